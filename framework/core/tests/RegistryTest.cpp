@@ -1,0 +1,270 @@
+// Class registry: registration counting, creation by name, open instances, refresh and module ownership.
+#include "framework/core/Exceptions.h"
+#include "framework/core/ModuleContext.h"
+#include "framework/core/Registry.h"
+#include "tests/support/TestMain.h"
+
+#include <QPointer>
+#include <gtest/gtest.h>
+#include <optional>
+
+namespace {
+
+int gDestroyed = 0;
+
+class TRegTesteDM : public TnComponent {
+public:
+    static int PegarTipoObjeto() { return 1; }
+    static QString PegarVerificaSelecao() { return QStringLiteral("CodigoEscrit"); }
+    static void GerarPrincAction(TnActionList &, int) {}
+    ~TRegTesteDM() override { ++gDestroyed; }
+    void DataModuleCreate() override { createdVirtually = true; }
+    void Refresh() override { ++refreshes; }
+    bool createdVirtually = false;
+    int refreshes = 0;
+};
+
+class TRegTesteDC : public TRegTesteDM {
+public:
+    static int PegarTipoObjeto() { return 2; }
+};
+
+class TRegTesteDP : public TnComponent {
+public:
+    void Refresh() override
+    {
+        ++refreshes;
+        delete victim.data();   // a refresh that frees another open instance
+    }
+    int refreshes = 0;
+    QPointer<TnComponent> victim;
+};
+
+class TRegTesteAbstrato : public TnComponent {
+public:
+    virtual void Gerar() = 0;
+};
+
+class TRegTesteFalhaAoCriar : public TnComponent {
+public:
+    ~TRegTesteFalhaAoCriar() override { ++gDestroyed; }
+    void DataModuleCreate() override { throw EnException(QStringLiteral("falhou")); }
+};
+
+template <class T>
+void reg(const char *name)
+{
+    nRegisterClass(nMakeClassInfo<T>(QString::fromLatin1(name)));
+}
+
+class RegistryTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        nResetRegistryForTests();
+        gDestroyed = 0;
+        reg<TRegTesteDM>("TRegTesteDM");
+        reg<TRegTesteDC>("TRegTesteDC");
+        reg<TRegTesteDP>("TRegTesteDP");
+        reg<TRegTesteAbstrato>("TRegTesteAbstrato");
+    }
+    void TearDown() override
+    {
+        qDeleteAll(nInstancias(QStringLiteral("TRegTesteDM")));
+        qDeleteAll(nInstancias(QStringLiteral("TRegTesteDC")));
+        qDeleteAll(nInstancias(QStringLiteral("TRegTesteDP")));
+        nResetRegistryForTests();
+    }
+};
+
+TEST_F(RegistryTest, NamesMatchWithoutRegardToCaseAndUnknownNamesGiveNull)
+{
+    for (const char *spelling : {"TRegTesteDM", "tregtestedm", "TREGTESTEDM", " TRegTesteDm "}) {
+        SCOPED_TRACE(spelling);
+        const TnClassInfo *info = nFindClass(QString::fromLatin1(spelling));
+        ASSERT_NE(info, nullptr);
+        EXPECT_EQ(info->name, QStringLiteral("TRegTesteDM"));
+        TnComponent *c = CriarDMNovo(QString::fromLatin1(spelling));
+        ASSERT_NE(dynamic_cast<TRegTesteDM *>(c), nullptr);
+        EXPECT_EQ(c->ClassName(), QStringLiteral("TRegTesteDM"));   // the registered spelling
+        DestruirDM(c);
+        EXPECT_EQ(c, nullptr);
+    }
+    EXPECT_EQ(nFindClass(QStringLiteral("TNaoExiste")), nullptr);
+    EXPECT_EQ(CriarDM(QStringLiteral("TNaoExiste")), nullptr);
+    EXPECT_EQ(CriarDMNovo(QStringLiteral("TNaoExiste")), nullptr);
+    EXPECT_EQ(CriarDM(QString()), nullptr);
+}
+
+TEST_F(RegistryTest, ClassOperationsAreTakenFromStaticMembers)
+{
+    const TnClassInfo *dm = nFindClass(QStringLiteral("TRegTesteDM"));
+    const TnClassInfo *dc = nFindClass(QStringLiteral("TRegTesteDC"));
+    const TnClassInfo *dp = nFindClass(QStringLiteral("TRegTesteDP"));
+    ASSERT_TRUE(dm && dc && dp);
+    ASSERT_TRUE(dm->pegarTipoObjeto && dm->pegarVerificaSelecao && dm->gerarPrincAction);
+    EXPECT_EQ(dm->pegarTipoObjeto(), 1);
+    EXPECT_EQ(dm->pegarVerificaSelecao(), QStringLiteral("CodigoEscrit"));
+    EXPECT_EQ(dc->pegarTipoObjeto(), 2);   // the subclass's own answer, not the base's
+    EXPECT_FALSE(dp->pegarTipoObjeto || dp->pegarVerificaSelecao || dp->gerarPrincAction);
+    EXPECT_EQ(dm->module, QStringLiteral("framework"));
+
+    QStringList names;
+    for (const TnClassInfo *i : nRegisteredClasses())
+        names << i->name;
+    EXPECT_EQ(names, (QStringList{"TRegTesteDM", "TRegTesteDC", "TRegTesteDP", "TRegTesteAbstrato"}));
+}
+
+TEST_F(RegistryTest, AbstractClassIsRegisteredButNotCreated)
+{
+    ASSERT_NE(nFindClass(QStringLiteral("TRegTesteAbstrato")), nullptr);
+    EXPECT_EQ(CriarDM(QStringLiteral("TRegTesteAbstrato")), nullptr);
+    EXPECT_EQ(CriarDMNovo(QStringLiteral("TRegTesteAbstrato")), nullptr);
+}
+
+TEST_F(RegistryTest, RegistrationIsCountedPerNameAndTheLastReleaseRemovesIt)
+{
+    nResetRegistryForTests();
+    std::optional<TnRegistrar<TRegTesteDM>> first(std::in_place, QStringLiteral("TRegTesteDM"));
+    std::optional<TnRegistrar<TRegTesteDM>> second(std::in_place, QStringLiteral("tregtestedm"));
+    EXPECT_EQ(nRegisteredClasses().size(), 1);
+    EXPECT_EQ(nFindClass(QStringLiteral("TRegTesteDM"))->name, QStringLiteral("TRegTesteDM"));   // first spelling kept
+    first.reset();
+    EXPECT_NE(nFindClass(QStringLiteral("TRegTesteDM")), nullptr);
+    second.reset();
+    EXPECT_EQ(nFindClass(QStringLiteral("TRegTesteDM")), nullptr);
+
+    // Plain calls count the same way.
+    EXPECT_TRUE(nRegisterClass(nMakeClassInfo<TRegTesteDP>(QStringLiteral("TRegTesteDP"))));
+    EXPECT_FALSE(nRegisterClass(nMakeClassInfo<TRegTesteDP>(QStringLiteral("TRegTesteDP"))));
+    nUnRegisterClass(QStringLiteral("tregtestedp"));
+    EXPECT_NE(nFindClass(QStringLiteral("TRegTesteDP")), nullptr);
+    nUnRegisterClass(QStringLiteral("TRegTesteDP"));
+    EXPECT_EQ(nFindClass(QStringLiteral("TRegTesteDP")), nullptr);
+    nUnRegisterClass(QStringLiteral("TRegTesteDP"));   // one release too many is harmless
+}
+
+TEST_F(RegistryTest, AnotherClassUnderATakenNameIsRefusedAndCannotRemoveTheOwner)
+{
+    ExpectQtWarning(QStringLiteral("TRegTesteDM"));
+    {
+        TnRegistrar<TRegTesteDP> intruder(QStringLiteral("TRegTesteDM"));
+        TnComponent *c = CriarDMNovo(QStringLiteral("TRegTesteDM"));
+        EXPECT_NE(dynamic_cast<TRegTesteDM *>(c), nullptr);
+        DestruirDM(c);
+    }
+    EXPECT_NE(nFindClass(QStringLiteral("TRegTesteDM")), nullptr);   // the intruder's release left it alone
+}
+
+TEST_F(RegistryTest, CriarDMHandsBackTheOpenInstanceUntilItIsDestroyed)
+{
+    TnComponent *a = CriarDM(QStringLiteral("TRegTesteDM"));
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(CriarDM(QStringLiteral("tregtestedm")), a);
+
+    TnComponent *named = CriarDM(QStringLiteral("TRegTesteDM"), nullptr, QStringLiteral("segunda"));
+    EXPECT_NE(named, a);
+    EXPECT_EQ(named->InstanceName(), QStringLiteral("segunda"));
+    EXPECT_EQ(CriarDM(QStringLiteral("TRegTesteDM"), nullptr, QStringLiteral("SEGUNDA")), named);
+
+    TnComponent *fresh = CriarDMNovo(QStringLiteral("TRegTesteDM"));
+    EXPECT_NE(fresh, a);
+    EXPECT_EQ(nInstancias(QStringLiteral("TRegTesteDM")), (QList<TnComponent *>{a, named, fresh}));
+
+    // An instance freed by its parent leaves the list as surely as one freed by DestruirDM.
+    QObject parent;
+    a->setParent(&parent);
+    DestruirDM(named);
+    DestruirDM(fresh);
+    EXPECT_EQ(CriarDM(QStringLiteral("TRegTesteDM")), a);
+}
+
+TEST_F(RegistryTest, DestroyedInstancesAreForgottenHoweverTheyGo)
+{
+    auto *parent = new QObject;
+    TnComponent *child = CriarDM(QStringLiteral("TRegTesteDM"));
+    child->setParent(parent);
+    delete parent;
+    EXPECT_EQ(gDestroyed, 1);
+    EXPECT_TRUE(nInstancias(QStringLiteral("TRegTesteDM")).isEmpty());
+    TnComponent *again = CriarDM(QStringLiteral("TRegTesteDM"));   // a new object, not the dead one
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(gDestroyed, 1);
+    EXPECT_EQ(nInstancias(QStringLiteral("TRegTesteDM")).size(), 1);
+    DestruirDM(again);
+}
+
+TEST_F(RegistryTest, CreationRunsDataModuleCreateAndFreesTheObjectWhenItThrows)
+{
+    auto *dm = CriarDMAs<TRegTesteDM>(QStringLiteral("TRegTesteDM"));
+    ASSERT_NE(dm, nullptr);
+    EXPECT_TRUE(dm->createdVirtually);
+    DestruirDM(dm);
+    EXPECT_EQ(dm, nullptr);
+
+    reg<TRegTesteFalhaAoCriar>("TRegTesteFalhaAoCriar");
+    gDestroyed = 0;
+    EXPECT_THROW(CriarDM(QStringLiteral("TRegTesteFalhaAoCriar")), EnException);
+    EXPECT_EQ(gDestroyed, 1);
+    EXPECT_TRUE(nInstancias(QStringLiteral("TRegTesteFalhaAoCriar")).isEmpty());
+}
+
+TEST_F(RegistryTest, ClassNameAnswersForObjectsBuiltWithNew)
+{
+    TRegTesteDC direct;
+    EXPECT_EQ(direct.ClassName(), QStringLiteral("TRegTesteDC"));
+    EXPECT_EQ(CriarDM(QStringLiteral("TRegTesteDC")), &direct);   // it is an open instance too
+    TnComponent unregistered;
+    EXPECT_TRUE(unregistered.ClassName().isEmpty());
+}
+
+TEST_F(RegistryTest, AtualizarDMRefreshesOnlyOpenInstancesOfThatClass)
+{
+    auto *a = CriarDMNovoAs<TRegTesteDM>(QStringLiteral("TRegTesteDM"));
+    auto *b = CriarDMAs<TRegTesteDM>(QStringLiteral("TRegTesteDM"), nullptr, QStringLiteral("b"));
+    auto *sub = CriarDMNovoAs<TRegTesteDC>(QStringLiteral("TRegTesteDC"));   // a subclass is another class
+
+    AtualizarDM(QStringLiteral("tregtestedm"));
+    EXPECT_EQ(a->refreshes, 1);
+    EXPECT_EQ(b->refreshes, 1);
+    EXPECT_EQ(sub->refreshes, 0);
+
+    AtualizarDM(QStringLiteral("TRegTesteDM"), QStringLiteral("B"), 0);
+    EXPECT_EQ(a->refreshes, 1);
+    EXPECT_EQ(b->refreshes, 2);
+
+    AtualizarDM(QStringLiteral("TNaoExiste"));   // nothing open, nothing happens
+}
+
+TEST_F(RegistryTest, AtualizarDMSurvivesARefreshThatFreesAnotherInstance)
+{
+    auto *first = CriarDMNovoAs<TRegTesteDP>(QStringLiteral("TRegTesteDP"));
+    auto *second = CriarDMNovoAs<TRegTesteDP>(QStringLiteral("TRegTesteDP"));
+    first->victim = second;
+    AtualizarDM(QStringLiteral("TRegTesteDP"));
+    EXPECT_EQ(first->refreshes, 1);
+    EXPECT_EQ(nInstancias(QStringLiteral("TRegTesteDP")), (QList<TnComponent *>{first}));
+}
+
+TEST_F(RegistryTest, ModuleOwnsWhatItRegisteredAndTakesItAway)
+{
+    {
+        TnModuleScope scope(QStringLiteral("Moreba"));
+        reg<TRegTesteFalhaAoCriar>("TRegTesteDoModulo");
+    }
+    EXPECT_EQ(nFindClass(QStringLiteral("TRegTesteDoModulo"))->module, QStringLiteral("Moreba"));
+
+    TnComponent *mine = CriarDMNovo(QStringLiteral("TRegTesteDM"));
+    // An object of a module class built directly (its DataModuleCreate would throw).
+    auto *theirs = new TRegTesteFalhaAoCriar;
+    QPointer<TnComponent> guard(theirs);
+    EXPECT_EQ(nDestruirInstanciasDoModulo(QStringLiteral("moreba")), 1);
+    EXPECT_TRUE(guard.isNull());
+
+    nUnRegisterModule(QStringLiteral("MOREBA"));
+    EXPECT_EQ(nFindClass(QStringLiteral("TRegTesteDoModulo")), nullptr);
+    EXPECT_NE(nFindClass(QStringLiteral("TRegTesteDM")), nullptr);
+    DestruirDM(mine);
+}
+
+} // namespace

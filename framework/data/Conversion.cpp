@@ -1,0 +1,177 @@
+// Conversion of the database to the declared schema.
+#include "framework/data/Conversion.h"
+
+#include "framework/core/Exceptions.h"
+#include "framework/core/Hooks.h"
+#include "framework/data/ClientDataSet.h"
+#include "framework/data/Connection.h"
+#include "framework/data/SQLStatement.h"
+#include "framework/data/Schema.h"
+
+#include <QSet>
+#include <algorithm>
+#include <memory>
+
+namespace
+{
+
+// The framework's own table. Other units add rows of their own ('V', 'J').
+TnTableDeclarer gVersao([] {
+    return TnTableDef(QStringLiteral("VERSAO"))
+        .String(QStringLiteral("CHAVE"), 60, true)
+        .String(QStringLiteral("DADO"), 255)
+        .Key({QStringLiteral("CHAVE")});
+});
+
+const QString kProgramKey = QStringLiteral("KALVO");
+
+void run(TnDMConexao &con, const QString &sql)
+{
+    TnSQLDataSet(sql, &con).ExecSQL();
+}
+
+} // namespace
+
+void TnConversao::LoadVersions()
+{
+    FVersions.clear();
+    TnSQLDataSet q(QStringLiteral("SELECT CHAVE, DADO FROM VERSAO"), &FCon);
+    std::unique_ptr<TnClientDataSet> r(q.Open());
+    for (r->First(); !r->Eof(); r->Next())
+        FVersions.insert(r->Fields(0)->AsString(), r->Fields(1)->AsString());
+}
+
+int TnConversao::RecordedVersion(const QString &key, int absent) const
+{
+    const auto it = FVersions.constFind(key);
+    if (it == FVersions.cend())
+        return absent;
+    bool ok = false;
+    const int n = it->trimmed().toInt(&ok);
+    if (!ok)
+        throw EnDatabase(QStringLiteral("Versão ilegível em VERSAO (%1): \"%2\".").arg(key, *it));
+    return n;
+}
+
+void TnConversao::RecordVersion(const QString &key, int version)
+{
+    const QString text = QString::number(version);
+    const auto it = FVersions.constFind(key);
+    if (it != FVersions.cend() && *it == text)
+        return;
+    // New rows wait for one insert at the end (a new database gets one row per table).
+    if (it != FVersions.cend())
+        TnSQLDataSet(QStringLiteral("UPDATE VERSAO SET DADO = ? WHERE CHAVE = ?"), &FCon).ExecSQL({text, key});
+    else
+        FPending.append({key, text});
+    FVersions.insert(key, text);
+}
+
+void TnConversao::WritePendingVersions()
+{
+    constexpr int perStatement = 200;
+    for (qsizetype from = 0; from < FPending.size(); from += perStatement) {
+        const qsizetype n = std::min<qsizetype>(perStatement, FPending.size() - from);
+        QStringList rows;
+        QVariantList values;
+        for (qsizetype i = from; i < from + n; ++i) {
+            rows.append(QStringLiteral("(?, ?)"));
+            values << FPending[i].first << FPending[i].second;
+        }
+        TnSQLDataSet(QStringLiteral("INSERT INTO VERSAO (CHAVE, DADO) VALUES ") + rows.join(QStringLiteral(", ")),
+                     &FCon)
+            .ExecSQL(values);
+    }
+    FPending.clear();
+}
+
+void TnConversao::Converter(const std::function<void()> &depoisConverter)
+{
+    FLog.clear();
+    FPending.clear();
+    const TnDialect &d = FCon.Dialect();
+    QList<TnTableDef> tables = TnSchema::Instance().Tables();
+    // VERSAO first: the versions of the others are read from it.
+    std::stable_partition(tables.begin(), tables.end(),
+                          [](const TnTableDef &t) { return t.Name() == QLatin1String("VERSAO"); });
+
+    TnTransacao tr(FCon);
+    if (FCon.PegarTipoCon() == TnTipoCon::PostgreSQL) {
+        // Two programs starting together convert one after the other.
+        TnSQLDataSet lock(QStringLiteral("SELECT pg_advisory_xact_lock(730001)"), &FCon);
+        delete lock.Open();
+    }
+    const QStringList tableList = d.TableNames(FCon);
+    const QSet<QString> existingTables(tableList.cbegin(), tableList.cend());
+    const QStringList indexList = d.IndexNames(FCon);
+    QSet<QString> indexes(indexList.cbegin(), indexList.cend());
+    QMap<QString, QStringList> columns;
+    if (existingTables.contains(QStringLiteral("VERSAO"))) {
+        LoadVersions();
+        const int recorded = RecordedVersion(kProgramKey, 0);
+        if (recorded > KALVO_VERSAO_ESQUEMA)
+            throw EnDatabase(QStringLiteral("O banco de dados está na versão %1 do esquema, mais nova que a deste "
+                                            "programa (%2). Atualize o programa antes de usar este banco de dados.")
+                                 .arg(recorded)
+                                 .arg(KALVO_VERSAO_ESQUEMA));
+        columns = d.AllColumns(FCon);
+    }
+
+    for (const TnTableDef &t : tables) {
+        const QString key = QStringLiteral("T:") + t.Name();
+        if (!existingTables.contains(t.Name())) {
+            run(FCon, d.CreateTableDDL(t));
+            FLog.append(QStringLiteral("Tabela %1 criada.").arg(t.Name()));
+            for (const TnIndexDef &idx : t.Indexes()) {
+                run(FCon, d.CreateIndexDDL(t.Name(), idx));
+                indexes.insert(idx.name);
+                FLog.append(QStringLiteral("Índice %1 criado.").arg(idx.name));
+            }
+            RecordVersion(key, t.TableVersion());
+            continue;
+        }
+        const QStringList existing = columns.value(t.Name());
+        for (const TnColumnDef &c : t.Columns()) {
+            if (existing.contains(c.name))
+                continue;
+            run(FCon, d.AddColumnDDL(t.Name(), c));
+            FLog.append(QStringLiteral("Coluna %1.%2 incluída.").arg(t.Name(), c.name));
+        }
+        const int recorded = RecordedVersion(key, 1);
+        if (recorded > t.TableVersion())
+            throw EnDatabase(QStringLiteral("A tabela %1 está na versão %2 no banco de dados, mais nova que a deste "
+                                            "programa (%3). Atualize o programa antes de usar este banco de dados.")
+                                 .arg(t.Name())
+                                 .arg(recorded)
+                                 .arg(t.TableVersion()));
+        if (recorded < t.TableVersion()) {
+            QList<TnTableDef::UpgradeStep> steps = t.Upgrades();
+            std::stable_sort(steps.begin(), steps.end(),
+                             [](const auto &a, const auto &b) { return a.toVersion < b.toVersion; });
+            for (const auto &s : steps) {
+                if (s.toVersion <= recorded || s.toVersion > t.TableVersion())
+                    continue;
+                s.step(FCon);
+                FLog.append(QStringLiteral("Tabela %1 atualizada para a versão %2.").arg(t.Name()).arg(s.toVersion));
+            }
+        }
+        RecordVersion(key, t.TableVersion());
+        for (const TnIndexDef &idx : t.Indexes()) {
+            if (indexes.contains(idx.name))
+                continue;
+            run(FCon, d.CreateIndexDDL(t.Name(), idx));
+            indexes.insert(idx.name);
+            FLog.append(QStringLiteral("Índice %1 criado.").arg(idx.name));
+        }
+    }
+    RecordVersion(kProgramKey, KALVO_VERSAO_ESQUEMA);
+    WritePendingVersions();
+    tr.Commit();
+    if (depoisConverter)
+        depoisConverter();
+}
+
+void nConverterBanco(TnDMConexao &con, const std::function<void()> &depoisConverter)
+{
+    TnConversao(con).Converter(depoisConverter ? depoisConverter : FDepoisConverter());
+}

@@ -1,0 +1,46 @@
+// Conversion of the database to the declared schema, run when the program starts.
+#pragma once
+
+#include <QList>
+#include <QMap>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class TnDMConexao;
+
+// Version of the whole schema this program writes; raise it with any schema change.
+inline constexpr int KALVO_VERSAO_ESQUEMA = 1;
+
+// Creates the missing tables, columns and indexes (never drops or narrows
+// anything), runs the upgrade steps of tables whose recorded version is older
+// than the declared one, and records versions in VERSAO: row 'KALVO' holds
+// the program's schema version, rows 'T:<TABLE>' each table's version. A
+// database recorded as newer than the program (or holding a table newer than
+// its declaration) is refused. Everything runs in one transaction, and
+// running it again changes nothing.
+class TnConversao
+{
+  public:
+    explicit TnConversao(TnDMConexao &con) : FCon(con) {}
+
+    // Converts, then calls `depoisConverter` (the after-conversion hook) when given.
+    void Converter(const std::function<void()> &depoisConverter = {});
+    // What the last run changed, one line per table, column, index or step.
+    const QStringList &Log() const { return FLog; }
+
+  private:
+    void LoadVersions();
+    int RecordedVersion(const QString &key, int absent) const;
+    void RecordVersion(const QString &key, int version);
+    void WritePendingVersions();
+
+    TnDMConexao &FCon;
+    QStringList FLog;
+    QMap<QString, QString> FVersions;        // VERSAO as read at the start, kept up to date
+    QList<QPair<QString, QString>> FPending; // rows still to insert
+};
+
+// Without `depoisConverter`, the hook FDepoisConverter() (framework/core/Hooks.h) runs.
+void nConverterBanco(TnDMConexao &con, const std::function<void()> &depoisConverter = {});

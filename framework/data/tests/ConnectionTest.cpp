@@ -1,0 +1,223 @@
+// Connection: nested transactions, savepoints, statements refused while a rolled-back transaction unwinds.
+#include "framework/data/Connection.h"
+#include "framework/core/Exceptions.h"
+#include "framework/data/Nutildb.h"
+#include "framework/data/SQLDataSet.h"
+#include "framework/data/SQLStatement.h"
+#include "tests/support/DbTest.h"
+
+#include <QTemporaryDir>
+
+namespace
+{
+
+using DbConnectionTest = KalvoDbTest;
+
+void makeTable()
+{
+    Nutildb::ExecutarSQLDireto(QStringLiteral("CREATE TABLE T_TR (ID INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(20))"));
+}
+
+void insert(int id, TnDMConexao *con = nullptr)
+{
+    Nutildb::ExecutarSQLDireto(QStringLiteral("INSERT INTO T_TR (ID, NOME) VALUES (?, ?)"), {id, QStringLiteral("x")},
+                               con);
+}
+
+int count(TnDMConexao *con = nullptr)
+{
+    return nDMSQLDataSet::PegarQtdRegistro(QStringLiteral("T_TR"), QString(), QString(), {}, con);
+}
+
+TEST_F(DbConnectionTest, InnerRollBackMakesOuterCommitFailAndKeepsNothing)
+{
+    makeTable();
+    TnDMConexao &con = Con();
+    con.StartTransaction();
+    insert(1);
+    con.StartTransaction();
+    insert(2);
+    con.RollBack(); // inner failure
+    EXPECT_TRUE(con.TransactionFailed());
+    EXPECT_EQ(con.TransactionDepth(), 1);
+    // While the levels unwind, nothing can be written outside the lost transaction.
+    EXPECT_THROW(insert(3), EnDatabase);
+    EXPECT_THROW(con.Commit(), EnDatabase);
+    EXPECT_FALSE(con.InTransaction());
+    EXPECT_EQ(count(), 0);
+    // The connection is usable again.
+    insert(4);
+    EXPECT_EQ(count(), 1);
+}
+
+TEST_F(DbConnectionTest, InnerCommitIsKeptOnlyWhenTheOuterCommits)
+{
+    makeTable();
+    TnDMConexao &con = Con();
+    TnDMConexao &other = OpenSecondConnection();
+
+    // A process around an apply that commits at depth 2: the outer RollBack removes both.
+    con.StartTransaction();
+    insert(1);
+    con.StartTransaction();
+    insert(2);
+    con.Commit();
+    EXPECT_EQ(con.TransactionDepth(), 1);
+    con.RollBack();
+    EXPECT_EQ(count(), 0);
+
+    con.StartTransaction();
+    insert(1);
+    con.StartTransaction();
+    insert(2);
+    con.Commit();
+    EXPECT_EQ(count(&other), 0) << "an inner Commit must not commit";
+    con.Commit();
+    EXPECT_EQ(count(&other), 2);
+}
+
+TEST_F(DbConnectionTest, CommitWithoutTransactionThrowsAndRollBackWithoutOneDoesNothing)
+{
+    EXPECT_THROW(Con().Commit(), EnDatabase);
+    EXPECT_NO_THROW(Con().RollBack());
+    EXPECT_EQ(Con().TransactionDepth(), 0);
+}
+
+TEST_F(DbConnectionTest, RaiiTransactionRollsBackOnException)
+{
+    makeTable();
+    try {
+        TnTransacao tr(Con());
+        insert(1);
+        insert(1); // duplicate key
+        tr.Commit();
+    } catch (const EnKeyClash &) {
+    }
+    EXPECT_FALSE(Con().InTransaction());
+    EXPECT_EQ(count(), 0);
+}
+
+TEST_F(DbConnectionTest, SavepointUndoesAFailedWriteAndKeepsTheTransaction)
+{
+    makeTable();
+    TnDMConexao &con = Con();
+    con.StartTransaction();
+    insert(1);
+    {
+        TnSavepoint sp(con);
+        EXPECT_THROW(insert(1), EnKeyClash);
+        sp.RollbackTo();
+        insert(2);
+        sp.Release();
+    }
+    {
+        TnSavepoint sp(con);
+        insert(3);
+    } // left without Release: undone
+    con.Commit();
+    EXPECT_EQ(count(), 2);
+    EXPECT_TRUE(nDMSQLDataSet::PegarTemRegistro(QStringLiteral("T_TR"), QStringLiteral("ID = ?"), {2}));
+    EXPECT_FALSE(nDMSQLDataSet::PegarTemRegistro(QStringLiteral("T_TR"), QStringLiteral("ID = ?"), {3}));
+}
+
+TEST_F(DbConnectionTest, FailedStatementNeverLetsCommitReportLostWorkAsSaved)
+{
+    makeTable();
+    TnDMConexao &con = Con();
+    con.StartTransaction();
+    insert(1);
+    EXPECT_THROW(insert(1), EnKeyClash);
+    if (Kind() == TnTipoCon::PostgreSQL) {
+        // The server dropped the transaction's work: Commit must say so.
+        EXPECT_TRUE(con.TransactionFailed());
+        EXPECT_THROW(con.Commit(), EnDatabase);
+        EXPECT_EQ(count(), 0);
+    } else {
+        // SQLite keeps the transaction and the earlier write.
+        con.Commit();
+        EXPECT_EQ(count(), 1);
+    }
+    EXPECT_FALSE(con.InTransaction());
+}
+
+TEST_F(DbConnectionTest, WritersOnTwoConnectionsQueueInsteadOfFailing)
+{
+    makeTable();
+    TnDMConexao &other = OpenSecondConnection();
+    Con().StartTransaction();
+    insert(1);
+    // A reader on the other connection sees the last committed state meanwhile.
+    EXPECT_EQ(count(&other), 0);
+    Con().Commit();
+    other.StartTransaction();
+    insert(2, &other);
+    other.Commit();
+    EXPECT_EQ(count(), 2);
+}
+
+TEST_F(DbConnectionTest, KnowsItsUserAndKind)
+{
+    EXPECT_EQ(Con().CodigoUsuario(), 1);
+    EXPECT_EQ(Con().LoginUsuario(), QStringLiteral("teste"));
+    EXPECT_EQ(Con().PegarTipoCon(), Kind());
+    EXPECT_EQ(Con().Dialect().Kind(), Kind());
+}
+
+TEST(ConnectionOpen, FailureNamesTheDatabaseButNeverThePassword)
+{
+    QTemporaryDir dir;
+    TnDMConexao con;
+    TnDMConexao::Params p;
+    p.kind = TnTipoCon::PostgreSQL;
+    p.host = dir.path() + QStringLiteral("/no-server");
+    p.port = 1;
+    p.database = QStringLiteral("kalvo_nada");
+    p.user = QStringLiteral("ninguem");
+    p.password = QStringLiteral("Segredo-Muito-123");
+    try {
+        con.Open(p);
+        FAIL() << "opened a database that does not exist";
+    } catch (const EnDatabase &e) {
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("kalvo_nada"))) << e.what();
+        EXPECT_FALSE(e.Message().contains(p.password)) << e.what();
+    }
+    EXPECT_FALSE(con.IsOpen());
+    EXPECT_THROW(Nutildb::ExecutarSQLDireto(QStringLiteral("SELECT 1"), {}, &con), EnDatabase);
+}
+
+TEST(ConnectionOpen, StatementsSurviveTheirConnectionClosingOrGoingAway)
+{
+    QTemporaryDir dir;
+    TnDMConexao::Params p;
+    p.file = dir.path() + QStringLiteral("/st.sqlite");
+    auto con = std::make_unique<TnDMConexao>();
+    con->Open(p);
+    TnSQLDataSet q(QStringLiteral("SELECT 1"), con.get());
+    q.Prepare();
+    con->Close(); // the prepared statement is released first, without a Qt warning
+    EXPECT_THROW(q.ExecSQL(), EnDatabase);
+    con->Open(p);
+    EXPECT_EQ(std::unique_ptr<TnClientDataSet>(q.Open())->Fields(0)->AsInteger(), 1)
+        << "prepared again after reopening";
+    con.reset();
+    EXPECT_THROW(q.ExecSQL(), EnDatabase);
+}
+
+TEST(ConnectionOpen, SqliteConnectionHasForeignKeysOnAndRefusesBrokenReferences)
+{
+    QTemporaryDir dir;
+    TnDMConexao con;
+    TnDMConexao::Params p;
+    p.file = dir.path() + QStringLiteral("/fk.sqlite");
+    con.Open(p);
+    Nutildb::ExecutarSQLDireto(QStringLiteral("CREATE TABLE PAI (ID INTEGER PRIMARY KEY)"), {}, &con);
+    Nutildb::ExecutarSQLDireto(QStringLiteral("CREATE TABLE FILHO (ID INTEGER, PAI INTEGER REFERENCES PAI (ID))"), {},
+                               &con);
+    EXPECT_THROW(Nutildb::ExecutarSQLDireto(QStringLiteral("INSERT INTO FILHO VALUES (1, 99)"), {}, &con), EnDatabase);
+    EXPECT_EQ(nDMSQLDataSet::PegarValorCampo(QStringLiteral("pragma_journal_mode"), QStringLiteral("journal_mode"),
+                                             QString(), {}, &con)
+                  .toString(),
+              QStringLiteral("wal"));
+}
+
+} // namespace

@@ -1,0 +1,127 @@
+// The running host's menu, built from the registered classes' actions, and its rights tree.
+#pragma once
+
+#include "framework/modules/Action.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class TnComponent;
+
+// One level of the menu (or of the rights tree). Levels are ordered by the number
+// that leads them ("02 Movimentos" before "10 Configurações" before "110 Arquivos");
+// levels without a number come after the numbered ones, in the order they first
+// appear. Inside a level the entries follow their Index (entries without one last,
+// in list order).
+struct TnMenuNo {
+    QString Texto;   // the level as written: "02 Movimentos"
+    QString Titulo;  // without its order: "Movimentos"
+    int Ordem = -1;  // the leading number; -1 when there is none
+    QString Caminho; // the path down to this level: "02 Movimentos\02 Faturamento"
+    QList<TnMenuNo> Filhos;
+    QList<TnAction *> Acoes;
+
+    // The sub-level at `caminho` (levels separated by a backslash, letter case ignored); nullptr for none.
+    const TnMenuNo *Find(const QString &caminho) const;
+};
+
+// Splits a category into its levels (blanks trimmed, empty levels dropped).
+QStringList nNiveisCategoria(const QString &category);
+// The number that leads a level ("02 Movimentos" -> 2); -1 when none. `titulo` gets the rest.
+int nOrdemNivel(const QString &level, QString *titulo = nullptr);
+
+// Whether the connected user may run the action: an action not under rights
+// control always; else the user must hold the right named as the action (PegarDireito).
+bool nTemDireitoAction(const TnAction &action);
+// Whether the connected user may open the class: its action for the running host
+// decides (nTemDireitoAction); a class that makes no action for the host is free.
+// The menu and creation by name use this one rule.
+bool nPodeExecutar(const QString &className);
+// The same; EnException when the user may not.
+void nVerificarPodeExecutar(const QString &className);
+
+class TnMenuModel
+{
+  public:
+    // For the running host; nothing is asked of the classes until Construir.
+    explicit TnMenuModel(int host = -1);
+    ~TnMenuModel();
+    TnMenuModel(const TnMenuModel &) = delete;
+    TnMenuModel &operator=(const TnMenuModel &) = delete;
+
+    int Host() const { return FHost; }
+
+    // Asks every registered class for its actions for the host, applies the
+    // rights and builds the menu tree. A class whose GerarPrincAction fails is
+    // left out (logged, and listed in Erros); the others are built.
+    void Construir();
+    QStringList Erros() const { return FErros; }
+
+    // Every action the classes made, in their order (with those that have no menu entry).
+    TnActionList &Actions() { return FActions; }
+    TnAction *Action(const QString &name) const { return FActions.Find(name); }
+    TnAction *ActionDaClasse(const QString &className) const;
+    TnAction *ActionDoAtalho(const QString &shortCut) const { return FActions.FindAtalho(shortCut); }
+
+    // The menu: actions with a category, CriarMenu and Visible; levels without entries are left out.
+    const TnMenuNo &Raiz() const { return FRaiz; }
+
+    // Hides and disables the actions under rights control that the connected user lacks
+    // and shows the others again (after a sign-in); rebuilds the tree.
+    void AplicarDireitos();
+    // Enables or disables the action of that name or class (the menu form's EdEnabledAction).
+    bool EdEnabledAction(const QString &nameOrClass, bool enabled);
+
+    // The handler the classes attach to their actions (set before Construir); the menu form routes its own
+    // names and leaves the rest to Executar (the default handler).
+    void SetOnExecute(TnAction::TnExecute handler);
+
+    // Runs a menu action: the right again, then the selection parameters it needs
+    // (the dialog is shown when some are unset), then CriarDM of its class with the action.
+    // Answers the object opened; nullptr when the action is disabled or the user cancelled
+    // the selection. EnException when the user lacks the right, the selection stays
+    // incomplete or the class is not registered.
+    TnComponent *Executar(TnAction *action);
+
+    // The host's rights catalogue (FOnGerarPrincActionMods of the host): rights with Tag 3 and
+    // any other action it adds, in its order. Empty for a host without catalogue.
+    void ConstruirDireitos();
+    TnActionList &Direitos() { return FDireitos; }
+    // The tree a rights administration shows: the catalogue's rights and the menu actions under
+    // rights control (by their names), by category; a name met twice is shown once.
+    TnMenuNo ArvoreDireitos() const;
+
+  private:
+    void MontarArvore();
+    int FHost;
+    TnActionList FActions;
+    TnActionList FDireitos;
+    TnMenuNo FRaiz;
+    QStringList FErros;
+};
+
+// The rights the suite's modules share; a host's catalogue adds them first.
+// The framework's own units add theirs at load (plain data: nothing to withdraw at unload).
+struct TnRuvPermissoes {
+    struct TnDireitoDef {
+        QString nome;
+        int numero = -1;
+        QString categoria;
+        QString caption;
+    };
+    static void Adicionar(const TnDireitoDef &direito);
+    static QList<TnDireitoDef> Direitos();
+    static void LimparParaTestes();
+    // Appends the shared rights to the list, each an action with Tag 3.
+    static void nRuvDoGerarPrincAction(TnActionList &list);
+};
+
+// Name of the framework right that lets a user schedule appointments for other users.
+QString actDireitoAgendaCompromisso();
+
+// The main menu form's refresh of its status bar and entries, set by the form while it is shown.
+std::function<void()> &FOnConfigurarVisualMenu();
+// Runs it when the program shows a main form; answers whether it ran.
+bool nConfigurarVisualMenu();

@@ -1,0 +1,497 @@
+// Process bases: the parameter panel model, TnDMPowerParam (+ grid and tab variants) and the standard run of a process.
+#pragma once
+
+#include "framework/core/Decimal.h"
+#include "framework/core/Exceptions.h"
+#include "framework/core/Registry.h"
+#include "framework/modules/MsgTree.h"
+#include "framework/modules/Progress.h"
+
+#include <QDate>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QSharedPointer>
+#include <QString>
+#include <QStringList>
+#include <any>
+#include <concepts>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class TnClientDataSet;
+class TnpqPowerParam;
+
+// The editor a parameter (or a field) is shown with.
+enum TnTipoControle {
+    ntcEdit,     // plain text
+    ntcComboBox, // a value list: CtrlNameValues
+    ntcLink,     // lookup in a browse (Consult)
+    ntcLinkEdit,
+    ntcActData, // date
+    ntcHistorio,
+    ntcMemo,
+    ntcDBRichEditJedi,
+    ntcActBlob,
+    ntcCheckListBox,
+};
+
+// npqptUser: shown in the panel. npqptHidden: never shown, never asked, never
+// saved to a parameter file; carries what a caller hands over as text.
+enum TnParType { npqptUser, npqptHidden };
+
+// A parameter file that is missing, unreadable, lacks the section asked for or holds a value the panel refuses.
+class EnArquivoParamsInvalido : public EnException
+{
+  public:
+    using EnException::EnException;
+};
+
+// One entry of a value list: the caption shown and the value stored.
+struct TnNomeValor {
+    QString caption;
+    QString valor;
+    bool operator==(const TnNomeValor &) const = default;
+};
+
+// Parses "caption=value;caption=value;" (the last ";" may be left out).
+// Strict: every entry has one "=", a caption and a value (blanks around them
+// are dropped); no empty entry, no caption or value twice. Throws EnException
+// naming the offending entry. An empty text is an empty list.
+QList<TnNomeValor> nParseNomesValores(const QString &texto);
+
+// The declaration of a parameter, in the order of the panel's resource:
+//   panel.Add({.Alias = "pDataBase", .Caption = "Data Base", .CtrlType = ntcActData, .Position = 9, .Requerid = true});
+struct TnpqParamDef {
+    QString Alias{}; // letters, digits and "_", starting with a letter or "_"
+    QString Caption{};
+    TnParType ParType = npqptUser;
+    TnTipoControle CtrlType = ntcEdit;
+    QString CtrlNameValues{}; // value list of a combo box
+    int Position = 0;
+    bool Requerid = false;
+    QString Value{};      // the default
+    QString Dicionario{}; // DICDATA makes a date editor, DICSIMNAO a "Sim=1;Não=0" combo, when CtrlType is left ntcEdit
+    QString Consult{};    // lookup browse, class name without the leading T
+    QString ConsultFields{};
+    bool ConsultMultSelect = false; // a list of codes and ranges may be chosen (kept as text)
+    QString Hint{};
+    bool Visible = true;
+    bool Enabled = true;
+    int MaxLength = 0; // 0: no limit
+};
+
+// A parameter of the panel. Its value is text in a canonical form: a date as
+// "yyyy-MM-dd", a combo's stored value; the typed getters read that text and
+// refuse, with EnField naming the parameter, a text that is not of their type.
+// Setting a value never runs the panel's handlers (a person's edit does:
+// TnpqPowerParam::AlterarValor); the panel's ItemAlterado signal tells the window.
+class TnpqParamItem
+{
+  public:
+    const QString &Alias() const { return FDef.Alias; }
+    const QString &Caption() const { return FDef.Caption; }
+    QString Rotulo() const { return FDef.Caption.isEmpty() ? FDef.Alias : FDef.Caption; } // for messages
+    TnParType ParType() const { return FDef.ParType; }
+    bool Oculto() const { return FDef.ParType == npqptHidden; }
+    TnTipoControle CtrlType() const { return FDef.CtrlType; }
+    const QString &CtrlNameValues() const { return FDef.CtrlNameValues; }
+    const QList<TnNomeValor> &NomesValores() const { return FNomesValores; }
+    int Position() const { return FDef.Position; }
+    bool Requerid() const { return FDef.Requerid; }
+    const QString &Default() const { return FDef.Value; }
+    const QString &Dicionario() const { return FDef.Dicionario; }
+    const QString &Consult() const { return FDef.Consult; }
+    const QString &ConsultFields() const { return FDef.ConsultFields; }
+    bool ConsultMultSelect() const { return FDef.ConsultMultSelect; }
+    const QString &Hint() const { return FDef.Hint; }
+    bool Visible() const { return FDef.Visible; }
+    bool Enabled() const { return FDef.Enabled; }
+    int MaxLength() const { return FDef.MaxLength; }
+    TnpqPowerParam *Panel() const { return FPanel; }
+
+    void SetCaption(const QString &caption);
+    void SetRequerid(bool requerid);
+    void SetVisible(bool visible);
+    void SetEnabled(bool enabled);
+    void SetHint(const QString &hint);
+    void SetMaxLength(int maxLength); // a longer current value is cleared
+    // A new value list; the current value is kept when the list still holds it, else cleared.
+    void SetCtrlNameValues(const QString &texto);
+
+    // Values
+    QString GetAsString() const { return FValor; }
+    bool IsEmpty() const { return FValor.trimmed().isEmpty(); }
+    int GetAsInteger() const;           // empty: 0
+    int GetAsIntegerDef(int def) const; // empty or not a whole number: def
+    Decimal GetAsDecimal() const;       // empty: 0; "." or "," as the decimal separator, no grouping
+    QDate GetAsDate() const;            // empty: a null date
+    bool GetAsBoolean() const;          // "1" true; "0" or empty false
+    // What the editor shows: a combo's caption, a date as "dd/MM/yyyy", else the value.
+    QString GetText() const;
+
+    // Throw EnField (the value is kept) for a text the parameter cannot hold:
+    // a date that is neither "yyyy-MM-dd" nor "dd/MM/yyyy", a value outside the
+    // value list, a text longer than MaxLength. Empty text clears.
+    void SetAsString(const QString &valor);
+    void SetValue(const QString &valor) { SetAsString(valor); }
+    void SetAsInteger(int valor);
+    void SetAsDecimal(const Decimal &valor);
+    void SetAsDate(const QDate &data); // null date clears
+    void SetAsBoolean(bool valor);
+    // The inverse of GetText: a combo's caption (letter case ignored), a date as typed.
+    void SetText(const QString &texto);
+    void Clear() { SetAsString(QString()); }
+    void RestaurarPadrao() { SetAsString(FDef.Value); }
+
+    // The canonical form of `valor` for this parameter; throws EnField like SetAsString.
+    QString Normalizar(const QString &valor) const;
+
+  private:
+    friend class TnpqPowerParam;
+    TnpqParamItem(TnpqPowerParam *panel, TnpqParamDef def);
+    void Alterado();
+    [[noreturn]] void Recusar(const QString &mensagem) const;
+
+    TnpqPowerParam *FPanel;
+    TnpqParamDef FDef;
+    QList<TnNomeValor> FNomesValores;
+    QString FValor;
+};
+
+// The parameter panel of a process: its items by alias, the handlers a process
+// binds, and what a person does in it (change, enter, leave a parameter).
+// Aliases are matched without regard to letter case.
+class TnpqPowerParam : public QObject
+{
+    Q_OBJECT
+  public:
+    using TnParamEvento = std::function<void(TnpqPowerParam &sender, TnpqParamItem &item)>;
+
+    explicit TnpqPowerParam(QObject *parent = nullptr);
+    ~TnpqPowerParam() override;
+
+    const QString &Caption() const { return FCaption; }
+    void SetCaption(const QString &caption);
+
+    // Handlers of the process (npqPowerParamParamChange ...).
+    TnParamEvento OnParamChange;
+    TnParamEvento OnParamExit;
+    TnParamEvento OnParamEnter;
+
+    // Declares a parameter. Throws EnException for an empty or malformed alias,
+    // an alias taken, a malformed value list or a default the parameter refuses.
+    TnpqParamItem &Add(const TnpqParamDef &def);
+    TnpqParamItem &Param(const QString &alias); // throws EnException when absent
+    const TnpqParamItem &Param(const QString &alias) const;
+    TnpqParamItem *ParamUnCheck(const QString &alias); // nullptr when absent
+    // In panel order: by Position, then in the order declared.
+    QList<TnpqParamItem *> Items() const;
+    int Count() const { return int(FItems.size()); }
+
+    // The editor state of a parameter, by alias (the window draws the item);
+    // the Ed*Field setters throw EnException for an unknown alias.
+    TnpqParamItem *EdFindFieldControl(const QString &alias) { return ParamUnCheck(alias); }
+    void EdEnabledField(const QString &alias, bool enabled) { Param(alias).SetEnabled(enabled); }
+    void EdRequiredField(const QString &alias, bool required) { Param(alias).SetRequerid(required); }
+    void EdVisibleField(const QString &alias, bool visible) { Param(alias).SetVisible(visible); }
+
+    // A person's edit: sets the value and, when it changed, runs OnParamChange.
+    // An item's own change does not run its handler again while it runs.
+    void AlterarValor(const QString &alias, const QString &valor);
+    void EntrarParam(const QString &alias);
+    void SairParam(const QString &alias);
+    // Runs OnParamChange for the item as if it had just changed (after a load).
+    void ExecutarParamChange(TnpqParamItem &item);
+
+    // Values given as "alias=value" (the command line, a scheduled job), applied
+    // in panel order as a person would type them: each runs the change and exit
+    // handlers. Unknown or hidden aliases and malformed entries are refused with
+    // EnException before anything is set.
+    void AplicarValores(const QStringList &aliasValores);
+
+    // Every value back to its default (no handlers run).
+    void RestaurarPadroes();
+
+    // Each parameter shown and enabled that is required must have a value;
+    // throws EnField (alias, message with its caption) for the first that has none.
+    void ValidarParametros() const;
+
+    // Parameter files: a small text file of sections "[name]" holding
+    // "alias=value" lines, kept in PastaParametros(). `arquivo` is a plain file
+    // name (no folder, no ".."): anything else is refused, so a typed value that
+    // ends up in a file name cannot reach outside that folder. Hidden parameters
+    // are never written or read.
+    // Writes the section `secao`; with `manterOutrasSecoes` the other sections of
+    // an existing file are kept, else the file holds this section only.
+    void SaveParamToFile(const QString &arquivo, const QString &secao, bool manterOutrasSecoes = true) const;
+    // Loads the section `secao`, except the aliases listed in `aliasesExcluidos`
+    // (joined by ";"). Everything is checked before any value is set: a missing
+    // file or section, a malformed line or a value a parameter refuses throws
+    // EnArquivoParamsInvalido and changes nothing. Aliases the panel does not
+    // have are skipped with `ignorarDesconhecidos`, else refused. No handler runs.
+    void LoadParamFromFile(const QString &arquivo, const QString &secao, const QString &aliasesExcluidos = QString(),
+                           bool ignorarDesconhecidos = true);
+    // The installation's folder for parameter files: <data folder>/parametros.
+    static QString PastaParametros();
+
+  signals:
+    void CaptionAlterado();
+    void ItemAdicionado(TnpqParamItem *item);
+    // Value, caption, list or state of the item changed.
+    void ItemAlterado(TnpqParamItem *item);
+
+  private:
+    friend class TnpqParamItem;
+    static QString CaminhoArquivo(const QString &arquivo);
+    void Notificar(TnpqParamItem *item) { emit ItemAlterado(item); }
+
+    QString FCaption;
+    std::vector<std::unique_ptr<TnpqParamItem>> FItems;
+    QHash<QString, TnpqParamItem *> FPorAlias; // lower-case alias
+    QList<const TnpqParamItem *> FEmAlteracao; // items whose change handler runs now
+};
+
+// What a calling report offers a process that runs for it: its message list.
+class TnReceptorMensagens
+{
+  public:
+    virtual ~TnReceptorMensagens() = default;
+    virtual void MsgLimparListaMensagem() = 0;
+    virtual void MsgMensagem(int tipo, const QString &texto) = 0;
+};
+
+enum class TnStatusExecucao {
+    Concluido, // ran to its end (its message tree may still hold error lines: see Erros)
+    Recusado,  // ValidarDado refused the parameters; nothing ran
+    Abortado,  // the silent abort: rolled back, nothing shown
+    Erro,      // an exception: rolled back; Mensagem holds its text
+};
+
+struct TnResultadoExecucao {
+    TnStatusExecucao Status = TnStatusExecucao::Concluido;
+    QString Mensagem; // the exception's text (Erro, Recusado)
+    QString Campo;    // the parameter refused (Recusado) or the field of an EnField
+    int Erros = 0;    // error lines the run added to the message tree
+    bool Ok() const { return Status == TnStatusExecucao::Concluido && Erros == 0; }
+};
+
+struct TnOpcoesExecucao {
+    // Interactive: an error is shown to the user (nMessageDlg). Otherwise only
+    // the result carries it (command line, scheduled jobs).
+    bool Interativo = true;
+    // Confirmations (Confirmar) are answered "Sim" without asking.
+    bool ConfirmarAutomaticamente = false;
+};
+
+// Base of every process. A subclass declares its panel in DataModuleCreate
+// (after the base) and does its work in Executar; the framework runs it through
+// nExecutarProcesso (menu, panel) or ExecutarExterno (another class).
+//
+// The standard run: ValidarDado, AntesExecutareAbrirTransacao (opens the
+// process's transaction), Executar, DepoisExecutareFecharTransacao (commits it).
+// Whatever escapes rolls back every transaction level opened during the run,
+// so a failure never leaves work half saved, however the process nested its
+// own StartTransaction/Commit; EnAbort (Abort()) does the same and shows nothing.
+//
+// A process may serve a report: a caller that hands over its report
+// (SetRelatorioProcesso) makes the run a report run: EhProcesso() is false,
+// nothing may be written (the base opens no transaction), confirmations are not
+// asked and Msg goes to the report. Objects a caller hands over travel typed
+// (SetContexto), never as addresses in text.
+class TnDMPowerParam : public TnComponent
+{
+    Q_OBJECT
+  public:
+    explicit TnDMPowerParam(QObject *parent = nullptr);
+    ~TnDMPowerParam() override;
+
+    // Class operation: the selection parameters a run needs (none).
+    static QString PegarVerificaSelecao() { return QString(); }
+
+    // Virtual operations in their slot order (Refresh is TnComponent's; the
+    // class operations GerarPrincAction and PegarVerificaSelecao are static).
+    // Overrides call the base first.
+    virtual QString GetFormClass() const;          // the form that hosts the panel: "TnFrmPowerParam"
+    virtual void ValidarDado();                    // base: required parameters (TnpqPowerParam::ValidarParametros)
+    virtual void ExecutarExterno();                // base: the standard run; exceptions go to the caller
+    virtual void Executar();                       // base: the progress starts over
+    virtual void AntesConfigurar(QObject *form);   // before the window builds the panel (nullptr without one)
+    virtual void DepoisConfigurar(QObject *form);  // after it: handlers, initial states, values from the context
+    virtual void DepoisExecutareFecharTransacao(); // base: commits the transaction of the run
+    // base: opens it (process runs only, with the connection open and TransacaoExecucao on)
+    virtual void AntesExecutareAbrirTransacao();
+    virtual QStringList PegarRelatorios() const; // report names offered after a run (none)
+
+    // AntesConfigurar and DepoisConfigurar in a row, for runs without a window.
+    void Configurar(QObject *form = nullptr);
+
+    // The panel.
+    TnpqPowerParam &npqPowerParam() { return *FPanel; }
+    const TnpqPowerParam &npqPowerParam() const { return *FPanel; }
+    TnpqParamItem &Param(const QString &alias) { return FPanel->Param(alias); }
+    TnpqParamItem *EdFindFieldControl(const QString &alias) { return FPanel->EdFindFieldControl(alias); }
+    void EdEnabledField(const QString &alias, bool enabled) { FPanel->EdEnabledField(alias, enabled); }
+    void EdRequiredField(const QString &alias, bool required) { FPanel->EdRequiredField(alias, required); }
+    void EdVisibleField(const QString &alias, bool visible) { FPanel->EdVisibleField(alias, visible); }
+
+    // Messages. MsgTree adds a line to the message tree (kinds of TnTipoMsg).
+    // Msg sends a line where the run's messages go: the calling report in a
+    // report run (when it takes messages), else the tree.
+    TnMsgTreeNode *MsgTree(int tipo, const QString &texto, TnMsgTreeNode *pai = nullptr);
+    void Msg(int tipo, const QString &texto);
+    QSharedPointer<TnMsgTreeLista> GetMsgTreeLista() const { return FMsgTree; }
+    // Writes into `lista` from now on (another process's tree); nullptr gives the process a tree of its own again.
+    // A run clears the tree only when it is the process's own.
+    void SetMsgTreeLista(QSharedPointer<TnMsgTreeLista> lista);
+    bool MsgTreeCompartilhada() const { return FMsgTreeCompartilhada; }
+    // Show the tree after running (the window reads it).
+    void SetMsgTreeExibir(bool exibir) { FMsgTreeExibir = exibir; }
+    bool MsgTreeExibir() const { return FMsgTreeExibir; }
+
+    // Progress of the run (hidden again when the run ends).
+    TnFraProgresso &Progresso() { return *FProgresso; }
+    void SetProgressoVisivel(bool visivel);
+    void ConfigurarProgressoTotal(int inicio, int quantidade, const QString &texto = QString());
+    void IncProgressoTotal(int passos = 1);
+
+    // Asks "Sim"/"Não" (true for "Sim"). Not asked in a report run or when the
+    // run was started with ConfirmarAutomaticamente.
+    bool Confirmar(const QString &texto);
+
+    // What a caller hands over, by alias. A QObject is held guarded (it reads as
+    // nullptr once destroyed); any other pointer must outlive the run. Read back
+    // with the type it was given (nullptr when absent or of another type).
+    void SetContexto(const QString &alias, QObject *objeto);
+    template <class T>
+    requires(!std::derived_from<T, QObject>) void SetContexto(const QString &alias, T *ponteiro)
+    {
+        SetContextoAny(alias, ponteiro ? std::any(ponteiro) : std::any());
+    }
+    template <class T> T *Contexto(const QString &alias) const
+    {
+        if constexpr (std::derived_from<T, QObject>) {
+            return dynamic_cast<T *>(ContextoObjeto(alias));
+        } else {
+            const std::any *a = ContextoAny(alias);
+            if (!a)
+                return nullptr;
+            if (T *const *p = std::any_cast<T *>(a))
+                return *p;
+            return nullptr;
+        }
+    }
+
+    // The calling report (alias "pRelatorioProcesso"). Once a report was handed
+    // over the run stays a report run, even if the report is destroyed meanwhile.
+    void SetRelatorioProcesso(QObject *relatorio);
+    QObject *RelatorioProcesso() const { return ContextoObjeto(QStringLiteral("pRelatorioProcesso")); }
+    template <class T> T *RelatorioProcessoAs() const { return dynamic_cast<T *>(RelatorioProcesso()); }
+    bool EhProcesso() const { return !FModoRelatorio; }
+
+    // Whether the base opens a transaction around Executar (default true). A
+    // process that must commit for real inside its run (before calling a
+    // remote service, say) turns it off and manages its own.
+    void SetTransacaoExecucao(bool usar) { FTransacaoExecucao = usar; }
+    bool TransacaoExecucao() const { return FTransacaoExecucao; }
+    bool EmExecucao() const { return FEmExecucao; }
+
+  protected:
+    // The standard run, throwing: what ExecutarExterno and nExecutarProcesso do.
+    void ExecutarPadrao();
+    // Runs `trabalho` as one step of the process: refused while a run is under
+    // way; on any exception every transaction level opened inside is rolled
+    // back and the exception goes on; a level left open is rolled back and
+    // reported; the progress is hidden at the end.
+    void ExecutarProtegido(const std::function<void()> &trabalho);
+    // ExecutarProtegido's outcome as a result, shown to the user when interactive.
+    TnResultadoExecucao Resultado(const std::function<void()> &trabalho, const TnOpcoesExecucao &opcoes);
+
+  private:
+    friend TnResultadoExecucao nExecutarProcesso(TnDMPowerParam &, const TnOpcoesExecucao &);
+    void SetContextoAny(const QString &alias, std::any valor);
+    const std::any *ContextoAny(const QString &alias) const;
+    QObject *ContextoObjeto(const QString &alias) const;
+    void DesfazerTransacoes(int profundidade);
+
+    struct TnContexto {
+        bool objeto = false;
+        QPointer<QObject> qobj;
+        std::any valor;
+    };
+
+    TnpqPowerParam *FPanel;     // child QObject
+    TnFraProgresso *FProgresso; // child QObject
+    QSharedPointer<TnMsgTreeLista> FMsgTree;
+    bool FMsgTreeCompartilhada = false;
+    bool FMsgTreeExibir = false;
+    QHash<QString, TnContexto> FContexto; // lower-case alias
+    bool FModoRelatorio = false;
+    bool FTransacaoExecucao = true;
+    bool FTransacaoAberta = false;
+    bool FEmExecucao = false;
+    bool FValidou = false; // ValidarDado passed in the current run
+    bool FConfirmarAutomatico = false;
+    int FErrosNoInicio = 0;
+};
+
+// A process whose result is a grid over an in-memory dataset of its own.
+class TnDMPowerParamGrid : public TnDMPowerParam
+{
+    Q_OBJECT
+  public:
+    explicit TnDMPowerParamGrid(QObject *parent = nullptr);
+    ~TnDMPowerParamGrid() override;
+    QString GetFormClass() const override; // "TnFrmPowerParamGrid"
+    TnClientDataSet &nClientDataSet() { return *FDataSet; }
+
+  private:
+    std::unique_ptr<TnClientDataSet> FDataSet;
+};
+
+// A grid process on a page of its own, with the actions "Gravar" and "Cancelar"
+// (hidden until the process shows them).
+class TnDMPowerParamTab : public TnDMPowerParamGrid
+{
+    Q_OBJECT
+  public:
+    explicit TnDMPowerParamTab(QObject *parent = nullptr);
+    QString GetFormClass() const override; // "TnFrmPowerParamTab"
+
+    void SetActionGravar(bool visivel);
+    void SetActionCancelar(bool visivel);
+    bool ActionGravar() const { return FActionGravar; }
+    bool ActionCancelar() const { return FActionCancelar; }
+
+    // The actions' work (base: nothing).
+    virtual void actGravarExecute();
+    virtual void actCancelarExecute();
+    // What the buttons call: the action with the protections of a run (every
+    // transaction level it opened rolled back on failure, the error shown
+    // unless silent abort).
+    TnResultadoExecucao Gravar(const TnOpcoesExecucao &opcoes = {});
+    TnResultadoExecucao Cancelar(const TnOpcoesExecucao &opcoes = {});
+
+  signals:
+    void AcoesAlteradas();
+
+  private:
+    bool FActionGravar = false;
+    bool FActionCancelar = false;
+};
+
+// Runs the process the standard way and reports how it ended. Interactive
+// runs show an error (a refused parameter as a warning) but never the silent
+// abort. The message tree of the process is cleared first when it is its own.
+TnResultadoExecucao nExecutarProcesso(TnDMPowerParam &processo, const TnOpcoesExecucao &opcoes = {});
+
+// A run without a window: creates the registered process `className`,
+// configures it, applies the "alias=value" parameters (AplicarValores), runs
+// it, and destroys it. `mensagens` receives the message tree as text.
+// An unknown class, a class that is not a process or a refused parameter
+// ends as Erro/Recusado with the reason in Mensagem.
+TnResultadoExecucao nExecutarProcessoPorNome(const QString &className, const QStringList &aliasValores,
+                                             QString *mensagens = nullptr,
+                                             const TnOpcoesExecucao &opcoes = {.Interativo = false});

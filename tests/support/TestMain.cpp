@@ -1,0 +1,56 @@
+// Main of every test binary: a Qt application (offscreen) and a message
+// handler that fails the running test on a Qt warning it did not expect.
+#include "tests/support/TestMain.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMutex>
+#include <unistd.h>
+#include <gtest/gtest.h>
+
+namespace {
+QMutex gMutex;
+QStringList gExpected;
+QtMessageHandler gPrevious = nullptr;
+
+void handler(QtMsgType type, const QMessageLogContext &ctx, const QString &msg)
+{
+    if (type == QtWarningMsg || type == QtCriticalMsg || type == QtFatalMsg) {
+        QMutexLocker lock(&gMutex);
+        for (int i = 0; i < gExpected.size(); ++i) {
+            if (msg.contains(gExpected[i])) {
+                gExpected.removeAt(i);
+                return;
+            }
+        }
+        lock.unlock();
+        ADD_FAILURE() << "Unexpected Qt message: " << msg.toStdString();
+    }
+    if (gPrevious)
+        gPrevious(type, ctx, msg);
+}
+} // namespace
+
+void ExpectQtWarning(const QString &fragment)
+{
+    QMutexLocker lock(&gMutex);
+    gExpected.append(fragment);
+}
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        // Qt wants a private runtime folder; CI machines have none.
+        const QString dir = QDir::tempPath() + QStringLiteral("/kalvo-runtime-") + QString::number(getuid());
+        QDir().mkpath(dir);
+        QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        qputenv("XDG_RUNTIME_DIR", dir.toLocal8Bit());
+    }
+    QApplication app(argc, argv);
+    gPrevious = qInstallMessageHandler(handler);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
