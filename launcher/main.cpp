@@ -1,11 +1,15 @@
 // The program Kalvo: opens (or creates) the database, loads the modules,
 // converts the database to the schema they declare, and shows the main window.
-// With --check it does the same without a window, prints what it did and exits.
+// Without a window:
+//   Kalvo --check                         starts, prints what it did and exits
+//   Kalvo --run CLASS [alias=value ...]   runs a process by class name and prints its messages
+//     [--yes]                             answers its confirmations "Sim"
 #include "framework/core/Exceptions.h"
 #include "framework/core/ModuleLoader.h"
 #include "framework/core/Settings.h"
 #include "framework/data/Connection.h"
 #include "framework/data/Conversion.h"
+#include "framework/modules/PowerParam.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -37,11 +41,50 @@ QString Iniciar()
         .arg(Descricao(con), TnModuleLoader::ModulosCarregados().join(QStringLiteral(", ")));
 }
 
+// Runs one process headless; the exit code tells the outcome (0 ran clean,
+// 1 error or error lines, 2 parameters refused, 3 silent abort).
+int Executar(const QStringList &args)
+{
+    QString classe;
+    QStringList valores;
+    TnOpcoesExecucao opcoes{.Interativo = false, .ConfirmarAutomaticamente = false};
+    for (const QString &a : args) {
+        if (a == QLatin1String("--yes"))
+            opcoes.ConfirmarAutomaticamente = true;
+        else if (classe.isEmpty())
+            classe = a;
+        else
+            valores.append(a);
+    }
+    if (classe.isEmpty()) {
+        std::fprintf(stderr, "uso: Kalvo --run CLASSE [alias=valor ...] [--yes]\n");
+        return 2;
+    }
+    QString mensagens;
+    const TnResultadoExecucao r = nExecutarProcessoPorNome(classe, valores, &mensagens, opcoes);
+    QTextStream out(stdout);
+    out << mensagens;
+    if (!r.Mensagem.isEmpty())
+        QTextStream(stderr) << r.Mensagem << '\n';
+    switch (r.Status) {
+    case TnStatusExecucao::Concluido:
+        return r.Erros == 0 ? 0 : 1;
+    case TnStatusExecucao::Recusado:
+        return 2;
+    case TnStatusExecucao::Abortado:
+        return 3;
+    case TnStatusExecucao::Erro:
+        break;
+    }
+    return 1;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    const bool check = argc > 1 && qstrcmp(argv[1], "--check") == 0;
+    const bool check = argc > 1 && (qstrcmp(argv[1], "--check") == 0 || qstrcmp(argv[1], "--run") == 0);
+    const bool run = argc > 1 && qstrcmp(argv[1], "--run") == 0;
     if (check && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
@@ -60,7 +103,9 @@ int main(int argc, char **argv)
     }
 
     int rc = 0;
-    if (check) {
+    if (run) {
+        rc = Executar(QApplication::arguments().mid(2));
+    } else if (check) {
         QTextStream(stdout) << resumo << '\n';
     } else {
         QMainWindow janela;
