@@ -10,6 +10,7 @@
 #include "framework/data/Connection.h"
 #include "framework/data/Conversion.h"
 #include "framework/modules/PowerParam.h"
+#include "framework/ui/QtDialogs.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -89,6 +90,9 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kalvo"));
+
+    if (!check)
+        nInstalarDialogosQt();
 
     QString resumo;
     try {

@@ -16,6 +16,9 @@ QtMessageHandler gPrevious = nullptr;
 
 void handler(QtMsgType type, const QMessageLogContext &ctx, const QString &msg)
 {
+    // Noise of the offscreen platform plugin itself, not of our code.
+    if (msg.contains(QLatin1String("This plugin does not support propagateSizeHints()")))
+        return;
     if (type == QtWarningMsg || type == QtCriticalMsg || type == QtFatalMsg) {
         QMutexLocker lock(&gMutex);
         for (int i = 0; i < gExpected.size(); ++i) {

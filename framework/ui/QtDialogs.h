@@ -1,0 +1,20 @@
+// The dialogs service of the desktop program: Qt message boxes and a list chooser.
+#pragma once
+
+#include "framework/core/Dialogs.h"
+
+class QWidget;
+
+class TnQtDialogs : public TnDialogService {
+public:
+    bool Interactive() const override { return true; }
+    int MessageDlg(const QString &text, TnMsgDlgType kind, const QStringList &buttons) override;
+    void ShowMessage(const QString &text) override;
+    bool InputQueryListBox(const QString &caption, const QStringList &list, int &chosen) override;
+
+    // The boxes are built here so tests can look at them without showing them.
+    static QWidget *CriarMensagem(const QString &text, TnMsgDlgType kind, const QStringList &buttons);
+};
+
+// Installs the Qt service (the program does this when it has a display).
+void nInstalarDialogosQt();
