@@ -1,0 +1,219 @@
+// The command-line runner.
+#include "framework/modules/LinhaComando.h"
+
+#include "framework/core/Dialogs.h"
+#include "framework/core/Exceptions.h"
+#include "framework/core/GlobalValues.h"
+#include "framework/core/ModuleLoader.h"
+#include "framework/core/Registry.h"
+#include "framework/data/Connection.h"
+#include "framework/data/Conversion.h"
+#include "framework/modules/MsgTree.h"
+#include "framework/modules/PowerParam.h"
+#include "framework/modules/Selecao.h"
+
+#include <QFileInfo>
+#include <QSettings>
+#include <memory>
+#include <optional>
+
+namespace {
+
+struct Pedido {
+    QString database;
+    bool converter = false;
+    QString classe;
+    QList<QPair<QString, QString>> sets;
+    QList<QPair<QString, QString>> params;
+    QStringList respostas;
+};
+
+class ErroUso : public EnException {
+public:
+    using EnException::EnException;
+};
+
+QPair<QString, QString> nomeValor(const QString &opcao, const QString &texto)
+{
+    const int eq = int(texto.indexOf(QLatin1Char('=')));
+    if (eq <= 0)
+        throw ErroUso(QStringLiteral("%1 espera NOME=VALOR: \"%2\"").arg(opcao, texto));
+    return {texto.left(eq).trimmed(), texto.mid(eq + 1)};
+}
+
+Pedido lerArgumentos(const QStringList &args)
+{
+    Pedido p;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString &a = args[i];
+        auto valor = [&]() -> QString {
+            if (i + 1 >= args.size())
+                throw ErroUso(QStringLiteral("%1 espera um valor").arg(a));
+            return args[++i];
+        };
+        if (a == QLatin1String("--database"))
+            p.database = valor();
+        else if (a == QLatin1String("--convert"))
+            p.converter = true;
+        else if (a == QLatin1String("--run"))
+            p.classe = valor();
+        else if (a == QLatin1String("--set"))
+            p.sets.append(nomeValor(a, valor()));
+        else if (a == QLatin1String("--param"))
+            p.params.append(nomeValor(a, valor()));
+        else if (a == QLatin1String("--answer"))
+            p.respostas.append(valor());
+        else
+            throw ErroUso(QStringLiteral("opção desconhecida: %1").arg(a));
+    }
+    if (p.converter == !p.classe.isEmpty())
+        throw ErroUso(QStringLiteral("use --convert ou --run CLASSE"));
+    return p;
+}
+
+// An SQLite file, or a settings file naming the server.
+TnDMConexao::Params parametrosBanco(const QString &database)
+{
+    if (database.isEmpty())
+        return TnDMConexao::ParamsFromSettings();
+    TnDMConexao::Params p;
+    if (database.endsWith(QLatin1String(".ini"), Qt::CaseInsensitive)) {
+        if (!QFileInfo::exists(database))
+            throw ErroUso(QStringLiteral("arquivo de configuração não encontrado: %1").arg(database));
+        QSettings s(database, QSettings::IniFormat);
+        const QString driver = s.value(QStringLiteral("database/driver")).toString().trimmed().toLower();
+        if (driver == QLatin1String("postgresql")) {
+            p.kind = TnTipoCon::PostgreSQL;
+            p.host = s.value(QStringLiteral("database/host")).toString();
+            p.port = s.value(QStringLiteral("database/port"), 5432).toInt();
+            p.database = s.value(QStringLiteral("database/name")).toString();
+            p.user = s.value(QStringLiteral("database/user")).toString();
+            // The password stays out of that file: environment or the installation's secrets.
+            p.password = TnDMConexao::ParamsFromSettings().password;
+            return p;
+        }
+        p.kind = TnTipoCon::SQLite;
+        p.file = s.value(QStringLiteral("database/file")).toString();
+        if (p.file.isEmpty())
+            throw ErroUso(QStringLiteral("%1 não nomeia o banco de dados").arg(database));
+        return p;
+    }
+    p.kind = TnTipoCon::SQLite;
+    p.file = database;
+    return p;
+}
+
+void aplicarValoresGlobais(const Pedido &p)
+{
+    bool selecao = false;
+    for (const auto &[nome, valor] : p.sets) {
+        nDMDBXDataModel().Values.SetValue(nome, valor);
+        if (TnParam *param = nSelecaoAtual().GetParams().FindParam(nome)) {
+            param->SetAsString(valor);
+            selecao = true;
+        }
+    }
+    if (selecao)
+        nDMSelecao().PublicarValoresGlobais();
+}
+
+int executarProcesso(const Pedido &p, QTextStream &out, QTextStream &err)
+{
+    if (!nFindClass(p.classe)) {
+        err << QStringLiteral("Classe não registrada: %1").arg(p.classe) << '\n';
+        return TnLinhaComando::Uso;
+    }
+    std::unique_ptr<TnComponent> obj(CriarDMNovo(p.classe));
+    auto *processo = dynamic_cast<TnDMPowerParam *>(obj.get());
+    if (!processo) {
+        err << QStringLiteral("%1 não é um processo").arg(p.classe) << '\n';
+        return TnLinhaComando::Uso;
+    }
+    for (const auto &[alias, valor] : p.params) {
+        TnpqParamItem *item = processo->npqPowerParam().ParamUnCheck(alias);
+        if (!item) {
+            err << QStringLiteral("%1 não tem o parâmetro %2").arg(p.classe, alias) << '\n';
+            return TnLinhaComando::Uso;
+        }
+        try {
+            item->SetAsString(valor);
+        } catch (const EnException &e) {
+            err << e.Message() << '\n';
+            return TnLinhaComando::Uso;
+        }
+    }
+
+    auto dialogos = std::make_unique<TnScriptedDialogs>();
+    for (const QString &r : p.respostas)
+        dialogos->Responder(r);
+    TnScriptedDialogs *script = dialogos.get();
+    auto anterior = nSetDialogService(std::move(dialogos));
+    struct Restaurar {
+        std::unique_ptr<TnDialogService> &a;
+        ~Restaurar() { nSetDialogService(std::move(a)); }
+    } restaurar{anterior};
+
+    const TnResultadoExecucao r = nExecutarProcesso(*processo, TnOpcoesExecucao{.Interativo = false});
+    for (const TnMsgTreeNode *no : processo->GetMsgTreeLista()->Nos())
+        out << no->Tipo() << '\t' << no->Nivel() << '\t' << no->Texto() << '\n';
+    out.flush();
+
+    if (script->Pendentes() > 0)
+        err << QStringLiteral("%1 resposta(s) não usada(s)").arg(script->Pendentes()) << '\n';
+    if (!r.Mensagem.isEmpty())
+        err << r.Mensagem << '\n';
+    if (r.Status == TnStatusExecucao::Recusado)
+        return TnLinhaComando::Uso;
+    return r.Ok() ? TnLinhaComando::Sucesso : TnLinhaComando::Falha;
+}
+
+} // namespace
+
+bool TnLinhaComando::PedeExecucaoSemJanela(const QStringList &args)
+{
+    return args.contains(QLatin1String("--run")) || args.contains(QLatin1String("--convert"));
+}
+
+int TnLinhaComando::Executar(const QStringList &args, QTextStream &out, QTextStream &err, const QString &pastaModulos)
+{
+    Pedido pedido;
+    try {
+        pedido = lerArgumentos(args);
+    } catch (const EnException &e) {
+        err << e.Message() << '\n'
+            << "uso: Kalvo [--database ARQUIVO] --convert\n"
+               "     Kalvo [--database ARQUIVO] --run CLASSE [--set NOME=VALOR]... [--param ALIAS=VALOR]... "
+               "[--answer BOTAO]...\n";
+        return Uso;
+    }
+
+    const bool modoTesteAnterior = ModoTeste();
+    SetModoTeste(true);
+    int rc = Falha;
+    try {
+        nDMConexao().Open(parametrosBanco(pedido.database));
+        if (!TnModuleLoader::CarregarModulos(pastaModulos))
+            throw EnException(QStringLiteral("Módulos não carregados:\n") +
+                              TnModuleLoader::Log().join(QLatin1Char('\n')));
+        nConverterBanco(nDMConexao());
+        if (pedido.converter) {
+            rc = Sucesso;
+        } else {
+            aplicarValoresGlobais(pedido);
+            rc = executarProcesso(pedido, out, err);
+        }
+    } catch (const ErroUso &e) {
+        err << e.Message() << '\n';
+        rc = Uso;
+    } catch (const EnException &e) {
+        err << e.Message() << '\n';
+        rc = Falha;
+    }
+    out.flush();
+    err.flush();
+    nLiberarSelecao();
+    TnModuleLoader::DescarregarModulos();
+    nDMConexao().Close();
+    SetModoTeste(modoTesteAnterior);
+    return rc;
+}

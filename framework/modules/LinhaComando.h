@@ -1,0 +1,30 @@
+// The command-line runner: every process runs without a window.
+//
+//   Kalvo [--database FILE] --convert
+//   Kalvo [--database FILE] --run CLASS [--set NAME=VALUE]... [--param ALIAS=VALUE]... [--answer CAPTION]...
+//
+// --database names an SQLite file, or a settings file (INI) whose [database]
+// group names a PostgreSQL server; without it the installation's settings
+// decide. The modules are loaded and the database converted first. --set sets
+// a global value, and the selection parameter of that name when there is one;
+// --param sets a process parameter by alias; --answer queues the button
+// pressed at the next question, in order (a question with no answer left ends
+// the run as an error). Dates are written dd/mm/yyyy, numbers with a decimal
+// point. Each message-tree line is printed as KIND<TAB>DEPTH<TAB>TEXT.
+// Exit codes: 0 success, 1 an error line or an exception (its text on
+// standard error), 2 a usage error (unknown option, class or alias).
+#pragma once
+
+#include <QStringList>
+#include <QTextStream>
+
+namespace TnLinhaComando {
+enum Saida { Sucesso = 0, Falha = 1, Uso = 2 };
+
+// True when the arguments (without the program name) ask for a run without a window.
+bool PedeExecucaoSemJanela(const QStringList &args);
+
+// Runs what the arguments ask; opens and closes the program's connection and
+// loads and unloads the modules (from `pastaModulos`, empty: the program's folder).
+int Executar(const QStringList &args, QTextStream &out, QTextStream &err, const QString &pastaModulos = QString());
+} // namespace TnLinhaComando
