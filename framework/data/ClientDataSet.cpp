@@ -1,507 +1,85 @@
-// Client dataset: rows in memory, cursor and typed fields.
+// Client dataset: rows in memory, the view and cursor, editing states and the change log.
 #include "framework/data/ClientDataSet.h"
 
 #include "framework/core/Exceptions.h"
+#include "framework/data/Provider.h"
+#include "framework/data/SQLStatement.h"
 
-#include <QLocale>
-#include <cmath>
-#include <limits>
+#include <algorithm>
 
 namespace
 {
 
-[[noreturn]] void badValue(const QVariant &v, const QString &what, const QString &kind)
+// Stored values are normalised to their field's type, so equal values have
+// the same kind; Decimals compare by value (1.50 == 1.5).
+bool sameValue(const QVariant &a, const QVariant &b)
 {
-    throw EnException(QStringLiteral("O valor \"%1\" de %2 não é %3.").arg(nValor::AsString(v), what, kind));
+    const bool na = nValor::IsNull(a), nb = nValor::IsNull(b);
+    if (na || nb)
+        return na == nb;
+    return nValor::Comparar(a, b) == 0 && a.metaType() == b.metaType();
 }
 
-bool isDecimal(const QVariant &v)
+// A DefaultExpression: 'text' (quotes doubled inside) or a bare literal.
+QVariant parseDefault(const QString &expr)
 {
-    return v.metaType() == QMetaType::fromType<Decimal>();
-}
-
-// "YYYY-MM-DD" at the start of `s`.
-QDate parseIsoDate(QStringView s, bool *ok)
-{
-    *ok = false;
-    if (s.size() < 10 || s[4] != QLatin1Char('-') || s[7] != QLatin1Char('-'))
-        return QDate();
-    const auto num = [&](int from, int len) {
-        int r = 0;
-        for (int i = from; i < from + len; ++i) {
-            const QChar c = s[i];
-            if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-                return -1;
-            r = r * 10 + (c.unicode() - '0');
-        }
-        return r;
-    };
-    const int y = num(0, 4), m = num(5, 2), d = num(8, 2);
-    if (y < 0 || m < 0 || d < 0)
-        return QDate();
-    QDate date(y, m, d);
-    *ok = date.isValid();
-    return date;
-}
-
-// "HH:MM[:SS[.zzz...]]"
-QTime parseIsoTime(QStringView s, bool *ok)
-{
-    *ok = false;
-    if (s.size() < 5 || s[2] != QLatin1Char(':'))
-        return QTime();
-    const auto digit = [&](int i) { return i < s.size() && s[i].isDigit() ? s[i].unicode() - '0' : -1; };
-    const auto two = [&](int i) {
-        const int a = digit(i), b = digit(i + 1);
-        return a < 0 || b < 0 ? -1 : a * 10 + b;
-    };
-    const int h = two(0), mi = two(3);
-    int sec = 0, ms = 0;
-    if (h < 0 || mi < 0)
-        return QTime();
-    qsizetype i = 5;
-    if (i < s.size() && s[i] == QLatin1Char(':')) {
-        sec = two(6);
-        if (sec < 0)
-            return QTime();
-        i = 8;
-        if (i < s.size() && (s[i] == QLatin1Char('.') || s[i] == QLatin1Char(','))) {
-            int scale = 100;
-            ++i;
-            while (i < s.size() && s[i].isDigit()) {
-                ms += (s[i].unicode() - '0') * scale;
-                scale /= 10;
-                ++i;
-            }
-        }
-    }
-    while (i < s.size() && s[i] == QLatin1Char(' '))
-        ++i;
-    if (i != s.size())
-        return QTime(); // a zone or other trailing text
-    QTime t(h, mi, sec, ms);
-    *ok = t.isValid();
+    const QString t = expr.trimmed();
+    if (t.size() >= 2 && t.startsWith(QLatin1Char('\'')) && t.endsWith(QLatin1Char('\'')))
+        return t.mid(1, t.size() - 2).replace(QStringLiteral("''"), QStringLiteral("'"));
     return t;
 }
 
-QDateTime parseIsoDateTime(QStringView s, bool *ok)
-{
-    const QDate d = parseIsoDate(s, ok);
-    if (!*ok)
-        return QDateTime();
-    if (s.size() == 10)
-        return d.startOfDay();
-    *ok = false;
-    if (s[10] != QLatin1Char(' ') && s[10] != QLatin1Char('T'))
-        return QDateTime();
-    const QTime t = parseIsoTime(s.mid(11), ok);
-    if (!*ok)
-        return QDateTime();
-    return QDateTime(d, t);
-}
-
-QString trimRight(const QString &s)
-{
-    qsizetype n = s.size();
-    while (n > 0 && s.at(n - 1) == QLatin1Char(' '))
-        --n;
-    return n == s.size() ? s : s.left(n);
-}
+// Runs an event guard: the flag is reset however the handler ends.
+struct TnFlag {
+    bool &flag;
+    explicit TnFlag(bool &f) : flag(f) { flag = true; }
+    ~TnFlag() { flag = false; }
+};
 
 } // namespace
-
-namespace nValor
-{
-
-bool IsNull(const QVariant &v)
-{
-    return !v.isValid() || v.isNull();
-}
-
-QVariant Normalizar(const QVariant &v, const TnFieldDef &def)
-{
-    if (IsNull(v))
-        return QVariant();
-    const QString &what = def.name;
-    switch (def.type) {
-    case TnFieldType::Integer:
-    case TnFieldType::SmallInt:
-        return AsInteger(v, what);
-    case TnFieldType::LargeInt:
-        return AsInt64(v, what);
-    case TnFieldType::Decimal: {
-        Decimal d = AsDecimal(v, what);
-        if (def.scale >= 0 && def.scale <= Decimal::MaxScale) {
-            if (d.Scale() > def.scale)
-                d = d.Round(def.scale);
-            d = d.WithScale(def.scale);
-        }
-        return QVariant::fromValue(d);
-    }
-    case TnFieldType::Float:
-        return AsFloat(v, what);
-    case TnFieldType::Boolean:
-        return AsBoolean(v, what);
-    case TnFieldType::Date: {
-        const QDate d = AsDate(v, what);
-        return d.isValid() ? QVariant(d) : QVariant();
-    }
-    case TnFieldType::DateTime: {
-        const QDateTime dt = AsDateTime(v, what);
-        return dt.isValid() ? QVariant(dt) : QVariant();
-    }
-    case TnFieldType::Time: {
-        const QTime t = AsTime(v, what);
-        return t.isValid() ? QVariant(t) : QVariant();
-    }
-    case TnFieldType::String:
-    case TnFieldType::Memo:
-        return v.metaType() == QMetaType::fromType<QString>() ? v : QVariant(AsString(v));
-    case TnFieldType::FixedChar:
-        return trimRight(AsString(v));
-    case TnFieldType::Blob:
-        if (v.metaType() == QMetaType::fromType<QByteArray>())
-            return v;
-        return AsString(v).toUtf8();
-    case TnFieldType::Unknown:
-        break;
-    }
-    return v;
-}
-
-QString AsString(const QVariant &v)
-{
-    if (IsNull(v))
-        return QString();
-    switch (v.metaType().id()) {
-    case QMetaType::QString:
-        return v.toString();
-    case QMetaType::QDate:
-        return v.toDate().toString(Qt::ISODate);
-    case QMetaType::QDateTime: {
-        const QDateTime dt = v.toDateTime();
-        return dt.toString(dt.time().msec() ? QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")
-                                            : QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    }
-    case QMetaType::QTime: {
-        const QTime t = v.toTime();
-        return t.toString(t.msec() ? QStringLiteral("HH:mm:ss.zzz") : QStringLiteral("HH:mm:ss"));
-    }
-    case QMetaType::Double:
-        return QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
-    case QMetaType::QByteArray:
-        return QString::fromUtf8(v.toByteArray());
-    default:
-        break;
-    }
-    if (isDecimal(v))
-        return v.value<Decimal>().ToString();
-    return v.toString();
-}
-
-qint64 AsInt64(const QVariant &v, const QString &what)
-{
-    if (IsNull(v))
-        return 0;
-    switch (v.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::Short:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-    case QMetaType::UShort:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::Long:
-        return v.toLongLong();
-    case QMetaType::ULongLong:
-    case QMetaType::ULong: {
-        const qulonglong u = v.toULongLong();
-        if (u > qulonglong(std::numeric_limits<qint64>::max()))
-            badValue(v, what, QStringLiteral("um inteiro de 64 bits"));
-        return qint64(u);
-    }
-    case QMetaType::Bool:
-        return v.toBool() ? 1 : 0;
-    case QMetaType::Double: {
-        const double d = v.toDouble();
-        if (!std::isfinite(d) || d != std::trunc(d) || std::fabs(d) > 9.2e18)
-            badValue(v, what, QStringLiteral("um número inteiro"));
-        return qint64(d);
-    }
-    default:
-        break;
-    }
-    if (isDecimal(v) || v.metaType() == QMetaType::fromType<QString>()) {
-        if (v.metaType() == QMetaType::fromType<QString>() && v.toString().trimmed().isEmpty())
-            return 0;
-        const std::optional<Decimal> d =
-            isDecimal(v) ? std::optional<Decimal>(v.value<Decimal>()) : Decimal::TryParse(v.toString().trimmed());
-        if (!d || d->Truncate(0) != *d)
-            badValue(v, what, QStringLiteral("um número inteiro"));
-        try {
-            return d->ToInt64();
-        } catch (const EnException &) {
-            badValue(v, what, QStringLiteral("um inteiro de 64 bits"));
-        }
-    }
-    badValue(v, what, QStringLiteral("um número inteiro"));
-}
-
-int AsInteger(const QVariant &v, const QString &what)
-{
-    const qint64 r = AsInt64(v, what);
-    if (r < std::numeric_limits<int>::min() || r > std::numeric_limits<int>::max())
-        badValue(v, what, QStringLiteral("um inteiro de 32 bits"));
-    return int(r);
-}
-
-Decimal AsDecimal(const QVariant &v, const QString &what)
-{
-    if (IsNull(v))
-        return Decimal();
-    if (isDecimal(v))
-        return v.value<Decimal>();
-    if (v.metaType() == QMetaType::fromType<bool>())
-        return Decimal(v.toBool() ? 1 : 0);
-    if (v.metaType() == QMetaType::fromType<QString>()) {
-        const QString t = v.toString().trimmed();
-        if (t.isEmpty())
-            return Decimal();
-        if (const auto d = Decimal::TryParse(t))
-            return *d;
-        badValue(v, what, QStringLiteral("um número"));
-    }
-    if (v.metaType() == QMetaType::fromType<double>() && !std::isfinite(v.toDouble()))
-        badValue(v, what, QStringLiteral("um número"));
-    if (const auto d = Decimal::FromVariant(v))
-        return *d;
-    badValue(v, what, QStringLiteral("um número"));
-}
-
-double AsFloat(const QVariant &v, const QString &what)
-{
-    if (IsNull(v))
-        return 0.0;
-    if (isDecimal(v))
-        return v.value<Decimal>().ToDouble();
-    if (v.metaType() == QMetaType::fromType<QString>()) {
-        const QString t = v.toString().trimmed();
-        if (t.isEmpty())
-            return 0.0;
-        bool ok = false;
-        const double d = t.toDouble(&ok);
-        if (!ok)
-            badValue(v, what, QStringLiteral("um número"));
-        return d;
-    }
-    bool ok = false;
-    const double d = v.toDouble(&ok);
-    if (!ok)
-        badValue(v, what, QStringLiteral("um número"));
-    return d;
-}
-
-QDate AsDate(const QVariant &v, const QString &what)
-{
-    if (IsNull(v))
-        return QDate();
-    switch (v.metaType().id()) {
-    case QMetaType::QDate:
-        return v.toDate();
-    case QMetaType::QDateTime:
-        return v.toDateTime().date();
-    case QMetaType::QString: {
-        const QString t = v.toString().trimmed();
-        if (t.isEmpty())
-            return QDate();
-        bool ok = false;
-        const QDate d = parseIsoDate(t, &ok);
-        if (ok && (t.size() == 10 || (parseIsoDateTime(t, &ok), ok)))
-            return d;
-        break;
-    }
-    default:
-        break;
-    }
-    badValue(v, what, QStringLiteral("uma data"));
-}
-
-QDateTime AsDateTime(const QVariant &v, const QString &what)
-{
-    if (IsNull(v))
-        return QDateTime();
-    switch (v.metaType().id()) {
-    case QMetaType::QDateTime:
-        return v.toDateTime();
-    case QMetaType::QDate:
-        return v.toDate().startOfDay();
-    case QMetaType::QString: {
-        const QString t = v.toString().trimmed();
-        if (t.isEmpty())
-            return QDateTime();
-        bool ok = false;
-        const QDateTime dt = parseIsoDateTime(t, &ok);
-        if (ok)
-            return dt;
-        break;
-    }
-    default:
-        break;
-    }
-    badValue(v, what, QStringLiteral("uma data e hora"));
-}
-
-QTime AsTime(const QVariant &v, const QString &what)
-{
-    if (IsNull(v))
-        return QTime();
-    switch (v.metaType().id()) {
-    case QMetaType::QTime:
-        return v.toTime();
-    case QMetaType::QDateTime:
-        return v.toDateTime().time();
-    case QMetaType::QString: {
-        const QString t = v.toString().trimmed();
-        if (t.isEmpty())
-            return QTime();
-        bool ok = false;
-        const QTime tm = parseIsoTime(t, &ok);
-        if (ok)
-            return tm;
-        break;
-    }
-    default:
-        break;
-    }
-    badValue(v, what, QStringLiteral("uma hora"));
-}
-
-bool AsBoolean(const QVariant &v, const QString &what)
-{
-    if (IsNull(v))
-        return false;
-    if (v.metaType() == QMetaType::fromType<bool>())
-        return v.toBool();
-    if (v.metaType() == QMetaType::fromType<QString>()) {
-        const QString t = v.toString().trimmed().toUpper();
-        if (t.isEmpty() || t == QLatin1String("0") || t == QLatin1String("N") || t == QLatin1String("F") ||
-            t == QLatin1String("FALSE"))
-            return false;
-        if (t == QLatin1String("1") || t == QLatin1String("S") || t == QLatin1String("T") || t == QLatin1String("TRUE"))
-            return true;
-        badValue(v, what, QStringLiteral("um valor lógico"));
-    }
-    return AsDecimal(v, what).Sign() != 0;
-}
-
-bool Iguais(const QVariant &a, const QVariant &b, bool caseInsensitive)
-{
-    const bool na = IsNull(a), nb = IsNull(b);
-    if (na || nb)
-        return na && nb;
-    try {
-        if (isDecimal(a))
-            return a.value<Decimal>() == AsDecimal(b, QString());
-        switch (a.metaType().id()) {
-        case QMetaType::Int:
-        case QMetaType::LongLong:
-            if (isDecimal(b) || b.metaType() == QMetaType::fromType<double>())
-                return AsDecimal(a, QString()) == AsDecimal(b, QString());
-            return AsInt64(a, QString()) == AsInt64(b, QString());
-        case QMetaType::Double:
-            return a.toDouble() == AsFloat(b, QString());
-        case QMetaType::Bool:
-            return a.toBool() == AsBoolean(b, QString());
-        case QMetaType::QDate:
-            return a.toDate() == AsDate(b, QString());
-        case QMetaType::QDateTime:
-            return a.toDateTime() == AsDateTime(b, QString());
-        case QMetaType::QTime:
-            return a.toTime() == AsTime(b, QString());
-        case QMetaType::QByteArray:
-            return a.toByteArray() == b.toByteArray();
-        default:
-            break;
-        }
-    } catch (const EnException &) {
-        return false;
-    }
-    return AsString(a).compare(AsString(b), caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive) == 0;
-}
-
-} // namespace nValor
-
-// --- TnField ---
-
-QVariant TnField::Value() const
-{
-    return FDataSet->CurrentValue(FIndex);
-}
-
-bool TnField::IsNull() const
-{
-    return nValor::IsNull(FDataSet->CurrentValue(FIndex));
-}
-
-QString TnField::AsString() const
-{
-    return nValor::AsString(FDataSet->CurrentValue(FIndex));
-}
-
-int TnField::AsInteger() const
-{
-    return nValor::AsInteger(FDataSet->CurrentValue(FIndex), FDef.name);
-}
-
-qint64 TnField::AsInt64() const
-{
-    return nValor::AsInt64(FDataSet->CurrentValue(FIndex), FDef.name);
-}
-
-Decimal TnField::AsDecimal() const
-{
-    return nValor::AsDecimal(FDataSet->CurrentValue(FIndex), FDef.name);
-}
-
-double TnField::AsFloat() const
-{
-    return nValor::AsFloat(FDataSet->CurrentValue(FIndex), FDef.name);
-}
-
-QDate TnField::AsDate() const
-{
-    return nValor::AsDate(FDataSet->CurrentValue(FIndex), FDef.name);
-}
-
-QDateTime TnField::AsDateTime() const
-{
-    return nValor::AsDateTime(FDataSet->CurrentValue(FIndex), FDef.name);
-}
-
-QTime TnField::AsTime() const
-{
-    return nValor::AsTime(FDataSet->CurrentValue(FIndex), FDef.name);
-}
-
-bool TnField::AsBoolean() const
-{
-    return nValor::AsBoolean(FDataSet->CurrentValue(FIndex), FDef.name);
-}
-
-// --- TnClientDataSet ---
 
 TnClientDataSet::TnClientDataSet() = default;
 TnClientDataSet::~TnClientDataSet() = default;
 
+// ---- structure
+
 TnField *TnClientDataSet::MakeField(int index, const TnFieldDef &def)
 {
+    switch (def.type) {
+    case TnFieldType::Integer:
+        return new TnIntegerField(this, index, def);
+    case TnFieldType::SmallInt:
+        return new TnSmallIntField(this, index, def);
+    case TnFieldType::LargeInt:
+        return new TnLargeIntField(this, index, def);
+    case TnFieldType::String:
+    case TnFieldType::FixedChar:
+        return new TnStringField(this, index, def);
+    case TnFieldType::Memo:
+        return new TnMemoField(this, index, def);
+    case TnFieldType::Decimal:
+        return new TnFMTBCDField(this, index, def);
+    case TnFieldType::Float:
+        return new TnFloatField(this, index, def);
+    case TnFieldType::Boolean:
+        return new TnBooleanField(this, index, def);
+    case TnFieldType::Date:
+        return new TnDateField(this, index, def);
+    case TnFieldType::Time:
+        return new TnTimeField(this, index, def);
+    case TnFieldType::DateTime:
+        return new TnSQLTimeStampField(this, index, def);
+    case TnFieldType::Blob:
+        return new TnBlobField(this, index, def);
+    case TnFieldType::Unknown:
+        break;
+    }
     return new TnField(this, index, def);
 }
 
 TnField *TnClientDataSet::AddField(const TnFieldDef &def)
 {
-    if (!FRows.isEmpty())
+    if (!FRecs.empty() || FState == dsInsert)
         throw EnException(
             QStringLiteral("Não é possível incluir o campo \"%1\" num conjunto de dados com registros.").arg(def.name));
     if (def.name.trimmed().isEmpty())
@@ -509,6 +87,8 @@ TnField *TnClientDataSet::AddField(const TnFieldDef &def)
     if (FindField(def.name))
         throw EnException(QStringLiteral("O campo \"%1\" já existe.").arg(def.name));
     FFields.emplace_back(MakeField(int(FFields.size()), def));
+    FDeclaredFields = true;
+    ++FStructureVersion;
     return FFields.back().get();
 }
 
@@ -525,8 +105,14 @@ TnField *TnClientDataSet::AddField(const QString &name, TnFieldType type, int si
 
 void TnClientDataSet::ClearFields()
 {
-    Close();
+    ClearRows();
+    FActive = false;
     FFields.clear();
+    FDeclaredFields = false;
+    FIndexFieldNames.clear();
+    FIndexCols.clear();
+    FRangeActive = false;
+    ++FStructureVersion;
 }
 
 void TnClientDataSet::CopyStructure(const TnClientDataSet &other)
@@ -575,27 +161,124 @@ QStringList TnClientDataSet::FieldNames() const
     return out;
 }
 
+// ---- opening and content
+
+void TnClientDataSet::ClearRows()
+{
+    FRecs.clear();
+    FCells.clear();
+    FView.clear();
+    FLog.clear();
+    FBuffer.clear();
+    FEditRec = -1;
+    FInsertBefore = -1;
+    FState = dsBrowse;
+    FCurrent = 0;
+    FEof = FBof = true;
+    FMaxOrd = 0;
+    FSavedBookmark = -1;
+}
+
 void TnClientDataSet::CreateDataSet()
 {
-    FRows.clear();
-    FCells.clear();
+    ClearRows();
     FActive = true;
-    First();
 }
 
 void TnClientDataSet::EmptyDataSet()
 {
-    FRows.clear();
-    FCells.clear();
-    First();
+    ClearRows();
+}
+
+void TnClientDataSet::Open()
+{
+    if (FActive)
+        return;
+    if (BeforeOpen)
+        BeforeOpen(this);
+    if (FProvider) {
+        FProvider->Open(*this);
+    } else if (HasSource()) {
+        TnSQLDataSet st(FSourceSql, FSourceCon);
+        st.SetParams(FSourceParams);
+        st.OpenInto(*this);
+    } else {
+        CreateDataSet();
+    }
+    FActive = true;
+    if (AfterOpen)
+        AfterOpen(this);
+    if (AfterScroll)
+        AfterScroll(this);
 }
 
 void TnClientDataSet::Close()
 {
-    FRows.clear();
-    FCells.clear();
+    if (FActive && BeforeClose)
+        BeforeClose(this);
+    const bool was = FActive;
+    ClearRows();
     FActive = false;
-    First();
+    if (was && AfterClose)
+        AfterClose(this);
+}
+
+void TnClientDataSet::Refresh()
+{
+    CheckActive();
+    CheckBrowseMode();
+    if (ChangeCount() > 0)
+        throw EnException(
+            QStringLiteral("Há alterações não gravadas: grave-as ou cancele-as antes de atualizar os dados."));
+    if (!FProvider && !HasSource())
+        return;
+    if (BeforeRefresh)
+        BeforeRefresh(this);
+    QStringList keys;
+    if (FProvider)
+        for (const QString &k : FProvider->KeyFieldList())
+            if (FindField(k))
+                keys.append(k);
+    QVariantList keyValues;
+    for (const QString &k : keys)
+        keyValues.append(FieldByName(k)->Value());
+    const int recNo = RecNo();
+    if (FProvider) {
+        FProvider->Open(*this);
+    } else {
+        TnSQLDataSet st(FSourceSql, FSourceCon);
+        st.SetParams(FSourceParams);
+        st.OpenInto(*this);
+    }
+    bool found = false;
+    if (!keys.isEmpty() && !FView.isEmpty() && !nValor::IsNull(keyValues.value(0))) {
+        QList<int> cols;
+        for (const QString &k : keys)
+            cols.append(FieldIndex(k));
+        for (int i = 0; i < FView.size() && !found; ++i) {
+            bool all = true;
+            for (int c = 0; c < cols.size() && all; ++c)
+                all = sameValue(Cell(FView[i], cols[c]), keyValues[c]);
+            if (all) {
+                FCurrent = i;
+                found = true;
+            }
+        }
+    }
+    if (!found && !FView.isEmpty() && recNo > 0)
+        FCurrent = std::min(recNo, int(FView.size())) - 1;
+    FEof = FBof = FView.isEmpty();
+    if (AfterRefresh)
+        AfterRefresh(this);
+    if (AfterScroll)
+        AfterScroll(this);
+}
+
+qsizetype TnClientDataSet::StoreRow(const QVector<QVariant> &values)
+{
+    const qsizetype at = FCells.size();
+    FCells.append(values);
+    return at;
 }
 
 void TnClientDataSet::AppendRow(const QVariantList &values)
@@ -603,127 +286,925 @@ void TnClientDataSet::AppendRow(const QVariantList &values)
     if (values.size() > int(FFields.size()))
         throw EnException(
             QStringLiteral("Registro com %1 valores para %2 campos.").arg(values.size()).arg(FFields.size()));
+    CheckBrowseMode();
     QVector<QVariant> row(qsizetype(FFields.size()));
     for (qsizetype i = 0; i < values.size(); ++i)
         row[i] = nValor::Normalizar(values.at(i), FFields[size_t(i)]->Def());
-    TnRow r;
-    r.cell = FCells.size();
-    r.status = TnRowStatus::Unchanged;
-    FCells.append(std::move(row));
-    FRows.append(r);
+    TnRec r;
+    r.cell = StoreRow(row);
+    r.orig = r.cell;
+    r.ord = ++FMaxOrd;
+    FRecs.push_back(r);
     FActive = true;
-    FCurrent = int(FRows.size()) - 1;
-    FEof = FBof = false;
+    const int rec = int(FRecs.size()) - 1;
+    if (Visible(rec)) {
+        PlaceInView(rec);
+        FEof = FBof = false;
+    }
+}
+
+void TnClientDataSet::AppendRecord(const QVariantList &values)
+{
+    if (values.size() > int(FFields.size()))
+        throw EnException(
+            QStringLiteral("Registro com %1 valores para %2 campos.").arg(values.size()).arg(FFields.size()));
+    Append();
+    try {
+        for (qsizetype i = 0; i < values.size(); ++i)
+            FFields[size_t(i)]->SetValue(values[i]);
+        Post();
+    } catch (...) {
+        if (FState == dsInsert)
+            Cancel();
+        throw;
+    }
 }
 
 void TnClientDataSet::AppendRecord(const QVariantMap &values)
 {
-    QVariantList list(qsizetype(FFields.size()));
+    QList<TnField *> fields;
     for (auto it = values.cbegin(); it != values.cend(); ++it)
-        list[FieldByName(it.key())->Index()] = it.value();
-    AppendRow(list);
+        fields.append(FieldByName(it.key()));
+    Append();
+    try {
+        qsizetype i = 0;
+        for (auto it = values.cbegin(); it != values.cend(); ++it, ++i)
+            fields[i]->SetValue(it.value());
+        Post();
+    } catch (...) {
+        if (FState == dsInsert)
+            Cancel();
+        throw;
+    }
+}
+
+void TnClientDataSet::InsertRecord(const QVariantList &values)
+{
+    if (values.size() > int(FFields.size()))
+        throw EnException(
+            QStringLiteral("Registro com %1 valores para %2 campos.").arg(values.size()).arg(FFields.size()));
+    Insert();
+    try {
+        for (qsizetype i = 0; i < values.size(); ++i)
+            FFields[size_t(i)]->SetValue(values[i]);
+        Post();
+    } catch (...) {
+        if (FState == dsInsert)
+            Cancel();
+        throw;
+    }
+}
+
+// ---- cursor
+
+void TnClientDataSet::CheckActive() const
+{
+    if (!FActive)
+        throw EnException(QStringLiteral("O conjunto de dados não está aberto."));
+}
+
+void TnClientDataSet::CheckBrowseMode()
+{
+    if (FState == dsEdit || FState == dsInsert)
+        Post();
+}
+
+bool TnClientDataSet::Move(int index)
+{
+    if (index < 0 || index >= FView.size())
+        return false;
+    if (BeforeScroll)
+        BeforeScroll(this);
+    FCurrent = index;
+    FEof = FBof = false;
+    if (AfterScroll)
+        AfterScroll(this);
+    return true;
 }
 
 void TnClientDataSet::First()
 {
+    CheckBrowseMode();
+    if (BeforeScroll && !FView.isEmpty())
+        BeforeScroll(this);
     FCurrent = 0;
     FBof = true;
-    FEof = FRows.isEmpty();
+    FEof = FView.isEmpty();
+    if (AfterScroll && !FView.isEmpty())
+        AfterScroll(this);
 }
 
 void TnClientDataSet::Next()
 {
-    if (FCurrent + 1 < FRows.size()) {
-        ++FCurrent;
-        FBof = false;
-        FEof = false;
+    CheckBrowseMode();
+    if (FCurrent + 1 < FView.size()) {
+        Move(FCurrent + 1);
     } else {
         FEof = true;
-        if (FRows.isEmpty())
+        if (FView.isEmpty())
             FBof = true;
     }
 }
 
 void TnClientDataSet::Prior()
 {
-    if (FCurrent > 0) {
-        --FCurrent;
-        FBof = false;
-        FEof = false;
+    CheckBrowseMode();
+    if (FCurrent > 0 && FCurrent < FView.size()) {
+        Move(FCurrent - 1);
     } else {
         FBof = true;
-        if (FRows.isEmpty())
+        if (FView.isEmpty())
             FEof = true;
     }
 }
 
 void TnClientDataSet::Last()
 {
-    FCurrent = FRows.isEmpty() ? 0 : int(FRows.size()) - 1;
+    CheckBrowseMode();
+    if (!FView.isEmpty())
+        Move(int(FView.size()) - 1);
+    FCurrent = FView.isEmpty() ? 0 : int(FView.size()) - 1;
     FEof = true;
-    FBof = FRows.isEmpty();
+    FBof = FView.isEmpty();
 }
 
 void TnClientDataSet::SetRecNo(int recNo)
 {
-    if (recNo < 1 || recNo > FRows.size())
+    if (recNo < 1 || recNo > FView.size())
         throw EnException(QStringLiteral("Registro %1 inexistente.").arg(recNo));
-    FCurrent = recNo - 1;
-    FEof = FBof = false;
+    CheckBrowseMode();
+    Move(recNo - 1);
 }
 
-bool TnClientDataSet::Locate(const QString &fields, const QVariantList &values, bool caseInsensitive)
+bool TnClientDataSet::Locate(const QString &fields, const QVariantList &values, TnLocateOptions options)
 {
     const QStringList names = fields.split(QLatin1Char(';'), Qt::SkipEmptyParts);
     if (names.size() != values.size())
         throw EnException(
             QStringLiteral("Localizar: %1 campo(s) e %2 valor(es).").arg(names.size()).arg(values.size()));
     QList<int> cols;
+    QList<bool> prefix;
     QVariantList wanted;
     for (qsizetype i = 0; i < names.size(); ++i) {
         const TnField *f = FieldByName(names[i]);
         cols.append(f->Index());
+        const bool text = f->DataType() == TnFieldType::String || f->DataType() == TnFieldType::FixedChar ||
+                          f->DataType() == TnFieldType::Memo;
+        prefix.append(options.partialKey && text);
         QVariant w = values[i];
-        try {
-            w = nValor::Normalizar(values[i], f->Def());
-        } catch (const EnException &) {
-            return false; // a value the field cannot hold matches no row
+        if (!prefix.last()) {
+            try {
+                w = nValor::Normalizar(values[i], f->Def());
+            } catch (const EnException &) {
+                return false; // a value the field cannot hold matches no row
+            }
         }
         wanted.append(w);
     }
-    for (int r = 0; r < FRows.size(); ++r) {
+    CheckBrowseMode();
+    const Qt::CaseSensitivity cs = options.caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    for (int r = 0; r < FView.size(); ++r) {
         bool all = true;
-        for (qsizetype i = 0; i < cols.size() && all; ++i)
-            all = nValor::Iguais(FCells[FRows[r].cell + cols[i]], wanted[i], caseInsensitive);
-        if (all) {
-            FCurrent = r;
-            FEof = FBof = false;
-            return true;
+        for (qsizetype i = 0; i < cols.size() && all; ++i) {
+            const QVariant &v = Cell(FView[r], cols[i]);
+            if (prefix[i])
+                all = !nValor::IsNull(v) && nValor::AsString(v).startsWith(nValor::AsString(wanted[i]), cs);
+            else
+                all = nValor::Iguais(v, wanted[i], options.caseInsensitive);
         }
+        if (all)
+            return Move(r);
     }
     return false;
 }
 
+bool TnClientDataSet::Locate(const QString &fields, const QVariantList &values, bool caseInsensitive)
+{
+    return Locate(fields, values, TnLocateOptions{caseInsensitive, false});
+}
+
 bool TnClientDataSet::Locate(const QString &field, const QVariant &value, bool caseInsensitive)
 {
-    return Locate(field, QVariantList{value}, caseInsensitive);
+    return Locate(field, QVariantList{value}, TnLocateOptions{caseInsensitive, false});
 }
+
+int TnClientDataSet::Bookmark() const
+{
+    if (FState == dsEdit)
+        return FEditRec;
+    return FView.isEmpty() ? -1 : FView[FCurrent];
+}
+
+bool TnClientDataSet::GotoBookmark(int bookmark)
+{
+    CheckBrowseMode();
+    const int i = ViewIndexOf(bookmark);
+    return i >= 0 && Move(i);
+}
+
+void TnClientDataSet::SetSavePoint()
+{
+    FSavedBookmark = Bookmark();
+}
+
+void TnClientDataSet::RestoreSavePoint()
+{
+    if (FSavedBookmark >= 0)
+        GotoBookmark(FSavedBookmark);
+}
+
+// ---- view: index, range, filter
+
+bool TnClientDataSet::Visible(int rec)
+{
+    const TnRec &r = FRecs[size_t(rec)];
+    if (!r.live)
+        return false;
+    if (FRangeActive && (CompareKey(rec, FRangeStart) < 0 || CompareKey(rec, FRangeEnd) > 0))
+        return false;
+    if (FFilter) {
+        const int saved = FProbe;
+        FProbe = rec;
+        bool ok = false;
+        try {
+            ok = FFilter(this);
+        } catch (...) {
+            FProbe = saved;
+            throw;
+        }
+        FProbe = saved;
+        return ok;
+    }
+    return true;
+}
+
+int TnClientDataSet::CompareRecs(int a, int b) const
+{
+    for (int col : FIndexCols) {
+        const int c = nValor::Comparar(Cell(a, col), Cell(b, col));
+        if (c)
+            return c;
+    }
+    const double oa = FRecs[size_t(a)].ord, ob = FRecs[size_t(b)].ord;
+    return oa < ob ? -1 : (oa > ob ? 1 : 0);
+}
+
+int TnClientDataSet::CompareKey(int rec, const QVariantList &key) const
+{
+    for (qsizetype i = 0; i < key.size() && i < FIndexCols.size(); ++i) {
+        const int c = nValor::Comparar(Cell(rec, FIndexCols[i]), key[i]);
+        if (c)
+            return c;
+    }
+    return 0;
+}
+
+QVariantList TnClientDataSet::IndexKey(const QVariantList &values) const
+{
+    if (FIndexCols.isEmpty())
+        throw EnException(QStringLiteral("O conjunto de dados não tem índice: informe IndexFieldNames."));
+    if (values.size() > FIndexCols.size())
+        throw EnException(QStringLiteral("Foram dados %1 valores para um índice de %2 campo(s).")
+                              .arg(values.size())
+                              .arg(FIndexCols.size()));
+    QVariantList key;
+    for (qsizetype i = 0; i < values.size(); ++i)
+        key.append(nValor::Normalizar(values[i], FFields[size_t(FIndexCols[i])]->Def()));
+    return key;
+}
+
+int TnClientDataSet::ViewPosition(int rec) const
+{
+    int lo = 0, hi = int(FView.size());
+    while (lo < hi) {
+        const int mid = (lo + hi) / 2;
+        if (CompareRecs(FView[mid], rec) < 0)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return lo;
+}
+
+void TnClientDataSet::PlaceInView(int rec)
+{
+    const int pos = ViewPosition(rec);
+    FView.insert(pos, rec);
+    FCurrent = pos;
+}
+
+int TnClientDataSet::ViewIndexOf(int rec) const
+{
+    if (rec < 0)
+        return -1;
+    if (FCurrent >= 0 && FCurrent < FView.size() && FView[FCurrent] == rec)
+        return FCurrent;
+    return int(FView.indexOf(rec));
+}
+
+void TnClientDataSet::RemoveFromView(int rec)
+{
+    const int i = ViewIndexOf(rec);
+    if (i < 0)
+        return;
+    FView.remove(i);
+    if (i < FCurrent)
+        --FCurrent;
+    if (FCurrent >= FView.size())
+        FCurrent = std::max(0, int(FView.size()) - 1);
+}
+
+void TnClientDataSet::RebuildView(int keepRec)
+{
+    FView.clear();
+    for (int rec = 0; rec < int(FRecs.size()); ++rec)
+        if (Visible(rec))
+            FView.append(rec);
+    const auto less = [this](int a, int b) { return CompareRecs(a, b) < 0; };
+    if (!std::is_sorted(FView.begin(), FView.end(), less))
+        std::sort(FView.begin(), FView.end(), less);
+    const int i = keepRec >= 0 ? int(FView.indexOf(keepRec)) : -1;
+    if (i >= 0) {
+        FCurrent = i;
+        FEof = FBof = false;
+    } else {
+        FCurrent = 0;
+        FBof = true;
+        FEof = FView.isEmpty();
+    }
+}
+
+// Natural place for a row inserted before `rec`: between it and the row before it.
+double TnClientDataSet::OrdBefore(int rec)
+{
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const double target = FRecs[size_t(rec)].ord;
+        double prev = target - 1.0;
+        bool any = false;
+        for (const TnRec &r : FRecs)
+            if (r.ord < target && (!any || r.ord > prev)) {
+                prev = r.ord;
+                any = true;
+            }
+        const double mid = (prev + target) / 2;
+        if (mid > prev && mid < target)
+            return mid;
+        // Out of room between two neighbours: number every row again.
+        std::vector<int> order(FRecs.size());
+        for (size_t i = 0; i < order.size(); ++i)
+            order[i] = int(i);
+        std::sort(order.begin(), order.end(),
+                  [this](int a, int b) { return FRecs[size_t(a)].ord < FRecs[size_t(b)].ord; });
+        for (size_t i = 0; i < order.size(); ++i)
+            FRecs[size_t(order[i])].ord = double(i + 1);
+        FMaxOrd = double(order.size());
+    }
+    return ++FMaxOrd; // not reached
+}
+
+void TnClientDataSet::SetIndexFieldNames(const QString &fields)
+{
+    CheckBrowseMode();
+    QList<int> cols;
+    for (const QString &n : fields.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        cols.append(FieldByName(n)->Index());
+    FIndexFieldNames = fields;
+    FIndexCols = cols;
+    FRangeActive = false;
+    RebuildView(Bookmark());
+}
+
+bool TnClientDataSet::FindKey(const QVariantList &values)
+{
+    QVariantList key;
+    try {
+        key = IndexKey(values);
+    } catch (const EnException &) {
+        if (FIndexCols.isEmpty() || values.size() > FIndexCols.size())
+            throw;
+        return false; // a value the index field cannot hold
+    }
+    CheckBrowseMode();
+    int lo = 0, hi = int(FView.size());
+    while (lo < hi) {
+        const int mid = (lo + hi) / 2;
+        if (CompareKey(FView[mid], key) < 0)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    if (lo < FView.size() && CompareKey(FView[lo], key) == 0)
+        return Move(lo);
+    return false;
+}
+
+void TnClientDataSet::FindNearest(const QVariantList &values)
+{
+    const QVariantList key = IndexKey(values);
+    CheckBrowseMode();
+    int lo = 0, hi = int(FView.size());
+    while (lo < hi) {
+        const int mid = (lo + hi) / 2;
+        if (CompareKey(FView[mid], key) < 0)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    Move(std::min(lo, int(FView.size()) - 1));
+}
+
+void TnClientDataSet::SetRange(const QVariantList &start, const QVariantList &end)
+{
+    const QVariantList s = IndexKey(start), e = IndexKey(end);
+    CheckBrowseMode();
+    FRangeStart = s;
+    FRangeEnd = e;
+    FRangeActive = true;
+    RebuildView(-1);
+}
+
+void TnClientDataSet::CancelRange()
+{
+    CheckBrowseMode();
+    if (!FRangeActive)
+        return;
+    FRangeActive = false;
+    RebuildView(Bookmark());
+}
+
+void TnClientDataSet::SetFilter(std::function<bool(TnClientDataSet *)> accept)
+{
+    CheckBrowseMode();
+    FFilter = std::move(accept);
+    RebuildView(-1);
+}
+
+// ---- editing
+
+void TnClientDataSet::ApplyDefaults()
+{
+    for (const auto &f : FFields)
+        if (!f->DefaultExpression().trimmed().isEmpty())
+            FBuffer[f->Index()] = f->Converter(parseDefault(f->DefaultExpression()));
+}
+
+void TnClientDataSet::Insert()
+{
+    NovoRegistro(false);
+}
+
+void TnClientDataSet::Append()
+{
+    NovoRegistro(true);
+}
+
+// Insert (before the current row) or Append (at the end).
+void TnClientDataSet::NovoRegistro(bool noFim)
+{
+    CheckActive();
+    CheckBrowseMode();
+    if (BeforeInsert)
+        BeforeInsert(this);
+    FInsertBefore = noFim || FView.isEmpty() ? -1 : FView[FCurrent];
+    FBuffer = QVector<QVariant>(qsizetype(FFields.size()));
+    FEditRec = -1;
+    FState = dsInsert;
+    try {
+        ApplyDefaults();
+        if (OnNewRecord)
+            OnNewRecord(this);
+    } catch (...) {
+        FState = dsBrowse;
+        FBuffer.clear();
+        throw;
+    }
+    if (AfterInsert)
+        AfterInsert(this);
+}
+
+void TnClientDataSet::Edit()
+{
+    CheckActive();
+    if (FState == dsEdit || FState == dsInsert)
+        return;
+    if (FView.isEmpty()) {
+        Insert();
+        return;
+    }
+    if (BeforeEdit)
+        BeforeEdit(this);
+    FEditRec = FView[FCurrent];
+    const qsizetype cell = FRecs[size_t(FEditRec)].cell;
+    FBuffer = FCells.mid(cell, qsizetype(FFields.size()));
+    FState = dsEdit;
+    if (AfterEdit)
+        AfterEdit(this);
+}
+
+void TnClientDataSet::Post()
+{
+    if (FState != dsEdit && FState != dsInsert)
+        return;
+    if (BeforePost)
+        BeforePost(this);
+    for (const auto &f : FFields)
+        if (f->Required() && nValor::IsNull(FBuffer[f->Index()]))
+            throw EnField(f->FieldName(), QStringLiteral("O campo \"%1\" deve ser preenchido.").arg(f->DisplayLabel()));
+    const int n = int(FFields.size());
+    int rec;
+    if (FState == dsEdit) {
+        rec = FEditRec;
+        TnRec &r = FRecs[size_t(rec)];
+        const auto equalTo = [&](qsizetype cell) {
+            for (int i = 0; i < n; ++i)
+                if (!sameValue(FBuffer[i], FCells[cell + i]))
+                    return false;
+            return true;
+        };
+        if (!equalTo(r.cell)) {
+            const qsizetype prev = r.cell;
+            const qint64 prevSeq = r.changeSeq;
+            const bool wasUnchanged = r.orig >= 0 && r.cell == r.orig;
+            if (FLogChanges) {
+                r.cell = (r.orig >= 0 && equalTo(r.orig)) ? r.orig : StoreRow(FBuffer);
+                if (wasUnchanged)
+                    r.changeSeq = ++FSeq;
+                FLog.push_back({TnLogEntry::Posted, rec, prev, prevSeq});
+            } else {
+                // Nothing keeps the old values: written in place.
+                std::copy(FBuffer.cbegin(), FBuffer.cend(), FCells.begin() + r.cell);
+                r.orig = r.cell;
+            }
+        }
+        FState = dsBrowse;
+        FBuffer.clear();
+        FEditRec = -1;
+        RemoveFromView(rec);
+    } else {
+        TnRec r;
+        r.ord = (FInsertBefore >= 0 && FIndexCols.isEmpty()) ? OrdBefore(FInsertBefore) : ++FMaxOrd;
+        r.cell = StoreRow(FBuffer);
+        r.orig = FLogChanges ? -1 : r.cell;
+        r.changeSeq = ++FSeq;
+        FRecs.push_back(r);
+        rec = int(FRecs.size()) - 1;
+        if (FLogChanges)
+            FLog.push_back({TnLogEntry::Inserted, rec, -1, 0});
+        FState = dsBrowse;
+        FBuffer.clear();
+        FInsertBefore = -1;
+    }
+    if (Visible(rec))
+        PlaceInView(rec);
+    FEof = FBof = FView.isEmpty();
+    if (AfterPost)
+        AfterPost(this);
+}
+
+void TnClientDataSet::Cancel()
+{
+    if (FState != dsEdit && FState != dsInsert)
+        return;
+    if (BeforeCancel)
+        BeforeCancel(this);
+    const bool wasInsert = FState == dsInsert;
+    FState = dsBrowse;
+    FBuffer.clear();
+    FEditRec = -1;
+    FInsertBefore = -1;
+    if (AfterCancel)
+        AfterCancel(this);
+    if (wasInsert && AfterScroll && !FView.isEmpty())
+        AfterScroll(this);
+}
+
+void TnClientDataSet::Delete()
+{
+    CheckActive();
+    if (FState == dsInsert) {
+        Cancel();
+        return;
+    }
+    if (FState == dsEdit)
+        Cancel();
+    if (FView.isEmpty())
+        throw EnException(QStringLiteral("Não há registro para excluir."));
+    if (BeforeDelete)
+        BeforeDelete(this);
+    const int rec = FView[FCurrent];
+    TnRec &r = FRecs[size_t(rec)];
+    r.live = false;
+    if (FLogChanges)
+        FLog.push_back({TnLogEntry::Deleted, rec, r.cell, r.changeSeq});
+    else
+        r.orig = -1;
+    FView.remove(FCurrent);
+    if (FCurrent >= FView.size())
+        FCurrent = std::max(0, int(FView.size()) - 1);
+    FEof = FBof = FView.isEmpty();
+    if (AfterDelete)
+        AfterDelete(this);
+    if (AfterScroll && !FView.isEmpty())
+        AfterScroll(this);
+}
+
+void TnClientDataSet::SetFieldValue(TnField *field, const QVariant &value)
+{
+    if (FState != dsEdit && FState != dsInsert)
+        throw EnField(field->FieldName(),
+                      QStringLiteral("O campo \"%1\" só pode ser alterado com o registro em edição ou inclusão.")
+                          .arg(field->DisplayLabel()));
+    if (field->ReadOnly())
+        throw EnField(field->FieldName(),
+                      QStringLiteral("O campo \"%1\" não pode ser alterado.").arg(field->DisplayLabel()));
+    const QVariant v = field->Converter(value);
+    if (field->OnValidate)
+        field->OnValidate(field, v);
+    FBuffer[field->Index()] = v;
+    FireFieldChange(field);
+}
+
+void TnClientDataSet::FireFieldChange(TnField *field)
+{
+    if (field->FInChange)
+        return;
+    TnFlag guard(field->FInChange);
+    if (field->OnChange)
+        field->OnChange(field);
+    if (OnFieldChange)
+        OnFieldChange(field);
+}
+
+// ---- change log
+
+TnClientDataSet::TnRowStatus TnClientDataSet::StatusOf(int rec) const
+{
+    const TnRec &r = FRecs[size_t(rec)];
+    if (!r.live)
+        return TnRowStatus::Deleted;
+    if (r.orig < 0)
+        return TnRowStatus::Inserted;
+    return r.cell == r.orig ? TnRowStatus::Unchanged : TnRowStatus::Modified;
+}
+
+void TnClientDataSet::SetLogChanges(bool v)
+{
+    if (!v)
+        MergeChangeLog();
+    FLogChanges = v;
+}
+
+int TnClientDataSet::ChangeCount() const
+{
+    int n = 0;
+    for (const TnRec &r : FRecs)
+        if (r.live ? (r.orig < 0 || r.cell != r.orig) : r.orig >= 0)
+            ++n;
+    return n;
+}
+
+TnUpdateStatus TnClientDataSet::UpdateStatus() const
+{
+    if (FState == dsInsert)
+        return usInserted;
+    const int rec = Bookmark();
+    if (rec < 0)
+        return usUnmodified;
+    switch (StatusOf(rec)) {
+    case TnRowStatus::Inserted:
+        return usInserted;
+    case TnRowStatus::Modified:
+        return usModified;
+    case TnRowStatus::Deleted:
+        return usDeleted;
+    case TnRowStatus::Unchanged:
+        break;
+    }
+    return usUnmodified;
+}
+
+void TnClientDataSet::RevertRec(int rec)
+{
+    TnRec &r = FRecs[size_t(rec)];
+    if (r.orig < 0) {
+        r.live = false;
+    } else {
+        r.cell = r.orig;
+        r.live = true;
+    }
+}
+
+void TnClientDataSet::CancelUpdates()
+{
+    Cancel();
+    for (int rec = 0; rec < int(FRecs.size()); ++rec)
+        RevertRec(rec);
+    FLog.clear();
+    RebuildView(Bookmark());
+}
+
+void TnClientDataSet::RevertRecord()
+{
+    Cancel();
+    const int rec = Bookmark();
+    if (rec < 0)
+        return;
+    RevertRec(rec);
+    FLog.erase(std::remove_if(FLog.begin(), FLog.end(), [rec](const TnLogEntry &e) { return e.rec == rec; }),
+               FLog.end());
+    RebuildView(rec);
+}
+
+void TnClientDataSet::MergeChangeLog()
+{
+    CheckBrowseMode();
+    for (TnRec &r : FRecs) {
+        if (r.live)
+            r.orig = r.cell;
+        else
+            r.orig = -1;
+    }
+    FLog.clear();
+    Compact();
+}
+
+// With nothing pending, only the current values of the live rows are needed.
+void TnClientDataSet::Compact()
+{
+    const qsizetype n = qsizetype(FFields.size());
+    qsizetype live = 0;
+    for (const TnRec &r : FRecs)
+        live += r.live ? 1 : 0;
+    if (FCells.size() <= 2 * live * n + 1024)
+        return;
+    QVector<QVariant> cells;
+    cells.reserve(live * n);
+    for (TnRec &r : FRecs) {
+        if (!r.live) {
+            r.cell = 0;
+            continue;
+        }
+        const qsizetype at = cells.size();
+        cells.append(FCells.mid(r.cell, n));
+        r.cell = r.orig = at;
+    }
+    FCells = std::move(cells);
+}
+
+int TnClientDataSet::SavePoint() const
+{
+    return int(FLog.size());
+}
+
+void TnClientDataSet::UndoEntry(const TnLogEntry &e)
+{
+    TnRec &r = FRecs[size_t(e.rec)];
+    switch (e.kind) {
+    case TnLogEntry::Posted:
+        r.cell = e.prevCell;
+        r.changeSeq = e.prevSeq;
+        break;
+    case TnLogEntry::Inserted:
+        r.live = false;
+        break;
+    case TnLogEntry::Deleted:
+        r.live = true;
+        r.changeSeq = e.prevSeq;
+        break;
+    }
+}
+
+void TnClientDataSet::SetSavePoint(int point)
+{
+    if (point < 0 || point > int(FLog.size()))
+        throw EnException(QStringLiteral("Ponto de salvamento %1 inválido (o registro de alterações tem %2).")
+                              .arg(point)
+                              .arg(FLog.size()));
+    Cancel();
+    const int keep = Bookmark();
+    while (int(FLog.size()) > point) {
+        UndoEntry(FLog.back());
+        FLog.pop_back();
+    }
+    RebuildView(keep);
+}
+
+QList<TnClientDataSet::TnPending> TnClientDataSet::PendingChanges() const
+{
+    QList<QPair<qint64, TnPending>> deletes, others;
+    for (int rec = 0; rec < int(FRecs.size()); ++rec) {
+        const TnRec &r = FRecs[size_t(rec)];
+        if (!r.live) {
+            if (r.orig >= 0)
+                deletes.append({r.changeSeq, {rec, ukDelete}});
+        } else if (r.orig < 0) {
+            others.append({r.changeSeq, {rec, ukInsert}});
+        } else if (r.cell != r.orig) {
+            others.append({r.changeSeq, {rec, ukModify}});
+        }
+    }
+    const auto bySeq = [](const auto &a, const auto &b) { return a.first < b.first; };
+    std::stable_sort(deletes.begin(), deletes.end(), bySeq);
+    std::stable_sort(others.begin(), others.end(), bySeq);
+    QList<TnPending> out;
+    for (const auto &p : deletes)
+        out.append(p.second);
+    for (const auto &p : others)
+        out.append(p.second);
+    return out;
+}
+
+QVariant TnClientDataSet::OldValueAt(int rec, int column) const
+{
+    const TnRec &r = FRecs[size_t(rec)];
+    return r.orig < 0 ? QVariant() : FCells[r.orig + column];
+}
+
+QVariant TnClientDataSet::NewValueAt(int rec, int column) const
+{
+    return Cell(rec, column);
+}
+
+void TnClientDataSet::MergeApplied(const QList<QPair<int, QVector<QVariant>>> &applied, const QList<int> &cancelled)
+{
+    const int keep = Bookmark();
+    for (const auto &[rec, values] : applied) {
+        TnRec &r = FRecs[size_t(rec)];
+        if (r.live) {
+            if (!values.isEmpty())
+                r.cell = StoreRow(values);
+            r.orig = r.cell;
+        } else {
+            r.orig = -1;
+        }
+    }
+    for (int rec : cancelled)
+        RevertRec(rec);
+    FLog.clear();
+    if (ChangeCount() == 0)
+        Compact();
+    RebuildView(keep);
+}
+
+QVariant TnClientDataSet::OldValueOf(int column) const
+{
+    if (column < 0 || column >= int(FFields.size()))
+        return QVariant();
+    int rec = FProbe;
+    if (rec < 0) {
+        if (FState == dsInsert)
+            return QVariant();
+        rec = Bookmark();
+    }
+    return rec < 0 ? QVariant() : OldValueAt(rec, column);
+}
+
+// ---- provider
+
+int TnClientDataSet::ApplyUpdates(int maxErrors)
+{
+    CheckActive();
+    CheckBrowseMode();
+    if (!FProvider)
+        throw EnException(QStringLiteral("O conjunto de dados não tem provedor para gravar as alterações."));
+    if (BeforeApplyUpdates)
+        BeforeApplyUpdates(this);
+    const int errors = FProvider->ApplyUpdates(*this, maxErrors);
+    if (AfterApplyUpdates)
+        AfterApplyUpdates(this);
+    return errors;
+}
+
+// ---- values
 
 const QVariant &TnClientDataSet::CurrentValue(int column) const
 {
     static const QVariant null;
-    if (FRows.isEmpty() || column < 0 || column >= int(FFields.size()))
+    if (column < 0 || column >= int(FFields.size()))
         return null;
-    return FCells[FRows[FCurrent].cell + column];
+    if (FProbe >= 0)
+        return Cell(FProbe, column);
+    if (FState == dsEdit || FState == dsInsert)
+        return FBuffer[column];
+    if (FView.isEmpty())
+        return null;
+    return Cell(FView[FCurrent], column);
 }
 
 QVariant TnClientDataSet::ValueAt(int row, int column) const
 {
-    if (row < 0 || row >= FRows.size())
+    if (row < 0 || row >= FView.size())
         throw EnException(QStringLiteral("Registro %1 inexistente.").arg(row + 1));
     if (column < 0 || column >= int(FFields.size()))
         return QVariant();
-    return FCells[FRows[row].cell + column];
+    return Cell(FView[row], column);
+}
+
+TnClientDataSet::TnRowStatus TnClientDataSet::RowStatus(int row) const
+{
+    if (row < 0 || row >= FView.size())
+        throw EnException(QStringLiteral("Registro %1 inexistente.").arg(row + 1));
+    return StatusOf(FView[row]);
 }
 
 void TnClientDataSet::SetSource(TnDMConexao *con, const QString &sql, const QVariantList &params)
@@ -735,15 +1216,75 @@ void TnClientDataSet::SetSource(TnDMConexao *con, const QString &sql, const QVar
 
 void TnClientDataSet::Load(const QList<TnFieldDef> &defs, QVector<QVariant> &&cells)
 {
-    FFields.clear();
-    for (const TnFieldDef &def : defs)
-        FFields.emplace_back(MakeField(int(FFields.size()), def));
-    FCells = std::move(cells);
-    FRows.clear();
-    const qsizetype n = defs.isEmpty() ? 0 : FCells.size() / defs.size();
-    FRows.resize(n);
-    for (qsizetype r = 0; r < n; ++r)
-        FRows[r].cell = r * defs.size();
+    const int n = int(defs.size());
+    const qsizetype rows = n == 0 ? 0 : cells.size() / n;
+    // Which result column feeds each kept field; empty: the fields are replaced.
+    QList<int> from;
+    if (!FFields.empty()) {
+        if (FDeclaredFields) {
+            for (const auto &f : FFields) {
+                int c = -1;
+                for (int i = 0; i < n && c < 0; ++i)
+                    if (defs[i].name.compare(f->FieldName(), Qt::CaseInsensitive) == 0)
+                        c = i;
+                if (c < 0)
+                    throw EnException(
+                        QStringLiteral("O campo \"%1\" não está entre as colunas do comando.").arg(f->FieldName()));
+                from.append(c);
+            }
+        } else if (n == int(FFields.size())) {
+            bool same = true;
+            for (int i = 0; i < n && same; ++i)
+                same = defs[i].name.compare(FFields[size_t(i)]->FieldName(), Qt::CaseInsensitive) == 0 &&
+                       defs[i].type == FFields[size_t(i)]->DataType();
+            if (same)
+                for (int i = 0; i < n; ++i) {
+                    from.append(i);
+                    TnFieldDef &def = FFields[size_t(i)]->MutableDef();
+                    def = defs[i];
+                    if (def.type == TnFieldType::Decimal && def.scale >= 0)
+                        def.size = def.scale;
+                }
+        }
+    }
+    ClearRows();
+    if (from.isEmpty() && !(FDeclaredFields && !FFields.empty())) {
+        FFields.clear();
+        for (const TnFieldDef &def : defs)
+            FFields.emplace_back(MakeField(int(FFields.size()), def));
+        FDeclaredFields = false;
+        ++FStructureVersion;
+        QList<int> cols;
+        bool ok = true;
+        for (const QString &name : FIndexFieldNames.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+            const int i = FieldIndex(name);
+            ok = ok && i >= 0;
+            cols.append(i);
+        }
+        if (!ok) {
+            FIndexFieldNames.clear();
+            cols.clear();
+            FRangeActive = false;
+        }
+        FIndexCols = cols;
+        FCells = std::move(cells);
+    } else if (FDeclaredFields) {
+        const int m = int(FFields.size());
+        FCells.resize(rows * m);
+        for (qsizetype r = 0; r < rows; ++r)
+            for (int i = 0; i < m; ++i)
+                FCells[r * m + i] = nValor::Normalizar(cells[r * n + from[i]], FFields[size_t(i)]->Def());
+    } else {
+        FCells = std::move(cells);
+    }
+    const int m = int(FFields.size());
+    FRecs.resize(size_t(rows));
+    for (qsizetype r = 0; r < rows; ++r) {
+        TnRec &rec = FRecs[size_t(r)];
+        rec.cell = rec.orig = r * m;
+        rec.ord = double(r + 1);
+    }
+    FMaxOrd = double(rows);
     FActive = true;
-    First();
+    RebuildView(-1);
 }

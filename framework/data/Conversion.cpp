@@ -25,6 +25,17 @@ TnTableDeclarer gVersao([] {
 
 const QString kProgramKey = QStringLiteral("KALVO");
 
+struct CargaDados {
+    QString key;
+    int version;
+    std::function<void(TnDMConexao &)> load;
+};
+QList<CargaDados> &cargasDados()
+{
+    static QList<CargaDados> list;
+    return list;
+}
+
 void run(TnDMConexao &con, const QString &sql)
 {
     TnSQLDataSet(sql, &con).ExecSQL();
@@ -164,11 +175,38 @@ void TnConversao::Converter(const std::function<void()> &depoisConverter)
             FLog.append(QStringLiteral("Índice %1 criado.").arg(idx.name));
         }
     }
+    for (const CargaDados &c : cargasDados()) {
+        const QString key = QStringLiteral("D:") + c.key;
+        if (RecordedVersion(key, 0) >= c.version)
+            continue;
+        c.load(FCon);
+        FLog.append(QStringLiteral("Dados %1 carregados (versão %2).").arg(c.key).arg(c.version));
+        RecordVersion(key, c.version);
+    }
     RecordVersion(kProgramKey, KALVO_VERSAO_ESQUEMA);
     WritePendingVersions();
     tr.Commit();
     if (depoisConverter)
         depoisConverter();
+}
+
+TnCargaDadosDeclarer::TnCargaDadosDeclarer(const QString &key, int version, std::function<void(TnDMConexao &)> load)
+    : FKey(key.toUpper())
+{
+    auto &list = cargasDados();
+    for (CargaDados &c : list)
+        if (c.key == FKey) {
+            c = CargaDados{FKey, version, std::move(load)};
+            return;
+        }
+    list.append(CargaDados{FKey, version, std::move(load)});
+}
+
+TnCargaDadosDeclarer::~TnCargaDadosDeclarer()
+{
+    auto &list = cargasDados();
+    list.erase(std::remove_if(list.begin(), list.end(), [this](const CargaDados &c) { return c.key == FKey; }),
+               list.end());
 }
 
 void nConverterBanco(TnDMConexao &con, const std::function<void()> &depoisConverter)

@@ -42,5 +42,22 @@ class TnConversao
     QList<QPair<QString, QString>> FPending; // rows still to insert
 };
 
+// Reference data a unit ships (states, municipalities, banks ...). The conversion
+// runs each load, after the tables and in their transaction, when the version
+// recorded as 'D:<key>' in VERSAO is older than the declared one, then records
+// it: a second conversion loads nothing. A load adds only what is missing, so a
+// raised version tops up a database without touching what its users changed.
+class TnCargaDadosDeclarer
+{
+  public:
+    TnCargaDadosDeclarer(const QString &key, int version, std::function<void(TnDMConexao &)> load);
+    ~TnCargaDadosDeclarer();
+    TnCargaDadosDeclarer(const TnCargaDadosDeclarer &) = delete;
+    TnCargaDadosDeclarer &operator=(const TnCargaDadosDeclarer &) = delete;
+
+  private:
+    QString FKey;
+};
+
 // Without `depoisConverter`, the hook FDepoisConverter() (framework/core/Hooks.h) runs.
 void nConverterBanco(TnDMConexao &con, const std::function<void()> &depoisConverter = {});

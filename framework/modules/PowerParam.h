@@ -4,6 +4,7 @@
 #include "framework/core/Decimal.h"
 #include "framework/core/Exceptions.h"
 #include "framework/core/Registry.h"
+#include "framework/data/TipoControle.h"
 #include "framework/modules/MsgTree.h"
 #include "framework/modules/Progress.h"
 
@@ -24,20 +25,6 @@
 class TnClientDataSet;
 class TnpqPowerParam;
 
-// The editor a parameter (or a field) is shown with.
-enum TnTipoControle {
-    ntcEdit,     // plain text
-    ntcComboBox, // a value list: CtrlNameValues
-    ntcLink,     // lookup in a browse (Consult)
-    ntcLinkEdit,
-    ntcActData, // date
-    ntcHistorio,
-    ntcMemo,
-    ntcDBRichEditJedi,
-    ntcActBlob,
-    ntcCheckListBox,
-};
-
 // npqptUser: shown in the panel. npqptHidden: never shown, never asked, never
 // saved to a parameter file; carries what a caller hands over as text.
 enum TnParType { npqptUser, npqptHidden };
@@ -47,13 +34,6 @@ class EnArquivoParamsInvalido : public EnException
 {
   public:
     using EnException::EnException;
-};
-
-// One entry of a value list: the caption shown and the value stored.
-struct TnNomeValor {
-    QString caption;
-    QString valor;
-    bool operator==(const TnNomeValor &) const = default;
 };
 
 // Parses "caption=value;caption=value;" (the last ";" may be left out).

@@ -38,12 +38,69 @@ static TnTableDeclarer gDireitoUsuario([] {
         .Key({QStringLiteral("CODIGOUSUARIO"), QStringLiteral("HOSTMODULO"), QStringLiteral("DIREITO")});
 });
 
+static TnTableDeclarer gGrupoUsuario([] {
+    return TnTableDef(QStringLiteral("GRUPOUSUARIO"))
+        .Integer(QStringLiteral("CODIGOGRUPO"), true)
+        .String(QStringLiteral("NOME"), 60, true)
+        .Integer(QStringLiteral("CODIGOUSUARIOALT"))
+        .DateTime(QStringLiteral("DATAHORAALT"))
+        .Key({QStringLiteral("CODIGOGRUPO")})
+        .Index(QStringLiteral("GRUPOUSUARIO_NOME"), {QStringLiteral("NOME")}, true);
+});
+
+static TnTableDeclarer gUsuarioGrupo([] {
+    return TnTableDef(QStringLiteral("USUARIOGRUPO"))
+        .Integer(QStringLiteral("CODIGOUSUARIO"), true)
+        .Integer(QStringLiteral("CODIGOGRUPO"), true)
+        .Integer(QStringLiteral("CODIGOUSUARIOALT"))
+        .DateTime(QStringLiteral("DATAHORAALT"))
+        .Key({QStringLiteral("CODIGOUSUARIO"), QStringLiteral("CODIGOGRUPO")})
+        .Index(QStringLiteral("USUARIOGRUPO_GRUPO"), {QStringLiteral("CODIGOGRUPO")});
+});
+
+static TnTableDeclarer gDireitoGrupo([] {
+    return TnTableDef(QStringLiteral("DIREITOGRUPO"))
+        .Integer(QStringLiteral("CODIGOGRUPO"), true)
+        .Integer(QStringLiteral("HOSTMODULO"), true)
+        .String(QStringLiteral("DIREITO"), 80, true)
+        .Char(QStringLiteral("NIVEL"), 1, true)
+        .Integer(QStringLiteral("CODIGOUSUARIOALT"))
+        .DateTime(QStringLiteral("DATAHORAALT"))
+        .Key({QStringLiteral("CODIGOGRUPO"), QStringLiteral("HOSTMODULO"), QStringLiteral("DIREITO")});
+});
+
 namespace {
+
+const QString MsgSomenteAdministrador = QStringLiteral("Somente um administrador pode conceder ou revogar direitos.");
+
+// Where the grants of one kind of holder live: a user's own, or a group's.
+struct Holder {
+    QString table;        // DIREITOUSUARIO | DIREITOGRUPO
+    QString column;       // CODIGOUSUARIO | CODIGOGRUPO
+    QString ownerTable;   // USUARIO | GRUPOUSUARIO
+    QString unknown;      // message when the holder does not exist
+};
+
+const Holder &UserHolder()
+{
+    static const Holder h{QStringLiteral("DIREITOUSUARIO"), QStringLiteral("CODIGOUSUARIO"), QStringLiteral("USUARIO"),
+                          QStringLiteral("Usuário %1 não cadastrado.")};
+    return h;
+}
+
+const Holder &GroupHolder()
+{
+    static const Holder h{QStringLiteral("DIREITOGRUPO"), QStringLiteral("CODIGOGRUPO"),
+                          QStringLiteral("GRUPOUSUARIO"), QStringLiteral("Grupo de usuários %1 não cadastrado.")};
+    return h;
+}
 
 // Right names are kept as the catalogue spells them and matched in upper case,
 // so "dirLctoFatur" and "DIRLCTOFATUR" are one right.
-const QString KeyCondition =
-    QStringLiteral("CODIGOUSUARIO = ? and HOSTMODULO = ? and upper(DIREITO) = ?");
+QString keyCondition(const Holder &h)
+{
+    return h.column + QStringLiteral(" = ? and HOSTMODULO = ? and upper(DIREITO) = ?");
+}
 
 QString checkedRight(const QString &right)
 {
@@ -51,6 +108,73 @@ QString checkedRight(const QString &right)
     if (r.isEmpty() || r.size() > 80)
         throw EnException(QStringLiteral("Nome de direito inválido: \"%1\".").arg(right));
     return r;
+}
+
+// Grants may be changed by an active administrator. When the connection names
+// no stored user (nobody signed in: installation, conversion, maintenance
+// jobs) no person is acting and the call goes through.
+// Only a signed-in, active administrator changes rights (nobody signed in, or
+// a user the store does not know, is refused too).
+void checkMayChangeRights()
+{
+    nDMDireitoUsuario().VerificarAdministradorConectado(MsgSomenteAdministrador);
+}
+
+void grant(const Holder &h, int owner, int host, const QString &right, const QString &nivel)
+{
+    checkMayChangeRights();
+    const QString r = checkedRight(right);
+    if (nivel.size() != 1 || nivel == QStringLiteral(" "))
+        throw EnException(QStringLiteral("Nível de direito inválido: \"%1\" (um caractere).").arg(nivel));
+    if (!nDMSQLDataSet::PegarTemRegistro(h.ownerTable, h.column + QStringLiteral(" = ?"), {owner}))
+        throw EnException(h.unknown.arg(owner));
+
+    TnDMConexao &con = nDMConexao();
+    const QVariantList stamp{con.CodigoUsuario() > 0 ? QVariant(con.CodigoUsuario()) : QVariant(),
+                             QDateTime::currentDateTime()};
+    const QString update = QStringLiteral("update ") + h.table +
+                           QStringLiteral(" set NIVEL = ?, CODIGOUSUARIOALT = ?, DATAHORAALT = ? where ") +
+                           keyCondition(h);
+    const QVariantList updateParams = QVariantList{nivel} + stamp + QVariantList{owner, host, r.toUpper()};
+
+    TnTransacao tx(con);
+    if (Nutildb::ExecutarSQLDireto(update, updateParams) == 0) {
+        // Another administrator may insert the same right at the same moment:
+        // the key refuses the second insert, which then becomes an update.
+        TnSavepoint sp(con);
+        try {
+            Nutildb::ExecutarSQLDireto(QStringLiteral("insert into ") + h.table + QStringLiteral(" (") + h.column +
+                                           QStringLiteral(", HOSTMODULO, DIREITO, NIVEL, CODIGOUSUARIOALT, "
+                                                          "DATAHORAALT) values (?, ?, ?, ?, ?, ?)"),
+                                       QVariantList{owner, host, r, nivel} + stamp);
+            sp.Release();
+        } catch (const EnKeyClash &) {
+            sp.RollbackTo();
+            Nutildb::ExecutarSQLDireto(update, updateParams);
+        }
+    }
+    tx.Commit();
+}
+
+void revoke(const Holder &h, int owner, int host, const QString &right)
+{
+    checkMayChangeRights();
+    const QString r = checkedRight(right);
+    Nutildb::ExecutarSQLDireto(QStringLiteral("delete from ") + h.table + QStringLiteral(" where ") + keyCondition(h),
+                               {owner, host, r.toUpper()});
+}
+
+QMap<QString, QString> granted(const Holder &h, int owner, int host)
+{
+    QMap<QString, QString> out;
+    Nutildb::TnSQLResult ds = Nutildb::AbrirSQL(QStringLiteral("select DIREITO, NIVEL from ") + h.table +
+                                                    QStringLiteral(" where ") + h.column +
+                                                    QStringLiteral(" = ? and HOSTMODULO = ?"),
+                                                {owner, host});
+    for (ds->First(); !ds->Eof(); ds->Next())
+        out.insert(ds->FieldByName(QStringLiteral("DIREITO"))->AsString(),
+                   ds->FieldByName(QStringLiteral("NIVEL"))->AsString().trimmed());
+    return out;
 }
 
 } // namespace
@@ -67,6 +191,12 @@ bool TnDMDireitoUsuario::Administrador(int user) const
     return v.value(0).toInt() == 1 && v.value(1).toInt() == 1;
 }
 
+void TnDMDireitoUsuario::VerificarAdministradorConectado(const QString &mensagem) const
+{
+    if (!Administrador(nDMConexao().CodigoUsuario()))
+        throw EnException(mensagem);
+}
+
 QString TnDMDireitoUsuario::PegarDireito(int user, int host, const QString &right) const
 {
     const QString r = right.trimmed();
@@ -81,9 +211,17 @@ QString TnDMDireitoUsuario::PegarDireito(int user, int host, const QString &righ
         return QString();   // inactive: not even an administrator keeps rights
     if (u.value(1).toInt() == 1)
         return NivelTotal();
-    const QVariant nivel = nDMSQLDataSet::PegarValorCampo(QStringLiteral("DIREITOUSUARIO"), QStringLiteral("NIVEL"),
-                                                          KeyCondition, {user, host, r.toUpper()});
-    return nivel.isNull() ? QString() : nivel.toString().trimmed();
+    const QVariant own = nDMSQLDataSet::PegarValorCampo(QStringLiteral("DIREITOUSUARIO"), QStringLiteral("NIVEL"),
+                                                        keyCondition(UserHolder()), {user, host, r.toUpper()});
+    const QString ownLevel = own.isNull() ? QString() : own.toString().trimmed();
+    if (ownLevel == NivelTotal())
+        return ownLevel;
+    const QVariant viaGroup = nDMSQLDataSet::PegarValorCampo(
+        QStringLiteral("DIREITOGRUPO g join USUARIOGRUPO m on m.CODIGOGRUPO = g.CODIGOGRUPO"),
+        QStringLiteral("max(g.NIVEL)"),
+        QStringLiteral("m.CODIGOUSUARIO = ? and g.HOSTMODULO = ? and upper(g.DIREITO) = ?"), {user, host, r.toUpper()});
+    const QString groupLevel = viaGroup.isNull() ? QString() : viaGroup.toString().trimmed();
+    return groupLevel > ownLevel ? groupLevel : ownLevel;
 }
 
 QString TnDMDireitoUsuario::PegarDireito(const QString &right) const
@@ -93,44 +231,32 @@ QString TnDMDireitoUsuario::PegarDireito(const QString &right) const
 
 void TnDMDireitoUsuario::ConcederDireito(int user, int host, const QString &right, const QString &nivel)
 {
-    const QString r = checkedRight(right);
-    if (nivel.size() != 1 || nivel == QStringLiteral(" "))
-        throw EnException(QStringLiteral("Nível de direito inválido: \"%1\" (um caractere).").arg(nivel));
-    if (!nDMSQLDataSet::PegarTemRegistro(QStringLiteral("USUARIO"), QStringLiteral("CODIGOUSUARIO = ?"), {user}))
-        throw EnException(QStringLiteral("Usuário %1 não cadastrado.").arg(user));
-
-    TnDMConexao &con = nDMConexao();
-    const QVariantList stamp{con.CodigoUsuario() > 0 ? QVariant(con.CodigoUsuario()) : QVariant(),
-                             QDateTime::currentDateTime()};
-    const QString update = QStringLiteral("update DIREITOUSUARIO set NIVEL = ?, CODIGOUSUARIOALT = ?, DATAHORAALT = ? "
-                                          "where ") +
-                           KeyCondition;
-    const QVariantList updateParams = QVariantList{nivel} + stamp + QVariantList{user, host, r.toUpper()};
-
-    TnTransacao tx(con);
-    if (Nutildb::ExecutarSQLDireto(update, updateParams) == 0) {
-        // Another administrator may insert the same right at the same moment:
-        // the key refuses the second insert, which then becomes an update.
-        TnSavepoint sp(con);
-        try {
-            Nutildb::ExecutarSQLDireto(QStringLiteral("insert into DIREITOUSUARIO (CODIGOUSUARIO, HOSTMODULO, "
-                                                      "DIREITO, NIVEL, CODIGOUSUARIOALT, DATAHORAALT) "
-                                                      "values (?, ?, ?, ?, ?, ?)"),
-                                       QVariantList{user, host, r, nivel} + stamp);
-            sp.Release();
-        } catch (const EnKeyClash &) {
-            sp.RollbackTo();
-            Nutildb::ExecutarSQLDireto(update, updateParams);
-        }
-    }
-    tx.Commit();
+    grant(UserHolder(), user, host, right, nivel);
 }
 
 void TnDMDireitoUsuario::RevogarDireito(int user, int host, const QString &right)
 {
-    const QString r = checkedRight(right);
-    Nutildb::ExecutarSQLDireto(QStringLiteral("delete from DIREITOUSUARIO where ") + KeyCondition,
-                               {user, host, r.toUpper()});
+    revoke(UserHolder(), user, host, right);
+}
+
+void TnDMDireitoUsuario::ConcederDireitoGrupo(int group, int host, const QString &right, const QString &nivel)
+{
+    grant(GroupHolder(), group, host, right, nivel);
+}
+
+void TnDMDireitoUsuario::RevogarDireitoGrupo(int group, int host, const QString &right)
+{
+    revoke(GroupHolder(), group, host, right);
+}
+
+QMap<QString, QString> TnDMDireitoUsuario::DireitosUsuario(int user, int host) const
+{
+    return granted(UserHolder(), user, host);
+}
+
+QMap<QString, QString> TnDMDireitoUsuario::DireitosGrupo(int group, int host) const
+{
+    return granted(GroupHolder(), group, host);
 }
 
 TnDMDireitoUsuario &nDMDireitoUsuario()

@@ -283,6 +283,8 @@ TEST_F(MenuModelTest, RunningAnActionChecksTheSelectionThenOpensItsClass)
 
 TEST_F(MenuModelTest, RightsTreeJoinsTheCatalogueAndTheMenuActionsUnderRightsControl)
 {
+    // Only this test's shared right: the framework's own stand-ins add theirs at load.
+    TnRuvPermissoes::LimparParaTestes();
     TnRuvPermissoes::Adicionar({L("dirCompartilhado"), 2, L("01 Cadastros"), L("Compartilhado")});
     {
         TnModuleScope scope(Modulo);
@@ -361,6 +363,7 @@ class DbMenuModelTest : public KalvoDbTest
                                        {code, L(login).toUpper(), L(login), admin});
         FUsuarioAntes = Con().CodigoUsuario();
         FLoginAntes = Con().LoginUsuario();
+        Con().SetUsuario(Admin, L("admin"));   // who may grant the rights the cases need
     }
     void TearDown() override
     {

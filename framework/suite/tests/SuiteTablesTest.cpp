@@ -227,6 +227,8 @@ TEST_F(DbSuiteTablesTest, EveryDeclaredTableExistsAndIsEmpty)
     for (const TnTableDef &t : TnSchema::Instance().Tables()) {
         if (t.Name() == "VERSAO")
             continue; // the conversion records its versions there
+        if (QStringList{"PAIS", "ESTADO", "MUNICIPIO", "BANCO"}.contains(t.Name()))
+            continue; // shipped reference data, loaded by the conversion
         SCOPED_TRACE(str(t.Name()));
         EXPECT_EQ(nDMSQLDataSet::PegarQtdRegistro(t.Name(), QString(), QString()), 0);
     }
@@ -239,6 +241,9 @@ TEST_F(DbSuiteTablesTest, OfficeReachesItsEstablishmentMunicipalityAndPerson)
     const auto exec = [](const char *sql, const QVariantList &values) {
         Nutildb::ExecutarSQLDireto(QString::fromLatin1(sql), values);
     };
+    // The conversion ships the states and municipalities: start from none of them.
+    exec("delete from MUNICIPIO", {});
+    exec("delete from ESTADO", {});
     exec("insert into EMPRESA (CODIGOEMPRESA, NOMEEMPRESA) values (?, ?)", {3, QStringLiteral("Contábil Sul")});
     exec("insert into ESTADO (SIGLAESTADO, NOMEESTADO, ESTADOBRASIL, CODIGOIBGE) values (?, ?, ?, ?)",
          {QStringLiteral("SC"), QStringLiteral("Santa Catarina"), 1, 42});
@@ -283,6 +288,7 @@ TEST_F(DbSuiteTablesTest, NaturalKeysOfAgenciesAndMunicipalitiesAreUnique)
             {2, 1, 3421}),
         EnKeyClash);
 
+    Nutildb::ExecutarSQLDireto(QStringLiteral("delete from MUNICIPIO"));
     const QString municipio = QStringLiteral(
         "insert into MUNICIPIO (SIGLAESTADO, CODIGOMUNIC, CODIGOMUNICIPIO, NOMEMUNIC) values (?, ?, ?, ?)");
     Nutildb::ExecutarSQLDireto(municipio, {QStringLiteral("SC"), 88, 4205407, QStringLiteral("Florianópolis")});

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 enum : int { Comum = 101, Admin = 102, Inativo = 103, AdminInativo = 104, Desconhecido = 999 };
@@ -26,6 +28,8 @@ protected:
         addUser(AdminInativo, "admininativo", 0, 1);
         FUsuarioAntes = nDMConexao().CodigoUsuario();
         FLoginAntes = nDMConexao().LoginUsuario();
+        // Rights are changed by a signed-in administrator; cases that need another user sign in as it.
+        nDMConexao().SetUsuario(Admin, QStringLiteral("admin"));
     }
     void TearDown() override
     {
@@ -146,6 +150,33 @@ TEST_F(DbRightsTest, AGrantInsideTheCallersTransactionGoesWithIt)
     EXPECT_EQ(rows(Comum), 1);
     con.RollBack();
     EXPECT_EQ(rows(Comum), 0);
+}
+
+TEST_F(DbRightsTest, OnlyAnActiveAdministratorChangesRights)
+{
+    TnDMDireitoUsuario &d = nDMDireitoUsuario();
+    nDMConexao().SetUsuario(Admin, QStringLiteral("admin"));
+    d.ConcederDireito(Comum, 7, QStringLiteral("dirLctoFatur"));
+
+    const std::function<void()> changes[] = {
+        [&] { d.ConcederDireito(Comum, 7, QStringLiteral("dirValorServVariavel")); },   // to himself
+        [&] { d.ConcederDireito(Inativo, 7, QStringLiteral("dirLctoFatur")); },
+        [&] { d.RevogarDireito(Comum, 7, QStringLiteral("dirLctoFatur")); },
+    };
+    // Nobody signed in, and a code the store does not know, are refused too.
+    for (int who : {int(Comum), int(Inativo), int(AdminInativo), 0, 999}) {
+        nDMConexao().SetUsuario(who, QStringLiteral("x"));
+        for (const auto &change : changes) {
+            try {
+                change();
+                ADD_FAILURE() << who << ": the change went through";
+            } catch (const EnException &e) {
+                EXPECT_EQ(e.Message(), QStringLiteral("Somente um administrador pode conceder ou revogar direitos."));
+            }
+        }
+    }
+    EXPECT_EQ(d.DireitosUsuario(Comum, 7), (QMap<QString, QString>{{QStringLiteral("dirLctoFatur"), QStringLiteral("8")}}));
+    EXPECT_TRUE(d.DireitosUsuario(Inativo, 7).isEmpty());
 }
 
 } // namespace

@@ -1,0 +1,251 @@
+// The person register: finance persons (clients, suppliers, offices), their contacts and addresses.
+#include "framework/core/Exceptions.h"
+#include "framework/core/Nutil.h"
+#include "framework/data/Nutildb.h"
+#include "framework/data/SQLDataSet.h"
+#include "framework/modules/DMClientDataSet.h"
+#include "framework/suite/SuiteDados.h"
+#include "framework/suite/SuiteRegistro.h"
+
+namespace
+{
+
+QString L(const char *s) { return QString::fromUtf8(s); }
+
+void validarPessoaExiste(const QString &field, const TnField *f)
+{
+    if (f->IsNull() || !nDMSQLDataSet::PegarTemRegistro(L("PESSOAFINANCEIRO"), L("CODIGOPESSOAFIN = ?"), {f->AsInteger()}))
+        throw EnField(field, L("Pessoa não cadastrada."));
+}
+
+} // namespace
+
+// A finance person. INSCFEDERAL is kept without its mask, checked against
+// TIPOINSCFEDERAL (1 CPF, 2 CNPJ); SEQUENCIA numbers persons sharing one registration.
+class TnMobDMPessoa : public TnDM<TnMobDMPessoa>
+{
+  public:
+    static TnRecursoDM Recurso()
+    {
+        TnRecursoDM r;
+        r.Tabela = L("PESSOAFINANCEIRO");
+        r.Caption = L("Pessoas");
+        r.CadCons = L("nMobDCPESSOA");
+        r.DefAdic.Ordem = L("CodigoPessoaFin");
+        r.Menu({kSuiteHost}, nSuiteCategoria(L("10 Pessoas")), L("Pessoas"), 10);
+        r.Campo(L("CODIGOPESSOAFIN")).Label(L("Código")).AutoIncrementar();
+        r.Campo(L("NOME")).Label(L("Nome / Razão Social")).Requerido();
+        r.Campo(L("APELIDO")).Label(L("Apelido / Nome Fantasia"));
+        r.Campo(L("TIPOINSCFEDERAL")).Label(L("Tipo Inscrição")).Combo({L("CPF=1"), L("CNPJ=2")}).Requerido();
+        r.Campo(L("INSCFEDERAL")).Label(L("CPF/CNPJ"));
+        r.Campo(L("CODIGOEMPRESA")).Label(L("Empresa")).Lookup(L("TnMobDCEmpresaGrupo"), L("CODIGOEMPRESA"), L("NOMEEMPRESA"));
+        r.Campo(L("CODIGOESTAB")).Label(L("Estabelecimento"));
+        r.Campo(L("DTCADASTRO")).Label(L("Data Cadastro"));
+        r.Campo(L("CODIGOPESSOA")).Oculto();
+        r.Campo(L("SEQUENCIA")).Label(L("Sequência")).Oculto();
+        return r;
+    }
+
+    void nClientDataSetAfterInsert() override
+    {
+        TnDMClientDataSet::nClientDataSetAfterInsert();
+        Campo(L("DTCADASTRO"))->SetAsDate(Nutil::Date());
+        Campo(L("SEQUENCIA"))->SetAsInteger(0);
+    }
+    void nClientDataSetBeforeEdit() override
+    {
+        TnDMClientDataSet::nClientDataSetBeforeEdit();
+        FInscricaoLida = Campo(L("INSCFEDERAL"))->AsString();
+    }
+    void ConfigurarAutoValor(TnField *sender) override
+    {
+        TnDMClientDataSet::ConfigurarAutoValor(sender);
+        if (sender)
+            return;
+        TnField *insc = Campo(L("INSCFEDERAL"));
+        if (!insc->IsNull())
+            insc->SetAsString(Nutil::LimparStrToAlphaNumeric(insc->AsString()).toUpper());
+    }
+    void ValidarDado() override
+    {
+        TnDMClientDataSet::ValidarDado();
+        if (Campo(L("NOME"))->AsString().trimmed().isEmpty())
+            throw EnField(L("NOME"), L("Informe o nome da pessoa."));
+        const int tipo = Campo(L("TIPOINSCFEDERAL"))->AsInteger();
+        if (tipo != 1 && tipo != 2)
+            throw EnField(L("TIPOINSCFEDERAL"), L("Tipo de inscrição inválido: informe CPF ou CNPJ."));
+        nSuiteDados::ValidarInscricao(L("INSCFEDERAL"), tipo, Campo(L("INSCFEDERAL"))->AsString());
+        const QString nova = Nutil::LimparStrToAlphaNumeric(Campo(L("INSCFEDERAL"))->AsString());
+        if (nClientDataSet()->State() == dsEdit && !FInscricaoLida.isEmpty() &&
+            Nutil::LimparStrToAlphaNumeric(FInscricaoLida) != nova.toUpper() &&
+            !nSuiteTemDireito(dirSuiteAlterarInscrFederal()))
+            throw EnField(L("INSCFEDERAL"), L("Usuário sem permissão para alterar o CPF/CNPJ de uma pessoa."));
+    }
+    void nClientDataSetBeforeDelete() override
+    {
+        TnDMClientDataSet::nClientDataSetBeforeDelete();
+        if (!nSuiteTemDireito(dirSuiteExcluirPessoa()))
+            throw EnException(L("Usuário sem permissão para excluir pessoas."));
+    }
+
+  private:
+    QString FInscricaoLida;
+};
+KALVO_REGISTER_CLASS(TnMobDMPessoa);
+KALVO_REGISTER_ALIAS(TnMobDMPessoa, "nMobDMPessoa");
+
+// Contacts of a person: TIPOCONTATO 0 to 5 telephones, 7 to 9 e-mails.
+class TnMobDMPessoaContato : public TnDM<TnMobDMPessoaContato>
+{
+  public:
+    static TnRecursoDM Recurso()
+    {
+        TnRecursoDM r;
+        r.Tabela = L("PESSOACONTATO");
+        r.Caption = L("Contatos da Pessoa");
+        r.Campo(L("CODIGOPESSOAFIN")).Label(L("Pessoa")).Lookup(L("nMobDCPESSOA"), L("CODIGOPESSOAFIN"), L("NOME"));
+        r.Campo(L("CODIGOPESSOACONTATO")).Label(L("Seq.")).AutoIncrementar();
+        r.Campo(L("TIPOCONTATO"))
+            .Label(L("Tipo"))
+            .Combo({L("Telefone=0"), L("Celular=1"), L("Fax=2"), L("Telefone Comercial=3"), L("Telefone Recado=4"),
+                    L("Outro Telefone=5"), L("E-mail=7"), L("E-mail Documentos=8"), L("E-mail Cobrança=9")});
+        r.Campo(L("VALOR")).Label(L("Contato")).Requerido();
+        r.Campo(L("MSN")).Label(L("Mensagens")).Combo({L("Não=0"), L("Sim=1")});
+        r.Campo(L("EDOC")).Label(L("Recebe Documentos")).Combo({L("Não=0"), L("Sim=1")});
+        r.Campo(L("DTCADASTRO")).Label(L("Data Cadastro"));
+        return r;
+    }
+    void nClientDataSetAfterInsert() override
+    {
+        TnDMClientDataSet::nClientDataSetAfterInsert();
+        Campo(L("DTCADASTRO"))->SetAsDate(Nutil::Date());
+        Campo(L("MSN"))->SetAsInteger(0);
+        Campo(L("EDOC"))->SetAsInteger(0);
+    }
+    void ValidarDado() override
+    {
+        TnDMClientDataSet::ValidarDado();
+        validarPessoaExiste(L("CODIGOPESSOAFIN"), Campo(L("CODIGOPESSOAFIN")));
+        const int tipo = Campo(L("TIPOCONTATO"))->AsInteger();
+        if (Campo(L("TIPOCONTATO"))->IsNull() || tipo < 0 || tipo > 9 || tipo == 6)
+            throw EnField(L("TIPOCONTATO"), L("Tipo de contato inválido."));
+        const QString valor = Campo(L("VALOR"))->AsString().trimmed();
+        if (tipo >= 7) {
+            const qsizetype arroba = valor.indexOf(u'@');
+            if (arroba <= 0 || valor.indexOf(u'.', arroba) < arroba + 2 || valor.endsWith(u'.') || valor.contains(u' '))
+                throw EnField(L("VALOR"), L("E-mail inválido."));
+        } else if (Nutil::LimparStrToInteger(valor).size() < 8) {
+            throw EnField(L("VALOR"), L("Telefone inválido."));
+        }
+    }
+};
+KALVO_REGISTER_CLASS(TnMobDMPessoaContato);
+
+// An address; its municipality is named by the IBGE code (CODIGOMUNICIPIO) and must lie in its state.
+class TnMobDMEndereco : public TnDM<TnMobDMEndereco>
+{
+  public:
+    static TnRecursoDM Recurso()
+    {
+        TnRecursoDM r;
+        r.Tabela = L("ENDERECO");
+        r.Caption = L("Endereços");
+        r.Campo(L("CODIGOENDERECO")).Label(L("Código")).AutoIncrementar();
+        r.Campo(L("CODIGOLOGRADORO")).Label(L("Logradouro")).Lookup(L("TnMobDCLogradoro"), L("CODIGOLOGRADORO"), L("NOMELOGRADORO"));
+        r.Campo(L("CODIGOBAIRRO")).Label(L("Bairro")).Lookup(L("TnMobDCBairro"), L("CODIGOBAIRRO"), L("NOMEBAIRRO"));
+        r.Campo(L("SIGLAESTADO")).Label(L("UF")).Requerido().Lookup(L("TnMobDCEstado"), L("SIGLAESTADO"), L("NOMEESTADO"));
+        r.Campo(L("CODIGOMUNICIPIO")).Label(L("Município (IBGE)")).Requerido().Lookup(L("TnMobDCMunicipio"), L("CODIGOMUNICIPIO"), L("NOMEMUNIC"));
+        r.Campo(L("CEP")).Label(L("CEP"));
+        r.Campo(L("COMPLEMENTO")).Label(L("Complemento"));
+        return r;
+    }
+    void ValidarDado() override
+    {
+        TnDMClientDataSet::ValidarDado();
+        const QString uf = Campo(L("SIGLAESTADO"))->AsString().toUpper();
+        nSuiteDados::ValidarSiglaEstado(L("SIGLAESTADO"), uf);
+        nSuiteDados::ValidarMunicipio(L("CODIGOMUNICIPIO"), Campo(L("CODIGOMUNICIPIO"))->AsInteger(), uf);
+        const QString cep = Campo(L("CEP"))->AsString();
+        if (!cep.trimmed().isEmpty() && Nutil::LimparStrToInteger(cep).size() != 8)
+            throw EnField(L("CEP"), L("CEP inválido."));
+    }
+};
+KALVO_REGISTER_CLASS(TnMobDMEndereco);
+
+// The link of a person to one of its addresses (PADRAO 1: the one documents use).
+class TnMobDMPessoaEndereco : public TnDM<TnMobDMPessoaEndereco>
+{
+  public:
+    static TnRecursoDM Recurso()
+    {
+        TnRecursoDM r;
+        r.Tabela = L("PESSOAENDERECO");
+        r.Caption = L("Endereços da Pessoa");
+        r.Campo(L("CODIGOPESSOAFIN")).Label(L("Pessoa")).Lookup(L("nMobDCPESSOA"), L("CODIGOPESSOAFIN"), L("NOME"));
+        r.Campo(L("CODIGOENDERECO")).Label(L("Endereço")).Lookup(L("TnMobDCEndereco"), L("CODIGOENDERECO"), L("CEP"));
+        r.Campo(L("NRENDERECO")).Label(L("Número"));
+        r.Campo(L("PADRAO")).Label(L("Padrão")).Combo({L("Não=0"), L("Sim=1")});
+        return r;
+    }
+    void nClientDataSetAfterInsert() override
+    {
+        TnDMClientDataSet::nClientDataSetAfterInsert();
+        Campo(L("PADRAO"))->SetAsInteger(0);
+    }
+    void ValidarDado() override
+    {
+        TnDMClientDataSet::ValidarDado();
+        validarPessoaExiste(L("CODIGOPESSOAFIN"), Campo(L("CODIGOPESSOAFIN")));
+        const TnField *e = Campo(L("CODIGOENDERECO"));
+        if (e->IsNull() || !nDMSQLDataSet::PegarTemRegistro(L("ENDERECO"), L("CODIGOENDERECO = ?"), {e->AsInteger()}))
+            throw EnField(L("CODIGOENDERECO"), L("Endereço não cadastrado."));
+    }
+    // One default address per person: marking one clears the others, in the same transaction.
+    void nDataSetProviderAfterUpdateRecord(TnDataSetProvider *p, TnClientDataSet *src, TnDelta &d, TnUpdateKind k) override
+    {
+        TnDMClientDataSet::nDataSetProviderAfterUpdateRecord(p, src, d, k);
+        if (k == ukDelete || PegarValorDelta(d, L("PADRAO")).toInt() != 1)
+            return;
+        Nutildb::ExecutarSQLDireto(L("update PESSOAENDERECO set PADRAO = 0 where CODIGOPESSOAFIN = ? and CODIGOENDERECO <> ?"),
+                                   {PegarValorDelta(d, L("CODIGOPESSOAFIN")), PegarValorDelta(d, L("CODIGOENDERECO"))},
+                                   &Conexao());
+    }
+};
+KALVO_REGISTER_CLASS(TnMobDMPessoaEndereco);
+
+// Browses of persons and addresses.
+class nMobDCPESSOA : public TnDM<nMobDCPESSOA>
+{
+  public:
+    static TnRecursoDM Recurso()
+    {
+        TnRecursoDM r;
+        r.Tabela = L("PESSOAFINANCEIRO");
+        r.TipoForm = ntfConGrid;
+        r.Caption = L("Consulta de Pessoas");
+        r.CadCons = L("TnMobDMPESSOA");
+        r.Campo(L("CODIGOPESSOAFIN")).Label(L("Código"));
+        r.Campo(L("NOME")).Label(L("Nome / Razão Social"));
+        r.Campo(L("APELIDO")).Label(L("Apelido"));
+        r.Campo(L("TIPOINSCFEDERAL")).Label(L("Tipo")).Combo({L("CPF=1"), L("CNPJ=2")});
+        r.Campo(L("INSCFEDERAL")).Label(L("CPF/CNPJ"));
+        return r;
+    }
+};
+KALVO_REGISTER_CLASS(nMobDCPESSOA);
+KALVO_REGISTER_ALIAS(nMobDCPESSOA, "TnMobDCPESSOA");
+
+class TnMobDCEndereco : public TnDM<TnMobDCEndereco>
+{
+  public:
+    static TnRecursoDM Recurso()
+    {
+        TnRecursoDM r;
+        r.Tabela = L("ENDERECO");
+        r.TipoForm = ntfConGrid;
+        r.Caption = L("Consulta de Endereços");
+        r.CadCons = L("TnMobDMEndereco");
+        return r;
+    }
+};
+KALVO_REGISTER_CLASS(TnMobDCEndereco);

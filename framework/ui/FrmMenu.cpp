@@ -1,0 +1,539 @@
+// The main menu form of the suite's programs.
+#include "framework/ui/FrmMenu.h"
+
+#include "framework/core/Dialogs.h"
+#include "framework/core/Exceptions.h"
+#include "framework/core/Registry.h"
+#include "framework/data/Connection.h"
+#include "framework/modules/PowerParam.h"
+#include "framework/modules/Selecao.h"
+#include "framework/ui/FrmProcesso.h"
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QDate>
+#include <QFrame>
+#include <QKeySequence>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace
+{
+
+TnFabricaForm &fabricaForm()
+{
+    static TnFabricaForm f;
+    return f;
+}
+
+// Holds the status panels without a layout, so that fixed panel widths never
+// push the window's minimum size (which would resize the form again).
+class PaineisHost : public QWidget
+{
+  public:
+    std::function<void()> aoRedimensionar;
+    using QWidget::QWidget;
+
+  protected:
+    void resizeEvent(QResizeEvent *) override
+    {
+        if (aoRedimensionar)
+            aoRedimensionar();
+    }
+};
+
+QString semAtalhoMnemonico(QString t)
+{
+    return t.remove(QLatin1Char('&'));
+}
+
+QList<QKeySequence> atalhos(const TnAction &a)
+{
+    QList<QKeySequence> out;
+    if (!a.ShortCut().isEmpty())
+        out.append(QKeySequence::fromString(a.ShortCut()));
+    for (const QString &s : a.SecondaryShortCuts())
+        out.append(QKeySequence::fromString(s));
+    return out;
+}
+
+} // namespace
+
+TnFabricaForm nSetFabricaForm(TnFabricaForm fabrica)
+{
+    TnFabricaForm antes = std::move(fabricaForm());
+    fabricaForm() = std::move(fabrica);
+    return antes;
+}
+
+TnFrmMenu::TnFrmMenu(QWidget *parent)
+    : QMainWindow(parent), FToolBar(new QToolBar(QStringLiteral("Principal"), this)),
+      FPaineisHost(new PaineisHost(this))
+{
+    setObjectName(QStringLiteral("TnFrmMenu"));
+    FToolBar->setObjectName(QStringLiteral("nToolBarMain"));
+    FToolBar->setMovable(false);
+    FToolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    addToolBar(Qt::TopToolBarArea, FToolBar);
+
+    QStatusBar *sb = statusBar();
+    sb->setObjectName(QStringLiteral("nStatusBar"));
+    sb->setSizeGripEnabled(false);
+    FPaineisHost->setMinimumSize(0, 0);
+    FPaineisHost->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    static_cast<PaineisHost *>(FPaineisHost)->aoRedimensionar = [this] { PosicionarPaineis(); };
+    sb->addWidget(FPaineisHost, 1);
+
+    auto *central = new QWidget(this);
+    central->setObjectName(QStringLiteral("nPanelFundo"));
+    setCentralWidget(central);
+
+    FMenu.SetOnExecute([this](TnAction *a) { actShowForm(a); });
+    FAcoesForm.SetOnExecute([this](TnAction *a) { actShowForm(a); });
+
+    FActSelecao = FAcoesForm.NovaAction();
+    FActSelecao->SetName(QStringLiteral("actTnDMSelecao"));
+    FActSelecao->SetCaption(QStringLiteral("Seleção"));
+    FActSelecao->SetHint(QStringLiteral("Seleção"));
+    FActSelecao->SetControlaDireito(false);
+    FActSelecao->SetCriarMenu(false);
+    FActSelecao->SetOnExecute([this](TnAction *) { SelecionarEscritorio(); });
+    addAction(CriarQAction(FActSelecao, this));
+}
+
+TnFrmMenu::~TnFrmMenu()
+{
+    if (FInicializado)
+        FOnConfigurarVisualMenu() = nullptr;
+    // Windows still open for objects the form made go first, then the objects.
+    const QList<QPointer<QWidget>> janelas = FFormsAbertos.values();
+    for (const QPointer<QWidget> &j : janelas)
+        delete j.data();
+    // The actions go while the form's maps they report to are still alive.
+    FMenu.Actions().Clear();
+    FAcoesForm.Clear();
+}
+
+void TnFrmMenu::Inicializar()
+{
+    if (FInicializado)
+        return;
+    FInicializado = true;
+    FMenu.Construir();
+    ConstruirMenus();
+    CriarBtnToolBar();
+    FormCreate(this);
+    for (int i = 0; i < FAcoesForm.Count(); ++i)
+        AtualizarQAction(FAcoesForm.At(i));
+    FOnConfigurarVisualMenu() = [this] { ConfigurarVisualMenu(); };
+    ConfigurarVisualMenu();
+    nStatusBarResize(this);
+}
+
+// ---------------------------------------------------------------- actions and menus
+
+QAction *TnFrmMenu::CriarQAction(TnAction *action, QWidget *dono)
+{
+    auto *qa = new QAction(action->Caption(), dono);
+    qa->setObjectName(action->Name());
+    QPointer<TnAction> alvo(action);
+    connect(qa, &QAction::triggered, this, [alvo] {
+        if (alvo)
+            alvo->Execute();
+    });
+    connect(action, &TnAction::Alterada, this, [this](TnAction *a) { AtualizarQAction(a); });
+    connect(action, &QObject::destroyed, this, [this, action] { FQActions.remove(action); });
+    FQActions.insert(action, qa);
+    AtualizarQAction(action);
+    return qa;
+}
+
+void TnFrmMenu::AtualizarQAction(const TnAction *action)
+{
+    QAction *qa = FQActions.value(action);
+    if (!qa)
+        return;
+    qa->setText(action->Caption());
+    qa->setToolTip(action->Hint().isEmpty() ? action->Caption() : action->Hint());
+    qa->setStatusTip(action->Hint());
+    qa->setShortcuts(atalhos(*action));
+    qa->setEnabled(action->Enabled());
+    qa->setVisible(action->Visible());
+}
+
+void TnFrmMenu::AtualizarDireitos()
+{
+    FMenu.AplicarDireitos();
+    ConstruirMenus();
+    ConfigurarVisualMenu();
+}
+
+void TnFrmMenu::ConstruirMenus()
+{
+    // A rebuild drops the entries of the last one (the form's own actions stay).
+    for (auto it = FQActions.begin(); it != FQActions.end();) {
+        if (FAcoesForm.IndexOf(it.key()) < 0) {
+            disconnect(it.key(), nullptr, this, nullptr);
+            it = FQActions.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    menuBar()->clear();
+    qDeleteAll(FMenusConstruidos);
+    FMenusConstruidos.clear();
+    for (const TnMenuNo &no : FMenu.Raiz().Filhos) {
+        QMenu *m = menuBar()->addMenu(no.Titulo.isEmpty() ? no.Texto : no.Titulo);
+        m->setObjectName(no.Texto);
+        FMenusConstruidos.append(m);
+        PreencherMenu(m, no);
+    }
+    // Actions placed at the top level, without a category.
+    for (TnAction *a : FMenu.Raiz().Acoes) {
+        QAction *qa = CriarQAction(a, menuBar());
+        menuBar()->addAction(qa);
+        FMenusConstruidos.append(qa);
+    }
+}
+
+void TnFrmMenu::PreencherMenu(QMenu *menu, const TnMenuNo &no)
+{
+    for (const TnMenuNo &f : no.Filhos) {
+        QMenu *sub = menu->addMenu(f.Titulo.isEmpty() ? f.Texto : f.Titulo);
+        sub->setObjectName(f.Texto);
+        PreencherMenu(sub, f);
+    }
+    for (TnAction *a : no.Acoes) {
+        if (a->Separador() && !menu->isEmpty())
+            menu->addSeparator();
+        menu->addAction(CriarQAction(a, menu));
+    }
+}
+
+QMenu *TnFrmMenu::MenuPrincipal(const QString &titulo) const
+{
+    for (QAction *qa : menuBar()->actions()) {
+        QMenu *m = qa->menu();
+        if (!m)
+            continue;
+        QString semOrdem;
+        nOrdemNivel(m->objectName(), &semOrdem);
+        if (m->objectName().compare(titulo, Qt::CaseInsensitive) == 0 ||
+            semOrdem.compare(titulo, Qt::CaseInsensitive) == 0 ||
+            semAtalhoMnemonico(m->title()).compare(titulo, Qt::CaseInsensitive) == 0)
+            return m;
+    }
+    return nullptr;
+}
+
+bool TnFrmMenu::EdEnabledAction(const QString &nameOrClass, bool enabled)
+{
+    bool achou = FMenu.EdEnabledAction(nameOrClass, enabled);
+    for (int i = 0; i < FAcoesForm.Count(); ++i) {
+        TnAction *a = FAcoesForm.At(i);
+        if (a->Name().compare(nameOrClass, Qt::CaseInsensitive) == 0 ||
+            a->NomeClasse().compare(nameOrClass, Qt::CaseInsensitive) == 0) {
+            a->SetEnabled(enabled);
+            achou = true;
+        }
+    }
+    return achou;
+}
+
+bool TnFrmMenu::EdEnabledMenu(const QString &menu, const QString &item, bool enabled)
+{
+    QMenu *m = MenuPrincipal(menu);
+    if (!m)
+        return false;
+    std::function<bool(QMenu *)> procurar = [&](QMenu *nivel) {
+        for (QAction *qa : nivel->actions()) {
+            if (QMenu *sub = qa->menu()) {
+                if (procurar(sub))
+                    return true;
+            } else if (semAtalhoMnemonico(qa->text()).compare(item, Qt::CaseInsensitive) == 0) {
+                qa->setEnabled(enabled);
+                return true;
+            }
+        }
+        return false;
+    };
+    return procurar(m);
+}
+
+// ---------------------------------------------------------------- opening classes
+
+void TnFrmMenu::actShowForm(QObject *sender)
+{
+    auto *action = qobject_cast<TnAction *>(sender);
+    if (!action)
+        return;
+    try {
+        if (TnComponent *obj = FMenu.Executar(action))
+            MostrarObjeto(obj, false);
+    } catch (const EnAbort &) {
+    } catch (const EnException &e) {
+        Ndialogs::nShowMessage(e.Message());
+    }
+}
+
+bool TnFrmMenu::ShowFormModal(QObject *sender, const QString &className)
+{
+    const TnClassInfo *info = nFindClass(className);
+    if (!info) {
+        Ndialogs::nShowMessage(QStringLiteral("Classe não registrada: %1").arg(className));
+        return false;
+    }
+    try {
+        nVerificarPodeExecutar(className);
+        const TnAction *menuAction = FMenu.ActionDaClasse(className);
+        QString verifica = menuAction ? menuAction->VerificaSelecao() : QString();
+        if (verifica.isEmpty() && info->pegarVerificaSelecao)
+            verifica = info->pegarVerificaSelecao();
+        if (!nVerificarSelecao(verifica))
+            return false;
+        TnComponent *obj = CriarDMNovo(className, qobject_cast<TnAction *>(sender));
+        if (!obj) {
+            Ndialogs::nShowMessage(QStringLiteral("A classe %1 não pode ser aberta.").arg(className));
+            return false;
+        }
+        return MostrarObjeto(obj, true);
+    } catch (const EnAbort &) {
+    } catch (const EnException &e) {
+        Ndialogs::nShowMessage(e.Message());
+    }
+    return false;
+}
+
+bool TnFrmMenu::MostrarObjeto(TnComponent *obj, bool modal)
+{
+    // CriarDM hands back an instance already open: its window comes forward.
+    if (QWidget *aberto = FFormsAbertos.value(obj).data()) {
+        aberto->show();
+        // The offscreen platform of the tests has no window stacking.
+        if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
+            aberto->raise();
+            aberto->activateWindow();
+        }
+        return false;
+    }
+    QPointer<TnComponent> guardado(obj);
+    QWidget *janela = nullptr;
+    if (auto *processo = qobject_cast<TnDMPowerParam *>(obj)) {
+        auto *frm = new TnFrmPowerParam(*processo, this);
+        frm->setWindowFlag(Qt::Window);
+        janela = frm;
+        if (modal) {
+            frm->exec();
+            const bool confirmado = frm->ExecutouComSucesso() || frm->result() == QDialog::Accepted;
+            delete frm;
+            delete guardado.data();
+            return confirmado;
+        }
+    } else if (fabricaForm()) {
+        janela = fabricaForm()(obj, this);
+    }
+    if (!janela) {
+        const QString nome = obj->ClassName();
+        delete obj;
+        Ndialogs::nShowMessage(QStringLiteral("O formulário de %1 ainda não está disponível.").arg(nome));
+        return false;
+    }
+    if (modal) {
+        bool confirmado = false;
+        if (auto *dlg = qobject_cast<QDialog *>(janela)) {
+            confirmado = dlg->exec() == QDialog::Accepted;
+        } else {
+            janela->setWindowModality(Qt::ApplicationModal);
+            janela->show();
+        }
+        delete janela;
+        delete guardado.data();
+        return confirmado;
+    }
+    janela->setWindowFlag(Qt::Window);
+    janela->setAttribute(Qt::WA_DeleteOnClose);
+    FFormsAbertos.insert(obj, janela);
+    connect(janela, &QObject::destroyed, this, [this, obj, janela, guardado] {
+        if (guardado)
+            QObject::disconnect(guardado.data(), nullptr, janela, nullptr);
+        FFormsAbertos.remove(obj);
+        delete guardado.data();
+    });
+    connect(obj, &QObject::destroyed, janela, [this, obj, janela] {
+        FFormsAbertos.remove(obj);
+        janela->deleteLater();
+    });
+    janela->show();
+    return false;
+}
+
+TnAction *TnFrmMenu::AcaoDaClasse(const QString &className)
+{
+    if (TnAction *a = FMenu.ActionDaClasse(className))
+        return a;
+    for (int i = 0; i < FAcoesForm.Count(); ++i)
+        if (FAcoesForm.At(i)->NomeClasse().compare(className, Qt::CaseInsensitive) == 0)
+            return FAcoesForm.At(i);
+    // A class that makes no action for this host is free to open (nPodeExecutar).
+    TnAction *a = FAcoesForm.NovaAction();
+    a->SetName(QStringLiteral("act") + className);
+    a->SetNomeClasse(className);
+    a->SetCaption(className);
+    a->SetControlaDireito(false);
+    a->SetCriarMenu(false);
+    if (const TnClassInfo *info = nFindClass(className); info && info->pegarVerificaSelecao)
+        a->SetVerificaSelecao(info->pegarVerificaSelecao());
+    return a;
+}
+
+void TnFrmMenu::AbrirClasse(const QString &className)
+{
+    if (!nFindClass(className)) {
+        Ndialogs::nShowMessage(QStringLiteral("Classe não registrada: %1").arg(className));
+        return;
+    }
+    TnAction *a = AcaoDaClasse(className);
+    if (a->Enabled())
+        actShowForm(a);
+}
+
+void TnFrmMenu::SelecionarEscritorio()
+{
+    try {
+        if (nDMSelecao().ShowSelecionar(FActSelecao->VerificaSelecao()))
+            ConfigurarVisualMenu();
+    } catch (const EnAbort &) {
+    } catch (const EnException &e) {
+        Ndialogs::nShowMessage(e.Message());
+    }
+}
+
+// ---------------------------------------------------------------- toolbar
+
+void TnFrmMenu::CriarBtnToolBar()
+{
+    FBtnSelecao = new QToolButton(FToolBar);
+    FBtnSelecao->setObjectName(QStringLiteral("ToolBtnnDMSelecao"));
+    FBtnSelecao->setText(FActSelecao->Caption());
+    FBtnSelecao->setToolTip(FActSelecao->Hint());
+    connect(FBtnSelecao, &QToolButton::clicked, this, [this] { FActSelecao->Execute(); });
+    FToolBar->addWidget(FBtnSelecao);
+}
+
+QToolButton *TnFrmMenu::CriarToolButtonMain(const QString &className, const QString &hint, bool separado,
+                                            const QString &caption)
+{
+    if (separado)
+        FToolBar->addSeparator();
+    auto *btn = new QToolButton(FToolBar);
+    btn->setObjectName(QStringLiteral("ToolBtn") + className);
+    QString texto = caption;
+    if (texto.isEmpty())
+        if (const TnAction *a = FMenu.ActionDaClasse(className))
+            texto = a->Caption();
+    if (texto.isEmpty())
+        texto = className.startsWith(QLatin1Char('T')) ? className.mid(1) : className;
+    btn->setText(texto);
+    btn->setToolTip(hint.isEmpty() ? texto : hint);
+    connect(btn, &QToolButton::clicked, this, [this, className] { AbrirClasse(className); });
+    FToolBar->addWidget(btn);
+    FBotoesMain.append(btn);
+    return btn;
+}
+
+// ---------------------------------------------------------------- status bar
+
+void TnFrmMenu::SetPaineis(const QList<int> &larguras)
+{
+    qDeleteAll(FPaineis);
+    FPaineis.clear();
+    FLarguras = larguras;
+    for (int i = 0; i < larguras.size(); ++i) {
+        auto *l = new QLabel(FPaineisHost);
+        l->setObjectName(QStringLiteral("nStatusBarPanel%1").arg(i));
+        l->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+        l->setContentsMargins(4, 0, 4, 0);
+        FPaineis.append(l);
+    }
+    PosicionarPaineis();
+}
+
+int TnFrmMenu::LarguraPainel(int index) const
+{
+    return FLarguras.value(index, 0);
+}
+
+void TnFrmMenu::SetLarguraPainel(int index, int largura)
+{
+    if (index < 0 || index >= FLarguras.size())
+        return;
+    FLarguras[index] = qMax(0, largura);
+    PosicionarPaineis();
+}
+
+QString TnFrmMenu::TextoPainel(int index) const
+{
+    const QLabel *l = Painel(index);
+    return l ? l->text() : QString();
+}
+
+void TnFrmMenu::SetTextoPainel(int index, const QString &texto)
+{
+    if (QLabel *l = Painel(index))
+        l->setText(texto);
+}
+
+QStatusBar *TnFrmMenu::nStatusBar() const
+{
+    return const_cast<TnFrmMenu *>(this)->statusBar();
+}
+
+int TnFrmMenu::LarguraStatusBar() const
+{
+    return nStatusBar()->width();
+}
+
+void TnFrmMenu::PosicionarPaineis()
+{
+    int x = 0;
+    const int h = qMax(FPaineisHost->height(), 18);
+    for (int i = 0; i < FPaineis.size(); ++i) {
+        FPaineis[i]->setGeometry(x, 0, FLarguras[i], h);
+        x += FLarguras[i];
+    }
+}
+
+void TnFrmMenu::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    if (FInicializado)
+        nStatusBarResize(this);
+}
+
+void TnFrmMenu::nStatusBarResize(QObject *)
+{
+}
+
+void TnFrmMenu::FormCreate(QObject *)
+{
+}
+
+void TnFrmMenu::ConfigurarVisualMenu()
+{
+    const TnDMConexao &con = nDMConexao();
+    SetTextoPainel(0, con.LoginUsuario());
+    SetTextoPainel(1, QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+}
+
+// ---------------------------------------------------------------- the suite's menu form
+
+TnFrmMenuVarnesk::TnFrmMenuVarnesk(QWidget *parent) : TnFrmMenu(parent)
+{
+    setObjectName(QStringLiteral("TnFrmMenuVarnesk"));
+    SetPaineis({100, 100, 250, 250});
+    resize(1000, 640);
+}

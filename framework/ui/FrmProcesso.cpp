@@ -1,0 +1,285 @@
+// The process window: editors bound to the panel, the standard run, the message tree and the progress.
+#include "framework/ui/FrmProcesso.h"
+
+#include "framework/core/Dialogs.h"
+#include "framework/core/Exceptions.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace
+{
+
+bool ehMemo(TnTipoControle t)
+{
+    return t == ntcMemo || t == ntcHistorio || t == ntcDBRichEditJedi;
+}
+
+QString textoRotulo(const TnpqParamItem &item)
+{
+    return item.Requerid() ? item.Rotulo() + QStringLiteral(" *") : item.Rotulo();
+}
+
+QColor corTipo(int tipo)
+{
+    switch (tipo) {
+    case tmErro:
+        return QColor(170, 0, 0);
+    case tmAviso:
+        return QColor(160, 90, 0);
+    case tmSucesso:
+        return QColor(0, 120, 0);
+    default:
+        return QColor();
+    }
+}
+
+} // namespace
+
+TnFrmPowerParam::TnFrmPowerParam(TnDMPowerParam &processo, QWidget *parent)
+    : QDialog(parent), FProcesso(&processo), FCampos(new QFormLayout), FArvore(new QTreeWidget(this)),
+      FTextoProgresso(new QLabel(this)), FTotal(new QProgressBar(this)), FParcial(new QProgressBar(this)),
+      FExecutar(new QPushButton(QStringLiteral("Executar"), this))
+{
+    setObjectName(processo.GetFormClass());
+    setWindowTitle(processo.npqPowerParam().Caption().isEmpty() ? processo.ClassName()
+                                                                 : processo.npqPowerParam().Caption());
+    processo.AntesConfigurar(this);
+
+    auto *lay = new QVBoxLayout(this);
+    lay->addLayout(FCampos);
+    for (TnpqParamItem *item : processo.npqPowerParam().Items())
+        CriarEditor(item);
+
+    auto *botoes = new QHBoxLayout;
+    auto *fechar = new QPushButton(QStringLiteral("Fechar"), this);
+    FExecutar->setDefault(true);
+    botoes->addStretch();
+    botoes->addWidget(FExecutar);
+    botoes->addWidget(fechar);
+    lay->addLayout(botoes);
+
+    lay->addWidget(FTextoProgresso);
+    lay->addWidget(FTotal);
+    lay->addWidget(FParcial);
+    FArvore->setColumnCount(2);
+    FArvore->setHeaderLabels({QStringLiteral("Mensagem"), QStringLiteral("Tipo")});
+    FArvore->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    FArvore->header()->setStretchLastSection(false);
+    FArvore->setMinimumHeight(140);
+    lay->addWidget(FArvore, 1);
+
+    connect(FExecutar, &QPushButton::clicked, this, [this] { Executar(); });
+    connect(fechar, &QPushButton::clicked, this, [this] { done(FSucesso ? Accepted : Rejected); });
+
+    TnpqPowerParam *panel = &processo.npqPowerParam();
+    connect(panel, &TnpqPowerParam::ItemAlterado, this, [this](TnpqParamItem *item) { AtualizarEditor(item); });
+    connect(panel, &TnpqPowerParam::ItemAdicionado, this, [this](TnpqParamItem *item) { CriarEditor(item); });
+    connect(panel, &TnpqPowerParam::CaptionAlterado, this,
+            [this, panel] { setWindowTitle(panel->Caption()); });
+    connect(&processo.Progresso(), &TnFraProgresso::Alterado, this, [this] { AtualizarProgresso(); });
+
+    if (QSharedPointer<TnMsgTreeLista> lista = processo.GetMsgTreeLista()) {
+        connect(lista.data(), &TnMsgTreeLista::NoAdicionado, this, [this](TnMsgTreeNode *no) { AdicionarNo(no); });
+        connect(lista.data(), &TnMsgTreeLista::Limpa, this, [this] {
+            FArvore->clear();
+            FItensArvore.clear();
+        });
+        for (TnMsgTreeNode *no : lista->Nos())
+            AdicionarNo(no);
+    }
+    AtualizarProgresso();
+    processo.DepoisConfigurar(this);
+    resize(520, 480);
+}
+
+TnFrmPowerParam::~TnFrmPowerParam() = default;
+
+void TnFrmPowerParam::CriarEditor(TnpqParamItem *item)
+{
+    if (item->Oculto() || FLinhas.contains(item->Alias().toLower()))
+        return;
+    const QString alias = item->Alias();
+    Linha linha;
+    linha.rotulo = new QLabel(textoRotulo(*item), this);
+    if (!item->NomesValores().isEmpty()) {
+        auto *combo = new QComboBox(this);
+        for (const TnNomeValor &nv : item->NomesValores())
+            combo->addItem(nv.caption, nv.valor);
+        connect(combo, &QComboBox::activated, this, [this, alias] { EditorAlterado(alias); });
+        linha.editor = combo;
+    } else if (ehMemo(item->CtrlType())) {
+        auto *memo = new QPlainTextEdit(this);
+        memo->setFixedHeight(80);
+        connect(memo, &QPlainTextEdit::textChanged, this, [this, alias] { EditorAlterado(alias); });
+        linha.editor = memo;
+    } else {
+        auto *ed = new QLineEdit(this);
+        if (item->CtrlType() == ntcActData || item->Dicionario().compare(QLatin1String("DICDATA"), Qt::CaseInsensitive) == 0)
+            ed->setPlaceholderText(QStringLiteral("dd/mm/aaaa"));
+        connect(ed, &QLineEdit::editingFinished, this, [this, alias] { EditorAlterado(alias); });
+        linha.editor = ed;
+    }
+    linha.editor->setObjectName(alias);
+    linha.editor->setToolTip(item->Hint());
+    linha.rotulo->setBuddy(linha.editor);
+    FLinhas.insert(alias.toLower(), linha);
+    FCampos->addRow(linha.rotulo, linha.editor);
+    AtualizarEditor(item);
+}
+
+void TnFrmPowerParam::AtualizarEditor(TnpqParamItem *item)
+{
+    const auto it = FLinhas.constFind(item->Alias().toLower());
+    if (it == FLinhas.cend())
+        return;
+    FAtualizando = true;
+    it->rotulo->setText(textoRotulo(*item));
+    it->rotulo->setVisible(item->Visible());
+    it->editor->setVisible(item->Visible());
+    it->editor->setEnabled(item->Enabled());
+    it->editor->setToolTip(item->Hint());
+    if (auto *combo = qobject_cast<QComboBox *>(it->editor)) {
+        // The value list may have changed with the item.
+        bool igual = combo->count() == item->NomesValores().size();
+        for (int i = 0; igual && i < combo->count(); ++i)
+            igual = combo->itemData(i).toString() == item->NomesValores()[i].valor &&
+                    combo->itemText(i) == item->NomesValores()[i].caption;
+        if (!igual) {
+            combo->clear();
+            for (const TnNomeValor &nv : item->NomesValores())
+                combo->addItem(nv.caption, nv.valor);
+        }
+        combo->setCurrentIndex(item->IsEmpty() ? -1 : combo->findData(item->GetAsString()));
+    } else if (auto *memo = qobject_cast<QPlainTextEdit *>(it->editor)) {
+        if (memo->toPlainText() != item->GetText())
+            memo->setPlainText(item->GetText());
+    } else if (auto *ed = qobject_cast<QLineEdit *>(it->editor)) {
+        ed->setMaxLength(item->MaxLength() > 0 ? item->MaxLength() : 32767);
+        if (ed->text() != item->GetText())
+            ed->setText(item->GetText());
+    }
+    FAtualizando = false;
+}
+
+void TnFrmPowerParam::EditorAlterado(const QString &alias)
+{
+    if (FAtualizando || !FProcesso)
+        return;
+    TnpqParamItem *item = FProcesso->npqPowerParam().ParamUnCheck(alias);
+    const auto it = FLinhas.constFind(alias.toLower());
+    if (!item || it == FLinhas.cend())
+        return;
+    QString valor;
+    if (auto *combo = qobject_cast<QComboBox *>(it->editor))
+        valor = combo->currentIndex() < 0 ? QString() : combo->currentData().toString();
+    else if (auto *memo = qobject_cast<QPlainTextEdit *>(it->editor))
+        valor = memo->toPlainText();
+    else if (auto *ed = qobject_cast<QLineEdit *>(it->editor))
+        valor = ed->text().trimmed();
+    if (valor == item->GetText() || valor == item->GetAsString())
+        return;
+    try {
+        FProcesso->npqPowerParam().AlterarValor(alias, valor);
+    } catch (const EnException &e) {
+        // The value was refused: the editor goes back to what the parameter holds.
+        AtualizarEditor(item);
+        Ndialogs::nShowMessage(e.Message());
+        it->editor->setFocus();
+    }
+}
+
+void TnFrmPowerParam::TomarEdicoes()
+{
+    for (auto it = FLinhas.cbegin(); it != FLinhas.cend(); ++it)
+        if (qobject_cast<QLineEdit *>(it->editor))
+            EditorAlterado(it->editor->objectName());
+}
+
+QWidget *TnFrmPowerParam::Editor(const QString &alias) const
+{
+    return FLinhas.value(alias.toLower()).editor;
+}
+
+QLabel *TnFrmPowerParam::Rotulo(const QString &alias) const
+{
+    return FLinhas.value(alias.toLower()).rotulo;
+}
+
+TnResultadoExecucao TnFrmPowerParam::Executar()
+{
+    TnResultadoExecucao r;
+    if (!FProcesso) {
+        r.Status = TnStatusExecucao::Erro;
+        r.Mensagem = QStringLiteral("O processo não está mais disponível.");
+        return r;
+    }
+    TomarEdicoes();
+    FExecutar->setEnabled(false);
+    r = nExecutarProcesso(*FProcesso, TnOpcoesExecucao{.Interativo = true});
+    FExecutar->setEnabled(true);
+    FSucesso = FSucesso || r.Ok();
+    if (!r.Campo.isEmpty())
+        if (QWidget *ed = Editor(r.Campo))
+            ed->setFocus();
+    FArvore->expandAll();
+    return r;
+}
+
+void TnFrmPowerParam::AdicionarNo(TnMsgTreeNode *no)
+{
+    QTreeWidgetItem *pai = no->Pai() ? FItensArvore.value(no->Pai()) : nullptr;
+    auto *item = pai ? new QTreeWidgetItem(pai) : new QTreeWidgetItem(FArvore);
+    item->setText(0, no->Texto());
+    item->setText(1, no->Tipo() == tmGrupo ? QString() : TnMsgTreeLista::NomeTipo(no->Tipo()));
+    const QColor cor = corTipo(no->Tipo());
+    if (cor.isValid()) {
+        item->setForeground(0, cor);
+        item->setForeground(1, cor);
+    }
+    if (no->Tipo() == tmGrupo) {
+        QFont f = item->font(0);
+        f.setBold(true);
+        item->setFont(0, f);
+    }
+    FItensArvore.insert(no, item);
+    if (pai)
+        pai->setExpanded(true);
+}
+
+QStringList TnFrmPowerParam::LinhasMensagens() const
+{
+    QStringList out;
+    std::function<void(QTreeWidgetItem *, int)> visitar = [&](QTreeWidgetItem *it, int nivel) {
+        out.append(QString(nivel * 2, QLatin1Char(' ')) + it->text(0));
+        for (int i = 0; i < it->childCount(); ++i)
+            visitar(it->child(i), nivel + 1);
+    };
+    for (int i = 0; i < FArvore->topLevelItemCount(); ++i)
+        visitar(FArvore->topLevelItem(i), 0);
+    return out;
+}
+
+void TnFrmPowerParam::AtualizarProgresso()
+{
+    if (!FProcesso)
+        return;
+    const TnFraProgresso &p = FProcesso->Progresso();
+    FTextoProgresso->setVisible(p.Visivel());
+    FTotal->setVisible(p.Visivel());
+    FParcial->setVisible(p.Visivel() && p.Modo() == TnFraProgresso::Multiplo);
+    FTextoProgresso->setText(p.Texto());
+    FTotal->setRange(0, qMax(0, p.QuantidadeTotal()));
+    FTotal->setValue(p.PosicaoTotal());
+    FParcial->setRange(0, qMax(0, p.QuantidadeParcial()));
+    FParcial->setValue(p.PosicaoParcial());
+}

@@ -1,0 +1,72 @@
+// The window of a process: the parameter panel, Execute, the message tree and the progress bars.
+#pragma once
+
+#include "framework/modules/PowerParam.h"
+
+#include <QDialog>
+#include <QHash>
+#include <QPointer>
+
+class QFormLayout;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+class QWidget;
+
+// Hosts one process. The window follows the panel (values, captions, required
+// marks, enabled and visible states change when the process changes them) and
+// hands every person's edit to the panel (TnpqPowerParam::AlterarValor), so
+// the process's change handlers run as they would anywhere. Execute runs the
+// standard run (nExecutarProcesso, interactive); the message tree fills in as
+// the run adds lines. The window does not own the process.
+class TnFrmPowerParam : public QDialog
+{
+    Q_OBJECT
+  public:
+    explicit TnFrmPowerParam(TnDMPowerParam &processo, QWidget *parent = nullptr);
+    ~TnFrmPowerParam() override;
+
+    TnDMPowerParam *Processo() const { return FProcesso; }
+
+    // The editor of a parameter (QLineEdit, QComboBox or QPlainTextEdit); nullptr for a hidden or unknown one.
+    QWidget *Editor(const QString &alias) const;
+    QLabel *Rotulo(const QString &alias) const;
+    QTreeWidget *ArvoreMensagens() const { return FArvore; }
+    QProgressBar *ProgressoTotal() const { return FTotal; }
+    QProgressBar *ProgressoParcial() const { return FParcial; }
+    QPushButton *BotaoExecutar() const { return FExecutar; }
+
+    // What the Execute button does. The pending edit of the focused editor is taken first.
+    TnResultadoExecucao Executar();
+    // A run ended without error since the window opened (a modal caller reads it as confirmation).
+    bool ExecutouComSucesso() const { return FSucesso; }
+
+    // The message tree as shown: one line per node, two blanks of indent per level.
+    QStringList LinhasMensagens() const;
+
+  private:
+    void CriarEditor(TnpqParamItem *item);
+    void AtualizarEditor(TnpqParamItem *item);
+    void EditorAlterado(const QString &alias);
+    void AdicionarNo(TnMsgTreeNode *no);
+    void AtualizarProgresso();
+    void TomarEdicoes();
+
+    struct Linha {
+        QLabel *rotulo = nullptr;
+        QWidget *editor = nullptr;
+    };
+    QPointer<TnDMPowerParam> FProcesso;
+    QFormLayout *FCampos;
+    QHash<QString, Linha> FLinhas; // lower-case alias
+    QHash<const TnMsgTreeNode *, QTreeWidgetItem *> FItensArvore;
+    QTreeWidget *FArvore;
+    QLabel *FTextoProgresso;
+    QProgressBar *FTotal;
+    QProgressBar *FParcial;
+    QPushButton *FExecutar;
+    bool FAtualizando = false;
+    bool FSucesso = false;
+};

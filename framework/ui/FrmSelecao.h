@@ -1,0 +1,40 @@
+// The office and working-period selection dialog: one editor per field of the framework's selection form.
+#pragma once
+
+#include "framework/modules/Selecao.h"
+
+#include <QDialog>
+#include <QList>
+
+class QLabel;
+class QLineEdit;
+
+// Shows a TnSelecaoForm. OK writes the texts into the form and asks it to close
+// (the selection's FormCloseQuery decides); a refusal keeps the dialog open with
+// the reason shown and the focus on the field it names.
+class TnFrmSelecao : public QDialog
+{
+    Q_OBJECT
+  public:
+    explicit TnFrmSelecao(TnSelecaoForm &form, QWidget *parent = nullptr);
+
+    QLineEdit *Editor(const QString &nome) const; // nullptr for none
+    QLineEdit *Editor(int index) const { return FEditores.value(index); }
+    QString MensagemRecusa() const;
+
+    // What the buttons do: answers whether the dialog closed.
+    bool Confirmar();
+    void Cancelar();
+
+  protected:
+    void closeEvent(QCloseEvent *event) override;
+    void reject() override;
+
+  private:
+    TnSelecaoForm &FForm;
+    QList<QLineEdit *> FEditores;
+    QLabel *FRecusa;
+};
+
+// Installs the Qt dialog as the one TnDMSelecao::ShowSelecionar shows.
+void nInstalarSelecaoQt();

@@ -1,0 +1,146 @@
+// The process window: editors follow the panel, edits reach the change handlers, Execute shows the message tree.
+#include "framework/ui/FrmProcesso.h"
+
+#include "framework/core/Registry.h"
+#include "tests/support/DbTest.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+namespace
+{
+
+class TUiTesteProcesso : public TnDMPowerParam
+{
+  public:
+    int execucoes = 0;
+    void DataModuleCreate() override
+    {
+        TnDMPowerParam::DataModuleCreate();
+        TnpqPowerParam &p = npqPowerParam();
+        p.SetCaption(QStringLiteral("Gerar Títulos"));
+        p.Add({.Alias = "pOperacao", .Caption = "Operação", .CtrlType = ntcComboBox,
+               .CtrlNameValues = "Gerar=1;Excluir=2;", .Position = 1, .Requerid = true, .Value = "1"});
+        p.Add({.Alias = "pDataBase", .Caption = "Data Base", .CtrlType = ntcActData, .Position = 2, .Requerid = true});
+        p.Add({.Alias = "pMotivo", .Caption = "Motivo", .Position = 3, .Enabled = false});
+        p.Add({.Alias = "pInterno", .ParType = npqptHidden});
+        // Excluding asks for a reason.
+        p.OnParamChange = [](TnpqPowerParam &panel, TnpqParamItem &item) {
+            if (item.Alias() == QLatin1String("pOperacao")) {
+                const bool excluir = item.GetAsString() == QLatin1String("2");
+                panel.EdEnabledField(QStringLiteral("pMotivo"), excluir);
+                panel.EdRequiredField(QStringLiteral("pMotivo"), excluir);
+            }
+        };
+    }
+    void Executar() override
+    {
+        TnDMPowerParam::Executar();
+        ++execucoes;
+        TnMsgTreeNode *g = MsgTree(tmGrupo, QStringLiteral("Títulos de %1").arg(Param("pDataBase").GetText()));
+        MsgTree(tmSucesso, QStringLiteral("Título 1 gerado"), g);
+        MsgTree(tmAviso, QStringLiteral("Título 2 sem vencimento"), g);
+        ConfigurarProgressoTotal(0, 4, QStringLiteral("Gerando"));
+        IncProgressoTotal(4);
+    }
+};
+
+class DbFrmProcessoTest : public KalvoDbTest
+{
+  protected:
+    void SetUp() override
+    {
+        KalvoDbTest::SetUp();
+        nRegisterClass(nMakeClassInfo<TUiTesteProcesso>(QStringLiteral("TUiTesteProcesso")));
+        processo.reset(CriarDMNovoAs<TUiTesteProcesso>(QStringLiteral("TUiTesteProcesso")));
+        ASSERT_NE(processo, nullptr);
+        frm = std::make_unique<TnFrmPowerParam>(*processo);
+    }
+    void TearDown() override
+    {
+        frm.reset();
+        processo.reset();
+        nUnRegisterClass(QStringLiteral("TUiTesteProcesso"));
+        KalvoDbTest::TearDown();
+    }
+    QLineEdit *linha(const char *alias) { return qobject_cast<QLineEdit *>(frm->Editor(QString::fromUtf8(alias))); }
+
+    std::unique_ptr<TUiTesteProcesso> processo;
+    std::unique_ptr<TnFrmPowerParam> frm;
+};
+
+TEST_F(DbFrmProcessoTest, BuildsOneEditorPerShownParameterWithRequiredMarks)
+{
+    EXPECT_EQ(frm->windowTitle(), QStringLiteral("Gerar Títulos"));
+    auto *combo = qobject_cast<QComboBox *>(frm->Editor(QStringLiteral("pOperacao")));
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->count(), 2);
+    EXPECT_EQ(combo->currentText(), QStringLiteral("Gerar"));
+    ASSERT_NE(linha("pDataBase"), nullptr);
+    EXPECT_EQ(frm->Rotulo(QStringLiteral("pDataBase"))->text(), QStringLiteral("Data Base *"));
+    EXPECT_FALSE(frm->Editor(QStringLiteral("pMotivo"))->isEnabled());
+    EXPECT_EQ(frm->Editor(QStringLiteral("pInterno")), nullptr); // hidden parameters get no editor
+}
+
+TEST_F(DbFrmProcessoTest, AnEditRunsTheChangeHandlerAndTheWindowFollowsThePanel)
+{
+    auto *combo = qobject_cast<QComboBox *>(frm->Editor(QStringLiteral("pOperacao")));
+    combo->setCurrentIndex(1);
+    emit combo->activated(1);
+    EXPECT_EQ(processo->Param("pOperacao").GetAsString(), QStringLiteral("2"));
+    EXPECT_TRUE(frm->Editor(QStringLiteral("pMotivo"))->isEnabled());
+    EXPECT_EQ(frm->Rotulo(QStringLiteral("pMotivo"))->text(), QStringLiteral("Motivo *"));
+
+    // A value set by the process shows in its editor, a date in the typed form.
+    processo->Param("pDataBase").SetAsString(QStringLiteral("2026-03-31"));
+    EXPECT_EQ(linha("pDataBase")->text(), QStringLiteral("31/03/2026"));
+}
+
+TEST_F(DbFrmProcessoTest, ARefusedDateIsUndoneAndSaid)
+{
+    linha("pDataBase")->setText(QStringLiteral("31/02/2026"));
+    emit linha("pDataBase")->editingFinished();
+    EXPECT_TRUE(processo->Param("pDataBase").IsEmpty());
+    EXPECT_EQ(linha("pDataBase")->text(), QString());
+    ASSERT_EQ(Dialogs().Chamadas().size(), 1);
+    EXPECT_TRUE(Dialogs().Chamadas()[0].texto.contains(QStringLiteral("Data Base")))
+        << Dialogs().Chamadas()[0].texto.toStdString();
+}
+
+TEST_F(DbFrmProcessoTest, ExecuteRunsTheProcessAndShowsItsMessageLines)
+{
+    // The typed date is taken at Execute even without leaving the editor.
+    linha("pDataBase")->setText(QStringLiteral("01/03/2026"));
+    const TnResultadoExecucao r = frm->Executar();
+    EXPECT_TRUE(r.Ok()) << r.Mensagem.toStdString();
+    EXPECT_EQ(processo->execucoes, 1);
+    EXPECT_EQ(frm->LinhasMensagens(), (QStringList{QStringLiteral("Títulos de 01/03/2026"),
+                                                   QStringLiteral("  Título 1 gerado"),
+                                                   QStringLiteral("  Título 2 sem vencimento")}));
+    QTreeWidgetItem *aviso = frm->ArvoreMensagens()->topLevelItem(0)->child(1);
+    EXPECT_EQ(aviso->text(1), QStringLiteral("Aviso"));
+    EXPECT_EQ(frm->ProgressoTotal()->maximum(), 4);
+    EXPECT_TRUE(frm->ExecutouComSucesso());
+
+    // A second run starts with a clean tree.
+    frm->Executar();
+    EXPECT_EQ(frm->LinhasMensagens().size(), 3);
+}
+
+TEST_F(DbFrmProcessoTest, AMissingRequiredValueRefusesTheRunAndFocusesItsEditor)
+{
+    frm->show();
+    Dialogs().Responder(0);
+    const TnResultadoExecucao r = frm->Executar();
+    EXPECT_EQ(r.Status, TnStatusExecucao::Recusado);
+    EXPECT_EQ(processo->execucoes, 0);
+    EXPECT_EQ(r.Campo.compare(QStringLiteral("pDataBase"), Qt::CaseInsensitive), 0);
+    EXPECT_TRUE(frm->LinhasMensagens().isEmpty());
+    EXPECT_FALSE(frm->ExecutouComSucesso());
+}
+
+} // namespace
