@@ -469,7 +469,34 @@ void TnDMClientDataSet::Numerar()
         if (DMAutoIncrementarCheck(f))
             continue;
         f->SetAsInt64(ProximoNumero(f));
+        FNumeradosAgora.append(f->FieldName());
     }
+}
+
+// Gives the framework-numbered fields of the rows still pending new numbers
+// (after a clash with a number another user stored first). False when there
+// is nothing of ours to renumber: the clash is then the user's to solve.
+bool TnDMClientDataSet::RenumerarPendentes()
+{
+    const int atual = FDataSet->Bookmark();
+    bool algum = false;
+    for (auto it = FNumerados.begin(); it != FNumerados.end(); ++it) {
+        if (!FDataSet->GotoBookmark(it.key()) || FDataSet->UpdateStatus() != usInserted)
+            continue;
+        FDataSet->Edit();
+        for (const QString &nome : std::as_const(it.value())) {
+            TnField *f = FDataSet->FieldByName(nome);
+            const bool somenteLeitura = f->ReadOnly();
+            f->SetReadOnly(false);
+            f->Clear();
+            f->SetAsInt64(ProximoNumero(f));
+            f->SetReadOnly(somenteLeitura);
+        }
+        FDataSet->Post();
+        algum = true;
+    }
+    FDataSet->GotoBookmark(atual);
+    return algum;
 }
 
 void TnDMClientDataSet::nClientDataSetNewRecord()
@@ -497,6 +524,10 @@ void TnDMClientDataSet::nClientDataSetBeforePost()
 
 void TnDMClientDataSet::nClientDataSetAfterPost()
 {
+    if (!FNumeradosAgora.isEmpty()) {
+        FNumerados.insert(FDataSet->Bookmark(), FNumeradosAgora);
+        FNumeradosAgora.clear();
+    }
     if (!FAplicando && FDataSet->Provider())
         AplicarAlteracoes();
 }
@@ -521,11 +552,24 @@ void TnDMClientDataSet::AplicarAlteracoes()
         bool &b;
         ~Fim() { b = false; }
     } fim{FAplicando};
-    TnTransacao t(Conexao());
-    const int recusadas = FDataSet->ApplyUpdates(0);
-    if (recusadas > 0)
-        throw EnDatabase(QStringLiteral("%1 registro(s) não puderam ser gravados.").arg(recusadas));
-    t.Commit();
+    // Inside a caller's transaction the clash goes to the caller, who owns the
+    // transaction; on our own, numbers another user took meanwhile are taken again.
+    const bool transacaoDoChamador = Conexao().InTransaction();
+    for (int tentativa = 1;; ++tentativa) {
+        try {
+            TnTransacao t(Conexao());
+            const int recusadas = FDataSet->ApplyUpdates(0);
+            if (recusadas > 0)
+                throw EnDatabase(QStringLiteral("%1 registro(s) não puderam ser gravados.").arg(recusadas));
+            t.Commit();
+            break;
+        } catch (const EnKeyClash &) {
+            if (transacaoDoChamador || tentativa >= 5 || !RenumerarPendentes())
+                throw;
+        }
+    }
+    if (FDataSet->ChangeCount() == 0)
+        FNumerados.clear();
 }
 
 void TnDMClientDataSet::SincroCopiarDados(TnClientDataSet *origem)

@@ -1,6 +1,8 @@
 // Entity and browse base: one client dataset over one table (or a read-only join), its resource declared in code, and the life the framework drives.
 #pragma once
 
+#include <QMap>
+
 #include "framework/core/Registry.h"
 #include "framework/data/ClientDataSet.h"
 #include "framework/data/Provider.h"
@@ -244,6 +246,7 @@ class TnDMClientDataSet : public TnComponent
     void CriarCampos();
     void LigarEventos();
     void Numerar();
+    bool RenumerarPendentes();
     void Cifrar(TnDelta &delta, bool antes);
     void LerLinhas(const QString &sql, const QVariantList &params);
 
@@ -257,6 +260,10 @@ class TnDMClientDataSet : public TnComponent
     bool FIgnorarLookup = false;
     bool FAplicando = false;
     bool FCriado = false;
+    // Rows not applied yet whose numbers the framework gave (bookmark -> fields):
+    // when another user stored the same number first, they are numbered again.
+    QStringList FNumeradosAgora;
+    QMap<int, QStringList> FNumerados;
 };
 
 // What a class derives from: TnDM<TKalvoDMServicoContrato>. Supplies the

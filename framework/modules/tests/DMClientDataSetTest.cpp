@@ -34,6 +34,9 @@ TnTableDeclarer gContratoLog([] {
         .Key({QStringLiteral("CODIGOESCRIT"), QStringLiteral("CODIGOCLIENTE")});
 });
 
+// Runs once a record is numbered and before it is applied (another user, in a test).
+std::function<void(TnDMClientDataSet &)> gDepoisDeNumerar;
+
 // The shape of the contract entity, as a module would declare it.
 class TTesteDMContrato : public TnDM<TTesteDMContrato>
 {
@@ -78,6 +81,12 @@ class TTesteDMContrato : public TnDM<TTesteDMContrato>
         TnDMClientDataSet::DepoisConfigurar(form);
         const int pc = CriarPageControl();
         CriarDetalhe(QStringLiteral("TesteDMExcecaoISS"), ChavePrimaria(), QStringLiteral("Exceções ISS"), pc);
+    }
+    void nClientDataSetBeforePost() override
+    {
+        TnDMClientDataSet::nClientDataSetBeforePost();
+        if (gDepoisDeNumerar)
+            gDepoisDeNumerar(*this);
     }
     void nDataSetProviderAfterUpdateRecord(TnDataSetProvider *p, TnClientDataSet *src, TnDelta &d,
                                            TnUpdateKind k) override
@@ -215,6 +224,39 @@ TEST_F(DbDMClientDataSetTest, NumbersWithinTheRestOfTheKey)
     dm->Campo(QStringLiteral("CODIGOESCRIT"))->SetAsInteger(9);
     ds->Post();
     EXPECT_EQ(dm->Campo(QStringLiteral("CODIGOCLIENTE"))->AsInteger(), 1);
+}
+
+TEST_F(DbDMClientDataSetTest, ANumberAnotherUserStoredFirstIsTakenAgain)
+{
+    TnDMConexao &outro = OpenSecondConnection();
+    auto dm = Abrir();
+    int tomados = 0;
+    // Another user stores the very number this record was given, before it is applied.
+    gDepoisDeNumerar = [&](TnDMClientDataSet &e) {
+        if (tomados++ < 2)
+            outro.ExecuteDirect(QStringLiteral("insert into TESTECONTRATO (CODIGOESCRIT, CODIGOCLIENTE) values (?, ?)"),
+                                {7, e.Campo(QStringLiteral("CODIGOCLIENTE"))->AsInteger()});
+    };
+    struct Limpar {
+        ~Limpar() { gDepoisDeNumerar = nullptr; }
+    } limpar;
+    TnClientDataSet *ds = dm->nClientDataSet();
+    ds->Append();
+    ds->Post();
+    EXPECT_EQ(dm->Campo(QStringLiteral("CODIGOCLIENTE"))->AsInteger(), 3);
+    EXPECT_EQ(ds->ChangeCount(), 0);
+    EXPECT_EQ(nDMSQLDataSet::PegarQtdRegistro(QStringLiteral("TESTECONTRATO"), QString(), QStringLiteral("CODIGOESCRIT = 7")),
+              3);
+
+    // Inside a caller's transaction the clash is the caller's: nothing is retried there.
+    gDepoisDeNumerar = [&](TnDMClientDataSet &e) {
+        Con().ExecuteDirect(QStringLiteral("insert into TESTECONTRATO (CODIGOESCRIT, CODIGOCLIENTE) values (?, ?)"),
+                            {7, e.Campo(QStringLiteral("CODIGOCLIENTE"))->AsInteger()});
+    };
+    Con().StartTransaction();
+    ds->Append();
+    EXPECT_THROW(ds->Post(), EnKeyClash);
+    Con().RollBack();
 }
 
 TEST_F(DbDMClientDataSetTest, EncipheredFieldIsNotReadableInTheTableAndReadsBackClear)
