@@ -10,7 +10,9 @@
 #include "framework/data/Conversion.h"
 #include "framework/modules/MsgTree.h"
 #include "framework/modules/PowerParam.h"
+#include "framework/modules/MenuModel.h"
 #include "framework/modules/Selecao.h"
+#include "framework/users/Users.h"
 
 #include <QFileInfo>
 #include <QSettings>
@@ -23,6 +25,7 @@ struct Pedido {
     QString database;
     bool converter = false;
     QString classe;
+    QString usuario;
     QList<QPair<QString, QString>> sets;
     QList<QPair<QString, QString>> params;
     QStringList respostas;
@@ -57,6 +60,8 @@ Pedido lerArgumentos(const QStringList &args)
             p.converter = true;
         else if (a == QLatin1String("--run"))
             p.classe = valor();
+        else if (a == QLatin1String("--user"))
+            p.usuario = valor().trimmed();
         else if (a == QLatin1String("--set"))
             p.sets.append(nomeValor(a, valor()));
         else if (a == QLatin1String("--param"))
@@ -68,6 +73,8 @@ Pedido lerArgumentos(const QStringList &args)
     }
     if (p.converter == !p.classe.isEmpty())
         throw ErroUso(QStringLiteral("use --convert ou --run CLASSE"));
+    if (!p.classe.isEmpty() && p.usuario.isEmpty())
+        throw ErroUso(QStringLiteral("--run exige --user LOGIN"));
     return p;
 }
 
@@ -117,10 +124,65 @@ void aplicarValoresGlobais(const Pedido &p)
         nDMSelecao().PublicarValoresGlobais();
 }
 
+// The password is read only when it is needed and wiped once the service has it.
+QString lerSenha()
+{
+    return LerSenhaDoAmbienteOuEntrada(stdin);
+}
+
+// Signs in the user of --user (and, on a new database, creates it as the first
+// administrator when `criarPrimeiro`). Answers the exit code of a refusal, or
+// Sucesso when someone is signed in (or, for a --convert without --user, nobody needs to be).
+int entrar(const Pedido &p, bool criarPrimeiro, QTextStream &err)
+{
+    TnUsuarios &usuarios = nUsuarios();
+    if (usuarios.PrecisaPrimeiroAdministrador()) {
+        if (!criarPrimeiro) {
+            err << QStringLiteral("Nenhum usuário cadastrado: crie o primeiro administrador com --convert --user LOGIN.")
+                << '\n';
+            return TnLinhaComando::Uso;
+        }
+        if (p.usuario.isEmpty()) {
+            err << QStringLiteral("Nenhum usuário cadastrado: rode --convert --user LOGIN para criar o primeiro "
+                                  "administrador.")
+                << '\n';
+            return TnLinhaComando::Sucesso;
+        }
+        QString senha = lerSenha();
+        try {
+            usuarios.CriarPrimeiroAdministrador(p.usuario, senha);
+        } catch (...) {
+            nSenha::Apagar(senha);
+            throw;
+        }
+        nSenha::Apagar(senha);
+        return TnLinhaComando::Sucesso;
+    }
+    if (p.usuario.isEmpty())
+        return TnLinhaComando::Sucesso; // --convert of a database in use: no person acts
+    QString senha = lerSenha();
+    try {
+        usuarios.Entrar(p.usuario, senha);
+    } catch (const EnException &e) {
+        nSenha::Apagar(senha);
+        err << e.Message() << '\n';
+        return TnLinhaComando::Uso;
+    }
+    nSenha::Apagar(senha);
+    return TnLinhaComando::Sucesso;
+}
+
 int executarProcesso(const Pedido &p, QTextStream &out, QTextStream &err)
 {
     if (!nFindClass(p.classe)) {
         err << QStringLiteral("Classe não registrada: %1").arg(p.classe) << '\n';
+        return TnLinhaComando::Uso;
+    }
+    // The same rule as the menu and creation by name: the menu is not the only guard.
+    try {
+        nVerificarPodeExecutar(p.classe);
+    } catch (const EnException &e) {
+        err << e.Message() << '\n';
         return TnLinhaComando::Uso;
     }
     std::unique_ptr<TnComponent> obj(CriarDMNovo(p.classe));
@@ -176,14 +238,19 @@ bool TnLinhaComando::PedeExecucaoSemJanela(const QStringList &args)
 
 int TnLinhaComando::Executar(const QStringList &args, QTextStream &out, QTextStream &err, const QString &pastaModulos)
 {
+    // However the run ends, the password does not stay in the environment for what starts after it.
+    struct SemSenhaNoAmbiente {
+        ~SemSenhaNoAmbiente() { qunsetenv("KALVO_PASSWORD"); }
+    } semSenha;
     Pedido pedido;
     try {
         pedido = lerArgumentos(args);
     } catch (const EnException &e) {
         err << e.Message() << '\n'
-            << "uso: Kalvo [--database ARQUIVO] --convert\n"
-               "     Kalvo [--database ARQUIVO] --run CLASSE [--set NOME=VALOR]... [--param ALIAS=VALOR]... "
-               "[--answer BOTAO]...\n";
+            << "uso: Kalvo [--database ARQUIVO] --convert [--user LOGIN]\n"
+               "     Kalvo [--database ARQUIVO] --user LOGIN --run CLASSE [--set NOME=VALOR]... "
+               "[--param ALIAS=VALOR]... [--answer BOTAO]...\n"
+               "     a senha vem da variável de ambiente KALVO_PASSWORD ou da entrada padrão\n";
         return Uso;
     }
 
@@ -196,9 +263,8 @@ int TnLinhaComando::Executar(const QStringList &args, QTextStream &out, QTextStr
             throw EnException(QStringLiteral("Módulos não carregados:\n") +
                               TnModuleLoader::Log().join(QLatin1Char('\n')));
         nConverterBanco(nDMConexao());
-        if (pedido.converter) {
-            rc = Sucesso;
-        } else {
+        rc = entrar(pedido, pedido.converter, err);
+        if (rc == Sucesso && !pedido.converter) {
             aplicarValoresGlobais(pedido);
             rc = executarProcesso(pedido, out, err);
         }
@@ -212,6 +278,8 @@ int TnLinhaComando::Executar(const QStringList &args, QTextStream &out, QTextStr
     out.flush();
     err.flush();
     nLiberarSelecao();
+    if (nDMConexao().CodigoUsuario() != 0)
+        nUsuarios().Sair();
     TnModuleLoader::DescarregarModulos();
     nDMConexao().Close();
     SetModoTeste(modoTesteAnterior);

@@ -1,18 +1,27 @@
 // The command-line runner: every process runs without a window.
 //
-//   Kalvo [--database FILE] --convert
-//   Kalvo [--database FILE] --run CLASS [--set NAME=VALUE]... [--param ALIAS=VALUE]... [--answer CAPTION]...
+//   Kalvo [--database FILE] --convert [--user LOGIN]
+//   Kalvo [--database FILE] --user LOGIN --run CLASS [--set NAME=VALUE]... [--param ALIAS=VALUE]... [--answer CAPTION]...
 //
 // --database names an SQLite file, or a settings file (INI) whose [database]
 // group names a PostgreSQL server; without it the installation's settings
-// decide. The modules are loaded and the database converted first. --set sets
-// a global value, and the selection parameter of that name when there is one;
-// --param sets a process parameter by alias; --answer queues the button
-// pressed at the next question, in order (a question with no answer left ends
-// the run as an error). Dates are written dd/mm/yyyy, numbers with a decimal
-// point. Each message-tree line is printed as KIND<TAB>DEPTH<TAB>TEXT.
+// decide. The modules are loaded and the database converted first. The
+// password of --user comes from the environment variable KALVO_PASSWORD or one
+// line of standard input, never from the arguments. --convert on a database
+// without users creates --user as the first administrator (without --user it
+// only converts and says that no user exists yet); on a database in use it
+// checks the sign-in when --user is given. --run signs --user in first and
+// refuses a class the user has no right to; on a database without users it is
+// refused (create the first administrator with --convert --user first).
+// --set sets a global value, and the selection parameter of that name when
+// there is one; --param sets a process parameter by alias; --answer queues the
+// button pressed at the next question, in order (a question with no answer
+// left ends the run as an error). Dates are written dd/mm/yyyy, numbers with a
+// decimal point. Each message-tree line is printed as KIND<TAB>DEPTH<TAB>TEXT.
 // Exit codes: 0 success, 1 an error line or an exception (its text on
-// standard error), 2 a usage error (unknown option, class or alias).
+// standard error), 2 a usage error or a refusal before anything ran (unknown
+// option, class or alias; --run without --user; a refused sign-in, which says
+// only "Usuário ou senha inválidos."; no right to the class).
 #pragma once
 
 #include <QStringList>

@@ -6,8 +6,10 @@
 #include "framework/core/ModuleLoader.h"
 #include "framework/data/Conversion.h"
 #include "framework/modules/Selecao.h"
+#include "framework/ui/FrmLogin.h"
 #include "framework/ui/FrmSelecao.h"
 #include "framework/ui/QtDialogs.h"
+#include "framework/users/Users.h"
 
 #include <QApplication>
 #include <memory>
@@ -55,6 +57,8 @@ int ExecutarProjeto(const QString &tituloProjeto, const TnFabricaSplash &fabrica
     // Everything is taken down in the reverse order it was brought up, however the run ends.
     auto descer = [&] {
         nLiberarSelecao();
+        if (con.IsOpen())
+            nUsuarios().Sair();
         if (modulosCarregados)
             TnModuleLoader::DescarregarModulos();
         con.Close();
@@ -84,8 +88,19 @@ int ExecutarProjeto(const QString &tituloProjeto, const TnFabricaSplash &fabrica
             splash->SetMensagem(QStringLiteral("Atualizando o banco de dados..."));
         nConverterBanco(con);
 
+        // Who is at the keyboard, before any menu: the menu is built with that user's rights.
+        // A cancelled sign-in is a normal end.
         if (splash)
+            splash->hide();
+        if (!nPedirEntrada(nullptr)) {
+            splash.reset();
+            descer();
+            return 0;
+        }
+        if (splash) {
+            splash->show();
             splash->SetMensagem(QStringLiteral("Montando o menu..."));
+        }
         menu.reset(fabricaMenu());
         if (!menu)
             throw EnException(QStringLiteral("O formulário principal não foi criado."));

@@ -1,10 +1,13 @@
-// The command-line runner: output lines, exit codes, values and answers.
+// The command-line runner: output lines, exit codes, values and answers, sign-in and the first administrator.
 #include "framework/modules/LinhaComando.h"
 
 #include "framework/core/Exceptions.h"
 #include "framework/core/GlobalValues.h"
 #include "framework/core/Registry.h"
+#include "framework/data/Connection.h"
+#include "framework/modules/Action.h"
 #include "framework/modules/PowerParam.h"
+#include "framework/users/Users.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -41,6 +44,20 @@ class TTesteDPLinhaComando : public TnDMPowerParam
 };
 KALVO_REGISTER_CLASS(TTesteDPLinhaComando);
 
+// A process under rights control: its menu action names the right.
+class TTesteDPLinhaComandoDireito : public TTesteDPLinhaComando
+{
+  public:
+    static void GerarPrincAction(TnActionList &list, int)
+    {
+        nNovaActionClasse(list, QStringLiteral("TTesteDPLinhaComandoDireito"), QStringLiteral("02 Movimentos"),
+                          QStringLiteral("Teste com direito"));
+    }
+};
+KALVO_REGISTER_CLASS(TTesteDPLinhaComandoDireito);
+
+const char *const SenhaAdmin = "senha-do-admin";
+
 struct Saida {
     int rc;
     QString out;
@@ -50,17 +67,36 @@ struct Saida {
 class LinhaComando : public ::testing::Test
 {
   protected:
+    void SetUp() override { nSenha::SetParametrosParaTestes({1, 64, 1}); }
+    void TearDown() override
+    {
+        qunsetenv("KALVO_PASSWORD");
+        nSenha::SetParametrosParaTestes({});
+    }
     QTemporaryDir dir;
     QString banco() const { return dir.path() + QStringLiteral("/kalvo.sqlite"); }
-    Saida rodar(QStringList args)
+    // `senha`: given through the environment, as a script would (never in the arguments).
+    Saida rodar(QStringList args, const char *senha = nullptr)
     {
         args.prepend(banco());
         args.prepend(QStringLiteral("--database"));
+        if (senha)
+            qputenv("KALVO_PASSWORD", QByteArray(senha));
         QString out, err;
         QTextStream o(&out), e(&err);
         const int rc = TnLinhaComando::Executar(args, o, e, QStringLiteral(KALVO_BIN_DIR));
+        EXPECT_FALSE(qEnvironmentVariableIsSet("KALVO_PASSWORD")) << "the password was not taken";
+        qunsetenv("KALVO_PASSWORD");
         return {rc, out, err};
     }
+    // A new database with its first administrator "admin".
+    void criarAdmin()
+    {
+        const Saida s = rodar({"--convert", "--user", "admin"}, SenhaAdmin);
+        ASSERT_EQ(s.rc, 0) << s.err.toStdString();
+    }
+    // The processes run as admin.
+    Saida rodarAdmin(QStringList args) { return rodar(QStringList{"--user", "admin"} + args, SenhaAdmin); }
 };
 
 TEST_F(LinhaComando, ConvertCreatesTheDatabase)
@@ -68,11 +104,14 @@ TEST_F(LinhaComando, ConvertCreatesTheDatabase)
     const Saida s = rodar({QStringLiteral("--convert")});
     EXPECT_EQ(s.rc, 0) << s.err.toStdString();
     EXPECT_TRUE(QFile::exists(banco()));
+    EXPECT_TRUE(s.err.contains(QStringLiteral("--convert --user LOGIN"))) << s.err.toStdString();
 }
 
 TEST_F(LinhaComando, PrintsEachLineWithKindAndDepthAndExitsZero)
 {
-    const Saida s = rodar({"--run", "ttestedplinhacomando", "--set", "gCodigoEscrit=12", "--param", "pData=05/03/2026"});
+    criarAdmin();
+    const Saida s =
+        rodarAdmin({"--run", "ttestedplinhacomando", "--set", "gCodigoEscrit=12", "--param", "pData=05/03/2026"});
     EXPECT_EQ(s.rc, 0) << s.err.toStdString();
     EXPECT_EQ(s.out, QStringLiteral("5\t0\tConcluído!\n4\t1\tEscritório 12\n4\t1\tData 2026-03-05\n"));
 }
@@ -97,11 +136,72 @@ TEST_F(LinhaComando, ExitCodesTellHowTheRunEnded)
         {{"--run", "TTesteDPLinhaComando", "--param", "pModo=pergunta", "--answer", "Sim"}, 0, ""},
         {{"--run", "TTesteDPLinhaComando", "--param", "pModo=pergunta", "--answer", "Não"}, 0, ""},
     };
+    criarAdmin();
     for (const Caso &c : casos) {
-        const Saida s = rodar(c.args);
+        const Saida s = c.args.isEmpty() ? rodar(c.args) : rodarAdmin(c.args);
         EXPECT_EQ(s.rc, c.rc) << c.args.join(' ').toStdString() << "\n" << s.err.toStdString();
         EXPECT_TRUE(s.err.contains(QString::fromUtf8(c.err))) << s.err.toStdString();
     }
+}
+
+// Exit code 2 for every refusal before anything ran; a refused sign-in says only the one message.
+TEST_F(LinhaComando, SignInIsRequiredAndTheFirstAdministratorIsMadeOnce)
+{
+    const QString falha = TnUsuarios::MensagemFalha() + QLatin1Char('\n');
+    struct Caso {
+        QStringList args;
+        const char *senha;
+        int rc;
+        const char *err;
+    };
+    const Caso casos[] = {
+        // No users yet: nothing runs, whatever --user says.
+        {{"--run", "TTesteDPLinhaComando", "--user", "admin"}, nullptr, 2, "--convert --user LOGIN"},
+        // Too short: nobody is created.
+        {{"--convert", "--user", "admin"}, "curta", 1, "8"},
+        {{"--convert", "--user", "admin"}, SenhaAdmin, 0, ""},
+        // Made once: another --convert --user is a sign-in, which an unknown login fails.
+        {{"--convert", "--user", "outro"}, SenhaAdmin, 2, "Usuário ou senha inválidos."},
+        {{"--convert", "--user", "admin"}, SenhaAdmin, 0, ""},
+        {{"--run", "TTesteDPLinhaComando"}, nullptr, 2, "--user"},
+        {{"--run", "TTesteDPLinhaComando", "--user", "admin"}, "senha-errada", 2, "Usuário ou senha inválidos."},
+        {{"--run", "TTesteDPLinhaComando", "--user", "ADMIN"}, SenhaAdmin, 0, ""},
+        {{"--run", "TTesteDPLinhaComando", "--user", "admin", "--password", "x"}, nullptr, 2, "--password"},
+    };
+    for (const Caso &c : casos) {
+        const Saida s = rodar(c.args, c.senha);
+        EXPECT_EQ(s.rc, c.rc) << c.args.join(' ').toStdString() << "\n" << s.err.toStdString();
+        EXPECT_TRUE(s.err.contains(QString::fromUtf8(c.err))) << s.err.toStdString();
+        if (QByteArray(c.err).startsWith("Usuário ou senha")) {
+            EXPECT_EQ(s.err, falha) << "nothing tells which was wrong";
+            EXPECT_TRUE(s.out.isEmpty());
+        }
+    }
+    // Nobody stays signed in after a run.
+    EXPECT_EQ(nDMConexao().CodigoUsuario(), 0);
+}
+
+TEST_F(LinhaComando, AUserWithoutTheRightCannotRunTheProcess)
+{
+    criarAdmin();
+    {
+        TnDMConexao &con = nDMConexao();
+        TnConnectionParams p;
+        p.kind = TnTipoCon::SQLite;
+        p.file = banco();
+        con.Open(p);
+        nUsuarios().Entrar(QStringLiteral("admin"), QString::fromUtf8(SenhaAdmin));
+        nUsuarios().CriarUsuario(QStringLiteral("Operador"), QStringLiteral("op"), QStringLiteral("senha-do-op"));
+        nUsuarios().Sair();
+        con.Close();
+    }
+    const Saida op = rodar({"--user", "op", "--run", "TTesteDPLinhaComandoDireito"}, "senha-do-op");
+    EXPECT_EQ(op.rc, 2) << op.err.toStdString();
+    EXPECT_TRUE(op.err.contains(QStringLiteral("sem direito"))) << op.err.toStdString();
+    EXPECT_TRUE(op.out.isEmpty());
+    // The free process runs for the same user; the administrator holds every right.
+    EXPECT_EQ(rodar({"--user", "op", "--run", "TTesteDPLinhaComando"}, "senha-do-op").rc, 0);
+    EXPECT_EQ(rodarAdmin({"--run", "TTesteDPLinhaComandoDireito"}).rc, 0);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "framework/core/Dialogs.h"
 #include "framework/core/Hooks.h"
 #include "framework/data/SQLDataSet.h"
+#include "framework/ui/FrmLogin.h"
 
 #include <QTemporaryDir>
 #include <QTimer>
@@ -32,6 +33,8 @@ class ProjectRunnerTest : public ::testing::Test
         dialogs = new TnScriptedDialogs;
         antes = nSetDialogService(std::unique_ptr<TnDialogService>(dialogs));
         hookAntes = FDepoisConverter();
+        // The sign-in itself is tested with its dialogs; here it lets the run go on.
+        pedirAntes = nSetPedirEntrada([](QWidget *) { return true; });
         opcoes.InstalarDialogosQt = false;
         opcoes.Modulos = QStringList();
         TnConnectionParams p;
@@ -42,6 +45,7 @@ class ProjectRunnerTest : public ::testing::Test
     void TearDown() override
     {
         FDepoisConverter() = hookAntes;
+        nSetPedirEntrada(std::move(pedirAntes));
         nSetDialogService(std::move(antes));
     }
     QTemporaryDir dir;
@@ -49,6 +53,7 @@ class ProjectRunnerTest : public ::testing::Test
     TnScriptedDialogs *dialogs = nullptr;
     std::unique_ptr<TnDialogService> antes;
     std::function<void()> hookAntes;
+    TnPedirEntrada pedirAntes;
     TnOpcoesProjeto opcoes;
 };
 
