@@ -1,0 +1,152 @@
+// The billing library as the program loads it: registration, host-7 actions, hooks, rights catalogue, unload and reload.
+#include "framework/core/GlobalValues.h"
+#include "framework/core/Hooks.h"
+#include "framework/core/ModuleLoader.h"
+#include "framework/core/Registry.h"
+#include "framework/modules/Action.h"
+#include "framework/modules/MenuModel.h"
+#include "framework/modules/Selecao.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+const QString kModulo = QStringLiteral("Moreba");
+
+// Every test of this binary runs with the billing library loaded, as in the program
+// (before the first database is made, so its tables are in the schema).
+class MorebaCarregado : public ::testing::Environment
+{
+  public:
+    void SetUp() override { ASSERT_TRUE(TnModuleLoader::CarregarModulos(QStringLiteral(KALVO_BIN_DIR), {kModulo})); }
+    void TearDown() override
+    {
+        nLiberarSelecao();
+        TnModuleLoader::DescarregarModulos();
+    }
+};
+[[maybe_unused]] ::testing::Environment *const gAmbiente = ::testing::AddGlobalTestEnvironment(new MorebaCarregado);
+
+QStringList ClassesDoModulo()
+{
+    QStringList out;
+    for (const TnClassInfo *c : nRegisteredClasses())
+        if (c->module.compare(kModulo, Qt::CaseInsensitive) == 0)
+            out << c->name;
+    return out;
+}
+
+const QStringList kClasses = {QStringLiteral("TKalvoDMServicoContrato"), QStringLiteral("TKalvoDCServicoContrato"),
+                              QStringLiteral("TKalvoDCRelacaoLimiteUsuario"), QStringLiteral("TKalvoDPPeriodoMovimento"),
+                              QStringLiteral("TKalvoDPDefLctoUsu")};
+
+TEST(ModuloMoreba, RegistersItsClassesAndTheHooksOfHost7)
+{
+    const QStringList registradas = ClassesDoModulo();
+    for (const QString &c : kClasses)
+        EXPECT_TRUE(registradas.contains(c)) << c.toStdString();
+    EXPECT_EQ(registradas.size(), kClasses.size()) << registradas.join(u',').toStdString();
+
+    EXPECT_EQ(FnDMSelecaoClass().Owner(7), kModulo);
+    EXPECT_EQ(FOnGerarPrincActionMods().Owner(7), kModulo);
+    EXPECT_FALSE(FnDMSelecaoClass().Has(51));
+    // The selection class is not a registered class.
+    EXPECT_EQ(nFindClass(QStringLiteral("TKalvoDMSelecao")), nullptr);
+}
+
+TEST(ModuloMoreba, EachClassMakesItsActionForHost7Only)
+{
+    struct Caso {
+        const char *classe;
+        const char *categoria;
+        const char *caption;
+        int index;
+        bool criarMenu;
+        bool controlaDireito;
+    };
+    const Caso casos[] = {
+        {"TKalvoDMServicoContrato", "01 Cadastros\\20 Clientes", "Contratos Clientes", 30, true, true},
+        {"TKalvoDCServicoContrato", "01 Cadastros\\20 Clientes\\00 Consultas", "Contratos Clientes", 14, false, true},
+        {"TKalvoDCRelacaoLimiteUsuario", "15 Utilitários\\01 Usuários",
+         "Relação de Limites para Lançamentos do Faturamento", 11, true, true},
+        {"TKalvoDPPeriodoMovimento", "10 Configurações", "Selecionar Período Movimentos", 109, true, false},
+        {"TKalvoDPDefLctoUsu", "10 Configurações", "Definir Limites de Lançamentos para Usuários", 11, true, true},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.classe);
+        const TnClassInfo *info = nFindClass(QString::fromUtf8(c.classe));
+        ASSERT_NE(info, nullptr);
+        ASSERT_TRUE(info->gerarPrincAction);
+        for (int outro : {0, 51, 8}) {
+            TnActionList lista;
+            info->gerarPrincAction(lista, outro);
+            EXPECT_EQ(lista.Count(), 0) << "host " << outro;
+        }
+        TnActionList lista;
+        info->gerarPrincAction(lista, 7);
+        ASSERT_EQ(lista.Count(), 1);
+        const TnAction *a = lista.At(0);
+        EXPECT_EQ(a->Name(), QStringLiteral("act") + QString::fromUtf8(c.classe));
+        EXPECT_EQ(a->Category(), QString::fromUtf8(c.categoria));
+        EXPECT_EQ(a->Caption(), QString::fromUtf8(c.caption));
+        EXPECT_EQ(a->Index(), c.index);
+        EXPECT_EQ(a->CriarMenu(), c.criarMenu);
+        EXPECT_EQ(a->ControlaDireito(), c.controlaDireito);
+    }
+    TnActionList periodo;
+    nFindClass(QStringLiteral("TKalvoDPPeriodoMovimento"))->gerarPrincAction(periodo, 7);
+    EXPECT_TRUE(periodo.At(0)->TemAtalho(QStringLiteral("F8")));
+    EXPECT_EQ(periodo.At(0)->ImageIndex(), 91);
+}
+
+TEST(ModuloMoreba, RightsTreeOfHost7HoldsTheSharedRightsThenTheFourteenInOrder)
+{
+    TnMenuModel menu(7);
+    menu.ConstruirDireitos();
+    const TnActionList &d = menu.Direitos();
+    const int compartilhados = int(TnRuvPermissoes::Direitos().size());
+    ASSERT_EQ(d.Count(), compartilhados + 14);
+    for (int i = 0; i < compartilhados; ++i)
+        EXPECT_EQ(d.At(i)->Name(), TnRuvPermissoes::Direitos().at(i).nome);
+
+    const QList<QPair<QString, int>> esperados = {
+        {"dirValorServVariavel", 1},       {"dirLctoFatur", 999},          {"dirRecebimentoLeitura", 5},
+        {"dirRecebimentoInclusao", 6},     {"dirRecebimentoAtualizacao", 7}, {"dirRecebimentoExclusao", 8},
+        {"dirPagamentoLeitura", 20},       {"dirPagamentoInclusao", 21},   {"dirPagamentoAtualizacao", 22},
+        {"dirPagamentoExclusao", 23},      {"dirMovimentacaoLeitura", 30}, {"dirMovimentacaoInclusao", 31},
+        {"dirMovimentacaoAtualizacao", 32}, {"dirMovimentacaoExclusao", 33}};
+    for (int i = 0; i < esperados.size(); ++i) {
+        const TnAction *a = d.At(compartilhados + i);
+        EXPECT_EQ(a->Name(), esperados[i].first);
+        EXPECT_EQ(a->Index(), esperados[i].second) << a->Name().toStdString();
+        EXPECT_EQ(a->Tag(), TnAction::TagDireito);
+    }
+    EXPECT_EQ(d.At(compartilhados + 1)->Category(), QStringLiteral("03 Lançamento Faturamento"));
+    EXPECT_EQ(d.At(compartilhados + 13)->Category(),
+              QStringLiteral("02 Movimentos\\Área de Trabalho\\Transação\\Movimentação"));
+
+    TnMenuModel financeiro(51);
+    financeiro.ConstruirDireitos();
+    EXPECT_EQ(financeiro.Direitos().Find(QStringLiteral("dirLctoFatur")), nullptr);
+}
+
+TEST(ModuloMoreba, UnloadWithdrawsEverythingAndLoadingAgainRegistersOnce)
+{
+    nLiberarSelecao();
+    ASSERT_TRUE(TnModuleLoader::DescarregarModulo(kModulo));
+    EXPECT_TRUE(ClassesDoModulo().isEmpty());
+    EXPECT_EQ(CriarDMNovo(QStringLiteral("TKalvoDMServicoContrato")), nullptr);
+    EXPECT_FALSE(FnDMSelecaoClass().Has(7));
+    EXPECT_FALSE(FOnGerarPrincActionMods().Has(7));
+
+    ASSERT_TRUE(TnModuleLoader::CarregarModulos(QStringLiteral(KALVO_BIN_DIR), {kModulo}));
+    ASSERT_TRUE(TnModuleLoader::CarregarModulos(QStringLiteral(KALVO_BIN_DIR), {kModulo}));
+    EXPECT_EQ(ClassesDoModulo().size(), kClasses.size());
+    EXPECT_TRUE(FnDMSelecaoClass().Has(7));
+    TnMenuModel menu(7);
+    menu.ConstruirDireitos();
+    EXPECT_EQ(menu.Direitos().Count(), int(TnRuvPermissoes::Direitos().size()) + 14);
+}
+
+} // namespace

@@ -1,0 +1,117 @@
+// Field editors of the generated forms, one per TipoControle, bound to a field of an entity or browse.
+#pragma once
+
+class QBoxLayout;
+class QPushButton;
+
+#include "framework/data/TipoControle.h"
+
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+class QLabel;
+class QToolButton;
+class TnClientDataSet;
+class TnControleCampo;
+class TnDMClientDataSet;
+class TnField;
+
+namespace nEditores
+{
+// A button of a form's toolbar row: named "btn" + caption, never taking the
+// focus from the editors, running `fn` when pressed.
+QPushButton *BotaoBarra(QWidget *dono, QBoxLayout *barra, const QString &caption, std::function<void()> fn);
+
+// The text a person reads for a stored value of the field: dates dd/MM/yyyy,
+// decimals with a comma, combo values by their caption.
+QString TextoExibicao(const TnField &field, const QVariant &value);
+// Sets the field from what a person typed (decimal comma or point, dd/MM/yyyy
+// dates); an empty text clears it. Unreadable text throws EnField naming the field.
+void GravarTexto(TnField &field, const QString &texto);
+
+// The registered class a form names ("KalvoDCContrato" or "TKalvoDCContrato"); empty when neither is registered.
+QString ResolverClasse(const QString &nome);
+// A new object of that class as an entity/browse, or nullptr (unknown class, or not an entity/browse).
+std::unique_ptr<TnDMClientDataSet> CriarEntidade(const QString &nome);
+
+// Narrows an open entity or browse to the current selection: every set selection
+// parameter whose column is a field of the dataset (letter case ignored) must
+// hold, with the parameter's comparison. Compared in memory, never spliced into SQL.
+// Answers the names of the parameters applied.
+QStringList AplicarFiltroSelecao(TnDMClientDataSet &dm);
+
+// Lets a person choose a row of an open browse; true leaves the browse's cursor on
+// the row chosen. The default is a grid dialog for a person and the dialogs
+// service's list (one line per row) in test mode or with a scripted service.
+using TnSeletorLookup = std::function<bool(TnDMClientDataSet &browse, QWidget *parent)>;
+TnSeletorLookup SetSeletorLookup(TnSeletorLookup seletor); // answers the one it replaces (empty: default)
+bool EscolherRegistro(TnDMClientDataSet &browse, QWidget *parent);
+// One line per row of the browse's view: its visible fields as shown, joined by " - ".
+QStringList LinhasRegistros(TnClientDataSet &ds);
+} // namespace nEditores
+
+// The editor of one field of a record form. A person's edits stay in the editor
+// (Pendente) until the form hands them to the field (Gravar), so the field's
+// conversion, checks and change handlers run as for any other writer; Carregar
+// shows the field again. Editors whose change is a single act (combo, check,
+// check list, lookup pick) ask the form to take it at once (Alterado).
+class TnEditorCampo : public QWidget
+{
+    Q_OBJECT
+  public:
+    TnEditorCampo(TnDMClientDataSet &dm, TnControleCampo &controle, QWidget *parent = nullptr);
+    ~TnEditorCampo() override;
+
+    const QString &Campo() const;
+    TnTipoControle Tipo() const { return FTipo; }
+    TnControleCampo &Controle() const { return FControle; }
+    TnField *Field() const;
+    // QLineEdit, QComboBox, QDateTimeEdit, QPlainTextEdit, QTextEdit, QListWidget or QCheckBox.
+    QWidget *Editor() const { return FEditor; }
+    QLabel *Resultado() const { return FResultado; }    // lookups: the result field shown
+    QToolButton *Botao() const { return FBotao; }       // lookups: opens the browse
+
+    void Carregar();
+    bool Pendente() const { return FPendente; }
+    // The pending edit into the field (nothing when none); EnField when the field refuses it.
+    void Gravar();
+    // Enabled, visible, read-only and required mark from the form model;
+    // `travado`: read-only whatever the model says (a key field of a stored row).
+    void AplicarEstado(bool travado = false);
+    // The required mark is part of the label text the form shows.
+    QString TextoRotulo() const;
+
+    // Lookups: opens the browse for a choice and copies its key fields into this
+    // dataset's (the dataset must be editing). False when cancelled or not a lookup.
+    bool Escolher();
+    // The value of the result field for the key now in the record; empty when none.
+    QString TextoResultado();
+
+  signals:
+    // A person finished a change: the form takes it (Gravar) now.
+    void Alterado(TnEditorCampo *editor);
+    // The lookup button was pressed: the form puts the record in edit and calls Escolher.
+    void PedirEscolha(TnEditorCampo *editor);
+
+  private:
+    void Marcar();
+    void MarcarETomar();
+    QStringList ValoresMarcados() const;
+    TnDMClientDataSet *Browse();
+
+    TnDMClientDataSet &FDm;
+    TnControleCampo &FControle;
+    TnTipoControle FTipo;
+    QWidget *FEditor = nullptr;
+    QLabel *FResultado = nullptr;
+    QToolButton *FBotao = nullptr;
+    std::unique_ptr<TnDMClientDataSet> FBrowse;
+    bool FBrowseTentado = false;
+    bool FCarregando = false;
+    bool FPendente = false;
+};

@@ -1,0 +1,474 @@
+// The record form, the switch between an entity and its browse, and the form factory installed in the menu form.
+#include "framework/ui/FrmCadastro.h"
+
+#include "framework/core/Dialogs.h"
+#include "framework/core/Exceptions.h"
+#include "framework/data/ClientDataSet.h"
+#include "framework/modules/DMClientDataSet.h"
+#include "framework/modules/Selecao.h"
+#include "framework/ui/Editores.h"
+#include "framework/ui/FrmGrid.h"
+#include "framework/ui/FrmMenu.h"
+
+#include <QFont>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace
+{
+
+QWidget *construir(TnDMClientDataSet &dm, QWidget *parent, bool dono)
+{
+    TnClientDataSet *ds = dm.nClientDataSet();
+    if (!ds->Active())
+        dm.nClientDataSetOpen();
+    const TnFormModel &form = dm.ConstruirForm();
+    const bool browse = dm.TipoObjeto() == 2;
+    if (!browse && form.TipoForm == ntfPadrao) {
+        auto *frm = new TnFrmCadastro(dm, parent);
+        frm->SetDono(dono);
+        return frm;
+    }
+    auto *grade = new TnFrmGrid(dm, !browse && form.TipoForm == ntfCadGrid ? TnFrmGrid::Editavel
+                                                                            : TnFrmGrid::SomenteLeitura,
+                                parent);
+    grade->SetDono(dono);
+    if (browse) {
+        nEditores::AplicarFiltroSelecao(dm);
+        grade->Recarregar();
+        QObject::connect(&nDMSelecao(), &TnDMSelecao::SelecaoAtualizada, grade, [grade] {
+            if (TnDMClientDataSet *d = grade->DM()) {
+                nEditores::AplicarFiltroSelecao(*d);
+                grade->Recarregar();
+            }
+        });
+    }
+    return grade;
+}
+
+// The menu form shows entities and browses through this factory.
+const bool gFabricaInstalada = [] {
+    nSetFabricaForm([](TnComponent *obj, QWidget *parent) { return nCriarFormulario(obj, parent, false); });
+    return true;
+}();
+
+} // namespace
+
+QWidget *nCriarFormulario(TnComponent *obj, QWidget *parent, bool dono)
+{
+    auto *dm = qobject_cast<TnDMClientDataSet *>(obj);
+    if (!dm)
+        return nullptr;
+    return construir(*dm, parent, dono);
+}
+
+QWidget *nAbrirCadCons(TnDMClientDataSet &dm, QWidget *parent)
+{
+    std::unique_ptr<TnDMClientDataSet> par = nEditores::CriarEntidade(dm.Recurso().CadCons);
+    if (!par)
+        return nullptr;
+    par->nClientDataSetOpen();
+    TnClientDataSet *ds = dm.nClientDataSet();
+    const QStringList chave = dm.CamposChave();
+    QVariantList valores;
+    bool completa = !chave.isEmpty() && !ds->IsEmpty() && ds->State() != dsInsert;
+    for (const QString &k : chave) {
+        const TnField *f = ds->FindField(k);
+        if (!f || !par->nClientDataSet()->FindField(k)) {
+            completa = false;
+            break;
+        }
+        valores << f->Value();
+    }
+    TnDMClientDataSet *bruto = par.release();
+    QWidget *w = nullptr;
+    try {
+        w = construir(*bruto, parent, true);
+    } catch (...) {
+        delete bruto;
+        throw;
+    }
+    if (completa)
+        bruto->nClientDataSet()->Locate(chave.join(QLatin1Char(';')), valores);
+    if (auto *g = qobject_cast<TnFrmGrid *>(w))
+        g->Recarregar();
+    else if (auto *c = qobject_cast<TnFrmCadastro *>(w))
+        c->Atualizar();
+    w->setWindowFlag(Qt::Window);
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    return w;
+}
+
+// ---- TnFrmCadastro
+
+TnFrmCadastro::TnFrmCadastro(TnDMClientDataSet &dm, QWidget *parent) : QWidget(parent), FDm(&dm)
+{
+    setObjectName(QStringLiteral("TnFrmCadastro"));
+    TnFormModel *form = dm.Form();
+    if (!form)
+        form = &dm.ConstruirForm();
+    setWindowTitle(form->Caption.isEmpty() ? dm.ClassName() : form->Caption);
+    FChave = dm.CamposChave();
+
+    auto *raiz = new QVBoxLayout(this);
+    auto *barra = new QHBoxLayout;
+    raiz->addLayout(barra);
+    const auto botao = [&](const QString &nome, std::function<void()> fn) {
+        FBotoes << nEditores::BotaoBarra(this, barra, nome, std::move(fn));
+    };
+    botao(QStringLiteral("Primeiro"), [this] { Primeiro(); });
+    botao(QStringLiteral("Anterior"), [this] { Anterior(); });
+    botao(QStringLiteral("Próximo"), [this] { Proximo(); });
+    botao(QStringLiteral("Último"), [this] { Ultimo(); });
+    botao(QStringLiteral("Incluir"), [this] { Incluir(); });
+    botao(QStringLiteral("Alterar"), [this] { Alterar(); });
+    botao(QStringLiteral("Gravar"), [this] { Gravar(); });
+    botao(QStringLiteral("Cancelar"), [this] { Cancelar(); });
+    botao(QStringLiteral("Excluir"), [this] { Excluir(); });
+    if (!nEditores::ResolverClasse(dm.Recurso().CadCons).isEmpty())
+        botao(QStringLiteral("Consulta"), [this] { AlternarCadCons(); });
+    barra->addStretch(1);
+
+    FConteudo = new QWidget(this);
+    auto *layConteudo = new QVBoxLayout(FConteudo);
+    layConteudo->setContentsMargins(0, 0, 0, 0);
+    raiz->addWidget(FConteudo, 1);
+
+    auto *rolagem = new QScrollArea(FConteudo);
+    rolagem->setWidgetResizable(true);
+    rolagem->setFrameShape(QFrame::NoFrame);
+    auto *campos = new QWidget(rolagem);
+    auto *formLay = new QFormLayout(campos);
+    formLay->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    for (const auto &c : form->Controles()) {
+        if (!c->captionSeparador.isEmpty()) {
+            auto *sep = new QLabel(c->captionSeparador, campos);
+            QFont fonte = sep->font();
+            fonte.setBold(true);
+            sep->setFont(fonte);
+            formLay->addRow(sep);
+        }
+        auto *ed = new TnEditorCampo(dm, *c, campos);
+        auto *rotulo = new QLabel(ed->TextoRotulo(), campos);
+        rotulo->setObjectName(QStringLiteral("lbl") + c->campo);
+        rotulo->setBuddy(ed->Editor());
+        formLay->addRow(rotulo, ed);
+        connect(ed, &TnEditorCampo::Alterado, this, [this](TnEditorCampo *e) { AoAlterar(e); });
+        connect(ed, &TnEditorCampo::PedirEscolha, this, [this](TnEditorCampo *e) { AoEscolher(e); });
+        FEditores << ed;
+        FRotulos.insert(c->campo.toLower(), rotulo);
+    }
+    rolagem->setWidget(campos);
+    layConteudo->addWidget(rolagem, 2);
+    CriarDetalhes(FConteudo, layConteudo);
+
+    FStatus = new QLabel(this);
+    FStatus->setObjectName(QStringLiteral("nStatus"));
+    raiz->addWidget(FStatus);
+    resize(640, FAbas.isEmpty() ? 480 : 640);
+    Atualizar();
+}
+
+TnFrmCadastro::~TnFrmCadastro()
+{
+    // Editors refer to the form model and grids to the child objects: they go first.
+    delete FConteudo;
+    FEditores.clear();
+    FGrades.clear();
+    FFilhos.clear();
+    if (FDm) {
+        FDm->DoFormDestroy();
+        if (FDono)
+            delete FDm.data();
+    }
+}
+
+void TnFrmCadastro::CriarDetalhes(QWidget *dono, QVBoxLayout *layout)
+{
+    const TnFormModel *form = FDm->Form();
+    for (const TnPageControl &pc : form->PageControls()) {
+        auto *abas = new QTabWidget(dono);
+        abas->setObjectName(QStringLiteral("nPageControl%1").arg(pc.id));
+        for (int indice : pc.paginas) {
+            const TnPaginaDetalhe &pag = form->Detalhes()[indice];
+            std::unique_ptr<TnDMClientDataSet> filho = nEditores::CriarEntidade(pag.classe);
+            if (!filho) {
+                auto *aviso = new QLabel(QStringLiteral("O detalhe %1 não está disponível.").arg(pag.classe), abas);
+                aviso->setAlignment(Qt::AlignCenter);
+                abas->addTab(aviso, pag.caption);
+                continue;
+            }
+            filho->nClientDataSetOpen();
+            filho->ConstruirForm();
+            auto *grade = new TnFrmGrid(*filho, TnFrmGrid::Editavel, abas);
+            grade->SetMestre(FDm->nClientDataSet(), pag.chaves);
+            abas->addTab(grade, pag.caption);
+            FGrades.insert(indice, grade);
+            FFilhos.push_back(std::move(filho));
+        }
+        layout->addWidget(abas, 1);
+        FAbas << abas;
+    }
+}
+
+TnEditorCampo *TnFrmCadastro::Editor(const QString &campo) const
+{
+    for (TnEditorCampo *e : FEditores)
+        if (e->Campo().compare(campo, Qt::CaseInsensitive) == 0)
+            return e;
+    return nullptr;
+}
+
+QLabel *TnFrmCadastro::Rotulo(const QString &campo) const
+{
+    return FRotulos.value(campo.toLower());
+}
+
+QPushButton *TnFrmCadastro::Botao(const QString &nome) const
+{
+    for (QPushButton *b : FBotoes)
+        if (b->text().compare(nome, Qt::CaseInsensitive) == 0)
+            return b;
+    return nullptr;
+}
+
+TnFrmGrid *TnFrmCadastro::Detalhe(int indice) const
+{
+    return FGrades.value(indice);
+}
+
+QString TnFrmCadastro::TextoStatus() const
+{
+    return FStatus->text();
+}
+
+bool TnFrmCadastro::ChaveTravada(const QString &campo) const
+{
+    if (FDm->Recurso().PodeAlterarChave)
+        return false;
+    const TnClientDataSet *ds = FDm->nClientDataSet();
+    if (ds->State() == dsInsert || ds->IsEmpty())
+        return false;
+    for (const QString &k : FChave)
+        if (k.compare(campo, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+void TnFrmCadastro::Atualizar()
+{
+    if (!FDm)
+        return;
+    FAtualizando = true;
+    for (TnEditorCampo *e : FEditores) {
+        if (!e->Pendente())
+            e->Carregar();
+        e->AplicarEstado(ChaveTravada(e->Campo()));
+        if (QLabel *r = Rotulo(e->Campo())) {
+            r->setText(e->TextoRotulo());
+            r->setVisible(e->Controle().visible);
+        }
+    }
+    TnClientDataSet *ds = FDm->nClientDataSet();
+    const TnDataSetState st = ds->State();
+    for (TnFrmGrid *g : std::as_const(FGrades)) {
+        g->AtualizarMestre();
+        g->setEnabled(st != dsInsert);
+    }
+    const bool editando = st == dsEdit || st == dsInsert;
+    const bool pendente = editando || ds->ChangeCount() > 0;
+    for (QPushButton *b : FBotoes) {
+        const QString t = b->text();
+        if (t == QLatin1String("Gravar") || t == QLatin1String("Cancelar"))
+            b->setEnabled(pendente);
+        else if (t == QLatin1String("Alterar"))
+            b->setEnabled(!editando && !ds->IsEmpty());
+        else if (t == QLatin1String("Excluir"))
+            b->setEnabled(st == dsInsert || !ds->IsEmpty());
+    }
+    QString estado;
+    if (st == dsInsert)
+        estado = QStringLiteral("Incluindo");
+    else if (st == dsEdit)
+        estado = QStringLiteral("Alterando");
+    const QString posicao = ds->IsEmpty() ? QStringLiteral("Nenhum registro")
+                                          : QStringLiteral("Registro %1 de %2").arg(ds->RecNo()).arg(ds->RecordCount());
+    FStatus->setText(estado.isEmpty() ? posicao : posicao + QStringLiteral(" - ") + estado);
+    FAtualizando = false;
+}
+
+void TnFrmCadastro::Mostrar(const EnException &e)
+{
+    Ndialogs::nShowMessage(e.Message());
+    if (const auto *ef = dynamic_cast<const EnField *>(&e))
+        if (TnEditorCampo *ed = Editor(ef->FieldName()); ed && ed->isVisibleTo(this) && ed->Editor()->isEnabled())
+            ed->Editor()->setFocus(Qt::OtherFocusReason);
+}
+
+bool TnFrmCadastro::Executar(const std::function<void()> &acao)
+{
+    if (!FDm)
+        return false;
+    bool ok = true;
+    try {
+        acao();
+    } catch (const EnAbort &) {
+        ok = false;
+    } catch (const EnException &e) {
+        ok = false;
+        Atualizar();
+        Mostrar(e);
+        return false;
+    }
+    Atualizar();
+    return ok;
+}
+
+void TnFrmCadastro::TomarEdicoes()
+{
+    bool algum = false;
+    for (TnEditorCampo *e : FEditores)
+        algum = algum || e->Pendente();
+    if (!algum)
+        return;
+    Editar();
+    for (TnEditorCampo *e : FEditores)
+        e->Gravar();
+}
+
+void TnFrmCadastro::Editar()
+{
+    TnClientDataSet *ds = FDm->nClientDataSet();
+    if (ds->State() == dsBrowse)
+        ds->Edit(); // an empty dataset starts an insert
+}
+
+void TnFrmCadastro::AoAlterar(TnEditorCampo *editor)
+{
+    if (FAtualizando)
+        return;
+    Executar([this, editor] {
+        Editar();
+        editor->Gravar();
+    });
+}
+
+void TnFrmCadastro::AoEscolher(TnEditorCampo *editor)
+{
+    Executar([this, editor] {
+        TomarEdicoes();
+        Editar();
+        editor->Escolher();
+    });
+}
+
+bool TnFrmCadastro::Primeiro()
+{
+    return Executar([this] {
+        TomarEdicoes();
+        FDm->nClientDataSet()->First();
+    });
+}
+
+bool TnFrmCadastro::Anterior()
+{
+    return Executar([this] {
+        TomarEdicoes();
+        FDm->nClientDataSet()->Prior();
+    });
+}
+
+bool TnFrmCadastro::Proximo()
+{
+    return Executar([this] {
+        TomarEdicoes();
+        FDm->nClientDataSet()->Next();
+    });
+}
+
+bool TnFrmCadastro::Ultimo()
+{
+    return Executar([this] {
+        TomarEdicoes();
+        FDm->nClientDataSet()->Last();
+    });
+}
+
+bool TnFrmCadastro::Incluir()
+{
+    const bool ok = Executar([this] {
+        TomarEdicoes();
+        FDm->nClientDataSet()->Append();
+    });
+    if (ok) {
+        for (TnEditorCampo *e : FEditores)
+            if (e->isVisibleTo(this) && e->Editor()->isEnabled()) {
+                e->Editor()->setFocus(Qt::OtherFocusReason);
+                break;
+            }
+    }
+    return ok;
+}
+
+bool TnFrmCadastro::Alterar()
+{
+    return Executar([this] { Editar(); });
+}
+
+bool TnFrmCadastro::Gravar()
+{
+    return Executar([this] {
+        TomarEdicoes();
+        TnClientDataSet *ds = FDm->nClientDataSet();
+        if (ds->State() != dsBrowse)
+            ds->Post();
+        else if (ds->ChangeCount() > 0)
+            FDm->AplicarAlteracoes(); // a record posted earlier whose apply failed
+    });
+}
+
+bool TnFrmCadastro::Cancelar()
+{
+    return Executar([this] {
+        for (TnEditorCampo *e : FEditores)
+            e->Carregar(); // drops what was typed
+        TnClientDataSet *ds = FDm->nClientDataSet();
+        if (ds->State() != dsBrowse)
+            ds->Cancel();
+        else if (ds->UpdateStatus() != usUnmodified)
+            ds->RevertRecord();
+    });
+}
+
+bool TnFrmCadastro::Excluir()
+{
+    return Executar([this] {
+        TnClientDataSet *ds = FDm->nClientDataSet();
+        if (ds->State() == dsInsert) {
+            ds->Cancel();
+            return;
+        }
+        if (ds->IsEmpty())
+            return;
+        if (Ndialogs::nMessageDlg(QStringLiteral("Confirma a exclusão do registro?"), mtConfirmation,
+                                  {QStringLiteral("Sim"), QStringLiteral("Não")}) != 0)
+            Abort();
+        ds->Delete();
+    });
+}
+
+QWidget *TnFrmCadastro::AlternarCadCons()
+{
+    if (!Gravar())
+        return nullptr;
+    QWidget *w = nullptr;
+    Executar([this, &w] { w = nAbrirCadCons(*FDm, window()); });
+    if (w)
+        w->show();
+    return w;
+}

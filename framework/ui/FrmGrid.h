@@ -1,0 +1,107 @@
+// Grid forms over an entity or browse: the editable grid (ntfCadGrid) and the read-only browse grid (ntfConGrid).
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+class EnException;
+class QLabel;
+class QPushButton;
+class QTableView;
+class TnClientDataSet;
+class TnDMClientDataSet;
+class TnField;
+
+// The rows of a client dataset's view as a table: one column per visible field,
+// headed by its label, cells as a person reads them (TextoExibicao). While the
+// dataset edits a row that row shows the edit buffer; an insert shows as one
+// more row at the end. The model does not watch the dataset: whoever changes
+// it outside the model calls Recarregar.
+class TnModeloDataSet : public QAbstractTableModel
+{
+    Q_OBJECT
+  public:
+    TnModeloDataSet(TnClientDataSet &ds, bool editavel, QObject *parent = nullptr);
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    // Moves the dataset to the row (posting another row's edit), edits it and sets
+    // the field from the text; a refusal goes to OnErro and answers false.
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+
+    TnField *CampoDaColuna(int coluna) const;
+    int ColunaDoCampo(const QString &campo) const; // -1 when not shown
+    void Recarregar();
+    bool Editavel() const { return FEditavel; }
+
+    std::function<void(const EnException &erro)> OnErro;
+
+  private:
+    TnClientDataSet &FDs;
+    QList<int> FColunas; // field indexes shown
+    int FVersao = -1;
+    bool FEditavel;
+};
+
+// A grid of an entity or browse, with navigation and, when editable, insert,
+// post, cancel and delete through the framework (validation refusals are shown
+// and the row stays in edit). As a detail (SetMestre) it shows only the rows
+// whose key fields equal the master's current row, and new rows take them.
+// The form does not own the object unless told (SetDono).
+class TnFrmGrid : public QWidget
+{
+    Q_OBJECT
+  public:
+    enum TnModo { SomenteLeitura, Editavel };
+    TnFrmGrid(TnDMClientDataSet &dm, TnModo modo, QWidget *parent = nullptr);
+    ~TnFrmGrid() override;
+
+    TnDMClientDataSet *DM() const { return FDm; }
+    TnModeloDataSet *Modelo() const { return FModelo; }
+    QTableView *Tabela() const { return FTabela; }
+    QPushButton *Botao(const QString &nome) const; // "Primeiro", "Incluir", "Gravar", "Cadastro" ...
+    void SetDono(bool dono) { FDono = dono; }
+
+    void SetMestre(TnClientDataSet *mestre, const QStringList &chaves);
+    // Filters again for the master's current row (after it moved or was posted).
+    void AtualizarMestre();
+    void Recarregar();
+
+    void Primeiro();
+    void Anterior();
+    void Proximo();
+    void Ultimo();
+    void Incluir();
+    // False when the framework refused the row (its message was shown).
+    bool Gravar();
+    void Cancelar();
+    bool Excluir();
+    // Opens the paired class (CadCons) on the current row in a window of its own;
+    // nullptr when the class names none or it is not registered.
+    QWidget *AlternarCadCons();
+
+  private:
+    void CriarBotoes();
+    void Sincronizar(); // dataset cursor -> grid selection, buttons
+    void AoMudarLinha(int linha);
+    void Erro(const EnException &e);
+
+    QPointer<TnDMClientDataSet> FDm;
+    TnModeloDataSet *FModelo;
+    QTableView *FTabela;
+    QLabel *FStatus;
+    QList<QPushButton *> FBotoes;
+    TnClientDataSet *FMestre = nullptr;
+    QStringList FChaves;
+    bool FDono = false;
+    bool FComForm = false; // built as the object's form: the form model goes with it
+    bool FSincronizando = false;
+    bool FEditavel;
+};
