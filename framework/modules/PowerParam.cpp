@@ -1,6 +1,8 @@
 // Process bases: the parameter panel model, TnDMPowerParam and its variants, the standard run.
 #include "framework/modules/PowerParam.h"
 
+#include "framework/modules/MenuModel.h"
+
 #include "framework/core/Dialogs.h"
 #include "framework/core/Settings.h"
 #include "framework/data/ClientDataSet.h"
@@ -1038,4 +1040,11 @@ TnResultadoExecucao TnDMPowerParamTab::Gravar(const TnOpcoesExecucao &opcoes)
 TnResultadoExecucao TnDMPowerParamTab::Cancelar(const TnOpcoesExecucao &opcoes)
 {
     return Resultado([this] { ExecutarProtegido([this] { actCancelarExecute(); }); }, opcoes);
+}
+
+void TnDMPowerParam::DataModuleCreate()
+{
+    TnComponent::DataModuleCreate();
+    if (!ClassName().isEmpty())
+        nVerificarPodeExecutar(ClassName());
 }

@@ -285,6 +285,8 @@ class TnDMPowerParam : public TnComponent
 {
     Q_OBJECT
   public:
+    // A process created by name checks the user's right to it, as its menu action does.
+    void DataModuleCreate() override;
     explicit TnDMPowerParam(QObject *parent = nullptr);
     ~TnDMPowerParam() override;
 

@@ -133,6 +133,8 @@ TEST_F(DbPeriodoMovimentoTest, LimitsAreWrittenToTheChosenOfficesOnlyAndEqualDat
                                               S("CODIGOESCRIT = ?"), {escrit}).toList();
     };
     const QVariantList antes2 = limites(2);
+    // The limits are set by someone who holds that process's right: the administrator.
+    const TnUsuario admin = nUsuarios().CriarPrimeiroAdministrador(S("admin"), S("senha-de-teste"));
 
     TnResultadoExecucao r = Rodar("TKalvoDPDefLctoUsu", {S("pCodigoEscrit=1;3"), S("pDataInicial=01/03/2024"),
                                                          S("pDataFinal=01/03/2024")});
@@ -154,7 +156,6 @@ TEST_F(DbPeriodoMovimentoTest, LimitsAreWrittenToTheChosenOfficesOnlyAndEqualDat
     EXPECT_EQ(limites(2), antes2);
 
     // The list shows every office, with empty dates where there are no limits.
-    const TnUsuario admin = nUsuarios().CriarPrimeiroAdministrador(S("admin"), S("senha-de-teste"));
     Con().SetUsuario(admin.codigo, S("admin"));
     std::unique_ptr<TnDMClientDataSet> dc(CriarDMNovoAs<TnDMClientDataSet>(S("TKalvoDCRelacaoLimiteUsuario")));
     ASSERT_NE(dc, nullptr);
