@@ -1,6 +1,8 @@
 // Entity and browse base: fields from the resource and schema, the dataset's events wired to the class's operations, apply in a transaction.
 #include "framework/modules/DMClientDataSet.h"
 
+#include <QMetaObject>
+
 #include "framework/core/Crypto.h"
 #include "framework/core/Exceptions.h"
 #include "framework/data/Connection.h"
@@ -635,4 +637,16 @@ int TnDMClientDataSet::CriarDetalhe(const QString &classe, const QString &chaves
 void TnDMClientDataSet::ChecarConfigurarCampo(TnField *field)
 {
     ConfigurarCampo(field);
+}
+
+bool TnDMClientDataSet::ExecutarManipulador(const QString &nome)
+{
+    if (nome.trimmed().isEmpty())
+        return false;
+    const QByteArray assinatura =
+        QMetaObject::normalizedSignature((nome.trimmed() + QStringLiteral("()")).toLatin1().constData());
+    if (metaObject()->indexOfMethod(assinatura.constData()) < 0)
+        return false;
+    // The handler's own exceptions (EnField ...) reach the caller.
+    return QMetaObject::invokeMethod(this, nome.trimmed().toLatin1().constData(), Qt::DirectConnection);
 }

@@ -237,6 +237,10 @@ class TnDMClientDataSet : public TnComponent
                      bool opcao = false);
     // Runs ConfigurarCampo for the field again.
     void ChecarConfigurarCampo(TnField *field);
+    // Runs the handler a field's definition names (OnExit, OnEnter ...): a
+    // Q_INVOKABLE member or slot of the class without arguments. False when
+    // the name is empty or the class has no such handler.
+    bool ExecutarManipulador(const QString &nome);
 
   protected:
     // The next number of an auto-increment field within the rest of the key.

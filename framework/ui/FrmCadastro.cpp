@@ -355,7 +355,20 @@ void TnFrmCadastro::AoAlterar(TnEditorCampo *editor)
     Executar([this, editor] {
         Editar();
         editor->Gravar();
+        SairDoCampo(editor);
     });
+}
+
+// The field's exit handler (copying defaults of a client just chosen, say)
+// runs once its value is in the record; the editors then show what it set.
+void TnFrmCadastro::SairDoCampo(TnEditorCampo *editor)
+{
+    TnField *f = editor->Field();
+    if (!f || f->Definicao().OnExit.isEmpty())
+        return;
+    TomarEdicoes();
+    if (FDm->ExecutarManipulador(f->Definicao().OnExit))
+        Atualizar();
 }
 
 void TnFrmCadastro::AoEscolher(TnEditorCampo *editor)
@@ -364,6 +377,7 @@ void TnFrmCadastro::AoEscolher(TnEditorCampo *editor)
         TomarEdicoes();
         Editar();
         editor->Escolher();
+        SairDoCampo(editor);
     });
 }
 

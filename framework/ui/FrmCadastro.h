@@ -76,6 +76,7 @@ class TnFrmCadastro : public QWidget
     void Atualizar();
 
   private:
+    void SairDoCampo(TnEditorCampo *editor);
     bool Executar(const std::function<void()> &acao);
     void Mostrar(const EnException &e);
     void Editar();

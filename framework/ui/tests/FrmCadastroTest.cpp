@@ -58,7 +58,14 @@ TnTableDeclarer gItem([] {
 
 class TTesteDMFormCli : public TnDM<TTesteDMFormCli>
 {
+    Q_OBJECT
   public:
+    // Leaving the group fills an empty note from it, as a class copies a client's defaults.
+    Q_INVOKABLE void nClientDataSetCODIGOGRUPODefIntExit()
+    {
+        if (Campo(QStringLiteral("OBS"))->IsNull())
+            Campo(QStringLiteral("OBS"))->SetAsString(QStringLiteral("Grupo ") + Campo(QStringLiteral("CODIGOGRUPO"))->AsString());
+    }
     static TnRecursoDM Recurso()
     {
         TnRecursoDM r;
@@ -74,7 +81,8 @@ class TTesteDMFormCli : public TnDM<TTesteDMFormCli>
             .Combo({QStringLiteral("Pessoa Física=F"), QStringLiteral("Pessoa Jurídica=J")});
         r.Campo(QStringLiteral("CODIGOGRUPO"))
             .Label(QStringLiteral("Grupo"))
-            .Lookup(QStringLiteral("TesteDCFormGrupo"), QStringLiteral("CODIGO"), QStringLiteral("NOME"));
+            .Lookup(QStringLiteral("TesteDCFormGrupo"), QStringLiteral("CODIGO"), QStringLiteral("NOME"))
+            .AoSair(QStringLiteral("nClientDataSetCODIGOGRUPODefIntExit"));
         r.Campo(QStringLiteral("DIAS"))
             .Label(QStringLiteral("Dias"))
             .Controle(ntcCheckListBox)
@@ -362,3 +370,18 @@ TEST_F(DbFrmCadastroTest, MenuFactoryAndCadConsOpenThePairedFormOnTheCurrentRow)
 }
 
 } // namespace
+
+TEST_F(DbFrmCadastroTest, LeavingAFieldRunsTheHandlerItsDefinitionNames)
+{
+    TnFrmCadastro *frm = Abrir();
+    ASSERT_TRUE(frm->Incluir());
+    auto *grupo = qobject_cast<QLineEdit *>(frm->Editor(QStringLiteral("CODIGOGRUPO"))->Editor());
+    ASSERT_TRUE(grupo);
+    digitar(grupo, QStringLiteral("3"));
+    emit grupo->editingFinished();
+    EXPECT_EQ(FDm->Campo(QStringLiteral("OBS"))->AsString(), QStringLiteral("Grupo 3"));
+    EXPECT_EQ(qobject_cast<QPlainTextEdit *>(frm->Editor(QStringLiteral("OBS"))->Editor())->toPlainText(),
+              QStringLiteral("Grupo 3"));
+}
+
+#include "FrmCadastroTest.moc"
