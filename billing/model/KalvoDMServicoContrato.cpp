@@ -306,6 +306,14 @@ void TKalvoDMServicoContrato::DoDepoisCriarFiltroCodigoMunicipal(QString &filtro
     filtro += L("SIGLAESTADO = ") + Nutil::ValorParaSQL(L("SC"), &Conexao()) + L(" and CODIGOMUNIC = 88");
 }
 
+// The municipal service codes offered for CFPS are those of the office's city.
+void TKalvoDMServicoContrato::FiltroLookup(const QString &campo, QString &condicao, QVariantList &params)
+{
+    TnDMClientDataSet::FiltroLookup(campo, condicao, params);
+    if (campo.compare(L("CFPS"), Qt::CaseInsensitive) == 0 && EscritEhFlorianopolisSC())
+        DoDepoisCriarFiltroCodigoMunicipal(condicao);
+}
+
 KALVO_REGISTER_CLASS(TKalvoDMServicoContrato);
 
 // ---------------------------------------------------------------- browse

@@ -36,6 +36,7 @@ class TKalvoDMServicoContrato : public TnDM<TKalvoDMServicoContrato>
     bool EscritEhFlorianopolisSC() const;
     // Narrows the municipal-service lookup to the codes of Florianópolis.
     void DoDepoisCriarFiltroCodigoMunicipal(QString &filtro) const;
+    void FiltroLookup(const QString &campo, QString &condicao, QVariantList &params) override;
 
     // The services the last apply could not close (shown after post, then cleared).
     const QString &ServicosNaoBaixados() const { return FListaServicos; }

@@ -339,6 +339,7 @@ void TnDMClientDataSet::nClientDataSetOpen()
     QString sql = SelectPadrao();
     QVariantList params;
     PrepararSQL(sql, params);
+    AplicarFiltroExtra(sql, params);
     nClientDataSetBeforeOpen();
     LerLinhas(sql, params);
     ConfigurarTabela(FDataSet.get());
@@ -359,6 +360,7 @@ void TnDMClientDataSet::Refresh()
     QString sql = SelectPadrao();
     QVariantList params;
     PrepararSQL(sql, params);
+    AplicarFiltroExtra(sql, params);
     LerLinhas(sql, params);
     if (!atual.isEmpty() && atual.size() == chave.size())
         FDataSet->Locate(chave.join(QLatin1Char(';')), atual);
@@ -649,4 +651,23 @@ bool TnDMClientDataSet::ExecutarManipulador(const QString &nome)
         return false;
     // The handler's own exceptions (EnField ...) reach the caller.
     return QMetaObject::invokeMethod(this, nome.trimmed().toLatin1().constData(), Qt::DirectConnection);
+}
+
+bool TnDMClientDataSet::SetFiltroExtra(const QString &condicao, const QVariantList &params)
+{
+    if (condicao.trimmed() == FFiltroExtra && params == FFiltroExtraParams)
+        return false;
+    FFiltroExtra = condicao.trimmed();
+    FFiltroExtraParams = params;
+    return true;
+}
+
+void TnDMClientDataSet::AplicarFiltroExtra(QString &sql, QVariantList &params) const
+{
+    if (FFiltroExtra.isEmpty())
+        return;
+    QString ordem = CamposChave().join(QStringLiteral(", "));
+    sql = QStringLiteral("SELECT * FROM (") + sql + QStringLiteral(") t_f WHERE (") + FFiltroExtra + QLatin1Char(')') +
+          (ordem.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + ordem);
+    params += FFiltroExtraParams;
 }

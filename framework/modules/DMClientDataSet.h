@@ -188,6 +188,9 @@ class TnDMClientDataSet : public TnComponent
     virtual void ValidarDado() {}
     // Adjusts the select and its parameters before it is opened.
     virtual void PrepararSQL(QString &sql, QVariantList &params) {}
+    // The condition that limits what a lookup of `campo` offers (SQL over the
+    // browse's columns, values bound); empty: every row of the browse.
+    virtual void FiltroLookup(const QString &campo, QString &condicao, QVariantList &params) {}
     virtual void SincroCopiarDados(TnClientDataSet *origem);
     virtual void SincroDeletar() {}
     virtual void DepoisSincronizar() {}
@@ -241,6 +244,9 @@ class TnDMClientDataSet : public TnComponent
     // Q_INVOKABLE member or slot of the class without arguments. False when
     // the name is empty or the class has no such handler.
     bool ExecutarManipulador(const QString &nome);
+    // A further condition on the rows this class reads (the lookup that opened
+    // it asks for it); true when it changed, and the rows must be read again.
+    bool SetFiltroExtra(const QString &condicao, const QVariantList &params);
 
   protected:
     // The next number of an auto-increment field within the rest of the key.
@@ -267,6 +273,9 @@ class TnDMClientDataSet : public TnComponent
     // Rows not applied yet whose numbers the framework gave (bookmark -> fields):
     // when another user stored the same number first, they are numbered again.
     QStringList FNumeradosAgora;
+    QString FFiltroExtra;
+    QVariantList FFiltroExtraParams;
+    void AplicarFiltroExtra(QString &sql, QVariantList &params) const;
     QMap<int, QStringList> FNumerados;
 };
 

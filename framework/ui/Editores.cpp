@@ -507,6 +507,11 @@ bool TnEditorCampo::Escolher()
     TnDMClientDataSet *b = Browse();
     if (!b)
         throw EnException(QStringLiteral("A consulta \"%1\" não está disponível.").arg(FControle.lookupBrowse));
+    QString condicao;
+    QVariantList params;
+    FDm.FiltroLookup(FControle.campo, condicao, params);
+    if (b->SetFiltroExtra(condicao, params))
+        b->nClientDataSetOpen();
     nEditores::AplicarFiltroSelecao(*b);
     TnClientDataSet *ds = b->nClientDataSet();
     if (!nEditores::EscolherRegistro(*b, this))

@@ -56,10 +56,20 @@ TnTableDeclarer gItem([] {
         .Key({QStringLiteral("CODIGO"), QStringLiteral("ITEM")});
 });
 
+// When set, the group lookup offers only codes up to this one.
+int gGrupoMaximo = 0;
+
 class TTesteDMFormCli : public TnDM<TTesteDMFormCli>
 {
     Q_OBJECT
   public:
+    void FiltroLookup(const QString &campo, QString &condicao, QVariantList &params) override
+    {
+        if (gGrupoMaximo > 0 && campo == QLatin1String("CODIGOGRUPO")) {
+            condicao = QStringLiteral("CODIGO <= ?");
+            params << gGrupoMaximo;
+        }
+    }
     // Leaving the group fills an empty note from it, as a class copies a client's defaults.
     Q_INVOKABLE void nClientDataSetCODIGOGRUPODefIntExit()
     {
@@ -382,6 +392,22 @@ TEST_F(DbFrmCadastroTest, LeavingAFieldRunsTheHandlerItsDefinitionNames)
     EXPECT_EQ(FDm->Campo(QStringLiteral("OBS"))->AsString(), QStringLiteral("Grupo 3"));
     EXPECT_EQ(qobject_cast<QPlainTextEdit *>(frm->Editor(QStringLiteral("OBS"))->Editor())->toPlainText(),
               QStringLiteral("Grupo 3"));
+}
+
+TEST_F(DbFrmCadastroTest, ALookupOffersOnlyWhatTheClassFilterLets)
+{
+    gGrupoMaximo = 2;
+    struct Repor {
+        ~Repor() { gGrupoMaximo = 0; }
+    } repor;
+    TnFrmCadastro *frm = Abrir();
+    ASSERT_TRUE(frm->Incluir());
+    TnEditorCampo *grupo = frm->Editor(QStringLiteral("CODIGOGRUPO"));
+    Dialogs().ResponderLista(1);
+    grupo->Botao()->click();
+    EXPECT_EQ(Dialogs().Chamadas().last().opcoes,
+              (QStringList{QStringLiteral("1 - Atacado"), QStringLiteral("2 - Varejo")}));
+    EXPECT_EQ(qobject_cast<QLineEdit *>(grupo->Editor())->text(), QStringLiteral("2"));
 }
 
 #include "FrmCadastroTest.moc"

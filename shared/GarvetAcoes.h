@@ -1,0 +1,22 @@
+// Menu actions of the shared finance module: the framework's generation plus the settings its resource cannot carry.
+#pragma once
+
+#include "framework/modules/DMClientDataSet.h"
+
+namespace Garvet
+{
+
+// The class's actions for `host` from its resource; with `semControleDireito`,
+// the actions made for those hosts are not subject to user rights.
+inline int GerarActions(TnActionList &list, int host, const QString &className, const TnDefAdic &defAdic,
+                        const QString &verificaSelecao, const TnPerModulos &semControleDireito = {})
+{
+    const int antes = list.Count();
+    const int n = nGerarActionsRecurso(list, host, className, defAdic, verificaSelecao);
+    if (nRamoAtende(semControleDireito, host))
+        for (int i = antes; i < list.Count(); ++i)
+            list.At(i)->SetControlaDireito(false);
+    return n;
+}
+
+} // namespace Garvet

@@ -1,0 +1,81 @@
+// The shared finance library as the program loads it: its classes, their actions for hosts 7 and 51, creation by name.
+#include "framework/core/Registry.h"
+#include "framework/modules/Action.h"
+#include "shared/tests/GarvetAmbiente.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+[[maybe_unused]] ::testing::Environment *const gAmbiente = ::testing::AddGlobalTestEnvironment(new GarvetCarregado);
+
+QString S(const char *s) { return QString::fromUtf8(s); }
+
+QStringList ClassesDoModulo()
+{
+    QStringList out;
+    for (const TnClassInfo *c : nRegisteredClasses())
+        if (c->module.compare(S("Garvet"), Qt::CaseInsensitive) == 0)
+            out << c->name;
+    return out;
+}
+
+TEST(ModuloGarvet, RegistersItsClassesOnceAndCreatesThemByNameInAnyCase)
+{
+    const QStringList esperadas = {S("TKalvoDCCliente"), S("TKalvoDCClienteKzr"), S("TKalvoDMServicoEscrit"),
+                                   S("TKalvoDMPessoaFinCliente")};
+    const QStringList registradas = ClassesDoModulo();
+    for (const QString &c : esperadas) {
+        SCOPED_TRACE(c.toStdString());
+        EXPECT_EQ(registradas.count(c), 1);
+        ASSERT_NE(nFindClass(c.toLower()), nullptr);
+        EXPECT_EQ(nFindClass(c.toUpper())->name, c);
+    }
+    EXPECT_EQ(registradas.size(), esperadas.size()) << registradas.join(u',').toStdString();
+}
+
+TEST(ModuloGarvet, ActionsOfHosts7And51)
+{
+    struct Caso {
+        const char *classe;
+        int host;
+        int quantas;
+        const char *categoria;
+        const char *caption;
+        int index;
+        bool criarMenu;
+        bool controlaDireito;
+    };
+    const Caso casos[] = {
+        {"TKalvoDCCliente", 7, 1, "01 Cadastros\\00 Consultas", "Clientes", 13, false, true},
+        {"TKalvoDCCliente", 51, 0, "", "", 0, false, false},
+        {"TKalvoDCClienteKzr", 7, 0, "", "", 0, false, false},
+        {"TKalvoDCClienteKzr", 51, 0, "", "", 0, false, false},
+        {"TKalvoDCClienteKzr", 0, 1, "01 Cadastros\\00 Consultas", "Clientes", 13, true, false},
+        {"TKalvoDMServicoEscrit", 7, 1, "02 Cadastros\\35 -Serviços", "Serviços", 5, true, true},
+        {"TKalvoDMServicoEscrit", 51, 0, "", "", 0, false, false},
+        {"TKalvoDMPessoaFinCliente", 7, 1, "", "Cliente", -1, false, false},
+        {"TKalvoDMPessoaFinCliente", 51, 1, "", "Cliente", -1, false, false},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(testing::Message() << c.classe << " host " << c.host);
+        const TnClassInfo *info = nFindClass(S(c.classe));
+        ASSERT_NE(info, nullptr);
+        ASSERT_TRUE(info->gerarPrincAction);
+        TnActionList lista;
+        info->gerarPrincAction(lista, c.host);
+        ASSERT_EQ(lista.Count(), c.quantas);
+        if (!c.quantas)
+            continue;
+        const TnAction *a = lista.At(0);
+        EXPECT_EQ(a->Name(), S("act") + S(c.classe));
+        EXPECT_EQ(a->Category(), S(c.categoria));
+        EXPECT_EQ(a->Caption(), S(c.caption));
+        EXPECT_EQ(a->Index(), c.index);
+        EXPECT_EQ(a->CriarMenu(), c.criarMenu);
+        EXPECT_EQ(a->ControlaDireito(), c.controlaDireito);
+    }
+}
+
+} // namespace
