@@ -22,14 +22,22 @@ int chaveOrdem(int ordem)
     return ordem < 0 ? SemOrdem : ordem;
 }
 
+// Levels are one menu when their captions agree whatever their order numbers
+// ("01 Cadastros" and "02 Cadastros"); the smallest number orders it.
 TnMenuNo *filho(TnMenuNo &no, const QString &level)
 {
+    QString titulo;
+    const int ordem = nOrdemNivel(level, &titulo);
     for (TnMenuNo &f : no.Filhos)
-        if (f.Texto.compare(level, Qt::CaseInsensitive) == 0)
+        if (f.Titulo.compare(titulo, Qt::CaseInsensitive) == 0) {
+            if (ordem >= 0 && (f.Ordem < 0 || ordem < f.Ordem))
+                f.Ordem = ordem;
             return &f;
+        }
     TnMenuNo novo;
     novo.Texto = level;
-    novo.Ordem = nOrdemNivel(level, &novo.Titulo);
+    novo.Ordem = ordem;
+    novo.Titulo = titulo;
     novo.Caminho = no.Caminho.isEmpty() ? level : no.Caminho + QLatin1Char('\\') + level;
     no.Filhos.append(novo);
     return &no.Filhos.last();
@@ -124,8 +132,10 @@ const TnMenuNo *TnMenuNo::Find(const QString &caminho) const
     const TnMenuNo *no = this;
     for (const QString &level : nNiveisCategoria(caminho)) {
         const TnMenuNo *next = nullptr;
+        QString titulo;
+        nOrdemNivel(level, &titulo);
         for (const TnMenuNo &f : no->Filhos)
-            if (f.Texto.compare(level, Qt::CaseInsensitive) == 0) {
+            if (f.Titulo.compare(titulo, Qt::CaseInsensitive) == 0) {
                 next = &f;
                 break;
             }

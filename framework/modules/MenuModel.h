@@ -23,7 +23,8 @@ struct TnMenuNo {
     QList<TnMenuNo> Filhos;
     QList<TnAction *> Acoes;
 
-    // The sub-level at `caminho` (levels separated by a backslash, letter case ignored); nullptr for none.
+    // The sub-level at `caminho` (levels separated by a backslash, matched by
+    // caption whatever their order numbers, letter case ignored); nullptr for none.
     const TnMenuNo *Find(const QString &caminho) const;
 };
 

@@ -70,7 +70,7 @@ MENU_CLASS(TMenuTesteNota, "",
            {{51}, "20 Movimentos", "Notas", 1, SemDireito})
 MENU_CLASS(TMenuTestePeriodo, "CodigoEscrit", {{7}, "02 Movimentos\\02 Faturamento", "Período", 1, SemDireito})
 MENU_CLASS(TMenuTesteCadastro, "", {{7}, "01 Cadastros\\", "Clientes", -1, SemDireito})
-MENU_CLASS(TMenuTesteEscritorio, "", {{7}, "01 Cadastros", "Escritórios", 3, SemDireito})
+MENU_CLASS(TMenuTesteEscritorio, "", {{7}, "00 Cadastros", "Escritórios", 3, SemDireito})
 MENU_CLASS(TMenuTesteBrowse, "", {{0, 7}, "01 Cadastros", "Consulta Clientes", 1, SemMenu | SemDireito, "Shift+Ctrl+C"})
 MENU_CLASS(TMenuTesteRelatorio, "", {{7}, "20 Relatórios", "Relatório", 1, SemDireito})
 MENU_CLASS(TMenuTesteArquivo, "", {{7}, "110 Arquivos", "Gerar Arquivo", 15, SemDireito})
@@ -192,6 +192,11 @@ TEST_F(MenuModelTest, CategoriesFollowTheirNumbersAndEntriesTheirIndex)
     // By number, not by text ("110" after "20"); levels without a number last.
     EXPECT_EQ(nossos, QStringList({L("01 Cadastros"), L("02 Movimentos"), L("20 Relatórios"), L("110 Arquivos"),
                                    L("Consultas")}));
+
+    // "00 Cadastros" (the offices) and "01 Cadastros" are one menu, ordered by the smaller number.
+    ASSERT_NE(raiz.Find(L("00 Cadastros")), nullptr);
+    EXPECT_EQ(raiz.Find(L("00 Cadastros")), raiz.Find(L("01 Cadastros")));
+    EXPECT_EQ(raiz.Find(L("01 Cadastros"))->Ordem, 0);
 
     const TnMenuNo *mov = raiz.Find(L("02 movimentos"));
     ASSERT_NE(mov, nullptr);
