@@ -63,7 +63,7 @@ TnRecursoDM TKalvoDMServicoEscrit::Recurso()
     r.CadCons = L("KalvoDCServicoEscrit");
     r.Relatorios = {L("KalvoRRServicoEscrit")};
     r.DefAdic.Ordem = L("CodigoServicoEscrit");
-    r.Menu({7}, L("02 Cadastros\\35 -Serviços"), L("Serviços"), 5);
+    r.Menu({7}, L("02 Cadastros\\35 Serviços"), L("Serviços"), 5);
 
     r.Campo(L("CODIGOSERVICOESCRIT")).Label(L("Código")).Requerido().Dicionario(L("CODIGOSERVICOESCRIT"))
         .AutoIncrementar().Faixa(1, 9999).ConstraintErrorMessage = L("Código do serviço inválido!");
