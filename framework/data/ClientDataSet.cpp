@@ -303,21 +303,37 @@ void TnClientDataSet::AppendRow(const QVariantList &values)
     }
 }
 
-void TnClientDataSet::AppendRecord(const QVariantList &values)
+// A new row filled by `preencher` and posted; on any failure the row is dropped.
+void TnClientDataSet::NovoRegistroCom(bool noFim, const std::function<void()> &preencher)
 {
-    if (values.size() > int(FFields.size()))
-        throw EnException(
-            QStringLiteral("Registro com %1 valores para %2 campos.").arg(values.size()).arg(FFields.size()));
-    Append();
+    NovoRegistro(noFim);
     try {
-        for (qsizetype i = 0; i < values.size(); ++i)
-            FFields[size_t(i)]->SetValue(values[i]);
+        preencher();
         Post();
     } catch (...) {
         if (FState == dsInsert)
             Cancel();
         throw;
     }
+}
+
+void TnClientDataSet::PreencherEmOrdem(const QVariantList &values)
+{
+    for (qsizetype i = 0; i < values.size(); ++i)
+        FFields[size_t(i)]->SetValue(values[i]);
+}
+
+void TnClientDataSet::ChecarQuantidade(const QVariantList &values) const
+{
+    if (values.size() > int(FFields.size()))
+        throw EnException(
+            QStringLiteral("Registro com %1 valores para %2 campos.").arg(values.size()).arg(FFields.size()));
+}
+
+void TnClientDataSet::AppendRecord(const QVariantList &values)
+{
+    ChecarQuantidade(values);
+    NovoRegistroCom(true, [&] { PreencherEmOrdem(values); });
 }
 
 void TnClientDataSet::AppendRecord(const QVariantMap &values)
@@ -325,34 +341,17 @@ void TnClientDataSet::AppendRecord(const QVariantMap &values)
     QList<TnField *> fields;
     for (auto it = values.cbegin(); it != values.cend(); ++it)
         fields.append(FieldByName(it.key()));
-    Append();
-    try {
+    NovoRegistroCom(true, [&] {
         qsizetype i = 0;
         for (auto it = values.cbegin(); it != values.cend(); ++it, ++i)
             fields[i]->SetValue(it.value());
-        Post();
-    } catch (...) {
-        if (FState == dsInsert)
-            Cancel();
-        throw;
-    }
+    });
 }
 
 void TnClientDataSet::InsertRecord(const QVariantList &values)
 {
-    if (values.size() > int(FFields.size()))
-        throw EnException(
-            QStringLiteral("Registro com %1 valores para %2 campos.").arg(values.size()).arg(FFields.size()));
-    Insert();
-    try {
-        for (qsizetype i = 0; i < values.size(); ++i)
-            FFields[size_t(i)]->SetValue(values[i]);
-        Post();
-    } catch (...) {
-        if (FState == dsInsert)
-            Cancel();
-        throw;
-    }
+    ChecarQuantidade(values);
+    NovoRegistroCom(false, [&] { PreencherEmOrdem(values); });
 }
 
 // ---- cursor

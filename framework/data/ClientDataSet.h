@@ -230,6 +230,9 @@ class TnClientDataSet
 
   private:
     void NovoRegistro(bool noFim);
+    void NovoRegistroCom(bool noFim, const std::function<void()> &preencher);
+    void PreencherEmOrdem(const QVariantList &values);
+    void ChecarQuantidade(const QVariantList &values) const;
     friend class TnField;
     friend class TnDataSetProvider;
     friend class TnDelta;
