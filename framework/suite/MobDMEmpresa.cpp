@@ -5,6 +5,7 @@
 #include "framework/data/SQLDataSet.h"
 #include "framework/modules/DMClientDataSet.h"
 #include "framework/suite/SuiteDados.h"
+#include "framework/suite/SuiteRecurso.h"
 #include "framework/suite/SuiteRegistro.h"
 
 namespace
@@ -184,11 +185,7 @@ class nMobDCEmpresa : public TnDM<nMobDCEmpresa>
   public:
     static TnRecursoDM Recurso()
     {
-        TnRecursoDM r;
-        r.Tabela = L("ESCRITORIO");
-        r.TipoForm = ntfConGrid;
-        r.Caption = L("Consulta de Escritórios");
-        r.CadCons = L("TnMobDMEMPRESA");
+        TnRecursoDM r = nSuiteRecursoConsulta(L("ESCRITORIO"), L("Consulta de Escritórios"), L("TnMobDMEMPRESA"));
         r.Campo(L("CODIGOESCRIT")).Label(L("Escritório"));
         r.Campo(L("NOMEESCRIT")).Label(L("Nome"));
         r.Campo(L("CODIGOEMPRESA")).Label(L("Empresa"));
@@ -229,11 +226,7 @@ class TnMobDCEmpresaGrupo : public TnDM<TnMobDCEmpresaGrupo>
   public:
     static TnRecursoDM Recurso()
     {
-        TnRecursoDM r;
-        r.Tabela = L("EMPRESA");
-        r.TipoForm = ntfConGrid;
-        r.Caption = L("Consulta de Empresas");
-        r.CadCons = L("TnMobDMEmpresaGrupo");
+        TnRecursoDM r = nSuiteRecursoConsulta(L("EMPRESA"), L("Consulta de Empresas"), L("TnMobDMEmpresaGrupo"));
         return r;
     }
 };
@@ -244,11 +237,7 @@ class TnMobDCEstab : public TnDM<TnMobDCEstab>
   public:
     static TnRecursoDM Recurso()
     {
-        TnRecursoDM r;
-        r.Tabela = L("ESTAB");
-        r.TipoForm = ntfConGrid;
-        r.Caption = L("Consulta de Estabelecimentos");
-        r.CadCons = L("TnMobDMEstab");
+        TnRecursoDM r = nSuiteRecursoConsulta(L("ESTAB"), L("Consulta de Estabelecimentos"), L("TnMobDMEstab"));
         return r;
     }
 };

@@ -5,6 +5,7 @@
 #include "framework/data/SQLDataSet.h"
 #include "framework/modules/DMClientDataSet.h"
 #include "framework/suite/SuiteDados.h"
+#include "framework/suite/SuiteRecurso.h"
 #include "framework/suite/SuiteRegistro.h"
 
 namespace
@@ -219,11 +220,7 @@ class nMobDCPESSOA : public TnDM<nMobDCPESSOA>
   public:
     static TnRecursoDM Recurso()
     {
-        TnRecursoDM r;
-        r.Tabela = L("PESSOAFINANCEIRO");
-        r.TipoForm = ntfConGrid;
-        r.Caption = L("Consulta de Pessoas");
-        r.CadCons = L("TnMobDMPESSOA");
+        TnRecursoDM r = nSuiteRecursoConsulta(L("PESSOAFINANCEIRO"), L("Consulta de Pessoas"), L("TnMobDMPESSOA"));
         r.Campo(L("CODIGOPESSOAFIN")).Label(L("Código"));
         r.Campo(L("NOME")).Label(L("Nome / Razão Social"));
         r.Campo(L("APELIDO")).Label(L("Apelido"));
@@ -240,11 +237,7 @@ class TnMobDCEndereco : public TnDM<TnMobDCEndereco>
   public:
     static TnRecursoDM Recurso()
     {
-        TnRecursoDM r;
-        r.Tabela = L("ENDERECO");
-        r.TipoForm = ntfConGrid;
-        r.Caption = L("Consulta de Endereços");
-        r.CadCons = L("TnMobDMEndereco");
+        TnRecursoDM r = nSuiteRecursoConsulta(L("ENDERECO"), L("Consulta de Endereços"), L("TnMobDMEndereco"));
         return r;
     }
 };
