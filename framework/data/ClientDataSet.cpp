@@ -838,6 +838,18 @@ void TnClientDataSet::Post()
         FState = dsBrowse;
         FBuffer.clear();
         FEditRec = -1;
+        // A row that keeps its place in the order (the usual case: a field
+        // outside the index changed) stays where it is; moving it would cost
+        // a pass over the whole view for every edit.
+        const int at = ViewIndexOf(rec);
+        if (at >= 0 && Visible(rec) && (at == 0 || CompareRecs(FView[at - 1], rec) < 0) &&
+            (at + 1 >= FView.size() || CompareRecs(rec, FView[at + 1]) < 0)) {
+            FCurrent = at;
+            FEof = FBof = false;
+            if (AfterPost)
+                AfterPost(this);
+            return;
+        }
         RemoveFromView(rec);
     } else {
         TnRec r;

@@ -88,6 +88,7 @@ TnDMConexao::Params TnDMConexao::ParamsFromSettings()
         p.database = s.Value(QStringLiteral("database/name"), QStringLiteral("kalvo")).toString().trimmed();
         p.user = s.Value(QStringLiteral("database/user")).toString().trimmed();
         p.password = s.Secret(QStringLiteral("database/password"));
+        p.schema = s.Value(QStringLiteral("database/schema")).toString().trimmed(); // optional: first in search_path
     } else {
         throw EnException(
             QStringLiteral("Banco de dados \"%1\" desconhecido em database/driver (use sqlite ou postgresql).")

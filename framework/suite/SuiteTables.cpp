@@ -408,5 +408,26 @@ TnTableDeclarer declContaPaga([] {
         .Index("IXCONTAPAGACAIXA", {"CODIGOESCRIT", "CHAVERELACCAIXA"});
 });
 
+// ---- Currencies of the billing host ---------------------------------------
+
+// A fixed service may be priced in a currency; TIPOCOTACAO tells which day's
+// quote applies to a value: 1 the reference date itself, 2 the first day of
+// its month, any other value the first of January of its year.
+TnTableDeclarer declMoeda([] {
+    return TnTableDef("MOEDA")
+        .SmallInt("CODIGOMOEDA", true)
+        .String("NOMEMOEDA", 60, true)
+        .SmallInt("TIPOCOTACAO").Default("1")
+        .Key({"CODIGOMOEDA"});
+});
+
+TnTableDeclarer declCotacao([] {
+    return TnTableDef("COTACAO")
+        .SmallInt("CODIGOMOEDA", true)
+        .Date("DATACOTACAO", true)
+        .Numeric("VALORCOTACAO", 18, 6, true)
+        .Key({"CODIGOMOEDA", "DATACOTACAO"});
+});
+
 } // namespace
 // clang-format on

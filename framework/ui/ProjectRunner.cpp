@@ -1,5 +1,6 @@
 // The desktop program's run from splash to shutdown.
 #include "framework/ui/ProjectRunner.h"
+#include "framework/ui/ExibirModalQt.h"
 
 #include "framework/core/Dialogs.h"
 #include "framework/core/Exceptions.h"
@@ -46,8 +47,10 @@ int ExecutarProjeto(const QString &tituloProjeto, const TnFabricaSplash &fabrica
                     const TnOpcoesProjeto &opcoes)
 {
     titulo() = tituloProjeto;
-    if (opcoes.InstalarDialogosQt)
+    if (opcoes.InstalarDialogosQt) {
         nInstalarDialogosQt();
+        nInstalarExibirModalQt();
+    }
     nInstalarSelecaoQt();
     if (menuVar)
         *menuVar = nullptr;
