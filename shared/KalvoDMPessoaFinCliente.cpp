@@ -47,6 +47,14 @@ TnTableDeclarer gPessoaFinCliente([] {
         .Index(L("IXPESSOAFINCLIENTEINICIOATIV"), {L("DATAINICIOATIVCLIENTE")});
 });
 
+// The company categories a client may be given (the suite's catalogue of client companies' categories).
+TnTableDeclarer gCategEmpresaCliente([] {
+    return TnTableDef(L("CATEGEMPRESACLIENTE"))
+        .Integer(L("CODIGOCATEGEMPRESACLIENTE"), true)
+        .String(L("DESCRCATEGEMPRESACLIENTE"), 100, true)
+        .Key({L("CODIGOCATEGEMPRESACLIENTE")});
+});
+
 bool Eh(const TnField *f, const char *name) { return f && f->FieldName().compare(L(name), Qt::CaseInsensitive) == 0; }
 
 const QStringList kSimNao = {QStringLiteral("Não=0"), QStringLiteral("Sim=1")};

@@ -5,7 +5,7 @@
 #include "framework/data/SQLDataSet.h"
 #include "framework/modules/DMClientDataSet.h"
 #include "framework/users/Users.h"
-#include "tests/support/DbTest.h"
+#include "tests/support/DbAdminTest.h"
 
 #include <gtest/gtest.h>
 
@@ -14,33 +14,15 @@ namespace
 
 QString S(const char *s) { return QString::fromUtf8(s); }
 
-class DbGarvetTest : public KalvoDbTest
+class DbGarvetTest : public KalvoDbAdminTest
 {
   protected:
     void SetUp() override
     {
-        KalvoDbTest::SetUp();
-        nSenha::SetParametrosParaTestes({1, 64, 1});
-        const TnUsuario admin = nUsuarios().CriarPrimeiroAdministrador(S("admin"), S("senha-de-teste"));
-        Con().SetUsuario(admin.codigo, S("admin"));
+        KalvoDbAdminTest::SetUp();
         for (int e : {1, 2, 3})
-            Nutildb::ExecutarSQLDireto(S("insert into ESCRITORIO (CODIGOESCRIT, NOMEESCRIT) values (?, ?)"),
-                                       {e, S("Escritório %1").arg(e)});
-        Nutildb::ExecutarSQLDireto(S("insert into PESSOAFINANCEIRO (CODIGOPESSOAFIN, NOME, SEQUENCIA) "
-                                     "values (100, 'Cliente Cem Ltda', 0)"));
-    }
-    void TearDown() override
-    {
-        nSenha::SetParametrosParaTestes({});
-        KalvoDbTest::TearDown();
-    }
-    static std::unique_ptr<TnDMClientDataSet> Abrir(const char *classe)
-    {
-        std::unique_ptr<TnDMClientDataSet> dm(CriarDMNovoAs<TnDMClientDataSet>(S(classe)));
-        EXPECT_NE(dm, nullptr) << classe;
-        if (dm)
-            dm->nClientDataSetOpen();
-        return dm;
+            Escritorio(e);
+        Pessoa(100, "Cliente Cem Ltda");
     }
     // The unattended office list of the client entity, reached by name as other libraries do.
     static void Desassistido(TnDMClientDataSet &dm, const char *escritorios)
@@ -386,6 +368,34 @@ TEST_F(DbGarvetTest, ServiceFormStatesAndDescriptionComplement)
     EXPECT_EQ(Dialogs().Chamadas().last().texto, S("Dicionários"));
     EXPECT_EQ(Dialogs().Chamadas().last().opcoes, (QStringList{S("Data base [DICDATABASE]"), S("Data emissão [DICDATAEMISSAO]")}));
     dm->nClientDataSet()->Cancel();
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(DbGarvetTest, ClientCategoryMustBeOneOfTheCatalogue)
+{
+    Nutildb::ExecutarSQLDireto(S("insert into CATEGEMPRESACLIENTE (CODIGOCATEGEMPRESACLIENTE, DESCRCATEGEMPRESACLIENTE) "
+                                 "values (4, 'Comércio')"));
+    for (const auto &[categoria, aceita] : {std::pair{7, false}, std::pair{0, false}, std::pair{4, true}}) {
+        SCOPED_TRACE(categoria);
+        auto dm = Abrir("TKalvoDMPessoaFinCliente");
+        NovoCliente(*dm);
+        dm->Campo(S("CODIGOCATEGEMPRESACLIENTE"))->SetAsInteger(categoria);
+        if (aceita) {
+            EXPECT_NO_THROW(dm->nClientDataSet()->Post());
+            continue;
+        }
+        try {
+            dm->nClientDataSet()->Post();
+            ADD_FAILURE() << "accepted";
+        } catch (const EnField &e) {
+            EXPECT_EQ(e.FieldName(), S("CODIGOCATEGEMPRESACLIENTE"));
+            EXPECT_EQ(e.Message(), S("Categoria selecionada é inválida!"));
+        }
+    }
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-// Every test of this binary runs with the billing and shared finance libraries loaded, as the program loads them.
+// Every test of this binary runs with the billing, financial and shared finance libraries loaded, as the program loads them.
 #pragma once
 
 #include "framework/core/ModuleLoader.h"
@@ -12,7 +12,7 @@ class GarvetCarregado : public ::testing::Environment
     void SetUp() override
     {
         ASSERT_TRUE(TnModuleLoader::CarregarModulos(QStringLiteral(KALVO_BIN_DIR),
-                                                    {QStringLiteral("Moreba"), QStringLiteral("Garvet")}));
+                                                    {QStringLiteral("Moreba"), QStringLiteral("Tandril"), QStringLiteral("Garvet")}));
     }
     void TearDown() override
     {

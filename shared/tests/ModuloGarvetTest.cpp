@@ -23,8 +23,16 @@ QStringList ClassesDoModulo()
 
 TEST(ModuloGarvet, RegistersItsClassesOnceAndCreatesThemByNameInAnyCase)
 {
-    const QStringList esperadas = {S("TKalvoDCCliente"), S("TKalvoDCClienteKzr"), S("TKalvoDMServicoEscrit"),
-                                   S("TKalvoDMPessoaFinCliente")};
+    // The module's 22 classes: browses, entities, processes and the forms of its dialogs.
+    const QStringList esperadas = {
+        S("TKalvoDCCFGNFSE"), S("TKalvoDCCaixaConta"), S("TKalvoDCCfgEscritorio"),
+        S("TKalvoDCCliente"), S("TKalvoDCClienteKzr"), S("TKalvoDCLEITRANSPSERVICO"),
+        S("TKalvoDCLeiTransparenciaUsuario"), S("TKalvoDCPessoaFinCliente"), S("TKalvoDCServicoEscrit"),
+        S("TKalvoDCServicoVariavel"), S("TKalvoDMPessoaFinCliente"), S("TKalvoDMServicoEscrit"),
+        S("TKalvoDPAssociarContaCaixaPlanoContas"), S("TnFrmAssociarContaCaixaPlanoConta"), S("TKalvoDPConverterFinanceiro"),
+        S("TKalvoDPEscritorioCliente"), S("TnFrmEscritorioCliente"), S("TKalvoDPTrocarCliente"),
+        S("TnDPDadosBancariosCaixaConta"), S("TnFrmDPDadosBancariosCaixaConta"), S("TnDPDadosBancariosPessoaContaBanc"),
+        S("TnFrmDPDadosBancariosPessoaContaBanc")};
     const QStringList registradas = ClassesDoModulo();
     for (const QString &c : esperadas) {
         SCOPED_TRACE(c.toStdString());

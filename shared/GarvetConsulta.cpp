@@ -1,0 +1,80 @@
+// The module's browse helpers.
+#include "shared/GarvetConsulta.h"
+
+#include "framework/data/Schema.h"
+
+namespace Garvet
+{
+
+TnRecursoDM RecursoConsulta(const QString &caption, const QString &cadCons)
+{
+    TnRecursoDM r;
+    r.TipoForm = ntfConGrid;
+    r.Caption = caption;
+    r.CadCons = cadCons;
+    r.PodeAlterarChave = false;
+    r.nLogChanges = false;
+    return r;
+}
+
+TnFieldType TipoDaColuna(const TnColumnDef &col)
+{
+    switch (col.type) {
+    case TnColType::Integer:
+        return TnFieldType::Integer;
+    case TnColType::SmallInt:
+        return TnFieldType::SmallInt;
+    case TnColType::BigInt:
+        return TnFieldType::LargeInt;
+    case TnColType::String:
+        return TnFieldType::String;
+    case TnColType::Char:
+        return TnFieldType::FixedChar;
+    case TnColType::Numeric:
+        return TnFieldType::Decimal;
+    case TnColType::Date:
+        return TnFieldType::Date;
+    case TnColType::Time:
+        return TnFieldType::Time;
+    case TnColType::DateTime:
+        return TnFieldType::DateTime;
+    case TnColType::Memo:
+        return TnFieldType::Memo;
+    case TnColType::Blob:
+        return TnFieldType::Blob;
+    }
+    return TnFieldType::String;
+}
+
+TnRecursoDM &CamposDaTabela(TnRecursoDM &r, const QString &tabela, const QStringList &colunas)
+{
+    const TnTableDef *t = TnSchema::Instance().Find(tabela);
+    for (const QString &nome : colunas) {
+        TnCampoRecurso &c = r.Campo(nome);
+        if (c.Tipo != TnFieldType::Unknown)
+            continue;
+        const TnColumnDef *col = t ? t->FindColumn(nome) : nullptr;
+        if (!col) {
+            c.Tipagem(TnFieldType::String, 100);
+            continue;
+        }
+        const TnFieldType tipo = TipoDaColuna(*col);
+        if (tipo == TnFieldType::Decimal)
+            c.Tipagem(tipo, col->scale, col->precision);
+        else
+            c.Tipagem(tipo, col->size);
+        c.Requerido(col->notNull);
+    }
+    return r;
+}
+
+QString SelectDe(const QString &tabela, const QStringList &colunas, const QString &ordem)
+{
+    QStringList cols;
+    for (const QString &c : colunas)
+        cols << QStringLiteral("t_t.") + c;
+    return QStringLiteral("select ") + cols.join(QStringLiteral(", ")) + QStringLiteral(" from ") + tabela +
+           QStringLiteral(" t_t order by t_t.") + ordem;
+}
+
+} // namespace Garvet
