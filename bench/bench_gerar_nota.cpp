@@ -1,0 +1,283 @@
+// Invoice generation rate on SQLite: an office with N clients, each with a contract and three fixed services,
+// billed as a term sale; beside it the time to insert the same rows with the SQLite C API.
+//
+//   bench_gerar_nota [N ...]        (default 1000 5000 20000)
+#include "framework/core/Decimal.h"
+#include "framework/core/Dialogs.h"
+#include "framework/core/Exceptions.h"
+#include "framework/core/ModuleLoader.h"
+#include "framework/core/Registry.h"
+#include "framework/data/ClientDataSet.h"
+#include "framework/data/Connection.h"
+#include "framework/data/Conversion.h"
+#include "framework/data/Nutildb.h"
+#include "framework/data/SQLDataSet.h"
+#include "framework/data/SQLStatement.h"
+#include "framework/modules/PowerParam.h"
+#include "framework/users/Users.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <memory>
+#include <sqlite3.h>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+QString L(const char *s) { return QString::fromUtf8(s); }
+
+// Peak resident memory of this process so far, in MiB.
+double PicoMemoriaMiB()
+{
+    QFile f(L("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &linha : f.readAll().split('\n'))
+        if (linha.startsWith("VmHWM:"))
+            return linha.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
+}
+
+void Check(int rc, sqlite3 *db, const char *what)
+{
+    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) {
+        std::fprintf(stderr, "%s: %s\n", what, sqlite3_errmsg(db));
+        std::exit(1);
+    }
+}
+
+// The office, its services and N clients with a contract and three fixed services.
+void Preencher(int n)
+{
+    TnDMConexao &con = nDMConexao();
+    con.StartTransaction();
+    const auto exec = [](const char *sql, const QVariantList &p = {}) { Nutildb::ExecutarSQLDireto(L(sql), p); };
+    exec("insert into EMPRESA (CODIGOEMPRESA, NOMEEMPRESA) values (1, 'Empresa')");
+    exec("insert into ESTAB (CODIGOEMPRESA, CODIGOESTAB, NOMEESTAB, SIGLAESTADO, CODIGOMUNIC) values (1, 1, 'M', 'SP', 1)");
+    exec("insert into ESCRITORIO (CODIGOESCRIT, NOMEESCRIT, CODIGOEMPRESA, CODIGOESTAB) values (1, 'Um', 1, 1)");
+    exec("insert into CFGESCRITORIO (CODIGOESCRIT, DETALHASERVICOSNF, SISTEMANFSE) values (1, 3, 0)");
+    for (int s : {10, 11, 12})
+        exec("insert into SERVICOESCRIT (CODIGOSERVICOESCRIT, DESCRSERVICOESCRIT, VALORSERVICOESCRIT, TIPOSERVICO, "
+             "IRRF, PIS, COFINS, CSLL, ISS, INSS, HONORARIOSALARIO, FORMAQTDADE, CODIGOMUNICIPAL) "
+             "values (?, ?, 0, 1, '0', '0', '0', '0', '0', '0', '0', 1, 'A')",
+             {s, L("Serviço %1").arg(s)});
+    TnSQLDataSet pessoa(L("insert into PESSOAFINANCEIRO (CODIGOPESSOAFIN, NOME, TIPOINSCFEDERAL) values (?, ?, 1)"));
+    TnSQLDataSet cliente(L("insert into PESSOAFINCLIENTE (CODIGOPESSOAFIN, IRRF, PIS, COFINS, CSLL, INSS, "
+                           "HONORARIOBALANCO, CODIGOCAIXACONTA, VENCIMENTOFIXOVAR, VCTOSABDOMFER) "
+                           "values (?, '0', '0', '0', '0', '0', '0', 1, 0, 0)"));
+    TnSQLDataSet contrato(L("insert into SERVICOCONTRATO (CODIGOESCRIT, CODIGOCLIENTE, IRRF, PIS, COFINS, CSLL, INSS, "
+                            "HONORARIOBALANCO, CODIGOCAIXACONTA, DIAVCTO, VENCIMENTOFIXOVAR, VCTOSABDOMFER) "
+                            "values (1, ?, '0', '0', '0', '0', '0', '0', 1, 10, 0, 0)"));
+    TnSQLDataSet fixo(L("insert into SERVICOFIXO (CODIGOESCRIT, CODIGOCLIENTE, CODIGOSERVICOESCRIT, COMPETINICIALVALID, "
+                        "VALORSERVICOFIXO, VALORANTERIORSERVICO, PERIODOSERVICOFIXO, PODEDUPLICARSN) "
+                        "values (1, ?, ?, ?, ?, 0, '1;2;3;4;5;6;7;8;9;10;11;12', '0')"));
+    for (int c = 1; c <= n; ++c) {
+        pessoa.ExecSQL({c, L("Cliente %1").arg(c)});
+        cliente.ExecSQL({c});
+        contrato.ExecSQL({c});
+        for (int s : {10, 11, 12})
+            fixo.ExecSQL({c, s, QDate(2024, 1, 1), Decimal::Parse(QString(QString::number(c % 97 + s) + L(".50"))).ToVariant()});
+    }
+    con.Commit();
+}
+
+// The rows the run wrote, as text, per table.
+struct Tabela {
+    QString nome;
+    QStringList colunas;
+    std::vector<QVariantList> linhas;
+};
+
+std::vector<Tabela> LerEscritas()
+{
+    std::vector<Tabela> r;
+    for (const char *t : {"SERVICONOTA", "SERVICONOTAITEM", "SERVICONOTAIMPOSTO", "SERVICONOTACOMPLEM", "CONTARECEBER",
+                          "SERVICOFIXOFATURADO"}) {
+        Nutildb::TnSQLResult ds = Nutildb::AbrirSQL(L("select * from ") + L(t));
+        Tabela tab{L(t), ds->FieldNames(), {}};
+        for (ds->First(); !ds->Eof(); ds->Next()) {
+            QVariantList linha;
+            for (int i = 0; i < ds->FieldCount(); ++i)
+                linha << ds->Fields(i)->Value();
+            tab.linhas.push_back(linha);
+        }
+        r.push_back(std::move(tab));
+    }
+    return r;
+}
+
+// Inserts the same rows into a copy of the tables with the SQLite C API, in one transaction; seconds.
+double InserirDireto(const QString &origem, const QString &destino, const std::vector<Tabela> &tabelas)
+{
+    sqlite3 *src = nullptr, *db = nullptr;
+    Check(sqlite3_open(origem.toUtf8().constData(), &src), src, "open src");
+    Check(sqlite3_open(destino.toUtf8().constData(), &db), db, "open dst");
+    Check(sqlite3_exec(db, "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr), db,
+          "pragma");
+    for (const Tabela &t : tabelas) {
+        sqlite3_stmt *st = nullptr;
+        Check(sqlite3_prepare_v2(src, "select sql from sqlite_master where name = ? collate nocase and sql is not null",
+                                 -1, &st, nullptr),
+              src, "schema");
+        const QByteArray nome = t.nome.toUtf8();
+        sqlite3_bind_text(st, 1, nome.constData(), -1, SQLITE_TRANSIENT);
+        while (sqlite3_step(st) == SQLITE_ROW)
+            Check(sqlite3_exec(db, reinterpret_cast<const char *>(sqlite3_column_text(st, 0)), nullptr, nullptr,
+                               nullptr),
+                  db, "create");
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(src);
+
+    // Values prepared as the C API takes them, outside the timing.
+    struct Preparada {
+        std::string sql;
+        std::vector<std::vector<std::string>> linhas;
+        std::vector<std::vector<bool>> nulos;
+    };
+    std::vector<Preparada> prep;
+    for (const Tabela &t : tabelas) {
+        Preparada p;
+        p.sql = "insert into " + t.nome.toStdString() + " (" + t.colunas.join(L(", ")).toStdString() + ") values (";
+        for (int i = 0; i < t.colunas.size(); ++i)
+            p.sql += i ? ", ?" : "?";
+        p.sql += ")";
+        for (const QVariantList &l : t.linhas) {
+            std::vector<std::string> v;
+            std::vector<bool> nul;
+            for (const QVariant &x : l) {
+                nul.push_back(x.isNull());
+                v.push_back(x.isNull() ? std::string() : x.toString().toStdString());
+            }
+            p.linhas.push_back(std::move(v));
+            p.nulos.push_back(std::move(nul));
+        }
+        prep.push_back(std::move(p));
+    }
+
+    QElapsedTimer timer;
+    timer.start();
+    Check(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), db, "begin");
+    for (const Preparada &p : prep) {
+        sqlite3_stmt *st = nullptr;
+        Check(sqlite3_prepare_v2(db, p.sql.c_str(), -1, &st, nullptr), db, "prepare");
+        for (size_t r = 0; r < p.linhas.size(); ++r) {
+            for (size_t c = 0; c < p.linhas[r].size(); ++c) {
+                if (p.nulos[r][c])
+                    sqlite3_bind_null(st, int(c) + 1);
+                else
+                    sqlite3_bind_text(st, int(c) + 1, p.linhas[r][c].c_str(), -1, SQLITE_STATIC);
+            }
+            Check(sqlite3_step(st), db, "insert");
+            sqlite3_reset(st);
+        }
+        sqlite3_finalize(st);
+    }
+    Check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db, "commit");
+    const double s = double(timer.nsecsElapsed()) / 1e9;
+    sqlite3_close(db);
+    return s;
+}
+
+struct Resultado {
+    int n = 0;
+    int notas = 0;
+    double segundos = 0;
+    double calculo = 0; // the report run: no writing
+    double direto = 0;
+    double memoriaMiB = 0;
+};
+
+Resultado Medir(int n, const QString &pastaModulos)
+{
+    QTemporaryDir dir;
+    Resultado r;
+    r.n = n;
+    const QString arquivo = dir.path() + L("/bench.sqlite");
+    TnDMConexao::Params p;
+    p.kind = TnTipoCon::SQLite;
+    p.file = arquivo;
+    nDMConexao().Open(p);
+    nConverterBanco(nDMConexao());
+    const TnUsuario admin = nUsuarios().CriarPrimeiroAdministrador(L("admin"), L("senha-do-bench"));
+    nDMConexao().SetUsuario(admin.codigo, L("admin"));
+    Preencher(n);
+
+    const auto novo = [&] {
+        std::unique_ptr<TnDMPowerParam> dp(CriarDMNovoAs<TnDMPowerParam>(L("TKalvoDPGerarNotaFiscal")));
+        if (!dp) {
+            std::fprintf(stderr, "TKalvoDPGerarNotaFiscal is not registered (modules in %s)\n",
+                         pastaModulos.toUtf8().constData());
+            std::exit(1);
+        }
+        dp->Configurar();
+        const std::pair<const char *, const char *> valores[] = {
+            {"pGerarValorServicoFixo", "1"}, {"pGerarValoresServicoVariavel", "0"}, {"pHonorarioBalanco", "0"},
+            {"pDataBase", "2024-03-15"},     {"pDataEmissao", "2024-03-15"},       {"pCodigoEscrit", "1"},
+            {"pSerie", "A"},                 {"pNumeroInicialNota", "1"},          {"pFormaPgto", "2"},
+            {"pDesconsidDataVcto", "1"},     {"pDataVcto", "2024-03-25"}};
+        for (const auto &[alias, valor] : valores)
+            dp->Param(L(alias)).SetAsString(L(valor));
+        return dp;
+    };
+    QElapsedTimer timer;
+    {
+        // The same run for a report: everything computed in memory, nothing written.
+        QObject relatorio;
+        std::unique_ptr<TnDMPowerParam> dp = novo();
+        dp->SetRelatorioProcesso(&relatorio);
+        timer.start();
+        nExecutarProcesso(*dp, {.Interativo = false});
+        r.calculo = double(timer.nsecsElapsed()) / 1e9;
+    }
+    std::unique_ptr<TnDMPowerParam> dp = novo();
+    timer.start();
+    const TnResultadoExecucao res = nExecutarProcesso(*dp, {.Interativo = false});
+    r.segundos = double(timer.nsecsElapsed()) / 1e9;
+    if (res.Status != TnStatusExecucao::Concluido) {
+        std::fprintf(stderr, "run failed: %s\n", res.Mensagem.toUtf8().constData());
+        std::exit(1);
+    }
+    r.memoriaMiB = PicoMemoriaMiB();
+    dp.reset();
+    r.notas = nDMSQLDataSet::PegarQtdRegistro(L("SERVICONOTA"), QString(), QString());
+    const std::vector<Tabela> escritas = LerEscritas();
+    nDMConexao().Close();
+    r.direto = InserirDireto(arquivo, dir.path() + L("/direto.sqlite"), escritas);
+    return r;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    std::vector<int> ns;
+    for (int i = 1; i < argc; ++i)
+        ns.push_back(std::atoi(argv[i]));
+    if (ns.empty())
+        ns = {1000, 5000, 20000};
+    SetModoTeste(true); // no dialog, no report offer
+    const QString pasta = QCoreApplication::applicationDirPath();
+    if (!TnModuleLoader::CarregarModulos(pasta, {L("Moreba"), L("Garvet"), L("Tandril")})) {
+        std::fprintf(stderr, "modules Moreba, Garvet and Tandril not found in %s\n", pasta.toUtf8().constData());
+        return 1;
+    }
+    std::printf("%8s %8s %10s %12s %14s %12s %12s %10s %12s\n", "clients", "invoices", "run s", "invoices/s",
+                "ms/invoice", "compute s", "direct s", "ratio", "peak MiB");
+    for (int n : ns) {
+        const Resultado r = Medir(n, pasta);
+        const double porNota = r.notas ? r.segundos * 1000.0 / r.notas : 0;
+        std::printf("%8d %8d %10.3f %12.1f %14.4f %12.3f %12.3f %10.2f %12.1f\n", r.n, r.notas, r.segundos,
+                    r.segundos > 0 ? r.notas / r.segundos : 0, porNota, r.calculo, r.direto,
+                    r.direto > 0 ? r.segundos / r.direto : 0, r.memoriaMiB);
+        std::fflush(stdout);
+    }
+    TnModuleLoader::DescarregarModulos();
+    return 0;
+}
