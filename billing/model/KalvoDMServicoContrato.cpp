@@ -39,18 +39,6 @@ TnTableDeclarer gServicoContrato([] {
         .Key({L("CODIGOESCRIT"), L("CODIGOCLIENTE")});
 });
 
-// The columns of the fixed services that closing them needs; the fixed-service
-// entity's own declaration supersedes this one when it is built.
-TnTableDeclarer gServicoFixo([] {
-    return TnTableDef(L("SERVICOFIXO"))
-        .Integer(L("CODIGOESCRIT"), true)
-        .Integer(L("CODIGOCLIENTE"), true)
-        .SmallInt(L("CODIGOSERVICOESCRIT"), true)
-        .Date(L("COMPETINICIALVALID"), true)
-        .Date(L("COMPETFINALVALID"))
-        .Key({L("CODIGOESCRIT"), L("CODIGOCLIENTE"), L("CODIGOSERVICOESCRIT"), L("COMPETINICIALVALID")});
-});
-
 const QStringList kTaxas = {L("IRRF"), L("PIS"), L("COFINS"), L("CSLL"), L("INSS"), L("HONORARIOBALANCO")};
 
 // The client's defaults that a new contract takes, in the order the client record keeps them.

@@ -6,7 +6,7 @@
 #include "framework/data/SQLDataSet.h"
 #include "framework/modules/DMClientDataSet.h"
 #include "framework/users/Users.h"
-#include "tests/support/DbTest.h"
+#include "tests/support/DbAdminTest.h"
 
 #include <gtest/gtest.h>
 
@@ -16,16 +16,13 @@ namespace
 QDate D(int d, int m, int y = 2024) { return QDate(y, m, d); }
 QString S(const char *s) { return QString::fromUtf8(s); }
 
-class DbServicoContratoTest : public KalvoDbTest
+class DbServicoContratoTest : public KalvoDbAdminTest
 {
   protected:
     void SetUp() override
     {
-        KalvoDbTest::SetUp();
-        nSenha::SetParametrosParaTestes({1, 64, 1});
-        const TnUsuario admin = nUsuarios().CriarPrimeiroAdministrador(S("admin"), S("senha-de-teste"));
-        Con().SetUsuario(admin.codigo, S("admin"));
-        Nutildb::ExecutarSQLDireto(S("insert into ESCRITORIO (CODIGOESCRIT, NOMEESCRIT) values (1, 'Escritório Um')"));
+        KalvoDbAdminTest::SetUp();
+        Escritorio(1, "Escritório Um");
         Nutildb::ExecutarSQLDireto(S("insert into PESSOAFINANCEIRO (CODIGOPESSOAFIN, NOME, APELIDO, SEQUENCIA) "
                                      "values (100, 'Cliente Cem Ltda', 'Cem', 0)"));
         nDMDBXDataModel().Values.SetValue(S("gCodigoEscrit"), S("1"));
@@ -33,16 +30,11 @@ class DbServicoContratoTest : public KalvoDbTest
     void TearDown() override
     {
         nDMDBXDataModel().Clear();
-        nSenha::SetParametrosParaTestes({});
-        KalvoDbTest::TearDown();
+        KalvoDbAdminTest::TearDown();
     }
     std::unique_ptr<TnDMClientDataSet> Abrir(const char *classe = "TKalvoDMServicoContrato")
     {
-        std::unique_ptr<TnDMClientDataSet> dm(CriarDMNovoAs<TnDMClientDataSet>(S(classe)));
-        EXPECT_NE(dm, nullptr) << classe;
-        if (dm)
-            dm->nClientDataSetOpen();
-        return dm;
+        return KalvoDbAdminTest::Abrir(classe);
     }
     // A new contract with every required value; the caller posts it.
     static void Novo(TnDMClientDataSet &dm, int cliente, int dia = 10, int tipo = 0)

@@ -15,11 +15,17 @@ namespace
 const QString kModulo = QStringLiteral("Moreba");
 
 // Every test of this binary runs with the billing library loaded, as in the program
-// (before the first database is made, so its tables are in the schema).
+// (before the first database is made, so its tables are in the schema), beside the
+// shared finance and financial libraries whose tables it reads (clients, office
+// services, financial configuration).
 class MorebaCarregado : public ::testing::Environment
 {
   public:
-    void SetUp() override { ASSERT_TRUE(TnModuleLoader::CarregarModulos(QStringLiteral(KALVO_BIN_DIR), {kModulo})); }
+    void SetUp() override
+    {
+        ASSERT_TRUE(TnModuleLoader::CarregarModulos(QStringLiteral(KALVO_BIN_DIR),
+                                                    {kModulo, QStringLiteral("Garvet"), QStringLiteral("Tandril")}));
+    }
     void TearDown() override
     {
         nLiberarSelecao();
@@ -37,9 +43,48 @@ QStringList ClassesDoModulo()
     return out;
 }
 
-const QStringList kClasses = {QStringLiteral("TKalvoDMServicoContrato"), QStringLiteral("TKalvoDCServicoContrato"),
-                              QStringLiteral("TKalvoDCRelacaoLimiteUsuario"), QStringLiteral("TKalvoDPPeriodoMovimento"),
-                              QStringLiteral("TKalvoDPDefLctoUsu")};
+// Every class the billing library registers, in alphabetical order.
+const QStringList kClasses = {
+    QStringLiteral("TKalvoDCCLIENTEAPITERCEIROS"), QStringLiteral("TKalvoDCCliServDescons"),
+    QStringLiteral("TKalvoDCClienteServicoEscrit"), QStringLiteral("TKalvoDCContaReceber"),
+    QStringLiteral("TKalvoDCESCRITORIOAPITERCEIROS"), QStringLiteral("TKalvoDCExcecaoINSS"),
+    QStringLiteral("TKalvoDCExcecaoINSSServicoEscrit"), QStringLiteral("TKalvoDCExcecaoIRRF"),
+    QStringLiteral("TKalvoDCExcecaoIRRFServicoEscrit"), QStringLiteral("TKalvoDCExcecaoISS"),
+    QStringLiteral("TKalvoDCExcecaoISSServicoEscrit"), QStringLiteral("TKalvoDCImpostoBaixa"),
+    QStringLiteral("TKalvoDCImpostoControle"), QStringLiteral("TKalvoDCLEITRANSPSERVICOALIQUOTA"),
+    QStringLiteral("TKalvoDCLOTERPSAPITERCEIROS"), QStringLiteral("TKalvoDCLeiTransparencia"),
+    QStringLiteral("TKalvoDCLeiTransparenciaTipo"), QStringLiteral("TKalvoDCPESSOAFINCLIENTECUSTO"),
+    QStringLiteral("TKalvoDCPessoaFinClienteSegmento"), QStringLiteral("TKalvoDCRelacaoLimiteUsuario"),
+    QStringLiteral("TKalvoDCSERVICOCONTRATOCUSTO"), QStringLiteral("TKalvoDCSERVICONOTACOMPLEM"),
+    QStringLiteral("TKalvoDCServicoContrato"), QStringLiteral("TKalvoDCServicoContratoDoc"),
+    QStringLiteral("TKalvoDCServicoContratoExcecaoINSS"), QStringLiteral("TKalvoDCServicoContratoExcecaoIRRF"),
+    QStringLiteral("TKalvoDCServicoContratoExcecaoISS"), QStringLiteral("TKalvoDCServicoDiferenciado"),
+    QStringLiteral("TKalvoDCServicoFixo"), QStringLiteral("TKalvoDCServicoNota"),
+    QStringLiteral("TKalvoDCServicoNotaImposto"), QStringLiteral("TKalvoDCServicoNotaItem"),
+    QStringLiteral("TKalvoDCServicoNotaSerie"), QStringLiteral("TKalvoDMCLIENTEAPITERCEIROS"),
+    QStringLiteral("TKalvoDMCONTARECEBERCTB"), QStringLiteral("TKalvoDMCfgEscritorio"),
+    QStringLiteral("TKalvoDMCliServDescons"), QStringLiteral("TKalvoDMClienteServicoEscrit"),
+    QStringLiteral("TKalvoDMContaReceber"), QStringLiteral("TKalvoDMESCRITORIOAPITERCEIROS"),
+    QStringLiteral("TKalvoDMExcecaoINSS"), QStringLiteral("TKalvoDMExcecaoINSSServicoEscrit"),
+    QStringLiteral("TKalvoDMExcecaoIRRF"), QStringLiteral("TKalvoDMExcecaoIRRFServicoEscrit"),
+    QStringLiteral("TKalvoDMExcecaoISS"), QStringLiteral("TKalvoDMExcecaoISSServicoEscrit"),
+    QStringLiteral("TKalvoDMImpostoBaixa"), QStringLiteral("TKalvoDMImpostoControle"),
+    QStringLiteral("TKalvoDMLEITRANSPSERVICO"), QStringLiteral("TKalvoDMLEITRANSPSERVICOALIQUOTA"),
+    QStringLiteral("TKalvoDMLOTERPSAPITERCEIROS"), QStringLiteral("TKalvoDMLeiTransparencia"),
+    QStringLiteral("TKalvoDMPESSOAFINCLIENTECUSTO"), QStringLiteral("TKalvoDMPessoaFinClienteSegmento"),
+    QStringLiteral("TKalvoDMSERVICOCONTRATOCUSTO"), QStringLiteral("TKalvoDMSERVICONOTACOMPLEM"),
+    QStringLiteral("TKalvoDMSERVICONOTACTB"), QStringLiteral("TKalvoDMServicoContrato"),
+    QStringLiteral("TKalvoDMServicoContratoDoc"), QStringLiteral("TKalvoDMServicoContratoExcecaoINSS"),
+    QStringLiteral("TKalvoDMServicoContratoExcecaoIRRF"), QStringLiteral("TKalvoDMServicoContratoExcecaoISS"),
+    QStringLiteral("TKalvoDMServicoDiferenciado"), QStringLiteral("TKalvoDMServicoFixo"),
+    QStringLiteral("TKalvoDMServicoNota"), QStringLiteral("TKalvoDMServicoNotaImposto"),
+    QStringLiteral("TKalvoDMServicoNotaItem"), QStringLiteral("TKalvoDMServicoVariavel"),
+    QStringLiteral("TKalvoDPClienteServicoDesconsiderar"), QStringLiteral("TKalvoDPClienteServicoEscrit"),
+    QStringLiteral("TKalvoDPConfigurarExcecaoINSS"), QStringLiteral("TKalvoDPConfigurarExcecaoIRRF"),
+    QStringLiteral("TKalvoDPConfigurarExcecaoISS"), QStringLiteral("TKalvoDPDefLctoUsu"),
+    QStringLiteral("TKalvoDPExibirParcelaNotaFiscal"), QStringLiteral("TKalvoDPGerarNotaFiscal"),
+    QStringLiteral("TKalvoDPPeriodoMovimento"), QStringLiteral("TKalvoDPServicoDiferenciado"),
+    QStringLiteral("TnCatDCContatoComercial")};
 
 TEST(ModuloMoreba, RegistersItsClassesAndTheHooksOfHost7)
 {

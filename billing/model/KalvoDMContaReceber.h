@@ -1,0 +1,90 @@
+// Receivables: one title a client owes an office (entity and browse).
+#pragma once
+
+#include "framework/modules/DMClientDataSet.h"
+
+#include <QPointer>
+#include <QSet>
+
+class TnDMConexao;
+
+namespace KalvoContaReceber
+{
+QString KalvoSDataVctoDataEmiss();
+QString KalvoSCaixaPlanoSintetico();
+QString KalvoSDocumentoExistente();
+QString KalvoSExcluirContaNotaNaoCancelada();
+
+// The next free automatic document number of the office: the largest document
+// made of digits only, between 1 and 99999, plus one (1 when there is none).
+// Documents with a letter or an instalment suffix do not count. Throws when
+// the next number would pass 99999.
+qint64 ProximoDocumento(int codigoEscrit, TnDMConexao *con = nullptr);
+} // namespace KalvoContaReceber
+
+class TKalvoDMContaReceber : public TnDM<TKalvoDMContaReceber>
+{
+    Q_OBJECT
+  public:
+    static TnRecursoDM Recurso();
+
+    ~TKalvoDMContaReceber() override;
+
+    QString ChavePrimaria() const override { return QStringLiteral("CODIGOESCRIT;NUMERODCTOCR"); }
+    void DataModuleCreate() override;
+    void DataModuleDestroy() override;
+    void Refresh() override;
+    void DepoisConfigurar(TnFormModel &form) override;
+    void ConfigurarCampo(TnField *sender) override;
+    void ValidarDado() override;
+    bool DMAutoIncrementarCheck(TnField *field) override;
+    void PadroesContexto() override;
+    void nClientDataSetAfterInsert() override;
+    void nClientDataSetBeforePost() override;
+    void nClientDataSetAfterPost() override;
+    void nClientDataSetBeforeCancel() override;
+    void nClientDataSetAfterCancel() override;
+    void nClientDataSetBeforeDelete() override;
+    void nClientDataSetAfterScroll() override;
+    void nDataSetProviderBeforeUpdateRecord(TnDataSetProvider *sender, TnClientDataSet *source, TnDelta &delta,
+                                            TnUpdateKind kind, bool &applied) override;
+    void nDataSetProviderAfterUpdateRecord(TnDataSetProvider *sender, TnClientDataSet *source, TnDelta &delta,
+                                           TnUpdateKind kind) override;
+
+    // CODIGOCAIXAPLANO is required for hand-entered receivables only.
+    void GerenciarCampoCodigoConta();
+    // Shows the accounting entries of the current receivable; nothing for office 0.
+    Q_INVOKABLE void AbrirIntegracaoContabil();
+    // The "Integração Contábil" button: enabled for a hand-entered receivable only.
+    Q_INVOKABLE bool IntegracaoContabilHabilitada() const { return FIntegracaoCtbHabilitada; }
+
+    // While instalments are written by the split every character is accepted in the document.
+    Q_INVOKABLE void SetGravando(bool v) { FGravando = v; }
+    bool Gravando() const { return FGravando; }
+
+  private:
+    bool DaNotaFiscal() const;
+    void AplicarRegrasEdicao();
+    void SomenteDigitos(bool v) { FSomenteDigitos = v; }
+    TnComponent *ModuloIntegracaoCtb(bool criar);
+    void PreencherParametrosCtb(const QVariant &escrit, const QVariant &documento, const QVariant &cliente,
+                                const QVariant &emissao, const QVariant &valor);
+
+    bool FGravando = false;
+    bool FEstavaInsert = false;
+    bool FSomenteDigitos = false;
+    bool FNumerouAgora = false;
+    bool FIntegracaoCtbHabilitada = false;
+    // Rows whose document the entity numbered ("office|document"): numbered again inside the write.
+    QSet<QString> FNumeradosAuto;
+    QPointer<TnComponent> FDMIntegracaoCtb;
+};
+
+class TKalvoDCContaReceber : public TnDM<TKalvoDCContaReceber>
+{
+    Q_OBJECT
+  public:
+    static TnRecursoDM Recurso();
+    QString ChavePrimaria() const override { return QStringLiteral("CODIGOESCRIT;NUMERODCTOCR"); }
+    void AntesConfigurar(TnFormModel &form) override;
+};

@@ -1,0 +1,22 @@
+// Links between receivables or service invoices and the accounting entries generated for them (entities).
+#pragma once
+
+#include "billing/model/KalvoDMServicoContratoDoc.h"
+
+class TKalvoDMCONTARECEBERCTB : public TnDM<TKalvoDMCONTARECEBERCTB>
+{
+    Q_OBJECT
+  public:
+    static TnRecursoDM Recurso();
+    KALVO_ACOES_SEM_DIREITO(TKalvoDMCONTARECEBERCTB)
+    QString ChavePrimaria() const override { return QStringLiteral("CODIGOESCRIT;NUMERODCTOCR;FPRCHAVELCTOCTB"); }
+};
+
+class TKalvoDMSERVICONOTACTB : public TnDM<TKalvoDMSERVICONOTACTB>
+{
+    Q_OBJECT
+  public:
+    static TnRecursoDM Recurso();
+    KALVO_ACOES_SEM_DIREITO(TKalvoDMSERVICONOTACTB)
+    QString ChavePrimaria() const override { return QStringLiteral("CODIGOESCRIT;NUMERONS;SERIENS;FPRCHAVELCTOCTB"); }
+};

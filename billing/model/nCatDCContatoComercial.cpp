@@ -1,0 +1,53 @@
+// Commercial contacts of the suite's catalogue: a read-only browse on a connection of its own.
+#include "billing/model/nCatDCContatoComercial.h"
+
+#include "framework/data/Connection.h"
+
+namespace
+{
+QString L(const char *s) { return QString::fromUtf8(s); }
+} // namespace
+
+std::unique_ptr<TnDMConexao> nSQLConnectionNew()
+{
+    auto con = std::make_unique<TnDMConexao>();
+    con->Open(TnDMConexao::ParamsFromSettings());
+    return con;
+}
+
+TnRecursoDM TnCatDCContatoComercial::Recurso()
+{
+    TnRecursoDM r;
+    r.TipoForm = ntfConGrid;
+    r.Caption = L("Contato Comercial");
+    r.CadCons = L("nCatDMContatoComercial");
+    r.CommandText = L("select CODIGOCONTATOCOM, NOMECONTATOCOM from CONTATOCOMERCIAL order by CODIGOCONTATOCOM");
+    r.Menu({7}, QString(), L("Contato Comercial"));
+    r.DefAdic.Menus.last().criarMenu = false;
+    TnCampoRecurso &codigo = r.Campo(L("CODIGOCONTATOCOM")).Label(L("Código Contato Comercial")).Requerido()
+                                 .Tipagem(TnFieldType::Integer);
+    codigo.Definicao.Hint = L("Código do contato comercial");
+    TnCampoRecurso &nome = r.Campo(L("NOMECONTATOCOM")).Label(L("Nome ")).Requerido().Tipagem(TnFieldType::String, 100);
+    nome.Definicao.Hint = L("Nome do contato comercial");
+    return r;
+}
+
+void TnCatDCContatoComercial::GerarPrincAction(TnActionList &list, int host)
+{
+    const int antes = list.Count();
+    TnDM<TnCatDCContatoComercial>::GerarPrincAction(list, host);
+    for (int i = antes; i < list.Count(); ++i)
+        list.At(i)->SetControlaDireito(false);
+}
+
+TnCatDCContatoComercial::TnCatDCContatoComercial() = default;
+TnCatDCContatoComercial::~TnCatDCContatoComercial() = default;
+
+void TnCatDCContatoComercial::DataModuleCreate()
+{
+    TnDMClientDataSet::DataModuleCreate();
+    FConexao = nSQLConnectionNew();
+    SetConexao(FConexao.get());
+}
+
+KALVO_REGISTER_CLASS(TnCatDCContatoComercial);

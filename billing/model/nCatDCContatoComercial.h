@@ -1,0 +1,29 @@
+// Commercial contacts of the suite's catalogue, read through the catalogue's own database connection (browse).
+#pragma once
+
+#include "framework/modules/DMClientDataSet.h"
+
+#include <memory>
+
+class TnDMConexao;
+
+// A new connection to the catalogue's database, opened from the installation's
+// settings (database/...); the caller owns it. Failures to open go on to the caller.
+std::unique_ptr<TnDMConexao> nSQLConnectionNew();
+
+class TnCatDCContatoComercial : public TnDM<TnCatDCContatoComercial>
+{
+    Q_OBJECT
+  public:
+    static TnRecursoDM Recurso();
+    static void GerarPrincAction(TnActionList &list, int host);
+    TnCatDCContatoComercial();
+    ~TnCatDCContatoComercial() override;
+    QString ChavePrimaria() const override { return QStringLiteral("CODIGOCONTATOCOM"); }
+    void DataModuleCreate() override;
+    // The connection the browse reads through.
+    TnDMConexao *ConexaoCatalogo() const { return FConexao.get(); }
+
+  private:
+    std::unique_ptr<TnDMConexao> FConexao;
+};

@@ -1,0 +1,78 @@
+// The instalment-withholding viewer: reads CONTARECEBER of one invoice, the columns the table holds, in due-date order.
+#include "billing/processes/KalvoDPExibirParcelaNotaFiscal.h"
+
+#include "framework/core/Exceptions.h"
+#include "framework/data/ClientDataSet.h"
+#include "framework/data/Nutildb.h"
+#include "framework/data/Schema.h"
+
+namespace
+{
+
+QString L(const char *s) { return QString::fromUtf8(s); }
+
+// The columns listed, in order, with their captions.
+const struct {
+    const char *coluna, *caption;
+} kColunas[] = {{"NUMERODCTOCR", "Documento"},  {"DATAVCTOCR", "Vencimento"},    {"VALORCR", "Valor"},
+                {"BASECSLL", "Base CSLL"},      {"ALIQCSLL", "Alíquota CSLL"},   {"VALORCSLL", "Valor CSLL"},
+                {"BASEPIS", "Base PIS"},        {"ALIQPIS", "Alíquota PIS"},     {"VALORPIS", "Valor PIS"},
+                {"BASECOFINS", "Base COFINS"},  {"ALIQCOFINS", "Alíquota COFINS"}, {"VALORCOFINS", "Valor COFINS"}};
+
+} // namespace
+
+void TKalvoDPExibirParcelaNotaFiscal::DataModuleCreate()
+{
+    TnDMPowerParamGrid::DataModuleCreate();
+    SetTransacaoExecucao(false);
+    TnpqPowerParam &p = npqPowerParam();
+    p.SetCaption(L("Visualizar Retidos nas Parcelas"));
+    p.Add({.Alias = L("pCodigoEscrit"), .Caption = L("Escritório"), .ParType = npqptHidden, .Position = 1});
+    p.Add({.Alias = L("pSerieNS"), .Caption = L("Série"), .ParType = npqptHidden, .Position = 2});
+    p.Add({.Alias = L("pNumeroNS"), .Caption = L("Número"), .ParType = npqptHidden, .Position = 3});
+}
+
+void TKalvoDPExibirParcelaNotaFiscal::Executar()
+{
+    TnDMPowerParamGrid::Executar();
+    FAusentes.clear();
+    TnClientDataSet &ds = nClientDataSet();
+    const TnTableDef *cr = TnSchema::Instance().Find(L("CONTARECEBER"));
+    QStringList colunas;
+    for (const auto &c : kColunas) {
+        if (cr && cr->FindColumn(L(c.coluna)))
+            colunas << L(c.coluna);
+        else
+            FAusentes << L(c.coluna);
+    }
+    if (!cr || colunas.isEmpty()) {
+        ds.ClearFields();
+        MsgTree(tmAviso, L("As contas a receber ainda não existem neste banco de dados."));
+        return;
+    }
+    if (!FAusentes.isEmpty())
+        MsgTree(tmAviso, L("Colunas ausentes em CONTARECEBER: ") + FAusentes.join(L(", ")) + L("."));
+
+    const QString ordem = colunas.contains(L("DATAVCTOCR")) ? L("DATAVCTOCR, NUMERODCTOCR") : L("NUMERODCTOCR");
+    Nutildb::TnSQLResult lido = Nutildb::AbrirSQL(
+        L("select %1 from CONTARECEBER where CODIGOESCRIT = ? and SERIENS = ? and NUMERONS = ? order by %2")
+            .arg(colunas.join(L(", ")), ordem),
+        {Param(L("pCodigoEscrit")).GetAsInteger(), Param(L("pSerieNS")).GetAsString(),
+         Param(L("pNumeroNS")).GetAsInteger()});
+    ds.CopyStructure(*lido);
+    for (const auto &c : kColunas)
+        if (TnField *f = ds.FindField(L(c.coluna))) {
+            f->SetDisplayLabel(L(c.caption));
+            if (f->DataType() == TnFieldType::Decimal)
+                f->SetDisplayFormat(L("#,##0.00"));
+        }
+    for (lido->First(); !lido->Eof(); lido->Next()) {
+        QVariantList linha;
+        for (int i = 0; i < lido->FieldCount(); ++i)
+            linha << lido->Fields(i)->Value();
+        ds.AppendRow(linha);
+    }
+    ds.First();
+}
+
+KALVO_REGISTER_CLASS(TKalvoDPExibirParcelaNotaFiscal);

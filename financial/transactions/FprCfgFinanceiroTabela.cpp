@@ -1,0 +1,42 @@
+// The financial module's configuration per office: cash-control start, accounting mode, cost-centre use and the
+// accounts and histories of fines, interest, discounts and fees on receipts and payments.
+#include "framework/data/Schema.h"
+
+namespace
+{
+
+QString L(const char *s) { return QString::fromUtf8(s); }
+
+// CONTABILIZA: 0 no accounting, 1 accrual basis, 2 cash basis; the office finance
+// configuration of the billing module keeps it equal to its own switch.
+TnTableDeclarer gFprCfgFinanceiro([] {
+    return TnTableDef(L("FPRCFGFINANCEIRO"))
+        .Integer(L("CODIGOESCRIT"), true)
+        .Date(L("DATAINICIOUTILFPR"))
+        .SmallInt(L("CONTABILIZA"))
+        .Char(L("UTILCENTROCUSTO"), 1)
+        .Char(L("UTILCENTROCUSTOCTB"), 1)
+        .Integer(L("CONTAMULTACRED"))
+        .SmallInt(L("CODIGOHISTMULTACRED"))
+        .Integer(L("CONTAJUROSCRED"))
+        .SmallInt(L("CODIGOHISTJUROCRED"))
+        .Integer(L("CONTADESCONTOCRED"))
+        .SmallInt(L("CODIGOHISTDESCONTOCRED"))
+        .Integer(L("CONTATARIFACRED"))
+        .SmallInt(L("CODIGOHISTTARIFACRED"))
+        .SmallInt(L("CODIGOHISTCRED"))
+        .SmallInt(L("CODIGOHISTCONTCRED"))
+        .Integer(L("CONTAMULTADEB"))
+        .SmallInt(L("CODIGOHISTMULTADEB"))
+        .Integer(L("CONTAJUROSDEB"))
+        .SmallInt(L("CODIGOHISTJURODEB"))
+        .Integer(L("CONTADESCONTODEB"))
+        .SmallInt(L("CODIGOHISTDESCONTODEB"))
+        .Integer(L("CONTATARIFADEB"))
+        .SmallInt(L("CODIGOHISTTARIFADEB"))
+        .SmallInt(L("CODIGOHISTDEB"))
+        .SmallInt(L("CODIGOHISTCONTDEB"))
+        .Key({L("CODIGOESCRIT")});
+});
+
+} // namespace
