@@ -1,5 +1,5 @@
-// Withholding exceptions: what the ISS, IRRF and INSS families share (tax-group check, resources of the per-service and
-// contract-link tables).
+// Withholding exceptions: what the ISS, IRRF and INSS families share (tax-group check, resources, and the bases of the
+// exception, per-service and contract-link classes).
 #pragma once
 
 #include "framework/modules/DMClientDataSet.h"

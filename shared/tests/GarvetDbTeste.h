@@ -51,14 +51,6 @@ class GarvetDbTeste : public KalvoDbAdminTest
             qputenv("KALVO_DATA_DIR", FDataDirAntes);
         KalvoDbAdminTest::TearDown();
     }
-    static QVariant Valor(const char *tabela, const char *campo, const char *cond = "", const QVariantList &params = {})
-    {
-        return nDMSQLDataSet::PegarValorCampo(S(tabela), S(campo), S(cond), params);
-    }
-    static int Contar(const char *tabela, const char *cond = "", const QVariantList &params = {})
-    {
-        return nDMSQLDataSet::PegarQtdRegistro(S(tabela), QString(), S(cond), params);
-    }
     // Bank 1 with its branch 50, as the tests know them, whatever the shipped bank list holds.
     static void BancoUm()
     {

@@ -5,6 +5,7 @@
 #include "framework/core/Registry.h"
 #include "framework/data/Connection.h"
 #include "framework/data/Nutildb.h"
+#include "framework/data/SQLDataSet.h"
 #include "framework/modules/DMClientDataSet.h"
 #include "framework/users/Users.h"
 #include "tests/support/DbTest.h"
@@ -42,6 +43,17 @@ class KalvoDbAdminTest : public KalvoDbTest
     static int Sql(const char *sql, const QVariantList &params = {})
     {
         return Nutildb::ExecutarSQLDireto(QString::fromUtf8(sql), params);
+    }
+    // The value of `campo` (or of several, as a list) in the row of `tabela` that `cond` finds.
+    static QVariant Valor(const char *tabela, const char *campo, const char *cond = "", const QVariantList &params = {})
+    {
+        return nDMSQLDataSet::PegarValorCampo(QString::fromUtf8(tabela), QString::fromUtf8(campo),
+                                              QString::fromUtf8(cond), params);
+    }
+    // How many rows of `tabela` `cond` finds.
+    static int Contar(const char *tabela, const char *cond = "", const QVariantList &params = {})
+    {
+        return nDMSQLDataSet::PegarQtdRegistro(QString::fromUtf8(tabela), QString(), QString::fromUtf8(cond), params);
     }
     // An office named "Escritório <code>" unless named.
     static void Escritorio(int codigo, const char *nome = nullptr)

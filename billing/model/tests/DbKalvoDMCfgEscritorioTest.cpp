@@ -110,11 +110,6 @@ bool Digitada(TnDMClientDataSet &dm, const char *campo)
     return ChamarBool(dm, "VerificaValorAliquota", Q_ARG(QString, S(campo)));
 }
 
-void Exec(const char *sql, const QVariantList &params = {})
-{
-    Nutildb::ExecutarSQLDireto(S(sql), params);
-}
-
 class DbCfgEscritorioTest : public KalvoDbAdminTest
 {
   protected:
@@ -132,37 +127,37 @@ class DbCfgEscritorioTest : public KalvoDbAdminTest
                                                                   S("CODIGORAIS = ?"), {4106902})
                                        .toList();
         ASSERT_EQ(outra.size(), 2);
-        Exec("insert into EMPRESA (CODIGOEMPRESA, NOMEEMPRESA) values (3, 'Contábil Sul')");
-        Exec("insert into ESTAB (CODIGOEMPRESA, CODIGOESTAB, NOMEESTAB, SIGLAESTADO, CODIGOMUNIC) "
+        Sql("insert into EMPRESA (CODIGOEMPRESA, NOMEEMPRESA) values (3, 'Contábil Sul')");
+        Sql("insert into ESTAB (CODIGOEMPRESA, CODIGOESTAB, NOMEESTAB, SIGLAESTADO, CODIGOMUNIC) "
              "values (3, 1, 'Matriz', ?, ?)",
              floripa);
-        Exec("insert into ESTAB (CODIGOEMPRESA, CODIGOESTAB, NOMEESTAB, SIGLAESTADO, CODIGOMUNIC) "
+        Sql("insert into ESTAB (CODIGOEMPRESA, CODIGOESTAB, NOMEESTAB, SIGLAESTADO, CODIGOMUNIC) "
              "values (3, 2, 'Filial', ?, ?)",
              outra);
-        Exec("insert into ESCRITORIO (CODIGOESCRIT, NOMEESCRIT, CODIGOEMPRESA, CODIGOESTAB) values (1, 'Um', 3, 1)");
-        Exec("insert into ESCRITORIO (CODIGOESCRIT, NOMEESCRIT, CODIGOEMPRESA) values (2, 'Dois', 3)");
-        Exec("insert into ESCRITORIO (CODIGOESCRIT, NOMEESCRIT, CODIGOEMPRESA, CODIGOESTAB) values (3, 'Três', 3, 2)");
+        Sql("insert into ESCRITORIO (CODIGOESCRIT, NOMEESCRIT, CODIGOEMPRESA, CODIGOESTAB) values (1, 'Um', 3, 1)");
+        Sql("insert into ESCRITORIO (CODIGOESCRIT, NOMEESCRIT, CODIGOEMPRESA) values (2, 'Dois', 3)");
+        Sql("insert into ESCRITORIO (CODIGOESCRIT, NOMEESCRIT, CODIGOEMPRESA, CODIGOESTAB) values (3, 'Três', 3, 2)");
 
         // The office services of the shared finance module.
         for (const auto &[codigo, tipo] : {std::pair{1, 1}, {2, -2}, {3, 0}})
-            Exec("insert into SERVICOESCRIT (CODIGOSERVICOESCRIT, DESCRSERVICOESCRIT, VALORSERVICOESCRIT, TIPOSERVICO, "
+            Sql("insert into SERVICOESCRIT (CODIGOSERVICOESCRIT, DESCRSERVICOESCRIT, VALORSERVICOESCRIT, TIPOSERVICO, "
                  "IRRF, PIS, COFINS, CSLL, ISS, INSS, HONORARIOSALARIO) values (?, ?, 0, ?, '0', '0', '0', '0', '0', '0', '0')",
                  {codigo, S("Serviço %1").arg(codigo), tipo});
 
-        Exec("insert into FPRCONTA (CODIGOCONTA, TIPOCONTA, CLASSIFCONTA, DESCRCONTA) values (10, 1, '3', 'Receitas')");
-        Exec("insert into FPRCONTA (CODIGOCONTA, TIPOCONTA, CLASSIFCONTA, DESCRCONTA) values (11, 2, '3.1', 'Juros')");
+        Sql("insert into FPRCONTA (CODIGOCONTA, TIPOCONTA, CLASSIFCONTA, DESCRCONTA) values (10, 1, '3', 'Receitas')");
+        Sql("insert into FPRCONTA (CODIGOCONTA, TIPOCONTA, CLASSIFCONTA, DESCRCONTA) values (11, 2, '3.1', 'Juros')");
 
         for (const QVariantList &t :
              {QVariantList{1000, S("ISS"), S("3.01")}, QVariantList{1708, S("IRRF"), S("1.02")},
               QVariantList{2100, S("INSS"), S("4.02")}, QVariantList{5952, S("PIS/COFINS/CSLL"), S("1.11.01")}})
-            Exec("insert into IMPOSTO (CODIGOIMPOSTO, VARIACAOIMPOSTO, DESCRIMPOSTO, CODIGOGRUPOIMPOSTO) "
+            Sql("insert into IMPOSTO (CODIGOIMPOSTO, VARIACAOIMPOSTO, DESCRIMPOSTO, CODIGOGRUPOIMPOSTO) "
                  "values (?, 0, ?, ?)",
                  t);
 
-        Exec("insert into LEITRANSPARENCIA (CODIGOLEITRANSP, DESCRLEITRANSP) values (1, 'Tributos aproximados')");
-        Exec("insert into LEITRANSPARENCIA (CODIGOLEITRANSP, DESCRLEITRANSP) "
+        Sql("insert into LEITRANSPARENCIA (CODIGOLEITRANSP, DESCRLEITRANSP) values (1, 'Tributos aproximados')");
+        Sql("insert into LEITRANSPARENCIA (CODIGOLEITRANSP, DESCRLEITRANSP) "
              "values (2, 'Val Aprox. Tributos R$ [ValorFederal]')");
-        Exec("insert into LEITRANSPARENCIA (CODIGOLEITRANSP, DESCRLEITRANSP) values (3, 'Fonte: IBPT ]')");
+        Sql("insert into LEITRANSPARENCIA (CODIGOLEITRANSP, DESCRLEITRANSP) values (3, 'Fonte: IBPT ]')");
     }
     void TearDown() override
     {
@@ -318,7 +313,7 @@ TEST_F(DbCfgEscritorioTest, RulesRefuseOnTheirFieldAndWriteNothing)
     int escrit = 100;
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
-        Exec("insert into ESCRITORIO (CODIGOESCRIT, NOMEESCRIT) values (?, 'Teste')", {++escrit});
+        Sql("insert into ESCRITORIO (CODIGOESCRIT, NOMEESCRIT) values (?, 'Teste')", {++escrit});
         auto dm = Abrir();
         Novo(*dm, escrit);
         c.preencher(*dm);
@@ -388,8 +383,8 @@ TEST_F(DbCfgEscritorioTest, AccountingNeedsItsHistoriesAndTheTablesOfStoredRates
 
 TEST_F(DbCfgEscritorioTest, AccountingSwitchIsCopiedToTheFinancialConfigurationInTheSameTransaction)
 {
-    Exec("insert into FPRCFGFINANCEIRO (CODIGOESCRIT, CONTABILIZA) values (1, 1)");
-    Exec("insert into FPRCFGFINANCEIRO (CODIGOESCRIT, CONTABILIZA) values (3, 1)");
+    Sql("insert into FPRCFGFINANCEIRO (CODIGOESCRIT, CONTABILIZA) values (1, 1)");
+    Sql("insert into FPRCFGFINANCEIRO (CODIGOESCRIT, CONTABILIZA) values (3, 1)");
 
     // Inserting a configuration never touches it.
     auto dm = Gravado(1, "2");
@@ -421,7 +416,7 @@ TEST_F(DbCfgEscritorioTest, AccountingSwitchIsCopiedToTheFinancialConfigurationI
               S("0"));
 
     // A copy that cannot be written fails the whole save.
-    Exec("drop table FPRCFGFINANCEIRO");
+    Sql("drop table FPRCFGFINANCEIRO");
     dm->nClientDataSet()->Refresh();
     dm->nClientDataSet()->Locate(S("CODIGOESCRIT"), 1);
     dm->nClientDataSet()->Edit();
@@ -628,9 +623,9 @@ TEST_F(DbCfgEscritorioTest, OfficeDependentFieldsFollowItsCityAndNFSeSystem)
     for (const Caso &c : casos) {
         SCOPED_TRACE(testing::Message() << "escritório " << c.escrit << " sistema " << c.sistema << " optante '"
                                         << c.optante << "'");
-        Exec("delete from CFGESCRITORIO");
+        Sql("delete from CFGESCRITORIO");
         auto dm = Gravado(c.escrit, "0", true);
-        Exec("update CFGESCRITORIO set SISTEMANFSE = ?", {c.sistema});
+        Sql("update CFGESCRITORIO set SISTEMANFSE = ?", {c.sistema});
         dm->nClientDataSet()->Edit();
         dm->Campo(S("OPTANTESIMPLESNACIONAL"))->SetAsString(S(c.optante));
         dm->ConfigurarCampo(nullptr);
@@ -687,8 +682,8 @@ TEST_F(DbCfgEscritorioTest, SwitchingReceiptIntegrationOffWarnsWhereToFindTheCon
 
 TEST_F(DbCfgEscritorioTest, HistoryDescriptionsComeFromTheHistoriesOfTheirKind)
 {
-    Exec("insert into HISTORICOCTB (CODIGOHISTCTB, DESCRHISTCTB) values (5, 'Receita de honorários')");
-    Exec("insert into FPRHISTORICO (CODIGOHISTCTB, DESCRHISTCTB) values (1, 'Recebimento de cliente')");
+    Sql("insert into HISTORICOCTB (CODIGOHISTCTB, DESCRHISTCTB) values (5, 'Receita de honorários')");
+    Sql("insert into FPRHISTORICO (CODIGOHISTCTB, DESCRHISTCTB) values (1, 'Recebimento de cliente')");
     auto dm = Gravado(1);
     EXPECT_EQ(Historico(*dm, "CODIGOHISTCTBCLIENTE"), S("Receita de honorários"));
     EXPECT_EQ(Historico(*dm, "CODIGOHISTCRED"), S("Recebimento de cliente"));

@@ -7,11 +7,9 @@
 #include "framework/modules/DMClientDataSet.h"
 #include "framework/users/Users.h"
 #include "tests/support/DbAdminTest.h"
+#include "tests/support/EscritaConcorrente.h"
 
-#include <chrono>
-#include <future>
 #include <gtest/gtest.h>
-#include <thread>
 
 namespace
 {
@@ -191,11 +189,7 @@ TEST_F(DbImpostoControleTest, StatusFollowsTheSumOfThePaymentsOnEveryWrite)
 TEST_F(DbImpostoControleTest, ConcurrentPaymentsOfOneTaxEndWithTheStatusOfBoth)
 {
     const int chave = Imposto(V("100.00"));
-    std::promise<void> pronto;
-    std::thread outro([&, params = TestParams()] {
-        TnDMConexao con;
-        con.Open(params);
-        con.StartTransaction();
+    TnEscritaConcorrente outro(TestParams(), [&](TnDMConexao &con) {
         Nutildb::ExecutarSQLDireto(
             S("insert into IMPOSTOBAIXA (CHAVECONTROLEIMPOSTO, SEQIMPOSTOBAIXA, DATAPGTOIMPOSTO, "
               "VALORPGTOIMPOSTO, CODIGOUSUARIO, DATAHORALCTO, ORIGEMDADO) "
@@ -203,16 +197,11 @@ TEST_F(DbImpostoControleTest, ConcurrentPaymentsOfOneTaxEndWithTheStatusOfBoth)
             {chave, D(10, 4), QDateTime(D(10, 4), QTime(10, 0))}, &con);
         Nutildb::ExecutarSQLDireto(S("update IMPOSTOCONTROLE set STATUSIMPOSTO = 2 where CHAVECONTROLEIMPOSTO = ?"),
                                    {chave}, &con);
-        pronto.set_value();
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
-        con.Commit();
-        con.Close();
     });
-    pronto.get_future().wait();
     auto baixa = Abrir("TKalvoDMImpostoBaixa");
     ASSERT_TRUE(baixa);
     Pagar(*baixa, chave, V("60.00"));
-    outro.join();
+    outro.Esperar();
     EXPECT_EQ(Status(chave), 3);
 }
 

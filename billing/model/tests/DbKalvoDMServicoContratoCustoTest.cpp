@@ -10,12 +10,10 @@
 #include "framework/modules/DMClientDataSet.h"
 #include "framework/users/Users.h"
 #include "tests/support/DbAdminTest.h"
+#include "tests/support/EscritaConcorrente.h"
 
-#include <chrono>
 #include <functional>
-#include <future>
 #include <gtest/gtest.h>
-#include <thread>
 
 namespace
 {
@@ -281,28 +279,19 @@ TEST_F(DbCentroCustoTest, SumIsCheckedAgainInsideTheWriteWhenAnotherUserStoredMe
 // locks it, and its row not committed) when this user's row is written.
 TEST_F(DbCentroCustoTest, SumIsCheckedAfterAConcurrentWriteOfTheSameServiceCommits)
 {
-    std::promise<void> pronto;
-    std::thread outro([&, params = TestParams()] {
-        TnDMConexao con;
-        con.Open(params);
-        con.StartTransaction();
+    TnEscritaConcorrente outro(TestParams(), [](TnDMConexao &con) {
         Nutildb::ExecutarSQLDireto(
             S("update SERVICOCONTRATO set DIAVCTO = DIAVCTO where CODIGOESCRIT = 1 and CODIGOCLIENTE = 100"), {}, &con);
         Nutildb::ExecutarSQLDireto(
             S("insert into SERVICOCONTRATOCUSTO (CODIGOESCRIT, CODIGOCLIENTE, CODIGOSERVICOESCRIT, "
               "CODIGOCENTROCUSTO, PERCENTUALCC) values (1, 100, 3, 11, 60)"),
             {}, &con);
-        pronto.set_value();
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
-        con.Commit();
-        con.Close();
     });
-    pronto.get_future().wait();
     auto dm = Abrir("TKalvoDMSERVICOCONTRATOCUSTO");
     ASSERT_TRUE(dm);
     Novo(*dm, 1, 3, 12, "60.00");
     EXPECT_THROW(dm->nClientDataSet()->Post(), EnField);
-    outro.join();
+    outro.Esperar();
     EXPECT_EQ(Soma("SERVICOCONTRATOCUSTO", S("CODIGOSERVICOESCRIT = 3"), {}), V("60.00"));
 }
 

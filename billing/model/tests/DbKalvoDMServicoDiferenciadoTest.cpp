@@ -3,6 +3,7 @@
 #include "billing/model/tests/DbKalvoServicosApoio.h"
 
 #include "framework/core/Exceptions.h"
+#include "tests/support/AcoesTeste.h"
 
 using namespace KalvoServicosTeste;
 
@@ -63,7 +64,7 @@ TEST_F(DbRegrasClienteServicoTest, EntitiesWriteTheirRowsAndBrowsesListThem)
                 dm->Campo(S(c.valor))->SetAsInteger(4);
             dm->nClientDataSet()->Post();
         }
-        EXPECT_EQ(Qtd(c.tabela), 2);
+        EXPECT_EQ(Contar(c.tabela), 2);
         auto dc = Abrir(c.browse);
         ASSERT_TRUE(dc);
         EXPECT_EQ(dc->TipoObjeto(), 2);
@@ -95,14 +96,8 @@ TEST_F(DbRegrasClienteServicoTest, MenuActionsOfTheRuleClasses)
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.classe);
-        const TnAcaoClasse a = AcaoDe(S(c.classe));
-        EXPECT_EQ(a.nome, S("act") + S(c.classe));
-        EXPECT_EQ(a.categoria, S(c.categoria));
-        EXPECT_EQ(a.caption, S(c.caption));
-        EXPECT_EQ(a.index, c.index);
-        EXPECT_FALSE(a.criarMenu);
-        EXPECT_TRUE(a.controlaDireito);
-        EXPECT_TRUE(AcaoDe(S(c.classe), 51).nome.isEmpty());
+        TnActionList lista;
+        VerificarAcaoDoHost({c.classe, c.categoria, c.caption, c.index, false, true}, lista, {51});
     }
     // The quantities are reached by class name only.
     for (const char *classe : {"TKalvoDMCliServDescons", "TKalvoDCCliServDescons"}) {

@@ -57,11 +57,11 @@ TEST_F(DbServicoFixoTest, PeriodsOfOneServiceMustNotOverlapAndEndAfterTheyStart)
     ASSERT_TRUE(dm);
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
-        const int antes = Qtd("SERVICOFIXO");
+        const int antes = Contar("SERVICOFIXO");
         Novo(*dm, 100, c.servico, c.inicio, c.fim);
         if (!c.campoRecusado) {
             EXPECT_NO_THROW(dm->nClientDataSet()->Post());
-            EXPECT_EQ(Qtd("SERVICOFIXO"), antes + 1);
+            EXPECT_EQ(Contar("SERVICOFIXO"), antes + 1);
             continue;
         }
         try {
@@ -75,7 +75,7 @@ TEST_F(DbServicoFixoTest, PeriodsOfOneServiceMustNotOverlapAndEndAfterTheyStart)
         }
         EXPECT_EQ(dm->nClientDataSet()->State(), dsInsert) << "the record stays in edit";
         dm->nClientDataSet()->Cancel();
-        EXPECT_EQ(Qtd("SERVICOFIXO"), antes);
+        EXPECT_EQ(Contar("SERVICOFIXO"), antes);
     }
 
     // Editing a stored period is not a new period: its own end date does not refuse it.
@@ -100,13 +100,13 @@ TEST_F(DbServicoFixoTest, ClientWithAnExitDateIsAskedAboutAndNaoAbandonsThePostS
     Novo(*dm, 100, 1, D(1, 1));
     EXPECT_THROW(dm->nClientDataSet()->Post(), EnAbort);
     EXPECT_EQ(dm->nClientDataSet()->State(), dsInsert);
-    EXPECT_EQ(Qtd("SERVICOFIXO"), 0);
+    EXPECT_EQ(Contar("SERVICOFIXO"), 0);
     ASSERT_EQ(Dialogs().Chamadas().size(), 1);
     EXPECT_EQ(Dialogs().Chamadas().first().opcoes, QStringList({S("Sim"), S("Não")}));
 
     Dialogs().Responder(S("Sim"));
     EXPECT_NO_THROW(dm->nClientDataSet()->Post());
-    EXPECT_EQ(Qtd("SERVICOFIXO"), 1);
+    EXPECT_EQ(Contar("SERVICOFIXO"), 1);
 
     // The other client has no exit date, and an import never asks.
     Novo(*dm, 200, 1, D(1, 1));

@@ -130,7 +130,7 @@ TEST_F(DbServicoVariavelTest, SequenceIsNumberedWithinOfficeClientServiceAndDate
     Novo(*dm, 200, 1, D(5, 3));
     dm->nClientDataSet()->Post();
     EXPECT_EQ(dm->Campo(S("SEQSERVVAR"))->AsInteger(), 1);
-    EXPECT_EQ(Qtd("SERVICOVARIAVEL"), 5);
+    EXPECT_EQ(Contar("SERVICOVARIAVEL"), 5);
     const QVariantList linha =
         Valor("SERVICOVARIAVEL", "ORIGEMDADO, SITANTECIPACAO, CODIGOUSUARIO, CODIGOESCRIT", "CODIGOCLIENTE = 200")
             .toList();
@@ -169,14 +169,14 @@ TEST_F(DbServicoVariavelTest, RulesBeforePostingRefuseAskOrAbortAndWriteNothing)
     ASSERT_TRUE(dm);
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
-        const int antes = Qtd("SERVICOVARIAVEL");
+        const int antes = Contar("SERVICOVARIAVEL");
         const int dialogos = int(Dialogs().Chamadas().size());
         for (const QString &r : c.respostas)
             Dialogs().Responder(r);
         Novo(*dm, c.cliente, c.servico, c.data, "1", c.unit);
         if (!c.campo) {
             EXPECT_NO_THROW(dm->nClientDataSet()->Post());
-            EXPECT_EQ(Qtd("SERVICOVARIAVEL"), antes + 1);
+            EXPECT_EQ(Contar("SERVICOVARIAVEL"), antes + 1);
         } else {
             try {
                 dm->nClientDataSet()->Post();
@@ -192,7 +192,7 @@ TEST_F(DbServicoVariavelTest, RulesBeforePostingRefuseAskOrAbortAndWriteNothing)
             }
             EXPECT_EQ(dm->nClientDataSet()->State(), dsInsert);
             dm->nClientDataSet()->Cancel();
-            EXPECT_EQ(Qtd("SERVICOVARIAVEL"), antes);
+            EXPECT_EQ(Contar("SERVICOVARIAVEL"), antes);
         }
         EXPECT_EQ(int(Dialogs().Chamadas().size()) - dialogos, int(c.respostas.size()));
     }
@@ -218,11 +218,11 @@ TEST_F(DbServicoVariavelTest, SameEntryTwiceFromTheFormAsksAndAfterADeleteDoesNo
     ASSERT_EQ(Dialogs().Chamadas().size(), 1);
     EXPECT_EQ(Dialogs().Chamadas().last().texto,
               S("Lançamento igual ao último lançamento gravado! Confirmar a inclusão deste lançamento?"));
-    EXPECT_EQ(Qtd("SERVICOVARIAVEL"), 1);
+    EXPECT_EQ(Contar("SERVICOVARIAVEL"), 1);
 
     Dialogs().Responder(S("Sim"));
     EXPECT_NO_THROW(dm->nClientDataSet()->Post());
-    EXPECT_EQ(Qtd("SERVICOVARIAVEL"), 2);
+    EXPECT_EQ(Contar("SERVICOVARIAVEL"), 2);
 
     // Another observation is another entry.
     Novo(*dm, 100, 1, D(5, 3), "2", "10.00", "outra");
@@ -233,7 +233,7 @@ TEST_F(DbServicoVariavelTest, SameEntryTwiceFromTheFormAsksAndAfterADeleteDoesNo
     Novo(*dm, 100, 1, D(5, 3), "2", "10.00", "outra");
     EXPECT_NO_THROW(dm->nClientDataSet()->Post());
     EXPECT_EQ(Dialogs().Chamadas().size(), 2);
-    EXPECT_EQ(Qtd("SERVICOVARIAVEL"), 3);
+    EXPECT_EQ(Contar("SERVICOVARIAVEL"), 3);
 }
 
 TEST_F(DbServicoVariavelTest, BilledRowCanBeNeitherChangedNorDeletedEvenWhenBilledAfterItWasRead)
@@ -273,10 +273,10 @@ TEST_F(DbServicoVariavelTest, BilledRowCanBeNeitherChangedNorDeletedEvenWhenBill
         EXPECT_EQ(nValor::AsDecimal(Valor("SERVICOVARIAVEL", "QTDADESERVVAR", "DATASERVVAR = ?", {data}), S("Q")),
                   Decimal(1));
     }
-    EXPECT_EQ(Qtd("SERVICOVARIAVEL"), 3);
+    EXPECT_EQ(Contar("SERVICOVARIAVEL"), 3);
     ASSERT_TRUE(ds->Locate(S("DATASERVVAR"), D(7, 3)));
     ds->Delete();
-    EXPECT_EQ(Qtd("SERVICOVARIAVEL"), 2);
+    EXPECT_EQ(Contar("SERVICOVARIAVEL"), 2);
 }
 
 TEST_F(DbServicoVariavelTest, RowsOfACashEntryOrAnAdvancePaymentAreChangedOnlyThere)

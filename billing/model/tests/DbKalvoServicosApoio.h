@@ -104,14 +104,6 @@ class DbServicosBase : public KalvoDbAdminTest
         Con().SetUsuario(u, S("maria"));
         return u;
     }
-    static int Qtd(const char *tabela, const char *cond = "", const QVariantList &p = {})
-    {
-        return nDMSQLDataSet::PegarQtdRegistro(S(tabela), QString(), S(cond), p);
-    }
-    static QVariant Valor(const char *tabela, const char *campo, const char *cond, const QVariantList &p = {})
-    {
-        return nDMSQLDataSet::PegarValorCampo(S(tabela), S(campo), S(cond), p);
-    }
 };
 
 } // namespace KalvoServicosTeste

@@ -185,7 +185,7 @@ TEST_F(DbGradesClienteServicoTest, OnlyEnterSAndNChangeABlockingAndTheMenuMarksE
     Chamar(*dp, "actMarcarTodasSimExecuteClick");
     EXPECT_EQ(Linhas(*dp, "BLOQUEAR"), QStringList({S("1=1"), S("2=1"), S("3=1"), S("4=1"), S("5=1"), S("6=1")}));
     ASSERT_TRUE(dp->Gravar({.Interativo = false}).Ok());
-    EXPECT_EQ(Qtd("CLIENTESERVICOESCRIT"), 6);
+    EXPECT_EQ(Contar("CLIENTESERVICOESCRIT"), 6);
 
     // Typing into the grid is not a way to change it.
     Ir(*dp, 1);
@@ -247,7 +247,7 @@ TEST_F(DbGradesClienteServicoTest, AFailedSaveRollsBackEverythingReportsTheError
     ASSERT_FALSE(Mensagens(*dp).isEmpty());
     EXPECT_TRUE(Mensagens(*dp).last().startsWith(S("0:O serviço 1 deste cliente foi excluído por outro usuário")))
         << Mensagens(*dp).last().toStdString();
-    EXPECT_EQ(Qtd("SERVICODIFERENCIADO"), 0) << "the insert was rolled back with the failed update";
+    EXPECT_EQ(Contar("SERVICODIFERENCIADO"), 0) << "the insert was rolled back with the failed update";
     // What the user typed is still there; cancelling brings back the database's state.
     EXPECT_EQ(Linhas(*dp, "VALORSERVICO").mid(0, 2), QStringList({S("1=90.000000"), S("2=20.000000")}));
     EXPECT_TRUE(TemAlteracao(*dp));
@@ -301,7 +301,7 @@ TEST_F(DbGradesClienteServicoTest, AClientThatIsNotANumberShowsEveryServiceAbsen
     Ir(*dp, 1);
     Tecla(*dp, Qt::Key_S);
     EXPECT_FALSE(dp->Gravar({.Interativo = false}).Ok());
-    EXPECT_EQ(Qtd("CLIENTESERVICOESCRIT"), 1);
+    EXPECT_EQ(Contar("CLIENTESERVICOESCRIT"), 1);
 }
 
 TEST_F(DbGradesClienteServicoTest, MenuActionsOfTheGrids)
