@@ -111,7 +111,8 @@ std::vector<Tabela> LerEscritas()
     return r;
 }
 
-// Inserts the same rows into a copy of the tables with the SQLite C API, in one transaction; seconds.
+// Inserts the same rows into a copy of the tables (with their indexes) with the SQLite C API, in one
+// transaction; seconds.
 double InserirDireto(const QString &origem, const QString &destino, const std::vector<Tabela> &tabelas)
 {
     sqlite3 *src = nullptr, *db = nullptr;
@@ -121,7 +122,10 @@ double InserirDireto(const QString &origem, const QString &destino, const std::v
           "pragma");
     for (const Tabela &t : tabelas) {
         sqlite3_stmt *st = nullptr;
-        Check(sqlite3_prepare_v2(src, "select sql from sqlite_master where name = ? collate nocase and sql is not null",
+        // The table and its indexes: the run keeps them up to date, so does the baseline.
+        Check(sqlite3_prepare_v2(src,
+                                 "select sql from sqlite_master where tbl_name = ? collate nocase and sql is not null "
+                                 "order by type <> 'table'",
                                  -1, &st, nullptr),
               src, "schema");
         const QByteArray nome = t.nome.toUtf8();

@@ -31,6 +31,7 @@
 #include <memory>
 
 class TnActionList;
+class TnSQLDataSet;
 class TnMapperAliquotaIbpt;
 class TKalvoCalculoPisCofinsCsll;
 
@@ -200,13 +201,18 @@ class TKalvoDPGerarNotaFiscal : public TnDMPowerParam
     TnClientDataSet *curSomaBaseIRRF = nullptr;
     TnClientDataSet *curContaReceberExiste = nullptr;
     // Helpers of these steps.
-    QDate CalcularVencimento(int cliente);
+    // The due date of the client's invoice. A contract due on a fixed day without the day stops the run;
+    // with avisar false it gives an invalid date instead.
+    QDate CalcularVencimento(int cliente, bool avisar = true);
     void CalcularImpostosNota();
     void AdicionarDetalheBase(TnClientDataSet &detalhe, int tipoImposto, const QVariant &serieDet,
                               const QVariant &numeroDet);
     void AdicionarBasesClientePCC(int cliente, bool lerBanco, int opcao, const QDate &data);
     void AdicionarBasesClienteIRRF(int cliente, bool lerBanco, int opcao, const QDate &data);
     void CopiarSomasPCC();
+    // The sums of the database's invoices into cdsBasePCC / cdsBaseIRRF; false when the client has none there.
+    bool LerSomasPCC(int cliente, int opcao, const QDate &data);
+    bool LerSomasIRRF(int cliente, int opcao, const QDate &data);
     void CopiarSomasIRRF();
     void ListarNotasBase(int tipoImposto, int cliente, int opcao, const QDate &data);
     void GravarDetalhesBase(TnClientDataSet &detalhe);
@@ -216,6 +222,25 @@ class TKalvoDPGerarNotaFiscal : public TnDMPowerParam
     static bool CheckInInclusion(int numero, const QString &texto);
     int FOpcaoVencimentoIRRF = 1, FOpcaoVencimentoPCC = 1;
     int FOpcaoCurSomaBasePCC = 0, FOpcaoCurSomaBaseIRRF = 0; // option each base cursor was opened with
+    // The invoices in the database do not change while the taxes are computed: one look per run finds the
+    // clients that have any on the dates the bases ask for (FBasesDe..FBasesAte); the others need no query.
+    void CarregarClientesComBases();
+    bool BasesNoBanco(int cliente, const QDate &data) const;
+    bool FBasesCarregadas = false;
+    QDate FBasesDe, FBasesAte;
+    QSet<int> FClientesComBases;
+    // Invoices of the run whose taxes are computed, per client in the order computed (what a visit of
+    // cdsServicoNota in client order finds with CALCULOUIMP = 1).
+    struct TnNotaCalculada {
+        QVariant serie, numero, baseIrrf, valorIrrf, baseCsll, basePis, baseCofins, valorCsll, valorPis, valorCofins;
+    };
+    void GuardarNotaCalculada();
+    QHash<int, QList<TnNotaCalculada>> FNotasCalculadas;
+    bool FNotasCalculadasValidas = false;
+    // Statements of the base queries and of the receivable check, prepared once per run.
+    TnSQLDataSet *FSqlSomaPCC = nullptr, *FSqlSomaIRRF = nullptr;
+    TnSQLDataSet *FSqlNotasBase[2][2] = {}; // [IRRF, PIS/COFINS/CSLL][option 1, other]
+    TnSQLDataSet *FSqlContaReceberExiste = nullptr, *FSqlNotaExiste = nullptr;
     QSet<QDate> FFeriados;                                    // holidays of the office's table (tax step)
     class TnSQLDataSet *FSqlInsertImposto = nullptr;          // live while GravarNotas runs
     int FSeqNotaImposto = 1;

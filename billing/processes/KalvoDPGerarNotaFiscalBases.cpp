@@ -13,6 +13,10 @@
 #include "framework/data/Nutildb.h"
 #include "framework/data/SQLDataSet.h"
 #include "framework/data/Schema.h"
+#include "framework/data/SQLStatement.h"
+
+#include <QScopeGuard>
+#include <utility>
 
 namespace
 {
@@ -130,10 +134,81 @@ void TKalvoDPGerarNotaFiscal::ListarNotasBase(int tipoImposto, int cliente, int 
     const bool irrf = tipoImposto == 3;
     const QVariantList valores = irrf ? QVariantList{FCodigoEscrit, cliente, data}
                                       : QVariantList{FCodigoEscrit, cliente, data, data};
-    const auto notas = Nutildb::AbrirSQL(irrf ? SqlNotasIRRF(opcao) : SqlNotasPCC(opcao), valores);
+    TnSQLDataSet *&q = FSqlNotasBase[irrf ? 0 : 1][opcao == 1 ? 0 : 1];
+    if (!q)
+        q = new TnSQLDataSet(irrf ? SqlNotasIRRF(opcao) : SqlNotasPCC(opcao));
+    q->SetParams(valores);
+    QList<std::pair<QVariant, QVariant>> notas;
+    q->OpenCursor();
+    {
+        const auto fechar = qScopeGuard([&] { q->CloseCursor(); });
+        while (q->Next())
+            notas.append({q->Value(0), q->Value(1)});
+    }
     TnClientDataSet &detalhe = irrf ? cdsBaseIRRFInf : cdsBasePCCInf;
-    for (notas->First(); !notas->Eof(); notas->Next())
-        AdicionarDetalheBase(detalhe, tipoImposto, notas->Fields(0)->Value(), notas->Fields(1)->Value());
+    for (const auto &[serie, numero] : notas)
+        AdicionarDetalheBase(detalhe, tipoImposto, serie, numero);
+}
+
+void TKalvoDPGerarNotaFiscal::CarregarClientesComBases()
+{
+    FBasesCarregadas = false;
+    FClientesComBases.clear();
+    FNotasCalculadas.clear();
+    FNotasCalculadasValidas = true;
+    // The dates the bases of every invoice will ask for; an invoice whose due date cannot be computed
+    // stops the run when it is reached, and a date outside the range is always queried.
+    QDate de = FDataEmissao, ate = FDataEmissao;
+    const auto incluir = [&](const QDate &d) {
+        if (!d.isValid())
+            return;
+        if (d < de)
+            de = d;
+        if (d > ate)
+            ate = d;
+    };
+    for (cdsServicoNota.First(); !cdsServicoNota.Eof(); cdsServicoNota.Next()) {
+        if (fdNota.CALCULOUIMP->AsInteger() == 1)
+            FNotasCalculadasValidas = false; // computed before this visit: the visit of cdsServicoNota decides
+        const QDate vcto = CalcularVencimento(fdNota.CODIGOCLIENTE->AsInteger(), false);
+        if (FOpcaoVencimentoIRRF != 1 && FFormaPgto != 1)
+            incluir(vcto);
+        if (FOpcaoVencimentoPCC != 1)
+            incluir(vcto);
+    }
+    if (!de.isValid())
+        return;
+    const QVariantList valores = {FCodigoEscrit, de, ate};
+    for (const char *sql :
+         {"select distinct CODIGOCLIENTE from SERVICONOTA where CODIGOESCRIT = ? and DATAEMISSAONS between ? and ?",
+          "select distinct n.CODIGOCLIENTE from SERVICONOTA n inner join CONTARECEBER c on c.CODIGOESCRIT = "
+          "n.CODIGOESCRIT and c.SERIENS = n.SERIENS and c.NUMERONS = n.NUMERONS where n.CODIGOESCRIT = ? and "
+          "n.VISTAPRAZO = 2 and c.DATAVCTOCR between ? and ?"}) {
+        const auto clientes = Nutildb::AbrirSQL(L(sql), valores);
+        for (clientes->First(); !clientes->Eof(); clientes->Next())
+            if (!clientes->Fields(0)->IsNull())
+                FClientesComBases.insert(clientes->Fields(0)->AsInteger());
+    }
+    FBasesDe = de;
+    FBasesAte = ate;
+    FBasesCarregadas = true;
+}
+
+bool TKalvoDPGerarNotaFiscal::BasesNoBanco(int cliente, const QDate &data) const
+{
+    return !FBasesCarregadas || !data.isValid() || data < FBasesDe || data > FBasesAte ||
+           FClientesComBases.contains(cliente);
+}
+
+void TKalvoDPGerarNotaFiscal::GuardarNotaCalculada()
+{
+    if (!FNotasCalculadasValidas)
+        return;
+    const TnCamposNota &n = fdNota;
+    FNotasCalculadas[n.CODIGOCLIENTE->AsInteger()].append(
+        {n.SERIENS->Value(), n.NUMERONS->Value(), n.BASEIRRF->Value(), n.VALORIRRF->Value(), n.BASECSLL->Value(),
+         n.BASEPIS->Value(), n.BASECOFINS->Value(), n.VALORCSLL->Value(), n.VALORPIS->Value(),
+         n.VALORCOFINS->Value()});
 }
 
 void TKalvoDPGerarNotaFiscal::CopiarSomasPCC()
@@ -168,27 +243,39 @@ void TKalvoDPGerarNotaFiscal::AdicionarBasesClientePCC(int cliente, bool lerBanc
         QVariantMap bases;
     };
     QList<Nota> notas;
-    cdsServicoNota.SetSavePoint();
-    for (cdsServicoNota.First(); !cdsServicoNota.Eof(); cdsServicoNota.Next()) {
-        if (fdNota.CODIGOCLIENTE->AsInteger() != cliente || fdNota.CALCULOUIMP->AsInteger() != 1)
-            continue;
-        notas.append({fdNota.SERIENS->Value(), fdNota.NUMERONS->Value(),
-                      QVariantMap{{L("BaseCSLL"), fdNota.BASECSLL->Value()},
-                                  {L("BasePIS"), fdNota.BASEPIS->Value()},
-                                  {L("BaseCOFINS"), fdNota.BASECOFINS->Value()},
-                                  {L("ValorCSLL"), fdNota.VALORCSLL->Value()},
-                                  {L("ValorPIS"), fdNota.VALORPIS->Value()},
-                                  {L("ValorCOFINS"), fdNota.VALORCOFINS->Value()}}});
+    const auto nota = [](const QVariant &serie, const QVariant &numero, const QVariant &baseCsll,
+                         const QVariant &basePis, const QVariant &baseCofins, const QVariant &valorCsll,
+                         const QVariant &valorPis, const QVariant &valorCofins) {
+        return Nota{serie, numero,
+                    QVariantMap{{L("BaseCSLL"), baseCsll},
+                                {L("BasePIS"), basePis},
+                                {L("BaseCOFINS"), baseCofins},
+                                {L("ValorCSLL"), valorCsll},
+                                {L("ValorPIS"), valorPis},
+                                {L("ValorCOFINS"), valorCofins}}};
+    };
+    if (FNotasCalculadasValidas) {
+        for (const TnNotaCalculada &c : FNotasCalculadas.value(cliente))
+            notas.append(nota(c.serie, c.numero, c.baseCsll, c.basePis, c.baseCofins, c.valorCsll, c.valorPis,
+                              c.valorCofins));
+    } else {
+        cdsServicoNota.SetSavePoint();
+        for (cdsServicoNota.First(); !cdsServicoNota.Eof(); cdsServicoNota.Next()) {
+            if (fdNota.CODIGOCLIENTE->AsInteger() != cliente || fdNota.CALCULOUIMP->AsInteger() != 1)
+                continue;
+            notas.append(nota(fdNota.SERIENS->Value(), fdNota.NUMERONS->Value(), fdNota.BASECSLL->Value(),
+                              fdNota.BASEPIS->Value(), fdNota.BASECOFINS->Value(), fdNota.VALORCSLL->Value(),
+                              fdNota.VALORPIS->Value(), fdNota.VALORCOFINS->Value()));
+        }
+        cdsServicoNota.RestoreSavePoint();
     }
-    cdsServicoNota.RestoreSavePoint();
     for (const Nota &n : notas) {
         cdsBasePCC.AppendRecord(n.bases);
         AdicionarDetalheBase(cdsBasePCCInf, 7, n.serie, n.numero);
     }
     if (lerBanco) {
-        Nutildb::RefreshSQL(curSomaBasePCC, {FCodigoEscrit, cliente, data, data});
-        CopiarSomasPCC();
-        ListarNotasBase(7, cliente, opcao, data);
+        if (LerSomasPCC(cliente, opcao, data))
+            ListarNotasBase(7, cliente, opcao, data);
     } else {
         AdicionarDetalheBase(cdsBasePCCInf, 7, fdNota.SERIENS->Value(), fdNota.NUMERONS->Value());
     }
@@ -200,42 +287,82 @@ void TKalvoDPGerarNotaFiscal::AdicionarBasesClienteIRRF(int cliente, bool lerBan
         QVariant serie, numero, base, valor;
     };
     QList<Nota> notas;
-    cdsServicoNota.SetSavePoint();
-    for (cdsServicoNota.First(); !cdsServicoNota.Eof(); cdsServicoNota.Next()) {
-        if (fdNota.CODIGOCLIENTE->AsInteger() != cliente || fdNota.CALCULOUIMP->AsInteger() != 1)
-            continue;
-        notas.append({fdNota.SERIENS->Value(), fdNota.NUMERONS->Value(), fdNota.BASEIRRF->Value(),
-                      fdNota.VALORIRRF->Value()});
+    if (FNotasCalculadasValidas) {
+        for (const TnNotaCalculada &c : FNotasCalculadas.value(cliente))
+            notas.append({c.serie, c.numero, c.baseIrrf, c.valorIrrf});
+    } else {
+        cdsServicoNota.SetSavePoint();
+        for (cdsServicoNota.First(); !cdsServicoNota.Eof(); cdsServicoNota.Next()) {
+            if (fdNota.CODIGOCLIENTE->AsInteger() != cliente || fdNota.CALCULOUIMP->AsInteger() != 1)
+                continue;
+            notas.append({fdNota.SERIENS->Value(), fdNota.NUMERONS->Value(), fdNota.BASEIRRF->Value(),
+                          fdNota.VALORIRRF->Value()});
+        }
+        cdsServicoNota.RestoreSavePoint();
     }
-    cdsServicoNota.RestoreSavePoint();
     for (const Nota &n : notas) {
         // Rows of the run carry no rate: only the withholding without exceptions counts them.
         cdsBaseIRRF.AppendRecord(QVariantMap{{L("BaseIRRF"), n.base}, {L("ValorIRRF"), n.valor}});
         AdicionarDetalheBase(cdsBaseIRRFInf, 3, n.serie, n.numero);
     }
     if (lerBanco) {
-        Nutildb::RefreshSQL(curSomaBaseIRRF, {FCodigoEscrit, cliente, data});
-        CopiarSomasIRRF();
-        ListarNotasBase(3, cliente, opcao, data);
+        if (LerSomasIRRF(cliente, opcao, data))
+            ListarNotasBase(3, cliente, opcao, data);
     } else {
         AdicionarDetalheBase(cdsBaseIRRFInf, 3, fdNota.SERIENS->Value(), fdNota.NUMERONS->Value());
     }
+}
+
+bool TKalvoDPGerarNotaFiscal::LerSomasPCC(int cliente, int opcao, const QDate &data)
+{
+    if (!FSqlSomaPCC) {
+        FSqlSomaPCC = new TnSQLDataSet(SqlSomasPCC(opcao));
+        FOpcaoCurSomaBasePCC = opcao;
+    }
+    if (!BasesNoBanco(cliente, data)) {
+        // No invoice of the client on that date: each branch of the query sums nothing, one row of nulls.
+        const int linhas = FOpcaoCurSomaBasePCC == 1 ? 1 : 2;
+        for (int i = 0; i < linhas; ++i) {
+            QVariantMap linha;
+            for (const char *c : {"BaseCSLL", "BasePIS", "BaseCOFINS", "ValorCSLL", "ValorPIS", "ValorCOFINS"})
+                linha.insert(L(c), QVariant::fromValue(Soma(QVariant(), c)));
+            cdsBasePCC.AppendRecord(linha);
+        }
+        return false;
+    }
+    FSqlSomaPCC->SetParams({FCodigoEscrit, cliente, data, data});
+    if (!curSomaBasePCC)
+        curSomaBasePCC = FSqlSomaPCC->Open();
+    else
+        FSqlSomaPCC->OpenInto(*curSomaBasePCC);
+    CopiarSomasPCC();
+    return true;
+}
+
+bool TKalvoDPGerarNotaFiscal::LerSomasIRRF(int cliente, int opcao, const QDate &data)
+{
+    if (!FSqlSomaIRRF) {
+        FSqlSomaIRRF = new TnSQLDataSet(SqlAliquotasIRRF(opcao));
+        FOpcaoCurSomaBaseIRRF = opcao;
+    }
+    if (!BasesNoBanco(cliente, data))
+        return false; // no invoice of the client on that date: no rate withheld
+    FSqlSomaIRRF->SetParams({FCodigoEscrit, cliente, data});
+    if (!curSomaBaseIRRF)
+        curSomaBaseIRRF = FSqlSomaIRRF->Open();
+    else
+        FSqlSomaIRRF->OpenInto(*curSomaBaseIRRF);
+    CopiarSomasIRRF();
+    return true;
 }
 
 void TKalvoDPGerarNotaFiscal::AcumularBasesPisCofinsCsll(int opcao, const QDate &dataInformada)
 {
     const QDate data = opcao == 1 ? FDataEmissao : dataInformada;
     const int cliente = fdNota.CODIGOCLIENTE->AsInteger();
-    const QVariantList valores = {FCodigoEscrit, cliente, data, data};
-    if (!curSomaBasePCC) {
-        curSomaBasePCC = Nutildb::ExecutarSQL(SqlSomasPCC(opcao), valores);
-        FOpcaoCurSomaBasePCC = opcao;
-    } else {
-        Nutildb::RefreshSQL(curSomaBasePCC, valores);
-    }
     Nutildb::EmptyDataSetCDS(&cdsBasePCC);
-    CopiarSomasPCC();
-    ListarNotasBase(7, cliente, FOpcaoCurSomaBasePCC, data);
+    if (LerSomasPCC(cliente, opcao, data))
+        ListarNotasBase(7, cliente, FOpcaoCurSomaBasePCC, data);
 
     if (cdsMatrizFilial.Active()) {
         QList<int> outros;
@@ -254,16 +381,9 @@ void TKalvoDPGerarNotaFiscal::AcumularBasesPisCofinsCsll(int opcao, const QDate 
 void TKalvoDPGerarNotaFiscal::AcumularBasesIRRF(int opcao, const QDate &data)
 {
     const int cliente = fdNota.CODIGOCLIENTE->AsInteger();
-    const QVariantList valores = {FCodigoEscrit, cliente, data};
-    if (!curSomaBaseIRRF) {
-        curSomaBaseIRRF = Nutildb::ExecutarSQL(SqlAliquotasIRRF(opcao), valores);
-        FOpcaoCurSomaBaseIRRF = opcao;
-    } else {
-        Nutildb::RefreshSQL(curSomaBaseIRRF, valores);
-    }
     Nutildb::EmptyDataSetCDS(&cdsBaseIRRF);
-    CopiarSomasIRRF();
-    ListarNotasBase(3, cliente, FOpcaoCurSomaBaseIRRF, data);
+    if (LerSomasIRRF(cliente, opcao, data))
+        ListarNotasBase(3, cliente, FOpcaoCurSomaBaseIRRF, data);
 
     if (cdsMatrizFilial.Active()) {
         QList<int> outros;
@@ -283,4 +403,13 @@ void TKalvoDPGerarNotaFiscal::LimparCursoresBases()
 {
     Nutildb::DestruirSQL(curSomaBasePCC);
     Nutildb::DestruirSQL(curSomaBaseIRRF);
+    for (TnSQLDataSet **q : {&FSqlSomaPCC, &FSqlSomaIRRF, &FSqlNotasBase[0][0], &FSqlNotasBase[0][1],
+                             &FSqlNotasBase[1][0], &FSqlNotasBase[1][1]}) {
+        delete *q;
+        *q = nullptr;
+    }
+    FBasesCarregadas = false;
+    FClientesComBases.clear();
+    FNotasCalculadas.clear();
+    FNotasCalculadasValidas = false;
 }

@@ -130,8 +130,14 @@ void TKalvoDPGerarNotaFiscal::GravarNotaAtual(TnSQLDataSet &insNota, TnSQLDataSe
 
     // 3.1 The invoice, its number checked inside the transaction.
     const QString jaGravada = L(kNotaJaGravada).arg(serieTxt, numeroTxt);
-    if (nDMSQLDataSet::PegarTemRegistro(L("SERVICONOTA"), L("CODIGOESCRIT = ? and SERIENS = ? and NUMERONS = ?"),
-                                        {escrit, serie, numero}))
+    if (!FSqlNotaExiste)
+        FSqlNotaExiste =
+            new TnSQLDataSet(L("select 1 from SERVICONOTA where CODIGOESCRIT = ? and SERIENS = ? and NUMERONS = ?"));
+    FSqlNotaExiste->SetParams({escrit, serie, numero});
+    FSqlNotaExiste->OpenCursor();
+    const bool notaExiste = FSqlNotaExiste->Next();
+    FSqlNotaExiste->CloseCursor();
+    if (notaExiste)
         RegistrarMensagem(tmErro, jaGravada, true);
     const bool caixaNaNota = FFormaPgto == 1 && Inteiro(Escritorio(L("CONTABILIZA"))) == 1;
     try {
@@ -232,13 +238,14 @@ void TKalvoDPGerarNotaFiscal::GravarNotaAtual(TnSQLDataSet &insNota, TnSQLDataSe
     if (valorCR < Decimal())
         return;
     const QString documento = serieTxt + numeroTxt;
-    const QVariantList valoresExiste = {FCodigoEscrit, documento};
-    if (!curContaReceberExiste)
-        curContaReceberExiste = Nutildb::ExecutarSQL(
-            L("select NUMERODCTOCR from CONTARECEBER where CODIGOESCRIT = ? and NUMERODCTOCR = ?"), valoresExiste);
-    else
-        Nutildb::RefreshSQL(curContaReceberExiste, valoresExiste);
-    if (!curContaReceberExiste->IsEmpty())
+    if (!FSqlContaReceberExiste)
+        FSqlContaReceberExiste =
+            new TnSQLDataSet(L("select NUMERODCTOCR from CONTARECEBER where CODIGOESCRIT = ? and NUMERODCTOCR = ?"));
+    FSqlContaReceberExiste->SetParams({FCodigoEscrit, documento});
+    FSqlContaReceberExiste->OpenCursor();
+    const bool existe = FSqlContaReceberExiste->Next();
+    FSqlContaReceberExiste->CloseCursor();
+    if (existe)
         RegistrarMensagem(tmErro, L(kContaReceberExiste) + documento, true);
     TnDMConexao &con = nDMConexao();
     try {
@@ -545,5 +552,9 @@ void TKalvoDPGerarNotaFiscal::LiberarCursoresImpostosGravacao()
 {
     LimparCursoresBases();
     Nutildb::DestruirSQL(curContaReceberExiste);
+    delete FSqlContaReceberExiste;
+    FSqlContaReceberExiste = nullptr;
+    delete FSqlNotaExiste;
+    FSqlNotaExiste = nullptr;
     FFeriados.clear();
 }

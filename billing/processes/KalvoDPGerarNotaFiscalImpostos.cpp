@@ -135,7 +135,7 @@ void TKalvoDPGerarNotaFiscal::AvancarProgressoParcial(const QString &texto)
     FProgresso->IncProgressoParcial();
 }
 
-QDate TKalvoDPGerarNotaFiscal::CalcularVencimento(int cliente)
+QDate TKalvoDPGerarNotaFiscal::CalcularVencimento(int cliente, bool avisar)
 {
     int diaVcto = 0, tipo = 0, sabDomFer = 0;
     if (curServicoContrato && LocalizarContrato(cliente)) {
@@ -153,6 +153,8 @@ QDate TKalvoDPGerarNotaFiscal::CalcularVencimento(int cliente)
             vcto = QDate(inicioMes.year(), inicioMes.month(), inicioMes.daysInMonth());
         } else if (tipo == 1 || tipo == 2) {
             if (diaVcto == 0) {
+                if (!avisar)
+                    return QDate();
                 Nutildb::EmptyDataSetCDS(&cdsServicoNota);
                 RegistrarMensagem(tmErro, L(KalvoSServicoContratoDiaVctoNF).arg(cliente), true);
                 Abort(); // RegistrarMensagem aborts; never go on without a due day
@@ -195,6 +197,7 @@ void TKalvoDPGerarNotaFiscal::CalcularImpostosVencimentos()
     if (FProgresso)
         FProgresso->ConfigurarProgressoParcial(cdsServicoNota, L("Calculando valor dos impostos"));
     FIdBaseImpDet = nDMSQLDataSet::PegarProximoCodigoSomente(L("SNBASEIMPDET"), L("ID"));
+    CarregarClientesComBases();
 
     for (cdsServicoNota.First(); !cdsServicoNota.Eof(); cdsServicoNota.Next()) {
         CalcularImpostosNota();
@@ -522,4 +525,5 @@ void TKalvoDPGerarNotaFiscal::CalcularImpostosNota()
     n.DATAVCTO->SetAsDate(vcto);
     n.CALCULOUIMP->SetAsInteger(1);
     cdsServicoNota.Post();
+    GuardarNotaCalculada();
 }

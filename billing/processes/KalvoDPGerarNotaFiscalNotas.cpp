@@ -113,9 +113,15 @@ bool TKalvoDPGerarNotaFiscal::ServicoEmExcecaoDuplicada(TnClientDataSet *cursor,
 
 void TKalvoDPGerarNotaFiscal::ExcluirItensValorZero()
 {
+    const auto &f = fdItem;
+    // Usually there is none: then the items need no visit in value order.
+    bool algum = false;
+    for (cdsServicoNotaItem.First(); !algum && !cdsServicoNotaItem.Eof(); cdsServicoNotaItem.Next())
+        algum = f.CENTRALIZADO->AsInteger() != 1 && f.VALORTOTALSERVNOTAITEM->AsDecimal().IsZero();
+    if (!algum)
+        return;
     const QString antes = cdsServicoNotaItem.IndexFieldNames();
     cdsServicoNotaItem.SetIndexFieldNames(L("VALORUNITSERVNOTAITEM"));
-    const auto &f = fdItem;
     cdsServicoNotaItem.First();
     while (!cdsServicoNotaItem.Eof()) {
         // A centralised row names a service whose value went into its group's item: it travels with the invoice.

@@ -487,6 +487,23 @@ int Comparar(const QVariant &a, const QVariant &b, bool caseInsensitive)
     if (na || nb)
         return na == nb ? 0 : (na ? -1 : 1);
     const int ta = a.metaType().id(), tb = b.metaType().id();
+    // The common keys first (same results as below, without a conversion per comparison).
+    if (ta == tb) {
+        switch (ta) {
+        case QMetaType::Int:
+            return cmp3(*static_cast<const int *>(a.constData()), *static_cast<const int *>(b.constData()));
+        case QMetaType::LongLong:
+            return cmp3(*static_cast<const qlonglong *>(a.constData()), *static_cast<const qlonglong *>(b.constData()));
+        case QMetaType::QString: {
+            const int r = static_cast<const QString *>(a.constData())
+                              ->compare(*static_cast<const QString *>(b.constData()),
+                                        caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive);
+            return r < 0 ? -1 : (r > 0 ? 1 : 0);
+        }
+        default:
+            break;
+        }
+    }
     if (isNumber(a) && isNumber(b)) {
         if (isIntegral(ta) && isIntegral(tb))
             return cmp3(a.toLongLong(), b.toLongLong());

@@ -127,8 +127,9 @@ int GravarCDS(const QString &table, TnClientDataSet *ds, const QString &keyColum
             found = update.ExecSQL(dataValues + keyValues) > 0;
         } else {
             exists.SetParams(keyValues);
-            std::unique_ptr<TnClientDataSet> e(exists.Open());
-            found = !e->IsEmpty();
+            exists.OpenCursor();
+            found = exists.Next();
+            exists.CloseCursor();
         }
         if (!found)
             insert.ExecSQL(keyValues + dataValues);

@@ -145,6 +145,25 @@ TEST_F(DbGerarNotaFiscalBasesTest, DueDateOptionCountsTermInvoicesByReceivableAn
     EXPECT_EQ(Detalhes(P().cdsBasePCCInf), (QStringList{S("A1<-B10"), S("A1<-B11")}));
 }
 
+TEST_F(DbGerarNotaFiscalBasesTest, DueDateOptionUsesEachClientsOwnDueDate)
+{
+    // Ana falls due on the 25th, Bia on 4 April; each counts only what is due on her own date.
+    Exec("insert into OPCAOSISTEMA (CODIGOOPCAOSISTEMA, VENCIMENTOIRRF, VENCIMENTOPISCOFINSCSLL) values (1, 2, 2)");
+    Cliente(200, "Bia");
+    Exec("update SERVICOCONTRATO set IRRF = '1', PIS = '1', COFINS = '1', CSLL = '1'");
+    Exec("update SERVICOCONTRATO set DIAVCTO = 20 where CODIGOCLIENTE = 200");
+    Anterior({10, 200, D(1, 3), 2, D(4, 4), "700", "0", "700", "0", "0", "0"}); // Bia's, due on her date
+    Anterior({11, 100, D(1, 3), 2, D(4, 4), "700", "0", "700", "0", "0", "0"}); // Ana's, due on Bia's date
+    Fixo(100, 10, "100");
+    Fixo(200, 10, "100");
+    const TnResultadoExecucao r = Calcular({{S("pDesconsidDataVcto"), S("0")}});
+    ASSERT_EQ(r.Status, TnStatusExecucao::Concluido) << r.Mensagem.toStdString();
+    // Ana: 100 alone, under the minimum and the limit. Bia: over 800, IRRF 12; PIS 5.20, COFINS 24, CSLL 8.
+    EXPECT_EQ(Retencoes(), (QStringList{S("1:0 0 0 0"), S("2:12 5.2 24 8")}));
+    EXPECT_EQ(Detalhes(P().cdsBaseIRRFInf), QStringList{S("A2<-B10")});
+    EXPECT_EQ(Detalhes(P().cdsBasePCCInf), QStringList{S("A2<-B10")});
+}
+
 TEST_F(DbGerarNotaFiscalBasesTest, InvoicesOfOneClientInOneRunSeeEachOther)
 {
     // Two municipal service codes give the client two invoices under an NFS-e system that splits them.

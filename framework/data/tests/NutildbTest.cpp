@@ -77,6 +77,30 @@ TEST_F(DbNutildbTest, GravarCDSInsertsNewRowsUpdatesExistingAndIgnoresExtraField
     EXPECT_EQ(nDMSQLDataSet::PegarQtdRegistro(QStringLiteral("T_G"), QString(), QString()), 3);
 }
 
+TEST_F(DbNutildbTest, GravarCDSWithOnlyKeyColumnsInsertsTheMissingRows)
+{
+    makeTable();
+    ExecutarSQLDireto(QStringLiteral("INSERT INTO T_G (ESC, DATA, SEQ, VALOR, OBS) VALUES (1, ?, 1, 5, 'antigo')"),
+                      {QDate(2024, 2, 1)});
+    TnClientDataSet ds;
+    ds.AddField(QStringLiteral("ESC"), TnFieldType::Integer);
+    ds.AddField(QStringLiteral("DATA"), TnFieldType::Date);
+    ds.AddField(QStringLiteral("SEQ"), TnFieldType::Integer);
+    ds.CreateDataSet();
+    ds.AppendRow({1, QDate(2024, 2, 1), 1}); // there already: left as it is
+    ds.AppendRow({1, QDate(2024, 2, 1), 2});
+    for (int vez = 0; vez < 2; ++vez) {
+        SCOPED_TRACE(vez);
+        EXPECT_EQ(GravarCDS(QStringLiteral("T_G"), &ds, QStringLiteral("ESC,DATA,SEQ")), 2);
+        TnSQLResult r = AbrirSQL(QStringLiteral("SELECT SEQ, OBS FROM T_G ORDER BY SEQ"));
+        ASSERT_EQ(r->RecordCount(), 2);
+        EXPECT_EQ(r->Fields(1)->AsString(), QStringLiteral("antigo"));
+        r->Next();
+        EXPECT_EQ(r->Fields(0)->AsInteger(), 2);
+        EXPECT_TRUE(r->Fields(1)->IsNull());
+    }
+}
+
 TEST_F(DbNutildbTest, GravarCDSWritesAllOrNothing)
 {
     makeTable();
