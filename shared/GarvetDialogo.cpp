@@ -9,20 +9,6 @@
 #include "framework/modules/DMClientDataSet.h"
 #include "framework/modules/PowerParam.h"
 
-namespace
-{
-
-QString NomeDe(TnComponent &objeto)
-{
-    if (auto *f = qobject_cast<TnFrmGradeGarvet *>(&objeto); f && !f->Caption.isEmpty())
-        return f->Caption;
-    if (auto *dm = qobject_cast<TnDMClientDataSet *>(&objeto); dm && !dm->Recurso().Caption.isEmpty())
-        return dm->Recurso().Caption;
-    return objeto.ClassName();
-}
-
-} // namespace
-
 TnFrmGradeGarvet::TnFrmGradeGarvet() : FTabela(std::make_unique<TnClientDataSet>()) {}
 
 TnFrmGradeGarvet::~TnFrmGradeGarvet() = default;
@@ -96,6 +82,27 @@ void TnFrmGradeGarvet::Mostrar()
     FMostrado = true;
     if (OnShow)
         OnShow();
+}
+
+QStringList TnFrmGradeGarvet::Colunas() const
+{
+    QStringList out;
+    for (int i = 0; i < FTabela->FieldCount(); ++i)
+        if (FTabela->Fields(i)->Visible())
+            out << FTabela->Fields(i)->FieldName();
+    return out;
+}
+
+QString TnFrmGradeGarvet::Rotulo(const QString &campo) const
+{
+    const int c = FTabela->FieldIndex(campo);
+    return c < 0 ? campo : FTabela->Fields(c)->DisplayLabel();
+}
+
+bool TnFrmGradeGarvet::Editavel(const QString &campo) const
+{
+    const int c = FTabela->FieldIndex(campo);
+    return c >= 0 && !FTabela->Fields(c)->ReadOnly() && !NaoEditaveis.contains(campo, Qt::CaseInsensitive);
 }
 
 int TnFrmGradeGarvet::Linhas() const

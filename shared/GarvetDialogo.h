@@ -47,6 +47,12 @@ class TnFrmGradeGarvet : public TnComponent
     Q_INVOKABLE int Cor(int linha) const { return CorLinha ? CorLinha(linha) : 0; }
     Q_INVOKABLE bool FecharComo(int modalResult) { return Fechar(modalResult); }
     Q_INVOKABLE QString UltimaMensagem() const { return FMensagem; }
+    // The visible columns in order, their captions, whether the person may edit
+    // one, and the buttons: what a window needs to draw the form.
+    Q_INVOKABLE QStringList Colunas() const;
+    Q_INVOKABLE QString Rotulo(const QString &campo) const;
+    Q_INVOKABLE bool Editavel(const QString &campo) const;
+    Q_INVOKABLE QStringList NomesBotoes() const { return Botoes(); }
     TnDMPowerParam *Processo() const { return FProcesso; }
     void SetProcesso(TnDMPowerParam *p) { FProcesso = p; }
 
