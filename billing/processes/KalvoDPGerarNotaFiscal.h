@@ -28,6 +28,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <memory>
 
 class TnActionList;
@@ -131,6 +132,10 @@ class TKalvoDPGerarNotaFiscal : public TnDMPowerParam
                                   const Decimal &valor);
     void GerarItensServicoVariavel();
     void GerarItensPresumido();
+    struct TnColunasServicoVariavel;
+    void GerarItensVariaveis(TnClientDataSet *c, const TnColunasServicoVariavel &ix, bool presumido);
+    // The service an item is billed under (its group, if any), with the quantity form of the service.
+    int ServicoFaturado(int servico, int &formaQtdade, bool &agrupado);
     void InserirItemNota(bool centralizado, int servicoFaturado, int servicoOrigem, int cliente, int sitAntecipacao,
                          const Decimal &qtdade, const Decimal &valorUnit, const Decimal &valorTotal,
                          const QString &nomeCliente, const QString &fixoVariavel, const QString &observacao,
@@ -235,6 +240,9 @@ class TKalvoDPGerarNotaFiscal : public TnDMPowerParam
         QVariant serie, numero, baseIrrf, valorIrrf, baseCsll, basePis, baseCofins, valorCsll, valorPis, valorCofins;
     };
     void GuardarNotaCalculada();
+    TnNotaCalculada NotaCalculadaAtual() const; // the current row of cdsServicoNota
+    // The invoices of the client computed in this run so far.
+    QList<TnNotaCalculada> NotasCalculadasCliente(int cliente);
     QHash<int, QList<TnNotaCalculada>> FNotasCalculadas;
     bool FNotasCalculadasValidas = false;
     // Statements of the base queries and of the receivable check, prepared once per run.
@@ -308,9 +316,10 @@ class TKalvoDPGerarNotaFiscal : public TnDMPowerParam
             ValorServicoFixo = -1, ComplDescr = -1, CompetUltimoReajuste = -1, ValorAnteriorServico = -1,
             PodeDuplicarSN = -1;
     } ixServicoFixo;
-    struct {
+    struct TnColunasServicoVariavel {
         int CodigoCliente = -1, CodigoServicoEscrit = -1, DataServVar = -1, SeqServVar = -1, QtdadeServVar = -1,
-            ValorUnitServVar = -1, ValorTotalServVar = -1, SitAntecipacao = -1, ObservServVar = -1;
+            ValorUnitServVar = -1, ValorTotalServVar = -1, SitAntecipacao = -1, ObservServVar = -1,
+            RazaoSocialCliente = -1;
     } ixServicoVariavel;
     struct {
         int CodigoCliente = -1, DiaVcto = -1, IRRF = -1, PIS = -1, COFINS = -1, CSLL = -1, INSS = -1,
@@ -350,6 +359,9 @@ class TKalvoDPGerarNotaFiscal : public TnDMPowerParam
     // break, or only a line break), its values appended to `params`.
     static QString Filtro(const QString &texto, const QString &coluna, QVariantList &params);
     static qint64 Par(int a, int b) { return (qint64(a) << 32) | quint32(b); }
+    // Visits the rows of one invoice (`chave`: office, series, number) in a withholding exception set, in key
+    // order; true when there was any.
+    static bool ParaCadaExcecao(TnClientDataSet &ds, const QVariantList &chave, const std::function<void()> &linha);
 
     QString FTextoCliente, FTextoServico; // pCliente, pServico as typed
     // Fixed services already billed in the base month, by (service, client).

@@ -109,6 +109,30 @@ QString SqlNotasIRRF(int opcao)
            emissao.arg(L("and n.VISTAPRAZO = 1 ")) + L("order by 1, 2");
 }
 
+// The other clients of the company root of `cliente`, as listed in the head-office/branch dataset.
+QList<int> OutrosClientesMatriz(TnClientDataSet &matrizFilial, int cliente)
+{
+    QList<int> outros;
+    if (!matrizFilial.Active())
+        return outros;
+    TnField *origem = matrizFilial.FieldByName(L("ClienteOrigem"));
+    TnField *outro = matrizFilial.FieldByName(L("ClienteOldFil"));
+    for (matrizFilial.First(); !matrizFilial.Eof(); matrizFilial.Next())
+        if (origem->AsInteger() == cliente && outro->AsInteger() != cliente)
+            outros.append(outro->AsInteger());
+    return outros;
+}
+
+// Runs a prepared sum query into its cursor, made by the first run and refilled by the next ones.
+void AbrirSomas(TnSQLDataSet &q, const QVariantList &params, TnClientDataSet *&cursor)
+{
+    q.SetParams(params);
+    if (!cursor)
+        cursor = q.Open();
+    else
+        q.OpenInto(*cursor);
+}
+
 Decimal Soma(const QVariant &v, const char *what) { return Nutil::RoundValor(nValor::AsDecimal(v, L(what)), 2); }
 
 } // namespace
@@ -204,11 +228,15 @@ void TKalvoDPGerarNotaFiscal::GuardarNotaCalculada()
 {
     if (!FNotasCalculadasValidas)
         return;
+    FNotasCalculadas[fdNota.CODIGOCLIENTE->AsInteger()].append(NotaCalculadaAtual());
+}
+
+TKalvoDPGerarNotaFiscal::TnNotaCalculada TKalvoDPGerarNotaFiscal::NotaCalculadaAtual() const
+{
     const TnCamposNota &n = fdNota;
-    FNotasCalculadas[n.CODIGOCLIENTE->AsInteger()].append(
-        {n.SERIENS->Value(), n.NUMERONS->Value(), n.BASEIRRF->Value(), n.VALORIRRF->Value(), n.BASECSLL->Value(),
-         n.BASEPIS->Value(), n.BASECOFINS->Value(), n.VALORCSLL->Value(), n.VALORPIS->Value(),
-         n.VALORCOFINS->Value()});
+    return {n.SERIENS->Value(),   n.NUMERONS->Value(), n.BASEIRRF->Value(),  n.VALORIRRF->Value(),
+            n.BASECSLL->Value(),  n.BASEPIS->Value(),  n.BASECOFINS->Value(), n.VALORCSLL->Value(),
+            n.VALORPIS->Value(), n.VALORCOFINS->Value()};
 }
 
 void TKalvoDPGerarNotaFiscal::CopiarSomasPCC()
@@ -235,42 +263,29 @@ void TKalvoDPGerarNotaFiscal::CopiarSomasIRRF()
     }
 }
 
+QList<TKalvoDPGerarNotaFiscal::TnNotaCalculada> TKalvoDPGerarNotaFiscal::NotasCalculadasCliente(int cliente)
+{
+    if (FNotasCalculadasValidas)
+        return FNotasCalculadas.value(cliente);
+    QList<TnNotaCalculada> notas;
+    cdsServicoNota.SetSavePoint();
+    for (cdsServicoNota.First(); !cdsServicoNota.Eof(); cdsServicoNota.Next())
+        if (fdNota.CODIGOCLIENTE->AsInteger() == cliente && fdNota.CALCULOUIMP->AsInteger() == 1)
+            notas.append(NotaCalculadaAtual());
+    cdsServicoNota.RestoreSavePoint();
+    return notas;
+}
+
 void TKalvoDPGerarNotaFiscal::AdicionarBasesClientePCC(int cliente, bool lerBanco, int opcao, const QDate &data)
 {
     // Invoices of the client already computed in this run (not yet in the database).
-    struct Nota {
-        QVariant serie, numero;
-        QVariantMap bases;
-    };
-    QList<Nota> notas;
-    const auto nota = [](const QVariant &serie, const QVariant &numero, const QVariant &baseCsll,
-                         const QVariant &basePis, const QVariant &baseCofins, const QVariant &valorCsll,
-                         const QVariant &valorPis, const QVariant &valorCofins) {
-        return Nota{serie, numero,
-                    QVariantMap{{L("BaseCSLL"), baseCsll},
-                                {L("BasePIS"), basePis},
-                                {L("BaseCOFINS"), baseCofins},
-                                {L("ValorCSLL"), valorCsll},
-                                {L("ValorPIS"), valorPis},
-                                {L("ValorCOFINS"), valorCofins}}};
-    };
-    if (FNotasCalculadasValidas) {
-        for (const TnNotaCalculada &c : FNotasCalculadas.value(cliente))
-            notas.append(nota(c.serie, c.numero, c.baseCsll, c.basePis, c.baseCofins, c.valorCsll, c.valorPis,
-                              c.valorCofins));
-    } else {
-        cdsServicoNota.SetSavePoint();
-        for (cdsServicoNota.First(); !cdsServicoNota.Eof(); cdsServicoNota.Next()) {
-            if (fdNota.CODIGOCLIENTE->AsInteger() != cliente || fdNota.CALCULOUIMP->AsInteger() != 1)
-                continue;
-            notas.append(nota(fdNota.SERIENS->Value(), fdNota.NUMERONS->Value(), fdNota.BASECSLL->Value(),
-                              fdNota.BASEPIS->Value(), fdNota.BASECOFINS->Value(), fdNota.VALORCSLL->Value(),
-                              fdNota.VALORPIS->Value(), fdNota.VALORCOFINS->Value()));
-        }
-        cdsServicoNota.RestoreSavePoint();
-    }
-    for (const Nota &n : notas) {
-        cdsBasePCC.AppendRecord(n.bases);
+    for (const TnNotaCalculada &n : NotasCalculadasCliente(cliente)) {
+        cdsBasePCC.AppendRecord(QVariantMap{{L("BaseCSLL"), n.baseCsll},
+                                            {L("BasePIS"), n.basePis},
+                                            {L("BaseCOFINS"), n.baseCofins},
+                                            {L("ValorCSLL"), n.valorCsll},
+                                            {L("ValorPIS"), n.valorPis},
+                                            {L("ValorCOFINS"), n.valorCofins}});
         AdicionarDetalheBase(cdsBasePCCInf, 7, n.serie, n.numero);
     }
     if (lerBanco) {
@@ -283,26 +298,9 @@ void TKalvoDPGerarNotaFiscal::AdicionarBasesClientePCC(int cliente, bool lerBanc
 
 void TKalvoDPGerarNotaFiscal::AdicionarBasesClienteIRRF(int cliente, bool lerBanco, int opcao, const QDate &data)
 {
-    struct Nota {
-        QVariant serie, numero, base, valor;
-    };
-    QList<Nota> notas;
-    if (FNotasCalculadasValidas) {
-        for (const TnNotaCalculada &c : FNotasCalculadas.value(cliente))
-            notas.append({c.serie, c.numero, c.baseIrrf, c.valorIrrf});
-    } else {
-        cdsServicoNota.SetSavePoint();
-        for (cdsServicoNota.First(); !cdsServicoNota.Eof(); cdsServicoNota.Next()) {
-            if (fdNota.CODIGOCLIENTE->AsInteger() != cliente || fdNota.CALCULOUIMP->AsInteger() != 1)
-                continue;
-            notas.append({fdNota.SERIENS->Value(), fdNota.NUMERONS->Value(), fdNota.BASEIRRF->Value(),
-                          fdNota.VALORIRRF->Value()});
-        }
-        cdsServicoNota.RestoreSavePoint();
-    }
-    for (const Nota &n : notas) {
+    for (const TnNotaCalculada &n : NotasCalculadasCliente(cliente)) {
         // Rows of the run carry no rate: only the withholding without exceptions counts them.
-        cdsBaseIRRF.AppendRecord(QVariantMap{{L("BaseIRRF"), n.base}, {L("ValorIRRF"), n.valor}});
+        cdsBaseIRRF.AppendRecord(QVariantMap{{L("BaseIRRF"), n.baseIrrf}, {L("ValorIRRF"), n.valorIrrf}});
         AdicionarDetalheBase(cdsBaseIRRFInf, 3, n.serie, n.numero);
     }
     if (lerBanco) {
@@ -330,11 +328,7 @@ bool TKalvoDPGerarNotaFiscal::LerSomasPCC(int cliente, int opcao, const QDate &d
         }
         return false;
     }
-    FSqlSomaPCC->SetParams({FCodigoEscrit, cliente, data, data});
-    if (!curSomaBasePCC)
-        curSomaBasePCC = FSqlSomaPCC->Open();
-    else
-        FSqlSomaPCC->OpenInto(*curSomaBasePCC);
+    AbrirSomas(*FSqlSomaPCC, {FCodigoEscrit, cliente, data, data}, curSomaBasePCC);
     CopiarSomasPCC();
     return true;
 }
@@ -347,11 +341,7 @@ bool TKalvoDPGerarNotaFiscal::LerSomasIRRF(int cliente, int opcao, const QDate &
     }
     if (!BasesNoBanco(cliente, data))
         return false; // no invoice of the client on that date: no rate withheld
-    FSqlSomaIRRF->SetParams({FCodigoEscrit, cliente, data});
-    if (!curSomaBaseIRRF)
-        curSomaBaseIRRF = FSqlSomaIRRF->Open();
-    else
-        FSqlSomaIRRF->OpenInto(*curSomaBaseIRRF);
+    AbrirSomas(*FSqlSomaIRRF, {FCodigoEscrit, cliente, data}, curSomaBaseIRRF);
     CopiarSomasIRRF();
     return true;
 }
@@ -364,16 +354,8 @@ void TKalvoDPGerarNotaFiscal::AcumularBasesPisCofinsCsll(int opcao, const QDate 
     if (LerSomasPCC(cliente, opcao, data))
         ListarNotasBase(7, cliente, FOpcaoCurSomaBasePCC, data);
 
-    if (cdsMatrizFilial.Active()) {
-        QList<int> outros;
-        TnField *origem = cdsMatrizFilial.FieldByName(L("ClienteOrigem"));
-        TnField *outro = cdsMatrizFilial.FieldByName(L("ClienteOldFil"));
-        for (cdsMatrizFilial.First(); !cdsMatrizFilial.Eof(); cdsMatrizFilial.Next())
-            if (origem->AsInteger() == cliente && outro->AsInteger() != cliente)
-                outros.append(outro->AsInteger());
-        for (int c : outros)
-            AdicionarBasesClientePCC(c, true, FOpcaoCurSomaBasePCC, data);
-    }
+    for (int c : OutrosClientesMatriz(cdsMatrizFilial, cliente))
+        AdicionarBasesClientePCC(c, true, FOpcaoCurSomaBasePCC, data);
     if (FSistemaNFSe != 0 && FSistemaNFSe != 7)
         AdicionarBasesClientePCC(cliente, false, FOpcaoCurSomaBasePCC, data);
 }
@@ -385,16 +367,8 @@ void TKalvoDPGerarNotaFiscal::AcumularBasesIRRF(int opcao, const QDate &data)
     if (LerSomasIRRF(cliente, opcao, data))
         ListarNotasBase(3, cliente, FOpcaoCurSomaBaseIRRF, data);
 
-    if (cdsMatrizFilial.Active()) {
-        QList<int> outros;
-        TnField *origem = cdsMatrizFilial.FieldByName(L("ClienteOrigem"));
-        TnField *outro = cdsMatrizFilial.FieldByName(L("ClienteOldFil"));
-        for (cdsMatrizFilial.First(); !cdsMatrizFilial.Eof(); cdsMatrizFilial.Next())
-            if (origem->AsInteger() == cliente && outro->AsInteger() != cliente)
-                outros.append(outro->AsInteger());
-        for (int c : outros)
-            AdicionarBasesClienteIRRF(c, true, FOpcaoCurSomaBaseIRRF, data);
-    }
+    for (int c : OutrosClientesMatriz(cdsMatrizFilial, cliente))
+        AdicionarBasesClienteIRRF(c, true, FOpcaoCurSomaBaseIRRF, data);
     if (FSistemaNFSe != 0 && FSistemaNFSe != 7)
         AdicionarBasesClienteIRRF(cliente, false, FOpcaoCurSomaBaseIRRF, data);
 }

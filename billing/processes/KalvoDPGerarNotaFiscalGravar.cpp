@@ -160,17 +160,7 @@ void TKalvoDPGerarNotaFiscal::GravarNotaAtual(TnSQLDataSet &insNota, TnSQLDataSe
 
     // Rows of one invoice in a withholding exception set.
     const auto linhasExcecao = [&](TnClientDataSet &ds, const std::function<void()> &linha) {
-        const QString indice = L("CODIGOESCRIT;SERIENS;NUMERONS;CODIGOEXCECAO");
-        if (ds.IndexFieldNames().compare(indice, Qt::CaseInsensitive) != 0)
-            ds.SetIndexFieldNames(indice);
-        ds.SetRange(chave, chave);
-        const auto fim = qScopeGuard([&] { ds.CancelRange(); });
-        bool tem = false;
-        for (ds.First(); !ds.Eof(); ds.Next()) {
-            tem = true;
-            linha();
-        }
-        return tem;
+        return ParaCadaExcecao(ds, chave, linha);
     };
     const auto esc = [this](const char *c) { return Escritorio(L(c)); };
     const auto escDec = [this](const char *c) { return nValor::AsDecimal(Escritorio(L(c)), L(c)); };

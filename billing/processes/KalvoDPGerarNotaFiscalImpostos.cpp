@@ -205,6 +205,22 @@ void TKalvoDPGerarNotaFiscal::CalcularImpostosVencimentos()
     }
 }
 
+bool TKalvoDPGerarNotaFiscal::ParaCadaExcecao(TnClientDataSet &ds, const QVariantList &chave,
+                                              const std::function<void()> &linha)
+{
+    const QString indice = L("CODIGOESCRIT;SERIENS;NUMERONS;CODIGOEXCECAO");
+    if (ds.IndexFieldNames().compare(indice, Qt::CaseInsensitive) != 0)
+        ds.SetIndexFieldNames(indice);
+    ds.SetRange(chave, chave);
+    const auto fim = qScopeGuard([&] { ds.CancelRange(); });
+    bool tem = false;
+    for (ds.First(); !ds.Eof(); ds.Next()) {
+        tem = true;
+        linha();
+    }
+    return tem;
+}
+
 void TKalvoDPGerarNotaFiscal::CalcularImpostosNota()
 {
     TnCamposNota &n = fdNota;
@@ -235,19 +251,9 @@ void TKalvoDPGerarNotaFiscal::CalcularImpostosNota()
     };
     // Rows of one invoice in a withholding exception set, in key order.
     const auto paraCadaExcecao = [&](TnClientDataSet &ds, const std::function<void()> &f) {
-        const QString chaveIndice = L("CODIGOESCRIT;SERIENS;NUMERONS;CODIGOEXCECAO");
-        if (ds.IndexFieldNames().compare(chaveIndice, Qt::CaseInsensitive) != 0)
-            ds.SetIndexFieldNames(chaveIndice);
-        ds.SetRange(chave, chave);
-        const auto fim = qScopeGuard([&] { ds.CancelRange(); });
-        for (ds.First(); !ds.Eof(); ds.Next())
-            f();
+        ParaCadaExcecao(ds, chave, f);
     };
-    const auto temExcecao = [&](TnClientDataSet &ds) {
-        bool tem = false;
-        paraCadaExcecao(ds, [&] { tem = true; });
-        return tem;
-    };
+    const auto temExcecao = [&](TnClientDataSet &ds) { return ParaCadaExcecao(ds, chave, [] {}); };
     const auto gravarValor = [](TnClientDataSet &ds, TnField *campo, const Decimal &v) {
         ds.Edit();
         campo->SetAsDecimal(v);

@@ -339,21 +339,25 @@ void TKalvoDPGerarNotaFiscal::VincularServicoVariavel(int servicoFaturado, int s
     cdsServicoVariavel.AppendRow(v);
 }
 
+int TKalvoDPGerarNotaFiscal::ServicoFaturado(int servico, int &formaQtdade, bool &agrupado)
+{
+    if (!LocalizarServico(servico))
+        return servico;
+    formaQtdade = ValorInt(curServicoEscrit, ixServicoEscrit.FormaQtdade, 1);
+    const int grupo = ValorInt(curServicoEscrit, ixServicoEscrit.CodigoServicoEscritaGrup, 0);
+    if (grupo == 0)
+        return servico;
+    agrupado = true;
+    return grupo;
+}
+
 void TKalvoDPGerarNotaFiscal::AdicionarItemServicoFixo(int servicoOrigem, int cliente, const QString &nomeCliente,
                                                        bool converter, const Decimal &valorInformado)
 {
     const Decimal valor = converter ? ConverterValorMoeda(cliente, servicoOrigem, valorInformado) : valorInformado;
-    int faturado = servicoOrigem;
     bool agrupado = false;
     int formaQtdade = 1;
-    if (LocalizarServico(servicoOrigem)) {
-        formaQtdade = ValorInt(curServicoEscrit, ixServicoEscrit.FormaQtdade, 1);
-        const int grupo = ValorInt(curServicoEscrit, ixServicoEscrit.CodigoServicoEscritaGrup, 0);
-        if (grupo != 0) {
-            faturado = grupo;
-            agrupado = true;
-        }
-    }
+    const int faturado = ServicoFaturado(servicoOrigem, formaQtdade, agrupado);
     QString obs;
     if (!FAdicionandoHonorario && curServicoFixo && !curServicoFixo->Eof()) {
         const QString fmt = QStringLiteral("MM/yyyy");
@@ -497,34 +501,58 @@ void TKalvoDPGerarNotaFiscal::GerarItensNota()
 
 void TKalvoDPGerarNotaFiscal::GerarItensServicoVariavel()
 {
-    TnClientDataSet *c = curServicoVariavel;
+    GerarItensVariaveis(curServicoVariavel, ixServicoVariavel, false);
+}
+
+void TKalvoDPGerarNotaFiscal::GerarItensPresumido()
+{
+    FIndexFieldNameAntes = cdsServicoNotaItem.IndexFieldNames();
+    cdsServicoNotaItem.SetIndexFieldNames(L("CODIGOCLIENTE;CODIGOSERVICOESCRIT;FIXOVARIAVEL;VALORUNITSERVNOTAITEM"));
+    TnClientDataSet *c = FPresumido;
+    const auto col = [c](const char *nome) {
+        const TnField *f = c->FindField(L(nome));
+        return f ? f->Index() : -1;
+    };
+    TnColunasServicoVariavel ix;
+    ix.CodigoCliente = col("CODIGOCLIENTE");
+    ix.CodigoServicoEscrit = col("CODIGOSERVICOESCRIT");
+    ix.QtdadeServVar = col("QTDADESERVVAR");
+    ix.ValorUnitServVar = col("VALORUNITSERVVAR");
+    ix.ValorTotalServVar = col("VALORTOTALSERVVAR");
+    ix.RazaoSocialCliente = col("NOMECLIENTE");
+    ix.ObservServVar = col("OBSERVSERVVAR");
+    ix.DataServVar = col("DATASERVVAR");
+    ix.SeqServVar = col("SEQSERVVAR");
+    GerarItensVariaveis(c, ix, true);
+    cdsServicoNotaItem.SetIndexFieldNames(FIndexFieldNameAntes);
+    IncProgressoTotal();
+}
+
+// The items of variable-service rows. A presumed-income row names its client itself and has no advance
+// situation; a registered variable service takes the name from the client register.
+void TKalvoDPGerarNotaFiscal::GerarItensVariaveis(TnClientDataSet *c, const TnColunasServicoVariavel &ix,
+                                                  bool presumido)
+{
     FProgresso->ConfigurarProgressoParcial(*c, L("Gerando itens do Serviço Variável"));
-    const auto &ix = ixServicoVariavel;
     for (c->First(); !c->Eof(); c->Next()) {
         FProgresso->IncProgressoParcial();
         const int cliente = ValorInt(c, ix.CodigoCliente);
         const int servico = ValorInt(c, ix.CodigoServicoEscrit);
         QString nome;
-        if (LocalizarCliente(cliente))
+        if (presumido)
+            nome = ValorTexto(c, ix.RazaoSocialCliente);
+        else if (LocalizarCliente(cliente))
             nome = ValorTexto(curCliente, ixCliente.RazaoSocialCliente);
-        int faturado = servico;
         Decimal q = ValorDecimal(c, ix.QtdadeServVar);
         int forma = 1;
         bool agrupado = false;
-        if (LocalizarServico(servico)) {
-            forma = ValorInt(curServicoEscrit, ixServicoEscrit.FormaQtdade, 1);
-            const int grupo = ValorInt(curServicoEscrit, ixServicoEscrit.CodigoServicoEscritaGrup, 0);
-            if (grupo != 0) {
-                faturado = grupo;
-                agrupado = true;
-                if (forma == 0)
-                    q = Decimal();
-            }
-        }
+        const int faturado = ServicoFaturado(servico, forma, agrupado);
+        if (agrupado && forma == 0)
+            q = Decimal();
         const Decimal total = ValorDecimal(c, ix.ValorTotalServVar);
         const Decimal u = Nutil::RoundValor(total.Div(q.IsZero() ? Decimal(1) : q, 10), 2);
         const Decimal a = q * Decimal(forma);
-        const int sit = ValorInt(c, ix.SitAntecipacao, 1);
+        const int sit = presumido ? 0 : ValorInt(c, ix.SitAntecipacao, 1);
         const QVariant seq = Valor(c, ix.SeqServVar), data = Valor(c, ix.DataServVar);
         bool achou = false;
         if (FDetalhaItens == 1)
@@ -541,59 +569,4 @@ void TKalvoDPGerarNotaFiscal::GerarItensServicoVariavel()
             InserirItemNota(true, servico, servico, cliente, 0, Decimal(), Decimal(), Decimal(), nome, L("V"),
                             QString(), seq, data);
     }
-}
-
-void TKalvoDPGerarNotaFiscal::GerarItensPresumido()
-{
-    FIndexFieldNameAntes = cdsServicoNotaItem.IndexFieldNames();
-    cdsServicoNotaItem.SetIndexFieldNames(L("CODIGOCLIENTE;CODIGOSERVICOESCRIT;FIXOVARIAVEL;VALORUNITSERVNOTAITEM"));
-    TnClientDataSet *c = FPresumido;
-    const auto col = [c](const char *nome) {
-        const TnField *f = c->FindField(L(nome));
-        return f ? f->Index() : -1;
-    };
-    const int ixCliente = col("CODIGOCLIENTE"), ixServico = col("CODIGOSERVICOESCRIT"), ixQtd = col("QTDADESERVVAR"),
-              ixUnit = col("VALORUNITSERVVAR"), ixTotal = col("VALORTOTALSERVVAR"), ixNome = col("NOMECLIENTE"),
-              ixObs = col("OBSERVSERVVAR"), ixData = col("DATASERVVAR"), ixSeq = col("SEQSERVVAR");
-    FProgresso->ConfigurarProgressoParcial(*c, L("Gerando itens do Serviço Variável"));
-    for (c->First(); !c->Eof(); c->Next()) {
-        FProgresso->IncProgressoParcial();
-        const int cliente = ValorInt(c, ixCliente);
-        const int servico = ValorInt(c, ixServico);
-        const QString nome = ValorTexto(c, ixNome);
-        int faturado = servico;
-        Decimal q = ValorDecimal(c, ixQtd);
-        int forma = 1;
-        bool agrupado = false;
-        if (LocalizarServico(servico)) {
-            forma = ValorInt(curServicoEscrit, ixServicoEscrit.FormaQtdade, 1);
-            const int grupo = ValorInt(curServicoEscrit, ixServicoEscrit.CodigoServicoEscritaGrup, 0);
-            if (grupo != 0) {
-                faturado = grupo;
-                agrupado = true;
-                if (forma == 0)
-                    q = Decimal();
-            }
-        }
-        const Decimal total = ValorDecimal(c, ixTotal);
-        const Decimal u = Nutil::RoundValor(total.Div(q.IsZero() ? Decimal(1) : q, 10), 2);
-        const Decimal a = q * Decimal(forma);
-        const QVariant seq = Valor(c, ixSeq), data = Valor(c, ixData);
-        bool achou = false;
-        if (FDetalhaItens == 1)
-            achou = cdsServicoNotaItem.FindKey({cliente, faturado});
-        else if (FDetalhaItens == 2)
-            achou = cdsServicoNotaItem.FindKey({cliente, faturado, L("V"), Valor(c, ixUnit)});
-        if (achou)
-            SomarItemNota(total, a);
-        else
-            InserirItemNota(false, faturado, servico, cliente, 0, q, u, total, nome, L("V"),
-                            FDetalhaItens == 3 ? ValorTexto(c, ixObs) : QString(), seq, data);
-        VincularServicoVariavel(faturado, servico, u, data, seq, cliente);
-        if (agrupado)
-            InserirItemNota(true, servico, servico, cliente, 0, Decimal(), Decimal(), Decimal(), nome, L("V"),
-                            QString(), seq, data);
-    }
-    cdsServicoNotaItem.SetIndexFieldNames(FIndexFieldNameAntes);
-    IncProgressoTotal();
 }

@@ -226,8 +226,9 @@ TEST_F(DbExcecaoTest, LookupsNameBrowsesThatHoldTheirKeyAndShownColumns)
                 colunas << d.LinkLookupResultField;
             for (const QString &c : colunas)
                 EXPECT_NE(browse->nClientDataSet()->FindField(c), nullptr) << c.toStdString();
-            if (!d.LinkKeyFields.isEmpty())
+            if (!d.LinkKeyFields.isEmpty()) {
                 EXPECT_EQ(d.LinkKeyFields.split(u';').size(), d.LinkLookupKeyFields.split(u';').size());
+            }
             ++verificados;
         }
     }

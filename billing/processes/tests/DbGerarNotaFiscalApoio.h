@@ -182,6 +182,12 @@ class DbGerarNotaBase : public KalvoDbTest
         return nExecutarProcesso(dp, {.Interativo = false});
     }
     TnGerarNotaTeste &P() const { return static_cast<TnGerarNotaTeste &>(*FProcesso); }
+    // A report run: everything is computed in memory, nothing written; its report stays in FRelatorio.
+    TnResultadoExecucao Calcular(const std::map<QString, QString> &mais = {})
+    {
+        FRelatorio = std::make_unique<TnRelatorioTeste>();
+        return Rodar(mais, FRelatorio.get());
+    }
 
     // The message tree as "kind:text".
     QStringList Mensagens() const
@@ -229,6 +235,7 @@ class DbGerarNotaBase : public KalvoDbTest
     }
 
     std::unique_ptr<TnDMPowerParam> FProcesso;
+    std::unique_ptr<TnRelatorioTeste> FRelatorio;
     QStringList FCarregados;
     int FAdmin = 0;
 };

@@ -58,11 +58,6 @@ class DbGerarNotaFiscalBasesTest : public DbGerarNotaBase
                  "values (1, ?, ?, 'B', ?, ?, ?, 100, 1, 1, ?, 1)",
                  {S("B%1").arg(n.numero), n.cliente, n.numero, n.emissao, n.vcto, QDateTime(n.emissao, QTime(8, 0))});
     }
-    TnResultadoExecucao Calcular(const std::map<QString, QString> &mais = {})
-    {
-        FRelatorio = std::make_unique<TnRelatorioTeste>();
-        return Rodar(mais, FRelatorio.get());
-    }
     // "number:IRRF PIS COFINS CSLL" of every working invoice, by number.
     QStringList Retencoes() const
     {
@@ -87,7 +82,6 @@ class DbGerarNotaFiscalBasesTest : public DbGerarNotaBase
         r.sort();
         return r;
     }
-    std::unique_ptr<TnRelatorioTeste> FRelatorio;
 };
 
 TEST_F(DbGerarNotaFiscalBasesTest, SameIssueDateOnly)

@@ -20,11 +20,6 @@ class DbGerarNotaFiscalComplementoTest : public DbGerarNotaBase
         Cliente(100, "Ana");
         Exec("update ESTAB set CODIGOATIVFEDERAL = '6920-6/01'");
     }
-    TnResultadoExecucao Calcular(const std::map<QString, QString> &mais = {})
-    {
-        FRelatorio = std::make_unique<TnRelatorioTeste>();
-        return Rodar(mais, FRelatorio.get());
-    }
     // "nature cnae taxcode provision-place taxation-place" of the run's only complement.
     QString Complemento() const
     {
@@ -37,7 +32,6 @@ class DbGerarNotaFiscalComplementoTest : public DbGerarNotaBase
             .arg(v("NATUREZAOPERACAO"), v("CODIGOCNAESERVICO"), v("CODIGOTRIBMUNICSERVICO"), v("SIGLAESTADOLOCALPREST"),
                  v("CODIGOMUNICLOCALPREST"), v("SIGLAESTADOLOCALTRIB"), v("CODIGOMUNICLOCALTRIB"));
     }
-    std::unique_ptr<TnRelatorioTeste> FRelatorio;
 };
 
 TEST_F(DbGerarNotaFiscalComplementoTest, RulesPerNfseSystem)
@@ -112,8 +106,9 @@ TEST_F(DbGerarNotaFiscalComplementoTest, SituationOfSystem21DependsOnTheEmission
                                              {S("pDataVcto"), S("2015-03-10")}});
         EXPECT_EQ(r.Status, c.aceita ? TnStatusExecucao::Concluido : TnStatusExecucao::Abortado) << r.Mensagem.toStdString();
         EXPECT_EQ(Qtd("SERVICONOTACOMPLEM"), c.aceita ? 1 : 0);
-        if (!c.aceita)
+        if (!c.aceita) {
             EXPECT_TRUE(Mensagens().join(u'\n').contains(S("23/02/2015"))) << Mensagens().join(u'\n').toStdString();
+        }
         Exec("delete from SERVICONOTACOMPLEM");
         Exec("delete from CONTARECEBER");
         Exec("delete from SERVICONOTAITEM");

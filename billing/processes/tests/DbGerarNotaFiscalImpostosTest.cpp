@@ -34,12 +34,6 @@ class DbGerarNotaFiscalImpostosTest : public DbGerarNotaBase
         Exec("update SERVICOESCRIT set IRRF = '1', PIS = '1', COFINS = '1', CSLL = '1', ISS = '1', INSS = '1'");
         Exec("update SERVICOCONTRATO set IRRF = '1', PIS = '1', COFINS = '1', CSLL = '1', INSS = '1'");
     }
-    // A report run: everything is computed in memory, nothing written.
-    TnResultadoExecucao Calcular(const std::map<QString, QString> &mais = {})
-    {
-        FRelatorio = std::make_unique<TnRelatorioTeste>();
-        return Rodar(mais, FRelatorio.get());
-    }
     // The working invoice of the client, one column.
     QVariant Nota(int cliente, const char *coluna) const
     {
@@ -57,7 +51,6 @@ class DbGerarNotaFiscalImpostosTest : public DbGerarNotaBase
             r << nValor::AsDecimal(Nota(cliente, c.toUtf8().constData()), c).Normalized().ToString();
         return r.join(u' ');
     }
-    std::unique_ptr<TnRelatorioTeste> FRelatorio;
 };
 
 // ---------------------------------------------------------------- due dates

@@ -186,9 +186,10 @@ TEST_F(DbGerarNotaFiscalTest, EmissionDateInsideTheWorkingPeriod)
         sel.SetValue(S("DATAEMISSAONS_MENORIGUAL"), fim);
         const TnResultadoExecucao r = Rodar({}, &rel);
         EXPECT_EQ(r.Status == TnStatusExecucao::Concluido, aceita) << r.Mensagem.toStdString();
-        if (!aceita)
+        if (!aceita) {
             EXPECT_EQ(r.Mensagem, S("A data de emissão deve estar dentro do período de trabalho selecionado: %1 a %2.")
                                       .arg(inicio.toString(S("dd/MM/yyyy")), fim.toString(S("dd/MM/yyyy"))));
+        }
     }
 }
 
@@ -772,8 +773,6 @@ TEST_F(DbGerarNotaFiscalTest, ProcessRunWritesTheInvoices)
     Fixo(101, 10, "60.00");
     const TnResultadoExecucao r = Rodar({{S("pNumeroInicialNota"), S("120")}});
     ASSERT_EQ(r.Status, TnStatusExecucao::Concluido) << r.Mensagem.toStdString();
-    if (Qtd("SERVICONOTA") == 0)
-        GTEST_SKIP() << "the writing step is not there yet";
     EXPECT_EQ(Qtd("SERVICONOTA", "CODIGOESCRIT = 1 and SERIENS = 'A' and NUMERONS between 120 and 121"), 2);
     EXPECT_EQ(Qtd("SERVICONOTAITEM", "NUMERONS = 120"), 2);
     EXPECT_EQ(Qtd("SERVICONOTAITEM", "NUMERONS = 121 and SEQSERVNOTAITEM = 1"), 1);

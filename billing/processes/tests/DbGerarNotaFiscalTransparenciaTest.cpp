@@ -39,11 +39,6 @@ class DbGerarNotaFiscalTransparenciaTest : public DbGerarNotaBase
              "CODIGOSERVICOIBPT = ? where CODIGOSERVICOESCRIT = ?",
              {S(usa), lei, aliquota, ibpt, servico});
     }
-    TnResultadoExecucao Calcular()
-    {
-        FRelatorio = std::make_unique<TnRelatorioTeste>();
-        return Rodar({}, FRelatorio.get());
-    }
     QString Observacao() const
     {
         TnClientDataSet &n = P().cdsServicoNota;
@@ -63,7 +58,6 @@ class DbGerarNotaFiscalTransparenciaTest : public DbGerarNotaBase
         return r;
     }
     QLocale FLocaleAntes;
-    std::unique_ptr<TnRelatorioTeste> FRelatorio;
 };
 
 TEST_F(DbGerarNotaFiscalTransparenciaTest, OwnRatesPerServiceAndTheInvoiceAverage)
