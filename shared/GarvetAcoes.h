@@ -8,15 +8,13 @@ namespace Garvet
 
 // The class's actions for `host` from its resource; with `semControleDireito`,
 // the actions made for those hosts are not subject to user rights.
-inline int GerarActions(TnActionList &list, int host, const QString &className, const TnDefAdic &defAdic,
+inline int GerarActions(TnActionList &list, int host, const QString &className, TnDefAdic defAdic,
                         const QString &verificaSelecao, const TnPerModulos &semControleDireito = {})
 {
-    const int antes = list.Count();
-    const int n = nGerarActionsRecurso(list, host, className, defAdic, verificaSelecao);
     if (nRamoAtende(semControleDireito, host))
-        for (int i = antes; i < list.Count(); ++i)
-            list.At(i)->SetControlaDireito(false);
-    return n;
+        for (TnMenuRecurso &m : defAdic.Menus)
+            m.controlaDireito = false;
+    return nGerarActionsRecurso(list, host, className, defAdic, verificaSelecao);
 }
 
 } // namespace Garvet

@@ -231,33 +231,11 @@ void TKalvoDCClienteKzr::GerarPrincAction(TnActionList &list, int host)
 std::unique_ptr<TnDMConexao> TKalvoDCClienteKzr::nSQLConnectionNew()
 {
     auto con = std::make_unique<TnDMConexao>();
-    const TnSettings &s = TnSettings::Instance();
-    const QString driver = s.Value(L("kzr/driver")).toString().trimmed().toLower();
-    if (driver.isEmpty()) {
+    // Without a driver of its own the browse reads the program's database on a connection of its own.
+    if (TnSettings::Instance().Value(L("kzr/driver")).toString().trimmed().isEmpty())
         con->OpenLike(nDMConexao());
-    } else {
-        TnConnectionParams p;
-        if (driver == L("sqlite")) {
-            p.kind = TnTipoCon::SQLite;
-            p.file = s.Value(L("kzr/file")).toString().trimmed();
-            if (p.file.isEmpty())
-                throw EnException(L("Informe o arquivo do banco do Kzr em kzr/file."));
-        } else if (driver == L("postgresql") || driver == L("postgres")) {
-            p.kind = TnTipoCon::PostgreSQL;
-            p.host = s.Value(L("kzr/host")).toString().trimmed();
-            bool ok = false;
-            p.port = s.Value(L("kzr/port"), 5432).toInt(&ok);
-            if (!ok || p.port <= 0 || p.port > 65535)
-                throw EnException(L("Porta inválida em kzr/port."));
-            p.database = s.Value(L("kzr/name")).toString().trimmed();
-            p.user = s.Value(L("kzr/user")).toString().trimmed();
-            p.password = s.Secret(L("kzr/password"));
-        } else {
-            throw EnException(
-                L("Banco de dados \"%1\" desconhecido em kzr/driver (use sqlite ou postgresql).").arg(driver));
-        }
-        con->Open(p);
-    }
+    else
+        con->Open(TnDMConexao::ParamsFromSettings(L("kzr")));
     con->SetUsuario(nDMConexao().CodigoUsuario(), nDMConexao().LoginUsuario());
     return con;
 }

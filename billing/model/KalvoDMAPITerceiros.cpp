@@ -42,26 +42,17 @@ TnTableDeclarer gLoteRPSAPITerceiros([] {
 
 } // namespace
 
-void KalvoAPITerceiros::GerarActions(TnActionList &list, int host, const QString &className, const TnDefAdic &defAdic,
-                                     const QString &verificaSelecao)
-{
-    const int antes = list.Count();
-    nGerarActionsRecurso(list, host, className, defAdic, verificaSelecao);
-    for (int i = antes; i < list.Count(); ++i) {
-        list.At(i)->SetCriarMenu(false);
-        list.At(i)->SetControlaDireito(false);
-    }
-}
-
 namespace
 {
-// Every class of these tables: one action for host 7, index 0, no key lock.
+// Every class of these tables: one action for host 7, index 0, no menu entry, free of
+// user rights; no key lock.
 void Comum(TnRecursoDM &r, const char *categoria, const char *caption)
 {
     r.Caption = L(caption);
     r.PodeAlterarChave = true;
     r.Menu({7}, L(categoria), L(caption), 0);
     r.DefAdic.Menus.last().criarMenu = false;
+    r.SemControleDireito();
 }
 
 void CampoEscritorio(TnRecursoDM &r)

@@ -34,6 +34,7 @@ TnRecursoDM TKalvoDMCONTARECEBERCTB::Recurso()
     r.Caption = L("Prévia Lançamento Contábil");
     r.Menu({7}, L("02 Movimentos\\"), L("Prévia Lançamento Contábil"));
     r.DefAdic.Menus.last().criarMenu = false;
+    r.SemControleDireito();
     r.Campo(L("CODIGOESCRIT")).Requerido().Dicionario(L("CODIGOESCRIT"));
     TnCampoRecurso &doc = r.Campo(L("NUMERODCTOCR")).Requerido().Dicionario(L("NUMERODCTOCR"))
                               .Lookup(L("KalvoDCContaReceber"), L("CODIGOESCRIT;NUMERODCTOCR"), L("NUMERODCTOCR"));
@@ -51,6 +52,7 @@ TnRecursoDM TKalvoDMSERVICONOTACTB::Recurso()
     r.Caption = L("Prévia Lançamento Contábil");
     r.Menu({7}, L("02 Movimentos\\"), L("Prévia Lançamento Contábil"));
     r.DefAdic.Menus.last().criarMenu = false;
+    r.SemControleDireito();
     r.Campo(L("CODIGOESCRIT")).Requerido().Dicionario(L("CODIGOESCRIT"));
     TnCampoRecurso &serie = r.Campo(L("SERIENS")).Requerido().Dicionario(L("SERIENS"))
                                 .Lookup(L("KalvoDCServicoNotaSerie"), L("CODIGOESCRIT;SERIENS"), L("SERIENS"));

@@ -8,7 +8,6 @@ class TKalvoDMCONTARECEBERCTB : public TnDM<TKalvoDMCONTARECEBERCTB>
     Q_OBJECT
   public:
     static TnRecursoDM Recurso();
-    KALVO_ACOES_SEM_DIREITO(TKalvoDMCONTARECEBERCTB)
     QString ChavePrimaria() const override { return QStringLiteral("CODIGOESCRIT;NUMERODCTOCR;FPRCHAVELCTOCTB"); }
 };
 
@@ -17,6 +16,5 @@ class TKalvoDMSERVICONOTACTB : public TnDM<TKalvoDMSERVICONOTACTB>
     Q_OBJECT
   public:
     static TnRecursoDM Recurso();
-    KALVO_ACOES_SEM_DIREITO(TKalvoDMSERVICONOTACTB)
     QString ChavePrimaria() const override { return QStringLiteral("CODIGOESCRIT;NUMERONS;SERIENS;FPRCHAVELCTOCTB"); }
 };

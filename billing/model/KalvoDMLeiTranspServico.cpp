@@ -71,13 +71,8 @@ TnRecursoDM TKalvoDMLEITRANSPSERVICOALIQUOTA::Recurso()
     r.DefAdic.Menus.last().criarMenu = false;
     CamposAliquota(r);
     r.Campo(L("SEQALIQUOTA")).AutoIncrementar();
+    r.SemControleDireito();
     return r;
-}
-
-void TKalvoDMLEITRANSPSERVICOALIQUOTA::GerarPrincAction(TnActionList &list, int host)
-{
-    KalvoLeiTranspActionsLivres(list, host, L("TKalvoDMLEITRANSPSERVICOALIQUOTA"), Recurso().DefAdic,
-                                PegarVerificaSelecao());
 }
 
 // Two rates of one service code and state may not cover exactly the same period.
@@ -130,13 +125,8 @@ TnRecursoDM TKalvoDCLEITRANSPSERVICOALIQUOTA::Recurso()
     r.Campo(L("PERCENTEXPORTIMPORTALIQUOTA")).Label(QString());
     r.Campo(L("CHAVEALIQUOTA")).Tipagem(TnFieldType::String, 10);
     r.Campo(L("FONTEALIQUOTA")).Tipagem(TnFieldType::String, 20);
+    r.SemControleDireito();
     return r;
-}
-
-void TKalvoDCLEITRANSPSERVICOALIQUOTA::GerarPrincAction(TnActionList &list, int host)
-{
-    KalvoLeiTranspActionsLivres(list, host, L("TKalvoDCLEITRANSPSERVICOALIQUOTA"), Recurso().DefAdic,
-                                PegarVerificaSelecao());
 }
 
 KALVO_REGISTER_CLASS(TKalvoDCLEITRANSPSERVICOALIQUOTA);

@@ -18,7 +18,6 @@ class TKalvoDMLEITRANSPSERVICOALIQUOTA : public TnDM<TKalvoDMLEITRANSPSERVICOALI
     Q_OBJECT
   public:
     static TnRecursoDM Recurso();
-    static void GerarPrincAction(TnActionList &list, int host);
     QString ChavePrimaria() const override { return QStringLiteral("CODIGOSERVICOIBPT;SIGLAESTADO;SEQALIQUOTA"); }
     void ValidarDado() override;
 };
@@ -28,6 +27,5 @@ class TKalvoDCLEITRANSPSERVICOALIQUOTA : public TnDM<TKalvoDCLEITRANSPSERVICOALI
     Q_OBJECT
   public:
     static TnRecursoDM Recurso();
-    static void GerarPrincAction(TnActionList &list, int host);
     QString ChavePrimaria() const override { return QStringLiteral("CODIGOSERVICOIBPT;SIGLAESTADO;SEQALIQUOTA"); }
 };

@@ -51,15 +51,6 @@ int KalvoTipoLeiTransparencia(int codigo, TnDMConexao *con)
     return nValor::AsInteger(ds->Fields(0)->Value(), L("TIPO"));
 }
 
-void KalvoLeiTranspActionsLivres(TnActionList &list, int host, const QString &classe, const TnDefAdic &defAdic,
-                                 const QString &verificaSelecao)
-{
-    const int antes = list.Count();
-    nGerarActionsRecurso(list, host, classe, defAdic, verificaSelecao);
-    for (int i = antes; i < list.Count(); ++i)
-        list.At(i)->SetControlaDireito(false);
-}
-
 // ---------------------------------------------------------------- entity
 
 TnRecursoDM TKalvoDMLeiTransparencia::Recurso()
@@ -125,12 +116,8 @@ TnRecursoDM TKalvoDCLeiTransparencia::Recurso()
     TnRecursoDM r = RecursoConsulta();
     r.CommandText = L("select t_t.CODIGOLEITRANSP, t_t.DESCRLEITRANSP from LEITRANSPARENCIA t_t "
                       "order by t_t.CODIGOLEITRANSP");
+    r.SemControleDireito();
     return r;
-}
-
-void TKalvoDCLeiTransparencia::GerarPrincAction(TnActionList &list, int host)
-{
-    KalvoLeiTranspActionsLivres(list, host, L("TKalvoDCLeiTransparencia"), Recurso().DefAdic, PegarVerificaSelecao());
 }
 
 KALVO_REGISTER_CLASS(TKalvoDCLeiTransparencia);
@@ -142,13 +129,8 @@ TnRecursoDM TKalvoDCLeiTransparenciaTipo::Recurso()
                       "order by t_t.CODIGOLEITRANSP")
                         .arg(KalvoSQLTipoLeiTransparencia(L("t_t.DESCRLEITRANSP")));
     r.Campo(L("TIPO")).Label(L("Tipo")).Tipagem(TnFieldType::Integer).Oculto();
+    r.SemControleDireito();
     return r;
-}
-
-void TKalvoDCLeiTransparenciaTipo::GerarPrincAction(TnActionList &list, int host)
-{
-    KalvoLeiTranspActionsLivres(list, host, L("TKalvoDCLeiTransparenciaTipo"), Recurso().DefAdic,
-                                PegarVerificaSelecao());
 }
 
 void TKalvoDCLeiTransparenciaTipo::DataModuleCreate()

@@ -30,7 +30,6 @@ class TKalvoDCLeiTransparencia : public TnDM<TKalvoDCLeiTransparencia>
     Q_OBJECT
   public:
     static TnRecursoDM Recurso();
-    static void GerarPrincAction(TnActionList &list, int host);
     QString ChavePrimaria() const override { return QStringLiteral("CODIGOLEITRANSP"); }
 };
 
@@ -40,11 +39,7 @@ class TKalvoDCLeiTransparenciaTipo : public TnDM<TKalvoDCLeiTransparenciaTipo>
     Q_OBJECT
   public:
     static TnRecursoDM Recurso();
-    static void GerarPrincAction(TnActionList &list, int host);
     QString ChavePrimaria() const override { return QStringLiteral("CODIGOLEITRANSP"); }
     void DataModuleCreate() override;
 };
 
-// Makes the class's menu actions from its resource, free of user rights.
-void KalvoLeiTranspActionsLivres(TnActionList &list, int host, const QString &classe, const TnDefAdic &defAdic,
-                                 const QString &verificaSelecao);

@@ -78,6 +78,7 @@ TnRecursoDM TKalvoDCPessoaFinClienteSegmento::Recurso()
     r.Indexs = {{L("Segmentação"), L("CodigoSegmento")}};
     r.Menu({7}, L("01 Cadastros\\00 Consultas"), L("Segmentação de Clientes"), 1);
     r.DefAdic.Menus.last().criarMenu = false;
+    r.SemControleDireito();
     r.Campo(L("CODIGOPESSOAFIN")).Tipagem(TnFieldType::Integer).Dicionario(L("CODIGOPESSOAFIN"));
     r.Campo(L("DATAINICIOSEGMENTO")).Label(L("Data Início Segmentação")).Tipagem(TnFieldType::Date);
     r.Campo(L("CODIGOSEGMENTO")).Tipagem(TnFieldType::Integer).Dicionario(L("CODIGOSEGMENTO"));

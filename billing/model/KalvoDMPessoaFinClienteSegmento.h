@@ -17,6 +17,5 @@ class TKalvoDCPessoaFinClienteSegmento : public TnDM<TKalvoDCPessoaFinClienteSeg
     Q_OBJECT
   public:
     static TnRecursoDM Recurso();
-    KALVO_ACOES_SEM_DIREITO(TKalvoDCPessoaFinClienteSegmento)
     QString ChavePrimaria() const override { return QStringLiteral("CODIGOPESSOAFIN;DATAINICIOSEGMENTO"); }
 };

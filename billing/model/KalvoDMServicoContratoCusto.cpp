@@ -51,14 +51,10 @@ bool Eh(const TnField *f, const char *name)
 
 const Decimal kCem(100);
 
-// The actions of these classes are free of user rights.
-// The actions of class T from its resource's menu entries, none of them under the user's rights.
-template <class T> void GerarAcoesSemDireito(TnActionList &list, int host)
+// The actions of class T from its resource's menu entries (the classes are no TnDM<T>).
+template <class T> void GerarAcoes(TnActionList &list, int host)
 {
-    const int antes = list.Count();
     nGerarActionsRecurso(list, host, nNomeClasseRegistrada(typeid(T)), T::Recurso().DefAdic, T::PegarVerificaSelecao());
-    for (int i = antes; i < list.Count(); ++i)
-        list.At(i)->SetControlaDireito(false);
 }
 
 void CamposRateio(TnRecursoDM &r)
@@ -244,12 +240,14 @@ TnRecursoDM TKalvoDMSERVICOCONTRATOCUSTO::Recurso()
     r.Campo(L("CODIGOESCRIT")).Dicionario(L("CODIGOESCRIT")).Label(L("Escritório"));
     r.Campo(L("CODIGOCLIENTE")).Dicionario(L("CODIGOCLIENTE")).Label(L("Cliente")).Oculto();
     CamposRateio(r);
+    // The splits and their browses are free of user rights.
+    r.SemControleDireito();
     return r;
 }
 
 void TKalvoDMSERVICOCONTRATOCUSTO::GerarPrincAction(TnActionList &list, int host)
 {
-    GerarAcoesSemDireito<TKalvoDMSERVICOCONTRATOCUSTO>(list, host);
+    GerarAcoes<TKalvoDMSERVICOCONTRATOCUSTO>(list, host);
 }
 
 QStringList TKalvoDMSERVICOCONTRATOCUSTO::CamposGrupo() const
@@ -280,11 +278,6 @@ TnRecursoDM TKalvoDCSERVICOCONTRATOCUSTO::Recurso()
                   L("CODIGOESCRIT;CODIGOCLIENTE;CODIGOCENTROCUSTO"));
 }
 
-void TKalvoDCSERVICOCONTRATOCUSTO::GerarPrincAction(TnActionList &list, int host)
-{
-    GerarAcoesSemDireito<TKalvoDCSERVICOCONTRATOCUSTO>(list, host);
-}
-
 KALVO_REGISTER_CLASS(TKalvoDCSERVICOCONTRATOCUSTO);
 
 // ---------------------------------------------------------------- client split
@@ -301,12 +294,14 @@ TnRecursoDM TKalvoDMPESSOAFINCLIENTECUSTO::Recurso()
     r.DefAdic.Menus.last().criarMenu = false;
     r.Campo(L("CODIGOCLIENTE")).Dicionario(L("CODIGOCLIENTE")).Label(L("Cliente")).Oculto();
     CamposRateio(r);
+    // The splits and their browses are free of user rights.
+    r.SemControleDireito();
     return r;
 }
 
 void TKalvoDMPESSOAFINCLIENTECUSTO::GerarPrincAction(TnActionList &list, int host)
 {
-    GerarAcoesSemDireito<TKalvoDMPESSOAFINCLIENTECUSTO>(list, host);
+    GerarAcoes<TKalvoDMPESSOAFINCLIENTECUSTO>(list, host);
 }
 
 QStringList TKalvoDMPESSOAFINCLIENTECUSTO::CamposGrupo() const
@@ -375,11 +370,6 @@ TnRecursoDM TKalvoDCPESSOAFINCLIENTECUSTO::Recurso()
 {
     return Browse(TKalvoDMPESSOAFINCLIENTECUSTO::Recurso(), L("KalvoDMPESSOAFINCLIENTECUSTO"),
                   L("CODIGOCLIENTE;CODIGOCENTROCUSTO"));
-}
-
-void TKalvoDCPESSOAFINCLIENTECUSTO::GerarPrincAction(TnActionList &list, int host)
-{
-    GerarAcoesSemDireito<TKalvoDCPESSOAFINCLIENTECUSTO>(list, host);
 }
 
 KALVO_REGISTER_CLASS(TKalvoDCPESSOAFINCLIENTECUSTO);

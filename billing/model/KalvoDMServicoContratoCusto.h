@@ -73,7 +73,6 @@ class TKalvoDCSERVICOCONTRATOCUSTO : public TnDM<TKalvoDCSERVICOCONTRATOCUSTO>
     Q_OBJECT
   public:
     static TnRecursoDM Recurso();
-    static void GerarPrincAction(TnActionList &list, int host);
     QString ChavePrimaria() const override
     {
         return QStringLiteral("CODIGOESCRIT;CODIGOCLIENTE;CODIGOSERVICOESCRIT;CODIGOCENTROCUSTO");
@@ -109,7 +108,6 @@ class TKalvoDCPESSOAFINCLIENTECUSTO : public TnDM<TKalvoDCPESSOAFINCLIENTECUSTO>
     Q_OBJECT
   public:
     static TnRecursoDM Recurso();
-    static void GerarPrincAction(TnActionList &list, int host);
     QString ChavePrimaria() const override
     {
         return QStringLiteral("CODIGOCLIENTE;CODIGOSERVICOESCRIT;CODIGOCENTROCUSTO");

@@ -21,16 +21,6 @@ TnTableDeclarer gServicoContratoDoc([] {
 
 } // namespace
 
-int KalvoGerarActionsSemDireito(TnActionList &list, int host, const QString &className, const TnDefAdic &defAdic,
-                                const QString &verificaSelecao)
-{
-    const int antes = list.Count();
-    const int n = nGerarActionsRecurso(list, host, className, defAdic, verificaSelecao);
-    for (int i = antes; i < list.Count(); ++i)
-        list.At(i)->SetControlaDireito(false);
-    return n;
-}
-
 TnRecursoDM TKalvoDMServicoContratoDoc::Recurso()
 {
     TnRecursoDM r;
@@ -39,6 +29,7 @@ TnRecursoDM TKalvoDMServicoContratoDoc::Recurso()
     r.CadCons = L("KalvoDCServicoContratoDoc");
     r.Menu({7}, L("01 Cadastros\\20 Clientes"), L("Documentos Diversos"), 35);
     r.DefAdic.Menus.last().criarMenu = false;
+    r.SemControleDireito();
     r.Campo(L("CODIGOESCRIT")).Requerido().Dicionario(L("CODIGOESCRIT"));
     r.Campo(L("CODIGOCLIENTE")).Requerido().Dicionario(L("CODIGOCLIENTE")).Oculto();
     r.Campo(L("SEQDOC")).Requerido().Dicionario(L("SEQSMALL")).Oculto().AutoIncrementar();
@@ -62,6 +53,7 @@ TnRecursoDM TKalvoDCServicoContratoDoc::Recurso()
     r.Indexs = {{L("Sequência"), L("CODIGOESCRIT;CODIGOCLIENTE;SEQDOC")}};
     r.Menu({7}, L("01 Cadastros\\20 Clientes / Consultas"), L("Documentos Diversos"), 5);
     r.DefAdic.Menus.last().criarMenu = false;
+    r.SemControleDireito();
     r.Campo(L("CODIGOESCRIT")).Tipagem(TnFieldType::SmallInt).Dicionario(L("CODIGOESCRIT"));
     r.Campo(L("CODIGOCLIENTE")).Tipagem(TnFieldType::Integer).Dicionario(L("CODIGOCLIENTE"));
     r.Campo(L("SEQDOC")).Tipagem(TnFieldType::SmallInt).Dicionario(L("SEQSMALL"));

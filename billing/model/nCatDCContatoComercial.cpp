@@ -24,20 +24,13 @@ TnRecursoDM TnCatDCContatoComercial::Recurso()
     r.CommandText = L("select CODIGOCONTATOCOM, NOMECONTATOCOM from CONTATOCOMERCIAL order by CODIGOCONTATOCOM");
     r.Menu({7}, QString(), L("Contato Comercial"));
     r.DefAdic.Menus.last().criarMenu = false;
+    r.SemControleDireito();
     TnCampoRecurso &codigo = r.Campo(L("CODIGOCONTATOCOM")).Label(L("Código Contato Comercial")).Requerido()
                                  .Tipagem(TnFieldType::Integer);
     codigo.Definicao.Hint = L("Código do contato comercial");
     TnCampoRecurso &nome = r.Campo(L("NOMECONTATOCOM")).Label(L("Nome ")).Requerido().Tipagem(TnFieldType::String, 100);
     nome.Definicao.Hint = L("Nome do contato comercial");
     return r;
-}
-
-void TnCatDCContatoComercial::GerarPrincAction(TnActionList &list, int host)
-{
-    const int antes = list.Count();
-    TnDM<TnCatDCContatoComercial>::GerarPrincAction(list, host);
-    for (int i = antes; i < list.Count(); ++i)
-        list.At(i)->SetControlaDireito(false);
 }
 
 TnCatDCContatoComercial::TnCatDCContatoComercial() = default;

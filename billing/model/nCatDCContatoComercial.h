@@ -16,7 +16,6 @@ class TnCatDCContatoComercial : public TnDM<TnCatDCContatoComercial>
     Q_OBJECT
   public:
     static TnRecursoDM Recurso();
-    static void GerarPrincAction(TnActionList &list, int host);
     TnCatDCContatoComercial();
     ~TnCatDCContatoComercial() override;
     QString ChavePrimaria() const override { return QStringLiteral("CODIGOCONTATOCOM"); }

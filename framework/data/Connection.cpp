@@ -65,34 +65,39 @@ TnDMConexao::~TnDMConexao()
         st->Detach(true);
 }
 
-TnDMConexao::Params TnDMConexao::ParamsFromSettings()
+TnDMConexao::Params TnDMConexao::ParamsFromSettings(const QString &grupo)
 {
     const TnSettings &s = TnSettings::Instance();
+    const bool principal = grupo == QLatin1String("database");
+    const auto chave = [&grupo](const char *nome) -> QString { return grupo + QLatin1Char('/') + QLatin1String(nome); };
     Params p;
     const QString driver =
-        s.Value(QStringLiteral("database/driver"), QStringLiteral("sqlite")).toString().trimmed().toLower();
-    if (driver.isEmpty() || driver == QLatin1String("sqlite")) {
+        s.Value(chave("driver"), principal ? QStringLiteral("sqlite") : QString()).toString().trimmed().toLower();
+    if ((principal && driver.isEmpty()) || driver == QLatin1String("sqlite")) {
         p.kind = TnTipoCon::SQLite;
-        p.file = s.Value(QStringLiteral("database/file")).toString().trimmed();
-        if (p.file.isEmpty())
+        p.file = s.Value(chave("file")).toString().trimmed();
+        if (p.file.isEmpty()) {
+            if (!principal)
+                throw EnException(QStringLiteral("Informe o arquivo do banco de dados em %1.").arg(chave("file")));
             p.file = s.DataDir() + QStringLiteral("/kalvo.sqlite");
-        QDir().mkpath(QFileInfo(p.file).absolutePath());
+        }
+        if (principal)
+            QDir().mkpath(QFileInfo(p.file).absolutePath());
     } else if (driver == QLatin1String("postgresql") || driver == QLatin1String("postgres")) {
         p.kind = TnTipoCon::PostgreSQL;
-        p.host = s.Value(QStringLiteral("database/host")).toString().trimmed();
+        p.host = s.Value(chave("host")).toString().trimmed();
         bool ok = false;
-        const int port = s.Value(QStringLiteral("database/port"), 5432).toInt(&ok);
+        const int port = s.Value(chave("port"), 5432).toInt(&ok);
         if (!ok || port <= 0 || port > 65535)
-            throw EnException(QStringLiteral("Porta inválida em database/port."));
+            throw EnException(QStringLiteral("Porta inválida em %1.").arg(chave("port")));
         p.port = port;
-        p.database = s.Value(QStringLiteral("database/name"), QStringLiteral("kalvo")).toString().trimmed();
-        p.user = s.Value(QStringLiteral("database/user")).toString().trimmed();
-        p.password = s.Secret(QStringLiteral("database/password"));
-        p.schema = s.Value(QStringLiteral("database/schema")).toString().trimmed(); // optional: first in search_path
+        p.database = s.Value(chave("name"), principal ? QStringLiteral("kalvo") : QString()).toString().trimmed();
+        p.user = s.Value(chave("user")).toString().trimmed();
+        p.password = s.Secret(chave("password"));
+        p.schema = s.Value(chave("schema")).toString().trimmed(); // optional: first in search_path
     } else {
         throw EnException(
-            QStringLiteral("Banco de dados \"%1\" desconhecido em database/driver (use sqlite ou postgresql).")
-                .arg(driver));
+            QStringLiteral("Banco de dados \"%1\" desconhecido em %2 (use sqlite ou postgresql).").arg(driver, chave("driver")));
     }
     return p;
 }

@@ -44,10 +44,12 @@ class TnDMConexao
     TnDMConexao(const TnDMConexao &) = delete;
     TnDMConexao &operator=(const TnDMConexao &) = delete;
 
-    // Settings "database/driver" (sqlite | postgresql), "database/file",
-    // "database/host", "database/port", "database/name", "database/user",
-    // and the secret "database/password".
-    static Params ParamsFromSettings();
+    // Settings "<grupo>/driver" (sqlite | postgresql), "<grupo>/file",
+    // "<grupo>/host", "<grupo>/port", "<grupo>/name", "<grupo>/user",
+    // "<grupo>/schema" and the secret "<grupo>/password". The program's own
+    // database (group "database") defaults to SQLite in the data folder and
+    // the name "kalvo"; another group must name its driver and file.
+    static Params ParamsFromSettings(const QString &grupo = QStringLiteral("database"));
 
     // Throws EnDatabase; an open connection is closed first.
     void Open(const Params &params);

@@ -120,6 +120,7 @@ int nGerarActionsRecurso(TnActionList &list, int host, const QString &className,
         a->SetSeparador(m.separador);
         a->SetVerificaSelecao(verificaSelecao);
         a->SetCriarMenu(m.criarMenu);
+        a->SetControlaDireito(m.controlaDireito);
         ++n;
     }
     return n;

@@ -68,6 +68,8 @@ struct TnMenuRecurso {
     int imagem = -1;
     bool separador = false;
     bool criarMenu = true;
+    // false: the action is free of the user's rights (anyone signed in may run it).
+    bool controlaDireito = true;
 };
 
 struct TnDefAdic {
@@ -102,6 +104,13 @@ struct TnRecursoDM {
     TnCampoRecurso &Campo(const QString &fieldName);
     const TnCampoRecurso *FindCampo(const QString &fieldName) const;
     TnRecursoDM &Menu(const TnPerModulos &hosts, const QString &categoria, const QString &caption, int index = -1);
+    // Frees the menu entries declared so far of the user's rights.
+    TnRecursoDM &SemControleDireito()
+    {
+        for (TnMenuRecurso &m : DefAdic.Menus)
+            m.controlaDireito = false;
+        return *this;
+    }
 };
 
 // Makes the class's menu actions from its menu entries for the running host:

@@ -30,18 +30,6 @@ Decimal Dec(const char *s)
     return Decimal::Parse(QString::fromLatin1(s));
 }
 
-// The financial module keeps its configuration table: it is loaded as the program loads it.
-class FinanceiroCarregado : public ::testing::Environment
-{
-  public:
-    void SetUp() override
-    {
-        ASSERT_TRUE(TnModuleLoader::CarregarModulos(QStringLiteral(KALVO_BIN_DIR), {QStringLiteral("Tandril")}));
-    }
-};
-[[maybe_unused]] ::testing::Environment *const gFinanceiro =
-    ::testing::AddGlobalTestEnvironment(new FinanceiroCarregado);
-
 // The messages of the configuration rules.
 namespace Texto
 {

@@ -49,15 +49,7 @@ class DbCentroCustoTest : public KalvoDbAdminTest
   protected:
     void SetUp() override
     {
-        // The cost centres and the financial configuration are tables of the financial module.
-        FCarregouTandril = !TnModuleLoader::Carregado(S("Tandril"));
-        if (FCarregouTandril) {
-            ASSERT_TRUE(TnModuleLoader::CarregarModulos(S(KALVO_BIN_DIR), {S("Tandril")}));
-        }
-        // The schema is converted again with the financial module loaded, before the administrator is made.
-        KalvoDbTest::SetUp();
-        nConverterBanco(Con(), [] {});
-        EntrarComoAdministrador();
+        KalvoDbAdminTest::SetUp();
         for (int e : {1, 2})
             Escritorio(e);
         Pessoa(100, "Cliente Cem");
@@ -78,8 +70,6 @@ class DbCentroCustoTest : public KalvoDbAdminTest
     void TearDown() override
     {
         KalvoDbAdminTest::TearDown();
-        if (FCarregouTandril)
-            TnModuleLoader::DescarregarModulo(S("Tandril"));
     }
     // The entity on another user's connection.
     std::unique_ptr<TnDMClientDataSet> AbrirEm(const char *classe, TnDMConexao &con)
@@ -125,7 +115,6 @@ class DbCentroCustoTest : public KalvoDbAdminTest
     {
         return nDMSQLDataSet::PegarQtdRegistro(S(tabela), QString(), cond, params);
     }
-    bool FCarregouTandril = false;
 };
 
 TEST_F(DbCentroCustoTest, ContractSplitProposesTheRemainderAndRefusesAboveOneHundred)

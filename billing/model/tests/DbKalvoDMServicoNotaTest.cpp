@@ -30,29 +30,7 @@ class DbServicoNotaTest : public KalvoDbAdminTest
   protected:
     void SetUp() override
     {
-        // The billing module is loaded for the whole binary (here too when this suite runs on its own).
-        if (!TnModuleLoader::Carregado(S("Moreba"))) {
-            ASSERT_TRUE(TnModuleLoader::CarregarModulos(S(KALVO_BIN_DIR), {S("Moreba")}));
-            FCarregados << S("Moreba");
-        }
-        // The office services register belongs to the shared finance module: when it is not
-        // loaded, this suite declares the columns it reads, for its own tests only.
-        if (!TnSchema::Instance().Find(S("SERVICOESCRIT"))) {
-            TnSchema::Instance().Declare(TnTableDef(S("SERVICOESCRIT"))
-                                             .SmallInt(S("CODIGOSERVICOESCRIT"), true)
-                                             .String(S("DESCRSERVICOESCRIT"), 50, true)
-                                             .Numeric(S("VALORSERVICOESCRIT"), 18, 2, true)
-                                             .SmallInt(S("TIPOSERVICO"), true)
-                                             .Char(S("IRRF"), 1).Char(S("PIS"), 1).Char(S("COFINS"), 1)
-                                             .Char(S("CSLL"), 1).Char(S("ISS"), 1).Char(S("INSS"), 1)
-                                             .Char(S("HONORARIOSALARIO"), 1)
-                                             .Key({S("CODIGOSERVICOESCRIT")}),
-                                         kDonoTeste);
-            FDeclarouServicoEscrit = true;
-        }
-        // The schema is converted again with the declarations above, before the administrator is made.
         KalvoDbTest::SetUp();
-        nConverterBanco(Con(), [] {});
         EntrarComoAdministrador(S("Ana Admin"));
         FUsuario = FAdmin;
         for (int e : {1, 2})
@@ -65,14 +43,7 @@ class DbServicoNotaTest : public KalvoDbAdminTest
     {
         nSetExibirModal(nullptr);
         KalvoDbAdminTest::TearDown();
-        if (FDeclarouServicoEscrit)
-            TnSchema::Instance().Remove(S("SERVICOESCRIT"), kDonoTeste);
-        for (const QString &m : FCarregados)
-            TnModuleLoader::DescarregarModulo(m);
     }
-    static inline const QString kDonoTeste = QStringLiteral("DbServicoNotaTest");
-    QStringList FCarregados;
-    bool FDeclarouServicoEscrit = false;
     static void Servico(int codigo, int tipo)
     {
         Nutildb::ExecutarSQLDireto(S("insert into SERVICOESCRIT (CODIGOSERVICOESCRIT, DESCRSERVICOESCRIT, VALORSERVICOESCRIT, "

@@ -65,12 +65,6 @@ class DbServicosBase : public KalvoDbAdminTest
         for (int c : {100, 200})
             Nutildb::ExecutarSQLDireto(S("insert into SERVICOCONTRATO (CODIGOESCRIT, CODIGOCLIENTE) values (1, ?)"),
                                        {c});
-        // The office services register belongs to the shared finance module, not loaded in this binary.
-        if (!TnSchema::Instance().Find(S("SERVICOESCRIT")))
-            Nutildb::ExecutarSQLDireto(
-                S("create table SERVICOESCRIT (CODIGOSERVICOESCRIT smallint not null primary key, "
-                  "DESCRSERVICOESCRIT varchar(50) not null, COMPLDESCRSERVICOESCRIT varchar(50), "
-                  "VALORSERVICOESCRIT numeric(18,2) not null)"));
         nDMDBXDataModel().Values.SetValue(S("gCodigoEscrit"), S("1"));
     }
     void TearDown() override
@@ -80,18 +74,11 @@ class DbServicosBase : public KalvoDbAdminTest
     }
     static void Servico(int codigo, const char *descr, const char *valor, const char *compl_ = nullptr)
     {
-        const bool completo = TnSchema::Instance().Find(S("SERVICOESCRIT")) != nullptr;
-        if (completo)
-            Nutildb::ExecutarSQLDireto(
-                S("insert into SERVICOESCRIT (CODIGOSERVICOESCRIT, DESCRSERVICOESCRIT, COMPLDESCRSERVICOESCRIT, "
-                  "VALORSERVICOESCRIT, TIPOSERVICO, IRRF, PIS, COFINS, CSLL, ISS, INSS, HONORARIOSALARIO, FORMAQTDADE) "
-                  "values (?, ?, ?, ?, 1, '0', '0', '0', '0', '0', '0', '0', 1)"),
-                {codigo, S(descr), compl_ ? QVariant(S(compl_)) : QVariant(), Dec(valor).ToVariant()});
-        else
-            Nutildb::ExecutarSQLDireto(
-                S("insert into SERVICOESCRIT (CODIGOSERVICOESCRIT, DESCRSERVICOESCRIT, "
-                  "COMPLDESCRSERVICOESCRIT, VALORSERVICOESCRIT) values (?, ?, ?, ?)"),
-                {codigo, S(descr), compl_ ? QVariant(S(compl_)) : QVariant(), Dec(valor).ToVariant()});
+        Nutildb::ExecutarSQLDireto(
+            S("insert into SERVICOESCRIT (CODIGOSERVICOESCRIT, DESCRSERVICOESCRIT, COMPLDESCRSERVICOESCRIT, "
+              "VALORSERVICOESCRIT, TIPOSERVICO, IRRF, PIS, COFINS, CSLL, ISS, INSS, HONORARIOSALARIO, FORMAQTDADE) "
+              "values (?, ?, ?, ?, 1, '0', '0', '0', '0', '0', '0', '0', 1)"),
+            {codigo, S(descr), compl_ ? QVariant(S(compl_)) : QVariant(), Dec(valor).ToVariant()});
     }
     // A user who may open `classes` and holds `direitos`, signed in on the connection.
     int Usuario(const QStringList &classes, const QStringList &direitos = {})

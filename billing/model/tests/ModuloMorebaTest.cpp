@@ -6,6 +6,7 @@
 #include "framework/modules/Action.h"
 #include "framework/modules/MenuModel.h"
 #include "framework/modules/Selecao.h"
+#include "billing/model/tests/ModulosFaturamento.h"
 
 #include <gtest/gtest.h>
 
@@ -14,17 +15,14 @@ namespace
 
 const QString kModulo = QStringLiteral("Moreba");
 
-// Every test of this binary runs with the billing library loaded, as in the program
-// (before the first database is made, so its tables are in the schema), beside the
-// shared finance and financial libraries whose tables it reads (clients, office
-// services, financial configuration).
+// Every test of this binary runs with the libraries loaded as in the program (before the
+// first database is made, so their tables are in the schema).
 class MorebaCarregado : public ::testing::Environment
 {
   public:
     void SetUp() override
     {
-        ASSERT_TRUE(TnModuleLoader::CarregarModulos(QStringLiteral(KALVO_BIN_DIR),
-                                                    {kModulo, QStringLiteral("Garvet"), QStringLiteral("Tandril")}));
+        ASSERT_TRUE(TnModuleLoader::CarregarModulos(QStringLiteral(KALVO_BIN_DIR), ModulosFaturamento()));
     }
     void TearDown() override
     {

@@ -53,17 +53,9 @@ class DbGerarNotaBase : public KalvoDbTest
   protected:
     void SetUp() override
     {
-        // Clients and the office services register belong to the shared finance module, the office's
-        // financial configuration to the financial module.
-        for (const char *m : {"Garvet", "Tandril"})
-            if (!TnModuleLoader::Carregado(S(m))) {
-                ASSERT_TRUE(TnModuleLoader::CarregarModulos(S(KALVO_BIN_DIR), {S(m)}));
-                FCarregados << S(m);
-            }
         KalvoDbTest::SetUp();
         if (HasFatalFailure() || IsSkipped())
             return;
-        nConverterBanco(Con(), [] {});
         nSenha::SetParametrosParaTestes({1, 64, 1});
         FAdmin = nUsuarios().CriarPrimeiroAdministrador(S("admin"), S("senha-de-teste")).codigo;
         Con().SetUsuario(FAdmin, S("admin"));
@@ -83,8 +75,6 @@ class DbGerarNotaBase : public KalvoDbTest
         nDMDBXDataModel().Clear();
         nSenha::SetParametrosParaTestes({});
         KalvoDbTest::TearDown();
-        for (auto it = FCarregados.crbegin(); it != FCarregados.crend(); ++it)
-            TnModuleLoader::DescarregarModulo(*it);
     }
 
     static void Exec(const char *sql, const QVariantList &p = {}) { Nutildb::ExecutarSQLDireto(S(sql), p); }
@@ -236,7 +226,6 @@ class DbGerarNotaBase : public KalvoDbTest
 
     std::unique_ptr<TnDMPowerParam> FProcesso;
     std::unique_ptr<TnRelatorioTeste> FRelatorio;
-    QStringList FCarregados;
     int FAdmin = 0;
 };
 

@@ -1,6 +1,7 @@
 // The invoice generation on a database: its menu action, the panel rules, the checks before anything is read,
 // the source rows each run reads, the items built from them, the split into numbered invoices and the run modes.
 #include "billing/processes/tests/DbGerarNotaFiscalApoio.h"
+#include "billing/model/tests/ModulosFaturamento.h"
 
 #include "framework/modules/Action.h"
 #include "framework/modules/LinhaComando.h"
@@ -894,8 +895,8 @@ TEST(LinhaComandoGerarNotaFiscal, BillsAnOfficeWithoutAWindow)
     }
     nDMDBXDataModel().Clear();
     nSenha::SetParametrosParaTestes({});
-    // The rest of this binary runs with the billing library loaded again.
-    ASSERT_TRUE(TnModuleLoader::CarregarModulos(S(KALVO_BIN_DIR), {S("Moreba")}));
+    // The rest of this binary runs with its libraries loaded again.
+    ASSERT_TRUE(TnModuleLoader::CarregarModulos(S(KALVO_BIN_DIR), ModulosFaturamento()));
 }
 
 } // namespace

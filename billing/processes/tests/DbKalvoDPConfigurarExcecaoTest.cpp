@@ -62,15 +62,7 @@ class DbConfigurarExcecaoTest : public KalvoDbAdminTest
   protected:
     void SetUp() override
     {
-        // The office services register is the shared finance module's.
-        FCarregouGarvet = !TnModuleLoader::Carregado(S("Garvet"));
-        if (FCarregouGarvet) {
-            ASSERT_TRUE(TnModuleLoader::CarregarModulos(S(KALVO_BIN_DIR), {S("Garvet")}));
-        }
-        // The schema is converted again with the shared module loaded, before the administrator is made.
-        KalvoDbTest::SetUp();
-        nConverterBanco(Con(), [] {});
-        EntrarComoAdministrador();
+        KalvoDbAdminTest::SetUp();
         for (int s = 1; s <= 5; ++s)
             Nutildb::ExecutarSQLDireto(
                 S("insert into SERVICOESCRIT (CODIGOSERVICOESCRIT, DESCRSERVICOESCRIT, VALORSERVICOESCRIT, IRRF, "
@@ -93,8 +85,6 @@ class DbConfigurarExcecaoTest : public KalvoDbAdminTest
     void TearDown() override
     {
         KalvoDbAdminTest::TearDown();
-        if (FCarregouGarvet)
-            TnModuleLoader::DescarregarModulo(S("Garvet"));
     }
     static void Gravar(const QString &sigla, int excecao, int servico, int base, TnDMConexao *con = nullptr)
     {
@@ -145,7 +135,6 @@ class DbConfigurarExcecaoTest : public KalvoDbAdminTest
         p.nClientDataSet().FieldByName(Base(p))->SetValue(base);
         p.nClientDataSet().Post();
     }
-    bool FCarregouGarvet = false;
 };
 
 TEST_F(DbConfigurarExcecaoTest, GridListsEveryServiceWithItsStoredSettingInServiceOrder)

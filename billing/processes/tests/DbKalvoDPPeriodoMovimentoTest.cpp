@@ -10,6 +10,7 @@
 #include "framework/modules/Selecao.h"
 #include "framework/users/Rights.h"
 #include "framework/users/Users.h"
+#include "billing/model/tests/ModulosFaturamento.h"
 #include "tests/support/DbTest.h"
 
 #include <QTemporaryDir>
@@ -201,8 +202,8 @@ TEST(LinhaComandoPeriodoMovimento, ChoosesThePeriodWithoutAWindow)
 
     nDMDBXDataModel().Clear();
     nSenha::SetParametrosParaTestes({});
-    // The rest of this binary runs with the billing library loaded again.
-    ASSERT_TRUE(TnModuleLoader::CarregarModulos(S(KALVO_BIN_DIR), {S("Moreba")}));
+    // The rest of this binary runs with its libraries loaded again.
+    ASSERT_TRUE(TnModuleLoader::CarregarModulos(S(KALVO_BIN_DIR), ModulosFaturamento()));
 }
 
 } // namespace

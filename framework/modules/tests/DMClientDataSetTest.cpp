@@ -165,6 +165,17 @@ TEST_F(DbDMClientDataSetTest, FieldsSelectAndClassOperationsComeFromTheResource)
     EXPECT_EQ(host99.At(0)->Name(), QStringLiteral("actTTesteDMContrato"));
     EXPECT_EQ(host7.Count(), 0);
 
+    EXPECT_TRUE(host99.At(0)->ControlaDireito());
+
+    // Entries declared before SemControleDireito make actions anyone may run; later ones stay under rights.
+    TnRecursoDM r;
+    r.Menu({99}, QStringLiteral("01 Cadastros"), QStringLiteral("Livre")).SemControleDireito();
+    r.Menu({99}, QStringLiteral("01 Cadastros"), QStringLiteral("Controlada"));
+    TnActionList acoes;
+    ASSERT_EQ(nGerarActionsRecurso(acoes, 99, QStringLiteral("TTesteDMContrato"), r.DefAdic, QString()), 2);
+    EXPECT_FALSE(acoes.At(0)->ControlaDireito());
+    EXPECT_TRUE(acoes.At(1)->ControlaDireito());
+
     // No menu entry for any host: no action, but it can be created by name.
     TnActionList semMenu;
     TTesteDMSemMenu::GerarPrincAction(semMenu, 99);
