@@ -51,12 +51,6 @@ bool Eh(const TnField *f, const char *name)
 
 const Decimal kCem(100);
 
-// The actions of class T from its resource's menu entries (the classes are no TnDM<T>).
-template <class T> void GerarAcoes(TnActionList &list, int host)
-{
-    nGerarActionsRecurso(list, host, nNomeClasseRegistrada(typeid(T)), T::Recurso().DefAdic, T::PegarVerificaSelecao());
-}
-
 void CamposRateio(TnRecursoDM &r)
 {
     r.Campo(L("CODIGOSERVICOESCRIT"))
@@ -245,11 +239,6 @@ TnRecursoDM TKalvoDMSERVICOCONTRATOCUSTO::Recurso()
     return r;
 }
 
-void TKalvoDMSERVICOCONTRATOCUSTO::GerarPrincAction(TnActionList &list, int host)
-{
-    GerarAcoes<TKalvoDMSERVICOCONTRATOCUSTO>(list, host);
-}
-
 QStringList TKalvoDMSERVICOCONTRATOCUSTO::CamposGrupo() const
 {
     return {L("CODIGOESCRIT"), L("CODIGOCLIENTE")};
@@ -297,11 +286,6 @@ TnRecursoDM TKalvoDMPESSOAFINCLIENTECUSTO::Recurso()
     // The splits and their browses are free of user rights.
     r.SemControleDireito();
     return r;
-}
-
-void TKalvoDMPESSOAFINCLIENTECUSTO::GerarPrincAction(TnActionList &list, int host)
-{
-    GerarAcoes<TKalvoDMPESSOAFINCLIENTECUSTO>(list, host);
 }
 
 QStringList TKalvoDMPESSOAFINCLIENTECUSTO::CamposGrupo() const

@@ -47,16 +47,11 @@ class TKalvoDMRateioCentroCusto : public TnDMClientDataSet
     void ProporPercentual();
 };
 
-class TKalvoDMSERVICOCONTRATOCUSTO : public TKalvoDMRateioCentroCusto
+class TKalvoDMSERVICOCONTRATOCUSTO : public TnDM<TKalvoDMSERVICOCONTRATOCUSTO, TKalvoDMRateioCentroCusto>
 {
     Q_OBJECT
   public:
     static TnRecursoDM Recurso();
-    static int PegarTipoObjeto() { return 1; }
-    static QString PegarVerificaSelecao() { return Recurso().DefAdic.VerificaSelecao; }
-    static void GerarPrincAction(TnActionList &list, int host);
-    TnRecursoDM RecursoDM() const override { return Recurso(); }
-    int TipoObjeto() const override { return 1; }
     QString ChavePrimaria() const override
     {
         return QStringLiteral("CODIGOESCRIT;CODIGOCLIENTE;CODIGOSERVICOESCRIT;CODIGOCENTROCUSTO");
@@ -79,16 +74,11 @@ class TKalvoDCSERVICOCONTRATOCUSTO : public TnDM<TKalvoDCSERVICOCONTRATOCUSTO>
     }
 };
 
-class TKalvoDMPESSOAFINCLIENTECUSTO : public TKalvoDMRateioCentroCusto
+class TKalvoDMPESSOAFINCLIENTECUSTO : public TnDM<TKalvoDMPESSOAFINCLIENTECUSTO, TKalvoDMRateioCentroCusto>
 {
     Q_OBJECT
   public:
     static TnRecursoDM Recurso();
-    static int PegarTipoObjeto() { return 1; }
-    static QString PegarVerificaSelecao() { return Recurso().DefAdic.VerificaSelecao; }
-    static void GerarPrincAction(TnActionList &list, int host);
-    TnRecursoDM RecursoDM() const override { return Recurso(); }
-    int TipoObjeto() const override { return 1; }
     QString ChavePrimaria() const override
     {
         return QStringLiteral("CODIGOCLIENTE;CODIGOSERVICOESCRIT;CODIGOCENTROCUSTO");

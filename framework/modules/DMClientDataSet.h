@@ -288,11 +288,12 @@ class TnDMClientDataSet : public TnComponent
     QMap<int, QStringList> FNumerados;
 };
 
-// What a class derives from: TnDM<TKalvoDMServicoContrato>. Supplies the
+// What a class derives from: TnDM<TKalvoDMServicoContrato>, or TnDM<T, B> when
+// it builds on a shared base B (itself a TnDMClientDataSet). Supplies the
 // class-level operations from T::Recurso() (T may hide any of them):
 // GerarPrincAction from the menu entries, PegarVerificaSelecao from DefAdic,
 // PegarTipoObjeto 2 for a read-only grid (ntfConGrid), else 1.
-template <class T> class TnDM : public TnDMClientDataSet
+template <class T, class Base = TnDMClientDataSet> class TnDM : public Base
 {
   public:
     static int PegarTipoObjeto() { return T::Recurso().TipoForm == ntfConGrid ? 2 : 1; }
