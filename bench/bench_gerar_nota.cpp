@@ -29,7 +29,10 @@
 namespace
 {
 
-QString L(const char *s) { return QString::fromUtf8(s); }
+QString L(const char *s)
+{
+    return QString::fromUtf8(s);
+}
 
 // Peak resident memory of this process so far, in MiB.
 double PicoMemoriaMiB()
@@ -58,7 +61,8 @@ void Preencher(int n)
     con.StartTransaction();
     const auto exec = [](const char *sql, const QVariantList &p = {}) { Nutildb::ExecutarSQLDireto(L(sql), p); };
     exec("insert into EMPRESA (CODIGOEMPRESA, NOMEEMPRESA) values (1, 'Empresa')");
-    exec("insert into ESTAB (CODIGOEMPRESA, CODIGOESTAB, NOMEESTAB, SIGLAESTADO, CODIGOMUNIC) values (1, 1, 'M', 'SP', 1)");
+    exec("insert into ESTAB (CODIGOEMPRESA, CODIGOESTAB, NOMEESTAB, SIGLAESTADO, CODIGOMUNIC) values (1, 1, 'M', 'SP', "
+         "1)");
     exec("insert into ESCRITORIO (CODIGOESCRIT, NOMEESCRIT, CODIGOEMPRESA, CODIGOESTAB) values (1, 'Um', 1, 1)");
     exec("insert into CFGESCRITORIO (CODIGOESCRIT, DETALHASERVICOSNF, SISTEMANFSE) values (1, 3, 0)");
     for (int s : {10, 11, 12})
@@ -73,15 +77,17 @@ void Preencher(int n)
     TnSQLDataSet contrato(L("insert into SERVICOCONTRATO (CODIGOESCRIT, CODIGOCLIENTE, IRRF, PIS, COFINS, CSLL, INSS, "
                             "HONORARIOBALANCO, CODIGOCAIXACONTA, DIAVCTO, VENCIMENTOFIXOVAR, VCTOSABDOMFER) "
                             "values (1, ?, '0', '0', '0', '0', '0', '0', 1, 10, 0, 0)"));
-    TnSQLDataSet fixo(L("insert into SERVICOFIXO (CODIGOESCRIT, CODIGOCLIENTE, CODIGOSERVICOESCRIT, COMPETINICIALVALID, "
-                        "VALORSERVICOFIXO, VALORANTERIORSERVICO, PERIODOSERVICOFIXO, PODEDUPLICARSN) "
-                        "values (1, ?, ?, ?, ?, 0, '1;2;3;4;5;6;7;8;9;10;11;12', '0')"));
+    TnSQLDataSet fixo(
+        L("insert into SERVICOFIXO (CODIGOESCRIT, CODIGOCLIENTE, CODIGOSERVICOESCRIT, COMPETINICIALVALID, "
+          "VALORSERVICOFIXO, VALORANTERIORSERVICO, PERIODOSERVICOFIXO, PODEDUPLICARSN) "
+          "values (1, ?, ?, ?, ?, 0, '1;2;3;4;5;6;7;8;9;10;11;12', '0')"));
     for (int c = 1; c <= n; ++c) {
         pessoa.ExecSQL({c, L("Cliente %1").arg(c)});
         cliente.ExecSQL({c});
         contrato.ExecSQL({c});
         for (int s : {10, 11, 12})
-            fixo.ExecSQL({c, s, QDate(2024, 1, 1), Decimal::Parse(QString(QString::number(c % 97 + s) + L(".50"))).ToVariant()});
+            fixo.ExecSQL(
+                {c, s, QDate(2024, 1, 1), Decimal::Parse(QString(QString::number(c % 97 + s) + L(".50"))).ToVariant()});
     }
     con.Commit();
 }
@@ -131,9 +137,9 @@ double InserirDireto(const QString &origem, const QString &destino, const std::v
         const QByteArray nome = t.nome.toUtf8();
         sqlite3_bind_text(st, 1, nome.constData(), -1, SQLITE_TRANSIENT);
         while (sqlite3_step(st) == SQLITE_ROW)
-            Check(sqlite3_exec(db, reinterpret_cast<const char *>(sqlite3_column_text(st, 0)), nullptr, nullptr,
-                               nullptr),
-                  db, "create");
+            Check(
+                sqlite3_exec(db, reinterpret_cast<const char *>(sqlite3_column_text(st, 0)), nullptr, nullptr, nullptr),
+                db, "create");
         sqlite3_finalize(st);
     }
     sqlite3_close(src);
@@ -220,11 +226,17 @@ Resultado Medir(int n, const QString &pastaModulos)
             std::exit(1);
         }
         dp->Configurar();
-        const std::pair<const char *, const char *> valores[] = {
-            {"pGerarValorServicoFixo", "1"}, {"pGerarValoresServicoVariavel", "0"}, {"pHonorarioBalanco", "0"},
-            {"pDataBase", "2024-03-15"},     {"pDataEmissao", "2024-03-15"},       {"pCodigoEscrit", "1"},
-            {"pSerie", "A"},                 {"pNumeroInicialNota", "1"},          {"pFormaPgto", "2"},
-            {"pDesconsidDataVcto", "1"},     {"pDataVcto", "2024-03-25"}};
+        const std::pair<const char *, const char *> valores[] = {{"pGerarValorServicoFixo", "1"},
+                                                                 {"pGerarValoresServicoVariavel", "0"},
+                                                                 {"pHonorarioBalanco", "0"},
+                                                                 {"pDataBase", "2024-03-15"},
+                                                                 {"pDataEmissao", "2024-03-15"},
+                                                                 {"pCodigoEscrit", "1"},
+                                                                 {"pSerie", "A"},
+                                                                 {"pNumeroInicialNota", "1"},
+                                                                 {"pFormaPgto", "2"},
+                                                                 {"pDesconsidDataVcto", "1"},
+                                                                 {"pDataVcto", "2024-03-25"}};
         for (const auto &[alias, valor] : valores)
             dp->Param(L(alias)).SetAsString(L(valor));
         return dp;

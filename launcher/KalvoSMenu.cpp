@@ -79,7 +79,8 @@ void TKalvoSMenu::CriarBtnToolBar()
     if (ToolBtnnDMSelecao())
         ToolBtnnDMSelecao()->setText(QStringLiteral("Escritório"));
     const bool comHoskel = QFileInfo::exists(QDir(PastaPrograma()).filePath(ArquivoHoskel()));
-    CriarToolButtonMain(PeriodoMovimento, QStringLiteral("Selecionar Período Movimento"), false, QStringLiteral("Período"));
+    CriarToolButtonMain(PeriodoMovimento, QStringLiteral("Selecionar Período Movimento"), false,
+                        QStringLiteral("Período"));
     CriarToolButtonMain(QStringLiteral("TnMobDMPESSOA"), QString(), false, QString());
     CriarToolButtonMain(QStringLiteral("TKalvoDMCaixaConta"), QStringLiteral("Contas"), true, QStringLiteral("Contas"));
     CriarToolButtonMain(QStringLiteral("TKalvoDMContaReceber"), QStringLiteral("Contas a Receber"), true,
@@ -136,5 +137,6 @@ void TKalvoSMenu::ConfigurarVisualMenu()
     const TnAction *importar = MenuModel().ActionDaClasse(ImportarPlanoEspec);
     const bool pode = !importar || nTemDireitoAction(*importar);
     EdEnabledAction(ImportarPlanoEspec, pode);
-    EdEnabledMenu(QStringLiteral("Movimentos"), QStringLiteral("Importação do Plano Específico para Caixa Plano"), pode);
+    EdEnabledMenu(QStringLiteral("Movimentos"), QStringLiteral("Importação do Plano Específico para Caixa Plano"),
+                  pode);
 }

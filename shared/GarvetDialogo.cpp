@@ -5,8 +5,8 @@
 #include "framework/core/Exceptions.h"
 #include "framework/core/Hooks.h"
 #include "framework/data/SQLDataSet.h"
-#include "framework/modules/ExibirModal.h"
 #include "framework/modules/DMClientDataSet.h"
+#include "framework/modules/ExibirModal.h"
 #include "framework/modules/PowerParam.h"
 
 TnFrmGradeGarvet::TnFrmGradeGarvet() : FTabela(std::make_unique<TnClientDataSet>()) {}

@@ -1,4 +1,5 @@
-// Client entity: table, resource, defaults from the establishment, state-registration mask and rules, and the client's contracts kept in step.
+// Client entity: table, resource, defaults from the establishment, state-registration mask and rules, and the client's
+// contracts kept in step.
 #include "shared/KalvoDMPessoaFinCliente.h"
 
 #include "framework/core/Dialogs.h"
@@ -15,14 +16,18 @@
 namespace
 {
 
-QString L(const char *s) { return QString::fromUtf8(s); }
+QString L(const char *s)
+{
+    return QString::fromUtf8(s);
+}
 
 TnTableDeclarer gPessoaFinCliente([] {
     return TnTableDef(L("PESSOAFINCLIENTE"))
         .Integer(L("CODIGOPESSOAFIN"), true)
         .String(L("PAGINAINTERNETCLIENTE"), 100)
         .Date(L("DATAINICIOATIVCLIENTE"))
-        .Char(L("PRODUTRURAL"), 1, true).Default(L("'0'"))
+        .Char(L("PRODUTRURAL"), 1, true)
+        .Default(L("'0'"))
         .String(L("INSCRPROD"), 25)
         .String(L("INSCRESTAD"), 25)
         .Char(L("IRRF"), 1, true)
@@ -55,16 +60,30 @@ TnTableDeclarer gCategEmpresaCliente([] {
         .Key({L("CODIGOCATEGEMPRESACLIENTE")});
 });
 
-bool Eh(const TnField *f, const char *name) { return f && f->FieldName().compare(L(name), Qt::CaseInsensitive) == 0; }
+bool Eh(const TnField *f, const char *name)
+{
+    return f && f->FieldName().compare(L(name), Qt::CaseInsensitive) == 0;
+}
 
 const QStringList kSimNao = {QStringLiteral("Não=0"), QStringLiteral("Sim=1")};
 
 // The defaults a client's contracts take from it, in the order they are carried.
-const QStringList kPadroesContrato = {L("DIAVCTO"), L("IRRF"), L("PIS"), L("COFINS"), L("CSLL"), L("INSS"),
-                                      L("HONORARIOBALANCO"), L("CODIGOCAIXACONTA"), L("VCTOSABDOMFER"),
-                                      L("VENCIMENTOFIXOVAR"), L("LOCALPRESTACAOSERVICO")};
+const QStringList kPadroesContrato = {L("DIAVCTO"),
+                                      L("IRRF"),
+                                      L("PIS"),
+                                      L("COFINS"),
+                                      L("CSLL"),
+                                      L("INSS"),
+                                      L("HONORARIOBALANCO"),
+                                      L("CODIGOCAIXACONTA"),
+                                      L("VCTOSABDOMFER"),
+                                      L("VENCIMENTOFIXOVAR"),
+                                      L("LOCALPRESTACAOSERVICO")};
 
-bool DigitoMascara(QChar c) { return c == u'9' || c == u'0' || c == u'#'; }
+bool DigitoMascara(QChar c)
+{
+    return c == u'9' || c == u'0' || c == u'#';
+}
 
 QString Digitos(const QString &s)
 {
@@ -75,7 +94,10 @@ QString Digitos(const QString &s)
     return out;
 }
 
-QString DiaZeroSeVazio(const QVariant &v) { return v.isNull() ? QString() : v.toString().trimmed(); }
+QString DiaZeroSeVazio(const QVariant &v)
+{
+    return v.isNull() ? QString() : v.toString().trimmed();
+}
 
 } // namespace
 
@@ -156,16 +178,24 @@ TnRecursoDM TKalvoDMPessoaFinCliente::Recurso()
     r.DefAdic.Menus.last().criarMenu = false;
 
     {
-        TnCampoRecurso &c = r.Campo(L("CODIGOPESSOAFIN")).Label(L("Cliente")).Requerido()
-                                .Dicionario(L("CODIGOPESSOAFIN")).Faixa(1, 999999999)
+        TnCampoRecurso &c = r.Campo(L("CODIGOPESSOAFIN"))
+                                .Label(L("Cliente"))
+                                .Requerido()
+                                .Dicionario(L("CODIGOPESSOAFIN"))
+                                .Faixa(1, 999999999)
                                 .Lookup(L("nMobDCPESSOA"), L("CODIGOPESSOAFIN"), L("NOME"));
         c.Definicao.LinkKeyFields = L("CODIGOPESSOAFIN");
     }
     r.Campo(L("PAGINAINTERNETCLIENTE")).Label(L("Página Internet")).Dicionario(L("PAGINAINTERESTAB"));
     r.Campo(L("DATAINICIOATIVCLIENTE")).Label(L("Data Início Atividades")).Controle(ntcActData);
-    r.Campo(L("PRODUTRURAL")).Label(L("Agropecuário")).Requerido().Dicionario(L("DICSIMNAO")).Combo(kSimNao)
+    r.Campo(L("PRODUTRURAL"))
+        .Label(L("Agropecuário"))
+        .Requerido()
+        .Dicionario(L("DICSIMNAO"))
+        .Combo(kSimNao)
         .Definicao.Hint = L("Cliente é produtor rural, informe \"Sim\" caso contrário informe \"Não\"");
-    r.Campo(L("INSCRPROD")).Label(L("Inscrição Produtor")).Definicao.Hint = L("Informe o número da inscrição de produtor");
+    r.Campo(L("INSCRPROD")).Label(L("Inscrição Produtor")).Definicao.Hint =
+        L("Informe o número da inscrição de produtor");
     {
         TnCampoRecurso &c = r.Campo(L("INSCRESTAD")).Label(L("Inscrição Estadual"));
         c.Definicao.Hint = L("Informe o número da inscrição estadual do cliente");
@@ -176,26 +206,45 @@ TnRecursoDM TKalvoDMPessoaFinCliente::Recurso()
     r.Campo(L("COFINS")).Label(L("Retém COFINS")).Requerido().Dicionario(L("COFINS")).Combo(kSimNao);
     r.Campo(L("CSLL")).Label(L("Retém CSLL")).Requerido().Dicionario(L("CSLL")).Combo(kSimNao);
     r.Campo(L("INSS")).Label(L("Retém INSS")).Requerido().Dicionario(L("INSS")).Combo(kSimNao);
-    r.Campo(L("HONORARIOBALANCO")).Label(L("Honorário Balanço")).Requerido().Dicionario(L("HONORARIOBALANCO")).Combo(kSimNao);
+    r.Campo(L("HONORARIOBALANCO"))
+        .Label(L("Honorário Balanço"))
+        .Requerido()
+        .Dicionario(L("HONORARIOBALANCO"))
+        .Combo(kSimNao);
     {
-        TnCampoRecurso &c = r.Campo(L("CODIGOCAIXACONTA")).Label(L("Conta Caixa")).Requerido()
-                                .Dicionario(L("CODIGOCAIXACONTA")).Lookup(L("KalvoDCCaixaConta"), L("CODIGOCAIXACONTA"));
+        TnCampoRecurso &c = r.Campo(L("CODIGOCAIXACONTA"))
+                                .Label(L("Conta Caixa"))
+                                .Requerido()
+                                .Dicionario(L("CODIGOCAIXACONTA"))
+                                .Lookup(L("KalvoDCCaixaConta"), L("CODIGOCAIXACONTA"));
         c.Definicao.LinkKeyFields = L("CODIGOCAIXACONTA");
     }
     r.Campo(L("DIAVCTO")).Label(L("Dia Vencimento")).Dicionario(L("DIAVCTO"));
-    r.Campo(L("VENCIMENTOFIXOVAR")).Label(L("Tipo Vencimento")).Requerido().Dicionario(L("VENCIMENTOFIXOVAR"))
-        .Combo({L("Dias a partir da data base=0"), L("Dia fixo no mês da data base=1"),
-                L("Dia fixo no mês seguinte=2"), L("Dias corridos=3")});
-    r.Campo(L("VCTOSABDOMFER")).Label(L("Vencimento em Sábado, Domingo ou Feriado")).Requerido()
-        .Dicionario(L("VCTOSABDOMFER")).Combo({L("Mantém=0"), L("Antecipa=1"), L("Prorroga=2")});
-    r.Campo(L("LOCALPRESTACAOSERVICO")).Label(L("Local Prestação Serviço")).Combo({L("Escritório=E"), L("Cliente=C")})
+    r.Campo(L("VENCIMENTOFIXOVAR"))
+        .Label(L("Tipo Vencimento"))
+        .Requerido()
+        .Dicionario(L("VENCIMENTOFIXOVAR"))
+        .Combo({L("Dias a partir da data base=0"), L("Dia fixo no mês da data base=1"), L("Dia fixo no mês seguinte=2"),
+                L("Dias corridos=3")});
+    r.Campo(L("VCTOSABDOMFER"))
+        .Label(L("Vencimento em Sábado, Domingo ou Feriado"))
+        .Requerido()
+        .Dicionario(L("VCTOSABDOMFER"))
+        .Combo({L("Mantém=0"), L("Antecipa=1"), L("Prorroga=2")});
+    r.Campo(L("LOCALPRESTACAOSERVICO"))
+        .Label(L("Local Prestação Serviço"))
+        .Combo({L("Escritório=E"), L("Cliente=C")})
         .Definicao.Hint = L("Local onde a Prestação de Serviços efetivamente foi realizada");
-    r.Campo(L("SITUACAOCLIENTE")).Label(L("Situação Cliente"))
+    r.Campo(L("SITUACAOCLIENTE"))
+        .Label(L("Situação Cliente"))
         .Combo({L("SUS=1"), L("Órgãos do poder executivo=2"), L("Bancos=3"), L("Comércio/Indústria=4"),
                 L("Poder Legislativo/Judiciário=5"), L("Outros=0")})
         .Definicao.Hint = L("Situação do Cliente");
     r.Campo(L("CODIGOCATEGEMPRESACLIENTE")).Label(L("Categoria Empresa")).Dicionario(L("CODIGOCATEGEMPRESACLIENTE"));
-    r.Campo(L("DATABAIXACLIENTE")).Label(L("Data Baixa Cliente")).Dicionario(L("DATABAIXACLIENTE")).Controle(ntcActData);
+    r.Campo(L("DATABAIXACLIENTE"))
+        .Label(L("Data Baixa Cliente"))
+        .Dicionario(L("DATABAIXACLIENTE"))
+        .Controle(ntcActData);
     r.Campo(L("OBSERVBAIXACLIENTE")).Label(L("Observação Baixa")).Dicionario(L("OBSERVBAIXACLIENTE"));
     for (const char *f : {"CONSIDLIMPIS", "CONSIDLIMCOFINS", "CONSIDLIMCSLL"})
         r.Campo(L(f)).Oculto();
@@ -233,16 +282,16 @@ void TKalvoDMPessoaFinCliente::nClientDataSetAfterInsert()
     TnDMClientDataSet::nClientDataSetAfterInsert();
     const TnField *pessoa = Campo(L("CODIGOPESSOAFIN"));
     if (!pessoa->IsNull()) {
-        const QVariantList estab = nDMSQLDataSet::PegarValorCampo(L("PESSOAFINANCEIRO"), L("CODIGOEMPRESA, CODIGOESTAB"),
-                                                                  L("CODIGOPESSOAFIN = ?"), {pessoa->AsInteger()},
-                                                                  &Conexao())
-                                       .toList();
+        const QVariantList estab =
+            nDMSQLDataSet::PegarValorCampo(L("PESSOAFINANCEIRO"), L("CODIGOEMPRESA, CODIGOESTAB"),
+                                           L("CODIGOPESSOAFIN = ?"), {pessoa->AsInteger()}, &Conexao())
+                .toList();
         if (estab.size() == 2 && !estab.at(1).isNull()) {
-            const QVariantList dados = nDMSQLDataSet::PegarValorCampo(
-                                           L("ESTAB"), L("PAGINAINTERNET, DATAINICIOATIV, INSCRESTAD"),
-                                           L("CODIGOEMPRESA = ? and CODIGOESTAB = ?"),
-                                           {estab.at(0).toInt(), estab.at(1).toInt()}, &Conexao())
-                                           .toList();
+            const QVariantList dados =
+                nDMSQLDataSet::PegarValorCampo(L("ESTAB"), L("PAGINAINTERNET, DATAINICIOATIV, INSCRESTAD"),
+                                               L("CODIGOEMPRESA = ? and CODIGOESTAB = ?"),
+                                               {estab.at(0).toInt(), estab.at(1).toInt()}, &Conexao())
+                    .toList();
             if (dados.size() == 3) {
                 Campo(L("PAGINAINTERNETCLIENTE"))->SetValue(dados.at(0));
                 Campo(L("DATAINICIOATIVCLIENTE"))->SetValue(dados.at(1));
@@ -263,7 +312,8 @@ void TKalvoDMPessoaFinCliente::ConfigurarAutoValor(TnField *sender)
         ConfigurarAutoFormato(nullptr); // the framework leaves the mask to the class: set it before formatting
     TnField *insc = Campo(L("INSCRESTAD"));
     if ((!sender || Eh(sender, "INSCRESTAD")) && !insc->IsNull() && !FMascaraInscrEstad.isEmpty()) {
-        const QString formatada = nInscrEstadual::FormatarConteudoMascara(insc->AsString(), FMascaraInscrEstad, insc->Size());
+        const QString formatada =
+            nInscrEstadual::FormatarConteudoMascara(insc->AsString(), FMascaraInscrEstad, insc->Size());
         if (formatada != insc->AsString())
             insc->SetAsString(formatada);
     }
@@ -275,9 +325,10 @@ void TKalvoDMPessoaFinCliente::ConfigurarAutoValor(TnField *sender)
     TnField *categ = Campo(L("CODIGOCATEGEMPRESACLIENTE"));
     const TnTableDef *estab = TnSchema::Instance().Find(L("ESTAB"));
     if (!pessoa->IsNull() && categ->IsNull() && estab && estab->FindColumn(L("CODIGOCATEGEMPRESACLIENTE"))) {
-        const int c = nDMSQLDataSet::PegarValorCampo(
-                          L("PESSOAFINANCEIRO P join ESTAB E on E.CODIGOEMPRESA = P.CODIGOEMPRESA and E.CODIGOESTAB = P.CODIGOESTAB"),
-                          L("E.CODIGOCATEGEMPRESACLIENTE"), L("P.CODIGOPESSOAFIN = ?"), {pessoa->AsInteger()}, &Conexao())
+        const int c = nDMSQLDataSet::PegarValorCampo(L("PESSOAFINANCEIRO P join ESTAB E on E.CODIGOEMPRESA = "
+                                                       "P.CODIGOEMPRESA and E.CODIGOESTAB = P.CODIGOESTAB"),
+                                                     L("E.CODIGOCATEGEMPRESACLIENTE"), L("P.CODIGOPESSOAFIN = ?"),
+                                                     {pessoa->AsInteger()}, &Conexao())
                           .toInt();
         if (c > 0)
             categ->SetAsInteger(c);
@@ -315,7 +366,8 @@ void TKalvoDMPessoaFinCliente::nClientDataSetFieldChange(TnField *field)
     ConfigurarAutoFormato(nullptr);
     TnField *insc = Campo(L("INSCRESTAD"));
     if (!insc->IsNull()) {
-        const QString formatada = nInscrEstadual::FormatarConteudoMascara(insc->AsString(), FMascaraInscrEstad, insc->Size());
+        const QString formatada =
+            nInscrEstadual::FormatarConteudoMascara(insc->AsString(), FMascaraInscrEstad, insc->Size());
         if (formatada != insc->AsString())
             insc->SetAsString(formatada);
     }
@@ -354,8 +406,9 @@ void TKalvoDMPessoaFinCliente::ValidarDado()
     if (!dia->IsNull()) {
         const int d = dia->AsInteger();
         if (d < 0 || (d > 31 && d != 98 && d != 99))
-            throw EnField(L("DIAVCTO"), L("Número de dias de vencimento inválido! Informe de 1 a 31, 98 (último dia do mês) ou 99 "
-                                           "(último dia do mês seguinte)."));
+            throw EnField(L("DIAVCTO"),
+                          L("Número de dias de vencimento inválido! Informe de 1 a 31, 98 (último dia do mês) ou 99 "
+                            "(último dia do mês seguinte)."));
     }
     ConfigurarAutoFormato(nullptr);
     if (!nInscrEstadual::Valida(Campo(L("INSCRESTAD"))->AsString(), FMascaraInscrEstad))
@@ -365,10 +418,10 @@ void TKalvoDMPessoaFinCliente::ValidarDado()
     const bool mudou = nClientDataSet()->State() == dsInsert || categ->Value() != categ->OldValue();
     if (mudou && !categ->IsNull()) {
         const TnTableDef *tab = TnSchema::Instance().Find(L("CATEGEMPRESACLIENTE"));
-        const bool valida = categ->AsInteger() > 0 &&
-                            (!tab || nDMSQLDataSet::PegarTemRegistro(L("CATEGEMPRESACLIENTE"),
-                                                                     L("CODIGOCATEGEMPRESACLIENTE = ?"),
-                                                                     {categ->AsInteger()}, &Conexao()));
+        const bool valida =
+            categ->AsInteger() > 0 &&
+            (!tab || nDMSQLDataSet::PegarTemRegistro(L("CATEGEMPRESACLIENTE"), L("CODIGOCATEGEMPRESACLIENTE = ?"),
+                                                     {categ->AsInteger()}, &Conexao()));
         if (!valida)
             throw EnField(L("CODIGOCATEGEMPRESACLIENTE"), L("Categoria selecionada é inválida!"));
     }
@@ -410,7 +463,8 @@ void TKalvoDMPessoaFinCliente::OferecerContratos()
             opcoes << L("%1 - %2").arg(codigos.last()).arg(esc->FieldByName(L("NOMEESCRIT"))->AsString().trimmed());
         }
         int escolhido = -1;
-        if (Ndialogs::nInputQueryListBox(L("Selecione o escritório para lançamento do contrato..."), opcoes, escolhido) &&
+        if (Ndialogs::nInputQueryListBox(L("Selecione o escritório para lançamento do contrato..."), opcoes,
+                                         escolhido) &&
             escolhido >= 0 && escolhido < codigos.size())
             lista = QString::number(codigos.at(escolhido));
     }
@@ -418,9 +472,9 @@ void TKalvoDMPessoaFinCliente::OferecerContratos()
     QList<int> escritorios;
     if (!lista.trimmed().isEmpty()) {
         const Nutilinclusao::TnCondicaoSQL cond = Nutilinclusao::FilterInterval(L("CODIGOESCRIT"), lista);
-        Nutildb::TnSQLResult ds = Nutildb::AbrirSQL(
-            L("select CODIGOESCRIT from ESCRITORIO where ") + cond.sql + L(" order by CODIGOESCRIT"), cond.params,
-            &Conexao());
+        Nutildb::TnSQLResult ds =
+            Nutildb::AbrirSQL(L("select CODIGOESCRIT from ESCRITORIO where ") + cond.sql + L(" order by CODIGOESCRIT"),
+                              cond.params, &Conexao());
         for (ds->First(); !ds->Eof(); ds->Next())
             if (const int e = ds->FieldByName(L("CODIGOESCRIT"))->AsInteger(); e != 0)
                 escritorios << e;
@@ -456,14 +510,26 @@ void TKalvoDMPessoaFinCliente::GerarContratos(const TnDelta &delta)
     const QString observ = DiaZeroSeVazio(PegarValorDelta(delta, L("OBSERVBAIXACLIENTE")));
     const QDate dataBaixa = baixa.toDate();
 
-    const QStringList colunas = {L("CODIGOESCRIT"), L("CODIGOCLIENTE"), L("DIAVCTO"), L("IRRF"), L("PIS"),
-                                 L("COFINS"), L("CSLL"), L("INSS"), L("HONORARIOBALANCO"), L("CODIGOCAIXACONTA"),
-                                 L("DATABAIXACLIENTE"), L("OBSERVBAIXACLIENTE"), L("VCTOSABDOMFER"),
-                                 L("VENCIMENTOFIXOVAR"), L("LOCALPRESTACAOSERVICO")};
+    const QStringList colunas = {L("CODIGOESCRIT"),
+                                 L("CODIGOCLIENTE"),
+                                 L("DIAVCTO"),
+                                 L("IRRF"),
+                                 L("PIS"),
+                                 L("COFINS"),
+                                 L("CSLL"),
+                                 L("INSS"),
+                                 L("HONORARIOBALANCO"),
+                                 L("CODIGOCAIXACONTA"),
+                                 L("DATABAIXACLIENTE"),
+                                 L("OBSERVBAIXACLIENTE"),
+                                 L("VCTOSABDOMFER"),
+                                 L("VENCIMENTOFIXOVAR"),
+                                 L("LOCALPRESTACAOSERVICO")};
     QStringList marcas;
     for (qsizetype i = 0; i < colunas.size(); ++i)
         marcas << L("?");
-    const QString insert = L("insert into SERVICOCONTRATO (%1) values (%2)").arg(colunas.join(L(", ")), marcas.join(L(", ")));
+    const QString insert =
+        L("insert into SERVICOCONTRATO (%1) values (%2)").arg(colunas.join(L(", ")), marcas.join(L(", ")));
     const QVariant dia = PegarValorDelta(delta, L("DIAVCTO"));
     for (int escrit : escritorios) {
         if (!nDMSQLDataSet::PegarTemRegistro(L("ESCRITORIO"), L("CODIGOESCRIT = ?"), {escrit}, &Conexao()))
@@ -502,10 +568,10 @@ void TKalvoDMPessoaFinCliente::AtualizarContratos(const TnDelta &delta)
         return;
 
     if (!FDMServicoContrato) {
-        FDMServicoContrato = dynamic_cast<TnDMClientDataSet *>(
-            CriarDMNovo(L("TKalvoDMServicoContrato")));
+        FDMServicoContrato = dynamic_cast<TnDMClientDataSet *>(CriarDMNovo(L("TKalvoDMServicoContrato")));
         if (!FDMServicoContrato)
-            throw EnException(L("O módulo de contratos não está carregado: os contratos do cliente não podem ser atualizados."));
+            throw EnException(
+                L("O módulo de contratos não está carregado: os contratos do cliente não podem ser atualizados."));
         FDMServicoContrato->SetInstanceName(L("_UptCliente"));
         FDMServicoContrato->SetConexao(&Conexao());
     }

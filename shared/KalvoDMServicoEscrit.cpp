@@ -1,4 +1,5 @@
-// Office services: table, resource, defaults, previous value, tax-base flags and the rules on grouping and revenue account.
+// Office services: table, resource, defaults, previous value, tax-base flags and the rules on grouping and revenue
+// account.
 #include "shared/KalvoDMServicoEscrit.h"
 
 #include "framework/core/Dialogs.h"
@@ -11,7 +12,10 @@
 namespace
 {
 
-QString L(const char *s) { return QString::fromUtf8(s); }
+QString L(const char *s)
+{
+    return QString::fromUtf8(s);
+}
 
 TnTableDeclarer gServicoEscrit([] {
     return TnTableDef(L("SERVICOESCRIT"))
@@ -20,7 +24,8 @@ TnTableDeclarer gServicoEscrit([] {
         .String(L("COMPLDESCRSERVICOESCRIT"), 50)
         .String(L("UNIDSERVICOESCRIT"), 4)
         .Numeric(L("VALORSERVICOESCRIT"), 18, 2, true)
-        .SmallInt(L("TIPOSERVICO"), true).Default(L("1"))
+        .SmallInt(L("TIPOSERVICO"), true)
+        .Default(L("1"))
         .Char(L("IRRF"), 1, true)
         .Char(L("PIS"), 1, true)
         .Char(L("COFINS"), 1, true)
@@ -32,7 +37,8 @@ TnTableDeclarer gServicoEscrit([] {
         .String(L("CODIGOMUNICIPAL"), 15)
         .String(L("CODIGOATIVFEDERAL"), 9)
         .SmallInt(L("CODIGOSERVICOESCRITAGRUP"))
-        .SmallInt(L("FORMAQTDADE"), true).Default(L("1"))
+        .SmallInt(L("FORMAQTDADE"), true)
+        .Default(L("1"))
         .Char(L("INTEGRACAOFISCAL"), 1)
         .Numeric(L("VALORANTSERVICOESCRIT"), 18, 2)
         .Char(L("USALEITRANSPARENCIA"), 1)
@@ -44,14 +50,17 @@ TnTableDeclarer gServicoEscrit([] {
 
 const QStringList kSimNao = {QStringLiteral("Não=0"), QStringLiteral("Sim=1")};
 
-bool Eh(const TnField *f, const char *name) { return f && f->FieldName().compare(L(name), Qt::CaseInsensitive) == 0; }
+bool Eh(const TnField *f, const char *name)
+{
+    return f && f->FieldName().compare(L(name), Qt::CaseInsensitive) == 0;
+}
 
 } // namespace
 
 const QStringList &TKalvoDMServicoEscrit::FlagsBase()
 {
-    static const QStringList flags = {L("IRRF"), L("PIS"), L("COFINS"), L("CSLL"), L("ISS"), L("INSS"),
-                                      L("HONORARIOSALARIO")};
+    static const QStringList flags = {L("IRRF"), L("PIS"),  L("COFINS"),          L("CSLL"),
+                                      L("ISS"),  L("INSS"), L("HONORARIOSALARIO")};
     return flags;
 }
 
@@ -65,8 +74,13 @@ TnRecursoDM TKalvoDMServicoEscrit::Recurso()
     r.DefAdic.Ordem = L("CodigoServicoEscrit");
     r.Menu({7}, L("02 Cadastros\\35 Serviços"), L("Serviços"), 5);
 
-    r.Campo(L("CODIGOSERVICOESCRIT")).Label(L("Código")).Requerido().Dicionario(L("CODIGOSERVICOESCRIT"))
-        .AutoIncrementar().Faixa(1, 9999).ConstraintErrorMessage = L("Código do serviço inválido!");
+    r.Campo(L("CODIGOSERVICOESCRIT"))
+        .Label(L("Código"))
+        .Requerido()
+        .Dicionario(L("CODIGOSERVICOESCRIT"))
+        .AutoIncrementar()
+        .Faixa(1, 9999)
+        .ConstraintErrorMessage = L("Código do serviço inválido!");
     r.Campo(L("DESCRSERVICOESCRIT")).Label(L("Descrição")).Requerido().Definicao.Hint = L("Descrição do serviço");
     {
         TnCampoRecurso &c = r.Campo(L("COMPLDESCRSERVICOESCRIT")).Label(L("Complemento descrição serviço"));
@@ -77,51 +91,80 @@ TnRecursoDM TKalvoDMServicoEscrit::Recurso()
     r.Campo(L("VALORSERVICOESCRIT")).Label(L("Valor")).Requerido().Formato(L("#,##0.00")).Definicao.Hint =
         L("Valor do serviço");
     {
-        TnCampoRecurso &c = r.Campo(L("TIPOSERVICO")).Label(L("Tipo Serviço")).Requerido().Padrao(L("1"))
-                                .Combo({L("Faturamento (Normal)=1"), L("Ressarcimento=2"),
-                                        L("Bonificação/Desconto=-1"), L("Troco/Crédito Mês Anterior=-2")});
+        TnCampoRecurso &c = r.Campo(L("TIPOSERVICO"))
+                                .Label(L("Tipo Serviço"))
+                                .Requerido()
+                                .Padrao(L("1"))
+                                .Combo({L("Faturamento (Normal)=1"), L("Ressarcimento=2"), L("Bonificação/Desconto=-1"),
+                                        L("Troco/Crédito Mês Anterior=-2")});
         c.Definicao.OnChange = L("nClientDataSetTIPOSERVICODefIntChange");
     }
-    r.Campo(L("IRRF")).Label(L("IRRF")).Requerido().Padrao(L("'1'")).Dicionario(L("IRRF")).Combo(kSimNao)
+    r.Campo(L("IRRF"))
+        .Label(L("IRRF"))
+        .Requerido()
+        .Padrao(L("'1'"))
+        .Dicionario(L("IRRF"))
+        .Combo(kSimNao)
         .Definicao.Hint = L("Informe se o IRRF deve fazer parte da base de cálculo");
     r.Campo(L("PIS")).Label(L("PIS")).Requerido().Dicionario(L("CLIENTE_PIS")).Combo(kSimNao);
     r.Campo(L("COFINS")).Label(L("COFINS")).Requerido().Dicionario(L("COFINS")).Combo(kSimNao);
     r.Campo(L("CSLL")).Label(L("CSLL")).Requerido().Dicionario(L("CSLL")).Combo(kSimNao);
-    r.Campo(L("ISS")).Label(L("ISS")).Requerido().Padrao(L("'1'")).Dicionario(L("ISS")).Combo(kSimNao)
-        .Definicao.Hint = L("Informe se o ISS deve fazer parte da base de cálculo");
-    r.Campo(L("INSS")).Label(L("INSS")).Requerido().Padrao(L("'1'")).Dicionario(L("INSS")).Combo(kSimNao)
+    r.Campo(L("ISS")).Label(L("ISS")).Requerido().Padrao(L("'1'")).Dicionario(L("ISS")).Combo(kSimNao).Definicao.Hint =
+        L("Informe se o ISS deve fazer parte da base de cálculo");
+    r.Campo(L("INSS"))
+        .Label(L("INSS"))
+        .Requerido()
+        .Padrao(L("'1'"))
+        .Dicionario(L("INSS"))
+        .Combo(kSimNao)
         .Definicao.Hint = L("Informe se o INSS deve fazer parte da base de cálculo");
-    r.Campo(L("HONORARIOSALARIO")).Label(L("Honorário Balanço")).Requerido().Dicionario(L("HONORARIOBALANCO"))
-        .Combo(kSimNao).Definicao.Hint = L("Honorário de balanço do serviço");
+    r.Campo(L("HONORARIOSALARIO"))
+        .Label(L("Honorário Balanço"))
+        .Requerido()
+        .Dicionario(L("HONORARIOBALANCO"))
+        .Combo(kSimNao)
+        .Definicao.Hint = L("Honorário de balanço do serviço");
     r.Campo(L("CODIGOCAIXAPLANO")).Label(L("Conta Receita")).Dicionario(L("CODIGOCAIXAPLANO"));
     {
-        TnCampoRecurso &c = r.Campo(L("CODIGOMUNICIPAL")).Label(L("Código Municipal"))
+        TnCampoRecurso &c = r.Campo(L("CODIGOMUNICIPAL"))
+                                .Label(L("Código Municipal"))
                                 .Lookup(L("DrunvelDCServicoMunicipal"), L("codigo"), L("codigo"));
         c.Definicao.Hint = L("Código Municipal");
     }
     r.Campo(L("CODIGOATIVFEDERAL")).Label(L("Código CNAE")).Dicionario(L("CODIGOATIVFEDERAL"));
     {
-        TnCampoRecurso &c = r.Campo(L("CODIGOSERVICOESCRITAGRUP")).Label(L("Serviço agrupamento"))
+        TnCampoRecurso &c = r.Campo(L("CODIGOSERVICOESCRITAGRUP"))
+                                .Label(L("Serviço agrupamento"))
                                 .Dicionario(L("CODIGOSERVICOESCRIT"))
                                 .Lookup(L("KalvoDCServicoEscrit"), L("CODIGOSERVICOESCRIT"), L("DESCRSERVICOESCRIT"));
         c.Definicao.LinkKeyFields = L("CODIGOSERVICOESCRITAGRUP");
         c.Definicao.OnChange = L("nClientDataSetCODIGOSERVICOESCRITAGRUPDefIntChange");
     }
     r.Campo(L("FORMAQTDADE")).Label(L("Quantidade")).Requerido().Combo({L("Somar=1"), L("Ignorar=0")});
-    r.Campo(L("INTEGRACAOFISCAL")).Label(L("Forma Integração Fiscal")).Combo({L("Isentas=I"), L("Outras=O")})
+    r.Campo(L("INTEGRACAOFISCAL"))
+        .Label(L("Forma Integração Fiscal"))
+        .Combo({L("Isentas=I"), L("Outras=O")})
         .Definicao.Hint = L("Informar a forma como deve ser integrado esse serviço no movimento fiscal");
     {
         TnCampoRecurso &c = r.Campo(L("VALORANTSERVICOESCRIT")).Label(L("Valor anterior")).Formato(L("#,##0.00"));
         c.Definicao.Hint = L("Valor anterior do serviço");
         c.Definicao.Enabled = false;
     }
-    r.Campo(L("USALEITRANSPARENCIA")).Label(L("Incidência Lei Transparência")).Dicionario(L("DICSIMNAO"))
-        .Combo(kSimNao).Separador(L("Configuração Lei da Transparência"));
-    r.Campo(L("CODIGOLEITRANSP")).Label(L("Lei Transparência")).Dicionario(L("CODIGOLEITRANSP"))
+    r.Campo(L("USALEITRANSPARENCIA"))
+        .Label(L("Incidência Lei Transparência"))
+        .Dicionario(L("DICSIMNAO"))
+        .Combo(kSimNao)
+        .Separador(L("Configuração Lei da Transparência"));
+    r.Campo(L("CODIGOLEITRANSP"))
+        .Label(L("Lei Transparência"))
+        .Dicionario(L("CODIGOLEITRANSP"))
         .Separador(L("Configuração Lei da Transparência"))
         .Lookup(L("KalvoDCLeiTransparenciaUsuario"), L("CODIGOLEITRANSP"));
     r.Campo(L("ALIQUOTALEITRANSP")).Label(L("Alíquota (%)")).Dicionario(L("DICVALOR"));
-    r.Campo(L("CODIGOSERVICOIBPT")).Label(L("Serviço IBPT")).Dicionario(L("CODIGOSERVICOIBPT")).Separador(L("Índice IBPT"));
+    r.Campo(L("CODIGOSERVICOIBPT"))
+        .Label(L("Serviço IBPT"))
+        .Dicionario(L("CODIGOSERVICOIBPT"))
+        .Separador(L("Índice IBPT"));
     return r;
 }
 
@@ -187,7 +230,8 @@ void TKalvoDMServicoEscrit::nClientDataSetCOMPLDESCRSERVICOESCRITDefIntButtonCli
     const QString novo = compl_->AsString() + escolhido.mid(abre);
     // The field keeps its size: a token that does not fit is refused rather than cut.
     if (compl_->Size() > 0 && novo.size() > compl_->Size())
-        throw EnField(L("COMPLDESCRSERVICOESCRIT"), L("O complemento da descrição não comporta o dicionário escolhido."));
+        throw EnField(L("COMPLDESCRSERVICOESCRIT"),
+                      L("O complemento da descrição não comporta o dicionário escolhido."));
     compl_->SetAsString(novo);
 }
 
@@ -261,8 +305,9 @@ void TKalvoDMServicoEscrit::ValidarDado()
         const QVariant doGrupo = nDMSQLDataSet::PegarValorCampo(L("SERVICOESCRIT"), L("CODIGOSERVICOESCRITAGRUP"),
                                                                 L("CODIGOSERVICOESCRIT = ?"), {g}, &Conexao());
         if (!doGrupo.isNull())
-            throw EnField(L("CODIGOSERVICOESCRITAGRUP"),
-                          L("O Serviço %1 não pode ser usado pois ele também está sendo agrupado em outro Serviço!").arg(g));
+            throw EnField(
+                L("CODIGOSERVICOESCRITAGRUP"),
+                L("O Serviço %1 não pode ser usado pois ele também está sendo agrupado em outro Serviço!").arg(g));
     }
 
     // The revenue account must be an analytic account of the chart, outside a group of type 1.
@@ -278,15 +323,17 @@ void TKalvoDMServicoEscrit::ValidarDado()
         throw EnField(L("CODIGOCAIXAPLANO"), L("A conta informada é sintética: informe uma conta analítica."));
     const QString classif = valores.value(1).toString().trimmed();
     // The group digit names a column: only 1 to 9 can reach the statement.
-    if (classif.isEmpty() || classif.at(0) < u'1' || classif.at(0) > u'9' || !TnSchema::Instance().Find(L("FPRCFGCONTA")))
+    if (classif.isEmpty() || classif.at(0) < u'1' || classif.at(0) > u'9' ||
+        !TnSchema::Instance().Find(L("FPRCFGCONTA")))
         return;
     const QString coluna = L("TIPOGRUPO") + classif.at(0);
     const TnTableDef *cfg = TnSchema::Instance().Find(L("FPRCFGCONTA"));
     if (!cfg->FindColumn(coluna))
         return;
     if (nDMSQLDataSet::PegarValorCampo(L("FPRCFGCONTA"), coluna, QString(), {}, &Conexao()).toInt() == 1)
-        throw EnField(L("CODIGOCAIXAPLANO"),
-                      L("O grupo %1 do plano de contas não pode ser usado como conta de receita do serviço.").arg(classif.at(0)));
+        throw EnField(
+            L("CODIGOCAIXAPLANO"),
+            L("O grupo %1 do plano de contas não pode ser usado como conta de receita do serviço.").arg(classif.at(0)));
 }
 
 KALVO_REGISTER_CLASS(TKalvoDMServicoEscrit);

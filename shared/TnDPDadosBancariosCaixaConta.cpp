@@ -55,16 +55,16 @@ void TnDPDadosBancariosCaixaConta::DepoisConfigurar(QObject *form)
     FFormDados->Caption = L("Dados Bancários da Conta Caixa");
     TnClientDataSet &t = FFormDados->kbmMemTable();
     Garvet::CriarColunas(t, {
-        {"CodigoCaixaConta", TnFieldType::Integer, 0, "Conta Caixa", 5},
-        {"DescrCaixaConta", TnFieldType::String, 50, "Descrição", 15},
-        {"CodigoBanco", TnFieldType::Integer, 0, "Banco", 5},
-        {"NomeBanco", TnFieldType::String, 60, "Nome Banco", 15},
-        {"NumeroAgencia", TnFieldType::Integer, 0, "Agência", 5},
-        {"NomeAgencia", TnFieldType::String, 60, "Nome Agência", 15},
-        {"NumeroConta", TnFieldType::LargeInt, 0, "Número Conta", 5},
-        {"DigitoConta", TnFieldType::String, 2, "Dígito", 5},
-        {"Atualizar", TnFieldType::SmallInt, 0, "Atualizar", 0},
-    });
+                                {"CodigoCaixaConta", TnFieldType::Integer, 0, "Conta Caixa", 5},
+                                {"DescrCaixaConta", TnFieldType::String, 50, "Descrição", 15},
+                                {"CodigoBanco", TnFieldType::Integer, 0, "Banco", 5},
+                                {"NomeBanco", TnFieldType::String, 60, "Nome Banco", 15},
+                                {"NumeroAgencia", TnFieldType::Integer, 0, "Agência", 5},
+                                {"NomeAgencia", TnFieldType::String, 60, "Nome Agência", 15},
+                                {"NumeroConta", TnFieldType::LargeInt, 0, "Número Conta", 5},
+                                {"DigitoConta", TnFieldType::String, 2, "Dígito", 5},
+                                {"Atualizar", TnFieldType::SmallInt, 0, "Atualizar", 0},
+                            });
     FFormDados->NaoEditaveis = {L("DescrCaixaConta"), L("NomeBanco"), L("NomeAgencia"), L("Atualizar")};
     t.FieldByName(L("Atualizar"))->SetVisible(false);
     t.FieldByName(L("NumeroConta"))->SetMinValue(0);
@@ -81,7 +81,8 @@ void TnDPDadosBancariosCaixaConta::DepoisConfigurar(QObject *form)
             if (nome.compare(L("CodigoBanco"), Qt::CaseInsensitive) == 0) {
                 const bool tem = !f->IsNull() && f->AsInteger() > 0;
                 ds->FieldByName(L("Atualizar"))->SetAsInteger(tem ? 1 : 0);
-                ds->FieldByName(L("NomeBanco"))->SetValue(Garvet::LerSeInformado("BANCO", "NOMEBANCO", "CODIGOBANCO = ?", {f->Value()}));
+                ds->FieldByName(L("NomeBanco"))
+                    ->SetValue(Garvet::LerSeInformado("BANCO", "NOMEBANCO", "CODIGOBANCO = ?", {f->Value()}));
             }
             if (nome.compare(L("CodigoBanco"), Qt::CaseInsensitive) == 0 ||
                 nome.compare(L("NumeroAgencia"), Qt::CaseInsensitive) == 0)
@@ -126,7 +127,8 @@ void TnDPDadosBancariosCaixaConta::Executar()
             fonte->Fields(4)->Value().isNull() ? QVariant() : QVariant(fonte->Fields(4)->Value().toString().trimmed());
         t.AppendRow({cc, Garvet::LerSeInformado("CAIXACONTA", "DESCRCAIXACONTA", "CODIGOCAIXACONTA = ?", {cc}), banco,
                      Garvet::LerSeInformado("BANCO", "NOMEBANCO", "CODIGOBANCO = ?", {banco}), agencia,
-                     Garvet::LerSeInformado("AGENCIA", "NOMEAGENCIA", "CODIGOBANCO = ? and NUMEROAGENCIA = ?", {banco, agencia}),
+                     Garvet::LerSeInformado("AGENCIA", "NOMEAGENCIA", "CODIGOBANCO = ? and NUMEROAGENCIA = ?",
+                                            {banco, agencia}),
                      fonte->Fields(3)->Value(), digito, temBanco ? 1 : 0});
     }
     t.FieldByName(L("CodigoCaixaConta"))->SetReadOnly(true);

@@ -70,15 +70,15 @@ void TnDPDadosBancariosPessoaContaBanc::DepoisConfigurar(QObject *form)
     FFormDados->Caption = L("Associar Escritório");
     TnClientDataSet &t = FFormDados->kbmMemTable();
     Garvet::CriarColunas(t, {
-        {"CodigoBanco", TnFieldType::Integer, 0, "Banco", 5},
-        {"NomeBanco", TnFieldType::String, 60, "Nome Banco", 30},
-        {"NumeroAgencia", TnFieldType::Integer, 0, "Agência", 7},
-        {"NomeAgencia", TnFieldType::String, 60, "Nome Agência", 30},
-        {"NumeroConta", TnFieldType::LargeInt, 0, "Conta", 15},
-        {"DigitoConta", TnFieldType::String, 2, "DV", 15},
-        {"CODIGOESCRIT", TnFieldType::SmallInt, 0, "Escritório", 15},
-        {"Nome", TnFieldType::String, 100, "Nome", 50},
-    });
+                                {"CodigoBanco", TnFieldType::Integer, 0, "Banco", 5},
+                                {"NomeBanco", TnFieldType::String, 60, "Nome Banco", 30},
+                                {"NumeroAgencia", TnFieldType::Integer, 0, "Agência", 7},
+                                {"NomeAgencia", TnFieldType::String, 60, "Nome Agência", 30},
+                                {"NumeroConta", TnFieldType::LargeInt, 0, "Conta", 15},
+                                {"DigitoConta", TnFieldType::String, 2, "DV", 15},
+                                {"CODIGOESCRIT", TnFieldType::SmallInt, 0, "Escritório", 15},
+                                {"Nome", TnFieldType::String, 100, "Nome", 50},
+                            });
     FFormDados->NaoEditaveis = {L("NomeBanco"), L("NomeAgencia"), L("Nome")};
     t.SetLogChanges(false);
     t.CreateDataSet();
@@ -128,7 +128,8 @@ void TnDPDadosBancariosPessoaContaBanc::Executar()
             const QVariant banco = fonte->Fields(0)->Value();
             const QVariant agencia = fonte->Fields(1)->Value();
             t.AppendRow({banco, Garvet::LerSeInformado("BANCO", "NOMEBANCO", "CODIGOBANCO = ?", {banco}), agencia,
-                         Garvet::LerSeInformado("AGENCIA", "NOMEAGENCIA", "CODIGOBANCO = ? and NUMEROAGENCIA = ?", {banco, agencia}),
+                         Garvet::LerSeInformado("AGENCIA", "NOMEAGENCIA", "CODIGOBANCO = ? and NUMEROAGENCIA = ?",
+                                                {banco, agencia}),
                          fonte->Fields(2)->Value(), fonte->Fields(3)->Value().toString().trimmed(), QVariant(),
                          QVariant()});
         }

@@ -3,7 +3,10 @@
 
 namespace
 {
-QString L(const char *s) { return QString::fromUtf8(s); }
+QString L(const char *s)
+{
+    return QString::fromUtf8(s);
+}
 } // namespace
 
 TnRecursoDM TKalvoDCRelacaoLimiteUsuario::Recurso()
@@ -17,8 +20,13 @@ TnRecursoDM TKalvoDCRelacaoLimiteUsuario::Recurso()
                       "from ESCRITORIO t_t order by t_t.CODIGOESCRIT");
     r.Menu({7}, L("15 Utilitários\\01 Usuários"), L("Relação de Limites para Lançamentos do Faturamento"), 11);
     {
-        TnCampoRecurso &c = r.Campo(L("CODIGOESCRIT")).Label(L("Escritório")).Tipagem(TnFieldType::SmallInt).Requerido().Dicionario(L("CODIGOESCRIT"))
-                                .Faixa(1, 9999).AutoIncrementar();
+        TnCampoRecurso &c = r.Campo(L("CODIGOESCRIT"))
+                                .Label(L("Escritório"))
+                                .Tipagem(TnFieldType::SmallInt)
+                                .Requerido()
+                                .Dicionario(L("CODIGOESCRIT"))
+                                .Faixa(1, 9999)
+                                .AutoIncrementar();
         c.ConstraintErrorMessage = L("Código do escritório inválido!");
         c.Definicao.Hint = L("Código do Escritório");
     }
@@ -26,8 +34,14 @@ TnRecursoDM TKalvoDCRelacaoLimiteUsuario::Recurso()
         TnCampoRecurso &c = r.Campo(L("NOMEESCRIT")).Label(L("Nome")).Tipagem(TnFieldType::String, 100).Requerido();
         c.Definicao.Hint = L("Nome do escritório");
     }
-    r.Campo(L("DATAINICIALFATUSU")).Label(L("Data Inicial para Lançamentos do Usuário")).Tipagem(TnFieldType::Date).Oculto();
-    r.Campo(L("DATAFINALFATUSU")).Label(L("Data Final para Lançamentos do Usuário")).Tipagem(TnFieldType::Date).Oculto();
+    r.Campo(L("DATAINICIALFATUSU"))
+        .Label(L("Data Inicial para Lançamentos do Usuário"))
+        .Tipagem(TnFieldType::Date)
+        .Oculto();
+    r.Campo(L("DATAFINALFATUSU"))
+        .Label(L("Data Final para Lançamentos do Usuário"))
+        .Tipagem(TnFieldType::Date)
+        .Oculto();
     return r;
 }
 

@@ -6,7 +6,10 @@
 namespace
 {
 
-QString L(const char *s) { return QString::fromUtf8(s); }
+QString L(const char *s)
+{
+    return QString::fromUtf8(s);
+}
 
 // The office's company id and certificate id at the integrator.
 TnTableDeclarer gEscritorioAPITerceiros([] {
@@ -57,7 +60,8 @@ void Comum(TnRecursoDM &r, const char *categoria, const char *caption)
 
 void CampoEscritorio(TnRecursoDM &r)
 {
-    TnCampoRecurso &c = r.Campo(L("CODIGOESCRIT")).Dicionario(L("CODIGOESCRIT"))
+    TnCampoRecurso &c = r.Campo(L("CODIGOESCRIT"))
+                            .Dicionario(L("CODIGOESCRIT"))
                             .Lookup(L("nMobDCEscritorio"), L("CODIGOESCRIT"), L("NOME"));
     c.Definicao.LinkLookupCadastro = L("nMobDMEmpresa");
     c.Definicao.Hint = L("Informe o código do Escritório");
@@ -65,7 +69,8 @@ void CampoEscritorio(TnRecursoDM &r)
 
 void CampoCliente(TnRecursoDM &r)
 {
-    TnCampoRecurso &c = r.Campo(L("CODIGOCLIENTE")).Dicionario(L("CODIGOCLIENTE"))
+    TnCampoRecurso &c = r.Campo(L("CODIGOCLIENTE"))
+                            .Dicionario(L("CODIGOCLIENTE"))
                             .Lookup(L("KalvoDCCliente"), L("CODIGOCLIENTE"), L("RAZAOSOCIALCLIENTE"));
     c.Definicao.LinkLookupCadastro = L("KalvoDMPessoaFinCliente");
     c.Definicao.Hint = L("Código do cliente");
@@ -73,7 +78,8 @@ void CampoCliente(TnRecursoDM &r)
 
 void CamposNota(TnRecursoDM &r)
 {
-    TnCampoRecurso &serie = r.Campo(L("SERIENS")).Dicionario(L("SERIENS"))
+    TnCampoRecurso &serie = r.Campo(L("SERIENS"))
+                                .Dicionario(L("SERIENS"))
                                 .Lookup(L("KalvoDCServicoNota"), L("CODIGOESCRIT;SERIENS"), L("SERIENS"));
     serie.Definicao.LinkKeyFields = L("CODIGOESCRIT;SERIENS");
     serie.Definicao.LinkLookupCadastro = L("KalvoDMServicoNota");

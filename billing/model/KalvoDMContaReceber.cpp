@@ -14,7 +14,10 @@
 namespace
 {
 
-QString L(const char *s) { return QString::fromUtf8(s); }
+QString L(const char *s)
+{
+    return QString::fromUtf8(s);
+}
 
 // One title a client owes an office. Invoice generation writes the rows of
 // term-sale invoices (SERIENS and NUMERONS filled, document = series followed
@@ -28,9 +31,11 @@ TnTableDeclarer gContaReceber([] {
         .Integer("NUMERONS")
         .Date("DATAEMISSAOCR", true)
         .Date("DATAVCTOCR", true)
-        .Numeric("VALORCR", 18, 2, true).Default("0")
+        .Numeric("VALORCR", 18, 2, true)
+        .Default("0")
         .Integer("CODIGOCAIXAPLANO")
-        .SmallInt("STATUSCR", true).Default("1")
+        .SmallInt("STATUSCR", true)
+        .Default("1")
         .String("OBSERVCR", 645)
         .SmallInt("CODIGOCAIXACONTA")
         .BigInt("NOSSONUMERO")
@@ -60,12 +65,18 @@ TnTableDeclarer gContaReceber([] {
 
 namespace KalvoContaReceber
 {
-QString KalvoSDataVctoDataEmiss() { return L("A data de vencimento não pode ser anterior à data de emissão."); }
+QString KalvoSDataVctoDataEmiss()
+{
+    return L("A data de vencimento não pode ser anterior à data de emissão.");
+}
 QString KalvoSCaixaPlanoSintetico()
 {
     return L("O plano de caixa informado é uma conta sintética: informe uma conta analítica.");
 }
-QString KalvoSDocumentoExistente() { return L("Já existe um lançamento com o número do documento informado!"); }
+QString KalvoSDocumentoExistente()
+{
+    return L("Já existe um lançamento com o número do documento informado!");
+}
 QString KalvoSExcluirContaNotaNaoCancelada()
 {
     return L("O conta a receber não pode ser excluído pois está associado a uma nota fiscal não cancelada.");
@@ -114,15 +125,24 @@ namespace
 {
 const QString kModuloLctoCtb = QStringLiteral("TnFprDMFPRLCTOCTB");
 
-bool Vazio(const TnField *f) { return f->IsNull() || f->AsString().trimmed().isEmpty(); }
-bool ZeroOuVazio(const TnField *f) { return f->IsNull() || f->AsInt64() == 0; }
+bool Vazio(const TnField *f)
+{
+    return f->IsNull() || f->AsString().trimmed().isEmpty();
+}
+bool ZeroOuVazio(const TnField *f)
+{
+    return f->IsNull() || f->AsInt64() == 0;
+}
 
 QString ChaveAuto(const QVariant &escrit, const QVariant &documento)
 {
     return nValor::AsString(escrit).trimmed() + QLatin1Char('|') + nValor::AsString(documento).trimmed();
 }
 
-bool Registrada(const QString &classe) { return nFindClass(classe) != nullptr; }
+bool Registrada(const QString &classe)
+{
+    return nFindClass(classe) != nullptr;
+}
 } // namespace
 
 // ---------------------------------------------------------------- entity
@@ -146,47 +166,71 @@ TnRecursoDM TKalvoDMContaReceber::Recurso()
         c.Definicao.Hint = L(hint);
         return c;
     };
-    r.Campo(L("CODIGOESCRIT")).Label(L("Escritório")).Requerido().Dicionario(L("CODIGOESCRIT"))
-        .Lookup(L("TnMobDCEscritorio"), L("CODIGOESCRIT"), L("NOME")).Faixa(1, 9999);
+    r.Campo(L("CODIGOESCRIT"))
+        .Label(L("Escritório"))
+        .Requerido()
+        .Dicionario(L("CODIGOESCRIT"))
+        .Lookup(L("TnMobDCEscritorio"), L("CODIGOESCRIT"), L("NOME"))
+        .Faixa(1, 9999);
     dica(r.Campo(L("NUMERODCTOCR")).Label(L("Documento")).Requerido().Dicionario(L("NUMERODCTOCR")).AutoIncrementar(),
          "Número do documento da conta a receber");
-    r.Campo(L("CODIGOCLIENTE")).Label(L("Cliente")).Requerido().Dicionario(L("CODIGOCLIENTE"))
-        .Lookup(L("KalvoDCCliente"), L("CODIGOCLIENTE"), L("RAZAOSOCIALCLIENTE")).Faixa(1, 999999999);
-    dica(r.Campo(L("SERIENS")).Label(L("Série")).Dicionario(L("SERIENS"))
+    r.Campo(L("CODIGOCLIENTE"))
+        .Label(L("Cliente"))
+        .Requerido()
+        .Dicionario(L("CODIGOCLIENTE"))
+        .Lookup(L("KalvoDCCliente"), L("CODIGOCLIENTE"), L("RAZAOSOCIALCLIENTE"))
+        .Faixa(1, 999999999);
+    dica(r.Campo(L("SERIENS"))
+             .Label(L("Série"))
+             .Dicionario(L("SERIENS"))
              .Lookup(L("KalvoDCServicoNotaSerie"), L("CODIGOESCRIT;SERIENS"), L("SERIENS")),
          "Série da nota de serviço");
-    dica(r.Campo(L("NUMERONS")).Label(L("Nota Serviço")).Dicionario(L("NUMERONS"))
-             .Lookup(L("KalvoDCServicoNota"), L("CODIGOESCRIT;SERIENS;NUMERONS"), L("NUMERONS")).Faixa(0, 999999999),
+    dica(r.Campo(L("NUMERONS"))
+             .Label(L("Nota Serviço"))
+             .Dicionario(L("NUMERONS"))
+             .Lookup(L("KalvoDCServicoNota"), L("CODIGOESCRIT;SERIENS;NUMERONS"), L("NUMERONS"))
+             .Faixa(0, 999999999),
          "Número da nota de serviço");
     dica(r.Campo(L("DATAEMISSAOCR")).Label(L("Data Emissão")).Requerido().Controle(ntcActData),
          "Data de emissão da conta a receber");
     dica(r.Campo(L("DATAVCTOCR")).Label(L("Data Vencimento")).Requerido().Controle(ntcActData),
          "Data de vencimento da conta a receber");
-    dica(r.Campo(L("VALORCR")).Label(L("Valor")).Requerido().Padrao(L("0")).Formato(dinheiro), "Valor da conta a receber");
-    r.Campo(L("CODIGOCAIXAPLANO")).Label(L("Plano Caixa")).Dicionario(L("CODIGOCAIXAPLANO"))
+    dica(r.Campo(L("VALORCR")).Label(L("Valor")).Requerido().Padrao(L("0")).Formato(dinheiro),
+         "Valor da conta a receber");
+    r.Campo(L("CODIGOCAIXAPLANO"))
+        .Label(L("Plano Caixa"))
+        .Dicionario(L("CODIGOCAIXAPLANO"))
         .Lookup(L("TnFprDCFPRCONTA"), L("CODIGOCONTA"), L("CODIGOCONTA"));
     r.Campo(L("CODIGOCAIXAPLANO")).Definicao.LinkKeyFields = L("CODIGOCAIXAPLANO");
-    dica(r.Campo(L("STATUSCR")).Label(L("Situação")).Requerido().Padrao(L("1"))
+    dica(r.Campo(L("STATUSCR"))
+             .Label(L("Situação"))
+             .Requerido()
+             .Padrao(L("1"))
              .Combo({L("Aberto=1"), L("Parcial=2"), L("Total=3")}),
          "Situação da conta a receber");
     dica(r.Campo(L("OBSERVCR")).Label(L("Observação")), "Inserir informações sobre a conta a receber");
-    r.Campo(L("CODIGOCAIXACONTA")).Oculto().Dicionario(L("CODIGOCAIXACONTA"))
+    r.Campo(L("CODIGOCAIXACONTA"))
+        .Oculto()
+        .Dicionario(L("CODIGOCAIXACONTA"))
         .Lookup(L("KalvoDCCaixaConta"), L("CODIGOCAIXACONTA"));
     r.Campo(L("NOSSONUMERO")).Label(L("Nosso Número"));
     dica(r.Campo(L("CODIGOBARRA")).Label(L("Código Barras")), "Código de barras do boleto bancário");
     r.Campo(L("CODIGOUSUARIO")).Oculto().Requerido().Dicionario(L("CODIGOUSUARIO")).Definicao.Importar = false;
     r.Campo(L("DATAHORALCTO")).Label(L("Lançamento")).Oculto().Requerido().Definicao.Importar = false;
     r.Campo(L("ORIGEMDADO")).Requerido().Dicionario(L("ORIGEMDADO"));
-    const char *ocultos[][2] = {{"BASECSLL", "Base CSLL"},          {"BASEPIS", "Base PIS"},
-                                {"BASECOFINS", "Base COFINS"},      {"ALIQCSLL", "Alíquota CSLL"},
-                                {"ALIQPIS", "Alíquota PIS"},        {"ALIQCOFINS", "Alíquota COFINS"},
-                                {"VALORCSLL", "Valor CSLL"},        {"VALORPIS", "Valor PIS"},
-                                {"VALORCOFINS", "Valor COFINS"}};
+    const char *ocultos[][2] = {
+        {"BASECSLL", "Base CSLL"},     {"BASEPIS", "Base PIS"},     {"BASECOFINS", "Base COFINS"},
+        {"ALIQCSLL", "Alíquota CSLL"}, {"ALIQPIS", "Alíquota PIS"}, {"ALIQCOFINS", "Alíquota COFINS"},
+        {"VALORCSLL", "Valor CSLL"},   {"VALORPIS", "Valor PIS"},   {"VALORCOFINS", "Valor COFINS"}};
     for (const auto &o : ocultos)
         r.Campo(L(o[0])).Label(L(o[1])).Oculto().Formato(dinheiro);
-    r.Campo(L("CODIGOPROTOCOLO")).Oculto().Dicionario(L("CODIGOPROTOCOLO"))
+    r.Campo(L("CODIGOPROTOCOLO"))
+        .Oculto()
+        .Dicionario(L("CODIGOPROTOCOLO"))
         .Lookup(L("KalvoDCProtocolo"), L("CODIGOPROTOCOLO"));
-    r.Campo(L("SEQITEMPRO")).Oculto().Dicionario(L("SEQITEMPRO"))
+    r.Campo(L("SEQITEMPRO"))
+        .Oculto()
+        .Dicionario(L("SEQITEMPRO"))
         .Lookup(L("KalvoDCProtocoloItem"), L("CODIGOPROTOCOLO;SEQITEMPRO"));
     return r;
 }
@@ -232,8 +276,8 @@ void TKalvoDMContaReceber::Refresh()
 void TKalvoDMContaReceber::DepoisConfigurar(TnFormModel &form)
 {
     TnDMClientDataSet::DepoisConfigurar(form);
-    for (const char *f : {"SERIENS", "NUMERONS", "STATUSCR", "NOSSONUMERO", "CODIGOBARRA", "CODIGOUSUARIO",
-                          "DATAHORALCTO"})
+    for (const char *f :
+         {"SERIENS", "NUMERONS", "STATUSCR", "NOSSONUMERO", "CODIGOBARRA", "CODIGOUSUARIO", "DATAHORALCTO"})
         EdReadOnlyField(L(f), true);
 }
 
@@ -440,7 +484,8 @@ void TKalvoDMContaReceber::nDataSetProviderBeforeUpdateRecord(TnDataSetProvider 
         marcas << L("?");
         valores << f.Value();
     }
-    const QString insert = L("insert into CONTARECEBER (%1) values (%2)").arg(colunas.join(L(", ")), marcas.join(L(", ")));
+    const QString insert =
+        L("insert into CONTARECEBER (%1) values (%2)").arg(colunas.join(L(", ")), marcas.join(L(", ")));
     TnDMConexao &con = sender->Connection();
     const int escritorio = nValor::AsString(escrit).toInt();
     constexpr int kTentativas = 10;
@@ -566,7 +611,9 @@ TnRecursoDM TKalvoDCContaReceber::Recurso()
     r.Campo(L("DATAEMISSAOCR")).Label(L("Data Emissão")).Tipagem(TnFieldType::Date);
     r.Campo(L("DATAVCTOCR")).Label(L("Data Vencimento")).Tipagem(TnFieldType::Date);
     r.Campo(L("VALORCR")).Label(L("Valor")).Tipagem(TnFieldType::Decimal, 2, 18).Formato(L("#,##0.00"));
-    r.Campo(L("STATUSCR")).Label(L("Situação")).Tipagem(TnFieldType::SmallInt)
+    r.Campo(L("STATUSCR"))
+        .Label(L("Situação"))
+        .Tipagem(TnFieldType::SmallInt)
         .Combo({L("Aberto=1"), L("Parcial=2"), L("Total=3")});
     r.Campo(L("NOSSONUMERO")).Label(L("Nosso Número")).Tipagem(TnFieldType::LargeInt);
     return r;

@@ -6,7 +6,10 @@
 namespace
 {
 
-QString L(const char *s) { return QString::fromUtf8(s); }
+QString L(const char *s)
+{
+    return QString::fromUtf8(s);
+}
 
 TnTableDeclarer gContaReceberCTB([] {
     return TnTableDef("CONTARECEBERCTB")
@@ -36,7 +39,9 @@ TnRecursoDM TKalvoDMCONTARECEBERCTB::Recurso()
     r.DefAdic.Menus.last().criarMenu = false;
     r.SemControleDireito();
     r.Campo(L("CODIGOESCRIT")).Requerido().Dicionario(L("CODIGOESCRIT"));
-    TnCampoRecurso &doc = r.Campo(L("NUMERODCTOCR")).Requerido().Dicionario(L("NUMERODCTOCR"))
+    TnCampoRecurso &doc = r.Campo(L("NUMERODCTOCR"))
+                              .Requerido()
+                              .Dicionario(L("NUMERODCTOCR"))
                               .Lookup(L("KalvoDCContaReceber"), L("CODIGOESCRIT;NUMERODCTOCR"), L("NUMERODCTOCR"));
     doc.Definicao.LinkKeyFields = L("CODIGOESCRIT;NUMERODCTOCR");
     r.Campo(L("FPRCHAVELCTOCTB")).Requerido().Dicionario(L("FPRCHAVELCTOCTB")).Definicao.LinkKeyFields =
@@ -54,10 +59,14 @@ TnRecursoDM TKalvoDMSERVICONOTACTB::Recurso()
     r.DefAdic.Menus.last().criarMenu = false;
     r.SemControleDireito();
     r.Campo(L("CODIGOESCRIT")).Requerido().Dicionario(L("CODIGOESCRIT"));
-    TnCampoRecurso &serie = r.Campo(L("SERIENS")).Requerido().Dicionario(L("SERIENS"))
+    TnCampoRecurso &serie = r.Campo(L("SERIENS"))
+                                .Requerido()
+                                .Dicionario(L("SERIENS"))
                                 .Lookup(L("KalvoDCServicoNotaSerie"), L("CODIGOESCRIT;SERIENS"), L("SERIENS"));
     serie.Definicao.LinkKeyFields = L("CODIGOESCRIT;SERIENS");
-    TnCampoRecurso &nota = r.Campo(L("NUMERONS")).Requerido().Dicionario(L("NUMERONS"))
+    TnCampoRecurso &nota = r.Campo(L("NUMERONS"))
+                               .Requerido()
+                               .Dicionario(L("NUMERONS"))
                                .Lookup(L("KalvoDCServicoNota"), L("CODIGOESCRIT;SERIENS;NUMERONS"), L("NUMERONS"));
     nota.Definicao.LinkKeyFields = L("CODIGOESCRIT;SERIENS;NUMERONS");
     r.Campo(L("FPRCHAVELCTOCTB")).Requerido().Dicionario(L("FPRCHAVELCTOCTB")).Definicao.LinkKeyFields =

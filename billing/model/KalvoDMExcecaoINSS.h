@@ -11,7 +11,8 @@ class TKalvoDMExcecaoINSS : public KalvoExcecao::TnDMExcecao<TKalvoDMExcecaoINSS
     static TnRecursoDM Recurso() { return KalvoExcecao::RecursoExcecaoRetencao(KalvoExcecao::INSS()); }
 };
 
-class TKalvoDCExcecaoINSS : public KalvoExcecao::TnDCExcecao<TKalvoDCExcecaoINSS, TKalvoDMExcecaoINSS, KalvoExcecao::INSS>
+class TKalvoDCExcecaoINSS
+    : public KalvoExcecao::TnDCExcecao<TKalvoDCExcecaoINSS, TKalvoDMExcecaoINSS, KalvoExcecao::INSS>
 {
     Q_OBJECT
 };

@@ -11,7 +11,8 @@ class TKalvoDMExcecaoIRRF : public KalvoExcecao::TnDMExcecao<TKalvoDMExcecaoIRRF
     static TnRecursoDM Recurso() { return KalvoExcecao::RecursoExcecaoRetencao(KalvoExcecao::IRRF()); }
 };
 
-class TKalvoDCExcecaoIRRF : public KalvoExcecao::TnDCExcecao<TKalvoDCExcecaoIRRF, TKalvoDMExcecaoIRRF, KalvoExcecao::IRRF>
+class TKalvoDCExcecaoIRRF
+    : public KalvoExcecao::TnDCExcecao<TKalvoDCExcecaoIRRF, TKalvoDMExcecaoIRRF, KalvoExcecao::IRRF>
 {
     Q_OBJECT
 };

@@ -5,7 +5,10 @@
 namespace
 {
 
-QString L(const char *s) { return QString::fromUtf8(s); }
+QString L(const char *s)
+{
+    return QString::fromUtf8(s);
+}
 
 // A template is plain text, or text with bracketed macros ("[ValorFederal]") that
 // invoice generation replaces with rates and values.

@@ -42,4 +42,3 @@ class TKalvoDCLeiTransparenciaTipo : public TnDM<TKalvoDCLeiTransparenciaTipo>
     QString ChavePrimaria() const override { return QStringLiteral("CODIGOLEITRANSP"); }
     void DataModuleCreate() override;
 };
-

@@ -10,7 +10,10 @@
 namespace
 {
 
-QString L(const char *s) { return QString::fromUtf8(s); }
+QString L(const char *s)
+{
+    return QString::fromUtf8(s);
+}
 
 TnTableDeclarer gPessoaFinClienteSegmento([] {
     return TnTableDef("PESSOAFINCLIENTESEGMENTO")
@@ -34,7 +37,10 @@ TnRecursoDM TKalvoDMPessoaFinClienteSegmento::Recurso()
     r.Menu({7}, L("01 Cadastros"), L("Segmentação de Clientes"), 100);
     r.DefAdic.Menus.last().criarMenu = false;
     r.Campo(L("CODIGOPESSOAFIN")).Requerido().Dicionario(L("CODIGOPESSOAFIN")).Oculto();
-    r.Campo(L("DATAINICIOSEGMENTO")).Label(L("Data Início Segmentação")).Requerido().Dicionario(L("DICDATA"))
+    r.Campo(L("DATAINICIOSEGMENTO"))
+        .Label(L("Data Início Segmentação"))
+        .Requerido()
+        .Dicionario(L("DICDATA"))
         .Controle(ntcActData);
     r.Campo(L("CODIGOSEGMENTO")).Requerido().Dicionario(L("CODIGOSEGMENTO"));
     r.Campo(L("OBSERVACAOSEGMENTO")).Label(L("Observação"));

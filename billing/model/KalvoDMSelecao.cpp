@@ -1,4 +1,5 @@
-// The billing host's selection: 23 parameters, a dialog with the office and the period, and the period carried into every date pair.
+// The billing host's selection: 23 parameters, a dialog with the office and the period, and the period carried into
+// every date pair.
 #include "billing/model/KalvoDMSelecao.h"
 
 #include "billing/model/KalvoMensagens.h"

@@ -1,4 +1,5 @@
-// Service contracts: the entity, its browse joined with the client's person, their tables and the closing of fixed services.
+// Service contracts: the entity, its browse joined with the client's person, their tables and the closing of fixed
+// services.
 #include "billing/model/KalvoDMServicoContrato.h"
 
 #include "billing/model/KalvoMensagens.h"
@@ -14,7 +15,10 @@
 namespace
 {
 
-QString L(const char *s) { return QString::fromUtf8(s); }
+QString L(const char *s)
+{
+    return QString::fromUtf8(s);
+}
 
 TnTableDeclarer gServicoContrato([] {
     return TnTableDef(L("SERVICOCONTRATO"))
@@ -42,14 +46,25 @@ TnTableDeclarer gServicoContrato([] {
 const QStringList kTaxas = {L("IRRF"), L("PIS"), L("COFINS"), L("CSLL"), L("INSS"), L("HONORARIOBALANCO")};
 
 // The client's defaults that a new contract takes, in the order the client record keeps them.
-const QStringList kPadroesCliente = {L("DIAVCTO"), L("DATABAIXACLIENTE"), L("OBSERVBAIXACLIENTE"),
-                                     L("IRRF"),    L("PIS"),              L("COFINS"),
-                                     L("CSLL"),    L("INSS"),             L("HONORARIOBALANCO"),
-                                     L("CODIGOCAIXACONTA"), L("VENCIMENTOFIXOVAR"), L("VCTOSABDOMFER"),
+const QStringList kPadroesCliente = {L("DIAVCTO"),
+                                     L("DATABAIXACLIENTE"),
+                                     L("OBSERVBAIXACLIENTE"),
+                                     L("IRRF"),
+                                     L("PIS"),
+                                     L("COFINS"),
+                                     L("CSLL"),
+                                     L("INSS"),
+                                     L("HONORARIOBALANCO"),
+                                     L("CODIGOCAIXACONTA"),
+                                     L("VENCIMENTOFIXOVAR"),
+                                     L("VCTOSABDOMFER"),
                                      L("LOCALPRESTACAOSERVICO")};
 
 // The client record of the shared finance module, when that module has declared it.
-const TnTableDef *TabelaCliente() { return TnSchema::Instance().Find(L("PESSOAFINCLIENTE")); }
+const TnTableDef *TabelaCliente()
+{
+    return TnSchema::Instance().Find(L("PESSOAFINCLIENTE"));
+}
 
 } // namespace
 
@@ -77,7 +92,8 @@ QString DarBaixaServicosFixos(int codigoEscrit, int codigoCliente, const QVarian
     for (ds->First(); !ds->Eof(); ds->Next()) {
         const QString codigo = ds->FieldByName(L("CODIGOSERVICOESCRIT"))->AsString();
         const QString inicio = ds->FieldByName(L("COMPETINICIALVALID"))->AsDate().toString(L("dd/MM/yyyy"));
-        const QString descr = temServicoEscrit ? ds->FieldByName(L("DESCRSERVICOESCRIT"))->AsString().trimmed() : QString();
+        const QString descr =
+            temServicoEscrit ? ds->FieldByName(L("DESCRSERVICOESCRIT"))->AsString().trimmed() : QString();
         naoBaixados.append(descr.isEmpty() ? L("%1 (início %2)").arg(codigo, inicio)
                                            : L("%1 - %2 (início %3)").arg(codigo, descr, inicio));
     }
@@ -101,10 +117,18 @@ TnRecursoDM TKalvoDMServicoContrato::Recurso()
     r.DefAdic.Ordem = L("CodigoEscrit, CodigoCliente");
     r.Menu({7}, L("01 Cadastros\\20 Clientes"), L("Contratos Clientes"), 30);
 
-    r.Campo(L("CODIGOESCRIT")).Label(L("Escritório")).Requerido().Dicionario(L("CODIGOESCRIT"))
-        .Lookup(L("TnMobDCEscritorio"), L("CODIGOESCRIT"), L("NOME")).Faixa(1, 9999);
-    r.Campo(L("CODIGOCLIENTE")).Label(L("Cliente")).Requerido().Dicionario(L("CODIGOCLIENTE"))
-        .Lookup(L("KalvoDCCliente"), L("CODIGOCLIENTE"), L("RAZAOSOCIALCLIENTE")).Faixa(1, 999999999)
+    r.Campo(L("CODIGOESCRIT"))
+        .Label(L("Escritório"))
+        .Requerido()
+        .Dicionario(L("CODIGOESCRIT"))
+        .Lookup(L("TnMobDCEscritorio"), L("CODIGOESCRIT"), L("NOME"))
+        .Faixa(1, 9999);
+    r.Campo(L("CODIGOCLIENTE"))
+        .Label(L("Cliente"))
+        .Requerido()
+        .Dicionario(L("CODIGOCLIENTE"))
+        .Lookup(L("KalvoDCCliente"), L("CODIGOCLIENTE"), L("RAZAOSOCIALCLIENTE"))
+        .Faixa(1, 999999999)
         .AoSair(L("nClientDataSetCODIGOCLIENTEDefIntExit"));
     const QStringList simNao = {L("Não=0"), L("Sim=1")};
     r.Campo(L("IRRF")).Label(L("Retém IRRF")).Requerido().Dicionario(L("IRRF")).Combo(simNao);
@@ -112,31 +136,50 @@ TnRecursoDM TKalvoDMServicoContrato::Recurso()
     r.Campo(L("COFINS")).Label(L("Retém COFINS")).Requerido().Dicionario(L("COFINS")).Combo(simNao);
     r.Campo(L("CSLL")).Label(L("Retém CSLL")).Requerido().Dicionario(L("CSLL")).Combo(simNao);
     r.Campo(L("INSS")).Label(L("Retém INSS")).Requerido().Dicionario(L("INSS")).Combo(simNao);
-    r.Campo(L("HONORARIOBALANCO")).Label(L("Honorário Balanço")).Requerido().Dicionario(L("HONORARIOBALANCO")).Combo(simNao);
-    r.Campo(L("CODIGOCAIXACONTA")).Label(L("Conta Caixa")).Requerido().Dicionario(L("CODIGOCAIXACONTA"))
+    r.Campo(L("HONORARIOBALANCO"))
+        .Label(L("Honorário Balanço"))
+        .Requerido()
+        .Dicionario(L("HONORARIOBALANCO"))
+        .Combo(simNao);
+    r.Campo(L("CODIGOCAIXACONTA"))
+        .Label(L("Conta Caixa"))
+        .Requerido()
+        .Dicionario(L("CODIGOCAIXACONTA"))
         .Lookup(L("KalvoDCCaixaConta"), L("CODIGOCAIXACONTA"));
     {
-        TnCampoRecurso &c = r.Campo(L("DIAVCTO")).Label(L("Número Dias Vencimento")).Requerido().Dicionario(L("DIAVCTO"))
+        TnCampoRecurso &c = r.Campo(L("DIAVCTO"))
+                                .Label(L("Número Dias Vencimento"))
+                                .Requerido()
+                                .Dicionario(L("DIAVCTO"))
                                 .Padrao(L("1"));
         c.Definicao.Hint = L("Número de dias, a partir da data base, para gerar o vencimento");
     }
-    r.Campo(L("VENCIMENTOFIXOVAR")).Label(L("Tipo Vencimento")).Requerido().Dicionario(L("VENCIMENTOFIXOVAR"))
-        .Combo({L("Dias a partir da data base=0"), L("Dia fixo no mês da data base=1"),
-                L("Dia fixo no mês seguinte=2"), L("Dias corridos=3")});
-    r.Campo(L("VCTOSABDOMFER")).Label(L("Vencimento em Sábado, Domingo ou Feriado")).Requerido()
+    r.Campo(L("VENCIMENTOFIXOVAR"))
+        .Label(L("Tipo Vencimento"))
+        .Requerido()
+        .Dicionario(L("VENCIMENTOFIXOVAR"))
+        .Combo({L("Dias a partir da data base=0"), L("Dia fixo no mês da data base=1"), L("Dia fixo no mês seguinte=2"),
+                L("Dias corridos=3")});
+    r.Campo(L("VCTOSABDOMFER"))
+        .Label(L("Vencimento em Sábado, Domingo ou Feriado"))
+        .Requerido()
         .Dicionario(L("VCTOSABDOMFER"))
         .Combo({L("Mantém=0"), L("Antecipa=1"), L("Prorroga=2")});
     {
-        TnCampoRecurso &c = r.Campo(L("CFPS")).Label(L("CFPS"))
-                                .Lookup(L("DrunvelDCServicoMunicipal"), L("CODIGO"), L("CODIGO"));
+        TnCampoRecurso &c =
+            r.Campo(L("CFPS")).Label(L("CFPS")).Lookup(L("DrunvelDCServicoMunicipal"), L("CODIGO"), L("CODIGO"));
         c.Definicao.Hint = L("Código Municipal");
     }
     {
-        TnCampoRecurso &c = r.Campo(L("LOCALPRESTACAOSERVICO")).Label(L("Local Prestação Serviço"))
+        TnCampoRecurso &c = r.Campo(L("LOCALPRESTACAOSERVICO"))
+                                .Label(L("Local Prestação Serviço"))
                                 .Combo({L("Escritório=E"), L("Cliente=C")});
         c.Definicao.Hint = L("Local onde a Prestação de Serviços efetivamente foi realizada");
     }
-    r.Campo(L("DATABAIXACLIENTE")).Label(L("Data Baixa Cliente")).Dicionario(L("DATABAIXACLIENTE")).Controle(ntcActData);
+    r.Campo(L("DATABAIXACLIENTE"))
+        .Label(L("Data Baixa Cliente"))
+        .Dicionario(L("DATABAIXACLIENTE"))
+        .Controle(ntcActData);
     r.Campo(L("OBSERVBAIXACLIENTE")).Label(L("Observação Baixa")).Dicionario(L("OBSERVBAIXACLIENTE"));
     {
         TnCampoRecurso &c = r.Campo(L("DETALHCONTRATO")).Label(L("Contrato")).Controle(ntcDBRichEditJedi);
@@ -220,9 +263,9 @@ void TKalvoDMServicoContrato::nClientDataSetCODIGOCLIENTEDefIntExit()
             colunas.append(c);
     if (colunas.isEmpty())
         return;
-    Nutildb::TnSQLResult ds = Nutildb::AbrirSQL(
-        L("select %1 from PESSOAFINCLIENTE where CODIGOPESSOAFIN = ?").arg(colunas.join(L(", "))),
-        {cliente->AsInteger()}, &Conexao());
+    Nutildb::TnSQLResult ds =
+        Nutildb::AbrirSQL(L("select %1 from PESSOAFINCLIENTE where CODIGOPESSOAFIN = ?").arg(colunas.join(L(", "))),
+                          {cliente->AsInteger()}, &Conexao());
     if (ds->Eof())
         return;
     for (const QString &c : colunas)
@@ -260,9 +303,9 @@ void TKalvoDMServicoContrato::nClientDataSetAfterPost()
     TnDMClientDataSet::nClientDataSetAfterPost();
     if (Interativo() && !FListaServicos.trimmed().isEmpty())
         Ndialogs::nMessageDlg(L("Não foi possível dar baixa no(s) seguinte(s) Serviço(s) Fixo(s):\r\n"
-                      "(data da baixa do cliente é menor que a data de início do contrato)\r\n\r\n") +
-                        FListaServicos,
-                    mtError, {L("Ok")});
+                                "(data da baixa do cliente é menor que a data de início do contrato)\r\n\r\n") +
+                                  FListaServicos,
+                              mtError, {L("Ok")});
     FListaServicos.clear();
 }
 
@@ -314,20 +357,24 @@ TnRecursoDM TKalvoDCServicoContrato::Recurso()
     r.OrdemCaption = L("Contratos");
     r.CadCons = L("KalvoDMServicoContrato");
     r.nLogChanges = false;
-    r.CommandText = L("select SC.CODIGOESCRIT, SC.CODIGOCLIENTE, C.NOME as RAZAOSOCIALCLIENTE, "
-                      "C.APELIDO as NOMEFANTASIACLIENTE, C.TIPOINSCFEDERAL as TIPOINSCR, C.INSCFEDERAL as INSCRFEDERAL, "
-                      "(select min(PC.VALOR) from PESSOACONTATO PC where PC.CODIGOPESSOAFIN = SC.CODIGOCLIENTE "
-                      "and PC.TIPOCONTATO between 7 and 9) as EMAILCLIENTE, "
-                      "SC.DATABAIXACLIENTE, SC.CFPS "
-                      "from SERVICOCONTRATO SC left join PESSOAFINANCEIRO C on C.CODIGOPESSOAFIN = SC.CODIGOCLIENTE "
-                      "order by SC.CODIGOESCRIT, SC.CODIGOCLIENTE");
+    r.CommandText =
+        L("select SC.CODIGOESCRIT, SC.CODIGOCLIENTE, C.NOME as RAZAOSOCIALCLIENTE, "
+          "C.APELIDO as NOMEFANTASIACLIENTE, C.TIPOINSCFEDERAL as TIPOINSCR, C.INSCFEDERAL as INSCRFEDERAL, "
+          "(select min(PC.VALOR) from PESSOACONTATO PC where PC.CODIGOPESSOAFIN = SC.CODIGOCLIENTE "
+          "and PC.TIPOCONTATO between 7 and 9) as EMAILCLIENTE, "
+          "SC.DATABAIXACLIENTE, SC.CFPS "
+          "from SERVICOCONTRATO SC left join PESSOAFINANCEIRO C on C.CODIGOPESSOAFIN = SC.CODIGOCLIENTE "
+          "order by SC.CODIGOESCRIT, SC.CODIGOCLIENTE");
     r.Menu({7}, L("01 Cadastros\\20 Clientes\\00 Consultas"), L("Contratos Clientes"), 14);
     r.DefAdic.Menus.last().criarMenu = false;
     r.Campo(L("CODIGOESCRIT")).Label(L("Escritório")).Tipagem(TnFieldType::Integer);
     r.Campo(L("CODIGOCLIENTE")).Label(L("Cliente")).Tipagem(TnFieldType::Integer);
     r.Campo(L("RAZAOSOCIALCLIENTE")).Label(L("Razão Social")).Tipagem(TnFieldType::String, 100).Largura(40);
     r.Campo(L("NOMEFANTASIACLIENTE")).Label(L("Nome Fantasia")).Tipagem(TnFieldType::String, 100).Largura(40);
-    r.Campo(L("TIPOINSCR")).Label(L("Inscrição")).Tipagem(TnFieldType::SmallInt).Largura(11)
+    r.Campo(L("TIPOINSCR"))
+        .Label(L("Inscrição"))
+        .Tipagem(TnFieldType::SmallInt)
+        .Largura(11)
         .Combo({L("CPF=1"), L("CNPJ=2"), L("CNO=3")});
     r.Campo(L("INSCRFEDERAL")).Label(L("Inscr. Federal")).Tipagem(TnFieldType::String, 18).Largura(18);
     r.Campo(L("EMAILCLIENTE")).Label(L("E-mail")).Tipagem(TnFieldType::String, 200).Largura(30);

@@ -6,7 +6,10 @@
 namespace
 {
 
-QString L(const char *s) { return QString::fromUtf8(s); }
+QString L(const char *s)
+{
+    return QString::fromUtf8(s);
+}
 
 TnTableDeclarer gServicoContratoDoc([] {
     return TnTableDef("SERVICOCONTRATODOC")

@@ -1,4 +1,5 @@
-// Service invoices: fields, the form's totals, tax grid, due date and buttons, the totals that follow the items, and the browses.
+// Service invoices: fields, the form's totals, tax grid, due date and buttons, the totals that follow the items, and
+// the browses.
 #include "billing/model/KalvoDMServicoNota.h"
 
 #include "framework/core/Exceptions.h"
@@ -16,7 +17,10 @@
 namespace
 {
 
-QString L(const char *s) { return QString::fromUtf8(s); }
+QString L(const char *s)
+{
+    return QString::fromUtf8(s);
+}
 
 const QString kChave = QStringLiteral("CODIGOESCRIT;SERIENS;NUMERONS");
 const QString kMascaraMoeda = QStringLiteral("#,##0.00");
@@ -63,41 +67,59 @@ void DeclararCampos(TnRecursoDM &r, bool tipar, const QStringList &somente = {})
     };
     if (quer("CODIGOESCRIT"))
         tipo(r.Campo(L("CODIGOESCRIT")), TnFieldType::SmallInt)
-            .Label(L("Escritório")).Requerido().Dicionario(L("CODIGOESCRIT"))
+            .Label(L("Escritório"))
+            .Requerido()
+            .Dicionario(L("CODIGOESCRIT"))
             .Lookup(L("TnMobDCEscritorio"), L("CODIGOESCRIT"), L("NOME"));
     if (quer("SERIENS")) {
-        TnCampoRecurso &c = tipo(r.Campo(L("SERIENS")), TnFieldType::String, 4).Label(L("Série")).Requerido()
-                                .Dicionario(L("SERIENS"));
+        TnCampoRecurso &c =
+            tipo(r.Campo(L("SERIENS")), TnFieldType::String, 4).Label(L("Série")).Requerido().Dicionario(L("SERIENS"));
         c.Definicao.CharCase = ecUpperCase;
     }
     if (quer("NUMERONS")) {
-        TnCampoRecurso &c = tipo(r.Campo(L("NUMERONS")), TnFieldType::Integer).Label(L("Número")).Requerido()
-                                .Dicionario(L("NUMERONS")).Faixa(1, 999999999);
+        TnCampoRecurso &c = tipo(r.Campo(L("NUMERONS")), TnFieldType::Integer)
+                                .Label(L("Número"))
+                                .Requerido()
+                                .Dicionario(L("NUMERONS"))
+                                .Faixa(1, 999999999);
         if (!tipar)
             c.AutoIncrementar();
     }
     if (quer("CODIGOCLIENTE"))
         tipo(r.Campo(L("CODIGOCLIENTE")), TnFieldType::Integer)
-            .Label(L("Cliente")).Requerido().Dicionario(L("CODIGOCLIENTE"))
-            .Lookup(L("KalvoDCCliente"), L("CODIGOCLIENTE"), L("RAZAOSOCIALCLIENTE")).Faixa(1, 999999999);
+            .Label(L("Cliente"))
+            .Requerido()
+            .Dicionario(L("CODIGOCLIENTE"))
+            .Lookup(L("KalvoDCCliente"), L("CODIGOCLIENTE"), L("RAZAOSOCIALCLIENTE"))
+            .Faixa(1, 999999999);
     if (quer("DATAEMISSAONS")) {
-        TnCampoRecurso &c = tipo(r.Campo(L("DATAEMISSAONS")), TnFieldType::Date).Label(L("Data Emissão")).Requerido()
+        TnCampoRecurso &c = tipo(r.Campo(L("DATAEMISSAONS")), TnFieldType::Date)
+                                .Label(L("Data Emissão"))
+                                .Requerido()
                                 .Controle(ntcActData);
         c.Definicao.Hint = L("Data de emissão da nota de serviço");
     }
     if (quer("DATABASENS")) {
-        TnCampoRecurso &c = tipo(r.Campo(L("DATABASENS")), TnFieldType::Date).Label(L("Data Base")).Requerido()
-                                .Controle(ntcActData).Oculto();
+        TnCampoRecurso &c = tipo(r.Campo(L("DATABASENS")), TnFieldType::Date)
+                                .Label(L("Data Base"))
+                                .Requerido()
+                                .Controle(ntcActData)
+                                .Oculto();
         c.Definicao.Hint = L("Data de base da nota de serviço");
     }
     if (quer("VISTAPRAZO")) {
-        TnCampoRecurso &c = tipo(r.Campo(L("VISTAPRAZO")), TnFieldType::SmallInt).Label(L("Forma Pagamento"))
-                                .Requerido().Combo({L("Vista=1"), L("Prazo=2")}).Padrao(L("1"));
+        TnCampoRecurso &c = tipo(r.Campo(L("VISTAPRAZO")), TnFieldType::SmallInt)
+                                .Label(L("Forma Pagamento"))
+                                .Requerido()
+                                .Combo({L("Vista=1"), L("Prazo=2")})
+                                .Padrao(L("1"));
         c.Definicao.Hint = L("Forma de pagamento da nota de serviço (à vista ou à prazo)");
     }
     if (quer("CODIGOCAIXACONTA"))
-        tipo(r.Campo(L("CODIGOCAIXACONTA")), TnFieldType::SmallInt).Label(L("Conta"))
-            .Dicionario(L("CODIGOCAIXACONTA")).Lookup(L("KalvoDCCaixaConta"), L("CODIGOCAIXACONTA"));
+        tipo(r.Campo(L("CODIGOCAIXACONTA")), TnFieldType::SmallInt)
+            .Label(L("Conta"))
+            .Dicionario(L("CODIGOCAIXACONTA"))
+            .Lookup(L("KalvoDCCaixaConta"), L("CODIGOCAIXACONTA"));
     const struct {
         const char *nome, *label, *hint;
     } valores[] = {{"VALORBRUTO", "Valor Bruto", "Valor bruto da nota de serviço"},
@@ -108,13 +130,19 @@ void DeclararCampos(TnRecursoDM &r, bool tipar, const QStringList &somente = {})
         if (quer(v.nome))
             Moeda(tipo(r.Campo(L(v.nome)), TnFieldType::Decimal, 2, 18), L(v.label), L(v.hint)).Requerido();
     if (quer("CANCELADANS")) {
-        TnCampoRecurso &c = tipo(r.Campo(L("CANCELADANS")), TnFieldType::FixedChar, 1).Label(L("Nota Cancelada"))
-                                .Requerido().Combo({L("Sim=1"), L("Não=0")}).Padrao(L("'0'"));
+        TnCampoRecurso &c = tipo(r.Campo(L("CANCELADANS")), TnFieldType::FixedChar, 1)
+                                .Label(L("Nota Cancelada"))
+                                .Requerido()
+                                .Combo({L("Sim=1"), L("Não=0")})
+                                .Padrao(L("'0'"));
         c.Definicao.Hint = L("Informe se a nota de serviço foi cancelada");
     }
     if (quer("IMPRESSANS")) {
-        TnCampoRecurso &c = tipo(r.Campo(L("IMPRESSANS")), TnFieldType::FixedChar, 1).Label(L("Nota Impressa"))
-                                .Requerido().Combo({L("Sim=1"), L("Não=0")}).Padrao(L("'0'"));
+        TnCampoRecurso &c = tipo(r.Campo(L("IMPRESSANS")), TnFieldType::FixedChar, 1)
+                                .Label(L("Nota Impressa"))
+                                .Requerido()
+                                .Combo({L("Sim=1"), L("Não=0")})
+                                .Padrao(L("'0'"));
         c.Definicao.Hint = L("Informa se a nota fiscal foi impressa");
     }
     if (quer("OBSERVNOTA")) {
@@ -136,26 +164,34 @@ void DeclararCampos(TnRecursoDM &r, bool tipar, const QStringList &somente = {})
                   L("Valor do %1 da nota de serviço").arg(L(i.sigla)))
                 .Requerido();
     if (quer("CODIGOUSUARIO")) {
-        TnCampoRecurso &c = tipo(r.Campo(L("CODIGOUSUARIO")), TnFieldType::SmallInt).Label(L("Usuário")).Requerido()
-                                .Dicionario(L("CODIGOUSUARIO")).Oculto();
+        TnCampoRecurso &c = tipo(r.Campo(L("CODIGOUSUARIO")), TnFieldType::SmallInt)
+                                .Label(L("Usuário"))
+                                .Requerido()
+                                .Dicionario(L("CODIGOUSUARIO"))
+                                .Oculto();
         c.Definicao.Enabled = false;
         c.Definicao.Importar = false;
     }
     if (quer("DATAHORALCTO")) {
-        TnCampoRecurso &c = tipo(r.Campo(L("DATAHORALCTO")), TnFieldType::DateTime).Label(L("Lançamento"))
-                                .Requerido().Oculto();
+        TnCampoRecurso &c =
+            tipo(r.Campo(L("DATAHORALCTO")), TnFieldType::DateTime).Label(L("Lançamento")).Requerido().Oculto();
         c.Definicao.Enabled = false;
         c.Definicao.Importar = false;
     }
     if (quer("ORIGEMDADO"))
-        tipo(r.Campo(L("ORIGEMDADO")), TnFieldType::SmallInt).Label(L("Origem")).Requerido()
-            .Dicionario(L("ORIGEMDADO")).Combo({L("Gerado=1"), L("Digitado=2"), L("Importado=3")});
+        tipo(r.Campo(L("ORIGEMDADO")), TnFieldType::SmallInt)
+            .Label(L("Origem"))
+            .Requerido()
+            .Dicionario(L("ORIGEMDADO"))
+            .Combo({L("Gerado=1"), L("Digitado=2"), L("Importado=3")});
     for (const TnImpostoNota &i : kImpostos) {
         if (!quer(i.aliq))
             continue;
         const bool quatro = QByteArray(i.aliq).startsWith("ALIQISS");
         TnCampoRecurso &c = tipo(r.Campo(L(i.aliq)), TnFieldType::Decimal, quatro ? 4 : 2, 18)
-                                .Label(L(i.nomeAliq)).Requerido().Formato(quatro ? kMascaraAliquota4 : kMascaraMoeda)
+                                .Label(L(i.nomeAliq))
+                                .Requerido()
+                                .Formato(quatro ? kMascaraAliquota4 : kMascaraMoeda)
                                 .Padrao(L("0"));
         c.Definicao.Hint = L("Alíquota do ") + L(i.sigla);
         c.Definicao.MaxLength = 7;
@@ -220,12 +256,11 @@ void RecalcularTotaisServicoNota(int codigoEscrit, const QString &serieNS, int n
     // An item's service of a type below 1 (discount, credit of the previous
     // month) lowers the invoice; a service that cannot be found counts as billing.
     const bool temServico = TnSchema::Instance().Find(L("SERVICOESCRIT")) != nullptr;
-    const QString select =
-        temServico ? L("select I.VALORTOTALSERVNOTAITEM, S.TIPOSERVICO from SERVICONOTAITEM I "
-                       "left join SERVICOESCRIT S on S.CODIGOSERVICOESCRIT = I.CODIGOSERVICOESCRIT "
-                       "where I.CODIGOESCRIT = ? and I.SERIENS = ? and I.NUMERONS = ?")
-                   : L("select I.VALORTOTALSERVNOTAITEM from SERVICONOTAITEM I "
-                       "where I.CODIGOESCRIT = ? and I.SERIENS = ? and I.NUMERONS = ?");
+    const QString select = temServico ? L("select I.VALORTOTALSERVNOTAITEM, S.TIPOSERVICO from SERVICONOTAITEM I "
+                                          "left join SERVICOESCRIT S on S.CODIGOSERVICOESCRIT = I.CODIGOSERVICOESCRIT "
+                                          "where I.CODIGOESCRIT = ? and I.SERIENS = ? and I.NUMERONS = ?")
+                                      : L("select I.VALORTOTALSERVNOTAITEM from SERVICONOTAITEM I "
+                                          "where I.CODIGOESCRIT = ? and I.SERIENS = ? and I.NUMERONS = ?");
     Decimal servicos, bonificacoes;
     Nutildb::TnSQLResult itens = Nutildb::AbrirSQL(select, chave, con);
     for (itens->First(); !itens->Eof(); itens->Next()) {
@@ -260,10 +295,11 @@ void RecalcularTotaisServicoNota(int codigoEscrit, const QString &serieNS, int n
             throw EnException(L("O total dos itens da nota fiscal %1-%2 (%3) não cabe no campo \"%4\".")
                                   .arg(serieNS, QString::number(numeroNS), FormatarValorNota(t.valor), L(t.label)));
     Nutildb::ExecutarSQLDireto(L("update SERVICONOTA set VALORSERVICO = ?, VALORBONIF = ?, VALORBRUTO = ?, "
-                                 "VALORLIQUIDO = ? where ") + condicao,
+                                 "VALORLIQUIDO = ? where ") +
+                                   condicao,
                                {QVariant::fromValue(servicos.Round(2)), QVariant::fromValue(bonificacoes.Round(2)),
-                                QVariant::fromValue(bruto.Round(2)), QVariant::fromValue(liquido.Round(2)), codigoEscrit,
-                                serieNS, numeroNS},
+                                QVariant::fromValue(bruto.Round(2)), QVariant::fromValue(liquido.Round(2)),
+                                codigoEscrit, serieNS, numeroNS},
                                con);
 }
 
@@ -384,8 +420,8 @@ void TKalvoDMServicoNota::DepoisConfigurar(TnFormModel &form)
     FBotoes.clear();
     FBotoes.append({L("Visualizar Retidos nas Parcelas"), L("Visualizar Retidos nas Parcelas"), L("F6"), 221,
                     [this] { VisualizarRetidosParcelas(); }});
-    FBotoes.append({L("Integração Contábil"), L("Integração Contábil"), L("Ctrl+I"), 122,
-                    [this] { AbrirIntegracaoContabil(); }});
+    FBotoes.append(
+        {L("Integração Contábil"), L("Integração Contábil"), L("Ctrl+I"), 122, [this] { AbrirIntegracaoContabil(); }});
 
     AtualizarStatus();
     CalcularSomaImpostos();
@@ -412,15 +448,17 @@ void TKalvoDMServicoNota::AtualizarStatus()
 {
     if (!Form() || !Interativo() || Importacao() || !nClientDataSet()->Active())
         return;
-    FTextoStatus = nClientDataSet()->IsEmpty() && nClientDataSet()->State() == dsBrowse
-                       ? QString()
-                       : FormatarNomeDataCadastro(Campo(L("CODIGOUSUARIO"))->Value(), Campo(L("DATAHORALCTO"))->Value());
+    FTextoStatus =
+        nClientDataSet()->IsEmpty() && nClientDataSet()->State() == dsBrowse
+            ? QString()
+            : FormatarNomeDataCadastro(Campo(L("CODIGOUSUARIO"))->Value(), Campo(L("DATAHORALCTO"))->Value());
 }
 
 Decimal TKalvoDMServicoNota::CalcularSomaImpostos()
 {
     Decimal soma;
-    const bool temLinha = nClientDataSet()->Active() && !(nClientDataSet()->IsEmpty() && nClientDataSet()->State() == dsBrowse);
+    const bool temLinha =
+        nClientDataSet()->Active() && !(nClientDataSet()->IsEmpty() && nClientDataSet()->State() == dsBrowse);
     if (!temLinha)
         return soma;
     for (const char *c : kRetidos) {
@@ -569,19 +607,20 @@ void TKalvoDMServicoNota::AbrirIntegracaoContabil()
         FModuloContabil->setProperty("Origem", 5);
     }
     // The accounting module takes the invoice's key, client, date and gross value by parameter.
-    const QList<QPair<QString, QVariant>> params = {
-        {L("pCodigoEscrit"), Campo(L("CODIGOESCRIT"))->Value()}, {L("pSerieNS"), Campo(L("SERIENS"))->Value()},
-        {L("pNumeroNS"), Campo(L("NUMERONS"))->Value()},         {L("pCodigoCliente"), Campo(L("CODIGOCLIENTE"))->Value()},
-        {L("pDataEmissao"), Campo(L("DATAEMISSAONS"))->Value()}, {L("pValor"), Campo(L("VALORBRUTO"))->Value()}};
+    const QList<QPair<QString, QVariant>> params = {{L("pCodigoEscrit"), Campo(L("CODIGOESCRIT"))->Value()},
+                                                    {L("pSerieNS"), Campo(L("SERIENS"))->Value()},
+                                                    {L("pNumeroNS"), Campo(L("NUMERONS"))->Value()},
+                                                    {L("pCodigoCliente"), Campo(L("CODIGOCLIENTE"))->Value()},
+                                                    {L("pDataEmissao"), Campo(L("DATAEMISSAONS"))->Value()},
+                                                    {L("pValor"), Campo(L("VALORBRUTO"))->Value()}};
     if (auto *p = qobject_cast<TnDMPowerParam *>(FModuloContabil.data())) {
         for (const auto &par : params) {
             TnpqParamItem *item = p->EdFindFieldControl(par.first);
             if (!item)
                 item = &p->npqPowerParam().Add({.Alias = par.first, .ParType = npqptHidden});
-            item->SetAsString(nValor::IsNull(par.second) ? QString()
-                              : par.second.typeId() == QMetaType::QDate
-                                  ? par.second.toDate().toString(L("yyyy-MM-dd"))
-                                  : nValor::AsString(par.second));
+            item->SetAsString(nValor::IsNull(par.second)                ? QString()
+                              : par.second.typeId() == QMetaType::QDate ? par.second.toDate().toString(L("yyyy-MM-dd"))
+                                                                        : nValor::AsString(par.second));
         }
         if (TnpqParamItem *valor = p->EdFindFieldControl(L("pValor")))
             valor->SetCaption(L("Valor Bruto"));

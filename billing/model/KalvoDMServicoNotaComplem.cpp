@@ -1,4 +1,5 @@
-// RPS complements: fields and groups, the office's defaults, the fields each switch enables, the NFS-e layout version, and the browse.
+// RPS complements: fields and groups, the office's defaults, the fields each switch enables, the NFS-e layout version,
+// and the browse.
 #include "billing/model/KalvoDMServicoNotaComplem.h"
 
 #include "framework/core/Exceptions.h"
@@ -11,91 +12,135 @@
 namespace
 {
 
-QString L(const char *s) { return QString::fromUtf8(s); }
+QString L(const char *s)
+{
+    return QString::fromUtf8(s);
+}
 
-bool EhCampo(const TnField *f, const char *nome) { return f && f->FieldName().compare(L(nome), Qt::CaseInsensitive) == 0; }
+bool EhCampo(const TnField *f, const char *nome)
+{
+    return f && f->FieldName().compare(L(nome), Qt::CaseInsensitive) == 0;
+}
 
 const QStringList kSimNao = {QStringLiteral("Sim=1"), QString::fromUtf8("Não=0")};
 const QStringList kCamposRPS = {QStringLiteral("NUMERORPSSUBSTITUIDO"), QStringLiteral("TIPORPSSUBSTITUIDO"),
                                 QStringLiteral("SERIERPSSUBSTITUIDO")};
-const QStringList kCamposIntermediario = {QStringLiteral("TIPOINSCRINTERMEDIARIO"), QStringLiteral("DOCUMENTOINTERMSERVICO"),
-                                          QStringLiteral("RAZAOSOCIALINTERMSERVICO"),
-                                          QStringLiteral("INSCRICAOMUNICINTERMSERVICO")};
+const QStringList kCamposIntermediario = {
+    QStringLiteral("TIPOINSCRINTERMEDIARIO"), QStringLiteral("DOCUMENTOINTERMSERVICO"),
+    QStringLiteral("RAZAOSOCIALINTERMSERVICO"), QStringLiteral("INSCRICAOMUNICINTERMSERVICO")};
 const QStringList kCamposObra = {QStringLiteral("CODIGOOBRACONTRUCAOCIVIL"), QStringLiteral("ARTCONTRUCAOCIVIL")};
 // The office configuration's defaults of a new complement.
 const QStringList kPadroesEscritorio = {QStringLiteral("NATUREZAOPERACAO"), QStringLiteral("REGIMEESPECIALTRIBUTACAO"),
-                                        QStringLiteral("OPTANTESIMPLESNACIONAL"), QStringLiteral("INCENTIVADORCULTURAL")};
+                                        QStringLiteral("OPTANTESIMPLESNACIONAL"),
+                                        QStringLiteral("INCENTIVADORCULTURAL")};
 
 // From this date on the NFS-e system 21 takes its second layout.
 const QDate kInicioLayout2Sistema21(2015, 2, 23);
 
 void DeclararCampos(TnRecursoDM &r)
 {
-    r.Campo(L("CODIGOESCRIT")).Label(L("Escritório")).Requerido().Dicionario(L("CODIGOESCRIT"))
+    r.Campo(L("CODIGOESCRIT"))
+        .Label(L("Escritório"))
+        .Requerido()
+        .Dicionario(L("CODIGOESCRIT"))
         .Lookup(L("TnMobDCEscritorio"), L("CODIGOESCRIT"), L("NOME"));
     {
         TnCampoRecurso &c = r.Campo(L("SERIENS")).Label(L("Série")).Requerido().Dicionario(L("SERIENS"));
         c.Definicao.CharCase = ecUpperCase;
         c.Definicao.LinkKeyFields = L("CODIGOESCRIT;SERIENS");
     }
-    r.Campo(L("NUMERONS")).Label(L("Número")).Requerido().Dicionario(L("NUMERONS")).Faixa(1, 999999999)
+    r.Campo(L("NUMERONS"))
+        .Label(L("Número"))
+        .Requerido()
+        .Dicionario(L("NUMERONS"))
+        .Faixa(1, 999999999)
         .Definicao.LinkKeyFields = L("CODIGOESCRIT;SERIENS;NUMERONS");
 
-    r.Campo(L("SIGLAESTADOLOCALPREST")).Label(L("Estado")).Dicionario(L("SIGLAESTADO"))
+    r.Campo(L("SIGLAESTADOLOCALPREST"))
+        .Label(L("Estado"))
+        .Dicionario(L("SIGLAESTADO"))
         .Lookup(L("TnMobDCEstado"), L("SIGLAESTADO"), L("NOMEESTADO"))
         .Separador(L("Informações Sobre o Local de Prestação do Serviço"));
     {
-        TnCampoRecurso &c = r.Campo(L("CODIGOMUNICLOCALPREST")).Label(L("Município")).Dicionario(L("CODIGOMUNIC"))
+        TnCampoRecurso &c = r.Campo(L("CODIGOMUNICLOCALPREST"))
+                                .Label(L("Município"))
+                                .Dicionario(L("CODIGOMUNIC"))
                                 .Lookup(L("TnMobDCMunicipio"), L("SIGLAESTADO;CODIGOMUNIC"), L("NOMEMUNIC"));
         c.Definicao.LinkKeyFields = L("SIGLAESTADOLOCALPREST;CODIGOMUNICLOCALPREST");
     }
-    r.Campo(L("SIGLAESTADOLOCALTRIB")).Label(L("Estado")).Dicionario(L("SIGLAESTADO"))
-        .Lookup(L("TnMobDCEstado"), L("SIGLAESTADO"), L("NOMEESTADO")).Separador(L("Local de Tributação"));
+    r.Campo(L("SIGLAESTADOLOCALTRIB"))
+        .Label(L("Estado"))
+        .Dicionario(L("SIGLAESTADO"))
+        .Lookup(L("TnMobDCEstado"), L("SIGLAESTADO"), L("NOMEESTADO"))
+        .Separador(L("Local de Tributação"));
     {
-        TnCampoRecurso &c = r.Campo(L("CODIGOMUNICLOCALTRIB")).Label(L("Município")).Dicionario(L("CODIGOMUNIC"))
+        TnCampoRecurso &c = r.Campo(L("CODIGOMUNICLOCALTRIB"))
+                                .Label(L("Município"))
+                                .Dicionario(L("CODIGOMUNIC"))
                                 .Lookup(L("TnMobDCMunicipio"), L("SIGLAESTADO;CODIGOMUNIC"), L("NOMEMUNIC"));
         c.Definicao.LinkKeyFields = L("SIGLAESTADOLOCALTRIB;CODIGOMUNICLOCALTRIB");
     }
 
     // The value lists of situation, nature and regime are those of the office's NFS-e system.
     r.Campo(L("SITUACAOTRIBUTARIAIPM")).Label(L("Situação Tributária")).Separador(L("Informações sobre RPS"));
-    r.Campo(L("NATUREZAOPERACAO")).Label(L("Natureza Operação"))
+    r.Campo(L("NATUREZAOPERACAO"))
+        .Label(L("Natureza Operação"))
         .Combo({L("Tributação no município=1"), L("Tributação fora do município=2"), L("Isenção=3"), L("Imune=4"),
                 L("Exigibilidade suspensa por decisão judicial=5"),
                 L("Exigibilidade suspensa por procedimento administrativo=6")});
-    r.Campo(L("REGIMEESPECIALTRIBUTACAO")).Label(L("Regime Especial Tributação"))
-        .Combo({L("Microempresa municipal=1"), L("Estimativa=2"), L("Sociedade de profissionais=3"),
-                L("Cooperativa=4"), L("Microempresário Individual (MEI)=5"),
-                L("Microempresário e Empresa de Pequeno Porte (ME EPP)=6")});
+    r.Campo(L("REGIMEESPECIALTRIBUTACAO"))
+        .Label(L("Regime Especial Tributação"))
+        .Combo({L("Microempresa municipal=1"), L("Estimativa=2"), L("Sociedade de profissionais=3"), L("Cooperativa=4"),
+                L("Microempresário Individual (MEI)=5"), L("Microempresário e Empresa de Pequeno Porte (ME EPP)=6")});
     r.Campo(L("OPTANTESIMPLESNACIONAL")).Label(L("Optante Simples Nacional")).Dicionario(L("DICSIMNAO")).Combo(kSimNao);
     r.Campo(L("INCENTIVADORCULTURAL")).Label(L("Incentivador Cultural")).Dicionario(L("DICSIMNAO")).Combo(kSimNao);
-    r.Campo(L("RPSSUBSTITUIDO")).Label(L("RPS Substituído")).Requerido().Dicionario(L("DICSIMNAO")).Combo(kSimNao)
+    r.Campo(L("RPSSUBSTITUIDO"))
+        .Label(L("RPS Substituído"))
+        .Requerido()
+        .Dicionario(L("DICSIMNAO"))
+        .Combo(kSimNao)
         .Padrao(L("'0'"));
     r.Campo(L("NUMERORPSSUBSTITUIDO")).Label(L("Número RPS Substituído"));
     r.Campo(L("SERIERPSSUBSTITUIDO")).Label(L("Série RPS Substituído"));
     r.Campo(L("TIPORPSSUBSTITUIDO")).Label(L("Tipo RPS Substituído"));
 
-    r.Campo(L("CODIGOCNAESERVICO")).Label(L("Código CNAE")).Faixa(0, 999999999)
+    r.Campo(L("CODIGOCNAESERVICO"))
+        .Label(L("Código CNAE"))
+        .Faixa(0, 999999999)
         .Separador(L("Informações Sobre o Serviço"));
     r.Campo(L("DATAPRESTACAOSERVICO")).Label(L("Data Prestação")).Dicionario(L("DICDATA")).Controle(ntcActData);
     r.Campo(L("CODIGOTRIBMUNICSERVICO")).Label(L("Código Tributação Município"));
     r.Campo(L("NUMEROPROCESSO")).Label(L("Número Processo"));
-    r.Campo(L("INTERMSERVICO")).Label(L("Intermediário Serviço")).Requerido().Dicionario(L("DICSIMNAO")).Combo(kSimNao)
+    r.Campo(L("INTERMSERVICO"))
+        .Label(L("Intermediário Serviço"))
+        .Requerido()
+        .Dicionario(L("DICSIMNAO"))
+        .Combo(kSimNao)
         .Padrao(L("'0'"));
-    r.Campo(L("TIPOINSCRINTERMEDIARIO")).Label(L("Tipo Inscrição Federal")).Requerido()
-        .Combo({L("CNPJ=0"), L("CPF=1"), L("CEI=2")}).Padrao(L("0"));
+    r.Campo(L("TIPOINSCRINTERMEDIARIO"))
+        .Label(L("Tipo Inscrição Federal"))
+        .Requerido()
+        .Combo({L("CNPJ=0"), L("CPF=1"), L("CEI=2")})
+        .Padrao(L("0"));
     r.Campo(L("DOCUMENTOINTERMSERVICO")).Label(L("Inscrição Federal Intermediário"));
     r.Campo(L("RAZAOSOCIALINTERMSERVICO")).Label(L("Razão Social Intermediário"));
     r.Campo(L("INSCRICAOMUNICINTERMSERVICO")).Label(L("Inscrição Municipal Intermediário"));
 
-    r.Campo(L("CONSTRUCAOCIVIL")).Label(L("Construção Civil")).Requerido().Dicionario(L("DICSIMNAO")).Combo(kSimNao)
-        .Padrao(L("'0'")).Separador(L("Informações Sobre Serviço de Construção Civil"));
+    r.Campo(L("CONSTRUCAOCIVIL"))
+        .Label(L("Construção Civil"))
+        .Requerido()
+        .Dicionario(L("DICSIMNAO"))
+        .Combo(kSimNao)
+        .Padrao(L("'0'"))
+        .Separador(L("Informações Sobre Serviço de Construção Civil"));
     r.Campo(L("CODIGOOBRACONTRUCAOCIVIL")).Label(L("Código Obra"));
     r.Campo(L("ARTCONTRUCAOCIVIL")).Label(L("Código ART"));
 
     // Written by the NFS-e processes.
-    r.Campo(L("NFSESTATUS")).Label(L("Status NFSe"))
-        .Combo({L("Normal=1"), L("Cancelada=2"), L("Cancelamento Solicitado=3")}).Separador(L("Informações NFSe"));
+    r.Campo(L("NFSESTATUS"))
+        .Label(L("Status NFSe"))
+        .Combo({L("Normal=1"), L("Cancelada=2"), L("Cancelamento Solicitado=3")})
+        .Separador(L("Informações NFSe"));
     r.Campo(L("NFSECODIGOVERIF")).Label(L("Código Verificação NFSe"));
     r.Campo(L("NFSEDATAEMISSAO")).Label(L("Data Emissão NFSe"));
     r.Campo(L("NFSENUMERO")).Label(L("Número NFSe"));
@@ -210,9 +255,9 @@ void TKalvoDMSERVICONOTACOMPLEM::ConfigurarAutoValor(TnField *sender)
                 colunas << c;
         if (colunas.isEmpty())
             return;
-        Nutildb::TnSQLResult ds = Nutildb::AbrirSQL(
-            L("select %1 from CFGESCRITORIO where CODIGOESCRIT = ?").arg(colunas.join(L(", "))), {sender->AsInteger()},
-            &Conexao());
+        Nutildb::TnSQLResult ds =
+            Nutildb::AbrirSQL(L("select %1 from CFGESCRITORIO where CODIGOESCRIT = ?").arg(colunas.join(L(", "))),
+                              {sender->AsInteger()}, &Conexao());
         if (ds->IsEmpty())
             return;
         for (const QString &c : colunas) {
@@ -258,9 +303,18 @@ void TKalvoDMSERVICONOTACOMPLEM::nClientDataSetCODIGOESCRITChange(TnField *sende
         ConfigurarCamposNFSe();
 }
 
-void TKalvoDMSERVICONOTACOMPLEM::nClientDataSetRPSSUBSTITUIDOChange(TnField *sender) { ConfigurarAutoValor(sender); }
-void TKalvoDMSERVICONOTACOMPLEM::nClientDataSetINTERMSERVICOChange(TnField *sender) { ConfigurarAutoValor(sender); }
-void TKalvoDMSERVICONOTACOMPLEM::nClientDataSetCONSTRUCAOCIVILChange(TnField *sender) { ConfigurarAutoValor(sender); }
+void TKalvoDMSERVICONOTACOMPLEM::nClientDataSetRPSSUBSTITUIDOChange(TnField *sender)
+{
+    ConfigurarAutoValor(sender);
+}
+void TKalvoDMSERVICONOTACOMPLEM::nClientDataSetINTERMSERVICOChange(TnField *sender)
+{
+    ConfigurarAutoValor(sender);
+}
+void TKalvoDMSERVICONOTACOMPLEM::nClientDataSetCONSTRUCAOCIVILChange(TnField *sender)
+{
+    ConfigurarAutoValor(sender);
+}
 
 void TKalvoDMSERVICONOTACOMPLEM::nClientDataSetAfterScroll()
 {

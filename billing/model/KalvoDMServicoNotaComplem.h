@@ -1,4 +1,5 @@
-// RPS complements of service invoices: what the municipal NFS-e system needs and the NFS-e that came back (entity and browse).
+// RPS complements of service invoices: what the municipal NFS-e system needs and the NFS-e that came back (entity and
+// browse).
 #pragma once
 
 #include "framework/modules/DMClientDataSet.h"

@@ -4,11 +4,17 @@
 namespace
 {
 
-QString L(const char *s) { return QString::fromUtf8(s); }
+QString L(const char *s)
+{
+    return QString::fromUtf8(s);
+}
 
 void DeclararCampos(TnRecursoDM &r)
 {
-    r.Campo(L("CODIGOESCRIT")).Label(L("Escritório")).Requerido().Dicionario(L("CODIGOESCRIT"))
+    r.Campo(L("CODIGOESCRIT"))
+        .Label(L("Escritório"))
+        .Requerido()
+        .Dicionario(L("CODIGOESCRIT"))
         .Lookup(L("TnMobDCEscritorio"), L("CODIGOESCRIT"), L("NOME"));
     {
         TnCampoRecurso &c = r.Campo(L("SERIENS")).Label(L("Série")).Requerido().Dicionario(L("SERIENS"));
@@ -19,25 +25,31 @@ void DeclararCampos(TnRecursoDM &r)
         L("CODIGOESCRIT;SERIENS;NUMERONS");
     r.Campo(L("SEQNOTAIMPOSTO")).Label(L("Sequência")).Requerido().Dicionario(L("SEQNOTAIMPOSTO"));
     {
-        TnCampoRecurso &c = r.Campo(L("TIPOIMPOSTO")).Label(L("Tipo Imposto")).Requerido().Dicionario(L("TIPOIMPOSTO"))
+        TnCampoRecurso &c = r.Campo(L("TIPOIMPOSTO"))
+                                .Label(L("Tipo Imposto"))
+                                .Requerido()
+                                .Dicionario(L("TIPOIMPOSTO"))
                                 .Combo({L("ISS=1"), L("ISS Retido=2"), L("IRRF=3"), L("PIS=4"), L("COFINS=5"),
                                         L("CSLL=6"), L("PIS/COFINS/CSLL=7"), L("INSS=8")})
                                 .Faixa(1, 8);
-        c.ConstraintErrorMessage =
-            L("Tipo de imposto inválido: 1 ISS, 2 ISS Retido, 3 IRRF, 4 PIS, 5 COFINS, 6 CSLL, 7 PIS/COFINS/CSLL ou 8 INSS.");
+        c.ConstraintErrorMessage = L("Tipo de imposto inválido: 1 ISS, 2 ISS Retido, 3 IRRF, 4 PIS, 5 COFINS, 6 CSLL, "
+                                     "7 PIS/COFINS/CSLL ou 8 INSS.");
     }
-    r.Campo(L("CODIGOIMPOSTO")).Label(L("Imposto")).Requerido().Dicionario(L("CODIGOIMPOSTO"))
+    r.Campo(L("CODIGOIMPOSTO"))
+        .Label(L("Imposto"))
+        .Requerido()
+        .Dicionario(L("CODIGOIMPOSTO"))
         .Lookup(L("DrunvelDCImposto"), L("CODIGOIMPOSTO"));
     {
-        TnCampoRecurso &c = r.Campo(L("VARIACAOIMPOSTO")).Label(L("Variação")).Requerido()
-                                .Dicionario(L("VARIACAOIMPOSTO"));
+        TnCampoRecurso &c =
+            r.Campo(L("VARIACAOIMPOSTO")).Label(L("Variação")).Requerido().Dicionario(L("VARIACAOIMPOSTO"));
         c.Definicao.LinkKeyFields = L("CODIGOIMPOSTO;VARIACAOIMPOSTO");
     }
     const struct {
         const char *nome, *label;
-    } valores[] = {{"VALORBRUTO", "Valor Bruto"},   {"VALORSERVICO", "Valor Serviço"},
+    } valores[] = {{"VALORBRUTO", "Valor Bruto"},       {"VALORSERVICO", "Valor Serviço"},
                    {"VALORBONIF", "Valor Bonificação"}, {"BASEIMPOSTO", "Base Imposto"},
-                   {"VALORIMPOSTO", "Valor Imposto"}, {"ALIQIMPOSTO", "Alíquota"}};
+                   {"VALORIMPOSTO", "Valor Imposto"},   {"ALIQIMPOSTO", "Alíquota"}};
     for (const auto &v : valores)
         r.Campo(L(v.nome)).Label(L(v.label)).Requerido().Formato(L("#,##0.00"));
     r.Campo(L("ALIQIMPOSTO")).Formato(L("#,##0.0000"));

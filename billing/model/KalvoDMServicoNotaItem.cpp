@@ -1,4 +1,5 @@
-// Items of service invoices: fields, the item total, the invoice totals kept with the items in the same apply, and the browse.
+// Items of service invoices: fields, the item total, the invoice totals kept with the items in the same apply, and the
+// browse.
 #include "billing/model/KalvoDMServicoNotaItem.h"
 
 #include "billing/model/KalvoDMServicoNota.h"
@@ -10,13 +11,22 @@
 namespace
 {
 
-QString L(const char *s) { return QString::fromUtf8(s); }
+QString L(const char *s)
+{
+    return QString::fromUtf8(s);
+}
 
-bool EhCampo(const TnField *f, const char *nome) { return f && f->FieldName().compare(L(nome), Qt::CaseInsensitive) == 0; }
+bool EhCampo(const TnField *f, const char *nome)
+{
+    return f && f->FieldName().compare(L(nome), Qt::CaseInsensitive) == 0;
+}
 
 void DeclararCampos(TnRecursoDM &r)
 {
-    r.Campo(L("CODIGOESCRIT")).Label(L("Escritório")).Requerido().Dicionario(L("CODIGOESCRIT"))
+    r.Campo(L("CODIGOESCRIT"))
+        .Label(L("Escritório"))
+        .Requerido()
+        .Dicionario(L("CODIGOESCRIT"))
         .Lookup(L("TnMobDCEscritorio"), L("CODIGOESCRIT"), L("NOME"));
     {
         TnCampoRecurso &c = r.Campo(L("SERIENS")).Label(L("Série")).Requerido().Dicionario(L("SERIENS")).Oculto();
@@ -29,11 +39,14 @@ void DeclararCampos(TnRecursoDM &r)
         c.Definicao.LinkKeyFields = L("CODIGOESCRIT;SERIENS;NUMERONS");
     }
     {
-        TnCampoRecurso &c = r.Campo(L("SEQSERVNOTAITEM")).Label(L("Sequência dos itens da NF")).Requerido()
-                                .AutoIncrementar();
+        TnCampoRecurso &c =
+            r.Campo(L("SEQSERVNOTAITEM")).Label(L("Sequência dos itens da NF")).Requerido().AutoIncrementar();
         c.Definicao.Hint = L("Sequência dos itens da nota fiscal gerado pelos serviços fixos e variáveis");
     }
-    r.Campo(L("CODIGOSERVICOESCRIT")).Label(L("Serviço")).Requerido().Dicionario(L("CODIGOSERVICOESCRIT"))
+    r.Campo(L("CODIGOSERVICOESCRIT"))
+        .Label(L("Serviço"))
+        .Requerido()
+        .Dicionario(L("CODIGOSERVICOESCRIT"))
         .Lookup(L("KalvoDCServicoEscrit"), L("CODIGOSERVICOESCRIT"), L("DESCRSERVICOESCRIT"));
     r.Campo(L("OBSSERVNOTAITEM")).Label(L("Observação"));
     const struct {
@@ -47,7 +60,8 @@ void DeclararCampos(TnRecursoDM &r)
     }
     r.Campo(L("VALORTOTALSERVNOTAITEM")).Definicao.Enabled = false;
     {
-        TnCampoRecurso &c = r.Campo(L("SITANTECIPACAO")).Label(L("Antecipação"))
+        TnCampoRecurso &c = r.Campo(L("SITANTECIPACAO"))
+                                .Label(L("Antecipação"))
                                 .Combo({L("Normal=1"), L("Cliente=2"), L("Escritório=3")});
         c.Definicao.Hint = L("Informa se o registro gerado tem origem de uma antecipação de pagamento por que parte");
         c.Definicao.Enabled = false;
@@ -76,8 +90,8 @@ TnRecursoDM TKalvoDMServicoNotaItem::Recurso()
 
 bool TKalvoDMServicoNotaItem::MostraAntecipacao() const
 {
-    Nutildb::TnSQLResult op = Nutildb::AbrirSQL(
-        L("select TIPOCONTROLECAIXA from OPCAOSISTEMA order by CODIGOOPCAOSISTEMA"), {}, &Conexao());
+    Nutildb::TnSQLResult op =
+        Nutildb::AbrirSQL(L("select TIPOCONTROLECAIXA from OPCAOSISTEMA order by CODIGOOPCAOSISTEMA"), {}, &Conexao());
     if (op->IsEmpty())
         return false;
     const TnField *tipo = op->FieldByName(L("TIPOCONTROLECAIXA"));
@@ -177,7 +191,8 @@ void TKalvoDMServicoNotaItem::nDataSetProviderAfterUpdateRecord(TnDataSetProvide
         const QVariant vn = antiga ? n.OldValue() : n.Value();
         if (nValor::IsNull(ve) || nValor::IsNull(vs) || nValor::IsNull(vn))
             return;
-        const Chave c{nValor::AsInteger(ve, L("CODIGOESCRIT")), nValor::AsString(vs), nValor::AsInteger(vn, L("NUMERONS"))};
+        const Chave c{nValor::AsInteger(ve, L("CODIGOESCRIT")), nValor::AsString(vs),
+                      nValor::AsInteger(vn, L("NUMERONS"))};
         if (!notas.contains(c))
             notas.append(c);
     };

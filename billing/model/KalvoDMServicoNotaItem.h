@@ -1,4 +1,5 @@
-// Items of service invoices: the entity (written by the billing processes; only the observation is typed) and its browse.
+// Items of service invoices: the entity (written by the billing processes; only the observation is typed) and its
+// browse.
 #pragma once
 
 #include "framework/modules/DMClientDataSet.h"

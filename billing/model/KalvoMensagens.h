@@ -11,8 +11,14 @@ inline QString nCtbSPeriodoSelecaoInvalido()
 {
     return QStringLiteral("Período inválido: a data inicial não pode ser maior que a data final.");
 }
-inline QString nCtbSPeriodoCtbInicialInvalido() { return QStringLiteral("Data inicial do período inválida."); }
-inline QString nCtbSPeriodoCtbFinalInvalido() { return QStringLiteral("Data final do período inválida."); }
+inline QString nCtbSPeriodoCtbInicialInvalido()
+{
+    return QStringLiteral("Data inicial do período inválida.");
+}
+inline QString nCtbSPeriodoCtbFinalInvalido()
+{
+    return QStringLiteral("Data final do período inválida.");
+}
 inline QString nCtbSPeriodoCtbFinalMenor()
 {
     return QStringLiteral("A data final do período não pode ser menor que a data inicial.");

@@ -5,7 +5,10 @@
 
 namespace
 {
-QString L(const char *s) { return QString::fromUtf8(s); }
+QString L(const char *s)
+{
+    return QString::fromUtf8(s);
+}
 } // namespace
 
 std::unique_ptr<TnDMConexao> nSQLConnectionNew()
@@ -25,8 +28,8 @@ TnRecursoDM TnCatDCContatoComercial::Recurso()
     r.Menu({7}, QString(), L("Contato Comercial"));
     r.DefAdic.Menus.last().criarMenu = false;
     r.SemControleDireito();
-    TnCampoRecurso &codigo = r.Campo(L("CODIGOCONTATOCOM")).Label(L("Código Contato Comercial")).Requerido()
-                                 .Tipagem(TnFieldType::Integer);
+    TnCampoRecurso &codigo =
+        r.Campo(L("CODIGOCONTATOCOM")).Label(L("Código Contato Comercial")).Requerido().Tipagem(TnFieldType::Integer);
     codigo.Definicao.Hint = L("Código do contato comercial");
     TnCampoRecurso &nome = r.Campo(L("NOMECONTATOCOM")).Label(L("Nome ")).Requerido().Tipagem(TnFieldType::String, 100);
     nome.Definicao.Hint = L("Nome do contato comercial");

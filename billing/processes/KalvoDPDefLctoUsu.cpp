@@ -8,7 +8,10 @@
 
 namespace
 {
-QString L(const char *s) { return QString::fromUtf8(s); }
+QString L(const char *s)
+{
+    return QString::fromUtf8(s);
+}
 } // namespace
 
 void TKalvoDPDefLctoUsu::GerarPrincAction(TnActionList &list, int host)
@@ -36,10 +39,18 @@ void TKalvoDPDefLctoUsu::DataModuleCreate()
            .Consult = L("nMobDCEscritorio"),
            .ConsultFields = L("CODIGOESCRIT"),
            .ConsultMultSelect = true});
-    p.Add({.Alias = L("pDataInicial"), .Caption = L("Data Inicial"), .CtrlType = ntcActData, .Position = 2,
-           .Requerid = true, .Dicionario = L("DicData")});
-    p.Add({.Alias = L("pDataFinal"), .Caption = L("Data Final"), .CtrlType = ntcActData, .Position = 3,
-           .Requerid = true, .Dicionario = L("DicData")});
+    p.Add({.Alias = L("pDataInicial"),
+           .Caption = L("Data Inicial"),
+           .CtrlType = ntcActData,
+           .Position = 2,
+           .Requerid = true,
+           .Dicionario = L("DicData")});
+    p.Add({.Alias = L("pDataFinal"),
+           .Caption = L("Data Final"),
+           .CtrlType = ntcActData,
+           .Position = 3,
+           .Requerid = true,
+           .Dicionario = L("DicData")});
 }
 
 void TKalvoDPDefLctoUsu::Executar()

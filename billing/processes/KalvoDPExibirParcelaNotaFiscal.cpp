@@ -9,15 +9,18 @@
 namespace
 {
 
-QString L(const char *s) { return QString::fromUtf8(s); }
+QString L(const char *s)
+{
+    return QString::fromUtf8(s);
+}
 
 // The columns listed, in order, with their captions.
 const struct {
     const char *coluna, *caption;
-} kColunas[] = {{"NUMERODCTOCR", "Documento"},  {"DATAVCTOCR", "Vencimento"},    {"VALORCR", "Valor"},
-                {"BASECSLL", "Base CSLL"},      {"ALIQCSLL", "Alíquota CSLL"},   {"VALORCSLL", "Valor CSLL"},
-                {"BASEPIS", "Base PIS"},        {"ALIQPIS", "Alíquota PIS"},     {"VALORPIS", "Valor PIS"},
-                {"BASECOFINS", "Base COFINS"},  {"ALIQCOFINS", "Alíquota COFINS"}, {"VALORCOFINS", "Valor COFINS"}};
+} kColunas[] = {{"NUMERODCTOCR", "Documento"}, {"DATAVCTOCR", "Vencimento"},      {"VALORCR", "Valor"},
+                {"BASECSLL", "Base CSLL"},     {"ALIQCSLL", "Alíquota CSLL"},     {"VALORCSLL", "Valor CSLL"},
+                {"BASEPIS", "Base PIS"},       {"ALIQPIS", "Alíquota PIS"},       {"VALORPIS", "Valor PIS"},
+                {"BASECOFINS", "Base COFINS"}, {"ALIQCOFINS", "Alíquota COFINS"}, {"VALORCOFINS", "Valor COFINS"}};
 
 } // namespace
 

@@ -19,7 +19,10 @@
 
 namespace
 {
-QString L(const char *s) { return QString::fromUtf8(s); }
+QString L(const char *s)
+{
+    return QString::fromUtf8(s);
+}
 
 const char *const kMeses[] = {"Janeiro", "Fevereiro", "Março",    "Abril",   "Maio",     "Junho",
                               "Julho",   "Agosto",    "Setembro", "Outubro", "Novembro", "Dezembro"};
@@ -28,7 +31,10 @@ const char *const kMeses[] = {"Janeiro", "Fevereiro", "Março",    "Abril",   "M
 const char *const kMacrosCaixa[] = {"[SERIENS]", "[NUMERONS]", "[CODIGOCLIENTE]", "[NOMEFANTASIA]",
                                     "[RAZAOSOCIALCLIENTE]"};
 
-QDate LerData(const TnpqParamItem &p) { return p.IsEmpty() ? QDate() : p.GetAsDate(); }
+QDate LerData(const TnpqParamItem &p)
+{
+    return p.IsEmpty() ? QDate() : p.GetAsDate();
+}
 
 } // namespace
 
@@ -36,7 +42,10 @@ QDate LerData(const TnpqParamItem &p) { return p.IsEmpty() ? QDate() : p.GetAsDa
 
 namespace KalvoMensagensGerarNota
 {
-QString Data(const QDate &d) { return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString(); }
+QString Data(const QDate &d)
+{
+    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+}
 
 QString KalvoSGerNotaSeqNumInicial(int digitado, int proximo)
 {
@@ -50,7 +59,10 @@ QString KalvoSPeriodoSelecionado(const QDate &inicio, const QDate &fim)
     return L("A data de emissão deve estar dentro do período de trabalho selecionado: %1 a %2.")
         .arg(Data(inicio), Data(fim));
 }
-QString KalvoSGIVDataIniMaior() { return L("A data inicial não pode ser maior que a data final."); }
+QString KalvoSGIVDataIniMaior()
+{
+    return L("A data inicial não pode ser maior que a data final.");
+}
 QString KalvoSGerNotaHonBalanco()
 {
     return L("O serviço do honorário de balanço não pode ser um serviço que é base do honorário de balanço.");
@@ -76,9 +88,18 @@ QString nCtbSDataLctoForaDoLimiteUsu(const QDate &inicio, const QDate &fim)
         return L("A data de emissão está fora do limite de lançamentos do usuário: a partir de %1.").arg(Data(inicio));
     return L("A data de emissão está fora do limite de lançamentos do usuário: %1 a %2.").arg(Data(inicio), Data(fim));
 }
-QString ObservacaoCaixaInvalida() { return L("Campo Observação Caixa não encontrou o campo desejado!"); }
-QString NotasGeradas(int n) { return L("Foram geradas %1 nota(s)").arg(n); }
-QString Concluido() { return L("Concluído!"); }
+QString ObservacaoCaixaInvalida()
+{
+    return L("Campo Observação Caixa não encontrou o campo desejado!");
+}
+QString NotasGeradas(int n)
+{
+    return L("Foram geradas %1 nota(s)").arg(n);
+}
+QString Concluido()
+{
+    return L("Concluído!");
+}
 } // namespace KalvoMensagensGerarNota
 
 using namespace KalvoMensagensGerarNota;
@@ -123,67 +144,163 @@ void TKalvoDPGerarNotaFiscal::DataModuleCreate()
     TnpqPowerParam &p = npqPowerParam();
     p.SetCaption(L("Gerar Nota Fiscal"));
     const QString simNao = L("DICSIMNAO");
-    p.Add({.Alias = L("pGerarValorServicoFixo"), .Caption = L("Gerar Valores Serviço Fixo"), .Position = 1,
-           .Requerid = true, .Dicionario = simNao, .Hint = L("Buscar valores dos serviços fixos")});
-    p.Add({.Alias = L("pGerarValoresServicoVariavel"), .Caption = L("Gerar Valores Serviço Variável"), .Position = 2,
-           .Requerid = true, .Dicionario = simNao, .Hint = L("Buscar valores dos serviços variáveis")});
-    p.Add({.Alias = L("pDataInicial"), .Caption = L("Data Inicial"), .CtrlType = ntcActData, .Position = 3,
-           .Dicionario = L("DICDATA"), .Hint = L("Data inicial para geração da nota fiscal")});
-    p.Add({.Alias = L("pDataFinal"), .Caption = L("Data Final"), .CtrlType = ntcActData, .Position = 4,
-           .Dicionario = L("DICDATA"), .Hint = L("Data final para geração da nota fiscal")});
-    p.Add({.Alias = L("pHonorarioBalanco"), .Caption = L("Gerar Honorário Balanço"), .Position = 5, .Requerid = true,
-           .Dicionario = simNao, .Hint = L("Gerar valores para os honorários de balanço")});
-    p.Add({.Alias = L("pHBCodigoServicoEscrit"), .Caption = L("Serviço Honorário Balanço"), .CtrlType = ntcLink,
-           .Position = 6, .Dicionario = L("CODIGOSERVICOESCRIT"), .Consult = L("KalvoDCServicoEscrit"),
-           .ConsultFields = L("CODIGOSERVICOESCRIT"), .Hint = L("Serviço do Honorário de Balanço")});
-    p.Add({.Alias = L("pPorcentagem"), .Caption = L("Porcentagem Honorário Balanço (%)"), .Position = 7,
-           .Dicionario = L("DICPERCENTUAL"), .Hint = L("Porcentagem para cobrança de honorário de balanço")});
-    p.Add({.Alias = L("pDataBase"), .Caption = L("Data Base"), .CtrlType = ntcActData, .Position = 9,
-           .Requerid = true, .Dicionario = L("DICDATA"), .Hint = L("Data base para geração da nota fiscal")});
-    p.Add({.Alias = L("pPeriodoBase"), .Caption = L("Período Base"), .Position = 10,
+    p.Add({.Alias = L("pGerarValorServicoFixo"),
+           .Caption = L("Gerar Valores Serviço Fixo"),
+           .Position = 1,
+           .Requerid = true,
+           .Dicionario = simNao,
+           .Hint = L("Buscar valores dos serviços fixos")});
+    p.Add({.Alias = L("pGerarValoresServicoVariavel"),
+           .Caption = L("Gerar Valores Serviço Variável"),
+           .Position = 2,
+           .Requerid = true,
+           .Dicionario = simNao,
+           .Hint = L("Buscar valores dos serviços variáveis")});
+    p.Add({.Alias = L("pDataInicial"),
+           .Caption = L("Data Inicial"),
+           .CtrlType = ntcActData,
+           .Position = 3,
+           .Dicionario = L("DICDATA"),
+           .Hint = L("Data inicial para geração da nota fiscal")});
+    p.Add({.Alias = L("pDataFinal"),
+           .Caption = L("Data Final"),
+           .CtrlType = ntcActData,
+           .Position = 4,
+           .Dicionario = L("DICDATA"),
+           .Hint = L("Data final para geração da nota fiscal")});
+    p.Add({.Alias = L("pHonorarioBalanco"),
+           .Caption = L("Gerar Honorário Balanço"),
+           .Position = 5,
+           .Requerid = true,
+           .Dicionario = simNao,
+           .Hint = L("Gerar valores para os honorários de balanço")});
+    p.Add({.Alias = L("pHBCodigoServicoEscrit"),
+           .Caption = L("Serviço Honorário Balanço"),
+           .CtrlType = ntcLink,
+           .Position = 6,
+           .Dicionario = L("CODIGOSERVICOESCRIT"),
+           .Consult = L("KalvoDCServicoEscrit"),
+           .ConsultFields = L("CODIGOSERVICOESCRIT"),
+           .Hint = L("Serviço do Honorário de Balanço")});
+    p.Add({.Alias = L("pPorcentagem"),
+           .Caption = L("Porcentagem Honorário Balanço (%)"),
+           .Position = 7,
+           .Dicionario = L("DICPERCENTUAL"),
+           .Hint = L("Porcentagem para cobrança de honorário de balanço")});
+    p.Add({.Alias = L("pDataBase"),
+           .Caption = L("Data Base"),
+           .CtrlType = ntcActData,
+           .Position = 9,
+           .Requerid = true,
+           .Dicionario = L("DICDATA"),
+           .Hint = L("Data base para geração da nota fiscal")});
+    p.Add({.Alias = L("pPeriodoBase"),
+           .Caption = L("Período Base"),
+           .Position = 10,
            .Hint = L("Período base para geração da nota fiscal")});
-    p.Add({.Alias = L("pCodigoEscrit"), .Caption = L("Escritório"), .CtrlType = ntcLink, .Position = 11,
-           .Requerid = true, .Dicionario = L("CODIGOESCRIT"), .Consult = L("nMobDCEscritorio"),
+    p.Add({.Alias = L("pCodigoEscrit"),
+           .Caption = L("Escritório"),
+           .CtrlType = ntcLink,
+           .Position = 11,
+           .Requerid = true,
+           .Dicionario = L("CODIGOESCRIT"),
+           .Consult = L("nMobDCEscritorio"),
            .ConsultFields = L("CODIGOESCRIT")});
-    p.Add({.Alias = L("pCliente"), .Caption = L("Cliente"), .CtrlType = ntcLink, .Position = 12,
-           .Dicionario = L("CODIGOCLIENTE"), .Consult = L("KalvoDCCliente"), .ConsultFields = L("CODIGOCLIENTE"),
-           .ConsultMultSelect = true, .Hint = L("Código do Cliente")});
-    p.Add({.Alias = L("pServico"), .Caption = L("Serviço"), .CtrlType = ntcLink, .Position = 13,
-           .Dicionario = L("CODIGOSERVICOESCRIT"), .Consult = L("KalvoDCServicoEscrit"),
-           .ConsultFields = L("CODIGOSERVICOESCRIT"), .ConsultMultSelect = true, .Hint = L("Código do Serviço")});
-    p.Add({.Alias = L("pDataEmissao"), .Caption = L("Data Emissão"), .CtrlType = ntcActData, .Position = 14,
-           .Requerid = true, .Dicionario = L("DICDATA"), .Hint = L("Data de emissão da nota fiscal")});
-    p.Add({.Alias = L("pSerie"), .Caption = L("Série"), .CtrlType = ntcLink, .Position = 15, .Requerid = true,
-           .Dicionario = L("SERIENS"), .Consult = L("KalvoDCServicoNotaSerie"), .ConsultFields = L("SERIENS"),
+    p.Add({.Alias = L("pCliente"),
+           .Caption = L("Cliente"),
+           .CtrlType = ntcLink,
+           .Position = 12,
+           .Dicionario = L("CODIGOCLIENTE"),
+           .Consult = L("KalvoDCCliente"),
+           .ConsultFields = L("CODIGOCLIENTE"),
+           .ConsultMultSelect = true,
+           .Hint = L("Código do Cliente")});
+    p.Add({.Alias = L("pServico"),
+           .Caption = L("Serviço"),
+           .CtrlType = ntcLink,
+           .Position = 13,
+           .Dicionario = L("CODIGOSERVICOESCRIT"),
+           .Consult = L("KalvoDCServicoEscrit"),
+           .ConsultFields = L("CODIGOSERVICOESCRIT"),
+           .ConsultMultSelect = true,
+           .Hint = L("Código do Serviço")});
+    p.Add({.Alias = L("pDataEmissao"),
+           .Caption = L("Data Emissão"),
+           .CtrlType = ntcActData,
+           .Position = 14,
+           .Requerid = true,
+           .Dicionario = L("DICDATA"),
+           .Hint = L("Data de emissão da nota fiscal")});
+    p.Add({.Alias = L("pSerie"),
+           .Caption = L("Série"),
+           .CtrlType = ntcLink,
+           .Position = 15,
+           .Requerid = true,
+           .Dicionario = L("SERIENS"),
+           .Consult = L("KalvoDCServicoNotaSerie"),
+           .ConsultFields = L("SERIENS"),
            .Hint = L("Série da nota fiscal")});
-    p.Add({.Alias = L("pNumeroInicialNota"), .Caption = L("Número Inicial Nota"), .Position = 16, .Requerid = true,
+    p.Add({.Alias = L("pNumeroInicialNota"),
+           .Caption = L("Número Inicial Nota"),
+           .Position = 16,
+           .Requerid = true,
            .Dicionario = L("NUMERONS"),
            .Hint = L("Número da primeira nota fiscal gerada (as próximas seguirão a seqüência)")});
-    p.Add({.Alias = L("pFormaPgto"), .Caption = L("Pagamento"), .CtrlType = ntcComboBox,
-           .CtrlNameValues = L("A Vista=1;A Prazo=2"), .Position = 17, .Requerid = true, .Value = L("1")});
-    p.Add({.Alias = L("pCodigoCaixaConta"), .CtrlType = ntcLink, .Position = 18, .Dicionario = L("CODIGOCAIXACONTA"),
-           .Consult = L("KalvoDCCaixaConta"), .ConsultFields = L("CODIGOCAIXACONTA"), .ConsultMultSelect = true,
+    p.Add({.Alias = L("pFormaPgto"),
+           .Caption = L("Pagamento"),
+           .CtrlType = ntcComboBox,
+           .CtrlNameValues = L("A Vista=1;A Prazo=2"),
+           .Position = 17,
+           .Requerid = true,
+           .Value = L("1")});
+    p.Add({.Alias = L("pCodigoCaixaConta"),
+           .CtrlType = ntcLink,
+           .Position = 18,
+           .Dicionario = L("CODIGOCAIXACONTA"),
+           .Consult = L("KalvoDCCaixaConta"),
+           .ConsultFields = L("CODIGOCAIXACONTA"),
+           .ConsultMultSelect = true,
            .Hint = L("Caixa conta")});
-    p.Add({.Alias = L("pCodigoCaixaPlano"), .CtrlType = ntcLink, .Position = 19, .Dicionario = L("CODIGOCAIXAPLANO"),
-           .Consult = L("KalvoDCCaixaPlanEscrit"), .ConsultFields = L("CODIGOCAIXAPLANO"), .ConsultMultSelect = true,
+    p.Add({.Alias = L("pCodigoCaixaPlano"),
+           .CtrlType = ntcLink,
+           .Position = 19,
+           .Dicionario = L("CODIGOCAIXAPLANO"),
+           .Consult = L("KalvoDCCaixaPlanEscrit"),
+           .ConsultFields = L("CODIGOCAIXAPLANO"),
+           .ConsultMultSelect = true,
            .Hint = L("Caixa plano")});
-    p.Add({.Alias = L("pDesconsidDataVcto"), .Caption = L("Utilizar Data Única Vencimento"), .Position = 20,
+    p.Add({.Alias = L("pDesconsidDataVcto"),
+           .Caption = L("Utilizar Data Única Vencimento"),
+           .Position = 20,
            .Dicionario = simNao,
            .Hint = L("Considera como dia de vencimento a data informada no parâmetro Dia Vencimento")});
-    p.Add({.Alias = L("pDataVcto"), .Caption = L("Data Vencimento"), .CtrlType = ntcActData, .Position = 21,
+    p.Add({.Alias = L("pDataVcto"),
+           .Caption = L("Data Vencimento"),
+           .CtrlType = ntcActData,
+           .Position = 21,
            .Dicionario = L("DICDATA")});
     p.Add({.Alias = L("pObservacaoCaixa"), .Caption = L("Observação Caixa"), .Position = 22});
-    p.Add({.Alias = L("pObservacao"), .Caption = L("Observação Nota"), .Position = 23, .Dicionario = L("DICTEXTO"),
-           .Hint = L("Observações referentes as notas fiscais que serão geradas"), .MaxLength = 300});
-    p.Add({.Alias = L("pOrdenacao"), .Caption = L("Ordenação"), .CtrlType = ntcComboBox,
-           .CtrlNameValues = L("Cliente=1;Razão Social=2"), .Position = 24,
+    p.Add({.Alias = L("pObservacao"),
+           .Caption = L("Observação Nota"),
+           .Position = 23,
+           .Dicionario = L("DICTEXTO"),
+           .Hint = L("Observações referentes as notas fiscais que serão geradas"),
+           .MaxLength = 300});
+    p.Add({.Alias = L("pOrdenacao"),
+           .Caption = L("Ordenação"),
+           .CtrlType = ntcComboBox,
+           .CtrlNameValues = L("Cliente=1;Razão Social=2"),
+           .Position = 24,
            .Hint = L("Ordem de geração das notas fiscais")});
     p.Add({.Alias = L("pRelatorioProcesso"), .ParType = npqptHidden, .Position = 25, .Visible = false});
     p.Add({.Alias = L("pFatPresumido"), .ParType = npqptHidden, .Position = 26, .Visible = false});
-    p.Add({.Alias = L("pOrdenaServicoEscrit"), .Caption = L("Ordenar Serviço Escritório"), .CtrlType = ntcComboBox,
+    p.Add({.Alias = L("pOrdenaServicoEscrit"),
+           .Caption = L("Ordenar Serviço Escritório"),
+           .CtrlType = ntcComboBox,
            .CtrlNameValues = L("Código Serviço=1;Descrição Serviço=2;Fixo/Variável + Código=3;"
                                "Fixo/Variável + Descrição=4"),
-           .Position = 27, .Visible = false});
+           .Position = 27,
+           .Visible = false});
 
     p.OnParamChange = [this](TnpqPowerParam &s, TnpqParamItem &i) { npqPowerParamParamChange(s, i); };
     p.OnParamExit = [this](TnpqPowerParam &s, TnpqParamItem &i) { npqPowerParamParamExit(s, i); };
@@ -316,16 +433,15 @@ void TKalvoDPGerarNotaFiscal::PegarProximoNumeroNota()
         return;
     // The largest number of the office and series plus one; the series typed
     // by the user reaches SQL only as a bound value.
-    const int proximo = int(nDMSQLDataSet::PegarProximoCodigo(L("SERVICONOTA"), L("NUMERONS"),
-                                                              L("CODIGOESCRIT = ? and SERIENS = ?"), 1, 999999,
-                                                              {FCodigoEscrit, FSerie}));
+    const int proximo = int(nDMSQLDataSet::PegarProximoCodigo(
+        L("SERVICONOTA"), L("NUMERONS"), L("CODIGOESCRIT = ? and SERIENS = ?"), 1, 999999, {FCodigoEscrit, FSerie}));
     const int digitado = FNumeroNota;
     FNumeroNota = proximo;
     numero.SetAsInteger(proximo);
     if (!digitadoTexto.isEmpty() && digitado > proximo) {
         numero.SetAsInteger(digitado);
-        const int resposta = nMessageDlg(KalvoSGerNotaSeqNumInicial(digitado, proximo), mtWarning,
-                                         {L("Sim"), L("Não")});
+        const int resposta =
+            nMessageDlg(KalvoSGerNotaSeqNumInicial(digitado, proximo), mtWarning, {L("Sim"), L("Não")});
         if (resposta == 0) {
             FNumeroNota = digitado;
         } else {
@@ -382,10 +498,18 @@ void TKalvoDPGerarNotaFiscal::SelecionarIndiceItens()
         itens += L(";CODIGOMUNICIPAL");
     if (!FEhProcesso) {
         switch (FOrdenaServicoEscrit) {
-        case 2: itens += L(";DESCRSERVICOESCRIT;CODIGOSERVICOESCRIT"); break;
-        case 3: itens += L(";FIXOVARIAVEL;CODIGOSERVICOESCRIT"); break;
-        case 4: itens += L(";FIXOVARIAVEL;DESCRSERVICOESCRIT"); break;
-        default: itens += L(";CODIGOSERVICOESCRIT;DESCRSERVICOESCRIT"); break;
+        case 2:
+            itens += L(";DESCRSERVICOESCRIT;CODIGOSERVICOESCRIT");
+            break;
+        case 3:
+            itens += L(";FIXOVARIAVEL;CODIGOSERVICOESCRIT");
+            break;
+        case 4:
+            itens += L(";FIXOVARIAVEL;DESCRSERVICOESCRIT");
+            break;
+        default:
+            itens += L(";CODIGOSERVICOESCRIT;DESCRSERVICOESCRIT");
+            break;
         }
     }
     cdsServicoNota.SetIndexFieldNames(notas);
@@ -433,8 +557,8 @@ void TKalvoDPGerarNotaFiscal::Executar()
     // 4. Cash observation; open entities reread.
     if (FEhProcesso) {
         FObservacaoCaixa = Param(L("pObservacaoCaixa")).GetAsString();
-        for (const char *c : {"TKalvoDMServicoNota", "TKalvoDMServicoNotaItem", "TKalvoDMServicoVariavel",
-                              "TKalvoDMContaReceber"})
+        for (const char *c :
+             {"TKalvoDMServicoNota", "TKalvoDMServicoNotaItem", "TKalvoDMServicoVariavel", "TKalvoDMContaReceber"})
             AtualizarDM(L(c));
     } else {
         FObservacaoCaixa.clear();
@@ -473,9 +597,9 @@ void TKalvoDPGerarNotaFiscal::Executar()
 
     // 9. The balance-fee service must not be a fee base itself.
     if (Param(L("pHonorarioBalanco")).GetAsString() == L("1")) {
-        const QVariant hs = nDMSQLDataSet::PegarValorCampo(L("SERVICOESCRIT"), L("HONORARIOSALARIO"),
-                                                           L("CODIGOSERVICOESCRIT = ?"),
-                                                           {Param(L("pHBCodigoServicoEscrit")).GetAsIntegerDef(0)});
+        const QVariant hs =
+            nDMSQLDataSet::PegarValorCampo(L("SERVICOESCRIT"), L("HONORARIOSALARIO"), L("CODIGOSERVICOESCRIT = ?"),
+                                           {Param(L("pHBCodigoServicoEscrit")).GetAsIntegerDef(0)});
         if (!nValor::IsNull(hs) && nValor::AsString(hs).trimmed() == L("1")) {
             RegistrarMensagem(tmErro, KalvoSGerNotaHonBalanco(), false);
             return;
@@ -484,9 +608,9 @@ void TKalvoDPGerarNotaFiscal::Executar()
 
     // 10. No invoice of the office may be dated after this emission date.
     if (FEhProcesso) {
-        const QVariant maior = nDMSQLDataSet::PegarValorCampo(
-            L("SERVICONOTA"), L("max(DATAEMISSAONS)"), L("CODIGOESCRIT = ? and CANCELADANS = ?"),
-            {Param(L("pCodigoEscrit")).GetAsIntegerDef(0), L("0")});
+        const QVariant maior = nDMSQLDataSet::PegarValorCampo(L("SERVICONOTA"), L("max(DATAEMISSAONS)"),
+                                                              L("CODIGOESCRIT = ? and CANCELADANS = ?"),
+                                                              {Param(L("pCodigoEscrit")).GetAsIntegerDef(0), L("0")});
         if (!nValor::IsNull(maior) && nValor::AsDate(maior, L("DATAEMISSAONS")) > FDataEmissao) {
             RegistrarMensagem(tmErro, KalvoSServicoNotaDataMaior(), false);
             return;
@@ -673,10 +797,10 @@ bool TKalvoDPGerarNotaFiscal::LocalizarCliente(int cliente)
 
 void TKalvoDPGerarNotaFiscal::LiberarCursores()
 {
-    for (TnClientDataSet **c : {&curEscritorio, &curMinISSJoinvile, &curServicoFixo, &curServicoFixoFaturado,
-                                &curServicoVariavel, &curServicoContrato, &curServicoEscrit,
-                                &curServContrExcecaoISS, &curServContrExcecaoIRRF, &curServContrExcecaoINSS,
-                                &curConsServicoEscrit, &curCliente, &curClienteOld, &FCdsALiquotaIbpt})
+    for (TnClientDataSet **c :
+         {&curEscritorio, &curMinISSJoinvile, &curServicoFixo, &curServicoFixoFaturado, &curServicoVariavel,
+          &curServicoContrato, &curServicoEscrit, &curServContrExcecaoISS, &curServContrExcecaoIRRF,
+          &curServContrExcecaoINSS, &curConsServicoEscrit, &curCliente, &curClienteOld, &FCdsALiquotaIbpt})
         Nutildb::DestruirSQL(*c);
     FMapAliquotaIbpt = nullptr; // kept with the rate dataset, gone with it
     LiberarCursoresImpostosGravacao();

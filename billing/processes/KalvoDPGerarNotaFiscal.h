@@ -21,8 +21,8 @@
 #include <QDate>
 #include <QDateTime>
 #include <QHash>
-#include <QMultiHash>
 #include <QList>
+#include <QMultiHash>
 #include <QPointer>
 #include <QSet>
 #include <QString>
@@ -70,7 +70,10 @@ class TKalvoDPGerarNotaFiscal : public TnDMPowerParam
     // CODIGOSERVICOESCRIT, QTDADESERVVAR, VALORUNITSERVVAR, VALORTOTALSERVVAR,
     // NOMECLIENTE, OBSERVSERVVAR, DATASERVVAR, SEQSERVVAR). Handed over typed
     // (context "pFatPresumido"); the list must outlive the run.
-    void SetFatPresumido(TnClientDataSet *lista) { SetContexto<TnClientDataSet>(QStringLiteral("pFatPresumido"), lista); }
+    void SetFatPresumido(TnClientDataSet *lista)
+    {
+        SetContexto<TnClientDataSet>(QStringLiteral("pFatPresumido"), lista);
+    }
 
     // ---- the run's results, read after Executar (a report run's caller, tests)
     int QtdNotasInseridas() const { return FQtdNotasInseridas; }
@@ -78,9 +81,9 @@ class TKalvoDPGerarNotaFiscal : public TnDMPowerParam
     int ProximoNumeroNota() const { return FNumeroNota; }
 
     // ---- working datasets. Run time (fields defined by CriarDadosTrabalho):
-    TnClientDataSet cdsServicoNota;     // one row per invoice
-    TnClientDataSet cdsServicoNotaItem; // one row per invoice item
-    TnClientDataSet cdsServicoVariavel; // one row per variable service billed
+    TnClientDataSet cdsServicoNota;                                         // one row per invoice
+    TnClientDataSet cdsServicoNotaItem;                                     // one row per invoice item
+    TnClientDataSet cdsServicoVariavel;                                     // one row per variable service billed
     TnClientDataSet cdsTmpExcecaoIRRF, cdsTmpExcecaoINSS, cdsTmpExcecaoISS; // per invoice and exception
     // Resource datasets (fields defined when the instance is created):
     TnClientDataSet cdsServicoNotaComplem;  // one RPS complement per invoice
@@ -92,20 +95,20 @@ class TKalvoDPGerarNotaFiscal : public TnDMPowerParam
     struct TnCamposNota {
         TnField *CODIGOESCRIT, *SERIENS, *NUMERONS, *CODIGOCLIENTE, *RAZAOSOCIALCLIENTE, *DATAINICIOATIVCLIENTE,
             *DATAEMISSAONS, *DATABASENS, *VISTAPRAZO, *CODIGOCAIXACONTA, *VALORBRUTO, *VALORSERVICO, *VALORBONIF,
-            *VALORLIQUIDO, *VALORANTECIPADO, *CANCELADANS, *IMPRESSANS, *OBSERVNOTA, *PERIODONOTA, *BASEIRRF,
-            *BASECSLL, *BASEPIS, *BASECOFINS, *BASEISS, *BASEINSS, *BASEISSRETIDO, *VALORIRRF, *VALORCSLL, *VALORPIS,
-            *VALORCOFINS, *VALORISS, *VALORINSS, *VALORISSRETIDO, *ALIQISSRETIDO, *ALIQISS, *ALIQIRRF, *ALIQINSS,
-            *ALIQCSLL, *ALIQPIS, *ALIQCOFINS, *CODIGOUSUARIO, *DATAHORALCTO, *ORIGEMDADO, *DATAVCTO, *CALCULOUIMP;
+            *VALORLIQUIDO, *VALORANTECIPADO, *CANCELADANS, *IMPRESSANS, *OBSERVNOTA, *PERIODONOTA, *BASEIRRF, *BASECSLL,
+            *BASEPIS, *BASECOFINS, *BASEISS, *BASEINSS, *BASEISSRETIDO, *VALORIRRF, *VALORCSLL, *VALORPIS, *VALORCOFINS,
+            *VALORISS, *VALORINSS, *VALORISSRETIDO, *ALIQISSRETIDO, *ALIQISS, *ALIQIRRF, *ALIQINSS, *ALIQCSLL, *ALIQPIS,
+            *ALIQCOFINS, *CODIGOUSUARIO, *DATAHORALCTO, *ORIGEMDADO, *DATAVCTO, *CALCULOUIMP;
     };
     struct TnCamposItem {
         TnField *CODIGOESCRIT, *SERIENS, *NUMERONS, *SEQSERVNOTAITEM, *CODIGOCLIENTE, *CODIGOSERVICOESCRIT,
             *CODIGOSERVICOORIGINAL, *NOMECLIENTE, *DESCRSERVICOESCRIT, *FIXOVARIAVEL, *QTDADESERVNOTAITEM,
-            *VALORUNITSERVNOTAITEM, *VALORTOTALSERVNOTAITEM, *DATASERVVAR, *SEQSERVVAR, *SITANTECIPACAO,
-            *CENTRALIZADO, *CODIGOMUNICIPAL, *CODIGOATIVFEDERAL, *OBSSERVNOTAITEM, *OBSERVLEITRANSP;
+            *VALORUNITSERVNOTAITEM, *VALORTOTALSERVNOTAITEM, *DATASERVVAR, *SEQSERVVAR, *SITANTECIPACAO, *CENTRALIZADO,
+            *CODIGOMUNICIPAL, *CODIGOATIVFEDERAL, *OBSSERVNOTAITEM, *OBSERVLEITRANSP;
     };
     struct TnCamposServicoVariavel {
-        TnField *CODIGOESCRIT, *CODIGOCLIENTE, *CODIGOSERVICOESCRIT, *CODIGOSERVICOORIGINAL, *DATASERVVAR,
-            *SEQSERVVAR, *SERIENS, *NUMERONS, *SEQSERVNOTAITEM, *VALORUNITSERVNOTAITEM;
+        TnField *CODIGOESCRIT, *CODIGOCLIENTE, *CODIGOSERVICOESCRIT, *CODIGOSERVICOORIGINAL, *DATASERVVAR, *SEQSERVVAR,
+            *SERIENS, *NUMERONS, *SEQSERVNOTAITEM, *VALORUNITSERVNOTAITEM;
     };
     struct TnCamposExcecao {
         TnField *CODIGOESCRIT, *SERIENS, *NUMERONS, *CODIGOEXCECAO, *CODIGOIMPOSTO, *VARIACAOIMPOSTO, *VALORSERVICO,
@@ -249,8 +252,8 @@ class TKalvoDPGerarNotaFiscal : public TnDMPowerParam
     TnSQLDataSet *FSqlSomaPCC = nullptr, *FSqlSomaIRRF = nullptr;
     TnSQLDataSet *FSqlNotasBase[2][2] = {}; // [IRRF, PIS/COFINS/CSLL][option 1, other]
     TnSQLDataSet *FSqlContaReceberExiste = nullptr, *FSqlNotaExiste = nullptr;
-    QSet<QDate> FFeriados;                                    // holidays of the office's table (tax step)
-    class TnSQLDataSet *FSqlInsertImposto = nullptr;          // live while GravarNotas runs
+    QSet<QDate> FFeriados;                           // holidays of the office's table (tax step)
+    class TnSQLDataSet *FSqlInsertImposto = nullptr; // live while GravarNotas runs
     int FSeqNotaImposto = 1;
     bool FAvisoRateioMostrado = false;
     // ---- end of the steps of taxes, transparency text, RPS complement and writing
@@ -327,9 +330,9 @@ class TKalvoDPGerarNotaFiscal : public TnDMPowerParam
     } ixServicoContrato;
     struct {
         int CodigoServicoEscrit = -1, TipoServico = -1, IRRF = -1, PIS = -1, COFINS = -1, CSLL = -1, ISS = -1,
-            INSS = -1, CodigoServicoEscritaGrup = -1, FormaQtdade = -1, HonorarioBalanco = -1,
-            UsaLeiTransparencia = -1, CodigoLeiTransp = -1, DescrLeiTransp = -1, AliquotaLeiTransp = -1,
-            CodigoServicoIbpt = -1, DescrServicoIbpt = -1;
+            INSS = -1, CodigoServicoEscritaGrup = -1, FormaQtdade = -1, HonorarioBalanco = -1, UsaLeiTransparencia = -1,
+            CodigoLeiTransp = -1, DescrLeiTransp = -1, AliquotaLeiTransp = -1, CodigoServicoIbpt = -1,
+            DescrServicoIbpt = -1;
     } ixServicoEscrit;
     struct {
         int CodigoServicoEscrit = -1, DescrServicoEscrit = -1, CodigoMunicipal = -1, CodigoAtivFederal = -1;

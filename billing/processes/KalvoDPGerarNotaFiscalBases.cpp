@@ -12,8 +12,8 @@
 #include "framework/core/Nutil.h"
 #include "framework/data/Nutildb.h"
 #include "framework/data/SQLDataSet.h"
-#include "framework/data/Schema.h"
 #include "framework/data/SQLStatement.h"
+#include "framework/data/Schema.h"
 
 #include <QScopeGuard>
 #include <utility>
@@ -21,7 +21,10 @@
 namespace
 {
 
-QString L(const char *s) { return QString::fromUtf8(s); }
+QString L(const char *s)
+{
+    return QString::fromUtf8(s);
+}
 
 // Which earlier invoices entered the withholding of an invoice: TIPOIMPOSTO 3
 // (IRRF) or 7 (PIS/COFINS/CSLL). ID is unique over the table.
@@ -40,9 +43,10 @@ TnTableDeclarer declSnBaseImpDet([] {
 });
 
 // The six sums of PIS/COFINS/CSLL bases and withholdings, with these column names.
-const char *const kSomasPCC = "sum(n.BASECSLL) as BaseCSLL, sum(n.BASEPIS) as BasePIS, sum(n.BASECOFINS) as BaseCOFINS, "
-                              "sum(n.VALORCSLL) as ValorCSLL, sum(n.VALORPIS) as ValorPIS, "
-                              "sum(n.VALORCOFINS) as ValorCOFINS ";
+const char *const kSomasPCC =
+    "sum(n.BASECSLL) as BaseCSLL, sum(n.BASEPIS) as BasePIS, sum(n.BASECOFINS) as BaseCOFINS, "
+    "sum(n.VALORCSLL) as ValorCSLL, sum(n.VALORPIS) as ValorPIS, "
+    "sum(n.VALORCOFINS) as ValorCOFINS ";
 
 const char *const kJuntaReceber = "inner join CONTARECEBER c on c.CODIGOESCRIT = n.CODIGOESCRIT "
                                   "and c.SERIENS = n.SERIENS and c.NUMERONS = n.NUMERONS ";
@@ -80,15 +84,14 @@ QString SqlNotasPCC(int opcao)
 
 QString SqlAliquotasIRRF(int opcao)
 {
-    const QString campos =
-        L("select i.ALIQIMPOSTO as AliqImposto, i.CODIGOIMPOSTO as CodigoImposto, "
-          "i.VARIACAOIMPOSTO as VariacaoImposto, cast('0' as varchar(1)) as UtilizadoIRRF, "
-          "sum(i.BASEIMPOSTO) as BaseIRRF, sum(i.VALORIMPOSTO) as ValorIRRF "
-          "from SERVICONOTAIMPOSTO i inner join SERVICONOTA n on n.CODIGOESCRIT = i.CODIGOESCRIT "
-          "and n.SERIENS = i.SERIENS and n.NUMERONS = i.NUMERONS ");
+    const QString campos = L("select i.ALIQIMPOSTO as AliqImposto, i.CODIGOIMPOSTO as CodigoImposto, "
+                             "i.VARIACAOIMPOSTO as VariacaoImposto, cast('0' as varchar(1)) as UtilizadoIRRF, "
+                             "sum(i.BASEIMPOSTO) as BaseIRRF, sum(i.VALORIMPOSTO) as ValorIRRF "
+                             "from SERVICONOTAIMPOSTO i inner join SERVICONOTA n on n.CODIGOESCRIT = i.CODIGOESCRIT "
+                             "and n.SERIENS = i.SERIENS and n.NUMERONS = i.NUMERONS ");
     const QString agrupar = L("group by i.ALIQIMPOSTO, i.CODIGOIMPOSTO, i.VARIACAOIMPOSTO ");
-    const QString emissao = campos + L("where i.TIPOIMPOSTO = 3 and ") + L(kDoCliente) +
-                            L("%1and n.DATAEMISSAONS = :pData ") + agrupar;
+    const QString emissao =
+        campos + L("where i.TIPOIMPOSTO = 3 and ") + L(kDoCliente) + L("%1and n.DATAEMISSAONS = :pData ") + agrupar;
     if (opcao == 1)
         return emissao.arg(QString()) + L("order by 1");
     return campos + L(kJuntaReceber) + L("where i.TIPOIMPOSTO = 3 and ") + L(kDoCliente) +
@@ -133,12 +136,15 @@ void AbrirSomas(TnSQLDataSet &q, const QVariantList &params, TnClientDataSet *&c
         q.OpenInto(*cursor);
 }
 
-Decimal Soma(const QVariant &v, const char *what) { return Nutil::RoundValor(nValor::AsDecimal(v, L(what)), 2); }
+Decimal Soma(const QVariant &v, const char *what)
+{
+    return Nutil::RoundValor(nValor::AsDecimal(v, L(what)), 2);
+}
 
 } // namespace
 
 void TKalvoDPGerarNotaFiscal::AdicionarDetalheBase(TnClientDataSet &detalhe, int tipoImposto, const QVariant &serieDet,
-                                                    const QVariant &numeroDet)
+                                                   const QVariant &numeroDet)
 {
     if (nValor::IsNull(FIdBaseImpDet))
         FIdBaseImpDet = nDMSQLDataSet::PegarProximoCodigoSomente(L("SNBASEIMPDET"), L("ID"));
@@ -156,8 +162,8 @@ void TKalvoDPGerarNotaFiscal::AdicionarDetalheBase(TnClientDataSet &detalhe, int
 void TKalvoDPGerarNotaFiscal::ListarNotasBase(int tipoImposto, int cliente, int opcao, const QDate &data)
 {
     const bool irrf = tipoImposto == 3;
-    const QVariantList valores = irrf ? QVariantList{FCodigoEscrit, cliente, data}
-                                      : QVariantList{FCodigoEscrit, cliente, data, data};
+    const QVariantList valores =
+        irrf ? QVariantList{FCodigoEscrit, cliente, data} : QVariantList{FCodigoEscrit, cliente, data, data};
     TnSQLDataSet *&q = FSqlNotasBase[irrf ? 0 : 1][opcao == 1 ? 0 : 1];
     if (!q)
         q = new TnSQLDataSet(irrf ? SqlNotasIRRF(opcao) : SqlNotasPCC(opcao));
@@ -234,8 +240,8 @@ void TKalvoDPGerarNotaFiscal::GuardarNotaCalculada()
 TKalvoDPGerarNotaFiscal::TnNotaCalculada TKalvoDPGerarNotaFiscal::NotaCalculadaAtual() const
 {
     const TnCamposNota &n = fdNota;
-    return {n.SERIENS->Value(),   n.NUMERONS->Value(), n.BASEIRRF->Value(),  n.VALORIRRF->Value(),
-            n.BASECSLL->Value(),  n.BASEPIS->Value(),  n.BASECOFINS->Value(), n.VALORCSLL->Value(),
+    return {n.SERIENS->Value(),  n.NUMERONS->Value(),   n.BASEIRRF->Value(),   n.VALORIRRF->Value(),
+            n.BASECSLL->Value(), n.BASEPIS->Value(),    n.BASECOFINS->Value(), n.VALORCSLL->Value(),
             n.VALORPIS->Value(), n.VALORCOFINS->Value()};
 }
 
@@ -253,13 +259,13 @@ void TKalvoDPGerarNotaFiscal::CopiarSomasIRRF()
 {
     for (curSomaBaseIRRF->First(); !curSomaBaseIRRF->Eof(); curSomaBaseIRRF->Next()) {
         const auto v = [&](const char *c) { return curSomaBaseIRRF->FieldByName(L(c))->Value(); };
-        cdsBaseIRRF.AppendRecord(QVariantMap{
-            {L("AliqImposto"), QVariant::fromValue(Soma(v("AliqImposto"), "AliqImposto"))},
-            {L("CodigoImposto"), v("CodigoImposto")},
-            {L("VariacaoImposto"), v("VariacaoImposto")},
-            {L("UtilizadoIRRF"), L("0")},
-            {L("BaseIRRF"), QVariant::fromValue(Soma(v("BaseIRRF"), "BaseIRRF"))},
-            {L("ValorIRRF"), QVariant::fromValue(Soma(v("ValorIRRF"), "ValorIRRF"))}});
+        cdsBaseIRRF.AppendRecord(
+            QVariantMap{{L("AliqImposto"), QVariant::fromValue(Soma(v("AliqImposto"), "AliqImposto"))},
+                        {L("CodigoImposto"), v("CodigoImposto")},
+                        {L("VariacaoImposto"), v("VariacaoImposto")},
+                        {L("UtilizadoIRRF"), L("0")},
+                        {L("BaseIRRF"), QVariant::fromValue(Soma(v("BaseIRRF"), "BaseIRRF"))},
+                        {L("ValorIRRF"), QVariant::fromValue(Soma(v("ValorIRRF"), "ValorIRRF"))}});
     }
 }
 

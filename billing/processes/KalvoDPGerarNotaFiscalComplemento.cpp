@@ -12,7 +12,10 @@
 namespace
 {
 
-QString L(const char *s) { return QString::fromUtf8(s); }
+QString L(const char *s)
+{
+    return QString::fromUtf8(s);
+}
 
 // Takes: "posterior ou igual" / "anterior", the reference date, the layout version "2" / "1".
 const char *const KalvoSSituacaoRPSInvalidaSaoPauloSP =
@@ -85,9 +88,9 @@ void TKalvoDPGerarNotaFiscal::IncluirComplementoRps()
         QString ufPrest = ufEscrit;
         int municPrest = municEscrit;
         const int cliente = fdNota.CODIGOCLIENTE->AsInteger();
-        const bool noCliente = curServicoContrato && LocalizarContrato(cliente) &&
-                               ValorTexto(curServicoContrato, ixServicoContrato.LocalPrestacaoServico).trimmed() ==
-                                   L("C");
+        const bool noCliente =
+            curServicoContrato && LocalizarContrato(cliente) &&
+            ValorTexto(curServicoContrato, ixServicoContrato.LocalPrestacaoServico).trimmed() == L("C");
         if (noCliente && curCliente && LocalizarCliente(cliente)) {
             const QString ufCliente = ValorTexto(curCliente, ixCliente.SiglaEstado);
             const int municCliente = ValorInt(curCliente, ixCliente.CodigoMunic, 0);

@@ -28,15 +28,18 @@
 #include "framework/data/Schema.h"
 
 #include <QMetaObject>
-#include <algorithm>
-#include <functional>
 #include <QScopeGuard>
 #include <QSet>
+#include <algorithm>
+#include <functional>
 
 namespace
 {
 
-QString L(const char *s) { return QString::fromUtf8(s); }
+QString L(const char *s)
+{
+    return QString::fromUtf8(s);
+}
 
 // The months in which a client's fixed service was billed (first day of the month).
 TnTableDeclarer declServicoFixoFaturado([] {
@@ -61,7 +64,8 @@ const char *const kSemIntegracaoAVista =
 const char *const kNotaJaGravada = "A nota fiscal série %1 número %2 já foi gravada, possivelmente por outro usuário "
                                    "gerando notas ao mesmo tempo. Nenhuma nota fiscal foi gravada; informe um novo "
                                    "número inicial e gere novamente.";
-const char *const kContaReceberExiste = "Não foi possível gerar nota fiscal! Verifique a existência da Conta a Receber: ";
+const char *const kContaReceberExiste =
+    "Não foi possível gerar nota fiscal! Verifique a existência da Conta a Receber: ";
 const char *const kServicoVariavelJaFaturado =
     "O serviço variável %1 do cliente %2 de %3 (sequência %4) já foi faturado em outra nota fiscal, possivelmente por "
     "outro usuário gerando notas ao mesmo tempo. Nenhuma nota fiscal foi gravada.";
@@ -72,14 +76,20 @@ QString MsgErroRateio(int codigo)
     return L("Inconsistência no rateio por centro de custo (código %1).").arg(codigo);
 }
 
-QVariant Nulo() { return QVariant(); }
+QVariant Nulo()
+{
+    return QVariant();
+}
 
 QString ChaveNota(const QVariant &escrit, const QVariant &serie, const QVariant &numero)
 {
     return nValor::AsString(escrit) + u'|' + nValor::AsString(serie) + u'|' + nValor::AsString(numero);
 }
 
-int Inteiro(const QVariant &v, int padrao = 0) { return nValor::IsNull(v) ? padrao : Nutil::VarToIntDef(v, padrao); }
+int Inteiro(const QVariant &v, int padrao = 0)
+{
+    return nValor::IsNull(v) ? padrao : Nutil::VarToIntDef(v, padrao);
+}
 
 // A Qt meta-call on the integration object; a method it does not offer is an error, not a silent no-op.
 template <class... A> void Invocar(QObject *obj, const char *metodo, A... args)
@@ -98,8 +108,8 @@ void Propriedade(QObject *obj, const char *nome, const QVariant &valor)
 
 int TKalvoDPGerarNotaFiscal::PegarCaixaPlano(int caixaConta)
 {
-    const QVariant v = nDMSQLDataSet::PegarValorCampo(L("CAIXACONTA"), L("CODIGOCAIXAPLANO"),
-                                                      L("CODIGOCAIXACONTA = ?"), {caixaConta});
+    const QVariant v =
+        nDMSQLDataSet::PegarValorCampo(L("CAIXACONTA"), L("CODIGOCAIXAPLANO"), L("CODIGOCAIXACONTA = ?"), {caixaConta});
     return Inteiro(v, 0);
 }
 
@@ -141,16 +151,46 @@ void TKalvoDPGerarNotaFiscal::GravarNotaAtual(TnSQLDataSet &insNota, TnSQLDataSe
         RegistrarMensagem(tmErro, jaGravada, true);
     const bool caixaNaNota = FFormaPgto == 1 && Inteiro(Escritorio(L("CONTABILIZA"))) == 1;
     try {
-        FQtdNotasInseridas += insNota.ExecSQL(
-            {escrit, serie, numero, n.CODIGOCLIENTE->Value(), n.DATAEMISSAONS->AsDate(), n.DATABASENS->AsDate(),
-             n.VISTAPRAZO->Value(), caixaNaNota ? n.CODIGOCAIXACONTA->Value() : Nulo(), dec(n.VALORBRUTO),
-             dec(n.VALORSERVICO), dec(n.VALORBONIF), dec(n.VALORLIQUIDO), n.CANCELADANS->Value(),
-             n.IMPRESSANS->Value(), n.OBSERVNOTA->Value(), n.PERIODONOTA->Value(), dec(n.BASEIRRF), dec(n.BASECSLL),
-             dec(n.BASEPIS), dec(n.BASECOFINS), dec(n.BASEISS), dec(n.BASEINSS), dec(n.BASEISSRETIDO),
-             dec(n.VALORIRRF), dec(n.VALORCSLL), dec(n.VALORPIS), dec(n.VALORCOFINS), dec(n.VALORISS),
-             dec(n.VALORINSS), dec(n.VALORISSRETIDO), dec(n.ALIQISSRETIDO), n.CODIGOUSUARIO->Value(),
-             n.DATAHORALCTO->AsDateTime(), n.ORIGEMDADO->Value(), dec(n.ALIQISS), dec(n.ALIQIRRF), dec(n.ALIQINSS),
-             dec(n.ALIQCSLL), dec(n.ALIQPIS), dec(n.ALIQCOFINS)});
+        FQtdNotasInseridas += insNota.ExecSQL({escrit,
+                                               serie,
+                                               numero,
+                                               n.CODIGOCLIENTE->Value(),
+                                               n.DATAEMISSAONS->AsDate(),
+                                               n.DATABASENS->AsDate(),
+                                               n.VISTAPRAZO->Value(),
+                                               caixaNaNota ? n.CODIGOCAIXACONTA->Value() : Nulo(),
+                                               dec(n.VALORBRUTO),
+                                               dec(n.VALORSERVICO),
+                                               dec(n.VALORBONIF),
+                                               dec(n.VALORLIQUIDO),
+                                               n.CANCELADANS->Value(),
+                                               n.IMPRESSANS->Value(),
+                                               n.OBSERVNOTA->Value(),
+                                               n.PERIODONOTA->Value(),
+                                               dec(n.BASEIRRF),
+                                               dec(n.BASECSLL),
+                                               dec(n.BASEPIS),
+                                               dec(n.BASECOFINS),
+                                               dec(n.BASEISS),
+                                               dec(n.BASEINSS),
+                                               dec(n.BASEISSRETIDO),
+                                               dec(n.VALORIRRF),
+                                               dec(n.VALORCSLL),
+                                               dec(n.VALORPIS),
+                                               dec(n.VALORCOFINS),
+                                               dec(n.VALORISS),
+                                               dec(n.VALORINSS),
+                                               dec(n.VALORISSRETIDO),
+                                               dec(n.ALIQISSRETIDO),
+                                               n.CODIGOUSUARIO->Value(),
+                                               n.DATAHORALCTO->AsDateTime(),
+                                               n.ORIGEMDADO->Value(),
+                                               dec(n.ALIQISS),
+                                               dec(n.ALIQIRRF),
+                                               dec(n.ALIQINSS),
+                                               dec(n.ALIQCSLL),
+                                               dec(n.ALIQPIS),
+                                               dec(n.ALIQCOFINS)});
     } catch (const EnKeyClash &) {
         RegistrarMensagem(tmErro, jaGravada, true);
     }
@@ -240,9 +280,8 @@ void TKalvoDPGerarNotaFiscal::GravarNotaAtual(TnSQLDataSet &insNota, TnSQLDataSe
     TnDMConexao &con = nDMConexao();
     try {
         insReceber.ExecSQL({escrit, documento, n.CODIGOCLIENTE->Value(), serie, numero, FDataEmissao,
-                            n.DATAVCTO->AsDate(), QVariant::fromValue(valorCR), Nulo(),
-                            valorCR.IsZero() ? 3 : 1, FObservacao, Nulo(), qint64(0), Nulo(), con.CodigoUsuario(),
-                            Nutil::Now(), 1});
+                            n.DATAVCTO->AsDate(), QVariant::fromValue(valorCR), Nulo(), valorCR.IsZero() ? 3 : 1,
+                            FObservacao, Nulo(), qint64(0), Nulo(), con.CodigoUsuario(), Nutil::Now(), 1});
     } catch (const EnKeyClash &) {
         RegistrarMensagem(tmErro, L(kContaReceberExiste) + documento, true);
     }
@@ -262,10 +301,10 @@ void TKalvoDPGerarNotaFiscal::GravarDetalhesBase(TnClientDataSet &detalhe)
     for (detalhe.First(); !detalhe.Eof(); detalhe.Next()) {
         // The identifier read while the taxes were computed may have been taken by another user since:
         // each row takes the next free one now, under the table's key.
-        const qint64 codigo = nDMSQLDataSet::nProximoCodigoSeguro(
-            L("SNBASEIMPDET"), L("ID"), QString(), {}, [&](qint64 c) {
-                ins.ExecSQL({c, escrit->Value(), serie->Value(), numero->Value(), serieDet->Value(),
-                             numeroDet->Value(), tipo->Value()});
+        const qint64 codigo =
+            nDMSQLDataSet::nProximoCodigoSeguro(L("SNBASEIMPDET"), L("ID"), QString(), {}, [&](qint64 c) {
+                ins.ExecSQL({c, escrit->Value(), serie->Value(), numero->Value(), serieDet->Value(), numeroDet->Value(),
+                             tipo->Value()});
             });
         detalhe.Edit();
         id->SetAsInt64(codigo);
@@ -391,8 +430,8 @@ void TKalvoDPGerarNotaFiscal::GravarNotas()
                 continue;
             const Decimal qtd = it.QTDADESERVNOTAITEM->AsDecimal();
             insItem.ExecSQL({it.CODIGOESCRIT->Value(), it.SERIENS->Value(), it.NUMERONS->Value(),
-                             it.SEQSERVNOTAITEM->Value(), it.CODIGOSERVICOESCRIT->Value(),
-                             it.OBSSERVNOTAITEM->Value(), QVariant::fromValue(qtd.IsZero() ? Decimal(1) : qtd),
+                             it.SEQSERVNOTAITEM->Value(), it.CODIGOSERVICOESCRIT->Value(), it.OBSSERVNOTAITEM->Value(),
+                             QVariant::fromValue(qtd.IsZero() ? Decimal(1) : qtd),
                              QVariant::fromValue(it.VALORUNITSERVNOTAITEM->AsDecimal()),
                              QVariant::fromValue(it.VALORTOTALSERVNOTAITEM->AsDecimal()), it.SITANTECIPACAO->Value(),
                              it.CODIGOMUNICIPAL->Value(), it.OBSERVLEITRANSP->Value(), it.CODIGOATIVFEDERAL->Value()});

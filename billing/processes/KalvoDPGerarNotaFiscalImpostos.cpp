@@ -18,15 +18,24 @@
 namespace
 {
 
-QString L(const char *s) { return QString::fromUtf8(s); }
+QString L(const char *s)
+{
+    return QString::fromUtf8(s);
+}
 
 // A contract whose due date is a fixed day of the month has no day.
 const char *const KalvoSServicoContratoDiaVctoNF =
     "O contrato do cliente %1 vence em dia fixo do mês, mas não informa o dia do vencimento. "
     "Informe o Número Dia Vencimento em Cadastros\\Clientes\\Contratos.";
 
-Decimal R2(const Decimal &v) { return Nutil::RoundValor(v, 2); }
-Decimal R4(const Decimal &v) { return Nutil::RoundValor(v, 4); }
+Decimal R2(const Decimal &v)
+{
+    return Nutil::RoundValor(v, 2);
+}
+Decimal R4(const Decimal &v)
+{
+    return Nutil::RoundValor(v, 4);
+}
 
 // rate * base / 100, exactly.
 Decimal Percentual(const Decimal &aliquota, const Decimal &base)
@@ -35,9 +44,15 @@ Decimal Percentual(const Decimal &aliquota, const Decimal &base)
     return p.Div(Decimal(100), std::min(p.Scale() + 2, Decimal::MaxScale));
 }
 
-Decimal AsDec(const QVariant &v, const char *what) { return nValor::AsDecimal(v, L(what)); }
+Decimal AsDec(const QVariant &v, const char *what)
+{
+    return nValor::AsDecimal(v, L(what));
+}
 
-int AsIntDef(const QVariant &v, int def) { return nValor::IsNull(v) ? def : Nutil::VarToIntDef(v, def); }
+int AsIntDef(const QVariant &v, int def)
+{
+    return nValor::IsNull(v) ? def : Nutil::VarToIntDef(v, def);
+}
 
 // The date itself when it is a working day; otherwise the working day before
 // it (antecipar) or after it, skipping Saturdays, Sundays and the holidays given.
@@ -176,8 +191,8 @@ void TKalvoDPGerarNotaFiscal::CalcularImpostosVencimentos()
         CriarCalculoPisCofinsCsll();
 
     // Preparation: options, holidays of the office's table, index by client, the running detail identifier.
-    const QVariant opcoes = nDMSQLDataSet::PegarValorCampo(L("OPCAOSISTEMA"),
-                                                           L("VENCIMENTOIRRF, VENCIMENTOPISCOFINSCSLL"), QString());
+    const QVariant opcoes =
+        nDMSQLDataSet::PegarValorCampo(L("OPCAOSISTEMA"), L("VENCIMENTOIRRF, VENCIMENTOPISCOFINSCSLL"), QString());
     const QVariantList op = opcoes.toList();
     FOpcaoVencimentoIRRF = op.size() == 2 ? AsIntDef(op[0], 1) : 1;
     FOpcaoVencimentoPCC = op.size() == 2 ? AsIntDef(op[1], 1) : 1;
@@ -234,8 +249,7 @@ void TKalvoDPGerarNotaFiscal::CalcularImpostosNota()
     const QDate vcto = CalcularVencimento(cliente);
 
     // Bases already billed to the client on the same date.
-    AcumularBasesIRRF(FOpcaoVencimentoIRRF,
-                      (FOpcaoVencimentoIRRF == 1 || FFormaPgto == 1) ? FDataEmissao : vcto);
+    AcumularBasesIRRF(FOpcaoVencimentoIRRF, (FOpcaoVencimentoIRRF == 1 || FFormaPgto == 1) ? FDataEmissao : vcto);
     AcumularBasesPisCofinsCsll(FOpcaoVencimentoPCC, vcto);
 
     Decimal liquido = n.VALORBRUTO->AsDecimal();
@@ -306,8 +320,7 @@ void TKalvoDPGerarNotaFiscal::CalcularImpostosNota()
                     bUsado->SetAsString(L("1"));
                     cdsBaseIRRF.Post();
                 }
-                const Decimal v =
-                    R2(Percentual(aliq, fdExcIRRF.BASEIMPOSTO->AsDecimal() + baseAntes) - retidoAntes);
+                const Decimal v = R2(Percentual(aliq, fdExcIRRF.BASEIMPOSTO->AsDecimal() + baseAntes) - retidoAntes);
                 gravarValor(cdsTmpExcecaoIRRF, fdExcIRRF.VALORIMPOSTO, v);
                 irrf += v;
                 retidoAntesUltima = retidoAntes;
@@ -354,8 +367,7 @@ void TKalvoDPGerarNotaFiscal::CalcularImpostosNota()
             }
             if (!(retidoAntesUltima > Decimal()) && esc("VALORMINIMOIMPFEDERAL") > irrf) {
                 irrf = Decimal();
-                paraCadaExcecao(cdsTmpExcecaoIRRF,
-                                [&] { gravarValor(cdsTmpExcecaoIRRF, fdExcIRRF.VALORIMPOSTO, {}); });
+                paraCadaExcecao(cdsTmpExcecaoIRRF, [&] { gravarValor(cdsTmpExcecaoIRRF, fdExcIRRF.VALORIMPOSTO, {}); });
             }
             aliqIrrf = Nutil::Dividir(irrf * Decimal(100), R2(baseIrrf));
         } else {
@@ -416,8 +428,9 @@ void TKalvoDPGerarNotaFiscal::CalcularImpostosNota()
         } else {
             bool clienteSC137 = false;
             if (curCliente && LocalizarCliente(cliente))
-                clienteSC137 = ValorTexto(curCliente, ixCliente.SiglaEstado).compare(L("SC"), Qt::CaseInsensitive) == 0 &&
-                               ValorInt(curCliente, ixCliente.CodigoMunic, 0) == 137;
+                clienteSC137 =
+                    ValorTexto(curCliente, ixCliente.SiglaEstado).compare(L("SC"), Qt::CaseInsensitive) == 0 &&
+                    ValorInt(curCliente, ixCliente.CodigoMunic, 0) == 137;
             const bool escritorioSC137 =
                 SiglaEstadoEscritorio().compare(L("SC"), Qt::CaseInsensitive) == 0 && CodigoMunicEscritorio() == 137;
             const Decimal aliq = esc("ALIQISS");
@@ -502,10 +515,10 @@ void TKalvoDPGerarNotaFiscal::CalcularImpostosNota()
     // Issue date against due date.
     if (FDataEmissao > vcto) {
         Ndialogs::nMessageDlg(L("Atenção! A Data de Vencimento gerada é menor que a Data de Emissão.\n"
-                      "Verifique a Data Base informada nos parâmetros ou o Número Dia Vecimento,\n"
-                      "em Cadastros\\Clientes\\Contratos, para o cliente ") +
-                        QString::number(cliente),
-                    mtError, {L("Ok")});
+                                "Verifique a Data Base informada nos parâmetros ou o Número Dia Vecimento,\n"
+                                "em Cadastros\\Clientes\\Contratos, para o cliente ") +
+                                  QString::number(cliente),
+                              mtError, {L("Ok")});
         Nutildb::EmptyDataSetCDS(&cdsServicoNota);
         Abort();
     }

@@ -8,20 +8,35 @@
 
 namespace
 {
-QString L(const char *s) { return QString::fromUtf8(s); }
+QString L(const char *s)
+{
+    return QString::fromUtf8(s);
+}
 
 constexpr int kDinheiro = 2; // decimals of amounts and quantities
 constexpr int kTaxa = 4;     // decimals of rates
 constexpr int kPrecisao = 18;
 
-TnField *CampoTexto(TnClientDataSet &ds, const char *nome, int tamanho) { return ds.AddField<TnStringField>(L(nome), tamanho); }
-TnField *CampoInteiro(TnClientDataSet &ds, const char *nome) { return ds.AddField<TnIntegerField>(L(nome)); }
-TnField *CampoPequeno(TnClientDataSet &ds, const char *nome) { return ds.AddField<TnSmallIntField>(L(nome)); }
+TnField *CampoTexto(TnClientDataSet &ds, const char *nome, int tamanho)
+{
+    return ds.AddField<TnStringField>(L(nome), tamanho);
+}
+TnField *CampoInteiro(TnClientDataSet &ds, const char *nome)
+{
+    return ds.AddField<TnIntegerField>(L(nome));
+}
+TnField *CampoPequeno(TnClientDataSet &ds, const char *nome)
+{
+    return ds.AddField<TnSmallIntField>(L(nome));
+}
 TnField *CampoValor(TnClientDataSet &ds, const char *nome, int casas = kDinheiro)
 {
     return ds.AddField<TnFMTBCDField>(L(nome), casas, kPrecisao);
 }
-TnField *CampoData(TnClientDataSet &ds, const char *nome) { return ds.AddField<TnDateField>(L(nome)); }
+TnField *CampoData(TnClientDataSet &ds, const char *nome)
+{
+    return ds.AddField<TnDateField>(L(nome));
+}
 
 void Abrir(TnClientDataSet &ds)
 {
@@ -29,7 +44,10 @@ void Abrir(TnClientDataSet &ds)
     ds.SetLogChanges(false);
 }
 
-bool Sim(const QString &v) { return v.trimmed() == QLatin1String("1"); }
+bool Sim(const QString &v)
+{
+    return v.trimmed() == QLatin1String("1");
+}
 
 } // namespace
 
@@ -320,9 +338,9 @@ void TKalvoDPGerarNotaFiscal::SomarItemNota(const Decimal &valor, const Decimal 
     cdsServicoNotaItem.Post();
 }
 
-void TKalvoDPGerarNotaFiscal::VincularServicoVariavel(int servicoFaturado, int servicoOrigem,
-                                                      const Decimal &valorUnit, const QVariant &dataServVar,
-                                                      const QVariant &seqServVar, int cliente)
+void TKalvoDPGerarNotaFiscal::VincularServicoVariavel(int servicoFaturado, int servicoOrigem, const Decimal &valorUnit,
+                                                      const QVariant &dataServVar, const QVariant &seqServVar,
+                                                      int cliente)
 {
     QVariantList v(cdsServicoVariavel.FieldCount());
     const auto &f = fdServVar;
@@ -447,7 +465,8 @@ void TKalvoDPGerarNotaFiscal::GerarItensNota()
             const QVariant reajuste = Valor(curServicoFixo, ix.CompetUltimoReajuste);
             const bool reajustado =
                 nValor::IsNull(reajuste) || nValor::AsDate(reajuste, L("COMPETULTIMOREAJUSTE")) <= FDataEmissao;
-            const Decimal valor = ValorDecimal(curServicoFixo, reajustado ? ix.ValorServicoFixo : ix.ValorAnteriorServico);
+            const Decimal valor =
+                ValorDecimal(curServicoFixo, reajustado ? ix.ValorServicoFixo : ix.ValorAnteriorServico);
             AdicionarItemServicoFixo(servico, cliente, nome, true, valor);
         }
         cdsServicoFixoFaturado.SetIndexFieldNames(indiceFaturado);
@@ -466,15 +485,14 @@ void TKalvoDPGerarNotaFiscal::GerarItensNota()
             const int servico = ValorInt(curServicoFixo, ix.CodigoServicoEscrit);
             const QString nome = ValorTexto(curServicoFixo, ix.RazaoSocialCliente);
             if (LocalizarServico(servico) && Sim(ValorTexto(curServicoEscrit, ixServicoEscrit.HonorarioBalanco)) &&
-                LocalizarContrato(cliente) &&
-                Sim(ValorTexto(curServicoContrato, ixServicoContrato.HonorarioBalanco))) {
+                LocalizarContrato(cliente) && Sim(ValorTexto(curServicoContrato, ixServicoContrato.HonorarioBalanco))) {
                 const int tipo = ValorInt(curServicoEscrit, ixServicoEscrit.TipoServico, 1);
-                const Decimal v = ConverterValorMoeda(cliente, servico, ValorDecimal(curServicoFixo, ix.ValorServicoFixo));
+                const Decimal v =
+                    ConverterValorMoeda(cliente, servico, ValorDecimal(curServicoFixo, ix.ValorServicoFixo));
                 base += tipo < 0 ? -v : v;
             }
             curServicoFixo->Next();
-            const bool fimCliente =
-                curServicoFixo->Eof() || ValorInt(curServicoFixo, ix.CodigoCliente) != cliente;
+            const bool fimCliente = curServicoFixo->Eof() || ValorInt(curServicoFixo, ix.CodigoCliente) != cliente;
             if (fimCliente) {
                 if (base.Sign() > 0) {
                     FAdicionandoHonorario = true;

@@ -1,4 +1,5 @@
-// Invoice generation: the items split into numbered invoices with their totals and bases, and the variable-service links.
+// Invoice generation: the items split into numbered invoices with their totals and bases, and the variable-service
+// links.
 #include "billing/processes/KalvoDPGerarNotaFiscal.h"
 
 #include "framework/core/Exceptions.h"
@@ -13,11 +14,20 @@
 
 namespace
 {
-QString L(const char *s) { return QString::fromUtf8(s); }
+QString L(const char *s)
+{
+    return QString::fromUtf8(s);
+}
 
-bool Sim(const QString &v) { return v.trimmed() == QLatin1String("1"); }
+bool Sim(const QString &v)
+{
+    return v.trimmed() == QLatin1String("1");
+}
 
-QString Codigo4(int codigo) { return QStringLiteral("%1").arg(codigo, 4, 10, QLatin1Char('0')); }
+QString Codigo4(int codigo)
+{
+    return QStringLiteral("%1").arg(codigo, 4, 10, QLatin1Char('0'));
+}
 
 // "##,###,##0.00" with the separators of the formatting locale.
 QString FormatarValor(const Decimal &valor)
@@ -129,16 +139,16 @@ void TKalvoDPGerarNotaFiscal::ExcluirItensValorZero()
             cdsServicoNotaItem.Next();
             continue;
         }
-        RegistrarMensagem(tmAviso,
-                          L("Serviço %1 %2 - %3, cliente %4 - %5, com valor zero, Item da Nota de Serviço não foi "
-                            "gerado. Favor verificar!")
-                              .arg(f.FIXOVARIAVEL->AsString().compare(L("F"), Qt::CaseInsensitive) == 0 ? L("fixo")
-                                                                                                         : L("variável"))
-                              .arg(f.CODIGOSERVICOESCRIT->AsInteger())
-                              .arg(f.DESCRSERVICOESCRIT->AsString())
-                              .arg(f.CODIGOCLIENTE->AsInteger())
-                              .arg(f.NOMECLIENTE->AsString()),
-                          false);
+        RegistrarMensagem(
+            tmAviso,
+            L("Serviço %1 %2 - %3, cliente %4 - %5, com valor zero, Item da Nota de Serviço não foi "
+              "gerado. Favor verificar!")
+                .arg(f.FIXOVARIAVEL->AsString().compare(L("F"), Qt::CaseInsensitive) == 0 ? L("fixo") : L("variável"))
+                .arg(f.CODIGOSERVICOESCRIT->AsInteger())
+                .arg(f.DESCRSERVICOESCRIT->AsString())
+                .arg(f.CODIGOCLIENTE->AsInteger())
+                .arg(f.NOMECLIENTE->AsString()),
+            false);
         cdsServicoNotaItem.Delete();
     }
     cdsServicoNotaItem.SetIndexFieldNames(antes);
@@ -147,8 +157,8 @@ void TKalvoDPGerarNotaFiscal::ExcluirItensValorZero()
 void TKalvoDPGerarNotaFiscal::MostrarListasClientes()
 {
     if (!FClientesNaoInseridosSC.trimmed().isEmpty())
-        MsgTree(tmInformacao, L("Clientes não inseridos (Falta configurar o Contrato do Cliente): ") +
-                                  FClientesNaoInseridosSC);
+        MsgTree(tmInformacao,
+                L("Clientes não inseridos (Falta configurar o Contrato do Cliente): ") + FClientesNaoInseridosSC);
     else if (!FClientesNaoInseridos.isEmpty())
         MsgTree(tmInformacao,
                 L("Clientes não inseridos (Bonificação maior que Valor do Serviço): ") + FClientesNaoInseridos);
@@ -358,8 +368,8 @@ void TKalvoDPGerarNotaFiscal::DividirNotas()
             ++FSeqServNotaItem;
 
         const TnVisita *proximo = k + 1 < visita.size() ? &visita[k + 1] : nullptr;
-        FCriaNota = !proximo || proximo->cliente != it.cliente ||
-                    (divide && proximo->codigoMunicipal != FCodMunicipalAnt);
+        FCriaNota =
+            !proximo || proximo->cliente != it.cliente || (divide && proximo->codigoMunicipal != FCodMunicipalAnt);
         if (!FCriaNota)
             continue;
 
@@ -391,11 +401,12 @@ void TKalvoDPGerarNotaFiscal::DividirNotas()
             if (!FAchouServicoContrato)
                 FClientesNaoInseridosSC += L(" ") + QString::number(cliente);
             else if (faltaCodigo)
-                FServicoSemCodigo += L(" Cliente: %1 - Código Serviço: %2").arg(Codigo4(cliente), Codigo4(servicoAnterior));
+                FServicoSemCodigo +=
+                    L(" Cliente: %1 - Código Serviço: %2").arg(Codigo4(cliente), Codigo4(servicoAnterior));
             else
-                FClientesNaoInseridos += L(" Cliente: %1 - Valor Bonificação: %2 - Valor Serviço: %3")
-                                             .arg(Codigo4(cliente), FormatarValor(t.descontos),
-                                                  FormatarValor(t.servicos));
+                FClientesNaoInseridos +=
+                    L(" Cliente: %1 - Valor Bonificação: %2 - Valor Serviço: %3")
+                        .arg(Codigo4(cliente), FormatarValor(t.descontos), FormatarValor(t.servicos));
             // The next invoice starts its items at 1 whoever it belongs to.
             FSeqServNotaItem = 1;
             // Skip the rest of this client's items.
@@ -406,8 +417,8 @@ void TKalvoDPGerarNotaFiscal::DividirNotas()
                 TnClientDataSet *d = x.tmp;
                 if (!d->FindKey({FCodigoEscrit, FSerie, FNumeroNota}))
                     return;
-                while (!d->Eof() && x.f->NUMERONS->AsInteger() == FNumeroNota &&
-                       x.f->SERIENS->AsString() == FSerie && x.f->CODIGOESCRIT->AsInteger() == FCodigoEscrit) {
+                while (!d->Eof() && x.f->NUMERONS->AsInteger() == FNumeroNota && x.f->SERIENS->AsString() == FSerie &&
+                       x.f->CODIGOESCRIT->AsInteger() == FCodigoEscrit) {
                     somar(*x.f);
                     d->Next();
                 }
@@ -536,11 +547,15 @@ void TKalvoDPGerarNotaFiscal::AtualizarServicosVariaveis()
     const auto &fi = fdItem;
     const auto &fl = fdServVar;
     switch (FDetalhaItens) {
-    case 2: links.SetIndexFieldNames(L("CODIGOCLIENTE;CODIGOSERVICOESCRIT;VALORUNITSERVNOTAITEM")); break;
+    case 2:
+        links.SetIndexFieldNames(L("CODIGOCLIENTE;CODIGOSERVICOESCRIT;VALORUNITSERVNOTAITEM"));
+        break;
     case 3:
         links.SetIndexFieldNames(L("CODIGOCLIENTE;CODIGOSERVICOESCRIT;CODIGOSERVICOORIGINAL;DATASERVVAR;SEQSERVVAR"));
         break;
-    default: links.SetIndexFieldNames(L("CODIGOCLIENTE;CODIGOSERVICOESCRIT")); break;
+    default:
+        links.SetIndexFieldNames(L("CODIGOCLIENTE;CODIGOSERVICOESCRIT"));
+        break;
     }
     const auto livre = [&] { return fl.NUMERONS->AsInteger() == 0 && fl.SEQSERVNOTAITEM->AsInteger() == 0; };
     const auto copiar = [&](int numero, int seq) {

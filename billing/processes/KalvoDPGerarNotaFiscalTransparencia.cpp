@@ -16,9 +16,15 @@
 namespace
 {
 
-QString L(const char *s) { return QString::fromUtf8(s); }
+QString L(const char *s)
+{
+    return QString::fromUtf8(s);
+}
 
-int Inteiro(const QVariant &v, int padrao = 0) { return nValor::IsNull(v) ? padrao : Nutil::VarToIntDef(v, padrao); }
+int Inteiro(const QVariant &v, int padrao = 0)
+{
+    return nValor::IsNull(v) ? padrao : Nutil::VarToIntDef(v, padrao);
+}
 
 // "#,##0.00"-style text in the user's locale: grouped thousands, `decimais` decimals (half away from zero).
 QString FormatarNumero(const Decimal &valor, int decimais)
@@ -236,8 +242,7 @@ void TKalvoDPGerarNotaFiscal::GerarTextoIBPT()
 
     TnValorIBPT calc(SiglaEstadoEscritorio(), nValor::AsString(Escritorio(L("DESCRLEITRANSP"))));
     const auto localizar = [&](const QVariant &codigo) {
-        return FCdsALiquotaIbpt && !nValor::IsNull(codigo) &&
-               FCdsALiquotaIbpt->Locate(L("CodigoServicoIbpt"), codigo);
+        return FCdsALiquotaIbpt && !nValor::IsNull(codigo) && FCdsALiquotaIbpt->Locate(L("CodigoServicoIbpt"), codigo);
     };
     const auto dec = [](const TnMapField &f) { return f->AsDecimal(); };
     const auto carregarLinha = [&] {
@@ -290,8 +295,8 @@ void TKalvoDPGerarNotaFiscal::GerarTextoIBPT()
             importacao += sinal * calc.ValorImportacao;
         }
         if (!localizar(codigoEscritorio)) {
-            RegistrarMensagem(tmErro, MontarMensagemSemAliquotaIBPT(nValor::AsString(codigoEscritorio), descrEscritorio),
-                              true);
+            RegistrarMensagem(tmErro,
+                              MontarMensagemSemAliquotaIBPT(nValor::AsString(codigoEscritorio), descrEscritorio), true);
             Abort();
         }
         // The invoice's text: the summed amounts over the invoice total, with the key and source of the office's row.

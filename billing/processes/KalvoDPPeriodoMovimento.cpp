@@ -14,7 +14,10 @@
 namespace
 {
 
-QString L(const char *s) { return QString::fromUtf8(s); }
+QString L(const char *s)
+{
+    return QString::fromUtf8(s);
+}
 
 const QString kInicio = QStringLiteral("pDATAMOVFIN_MAIORIGUAL");
 const QString kFim = QStringLiteral("pDATAMOVFIN_MENORIGUAL");
@@ -79,8 +82,13 @@ void TKalvoDPPeriodoMovimento::DataModuleCreate()
     TnDMPowerParam::DataModuleCreate();
     TnpqPowerParam &p = npqPowerParam();
     p.SetCaption(L("Selecionar Período Movimentos"));
-    p.Add({.Alias = kInicio, .Caption = L("Data Inicial"), .CtrlType = ntcActData, .Position = 1, .Dicionario = L("DICDATA")});
-    p.Add({.Alias = kFim, .Caption = L("Data Final"), .CtrlType = ntcActData, .Position = 2, .Dicionario = L("DICDATA")});
+    p.Add({.Alias = kInicio,
+           .Caption = L("Data Inicial"),
+           .CtrlType = ntcActData,
+           .Position = 1,
+           .Dicionario = L("DICDATA")});
+    p.Add(
+        {.Alias = kFim, .Caption = L("Data Final"), .CtrlType = ntcActData, .Position = 2, .Dicionario = L("DICDATA")});
 }
 
 void TKalvoDPPeriodoMovimento::DepoisConfigurar(QObject *form)

@@ -1,4 +1,5 @@
-// The working-period process: the period chosen within the office's billing limits, written to the selection and the global values.
+// The working-period process: the period chosen within the office's billing limits, written to the selection and the
+// global values.
 #pragma once
 
 #include "framework/modules/PowerParam.h"

@@ -5,7 +5,10 @@
 namespace
 {
 
-QString L(const char *s) { return QString::fromUtf8(s); }
+QString L(const char *s)
+{
+    return QString::fromUtf8(s);
+}
 
 // CONTABILIZA: 0 no accounting, 1 accrual basis, 2 cash basis; the office finance
 // configuration of the billing module keeps it equal to its own switch.

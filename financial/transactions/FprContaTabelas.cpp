@@ -1,10 +1,14 @@
-// The financial module's chart of accounts and its configuration, cheques and cash entries, and the old cheque tables kept for its conversion.
+// The financial module's chart of accounts and its configuration, cheques and cash entries, and the old cheque tables
+// kept for its conversion.
 #include "framework/data/Schema.h"
 
 namespace
 {
 
-QString Q(const char *s) { return QString::fromUtf8(s); }
+QString Q(const char *s)
+{
+    return QString::fromUtf8(s);
+}
 
 // clang-format off
 // TIPOCONTA 1 synthetic, 2 analytic; the first digit of CLASSIFCONTA is the

@@ -17,10 +17,11 @@
 #include <cstdint>
 #include <optional>
 
-class Decimal {
-public:
-    static constexpr int MaxDigits = 38;   // significant digits a value may hold
-    static constexpr int MaxScale = 18;    // decimals a value may hold
+class Decimal
+{
+  public:
+    static constexpr int MaxDigits = 38; // significant digits a value may hold
+    static constexpr int MaxScale = 18;  // decimals a value may hold
 
     Decimal() = default;                    // 0
     Decimal(int v) : FMant(v), FScale(0) {} // NOLINT(google-explicit-constructor)
@@ -34,7 +35,7 @@ public:
     // ("12", "-0.05", "+3.10"); also exponent-free text from databases.
     // Anything else (empty, "1,5", "1e3", letters, too many digits) fails.
     static std::optional<Decimal> TryParse(QStringView text);
-    static Decimal Parse(QStringView text);   // throws EnException on bad text
+    static Decimal Parse(QStringView text); // throws EnException on bad text
 
     // Converts what a database driver or a caller hands over: Decimal, integer
     // types, numeric text. A double is taken through its shortest round-trip
@@ -42,12 +43,12 @@ public:
     // A null or empty QVariant gives std::nullopt.
     static std::optional<Decimal> FromVariant(const QVariant &v);
 
-    QString ToString() const;                 // canonical, keeps the scale: "10.50"
-    QString ToString(int decimals) const;     // rounded half away from zero to exactly `decimals`
+    QString ToString() const;             // canonical, keeps the scale: "10.50"
+    QString ToString(int decimals) const; // rounded half away from zero to exactly `decimals`
 
     __int128 Mantissa() const { return FMant; }
     int Scale() const { return FScale; }
-    int SignificantDigits() const;            // digits of |mantissa| without trailing zeros of the fraction
+    int SignificantDigits() const; // digits of |mantissa| without trailing zeros of the fraction
     int Sign() const { return FMant > 0 ? 1 : (FMant < 0 ? -1 : 0); }
     bool IsZero() const { return FMant == 0; }
 
@@ -74,15 +75,15 @@ public:
     // Trailing zeros of the fraction removed ("10.500" -> "10.5").
     Decimal Normalized() const;
 
-    long long ToInt64() const;                // truncated toward zero; throws when out of range
-    double ToDouble() const;                  // for display and charts only
+    long long ToInt64() const; // truncated toward zero; throws when out of range
+    double ToDouble() const;   // for display and charts only
 
-    bool operator==(const Decimal &o) const;  // by value: 1.50 == 1.5
+    bool operator==(const Decimal &o) const; // by value: 1.50 == 1.5
     std::strong_ordering operator<=>(const Decimal &o) const;
 
     QVariant ToVariant() const { return QVariant::fromValue(*this); }
 
-private:
+  private:
     __int128 FMant = 0;
     int FScale = 0;
 };

@@ -3,7 +3,8 @@
 
 #include "framework/core/Exceptions.h"
 
-namespace {
+namespace
+{
 
 EnException semResposta(const QString &text)
 {
@@ -12,8 +13,9 @@ EnException semResposta(const QString &text)
 
 // Used when no service is installed, or in test mode instead of an interactive
 // one: nobody is there to answer, so asking fails; a plain message goes to the log.
-class TnNoDialogs : public TnDialogService {
-public:
+class TnNoDialogs : public TnDialogService
+{
+  public:
     bool Interactive() const override { return false; }
     int MessageDlg(const QString &text, TnMsgDlgType, const QStringList &) override { throw semResposta(text); }
     void ShowMessage(const QString &text) override { qInfo("mensagem: %s", qPrintable(text)); }

@@ -10,8 +10,9 @@
 
 enum TnMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
 
-class TnDialogService {
-public:
+class TnDialogService
+{
+  public:
     virtual ~TnDialogService() = default;
     // True for a service that shows windows to a person; such a service is not
     // used in test mode.
@@ -32,7 +33,8 @@ TnDialogService &nDialogService();
 bool ModoTeste();
 void SetModoTeste(bool on);
 
-namespace Ndialogs {
+namespace Ndialogs
+{
 // Without buttons, one "Ok". Throws EnException when no service can answer
 // ("diálogo sem resposta: <text>") or when the answer is not one of the buttons.
 int nMessageDlg(const QString &text, TnMsgDlgType kind, const QStringList &buttons = QStringList());
@@ -47,27 +49,28 @@ bool nInputQueryListBox(const QString &caption, const QStringList &list, QString
 // which no answer of its kind is queued throws EnException (and is recorded as
 // unexpected), so a test cannot hang on it and cannot miss it even when the
 // code under test swallows the exception: VerificarTudoRespondido reports it.
-class TnScriptedDialogs : public TnDialogService {
-public:
+class TnScriptedDialogs : public TnDialogService
+{
+  public:
     static constexpr int Cancelar = -1;
 
     enum class Tipo { Mensagem, Aviso, Lista };
     struct Chamada {
         Tipo tipo;
-        TnMsgDlgType kind;        // messages only
-        QString texto;            // message text, or the list's caption
-        QStringList opcoes;       // buttons, or the list's entries
-        int resposta;             // button / entry index; Cancelar for a cancelled list
-        bool esperada;            // false: no answer was queued for it
+        TnMsgDlgType kind;  // messages only
+        QString texto;      // message text, or the list's caption
+        QStringList opcoes; // buttons, or the list's entries
+        int resposta;       // button / entry index; Cancelar for a cancelled list
+        bool esperada;      // false: no answer was queued for it
     };
 
     void Responder(int button);
-    void Responder(const QString &buttonCaption);   // matched against the dialog's buttons, ignoring case
-    void ResponderLista(int chosen);                 // Cancelar cancels
+    void Responder(const QString &buttonCaption); // matched against the dialog's buttons, ignoring case
+    void ResponderLista(int chosen);              // Cancelar cancels
     void ResponderLista(const QString &entry);
 
     const QList<Chamada> &Chamadas() const { return FChamadas; }
-    QStringList Textos() const;                      // every text shown, in order
+    QStringList Textos() const; // every text shown, in order
     int Pendentes() const { return int(FRespostas.size()); }
     // Throws EnException naming the answers left over and the dialogs nobody expected.
     void VerificarTudoRespondido() const;
@@ -77,11 +80,11 @@ public:
     void ShowMessage(const QString &text) override;
     bool InputQueryListBox(const QString &caption, const QStringList &list, int &chosen) override;
 
-private:
+  private:
     struct Resposta {
         bool lista;
         int indice;
-        QString texto;   // when not empty, the answer is given by caption
+        QString texto; // when not empty, the answer is given by caption
     };
     [[noreturn]] void Inesperado(Tipo tipo, TnMsgDlgType kind, const QString &text, const QStringList &options,
                                  const QString &why);

@@ -1,7 +1,8 @@
 // The running host module and the per-host hook tables.
 #include "framework/core/Hooks.h"
 
-namespace {
+namespace
+{
 constexpr int DefaultHost = 7;
 
 struct Hooks {
@@ -44,7 +45,8 @@ std::function<void()> &FDepoisConverter()
     return hooks().depoisConverter;
 }
 
-namespace {
+namespace
+{
 QMap<QString, std::function<void(const QString &)>> &unloadListeners()
 {
     static QMap<QString, std::function<void(const QString &)>> listeners;

@@ -18,13 +18,10 @@ void nSetHostModule(int host);
 // Host module -> hook. Each entry remembers the module that set it (the module
 // being loaded, see TnModuleScope) and is cleared when that module unloads:
 // its code goes with the library, so an entry left behind would call into nothing.
-template <class F>
-class TnHookTable {
-public:
-    void Set(int host, F hook)
-    {
-        FEntries.insert(host, Entry{std::move(hook), nCurrentModule()});
-    }
+template <class F> class TnHookTable
+{
+  public:
+    void Set(int host, F hook) { FEntries.insert(host, Entry{std::move(hook), nCurrentModule()}); }
     // The hook of a host; empty when none is set.
     F Get(int host) const
     {
@@ -67,7 +64,7 @@ public:
                 FEntries.insert(it.key(), std::move(it.value()));
     }
 
-private:
+  private:
     QMap<int, Entry> FEntries;
 };
 
@@ -84,8 +81,7 @@ std::function<void()> &FDepoisConverter();
 
 // For a unit's static initialisation:
 //   static const bool gSelecao = nSetSelecaoClass<TKalvoDMSelecao>(7);
-template <class T>
-bool nSetSelecaoClass(int host)
+template <class T> bool nSetSelecaoClass(int host)
 {
     FnDMSelecaoClass().Set(host, []() -> TnComponent * { return new T(); });
     return true;
@@ -105,8 +101,8 @@ void nClearHooksOfModule(const QString &module);
 // memory and is loaded again) or never destroyed (its library left memory).
 struct TnHookStash;
 TnHookStash *nTakeHooksOfModule(const QString &module);
-void nRestoreHooks(TnHookStash *stash);   // frees the stash
-void nDropHooks(TnHookStash *stash);      // frees the stash; only while the module's code is mapped
+void nRestoreHooks(TnHookStash *stash); // frees the stash
+void nDropHooks(TnHookStash *stash);    // frees the stash; only while the module's code is mapped
 
 // Host 7, empty tables, no after-conversion hook.
 void nResetHooksForTests();

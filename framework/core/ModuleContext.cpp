@@ -1,7 +1,8 @@
 // Which module is loading right now.
 #include "framework/core/ModuleContext.h"
 
-namespace {
+namespace
+{
 QString &current()
 {
     static QString name;

@@ -4,18 +4,18 @@
 
 #include <QString>
 
-
 // Owner name of registrations made now: the module being loaded, else "framework".
 QString nCurrentModule();
 
 // Set by the module loader around loading and unloading a library.
-class TnModuleScope {
-public:
+class TnModuleScope
+{
+  public:
     explicit TnModuleScope(const QString &module);
     ~TnModuleScope();
     TnModuleScope(const TnModuleScope &) = delete;
     TnModuleScope &operator=(const TnModuleScope &) = delete;
 
-private:
+  private:
     QString FPrevious;
 };

@@ -3,8 +3,8 @@
 
 extern "C" {
 struct KalvoModuleInfo {
-    int abi;               // KALVO_MODULE_ABI of the framework the module was built against
-    const char *name;      // "Moreba", as in libMoreba.so
+    int abi;          // KALVO_MODULE_ABI of the framework the module was built against
+    const char *name; // "Moreba", as in libMoreba.so
     const char *version;
 };
 }
@@ -14,9 +14,9 @@ struct KalvoModuleInfo {
 
 // Once per module library, in its module unit. KALVO_MODULE_NAME and
 // KALVO_MODULE_VERSION come from the build (kalvo_module in cmake/KalvoTargets.cmake).
-#define KALVO_MODULE()                                                                                                \
-    extern "C" __attribute__((visibility("default"))) const KalvoModuleInfo *KalvoModuleInfo_v1()                    \
+#define KALVO_MODULE()                                                                                                 \
+    extern "C" __attribute__((visibility("default"))) const KalvoModuleInfo *KalvoModuleInfo_v1()                      \
     {                                                                                                                  \
-        static const KalvoModuleInfo info{KALVO_MODULE_ABI, KALVO_MODULE_NAME, KALVO_MODULE_VERSION};                 \
+        static const KalvoModuleInfo info{KALVO_MODULE_ABI, KALVO_MODULE_NAME, KALVO_MODULE_VERSION};                  \
         return &info;                                                                                                  \
     }

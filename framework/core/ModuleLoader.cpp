@@ -13,7 +13,8 @@
 #include <QList>
 #include <dlfcn.h>
 
-namespace {
+namespace
+{
 
 struct Module {
     QString name;
@@ -31,7 +32,7 @@ struct Dormant {
 };
 
 struct Loader {
-    QList<Module> loaded;   // loading order
+    QList<Module> loaded; // loading order
     QList<Dormant> dormant;
     QStringList log;
 };
@@ -96,7 +97,7 @@ bool closeLibrary(const QString &name, const QString &path, void *handle, Dorman
         dlclose(handle);
     }
     if (!resident(path))
-        return true;   // the stashes are left undestroyed: their code is gone
+        return true; // the stashes are left undestroyed: their code is gone
     if (stay) {
         *stay = Dormant{path, classes, hooks};
     } else {
@@ -147,7 +148,7 @@ bool load(const QString &dir, const QString &name)
     }
     if (!handle) {
         const QString err = lastDlError();
-        if (woken) {   // cannot happen for a mapped library; keep the registry consistent anyway
+        if (woken) { // cannot happen for a mapped library; keep the registry consistent anyway
             KalvoDetail::DropClasses(KalvoDetail::TakeModuleClasses(name));
             nDropHooks(nTakeHooksOfModule(name));
         }
@@ -176,7 +177,7 @@ bool load(const QString &dir, const QString &name)
             version = mi->version ? QString::fromUtf8(mi->version) : QString();
     }
     if (!refusal.isEmpty()) {
-        closeLibrary(name, path, handle, nullptr);   // a refused module keeps nothing registered
+        closeLibrary(name, path, handle, nullptr); // a refused module keeps nothing registered
         warn(QStringLiteral("Módulo %1 recusado: %2").arg(name, refusal));
         return false;
     }

@@ -7,8 +7,9 @@
 
 // Process-wide: a module is loaded once, whoever asks. A module's registrations
 // (classes, hooks) are owned by it and withdrawn when it unloads.
-class TnModuleLoader {
-public:
+class TnModuleLoader
+{
+  public:
     // Moreba, Tandril, Lusend, Garvet, Pellin: the program's modules, in loading order.
     static QStringList ModulosPadrao();
 

@@ -9,7 +9,8 @@
 #include <memory>
 #include <vector>
 
-namespace {
+namespace
+{
 
 struct Entry {
     TnClassInfo info;
@@ -20,8 +21,8 @@ struct Entry {
 // may run after this unit's own statics are gone (program exit).
 struct Registry {
     QRecursiveMutex mutex;
-    std::vector<std::unique_ptr<Entry>> entries;   // registration order
-    QList<TnComponent *> live;                     // creation order
+    std::vector<std::unique_ptr<Entry>> entries; // registration order
+    QList<TnComponent *> live;                   // creation order
 };
 
 Registry &reg()
@@ -143,7 +144,7 @@ void KalvoDetail::UnRegisterClassOfType(const QString &name, const std::type_inf
     QMutexLocker lock(&reg().mutex);
     Entry *e = findLocked(name);
     if (!e || (e->info.type && qstrcmp(e->info.type->name(), type.name()) != 0))
-        return;   // gone already (module unloaded) or another class took the name since
+        return; // gone already (module unloaded) or another class took the name since
     if (--e->count <= 0)
         eraseLocked(e);
 }
@@ -152,9 +153,8 @@ void nUnRegisterModule(const QString &module)
 {
     QMutexLocker lock(&reg().mutex);
     auto &v = reg().entries;
-    std::erase_if(v, [&](const std::unique_ptr<Entry> &e) {
-        return e->info.module.compare(module, Qt::CaseInsensitive) == 0;
-    });
+    std::erase_if(
+        v, [&](const std::unique_ptr<Entry> &e) { return e->info.module.compare(module, Qt::CaseInsensitive) == 0; });
 }
 
 struct KalvoDetail::ClassStash {
@@ -182,7 +182,7 @@ void KalvoDetail::RestoreClasses(ClassStash *stash)
     {
         QMutexLocker lock(&reg().mutex);
         for (auto &e : stash->entries)
-            if (!findLocked(e->info.name))   // a name taken meanwhile keeps its new owner
+            if (!findLocked(e->info.name)) // a name taken meanwhile keeps its new owner
                 reg().entries.push_back(std::move(e));
     }
     DropClasses(stash);
@@ -223,7 +223,8 @@ QList<TnComponent *> nInstancias(const QString &className)
     return out;
 }
 
-namespace {
+namespace
+{
 
 TnComponent *create(const QString &className, TnAction *action, const QString &instanceName)
 {
@@ -243,7 +244,7 @@ TnComponent *create(const QString &className, TnAction *action, const QString &i
     KalvoRegistryAccess::SetClassName(obj.get(), name);
     obj->SetAction(action);
     obj->SetInstanceName(instanceName);
-    obj->DataModuleCreate();   // an exception here frees the half-made object
+    obj->DataModuleCreate(); // an exception here frees the half-made object
     return obj.release();
 }
 
@@ -295,7 +296,7 @@ int nDestruirInstanciasDoModulo(const QString &module)
     }
     int n = 0;
     for (const QPointer<TnComponent> &c : doomed)
-        if (c) {   // a parent deleted before may have taken its children with it
+        if (c) { // a parent deleted before may have taken its children with it
             delete c.data();
             ++n;
         }

@@ -19,9 +19,10 @@ struct TnClassInfo;
 // Base of everything created by name. Every live TnComponent is known to the
 // registry, so CriarDM can hand back an open instance and AtualizarDM can reach
 // all of them; an object leaves that list when it is destroyed, however that happens.
-class TnComponent : public QObject {
+class TnComponent : public QObject
+{
     Q_OBJECT
-public:
+  public:
     explicit TnComponent(QObject *parent = nullptr);
     ~TnComponent() override;
 
@@ -44,11 +45,11 @@ public:
     // Rereads the object's data (AtualizarDM).
     virtual void Refresh() {}
 
-private:
+  private:
     friend struct KalvoRegistryAccess;
     QString FClassName;
     QString FInstanceName;
-    QPointer<QObject> FAction;   // a TnAction
+    QPointer<QObject> FAction; // a TnAction
 };
 
 // What the registry knows of a class. The class-level operations are the static
@@ -56,12 +57,12 @@ private:
 // the class has none.
 struct TnClassInfo {
     QString name;
-    QString module;                                   // owner: nCurrentModule() at registration
-    std::function<TnComponent *()> factory;           // empty for an abstract class
-    std::function<int()> pegarTipoObjeto;             // 1 entity, 2 browse
-    std::function<QString()> pegarVerificaSelecao;    // selection parameters joined by ";"
-    std::function<void(TnActionList &, int)> gerarPrincAction;   // (actions, running host module)
-    const std::type_info *type = nullptr;             // lets ClassName() answer for objects built with new
+    QString module;                                            // owner: nCurrentModule() at registration
+    std::function<TnComponent *()> factory;                    // empty for an abstract class
+    std::function<int()> pegarTipoObjeto;                      // 1 entity, 2 browse
+    std::function<QString()> pegarVerificaSelecao;             // selection parameters joined by ";"
+    std::function<void(TnActionList &, int)> gerarPrincAction; // (actions, running host module)
+    const std::type_info *type = nullptr;                      // lets ClassName() answer for objects built with new
 };
 
 // Registers a class. Calls are counted per name: the first call stores the
@@ -86,8 +87,7 @@ TnComponent *CriarDM(const QString &className, TnAction *action = nullptr, const
 // Always a new object; nullptr for an unknown or abstract class.
 TnComponent *CriarDMNovo(const QString &className, TnAction *action = nullptr);
 void DestruirDM(TnComponent *&obj);
-template <std::derived_from<TnComponent> T>
-void DestruirDM(T *&obj)
+template <std::derived_from<TnComponent> T> void DestruirDM(T *&obj)
 {
     delete obj;
     obj = nullptr;
@@ -108,8 +108,7 @@ T *CriarDMAs(const QString &className, TnAction *action = nullptr, const QString
 {
     return dynamic_cast<T *>(CriarDM(className, action, instanceName));
 }
-template <class T>
-T *CriarDMNovoAs(const QString &className, TnAction *action = nullptr)
+template <class T> T *CriarDMNovoAs(const QString &className, TnAction *action = nullptr)
 {
     return dynamic_cast<T *>(CriarDMNovo(className, action));
 }
@@ -117,19 +116,22 @@ T *CriarDMNovoAs(const QString &className, TnAction *action = nullptr)
 // Empties the registry (tests only; live objects are kept).
 void nResetRegistryForTests();
 
-namespace KalvoDetail {
+namespace KalvoDetail
+{
 // The static class operations a registered class may declare.
 template <class T>
 concept HasPegarTipoObjeto = std::convertible_to<decltype(T::PegarTipoObjeto()), int>;
 template <class T>
 concept HasPegarVerificaSelecao = std::convertible_to<decltype(T::PegarVerificaSelecao()), QString>;
 template <class T>
-concept HasGerarPrincAction = requires(TnActionList &a, int h) { T::GerarPrincAction(a, h); };
+concept HasGerarPrincAction = requires(TnActionList &a, int h)
+{
+    T::GerarPrincAction(a, h);
+};
 } // namespace KalvoDetail
 
 // The class information of T, with its static class operations when it has them.
-template <std::derived_from<TnComponent> T>
-TnClassInfo nMakeClassInfo(const QString &name)
+template <std::derived_from<TnComponent> T> TnClassInfo nMakeClassInfo(const QString &name)
 {
     TnClassInfo info;
     info.name = name;
@@ -146,7 +148,8 @@ TnClassInfo nMakeClassInfo(const QString &name)
     return info;
 }
 
-namespace KalvoDetail {
+namespace KalvoDetail
+{
 void UnRegisterClassOfType(const QString &name, const std::type_info &type);
 
 // For the module loader. The classes of a module are taken out of the registry
@@ -156,26 +159,26 @@ void UnRegisterClassOfType(const QString &name, const std::type_info &type);
 // would run code that is gone).
 struct ClassStash;
 ClassStash *TakeModuleClasses(const QString &module);
-void RestoreClasses(ClassStash *stash);   // frees the stash
-void DropClasses(ClassStash *stash);      // frees the stash; only while the module's code is mapped
+void RestoreClasses(ClassStash *stash); // frees the stash
+void DropClasses(ClassStash *stash);    // frees the stash; only while the module's code is mapped
 } // namespace KalvoDetail
 
 // Registers T for as long as the object lives: a unit's static object, made by
 // KALVO_REGISTER_CLASS, so the class comes with its library's load and goes with its unload.
-template <class T>
-class TnRegistrar {
-public:
+template <class T> class TnRegistrar
+{
+  public:
     explicit TnRegistrar(const QString &name) : FName(name) { nRegisterClass(nMakeClassInfo<T>(name)); }
     ~TnRegistrar() { KalvoDetail::UnRegisterClassOfType(FName, typeid(T)); }
     TnRegistrar(const TnRegistrar &) = delete;
     TnRegistrar &operator=(const TnRegistrar &) = delete;
 
-private:
+  private:
     QString FName;
 };
 
 #define KALVO_REGISTER_CONCAT2(a, b) a##b
 #define KALVO_REGISTER_CONCAT(a, b) KALVO_REGISTER_CONCAT2(a, b)
 // Once in the class's .cpp, at namespace scope: KALVO_REGISTER_CLASS(TKalvoDMServicoContrato);
-#define KALVO_REGISTER_CLASS(TClassName)                                                                              \
+#define KALVO_REGISTER_CLASS(TClassName)                                                                               \
     static const TnRegistrar<TClassName> KALVO_REGISTER_CONCAT(kalvoRegistrar_, __LINE__)(QStringLiteral(#TClassName))

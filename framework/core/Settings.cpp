@@ -66,8 +66,8 @@ QString TnSettings::Secret(const QString &key) const
     QFileInfo fi(path);
     if (!fi.exists())
         return QString();
-    const auto others = QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup |
-                        QFileDevice::WriteOther;
+    const auto others =
+        QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup | QFileDevice::WriteOther;
     if (fi.permissions() & others)
         throw EnException(QStringLiteral("O arquivo de segredos \"%1\" pode ser lido por outros usuários; "
                                          "restrinja-o ao dono (chmod 600).")

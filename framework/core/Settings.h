@@ -10,12 +10,13 @@
 #include <QString>
 #include <QVariant>
 
-class TnSettings {
-public:
+class TnSettings
+{
+  public:
     static TnSettings &Instance();
 
     QString ConfigDir() const;
-    QString DataDir() const;          // $KALVO_DATA_DIR, else $XDG_DATA_HOME/Kalvo, else ~/.local/share/Kalvo
+    QString DataDir() const; // $KALVO_DATA_DIR, else $XDG_DATA_HOME/Kalvo, else ~/.local/share/Kalvo
 
     // key as "group/name", e.g. "database/driver".
     QVariant Value(const QString &key, const QVariant &def = QVariant()) const;
@@ -30,7 +31,7 @@ public:
     // Points the settings at another folder (tests); empty goes back to the default.
     void SetConfigDirForTests(const QString &dir);
 
-private:
+  private:
     TnSettings() = default;
     static QString EnvName(const QString &key);
     QString FConfigDirOverride;

@@ -96,8 +96,8 @@ TnDMConexao::Params TnDMConexao::ParamsFromSettings(const QString &grupo)
         p.password = s.Secret(chave("password"));
         p.schema = s.Value(chave("schema")).toString().trimmed(); // optional: first in search_path
     } else {
-        throw EnException(
-            QStringLiteral("Banco de dados \"%1\" desconhecido em %2 (use sqlite ou postgresql).").arg(driver, chave("driver")));
+        throw EnException(QStringLiteral("Banco de dados \"%1\" desconhecido em %2 (use sqlite ou postgresql).")
+                              .arg(driver, chave("driver")));
     }
     return p;
 }

@@ -3,35 +3,35 @@
 #pragma once
 
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
-#include <QPair>
 #include <functional>
 
 class TnDMConexao;
 
 enum class TnColType {
-    Integer,    // 32-bit
+    Integer, // 32-bit
     SmallInt,
     BigInt,
-    String,     // VARCHAR(size)
-    Char,       // CHAR(size)
-    Numeric,    // NUMERIC(precision, scale): exact decimal (Decimal)
+    String,  // VARCHAR(size)
+    Char,    // CHAR(size)
+    Numeric, // NUMERIC(precision, scale): exact decimal (Decimal)
     Date,
     Time,
-    DateTime,   // timestamp without time zone
-    Memo,       // long text
+    DateTime, // timestamp without time zone
+    Memo,     // long text
     Blob,
 };
 
 struct TnColumnDef {
-    QString name;             // upper case, as the Parts name it
+    QString name; // upper case, as the Parts name it
     TnColType type = TnColType::Integer;
-    int size = 0;             // String/Char
-    int precision = 0;        // Numeric
-    int scale = 0;            // Numeric
+    int size = 0;      // String/Char
+    int precision = 0; // Numeric
+    int scale = 0;     // Numeric
     bool notNull = false;
-    QString defaultSql;       // optional SQL default expression, portable ("0", "'E'")
+    QString defaultSql; // optional SQL default expression, portable ("0", "'E'")
 };
 
 struct TnIndexDef {
@@ -42,8 +42,9 @@ struct TnIndexDef {
 
 // One table. Built fluently:
 //   TnTableDef("VERSAO").String("CHAVE", 20, true).Memo("DADO").Key({"CHAVE"})
-class TnTableDef {
-public:
+class TnTableDef
+{
+  public:
     explicit TnTableDef(QString name = QString()) : FName(std::move(name).toUpper()) {}
 
     TnTableDef &Integer(const QString &col, bool notNull = false);
@@ -58,10 +59,10 @@ public:
     TnTableDef &Memo(const QString &col, bool notNull = false);
     TnTableDef &Blob(const QString &col, bool notNull = false);
     TnTableDef &Column(TnColumnDef def);
-    TnTableDef &Default(const QString &sql);          // default of the column added last
-    TnTableDef &Key(const QStringList &columns);       // primary key
+    TnTableDef &Default(const QString &sql);     // default of the column added last
+    TnTableDef &Key(const QStringList &columns); // primary key
     TnTableDef &Index(const QString &name, const QStringList &columns, bool unique = false);
-    TnTableDef &Version(int version);                  // schema version of this table (default 1)
+    TnTableDef &Version(int version); // schema version of this table (default 1)
     // A step the conversion runs, in a transaction, on a database whose table is
     // older than `toVersion` (after adding the missing columns, before the
     // missing indexes). Steps must be safe to run again.
@@ -74,13 +75,13 @@ public:
 
     const QString &Name() const { return FName; }
     const QList<TnColumnDef> &Columns() const { return FColumns; }
-    const TnColumnDef *FindColumn(const QString &name) const;   // case-insensitive
+    const TnColumnDef *FindColumn(const QString &name) const; // case-insensitive
     const QStringList &PrimaryKey() const { return FKey; }
     const QList<TnIndexDef> &Indexes() const { return FIndexes; }
     int TableVersion() const { return FVersion; }
     const QList<UpgradeStep> &Upgrades() const { return FUpgrades; }
 
-private:
+  private:
     QString FName;
     QList<TnColumnDef> FColumns;
     QStringList FKey;
@@ -91,24 +92,25 @@ private:
 
 // The schema of the running program: the framework's tables, the suite tables
 // it reads, and the tables of every loaded module (removed when it unloads).
-class TnSchema {
-public:
+class TnSchema
+{
+  public:
     static TnSchema &Instance();
 
     // Declares (or, for the same owner, replaces) a table. A second owner
     // declaring the same table merges its columns in.
     void Declare(const TnTableDef &table, const QString &owner);
-    void Remove(const QString &table, const QString &owner);   // one owner's declaration of one table
+    void Remove(const QString &table, const QString &owner); // one owner's declaration of one table
     void RemoveOwner(const QString &owner);
-    const TnTableDef *Find(const QString &table) const;   // case-insensitive
-    QList<TnTableDef> Tables() const;                     // in declaration order
+    const TnTableDef *Find(const QString &table) const; // case-insensitive
+    QList<TnTableDef> Tables() const;                   // in declaration order
 
-private:
+  private:
     TnSchema() = default;
     struct Entry {
-        TnTableDef table;                            // merged declaration
+        TnTableDef table; // merged declaration
         QStringList owners;
-        QList<QPair<QString, TnTableDef>> defs;      // each owner's own declaration
+        QList<QPair<QString, TnTableDef>> defs; // each owner's own declaration
     };
     static void Rebuild(Entry &e);
     QList<Entry> FEntries;
@@ -117,14 +119,15 @@ private:
 // Declares tables from a unit's static initialisation, owned by the module
 // being loaded (or the framework), and withdraws them when the unit unloads.
 //   static TnTableDeclarer decl([] { return TnTableDef("X").Integer("A", true).Key({"A"}); });
-class TnTableDeclarer {
-public:
+class TnTableDeclarer
+{
+  public:
     explicit TnTableDeclarer(const std::function<TnTableDef()> &make);
     ~TnTableDeclarer();
     TnTableDeclarer(const TnTableDeclarer &) = delete;
     TnTableDeclarer &operator=(const TnTableDeclarer &) = delete;
 
-private:
+  private:
     QString FTable;
     QString FOwner;
 };

@@ -1,4 +1,5 @@
-// Entity and browse base: fields from the resource and schema, the dataset's events wired to the class's operations, apply in a transaction.
+// Entity and browse base: fields from the resource and schema, the dataset's events wired to the class's operations,
+// apply in a transaction.
 #include "framework/modules/DMClientDataSet.h"
 
 #include <QMetaObject>
@@ -17,22 +18,36 @@ namespace
 {
 const QString kAlias = QStringLiteral("t_t");
 
-bool mesmoNome(const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+bool mesmoNome(const QString &a, const QString &b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
 
 TnFieldType tipoDaColuna(const TnColumnDef &c)
 {
     switch (c.type) {
-    case TnColType::Integer: return TnFieldType::Integer;
-    case TnColType::SmallInt: return TnFieldType::SmallInt;
-    case TnColType::BigInt: return TnFieldType::LargeInt;
-    case TnColType::String: return TnFieldType::String;
-    case TnColType::Char: return TnFieldType::FixedChar;
-    case TnColType::Numeric: return TnFieldType::Decimal;
-    case TnColType::Date: return TnFieldType::Date;
-    case TnColType::Time: return TnFieldType::Time;
-    case TnColType::DateTime: return TnFieldType::DateTime;
-    case TnColType::Memo: return TnFieldType::Memo;
-    case TnColType::Blob: return TnFieldType::Blob;
+    case TnColType::Integer:
+        return TnFieldType::Integer;
+    case TnColType::SmallInt:
+        return TnFieldType::SmallInt;
+    case TnColType::BigInt:
+        return TnFieldType::LargeInt;
+    case TnColType::String:
+        return TnFieldType::String;
+    case TnColType::Char:
+        return TnFieldType::FixedChar;
+    case TnColType::Numeric:
+        return TnFieldType::Decimal;
+    case TnColType::Date:
+        return TnFieldType::Date;
+    case TnColType::Time:
+        return TnFieldType::Time;
+    case TnColType::DateTime:
+        return TnFieldType::DateTime;
+    case TnColType::Memo:
+        return TnFieldType::Memo;
+    case TnColType::Blob:
+        return TnFieldType::Blob;
     }
     return TnFieldType::Unknown;
 }
@@ -41,24 +56,37 @@ TnFieldType tipoDaColuna(const TnColumnDef &c)
 TnField *novoCampo(TnClientDataSet &ds, const QString &name, TnFieldType t, int size, int precision)
 {
     switch (t) {
-    case TnFieldType::Integer: return ds.AddField<TnIntegerField>(name);
-    case TnFieldType::SmallInt: return ds.AddField<TnSmallIntField>(name);
-    case TnFieldType::LargeInt: return ds.AddField<TnLargeIntField>(name);
-    case TnFieldType::String: return ds.AddField<TnStringField>(name, size);
+    case TnFieldType::Integer:
+        return ds.AddField<TnIntegerField>(name);
+    case TnFieldType::SmallInt:
+        return ds.AddField<TnSmallIntField>(name);
+    case TnFieldType::LargeInt:
+        return ds.AddField<TnLargeIntField>(name);
+    case TnFieldType::String:
+        return ds.AddField<TnStringField>(name, size);
     case TnFieldType::FixedChar: {
         auto *f = ds.AddField<TnStringField>(name, size);
         f->SetFixedChar(true);
         return f;
     }
-    case TnFieldType::Memo: return ds.AddField<TnMemoField>(name);
-    case TnFieldType::Decimal: return ds.AddField<TnFMTBCDField>(name, size, precision);
-    case TnFieldType::Float: return ds.AddField<TnFloatField>(name);
-    case TnFieldType::Boolean: return ds.AddField<TnBooleanField>(name);
-    case TnFieldType::Date: return ds.AddField<TnDateField>(name);
-    case TnFieldType::Time: return ds.AddField<TnTimeField>(name);
-    case TnFieldType::DateTime: return ds.AddField<TnSQLTimeStampField>(name);
-    case TnFieldType::Blob: return ds.AddField<TnBlobField>(name);
-    case TnFieldType::Unknown: break;
+    case TnFieldType::Memo:
+        return ds.AddField<TnMemoField>(name);
+    case TnFieldType::Decimal:
+        return ds.AddField<TnFMTBCDField>(name, size, precision);
+    case TnFieldType::Float:
+        return ds.AddField<TnFloatField>(name);
+    case TnFieldType::Boolean:
+        return ds.AddField<TnBooleanField>(name);
+    case TnFieldType::Date:
+        return ds.AddField<TnDateField>(name);
+    case TnFieldType::Time:
+        return ds.AddField<TnTimeField>(name);
+    case TnFieldType::DateTime:
+        return ds.AddField<TnSQLTimeStampField>(name);
+    case TnFieldType::Blob:
+        return ds.AddField<TnBlobField>(name);
+    case TnFieldType::Unknown:
+        break;
     }
     throw EnException(QStringLiteral("O campo \"%1\" não tem tipo declarado.").arg(name));
 }
@@ -167,14 +195,13 @@ void TnDMClientDataSet::DataModuleCreate()
         FProvider = std::make_unique<TnDataSetProvider>(&Conexao());
         FProvider->SetTableName(FRecurso.Tabela);
         FProvider->SetKeyFields(ChavePrimaria());
-        FProvider->BeforeUpdateRecord = [this](TnDataSetProvider *p, TnClientDataSet *src, TnDelta &d,
-                                               TnUpdateKind k, bool &applied) {
+        FProvider->BeforeUpdateRecord = [this](TnDataSetProvider *p, TnClientDataSet *src, TnDelta &d, TnUpdateKind k,
+                                               bool &applied) {
             nDataSetProviderBeforeUpdateRecord(p, src, d, k, applied);
             if (!applied)
                 Cifrar(d, true);
         };
-        FProvider->AfterUpdateRecord = [this](TnDataSetProvider *p, TnClientDataSet *src, TnDelta &d,
-                                              TnUpdateKind k) {
+        FProvider->AfterUpdateRecord = [this](TnDataSetProvider *p, TnClientDataSet *src, TnDelta &d, TnUpdateKind k) {
             Cifrar(d, false);
             nDataSetProviderAfterUpdateRecord(p, src, d, k);
         };
@@ -200,8 +227,8 @@ void TnDMClientDataSet::CriarCampos()
         const TnCampoRecurso *r = FRecurso.FindCampo(nome);
         const TnColumnDef *col = tab ? tab->FindColumn(nome) : nullptr;
         TnFieldType tipo = r && r->Tipo != TnFieldType::Unknown ? r->Tipo
-                           : col                                 ? tipoDaColuna(*col)
-                                                                 : TnFieldType::Unknown;
+                           : col                                ? tipoDaColuna(*col)
+                                                                : TnFieldType::Unknown;
         int size = 0, precision = 0;
         if (col) {
             size = col->type == TnColType::Numeric ? col->scale : col->size;
@@ -445,8 +472,8 @@ qint64 TnDMClientDataSet::ProximoNumero(TnField *field) const
             params << f->Value();
         }
     }
-    qint64 n = nDMSQLDataSet::PegarProximoCodigo(FRecurso.Tabela, field->FieldName(), cond.join(QStringLiteral(" and ")),
-                                                 0, 0, params, &Conexao());
+    qint64 n = nDMSQLDataSet::PegarProximoCodigo(FRecurso.Tabela, field->FieldName(),
+                                                 cond.join(QStringLiteral(" and ")), 0, 0, params, &Conexao());
     // Rows posted here but not applied yet hold numbers too.
     const int col = field->Index();
     for (int r = 0; r < FDataSet->RecordCount(); ++r) {
@@ -632,7 +659,7 @@ int TnDMClientDataSet::CriarPageControl()
 }
 
 int TnDMClientDataSet::CriarDetalhe(const QString &classe, const QString &chaves, const QString &caption,
-                                     int pageControl, bool opcao)
+                                    int pageControl, bool opcao)
 {
     return FForm ? FForm->CriarDetalhe(classe, chaves, caption, pageControl, opcao) : -1;
 }

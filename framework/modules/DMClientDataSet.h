@@ -1,4 +1,5 @@
-// Entity and browse base: one client dataset over one table (or a read-only join), its resource declared in code, and the life the framework drives.
+// Entity and browse base: one client dataset over one table (or a read-only join), its resource declared in code, and
+// the life the framework drives.
 #pragma once
 
 #include <QMap>
@@ -27,7 +28,7 @@ class TnDMConexao;
 struct TnCampoRecurso {
     QString FieldName;
     TnFieldType Tipo = TnFieldType::Unknown; // Unknown: from the schema
-    int Size = -1;                            // -1: from the schema (decimals: the scale)
+    int Size = -1;                           // -1: from the schema (decimals: the scale)
     int Precision = -1;
     QString DisplayLabel;
     std::optional<bool> Required;
@@ -40,22 +41,86 @@ struct TnCampoRecurso {
     TnDefinicao Definicao;
 
     // Short declaration: r.Campo("DIAVCTO").Label("Dia Vcto").Requerido().Faixa(1, 31);
-    TnCampoRecurso &Label(const QString &v) { DisplayLabel = v; return *this; }
-    TnCampoRecurso &Requerido(bool v = true) { Required = v; return *this; }
-    TnCampoRecurso &Tipagem(TnFieldType t, int size = 0, int precision = 0) { Tipo = t; Size = size; Precision = precision; return *this; }
-    TnCampoRecurso &Padrao(const QString &expr) { DefaultExpression = expr; return *this; }
-    TnCampoRecurso &Formato(const QString &v) { DisplayFormat = v; return *this; }
-    TnCampoRecurso &Oculto() { Visible = false; return *this; }
-    TnCampoRecurso &Largura(int v) { DisplayWidth = v; return *this; }
-    TnCampoRecurso &Faixa(const QVariant &min, const QVariant &max) { MinValue = min; MaxValue = max; return *this; }
-    TnCampoRecurso &Dicionario(const QString &v) { Definicao.Dicionario = v; return *this; }
-    TnCampoRecurso &Controle(TnTipoControle v) { Definicao.TipoControle = v; return *this; }
-    TnCampoRecurso &Combo(const QStringList &nomesValores) { Definicao.NomesValores = nomesValores; Definicao.TipoControle = ntcComboBox; return *this; }
+    TnCampoRecurso &Label(const QString &v)
+    {
+        DisplayLabel = v;
+        return *this;
+    }
+    TnCampoRecurso &Requerido(bool v = true)
+    {
+        Required = v;
+        return *this;
+    }
+    TnCampoRecurso &Tipagem(TnFieldType t, int size = 0, int precision = 0)
+    {
+        Tipo = t;
+        Size = size;
+        Precision = precision;
+        return *this;
+    }
+    TnCampoRecurso &Padrao(const QString &expr)
+    {
+        DefaultExpression = expr;
+        return *this;
+    }
+    TnCampoRecurso &Formato(const QString &v)
+    {
+        DisplayFormat = v;
+        return *this;
+    }
+    TnCampoRecurso &Oculto()
+    {
+        Visible = false;
+        return *this;
+    }
+    TnCampoRecurso &Largura(int v)
+    {
+        DisplayWidth = v;
+        return *this;
+    }
+    TnCampoRecurso &Faixa(const QVariant &min, const QVariant &max)
+    {
+        MinValue = min;
+        MaxValue = max;
+        return *this;
+    }
+    TnCampoRecurso &Dicionario(const QString &v)
+    {
+        Definicao.Dicionario = v;
+        return *this;
+    }
+    TnCampoRecurso &Controle(TnTipoControle v)
+    {
+        Definicao.TipoControle = v;
+        return *this;
+    }
+    TnCampoRecurso &Combo(const QStringList &nomesValores)
+    {
+        Definicao.NomesValores = nomesValores;
+        Definicao.TipoControle = ntcComboBox;
+        return *this;
+    }
     TnCampoRecurso &Lookup(const QString &browse, const QString &keyFields, const QString &resultField = QString());
-    TnCampoRecurso &Separador(const QString &v) { Definicao.CaptionSeparador = v; return *this; }
-    TnCampoRecurso &AutoIncrementar(bool v = true) { Definicao.AutoIncrementar = v; return *this; }
-    TnCampoRecurso &Criptografar(bool v = true) { Definicao.Criptografar = v; return *this; }
-    TnCampoRecurso &AoSair(const QString &handler) { Definicao.OnExit = handler; return *this; }
+    TnCampoRecurso &Separador(const QString &v)
+    {
+        Definicao.CaptionSeparador = v;
+        return *this;
+    }
+    TnCampoRecurso &AutoIncrementar(bool v = true)
+    {
+        Definicao.AutoIncrementar = v;
+        return *this;
+    }
+    TnCampoRecurso &Criptografar(bool v = true)
+    {
+        Definicao.Criptografar = v;
+        return *this;
+    }
+    TnCampoRecurso &AoSair(const QString &handler)
+    {
+        Definicao.OnExit = handler;
+        return *this;
+    }
 };
 
 // One menu entry: the action is made only when the running host is one of `hosts`.
@@ -87,7 +152,7 @@ struct TnIndiceRecurso {
 };
 
 struct TnRecursoDM {
-    QString Tabela;      // the table an entity edits (a browse may leave it empty)
+    QString Tabela; // the table an entity edits (a browse may leave it empty)
     TnDefAdic DefAdic;
     QString CommandText; // empty for an entity: every column of Tabela as t_t, ordered by the key
     QString Caption;
@@ -229,10 +294,14 @@ class TnDMClientDataSet : public TnComponent
     // Around each row the provider writes, inside the apply's transaction
     // (kind 0 modify, 1 insert, 2 delete). Writes made here through statements
     // on the same connection commit or roll back with the row.
-    virtual void nDataSetProviderBeforeUpdateRecord(TnDataSetProvider *sender, TnClientDataSet *source,
-                                                    TnDelta &delta, TnUpdateKind kind, bool &applied) {}
-    virtual void nDataSetProviderAfterUpdateRecord(TnDataSetProvider *sender, TnClientDataSet *source,
-                                                   TnDelta &delta, TnUpdateKind kind) {}
+    virtual void nDataSetProviderBeforeUpdateRecord(TnDataSetProvider *sender, TnClientDataSet *source, TnDelta &delta,
+                                                    TnUpdateKind kind, bool &applied)
+    {
+    }
+    virtual void nDataSetProviderAfterUpdateRecord(TnDataSetProvider *sender, TnClientDataSet *source, TnDelta &delta,
+                                                   TnUpdateKind kind)
+    {
+    }
     TnDataSetProvider *nDataSetProvider() const { return FProvider.get(); }
     // Field handlers by name (nClientDataSet<COLUMN>Change): the base calls ConfigurarCampo.
     virtual void nClientDataSetFieldChange(TnField *field);

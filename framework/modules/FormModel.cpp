@@ -35,8 +35,8 @@ void TnFormModel::Construir(const TnClientDataSet &ds)
         c->passwordChar = d.PasswordChar;
         c->captionSeparador = d.CaptionSeparador;
         c->valores = d.ListaNomesValores();
-        c->linkKeyFields = d.LinkKeyFields.isEmpty() && !d.LinkLookupDataSetNome.isEmpty() ? f->FieldName()
-                                                                                           : d.LinkKeyFields;
+        c->linkKeyFields =
+            d.LinkKeyFields.isEmpty() && !d.LinkLookupDataSetNome.isEmpty() ? f->FieldName() : d.LinkKeyFields;
         c->lookupBrowse = d.LinkLookupDataSetNome;
         c->lookupKeyFields = d.LinkLookupKeyFields;
         c->lookupResultField = d.LinkLookupResultField;
@@ -68,18 +68,38 @@ void TnFormModel::Mudar(TnMudancaCampo::Tipo tipo, const QString &campo, bool va
 {
     TnControleCampo &c = Exigir(campo);
     switch (tipo) {
-    case TnMudancaCampo::Enabled: c.enabled = valor; break;
-    case TnMudancaCampo::Visible: c.visible = valor; break;
-    case TnMudancaCampo::ReadOnly: c.readOnly = valor; break;
-    case TnMudancaCampo::Required: c.required = valor; break;
+    case TnMudancaCampo::Enabled:
+        c.enabled = valor;
+        break;
+    case TnMudancaCampo::Visible:
+        c.visible = valor;
+        break;
+    case TnMudancaCampo::ReadOnly:
+        c.readOnly = valor;
+        break;
+    case TnMudancaCampo::Required:
+        c.required = valor;
+        break;
     }
     FMudancas.append({tipo, c.campo, valor});
 }
 
-void TnFormModel::EdEnabledField(const QString &campo, bool valor) { Mudar(TnMudancaCampo::Enabled, campo, valor); }
-void TnFormModel::EdVisibleField(const QString &campo, bool valor) { Mudar(TnMudancaCampo::Visible, campo, valor); }
-void TnFormModel::EdReadOnlyField(const QString &campo, bool valor) { Mudar(TnMudancaCampo::ReadOnly, campo, valor); }
-void TnFormModel::EdRequiredField(const QString &campo, bool valor) { Mudar(TnMudancaCampo::Required, campo, valor); }
+void TnFormModel::EdEnabledField(const QString &campo, bool valor)
+{
+    Mudar(TnMudancaCampo::Enabled, campo, valor);
+}
+void TnFormModel::EdVisibleField(const QString &campo, bool valor)
+{
+    Mudar(TnMudancaCampo::Visible, campo, valor);
+}
+void TnFormModel::EdReadOnlyField(const QString &campo, bool valor)
+{
+    Mudar(TnMudancaCampo::ReadOnly, campo, valor);
+}
+void TnFormModel::EdRequiredField(const QString &campo, bool valor)
+{
+    Mudar(TnMudancaCampo::Required, campo, valor);
+}
 
 bool TnFormModel::EdEnabledField(const QString &campo) const
 {

@@ -1,4 +1,5 @@
-// Form model: what the framework builds from an entity's fields (labels, editors, lookups, value lists, detail pages), as plain data for the UI to render.
+// Form model: what the framework builds from an entity's fields (labels, editors, lookups, value lists, detail pages),
+// as plain data for the UI to render.
 #pragma once
 
 #include "framework/data/TipoControle.h"
@@ -18,8 +19,8 @@ enum TnTipoForm { ntfPadrao, ntfCadGrid, ntfConGrid };
 // The editor of one field. Built from the field and its Definicao; the Ed*
 // calls of the class change its state afterwards.
 struct TnControleCampo {
-    QString campo;     // field name
-    QString label;     // DisplayLabel
+    QString campo; // field name
+    QString label; // DisplayLabel
     TnTipoControle tipo = ntcEdit;
     bool enabled = true;
     bool visible = true;
@@ -43,8 +44,8 @@ struct TnControleCampo {
 
 // A page of a page control showing a child entity filtered by the parent's key fields.
 struct TnPaginaDetalhe {
-    QString classe;       // child entity class name
-    QStringList chaves;   // key fields shared with the parent, in order
+    QString classe;     // child entity class name
+    QStringList chaves; // key fields shared with the parent, in order
     QString caption;
     int pageControl = -1; // the page control holding the page
     bool opcao = false;   // the caller's flag, kept for the renderer

@@ -8,9 +8,9 @@
 #include "framework/core/Registry.h"
 #include "framework/data/Connection.h"
 #include "framework/data/Conversion.h"
+#include "framework/modules/MenuModel.h"
 #include "framework/modules/MsgTree.h"
 #include "framework/modules/PowerParam.h"
-#include "framework/modules/MenuModel.h"
 #include "framework/modules/Selecao.h"
 #include "framework/users/Users.h"
 
@@ -19,7 +19,8 @@
 #include <memory>
 #include <optional>
 
-namespace {
+namespace
+{
 
 struct Pedido {
     QString database;
@@ -31,8 +32,9 @@ struct Pedido {
     QStringList respostas;
 };
 
-class ErroUso : public EnException {
-public:
+class ErroUso : public EnException
+{
+  public:
     using EnException::EnException;
 };
 
@@ -138,7 +140,8 @@ int entrar(const Pedido &p, bool criarPrimeiro, QTextStream &err)
     TnUsuarios &usuarios = nUsuarios();
     if (usuarios.PrecisaPrimeiroAdministrador()) {
         if (!criarPrimeiro) {
-            err << QStringLiteral("Nenhum usuário cadastrado: crie o primeiro administrador com --convert --user LOGIN.")
+            err << QStringLiteral(
+                       "Nenhum usuário cadastrado: crie o primeiro administrador com --convert --user LOGIN.")
                 << '\n';
             return TnLinhaComando::Uso;
         }

@@ -1,7 +1,8 @@
 // The command-line runner: every process runs without a window.
 //
 //   Kalvo [--database FILE] --convert [--user LOGIN]
-//   Kalvo [--database FILE] --user LOGIN --run CLASS [--set NAME=VALUE]... [--param ALIAS=VALUE]... [--answer CAPTION]...
+//   Kalvo [--database FILE] --user LOGIN --run CLASS [--set NAME=VALUE]... [--param ALIAS=VALUE]... [--answer
+//   CAPTION]...
 //
 // --database names an SQLite file, or a settings file (INI) whose [database]
 // group names a PostgreSQL server; without it the installation's settings
@@ -27,7 +28,8 @@
 #include <QStringList>
 #include <QTextStream>
 
-namespace TnLinhaComando {
+namespace TnLinhaComando
+{
 enum Saida { Sucesso = 0, Falha = 1, Uso = 2 };
 
 // True when the arguments (without the program name) ask for a run without a window.

@@ -1,4 +1,5 @@
-// Report registry: report templates are not part of this system, so a request to print is recorded for callers and tests to see.
+// Report registry: report templates are not part of this system, so a request to print is recorded for callers and
+// tests to see.
 #pragma once
 
 #include "framework/core/Registry.h"
@@ -17,12 +18,12 @@ class TnClientDataSet;
 // dataset handed over is copied (field names and rows as they were at the
 // request), so the record stays valid after the caller frees its dataset.
 struct TnPedidoRelatorio {
-    QString nome;                 // report name as asked ("KalvoRRContrato")
-    QString origem;               // class that asked, when known
-    QVariantMap parametros;       // parameter name -> value
-    bool temDados = false;        // a dataset was handed over
-    QStringList campos;           // its field names
-    QList<QVariantList> linhas;   // its rows, in field order
+    QString nome;               // report name as asked ("KalvoRRContrato")
+    QString origem;             // class that asked, when known
+    QVariantMap parametros;     // parameter name -> value
+    bool temDados = false;      // a dataset was handed over
+    QStringList campos;         // its field names
+    QList<QVariantList> linhas; // its rows, in field order
     QDateTime quando;
 
     // The value of `campo` (ignores letter case) in row `linha`; null when absent.

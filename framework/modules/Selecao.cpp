@@ -698,7 +698,8 @@ void nLiberarSelecao()
     s.module.clear();
 }
 
-namespace {
+namespace
+{
 // The selection object made by a module's factory must not outlive its code.
 const bool gLiberarAoDescarregar = [] {
     nAoDescarregarModulo(QStringLiteral("selecao"), &nLiberarSelecaoDoModulo);

@@ -7,7 +7,10 @@
 namespace
 {
 
-QString L(const char *s) { return QString::fromUtf8(s); }
+QString L(const char *s)
+{
+    return QString::fromUtf8(s);
+}
 
 } // namespace
 
@@ -69,8 +72,9 @@ class TDrunvelDMAgencia : public TnDM<TDrunvelDMAgencia>
         const TnField *n = Campo(L("NUMEROAGENCIA"));
         if (n->IsNull() || n->AsInteger() <= 0 || n->AsInteger() > 99999)
             throw EnField(L("NUMEROAGENCIA"), L("Número da agência inválido."));
-        if (nDMSQLDataSet::PegarTemRegistro(L("AGENCIA"), L("CODIGOBANCO = ? and NUMEROAGENCIA = ? and CODIGOAGENCIABANC <> ?"),
-                                            {b->AsInteger(), n->AsInteger(), Campo(L("CODIGOAGENCIABANC"))->AsInteger()}))
+        if (nDMSQLDataSet::PegarTemRegistro(
+                L("AGENCIA"), L("CODIGOBANCO = ? and NUMEROAGENCIA = ? and CODIGOAGENCIABANC <> ?"),
+                {b->AsInteger(), n->AsInteger(), Campo(L("CODIGOAGENCIABANC"))->AsInteger()}))
             throw EnField(L("NUMEROAGENCIA"), L("Agência já cadastrada para este banco."));
     }
 };
@@ -97,10 +101,12 @@ class TDrunvelDMServicoMunicipal : public TnDM<TDrunvelDMServicoMunicipal>
   public:
     static TnRecursoDM Recurso()
     {
-        TnRecursoDM r = nSuiteRecursoCadastro(L("SERVICOMUNICIPAL"), L("Serviços Municipais"), L("DrunvelDCServicoMunicipal"),
-                                              L("50 Fiscal"), 10);
+        TnRecursoDM r = nSuiteRecursoCadastro(L("SERVICOMUNICIPAL"), L("Serviços Municipais"),
+                                              L("DrunvelDCServicoMunicipal"), L("50 Fiscal"), 10);
         r.Campo(L("SIGLAESTADO")).Label(L("UF")).Lookup(L("TnMobDCEstado"), L("SIGLAESTADO"), L("NOMEESTADO"));
-        r.Campo(L("CODIGOMUNIC")).Label(L("Município")).Lookup(L("TnMobDCMunicipio"), L("SIGLAESTADO;CODIGOMUNIC"), L("NOMEMUNIC"));
+        r.Campo(L("CODIGOMUNIC"))
+            .Label(L("Município"))
+            .Lookup(L("TnMobDCMunicipio"), L("SIGLAESTADO;CODIGOMUNIC"), L("NOMEMUNIC"));
         r.Campo(L("CODIGO")).Label(L("Código Municipal"));
         r.Campo(L("DESCRSERVICOMUNICIPAL")).Label(L("Descrição"));
         return r;
@@ -146,11 +152,14 @@ class DrunvelDMImposto : public TnDM<DrunvelDMImposto>
         r.Campo(L("CODIGOIMPOSTO")).Label(L("Imposto"));
         r.Campo(L("VARIACAOIMPOSTO")).Label(L("Variação"));
         r.Campo(L("DESCRIMPOSTO")).Label(L("Descrição"));
-        r.Campo(L("PERIODOAPURACAO")).Label(L("Período de Apuração"))
-            .Combo({L("Mensal=1"), L("Trimestral=2"), L("Anual=3"), L("Quinzenal=4"), L("Decendial=5"), L("Semanal=6"), L("Diário=7")});
+        r.Campo(L("PERIODOAPURACAO"))
+            .Label(L("Período de Apuração"))
+            .Combo({L("Mensal=1"), L("Trimestral=2"), L("Anual=3"), L("Quinzenal=4"), L("Decendial=5"), L("Semanal=6"),
+                    L("Diário=7")});
         r.Campo(L("CODIGOGRUPOIMPOSTO")).Label(L("Grupo"));
         r.Campo(L("CODIGOMOEDA")).Label(L("Moeda")).Lookup(L("TnMobDCMoeda"), L("CODIGOMOEDA"), L("NOMEMOEDA"));
-        r.Campo(L("VCTOSABDOMFER")).Label(L("Vencimento em Sábado, Domingo ou Feriado"))
+        r.Campo(L("VCTOSABDOMFER"))
+            .Label(L("Vencimento em Sábado, Domingo ou Feriado"))
             .Combo({L("Antecipa=0"), L("Prorroga=1")});
         r.Campo(L("CODIGOIMPOSTODCTF")).Label(L("Imposto DCTF"));
         r.Campo(L("VARIACAOIMPOSTODCTF")).Label(L("Variação DCTF"));

@@ -6,7 +6,10 @@
 namespace
 {
 
-QString L(const char *s) { return QString::fromUtf8(s); }
+QString L(const char *s)
+{
+    return QString::fromUtf8(s);
+}
 
 } // namespace
 
@@ -16,7 +19,8 @@ class TDrunvelDMOpcaoSistema : public TnDM<TDrunvelDMOpcaoSistema>
   public:
     static TnRecursoDM Recurso()
     {
-        TnRecursoDM r = nSuiteRecursoCadastro(L("OPCAOSISTEMA"), L("Opções do Sistema"), QString(), L("90 Configurações"), 10);
+        TnRecursoDM r =
+            nSuiteRecursoCadastro(L("OPCAOSISTEMA"), L("Opções do Sistema"), QString(), L("90 Configurações"), 10);
         r.Campo(L("CODIGOOPCAOSISTEMA")).Oculto();
         r.Campo(L("TIPOCONTROLECAIXA")).Label(L("Controle de Caixa")).Combo({L("Por Escritório=1"), L("Por Conta=2")});
         r.Campo(L("VENCIMENTOIRRF")).Label(L("Vencimento IRRF"));
@@ -63,7 +67,10 @@ KALVO_REGISTER_CLASS(TnMobDMMoeda);
 class TnMobDCMoeda : public TnDM<TnMobDCMoeda>
 {
   public:
-    static TnRecursoDM Recurso() { return nSuiteRecursoConsulta(L("FPRMOEDA"), L("Consulta de Moedas"), L("TnMobDMMoeda")); }
+    static TnRecursoDM Recurso()
+    {
+        return nSuiteRecursoConsulta(L("FPRMOEDA"), L("Consulta de Moedas"), L("TnMobDMMoeda"));
+    }
 };
 KALVO_REGISTER_CLASS(TnMobDCMoeda);
 
@@ -94,7 +101,10 @@ KALVO_REGISTER_CLASS(TnMobDMCotacao);
 class TnMobDCCotacao : public TnDM<TnMobDCCotacao>
 {
   public:
-    static TnRecursoDM Recurso() { return nSuiteRecursoConsulta(L("FPRCOTACAO"), L("Consulta de Cotações"), L("TnMobDMCotacao")); }
+    static TnRecursoDM Recurso()
+    {
+        return nSuiteRecursoConsulta(L("FPRCOTACAO"), L("Consulta de Cotações"), L("TnMobDMCotacao"));
+    }
 };
 KALVO_REGISTER_CLASS(TnMobDCCotacao);
 
@@ -130,7 +140,8 @@ class TnMobDCHistoricoCtb : public TnDM<TnMobDCHistoricoCtb>
   public:
     static TnRecursoDM Recurso()
     {
-        return nSuiteRecursoConsulta(L("HISTORICOCTB"), L("Consulta de Históricos Contábeis"), L("TnMobDMHistoricoCtb"));
+        return nSuiteRecursoConsulta(L("HISTORICOCTB"), L("Consulta de Históricos Contábeis"),
+                                     L("TnMobDMHistoricoCtb"));
     }
 };
 KALVO_REGISTER_CLASS(TnMobDCHistoricoCtb);
@@ -172,7 +183,9 @@ class TnMobDMFeriado : public TnDM<TnMobDMFeriado>
         TnRecursoDM r;
         r.Tabela = L("FERIADO");
         r.Caption = L("Feriados");
-        r.Campo(L("CODIGOTABFERIADO")).Label(L("Tabela")).Lookup(L("TnMobDCTabFeriado"), L("CODIGOTABFERIADO"), L("DESCRTABFERIADO"));
+        r.Campo(L("CODIGOTABFERIADO"))
+            .Label(L("Tabela"))
+            .Lookup(L("TnMobDCTabFeriado"), L("CODIGOTABFERIADO"), L("DESCRTABFERIADO"));
         r.Campo(L("DATAFERIADO")).Label(L("Data"));
         r.Campo(L("DESCRFERIADO")).Label(L("Descrição"));
         return r;
@@ -181,7 +194,8 @@ class TnMobDMFeriado : public TnDM<TnMobDMFeriado>
     {
         TnDMClientDataSet::ValidarDado();
         const TnField *t = Campo(L("CODIGOTABFERIADO"));
-        if (t->IsNull() || !nDMSQLDataSet::PegarTemRegistro(L("TABFERIADO"), L("CODIGOTABFERIADO = ?"), {t->AsInteger()}))
+        if (t->IsNull() ||
+            !nDMSQLDataSet::PegarTemRegistro(L("TABFERIADO"), L("CODIGOTABFERIADO = ?"), {t->AsInteger()}))
             throw EnField(L("CODIGOTABFERIADO"), L("Tabela de feriados não cadastrada."));
     }
 };

@@ -11,7 +11,10 @@
 namespace
 {
 
-QString L(const char *s) { return QString::fromUtf8(s); }
+QString L(const char *s)
+{
+    return QString::fromUtf8(s);
+}
 
 } // namespace
 
@@ -51,7 +54,9 @@ class TnMobDMEstab : public TnDM<TnMobDMEstab>
         r.Caption = L("Estabelecimentos");
         r.CadCons = L("TnMobDCEstab");
         r.Menu({kSuiteHost}, nSuiteCategoria(L("20 Empresas")), L("Estabelecimentos"), 20);
-        r.Campo(L("CODIGOEMPRESA")).Label(L("Empresa")).Lookup(L("TnMobDCEmpresaGrupo"), L("CODIGOEMPRESA"), L("NOMEEMPRESA"));
+        r.Campo(L("CODIGOEMPRESA"))
+            .Label(L("Empresa"))
+            .Lookup(L("TnMobDCEmpresaGrupo"), L("CODIGOEMPRESA"), L("NOMEEMPRESA"));
         r.Campo(L("CODIGOESTAB")).Label(L("Estabelecimento")).AutoIncrementar();
         r.Campo(L("NOMEESTAB")).Label(L("Nome")).Requerido();
         r.Campo(L("NOMEESTABCOMPLETO")).Label(L("Razão Social"));
@@ -60,15 +65,25 @@ class TnMobDMEstab : public TnDM<TnMobDMEstab>
         r.Campo(L("INSCRFEDERAL")).Label(L("CNPJ/CPF")).Requerido();
         r.Campo(L("INSCRESTAD")).Label(L("Inscrição Estadual"));
         r.Campo(L("INSCRMUNIC")).Label(L("Inscrição Municipal"));
-        r.Campo(L("CODIGOTIPOLOGRAD")).Label(L("Tipo Logradouro")).Lookup(L("TnMobDCTipoLogradouro"), L("CODIGOTIPOLOGRAD"), L("DESCRTIPOLOGRAD"));
+        r.Campo(L("CODIGOTIPOLOGRAD"))
+            .Label(L("Tipo Logradouro"))
+            .Lookup(L("TnMobDCTipoLogradouro"), L("CODIGOTIPOLOGRAD"), L("DESCRTIPOLOGRAD"));
         r.Campo(L("ENDERECOESTAB")).Label(L("Endereço"));
         r.Campo(L("NUMENDERESTAB")).Label(L("Número"));
         r.Campo(L("COMPLENDERESTAB")).Label(L("Complemento"));
         r.Campo(L("BAIRROENDERESTAB")).Label(L("Bairro"));
         r.Campo(L("CEPENDERESTAB")).Label(L("CEP"));
-        r.Campo(L("SIGLAESTADO")).Label(L("UF")).Requerido().Lookup(L("TnMobDCEstado"), L("SIGLAESTADO"), L("NOMEESTADO"));
-        r.Campo(L("CODIGOMUNIC")).Label(L("Município")).Requerido().Lookup(L("TnMobDCMunicipio"), L("SIGLAESTADO;CODIGOMUNIC"), L("NOMEMUNIC"));
-        r.Campo(L("CODIGOTABFERIADO")).Label(L("Tabela de Feriados")).Lookup(L("TnMobDCTabFeriado"), L("CODIGOTABFERIADO"), L("DESCRTABFERIADO"));
+        r.Campo(L("SIGLAESTADO"))
+            .Label(L("UF"))
+            .Requerido()
+            .Lookup(L("TnMobDCEstado"), L("SIGLAESTADO"), L("NOMEESTADO"));
+        r.Campo(L("CODIGOMUNIC"))
+            .Label(L("Município"))
+            .Requerido()
+            .Lookup(L("TnMobDCMunicipio"), L("SIGLAESTADO;CODIGOMUNIC"), L("NOMEMUNIC"));
+        r.Campo(L("CODIGOTABFERIADO"))
+            .Label(L("Tabela de Feriados"))
+            .Lookup(L("TnMobDCTabFeriado"), L("CODIGOTABFERIADO"), L("DESCRTABFERIADO"));
         return r;
     }
     void ConfigurarAutoValor(TnField *sender) override
@@ -113,8 +128,14 @@ class TnMobDMEMPRESA : public TnDM<TnMobDMEMPRESA>
         r.Menu({kSuiteHost}, nSuiteCategoria(L("20 Empresas")), L("Escritórios"), 30);
         r.Campo(L("CODIGOESCRIT")).Label(L("Escritório"));
         r.Campo(L("NOMEESCRIT")).Label(L("Nome")).Requerido();
-        r.Campo(L("CODIGOEMPRESA")).Label(L("Empresa")).Requerido().Lookup(L("TnMobDCEmpresaGrupo"), L("CODIGOEMPRESA"), L("NOMEEMPRESA"));
-        r.Campo(L("CODIGOESTAB")).Label(L("Estabelecimento")).Requerido().Lookup(L("TnMobDCEstab"), L("CODIGOEMPRESA;CODIGOESTAB"), L("NOMEESTAB"));
+        r.Campo(L("CODIGOEMPRESA"))
+            .Label(L("Empresa"))
+            .Requerido()
+            .Lookup(L("TnMobDCEmpresaGrupo"), L("CODIGOEMPRESA"), L("NOMEEMPRESA"));
+        r.Campo(L("CODIGOESTAB"))
+            .Label(L("Estabelecimento"))
+            .Requerido()
+            .Lookup(L("TnMobDCEstab"), L("CODIGOEMPRESA;CODIGOESTAB"), L("NOMEESTAB"));
         r.Campo(L("DATAINICIALFATUSU")).Label(L("Faturamento Usuário: Data Inicial"));
         r.Campo(L("DATAFINALFATUSU")).Label(L("Faturamento Usuário: Data Final"));
         r.Campo(L("CODIGOTRIBMUNICSERVICO")).Label(L("Código Tributação Municipal"));
@@ -150,7 +171,8 @@ class TnMobDMEMPRESA : public TnDM<TnMobDMEMPRESA>
                           L("O código %1 já pertence a outra pessoa: escolha outro código para o escritório.")
                               .arg(cod->AsInteger()));
     }
-    void nDataSetProviderAfterUpdateRecord(TnDataSetProvider *p, TnClientDataSet *src, TnDelta &d, TnUpdateKind k) override
+    void nDataSetProviderAfterUpdateRecord(TnDataSetProvider *p, TnClientDataSet *src, TnDelta &d,
+                                           TnUpdateKind k) override
     {
         TnDMClientDataSet::nDataSetProviderAfterUpdateRecord(p, src, d, k);
         if (k == ukDelete)
@@ -164,10 +186,10 @@ class TnMobDMEMPRESA : public TnDM<TnMobDMEMPRESA>
                                        {PegarValorDelta(d, L("NOMEESCRIT")), empresa, estab, codigo}, &Conexao());
             return;
         }
-        const QVariantList e = nDMSQLDataSet::PegarValorCampo(L("ESTAB"), L("TIPOINSCR, INSCRFEDERAL, NOMEFANTASIA"),
-                                                              L("CODIGOEMPRESA = ? and CODIGOESTAB = ?"),
-                                                              {empresa, estab}, &Conexao())
-                                   .toList();
+        const QVariantList e =
+            nDMSQLDataSet::PegarValorCampo(L("ESTAB"), L("TIPOINSCR, INSCRFEDERAL, NOMEFANTASIA"),
+                                           L("CODIGOEMPRESA = ? and CODIGOESTAB = ?"), {empresa, estab}, &Conexao())
+                .toList();
         Nutildb::ExecutarSQLDireto(
             L("insert into PESSOAFINANCEIRO (CODIGOPESSOAFIN, CODIGOEMPRESA, CODIGOESTAB, NOME, APELIDO, "
               "TIPOINSCFEDERAL, INSCFEDERAL, DTCADASTRO, SEQUENCIA) values (?, ?, ?, ?, ?, ?, ?, ?, 0)"),

@@ -7,7 +7,10 @@
 namespace
 {
 
-QString L(const char *s) { return QString::fromUtf8(s); }
+QString L(const char *s)
+{
+    return QString::fromUtf8(s);
+}
 
 } // namespace
 
@@ -44,7 +47,8 @@ class TnMobDMEstado : public TnDM<TnMobDMEstado>
         if (uf.size() != 2 || !uf[0].isLetter() || !uf[1].isLetter())
             throw EnField(L("SIGLAESTADO"), L("Sigla do estado inválida."));
         const TnField *ibge = Campo(L("CODIGOIBGE"));
-        if (Campo(L("ESTADOBRASIL"))->AsInteger() == 1 && (ibge->IsNull() || ibge->AsInteger() < 11 || ibge->AsInteger() > 53))
+        if (Campo(L("ESTADOBRASIL"))->AsInteger() == 1 &&
+            (ibge->IsNull() || ibge->AsInteger() < 11 || ibge->AsInteger() > 53))
             throw EnField(L("CODIGOIBGE"), L("Código IBGE do estado inválido."));
     }
 };
@@ -58,7 +62,8 @@ class TnMobDMMunicipio : public TnDM<TnMobDMMunicipio>
   public:
     static TnRecursoDM Recurso()
     {
-        TnRecursoDM r = nSuiteRecursoCadastro(L("MUNICIPIO"), L("Municípios"), L("TnMobDCMunicipio"), L("30 Localidades"), 20);
+        TnRecursoDM r =
+            nSuiteRecursoCadastro(L("MUNICIPIO"), L("Municípios"), L("TnMobDCMunicipio"), L("30 Localidades"), 20);
         r.Campo(L("SIGLAESTADO")).Label(L("UF")).Lookup(L("TnMobDCEstado"), L("SIGLAESTADO"), L("NOMEESTADO"));
         r.Campo(L("CODIGOMUNICIPIO")).Label(L("Código IBGE"));
         r.Campo(L("NOMEMUNIC")).Label(L("Nome"));
@@ -98,7 +103,8 @@ class TnMobDMMunicipio : public TnDM<TnMobDMMunicipio>
         const QString uf = Campo(L("SIGLAESTADO"))->AsString().trimmed().toUpper();
         if (uf.isEmpty())
             throw EnField(L("SIGLAESTADO"), L("Informe o estado."));
-        const QVariant ufIbge = nDMSQLDataSet::PegarValorCampo(L("ESTADO"), L("CODIGOIBGE"), L("SIGLAESTADO = ?"), {uf});
+        const QVariant ufIbge =
+            nDMSQLDataSet::PegarValorCampo(L("ESTADO"), L("CODIGOIBGE"), L("SIGLAESTADO = ?"), {uf});
         if (ufIbge.isNull())
             throw EnField(L("SIGLAESTADO"), L("Estado \"%1\" não cadastrado.").arg(uf));
         const TnField *ibge = Campo(L("CODIGOMUNICIPIO"));
@@ -114,7 +120,10 @@ KALVO_REGISTER_CLASS(TnMobDMMunicipio);
 class TnMobDCEstado : public TnDM<TnMobDCEstado>
 {
   public:
-    static TnRecursoDM Recurso() { return nSuiteRecursoConsulta(L("ESTADO"), L("Consulta de Estados"), L("TnMobDMEstado")); }
+    static TnRecursoDM Recurso()
+    {
+        return nSuiteRecursoConsulta(L("ESTADO"), L("Consulta de Estados"), L("TnMobDMEstado"));
+    }
 };
 KALVO_REGISTER_CLASS(TnMobDCEstado);
 
@@ -154,7 +163,8 @@ class TnMobDCTipoLogradouro : public TnDM<TnMobDCTipoLogradouro>
   public:
     static TnRecursoDM Recurso()
     {
-        return nSuiteRecursoConsulta(L("TIPOLOGRADOURO"), L("Consulta de Tipos de Logradouro"), L("TnMobDMTipoLogradouro"));
+        return nSuiteRecursoConsulta(L("TIPOLOGRADOURO"), L("Consulta de Tipos de Logradouro"),
+                                     L("TnMobDMTipoLogradouro"));
     }
 };
 KALVO_REGISTER_CLASS(TnMobDCTipoLogradouro);
@@ -164,7 +174,8 @@ class TnMobDMLogradoro : public TnDM<TnMobDMLogradoro>
   public:
     static TnRecursoDM Recurso()
     {
-        TnRecursoDM r = nSuiteRecursoCadastro(L("LOGRADORO"), L("Logradouros"), L("TnMobDCLogradoro"), L("30 Localidades"), 40);
+        TnRecursoDM r =
+            nSuiteRecursoCadastro(L("LOGRADORO"), L("Logradouros"), L("TnMobDCLogradoro"), L("30 Localidades"), 40);
         r.Campo(L("CODIGOLOGRADORO")).Label(L("Código")).AutoIncrementar();
         r.Campo(L("CODIGOTIPOLOGRADORO")).Label(L("Tipo"));
         r.Campo(L("NOMELOGRADORO")).Label(L("Nome"));
@@ -176,7 +187,10 @@ KALVO_REGISTER_CLASS(TnMobDMLogradoro);
 class TnMobDCLogradoro : public TnDM<TnMobDCLogradoro>
 {
   public:
-    static TnRecursoDM Recurso() { return nSuiteRecursoConsulta(L("LOGRADORO"), L("Consulta de Logradouros"), L("TnMobDMLogradoro")); }
+    static TnRecursoDM Recurso()
+    {
+        return nSuiteRecursoConsulta(L("LOGRADORO"), L("Consulta de Logradouros"), L("TnMobDMLogradoro"));
+    }
 };
 KALVO_REGISTER_CLASS(TnMobDCLogradoro);
 
@@ -196,6 +210,9 @@ KALVO_REGISTER_CLASS(TnMobDMBairro);
 class TnMobDCBairro : public TnDM<TnMobDCBairro>
 {
   public:
-    static TnRecursoDM Recurso() { return nSuiteRecursoConsulta(L("BAIRRO"), L("Consulta de Bairros"), L("TnMobDMBairro")); }
+    static TnRecursoDM Recurso()
+    {
+        return nSuiteRecursoConsulta(L("BAIRRO"), L("Consulta de Bairros"), L("TnMobDMBairro"));
+    }
 };
 KALVO_REGISTER_CLASS(TnMobDCBairro);

@@ -11,11 +11,15 @@
 namespace
 {
 
-QString L(const char *s) { return QString::fromUtf8(s); }
+QString L(const char *s)
+{
+    return QString::fromUtf8(s);
+}
 
 void validarPessoaExiste(const QString &field, const TnField *f)
 {
-    if (f->IsNull() || !nDMSQLDataSet::PegarTemRegistro(L("PESSOAFINANCEIRO"), L("CODIGOPESSOAFIN = ?"), {f->AsInteger()}))
+    if (f->IsNull() ||
+        !nDMSQLDataSet::PegarTemRegistro(L("PESSOAFINANCEIRO"), L("CODIGOPESSOAFIN = ?"), {f->AsInteger()}))
         throw EnField(field, L("Pessoa não cadastrada."));
 }
 
@@ -39,7 +43,9 @@ class TnMobDMPessoa : public TnDM<TnMobDMPessoa>
         r.Campo(L("APELIDO")).Label(L("Apelido / Nome Fantasia"));
         r.Campo(L("TIPOINSCFEDERAL")).Label(L("Tipo Inscrição")).Combo({L("CPF=1"), L("CNPJ=2")}).Requerido();
         r.Campo(L("INSCFEDERAL")).Label(L("CPF/CNPJ"));
-        r.Campo(L("CODIGOEMPRESA")).Label(L("Empresa")).Lookup(L("TnMobDCEmpresaGrupo"), L("CODIGOEMPRESA"), L("NOMEEMPRESA"));
+        r.Campo(L("CODIGOEMPRESA"))
+            .Label(L("Empresa"))
+            .Lookup(L("TnMobDCEmpresaGrupo"), L("CODIGOEMPRESA"), L("NOMEEMPRESA"));
         r.Campo(L("CODIGOESTAB")).Label(L("Estabelecimento"));
         r.Campo(L("DTCADASTRO")).Label(L("Data Cadastro"));
         r.Campo(L("CODIGOPESSOA")).Oculto();
@@ -152,10 +158,18 @@ class TnMobDMEndereco : public TnDM<TnMobDMEndereco>
         r.Tabela = L("ENDERECO");
         r.Caption = L("Endereços");
         r.Campo(L("CODIGOENDERECO")).Label(L("Código")).AutoIncrementar();
-        r.Campo(L("CODIGOLOGRADORO")).Label(L("Logradouro")).Lookup(L("TnMobDCLogradoro"), L("CODIGOLOGRADORO"), L("NOMELOGRADORO"));
+        r.Campo(L("CODIGOLOGRADORO"))
+            .Label(L("Logradouro"))
+            .Lookup(L("TnMobDCLogradoro"), L("CODIGOLOGRADORO"), L("NOMELOGRADORO"));
         r.Campo(L("CODIGOBAIRRO")).Label(L("Bairro")).Lookup(L("TnMobDCBairro"), L("CODIGOBAIRRO"), L("NOMEBAIRRO"));
-        r.Campo(L("SIGLAESTADO")).Label(L("UF")).Requerido().Lookup(L("TnMobDCEstado"), L("SIGLAESTADO"), L("NOMEESTADO"));
-        r.Campo(L("CODIGOMUNICIPIO")).Label(L("Município (IBGE)")).Requerido().Lookup(L("TnMobDCMunicipio"), L("CODIGOMUNICIPIO"), L("NOMEMUNIC"));
+        r.Campo(L("SIGLAESTADO"))
+            .Label(L("UF"))
+            .Requerido()
+            .Lookup(L("TnMobDCEstado"), L("SIGLAESTADO"), L("NOMEESTADO"));
+        r.Campo(L("CODIGOMUNICIPIO"))
+            .Label(L("Município (IBGE)"))
+            .Requerido()
+            .Lookup(L("TnMobDCMunicipio"), L("CODIGOMUNICIPIO"), L("NOMEMUNIC"));
         r.Campo(L("CEP")).Label(L("CEP"));
         r.Campo(L("COMPLEMENTO")).Label(L("Complemento"));
         return r;
@@ -202,14 +216,15 @@ class TnMobDMPessoaEndereco : public TnDM<TnMobDMPessoaEndereco>
             throw EnField(L("CODIGOENDERECO"), L("Endereço não cadastrado."));
     }
     // One default address per person: marking one clears the others, in the same transaction.
-    void nDataSetProviderAfterUpdateRecord(TnDataSetProvider *p, TnClientDataSet *src, TnDelta &d, TnUpdateKind k) override
+    void nDataSetProviderAfterUpdateRecord(TnDataSetProvider *p, TnClientDataSet *src, TnDelta &d,
+                                           TnUpdateKind k) override
     {
         TnDMClientDataSet::nDataSetProviderAfterUpdateRecord(p, src, d, k);
         if (k == ukDelete || PegarValorDelta(d, L("PADRAO")).toInt() != 1)
             return;
-        Nutildb::ExecutarSQLDireto(L("update PESSOAENDERECO set PADRAO = 0 where CODIGOPESSOAFIN = ? and CODIGOENDERECO <> ?"),
-                                   {PegarValorDelta(d, L("CODIGOPESSOAFIN")), PegarValorDelta(d, L("CODIGOENDERECO"))},
-                                   &Conexao());
+        Nutildb::ExecutarSQLDireto(
+            L("update PESSOAENDERECO set PADRAO = 0 where CODIGOPESSOAFIN = ? and CODIGOENDERECO <> ?"),
+            {PegarValorDelta(d, L("CODIGOPESSOAFIN")), PegarValorDelta(d, L("CODIGOENDERECO"))}, &Conexao());
     }
 };
 KALVO_REGISTER_CLASS(TnMobDMPessoaEndereco);

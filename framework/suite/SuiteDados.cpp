@@ -131,7 +131,8 @@ int CarregarDadosReferencia(TnDMConexao &con)
     const QList<TnMunicipioIBGE> &municipios = MunicipiosIBGE();
     int added = 0;
 
-    if (!Nutildb::AbrirSQL(QStringLiteral("select CODIGOPAIS from PAIS where CODIGOPAIS = ?"), {kCodigoPaisBrasil}, &con)
+    if (!Nutildb::AbrirSQL(QStringLiteral("select CODIGOPAIS from PAIS where CODIGOPAIS = ?"), {kCodigoPaisBrasil},
+                           &con)
              ->RecordCount())
         added += inserir(con, QStringLiteral("PAIS"), {QStringLiteral("CODIGOPAIS"), QStringLiteral("NOMEPAIS")},
                          {{kCodigoPaisBrasil, QStringLiteral("Brasil")}});
@@ -181,7 +182,8 @@ void ValidarSiglaEstado(const QString &field, const QString &sigla)
 {
     if (sigla.isEmpty())
         return;
-    if (!nDMSQLDataSet::PegarTemRegistro(QStringLiteral("ESTADO"), QStringLiteral("SIGLAESTADO = ?"), {sigla.toUpper()}))
+    if (!nDMSQLDataSet::PegarTemRegistro(QStringLiteral("ESTADO"), QStringLiteral("SIGLAESTADO = ?"),
+                                         {sigla.toUpper()}))
         throw EnField(field, QStringLiteral("Estado \"%1\" não cadastrado.").arg(sigla));
 }
 
@@ -192,7 +194,8 @@ void ValidarMunicipio(const QString &field, int codigoMunicipio, const QString &
     if (uf.isNull())
         throw EnField(field, QStringLiteral("Município %1 não cadastrado.").arg(codigoMunicipio));
     if (!sigla.isEmpty() && uf.toString().compare(sigla, Qt::CaseInsensitive) != 0)
-        throw EnField(field, QStringLiteral("O município %1 não pertence ao estado \"%2\".").arg(codigoMunicipio).arg(sigla));
+        throw EnField(field,
+                      QStringLiteral("O município %1 não pertence ao estado \"%2\".").arg(codigoMunicipio).arg(sigla));
 }
 
 void ValidarInscricao(const QString &field, int tipo, const QString &inscricao)

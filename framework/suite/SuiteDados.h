@@ -1,4 +1,5 @@
-// Reference data shipped with the program (states, municipalities with IBGE codes, banks) and the checks the registers share.
+// Reference data shipped with the program (states, municipalities with IBGE codes, banks) and the checks the registers
+// share.
 #pragma once
 
 #include <QList>
@@ -10,7 +11,7 @@ namespace nSuiteDados
 {
 
 struct TnMunicipioIBGE {
-    int codigoUF = 0;   // the state's 2-digit IBGE code
+    int codigoUF = 0; // the state's 2-digit IBGE code
     QString siglaUF;
     QString nomeUF;
     int codigoIBGE = 0; // the municipality's 7-digit IBGE code

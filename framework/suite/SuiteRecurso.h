@@ -1,4 +1,5 @@
-// Small builders for the resources of the stand-in registers: an entity with its menu entry, a browse over the same table.
+// Small builders for the resources of the stand-in registers: an entity with its menu entry, a browse over the same
+// table.
 #pragma once
 
 #include "framework/modules/DMClientDataSet.h"

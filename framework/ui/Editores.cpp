@@ -389,9 +389,8 @@ void TnEditorCampo::Carregar()
     } else if (auto *lista = qobject_cast<QListWidget *>(FEditor)) {
         const QStringList marcados = nValor::AsString(v).split(QLatin1Char(';'), Qt::SkipEmptyParts);
         for (int i = 0; i < lista->count(); ++i)
-            lista->item(i)->setCheckState(marcados.contains(lista->item(i)->data(Qt::UserRole).toString())
-                                              ? Qt::Checked
-                                              : Qt::Unchecked);
+            lista->item(i)->setCheckState(
+                marcados.contains(lista->item(i)->data(Qt::UserRole).toString()) ? Qt::Checked : Qt::Unchecked);
     } else if (auto *cx = qobject_cast<QCheckBox *>(FEditor)) {
         cx->setChecked(!nValor::IsNull(v) && nValor::AsBoolean(v, f->FieldName()));
     } else if (auto *ed = qobject_cast<QLineEdit *>(FEditor)) {

@@ -73,8 +73,8 @@ class TnEditorCampo : public QWidget
     TnField *Field() const;
     // QLineEdit, QComboBox, QDateTimeEdit, QPlainTextEdit, QTextEdit, QListWidget or QCheckBox.
     QWidget *Editor() const { return FEditor; }
-    QLabel *Resultado() const { return FResultado; }    // lookups: the result field shown
-    QToolButton *Botao() const { return FBotao; }       // lookups: opens the browse
+    QLabel *Resultado() const { return FResultado; } // lookups: the result field shown
+    QToolButton *Botao() const { return FBotao; }    // lookups: opens the browse
 
     void Carregar();
     bool Pendente() const { return FPendente; }

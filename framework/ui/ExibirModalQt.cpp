@@ -37,15 +37,14 @@ void Dimensionar(QWidget &janela, int largura, int altura)
 bool EhFormGrade(const QObject &o)
 {
     const QMetaObject *m = o.metaObject();
-    for (const char *assinatura : {"Colunas()", "Linhas()", "Valor(int,QString)", "Editar(int,QString,QVariant)",
-                                   "FecharComo(int)"})
+    for (const char *assinatura :
+         {"Colunas()", "Linhas()", "Valor(int,QString)", "Editar(int,QString,QVariant)", "FecharComo(int)"})
         if (m->indexOfMethod(assinatura) < 0)
             return false;
     return true;
 }
 
-template <class R, class... A>
-R Chamar(QObject &o, const char *metodo, A... args)
+template <class R, class... A> R Chamar(QObject &o, const char *metodo, A... args)
 {
     R r{};
     QMetaObject::invokeMethod(&o, metodo, Qt::DirectConnection, QReturnArgument<R>(QMetaType::fromType<R>().name(), r),
@@ -114,9 +113,8 @@ class TnJanelaGrade : public QDialog
         const int linhas = Chamar<int>(FForm, "Linhas");
         FTabela->setRowCount(linhas);
         for (int l = 0; l < linhas; ++l) {
-            const int cor = FForm.metaObject()->indexOfMethod("Cor(int)") >= 0
-                                ? Chamar<int>(FForm, "Cor", Q_ARG(int, l))
-                                : 0;
+            const int cor =
+                FForm.metaObject()->indexOfMethod("Cor(int)") >= 0 ? Chamar<int>(FForm, "Cor", Q_ARG(int, l)) : 0;
             for (int c = 0; c < FColunas.size(); ++c) {
                 auto *item = new QTableWidgetItem(
                     Texto(Chamar<QVariant>(FForm, "Valor", Q_ARG(int, l), Q_ARG(QString, FColunas[c]))));

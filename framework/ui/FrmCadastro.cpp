@@ -34,9 +34,8 @@ QWidget *construir(TnDMClientDataSet &dm, QWidget *parent, bool dono)
         frm->SetDono(dono);
         return frm;
     }
-    auto *grade = new TnFrmGrid(dm, !browse && form.TipoForm == ntfCadGrid ? TnFrmGrid::Editavel
-                                                                            : TnFrmGrid::SomenteLeitura,
-                                parent);
+    auto *grade = new TnFrmGrid(
+        dm, !browse && form.TipoForm == ntfCadGrid ? TnFrmGrid::Editavel : TnFrmGrid::SomenteLeitura, parent);
     grade->SetDono(dono);
     if (browse) {
         nEditores::AplicarFiltroSelecao(dm);

@@ -52,7 +52,7 @@ class TnFrmCadastro : public QWidget
 
     TnEditorCampo *Editor(const QString &campo) const; // letter case ignored; nullptr for none
     QLabel *Rotulo(const QString &campo) const;
-    QPushButton *Botao(const QString &nome) const;     // "Primeiro" ... "Excluir", "Consulta"
+    QPushButton *Botao(const QString &nome) const; // "Primeiro" ... "Excluir", "Consulta"
     const QList<QTabWidget *> &PageControls() const { return FAbas; }
     // The grid of a detail page (index into the model's Detalhes()); nullptr when the class is missing.
     TnFrmGrid *Detalhe(int indice) const;

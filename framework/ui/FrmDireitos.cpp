@@ -24,7 +24,8 @@
 namespace
 {
 
-const QString MensagemSoAdministrador = QStringLiteral("Somente um administrador pode administrar usuários e direitos.");
+const QString MensagemSoAdministrador =
+    QStringLiteral("Somente um administrador pode administrar usuários e direitos.");
 
 enum Papel { PapelDireito = Qt::UserRole + 1 };
 enum TipoAlvo { AlvoUsuario = 1, AlvoGrupo = 2 };
@@ -88,8 +89,7 @@ void nAbrirAdministracao(const QString &classe, QWidget *parent)
     }
 }
 
-TnFrmDireitos::TnFrmDireitos(QWidget *parent, int host)
-    : QDialog(parent), FHost(host < 0 ? nHostModule() : host)
+TnFrmDireitos::TnFrmDireitos(QWidget *parent, int host) : QDialog(parent), FHost(host < 0 ? nHostModule() : host)
 {
     nDMDireitoUsuario().VerificarAdministradorConectado(MensagemSoAdministrador);
 
@@ -173,7 +173,8 @@ void TnFrmDireitos::Recarregar()
                                .arg(u.nome, u.login, u.ativo ? QString() : QStringLiteral(" - inativo")),
                            QVariantList{AlvoUsuario, u.codigo});
         for (const TnGrupoUsuario &g : nUsuarios().ListarGrupos())
-            FAlvo->addItem(QStringLiteral("Grupo: %1 - %2").arg(g.codigo).arg(g.nome), QVariantList{AlvoGrupo, g.codigo});
+            FAlvo->addItem(QStringLiteral("Grupo: %1 - %2").arg(g.codigo).arg(g.nome),
+                           QVariantList{AlvoGrupo, g.codigo});
         const int i = FAlvo->findData(antes);
         FAlvo->setCurrentIndex(i >= 0 ? i : (FAlvo->count() > 0 ? 0 : -1));
     }
@@ -246,8 +247,9 @@ void TnFrmDireitos::CarregarMarcas()
         item->setCheckState(0, administrador || diretos.contains(nome) ? Qt::Checked : Qt::Unchecked);
         item->setFlags(tipo == 0 || administrador ? Qt::ItemFlags() : Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
         const QStringList grupos = viaGrupo.value(nome);
-        item->setToolTip(0, grupos.isEmpty() ? QString()
-                                             : QStringLiteral("Também pelo grupo: %1").arg(grupos.join(QStringLiteral(", "))));
+        item->setToolTip(0, grupos.isEmpty()
+                                ? QString()
+                                : QStringLiteral("Também pelo grupo: %1").arg(grupos.join(QStringLiteral(", "))));
     }
     FCarregando = false;
     FAviso->setText(QStringLiteral("Administrador: tem todos os direitos."));

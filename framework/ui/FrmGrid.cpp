@@ -222,7 +222,7 @@ void TnFrmGrid::Erro(const EnException &e)
     if (const auto *ef = dynamic_cast<const EnField *>(&e)) {
         const int col = FModelo->ColunaDoCampo(ef->FieldName());
         const int linha = FDm->nClientDataSet()->State() == dsInsert ? FDm->nClientDataSet()->RecordCount()
-                                                                      : FDm->nClientDataSet()->RecNo() - 1;
+                                                                     : FDm->nClientDataSet()->RecNo() - 1;
         if (col >= 0 && linha >= 0) {
             FSincronizando = true;
             FTabela->setCurrentIndex(FModelo->index(linha, col));
@@ -302,7 +302,8 @@ void TnFrmGrid::AtualizarMestre()
         const TnField *m = FMestre->FindField(k);
         const int c = ds->FieldIndex(k);
         if (!m || c < 0)
-            throw EnException(QStringLiteral("O detalhe \"%1\" não tem o campo de ligação \"%2\".").arg(FDm->ClassName(), k));
+            throw EnException(
+                QStringLiteral("O detalhe \"%1\" não tem o campo de ligação \"%2\".").arg(FDm->ClassName(), k));
         colunas << c;
         valores << (vazio ? QVariant() : m->Value());
     }

@@ -130,8 +130,8 @@ void TnFrmLogin::accept()
 
 TnFrmPrimeiroAdministrador::TnFrmPrimeiroAdministrador(QWidget *parent)
     : QDialog(parent), FLogin(new QLineEdit(this)), FNome(new QLineEdit(this)),
-      FSenha(campoSenha(this, QStringLiteral("edSenha"))), FConfirmacao(campoSenha(this, QStringLiteral("edConfirmacao"))),
-      FMensagem(rotuloMensagem(this))
+      FSenha(campoSenha(this, QStringLiteral("edSenha"))),
+      FConfirmacao(campoSenha(this, QStringLiteral("edConfirmacao"))), FMensagem(rotuloMensagem(this))
 {
     setObjectName(QStringLiteral("TnFrmPrimeiroAdministrador"));
     setWindowTitle(tituloJanela(QStringLiteral("Primeiro administrador")));

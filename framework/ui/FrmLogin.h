@@ -1,4 +1,5 @@
-// Who is at the keyboard: the sign-in dialog, the first administrator's dialog on a new database, and the program's ask.
+// Who is at the keyboard: the sign-in dialog, the first administrator's dialog on a new database, and the program's
+// ask.
 #pragma once
 
 #include <QDialog>

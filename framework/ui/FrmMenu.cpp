@@ -10,9 +10,9 @@
 #include "framework/ui/FrmProcesso.h"
 
 #include <QAction>
-#include <QGuiApplication>
 #include <QDate>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
@@ -514,13 +514,9 @@ void TnFrmMenu::resizeEvent(QResizeEvent *event)
         nStatusBarResize(this);
 }
 
-void TnFrmMenu::nStatusBarResize(QObject *)
-{
-}
+void TnFrmMenu::nStatusBarResize(QObject *) {}
 
-void TnFrmMenu::FormCreate(QObject *)
-{
-}
+void TnFrmMenu::FormCreate(QObject *) {}
 
 void TnFrmMenu::ConfigurarVisualMenu()
 {

@@ -1,4 +1,5 @@
-// The main menu form: the menu bar from the registered classes' actions, the toolbar, the status bar and the office selection.
+// The main menu form: the menu bar from the registered classes' actions, the toolbar, the status bar and the office
+// selection.
 #pragma once
 
 #include "framework/modules/MenuModel.h"

@@ -52,7 +52,7 @@ TnFrmPowerParam::TnFrmPowerParam(TnDMPowerParam &processo, QWidget *parent)
 {
     setObjectName(processo.GetFormClass());
     setWindowTitle(processo.npqPowerParam().Caption().isEmpty() ? processo.ClassName()
-                                                                 : processo.npqPowerParam().Caption());
+                                                                : processo.npqPowerParam().Caption());
     processo.AntesConfigurar(this);
 
     auto *lay = new QVBoxLayout(this);
@@ -84,8 +84,7 @@ TnFrmPowerParam::TnFrmPowerParam(TnDMPowerParam &processo, QWidget *parent)
     TnpqPowerParam *panel = &processo.npqPowerParam();
     connect(panel, &TnpqPowerParam::ItemAlterado, this, [this](TnpqParamItem *item) { AtualizarEditor(item); });
     connect(panel, &TnpqPowerParam::ItemAdicionado, this, [this](TnpqParamItem *item) { CriarEditor(item); });
-    connect(panel, &TnpqPowerParam::CaptionAlterado, this,
-            [this, panel] { setWindowTitle(panel->Caption()); });
+    connect(panel, &TnpqPowerParam::CaptionAlterado, this, [this, panel] { setWindowTitle(panel->Caption()); });
     connect(&processo.Progresso(), &TnFraProgresso::Alterado, this, [this] { AtualizarProgresso(); });
 
     if (QSharedPointer<TnMsgTreeLista> lista = processo.GetMsgTreeLista()) {
@@ -124,7 +123,8 @@ void TnFrmPowerParam::CriarEditor(TnpqParamItem *item)
         linha.editor = memo;
     } else {
         auto *ed = new QLineEdit(this);
-        if (item->CtrlType() == ntcActData || item->Dicionario().compare(QLatin1String("DICDATA"), Qt::CaseInsensitive) == 0)
+        if (item->CtrlType() == ntcActData ||
+            item->Dicionario().compare(QLatin1String("DICDATA"), Qt::CaseInsensitive) == 0)
             ed->setPlaceholderText(QStringLiteral("dd/mm/aaaa"));
         connect(ed, &QLineEdit::editingFinished, this, [this, alias] { EditorAlterado(alias); });
         linha.editor = ed;

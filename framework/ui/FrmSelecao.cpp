@@ -29,7 +29,8 @@ QString dica(TnFieldType tipo)
 
 } // namespace
 
-TnFrmSelecao::TnFrmSelecao(TnSelecaoForm &form, QWidget *parent) : QDialog(parent), FForm(form), FRecusa(new QLabel(this))
+TnFrmSelecao::TnFrmSelecao(TnSelecaoForm &form, QWidget *parent)
+    : QDialog(parent), FForm(form), FRecusa(new QLabel(this))
 {
     setWindowTitle(form.Caption());
     setObjectName(QStringLiteral("TnFrmSelecao"));

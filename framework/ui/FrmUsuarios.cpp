@@ -121,10 +121,12 @@ TnFrmUsuarios::TnFrmUsuarios(QWidget *parent) : QDialog(parent)
     };
     auto *botoes = new QHBoxLayout;
     botoes->addWidget(botao(QStringLiteral("&Novo usuário"), QStringLiteral("btnNovo"), &TnFrmUsuarios::NovoUsuario));
-    botoes->addWidget(botao(QStringLiteral("&Redefinir senha"), QStringLiteral("btnSenha"), &TnFrmUsuarios::RedefinirSenha));
-    botoes->addWidget(botao(QStringLiteral("&Ativar/desativar"), QStringLiteral("btnAtivo"), &TnFrmUsuarios::AlternarAtivo));
     botoes->addWidget(
-        botao(QStringLiteral("Ad&ministrador"), QStringLiteral("btnAdministrador"), &TnFrmUsuarios::AlternarAdministrador));
+        botao(QStringLiteral("&Redefinir senha"), QStringLiteral("btnSenha"), &TnFrmUsuarios::RedefinirSenha));
+    botoes->addWidget(
+        botao(QStringLiteral("&Ativar/desativar"), QStringLiteral("btnAtivo"), &TnFrmUsuarios::AlternarAtivo));
+    botoes->addWidget(botao(QStringLiteral("Ad&ministrador"), QStringLiteral("btnAdministrador"),
+                            &TnFrmUsuarios::AlternarAdministrador));
     botoes->addStretch();
     auto *fechar = new QPushButton(QStringLiteral("Fechar"), this);
     connect(fechar, &QPushButton::clicked, this, &QDialog::reject);
@@ -297,10 +299,9 @@ void TnFrmUsuarios::AlternarAdministrador()
 void TnFrmUsuarios::NovoGrupo()
 {
     bool ok = false;
-    const QString nome =
-        QInputDialog::getText(this, QStringLiteral("Novo grupo"), QStringLiteral("Nome do grupo:"), QLineEdit::Normal,
-                              QString(), &ok)
-            .trimmed();
+    const QString nome = QInputDialog::getText(this, QStringLiteral("Novo grupo"), QStringLiteral("Nome do grupo:"),
+                                               QLineEdit::Normal, QString(), &ok)
+                             .trimmed();
     if (!ok || nome.isEmpty())
         return;
     Tentar([&] { nUsuarios().CriarGrupo(nome); });

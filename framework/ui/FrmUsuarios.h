@@ -1,4 +1,5 @@
-// Users and groups administration: the list, new users, passwords, the active and administrator flags, group membership.
+// Users and groups administration: the list, new users, passwords, the active and administrator flags, group
+// membership.
 #pragma once
 
 #include <QDialog>

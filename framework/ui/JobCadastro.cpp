@@ -28,7 +28,8 @@ TnTableDeclarer declJobCadastro([] {
 QList<TnJobCadastroPadrao> TnInserirOuAtualizarJobCadastroPadrao::JobsPadrao()
 {
     return {
-        {1, QStringLiteral("Consultar lotes de NFS-e enviados"), QStringLiteral("TnJobConsultarLoteNFSe"), QString(), 30},
+        {1, QStringLiteral("Consultar lotes de NFS-e enviados"), QStringLiteral("TnJobConsultarLoteNFSe"), QString(),
+         30},
         {2, QStringLiteral("Enviar cobranças por e-mail"), QStringLiteral("TnJobEnviarCobrancaEmail"), QString(), 60},
         {3, QStringLiteral("Baixar retornos bancários"), QStringLiteral("TnJobBaixarRetornoBancario"), QString(), 120},
         {4, QStringLiteral("Limpar arquivos temporários"), QStringLiteral("TnJobLimparTemporarios"),

@@ -6,7 +6,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-namespace {
+namespace
+{
 
 QMessageBox::Icon icone(TnMsgDlgType kind)
 {
@@ -70,7 +71,8 @@ bool TnQtDialogs::InputQueryListBox(const QString &caption, const QStringList &l
         return false;
     bool ok = false;
     const int atual = chosen >= 0 && chosen < list.size() ? chosen : 0;
-    const QString item = QInputDialog::getItem(QApplication::activeWindow(), titulo(), caption, list, atual, false, &ok);
+    const QString item =
+        QInputDialog::getItem(QApplication::activeWindow(), titulo(), caption, list, atual, false, &ok);
     if (!ok)
         return false;
     chosen = int(list.indexOf(item));

@@ -5,8 +5,9 @@
 
 class QWidget;
 
-class TnQtDialogs : public TnDialogService {
-public:
+class TnQtDialogs : public TnDialogService
+{
+  public:
     bool Interactive() const override { return true; }
     int MessageDlg(const QString &text, TnMsgDlgType kind, const QStringList &buttons) override;
     void ShowMessage(const QString &text) override;

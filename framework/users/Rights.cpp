@@ -69,16 +69,17 @@ static TnTableDeclarer gDireitoGrupo([] {
         .Key({QStringLiteral("CODIGOGRUPO"), QStringLiteral("HOSTMODULO"), QStringLiteral("DIREITO")});
 });
 
-namespace {
+namespace
+{
 
 const QString MsgSomenteAdministrador = QStringLiteral("Somente um administrador pode conceder ou revogar direitos.");
 
 // Where the grants of one kind of holder live: a user's own, or a group's.
 struct Holder {
-    QString table;        // DIREITOUSUARIO | DIREITOGRUPO
-    QString column;       // CODIGOUSUARIO | CODIGOGRUPO
-    QString ownerTable;   // USUARIO | GRUPOUSUARIO
-    QString unknown;      // message when the holder does not exist
+    QString table;      // DIREITOUSUARIO | DIREITOGRUPO
+    QString column;     // CODIGOUSUARIO | CODIGOGRUPO
+    QString ownerTable; // USUARIO | GRUPOUSUARIO
+    QString unknown;    // message when the holder does not exist
 };
 
 const Holder &UserHolder()
@@ -90,8 +91,8 @@ const Holder &UserHolder()
 
 const Holder &GroupHolder()
 {
-    static const Holder h{QStringLiteral("DIREITOGRUPO"), QStringLiteral("CODIGOGRUPO"),
-                          QStringLiteral("GRUPOUSUARIO"), QStringLiteral("Grupo de usuários %1 não cadastrado.")};
+    static const Holder h{QStringLiteral("DIREITOGRUPO"), QStringLiteral("CODIGOGRUPO"), QStringLiteral("GRUPOUSUARIO"),
+                          QStringLiteral("Grupo de usuários %1 não cadastrado.")};
     return h;
 }
 
@@ -167,10 +168,10 @@ void revoke(const Holder &h, int owner, int host, const QString &right)
 QMap<QString, QString> granted(const Holder &h, int owner, int host)
 {
     QMap<QString, QString> out;
-    Nutildb::TnSQLResult ds = Nutildb::AbrirSQL(QStringLiteral("select DIREITO, NIVEL from ") + h.table +
-                                                    QStringLiteral(" where ") + h.column +
-                                                    QStringLiteral(" = ? and HOSTMODULO = ?"),
-                                                {owner, host});
+    Nutildb::TnSQLResult ds =
+        Nutildb::AbrirSQL(QStringLiteral("select DIREITO, NIVEL from ") + h.table + QStringLiteral(" where ") +
+                              h.column + QStringLiteral(" = ? and HOSTMODULO = ?"),
+                          {owner, host});
     for (ds->First(); !ds->Eof(); ds->Next())
         out.insert(ds->FieldByName(QStringLiteral("DIREITO"))->AsString(),
                    ds->FieldByName(QStringLiteral("NIVEL"))->AsString().trimmed());
@@ -205,10 +206,10 @@ QString TnDMDireitoUsuario::PegarDireito(int user, int host, const QString &righ
     const QVariant row = nDMSQLDataSet::PegarValorCampo(
         QStringLiteral("USUARIO"), QStringLiteral("ATIVO, ADMINISTRADOR"), QStringLiteral("CODIGOUSUARIO = ?"), {user});
     if (row.isNull())
-        return QString();   // unknown user
+        return QString(); // unknown user
     const QVariantList u = row.toList();
     if (u.value(0).toInt() != 1)
-        return QString();   // inactive: not even an administrator keeps rights
+        return QString(); // inactive: not even an administrator keeps rights
     if (u.value(1).toInt() == 1)
         return NivelTotal();
     const QVariant own = nDMSQLDataSet::PegarValorCampo(QStringLiteral("DIREITOUSUARIO"), QStringLiteral("NIVEL"),

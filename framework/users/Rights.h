@@ -13,8 +13,9 @@
 #include <QMap>
 #include <QString>
 
-class TnDMDireitoUsuario {
-public:
+class TnDMDireitoUsuario
+{
+  public:
     static QString NivelTotal() { return QStringLiteral("8"); }
 
     // The connected user's level for a right of the running host module (one

@@ -1,6 +1,6 @@
 // The finance program's menu form: status texts, panel widths, toolbar buttons, routing; its splash and hook.
-#include "launcher/KalvoJobCadastro.h"
 #include "launcher/KalvoSMenu.h"
+#include "launcher/KalvoJobCadastro.h"
 #include "launcher/KalvoSSplash.h"
 
 #include "framework/core/GlobalValues.h"
@@ -13,12 +13,12 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QPainter>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -77,9 +77,10 @@ class DbKalvoSMenuTest : public KalvoDbTest
     }
     void pessoa(int codigo, const char *nome)
     {
-        Nutildb::ExecutarSQLDireto(L("insert into PESSOAFINANCEIRO (CODIGOPESSOAFIN, NOME, TIPOINSCFEDERAL, INSCFEDERAL) "
-                                     "values (?, ?, 1, ?)"),
-                                   {codigo, L(nome), QString::number(codigo)});
+        Nutildb::ExecutarSQLDireto(
+            L("insert into PESSOAFINANCEIRO (CODIGOPESSOAFIN, NOME, TIPOINSCFEDERAL, INSCFEDERAL) "
+              "values (?, ?, 1, ?)"),
+            {codigo, L(nome), QString::number(codigo)});
     }
     QStringList botoes() const
     {
@@ -99,8 +100,8 @@ TEST_F(DbKalvoSMenuTest, OfficePanelTextFollowsTheActiveOffice)
     struct Caso {
         QVariant ativo;
         const char *texto;
-        bool limpa;  // the office's global values are cleared
-        int param;   // the office parameter afterwards; -1 cleared
+        bool limpa; // the office's global values are cleared
+        int param;  // the office parameter afterwards; -1 cleared
     };
     const Caso casos[] = {
         {QVariant(), "Escritório não selecionado", true, -1},
@@ -233,7 +234,8 @@ TEST_F(DbKalvoSMenuTest, ScreenshotOfTheMainWindow)
     using C = TKalvoTelaClasse<3>;
     using D = TKalvoTelaClasse<4>;
     A::classe = "TKalvoTelaCliente", A::categoria = "01 Cadastros", A::caption = "Clientes", A::indice = 1;
-    B::classe = "TKalvoTelaServico", B::categoria = "01 Cadastros", B::caption = "Serviços do Escritório", B::indice = 2;
+    B::classe = "TKalvoTelaServico", B::categoria = "01 Cadastros", B::caption = "Serviços do Escritório",
+    B::indice = 2;
     C::classe = "TKalvoDPImportarPlanoEspec", C::categoria = "02 Movimentos",
     C::caption = "Importação do Plano Específico para Caixa Plano", C::indice = 5;
     D::classe = "TKalvoTelaReceber", D::categoria = "02 Movimentos\\03 Financeiro", D::caption = "Contas a Receber",

@@ -1,4 +1,5 @@
-// Office services and clients on a database: defaults, previous value, rules, and the client's contracts written and rolled back with it.
+// Office services and clients on a database: defaults, previous value, rules, and the client's contracts written and
+// rolled back with it.
 #include "framework/core/Exceptions.h"
 #include "framework/data/Connection.h"
 #include "framework/data/Nutildb.h"
@@ -12,7 +13,10 @@
 namespace
 {
 
-QString S(const char *s) { return QString::fromUtf8(s); }
+QString S(const char *s)
+{
+    return QString::fromUtf8(s);
+}
 
 class DbGarvetTest : public KalvoDbAdminTest
 {
@@ -42,8 +46,8 @@ class DbGarvetTest : public KalvoDbAdminTest
     }
     static QVariant Contrato(int escrit, const char *coluna, int cliente = 100)
     {
-        return nDMSQLDataSet::PegarValorCampo(S("SERVICOCONTRATO"), S(coluna), S("CODIGOESCRIT = ? and CODIGOCLIENTE = ?"),
-                                              {escrit, cliente});
+        return nDMSQLDataSet::PegarValorCampo(S("SERVICOCONTRATO"), S(coluna),
+                                              S("CODIGOESCRIT = ? and CODIGOCLIENTE = ?"), {escrit, cliente});
     }
     static int Contratos() { return nDMSQLDataSet::PegarQtdRegistro(S("SERVICOCONTRATO"), QString(), QString()); }
     static int Clientes() { return nDMSQLDataSet::PegarQtdRegistro(S("PESSOAFINCLIENTE"), QString(), QString()); }
@@ -71,11 +75,13 @@ TEST_F(DbGarvetTest, ServiceDefaultsTypeFlagsAndPreviousValue)
     dm->nClientDataSet()->Post();
     const int codigo = dm->Campo(S("CODIGOSERVICOESCRIT"))->AsInteger();
     EXPECT_EQ(codigo, 1);
-    EXPECT_EQ(nDMSQLDataSet::PegarValorCampo(S("SERVICOESCRIT"), S("INTEGRACAOFISCAL"), S("CODIGOSERVICOESCRIT = 1")).toString(),
+    EXPECT_EQ(nDMSQLDataSet::PegarValorCampo(S("SERVICOESCRIT"), S("INTEGRACAOFISCAL"), S("CODIGOSERVICOESCRIT = 1"))
+                  .toString(),
               S("O"));
 
     auto valorAnterior = [] {
-        return nDMSQLDataSet::PegarValorCampo(S("SERVICOESCRIT"), S("VALORANTSERVICOESCRIT"), S("CODIGOSERVICOESCRIT = 1"));
+        return nDMSQLDataSet::PegarValorCampo(S("SERVICOESCRIT"), S("VALORANTSERVICOESCRIT"),
+                                              S("CODIGOSERVICOESCRIT = 1"));
     };
     dm->nClientDataSet()->Edit();
     dm->Campo(S("VALORSERVICOESCRIT"))->SetAsDecimal(Decimal::Parse(u"120.00"));
@@ -137,10 +143,12 @@ TEST_F(DbGarvetTest, ClientRulesRefuseOnTheFieldAndImportSkipsThem)
         const char *campoRecusado; // nullptr: accepted
     };
     Nutildb::ExecutarSQLDireto(S("update ESTADO set MASCINSCRESTAD = '999.999.999.999' where SIGLAESTADO = 'SP'"));
-    Nutildb::ExecutarSQLDireto(S("insert into ENDERECO (CODIGOENDERECO, SIGLAESTADO, CODIGOMUNICIPIO) values (1, 'SP', 3550308)"));
-    Nutildb::ExecutarSQLDireto(S("insert into PESSOAENDERECO (CODIGOPESSOAFIN, CODIGOENDERECO, PADRAO) values (100, 1, 1)"));
-    const Caso casos[] = {{31, "", nullptr},          {98, "ISENTO", nullptr}, {99, "110.042.490.114", nullptr},
-                          {32, "", "DIAVCTO"},       {10, "12345", "INSCRESTAD"}, {10, "11A.042.490.114", "INSCRESTAD"}};
+    Nutildb::ExecutarSQLDireto(
+        S("insert into ENDERECO (CODIGOENDERECO, SIGLAESTADO, CODIGOMUNICIPIO) values (1, 'SP', 3550308)"));
+    Nutildb::ExecutarSQLDireto(
+        S("insert into PESSOAENDERECO (CODIGOPESSOAFIN, CODIGOENDERECO, PADRAO) values (100, 1, 1)"));
+    const Caso casos[] = {{31, "", nullptr},   {98, "ISENTO", nullptr},     {99, "110.042.490.114", nullptr},
+                          {32, "", "DIAVCTO"}, {10, "12345", "INSCRESTAD"}, {10, "11A.042.490.114", "INSCRESTAD"}};
     for (const Caso &c : casos) {
         SCOPED_TRACE(testing::Message() << c.dia << " " << c.inscricao);
         auto dm = Abrir("TKalvoDMPessoaFinCliente");
@@ -215,9 +223,10 @@ TEST_F(DbGarvetTest, NewClientGetsContractsInTheOfficesChosenBeforeTheApply)
 TEST_F(DbGarvetTest, ContractFailureRollsTheNewClientBack)
 {
     // A contract already there for office 1 makes the insert fail inside the client's apply.
-    Nutildb::ExecutarSQLDireto(S("insert into SERVICOCONTRATO (CODIGOESCRIT, CODIGOCLIENTE, IRRF, PIS, COFINS, CSLL, INSS, "
-                                 "HONORARIOBALANCO, CODIGOCAIXACONTA, DIAVCTO, VENCIMENTOFIXOVAR, VCTOSABDOMFER) "
-                                 "values (1, 100, '1', '1', '1', '1', '1', '1', 1, 5, 1, 0)"));
+    Nutildb::ExecutarSQLDireto(
+        S("insert into SERVICOCONTRATO (CODIGOESCRIT, CODIGOCLIENTE, IRRF, PIS, COFINS, CSLL, INSS, "
+          "HONORARIOBALANCO, CODIGOCAIXACONTA, DIAVCTO, VENCIMENTOFIXOVAR, VCTOSABDOMFER) "
+          "values (1, 100, '1', '1', '1', '1', '1', '1', 1, 5, 1, 0)"));
     auto dm = Abrir("TKalvoDMPessoaFinCliente");
     Desassistido(*dm, "2,1");
     NovoCliente(*dm);
@@ -251,12 +260,14 @@ TEST_F(DbGarvetTest, ChangedDefaultsReachEveryContractAndAFailureRollsBothBack)
     dm->Campo(S("DIAVCTO"))->SetAsInteger(0);
     dm->Campo(S("PIS"))->SetAsString(S("1"));
     EXPECT_ANY_THROW(dm->nClientDataSet()->Post());
-    EXPECT_EQ(nDMSQLDataSet::PegarValorCampo(S("PESSOAFINCLIENTE"), S("PIS"), S("CODIGOPESSOAFIN = 100")).toString(), S("0"));
+    EXPECT_EQ(nDMSQLDataSet::PegarValorCampo(S("PESSOAFINCLIENTE"), S("PIS"), S("CODIGOPESSOAFIN = 100")).toString(),
+              S("0"));
     for (int e : {1, 2, 3})
         EXPECT_EQ(Contrato(e, "PIS").toString(), S("0")) << e;
 
     // A client without contracts changes alone.
-    Nutildb::ExecutarSQLDireto(S("insert into PESSOAFINANCEIRO (CODIGOPESSOAFIN, NOME, SEQUENCIA) values (200, 'Outro', 0)"));
+    Nutildb::ExecutarSQLDireto(
+        S("insert into PESSOAFINANCEIRO (CODIGOPESSOAFIN, NOME, SEQUENCIA) values (200, 'Outro', 0)"));
     auto outro = Abrir("TKalvoDMPessoaFinCliente");
     NovoCliente(*outro, 200);
     outro->nClientDataSet()->Post();
@@ -274,8 +285,10 @@ namespace
 TEST_F(DbGarvetTest, StateMaskProducerRegistrationAndEstablishmentDefaults)
 {
     Nutildb::ExecutarSQLDireto(S("update ESTADO set MASCINSCRESTAD = '999.999.999.999' where SIGLAESTADO = 'SP'"));
-    Nutildb::ExecutarSQLDireto(S("insert into ENDERECO (CODIGOENDERECO, SIGLAESTADO, CODIGOMUNICIPIO) values (1, 'SP', 3550308)"));
-    Nutildb::ExecutarSQLDireto(S("insert into PESSOAENDERECO (CODIGOPESSOAFIN, CODIGOENDERECO, PADRAO) values (100, 1, 1)"));
+    Nutildb::ExecutarSQLDireto(
+        S("insert into ENDERECO (CODIGOENDERECO, SIGLAESTADO, CODIGOMUNICIPIO) values (1, 'SP', 3550308)"));
+    Nutildb::ExecutarSQLDireto(
+        S("insert into PESSOAENDERECO (CODIGOPESSOAFIN, CODIGOENDERECO, PADRAO) values (100, 1, 1)"));
     auto dm = Abrir("TKalvoDMPessoaFinCliente");
     NovoCliente(*dm);
     EXPECT_EQ(dm->Campo(S("PRODUTRURAL"))->AsString(), S("0"));
@@ -290,18 +303,22 @@ TEST_F(DbGarvetTest, StateMaskProducerRegistrationAndEstablishmentDefaults)
     QString mascara;
     ASSERT_TRUE(QMetaObject::invokeMethod(dm.get(), "MascaraInscrEstad", Q_RETURN_ARG(QString, mascara)));
     EXPECT_EQ(mascara, S("999.999.999.999"));
-    EXPECT_EQ(nDMSQLDataSet::PegarValorCampo(S("PESSOAFINCLIENTE"), S("INSCRESTAD"), S("CODIGOPESSOAFIN = 100")).toString(),
-              S("110.042.490.114"));
-    EXPECT_EQ(nDMSQLDataSet::PegarValorCampo(S("PESSOAFINCLIENTE"), S("SITUACAOCLIENTE"), S("CODIGOPESSOAFIN = 100")).toString(),
+    EXPECT_EQ(
+        nDMSQLDataSet::PegarValorCampo(S("PESSOAFINCLIENTE"), S("INSCRESTAD"), S("CODIGOPESSOAFIN = 100")).toString(),
+        S("110.042.490.114"));
+    EXPECT_EQ(nDMSQLDataSet::PegarValorCampo(S("PESSOAFINCLIENTE"), S("SITUACAOCLIENTE"), S("CODIGOPESSOAFIN = 100"))
+                  .toString(),
               S("0"));
 
     // A person of an establishment takes its web page, start date and registration; a state without mask gives none.
     Nutildb::ExecutarSQLDireto(S("insert into EMPRESA (CODIGOEMPRESA, NOMEEMPRESA) values (1, 'Grupo')"));
-    Nutildb::ExecutarSQLDireto(S("insert into ESTAB (CODIGOEMPRESA, CODIGOESTAB, NOMEESTAB, PAGINAINTERNET, DATAINICIOATIV, "
-                                 "INSCRESTAD) values (1, 2, 'Matriz', 'www.exemplo.com.br', ?, 'ISENTO')"),
-                               {QDate(2020, 3, 1)});
-    Nutildb::ExecutarSQLDireto(S("insert into PESSOAFINANCEIRO (CODIGOPESSOAFIN, NOME, SEQUENCIA, CODIGOEMPRESA, CODIGOESTAB) "
-                                 "values (300, 'Com Estab', 0, 1, 2)"));
+    Nutildb::ExecutarSQLDireto(
+        S("insert into ESTAB (CODIGOEMPRESA, CODIGOESTAB, NOMEESTAB, PAGINAINTERNET, DATAINICIOATIV, "
+          "INSCRESTAD) values (1, 2, 'Matriz', 'www.exemplo.com.br', ?, 'ISENTO')"),
+        {QDate(2020, 3, 1)});
+    Nutildb::ExecutarSQLDireto(
+        S("insert into PESSOAFINANCEIRO (CODIGOPESSOAFIN, NOME, SEQUENCIA, CODIGOEMPRESA, CODIGOESTAB) "
+          "values (300, 'Com Estab', 0, 1, 2)"));
     auto outro = Abrir("TKalvoDMPessoaFinCliente");
     // The defaults come on insert from the key the caller gives (as a detail of the person form does).
     outro->nClientDataSet()->Append();
@@ -366,7 +383,8 @@ TEST_F(DbGarvetTest, ServiceFormStatesAndDescriptionComplement)
     EXPECT_EQ(dm->Campo(S("COMPLDESCRSERVICOESCRIT"))->AsString(), S("Ref. [DICDATAEMISSAO]"));
     ASSERT_FALSE(Dialogs().Chamadas().isEmpty());
     EXPECT_EQ(Dialogs().Chamadas().last().texto, S("Dicionários"));
-    EXPECT_EQ(Dialogs().Chamadas().last().opcoes, (QStringList{S("Data base [DICDATABASE]"), S("Data emissão [DICDATAEMISSAO]")}));
+    EXPECT_EQ(Dialogs().Chamadas().last().opcoes,
+              (QStringList{S("Data base [DICDATABASE]"), S("Data emissão [DICDATAEMISSAO]")}));
     dm->nClientDataSet()->Cancel();
 }
 
@@ -377,8 +395,9 @@ namespace
 
 TEST_F(DbGarvetTest, ClientCategoryMustBeOneOfTheCatalogue)
 {
-    Nutildb::ExecutarSQLDireto(S("insert into CATEGEMPRESACLIENTE (CODIGOCATEGEMPRESACLIENTE, DESCRCATEGEMPRESACLIENTE) "
-                                 "values (4, 'Comércio')"));
+    Nutildb::ExecutarSQLDireto(
+        S("insert into CATEGEMPRESACLIENTE (CODIGOCATEGEMPRESACLIENTE, DESCRCATEGEMPRESACLIENTE) "
+          "values (4, 'Comércio')"));
     for (const auto &[categoria, aceita] : {std::pair{7, false}, std::pair{0, false}, std::pair{4, true}}) {
         SCOPED_TRACE(categoria);
         auto dm = Abrir("TKalvoDMPessoaFinCliente");

@@ -1,4 +1,5 @@
-// Every test of this binary runs with the billing, financial and shared finance libraries loaded, as the program loads them.
+// Every test of this binary runs with the billing, financial and shared finance libraries loaded, as the program loads
+// them.
 #pragma once
 
 #include "framework/core/ModuleLoader.h"
@@ -11,8 +12,9 @@ class GarvetCarregado : public ::testing::Environment
   public:
     void SetUp() override
     {
-        ASSERT_TRUE(TnModuleLoader::CarregarModulos(QStringLiteral(KALVO_BIN_DIR),
-                                                    {QStringLiteral("Moreba"), QStringLiteral("Tandril"), QStringLiteral("Garvet")}));
+        ASSERT_TRUE(TnModuleLoader::CarregarModulos(
+            QStringLiteral(KALVO_BIN_DIR),
+            {QStringLiteral("Moreba"), QStringLiteral("Tandril"), QStringLiteral("Garvet")}));
     }
     void TearDown() override
     {

@@ -4,12 +4,12 @@
 
 #include "framework/core/Exceptions.h"
 #include "framework/core/Hooks.h"
-#include "framework/modules/ExibirModal.h"
 #include "framework/core/Registry.h"
 #include "framework/core/Settings.h"
 #include "framework/data/Connection.h"
 #include "framework/data/Nutildb.h"
 #include "framework/data/SQLDataSet.h"
+#include "framework/modules/ExibirModal.h"
 #include "framework/users/Users.h"
 #include "tests/support/DbAdminTest.h"
 

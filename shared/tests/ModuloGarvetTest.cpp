@@ -10,7 +10,10 @@ namespace
 
 [[maybe_unused]] ::testing::Environment *const gAmbiente = ::testing::AddGlobalTestEnvironment(new GarvetCarregado);
 
-QString S(const char *s) { return QString::fromUtf8(s); }
+QString S(const char *s)
+{
+    return QString::fromUtf8(s);
+}
 
 QStringList ClassesDoModulo()
 {
@@ -24,15 +27,28 @@ QStringList ClassesDoModulo()
 TEST(ModuloGarvet, RegistersItsClassesOnceAndCreatesThemByNameInAnyCase)
 {
     // The module's 22 classes: browses, entities, processes and the forms of its dialogs.
-    const QStringList esperadas = {
-        S("TKalvoDCCFGNFSE"), S("TKalvoDCCaixaConta"), S("TKalvoDCCfgEscritorio"),
-        S("TKalvoDCCliente"), S("TKalvoDCClienteKzr"), S("TKalvoDCLEITRANSPSERVICO"),
-        S("TKalvoDCLeiTransparenciaUsuario"), S("TKalvoDCPessoaFinCliente"), S("TKalvoDCServicoEscrit"),
-        S("TKalvoDCServicoVariavel"), S("TKalvoDMPessoaFinCliente"), S("TKalvoDMServicoEscrit"),
-        S("TKalvoDPAssociarContaCaixaPlanoContas"), S("TnFrmAssociarContaCaixaPlanoConta"), S("TKalvoDPConverterFinanceiro"),
-        S("TKalvoDPEscritorioCliente"), S("TnFrmEscritorioCliente"), S("TKalvoDPTrocarCliente"),
-        S("TnDPDadosBancariosCaixaConta"), S("TnFrmDPDadosBancariosCaixaConta"), S("TnDPDadosBancariosPessoaContaBanc"),
-        S("TnFrmDPDadosBancariosPessoaContaBanc")};
+    const QStringList esperadas = {S("TKalvoDCCFGNFSE"),
+                                   S("TKalvoDCCaixaConta"),
+                                   S("TKalvoDCCfgEscritorio"),
+                                   S("TKalvoDCCliente"),
+                                   S("TKalvoDCClienteKzr"),
+                                   S("TKalvoDCLEITRANSPSERVICO"),
+                                   S("TKalvoDCLeiTransparenciaUsuario"),
+                                   S("TKalvoDCPessoaFinCliente"),
+                                   S("TKalvoDCServicoEscrit"),
+                                   S("TKalvoDCServicoVariavel"),
+                                   S("TKalvoDMPessoaFinCliente"),
+                                   S("TKalvoDMServicoEscrit"),
+                                   S("TKalvoDPAssociarContaCaixaPlanoContas"),
+                                   S("TnFrmAssociarContaCaixaPlanoConta"),
+                                   S("TKalvoDPConverterFinanceiro"),
+                                   S("TKalvoDPEscritorioCliente"),
+                                   S("TnFrmEscritorioCliente"),
+                                   S("TKalvoDPTrocarCliente"),
+                                   S("TnDPDadosBancariosCaixaConta"),
+                                   S("TnFrmDPDadosBancariosCaixaConta"),
+                                   S("TnDPDadosBancariosPessoaContaBanc"),
+                                   S("TnFrmDPDadosBancariosPessoaContaBanc")};
     const QStringList registradas = ClassesDoModulo();
     for (const QString &c : esperadas) {
         SCOPED_TRACE(c.toStdString());

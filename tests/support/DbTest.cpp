@@ -114,7 +114,7 @@ void KalvoDbTest::TearDown()
             }
         }
         FDialogs = nullptr;
-        nSetDialogService(std::move(FPreviousDialogs));   // drops whatever service is in place
+        nSetDialogService(std::move(FPreviousDialogs)); // drops whatever service is in place
         SetModoTeste(FPreviousModoTeste);
     }
     FSecond.clear();

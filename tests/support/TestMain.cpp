@@ -6,10 +6,11 @@
 #include <QDir>
 #include <QFile>
 #include <QMutex>
-#include <unistd.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
-namespace {
+namespace
+{
 QMutex gMutex;
 QStringList gExpected;
 QtMessageHandler gPrevious = nullptr;

@@ -117,11 +117,11 @@ class DbCfgEscritorioTest : public KalvoDbAdminTest
         ASSERT_EQ(outra.size(), 2);
         Sql("insert into EMPRESA (CODIGOEMPRESA, NOMEEMPRESA) values (3, 'Contábil Sul')");
         Sql("insert into ESTAB (CODIGOEMPRESA, CODIGOESTAB, NOMEESTAB, SIGLAESTADO, CODIGOMUNIC) "
-             "values (3, 1, 'Matriz', ?, ?)",
-             floripa);
+            "values (3, 1, 'Matriz', ?, ?)",
+            floripa);
         Sql("insert into ESTAB (CODIGOEMPRESA, CODIGOESTAB, NOMEESTAB, SIGLAESTADO, CODIGOMUNIC) "
-             "values (3, 2, 'Filial', ?, ?)",
-             outra);
+            "values (3, 2, 'Filial', ?, ?)",
+            outra);
         Sql("insert into ESCRITORIO (CODIGOESCRIT, NOMEESCRIT, CODIGOEMPRESA, CODIGOESTAB) values (1, 'Um', 3, 1)");
         Sql("insert into ESCRITORIO (CODIGOESCRIT, NOMEESCRIT, CODIGOEMPRESA) values (2, 'Dois', 3)");
         Sql("insert into ESCRITORIO (CODIGOESCRIT, NOMEESCRIT, CODIGOEMPRESA, CODIGOESTAB) values (3, 'Três', 3, 2)");
@@ -129,8 +129,9 @@ class DbCfgEscritorioTest : public KalvoDbAdminTest
         // The office services of the shared finance module.
         for (const auto &[codigo, tipo] : {std::pair{1, 1}, {2, -2}, {3, 0}})
             Sql("insert into SERVICOESCRIT (CODIGOSERVICOESCRIT, DESCRSERVICOESCRIT, VALORSERVICOESCRIT, TIPOSERVICO, "
-                 "IRRF, PIS, COFINS, CSLL, ISS, INSS, HONORARIOSALARIO) values (?, ?, 0, ?, '0', '0', '0', '0', '0', '0', '0')",
-                 {codigo, S("Serviço %1").arg(codigo), tipo});
+                "IRRF, PIS, COFINS, CSLL, ISS, INSS, HONORARIOSALARIO) values (?, ?, 0, ?, '0', '0', '0', '0', '0', "
+                "'0', '0')",
+                {codigo, S("Serviço %1").arg(codigo), tipo});
 
         Sql("insert into FPRCONTA (CODIGOCONTA, TIPOCONTA, CLASSIFCONTA, DESCRCONTA) values (10, 1, '3', 'Receitas')");
         Sql("insert into FPRCONTA (CODIGOCONTA, TIPOCONTA, CLASSIFCONTA, DESCRCONTA) values (11, 2, '3.1', 'Juros')");
@@ -139,12 +140,12 @@ class DbCfgEscritorioTest : public KalvoDbAdminTest
              {QVariantList{1000, S("ISS"), S("3.01")}, QVariantList{1708, S("IRRF"), S("1.02")},
               QVariantList{2100, S("INSS"), S("4.02")}, QVariantList{5952, S("PIS/COFINS/CSLL"), S("1.11.01")}})
             Sql("insert into IMPOSTO (CODIGOIMPOSTO, VARIACAOIMPOSTO, DESCRIMPOSTO, CODIGOGRUPOIMPOSTO) "
-                 "values (?, 0, ?, ?)",
-                 t);
+                "values (?, 0, ?, ?)",
+                t);
 
         Sql("insert into LEITRANSPARENCIA (CODIGOLEITRANSP, DESCRLEITRANSP) values (1, 'Tributos aproximados')");
         Sql("insert into LEITRANSPARENCIA (CODIGOLEITRANSP, DESCRLEITRANSP) "
-             "values (2, 'Val Aprox. Tributos R$ [ValorFederal]')");
+            "values (2, 'Val Aprox. Tributos R$ [ValorFederal]')");
         Sql("insert into LEITRANSPARENCIA (CODIGOLEITRANSP, DESCRLEITRANSP) values (3, 'Fonte: IBPT ]')");
     }
     void TearDown() override

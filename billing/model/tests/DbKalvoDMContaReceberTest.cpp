@@ -1,4 +1,5 @@
-// Receivables on a database: document numbering (also against other users), rules, deletion, the accounting hand-over, the browse and the actions.
+// Receivables on a database: document numbering (also against other users), rules, deletion, the accounting hand-over,
+// the browse and the actions.
 #include "framework/core/Exceptions.h"
 #include "framework/core/GlobalValues.h"
 #include "framework/core/Registry.h"
@@ -22,8 +23,14 @@
 namespace
 {
 
-QDate D(int d, int m, int y = 2024) { return QDate(y, m, d); }
-QString S(const char *s) { return QString::fromUtf8(s); }
+QDate D(int d, int m, int y = 2024)
+{
+    return QDate(y, m, d);
+}
+QString S(const char *s)
+{
+    return QString::fromUtf8(s);
+}
 
 // Stands in for the financial module's accounting-entry module: records what it was asked.
 class FakeLctoCtb : public TnDMPowerParam
@@ -43,9 +50,10 @@ class FakeLctoCtb : public TnDMPowerParam
         Anotar(S("Gerar"));
         if (falhar)
             throw EnException(S("lançamento contábil recusado"));
-        Nutildb::ExecutarSQLDireto(S("insert into CONTARECEBERCTB (CODIGOESCRIT, NUMERODCTOCR, FPRCHAVELCTOCTB) "
-                                     "values (?, ?, 1)"),
-                                   {Param(S("pCodigoEscrit")).GetAsString().toInt(), Param(S("pNumeroDcto")).GetAsString()});
+        Nutildb::ExecutarSQLDireto(
+            S("insert into CONTARECEBERCTB (CODIGOESCRIT, NUMERODCTOCR, FPRCHAVELCTOCTB) "
+              "values (?, ?, 1)"),
+            {Param(S("pCodigoEscrit")).GetAsString().toInt(), Param(S("pNumeroDcto")).GetAsString()});
     }
     Q_INVOKABLE void CarregarContabilizacao() { Anotar(S("Carregar")); }
 
@@ -106,15 +114,16 @@ class DbContaReceberTest : public KalvoDbAdminTest
               "DATAVCTOCR, VALORCR, STATUSCR, CODIGOUSUARIO, DATAHORALCTO, ORIGEMDADO, CODIGOCAIXAPLANO) "
               "values (?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, 1, ?)"),
             {escrit, doc, cliente, serie.isEmpty() ? QVariant() : QVariant(serie), nota ? QVariant(nota) : QVariant(),
-             D(1, 2), D(1, 4), QVariant::fromValue(Decimal::Parse(S("10.00"))), status,
-             QDateTime(D(1, 2), QTime(8, 0)), serie.isEmpty() ? QVariant(10) : QVariant()},
+             D(1, 2), D(1, 4), QVariant::fromValue(Decimal::Parse(S("10.00"))), status, QDateTime(D(1, 2), QTime(8, 0)),
+             serie.isEmpty() ? QVariant(10) : QVariant()},
             con);
     }
     static QStringList Documentos(int escrit, int cliente = 0)
     {
         QStringList out;
         Nutildb::TnSQLResult r = Nutildb::AbrirSQL(
-            cliente ? S("select NUMERODCTOCR from CONTARECEBER where CODIGOESCRIT = ? and CODIGOCLIENTE = ? order by NUMERODCTOCR")
+            cliente ? S("select NUMERODCTOCR from CONTARECEBER where CODIGOESCRIT = ? and CODIGOCLIENTE = ? order by "
+                        "NUMERODCTOCR")
                     : S("select NUMERODCTOCR from CONTARECEBER where CODIGOESCRIT = ? order by NUMERODCTOCR"),
             cliente ? QVariantList{escrit, cliente} : QVariantList{escrit});
         for (r->First(); !r->Eof(); r->Next())
@@ -157,8 +166,8 @@ TEST_F(DbContaReceberTest, NewDocumentTakesTheLargestNumericDocumentOfTheOfficeP
     Gravar(1, S("7"));
     Gravar(1, S("12"));
     Gravar(1, S("A-1"));
-    Gravar(1, S("12-1"));  // an instalment: not a number
-    Gravar(1, S("0009"));  // leading zeros count as the number
+    Gravar(1, S("12-1")); // an instalment: not a number
+    Gravar(1, S("0009")); // leading zeros count as the number
     Gravar(2, S("A15"));
     Gravar(2, S("X-3"));
     Gravar(3, S("5"));
@@ -217,7 +226,8 @@ TEST_F(DbContaReceberTest, WithoutAFormOrInImportModeTheDocumentIsNotNumbered)
     imp->Campo(S("CODIGOESCRIT"))->SetAsInteger(2);
     imp->Campo(S("NUMERODCTOCR"))->SetAsString(S("IMP-7")); // any character in import mode
     imp->nClientDataSet()->Post();
-    EXPECT_EQ(nDMSQLDataSet::PegarValorCampo(S("CONTARECEBER"), S("ORIGEMDADO"), S("NUMERODCTOCR = 'IMP-7'")).toInt(), 3);
+    EXPECT_EQ(nDMSQLDataSet::PegarValorCampo(S("CONTARECEBER"), S("ORIGEMDADO"), S("NUMERODCTOCR = 'IMP-7'")).toInt(),
+              3);
 }
 
 TEST_F(DbContaReceberTest, AnotherUserStoringTheSameNumberFirstGivesTheNextOne)
@@ -393,8 +403,8 @@ TEST_F(DbContaReceberTest, SettledOrInvoiceReceivablesKeepWhatTheirStateFixes)
         bool aceito;
     };
     const Caso casos[] = {
-        {"20", "CODIGOCLIENTE", false}, {"20", "DATAVCTOCR", false},   {"20", "VALORCR", false},
-        {"20", "OBSERVCR", true},       {"A10", "DATAVCTOCR", false},  {"B30", "CODIGOCLIENTE", false},
+        {"20", "CODIGOCLIENTE", false}, {"20", "DATAVCTOCR", false},  {"20", "VALORCR", false},
+        {"20", "OBSERVCR", true},       {"A10", "DATAVCTOCR", false}, {"B30", "CODIGOCLIENTE", false},
         {"B30", "DATAVCTOCR", true},    {"B30", "VALORCR", true},
     };
     auto dm = Abrir();
@@ -445,8 +455,9 @@ TEST_F(DbContaReceberTest, InvoiceReceivableIsDeletedOnlyOnceTheInvoiceIsCancell
             ds->Delete();
             ADD_FAILURE() << "deleted";
         } catch (const EnException &e) {
-            EXPECT_EQ(e.Message(),
-                      S("O conta a receber não pode ser excluído pois está associado a uma nota fiscal não cancelada."));
+            EXPECT_EQ(
+                e.Message(),
+                S("O conta a receber não pode ser excluído pois está associado a uma nota fiscal não cancelada."));
         }
     }
     EXPECT_EQ(Documentos(1).size(), 3);
@@ -468,8 +479,8 @@ TEST_F(DbContaReceberTest, NewReceivableStampsAndPlanAccountRequirementFollowThe
     EXPECT_TRUE(dm->Campo(S("CODIGOCAIXAPLANO"))->Required());
     const QDateTime antes = QDateTime::currentDateTime().addSecs(-1);
     dm->nClientDataSet()->Post();
-    Nutildb::TnSQLResult r = Nutildb::AbrirSQL(
-        S("select CODIGOUSUARIO, DATAHORALCTO, ORIGEMDADO, VALORCR, STATUSCR from CONTARECEBER where NUMERODCTOCR = '1'"));
+    Nutildb::TnSQLResult r = Nutildb::AbrirSQL(S("select CODIGOUSUARIO, DATAHORALCTO, ORIGEMDADO, VALORCR, STATUSCR "
+                                                 "from CONTARECEBER where NUMERODCTOCR = '1'"));
     ASSERT_FALSE(r->Eof());
     EXPECT_EQ(r->Fields(0)->AsInteger(), Con().CodigoUsuario());
     EXPECT_GE(r->Fields(1)->AsDateTime(), antes);
@@ -556,7 +567,8 @@ TEST_F(DbContaReceberTest, BrowseListsReceivablesWithTheClientsName)
     for (ds->First(); !ds->Eof(); ds->Next())
         linhas << dc->Campo(S("CODIGOESCRIT"))->AsString() + u'/' + dc->Campo(S("NUMERODCTOCR"))->AsString() + u' ' +
                       dc->Campo(S("RAZAOSOCIALCLIENTE"))->AsString();
-    EXPECT_EQ(linhas, (QStringList{S("1/10 Cliente Cem Ltda"), S("1/9 Cliente Duzentos SA"), S("2/1 Cliente Cem Ltda")}));
+    EXPECT_EQ(linhas,
+              (QStringList{S("1/10 Cliente Cem Ltda"), S("1/9 Cliente Duzentos SA"), S("2/1 Cliente Cem Ltda")}));
     EXPECT_EQ(dc->Campo(S("RAZAOSOCIALCLIENTE"))->DisplayLabel(), S("Razão Social"));
     EXPECT_EQ(dc->Campo(S("STATUSCR"))->DisplayLabel(), S("Situação"));
 }

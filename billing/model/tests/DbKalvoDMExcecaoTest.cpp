@@ -199,11 +199,16 @@ TEST_F(DbExcecaoTest, PerServiceAndContractRowsAreKeyedAsTheGenerationReadsThem)
 // A lookup names a browse (with or without the leading T) that holds its key and shown columns.
 TEST_F(DbExcecaoTest, LookupsNameBrowsesThatHoldTheirKeyAndShownColumns)
 {
-    const char *entidades[] = {"TKalvoDMExcecaoISS",           "TKalvoDMExcecaoIRRF",
-                               "TKalvoDMExcecaoINSS",          "TKalvoDMServicoContratoExcecaoISS",
-                               "TKalvoDMServicoContratoExcecaoIRRF", "TKalvoDMServicoContratoExcecaoINSS",
-                               "TKalvoDMImpostoControle",      "TKalvoDMImpostoBaixa",
-                               "TKalvoDMSERVICOCONTRATOCUSTO", "TKalvoDMPESSOAFINCLIENTECUSTO"};
+    const char *entidades[] = {"TKalvoDMExcecaoISS",
+                               "TKalvoDMExcecaoIRRF",
+                               "TKalvoDMExcecaoINSS",
+                               "TKalvoDMServicoContratoExcecaoISS",
+                               "TKalvoDMServicoContratoExcecaoIRRF",
+                               "TKalvoDMServicoContratoExcecaoINSS",
+                               "TKalvoDMImpostoControle",
+                               "TKalvoDMImpostoBaixa",
+                               "TKalvoDMSERVICOCONTRATOCUSTO",
+                               "TKalvoDMPESSOAFINCLIENTECUSTO"};
     int verificados = 0;
     for (const char *classe : entidades) {
         auto dm = Abrir(S(classe));

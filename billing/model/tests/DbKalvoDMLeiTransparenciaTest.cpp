@@ -26,10 +26,7 @@ QDate D(int d, int m, int y = 2024)
 class DbLeiTransparenciaTest : public KalvoDbAdminTest
 {
   protected:
-    void SetUp() override
-    {
-        KalvoDbAdminTest::SetUp();
-    }
+    void SetUp() override { KalvoDbAdminTest::SetUp(); }
     static void Modelo(int codigo, const QString &texto)
     {
         Nutildb::ExecutarSQLDireto(S("insert into LEITRANSPARENCIA (CODIGOLEITRANSP, DESCRLEITRANSP) values (?, ?)"),

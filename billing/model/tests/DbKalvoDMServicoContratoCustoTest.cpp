@@ -67,10 +67,7 @@ class DbCentroCustoTest : public KalvoDbAdminTest
         Nutildb::ExecutarSQLDireto(
             S("insert into FPRCFGFINANCEIRO (CODIGOESCRIT, UTILCENTROCUSTOCTB) values (1, '1')"));
     }
-    void TearDown() override
-    {
-        KalvoDbAdminTest::TearDown();
-    }
+    void TearDown() override { KalvoDbAdminTest::TearDown(); }
     // The entity on another user's connection.
     std::unique_ptr<TnDMClientDataSet> AbrirEm(const char *classe, TnDMConexao &con)
     {

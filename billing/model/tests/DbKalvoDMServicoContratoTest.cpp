@@ -1,4 +1,5 @@
-// Service contracts on a database: rules, context defaults, closing fixed services inside the apply, the browse and CFPS.
+// Service contracts on a database: rules, context defaults, closing fixed services inside the apply, the browse and
+// CFPS.
 #include "framework/core/Exceptions.h"
 #include "framework/core/GlobalValues.h"
 #include "framework/data/Connection.h"
@@ -13,8 +14,14 @@
 namespace
 {
 
-QDate D(int d, int m, int y = 2024) { return QDate(y, m, d); }
-QString S(const char *s) { return QString::fromUtf8(s); }
+QDate D(int d, int m, int y = 2024)
+{
+    return QDate(y, m, d);
+}
+QString S(const char *s)
+{
+    return QString::fromUtf8(s);
+}
 
 class DbServicoContratoTest : public KalvoDbAdminTest
 {
@@ -70,9 +77,9 @@ TEST_F(DbServicoContratoTest, DueDayRulesRefuseOnTheFieldAndWriteNothing)
         int dia, tipo;
         bool aceito;
     };
-    const Caso casos[] = {{1, 0, true},   {31, 1, true},  {32, 0, false}, {97, 0, false}, {98, 1, true},
-                          {99, 2, true},  {0, 1, false},  {0, 2, false},  {0, 0, true},   {0, 3, true},
-                          {-1, 0, false}, {100, 0, false}};
+    const Caso casos[] = {{1, 0, true},  {31, 1, true}, {32, 0, false}, {97, 0, false},
+                          {98, 1, true}, {99, 2, true}, {0, 1, false},  {0, 2, false},
+                          {0, 0, true},  {0, 3, true},  {-1, 0, false}, {100, 0, false}};
     auto dm = Abrir();
     ASSERT_TRUE(dm);
     int cliente = 100, aceitos = 0;
@@ -128,11 +135,11 @@ TEST_F(DbServicoContratoTest, LowerCaseNameCreatesTheEntityWhichTakesTheActiveOf
 
 TEST_F(DbServicoContratoTest, ExitDateClosesOpenFixedServicesInTheContractsTransaction)
 {
-    ServicoFixo(100, 1, D(1, 1, 2023));                    // open: closed at the exit date
-    ServicoFixo(100, 2, D(1, 1, 2023), D(31, 12, 2025));   // ends later: closed at the exit date
-    ServicoFixo(100, 3, D(1, 1, 2023), D(31, 12, 2023));   // already over: kept
-    ServicoFixo(100, 4, D(1, 5));                          // starts after the exit: listed
-    ServicoFixo(200, 1, D(1, 1, 2023));                    // another client
+    ServicoFixo(100, 1, D(1, 1, 2023));                  // open: closed at the exit date
+    ServicoFixo(100, 2, D(1, 1, 2023), D(31, 12, 2025)); // ends later: closed at the exit date
+    ServicoFixo(100, 3, D(1, 1, 2023), D(31, 12, 2023)); // already over: kept
+    ServicoFixo(100, 4, D(1, 5));                        // starts after the exit: listed
+    ServicoFixo(200, 1, D(1, 1, 2023));                  // another client
     auto dm = Abrir();
     Novo(*dm, 100);
     dm->nClientDataSet()->Post();
@@ -145,7 +152,8 @@ TEST_F(DbServicoContratoTest, ExitDateClosesOpenFixedServicesInTheContractsTrans
     EXPECT_EQ(FimServico(100, 1), D(31, 3));
     Con().RollBack();
     EXPECT_FALSE(FimServico(100, 1).isValid());
-    EXPECT_TRUE(nDMSQLDataSet::PegarValorCampo(S("SERVICOCONTRATO"), S("DATABAIXACLIENTE"), S("CODIGOCLIENTE = 100")).isNull());
+    EXPECT_TRUE(
+        nDMSQLDataSet::PegarValorCampo(S("SERVICOCONTRATO"), S("DATABAIXACLIENTE"), S("CODIGOCLIENTE = 100")).isNull());
 
     auto outro = Abrir();
     outro->SetInterativo(true);
@@ -161,7 +169,8 @@ TEST_F(DbServicoContratoTest, ExitDateClosesOpenFixedServicesInTheContractsTrans
     EXPECT_FALSE(FimServico(200, 1).isValid());
     ASSERT_EQ(Dialogs().Textos().size(), 1);
     EXPECT_TRUE(Dialogs().Textos().first().startsWith(S("Não foi possível dar baixa")));
-    EXPECT_TRUE(Dialogs().Textos().first().endsWith(S("4 (início 01/05/2024)"))) << Dialogs().Textos().first().toStdString();
+    EXPECT_TRUE(Dialogs().Textos().first().endsWith(S("4 (início 01/05/2024)")))
+        << Dialogs().Textos().first().toStdString();
 }
 
 TEST_F(DbServicoContratoTest, AFailureWhileClosingFixedServicesRollsBackTheContract)

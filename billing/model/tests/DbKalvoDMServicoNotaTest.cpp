@@ -2,8 +2,8 @@
 // instalment, items keeping the invoice totals, tax lines, RPS complements and the browses.
 #include "framework/core/Exceptions.h"
 #include "framework/core/ModuleLoader.h"
-#include "framework/data/Conversion.h"
 #include "framework/data/Connection.h"
+#include "framework/data/Conversion.h"
 #include "framework/data/Nutildb.h"
 #include "framework/data/SQLDataSet.h"
 #include "framework/data/Schema.h"
@@ -21,9 +21,18 @@
 namespace
 {
 
-QString S(const char *s) { return QString::fromUtf8(s); }
-Decimal Dec(const char *s) { return Decimal::Parse(QString::fromLatin1(s)); }
-QVariant V(const char *s) { return QVariant::fromValue(Dec(s)); }
+QString S(const char *s)
+{
+    return QString::fromUtf8(s);
+}
+Decimal Dec(const char *s)
+{
+    return Decimal::Parse(QString::fromLatin1(s));
+}
+QVariant V(const char *s)
+{
+    return QVariant::fromValue(Dec(s));
+}
 
 class DbServicoNotaTest : public KalvoDbAdminTest
 {
@@ -46,19 +55,22 @@ class DbServicoNotaTest : public KalvoDbAdminTest
     }
     static void Servico(int codigo, int tipo)
     {
-        Nutildb::ExecutarSQLDireto(S("insert into SERVICOESCRIT (CODIGOSERVICOESCRIT, DESCRSERVICOESCRIT, VALORSERVICOESCRIT, "
-                                     "TIPOSERVICO, IRRF, PIS, COFINS, CSLL, ISS, INSS, HONORARIOSALARIO) "
-                                     "values (?, ?, 0, ?, '1', '1', '1', '1', '1', '1', '0')"),
-                                   {codigo, S("Serviço %1").arg(codigo), tipo});
+        Nutildb::ExecutarSQLDireto(
+            S("insert into SERVICOESCRIT (CODIGOSERVICOESCRIT, DESCRSERVICOESCRIT, VALORSERVICOESCRIT, "
+              "TIPOSERVICO, IRRF, PIS, COFINS, CSLL, ISS, INSS, HONORARIOSALARIO) "
+              "values (?, ?, 0, ?, '1', '1', '1', '1', '1', '1', '0')"),
+            {codigo, S("Serviço %1").arg(codigo), tipo});
     }
     // A generated invoice (origin 1, stamped by user 99), values as given.
-    static void Nota(int escrit, const char *serie, int numero, int vistaPrazo = 2, const QDate &emissao = QDate(2024, 5, 10),
-                     const QVariantMap &valores = {})
+    static void Nota(int escrit, const char *serie, int numero, int vistaPrazo = 2,
+                     const QDate &emissao = QDate(2024, 5, 10), const QVariantMap &valores = {})
     {
-        QStringList cols = {S("CODIGOESCRIT"), S("SERIENS"), S("NUMERONS"), S("CODIGOCLIENTE"), S("DATAEMISSAONS"),
-                            S("DATABASENS"), S("VISTAPRAZO"), S("CODIGOUSUARIO"), S("DATAHORALCTO"), S("ORIGEMDADO")};
-        QVariantList vals = {escrit, S(serie), numero, 100, emissao, emissao, vistaPrazo, 99,
-                             QDateTime(QDate(2024, 5, 10), QTime(8, 0)), 1};
+        QStringList cols = {S("CODIGOESCRIT"),  S("SERIENS"),    S("NUMERONS"),   S("CODIGOCLIENTE"),
+                            S("DATAEMISSAONS"), S("DATABASENS"), S("VISTAPRAZO"), S("CODIGOUSUARIO"),
+                            S("DATAHORALCTO"),  S("ORIGEMDADO")};
+        QVariantList vals = {
+            escrit, S(serie), numero, 100, emissao, emissao, vistaPrazo, 99, QDateTime(QDate(2024, 5, 10), QTime(8, 0)),
+            1};
         for (auto it = valores.begin(); it != valores.end(); ++it) {
             cols << it.key();
             vals << it.value();
@@ -92,9 +104,9 @@ class DbServicoNotaTest : public KalvoDbAdminTest
     }
     static Decimal ValorNota(const char *coluna, int numero = 1, const char *serie = "A")
     {
-        return nValor::AsDecimal(Valor("SERVICONOTA", coluna, S("CODIGOESCRIT = 1 and SERIENS = ? and NUMERONS = ?"),
-                                       {S(serie), numero}),
-                                 S(coluna));
+        return nValor::AsDecimal(
+            Valor("SERVICONOTA", coluna, S("CODIGOESCRIT = 1 and SERIENS = ? and NUMERONS = ?"), {S(serie), numero}),
+            S(coluna));
     }
     // The classes are reached as the framework reaches them: by name, through
     // their base, their published operations and their properties.
@@ -141,14 +153,14 @@ TEST_F(DbServicoNotaTest, NumbersPerOfficeAndSeriesAndRefusesAnInvoiceWithoutKey
     struct Caso {
         int escrit;
         const char *serie;
-        int numeroEsperado;     // 0: refused
-        const char *campoErro;  // the field the refusal names
+        int numeroEsperado;    // 0: refused
+        const char *campoErro; // the field the refusal names
     };
     const Caso casos[] = {
-        {1, "a", 8, ""},              // the series is kept in capitals and numbered after 7
+        {1, "a", 8, ""}, // the series is kept in capitals and numbered after 7
         {1, "A", 9, ""},
-        {1, "B", 1, ""},              // another series starts again
-        {2, "A", 1, ""},              // another office too
+        {1, "B", 1, ""}, // another series starts again
+        {2, "A", 1, ""}, // another office too
         {0, "A", 0, "CODIGOESCRIT"},
         {1, " ", 0, "SERIENS"},
     };
@@ -230,7 +242,8 @@ TEST_F(DbServicoNotaTest, EditingTheObservationStampsUserTimeAndOrigin)
         dm->nClientDataSet()->Post();
         EXPECT_EQ(Valor("SERVICONOTA", "ORIGEMDADO", S("NUMERONS = 1"), {}).toInt(), importacao ? 3 : 2);
         EXPECT_EQ(Valor("SERVICONOTA", "CODIGOUSUARIO", S("NUMERONS = 1"), {}).toInt(), FUsuario);
-        const QDateTime quando = nValor::AsDateTime(Valor("SERVICONOTA", "DATAHORALCTO", S("NUMERONS = 1"), {}), S("x"));
+        const QDateTime quando =
+            nValor::AsDateTime(Valor("SERVICONOTA", "DATAHORALCTO", S("NUMERONS = 1"), {}), S("x"));
         EXPECT_GE(quando, antes);
         EXPECT_LE(quando, QDateTime::currentDateTime().addSecs(1));
     }
@@ -274,8 +287,9 @@ TEST_F(DbServicoNotaTest, AnInvoiceWithDependentsIsNotDeletedHere)
         {"itens", [] { Item(1, "A", 1, 1, 1, "10.00"); }},
         {"impostos",
          [] {
-             Nutildb::ExecutarSQLDireto(S("insert into SERVICONOTAIMPOSTO (CODIGOESCRIT, SERIENS, NUMERONS, SEQNOTAIMPOSTO, "
-                                          "TIPOIMPOSTO, CODIGOIMPOSTO, VARIACAOIMPOSTO) values (1, 'A', 1, 1, 3, 1708, 1)"));
+             Nutildb::ExecutarSQLDireto(
+                 S("insert into SERVICONOTAIMPOSTO (CODIGOESCRIT, SERIENS, NUMERONS, SEQNOTAIMPOSTO, "
+                   "TIPOIMPOSTO, CODIGOIMPOSTO, VARIACAOIMPOSTO) values (1, 'A', 1, 1, 3, 1708, 1)"));
          }},
         {"complemento RPS",
          [] {
@@ -286,7 +300,8 @@ TEST_F(DbServicoNotaTest, AnInvoiceWithDependentsIsNotDeletedHere)
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.dependente);
-        for (const char *t : {"SERVICONOTAITEM", "SERVICONOTAIMPOSTO", "SERVICONOTACOMPLEM", "CONTARECEBER", "SERVICONOTA"})
+        for (const char *t :
+             {"SERVICONOTAITEM", "SERVICONOTAIMPOSTO", "SERVICONOTACOMPLEM", "CONTARECEBER", "SERVICONOTA"})
             Nutildb::ExecutarSQLDireto(S("delete from %1").arg(S(t)));
         Nota(1, "A", 1);
         c.criar();
@@ -315,8 +330,12 @@ TEST_F(DbServicoNotaTest, FormShowsWithheldTaxesDueDateTaxGridAndLaunchStamp)
     Nota(1, "A", 1, 2, QDate(2024, 5, 10),
          {{S("VALORISS"), V("50.00")}, {S("VALORIRRF"), V("15.00")}, {S("VALORBRUTO"), V("1000.00")}});
     Nota(1, "A", 2, 1, QDate(2024, 5, 11),
-         {{S("VALORIRRF"), V("1000.00")}, {S("VALORINSS"), V("200.50")}, {S("VALORCSLL"), V("10.00")},
-          {S("VALORPIS"), V("6.50")}, {S("VALORCOFINS"), V("30.00")}, {S("VALORISSRETIDO"), V("0.01")}});
+         {{S("VALORIRRF"), V("1000.00")},
+          {S("VALORINSS"), V("200.50")},
+          {S("VALORCSLL"), V("10.00")},
+          {S("VALORPIS"), V("6.50")},
+          {S("VALORCOFINS"), V("30.00")},
+          {S("VALORISSRETIDO"), V("0.01")}});
     Nota(1, "A", 3);
     Receber(1, "A", 1, "A1-2", QDate(2024, 7, 10));
     Receber(1, "A", 1, "A1-1", QDate(2024, 6, 10));
@@ -329,7 +348,7 @@ TEST_F(DbServicoNotaTest, FormShowsWithheldTaxesDueDateTaxGridAndLaunchStamp)
         int numero;
         const char *impostos, *vencimento;
     };
-    const Caso casos[] = {{1, "15,00", "10/06/2024"},   // term sale: the first receivable due
+    const Caso casos[] = {{1, "15,00", "10/06/2024"},    // term sale: the first receivable due
                           {2, "1.247,01", "11/05/2024"}, // cash sale: the emission date
                           {3, "0,00", ""}};              // term sale without receivables
     for (const Caso &c : casos) {
@@ -341,14 +360,15 @@ TEST_F(DbServicoNotaTest, FormShowsWithheldTaxesDueDateTaxGridAndLaunchStamp)
         EXPECT_EQ(Texto(dm.get(), "TextoStatus"), S("Lançado por 99 em 10/05/2024 08:00:00"));
     }
     Decimal soma = Dec("1");
-    ASSERT_TRUE(QMetaObject::invokeMethod(dm.get(), "CalcularSomaImpostos", Qt::DirectConnection,
-                                          Q_RETURN_ARG(Decimal, soma)));
+    ASSERT_TRUE(
+        QMetaObject::invokeMethod(dm.get(), "CalcularSomaImpostos", Qt::DirectConnection, Q_RETURN_ARG(Decimal, soma)));
     EXPECT_EQ(soma, Dec("0"));
 
-    EXPECT_EQ(dm->property("GradeImpostosTexto").toStringList(), QStringList({S("IRRF |BASEIRRF|ALIQIRRF|VALORIRRF"), S("CSLL |BASECSLL|ALIQCSLL|VALORCSLL"),
-                                     S("PIS |BASEPIS|ALIQPIS|VALORPIS"), S("COFINS |BASECOFINS|ALIQCOFINS|VALORCOFINS"),
-                                     S("ISS |BASEISS|ALIQISS|VALORISS"), S("INSS |BASEINSS|ALIQINSS|VALORINSS"),
-                                     S("ISS Retido |BASEISSRETIDO|ALIQISSRETIDO|VALORISSRETIDO")}));
+    EXPECT_EQ(dm->property("GradeImpostosTexto").toStringList(),
+              QStringList({S("IRRF |BASEIRRF|ALIQIRRF|VALORIRRF"), S("CSLL |BASECSLL|ALIQCSLL|VALORCSLL"),
+                           S("PIS |BASEPIS|ALIQPIS|VALORPIS"), S("COFINS |BASECOFINS|ALIQCOFINS|VALORCOFINS"),
+                           S("ISS |BASEISS|ALIQISS|VALORISS"), S("INSS |BASEINSS|ALIQINSS|VALORINSS"),
+                           S("ISS Retido |BASEISSRETIDO|ALIQISSRETIDO|VALORISSRETIDO")}));
     EXPECT_EQ(dm->property("BotoesTexto").toStringList(),
               QStringList({S("Visualizar Retidos nas Parcelas|Visualizar Retidos nas Parcelas|F6|221"),
                            S("Integração Contábil|Integração Contábil|Ctrl+I|122")}));
@@ -439,17 +459,28 @@ TEST_F(DbServicoNotaTest, StoresAndRereadsEveryColumnExactly)
     TnClientDataSet *ds = dm->nClientDataSet();
     ds->Append();
     const QVariantMap valores = {
-        {S("CODIGOESCRIT"), 2},                 {S("SERIENS"), S("RPS")},
-        {S("NUMERONS"), 999999999},             {S("CODIGOCLIENTE"), 123456789},
-        {S("DATAEMISSAONS"), QDate(2024, 2, 29)}, {S("DATABASENS"), QDate(2024, 2, 1)},
-        {S("VISTAPRAZO"), 2},                   {S("CODIGOCAIXACONTA"), 3},
-        {S("VALORBRUTO"), V("9999999999999.99")}, {S("VALORSERVICO"), V("0.01")},
-        {S("VALORBONIF"), V("123.45")},         {S("VALORLIQUIDO"), V("-0.01")},
-        {S("CANCELADANS"), S("1")},             {S("IMPRESSANS"), S("1")},
-        {S("OBSERVNOTA"), QString(800, QChar(u'é'))}, {S("PERIODONOTA"), S("05/2024")},
-        {S("BASEISSRETIDO"), V("1.23")},        {S("VALORISSRETIDO"), V("0.04")},
-        {S("ALIQISS"), V("2.7950")},            {S("ALIQISSRETIDO"), V("5.0001")},
-        {S("ALIQIRRF"), V("1.50")},             {S("ORIGEMDADO"), 3},
+        {S("CODIGOESCRIT"), 2},
+        {S("SERIENS"), S("RPS")},
+        {S("NUMERONS"), 999999999},
+        {S("CODIGOCLIENTE"), 123456789},
+        {S("DATAEMISSAONS"), QDate(2024, 2, 29)},
+        {S("DATABASENS"), QDate(2024, 2, 1)},
+        {S("VISTAPRAZO"), 2},
+        {S("CODIGOCAIXACONTA"), 3},
+        {S("VALORBRUTO"), V("9999999999999.99")},
+        {S("VALORSERVICO"), V("0.01")},
+        {S("VALORBONIF"), V("123.45")},
+        {S("VALORLIQUIDO"), V("-0.01")},
+        {S("CANCELADANS"), S("1")},
+        {S("IMPRESSANS"), S("1")},
+        {S("OBSERVNOTA"), QString(800, QChar(u'é'))},
+        {S("PERIODONOTA"), S("05/2024")},
+        {S("BASEISSRETIDO"), V("1.23")},
+        {S("VALORISSRETIDO"), V("0.04")},
+        {S("ALIQISS"), V("2.7950")},
+        {S("ALIQISSRETIDO"), V("5.0001")},
+        {S("ALIQIRRF"), V("1.50")},
+        {S("ORIGEMDADO"), 3},
     };
     for (auto it = valores.begin(); it != valores.end(); ++it)
         dm->Campo(it.key())->SetValue(it.value());
@@ -493,7 +524,12 @@ TEST_F(DbServicoNotaTest, ItemsAreWrittenOnlyInImportModeAndTheInvoiceTotalsFoll
         const char *servico, *bonif, *bruto, *liquido;
     };
     const Passo passos[] = {
-        {"two billing items", [&] { novo(1, "2", "50.00"); novo(1, "1.5", "33.33"); }, "150.00", "0.00", "150.00", "135.00"},
+        {"two billing items",
+         [&] {
+             novo(1, "2", "50.00");
+             novo(1, "1.5", "33.33");
+         },
+         "150.00", "0.00", "150.00", "135.00"},
         {"a discount", [&] { novo(2, "1", "30.00"); }, "150.00", "30.00", "120.00", "105.00"},
         {"quantity changed",
          [&] {
@@ -522,8 +558,9 @@ TEST_F(DbServicoNotaTest, ItemsAreWrittenOnlyInImportModeAndTheInvoiceTotalsFoll
     // The item's own total is quantity times unit value in cents, numbered within the invoice.
     ASSERT_TRUE(ds->Locate(S("SEQSERVNOTAITEM"), 3));
     EXPECT_EQ(imp->Campo(S("SERIENS"))->AsString(), S("A"));
-    EXPECT_EQ(nValor::AsDecimal(Valor("SERVICONOTAITEM", "VALORTOTALSERVNOTAITEM", S("SEQSERVNOTAITEM = 4"), {}), S("x")),
-              Dec("200.00"));
+    EXPECT_EQ(
+        nValor::AsDecimal(Valor("SERVICONOTAITEM", "VALORTOTALSERVNOTAITEM", S("SEQSERVNOTAITEM = 4"), {}), S("x")),
+        Dec("200.00"));
     EXPECT_EQ(nDMSQLDataSet::PegarQtdRegistro(S("SERVICONOTAITEM"), QString(), QString()), 3);
 
     form->nClientDataSet()->Refresh();
@@ -540,8 +577,8 @@ TEST_F(DbServicoNotaTest, AnItemThatOverflowsIsRefusedAndAFailedTotalRollsTheIte
     TnClientDataSet *ds = imp->nClientDataSet();
     struct Caso {
         const char *qtd, *unit;
-        const char *campo;  // the field refused
-        const char *texto;  // part of the message
+        const char *campo; // the field refused
+        const char *texto; // part of the message
     };
     const Caso casos[] = {
         {"10000000000000000", "1", "QTDADESERVNOTAITEM", "não cabe"},
@@ -621,14 +658,16 @@ TEST_F(DbServicoNotaTest, ItemFormShowsAdvancesOnlyUnderCashControlTwoAndEditsOn
         SCOPED_TRACE(c.opcao ? c.opcao : "no row");
         Nutildb::ExecutarSQLDireto(S("delete from OPCAOSISTEMA"));
         if (c.opcao)
-            Nutildb::ExecutarSQLDireto(S("insert into OPCAOSISTEMA (CODIGOOPCAOSISTEMA, TIPOCONTROLECAIXA) values (1, ?)"),
-                                       {QString::fromLatin1(c.opcao).toInt()});
+            Nutildb::ExecutarSQLDireto(
+                S("insert into OPCAOSISTEMA (CODIGOOPCAOSISTEMA, TIPOCONTROLECAIXA) values (1, ?)"),
+                {QString::fromLatin1(c.opcao).toInt()});
         auto dm = Abrir("TKalvoDMServicoNotaItem");
         dm->ConstruirForm();
         EXPECT_EQ(dm->Campo(S("SITANTECIPACAO"))->Visible(), c.mostra);
         EXPECT_EQ(dm->EdFindFieldControl(S("SITANTECIPACAO"))->visible, c.mostra);
         EXPECT_FALSE(SomenteLeituraNoForm(*dm, "OBSSERVNOTAITEM"));
-        for (const char *campo : {"CODIGOSERVICOESCRIT", "QTDADESERVNOTAITEM", "VALORUNITSERVNOTAITEM", "SEQSERVNOTAITEM"})
+        for (const char *campo :
+             {"CODIGOSERVICOESCRIT", "QTDADESERVNOTAITEM", "VALORUNITSERVNOTAITEM", "SEQSERVNOTAITEM"})
             EXPECT_TRUE(SomenteLeituraNoForm(*dm, campo)) << campo;
     }
     // The observation is typed and stored; the invoice's totals stay.
@@ -637,7 +676,8 @@ TEST_F(DbServicoNotaTest, ItemFormShowsAdvancesOnlyUnderCashControlTwoAndEditsOn
     dm->nClientDataSet()->Edit();
     dm->Campo(S("OBSSERVNOTAITEM"))->SetAsString(S("referente a maio"));
     dm->nClientDataSet()->Post();
-    EXPECT_EQ(Valor("SERVICONOTAITEM", "OBSSERVNOTAITEM", S("SEQSERVNOTAITEM = 1"), {}).toString(), S("referente a maio"));
+    EXPECT_EQ(Valor("SERVICONOTAITEM", "OBSSERVNOTAITEM", S("SEQSERVNOTAITEM = 1"), {}).toString(),
+              S("referente a maio"));
 }
 
 // ---------------------------------------------------------------- tax lines
@@ -677,7 +717,8 @@ TEST_F(DbServicoNotaTest, TaxLinesTakeTheEightTypesAndKeepFourDecimalRates)
         }
     }
     EXPECT_EQ(nDMSQLDataSet::PegarQtdRegistro(S("SERVICONOTAIMPOSTO"), QString(), QString()), 8);
-    EXPECT_EQ(nValor::AsDecimal(Valor("SERVICONOTAIMPOSTO", "ALIQIMPOSTO", S("TIPOIMPOSTO = 1"), {}), S("x")), Dec("2.7950"));
+    EXPECT_EQ(nValor::AsDecimal(Valor("SERVICONOTAIMPOSTO", "ALIQIMPOSTO", S("TIPOIMPOSTO = 1"), {}), S("x")),
+              Dec("2.7950"));
     auto dc = Abrir("TKalvoDCServicoNotaImposto");
     EXPECT_EQ(dc->nClientDataSet()->RecordCount(), 8);
     EXPECT_EQ(dc->Campo(S("TIPOIMPOSTO"))->Definicao().CaptionDoValor(S("7")), S("PIS/COFINS/CSLL"));
@@ -688,8 +729,9 @@ TEST_F(DbServicoNotaTest, TaxLinesTakeTheEightTypesAndKeepFourDecimalRates)
 TEST_F(DbServicoNotaTest, ComplementTakesTheOfficeDefaultsThatAreSet)
 {
     // Office 1 configures every default; office 2 leaves the regime and the cultural flag empty.
-    Nutildb::ExecutarSQLDireto(S("insert into CFGESCRITORIO (CODIGOESCRIT, NATUREZAOPERACAO, REGIMEESPECIALTRIBUTACAO, "
-                                 "OPTANTESIMPLESNACIONAL, INCENTIVADORCULTURAL, SISTEMANFSE) values (1, 2, 6, '1', '1', 5)"));
+    Nutildb::ExecutarSQLDireto(
+        S("insert into CFGESCRITORIO (CODIGOESCRIT, NATUREZAOPERACAO, REGIMEESPECIALTRIBUTACAO, "
+          "OPTANTESIMPLESNACIONAL, INCENTIVADORCULTURAL, SISTEMANFSE) values (1, 2, 6, '1', '1', 5)"));
     Nutildb::ExecutarSQLDireto(S("insert into CFGESCRITORIO (CODIGOESCRIT, NATUREZAOPERACAO, OPTANTESIMPLESNACIONAL, "
                                  "SISTEMANFSE) values (2, 3, '0', 82)"));
     struct Caso {
@@ -728,8 +770,10 @@ TEST_F(DbServicoNotaTest, ComplementSwitchesEnableTheirFieldsAndKeepTheirValues)
 {
     Nutildb::ExecutarSQLDireto(S("insert into CFGESCRITORIO (CODIGOESCRIT, SISTEMANFSE) values (1, 5)"));
     Nutildb::ExecutarSQLDireto(S("insert into CFGESCRITORIO (CODIGOESCRIT, SISTEMANFSE) values (2, 82)"));
-    Nutildb::ExecutarSQLDireto(S("insert into SERVICONOTACOMPLEM (CODIGOESCRIT, SERIENS, NUMERONS) values (1, 'A', 1)"));
-    Nutildb::ExecutarSQLDireto(S("insert into SERVICONOTACOMPLEM (CODIGOESCRIT, SERIENS, NUMERONS) values (2, 'A', 1)"));
+    Nutildb::ExecutarSQLDireto(
+        S("insert into SERVICONOTACOMPLEM (CODIGOESCRIT, SERIENS, NUMERONS) values (1, 'A', 1)"));
+    Nutildb::ExecutarSQLDireto(
+        S("insert into SERVICONOTACOMPLEM (CODIGOESCRIT, SERIENS, NUMERONS) values (2, 'A', 1)"));
     auto dm = Abrir("TKalvoDMSERVICONOTACOMPLEM");
     dm->ConstruirForm();
     ASSERT_TRUE(Localizar(*dm, 1, "A", 1));
@@ -792,13 +836,15 @@ TEST_F(DbServicoNotaTest, NfseLayoutVersionFollowsSystemAndEmissionDate)
     };
     const Caso casos[] = {{1, 1, 1}, {1, 2, 2}, {2, 1, 0}};
     for (const Caso &c : casos)
-        Nutildb::ExecutarSQLDireto(S("insert into SERVICONOTACOMPLEM (CODIGOESCRIT, SERIENS, NUMERONS) values (?, 'A', ?)"),
-                                   {c.escrit, c.numero});
+        Nutildb::ExecutarSQLDireto(
+            S("insert into SERVICONOTACOMPLEM (CODIGOESCRIT, SERIENS, NUMERONS) values (?, 'A', ?)"),
+            {c.escrit, c.numero});
     auto dm = Abrir("TKalvoDMSERVICONOTACOMPLEM");
     dm->ConstruirForm();
     auto versao = [&] {
         int v = -1;
-        EXPECT_TRUE(QMetaObject::invokeMethod(dm.get(), "VersaoLayoutNFSe", Qt::DirectConnection, Q_RETURN_ARG(int, v)));
+        EXPECT_TRUE(
+            QMetaObject::invokeMethod(dm.get(), "VersaoLayoutNFSe", Qt::DirectConnection, Q_RETURN_ARG(int, v)));
         return v;
     };
     for (const Caso &c : casos) {
@@ -821,14 +867,16 @@ TEST_F(DbServicoNotaTest, BrowsesListInvoicesSeriesItemsAndComplements)
     Nota(1, "A", 1);
     Nota(2, "A", 1);
     Item(1, "A", 2, 1, 1, "12.34");
-    Nutildb::ExecutarSQLDireto(S("insert into SERVICONOTACOMPLEM (CODIGOESCRIT, SERIENS, NUMERONS) values (1, 'A', 2)"));
+    Nutildb::ExecutarSQLDireto(
+        S("insert into SERVICONOTACOMPLEM (CODIGOESCRIT, SERIENS, NUMERONS) values (1, 'A', 2)"));
 
     auto notas = Abrir("TKalvoDCServicoNota");
     TnClientDataSet *ds = notas->nClientDataSet();
     EXPECT_EQ(ds->FieldCount(), 11);
     EXPECT_EQ(ds->RecordCount(), 4);
     ds->First();
-    EXPECT_EQ(notas->Campo(S("SERIENS"))->AsString() + QString::number(notas->Campo(S("NUMERONS"))->AsInteger()), S("A1"));
+    EXPECT_EQ(notas->Campo(S("SERIENS"))->AsString() + QString::number(notas->Campo(S("NUMERONS"))->AsInteger()),
+              S("A1"));
     ASSERT_TRUE(Localizar(*notas, 1, "A", 2));
     EXPECT_EQ(notas->Campo(S("VALORBRUTO"))->AsDecimal(), Dec("12.34"));
     EXPECT_EQ(notas->Campo(S("PERIODONOTA"))->AsString(), S("05/2024"));
@@ -857,7 +905,8 @@ TEST_F(DbServicoNotaTest, EveryClassOpensInTheFrameworksWindow)
 {
     Nota(1, "A", 1);
     Item(1, "A", 1, 1, 1, "10.00");
-    Nutildb::ExecutarSQLDireto(S("insert into SERVICONOTACOMPLEM (CODIGOESCRIT, SERIENS, NUMERONS) values (1, 'A', 1)"));
+    Nutildb::ExecutarSQLDireto(
+        S("insert into SERVICONOTACOMPLEM (CODIGOESCRIT, SERIENS, NUMERONS) values (1, 'A', 1)"));
     const struct {
         const char *classe, *titulo;
     } casos[] = {{"TKalvoDMServicoNota", "Nota Fiscal"},

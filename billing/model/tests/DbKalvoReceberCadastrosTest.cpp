@@ -1,4 +1,5 @@
-// Integrator identifiers, contract documents, accounting links, client segments and commercial contacts on a database, and their actions.
+// Integrator identifiers, contract documents, accounting links, client segments and commercial contacts on a database,
+// and their actions.
 #include "framework/core/Exceptions.h"
 #include "framework/core/GlobalValues.h"
 #include "framework/core/Registry.h"
@@ -16,16 +17,19 @@
 namespace
 {
 
-QDate D(int d, int m, int y) { return QDate(y, m, d); }
-QString S(const char *s) { return QString::fromUtf8(s); }
+QDate D(int d, int m, int y)
+{
+    return QDate(y, m, d);
+}
+QString S(const char *s)
+{
+    return QString::fromUtf8(s);
+}
 
 class DbReceberCadastrosTest : public KalvoDbAdminTest
 {
   protected:
-    void SetUp() override
-    {
-        KalvoDbAdminTest::SetUp();
-    }
+    void SetUp() override { KalvoDbAdminTest::SetUp(); }
     void TearDown() override
     {
         TnSettings::Instance().SetConfigDirForTests(QString());
@@ -136,8 +140,8 @@ TEST_F(DbReceberCadastrosTest, ContractDocumentsAreNumberedPerContractAndTheBrow
     EXPECT_THROW(novo(1, 100, "vazio.pdf", QByteArray()), EnException); // the content is required
     dm->nClientDataSet()->Cancel();
 
-    Nutildb::TnSQLResult r = Nutildb::AbrirSQL(
-        S("select CODIGOCLIENTE, SEQDOC, NOMEARQUIVOBLOB, FOTOGRANDE from SERVICOCONTRATODOC order by CODIGOCLIENTE, SEQDOC"));
+    Nutildb::TnSQLResult r = Nutildb::AbrirSQL(S("select CODIGOCLIENTE, SEQDOC, NOMEARQUIVOBLOB, FOTOGRANDE from "
+                                                 "SERVICOCONTRATODOC order by CODIGOCLIENTE, SEQDOC"));
     QStringList chaves;
     for (r->First(); !r->Eof(); r->Next())
         chaves << r->Fields(0)->AsString() + u'/' + r->Fields(1)->AsString() + u' ' + r->Fields(2)->AsString();
@@ -166,7 +170,8 @@ TEST_F(DbReceberCadastrosTest, AccountingLinksListTheirColumnsAndRowsInKeyOrder)
     cr->Campo(S("NUMERODCTOCR"))->SetAsString(S("A15"));
     cr->Campo(S("FPRCHAVELCTOCTB"))->SetAsInteger(4);
     cr->nClientDataSet()->Post();
-    EXPECT_TRUE(nDMSQLDataSet::PegarTemRegistro(S("CONTARECEBERCTB"), S("NUMERODCTOCR = 'A15' and FPRCHAVELCTOCTB = 4")));
+    EXPECT_TRUE(
+        nDMSQLDataSet::PegarTemRegistro(S("CONTARECEBERCTB"), S("NUMERODCTOCR = 'A15' and FPRCHAVELCTOCTB = 4")));
 }
 
 TEST_F(DbReceberCadastrosTest, RetroactiveSegmentAsksAndTheAnswerDecides)
@@ -180,7 +185,9 @@ TEST_F(DbReceberCadastrosTest, RetroactiveSegmentAsksAndTheAnswerDecides)
     const QString pergunta = S("Este lançamento é retroativo, sendo que existem registros de segmentação com data "
                                "posterior a informada, deseja prosseguir?");
     auto dm = Abrir("TKalvoDMPessoaFinClienteSegmento", true);
-    auto segmentos = [] { return nDMSQLDataSet::PegarQtdRegistro(S("PESSOAFINCLIENTESEGMENTO"), QString(), QString()); };
+    auto segmentos = [] {
+        return nDMSQLDataSet::PegarQtdRegistro(S("PESSOAFINCLIENTESEGMENTO"), QString(), QString());
+    };
     struct Caso {
         int cliente;
         QDate inicio;
@@ -249,8 +256,10 @@ TEST_F(DbReceberCadastrosTest, RetroactiveSegmentAsksAndTheAnswerDecides)
 
 TEST_F(DbReceberCadastrosTest, CommercialContactsAreReadThroughAConnectionOfTheirOwnFromTheSettings)
 {
-    Nutildb::ExecutarSQLDireto(S("insert into CONTATOCOMERCIAL (CODIGOCONTATOCOM, NOMECONTATOCOM) values (2, 'Beatriz')"));
-    Nutildb::ExecutarSQLDireto(S("insert into CONTATOCOMERCIAL (CODIGOCONTATOCOM, NOMECONTATOCOM) values (1, 'Artur')"));
+    Nutildb::ExecutarSQLDireto(
+        S("insert into CONTATOCOMERCIAL (CODIGOCONTATOCOM, NOMECONTATOCOM) values (2, 'Beatriz')"));
+    Nutildb::ExecutarSQLDireto(
+        S("insert into CONTATOCOMERCIAL (CODIGOCONTATOCOM, NOMECONTATOCOM) values (1, 'Artur')"));
     TnSettings &s = TnSettings::Instance();
     s.SetConfigDirForTests(TempPath());
     const TnDMConexao::Params p = TestParams();

@@ -1,4 +1,5 @@
-// The office and working-period selection of the finance host: fields shown, period carried to every pair, checks, publishing.
+// The office and working-period selection of the finance host: fields shown, period carried to every pair, checks,
+// publishing.
 #include "framework/core/GlobalValues.h"
 #include "framework/modules/MenuModel.h"
 #include "framework/modules/Selecao.h"
@@ -8,7 +9,10 @@
 namespace
 {
 
-QDate D(int d, int m, int y = 2024) { return QDate(y, m, d); }
+QDate D(int d, int m, int y = 2024)
+{
+    return QDate(y, m, d);
+}
 
 class SelecaoFaturamento : public ::testing::Test
 {

@@ -9,7 +9,10 @@
 namespace
 {
 
-QString S(const char *s) { return QString::fromUtf8(s); }
+QString S(const char *s)
+{
+    return QString::fromUtf8(s);
+}
 
 TEST(ServicoNotaRegistro, EachClassGivesItsActionToItsHostsOnly)
 {
@@ -37,15 +40,55 @@ TEST(ServicoNotaRegistro, EachClassGivesItsActionToItsHostsOnly)
     const char *periodo = "DataEmissaoNS_MAIORIGUAL;DataEmissaoNS_MENORIGUAL";
     const Caso casos[] = {
         {"TKalvoDMServicoNota", 1, {7}, "02 Movimentos\\02 Faturamento", "Nota Fiscal", 14, true, periodo},
-        {"TKalvoDCServicoNota", 2, {7}, "02 Movimentos\\02 Faturamento\\00 Consultas", "Nota Fiscal", 14, false, periodo},
-        {"TKalvoDCServicoNotaSerie", 2, {7}, "02 Movimentos\\02 Faturamento\\00 Consultas", "Nota Serviço", 15, false, ""},
+        {"TKalvoDCServicoNota",
+         2,
+         {7},
+         "02 Movimentos\\02 Faturamento\\00 Consultas",
+         "Nota Fiscal",
+         14,
+         false,
+         periodo},
+        {"TKalvoDCServicoNotaSerie",
+         2,
+         {7},
+         "02 Movimentos\\02 Faturamento\\00 Consultas",
+         "Nota Serviço",
+         15,
+         false,
+         ""},
         {"TKalvoDMServicoNotaItem", 1, {7}, "02 Movimentos\\02 Faturamento", "Item da Nota de Serviço", 11, false, ""},
-        {"TKalvoDCServicoNotaItem", 2, {7}, "02 Movimentos\\02 Faturamento\\00 Consultas", "Item da Nota de Serviço", 15,
-         false, ""},
-        {"TKalvoDMServicoNotaImposto", 1, {7}, "02 Movimentos\\02 Faturamento", "Impostos da Nota Fiscal", 12, false, ""},
-        {"TKalvoDCServicoNotaImposto", 2, {7}, "02 Movimentos\\02 Faturamento\\00 Consultas", "Impostos da Nota Fiscal", 12,
-         false, ""},
-        {"TKalvoDMSERVICONOTACOMPLEM", 1, {7}, "02 Movimentos\\02 Faturamento", "Complemento Nota Fiscal - RPS", 14, true, ""},
+        {"TKalvoDCServicoNotaItem",
+         2,
+         {7},
+         "02 Movimentos\\02 Faturamento\\00 Consultas",
+         "Item da Nota de Serviço",
+         15,
+         false,
+         ""},
+        {"TKalvoDMServicoNotaImposto",
+         1,
+         {7},
+         "02 Movimentos\\02 Faturamento",
+         "Impostos da Nota Fiscal",
+         12,
+         false,
+         ""},
+        {"TKalvoDCServicoNotaImposto",
+         2,
+         {7},
+         "02 Movimentos\\02 Faturamento\\00 Consultas",
+         "Impostos da Nota Fiscal",
+         12,
+         false,
+         ""},
+        {"TKalvoDMSERVICONOTACOMPLEM",
+         1,
+         {7},
+         "02 Movimentos\\02 Faturamento",
+         "Complemento Nota Fiscal - RPS",
+         14,
+         true,
+         ""},
         {"TKalvoDCSERVICONOTACOMPLEM", 2, {0, 7}, "01 Cadastros", "Complemento Nota Fiscal - RPS", 30, false, ""},
     };
     for (const Caso &c : casos) {

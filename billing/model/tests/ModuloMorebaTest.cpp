@@ -1,4 +1,6 @@
-// The billing library as the program loads it: registration, host-7 actions, hooks, rights catalogue, unload and reload.
+// The billing library as the program loads it: registration, host-7 actions, hooks, rights catalogue, unload and
+// reload.
+#include "billing/model/tests/ModulosFaturamento.h"
 #include "framework/core/GlobalValues.h"
 #include "framework/core/Hooks.h"
 #include "framework/core/ModuleLoader.h"
@@ -6,7 +8,6 @@
 #include "framework/modules/Action.h"
 #include "framework/modules/MenuModel.h"
 #include "framework/modules/Selecao.h"
-#include "billing/model/tests/ModulosFaturamento.h"
 
 #include <gtest/gtest.h>
 
@@ -42,47 +43,85 @@ QStringList ClassesDoModulo()
 }
 
 // Every class the billing library registers, in alphabetical order.
-const QStringList kClasses = {
-    QStringLiteral("TKalvoDCCLIENTEAPITERCEIROS"), QStringLiteral("TKalvoDCCliServDescons"),
-    QStringLiteral("TKalvoDCClienteServicoEscrit"), QStringLiteral("TKalvoDCContaReceber"),
-    QStringLiteral("TKalvoDCESCRITORIOAPITERCEIROS"), QStringLiteral("TKalvoDCExcecaoINSS"),
-    QStringLiteral("TKalvoDCExcecaoINSSServicoEscrit"), QStringLiteral("TKalvoDCExcecaoIRRF"),
-    QStringLiteral("TKalvoDCExcecaoIRRFServicoEscrit"), QStringLiteral("TKalvoDCExcecaoISS"),
-    QStringLiteral("TKalvoDCExcecaoISSServicoEscrit"), QStringLiteral("TKalvoDCImpostoBaixa"),
-    QStringLiteral("TKalvoDCImpostoControle"), QStringLiteral("TKalvoDCLEITRANSPSERVICOALIQUOTA"),
-    QStringLiteral("TKalvoDCLOTERPSAPITERCEIROS"), QStringLiteral("TKalvoDCLeiTransparencia"),
-    QStringLiteral("TKalvoDCLeiTransparenciaTipo"), QStringLiteral("TKalvoDCPESSOAFINCLIENTECUSTO"),
-    QStringLiteral("TKalvoDCPessoaFinClienteSegmento"), QStringLiteral("TKalvoDCRelacaoLimiteUsuario"),
-    QStringLiteral("TKalvoDCSERVICOCONTRATOCUSTO"), QStringLiteral("TKalvoDCSERVICONOTACOMPLEM"),
-    QStringLiteral("TKalvoDCServicoContrato"), QStringLiteral("TKalvoDCServicoContratoDoc"),
-    QStringLiteral("TKalvoDCServicoContratoExcecaoINSS"), QStringLiteral("TKalvoDCServicoContratoExcecaoIRRF"),
-    QStringLiteral("TKalvoDCServicoContratoExcecaoISS"), QStringLiteral("TKalvoDCServicoDiferenciado"),
-    QStringLiteral("TKalvoDCServicoFixo"), QStringLiteral("TKalvoDCServicoNota"),
-    QStringLiteral("TKalvoDCServicoNotaImposto"), QStringLiteral("TKalvoDCServicoNotaItem"),
-    QStringLiteral("TKalvoDCServicoNotaSerie"), QStringLiteral("TKalvoDMCLIENTEAPITERCEIROS"),
-    QStringLiteral("TKalvoDMCONTARECEBERCTB"), QStringLiteral("TKalvoDMCfgEscritorio"),
-    QStringLiteral("TKalvoDMCliServDescons"), QStringLiteral("TKalvoDMClienteServicoEscrit"),
-    QStringLiteral("TKalvoDMContaReceber"), QStringLiteral("TKalvoDMESCRITORIOAPITERCEIROS"),
-    QStringLiteral("TKalvoDMExcecaoINSS"), QStringLiteral("TKalvoDMExcecaoINSSServicoEscrit"),
-    QStringLiteral("TKalvoDMExcecaoIRRF"), QStringLiteral("TKalvoDMExcecaoIRRFServicoEscrit"),
-    QStringLiteral("TKalvoDMExcecaoISS"), QStringLiteral("TKalvoDMExcecaoISSServicoEscrit"),
-    QStringLiteral("TKalvoDMImpostoBaixa"), QStringLiteral("TKalvoDMImpostoControle"),
-    QStringLiteral("TKalvoDMLEITRANSPSERVICO"), QStringLiteral("TKalvoDMLEITRANSPSERVICOALIQUOTA"),
-    QStringLiteral("TKalvoDMLOTERPSAPITERCEIROS"), QStringLiteral("TKalvoDMLeiTransparencia"),
-    QStringLiteral("TKalvoDMPESSOAFINCLIENTECUSTO"), QStringLiteral("TKalvoDMPessoaFinClienteSegmento"),
-    QStringLiteral("TKalvoDMSERVICOCONTRATOCUSTO"), QStringLiteral("TKalvoDMSERVICONOTACOMPLEM"),
-    QStringLiteral("TKalvoDMSERVICONOTACTB"), QStringLiteral("TKalvoDMServicoContrato"),
-    QStringLiteral("TKalvoDMServicoContratoDoc"), QStringLiteral("TKalvoDMServicoContratoExcecaoINSS"),
-    QStringLiteral("TKalvoDMServicoContratoExcecaoIRRF"), QStringLiteral("TKalvoDMServicoContratoExcecaoISS"),
-    QStringLiteral("TKalvoDMServicoDiferenciado"), QStringLiteral("TKalvoDMServicoFixo"),
-    QStringLiteral("TKalvoDMServicoNota"), QStringLiteral("TKalvoDMServicoNotaImposto"),
-    QStringLiteral("TKalvoDMServicoNotaItem"), QStringLiteral("TKalvoDMServicoVariavel"),
-    QStringLiteral("TKalvoDPClienteServicoDesconsiderar"), QStringLiteral("TKalvoDPClienteServicoEscrit"),
-    QStringLiteral("TKalvoDPConfigurarExcecaoINSS"), QStringLiteral("TKalvoDPConfigurarExcecaoIRRF"),
-    QStringLiteral("TKalvoDPConfigurarExcecaoISS"), QStringLiteral("TKalvoDPDefLctoUsu"),
-    QStringLiteral("TKalvoDPExibirParcelaNotaFiscal"), QStringLiteral("TKalvoDPGerarNotaFiscal"),
-    QStringLiteral("TKalvoDPPeriodoMovimento"), QStringLiteral("TKalvoDPServicoDiferenciado"),
-    QStringLiteral("TnCatDCContatoComercial")};
+const QStringList kClasses = {QStringLiteral("TKalvoDCCLIENTEAPITERCEIROS"),
+                              QStringLiteral("TKalvoDCCliServDescons"),
+                              QStringLiteral("TKalvoDCClienteServicoEscrit"),
+                              QStringLiteral("TKalvoDCContaReceber"),
+                              QStringLiteral("TKalvoDCESCRITORIOAPITERCEIROS"),
+                              QStringLiteral("TKalvoDCExcecaoINSS"),
+                              QStringLiteral("TKalvoDCExcecaoINSSServicoEscrit"),
+                              QStringLiteral("TKalvoDCExcecaoIRRF"),
+                              QStringLiteral("TKalvoDCExcecaoIRRFServicoEscrit"),
+                              QStringLiteral("TKalvoDCExcecaoISS"),
+                              QStringLiteral("TKalvoDCExcecaoISSServicoEscrit"),
+                              QStringLiteral("TKalvoDCImpostoBaixa"),
+                              QStringLiteral("TKalvoDCImpostoControle"),
+                              QStringLiteral("TKalvoDCLEITRANSPSERVICOALIQUOTA"),
+                              QStringLiteral("TKalvoDCLOTERPSAPITERCEIROS"),
+                              QStringLiteral("TKalvoDCLeiTransparencia"),
+                              QStringLiteral("TKalvoDCLeiTransparenciaTipo"),
+                              QStringLiteral("TKalvoDCPESSOAFINCLIENTECUSTO"),
+                              QStringLiteral("TKalvoDCPessoaFinClienteSegmento"),
+                              QStringLiteral("TKalvoDCRelacaoLimiteUsuario"),
+                              QStringLiteral("TKalvoDCSERVICOCONTRATOCUSTO"),
+                              QStringLiteral("TKalvoDCSERVICONOTACOMPLEM"),
+                              QStringLiteral("TKalvoDCServicoContrato"),
+                              QStringLiteral("TKalvoDCServicoContratoDoc"),
+                              QStringLiteral("TKalvoDCServicoContratoExcecaoINSS"),
+                              QStringLiteral("TKalvoDCServicoContratoExcecaoIRRF"),
+                              QStringLiteral("TKalvoDCServicoContratoExcecaoISS"),
+                              QStringLiteral("TKalvoDCServicoDiferenciado"),
+                              QStringLiteral("TKalvoDCServicoFixo"),
+                              QStringLiteral("TKalvoDCServicoNota"),
+                              QStringLiteral("TKalvoDCServicoNotaImposto"),
+                              QStringLiteral("TKalvoDCServicoNotaItem"),
+                              QStringLiteral("TKalvoDCServicoNotaSerie"),
+                              QStringLiteral("TKalvoDMCLIENTEAPITERCEIROS"),
+                              QStringLiteral("TKalvoDMCONTARECEBERCTB"),
+                              QStringLiteral("TKalvoDMCfgEscritorio"),
+                              QStringLiteral("TKalvoDMCliServDescons"),
+                              QStringLiteral("TKalvoDMClienteServicoEscrit"),
+                              QStringLiteral("TKalvoDMContaReceber"),
+                              QStringLiteral("TKalvoDMESCRITORIOAPITERCEIROS"),
+                              QStringLiteral("TKalvoDMExcecaoINSS"),
+                              QStringLiteral("TKalvoDMExcecaoINSSServicoEscrit"),
+                              QStringLiteral("TKalvoDMExcecaoIRRF"),
+                              QStringLiteral("TKalvoDMExcecaoIRRFServicoEscrit"),
+                              QStringLiteral("TKalvoDMExcecaoISS"),
+                              QStringLiteral("TKalvoDMExcecaoISSServicoEscrit"),
+                              QStringLiteral("TKalvoDMImpostoBaixa"),
+                              QStringLiteral("TKalvoDMImpostoControle"),
+                              QStringLiteral("TKalvoDMLEITRANSPSERVICO"),
+                              QStringLiteral("TKalvoDMLEITRANSPSERVICOALIQUOTA"),
+                              QStringLiteral("TKalvoDMLOTERPSAPITERCEIROS"),
+                              QStringLiteral("TKalvoDMLeiTransparencia"),
+                              QStringLiteral("TKalvoDMPESSOAFINCLIENTECUSTO"),
+                              QStringLiteral("TKalvoDMPessoaFinClienteSegmento"),
+                              QStringLiteral("TKalvoDMSERVICOCONTRATOCUSTO"),
+                              QStringLiteral("TKalvoDMSERVICONOTACOMPLEM"),
+                              QStringLiteral("TKalvoDMSERVICONOTACTB"),
+                              QStringLiteral("TKalvoDMServicoContrato"),
+                              QStringLiteral("TKalvoDMServicoContratoDoc"),
+                              QStringLiteral("TKalvoDMServicoContratoExcecaoINSS"),
+                              QStringLiteral("TKalvoDMServicoContratoExcecaoIRRF"),
+                              QStringLiteral("TKalvoDMServicoContratoExcecaoISS"),
+                              QStringLiteral("TKalvoDMServicoDiferenciado"),
+                              QStringLiteral("TKalvoDMServicoFixo"),
+                              QStringLiteral("TKalvoDMServicoNota"),
+                              QStringLiteral("TKalvoDMServicoNotaImposto"),
+                              QStringLiteral("TKalvoDMServicoNotaItem"),
+                              QStringLiteral("TKalvoDMServicoVariavel"),
+                              QStringLiteral("TKalvoDPClienteServicoDesconsiderar"),
+                              QStringLiteral("TKalvoDPClienteServicoEscrit"),
+                              QStringLiteral("TKalvoDPConfigurarExcecaoINSS"),
+                              QStringLiteral("TKalvoDPConfigurarExcecaoIRRF"),
+                              QStringLiteral("TKalvoDPConfigurarExcecaoISS"),
+                              QStringLiteral("TKalvoDPDefLctoUsu"),
+                              QStringLiteral("TKalvoDPExibirParcelaNotaFiscal"),
+                              QStringLiteral("TKalvoDPGerarNotaFiscal"),
+                              QStringLiteral("TKalvoDPPeriodoMovimento"),
+                              QStringLiteral("TKalvoDPServicoDiferenciado"),
+                              QStringLiteral("TnCatDCContatoComercial")};
 
 TEST(ModuloMoreba, RegistersItsClassesAndTheHooksOfHost7)
 {
@@ -153,12 +192,13 @@ TEST(ModuloMoreba, RightsTreeOfHost7HoldsTheSharedRightsThenTheFourteenInOrder)
     for (int i = 0; i < compartilhados; ++i)
         EXPECT_EQ(d.At(i)->Name(), TnRuvPermissoes::Direitos().at(i).nome);
 
-    const QList<QPair<QString, int>> esperados = {
-        {"dirValorServVariavel", 1},       {"dirLctoFatur", 999},          {"dirRecebimentoLeitura", 5},
-        {"dirRecebimentoInclusao", 6},     {"dirRecebimentoAtualizacao", 7}, {"dirRecebimentoExclusao", 8},
-        {"dirPagamentoLeitura", 20},       {"dirPagamentoInclusao", 21},   {"dirPagamentoAtualizacao", 22},
-        {"dirPagamentoExclusao", 23},      {"dirMovimentacaoLeitura", 30}, {"dirMovimentacaoInclusao", 31},
-        {"dirMovimentacaoAtualizacao", 32}, {"dirMovimentacaoExclusao", 33}};
+    const QList<QPair<QString, int>> esperados = {{"dirValorServVariavel", 1},        {"dirLctoFatur", 999},
+                                                  {"dirRecebimentoLeitura", 5},       {"dirRecebimentoInclusao", 6},
+                                                  {"dirRecebimentoAtualizacao", 7},   {"dirRecebimentoExclusao", 8},
+                                                  {"dirPagamentoLeitura", 20},        {"dirPagamentoInclusao", 21},
+                                                  {"dirPagamentoAtualizacao", 22},    {"dirPagamentoExclusao", 23},
+                                                  {"dirMovimentacaoLeitura", 30},     {"dirMovimentacaoInclusao", 31},
+                                                  {"dirMovimentacaoAtualizacao", 32}, {"dirMovimentacaoExclusao", 33}};
     for (int i = 0; i < esperados.size(); ++i) {
         const TnAction *a = d.At(compartilhados + i);
         EXPECT_EQ(a->Name(), esperados[i].first);

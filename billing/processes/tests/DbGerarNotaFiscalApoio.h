@@ -25,10 +25,22 @@
 namespace KalvoGerarNotaTeste
 {
 
-inline QString S(const char *s) { return QString::fromUtf8(s); }
-inline QDate D(int d, int m, int y = 2024) { return QDate(y, m, d); }
-inline Decimal Dec(const char *s) { return Decimal::Parse(QString::fromUtf8(s)); }
-inline QVariant V(const char *decimal) { return Dec(decimal).ToVariant(); }
+inline QString S(const char *s)
+{
+    return QString::fromUtf8(s);
+}
+inline QDate D(int d, int m, int y = 2024)
+{
+    return QDate(y, m, d);
+}
+inline Decimal Dec(const char *s)
+{
+    return Decimal::Parse(QString::fromUtf8(s));
+}
+inline QVariant V(const char *decimal)
+{
+    return Dec(decimal).ToVariant();
+}
 
 // A calling report: its message list and identification.
 class TnRelatorioTeste : public QObject, public TnRelatorioGerarNotaFiscal
@@ -88,8 +100,7 @@ class DbGerarNotaBase : public KalvoDbTest
         Exec("insert into SERVICOESCRIT (CODIGOSERVICOESCRIT, DESCRSERVICOESCRIT, VALORSERVICOESCRIT, TIPOSERVICO, "
              "IRRF, PIS, COFINS, CSLL, ISS, INSS, HONORARIOSALARIO, FORMAQTDADE, CODIGOMUNICIPAL, "
              "CODIGOSERVICOESCRITAGRUP) values (?, ?, 0, ?, '0', '0', '0', '0', '0', '0', '0', ?, ?, ?)",
-             {codigo, S(descr), tipo, formaQtdade, S(codigoMunicipal),
-              grupo ? QVariant(grupo) : QVariant()});
+             {codigo, S(descr), tipo, formaQtdade, S(codigoMunicipal), grupo ? QVariant(grupo) : QVariant()});
     }
     // A client (finance person) with or without a contract in office 1.
     static void Cliente(int codigo, const char *nome, bool contrato = true, const char *inscr = "", int tipoInscr = 1)

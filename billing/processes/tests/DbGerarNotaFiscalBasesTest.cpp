@@ -29,10 +29,15 @@ class DbGerarNotaFiscalBasesTest : public DbGerarNotaBase
         DbGerarNotaBase::SetUp();
         if (HasFatalFailure() || IsSkipped())
             return;
-        for (const auto &[col, v] : std::initializer_list<std::pair<const char *, QVariant>>{
-                 {"ALIQIRRF", V("1.5")}, {"ALIQPIS", V("0.65")}, {"ALIQCOFINS", V("3")}, {"ALIQCSLL", V("1")},
-                 {"LIMITEPISCONFINSCSLL", V("10")}, {"VALORMINIMOIMPFEDERAL", V("10")}, {"CODIGOIMPOSTOIRRF", 1708},
-                 {"VARIACAOIMPOSTOIRRF", 0}})
+        for (const auto &[col, v] :
+             std::initializer_list<std::pair<const char *, QVariant>>{{"ALIQIRRF", V("1.5")},
+                                                                      {"ALIQPIS", V("0.65")},
+                                                                      {"ALIQCOFINS", V("3")},
+                                                                      {"ALIQCSLL", V("1")},
+                                                                      {"LIMITEPISCONFINSCSLL", V("10")},
+                                                                      {"VALORMINIMOIMPFEDERAL", V("10")},
+                                                                      {"CODIGOIMPOSTOIRRF", 1708},
+                                                                      {"VARIACAOIMPOSTOIRRF", 0}})
             Cfg(col, v);
         Servico(13, "Consultoria", "B");
         Exec("update SERVICOESCRIT set IRRF = '1', PIS = '1', COFINS = '1', CSLL = '1'");
@@ -53,7 +58,8 @@ class DbGerarNotaFiscalBasesTest : public DbGerarNotaBase
                  "values (1, 'B', ?, 1, 3, 1708, 0, ?, ?, 1.5)",
                  {n.numero, V(n.baseIrrf), V(n.irrf)});
         if (n.vcto.isValid())
-            Exec("insert into CONTARECEBER (CODIGOESCRIT, NUMERODCTOCR, CODIGOCLIENTE, SERIENS, NUMERONS, DATAEMISSAOCR, "
+            Exec("insert into CONTARECEBER (CODIGOESCRIT, NUMERODCTOCR, CODIGOCLIENTE, SERIENS, NUMERONS, "
+                 "DATAEMISSAOCR, "
                  "DATAVCTOCR, VALORCR, STATUSCR, CODIGOUSUARIO, DATAHORALCTO, ORIGEMDADO) "
                  "values (1, ?, ?, 'B', ?, ?, ?, 100, 1, 1, ?, 1)",
                  {S("B%1").arg(n.numero), n.cliente, n.numero, n.emissao, n.vcto, QDateTime(n.emissao, QTime(8, 0))});
@@ -99,17 +105,26 @@ TEST_F(DbGerarNotaFiscalBasesTest, SameIssueDateOnly)
          "500",
          {S("1:15 6.5 30 10")},
          {S("A1<-B10")}},
-        {"nota da véspera não conta", {10, 100, D(14, 3), 2, {}, "500", "0", "500", "0", "0", "0"}, "500",
-         {S("1:0 3.25 15 5")}, {}},
-        {"nota de outro cliente não conta", {10, 9, D(15, 3), 2, {}, "500", "0", "500", "0", "0", "0"}, "500",
-         {S("1:0 3.25 15 5")}, {}},
+        {"nota da véspera não conta",
+         {10, 100, D(14, 3), 2, {}, "500", "0", "500", "0", "0", "0"},
+         "500",
+         {S("1:0 3.25 15 5")},
+         {}},
+        {"nota de outro cliente não conta",
+         {10, 9, D(15, 3), 2, {}, "500", "0", "500", "0", "0", "0"},
+         "500",
+         {S("1:0 3.25 15 5")},
+         {}},
         {"retido antes no dia: IRRF devido menos o retido, sem mínimo; PIS/COFINS/CSLL sem limite",
          {10, 100, D(15, 3), 2, {}, "1000", "15", "1000", "6.5", "30", "10"},
          "600",
          {S("1:9 3.9 18 6")},
          {S("A1<-B10")}},
-        {"só o PIS retido antes também tira o limite", {10, 100, D(15, 3), 2, {}, "0", "0", "1000", "6.5", "0", "0"},
-         "100", {S("1:0 0.65 33 11")}, {}},
+        {"só o PIS retido antes também tira o limite",
+         {10, 100, D(15, 3), 2, {}, "0", "0", "1000", "6.5", "0", "0"},
+         "100",
+         {S("1:0 0.65 33 11")},
+         {}},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
@@ -127,8 +142,8 @@ TEST_F(DbGerarNotaFiscalBasesTest, SameIssueDateOnly)
 TEST_F(DbGerarNotaFiscalBasesTest, DueDateOptionCountsTermInvoicesByReceivableAndCashByIssue)
 {
     Exec("insert into OPCAOSISTEMA (CODIGOOPCAOSISTEMA, VENCIMENTOIRRF, VENCIMENTOPISCOFINSCSLL) values (1, 2, 2)");
-    Anterior({10, 100, D(1, 3), 2, D(25, 3), "300", "0", "300", "0", "0", "0"}); // term, due on the run's due date
-    Anterior({11, 100, D(25, 3), 1, {}, "300", "0", "300", "0", "0", "0"});      // cash, issued on it
+    Anterior({10, 100, D(1, 3), 2, D(25, 3), "300", "0", "300", "0", "0", "0"});  // term, due on the run's due date
+    Anterior({11, 100, D(25, 3), 1, {}, "300", "0", "300", "0", "0", "0"});       // cash, issued on it
     Anterior({12, 100, D(10, 3), 2, D(26, 3), "300", "0", "300", "0", "0", "0"}); // term, due a day later
     Fixo(100, 10, "100");
     const TnResultadoExecucao r = Calcular(); // term sale, one due date 2024-03-25
@@ -218,7 +233,8 @@ TEST_F(DbGerarNotaFiscalBasesTest, IrrfExceptionTakesItsRatesEarlierBaseAndAddsA
     Exec("insert into SERVICOCONTRATOEXCECAOIRRF (CODIGOESCRIT, CODIGOCLIENTE, CODIGOEXCECAOIRRF) values (1, 100, 3)");
     Fixo(100, 10, "500");
     const TnResultadoExecucao r = Rodar();
-    ASSERT_EQ(r.Status, TnStatusExecucao::Concluido) << r.Mensagem.toStdString() << Mensagens().join(u'\n').toStdString();
+    ASSERT_EQ(r.Status, TnStatusExecucao::Concluido)
+        << r.Mensagem.toStdString() << Mensagens().join(u'\n').toStdString();
     // 1.5 % of the day's 1000 for the exception's rate; 4.8 % of the 250 billed earlier at that rate, in a row
     // of its own (no base of this invoice).
     const auto t = Nutildb::AbrirSQL(S("select CODIGOIMPOSTO, VARIACAOIMPOSTO, BASEIMPOSTO, VALORIMPOSTO, ALIQIMPOSTO "
@@ -239,7 +255,8 @@ TEST_F(DbGerarNotaFiscalBasesTest, HeadOfficeAndBranchShareTheDaysBases)
 {
     Exec("insert into OPCAOSISTEMA (CODIGOOPCAOSISTEMA, VENCIMENTOIRRF, VENCIMENTOPISCOFINSCSLL, RETENCOESFIN) "
          "values (1, 1, 1, 1)");
-    Exec("update PESSOAFINANCEIRO set INSCFEDERAL = '12.345.678/0001-90', TIPOINSCFEDERAL = 2 where CODIGOPESSOAFIN = 100");
+    Exec("update PESSOAFINANCEIRO set INSCFEDERAL = '12.345.678/0001-90', TIPOINSCFEDERAL = 2 where CODIGOPESSOAFIN = "
+         "100");
     Cliente(101, "Ana filial", true, "12.345.678/0002-71", 2);
     Cliente(102, "Outra empresa", true, "98.765.432/0001-98", 2);
     Anterior({10, 101, D(15, 3), 2, {}, "500", "0", "0", "0", "0", "0"}); // the branch, the same day

@@ -41,8 +41,8 @@ TEST_F(DbGerarNotaFiscalComplementoTest, RulesPerNfseSystem)
         int sistema;
         const char *uf;
         int munic;
-        const char *local;        // the contract's place of provision
-        const char *codigoMunic;  // of service 10
+        const char *local;       // the contract's place of provision
+        const char *codigoMunic; // of service 10
         const char *esperado;
     };
     const QList<Caso> casos = {
@@ -66,8 +66,8 @@ TEST_F(DbGerarNotaFiscalComplementoTest, RulesPerNfseSystem)
         Exec("update SERVICOCONTRATO set LOCALPRESTACAOSERVICO = ?", {S(c.local)});
         Exec("update SERVICOESCRIT set CODIGOMUNICIPAL = ? where CODIGOSERVICOESCRIT = 10", {S(c.codigoMunic)});
         const TnResultadoExecucao r = Calcular();
-        ASSERT_EQ(r.Status, TnStatusExecucao::Concluido) << r.Mensagem.toStdString()
-                                                          << FRelatorio->Mensagens.join(u'\n').toStdString();
+        ASSERT_EQ(r.Status, TnStatusExecucao::Concluido)
+            << r.Mensagem.toStdString() << FRelatorio->Mensagens.join(u'\n').toStdString();
         EXPECT_EQ(Complemento(), S(c.esperado));
     }
 }
@@ -101,10 +101,10 @@ TEST_F(DbGerarNotaFiscalComplementoTest, SituationOfSystem21DependsOnTheEmission
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
         Cfg("SITUACAOTRIBUTARIAIPM", *c.situacao ? QVariant(S(c.situacao)) : QVariant());
-        const TnResultadoExecucao r = Rodar({{S("pDataBase"), S(c.emissao)},
-                                             {S("pDataEmissao"), S(c.emissao)},
-                                             {S("pDataVcto"), S("2015-03-10")}});
-        EXPECT_EQ(r.Status, c.aceita ? TnStatusExecucao::Concluido : TnStatusExecucao::Abortado) << r.Mensagem.toStdString();
+        const TnResultadoExecucao r = Rodar(
+            {{S("pDataBase"), S(c.emissao)}, {S("pDataEmissao"), S(c.emissao)}, {S("pDataVcto"), S("2015-03-10")}});
+        EXPECT_EQ(r.Status, c.aceita ? TnStatusExecucao::Concluido : TnStatusExecucao::Abortado)
+            << r.Mensagem.toStdString();
         EXPECT_EQ(Qtd("SERVICONOTACOMPLEM"), c.aceita ? 1 : 0);
         if (!c.aceita) {
             EXPECT_TRUE(Mensagens().join(u'\n').contains(S("23/02/2015"))) << Mensagens().join(u'\n').toStdString();

@@ -49,8 +49,8 @@ class TnContabilizacao : public TnDMPowerParam
   public:
     void DataModuleCreate() override
     {
-        for (const char *a : {"pCodigoEscrit", "pSerieNS", "pNumeroNS", "pDataInicial", "pDataFinal", "pDestino",
-                              "pGerar"})
+        for (const char *a :
+             {"pCodigoEscrit", "pSerieNS", "pNumeroNS", "pDataInicial", "pDataFinal", "pDestino", "pGerar"})
             npqPowerParam().Add({.Alias = S(a)});
         FErros.AddField(S("CodigoCliente"), TnFieldType::Integer);
         FErros.AddField(S("NomeCliente"), TnFieldType::String, 50);
@@ -63,8 +63,8 @@ class TnContabilizacao : public TnDMPowerParam
     void Executar() override
     {
         QStringList p;
-        for (const char *a : {"pCodigoEscrit", "pSerieNS", "pNumeroNS", "pDataInicial", "pDataFinal", "pDestino",
-                              "pGerar"})
+        for (const char *a :
+             {"pCodigoEscrit", "pSerieNS", "pNumeroNS", "pDataInicial", "pDataFinal", "pDestino", "pGerar"})
             p << Param(S(a)).GetAsString();
         Chamadas << p.join(u' ');
         EXPECT_TRUE(nDMConexao().InTransaction());
@@ -86,7 +86,10 @@ class TnContabilizacao : public TnDMPowerParam
 };
 
 // Rows of a whole table.
-int QtdTabela(const char *t) { return nDMSQLDataSet::PegarQtdRegistro(S(t), QString(), QString()); }
+int QtdTabela(const char *t)
+{
+    return nDMSQLDataSet::PegarQtdRegistro(S(t), QString(), QString());
+}
 
 class DbGerarNotaFiscalGravarTest : public DbGerarNotaBase
 {
@@ -121,13 +124,25 @@ class DbGerarNotaFiscalGravarTest : public DbGerarNotaBase
     // Federal and municipal rates and collection codes of the office; every service and contract withholds.
     static void ComImpostos()
     {
-        for (const auto &[col, v] : std::initializer_list<std::pair<const char *, QVariant>>{
-                 {"ALIQIRRF", V("1.5")},      {"CODIGOIMPOSTOIRRF", 1708},   {"VARIACAOIMPOSTOIRRF", 1},
-                 {"ALIQISS", V("5")},         {"CODIGOIMPOSTOISS", 3205},    {"VARIACAOIMPOSTOISS", 0},
-                 {"ALIQPIS", V("0.65")},      {"CODIGOIMPOSTOPIS", 5979},    {"VARIACAOIMPOSTOPIS", 0},
-                 {"ALIQCOFINS", V("3")},      {"CODIGOIMPOSTOCOFINS", 5960}, {"VARIACAOIMPOSTOCOFINS", 0},
-                 {"ALIQCSLL", V("1")},        {"CODIGOIMPOSTOCSLL", 5987},   {"VARIACAOIMPOSTOCSLL", 0},
-                 {"LIMITEPISCONFINSCSLL", V("10")}, {"VALORMINIMOIMPFEDERAL", V("10")}, {"VALORMINIMOINSS", V("29")}})
+        for (const auto &[col, v] :
+             std::initializer_list<std::pair<const char *, QVariant>>{{"ALIQIRRF", V("1.5")},
+                                                                      {"CODIGOIMPOSTOIRRF", 1708},
+                                                                      {"VARIACAOIMPOSTOIRRF", 1},
+                                                                      {"ALIQISS", V("5")},
+                                                                      {"CODIGOIMPOSTOISS", 3205},
+                                                                      {"VARIACAOIMPOSTOISS", 0},
+                                                                      {"ALIQPIS", V("0.65")},
+                                                                      {"CODIGOIMPOSTOPIS", 5979},
+                                                                      {"VARIACAOIMPOSTOPIS", 0},
+                                                                      {"ALIQCOFINS", V("3")},
+                                                                      {"CODIGOIMPOSTOCOFINS", 5960},
+                                                                      {"VARIACAOIMPOSTOCOFINS", 0},
+                                                                      {"ALIQCSLL", V("1")},
+                                                                      {"CODIGOIMPOSTOCSLL", 5987},
+                                                                      {"VARIACAOIMPOSTOCSLL", 0},
+                                                                      {"LIMITEPISCONFINSCSLL", V("10")},
+                                                                      {"VALORMINIMOIMPFEDERAL", V("10")},
+                                                                      {"VALORMINIMOINSS", V("29")}})
             Cfg(col, v);
         Exec("update SERVICOESCRIT set IRRF = '1', PIS = '1', COFINS = '1', CSLL = '1', ISS = '1', INSS = '1'");
         Exec("update SERVICOCONTRATO set IRRF = '1', PIS = '1', COFINS = '1', CSLL = '1', INSS = '1'");
@@ -152,8 +167,9 @@ TEST_F(DbGerarNotaFiscalGravarTest, TermSaleWritesInvoiceTaxLinesReceivableAndMa
     const TnResultadoExecucao r = Rodar({{S("pObservacao"), S("Honorários de março")}});
     ASSERT_EQ(r.Status, TnStatusExecucao::Concluido) << r.Mensagem.toStdString();
     EXPECT_TRUE(Mensagens().contains(S("4:Foram geradas 2 nota(s)"))) << Texto().toStdString();
-    const auto n = Nutildb::AbrirSQL(S("select VALORBRUTO, VALORIRRF, VALORISS, VALORPIS, VALORCOFINS, VALORCSLL, "
-                                       "VALORLIQUIDO, ORIGEMDADO, CODIGOCAIXACONTA from SERVICONOTA where NUMERONS = 1"));
+    const auto n =
+        Nutildb::AbrirSQL(S("select VALORBRUTO, VALORIRRF, VALORISS, VALORPIS, VALORCOFINS, VALORCSLL, "
+                            "VALORLIQUIDO, ORIGEMDADO, CODIGOCAIXACONTA from SERVICONOTA where NUMERONS = 1"));
     ASSERT_EQ(n->RecordCount(), 1);
     QStringList v;
     for (int i = 0; i < 7; ++i)
@@ -179,8 +195,9 @@ TEST_F(DbGerarNotaFiscalGravarTest, TermSaleWritesInvoiceTaxLinesReceivableAndMa
                                    S("3 4 5979/0 1000.00 6.50 0.65"), S("4 5 5960/0 1000.00 30.00 3.00"),
                                    S("5 6 5987/0 1000.00 10.00 1.00")}));
 
-    const auto cr = Nutildb::AbrirSQL(S("select NUMERODCTOCR, VALORCR, STATUSCR, DATAEMISSAOCR, DATAVCTOCR, OBSERVCR, "
-                                        "NOSSONUMERO, ORIGEMDADO, CODIGOCLIENTE from CONTARECEBER order by NUMERODCTOCR"));
+    const auto cr =
+        Nutildb::AbrirSQL(S("select NUMERODCTOCR, VALORCR, STATUSCR, DATAEMISSAOCR, DATAVCTOCR, OBSERVCR, "
+                            "NOSSONUMERO, ORIGEMDADO, CODIGOCLIENTE from CONTARECEBER order by NUMERODCTOCR"));
     ASSERT_EQ(cr->RecordCount(), 2);
     EXPECT_EQ(cr->Fields(0)->AsString(), S("A1"));
     EXPECT_EQ(cr->Fields(1)->AsDecimal(), Dec("938.50"));
@@ -267,12 +284,10 @@ TEST_F(DbGerarNotaFiscalGravarTest, CashSaleHandsItsInvoicesOverAndWritesNoRecei
     Exec("delete from SERVICOFIXO where CODIGOCLIENTE = 101");
     Cfg("CONTABILIZA", S("1"));
     Exec("insert into FPRCFGFINANCEIRO (CODIGOESCRIT, CONTABILIZA) values (1, 2)");
-    const TnResultadoExecucao r = Rodar({{S("pFormaPgto"), S("1")},
-                                         {S("pCodigoCaixaConta"), S("4")},
-                                         {S("pObservacaoCaixa"), S("NF [NUMERONS]")}});
+    const TnResultadoExecucao r = Rodar(
+        {{S("pFormaPgto"), S("1")}, {S("pCodigoCaixaConta"), S("4")}, {S("pObservacaoCaixa"), S("NF [NUMERONS]")}});
     ASSERT_EQ(r.Status, TnStatusExecucao::Concluido) << r.Mensagem.toStdString() << Texto().toStdString();
-    EXPECT_EQ(TnIntegracaoReceb::Chamadas,
-              (QStringList{S("A1 plano 310 [NF [NUMERONS]] escr 1 sim"), S("Importar")}));
+    EXPECT_EQ(TnIntegracaoReceb::Chamadas, (QStringList{S("A1 plano 310 [NF [NUMERONS]] escr 1 sim"), S("Importar")}));
     EXPECT_EQ(QtdTabela("CONTARECEBER"), 0);
     // The invoice keeps its cash account: the office books on the accrual basis in its own configuration.
     EXPECT_EQ(nDMSQLDataSet::PegarValorCampo(S("SERVICONOTA"), S("CODIGOCAIXACONTA"), S("NUMERONS = 1")).toInt(), 4);
@@ -305,8 +320,8 @@ TEST_F(DbGerarNotaFiscalGravarTest, AccountingRunsPerInvoiceInsideTheTransaction
     const TnResultadoExecucao r = Rodar();
     ASSERT_EQ(r.Status, TnStatusExecucao::Concluido) << r.Mensagem.toStdString();
     EXPECT_EQ(Qtd("SERVICONOTA"), 2);
-    EXPECT_EQ(TnContabilizacao::Chamadas, (QStringList{S("1 A 1 2024-03-01 2024-03-31 3 0"),
-                                                       S("1 A 2 2024-03-01 2024-03-31 3 0")}));
+    EXPECT_EQ(TnContabilizacao::Chamadas,
+              (QStringList{S("1 A 1 2024-03-01 2024-03-31 3 0"), S("1 A 2 2024-03-01 2024-03-31 3 0")}));
     const QString m = Texto();
     EXPECT_EQ(m.count(S("Inconsistência Integração Contábil...")), 1) << m.toStdString();
     EXPECT_EQ(m.count(S("Cliente 101 - Bia")), 1) << m.toStdString();
@@ -349,7 +364,8 @@ TEST_F(DbGerarNotaFiscalGravarTest, AFailingLastInsertRollsEverythingBack)
 {
     ComImpostos();
     Variavel(100, 11, D(5, 3), 1, "1", "50", "50");
-    Gatilho(Con(), "SERVICOFIXOFATURADO", "raise exception 'falha simulada';", "select raise(abort, 'falha simulada');");
+    Gatilho(Con(), "SERVICOFIXOFATURADO", "raise exception 'falha simulada';",
+            "select raise(abort, 'falha simulada');");
     const TnResultadoExecucao r = Rodar({{S("pGerarValoresServicoVariavel"), S("1")},
                                          {S("pDataInicial"), S("2024-03-01")},
                                          {S("pDataFinal"), S("2024-03-31")}});
@@ -364,8 +380,7 @@ TEST_F(DbGerarNotaFiscalGravarTest, AVariableServiceBilledByAnotherUserMeanwhile
     Variavel(100, 11, D(5, 3), 1, "1", "50", "50");
     Variavel(100, 11, D(6, 3), 2, "1", "70", "70");
     // Just as this run writes its first invoice, another user bills the second variable service.
-    Gatilho(Con(), "SERVICONOTA",
-            "update SERVICOVARIAVEL set SERIENS = 'Z', NUMERONS = 999 where SEQSERVVAR = 2;",
+    Gatilho(Con(), "SERVICONOTA", "update SERVICOVARIAVEL set SERIENS = 'Z', NUMERONS = 999 where SEQSERVVAR = 2;",
             "update SERVICOVARIAVEL set SERIENS = 'Z', NUMERONS = 999 where SEQSERVVAR = 2;");
     const TnResultadoExecucao r = Rodar({{S("pGerarValoresServicoVariavel"), S("1")},
                                          {S("pDataInicial"), S("2024-03-01")},

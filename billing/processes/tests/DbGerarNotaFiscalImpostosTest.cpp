@@ -26,10 +26,16 @@ class DbGerarNotaFiscalImpostosTest : public DbGerarNotaBase
     // Federal and municipal rates of the office; the service and the contract withhold every tax.
     static void ComImpostos()
     {
-        for (const auto &[col, v] : std::initializer_list<std::pair<const char *, QVariant>>{
-                 {"ALIQIRRF", V("1.5")},           {"ALIQISS", V("5")},   {"ALIQPIS", V("0.65")},
-                 {"ALIQCOFINS", V("3")},           {"ALIQCSLL", V("1")},  {"LIMITEPISCONFINSCSLL", V("10")},
-                 {"VALORMINIMOIMPFEDERAL", V("10")}, {"VALORMINIMOINSS", V("29")}, {"ALIQINSS", V("0")}})
+        for (const auto &[col, v] :
+             std::initializer_list<std::pair<const char *, QVariant>>{{"ALIQIRRF", V("1.5")},
+                                                                      {"ALIQISS", V("5")},
+                                                                      {"ALIQPIS", V("0.65")},
+                                                                      {"ALIQCOFINS", V("3")},
+                                                                      {"ALIQCSLL", V("1")},
+                                                                      {"LIMITEPISCONFINSCSLL", V("10")},
+                                                                      {"VALORMINIMOIMPFEDERAL", V("10")},
+                                                                      {"VALORMINIMOINSS", V("29")},
+                                                                      {"ALIQINSS", V("0")}})
             Cfg(col, v);
         Exec("update SERVICOESCRIT set IRRF = '1', PIS = '1', COFINS = '1', CSLL = '1', ISS = '1', INSS = '1'");
         Exec("update SERVICOCONTRATO set IRRF = '1', PIS = '1', COFINS = '1', CSLL = '1', INSS = '1'");
@@ -106,7 +112,8 @@ TEST_F(DbGerarNotaFiscalImpostosTest, FixedDueDayWithoutDayStopsTheRun)
     EXPECT_EQ(Qtd("SERVICONOTA"), 0);
     EXPECT_TRUE(P().cdsServicoNota.IsEmpty());
     ASSERT_EQ(Mensagens().size(), 1);
-    EXPECT_TRUE(Mensagens().first().startsWith(S("0:O contrato do cliente 100 vence em dia fixo"))) << Mensagens().first().toStdString();
+    EXPECT_TRUE(Mensagens().first().startsWith(S("0:O contrato do cliente 100 vence em dia fixo")))
+        << Mensagens().first().toStdString();
 }
 
 TEST_F(DbGerarNotaFiscalImpostosTest, DueDateBeforeTheIssueDateIsRefusedWithADialog)
@@ -114,8 +121,8 @@ TEST_F(DbGerarNotaFiscalImpostosTest, DueDateBeforeTheIssueDateIsRefusedWithADia
     Exec("update SERVICOCONTRATO set DIAVCTO = 5, VENCIMENTOFIXOVAR = 0");
     Fixo(100, 10, "100.00");
     Dialogs().Responder(S("Ok"));
-    const TnResultadoExecucao r =
-        Rodar({{S("pDesconsidDataVcto"), S("0")}, {S("pDataBase"), S("2024-03-01")}, {S("pDataEmissao"), S("2024-03-10")}});
+    const TnResultadoExecucao r = Rodar(
+        {{S("pDesconsidDataVcto"), S("0")}, {S("pDataBase"), S("2024-03-01")}, {S("pDataEmissao"), S("2024-03-10")}});
     EXPECT_EQ(r.Status, TnStatusExecucao::Abortado);
     EXPECT_EQ(Qtd("SERVICONOTA"), 0);
     ASSERT_EQ(Dialogs().Chamadas().size(), 1);
@@ -151,8 +158,8 @@ TEST_F(DbGerarNotaFiscalImpostosTest, WithholdingsRoundingMinimumsAndCaps)
          {{"ALIQINSS", V("95")}},
          "0 950 15 50 0 6.5 28.5 0 | 1.5 5 95 0.65"},
     };
-    const QStringList colunas = {S("VALORLIQUIDO"), S("VALORINSS"),  S("VALORIRRF"),      S("VALORISS"),
-                                 S("VALORISSRETIDO"), S("VALORPIS"), S("VALORCOFINS"),    S("VALORCSLL")};
+    const QStringList colunas = {S("VALORLIQUIDO"),   S("VALORINSS"), S("VALORIRRF"),   S("VALORISS"),
+                                 S("VALORISSRETIDO"), S("VALORPIS"),  S("VALORCOFINS"), S("VALORCSLL")};
     const QStringList aliquotas = {S("ALIQIRRF"), S("ALIQISS"), S("ALIQINSS"), S("ALIQPIS")};
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
@@ -213,9 +220,11 @@ TEST_F(DbGerarNotaFiscalImpostosTest, RetainedIssExceptionWithItsMinimum)
              "values (4, 'Retenção', 'SP', 100, 3205, 0, 3, ?, ?, ?)",
              {S(c.normalRetido), c.usaAliquotaEscritorio, V(c.minimo)});
         Exec("insert into EXCECAOISSSERVICOESCRIT (CODIGOEXCECAOISS, CODIGOSERVICOESCRIT, BASEISS) values (4, 10, 1)");
-        Exec("insert into SERVICOCONTRATOEXCECAOISS (CODIGOESCRIT, CODIGOCLIENTE, CODIGOEXCECAOISS) values (1, 100, 4)");
+        Exec(
+            "insert into SERVICOCONTRATOEXCECAOISS (CODIGOESCRIT, CODIGOCLIENTE, CODIGOEXCECAOISS) values (1, 100, 4)");
         const TnResultadoExecucao r = Calcular();
-        ASSERT_EQ(r.Status, TnStatusExecucao::Concluido) << r.Mensagem.toStdString() << FRelatorio->Mensagens.join(u'\n').toStdString();
+        ASSERT_EQ(r.Status, TnStatusExecucao::Concluido)
+            << r.Mensagem.toStdString() << FRelatorio->Mensagens.join(u'\n').toStdString();
         EXPECT_EQ(Valores(100, {S("VALORISSRETIDO"), S("VALORISS"), S("VALORLIQUIDO")}), S(c.esperado));
     }
 }
@@ -237,8 +246,8 @@ TEST_F(DbGerarNotaFiscalImpostosTest, InssExceptionWithTheOfficeMinimum)
         SCOPED_TRACE(c.minimo);
         Cfg("VALORMINIMOINSS", V(c.minimo));
         const TnResultadoExecucao r = Calcular();
-        ASSERT_EQ(r.Status, TnStatusExecucao::Concluido) << r.Mensagem.toStdString()
-                                                          << FRelatorio->Mensagens.join(u'\n').toStdString();
+        ASSERT_EQ(r.Status, TnStatusExecucao::Concluido)
+            << r.Mensagem.toStdString() << FRelatorio->Mensagens.join(u'\n').toStdString();
         EXPECT_EQ(Valores(100, {S("VALORINSS"), S("ALIQINSS"), S("VALORLIQUIDO")}), S(c.esperado));
     }
     // Written, the exception row is the invoice's INSS line.

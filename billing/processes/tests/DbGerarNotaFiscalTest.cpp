@@ -1,7 +1,7 @@
 // The invoice generation on a database: its menu action, the panel rules, the checks before anything is read,
 // the source rows each run reads, the items built from them, the split into numbered invoices and the run modes.
-#include "billing/processes/tests/DbGerarNotaFiscalApoio.h"
 #include "billing/model/tests/ModulosFaturamento.h"
+#include "billing/processes/tests/DbGerarNotaFiscalApoio.h"
 
 #include "framework/modules/Action.h"
 #include "framework/modules/LinhaComando.h"
@@ -132,11 +132,13 @@ TEST_F(DbGerarNotaFiscalTest, ChecksEndTheRunBeforeAnythingIsRead)
     };
     const Caso casos[] = {
         {"nada pedido",
-         {{S("pGerarValorServicoFixo"), S("0")}, {S("pGerarValoresServicoVariavel"), S("0")},
+         {{S("pGerarValorServicoFixo"), S("0")},
+          {S("pGerarValoresServicoVariavel"), S("0")},
           {S("pHonorarioBalanco"), S("0")}},
          QString()},
         {"data inicial maior",
-         {{S("pGerarValoresServicoVariavel"), S("1")}, {S("pDataInicial"), S("2024-03-10")},
+         {{S("pGerarValoresServicoVariavel"), S("1")},
+          {S("pDataInicial"), S("2024-03-10")},
           {S("pDataFinal"), S("2024-03-01")}},
          S("0:A data inicial não pode ser maior que a data final.")},
         {"macro desconhecida",
@@ -181,8 +183,9 @@ TEST_F(DbGerarNotaFiscalTest, EmissionDateInsideTheWorkingPeriod)
     } restaurar;
     SetModoTeste(false);
     TnRelatorioTeste rel(kConferencia);
-    for (const auto &[inicio, fim, aceita] : {std::tuple{D(16, 3), D(31, 3), false}, std::tuple{D(1, 3), D(14, 3), false},
-                                              std::tuple{D(15, 3), D(15, 3), true}}) {
+    for (const auto &[inicio, fim, aceita] :
+         {std::tuple{D(16, 3), D(31, 3), false}, std::tuple{D(1, 3), D(14, 3), false},
+          std::tuple{D(15, 3), D(15, 3), true}}) {
         sel.SetValue(S("DATAEMISSAONS_MAIORIGUAL"), inicio);
         sel.SetValue(S("DATAEMISSAONS_MENORIGUAL"), fim);
         const TnResultadoExecucao r = Rodar({}, &rel);
@@ -255,12 +258,12 @@ TEST_F(DbGerarNotaFiscalTest, SourceRowsOfTheBaseMonthAndDateRange)
     Cliente(104, "Cento e quatro");
     Fixo(100, 10, "100.00", "1;2;3;4;5;6;7;8;9;10;11;12", D(15, 3));          // starts on the base date
     Fixo(101, 10, "101.00", "1;2;3;4;5;6;7;8;9;10;11;12", D(1, 1), D(14, 3)); // ended the day before
-    Fixo(102, 10, "102.00", ";3;6;9;12;");                                      // March is listed
-    Fixo(103, 10, "103.00", ";6;9;12;");                                        // March is not
-    Variavel(104, 11, D(1, 3), 1, "1", "10.00", "10.00");                       // on the initial date
-    Variavel(104, 11, D(31, 3), 2, "1", "20.00", "20.00");                      // on the final date
-    Variavel(104, 11, D(1, 4), 3, "1", "40.00", "40.00");                       // after the range
-    Variavel(104, 11, D(2, 3), 4, "1", "80.00", "80.00", 1, 55);                // billed already
+    Fixo(102, 10, "102.00", ";3;6;9;12;");                                    // March is listed
+    Fixo(103, 10, "103.00", ";6;9;12;");                                      // March is not
+    Variavel(104, 11, D(1, 3), 1, "1", "10.00", "10.00");                     // on the initial date
+    Variavel(104, 11, D(31, 3), 2, "1", "20.00", "20.00");                    // on the final date
+    Variavel(104, 11, D(1, 4), 3, "1", "40.00", "40.00");                     // after the range
+    Variavel(104, 11, D(2, 3), 4, "1", "80.00", "80.00", 1, 55);              // billed already
     const std::map<QString, QString> p = {{S("pGerarValoresServicoVariavel"), S("1")},
                                           {S("pDataInicial"), S("2024-03-01")},
                                           {S("pDataFinal"), S("2024-03-31")}};
@@ -299,7 +302,9 @@ TEST_F(DbGerarNotaFiscalTest, HeadOfficeAndBranchesPairedByRegistrationRoot)
         QStringList r;
         TnClientDataSet &m = P().cdsMatrizFilial;
         for (m.First(); !m.Eof(); m.Next())
-            r << S("%1-%2").arg(m.FieldByName(S("ClienteOrigem"))->AsInteger()).arg(m.FieldByName(S("ClienteOldFil"))->AsInteger());
+            r << S("%1-%2")
+                     .arg(m.FieldByName(S("ClienteOrigem"))->AsInteger())
+                     .arg(m.FieldByName(S("ClienteOldFil"))->AsInteger());
         r.sort();
         return r;
     };
@@ -385,7 +390,9 @@ INSTANTIATE_TEST_SUITE_P(
                   {S("1/1 100 10 F 1.00 100.00 100.00"), S("1/2 100 10 V 2.00 30.00 60.00"),
                    S("1/3 100 10 V 1.00 15.00 15.00"), S("1/4 100 10 V 1.00 30.00 30.00")},
                   3}),
-    [](const auto &info) { return std::string(info.param.modo == 1 ? "Agrupar" : info.param.modo == 2 ? "Valor" : "Detalhar"); });
+    [](const auto &info) {
+        return std::string(info.param.modo == 1 ? "Agrupar" : info.param.modo == 2 ? "Valor" : "Detalhar");
+    });
 
 TEST_F(DbGerarNotaFiscalTest, GroupedServicesAndQuantityForm)
 {
@@ -399,7 +406,8 @@ TEST_F(DbGerarNotaFiscalTest, GroupedServicesAndQuantityForm)
     Variavel(100, 22, D(5, 3), 2, "2", "5.00", "10.00");
     Variavel(100, 22, D(6, 3), 3, "4", "5.00", "20.00");
     TnRelatorioTeste rel(kConferencia);
-    Rodar({{S("pGerarValoresServicoVariavel"), S("1")}, {S("pDataInicial"), S("2024-03-01")},
+    Rodar({{S("pGerarValoresServicoVariavel"), S("1")},
+           {S("pDataInicial"), S("2024-03-01")},
            {S("pDataFinal"), S("2024-03-31")}},
           &rel);
     // Service 99 takes 20 (quantity 1) and 21 (no quantity); 22 keeps the first row's quantity only; the grouped
@@ -437,7 +445,9 @@ TEST_F(DbGerarNotaFiscalTest, FixedServiceRules)
     QStringList marcados;
     TnClientDataSet &f = P().cdsServicoFixoFaturado;
     for (f.First(); !f.Eof(); f.Next())
-        marcados << S("%1/%2").arg(f.FieldByName(S("CodigoPessoaFin"))->AsInteger()).arg(f.FieldByName(S("CodigoServicoEscrit"))->AsInteger());
+        marcados << S("%1/%2")
+                        .arg(f.FieldByName(S("CodigoPessoaFin"))->AsInteger())
+                        .arg(f.FieldByName(S("CodigoServicoEscrit"))->AsInteger());
     marcados.sort();
     EXPECT_EQ(marcados, (QStringList{S("100/10"), S("101/10")}));
 }
@@ -458,8 +468,10 @@ TEST_F(DbGerarNotaFiscalTest, BalanceSheetFee)
     Fixo(101, 31, "100.00");
     Fixo(101, 33, "150.00");
     TnRelatorioTeste rel(kConferencia);
-    Rodar({{S("pGerarValorServicoFixo"), S("0")}, {S("pHonorarioBalanco"), S("1")},
-           {S("pHBCodigoServicoEscrit"), S("30")}, {S("pPorcentagem"), S("10")}},
+    Rodar({{S("pGerarValorServicoFixo"), S("0")},
+           {S("pHonorarioBalanco"), S("1")},
+           {S("pHBCodigoServicoEscrit"), S("30")},
+           {S("pPorcentagem"), S("10")}},
           &rel);
     // 10 % of 500 + 300 - 100; client 101's base is negative: no fee.
     EXPECT_EQ(Itens(), QStringList{S("1/1 100 30 F 1.00 70.00 70.00")});
@@ -506,13 +518,18 @@ TEST_P(DbGerarNotaFiscalDivisaoTest, PerClientAndPerMunicipalCode)
 
 INSTANTIATE_TEST_SUITE_P(
     Sistemas, DbGerarNotaFiscalDivisaoTest,
-    ::testing::Values(CasoDivisao{"sem NFS-e", 0, {S("120:100:140.00"), S("121:101:60.00")},
+    ::testing::Values(CasoDivisao{"sem NFS-e",
+                                  0,
+                                  {S("120:100:140.00"), S("121:101:60.00")},
                                   {S("120/1 100 10 F 1.00 100.00 100.00"), S("120/2 100 11 F 1.00 40.00 40.00"),
                                    S("121/1 101 10 F 1.00 60.00 60.00")}},
-                      CasoDivisao{"sistema 7", 7, {S("120:100:140.00"), S("121:101:60.00")},
+                      CasoDivisao{"sistema 7",
+                                  7,
+                                  {S("120:100:140.00"), S("121:101:60.00")},
                                   {S("120/1 100 10 F 1.00 100.00 100.00"), S("120/2 100 11 F 1.00 40.00 40.00"),
                                    S("121/1 101 10 F 1.00 60.00 60.00")}},
-                      CasoDivisao{"sistema 1", 1,
+                      CasoDivisao{"sistema 1",
+                                  1,
                                   {S("120:100:100.00"), S("121:100:40.00"), S("122:101:60.00")},
                                   {S("120/1 100 10 F 1.00 100.00 100.00"), S("121/1 100 11 F 1.00 40.00 40.00"),
                                    S("122/1 101 10 F 1.00 60.00 60.00")}}),
@@ -543,7 +560,8 @@ TEST_F(DbGerarNotaFiscalTest, DroppedClients)
                                     S("2/2 103 12 F 1.00 100.00 100.00"), S("3/1 104 10 F 1.00 30.00 30.00"),
                                     S("3/2 104 11 F 1.00 5.00 5.00")}));
     const QStringList m = Mensagens();
-    EXPECT_TRUE(m.contains(S("4:Clientes não inseridos (Falta configurar o Contrato do Cliente):  101"))) << m.join(S("|")).toStdString();
+    EXPECT_TRUE(m.contains(S("4:Clientes não inseridos (Falta configurar o Contrato do Cliente):  101")))
+        << m.join(S("|")).toStdString();
     const QString virgula = QLocale().decimalPoint();
     EXPECT_TRUE(m.contains(S("4:Clientes não inseridos (Bonificação maior que Valor do Serviço):  Cliente: 0102 - "
                              "Valor Bonificação: 100") +
@@ -588,8 +606,10 @@ TEST_F(DbGerarNotaFiscalTest, ZeroItemsObservationAndAdvances)
     Cfg("DETALHASERVICOSNF", 3);
     Exec("update SERVICOFIXO set COMPLDESCR = 'stt  Texto do serviço' where CODIGOSERVICOESCRIT = 10");
     TnRelatorioTeste rel(kConferencia);
-    Rodar({{S("pGerarValoresServicoVariavel"), S("1")}, {S("pDataInicial"), S("2024-03-01")},
-           {S("pDataFinal"), S("2024-03-31")}, {S("pObservacao"), S(" Obrigado ")}},
+    Rodar({{S("pGerarValoresServicoVariavel"), S("1")},
+           {S("pDataInicial"), S("2024-03-01")},
+           {S("pDataFinal"), S("2024-03-31")},
+           {S("pObservacao"), S(" Obrigado ")}},
           &rel);
     EXPECT_EQ(rel.Mensagens, QStringList{S("1:Serviço fixo 11 - Folha, cliente 100 - Cem, com valor zero, Item da "
                                            "Nota de Serviço não foi gerado. Favor verificar!")});
@@ -744,7 +764,8 @@ TEST_F(DbGerarNotaFiscalTest, ReportRunWritesNothingAndReportsToTheReport)
     EXPECT_EQ(Notas(), QStringList{S("1:100:100.00")});
     EXPECT_EQ(rel.Mensagens.size(), 1); // the zero-value warning; the old lines were cleared
     EXPECT_TRUE(rel.Mensagens.value(0).startsWith(S("1:Serviço fixo 11")));
-    for (const char *t : {"SERVICONOTA", "SERVICONOTAITEM", "SERVICONOTAIMPOSTO", "CONTARECEBER", "SERVICOFIXOFATURADO"})
+    for (const char *t :
+         {"SERVICONOTA", "SERVICONOTAITEM", "SERVICONOTAIMPOSTO", "CONTARECEBER", "SERVICOFIXOFATURADO"})
         EXPECT_EQ(Qtd(t), 0) << t;
 }
 
@@ -808,7 +829,8 @@ TEST_F(DbGerarNotaFiscalTest, PresumedRunBillsTheGivenList)
     TnGerarNotaTeste &dp = Novo({{S("pGerarValorServicoFixo"), S("0")}, {S("pCliente"), S("100")}});
     dp.SetFatPresumido(&lista);
     const TnResultadoExecucao r = nExecutarProcesso(dp, {.Interativo = false});
-    ASSERT_EQ(r.Status, TnStatusExecucao::Concluido) << r.Mensagem.toStdString() << Mensagens().join(S("|")).toStdString();
+    ASSERT_EQ(r.Status, TnStatusExecucao::Concluido)
+        << r.Mensagem.toStdString() << Mensagens().join(S("|")).toStdString();
     EXPECT_EQ(Notas(), QStringList{S("1:100:65.00")});
     EXPECT_EQ(Itens(), (QStringList{S("1/1 100 10 V 2.00 25.00 50.00"), S("1/2 100 11 V 1.00 15.00 15.00")}));
     TnClientDataSet &i = P().cdsServicoNotaItem;
@@ -857,10 +879,11 @@ TEST(LinhaComandoGerarNotaFiscal, BillsAnOfficeWithoutAWindow)
             Nutildb::ExecutarSQLDireto(S("insert into PESSOAFINANCEIRO (CODIGOPESSOAFIN, NOME, TIPOINSCFEDERAL) "
                                          "values (?, 'Cliente', 1)"),
                                        {S(c).toInt()}, &con);
-            Nutildb::ExecutarSQLDireto(S("insert into PESSOAFINCLIENTE (CODIGOPESSOAFIN, IRRF, PIS, COFINS, CSLL, INSS, "
-                                         "HONORARIOBALANCO, CODIGOCAIXACONTA, VENCIMENTOFIXOVAR, VCTOSABDOMFER) "
-                                         "values (?, '0', '0', '0', '0', '0', '0', 1, 0, 0)"),
-                                       {S(c).toInt()}, &con);
+            Nutildb::ExecutarSQLDireto(
+                S("insert into PESSOAFINCLIENTE (CODIGOPESSOAFIN, IRRF, PIS, COFINS, CSLL, INSS, "
+                  "HONORARIOBALANCO, CODIGOCAIXACONTA, VENCIMENTOFIXOVAR, VCTOSABDOMFER) "
+                  "values (?, '0', '0', '0', '0', '0', '0', 1, 0, 0)"),
+                {S(c).toInt()}, &con);
             Nutildb::ExecutarSQLDireto(S("insert into SERVICOCONTRATO (CODIGOESCRIT, CODIGOCLIENTE, IRRF, PIS, COFINS, "
                                          "CSLL, INSS, HONORARIOBALANCO, CODIGOCAIXACONTA, DIAVCTO, VENCIMENTOFIXOVAR, "
                                          "VCTOSABDOMFER) values (1, ?, '0', '0', '0', '0', '0', '0', 1, 10, 0, 0)"),
@@ -873,9 +896,10 @@ TEST(LinhaComandoGerarNotaFiscal, BillsAnOfficeWithoutAWindow)
         con.Close();
     }
     QStringList args = {S("--user"), S("admin"), S("--run"), S("TKalvoDPGerarNotaFiscal")};
-    for (const char *p : {"pGerarValorServicoFixo=1", "pGerarValoresServicoVariavel=0", "pHonorarioBalanco=0",
-                          "pDataBase=15/03/2024", "pPeriodoBase=Março/2024", "pCodigoEscrit=1", "pDataEmissao=15/03/2024", "pSerie=A",
-                          "pNumeroInicialNota=1", "pFormaPgto=2", "pDesconsidDataVcto=1", "pDataVcto=25/03/2024"})
+    for (const char *p :
+         {"pGerarValorServicoFixo=1", "pGerarValoresServicoVariavel=0", "pHonorarioBalanco=0", "pDataBase=15/03/2024",
+          "pPeriodoBase=Março/2024", "pCodigoEscrit=1", "pDataEmissao=15/03/2024", "pSerie=A", "pNumeroInicialNota=1",
+          "pFormaPgto=2", "pDesconsidDataVcto=1", "pDataVcto=25/03/2024"})
         args << S("--param") << S(p);
     const auto [rc, out, err] = rodar(args);
     EXPECT_EQ(rc, 0) << err.toStdString() << out.toStdString();
@@ -887,10 +911,12 @@ TEST(LinhaComandoGerarNotaFiscal, BillsAnOfficeWithoutAWindow)
         p.kind = TnTipoCon::SQLite;
         p.file = banco;
         con.Open(p);
-        EXPECT_EQ(nDMSQLDataSet::PegarQtdRegistro(S("SERVICONOTA"), QString(), S("PERIODONOTA = ?"), {S("Março/2024")},
-                                                  &con),
-                  2)
-            << nDMSQLDataSet::PegarValorCampo(S("SERVICONOTA"), S("PERIODONOTA"), QString(), {}, &con).toString().toStdString();
+        EXPECT_EQ(
+            nDMSQLDataSet::PegarQtdRegistro(S("SERVICONOTA"), QString(), S("PERIODONOTA = ?"), {S("Março/2024")}, &con),
+            2)
+            << nDMSQLDataSet::PegarValorCampo(S("SERVICONOTA"), S("PERIODONOTA"), QString(), {}, &con)
+                   .toString()
+                   .toStdString();
         con.Close();
     }
     nDMDBXDataModel().Clear();

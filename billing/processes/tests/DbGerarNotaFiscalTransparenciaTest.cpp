@@ -92,7 +92,11 @@ TEST_F(DbGerarNotaFiscalTransparenciaTest, OwnRatesPerServiceAndTheInvoiceAverag
          // The invoice takes the last item's source: the office's.
          S("Val Aprox. Tributos R$ 12,50 (12,50%). Fonte: Tabela do escritório. "),
          {S("10: Val Aprox. Tributos R$ 12,50 (12,50%)") + fonte + S(" | "), S("11:  | ")}},
-        {"alíquota zero em todos: nenhum texto", {S("1"), 1, V("0")}, {S("1"), 1, V("0")}, {}, QString(),
+        {"alíquota zero em todos: nenhum texto",
+         {S("1"), 1, V("0")},
+         {S("1"), 1, V("0")},
+         {},
+         QString(),
          {S("10:  | "), S("11:  | ")}},
     };
     Fixo(100, 10, "100.00");
@@ -144,7 +148,8 @@ TEST_F(DbGerarNotaFiscalTransparenciaTest, IbptRatesAndAMissingRate)
     const auto aliquota = [](int codigo, const char *federal, const char *municipal) {
         Exec("insert into LEITRANSPSERVICOALIQUOTA (CODIGOSERVICOIBPT, SIGLAESTADO, SEQALIQUOTA, DATAINICIALALIQUOTA, "
              "DATAFINALALIQUOTA, PERCENTFEDERALALIQUOTA, PERCENTEXPORTIMPORTALIQUOTA, PERCENTESTADUALALIQUOTA, "
-             "PERCENTMUNICIPALALIQUOTA, CHAVEALIQUOTA, FONTEALIQUOTA) values (?, 'SP', 1, ?, ?, ?, 0, 0, ?, 'K1', 'IBPT')",
+             "PERCENTMUNICIPALALIQUOTA, CHAVEALIQUOTA, FONTEALIQUOTA) values (?, 'SP', 1, ?, ?, ?, 0, 0, ?, 'K1', "
+             "'IBPT')",
              {codigo, D(1, 1), D(31, 12), V(federal), V(municipal)});
     };
     aliquota(101, "13.45", "2");
@@ -167,8 +172,9 @@ TEST_F(DbGerarNotaFiscalTransparenciaTest, IbptRatesAndAMissingRate)
     const TnResultadoExecucao r = Rodar();
     EXPECT_EQ(r.Status, TnStatusExecucao::Abortado);
     EXPECT_EQ(Qtd("SERVICONOTA"), 0);
-    EXPECT_EQ(Mensagens(), QStringList{S("0:Não foi encontrado registro de alíquotas para o serviço IBPT: 102 - "
-                                         "Auditoria. Acesse: Cadastros \\ Serviços / Índices (%) IBPT-Lei Transparência")});
+    EXPECT_EQ(Mensagens(),
+              QStringList{S("0:Não foi encontrado registro de alíquotas para o serviço IBPT: 102 - "
+                            "Auditoria. Acesse: Cadastros \\ Serviços / Índices (%) IBPT-Lei Transparência")});
 }
 
 } // namespace

@@ -82,10 +82,7 @@ class DbConfigurarExcecaoTest : public KalvoDbAdminTest
             for (const auto &[servico, base] : {std::pair{2, 0}, {3, 1}, {4, 1}, {9, -1}})
                 Gravar(S(sigla), 7, servico, base);
     }
-    void TearDown() override
-    {
-        KalvoDbAdminTest::TearDown();
-    }
+    void TearDown() override { KalvoDbAdminTest::TearDown(); }
     static void Gravar(const QString &sigla, int excecao, int servico, int base, TnDMConexao *con = nullptr)
     {
         Nutildb::ExecutarSQLDireto(S("insert into EXCECAO%1SERVICOESCRIT (CODIGOEXCECAO%1, CODIGOSERVICOESCRIT, "

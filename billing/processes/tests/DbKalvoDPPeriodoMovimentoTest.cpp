@@ -1,4 +1,6 @@
-// The working period within the office's billing limits, the limits process and its list, and a run from the command line.
+// The working period within the office's billing limits, the limits process and its list, and a run from the command
+// line.
+#include "billing/model/tests/ModulosFaturamento.h"
 #include "framework/core/GlobalValues.h"
 #include "framework/core/ModuleLoader.h"
 #include "framework/data/Connection.h"
@@ -10,7 +12,6 @@
 #include "framework/modules/Selecao.h"
 #include "framework/users/Rights.h"
 #include "framework/users/Users.h"
-#include "billing/model/tests/ModulosFaturamento.h"
 #include "tests/support/DbTest.h"
 
 #include <QTemporaryDir>
@@ -19,8 +20,14 @@
 namespace
 {
 
-QDate D(int d, int m, int y = 2024) { return QDate(y, m, d); }
-QString S(const char *s) { return QString::fromUtf8(s); }
+QDate D(int d, int m, int y = 2024)
+{
+    return QDate(y, m, d);
+}
+QString S(const char *s)
+{
+    return QString::fromUtf8(s);
+}
 
 class DbPeriodoMovimentoTest : public KalvoDbTest
 {
@@ -69,7 +76,8 @@ class DbPeriodoMovimentoTest : public KalvoDbTest
     TnResultadoExecucao Periodo(int escrit, const QString &inicio, const QString &fim)
     {
         nDMDBXDataModel().Values.SetValue(S("gCodigoEscrit"), QString::number(escrit));
-        return Rodar("TKalvoDPPeriodoMovimento", {S("pDATAMOVFIN_MAIORIGUAL=") + inicio, S("pDATAMOVFIN_MENORIGUAL=") + fim});
+        return Rodar("TKalvoDPPeriodoMovimento",
+                     {S("pDATAMOVFIN_MAIORIGUAL=") + inicio, S("pDATAMOVFIN_MENORIGUAL=") + fim});
     }
     QStringList FMensagens;
 };
@@ -90,7 +98,7 @@ TEST_F(DbPeriodoMovimentoTest, WithoutTheRightThePeriodMustLieWithinTheOfficesLi
         {1, "01/02/2024", "01/03/2024", false, "pDATAMOVFIN_MAIORIGUAL"},
         {1, "", "", false, "pDATAMOVFIN_MAIORIGUAL"},
         {1, "20/02/2024", "10/02/2024", false, "pDATAMOVFIN_MAIORIGUAL"},
-        {2, "01/01/2020", "31/12/2030", true, ""},  // no start limit: no limit at all
+        {2, "01/01/2020", "31/12/2030", true, ""}, // no start limit: no limit at all
         {2, "", "", true, ""},
         {3, "01/02/2024", "02/02/2024", false, "pDATAMOVFIN_MAIORIGUAL"}, // no end limit: refuses every period
     };
@@ -131,14 +139,15 @@ TEST_F(DbPeriodoMovimentoTest, LimitsAreWrittenToTheChosenOfficesOnlyAndEqualDat
 {
     auto limites = [](int escrit) {
         return nDMSQLDataSet::PegarValorCampo(S("ESCRITORIO"), S("DATAINICIALFATUSU, DATAFINALFATUSU"),
-                                              S("CODIGOESCRIT = ?"), {escrit}).toList();
+                                              S("CODIGOESCRIT = ?"), {escrit})
+            .toList();
     };
     const QVariantList antes2 = limites(2);
     // The limits are set by someone who holds that process's right: the administrator.
     const TnUsuario admin = nUsuarios().CriarPrimeiroAdministrador(S("admin"), S("senha-de-teste"));
 
-    TnResultadoExecucao r = Rodar("TKalvoDPDefLctoUsu", {S("pCodigoEscrit=1;3"), S("pDataInicial=01/03/2024"),
-                                                         S("pDataFinal=01/03/2024")});
+    TnResultadoExecucao r =
+        Rodar("TKalvoDPDefLctoUsu", {S("pCodigoEscrit=1;3"), S("pDataInicial=01/03/2024"), S("pDataFinal=01/03/2024")});
     EXPECT_EQ(FMensagens, QStringList{S("0:Datas inválidas")});
     EXPECT_EQ(nValor::AsDate(limites(1).value(0), QString()), D(1, 2));
 
@@ -152,7 +161,8 @@ TEST_F(DbPeriodoMovimentoTest, LimitsAreWrittenToTheChosenOfficesOnlyAndEqualDat
     EXPECT_EQ(limites(2), antes2);
 
     // A code list that is not one leaves everything as it was.
-    r = Rodar("TKalvoDPDefLctoUsu", {S("pCodigoEscrit=1 or 1=1"), S("pDataInicial=01/04/2024"), S("pDataFinal=30/04/2024")});
+    r = Rodar("TKalvoDPDefLctoUsu",
+              {S("pCodigoEscrit=1 or 1=1"), S("pDataInicial=01/04/2024"), S("pDataFinal=30/04/2024")});
     EXPECT_FALSE(r.Ok());
     EXPECT_EQ(limites(2), antes2);
 
@@ -186,16 +196,16 @@ TEST(LinhaComandoPeriodoMovimento, ChoosesThePeriodWithoutAWindow)
         return std::make_pair(rc, err);
     };
     ASSERT_EQ(rodar({S("--convert"), S("--user"), S("admin")}).first, 0);
-    const QStringList periodo = {S("--user"), S("admin"), S("--run"), S("TKalvoDPPeriodoMovimento"),
-                                 S("--set"), S("gCodigoEscrit=1")};
+    const QStringList periodo = {S("--user"), S("admin"),          S("--run"), S("TKalvoDPPeriodoMovimento"),
+                                 S("--set"),  S("gCodigoEscrit=1")};
 
     const auto ok = rodar(periodo + QStringList{S("--param"), S("pDATAMOVFIN_MAIORIGUAL=01/02/2024"), S("--param"),
                                                 S("pDATAMOVFIN_MENORIGUAL=29/02/2024")});
     EXPECT_EQ(ok.first, 0) << ok.second.toStdString();
     EXPECT_EQ(nDMDBXDataModel().Values.Text(S("gDATAMOVFIN_MENORIGUAL")), S("29/02/2024"));
 
-    const auto recusado = rodar(periodo + QStringList{S("--param"), S("pDATAMOVFIN_MAIORIGUAL=10/02/2024"), S("--param"),
-                                                      S("pDATAMOVFIN_MENORIGUAL=01/02/2024")});
+    const auto recusado = rodar(periodo + QStringList{S("--param"), S("pDATAMOVFIN_MAIORIGUAL=10/02/2024"),
+                                                      S("--param"), S("pDATAMOVFIN_MENORIGUAL=01/02/2024")});
     EXPECT_EQ(recusado.first, 1);
     EXPECT_TRUE(recusado.second.contains(S("menor que a data inicial"))) << recusado.second.toStdString();
     EXPECT_EQ(nDMDBXDataModel().Values.Text(S("gDATAMOVFIN_MENORIGUAL")), S("29/02/2024"));

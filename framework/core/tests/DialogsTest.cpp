@@ -6,23 +6,26 @@
 
 using namespace Ndialogs;
 
-namespace {
+namespace
+{
 
 // Stands in for the Qt service: it would show windows to a person.
-class TPessoaNaTela : public TnDialogService {
-public:
+class TPessoaNaTela : public TnDialogService
+{
+  public:
     explicit TPessoaNaTela(int *calls) : FCalls(calls) {}
     bool Interactive() const override { return true; }
     int MessageDlg(const QString &, TnMsgDlgType, const QStringList &) override { return ++*FCalls, 0; }
     void ShowMessage(const QString &) override { ++*FCalls; }
     bool InputQueryListBox(const QString &, const QStringList &, int &c) override { return ++*FCalls, c = 0, true; }
 
-private:
+  private:
     int *FCalls;
 };
 
-class DialogsTest : public ::testing::Test {
-protected:
+class DialogsTest : public ::testing::Test
+{
+  protected:
     void SetUp() override { nSetDialogService(nullptr); }
     void TearDown() override
     {
@@ -57,7 +60,7 @@ TEST_F(DialogsTest, WithoutAServiceQuestionsFailInsteadOfWaiting)
     int chosen = 0;
     expectNoAnswer([&] { nInputQueryListBox(QStringLiteral("Relatórios"), {QStringLiteral("a")}, chosen); },
                    QStringLiteral("Relatórios"));
-    nShowMessage(QStringLiteral("só um aviso"));   // needs no answer: logged, not thrown
+    nShowMessage(QStringLiteral("só um aviso")); // needs no answer: logged, not thrown
 }
 
 TEST_F(DialogsTest, TestModeBypassesAServiceThatWouldShowWindows)
@@ -83,7 +86,7 @@ TEST_F(DialogsTest, TestModeBypassesAServiceThatWouldShowWindows)
 TEST_F(DialogsTest, ScriptedAnswersAreGivenInOrderAndEveryTextIsRecorded)
 {
     TnScriptedDialogs *s = Script();
-    s->Responder(QStringLiteral("não"));   // by caption, ignoring case
+    s->Responder(QStringLiteral("não")); // by caption, ignoring case
     s->ResponderLista(QStringLiteral("Data base [DICDATABASE]"));
     s->Responder(0);
     s->ResponderLista(TnScriptedDialogs::Cancelar);
@@ -91,13 +94,14 @@ TEST_F(DialogsTest, ScriptedAnswersAreGivenInOrderAndEveryTextIsRecorded)
     EXPECT_EQ(nMessageDlg(QStringLiteral("Excluir?"), mtWarning, SimNao), 1);
     nShowMessage(QStringLiteral("Concluído!"));
     QString entry;
-    const QStringList macros{QStringLiteral("Data emissão [DICDATAEMISSAO]"), QStringLiteral("Data base [DICDATABASE]")};
+    const QStringList macros{QStringLiteral("Data emissão [DICDATAEMISSAO]"),
+                             QStringLiteral("Data base [DICDATABASE]")};
     ASSERT_TRUE(nInputQueryListBox(QStringLiteral("Dicionários"), macros, entry));
     EXPECT_EQ(entry, QStringLiteral("Data base [DICDATABASE]"));
-    EXPECT_EQ(nMessageDlg(QStringLiteral("Atenção!"), mtError), 0);   // no buttons: one "Ok"
+    EXPECT_EQ(nMessageDlg(QStringLiteral("Atenção!"), mtError), 0); // no buttons: one "Ok"
     int chosen = 42;
     EXPECT_FALSE(nInputQueryListBox(QStringLiteral("Relatórios"), {QStringLiteral("Nota")}, chosen));
-    EXPECT_EQ(chosen, 42);   // untouched when cancelled
+    EXPECT_EQ(chosen, 42); // untouched when cancelled
 
     EXPECT_EQ(s->Textos(), (QStringList{"Excluir?", "Concluído!", "Dicionários", "Atenção!", "Relatórios"}));
     EXPECT_EQ(s->Chamadas()[3].opcoes, QStringList{QStringLiteral("Ok")});
@@ -135,15 +139,24 @@ TEST_F(DialogsTest, WrongAnswersAreFaultsOfTheTestNotChoices)
         {"list answer for a message", [](auto &s) { s.ResponderLista(0); },
          [] { nMessageDlg(QStringLiteral("M"), mtConfirmation, SimNao); }},
         {"message answer for a list", [](auto &s) { s.Responder(0); },
-         [] { int c; nInputQueryListBox(QStringLiteral("L"), {QStringLiteral("a")}, c); }},
+         [] {
+             int c;
+             nInputQueryListBox(QStringLiteral("L"), {QStringLiteral("a")}, c);
+         }},
         {"button index out of range", [](auto &s) { s.Responder(2); },
          [] { nMessageDlg(QStringLiteral("M"), mtConfirmation, SimNao); }},
         {"caption not among the buttons", [](auto &s) { s.Responder(QStringLiteral("Talvez")); },
          [] { nMessageDlg(QStringLiteral("M"), mtConfirmation, SimNao); }},
         {"entry not in the list", [](auto &s) { s.ResponderLista(QStringLiteral("z")); },
-         [] { int c; nInputQueryListBox(QStringLiteral("L"), {QStringLiteral("a")}, c); }},
+         [] {
+             int c;
+             nInputQueryListBox(QStringLiteral("L"), {QStringLiteral("a")}, c);
+         }},
         {"entry index out of range", [](auto &s) { s.ResponderLista(1); },
-         [] { int c; nInputQueryListBox(QStringLiteral("L"), {QStringLiteral("a")}, c); }},
+         [] {
+             int c;
+             nInputQueryListBox(QStringLiteral("L"), {QStringLiteral("a")}, c);
+         }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

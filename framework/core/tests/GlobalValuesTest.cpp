@@ -1,6 +1,6 @@
 // Global values, report-heading variables, host module and the per-host hook tables.
-#include "framework/core/Decimal.h"
 #include "framework/core/GlobalValues.h"
+#include "framework/core/Decimal.h"
 #include "framework/core/Hooks.h"
 #include "framework/core/ModuleContext.h"
 #include "framework/core/Registry.h"
@@ -8,10 +8,12 @@
 #include <QDate>
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
-class GlobalValuesTest : public ::testing::Test {
-protected:
+class GlobalValuesTest : public ::testing::Test
+{
+  protected:
     void SetUp() override { nDMDBXDataModel().Clear(); }
     void TearDown() override
     {
@@ -24,12 +26,12 @@ TEST_F(GlobalValuesTest, ValuesAreFoundWithoutRegardToCase)
 {
     auto &values = nDMDBXDataModel().Values;
     values["gCodigoEscrit"] = 7;
-    values["GCODIGOESCRIT"] = 12;   // the same entry
+    values["GCODIGOESCRIT"] = 12; // the same entry
     EXPECT_EQ(values.Count(), 1);
     EXPECT_EQ(values["gcodigoescrit"].toInt(), 12);
-    EXPECT_EQ(values.Names(), QStringList{QStringLiteral("gCodigoEscrit")});   // first spelling kept
+    EXPECT_EQ(values.Names(), QStringList{QStringLiteral("gCodigoEscrit")}); // first spelling kept
 
-    values["pCodigoEscrit_Pad"] = QString();   // set to empty text: present, empty
+    values["pCodigoEscrit_Pad"] = QString(); // set to empty text: present, empty
     EXPECT_TRUE(values.Contains(QStringLiteral("PCODIGOESCRIT_PAD")));
     EXPECT_EQ(values["pCodigoEscrit_Pad"].toString(), QString());
 }
@@ -53,8 +55,8 @@ TEST_F(GlobalValuesTest, LinesGiveNameEqualsValueTexts)
     values["DataMovFin_MAIORIGUAL"] = QDate(2024, 3, 1);
     values["pValorMinimo"] = Decimal::Parse(u"10.50");
     values["pObs"] = QStringLiteral("a=b");
-    EXPECT_EQ(values.Lines(), (QStringList{"gCodigoEscrit=7", "DataMovFin_MAIORIGUAL=2024-03-01", "pValorMinimo=10.50",
-                                           "pObs=a=b"}));
+    EXPECT_EQ(values.Lines(),
+              (QStringList{"gCodigoEscrit=7", "DataMovFin_MAIORIGUAL=2024-03-01", "pValorMinimo=10.50", "pObs=a=b"}));
     values.Remove(QStringLiteral("PVALORMINIMO"));
     EXPECT_FALSE(values.Contains(QStringLiteral("pValorMinimo")));
 }
@@ -82,7 +84,8 @@ TEST_F(GlobalValuesTest, HostModuleDefaultsToTheFinanceProgram)
     EXPECT_EQ(nHostModule(), 7);
 }
 
-class TSelecaoTeste : public TnComponent {
+class TSelecaoTeste : public TnComponent
+{
 };
 
 TEST_F(GlobalValuesTest, HookEntriesRememberTheirModuleAndGoWithIt)
@@ -109,7 +112,7 @@ TEST_F(GlobalValuesTest, HookEntriesRememberTheirModuleAndGoWithIt)
     nClearHooksOfModule(QStringLiteral("MOREBA"));
     EXPECT_FALSE(FnDMSelecaoClass().Has(7));
     EXPECT_FALSE(FOnGerarPrincActionMods().Has(7));
-    EXPECT_TRUE(FnDMSelecaoClass().Has(51));   // another module's entry stays
+    EXPECT_TRUE(FnDMSelecaoClass().Has(51)); // another module's entry stays
     EXPECT_EQ(called, -1);
 }
 

@@ -1,7 +1,7 @@
 // Module loading: a library's classes and hooks come with it and go with it; bad libraries are refused loudly.
+#include "framework/core/ModuleLoader.h"
 #include "framework/core/GlobalValues.h"
 #include "framework/core/Hooks.h"
-#include "framework/core/ModuleLoader.h"
 #include "framework/core/Registry.h"
 #include "tests/support/TestMain.h"
 
@@ -12,7 +12,8 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 const QString PluginDir = QStringLiteral(KALVO_TEST_PLUGIN_DIR);
 const QString Plugin = QStringLiteral("KalvoTestPlugin");
@@ -26,8 +27,9 @@ QStringList classesOf(const QString &module)
     return out;
 }
 
-class ModuleLoaderTest : public ::testing::Test {
-protected:
+class ModuleLoaderTest : public ::testing::Test
+{
+  protected:
     void SetUp() override { TnModuleLoader::LimparLog(); }
     void TearDown() override
     {
@@ -60,7 +62,7 @@ TEST_F(ModuleLoaderTest, PluginRegistersOnLoadOnceAndWithdrawsEverythingOnUnload
     EXPECT_EQ(FOnGerarPrincActionMods().Owner(7), Plugin);
     std::unique_ptr<TnComponent> sel(FnDMSelecaoClass().Get(7)());
     EXPECT_NE(sel, nullptr);
-    sel.reset();   // made by the module's code: freed before it unloads
+    sel.reset(); // made by the module's code: freed before it unloads
 
     // Asked again: nothing is loaded or registered twice.
     ASSERT_TRUE(TnModuleLoader::CarregarModulos(PluginDir, {Plugin}));
@@ -101,7 +103,7 @@ TEST_F(ModuleLoaderTest, LibraryKeptInMemoryByAnotherHandleGetsItsRegistrationsB
 {
     const QByteArray file = QFile::encodeName(QDir(PluginDir).filePath(QStringLiteral("libKalvoTestPlugin.so")));
     ASSERT_TRUE(TnModuleLoader::CarregarModulos(PluginDir, {Plugin}));
-    void *extra = dlopen(file.constData(), RTLD_NOW | RTLD_LOCAL);   // the library cannot leave memory now
+    void *extra = dlopen(file.constData(), RTLD_NOW | RTLD_LOCAL); // the library cannot leave memory now
     ASSERT_NE(extra, nullptr);
 
     TnModuleLoader::DescarregarModulos();
@@ -155,7 +157,7 @@ TEST_F(ModuleLoaderTest, MissingBrokenOrMisnamedLibrariesAreRefusedAndTheRestSti
         dir.path(), {QStringLiteral("Ausente"), QStringLiteral("Quebrado"), QStringLiteral("Impostor"), Plugin}));
     EXPECT_EQ(TnModuleLoader::ModulosCarregados(), QStringList{Plugin});
     EXPECT_TRUE(classesOf(QStringLiteral("Impostor")).isEmpty());
-    EXPECT_EQ(classesOf(Plugin).size(), 2);   // the impostor's copy took nothing with it
+    EXPECT_EQ(classesOf(Plugin).size(), 2); // the impostor's copy took nothing with it
     EXPECT_EQ(FnDMSelecaoClass().Owner(7), Plugin);
 }
 

@@ -1,19 +1,21 @@
 // Class registry: registration counting, creation by name, open instances, refresh and module ownership.
+#include "framework/core/Registry.h"
 #include "framework/core/Exceptions.h"
 #include "framework/core/ModuleContext.h"
-#include "framework/core/Registry.h"
 #include "tests/support/TestMain.h"
 
 #include <QPointer>
 #include <gtest/gtest.h>
 #include <optional>
 
-namespace {
+namespace
+{
 
 int gDestroyed = 0;
 
-class TRegTesteDM : public TnComponent {
-public:
+class TRegTesteDM : public TnComponent
+{
+  public:
     static int PegarTipoObjeto() { return 1; }
     static QString PegarVerificaSelecao() { return QStringLiteral("CodigoEscrit"); }
     static void GerarPrincAction(TnActionList &, int) {}
@@ -24,41 +26,45 @@ public:
     int refreshes = 0;
 };
 
-class TRegTesteDC : public TRegTesteDM {
-public:
+class TRegTesteDC : public TRegTesteDM
+{
+  public:
     static int PegarTipoObjeto() { return 2; }
 };
 
-class TRegTesteDP : public TnComponent {
-public:
+class TRegTesteDP : public TnComponent
+{
+  public:
     void Refresh() override
     {
         ++refreshes;
-        delete victim.data();   // a refresh that frees another open instance
+        delete victim.data(); // a refresh that frees another open instance
     }
     int refreshes = 0;
     QPointer<TnComponent> victim;
 };
 
-class TRegTesteAbstrato : public TnComponent {
-public:
+class TRegTesteAbstrato : public TnComponent
+{
+  public:
     virtual void Gerar() = 0;
 };
 
-class TRegTesteFalhaAoCriar : public TnComponent {
-public:
+class TRegTesteFalhaAoCriar : public TnComponent
+{
+  public:
     ~TRegTesteFalhaAoCriar() override { ++gDestroyed; }
     void DataModuleCreate() override { throw EnException(QStringLiteral("falhou")); }
 };
 
-template <class T>
-void reg(const char *name)
+template <class T> void reg(const char *name)
 {
     nRegisterClass(nMakeClassInfo<T>(QString::fromLatin1(name)));
 }
 
-class RegistryTest : public ::testing::Test {
-protected:
+class RegistryTest : public ::testing::Test
+{
+  protected:
     void SetUp() override
     {
         nResetRegistryForTests();
@@ -86,7 +92,7 @@ TEST_F(RegistryTest, NamesMatchWithoutRegardToCaseAndUnknownNamesGiveNull)
         EXPECT_EQ(info->name, QStringLiteral("TRegTesteDM"));
         TnComponent *c = CriarDMNovo(QString::fromLatin1(spelling));
         ASSERT_NE(dynamic_cast<TRegTesteDM *>(c), nullptr);
-        EXPECT_EQ(c->ClassName(), QStringLiteral("TRegTesteDM"));   // the registered spelling
+        EXPECT_EQ(c->ClassName(), QStringLiteral("TRegTesteDM")); // the registered spelling
         DestruirDM(c);
         EXPECT_EQ(c, nullptr);
     }
@@ -105,7 +111,7 @@ TEST_F(RegistryTest, ClassOperationsAreTakenFromStaticMembers)
     ASSERT_TRUE(dm->pegarTipoObjeto && dm->pegarVerificaSelecao && dm->gerarPrincAction);
     EXPECT_EQ(dm->pegarTipoObjeto(), 1);
     EXPECT_EQ(dm->pegarVerificaSelecao(), QStringLiteral("CodigoEscrit"));
-    EXPECT_EQ(dc->pegarTipoObjeto(), 2);   // the subclass's own answer, not the base's
+    EXPECT_EQ(dc->pegarTipoObjeto(), 2); // the subclass's own answer, not the base's
     EXPECT_FALSE(dp->pegarTipoObjeto || dp->pegarVerificaSelecao || dp->gerarPrincAction);
     EXPECT_EQ(dm->module, QStringLiteral("framework"));
 
@@ -128,7 +134,7 @@ TEST_F(RegistryTest, RegistrationIsCountedPerNameAndTheLastReleaseRemovesIt)
     std::optional<TnRegistrar<TRegTesteDM>> first(std::in_place, QStringLiteral("TRegTesteDM"));
     std::optional<TnRegistrar<TRegTesteDM>> second(std::in_place, QStringLiteral("tregtestedm"));
     EXPECT_EQ(nRegisteredClasses().size(), 1);
-    EXPECT_EQ(nFindClass(QStringLiteral("TRegTesteDM"))->name, QStringLiteral("TRegTesteDM"));   // first spelling kept
+    EXPECT_EQ(nFindClass(QStringLiteral("TRegTesteDM"))->name, QStringLiteral("TRegTesteDM")); // first spelling kept
     first.reset();
     EXPECT_NE(nFindClass(QStringLiteral("TRegTesteDM")), nullptr);
     second.reset();
@@ -141,7 +147,7 @@ TEST_F(RegistryTest, RegistrationIsCountedPerNameAndTheLastReleaseRemovesIt)
     EXPECT_NE(nFindClass(QStringLiteral("TRegTesteDP")), nullptr);
     nUnRegisterClass(QStringLiteral("TRegTesteDP"));
     EXPECT_EQ(nFindClass(QStringLiteral("TRegTesteDP")), nullptr);
-    nUnRegisterClass(QStringLiteral("TRegTesteDP"));   // one release too many is harmless
+    nUnRegisterClass(QStringLiteral("TRegTesteDP")); // one release too many is harmless
 }
 
 TEST_F(RegistryTest, AnotherClassUnderATakenNameIsRefusedAndCannotRemoveTheOwner)
@@ -153,7 +159,7 @@ TEST_F(RegistryTest, AnotherClassUnderATakenNameIsRefusedAndCannotRemoveTheOwner
         EXPECT_NE(dynamic_cast<TRegTesteDM *>(c), nullptr);
         DestruirDM(c);
     }
-    EXPECT_NE(nFindClass(QStringLiteral("TRegTesteDM")), nullptr);   // the intruder's release left it alone
+    EXPECT_NE(nFindClass(QStringLiteral("TRegTesteDM")), nullptr); // the intruder's release left it alone
 }
 
 TEST_F(RegistryTest, CriarDMHandsBackTheOpenInstanceUntilItIsDestroyed)
@@ -187,7 +193,7 @@ TEST_F(RegistryTest, DestroyedInstancesAreForgottenHoweverTheyGo)
     delete parent;
     EXPECT_EQ(gDestroyed, 1);
     EXPECT_TRUE(nInstancias(QStringLiteral("TRegTesteDM")).isEmpty());
-    TnComponent *again = CriarDM(QStringLiteral("TRegTesteDM"));   // a new object, not the dead one
+    TnComponent *again = CriarDM(QStringLiteral("TRegTesteDM")); // a new object, not the dead one
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(gDestroyed, 1);
     EXPECT_EQ(nInstancias(QStringLiteral("TRegTesteDM")).size(), 1);
@@ -213,7 +219,7 @@ TEST_F(RegistryTest, ClassNameAnswersForObjectsBuiltWithNew)
 {
     TRegTesteDC direct;
     EXPECT_EQ(direct.ClassName(), QStringLiteral("TRegTesteDC"));
-    EXPECT_EQ(CriarDM(QStringLiteral("TRegTesteDC")), &direct);   // it is an open instance too
+    EXPECT_EQ(CriarDM(QStringLiteral("TRegTesteDC")), &direct); // it is an open instance too
     TnComponent unregistered;
     EXPECT_TRUE(unregistered.ClassName().isEmpty());
 }
@@ -222,7 +228,7 @@ TEST_F(RegistryTest, AtualizarDMRefreshesOnlyOpenInstancesOfThatClass)
 {
     auto *a = CriarDMNovoAs<TRegTesteDM>(QStringLiteral("TRegTesteDM"));
     auto *b = CriarDMAs<TRegTesteDM>(QStringLiteral("TRegTesteDM"), nullptr, QStringLiteral("b"));
-    auto *sub = CriarDMNovoAs<TRegTesteDC>(QStringLiteral("TRegTesteDC"));   // a subclass is another class
+    auto *sub = CriarDMNovoAs<TRegTesteDC>(QStringLiteral("TRegTesteDC")); // a subclass is another class
 
     AtualizarDM(QStringLiteral("tregtestedm"));
     EXPECT_EQ(a->refreshes, 1);
@@ -233,7 +239,7 @@ TEST_F(RegistryTest, AtualizarDMRefreshesOnlyOpenInstancesOfThatClass)
     EXPECT_EQ(a->refreshes, 1);
     EXPECT_EQ(b->refreshes, 2);
 
-    AtualizarDM(QStringLiteral("TNaoExiste"));   // nothing open, nothing happens
+    AtualizarDM(QStringLiteral("TNaoExiste")); // nothing open, nothing happens
 }
 
 TEST_F(RegistryTest, AtualizarDMSurvivesARefreshThatFreesAnotherInstance)

@@ -1,4 +1,6 @@
-// Entity base: resource and fields, context defaults and import mode, validation, numbering, stamps, enciphered fields, apply.
+// Entity base: resource and fields, context defaults and import mode, validation, numbering, stamps, enciphered fields,
+// apply.
+#include "framework/modules/DMClientDataSet.h"
 #include "framework/core/Crypto.h"
 #include "framework/core/Exceptions.h"
 #include "framework/core/GlobalValues.h"
@@ -6,7 +8,6 @@
 #include "framework/data/Nutildb.h"
 #include "framework/data/SQLDataSet.h"
 #include "framework/data/Schema.h"
-#include "framework/modules/DMClientDataSet.h"
 #include "tests/support/DbTest.h"
 
 #include <gtest/gtest.h>
@@ -61,7 +62,8 @@ class TTesteDMContrato : public TnDM<TTesteDMContrato>
 
     void PadroesContexto() override
     {
-        Campo(QStringLiteral("CODIGOESCRIT"))->SetAsInteger(nDMDBXDataModel().Values.Value(QStringLiteral("gCodigoEscrit")).toInt());
+        Campo(QStringLiteral("CODIGOESCRIT"))
+            ->SetAsInteger(nDMDBXDataModel().Values.Value(QStringLiteral("gCodigoEscrit")).toInt());
     }
     void ConfigurarAutoValor(TnField *sender) override
     {
@@ -94,9 +96,9 @@ class TTesteDMContrato : public TnDM<TTesteDMContrato>
         TnDMClientDataSet::nDataSetProviderAfterUpdateRecord(p, src, d, k);
         if (k != ukInsert)
             return;
-        Nutildb::ExecutarSQLDireto(QStringLiteral("insert into TESTECONTRATOLOG (CODIGOESCRIT, CODIGOCLIENTE) values (?, ?)"),
-                                   {PegarValorDelta(d, QStringLiteral("CODIGOESCRIT")),
-                                    PegarValorDelta(d, QStringLiteral("CODIGOCLIENTE"))});
+        Nutildb::ExecutarSQLDireto(
+            QStringLiteral("insert into TESTECONTRATOLOG (CODIGOESCRIT, CODIGOCLIENTE) values (?, ?)"),
+            {PegarValorDelta(d, QStringLiteral("CODIGOESCRIT")), PegarValorDelta(d, QStringLiteral("CODIGOCLIENTE"))});
         if (PegarValorDelta(d, QStringLiteral("DIAVCTO")).toInt() == 13)
             throw EnException(QStringLiteral("falha depois da linha"));
     }
@@ -155,7 +157,8 @@ TEST_F(DbDMClientDataSetTest, FieldsSelectAndClassOperationsComeFromTheResource)
     EXPECT_EQ(ds->FieldByName(QStringLiteral("CODIGOESCRIT"))->DisplayLabel(), QStringLiteral("Escritório"));
     EXPECT_NE(dynamic_cast<TnSmallIntField *>(ds->FieldByName(QStringLiteral("DIAVCTO"))), nullptr);
     EXPECT_TRUE(dm->SelectPadrao().startsWith(QStringLiteral("select t_t.CODIGOESCRIT, t_t.CODIGOCLIENTE")));
-    EXPECT_TRUE(dm->SelectPadrao().endsWith(QStringLiteral("from TESTECONTRATO t_t order by t_t.CODIGOESCRIT, t_t.CODIGOCLIENTE")));
+    EXPECT_TRUE(dm->SelectPadrao().endsWith(
+        QStringLiteral("from TESTECONTRATO t_t order by t_t.CODIGOESCRIT, t_t.CODIGOCLIENTE")));
     EXPECT_EQ(TTesteDMContrato::PegarTipoObjeto(), 1);
 
     TnActionList host99, host7;
@@ -195,11 +198,14 @@ TEST_F(DbDMClientDataSetTest, ContextDefaultsOnlyOutsideImportModeAndStamps)
         dm->Campo(QStringLiteral("CODIGOESCRIT"))->SetAsInteger(importacao ? 8 : 7);
         ds->Post();
         EXPECT_EQ(ds->ChangeCount(), 0) << "posted rows are applied";
-        const QVariant origem = nDMSQLDataSet::PegarValorCampo(QStringLiteral("TESTECONTRATO"), QStringLiteral("ORIGEMDADO"),
-                                                               QStringLiteral("CODIGOESCRIT = ?"), {importacao ? 8 : 7});
+        const QVariant origem =
+            nDMSQLDataSet::PegarValorCampo(QStringLiteral("TESTECONTRATO"), QStringLiteral("ORIGEMDADO"),
+                                           QStringLiteral("CODIGOESCRIT = ?"), {importacao ? 8 : 7});
         EXPECT_EQ(origem.toInt(), importacao ? 3 : 2);
         EXPECT_EQ(nDMSQLDataSet::PegarValorCampo(QStringLiteral("TESTECONTRATO"), QStringLiteral("CODIGOUSUARIO"),
-                                                 QStringLiteral("CODIGOESCRIT = ?"), {importacao ? 8 : 7}).toInt(), 42);
+                                                 QStringLiteral("CODIGOESCRIT = ?"), {importacao ? 8 : 7})
+                      .toInt(),
+                  42);
         EXPECT_EQ(dm->Campo(QStringLiteral("LOCALPRESTACAO"))->AsString(), QStringLiteral("E"));
         EXPECT_FALSE(dm->Campo(QStringLiteral("DATAHORALCTO"))->IsNull());
     }
@@ -223,7 +229,8 @@ TEST_F(DbDMClientDataSetTest, BrokenRuleKeepsTheRecordInEditNamingTheField)
 
 TEST_F(DbDMClientDataSetTest, NumbersWithinTheRestOfTheKey)
 {
-    Nutildb::ExecutarSQLDireto(QStringLiteral("insert into TESTECONTRATO (CODIGOESCRIT, CODIGOCLIENTE) values (7, 5), (8, 20)"));
+    Nutildb::ExecutarSQLDireto(
+        QStringLiteral("insert into TESTECONTRATO (CODIGOESCRIT, CODIGOCLIENTE) values (7, 5), (8, 20)"));
     auto dm = Abrir();
     TnClientDataSet *ds = dm->nClientDataSet();
     for (int esperado : {6, 7}) {
@@ -256,8 +263,9 @@ TEST_F(DbDMClientDataSetTest, ANumberAnotherUserStoredFirstIsTakenAgain)
     ds->Post();
     EXPECT_EQ(dm->Campo(QStringLiteral("CODIGOCLIENTE"))->AsInteger(), 3);
     EXPECT_EQ(ds->ChangeCount(), 0);
-    EXPECT_EQ(nDMSQLDataSet::PegarQtdRegistro(QStringLiteral("TESTECONTRATO"), QString(), QStringLiteral("CODIGOESCRIT = 7")),
-              3);
+    EXPECT_EQ(
+        nDMSQLDataSet::PegarQtdRegistro(QStringLiteral("TESTECONTRATO"), QString(), QStringLiteral("CODIGOESCRIT = 7")),
+        3);
 
     // Inside a caller's transaction the clash is the caller's: nothing is retried there.
     gDepoisDeNumerar = [&](TnDMClientDataSet &e) {
@@ -279,8 +287,9 @@ TEST_F(DbDMClientDataSetTest, EncipheredFieldIsNotReadableInTheTableAndReadsBack
     ds->Post();
     EXPECT_EQ(dm->Campo(QStringLiteral("SENHAPORTAL"))->AsString(), QStringLiteral("segredo-do-portal"));
 
-    const QString bruto = nDMSQLDataSet::PegarValorCampo(QStringLiteral("TESTECONTRATO"), QStringLiteral("SENHAPORTAL"),
-                                                         QString()).toString();
+    const QString bruto =
+        nDMSQLDataSet::PegarValorCampo(QStringLiteral("TESTECONTRATO"), QStringLiteral("SENHAPORTAL"), QString())
+            .toString();
     EXPECT_TRUE(bruto.startsWith(QStringLiteral("enc1:")));
     EXPECT_FALSE(bruto.contains(QStringLiteral("segredo")));
 

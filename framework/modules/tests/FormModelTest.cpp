@@ -1,7 +1,7 @@
 // Form model: editors from the fields' definitions, Ed* state changes and detail pages.
+#include "framework/modules/FormModel.h"
 #include "framework/core/Exceptions.h"
 #include "framework/data/ClientDataSet.h"
-#include "framework/modules/FormModel.h"
 
 #include <gtest/gtest.h>
 
@@ -38,8 +38,11 @@ TEST_F(FormModelTest, EditorsFollowTheFieldsAndTheirDefinitions)
     struct Caso {
         const char *campo;
         TnTipoControle tipo;
-    } casos[] = {{"CODIGO", ntcEdit},  {"LOCAL", ntcComboBox},     {"CFPS", ntcLink},
-                 {"DATAINICIO", ntcActData}, {"DETALHE", ntcDBRichEditJedi}};
+    } casos[] = {{"CODIGO", ntcEdit},
+                 {"LOCAL", ntcComboBox},
+                 {"CFPS", ntcLink},
+                 {"DATAINICIO", ntcActData},
+                 {"DETALHE", ntcDBRichEditJedi}};
     for (const auto &c : casos) {
         const TnControleCampo *ctl = f.EdFindFieldControl(QString::fromLatin1(c.campo).toLower());
         ASSERT_NE(ctl, nullptr) << c.campo;
@@ -95,7 +98,8 @@ TEST_F(FormModelTest, DetailPagesGoOnTheirPageControl)
     const int solta = f.CriarDetalhe(QStringLiteral("KalvoDMOutro"), QStringLiteral("A"), QStringLiteral("Outro"));
     ASSERT_EQ(f.PageControls().size(), 2);
     EXPECT_EQ(f.PageControls().at(pc).paginas, (QList<int>{0, 1}));
-    EXPECT_EQ(f.Detalhes().at(0).chaves, (QStringList{QStringLiteral("CODIGOESCRIT"), QStringLiteral("CODIGOCLIENTE")}));
+    EXPECT_EQ(f.Detalhes().at(0).chaves,
+              (QStringList{QStringLiteral("CODIGOESCRIT"), QStringLiteral("CODIGOCLIENTE")}));
     EXPECT_TRUE(f.Detalhes().at(1).opcao);
     EXPECT_EQ(f.Detalhes().at(solta).pageControl, 1);
     EXPECT_THROW(f.CriarDetalhe(QStringLiteral("X"), QStringLiteral("A"), QString(), 7), EnException);

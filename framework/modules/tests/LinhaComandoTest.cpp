@@ -13,7 +13,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 // Reports what it was given; pModo picks how the run ends.
 class TTesteDPLinhaComando : public TnDMPowerParam
@@ -121,7 +122,7 @@ TEST_F(LinhaComando, ExitCodesTellHowTheRunEnded)
     struct Caso {
         QStringList args;
         int rc;
-        const char *err;   // a fragment of standard error
+        const char *err; // a fragment of standard error
     };
     const Caso casos[] = {
         {{"--run", "TTesteDPLinhaComando", "--param", "pModo=erro"}, 1, ""},

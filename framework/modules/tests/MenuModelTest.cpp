@@ -368,7 +368,7 @@ class DbMenuModelTest : public KalvoDbTest
                                        {code, L(login).toUpper(), L(login), admin});
         FUsuarioAntes = Con().CodigoUsuario();
         FLoginAntes = Con().LoginUsuario();
-        Con().SetUsuario(Admin, L("admin"));   // who may grant the rights the cases need
+        Con().SetUsuario(Admin, L("admin")); // who may grant the rights the cases need
     }
     void TearDown() override
     {

@@ -816,7 +816,7 @@ TEST_F(DbPowerParamRun, RunsByNameWithoutAWindow)
     EXPECT_EQ(qtd("T_PP_DESTINO"), 2);
     ASSERT_EQ(Dialogs().Chamadas().size(), 1);
     EXPECT_FALSE(Dialogs().Chamadas().front().esperada);
-    Dialogs() = TnScriptedDialogs();   // that unanswered question was the point of the case
+    Dialogs() = TnScriptedDialogs(); // that unanswered question was the point of the case
 }
 
 } // namespace

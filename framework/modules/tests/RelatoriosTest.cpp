@@ -1,6 +1,6 @@
 // Report registry: requests recorded with parameters and a copy of the data handed over.
-#include "framework/data/ClientDataSet.h"
 #include "framework/modules/Relatorios.h"
+#include "framework/data/ClientDataSet.h"
 
 #include <gtest/gtest.h>
 #include <memory>

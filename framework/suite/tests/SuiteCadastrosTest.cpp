@@ -1,4 +1,5 @@
-// The stand-in registers: reference data loaded by the conversion, offices and clients entered through the entities, creation by name.
+// The stand-in registers: reference data loaded by the conversion, offices and clients entered through the entities,
+// creation by name.
 #include "framework/core/Exceptions.h"
 #include "framework/data/Connection.h"
 #include "framework/data/Conversion.h"
@@ -15,7 +16,10 @@
 namespace
 {
 
-QString L(const char *s) { return QString::fromUtf8(s); }
+QString L(const char *s)
+{
+    return QString::fromUtf8(s);
+}
 
 int qtd(const char *table, const char *cond = "", const QVariantList &p = {})
 {
@@ -28,7 +32,8 @@ class DbSuiteCadastrosTest : public KalvoDbTest
     void SetUp() override
     {
         KalvoDbTest::SetUp();
-        Nutildb::ExecutarSQLDireto(L("insert into USUARIO (CODIGOUSUARIO, LOGIN, ATIVO, ADMINISTRADOR) values (1, 'adm', 1, 1)"));
+        Nutildb::ExecutarSQLDireto(
+            L("insert into USUARIO (CODIGOUSUARIO, LOGIN, ATIVO, ADMINISTRADOR) values (1, 'adm', 1, 1)"));
         Con().SetUsuario(1, L("adm"));
     }
     static std::unique_ptr<TnDMClientDataSet> Abrir(const char *classe)
@@ -63,8 +68,11 @@ TEST_F(DbSuiteCadastrosTest, ConversionLoadsTheReferenceDataOnceAndTopsUpWhatIsM
     EXPECT_EQ(qtd("MUNICIPIO"), 5570);
     for (int banco : {1, 4, 33, 41, 104, 237, 341, 389, 399, 422, 748, 756, 27, 136, 275, 409})
         EXPECT_EQ(qtd("BANCO", "CODIGOBANCO = ?", {banco}), 1) << banco;
-    const QVariantList floripa = nDMSQLDataSet::PegarValorCampo(L("MUNICIPIO"), L("SIGLAESTADO, CODIGOMUNIC, NOMEMUNIC, CODIGORAIS, CODIGOFEDERAL"),
-                                                                L("CODIGOMUNICIPIO = ?"), {4205407}).toList();
+    const QVariantList floripa =
+        nDMSQLDataSet::PegarValorCampo(L("MUNICIPIO"),
+                                       L("SIGLAESTADO, CODIGOMUNIC, NOMEMUNIC, CODIGORAIS, CODIGOFEDERAL"),
+                                       L("CODIGOMUNICIPIO = ?"), {4205407})
+            .toList();
     ASSERT_EQ(floripa.size(), 5);
     EXPECT_EQ(floripa[0].toString(), L("SC"));
     EXPECT_EQ(floripa[1].toInt(), 540);
@@ -85,7 +93,8 @@ TEST_F(DbSuiteCadastrosTest, ConversionLoadsTheReferenceDataOnceAndTopsUpWhatIsM
     conv.Converter([] {});
     EXPECT_EQ(qtd("MUNICIPIO"), 5570);
     EXPECT_EQ(qtd("ESTADO"), 27);
-    EXPECT_EQ(nDMSQLDataSet::PegarValorCampo(L("BANCO"), L("NOMEBANCO"), L("CODIGOBANCO = 1")).toString(), L("Meu Banco"));
+    EXPECT_EQ(nDMSQLDataSet::PegarValorCampo(L("BANCO"), L("NOMEBANCO"), L("CODIGOBANCO = 1")).toString(),
+              L("Meu Banco"));
 }
 
 // Company, establishment and office through the entities: the office becomes the
@@ -111,8 +120,12 @@ TEST_F(DbSuiteCadastrosTest, OfficeIsCreatedWithItsEstablishmentAndPerson)
         {"válido", 2, L("11.222.333/0001-81"), sc, floripa, QString()},
     };
     for (const Caso &c : casos)
-        EXPECT_EQ(Gravar(*estab, {{"CODIGOEMPRESA", codEmpresa}, {"NOMEESTAB", L("Matriz")}, {"TIPOINSCR", c.tipo},
-                                  {"INSCRFEDERAL", c.insc}, {"SIGLAESTADO", c.uf}, {"CODIGOMUNIC", c.munic}}),
+        EXPECT_EQ(Gravar(*estab, {{"CODIGOEMPRESA", codEmpresa},
+                                  {"NOMEESTAB", L("Matriz")},
+                                  {"TIPOINSCR", c.tipo},
+                                  {"INSCRFEDERAL", c.insc},
+                                  {"SIGLAESTADO", c.uf},
+                                  {"CODIGOMUNIC", c.munic}}),
                   c.campoRecusado)
             << c.nome;
     EXPECT_EQ(qtd("ESTAB"), 1);
@@ -123,14 +136,20 @@ TEST_F(DbSuiteCadastrosTest, OfficeIsCreatedWithItsEstablishmentAndPerson)
     auto escrit = Abrir("TnMobDMEMPRESA");
     EXPECT_EQ(Gravar(*escrit, {{"NOMEESCRIT", L("Contábil Sul")}, {"CODIGOEMPRESA", codEmpresa}, {"CODIGOESTAB", 99}}),
               L("CODIGOESTAB"));
-    EXPECT_EQ(Gravar(*escrit, {{"CODIGOESCRIT", 1}, {"NOMEESCRIT", L("Contábil Sul")}, {"CODIGOEMPRESA", codEmpresa}, {"CODIGOESTAB", 1}}),
+    EXPECT_EQ(Gravar(*escrit, {{"CODIGOESCRIT", 1},
+                               {"NOMEESCRIT", L("Contábil Sul")},
+                               {"CODIGOEMPRESA", codEmpresa},
+                               {"CODIGOESTAB", 1}}),
               L("CODIGOESCRIT"))
         << "code 1 is another person's";
-    EXPECT_EQ(Gravar(*escrit, {{"NOMEESCRIT", L("Contábil Sul")}, {"CODIGOEMPRESA", codEmpresa}, {"CODIGOESTAB", 1}}), QString());
+    EXPECT_EQ(Gravar(*escrit, {{"NOMEESCRIT", L("Contábil Sul")}, {"CODIGOEMPRESA", codEmpresa}, {"CODIGOESTAB", 1}}),
+              QString());
     const int codEscrit = escrit->Campo(L("CODIGOESCRIT"))->AsInteger();
     EXPECT_EQ(codEscrit, 2);
-    const QVariantList pessoa = nDMSQLDataSet::PegarValorCampo(L("PESSOAFINANCEIRO"), L("NOME, TIPOINSCFEDERAL, INSCFEDERAL"),
-                                                               L("CODIGOPESSOAFIN = ?"), {codEscrit}).toList();
+    const QVariantList pessoa =
+        nDMSQLDataSet::PegarValorCampo(L("PESSOAFINANCEIRO"), L("NOME, TIPOINSCFEDERAL, INSCFEDERAL"),
+                                       L("CODIGOPESSOAFIN = ?"), {codEscrit})
+            .toList();
     ASSERT_EQ(pessoa.size(), 3);
     EXPECT_EQ(pessoa[0].toString(), L("Contábil Sul"));
     EXPECT_EQ(pessoa[1].toInt(), 2);
@@ -149,28 +168,40 @@ TEST_F(DbSuiteCadastrosTest, ClientPersonWithDocumentsContactsAndAddress)
         const char *insc;
         const char *recusado;
     } const casos[] = {
-        {1, "529.982.247-24", "INSCFEDERAL"}, {1, "111.111.111-11", "INSCFEDERAL"}, {2, "11.222.333/0001-80", "INSCFEDERAL"},
-        {1, "11.222.333/0001-81", "INSCFEDERAL"}, {3, "529.982.247-25", "TIPOINSCFEDERAL"},
-        {1, "529.982.247-25", ""}, {2, "11.222.333/0001-81", ""},
+        {1, "529.982.247-24", "INSCFEDERAL"},
+        {1, "111.111.111-11", "INSCFEDERAL"},
+        {2, "11.222.333/0001-80", "INSCFEDERAL"},
+        {1, "11.222.333/0001-81", "INSCFEDERAL"},
+        {3, "529.982.247-25", "TIPOINSCFEDERAL"},
+        {1, "529.982.247-25", ""},
+        {2, "11.222.333/0001-81", ""},
     };
     for (const Caso &c : casos)
-        EXPECT_EQ(Gravar(*pessoa, {{"NOME", L("Cliente")}, {"TIPOINSCFEDERAL", c.tipo}, {"INSCFEDERAL", L(c.insc)}}), L(c.recusado))
+        EXPECT_EQ(Gravar(*pessoa, {{"NOME", L("Cliente")}, {"TIPOINSCFEDERAL", c.tipo}, {"INSCFEDERAL", L(c.insc)}}),
+                  L(c.recusado))
             << c.insc;
     EXPECT_EQ(qtd("PESSOAFINANCEIRO", "INSCFEDERAL = ?", {L("52998224725")}), 1) << "kept without the mask";
-    const int cliente = nDMSQLDataSet::PegarValorCampo(L("PESSOAFINANCEIRO"), L("CODIGOPESSOAFIN"), L("INSCFEDERAL = ?"),
-                                                       {L("52998224725")}).toInt();
+    const int cliente = nDMSQLDataSet::PegarValorCampo(L("PESSOAFINANCEIRO"), L("CODIGOPESSOAFIN"),
+                                                       L("INSCFEDERAL = ?"), {L("52998224725")})
+                            .toInt();
 
     auto contato = Abrir("TnMobDMPessoaContato");
-    EXPECT_EQ(Gravar(*contato, {{"CODIGOPESSOAFIN", cliente}, {"TIPOCONTATO", 7}, {"VALOR", L("sem-arroba.com")}}), L("VALOR"));
-    EXPECT_EQ(Gravar(*contato, {{"CODIGOPESSOAFIN", 999}, {"TIPOCONTATO", 7}, {"VALOR", L("a@b.com")}}), L("CODIGOPESSOAFIN"));
-    EXPECT_EQ(Gravar(*contato, {{"CODIGOPESSOAFIN", cliente}, {"TIPOCONTATO", 7}, {"VALOR", L("cliente@exemplo.com.br")}}), QString());
-    EXPECT_EQ(Gravar(*contato, {{"CODIGOPESSOAFIN", cliente}, {"TIPOCONTATO", 0}, {"VALOR", L("(48) 3222-1234")}}), QString());
+    EXPECT_EQ(Gravar(*contato, {{"CODIGOPESSOAFIN", cliente}, {"TIPOCONTATO", 7}, {"VALOR", L("sem-arroba.com")}}),
+              L("VALOR"));
+    EXPECT_EQ(Gravar(*contato, {{"CODIGOPESSOAFIN", 999}, {"TIPOCONTATO", 7}, {"VALOR", L("a@b.com")}}),
+              L("CODIGOPESSOAFIN"));
+    EXPECT_EQ(
+        Gravar(*contato, {{"CODIGOPESSOAFIN", cliente}, {"TIPOCONTATO", 7}, {"VALOR", L("cliente@exemplo.com.br")}}),
+        QString());
+    EXPECT_EQ(Gravar(*contato, {{"CODIGOPESSOAFIN", cliente}, {"TIPOCONTATO", 0}, {"VALOR", L("(48) 3222-1234")}}),
+              QString());
     EXPECT_EQ(qtd("PESSOACONTATO", "CODIGOPESSOAFIN = ?", {cliente}), 2);
 
     auto endereco = Abrir("TnMobDMEndereco");
     EXPECT_EQ(Gravar(*endereco, {{"SIGLAESTADO", L("SC")}, {"CODIGOMUNICIPIO", 4299999}}), L("CODIGOMUNICIPIO"));
     EXPECT_EQ(Gravar(*endereco, {{"SIGLAESTADO", L("SP")}, {"CODIGOMUNICIPIO", 4205407}}), L("CODIGOMUNICIPIO"));
-    EXPECT_EQ(Gravar(*endereco, {{"SIGLAESTADO", L("SC")}, {"CODIGOMUNICIPIO", 4205407}, {"CEP", L("88010-000")}}), QString());
+    EXPECT_EQ(Gravar(*endereco, {{"SIGLAESTADO", L("SC")}, {"CODIGOMUNICIPIO", 4205407}, {"CEP", L("88010-000")}}),
+              QString());
     const int codEndereco = endereco->Campo(L("CODIGOENDERECO"))->AsInteger();
 
     auto liga = Abrir("TnMobDMPessoaEndereco");
@@ -186,22 +217,50 @@ TEST_F(DbSuiteCadastrosTest, MunicipalityEntityChecksTheIbgeCodeAgainstItsState)
               L("CODIGOMUNICIPIO"));
     EXPECT_EQ(Gravar(*m, {{"SIGLAESTADO", L("SC")}, {"CODIGOMUNICIPIO", 42054}, {"NOMEMUNIC", L("Florianópolis")}}),
               L("CODIGOMUNICIPIO"));
-    EXPECT_EQ(Gravar(*m, {{"SIGLAESTADO", L("sc")}, {"CODIGOMUNICIPIO", 4205407}, {"NOMEMUNIC", L("Florianópolis")}}), QString());
-    EXPECT_EQ(nDMSQLDataSet::PegarValorCampo(L("MUNICIPIO"), L("CODIGOMUNIC"), L("CODIGORAIS = ?"), {4205407}).toInt(), 540);
+    EXPECT_EQ(Gravar(*m, {{"SIGLAESTADO", L("sc")}, {"CODIGOMUNICIPIO", 4205407}, {"NOMEMUNIC", L("Florianópolis")}}),
+              QString());
+    EXPECT_EQ(nDMSQLDataSet::PegarValorCampo(L("MUNICIPIO"), L("CODIGOMUNIC"), L("CODIGORAIS = ?"), {4205407}).toInt(),
+              540);
 }
 
 // Every name the finance modules pass resolves to an open register; the menu
 // of the finance program shows each entity once, under "01 Cadastros".
 TEST_F(DbSuiteCadastrosTest, EveryStandInIsCreatedByNameAndReachedFromTheMenu)
 {
-    for (const char *nome :
-         {"TnMobDMPESSOA", "TnMobDMPessoa", "TnMobDMPESSOAContato", "TnMobDMPessoaEndereco", "nMobDCPESSOA",
-          "TnMobDMEMPRESA", "nMobDMEmpresa", "nMobDCEmpresa", "TnMobDCEmpresa", "nMobDCEscritorio",
-          "DrunvelDCServicoMunicipal", "TDrunvelDCBanco", "DrunvelDCBanco", "TDrunvelDCAgencia", "DrunvelDCAgencia",
-          "DrunvelDMImposto", "DrunvelDCImposto", "TDrunvelDMOpcaoSistema", "TnMobDMEstado", "TnMobDCEstado",
-          "TnMobDMMunicipio", "TnMobDCMunicipio", "TDrunvelDMBanco", "TDrunvelDMAgencia", "TnMobDMMoeda",
-          "TnMobDMCotacao", "TnMobDMHistoricoCtb", "TnMobDMTabFeriado", "TnMobDMFeriado", "TnMobDMEmpresaGrupo",
-          "TnMobDMEstab", "TnMobDCEstab", "TnMobDMEndereco", "TDrunvelDMServicoMunicipal"}) {
+    for (const char *nome : {"TnMobDMPESSOA",
+                             "TnMobDMPessoa",
+                             "TnMobDMPESSOAContato",
+                             "TnMobDMPessoaEndereco",
+                             "nMobDCPESSOA",
+                             "TnMobDMEMPRESA",
+                             "nMobDMEmpresa",
+                             "nMobDCEmpresa",
+                             "TnMobDCEmpresa",
+                             "nMobDCEscritorio",
+                             "DrunvelDCServicoMunicipal",
+                             "TDrunvelDCBanco",
+                             "DrunvelDCBanco",
+                             "TDrunvelDCAgencia",
+                             "DrunvelDCAgencia",
+                             "DrunvelDMImposto",
+                             "DrunvelDCImposto",
+                             "TDrunvelDMOpcaoSistema",
+                             "TnMobDMEstado",
+                             "TnMobDCEstado",
+                             "TnMobDMMunicipio",
+                             "TnMobDCMunicipio",
+                             "TDrunvelDMBanco",
+                             "TDrunvelDMAgencia",
+                             "TnMobDMMoeda",
+                             "TnMobDMCotacao",
+                             "TnMobDMHistoricoCtb",
+                             "TnMobDMTabFeriado",
+                             "TnMobDMFeriado",
+                             "TnMobDMEmpresaGrupo",
+                             "TnMobDMEstab",
+                             "TnMobDCEstab",
+                             "TnMobDMEndereco",
+                             "TDrunvelDMServicoMunicipal"}) {
         auto dm = Abrir(nome);
         ASSERT_TRUE(dm) << nome;
         EXPECT_FALSE(dm->Recurso().Caption.isEmpty()) << nome;
@@ -222,7 +281,8 @@ TEST_F(DbSuiteCadastrosTest, EveryStandInIsCreatedByNameAndReachedFromTheMenu)
     EXPECT_EQ(entradasEscritorio, 1) << "the second name adds no menu entry";
 
     // The second name is under the first one's right.
-    Nutildb::ExecutarSQLDireto(L("insert into USUARIO (CODIGOUSUARIO, LOGIN, ATIVO, ADMINISTRADOR) values (2, 'op', 1, 0)"));
+    Nutildb::ExecutarSQLDireto(
+        L("insert into USUARIO (CODIGOUSUARIO, LOGIN, ATIVO, ADMINISTRADOR) values (2, 'op', 1, 0)"));
     Con().SetUsuario(2, L("op"));
     EXPECT_FALSE(nPodeExecutar(L("TnMobDMEMPRESA")));
     EXPECT_FALSE(nPodeExecutar(L("nMobDMEmpresa")));

@@ -12,8 +12,8 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
 
 namespace
 {
@@ -97,7 +97,11 @@ QPushButton *Botao(QDialog &dlg, const QString &texto)
 class ExibirModalQt : public ::testing::Test
 {
   protected:
-    void SetUp() override { FAntes = nSetExibirModal(nullptr); nInstalarExibirModalQt(); }
+    void SetUp() override
+    {
+        FAntes = nSetExibirModal(nullptr);
+        nInstalarExibirModalQt();
+    }
     void TearDown() override { nSetExibirModal(std::move(FAntes)); }
     TnExibirModal FAntes;
 };

@@ -1,11 +1,11 @@
 // Record form over a test entity: typing and saving, refusals that focus their field, combos, lookups, detail pages.
+#include "framework/ui/FrmCadastro.h"
 #include "framework/core/Exceptions.h"
 #include "framework/data/Nutildb.h"
 #include "framework/data/SQLDataSet.h"
 #include "framework/data/Schema.h"
 #include "framework/modules/DMClientDataSet.h"
 #include "framework/ui/Editores.h"
-#include "framework/ui/FrmCadastro.h"
 #include "framework/ui/FrmGrid.h"
 #include "framework/ui/FrmMenu.h"
 #include "tests/support/DbTest.h"
@@ -74,7 +74,8 @@ class TTesteDMFormCli : public TnDM<TTesteDMFormCli>
     Q_INVOKABLE void nClientDataSetCODIGOGRUPODefIntExit()
     {
         if (Campo(QStringLiteral("OBS"))->IsNull())
-            Campo(QStringLiteral("OBS"))->SetAsString(QStringLiteral("Grupo ") + Campo(QStringLiteral("CODIGOGRUPO"))->AsString());
+            Campo(QStringLiteral("OBS"))
+                ->SetAsString(QStringLiteral("Grupo ") + Campo(QStringLiteral("CODIGOGRUPO"))->AsString());
     }
     static TnRecursoDM Recurso()
     {
@@ -93,10 +94,8 @@ class TTesteDMFormCli : public TnDM<TTesteDMFormCli>
             .Label(QStringLiteral("Grupo"))
             .Lookup(QStringLiteral("TesteDCFormGrupo"), QStringLiteral("CODIGO"), QStringLiteral("NOME"))
             .AoSair(QStringLiteral("nClientDataSetCODIGOGRUPODefIntExit"));
-        r.Campo(QStringLiteral("DIAS"))
-            .Label(QStringLiteral("Dias"))
-            .Controle(ntcCheckListBox)
-            .Definicao.NomesValores = {QStringLiteral("Segunda=2"), QStringLiteral("Terça=3"), QStringLiteral("Quarta=4")};
+        r.Campo(QStringLiteral("DIAS")).Label(QStringLiteral("Dias")).Controle(ntcCheckListBox).Definicao.NomesValores =
+            {QStringLiteral("Segunda=2"), QStringLiteral("Terça=3"), QStringLiteral("Quarta=4")};
         r.Campo(QStringLiteral("OBS")).Label(QStringLiteral("Observação"));
         return r;
     }
@@ -226,22 +225,24 @@ TEST_F(DbFrmCadastroTest, ValuesTypedIntoTheEditorsArePostedToTheDatabase)
     ASSERT_TRUE(grupo->Botao());
     Dialogs().ResponderLista(1);
     grupo->Botao()->click();
-    EXPECT_EQ(Dialogs().Chamadas().last().opcoes,
-              (QStringList{QStringLiteral("1 - Atacado"), QStringLiteral("2 - Varejo"), QStringLiteral("3 - Serviços")}));
+    EXPECT_EQ(
+        Dialogs().Chamadas().last().opcoes,
+        (QStringList{QStringLiteral("1 - Atacado"), QStringLiteral("2 - Varejo"), QStringLiteral("3 - Serviços")}));
     EXPECT_EQ(qobject_cast<QLineEdit *>(grupo->Editor())->text(), QStringLiteral("2"));
     EXPECT_EQ(grupo->Resultado()->text(), QStringLiteral("Varejo"));
 
     frm->show();
-    const QString foto = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../FrmCadastro.png"));
+    const QString foto =
+        QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../FrmCadastro.png"));
     EXPECT_TRUE(frm->grab().save(foto));
 
     ASSERT_TRUE(frm->Gravar()) << Dialogs().Textos().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(FDm->nClientDataSet()->State(), dsBrowse);
-    const QVariantList linha = nDMSQLDataSet::PegarValorCampo(
-                                   QStringLiteral("TESTEFORMCLI"),
-                                   QStringLiteral("NOME, VALOR, DATACAD, TIPO, CODIGOGRUPO, DIAS, OBS"),
-                                   QStringLiteral("CODIGO = ?"), {5})
-                                   .toList();
+    const QVariantList linha =
+        nDMSQLDataSet::PegarValorCampo(QStringLiteral("TESTEFORMCLI"),
+                                       QStringLiteral("NOME, VALOR, DATACAD, TIPO, CODIGOGRUPO, DIAS, OBS"),
+                                       QStringLiteral("CODIGO = ?"), {5})
+            .toList();
     ASSERT_EQ(linha.size(), 7);
     EXPECT_EQ(linha[0].toString(), QStringLiteral("Ana Souza"));
     EXPECT_EQ(nValor::AsDecimal(linha[1], QString()), Decimal::Parse(u"1234.50"));
@@ -251,7 +252,8 @@ TEST_F(DbFrmCadastroTest, ValuesTypedIntoTheEditorsArePostedToTheDatabase)
     EXPECT_EQ(linha[5].toString(), QStringLiteral("2;4"));
     EXPECT_EQ(linha[6].toString(), QStringLiteral("linha"));
     // Shown back as stored: the decimal at its scale, the key locked on a stored record.
-    EXPECT_EQ(qobject_cast<QLineEdit *>(frm->Editor(QStringLiteral("VALOR"))->Editor())->text(), QStringLiteral("1234,50"));
+    EXPECT_EQ(qobject_cast<QLineEdit *>(frm->Editor(QStringLiteral("VALOR"))->Editor())->text(),
+              QStringLiteral("1234,50"));
     EXPECT_TRUE(qobject_cast<QLineEdit *>(frm->Editor(QStringLiteral("CODIGO"))->Editor())->isReadOnly());
 }
 
@@ -263,9 +265,9 @@ TEST_F(DbFrmCadastroTest, RefusalsShowTheMessageFocusTheFieldAndKeepTheRecordInE
         const char *mensagem; // part of the message shown
     };
     const Caso casos[] = {
-        {"VALOR", "-1", "Valor negativo."},         // ValidarDado
-        {"VALOR", "doze", "Valor inválido"},        // the field's conversion
-        {"NOME", "", "Nome"},                       // the required check
+        {"VALOR", "-1", "Valor negativo."},  // ValidarDado
+        {"VALOR", "doze", "Valor inválido"}, // the field's conversion
+        {"NOME", "", "Nome"},                // the required check
     };
     TnFrmCadastro *frm = Abrir();
     frm->show();
@@ -329,8 +331,9 @@ TEST_F(DbFrmCadastroTest, DetailPageShowsAndAddsTheCurrentParentsRows)
     Nutildb::ExecutarSQLDireto(QStringLiteral("insert into TESTEFORMCLI (CODIGO, NOME) values (1, 'A')"));
     Nutildb::ExecutarSQLDireto(QStringLiteral("insert into TESTEFORMCLI (CODIGO, NOME) values (2, 'B')"));
     for (const auto &[c, i] : {std::pair{1, 1}, std::pair{1, 2}, std::pair{2, 1}})
-        Nutildb::ExecutarSQLDireto(QStringLiteral("insert into TESTEFORMITEM (CODIGO, ITEM, DESCRICAO) values (?, ?, ?)"),
-                                   {c, i, QStringLiteral("item %1.%2").arg(c).arg(i)});
+        Nutildb::ExecutarSQLDireto(
+            QStringLiteral("insert into TESTEFORMITEM (CODIGO, ITEM, DESCRICAO) values (?, ?, ?)"),
+            {c, i, QStringLiteral("item %1.%2").arg(c).arg(i)});
     TnFrmCadastro *frm = Abrir();
     ASSERT_EQ(frm->PageControls().size(), 1);
     EXPECT_EQ(frm->PageControls().first()->tabText(0), QStringLiteral("Itens"));
@@ -340,7 +343,8 @@ TEST_F(DbFrmCadastroTest, DetailPageShowsAndAddsTheCurrentParentsRows)
     EXPECT_EQ(m->rowCount(), 2);
     ASSERT_TRUE(frm->Proximo());
     ASSERT_EQ(m->rowCount(), 1);
-    EXPECT_EQ(m->data(m->index(0, m->ColunaDoCampo(QStringLiteral("DESCRICAO")))).toString(), QStringLiteral("item 2.1"));
+    EXPECT_EQ(m->data(m->index(0, m->ColunaDoCampo(QStringLiteral("DESCRICAO")))).toString(),
+              QStringLiteral("item 2.1"));
 
     // A row added on the page takes the parent's key.
     itens->Incluir();

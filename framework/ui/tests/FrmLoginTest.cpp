@@ -84,9 +84,9 @@ TEST_F(DbFrmLoginTest, SignsInWithTheRightPasswordAndRefusesEverythingElseWithTh
     struct Caso {
         const char *login, *senha;
     };
-    for (const Caso &c : {Caso{"maria", "senha-errada"}, Caso{"ninguem", "senha-da-maria"}, Caso{"maria", ""},
-                          Caso{"maria", "outra-errada"},
-                          Caso{"inativo", "senha-do-inativo"}, Caso{"' or 1=1 --", "x"}}) {
+    for (const Caso &c :
+         {Caso{"maria", "senha-errada"}, Caso{"ninguem", "senha-da-maria"}, Caso{"maria", ""},
+          Caso{"maria", "outra-errada"}, Caso{"inativo", "senha-do-inativo"}, Caso{"' or 1=1 --", "x"}}) {
         dlg.EdLogin()->setText(L(c.login));
         dlg.EdSenha()->setText(L(c.senha));
         dlg.BtnOk()->click();
@@ -175,8 +175,7 @@ class FrmLoginProjetoTest : public ::testing::Test
 
     // The modal dialog of that class, once it is shown, gets `preencher` (another modal dialog is closed,
     // so that the run goes on and the test fails instead of hanging).
-    template <class TDlg>
-    void Responder(std::function<void(TDlg &)> preencher)
+    template <class TDlg> void Responder(std::function<void(TDlg &)> preencher)
     {
         dialogoVisto = false;
         auto *timer = new QTimer(qApp);
@@ -196,7 +195,11 @@ class FrmLoginProjetoTest : public ::testing::Test
         });
         timer->start();
     }
-    int Rodar() { return ExecutarProjeto(L("FIN - Teste"), nullptr, [] { return new TnFrmMenuVarnesk; }, nullptr, nullptr, opcoes); }
+    int Rodar()
+    {
+        return ExecutarProjeto(
+            L("FIN - Teste"), nullptr, [] { return new TnFrmMenuVarnesk; }, nullptr, nullptr, opcoes);
+    }
 
     SenhasRapidas senhas;
     QTemporaryDir dir;

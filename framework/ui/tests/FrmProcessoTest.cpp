@@ -23,8 +23,13 @@ class TUiTesteProcesso : public TnDMPowerParam
         TnDMPowerParam::DataModuleCreate();
         TnpqPowerParam &p = npqPowerParam();
         p.SetCaption(QStringLiteral("Gerar Títulos"));
-        p.Add({.Alias = "pOperacao", .Caption = "Operação", .CtrlType = ntcComboBox,
-               .CtrlNameValues = "Gerar=1;Excluir=2;", .Position = 1, .Requerid = true, .Value = "1"});
+        p.Add({.Alias = "pOperacao",
+               .Caption = "Operação",
+               .CtrlType = ntcComboBox,
+               .CtrlNameValues = "Gerar=1;Excluir=2;",
+               .Position = 1,
+               .Requerid = true,
+               .Value = "1"});
         p.Add({.Alias = "pDataBase", .Caption = "Data Base", .CtrlType = ntcActData, .Position = 2, .Requerid = true});
         p.Add({.Alias = "pMotivo", .Caption = "Motivo", .Position = 3, .Enabled = false});
         p.Add({.Alias = "pInterno", .ParType = npqptHidden});
@@ -118,9 +123,9 @@ TEST_F(DbFrmProcessoTest, ExecuteRunsTheProcessAndShowsItsMessageLines)
     const TnResultadoExecucao r = frm->Executar();
     EXPECT_TRUE(r.Ok()) << r.Mensagem.toStdString();
     EXPECT_EQ(processo->execucoes, 1);
-    EXPECT_EQ(frm->LinhasMensagens(), (QStringList{QStringLiteral("Títulos de 01/03/2026"),
-                                                   QStringLiteral("  Título 1 gerado"),
-                                                   QStringLiteral("  Título 2 sem vencimento")}));
+    EXPECT_EQ(frm->LinhasMensagens(),
+              (QStringList{QStringLiteral("Títulos de 01/03/2026"), QStringLiteral("  Título 1 gerado"),
+                           QStringLiteral("  Título 2 sem vencimento")}));
     QTreeWidgetItem *aviso = frm->ArvoreMensagens()->topLevelItem(0)->child(1);
     EXPECT_EQ(aviso->text(1), QStringLiteral("Aviso"));
     EXPECT_EQ(frm->ProgressoTotal()->maximum(), 4);

@@ -27,8 +27,8 @@ TEST(QtDialogs, OffersTheButtonsInOrderAndAnswersTheIndexClicked)
             if (b->text() == QStringLiteral("Não"))
                 b->click();
     });
-    EXPECT_EQ(dlg.MessageDlg(QStringLiteral("Confirma?"), mtConfirmation, {QStringLiteral("Sim"), QStringLiteral("Não")}),
-              1);
+    EXPECT_EQ(
+        dlg.MessageDlg(QStringLiteral("Confirma?"), mtConfirmation, {QStringLiteral("Sim"), QStringLiteral("Não")}), 1);
 }
 
 TEST(QtDialogs, WithoutButtonsOffersOk)

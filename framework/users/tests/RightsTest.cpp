@@ -1,22 +1,24 @@
 // Users' rights per host module: who holds what, administrators, inactive users, grants and revocations.
+#include "framework/users/Rights.h"
 #include "framework/core/Exceptions.h"
 #include "framework/core/Hooks.h"
 #include "framework/data/Connection.h"
 #include "framework/data/Nutildb.h"
 #include "framework/data/SQLDataSet.h"
-#include "framework/users/Rights.h"
 #include "tests/support/DbTest.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
-namespace {
+namespace
+{
 
 enum : int { Comum = 101, Admin = 102, Inativo = 103, AdminInativo = 104, Desconhecido = 999 };
 
-class DbRightsTest : public KalvoDbTest {
-protected:
+class DbRightsTest : public KalvoDbTest
+{
+  protected:
     void SetUp() override
     {
         KalvoDbTest::SetUp();
@@ -69,18 +71,18 @@ TEST_F(DbRightsTest, LevelsAnsweredPerUserHostAndRight)
     };
     const Case cases[] = {
         {Comum, 7, "dirLctoFatur", "8"},
-        {Comum, 7, "DIRLCTOFATUR", "8"},            // names ignore letter case
-        {Comum, 51, "dirLctoFatur", ""},            // granted for another host only
+        {Comum, 7, "DIRLCTOFATUR", "8"}, // names ignore letter case
+        {Comum, 51, "dirLctoFatur", ""}, // granted for another host only
         {Comum, 51, "dirValorServVariavel", "8"},
         {Comum, 7, "dirValorServVariavel", ""},
-        {Comum, 7, "dirRecebimentoLeitura", "5"},   // a level other than the full right
+        {Comum, 7, "dirRecebimentoLeitura", "5"}, // a level other than the full right
         {Comum, 7, "dirNuncaConcedido", ""},
-        {Admin, 7, "dirNuncaConcedido", "8"},       // an administrator holds every right
+        {Admin, 7, "dirNuncaConcedido", "8"}, // an administrator holds every right
         {Admin, 51, "qualquer", "8"},
-        {Inativo, 7, "dirLctoFatur", ""},           // an inactive user holds nothing
+        {Inativo, 7, "dirLctoFatur", ""}, // an inactive user holds nothing
         {AdminInativo, 7, "dirLctoFatur", ""},
         {Desconhecido, 7, "dirLctoFatur", ""},
-        {0, 7, "dirLctoFatur", ""},                 // nobody signed in
+        {0, 7, "dirLctoFatur", ""}, // nobody signed in
         {Admin, 7, "", ""},
     };
     for (const Case &c : cases) {
@@ -110,7 +112,7 @@ TEST_F(DbRightsTest, GrantingAgainChangesTheOneRowAndRevokingRemovesIt)
     TnDMDireitoUsuario &d = nDMDireitoUsuario();
     nDMConexao().SetUsuario(Admin, QStringLiteral("admin"));
     d.ConcederDireito(Comum, 7, QStringLiteral("dirPagamentoLeitura"), QStringLiteral("5"));
-    d.ConcederDireito(Comum, 7, QStringLiteral("DIRPAGAMENTOLEITURA"));   // the same right, another spelling
+    d.ConcederDireito(Comum, 7, QStringLiteral("DIRPAGAMENTOLEITURA")); // the same right, another spelling
     EXPECT_EQ(rows(Comum), 1);
     EXPECT_EQ(d.PegarDireito(Comum, 7, QStringLiteral("dirPagamentoLeitura")), QStringLiteral("8"));
 
@@ -119,16 +121,16 @@ TEST_F(DbRightsTest, GrantingAgainChangesTheOneRowAndRevokingRemovesIt)
                                                               QStringLiteral("CODIGOUSUARIO = ?"), {Comum})
                                    .toList();
     ASSERT_EQ(stamp.size(), 3);
-    EXPECT_EQ(stamp[0].toString(), QStringLiteral("dirPagamentoLeitura"));   // the spelling first granted
+    EXPECT_EQ(stamp[0].toString(), QStringLiteral("dirPagamentoLeitura")); // the spelling first granted
     EXPECT_EQ(stamp[1].toInt(), int(Admin));
     EXPECT_FALSE(stamp[2].isNull());
 
-    d.RevogarDireito(Comum, 51, QStringLiteral("dirPagamentoLeitura"));   // another host's: untouched
+    d.RevogarDireito(Comum, 51, QStringLiteral("dirPagamentoLeitura")); // another host's: untouched
     EXPECT_EQ(rows(Comum), 1);
     d.RevogarDireito(Comum, 7, QStringLiteral("dirpagamentoleitura"));
     EXPECT_EQ(rows(Comum), 0);
     EXPECT_EQ(d.PegarDireito(Comum, 7, QStringLiteral("dirPagamentoLeitura")), QString());
-    d.RevogarDireito(Comum, 7, QStringLiteral("dirPagamentoLeitura"));   // nothing left to revoke: no error
+    d.RevogarDireito(Comum, 7, QStringLiteral("dirPagamentoLeitura")); // nothing left to revoke: no error
 }
 
 TEST_F(DbRightsTest, BadGrantsAreRefusedAndWriteNothing)
@@ -159,7 +161,7 @@ TEST_F(DbRightsTest, OnlyAnActiveAdministratorChangesRights)
     d.ConcederDireito(Comum, 7, QStringLiteral("dirLctoFatur"));
 
     const std::function<void()> changes[] = {
-        [&] { d.ConcederDireito(Comum, 7, QStringLiteral("dirValorServVariavel")); },   // to himself
+        [&] { d.ConcederDireito(Comum, 7, QStringLiteral("dirValorServVariavel")); }, // to himself
         [&] { d.ConcederDireito(Inativo, 7, QStringLiteral("dirLctoFatur")); },
         [&] { d.RevogarDireito(Comum, 7, QStringLiteral("dirLctoFatur")); },
     };
@@ -175,7 +177,8 @@ TEST_F(DbRightsTest, OnlyAnActiveAdministratorChangesRights)
             }
         }
     }
-    EXPECT_EQ(d.DireitosUsuario(Comum, 7), (QMap<QString, QString>{{QStringLiteral("dirLctoFatur"), QStringLiteral("8")}}));
+    EXPECT_EQ(d.DireitosUsuario(Comum, 7),
+              (QMap<QString, QString>{{QStringLiteral("dirLctoFatur"), QStringLiteral("8")}}));
     EXPECT_TRUE(d.DireitosUsuario(Inativo, 7).isEmpty());
 }
 

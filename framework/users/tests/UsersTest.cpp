@@ -336,7 +336,7 @@ TEST(SenhaHashTest, TheProgramsParametersHashAndVerify)
 {
     const QString hash = nSenha::GerarHash(L("senha-de-verdade"));
     EXPECT_TRUE(hash.startsWith(L("$argon2id$v=19$m=65536,t=3,p=1$"))) << hash.toStdString();
-    EXPECT_LE(hash.size(), 255);   // fits USUARIO.SENHAHASH
+    EXPECT_LE(hash.size(), 255); // fits USUARIO.SENHAHASH
     EXPECT_TRUE(nSenha::Verificar(hash, L("senha-de-verdade")));
     EXPECT_FALSE(nSenha::Verificar(hash, L("senha-de-mentira")));
     EXPECT_FALSE(nSenha::PrecisaRefazer(hash));

@@ -2,7 +2,8 @@
 #include "framework/core/Hooks.h"
 #include "framework/core/Registry.h"
 
-class TKalvoTesteSemMarca : public TnComponent {
+class TKalvoTesteSemMarca : public TnComponent
+{
 };
 
 KALVO_REGISTER_CLASS(TKalvoTesteSemMarca);

@@ -5,8 +5,9 @@
 
 #include "framework/core/GlobalValues.h"
 
-class TKalvoTestePluginDM : public TnComponent {
-public:
+class TKalvoTestePluginDM : public TnComponent
+{
+  public:
     static int PegarTipoObjeto() { return 1; }
     static QString PegarVerificaSelecao() { return QStringLiteral("DataMovFin_MAIORIGUAL;DataMovFin_MENORIGUAL"); }
     static void GerarPrincAction(TnActionList &, int host)
@@ -15,21 +16,24 @@ public:
     }
 };
 
-class TKalvoTestePluginDP : public TnComponent {
-public:
+class TKalvoTestePluginDP : public TnComponent
+{
+  public:
     void Refresh() override { ++refreshes; }
     int refreshes = 0;
 };
 
-class TKalvoTestePluginSelecao : public TnComponent {
+class TKalvoTestePluginSelecao : public TnComponent
+{
 };
 
 KALVO_REGISTER_CLASS(TKalvoTestePluginDM);
 KALVO_REGISTER_CLASS(TKalvoTestePluginDP);
 
 static const bool gSelecao = nSetSelecaoClass<TKalvoTestePluginSelecao>(7);
-static const bool gDireitos = (FOnGerarPrincActionMods().Set(7, [](TnActionList &, int host) {
-    nDMDBXDataModel().Values[QStringLiteral("pluginDireitos")] = host;
-}), true);
+static const bool gDireitos =
+    (FOnGerarPrincActionMods().Set(
+         7, [](TnActionList &, int host) { nDMDBXDataModel().Values[QStringLiteral("pluginDireitos")] = host; }),
+     true);
 
 KALVO_MODULE()
