@@ -102,6 +102,7 @@ struct TnDefinicao {
     QString OnExit;
     QString OnChange;
     QString OnEnter;
+    QString CaracteresValidos; // when set, the only characters an editor lets a person type
     QString OnButtonClick;
 
     // The value list parsed: blanks around caption and value dropped, empty

@@ -439,6 +439,12 @@ QToolButton *TnFrmMenu::CriarToolButtonMain(const QString &className, const QStr
         texto = className.startsWith(QLatin1Char('T')) ? className.mid(1) : className;
     btn->setText(texto);
     btn->setToolTip(hint.isEmpty() ? texto : hint);
+    // A module not installed yet: the button stays, greyed, saying why.
+    if (!nFindClass(className)) {
+        btn->setEnabled(false);
+        btn->setToolTip(QStringLiteral("%1 (módulo não instalado: classe %2 não registrada)")
+                            .arg(hint.isEmpty() ? texto : hint, className));
+    }
     connect(btn, &QToolButton::clicked, this, [this, className] { AbrirClasse(className); });
     FToolBar->addWidget(btn);
     FBotoesMain.append(btn);

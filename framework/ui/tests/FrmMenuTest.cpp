@@ -129,11 +129,13 @@ TEST_F(DbFrmMenuTest, MenusFollowTheCategoriesOrderAndHideWhatTheUserMayNotRun)
     EXPECT_FALSE(frm->EdEnabledMenu(L("Cadastros"), L("Inexistente"), false));
 }
 
-TEST_F(DbFrmMenuTest, AButtonOfAClassNotRegisteredSaysSoWhenPressed)
+TEST_F(DbFrmMenuTest, AButtonOfAClassNotRegisteredIsDisabledWithItsReason)
 {
     QToolButton *b = frm->CriarToolButtonMain(L("TUiMenuNaoExiste"), L("Nada"), false, L("Nada"));
+    EXPECT_FALSE(b->isEnabled());
+    EXPECT_TRUE(b->toolTip().contains(L("não registrada"))) << b->toolTip().toStdString();
     b->click();
-    ASSERT_EQ(Dialogs().Textos(), QStringList{L("Classe não registrada: TUiMenuNaoExiste")});
+    EXPECT_TRUE(Dialogs().Textos().isEmpty());
     // An empty caption shows the class's menu caption.
     EXPECT_EQ(frm->CriarToolButtonMain(L("TUiMenuBanco"), QString(), true, QString())->text(), L("Bancos"));
     EXPECT_EQ(frm->BotoesMain().size(), 2);
