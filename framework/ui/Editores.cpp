@@ -10,27 +10,31 @@
 #include "framework/modules/Selecao.h"
 #include "framework/ui/FrmGrid.h"
 
+#include <QApplication>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateTimeEdit>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
+#include <QMenu>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QTableView>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWidgetAction>
 
 namespace
 {
-
-// A date editor shows its minimum as blank: that is how a null date looks.
-const QDate kDataNula(1900, 1, 1);
 
 nEditores::TnSeletorLookup &seletor()
 {
@@ -67,12 +71,16 @@ QStringList separar(const QString &campos)
     return out;
 }
 
-bool escolherPorGrade(TnDMClientDataSet &browse, QWidget *parent)
+} // namespace
+
+bool nEditores::EscolherPorGrade(TnDMClientDataSet &browse, QWidget *parent)
 {
     QDialog dlg(parent);
+    dlg.setObjectName(QStringLiteral("nDlgConsulta"));
     dlg.setWindowTitle(browse.Recurso().Caption.isEmpty() ? QStringLiteral("Consulta") : browse.Recurso().Caption);
     auto *lay = new QVBoxLayout(&dlg);
     auto *grade = new TnFrmGrid(browse, TnFrmGrid::SomenteLeitura, &dlg);
+    grade->SetSeletor(true);
     lay->addWidget(grade);
     auto *botoes = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dlg);
     botoes->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Selecionar"));
@@ -81,11 +89,14 @@ bool escolherPorGrade(TnDMClientDataSet &browse, QWidget *parent)
     QObject::connect(botoes, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
     QObject::connect(botoes, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
     QObject::connect(grade->Tabela(), &QTableView::doubleClicked, &dlg, &QDialog::accept);
-    dlg.resize(640, 420);
+    QObject::connect(grade, &TnFrmGrid::Escolhido, &dlg, &QDialog::accept);
+    if (grade->Pesquisa())
+        grade->Pesquisa()->setFocus(Qt::OtherFocusReason);
+    else
+        grade->Tabela()->setFocus(Qt::OtherFocusReason);
+    dlg.resize(720, 460);
     return dlg.exec() == QDialog::Accepted && !browse.nClientDataSet()->IsEmpty();
 }
-
-} // namespace
 
 namespace nEditores
 {
@@ -104,7 +115,60 @@ QString TextoExibicao(const TnField &field, const QVariant &value)
         return QStringLiteral("(dados)");
     if (!d.PasswordChar.isNull())
         return QString(nValor::AsString(value).size(), d.PasswordChar);
+    if (field.DataType() == TnFieldType::Decimal)
+        return TextoDecimal(nValor::AsDecimal(value, field.FieldName()), field.Size(), EhQuantidade(field));
     return TnParam::Texto(value, field.DataType());
+}
+
+bool EhQuantidade(const TnField &field)
+{
+    const QString n = field.FieldName().toUpper();
+    return n.startsWith(QLatin1String("QTD")) || n.startsWith(QLatin1String("QUANT"));
+}
+
+QString TextoDecimal(const Decimal &valor, int casas, bool semZerosFinais)
+{
+    QString t = casas >= 0 && casas <= Decimal::MaxScale ? valor.ToString(casas) : valor.ToString();
+    const bool negativo = t.startsWith(QLatin1Char('-'));
+    if (negativo)
+        t.remove(0, 1);
+    QString inteira = t.section(QLatin1Char('.'), 0, 0);
+    QString fracao = t.section(QLatin1Char('.'), 1);
+    if (semZerosFinais) {
+        while (fracao.endsWith(QLatin1Char('0')))
+            fracao.chop(1);
+    }
+    for (int i = int(inteira.size()) - 3; i > 0; i -= 3)
+        inteira.insert(i, QLatin1Char('.'));
+    QString out = negativo ? QStringLiteral("-") + inteira : inteira;
+    if (!fracao.isEmpty())
+        out += QLatin1Char(',') + fracao;
+    return out;
+}
+
+QString NormalizarData(const QString &texto)
+{
+    const QString t = texto.trimmed();
+    static const QRegularExpression soDigitos(QStringLiteral("^\\d{6}(\\d{2})?$"));
+    static const QRegularExpression barras(QStringLiteral("^(\\d{1,2})/(\\d{1,2})/(\\d{2}|\\d{4})$"));
+    QString dia, mes, ano;
+    if (soDigitos.match(t).hasMatch()) {
+        dia = t.mid(0, 2);
+        mes = t.mid(2, 2);
+        ano = t.mid(4);
+    } else if (const auto m = barras.match(t); m.hasMatch()) {
+        dia = m.captured(1);
+        mes = m.captured(2);
+        ano = m.captured(3);
+    } else {
+        return t;
+    }
+    if (ano.size() == 2)
+        ano = QStringLiteral("20") + ano;
+    return QStringLiteral("%1/%2/%3")
+        .arg(dia.toInt(), 2, 10, QLatin1Char('0'))
+        .arg(mes.toInt(), 2, 10, QLatin1Char('0'))
+        .arg(ano);
 }
 
 void GravarTexto(TnField &field, const QString &texto)
@@ -114,7 +178,13 @@ void GravarTexto(TnField &field, const QString &texto)
         return;
     }
     bool ok = false;
-    const QVariant v = TnParam::LerTexto(texto.trimmed(), field.DataType(), &ok);
+    QString t = texto.trimmed();
+    if (field.DataType() == TnFieldType::Date)
+        t = NormalizarData(t);
+    else if (field.DataType() == TnFieldType::DateTime)
+        t = NormalizarData(t.section(QLatin1Char(' '), 0, 0)) +
+            (t.contains(QLatin1Char(' ')) ? QStringLiteral(" ") + t.section(QLatin1Char(' '), 1) : QString());
+    const QVariant v = TnParam::LerTexto(t, field.DataType(), &ok);
     if (!ok)
         throw EnField(field.FieldName(),
                       QStringLiteral("Valor inválido para o campo \"%1\": %2").arg(field.DisplayLabel(), texto));
@@ -219,7 +289,7 @@ bool EscolherRegistro(TnDMClientDataSet &browse, QWidget *parent)
     if (seletor())
         return seletor()(browse, parent);
     if (!ModoTeste() && nDialogService().Interactive())
-        return escolherPorGrade(browse, parent);
+        return EscolherPorGrade(browse, parent);
     TnClientDataSet *ds = browse.nClientDataSet();
     int escolhido = -1;
     const QString caption = browse.Recurso().Caption.isEmpty() ? QStringLiteral("Consulta") : browse.Recurso().Caption;
@@ -249,19 +319,25 @@ TnEditorCampo::TnEditorCampo(TnDMClientDataSet &dm, TnControleCampo &controle, Q
             cb->addItem(nv.caption, nv.valor);
         connect(cb, &QComboBox::activated, this, [this] { MarcarETomar(); });
         FEditor = cb;
-    } else if (FTipo == ntcActData) {
-        auto *de = new QDateTimeEdit(this);
-        de->setCalendarPopup(true);
-        de->setMinimumDate(kDataNula);
-        de->setSpecialValueText(QStringLiteral(" "));
-        de->setDisplayFormat(tipo == TnFieldType::DateTime ? QStringLiteral("dd/MM/yyyy HH:mm:ss")
-                                                           : QStringLiteral("dd/MM/yyyy"));
-        connect(de, &QDateTimeEdit::dateTimeChanged, this, [this] { Marcar(); });
-        connect(de, &QDateTimeEdit::editingFinished, this, [this] {
+    } else if (FTipo == ntcActData || tipo == TnFieldType::Date) {
+        // Typed as dd/mm/aaaa (slashes optional); what was typed stays until the field takes it.
+        auto *ed = new QLineEdit(this);
+        ed->setPlaceholderText(tipo == TnFieldType::DateTime ? QStringLiteral("dd/mm/aaaa hh:mm:ss")
+                                                             : QStringLiteral("dd/mm/aaaa"));
+        ed->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9/ :]{0,19}")), ed));
+        ed->setMaximumWidth(tipo == TnFieldType::DateTime ? 170 : 110);
+        connect(ed, &QLineEdit::textEdited, this, [this] { Marcar(); });
+        connect(ed, &QLineEdit::editingFinished, this, [this] {
             if (FPendente)
                 emit Alterado(this);
         });
-        FEditor = de;
+        FEditor = ed;
+        FCalendario = new QToolButton(this);
+        FCalendario->setObjectName(QStringLiteral("cal") + controle.campo);
+        FCalendario->setText(QStringLiteral("\u25BE"));
+        FCalendario->setToolTip(QStringLiteral("Calendário (Alt+Baixo)"));
+        FCalendario->setFocusPolicy(Qt::NoFocus);
+        connect(FCalendario, &QToolButton::clicked, this, [this] { AbrirCalendario(); });
     } else if (FTipo == ntcMemo || FTipo == ntcHistorio || (FTipo == ntcActBlob && tipo != TnFieldType::Blob)) {
         auto *memo = new QPlainTextEdit(this);
         memo->setFixedHeight(80);
@@ -296,6 +372,15 @@ TnEditorCampo::TnEditorCampo(TnDMClientDataSet &dm, TnControleCampo &controle, Q
             ed->setEchoMode(QLineEdit::Password);
         if (ehNumero(tipo))
             ed->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        // Codes take digits only; amounts digits, a sign and the separators.
+        const QString validos = f->Definicao().CaracteresValidos;
+        if (!validos.isEmpty())
+            ed->setValidator(new QRegularExpressionValidator(
+                QRegularExpression(QStringLiteral("[%1]*").arg(QRegularExpression::escape(validos))), ed));
+        else if (tipo == TnFieldType::Integer || tipo == TnFieldType::SmallInt || tipo == TnFieldType::LargeInt)
+            ed->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9]*")), ed));
+        else if (tipo == TnFieldType::Decimal || tipo == TnFieldType::Float)
+            ed->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9.,]*")), ed));
         if (FTipo == ntcActBlob)
             ed->setReadOnly(true);
         connect(ed, &QLineEdit::textEdited, this, [this] { Marcar(); });
@@ -308,13 +393,18 @@ TnEditorCampo::TnEditorCampo(TnDMClientDataSet &dm, TnControleCampo &controle, Q
     FEditor->setObjectName(controle.campo);
     FEditor->setToolTip(controle.hint);
     lay->addWidget(FEditor, 1);
+    if (FCalendario) {
+        lay->addWidget(FCalendario);
+        lay->addStretch(1);
+    }
     setFocusProxy(FEditor);
+    FEditor->installEventFilter(this);
 
     if ((FTipo == ntcLink || FTipo == ntcLinkEdit) && !controle.lookupBrowse.isEmpty()) {
         FBotao = new QToolButton(this);
         FBotao->setObjectName(QStringLiteral("btn") + controle.campo);
         FBotao->setText(QStringLiteral("..."));
-        FBotao->setToolTip(QStringLiteral("Consultar"));
+        FBotao->setToolTip(QStringLiteral("Consultar (F2)"));
         FBotao->setFocusPolicy(Qt::NoFocus);
         connect(FBotao, &QToolButton::clicked, this, [this] { emit PedirEscolha(this); });
         lay->addWidget(FBotao);
@@ -371,13 +461,6 @@ void TnEditorCampo::Carregar()
     if (auto *cb = qobject_cast<QComboBox *>(FEditor)) {
         const int i = nValor::IsNull(v) ? 0 : cb->findData(nValor::AsString(v));
         cb->setCurrentIndex(qMax(0, i));
-    } else if (auto *de = qobject_cast<QDateTimeEdit *>(FEditor)) {
-        if (nValor::IsNull(v))
-            de->setDateTime(QDateTime(kDataNula, QTime(0, 0)));
-        else if (f->DataType() == TnFieldType::DateTime)
-            de->setDateTime(nValor::AsDateTime(v, f->FieldName()));
-        else
-            de->setDateTime(QDateTime(nValor::AsDate(v, f->FieldName()), QTime(0, 0)));
     } else if (auto *memo = qobject_cast<QPlainTextEdit *>(FEditor)) {
         memo->setPlainText(nValor::AsString(v));
     } else if (auto *rich = qobject_cast<QTextEdit *>(FEditor)) {
@@ -394,7 +477,13 @@ void TnEditorCampo::Carregar()
     } else if (auto *cx = qobject_cast<QCheckBox *>(FEditor)) {
         cx->setChecked(!nValor::IsNull(v) && nValor::AsBoolean(v, f->FieldName()));
     } else if (auto *ed = qobject_cast<QLineEdit *>(FEditor)) {
-        ed->setText(nValor::IsNull(v) ? QString() : TnParam::Texto(v, f->DataType()));
+        if (nValor::IsNull(v))
+            ed->setText(QString());
+        else if (f->DataType() == TnFieldType::Decimal && f->Definicao().NomesValores.isEmpty())
+            ed->setText(
+                nEditores::TextoDecimal(nValor::AsDecimal(v, f->FieldName()), f->Size(), nEditores::EhQuantidade(*f)));
+        else
+            ed->setText(TnParam::Texto(v, f->DataType()));
     }
     if (FResultado)
         FResultado->setText(TextoResultado());
@@ -413,13 +502,6 @@ void TnEditorCampo::Gravar()
             f->Clear();
         else
             f->SetAsString(valor);
-    } else if (auto *de = qobject_cast<QDateTimeEdit *>(FEditor)) {
-        if (de->date() == kDataNula)
-            f->Clear();
-        else if (f->DataType() == TnFieldType::DateTime)
-            f->SetAsDateTime(de->dateTime());
-        else
-            f->SetAsDate(de->date());
     } else if (auto *memo = qobject_cast<QPlainTextEdit *>(FEditor)) {
         f->SetAsString(memo->toPlainText());
     } else if (auto *rich = qobject_cast<QTextEdit *>(FEditor)) {
@@ -450,12 +532,75 @@ void TnEditorCampo::AplicarEstado(bool travado)
         memo->setReadOnly(soLeitura);
     else if (auto *rich = qobject_cast<QTextEdit *>(FEditor))
         rich->setReadOnly(soLeitura);
-    else if (auto *de = qobject_cast<QDateTimeEdit *>(FEditor))
-        de->setReadOnly(soLeitura);
     else
         FEditor->setEnabled(FControle.enabled && !soLeitura);
     if (FBotao)
         FBotao->setEnabled(FControle.enabled && !soLeitura && FControle.lookupAtivo);
+    if (FCalendario)
+        FCalendario->setEnabled(FControle.enabled && !soLeitura);
+}
+
+void TnEditorCampo::AbrirCalendario()
+{
+    auto *ed = qobject_cast<QLineEdit *>(FEditor);
+    if (!ed || ed->isReadOnly())
+        return;
+    QMenu menu(this);
+    auto *cal = new QCalendarWidget(&menu);
+    cal->setObjectName(QStringLiteral("nCalendario"));
+    cal->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    cal->setFirstDayOfWeek(Qt::Sunday);
+    bool ok = false;
+    const QVariant atual = TnParam::LerTexto(nEditores::NormalizarData(ed->text().section(QLatin1Char(' '), 0, 0)),
+                                             TnFieldType::Date, &ok);
+    cal->setSelectedDate(ok && !nValor::IsNull(atual) ? atual.toDate() : QDate::currentDate());
+    auto *acao = new QWidgetAction(&menu);
+    acao->setDefaultWidget(cal);
+    menu.addAction(acao);
+    connect(cal, &QCalendarWidget::activated, &menu, [this, ed, &menu](const QDate &d) {
+        ed->setText(d.toString(QStringLiteral("dd/MM/yyyy")));
+        menu.close();
+        MarcarETomar();
+    });
+    connect(cal, &QCalendarWidget::clicked, cal, &QCalendarWidget::activated);
+    FCalendarioAberto = &menu;
+    menu.exec(ed->mapToGlobal(QPoint(0, ed->height())));
+    FCalendarioAberto = nullptr;
+    ed->setFocus(Qt::OtherFocusReason);
+}
+
+QMenu *TnEditorCampo::CalendarioAberto() const
+{
+    return FCalendarioAberto;
+}
+
+bool TnEditorCampo::eventFilter(QObject *obj, QEvent *event)
+{
+    if (obj == FEditor && event->type() == QEvent::KeyPress) {
+        auto *k = static_cast<QKeyEvent *>(event);
+        if (FBotao && FBotao->isEnabled() && (k->key() == Qt::Key_F2 || k->key() == Qt::Key_F3)) {
+            emit PedirEscolha(this);
+            return true;
+        }
+        if (FCalendario && FCalendario->isEnabled() &&
+            (k->key() == Qt::Key_F2 || (k->key() == Qt::Key_Down && (k->modifiers() & Qt::AltModifier)))) {
+            AbrirCalendario();
+            return true;
+        }
+        // Enter goes on to the next field, as Tab does (a memo keeps its new lines).
+        const bool multilinha = qobject_cast<QPlainTextEdit *>(FEditor) || qobject_cast<QTextEdit *>(FEditor) ||
+                                qobject_cast<QListWidget *>(FEditor);
+        if (!multilinha && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) &&
+            !(k->modifiers() & Qt::ControlModifier)) {
+            if (auto *ed = qobject_cast<QLineEdit *>(FEditor))
+                emit ed->editingFinished();
+            nEditores::FocarProximo(FEditor);
+            return true;
+        }
+    } else if (obj == FEditor && event->type() == QEvent::FocusIn) {
+        emit Entrou(this);
+    }
+    return QWidget::eventFilter(obj, event);
 }
 
 TnDMClientDataSet *TnEditorCampo::Browse()
@@ -529,6 +674,50 @@ bool TnEditorCampo::Escolher()
     }
     FPendente = false;
     return true;
+}
+
+namespace
+{
+bool comJanelas()
+{
+    return !ModoTeste() && nDialogService().Interactive();
+}
+} // namespace
+
+void nEditores::MostrarErro(const QString &texto, QWidget *parent)
+{
+    if (!comJanelas()) {
+        Ndialogs::nShowMessage(texto);
+        return;
+    }
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Kalvo"), texto, QMessageBox::Ok,
+                    parent ? parent->window() : QApplication::activeWindow());
+    box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
+    box.exec();
+}
+
+bool nEditores::Confirmar(const QString &texto, QWidget *parent)
+{
+    if (!comJanelas())
+        return Ndialogs::nMessageDlg(texto, mtConfirmation, {QStringLiteral("Sim"), QStringLiteral("Não")}) == 0;
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Kalvo"), texto, QMessageBox::NoButton,
+                    parent ? parent->window() : QApplication::activeWindow());
+    QPushButton *sim = box.addButton(QStringLiteral("Sim"), QMessageBox::YesRole);
+    QPushButton *nao = box.addButton(QStringLiteral("Não"), QMessageBox::NoRole);
+    box.setDefaultButton(nao);
+    box.setEscapeButton(nao);
+    box.exec();
+    return box.clickedButton() == sim;
+}
+
+void nEditores::FocarProximo(QWidget *atual)
+{
+    for (QWidget *w = atual->nextInFocusChain(); w && w != atual; w = w->nextInFocusChain())
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled() && !w->focusProxy() &&
+            w->window() == atual->window()) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
 }
 
 QPushButton *nEditores::BotaoBarra(QWidget *dono, QBoxLayout *barra, const QString &caption, std::function<void()> fn)
