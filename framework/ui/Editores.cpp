@@ -614,14 +614,34 @@ TnDMClientDataSet *TnEditorCampo::Browse()
     return FBrowse.get();
 }
 
+void TnEditorCampo::ParesChave(QStringList &nossos, QStringList &deles) const
+{
+    nossos = separar(FControle.linkKeyFields);
+    deles = separar(FControle.lookupKeyFields);
+    if (deles.isEmpty())
+        deles = nossos;
+    // A lookup keyed by more fields than the field itself ("SIGLAESTADO;CODIGOMUNIC"
+    // on CODIGOMUNIC): the other ones are this record's fields of the same names,
+    // the field itself the last.
+    if (nossos.size() < deles.size()) {
+        QStringList completos;
+        for (int i = 0; i < deles.size() - nossos.size(); ++i)
+            completos << deles[i];
+        completos << nossos;
+        bool todos = true;
+        for (const QString &c : completos)
+            todos = todos && FDm.nClientDataSet()->FindField(c);
+        if (todos)
+            nossos = completos;
+    }
+}
+
 QString TnEditorCampo::TextoResultado()
 {
     if (!FControle.lookupAtivo || FControle.lookupResultField.isEmpty())
         return QString();
-    const QStringList nossos = separar(FControle.linkKeyFields);
-    QStringList deles = separar(FControle.lookupKeyFields);
-    if (deles.isEmpty())
-        deles = nossos;
+    QStringList nossos, deles;
+    ParesChave(nossos, deles);
     if (nossos.isEmpty() || nossos.size() != deles.size())
         return QString();
     QVariantList valores;
@@ -638,9 +658,17 @@ QString TnEditorCampo::TextoResultado()
     const TnField *res = ds->FindField(FControle.lookupResultField);
     if (!res)
         return QString();
-    ds->SetFilter(nullptr);
-    if (!ds->Locate(deles.join(QLatin1Char(';')), valores))
+    if (ds->State() != dsBrowse)
         return QString();
+    ds->SetFilter(nullptr);
+    if (!ds->Locate(deles.join(QLatin1Char(';')), valores)) {
+        // The rows may be narrowed by the last choice: read them all again.
+        if (!b->SetFiltroExtra(QString(), {}))
+            return QString();
+        b->nClientDataSetOpen();
+        if (!ds->Locate(deles.join(QLatin1Char(';')), valores))
+            return QString();
+    }
     return nEditores::TextoExibicao(*res, res->Value());
 }
 
@@ -651,19 +679,26 @@ bool TnEditorCampo::Escolher()
     TnDMClientDataSet *b = Browse();
     if (!b)
         throw EnException(QStringLiteral("A consulta \"%1\" não está disponível.").arg(FControle.lookupBrowse));
+    QStringList nossos, deles;
+    ParesChave(nossos, deles);
     QString condicao;
     QVariantList params;
     FDm.FiltroLookup(FControle.campo, condicao, params);
+    // The other key fields already set narrow the choice (the municipalities of the state chosen).
+    TnClientDataSet *ds = b->nClientDataSet();
+    for (int i = 0; i + 1 < nossos.size() && i < deles.size(); ++i) {
+        const TnField *nosso = FDm.nClientDataSet()->FindField(nossos[i]);
+        if (!nosso || nosso->IsNull() || !ds->FindField(deles[i]))
+            continue;
+        const QString cond = QStringLiteral("%1 = ?").arg(ds->FindField(deles[i])->FieldName());
+        condicao = condicao.isEmpty() ? cond : QStringLiteral("(%1) and %2").arg(condicao, cond);
+        params << nosso->Value();
+    }
     if (b->SetFiltroExtra(condicao, params))
         b->nClientDataSetOpen();
     nEditores::AplicarFiltroSelecao(*b);
-    TnClientDataSet *ds = b->nClientDataSet();
     if (!nEditores::EscolherRegistro(*b, this))
         return false;
-    const QStringList nossos = separar(FControle.linkKeyFields);
-    QStringList deles = separar(FControle.lookupKeyFields);
-    if (deles.isEmpty())
-        deles = nossos;
     for (int i = 0; i < nossos.size() && i < deles.size(); ++i) {
         TnField *origem = ds->FindField(deles[i]);
         TnField *destino = FDm.nClientDataSet()->FindField(nossos[i]);

@@ -131,6 +131,8 @@ class TnEditorCampo : public QWidget
     void MarcarETomar();
     QStringList ValoresMarcados() const;
     TnDMClientDataSet *Browse();
+    // This record's key fields and the browse's, paired in order.
+    void ParesChave(QStringList &nossos, QStringList &deles) const;
 
     TnDMClientDataSet &FDm;
     TnControleCampo &FControle;

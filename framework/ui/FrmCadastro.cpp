@@ -297,7 +297,8 @@ void TnFrmCadastro::CriarDetalhes(QWidget *dono, QVBoxLayout *layout)
             filho->ConstruirForm();
             auto *grade = new TnFrmGrid(*filho, TnFrmGrid::Editavel, abas);
             grade->SetMestre(FDm->nClientDataSet(), pag.chaves);
-            abas->addTab(grade, pag.caption);
+            // A page without a caption of its own takes the detail's.
+            abas->addTab(grade, pag.caption.isEmpty() ? filho->Recurso().Caption : pag.caption);
             FGrades.insert(indice, grade);
             FFilhos.push_back(std::move(filho));
         }

@@ -222,11 +222,20 @@ void TnFrmGrid::CriarPesquisa(QVBoxLayout *lay)
     if (indices.isEmpty() && FEditavel)
         return;
     if (indices.isEmpty()) {
+        // Without declared indexes: the last key field and the first visible text (the name).
+        const TnClientDataSet *ds = FDm->nClientDataSet();
         const QStringList chave = FDm->CamposChave();
         if (!chave.isEmpty())
-            indices.append(
-                {FDm->Recurso().OrdemCaption.isEmpty() ? QStringLiteral("Código") : FDm->Recurso().OrdemCaption,
-                 chave.last()});
+            if (const TnField *k = ds->FindField(chave.last()))
+                indices.append({k->DisplayLabel(), k->FieldName()});
+        for (int c = 0; c < ds->FieldCount(); ++c) {
+            const TnField *f = ds->Fields(c);
+            if (f->Visible() && f->DataType() == TnFieldType::String && f->Definicao().NomesValores.isEmpty() &&
+                !chave.contains(f->FieldName(), Qt::CaseInsensitive)) {
+                indices.append({f->DisplayLabel(), f->FieldName()});
+                break;
+            }
+        }
     }
     if (indices.isEmpty())
         return;
