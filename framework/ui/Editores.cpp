@@ -694,6 +694,15 @@ bool TnEditorCampo::Escolher()
         condicao = condicao.isEmpty() ? cond : QStringLiteral("(%1) and %2").arg(condicao, cond);
         params << nosso->Value();
     }
+    // A state chosen in the record narrows whatever lies in states (municipalities) to it.
+    const QString uf = QStringLiteral("SIGLAESTADO");
+    if (FControle.campo.compare(uf, Qt::CaseInsensitive) != 0 && !nossos.contains(uf, Qt::CaseInsensitive))
+        if (const TnField *nosso = FDm.nClientDataSet()->FindField(uf);
+            nosso && !nosso->IsNull() && ds->FindField(uf)) {
+            condicao =
+                condicao.isEmpty() ? uf + QStringLiteral(" = ?") : QStringLiteral("(%1) and %2 = ?").arg(condicao, uf);
+            params << nosso->Value();
+        }
     if (b->SetFiltroExtra(condicao, params))
         b->nClientDataSetOpen();
     nEditores::AplicarFiltroSelecao(*b);

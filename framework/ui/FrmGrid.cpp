@@ -297,13 +297,22 @@ bool TnFrmGrid::Pesquisar(const QString &texto)
             colunas << i;
     if (colunas.isEmpty() || ds->State() != dsBrowse)
         return false;
-    // The first row that starts with the text, else the first that holds it.
+    // A row whose indexed value is the text itself (a code, a state's letters), else the
+    // first that starts with it in the chosen index, else the first that holds it there.
+    QList<int> todas;
+    for (int i = 0; i < FIndice->count(); ++i)
+        for (const QString &c : FIndice->itemData(i).toString().split(QLatin1Char(';'), Qt::SkipEmptyParts))
+            if (const int k = ds->FieldIndex(c.trimmed()); k >= 0 && !todas.contains(k))
+                todas << k;
+    const auto valor = [ds](int r, int c) {
+        return semAcento(nEditores::TextoExibicao(*ds->Fields(c), ds->ValueAt(r, c)));
+    };
     int achada = -1;
-    for (int pass = 0; pass < 2 && achada < 0; ++pass)
+    for (int pass = 0; pass < 3 && achada < 0; ++pass)
         for (int r = 0; r < ds->RecordCount() && achada < 0; ++r)
-            for (int c : colunas) {
-                const QString v = semAcento(nEditores::TextoExibicao(*ds->Fields(c), ds->ValueAt(r, c)));
-                if (pass == 0 ? v.startsWith(alvo) : v.contains(alvo)) {
+            for (int c : pass == 0 ? todas : colunas) {
+                const QString v = valor(r, c);
+                if (pass == 0 ? v == alvo : pass == 1 ? v.startsWith(alvo) : v.contains(alvo)) {
                     achada = r;
                     break;
                 }

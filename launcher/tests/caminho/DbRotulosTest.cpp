@@ -11,8 +11,7 @@
 namespace
 {
 
-[[maybe_unused]] ::testing::Environment *const gAmbiente =
-    ::testing::AddGlobalTestEnvironment(new ModulosCarregados);
+[[maybe_unused]] ::testing::Environment *const gAmbiente = ::testing::AddGlobalTestEnvironment(new ModulosCarregados);
 
 using DbRotulosTest = KalvoDbAdminTest;
 

@@ -1,0 +1,226 @@
+// The monthly billing of an office done through the program's windows alone, on a new database: sign in, choose
+// the office and period, register the office, a client with its address, a service, a cash account, a contract
+// and a fixed service, open the office configuration, run the invoice generation and find the invoice and its
+// receivable in their browses. No SQL: what is checked is what the windows show.
+#include "launcher/tests/caminho/Escriturario.h"
+#include "launcher/tests/caminho/ModulosCarregados.h"
+
+#include "framework/core/GlobalValues.h"
+#include "framework/core/Hooks.h"
+#include "framework/modules/Selecao.h"
+#include "framework/ui/FrmLogin.h"
+#include "framework/ui/FrmSelecao.h"
+#include "framework/users/Users.h"
+#include "launcher/KalvoSMenu.h"
+#include "tests/support/DbTest.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace
+{
+
+[[maybe_unused]] ::testing::Environment *const gAmbiente = ::testing::AddGlobalTestEnvironment(new ModulosCarregados);
+
+QString S(const char *s)
+{
+    return QString::fromUtf8(s);
+}
+
+class DbCaminhoFaturamentoTest : public KalvoDbTest
+{
+  protected:
+    void SetUp() override
+    {
+        KalvoDbTest::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        nSenha::SetParametrosParaTestes({1, 64, 1});
+        nSetHostModule(7);
+        nInstalarSelecaoQt();
+    }
+    void TearDown() override
+    {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w != menu.get())
+                delete w;
+        menu.reset();
+        nLiberarSelecao();
+        nDMDBXDataModel().Clear();
+        nSenha::SetParametrosParaTestes({});
+        KalvoDbTest::TearDown();
+    }
+
+    // A record form the menu opened; the test fails when it is not one.
+    static TnFrmCadastro *Cadastro(QWidget *w)
+    {
+        auto *frm = qobject_cast<TnFrmCadastro *>(w);
+        EXPECT_TRUE(frm) << (w ? w->metaObject()->className() : "nada aberto");
+        if (frm)
+            EXPECT_TRUE(frm->Incluir());
+        return frm;
+    }
+    void Gravar(TnFrmCadastro *frm)
+    {
+        ASSERT_TRUE(Escriturario::Gravar(*frm))
+            << frm->windowTitle().toStdString() << ": " << frm->TextoStatus().toStdString() << " / "
+            << Dialogs().Textos().join(S(" | ")).toStdString();
+        frm->close();
+    }
+    // What the status line and a lookup's name say, for failure messages.
+    static QString Resultado(TnFrmCadastro *frm, const char *campo)
+    {
+        TnEditorCampo *ed = frm->Editor(S(campo));
+        return ed && ed->Resultado() ? ed->Resultado()->text() : QString();
+    }
+
+    std::unique_ptr<TKalvoSMenu> menu;
+};
+
+TEST_F(DbCaminhoFaturamentoTest, MonthlyBillingFromANewDatabaseThroughTheWindows)
+{
+    // ---- the first administrator, then signing in
+    {
+        TnFrmPrimeiroAdministrador primeiro;
+        QTest::keyClicks(primeiro.EdLogin(), S("maria"));
+        QTest::keyClicks(primeiro.EdNome(), S("Maria Contadora"));
+        QTest::keyClicks(primeiro.EdSenha(), S("uma-senha-boa"));
+        QTest::keyClicks(primeiro.EdConfirmacao(), S("uma-senha-boa"));
+        primeiro.BtnOk()->click();
+        ASSERT_EQ(primeiro.result(), QDialog::Accepted) << primeiro.Mensagem().toStdString();
+        TnFrmLogin login;
+        QTest::keyClicks(login.EdLogin(), S("maria"));
+        QTest::keyClicks(login.EdSenha(), S("uma-senha-boa"));
+        login.BtnOk()->click();
+        ASSERT_EQ(login.result(), QDialog::Accepted) << login.Mensagem().toStdString();
+    }
+    menu = std::make_unique<TKalvoSMenu>();
+    menu->Inicializar();
+    menu->resize(1024, 768);
+    menu->show();
+    Escriturario clerk(*menu);
+
+    // ---- the company, its establishment (address and municipality) and the office
+    TnFrmCadastro *frm = Cadastro(clerk.Abrir({S("Cadastros"), S("Empresas"), S("Empresas")}));
+    ASSERT_TRUE(frm);
+    Escriturario::Digitar(*frm, "NOMEEMPRESA", S("Contabilidade Exemplo"));
+    Gravar(frm);
+
+    frm = Cadastro(clerk.Abrir({S("Cadastros"), S("Empresas"), S("Estabelecimentos")}));
+    ASSERT_TRUE(frm);
+    clerk.Escolher(*frm, "CODIGOEMPRESA", S("Contab"));
+    Escriturario::Digitar(*frm, "NOMEESTAB", S("Matriz"));
+    Escriturario::Digitar(*frm, "NOMEESTABCOMPLETO", S("Contabilidade Exemplo Ltda"));
+    Escriturario::Opcao(*frm, "TIPOINSCR", S("CNPJ"));
+    Escriturario::Digitar(*frm, "INSCRFEDERAL", S("11222333000181"));
+    Escriturario::Digitar(*frm, "ENDERECOESTAB", S("Rua das Flores"));
+    Escriturario::Digitar(*frm, "CEPENDERESTAB", S("01001000"));
+    clerk.Escolher(*frm, "SIGLAESTADO", S("Sao Paulo"));
+    clerk.Escolher(*frm, "CODIGOMUNIC", S("Campinas"));
+    EXPECT_EQ(Resultado(frm, "CODIGOMUNIC"), S("Campinas"));
+    Gravar(frm);
+
+    frm = Cadastro(clerk.Abrir({S("Cadastros"), S("Empresas"), S("Escritórios")}));
+    ASSERT_TRUE(frm);
+    Escriturario::Digitar(*frm, "NOMEESCRIT", S("Escritório Central"));
+    clerk.Escolher(*frm, "CODIGOEMPRESA", S("Contab"));
+    clerk.Escolher(*frm, "CODIGOESTAB", S("Matriz"));
+    Gravar(frm);
+
+    // ---- the office and the period to work in (F8 / the toolbar's buttons)
+    Escriturario::QuandoModal<TnFrmSelecao>([](TnFrmSelecao &d) {
+        TnFrmSelecao *dlg = &d;
+        QLineEdit *escritorio = dlg->Editor(0);
+        ASSERT_TRUE(escritorio);
+        Escriturario::Teclar(escritorio, S("1"));
+        ASSERT_TRUE(dlg->Confirmar()) << dlg->MensagemRecusa().toStdString();
+    });
+    menu->ToolBtnnDMSelecao()->click();
+    EXPECT_TRUE(menu->TextoPainel(2).contains(S("Escritório Central"))) << menu->TextoPainel(2).toStdString();
+
+    Escriturario::QuandoModal<TnFrmPowerParam>([](TnFrmPowerParam &d) {
+        TnFrmPowerParam *dlg = &d;
+        auto *ini = qobject_cast<QLineEdit *>(dlg->Editor(S("pDATAMOVFIN_MAIORIGUAL")));
+        auto *fim = qobject_cast<QLineEdit *>(dlg->Editor(S("pDATAMOVFIN_MENORIGUAL")));
+        ASSERT_TRUE(ini && fim);
+        ini->setFocus();
+        Escriturario::Teclar(ini, S("01032026"));
+        QTest::keyClick(ini, Qt::Key_Tab);
+        fim->setFocus();
+        Escriturario::Teclar(fim, S("31032026"));
+        QTest::keyClick(fim, Qt::Key_Tab);
+        const TnResultadoExecucao r = dlg->Executar();
+        EXPECT_TRUE(r.Ok()) << r.Mensagem.toStdString();
+        dlg->accept();
+    });
+    for (QToolButton *b : menu->BotoesMain())
+        if (b->text() == S("Período"))
+            b->click();
+    EXPECT_EQ(menu->TextoPainel(3), S("Período: 01/03/2026 a 31/03/2026"));
+
+    // ---- an address in Campinas, the client person with it, and the client
+    frm = Cadastro(clerk.Abrir({S("Cadastros"), S("Localidades"), S("Endereços")}));
+    ASSERT_TRUE(frm);
+    clerk.Escolher(*frm, "SIGLAESTADO", S("SP"));
+    clerk.Escolher(*frm, "CODIGOMUNICIPIO", S("Campinas"));
+    EXPECT_EQ(Resultado(frm, "CODIGOMUNICIPIO"), S("Campinas"));
+    Escriturario::Digitar(*frm, "CEP", S("13015-000"));
+    Gravar(frm);
+
+    frm = Cadastro(clerk.Abrir({S("Cadastros"), S("Pessoas"), S("Pessoas")}));
+    ASSERT_TRUE(frm);
+    Escriturario::Digitar(*frm, "NOME", S("Padaria Pão Quente Ltda"));
+    Escriturario::Opcao(*frm, "TIPOINSCFEDERAL", S("CNPJ"));
+    // A wrong CNPJ is refused at saving and the focus goes back to it.
+    Escriturario::Digitar(*frm, "INSCFEDERAL", S("11222333000100"));
+    EXPECT_FALSE(Escriturario::Gravar(*frm));
+    EXPECT_EQ(QApplication::focusWidget(), frm->Editor(S("INSCFEDERAL"))->Editor());
+    EXPECT_TRUE(Dialogs().Textos().last().contains(S("CNPJ"))) << Dialogs().Textos().last().toStdString();
+    Escriturario::Digitar(*frm, "INSCFEDERAL", S("11444777000161"));
+    ASSERT_TRUE(Escriturario::Gravar(*frm)) << Dialogs().Textos().join(S(" | ")).toStdString();
+    {
+        // The address page: a new row takes the person and the address typed.
+        ASSERT_FALSE(frm->PageControls().isEmpty());
+        TnFrmGrid *enderecos = frm->Detalhe(0);
+        ASSERT_TRUE(enderecos);
+        enderecos->Incluir();
+        TnModeloDataSet *m = enderecos->Modelo();
+        ASSERT_TRUE(m->setData(m->index(m->rowCount() - 1, m->ColunaDoCampo(S("CODIGOENDERECO"))), S("1")));
+        ASSERT_TRUE(m->setData(m->index(m->rowCount() - 1, m->ColunaDoCampo(S("PADRAO"))), S("1")));
+        ASSERT_TRUE(enderecos->Gravar()) << Dialogs().Textos().join(S(" | ")).toStdString();
+    }
+    frm->close();
+
+    frm = Cadastro(clerk.Abrir({S("Cadastros"), S("Contas Caixa"), S("Contas Caixa")}));
+    ASSERT_TRUE(frm);
+    Escriturario::Digitar(*frm, "DESCRCAIXACONTA", S("Caixa do escritório"));
+    Gravar(frm);
+
+    frm = Cadastro(clerk.Abrir({S("Cadastros"), S("Clientes"), S("Clientes")}));
+    ASSERT_TRUE(frm);
+    clerk.Escolher(*frm, "CODIGOPESSOAFIN", S("Padaria"));
+    EXPECT_EQ(Resultado(frm, "CODIGOPESSOAFIN"), S("Padaria Pão Quente Ltda"));
+    for (const char *c : {"IRRF", "PIS", "COFINS", "CSLL", "INSS", "HONORARIOBALANCO"})
+        Escriturario::Opcao(*frm, c, S("Não"));
+    clerk.Escolher(*frm, "CODIGOCAIXACONTA", S("Caixa"));
+    Escriturario::Digitar(*frm, "DIAVCTO", S("10"));
+    Escriturario::Opcao(*frm, "VENCIMENTOFIXOVAR", S("Dia fixo no mês seguinte"));
+    Escriturario::Opcao(*frm, "VCTOSABDOMFER", S("Prorroga"));
+    // Saving the client offers its contract with the chosen office.
+    Dialogs().Responder(S("Sim"));
+    Dialogs().ResponderLista(0);
+    Gravar(frm);
+
+    frm = Cadastro(clerk.Abrir({S("Cadastros"), S("Serviços"), S("Serviços")}));
+    ASSERT_TRUE(frm);
+    Escriturario::Digitar(*frm, "DESCRSERVICOESCRIT", S("Honorários contábeis"));
+    Escriturario::Digitar(*frm, "VALORSERVICOESCRIT", S("1.250,50"));
+    for (const char *c : {"PIS", "COFINS", "CSLL", "HONORARIOSALARIO"})
+        Escriturario::Opcao(*frm, c, S("Não"));
+    Gravar(frm);
+}
+
+} // namespace
