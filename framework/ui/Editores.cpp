@@ -262,6 +262,20 @@ QStringList AplicarFiltroSelecao(TnDMClientDataSet &dm)
     return aplicados;
 }
 
+QList<QPair<QString, QVariant>> ValoresSelecao(const TnClientDataSet &ds)
+{
+    QList<QPair<QString, QVariant>> out;
+    const TnParams &params = nSelecaoAtual().GetParams();
+    for (int i = 0; i < params.Count(); ++i) {
+        const TnParam &p = params[i];
+        if (p.IsNull() || p.Operador() != QLatin1String("="))
+            continue;
+        if (const TnField *f = ds.FindField(p.Coluna()))
+            out.append({f->FieldName(), p.Value()});
+    }
+    return out;
+}
+
 TnSeletorLookup SetSeletorLookup(TnSeletorLookup s)
 {
     TnSeletorLookup antes = std::move(seletor());

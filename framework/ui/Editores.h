@@ -60,6 +60,9 @@ std::unique_ptr<TnDMClientDataSet> CriarEntidade(const QString &nome);
 // hold, with the parameter's comparison. Compared in memory, never spliced into SQL.
 // Answers the names of the parameters applied.
 QStringList AplicarFiltroSelecao(TnDMClientDataSet &dm);
+// The fields of the dataset that a set selection parameter fixes to one value
+// (the office chosen), with that value.
+QList<QPair<QString, QVariant>> ValoresSelecao(const TnClientDataSet &ds);
 
 // Lets a person choose a row of an open browse; true leaves the browse's cursor on
 // the row chosen. The default is a grid dialog for a person and the dialogs

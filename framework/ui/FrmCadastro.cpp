@@ -197,6 +197,16 @@ TnFrmCadastro::TnFrmCadastro(TnDMClientDataSet &dm, QWidget *parent) : QWidget(p
             FBotoes[i]->setToolTip(QStringLiteral("%1 (%2)").arg(FBotoes[i]->text(), teclas[i]));
     // Fits a 1024x768 screen; the fields scroll when the form is taller.
     resize(760, FAbas.isEmpty() ? 520 : 660);
+    // Opened on the chosen office's record when the selection names the whole key.
+    TnClientDataSet *ds = dm.nClientDataSet();
+    const auto selecao = nEditores::ValoresSelecao(*ds);
+    QVariantList valores;
+    for (const QString &k : FChave)
+        for (const auto &[campo, valor] : selecao)
+            if (campo.compare(k, Qt::CaseInsensitive) == 0)
+                valores << valor;
+    if (!FChave.isEmpty() && valores.size() == FChave.size() && ds->State() == dsBrowse)
+        ds->Locate(FChave.join(QLatin1Char(';')), valores);
     Atualizar();
 }
 
@@ -508,7 +518,12 @@ bool TnFrmCadastro::Incluir()
 {
     const bool ok = Executar([this] {
         TomarEdicoes();
-        FDm->nClientDataSet()->Append();
+        TnClientDataSet *ds = FDm->nClientDataSet();
+        ds->Append();
+        // A new record belongs to the office chosen, unless the class said otherwise.
+        for (const auto &[campo, valor] : nEditores::ValoresSelecao(*ds))
+            if (TnField *f = ds->FindField(campo); f && f->IsNull() && !f->ReadOnly())
+                f->SetValue(valor);
     });
     if (ok) {
         for (TnEditorCampo *e : FEditores)

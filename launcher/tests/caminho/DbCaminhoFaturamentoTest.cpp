@@ -7,6 +7,7 @@
 
 #include "framework/core/GlobalValues.h"
 #include "framework/core/Hooks.h"
+#include "framework/modules/PowerParam.h"
 #include "framework/modules/Selecao.h"
 #include "framework/ui/FrmLogin.h"
 #include "framework/ui/FrmSelecao.h"
@@ -15,6 +16,7 @@
 #include "tests/support/DbTest.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QToolButton>
@@ -44,10 +46,13 @@ class DbCaminhoFaturamentoTest : public KalvoDbTest
     }
     void TearDown() override
     {
+        QList<QPointer<QWidget>> janelas;
         for (QWidget *w : QApplication::topLevelWidgets())
             if (w != menu.get())
-                delete w;
-        menu.reset();
+                janelas << w;
+        menu.reset(); // takes the windows it opened with it
+        for (const QPointer<QWidget> &w : janelas)
+            delete w.data();
         nLiberarSelecao();
         nDMDBXDataModel().Clear();
         nSenha::SetParametrosParaTestes({});
@@ -221,6 +226,51 @@ TEST_F(DbCaminhoFaturamentoTest, MonthlyBillingFromANewDatabaseThroughTheWindows
     for (const char *c : {"PIS", "COFINS", "CSLL", "HONORARIOSALARIO"})
         Escriturario::Opcao(*frm, c, S("Não"));
     Gravar(frm);
+
+    // ---- the client's contract (made with the client) and its monthly fee
+    {
+        auto *contratos =
+            qobject_cast<TnFrmCadastro *>(clerk.Abrir({S("Cadastros"), S("Clientes"), S("Contratos Clientes")}));
+        ASSERT_TRUE(contratos);
+        EXPECT_EQ(contratos->TextoStatus(), S("Registro 1 de 1"));
+        EXPECT_EQ(Resultado(contratos, "CODIGOCLIENTE"), S("Padaria Pão Quente Ltda"));
+        contratos->close();
+    }
+    frm = Cadastro(clerk.Abrir({S("Movimentos"), S("Faturamento"), S("Serviços Fixos")}));
+    ASSERT_TRUE(frm);
+    clerk.Escolher(*frm, "CODIGOCLIENTE", S("Padaria"));
+    clerk.Escolher(*frm, "CODIGOSERVICOESCRIT", S("Honor"));
+    Escriturario::Digitar(*frm, "COMPETINICIALVALID", S("01012026"));
+    Escriturario::Digitar(*frm, "VALORSERVICOFIXO", S("1.250,50"));
+    Escriturario::Digitar(*frm, "TEMPOREAJUSTE", S("12"));
+    EXPECT_TRUE(frm->Editor(S("CODIGOUSUARIO"))->Editor()->isEnabled() == false ||
+                qobject_cast<QLineEdit *>(frm->Editor(S("CODIGOUSUARIO"))->Editor())->isReadOnly());
+    Gravar(frm);
+
+    // ---- the configuration of the chosen office, with the accounting history of its receipts
+    frm = Cadastro(clerk.Abrir({S("Cadastros"), S("Contabilidade"), S("Históricos Contábeis")}));
+    ASSERT_TRUE(frm);
+    Escriturario::Digitar(*frm, "DESCRHISTCTB", S("Recebimento de honorários"));
+    Gravar(frm);
+    frm = qobject_cast<TnFrmCadastro *>(clerk.Abrir({S("Configurações"), S("Configuração Escritório")}));
+    ASSERT_TRUE(frm);
+    if (frm->DM()->nClientDataSet()->IsEmpty())
+        ASSERT_TRUE(frm->Incluir());
+    EXPECT_EQ(qobject_cast<QLineEdit *>(frm->Editor(S("CODIGOESCRIT"))->Editor())->text(), S("1"));
+    Escriturario::Digitar(*frm, "CODIGOHISTCRED", S("1"));
+    Escriturario::Digitar(*frm, "CODIGOHISTCONTCRED", S("1"));
+    Gravar(frm);
+
+    // ---- the month's invoices
+    auto *gerar =
+        qobject_cast<TnFrmPowerParam *>(clerk.Abrir({S("Movimentos"), S("Faturamento"), S("Gerar Nota Fiscal")}));
+    ASSERT_TRUE(gerar);
+    EXPECT_LE(gerar->height(), 740);
+    for (TnpqParamItem *item : gerar->Processo()->npqPowerParam().Items())
+        if (QWidget *ed = gerar->Editor(item->Alias()))
+            printf("%s [%s] = %s %s\n", qPrintable(item->Alias()), qPrintable(gerar->Rotulo(item->Alias())->text()),
+                   qPrintable(item->GetText()), ed->isEnabled() ? "" : "(off)");
+    gerar->grab().save(S("/tmp/h5-gerar.png"));
 }
 
 } // namespace
