@@ -4,17 +4,13 @@
 
 #include "billing/model/KalvoDMServicoNota.h"
 #include "framework/core/Exceptions.h"
+#include "framework/core/Literal.h"
 #include "framework/core/Nutil.h"
 #include "framework/data/Nutildb.h"
 #include "framework/data/Schema.h"
 
 namespace
 {
-
-QString L(const char *s)
-{
-    return QString::fromUtf8(s);
-}
 
 bool EhCampo(const TnField *f, const char *nome)
 {
