@@ -5,6 +5,7 @@
 #include "framework/core/Exceptions.h"
 #include "framework/core/Registry.h"
 #include "framework/data/ClientDataSet.h"
+#include "framework/data/Dicionario.h"
 #include "framework/modules/DMClientDataSet.h"
 #include "framework/modules/FormModel.h"
 #include "framework/modules/Selecao.h"
@@ -529,14 +530,16 @@ void TnEditorCampo::Gravar()
 
 QString TnEditorCampo::TextoRotulo() const
 {
-    return FControle.required ? FControle.label + QStringLiteral(" *") : FControle.label;
+    return FControle.required && !nCampoCarimbo(FControle.campo) ? FControle.label + QStringLiteral(" *")
+                                                                 : FControle.label;
 }
 
 void TnEditorCampo::AplicarEstado(bool travado)
 {
     setVisible(FControle.visible);
     FEditor->setEnabled(FControle.enabled);
-    const bool soLeitura = travado || FControle.readOnly || Field()->ReadOnly();
+    // The record stamps are the framework's: shown, never typed.
+    const bool soLeitura = travado || FControle.readOnly || Field()->ReadOnly() || nCampoCarimbo(FControle.campo);
     if (auto *ed = qobject_cast<QLineEdit *>(FEditor))
         ed->setReadOnly(soLeitura || FTipo == ntcActBlob);
     else if (auto *memo = qobject_cast<QPlainTextEdit *>(FEditor))

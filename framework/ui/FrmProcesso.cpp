@@ -3,6 +3,7 @@
 
 #include "framework/core/Dialogs.h"
 #include "framework/core/Exceptions.h"
+#include "framework/data/Dicionario.h"
 #include "framework/ui/Editores.h"
 
 #include <QApplication>
@@ -39,7 +40,15 @@ bool ehMemo(TnTipoControle t)
 
 QString textoRotulo(const TnpqParamItem &item)
 {
-    return item.Requerid() ? item.Rotulo() + QStringLiteral(" *") : item.Rotulo();
+    // A parameter without a caption of its own is called as its dictionary entry.
+    QString rotulo = item.Rotulo();
+    if (rotulo.isEmpty() || rotulo == item.Alias()) {
+        const QString nome = item.Alias().startsWith(QLatin1Char('p')) ? item.Alias().mid(1) : item.Alias();
+        const QString dicionario = nRotuloDicionario(item.Dicionario(), nome);
+        if (!dicionario.isEmpty())
+            rotulo = dicionario;
+    }
+    return item.Requerid() ? rotulo + QStringLiteral(" *") : rotulo;
 }
 
 QColor corTipo(int tipo)

@@ -155,7 +155,7 @@ TEST_F(DbCaminhoFaturamentoTest, MonthlyBillingFromANewDatabaseThroughTheWindows
         Escriturario::Teclar(ini, S("01032026"));
         QTest::keyClick(ini, Qt::Key_Tab);
         fim->setFocus();
-        Escriturario::Teclar(fim, S("31032026"));
+        Escriturario::Teclar(fim, S("30042026"));
         QTest::keyClick(fim, Qt::Key_Tab);
         const TnResultadoExecucao r = dlg->Executar();
         EXPECT_TRUE(r.Ok()) << r.Mensagem.toStdString();
@@ -164,7 +164,7 @@ TEST_F(DbCaminhoFaturamentoTest, MonthlyBillingFromANewDatabaseThroughTheWindows
     for (QToolButton *b : menu->BotoesMain())
         if (b->text() == S("Período"))
             b->click();
-    EXPECT_EQ(menu->TextoPainel(3), S("Período: 01/03/2026 a 31/03/2026"));
+    EXPECT_EQ(menu->TextoPainel(3), S("Período: 01/03/2026 a 30/04/2026"));
 
     // ---- an address in Campinas, the client person with it, and the client
     frm = Cadastro(clerk.Abrir({S("Cadastros"), S("Localidades"), S("Endereços")}));
@@ -266,11 +266,64 @@ TEST_F(DbCaminhoFaturamentoTest, MonthlyBillingFromANewDatabaseThroughTheWindows
         qobject_cast<TnFrmPowerParam *>(clerk.Abrir({S("Movimentos"), S("Faturamento"), S("Gerar Nota Fiscal")}));
     ASSERT_TRUE(gerar);
     EXPECT_LE(gerar->height(), 740);
-    for (TnpqParamItem *item : gerar->Processo()->npqPowerParam().Items())
-        if (QWidget *ed = gerar->Editor(item->Alias()))
-            printf("%s [%s] = %s %s\n", qPrintable(item->Alias()), qPrintable(gerar->Rotulo(item->Alias())->text()),
-                   qPrintable(item->GetText()), ed->isEnabled() ? "" : "(off)");
-    gerar->grab().save(S("/tmp/h5-gerar.png"));
+    const auto parametro = [gerar](const char *alias, const QString &texto) {
+        QWidget *ed = gerar->Editor(S(alias));
+        ASSERT_TRUE(ed) << alias;
+        QApplication::setActiveWindow(gerar);
+        ed->setFocus(Qt::TabFocusReason);
+        if (auto *combo = qobject_cast<QComboBox *>(ed)) {
+            const int i = combo->findText(texto);
+            ASSERT_GE(i, 0) << alias << ": " << texto.toStdString();
+            combo->setCurrentIndex(i);
+            emit combo->activated(i);
+            return;
+        }
+        auto *linha = qobject_cast<QLineEdit *>(ed);
+        ASSERT_TRUE(linha) << alias;
+        linha->selectAll();
+        QTest::keyClick(linha, Qt::Key_Backspace);
+        Escriturario::Teclar(linha, texto);
+        QTest::keyClick(linha, Qt::Key_Return); // Enter goes on to the next parameter
+    };
+    parametro("pGerarValorServicoFixo", S("Sim"));
+    parametro("pGerarValoresServicoVariavel", S("Não"));
+    parametro("pHonorarioBalanco", S("Não"));
+    parametro("pDataBase", S("31032026"));
+    parametro("pDataEmissao", S("31032026"));
+    parametro("pSerie", S("A"));
+    parametro("pNumeroInicialNota", S("1"));
+    parametro("pFormaPgto", S("A Prazo"));
+    parametro("pDesconsidDataVcto", S("Não"));
+    QTest::mouseClick(gerar->BotaoExecutar(), Qt::LeftButton);
+    EXPECT_TRUE(gerar->LinhasMensagens().contains(S("Foram geradas 1 nota(s)")))
+        << gerar->LinhasMensagens().join(S(" | ")).toStdString();
+    gerar->close();
+
+    // ---- the invoice and its receivable, found in their browses by the client's name
+    for (const QStringList &caminho : {QStringList{S("Movimentos"), S("Faturamento"), S("Nota Fiscal")},
+                                       QStringList{S("Movimentos"), S("Financeiro"), S("Contas a Receber")}}) {
+        SCOPED_TRACE(caminho.last().toStdString());
+        QWidget *w = clerk.Abrir(caminho);
+        ASSERT_TRUE(w);
+        auto *grade = qobject_cast<TnFrmGrid *>(w);
+        if (auto *cad = qobject_cast<TnFrmCadastro *>(w)) {
+            const QWidgetList antes = QApplication::topLevelWidgets();
+            QTest::mouseClick(cad->Botao(S("Consulta")), Qt::LeftButton);
+            grade = qobject_cast<TnFrmGrid *>(Escriturario::NovaJanela(antes));
+        }
+        ASSERT_TRUE(grade);
+        QApplication::setActiveWindow(grade);
+        ASSERT_TRUE(grade->Pesquisa());
+        EXPECT_TRUE(grade->Pesquisar(S("padaria")));
+        QStringList linha;
+        const QModelIndex atual = grade->Tabela()->currentIndex();
+        for (int c = 0; c < grade->Modelo()->columnCount(); ++c)
+            linha << grade->Modelo()->index(atual.row(), c).data().toString();
+        EXPECT_TRUE(linha.contains(S("Padaria Pão Quente Ltda"))) << linha.join(S(" | ")).toStdString();
+        EXPECT_TRUE(linha.contains(S("1.250,50"))) << linha.join(S(" | ")).toStdString();
+        grade->window()->grab().save(QStringLiteral("/tmp/h5-%1.png").arg(caminho.last().left(6)));
+        grade->window()->close();
+    }
 }
 
 } // namespace

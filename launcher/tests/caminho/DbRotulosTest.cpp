@@ -15,7 +15,8 @@ namespace
 
 using DbRotulosTest = KalvoDbAdminTest;
 
-// Each visible field shows a caption of its own: not empty and not its column name.
+// Each visible field shows a caption of its own: not empty and not its column name, on entities and
+// browses alike (grid headers are the same captions).
 TEST_F(DbRotulosTest, EveryVisibleFieldOfEveryEntityAndBrowseHasACaption)
 {
     QStringList faltam;
@@ -23,7 +24,7 @@ TEST_F(DbRotulosTest, EveryVisibleFieldOfEveryEntityAndBrowseHasACaption)
     for (const TnClassInfo *info : nRegisteredClasses()) {
         std::unique_ptr<TnComponent> obj;
         try {
-            obj.reset(CriarDMNovo(info->name));
+            obj = CriarDMNovo(info->name);
         } catch (const EnException &) {
             continue; // a class that cannot be made without its context is not shown by itself either
         }
@@ -36,8 +37,12 @@ TEST_F(DbRotulosTest, EveryVisibleFieldOfEveryEntityAndBrowseHasACaption)
             const TnField *f = ds->Fields(c);
             if (!f->Visible())
                 continue;
+            // An abbreviation is its own caption ("CEP", "IRRF"); any other column name is not one.
+            static const QStringList siglas = {QStringLiteral("CEP"),    QStringLiteral("IRRF"), QStringLiteral("PIS"),
+                                               QStringLiteral("COFINS"), QStringLiteral("CSLL"), QStringLiteral("ISS"),
+                                               QStringLiteral("INSS"),   QStringLiteral("CFPS")};
             const QString rotulo = f->DisplayLabel().trimmed();
-            if (rotulo.isEmpty() || rotulo.compare(f->FieldName(), Qt::CaseInsensitive) == 0)
+            if (rotulo.isEmpty() || (rotulo == f->FieldName() && !siglas.contains(rotulo)))
                 faltam << info->name + QStringLiteral(".") + f->FieldName();
         }
     }
