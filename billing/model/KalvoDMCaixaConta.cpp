@@ -3,6 +3,7 @@
 #include "billing/model/KalvoDMCaixaConta.h"
 
 #include "framework/core/Exceptions.h"
+#include "framework/core/Nutil.h"
 #include "framework/data/SQLDataSet.h"
 
 namespace
@@ -13,11 +14,10 @@ QString L(const char *s)
     return QString::fromUtf8(s);
 }
 
+// A number read from the database or typed (0 when it is none).
 int comoInteiro(const QVariant &v)
 {
-    bool ok = false;
-    const int n = nValor::IsNull(v) ? 0 : v.toString().trimmed().toInt(&ok);
-    return ok ? n : 0;
+    return Nutil::VarToIntDef(v, 0);
 }
 
 } // namespace

@@ -116,9 +116,35 @@ QString TextoExibicao(const TnField &field, const QVariant &value)
         return QStringLiteral("(dados)");
     if (!d.PasswordChar.isNull())
         return QString(nValor::AsString(value).size(), d.PasswordChar);
+    if (ehTexto(field.DataType()))
+        if (const QString formatado = TextoDocumento(field.FieldName(), nValor::AsString(value)); !formatado.isEmpty())
+            return formatado;
     if (field.DataType() == TnFieldType::Decimal)
         return TextoDecimal(nValor::AsDecimal(value, field.FieldName()), field.Size(), EhQuantidade(field));
     return TnParam::Texto(value, field.DataType());
+}
+
+QString TextoDocumento(const QString &campo, const QString &valor)
+{
+    const QString n = campo.toUpper();
+    QString digitos;
+    for (const QChar c : valor)
+        if (c.isDigit())
+            digitos += c;
+    if (digitos.size() != valor.trimmed().size())
+        return QString(); // already shown with its punctuation, or not only digits
+    if (n == QLatin1String("INSCFEDERAL") || n == QLatin1String("INSCRFEDERAL") ||
+        n == QLatin1String("INSCFEDERALCLIENTE")) {
+        if (digitos.size() == 14)
+            return QStringLiteral("%1.%2.%3/%4-%5")
+                .arg(digitos.mid(0, 2), digitos.mid(2, 3), digitos.mid(5, 3), digitos.mid(8, 4), digitos.mid(12, 2));
+        if (digitos.size() == 11)
+            return QStringLiteral("%1.%2.%3-%4")
+                .arg(digitos.mid(0, 3), digitos.mid(3, 3), digitos.mid(6, 3), digitos.mid(9, 2));
+    }
+    if ((n == QLatin1String("CEP") || n.startsWith(QLatin1String("CEPENDER"))) && digitos.size() == 8)
+        return digitos.left(5) + QLatin1Char('-') + digitos.mid(5);
+    return QString();
 }
 
 bool EhQuantidade(const TnField &field)

@@ -1,6 +1,11 @@
 // The main menu form of the suite's programs.
 #include "framework/ui/FrmMenu.h"
 
+#include "framework/core/Settings.h"
+
+#include <QCloseEvent>
+#include <QSet>
+
 #include "framework/core/Dialogs.h"
 #include "framework/core/Exceptions.h"
 #include "framework/core/Registry.h"
@@ -172,6 +177,26 @@ void TnFrmMenu::AtualizarDireitos()
     ConfigurarVisualMenu();
 }
 
+namespace
+{
+// A caption with an Alt mnemonic on its first letter no sibling took yet.
+QString comMnemonico(const QString &texto, QSet<QChar> &usadas)
+{
+    if (texto.contains(QLatin1Char('&')))
+        return texto;
+    for (int i = 0; i < texto.size(); ++i) {
+        const QChar c = texto[i].toLower();
+        if (c.isLetter() && !usadas.contains(c)) {
+            usadas.insert(c);
+            QString out = texto;
+            out.insert(i, QLatin1Char('&'));
+            return out;
+        }
+    }
+    return texto;
+}
+} // namespace
+
 void TnFrmMenu::ConstruirMenus()
 {
     // A rebuild drops the entries of the last one (the form's own actions stay).
@@ -186,8 +211,9 @@ void TnFrmMenu::ConstruirMenus()
     menuBar()->clear();
     qDeleteAll(FMenusConstruidos);
     FMenusConstruidos.clear();
+    QSet<QChar> usadas;
     for (const TnMenuNo &no : FMenu.Raiz().Filhos) {
-        QMenu *m = menuBar()->addMenu(no.Titulo.isEmpty() ? no.Texto : no.Titulo);
+        QMenu *m = menuBar()->addMenu(comMnemonico(no.Titulo.isEmpty() ? no.Texto : no.Titulo, usadas));
         m->setObjectName(no.Texto);
         FMenusConstruidos.append(m);
         PreencherMenu(m, no);
@@ -202,8 +228,9 @@ void TnFrmMenu::ConstruirMenus()
 
 void TnFrmMenu::PreencherMenu(QMenu *menu, const TnMenuNo &no)
 {
+    QSet<QChar> usadas;
     for (const TnMenuNo &f : no.Filhos) {
-        QMenu *sub = menu->addMenu(f.Titulo.isEmpty() ? f.Texto : f.Titulo);
+        QMenu *sub = menu->addMenu(comMnemonico(f.Titulo.isEmpty() ? f.Texto : f.Titulo, usadas));
         sub->setObjectName(f.Texto);
         PreencherMenu(sub, f);
     }
@@ -548,4 +575,15 @@ TnFrmMenuVarnesk::TnFrmMenuVarnesk(QWidget *parent) : TnFrmMenu(parent)
     setObjectName(QStringLiteral("TnFrmMenuVarnesk"));
     SetPaineis({100, 100, 250, 250});
     resize(1000, 640);
+    // The size and place the person left the window in.
+    const QByteArray geometria = TnSettings::Instance().Value(QStringLiteral("janela/menu")).toByteArray();
+    if (!geometria.isEmpty())
+        restoreGeometry(geometria);
+}
+
+void TnFrmMenuVarnesk::closeEvent(QCloseEvent *event)
+{
+    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+        TnSettings::Instance().SetValue(QStringLiteral("janela/menu"), saveGeometry());
+    TnFrmMenu::closeEvent(event);
 }

@@ -166,7 +166,14 @@ bool TnFrmPowerParam::eventFilter(QObject *obj, QEvent *event)
     return QDialog::eventFilter(obj, event);
 }
 
-TnFrmPowerParam::~TnFrmPowerParam() = default;
+TnFrmPowerParam::~TnFrmPowerParam()
+{
+    // Hiding the window on its way down takes the focus from an editor: nothing may answer that now.
+    for (const Linha &l : std::as_const(FLinhas)) {
+        disconnect(l.editor, nullptr, this, nullptr);
+        l.editor->removeEventFilter(this);
+    }
+}
 
 void TnFrmPowerParam::CriarEditor(TnpqParamItem *item)
 {
