@@ -166,6 +166,12 @@ void TKalvoDPAtualizarIndiceIBPTLeiTransp::npqPowerParamParamChange(TnpqParamIte
     EdRequiredField(kDiretorio, varios);
 }
 
+void TKalvoDPAtualizarIndiceIBPTLeiTransp::ValidarDado()
+{
+    npqPowerParamParamChange(Param(kTipoLocal));
+    TnDMPowerParam::ValidarDado();
+}
+
 void TKalvoDPAtualizarIndiceIBPTLeiTransp::Executar()
 {
     TnDMPowerParam::Executar();

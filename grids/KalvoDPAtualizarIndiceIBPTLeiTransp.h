@@ -27,6 +27,8 @@ class TKalvoDPAtualizarIndiceIBPTLeiTransp : public TnDMPowerParam
     QString GetFormClass() const override;
     void DataModuleCreate() override;
     void DepoisConfigurar(QObject *form) override;
+    // The file or folder field is required by the place chosen, however the value was set.
+    void ValidarDado() override;
     void Executar() override;
 
     // Statements queued by the last run (each new service, new rate and updated rate).

@@ -148,16 +148,23 @@ void TnFrmConsultaPersonalizada::MontarNavegacao()
         return;
     QHash<QString, QTreeWidgetItem *> grupos;
     for (const TnTabelaConsulta &t : FProcesso->FormConfig().TabelasDisponiveis()) {
+        // Only the entities the user may open are offered (opening one checks the right).
+        QString caption = t.Caption;
+        try {
+            std::unique_ptr<TnComponent> obj(CriarDMNovo(t.Classe));
+            auto *dm = dynamic_cast<TnDMClientDataSet *>(obj.get());
+            if (!dm)
+                continue;
+            if (caption.isEmpty())
+                caption = dm->Recurso().Caption;
+        } catch (const EnException &) {
+            continue;
+        }
         QTreeWidgetItem *&g = grupos[t.Grupo];
         if (!g) {
             g = new QTreeWidgetItem(FEntidades, {t.Grupo});
             g->setFlags(Qt::ItemIsEnabled);
         }
-        QString caption = t.Caption;
-        if (caption.isEmpty())
-            if (std::unique_ptr<TnComponent> obj(CriarDMNovo(t.Classe)); obj)
-                if (auto *dm = dynamic_cast<TnDMClientDataSet *>(obj.get()))
-                    caption = dm->Recurso().Caption;
         auto *it = new QTreeWidgetItem(g, {caption.isEmpty() ? t.Classe : caption});
         it->setData(0, kClasse, t.Classe);
         it->setData(0, kTipo, t.Tipo);

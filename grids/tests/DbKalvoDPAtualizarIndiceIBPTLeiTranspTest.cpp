@@ -212,7 +212,8 @@ TEST_F(DbAtualizarIndiceIBPTTest, ParameterChecks)
     EXPECT_EQ(vazia.Mensagem, S("Nenhum arquivo com extensão .csv foi localizado no diretório informado, verifique!"));
 
     // Choosing a folder switches which field is enabled and required.
-    auto *p = CriarDMNovoAs<TKalvoDPAtualizarIndiceIBPTLeiTransp>(S("TKalvoDPAtualizarIndiceIBPTLeiTransp"));
+    std::unique_ptr<TKalvoDPAtualizarIndiceIBPTLeiTransp> p(
+        CriarDMNovoAs<TKalvoDPAtualizarIndiceIBPTLeiTransp>(S("TKalvoDPAtualizarIndiceIBPTLeiTransp")));
     ASSERT_NE(p, nullptr);
     EXPECT_TRUE(p->Param(S("pCaminhoArquivo")).Requerid());
     EXPECT_FALSE(p->Param(S("pDiretorio")).Enabled());
@@ -221,7 +222,15 @@ TEST_F(DbAtualizarIndiceIBPTTest, ParameterChecks)
     EXPECT_FALSE(p->Param(S("pCaminhoArquivo")).Enabled());
     EXPECT_TRUE(p->Param(S("pDiretorio")).Requerid());
     EXPECT_TRUE(p->Param(S("pDiretorio")).Enabled());
-    delete p;
+
+    // Values set without the window's handlers (the command line does so) are checked by the place chosen too.
+    std::unique_ptr<TnDMPowerParam> direto(CriarDMNovoAs<TnDMPowerParam>(S("TKalvoDPAtualizarIndiceIBPTLeiTransp")));
+    Arquivo(S("TabelaIBPTaxPA.csv"), Linha(7, "Serviço"), true, S("pa"));
+    direto->Param(S("pTipoLocal")).SetAsString(S("1"));
+    direto->Param(S("pDiretorio")).SetAsString(TempPath() + S("/pa"));
+    const TnResultadoExecucao r = nExecutarProcesso(*direto, {.Interativo = false});
+    EXPECT_TRUE(r.Ok()) << r.Mensagem.toStdString();
+    EXPECT_EQ(Servicos(), QStringList{S("7 Serviço 1")});
 }
 
 TEST_F(DbAtualizarIndiceIBPTTest, DuplicateDescriptionsAreListed)
