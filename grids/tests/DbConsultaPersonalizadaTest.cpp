@@ -26,8 +26,8 @@ class DbConsultaPersonalizadaTest : public KalvoDbAdminTest
         KalvoDbAdminTest::SetUp();
         if (HasFatalFailure() || IsSkipped())
             return;
-        FProcesso.reset(
-            CriarDMNovoAs<TnDPConfiguradorConsultaPersonalizada>(S("TKalvoDPConfiguradorConsultaPersonalizada")));
+        FProcesso =
+            CriarDMNovoAs<TnDPConfiguradorConsultaPersonalizada>(S("TKalvoDPConfiguradorConsultaPersonalizada"));
         ASSERT_TRUE(FProcesso);
         FProcesso->Configurar();
     }
