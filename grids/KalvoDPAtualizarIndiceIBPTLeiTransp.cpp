@@ -127,7 +127,8 @@ void TKalvoDPAtualizarIndiceIBPTLeiTransp::DataModuleCreate()
            .CtrlNameValues = L("Importar Somente não Importados=0;Importar e Atualizar Existentes=1"),
            .Position = 5,
            .Requerid = true,
-           .Value = L("0")});
+           .Value = L("0"),
+           .CaptionSeparador = L("Tipo Processamento")});
     p.Add({.Alias = kTipoLocal,
            .Caption = L("Tipo do Local"),
            .CtrlType = ntcComboBox,

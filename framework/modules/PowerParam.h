@@ -64,6 +64,7 @@ struct TnpqParamDef {
     // What the editor of a dictionary needs, "name=value;...": a file field (DicArquivoAbrir) takes
     // "Filter=*.csv;DefaultExt=csv".
     QString Propriedades{};
+    QString CaptionSeparador{}; // a group title the window shows above the parameter
 };
 
 // A parameter of the panel. Its value is text in a canonical form: a date as
@@ -94,6 +95,7 @@ class TnpqParamItem
     bool Enabled() const { return FDef.Enabled; }
     int MaxLength() const { return FDef.MaxLength; }
     const QString &Propriedades() const { return FDef.Propriedades; }
+    const QString &CaptionSeparador() const { return FDef.CaptionSeparador; }
     TnpqPowerParam *Panel() const { return FPanel; }
 
     void SetCaption(const QString &caption);

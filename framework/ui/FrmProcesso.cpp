@@ -179,6 +179,15 @@ void TnFrmPowerParam::CriarEditor(TnpqParamItem *item)
     linha.editor->setObjectName(alias);
     linha.editor->setToolTip(item->Hint());
     linha.rotulo->setBuddy(linha.editor);
+    if (!item->CaptionSeparador().isEmpty()) {
+        auto *titulo = new QLabel(item->CaptionSeparador(), this);
+        titulo->setObjectName(alias + QStringLiteral("_Separador"));
+        QFont negrito = titulo->font();
+        negrito.setBold(true);
+        titulo->setFont(negrito);
+        FCampos->addRow(titulo);
+        linha.separador = titulo;
+    }
     FLinhas.insert(alias.toLower(), linha);
     if (linha.botao) {
         auto *caixa = new QHBoxLayout;
@@ -202,6 +211,8 @@ void TnFrmPowerParam::AtualizarEditor(TnpqParamItem *item)
     it->editor->setVisible(item->Visible());
     it->editor->setEnabled(item->Enabled());
     it->editor->setToolTip(item->Hint());
+    if (it->separador)
+        it->separador->setVisible(item->Visible());
     if (it->botao) {
         it->botao->setVisible(item->Visible());
         it->botao->setEnabled(item->Enabled());

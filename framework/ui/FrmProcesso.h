@@ -62,7 +62,8 @@ class TnFrmPowerParam : public QDialog
     struct Linha {
         QLabel *rotulo = nullptr;
         QWidget *editor = nullptr;
-        QWidget *botao = nullptr; // the chooser of a file or folder field
+        QWidget *botao = nullptr;     // the chooser of a file or folder field
+        QWidget *separador = nullptr; // the group title above it
     };
     QPointer<TnDMPowerParam> FProcesso;
     QFormLayout *FCampos;

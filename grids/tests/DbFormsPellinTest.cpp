@@ -44,6 +44,8 @@ TEST_F(DbFormsPellinTest, ImportWindowChoosesFileOrFolderAndShowsGuidance)
     ASSERT_NE(frm.findChild<QToolButton *>(S("pCaminhoArquivo_Escolher")), nullptr);
     ASSERT_NE(frm.findChild<QToolButton *>(S("pDiretorio_Escolher")), nullptr);
     EXPECT_FALSE(frm.findChild<QToolButton *>(S("pDiretorio_Escolher"))->isEnabled());
+    ASSERT_NE(frm.findChild<QLabel *>(S("pProcessamento_Separador")), nullptr);
+    EXPECT_EQ(frm.findChild<QLabel *>(S("pProcessamento_Separador"))->text(), S("Tipo Processamento"));
     ASSERT_NE(frm.LinkOrientacao(), nullptr);
     EXPECT_TRUE(frm.LinkOrientacao()->text().contains(S("/Site/PassoPasso")));
 
