@@ -6,6 +6,7 @@
 #include "grids/KalvoDPAtualizarIndiceIBPTLeiTransp.h"
 #include "tests/support/AcoesTeste.h"
 #include "tests/support/DbAdminTest.h"
+#include "tests/support/EscritaConcorrente.h"
 
 #include <QDir>
 #include <QFile>
@@ -178,6 +179,27 @@ TEST_F(DbAtualizarIndiceIBPTTest, BadFilesAreRefusedNamingFileAndLineAndWriteNot
         EXPECT_TRUE(Aliquotas().isEmpty()) << c.mensagem;
         QFile::remove(ruim);
     }
+}
+
+TEST_F(DbAtualizarIndiceIBPTTest, AnotherImportWritingTheSameCodeMeanwhileGetsItsOwnSequence)
+{
+    const QString arquivo = Arquivo(S("TabelaIBPTaxSP.csv"), Linha(101, "Contabilidade"));
+    // Another user stores the same service and a rate of another period, committing while this import writes.
+    TnEscritaConcorrente outro(TestParams(), [](TnDMConexao &con) {
+        con.ExecuteDirect(S("insert into LEITRANSPSERVICO (CODIGOSERVICOIBPT, DESCRSERVICOIBPT, TIPOSERVICOIBPT) "
+                            "values (101, 'Contabilidade', 1)"));
+        con.ExecuteDirect(S("insert into LEITRANSPSERVICOALIQUOTA (CODIGOSERVICOIBPT, SIGLAESTADO, SEQALIQUOTA, "
+                            "DATAINICIALALIQUOTA, DATAFINALALIQUOTA, PERCENTFEDERALALIQUOTA, "
+                            "PERCENTEXPORTIMPORTALIQUOTA, PERCENTESTADUALALIQUOTA, PERCENTMUNICIPALALIQUOTA, "
+                            "CHAVEALIQUOTA, FONTEALIQUOTA) values (101, 'SP', 1, ?, ?, 1, 1, 1, 1, 'K', 'F')"),
+                          {QDate(2023, 7, 1), QDate(2023, 12, 31)});
+    });
+    const TnResultadoExecucao r = Importar(arquivo);
+    outro.Esperar();
+    ASSERT_TRUE(r.Ok()) << r.Mensagem.toStdString();
+    EXPECT_EQ(Servicos(), QStringList{S("101 Contabilidade 1")});
+    EXPECT_EQ(Aliquotas(), (QStringList{S("101 SP 1 01/07/2023 31/12/2023 1 1 1 1 K F"),
+                                        S("101 SP 2 01/01/2024 30/06/2024 13.45 15.2 0 2.5 A1B2C3 24.1.A")}));
 }
 
 TEST_F(DbAtualizarIndiceIBPTTest, ByteOrderMarkAndWindows1252AreRead)
