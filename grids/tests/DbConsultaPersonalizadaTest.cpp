@@ -2,8 +2,6 @@
 // a query over receivables joined to office and person, run with bound values and exported.
 #include "framework/core/Registry.h"
 #include "framework/query/ConsultaPersonalizada.h"
-#include "grids/KalvoConstrutorConsultaPersonalizada.h"
-#include "grids/KalvoDPConsultaPersonalizada.h"
 #include "tests/support/AcoesTeste.h"
 #include "tests/support/DbAdminTest.h"
 
@@ -86,7 +84,7 @@ TEST_F(DbConsultaPersonalizadaTest, CatalogueAndMenuEntry)
     EXPECT_TRUE(lista.At(0)->Separador());
     // The runner is bound to the action type, not registered by name.
     EXPECT_EQ(nFindClass(S("TKalvoDPConsultaPersonalizada")), nullptr);
-    EXPECT_NE(dynamic_cast<TKalvoDPConsultaPersonalizada *>(nCriarConsultaPersonalizada(13).get()), nullptr);
+    EXPECT_STREQ(nCriarConsultaPersonalizada(13)->metaObject()->className(), "TKalvoDPConsultaPersonalizada");
 }
 
 TEST_F(DbConsultaPersonalizadaTest, LinksFollowTheEntitiesOfTheQuery)

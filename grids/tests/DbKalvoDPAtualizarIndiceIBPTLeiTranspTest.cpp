@@ -3,7 +3,6 @@
 #include "framework/core/Registry.h"
 #include "framework/data/SQLDataSet.h"
 #include "framework/modules/PowerParam.h"
-#include "grids/KalvoDPAtualizarIndiceIBPTLeiTransp.h"
 #include "tests/support/AcoesTeste.h"
 #include "tests/support/DbAdminTest.h"
 #include "tests/support/EscritaConcorrente.h"
@@ -234,8 +233,7 @@ TEST_F(DbAtualizarIndiceIBPTTest, ParameterChecks)
     EXPECT_EQ(vazia.Mensagem, S("Nenhum arquivo com extensão .csv foi localizado no diretório informado, verifique!"));
 
     // Choosing a folder switches which field is enabled and required.
-    std::unique_ptr<TKalvoDPAtualizarIndiceIBPTLeiTransp> p(
-        CriarDMNovoAs<TKalvoDPAtualizarIndiceIBPTLeiTransp>(S("TKalvoDPAtualizarIndiceIBPTLeiTransp")));
+    std::unique_ptr<TnDMPowerParam> p(CriarDMNovoAs<TnDMPowerParam>(S("TKalvoDPAtualizarIndiceIBPTLeiTransp")));
     ASSERT_NE(p, nullptr);
     EXPECT_TRUE(p->Param(S("pCaminhoArquivo")).Requerid());
     EXPECT_FALSE(p->Param(S("pDiretorio")).Enabled());
