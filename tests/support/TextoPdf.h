@@ -13,7 +13,12 @@ inline QString nTextoPdf(const QString &arquivo)
             {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), arquivo, QStringLiteral("-")});
     if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
         return QString();
-    return QString::fromUtf8(p.readAllStandardOutput());
+    QString texto = QString::fromUtf8(p.readAllStandardOutput());
+    // The font's ligatures ("ﬁ", "ﬂ" ...) read as their letters.
+    static const char *const letras[] = {"ff", "fi", "fl", "ffi", "ffl", "st", "st"};
+    for (int i = 0; i < 7; ++i)
+        texto.replace(QChar(0xFB00 + i), QString::fromLatin1(letras[i]));
+    return texto;
 }
 
 // The text with every run of blanks made one blank, for checks that do not care about columns.
