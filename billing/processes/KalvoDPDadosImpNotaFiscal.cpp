@@ -276,20 +276,6 @@ QString TKalvoDPDadosImpNotaFiscal::GerarDadosImposto(const QString &empresas, Q
     return sql;
 }
 
-void TKalvoDPDadosImpNotaFiscal::Copiar(const QString &sql, const QVariantList &params, TnClientDataSet &destino)
-{
-    Nutildb::TnSQLResult lido = Nutildb::AbrirSQL(sql, params);
-    destino.ClearFields();
-    destino.CopyStructure(*lido);
-    destino.CreateDataSet();
-    for (lido->First(); !lido->Eof(); lido->Next()) {
-        QVariantList linha;
-        for (int i = 0; i < lido->FieldCount(); ++i)
-            linha << lido->Fields(i)->Value();
-        destino.AppendRow(linha);
-    }
-    destino.First();
-}
 
 void TKalvoDPDadosImpNotaFiscal::Executar()
 {
@@ -310,10 +296,10 @@ void TKalvoDPDadosImpNotaFiscal::ModoNotas()
         (!Param(L("pDataInicial")).GetAsDate().isValid() || !Param(L("pDataFinal")).GetAsDate().isValid()))
         throw EnField(L("pDataInicial"), L("Informe as datas de vencimento dos impostos a listar."));
 
-    Copiar(GerarDadosEscritorio(), {Inteiro(Param(L("pCodigoEscrit")))}, *FEscritorio);
+    FEscritorio = Nutildb::AbrirSQL(GerarDadosEscritorio(), {Inteiro(Param(L("pCodigoEscrit")))});
     QVariantList params;
     const QString servico = GerarDadosServico(params);
-    Copiar(servico, params, *FServico);
+    FServico = Nutildb::AbrirSQL(servico, params);
 
     FImposto->ClearFields();
     if (listar == 1 || listar == 2) {
@@ -329,13 +315,13 @@ void TKalvoDPDadosImpNotaFiscal::ModoNotas()
         if (!empresas.isEmpty()) {
             QVariantList pi;
             const QString imposto = GerarDadosImposto(empresas.join(u';'), pi);
-            Copiar(imposto, pi, *FImposto);
+            FImposto = Nutildb::AbrirSQL(imposto, pi);
         }
     }
 
     QVariantList pi;
     const QString itens = GerarDadosItensNota(pi);
-    Copiar(itens, pi, *FItens);
+    FItens = Nutildb::AbrirSQL(itens, pi);
 }
 
 void TKalvoDPDadosImpNotaFiscal::ModoSaldoAnterior()

@@ -44,7 +44,6 @@ class TKalvoDPDadosImpNotaFiscal : public TnDMPowerParam
     void ModoNotas();
     void ModoSaldoAnterior();
     void ModoRecebimentoParcial();
-    static void Copiar(const QString &sql, const QVariantList &params, TnClientDataSet &destino);
 
     std::unique_ptr<TnClientDataSet> FEscritorio, FServico, FItens, FImposto, FSaldoAnterior, FSaldoPorNota,
         FRecParcial;
