@@ -117,9 +117,10 @@ QString Tomador(const TnLinha &n)
 
 QString Itens(TnClientDataSet &itens, const TnLinha &n)
 {
-    QString r = L("<p><b>DISCRIMINAÇÃO DOS SERVIÇOS</b></p><table width='100%' border='1' cellspacing='0' "
-                  "cellpadding='3'><tr><th>Código</th><th>Descrição</th><th>Unid.</th><th>Qtde</th>"
-                  "<th>Valor Unitário</th><th>Valor Total</th></tr>");
+    QString r =
+        L("<p><b>DISCRIMINAÇÃO DOS SERVIÇOS</b></p><table width='100%' border='1' cellspacing='0' "
+          "cellpadding='3'><tr><th width='8%'>Código</th><th width='48%'>Descrição</th><th width='8%'>Unid.</th>"
+          "<th width='8%'>Qtde</th><th width='14%'>Valor Unitário</th><th width='14%'>Valor Total</th></tr>");
     const QString serie = n.S("SerieNS");
     const int numero = n.V("NumeroNS").toInt();
     for (itens.First(); !itens.Eof(); itens.Next()) {
