@@ -1,5 +1,6 @@
 // The receipts of receivables (CONTARECEBIDA): one row per payment of a receivable, numbered by SEQCR. The
-// receipt selections and the invoice print data read it.
+// receipt selections and the invoice print data read it. Non-key columns without a default stay nullable in the
+// database: the receipts entity requires what a person must type.
 #include "framework/data/Schema.h"
 
 namespace
@@ -15,7 +16,7 @@ TnTableDeclarer gContaRecebida([] {
         .Integer(L("CODIGOESCRIT"), true)
         .String(L("NUMERODCTOCR"), 15, true)
         .SmallInt(L("SEQCR"), true)
-        .Date(L("DATARCTOCR"), true)
+        .Date(L("DATARCTOCR"))
         .Numeric(L("VALORRCTOCR"), 18, 2, true)
         .Default(L("0"))
         .Numeric(L("MULTARCTOCR"), 18, 2, true)

@@ -1,7 +1,7 @@
 // Undo of fixed-fee readjustments: only a service's last readjustment, and only when it was made in the range.
 #include "billing/processes/KalvoDPCancelaReajusteServFixo.h"
 
-#include "framework/data/FilterInterval.h"
+#include "billing/processes/KalvoDPGerarDadosReajuste.h"
 #include "framework/data/Nutildb.h"
 #include "framework/modules/Action.h"
 
@@ -40,42 +40,12 @@ void TKalvoDPCancelaReajusteServFixo::DataModuleCreate()
     SetMsgTreeExibir(true);
     TnpqPowerParam &p = npqPowerParam();
     p.SetCaption(L("Cancelar Reajustes de Serviços Fixos"));
-    p.Add({.Alias = L("DataIniReajuste"),
-           .Caption = L("Data Inicial Reajuste"),
-           .CtrlType = ntcActData,
-           .Position = 5,
-           .Requerid = true,
-           .Dicionario = L("DICDATA")});
-    p.Add({.Alias = L("DataFimReajuste"),
-           .Caption = L("Data Final Reajuste"),
-           .CtrlType = ntcActData,
-           .Position = 10,
-           .Requerid = true,
-           .Dicionario = L("DICDATA")});
-    p.Add({.Alias = L("CodigoEscrit"),
-           .Caption = L("Escritório"),
-           .CtrlType = ntcLink,
-           .Position = 15,
-           .Dicionario = L("CODIGOESCRIT"),
-           .Consult = L("nMobDCEmpresa"),
-           .ConsultFields = L("CODIGOESCRIT"),
-           .ConsultMultSelect = true});
-    p.Add({.Alias = L("CodigoServicoEscrit"),
-           .Caption = L("Serviço"),
-           .CtrlType = ntcLink,
-           .Position = 20,
-           .Dicionario = L("CODIGOSERVICOESCRIT"),
-           .Consult = L("KalvoDCServicoEscrit"),
-           .ConsultFields = L("CODIGOSERVICOESCRIT"),
-           .ConsultMultSelect = true});
-    p.Add({.Alias = L("CodigoCliente"),
-           .Caption = L("Cliente"),
-           .CtrlType = ntcLink,
-           .Position = 25,
-           .Dicionario = L("CODIGOCLIENTE"),
-           .Consult = L("KalvoDCCliente"),
-           .ConsultFields = L("CODIGOCLIENTE"),
-           .ConsultMultSelect = true});
+    int posicao = 5;
+    for (const char *alias :
+         {"DataIniReajuste", "DataFimReajuste", "CodigoEscrit", "CodigoServicoEscrit", "CodigoCliente"}) {
+        KalvoParametroReajuste(p, alias, posicao);
+        posicao += 5;
+    }
 }
 
 void TKalvoDPCancelaReajusteServFixo::Executar()
@@ -92,19 +62,9 @@ void TKalvoDPCancelaReajusteServFixo::Executar()
                     "S2.CODIGOCLIENTE = S1.CODIGOCLIENTE and S2.CODIGOSERVICOESCRIT = S1.CODIGOSERVICOESCRIT and "
                     "S2.COMPETINICIALVALID = S1.COMPETINICIALVALID)");
     QVariantList params = {inicio, fim};
-    const struct {
-        const char *alias, *coluna;
-    } filtros[] = {{"CodigoEscrit", "S1.CODIGOESCRIT"},
-                   {"CodigoServicoEscrit", "S1.CODIGOSERVICOESCRIT"},
-                   {"CodigoCliente", "S1.CODIGOCLIENTE"}};
-    for (const auto &f : filtros) {
-        const QString texto = Param(L(f.alias)).GetAsString().trimmed();
-        if (texto.isEmpty())
-            continue;
-        const Nutilinclusao::TnCondicaoSQL c = Nutilinclusao::FilterInterval(L(f.coluna), texto);
-        sql += L(" and ") + c.sql;
-        params += c.params;
-    }
+    sql += KalvoFiltroCodigos(Param(L("CodigoEscrit")), L("S1.CODIGOESCRIT"), params);
+    sql += KalvoFiltroCodigos(Param(L("CodigoServicoEscrit")), L("S1.CODIGOSERVICOESCRIT"), params);
+    sql += KalvoFiltroCodigos(Param(L("CodigoCliente")), L("S1.CODIGOCLIENTE"), params);
     sql += L(" order by S1.CODIGOESCRIT, S1.CODIGOCLIENTE, S1.CODIGOSERVICOESCRIT, S1.COMPETINICIALVALID");
 
     // Everything below runs in the run's one transaction: an error leaves no service half restored.

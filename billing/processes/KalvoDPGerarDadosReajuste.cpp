@@ -17,6 +17,73 @@ QString L(const char *s)
 
 } // namespace
 
+void KalvoParametroReajuste(TnpqPowerParam &panel, const char *alias, int posicao)
+{
+    auto codigos = [&](const char *caption, const char *dicionario, const char *browse) {
+        panel.Add({.Alias = L(alias),
+                   .Caption = L(caption),
+                   .CtrlType = ntcLink,
+                   .Position = posicao,
+                   .Dicionario = L(dicionario),
+                   .Consult = L(browse),
+                   .ConsultFields = L(dicionario),
+                   .ConsultMultSelect = true});
+    };
+    auto data = [&](const char *caption) {
+        panel.Add({.Alias = L(alias),
+                   .Caption = L(caption),
+                   .CtrlType = ntcActData,
+                   .Position = posicao,
+                   .Requerid = true,
+                   .Dicionario = L("DICDATA")});
+    };
+    const QString a = L(alias);
+    if (a == L("DataIniReajuste"))
+        data("Data Inicial Reajuste");
+    else if (a == L("DataFimReajuste"))
+        data("Data Final Reajuste");
+    else if (a == L("CodigoEscrit"))
+        codigos("Escritório", "CODIGOESCRIT", "nMobDCEmpresa");
+    else if (a == L("CodigoServicoEscrit"))
+        codigos("Serviço", "CODIGOSERVICOESCRIT", "KalvoDCServicoEscrit");
+    else if (a == L("CodigoCliente"))
+        codigos("Cliente", "CODIGOCLIENTE", "KalvoDCCliente");
+    else if (a == L("Percentual"))
+        panel.Add({.Alias = a,
+                   .Caption = L("Percentual Reajuste"),
+                   .Position = posicao,
+                   .Requerid = true,
+                   .Dicionario = L("DICNUMERICO")});
+    else if (a == L("ConsiderCliebaixa"))
+        panel.Add({.Alias = a,
+                   .Caption = L("Considerar Clientes Baixados"),
+                   .Position = posicao,
+                   .Value = L("0"),
+                   .Dicionario = L("DICSIMNAO")});
+    else if (a == L("ConsiderarTempoReajuste"))
+        panel.Add(
+            {.Alias = a, .Caption = L("Considerar Tempo Reajuste"), .Position = posicao, .Dicionario = L("DICSIMNAO")});
+    else if (a == L("ReajustarServicosIndexadosMoeda"))
+        panel.Add({.Alias = a,
+                   .Caption = L("Reajustar também Serviços Indexados por Moeda"),
+                   .CtrlType = ntcComboBox,
+                   .CtrlNameValues = L("Não=0;Sim=1;"),
+                   .Position = posicao,
+                   .Value = L("0")});
+    else
+        throw EnException(L("Parâmetro de reajuste desconhecido: ") + a);
+}
+
+QString KalvoFiltroCodigos(const TnpqParamItem &lista, const QString &coluna, QVariantList &params)
+{
+    const QString texto = lista.GetAsString().trimmed();
+    if (texto.isEmpty())
+        return QString();
+    const Nutilinclusao::TnCondicaoSQL c = Nutilinclusao::FilterInterval(coluna, texto);
+    params += c.params;
+    return L(" and ") + c.sql;
+}
+
 TKalvoDPGerarDadosReajuste::TKalvoDPGerarDadosReajuste() : FDados(std::make_unique<TnClientDataSet>()) {}
 
 void TKalvoDPGerarDadosReajuste::GerarPrincAction(TnActionList &list, int host)
@@ -33,63 +100,11 @@ void TKalvoDPGerarDadosReajuste::DataModuleCreate()
 {
     TnDMPowerParam::DataModuleCreate();
     SetMsgTreeExibir(true);
-    TnpqPowerParam &p = npqPowerParam();
-    p.Add({.Alias = L("ReajustarServicosIndexadosMoeda"),
-           .Caption = L("Reajustar também Serviços Indexados por Moeda"),
-           .CtrlType = ntcComboBox,
-           .CtrlNameValues = L("Não=0;Sim=1;"),
-           .Position = 0,
-           .Value = L("0")});
-    p.Add({.Alias = L("CodigoEscrit"),
-           .Caption = L("Escritório"),
-           .CtrlType = ntcLink,
-           .Position = 1,
-           .Dicionario = L("CODIGOESCRIT"),
-           .Consult = L("nMobDCEmpresa"),
-           .ConsultFields = L("CODIGOESCRIT"),
-           .ConsultMultSelect = true});
-    p.Add({.Alias = L("CodigoCliente"),
-           .Caption = L("Cliente"),
-           .CtrlType = ntcLink,
-           .Position = 2,
-           .Dicionario = L("CODIGOCLIENTE"),
-           .Consult = L("KalvoDCCliente"),
-           .ConsultFields = L("CODIGOCLIENTE"),
-           .ConsultMultSelect = true});
-    p.Add({.Alias = L("CodigoServicoEscrit"),
-           .Caption = L("Serviço"),
-           .CtrlType = ntcLink,
-           .Position = 3,
-           .Dicionario = L("CODIGOSERVICOESCRIT"),
-           .Consult = L("KalvoDCServicoEscrit"),
-           .ConsultFields = L("CODIGOSERVICOESCRIT"),
-           .ConsultMultSelect = true});
-    p.Add({.Alias = L("Percentual"),
-           .Caption = L("Percentual Reajuste"),
-           .Position = 4,
-           .Requerid = true,
-           .Dicionario = L("DICNUMERICO")});
-    p.Add({.Alias = L("DataIniReajuste"),
-           .Caption = L("Data Inicial Reajuste"),
-           .CtrlType = ntcActData,
-           .Position = 5,
-           .Requerid = true,
-           .Dicionario = L("DICDATA")});
-    p.Add({.Alias = L("DataFimReajuste"),
-           .Caption = L("Data Final Reajuste"),
-           .CtrlType = ntcActData,
-           .Position = 6,
-           .Requerid = true,
-           .Dicionario = L("DICDATA")});
-    p.Add({.Alias = L("ConsiderCliebaixa"),
-           .Caption = L("Considerar Clientes Baixados"),
-           .Position = 7,
-           .Value = L("0"),
-           .Dicionario = L("DICSIMNAO")});
-    p.Add({.Alias = L("ConsiderarTempoReajuste"),
-           .Caption = L("Considerar Tempo Reajuste"),
-           .Position = 8,
-           .Dicionario = L("DICSIMNAO")});
+    int posicao = 0;
+    for (const char *alias :
+         {"ReajustarServicosIndexadosMoeda", "CodigoEscrit", "CodigoCliente", "CodigoServicoEscrit", "Percentual",
+          "DataIniReajuste", "DataFimReajuste", "ConsiderCliebaixa", "ConsiderarTempoReajuste"})
+        KalvoParametroReajuste(npqPowerParam(), alias, posicao++);
 }
 
 void TKalvoDPGerarDadosReajuste::Executar()
@@ -116,19 +131,9 @@ void TKalvoDPGerarDadosReajuste::Executar()
     QVariantList params = {inicio.isValid() ? inicio : QDate(1, 1, 1), inicio.isValid() ? inicio : QDate(1, 1, 1)};
     if (!comMoeda)
         sql += L(" and (SF.CODIGOMOEDA is null or SF.CODIGOMOEDA = 0)");
-    const struct {
-        const char *alias, *coluna;
-    } filtros[] = {{"CodigoEscrit", "SF.CODIGOESCRIT"},
-                   {"CodigoServicoEscrit", "SF.CODIGOSERVICOESCRIT"},
-                   {"CodigoCliente", "SF.CODIGOCLIENTE"}};
-    for (const auto &f : filtros) {
-        const QString texto = Param(L(f.alias)).GetAsString().trimmed();
-        if (texto.isEmpty())
-            continue;
-        const Nutilinclusao::TnCondicaoSQL c = Nutilinclusao::FilterInterval(L(f.coluna), texto);
-        sql += L(" and ") + c.sql;
-        params += c.params;
-    }
+    sql += KalvoFiltroCodigos(Param(L("CodigoEscrit")), L("SF.CODIGOESCRIT"), params);
+    sql += KalvoFiltroCodigos(Param(L("CodigoServicoEscrit")), L("SF.CODIGOSERVICOESCRIT"), params);
+    sql += KalvoFiltroCodigos(Param(L("CodigoCliente")), L("SF.CODIGOCLIENTE"), params);
     if (!baixados)
         sql += L(" and SC.DATABAIXACLIENTE is null");
     sql += L(" order by SF.CODIGOESCRIT, SF.CODIGOCLIENTE, SF.CODIGOSERVICOESCRIT");

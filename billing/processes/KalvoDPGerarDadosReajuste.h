@@ -7,6 +7,14 @@
 
 class TnActionList;
 
+// Declares one of the parameters the fixed-service readjustment processes share ("DataIniReajuste",
+// "DataFimReajuste", "Percentual", "ConsiderCliebaixa", "ConsiderarTempoReajuste",
+// "ReajustarServicosIndexadosMoeda", "CodigoEscrit", "CodigoServicoEscrit", "CodigoCliente") at `posicao`.
+void KalvoParametroReajuste(TnpqPowerParam &panel, const char *alias, int posicao);
+// " and <condition>" limiting `coluna` to the codes and ranges of a code-list parameter (values appended to
+// `params`); nothing for a blank text.
+QString KalvoFiltroCodigos(const TnpqParamItem &lista, const QString &coluna, QVariantList &params);
+
 class TKalvoDPGerarDadosReajuste : public TnDMPowerParam
 {
     Q_OBJECT

@@ -106,6 +106,7 @@ void TKalvoDPReajusteServDifBase::npqPowerParamParamChange(TnpqParamItem &item)
 void TKalvoDPReajusteServDifBase::Executar()
 {
     TnDMPowerParam::Executar();
+    FLinhas.clear();
     if (Param(L("pReajustarServ")).GetAsString() == L("1"))
         ServicosRegistro();
     else
@@ -186,11 +187,42 @@ bool TKalvoDPReajusteServDifBase::AtualizarLinha(const QString &sql, const QVari
     }
 }
 
-void TKalvoDPReajusteServDifBase::PostarResumo(const QStringList &linhas)
+void TKalvoDPReajusteServDifBase::Percorrer(const QString &select, const QVariantList &params, bool diferenciado,
+                                            const char *campoPreco, const char *rotulo,
+                                            const std::function<Decimal(const Decimal &)> &novo,
+                                            const QString &atualizacao, const char *campoRetornado)
+{
+    Nutildb::TnSQLResult sel = Nutildb::AbrirSQL(select, params);
+    ConfigurarProgressoTotal(0, sel->RecordCount());
+    SetProgressoVisivel(!sel->IsEmpty());
+    for (sel->First(); !sel->Eof(); sel->Next()) {
+        IncProgressoTotal();
+        const Decimal atual = Dec(sel->FieldByName(L(campoPreco)));
+        const Decimal gravado = novo ? novo(atual) : Dec(sel->FieldByName(L(campoRetornado)));
+        const QVariant cliente = diferenciado ? sel->FieldByName(L("CODIGOCLIENTE"))->Value() : QVariant();
+        const QVariant servico = sel->FieldByName(L("CODIGOSERVICOESCRIT"))->Value();
+        const QString prefixo =
+            Prefixo(diferenciado, cliente, servico, sel->FieldByName(L("DESCRSERVICOESCRIT"))->AsString());
+        QVariantList valores;
+        if (novo)
+            valores << gravado.ToVariant();
+        if (diferenciado)
+            valores << cliente;
+        valores << servico;
+        if (AtualizarLinha(atualizacao, valores))
+            FLinhas << prefixo + L("Vlr Atual: ") + nFormatarNumero(atual) + L(", ") + L(rotulo) +
+                           nFormatarNumero(gravado) + L(".");
+        else
+            FLinhas << prefixo + L(" Não alterado.");
+    }
+}
+
+void TKalvoDPReajusteServDifBase::PostarResumo()
 {
     TnMsgTreeNode *resumo = MsgTree(tmSucesso, L("Concluído!"));
-    for (const QString &l : linhas)
+    for (const QString &l : std::as_const(FLinhas))
         MsgTree(tmInformacao, l, resumo);
+    FLinhas.clear();
 }
 
 // ---------------------------------------------------------------- readjustment
@@ -263,29 +295,13 @@ void TKalvoDPReajusteServDiferenciado::ServicosRegistro()
                           "where 1 = 1") +
                         Filtro("pCodigoServicoEscrit", L("CODIGOSERVICOESCRIT"), params) +
                         L(" order by CODIGOSERVICOESCRIT");
-    Nutildb::TnSQLResult sel = Nutildb::AbrirSQL(sql, params);
-    ConfigurarProgressoTotal(0, sel->RecordCount());
-    SetProgressoVisivel(!sel->IsEmpty());
-    QStringList linhas;
-    for (sel->First(); !sel->Eof(); sel->Next()) {
-        IncProgressoTotal();
-        const Decimal atual = Dec(sel->FieldByName(L("VALORSERVICOESCRIT")));
-        const Decimal novo = Novo(atual);
-        const QVariant codigo = sel->FieldByName(L("CODIGOSERVICOESCRIT"))->Value();
-        const QString prefixo =
-            Prefixo(false, QVariant(), codigo, sel->FieldByName(L("DESCRSERVICOESCRIT"))->AsString());
-        if (AtualizarLinha(
-                L("update SERVICOESCRIT set VALORANTSERVICOESCRIT = VALORSERVICOESCRIT, "
-                  "VALORSERVICOESCRIT = :pVALORSERVICOESCRIT where CODIGOSERVICOESCRIT = :pCODIGOSERVICOESCRIT"),
-                {novo.ToVariant(), codigo}))
-            linhas << prefixo + L("Vlr Atual: ") + nFormatarNumero(atual) + L(", Vlr Novo: ") + nFormatarNumero(novo) +
-                          L(".");
-        else
-            linhas << prefixo + L(" Não alterado.");
-    }
+    Percorrer(
+        sql, params, false, "VALORSERVICOESCRIT", "Vlr Novo: ", [this](const Decimal &atual) { return Novo(atual); },
+        L("update SERVICOESCRIT set VALORANTSERVICOESCRIT = VALORSERVICOESCRIT, "
+          "VALORSERVICOESCRIT = :pVALORSERVICOESCRIT where CODIGOSERVICOESCRIT = :pCODIGOSERVICOESCRIT"));
     if (Param(L("pReajustarServicosVariaveis")).GetAsIntegerDef(0) == 1)
         ReajustarServicosVariaveis(false);
-    PostarResumo(linhas);
+    PostarResumo();
 }
 
 void TKalvoDPReajusteServDiferenciado::ServicosDiferenciados()
@@ -293,29 +309,15 @@ void TKalvoDPReajusteServDiferenciado::ServicosDiferenciados()
     if (!Confirmar(L("Deseja realmente efetuar o reajuste dos serviços diferenciados?")) || Percentual().IsZero())
         return;
     QVariantList params;
-    Nutildb::TnSQLResult sel = Nutildb::AbrirSQL(SelectDiferenciados(params, false), params);
-    ConfigurarProgressoTotal(0, sel->RecordCount());
-    SetProgressoVisivel(!sel->IsEmpty());
-    QStringList linhas;
-    for (sel->First(); !sel->Eof(); sel->Next()) {
-        IncProgressoTotal();
-        const Decimal atual = Dec(sel->FieldByName(L("VALORSERVICODIFEREN")));
-        const Decimal novo = Novo(atual);
-        const QVariant cliente = sel->FieldByName(L("CODIGOCLIENTE"))->Value();
-        const QVariant servico = sel->FieldByName(L("CODIGOSERVICOESCRIT"))->Value();
-        const QString prefixo = Prefixo(true, cliente, servico, sel->FieldByName(L("DESCRSERVICOESCRIT"))->AsString());
-        if (AtualizarLinha(L("update SERVICODIFERENCIADO set VALORANTERIORDIFEREN = VALORSERVICODIFEREN, "
-                             "VALORSERVICODIFEREN = :pVALORSERVICODIFEREN where CODIGOCLIENTE = :pCODIGOCLIENTE and "
-                             "CODIGOSERVICOESCRIT = :pCODIGOSERVICOESCRIT"),
-                           {novo.ToVariant(), cliente, servico}))
-            linhas << prefixo + L("Vlr Atual: ") + nFormatarNumero(atual) + L(", Vlr Novo: ") + nFormatarNumero(novo) +
-                          L(".");
-        else
-            linhas << prefixo + L(" Não alterado.");
-    }
+    const QString sql = SelectDiferenciados(params, false);
+    Percorrer(
+        sql, params, true, "VALORSERVICODIFEREN", "Vlr Novo: ", [this](const Decimal &atual) { return Novo(atual); },
+        L("update SERVICODIFERENCIADO set VALORANTERIORDIFEREN = VALORSERVICODIFEREN, "
+          "VALORSERVICODIFEREN = :pVALORSERVICODIFEREN where CODIGOCLIENTE = :pCODIGOCLIENTE and "
+          "CODIGOSERVICOESCRIT = :pCODIGOSERVICOESCRIT"));
     if (Param(L("pReajustarServicosVariaveis")).GetAsIntegerDef(0) == 1)
         ReajustarServicosVariaveis(true);
-    PostarResumo(linhas);
+    PostarResumo();
 }
 
 void TKalvoDPReajusteServDiferenciado::ReajustarServicosVariaveis(bool ADeveSerServicoDiferenciado)
@@ -376,27 +378,13 @@ void TKalvoDPCancelaReajServDif::ServicosRegistro()
                           "from SERVICOESCRIT where VALORANTSERVICOESCRIT is not null and VALORANTSERVICOESCRIT <> 0") +
                         Filtro("pCodigoServicoEscrit", L("CODIGOSERVICOESCRIT"), params) +
                         L(" order by CODIGOSERVICOESCRIT");
-    Nutildb::TnSQLResult sel = Nutildb::AbrirSQL(sql, params);
-    ConfigurarProgressoTotal(0, sel->RecordCount());
-    SetProgressoVisivel(!sel->IsEmpty());
-    QStringList linhas;
-    for (sel->First(); !sel->Eof(); sel->Next()) {
-        IncProgressoTotal();
-        const QVariant codigo = sel->FieldByName(L("CODIGOSERVICOESCRIT"))->Value();
-        const QString prefixo =
-            Prefixo(false, QVariant(), codigo, sel->FieldByName(L("DESCRSERVICOESCRIT"))->AsString());
-        if (AtualizarLinha(L("update SERVICOESCRIT set VALORSERVICOESCRIT = VALORANTSERVICOESCRIT "
-                             "where CODIGOSERVICOESCRIT = :pCODIGOSERVICOESCRIT"),
-                           {codigo}))
-            linhas << prefixo + L("Vlr Atual: ") + nFormatarNumero(Dec(sel->FieldByName(L("VALORSERVICOESCRIT")))) +
-                          L(", Vlr Retornado: ") + nFormatarNumero(Dec(sel->FieldByName(L("VALORANTSERVICOESCRIT")))) +
-                          L(".");
-        else
-            linhas << prefixo + L(" Não alterado.");
-    }
+    Percorrer(sql, params, false, "VALORSERVICOESCRIT", "Vlr Retornado: ", {},
+              L("update SERVICOESCRIT set VALORSERVICOESCRIT = VALORANTSERVICOESCRIT "
+                "where CODIGOSERVICOESCRIT = :pCODIGOSERVICOESCRIT"),
+              "VALORANTSERVICOESCRIT");
     if (Param(L("pReajustarServicosVariaveis")).GetAsIntegerDef(0) == 1)
         CancelarReajusteServicosVariaveis(false);
-    PostarResumo(linhas);
+    PostarResumo();
 }
 
 void TKalvoDPCancelaReajServDif::ServicosDiferenciados()
@@ -404,27 +392,14 @@ void TKalvoDPCancelaReajServDif::ServicosDiferenciados()
     if (!Confirmar(L("Deseja realmente cancelar o reajuste dos serviços diferenciados?")))
         return;
     QVariantList params;
-    Nutildb::TnSQLResult sel = Nutildb::AbrirSQL(SelectDiferenciados(params, true), params);
-    ConfigurarProgressoTotal(0, sel->RecordCount());
-    SetProgressoVisivel(!sel->IsEmpty());
-    QStringList linhas;
-    for (sel->First(); !sel->Eof(); sel->Next()) {
-        IncProgressoTotal();
-        const QVariant cliente = sel->FieldByName(L("CODIGOCLIENTE"))->Value();
-        const QVariant servico = sel->FieldByName(L("CODIGOSERVICOESCRIT"))->Value();
-        const QString prefixo = Prefixo(true, cliente, servico, sel->FieldByName(L("DESCRSERVICOESCRIT"))->AsString());
-        if (AtualizarLinha(L("update SERVICODIFERENCIADO set VALORSERVICODIFEREN = VALORANTERIORDIFEREN "
-                             "where CODIGOCLIENTE = :pCODIGOCLIENTE and CODIGOSERVICOESCRIT = :pCODIGOSERVICOESCRIT"),
-                           {cliente, servico}))
-            linhas << prefixo + L("Vlr Atual: ") + nFormatarNumero(Dec(sel->FieldByName(L("VALORSERVICODIFEREN")))) +
-                          L(", Vlr Retornado: ") + nFormatarNumero(Dec(sel->FieldByName(L("VALORANTERIORDIFEREN")))) +
-                          L(".");
-        else
-            linhas << prefixo + L(" Não alterado.");
-    }
+    const QString sql = SelectDiferenciados(params, true);
+    Percorrer(sql, params, true, "VALORSERVICODIFEREN", "Vlr Retornado: ", {},
+              L("update SERVICODIFERENCIADO set VALORSERVICODIFEREN = VALORANTERIORDIFEREN "
+                "where CODIGOCLIENTE = :pCODIGOCLIENTE and CODIGOSERVICOESCRIT = :pCODIGOSERVICOESCRIT"),
+              "VALORANTERIORDIFEREN");
     if (Param(L("pReajustarServicosVariaveis")).GetAsIntegerDef(0) == 1)
         CancelarReajusteServicosVariaveis(true);
-    PostarResumo(linhas);
+    PostarResumo();
 }
 
 void TKalvoDPCancelaReajServDif::CancelarReajusteServicosVariaveis(bool ADeveSerServicoDiferenciado)

@@ -6,6 +6,8 @@
 #include "framework/core/Decimal.h"
 #include "framework/modules/PowerParam.h"
 
+#include <functional>
+
 class TnActionList;
 
 // What the readjustment and its undo share: the panel's rules, the selections and the result lines.
@@ -35,7 +37,17 @@ class TKalvoDPReajusteServDifBase : public TnDMPowerParam
     QString Prefixo(bool diferenciado, const QVariant &cliente, const QVariant &servico, const QString &descricao);
     // Runs one row's update; false (nothing changed) when it fails.
     bool AtualizarLinha(const QString &sql, const QVariantList &params);
-    void PostarResumo(const QStringList &linhas);
+    // Walks the prices of `select` (with CODIGOSERVICOESCRIT, DESCRSERVICOESCRIT and, for differentiated prices,
+    // CODIGOCLIENTE), writing each with `atualizacao` (its parameters: the new price when `novo` computes one,
+    // the client, the service) and recording its result line: "Vlr Atual: " the price, then `rotulo` and the
+    // price written (computed by `novo`, or read from `campoRetornado`).
+    void Percorrer(const QString &select, const QVariantList &params, bool diferenciado, const char *campoPreco,
+                   const char *rotulo, const std::function<Decimal(const Decimal &)> &novo, const QString &atualizacao,
+                   const char *campoRetornado = nullptr);
+    void PostarResumo();
+
+  private:
+    QStringList FLinhas; // result lines of the run
 };
 
 class TKalvoDPReajusteServDiferenciado : public TKalvoDPReajusteServDifBase

@@ -58,38 +58,10 @@ void TKalvoDPReajusteServicoFixo::DataModuleCreate()
     SetMsgTreeExibir(true);
     TnpqPowerParam &p = npqPowerParam();
     p.SetCaption(L("Reajustar Serviços Fixos"));
-    p.Add({.Alias = L("DataIniReajuste"),
-           .Caption = L("Data Inicial Reajuste"),
-           .CtrlType = ntcActData,
-           .Position = 1,
-           .Requerid = true,
-           .Dicionario = L("DICDATA")});
-    p.Add({.Alias = L("DataFimReajuste"),
-           .Caption = L("Data Final Reajuste"),
-           .CtrlType = ntcActData,
-           .Position = 2,
-           .Requerid = true,
-           .Dicionario = L("DICDATA")});
-    p.Add({.Alias = L("Percentual"),
-           .Caption = L("Percentual Reajuste"),
-           .Position = 3,
-           .Requerid = true,
-           .Dicionario = L("DICNUMERICO")});
-    p.Add({.Alias = L("ConsiderCliebaixa"),
-           .Caption = L("Considerar Clientes Baixados"),
-           .Position = 4,
-           .Value = L("0"),
-           .Dicionario = L("DICSIMNAO")});
-    p.Add({.Alias = L("ConsiderarTempoReajuste"),
-           .Caption = L("Considerar Tempo Reajuste"),
-           .Position = 5,
-           .Dicionario = L("DICSIMNAO")});
-    p.Add({.Alias = L("ReajustarServicosIndexadosMoeda"),
-           .Caption = L("Reajustar também Serviços Indexados por Moeda"),
-           .CtrlType = ntcComboBox,
-           .CtrlNameValues = L("Não=0;Sim=1;"),
-           .Position = 6,
-           .Value = L("0")});
+    int posicao = 1;
+    for (const char *alias : {"DataIniReajuste", "DataFimReajuste", "Percentual", "ConsiderCliebaixa",
+                              "ConsiderarTempoReajuste", "ReajustarServicosIndexadosMoeda"})
+        KalvoParametroReajuste(p, alias, posicao++);
     p.Add({.Alias = L("pArredondar"),
            .Caption = L("Arredondar"),
            .CtrlType = ntcComboBox,
@@ -101,30 +73,9 @@ void TKalvoDPReajusteServicoFixo::DataModuleCreate()
            .Position = 8,
            .Dicionario = L("DICINTEIRO2"),
            .Enabled = false});
-    p.Add({.Alias = L("CodigoEscrit"),
-           .Caption = L("Escritório"),
-           .CtrlType = ntcLink,
-           .Position = 9,
-           .Dicionario = L("CODIGOESCRIT"),
-           .Consult = L("nMobDCEmpresa"),
-           .ConsultFields = L("CODIGOESCRIT"),
-           .ConsultMultSelect = true});
-    p.Add({.Alias = L("CodigoServicoEscrit"),
-           .Caption = L("Serviço"),
-           .CtrlType = ntcLink,
-           .Position = 10,
-           .Dicionario = L("CODIGOSERVICOESCRIT"),
-           .Consult = L("KalvoDCServicoEscrit"),
-           .ConsultFields = L("CODIGOSERVICOESCRIT"),
-           .ConsultMultSelect = true});
-    p.Add({.Alias = L("CodigoCliente"),
-           .Caption = L("Cliente"),
-           .CtrlType = ntcLink,
-           .Position = 11,
-           .Dicionario = L("CODIGOCLIENTE"),
-           .Consult = L("KalvoDCCliente"),
-           .ConsultFields = L("CODIGOCLIENTE"),
-           .ConsultMultSelect = true});
+    posicao = 9;
+    for (const char *alias : {"CodigoEscrit", "CodigoServicoEscrit", "CodigoCliente"})
+        KalvoParametroReajuste(p, alias, posicao++);
     p.OnParamChange = [this](TnpqPowerParam &, TnpqParamItem &item) { npqPowerParamParamChange(item); };
 }
 

@@ -92,7 +92,7 @@ class DbDadosImpNotaFiscalTest : public DbGerarNotaBase
     TKalvoDPDadosImpNotaFiscal &Dados(const QStringList &valores)
     {
         // Reached by class name: the test binary does not link the module.
-        FDados.reset(CriarDMNovoAs<TnDMPowerParam>(S("TKalvoDPDadosImpNotaFiscal")));
+        FDados = CriarDMNovoAs<TnDMPowerParam>(S("TKalvoDPDadosImpNotaFiscal"));
         EXPECT_NE(FDados, nullptr);
         FDados->Configurar();
         FDados->Param(S("pCodigoEscrit")).SetAsString(S("1"));
@@ -224,7 +224,7 @@ TEST_F(DbDadosImpNotaFiscalTest, PdfShowsEveryValueOfTheInvoiceInBrazilianForm)
 {
     QTemporaryDir dir;
     const QString arquivo = dir.filePath(S("nota.pdf"));
-    FProcesso.reset(CriarDMNovoAs<TnDMPowerParam>(S("TKalvoDPImprimirNotaFiscal")));
+    FProcesso = CriarDMNovoAs<TnDMPowerParam>(S("TKalvoDPImprimirNotaFiscal"));
     ASSERT_NE(FProcesso, nullptr);
     FProcesso->Configurar();
     FProcesso->npqPowerParam().AplicarValores(
@@ -263,7 +263,7 @@ TEST_F(DbDadosImpNotaFiscalTest, EmptyRangeOrNoScreenWritesNothing)
     QTemporaryDir dir;
     const QString arquivo = dir.filePath(S("nada.pdf"));
     auto rodar = [&](const QStringList &valores) {
-        FProcesso.reset(CriarDMNovoAs<TnDMPowerParam>(S("TKalvoDPImprimirNotaFiscal")));
+        FProcesso = CriarDMNovoAs<TnDMPowerParam>(S("TKalvoDPImprimirNotaFiscal"));
         FProcesso->Configurar();
         FProcesso->npqPowerParam().AplicarValores(valores);
         return nExecutarProcesso(*FProcesso, {.Interativo = false});

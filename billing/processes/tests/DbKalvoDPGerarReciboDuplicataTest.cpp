@@ -39,7 +39,7 @@ class DbGerarReciboDuplicataTest : public DbGerarNotaBase
     QString Recibos(const QString &documentos, const QString &escrit = S("1"))
     {
         if (!FProcesso) {
-            FProcesso.reset(CriarDMNovoAs<TnDMPowerParam>(S("TKalvoDPGerarReciboDuplicata")));
+            FProcesso = CriarDMNovoAs<TnDMPowerParam>(S("TKalvoDPGerarReciboDuplicata"));
             FProcesso->Configurar();
         }
         FProcesso->Param(S("pDataInicial")).SetAsDate(D(1, 3));

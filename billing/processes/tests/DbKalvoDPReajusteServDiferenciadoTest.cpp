@@ -28,7 +28,7 @@ class DbReajusteServDiferenciadoTest : public DbGerarNotaBase
     }
     TnResultadoExecucao Rodar(const char *classe, const QStringList &valores)
     {
-        FProcesso.reset(CriarDMNovoAs<TnDMPowerParam>(S(classe)));
+        FProcesso = CriarDMNovoAs<TnDMPowerParam>(S(classe));
         EXPECT_NE(FProcesso, nullptr);
         FProcesso->Configurar();
         FProcesso->npqPowerParam().AplicarValores(valores);

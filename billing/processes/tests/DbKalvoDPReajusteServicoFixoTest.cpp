@@ -57,7 +57,7 @@ class DbReajusteServicoFixoTest : public DbGerarNotaBase
     }
     TnResultadoExecucao Processo(const char *classe, const QStringList &valores)
     {
-        FProcesso.reset(CriarDMNovoAs<TnDMPowerParam>(S(classe)));
+        FProcesso = CriarDMNovoAs<TnDMPowerParam>(S(classe));
         EXPECT_NE(FProcesso, nullptr);
         FProcesso->Configurar();
         FProcesso->npqPowerParam().AplicarValores(valores);
@@ -193,7 +193,7 @@ TEST_F(DbReajusteServicoFixoTest, RefusedRunsWriteNothing)
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.percentual);
-        FProcesso.reset(CriarDMNovoAs<TnDMPowerParam>(S("TKalvoDPReajusteServicoFixo")));
+        FProcesso = CriarDMNovoAs<TnDMPowerParam>(S("TKalvoDPReajusteServicoFixo"));
         FProcesso->Configurar();
         TnResultadoExecucao r;
         try {
@@ -219,7 +219,7 @@ TEST_F(DbReajusteServicoFixoTest, RefusedRunsWriteNothing)
 
 TEST_F(DbReajusteServicoFixoTest, AnsweringNoOrUndoingWithoutHistoryChangesNothing)
 {
-    FProcesso.reset(CriarDMNovoAs<TnDMPowerParam>(S("TKalvoDPReajusteServicoFixo")));
+    FProcesso = CriarDMNovoAs<TnDMPowerParam>(S("TKalvoDPReajusteServicoFixo"));
     FProcesso->Configurar();
     FProcesso->npqPowerParam().AplicarValores(
         {S("DataIniReajuste=01/03/2024"), S("DataFimReajuste=31/03/2024"), S("Percentual=10")});
