@@ -286,8 +286,6 @@ void TKalvoDPImprimirNotaFiscal::Executar()
     FDocumento = TnDocumentoRelatorio();
     std::unique_ptr<TKalvoDPDadosImpNotaFiscal> dados(
         CriarDMNovoAs<TKalvoDPDadosImpNotaFiscal>(L("TKalvoDPDadosImpNotaFiscal")));
-    if (!dados)
-        throw EnException(L("O processo TKalvoDPDadosImpNotaFiscal não está registrado."));
     dados->Configurar();
     for (const char *alias : {"pCodigoEscrit", "pSerie", "pNotaInicial", "pNotaFinal", "pExibirCancelada"})
         dados->Param(L(alias)).SetAsString(Param(L(alias)).GetAsString().trimmed());

@@ -109,8 +109,6 @@ QList<TDadosReajuste> TKalvoDPReajusteServicoFixo::GerarItens(const Decimal &per
 {
     std::unique_ptr<TKalvoDPGerarDadosReajuste> dados(
         CriarDMNovoAs<TKalvoDPGerarDadosReajuste>(L("TKalvoDPGerarDadosReajuste")));
-    if (!dados)
-        throw EnException(L("O processo TKalvoDPGerarDadosReajuste não está registrado."));
     dados->Configurar();
     for (const char *alias :
          {"CodigoEscrit", "CodigoCliente", "CodigoServicoEscrit", "DataIniReajuste", "DataFimReajuste",

@@ -217,6 +217,20 @@ TEST_F(DbReajusteServicoFixoTest, RefusedRunsWriteNothing)
     EXPECT_EQ(Estado(100), S("0.00|01/03/2024|100.00|-"));
 }
 
+TEST_F(DbReajusteServicoFixoTest, AFailureLeavesNoValueWithoutItsHistory)
+{
+    // Client 101 comes first; client 100's history is full, so its row cannot be written.
+    Exec("insert into SERVICOFIXOREAJUSTE (CODIGOESCRIT, CODIGOCLIENTE, CODIGOSERVICOESCRIT, COMPETINICIALVALID, SEQ, "
+         "DATAREAJUSTE, VALORSERVICOFIXO) values (1, 100, 10, ?, 32767, ?, 90)",
+         {D(1, 1), D(1, 12, 2023)});
+    const TnResultadoExecucao r = Reajustar("01/03/2024", "31/03/2024", "10");
+    EXPECT_EQ(r.Status, TnStatusExecucao::Erro);
+    EXPECT_TRUE(Mensagens().contains(S("0:Ocorreram erros no reajuste!"))) << Mensagens().join(u'\n').toStdString();
+    EXPECT_EQ(Estado(101), S("250.50|-|0.00|-")) << "rolled back with the rest of the run";
+    EXPECT_EQ(Estado(100), S("100.00|-|0.00|-"));
+    EXPECT_EQ(Qtd("SERVICOFIXOREAJUSTE"), 1);
+}
+
 TEST_F(DbReajusteServicoFixoTest, AnsweringNoOrUndoingWithoutHistoryChangesNothing)
 {
     FProcesso = CriarDMNovoAs<TnDMPowerParam>(S("TKalvoDPReajusteServicoFixo"));
