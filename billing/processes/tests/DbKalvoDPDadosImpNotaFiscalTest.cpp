@@ -4,8 +4,8 @@
 #include "billing/processes/KalvoDPDadosImpNotaFiscal.h"
 #include "billing/processes/KalvoDPImprimirNotaFiscal.h"
 #include "billing/processes/tests/DbGerarNotaFiscalApoio.h"
-#include "framework/modules/LinhaComando.h"
 #include "framework/modules/Relatorios.h"
+#include "tests/support/LinhaComandoTeste.h"
 #include "tests/support/TextoPdf.h"
 
 #include <QFile>
@@ -296,15 +296,7 @@ TEST(LinhaComandoImprimirNotaFiscal, WritesThePdfToTheFileNamed)
     nSenha::SetParametrosParaTestes({1, 64, 1});
     QTemporaryDir dir;
     const QString banco = dir.path() + S("/kalvo.sqlite");
-    auto rodar = [&](QStringList args) {
-        args = QStringList{S("--database"), banco} + args;
-        qputenv("KALVO_PASSWORD", "senha-do-admin");
-        QString out, err;
-        QTextStream o(&out), e(&err);
-        const int rc = TnLinhaComando::Executar(args, o, e, S(KALVO_BIN_DIR));
-        return std::make_pair(rc, QString(out + err));
-    };
-    ASSERT_EQ(rodar({S("--convert"), S("--user"), S("admin")}).first, 0);
+    ASSERT_EQ(nRodarLinhaComando(banco, {S("--convert"), S("--user"), S("admin")}).rc, 0);
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(S("QSQLITE"), S("h6-cli"));
         db.setDatabaseName(banco);
@@ -333,10 +325,11 @@ TEST(LinhaComandoImprimirNotaFiscal, WritesThePdfToTheFileNamed)
     }
     QSqlDatabase::removeDatabase(S("h6-cli"));
     const QString arquivo = dir.filePath(S("nota-cli.pdf"));
-    const auto r = rodar({S("--user"), S("admin"), S("--run"), S("TKalvoDPImprimirNotaFiscal"), S("--param"),
-                          S("pCodigoEscrit=1"), S("--param"), S("pSerie=A"), S("--param"), S("pNotaInicial=1"),
-                          S("--param"), S("pNotaFinal=1"), S("--param"), S("pArquivo=") + arquivo});
-    EXPECT_EQ(r.first, 0) << r.second.toStdString();
+    const TnSaidaLinhaComando r =
+        nRodarLinhaComando(banco, {S("--user"), S("admin"), S("--run"), S("TKalvoDPImprimirNotaFiscal"), S("--param"),
+                                   S("pCodigoEscrit=1"), S("--param"), S("pSerie=A"), S("--param"), S("pNotaInicial=1"),
+                                   S("--param"), S("pNotaFinal=1"), S("--param"), S("pArquivo=") + arquivo});
+    EXPECT_EQ(r.rc, 0) << QString(r.out + r.err).toStdString();
     const QString texto = nTextoPdfCompacto(arquivo);
     EXPECT_TRUE(texto.contains(S("Padaria Pão & Cia"))) << texto.toStdString();
     EXPECT_TRUE(texto.contains(S("VALOR LÍQUIDO: R$ 1.231,25")));
