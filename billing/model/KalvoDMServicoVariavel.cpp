@@ -108,6 +108,22 @@ int KalvoInserirServicoVariavel(const TnNovoServicoVariavel &sv, TnDMConexao *co
     }
     const QString sql = L("insert into SERVICOVARIAVEL (%1) values (%2)")
                             .arg(colunas.join(L(", ")), QStringList(colunas.size(), L("?")).join(L(", ")));
+    if (sv.SeqPreferida > 0) {
+        TnTransacao t(c);
+        TnSavepoint sp(c);
+        try {
+            QVariantList v = valores;
+            v[4] = sv.SeqPreferida;
+            Nutildb::ExecutarSQLDireto(sql, v, &c);
+            sp.Release();
+            t.Commit();
+            return sv.SeqPreferida;
+        } catch (const EnKeyClash &) {
+            sp.RollbackTo();
+            sp.Release();
+            t.Commit();
+        }
+    }
     const qint64 seq = nDMSQLDataSet::nProximoCodigoSeguro(
         L("SERVICOVARIAVEL"), L("SEQSERVVAR"),
         L("CODIGOESCRIT = ? and CODIGOCLIENTE = ? and CODIGOSERVICOESCRIT = ? and DATASERVVAR = ?"),
