@@ -122,4 +122,14 @@ QString SemCotacao(int moeda, const QDate &dia)
     return L("Não existe valor da cotação da moeda %1 no dia %2").arg(moeda).arg(dia.toString(L("dd/MM/yyyy")));
 }
 
+QString FormatarValor(const Decimal &valor)
+{
+    const QString t = valor.Abs().ToString(2);
+    const qsizetype ponto = t.indexOf(QLatin1Char('.'));
+    QString inteiro = t.left(ponto);
+    for (qsizetype i = inteiro.size() - 3; i > 0; i -= 3)
+        inteiro.insert(i, QLatin1Char('.'));
+    return (valor.Sign() < 0 ? L("-") : QString()) + inteiro + QLatin1Char(',') + t.mid(ponto + 1);
+}
+
 } // namespace KalvoServicoVariavelApoio

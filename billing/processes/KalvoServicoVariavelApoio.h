@@ -47,4 +47,7 @@ std::optional<Decimal> Cotacao(int moeda, const QDate &dia);
 // "Não existe valor da cotação da moeda M no dia D" (the caller ends the sentence).
 QString SemCotacao(int moeda, const QDate &dia);
 
+// An amount as the forms show it: "#,##0.00" with Brazilian separators ("1.234,50", "-0,10").
+QString FormatarValor(const Decimal &valor);
+
 } // namespace KalvoServicoVariavelApoio
