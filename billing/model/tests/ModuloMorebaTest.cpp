@@ -117,9 +117,15 @@ const QStringList kClasses = {QStringLiteral("TKalvoDCCLIENTEAPITERCEIROS"),
                               QStringLiteral("TKalvoDPConfigurarExcecaoIRRF"),
                               QStringLiteral("TKalvoDPConfigurarExcecaoISS"),
                               QStringLiteral("TKalvoDPDefLctoUsu"),
+                              QStringLiteral("TKalvoDPDuplicarServicoVariavel"),
                               QStringLiteral("TKalvoDPExibirParcelaNotaFiscal"),
+                              QStringLiteral("TKalvoDPGerarFatPresumido"),
+                              QStringLiteral("TKalvoDPGerarFixoVariavel"),
+                              QStringLiteral("TKalvoDPGerarJurosNotasAberto"),
                               QStringLiteral("TKalvoDPGerarNotaFiscal"),
+                              QStringLiteral("TKalvoDPGerarServVariavel"),
                               QStringLiteral("TKalvoDPPeriodoMovimento"),
+                              QStringLiteral("TKalvoDPPreviaCliente"),
                               QStringLiteral("TKalvoDPServicoDiferenciado"),
                               QStringLiteral("TnCatDCContatoComercial")};
 
@@ -154,6 +160,15 @@ TEST(ModuloMoreba, EachClassMakesItsActionForHost7Only)
          "Relação de Limites para Lançamentos do Faturamento", 11, true, true},
         {"TKalvoDPPeriodoMovimento", "10 Configurações", "Selecionar Período Movimentos", 109, true, false},
         {"TKalvoDPDefLctoUsu", "10 Configurações", "Definir Limites de Lançamentos para Usuários", 11, true, true},
+        {"TKalvoDPGerarFatPresumido", "02 Movimentos\\02 Faturamento", "Gerar Faturamento Presumido", 40, true, true},
+        {"TKalvoDPPreviaCliente", "03 Consultas", "Prévia do Cliente", 150, true, true},
+        {"TKalvoDPGerarFixoVariavel", "02 Movimentos\\02 Faturamento", "Gerar Serviços Fixos para Variáveis", 16, true,
+         true},
+        {"TKalvoDPGerarServVariavel", "15 Utilitários", "Gerar serviços variáveis", 140, true, true},
+        {"TKalvoDPDuplicarServicoVariavel", "02 Movimentos\\02 Faturamento", "Duplicar Serviços Variáveis", 30, true,
+         true},
+        {"TKalvoDPGerarJurosNotasAberto", "00 Movimentos\\00 Faturamento", "Gerar Juros de Notas em Aberto", 12, true,
+         true},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.classe);
