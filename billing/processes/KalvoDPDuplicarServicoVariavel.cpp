@@ -39,6 +39,14 @@ void TKalvoDPDuplicarServicoVariavel::DataModuleCreate()
     p.Add(A::ParamCliente(L("pCodigoCliente"), 25, true));
     p.Add(A::ParamEscritorio(L("pCodigoEscritDestino"), 30, false, L("Escritório Destino"), true));
     p.Add(A::ParamData(L("pDataServicoDestino"), L("Data Serviço"), 35, false));
+    // A run without a window (command line, scheduled job) has no grid to mark: it may copy every candidate.
+    p.Add({.Alias = L("pDuplicarTodos"),
+           .Caption = L("Duplicar todos ao executar"),
+           .CtrlType = ntcComboBox,
+           .CtrlNameValues = L("Sim=1;Não=0"),
+           .Position = 40,
+           .Value = L("0"),
+           .Hint = L("Sim: grava de uma vez as cópias de todos os serviços carregados")});
 
     TnClientDataSet &ds = nClientDataSet();
     auto campo = [&](TnField *f, const char *rotulo, bool requerido = true) {
@@ -116,6 +124,15 @@ void TKalvoDPDuplicarServicoVariavel::CalcularTotal()
 void TKalvoDPDuplicarServicoVariavel::Executar()
 {
     TnDMPowerParamTab::Executar();
+    Carregar();
+    if (Param(L("pDuplicarTodos")).GetAsBoolean() && !nClientDataSet().IsEmpty()) {
+        MarcarTodos();
+        GravarMarcados();
+    }
+}
+
+void TKalvoDPDuplicarServicoVariavel::Carregar()
+{
     TnClientDataSet &ds = nClientDataSet();
     FCarregando = true;
     struct Fim {
@@ -213,11 +230,24 @@ int TKalvoDPDuplicarServicoVariavel::nDBGridDrawColumnCell(bool selecionada)
 void TKalvoDPDuplicarServicoVariavel::actGravarExecute()
 {
     TnDMPowerParamTab::actGravarExecute();
+    try {
+        GravarMarcados();
+    } catch (const EnAbort &) {
+        throw;
+    } catch (const EnException &e) {
+        MsgTree(tmErro,
+                L("Erro ao tentar suplicar os serviços variáveis, verifique!") + QLatin1Char('\n') + e.Message());
+        Carregar();
+    }
+}
+
+void TKalvoDPDuplicarServicoVariavel::GravarMarcados()
+{
     TnClientDataSet &ds = nClientDataSet();
     if (ds.State() == dsEdit)
         ds.Post();
     const int recNo = ds.RecNo();
-    try {
+    {
         TnTransacao t(nDMConexao());
         for (ds.First(); !ds.Eof();) {
             if (ds.FieldByName(L("Selecionar"))->AsInteger() != 1) {
@@ -238,13 +268,6 @@ void TKalvoDPDuplicarServicoVariavel::actGravarExecute()
             ds.Delete(); // the copy leaves the grid; the cursor is on the next row
         }
         t.Commit();
-    } catch (const EnAbort &) {
-        throw;
-    } catch (const EnException &e) {
-        MsgTree(tmErro,
-                L("Erro ao tentar suplicar os serviços variáveis, verifique!") + QLatin1Char('\n') + e.Message());
-        Executar();
-        return;
     }
     ds.MergeChangeLog();
     FCountDuplicar = 0;
@@ -257,7 +280,7 @@ void TKalvoDPDuplicarServicoVariavel::actGravarExecute()
 void TKalvoDPDuplicarServicoVariavel::actCancelarExecute()
 {
     TnDMPowerParamTab::actCancelarExecute();
-    Executar();
+    Carregar();
 }
 
 KALVO_REGISTER_CLASS(TKalvoDPDuplicarServicoVariavel);

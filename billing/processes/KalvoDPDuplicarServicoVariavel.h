@@ -29,6 +29,10 @@ class TKalvoDPDuplicarServicoVariavel : public TnDMPowerParamTab
     Q_INVOKABLE int nDBGridDrawColumnCell(bool selecionada);
 
   private:
+    // Stores the marked rows in one transaction; throws on failure.
+    void GravarMarcados();
+    // Reads the candidates into the grid (unmarked).
+    void Carregar();
     void Alternar();
     void CalcularTotal();
 

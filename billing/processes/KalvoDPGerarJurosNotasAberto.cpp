@@ -68,6 +68,15 @@ void TKalvoDPGerarJurosNotasAberto::DataModuleCreate()
            .ConsultFields = L("CODIGOMOEDA"),
            .Enabled = false});
     p.Add(A::ParamCliente(L("pCodigoCliente"), 8, true));
+    // A run without a window (command line, scheduled job) cannot press "Gerar Serviços Variáveis": it may
+    // write the computed sums at once.
+    p.Add({.Alias = L("pGerarServicos"),
+           .Caption = L("Gerar serviços ao calcular"),
+           .CtrlType = ntcComboBox,
+           .CtrlNameValues = L("Sim=1;Não=0"),
+           .Position = 9,
+           .Value = L("0"),
+           .Hint = L("Sim: grava os juros calculados como serviços variáveis na mesma execução")});
     p.OnParamChange = [this](TnpqPowerParam &s, TnpqParamItem &i) { npqPowerParamParamChange(s, i); };
 
     TnClientDataSet &ds = nClientDataSet();
@@ -162,6 +171,8 @@ void TKalvoDPGerarJurosNotasAberto::Executar()
         ds.AppendRecord(QVariantList{cliente, nome, Nutil::RoundValor(somas.value(cliente), 2).ToVariant(), 1});
     ds.MergeChangeLog();
     ds.First();
+    if (Param(L("pGerarServicos")).GetAsBoolean())
+        GerarServicosVariaveis();
 }
 
 void TKalvoDPGerarJurosNotasAberto::actGravarExecute()
