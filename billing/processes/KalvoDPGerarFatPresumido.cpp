@@ -64,7 +64,7 @@ void TKalvoDPGerarFatPresumido::DataModuleCreate()
     for (const QString &alias : ParametrosNota()) {
         const TnpqParamItem &i = FDMGerarNota->Param(alias);
         p.Add({.Alias = i.Alias(),
-               .Caption = i.Caption(),
+               .Caption = i.Caption().isEmpty() ? i.Hint() : i.Caption(),
                .CtrlType = i.CtrlType(),
                .CtrlNameValues = i.CtrlNameValues(),
                .Position = posicao++,
@@ -195,10 +195,9 @@ void TKalvoDPGerarFatPresumido::SelecionarServicoVariavel()
                                        QString::number(f("CODIGOSERVICOESCRIT")->AsInteger()).rightJustified(4, u'0'),
                                        f("DESCRSERVICOESCRIT")->AsString(), valor, f("OBSERVSERVVAR")->AsString())
                                   .trimmed();
-        ds.AppendRow({FComJanela ? 0 : 1, texto, f("DATASERVVAR")->Value(), f("CODIGOSERVICOESCRIT")->Value(),
-                      f("SEQSERVVAR")->Value(), f("QTDADESERVVAR")->Value(),
-                      (f("VALORUNITSERVVAR")->AsDecimal() * sinal).ToVariant(), total.ToVariant(),
-                      f("OBSERVSERVVAR")->Value()});
+        ds.AppendRow({1, texto, f("DATASERVVAR")->Value(), f("CODIGOSERVICOESCRIT")->Value(), f("SEQSERVVAR")->Value(),
+                      f("QTDADESERVVAR")->Value(), (f("VALORUNITSERVVAR")->AsDecimal() * sinal).ToVariant(),
+                      total.ToVariant(), f("OBSERVSERVVAR")->Value()});
     }
     ds.First();
 }

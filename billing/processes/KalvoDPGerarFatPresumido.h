@@ -13,8 +13,8 @@ class TKalvoDPGerarNotaFiscal;
 // The list of the client's open services is the grid (one line per service, the mark "Selecionar" Sim/Não); the
 // invoice parameters of the embedded generation are offered on this panel under their own aliases and handed to it
 // before it runs. With a window the run has two steps: the first Execute moves from the list ("Seleção") to the
-// invoice parameters ("Geração Nota Fiscal"), the second invoices. Without a window every open service is ticked
-// when listed and one run invoices.
+// invoice parameters ("Geração Nota Fiscal"), the second invoices; without a window one run invoices. Every open
+// service is ticked when listed: the person unticks what waits for a later invoice.
 class TKalvoDPGerarFatPresumido : public TnDMPowerParamGrid
 {
     Q_OBJECT

@@ -111,7 +111,8 @@ TEST_F(DbGerarFatPresumidoTest, WithAWindowTheFirstRunOnlyMovesToTheInvoiceParam
 {
     QObject janela;
     Abrir(&janela);
-    EXPECT_EQ(Lista().first().left(1), S("0")); // a person ticks them
+    for (int servico : {10, 11, 12})
+        Marcar(servico, 0);
     EXPECT_TRUE(Executar().Ok());
     EXPECT_EQ(Pagina(), 0);
     Marcar(10, 1);
