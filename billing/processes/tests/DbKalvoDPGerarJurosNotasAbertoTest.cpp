@@ -2,6 +2,7 @@
 // charges the same interest twice.
 #include "billing/processes/KalvoCalculoInadimplencia.h"
 #include "billing/processes/tests/DbServicoVariavelApoio.h"
+#include "tests/support/EscritaConcorrente.h"
 
 namespace
 {
@@ -170,6 +171,25 @@ TEST_F(DbGerarJurosTest, TheKindDecidesWhichParametersAreAsked)
     EXPECT_TRUE(p.Param(S("pValorJuros")).Requerid());
     EXPECT_FALSE(p.Param(S("pDataBaseJuros")).Enabled());
     EXPECT_EQ(p.Param(S("pDataGeracao")).GetAsDate(), QDate::currentDate());
+}
+
+// Another user stores the sequence this save is about to take: the save takes the next one.
+TEST_F(DbGerarJurosTest, ASequenceTakenMeanwhileByAnotherUserGivesWayToTheNext)
+{
+    Receber("A1", 100, D(1, 3), "1000.00");
+    ASSERT_TRUE(Calcular({{S("pTipoCalculo"), S("1")}}).Ok());
+    TnEscritaConcorrente outro(TestParams(), [](TnDMConexao &con) {
+        Nutildb::ExecutarSQLDireto(S("insert into SERVICOVARIAVEL (CODIGOESCRIT, CODIGOCLIENTE, CODIGOSERVICOESCRIT, "
+                                     "DATASERVVAR, SEQSERVVAR, QTDADESERVVAR, VALORUNITSERVVAR, VALORTOTALSERVVAR) "
+                                     "values (1, 100, 11, ?, 1, 1, 7, 7)"),
+                                   {D(31, 3)}, &con);
+    });
+    const TnResultadoExecucao r = Tab().Gravar({.Interativo = false});
+    outro.Esperar();
+    ASSERT_TRUE(r.Ok()) << r.Mensagem.toStdString();
+    EXPECT_EQ(Variaveis(),
+              (QStringList{S("1/100/11/31.03/1 1.00 7.00 7.00"), S("1/100/11/31.03/2 1.00 30.00 30.00 #2")}))
+        << Variaveis().join(S(" | ")).toStdString();
 }
 
 } // namespace
