@@ -104,15 +104,15 @@ void TKalvoDPBuscarDadosFat::Executar()
 {
     TnDMPowerParam::Executar();
     ConfigurarProgressoTotal(0, 1, L("Calculando apontamentos..."));
-    std::unique_ptr<TnDMPowerParam> calculo(CriarDMNovoAs<TnDMPowerParam>(kCalculo));
+    std::unique_ptr<TnComponent> calculo = CriarDMNovo(kCalculo);
     auto *grade = dynamic_cast<TnDMPowerParamGrid *>(calculo.get());
     if (!grade)
         throw EnException(L("A apuração de apontamentos dos módulos (%1) não está instalada: nenhum serviço "
                             "variável foi gerado.")
                               .arg(kCalculo));
-    calculo->Configurar();
+    grade->Configurar();
     const auto definir = [&](const char *alias, const QString &valor) {
-        if (TnpqParamItem *i = calculo->npqPowerParam().ParamUnCheck(L(alias)))
+        if (TnpqParamItem *i = grade->npqPowerParam().ParamUnCheck(L(alias)))
             i->SetAsString(valor);
     };
     definir("pDataIni", FDataInicial.toString(Qt::ISODate));
@@ -122,7 +122,7 @@ void TKalvoDPBuscarDadosFat::Executar()
     definir("pInclusionEmpresa", FCodigoEmpresa);
     definir("pInclusionEstab", FCodigoEstab);
     definir("pCarregarServicoEscrit", L("1"));
-    calculo->ExecutarExterno();
+    grade->ExecutarExterno();
 
     // One count per company, establishment and service.
     using TnChave = std::tuple<int, int, int>;

@@ -44,7 +44,7 @@ const QStringList &TKalvoDPGerarFatPresumido::ParametrosNota()
 
 TKalvoDPGerarNotaFiscal *TKalvoDPGerarFatPresumido::GerarNota() const
 {
-    return static_cast<TKalvoDPGerarNotaFiscal *>(FDMGerarNota.get());
+    return FDMGerarNota.get();
 }
 
 void TKalvoDPGerarFatPresumido::DataModuleCreate()
@@ -57,9 +57,7 @@ void TKalvoDPGerarFatPresumido::DataModuleCreate()
     p.Add(A::ParamCliente(L("pCodigoCliente"), 1, false, true));
 
     // The embedded invoice generation; its own panel's items are offered here under the same aliases.
-    FDMGerarNota.reset(dynamic_cast<TnDMPowerParam *>(CriarDMNovo(L("TKalvoDPGerarNotaFiscal"))));
-    if (!dynamic_cast<TKalvoDPGerarNotaFiscal *>(FDMGerarNota.get()))
-        throw EnException(L("A geração de notas fiscais não está disponível."));
+    FDMGerarNota = CriarDMNovoAs<TKalvoDPGerarNotaFiscal>(L("TKalvoDPGerarNotaFiscal"));
     int posicao = 10;
     for (const QString &alias : ParametrosNota()) {
         const TnpqParamItem &i = FDMGerarNota->Param(alias);

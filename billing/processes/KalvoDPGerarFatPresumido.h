@@ -44,7 +44,7 @@ class TKalvoDPGerarFatPresumido : public TnDMPowerParamGrid
     void CopiarEstadoNota();
     TKalvoDPGerarNotaFiscal *GerarNota() const;
 
-    std::unique_ptr<TnDMPowerParam> FDMGerarNota;
+    std::unique_ptr<TKalvoDPGerarNotaFiscal> FDMGerarNota;
     TnClientDataSet cdsServicosSelecionados;
     int FCodigoEscrit = 0;
     int FCodigoCliente = 0;

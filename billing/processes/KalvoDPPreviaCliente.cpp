@@ -320,12 +320,7 @@ void TKalvoDPPreviaCliente::EditarServico()
     const Decimal totalAntes = ds.FieldByName(L("ValorTotal"))->AsDecimal();
 
     const QString classe = variavel ? L("TKalvoDMServicoVariavel") : L("TKalvoDMServicoFixo");
-    TnComponent *obj = CriarDMNovo(classe);
-    std::unique_ptr<TnDMClientDataSet> dm(dynamic_cast<TnDMClientDataSet *>(obj));
-    if (!dm) {
-        delete obj;
-        throw EnException(L("O cadastro de %1 não está disponível.").arg(classe));
-    }
+    const std::unique_ptr<TnDMClientDataSet> dm = CriarDMNovoAs<TnDMClientDataSet>(classe);
     QVariantList chave{escrit, FCodigoCliente, servico, data};
     QString cond = L("CODIGOESCRIT = ? and CODIGOCLIENTE = ? and CODIGOSERVICOESCRIT = ? and ");
     if (variavel) {

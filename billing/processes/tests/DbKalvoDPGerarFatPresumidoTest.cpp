@@ -25,7 +25,7 @@ class DbGerarFatPresumidoTest : public DbServicoVariavelBase
     // The process without a window, client 100 listed.
     TnDMPowerParam &Abrir(QObject *janela = nullptr)
     {
-        FFerramenta.reset(CriarDMNovoAs<TnDMPowerParam>(S("TKalvoDPGerarFatPresumido")));
+        FFerramenta = CriarDMNovoAs<TnDMPowerParam>(S("TKalvoDPGerarFatPresumido"));
         EXPECT_NE(FFerramenta, nullptr);
         FFerramenta->Configurar(janela);
         TnpqPowerParam &p = FFerramenta->npqPowerParam();

@@ -15,7 +15,7 @@ class DbServicoVariavelBase : public DbGerarNotaBase
     // A fresh process of `classe`, configured without a window, with the parameters set as stored values.
     TnDMPowerParam &Ferramenta(const char *classe, const std::map<QString, QString> &valores = {})
     {
-        FFerramenta.reset(CriarDMNovoAs<TnDMPowerParam>(S(classe)));
+        FFerramenta = CriarDMNovoAs<TnDMPowerParam>(S(classe));
         EXPECT_NE(FFerramenta, nullptr) << classe;
         FFerramenta->Configurar();
         for (const auto &[k, v] : valores)
