@@ -168,7 +168,10 @@ void TKalvoDPGerarJurosNotasAberto::Executar()
         somas[cliente] += juro;
     }
     for (const auto &[cliente, nome] : std::as_const(clientes))
-        ds.AppendRecord(QVariantList{cliente, nome, Nutil::RoundValor(somas.value(cliente), 2).ToVariant(), 1});
+        ds.AppendRow({cliente, nome, Nutil::RoundValor(somas.value(cliente), 2).ToVariant(), 1});
+    // Only the interest and the mark are the user's to change.
+    ds.FieldByName(kCliente)->SetReadOnly(true);
+    ds.FieldByName(kNome)->SetReadOnly(true);
     ds.MergeChangeLog();
     ds.First();
     if (Param(L("pGerarServicos")).GetAsBoolean())
