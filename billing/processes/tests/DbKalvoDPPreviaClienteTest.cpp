@@ -3,6 +3,8 @@
 #include "billing/processes/tests/DbServicoVariavelApoio.h"
 #include "framework/modules/DMClientDataSet.h"
 #include "framework/modules/ExibirModal.h"
+#include "framework/users/Rights.h"
+#include "framework/users/Users.h"
 
 namespace
 {
@@ -146,6 +148,42 @@ TEST_F(DbPreviaClienteTest, AServiceDeletedInItsFormLeavesTheGridAndTheTotal)
     Chamar("EditarServico");
     EXPECT_EQ(Linhas().at(1), S("V 10 5.00 10.00"));
     EXPECT_EQ(Cabecalho().last(), S("160,00"));
+}
+
+TEST_F(DbPreviaClienteTest, TheRangeMustLieWithinTheUsersBillingLimits)
+{
+    const int maria = nUsuarios().CriarUsuario(S("Maria"), S("maria"), S("senha-de-teste"));
+    nDMDireitoUsuario().ConcederDireito(maria, 7, S("actTKalvoDPPreviaCliente"));
+    struct Caso {
+        const char *nome;
+        QVariant inicio, fim;
+        bool direito;
+        const char *erro; // empty: the preview runs
+    };
+    const Caso casos[] = {
+        {"sem limites", QVariant(), QVariant(), false, "falta a data inicial"},
+        {"dentro", D(1, 3), D(31, 3), false, ""},
+        {"começa depois", D(2, 3), D(31, 3), false, "02/03/2024"},
+        {"termina antes", D(1, 3), D(30, 3), false, "30/03/2024"},
+        {"com o direito", D(2, 3), D(30, 3), true, ""},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        Exec("update ESCRITORIO set DATAINICIALFATUSU = ?, DATAFINALFATUSU = ? where CODIGOESCRIT = 1",
+             {c.inicio, c.fim});
+        Con().SetUsuario(FAdmin, S("admin"));
+        if (c.direito)
+            nDMDireitoUsuario().ConcederDireito(maria, 7, S("dirLctoFatur"));
+        Con().SetUsuario(maria, S("maria"));
+        const TnResultadoExecucao r = Previa();
+        if (*c.erro) {
+            EXPECT_EQ(r.Status, TnStatusExecucao::Erro);
+            EXPECT_TRUE(r.Mensagem.contains(S(c.erro))) << r.Mensagem.toStdString();
+        } else {
+            EXPECT_TRUE(r.Ok()) << r.Mensagem.toStdString();
+            EXPECT_EQ(Grade().RecordCount(), 4);
+        }
+    }
 }
 
 } // namespace
