@@ -125,6 +125,7 @@ void TKalvoDPDuplicarServicoVariavel::Executar()
 {
     TnDMPowerParamTab::Executar();
     Carregar();
+    MsgTree(tmInformacao, L("%1 serviço(s) variável(is) a duplicar.").arg(nClientDataSet().RecordCount()));
     if (Param(L("pDuplicarTodos")).GetAsBoolean() && !nClientDataSet().IsEmpty()) {
         MarcarTodos();
         GravarMarcados();

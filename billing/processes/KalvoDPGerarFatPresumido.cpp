@@ -236,6 +236,11 @@ void TKalvoDPGerarFatPresumido::Executar()
     }
     if (FComJanela && FPagina == 0) {
         FPagina = 1; // the person completes the invoice parameters and runs again
+        TnClientDataSet &lista = nClientDataSet();
+        for (int r = 0; r < lista.RecordCount(); ++r)
+            if (nValor::AsInteger(lista.ValueAt(r, 0), kMarca) == 1)
+                MsgTree(tmInformacao, lista.ValueAt(r, 1).toString());
+        MsgTree(tmInformacao, L("Total:  ") + TextoTotal());
         return;
     }
 

@@ -167,8 +167,12 @@ void TKalvoDPGerarJurosNotasAberto::Executar()
             clientes << qMakePair(cliente, receber->FieldByName(L("NOME"))->AsString());
         somas[cliente] += juro;
     }
-    for (const auto &[cliente, nome] : std::as_const(clientes))
-        ds.AppendRow({cliente, nome, Nutil::RoundValor(somas.value(cliente), 2).ToVariant(), 1});
+    for (const auto &[cliente, nome] : std::as_const(clientes)) {
+        const Decimal juros = Nutil::RoundValor(somas.value(cliente), 2);
+        ds.AppendRow({cliente, nome, juros.ToVariant(), 1});
+        // The sums as lines too, for a run without the grid.
+        MsgTree(tmInformacao, L("Cliente %1 %2: %3").arg(cliente).arg(nome, A::FormatarValor(juros)));
+    }
     // Only the interest and the mark are the user's to change.
     ds.FieldByName(kCliente)->SetReadOnly(true);
     ds.FieldByName(kNome)->SetReadOnly(true);

@@ -220,6 +220,22 @@ void TKalvoDPPreviaCliente::Executar()
         Somar(l.tipoServico, l.total * Taxa(l.moeda), 1);
     }
     ds.First();
+    // The same as lines, for a run without the grid (command line, scheduled job).
+    MsgTree(tmInformacao, L("Cliente: ") + FCliente);
+    MsgTree(tmInformacao, L("Cobrador: ") + FCobrador);
+    MsgTree(tmInformacao, L("Dias Vencimento: ") + FDiasVencimento);
+    for (int r = 0; r < ds.RecordCount(); ++r) {
+        const auto v = [&](const char *campo) { return ds.ValueAt(r, ds.FieldIndex(L(campo))); };
+        if (!nValor::IsNull(v("Controle")) && !v("Controle").toString().isEmpty())
+            continue;
+        MsgTree(tmInformacao,
+                L("%1 %2 - %3 %4 x %5 = %6")
+                    .arg(v("OrigemDescr").toString(), QString::number(v("CodigoServicoEscrit").toInt()),
+                         v("DescrServicoEscrit").toString(), nValor::AsDecimal(v("Qtd"), QString()).ToString(2),
+                         A::FormatarValor(nValor::AsDecimal(v("ValorUnit"), QString())),
+                         A::FormatarValor(nValor::AsDecimal(v("ValorTotal"), QString()))));
+    }
+    MsgTree(tmInformacao, L("Total Geral: ") + TextoTotal());
 }
 
 void TKalvoDPPreviaCliente::PreencherCabecalho()

@@ -119,6 +119,8 @@ TEST_F(DbGerarFatPresumidoTest, WithAWindowTheFirstRunOnlyMovesToTheInvoiceParam
     EXPECT_TRUE(Executar().Ok());
     EXPECT_EQ(Pagina(), 1);
     EXPECT_EQ(Qtd("SERVICONOTA"), 0);
+    EXPECT_EQ(MensagensFerramenta(),
+              (QStringList{S("4:03/03/2024 - 0010 Honorários - 30,00 Extra"), S("4:Total:  30,00")}));
     ASSERT_TRUE(Executar().Ok()) << MensagensFerramenta().join(S("|")).toStdString();
     EXPECT_EQ(Qtd("SERVICONOTA"), 1);
     EXPECT_EQ(Pagina(), 1);

@@ -92,6 +92,7 @@ TEST_F(DbGerarJurosTest, ChargesContractClientsByTheAccountRateToTheCent)
     Exec("update SERVICOCONTRATO set DATABAIXACLIENTE = ? where CODIGOCLIENTE = 101", {D(1, 2)}); // left the office
     ASSERT_TRUE(Calcular({{S("pTipoCalculo"), S("1")}}).Ok()) << MensagensFerramenta().join(S("|")).toStdString();
     EXPECT_EQ(Linhas(), QStringList{S("100 Cem 30.01 1")});
+    EXPECT_EQ(MensagensFerramenta(), QStringList{S("4:Cliente 100 Cem: 30,01")});
     EXPECT_TRUE(Variaveis().isEmpty()); // computing writes nothing
 
     ASSERT_TRUE(Tab().Gravar({.Interativo = false}).Ok());
