@@ -231,7 +231,7 @@ void TKalvoDPPreviaCliente::Executar()
         MsgTree(tmInformacao,
                 L("%1 %2 - %3 %4 x %5 = %6")
                     .arg(v("OrigemDescr").toString(), QString::number(v("CodigoServicoEscrit").toInt()),
-                         v("DescrServicoEscrit").toString(), nValor::AsDecimal(v("Qtd"), QString()).ToString(2),
+                         v("DescrServicoEscrit").toString(), A::FormatarValor(nValor::AsDecimal(v("Qtd"), QString())),
                          A::FormatarValor(nValor::AsDecimal(v("ValorUnit"), QString())),
                          A::FormatarValor(nValor::AsDecimal(v("ValorTotal"), QString()))));
     }

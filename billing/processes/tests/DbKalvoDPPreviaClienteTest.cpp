@@ -76,7 +76,7 @@ TEST_F(DbPreviaClienteTest, ListsWhatTheNextBillingHoldsWithTheSignedTotal)
     EXPECT_EQ(Qtd("SERVICONOTA"), 0);
     // The same as lines of the message tree, for a run without the grid.
     EXPECT_EQ(MensagensFerramenta().first(), S("4:Cliente: 100 Cem"));
-    EXPECT_TRUE(MensagensFerramenta().contains(S("4:Variável 10 - Honorários 3.00 x 2,00 = 6,00")))
+    EXPECT_TRUE(MensagensFerramenta().contains(S("4:Variável 10 - Honorários 3,00 x 2,00 = 6,00")))
         << MensagensFerramenta().join(S(" | ")).toStdString();
     EXPECT_EQ(MensagensFerramenta().last(), S("4:Total Geral: 146,00"));
 }
