@@ -66,15 +66,18 @@ void TnFprDMFprContaCusto::ProporPercentual()
         return;
     const TnField *conta = Campo(L("CODIGOCONTA"));
     TnField *percentual = Campo(L("PERCENTUALCC"));
-    if (!percentual->IsNull())
+    // A percentage typed by the user is kept; one proposed for another account is proposed again.
+    if (!percentual->IsNull() && !(FProposto && percentual->AsDecimal() == *FProposto))
         return;
     const Decimal resto = conta->IsNull() ? kCem : kCem - SomaGravada(conta->Value());
-    percentual->SetAsDecimal(resto.Sign() > 0 ? resto : Decimal());
+    FProposto = resto.Sign() > 0 ? resto : Decimal();
+    percentual->SetAsDecimal(*FProposto);
 }
 
 void TnFprDMFprContaCusto::nClientDataSetAfterInsert()
 {
     TnDMClientDataSet::nClientDataSetAfterInsert();
+    FProposto.reset();
     ProporPercentual();
 }
 

@@ -5,6 +5,8 @@
 #include "framework/core/Decimal.h"
 #include "framework/modules/DMClientDataSet.h"
 
+#include <optional>
+
 class TnFprDMFprContaCusto : public TnDM<TnFprDMFprContaCusto>
 {
     Q_OBJECT
@@ -25,6 +27,7 @@ class TnFprDMFprContaCusto : public TnDM<TnFprDMFprContaCusto>
 
   private:
     void ProporPercentual();
+    std::optional<Decimal> FProposto; // the percentage proposed for the row being inserted
 };
 
 class TnFprDMFprContaRateioAutor : public TnDM<TnFprDMFprContaRateioAutor>
