@@ -5,6 +5,7 @@
 #include "framework/core/GlobalValues.h"
 #include "framework/core/Settings.h"
 #include "framework/finance/FprMensagens.h"
+#include "framework/modules/Action.h"
 #include "framework/users/Rights.h"
 
 #include <QStringList>
@@ -27,6 +28,28 @@ QString NomeDireito(int acao, int finalidade)
     if (acao < 0 || acao > 3 || finalidade < 1 || finalidade > 3)
         return QString();
     return QStringLiteral("dir") + kFinalidades.at(finalidade - 1) + kAcoes.at(acao);
+}
+
+QString actDireitoAgendaCompromisso()
+{
+    return QStringLiteral("dirAgendaCompromissoOutrosUsuarios");
+}
+
+void AdicionarDireitosTransacao(TnActionList &list)
+{
+    static const char *const kCategorias[] = {"Recebimento", "Pagamento", "Movimentação"};
+    static const char *const kCaptions[] = {"Leitura", "Inclusão", "Atualização", "Exclusão"};
+    static const int kPrimeiro[] = {5, 20, 30};
+    for (int finalidade = 1; finalidade <= 3; ++finalidade)
+        for (int acao = 0; acao <= 3; ++acao) {
+            TnAction *a = list.NovaAction();
+            a->SetCategory(QStringLiteral("02 Movimentos\\Área de Trabalho\\Transação\\") +
+                           QString::fromUtf8(kCategorias[finalidade - 1]));
+            a->SetCaption(QString::fromUtf8(kCaptions[acao]));
+            a->SetName(NomeDireito(acao, finalidade));
+            a->SetIndex(kPrimeiro[finalidade - 1] + acao);
+            a->SetTag(TnAction::TagDireito);
+        }
 }
 } // namespace nFprDireitos
 

@@ -21,3 +21,14 @@ void ValidarUsuarioTemDireito(int acao, int finalidade);
 
 // The active office of the selection ("pCodigoEscrit", else "gCodigoEscrit"); 0 when none or not a number.
 int nFprEscritorioAtivo();
+
+class TnActionList;
+
+namespace nFprDireitos
+{
+// The name of the right to schedule appointments of the agenda for other users.
+QString actDireitoAgendaCompromisso();
+// Appends the twelve transaction rights (read, insert, update, delete of receipts, payments and movements) to a
+// rights catalogue, numbered and placed as the rights tree shows them.
+void AdicionarDireitosTransacao(TnActionList &list);
+} // namespace nFprDireitos
