@@ -6,16 +6,12 @@
 #include "framework/core/Exceptions.h"
 #include "framework/core/GlobalValues.h"
 #include "framework/core/Hooks.h"
+#include "framework/core/Literal.h"
 #include "framework/data/SQLDataSet.h"
 #include "framework/data/Schema.h"
 
 namespace
 {
-
-QString L(const char *s)
-{
-    return QString::fromUtf8(s);
-}
 
 TnTableDeclarer gServicoEscrit([] {
     return TnTableDef(L("SERVICOESCRIT"))

@@ -2,16 +2,12 @@
 #include "billing/model/KalvoDMExcecaoISS.h"
 
 #include "framework/core/GlobalValues.h"
+#include "framework/core/Literal.h"
 #include "framework/data/SQLDataSet.h"
 #include "framework/data/Schema.h"
 
 namespace
 {
-
-QString L(const char *s)
-{
-    return QString::fromUtf8(s);
-}
 
 // clang-format off
 // NORMALRETIDO holds the chosen kinds of ISS ("1" normal, "2" withheld) in the

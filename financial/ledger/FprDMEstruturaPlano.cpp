@@ -1,5 +1,6 @@
 // The chart-of-accounts and cost-centre structures: masks, natures and kinds of the nine groups.
 #include "financial/ledger/FprDMEstruturaPlano.h"
+#include "framework/core/Literal.h"
 
 #include "framework/core/Exceptions.h"
 #include "framework/data/SQLDataSet.h"
@@ -8,11 +9,6 @@
 
 namespace
 {
-
-QString L(const char *s)
-{
-    return QString::fromUtf8(s);
-}
 
 QString N(const char *prefixo, int n)
 {

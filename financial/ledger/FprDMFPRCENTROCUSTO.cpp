@@ -1,6 +1,7 @@
 // Cost centres: classifications under the cost-centre structure, the tree rules, and the one-time import of the
 // accounting module's cost centres.
 #include "financial/ledger/FprDMFPRCENTROCUSTO.h"
+#include "framework/core/Literal.h"
 
 #include "framework/core/Dialogs.h"
 #include "framework/core/Exceptions.h"
@@ -11,11 +12,6 @@
 
 namespace
 {
-
-QString L(const char *s)
-{
-    return QString::fromUtf8(s);
-}
 
 const QString kCaption = L("Centro de Custos");
 const QString kSemEstrutura =

@@ -1,6 +1,7 @@
 // The chart of accounts: classifications under the structure's masks, the tree rules, modality rules, specific
 // plans of offices, and the lookup browses of account fields.
 #include "financial/ledger/FprDMFPRCONTA.h"
+#include "framework/core/Literal.h"
 
 #include "framework/core/Dialogs.h"
 #include "framework/core/Exceptions.h"
@@ -11,11 +12,6 @@
 
 namespace
 {
-
-QString L(const char *s)
-{
-    return QString::fromUtf8(s);
-}
 
 bool Eh(const TnField *f, const char *name)
 {

@@ -1,6 +1,7 @@
 // The company financial configuration: fields by product, the analytic accounts it requires, and the move of the
 // office's opening-balance entries with its cash-control start date.
 #include "financial/ledger/FprDMFprCfgFinanceiro.h"
+#include "framework/core/Literal.h"
 
 #include "framework/core/Dialogs.h"
 #include "framework/core/Exceptions.h"
@@ -11,11 +12,6 @@
 
 namespace
 {
-
-QString L(const char *s)
-{
-    return QString::fromUtf8(s);
-}
 
 bool Eh(const TnField *f, const char *name)
 {

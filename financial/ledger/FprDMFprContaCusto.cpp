@@ -2,6 +2,7 @@
 // account never pass 100 %: the total is read from the database when a share is checked, and again inside the
 // write with the account's row locked, so two forms open at once cannot pass it together.
 #include "financial/ledger/FprDMFprContaCusto.h"
+#include "framework/core/Literal.h"
 
 #include "framework/core/Exceptions.h"
 #include "framework/data/Nutildb.h"
@@ -11,11 +12,6 @@
 
 namespace
 {
-
-QString L(const char *s)
-{
-    return QString::fromUtf8(s);
-}
 
 const Decimal kCem(100);
 

@@ -1,24 +1,20 @@
 // The account list dialog: the tree of the chart loaded whole, by classification or by description (with the
 // ancestors of every match), collapsed and expanded, searched, and confirmed as a selection.
 #include "financial/ledger/FprDPListaPlanoConta.h"
+#include "framework/core/Literal.h"
 
+#include "framework/core/Action.h"
 #include "framework/core/Dialogs.h"
 #include "framework/data/ClientDataSet.h"
 #include "framework/data/Nutildb.h"
 #include "framework/finance/Classificacao.h"
 #include "framework/finance/FprDireitos.h"
-#include "framework/modules/Action.h"
 #include "framework/modules/DMClientDataSet.h"
 
 #include <QSet>
 
 namespace
 {
-
-QString L(const char *s)
-{
-    return QString::fromUtf8(s);
-}
 
 bool SoClassificacao(const QString &texto)
 {

@@ -1,15 +1,11 @@
 // The tables of a financial transaction (FPRACERTO and its lines), of the cash entries it produces with their
 // cost-centre shares, of cheque events, daily account totals, statement hashes, receivable settlements and
 // guarantors. The transaction model writes them.
+#include "framework/core/Literal.h"
 #include "framework/data/Schema.h"
 
 namespace
 {
-
-QString L(const char *s)
-{
-    return QString::fromUtf8(s);
-}
 
 // clang-format off
 // FINALIDADEACERTO 1 receipt, 2 payment, 3 movement; TIPOACERTO 0 none, 1 transaction, 2 negotiation, 3 bank

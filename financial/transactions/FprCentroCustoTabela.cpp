@@ -1,13 +1,9 @@
 // The financial module's cost centres and their structure, and the automatic apportionment of accounts over them.
+#include "framework/core/Literal.h"
 #include "framework/data/Schema.h"
 
 namespace
 {
-
-QString L(const char *s)
-{
-    return QString::fromUtf8(s);
-}
 
 // clang-format off
 // TIPOCENTROCUSTO 1 synthetic, 2 analytic; the first digit of CLASSIFCENTROCUSTO is the group in FPRCFGCENTROCUSTO.

@@ -1,15 +1,8 @@
 // The transaction browse: every transaction whose purpose the user may read.
 #include "financial/transactions/FprDCFprAcerto.h"
+#include "framework/core/Literal.h"
 
 #include "framework/finance/FprDireitos.h"
-
-namespace
-{
-QString L(const char *s)
-{
-    return QString::fromUtf8(s);
-}
-} // namespace
 
 QString TnFprDCFprAcerto::PegarVerificaSelecao()
 {

@@ -1,12 +1,13 @@
 // The work area: its buttons by product edition, the check of the financial configuration, and the processes it
 // holds in tabs.
 #include "financial/transactions/FprDPAreaTrabalho.h"
+#include "framework/core/Literal.h"
 
+#include "framework/core/Action.h"
 #include "framework/core/Exceptions.h"
 #include "framework/data/SQLDataSet.h"
 #include "framework/finance/FprDireitos.h"
 #include "framework/finance/FprMensagens.h"
-#include "framework/modules/Action.h"
 #include "framework/modules/DMClientDataSet.h"
 #include "framework/modules/Selecao.h"
 
@@ -14,11 +15,6 @@
 
 namespace
 {
-
-QString L(const char *s)
-{
-    return QString::fromUtf8(s);
-}
 
 const QString kEditor = QStringLiteral("TnFprDPTransacao");
 
@@ -100,7 +96,7 @@ void TnFprDPAreaTrabalho::Executar()
     while (!FAbas.isEmpty()) {
         TnAba aba = FAbas.takeLast();
         if (TnComponent *p = aba.processo.data())
-            delete p;
+            DestruirDM(p);
     }
     FAbaAtiva = -1;
 }
@@ -163,7 +159,7 @@ void TnFprDPAreaTrabalho::AbrirTransacaoPorOperacao(int operacao)
                 FAbas.removeAt(i);
                 break;
             }
-        delete obj;
+        DestruirDM(obj);
         FAbaAtiva = FAbas.isEmpty() ? -1 : int(FAbas.size()) - 1;
         throw;
     }

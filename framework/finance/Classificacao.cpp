@@ -1,18 +1,11 @@
 // Masks of the chart structures and the tree checks of the charts.
 #include "framework/finance/Classificacao.h"
+#include "framework/core/Literal.h"
 
 #include "framework/core/Exceptions.h"
 #include "framework/core/Nutil.h"
 #include "framework/data/Fields.h"
 #include "framework/data/SQLDataSet.h"
-
-namespace
-{
-QString L(const char *s)
-{
-    return QString::fromUtf8(s);
-}
-} // namespace
 
 namespace Nutilmascara
 {

@@ -1,11 +1,11 @@
 // The financial program's edition and the transaction rights by purpose.
 #include "framework/finance/FprDireitos.h"
 
+#include "framework/core/Action.h"
 #include "framework/core/Exceptions.h"
 #include "framework/core/GlobalValues.h"
 #include "framework/core/Settings.h"
 #include "framework/finance/FprMensagens.h"
-#include "framework/modules/Action.h"
 #include "framework/users/Rights.h"
 
 #include <QStringList>

@@ -1,13 +1,6 @@
 // Texts of the financial domain.
 #include "framework/finance/FprMensagens.h"
-
-namespace
-{
-QString L(const char *s)
-{
-    return QString::fromUtf8(s);
-}
-} // namespace
+#include "framework/core/Literal.h"
 
 namespace TFprMensagens
 {

@@ -1,15 +1,11 @@
 // Resources of the transaction tables' entity modules, as the framework and the financial classes read them.
 #include "receivables/model/FprDMAcerto.h"
+#include "framework/core/Literal.h"
 
 #include "framework/core/Exceptions.h"
 
 namespace
 {
-
-QString L(const char *s)
-{
-    return QString::fromUtf8(s);
-}
 
 // A module of host 51 with no menu item and no rights control.
 TnRecursoDM Entidade(const char *tabela, const char *caption, const char *categoria, int index = -1,

@@ -1,21 +1,17 @@
 // The financial host's office selection and its rights catalogue, installed in entry 51 of the framework's tables
 // when the library loads (the framework withdraws both when it unloads).
 #include "receivables/model/FprDMSelecao.h"
+#include "framework/core/Literal.h"
 
+#include "framework/core/Action.h"
 #include "framework/core/GlobalValues.h"
 #include "framework/core/Hooks.h"
 #include "framework/data/Nutildb.h"
 #include "framework/finance/FprDireitos.h"
-#include "framework/modules/Action.h"
 #include "framework/modules/MenuModel.h"
 
 namespace
 {
-
-QString L(const char *s)
-{
-    return QString::fromUtf8(s);
-}
 
 const QString kEscrit = QStringLiteral("CodigoEscrit");
 

@@ -111,7 +111,9 @@ TEST_F(DbFprAreaTrabalhoTest, AProcessOpensInOneTabAndRunningClosesThemAll)
     EXPECT_EQ(Aba(*a, "CaptionAba", 0), S("Teste da Aba"));
     EXPECT_EQ(p->InstanceName(), TnFprDPAreaTrabalho::NomeInstancia());
     // A caller creating the class with the work area's instance name finds the tab's process.
-    EXPECT_EQ(CriarDM(S("TTesteProcessoAba"), nullptr, TnFprDPAreaTrabalho::NomeInstancia()), p);
+    TnComponent *mesmo = CriarDM(S("TTesteProcessoAba"), nullptr, TnFprDPAreaTrabalho::NomeInstancia());
+    EXPECT_EQ(mesmo, p);
+    DestruirDM(mesmo);
 
     // Pressing again only activates the tab (a process other than the editor is not reused).
     EXPECT_THROW(Abrir_(*a, "TTesteProcessoAba"), EnAbort);

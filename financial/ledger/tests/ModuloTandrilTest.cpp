@@ -1,9 +1,9 @@
 // The financial libraries as the program loads them; the class catalogue of each and the actions per host.
 #include "financial/ledger/tests/ModulosFinanceiro.h"
+#include "framework/core/Action.h"
 #include "framework/core/Hooks.h"
 #include "framework/core/ModuleLoader.h"
 #include "framework/core/Registry.h"
-#include "framework/modules/Action.h"
 #include "framework/modules/Selecao.h"
 
 #include <gtest/gtest.h>
