@@ -70,15 +70,8 @@ void TnFprDMFPRCENTROCUSTO::DepoisConfigurar(TnFormModel &form)
 
 void TnFprDMFPRCENTROCUSTO::nClientDataSetFieldChange(TnField *field)
 {
-    if (field && field->FieldName().compare(L("CLASSIFCENTROCUSTO"), Qt::CaseInsensitive) == 0 && !field->IsNull()) {
-        try {
-            const QString formatada = nClassificacao::Formatar(Mascaras(), field->AsString());
-            if (formatada != field->AsString())
-                field->SetAsString(formatada);
-        } catch (const EnException &) {
-            // refused when the cost centre is saved
-        }
-    }
+    if (field && field->FieldName().compare(L("CLASSIFCENTROCUSTO"), Qt::CaseInsensitive) == 0)
+        nClassificacao::FormatarCampo(*field, Mascaras(), false);
     TnDMClientDataSet::nClientDataSetFieldChange(field);
 }
 
@@ -88,14 +81,7 @@ void TnFprDMFPRCENTROCUSTO::ValidarDado()
     const QStringList mascaras = Mascaras();
     if (mascaras.first().isEmpty())
         throw EnField(L("CLASSIFCENTROCUSTO"), Zrconsts::nCtbSFaltaConfigCentroCusto());
-    TnField *classif = Campo(L("CLASSIFCENTROCUSTO"));
-    try {
-        const QString formatada = nClassificacao::Formatar(mascaras, classif->AsString());
-        if (formatada != classif->AsString())
-            classif->SetAsString(formatada);
-    } catch (const EnException &e) {
-        throw EnField(L("CLASSIFCENTROCUSTO"), e.Message());
-    }
+    nClassificacao::FormatarCampo(*Campo(L("CLASSIFCENTROCUSTO")), mascaras, true);
     const TnField *tipo = Campo(L("TIPOCENTROCUSTO"));
     if (nClientDataSet()->State() != dsInsert && nValor::Iguais(tipo->OldValue(), 2) && tipo->AsInteger() == 1 &&
         nDMSQLDataSet::PegarTemRegistro(L("FPRCAIXACUSTO"), L("CODIGOCENTROCUSTO = ?"),
@@ -106,20 +92,9 @@ void TnFprDMFPRCENTROCUSTO::ValidarDado()
 void TnFprDMFPRCENTROCUSTO::nClientDataSetBeforePost()
 {
     TnDMClientDataSet::nClientDataSetBeforePost();
-    const QString classif = Campo(L("CLASSIFCENTROCUSTO"))->AsString();
-    const int tipo = Campo(L("TIPOCENTROCUSTO"))->AsInteger() - 1;
-    const QVariant chave = Campo(L("CODIGOCENTROCUSTO"))->Value();
     FClassification.Conexao = &Conexao();
-    try {
-        if (nClientDataSet()->State() == dsInsert)
-            FClassification.CheckInsert(classif, tipo, chave);
-        else
-            FClassification.CheckUpdate(classif, tipo, chave);
-    } catch (const EnField &) {
-        throw;
-    } catch (const EnException &e) {
-        throw EnField(L("CLASSIFCENTROCUSTO"), e.Message());
-    }
+    FClassification.ChecarGravacao(nClientDataSet()->State() == dsInsert, Campo(L("CLASSIFCENTROCUSTO"))->AsString(),
+                                   Campo(L("TIPOCENTROCUSTO"))->AsInteger(), Campo(L("CODIGOCENTROCUSTO"))->Value());
 }
 
 void TnFprDMFPRCENTROCUSTO::nClientDataSetBeforeDelete()
@@ -127,11 +102,7 @@ void TnFprDMFPRCENTROCUSTO::nClientDataSetBeforeDelete()
     TnDMClientDataSet::nClientDataSetBeforeDelete();
     const QVariant chave = Campo(L("CODIGOCENTROCUSTO"))->Value();
     FClassification.Conexao = &Conexao();
-    try {
-        FClassification.CheckDelete(chave);
-    } catch (const EnException &e) {
-        throw EnField(L("CLASSIFCENTROCUSTO"), e.Message());
-    }
+    FClassification.ChecarExclusao(chave);
     for (const char *tabela : {"FPRCAIXACUSTO", "FPRCONTACUSTO"})
         if (nDMSQLDataSet::PegarTemRegistro(L(tabela), L("CODIGOCENTROCUSTO = ?"), {chave}, &Conexao()))
             throw EnField(L("CODIGOCENTROCUSTO"), TFprMensagens::CentroCustoEmUso());
@@ -144,9 +115,8 @@ void TnFprDMFPRCENTROCUSTO::nDataSetProviderAfterUpdateRecord(TnDataSetProvider 
     if (kind == ukDelete)
         return;
     const QVariant classif = PegarValorDelta(delta, L("CLASSIFCENTROCUSTO"));
-    if (nDMSQLDataSet::PegarQtdRegistro(L("FPRCENTROCUSTO"), QString(), L("CLASSIFCENTROCUSTO = ?"), {classif},
-                                        &Conexao()) > 1)
-        throw EnField(L("CLASSIFCENTROCUSTO"), FClassification.Mensagens.MsgTituloExistente);
+    FClassification.Conexao = &Conexao();
+    FClassification.ChecarUnica(classif);
 }
 
 void TnFprDMFPRCENTROCUSTO::ImportarDadosContabilidade()

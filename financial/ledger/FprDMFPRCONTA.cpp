@@ -269,14 +269,8 @@ void TnFprDMFPRCONTA::nClientDataSetFieldChange(TnField *field)
 {
     // A classification typed is stored as laid out by its group's mask; one that does not fit stays as typed and
     // is refused when the account is saved.
-    if (Eh(field, "CLASSIFCONTA") && !field->IsNull()) {
-        try {
-            const QString formatada = nClassificacao::Formatar(Mascaras(), field->AsString());
-            if (formatada != field->AsString())
-                field->SetAsString(formatada);
-        } catch (const EnException &) {
-        }
-    }
+    if (Eh(field, "CLASSIFCONTA"))
+        nClassificacao::FormatarCampo(*field, Mascaras(), false);
     TnDMClientDataSet::nClientDataSetFieldChange(field);
 }
 
@@ -329,14 +323,7 @@ void TnFprDMFPRCONTA::ValidarDado()
     FAtualizarDM = false;
     if (!EstruturaConfigurada())
         throw EnException(kSemEstrutura);
-    TnField *classif = Campo(L("CLASSIFCONTA"));
-    try {
-        const QString formatada = nClassificacao::Formatar(Mascaras(), classif->AsString());
-        if (formatada != classif->AsString())
-            classif->SetAsString(formatada);
-    } catch (const EnException &e) {
-        throw EnField(L("CLASSIFCONTA"), e.Message());
-    }
+    nClassificacao::FormatarCampo(*Campo(L("CLASSIFCONTA")), Mascaras(), true);
     const bool inserindo = nClientDataSet()->State() == dsInsert;
     const TnField *tipo = Campo(L("TIPOCONTA"));
     const TnField *esp = Campo(L("EHPLANOESPEC"));
@@ -395,20 +382,9 @@ void TnFprDMFPRCONTA::ValidarDado()
 void TnFprDMFPRCONTA::nClientDataSetBeforePost()
 {
     TnDMClientDataSet::nClientDataSetBeforePost();
-    const QString classif = Campo(L("CLASSIFCONTA"))->AsString();
-    const int tipo = Campo(L("TIPOCONTA"))->AsInteger() - 1;
-    const QVariant chave = Campo(L("CODIGOCONTA"))->Value();
     FClassification.Conexao = &Conexao();
-    try {
-        if (nClientDataSet()->State() == dsInsert)
-            FClassification.CheckInsert(classif, tipo, chave);
-        else
-            FClassification.CheckUpdate(classif, tipo, chave);
-    } catch (const EnField &) {
-        throw;
-    } catch (const EnException &e) {
-        throw EnField(L("CLASSIFCONTA"), e.Message());
-    }
+    FClassification.ChecarGravacao(nClientDataSet()->State() == dsInsert, Campo(L("CLASSIFCONTA"))->AsString(),
+                                   Campo(L("TIPOCONTA"))->AsInteger(), Campo(L("CODIGOCONTA"))->Value());
 }
 
 void TnFprDMFPRCONTA::nClientDataSetBeforeDelete()
@@ -416,11 +392,7 @@ void TnFprDMFPRCONTA::nClientDataSetBeforeDelete()
     TnDMClientDataSet::nClientDataSetBeforeDelete();
     const QVariant chave = Campo(L("CODIGOCONTA"))->Value();
     FClassification.Conexao = &Conexao();
-    try {
-        FClassification.CheckDelete(chave);
-    } catch (const EnException &e) {
-        throw EnField(L("CLASSIFCONTA"), e.Message());
-    }
+    FClassification.ChecarExclusao(chave);
     // An account with entries keeps them meaningful: it cannot go.
     for (const char *tabela : {"FPRCAIXA", "FPRACERTOCX", "FPRCONTASALDO"})
         if (nDMSQLDataSet::PegarTemRegistro(L(tabela), L("CODIGOCONTA = ?"), {chave}, &Conexao()))
@@ -437,8 +409,8 @@ void TnFprDMFPRCONTA::nDataSetProviderAfterUpdateRecord(TnDataSetProvider *sende
     }
     // Checked again on the rows stored now: another user may have saved the same classification meanwhile.
     const QVariant classif = PegarValorDelta(delta, L("CLASSIFCONTA"));
-    if (nDMSQLDataSet::PegarQtdRegistro(L("FPRCONTA"), QString(), L("CLASSIFCONTA = ?"), {classif}, &Conexao()) > 1)
-        throw EnField(L("CLASSIFCONTA"), FClassification.Mensagens.MsgTituloExistente);
+    FClassification.Conexao = &Conexao();
+    FClassification.ChecarUnica(classif);
     if (FAtualizarDM) {
         const QString esp = PegarValorDelta(delta, L("EHPLANOESPEC")).toString().trimmed();
         const QVariant escritorio = esp == L("1") ? PegarValorDelta(delta, L("CODIGOESCRITORIO")) : QVariant();

@@ -71,6 +71,21 @@ QString Formatar(const QStringList &mascaras, const QString &classificacao)
         return classificacao.trimmed();
     return Nutil::FormatarClassificacao(mascara, classificacao);
 }
+void FormatarCampo(TnField &campo, const QStringList &mascaras, bool recusar)
+{
+    if (campo.IsNull())
+        return;
+    try {
+        const QString formatada = Formatar(mascaras, campo.AsString());
+        if (formatada != campo.AsString())
+            campo.SetAsString(formatada);
+    } catch (const EnField &) {
+        throw;
+    } catch (const EnException &e) {
+        if (recusar)
+            throw EnField(campo.FieldName(), e.Message());
+    }
+}
 } // namespace nClassificacao
 
 namespace Zrsfuncoes_u
@@ -164,3 +179,34 @@ bool VerificarContasCentros(const QString &classificacao, TnDMConexao *con)
                                            L("(A.CLASSIFCONTA = ? or ? like A.CLASSIFCONTA || '.%')"), {c, c}, con);
 }
 } // namespace Nfprfuncoes_u
+
+void TnClassification::ChecarGravacao(bool inserindo, const QString &classificacao, int tipoGravado,
+                                      const QVariant &chave) const
+{
+    try {
+        if (inserindo)
+            CheckInsert(classificacao, tipoGravado - 1, chave);
+        else
+            CheckUpdate(classificacao, tipoGravado - 1, chave);
+    } catch (const EnField &) {
+        throw;
+    } catch (const EnException &e) {
+        throw EnField(CampoClassificacao, e.Message());
+    }
+}
+
+void TnClassification::ChecarExclusao(const QVariant &chave) const
+{
+    try {
+        CheckDelete(chave);
+    } catch (const EnException &e) {
+        throw EnField(CampoClassificacao, e.Message());
+    }
+}
+
+void TnClassification::ChecarUnica(const QVariant &classificacao) const
+{
+    if (nDMSQLDataSet::PegarQtdRegistro(Tabela, QString(), CampoClassificacao + L(" = ?"), {classificacao}, Conexao) >
+        1)
+        throw EnField(CampoClassificacao, Mensagens.MsgTituloExistente);
+}

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 class TnDMConexao;
+class TnField;
 
 namespace Nutilmascara
 {
@@ -30,6 +31,9 @@ QStringList LerMascaras(const QString &tabelaEstrutura, TnDMConexao *con = nullp
 // The classification as stored: laid out under its group's mask (Nutil::FormatarClassificacao), or as typed
 // when the structure gives the group no mask. Throws EnException when it does not fit the mask.
 QString Formatar(const QStringList &mascaras, const QString &classificacao);
+// Lays a classification field's value out under its mask. A value that does not fit is left as typed, or, with
+// `recusar`, refused with EnField on the field.
+void FormatarCampo(TnField &campo, const QStringList &mascaras, bool recusar);
 } // namespace nClassificacao
 
 // The refusals of a chart's tree, in the chart's own words.
@@ -70,6 +74,14 @@ class TnClassification
     void CheckDelete(const QVariant &chave) const;
     // Whether a row lies below the classification.
     bool TemSubordinadas(const QString &classificacao) const;
+
+    // What a chart's entity runs around its writes; each refusal is an EnField on the classification field.
+    // Before posting: the tree checks of an insert or of an update (kinds stored 1 synthetic, 2 analytic).
+    void ChecarGravacao(bool inserindo, const QString &classificacao, int tipoGravado, const QVariant &chave) const;
+    // Before deleting: a row with subordinates stays.
+    void ChecarExclusao(const QVariant &chave) const;
+    // Inside the write: the classification is held by one row only (another user may have saved it meanwhile).
+    void ChecarUnica(const QVariant &classificacao) const;
 
   private:
     void CheckArvore(const QString &classificacao, int tipo, const QVariant *chaveExcluida) const;
