@@ -177,7 +177,7 @@ TnRecursoDM TnFprDCFPRCENTROCUSTO::Recurso()
     r.DefAdic.Menus.last().separador = true;
     r.DefAdic.Menus.last().criarMenu = false;
     r.Campo(L("CODIGOCENTROCUSTO")).Label(L("Centro Custo")).Tipagem(TnFieldType::LargeInt);
-    r.Campo(L("TIPOCENTROCUSTO")).Label(L("S/A")).Combo({L("S=1"), L(" =2")}).Tipagem(TnFieldType::SmallInt);
+    r.Campo(L("TIPOCENTROCUSTO")).Label(L("S/A")).Combo({L("S=1"), L("A=2")}).Tipagem(TnFieldType::SmallInt);
     r.Campo(L("DESCRCENTROCUSTO")).Label(L("Classificação / Descrição")).Tipagem(TnFieldType::String, 200).Largura(60);
     r.Campo(L("CLASSIFCENTROCUSTO")).Label(L("Classificação")).Tipagem(TnFieldType::String, 50).Oculto();
     r.SemControleDireito();

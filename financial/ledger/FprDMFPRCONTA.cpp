@@ -37,7 +37,7 @@ const QString kColunasBrowse = L("select CODIGOCONTA, TIPOCONTA, ") + kTextoComb
 void CamposBrowse(TnRecursoDM &r)
 {
     r.Campo(L("CODIGOCONTA")).Label(L("Conta")).Dicionario(L("CODIGOCONTA")).Tipagem(TnFieldType::Integer);
-    r.Campo(L("TIPOCONTA")).Label(L("S/A")).Combo({L("S=1"), L(" =2")}).Tipagem(TnFieldType::SmallInt);
+    r.Campo(L("TIPOCONTA")).Label(L("S/A")).Combo({L("S=1"), L("A=2")}).Tipagem(TnFieldType::SmallInt);
     r.Campo(L("DESCRCONTA")).Label(L("Classificação / Descrição")).Tipagem(TnFieldType::String, 200).Largura(60);
     r.Campo(L("MODALIDADECONTA")).Label(L("Modalidade")).Tipagem(TnFieldType::SmallInt).Oculto();
     r.Campo(L("CLASSIFCONTA")).Label(L("Classificação")).Tipagem(TnFieldType::String, 60).Oculto();
