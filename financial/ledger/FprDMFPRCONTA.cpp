@@ -297,7 +297,7 @@ bool TnFprDMFPRCONTA::ContaEmUso() const
     QVariantList params;
     if (nValor::Iguais(tipo->OldValue(), 1) && !nValor::IsNull(classif)) {
         cond = L("(CO.CLASSIFCONTA like ? or CO.CODIGOCONTA = ?)");
-        params = {QString(nValor::AsString(classif).trimmed() + L("%")), codigo};
+        params = {QString(nValor::AsString(classif).trimmed() + L(".%")), codigo};
     } else {
         cond = L("CO.CODIGOCONTA = ?");
         params = {codigo};
@@ -416,7 +416,7 @@ void TnFprDMFPRCONTA::nDataSetProviderAfterUpdateRecord(TnDataSetProvider *sende
         const QVariant escritorio = esp == L("1") ? PegarValorDelta(delta, L("CODIGOESCRITORIO")) : QVariant();
         Nutildb::ExecutarSQLDireto(L("update FPRCONTA set EHPLANOESPEC = ?, CODIGOESCRITORIO = ? where CLASSIFCONTA "
                                      "like ? and CODIGOCONTA <> ?"),
-                                   {esp, escritorio, QString(nValor::AsString(classif).trimmed() + L("%")),
+                                   {esp, escritorio, QString(nValor::AsString(classif).trimmed() + L(".%")),
                                     PegarValorDelta(delta, L("CODIGOCONTA"))},
                                    &Conexao());
     }
