@@ -188,19 +188,21 @@ void TnFprDMFPRCONTA::PadroesPlanoEspecifico()
     TnField *esp = Campo(L("EHPLANOESPEC"));
     TnField *escrit = Campo(L("CODIGOESCRITORIO"));
     const bool paiEspecifico = PaiEspecifico();
+    esp->SetReadOnly(false);
+    const auto mudar = [](TnField *f, const QVariant &v) {
+        if (!nValor::Iguais(f->Value(), v) || f->IsNull() != nValor::IsNull(v))
+            f->SetValue(v);
+    };
     if (nClientDataSet()->State() == dsInsert) {
         if (paiEspecifico)
-            esp->SetAsString(L("1"));
+            mudar(esp, L("1"));
         else if (esp->IsNull())
-            esp->SetAsString(L("0"));
+            mudar(esp, L("0"));
     }
-    if (esp->AsString() == L("1")) {
-        const int escritorio = nFprEscritorioAtivo();
-        if (escrit->IsNull() || escrit->AsInteger() != escritorio)
-            escrit->SetAsInteger(escritorio);
-    } else if (!escrit->IsNull()) {
-        escrit->Clear();
-    }
+    if (esp->AsString() == L("1"))
+        mudar(escrit, nFprEscritorioAtivo());
+    else
+        mudar(escrit, QVariant());
     esp->SetReadOnly(paiEspecifico);
     if (Form())
         EdEnabledField(L("EHPLANOESPEC"), !paiEspecifico);
@@ -422,6 +424,13 @@ void TnFprDMFPRCONTA::nDataSetProviderAfterUpdateRecord(TnDataSetProvider *sende
     }
 }
 
+void TnFprDMFPRCONTA::nClientDataSetAfterPost()
+{
+    TnDMClientDataSet::nClientDataSetAfterPost();
+    DepoisSincronizar();
+}
+
+// The accounts below a synthetic one were rewritten with it: the rows are read again.
 void TnFprDMFPRCONTA::DepoisSincronizar()
 {
     TnDMClientDataSet::DepoisSincronizar();

@@ -20,6 +20,7 @@ class TnFprDMFPRCONTA : public TnDM<TnFprDMFPRCONTA>
     void ValidarDado() override;
     void nClientDataSetAfterInsert() override;
     void nClientDataSetBeforePost() override;
+    void nClientDataSetAfterPost() override;
     void nClientDataSetBeforeDelete() override;
     void nClientDataSetFieldChange(TnField *field) override;
     void DepoisSincronizar() override;

@@ -321,3 +321,85 @@ TEST_F(DbFprCentroCustoTest, TheFormNeedsTheStructure)
 }
 
 } // namespace
+
+namespace
+{
+
+// The edition with office-specific plans, office 5 active.
+class DbFprPlanoEspecificoTest : public KalvoFinanceiroTest
+{
+  protected:
+    void SetUp() override
+    {
+        qputenv("KALVO_FINANCEIRO_PRODUTO", "2");
+        KalvoFinanceiroTest::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        nDMDBXDataModel().Values[S("gCodigoEscrit")] = 5;
+        EstruturaContas("9.9.99");
+    }
+    void TearDown() override
+    {
+        nDMDBXDataModel().Values.Remove(S("gCodigoEscrit"));
+        qunsetenv("KALVO_FINANCEIRO_PRODUTO");
+        KalvoFinanceiroTest::TearDown();
+    }
+    static void Especifica(int conta, int escritorio)
+    {
+        Sql("update FPRCONTA set EHPLANOESPEC = '1', CODIGOESCRITORIO = ? where CODIGOCONTA = ?", {escritorio, conta});
+    }
+};
+
+TEST_F(DbFprPlanoEspecificoTest, AccountsBelowASpecificOneAreSpecificForTheActiveOffice)
+{
+    Conta(1, "1", 1);
+    Especifica(1, 5);
+    auto dm = Abrir("TnFprDMFPRCONTA");
+    NovaConta(*dm, "1.1", 1);
+    EXPECT_EQ(dm->Campo(S("EHPLANOESPEC"))->AsString(), S("1"));
+    EXPECT_EQ(dm->Campo(S("CODIGOESCRITORIO"))->AsInteger(), 5);
+    EXPECT_TRUE(dm->Campo(S("EHPLANOESPEC"))->ReadOnly());
+    dm->nClientDataSet()->Post();
+    EXPECT_EQ(Valor("FPRCONTA", "CODIGOESCRITORIO", "CLASSIFCONTA = '1.1'").toInt(), 5);
+
+    // The browse lists the default plan and the active office's accounts only.
+    Conta(9, "3", 1);
+    Especifica(9, 6);
+    auto dc = Abrir("TnFprDCFPRCONTA");
+    EXPECT_TRUE(dc->nClientDataSet()->Locate(S("CODIGOCONTA"), 1));
+    EXPECT_FALSE(dc->nClientDataSet()->Locate(S("CODIGOCONTA"), 9));
+}
+
+TEST_F(DbFprPlanoEspecificoTest, MakingASyntheticAccountSpecificRewritesTheAccountsBelowIt)
+{
+    Conta(1, "2", 1);
+    Conta(2, "2.1", 2);
+    Conta(3, "2.2", 2);
+    Sql("update FPRCONTA set EHPLANOESPEC = '0'");
+    auto dm = Abrir("TnFprDMFPRCONTA");
+    ASSERT_TRUE(dm->nClientDataSet()->Locate(S("CODIGOCONTA"), 1));
+    dm->nClientDataSet()->Edit();
+    dm->Campo(S("EHPLANOESPEC"))->SetAsString(S("1"));
+    Dialogs().Responder(S("Não"));
+    EXPECT_EQ(Falha([&] { dm->nClientDataSet()->Post(); }), QString());
+    EXPECT_EQ(Contar("FPRCONTA", "EHPLANOESPEC = '1'"), 0);
+    Dialogs().Responder(S("Sim"));
+    dm->nClientDataSet()->Post();
+    EXPECT_EQ(Contar("FPRCONTA", "EHPLANOESPEC = '1' and CODIGOESCRITORIO = 5"), 3);
+    // The rows shown were read again.
+    ASSERT_TRUE(dm->nClientDataSet()->Locate(S("CODIGOCONTA"), 3));
+    EXPECT_EQ(dm->Campo(S("CODIGOESCRITORIO"))->AsInteger(), 5);
+
+    // Once an account below is in use, the flag stays.
+    Escritorio(5);
+    Caixa(5, 1, 3, QDate(2024, 1, 2), 1);
+    ASSERT_TRUE(dm->nClientDataSet()->Locate(S("CODIGOCONTA"), 1));
+    dm->nClientDataSet()->Edit();
+    dm->Campo(S("EHPLANOESPEC"))->SetAsString(S("0"));
+    QString campo;
+    EXPECT_EQ(Falha([&] { dm->nClientDataSet()->Post(); }, &campo),
+              S("Não é possível modificar a configuração de plano específico de uma conta que já está em uso!"));
+    EXPECT_EQ(campo, S("EHPLANOESPEC"));
+}
+
+} // namespace
