@@ -22,24 +22,28 @@ const QStringList kTipos = {L("Ativo=1"), L("Passivo=2"), L("Demonstrativo=3")};
 
 void TnFprDMEstruturaPlano::CamposGrupos(TnRecursoDM &r, bool temTipos, bool rotulosLongos)
 {
+    // Each declaration is finished before the next field is declared (a declaration may move when one is added).
     for (int n = 1; n <= 9; ++n) {
         const QString g = QString::number(n);
         TnCampoRecurso &m = r.Campo(N("MASCGRUPO", n)).Requerido();
-        TnCampoRecurso &nat = r.Campo(N("NATURGRUPO", n)).Requerido().Combo(kNaturezas);
-        nat.Tipagem(TnFieldType::SmallInt);
         if (rotulosLongos) {
             m.Label(L("Classificação do Grupo nr. ") + g);
             m.Definicao.Hint = L("Máscara do grupo número ") + g;
+        } else {
+            m.Label(N("MASCGRUPO", n));
+        }
+        if (n == 1)
+            m.AoSair(L("nClientDataSetMASCGRUPO1DefIntExit"));
+        TnCampoRecurso &nat = r.Campo(N("NATURGRUPO", n)).Requerido().Combo(kNaturezas);
+        nat.Tipagem(TnFieldType::SmallInt);
+        if (rotulosLongos) {
             nat.Label(L("Natureza do Grupo nr. ") + g);
             nat.Definicao.Hint = L("Natureza do grupo número %1 (Devedor/Credor)").arg(g);
         } else {
-            m.Label(N("MASCGRUPO", n));
             nat.Label(L("Natureza do Grupo ") + g);
             nat.Definicao.Hint = L("Informe a natureza do grupo %1 sendo Devedor ou Credor").arg(g);
             nat.Padrao(L("1"));
         }
-        if (n == 1)
-            m.AoSair(L("nClientDataSetMASCGRUPO1DefIntExit"));
         if (temTipos) {
             TnCampoRecurso &t = r.Campo(N("TIPOGRUPO", n)).Requerido().Combo(kTipos).Label(L("Tipo do Grupo nr. ") + g);
             t.Definicao.Hint = L("Tipo do grupo número %1 (Ativo/Passivo/Demonstrativo)").arg(g);

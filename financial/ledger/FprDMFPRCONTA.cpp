@@ -130,13 +130,13 @@ TnRecursoDM TnFprDMFPRCONTA::Recurso()
     r.Campo(L("CODIGOCONTABANC")).Label(L("Conta Bancária")).Dicionario(L("CODIGOCONTABANC"));
     TnCampoRecurso &esp = r.Campo(L("EHPLANOESPEC")).Label(L("Tornar Conta Específica")).Dicionario(L("DICSIMNAO"));
     esp.Combo(kSimNao).Separador(L("Plano Específico"));
-    TnCampoRecurso &escrit = r.Campo(L("CODIGOESCRITORIO")).Label(L("Empresa")).Dicionario(L("CODIGOESCRIT"));
-    if (especifico) {
+    if (especifico)
         esp.Requerido();
-    } else {
+    else
         esp.Oculto();
+    TnCampoRecurso &escrit = r.Campo(L("CODIGOESCRITORIO")).Label(L("Empresa")).Dicionario(L("CODIGOESCRIT"));
+    if (!especifico)
         escrit.Oculto();
-    }
     return r;
 }
 

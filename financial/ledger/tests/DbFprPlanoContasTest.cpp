@@ -24,6 +24,10 @@ TEST_F(DbFprPlanoContasTest, LeavingTheFirstMaskWhileInsertingFillsEveryGroup)
 {
     auto dm = Abrir("TnFprDMFPRCFGCONTA");
     ASSERT_TRUE(dm);
+    for (int n = 1; n <= 9; ++n) {
+        EXPECT_EQ(dm->Campo(S("MASCGRUPO%1").arg(n))->DisplayLabel(), S("Classificação do Grupo nr. %1").arg(n));
+        EXPECT_EQ(dm->Campo(S("TIPOGRUPO%1").arg(n))->DisplayLabel(), S("Tipo do Grupo nr. %1").arg(n));
+    }
     dm->nClientDataSet()->Append();
     dm->Campo(S("MASCGRUPO1"))->SetAsString(S("9.9.99"));
     ASSERT_TRUE(dm->ExecutarManipulador(S("nClientDataSetMASCGRUPO1DefIntExit")));
