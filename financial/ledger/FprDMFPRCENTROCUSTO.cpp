@@ -32,7 +32,7 @@ TnRecursoDM TnFprDMFPRCENTROCUSTO::Recurso()
     TnRecursoDM r;
     r.Tabela = L("FPRCENTROCUSTO");
     r.Caption = kCaption;
-    r.CadCons = L("FprDCFPRCENTROCUSTO");
+    r.CadCons = L("nFprDCFPRCENTROCUSTO");
     r.DefAdic.Ordem = L("CODIGOCENTROCUSTO");
     r.Menu({51}, L("01 Cadastros\\40 Contas / Centro de Custos"), kCaption, 15);
     r.DefAdic.Menus.last().separador = true;

@@ -92,7 +92,7 @@ TnRecursoDM TnFprDMFPRCONTA::Recurso()
     TnRecursoDM r;
     r.Tabela = L("FPRCONTA");
     r.Caption = kCaption;
-    r.CadCons = L("FprDCFPRCONTA");
+    r.CadCons = L("nFprDCFPRCONTA");
     r.DefAdic.Ordem = L("CODIGOCONTA");
     r.Menu({51, 53, 54}, L("01 Cadastros\\40 Contas / Centro de Custos"), kCaption, 5);
     r.DefAdic.Menus.last().separador = true;
