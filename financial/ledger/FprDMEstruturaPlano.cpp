@@ -105,6 +105,10 @@ void TnFprDMEstruturaPlano::nClientDataSetMASCGRUPO1DefIntExit()
 void TnFprDMEstruturaPlano::ValidarDado()
 {
     TnDMClientDataSet::ValidarDado();
+    // The structure is one row: once it exists it is changed, never added again.
+    if (nClientDataSet()->State() == dsInsert &&
+        nDMSQLDataSet::PegarTemRegistro(Recurso().Tabela, QString(), {}, &Conexao()))
+        throw EnException(L("A configuração já está cadastrada: altere a existente."));
     for (int n = 1; n <= 9; ++n) {
         const QString campo = N("MASCGRUPO", n);
         const QString mascara = Campo(campo)->AsString();

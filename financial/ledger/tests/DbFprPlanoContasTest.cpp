@@ -39,6 +39,14 @@ TEST_F(DbFprPlanoContasTest, LeavingTheFirstMaskWhileInsertingFillsEveryGroup)
     }
     dm->nClientDataSet()->Post();
     EXPECT_EQ(Valor("FPRCFGCONTA", "CODIGOCFGCONTA").toString(), S("1"));
+    // A second structure is refused before it reaches the key.
+    dm->nClientDataSet()->Append();
+    dm->Campo(S("MASCGRUPO1"))->SetAsString(S("9.9"));
+    dm->ExecutarManipulador(S("nClientDataSetMASCGRUPO1DefIntExit"));
+    EXPECT_EQ(Falha([&] { dm->nClientDataSet()->Post(); }),
+              S("A configuração já está cadastrada: altere a existente."));
+    dm->nClientDataSet()->Cancel();
+    EXPECT_EQ(Contar("FPRCFGCONTA"), 1);
 
     // On the saved row the exit changes nothing else.
     dm->nClientDataSet()->Edit();
