@@ -1,0 +1,36 @@
+// The office's NFS-e system: a one-byte ordinal (0 = none, 1 to 159 the municipal systems and integrators).
+#pragma once
+
+#include <QtGlobal>
+
+class TnDMConexao;
+
+using TnSistemaNFSe = quint8;
+
+// The systems that code outside their own layout tests by number.
+namespace nSistemaNFSe
+{
+inline constexpr TnSistemaNFSe Nenhum = 0;
+inline constexpr TnSistemaNFSe Betha = 2;
+inline constexpr TnSistemaNFSe NotaControl = 3;
+inline constexpr TnSistemaNFSe GinfesGissOnline = 6;
+inline constexpr TnSistemaNFSe DSF = 7;
+inline constexpr TnSistemaNFSe SP0032 = 30;
+inline constexpr TnSistemaNFSe ADM = 36;
+inline constexpr TnSistemaNFSe SIGISS = 40;
+inline constexpr TnSistemaNFSe IssWeb = 44;
+inline constexpr TnSistemaNFSe PR0350 = 74;
+inline constexpr TnSistemaNFSe SimplISS = 80;
+inline constexpr TnSistemaNFSe BethaVersao2 = 82;
+inline constexpr TnSistemaNFSe MGM = 97;
+inline constexpr TnSistemaNFSe AracajuSE = 106;
+inline constexpr TnSistemaNFSe Softplan = 108;
+inline constexpr TnSistemaNFSe Tinus = 153;
+inline constexpr TnSistemaNFSe VHSys = 156;
+inline constexpr TnSistemaNFSe TecnoSpeed = 159;
+inline constexpr int Maior = 159;
+} // namespace nSistemaNFSe
+
+// The office's system (CFGESCRITORIO.SISTEMANFSE); 0 when the office has none, no configuration row, or a value
+// outside 0..159.
+TnSistemaNFSe PegarSistemaNFSeEscritorio(int codigoEscrit, TnDMConexao *con = nullptr);
