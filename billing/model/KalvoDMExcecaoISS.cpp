@@ -1,9 +1,10 @@
 // ISS withholding exceptions: the exception, its base treatment per office service and its link to contracts.
 #include "billing/model/KalvoDMExcecaoISS.h"
 
-#include "framework/core/GlobalValues.h"
+#include "framework//core/GlobalValues.h"
 #include "framework/data/SQLDataSet.h"
 #include "framework/data/Schema.h"
+#include "framework/nfse/SistemaNFSe.h"
 
 namespace
 {
@@ -89,16 +90,9 @@ TnRecursoDM TKalvoDMExcecaoISS::Recurso()
 
 bool TKalvoDMExcecaoISS::CnaeHabilitado() const
 {
-    const TnTableDef *cfg = TnSchema::Instance().Find(L("CFGESCRITORIO"));
-    if (!cfg || !cfg->FindColumn(L("SISTEMANFSE")))
-        return false;
     bool ok = false;
     const int escrit = nDMDBXDataModel().Values.Text(L("gCodigoEscrit")).trimmed().toInt(&ok);
-    if (!ok)
-        return false;
-    return nDMSQLDataSet::PegarValorCampo(L("CFGESCRITORIO"), L("SISTEMANFSE"), L("CODIGOESCRIT = ?"), {escrit},
-                                          &Conexao())
-               .toInt() == 82;
+    return ok && PegarSistemaNFSeEscritorio(escrit, &Conexao()) == nSistemaNFSe::BethaVersao2;
 }
 
 void TKalvoDMExcecaoISS::ConfigurarCampo(TnField *sender)

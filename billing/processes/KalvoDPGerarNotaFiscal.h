@@ -17,6 +17,7 @@
 #include "framework/core/Decimal.h"
 #include "framework/data/ClientDataSet.h"
 #include "framework/modules/PowerParam.h"
+#include "framework/nfse/SistemaNFSe.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -284,7 +285,7 @@ class TKalvoDPGerarNotaFiscal : public TnDMPowerParam
     bool FGerarValorServicoFixo = true, FGerarValoresServicoVariavel = true, FGerarHonorarioBalanco = true;
     int FHBCodigoServicoEscrit = 0;
     Decimal FPorcentagemHB;
-    quint8 FSistemaNFSe = 0;
+    TnSistemaNFSe FSistemaNFSe = nSistemaNFSe::Nenhum;
     int FDetalhaItens = 1;
     bool FJuntarMatrizFilial = false;
     bool FAchouServicoContrato = false, FTemServFixoPeriodo = false, FCriaNota = false;

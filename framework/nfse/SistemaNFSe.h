@@ -1,6 +1,8 @@
 // The office's NFS-e system: a one-byte ordinal (0 = none, 1 to 159 the municipal systems and integrators).
 #pragma once
 
+#include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 class TnDMConexao;
@@ -30,6 +32,11 @@ inline constexpr TnSistemaNFSe VHSys = 156;
 inline constexpr TnSistemaNFSe TecnoSpeed = 159;
 inline constexpr int Maior = 159;
 } // namespace nSistemaNFSe
+
+// A system's name ("Betha", "SP0032" ...; "Sistema N" for a number without a layout of its own; "Nenhum" for 0).
+QString NomeSistemaNFSe(int sistema);
+// The value list of an editor of the system number: "Nenhum=0", "1 - RS0080=1" ... "159 - TecnoSpeed=159".
+QStringList NomesValoresSistemaNFSe();
 
 // The office's system (CFGESCRITORIO.SISTEMANFSE); 0 when the office has none, no configuration row, or a value
 // outside 0..159.
