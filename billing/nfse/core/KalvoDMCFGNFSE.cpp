@@ -201,8 +201,11 @@ void TKalvoDMCFGNFSE::nClientDataSetBeforePost()
                               L("Não foi possível ler o arquivo do certificado %1: %2").arg(novo, f.errorString()));
             const QByteArray pfx = f.readAll();
             const TnField *senha = Campo(L("CERTSENHA"));
-            TnCertificadoA1::DePkcs12(pfx, senha->IsNull() ? QString() : senha->AsString()).VerificarValidade();
+            const QString senhaCert = senha->IsNull() ? QString() : senha->AsString();
+            TnCertificadoA1::DePkcs12(pfx, senhaCert).VerificarValidade();
             Campo(L("FOTOGRANDE"))->SetValue(pfx);
+            // The installation's store offers it too, for signing and for the TLS connection.
+            nCertificados::ImportarBytes(pfx, senhaCert);
         } else {
             Campo(L("FOTOGRANDE"))->SetValue(QVariant());
         }

@@ -3,6 +3,7 @@
 #include "framework/core/Exceptions.h"
 #include "framework/core/GlobalValues.h"
 #include "framework/modules/Selecao.h"
+#include "framework/nfse/Certificados.h"
 #include "framework/nfse/CfgNfse.h"
 #include "framework/nfse/SistemaNFSe.h"
 #include "tests/support/AmbienteNfseTeste.h"
@@ -171,6 +172,8 @@ TEST_F(DbKalvoNfseCoreTest, ANewCertificateIsCheckedStoredAndMakesTheIntegratorF
     const auto cfg = PegarCfgNfsePorEscrit(1);
     EXPECT_EQ(cfg->CertSenha, certs.Senha);
     EXPECT_FALSE(cfg->CertConteudo.isEmpty());
+    ASSERT_EQ(nCertificados::Listar().size(), 1); // offered by the store as well
+    EXPECT_EQ(nCertificados::Listar()[0].Titular, certs.TitularCliente);
 
     // Saving again without touching the certificate leaves the integrator's identifier alone.
     Sql("update ESCRITORIOAPITERCEIROS set IDCERTIFICADO = 'cert-novo'");
