@@ -517,3 +517,28 @@ std::unique_ptr<TnXMLDocument> ParseEscapedOrCDataXml(const QString &texto)
 }
 
 } // namespace nXml
+
+namespace TnXmlUtils
+{
+
+QString GetText(const TnXmlNode &n, const QString &xpath, const QString &padrao)
+{
+    const TnXmlNode achado = nXml::SelectNode(n, xpath);
+    return achado.IsNull() ? padrao : achado.Texto();
+}
+
+QString GetTextTag(const QString &xml, const QString &localName, const QString &padrao)
+{
+    const auto doc = TnXMLDocument::CarregarTexto(xml);
+    const TnXmlNode achado = nXml::PegarNodePorNome(doc->Raiz(), localName);
+    return achado.IsNull() ? padrao : achado.Texto();
+}
+
+QString LimparXmlNodeVazioText(const QString &xml)
+{
+    const auto doc = TnXMLDocument::CarregarTexto(xml);
+    nXml::LimparNoVazio(doc->Raiz());
+    return doc->Xml();
+}
+
+} // namespace TnXmlUtils

@@ -142,3 +142,36 @@ QString ConverterXMLParaTexto(const QString &texto);
 // Removes a leading XML declaration (and a byte-order mark).
 QString RemoverDeclaracao(const QString &xml);
 } // namespace nXml
+
+// The same lookups under the names the provider units use.
+namespace TnXmlUtils
+{
+inline QString X(const QStringList &localNames)
+{
+    return nXml::X(localNames);
+}
+inline QList<TnXmlNode> SelectNodes(const TnXmlNode &n, const QString &xpath)
+{
+    return nXml::SelectNodes(n, xpath);
+}
+inline TnXmlNode SelectNode(const TnXmlNode &n, const QString &xpath)
+{
+    return nXml::SelectNode(n, xpath);
+}
+// Answers false (node left null) when nothing matches.
+inline bool TrySelectNode(const TnXmlNode &n, const QString &xpath, TnXmlNode &achado)
+{
+    achado = nXml::SelectNode(n, xpath);
+    return !achado.IsNull();
+}
+// The text of what the XPath selects below the node, or `padrao` when nothing matches.
+QString GetText(const TnXmlNode &n, const QString &xpath, const QString &padrao = QString());
+// The text of the first element of that local name in a document given as text, or `padrao`.
+QString GetTextTag(const QString &xml, const QString &localName, const QString &padrao = QString());
+inline void LimparXmlNodeVazio(TnXmlNode n)
+{
+    nXml::LimparNoVazio(n);
+}
+// The document as text with its empty elements removed.
+QString LimparXmlNodeVazioText(const QString &xml);
+} // namespace TnXmlUtils

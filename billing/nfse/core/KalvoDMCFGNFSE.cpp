@@ -35,11 +35,17 @@ TnTableDeclarer gLoteRpsProtocolo([] {
         .Key({L("CODIGOESCRIT"), L("NUMEROLOTERPS")});
 });
 
+// The office of the active selection (0: none).
+int EscritSelecao()
+{
+    const TnParam *p = nSelecaoAtual().GetParams().FindParam(L("CodigoEscrit"));
+    return p && !p->IsNull() ? p->AsInteger() : 0;
+}
+
+// Whether the office of the active selection is on one of these systems.
 bool Sistema(std::initializer_list<int> sistemas)
 {
-    const int escrit = nSelecaoAtual().GetParams().FindParam(L("CodigoEscrit"))
-                           ? nSelecaoAtual().GetParams().ParamByName(L("CodigoEscrit")).AsInteger()
-                           : 0;
+    const int escrit = EscritSelecao();
     if (escrit <= 0)
         return false;
     const int s = PegarSistemaNFSeEscritorio(escrit);
@@ -105,8 +111,7 @@ KALVO_REGISTER_CLASS(TKalvoDMCFGNFSE);
 
 int TKalvoDMCFGNFSE::CodigoEscritSelecao()
 {
-    TnParams &p = nSelecaoAtual().GetParams();
-    return p.FindParam(L("CodigoEscrit")) ? p.ParamByName(L("CodigoEscrit")).AsInteger() : 0;
+    return EscritSelecao();
 }
 
 bool TKalvoDMCFGNFSE::SistemaUsaSenhaWS()

@@ -67,6 +67,8 @@ TEST(XmlDocumentTest, FindsElementsByLocalNameAtOrBelowInAnyNamespace)
     ASSERT_EQ(l.size(), 2);
     EXPECT_EQ(l[1].Texto(), S("2"));
     // The extracted markup keeps the namespace declared above it.
+    EXPECT_EQ(TnXmlUtils::GetText(doc->Raiz(), nXml::X({S("Resposta"), S("Protocolo")}), S("-")), S("123"));
+    EXPECT_EQ(TnXmlUtils::GetText(doc->Raiz(), nXml::X({S("Nada")}), S("-")), S("-"));
     const QString resp = nXml::PegarNodePorNome(doc->Raiz(), S("Resposta")).OuterXml();
     EXPECT_TRUE(resp.startsWith(S("<r:Resposta xmlns:r=\"urn:x\">"))) << resp.toStdString();
 }
