@@ -2,21 +2,17 @@
 // account.
 #include "shared/KalvoDMServicoEscrit.h"
 
-#include "framework//core/Dialogs.h"
+#include "framework/core/Dialogs.h"
 #include "framework/core/Exceptions.h"
 #include "framework/core/GlobalValues.h"
 #include "framework/core/Hooks.h"
+#include "framework/core/Literal.h"
 #include "framework/data/SQLDataSet.h"
 #include "framework/data/Schema.h"
 #include "framework/nfse/SistemaNFSe.h"
 
 namespace
 {
-
-QString L(const char *s)
-{
-    return QString::fromUtf8(s);
-}
 
 TnTableDeclarer gServicoEscrit([] {
     return TnTableDef(L("SERVICOESCRIT"))

@@ -1,18 +1,14 @@
 // ISS withholding exceptions: the exception, its base treatment per office service and its link to contracts.
 #include "billing/model/KalvoDMExcecaoISS.h"
 
-#include "framework//core/GlobalValues.h"
+#include "framework/core/GlobalValues.h"
+#include "framework/core/Literal.h"
 #include "framework/data/SQLDataSet.h"
 #include "framework/data/Schema.h"
 #include "framework/nfse/SistemaNFSe.h"
 
 namespace
 {
-
-QString L(const char *s)
-{
-    return QString::fromUtf8(s);
-}
 
 // clang-format off
 // NORMALRETIDO holds the chosen kinds of ISS ("1" normal, "2" withheld) in the

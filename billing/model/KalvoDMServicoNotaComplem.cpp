@@ -2,7 +2,8 @@
 // and the browse.
 #include "billing/model/KalvoDMServicoNotaComplem.h"
 
-#include "framework//core/Exceptions.h"
+#include "framework/core/Exceptions.h"
+#include "framework/core/Literal.h"
 #include "framework/data/Nutildb.h"
 #include "framework/data/SQLDataSet.h"
 #include "framework/data/Schema.h"
@@ -12,11 +13,6 @@
 
 namespace
 {
-
-QString L(const char *s)
-{
-    return QString::fromUtf8(s);
-}
 
 bool EhCampo(const TnField *f, const char *nome)
 {

@@ -6,6 +6,7 @@
 #include "framework/core/Dialogs.h"
 #include "framework/core/Exceptions.h"
 #include "framework/core/GlobalValues.h"
+#include "framework/core/Literal.h"
 #include "framework/data/Connection.h"
 #include "framework/data/SQLDataSet.h"
 #include "framework/data/Schema.h"
@@ -14,11 +15,6 @@
 
 namespace
 {
-
-QString L(const char *s)
-{
-    return QString::fromUtf8(s);
-}
 
 // SERIENS, NUMERONS and SEQSERVNOTAITEM link the row to the invoice item that
 // billed it (null until invoiced); SEQLCTO/SEQUENCIACAIXA to a cash entry.
@@ -195,8 +191,9 @@ TnRecursoDM TKalvoDMServicoVariavel::Recurso()
 
 TKalvoDMServicoVariavel::~TKalvoDMServicoVariavel()
 {
-    if (FDMSaidaProprio && FDMSaida)
-        delete FDMSaida.data();
+    TnComponent *saida = FDMSaida.data();
+    FDMSaida = nullptr;
+    DestruirDM(saida);
 }
 
 // ---------------------------------------------------------------- set-up
@@ -240,16 +237,13 @@ void TKalvoDMServicoVariavel::AtualizarStatusLancamento()
 TnDMClientDataSet *TKalvoDMServicoVariavel::DMSaida()
 {
     if (!FDMSaida) {
-        // An open instance handed back by CriarDM belongs to whoever made it.
-        const QList<TnComponent *> abertas = nInstancias(L("TKalvoDCServicoNota"));
+        // A handle from CriarDM: an instance someone else opened stays theirs.
         TnComponent *dm = CriarDM(L("TKalvoDCServicoNota"));
         auto *browse = dynamic_cast<TnDMClientDataSet *>(dm);
         if (!browse) {
-            if (dm && !abertas.contains(dm))
-                DestruirDM(dm);
+            DestruirDM(dm);
             return nullptr;
         }
-        FDMSaidaProprio = !abertas.contains(dm);
         browse->nClientDataSetOpen();
         FDMSaida = browse;
     }

@@ -63,7 +63,6 @@ class TKalvoDMServicoVariavel : public TnDM<TKalvoDMServicoVariavel>
 
     std::optional<TnUltimoLancamento> FUltimo;
     bool FSemVinculo = true;
-    QPointer<TnComponent> FDMSaida;
-    bool FDMSaidaProprio = false;
+    QPointer<TnComponent> FDMSaida; // a handle from CriarDM, given back by DestruirDM
     QString FStatusLancamento;
 };

@@ -7,15 +7,11 @@
 #include "billing/processes/KalvoDPGerarNotaFiscal.h"
 
 #include "framework/core/Exceptions.h"
+#include "framework/core/Literal.h"
 #include "framework/core/Nutil.h"
 
 namespace
 {
-
-QString L(const char *s)
-{
-    return QString::fromUtf8(s);
-}
 
 // Takes: "posterior ou igual" / "anterior", the reference date, the layout version "2" / "1".
 const char *const KalvoSSituacaoRPSInvalidaSaoPauloSP =

@@ -3,6 +3,7 @@
 
 #include "billing/processes/KalvoDPGerarNotaFiscalMensagens.h"
 #include "framework/core/Exceptions.h"
+#include "framework/core/Literal.h"
 #include "framework/core/Nutil.h"
 #include "framework/data/FilterInterval.h"
 #include "framework/data/Nutildb.h"
@@ -10,10 +11,6 @@
 
 namespace
 {
-QString L(const char *s)
-{
-    return QString::fromUtf8(s);
-}
 
 int Ix(const TnClientDataSet *ds, const char *coluna)
 {

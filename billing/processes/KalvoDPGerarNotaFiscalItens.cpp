@@ -3,15 +3,12 @@
 
 #include "billing/processes/KalvoDPGerarNotaFiscalMensagens.h"
 #include "framework/core/Exceptions.h"
+#include "framework/core/Literal.h"
 #include "framework/core/Nutil.h"
 #include "framework/data/Nutildb.h"
 
 namespace
 {
-QString L(const char *s)
-{
-    return QString::fromUtf8(s);
-}
 
 constexpr int kDinheiro = 2; // decimals of amounts and quantities
 constexpr int kTaxa = 4;     // decimals of rates

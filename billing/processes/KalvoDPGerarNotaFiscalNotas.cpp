@@ -3,6 +3,7 @@
 #include "billing/processes/KalvoDPGerarNotaFiscal.h"
 
 #include "framework/core/Exceptions.h"
+#include "framework/core/Literal.h"
 #include "framework/core/Nutil.h"
 #include "framework/data/Connection.h"
 #include "framework/data/Nutildb.h"
@@ -14,10 +15,6 @@
 
 namespace
 {
-QString L(const char *s)
-{
-    return QString::fromUtf8(s);
-}
 
 bool Sim(const QString &v)
 {

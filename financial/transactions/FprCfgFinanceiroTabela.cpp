@@ -1,14 +1,10 @@
 // The financial module's configuration per office: cash-control start, accounting mode, cost-centre use and the
 // accounts and histories of fines, interest, discounts and fees on receipts and payments.
+#include "framework/core/Literal.h"
 #include "framework/data/Schema.h"
 
 namespace
 {
-
-QString L(const char *s)
-{
-    return QString::fromUtf8(s);
-}
 
 // CONTABILIZA: 0 no accounting, 1 accrual basis, 2 cash basis; the office finance
 // configuration of the billing module keeps it equal to its own switch.

@@ -1,11 +1,11 @@
 // The billing library as the program loads it: registration, host-7 actions, hooks, rights catalogue, unload and
 // reload.
 #include "billing/model/tests/ModulosFaturamento.h"
+#include "framework/core/Action.h"
 #include "framework/core/GlobalValues.h"
 #include "framework/core/Hooks.h"
 #include "framework/core/ModuleLoader.h"
 #include "framework/core/Registry.h"
-#include "framework/modules/Action.h"
 #include "framework/modules/MenuModel.h"
 #include "framework/modules/Selecao.h"
 
@@ -113,6 +113,7 @@ const QStringList kClasses = {QStringLiteral("TKalvoDCCLIENTEAPITERCEIROS"),
                               QStringLiteral("TKalvoDMServicoNotaImposto"),
                               QStringLiteral("TKalvoDMServicoNotaItem"),
                               QStringLiteral("TKalvoDMServicoVariavel"),
+                              QStringLiteral("TKalvoDPCancelarExcluirNotaFiscal"),
                               QStringLiteral("TKalvoDPClienteServicoDesconsiderar"),
                               QStringLiteral("TKalvoDPClienteServicoEscrit"),
                               QStringLiteral("TKalvoDPConfigurarExcecaoINSS"),

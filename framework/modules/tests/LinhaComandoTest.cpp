@@ -1,11 +1,11 @@
 // The command-line runner: output lines, exit codes, values and answers, sign-in and the first administrator.
 #include "framework/modules/LinhaComando.h"
 
+#include "framework/core/Action.h"
 #include "framework/core/Exceptions.h"
 #include "framework/core/GlobalValues.h"
 #include "framework/core/Registry.h"
 #include "framework/data/Connection.h"
-#include "framework/modules/Action.h"
 #include "framework/modules/PowerParam.h"
 #include "framework/users/Users.h"
 

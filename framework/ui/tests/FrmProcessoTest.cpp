@@ -61,7 +61,7 @@ class DbFrmProcessoTest : public KalvoDbTest
     {
         KalvoDbTest::SetUp();
         nRegisterClass(nMakeClassInfo<TUiTesteProcesso>(QStringLiteral("TUiTesteProcesso")));
-        processo.reset(CriarDMNovoAs<TUiTesteProcesso>(QStringLiteral("TUiTesteProcesso")));
+        processo = CriarDMNovoAs<TUiTesteProcesso>(QStringLiteral("TUiTesteProcesso"));
         ASSERT_NE(processo, nullptr);
         frm = std::make_unique<TnFrmPowerParam>(*processo);
     }
