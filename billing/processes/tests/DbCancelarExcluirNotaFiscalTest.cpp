@@ -45,7 +45,7 @@ class DbCancelarExcluirNotaFiscalTest : public DbGerarNotaBase
     }
     TnResultadoExecucao Desfazer(int operacao, const char *numeros = "", const char *clientes = "")
     {
-        FDesfazer.reset(CriarDMNovoAs<TnDMPowerParam>(S("TKalvoDPCancelarExcluirNotaFiscal")));
+        FDesfazer = CriarDMNovoAs<TnDMPowerParam>(S("TKalvoDPCancelarExcluirNotaFiscal"));
         EXPECT_NE(FDesfazer, nullptr);
         FDesfazer->Configurar();
         const std::map<QString, QString> p = {{S("pCodigoEscrit"), S("1")},
@@ -112,7 +112,7 @@ TEST_F(DbCancelarExcluirNotaFiscalTest, MenuActionAndPanel)
     info->gerarPrincAction(outro, 51);
     EXPECT_EQ(outro.Count(), 0);
 
-    FDesfazer.reset(CriarDMNovoAs<TnDMPowerParam>(S("TKalvoDPCancelarExcluirNotaFiscal")));
+    FDesfazer = CriarDMNovoAs<TnDMPowerParam>(S("TKalvoDPCancelarExcluirNotaFiscal"));
     FDesfazer->Configurar();
     TnpqPowerParam &p = FDesfazer->npqPowerParam();
     EXPECT_EQ(p.Caption(), S("Cancelar/Excluir Nota Fiscal"));
