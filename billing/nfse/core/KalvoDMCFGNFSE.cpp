@@ -4,6 +4,7 @@
 #include "framework/core/Dialogs.h"
 #include "framework/core/Exceptions.h"
 #include "framework/core/GlobalValues.h"
+#include "framework/core/Literal.h"
 #include "framework/data/Connection.h"
 #include "framework/data/Nutildb.h"
 #include "framework/data/Schema.h"
@@ -15,11 +16,6 @@
 
 namespace
 {
-
-QString L(const char *s)
-{
-    return QString::fromUtf8(s);
-}
 
 // One row per lot a municipal service accepted; the key keeps two users from recording one lot twice.
 TnTableDeclarer gLoteRpsProtocolo([] {

@@ -1,15 +1,8 @@
 // ABRASF answer readers and the conversions of the provider object model.
 #include "billing/nfse/core/KalvoNfseClasses.h"
 
+#include "framework/core/Literal.h"
 #include "framework/xml/XmlDocument.h"
-
-namespace
-{
-QString L(const char *s)
-{
-    return QString::fromUtf8(s);
-}
-} // namespace
 
 QString TnNfseResumo::GetDescricao() const
 {
