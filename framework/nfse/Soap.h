@@ -37,6 +37,8 @@ struct TnEnviarMensagemSoapRequest {
     QString ArquivoCA;
     // Fills what is still empty from another request (texts already set are kept).
     void Init(const TnEnviarMensagemSoapRequest &padrao);
+    // Clears the flags; the texts already set are kept.
+    void Init() { VincularCertificado = Soap12 = FaultComoResposta = Homologacao = false; }
 };
 
 struct TnEnviarMensagemSoapResponse {

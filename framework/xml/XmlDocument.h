@@ -175,3 +175,16 @@ inline void LimparXmlNodeVazio(TnXmlNode n)
 // The document as text with its empty elements removed.
 QString LimparXmlNodeVazioText(const QString &xml);
 } // namespace TnXmlUtils
+
+// Markup carried as text, under the names the provider units use.
+namespace TnRuvUtils
+{
+inline QString ConverterTextoParaXML(const QString &t)
+{
+    return nXml::ConverterTextoParaXML(t);
+}
+inline QString ConverterXMLParaTexto(const QString &t)
+{
+    return nXml::ConverterXMLParaTexto(t);
+}
+} // namespace TnRuvUtils

@@ -1,5 +1,6 @@
 // SOAP and REST exchanges with a loopback HTTPS server: verified TLS, client certificates, logs with secrets
 // masked, and every kind of bad answer reported as an error.
+#include "framework/core/Dialogs.h"
 #include "framework/core/Settings.h"
 #include "framework/net/Http.h"
 #include "framework/net/Rest.h"
@@ -93,6 +94,28 @@ TEST_F(TransporteNfseTest, SoapCallOverVerifiedTlsWithClientCertificateLogsBothF
     EXPECT_TRUE(logResp.contains(S("P-77")));
     EXPECT_EQ(QFile(ws.PegarNomeArqLogResponse()).permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup),
               QFileDevice::Permissions());
+}
+
+TEST_F(TransporteNfseTest, TheUserPicksTheClientCertificateWhenTheCallHasNone)
+{
+    TnServidorHttpsTeste srv(FCerts, true);
+    srv.Responder(QString(), {200, S("text/xml"), kResposta});
+    const QString legado = FAmbiente.Importar(FCerts.ClienteLegadoPfx, FCerts.Senha);
+    auto scripted = std::make_unique<TnScriptedDialogs>();
+    TnScriptedDialogs *d = scripted.get();
+    auto anterior = nSetDialogService(std::move(scripted));
+    d->ResponderLista(0);
+    TnEnviarMensagemSoapRequest r;
+    r.Envelope = nSoap::EnveloparParaSoapPadrao(S("<a/>"));
+    r.Url = srv.Url(S("/x"));
+    r.VincularCertificado = true;
+    const TnEnviarMensagemSoapResponse a = EnviarMensagemSoap(r);
+    EXPECT_EQ(a.Certificado, legado);
+    EXPECT_EQ(srv.Requisicoes().last().TitularCertificadoCliente, FCerts.TitularCliente);
+    d->ResponderLista(TnScriptedDialogs::Cancelar);
+    EXPECT_THROW(EnviarMensagemSoap(r), EnException); // no certificate chosen: nothing is sent
+    EXPECT_EQ(srv.Requisicoes().size(), 1);
+    nSetDialogService(std::move(anterior));
 }
 
 TEST_F(TransporteNfseTest, BadPeersAndBadAnswersAreClearErrors)
