@@ -94,14 +94,18 @@ TnCertificadoA1 TnCertificadoA1::DePkcs12(const QByteArray &pfx, const QString &
 {
     nCertificados::CarregarProvedoresOpenSSL();
     ERR_clear_error();
-    const unsigned char *p = reinterpret_cast<const unsigned char *>(pfx.constData());
-    PKCS12 *p12 = d2i_PKCS12(nullptr, &p, long(pfx.size()));
+    const unsigned char *der = reinterpret_cast<const unsigned char *>(pfx.constData());
+    PKCS12 *p12 = d2i_PKCS12(nullptr, &der, long(pfx.size()));
     if (!p12) {
         ERR_clear_error();
         throw EnException(QStringLiteral("O arquivo informado não é um certificado digital A1 (PKCS#12/.pfx) válido."));
     }
     const QByteArray pw = senha.toUtf8();
-    if (PKCS12_verify_mac(p12, pw.constData(), int(pw.size())) != 1) {
+    // A file without a password may have been made with an empty one or with none at all.
+    const char *p = pw.constData();
+    if (senha.isEmpty() && PKCS12_verify_mac(p12, p, 0) != 1 && PKCS12_verify_mac(p12, nullptr, 0) == 1)
+        p = nullptr;
+    if (PKCS12_verify_mac(p12, p, p ? int(pw.size()) : 0) != 1) {
         PKCS12_free(p12);
         ERR_clear_error();
         throw EnException(QStringLiteral("A senha do certificado digital está incorreta."));
@@ -109,7 +113,7 @@ TnCertificadoA1 TnCertificadoA1::DePkcs12(const QByteArray &pfx, const QString &
     EVP_PKEY *chave = nullptr;
     X509 *cert = nullptr;
     STACK_OF(X509) *cadeia = nullptr;
-    const int ok = PKCS12_parse(p12, pw.constData(), &chave, &cert, &cadeia);
+    const int ok = PKCS12_parse(p12, p, &chave, &cert, &cadeia);
     PKCS12_free(p12);
     if (ok != 1) {
         const QString e = ErroOpenSSL();
