@@ -7,6 +7,7 @@
 #include "framework/core/Dialogs.h"
 #include "framework/core/Exceptions.h"
 #include "framework/core/GlobalValues.h"
+#include "framework/core/Literal.h"
 #include "framework/core/Nutil.h"
 #include "framework/core/Registry.h"
 #include "framework/data/Connection.h"
@@ -21,11 +22,6 @@
 
 namespace
 {
-
-QString L(const char *s)
-{
-    return QString::fromUtf8(s);
-}
 
 // The value columns zeroed on a cancelled invoice.
 const char *const kColunasValor[] = {"VALORBRUTO", "VALORSERVICO",  "VALORBONIF",     "VALORLIQUIDO", "BASEIRRF",
