@@ -7,6 +7,7 @@
 #include "tests/support/VerificarAssinaturaXml.h"
 
 #include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace
@@ -153,4 +154,25 @@ TEST_F(AssinaturaNfseTest, Sha256ExclusiveAndPlacementInAChosenParent)
 
     a.Opcoes.Elemento = S("NaoExiste");
     EXPECT_THROW(TnUtilNFSE::AssinarXml2(a), EnException);
+}
+
+TEST(UtilNFSETest, TextFilesAndTextRoutines)
+{
+    QTemporaryDir dir;
+    const QString arq = dir.filePath(S("lote.xml"));
+    TnUtilNFSE::SalvarArquivoComoUTF8(S("<a>Serviço</a>"), arq);
+    EXPECT_EQ(Ler(arq), QByteArray("<a>Servi\xc3\xa7o</a>"));
+    EXPECT_EQ(TnUtilNFSE::PegarConteudoArquivo(arq), S("<a>Serviço</a>"));
+    QFile f(dir.filePath(S("latin.xml")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>Servi\xe7o</a>");
+    f.close();
+    EXPECT_TRUE(TnUtilNFSE::PegarConteudoArquivo(f.fileName()).endsWith(S("<a>Serviço</a>")));
+    EXPECT_THROW(TnUtilNFSE::PegarConteudoArquivo(dir.filePath(S("nada.xml"))), EnException);
+
+    EXPECT_EQ(TnUtilNFSE::RemoverZerosEsquerda(S("000120")), S("120"));
+    EXPECT_EQ(TnUtilNFSE::RemoverZerosEsquerda(S("000")), S("0"));
+    EXPECT_EQ(TnUtilNFSE::PegarTextoEntre(S("a<b>123</b>c"), S("<b>"), S("</b>")), S("123"));
+    EXPECT_EQ(TnUtilNFSE::PegarTextoEntre(S("a<b>123"), S("<b>"), S("</b>")), QString());
+    EXPECT_EQ(TnUtilNFSE::GetDescricaoSituacaoLote(S("4")), S("Processado com Sucesso"));
 }
