@@ -44,6 +44,8 @@ QStringList ClassesDoModulo()
 
 // Every class the billing library registers, in alphabetical order.
 const QStringList kClasses = {QStringLiteral("TKalvoDCCLIENTEAPITERCEIROS"),
+                              QStringLiteral("TKalvoDMCFGNFSE"),
+                              QStringLiteral("TKalvoDCLoteRPSProtocolo"),
                               QStringLiteral("TKalvoDCCliServDescons"),
                               QStringLiteral("TKalvoDCClienteServicoEscrit"),
                               QStringLiteral("TKalvoDCContaReceber"),
