@@ -5,6 +5,7 @@
 #include "framework/core/Literal.h"
 #include "framework/data/SQLDataSet.h"
 #include "framework/data/Schema.h"
+#include "framework/nfse/SistemaNFSe.h"
 
 namespace
 {
@@ -85,16 +86,9 @@ TnRecursoDM TKalvoDMExcecaoISS::Recurso()
 
 bool TKalvoDMExcecaoISS::CnaeHabilitado() const
 {
-    const TnTableDef *cfg = TnSchema::Instance().Find(L("CFGESCRITORIO"));
-    if (!cfg || !cfg->FindColumn(L("SISTEMANFSE")))
-        return false;
     bool ok = false;
     const int escrit = nDMDBXDataModel().Values.Text(L("gCodigoEscrit")).trimmed().toInt(&ok);
-    if (!ok)
-        return false;
-    return nDMSQLDataSet::PegarValorCampo(L("CFGESCRITORIO"), L("SISTEMANFSE"), L("CODIGOESCRIT = ?"), {escrit},
-                                          &Conexao())
-               .toInt() == 82;
+    return ok && PegarSistemaNFSeEscritorio(escrit, &Conexao()) == nSistemaNFSe::BethaVersao2;
 }
 
 void TKalvoDMExcecaoISS::ConfigurarCampo(TnField *sender)
