@@ -128,6 +128,7 @@ class DbDMClientDataSetTest : public KalvoDbTest
         qputenv("KALVO_CRYPTO_KEY", "00112233445566778899aabbccddeeff00112233445566778899aabbccddeeff");
         nDMDBXDataModel().Values.SetValue(QStringLiteral("gCodigoEscrit"), 7);
         Con().SetUsuario(42, QStringLiteral("teste"));
+        UsuarioAdministrador();
     }
     void TearDown() override
     {

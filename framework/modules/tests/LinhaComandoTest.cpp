@@ -3,10 +3,14 @@
 
 #include "framework/core/Exceptions.h"
 #include "framework/core/GlobalValues.h"
+#include "framework/core/Hooks.h"
+#include "framework/core/ModuleLoader.h"
 #include "framework/core/Registry.h"
 #include "framework/data/Connection.h"
 #include "framework/modules/Action.h"
+#include "framework/modules/MenuModel.h"
 #include "framework/modules/PowerParam.h"
+#include "framework/users/Rights.h"
 #include "framework/users/Users.h"
 
 #include <QFile>
@@ -182,27 +186,70 @@ TEST_F(LinhaComando, SignInIsRequiredAndTheFirstAdministratorIsMadeOnce)
     EXPECT_EQ(nDMConexao().CodigoUsuario(), 0);
 }
 
+// A user "op" without any right, beside the administrator.
+void criarOperador(const QString &banco, const QStringList &direitos = {})
+{
+    TnDMConexao &con = nDMConexao();
+    TnConnectionParams p;
+    p.kind = TnTipoCon::SQLite;
+    p.file = banco;
+    con.Open(p);
+    nUsuarios().Entrar(QStringLiteral("admin"), QString::fromUtf8(SenhaAdmin));
+    const int op =
+        nUsuarios().CriarUsuario(QStringLiteral("Operador"), QStringLiteral("op"), QStringLiteral("senha-do-op"));
+    for (const QString &d : direitos)
+        nDMDireitoUsuario().ConcederDireito(op, nHostModule(), d);
+    nUsuarios().Sair();
+    con.Close();
+}
+
 TEST_F(LinhaComando, AUserWithoutTheRightCannotRunTheProcess)
 {
     criarAdmin();
-    {
-        TnDMConexao &con = nDMConexao();
-        TnConnectionParams p;
-        p.kind = TnTipoCon::SQLite;
-        p.file = banco();
-        con.Open(p);
-        nUsuarios().Entrar(QStringLiteral("admin"), QString::fromUtf8(SenhaAdmin));
-        nUsuarios().CriarUsuario(QStringLiteral("Operador"), QStringLiteral("op"), QStringLiteral("senha-do-op"));
-        nUsuarios().Sair();
-        con.Close();
+    criarOperador(banco());
+    // Neither the process under a right of its own nor the one without: that one needs its module's right.
+    for (const char *classe : {"TTesteDPLinhaComandoDireito", "TTesteDPLinhaComando"}) {
+        const Saida op = rodar({"--user", "op", "--run", classe}, "senha-do-op");
+        EXPECT_EQ(op.rc, 2) << classe << "\n" << op.err.toStdString();
+        EXPECT_TRUE(op.err.contains(QStringLiteral("sem direito"))) << op.err.toStdString();
+        EXPECT_TRUE(op.out.isEmpty());
     }
-    const Saida op = rodar({"--user", "op", "--run", "TTesteDPLinhaComandoDireito"}, "senha-do-op");
-    EXPECT_EQ(op.rc, 2) << op.err.toStdString();
-    EXPECT_TRUE(op.err.contains(QStringLiteral("sem direito"))) << op.err.toStdString();
-    EXPECT_TRUE(op.out.isEmpty());
-    // The free process runs for the same user; the administrator holds every right.
-    EXPECT_EQ(rodar({"--user", "op", "--run", "TTesteDPLinhaComando"}, "senha-do-op").rc, 0);
+    // The administrator holds every right.
     EXPECT_EQ(rodarAdmin({"--run", "TTesteDPLinhaComandoDireito"}).rc, 0);
+    EXPECT_EQ(rodarAdmin({"--run", "TTesteDPLinhaComando"}).rc, 0);
+}
+
+TEST_F(LinhaComando, TheModulesRightOpensItsClassesWithoutARightOfTheirOwn)
+{
+    criarAdmin();
+    criarOperador(banco(), {nDireitoModulo(QStringLiteral("framework"))});
+    EXPECT_EQ(rodar({"--user", "op", "--run", "TTesteDPLinhaComando"}, "senha-do-op").rc, 0);
+    EXPECT_EQ(rodar({"--user", "op", "--run", "TTesteDPLinhaComandoDireito"}, "senha-do-op").rc, 2);
+}
+
+// Every class the modules register, run by name by a user who holds no right: nothing opens.
+TEST_F(LinhaComando, NoRegisteredClassRunsForAUserWithoutRights)
+{
+    QStringList classes;
+    ASSERT_TRUE(TnModuleLoader::CarregarModulos(QStringLiteral(KALVO_BIN_DIR)));
+    for (const TnClassInfo *info : nRegisteredClasses()) {
+        const bool lista = info->pegarTipoObjeto && info->pegarTipoObjeto() == 2;
+        if (info->factory && !lista)
+            classes.append(info->name);
+    }
+    TnModuleLoader::DescarregarModulos();
+    ASSERT_GT(classes.size(), 50);
+    EXPECT_TRUE(classes.contains(QStringLiteral("TKalvoDPConverterFinanceiro")));
+    EXPECT_TRUE(classes.contains(QStringLiteral("TKalvoDPGerarNotaFiscal")));
+
+    criarAdmin();
+    criarOperador(banco());
+    for (const QString &classe : classes) {
+        const Saida op = rodar({"--user", "op", "--run", classe}, "senha-do-op");
+        EXPECT_EQ(op.rc, 2) << classe.toStdString() << "\n" << op.err.toStdString();
+        EXPECT_TRUE(op.err.contains(QStringLiteral("sem direito"))) << classe.toStdString() << op.err.toStdString();
+        EXPECT_TRUE(op.out.isEmpty()) << classe.toStdString();
+    }
 }
 
 } // namespace

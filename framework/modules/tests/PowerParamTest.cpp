@@ -622,6 +622,7 @@ class DbPowerParamRun : public KalvoDbTest
         KalvoDbTest::SetUp();
         if (IsSkipped())
             return;
+        UsuarioAdministrador();
         for (const char *t : {"T_PP_ORIGEM", "T_PP_DESTINO", "T_PP_HIST"})
             Nutildb::ExecutarSQLDireto(
                 QStringLiteral("CREATE TABLE %1 (ID INTEGER NOT NULL PRIMARY KEY)").arg(QLatin1String(t)));
