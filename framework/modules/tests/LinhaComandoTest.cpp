@@ -6,6 +6,7 @@
 #include "framework/core/Hooks.h"
 #include "framework/core/ModuleLoader.h"
 #include "framework/core/Registry.h"
+#include "framework/core/Settings.h"
 #include "framework/data/Connection.h"
 #include "framework/modules/Action.h"
 #include "framework/modules/MenuModel.h"
@@ -14,6 +15,7 @@
 #include "framework/users/Users.h"
 
 #include <QFile>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -29,6 +31,7 @@ class TTesteDPLinhaComando : public TnDMPowerParam
         TnDMPowerParam::DataModuleCreate();
         npqPowerParam().Add({.Alias = "pModo", .Caption = "Modo", .Position = 1, .Value = "ok"});
         npqPowerParam().Add({.Alias = "pData", .Caption = "Data", .Position = 2, .Dicionario = "DICDATA"});
+        npqPowerParam().Add({.Alias = "pTexto", .Caption = "Texto", .Position = 3});
     }
     void Executar() override
     {
@@ -38,6 +41,10 @@ class TTesteDPLinhaComando : public TnDMPowerParam
             return;
         if (modo == QLatin1String("excecao"))
             throw EnException(QStringLiteral("Falhou de propósito."));
+        if (modo == QLatin1String("eco")) {
+            MsgTree(4, Param(QStringLiteral("pTexto")).GetAsString());
+            return;
+        }
         if (modo == QLatin1String("erro")) {
             MsgTree(0, QStringLiteral("Item recusado."));
             return;
@@ -149,6 +156,105 @@ TEST_F(LinhaComando, ExitCodesTellHowTheRunEnded)
     }
 }
 
+TEST_F(LinhaComando, EachMessageIsOneLineWhateverItsTextHolds)
+{
+    criarAdmin();
+    const struct {
+        const char *texto;
+        const char *linha;
+    } casos[] = {
+        {"Cliente\n5\t0\tConcluído!", "4\t0\tCliente\\n5\\t0\\tConcluído!\n"},
+        {"a\r\nb", "4\t0\ta\\r\\nb\n"},
+        {"C:\\dados\\n", "4\t0\tC:\\\\dados\\\\n\n"}, // a backslash stays readable
+        {"Simples", "4\t0\tSimples\n"},
+    };
+    for (const auto &c : casos) {
+        const Saida s = rodarAdmin({"--run", "TTesteDPLinhaComando", "--param", "pModo=eco", "--param",
+                                    QStringLiteral("pTexto=") + QString::fromUtf8(c.texto)});
+        EXPECT_EQ(s.rc, 0) << s.err.toStdString();
+        EXPECT_EQ(s.out, QString::fromUtf8(c.linha));
+    }
+}
+
+TEST_F(LinhaComando, HelpVersionAndUnknownOptionsNeverStartTheProgram)
+{
+    const struct {
+        QStringList args;
+        bool semJanela;
+    } janelas[] = {
+        {{}, false},
+        {{"--database", "x.sqlite"}, false},
+        {{"--help"}, true},
+        {{"--version"}, true},
+        {{"--frobnicate"}, true},
+        {{"--database", "x.sqlite", "--frobnicate"}, true},
+        {{"--database"}, true},
+        {{"--run", "X"}, true},
+    };
+    for (const auto &c : janelas)
+        EXPECT_EQ(TnLinhaComando::PedeExecucaoSemJanela(c.args), c.semJanela) << c.args.join(' ').toStdString();
+
+    const struct {
+        QStringList args;
+        int rc;
+        const char *out;
+        const char *err;
+    } casos[] = {
+        {{"--help"}, 0, "uso: Kalvo", ""},
+        {{"--version"}, 0, "Kalvo 0.", ""},
+        {{"--frobnicate"}, 2, "", "uso: Kalvo"},
+    };
+    for (const auto &c : casos) {
+        QString out, err;
+        QTextStream o(&out), e(&err);
+        EXPECT_EQ(TnLinhaComando::Executar(c.args, o, e, QStringLiteral(KALVO_BIN_DIR)), c.rc);
+        EXPECT_EQ(out.isEmpty(), !*c.out) << out.toStdString();
+        EXPECT_TRUE(out.startsWith(QString::fromUtf8(c.out)) || !*c.out) << out.toStdString();
+        EXPECT_TRUE(err.contains(QString::fromUtf8(c.err))) << err.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(banco())) << "no database is made";
+}
+
+TEST_F(LinhaComando, RunNeverCreatesADatabase)
+{
+    const Saida s = rodar({"--user", "admin", "--run", "TTesteDPLinhaComando"}, SenhaAdmin);
+    EXPECT_EQ(s.rc, 2);
+    EXPECT_TRUE(s.err.contains(banco())) << s.err.toStdString();
+    EXPECT_FALSE(QFile::exists(banco()));
+}
+
+// A settings file naming a server takes the password from the environment or the installation's secrets.
+TEST_F(LinhaComando, AServerSettingsFileTakesThePasswordFromTheSecrets)
+{
+    const QString ini = dir.path() + QStringLiteral("/servidor.ini");
+    {
+        QSettings s(ini, QSettings::IniFormat);
+        s.setValue(QStringLiteral("database/driver"), QStringLiteral("postgresql"));
+        s.setValue(QStringLiteral("database/host"), QStringLiteral("127.0.0.1"));
+        s.setValue(QStringLiteral("database/port"), 55999);
+        s.setValue(QStringLiteral("database/name"), QStringLiteral("kalvo"));
+        s.setValue(QStringLiteral("database/user"), QStringLiteral("escritorio"));
+    }
+    QTemporaryDir config;
+    TnSettings::Instance().SetConfigDirForTests(config.path());
+    const QByteArray antes = qgetenv("KALVO_DATABASE_PASSWORD");
+    qunsetenv("KALVO_DATABASE_PASSWORD");
+    TnSettings::Instance().SetSecret(QStringLiteral("database/password"), QStringLiteral("do-arquivo"));
+    TnDMConexao::Params p = TnLinhaComando::ParametrosBanco(ini);
+    EXPECT_EQ(p.kind, TnTipoCon::PostgreSQL);
+    EXPECT_EQ(p.host, QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(p.port, 55999);
+    EXPECT_EQ(p.user, QStringLiteral("escritorio"));
+    EXPECT_EQ(p.password, QStringLiteral("do-arquivo"));
+    qputenv("KALVO_DATABASE_PASSWORD", "do-ambiente");
+    EXPECT_EQ(TnLinhaComando::ParametrosBanco(ini).password, QStringLiteral("do-ambiente"));
+    if (antes.isEmpty())
+        qunsetenv("KALVO_DATABASE_PASSWORD");
+    else
+        qputenv("KALVO_DATABASE_PASSWORD", antes);
+    TnSettings::Instance().SetConfigDirForTests(QString());
+}
+
 // Exit code 2 for every refusal before anything ran; a refused sign-in says only the one message.
 TEST_F(LinhaComando, SignInIsRequiredAndTheFirstAdministratorIsMadeOnce)
 {
@@ -160,7 +266,10 @@ TEST_F(LinhaComando, SignInIsRequiredAndTheFirstAdministratorIsMadeOnce)
         const char *err;
     };
     const Caso casos[] = {
-        // No users yet: nothing runs, whatever --user says.
+        // No database yet: nothing runs, whatever --user says.
+        {{"--run", "TTesteDPLinhaComando", "--user", "admin"}, nullptr, 2, "crie-o com --convert"},
+        {{"--convert"}, nullptr, 0, "--convert --user LOGIN"},
+        // No users yet: nothing runs either.
         {{"--run", "TTesteDPLinhaComando", "--user", "admin"}, nullptr, 2, "--convert --user LOGIN"},
         // Too short: nobody is created.
         {{"--convert", "--user", "admin"}, "curta", 1, "8"},
