@@ -266,7 +266,8 @@ class TKalvoDPGerarNotaFiscal : public TnDMPowerParam
     int FCodigoEscrit = 0;
     QString FSerie;
     int FNumeroNota = 1;
-    int FNumeroNotaInicial = 1; // the run's first number (report offer)
+    int FNumeroNotaInicial = 1;     // the run's first number (report offer)
+    bool FNumerosEsgotados = false; // the largest number was given: no further invoice fits
     int FSeqServNotaItem = 1;
     int FQtdNotasInseridas = 0;
     QDate FDataEmissao, FDataBase, FDataInicial, FDataFinal, FDataVcto;

@@ -16,6 +16,7 @@
 // CodigoEscrit and IntegrarRecebimento, invokable AddNF(QString serie, int
 // numero, int codigoCaixaPlano, QString observacao) and Importar()). A run
 // that needs one of them while it is not registered stops before writing.
+#include "billing/model/KalvoDMContaReceber.h"
 #include "billing/processes/KalvoDPGerarNotaFiscal.h"
 
 #include "framework/core/Exceptions.h"
@@ -318,9 +319,7 @@ void TKalvoDPGerarNotaFiscal::GravarNotas()
         return;
 
     // What the run needs from other modules, checked before anything is written.
-    const QVariant cfgFin =
-        nDMSQLDataSet::PegarValorCampo(L("FPRCFGFINANCEIRO"), L("CONTABILIZA"), L("CODIGOESCRIT = ?"), {FCodigoEscrit});
-    const bool contabiliza = Inteiro(nValor::IsNull(cfgFin) ? Escritorio(L("CONTABILIZA")) : cfgFin) == 1;
+    const bool contabiliza = TKalvoDMContaReceber::ContabilizaCompetencia(FCodigoEscrit);
     if (contabiliza && !nFindClass(L(kClasseContabilizacao)))
         RegistrarMensagem(tmErro, L(kSemContabilizacao), true);
     if (FFormaPgto == 1 && !nFindClass(L(kClasseIntegracaoRecebNF)))
