@@ -250,8 +250,7 @@ class TKalvoDPGerarNotaFiscal : public TnDMPowerParam
     bool FNotasCalculadasValidas = false;
     // Statements of the base queries and of the receivable check, prepared once per run.
     TnSQLDataSet *FSqlSomaPCC = nullptr, *FSqlSomaIRRF = nullptr;
-    TnSQLDataSet *FSqlNotasBase[2][2] = {}; // [IRRF, PIS/COFINS/CSLL][option 1, other]
-    TnSQLDataSet *FSqlContaReceberExiste = nullptr, *FSqlNotaExiste = nullptr;
+    TnSQLDataSet *FSqlNotasBase[2][2] = {};          // [IRRF, PIS/COFINS/CSLL][option 1, other]
     QSet<QDate> FFeriados;                           // holidays of the office's table (tax step)
     class TnSQLDataSet *FSqlInsertImposto = nullptr; // live while GravarNotas runs
     int FSeqNotaImposto = 1;

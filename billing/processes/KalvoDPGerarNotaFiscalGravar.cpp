@@ -139,17 +139,9 @@ void TKalvoDPGerarNotaFiscal::GravarNotaAtual(TnSQLDataSet &insNota, TnSQLDataSe
     const QString numeroTxt = n.NUMERONS->AsString();
     const auto dec = [](TnField *f) { return QVariant::fromValue(f->AsDecimal()); };
 
-    // 3.1 The invoice, its number checked inside the transaction.
+    // 3.1 The invoice, its number checked inside the transaction by its key (a number taken meanwhile
+    // clashes on insert).
     const QString jaGravada = L(kNotaJaGravada).arg(serieTxt, numeroTxt);
-    if (!FSqlNotaExiste)
-        FSqlNotaExiste =
-            new TnSQLDataSet(L("select 1 from SERVICONOTA where CODIGOESCRIT = ? and SERIENS = ? and NUMERONS = ?"));
-    FSqlNotaExiste->SetParams({escrit, serie, numero});
-    FSqlNotaExiste->OpenCursor();
-    const bool notaExiste = FSqlNotaExiste->Next();
-    FSqlNotaExiste->CloseCursor();
-    if (notaExiste)
-        RegistrarMensagem(tmErro, jaGravada, true);
     const bool caixaNaNota = FFormaPgto == 1 && Inteiro(Escritorio(L("CONTABILIZA"))) == 1;
     try {
         FQtdNotasInseridas += insNota.ExecSQL({escrit,
@@ -269,15 +261,6 @@ void TKalvoDPGerarNotaFiscal::GravarNotaAtual(TnSQLDataSet &insNota, TnSQLDataSe
     if (valorCR < Decimal())
         return;
     const QString documento = serieTxt + numeroTxt;
-    if (!FSqlContaReceberExiste)
-        FSqlContaReceberExiste =
-            new TnSQLDataSet(L("select NUMERODCTOCR from CONTARECEBER where CODIGOESCRIT = ? and NUMERODCTOCR = ?"));
-    FSqlContaReceberExiste->SetParams({FCodigoEscrit, documento});
-    FSqlContaReceberExiste->OpenCursor();
-    const bool existe = FSqlContaReceberExiste->Next();
-    FSqlContaReceberExiste->CloseCursor();
-    if (existe)
-        RegistrarMensagem(tmErro, L(kContaReceberExiste) + documento, true);
     TnDMConexao &con = nDMConexao();
     try {
         insReceber.ExecSQL({escrit, documento, n.CODIGOCLIENTE->Value(), serie, numero, FDataEmissao,
@@ -474,21 +457,18 @@ void TKalvoDPGerarNotaFiscal::GravarNotas()
         if (FProgresso)
             FProgresso->ConfigurarProgressoParcial(cdsServicoFixoFaturado, L("Gravando Serviços Fixos Faturados..."));
         if (!cdsServicoFixoFaturado.IsEmpty()) {
-            TnClientDataSet faturados;
-            faturados.CopyStructure(cdsServicoFixoFaturado);
-            faturados.CreateDataSet();
+            // A month already stored (a service that may be billed twice) stays as it is. The key's own
+            // index decides, whatever the planner would make of the rows this run has just written.
+            TnSQLDataSet insFaturado(L("insert into SERVICOFIXOFATURADO (CODIGOESCRIT, CODIGOPESSOAFIN, "
+                                       "CODIGOSERVICOESCRIT, COMPETENCIA) values (?, ?, ?, ?) on conflict "
+                                       "(CODIGOESCRIT, CODIGOPESSOAFIN, CODIGOSERVICOESCRIT, COMPETENCIA) do nothing"));
+            TnField *escrit = cdsServicoFixoFaturado.FieldByName(L("CodigoEscrit"));
             TnField *cliente = cdsServicoFixoFaturado.FieldByName(L("CodigoPessoaFin"));
             TnField *servico = cdsServicoFixoFaturado.FieldByName(L("CodigoServicoEscrit"));
-            for (cdsServicoFixoFaturado.First(); !cdsServicoFixoFaturado.Eof(); cdsServicoFixoFaturado.Next()) {
-                if (!servicosFaturados.contains({cliente->AsInteger(), servico->AsInteger()}))
-                    continue;
-                QVariantList linha;
-                for (int i = 0; i < cdsServicoFixoFaturado.FieldCount(); ++i)
-                    linha.append(cdsServicoFixoFaturado.Fields(i)->Value());
-                faturados.AppendRecord(linha);
-            }
-            Nutildb::GravarCDS(L("SERVICOFIXOFATURADO"), &faturados,
-                               L("CODIGOESCRIT,CODIGOPESSOAFIN,CODIGOSERVICOESCRIT,COMPETENCIA"));
+            TnField *competencia = cdsServicoFixoFaturado.FieldByName(L("Competencia"));
+            for (cdsServicoFixoFaturado.First(); !cdsServicoFixoFaturado.Eof(); cdsServicoFixoFaturado.Next())
+                if (servicosFaturados.contains({cliente->AsInteger(), servico->AsInteger()}))
+                    insFaturado.ExecSQL({escrit->Value(), cliente->Value(), servico->Value(), competencia->AsDate()});
         }
         Nutildb::EmptyDataSetCDS(&cdsServicoFixoFaturado);
 
@@ -580,9 +560,5 @@ void TKalvoDPGerarNotaFiscal::LiberarCursoresImpostosGravacao()
 {
     LimparCursoresBases();
     Nutildb::DestruirSQL(curContaReceberExiste);
-    delete FSqlContaReceberExiste;
-    FSqlContaReceberExiste = nullptr;
-    delete FSqlNotaExiste;
-    FSqlNotaExiste = nullptr;
     FFeriados.clear();
 }
