@@ -10,6 +10,7 @@
 #include "framework/core/Decimal.h"
 #include "framework/core/Dialogs.h"
 #include "framework/core/Exceptions.h"
+#include "framework/core/Literal.h"
 #include "framework/core/ModuleLoader.h"
 #include "framework/core/Registry.h"
 #include "framework/data/ClientDataSet.h"
@@ -37,11 +38,6 @@
 
 namespace
 {
-
-QString L(const char *s)
-{
-    return QString::fromUtf8(s);
-}
 
 // Peak resident memory of this process so far, in MiB.
 double PicoMemoriaMiB()

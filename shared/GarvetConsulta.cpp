@@ -2,6 +2,7 @@
 #include "shared/GarvetConsulta.h"
 
 #include "framework/data/Schema.h"
+#include "framework/data/TipoCampo.h"
 
 namespace Garvet
 {
@@ -17,35 +18,6 @@ TnRecursoDM RecursoConsulta(const QString &caption, const QString &cadCons)
     return r;
 }
 
-TnFieldType TipoDaColuna(const TnColumnDef &col)
-{
-    switch (col.type) {
-    case TnColType::Integer:
-        return TnFieldType::Integer;
-    case TnColType::SmallInt:
-        return TnFieldType::SmallInt;
-    case TnColType::BigInt:
-        return TnFieldType::LargeInt;
-    case TnColType::String:
-        return TnFieldType::String;
-    case TnColType::Char:
-        return TnFieldType::FixedChar;
-    case TnColType::Numeric:
-        return TnFieldType::Decimal;
-    case TnColType::Date:
-        return TnFieldType::Date;
-    case TnColType::Time:
-        return TnFieldType::Time;
-    case TnColType::DateTime:
-        return TnFieldType::DateTime;
-    case TnColType::Memo:
-        return TnFieldType::Memo;
-    case TnColType::Blob:
-        return TnFieldType::Blob;
-    }
-    return TnFieldType::String;
-}
-
 TnRecursoDM &CamposDaTabela(TnRecursoDM &r, const QString &tabela, const QStringList &colunas)
 {
     const TnTableDef *t = TnSchema::Instance().Find(tabela);
@@ -58,7 +30,7 @@ TnRecursoDM &CamposDaTabela(TnRecursoDM &r, const QString &tabela, const QString
             c.Tipagem(TnFieldType::String, 100);
             continue;
         }
-        const TnFieldType tipo = TipoDaColuna(*col);
+        const TnFieldType tipo = nTipoCampo(col->type);
         if (tipo == TnFieldType::Decimal)
             c.Tipagem(tipo, col->scale, col->precision);
         else

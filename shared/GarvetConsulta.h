@@ -17,7 +17,4 @@ TnRecursoDM &CamposDaTabela(TnRecursoDM &r, const QString &tabela, const QString
 // "select t_t.A, t_t.B from TABELA t_t order by t_t.X".
 QString SelectDe(const QString &tabela, const QStringList &colunas, const QString &ordem);
 
-// The field type of a declared column.
-TnFieldType TipoDaColuna(const TnColumnDef &col);
-
 } // namespace Garvet

@@ -2,6 +2,7 @@
 #include "shared/GarvetRenumeracao.h"
 
 #include "framework/core/Exceptions.h"
+#include "framework/core/Literal.h"
 #include "framework/data/Connection.h"
 #include "framework/data/Nutildb.h"
 #include "framework/data/SQLDataSet.h"
@@ -9,10 +10,6 @@
 
 namespace
 {
-QString L(const char *s)
-{
-    return QString::fromUtf8(s);
-}
 
 // Moves or removes the origin's rows of one column (names come from the schema declaration).
 int Carregar(const QString &tabela, const QString &coluna, int origem, int destino, bool destinoCopiado,

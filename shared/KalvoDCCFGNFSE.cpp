@@ -1,16 +1,9 @@
 // Browse of the NFS-e system configurations. The password is read as stored (enciphered by the configuration's
 // entity) and shown masked; the settings text, which may hold a portal login, is not shown in the list.
 #include "shared/KalvoDCCFGNFSE.h"
+#include "framework/core/Literal.h"
 
 #include "shared/GarvetConsulta.h"
-
-namespace
-{
-QString L(const char *s)
-{
-    return QString::fromUtf8(s);
-}
-} // namespace
 
 TnRecursoDM TKalvoDCCFGNFSE::Recurso()
 {

@@ -1,16 +1,9 @@
 // Browse of the cash accounts: description, bank data and the default rates.
 #include "shared/KalvoDCCaixaConta.h"
+#include "framework/core/Literal.h"
 
 #include "shared/GarvetAcoes.h"
 #include "shared/GarvetConsulta.h"
-
-namespace
-{
-QString L(const char *s)
-{
-    return QString::fromUtf8(s);
-}
-} // namespace
 
 TnRecursoDM TKalvoDCCaixaConta::Recurso()
 {

@@ -1,16 +1,9 @@
 // Browse of the office configurations: the office, its NFS-e defaults, accounting histories and tax settings.
 #include "shared/KalvoDCCfgEscritorio.h"
+#include "framework/core/Literal.h"
 
 #include "shared/GarvetAcoes.h"
 #include "shared/GarvetConsulta.h"
-
-namespace
-{
-QString L(const char *s)
-{
-    return QString::fromUtf8(s);
-}
-} // namespace
 
 const QStringList &TKalvoDCCfgEscritorio::Colunas()
 {

@@ -5,6 +5,7 @@
 #include "framework/core/Crypto.h"
 #include "framework/core/Exceptions.h"
 #include "framework/core/Hooks.h"
+#include "framework/core/Literal.h"
 #include "framework/core/Settings.h"
 #include "framework/data/Connection.h"
 #include "shared/GarvetAcoes.h"
@@ -14,10 +15,6 @@
 
 namespace
 {
-QString L(const char *s)
-{
-    return QString::fromUtf8(s);
-}
 
 constexpr int kEdicaoKzr = 3;
 constexpr int kHostAtivos = 76;

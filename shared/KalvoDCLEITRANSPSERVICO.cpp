@@ -1,15 +1,8 @@
 // Browse of the IBPT service codes.
 #include "shared/KalvoDCLEITRANSPSERVICO.h"
+#include "framework/core/Literal.h"
 
 #include "shared/GarvetConsulta.h"
-
-namespace
-{
-QString L(const char *s)
-{
-    return QString::fromUtf8(s);
-}
-} // namespace
 
 TnRecursoDM TKalvoDCLEITRANSPSERVICO::Recurso()
 {

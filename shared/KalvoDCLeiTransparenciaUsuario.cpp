@@ -1,16 +1,9 @@
 // Browse of the tax-transparency templates a user picks from: the ones whose text holds no bracketed field.
 #include "shared/KalvoDCLeiTransparenciaUsuario.h"
+#include "framework/core/Literal.h"
 
 #include "shared/GarvetAcoes.h"
 #include "shared/GarvetConsulta.h"
-
-namespace
-{
-QString L(const char *s)
-{
-    return QString::fromUtf8(s);
-}
-} // namespace
 
 TnRecursoDM TKalvoDCLeiTransparenciaUsuario::Recurso()
 {

@@ -1,5 +1,6 @@
 // Browse of the client data of finance persons: the columns of the client entity and the withholding-limit flags.
 #include "shared/KalvoDCPessoaFinCliente.h"
+#include "framework/core/Literal.h"
 
 #include "shared/GarvetAcoes.h"
 #include "shared/GarvetConsulta.h"
@@ -7,10 +8,6 @@
 
 namespace
 {
-QString L(const char *s)
-{
-    return QString::fromUtf8(s);
-}
 
 const QStringList &Colunas()
 {

@@ -1,15 +1,8 @@
 // Browse of the office services: code, description and kind.
 #include "shared/KalvoDCServicoEscrit.h"
+#include "framework/core/Literal.h"
 
 #include "shared/GarvetConsulta.h"
-
-namespace
-{
-QString L(const char *s)
-{
-    return QString::fromUtf8(s);
-}
-} // namespace
 
 TnRecursoDM TKalvoDCServicoEscrit::Recurso()
 {

@@ -1,17 +1,10 @@
 // Browse of variable services: the rows of the selected period; unit and total values only for users with their right.
 #include "shared/KalvoDCServicoVariavel.h"
 
+#include "framework/core/Literal.h"
 #include "framework/modules/Selecao.h"
 #include "framework/users/Rights.h"
 #include "shared/GarvetConsulta.h"
-
-namespace
-{
-QString L(const char *s)
-{
-    return QString::fromUtf8(s);
-}
-} // namespace
 
 TnRecursoDM TKalvoDCServicoVariavel::Recurso()
 {

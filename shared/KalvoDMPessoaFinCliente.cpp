@@ -4,6 +4,7 @@
 
 #include "framework/core/Dialogs.h"
 #include "framework/core/Exceptions.h"
+#include "framework/core/Literal.h"
 #include "framework/data/Connection.h"
 #include "framework/data/FilterInterval.h"
 #include "framework/data/Nutildb.h"
@@ -15,11 +16,6 @@
 
 namespace
 {
-
-QString L(const char *s)
-{
-    return QString::fromUtf8(s);
-}
 
 TnTableDeclarer gPessoaFinCliente([] {
     return TnTableDef(L("PESSOAFINCLIENTE"))
@@ -260,7 +256,7 @@ void TKalvoDMPessoaFinCliente::GerarPrincAction(TnActionList &list, int host)
 void TKalvoDMPessoaFinCliente::DataModuleDestroy()
 {
     TnDMClientDataSet::DataModuleDestroy();
-    delete FDMServicoContrato.data();
+    FDMServicoContrato.reset();
 }
 
 void TKalvoDMPessoaFinCliente::DepoisConfigurar(TnFormModel &form)
@@ -568,14 +564,14 @@ void TKalvoDMPessoaFinCliente::AtualizarContratos(const TnDelta &delta)
         return;
 
     if (!FDMServicoContrato) {
-        FDMServicoContrato = dynamic_cast<TnDMClientDataSet *>(CriarDMNovo(L("TKalvoDMServicoContrato")));
-        if (!FDMServicoContrato)
+        if (!nFindClass(L("TKalvoDMServicoContrato")))
             throw EnException(
                 L("O módulo de contratos não está carregado: os contratos do cliente não podem ser atualizados."));
+        FDMServicoContrato = CriarDMNovoAs<TnDMClientDataSet>(L("TKalvoDMServicoContrato"));
         FDMServicoContrato->SetInstanceName(L("_UptCliente"));
         FDMServicoContrato->SetConexao(&Conexao());
     }
-    TnDMClientDataSet *dm = FDMServicoContrato;
+    TnDMClientDataSet *dm = FDMServicoContrato.get();
     TnClientDataSet *ds = dm->nClientDataSet();
     if (ds->Active())
         ds->Refresh();

@@ -46,7 +46,6 @@ class TKalvoDMPessoaFinCliente : public TnDM<TKalvoDMPessoaFinCliente>
 
     // Unattended use: no question is asked and new clients get their contract in
     // the offices of `escritorios` (codes and ranges, "1,3-5"); empty turns it off.
-    // Callers in other libraries reach these two by name (QMetaObject::invokeMethod).
     Q_INVOKABLE void SetEscritoriosDesassistido(const QString &escritorios) { FEscritoriosDesassistido = escritorios; }
     // The edit mask of INSCRESTAD for the client's state (empty: none).
     Q_INVOKABLE QString MascaraInscrEstad() const { return FMascaraInscrEstad; }
@@ -63,5 +62,5 @@ class TKalvoDMPessoaFinCliente : public TnDM<TKalvoDMPessoaFinCliente>
     QString FEscritoriosDesassistido;
     // Offices chosen, before the apply, for each new client still to be written.
     QMap<int, QList<int>> FEscritoriosNovos;
-    QPointer<TnDMClientDataSet> FDMServicoContrato;
+    TnDMPosse<TnDMClientDataSet> FDMServicoContrato;
 };

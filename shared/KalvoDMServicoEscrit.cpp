@@ -6,16 +6,13 @@
 #include "framework/core/Exceptions.h"
 #include "framework/core/GlobalValues.h"
 #include "framework/core/Hooks.h"
+#include "framework/core/Literal.h"
 #include "framework/data/SQLDataSet.h"
 #include "framework/data/Schema.h"
+#include "framework/nfse/SistemaNFSe.h"
 
 namespace
 {
-
-QString L(const char *s)
-{
-    return QString::fromUtf8(s);
-}
 
 TnTableDeclarer gServicoEscrit([] {
     return TnTableDef(L("SERVICOESCRIT"))
@@ -258,16 +255,9 @@ bool TKalvoDMServicoEscrit::CnaeEditavel() const
     // federal activity code is typed only for system 82.
     if (nHostModule() != 7)
         return false;
-    const TnTableDef *cfg = TnSchema::Instance().Find(L("CFGESCRITORIO"));
-    if (!cfg || !cfg->FindColumn(L("SISTEMANFSE")))
-        return false;
     bool ok = false;
     const int escrit = nDMDBXDataModel().Values.Text(L("gCodigoEscrit")).trimmed().toInt(&ok);
-    if (!ok)
-        return false;
-    return nDMSQLDataSet::PegarValorCampo(L("CFGESCRITORIO"), L("SISTEMANFSE"), L("CODIGOESCRIT = ?"), {escrit},
-                                          &Conexao())
-               .toInt() == 82;
+    return ok && PegarSistemaNFSeEscritorio(escrit, &Conexao()) == nSistemaNFSe::BethaVersao2;
 }
 
 void TKalvoDMServicoEscrit::ConfigurarCampo(TnField *sender)

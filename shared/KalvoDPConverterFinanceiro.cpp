@@ -4,8 +4,11 @@
 // 'V', committed with the step's own data, so that a failed run resumes at the failed step.
 #include "shared/KalvoDPConverterFinanceiro.h"
 
+#include "framework/contracts/CriarDMAs.h"
+#include "framework/contracts/MigracaoFinanceira.h"
 #include "framework/core/Dialogs.h"
 #include "framework/core/Exceptions.h"
+#include "framework/core/Literal.h"
 #include "framework/data/Connection.h"
 #include "framework/data/Nutildb.h"
 #include "framework/data/SQLDataSet.h"
@@ -24,10 +27,6 @@
 
 namespace
 {
-QString L(const char *s)
-{
-    return QString::fromUtf8(s);
-}
 
 constexpr int kUltimoPasso = 11; // the progress number of step 12, the last recorded one
 constexpr int kMaiorCodigoEscritorio = 9999;
@@ -238,11 +237,10 @@ void TKalvoDPConverterFinanceiro::Executar()
         [this] { MigrarCheques(); });
     Passo(9, {},
           TemLinhas("CONTAPAGAR") || TemLinhas("CONTAPAGA")
-              ? TnTrabalho([this] { Migrar("CONTAPAGAR", "TKalvoMigracaoContasPagar", "Migrar"); })
+              ? TnTrabalho([this] { Migrar("CONTAPAGAR", "TKalvoMigracaoContasPagar"); })
               : TnTrabalho([] {}));
     Passo(10, {},
-          TemLinhas("CAIXA") ? TnTrabalho([this] { Migrar("CAIXA", "TKalvoMigracaoFpr", "MigrarDadosCaixa"); })
-                             : TnTrabalho([] {}));
+          TemLinhas("CAIXA") ? TnTrabalho([this] { Migrar("CAIXA", "TKalvoMigracaoFpr"); }) : TnTrabalho([] {}));
     Passo(11, {}, Existe("CAIXAPLANESCRIT") ? TnTrabalho([this] { MigrarSaldos(); }) : TnTrabalho([] {}));
 
     // The old tables go only after every step has finished: a database whose
@@ -632,11 +630,11 @@ void TKalvoDPConverterFinanceiro::MigrarCheques()
 // The payables and cash entries are moved by the financial module's migration
 // classes, run inside the step's transaction. Without them the step cannot
 // finish: the old rows would otherwise be retired unconverted.
-void TKalvoDPConverterFinanceiro::Migrar(const char *tabela, const char *classe, const char *metodo)
+void TKalvoDPConverterFinanceiro::Migrar(const char *tabela, const char *classe)
 {
-    std::unique_ptr<TnComponent> migracao(CriarDMNovo(L(classe)));
-    if (!migracao || !QMetaObject::invokeMethod(migracao.get(), metodo))
+    if (!nClasseDisponivel(L(classe)))
         throw EnException(L("A migração dos dados de %1 (%2) não está disponível.").arg(L(tabela), L(classe)));
+    CriarDMNovoAs<IKalvoMigracaoFinanceira>(L(classe))->Migrar();
 }
 
 void TKalvoDPConverterFinanceiro::MigrarSaldos()

@@ -57,7 +57,7 @@ class TKalvoDPConverterFinanceiro : public TnDMPowerParam
     void PopularCfgFinanceiro();
     void CompletarDadosBancarios();
     void MigrarCheques();
-    void Migrar(const char *tabela, const char *classe, const char *metodo);
+    void Migrar(const char *tabela, const char *classe);
     void MigrarSaldos();
     void RenomearTabelas();
 

@@ -4,6 +4,7 @@
 
 #include "framework/core/Dialogs.h"
 #include "framework/core/Exceptions.h"
+#include "framework/core/Literal.h"
 #include "framework/data/Connection.h"
 #include "framework/data/SQLDataSet.h"
 #include "shared/GarvetAcoes.h"
@@ -12,10 +13,6 @@
 
 namespace
 {
-QString L(const char *s)
-{
-    return QString::fromUtf8(s);
-}
 constexpr int kMaiorCodigoEscritorio = 9999;
 } // namespace
 

@@ -2,22 +2,15 @@
 // copied to the new code, and the renumbering of every reference, in one transaction.
 #include "shared/KalvoDPTrocarCliente.h"
 
+#include "framework/core/Action.h"
 #include "framework/core/Exceptions.h"
+#include "framework/core/Literal.h"
 #include "framework/data/Connection.h"
 #include "framework/data/Nutildb.h"
 #include "framework/data/SQLDataSet.h"
 #include "framework/data/Schema.h"
-#include "framework/modules/Action.h"
 #include "shared/GarvetAcoes.h"
 #include "shared/GarvetRenumeracao.h"
-
-namespace
-{
-QString L(const char *s)
-{
-    return QString::fromUtf8(s);
-}
-} // namespace
 
 TKalvoDPTrocarCliente::TKalvoDPTrocarCliente() = default;
 TKalvoDPTrocarCliente::~TKalvoDPTrocarCliente() = default;

@@ -2,19 +2,12 @@
 #include "shared/TnDPDadosBancariosCaixaConta.h"
 
 #include "framework/core/Exceptions.h"
+#include "framework/core/Literal.h"
 #include "framework/data/Connection.h"
 #include "framework/data/Nutildb.h"
 #include "shared/GarvetAcoes.h"
 
 #include <limits>
-
-namespace
-{
-QString L(const char *s)
-{
-    return QString::fromUtf8(s);
-}
-} // namespace
 
 const char *TnDPDadosBancariosCaixaConta::SelectContas()
 {

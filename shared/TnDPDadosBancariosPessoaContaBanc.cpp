@@ -3,17 +3,10 @@
 #include "shared/TnDPDadosBancariosPessoaContaBanc.h"
 
 #include "framework/core/Exceptions.h"
+#include "framework/core/Literal.h"
 #include "framework/data/Nutildb.h"
 #include "framework/data/SQLDataSet.h"
 #include "shared/GarvetAcoes.h"
-
-namespace
-{
-QString L(const char *s)
-{
-    return QString::fromUtf8(s);
-}
-} // namespace
 
 TnFrmDPDadosBancariosPessoaContaBanc::TnFrmDPDadosBancariosPessoaContaBanc()
     : FContaEscrit(std::make_unique<TnClientDataSet>())

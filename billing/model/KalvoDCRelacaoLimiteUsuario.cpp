@@ -1,13 +1,6 @@
 // The billing-date limits of the offices, listed; only the limits process writes them.
 #include "billing/model/KalvoDCRelacaoLimiteUsuario.h"
-
-namespace
-{
-QString L(const char *s)
-{
-    return QString::fromUtf8(s);
-}
-} // namespace
+#include "framework/core/Literal.h"
 
 TnRecursoDM TKalvoDCRelacaoLimiteUsuario::Recurso()
 {

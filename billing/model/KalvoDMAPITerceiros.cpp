@@ -1,15 +1,11 @@
 // Identifiers that integrator services gave offices, clients and the invoices of lots: entities, browses and tables.
 #include "billing/model/KalvoDMAPITerceiros.h"
 
+#include "framework/core/Literal.h"
 #include "framework/data/Schema.h"
 
 namespace
 {
-
-QString L(const char *s)
-{
-    return QString::fromUtf8(s);
-}
 
 // The office's company id and certificate id at the integrator.
 TnTableDeclarer gEscritorioAPITerceiros([] {

@@ -1,14 +1,10 @@
 // The office finance configuration table: one row per office with its NFS-e and RPS defaults, tax-transparency
 // settings, accounting and receipt-integration switches, and the rates, collection codes and minimums of its taxes.
+#include "framework/core/Literal.h"
 #include "framework/data/Schema.h"
 
 namespace
 {
-
-QString L(const char *s)
-{
-    return QString::fromUtf8(s);
-}
 
 // Flags of kind "yes/no" hold '1' or '0'. Rates are percentages. The columns after
 // DETALHASERVICOSNF are kept by other parts of the program (payment integration of
@@ -128,6 +124,8 @@ TnTableDeclarer gCfgEscritorio([] {
         .Integer(L("CODIGOCAIXAPLANOPGTODCTO"))
         // the office's NFS-e system number (0 or empty: none)
         .SmallInt(L("SISTEMANFSE"))
+        // the office's NFS-e configuration (CFGNFSE)
+        .SmallInt(L("CODIGOCFGNFSE"))
         .Key({L("CODIGOESCRIT")});
 });
 

@@ -2,15 +2,11 @@
 // table).
 #include "billing/model/KalvoDMCliServDescons.h"
 
+#include "framework/core/Literal.h"
 #include "framework/data/Schema.h"
 
 namespace
 {
-
-QString L(const char *s)
-{
-    return QString::fromUtf8(s);
-}
 
 TnTableDeclarer gCliServDescons([] {
     return TnTableDef(L("CLISERVDESCONS"))

@@ -1,15 +1,11 @@
 // Blocked services: a row means the office service is not billed to the client (entity, browse and table).
 #include "billing/model/KalvoDMClienteServicoEscrit.h"
 
+#include "framework/core/Literal.h"
 #include "framework/data/Schema.h"
 
 namespace
 {
-
-QString L(const char *s)
-{
-    return QString::fromUtf8(s);
-}
 
 TnTableDeclarer gClienteServicoEscrit([] {
     return TnTableDef(L("CLIENTESERVICOESCRIT"))

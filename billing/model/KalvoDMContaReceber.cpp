@@ -1,24 +1,19 @@
 // Receivables: the entity, its browse and the receivable table.
 #include "billing/model/KalvoDMContaReceber.h"
 
+#include "framework/contracts/CriarDMAs.h"
 #include "framework/core/Dialogs.h"
 #include "framework/core/Exceptions.h"
 #include "framework/core/GlobalValues.h"
+#include "framework/core/Literal.h"
 #include "framework/data/Connection.h"
 #include "framework/data/Nutildb.h"
 #include "framework/data/SQLDataSet.h"
 #include "framework/data/Schema.h"
 #include "framework/modules/PowerParam.h"
 
-#include <QMetaObject>
-
 namespace
 {
-
-QString L(const char *s)
-{
-    return QString::fromUtf8(s);
-}
 
 // One title a client owes an office. Invoice generation writes the rows of
 // term-sale invoices (SERIENS and NUMERONS filled, document = series followed
@@ -236,16 +231,13 @@ TnRecursoDM TKalvoDMContaReceber::Recurso()
     return r;
 }
 
-TKalvoDMContaReceber::~TKalvoDMContaReceber()
-{
-    delete FDMIntegracaoCtb.data();
-}
+TKalvoDMContaReceber::~TKalvoDMContaReceber() = default;
 
 void TKalvoDMContaReceber::DataModuleCreate()
 {
     TnDMClientDataSet::DataModuleCreate();
     FGravando = false;
-    FDMIntegracaoCtb.clear();
+    FDMIntegracaoCtb.reset();
     TnField *doc = Campo(L("NUMERODCTOCR"));
     auto anterior = doc->OnValidate;
     doc->OnValidate = [this, anterior](TnField *f, const QVariant &v) {
@@ -262,8 +254,7 @@ void TKalvoDMContaReceber::DataModuleCreate()
 void TKalvoDMContaReceber::DataModuleDestroy()
 {
     TnDMClientDataSet::DataModuleDestroy();
-    delete FDMIntegracaoCtb.data();
-    FDMIntegracaoCtb.clear();
+    FDMIntegracaoCtb.reset();
     DoFormDestroy();
 }
 
@@ -538,7 +529,7 @@ void TKalvoDMContaReceber::nDataSetProviderAfterUpdateRecord(TnDataSetProvider *
         return;
     // Without the financial module's accounting entries there is nothing to generate: the user is told
     // when the office expects them.
-    TnComponent *ctb = ModuloIntegracaoCtb(true);
+    IKalvoLancamentoContabil *ctb = ModuloIntegracaoCtb(true);
     if (!ctb) {
         if (ContabilizaCompetencia(nValor::AsInteger(PegarValorDelta(delta, L("CODIGOESCRIT")), L("CODIGOESCRIT"))))
             FSemContabilizacao.append(nValor::AsString(PegarValorDelta(delta, L("NUMERODCTOCR"))));
@@ -547,23 +538,22 @@ void TKalvoDMContaReceber::nDataSetProviderAfterUpdateRecord(TnDataSetProvider *
     PreencherParametrosCtb(PegarValorDelta(delta, L("CODIGOESCRIT")), PegarValorDelta(delta, L("NUMERODCTOCR")),
                            PegarValorDelta(delta, L("CODIGOCLIENTE")), PegarValorDelta(delta, L("DATAEMISSAOCR")),
                            PegarValorDelta(delta, L("VALORCR")));
-    if (!QMetaObject::invokeMethod(ctb, "GerarContabilizacao", Qt::DirectConnection))
-        throw EnException(L("O módulo de lançamentos contábeis não sabe gerar a contabilização."));
+    ctb->GerarContabilizacao();
 }
 
 // The accounting-entry module of the financial module, made on first use and
 // owned by the entity; nullptr when that module is not installed.
-TnComponent *TKalvoDMContaReceber::ModuloIntegracaoCtb(bool criar)
+IKalvoLancamentoContabil *TKalvoDMContaReceber::ModuloIntegracaoCtb(bool criar)
 {
     if (FDMIntegracaoCtb || !criar)
-        return FDMIntegracaoCtb;
-    if (!Registrada(kModuloLctoCtb))
+        return dynamic_cast<IKalvoLancamentoContabil *>(FDMIntegracaoCtb.get());
+    if (!Registrada(kModuloLctoCtb) || !nClasseDisponivel(kModuloLctoCtb))
         return nullptr;
-    TnComponent *ctb = CriarDMNovo(kModuloLctoCtb);
-    if (!ctb)
-        return nullptr;
-    ctb->SetInstanceName(L("TribContaReceber"));
-    if (auto *pp = qobject_cast<TnDMPowerParam *>(ctb)) {
+    std::unique_ptr<IKalvoLancamentoContabil> criado = CriarDMNovoAs<IKalvoLancamentoContabil>(kModuloLctoCtb);
+    IKalvoLancamentoContabil *ctb = criado.get();
+    FDMIntegracaoCtb = std::unique_ptr<TnComponent>(dynamic_cast<TnComponent *>(criado.release()));
+    FDMIntegracaoCtb->SetInstanceName(L("TribContaReceber"));
+    if (auto *pp = qobject_cast<TnDMPowerParam *>(FDMIntegracaoCtb.get())) {
         if (!pp->EdFindFieldControl(L("pNumeroDcto")))
             pp->npqPowerParam().Add({.Alias = L("pNumeroDcto"), .Caption = L("Documento")});
         if (!pp->EdFindFieldControl(L("pCodigoCliente")))
@@ -574,7 +564,6 @@ TnComponent *TKalvoDMContaReceber::ModuloIntegracaoCtb(bool criar)
         if (!pp->EdFindFieldControl(L("pDataEmissao")))
             pp->npqPowerParam().Add({.Alias = L("pDataEmissao"), .CtrlType = ntcActData});
     }
-    FDMIntegracaoCtb = ctb;
     return ctb;
 }
 
@@ -582,7 +571,7 @@ void TKalvoDMContaReceber::PreencherParametrosCtb(const QVariant &escrit, const 
                                                   const QVariant &cliente, const QVariant &emissao,
                                                   const QVariant &valor)
 {
-    auto *pp = qobject_cast<TnDMPowerParam *>(FDMIntegracaoCtb.data());
+    auto *pp = qobject_cast<TnDMPowerParam *>(FDMIntegracaoCtb.get());
     if (!pp)
         return;
     pp->Param(L("pCodigoEscrit")).SetAsString(nValor::AsString(escrit));
@@ -597,13 +586,12 @@ void TKalvoDMContaReceber::AbrirIntegracaoContabil()
     const TnField *escrit = Campo(L("CODIGOESCRIT"));
     if (!nClientDataSet()->Active() || escrit->IsNull() || escrit->AsInteger() == 0)
         return;
-    TnComponent *ctb = ModuloIntegracaoCtb(true);
+    IKalvoLancamentoContabil *ctb = ModuloIntegracaoCtb(true);
     if (!ctb)
         throw EnException(L("Os lançamentos contábeis do módulo financeiro não estão disponíveis."));
     PreencherParametrosCtb(escrit->Value(), Campo(L("NUMERODCTOCR"))->Value(), Campo(L("CODIGOCLIENTE"))->Value(),
                            Campo(L("DATAEMISSAOCR"))->Value(), Campo(L("VALORCR"))->Value());
-    if (!QMetaObject::invokeMethod(ctb, "CarregarContabilizacao", Qt::DirectConnection))
-        throw EnException(L("O módulo de lançamentos contábeis não sabe carregar a contabilização."));
+    ctb->CarregarContabilizacao();
 }
 
 KALVO_REGISTER_CLASS(TKalvoDMContaReceber);

@@ -1,6 +1,7 @@
 // Receivables: one title a client owes an office (entity and browse).
 #pragma once
 
+#include "framework/contracts/LancamentoContabil.h"
 #include "framework/modules/DMClientDataSet.h"
 
 #include <QPointer>
@@ -70,7 +71,7 @@ class TKalvoDMContaReceber : public TnDM<TKalvoDMContaReceber>
     bool DaNotaFiscal() const;
     void AplicarRegrasEdicao();
     void SomenteDigitos(bool v) { FSomenteDigitos = v; }
-    TnComponent *ModuloIntegracaoCtb(bool criar);
+    IKalvoLancamentoContabil *ModuloIntegracaoCtb(bool criar);
     void PreencherParametrosCtb(const QVariant &escrit, const QVariant &documento, const QVariant &cliente,
                                 const QVariant &emissao, const QVariant &valor);
 
@@ -81,7 +82,7 @@ class TKalvoDMContaReceber : public TnDM<TKalvoDMContaReceber>
     bool FIntegracaoCtbHabilitada = false;
     // Rows whose document the entity numbered ("office|document"): numbered again inside the write.
     QSet<QString> FNumeradosAuto;
-    QPointer<TnComponent> FDMIntegracaoCtb;
+    TnDMPosse<TnComponent> FDMIntegracaoCtb;
     // Documents stored by the last write for an office that posts accounting entries, while the
     // accounting module is not there: the user is told none were made.
     QStringList FSemContabilizacao;

@@ -1,15 +1,11 @@
 // Links between receivables or service invoices and the accounting entries generated for them.
 #include "billing/model/KalvoDMContaReceberCTB.h"
 
+#include "framework/core/Literal.h"
 #include "framework/data/Schema.h"
 
 namespace
 {
-
-QString L(const char *s)
-{
-    return QString::fromUtf8(s);
-}
 
 TnTableDeclarer gContaReceberCTB([] {
     return TnTableDef("CONTARECEBERCTB")

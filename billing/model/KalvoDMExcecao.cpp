@@ -2,16 +2,12 @@
 #include "billing/model/KalvoDMExcecao.h"
 
 #include "framework/core/Exceptions.h"
+#include "framework/core/Literal.h"
 #include "framework/data/Fields.h"
 #include "framework/data/SQLDataSet.h"
 
 namespace
 {
-
-QString L(const char *s)
-{
-    return QString::fromUtf8(s);
-}
 
 // The browse side of a resource: a read-only grid paired with its entity, one menu entry without menu item.
 void TornarBrowse(TnRecursoDM &r, const QString &entidade, const QString &categoria, const QString &caption, int index)

@@ -1,15 +1,11 @@
 // INSS withholding exceptions: the exception, its base treatment per office service and its link to contracts.
 #include "billing/model/KalvoDMExcecaoINSS.h"
 
+#include "framework/core/Literal.h"
 #include "framework/data/Schema.h"
 
 namespace
 {
-
-QString L(const char *s)
-{
-    return QString::fromUtf8(s);
-}
 
 // clang-format off
 TnTableDeclarer gExcecaoINSS([] {

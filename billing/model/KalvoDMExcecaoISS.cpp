@@ -2,16 +2,13 @@
 #include "billing/model/KalvoDMExcecaoISS.h"
 
 #include "framework/core/GlobalValues.h"
+#include "framework/core/Literal.h"
 #include "framework/data/SQLDataSet.h"
 #include "framework/data/Schema.h"
+#include "framework/nfse/SistemaNFSe.h"
 
 namespace
 {
-
-QString L(const char *s)
-{
-    return QString::fromUtf8(s);
-}
 
 // clang-format off
 // NORMALRETIDO holds the chosen kinds of ISS ("1" normal, "2" withheld) in the
@@ -89,16 +86,9 @@ TnRecursoDM TKalvoDMExcecaoISS::Recurso()
 
 bool TKalvoDMExcecaoISS::CnaeHabilitado() const
 {
-    const TnTableDef *cfg = TnSchema::Instance().Find(L("CFGESCRITORIO"));
-    if (!cfg || !cfg->FindColumn(L("SISTEMANFSE")))
-        return false;
     bool ok = false;
     const int escrit = nDMDBXDataModel().Values.Text(L("gCodigoEscrit")).trimmed().toInt(&ok);
-    if (!ok)
-        return false;
-    return nDMSQLDataSet::PegarValorCampo(L("CFGESCRITORIO"), L("SISTEMANFSE"), L("CODIGOESCRIT = ?"), {escrit},
-                                          &Conexao())
-               .toInt() == 82;
+    return ok && PegarSistemaNFSeEscritorio(escrit, &Conexao()) == nSistemaNFSe::BethaVersao2;
 }
 
 void TKalvoDMExcecaoISS::ConfigurarCampo(TnField *sender)

@@ -2,6 +2,7 @@
 #include "billing/model/KalvoDMImpostoControle.h"
 
 #include "framework/core/Exceptions.h"
+#include "framework/core/Literal.h"
 #include "framework/core/Nutil.h"
 #include "framework/data/Connection.h"
 #include "framework/data/Nutildb.h"
@@ -10,11 +11,6 @@
 
 namespace
 {
-
-QString L(const char *s)
-{
-    return QString::fromUtf8(s);
-}
 
 // clang-format off
 // STATUSIMPOSTO: 1 open, 2 partly paid, 3 paid; kept by the payment entity.

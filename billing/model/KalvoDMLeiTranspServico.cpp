@@ -3,15 +3,11 @@
 
 #include "billing/model/KalvoDMLeiTransparencia.h"
 #include "framework/core/Exceptions.h"
+#include "framework/core/Literal.h"
 #include "framework/data/SQLDataSet.h"
 
 namespace
 {
-
-QString L(const char *s)
-{
-    return QString::fromUtf8(s);
-}
 
 const QString kCaption = QStringLiteral("Índices (%) IBPT-Lei Transparência");
 const QString kChave = QStringLiteral("CODIGOSERVICOIBPT;SIGLAESTADO;SEQALIQUOTA");

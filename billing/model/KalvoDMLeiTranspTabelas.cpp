@@ -1,14 +1,10 @@
 // Tax-transparency tables: the invoice text templates and the IBPT index of approximate tax rates per
 // IBPT service code, state and validity period.
+#include "framework/core/Literal.h"
 #include "framework/data/Schema.h"
 
 namespace
 {
-
-QString L(const char *s)
-{
-    return QString::fromUtf8(s);
-}
 
 // A template is plain text, or text with bracketed macros ("[ValorFederal]") that
 // invoice generation replaces with rates and values.

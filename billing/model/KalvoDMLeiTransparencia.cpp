@@ -1,20 +1,16 @@
 // Tax-transparency text templates: table resource, macro insertion and the two browses.
 #include "billing/model/KalvoDMLeiTransparencia.h"
 
+#include "framework/core/Action.h"
 #include "framework/core/Dialogs.h"
 #include "framework/core/Exceptions.h"
+#include "framework/core/Literal.h"
 #include "framework/data/Nutildb.h"
-#include "framework/modules/Action.h"
 
 #include <algorithm>
 
 namespace
 {
-
-QString L(const char *s)
-{
-    return QString::fromUtf8(s);
-}
 
 const QString kCategoriaConsultas = QStringLiteral("02 Cadastros\\55 Serviços/00 Consultas");
 

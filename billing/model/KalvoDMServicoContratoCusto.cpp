@@ -2,21 +2,17 @@
 // (PESSOAFINCLIENTECUSTO).
 #include "billing/model/KalvoDMServicoContratoCusto.h"
 
+#include "framework/core/Action.h"
 #include "framework/core/Dialogs.h"
 #include "framework/core/Exceptions.h"
+#include "framework/core/Literal.h"
 #include "framework/data/Connection.h"
 #include "framework/data/Nutildb.h"
 #include "framework/data/SQLDataSet.h"
 #include "framework/data/Schema.h"
-#include "framework/modules/Action.h"
 
 namespace
 {
-
-QString L(const char *s)
-{
-    return QString::fromUtf8(s);
-}
 
 // clang-format off
 TnTableDeclarer gServicoContratoCusto([] {

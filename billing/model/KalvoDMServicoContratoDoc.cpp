@@ -1,15 +1,11 @@
 // Documents attached to a client's service contract: entity, browse and table.
 #include "billing/model/KalvoDMServicoContratoDoc.h"
 
+#include "framework/core/Literal.h"
 #include "framework/data/Schema.h"
 
 namespace
 {
-
-QString L(const char *s)
-{
-    return QString::fromUtf8(s);
-}
 
 TnTableDeclarer gServicoContratoDoc([] {
     return TnTableDef("SERVICOCONTRATODOC")

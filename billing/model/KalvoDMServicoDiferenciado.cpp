@@ -2,15 +2,11 @@
 // (entity, browse and table).
 #include "billing/model/KalvoDMServicoDiferenciado.h"
 
+#include "framework/core/Literal.h"
 #include "framework/data/Schema.h"
 
 namespace
 {
-
-QString L(const char *s)
-{
-    return QString::fromUtf8(s);
-}
 
 TnTableDeclarer gServicoDiferenciado([] {
     return TnTableDef(L("SERVICODIFERENCIADO"))

@@ -5,6 +5,7 @@
 #include "framework/core/Dialogs.h"
 #include "framework/core/Exceptions.h"
 #include "framework/core/GlobalValues.h"
+#include "framework/core/Literal.h"
 #include "framework/data/Connection.h"
 #include "framework/data/SQLDataSet.h"
 #include "framework/data/Schema.h"
@@ -13,11 +14,6 @@
 
 namespace
 {
-
-QString L(const char *s)
-{
-    return QString::fromUtf8(s);
-}
 
 // Non-key columns stay nullable in the database: the entity requires them, and
 // rows written by other routines (closing, readjustment) keep what they had.

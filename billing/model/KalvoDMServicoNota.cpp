@@ -2,7 +2,10 @@
 // the browses.
 #include "billing/model/KalvoDMServicoNota.h"
 
+#include "framework/contracts/CriarDMAs.h"
+#include "framework/contracts/LancamentoContabil.h"
 #include "framework/core/Exceptions.h"
+#include "framework/core/Literal.h"
 #include "framework/core/Nutil.h"
 #include "framework/data/Connection.h"
 #include "framework/data/Nutildb.h"
@@ -16,11 +19,6 @@
 
 namespace
 {
-
-QString L(const char *s)
-{
-    return QString::fromUtf8(s);
-}
 
 const QString kChave = QStringLiteral("CODIGOESCRIT;SERIENS;NUMERONS");
 const QString kMascaraMoeda = QStringLiteral("#,##0.00");
@@ -367,20 +365,26 @@ TnRecursoDM TKalvoDMServicoNota::Recurso()
 
 TKalvoDMServicoNota::~TKalvoDMServicoNota()
 {
-    delete FModuloContabil.data();
+    LiberarModuloContabil();
+}
+
+void TKalvoDMServicoNota::LiberarModuloContabil()
+{
+    TnComponent *c = FModuloContabil.data();
+    FModuloContabil = nullptr;
+    DestruirDM(c);
 }
 
 void TKalvoDMServicoNota::DataModuleCreate()
 {
     TnDMClientDataSet::DataModuleCreate();
-    FModuloContabil = nullptr;
+    LiberarModuloContabil();
 }
 
 void TKalvoDMServicoNota::DataModuleDestroy()
 {
     TnDMClientDataSet::DataModuleDestroy();
-    delete FModuloContabil.data();
-    FModuloContabil = nullptr;
+    LiberarModuloContabil();
 }
 
 void TKalvoDMServicoNota::AntesConfigurar(TnFormModel &form)
@@ -539,7 +543,8 @@ void TKalvoDMServicoNota::nClientDataSetBeforeDelete()
     const QStringList dependentes = DependentesServicoNota(escrit, serie, numero, &Conexao());
     if (!dependentes.isEmpty())
         throw EnException(L("A nota fiscal %1-%2 possui %3 e não pode ser excluída aqui: "
-                            "use o processo de cancelamento e exclusão de notas fiscais.")
+                            "use o processo de cancelamento e exclusão de notas fiscais (Movimentos > Faturamento > "
+                            "Cancelar/Excluir Nota Fiscal).")
                               .arg(serie, QString::number(numero), dependentes.join(L(", "))));
 }
 
@@ -576,16 +581,10 @@ void TKalvoDMServicoNota::VisualizarRetidosParcelas()
     if (QtdParcelas(escrit, serie, numero, &Conexao()) <= 1)
         throw EnException(L("Nota fiscal não possui parcelamento."));
 
-    TnComponent *obj = CriarDMNovo(L("TKalvoDPExibirParcelaNotaFiscal"));
-    auto *viewer = qobject_cast<TnDMPowerParam *>(obj);
-    if (!viewer) {
-        delete obj;
+    std::unique_ptr<TnComponent> obj = CriarDMNovo(L("TKalvoDPExibirParcelaNotaFiscal"));
+    auto *viewer = qobject_cast<TnDMPowerParam *>(obj.get());
+    if (!viewer)
         throw EnException(L("O visualizador de retidos nas parcelas não está disponível."));
-    }
-    struct Liberar {
-        TnDMPowerParam *p;
-        ~Liberar() { delete p; }
-    } liberar{viewer};
     viewer->Param(L("pCodigoEscrit")).SetAsInteger(escrit);
     viewer->Param(L("pSerieNS")).SetAsString(serie);
     viewer->Param(L("pNumeroNS")).SetAsInteger(numero);
@@ -599,13 +598,14 @@ void TKalvoDMServicoNota::AbrirIntegracaoContabil()
     if (!nClientDataSet()->Active() || Campo(L("CODIGOESCRIT"))->IsNull() || Campo(L("CODIGOESCRIT"))->AsInteger() == 0)
         return;
     if (!FModuloContabil) {
-        if (!nFindClass(L("TnFprDMFPRLCTOCTB")))
+        if (!nClasseDisponivel(L("TnFprDMFPRLCTOCTB")))
             throw EnException(L("O módulo de lançamentos contábeis não está disponível."));
-        FModuloContabil = CriarDM(L("TnFprDMFPRLCTOCTB"), nullptr, L("ServicoNota"));
-        if (!FModuloContabil)
-            throw EnException(L("O módulo de lançamentos contábeis não está disponível."));
-        FModuloContabil->setProperty("Origem", 5);
+        IKalvoLancamentoContabil *ctb =
+            CriarDMAs<IKalvoLancamentoContabil>(L("TnFprDMFPRLCTOCTB"), nullptr, L("ServicoNota"));
+        FModuloContabil = dynamic_cast<TnComponent *>(ctb);
+        ctb->SetOrigem(5);
     }
+    auto *ctb = dynamic_cast<IKalvoLancamentoContabil *>(FModuloContabil.data());
     // The accounting module takes the invoice's key, client, date and gross value by parameter.
     const QList<QPair<QString, QVariant>> params = {{L("pCodigoEscrit"), Campo(L("CODIGOESCRIT"))->Value()},
                                                     {L("pSerieNS"), Campo(L("SERIENS"))->Value()},
@@ -624,12 +624,8 @@ void TKalvoDMServicoNota::AbrirIntegracaoContabil()
         }
         if (TnpqParamItem *valor = p->EdFindFieldControl(L("pValor")))
             valor->SetCaption(L("Valor Bruto"));
-    } else {
-        for (const auto &par : params)
-            FModuloContabil->setProperty(par.first.toLatin1().constData(), par.second);
     }
-    if (FModuloContabil->metaObject()->indexOfMethod("CarregarContabilizacao()") >= 0)
-        QMetaObject::invokeMethod(FModuloContabil.data(), "CarregarContabilizacao", Qt::DirectConnection);
+    ctb->CarregarContabilizacao();
     nExibirModal(*FModuloContabil);
 }
 

@@ -103,7 +103,9 @@ class TKalvoDMServicoNota : public TnDM<TKalvoDMServicoNota>
     QString FTextoStatus;
     QList<TnLinhaImpostoNota> FGradeImpostos;
     QList<TnBotaoNota> FBotoes;
+    // The accounting-entry module: a handle from CriarDM (shared with whoever opened it), given back by DestruirDM.
     QPointer<TnComponent> FModuloContabil;
+    void LiberarModuloContabil();
 };
 
 class TKalvoDCServicoNota : public TnDM<TKalvoDCServicoNota>

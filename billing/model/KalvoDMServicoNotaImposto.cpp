@@ -1,13 +1,9 @@
 // Tax lines of service invoices: fields, the tax types and the browse.
 #include "billing/model/KalvoDMServicoNotaImposto.h"
+#include "framework/core/Literal.h"
 
 namespace
 {
-
-QString L(const char *s)
-{
-    return QString::fromUtf8(s);
-}
 
 void DeclararCampos(TnRecursoDM &r)
 {

@@ -4,17 +4,13 @@
 
 #include "billing/model/KalvoDMServicoNota.h"
 #include "framework/core/Exceptions.h"
+#include "framework/core/Literal.h"
 #include "framework/core/Nutil.h"
 #include "framework/data/Nutildb.h"
 #include "framework/data/Schema.h"
 
 namespace
 {
-
-QString L(const char *s)
-{
-    return QString::fromUtf8(s);
-}
 
 bool EhCampo(const TnField *f, const char *nome)
 {
@@ -126,7 +122,8 @@ void TKalvoDMServicoNotaItem::nClientDataSetBeforeDelete()
     TnDMClientDataSet::nClientDataSetBeforeDelete();
     if (!Importacao())
         throw EnException(L("Os itens da nota fiscal são gravados somente pelos processos de faturamento: "
-                            "use o processo de cancelamento e exclusão de notas fiscais."));
+                            "use o processo de cancelamento e exclusão de notas fiscais (Movimentos > Faturamento > "
+                            "Cancelar/Excluir Nota Fiscal)."));
 }
 
 // The total is the quantity times the unit value, in cents; a new item takes

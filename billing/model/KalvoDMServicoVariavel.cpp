@@ -6,7 +6,9 @@
 #include "framework/core/Dialogs.h"
 #include "framework/core/Exceptions.h"
 #include "framework/core/GlobalValues.h"
+#include "framework/core/Literal.h"
 #include "framework/data/Connection.h"
+#include "framework/data/Nutildb.h"
 #include "framework/data/SQLDataSet.h"
 #include "framework/data/Schema.h"
 #include "framework/modules/Selecao.h"
@@ -14,11 +16,6 @@
 
 namespace
 {
-
-QString L(const char *s)
-{
-    return QString::fromUtf8(s);
-}
 
 // SERIENS, NUMERONS and SEQSERVNOTAITEM link the row to the invoice item that
 // billed it (null until invoiced); SEQLCTO/SEQUENCIACAIXA to a cash entry.
@@ -81,6 +78,59 @@ QString KalvoSPeriodoSelecionado(const QDate &inicial, const QDate &final_)
     return L("A data deve estar dentro do período selecionado: de %1 a %2.")
         .arg(inicial.isValid() ? inicial.toString(f) : L("(sem início)"),
              final_.isValid() ? final_.toString(f) : L("(sem fim)"));
+}
+
+int KalvoInserirServicoVariavel(const TnNovoServicoVariavel &sv, TnDMConexao *con)
+{
+    TnDMConexao &c = con ? *con : nDMConexao();
+    QStringList colunas{L("CODIGOESCRIT"), L("CODIGOCLIENTE"), L("CODIGOSERVICOESCRIT"), L("DATASERVVAR"),
+                        L("SEQSERVVAR")};
+    QVariantList valores{sv.CodigoEscrit, sv.CodigoCliente, sv.CodigoServicoEscrit, sv.DataServVar, QVariant()};
+    bool usuario = false, quando = false;
+    for (const auto &[nome, valor] : sv.Colunas) {
+        usuario = usuario || nome.compare(L("CODIGOUSUARIO"), Qt::CaseInsensitive) == 0;
+        quando = quando || nome.compare(L("DATAHORALCTO"), Qt::CaseInsensitive) == 0;
+        colunas << nome;
+        valores << valor;
+    }
+    if (!usuario) {
+        colunas << L("CODIGOUSUARIO");
+        valores << c.CodigoUsuario();
+    }
+    if (!quando) {
+        const QDateTime agora = QDateTime::currentDateTime();
+        colunas << L("DATAHORALCTO");
+        valores << agora.addMSecs(-agora.time().msec());
+    }
+    const QString sql = L("insert into SERVICOVARIAVEL (%1) values (%2)")
+                            .arg(colunas.join(L(", ")), QStringList(colunas.size(), L("?")).join(L(", ")));
+    if (sv.SeqPreferida > 0) {
+        TnTransacao t(c);
+        TnSavepoint sp(c);
+        try {
+            QVariantList v = valores;
+            v[4] = sv.SeqPreferida;
+            Nutildb::ExecutarSQLDireto(sql, v, &c);
+            sp.Release();
+            t.Commit();
+            return sv.SeqPreferida;
+        } catch (const EnKeyClash &) {
+            sp.RollbackTo();
+            sp.Release();
+            t.Commit();
+        }
+    }
+    const qint64 seq = nDMSQLDataSet::nProximoCodigoSeguro(
+        L("SERVICOVARIAVEL"), L("SEQSERVVAR"),
+        L("CODIGOESCRIT = ? and CODIGOCLIENTE = ? and CODIGOSERVICOESCRIT = ? and DATASERVVAR = ?"),
+        {sv.CodigoEscrit, sv.CodigoCliente, sv.CodigoServicoEscrit, sv.DataServVar},
+        [&](qint64 codigo) {
+            QVariantList v = valores;
+            v[4] = int(codigo);
+            Nutildb::ExecutarSQLDireto(sql, v, &c);
+        },
+        {.low = 1, .high = 32767}, &c);
+    return int(seq);
 }
 
 // ---------------------------------------------------------------- resource
@@ -195,8 +245,9 @@ TnRecursoDM TKalvoDMServicoVariavel::Recurso()
 
 TKalvoDMServicoVariavel::~TKalvoDMServicoVariavel()
 {
-    if (FDMSaidaProprio && FDMSaida)
-        delete FDMSaida.data();
+    TnComponent *saida = FDMSaida.data();
+    FDMSaida = nullptr;
+    DestruirDM(saida);
 }
 
 // ---------------------------------------------------------------- set-up
@@ -240,16 +291,13 @@ void TKalvoDMServicoVariavel::AtualizarStatusLancamento()
 TnDMClientDataSet *TKalvoDMServicoVariavel::DMSaida()
 {
     if (!FDMSaida) {
-        // An open instance handed back by CriarDM belongs to whoever made it.
-        const QList<TnComponent *> abertas = nInstancias(L("TKalvoDCServicoNota"));
+        // A handle from CriarDM: an instance someone else opened stays theirs.
         TnComponent *dm = CriarDM(L("TKalvoDCServicoNota"));
         auto *browse = dynamic_cast<TnDMClientDataSet *>(dm);
         if (!browse) {
-            if (dm && !abertas.contains(dm))
-                DestruirDM(dm);
+            DestruirDM(dm);
             return nullptr;
         }
-        FDMSaidaProprio = !abertas.contains(dm);
         browse->nClientDataSetOpen();
         FDMSaida = browse;
     }

@@ -1,8 +1,8 @@
 // The rights catalogue of the finance host, installed in entry 7 of the framework's rights hook table at load.
 #include "billing/model/KalvoDoGerarPrincAction.h"
 
+#include "framework/core/Action.h"
 #include "framework/core/Hooks.h"
-#include "framework/modules/Action.h"
 #include "framework/modules/MenuModel.h"
 
 namespace

@@ -1,15 +1,8 @@
 // Commercial contacts of the suite's catalogue: a read-only browse on a connection of its own.
 #include "billing/model/nCatDCContatoComercial.h"
 
+#include "framework/core/Literal.h"
 #include "framework/data/Connection.h"
-
-namespace
-{
-QString L(const char *s)
-{
-    return QString::fromUtf8(s);
-}
-} // namespace
 
 std::unique_ptr<TnDMConexao> nSQLConnectionNew()
 {

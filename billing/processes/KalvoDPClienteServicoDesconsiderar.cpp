@@ -2,16 +2,9 @@
 // of CLISERVDESCONS.
 #include "billing/processes/KalvoDPClienteServicoDesconsiderar.h"
 
+#include "framework/core/Literal.h"
 #include "framework/data/ClientDataSet.h"
 #include "framework/data/Nutildb.h"
-
-namespace
-{
-QString L(const char *s)
-{
-    return QString::fromUtf8(s);
-}
-} // namespace
 
 void TKalvoDPClienteServicoDesconsiderar::GerarPrincAction(TnActionList &list, int host)
 {

@@ -2,16 +2,9 @@
 // CLIENTESERVICOESCRIT.
 #include "billing/processes/KalvoDPClienteServicoEscrit.h"
 
+#include "framework/core/Literal.h"
 #include "framework/data/ClientDataSet.h"
 #include "framework/data/Nutildb.h"
-
-namespace
-{
-QString L(const char *s)
-{
-    return QString::fromUtf8(s);
-}
-} // namespace
 
 void TKalvoDPClienteServicoEscrit::GerarPrincAction(TnActionList &list, int host)
 {

@@ -2,20 +2,17 @@
 // transaction.
 #include "billing/processes/KalvoDPClienteServicoEscritGrade.h"
 
+#include "framework/core/Action.h"
 #include "framework/core/Exceptions.h"
+#include "framework/core/Literal.h"
 #include "framework/data/ClientDataSet.h"
 #include "framework/data/Connection.h"
 #include "framework/data/Nutildb.h"
-#include "framework/modules/Action.h"
 
 #include <QMap>
 
 namespace
 {
-QString L(const char *s)
-{
-    return QString::fromUtf8(s);
-}
 const QString kCodigo = QStringLiteral("CODIGOSERVICOESCRIT");
 const QString kDescricao = QStringLiteral("DESCRSERVICOESCRIT");
 const QString kArmazenado = QStringLiteral("ARMAZENADO");

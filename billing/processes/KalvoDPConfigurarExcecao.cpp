@@ -1,24 +1,20 @@
 // Grid editors of the per-service tax bases of one withholding exception.
 #include "billing/processes/KalvoDPConfigurarExcecao.h"
 
+#include "framework/core/Action.h"
 #include "framework/core/Exceptions.h"
+#include "framework/core/Literal.h"
 #include "framework/core/Registry.h"
 #include "framework/data/ClientDataSet.h"
 #include "framework/data/Connection.h"
 #include "framework/data/Nutildb.h"
 #include "framework/data/SQLDataSet.h"
 #include "framework/data/Schema.h"
-#include "framework/modules/Action.h"
 
 #include <QMap>
 
 namespace
 {
-
-QString L(const char *s)
-{
-    return QString::fromUtf8(s);
-}
 
 const TnEditorExcecao &EditorISS()
 {

@@ -1,18 +1,11 @@
 // The users' billing-date limits of the chosen offices, written in one statement.
 #include "billing/processes/KalvoDPDefLctoUsu.h"
 
+#include "framework/core/Action.h"
 #include "framework/core/Exceptions.h"
+#include "framework/core/Literal.h"
 #include "framework/data/FilterInterval.h"
 #include "framework/data/Nutildb.h"
-#include "framework/modules/Action.h"
-
-namespace
-{
-QString L(const char *s)
-{
-    return QString::fromUtf8(s);
-}
-} // namespace
 
 void TKalvoDPDefLctoUsu::GerarPrincAction(TnActionList &list, int host)
 {

@@ -2,17 +2,13 @@
 #include "billing/processes/KalvoDPExibirParcelaNotaFiscal.h"
 
 #include "framework/core/Exceptions.h"
+#include "framework/core/Literal.h"
 #include "framework/data/ClientDataSet.h"
 #include "framework/data/Nutildb.h"
 #include "framework/data/Schema.h"
 
 namespace
 {
-
-QString L(const char *s)
-{
-    return QString::fromUtf8(s);
-}
 
 // The columns listed, in order, with their captions.
 const struct {

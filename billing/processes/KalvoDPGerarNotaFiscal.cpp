@@ -2,15 +2,16 @@
 #include "billing/processes/KalvoDPGerarNotaFiscal.h"
 
 #include "billing/processes/KalvoDPGerarNotaFiscalMensagens.h"
+#include "framework/core/Action.h"
 #include "framework/core/Dialogs.h"
 #include "framework/core/Exceptions.h"
 #include "framework/core/GlobalValues.h"
+#include "framework/core/Literal.h"
 #include "framework/core/Nutil.h"
 #include "framework/core/Registry.h"
 #include "framework/data/Connection.h"
 #include "framework/data/Nutildb.h"
 #include "framework/data/SQLDataSet.h"
-#include "framework/modules/Action.h"
 #include "framework/modules/Selecao.h"
 #include "framework/users/Rights.h"
 #include "framework/users/Users.h"
@@ -19,10 +20,6 @@
 
 namespace
 {
-QString L(const char *s)
-{
-    return QString::fromUtf8(s);
-}
 
 const char *const kMeses[] = {"Janeiro", "Fevereiro", "Março",    "Abril",   "Maio",     "Junho",
                               "Julho",   "Agosto",    "Setembro", "Outubro", "Novembro", "Dezembro"};
@@ -542,7 +539,7 @@ void TKalvoDPGerarNotaFiscal::Executar()
 {
     // 1. Base, and the working datasets of the previous run emptied.
     TnDMPowerParam::Executar();
-    FDPContabiliza = nullptr;
+    LiberarContabilizacao();
     for (TnClientDataSet *ds : {&cdsServicoNota, &cdsServicoNotaItem, &cdsServicoVariavel, &cdsMatrizFilial,
                                 &cdsBasePCC, &cdsBaseIRRF, &cdsBasePCCInf, &cdsBaseIRRFInf, &cdsServicoNotaComplem,
                                 &cdsTmpExcecaoIRRF, &cdsTmpExcecaoINSS, &cdsTmpExcecaoISS, &cdsServicoFixoFaturado})
@@ -662,10 +659,7 @@ void TKalvoDPGerarNotaFiscal::Executar()
         {
             dp->FCalularPisCofinsCsll.reset();
             dp->LiberarCursores();
-            if (dp->FDPContabiliza) {
-                delete dp->FDPContabiliza.data();
-                dp->FDPContabiliza = nullptr;
-            }
+            dp->LiberarContabilizacao();
         }
     } limpeza{this};
 

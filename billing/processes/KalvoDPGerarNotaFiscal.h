@@ -16,7 +16,9 @@
 
 #include "framework/core/Decimal.h"
 #include "framework/data/ClientDataSet.h"
+#include "framework/data/SQLStatement.h"
 #include "framework/modules/PowerParam.h"
+#include "framework/nfse/SistemaNFSe.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -204,6 +206,8 @@ class TKalvoDPGerarNotaFiscal : public TnDMPowerParam
     // Empties the two base cursors (Refresh) / releases every cursor of these steps (cleanup of the run).
     void LimparCursoresBases();
     void LiberarCursoresImpostosGravacao();
+    // Gives back the accounting generation of the run.
+    void LiberarContabilizacao();
     QVariant FIdBaseImpDet; // running identifier of SNBASEIMPDET detail rows
     TnClientDataSet *curSomaBasePCC = nullptr;
     TnClientDataSet *curSomaBaseIRRF = nullptr;
@@ -224,7 +228,8 @@ class TKalvoDPGerarNotaFiscal : public TnDMPowerParam
     void CopiarSomasIRRF();
     void ListarNotasBase(int tipoImposto, int cliente, int opcao, const QDate &data);
     void GravarDetalhesBase(TnClientDataSet &detalhe);
-    void GravarNotaAtual(class TnSQLDataSet &insNota, class TnSQLDataSet &insReceber, QObject *integracao);
+    void GravarNotaAtual(class TnSQLDataSet &insNota, class TnSQLDataSet &insReceber,
+                         class IKalvoIntegracaoVendaVista *integracao);
     void AvancarProgressoParcial(const QString &texto = QString());
     // Whether `numero` is named in a list of codes and ranges such as "1", "1;2" or "1-2".
     static bool CheckInInclusion(int numero, const QString &texto);
@@ -249,10 +254,10 @@ class TKalvoDPGerarNotaFiscal : public TnDMPowerParam
     QHash<int, QList<TnNotaCalculada>> FNotasCalculadas;
     bool FNotasCalculadasValidas = false;
     // Statements of the base queries and of the receivable check, prepared once per run.
-    TnSQLDataSet *FSqlSomaPCC = nullptr, *FSqlSomaIRRF = nullptr;
-    TnSQLDataSet *FSqlNotasBase[2][2] = {};          // [IRRF, PIS/COFINS/CSLL][option 1, other]
-    QSet<QDate> FFeriados;                           // holidays of the office's table (tax step)
-    class TnSQLDataSet *FSqlInsertImposto = nullptr; // live while GravarNotas runs
+    std::unique_ptr<TnSQLDataSet> FSqlSomaPCC, FSqlSomaIRRF;
+    std::unique_ptr<TnSQLDataSet> FSqlNotasBase[2][2]; // [IRRF, PIS/COFINS/CSLL][option 1, other]
+    QSet<QDate> FFeriados;                             // holidays of the office's table (tax step)
+    std::unique_ptr<TnSQLDataSet> FSqlInsertImposto;   // live while GravarNotas runs
     int FSeqNotaImposto = 1;
     bool FAvisoRateioMostrado = false;
     // ---- end of the steps of taxes, transparency text, RPS complement and writing
@@ -284,7 +289,7 @@ class TKalvoDPGerarNotaFiscal : public TnDMPowerParam
     bool FGerarValorServicoFixo = true, FGerarValoresServicoVariavel = true, FGerarHonorarioBalanco = true;
     int FHBCodigoServicoEscrit = 0;
     Decimal FPorcentagemHB;
-    quint8 FSistemaNFSe = 0;
+    TnSistemaNFSe FSistemaNFSe = nSistemaNFSe::Nenhum;
     int FDetalhaItens = 1;
     bool FJuntarMatrizFilial = false;
     bool FAchouServicoContrato = false, FTemServFixoPeriodo = false, FCriaNota = false;
@@ -293,7 +298,9 @@ class TKalvoDPGerarNotaFiscal : public TnDMPowerParam
     std::unique_ptr<QStringList> FStrList;
     QString FIndexFieldNameAntes;
     TnFraProgresso *FProgresso = nullptr;
-    QPointer<TnComponent> FDPContabiliza;
+    // The accounting generation of the run: a handle from CriarDM, given back by DestruirDM.
+    class IKalvoGerarContabilizacao *FDPContabiliza = nullptr;
+    QPointer<TnComponent> FDPContabilizaObjeto; // the same object, null once someone else freed it
     std::shared_ptr<TKalvoCalculoPisCofinsCsll> FCalularPisCofinsCsll;
     TnClientDataSet *FCdsALiquotaIbpt = nullptr;
     TnMapperAliquotaIbpt *FMapAliquotaIbpt = nullptr; // kept with FCdsALiquotaIbpt

@@ -9,6 +9,7 @@
 #include "billing/processes/KalvoDPGerarNotaFiscal.h"
 
 #include "framework/core/Exceptions.h"
+#include "framework/core/Literal.h"
 #include "framework/core/Nutil.h"
 #include "framework/data/Nutildb.h"
 #include "framework/data/SQLDataSet.h"
@@ -20,11 +21,6 @@
 
 namespace
 {
-
-QString L(const char *s)
-{
-    return QString::fromUtf8(s);
-}
 
 // Which earlier invoices entered the withholding of an invoice: TIPOIMPOSTO 3
 // (IRRF) or 7 (PIS/COFINS/CSLL). ID is unique over the table.
@@ -164,9 +160,9 @@ void TKalvoDPGerarNotaFiscal::ListarNotasBase(int tipoImposto, int cliente, int 
     const bool irrf = tipoImposto == 3;
     const QVariantList valores =
         irrf ? QVariantList{FCodigoEscrit, cliente, data} : QVariantList{FCodigoEscrit, cliente, data, data};
-    TnSQLDataSet *&q = FSqlNotasBase[irrf ? 0 : 1][opcao == 1 ? 0 : 1];
+    std::unique_ptr<TnSQLDataSet> &q = FSqlNotasBase[irrf ? 0 : 1][opcao == 1 ? 0 : 1];
     if (!q)
-        q = new TnSQLDataSet(irrf ? SqlNotasIRRF(opcao) : SqlNotasPCC(opcao));
+        q = std::make_unique<TnSQLDataSet>(irrf ? SqlNotasIRRF(opcao) : SqlNotasPCC(opcao));
     q->SetParams(valores);
     QList<std::pair<QVariant, QVariant>> notas;
     q->OpenCursor();
@@ -320,7 +316,7 @@ void TKalvoDPGerarNotaFiscal::AdicionarBasesClienteIRRF(int cliente, bool lerBan
 bool TKalvoDPGerarNotaFiscal::LerSomasPCC(int cliente, int opcao, const QDate &data)
 {
     if (!FSqlSomaPCC) {
-        FSqlSomaPCC = new TnSQLDataSet(SqlSomasPCC(opcao));
+        FSqlSomaPCC = std::make_unique<TnSQLDataSet>(SqlSomasPCC(opcao));
         FOpcaoCurSomaBasePCC = opcao;
     }
     if (!BasesNoBanco(cliente, data)) {
@@ -342,7 +338,7 @@ bool TKalvoDPGerarNotaFiscal::LerSomasPCC(int cliente, int opcao, const QDate &d
 bool TKalvoDPGerarNotaFiscal::LerSomasIRRF(int cliente, int opcao, const QDate &data)
 {
     if (!FSqlSomaIRRF) {
-        FSqlSomaIRRF = new TnSQLDataSet(SqlAliquotasIRRF(opcao));
+        FSqlSomaIRRF = std::make_unique<TnSQLDataSet>(SqlAliquotasIRRF(opcao));
         FOpcaoCurSomaBaseIRRF = opcao;
     }
     if (!BasesNoBanco(cliente, data))
@@ -383,11 +379,9 @@ void TKalvoDPGerarNotaFiscal::LimparCursoresBases()
 {
     Nutildb::DestruirSQL(curSomaBasePCC);
     Nutildb::DestruirSQL(curSomaBaseIRRF);
-    for (TnSQLDataSet **q : {&FSqlSomaPCC, &FSqlSomaIRRF, &FSqlNotasBase[0][0], &FSqlNotasBase[0][1],
-                             &FSqlNotasBase[1][0], &FSqlNotasBase[1][1]}) {
-        delete *q;
-        *q = nullptr;
-    }
+    for (std::unique_ptr<TnSQLDataSet> *q : {&FSqlSomaPCC, &FSqlSomaIRRF, &FSqlNotasBase[0][0], &FSqlNotasBase[0][1],
+                                             &FSqlNotasBase[1][0], &FSqlNotasBase[1][1]})
+        q->reset();
     FBasesCarregadas = false;
     FClientesComBases.clear();
     FNotasCalculadas.clear();

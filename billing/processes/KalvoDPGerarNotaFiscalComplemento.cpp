@@ -7,15 +7,11 @@
 #include "billing/processes/KalvoDPGerarNotaFiscal.h"
 
 #include "framework/core/Exceptions.h"
+#include "framework/core/Literal.h"
 #include "framework/core/Nutil.h"
 
 namespace
 {
-
-QString L(const char *s)
-{
-    return QString::fromUtf8(s);
-}
 
 // Takes: "posterior ou igual" / "anterior", the reference date, the layout version "2" / "1".
 const char *const KalvoSSituacaoRPSInvalidaSaoPauloSP =
@@ -103,9 +99,9 @@ void TKalvoDPGerarNotaFiscal::IncluirComplementoRps()
         campo("CODIGOMUNICLOCALPREST")->SetAsInteger(municPrest);
 
         // CNAE: system 82 carries it on the items instead.
-        if (FSistemaNFSe != 82) {
+        if (FSistemaNFSe != nSistemaNFSe::BethaVersao2) {
             QString cnae = Nutil::LimparStrToInteger(nValor::AsString(Escritorio(L("CODIGOATIVFEDERAL"))), L("0"));
-            if (FSistemaNFSe == 7 && ufEscrit == L("PA") && municEscrit == 19)
+            if (FSistemaNFSe == nSistemaNFSe::DSF && ufEscrit == L("PA") && municEscrit == 19)
                 cnae += L("00");
             campo("CODIGOCNAESERVICO")->SetValue(cnae);
         }

@@ -3,6 +3,7 @@
 
 #include "billing/processes/KalvoDPGerarNotaFiscalMensagens.h"
 #include "framework/core/Exceptions.h"
+#include "framework/core/Literal.h"
 #include "framework/core/Nutil.h"
 #include "framework/data/FilterInterval.h"
 #include "framework/data/Nutildb.h"
@@ -10,10 +11,6 @@
 
 namespace
 {
-QString L(const char *s)
-{
-    return QString::fromUtf8(s);
-}
 
 int Ix(const TnClientDataSet *ds, const char *coluna)
 {
@@ -169,7 +166,7 @@ bool TKalvoDPGerarNotaFiscal::AbrirDadosOrigem()
           "CFG.INCENTIVADORCULTURAL, CFG.SITUACAOTRIBUTARIAIPM, CFG.LEITRANSPITEMNS, CFG.VALORLIQUIDOTRANSP, "
           "E.SIGLAESTADO, E.CODIGOMUNIC, E.CODIGOATIVFEDERAL, E.NOMEESTAB, E.CODIGOTABFERIADO, "
           "CFG.USALEITRANSPARENCIA, LT.DESCRLEITRANSP, CFG.CODIGOLEITRANSP, CFG.USAALIQUOTAPADRAOTRANSP, "
-          "CFG.ALIQUOTAPADRAOTRANSP, CFG.CODIGOSERVICOIBPT, LS.DESCRSERVICOIBPT, CFG.SISTEMANFSE "
+          "CFG.ALIQUOTAPADRAOTRANSP, CFG.CODIGOSERVICOIBPT, LS.DESCRSERVICOIBPT "
           "from CFGESCRITORIO CFG join ESCRITORIO ES on ES.CODIGOESCRIT = CFG.CODIGOESCRIT "
           "left join LEITRANSPARENCIA LT on LT.CODIGOLEITRANSP = CFG.CODIGOLEITRANSP "
           "left join LEITRANSPSERVICO LS on LS.CODIGOSERVICOIBPT = CFG.CODIGOSERVICOIBPT "
@@ -182,8 +179,7 @@ bool TKalvoDPGerarNotaFiscal::AbrirDadosOrigem()
                         : nValor::AsInteger(Escritorio(L("DETALHASERVICOSNF")), L("DETALHASERVICOSNF"));
     if (FDetalhaItens != 2 && FDetalhaItens != 3)
         FDetalhaItens = 1;
-    const QVariant sistema = Escritorio(L("SISTEMANFSE"));
-    FSistemaNFSe = nValor::IsNull(sistema) ? 0 : quint8(nValor::AsInteger(sistema, L("SISTEMANFSE")));
+    FSistemaNFSe = PegarSistemaNFSeEscritorio(FCodigoEscrit);
 
     // 2. The minimum retained ISS of one municipality.
     Abrir(curMinISSJoinvile, L("select VALORMINISSRETIDO from MUNICIPIO where SIGLAESTADO = ? and CODIGOMUNIC = ?"),

@@ -19,7 +19,11 @@
 #include "billing/model/KalvoDMContaReceber.h"
 #include "billing/processes/KalvoDPGerarNotaFiscal.h"
 
+#include "framework/contracts/CriarDMAs.h"
+#include "framework/contracts/GerarContabilizacao.h"
+#include "framework/contracts/IntegracaoVendaVista.h"
 #include "framework/core/Exceptions.h"
+#include "framework/core/Literal.h"
 #include "framework/core/Nutil.h"
 #include "framework/core/Registry.h"
 #include "framework/data/Connection.h"
@@ -28,7 +32,6 @@
 #include "framework/data/SQLStatement.h"
 #include "framework/data/Schema.h"
 
-#include <QMetaObject>
 #include <QScopeGuard>
 #include <QSet>
 #include <algorithm>
@@ -36,11 +39,6 @@
 
 namespace
 {
-
-QString L(const char *s)
-{
-    return QString::fromUtf8(s);
-}
 
 // The months in which a client's fixed service was billed (first day of the month).
 TnTableDeclarer declServicoFixoFaturado([] {
@@ -92,19 +90,6 @@ int Inteiro(const QVariant &v, int padrao = 0)
     return nValor::IsNull(v) ? padrao : Nutil::VarToIntDef(v, padrao);
 }
 
-// A Qt meta-call on the integration object; a method it does not offer is an error, not a silent no-op.
-template <class... A> void Invocar(QObject *obj, const char *metodo, A... args)
-{
-    if (!QMetaObject::invokeMethod(obj, metodo, Qt::DirectConnection, args...))
-        throw EnException(L("A integração de vendas à vista não oferece a operação %1.").arg(L(metodo)));
-}
-
-void Propriedade(QObject *obj, const char *nome, const QVariant &valor)
-{
-    if (obj->metaObject()->indexOfProperty(nome) < 0 || !obj->setProperty(nome, valor))
-        throw EnException(L("A integração de vendas à vista não oferece a propriedade %1.").arg(L(nome)));
-}
-
 } // namespace
 
 int TKalvoDPGerarNotaFiscal::PegarCaixaPlano(int caixaConta)
@@ -131,7 +116,8 @@ void TKalvoDPGerarNotaFiscal::InserirImpostoNota(int tipo, const QVariant &codig
     ++FSeqNotaImposto;
 }
 
-void TKalvoDPGerarNotaFiscal::GravarNotaAtual(TnSQLDataSet &insNota, TnSQLDataSet &insReceber, QObject *integracao)
+void TKalvoDPGerarNotaFiscal::GravarNotaAtual(TnSQLDataSet &insNota, TnSQLDataSet &insReceber,
+                                              IKalvoIntegracaoVendaVista *integracao)
 {
     TnCamposNota &n = fdNota;
     const QVariant escrit = n.CODIGOESCRIT->Value(), serie = n.SERIENS->Value(), numero = n.NUMERONS->Value();
@@ -251,9 +237,8 @@ void TKalvoDPGerarNotaFiscal::GravarNotaAtual(TnSQLDataSet &insNota, TnSQLDataSe
     if (FFormaPgto == 1) {
         if (liquido > Decimal()) {
             const TnpqParamItem *obs = npqPowerParam().ParamUnCheck(L("pObservacaoCaixa"));
-            Invocar(integracao, "AddNF", Q_ARG(QString, serieTxt), Q_ARG(int, n.NUMERONS->AsInteger()),
-                    Q_ARG(int, PegarCaixaPlano(FCodigoCaixaConta)),
-                    Q_ARG(QString, obs ? obs->GetAsString() : FObservacaoCaixa));
+            integracao->AddNF(serieTxt, n.NUMERONS->AsInteger(), PegarCaixaPlano(FCodigoCaixaConta),
+                              obs ? obs->GetAsString() : FObservacaoCaixa);
         }
         return;
     }
@@ -303,20 +288,16 @@ void TKalvoDPGerarNotaFiscal::GravarNotas()
 
     // What the run needs from other modules, checked before anything is written.
     const bool contabiliza = TKalvoDMContaReceber::ContabilizaCompetencia(FCodigoEscrit);
-    if (contabiliza && !nFindClass(L(kClasseContabilizacao)))
+    if (contabiliza && !nClasseDisponivel(L(kClasseContabilizacao)))
         RegistrarMensagem(tmErro, L(kSemContabilizacao), true);
-    if (FFormaPgto == 1 && !nFindClass(L(kClasseIntegracaoRecebNF)))
+    if (FFormaPgto == 1 && !nClasseDisponivel(L(kClasseIntegracaoRecebNF)))
         RegistrarMensagem(tmErro, L(kSemIntegracaoAVista), true);
 
     TnDMConexao &con = nDMConexao();
     FAvisoRateioMostrado = false;
     con.StartTransaction();
-    QObject *integracao = nullptr;
-    const auto liberar = qScopeGuard([&] {
-        delete FSqlInsertImposto;
-        FSqlInsertImposto = nullptr;
-        delete integracao;
-    });
+    std::unique_ptr<IKalvoIntegracaoVendaVista> integracao;
+    const auto liberar = qScopeGuard([&] { FSqlInsertImposto.reset(); });
     try {
         TnSQLDataSet insNota(
             L("insert into SERVICONOTA (CODIGOESCRIT, SERIENS, NUMERONS, CODIGOCLIENTE, DATAEMISSAONS, DATABASENS, "
@@ -342,7 +323,7 @@ void TKalvoDPGerarNotaFiscal::GravarNotas()
               "CONSTRUCAOCIVIL, SITUACAOTRIBUTARIAIPM, CODIGOTRIBMUNICSERVICO, DATAPRESTACAOSERVICO, "
               "SIGLAESTADOLOCALTRIB, CODIGOMUNICLOCALTRIB) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
               "?, ?, ?)"));
-        FSqlInsertImposto = new TnSQLDataSet(
+        FSqlInsertImposto = std::make_unique<TnSQLDataSet>(
             L("insert into SERVICONOTAIMPOSTO (CODIGOESCRIT, SERIENS, NUMERONS, SEQNOTAIMPOSTO, TIPOIMPOSTO, "
               "CODIGOIMPOSTO, VARIACAOIMPOSTO, VALORBRUTO, VALORSERVICO, VALORBONIF, BASEIMPOSTO, VALORIMPOSTO, "
               "ALIQIMPOSTO) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
@@ -350,19 +331,18 @@ void TKalvoDPGerarNotaFiscal::GravarNotas()
         if (FProgresso)
             FProgresso->ConfigurarProgressoParcial(cdsServicoNota, L("Gerando nota fiscal"));
         if (FFormaPgto == 1) {
-            integracao = CriarDMNovo(L(kClasseIntegracaoRecebNF));
-            if (!integracao)
+            if (!nClasseDisponivel(L(kClasseIntegracaoRecebNF)))
                 throw EnException(L(kSemIntegracaoAVista));
-            integracao->setParent(this);
+            integracao = CriarDMNovoAs<IKalvoIntegracaoVendaVista>(L(kClasseIntegracaoRecebNF));
             cdsServicoNota.First();
-            Propriedade(integracao, "CodigoEscrit", fdNota.CODIGOESCRIT->AsInteger());
-            Propriedade(integracao, "IntegrarRecebimento", true);
+            integracao->SetCodigoEscrit(fdNota.CODIGOESCRIT->AsInteger());
+            integracao->SetIntegrarRecebimento(true);
         }
 
         // 3, 4: invoices, tax lines, receivables or hand-over.
         QSet<QString> gravadas;
         for (cdsServicoNota.First(); !cdsServicoNota.Eof(); cdsServicoNota.Next()) {
-            GravarNotaAtual(insNota, insReceber, integracao);
+            GravarNotaAtual(insNota, insReceber, integracao.get());
             gravadas.insert(ChaveNota(fdNota.CODIGOESCRIT->Value(), fdNota.SERIENS->Value(), fdNota.NUMERONS->Value()));
             AvancarProgressoParcial();
         }
@@ -475,7 +455,7 @@ void TKalvoDPGerarNotaFiscal::GravarNotas()
         // 10: receipts of the cash sales in the financial module.
         if (integracao) {
             try {
-                Invocar(integracao, "Importar");
+                integracao->Importar();
             } catch (const EnAbort &) {
                 throw;
             } catch (const EnException &e) {
@@ -509,27 +489,22 @@ void TKalvoDPGerarNotaFiscal::GerarContabilizacaoNotas()
         const QString serie = fdNota.SERIENS->AsString(), numero = fdNota.NUMERONS->AsString();
         AvancarProgressoParcial(L("Gerando integração contábil... NF ") + serie + numero);
         if (!FDPContabiliza) {
-            TnComponent *c = CriarDM(L(kClasseContabilizacao), nullptr, L("FprLctoCtbFaturamento"));
-            if (!c)
+            if (!nClasseDisponivel(L(kClasseContabilizacao)))
                 throw EnException(L(kSemContabilizacao));
-            FDPContabiliza = c;
-            if (auto *p = dynamic_cast<TnDMPowerParam *>(c))
-                p->Configurar(nullptr);
+            FDPContabiliza =
+                CriarDMAs<IKalvoGerarContabilizacao>(L(kClasseContabilizacao), nullptr, L("FprLctoCtbFaturamento"));
+            FDPContabilizaObjeto = dynamic_cast<TnComponent *>(FDPContabiliza);
         }
-        auto *proc = dynamic_cast<TnDMPowerParam *>(FDPContabiliza.data());
-        if (!proc)
-            throw EnException(L("A geração da contabilização (TKalvoDPGerarContabilizacao) não é um processo."));
+        if (!FDPContabilizaObjeto)
+            throw EnException(L(kSemContabilizacao));
         const QDate inicio(FDataEmissao.year(), FDataEmissao.month(), 1);
-        proc->Param(L("pCodigoEscrit")).SetAsInteger(FCodigoEscrit);
-        proc->Param(L("pSerieNS")).SetAsString(serie);
-        proc->Param(L("pNumeroNS")).SetAsString(numero);
-        proc->Param(L("pDataInicial")).SetAsDate(inicio);
-        proc->Param(L("pDataFinal")).SetAsDate(inicio.addMonths(1).addDays(-1));
-        proc->Param(L("pDestino")).SetAsString(L("3"));
-        proc->Param(L("pGerar")).SetAsString(L("0"));
-        proc->Executar();
+        FDPContabiliza->GerarContabilizacaoNota({.CodigoEscrit = FCodigoEscrit,
+                                                 .SerieNS = serie,
+                                                 .NumeroNS = numero,
+                                                 .DataInicial = inicio,
+                                                 .DataFinal = inicio.addMonths(1).addDays(-1)});
 
-        TnClientDataSet *erros = proc->Contexto<TnClientDataSet>(L("nCdsErroRateio"));
+        TnClientDataSet *erros = FDPContabiliza->ErrosRateio();
         if (!erros || !erros->Active() || erros->IsEmpty())
             continue;
         if (!FAvisoRateioMostrado) {
@@ -554,6 +529,14 @@ void TKalvoDPGerarNotaFiscal::GerarContabilizacaoNotas()
                     noCliente);
         }
     }
+}
+
+void TKalvoDPGerarNotaFiscal::LiberarContabilizacao()
+{
+    TnComponent *c = FDPContabilizaObjeto.data();
+    FDPContabiliza = nullptr;
+    FDPContabilizaObjeto = nullptr;
+    DestruirDM(c);
 }
 
 void TKalvoDPGerarNotaFiscal::LiberarCursoresImpostosGravacao()

@@ -4,6 +4,7 @@
 #include "billing/processes/KalvoDPGerarNotaFiscalMensagens.h"
 
 #include "framework/core/Exceptions.h"
+#include "framework/core/Literal.h"
 #include "framework/core/Nutil.h"
 #include "framework/data/Connection.h"
 #include "framework/data/Nutildb.h"
@@ -17,10 +18,6 @@ using KalvoMensagensGerarNota::NumerosEsgotados;
 
 namespace
 {
-QString L(const char *s)
-{
-    return QString::fromUtf8(s);
-}
 
 bool Sim(const QString &v)
 {

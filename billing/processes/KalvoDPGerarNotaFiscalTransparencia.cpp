@@ -7,6 +7,7 @@
 #include "billing/processes/KalvoDPGerarNotaFiscal.h"
 
 #include "framework/core/Exceptions.h"
+#include "framework/core/Literal.h"
 #include "framework/core/Nutil.h"
 #include "framework/data/FieldMapper.h"
 
@@ -15,11 +16,6 @@
 
 namespace
 {
-
-QString L(const char *s)
-{
-    return QString::fromUtf8(s);
-}
 
 int Inteiro(const QVariant &v, int padrao = 0)
 {

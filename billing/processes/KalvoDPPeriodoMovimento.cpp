@@ -2,10 +2,11 @@
 #include "billing/processes/KalvoDPPeriodoMovimento.h"
 
 #include "billing/model/KalvoMensagens.h"
+#include "framework/core/Action.h"
 #include "framework/core/Exceptions.h"
 #include "framework/core/GlobalValues.h"
+#include "framework/core/Literal.h"
 #include "framework/data/SQLDataSet.h"
-#include "framework/modules/Action.h"
 #include "framework/modules/Selecao.h"
 #include "framework/users/Rights.h"
 
@@ -13,11 +14,6 @@
 
 namespace
 {
-
-QString L(const char *s)
-{
-    return QString::fromUtf8(s);
-}
 
 const QString kInicio = QStringLiteral("pDATAMOVFIN_MAIORIGUAL");
 const QString kFim = QStringLiteral("pDATAMOVFIN_MENORIGUAL");

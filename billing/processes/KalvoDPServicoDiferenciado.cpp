@@ -1,16 +1,9 @@
 // "Serviços Diferenciados": one client's own price of every office service, saved as rows of SERVICODIFERENCIADO.
 #include "billing/processes/KalvoDPServicoDiferenciado.h"
 
+#include "framework/core/Literal.h"
 #include "framework/data/ClientDataSet.h"
 #include "framework/data/Nutildb.h"
-
-namespace
-{
-QString L(const char *s)
-{
-    return QString::fromUtf8(s);
-}
-} // namespace
 
 void TKalvoDPServicoDiferenciado::GerarPrincAction(TnActionList &list, int host)
 {

@@ -1,11 +1,15 @@
 // Class registry and the list of live components.
 #include "framework/core/Registry.h"
 
-#include "framework/modules/Action.h"
+#include "framework/core/Action.h"
+
+#include "framework/core/Exceptions.h"
 
 #include <QHash>
 #include <QPointer>
 #include <QRecursiveMutex>
+#include <cstdlib>
+#include <cxxabi.h>
 #include <memory>
 #include <vector>
 
@@ -23,6 +27,12 @@ struct Registry {
     QRecursiveMutex mutex;
     std::vector<std::unique_ptr<Entry>> entries; // registration order
     QList<TnComponent *> live;                   // creation order
+    // Handles CriarDM gave out and DestruirDM has not taken back yet.
+    struct Handles {
+        int count = 0;
+        bool own = false; // made by CriarDM: freed with its last handle
+    };
+    QHash<TnComponent *, Handles> handles;
 };
 
 Registry &reg()
@@ -86,6 +96,7 @@ TnComponent::~TnComponent()
 {
     QMutexLocker lock(&reg().mutex);
     reg().live.removeOne(this);
+    reg().handles.remove(this);
 }
 
 QString TnComponent::ClassName() const
@@ -253,20 +264,67 @@ TnComponent *create(const QString &className, TnAction *action, const QString &i
 TnComponent *CriarDM(const QString &className, TnAction *action, const QString &instanceName)
 {
     for (TnComponent *c : nInstancias(className))
-        if (instanceName.isEmpty() || c->InstanceName().compare(instanceName, Qt::CaseInsensitive) == 0)
+        if (instanceName.isEmpty() || c->InstanceName().compare(instanceName, Qt::CaseInsensitive) == 0) {
+            QMutexLocker lock(&reg().mutex);
+            ++reg().handles[c].count;
             return c;
-    return create(className, action, instanceName);
+        }
+    TnComponent *c = create(className, action, instanceName);
+    if (c) {
+        QMutexLocker lock(&reg().mutex);
+        reg().handles.insert(c, {1, true});
+    }
+    return c;
 }
 
-TnComponent *CriarDMNovo(const QString &className, TnAction *action)
+std::unique_ptr<TnComponent> CriarDMNovo(const QString &className, TnAction *action)
 {
-    return create(className, action, QString());
+    return std::unique_ptr<TnComponent>(create(className, action, QString()));
 }
 
 void DestruirDM(TnComponent *&obj)
 {
-    delete obj;
+    TnComponent *c = obj;
     obj = nullptr;
+    if (!c)
+        return;
+    {
+        QMutexLocker lock(&reg().mutex);
+        auto it = reg().handles.find(c);
+        if (it == reg().handles.end()) {
+            qWarning("DestruirDM: %s não veio de CriarDM; quem o criou o libera", qPrintable(c->ClassName()));
+            return;
+        }
+        if (--it->count > 0)
+            return;
+        const bool own = it->own;
+        reg().handles.erase(it);
+        if (!own)
+            return;
+    }
+    delete c;
+}
+
+QString KalvoDetail::NomeTipo(const std::type_info &type)
+{
+    int status = 0;
+    std::unique_ptr<char, void (*)(void *)> nome(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
+                                                 std::free);
+    QString texto = QString::fromUtf8(status == 0 && nome ? nome.get() : type.name());
+    return texto.remove(QStringLiteral("(anonymous namespace)::"));
+}
+
+void KalvoDetail::ErroClasseNaoImplementa(const QString &className, const std::type_info &type)
+{
+    throw EnException(QStringLiteral("A classe %1 não implementa %2.").arg(className.trimmed(), NomeTipo(type)));
+}
+
+void KalvoDetail::ErroClasseDesconhecida(const QString &className)
+{
+    const TnClassInfo *info = nFindClass(className);
+    if (info && !info->factory)
+        throw EnException(QStringLiteral("A classe %1 é abstrata e não pode ser criada.").arg(info->name));
+    throw EnException(QStringLiteral("A classe %1 não está registrada.").arg(className.trimmed()));
 }
 
 void AtualizarDM(const QString &className, const QString &instanceName, int)

@@ -9,6 +9,7 @@
 #include <QString>
 #include <concepts>
 #include <functional>
+#include <memory>
 #include <type_traits>
 #include <typeinfo>
 
@@ -80,18 +81,51 @@ const TnClassInfo *nFindClass(const QString &name);
 QList<const TnClassInfo *> nRegisteredClasses();
 
 // The open instance of the class (with that instance name, when given), else a
-// new one. nullptr for an unknown or abstract class. The caller that created
-// the object frees it (DestruirDM); an instance handed back open is shared, so
-// hold it through a QPointer when others may free it.
+// new one. nullptr for an unknown or abstract class. What CriarDM answers is a
+// handle held from the registry: give it back with DestruirDM, never delete it.
+// The registry frees an instance it made once every handle is given back; an
+// instance someone else made (and owns) is never freed by DestruirDM. Hold it
+// through a QPointer when its owner may free it first.
 TnComponent *CriarDM(const QString &className, TnAction *action = nullptr, const QString &instanceName = QString());
-// Always a new object; nullptr for an unknown or abstract class.
-TnComponent *CriarDMNovo(const QString &className, TnAction *action = nullptr);
+// Always a new object, owned by the caller; nullptr for an unknown or abstract class.
+std::unique_ptr<TnComponent> CriarDMNovo(const QString &className, TnAction *action = nullptr);
+// Gives back a handle from CriarDM (see there) and sets `obj` to nullptr.
 void DestruirDM(TnComponent *&obj);
-template <std::derived_from<TnComponent> T> void DestruirDM(T *&obj)
+template <class T> void DestruirDM(T *&obj)
 {
-    delete obj;
+    TnComponent *c = dynamic_cast<TnComponent *>(obj);
+    DestruirDM(c);
     obj = nullptr;
 }
+
+// Sole owner of an object made by CriarDMNovo that its module may free first
+// (unloading frees the instances of its classes): frees the object when it is
+// reset or goes out of scope, unless it is gone already.
+template <std::derived_from<QObject> T> class TnDMPosse
+{
+  public:
+    TnDMPosse() = default;
+    ~TnDMPosse() { reset(); }
+    TnDMPosse(const TnDMPosse &) = delete;
+    TnDMPosse &operator=(const TnDMPosse &) = delete;
+    TnDMPosse &operator=(std::unique_ptr<T> obj)
+    {
+        reset(std::move(obj));
+        return *this;
+    }
+    void reset(std::unique_ptr<T> obj = nullptr)
+    {
+        T *antes = FObj.data();
+        FObj = obj.release();
+        delete antes;
+    }
+    T *get() const { return FObj.data(); }
+    T *operator->() const { return FObj.data(); }
+    explicit operator bool() const { return !FObj.isNull(); }
+
+  private:
+    QPointer<T> FObj;
+};
 
 // Tells every open instance of the class to reread (Refresh). With
 // `instanceName`, only the instance of that name. The number is not used.
@@ -103,14 +137,27 @@ QList<TnComponent *> nInstancias(const QString &className);
 // goes away: their code would be gone). Answers how many were deleted.
 int nDestruirInstanciasDoModulo(const QString &module);
 
-template <class T>
-T *CriarDMAs(const QString &className, TnAction *action = nullptr, const QString &instanceName = QString())
+namespace KalvoDetail
 {
-    return dynamic_cast<T *>(CriarDM(className, action, instanceName));
-}
-template <class T> T *CriarDMNovoAs(const QString &className, TnAction *action = nullptr)
+// The readable name of a C++ type ("IKalvoFormGrade").
+QString NomeTipo(const std::type_info &type);
+// "a classe X não implementa Y", or the error of a class that is not registered.
+[[noreturn]] void ErroClasseNaoImplementa(const QString &className, const std::type_info &type);
+[[noreturn]] void ErroClasseDesconhecida(const QString &className);
+} // namespace KalvoDetail
+
+// A new object of the class, as T (a base class or an interface it implements).
+// Throws EnException when the class is unknown or abstract, or is not a T.
+template <class T> std::unique_ptr<T> CriarDMNovoAs(const QString &className, TnAction *action = nullptr)
 {
-    return dynamic_cast<T *>(CriarDMNovo(className, action));
+    std::unique_ptr<TnComponent> obj = CriarDMNovo(className, action);
+    if (!obj)
+        KalvoDetail::ErroClasseDesconhecida(className);
+    T *t = dynamic_cast<T *>(obj.get());
+    if (!t)
+        KalvoDetail::ErroClasseNaoImplementa(className, typeid(T));
+    obj.release();
+    return std::unique_ptr<T>(t);
 }
 
 // Empties the registry (tests only; live objects are kept).

@@ -1,6 +1,8 @@
 // The provider: opening a client dataset from a select and applying its change log to a table in one transaction.
 #include "framework/data/Provider.h"
 
+#include "framework/data/TipoCampo.h"
+
 #include "framework/core/Exceptions.h"
 #include "framework/data/Connection.h"
 #include "framework/data/SQLStatement.h"
@@ -22,50 +24,14 @@ bool sameValue(const QVariant &a, const QVariant &b)
     return nValor::Comparar(a, b) == 0 && a.metaType() == b.metaType();
 }
 
+// The declared column's type, size, precision and scale; name and origin stay as the statement gave them.
 void fromSchema(TnFieldDef &def, const TnColumnDef &col)
 {
-    def.size = 0;
-    def.precision = 0;
-    def.scale = -1;
-    switch (col.type) {
-    case TnColType::Integer:
-        def.type = TnFieldType::Integer;
-        break;
-    case TnColType::SmallInt:
-        def.type = TnFieldType::SmallInt;
-        break;
-    case TnColType::BigInt:
-        def.type = TnFieldType::LargeInt;
-        break;
-    case TnColType::String:
-        def.type = TnFieldType::String;
-        def.size = col.size;
-        break;
-    case TnColType::Char:
-        def.type = TnFieldType::FixedChar;
-        def.size = col.size;
-        break;
-    case TnColType::Numeric:
-        def.type = TnFieldType::Decimal;
-        def.precision = col.precision;
-        def.scale = col.scale;
-        break;
-    case TnColType::Date:
-        def.type = TnFieldType::Date;
-        break;
-    case TnColType::Time:
-        def.type = TnFieldType::Time;
-        break;
-    case TnColType::DateTime:
-        def.type = TnFieldType::DateTime;
-        break;
-    case TnColType::Memo:
-        def.type = TnFieldType::Memo;
-        break;
-    case TnColType::Blob:
-        def.type = TnFieldType::Blob;
-        break;
-    }
+    const TnFieldDef declarada = nDefinicaoCampo(col);
+    def.type = declarada.type;
+    def.size = declarada.size;
+    def.precision = declarada.precision;
+    def.scale = declarada.scale;
 }
 
 // The declared column behind a result column: its origin when the driver

@@ -25,7 +25,7 @@ enum class TnColType {
 };
 
 struct TnColumnDef {
-    QString name; // upper case, as the Parts name it
+    QString name; // upper case, as the system names its columns
     TnColType type = TnColType::Integer;
     int size = 0;      // String/Char
     int precision = 0; // Numeric

@@ -10,6 +10,7 @@
 #include "framework/data/Nutildb.h"
 #include "framework/data/SQLDataSet.h"
 #include "framework/data/Schema.h"
+#include "framework/data/TipoCampo.h"
 #include "framework/modules/MenuModel.h"
 
 #include <QDateTime>
@@ -23,72 +24,19 @@ bool mesmoNome(const QString &a, const QString &b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
-TnFieldType tipoDaColuna(const TnColumnDef &c)
-{
-    switch (c.type) {
-    case TnColType::Integer:
-        return TnFieldType::Integer;
-    case TnColType::SmallInt:
-        return TnFieldType::SmallInt;
-    case TnColType::BigInt:
-        return TnFieldType::LargeInt;
-    case TnColType::String:
-        return TnFieldType::String;
-    case TnColType::Char:
-        return TnFieldType::FixedChar;
-    case TnColType::Numeric:
-        return TnFieldType::Decimal;
-    case TnColType::Date:
-        return TnFieldType::Date;
-    case TnColType::Time:
-        return TnFieldType::Time;
-    case TnColType::DateTime:
-        return TnFieldType::DateTime;
-    case TnColType::Memo:
-        return TnFieldType::Memo;
-    case TnColType::Blob:
-        return TnFieldType::Blob;
-    }
-    return TnFieldType::Unknown;
-}
-
 // The typed field object for a column kind; `size` is the scale for decimals.
 TnField *novoCampo(TnClientDataSet &ds, const QString &name, TnFieldType t, int size, int precision)
 {
-    switch (t) {
-    case TnFieldType::Integer:
-        return ds.AddField<TnIntegerField>(name);
-    case TnFieldType::SmallInt:
-        return ds.AddField<TnSmallIntField>(name);
-    case TnFieldType::LargeInt:
-        return ds.AddField<TnLargeIntField>(name);
-    case TnFieldType::String:
-        return ds.AddField<TnStringField>(name, size);
-    case TnFieldType::FixedChar: {
-        auto *f = ds.AddField<TnStringField>(name, size);
-        f->SetFixedChar(true);
-        return f;
-    }
-    case TnFieldType::Memo:
-        return ds.AddField<TnMemoField>(name);
-    case TnFieldType::Decimal:
-        return ds.AddField<TnFMTBCDField>(name, size, precision);
-    case TnFieldType::Float:
-        return ds.AddField<TnFloatField>(name);
-    case TnFieldType::Boolean:
-        return ds.AddField<TnBooleanField>(name);
-    case TnFieldType::Date:
-        return ds.AddField<TnDateField>(name);
-    case TnFieldType::Time:
-        return ds.AddField<TnTimeField>(name);
-    case TnFieldType::DateTime:
-        return ds.AddField<TnSQLTimeStampField>(name);
-    case TnFieldType::Blob:
-        return ds.AddField<TnBlobField>(name);
-    case TnFieldType::Unknown:
-        break;
-    }
-    throw EnException(QStringLiteral("O campo \"%1\" não tem tipo declarado.").arg(name));
+    if (t == TnFieldType::Unknown)
+        throw EnException(QStringLiteral("O campo \"%1\" não tem tipo declarado.").arg(name));
+    TnFieldDef def;
+    def.name = name;
+    def.type = t;
+    def.size = size;
+    def.precision = precision;
+    if (t == TnFieldType::Decimal)
+        def.scale = size;
+    return ds.AddField(def);
 }
 } // namespace
 
@@ -227,7 +175,7 @@ void TnDMClientDataSet::CriarCampos()
         const TnCampoRecurso *r = FRecurso.FindCampo(nome);
         const TnColumnDef *col = tab ? tab->FindColumn(nome) : nullptr;
         TnFieldType tipo = r && r->Tipo != TnFieldType::Unknown ? r->Tipo
-                           : col                                ? tipoDaColuna(*col)
+                           : col                                ? nTipoCampo(col->type)
                                                                 : TnFieldType::Unknown;
         int size = 0, precision = 0;
         if (col) {

@@ -4,10 +4,10 @@
 
 #include <QMap>
 
+#include "framework/core/Action.h"
 #include "framework/core/Registry.h"
 #include "framework/data/ClientDataSet.h"
 #include "framework/data/Provider.h"
-#include "framework/modules/Action.h"
 #include "framework/modules/FormModel.h"
 
 #include <QList>

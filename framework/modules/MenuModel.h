@@ -1,7 +1,7 @@
 // The running host's menu, built from the registered classes' actions, and its rights tree.
 #pragma once
 
-#include "framework/modules/Action.h"
+#include "framework/core/Action.h"
 
 #include <QList>
 #include <QString>

@@ -961,7 +961,7 @@ TnResultadoExecucao nExecutarProcessoPorNome(const QString &className, const QSt
     }
     std::unique_ptr<TnComponent> objeto;
     try {
-        objeto.reset(CriarDMNovo(className));
+        objeto = CriarDMNovo(className);
     } catch (const EnException &e) {
         r.Mensagem = e.Message();
         return r;

@@ -1,18 +1,9 @@
 // Banks and agencies, the municipal service list and the tax catalogue.
 #include "framework/core/Exceptions.h"
+#include "framework/core/Literal.h"
 #include "framework/data/SQLDataSet.h"
 #include "framework/suite/SuiteDados.h"
 #include "framework/suite/SuiteRecurso.h"
-
-namespace
-{
-
-QString L(const char *s)
-{
-    return QString::fromUtf8(s);
-}
-
-} // namespace
 
 class TDrunvelDMBanco : public TnDM<TDrunvelDMBanco>
 {

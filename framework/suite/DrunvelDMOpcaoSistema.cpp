@@ -1,17 +1,8 @@
 // System options, currencies and their quotes, accounting histories and holiday tables.
 #include "framework/core/Exceptions.h"
+#include "framework/core/Literal.h"
 #include "framework/data/SQLDataSet.h"
 #include "framework/suite/SuiteRecurso.h"
-
-namespace
-{
-
-QString L(const char *s)
-{
-    return QString::fromUtf8(s);
-}
-
-} // namespace
 
 // The database's one row of options (CODIGOOPCAOSISTEMA 1).
 class TDrunvelDMOpcaoSistema : public TnDM<TDrunvelDMOpcaoSistema>

@@ -1,5 +1,6 @@
 // Companies, establishments and accounting offices; an office is a finance person under its own code.
 #include "framework/core/Exceptions.h"
+#include "framework/core/Literal.h"
 #include "framework/core/Nutil.h"
 #include "framework/data/Nutildb.h"
 #include "framework/data/SQLDataSet.h"
@@ -7,16 +8,6 @@
 #include "framework/suite/SuiteDados.h"
 #include "framework/suite/SuiteRecurso.h"
 #include "framework/suite/SuiteRegistro.h"
-
-namespace
-{
-
-QString L(const char *s)
-{
-    return QString::fromUtf8(s);
-}
-
-} // namespace
 
 // A company of the group (EMPRESA).
 class TnMobDMEmpresaGrupo : public TnDM<TnMobDMEmpresaGrupo>

@@ -1,18 +1,9 @@
 // Places: states, municipalities (by IBGE code) and the street and district registers of addresses.
 #include "framework/core/Exceptions.h"
+#include "framework/core/Literal.h"
 #include "framework/data/SQLDataSet.h"
 #include "framework/suite/SuiteDados.h"
 #include "framework/suite/SuiteRecurso.h"
-
-namespace
-{
-
-QString L(const char *s)
-{
-    return QString::fromUtf8(s);
-}
-
-} // namespace
 
 class TnMobDMEstado : public TnDM<TnMobDMEstado>
 {

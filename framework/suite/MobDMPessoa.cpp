@@ -1,5 +1,6 @@
 // The person register: finance persons (clients, suppliers, offices), their contacts and addresses.
 #include "framework/core/Exceptions.h"
+#include "framework/core/Literal.h"
 #include "framework/core/Nutil.h"
 #include "framework/data/Nutildb.h"
 #include "framework/data/SQLDataSet.h"
@@ -10,11 +11,6 @@
 
 namespace
 {
-
-QString L(const char *s)
-{
-    return QString::fromUtf8(s);
-}
 
 void validarPessoaExiste(const QString &field, const TnField *f)
 {

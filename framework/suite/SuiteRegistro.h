@@ -1,8 +1,8 @@
 // Helpers of the suite's stand-in registers: second names for a class, the menu place and the shared rights.
 #pragma once
 
+#include "framework/core/Action.h"
 #include "framework/core/Registry.h"
-#include "framework/modules/Action.h"
 
 #include <QString>
 

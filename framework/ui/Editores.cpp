@@ -137,13 +137,10 @@ std::unique_ptr<TnDMClientDataSet> CriarEntidade(const QString &nome)
     const QString classe = ResolverClasse(nome);
     if (classe.isEmpty())
         return nullptr;
-    TnComponent *obj = CriarDMNovo(classe);
-    auto *dm = qobject_cast<TnDMClientDataSet *>(obj);
-    if (!dm) {
-        delete obj;
+    std::unique_ptr<TnComponent> obj = CriarDMNovo(classe);
+    if (!qobject_cast<TnDMClientDataSet *>(obj.get()))
         return nullptr;
-    }
-    return std::unique_ptr<TnDMClientDataSet>(dm);
+    return std::unique_ptr<TnDMClientDataSet>(static_cast<TnDMClientDataSet *>(obj.release()));
 }
 
 QStringList AplicarFiltroSelecao(TnDMClientDataSet &dm)

@@ -1,6 +1,7 @@
 // The desktop program's modal presenter: process window, or the entity/browse form in an OK/Cancel dialog.
 #include "framework/ui/ExibirModalQt.h"
 
+#include "framework/contracts/FormGrade.h"
 #include "framework/core/Dialogs.h"
 #include "framework/core/Registry.h"
 #include "framework/modules/DMClientDataSet.h"
@@ -30,28 +31,6 @@ void Dimensionar(QWidget &janela, int largura, int altura)
         janela.resize(largura, altura);
 }
 
-// A grid form answers by name: Titulo(), Colunas(), Rotulo(campo), Editavel(campo),
-// Linhas(), Valor(linha, campo), Cor(linha) (0xBBGGRR, 0 for none), Editar(linha,
-// campo, valor) (false with UltimaMensagem() on a refusal), NomesBotoes(),
-// Pressionar(botao) and FecharComo(modalResult: 1 OK, 2 cancel; false keeps it open).
-bool EhFormGrade(const QObject &o)
-{
-    const QMetaObject *m = o.metaObject();
-    for (const char *assinatura :
-         {"Colunas()", "Linhas()", "Valor(int,QString)", "Editar(int,QString,QVariant)", "FecharComo(int)"})
-        if (m->indexOfMethod(assinatura) < 0)
-            return false;
-    return true;
-}
-
-template <class R, class... A> R Chamar(QObject &o, const char *metodo, A... args)
-{
-    R r{};
-    QMetaObject::invokeMethod(&o, metodo, Qt::DirectConnection, QReturnArgument<R>(QMetaType::fromType<R>().name(), r),
-                              args...);
-    return r;
-}
-
 QString Texto(const QVariant &v)
 {
     if (v.isNull())
@@ -64,16 +43,16 @@ QString Texto(const QVariant &v)
 class TnJanelaGrade : public QDialog
 {
   public:
-    TnJanelaGrade(QObject &form, QWidget *parent) : QDialog(parent), FForm(form)
+    TnJanelaGrade(IKalvoFormGrade &form, QWidget *parent) : QDialog(parent), FForm(form)
     {
-        setWindowTitle(Chamar<QString>(form, "Titulo"));
+        setWindowTitle(form.Titulo());
         auto *layout = new QVBoxLayout(this);
-        FColunas = Chamar<QStringList>(form, "Colunas");
+        FColunas = form.Colunas();
         FTabela = new QTableWidget(this);
         FTabela->setColumnCount(int(FColunas.size()));
         QStringList rotulos;
         for (const QString &c : FColunas)
-            rotulos << Chamar<QString>(form, "Rotulo", Q_ARG(QString, c));
+            rotulos << form.Rotulo(c);
         FTabela->setHorizontalHeaderLabels(rotulos);
         FTabela->horizontalHeader()->setStretchLastSection(true);
         layout->addWidget(FTabela);
@@ -81,11 +60,11 @@ class TnJanelaGrade : public QDialog
         FMensagem->setWordWrap(true);
         layout->addWidget(FMensagem);
         auto *botoes = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-        for (const QString &nome : Chamar<QStringList>(form, "NomesBotoes")) {
+        for (const QString &nome : form.NomesBotoes()) {
             QPushButton *b = botoes->addButton(nome, QDialogButtonBox::ActionRole);
             connect(b, &QPushButton::clicked, this, [this, nome] {
-                if (!Chamar<bool>(FForm, "Pressionar", Q_ARG(QString, nome)))
-                    FMensagem->setText(Chamar<QString>(FForm, "UltimaMensagem"));
+                if (!FForm.Pressionar(nome))
+                    FMensagem->setText(FForm.UltimaMensagem());
                 Recarregar();
             });
         }
@@ -94,9 +73,8 @@ class TnJanelaGrade : public QDialog
         layout->addWidget(botoes);
         connect(FTabela, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *item) {
             const QString campo = FColunas.value(item->column());
-            if (!Chamar<bool>(FForm, "Editar", Q_ARG(int, item->row()), Q_ARG(QString, campo),
-                              Q_ARG(QVariant, QVariant(item->text()))))
-                FMensagem->setText(Chamar<QString>(FForm, "UltimaMensagem"));
+            if (!FForm.Editar(item->row(), campo, QVariant(item->text())))
+                FMensagem->setText(FForm.UltimaMensagem());
             else
                 FMensagem->clear();
             Recarregar();
@@ -110,15 +88,13 @@ class TnJanelaGrade : public QDialog
     void Recarregar()
     {
         const QSignalBlocker bloqueio(FTabela);
-        const int linhas = Chamar<int>(FForm, "Linhas");
+        const int linhas = FForm.Linhas();
         FTabela->setRowCount(linhas);
         for (int l = 0; l < linhas; ++l) {
-            const int cor =
-                FForm.metaObject()->indexOfMethod("Cor(int)") >= 0 ? Chamar<int>(FForm, "Cor", Q_ARG(int, l)) : 0;
+            const int cor = FForm.Cor(l);
             for (int c = 0; c < FColunas.size(); ++c) {
-                auto *item = new QTableWidgetItem(
-                    Texto(Chamar<QVariant>(FForm, "Valor", Q_ARG(int, l), Q_ARG(QString, FColunas[c]))));
-                if (!Chamar<bool>(FForm, "Editavel", Q_ARG(QString, FColunas[c])))
+                auto *item = new QTableWidgetItem(Texto(FForm.Valor(l, FColunas[c])));
+                if (!FForm.Editavel(FColunas[c]))
                     item->setFlags(item->flags() & ~Qt::ItemIsEditable);
                 if (cor != 0)
                     item->setBackground(QColor(cor & 0xFF, (cor >> 8) & 0xFF, (cor >> 16) & 0xFF));
@@ -129,13 +105,13 @@ class TnJanelaGrade : public QDialog
     void Fechar(int resultado)
     {
         // The form may refuse to close (its own check): the window stays, with the reason.
-        if (Chamar<bool>(FForm, "FecharComo", Q_ARG(int, resultado)))
+        if (FForm.FecharComo(resultado))
             done(resultado == 1 ? QDialog::Accepted : QDialog::Rejected);
         else
-            FMensagem->setText(Chamar<QString>(FForm, "UltimaMensagem"));
+            FMensagem->setText(FForm.UltimaMensagem());
     }
 
-    QObject &FForm;
+    IKalvoFormGrade &FForm;
     QStringList FColunas;
     QTableWidget *FTabela = nullptr;
     QLabel *FMensagem = nullptr;
@@ -143,8 +119,8 @@ class TnJanelaGrade : public QDialog
 
 bool Mostrar(QPointer<QWidget> principal, TnComponent &objeto, int largura, int altura)
 {
-    if (EhFormGrade(objeto)) {
-        TnJanelaGrade janela(objeto, principal.data());
+    if (auto *grade = dynamic_cast<IKalvoFormGrade *>(&objeto)) {
+        TnJanelaGrade janela(*grade, principal.data());
         Dimensionar(janela, largura, altura);
         return janela.exec() == QDialog::Accepted;
     }

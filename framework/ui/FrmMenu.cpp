@@ -7,6 +7,7 @@
 #include "framework/data/Connection.h"
 #include "framework/modules/PowerParam.h"
 #include "framework/modules/Selecao.h"
+#include "framework/query/FrmConsultaPersonalizada.h"
 #include "framework/ui/FrmProcesso.h"
 
 #include <QAction>
@@ -295,7 +296,8 @@ bool TnFrmMenu::ShowFormModal(QObject *sender, const QString &className)
             verifica = info->pegarVerificaSelecao();
         if (!nVerificarSelecao(verifica))
             return false;
-        TnComponent *obj = CriarDMNovo(className, qobject_cast<TnAction *>(sender));
+        // Modal: a new object of this window's own, freed when the dialog ends.
+        TnComponent *obj = CriarDMNovo(className, qobject_cast<TnAction *>(sender)).release();
         if (!obj) {
             Ndialogs::nShowMessage(QStringLiteral("A classe %1 não pode ser aberta.").arg(className));
             return false;
@@ -310,8 +312,16 @@ bool TnFrmMenu::ShowFormModal(QObject *sender, const QString &className)
 
 bool TnFrmMenu::MostrarObjeto(TnComponent *obj, bool modal)
 {
+    // Not modal, `obj` is a handle from CriarDM (given back with DestruirDM); modal, a new object of ours.
+    const auto liberar = [modal](TnComponent *c) {
+        if (modal)
+            delete c;
+        else
+            DestruirDM(c);
+    };
     // CriarDM hands back an instance already open: its window comes forward.
     if (QWidget *aberto = FFormsAbertos.value(obj).data()) {
+        liberar(obj); // the window holds the first handle
         aberto->show();
         // The offscreen platform of the tests has no window stacking.
         if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
@@ -322,7 +332,18 @@ bool TnFrmMenu::MostrarObjeto(TnComponent *obj, bool modal)
     }
     QPointer<TnComponent> guardado(obj);
     QWidget *janela = nullptr;
-    if (auto *processo = qobject_cast<TnDMPowerParam *>(obj)) {
+    if (auto *configurador = qobject_cast<TnDPConfiguradorConsultaPersonalizada *>(obj)) {
+        // The custom-query builder has a window of its own.
+        auto *frm = new TnFrmConsultaPersonalizada(*configurador, this);
+        frm->setWindowFlag(Qt::Window);
+        janela = frm;
+        if (modal) {
+            frm->exec();
+            delete frm;
+            delete guardado.data();
+            return true;
+        }
+    } else if (auto *processo = qobject_cast<TnDMPowerParam *>(obj)) {
         auto *frm = new TnFrmPowerParam(*processo, this);
         frm->setWindowFlag(Qt::Window);
         janela = frm;
@@ -338,7 +359,7 @@ bool TnFrmMenu::MostrarObjeto(TnComponent *obj, bool modal)
     }
     if (!janela) {
         const QString nome = obj->ClassName();
-        delete obj;
+        liberar(obj);
         Ndialogs::nShowMessage(QStringLiteral("O formulário de %1 ainda não está disponível.").arg(nome));
         return false;
     }
@@ -361,7 +382,8 @@ bool TnFrmMenu::MostrarObjeto(TnComponent *obj, bool modal)
         if (guardado)
             QObject::disconnect(guardado.data(), nullptr, janela, nullptr);
         FFormsAbertos.remove(obj);
-        delete guardado.data();
+        TnComponent *handle = guardado.data();
+        DestruirDM(handle);
     });
     connect(obj, &QObject::destroyed, janela, [this, obj, janela] {
         FFormsAbertos.remove(obj);

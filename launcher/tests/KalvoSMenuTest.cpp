@@ -5,6 +5,7 @@
 
 #include "framework/core/GlobalValues.h"
 #include "framework/core/Hooks.h"
+#include "framework/core/Literal.h"
 #include "framework/core/Registry.h"
 #include "framework/data/Nutildb.h"
 #include "framework/data/SQLDataSet.h"
@@ -27,11 +28,6 @@
 
 namespace
 {
-
-QString L(const char *s)
-{
-    return QString::fromUtf8(s);
-}
 
 // The program's folder is a test folder; dialogs are recorded instead of opened.
 class MenuTeste : public TKalvoSMenu

@@ -80,14 +80,11 @@ TEST_F(DbGarvetDialogosTest, EachBankAccountNeedsAValidOffice)
         EXPECT_TRUE(Celula(&obj, 0, "CODIGOESCRIT").isNull());
         EXPECT_EQ(Editar(&obj, 0, "CODIGOESCRIT", 2), QString());
         EXPECT_EQ(Celula(&obj, 0, "Nome").toString(), S("Escritório 2"));
-        EXPECT_EQ(Inteiro(&obj, "Linhas"), 2);
-        int cor = -1;
-        QMetaObject::invokeMethod(&obj, "Cor", Q_RETURN_ARG(int, cor), Q_ARG(int, 0));
-        EXPECT_EQ(cor, kVerde);
-        QMetaObject::invokeMethod(&obj, "Cor", Q_RETURN_ARG(int, cor), Q_ARG(int, 1));
-        EXPECT_EQ(cor, 0);
+        EXPECT_EQ(Linhas(&obj), 2);
+        EXPECT_EQ(Grade(&obj).Cor(0), kVerde);
+        EXPECT_EQ(Grade(&obj).Cor(1), 0);
         EXPECT_FALSE(Fechar(&obj));
-        aoFechar = Texto(&obj, "UltimaMensagem");
+        aoFechar = Grade(&obj).UltimaMensagem();
         EXPECT_EQ(Editar(&obj, 1, "CODIGOESCRIT", 1), QString());
         return true;
     };
@@ -141,9 +138,7 @@ TEST_F(DbGarvetDialogosTest, BankDataOfChequeCashAccountsIsCompletedAndWritten)
     EXPECT_EQ(Celula(form, 0, "CodigoBanco").toInt(), 1);
     EXPECT_EQ(Celula(form, 0, "Atualizar").toInt(), 1);
     EXPECT_EQ(Celula(form, 0, "NomeBanco").toString(), S("Banco Um"));
-    int cor = -1;
-    QMetaObject::invokeMethod(form, "Cor", Q_RETURN_ARG(int, cor), Q_ARG(int, 0));
-    EXPECT_EQ(cor, kVerde);
+    EXPECT_EQ(Grade(form).Cor(0), kVerde);
     for (const auto &[campo, valor] :
          {std::pair{"NumeroAgencia", QVariant(10)}, std::pair{"NumeroConta", QVariant(9876)},
           std::pair{"DigitoConta", QVariant(S("5"))}})

@@ -159,7 +159,7 @@ TEST_F(DbGarvetTrocaCodigoTest, ClientsAreAskedOnlyWhenOfficeCodesLackRoom)
     QObject *form = Form(p.get());
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(Linhas(form), 1);
-    EXPECT_TRUE(Booleano(form, "Visivel"));
+    EXPECT_TRUE(Grade(form).Visivel());
     ASSERT_EQ(Dialogs().Chamadas().size(), 1);
     EXPECT_EQ(Dialogs().Chamadas().at(0).texto,
               S("Informe 1 cliente(s) com código menor ou igual a 9999 para ser(em) utilizado(s) na conversão de "
@@ -171,7 +171,7 @@ TEST_F(DbGarvetTrocaCodigoTest, ClientsAreAskedOnlyWhenOfficeCodesLackRoom)
     auto outro = Processo("TKalvoDPEscritorioCliente");
     QObject *vazio = Form(outro.get());
     EXPECT_EQ(Linhas(vazio), 0);
-    EXPECT_FALSE(Booleano(vazio, "Visivel"));
+    EXPECT_FALSE(Grade(vazio).Visivel());
     EXPECT_TRUE(Fechar(vazio));
     EXPECT_TRUE(Booleano(outro.get(), "Executou"));
     EXPECT_EQ(Dialogs().Chamadas().size(), 1);

@@ -1,7 +1,7 @@
 // Menu actions of the shared finance module's browses, dialogs and utilities for the finance (7) and financial (51)
 // hosts.
+#include "framework/core/Action.h"
 #include "framework/core/Registry.h"
-#include "framework/modules/Action.h"
 #include "tests/support/AcoesTeste.h"
 
 #include <gtest/gtest.h>

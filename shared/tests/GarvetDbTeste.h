@@ -2,6 +2,7 @@
 // test's own, and modal dialogs answered by the test.
 #pragma once
 
+#include "framework/contracts/FormGrade.h"
 #include "framework/core/Exceptions.h"
 #include "framework/core/Hooks.h"
 #include "framework/core/Registry.h"
@@ -65,40 +66,26 @@ class GarvetDbTeste : public KalvoDbAdminTest
     int FModais = 0;
     QStringList FMostrados;
 
-    // The grid form of a dialog, driven by name as a window drives it.
-    static int Linhas(QObject *form)
+    // The grid form of a dialog, driven as a window drives it.
+    static IKalvoFormGrade &Grade(QObject *form)
     {
-        int n = -1;
-        QMetaObject::invokeMethod(form, "Linhas", Q_RETURN_ARG(int, n));
-        return n;
+        auto *g = dynamic_cast<IKalvoFormGrade *>(form);
+        if (!g)
+            throw EnException(S("O objeto não é um formulário de grade."));
+        return *g;
     }
-    static QVariant Celula(QObject *form, int linha, const char *campo)
-    {
-        QVariant v;
-        QMetaObject::invokeMethod(form, "Valor", Q_RETURN_ARG(QVariant, v), Q_ARG(int, linha),
-                                  Q_ARG(QString, S(campo)));
-        return v;
-    }
+    static int Linhas(QObject *form) { return Grade(form).Linhas(); }
+    static QVariant Celula(QObject *form, int linha, const char *campo) { return Grade(form).Valor(linha, S(campo)); }
     // Answers the refusal's text, empty when the edit was taken.
     static QString Editar(QObject *form, int linha, const char *campo, const QVariant &valor)
     {
-        bool ok = false;
-        QMetaObject::invokeMethod(form, "Editar", Q_RETURN_ARG(bool, ok), Q_ARG(int, linha), Q_ARG(QString, S(campo)),
-                                  Q_ARG(QVariant, valor));
-        return ok ? QString() : Texto(form, "UltimaMensagem");
+        return Grade(form).Editar(linha, S(campo), valor) ? QString() : Grade(form).UltimaMensagem();
     }
     static QString Pressionar(QObject *form, const char *botao)
     {
-        bool ok = false;
-        QMetaObject::invokeMethod(form, "Pressionar", Q_RETURN_ARG(bool, ok), Q_ARG(QString, S(botao)));
-        return ok ? QString() : Texto(form, "UltimaMensagem");
+        return Grade(form).Pressionar(S(botao)) ? QString() : Grade(form).UltimaMensagem();
     }
-    static bool Fechar(QObject *form, int resultado = 1)
-    {
-        bool ok = false;
-        QMetaObject::invokeMethod(form, "FecharComo", Q_RETURN_ARG(bool, ok), Q_ARG(int, resultado));
-        return ok;
-    }
+    static bool Fechar(QObject *form, int resultado = 1) { return Grade(form).FecharComo(resultado); }
     static QString Texto(QObject *obj, const char *metodo)
     {
         QString t;

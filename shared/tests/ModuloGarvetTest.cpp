@@ -1,6 +1,6 @@
 // The shared finance library as the program loads it: its classes, their actions for hosts 7 and 51, creation by name.
+#include "framework/core/Action.h"
 #include "framework/core/Registry.h"
-#include "framework/modules/Action.h"
 #include "shared/tests/GarvetAmbiente.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // Checks of the menu action a registered class makes for a host: what the action is, and which hosts get none.
 #pragma once
 
+#include "framework/core/Action.h"
 #include "framework/core/Registry.h"
-#include "framework/modules/Action.h"
 
 #include <QString>
 #include <gtest/gtest.h>

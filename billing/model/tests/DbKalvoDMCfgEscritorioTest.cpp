@@ -1,5 +1,6 @@
 // Office finance configuration on a database: defaults, rules, accounting checks, the accounting switch kept
 // equal in the financial configuration, and the field states of the form.
+#include "framework/core/Action.h"
 #include "framework/core/Exceptions.h"
 #include "framework/core/GlobalValues.h"
 #include "framework/core/ModuleLoader.h"
@@ -8,7 +9,6 @@
 #include "framework/data/Nutildb.h"
 #include "framework/data/SQLDataSet.h"
 #include "framework/data/Schema.h"
-#include "framework/modules/Action.h"
 #include "framework/modules/DMClientDataSet.h"
 #include "framework/users/Users.h"
 #include "tests/support/AcoesTeste.h"

@@ -1,5 +1,6 @@
 // Receivables on a database: document numbering (also against other users), rules, deletion, the accounting hand-over,
 // the browse and the actions.
+#include "framework/contracts/LancamentoContabil.h"
 #include "framework/core/Exceptions.h"
 #include "framework/core/GlobalValues.h"
 #include "framework/core/Registry.h"
@@ -33,10 +34,11 @@ QString S(const char *s)
 }
 
 // Stands in for the financial module's accounting-entry module: records what it was asked.
-class FakeLctoCtb : public TnDMPowerParam
+class FakeLctoCtb : public TnDMPowerParam, public IKalvoLancamentoContabil
 {
     Q_OBJECT
   public:
+    void SetOrigem(int) override {}
     struct Chamada {
         QString metodo, escrit, documento, cliente, valor;
         QDate emissao;
@@ -45,7 +47,7 @@ class FakeLctoCtb : public TnDMPowerParam
     static inline QList<Chamada> chamadas;
     static inline bool falhar = false;
 
-    Q_INVOKABLE void GerarContabilizacao()
+    void GerarContabilizacao() override
     {
         Anotar(S("Gerar"));
         if (falhar)
@@ -55,7 +57,7 @@ class FakeLctoCtb : public TnDMPowerParam
               "values (?, ?, 1)"),
             {Param(S("pCodigoEscrit")).GetAsString().toInt(), Param(S("pNumeroDcto")).GetAsString()});
     }
-    Q_INVOKABLE void CarregarContabilizacao() { Anotar(S("Carregar")); }
+    void CarregarContabilizacao() override { Anotar(S("Carregar")); }
 
   private:
     void Anotar(const QString &metodo)

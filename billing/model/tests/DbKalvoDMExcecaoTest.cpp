@@ -1,11 +1,11 @@
 // Withholding exceptions on a database: the tax-group rule of each family, storing an ISS exception exactly, the CNAE
 // field, detail pages and the menu actions.
+#include "framework/core/Action.h"
 #include "framework/core/Exceptions.h"
 #include "framework/core/GlobalValues.h"
 #include "framework/core/Registry.h"
 #include "framework/data/Nutildb.h"
 #include "framework/data/SQLDataSet.h"
-#include "framework/modules/Action.h"
 #include "framework/modules/DMClientDataSet.h"
 #include "framework/users/Users.h"
 #include "tests/support/AcoesTeste.h"

@@ -920,7 +920,7 @@ TEST_F(DbServicoNotaTest, EveryClassOpensInTheFrameworksWindow)
                  {"TKalvoDCSERVICONOTACOMPLEM", "Complemento Nota Fiscal - RPS"}};
     for (const auto &c : casos) {
         SCOPED_TRACE(c.classe);
-        TnComponent *obj = CriarDMNovo(S(c.classe));
+        TnComponent *obj = CriarDMNovo(S(c.classe)).release(); // the form takes it
         ASSERT_NE(obj, nullptr);
         std::unique_ptr<QWidget> janela(nCriarFormulario(obj, nullptr, true));
         ASSERT_NE(janela, nullptr);

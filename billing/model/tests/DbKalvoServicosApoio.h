@@ -1,13 +1,13 @@
 // Shared set-up of the service tests: an office, clients with contracts, office services and signed-in users.
 #pragma once
 
+#include "framework/core/Action.h"
 #include "framework/core/GlobalValues.h"
 #include "framework/core/Registry.h"
 #include "framework/data/Connection.h"
 #include "framework/data/Nutildb.h"
 #include "framework/data/SQLDataSet.h"
 #include "framework/data/Schema.h"
-#include "framework/modules/Action.h"
 #include "framework/modules/DMClientDataSet.h"
 #include "framework/users/Rights.h"
 #include "framework/users/Users.h"

@@ -1,7 +1,7 @@
 // Invoice classes: how each is registered and the menu action it gives each host.
+#include "framework/core/Action.h"
 #include "framework/core/ModuleLoader.h"
 #include "framework/core/Registry.h"
-#include "framework/modules/Action.h"
 #include "tests/support/AcoesTeste.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
 // The billing library as the program loads it: registration, host-7 actions, hooks, rights catalogue, unload and
 // reload.
 #include "billing/model/tests/ModulosFaturamento.h"
+#include "framework/core/Action.h"
 #include "framework/core/GlobalValues.h"
 #include "framework/core/Hooks.h"
 #include "framework/core/ModuleLoader.h"
 #include "framework/core/Registry.h"
-#include "framework/modules/Action.h"
 #include "framework/modules/MenuModel.h"
 #include "framework/modules/Selecao.h"
 
@@ -44,6 +44,8 @@ QStringList ClassesDoModulo()
 
 // Every class the billing library registers, in alphabetical order.
 const QStringList kClasses = {QStringLiteral("TKalvoDCCLIENTEAPITERCEIROS"),
+                              QStringLiteral("TKalvoDMCFGNFSE"),
+                              QStringLiteral("TKalvoDCLoteRPSProtocolo"),
                               QStringLiteral("TKalvoDCCliServDescons"),
                               QStringLiteral("TKalvoDCClienteServicoEscrit"),
                               QStringLiteral("TKalvoDCContaReceber"),
@@ -107,19 +109,36 @@ const QStringList kClasses = {QStringLiteral("TKalvoDCCLIENTEAPITERCEIROS"),
                               QStringLiteral("TKalvoDMServicoContratoExcecaoISS"),
                               QStringLiteral("TKalvoDMServicoDiferenciado"),
                               QStringLiteral("TKalvoDMServicoFixo"),
+                              QStringLiteral("TKalvoDMServicoFixoReajuste"),
                               QStringLiteral("TKalvoDMServicoNota"),
                               QStringLiteral("TKalvoDMServicoNotaImposto"),
                               QStringLiteral("TKalvoDMServicoNotaItem"),
                               QStringLiteral("TKalvoDMServicoVariavel"),
+                              QStringLiteral("TKalvoDPBuscarDadosFat"),
+                              QStringLiteral("TKalvoDPCancelaReajServDif"),
+                              QStringLiteral("TKalvoDPCancelaReajusteServFixo"),
+                              QStringLiteral("TKalvoDPCancelarExcluirNotaFiscal"),
                               QStringLiteral("TKalvoDPClienteServicoDesconsiderar"),
                               QStringLiteral("TKalvoDPClienteServicoEscrit"),
                               QStringLiteral("TKalvoDPConfigurarExcecaoINSS"),
                               QStringLiteral("TKalvoDPConfigurarExcecaoIRRF"),
                               QStringLiteral("TKalvoDPConfigurarExcecaoISS"),
+                              QStringLiteral("TKalvoDPDadosImpNotaFiscal"),
                               QStringLiteral("TKalvoDPDefLctoUsu"),
+                              QStringLiteral("TKalvoDPDuplicarServicoVariavel"),
                               QStringLiteral("TKalvoDPExibirParcelaNotaFiscal"),
+                              QStringLiteral("TKalvoDPGerarDadosReajuste"),
+                              QStringLiteral("TKalvoDPGerarFatPresumido"),
+                              QStringLiteral("TKalvoDPGerarFixoVariavel"),
+                              QStringLiteral("TKalvoDPGerarJurosNotasAberto"),
                               QStringLiteral("TKalvoDPGerarNotaFiscal"),
+                              QStringLiteral("TKalvoDPGerarReciboDuplicata"),
+                              QStringLiteral("TKalvoDPGerarServVariavel"),
+                              QStringLiteral("TKalvoDPImprimirNotaFiscal"),
                               QStringLiteral("TKalvoDPPeriodoMovimento"),
+                              QStringLiteral("TKalvoDPPreviaCliente"),
+                              QStringLiteral("TKalvoDPReajusteServDiferenciado"),
+                              QStringLiteral("TKalvoDPReajusteServicoFixo"),
                               QStringLiteral("TKalvoDPServicoDiferenciado"),
                               QStringLiteral("TnCatDCContatoComercial")};
 
@@ -154,6 +173,16 @@ TEST(ModuloMoreba, EachClassMakesItsActionForHost7Only)
          "Relação de Limites para Lançamentos do Faturamento", 11, true, true},
         {"TKalvoDPPeriodoMovimento", "10 Configurações", "Selecionar Período Movimentos", 109, true, false},
         {"TKalvoDPDefLctoUsu", "10 Configurações", "Definir Limites de Lançamentos para Usuários", 11, true, true},
+        {"TKalvoDPGerarFatPresumido", "02 Movimentos\\02 Faturamento", "Gerar Faturamento Presumido", 40, true, true},
+        {"TKalvoDPPreviaCliente", "03 Consultas", "Prévia do Cliente", 150, true, true},
+        {"TKalvoDPBuscarDadosFat", "02 Movimentos\\02 Faturamento", "Buscar Dados para Faturamento", 12, true, true},
+        {"TKalvoDPGerarFixoVariavel", "02 Movimentos\\02 Faturamento", "Gerar Serviços Fixos para Variáveis", 16, true,
+         true},
+        {"TKalvoDPGerarServVariavel", "15 Utilitários", "Gerar serviços variáveis", 140, true, true},
+        {"TKalvoDPDuplicarServicoVariavel", "02 Movimentos\\02 Faturamento", "Duplicar Serviços Variáveis", 30, true,
+         true},
+        {"TKalvoDPGerarJurosNotasAberto", "00 Movimentos\\00 Faturamento", "Gerar Juros de Notas em Aberto", 12, true,
+         true},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.classe);

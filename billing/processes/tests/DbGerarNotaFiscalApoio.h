@@ -165,7 +165,7 @@ class DbGerarNotaBase : public KalvoDbTest
     // A fresh process with the parameters set as stored values (no panel handlers run).
     TnGerarNotaTeste &Novo(const std::map<QString, QString> &mais = {})
     {
-        FProcesso.reset(CriarDMNovoAs<TnDMPowerParam>(S("TKalvoDPGerarNotaFiscal")));
+        FProcesso = CriarDMNovoAs<TnDMPowerParam>(S("TKalvoDPGerarNotaFiscal"));
         EXPECT_NE(FProcesso, nullptr);
         FProcesso->Configurar();
         std::map<QString, QString> p = Padrao();

@@ -2,6 +2,8 @@
 // accumulated-base details, billed fixed services, the cash-sale hand-over and the accounting call; the stops
 // before writing and the rollback of everything on any failure.
 #include "billing/processes/tests/DbGerarNotaFiscalApoio.h"
+#include "framework/contracts/GerarContabilizacao.h"
+#include "framework/contracts/IntegracaoVendaVista.h"
 #include "framework/core/Exceptions.h"
 #include "framework/modules/PowerParam.h"
 
@@ -15,13 +17,12 @@ namespace
 {
 
 // Stand-in of the cash-sale integration: records what the invoice writer hands over.
-class TnIntegracaoReceb : public TnComponent
+class TnIntegracaoReceb : public TnComponent, public IKalvoIntegracaoVendaVista
 {
-    Q_OBJECT
-    Q_PROPERTY(int CodigoEscrit MEMBER FCodigoEscrit)
-    Q_PROPERTY(bool IntegrarRecebimento MEMBER FIntegrar)
   public:
-    Q_INVOKABLE void AddNF(const QString &serie, int numero, int plano, const QString &observacao)
+    void SetCodigoEscrit(int codigo) override { FCodigoEscrit = codigo; }
+    void SetIntegrarRecebimento(bool integrar) override { FIntegrar = integrar; }
+    void AddNF(const QString &serie, int numero, int plano, const QString &observacao) override
     {
         Chamadas << S("%1%2 plano %3 [%4] escr %5 %6")
                         .arg(serie)
@@ -31,7 +32,7 @@ class TnIntegracaoReceb : public TnComponent
                         .arg(FCodigoEscrit)
                         .arg(FIntegrar ? S("sim") : S("não"));
     }
-    Q_INVOKABLE void Importar()
+    void Importar() override
     {
         Chamadas << S("Importar");
         if (!Falha.isEmpty())
@@ -44,9 +45,21 @@ class TnIntegracaoReceb : public TnComponent
 };
 
 // Stand-in of the accounting generation: a process with the parameters the writer sets.
-class TnContabilizacao : public TnDMPowerParam
+class TnContabilizacao : public TnDMPowerParam, public IKalvoGerarContabilizacao
 {
   public:
+    void GerarContabilizacaoNota(const TnContabilizacaoNota &nota) override
+    {
+        Param(S("pCodigoEscrit")).SetAsInteger(nota.CodigoEscrit);
+        Param(S("pSerieNS")).SetAsString(nota.SerieNS);
+        Param(S("pNumeroNS")).SetAsString(nota.NumeroNS);
+        Param(S("pDataInicial")).SetAsDate(nota.DataInicial);
+        Param(S("pDataFinal")).SetAsDate(nota.DataFinal);
+        Param(S("pDestino")).SetAsString(nota.Destino);
+        Param(S("pGerar")).SetAsString(nota.Gerar);
+        Executar();
+    }
+    TnClientDataSet *ErrosRateio() override { return &FErros; }
     void DataModuleCreate() override
     {
         for (const char *a :
@@ -58,7 +71,6 @@ class TnContabilizacao : public TnDMPowerParam
         FErros.AddField(S("NomeServico"), TnFieldType::String, 50);
         FErros.AddField(S("CodigoErroRateio"), TnFieldType::Integer);
         FErros.CreateDataSet();
-        SetContexto(S("nCdsErroRateio"), &FErros);
     }
     void Executar() override
     {
@@ -475,5 +487,3 @@ TEST_F(DbGerarNotaFiscalGravarTest, FixedServicesOfClientsLeftOutAreNotMarked)
 }
 
 } // namespace
-
-#include "DbGerarNotaFiscalGravarTest.moc"

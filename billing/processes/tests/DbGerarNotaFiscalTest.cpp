@@ -3,7 +3,7 @@
 #include "billing/model/tests/ModulosFaturamento.h"
 #include "billing/processes/tests/DbGerarNotaFiscalApoio.h"
 
-#include "framework/modules/Action.h"
+#include "framework/core/Action.h"
 #include "framework/modules/LinhaComando.h"
 
 #include <QLocale>

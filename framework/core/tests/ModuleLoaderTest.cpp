@@ -114,9 +114,7 @@ TEST_F(ModuleLoaderTest, LibraryKeptInMemoryByAnotherHandleGetsItsRegistrationsB
     ASSERT_TRUE(TnModuleLoader::CarregarModulos(PluginDir, {Plugin}));
     EXPECT_EQ(classesOf(Plugin).size(), 2);
     EXPECT_TRUE(FnDMSelecaoClass().Has(7));
-    TnComponent *dm = CriarDMNovo(QStringLiteral("TKalvoTestePluginDM"));
-    EXPECT_NE(dm, nullptr);
-    DestruirDM(dm);
+    EXPECT_NE(CriarDMNovo(QStringLiteral("TKalvoTestePluginDM")), nullptr);
 
     // Unloaded again, and then the library really leaves: a later load starts afresh.
     TnModuleLoader::DescarregarModulos();

@@ -1,5 +1,6 @@
 // Class registry: registration counting, creation by name, open instances, refresh and module ownership.
 #include "framework/core/Registry.h"
+#include "framework/contracts/CriarDMAs.h"
 #include "framework/core/Exceptions.h"
 #include "framework/core/ModuleContext.h"
 #include "tests/support/TestMain.h"
@@ -79,6 +80,7 @@ class RegistryTest : public ::testing::Test
         qDeleteAll(nInstancias(QStringLiteral("TRegTesteDM")));
         qDeleteAll(nInstancias(QStringLiteral("TRegTesteDC")));
         qDeleteAll(nInstancias(QStringLiteral("TRegTesteDP")));
+        qDeleteAll(nInstancias(QStringLiteral("TRegTesteComContrato")));
         nResetRegistryForTests();
     }
 };
@@ -90,11 +92,9 @@ TEST_F(RegistryTest, NamesMatchWithoutRegardToCaseAndUnknownNamesGiveNull)
         const TnClassInfo *info = nFindClass(QString::fromLatin1(spelling));
         ASSERT_NE(info, nullptr);
         EXPECT_EQ(info->name, QStringLiteral("TRegTesteDM"));
-        TnComponent *c = CriarDMNovo(QString::fromLatin1(spelling));
-        ASSERT_NE(dynamic_cast<TRegTesteDM *>(c), nullptr);
+        std::unique_ptr<TnComponent> c = CriarDMNovo(QString::fromLatin1(spelling));
+        ASSERT_NE(dynamic_cast<TRegTesteDM *>(c.get()), nullptr);
         EXPECT_EQ(c->ClassName(), QStringLiteral("TRegTesteDM")); // the registered spelling
-        DestruirDM(c);
-        EXPECT_EQ(c, nullptr);
     }
     EXPECT_EQ(nFindClass(QStringLiteral("TNaoExiste")), nullptr);
     EXPECT_EQ(CriarDM(QStringLiteral("TNaoExiste")), nullptr);
@@ -155,9 +155,8 @@ TEST_F(RegistryTest, AnotherClassUnderATakenNameIsRefusedAndCannotRemoveTheOwner
     ExpectQtWarning(QStringLiteral("TRegTesteDM"));
     {
         TnRegistrar<TRegTesteDP> intruder(QStringLiteral("TRegTesteDM"));
-        TnComponent *c = CriarDMNovo(QStringLiteral("TRegTesteDM"));
-        EXPECT_NE(dynamic_cast<TRegTesteDM *>(c), nullptr);
-        DestruirDM(c);
+        std::unique_ptr<TnComponent> c = CriarDMNovo(QStringLiteral("TRegTesteDM"));
+        EXPECT_NE(dynamic_cast<TRegTesteDM *>(c.get()), nullptr);
     }
     EXPECT_NE(nFindClass(QStringLiteral("TRegTesteDM")), nullptr); // the intruder's release left it alone
 }
@@ -173,15 +172,16 @@ TEST_F(RegistryTest, CriarDMHandsBackTheOpenInstanceUntilItIsDestroyed)
     EXPECT_EQ(named->InstanceName(), QStringLiteral("segunda"));
     EXPECT_EQ(CriarDM(QStringLiteral("TRegTesteDM"), nullptr, QStringLiteral("SEGUNDA")), named);
 
-    TnComponent *fresh = CriarDMNovo(QStringLiteral("TRegTesteDM"));
-    EXPECT_NE(fresh, a);
-    EXPECT_EQ(nInstancias(QStringLiteral("TRegTesteDM")), (QList<TnComponent *>{a, named, fresh}));
+    std::unique_ptr<TnComponent> fresh = CriarDMNovo(QStringLiteral("TRegTesteDM"));
+    EXPECT_NE(fresh.get(), a);
+    EXPECT_EQ(nInstancias(QStringLiteral("TRegTesteDM")), (QList<TnComponent *>{a, named, fresh.get()}));
 
     // An instance freed by its parent leaves the list as surely as one freed by DestruirDM.
     QObject parent;
     a->setParent(&parent);
     DestruirDM(named);
-    DestruirDM(fresh);
+    DestruirDM(named);
+    fresh.reset();
     EXPECT_EQ(CriarDM(QStringLiteral("TRegTesteDM")), a);
 }
 
@@ -226,9 +226,9 @@ TEST_F(RegistryTest, ClassNameAnswersForObjectsBuiltWithNew)
 
 TEST_F(RegistryTest, AtualizarDMRefreshesOnlyOpenInstancesOfThatClass)
 {
-    auto *a = CriarDMNovoAs<TRegTesteDM>(QStringLiteral("TRegTesteDM"));
+    auto a = CriarDMNovoAs<TRegTesteDM>(QStringLiteral("TRegTesteDM"));
     auto *b = CriarDMAs<TRegTesteDM>(QStringLiteral("TRegTesteDM"), nullptr, QStringLiteral("b"));
-    auto *sub = CriarDMNovoAs<TRegTesteDC>(QStringLiteral("TRegTesteDC")); // a subclass is another class
+    auto sub = CriarDMNovoAs<TRegTesteDC>(QStringLiteral("TRegTesteDC")); // a subclass is another class
 
     AtualizarDM(QStringLiteral("tregtestedm"));
     EXPECT_EQ(a->refreshes, 1);
@@ -240,16 +240,17 @@ TEST_F(RegistryTest, AtualizarDMRefreshesOnlyOpenInstancesOfThatClass)
     EXPECT_EQ(b->refreshes, 2);
 
     AtualizarDM(QStringLiteral("TNaoExiste")); // nothing open, nothing happens
+    DestruirDM(b);
 }
 
 TEST_F(RegistryTest, AtualizarDMSurvivesARefreshThatFreesAnotherInstance)
 {
-    auto *first = CriarDMNovoAs<TRegTesteDP>(QStringLiteral("TRegTesteDP"));
-    auto *second = CriarDMNovoAs<TRegTesteDP>(QStringLiteral("TRegTesteDP"));
+    auto first = CriarDMNovoAs<TRegTesteDP>(QStringLiteral("TRegTesteDP"));
+    auto *second = CriarDMNovoAs<TRegTesteDP>(QStringLiteral("TRegTesteDP")).release();
     first->victim = second;
     AtualizarDM(QStringLiteral("TRegTesteDP"));
     EXPECT_EQ(first->refreshes, 1);
-    EXPECT_EQ(nInstancias(QStringLiteral("TRegTesteDP")), (QList<TnComponent *>{first}));
+    EXPECT_EQ(nInstancias(QStringLiteral("TRegTesteDP")), (QList<TnComponent *>{first.get()}));
 }
 
 TEST_F(RegistryTest, ModuleOwnsWhatItRegisteredAndTakesItAway)
@@ -260,7 +261,7 @@ TEST_F(RegistryTest, ModuleOwnsWhatItRegisteredAndTakesItAway)
     }
     EXPECT_EQ(nFindClass(QStringLiteral("TRegTesteDoModulo"))->module, QStringLiteral("Moreba"));
 
-    TnComponent *mine = CriarDMNovo(QStringLiteral("TRegTesteDM"));
+    std::unique_ptr<TnComponent> mine = CriarDMNovo(QStringLiteral("TRegTesteDM"));
     // An object of a module class built directly (its DataModuleCreate would throw).
     auto *theirs = new TRegTesteFalhaAoCriar;
     QPointer<TnComponent> guard(theirs);
@@ -270,7 +271,83 @@ TEST_F(RegistryTest, ModuleOwnsWhatItRegisteredAndTakesItAway)
     nUnRegisterModule(QStringLiteral("MOREBA"));
     EXPECT_EQ(nFindClass(QStringLiteral("TRegTesteDoModulo")), nullptr);
     EXPECT_NE(nFindClass(QStringLiteral("TRegTesteDM")), nullptr);
-    DestruirDM(mine);
+}
+
+TEST_F(RegistryTest, HandlesFromCriarDMFreeTheRegistryInstanceWithTheLastOne)
+{
+    TnComponent *first = CriarDM(QStringLiteral("TRegTesteDM"));
+    TnComponent *second = CriarDM(QStringLiteral("TRegTesteDM"));
+    ASSERT_EQ(first, second);
+    const QPointer<TnComponent> guard(first);
+    DestruirDM(second);
+    EXPECT_EQ(second, nullptr);
+    EXPECT_FALSE(guard.isNull()) << "another handle is still out";
+    DestruirDM(first);
+    EXPECT_TRUE(guard.isNull());
+    EXPECT_EQ(gDestroyed, 1);
+}
+
+TEST_F(RegistryTest, DestruirDMNeverFreesAnInstanceSomeoneElseOwns)
+{
+    std::unique_ptr<TnComponent> owned = CriarDMNovo(QStringLiteral("TRegTesteDM"));
+    TnComponent *borrowed = CriarDM(QStringLiteral("TRegTesteDM"));
+    ASSERT_EQ(borrowed, owned.get());
+    DestruirDM(borrowed);
+    EXPECT_EQ(gDestroyed, 0);
+    EXPECT_EQ(nInstancias(QStringLiteral("TRegTesteDM")).size(), 1);
+
+    // A handle whose instance its owner freed first is given back harmlessly.
+    TnComponent *again = CriarDM(QStringLiteral("TRegTesteDM"));
+    QPointer<TnComponent> guard(again);
+    owned.reset();
+    EXPECT_TRUE(guard.isNull());
+}
+
+class IRegTesteContrato
+{
+  public:
+    virtual ~IRegTesteContrato() = default;
+    virtual int Resposta() = 0;
+};
+
+class TRegTesteComContrato : public TnComponent, public IRegTesteContrato
+{
+  public:
+    int Resposta() override { return 42; }
+};
+
+TEST_F(RegistryTest, CreatingAsAnInterfaceAnswersItOrSaysWhatIsMissing)
+{
+    reg<TRegTesteComContrato>("TRegTesteComContrato");
+    std::unique_ptr<IRegTesteContrato> novo = CriarDMNovoAs<IRegTesteContrato>(QStringLiteral("tregtestecomcontrato"));
+    EXPECT_EQ(novo->Resposta(), 42);
+    IRegTesteContrato *aberto = CriarDMAs<IRegTesteContrato>(QStringLiteral("TRegTesteComContrato"));
+    EXPECT_EQ(aberto, novo.get()) << "CriarDM hands back the open instance";
+    DestruirDM(aberto);
+    EXPECT_EQ(aberto, nullptr);
+    novo.reset();
+
+    struct Caso {
+        const char *classe;
+        const char *mensagem;
+    };
+    for (const Caso &c : {Caso{"TRegTesteDM", "A classe TRegTesteDM não implementa IRegTesteContrato"},
+                          Caso{"TNaoExiste", "A classe TNaoExiste não está registrada."},
+                          Caso{"TRegTesteAbstrato", "A classe TRegTesteAbstrato é abstrata"}}) {
+        SCOPED_TRACE(c.classe);
+        for (int i = 0; i < 2; ++i)
+            try {
+                if (i == 0)
+                    CriarDMAs<IRegTesteContrato>(QString::fromLatin1(c.classe));
+                else
+                    CriarDMNovoAs<IRegTesteContrato>(QString::fromLatin1(c.classe));
+                ADD_FAILURE() << "created";
+            } catch (const EnException &e) {
+                EXPECT_TRUE(e.Message().contains(QString::fromUtf8(c.mensagem))) << e.what();
+            }
+    }
+    EXPECT_TRUE(nInstancias(QStringLiteral("TRegTesteDM")).isEmpty()) << "nothing is left open after a refusal";
+    EXPECT_EQ(gDestroyed, 2);
 }
 
 } // namespace

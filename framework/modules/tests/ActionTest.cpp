@@ -1,5 +1,5 @@
 // Menu actions: defaults, the class an action opens, ownership by the list, execution, shortcuts.
-#include "framework/modules/Action.h"
+#include "framework/core/Action.h"
 
 #include <QPointer>
 #include <gtest/gtest.h>

@@ -1,6 +1,7 @@
 // The command-line runner: output lines, exit codes, values and answers, sign-in and the first administrator.
 #include "framework/modules/LinhaComando.h"
 
+#include "framework/core/Action.h"
 #include "framework/core/Exceptions.h"
 #include "framework/core/GlobalValues.h"
 #include "framework/core/Hooks.h"
@@ -8,7 +9,6 @@
 #include "framework/core/Registry.h"
 #include "framework/core/Settings.h"
 #include "framework/data/Connection.h"
-#include "framework/modules/Action.h"
 #include "framework/modules/MenuModel.h"
 #include "framework/modules/PowerParam.h"
 #include "framework/users/Rights.h"

@@ -2,6 +2,7 @@
 #include "framework/modules/MenuModel.h"
 #include "framework/core/Exceptions.h"
 #include "framework/core/Hooks.h"
+#include "framework/core/Literal.h"
 #include "framework/core/ModuleContext.h"
 #include "framework/core/Registry.h"
 #include "framework/data/Connection.h"
@@ -15,11 +16,6 @@
 
 namespace
 {
-
-QString L(const char *s)
-{
-    return QString::fromUtf8(s);
-}
 
 enum : unsigned { SemMenu = 1, SemDireito = 2, ComSeparador = 4 };
 

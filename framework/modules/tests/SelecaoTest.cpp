@@ -3,6 +3,7 @@
 #include "framework/core/Exceptions.h"
 #include "framework/core/GlobalValues.h"
 #include "framework/core/Hooks.h"
+#include "framework/core/Literal.h"
 #include "framework/core/ModuleContext.h"
 
 #include <QPointer>
@@ -12,11 +13,6 @@ namespace
 {
 
 const QString Modulo = QStringLiteral("SelecaoTeste");
-
-QString L(const char *s)
-{
-    return QString::fromUtf8(s);
-}
 
 // A host's selection as the hosts write them: office and period shown, further date pairs kept.
 class TSelecaoTeste : public TnDMSelecao

@@ -1,6 +1,7 @@
 // The stand-in registers: reference data loaded by the conversion, offices and clients entered through the entities,
 // creation by name.
 #include "framework/core/Exceptions.h"
+#include "framework/core/Literal.h"
 #include "framework/data/Connection.h"
 #include "framework/data/Conversion.h"
 #include "framework/data/Nutildb.h"
@@ -15,11 +16,6 @@
 
 namespace
 {
-
-QString L(const char *s)
-{
-    return QString::fromUtf8(s);
-}
 
 int qtd(const char *table, const char *cond = "", const QVariantList &p = {})
 {

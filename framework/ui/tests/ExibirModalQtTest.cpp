@@ -1,6 +1,7 @@
 // The desktop's modal presenter: a grid form drawn from what it answers by name, edits and closes routed back to it.
 #include "framework/ui/ExibirModalQt.h"
 
+#include "framework/contracts/FormGrade.h"
 #include "framework/core/Exceptions.h"
 #include "framework/core/Registry.h"
 #include "framework/modules/ExibirModal.h"
@@ -20,30 +21,30 @@ namespace
 
 // A grid form of two rows: the office column is editable, the name is not; a
 // row with an office is green; closing with OK is refused while a row lacks its office.
-class TUiTesteGrade : public TnComponent
+class TUiTesteGrade : public TnComponent, public IKalvoFormGrade
 {
-    Q_OBJECT
   public:
+    bool Visivel() const override { return true; }
     QList<QVariantList> linhas{{QVariant(), QStringLiteral("Banco Um")}, {3, QStringLiteral("Banco Dois")}};
     QStringList editados;
     QList<int> fechamentos;
     QStringList pressionados;
     QString mensagem;
 
-    Q_INVOKABLE QString Titulo() const { return QStringLiteral("Escritório por conta"); }
-    Q_INVOKABLE QStringList Colunas() const { return {QStringLiteral("CODIGOESCRIT"), QStringLiteral("NOME")}; }
-    Q_INVOKABLE QString Rotulo(const QString &c) const
+    QString Titulo() const override { return QStringLiteral("Escritório por conta"); }
+    QStringList Colunas() const override { return {QStringLiteral("CODIGOESCRIT"), QStringLiteral("NOME")}; }
+    QString Rotulo(const QString &c) const override
     {
         return c == QLatin1String("NOME") ? QStringLiteral("Conta") : QStringLiteral("Escritório");
     }
-    Q_INVOKABLE bool Editavel(const QString &c) const { return c == QLatin1String("CODIGOESCRIT"); }
-    Q_INVOKABLE int Linhas() const { return int(linhas.size()); }
-    Q_INVOKABLE QVariant Valor(int l, const QString &c) const
+    bool Editavel(const QString &c) const override { return c == QLatin1String("CODIGOESCRIT"); }
+    int Linhas() const override { return int(linhas.size()); }
+    QVariant Valor(int l, const QString &c) const override
     {
         return linhas.value(l).value(c == QLatin1String("NOME") ? 1 : 0);
     }
-    Q_INVOKABLE int Cor(int l) const { return linhas.value(l).value(0).isNull() ? 0 : 0x008000; }
-    Q_INVOKABLE bool Editar(int l, const QString &c, const QVariant &v)
+    int Cor(int l) const override { return linhas.value(l).value(0).isNull() ? 0 : 0x008000; }
+    bool Editar(int l, const QString &c, const QVariant &v) override
     {
         editados << QStringLiteral("%1:%2=%3").arg(l).arg(c, v.toString());
         bool ok = false;
@@ -55,15 +56,15 @@ class TUiTesteGrade : public TnComponent
         linhas[l][0] = escrit;
         return true;
     }
-    Q_INVOKABLE QStringList NomesBotoes() const { return {QStringLiteral("Limpar")}; }
-    Q_INVOKABLE bool Pressionar(const QString &b)
+    QStringList NomesBotoes() const override { return {QStringLiteral("Limpar")}; }
+    bool Pressionar(const QString &b) override
     {
         pressionados << b;
         for (auto &l : linhas)
             l[0] = QVariant();
         return true;
     }
-    Q_INVOKABLE bool FecharComo(int r)
+    bool FecharComo(int r) override
     {
         fechamentos << r;
         for (const auto &l : linhas)
@@ -73,7 +74,7 @@ class TUiTesteGrade : public TnComponent
             }
         return true;
     }
-    Q_INVOKABLE QString UltimaMensagem() const { return mensagem; }
+    QString UltimaMensagem() const override { return mensagem; }
 };
 
 // Runs `passo` on the modal window once it is up.
@@ -167,5 +168,3 @@ TEST(ExibirModalSemJanela, AskingWithoutAPresenterIsAnError)
 }
 
 } // namespace
-
-#include "ExibirModalQtTest.moc"

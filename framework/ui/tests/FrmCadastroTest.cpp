@@ -183,7 +183,7 @@ class DbFrmCadastroTest : public KalvoDbTest
     // The form as the menu would show it; the test keeps the object.
     TnFrmCadastro *Abrir()
     {
-        FDm.reset(CriarDMNovoAs<TnDMClientDataSet>(QStringLiteral("TTesteDMFormCli")));
+        FDm = CriarDMNovoAs<TnDMClientDataSet>(QStringLiteral("TTesteDMFormCli"));
         EXPECT_TRUE(FDm);
         FFrm.reset(qobject_cast<TnFrmCadastro *>(nCriarFormulario(FDm.get(), nullptr)));
         EXPECT_TRUE(FFrm);

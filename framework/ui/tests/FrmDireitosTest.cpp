@@ -1,5 +1,6 @@
 // The rights administration form: grants and revokes per user and group through the tree, only for administrators.
 #include "framework/ui/FrmDireitos.h"
+#include "framework/core/Literal.h"
 
 #include "framework/core/Exceptions.h"
 #include "framework/core/Hooks.h"
@@ -19,11 +20,6 @@
 
 namespace
 {
-
-QString L(const char *s)
-{
-    return QString::fromUtf8(s);
-}
 
 // A class whose menu action is under rights control.
 class TTesteDireitoContrato : public TnComponent

@@ -1,5 +1,6 @@
 // The sign-in and first-administrator dialogs, and the program's run asking who is at the keyboard before the menu.
 #include "framework/ui/FrmLogin.h"
+#include "framework/core/Literal.h"
 
 #include "framework/core/Exceptions.h"
 #include "framework/data/Connection.h"
@@ -18,11 +19,6 @@
 
 namespace
 {
-
-QString L(const char *s)
-{
-    return QString::fromUtf8(s);
-}
 
 int usuarios()
 {

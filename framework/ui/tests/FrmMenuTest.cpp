@@ -1,5 +1,6 @@
 // The menu form: menus in the categories' order, rights, main buttons, the office selection and opening a process.
 #include "framework/ui/FrmMenu.h"
+#include "framework/core/Literal.h"
 
 #include "framework/core/Registry.h"
 #include "framework/modules/MenuModel.h"
@@ -17,11 +18,6 @@
 
 namespace
 {
-
-QString L(const char *s)
-{
-    return QString::fromUtf8(s);
-}
 
 template <int N> class TUiMenuClasse : public TnComponent
 {

@@ -62,7 +62,7 @@ class DbFrmProcessoTest : public KalvoDbTest
         KalvoDbTest::SetUp();
         UsuarioAdministrador();
         nRegisterClass(nMakeClassInfo<TUiTesteProcesso>(QStringLiteral("TUiTesteProcesso")));
-        processo.reset(CriarDMNovoAs<TUiTesteProcesso>(QStringLiteral("TUiTesteProcesso")));
+        processo = CriarDMNovoAs<TUiTesteProcesso>(QStringLiteral("TUiTesteProcesso"));
         ASSERT_NE(processo, nullptr);
         frm = std::make_unique<TnFrmPowerParam>(*processo);
     }

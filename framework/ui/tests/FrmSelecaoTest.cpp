@@ -1,5 +1,6 @@
 // The selection dialog: a refused confirmation keeps it open on the field; the installed dialog serves ShowSelecionar.
 #include "framework/ui/FrmSelecao.h"
+#include "framework/core/Literal.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -9,11 +10,6 @@
 
 namespace
 {
-
-QString L(const char *s)
-{
-    return QString::fromUtf8(s);
-}
 
 class FrmSelecaoTest : public ::testing::Test
 {

@@ -2,6 +2,7 @@
 #include "framework/users/Users.h"
 #include "framework/core/Exceptions.h"
 #include "framework/core/Hooks.h"
+#include "framework/core/Literal.h"
 #include "framework/data/Connection.h"
 #include "framework/data/Nutildb.h"
 #include "framework/data/SQLDataSet.h"
@@ -16,11 +17,6 @@
 
 namespace
 {
-
-QString L(const char *s)
-{
-    return QString::fromUtf8(s);
-}
 
 // The message of the EnException `f` throws ("<nada>" when it throws none).
 QString erro(const std::function<void()> &f)

@@ -1,5 +1,5 @@
-// Grid forms of the module's processes and the modal presenter they are shown through.
-#include "shared/GarvetDialogo.h"
+// Grid forms of processes and the modal presenter they are shown through.
+#include "framework/modules/FrmGradeGarvet.h"
 
 #include "framework/core/Dialogs.h"
 #include "framework/core/Exceptions.h"
@@ -159,7 +159,7 @@ bool TnFrmGradeGarvet::Pressionar(const QString &botao)
     }
 }
 
-namespace Garvet
+namespace nFrmGrade
 {
 
 bool MostrarModal(TnComponent &objeto)
@@ -184,13 +184,12 @@ bool MostrarModal(TnComponent &objeto)
 
 TnFrmGradeGarvet *CriarFormGrade(TnDMPowerParam &processo)
 {
-    TnComponent *obj = CriarDMNovo(processo.GetFormClass());
-    auto *form = qobject_cast<TnFrmGradeGarvet *>(obj);
-    if (!form) {
-        delete obj;
+    std::unique_ptr<TnComponent> obj = CriarDMNovo(processo.GetFormClass());
+    auto *form = qobject_cast<TnFrmGradeGarvet *>(obj.get());
+    if (!form)
         throw EnException(QStringLiteral("O processo %1 não tem formulário de grade (%2).")
                               .arg(processo.ClassName(), processo.GetFormClass()));
-    }
+    obj.release();
     form->setParent(&processo);
     form->SetProcesso(&processo);
     processo.Configurar(form);
@@ -238,7 +237,7 @@ QVariant LerSeInformado(const char *tabela, const char *campo, const char *condi
 
 QVariant EscolherNoBrowse(const QString &classe, const QString &campo)
 {
-    std::unique_ptr<TnComponent> obj(CriarDMNovo(classe));
+    std::unique_ptr<TnComponent> obj = CriarDMNovo(classe);
     auto *dm = qobject_cast<TnDMClientDataSet *>(obj.get());
     if (!dm)
         throw EnException(QStringLiteral("A consulta \"%1\" não está disponível.").arg(classe));
@@ -253,11 +252,10 @@ QVariant EscolherNoBrowse(const QString &classe, const QString &campo)
 
 void AbrirCadastroModal(const QString &classe)
 {
-    TnComponent *obj = CriarDMNovo(classe);
+    std::unique_ptr<TnComponent> obj = CriarDMNovo(classe);
     if (!obj)
         throw EnException(QStringLiteral("O cadastro \"%1\" não está disponível.").arg(classe));
-    std::unique_ptr<TnComponent> dono(obj);
-    if (auto *dm = qobject_cast<TnDMClientDataSet *>(obj)) {
+    if (auto *dm = qobject_cast<TnDMClientDataSet *>(obj.get())) {
         if (dm->nClientDataSet()->Active())
             dm->Refresh();
         else
@@ -267,4 +265,4 @@ void AbrirCadastroModal(const QString &classe)
     MostrarModal(*obj);
 }
 
-} // namespace Garvet
+} // namespace nFrmGrade

@@ -1,5 +1,5 @@
 // Menu actions and the lists that own them.
-#include "framework/modules/Action.h"
+#include "framework/core/Action.h"
 
 #include <algorithm>
 

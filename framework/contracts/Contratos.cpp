@@ -1,0 +1,19 @@
+// The interfaces' destructors live here, so that their type information is one, shared by every module.
+#include "framework/contracts/CriarDMAs.h"
+#include "framework/contracts/FormGrade.h"
+#include "framework/contracts/GerarContabilizacao.h"
+#include "framework/contracts/IntegracaoVendaVista.h"
+#include "framework/contracts/LancamentoContabil.h"
+#include "framework/contracts/MigracaoFinanceira.h"
+
+IKalvoIntegracaoVendaVista::~IKalvoIntegracaoVendaVista() = default;
+IKalvoLancamentoContabil::~IKalvoLancamentoContabil() = default;
+IKalvoGerarContabilizacao::~IKalvoGerarContabilizacao() = default;
+IKalvoFormGrade::~IKalvoFormGrade() = default;
+IKalvoMigracaoFinanceira::~IKalvoMigracaoFinanceira() = default;
+
+bool nClasseDisponivel(const QString &className)
+{
+    const TnClassInfo *info = nFindClass(className);
+    return info && info->factory;
+}

@@ -1,0 +1,18 @@
+// The financial module's accounting entries of one document (receivable or invoice).
+#pragma once
+
+// Implemented by the financial module's accounting-entry module (registered as
+// "TnFprDMFPRLCTOCTB"), a process whose parameters (pCodigoEscrit, pNumeroDcto or
+// pSerieNS/pNumeroNS, pCodigoCliente, pDataEmissao, pValor) the caller fills first.
+class IKalvoLancamentoContabil
+{
+  public:
+    virtual ~IKalvoLancamentoContabil();
+
+    // Where the document comes from (5: service invoice).
+    virtual void SetOrigem(int origem) = 0;
+    // Writes the entries of the document given by the parameters (inside the caller's transaction).
+    virtual void GerarContabilizacao() = 0;
+    // Reads the entries of the document given by the parameters, to show them.
+    virtual void CarregarContabilizacao() = 0;
+};
