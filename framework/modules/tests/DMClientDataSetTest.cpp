@@ -277,6 +277,17 @@ TEST_F(DbDMClientDataSetTest, ANumberAnotherUserStoredFirstIsTakenAgain)
     ds->Append();
     EXPECT_THROW(ds->Post(), EnKeyClash);
     Con().RollBack();
+
+    // The row that failed to save keeps its number: the next one gets a number above it, and both are stored.
+    gDepoisDeNumerar = nullptr;
+    EXPECT_EQ(ds->ChangeCount(), 1);
+    ds->Append();
+    ds->Post();
+    EXPECT_EQ(dm->Campo(QStringLiteral("CODIGOCLIENTE"))->AsInteger(), 5);
+    EXPECT_EQ(ds->ChangeCount(), 0);
+    EXPECT_EQ(nDMSQLDataSet::PegarQtdRegistro(QStringLiteral("TESTECONTRATO"), QString(),
+                                              QStringLiteral("CODIGOESCRIT = 7 and CODIGOCLIENTE in (4, 5)")),
+              2);
 }
 
 TEST_F(DbDMClientDataSetTest, EncipheredFieldIsNotReadableInTheTableAndReadsBackClear)
