@@ -135,6 +135,62 @@ TEST_F(DbGarvetTest, ServiceGroupingRules)
     EXPECT_EQ(nDMSQLDataSet::PegarQtdRegistro(S("SERVICOESCRIT"), QString(), QString()), 2);
 }
 
+// The check digits of each state's registration, checked when the client is saved; "ISENTO" and empty pass.
+TEST_F(DbGarvetTest, StateRegistrationCheckDigitsOfEachState)
+{
+    struct Caso {
+        const char *uf;
+        const char *valida;
+        const char *invalida; // a neighbour: one digit off, or another start
+    };
+    const Caso casos[] = {
+        {"SP", "110.042.490.114", "110.042.490.115"},
+        {"SP", "110.042.490.114", "110.042.491.114"},
+        {"CE", "06000001-5", "06000001-6"},
+        {"ES", "082.000.12-3", "082.000.12-4"},
+        {"PB", "16.000.500-0", "16.000.500-1"},
+        {"PI", "19.301.656-7", "19.301.656-8"},
+        {"SC", "251.040.348", "251.040.349"},
+        {"SE", "27.123.456-3", "27.123.456-4"},
+        {"MA", "12.000.038-5", "12.000.038-6"},
+        {"MA", "12.000.038-5", "13.000.038-5"},
+        {"MS", "28.310.520-8", "28.310.520-9"},
+        {"MS", "28.310.520-8", "29.310.520-8"},
+        {"PA", "15-999999-5", "15-999999-6"},
+        {"PA", "15-999999-5", "16-999999-5"},
+        // Without a published rule here the length alone is checked.
+        {"GO", "12.345.678-9", "12.345.678"},
+    };
+    Nutildb::ExecutarSQLDireto(S("update ESTADO set MASCINSCRESTAD = null"));
+    Nutildb::ExecutarSQLDireto(S("update ESTADO set MASCINSCRESTAD = '99.999.999-9' where SIGLAESTADO = 'GO'"));
+    Nutildb::ExecutarSQLDireto(
+        S("insert into ENDERECO (CODIGOENDERECO, SIGLAESTADO, CODIGOMUNICIPIO) values (1, 'SP', 3550308)"));
+    Nutildb::ExecutarSQLDireto(
+        S("insert into PESSOAENDERECO (CODIGOPESSOAFIN, CODIGOENDERECO, PADRAO) values (100, 1, 1)"));
+    for (const Caso &c : casos) {
+        Nutildb::ExecutarSQLDireto(S("update ENDERECO set SIGLAESTADO = ? where CODIGOENDERECO = 1"), {S(c.uf)});
+        for (const char *inscricao : {c.valida, c.invalida, "", "ISENTO"}) {
+            SCOPED_TRACE(testing::Message() << c.uf << " " << inscricao);
+            auto dm = Abrir("TKalvoDMPessoaFinCliente");
+            NovoCliente(*dm);
+            dm->Campo(S("INSCRESTAD"))->SetAsString(S(inscricao));
+            if (inscricao != c.invalida) {
+                EXPECT_NO_THROW(dm->nClientDataSet()->Post());
+                Nutildb::ExecutarSQLDireto(S("delete from PESSOAFINCLIENTE"));
+                continue;
+            }
+            try {
+                dm->nClientDataSet()->Post();
+                ADD_FAILURE() << "accepted";
+            } catch (const EnField &e) {
+                EXPECT_EQ(e.FieldName(), S("INSCRESTAD"));
+            }
+            EXPECT_EQ(Clientes(), 0);
+            dm->nClientDataSet()->Cancel();
+        }
+    }
+}
+
 TEST_F(DbGarvetTest, ClientRulesRefuseOnTheFieldAndImportSkipsThem)
 {
     struct Caso {
