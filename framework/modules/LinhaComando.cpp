@@ -260,22 +260,16 @@ QString TnLinhaComando::TextoLinha(const QString &texto)
     QString out;
     out.reserve(texto.size());
     for (const QChar c : texto) {
-        switch (c.unicode()) {
-        case '\\':
-            out += QLatin1String("\\\\");
-            break;
-        case '\t':
-            out += QLatin1String("\\t");
-            break;
-        case '\n':
-            out += QLatin1String("\\n");
-            break;
-        case '\r':
-            out += QLatin1String("\\r");
-            break;
-        default:
+        const char16_t u = c.unicode();
+        const char *escape = u == u'\\'   ? "\\\\"
+                             : u == u'\t' ? "\\t"
+                             : u == u'\n' ? "\\n"
+                             : u == u'\r' ? "\\r"
+                                          : nullptr;
+        if (escape)
+            out += QLatin1String(escape);
+        else
             out += c;
-        }
     }
     return out;
 }

@@ -51,6 +51,26 @@ class DbGarvetTest : public KalvoDbAdminTest
     }
     static int Contratos() { return nDMSQLDataSet::PegarQtdRegistro(S("SERVICOCONTRATO"), QString(), QString()); }
     static int Clientes() { return nDMSQLDataSet::PegarQtdRegistro(S("PESSOAFINCLIENTE"), QString(), QString()); }
+    // Client 100's default address, in state `uf`.
+    static void EnderecoDoCliente(const char *uf)
+    {
+        Nutildb::ExecutarSQLDireto(
+            S("insert into ENDERECO (CODIGOENDERECO, SIGLAESTADO, CODIGOMUNICIPIO) values (1, ?, 3550308)"), {S(uf)});
+        Nutildb::ExecutarSQLDireto(
+            S("insert into PESSOAENDERECO (CODIGOPESSOAFIN, CODIGOENDERECO, PADRAO) values (100, 1, 1)"));
+    }
+    // Posts the new client: "" when it was stored (and removed again), else the field refused; nothing is stored then.
+    static QString Salvar(TnDMClientDataSet &dm)
+    {
+        try {
+            dm.nClientDataSet()->Post();
+        } catch (const EnField &e) {
+            EXPECT_EQ(Clientes(), 0);
+            return e.FieldName();
+        }
+        Nutildb::ExecutarSQLDireto(S("delete from PESSOAFINCLIENTE"));
+        return QString();
+    }
 };
 
 TEST_F(DbGarvetTest, ServiceDefaultsTypeFlagsAndPreviousValue)
@@ -163,10 +183,7 @@ TEST_F(DbGarvetTest, StateRegistrationCheckDigitsOfEachState)
     };
     Nutildb::ExecutarSQLDireto(S("update ESTADO set MASCINSCRESTAD = null"));
     Nutildb::ExecutarSQLDireto(S("update ESTADO set MASCINSCRESTAD = '99.999.999-9' where SIGLAESTADO = 'GO'"));
-    Nutildb::ExecutarSQLDireto(
-        S("insert into ENDERECO (CODIGOENDERECO, SIGLAESTADO, CODIGOMUNICIPIO) values (1, 'SP', 3550308)"));
-    Nutildb::ExecutarSQLDireto(
-        S("insert into PESSOAENDERECO (CODIGOPESSOAFIN, CODIGOENDERECO, PADRAO) values (100, 1, 1)"));
+    EnderecoDoCliente("SP");
     for (const Caso &c : casos) {
         Nutildb::ExecutarSQLDireto(S("update ENDERECO set SIGLAESTADO = ? where CODIGOENDERECO = 1"), {S(c.uf)});
         for (const char *inscricao : {c.valida, c.invalida, "", "ISENTO"}) {
@@ -174,19 +191,9 @@ TEST_F(DbGarvetTest, StateRegistrationCheckDigitsOfEachState)
             auto dm = Abrir("TKalvoDMPessoaFinCliente");
             NovoCliente(*dm);
             dm->Campo(S("INSCRESTAD"))->SetAsString(S(inscricao));
-            if (inscricao != c.invalida) {
-                EXPECT_NO_THROW(dm->nClientDataSet()->Post());
-                Nutildb::ExecutarSQLDireto(S("delete from PESSOAFINCLIENTE"));
-                continue;
-            }
-            try {
-                dm->nClientDataSet()->Post();
-                ADD_FAILURE() << "accepted";
-            } catch (const EnField &e) {
-                EXPECT_EQ(e.FieldName(), S("INSCRESTAD"));
-            }
-            EXPECT_EQ(Clientes(), 0);
-            dm->nClientDataSet()->Cancel();
+            EXPECT_EQ(Salvar(*dm), inscricao == c.invalida ? S("INSCRESTAD") : QString());
+            if (dm->nClientDataSet()->State() != dsBrowse)
+                dm->nClientDataSet()->Cancel();
         }
     }
 }
@@ -199,10 +206,7 @@ TEST_F(DbGarvetTest, ClientRulesRefuseOnTheFieldAndImportSkipsThem)
         const char *campoRecusado; // nullptr: accepted
     };
     Nutildb::ExecutarSQLDireto(S("update ESTADO set MASCINSCRESTAD = '999.999.999.999' where SIGLAESTADO = 'SP'"));
-    Nutildb::ExecutarSQLDireto(
-        S("insert into ENDERECO (CODIGOENDERECO, SIGLAESTADO, CODIGOMUNICIPIO) values (1, 'SP', 3550308)"));
-    Nutildb::ExecutarSQLDireto(
-        S("insert into PESSOAENDERECO (CODIGOPESSOAFIN, CODIGOENDERECO, PADRAO) values (100, 1, 1)"));
+    EnderecoDoCliente("SP");
     const Caso casos[] = {{31, "", nullptr},   {98, "ISENTO", nullptr},     {99, "110.042.490.114", nullptr},
                           {32, "", "DIAVCTO"}, {10, "12345", "INSCRESTAD"}, {10, "11A.042.490.114", "INSCRESTAD"}};
     for (const Caso &c : casos) {
@@ -211,18 +215,9 @@ TEST_F(DbGarvetTest, ClientRulesRefuseOnTheFieldAndImportSkipsThem)
         NovoCliente(*dm);
         dm->Campo(S("DIAVCTO"))->SetAsInteger(c.dia);
         dm->Campo(S("INSCRESTAD"))->SetAsString(S(c.inscricao));
-        if (!c.campoRecusado) {
-            EXPECT_NO_THROW(dm->nClientDataSet()->Post());
-            Nutildb::ExecutarSQLDireto(S("delete from PESSOAFINCLIENTE"));
+        EXPECT_EQ(Salvar(*dm), c.campoRecusado ? S(c.campoRecusado) : QString());
+        if (!c.campoRecusado)
             continue;
-        }
-        try {
-            dm->nClientDataSet()->Post();
-            ADD_FAILURE() << "accepted";
-        } catch (const EnField &e) {
-            EXPECT_EQ(e.FieldName(), S(c.campoRecusado));
-        }
-        EXPECT_EQ(Clientes(), 0);
         // In import mode the same record is taken as it comes.
         auto imp = Abrir("TKalvoDMPessoaFinCliente");
         imp->SetImportacao(true);
