@@ -221,7 +221,8 @@ TnRecursoDM TKalvoDMPessoaFinCliente::Recurso()
     r.Relatorios = {L("KalvoRRCliente"), L("KalvoRRClienteAniversariante")};
     r.DefAdic.Ordem = L("CodigoPessoaFin");
     r.Indexs = {{L("Inicio Atividade"), L("DataInicioAtivCliente")}};
-    r.Menu({7, 51}, QString(), L("Cliente"));
+    r.Menu({7}, L("01 Cadastros\\20 Clientes"), L("Clientes"), 10);
+    r.Menu({51}, QString(), L("Cliente"));
     r.DefAdic.Menus.last().criarMenu = false;
 
     {

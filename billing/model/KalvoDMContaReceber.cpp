@@ -611,7 +611,8 @@ TnRecursoDM TKalvoDCContaReceber::Recurso()
                       "R.SERIENS, R.NUMERONS, R.DATAEMISSAOCR, R.DATAVCTOCR, R.VALORCR, R.STATUSCR, R.NOSSONUMERO "
                       "from CONTARECEBER R inner join PESSOAFINANCEIRO C on R.CODIGOCLIENTE = C.CODIGOPESSOAFIN "
                       "order by R.CODIGOESCRIT, R.NUMERODCTOCR");
-    r.Indexs = {{L("Escritório\\Documento\\Cliente"), L("CodigoEscrit;NumeroDctoCR;CodigoCliente")}};
+    r.Indexs = {{L("Escritório\\Documento\\Cliente"), L("CodigoEscrit;NumeroDctoCR;CodigoCliente")},
+                {L("Razão Social"), L("RazaoSocialCliente")}};
     r.Menu({7}, L("02 Movimentos\\03 Financeiro\\00 Consultas"), L("Contas a Receber"), 17);
     r.DefAdic.Menus.last().criarMenu = false;
     r.Campo(L("CODIGOESCRIT")).Label(L("Escritório")).Tipagem(TnFieldType::Integer).Dicionario(L("CODIGOESCRIT"));

@@ -109,8 +109,9 @@ class DbFrmMenuTest : public KalvoDbTest
 
 TEST_F(DbFrmMenuTest, MenusFollowTheCategoriesOrderAndHideWhatTheUserMayNotRun)
 {
+    // Each menu has its Alt letter, the first one its siblings left free.
     QStringList topo = textos(frm->menuBar()->actions());
-    EXPECT_EQ(topo, (QStringList{L("Cadastros"), L("Movimentos"), L("Relatórios")}));
+    EXPECT_EQ(topo, (QStringList{L("&Cadastros"), L("&Movimentos"), L("&Relatórios")}));
     QMenu *cad = frm->MenuPrincipal(L("Cadastros"));
     ASSERT_NE(cad, nullptr);
     EXPECT_EQ(textos(cad->actions()), (QStringList{L("Bancos"), L("Clientes")}));
@@ -127,11 +128,13 @@ TEST_F(DbFrmMenuTest, MenusFollowTheCategoriesOrderAndHideWhatTheUserMayNotRun)
     EXPECT_FALSE(frm->EdEnabledMenu(L("Cadastros"), L("Inexistente"), false));
 }
 
-TEST_F(DbFrmMenuTest, AButtonOfAClassNotRegisteredSaysSoWhenPressed)
+TEST_F(DbFrmMenuTest, AButtonOfAClassNotRegisteredIsDisabledWithItsReason)
 {
     QToolButton *b = frm->CriarToolButtonMain(L("TUiMenuNaoExiste"), L("Nada"), false, L("Nada"));
+    EXPECT_FALSE(b->isEnabled());
+    EXPECT_TRUE(b->toolTip().contains(L("não registrada"))) << b->toolTip().toStdString();
     b->click();
-    ASSERT_EQ(Dialogs().Textos(), QStringList{L("Classe não registrada: TUiMenuNaoExiste")});
+    EXPECT_TRUE(Dialogs().Textos().isEmpty());
     // An empty caption shows the class's menu caption.
     EXPECT_EQ(frm->CriarToolButtonMain(L("TUiMenuBanco"), QString(), true, QString())->text(), L("Bancos"));
     EXPECT_EQ(frm->BotoesMain().size(), 2);
