@@ -427,7 +427,7 @@ TnAction *TnFrmMenu::AcaoDaClasse(const QString &className)
     for (int i = 0; i < FAcoesForm.Count(); ++i)
         if (FAcoesForm.At(i)->NomeClasse().compare(className, Qt::CaseInsensitive) == 0)
             return FAcoesForm.At(i);
-    // A class that makes no action for this host is free to open (nPodeExecutar).
+    // A class that makes no action for this host opens under its module's right (nPodeExecutar).
     TnAction *a = FAcoesForm.NovaAction();
     a->SetName(QStringLiteral("act") + className);
     a->SetNomeClasse(className);

@@ -178,6 +178,7 @@ class DbFrmCadastroTest : public KalvoDbTest
     void SetUp() override
     {
         KalvoDbTest::SetUp();
+        UsuarioAdministrador();
         for (const auto &[codigo, nome] : {std::pair{1, "Atacado"}, std::pair{2, "Varejo"}, std::pair{3, "Serviços"}})
             Nutildb::ExecutarSQLDireto(QStringLiteral("insert into TESTEFORMGRUPO (CODIGO, NOME) values (?, ?)"),
                                        {codigo, QString::fromUtf8(nome)});

@@ -3,6 +3,7 @@
 #include "framework/core/Literal.h"
 
 #include "framework/core/Registry.h"
+#include "framework/modules/MenuModel.h"
 #include "framework/modules/PowerParam.h"
 #include "framework/modules/Selecao.h"
 #include "framework/ui/FrmProcesso.h"
@@ -65,6 +66,7 @@ class DbFrmMenuTest : public KalvoDbTest
     void SetUp() override
     {
         KalvoDbTest::SetUp();
+        UsuarioComDireitos({nDireitoModulo(L("framework"))});
         C1::nome = "TUiMenuCliente", C1::categoria = "01 Cadastros", C1::caption = "Clientes", C1::indice = 2;
         C2::nome = "TUiMenuBanco", C2::categoria = "01 Cadastros", C2::caption = "Bancos", C2::indice = 1;
         C3::nome = "TUiMenuRelatorio", C3::categoria = "10 Relatórios", C3::caption = "Posição", C3::indice = 1;

@@ -62,6 +62,7 @@ class DbFrmProcessoTest : public KalvoDbTest
     void SetUp() override
     {
         KalvoDbTest::SetUp();
+        UsuarioAdministrador();
         nRegisterClass(nMakeClassInfo<TUiTesteProcesso>(QStringLiteral("TUiTesteProcesso")));
         processo = CriarDMNovoAs<TUiTesteProcesso>(QStringLiteral("TUiTesteProcesso"));
         ASSERT_NE(processo, nullptr);
