@@ -8,6 +8,8 @@
 #include <QSqlQuery>
 #include <QString>
 #include <QVariantList>
+#include <functional>
+#include <vector>
 
 class TnClientDataSet;
 class TnSQLDataSet;
@@ -74,6 +76,13 @@ class TnDMConexao
     // Rolled back (or spoilt) inside, waiting for the outer levels to unwind.
     bool TransactionFailed() const { return FDepth > 0 && FDoomed; }
 
+    // Work bound to the outcome of the transaction in progress: `confirmada` runs
+    // once the outermost Commit has committed, `desfeita` once the work is undone
+    // (the transaction rolled back, or a savepoint taken before this call rolled
+    // back to). Without a transaction `confirmada` runs at once. Each runs at
+    // most once; an exception from either is logged and dropped.
+    void AoTerminarTransacao(std::function<void()> confirmada, std::function<void()> desfeita);
+
     // Savepoints, inside a transaction. Prefer TnSavepoint.
     QString Savepoint();
     void ReleaseSavepoint(const QString &name);
@@ -106,6 +115,8 @@ class TnDMConexao
     void Exec(const QString &sql);
     void ReleaseStatements();
     void ServerRolledBack();
+    void TransacaoTerminou(bool confirmada);
+    void DesfazerDesde(qsizetype nivel);
 
     QString FName;
     Params FParams;
@@ -125,6 +136,11 @@ class TnDMConexao
     QString FLoginUsuario;
     QSet<TnSQLDataSet *> FStatements;
     QList<QSqlQuery> FKept;
+    struct TnAoTerminar {
+        std::function<void()> confirmada, desfeita;
+        qsizetype nivel; // savepoints open when it was added
+    };
+    std::vector<TnAoTerminar> FAoTerminar;
 };
 
 // The program's connection. Not opened by itself: the program (or a test) opens and closes it.
