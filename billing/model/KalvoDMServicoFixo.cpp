@@ -68,15 +68,7 @@ QStringList Meses()
 
 } // namespace
 
-QString KalvoSServicoFixo()
-{
-    return L("A data de término do contrato não pode ser anterior à data de início.");
-}
 
-QString KalvoSClienteBaixado()
-{
-    return L("Este cliente possui data de baixa no contrato do escritório. Deseja continuar?");
-}
 
 QString KalvoFormatarNomeDataCadastro(const QVariant &codigoUsuario, const QVariant &dataHora, TnDMConexao *con)
 {

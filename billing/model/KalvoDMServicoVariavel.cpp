@@ -66,18 +66,7 @@ TnCampoRecurso &SomenteLeitura(TnCampoRecurso &c)
 
 } // namespace
 
-QString KalvoSClienteServicoEscrit()
-{
-    return L("Este serviço está bloqueado para o cliente (Bloquear Serviços).");
-}
 
-QString KalvoSPeriodoSelecionado(const QDate &inicial, const QDate &final_)
-{
-    const QString f = L("dd/MM/yyyy");
-    return L("A data deve estar dentro do período selecionado: de %1 a %2.")
-        .arg(inicial.isValid() ? inicial.toString(f) : L("(sem início)"),
-             final_.isValid() ? final_.toString(f) : L("(sem fim)"));
-}
 
 // ---------------------------------------------------------------- resource
 

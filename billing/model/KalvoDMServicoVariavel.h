@@ -1,14 +1,16 @@
 // Variable services: one occurrence of a billable service for a client, waiting for the client's next invoice.
 #pragma once
 
+#include "billing/model/KalvoMensagens.h"
+
 #include "framework/modules/DMClientDataSet.h"
 
 #include <QDate>
 #include <QPointer>
 #include <optional>
 
-QString KalvoSClienteServicoEscrit();
-QString KalvoSPeriodoSelecionado(const QDate &inicial, const QDate &final_);
+using KalvoMensagens::KalvoSClienteServicoEscrit;
+using KalvoMensagens::KalvoSPeriodoSelecionado;
 
 class TKalvoDMServicoVariavel : public TnDM<TKalvoDMServicoVariavel>
 {

@@ -191,7 +191,7 @@ TEST_F(DbGerarNotaFiscalTest, EmissionDateInsideTheWorkingPeriod)
         const TnResultadoExecucao r = Rodar({}, &rel);
         EXPECT_EQ(r.Status == TnStatusExecucao::Concluido, aceita) << r.Mensagem.toStdString();
         if (!aceita) {
-            EXPECT_EQ(r.Mensagem, S("A data de emissão deve estar dentro do período de trabalho selecionado: %1 a %2.")
+            EXPECT_EQ(r.Mensagem, S("A data deve estar dentro do período selecionado: de %1 a %2.")
                                       .arg(inicio.toString(S("dd/MM/yyyy")), fim.toString(S("dd/MM/yyyy"))));
         }
     }
