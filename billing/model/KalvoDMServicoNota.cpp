@@ -543,7 +543,8 @@ void TKalvoDMServicoNota::nClientDataSetBeforeDelete()
     const QStringList dependentes = DependentesServicoNota(escrit, serie, numero, &Conexao());
     if (!dependentes.isEmpty())
         throw EnException(L("A nota fiscal %1-%2 possui %3 e não pode ser excluída aqui: "
-                            "use o processo de cancelamento e exclusão de notas fiscais.")
+                            "use o processo de cancelamento e exclusão de notas fiscais (Movimentos > Faturamento > "
+                            "Cancelar/Excluir Nota Fiscal).")
                               .arg(serie, QString::number(numero), dependentes.join(L(", "))));
 }
 

@@ -122,7 +122,8 @@ void TKalvoDMServicoNotaItem::nClientDataSetBeforeDelete()
     TnDMClientDataSet::nClientDataSetBeforeDelete();
     if (!Importacao())
         throw EnException(L("Os itens da nota fiscal são gravados somente pelos processos de faturamento: "
-                            "use o processo de cancelamento e exclusão de notas fiscais."));
+                            "use o processo de cancelamento e exclusão de notas fiscais (Movimentos > Faturamento > "
+                            "Cancelar/Excluir Nota Fiscal)."));
 }
 
 // The total is the quantity times the unit value, in cents; a new item takes

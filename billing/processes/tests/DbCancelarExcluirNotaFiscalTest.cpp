@@ -1,0 +1,281 @@
+// Cancelling and deleting invoices: what goes, what stays, what is listed, and that a failure changes nothing.
+#include "billing/processes/KalvoDPCancelarExcluirNotaFiscal.h"
+#include "billing/processes/tests/DbGerarNotaFiscalApoio.h"
+#include "framework/data/Schema.h"
+#include "framework/modules/Action.h"
+
+namespace
+{
+using namespace KalvoGerarNotaTeste;
+
+// Receipts belong to the receipts unit; the process only reads whether a receivable has one.
+const TnTableDeclarer kContaRecebida([] {
+    return TnTableDef("CONTARECEBIDA")
+        .Integer("CODIGOESCRIT", true)
+        .String("NUMERODCTOCR", 15, true)
+        .SmallInt("SEQCR", true)
+        .Key({"CODIGOESCRIT", "NUMERODCTOCR", "SEQCR"});
+});
+
+class DbCancelarExcluirNotaFiscalTest : public DbGerarNotaBase
+{
+  protected:
+    void SetUp() override
+    {
+        DbGerarNotaBase::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        Cliente(100, "Alfa");
+        Cliente(101, "Beta");
+        Cliente(102, "Gama");
+        Fixo(100, 10, "1000.00");
+        Fixo(101, 10, "500.00");
+        Fixo(102, 11, "300.00");
+        Cfg("SISTEMANFSE", 7); // an NFS-e system, so that every invoice gets its RPS complement
+    }
+    // Bills March 2024: invoices 1 (client 100), 2 (101) and 3 (102), each with its receivable.
+    void Faturar(int inicial = 1)
+    {
+        const TnResultadoExecucao r = Rodar({{S("pNumeroInicialNota"), QString::number(inicial)}});
+        ASSERT_TRUE(r.Ok()) << r.Mensagem.toStdString() << Mensagens().join(S("\n")).toStdString();
+    }
+    void Receber(const char *documento)
+    {
+        Exec("insert into CONTARECEBIDA (CODIGOESCRIT, NUMERODCTOCR, SEQCR) values (1, ?, 1)", {S(documento)});
+    }
+    TnResultadoExecucao Desfazer(int operacao, const char *numeros = "", const char *clientes = "")
+    {
+        FDesfazer = CriarDMNovoAs<TnDMPowerParam>(S("TKalvoDPCancelarExcluirNotaFiscal"));
+        EXPECT_NE(FDesfazer, nullptr);
+        FDesfazer->Configurar();
+        const std::map<QString, QString> p = {{S("pCodigoEscrit"), S("1")},
+                                              {S("pDataInicial"), S("2024-03-01")},
+                                              {S("pDataFinal"), S("2024-03-31")},
+                                              {S("pSerieNS"), S(" A ")},
+                                              {S("pNumeroNS"), S(numeros)},
+                                              {S("pCodigoCliente"), S(clientes)},
+                                              {S("pOperacao"), QString::number(operacao)}};
+        for (const auto &[k, v] : p)
+            FDesfazer->Param(k).SetAsString(v);
+        return nExecutarProcesso(*FDesfazer, {.Interativo = false});
+    }
+    QStringList Linhas() const
+    {
+        QStringList r;
+        for (const TnMsgTreeNode *n : FDesfazer->GetMsgTreeLista()->Nos())
+            r << QString::number(n->Tipo()) + S(":") + n->Texto();
+        return r;
+    }
+    // The invoices of the series as "number:cancelled:gross".
+    static QStringList NotasGravadas()
+    {
+        QStringList r;
+        Nutildb::TnSQLResult ds = Nutildb::AbrirSQL(
+            S("select NUMERONS, CANCELADANS, VALORBRUTO, VALORLIQUIDO, BASEISS from SERVICONOTA where "
+              "CODIGOESCRIT = 1 and SERIENS = 'A' order by NUMERONS"));
+        for (ds->First(); !ds->Eof(); ds->Next())
+            r << S("%1:%2:%3")
+                     .arg(ds->Fields(0)->AsInteger())
+                     .arg(ds->Fields(1)->AsString())
+                     .arg(ds->Fields(2)->AsDecimal().ToString(2));
+        return r;
+    }
+    static int Da(const char *tabela, int numero)
+    {
+        return Qtd(tabela, "CODIGOESCRIT = 1 and SERIENS = 'A' and NUMERONS = ?", {numero});
+    }
+    const TKalvoDPCancelarExcluirNotaFiscal &Processo() const
+    {
+        return static_cast<const TKalvoDPCancelarExcluirNotaFiscal &>(*FDesfazer);
+    }
+    void TearDown() override
+    {
+        FDesfazer.reset();
+        DbGerarNotaBase::TearDown();
+    }
+    std::unique_ptr<TnDMPowerParam> FDesfazer;
+};
+
+TEST_F(DbCancelarExcluirNotaFiscalTest, MenuActionAndPanel)
+{
+    const TnClassInfo *info = nFindClass(S("TKalvoDPCancelarExcluirNotaFiscal"));
+    ASSERT_NE(info, nullptr);
+    TnActionList list;
+    info->gerarPrincAction(list, 7);
+    ASSERT_EQ(list.Count(), 1);
+    const TnAction *a = list.Actions().first();
+    EXPECT_EQ(a->Category(), S("02 Movimentos\\02 Faturamento"));
+    EXPECT_EQ(a->Caption(), S("Cancelar/Excluir Nota Fiscal"));
+    EXPECT_EQ(a->Index(), 15);
+    EXPECT_TRUE(a->ControlaDireito());
+    TnActionList outro;
+    info->gerarPrincAction(outro, 51);
+    EXPECT_EQ(outro.Count(), 0);
+
+    FDesfazer = CriarDMNovoAs<TnDMPowerParam>(S("TKalvoDPCancelarExcluirNotaFiscal"));
+    FDesfazer->Configurar();
+    TnpqPowerParam &p = FDesfazer->npqPowerParam();
+    EXPECT_EQ(p.Caption(), S("Cancelar/Excluir Nota Fiscal"));
+    EXPECT_FALSE(FDesfazer->Param(S("pPathRetornoNFSe")).Enabled());
+    p.AlterarValor(S("pOperacao"), S("3"));
+    EXPECT_TRUE(FDesfazer->Param(S("pPathRetornoNFSe")).Enabled());
+    EXPECT_TRUE(FDesfazer->Param(S("pPathRetornoNFSe")).Requerid());
+    p.AlterarValor(S("pOperacao"), S("1"));
+    EXPECT_FALSE(FDesfazer->Param(S("pPathRetornoNFSe")).Enabled());
+    EXPECT_FALSE(FDesfazer->Param(S("pPathRetornoNFSe")).Requerid());
+}
+
+TEST_F(DbCancelarExcluirNotaFiscalTest, CancelZeroesTheInvoiceRemovesItsDependentsAndLetsTheMonthBeBilledAgain)
+{
+    Faturar();
+    ASSERT_EQ(NotasGravadas(), (QStringList{S("1:0:1000.00"), S("2:0:500.00"), S("3:0:300.00")}));
+    ASSERT_EQ(Qtd("SERVICOFIXOFATURADO", "CODIGOESCRIT = 1"), 3);
+    ASSERT_EQ(Qtd("SERVICONOTACOMPLEM", "CODIGOESCRIT = 1"), 3);
+    Exec("insert into SNBASEIMPDET (ID, CODIGOESCRIT, SERIENS, NUMERONS, TIPOIMPOSTO) values (900, 1, 'A', 2, 3)");
+    Variavel(101, 11, D(10, 3), 1, "1", "20.00", "20.00", 1, 2);
+
+    const TnResultadoExecucao r = Desfazer(1, "2-3");
+    ASSERT_TRUE(r.Ok()) << r.Mensagem.toStdString();
+    EXPECT_EQ(NotasGravadas(), (QStringList{S("1:0:1000.00"), S("2:1:0.00"), S("3:1:0.00")}));
+    for (int n : {2, 3}) {
+        EXPECT_EQ(Da("SERVICONOTAITEM", n), 0);
+        EXPECT_EQ(Da("SERVICONOTAIMPOSTO", n), 0);
+        EXPECT_EQ(Da("CONTARECEBER", n), 0);
+        EXPECT_EQ(Da("SNBASEIMPDET", n), 0);
+        EXPECT_EQ(Da("SERVICONOTACOMPLEM", n), 1) << "a cancelled invoice keeps its RPS complement";
+    }
+    EXPECT_EQ(Da("CONTARECEBER", 1), 1);
+    EXPECT_EQ(Qtd("SERVICOVARIAVEL", "NUMERONS is null and SEQSERVNOTAITEM is null"), 1);
+    // Only the marks of the cancelled invoices' services go.
+    EXPECT_EQ(Qtd("SERVICOFIXOFATURADO", "CODIGOESCRIT = 1"), 1);
+    EXPECT_EQ(Qtd("SERVICOFIXOFATURADO", "CODIGOPESSOAFIN = 100"), 1);
+    EXPECT_EQ(Linhas(), (QStringList{S("1:2 Notas Fiscais canceladas!"), S("4:    A 000003"), S("4:    A 000002"),
+                                     S("5:Concluído!")}));
+
+    // The next run bills the two clients again, from invoice 4 on.
+    Faturar(4);
+    EXPECT_EQ(NotasGravadas(),
+              (QStringList{S("1:0:1000.00"), S("2:1:0.00"), S("3:1:0.00"), S("4:0:500.00"), S("5:0:300.00")}));
+}
+
+TEST_F(DbCancelarExcluirNotaFiscalTest, DeleteTakesOnlyTheLastInvoicesOfTheSeries)
+{
+    Faturar();
+    // 1 and 2 are not the last of the series while 3 is there: neither goes, and no line names them.
+    TnResultadoExecucao r = Desfazer(2, "1-2");
+    ASSERT_TRUE(r.Ok()) << r.Mensagem.toStdString();
+    EXPECT_EQ(NotasGravadas().size(), 3);
+    EXPECT_EQ(Linhas(), QStringList{S("4:Nenhuma Nota Fiscal foi excluída!")});
+
+    // The whole range goes, highest first, with the complements.
+    r = Desfazer(2);
+    ASSERT_TRUE(r.Ok()) << r.Mensagem.toStdString();
+    EXPECT_TRUE(NotasGravadas().isEmpty());
+    EXPECT_EQ(Qtd("SERVICONOTACOMPLEM", "CODIGOESCRIT = 1"), 0);
+    EXPECT_EQ(Qtd("CONTARECEBER", "CODIGOESCRIT = 1"), 0);
+    EXPECT_EQ(Qtd("SERVICOFIXOFATURADO", "CODIGOESCRIT = 1"), 0);
+    EXPECT_EQ(Linhas(), (QStringList{S("1:3 Notas Fiscais excluídas!"), S("4:    A 000003"), S("4:    A 000002"),
+                                     S("4:    A 000001"), S("5:Concluído!")}));
+}
+
+TEST_F(DbCancelarExcluirNotaFiscalTest, InvoicesWithReceiptsAreLeftAndListed)
+{
+    Faturar();
+    Receber("A2");
+    TnResultadoExecucao r = Desfazer(1);
+    ASSERT_TRUE(r.Ok()) << r.Mensagem.toStdString();
+    EXPECT_EQ(NotasGravadas(), (QStringList{S("1:1:0.00"), S("2:0:500.00"), S("3:1:0.00")}));
+    EXPECT_EQ(Linhas(), (QStringList{S("1:1 Nota Fiscal não cancelada, existe recebimento para a mesma!"),
+                                     S("4:    A 000002"), S("1:2 Notas Fiscais canceladas!"), S("4:    A 000003"),
+                                     S("4:    A 000001"), S("5:Concluído!")}));
+    // The received invoice keeps its billing marks, so its service is not billed twice.
+    EXPECT_EQ(Qtd("SERVICOFIXOFATURADO", "CODIGOESCRIT = 1"), 1);
+    EXPECT_EQ(Qtd("SERVICOFIXOFATURADO", "CODIGOPESSOAFIN = 101"), 1);
+}
+
+TEST_F(DbCancelarExcluirNotaFiscalTest, DeleteStopsAtAReceiptAndBelowTheLastReceivedDocument)
+{
+    Faturar();
+    // A received invoice stays the last of the series: nothing below it can be deleted.
+    Receber("A3");
+    TnResultadoExecucao r = Desfazer(2);
+    ASSERT_TRUE(r.Ok()) << r.Mensagem.toStdString();
+    EXPECT_EQ(NotasGravadas().size(), 3);
+    EXPECT_EQ(Linhas(), (QStringList{S("1:1 Nota Fiscal não excluída, existe recebimento para a mesma!"),
+                                     S("4:    A 000003"), S("4:Nenhuma Nota Fiscal foi excluída!")}));
+
+    // Received documents compare as numbers: "A10" comes after "A9", so invoice 3 is older than the last one
+    // received and stays.
+    Exec("delete from CONTARECEBIDA");
+    for (const char *doc : {"A10", "A9"}) {
+        Exec("insert into CONTARECEBER (CODIGOESCRIT, NUMERODCTOCR, CODIGOCLIENTE, SERIENS, DATAEMISSAOCR, "
+             "DATAVCTOCR, VALORCR, STATUSCR, CODIGOUSUARIO, DATAHORALCTO, ORIGEMDADO) "
+             "values (1, ?, 100, 'A', '2024-03-01', '2024-03-30', 10, 1, 1, '2024-03-01 08:00:00', 2)",
+             {S(doc)});
+        Receber(doc);
+    }
+    r = Desfazer(2);
+    ASSERT_TRUE(r.Ok()) << r.Mensagem.toStdString();
+    EXPECT_EQ(NotasGravadas().size(), 3);
+    EXPECT_EQ(Linhas().first(), S("1:1 Nota Fiscal não excluída por ser anterior a última recebida!"));
+}
+
+TEST_F(DbCancelarExcluirNotaFiscalTest, ProtocolledInvoicesAskAndOnlyYesGoesOn)
+{
+    Faturar();
+    Exec("insert into PROTOCOLOITEM (CODIGOPROTOCOLO, SEQITEMPRO, CANCELADO) values (77, 1, 0)");
+    Exec("update SERVICONOTA set CODIGOPROTOCOLO = 77, SEQITEMPRO = 1 where NUMERONS = 1");
+
+    Dialogs().Responder(S("Não"));
+    TnResultadoExecucao r = Desfazer(1);
+    ASSERT_TRUE(r.Ok()) << r.Mensagem.toStdString();
+    EXPECT_EQ(Linhas(), QStringList{S("1:Operação cancelada pelo usuário!")});
+    EXPECT_EQ(Qtd("SERVICONOTA", "CANCELADANS = '1'"), 0);
+    Dialogs().Responder(S("Sim"));
+    r = Desfazer(1, "1");
+    ASSERT_TRUE(r.Ok()) << r.Mensagem.toStdString();
+    EXPECT_EQ(Qtd("SERVICONOTA", "NUMERONS = 1 and CANCELADANS = '1' and CODIGOPROTOCOLO is null"), 1);
+    EXPECT_EQ(Qtd("PROTOCOLOITEM", "CODIGOPROTOCOLO = 77 and CANCELADO = 1"), 1);
+}
+
+TEST_F(DbCancelarExcluirNotaFiscalTest, AFailingStatementChangesNothing)
+{
+    Faturar();
+    // The tax lines are the fourth statement of each invoice: the items before them must come back.
+    Exec("drop table SERVICONOTAIMPOSTO");
+    const TnResultadoExecucao r = Desfazer(1);
+    EXPECT_EQ(r.Status, TnStatusExecucao::Erro);
+    EXPECT_EQ(NotasGravadas(), (QStringList{S("1:0:1000.00"), S("2:0:500.00"), S("3:0:300.00")}));
+    EXPECT_EQ(Qtd("SERVICONOTAITEM", "CODIGOESCRIT = 1"), 3);
+    EXPECT_EQ(Qtd("CONTARECEBER", "CODIGOESCRIT = 1"), 3);
+    EXPECT_EQ(Qtd("SERVICOFIXOFATURADO", "CODIGOESCRIT = 1"), 3);
+    EXPECT_TRUE(Processo().NotasProcessadas().isEmpty());
+    for (const QString &l : Linhas())
+        EXPECT_FALSE(l.contains(S("cancelada"))) << l.toStdString();
+}
+
+TEST_F(DbCancelarExcluirNotaFiscalTest, EmptySelectionsAndTheMunicipalCancellation)
+{
+    Faturar();
+    struct Caso {
+        int operacao;
+        const char *numeros, *clientes;
+        QStringList linhas;
+    };
+    const Caso casos[] = {
+        {1, "50-60", "", {S("4:Nenhuma Nota Fiscal foi cancelada!")}},
+        {2, "", "999", {S("4:Nenhuma Nota Fiscal foi excluída!")}},
+        {3, "", "", {S("0:Operação não disponível para o sistema NFSe associado a este escritório.")}},
+    };
+    for (const Caso &c : casos) {
+        Desfazer(c.operacao, c.numeros, c.clientes);
+        EXPECT_EQ(Linhas(), c.linhas) << c.operacao;
+        EXPECT_EQ(Qtd("SERVICONOTA", "CANCELADANS = '0'"), 3) << c.operacao;
+    }
+    // A typed filter that is not a list of numbers never reaches the SQL.
+    const TnResultadoExecucao r = Desfazer(1, "1 or 1=1");
+    EXPECT_EQ(r.Status, TnStatusExecucao::Erro);
+    EXPECT_EQ(Qtd("SERVICONOTA", "CANCELADANS = '0'"), 3);
+}
+
+} // namespace
