@@ -92,5 +92,11 @@ QString Concluido()
 {
     return L("Concluído!");
 }
+QString KalvoSConsequenciasCancelamentoExclusao()
+{
+    return L("Atenção: o cancelamento ou a exclusão das notas fiscais também remove as contas a receber, os "
+             "itens, os impostos, os vínculos dos serviços variáveis, os lançamentos contábeis e as marcas de "
+             "faturamento dos serviços fixos dessas notas. Deseja continuar?");
+}
 
 } // namespace KalvoMensagens

@@ -39,4 +39,7 @@ QString KalvoSGerNotaServHonBalanco();
 QString ObservacaoCaixaInvalida();
 QString NotasGeradas(int n);
 QString Concluido();
+
+// Cancelling and deleting invoices.
+QString KalvoSConsequenciasCancelamentoExclusao();
 } // namespace KalvoMensagens
