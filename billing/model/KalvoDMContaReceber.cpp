@@ -362,9 +362,8 @@ bool TKalvoDMContaReceber::DMAutoIncrementarCheck(TnField *field)
 void TKalvoDMContaReceber::PadroesContexto()
 {
     TnDMClientDataSet::PadroesContexto();
-    bool ok = false;
-    const int escrit = nDMDBXDataModel().Values.Text(L("gCodigoEscrit")).trimmed().toInt(&ok);
-    if (ok && escrit != 0)
+    const int escrit = nCodigoEscritAtivo();
+    if (escrit != 0)
         Campo(L("CODIGOESCRIT"))->SetAsInteger(escrit);
 }
 

@@ -88,9 +88,8 @@ bool TKalvoDMExcecaoISS::CnaeHabilitado() const
     const TnTableDef *cfg = TnSchema::Instance().Find(L("CFGESCRITORIO"));
     if (!cfg || !cfg->FindColumn(L("SISTEMANFSE")))
         return false;
-    bool ok = false;
-    const int escrit = nDMDBXDataModel().Values.Text(L("gCodigoEscrit")).trimmed().toInt(&ok);
-    if (!ok)
+    const int escrit = nCodigoEscritAtivo();
+    if (escrit == 0)
         return false;
     return nDMSQLDataSet::PegarValorCampo(L("CFGESCRITORIO"), L("SISTEMANFSE"), L("CODIGOESCRIT = ?"), {escrit},
                                           &Conexao())

@@ -104,7 +104,6 @@ QString DataTexto(const QVariant &v)
 namespace KalvoImpostoControle
 {
 
-
 int StatusImposto(const Decimal &pago, const Decimal &valor)
 {
     if (pago.Sign() <= 0)

@@ -68,8 +68,6 @@ QStringList Meses()
 
 } // namespace
 
-
-
 QString KalvoFormatarNomeDataCadastro(const QVariant &codigoUsuario, const QVariant &dataHora, TnDMConexao *con)
 {
     if (nValor::IsNull(codigoUsuario))
@@ -288,9 +286,8 @@ void TKalvoDMServicoFixo::ValidarDado()
 void TKalvoDMServicoFixo::PadroesContexto()
 {
     TnDMClientDataSet::PadroesContexto();
-    bool ok = false;
-    const int escrit = nDMDBXDataModel().Values.Text(L("gCodigoEscrit")).trimmed().toInt(&ok);
-    if (ok && escrit != 0)
+    const int escrit = nCodigoEscritAtivo();
+    if (escrit != 0)
         Campo(L("CODIGOESCRIT"))->SetAsInteger(escrit);
 }
 

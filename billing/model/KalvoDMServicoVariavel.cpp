@@ -66,8 +66,6 @@ TnCampoRecurso &SomenteLeitura(TnCampoRecurso &c)
 
 } // namespace
 
-
-
 // ---------------------------------------------------------------- resource
 
 TnRecursoDM TKalvoDMServicoVariavel::Recurso()
@@ -250,9 +248,8 @@ void TKalvoDMServicoVariavel::nClientDataSetAfterInsert()
 void TKalvoDMServicoVariavel::PadroesContexto()
 {
     TnDMClientDataSet::PadroesContexto();
-    bool ok = false;
-    const int escrit = nDMDBXDataModel().Values.Text(L("gCodigoEscrit")).trimmed().toInt(&ok);
-    if (ok && escrit != 0)
+    const int escrit = nCodigoEscritAtivo();
+    if (escrit != 0)
         Campo(L("CODIGOESCRIT"))->SetAsInteger(escrit);
 }
 

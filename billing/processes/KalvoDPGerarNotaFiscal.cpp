@@ -248,9 +248,8 @@ void TKalvoDPGerarNotaFiscal::DepoisConfigurar(QObject *form)
     // The button of pObservacaoCaixa is bound by the window to ClicarObserv
     // (the panel has no button model of its own); its editor is plain text.
     Param(L("pObservacao")).SetMaxLength(300);
-    bool ok = false;
-    const int escrit = nDMDBXDataModel().Values.Text(L("gCodigoEscrit")).trimmed().toInt(&ok);
-    if (ok && escrit != 0)
+    const int escrit = nCodigoEscritAtivo();
+    if (escrit != 0)
         Param(L("pCodigoEscrit")).SetAsInteger(escrit);
     else
         Param(L("pCodigoEscrit")).Clear();

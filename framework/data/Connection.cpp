@@ -614,3 +614,18 @@ void TnTransacao::Commit()
     FDone = true;
     FCon.Commit();
 }
+
+std::unique_ptr<TnDMConexao> nSQLConnectionNew(const QString &grupo)
+{
+    auto con = std::make_unique<TnDMConexao>();
+    TnDMConexao &programa = nDMConexao();
+    const bool temDriver =
+        !TnSettings::Instance().Value(grupo + QStringLiteral("/driver")).toString().trimmed().isEmpty();
+    if (temDriver || !programa.IsOpen())
+        con->Open(TnDMConexao::ParamsFromSettings(grupo));
+    else
+        con->OpenLike(programa);
+    if (programa.IsOpen())
+        con->SetUsuario(programa.CodigoUsuario(), programa.LoginUsuario());
+    return con;
+}

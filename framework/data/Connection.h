@@ -9,6 +9,7 @@
 #include <QString>
 #include <QVariantList>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class TnClientDataSet;
@@ -142,6 +143,13 @@ class TnDMConexao
     };
     std::vector<TnAoTerminar> FAoTerminar;
 };
+
+// A further connection, owned by the caller, for a module that reads through one
+// of its own: from the settings group `grupo` when it names a driver
+// ("<grupo>/driver"), else to the database the program's connection is open on.
+// It carries the program's connected user. Failures to open go on to the caller
+// (EnDatabase, or EnException for settings that name no known database).
+std::unique_ptr<TnDMConexao> nSQLConnectionNew(const QString &grupo = QStringLiteral("database"));
 
 // The program's connection. Not opened by itself: the program (or a test) opens and closes it.
 TnDMConexao &nDMConexao();
