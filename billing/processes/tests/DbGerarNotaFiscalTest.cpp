@@ -345,6 +345,11 @@ struct CasoItens {
     int vinculosComItem;
 };
 
+void PrintTo(const CasoItens &c, std::ostream *os)
+{
+    *os << c.nome;
+}
+
 class DbGerarNotaFiscalItensTest : public DbGerarNotaBase, public ::testing::WithParamInterface<CasoItens>
 {
 };
@@ -493,6 +498,11 @@ struct CasoDivisao {
     QStringList notas;
     QStringList itens;
 };
+
+void PrintTo(const CasoDivisao &c, std::ostream *os)
+{
+    *os << c.nome;
+}
 
 class DbGerarNotaFiscalDivisaoTest : public DbGerarNotaBase, public ::testing::WithParamInterface<CasoDivisao>
 {
