@@ -12,6 +12,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev
   postgresql-15 postgresql-client-15
   locales
+  poppler-utils
 )
 
 missing=()

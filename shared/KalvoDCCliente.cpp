@@ -9,6 +9,7 @@
 #include "framework/core/Literal.h"
 #include "framework/core/Settings.h"
 #include "framework/data/Connection.h"
+#include "framework/finance/FprDireitos.h"
 #include "shared/GarvetAcoes.h"
 
 #include <QDir>

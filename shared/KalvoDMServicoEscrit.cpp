@@ -9,6 +9,7 @@
 #include "framework/core/Literal.h"
 #include "framework/data/SQLDataSet.h"
 #include "framework/data/Schema.h"
+#include "framework/nfse/SistemaNFSe.h"
 
 namespace
 {
@@ -254,15 +255,8 @@ bool TKalvoDMServicoEscrit::CnaeEditavel() const
     // federal activity code is typed only for system 82.
     if (nHostModule() != 7)
         return false;
-    const TnTableDef *cfg = TnSchema::Instance().Find(L("CFGESCRITORIO"));
-    if (!cfg || !cfg->FindColumn(L("SISTEMANFSE")))
-        return false;
     const int escrit = nCodigoEscritAtivo();
-    if (escrit == 0)
-        return false;
-    return nDMSQLDataSet::PegarValorCampo(L("CFGESCRITORIO"), L("SISTEMANFSE"), L("CODIGOESCRIT = ?"), {escrit},
-                                          &Conexao())
-               .toInt() == 82;
+    return escrit != 0 && PegarSistemaNFSeEscritorio(escrit, &Conexao()) == nSistemaNFSe::BethaVersao2;
 }
 
 void TKalvoDMServicoEscrit::ConfigurarCampo(TnField *sender)

@@ -5,7 +5,9 @@ namespace
 {
 
 // clang-format off
-// SENHA is stored enciphered (the entity and browse declare it Criptografar).
+// SENHA and CERTSENHA are stored enciphered (the entity declares them Criptografar): their columns hold the
+// enciphered text, longer than the password itself. CERTCONTEUDO names the integrators' certificate file,
+// FOTOGRANDE holds its content.
 TnTableDeclarer gCfgNfse([] {
     return TnTableDef(QStringLiteral("CFGNFSE"))
         .SmallInt(QStringLiteral("CODIGOCFGNFSE"), true)
@@ -13,6 +15,9 @@ TnTableDeclarer gCfgNfse([] {
         .String(QStringLiteral("CONFIGURACOES"), 4000)
         .Char(QStringLiteral("TIPOAMBIENTE"), 1, true).Default(QStringLiteral("'1'"))
         .String(QStringLiteral("SENHA"), 255)
+        .String(QStringLiteral("CERTCONTEUDO"), 200)
+        .String(QStringLiteral("CERTSENHA"), 255)
+        .Blob(QStringLiteral("FOTOGRANDE"))
         .Key({QStringLiteral("CODIGOCFGNFSE")});
 });
 // clang-format on

@@ -101,12 +101,6 @@ int ComoInteiro(const QVariant &v)
 
 // ---------------------------------------------------------------- office helpers
 
-int PegarSistemaNFSeEscritorio(int codigoEscrit, TnDMConexao *con)
-{
-    return ComoInteiro(nDMSQLDataSet::PegarValorCampo(L("CFGESCRITORIO"), L("SISTEMANFSE"), L("CODIGOESCRIT = ?"),
-                                                      {codigoEscrit}, con));
-}
-
 int PegarCodigoRaisMunicEscrit(int codigoEscrit, TnDMConexao *con)
 {
     return ComoInteiro(nDMSQLDataSet::PegarValorCampo(
@@ -278,6 +272,14 @@ TnRecursoDM TKalvoDMCfgEscritorio::Recurso()
     hint(r.Campo(L("NUMEROCADMOBCONTRIB")).Label(L("Cadastro Mobiliário Contribuintes")),
          "Número no Cadastro Mobiliário de Contribuintes");
     r.Campo(L("NUMEROLOTE")).Label(L("Número Lote"));
+    r.Campo(L("SISTEMANFSE")).Label(L("Sistema NFSe")).Combo(NomesValoresSistemaNFSe());
+    {
+        TnCampoRecurso &c = r.Campo(L("CODIGOCFGNFSE"))
+                                .Label(L("Configuração Sistema NFSe"))
+                                .Lookup(L("KalvoDCCFGNFSE"), L("CODIGOCFGNFSE"), L("DESCRICAO"));
+        c.Definicao.LinkLookupCadastro = L("KalvoDMCFGNFSE");
+        c.Definicao.Hint = L("Configuração (endereços, ambiente, senha) do sistema NFSe do escritório");
+    }
     hint(r.Campo(L("AEDFESCRIT")).Label(L("Código AEDF")),
          "Informe o Código AEDF - Numero da Autorização para Emissão de Documentos Fiscais Eletrônicos");
 
@@ -412,7 +414,7 @@ TnRecursoDM TKalvoDMCfgEscritorio::Recurso()
 
     // Kept by other parts of the program; not edited here.
     for (const char *c : {"INTEGRARPGTOCAIXA", "CODIGOCAIXAPLANOPGTO", "CODIGOCAIXAPLANOPGTOMULTA",
-                          "CODIGOCAIXAPLANOPGTOJURO", "CODIGOCAIXAPLANOPGTODCTO", "SISTEMANFSE"})
+                          "CODIGOCAIXAPLANOPGTOJURO", "CODIGOCAIXAPLANOPGTODCTO"})
         r.Campo(L(c)).Oculto();
     return r;
 }
@@ -653,9 +655,9 @@ void TKalvoDMCfgEscritorio::ConfigurarCampo(TnField *sender)
         const TnField *optante = Campo(L("OPTANTESIMPLESNACIONAL"));
         const int sistema = Escritorio() != 0 ? PegarSistemaNFSeEscritorio(Escritorio(), &Conexao()) : 0;
         const bool c = Escritorio() != 0 && !optante->IsNull() && optante->AsString().trimmed() == u"1" &&
-                       (sistema == 97 || sistema == 106);
+                       (sistema == nSistemaNFSe::MGM || sistema == nSistemaNFSe::AracajuSE);
         Habilitar(L("CODIGOTRIBMUNICSIMPLESNACIONAL"), c);
-        if (sistema == 106)
+        if (sistema == nSistemaNFSe::AracajuSE)
             EdRequiredField(L("CODIGOTRIBMUNICSIMPLESNACIONAL"), false);
     }
 

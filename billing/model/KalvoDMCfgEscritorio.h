@@ -5,13 +5,12 @@
 #include "billing/model/KalvoMensagens.h"
 
 #include "framework/modules/DMClientDataSet.h"
+#include "framework/nfse/SistemaNFSe.h"
 
 #include <memory>
 
 class TnDMConexao;
 
-// The NFS-e system number of the office (0: none).
-int PegarSistemaNFSeEscritorio(int codigoEscrit, TnDMConexao *con = nullptr);
 // The IBGE (RAIS) code of the municipality of the office's establishment (0 when unknown).
 int PegarCodigoRaisMunicEscrit(int codigoEscrit, TnDMConexao *con = nullptr);
 

@@ -124,6 +124,8 @@ TnTableDeclarer gCfgEscritorio([] {
         .Integer(L("CODIGOCAIXAPLANOPGTODCTO"))
         // the office's NFS-e system number (0 or empty: none)
         .SmallInt(L("SISTEMANFSE"))
+        // the office's NFS-e configuration (CFGNFSE)
+        .SmallInt(L("CODIGOCFGNFSE"))
         .Key({L("CODIGOESCRIT")});
 });
 

@@ -5,6 +5,7 @@
 #include "framework/core/Literal.h"
 #include "framework/data/SQLDataSet.h"
 #include "framework/data/Schema.h"
+#include "framework/nfse/SistemaNFSe.h"
 
 namespace
 {
@@ -85,15 +86,8 @@ TnRecursoDM TKalvoDMExcecaoISS::Recurso()
 
 bool TKalvoDMExcecaoISS::CnaeHabilitado() const
 {
-    const TnTableDef *cfg = TnSchema::Instance().Find(L("CFGESCRITORIO"));
-    if (!cfg || !cfg->FindColumn(L("SISTEMANFSE")))
-        return false;
     const int escrit = nCodigoEscritAtivo();
-    if (escrit == 0)
-        return false;
-    return nDMSQLDataSet::PegarValorCampo(L("CFGESCRITORIO"), L("SISTEMANFSE"), L("CODIGOESCRIT = ?"), {escrit},
-                                          &Conexao())
-               .toInt() == 82;
+    return escrit != 0 && PegarSistemaNFSeEscritorio(escrit, &Conexao()) == nSistemaNFSe::BethaVersao2;
 }
 
 void TKalvoDMExcecaoISS::ConfigurarCampo(TnField *sender)

@@ -7,6 +7,7 @@
 #include "framework/data/Nutildb.h"
 #include "framework/data/SQLDataSet.h"
 #include "framework/data/Schema.h"
+#include "framework/nfse/SistemaNFSe.h"
 
 #include <QDate>
 
@@ -184,12 +185,9 @@ void TKalvoDMSERVICONOTACOMPLEM::DepoisConfigurar(TnFormModel &form)
 int TKalvoDMSERVICONOTACOMPLEM::SistemaNFSe() const
 {
     const TnField *escrit = Campo(L("CODIGOESCRIT"));
-    const TnTableDef *cfg = TnSchema::Instance().Find(L("CFGESCRITORIO"));
-    if (!nClientDataSet()->Active() || escrit->IsNull() || !cfg || !cfg->FindColumn(L("SISTEMANFSE")))
-        return 0;
-    const QVariant v = nDMSQLDataSet::PegarValorCampo(L("CFGESCRITORIO"), L("SISTEMANFSE"), L("CODIGOESCRIT = ?"),
-                                                      {escrit->AsInteger()}, &Conexao());
-    return nValor::IsNull(v) ? 0 : nValor::AsInteger(v, L("SISTEMANFSE"));
+    if (!nClientDataSet()->Active() || escrit->IsNull())
+        return nSistemaNFSe::Nenhum;
+    return PegarSistemaNFSeEscritorio(escrit->AsInteger(), &Conexao());
 }
 
 int TKalvoDMSERVICONOTACOMPLEM::VersaoLayoutNFSe() const
@@ -274,7 +272,7 @@ void TKalvoDMSERVICONOTACOMPLEM::ConfigurarCampo(TnField *sender)
 {
     TnDMClientDataSet::ConfigurarCampo(sender);
     if (!sender || EhCampo(sender, "CODIGOCNAESERVICO") || EhCampo(sender, "CODIGOESCRIT"))
-        EdEnabledField(L("CODIGOCNAESERVICO"), SistemaNFSe() != 82);
+        EdEnabledField(L("CODIGOCNAESERVICO"), SistemaNFSe() != nSistemaNFSe::BethaVersao2);
     if (!sender || EhCampo(sender, "RPSSUBSTITUIDO"))
         RegraRPSSubstituido();
 }

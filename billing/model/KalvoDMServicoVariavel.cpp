@@ -8,6 +8,7 @@
 #include "framework/core/GlobalValues.h"
 #include "framework/core/Literal.h"
 #include "framework/data/Connection.h"
+#include "framework/data/Nutildb.h"
 #include "framework/data/SQLDataSet.h"
 #include "framework/data/Schema.h"
 #include "framework/modules/Selecao.h"
@@ -65,6 +66,59 @@ TnCampoRecurso &SomenteLeitura(TnCampoRecurso &c)
 }
 
 } // namespace
+
+int KalvoInserirServicoVariavel(const TnNovoServicoVariavel &sv, TnDMConexao *con)
+{
+    TnDMConexao &c = con ? *con : nDMConexao();
+    QStringList colunas{L("CODIGOESCRIT"), L("CODIGOCLIENTE"), L("CODIGOSERVICOESCRIT"), L("DATASERVVAR"),
+                        L("SEQSERVVAR")};
+    QVariantList valores{sv.CodigoEscrit, sv.CodigoCliente, sv.CodigoServicoEscrit, sv.DataServVar, QVariant()};
+    bool usuario = false, quando = false;
+    for (const auto &[nome, valor] : sv.Colunas) {
+        usuario = usuario || nome.compare(L("CODIGOUSUARIO"), Qt::CaseInsensitive) == 0;
+        quando = quando || nome.compare(L("DATAHORALCTO"), Qt::CaseInsensitive) == 0;
+        colunas << nome;
+        valores << valor;
+    }
+    if (!usuario) {
+        colunas << L("CODIGOUSUARIO");
+        valores << c.CodigoUsuario();
+    }
+    if (!quando) {
+        const QDateTime agora = QDateTime::currentDateTime();
+        colunas << L("DATAHORALCTO");
+        valores << agora.addMSecs(-agora.time().msec());
+    }
+    const QString sql = L("insert into SERVICOVARIAVEL (%1) values (%2)")
+                            .arg(colunas.join(L(", ")), QStringList(colunas.size(), L("?")).join(L(", ")));
+    if (sv.SeqPreferida > 0) {
+        TnTransacao t(c);
+        TnSavepoint sp(c);
+        try {
+            QVariantList v = valores;
+            v[4] = sv.SeqPreferida;
+            Nutildb::ExecutarSQLDireto(sql, v, &c);
+            sp.Release();
+            t.Commit();
+            return sv.SeqPreferida;
+        } catch (const EnKeyClash &) {
+            sp.RollbackTo();
+            sp.Release();
+            t.Commit();
+        }
+    }
+    const qint64 seq = nDMSQLDataSet::nProximoCodigoSeguro(
+        L("SERVICOVARIAVEL"), L("SEQSERVVAR"),
+        L("CODIGOESCRIT = ? and CODIGOCLIENTE = ? and CODIGOSERVICOESCRIT = ? and DATASERVVAR = ?"),
+        {sv.CodigoEscrit, sv.CodigoCliente, sv.CodigoServicoEscrit, sv.DataServVar},
+        [&](qint64 codigo) {
+            QVariantList v = valores;
+            v[4] = int(codigo);
+            Nutildb::ExecutarSQLDireto(sql, v, &c);
+        },
+        {.low = 1, .high = 32767}, &c);
+    return int(seq);
+}
 
 // ---------------------------------------------------------------- resource
 

@@ -12,6 +12,30 @@
 using KalvoMensagens::KalvoSClienteServicoEscrit;
 using KalvoMensagens::KalvoSPeriodoSelecionado;
 
+class TnDMConexao;
+
+// A new variable service written by a process. SEQSERVVAR is not given: it is
+// taken by KalvoInserirServicoVariavel.
+struct TnNovoServicoVariavel {
+    int CodigoEscrit = 0;
+    int CodigoCliente = 0;
+    int CodigoServicoEscrit = 0;
+    QDate DataServVar;
+    // A sequence to keep when it is free (a row carried over from elsewhere); 0: the next one.
+    int SeqPreferida = 0;
+    // The other columns written (name, value); CODIGOUSUARIO and DATAHORALCTO
+    // are the connected user and now unless given.
+    QList<QPair<QString, QVariant>> Colunas;
+};
+
+// Inserts the row with the next SEQSERVVAR of its office, client, service and
+// date (1 for the first), inside the caller's transaction (one is opened when
+// none is): the number is read and written under the table's key, and taken
+// again only when another user stored the same number first. A preferred
+// sequence that is taken already gives way to the next one. Answers the
+// sequence written.
+int KalvoInserirServicoVariavel(const TnNovoServicoVariavel &sv, TnDMConexao *con = nullptr);
+
 class TKalvoDMServicoVariavel : public TnDM<TKalvoDMServicoVariavel>
 {
     Q_OBJECT

@@ -18,6 +18,7 @@
 #include "framework/data/ClientDataSet.h"
 #include "framework/data/SQLStatement.h"
 #include "framework/modules/PowerParam.h"
+#include "framework/nfse/SistemaNFSe.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -288,7 +289,7 @@ class TKalvoDPGerarNotaFiscal : public TnDMPowerParam
     bool FGerarValorServicoFixo = true, FGerarValoresServicoVariavel = true, FGerarHonorarioBalanco = true;
     int FHBCodigoServicoEscrit = 0;
     Decimal FPorcentagemHB;
-    quint8 FSistemaNFSe = 0;
+    TnSistemaNFSe FSistemaNFSe = nSistemaNFSe::Nenhum;
     int FDetalhaItens = 1;
     bool FJuntarMatrizFilial = false;
     bool FAchouServicoContrato = false, FTemServFixoPeriodo = false, FCriaNota = false;

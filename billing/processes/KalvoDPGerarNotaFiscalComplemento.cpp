@@ -99,9 +99,9 @@ void TKalvoDPGerarNotaFiscal::IncluirComplementoRps()
         campo("CODIGOMUNICLOCALPREST")->SetAsInteger(municPrest);
 
         // CNAE: system 82 carries it on the items instead.
-        if (FSistemaNFSe != 82) {
+        if (FSistemaNFSe != nSistemaNFSe::BethaVersao2) {
             QString cnae = Nutil::LimparStrToInteger(nValor::AsString(Escritorio(L("CODIGOATIVFEDERAL"))), L("0"));
-            if (FSistemaNFSe == 7 && ufEscrit == L("PA") && municEscrit == 19)
+            if (FSistemaNFSe == nSistemaNFSe::DSF && ufEscrit == L("PA") && municEscrit == 19)
                 cnae += L("00");
             campo("CODIGOCNAESERVICO")->SetValue(cnae);
         }

@@ -166,7 +166,7 @@ bool TKalvoDPGerarNotaFiscal::AbrirDadosOrigem()
           "CFG.INCENTIVADORCULTURAL, CFG.SITUACAOTRIBUTARIAIPM, CFG.LEITRANSPITEMNS, CFG.VALORLIQUIDOTRANSP, "
           "E.SIGLAESTADO, E.CODIGOMUNIC, E.CODIGOATIVFEDERAL, E.NOMEESTAB, E.CODIGOTABFERIADO, "
           "CFG.USALEITRANSPARENCIA, LT.DESCRLEITRANSP, CFG.CODIGOLEITRANSP, CFG.USAALIQUOTAPADRAOTRANSP, "
-          "CFG.ALIQUOTAPADRAOTRANSP, CFG.CODIGOSERVICOIBPT, LS.DESCRSERVICOIBPT, CFG.SISTEMANFSE "
+          "CFG.ALIQUOTAPADRAOTRANSP, CFG.CODIGOSERVICOIBPT, LS.DESCRSERVICOIBPT "
           "from CFGESCRITORIO CFG join ESCRITORIO ES on ES.CODIGOESCRIT = CFG.CODIGOESCRIT "
           "left join LEITRANSPARENCIA LT on LT.CODIGOLEITRANSP = CFG.CODIGOLEITRANSP "
           "left join LEITRANSPSERVICO LS on LS.CODIGOSERVICOIBPT = CFG.CODIGOSERVICOIBPT "
@@ -179,8 +179,7 @@ bool TKalvoDPGerarNotaFiscal::AbrirDadosOrigem()
                         : nValor::AsInteger(Escritorio(L("DETALHASERVICOSNF")), L("DETALHASERVICOSNF"));
     if (FDetalhaItens != 2 && FDetalhaItens != 3)
         FDetalhaItens = 1;
-    const QVariant sistema = Escritorio(L("SISTEMANFSE"));
-    FSistemaNFSe = nValor::IsNull(sistema) ? 0 : quint8(nValor::AsInteger(sistema, L("SISTEMANFSE")));
+    FSistemaNFSe = PegarSistemaNFSeEscritorio(FCodigoEscrit);
 
     // The minimum retained ISS of one municipality.
     Abrir(curMinISSJoinvile, L("select VALORMINISSRETIDO from MUNICIPIO where SIGLAESTADO = ? and CODIGOMUNIC = ?"),

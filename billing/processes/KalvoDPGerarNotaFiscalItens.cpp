@@ -282,8 +282,9 @@ QString TKalvoDPGerarNotaFiscal::CnaeServico(int servico)
 
 bool TKalvoDPGerarNotaFiscal::UsaCnaeNoCodigoMunicipal()
 {
-    return (FSistemaNFSe == 3 && SiglaEstadoEscritorio() == L("PR") && CodigoMunicEscritorio() == 69) ||
-           FSistemaNFSe == 74 || FSistemaNFSe == 153;
+    return (FSistemaNFSe == nSistemaNFSe::NotaControl && SiglaEstadoEscritorio() == L("PR") &&
+            CodigoMunicEscritorio() == 69) ||
+           FSistemaNFSe == nSistemaNFSe::PR0350 || FSistemaNFSe == nSistemaNFSe::Tinus;
 }
 
 // ---------------------------------------------------------------- items
@@ -318,7 +319,8 @@ void TKalvoDPGerarNotaFiscal::InserirItemNota(bool centralizado, int servicoFatu
     set(f.SITANTECIPACAO, sitAntecipacao);
     set(f.CENTRALIZADO, centralizado ? 1 : 0);
     set(f.CODIGOMUNICIPAL, codigoMunicipal.left(15));
-    set(f.CODIGOATIVFEDERAL, FSistemaNFSe == 82 ? CnaeServico(servicoFaturado).left(9) : QString());
+    set(f.CODIGOATIVFEDERAL,
+        FSistemaNFSe == nSistemaNFSe::BethaVersao2 ? CnaeServico(servicoFaturado).left(9) : QString());
     set(f.OBSSERVNOTAITEM, observacao.left(255));
     cdsServicoNotaItem.AppendRow(v);
 }

@@ -1,5 +1,6 @@
 // The financial module's configuration per office: cash-control start, accounting mode, cost-centre use and the
-// accounts and histories of fines, interest, discounts and fees on receipts and payments.
+// accounts, histories and history complements of fines, interest, discounts and fees on receipts, payments and
+// movements.
 #include "framework/core/Literal.h"
 #include "framework/data/Schema.h"
 
@@ -14,7 +15,9 @@ TnTableDeclarer gFprCfgFinanceiro([] {
         .Date(L("DATAINICIOUTILFPR"))
         .SmallInt(L("CONTABILIZA"))
         .Char(L("UTILCENTROCUSTO"), 1)
+        .Date(L("INICIOUTILCENTROCUSTO"))
         .Char(L("UTILCENTROCUSTOCTB"), 1)
+        .Date(L("INICIOUTILCENTROCUSTOCTB"))
         .Integer(L("CONTAMULTACRED"))
         .SmallInt(L("CODIGOHISTMULTACRED"))
         .Integer(L("CONTAJUROSCRED"))
@@ -24,7 +27,9 @@ TnTableDeclarer gFprCfgFinanceiro([] {
         .Integer(L("CONTATARIFACRED"))
         .SmallInt(L("CODIGOHISTTARIFACRED"))
         .SmallInt(L("CODIGOHISTCRED"))
+        .String(L("COMPLHISTCRED"), 100)
         .SmallInt(L("CODIGOHISTCONTCRED"))
+        .String(L("COMPLHISTCONTCRED"), 100)
         .Integer(L("CONTAMULTADEB"))
         .SmallInt(L("CODIGOHISTMULTADEB"))
         .Integer(L("CONTAJUROSDEB"))
@@ -34,7 +39,11 @@ TnTableDeclarer gFprCfgFinanceiro([] {
         .Integer(L("CONTATARIFADEB"))
         .SmallInt(L("CODIGOHISTTARIFADEB"))
         .SmallInt(L("CODIGOHISTDEB"))
+        .String(L("COMPLHISTDEB"), 100)
         .SmallInt(L("CODIGOHISTCONTDEB"))
+        .String(L("COMPLHISTCONTDEB"), 100)
+        .SmallInt(L("CODIGOHISTMOVIMENTACAO"))
+        .SmallInt(L("CODIGOHISTMVTOCONTRP"))
         .Key({L("CODIGOESCRIT")});
 });
 

@@ -13,7 +13,8 @@ QString Q(const char *s)
 // clang-format off
 // TIPOCONTA 1 synthetic, 2 analytic; the first digit of CLASSIFCONTA is the
 // account's group in FPRCFGCONTA. MODALIDADECONTA: 0 none, 1 cash, 2 pre-dated
-// cheque, 3 cheque, 4 bank account (of CODIGOPESSOACONTA, CODIGOCONTABANC), 5 currency.
+// cheque, 3 cheque, 4 bank account (of CODIGOPESSOACONTA, CODIGOCONTABANC), 5 currency. EHPLANOESPEC 1: the
+// account belongs to the specific plan of office CODIGOESCRITORIO (null: the default plan of every office).
 TnTableDeclarer gFprConta([] {
     return TnTableDef(Q("FPRCONTA"))
         .Integer(Q("CODIGOCONTA"), true)
@@ -26,6 +27,8 @@ TnTableDeclarer gFprConta([] {
         .SmallInt(Q("CODIGOMOEDA"))
         .Integer(Q("CODIGOPESSOACONTA"))
         .Integer(Q("CODIGOCONTABANC"))
+        .Char(Q("EHPLANOESPEC"), 1)
+        .Integer(Q("CODIGOESCRITORIO"))
         .Key({Q("CODIGOCONTA")})
         .Index(Q("IXFPRCONTACLASSIF"), {Q("CLASSIFCONTA")});
 });
@@ -66,7 +69,8 @@ TnTableDeclarer gFprCheque([] {
 });
 
 // A cash entry of the financial module; CODIGOCAIXA numbers the office's entries.
-// ORIGEMLCTOCAIXA 2: an opening balance brought over by the conversion.
+// ORIGEMLCTOCAIXA 2: an opening balance brought over by the conversion; 8 an accounting zeroing; 9 an opening
+// balance, dated the day before the office's DATAINICIOUTILFPR. LCTOCONCICAIXA 1: reconciled.
 TnTableDeclarer gFprCaixa([] {
     return TnTableDef(Q("FPRCAIXA"))
         .Integer(Q("CODIGOESCRIT"), true)
@@ -76,7 +80,9 @@ TnTableDeclarer gFprCaixa([] {
         .Integer(Q("CODIGOCONTA"), true)
         .SmallInt(Q("ORIGEMLCTOCAIXA"), true)
         .Integer(Q("CODIGOHISTCTB"))
+        .String(Q("HISTORICOCAIXA"), 300)
         .Numeric(Q("VALORCAIXA"), 18, 2, true).Default(Q("0"))
+        .SmallInt(Q("LCTOCONCICAIXA"))
         .Integer(Q("CODIGOUSUARIO"))
         .DateTime(Q("DATAHORALCTO"))
         .Key({Q("CODIGOESCRIT"), Q("CODIGOCAIXA")});

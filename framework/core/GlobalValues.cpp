@@ -1,8 +1,6 @@
 // The framework's global values.
 #include "framework/core/GlobalValues.h"
 
-#include "framework/core/Settings.h"
-
 #include "framework/core/Decimal.h"
 
 int TnValueList::IndexOf(const QString &name) const
@@ -100,11 +98,4 @@ int nCodigoEscritAtivo()
     bool ok = false;
     const int codigo = nDMDBXDataModel().Values.Text(QStringLiteral("gCodigoEscrit")).trimmed().toInt(&ok);
     return ok ? codigo : 0;
-}
-
-int PegarProduto()
-{
-    bool ok = false;
-    const int p = TnSettings::Instance().Value(QStringLiteral("suite/produto"), 0).toString().trimmed().toInt(&ok);
-    return ok ? p : 0;
 }

@@ -84,5 +84,3 @@ TnDMDBXDataModel &nDMDBXDataModel();
 
 // The office the user works in (the global value "gCodigoEscrit"); 0 when none is set or it is not a number.
 int nCodigoEscritAtivo();
-// The edition of the suite that runs (setting "suite/produto"); 0 when unset or not a number.
-int PegarProduto();

@@ -39,8 +39,8 @@ QString KalvoSPeriodoSelecionado(const QDate &inicial, const QDate &final_)
 QString KalvoSPeriodoFatUsuNaoEspecificado()
 {
     // Raised for a missing start limit as well as a missing end limit.
-    return L("O período de lançamentos do faturamento para usuários não está completo para este escritório: "
-             "faltam as datas inicial e final dos limites. Procure o administrador.");
+    return L("O período de lançamentos do faturamento para usuários não está completo para este escritório "
+             "(falta a data inicial ou a final). Procure o administrador.");
 }
 QString KalvoSPeriodoLimitePeriodoUsuario(const QDate &inicial, const QDate &final_)
 {

@@ -61,6 +61,10 @@ struct TnpqParamDef {
     bool Visible = true;
     bool Enabled = true;
     int MaxLength = 0; // 0: no limit
+    // What the editor of a dictionary needs, "name=value;...": a file field (DicArquivoAbrir) takes
+    // "Filter=*.csv;DefaultExt=csv".
+    QString Propriedades{};
+    QString CaptionSeparador{}; // a group title the window shows above the parameter
 };
 
 // A parameter of the panel. Its value is text in a canonical form: a date as
@@ -90,6 +94,8 @@ class TnpqParamItem
     bool Visible() const { return FDef.Visible; }
     bool Enabled() const { return FDef.Enabled; }
     int MaxLength() const { return FDef.MaxLength; }
+    const QString &Propriedades() const { return FDef.Propriedades; }
+    const QString &CaptionSeparador() const { return FDef.CaptionSeparador; }
     TnpqPowerParam *Panel() const { return FPanel; }
 
     void SetCaption(const QString &caption);
@@ -266,6 +272,14 @@ struct TnOpcoesExecucao {
     bool ConfirmarAutomaticamente = false;
 };
 
+// A guidance strip that the window shows below the parameters: a separator titled Titulo, the text and a link
+// opened with one click.
+struct TnOrientacao {
+    QString Titulo;
+    QString Texto;
+    QString Link;
+};
+
 // Base of every process. A subclass declares its panel in DataModuleCreate
 // (after the base) and does its work in Executar; the framework runs it through
 // nExecutarProcesso (menu, panel) or ExecutarExterno (another class).
@@ -332,6 +346,10 @@ class TnDMPowerParam : public TnComponent
     // Show the tree after running (the window reads it).
     void SetMsgTreeExibir(bool exibir) { FMsgTreeExibir = exibir; }
     bool MsgTreeExibir() const { return FMsgTreeExibir; }
+
+    // Guidance for the window (set in DepoisConfigurar; an empty title shows none).
+    void SetOrientacao(const TnOrientacao &orientacao) { FOrientacao = orientacao; }
+    const TnOrientacao &Orientacao() const { return FOrientacao; }
 
     // Progress of the run (hidden again when the run ends).
     TnFraProgresso &Progresso() { return *FProgresso; }
@@ -409,6 +427,7 @@ class TnDMPowerParam : public TnComponent
     QSharedPointer<TnMsgTreeLista> FMsgTree;
     bool FMsgTreeCompartilhada = false;
     bool FMsgTreeExibir = false;
+    TnOrientacao FOrientacao;
     QHash<QString, TnContexto> FContexto; // lower-case alias
     bool FModoRelatorio = false;
     bool FTransacaoExecucao = true;

@@ -2,6 +2,7 @@
 #include "framework/modules/Relatorios.h"
 
 #include "framework/data/ClientDataSet.h"
+#include "framework/reports/DocumentoRelatorio.h"
 
 QVariant TnPedidoRelatorio::Valor(int linha, const QString &campo) const
 {
@@ -49,6 +50,21 @@ int TnRelatorios::Imprimir(const QString &nome, const QVariantMap &parametros, c
     for (const auto &o : ouvintes)
         o.second(p);
     return seq;
+}
+
+bool TnRelatorios::Mostrar(const TnDocumentoRelatorio &documento, const QVariantMap &parametros, const QString &origem)
+{
+    Imprimir(documento.Titulo(), parametros, nullptr, origem);
+    if (!FVisualizador)
+        return false;
+    const auto visualizador = FVisualizador; // it may replace itself while it shows
+    visualizador(documento);
+    return true;
+}
+
+void TnRelatorios::SetVisualizador(std::function<void(const TnDocumentoRelatorio &)> visualizador)
+{
+    FVisualizador = std::move(visualizador);
 }
 
 const TnPedidoRelatorio *TnRelatorios::Ultimo(const QString &nome) const

@@ -13,6 +13,7 @@
 #include <functional>
 
 class TnClientDataSet;
+class TnDocumentoRelatorio;
 
 // One request: which report, with which parameters, over which data. The
 // dataset handed over is copied (field names and rows as they were at the
@@ -51,6 +52,15 @@ class TnRelatorios
     int Limite() const { return FLimite; }
     void SetLimite(int n);
 
+    // A report laid out by the caller (framework/reports): recorded as a request named after its title (with the
+    // parameters given), then shown in the program's viewer. Answers false when there is no viewer (command line,
+    // tests): the caller then writes the document to a file or reports that it cannot be shown.
+    bool Mostrar(const TnDocumentoRelatorio &documento, const QVariantMap &parametros = {},
+                 const QString &origem = QString());
+    // The program's viewer (the windows install it; nullptr removes it).
+    void SetVisualizador(std::function<void(const TnDocumentoRelatorio &)> visualizador);
+    bool TemVisualizador() const { return bool(FVisualizador); }
+
     // Called for each request; answers a handle for RemoverOuvinte.
     int AdicionarOuvinte(std::function<void(const TnPedidoRelatorio &)> ouvinte);
     void RemoverOuvinte(int handle);
@@ -62,6 +72,7 @@ class TnRelatorios
     int FSeq = 0;
     int FProximoOuvinte = 1;
     QList<QPair<int, std::function<void(const TnPedidoRelatorio &)>>> FOuvintes;
+    std::function<void(const TnDocumentoRelatorio &)> FVisualizador;
 };
 
 inline int nImprimirRelatorio(const QString &nome, const QVariantMap &parametros = {},

@@ -7,6 +7,7 @@
 #include "framework/data/Connection.h"
 #include "framework/modules/PowerParam.h"
 #include "framework/modules/Selecao.h"
+#include "framework/query/FrmConsultaPersonalizada.h"
 #include "framework/ui/FrmProcesso.h"
 
 #include <QAction>
@@ -331,7 +332,18 @@ bool TnFrmMenu::MostrarObjeto(TnComponent *obj, bool modal)
     }
     QPointer<TnComponent> guardado(obj);
     QWidget *janela = nullptr;
-    if (auto *processo = qobject_cast<TnDMPowerParam *>(obj)) {
+    if (auto *configurador = qobject_cast<TnDPConfiguradorConsultaPersonalizada *>(obj)) {
+        // The custom-query builder has a window of its own.
+        auto *frm = new TnFrmConsultaPersonalizada(*configurador, this);
+        frm->setWindowFlag(Qt::Window);
+        janela = frm;
+        if (modal) {
+            frm->exec();
+            delete frm;
+            delete guardado.data();
+            return true;
+        }
+    } else if (auto *processo = qobject_cast<TnDMPowerParam *>(obj)) {
         auto *frm = new TnFrmPowerParam(*processo, this);
         frm->setWindowFlag(Qt::Window);
         janela = frm;

@@ -4,8 +4,11 @@
 #include "framework/core/Dialogs.h"
 #include "framework/core/Exceptions.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QFormLayout>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -13,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -41,6 +45,20 @@ QColor corTipo(int tipo)
     default:
         return QColor();
     }
+}
+
+bool ehDicionario(const TnpqParamItem &item, const char *nome)
+{
+    return item.Dicionario().compare(QLatin1String(nome), Qt::CaseInsensitive) == 0;
+}
+
+// "Filter=*.csv;DefaultExt=csv" -> "*.csv": the name filter of a file field.
+QString filtroArquivo(const TnpqParamItem &item)
+{
+    for (const QString &parte : item.Propriedades().split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        if (parte.startsWith(QLatin1String("Filter="), Qt::CaseInsensitive))
+            return parte.mid(7).trimmed();
+    return QString();
 }
 
 } // namespace
@@ -98,6 +116,7 @@ TnFrmPowerParam::TnFrmPowerParam(TnDMPowerParam &processo, QWidget *parent)
     }
     AtualizarProgresso();
     processo.DepoisConfigurar(this);
+    CriarOrientacao(*lay);
     resize(520, 480);
 }
 
@@ -128,12 +147,56 @@ void TnFrmPowerParam::CriarEditor(TnpqParamItem *item)
             ed->setPlaceholderText(QStringLiteral("dd/mm/aaaa"));
         connect(ed, &QLineEdit::editingFinished, this, [this, alias] { EditorAlterado(alias); });
         linha.editor = ed;
+        const bool arquivo = ehDicionario(*item, "DicArquivoAbrir");
+        if (arquivo || ehDicionario(*item, "DicDiretorio")) {
+            // A file or folder field: typed, or chosen with the button beside it.
+            auto *botao = new QToolButton(this);
+            botao->setText(QStringLiteral("..."));
+            botao->setObjectName(alias + QStringLiteral("_Escolher"));
+            botao->setToolTip(arquivo ? QStringLiteral("Escolher o arquivo") : QStringLiteral("Escolher o diretório"));
+            connect(botao, &QToolButton::clicked, this, [this, alias, arquivo, ed] {
+                TnpqParamItem *it = FProcesso ? FProcesso->npqPowerParam().ParamUnCheck(alias) : nullptr;
+                if (!it)
+                    return;
+                QString escolhido;
+                if (arquivo) {
+                    const QString filtro = filtroArquivo(*it);
+                    escolhido = QFileDialog::getOpenFileName(
+                        this, it->Rotulo(), ed->text(),
+                        filtro.isEmpty() ? QString() : QStringLiteral("Arquivos (%1)").arg(filtro));
+                } else {
+                    escolhido = QFileDialog::getExistingDirectory(this, it->Rotulo(), ed->text());
+                }
+                if (escolhido.isEmpty())
+                    return;
+                ed->setText(escolhido);
+                EditorAlterado(alias);
+                ed->setFocus();
+            });
+            linha.botao = botao;
+        }
     }
     linha.editor->setObjectName(alias);
     linha.editor->setToolTip(item->Hint());
     linha.rotulo->setBuddy(linha.editor);
+    if (!item->CaptionSeparador().isEmpty()) {
+        auto *titulo = new QLabel(item->CaptionSeparador(), this);
+        titulo->setObjectName(alias + QStringLiteral("_Separador"));
+        QFont negrito = titulo->font();
+        negrito.setBold(true);
+        titulo->setFont(negrito);
+        FCampos->addRow(titulo);
+        linha.separador = titulo;
+    }
     FLinhas.insert(alias.toLower(), linha);
-    FCampos->addRow(linha.rotulo, linha.editor);
+    if (linha.botao) {
+        auto *caixa = new QHBoxLayout;
+        caixa->addWidget(linha.editor, 1);
+        caixa->addWidget(linha.botao);
+        FCampos->addRow(linha.rotulo, caixa);
+    } else {
+        FCampos->addRow(linha.rotulo, linha.editor);
+    }
     AtualizarEditor(item);
 }
 
@@ -148,6 +211,12 @@ void TnFrmPowerParam::AtualizarEditor(TnpqParamItem *item)
     it->editor->setVisible(item->Visible());
     it->editor->setEnabled(item->Enabled());
     it->editor->setToolTip(item->Hint());
+    if (it->separador)
+        it->separador->setVisible(item->Visible());
+    if (it->botao) {
+        it->botao->setVisible(item->Visible());
+        it->botao->setEnabled(item->Enabled());
+    }
     if (auto *combo = qobject_cast<QComboBox *>(it->editor)) {
         // The value list may have changed with the item.
         bool igual = combo->count() == item->NomesValores().size();
@@ -269,10 +338,50 @@ QStringList TnFrmPowerParam::LinhasMensagens() const
     return out;
 }
 
+void TnFrmPowerParam::CriarOrientacao(QVBoxLayout &lay)
+{
+    const TnOrientacao &o = FProcesso->Orientacao();
+    if (o.Titulo.isEmpty())
+        return;
+    auto *titulo = new QLabel(o.Titulo, this);
+    QFont negrito = titulo->font();
+    negrito.setBold(true);
+    titulo->setFont(negrito);
+    auto *traco = new QFrame(this);
+    traco->setFrameShape(QFrame::HLine);
+    traco->setFrameShadow(QFrame::Sunken);
+    auto *separador = new QHBoxLayout;
+    separador->addWidget(titulo);
+    separador->addWidget(traco, 1);
+
+    auto *texto = new QLabel(o.Texto, this);
+    texto->setFont(negrito);
+    texto->setWordWrap(true);
+    FLinkOrientacao = new QLabel(this);
+    FLinkOrientacao->setObjectName(QStringLiteral("LinkOrientacao"));
+    FLinkOrientacao->setTextFormat(Qt::RichText);
+    FLinkOrientacao->setText(
+        QStringLiteral("<a href=\"%1\">%2</a>").arg(o.Link.toHtmlEscaped(), o.Link.toHtmlEscaped()));
+    FLinkOrientacao->setTextInteractionFlags(Qt::TextBrowserInteraction);
+    FLinkOrientacao->setOpenExternalLinks(true);
+    FLinkOrientacao->setCursor(Qt::PointingHandCursor);
+    auto *linha = new QHBoxLayout;
+    linha->addWidget(texto, 1);
+    linha->addWidget(FLinkOrientacao);
+
+    lay.insertLayout(1, separador);
+    lay.insertLayout(2, linha);
+}
+
 void TnFrmPowerParam::AtualizarProgresso()
 {
     if (!FProcesso)
         return;
+    // A run works on this thread: let the window draw the progress now and then.
+    if (FProcesso->EmExecucao() && (!FRedesenho.isValid() || FRedesenho.elapsed() >= 100)) {
+        FRedesenho.start();
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
     const TnFraProgresso &p = FProcesso->Progresso();
     FTextoProgresso->setVisible(p.Visivel());
     FTotal->setVisible(p.Visivel());

@@ -4,6 +4,7 @@
 #include "framework/modules/PowerParam.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QPointer>
 
@@ -13,6 +14,7 @@ class QProgressBar;
 class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
+class QVBoxLayout;
 class QWidget;
 
 // Hosts one process. The window follows the panel (values, captions, required
@@ -37,6 +39,8 @@ class TnFrmPowerParam : public QDialog
     QProgressBar *ProgressoTotal() const { return FTotal; }
     QProgressBar *ProgressoParcial() const { return FParcial; }
     QPushButton *BotaoExecutar() const { return FExecutar; }
+    // The link of the process's guidance strip; nullptr when it has none.
+    QLabel *LinkOrientacao() const { return FLinkOrientacao; }
 
     // What the Execute button does. The pending edit of the focused editor is taken first.
     TnResultadoExecucao Executar();
@@ -53,10 +57,13 @@ class TnFrmPowerParam : public QDialog
     void AdicionarNo(TnMsgTreeNode *no);
     void AtualizarProgresso();
     void TomarEdicoes();
+    void CriarOrientacao(QVBoxLayout &lay);
 
     struct Linha {
         QLabel *rotulo = nullptr;
         QWidget *editor = nullptr;
+        QWidget *botao = nullptr;     // the chooser of a file or folder field
+        QWidget *separador = nullptr; // the group title above it
     };
     QPointer<TnDMPowerParam> FProcesso;
     QFormLayout *FCampos;
@@ -67,6 +74,8 @@ class TnFrmPowerParam : public QDialog
     QProgressBar *FTotal;
     QProgressBar *FParcial;
     QPushButton *FExecutar;
+    QLabel *FLinkOrientacao = nullptr;
+    QElapsedTimer FRedesenho;
     bool FAtualizando = false;
     bool FSucesso = false;
 };

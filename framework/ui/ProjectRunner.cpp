@@ -9,6 +9,7 @@
 #include "framework/modules/Selecao.h"
 #include "framework/ui/FrmLogin.h"
 #include "framework/ui/FrmSelecao.h"
+#include "framework/ui/FrmVisualizarRelatorio.h"
 #include "framework/ui/QtDialogs.h"
 #include "framework/users/Users.h"
 
@@ -50,6 +51,7 @@ int ExecutarProjeto(const QString &tituloProjeto, const TnFabricaSplash &fabrica
     if (opcoes.InstalarDialogosQt) {
         nInstalarDialogosQt();
         nInstalarExibirModalQt();
+        nInstalarVisualizadorRelatorioQt();
     }
     nInstalarSelecaoQt();
     if (menuVar)

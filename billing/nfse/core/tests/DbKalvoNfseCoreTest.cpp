@@ -1,0 +1,210 @@
+// NFS-e configurations and lot protocols on a database; the office's configuration as the NFS-e clients read it.
+#include "framework/core/Dialogs.h"
+#include "framework/core/Exceptions.h"
+#include "framework/core/GlobalValues.h"
+#include "framework/modules/Selecao.h"
+#include "framework/nfse/Certificados.h"
+#include "framework/nfse/CfgNfse.h"
+#include "framework/nfse/SistemaNFSe.h"
+#include "tests/support/AmbienteNfseTeste.h"
+#include "tests/support/CertificadosTeste.h"
+#include "tests/support/DbAdminTest.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+QString S(const char *s)
+{
+    return QString::fromUtf8(s);
+}
+
+class DbKalvoNfseCoreTest : public KalvoDbAdminTest
+{
+  protected:
+    void SetUp() override
+    {
+        KalvoDbAdminTest::SetUp();
+        FAmbiente = std::make_unique<TnAmbienteNfseTeste>();
+    }
+    void TearDown() override
+    {
+        SelecionarEscritorio(0);
+        nDMDBXDataModel().Clear();
+        FAmbiente.reset();
+        KalvoDbAdminTest::TearDown();
+    }
+    // The active office of the selection and of the global values (0: none).
+    static void SelecionarEscritorio(int escrit)
+    {
+        TnParams &p = nSelecaoAtual().GetParams();
+        if (!p.FindParam(S("CodigoEscrit")))
+            p.CreateParam(TnFieldType::Integer, S("CodigoEscrit"));
+        if (escrit)
+            p.ParamByName(S("CodigoEscrit")).SetValue(escrit);
+        else
+            p.ParamByName(S("CodigoEscrit")).Clear();
+        nDMDBXDataModel().Values.SetValue(S("pCodigoEscrit"), escrit ? QVariant(QString::number(escrit)) : QVariant());
+    }
+    static void Office(int escrit, int sistema, QVariant cfg = QVariant())
+    {
+        Sql("insert into CFGESCRITORIO (CODIGOESCRIT, SISTEMANFSE, CODIGOCFGNFSE, USALEITRANSPARENCIA) values (?, ?, "
+            "?, "
+            "'0')",
+            {escrit, sistema, cfg});
+    }
+    std::unique_ptr<TnDMClientDataSet> Nova(const char *descricao)
+    {
+        auto dm = Abrir("TKalvoDMCFGNFSE");
+        dm->nClientDataSet()->Append();
+        dm->Campo(S("DESCRICAO"))->SetAsString(S(descricao));
+        return dm;
+    }
+    std::unique_ptr<TnAmbienteNfseTeste> FAmbiente;
+};
+} // namespace
+
+TEST_F(DbKalvoNfseCoreTest, NewConfigurationTakesTheTemplateOfTheOfficesSystemAndIsNumbered)
+{
+    struct Caso {
+        int sistema;
+        const char *modelo;
+    } casos[] = {
+        {2, "EnvioLote=<urlEnvioLote>\r\nConsultaSituacao=<urlConsultaSituacao>\r\nConsultaLoteRPS=<urlConsultaLoteRPS>"
+            "\r\nCancelarNfseEnvio=<urlCancelarNfseEnvio>"},
+        {7, "URLAmbiente=<urlAmbiente>"},
+        {5, ""},
+    };
+    int escrit = 0;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.sistema);
+        Office(++escrit, c.sistema);
+        SelecionarEscritorio(escrit);
+        auto dm = Nova("Configuração");
+        EXPECT_EQ(dm->Campo(S("CONFIGURACOES"))->AsString(), S(c.modelo));
+        EXPECT_EQ(dm->Campo(S("TIPOAMBIENTE"))->AsString(), S("1"));
+        dm->nClientDataSet()->Post();
+        EXPECT_EQ(dm->Campo(S("CODIGOCFGNFSE"))->AsInteger(), escrit);
+    }
+    // A text already typed is never replaced; without an office there is no template.
+    SelecionarEscritorio(1);
+    auto dm = Nova("Própria");
+    dm->Campo(S("CONFIGURACOES"))->SetAsString(S("URLEnvio=https://x"));
+    dm->nClientDataSet()->Post();
+    EXPECT_EQ(Valor("CFGNFSE", "CONFIGURACOES", "CODIGOCFGNFSE = 4").toString(), S("URLEnvio=https://x"));
+    SelecionarEscritorio(0);
+    EXPECT_TRUE(Nova("Sem escritório")->Campo(S("CONFIGURACOES"))->IsNull());
+}
+
+TEST_F(DbKalvoNfseCoreTest, PasswordsAreStoredEncipheredAndTheClientsReadThemDeciphered)
+{
+    Office(1, nSistemaNFSe::SimplISS);
+    SelecionarEscritorio(1);
+    auto dm = Nova("SimplISS");
+    dm->Campo(S("TIPOAMBIENTE"))->SetAsString(S("2"));
+    dm->Campo(S("SENHA"))->SetAsString(S("senha-da-prefeitura"));
+    dm->Campo(S("CONFIGURACOES"))->SetAsString(S("URLEnvio = https://nfse.exemplo/ws \nlogin=escritorio1\n\nsemigual"));
+    dm->nClientDataSet()->Post();
+    const QString gravada = Valor("CFGNFSE", "SENHA", "CODIGOCFGNFSE = 1").toString();
+    EXPECT_TRUE(gravada.startsWith(S("enc1:"))) << gravada.toStdString();
+    EXPECT_FALSE(gravada.contains(S("senha-da-prefeitura")));
+
+    Sql("update CFGESCRITORIO set CODIGOCFGNFSE = 1 where CODIGOESCRIT = 1");
+    const auto cfg = PegarCfgNfsePorEscrit(1);
+    EXPECT_EQ(cfg->Senha, S("senha-da-prefeitura"));
+    EXPECT_TRUE(cfg->Homologacao());
+    EXPECT_EQ(cfg->ExtrairURLDaCfgNfse(S("urlenvio")), S("https://nfse.exemplo/ws"));
+    EXPECT_EQ(VarNfse(S("Login"), 1), S("escritorio1"));
+    EXPECT_EQ(PegarLoginSenhaSistemaNfseEscrit(1).Senha, S("senha-da-prefeitura"));
+    EXPECT_EQ(cfg->ExtrairURLDaCfgNfse(S("URLConsulta")), QString());
+    try {
+        cfg->ExtrairURLDaCfgNfse(S("URLConsulta"), true);
+        ADD_FAILURE();
+    } catch (const EnException &e) {
+        EXPECT_TRUE(e.Message().contains(S("\"URLConsulta\" não foi informada"))) << e.what();
+    }
+    EXPECT_TRUE(cfg->Segredos().contains(S("senha-da-prefeitura")));
+    EXPECT_TRUE(cfg->Segredos().contains(S("escritorio1")));
+    Office(2, 5);
+    EXPECT_THROW(PegarCfgNfsePorEscrit(2), EnException); // no configuration tied to the office
+    EXPECT_EQ(PegarSistemaNFSeEscritorio(1), nSistemaNFSe::SimplISS);
+    EXPECT_EQ(PegarSistemaNFSeEscritorio(99), nSistemaNFSe::Nenhum);
+}
+
+TEST_F(DbKalvoNfseCoreTest, FieldsFollowTheOfficesSystem)
+{
+    struct Caso {
+        int sistema;
+        bool senha, certificado;
+    } casos[] = {{nSistemaNFSe::SP0032, true, false},
+                 {nSistemaNFSe::SIGISS, false, true},
+                 {nSistemaNFSe::TecnoSpeed, true, true},
+                 {5, false, false}};
+    int escrit = 0;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.sistema);
+        Office(++escrit, c.sistema);
+        SelecionarEscritorio(escrit);
+        auto dm = Abrir("TKalvoDMCFGNFSE");
+        dm->ConstruirForm();
+        dm->ConfigurarCampo(nullptr);
+        EXPECT_EQ(dm->EdEnabledField(S("SENHA")), c.senha);
+        EXPECT_EQ(dm->EdEnabledField(S("CERTCONTEUDO")), c.certificado);
+        EXPECT_EQ(dm->EdEnabledField(S("CERTSENHA")), c.certificado);
+    }
+}
+
+TEST_F(DbKalvoNfseCoreTest, ANewCertificateIsCheckedStoredAndMakesTheIntegratorForgetTheOldOne)
+{
+    const TnCertificadosTeste &certs = TnCertificadosTeste::Compartilhados();
+    Office(1, nSistemaNFSe::TecnoSpeed);
+    Sql("insert into ESCRITORIOAPITERCEIROS (CODIGOESCRIT, ID, IDCERTIFICADO) values (1, 9, 'cert-antigo')");
+    SelecionarEscritorio(1);
+    auto dm = Nova("TecnoSpeed");
+    dm->Campo(S("CERTCONTEUDO"))->SetAsString(certs.ClientePfx);
+    dm->Campo(S("CERTSENHA"))->SetAsString(S("errada"));
+    EXPECT_THROW(dm->nClientDataSet()->Post(), EnException); // wrong password: nothing stored
+    EXPECT_EQ(Valor("ESCRITORIOAPITERCEIROS", "IDCERTIFICADO", "CODIGOESCRIT = 1").toString(), S("cert-antigo"));
+    dm->Campo(S("CERTSENHA"))->SetAsString(certs.Senha);
+    dm->nClientDataSet()->Post();
+    EXPECT_TRUE(Valor("ESCRITORIOAPITERCEIROS", "IDCERTIFICADO", "CODIGOESCRIT = 1").isNull());
+    Sql("update CFGESCRITORIO set CODIGOCFGNFSE = 1");
+    const auto cfg = PegarCfgNfsePorEscrit(1);
+    EXPECT_EQ(cfg->CertSenha, certs.Senha);
+    EXPECT_FALSE(cfg->CertConteudo.isEmpty());
+    ASSERT_EQ(nCertificados::Listar().size(), 1); // offered by the store as well
+    EXPECT_EQ(nCertificados::Listar()[0].Titular, certs.TitularCliente);
+
+    // Saving again without touching the certificate leaves the integrator's identifier alone.
+    Sql("update ESCRITORIOAPITERCEIROS set IDCERTIFICADO = 'cert-novo'");
+    dm->nClientDataSet()->Edit();
+    dm->Campo(S("DESCRICAO"))->SetAsString(S("TecnoSpeed 2"));
+    dm->nClientDataSet()->Post();
+    EXPECT_EQ(Valor("ESCRITORIOAPITERCEIROS", "IDCERTIFICADO", "CODIGOESCRIT = 1").toString(), S("cert-novo"));
+
+    // A failed reset is reported, and the configuration is saved all the same.
+    Sql("drop table ESCRITORIOAPITERCEIROS");
+    Dialogs().Responder(0);
+    dm->nClientDataSet()->Edit();
+    dm->Campo(S("CERTCONTEUDO"))->SetAsString(certs.ClienteLegadoPfx);
+    dm->nClientDataSet()->Post();
+    EXPECT_TRUE(Dialogs().Textos().last().contains(S("não pôde ser apagado")))
+        << Dialogs().Textos().join(u'|').toStdString();
+    EXPECT_EQ(Valor("CFGNFSE", "CERTCONTEUDO", "CODIGOCFGNFSE = 1").toString(), certs.ClienteLegadoPfx);
+}
+
+TEST_F(DbKalvoNfseCoreTest, LotProtocolsAreBrowsedAndALotIsRecordedOnce)
+{
+    Sql("insert into LOTERPSPROTOCOLO (CODIGOESCRIT, NUMEROLOTERPS, PROTOCOLORECEB, DATAEMISSAO, STATUS, "
+        "NUMERONSINICIO, "
+        "NUMERONSFIM) values (1, 12, 'P-1', ?, '2', 1, 5)",
+        {QDateTime(QDate(2026, 3, 1), QTime(10, 30))});
+    auto dc = Abrir("TKalvoDCLoteRPSProtocolo");
+    EXPECT_EQ(dc->TipoObjeto(), 2);
+    EXPECT_EQ(dc->nClientDataSet()->RecordCount(), 1);
+    EXPECT_EQ(dc->Campo(S("STATUS"))->DisplayLabel(), S("Status do Lote"));
+    EXPECT_THROW(Sql("insert into LOTERPSPROTOCOLO (CODIGOESCRIT, NUMEROLOTERPS, PROTOCOLORECEB, DATAEMISSAO, STATUS) "
+                     "values (1, 12, 'P-2', ?, '2')",
+                     {QDateTime::currentDateTime()}),
+                 EnException);
+}

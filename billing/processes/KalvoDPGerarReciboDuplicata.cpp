@@ -1,0 +1,88 @@
+// Receipt report selection: every value, documents included, reaches the select as a bound parameter.
+#include "billing/processes/KalvoDPGerarReciboDuplicata.h"
+
+#include "framework/core/Literal.h"
+#include "framework/data/Nutildb.h"
+#include "framework/modules/Action.h"
+
+TKalvoDPGerarReciboDuplicata::TKalvoDPGerarReciboDuplicata() : FRecibos(std::make_unique<TnClientDataSet>()) {}
+
+TKalvoDPGerarReciboDuplicata::~TKalvoDPGerarReciboDuplicata() = default;
+
+void TKalvoDPGerarReciboDuplicata::GerarPrincAction(TnActionList &list, int host)
+{
+    if (!nRamoAtende({7}, host))
+        return;
+    TnAction *a =
+        nNovaActionClasse(list, L("TKalvoDPGerarReciboDuplicata"), QString(), L("Gerar Recibo das Contas Recebidas"));
+    a->SetVerificaSelecao(PegarVerificaSelecao());
+    a->SetCriarMenu(false);
+    a->SetControlaDireito(false);
+}
+
+void TKalvoDPGerarReciboDuplicata::DataModuleCreate()
+{
+    TnDMPowerParam::DataModuleCreate();
+    SetTransacaoExecucao(false); // reads only
+    TnpqPowerParam &p = npqPowerParam();
+    p.SetCaption(L("Gerar Recibo das Contas Recebidas"));
+    p.Add({.Alias = L("pDataInicial"),
+           .Caption = L("Data Inicial"),
+           .CtrlType = ntcActData,
+           .Position = 1,
+           .Requerid = true,
+           .Dicionario = L("DICDATA")});
+    p.Add({.Alias = L("pDataFinal"),
+           .Caption = L("Data Final"),
+           .CtrlType = ntcActData,
+           .Position = 2,
+           .Requerid = true,
+           .Dicionario = L("DICDATA")});
+    p.Add({.Alias = L("pCodigoEscrit"),
+           .Caption = L("Escritório"),
+           .CtrlType = ntcLink,
+           .Position = 3,
+           .Dicionario = L("CODIGOESCRIT"),
+           .Consult = L("nMobDCEscritorio"),
+           .ConsultFields = L("CODIGOESCRIT")});
+    p.Add({.Alias = L("pNumeroDcto"),
+           .Caption = L("Número Documento"),
+           .Position = 4,
+           .Dicionario = L("NUMERODCTOCR"),
+           .Hint = L("Documentos separados por \";\"")});
+}
+
+QString TKalvoDPGerarReciboDuplicata::GerarNumeroDcto(QVariantList &params) const
+{
+    QStringList itens;
+    const QString texto = const_cast<TKalvoDPGerarReciboDuplicata *>(this)->Param(L("pNumeroDcto")).GetAsString();
+    for (const QString &dcto : texto.split(u';')) {
+        if (dcto.trimmed().isEmpty())
+            continue;
+        itens << L("(CRA.NUMERODCTOCR = ?)");
+        params << dcto.trimmed();
+    }
+    return itens.join(L(" or "));
+}
+
+void TKalvoDPGerarReciboDuplicata::Executar()
+{
+    TnDMPowerParam::Executar();
+    QVariantList params = {Param(L("pCodigoEscrit")).GetAsIntegerDef(0), Param(L("pDataInicial")).GetAsDate(),
+                           Param(L("pDataFinal")).GetAsDate()};
+    QString sql = L("select CRA.CODIGOESCRIT, CRA.NUMERODCTOCR, CRA.DATARCTOCR, CRA.VALORRCTOCR, CRA.MULTARCTOCR, "
+                    "CRA.JURORCTOCR, CRA.DESCONTORCTOCR, CRA.VALORTARIFA, CRA.OBSERVRCTO, "
+                    "CL.CODIGOPESSOAFIN as CODIGOCLIENTE, CL.NOME as RAZAOSOCIALCLIENTE, CRE.VALORCR "
+                    "from CONTARECEBIDA CRA join CONTARECEBER CRE on CRE.CODIGOESCRIT = CRA.CODIGOESCRIT and "
+                    "CRE.NUMERODCTOCR = CRA.NUMERODCTOCR "
+                    "join PESSOAFINANCEIRO CL on CL.CODIGOPESSOAFIN = CRE.CODIGOCLIENTE "
+                    "where CRA.CODIGOESCRIT = ? and CRA.DATARCTOCR between ? and ?");
+    const QString documentos = GerarNumeroDcto(params);
+    if (!documentos.isEmpty())
+        sql += L(" and (") + documentos + L(")");
+    sql += L(" order by CL.CODIGOPESSOAFIN, CRA.NUMERODCTOCR, CRA.SEQCR");
+
+    FRecibos = Nutildb::AbrirSQL(sql, params);
+}
+
+KALVO_REGISTER_CLASS(TKalvoDPGerarReciboDuplicata);

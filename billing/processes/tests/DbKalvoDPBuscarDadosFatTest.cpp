@@ -1,0 +1,122 @@
+// Usage data for billing: counts matched to clients, prices, blocked services and quantities to disregard, a repeated
+// run that replaces what it generated, and two counts on one client numbered apart.
+#include "billing/processes/tests/DbServicoVariavelApoio.h"
+
+#include "framework/modules/Relatorios.h"
+
+namespace
+{
+
+using namespace KalvoServicoVariavelTeste;
+
+// Stands in for the usage calculation of the other module: the counts a test lays down.
+class TnOrgDPCalculoApontamentoModulo : public TnDMPowerParamGrid
+{
+  public:
+    static inline QList<QVariantList> Contagens; // company, establishment, service, typed, imported, automatic
+    static inline QStringList Recebidos;
+    void DataModuleCreate() override
+    {
+        TnDMPowerParamGrid::DataModuleCreate();
+        for (const char *a : {"pDataIni", "pDataFim", "pQuebra", "pCodigoCfgApont", "pInclusionEmpresa",
+                              "pInclusionEstab", "pCarregarServicoEscrit"})
+            npqPowerParam().Add({.Alias = S(a)});
+        TnClientDataSet &ds = nClientDataSet();
+        for (const char *f :
+             {"CodigoEmpresa", "CodigoEstab", "CodigoServicoEscrit", "QtdadeDigit", "QtdadeImport", "QtdadeAutom"})
+            ds.AddField<TnIntegerField>(S(f));
+        ds.CreateDataSet();
+    }
+    void Executar() override
+    {
+        Recebidos.clear();
+        for (const TnpqParamItem *i : npqPowerParam().Items())
+            Recebidos << i->Alias() + S("=") + i->GetAsString();
+        for (const QVariantList &c : std::as_const(Contagens))
+            nClientDataSet().AppendRow(c);
+    }
+};
+
+class DbBuscarDadosFatTest : public DbServicoVariavelBase
+{
+  protected:
+    void SetUp() override
+    {
+        DbServicoVariavelBase::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        for (int c : {100, 101, 102})
+            Cliente(c, "Cliente");
+        // 100 is company 5 establishment 1, 101 company 5 establishment 3, 102 company 6 establishment 1.
+        Exec("update PESSOAFINANCEIRO set CODIGOEMPRESA = 5, CODIGOESTAB = 1 where CODIGOPESSOAFIN = 100");
+        Exec("update PESSOAFINANCEIRO set CODIGOEMPRESA = 5, CODIGOESTAB = 3 where CODIGOPESSOAFIN = 101");
+        Exec("update PESSOAFINANCEIRO set CODIGOEMPRESA = 6, CODIGOESTAB = 1 where CODIGOPESSOAFIN = 102");
+        Exec("update SERVICOESCRIT set VALORSERVICOESCRIT = 2.5");
+        Exec("insert into SERVICODIFERENCIADO (CODIGOCLIENTE, CODIGOSERVICOESCRIT, VALORSERVICODIFEREN) "
+             "values (101, 10, 1.333)");
+        Exec("insert into CLISERVDESCONS (CODIGOCLIENTE, CODIGOSERVICOESCRIT, QUANTIDADEDESCONSIDERAR) values "
+             "(100, 10, 4), (102, 10, 50)");
+        Exec("insert into CLIENTESERVICOESCRIT (CODIGOCLIENTE, CODIGOSERVICOESCRIT) values (102, 11)");
+        TnOrgDPCalculoApontamentoModulo::Contagens = {
+            {5, 1, 10, 3, 2, 5},  // 10 - 4 disregarded = 6 at the list price
+            {5, 3, 10, 1, 0, 2},  // 3 at 101's own price
+            {5, 9, 11, 2, 0, 0},  // establishment 9 has no client: the first of company 5 (100)
+            {5, 8, 11, 1, 0, 0},  // the same client and service again
+            {6, 1, 10, 10, 0, 0}, // 10 - 50: nothing
+            {6, 1, 11, 7, 0, 0},  // blocked
+            {7, 1, 10, 4, 0, 0},  // no client in company 7
+            {5, 1, 0, 9, 0, 0},   // no service
+        };
+    }
+    TnResultadoExecucao Buscar()
+    {
+        return Executar("TKalvoDPBuscarDadosFat", {{S("pDataGeracao"), S("2024-03-31")},
+                                                   {S("pDataInicial"), S("2024-03-01")},
+                                                   {S("pDataFinal"), S("2024-03-31")},
+                                                   {S("pCodigoEscrit"), S("1")},
+                                                   {S("pCodigoCfgApont"), S("3")},
+                                                   {S("pCodigoEmpresa"), S("5-7")}});
+    }
+};
+
+TEST_F(DbBuscarDadosFatTest, CountsBecomeVariableServicesOfTheMatchingClients)
+{
+    TnRegistrar<TnOrgDPCalculoApontamentoModulo> registro(S("TnOrgDPCalculoApontamentoModulo"));
+    const TnResultadoExecucao r = Buscar();
+    ASSERT_TRUE(r.Ok()) << r.Mensagem.toStdString();
+    EXPECT_EQ(MensagensFerramenta(), QStringList{S("5:Processo concluído.")});
+    EXPECT_TRUE(TnOrgDPCalculoApontamentoModulo::Recebidos.contains(S("pInclusionEmpresa=5-7")));
+    EXPECT_TRUE(TnOrgDPCalculoApontamentoModulo::Recebidos.contains(S("pDataIni=2024-03-01")));
+    const QStringList esperado{S("1/100/10/31.03/1 6.00 2.50 15.00 #1 0103202431032024"),
+                               S("1/100/11/31.03/1 1.00 2.50 2.50 #1 0103202431032024"),
+                               S("1/100/11/31.03/2 2.00 2.50 5.00 #1 0103202431032024"),
+                               S("1/101/10/31.03/1 3.00 1.33 4.00 #1 0103202431032024")};
+    EXPECT_EQ(Variaveis(), esperado) << Variaveis().join(S(" | ")).toStdString();
+
+    // The report: generated rows and the count of company 7, valued at the list price.
+    static_cast<void>(QMetaObject::invokeMethod(FFerramenta.get(), "ImprimirConferencia", Q_ARG(int, 1)));
+    const TnPedidoRelatorio *pedido = TnRelatorios::Instance().Ultimo(S("KalvoRRServVarGerado"));
+    ASSERT_NE(pedido, nullptr);
+    EXPECT_EQ(pedido->linhas.size(), 4);
+    const QVariantList nao = pedido->parametros.value(S("pNaoGerados")).toList();
+    ASSERT_EQ(nao.size(), 1);
+    EXPECT_EQ(nao[0].toMap().value(S("CodigoEmpresa")).toInt(), 7);
+    EXPECT_EQ(nValor::AsDecimal(nao[0].toMap().value(S("ValorTotalServVar")), QString()), Dec("10"));
+
+    // Again for the same period: what is not invoiced is replaced, the invoiced row stays and the new one follows.
+    Exec("update SERVICOVARIAVEL set SERIENS = 'A', NUMERONS = 1 where CODIGOCLIENTE = 101");
+    ASSERT_TRUE(Buscar().Ok());
+    EXPECT_EQ(Variaveis(), (QStringList{esperado[0], esperado[1], esperado[2], esperado[3] + S(" nf"),
+                                        S("1/101/10/31.03/2 3.00 1.33 4.00 #1 0103202431032024")}))
+        << Variaveis().join(S(" | ")).toStdString();
+}
+
+TEST_F(DbBuscarDadosFatTest, WithoutTheUsageCalculationNothingIsWritten)
+{
+    const TnResultadoExecucao r = Buscar();
+    EXPECT_EQ(r.Status, TnStatusExecucao::Erro);
+    EXPECT_TRUE(r.Mensagem.contains(S("TnOrgDPCalculoApontamentoModulo"))) << r.Mensagem.toStdString();
+    EXPECT_TRUE(Variaveis().isEmpty());
+}
+
+} // namespace

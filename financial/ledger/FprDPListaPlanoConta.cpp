@@ -1,0 +1,364 @@
+// The account list dialog: the tree of the chart loaded whole, by classification or by description (with the
+// ancestors of every match), collapsed and expanded, searched, and confirmed as a selection.
+#include "financial/ledger/FprDPListaPlanoConta.h"
+#include "framework/core/Literal.h"
+
+#include "framework/core/Action.h"
+#include "framework/core/Dialogs.h"
+#include "framework/data/ClientDataSet.h"
+#include "framework/data/Nutildb.h"
+#include "framework/finance/Classificacao.h"
+#include "framework/finance/FprDireitos.h"
+#include "framework/modules/DMClientDataSet.h"
+
+#include <QSet>
+
+namespace
+{
+
+bool SoClassificacao(const QString &texto)
+{
+    for (QChar c : texto)
+        if (!c.isDigit() && c != u'.')
+            return false;
+    return !texto.isEmpty();
+}
+
+} // namespace
+
+void TnFprDPListaPlanoConta::GerarPrincAction(TnActionList &list, int host)
+{
+    TnDefAdic d;
+    d.Menus = {
+        TnMenuRecurso{{51}, L("04 Consultas"), L("Plano de Contas"), 10},
+        TnMenuRecurso{{7}, L("04 Consultas"), L("Plano de Contas"), 10, QString(), -1, true},
+        TnMenuRecurso{{5, 50, 52, 53, 54}, QString(), L("Plano de Contas"), -1, QString(), -1, false, false, false}};
+    nGerarActionsRecurso(list, host, L("TnFprDPListaPlanoConta"), d, PegarVerificaSelecao());
+}
+
+void TnFprDPListaPlanoConta::DataModuleCreate()
+{
+    TnDMPowerParam::DataModuleCreate();
+    TnpqPowerParam &p = npqPowerParam();
+    p.SetCaption(L("Plano de Contas"));
+    p.Add({.Alias = L("pCodigoEscrit"), .ParType = npqptHidden});
+    p.Add({.Alias = L("pTipoFiltro"),
+           .ParType = npqptHidden,
+           .CtrlType = ntcComboBox,
+           .CtrlNameValues = L("Descrição=1;Classificação=2")});
+    p.Add({.Alias = L("pTextoFiltro"), .ParType = npqptHidden});
+    p.Add({.Alias = L("pTipoSelecao"),
+           .ParType = npqptHidden,
+           .CtrlType = ntcComboBox,
+           .CtrlNameValues = L("Ambas=0;Sintética=1;Analítica=2")});
+    p.Add({.Alias = L("pResult"), .ParType = npqptHidden});
+    p.Add({.Alias = L("pSomenteSelecao"), .ParType = npqptHidden, .Dicionario = L("DICSIMNAO")});
+    // Reading the chart writes nothing.
+    SetTransacaoExecucao(false);
+}
+
+void TnFprDPListaPlanoConta::DepoisConfigurar(QObject *form)
+{
+    TnDMPowerParam::DepoisConfigurar(form);
+    if (Param(L("pCodigoEscrit")).IsEmpty())
+        Param(L("pCodigoEscrit")).SetAsInteger(nFprEscritorioAtivo());
+    Executar();
+}
+
+QStringList TnFprDPListaPlanoConta::PegarRelatorios() const
+{
+    if (InstanceName().toUpper() == L("NFPRDPLISTAPLANOCONTACONTAPAG"))
+        return {L("nFprRRPlanoEspecSSaldo")};
+    return {};
+}
+
+void TnFprDPListaPlanoConta::LerFonte()
+{
+    FFonte.clear();
+    Nutildb::TnSQLResult r = Nutildb::AbrirSQL(
+        L("SELECT C.CODIGOCONTA, C.TIPOCONTA, C.CLASSIFCONTA, C.DESCRCONTA, C.CODIGOESCRITORIO, E.NOME FROM FPRCONTA "
+          "C left join PESSOAFINANCEIRO E on E.CODIGOPESSOAFIN = C.CODIGOESCRITORIO where (C.CODIGOESCRITORIO is null) "
+          "or (C.CODIGOESCRITORIO = ?) ORDER BY C.CLASSIFCONTA"),
+        {Param(L("pCodigoEscrit")).GetAsIntegerDef(0)});
+    for (r->First(); !r->Eof(); r->Next())
+        FFonte.append({r->Fields(0)->AsInteger(), r->Fields(1)->AsInteger(), r->Fields(2)->AsString().trimmed(),
+                       r->Fields(3)->AsString(), r->Fields(4)->Value(),
+                       r->Fields(5)->IsNull() ? QString() : r->Fields(5)->AsString()});
+}
+
+void TnFprDPListaPlanoConta::Adicionar(const TnFonte &f, bool recolhida)
+{
+    TnLinha l;
+    l.conta = f.conta;
+    l.tipoConta = f.tipo;
+    l.classifConta = f.classif;
+    l.descrConta = f.classif + L("     ") + f.descr;
+    l.codigoEscrit = f.escrit;
+    l.nome = f.nome;
+    if (f.tipo == 1) {
+        l.tipo = L("S");
+        l.controle = recolhida ? L("+") : L("-");
+    } else {
+        ++FTotalRegistros;
+        FContaSelecionada = QString::number(f.conta);
+    }
+    FLinhas.append(l);
+}
+
+void TnFprDPListaPlanoConta::CarregarGrade()
+{
+    FLinhas.clear();
+    const QString texto = Param(L("pTextoFiltro")).GetAsString().trimmed();
+    const QString tipoFiltro = Param(L("pTipoFiltro")).GetAsString().trimmed();
+    if (!texto.isEmpty() && !tipoFiltro.isEmpty() && tipoFiltro != L("2")) {
+        // By description: the analytic matches under all their synthetic ancestors.
+        const QString procurado = texto.toUpper();
+        QStringList classifs;
+        for (const TnFonte &f : FFonte)
+            if (f.tipo == 2 && f.descr.toUpper().contains(procurado)) {
+                Adicionar(f, false);
+                classifs << f.classif;
+            }
+        if (classifs.isEmpty()) {
+            for (const TnFonte &f : FFonte)
+                if (f.classif.size() == 1 && f.classif.at(0).isDigit() && f.classif != L("0"))
+                    Adicionar(f, true);
+        } else {
+            QSet<QString> vistos;
+            for (const QString &c : classifs) {
+                QStringList partes;
+                for (const QString &parte : c.split(u'.')) {
+                    partes << parte.trimmed();
+                    const QString prefixo = partes.join(u'.');
+                    if (vistos.contains(prefixo))
+                        continue;
+                    vistos.insert(prefixo);
+                    for (const TnFonte &f : FFonte)
+                        if (f.tipo == 1 && f.classif == prefixo) {
+                            Adicionar(f, false);
+                            break;
+                        }
+                }
+            }
+        }
+    } else {
+        const bool porClassificacao = !texto.isEmpty() && tipoFiltro == L("2");
+        for (const TnFonte &f : FFonte)
+            if (!porClassificacao || f.classif.startsWith(texto))
+                Adicionar(f, false);
+    }
+    std::stable_sort(FLinhas.begin(), FLinhas.end(), [](const TnLinha &a, const TnLinha &b) {
+        return a.classifConta != b.classifConta ? a.classifConta < b.classifConta : a.tipoConta < b.tipoConta;
+    });
+    FAtual = FLinhas.isEmpty() ? -1 : 0;
+    if (FTotalRegistros == 1)
+        Param(L("pResult")).SetAsString(FContaSelecionada);
+}
+
+void TnFprDPListaPlanoConta::Executar()
+{
+    TnDMPowerParam::Executar();
+    Param(L("pResult")).Clear();
+    FTotalRegistros = 0;
+    FContaSelecionada.clear();
+    LerFonte();
+    CarregarGrade();
+}
+
+void TnFprDPListaPlanoConta::SetAtual(int linha)
+{
+    if (linha >= 0 && linha < FLinhas.size())
+        FAtual = linha;
+}
+
+void TnFprDPListaPlanoConta::Recolher(int linha)
+{
+    if (linha < 0 || linha >= FLinhas.size() || FLinhas[linha].controle != L("-"))
+        return;
+    FLinhas[linha].controle = L("+");
+    const QString raiz = FLinhas[linha].classifConta;
+    while (linha + 1 < FLinhas.size() && FLinhas[linha + 1].classifConta.startsWith(raiz) &&
+           FLinhas[linha + 1].classifConta != raiz)
+        FLinhas.removeAt(linha + 1);
+    FAtual = linha;
+}
+
+void TnFprDPListaPlanoConta::Expandir(int linha)
+{
+    if (linha < 0 || linha >= FLinhas.size() || FLinhas[linha].controle != L("+"))
+        return;
+    FLinhas[linha].controle = L("-");
+    const QString raiz = FLinhas[linha].classifConta;
+    const TnLinha pai = FLinhas[linha];
+    FLinhas.removeAt(linha);
+    const qsizetype antes = FLinhas.size();
+    for (const TnFonte &f : FFonte)
+        if (f.classif.startsWith(raiz) && f.classif != raiz)
+            Adicionar(f, false);
+    // The subtree goes right below its root, in classification order.
+    QList<TnLinha> novas = FLinhas.mid(antes);
+    FLinhas.resize(antes);
+    novas.prepend(pai);
+    for (qsizetype i = 0; i < novas.size(); ++i)
+        FLinhas.insert(linha + i, novas[i]);
+    FAtual = linha;
+}
+
+void TnFprDPListaPlanoConta::AlternarFiltro()
+{
+    TnpqParamItem &texto = Param(L("pTextoFiltro"));
+    if (!FFiltroClassifConta.isEmpty()) {
+        texto.SetAsString(FFiltroClassifConta);
+        FFiltroClassifConta.clear();
+    } else {
+        FFiltroClassifConta = texto.GetAsString();
+        texto.Clear();
+    }
+    FTotalRegistros = 0;
+    CarregarGrade();
+}
+
+bool TnFprDPListaPlanoConta::Procurar(const QString &texto, int inicio)
+{
+    FUltPesquisa = texto;
+    const bool classif = SoClassificacao(texto);
+    for (int i = qMax(0, inicio); i < FLinhas.size(); ++i) {
+        const QString &d = FLinhas[i].descrConta;
+        if (classif ? d.left(texto.size()).compare(texto, Qt::CaseInsensitive) == 0
+                    : d.toLower().contains(texto.toLower())) {
+            FAtual = i;
+            return true;
+        }
+    }
+    Ndialogs::nShowMessage(L("Texto não encontrado!!"));
+    return false;
+}
+
+bool TnFprDPListaPlanoConta::Pesquisar(const QString &texto)
+{
+    if (texto.isEmpty())
+        return false;
+    return Procurar(texto, FAtual);
+}
+
+bool TnFprDPListaPlanoConta::PesquisarProximo()
+{
+    if (FUltPesquisa.isEmpty())
+        return false;
+    return Procurar(FUltPesquisa, FAtual + 1);
+}
+
+void TnFprDPListaPlanoConta::Confirmar()
+{
+    if (FAtual < 0 || FAtual >= FLinhas.size())
+        return;
+    const TnLinha &l = FLinhas[FAtual];
+    const QString tipo = Param(L("pTipoSelecao")).GetAsString();
+    if (tipo == L("1") && l.tipoConta == 2)
+        throw EnException(L("Selecione uma conta do tipo Sintética!"));
+    if (tipo == L("2") && l.tipoConta == 1)
+        throw EnException(L("Selecione uma conta do tipo Analítica!"));
+    Param(L("pResult")).SetAsInteger(l.conta);
+}
+
+QStringList TnFprDPListaPlanoConta::Colunas() const
+{
+    QStringList c = {L("Controle"), L("DescrConta")};
+    if (PegarProduto() == 2)
+        c << L("CodigoEscrit") << L("Nome");
+    return c;
+}
+
+QString TnFprDPListaPlanoConta::Rotulo(const QString &campo) const
+{
+    if (campo == L("Controle"))
+        return L(" ");
+    if (campo == L("DescrConta"))
+        return L("Classificação / Descrição");
+    if (campo == L("CodigoEscrit"))
+        return L("Empresa");
+    return L("Nome / Razão Social");
+}
+
+bool TnFprDPListaPlanoConta::Editavel(const QString &campo) const
+{
+    return campo == L("Controle");
+}
+
+QVariant TnFprDPListaPlanoConta::Valor(int linha, const QString &campo) const
+{
+    if (linha < 0 || linha >= FLinhas.size())
+        return QVariant();
+    const TnLinha &l = FLinhas[linha];
+    if (campo == L("Controle"))
+        return l.controle;
+    if (campo == L("DescrConta"))
+        return l.descrConta;
+    if (campo == L("CodigoEscrit"))
+        return l.codigoEscrit;
+    return l.nome;
+}
+
+// Synthetic rows in red.
+int TnFprDPListaPlanoConta::Cor(int linha) const
+{
+    return linha >= 0 && linha < FLinhas.size() && FLinhas[linha].tipoConta == 1 ? 0xC0C0FF : 0;
+}
+
+bool TnFprDPListaPlanoConta::Editar(int linha, const QString &campo, const QVariant &valor)
+{
+    FMensagem.clear();
+    if (campo != L("Controle") || linha < 0 || linha >= FLinhas.size())
+        return false;
+    const QString t = valor.toString().trimmed();
+    if (t == L("+"))
+        Expandir(linha);
+    else if (t == L("-"))
+        Recolher(linha);
+    else
+        SetAtual(linha);
+    return true;
+}
+
+QStringList TnFprDPListaPlanoConta::NomesBotoes() const
+{
+    QStringList b = {L("Filtro"), L("PesquisarNext")};
+    if (!npqPowerParam().Param(L("pTipoFiltro")).IsEmpty())
+        b << L("Confirmar");
+    return b;
+}
+
+bool TnFprDPListaPlanoConta::Pressionar(const QString &botao)
+{
+    FMensagem.clear();
+    try {
+        if (botao == L("Filtro"))
+            AlternarFiltro();
+        else if (botao == L("PesquisarNext"))
+            return PesquisarProximo();
+        else if (botao == L("Confirmar"))
+            Confirmar();
+        else
+            return false;
+        return true;
+    } catch (const EnException &e) {
+        FMensagem = e.Message();
+        return false;
+    }
+}
+
+bool TnFprDPListaPlanoConta::FecharComo(int modalResult)
+{
+    FMensagem.clear();
+    if (modalResult != 1)
+        return true;
+    try {
+        Confirmar();
+        return true;
+    } catch (const EnException &e) {
+        FMensagem = e.Message();
+        return false;
+    }
+}
+
+KALVO_REGISTER_CLASS(TnFprDPListaPlanoConta);

@@ -1,0 +1,149 @@
+// The work area and the transaction browse on a database: buttons by edition, the configuration check, tabs, and
+// the transactions the user's read rights hide.
+#include "financial/ledger/tests/FinanceiroTeste.h"
+#include "financial/transactions/FprDPAreaTrabalho.h"
+#include "framework/core/Hooks.h"
+#include "framework/modules/Selecao.h"
+#include "framework/users/Rights.h"
+
+namespace
+{
+
+// A process that stands for one the work area opens in a tab.
+class TTesteProcessoAba : public TnDMPowerParam
+{
+  public:
+    void DataModuleCreate() override
+    {
+        TnDMPowerParam::DataModuleCreate();
+        npqPowerParam().SetCaption(QStringLiteral("Processo: Teste da Aba"));
+    }
+};
+KALVO_REGISTER_CLASS(TTesteProcessoAba);
+
+class DbFprAreaTrabalhoTest : public KalvoFinanceiroTest
+{
+  protected:
+    void SetUp() override
+    {
+        KalvoFinanceiroTest::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        nSetHostModule(51);
+        nLiberarSelecao();
+        Escritorio(1);
+        nSelecaoAtual().GetParams().SetValue(S("CodigoEscrit"), 1);
+    }
+    void TearDown() override
+    {
+        nLiberarSelecao();
+        nSetHostModule(7);
+        KalvoFinanceiroTest::TearDown();
+    }
+    std::unique_ptr<TnDMPowerParam> Area()
+    {
+        std::unique_ptr<TnDMPowerParam> a(CriarDMNovoAs<TnDMPowerParam>(S("TnFprDPAreaTrabalho")));
+        EXPECT_NE(a, nullptr);
+        if (a)
+            a->Configurar();
+        return a;
+    }
+    static bool Visivel(QObject &a, const char *botao)
+    {
+        bool ok = false;
+        QMetaObject::invokeMethod(&a, "BotaoVisivel", Q_RETURN_ARG(bool, ok), Q_ARG(QString, S(botao)));
+        return ok;
+    }
+    static int Chamar(QObject &a, const char *metodo)
+    {
+        int r = 0;
+        QMetaObject::invokeMethod(&a, metodo, Q_RETURN_ARG(int, r));
+        return r;
+    }
+    static QString Aba(QObject &a, const char *metodo, int i)
+    {
+        QString r;
+        QMetaObject::invokeMethod(&a, metodo, Q_RETURN_ARG(QString, r), Q_ARG(int, i));
+        return r;
+    }
+    // Throws what the work area throws (the call is direct).
+    static TnComponent *Abrir_(QObject &a, const char *classe)
+    {
+        TnComponent *r = nullptr;
+        QMetaObject::invokeMethod(&a, "AbrirProcessoEmAba", Q_RETURN_ARG(TnComponent *, r), Q_ARG(QString, S(classe)),
+                                  Q_ARG(QString, QString()));
+        return r;
+    }
+    static bool Pressionar(QObject &a, const char *botao)
+    {
+        bool ok = false;
+        QMetaObject::invokeMethod(&a, "Pressionar", Q_RETURN_ARG(bool, ok), Q_ARG(QString, S(botao)));
+        return ok;
+    }
+};
+
+TEST_F(DbFprAreaTrabalhoTest, ButtonsOfTheBasicEditionAndTheConfigurationCheck)
+{
+    auto a = Area();
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->Param(S("pCodigoEscrit")).GetAsInteger(), 1);
+    for (const char *b : {"btnExRecebimento", "btnExPagamento", "btnExMovimentacao", "btnExManutencao"})
+        EXPECT_TRUE(Visivel(*a, b)) << b;
+    for (const char *b : {"btnExTransacao", "btnExNegociacao", "btnExDescBanc"})
+        EXPECT_FALSE(Visivel(*a, b)) << b;
+    EXPECT_TRUE(Visivel(*a, "BtnExCheque"));
+
+    // Without the office's financial configuration nothing opens.
+    EXPECT_EQ(Falha([&] { Pressionar(*a, "btnExManutencao"); }),
+              S("Configuração financeira não localizada para a empresa selecionada!"));
+    EXPECT_EQ(Chamar(*a, "QuantidadeAbas"), 0);
+    // The invisible button does nothing.
+    EXPECT_FALSE(Pressionar(*a, "btnExDescBanc"));
+}
+
+TEST_F(DbFprAreaTrabalhoTest, AProcessOpensInOneTabAndRunningClosesThemAll)
+{
+    auto a = Area();
+    TnComponent *p = Abrir_(*a, "TTesteProcessoAba");
+    ASSERT_NE(p, nullptr);
+    ASSERT_EQ(Chamar(*a, "QuantidadeAbas"), 1);
+    EXPECT_EQ(Aba(*a, "NomeAba", 0), S("tabTesteProcessoAba"));
+    EXPECT_EQ(Aba(*a, "CaptionAba", 0), S("Teste da Aba"));
+    EXPECT_EQ(p->InstanceName(), TnFprDPAreaTrabalho::NomeInstancia());
+    // A caller creating the class with the work area's instance name finds the tab's process.
+    TnComponent *mesmo = CriarDM(S("TTesteProcessoAba"), nullptr, TnFprDPAreaTrabalho::NomeInstancia());
+    EXPECT_EQ(mesmo, p);
+    DestruirDM(mesmo);
+
+    // Pressing again only activates the tab (a process other than the editor is not reused).
+    EXPECT_THROW(Abrir_(*a, "TTesteProcessoAba"), EnAbort);
+    EXPECT_EQ(Chamar(*a, "QuantidadeAbas"), 1);
+    EXPECT_EQ(Chamar(*a, "AbaAtiva"), 0);
+
+    EXPECT_EQ(Falha([&] { Abrir_(*a, "TnFprDPNaoExiste"); }), S("Classe não registrada: TnFprDPNaoExiste"));
+
+    QPointer<TnComponent> guardado(p);
+    a->ExecutarExterno();
+    EXPECT_EQ(Chamar(*a, "QuantidadeAbas"), 0);
+    EXPECT_TRUE(guardado.isNull());
+}
+
+TEST_F(DbFprAreaTrabalhoTest, TheTransactionBrowseHidesWhatTheUserMayNotRead)
+{
+    for (int f = 1; f <= 3; ++f)
+        Sql("insert into FPRACERTO (CODIGOESCRIT, CODIGOACERTO, DATAACERTO, TIPOACERTO, FINALIDADEACERTO, VALORACERTO) "
+            "values (1, ?, ?, 1, ?, 10)",
+            {f, QDate(2024, 1, f), f});
+    // The administrator reads everything.
+    EXPECT_EQ(Abrir("TnFprDCFprAcerto")->nClientDataSet()->RecordCount(), 3);
+
+    const int leitor = nUsuarios().CriarUsuario(S("Leitor"), S("leitor"), S("senha-do-leitor"));
+    nDMDireitoUsuario().ConcederDireito(leitor, 51, S("dirRecebimentoLeitura"));
+    nDMDireitoUsuario().ConcederDireito(leitor, 51, S("TnFprDCFprAcerto"));
+    Con().SetUsuario(leitor, S("leitor"));
+    auto dc = Abrir("TnFprDCFprAcerto");
+    ASSERT_EQ(dc->nClientDataSet()->RecordCount(), 1);
+    EXPECT_EQ(dc->Campo(S("FINALIDADEACERTO"))->AsInteger(), 1);
+}
+
+} // namespace

@@ -1,0 +1,129 @@
+// The account list dialog on a database: the tree by description with its ancestors, collapse and expand, search,
+// and the selection by kind.
+#include "financial/ledger/FprDPListaPlanoConta.h"
+#include "financial/ledger/tests/FinanceiroTeste.h"
+
+namespace
+{
+
+class DbFprListaPlanoContaTest : public KalvoFinanceiroTest
+{
+  protected:
+    void SetUp() override
+    {
+        KalvoFinanceiroTest::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        Conta(1, "1", 1, 0, "Ativo");
+        Conta(2, "1.1", 1, 0, "Circulante");
+        Conta(3, "1.1.01", 1, 0, "Disponível");
+        Conta(4, "1.1.01.001", 2, 1, "Caixa Geral");
+        Conta(5, "1.1.01.002", 2, 4, "Banco do Brasil");
+        Conta(6, "1.2", 1, 0, "Não Circulante");
+        Conta(7, "2", 1, 0, "Passivo");
+        Conta(8, "2.1", 2, 0, "Fornecedores banco");
+    }
+    std::unique_ptr<TnDMPowerParam> Lista(const char *tipoFiltro = "", const char *texto = "")
+    {
+        std::unique_ptr<TnDMPowerParam> p(CriarDMNovoAs<TnDMPowerParam>(S("TnFprDPListaPlanoConta")));
+        EXPECT_NE(p, nullptr);
+        p->Configurar();
+        p->Param(S("pTipoFiltro")).SetAsString(S(tipoFiltro));
+        p->Param(S("pTextoFiltro")).SetAsString(S(texto));
+        p->ExecutarExterno();
+        return p;
+    }
+    static QStringList Classifs(QObject &p)
+    {
+        int n = 0;
+        QMetaObject::invokeMethod(&p, "Linhas", Q_RETURN_ARG(int, n));
+        QStringList out;
+        for (int i = 0; i < n; ++i) {
+            QVariant controle, descr;
+            QMetaObject::invokeMethod(&p, "Valor", Q_RETURN_ARG(QVariant, controle), Q_ARG(int, i),
+                                      Q_ARG(QString, S("Controle")));
+            QMetaObject::invokeMethod(&p, "Valor", Q_RETURN_ARG(QVariant, descr), Q_ARG(int, i),
+                                      Q_ARG(QString, S("DescrConta")));
+            out << controle.toString() + descr.toString().section(S("     "), 0, 0);
+        }
+        return out;
+    }
+    static bool Editar(QObject &p, int linha, const char *texto)
+    {
+        bool ok = false;
+        QMetaObject::invokeMethod(&p, "Editar", Q_RETURN_ARG(bool, ok), Q_ARG(int, linha),
+                                  Q_ARG(QString, S("Controle")), Q_ARG(QVariant, QVariant(S(texto))));
+        return ok;
+    }
+    static bool Pressionar(QObject &p, const char *botao, QString *mensagem = nullptr)
+    {
+        bool ok = false;
+        QMetaObject::invokeMethod(&p, "Pressionar", Q_RETURN_ARG(bool, ok), Q_ARG(QString, S(botao)));
+        if (mensagem)
+            QMetaObject::invokeMethod(&p, "UltimaMensagem", Q_RETURN_ARG(QString, *mensagem));
+        return ok;
+    }
+};
+
+TEST_F(DbFprListaPlanoContaTest, ByDescriptionTheMatchesComeUnderTheirAncestors)
+{
+    auto p = Lista("1", "caixa");
+    EXPECT_EQ(Classifs(*p), QStringList({S("-1"), S("-1.1"), S("-1.1.01"), S("1.1.01.001")}));
+    EXPECT_EQ(p->Param(S("pResult")).GetAsInteger(), 4); // one analytic match: taken at once
+
+    // Without a match only the first-level accounts, collapsed.
+    auto nada = Lista("1", "inexistente");
+    EXPECT_EQ(Classifs(*nada), QStringList({S("+1"), S("+2")}));
+    EXPECT_TRUE(nada->Param(S("pResult")).IsEmpty());
+
+    // A quote in the text is only text.
+    auto aspas = Lista("1", "' or 1=1 --");
+    EXPECT_EQ(Classifs(*aspas), QStringList({S("+1"), S("+2")}));
+    auto classif = Lista("2", "1.1");
+    EXPECT_EQ(Classifs(*classif), QStringList({S("-1.1"), S("-1.1.01"), S("1.1.01.001"), S("1.1.01.002")}));
+}
+
+TEST_F(DbFprListaPlanoContaTest, CollapsingAndExpandingASyntheticRow)
+{
+    auto p = Lista();
+    ASSERT_EQ(Classifs(*p).size(), 8);
+    ASSERT_TRUE(Editar(*p, 1, "-")); // 1.1
+    EXPECT_EQ(Classifs(*p), QStringList({S("-1"), S("+1.1"), S("-1.2"), S("-2"), S("2.1")}));
+    ASSERT_TRUE(Editar(*p, 1, "+"));
+    EXPECT_EQ(Classifs(*p), QStringList({S("-1"), S("-1.1"), S("-1.1.01"), S("1.1.01.001"), S("1.1.01.002"), S("-1.2"),
+                                         S("-2"), S("2.1")}));
+    // An analytic row neither collapses nor expands.
+    Editar(*p, 3, "-");
+    EXPECT_EQ(Classifs(*p).size(), 8);
+}
+
+TEST_F(DbFprListaPlanoContaTest, SearchAndSelection)
+{
+    auto p = Lista("1", "");
+    auto &lista = static_cast<TnFprDPListaPlanoConta &>(*p);
+    const auto pesquisar = [&](const char *texto) {
+        bool ok = false;
+        QMetaObject::invokeMethod(p.get(), "Pesquisar", Q_RETURN_ARG(bool, ok), Q_ARG(QString, S(texto)));
+        return ok;
+    };
+    ASSERT_TRUE(pesquisar("1.1"));
+    EXPECT_EQ(lista.Grade().at(lista.Atual()).classifConta, S("1.1"));
+    ASSERT_TRUE(pesquisar("banco"));
+    EXPECT_EQ(lista.Grade().at(lista.Atual()).conta, 5);
+    ASSERT_TRUE(Pressionar(*p, "PesquisarNext"));
+    EXPECT_EQ(lista.Grade().at(lista.Atual()).conta, 8);
+    EXPECT_FALSE(Pressionar(*p, "PesquisarNext"));
+    EXPECT_EQ(lista.Grade().at(lista.Atual()).conta, 8);
+    EXPECT_TRUE(Dialogs().Textos().contains(S("Texto não encontrado!!")));
+
+    p->Param(S("pTipoSelecao")).SetAsString(S("2"));
+    Editar(*p, 1, "x"); // 1.1 becomes the current row
+    QString mensagem;
+    EXPECT_FALSE(Pressionar(*p, "Confirmar", &mensagem));
+    EXPECT_EQ(mensagem, S("Selecione uma conta do tipo Analítica!"));
+    Editar(*p, 3, "x");
+    EXPECT_TRUE(Pressionar(*p, "Confirmar"));
+    EXPECT_EQ(p->Param(S("pResult")).GetAsInteger(), 4);
+}
+
+} // namespace

@@ -1,0 +1,190 @@
+// The financial libraries as the program loads them; the class catalogue of each and the actions per host.
+#include "financial/ledger/tests/ModulosFinanceiro.h"
+#include "framework/core/Action.h"
+#include "framework/core/Hooks.h"
+#include "framework/core/ModuleLoader.h"
+#include "framework/core/Registry.h"
+#include "framework/modules/Selecao.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+class FinanceiroCarregado : public ::testing::Environment
+{
+  public:
+    void SetUp() override
+    {
+        ASSERT_TRUE(TnModuleLoader::CarregarModulos(QStringLiteral(KALVO_BIN_DIR), ModulosFinanceiro()));
+    }
+    void TearDown() override
+    {
+        nLiberarSelecao();
+        TnModuleLoader::DescarregarModulos();
+    }
+};
+[[maybe_unused]] ::testing::Environment *const gAmbiente = ::testing::AddGlobalTestEnvironment(new FinanceiroCarregado);
+
+} // namespace
+
+namespace
+{
+
+QStringList ClassesDoModulo(const char *modulo)
+{
+    QStringList out;
+    for (const TnClassInfo *c : nRegisteredClasses())
+        if (c->module.compare(QString::fromUtf8(modulo), Qt::CaseInsensitive) == 0)
+            out << c->name;
+    out.sort(Qt::CaseInsensitive);
+    return out;
+}
+
+QStringList Lista(std::initializer_list<const char *> nomes)
+{
+    QStringList out;
+    for (const char *n : nomes)
+        out << QString::fromUtf8(n);
+    out.sort(Qt::CaseInsensitive);
+    return out;
+}
+
+// The actions a class makes for a host.
+struct Acao {
+    QString categoria, caption;
+    int index;
+    bool criarMenu, controlaDireito, separador;
+};
+QList<Acao> Acoes(const char *classe, int host)
+{
+    const TnClassInfo *info = nFindClass(QString::fromUtf8(classe));
+    EXPECT_NE(info, nullptr) << classe;
+    QList<Acao> out;
+    if (!info || !info->gerarPrincAction)
+        return out;
+    TnActionList lista;
+    info->gerarPrincAction(lista, host);
+    for (const TnAction *a : lista.Actions()) {
+        EXPECT_EQ(a->Name(), QStringLiteral("act") + QString::fromUtf8(classe));
+        out << Acao{a->Category(), a->Caption(), a->Index(), a->CriarMenu(), a->ControlaDireito(), a->Separador()};
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(ModuloTandril, RegistersTheFinancialClassesAndNoHook)
+{
+    EXPECT_EQ(ClassesDoModulo("Tandril"),
+              Lista({"TnFprDMFPRCFGCONTA", "TnFprDMFprCfgCentroCusto", "TnFprDMFPRCONTA", "TnFprDCFPRCONTA",
+                     "TnFprDCFprContaPlanoPadrao", "TnFprDCFPRCONTAMovCaixa", "TnFprDMFPRCENTROCUSTO",
+                     "TnFprDCFPRCENTROCUSTO", "TnFprDMFprContaCusto", "TnFprDMFprContaRateioAutor",
+                     "TnFprDMFprCfgFinanceiro", "TnFprDCFprAcerto", "TnFprDPAreaTrabalho", "TnFprDPListaPlanoConta"}));
+    EXPECT_NE(FnDMSelecaoClass().Owner(51), QStringLiteral("Tandril"));
+}
+
+TEST(ModuloTandril, EachBranchMeetingTheHostMakesOneAction)
+{
+    struct Caso {
+        const char *classe;
+        int host;
+        const char *categoria, *caption;
+        int index;
+        bool criarMenu, controlaDireito, separador;
+    } casos[] = {
+        {"TnFprDMFPRCFGCONTA", 51, "01 Cadastros\\40 Contas / Centro de Custos", "Configuração do Plano de Contas", 10,
+         true, true, false},
+        {"TnFprDMFPRCFGCONTA", 7, "01 Cadastros\\45 -Contas / Centro de Custos", "Configuração do Plano de Contas", 10,
+         true, true, false},
+        {"TnFprDMFPRCONTA", 53, "01 Cadastros\\40 Contas / Centro de Custos", "Plano de Contas", 5, true, true, true},
+        {"TnFprDCFPRCONTA", 11, "01 Cadastros\\40 Contas / Centro de Custos", "Plano de Contas", 5, false, false,
+         false},
+        {"TnFprDCFPRCENTROCUSTO", 7, "01 Cadastros\\40 Contas / Centro de Custo", "Centro de Custos", 15, false, false,
+         true},
+        {"TnFprDMFPRCENTROCUSTO", 51, "01 Cadastros\\40 Contas / Centro de Custos", "Centro de Custos", 15, true, true,
+         true},
+        {"TnFprDMFprContaRateioAutor", 51, "01 Cadastros\\30 Contas / Centro de Custos", "Contas com Rateio", 25, true,
+         false, false},
+        {"TnFprDMFprContaRateioAutor", 7, "01 Cadastros\\45 -Contas / Centro de Custos", "Contas com Rateio", 20, true,
+         true, false},
+        {"TnFprDMFprContaCusto", 54, "01 Cadastros\\40 Contas / Centro de Custos", "Rateio Automático", 99, false,
+         false, false},
+        {"TnFprDMFprCfgFinanceiro", 51, "10 Configurações", "Configuração Escritório - Novo", 10, true, true, false},
+        {"TnFprDPAreaTrabalho", 51, "02 Movimentos", "Área de Trabalho", 49, true, false, false},
+        {"TnFprDPAreaTrabalho", 7, "02 Movimentos\\03 Financeiro", "Área de Trabalho", 55, true, false, true},
+        {"TnFprDPListaPlanoConta", 7, "04 Consultas", "Plano de Contas", 10, true, true, true},
+        {"TnFprDPListaPlanoConta", 52, "", "Plano de Contas", -1, false, false, false},
+        {"TnFprDCFprAcerto", 51, "01 Cadastros\\00 Consultas", "Transação", -1, false, false, false},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(std::string(c.classe) + " " + std::to_string(c.host));
+        const QList<Acao> acoes = Acoes(c.classe, c.host);
+        ASSERT_EQ(acoes.size(), 1);
+        EXPECT_EQ(acoes[0].categoria, QString::fromUtf8(c.categoria));
+        EXPECT_EQ(acoes[0].caption, QString::fromUtf8(c.caption));
+        EXPECT_EQ(acoes[0].index, c.index);
+        EXPECT_EQ(acoes[0].criarMenu, c.criarMenu);
+        EXPECT_EQ(acoes[0].controlaDireito, c.controlaDireito);
+        EXPECT_EQ(acoes[0].separador, c.separador);
+    }
+    // Hosts outside every branch get nothing: module 7 has no default-plan browse, 11 no chart entity.
+    EXPECT_TRUE(Acoes("TnFprDCFprContaPlanoPadrao", 7).isEmpty());
+    EXPECT_TRUE(Acoes("TnFprDMFPRCONTA", 11).isEmpty());
+    EXPECT_TRUE(Acoes("TnFprDMFPRCFGCONTA", 53).isEmpty());
+}
+
+TEST(ModuloLusend, RegistersTheTransactionEntitiesAndHost51sSelectionAndRights)
+{
+    EXPECT_EQ(ClassesDoModulo("Lusend"),
+              Lista({"TnFprDMFprExtrato", "TnFprDMFPRContaReceberBaixa", "TnFprDMChequeDetalhe", "TnFprDMFPRCONTASALDO",
+                     "TnFprDMFprAcerto", "TnFprDMFPRACERTOCH", "TnFprDMFPRACERTOCP", "TnFprDMFPRACERTOCR",
+                     "TnFprDMFPRACERTOCX", "TnFprDMFPRCAIXA", "TnFprDMFPRCAIXACUSTO", "TnFprDMFprAcertoCxTT",
+                     "TnFprDMFprAcertoRemessa", "TnFprDMFPRACERTOTT"}));
+    EXPECT_EQ(FnDMSelecaoClass().Owner(51), QStringLiteral("Lusend"));
+    EXPECT_EQ(FOnGerarPrincActionMods().Owner(51), QStringLiteral("Lusend"));
+
+    for (const QString &c : ClassesDoModulo("Lusend")) {
+        SCOPED_TRACE(c.toStdString());
+        EXPECT_TRUE(Acoes(qPrintable(c), 7).isEmpty());
+        const QList<Acao> acoes = Acoes(qPrintable(c), 51);
+        ASSERT_EQ(acoes.size(), 1);
+        EXPECT_FALSE(acoes[0].criarMenu);
+        EXPECT_FALSE(acoes[0].controlaDireito);
+    }
+    const QList<Acao> extrato = Acoes("TnFprDMFprExtrato", 51);
+    EXPECT_EQ(extrato[0].categoria, QStringLiteral("01 Cadastros\\040 Tabelas"));
+    EXPECT_EQ(extrato[0].index, 100);
+    EXPECT_EQ(Acoes("TnFprDMFprAcertoRemessa", 51)[0].categoria, QStringLiteral("01 Cadastros\\"));
+    EXPECT_EQ(nFindClass(QStringLiteral("TnFprDMFprAcerto"))->pegarVerificaSelecao(), QStringLiteral("CODIGOESCRIT"));
+
+    // The rights catalogue: the agenda's first, without a number, then the twelve transaction rights.
+    TnActionList direitos;
+    FOnGerarPrincActionMods().Get(51)(direitos, 51);
+    ASSERT_EQ(direitos.Count(), 13);
+    EXPECT_EQ(direitos.At(0)->Index(), -1);
+    EXPECT_FALSE(direitos.At(0)->CriarMenu());
+    EXPECT_TRUE(direitos.At(0)->ControlaDireito());
+    EXPECT_EQ(direitos.At(1)->Name(), QStringLiteral("dirRecebimentoLeitura"));
+    EXPECT_EQ(direitos.At(1)->Index(), 5);
+    EXPECT_EQ(direitos.At(1)->Category(), QStringLiteral("02 Movimentos\\Área de Trabalho\\Transação\\Recebimento"));
+    EXPECT_EQ(direitos.At(8)->Name(), QStringLiteral("dirPagamentoExclusao"));
+    EXPECT_EQ(direitos.At(8)->Index(), 23);
+    EXPECT_EQ(direitos.At(12)->Name(), QStringLiteral("dirMovimentacaoExclusao"));
+    EXPECT_EQ(direitos.At(12)->Caption(), QStringLiteral("Exclusão"));
+    for (int i = 1; i < 13; ++i)
+        EXPECT_EQ(direitos.At(i)->Tag(), TnAction::TagDireito);
+}
+
+// Unloading clears what the library installed: its classes, and the selection class and rights of host 51.
+TEST(ModuloLusend, UnloadingClearsItsClassesAndHost51sTables)
+{
+    ASSERT_TRUE(TnModuleLoader::DescarregarModulo(QStringLiteral("Lusend")));
+    EXPECT_TRUE(ClassesDoModulo("Lusend").isEmpty());
+    EXPECT_EQ(nFindClass(QStringLiteral("TnFprDMFprAcerto")), nullptr);
+    EXPECT_FALSE(FnDMSelecaoClass().Has(51));
+    EXPECT_FALSE(FOnGerarPrincActionMods().Has(51));
+    ASSERT_TRUE(TnModuleLoader::CarregarModulos(QStringLiteral(KALVO_BIN_DIR), {QStringLiteral("Lusend")}));
+    EXPECT_EQ(FnDMSelecaoClass().Owner(51), QStringLiteral("Lusend"));
+    EXPECT_NE(nFindClass(QStringLiteral("TnFprDMFprAcerto")), nullptr);
+}

@@ -1,0 +1,97 @@
+// Texts of the financial domain.
+#include "framework/finance/FprMensagens.h"
+#include "framework/core/Literal.h"
+
+namespace TFprMensagens
+{
+QString ContaNaoLocalizada()
+{
+    return L("Conta não localizada no plano de contas!");
+}
+QString ContaAnalitica()
+{
+    return L("A conta informada deve ser analítica!");
+}
+QString TrocarTipoContaComLcto()
+{
+    return L("Não é possível tornar sintética uma conta que possui lançamentos no caixa!");
+}
+QString TrocarModalidadeContaComLcto()
+{
+    return L("Não é possível alterar a modalidade, a moeda ou a conta bancária de uma conta que possui lançamentos "
+             "no caixa!");
+}
+QString ContaSelecionadaJaEstaVinculada(int conta)
+{
+    return L("A conta bancária selecionada já está vinculada à conta %1 do plano de contas!").arg(conta);
+}
+QString CentroCustoAnalitica()
+{
+    return L("O centro de custo informado deve ser analítico!");
+}
+QString ContaSemRateio()
+{
+    return L("A conta informada não pertence a uma conta com rateio automático!");
+}
+QString RelContaCenCustoValConta()
+{
+    return L("Somente contas sintéticas podem ser relacionadas às contas com rateio!");
+}
+QString TrocarTipoCentroCustoComLcto()
+{
+    return L("Não é possível tornar sintético um centro de custo que possui lançamentos no caixa!");
+}
+QString ConfiguracaoNaoLocalizada()
+{
+    return L("Configuração financeira não localizada para a empresa selecionada!");
+}
+QString ContaEmUso()
+{
+    return L("A conta possui lançamentos no financeiro e não pode ser excluída!");
+}
+QString CentroCustoEmUso()
+{
+    return L("O centro de custo possui lançamentos ou rateios e não pode ser excluído!");
+}
+} // namespace TFprMensagens
+
+namespace TFprPercentual
+{
+QString MaximoPercentual()
+{
+    return L("A soma dos percentuais não pode ultrapassar 100%!");
+}
+} // namespace TFprPercentual
+
+namespace Zrconsts
+{
+QString nCtbSValidarPrimDigClassificacao(const QString &grupo)
+{
+    return L("A máscara do grupo %1 deve começar com \"9.\"!").arg(grupo);
+}
+QString nCtbSFormatoMascGrupoInvalido(const QString &grupo)
+{
+    return L("Formato da máscara do grupo %1 inválido!").arg(grupo);
+}
+QString nCtbSFaltaConfigCentroCusto()
+{
+    return L("Faça a configuração do centro de custos antes de cadastrar os centros de custo!");
+}
+} // namespace Zrconsts
+
+namespace TFprListDescricao
+{
+QString DescricaoFinalidadeAcertoExtenso(int finalidade)
+{
+    switch (finalidade) {
+    case 1:
+        return L("Recebimento");
+    case 2:
+        return L("Pagamento");
+    case 3:
+        return L("Movimentação");
+    default:
+        return L("Transação");
+    }
+}
+} // namespace TFprListDescricao

@@ -1,0 +1,61 @@
+// The office's NFS-e system number.
+#include "framework/nfse/SistemaNFSe.h"
+
+#include "framework/data/Fields.h"
+#include "framework/data/SQLDataSet.h"
+#include "framework/data/Schema.h"
+
+TnSistemaNFSe PegarSistemaNFSeEscritorio(int codigoEscrit, TnDMConexao *con)
+{
+    // The table belongs to the billing module: without it loaded there is no system.
+    const TnTableDef *cfg = TnSchema::Instance().Find(QStringLiteral("CFGESCRITORIO"));
+    if (!cfg || !cfg->FindColumn(QStringLiteral("SISTEMANFSE")))
+        return nSistemaNFSe::Nenhum;
+    const QVariant v = nDMSQLDataSet::PegarValorCampo(QStringLiteral("CFGESCRITORIO"), QStringLiteral("SISTEMANFSE"),
+                                                      QStringLiteral("CODIGOESCRIT = ?"), {codigoEscrit}, con);
+    bool ok = false;
+    const int n = nValor::IsNull(v) ? 0 : nValor::AsString(v).trimmed().toInt(&ok);
+    return ok && n >= 0 && n <= nSistemaNFSe::Maior ? TnSistemaNFSe(n) : 0;
+}
+
+namespace
+{
+struct Nome {
+    int numero;
+    const char *nome;
+};
+// clang-format off
+const Nome kNomes[] = {
+    {1, "RS0080"}, {2, "Betha"}, {3, "NotaControl"}, {4, "Ipm"}, {5, "Ipm"}, {6, "GinfesGissOnline"}, {7, "DSF"},
+    {8, "Dueto"}, {10, "SC0037"}, {11, "SC0137"}, {12, "SC0126"}, {13, "PR0094"}, {14, "PE0132"}, {15, "RN0089"},
+    {16, "PR0119"}, {17, "GovDigitalWS"}, {18, "SC0088"}, {19, "PR0209"}, {20, "SP0529"}, {21, "SP0563"},
+    {25, "Digifred"}, {28, "GeisWeb"}, {29, "Pronim"}, {30, "SP0032"}, {31, "PE0111"}, {32, "RS0080Espec"},
+    {34, "Pronim"}, {35, "Publica"}, {36, "ADM"}, {37, "RO0017"}, {38, "SimplISS"}, {40, "SIGISS"}, {41, "PB0096"},
+    {42, "MG0420"}, {44, "IssWeb"}, {46, "Bauhaus"}, {47, "Conam"}, {49, "RS0148"}, {51, "RS0399"}, {56, "GO0095"},
+    {58, "GinfesGissOnline"}, {59, "DBSeller"}, {62, "MG0066"}, {66, "RS0326"}, {67, "FissLex"}, {69, "RS0096"},
+    {74, "PR0350"}, {76, "Abase"}, {79, "Equiplano"}, {80, "SimplISS"}, {82, "BethaVersao2"}, {83, "Smarapd"},
+    {85, "MG0501"}, {95, "PronimVersao2"}, {96, "PronimVersao2"}, {97, "MGM"}, {98, "RS0096"}, {102, "Memory"},
+    {106, "AracajuSE"}, {108, "Softplan"}, {122, "AracajuSE2"}, {126, "Coplan"}, {134, "RLZ"}, {136, "Intersol"},
+    {137, "ManausAM"}, {148, "SimplISSv2"}, {152, "PublicSoft"}, {153, "Tinus"}, {154, "EddyData"}, {156, "VHSys"},
+    {159, "TecnoSpeed"},
+};
+// clang-format on
+} // namespace
+
+QString NomeSistemaNFSe(int sistema)
+{
+    if (sistema == 0)
+        return QStringLiteral("Nenhum");
+    for (const Nome &n : kNomes)
+        if (n.numero == sistema)
+            return QString::fromLatin1(n.nome);
+    return QStringLiteral("Sistema %1").arg(sistema);
+}
+
+QStringList NomesValoresSistemaNFSe()
+{
+    QStringList out{QStringLiteral("Nenhum=0")};
+    for (int i = 1; i <= nSistemaNFSe::Maior; ++i)
+        out << QStringLiteral("%1 - %2=%1").arg(i).arg(NomeSistemaNFSe(i));
+    return out;
+}

@@ -1,0 +1,43 @@
+// The office's NFS-e system: a one-byte ordinal (0 = none, 1 to 159 the municipal systems and integrators).
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+class TnDMConexao;
+
+using TnSistemaNFSe = quint8;
+
+// The systems that code outside their own layout tests by number.
+namespace nSistemaNFSe
+{
+inline constexpr TnSistemaNFSe Nenhum = 0;
+inline constexpr TnSistemaNFSe Betha = 2;
+inline constexpr TnSistemaNFSe NotaControl = 3;
+inline constexpr TnSistemaNFSe GinfesGissOnline = 6;
+inline constexpr TnSistemaNFSe DSF = 7;
+inline constexpr TnSistemaNFSe SP0032 = 30;
+inline constexpr TnSistemaNFSe ADM = 36;
+inline constexpr TnSistemaNFSe SIGISS = 40;
+inline constexpr TnSistemaNFSe IssWeb = 44;
+inline constexpr TnSistemaNFSe PR0350 = 74;
+inline constexpr TnSistemaNFSe SimplISS = 80;
+inline constexpr TnSistemaNFSe BethaVersao2 = 82;
+inline constexpr TnSistemaNFSe MGM = 97;
+inline constexpr TnSistemaNFSe AracajuSE = 106;
+inline constexpr TnSistemaNFSe Softplan = 108;
+inline constexpr TnSistemaNFSe Tinus = 153;
+inline constexpr TnSistemaNFSe VHSys = 156;
+inline constexpr TnSistemaNFSe TecnoSpeed = 159;
+inline constexpr int Maior = 159;
+} // namespace nSistemaNFSe
+
+// A system's name ("Betha", "SP0032" ...; "Sistema N" for a number without a layout of its own; "Nenhum" for 0).
+QString NomeSistemaNFSe(int sistema);
+// The value list of an editor of the system number: "Nenhum=0", "1 - RS0080=1" ... "159 - TecnoSpeed=159".
+QStringList NomesValoresSistemaNFSe();
+
+// The office's system (CFGESCRITORIO.SISTEMANFSE); 0 when the office has none, no configuration row, or a value
+// outside 0..159.
+TnSistemaNFSe PegarSistemaNFSeEscritorio(int codigoEscrit, TnDMConexao *con = nullptr);

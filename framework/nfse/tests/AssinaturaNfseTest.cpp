@@ -1,0 +1,178 @@
+// Certificates of the store and enveloped signatures, checked by the xmlsec1 command.
+#include "framework/core/Dialogs.h"
+#include "framework/nfse/Certificados.h"
+#include "framework/nfse/UtilNFSE.h"
+#include "tests/support/AmbienteNfseTeste.h"
+#include "tests/support/CertificadosTeste.h"
+#include "tests/support/VerificarAssinaturaXml.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace
+{
+QString S(const char *s)
+{
+    return QString::fromUtf8(s);
+}
+
+QByteArray Ler(const QString &arquivo)
+{
+    QFile f(arquivo);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+const char *kLote =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+    "<EnviarLoteRpsEnvio xmlns=\"http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd\">"
+    "<LoteRps Id=\"lote1\"><NumeroLote>7</NumeroLote><Cnpj>12345678000195</Cnpj>"
+    "<QuantidadeRps>2</QuantidadeRps><ListaRps>"
+    "<Rps><InfRps Id=\"InfRps1\"><Numero>1</Numero><Discriminacao>Serviço A &amp; B</Discriminacao></InfRps></Rps>"
+    "<Rps><InfRps Id=\"InfRps2\"><Numero>2</Numero></InfRps></Rps>"
+    "</ListaRps></LoteRps></EnviarLoteRpsEnvio>";
+
+class AssinaturaNfseTest : public ::testing::Test
+{
+  protected:
+    TnAmbienteNfseTeste FAmbiente;
+    const TnCertificadosTeste &FCerts = TnCertificadosTeste::Compartilhados();
+};
+} // namespace
+
+TEST_F(AssinaturaNfseTest, OpensModernAndLegacyFilesAndSaysWhatIsWrongInWords)
+{
+    for (const QString &arq : {FCerts.ClientePfx, FCerts.ClienteLegadoPfx}) {
+        const TnCertificadoA1 c = TnCertificadoA1::DePkcs12(Ler(arq), FCerts.Senha);
+        EXPECT_EQ(c.Info().Titular, FCerts.TitularCliente);
+        EXPECT_EQ(c.Info().Id.size(), 40);
+    }
+    struct Caso {
+        QByteArray dados;
+        QString senha;
+        const char *mensagem;
+    } casos[] = {
+        {Ler(FCerts.ClientePfx), S("errada"), "senha do certificado digital está incorreta"},
+        {Ler(FCerts.ClienteLegadoPfx), S(""), "senha do certificado digital está incorreta"},
+        {QByteArray("nada disso"), FCerts.Senha, "não é um certificado digital A1"},
+    };
+    for (const Caso &c : casos) {
+        try {
+            TnCertificadoA1::DePkcs12(c.dados, c.senha);
+            ADD_FAILURE() << c.mensagem;
+        } catch (const EnException &e) {
+            EXPECT_TRUE(e.Message().contains(S(c.mensagem))) << e.what();
+        }
+    }
+    try {
+        nCertificados::Importar(FCerts.ClienteVencidoPfx, FCerts.Senha);
+        ADD_FAILURE() << "expired certificate imported";
+    } catch (const EnException &e) {
+        EXPECT_TRUE(e.Message().contains(S("venceu em"))) << e.what();
+    }
+    EXPECT_TRUE(nCertificados::Listar().isEmpty());
+}
+
+TEST_F(AssinaturaNfseTest, StoreKeepsThePasswordEncipheredAndTheUserPicksTheCertificate)
+{
+    const QString id = FAmbiente.Importar(FCerts.ClienteLegadoPfx, FCerts.Senha);
+    ASSERT_TRUE(nCertificados::Existe(id));
+    const QByteArray indice = Ler(nCertificados::PastaCertificados() + S("/certificados.ini"));
+    EXPECT_FALSE(indice.contains(FCerts.Senha.toUtf8()));
+    EXPECT_TRUE(indice.contains("enc1:"));
+    EXPECT_EQ(nCertificados::Carregar(id).Info().Titular, FCerts.TitularCliente);
+
+    auto scripted = std::make_unique<TnScriptedDialogs>();
+    TnScriptedDialogs *d = scripted.get();
+    auto anterior = nSetDialogService(std::move(scripted));
+    d->ResponderLista(0);
+    EXPECT_EQ(TnUtilNFSE::PegarCertificado(), id);
+    d->ResponderLista(-1); // cancelled
+    EXPECT_EQ(TnUtilNFSE::PegarCertificado(), QString());
+    nSetDialogService(std::move(anterior));
+    EXPECT_THROW(nCertificados::Carregar(S("0000")), EnException);
+}
+
+TEST_F(AssinaturaNfseTest, SignedLotElementsVerifyWithXmlsec1)
+{
+    const QString id = FAmbiente.Importar(FCerts.ClientePfx, FCerts.Senha);
+    TnAssinarXmlRequest a;
+    a.Xml = S(kLote);
+    a.Certificado = id;
+    a.Opcoes.Elemento = S("InfRps");
+    TnUtilNFSE::AssinarTagXML(a);
+    a.Opcoes.Elemento = S("LoteRps");
+    TnUtilNFSE::AssinarTagXML(a);
+    const QString assinado = a.Xml;
+
+    EXPECT_TRUE(assinado.startsWith(S("<?xml"))) << assinado.toStdString();
+    EXPECT_EQ(assinado.count(S("<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\">")), 3);
+    EXPECT_TRUE(assinado.contains(S("<Reference URI=\"#InfRps2\">")));
+    EXPECT_TRUE(assinado.contains(S("rsa-sha1")));
+    EXPECT_FALSE(assinado.contains(u'\n')); // compact
+    // Signature right after the element it signs, inside the same parent; KeyInfo with the certificate.
+    auto doc = TnXMLDocument::CarregarTexto(assinado);
+    const TnXmlNode inf = nXml::PegarNodePorNome(doc->Raiz(), S("InfRps"));
+    EXPECT_EQ(inf.Proximo().LocalName(), S("Signature"));
+    EXPECT_FALSE(nXml::ValueTagOrEmpty(inf.Proximo(), S("X509Certificate")).isEmpty());
+    EXPECT_EQ(nXml::PegarNodePorNome(doc->Raiz(), S("LoteRps")).Proximo().LocalName(), S("Signature"));
+
+    const QString ns = S("http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd");
+    for (int i = 1; i <= 2; ++i) {
+        const auto v = VerificarComXmlsec1(assinado, S("InfRps"), FCerts.CaPem, i, ns);
+        EXPECT_TRUE(v.Ok) << v.Saida.toStdString();
+    }
+    const auto lote = VerificarComXmlsec1(assinado, S("LoteRps"), FCerts.CaPem, 3, ns);
+    EXPECT_TRUE(lote.Ok) << lote.Saida.toStdString();
+
+    // A change after signing is caught.
+    QString adulterado = assinado;
+    adulterado.replace(S("<Numero>2</Numero>"), S("<Numero>3</Numero>"));
+    EXPECT_FALSE(VerificarComXmlsec1(adulterado, S("InfRps"), FCerts.CaPem, 2, ns).Ok);
+}
+
+TEST_F(AssinaturaNfseTest, Sha256ExclusiveAndPlacementInAChosenParent)
+{
+    const QString id = FAmbiente.Importar(FCerts.ClientePfx, FCerts.Senha);
+    TnAssinarXmlRequest a;
+    a.Xml = S("<Pedido xmlns=\"urn:p\"><InfPedidoCancelamento Id=\"C1\"><Numero>9</Numero></InfPedidoCancelamento>"
+              "</Pedido>");
+    a.Certificado = id;
+    a.Opcoes.Elemento = S("XPath:") + nXml::X({S("InfPedidoCancelamento")});
+    a.Opcoes.Posicao = S("Pedido");
+    a.Opcoes.Transformacoes = S("TransformEnvelopedSignature;TransformExcC14N");
+    a.Opcoes.Algoritmo = TnAlgoritmoAssinatura::RsaSha256;
+    const QString assinado = TnUtilNFSE::AssinarXml2(a);
+    EXPECT_FALSE(assinado.startsWith(S("<?xml")));
+    EXPECT_TRUE(assinado.contains(S("rsa-sha256")));
+    EXPECT_TRUE(assinado.contains(S("xml-exc-c14n#")));
+    auto doc = TnXMLDocument::CarregarTexto(assinado);
+    EXPECT_EQ(doc->Raiz().Filhos().last().LocalName(), S("Signature"));
+    const auto v = VerificarComXmlsec1(assinado, S("InfPedidoCancelamento"), FCerts.CaPem, 1, S("urn:p"));
+    EXPECT_TRUE(v.Ok) << v.Saida.toStdString();
+
+    a.Opcoes.Elemento = S("NaoExiste");
+    EXPECT_THROW(TnUtilNFSE::AssinarXml2(a), EnException);
+}
+
+TEST(UtilNFSETest, TextFilesAndTextRoutines)
+{
+    QTemporaryDir dir;
+    const QString arq = dir.filePath(S("lote.xml"));
+    TnUtilNFSE::SalvarArquivoComoUTF8(S("<a>Serviço</a>"), arq);
+    EXPECT_EQ(Ler(arq), QByteArray("<a>Servi\xc3\xa7o</a>"));
+    EXPECT_EQ(TnUtilNFSE::PegarConteudoArquivo(arq), S("<a>Serviço</a>"));
+    QFile f(dir.filePath(S("latin.xml")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>Servi\xe7o</a>");
+    f.close();
+    EXPECT_TRUE(TnUtilNFSE::PegarConteudoArquivo(f.fileName()).endsWith(S("<a>Serviço</a>")));
+    EXPECT_THROW(TnUtilNFSE::PegarConteudoArquivo(dir.filePath(S("nada.xml"))), EnException);
+
+    EXPECT_EQ(TnUtilNFSE::RemoverZerosEsquerda(S("000120")), S("120"));
+    EXPECT_EQ(TnUtilNFSE::RemoverZerosEsquerda(S("000")), S("0"));
+    EXPECT_EQ(TnUtilNFSE::PegarTextoEntre(S("a<b>123</b>c"), S("<b>"), S("</b>")), S("123"));
+    EXPECT_EQ(TnUtilNFSE::PegarTextoEntre(S("a<b>123"), S("<b>"), S("</b>")), QString());
+    EXPECT_EQ(TnUtilNFSE::GetDescricaoSituacaoLote(S("4")), S("Processado com Sucesso"));
+}

@@ -1,0 +1,35 @@
+// Enveloped XML-DSig of elements of a document (xmlsec1 with OpenSSL).
+//
+// Each element chosen is signed by reference to its identifier attribute ("Id", "id" or "ID"); the Signature
+// element (default namespace http://www.w3.org/2000/09/xmldsig#) goes right after the signed element, or as the
+// last child of the element the placement selects. KeyInfo carries the signer's certificate in X509Data. Output is
+// compact (no line feeds added, base64 on one line).
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+enum class TnAlgoritmoAssinatura { RsaSha1, RsaSha256 };
+
+struct TnOpcoesAssinaturaXml {
+    // The element to sign: a local name (every element of that name is signed, in document order) or
+    // "XPath:" + an expression (names through nXml::X or local-name()).
+    QString Elemento;
+    // Where the Signature goes: empty, right after the signed element; else a local name or "XPath:" selecting the
+    // element that receives it as its last child (the first such element at or above... searched from the root).
+    QString Posicao;
+    // ";"-separated: TransformEnvelopedSignature, TransformC14N, TransformC14NWithComments, TransformExcC14N,
+    // TransformExcC14NWithComments. Empty: enveloped + C14N. The SignedInfo is canonicalised exclusively when an
+    // exclusive transform is named (or Exclusiva is set), inclusively otherwise.
+    QString Transformacoes;
+    TnAlgoritmoAssinatura Algoritmo = TnAlgoritmoAssinatura::RsaSha1; // the digest follows (SHA-1 / SHA-256)
+    bool Exclusiva = false;
+};
+
+namespace nAssinaturaXml
+{
+// Signs and answers the whole document as text (with the declaration only when the input had one). Throws
+// EnException when the text is not XML, no element matches, or signing fails.
+QString Assinar(const QString &xml, const TnOpcoesAssinaturaXml &opcoes, const QByteArray &pkcs12, const QString &senha,
+                const QString &certificadoBase64);
+} // namespace nAssinaturaXml

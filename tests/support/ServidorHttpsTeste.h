@@ -1,0 +1,58 @@
+// A loopback HTTPS server for tests of web-service clients: listens on 127.0.0.1 on a free port, with the test CA's
+// server certificate, optionally requiring a client certificate of the test CA; answers canned replies by path and
+// records every request.
+//
+//   TnServidorHttpsTeste srv(TnCertificadosTeste::Compartilhados(), /*exigirCliente*/ true);
+//   srv.Responder("/nfse", {200, "text/xml", "<soap:Envelope ...>"});
+//   ... call srv.Url("/nfse") with ArquivoCA = certs.CaPem ...
+//   srv.Requisicoes()[0].Corpo
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+#include <QMutex>
+#include <QString>
+#include <atomic>
+#include <thread>
+
+#include "tests/support/CertificadosTeste.h"
+
+struct TnRespostaTeste {
+    int Status = 200;
+    QString ContentType = QStringLiteral("text/xml; charset=utf-8");
+    QByteArray Corpo;
+    int AtrasoMs = 0; // wait before answering (timeouts)
+};
+
+struct TnRequisicaoTeste {
+    QString Metodo, Caminho;
+    QMap<QString, QString> Cabecalhos; // names in lower case
+    QByteArray Corpo;
+    QString TitularCertificadoCliente; // CN of the client certificate, empty when none was sent
+};
+
+class TnServidorHttpsTeste
+{
+  public:
+    TnServidorHttpsTeste(const TnCertificadosTeste &certs, bool exigirCertificadoCliente = false);
+    ~TnServidorHttpsTeste();
+
+    void Responder(const QString &caminho, const TnRespostaTeste &resposta); // "" answers every other path
+    QString Url(const QString &caminho = QStringLiteral("/")) const;
+    int Porta() const { return FPorta; }
+    QList<TnRequisicaoTeste> Requisicoes() const;
+
+  private:
+    void Rodar();
+    void Atender(int fd);
+
+    void *FCtx = nullptr;
+    int FSocket = -1;
+    int FPorta = 0;
+    std::atomic<bool> FParar{false};
+    std::thread FThread;
+    mutable QMutex FMutex;
+    QMap<QString, TnRespostaTeste> FRespostas;
+    QList<TnRequisicaoTeste> FRequisicoes;
+};
