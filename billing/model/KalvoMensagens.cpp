@@ -34,6 +34,15 @@ QString KalvoSCaixaPlanoSintetico()
 {
     return L("O plano de caixa informado é uma conta sintética: informe uma conta analítica.");
 }
+QString KalvoSGrupoPlanoCaixaContaNaoExistente()
+{
+    return L("O grupo da conta do plano não está definido na configuração do plano de contas!");
+}
+QString KalvoSTipoGrupoPlanoCaixaConta()
+{
+    return L("O grupo %1 do plano de contas não é de disponibilidades: a conta caixa só pode ser associada a contas "
+             "de grupos do tipo 1!");
+}
 QString KalvoSDocumentoExistente()
 {
     return L("Já existe um lançamento com o número do documento informado!");

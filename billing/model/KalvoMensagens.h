@@ -23,6 +23,8 @@ QString KalvoSCaixaPlanoTarifa();
 // Receivables.
 QString KalvoSDataVctoDataEmiss();
 QString KalvoSCaixaPlanoSintetico();
+QString KalvoSGrupoPlanoCaixaContaNaoExistente();
+QString KalvoSTipoGrupoPlanoCaixaConta();
 QString KalvoSDocumentoExistente();
 QString KalvoSExcluirContaNotaNaoCancelada();
 
