@@ -57,6 +57,9 @@ class DbCobrancaBancariaTest : public KalvoDbTest
         KalvoDbTest::SetUp();
         if (HasFatalFailure() || IsSkipped())
             return;
+        // The layouts' saved options go to this test's own folder.
+        FDadosAntes = qgetenv("KALVO_DATA_DIR");
+        qputenv("KALVO_DATA_DIR", (TempPath() + S("/dados")).toUtf8());
         nSenha::SetParametrosParaTestes({1, 64, 1});
         Con().SetUsuario(nUsuarios().CriarPrimeiroAdministrador(S("admin"), S("senha-de-teste")).codigo, S("admin"));
         FReceb.emplace(S("TKalvoDMContaRecebidaTransacao"));
@@ -89,6 +92,10 @@ class DbCobrancaBancariaTest : public KalvoDbTest
     {
         FReceb.reset();
         nSenha::SetParametrosParaTestes({});
+        if (FDadosAntes.isEmpty())
+            qunsetenv("KALVO_DATA_DIR");
+        else
+            qputenv("KALVO_DATA_DIR", FDadosAntes);
         KalvoDbTest::TearDown();
     }
     static void Exec(const char *sql, const QVariantList &p = {}) { Nutildb::ExecutarSQLDireto(S(sql), p); }
@@ -186,6 +193,7 @@ class DbCobrancaBancariaTest : public KalvoDbTest
 
     std::optional<TnRegistrar<TRecebimentoTeste>> FReceb;
     QStringList FMensagens;
+    QByteArray FDadosAntes;
 };
 
 TEST_F(DbCobrancaBancariaTest, BancoDoBrasilRemittanceHasItsRecordsCountsAndNumbers)
@@ -234,6 +242,15 @@ TEST_F(DbCobrancaBancariaTest, BancoDoBrasilRemittanceHasItsRecordsCountsAndNumb
     EXPECT_FALSE(r2.Ok());
     EXPECT_EQ(Conteudo(arq), bytes);
     EXPECT_EQ(Valor("select NUMEROARQREM from CAIXACONTA where CODIGOCAIXACONTA = 1").toInt(), 1);
+
+    // The options of each layout are kept: choosing the layout again brings back its carteira.
+    auto p = CriarDMNovoAs<TnDMPowerParam>(S("TKalvoDPGerarRemessa"));
+    p->Configurar();
+    p->npqPowerParam().AlterarValor(S("pLayout"), S("3"));
+    EXPECT_TRUE(p->Param(S("pCarteira")).IsEmpty());
+    p->npqPowerParam().AlterarValor(S("pLayout"), S("1"));
+    EXPECT_EQ(p->Param(S("pCarteira")).GetAsString(), S("17"));
+    EXPECT_EQ(p->Param(S("pVariacao")).GetAsString(), S("0"));
 }
 
 TEST_F(DbCobrancaBancariaTest, CaixaSigcbRemittanceEndsWithoutLineEndAndKeepsTheAccountCounter)
@@ -387,6 +404,29 @@ TEST_F(DbCobrancaBancariaTest, CaixaSigcbReturnFindsTheTitlesByBeneficiaryAndNum
     EXPECT_EQ(Valor("select count(*) from CONTARECEBIDA where CODIGOCAIXACONTA = 2").toInt(), 2);
     EXPECT_TRUE(Retorno(3, ret).Ok());
     EXPECT_EQ(Recebidos(), 2);
+}
+
+TEST_F(DbCobrancaBancariaTest, RemittanceAndReturnRunWithoutAWindow)
+{
+    const QString rem = Arquivo("linha.rem");
+    QString mensagens;
+    TnResultadoExecucao r =
+        nExecutarProcessoPorNome(S("TKalvoDPGerarRemessa"),
+                                 {S("pCodigoEscrit=1"), S("pContaCaixa=1"), S("pLayout=1"), S("pEmissaoBoleto=1"),
+                                  S("pData=20/12/2026"), S("pCaminhoArquivo=") + rem, S("pCarteira=17")},
+                                 &mensagens, {.Interativo = false});
+    ASSERT_TRUE(r.Ok()) << r.Mensagem.toStdString() << mensagens.toStdString();
+    EXPECT_EQ(Conteudo(rem).count('\n'), 13);
+
+    QStringList linhas{HeaderBB()};
+    linhas << PagamentoBB(2, 25000) << Trailer();
+    const QString ret = Arquivo("linha.ret");
+    Gravar(ret, linhas);
+    r = nExecutarProcessoPorNome(S("TKalvoDPGerarRetorno"),
+                                 {S("pCodigoEscrit=1"), S("pLayout=1"), S("pCaminhoArquivo=") + ret}, &mensagens,
+                                 {.Interativo = false});
+    ASSERT_TRUE(r.Ok()) << r.Mensagem.toStdString() << mensagens.toStdString();
+    EXPECT_EQ(Valor("select NUMERODCTOCR from CONTARECEBIDA").toString(), S("T2"));
 }
 
 } // namespace
