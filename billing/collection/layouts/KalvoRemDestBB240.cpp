@@ -87,8 +87,7 @@ void TKalvoRemDestBB240::Gravar(const Ncobranca::TnArgsGravar &a)
     int segmentos = 0;
     Decimal total;
     auto inicio = [&](TnRegistroFixo &r, const char *segmento) {
-        r.Numero(1, 3, banco, L("Banco")).Fixo(4, 7, L("0001")).Fixo(8, 8, L("3"));
-        r.Numero(9, 13, sequencia++, L("Sequência")).Fixo(14, 14, L(segmento)).Brancos(15, 15).Fixo(16, 17, L("01"));
+        KalvoCnab240::InicioSegmento(r, banco, sequencia++, segmento);
         ++segmentos;
     };
     for (; !ds.Eof(); ds.Next()) {

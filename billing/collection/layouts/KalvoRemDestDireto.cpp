@@ -345,4 +345,10 @@ void ConferirHeader(const QList<Ncobranca::TnLinhaArquivo> &linhas, const QStrin
         linhas.first().Texto.left(3) != banco)
         throw EnException(L("Arquivo Inválido!"));
 }
+
+void InicioSegmento(Ncobranca::TnRegistroFixo &r, const QString &banco, int numero, const char *segmento)
+{
+    r.Numero(1, 3, banco, L("Banco")).Fixo(4, 7, L("0001")).Fixo(8, 8, L("3"));
+    r.Numero(9, 13, numero, L("Sequência")).Fixo(14, 14, L(segmento)).Brancos(15, 15).Fixo(16, 17, L("01"));
+}
 } // namespace KalvoCnab240

@@ -2,6 +2,7 @@
 // receivables, and return files made from them posting the receipts once.
 #include "billing/collection/KalvoDMRemessa.h"
 #include "framework/collection/ArquivoBancario.h"
+#include "framework/collection/CodigoBarras.h"
 #include "framework/contracts/ContaRecebidaRetorno.h"
 #include "framework/core/Encoding.h"
 #include "framework/core/Exceptions.h"
@@ -16,6 +17,8 @@
 
 #include <QFile>
 #include <optional>
+
+using Ncobranca::M11NossoNumeroCEF;
 
 namespace
 {
@@ -186,6 +189,20 @@ class DbCobrancaBancariaTest : public KalvoDbTest
                        {33, Centavos(desconto)},
                        {78, Centavos(pago)},
                        {138, S("15122026")}})};
+    }
+    // T and U segments of Caixa: `campos` are the T segment's own (cedente, agency, nosso número).
+    static QStringList PagamentoCEF(std::initializer_list<std::pair<int, QString>> campos, qint64 pago)
+    {
+        QString t = Linha({{1, S("104")}, {8, S("3")}, {14, S("T")}, {16, S("06")}, {199, Centavos(0)}});
+        for (const auto &[inicio, texto] : campos)
+            t.replace(inicio - 1, texto.size(), texto);
+        return {t, Linha({{1, S("104")},
+                          {8, S("3")},
+                          {14, S("U")},
+                          {16, S("06")},
+                          {33, Centavos(0)},
+                          {78, Centavos(pago)},
+                          {138, S("16122026")}})};
     }
     static QString HeaderBB(const char *banco = "001") { return Linha({{1, S(banco)}, {4, S("0000")}, {8, S("0")}}); }
     static QString Trailer() { return Linha({{1, S("001")}, {8, S("9")}}); }
@@ -378,23 +395,10 @@ TEST_F(DbCobrancaBancariaTest, ReturnOfAnotherBankOrWithoutReceiptModulePostsNot
 TEST_F(DbCobrancaBancariaTest, CaixaSigcbReturnFindsTheTitlesByBeneficiaryAndNumber)
 {
     ASSERT_TRUE(Remessa(2, 27, Arquivo("cef.rem")).Ok());
-    auto pagamento = [](qint64 nosso, qint64 pago) {
-        return QStringList{Linha({{1, S("104")},
-                                  {8, S("3")},
-                                  {14, S("T")},
-                                  {16, S("06")},
-                                  {24, S("654321")},
-                                  {42, QString::number(nosso).rightJustified(15, u'0')},
-                                  {199, Centavos(0)}}),
-                           Linha({{1, S("104")},
-                                  {8, S("3")},
-                                  {14, S("U")},
-                                  {16, S("06")},
-                                  {33, Centavos(0)},
-                                  {78, Centavos(pago)},
-                                  {138, S("16122026")}})};
-    };
     QStringList linhas{Linha({{1, S("104")}, {8, S("0")}, {65, S("00000000")}})};
+    auto pagamento = [](qint64 nosso, qint64 pago) {
+        return PagamentoCEF({{24, S("654321")}, {42, QString::number(nosso).rightJustified(15, u'0')}}, pago);
+    };
     linhas << pagamento(1, 10000) << pagamento(3, 8000) << Linha({{1, S("104")}, {8, S("9")}});
     const QString ret = Arquivo("cef.ret");
     Gravar(ret, linhas);
@@ -427,6 +431,36 @@ TEST_F(DbCobrancaBancariaTest, RemittanceAndReturnRunWithoutAWindow)
                                  {.Interativo = false});
     ASSERT_TRUE(r.Ok()) << r.Mensagem.toStdString() << mensagens.toStdString();
     EXPECT_EQ(Valor("select NUMERODCTOCR from CONTARECEBIDA").toString(), S("T2"));
+}
+
+TEST_F(DbCobrancaBancariaTest, CaixaSicobRemittanceAndReturnUseTheBeneficiaryCodeParts)
+{
+    // Beneficiary "870.00000123.4": code 00000123 inside, agency 0555; a SIGCB code is refused for this layout.
+    EXPECT_FALSE(Remessa(2, 3, Arquivo("recusado.rem")).Ok());
+    const QString arq = Arquivo("sicob.rem");
+    const TnResultadoExecucao r = Remessa(3, 3, arq);
+    ASSERT_TRUE(r.Ok()) << r.Mensagem.toStdString() << FMensagens.join(u'\n').toStdString();
+    const QStringList linhas = DeWindows1252(Conteudo(arq)).split(S("\r\n"));
+    ASSERT_EQ(linhas.size(), 13);
+    const QString dv1 = M11NossoNumeroCEF(S("00000123"));
+    const QString dv2 = M11NossoNumeroCEF(S("055500000123"));
+    const QString dv3 = M11NossoNumeroCEF(S("0555000000000123"));
+    EXPECT_EQ(linhas.at(0).mid(32, 20), S("0555000000000123    "));
+    EXPECT_EQ(linhas.at(0).mid(58, 14), S("000000000123") + dv1 + dv2);
+    EXPECT_EQ(linhas.at(0).mid(163, 3), S("030"));
+    const QString nosso = S("0000000001") + M11NossoNumeroCEF(S("0000000001"));
+    EXPECT_EQ(linhas.at(2).mid(23, 34), S("000000000123") + dv1 + dv3 + S("         ") + nosso);
+    EXPECT_EQ(linhas.at(2).mid(61, 1), S("1")); // "Postar o título"
+    EXPECT_EQ(linhas.at(3).mid(153, 1), S("1"));
+
+    QStringList ret{Linha({{1, S("104")}, {8, S("0")}, {65, S("00012345")}})};
+    ret << PagamentoCEF({{18, S("00555")}, {24, S("000000000123")}, {47, nosso}}, 10000)
+        << Linha({{1, S("104")}, {8, S("9")}});
+    const QString arqRet = Arquivo("sicob.ret");
+    Gravar(arqRet, ret);
+    const TnResultadoExecucao rr = Retorno(3, arqRet);
+    ASSERT_TRUE(rr.Ok()) << rr.Mensagem.toStdString() << FMensagens.join(u'\n').toStdString();
+    EXPECT_EQ(Valor("select NUMERODCTOCR from CONTARECEBIDA where CODIGOCAIXACONTA = 3").toString(), S("T1"));
 }
 
 } // namespace
