@@ -4,6 +4,7 @@
 #include "billing/collection/KalvoOrigemRemessa.h"
 #include "billing/collection/layouts/KalvoRemDestBB240.h"
 #include "billing/collection/layouts/KalvoRemDestCEF240.h"
+#include "billing/collection/layouts/KalvoRemDestCEF400.h"
 #include "billing/processes/KalvoServicoVariavelApoio.h"
 #include "framework/collection/CobrancaMensagens.h"
 #include "framework/core/Exceptions.h"
@@ -22,7 +23,8 @@ QString L(const char *s)
 }
 namespace A = KalvoServicoVariavelApoio;
 
-const char *const kLayouts = "BB - Padrão CNAB 240=1;CEF - Padrão CNAB 240=3;CEF - Padrão CNAB 240 SIGCB=27;";
+const char *const kLayouts =
+    "BB - Padrão CNAB 240=1;CEF - Padrão CNAB 240=3;CEF - Padrão CNAB 240 SIGCB=27;CEF - Padrão CNAB 400=4;";
 const char *const kPostagem = "Postar o título=S;Não postar e remeter para o Cedente=N;";
 const char *const kPostagemSigcb = "Postagem pelo Cedente=0;Sacado via Correios=1;Cedente via Agência CAIXA=2;"
                                    "Sacado via e-mail=3;Sacado via SMS=4;";
@@ -34,6 +36,8 @@ const char *const kEspecieBB =
     "TM - Triplicata Mercantil=14;TS - Triplicata de Serviço=15;NS - Nota de Seguro=16;RC - Recibo=17;"
     "FAT - Fatura=18;ND - Nota de Debito=19;AP - Apólice de Seguro=20;ME - Mensalidade Escolar=21;"
     "PC - Parcela de Consorcio=22;";
+const char *const kEspecieCEF400 = "DM - Duplicata Mercantil=1;NP - Nota Promissória=2;DS - Duplicata de Prestação de "
+                                   "Serviços=3;NS - Nota de Seguro=5;LC - Letra de Câmbio=6;OU - Outros=9;";
 const char *const kExcluidos = "pCodigoEscrit;pContaCaixa;pFiltrarCliente;pData;pSerieNS;pNotaInicial;pNotaFinal;"
                                "pNumeroDctoInicial;pNumeroDctoFinal;pMensagem;pLayout;";
 
@@ -244,6 +248,8 @@ std::unique_ptr<Ncobranca::TnDestinoRem> TKalvoDPGerarRemessa::CriarLayout(int b
 {
     if (banco == 1 && layout == 1)
         return std::make_unique<TKalvoRemDestBB240>();
+    if (banco == 104 && layout == 4)
+        return std::make_unique<TKalvoRemDestCEF400>();
     if (banco == 104 && (layout == 3 || layout == 27)) {
         auto l = std::make_unique<TKalvoRemDestCEF240>();
         l->SetSigcb(layout == 27);
@@ -293,7 +299,7 @@ void TKalvoDPGerarRemessa::ConfigurarProtestoBaixa()
     EdRequiredField(L("pProtestoDias"), protestar);
     if (!protestar)
         Param(L("pProtestoDias")).Clear();
-    const bool baixa = protesto == L("3") && Em(layout, {3, 27});
+    const bool baixa = protesto == L("3") && Em(layout, {3, 4, 27});
     EdEnabledField(L("pBxaDevolucao"), baixa);
     EdRequiredField(L("pBxaDevolucao"), baixa);
     Param(L("pBxaDevolucao")).SetAsString(protestar ? L("2") : L("1"));
@@ -306,7 +312,7 @@ void TKalvoDPGerarRemessa::ConfigurarProtestoBaixa()
 void TKalvoDPGerarRemessa::ConfigurarLayout()
 {
     const int layout = Param(L("pLayout")).GetAsIntegerDef(0);
-    const bool carteira = Em(layout, {1, 3, 27});
+    const bool carteira = Em(layout, {1, 3, 4, 27});
     EdEnabledField(L("pCarteira"), carteira);
     EdRequiredField(L("pCarteira"), carteira);
     if (!carteira)
@@ -316,11 +322,12 @@ void TKalvoDPGerarRemessa::ConfigurarLayout()
     TnpqParamItem &postagem = Param(L("pPostagemTitulo"));
     postagem.SetCtrlNameValues(layout == 27 ? L(kPostagemSigcb) : L(kPostagem));
     postagem.SetAsString(layout == 27 ? L("1") : L("S"));
-    const bool postar = Em(layout, {3, 27});
+    const bool postar = Em(layout, {3, 4, 27});
     EdEnabledField(L("pPostagemTitulo"), postar);
     EdRequiredField(L("pPostagemTitulo"), postar);
     TnpqParamItem &especie = Param(L("pEspecieTitulo"));
-    especie.SetCtrlNameValues(L(kEspecieBB) + (layout == 1 ? L("Outros=23;") : L("Outros=99;")));
+    especie.SetCtrlNameValues(layout == 4 ? L(kEspecieCEF400)
+                                          : L(kEspecieBB) + (layout == 1 ? L("Outros=23;") : L("Outros=99;")));
     especie.SetAsString(L("2"));
     ConfigurarProtestoBaixa();
 }

@@ -4,6 +4,7 @@
 #include "billing/collection/KalvoDMRemessa.h"
 #include "billing/collection/layouts/KalvoRemDestBB240.h"
 #include "billing/collection/layouts/KalvoRemDestCEF240.h"
+#include "billing/collection/layouts/KalvoRemDestCEF400.h"
 #include "billing/processes/KalvoServicoVariavelApoio.h"
 #include "framework/core/Exceptions.h"
 #include "framework/data/ClientDataSet.h"
@@ -59,7 +60,7 @@ void TKalvoDPGerarRetorno::DataModuleCreate()
     p.Add({.Alias = L("pLayout"),
            .Caption = L("Leiaute"),
            .CtrlType = ntcComboBox,
-           .CtrlNameValues = L("BB - Padrão CNAB 240=1;CEF - Padrão CNAB 240=3;"),
+           .CtrlNameValues = L("BB - Padrão CNAB 240=1;CEF - Padrão CNAB 240=3;CEF - Padrão CNAB 400=25;"),
            .Position = 2,
            .Requerid = true});
     p.Add({.Alias = L("pConvenioSeisDigitos"),
@@ -137,6 +138,8 @@ std::unique_ptr<Ncobranca::TnDestinoRem> TKalvoDPGerarRetorno::CriarLayout(int l
         l->FImportarTarifa = tarifa;
         return l;
     }
+    if (layout == 25)
+        return std::make_unique<TKalvoRemDestCEF400>();
     throw EnException(L("O leiaute de retorno %1 não está disponível.").arg(layout));
 }
 

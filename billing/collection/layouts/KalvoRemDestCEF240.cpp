@@ -27,13 +27,6 @@ QString ZerosDireita(const QString &texto, int largura)
     return Nutil::PreencherDireita(texto, largura, u'0');
 }
 
-QString SemZerosEsquerda(const QString &digitos)
-{
-    qsizetype i = 0;
-    while (i < digitos.size() && digitos.at(i) == u'0')
-        ++i;
-    return digitos.mid(i);
-}
 } // namespace
 
 void TKalvoRemDestCEF240::Gravar(const Ncobranca::TnArgsGravar &a)
@@ -243,23 +236,7 @@ bool TKalvoRemDestCEF240::VerificarCfgBancaria(int &codigo, int banco, qint64 ag
 {
     if (agencia != 0 && TnDestinoRem::VerificarCfgBancaria(codigo, banco, agencia, conta, cedente))
         return true;
-    // By the beneficiary code: the six or seven digits of SIGCB, or the code inside "000.00000000.0" of SICOB.
-    const QString procurado = SemZerosEsquerda(Digitos(cedente));
-    if (procurado.isEmpty())
-        return false;
-    const Nutildb::TnSQLResult r = Nutildb::AbrirSQL(
-        L("select CODIGOCAIXACONTA, CODIGOCEDENTE from CAIXACONTA where CODIGOBANCO = ? order by CODIGOCAIXACONTA"),
-        {banco});
-    QList<int> achados;
-    for (r->First(); !r->Eof(); r->Next()) {
-        const QString d = Digitos(r->Fields(1)->AsString());
-        if (SemZerosEsquerda(d) == procurado || (d.size() >= 11 && SemZerosEsquerda(d.mid(3, 8)) == procurado))
-            achados << r->Fields(0)->AsInteger();
-    }
-    if (achados.size() != 1)
-        return false;
-    codigo = achados.first();
-    return true;
+    return ContaPorCedente(codigo, banco, cedente);
 }
 
 void TKalvoRemDestCEF240::LerPagamentos(const QList<Ncobranca::TnLinhaArquivo> &linhas,

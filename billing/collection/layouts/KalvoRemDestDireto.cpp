@@ -153,7 +153,11 @@ QDate TKalvoRemDestDireto::TnLeitor::Data(int inicio, int fim, const QString &ca
     const QString t = Texto(inicio, fim);
     if (t == QString(fim - inicio + 1, u'0'))
         return QDate();
-    const QDate d = QDate::fromString(t, L("ddMMyyyy"));
+    QDate d;
+    if (t.size() == 8)
+        d = QDate::fromString(t, L("ddMMyyyy"));
+    else if (t.size() == 6 && t.at(4).isDigit() && t.at(5).isDigit())
+        d = QDate::fromString(t.left(4) + L("20") + t.right(2), L("ddMMyyyy"));
     if (!d.isValid())
         Erro(L("%1 (posições %2 a %3) não é uma data: \"%4\".").arg(campo).arg(inicio).arg(fim).arg(t));
     return d;
@@ -201,6 +205,57 @@ void TKalvoRemDestDireto::LerSegmentosTU(const QList<Ncobranca::TnLinhaArquivo> 
         pagamento(t, r);
         segmentoT = nullptr;
     }
+}
+
+void TKalvoRemDestDireto::LerDetalhes400(const QList<Ncobranca::TnLinhaArquivo> &linhas, QStringList &erros,
+                                         const std::function<void(TnLeitor &)> &pagamento)
+{
+    for (const Ncobranca::TnLinhaArquivo &linha : linhas) {
+        TnLeitor r{linha, erros};
+        if (linha.Texto.size() != 400) {
+            r.Erro(L("a linha tem %1 posições; o leiaute tem 400.").arg(linha.Texto.size()));
+            continue;
+        }
+        const QChar tipo = linha.Texto.at(0);
+        if (tipo == u'0' || tipo == u'9')
+            continue;
+        if (tipo != u'1') {
+            r.Erro(L("tipo de registro desconhecido \"%1\".").arg(tipo));
+            continue;
+        }
+        pagamento(r);
+    }
+}
+
+namespace
+{
+QString SemZerosEsquerda(const QString &digitos)
+{
+    qsizetype i = 0;
+    while (i < digitos.size() && digitos.at(i) == u'0')
+        ++i;
+    return digitos.mid(i);
+}
+} // namespace
+
+bool TKalvoRemDestDireto::ContaPorCedente(int &codigo, int banco, const QString &cedente)
+{
+    const QString procurado = SemZerosEsquerda(Digitos(cedente));
+    if (procurado.isEmpty())
+        return false;
+    const Nutildb::TnSQLResult r = Nutildb::AbrirSQL(
+        L("select CODIGOCAIXACONTA, CODIGOCEDENTE from CAIXACONTA where CODIGOBANCO = ? order by CODIGOCAIXACONTA"),
+        {banco});
+    QList<int> achados;
+    for (r->First(); !r->Eof(); r->Next()) {
+        const QString d = Digitos(r->Fields(1)->AsString());
+        if (SemZerosEsquerda(d) == procurado || (d.size() >= 11 && SemZerosEsquerda(d.mid(3, 8)) == procurado))
+            achados << r->Fields(0)->AsInteger();
+    }
+    if (achados.size() != 1)
+        return false;
+    codigo = achados.first();
+    return true;
 }
 
 // ---- return: the whole reading

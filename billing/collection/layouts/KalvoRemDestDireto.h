@@ -73,12 +73,19 @@ class TKalvoRemDestDireto : public Ncobranca::TnDestinoRem
         std::optional<qint64> Numero(int inicio, int fim, const QString &campo);
         // Cents into an amount; blanks are an error (a blank paid value is never taken as 0).
         Decimal Valor(int inicio, int fim, const QString &campo);
-        QDate Data(int inicio, int fim, const QString &campo); // "ddMMyyyy"; zeros: no date
+        // "ddMMyyyy", or "ddMMyy" of this century; zeros: no date.
+        QDate Data(int inicio, int fim, const QString &campo);
         void Erro(const QString &texto);
     };
     // CNAB 240: the lines of the right width, record types known, each U segment with the T before it.
     void LerSegmentosTU(const QList<Ncobranca::TnLinhaArquivo> &linhas, QStringList &erros,
                         const std::function<void(TnLeitor &t, TnLeitor &u)> &pagamento);
+    // CNAB 400: the lines of the right width, record types known, each detail (type 1) handed on.
+    void LerDetalhes400(const QList<Ncobranca::TnLinhaArquivo> &linhas, QStringList &erros,
+                        const std::function<void(TnLeitor &detalhe)> &pagamento);
+    // The one cash account of the bank whose beneficiary code is `cedente` (leading zeros aside): Caixa's codes of
+    // six or seven digits, or the code inside "000.00000000.0".
+    static bool ContaPorCedente(int &codigo, int banco, const QString &cedente);
 
   private:
     bool FPostou = false;

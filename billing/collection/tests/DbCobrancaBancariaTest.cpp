@@ -463,4 +463,47 @@ TEST_F(DbCobrancaBancariaTest, CaixaSicobRemittanceAndReturnUseTheBeneficiaryCod
     EXPECT_EQ(Valor("select NUMERODCTOCR from CONTARECEBIDA where CODIGOCAIXACONTA = 3").toString(), S("T1"));
 }
 
+TEST_F(DbCobrancaBancariaTest, Caixa400WritesTheTitlesOwnNumbersAndItsReturnFindsThem)
+{
+    const QString arq = Arquivo("cef400.rem");
+    const TnResultadoExecucao r = Remessa(3, 4, arq);
+    ASSERT_TRUE(r.Ok()) << r.Mensagem.toStdString() << FMensagens.join(u'\n').toStdString();
+    const QByteArray bytes = Conteudo(arq);
+    EXPECT_EQ(bytes.size(), 5 * 400 + 4 * 2);
+    const QStringList linhas = DeWindows1252(bytes).split(S("\r\n"));
+    ASSERT_EQ(linhas.size(), 5);
+    EXPECT_EQ(linhas.at(0).left(11), S("01REMESSA01"));
+    EXPECT_EQ(linhas.at(0).mid(394, 6), S("000001"));
+    for (int i = 1; i <= 3; ++i) {
+        SCOPED_TRACE(i);
+        const QString n = S("9") + QString::number(i).rightJustified(9, u'0');
+        EXPECT_EQ(linhas.at(i).mid(62, 11), n + M11NossoNumeroCEF(n));
+        EXPECT_EQ(linhas.at(i).mid(394, 6), QString::number(i + 1).rightJustified(6, u'0'));
+        EXPECT_EQ(linhas.at(i).mid(390, 2), S("30")); // no protest: write-off after 30 days
+    }
+    EXPECT_EQ(linhas.at(4).mid(394, 6), S("000005"));
+
+    auto detalhe = [](const QString &nosso, qint64 pago) {
+        QString l(400, u' ');
+        for (const auto &[inicio, texto] : std::initializer_list<std::pair<int, QString>>{{1, S("1")},
+                                                                                          {63, nosso},
+                                                                                          {109, S("21")},
+                                                                                          {111, S("181226")},
+                                                                                          {176, Centavos(0, 13)},
+                                                                                          {241, Centavos(0, 13)},
+                                                                                          {254, Centavos(pago, 13)}})
+            l.replace(inicio - 1, texto.size(), texto);
+        return l;
+    };
+    QString header(400, u' ');
+    header.replace(0, 1, S("0")).replace(26, 10, S("0555001112")).replace(76, 3, S("104"));
+    const QString n2 = S("9000000002");
+    const QString ret = Arquivo("cef400.ret");
+    Gravar(ret, {header, detalhe(n2 + M11NossoNumeroCEF(n2), 25000), S("9") + QString(399, u' ')});
+    const TnResultadoExecucao rr = Retorno(25, ret);
+    ASSERT_TRUE(rr.Ok()) << rr.Mensagem.toStdString() << FMensagens.join(u'\n').toStdString();
+    EXPECT_EQ(Valor("select NUMERODCTOCR from CONTARECEBIDA").toString(), S("T2"));
+    EXPECT_EQ(Valor("select DATARCTOCR from CONTARECEBIDA").toDate(), QDate(2026, 12, 18));
+}
+
 } // namespace
