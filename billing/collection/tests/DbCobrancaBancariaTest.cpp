@@ -35,12 +35,14 @@ class TRecebimentoTeste : public TnComponent, public IKalvoContaRecebidaRetorno
     void FinalizarRetorno() override {}
     void Inserir(const TnRecebimentoRetorno &r) override
     {
-        if (r.ValorRctoCR < Decimal(0))
-            throw EnException(S("Valor negativo."));
+        // A document marked "RECUSAR" in its observation is refused by the database itself (no value).
+        const bool recusar = nDMSQLDataSet::PegarTemRegistro(
+            S("CONTARECEBER"), S("CODIGOESCRIT = ? and NUMERODCTOCR = ? and OBSERVCR = 'RECUSAR'"),
+            {r.CodigoEscrit, r.NumeroDctoCR});
         Nutildb::ExecutarSQLDireto(
             S("insert into CONTARECEBIDA (CODIGOESCRIT, NUMERODCTOCR, SEQCR, DATARCTOCR, VALORRCTOCR, MULTARCTOCR, "
               "JURORCTOCR, DESCONTORCTOCR, VALORTARIFA, CODIGOCAIXACONTA, ORIGEMDADO) values (?,?,?,?,?,?,?,?,?,?,?)"),
-            {r.CodigoEscrit, r.NumeroDctoCR, r.SeqCR, r.DataRctoCR, r.ValorRctoCR.ToVariant(),
+            {r.CodigoEscrit, r.NumeroDctoCR, r.SeqCR, r.DataRctoCR, recusar ? QVariant() : r.ValorRctoCR.ToVariant(),
              r.MultaRctoCR.ToVariant(), r.JuroRctoCR.ToVariant(), r.DescontoRctoCR.ToVariant(),
              r.ValorTarifa.ToVariant(), r.CodigoCaixaConta, r.OrigemDado});
     }
@@ -332,6 +334,8 @@ TEST_F(DbCobrancaBancariaTest, BancoDoBrasilReturnPostsOnceWithInterestAndDiscou
     EXPECT_EQ(Valor("select DESCONTORCTOCR from CONTARECEBIDA where NUMERODCTOCR = 'T2'").toString().toDouble(), 10.0);
     EXPECT_EQ(Valor("select VALORRCTOCR from CONTARECEBIDA where NUMERODCTOCR = 'T2'").toString().toDouble(), 240.0);
 
+    EXPECT_EQ(Valor("select count(*) from CONTARECEBIDA where NUMERODCTOCR = 'T3'").toInt(), 0);
+
     // The same file again: everything already posted, nothing new.
     const TnResultadoExecucao r2 = Retorno(1, ret);
     EXPECT_TRUE(r2.Ok()) << r2.Mensagem.toStdString();
@@ -504,6 +508,23 @@ TEST_F(DbCobrancaBancariaTest, Caixa400WritesTheTitlesOwnNumbersAndItsReturnFind
     ASSERT_TRUE(rr.Ok()) << rr.Mensagem.toStdString() << FMensagens.join(u'\n').toStdString();
     EXPECT_EQ(Valor("select NUMERODCTOCR from CONTARECEBIDA").toString(), S("T2"));
     EXPECT_EQ(Valor("select DATARCTOCR from CONTARECEBIDA").toDate(), QDate(2026, 12, 18));
+}
+
+TEST_F(DbCobrancaBancariaTest, RefusedReceiptIsUndoneAloneAndMarked)
+{
+    ASSERT_TRUE(Remessa(1, 1, Arquivo("bb.rem")).Ok());
+    Exec("update CONTARECEBER set OBSERVCR = 'RECUSAR' where NUMERODCTOCR = 'T2'");
+    QStringList linhas{HeaderBB()};
+    linhas << PagamentoBB(1, 10000) << PagamentoBB(2, 25000) << PagamentoBB(3, 8000) << Trailer();
+    const QString ret = Arquivo("recusa.ret");
+    Gravar(ret, linhas);
+    Retorno(1, ret);
+    EXPECT_EQ(Recebidos(), 2);
+    EXPECT_EQ(Valor("select count(*) from CONTARECEBIDA where NUMERODCTOCR = 'T2'").toInt(), 0);
+    const QString todas = FMensagens.join(u'\n');
+    EXPECT_TRUE(todas.contains(S("documento T2, nosso número 2, valor 250,00: recebimento recusado")))
+        << todas.toStdString();
+    EXPECT_TRUE(todas.contains(S("Documento T2:"))) << todas.toStdString();
 }
 
 } // namespace
