@@ -91,16 +91,11 @@ void TKalvoRemDestBB240::Gravar(const Ncobranca::TnArgsGravar &a)
         ++segmentos;
     };
     for (; !ds.Eof(); ds.Next()) {
-        const QString nosso = S(L("NossoNumero"));
-        if (nosso == L("0")) {
-            Mostrar(1, Zrconsts::KalvoSGerarRemessaNossoNumero.arg(S(L("NumeroDctoCR"))));
+        if (SemNossoNumero())
             continue;
-        }
+        const QString nosso = S(L("NossoNumero"));
         const Decimal valor = D(L("ValorCR"));
-        const Decimal juro =
-            a.Juro.trimmed() == L("1")
-                ? Nutil::Dividir(Nutil::Dividir(D(L("TaxaJuroConta")), Decimal(100)) * valor, Decimal(30))
-                : D(L("TaxaJuroConta"));
+        const Decimal juro = JuroTitulo(a.Juro);
         const QString dcto = S(L("NumeroDctoCR"));
         {
             TnRegistroFixo r(240, L("segmento P"));

@@ -119,11 +119,9 @@ void TKalvoRemDestCEF240::Gravar(const Ncobranca::TnArgsGravar &a)
         KalvoCnab240::InicioSegmento(r, banco, sequencia++, segmento);
     };
     for (; !ds.Eof(); ds.Next()) {
-        const QString nosso = S(L("NossoNumero"));
-        if (nosso == L("0")) {
-            Mostrar(1, Zrconsts::KalvoSGerarRemessaNossoNumero.arg(S(L("NumeroDctoCR"))));
+        if (SemNossoNumero())
             continue;
-        }
+        const QString nosso = S(L("NossoNumero"));
         const Decimal valor = D(L("ValorCR"));
         const QDate vcto = Dt(L("DataVctoCR"));
         const QString dcto = S(L("NumeroDctoCR"));

@@ -57,19 +57,14 @@ void TKalvoRemDestCEF400::Gravar(const Ncobranca::TnArgsGravar &a)
         linhas << r.Texto();
     }
     for (; !ds.Eof(); ds.Next()) {
-        const QString nosso = S(L("NossoNumero"));
-        if (nosso == L("0")) {
-            Mostrar(1, Zrconsts::KalvoSGerarRemessaNossoNumero.arg(S(L("NumeroDctoCR"))));
+        if (SemNossoNumero())
             continue;
-        }
+        const QString nosso = S(L("NossoNumero"));
         // The title's own number, so that the bank's return finds it again (its first ten digits; the eleventh
         // is the check digit of the 240 form).
         const qint64 titulo = Digitos(nosso).left(10).toLongLong();
         const Decimal valor = D(L("ValorCR"));
-        const Decimal juro =
-            a.Juro.trimmed() == L("1")
-                ? Nutil::Dividir(Nutil::Dividir(D(L("TaxaJuroConta")), Decimal(100)) * valor, Decimal(30))
-                : D(L("TaxaJuroConta"));
+        const Decimal juro = JuroTitulo(a.Juro);
         const QString dcto = S(L("NumeroDctoCR"));
         TnRegistroFixo r(400, L("detalhe"));
         r.Fixo(1, 1, L("1"))

@@ -106,6 +106,22 @@ QString TKalvoRemDestDireto::Digitos(const QString &texto)
     return r;
 }
 
+bool TKalvoRemDestDireto::SemNossoNumero()
+{
+    if (S(L("NossoNumero")) != L("0"))
+        return false;
+    Mostrar(1, Zrconsts::KalvoSGerarRemessaNossoNumero.arg(S(L("NumeroDctoCR"))));
+    return true;
+}
+
+Decimal TKalvoRemDestDireto::JuroTitulo(const QString &codigoJuro) const
+{
+    const Decimal taxa = D(L("TaxaJuroConta"));
+    if (codigoJuro.trimmed() != L("1"))
+        return taxa;
+    return Nutil::Dividir(Nutil::Dividir(taxa, Decimal(100)) * D(L("ValorCR")), Decimal(30));
+}
+
 QString TKalvoRemDestDireto::EnderecoPagador() const
 {
     const qint64 numero = I(L("NumEnderCliente"));

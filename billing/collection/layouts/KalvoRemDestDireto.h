@@ -60,6 +60,11 @@ class TKalvoRemDestDireto : public Ncobranca::TnDestinoRem
     QDate Dt(const QString &campo) const;
     static QString Simples(const QString &texto); // no accents, upper case
     static QString Digitos(const QString &texto);
+    // True, with the message, when the current row has no nosso número ("0"): the row is left out of the file.
+    bool SemNossoNumero();
+    // The interest of the current title: the monthly rate turned into a value per day for code "1", else the
+    // account's value as it is.
+    Decimal JuroTitulo(const QString &codigoJuro) const;
     // The payer's address: street type, street, number (or "SN"), complement; cut to 40.
     QString EnderecoPagador() const;
     void Mostrar(int tipo, const QString &texto);
