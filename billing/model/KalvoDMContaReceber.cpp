@@ -52,7 +52,9 @@ TnTableDeclarer gContaReceber([] {
         .SmallInt("SEQITEMPRO")
         .Key({"CODIGOESCRIT", "NUMERODCTOCR"})
         .Index("IXCONTARECEBERNOTA", {"CODIGOESCRIT", "SERIENS", "NUMERONS"})
-        .Index("IXCONTARECEBERCLIENTE", {"CODIGOESCRIT", "CODIGOCLIENTE", "DATAVCTOCR"});
+        .Index("IXCONTARECEBERCLIENTE", {"CODIGOESCRIT", "CODIGOCLIENTE", "DATAVCTOCR"})
+        // A bank knows a title by its cash account and nosso número: never two titles with one number.
+        .Index("IXCONTARECEBERNOSSONUMERO", {"CODIGOCAIXACONTA", "NOSSONUMERO"}, true);
 });
 
 } // namespace

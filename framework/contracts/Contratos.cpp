@@ -1,16 +1,20 @@
 // The interfaces' destructors live here, so that their type information is one, shared by every module.
+#include "framework/contracts/ContaRecebidaRetorno.h"
 #include "framework/contracts/CriarDMAs.h"
 #include "framework/contracts/FormGrade.h"
 #include "framework/contracts/GerarContabilizacao.h"
 #include "framework/contracts/IntegracaoVendaVista.h"
 #include "framework/contracts/LancamentoContabil.h"
 #include "framework/contracts/MigracaoFinanceira.h"
+#include "framework/contracts/RemessaRegistros.h"
 
 IKalvoIntegracaoVendaVista::~IKalvoIntegracaoVendaVista() = default;
 IKalvoLancamentoContabil::~IKalvoLancamentoContabil() = default;
 IKalvoGerarContabilizacao::~IKalvoGerarContabilizacao() = default;
 IKalvoFormGrade::~IKalvoFormGrade() = default;
 IKalvoMigracaoFinanceira::~IKalvoMigracaoFinanceira() = default;
+IKalvoRemessaRegistros::~IKalvoRemessaRegistros() = default;
+IKalvoContaRecebidaRetorno::~IKalvoContaRecebidaRetorno() = default;
 
 bool nClasseDisponivel(const QString &className)
 {
