@@ -131,6 +131,16 @@ TnTableDeclarer gChequeDetalhe([] {
         .Key({L("CODIGOESCRIT"), L("CODIGOCHEQUE"), L("SEQCHEQUEDET")});
 });
 
+// The cash receipt of a cash-sale invoice of billing (a transaction of kind 7).
+TnTableDeclarer gFprAcertoCxFinServicoNota([] {
+    return TnTableDef(L("FPRACERTOCXFINSERVICONOTA"))
+        .Integer(L("CODIGOESCRIT"), true)
+        .Integer(L("CODIGOACERTO"), true)
+        .String(L("SERIENS"), 4, true)
+        .Integer(L("NUMERONS"), true)
+        .Key({L("CODIGOESCRIT"), L("CODIGOACERTO"), L("SERIENS"), L("NUMERONS")});
+});
+
 TnTableDeclarer gFprContaSaldo([] {
     return TnTableDef(L("FPRCONTASALDO"))
         .Integer(L("CODIGOESCRIT"), true)
