@@ -110,6 +110,18 @@ QString TransacaoComTitulosBaixadosDepois()
     return L("A transação baixou títulos que foram baixados novamente em transação posterior: exclua primeiro a "
              "transação posterior!");
 }
+QString TransacaoGravada(int codigo)
+{
+    return L("Transação Nº %1 gravada com sucesso!").arg(codigo);
+}
+QString TransacaoExcluida(int codigo)
+{
+    return L("A Transação Nº %1 foi removida!").arg(codigo);
+}
+QString TransacaoNaoGravada()
+{
+    return L("A transação não foi gravada: veja as mensagens.");
+}
 } // namespace TFprMensagens
 
 namespace TFprPercentual

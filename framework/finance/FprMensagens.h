@@ -34,6 +34,9 @@ QString ContaDeOutroEscritorio(int conta);
 QString TotaisDiferentes(const Decimal &origem, const Decimal &destino);
 QString TransacaoIntegracaoNaoExclui();
 QString TransacaoComTitulosBaixadosDepois();
+QString TransacaoGravada(int codigo);
+QString TransacaoExcluida(int codigo);
+QString TransacaoNaoGravada();
 } // namespace TFprMensagens
 
 namespace TFprPercentual
