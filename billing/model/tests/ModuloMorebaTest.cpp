@@ -140,6 +140,7 @@ const QStringList kClasses = {QStringLiteral("TKalvoDCCLIENTEAPITERCEIROS"),
                               QStringLiteral("TKalvoDPReajusteServDiferenciado"),
                               QStringLiteral("TKalvoDPReajusteServicoFixo"),
                               QStringLiteral("TKalvoDPServicoDiferenciado"),
+                              QStringLiteral("TKalvoIntegracaoFprRecebCR"),
                               QStringLiteral("TKalvoIntegracaoFprRecebNF"),
                               QStringLiteral("TnCatDCContatoComercial")};
 
