@@ -52,13 +52,10 @@ int TKalvoIntegracaoFprRecebCR::SalvarTransacao()
     TTransacao &t = *FTransacao;
     TnTransacao tr(nDMConexao());
     if (!t.Salvar()) {
-        QStringList textos;
-        for (const TMensagem &m : t.ListaMensagens)
-            textos << m.Mensagem;
         throw EnException(L("Recebimento %1/%2 não integrado ao caixa: %3")
                               .arg(FRecebimento.NumeroDctoCR.trimmed())
                               .arg(FRecebimento.SeqCR)
-                              .arg(textos.join(L(" "))));
+                              .arg(t.TextoMensagens()));
     }
     Nutildb::ExecutarSQLDireto(
         L("insert into FPRACERTOCXFINCR (CODIGOESCRIT, CODIGOACERTO, NUMERODCTOCR, SEQCR) values (?, ?, ?, ?)"),
@@ -81,10 +78,7 @@ void TKalvoIntegracaoFprRecebCR::DeletarTransacao(int codigoEscrit, int codigoAc
     Nutildb::ExecutarSQLDireto(L("delete from FPRACERTOCXFINCR where CODIGOESCRIT = ? and CODIGOACERTO = ?"),
                                {codigoEscrit, codigoAcerto});
     if (!t.Deletar()) {
-        QStringList textos;
-        for (const TMensagem &m : t.ListaMensagens)
-            textos << m.Mensagem;
-        throw EnException(L("Erro ao tentar remover a transação Nº %1: %2").arg(codigoAcerto).arg(textos.join(L(" "))));
+        throw EnException(L("Erro ao tentar remover a transação Nº %1: %2").arg(codigoAcerto).arg(t.TextoMensagens()));
     }
     tr.Commit();
 }

@@ -61,11 +61,7 @@ void TKalvoIntegracaoFprRecebNF::Importar()
         destino.Observacao = n.Observacao;
         t.SetValorConta(destino, valor);
         if (!t.Salvar()) {
-            QStringList textos;
-            for (const TMensagem &m : t.ListaMensagens)
-                textos << m.Mensagem;
-            throw EnException(
-                L("Recebimento à vista da nota fiscal %1 não gravado: %2").arg(nota, textos.join(L(" "))));
+            throw EnException(L("Recebimento à vista da nota fiscal %1 não gravado: %2").arg(nota, t.TextoMensagens()));
         }
         Nutildb::ExecutarSQLDireto(L("insert into FPRACERTOCXFINSERVICONOTA (CODIGOESCRIT, CODIGOACERTO, SERIENS, "
                                      "NUMERONS) values (?, ?, ?, ?)"),

@@ -196,6 +196,9 @@ void TnFprDPTransacao::Executar()
         actGravarExecute();
         if (!t.OperacaoSucesso)
             throw EnException(TFprMensagens::TransacaoNaoGravada());
+        // Saved: another run opens the stored transaction without adding the lines twice.
+        Param(L("pContasOrigem")).Clear();
+        Param(L("pContasDestino")).Clear();
     }
 }
 

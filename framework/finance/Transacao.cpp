@@ -226,6 +226,14 @@ void TTransacao::RecalcularTotais()
     TotalDiferenca = TotalOrigem + TotalDestino;
 }
 
+QString TTransacao::TextoMensagens() const
+{
+    QStringList textos;
+    for (const TMensagem &m : ListaMensagens)
+        textos << m.Mensagem;
+    return textos.join(u' ');
+}
+
 void TTransacao::Mensagem(const QString &texto, int tipo)
 {
     ListaMensagens.append({texto, tipo});

@@ -148,6 +148,9 @@ class TTransacao
     // messages say why and nothing is written.
     bool Salvar();
 
+    // The messages of the last validation, save or deletion, joined by spaces.
+    QString TextoMensagens() const;
+
     bool ValidarDeletar();
     // Removes the stored transaction with its lines, cash entries and balances.
     bool Deletar();

@@ -4,6 +4,10 @@
 #include "framework/finance/FprMensagens.h"
 #include "framework/finance/Transacao.h"
 #include "framework/modules/PowerParam.h"
+#include "framework/ui/FrmProcesso.h"
+
+#include <QComboBox>
+#include <QLineEdit>
 
 namespace
 {
@@ -108,6 +112,39 @@ TEST_F(DbFprDPTransacaoTest, RefusedEntriesWriteNothing)
         for (const char *t : {"FPRACERTO", "FPRACERTOCX", "FPRCAIXA", "FPRCONTASALDO"})
             EXPECT_EQ(Linhas(t), 0) << t;
     }
+}
+
+TEST_F(DbFprDPTransacaoTest, AReceiptIsTypedInTheWindow)
+{
+    auto e = Editor();
+    ASSERT_TRUE(e);
+    TnFrmPowerParam frm(*e);
+    frm.resize(1024, 768);
+    frm.show();
+    e->Param(S("pDataOper")).SetAsDate(QDate(2026, 3, 10));
+    auto *tipo = qobject_cast<QComboBox *>(frm.Editor(S("pTipoOper")));
+    ASSERT_NE(tipo, nullptr);
+    tipo->setCurrentIndex(tipo->findData(S("1")));
+    emit tipo->activated(tipo->currentIndex());
+    for (const auto &[alias, texto] : {std::pair{"pCodigoEscrit", "1"}, std::pair{"pContasOrigem", "20=80,00"},
+                                       std::pair{"pContasDestino", "10="}}) {
+        auto *ed = qobject_cast<QLineEdit *>(frm.Editor(S(alias)));
+        ASSERT_NE(ed, nullptr) << alias;
+        ed->setText(S(texto));
+        emit ed->editingFinished();
+    }
+    const TnResultadoExecucao r = frm.Executar();
+    EXPECT_TRUE(r.Ok()) << r.Mensagem.toStdString() << frm.LinhasMensagens().join(S("|")).toStdString();
+    EXPECT_TRUE(frm.LinhasMensagens().contains(TFprMensagens::TransacaoGravada(1)))
+        << frm.LinhasMensagens().join(S("|")).toStdString();
+    if (!qEnvironmentVariableIsEmpty("KALVO_FOTOS"))
+        frm.grab().save(QString::fromLocal8Bit(qgetenv("KALVO_FOTOS")) + S("/transacao.png"));
+    EXPECT_EQ(Linhas("FPRACERTO"), 1);
+    // Running again reopens the saved transaction: its lines are not added twice.
+    EXPECT_TRUE(qobject_cast<QLineEdit *>(frm.Editor(S("pContasOrigem")))->text().isEmpty());
+    EXPECT_TRUE(frm.Executar().Ok());
+    EXPECT_EQ(Linhas("FPRCAIXA"), 2);
+    EXPECT_EQ(TTransacao::GetInstance().Origem.size(), 1u);
 }
 
 } // namespace
