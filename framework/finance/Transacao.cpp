@@ -286,7 +286,7 @@ bool TTransacao::CarregarTransacao()
         c.Multa = decimal("VALORMULTA");
         c.Desconto = decimal("VALORDESCONTO");
         c.Tarifa = decimal("VALORTARIFA");
-        // The stored value is the line's total: the parts above it are kept apart.
+        // The stored value is the line's total: interest, fine and discount are kept apart.
         c.ValorConta = c.ValorConta - c.Juro - c.Multa + c.Desconto;
         c.Titulo.FCodigoReceberCab = inteiro("CODIGORECEBERCAB");
         c.Titulo.FCodigoReceber = inteiro("CODIGORECEBER");
