@@ -131,6 +131,26 @@ TnTableDeclarer gChequeDetalhe([] {
         .Key({L("CODIGOESCRIT"), L("CODIGOCHEQUE"), L("SEQCHEQUEDET")});
 });
 
+// The transaction that books a receipt of a billing receivable (CONTARECEBIDA: document and sequence).
+TnTableDeclarer gFprAcertoCxFinCr([] {
+    return TnTableDef(L("FPRACERTOCXFINCR"))
+        .Integer(L("CODIGOESCRIT"), true)
+        .Integer(L("CODIGOACERTO"), true)
+        .String(L("NUMERODCTOCR"), 15, true)
+        .Integer(L("SEQCR"), true)
+        .Key({L("CODIGOESCRIT"), L("CODIGOACERTO"), L("NUMERODCTOCR"), L("SEQCR")});
+});
+
+// The cash receipt of a cash-sale invoice of billing (a transaction of kind 7).
+TnTableDeclarer gFprAcertoCxFinServicoNota([] {
+    return TnTableDef(L("FPRACERTOCXFINSERVICONOTA"))
+        .Integer(L("CODIGOESCRIT"), true)
+        .Integer(L("CODIGOACERTO"), true)
+        .String(L("SERIENS"), 4, true)
+        .Integer(L("NUMERONS"), true)
+        .Key({L("CODIGOESCRIT"), L("CODIGOACERTO"), L("SERIENS"), L("NUMERONS")});
+});
+
 TnTableDeclarer gFprContaSaldo([] {
     return TnTableDef(L("FPRCONTASALDO"))
         .Integer(L("CODIGOESCRIT"), true)

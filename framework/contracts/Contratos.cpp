@@ -3,12 +3,14 @@
 #include "framework/contracts/CriarDMAs.h"
 #include "framework/contracts/FormGrade.h"
 #include "framework/contracts/GerarContabilizacao.h"
+#include "framework/contracts/IntegracaoRecebimentoCR.h"
 #include "framework/contracts/IntegracaoVendaVista.h"
 #include "framework/contracts/LancamentoContabil.h"
 #include "framework/contracts/MigracaoFinanceira.h"
 #include "framework/contracts/RemessaRegistros.h"
 
 IKalvoIntegracaoVendaVista::~IKalvoIntegracaoVendaVista() = default;
+IKalvoIntegracaoRecebimentoCR::~IKalvoIntegracaoRecebimentoCR() = default;
 IKalvoLancamentoContabil::~IKalvoLancamentoContabil() = default;
 IKalvoGerarContabilizacao::~IKalvoGerarContabilizacao() = default;
 IKalvoFormGrade::~IKalvoFormGrade() = default;

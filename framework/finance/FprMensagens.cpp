@@ -1,5 +1,6 @@
 // Texts of the financial domain.
 #include "framework/finance/FprMensagens.h"
+#include "framework/core/FormatoNumero.h"
 #include "framework/core/Literal.h"
 
 namespace TFprMensagens
@@ -52,6 +53,74 @@ QString ContaEmUso()
 QString CentroCustoEmUso()
 {
     return L("O centro de custo possui lançamentos ou rateios e não pode ser excluído!");
+}
+QString TransacaoNaoLocalizada()
+{
+    return L("Transação não localizada!");
+}
+QString NaoEhTransacao()
+{
+    return L("O código informado é de uma negociação, não de uma transação!");
+}
+QString TipoOperacaoInvalido()
+{
+    return L("Informe o tipo da operação: Recebimento, Pagamento ou Movimentação!");
+}
+QString DataNaoInformada()
+{
+    return L("Informe a data da operação!");
+}
+QString DataMenorQueInicialControleCaixa(const QDate &inicio)
+{
+    return L("A data da operação não pode ser anterior ao início do controle de caixa (%1)!")
+        .arg(inicio.toString(L("dd/MM/yyyy")));
+}
+QString SemContaOrigem()
+{
+    return L("Informe ao menos uma conta origem!");
+}
+QString SemContaDestino()
+{
+    return L("Informe ao menos uma conta destino!");
+}
+QString ContaNaoInformada(int linha)
+{
+    return L("Informe a conta da linha %1!").arg(linha);
+}
+QString ValorContaInvalido(int linha)
+{
+    return L("O valor da linha %1 deve ser maior que zero!").arg(linha);
+}
+QString ContaDeOutroEscritorio(int conta)
+{
+    return L("A conta %1 pertence ao plano de outro escritório!").arg(conta);
+}
+QString TotaisDiferentes(const Decimal &origem, const Decimal &destino)
+{
+    return L("O total da origem (%1) difere do total do destino (%2)!")
+        .arg(nFormatarNumero(origem), nFormatarNumero(destino));
+}
+QString TransacaoIntegracaoNaoExclui()
+{
+    return L("Transações de integração não podem ser excluídas, essa operação deve ser feita no módulo de origem da "
+             "mesma!");
+}
+QString TransacaoComTitulosBaixadosDepois()
+{
+    return L("A transação baixou títulos que foram baixados novamente em transação posterior: exclua primeiro a "
+             "transação posterior!");
+}
+QString TransacaoGravada(int codigo)
+{
+    return L("Transação Nº %1 gravada com sucesso!").arg(codigo);
+}
+QString TransacaoExcluida(int codigo)
+{
+    return L("A Transação Nº %1 foi removida!").arg(codigo);
+}
+QString TransacaoNaoGravada()
+{
+    return L("A transação não foi gravada: veja as mensagens.");
 }
 } // namespace TFprMensagens
 

@@ -1,6 +1,9 @@
 // Texts of the financial domain that several financial classes show.
 #pragma once
 
+#include "framework/core/Decimal.h"
+
+#include <QDate>
 #include <QString>
 
 namespace TFprMensagens
@@ -17,6 +20,23 @@ QString TrocarTipoCentroCustoComLcto();
 QString ConfiguracaoNaoLocalizada();
 QString ContaEmUso();
 QString CentroCustoEmUso();
+// Transactions.
+QString TransacaoNaoLocalizada();
+QString NaoEhTransacao();
+QString TipoOperacaoInvalido();
+QString DataNaoInformada();
+QString DataMenorQueInicialControleCaixa(const QDate &inicio);
+QString SemContaOrigem();
+QString SemContaDestino();
+QString ContaNaoInformada(int linha);
+QString ValorContaInvalido(int linha);
+QString ContaDeOutroEscritorio(int conta);
+QString TotaisDiferentes(const Decimal &origem, const Decimal &destino);
+QString TransacaoIntegracaoNaoExclui();
+QString TransacaoComTitulosBaixadosDepois();
+QString TransacaoGravada(int codigo);
+QString TransacaoExcluida(int codigo);
+QString TransacaoNaoGravada();
 } // namespace TFprMensagens
 
 namespace TFprPercentual

@@ -145,6 +145,8 @@ const QStringList kClasses = {QStringLiteral("TKalvoDCCLIENTEAPITERCEIROS"),
                               QStringLiteral("TKalvoDPReajusteServDiferenciado"),
                               QStringLiteral("TKalvoDPReajusteServicoFixo"),
                               QStringLiteral("TKalvoDPServicoDiferenciado"),
+                              QStringLiteral("TKalvoIntegracaoFprRecebCR"),
+                              QStringLiteral("TKalvoIntegracaoFprRecebNF"),
                               QStringLiteral("TnCatDCContatoComercial")};
 
 TEST(ModuloMoreba, RegistersItsClassesAndTheHooksOfHost7)

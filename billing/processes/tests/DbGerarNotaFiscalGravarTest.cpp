@@ -126,10 +126,22 @@ class DbGerarNotaFiscalGravarTest : public DbGerarNotaBase
         FProcesso.reset();
         for (const QString &c : FRegistradas)
             nUnRegisterClass(c);
+        for (const TnClassInfo &info : FOcultas)
+            nRegisterClass(info);
         DbGerarNotaBase::TearDown();
+    }
+    // The module's own class of that name steps aside until the end of the test.
+    void Ocultar(const char *nome)
+    {
+        while (const TnClassInfo *info = nFindClass(S(nome))) {
+            if (FOcultas.isEmpty() || FOcultas.last().name != info->name)
+                FOcultas << *info;
+            nUnRegisterClass(S(nome));
+        }
     }
     template <class T> void Registrar(const char *nome)
     {
+        Ocultar(nome);
         ASSERT_TRUE(nRegisterClass(nMakeClassInfo<T>(S(nome))));
         FRegistradas << S(nome);
     }
@@ -171,6 +183,7 @@ class DbGerarNotaFiscalGravarTest : public DbGerarNotaBase
     }
     QString Texto() const { return Mensagens().join(u'\n'); }
     QStringList FRegistradas;
+    QList<TnClassInfo> FOcultas;
 };
 
 TEST_F(DbGerarNotaFiscalGravarTest, TermSaleWritesInvoiceTaxLinesReceivableAndMarks)
@@ -283,6 +296,7 @@ TEST_F(DbGerarNotaFiscalGravarTest, AnInvoiceNumberStoredMeanwhileStopsTheRunWit
 
 TEST_F(DbGerarNotaFiscalGravarTest, CashSaleWithoutItsIntegrationStopsBeforeWriting)
 {
+    Ocultar("TKalvoIntegracaoFprRecebNF");
     const TnResultadoExecucao r = Rodar({{S("pFormaPgto"), S("1")}, {S("pCodigoCaixaConta"), S("1")}});
     EXPECT_EQ(r.Status, TnStatusExecucao::Abortado);
     NadaGravado();
@@ -313,6 +327,53 @@ TEST_F(DbGerarNotaFiscalGravarTest, AFailingCashImportRollsEverythingBack)
     EXPECT_EQ(r.Status, TnStatusExecucao::Abortado);
     NadaGravado();
     EXPECT_TRUE(Mensagens().contains(S("0:Conta do caixa sem plano. Verifique o cadastro."))) << Texto().toStdString();
+}
+
+TEST_F(DbGerarNotaFiscalGravarTest, CashSaleWritesInvoicesAndTheirReceiptsTogether)
+{
+    Exec("insert into FPRCONTA (CODIGOCONTA, TIPOCONTA, CLASSIFCONTA, DESCRCONTA, MODALIDADECONTA) "
+         "values (310, 2, '1.1', 'Caixa', 1)");
+    Exec("insert into CAIXACONTA (CODIGOCAIXACONTA, DESCRCAIXACONTA, CODIGOCAIXAPLANO) values (4, 'Caixa', 310)");
+    const TnResultadoExecucao r = Rodar(
+        {{S("pFormaPgto"), S("1")}, {S("pCodigoCaixaConta"), S("4")}, {S("pObservacaoCaixa"), S("Venda à vista")}});
+    ASSERT_EQ(r.Status, TnStatusExecucao::Concluido) << r.Mensagem.toStdString() << Texto().toStdString();
+    EXPECT_EQ(QtdTabela("SERVICONOTA"), 2);
+    EXPECT_EQ(QtdTabela("CONTARECEBER"), 0);
+    EXPECT_EQ(Qtd("FPRACERTO", "TIPOACERTO = 7 and FINALIDADEACERTO = 1 and ORIGEMDADO = 1"), 2);
+    EXPECT_EQ(QtdTabela("FPRACERTOCXFINSERVICONOTA"), 2);
+    // Each invoice's receipt is its net value into the cash account, on its issue date.
+    const auto l = Nutildb::AbrirSQL(
+        S("select N.VALORLIQUIDO, CX.VALORCAIXA, CX.TIPOMOVCAIXA, CX.CODIGOCONTA, CX.HISTORICOCAIXA, "
+          "CX.DATACAIXA, N.DATAEMISSAONS from FPRACERTOCXFINSERVICONOTA L join SERVICONOTA N on N.CODIGOESCRIT = "
+          "L.CODIGOESCRIT and N.SERIENS = L.SERIENS and N.NUMERONS = L.NUMERONS join FPRACERTOCX A on "
+          "A.CODIGOESCRIT = L.CODIGOESCRIT and A.CODIGOACERTO = L.CODIGOACERTO and A.ORIGEMCAIXA = 2 join "
+          "FPRCAIXA CX on CX.CODIGOESCRIT = A.CODIGOESCRIT and CX.CODIGOCAIXA = A.CODIGOCAIXA"));
+    ASSERT_EQ(l->RecordCount(), 2);
+    Decimal total;
+    for (l->First(); !l->Eof(); l->Next()) {
+        EXPECT_EQ(l->Fields(0)->AsDecimal(), l->Fields(1)->AsDecimal());
+        EXPECT_EQ(l->Fields(2)->AsInteger(), 1);
+        EXPECT_EQ(l->Fields(3)->AsInteger(), 310);
+        EXPECT_EQ(l->Fields(4)->AsString(), S("Venda à vista"));
+        EXPECT_EQ(l->Fields(5)->AsDate(), l->Fields(6)->AsDate());
+        total += l->Fields(1)->AsDecimal();
+    }
+    EXPECT_EQ(nValor::AsDecimal(
+                  nDMSQLDataSet::PegarValorCampo(S("FPRCONTASALDO"), S("sum(VALORDEB)"), S("CODIGOCONTA = 310")),
+                  S("VALORDEB")),
+              total);
+}
+
+TEST_F(DbGerarNotaFiscalGravarTest, ARefusedCashReceiptRollsTheWholeRunBack)
+{
+    // The cash account books to an account the chart does not hold.
+    Exec("insert into CAIXACONTA (CODIGOCAIXACONTA, DESCRCAIXACONTA, CODIGOCAIXAPLANO) values (4, 'Caixa', 999)");
+    const TnResultadoExecucao r = Rodar({{S("pFormaPgto"), S("1")}, {S("pCodigoCaixaConta"), S("4")}});
+    EXPECT_EQ(r.Status, TnStatusExecucao::Abortado);
+    NadaGravado();
+    for (const char *t : {"FPRACERTO", "FPRACERTOCX", "FPRCAIXA", "FPRCONTASALDO", "FPRACERTOCXFINSERVICONOTA"})
+        EXPECT_EQ(QtdTabela(t), 0) << t;
+    EXPECT_TRUE(Texto().contains(S("Conta não localizada no plano de contas! (999)"))) << Texto().toStdString();
 }
 
 TEST_F(DbGerarNotaFiscalGravarTest, AccrualBookingWithoutTheAccountingProcessStopsBeforeWriting)

@@ -1,0 +1,408 @@
+// The transaction editor: its parameters, the run that opens a transaction, save, cancel and delete.
+#include "financial/transactions/FprDPTransacao.h"
+
+#include "framework/core/Dialogs.h"
+#include "framework/core/Exceptions.h"
+#include "framework/core/Literal.h"
+#include "framework/data/Fields.h"
+#include "framework/data/SQLDataSet.h"
+#include "framework/finance/FprDireitos.h"
+#include "framework/finance/FprMensagens.h"
+#include "framework/finance/Transacao.h"
+
+namespace
+{
+
+void CriarGrade(TnClientDataSet &cds)
+{
+    cds.AddField(L("HASHCODE"), TnFieldType::Integer);
+    cds.AddField(L("CODIGOCONTA"), TnFieldType::Integer);
+    cds.AddField(L("DESCRCONTA"), TnFieldType::String, 100);
+    cds.AddField(L("VALOR"), TnFieldType::Decimal, 0, 18, 2);
+    cds.AddField(L("TIPOMOVCAIXA"), TnFieldType::Integer);
+    cds.AddField(L("MODALIDADECONTA"), TnFieldType::Integer);
+    cds.CreateDataSet();
+}
+
+Decimal Valor(const QString &texto)
+{
+    QString t = texto.trimmed();
+    t.replace(u',', u'.');
+    const auto v = Decimal::TryParse(t);
+    if (!v)
+        throw EnException(L("Valor inválido: %1").arg(texto));
+    return *v;
+}
+
+} // namespace
+
+TnFprDPTransacao::TnFprDPTransacao() = default;
+
+TnFprDPTransacao::~TnFprDPTransacao()
+{
+    // The model belongs to the process: it goes with its editor.
+    TTransacao::Destruir();
+}
+
+QString TnFprDPTransacao::PegarVerificaSelecao()
+{
+    return PegarProduto() == 2 ? L("CodigoEscrit") : L("DataAcerto_MAIORIGUAL;DataAcerto_MENORIGUAL");
+}
+
+void TnFprDPTransacao::DataModuleCreate()
+{
+    TnDMPowerParamTab::DataModuleCreate();
+    SetMsgTreeExibir(true);
+    SetActionGravar(true);
+    SetActionCancelar(true);
+    TnpqPowerParam &p = npqPowerParam();
+    p.SetCaption(L("Transação"));
+    const bool edicao0 = PegarProduto() == 0;
+    p.Add({.Alias = L("pCodigoEscrit"),
+           .ParType = edicao0 ? npqptUser : npqptHidden,
+           .Position = 0,
+           .Requerid = edicao0,
+           .Dicionario = L("CodigoEscrit")});
+    p.Add({.Alias = L("pCodigoAcerto"),
+           .Caption = L("Transação"),
+           .Position = 1,
+           .Dicionario = L("CODIGOACERTO"),
+           .Hint = L("Informe o código para editar uma transação já realizada"),
+           .CaptionSeparador = L("Transação")});
+    p.Add({.Alias = L("pTipoOper"),
+           .Caption = L("Tipo da Operação"),
+           .CtrlType = ntcComboBox,
+           .CtrlNameValues = L("Recebimento=1;Pagamento=2;Movimentação=3"),
+           .Position = 2,
+           .Requerid = true,
+           .Hint = L("Informe o tipo da operação")});
+    p.Add({.Alias = L("pGerarUmaTransacaoPorTitulo"),
+           .Caption = L("Gerar Transação por título"),
+           .Position = 3,
+           .Value = L("0"),
+           .Dicionario = L("DICSIMNAO"),
+           .Enabled = false});
+    p.Add({.Alias = L("pDataOper"),
+           .Caption = L("Data da Operação"),
+           .Position = 4,
+           .Requerid = true,
+           .Dicionario = L("DICDATA"),
+           .Hint = L("Informe a data da operação")});
+    p.Add({.Alias = L("pCodigoPessoaFin"),
+           .Caption = L("Cliente/Fornecedor"),
+           .Position = 5,
+           .Dicionario = L("CODIGOPESSOAFIN"),
+           .Hint = L("Informe o código da pessoa que desejas filtrar os titulos"),
+           .CaptionSeparador = L("Filtros")});
+    p.Add({.Alias = L("pListaTitulosBaixar"), .ParType = npqptHidden, .Position = 6});
+    // Lines typed as "account=value;..." (also from the command line); the run adds them and saves.
+    p.Add({.Alias = L("pContasOrigem"),
+           .Caption = L("Contas Origem"),
+           .Position = 7,
+           .Hint = L("Contas origem e valores: conta=valor;conta=valor"),
+           .CaptionSeparador = L("Lançamentos")});
+    p.Add({.Alias = L("pContasDestino"),
+           .Caption = L("Contas Destino"),
+           .Position = 8,
+           .Hint = L("Contas destino e valores: conta=valor; sem valor, o que falta para fechar a origem")});
+    CriarGrade(FCdsOrigem);
+    CriarGrade(FCdsDestino);
+    FTransacao = &TTransacao::GetInstance();
+}
+
+void TnFprDPTransacao::LerParametros()
+{
+    FCodigoEscrit = Param(L("pCodigoEscrit")).GetAsIntegerDef(0);
+    if (FCodigoEscrit == 0)
+        FCodigoEscrit = nFprEscritorioAtivo();
+    FCodigoPessoa = Param(L("pCodigoPessoaFin")).GetAsIntegerDef(0);
+    FCodigoAcerto = Param(L("pCodigoAcerto")).GetAsIntegerDef(0);
+    FFinalidadeAcerto = Param(L("pTipoOper")).GetAsIntegerDef(0);
+    FDataOper = Param(L("pDataOper")).GetAsDate();
+    FGerarUmaTransacaoPorTitulo = Param(L("pGerarUmaTransacaoPorTitulo")).GetAsIntegerDef(0);
+    if (FListaTitulosBaixar.trimmed().isEmpty()) {
+        FListaTitulosBaixar = Param(L("pListaTitulosBaixar")).GetAsString();
+        Param(L("pListaTitulosBaixar")).Clear();
+    }
+    FTransacao->DataTransacao = FDataOper;
+}
+
+void TnFprDPTransacao::ValidarDado()
+{
+    // A stored transaction brings its own purpose: read it before the required parameters are checked.
+    const int codigo = Param(L("pCodigoAcerto")).GetAsIntegerDef(0);
+    int escrit = Param(L("pCodigoEscrit")).GetAsIntegerDef(0);
+    if (escrit == 0)
+        escrit = nFprEscritorioAtivo();
+    if (codigo > 0 && escrit > 0) {
+        const QVariant l = nDMSQLDataSet::PegarValorCampo(L("FPRACERTO"), L("FINALIDADEACERTO, TIPOACERTO, DATAACERTO"),
+                                                          L("CODIGOESCRIT = ? and CODIGOACERTO = ?"), {escrit, codigo});
+        if (nValor::IsNull(l))
+            throw EnField(L("pCodigoAcerto"), TFprMensagens::TransacaoNaoLocalizada());
+        const QVariantList v = l.toList();
+        if (nValor::AsInteger(v.value(1), L("TIPOACERTO")) == 2)
+            throw EnField(L("pCodigoAcerto"), TFprMensagens::NaoEhTransacao());
+        if (!nValor::IsNull(v.value(0)))
+            Param(L("pTipoOper")).SetAsInteger(nValor::AsInteger(v.value(0), L("FINALIDADEACERTO")));
+        if (Param(L("pDataOper")).IsEmpty() && !nValor::IsNull(v.value(2)))
+            Param(L("pDataOper")).SetAsDate(nValor::AsDate(v.value(2), L("DATAACERTO")));
+    }
+    TnDMPowerParamTab::ValidarDado();
+    LerParametros();
+    ValidarUsuarioTemDireito(FCodigoAcerto > 0 ? 0 : 1, FFinalidadeAcerto);
+    if (FCodigoAcerto == 0) {
+        const QVariant inicio = nDMSQLDataSet::PegarValorCampo(L("FPRCFGFINANCEIRO"), L("DATAINICIOUTILFPR"),
+                                                               L("CODIGOESCRIT = ?"), {FCodigoEscrit});
+        if (!nValor::IsNull(inicio) && nValor::AsDate(inicio, L("DATAINICIOUTILFPR")) > FDataOper)
+            throw EnField(L("pDataOper"), TFprMensagens::DataMenorQueInicialControleCaixa(
+                                              nValor::AsDate(inicio, L("DATAINICIOUTILFPR"))));
+    }
+}
+
+void TnFprDPTransacao::Executar()
+{
+    TnDMPowerParamTab::Executar();
+    if (!FecharJanela())
+        return;
+    LerParametros();
+    GetMsgTreeLista()->Limpar();
+    TTransacao &t = *FTransacao;
+    t.Clear();
+    t.ListaTitulosBaixar = nFprLerListaTitulosBaixar(FListaTitulosBaixar);
+    FListaTitulosBaixar.clear();
+    t.CodigoEscrit = FCodigoEscrit;
+    t.CodigoTransacao = FCodigoAcerto;
+    t.DataTransacao = FDataOper;
+    t.FinalidadeAcerto = FFinalidadeAcerto;
+    t.CodigoPessoaFin = FCodigoPessoa;
+    t.GerarUmaTransacaoPorTitulo = FGerarUmaTransacaoPorTitulo == 1;
+    if (FCodigoAcerto > 0) {
+        const bool ok = t.CarregarTransacao();
+        MostrarMensagensModelo();
+        if (!ok)
+            return;
+        // The date of the panel wins: a different one is a change to save.
+        if (FDataOper.isValid() && FDataOper != t.DataTransacao) {
+            t.DataTransacao = FDataOper;
+            t.TemAlteracao = true;
+        }
+    }
+    const QString origem = Param(L("pContasOrigem")).GetAsString();
+    const QString destino = Param(L("pContasDestino")).GetAsString();
+    AdicionarLinhas(origem, true);
+    AdicionarLinhas(destino, false);
+    AtualizarGrades();
+    if (!origem.trimmed().isEmpty() || !destino.trimmed().isEmpty()) {
+        actGravarExecute();
+        if (!t.OperacaoSucesso)
+            throw EnException(TFprMensagens::TransacaoNaoGravada());
+        // Saved: another run opens the stored transaction without adding the lines twice.
+        Param(L("pContasOrigem")).Clear();
+        Param(L("pContasDestino")).Clear();
+    }
+}
+
+void TnFprDPTransacao::AdicionarLinhas(const QString &texto, bool origem)
+{
+    for (const QString &item : texto.split(u';', Qt::SkipEmptyParts)) {
+        const qsizetype igual = item.indexOf(u'=');
+        bool ok = false;
+        const int conta = item.left(igual).trimmed().toInt(&ok);
+        if (igual < 0 || !ok)
+            throw EnException(L("Linha inválida: \"%1\" (conta=valor)").arg(item));
+        if (origem)
+            AdicionarOrigem(conta, item.mid(igual + 1));
+        else
+            AdicionarDestino(conta, item.mid(igual + 1));
+    }
+}
+
+void TnFprDPTransacao::MostrarMensagensModelo()
+{
+    for (const TMensagem &m : FTransacao->ListaMensagens)
+        MsgTree(m.Tipo, m.Mensagem);
+}
+
+void TnFprDPTransacao::AtualizarGrades()
+{
+    const auto encher = [](TnClientDataSet &cds, const auto &linhas) {
+        cds.EmptyDataSet();
+        for (const auto &c : linhas)
+            cds.AppendRow({c->HashCode, c->CodigoConta, c->DescrConta, QVariant::fromValue(c->ValorConta),
+                           c->TipoMovimento, c->ModalidadeConta});
+    };
+    encher(FCdsOrigem, FTransacao->Origem);
+    encher(FCdsDestino, FTransacao->Destino);
+}
+
+TConta &TnFprDPTransacao::Linha(int hashCode) const
+{
+    TConta *c = FTransacao->GetContaOrigem(hashCode);
+    if (!c)
+        c = FTransacao->GetContaDestino(hashCode);
+    if (!c)
+        c = FTransacao->GetContaOrigemCalc(hashCode);
+    if (!c)
+        throw EnException(L("Linha %1 não encontrada na transação.").arg(hashCode));
+    return *c;
+}
+
+int TnFprDPTransacao::AdicionarOrigem(int codigoConta, const QString &valor)
+{
+    if (FTransacao->DesabilitarOrigem)
+        throw EnException(L("A origem desta transação não pode ser alterada."));
+    TConta &c = FTransacao->AddContaOrigem();
+    AlterarConta(c.HashCode, codigoConta);
+    AlterarValor(c.HashCode, valor);
+    return c.HashCode;
+}
+
+int TnFprDPTransacao::AdicionarDestino(int codigoConta, const QString &valor)
+{
+    TConta &c = FTransacao->AddContaDestino();
+    AlterarConta(c.HashCode, codigoConta);
+    if (valor.trimmed().isEmpty()) {
+        // The value proposed is what is left to balance the transaction.
+        FTransacao->RecalcularTotais();
+        const Decimal falta = FTransacao->TotalOrigem.Abs() - FTransacao->TotalDestino.Abs();
+        if (falta > Decimal())
+            FTransacao->SetValorConta(c, falta);
+        AtualizarGrades();
+    } else
+        AlterarValor(c.HashCode, valor);
+    return c.HashCode;
+}
+
+void TnFprDPTransacao::AlterarConta(int hashCode, int codigoConta)
+{
+    if (codigoConta <= 0)
+        throw EnField(L("CODIGOCONTA"), L("Informe a Conta!"));
+    const QVariant v = nDMSQLDataSet::PegarValorCampo(L("FPRCONTA"), L("TIPOCONTA, EHPLANOESPEC, CODIGOESCRITORIO"),
+                                                      L("CODIGOCONTA = ?"), {codigoConta});
+    if (nValor::IsNull(v))
+        throw EnField(L("CODIGOCONTA"), TFprMensagens::ContaNaoLocalizada());
+    const QVariantList l = v.toList();
+    if (nValor::AsInteger(l.value(0), L("TIPOCONTA")) != 2)
+        throw EnField(L("CODIGOCONTA"), TFprMensagens::ContaAnalitica());
+    const int escritorio = nValor::IsNull(l.value(2)) ? 0 : nValor::AsInteger(l.value(2), L("CODIGOESCRITORIO"));
+    if (nValor::AsString(l.value(1)).trimmed() == L("1") && escritorio != 0 && escritorio != FTransacao->CodigoEscrit)
+        throw EnField(L("CODIGOCONTA"), TFprMensagens::ContaNaoLocalizada());
+    TConta &c = Linha(hashCode);
+    FTransacao->SetCodigoConta(c, codigoConta);
+    AtualizarGrades();
+}
+
+void TnFprDPTransacao::AlterarValor(int hashCode, const QString &valor)
+{
+    FTransacao->SetValorConta(Linha(hashCode), Valor(valor));
+    AtualizarGrades();
+}
+
+void TnFprDPTransacao::RemoverLinha(int hashCode)
+{
+    FTransacao->RemoverConta(hashCode);
+    AtualizarGrades();
+}
+
+void TnFprDPTransacao::actGravarExecute()
+{
+    TnDMPowerParamTab::actGravarExecute();
+    TTransacao &t = *FTransacao;
+    if (t.CodigoTransacao > 0)
+        ValidarUsuarioTemDireito(2, t.FinalidadeAcerto);
+    // Lines of no value are dropped, as a grid row being entered with 0 is.
+    std::vector<int> vazias;
+    for (const auto *lista : {&t.Origem, &t.Destino})
+        for (const auto &c : *lista)
+            if (c->ValorTotal() <= Decimal() && c->Operacao == 1)
+                vazias.push_back(c->HashCode);
+    for (int h : vazias)
+        t.RemoverConta(h);
+    GetMsgTreeLista()->Limpar();
+    const bool ok = t.Salvar();
+    MostrarMensagensModelo();
+    if (ok) {
+        MsgTree(tmSucesso, TFprMensagens::TransacaoGravada(t.CodigoTransacao));
+        Param(L("pCodigoAcerto")).SetAsInteger(t.CodigoTransacao);
+    }
+    AtualizarGrades();
+}
+
+void TnFprDPTransacao::actCancelarExecute()
+{
+    TnDMPowerParamTab::actCancelarExecute();
+    TTransacao &t = *FTransacao;
+    const int escrit = t.CodigoEscrit, codigo = t.CodigoTransacao, finalidade = t.FinalidadeAcerto;
+    const QDate data = t.DataTransacao;
+    t.Clear();
+    t.CodigoEscrit = escrit;
+    t.CodigoTransacao = codigo;
+    t.FinalidadeAcerto = finalidade;
+    t.DataTransacao = data;
+    if (codigo > 0)
+        t.CarregarTransacao();
+    AtualizarGrades();
+}
+
+bool TnFprDPTransacao::ExcluirTransacao()
+{
+    TTransacao &t = *FTransacao;
+    if (t.CodigoTransacao <= 0)
+        return false;
+    if (Ndialogs::nMessageDlg(L("Deseja excluir a transação Nº %1?").arg(t.CodigoTransacao), mtConfirmation,
+                              {L("Sim"), L("Não")}) != 0)
+        return false;
+    GetMsgTreeLista()->Limpar();
+    const int codigo = t.CodigoTransacao;
+    const bool ok = t.Deletar();
+    MostrarMensagensModelo();
+    if (!ok)
+        return false;
+    MsgTree(tmSucesso, TFprMensagens::TransacaoExcluida(codigo));
+    const int escrit = t.CodigoEscrit, finalidade = t.FinalidadeAcerto;
+    const QDate data = t.DataTransacao;
+    t.Clear();
+    t.CodigoEscrit = escrit;
+    t.FinalidadeAcerto = finalidade;
+    t.DataTransacao = data;
+    Param(L("pCodigoAcerto")).SetAsInteger(0);
+    AtualizarGrades();
+    return true;
+}
+
+bool TnFprDPTransacao::TemAlteracaoPendente() const
+{
+    return FTransacao && FTransacao->TemAlteracao;
+}
+
+bool TnFprDPTransacao::FecharJanela()
+{
+    if (!TemAlteracaoPendente())
+        return true;
+    const int r = Ndialogs::nMessageDlg(L("Existem alterações pendentes. Deseja gravar as mesmas?"), mtConfirmation,
+                                        {L("Sim"), L("Não"), L("Cancelar")});
+    if (r == 0) {
+        actGravarExecute();
+        return FTransacao->OperacaoSucesso;
+    }
+    if (r == 1) {
+        FTransacao->TemAlteracao = false;
+        return true;
+    }
+    return false;
+}
+
+QString TnFprDPTransacao::LblTransacao() const
+{
+    QString s;
+    if (PegarProduto() == 0)
+        s += L("Escritório: %1 | ").arg(FCodigoEscrit);
+    s += L("Operação: %1 | ").arg(TFprListDescricao::DescricaoFinalidadeAcertoExtenso(FFinalidadeAcerto));
+    s += L("Data: ") + FDataOper.toString(L("dd/MM/yyyy"));
+    const int origem = FTransacao->CodigoTransacao > 0 ? FTransacao->OrigemDado : 2;
+    if (origem > 0)
+        s += L(" | Origem Dado: ") + (origem == 2 ? L("Digitado") : origem == 3 ? L("Importado") : L("Automático"));
+    return s;
+}
+
+KALVO_REGISTER_CLASS(TnFprDPTransacao);

@@ -1,0 +1,66 @@
+// The transaction editor: one receipt, payment or movement of an office, entered, reloaded, saved, cancelled
+// or deleted through the process's transaction model.
+#pragma once
+
+#include "financial/transactions/FprDPAreaTrabalho.h"
+#include "framework/data/ClientDataSet.h"
+#include "framework/modules/PowerParam.h"
+
+class TTransacao;
+class TConta;
+
+class TnFprDPTransacao : public TnDMPowerParamTab, public IFprEditorTransacao
+{
+    Q_OBJECT
+  public:
+    TnFprDPTransacao();
+    ~TnFprDPTransacao() override;
+    static QString PegarVerificaSelecao();
+
+    void DataModuleCreate() override;
+    void ValidarDado() override;
+    // Opens the transaction of the parameters (new when pCodigoAcerto is 0) in the model and the line grids.
+    // Lines given as "account=value;..." in pContasOrigem and pContasDestino are added and the transaction is
+    // saved in the same run (the way to enter lines from the panel or the command line).
+    void Executar() override;
+    void actGravarExecute() override;
+    // Back to the stored state of the transaction (a new one starts over empty).
+    void actCancelarExecute() override;
+    // "Excluir Transação": after a confirmation, deletes the stored transaction.
+    Q_INVOKABLE bool ExcluirTransacao();
+
+    bool FecharJanela() override;
+    bool TemAlteracaoPendente() const override;
+
+    // Lines as the grids edit them: a new line of a side, its account and value.
+    Q_INVOKABLE int AdicionarOrigem(int codigoConta, const QString &valor);
+    Q_INVOKABLE int AdicionarDestino(int codigoConta, const QString &valor);
+    Q_INVOKABLE void AlterarConta(int hashCode, int codigoConta);
+    Q_INVOKABLE void AlterarValor(int hashCode, const QString &valor);
+    Q_INVOKABLE void RemoverLinha(int hashCode);
+
+    TTransacao &Transacao() const { return *FTransacao; }
+    // The grids: one row per line (HASHCODE, CODIGOCONTA, DESCRCONTA, VALOR, TIPOMOVCAIXA, MODALIDADECONTA).
+    TnClientDataSet &CdsOrigem() { return FCdsOrigem; }
+    TnClientDataSet &CdsDestino() { return FCdsDestino; }
+    // The header label: office, operation, date and origin of data.
+    QString LblTransacao() const;
+
+  private:
+    void LerParametros();
+    void AtualizarGrades();
+    void MostrarMensagensModelo();
+    TConta &Linha(int hashCode) const;
+    void AdicionarLinhas(const QString &texto, bool origem);
+
+    TTransacao *FTransacao = nullptr;
+    TnClientDataSet FCdsOrigem;
+    TnClientDataSet FCdsDestino;
+    int FCodigoEscrit = 0;
+    int FCodigoAcerto = 0;
+    int FFinalidadeAcerto = 0;
+    QDate FDataOper;
+    int FCodigoPessoa = 0;
+    int FGerarUmaTransacaoPorTitulo = 0;
+    QString FListaTitulosBaixar;
+};

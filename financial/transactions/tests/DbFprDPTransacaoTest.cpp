@@ -1,0 +1,150 @@
+// The transaction editor on a database: a receipt entered from the command line, reopened, edited, saved and
+// deleted through the editor; a refused entry writes nothing and says why.
+#include "financial/ledger/tests/FinanceiroTeste.h"
+#include "framework/finance/FprMensagens.h"
+#include "framework/finance/Transacao.h"
+#include "framework/modules/PowerParam.h"
+#include "framework/ui/FrmProcesso.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+namespace
+{
+
+class DbFprDPTransacaoTest : public KalvoFinanceiroTest
+{
+  protected:
+    void SetUp() override
+    {
+        KalvoFinanceiroTest::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        EstruturaContas("9.9.99");
+        Conta(10, "1.1", 2, 1, "Caixa");
+        Conta(20, "3.1", 2, 0, "Receita");
+        Conta(21, "4.1", 2, 0, "Despesa");
+        Escritorio(1);
+    }
+    static TnResultadoExecucao Rodar(const QStringList &valores, QString *mensagens = nullptr)
+    {
+        return nExecutarProcessoPorNome(S("TnFprDPTransacao"), valores, mensagens);
+    }
+    std::unique_ptr<TnDMPowerParamTab> Editor()
+    {
+        std::unique_ptr<TnDMPowerParamTab> e(CriarDMNovoAs<TnDMPowerParamTab>(S("TnFprDPTransacao")));
+        EXPECT_NE(e, nullptr);
+        if (e)
+            e->Configurar();
+        return e;
+    }
+    static int Linhas(const char *t) { return nDMSQLDataSet::PegarQtdRegistro(S(t), QString(), QString()); }
+};
+
+TEST_F(DbFprDPTransacaoTest, ReceiptAndPaymentEnteredEditedAndDeleted)
+{
+    QString msgs;
+    auto r = Rodar({S("pCodigoEscrit=1"), S("pTipoOper=1"), S("pDataOper=2026-03-10"), S("pContasOrigem=20=150,00"),
+                    S("pContasDestino=10=150,00")},
+                   &msgs);
+    ASSERT_EQ(r.Status, TnStatusExecucao::Concluido) << r.Mensagem.toStdString() << msgs.toStdString();
+    EXPECT_TRUE(msgs.contains(TFprMensagens::TransacaoGravada(1))) << msgs.toStdString();
+    // A payment whose destination value is proposed from the origin.
+    r = Rodar({S("pCodigoEscrit=1"), S("pTipoOper=2"), S("pDataOper=2026-03-11"), S("pContasOrigem=21=40"),
+               S("pContasDestino=10=")},
+              &msgs);
+    ASSERT_EQ(r.Status, TnStatusExecucao::Concluido) << r.Mensagem.toStdString() << msgs.toStdString();
+    EXPECT_EQ(Linhas("FPRACERTO"), 2);
+    EXPECT_EQ(nValor::AsDecimal(Valor("FPRACERTO", "VALORACERTO", "CODIGOACERTO = 2"), S("V")), Decimal(40));
+
+    // Reopened in the editor: the purpose and date come from the stored row.
+    auto e = Editor();
+    ASSERT_TRUE(e);
+    e->Param(S("pCodigoEscrit")).SetAsInteger(1);
+    e->Param(S("pCodigoAcerto")).SetAsInteger(1);
+    e->ExecutarExterno();
+    TTransacao &t = TTransacao::GetInstance();
+    EXPECT_EQ(e->Param(S("pTipoOper")).GetAsInteger(), 1);
+    ASSERT_EQ(t.Origem.size(), 1u);
+    ASSERT_EQ(t.Destino.size(), 1u);
+    for (int h : {t.Origem[0]->HashCode, t.Destino[0]->HashCode})
+        ASSERT_TRUE(QMetaObject::invokeMethod(e.get(), "AlterarValor", Q_ARG(int, h), Q_ARG(QString, S("175.50"))));
+    EXPECT_TRUE(t.TemAlteracao);
+    ASSERT_EQ(e->Gravar().Status, TnStatusExecucao::Concluido);
+    EXPECT_TRUE(t.OperacaoSucesso);
+    EXPECT_EQ(nValor::AsDecimal(Valor("FPRACERTO", "VALORACERTO", "CODIGOACERTO = 1"), S("V")),
+              Decimal::Parse(u"175.50"));
+    EXPECT_EQ(Linhas("FPRCAIXA"), 4);
+
+    // Deleted after its confirmation; "Não" keeps it.
+    bool ok = true;
+    Dialogs().Responder(S("Não"));
+    ASSERT_TRUE(QMetaObject::invokeMethod(e.get(), "ExcluirTransacao", Q_RETURN_ARG(bool, ok)));
+    EXPECT_FALSE(ok);
+    Dialogs().Responder(S("Sim"));
+    ASSERT_TRUE(QMetaObject::invokeMethod(e.get(), "ExcluirTransacao", Q_RETURN_ARG(bool, ok)));
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(Linhas("FPRACERTO"), 1);
+    EXPECT_EQ(Linhas("FPRCAIXA"), 2);
+    EXPECT_EQ(e->Param(S("pCodigoAcerto")).GetAsInteger(), 0);
+}
+
+TEST_F(DbFprDPTransacaoTest, RefusedEntriesWriteNothing)
+{
+    Sql("insert into FPRCFGFINANCEIRO (CODIGOESCRIT, DATAINICIOUTILFPR) values (1, ?)", {QDate(2026, 3, 1)});
+    struct Caso {
+        QStringList valores;
+        QString mensagem;
+    } casos[] = {
+        {{S("pContasOrigem=20=100"), S("pContasDestino=10=90"), S("pDataOper=2026-03-10")},
+         TFprMensagens::TotaisDiferentes(Decimal(100), Decimal(90))},
+        {{S("pContasOrigem=20=100"), S("pContasDestino=10=100"), S("pDataOper=2026-02-10")},
+         TFprMensagens::DataMenorQueInicialControleCaixa(QDate(2026, 3, 1))},
+        {{S("pContasOrigem=20=100"), S("pContasDestino=99=100"), S("pDataOper=2026-03-10")},
+         TFprMensagens::ContaNaoLocalizada()},
+    };
+    for (const Caso &c : casos) {
+        QString msgs;
+        const auto r = Rodar(QStringList{S("pCodigoEscrit=1"), S("pTipoOper=1")} + c.valores, &msgs);
+        EXPECT_NE(r.Status, TnStatusExecucao::Concluido) << c.mensagem.toStdString();
+        const QString todas = msgs + r.Mensagem;
+        EXPECT_TRUE(todas.contains(c.mensagem)) << c.mensagem.toStdString() << " / " << todas.toStdString();
+        for (const char *t : {"FPRACERTO", "FPRACERTOCX", "FPRCAIXA", "FPRCONTASALDO"})
+            EXPECT_EQ(Linhas(t), 0) << t;
+    }
+}
+
+TEST_F(DbFprDPTransacaoTest, AReceiptIsTypedInTheWindow)
+{
+    auto e = Editor();
+    ASSERT_TRUE(e);
+    TnFrmPowerParam frm(*e);
+    frm.resize(1024, 768);
+    frm.show();
+    e->Param(S("pDataOper")).SetAsDate(QDate(2026, 3, 10));
+    auto *tipo = qobject_cast<QComboBox *>(frm.Editor(S("pTipoOper")));
+    ASSERT_NE(tipo, nullptr);
+    tipo->setCurrentIndex(tipo->findData(S("1")));
+    emit tipo->activated(tipo->currentIndex());
+    for (const auto &[alias, texto] : {std::pair{"pCodigoEscrit", "1"}, std::pair{"pContasOrigem", "20=80,00"},
+                                       std::pair{"pContasDestino", "10="}}) {
+        auto *ed = qobject_cast<QLineEdit *>(frm.Editor(S(alias)));
+        ASSERT_NE(ed, nullptr) << alias;
+        ed->setText(S(texto));
+        emit ed->editingFinished();
+    }
+    const TnResultadoExecucao r = frm.Executar();
+    EXPECT_TRUE(r.Ok()) << r.Mensagem.toStdString() << frm.LinhasMensagens().join(S("|")).toStdString();
+    EXPECT_TRUE(frm.LinhasMensagens().contains(TFprMensagens::TransacaoGravada(1)))
+        << frm.LinhasMensagens().join(S("|")).toStdString();
+    if (!qEnvironmentVariableIsEmpty("KALVO_FOTOS"))
+        frm.grab().save(QString::fromLocal8Bit(qgetenv("KALVO_FOTOS")) + S("/transacao.png"));
+    EXPECT_EQ(Linhas("FPRACERTO"), 1);
+    // Running again reopens the saved transaction: its lines are not added twice.
+    EXPECT_TRUE(qobject_cast<QLineEdit *>(frm.Editor(S("pContasOrigem")))->text().isEmpty());
+    EXPECT_TRUE(frm.Executar().Ok());
+    EXPECT_EQ(Linhas("FPRCAIXA"), 2);
+    EXPECT_EQ(TTransacao::GetInstance().Origem.size(), 1u);
+}
+
+} // namespace

@@ -1,0 +1,305 @@
+// The transaction model on a database: a receipt, a payment and a movement stored, reloaded, edited and deleted;
+// what stops a save or a deletion; and the daily balances against the cash entries after any mix of writes.
+#include "financial/ledger/tests/FinanceiroTeste.h"
+#include "framework/finance/FprMensagens.h"
+#include "framework/finance/Transacao.h"
+
+#include <QRandomGenerator>
+#include <map>
+
+namespace
+{
+
+class DbFprTransacaoTest : public KalvoFinanceiroTest
+{
+  protected:
+    void SetUp() override
+    {
+        KalvoFinanceiroTest::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        EstruturaContas("9.9.99");
+        Conta(1, "1", 1);
+        Conta(10, "1.1", 2, 1, "Caixa");
+        Conta(11, "1.2", 2, 4, "Banco");
+        Conta(20, "3.1", 2, 0, "Receita");
+        Conta(21, "4.1", 2, 0, "Despesa");
+        Conta(30, "1.3", 2, 1, "Caixa do escritório 2");
+        Sql("update FPRCONTA set EHPLANOESPEC = '1', CODIGOESCRITORIO = 2 where CODIGOCONTA = 30");
+        Escritorio(1);
+        Escritorio(2);
+    }
+    static QDate Dia(int d) { return QDate(2026, 3, d); }
+    // A new transaction of office 1: origin account -> destination account, one line each.
+    static void Nova(TTransacao &t, int finalidade, int origem, int destino, const char *valor, const QDate &data)
+    {
+        t.Clear();
+        t.CodigoEscrit = 1;
+        t.FinalidadeAcerto = finalidade;
+        t.DataTransacao = data;
+        TConta &o = t.AddContaOrigem();
+        t.SetCodigoConta(o, origem);
+        t.SetValorConta(o, Decimal::Parse(QString::fromUtf8(valor)));
+        TConta &d = t.AddContaDestino();
+        t.SetCodigoConta(d, destino);
+        t.SetValorConta(d, Decimal::Parse(QString::fromUtf8(valor)));
+    }
+    static QStringList Mensagens(const TTransacao &t)
+    {
+        QStringList l;
+        for (const TMensagem &m : t.ListaMensagens)
+            l << m.Mensagem;
+        return l;
+    }
+    static int Linhas(const char *tabela) { return nDMSQLDataSet::PegarQtdRegistro(S(tabela), QString(), QString()); }
+    // Debit minus credit of an account in FPRCONTASALDO, and the same from the cash entries.
+    static std::map<std::pair<int, QString>, Decimal> SaldosGravados()
+    {
+        std::map<std::pair<int, QString>, Decimal> m;
+        auto ds = Nutildb::AbrirSQL(S("select CODIGOCONTA, DATACAIXA, VALORDEB, VALORCRED from FPRCONTASALDO"));
+        for (ds->First(); !ds->Eof(); ds->Next()) {
+            const Decimal v = nValor::AsDecimal(ds->FieldByName(S("VALORDEB"))->Value(), S("D")) -
+                              nValor::AsDecimal(ds->FieldByName(S("VALORCRED"))->Value(), S("C"));
+            if (v != Decimal())
+                m[{ds->FieldByName(S("CODIGOCONTA"))->AsInteger(),
+                   nValor::AsDate(ds->FieldByName(S("DATACAIXA"))->Value(), S("D")).toString(Qt::ISODate)}] += v;
+        }
+        return m;
+    }
+    static std::map<std::pair<int, QString>, Decimal> SaldosDosLancamentos()
+    {
+        std::map<std::pair<int, QString>, Decimal> m;
+        auto ds = Nutildb::AbrirSQL(S("select CODIGOCONTA, DATACAIXA, TIPOMOVCAIXA, VALORCAIXA from FPRCAIXA"));
+        for (ds->First(); !ds->Eof(); ds->Next())
+            m[{ds->FieldByName(S("CODIGOCONTA"))->AsInteger(),
+               nValor::AsDate(ds->FieldByName(S("DATACAIXA"))->Value(), S("D")).toString(Qt::ISODate)}] +=
+                nValor::AsDecimal(ds->FieldByName(S("VALORCAIXA"))->Value(), S("V")) *
+                Decimal(ds->FieldByName(S("TIPOMOVCAIXA"))->AsInteger());
+        for (auto it = m.begin(); it != m.end();)
+            it = it->second == Decimal() ? m.erase(it) : std::next(it);
+        return m;
+    }
+    static Decimal Saldo(int conta)
+    {
+        Decimal s;
+        for (const auto &[k, v] : SaldosGravados())
+            if (k.first == conta)
+                s += v;
+        return s;
+    }
+};
+
+TEST_F(DbFprTransacaoTest, ReceiptIsStoredReloadedEditedAndDeleted)
+{
+    TTransacao t;
+    Nova(t, 1, 20, 10, "150.25", Dia(10));
+    ASSERT_TRUE(t.Salvar()) << Mensagens(t).join(S("; ")).toStdString();
+    EXPECT_TRUE(t.OperacaoSucesso);
+    EXPECT_EQ(t.CodigoTransacao, 1);
+    EXPECT_EQ(Linhas("FPRACERTO"), 1);
+    EXPECT_EQ(Linhas("FPRACERTOCX"), 2);
+    EXPECT_EQ(Linhas("FPRCAIXA"), 2);
+    EXPECT_EQ(Saldo(10), Decimal::Parse(u"150.25"));  // cash debited
+    EXPECT_EQ(Saldo(20), Decimal::Parse(u"-150.25")); // revenue credited
+    EXPECT_EQ(nValor::AsDecimal(Valor("FPRACERTO", "VALORACERTO"), S("V")), Decimal::Parse(u"150.25"));
+
+    TTransacao r;
+    r.CodigoEscrit = 1;
+    r.CodigoTransacao = 1;
+    ASSERT_TRUE(r.CarregarTransacao());
+    EXPECT_EQ(r.FinalidadeAcerto, 1);
+    EXPECT_EQ(r.DataTransacao, Dia(10));
+    ASSERT_EQ(r.Origem.size(), 1u);
+    ASSERT_EQ(r.Destino.size(), 1u);
+    EXPECT_EQ(r.Origem[0]->CodigoConta, 20);
+    EXPECT_EQ(r.Destino[0]->DescrConta, S("Caixa"));
+    EXPECT_EQ(r.TotalDiferenca, Decimal());
+    EXPECT_FALSE(r.TemAlteracao);
+
+    // Edited: a new value, the money into the bank instead, another day.
+    r.SetValorConta(*r.Origem[0], Decimal(200));
+    r.SetCodigoConta(*r.Destino[0], 11);
+    r.SetValorConta(*r.Destino[0], Decimal(200));
+    r.DataTransacao = Dia(12);
+    ASSERT_TRUE(r.Salvar()) << Mensagens(r).join(S("; ")).toStdString();
+    EXPECT_EQ(r.CodigoTransacao, 1);
+    EXPECT_EQ(Linhas("FPRACERTO"), 1);
+    EXPECT_EQ(Linhas("FPRCAIXA"), 2);
+    EXPECT_EQ(Saldo(10), Decimal());
+    EXPECT_EQ(Saldo(11), Decimal(200));
+    EXPECT_EQ(Saldo(20), Decimal(-200));
+
+    ASSERT_TRUE(r.Deletar()) << Mensagens(r).join(S("; ")).toStdString();
+    for (const char *tabela : {"FPRACERTO", "FPRACERTOCX", "FPRCAIXA"})
+        EXPECT_EQ(Linhas(tabela), 0) << tabela;
+    EXPECT_TRUE(SaldosGravados().empty());
+}
+
+TEST_F(DbFprTransacaoTest, PaymentAndMovementMoveTheRightSides)
+{
+    TTransacao t;
+    Nova(t, 2, 21, 11, "80.00", Dia(5)); // expense paid from the bank
+    ASSERT_TRUE(t.Salvar()) << Mensagens(t).join(S("; ")).toStdString();
+    EXPECT_EQ(Saldo(21), Decimal(80));
+    EXPECT_EQ(Saldo(11), Decimal(-80));
+    Nova(t, 3, 11, 10, "30.00", Dia(6)); // bank to cash
+    ASSERT_TRUE(t.Salvar()) << Mensagens(t).join(S("; ")).toStdString();
+    EXPECT_EQ(t.CodigoTransacao, 2);
+    EXPECT_EQ(Saldo(11), Decimal(-110));
+    EXPECT_EQ(Saldo(10), Decimal(30));
+    EXPECT_EQ(nValor::AsInteger(Valor("FPRACERTO", "FINALIDADEACERTO", "CODIGOACERTO = 2"), S("F")), 3);
+}
+
+TEST_F(DbFprTransacaoTest, RefusedTransactionsWriteNothing)
+{
+    Sql("insert into FPRCFGFINANCEIRO (CODIGOESCRIT, DATAINICIOUTILFPR) values (1, ?)", {Dia(1)});
+    struct Caso {
+        const char *nome;
+        std::function<void(TTransacao &)> montar;
+        QString mensagem;
+    };
+    const std::vector<Caso> casos = {
+        {"totais diferentes",
+         [](TTransacao &t) {
+             Nova(t, 1, 20, 10, "100.00", Dia(10));
+             t.SetValorConta(*t.Destino[0], Decimal(90));
+         },
+         TFprMensagens::TotaisDiferentes(Decimal(100), Decimal(90))},
+        {"linha sem conta",
+         [](TTransacao &t) {
+             Nova(t, 1, 20, 10, "100.00", Dia(10));
+             t.Destino[0]->CodigoConta = 0;
+         },
+         TFprMensagens::ContaNaoInformada(2)},
+        {"conta de outro escritório", [](TTransacao &t) { Nova(t, 1, 20, 30, "100.00", Dia(10)); },
+         TFprMensagens::ContaDeOutroEscritorio(30)},
+        {"conta sintética", [](TTransacao &t) { Nova(t, 1, 1, 10, "100.00", Dia(10)); },
+         TFprMensagens::ContaAnalitica() + S(" (1)")},
+        {"período fechado", [](TTransacao &t) { Nova(t, 1, 20, 10, "100.00", QDate(2026, 2, 28)); },
+         TFprMensagens::DataMenorQueInicialControleCaixa(Dia(1))},
+        {"sem destino",
+         [](TTransacao &t) {
+             Nova(t, 1, 20, 10, "100.00", Dia(10));
+             t.RemoverConta(t.Destino[0]->HashCode);
+         },
+         TFprMensagens::SemContaDestino()},
+    };
+    for (const Caso &c : casos) {
+        TTransacao t;
+        c.montar(t);
+        EXPECT_FALSE(t.Salvar()) << c.nome;
+        EXPECT_FALSE(t.OperacaoSucesso) << c.nome;
+        EXPECT_TRUE(Mensagens(t).contains(c.mensagem)) << c.nome << ": " << Mensagens(t).join(S("; ")).toStdString();
+        EXPECT_EQ(t.CodigoTransacao, 0) << c.nome;
+        for (const char *tabela : {"FPRACERTO", "FPRACERTOCX", "FPRCAIXA", "FPRCONTASALDO"})
+            EXPECT_EQ(Linhas(tabela), 0) << c.nome << " " << tabela;
+    }
+}
+
+TEST_F(DbFprTransacaoTest, RefusedDeletionsKeepTheTransaction)
+{
+    TTransacao t;
+    Nova(t, 1, 20, 10, "50.00", Dia(10));
+    t.Origem[0]->Titulo = TTitulo{S("7"), {}, {}, {}, 3, 7};
+    ASSERT_TRUE(t.Salvar()) << Mensagens(t).join(S("; ")).toStdString();
+    // A later receipt of the same title.
+    TTransacao depois;
+    Nova(depois, 1, 20, 10, "10.00", Dia(11));
+    depois.Origem[0]->Titulo = TTitulo{S("7"), {}, {}, {}, 3, 7};
+    ASSERT_TRUE(depois.Salvar());
+
+    TTransacao d;
+    d.CodigoEscrit = 1;
+    d.CodigoTransacao = 1;
+    EXPECT_FALSE(d.Deletar());
+    EXPECT_EQ(Mensagens(d), QStringList{TFprMensagens::TransacaoComTitulosBaixadosDepois()});
+
+    Sql("update FPRACERTO set TIPOACERTO = 6 where CODIGOACERTO = 2");
+    d.CodigoTransacao = 2;
+    EXPECT_FALSE(d.Deletar());
+    EXPECT_EQ(Mensagens(d), QStringList{TFprMensagens::TransacaoIntegracaoNaoExclui()});
+
+    Sql("insert into FPRCFGFINANCEIRO (CODIGOESCRIT, DATAINICIOUTILFPR) values (1, ?)", {Dia(11)});
+    Sql("update FPRACERTO set TIPOACERTO = 1");
+    d.CodigoTransacao = 2; // still in the open period: goes
+    EXPECT_TRUE(d.Deletar()) << Mensagens(d).join(S("; ")).toStdString();
+    d.CodigoTransacao = 1; // before the start of the cash control
+    EXPECT_FALSE(d.Deletar());
+    EXPECT_EQ(Mensagens(d), QStringList{TFprMensagens::DataMenorQueInicialControleCaixa(Dia(11))});
+    EXPECT_EQ(Linhas("FPRACERTO"), 1);
+    EXPECT_EQ(Linhas("FPRCAIXA"), 2);
+    EXPECT_EQ(SaldosGravados(), SaldosDosLancamentos());
+}
+
+TEST_F(DbFprTransacaoTest, BalancesFollowAnyMixOfInsertsEditsAndDeletes)
+{
+    QRandomGenerator rnd(20260327);
+    const int contas[] = {10, 11, 20, 21};
+    std::vector<int> gravadas;
+    for (int passo = 0; passo < 60; ++passo) {
+        const int op = gravadas.empty() ? 0 : static_cast<int>(rnd.bounded(3));
+        TTransacao t;
+        if (op == 0) { // insert, with one or two destination lines
+            const int origem = contas[rnd.bounded(4)];
+            int destino = contas[rnd.bounded(4)];
+            const Decimal valor = Decimal::FromRaw(1 + rnd.bounded(100000), 2);
+            Nova(t, 1 + static_cast<int>(rnd.bounded(3)), origem, destino, "0.01", Dia(1 + rnd.bounded(5)));
+            t.SetValorConta(*t.Origem[0], valor);
+            if (rnd.bounded(2) && valor > Decimal(1)) {
+                t.SetValorConta(*t.Destino[0], valor - Decimal(1));
+                TConta &d2 = t.AddContaDestino();
+                t.SetCodigoConta(d2, contas[rnd.bounded(4)]);
+                t.SetValorConta(d2, Decimal(1));
+            } else
+                t.SetValorConta(*t.Destino[0], valor);
+            ASSERT_TRUE(t.Salvar()) << Mensagens(t).join(S("; ")).toStdString();
+            gravadas.push_back(t.CodigoTransacao);
+        } else {
+            const std::size_t i = rnd.bounded(static_cast<quint32>(gravadas.size()));
+            t.CodigoEscrit = 1;
+            t.CodigoTransacao = gravadas[i];
+            ASSERT_TRUE(t.CarregarTransacao());
+            if (op == 1) { // edit: new value on every line, maybe another account and day
+                const Decimal valor = Decimal::FromRaw(1 + rnd.bounded(100000), 2);
+                t.SetValorConta(*t.Origem[0], valor);
+                t.SetCodigoConta(*t.Destino[0], contas[rnd.bounded(4)]);
+                while (t.Destino.size() > 1)
+                    t.RemoverConta(t.Destino.back()->HashCode);
+                t.SetValorConta(*t.Destino[0], valor);
+                t.DataTransacao = Dia(1 + rnd.bounded(5));
+                ASSERT_TRUE(t.Salvar()) << Mensagens(t).join(S("; ")).toStdString();
+            } else {
+                ASSERT_TRUE(t.Deletar()) << Mensagens(t).join(S("; ")).toStdString();
+                gravadas.erase(gravadas.begin() + static_cast<long>(i));
+            }
+        }
+        ASSERT_EQ(SaldosGravados(), SaldosDosLancamentos()) << "step " << passo;
+    }
+    EXPECT_EQ(Linhas("FPRACERTO"), static_cast<int>(gravadas.size()));
+}
+
+TEST_F(DbFprTransacaoTest, OneModelPerProcessAndIndependentObjects)
+{
+    TTransacao::Destruir();
+    EXPECT_FALSE(TTransacao::ExisteObjeto());
+    TTransacao &a = TTransacao::GetInstance();
+    EXPECT_EQ(&a, &Transacao());
+    a.CodigoEscrit = 1;
+    TTransacao propria; // a deletion process uses its own object
+    EXPECT_EQ(propria.CodigoEscrit, 0);
+    TTransacao::Destruir();
+    EXPECT_EQ(TTransacao::GetInstance().CodigoEscrit, 0);
+    TTransacao::Destruir();
+}
+
+TEST(FprListaTitulosBaixar, ParsesItemsAndSkipsBrokenOnes)
+{
+    const QList<TListaBaixar> l = nFprLerListaTitulosBaixar(QStringLiteral("1|20|3|,2|5|6|, x|1|,4|7|8|"));
+    ASSERT_EQ(l.size(), 3);
+    EXPECT_EQ(l[0].CodigoEscrit, 1);
+    EXPECT_EQ(l[0].CodigoCab, 20);
+    EXPECT_EQ(l[0].CodigoTit, 3);
+    EXPECT_EQ(l[2].CodigoTit, 8);
+}
+
+} // namespace

@@ -1,0 +1,570 @@
+// The financial transaction model: lines, totals, validation and the writing of a transaction's tables.
+#include "framework/finance/Transacao.h"
+
+#include "framework/core/Exceptions.h"
+#include "framework/core/Literal.h"
+#include "framework/core/Nutil.h"
+#include "framework/data/Connection.h"
+#include "framework/data/Fields.h"
+#include "framework/data/Nutildb.h"
+#include "framework/data/SQLDataSet.h"
+#include "framework/finance/FprDireitos.h"
+#include "framework/finance/FprMensagens.h"
+
+#include <QDateTime>
+#include <QStringList>
+
+namespace
+{
+
+std::unique_ptr<TTransacao> &Instancia()
+{
+    static std::unique_ptr<TTransacao> instancia;
+    return instancia;
+}
+
+QVariant Dec(const Decimal &d)
+{
+    return QVariant::fromValue(d);
+}
+
+QVariant IntOuNulo(int v)
+{
+    return v > 0 ? QVariant(v) : QVariant();
+}
+
+// The start of the office's cash control (null when the office has no financial configuration).
+QDate InicioControleCaixa(int escrit)
+{
+    const QVariant v =
+        nDMSQLDataSet::PegarValorCampo(L("FPRCFGFINANCEIRO"), L("DATAINICIOUTILFPR"), L("CODIGOESCRIT = ?"), {escrit});
+    return nValor::IsNull(v) ? QDate() : nValor::AsDate(v, L("DATAINICIOUTILFPR"));
+}
+
+} // namespace
+
+Decimal TConta::ValorReais() const
+{
+    return Nutil::RoundValor(ValorTotal() * Cotacao, 2);
+}
+
+QList<TListaBaixar> nFprLerListaTitulosBaixar(const QString &texto)
+{
+    QList<TListaBaixar> lista;
+    for (const QString &item : texto.split(u',', Qt::SkipEmptyParts)) {
+        const QStringList partes = item.trimmed().split(u'|');
+        if (partes.size() < 3)
+            continue;
+        bool ok1 = false, ok2 = false, ok3 = false;
+        TListaBaixar b{partes.at(0).trimmed().toInt(&ok1), partes.at(1).trimmed().toInt(&ok2),
+                       partes.at(2).trimmed().toInt(&ok3)};
+        if (ok1 && ok2 && ok3)
+            lista.append(b);
+    }
+    return lista;
+}
+
+TTransacao &TTransacao::GetInstance()
+{
+    auto &i = Instancia();
+    if (!i)
+        i = std::make_unique<TTransacao>();
+    return *i;
+}
+
+bool TTransacao::ExisteObjeto()
+{
+    return Instancia() != nullptr;
+}
+
+void TTransacao::Destruir()
+{
+    Instancia().reset();
+}
+
+TTransacao &Transacao()
+{
+    return TTransacao::GetInstance();
+}
+
+TTransacao::TTransacao() = default;
+TTransacao::~TTransacao() = default;
+
+void TTransacao::Clear()
+{
+    CodigoEscrit = 0;
+    CodigoTransacao = 0;
+    DataTransacao = QDate();
+    FinalidadeAcerto = 1;
+    TipoAcerto = 1;
+    CodigoPessoaFin = 0;
+    OrigemDado = 2;
+    GerarUmaTransacaoPorTitulo = false;
+    Origem.clear();
+    OrigemCalc.clear();
+    Destino.clear();
+    OrigemCurrent = DestinoCurrent = OrigemCalcCurrent = ContaCurrent = nullptr;
+    TotalOrigem = TotalDestino = TotalDiferenca = Decimal();
+    ListaMensagens.clear();
+    ListaTitulosBaixar.clear();
+    OperacaoSucesso = false;
+    TemAlteracao = false;
+    DesabilitarOrigem = false;
+    RemoverCheques = false;
+}
+
+int TTransacao::TipoMovimentoOrigem() const
+{
+    // A payment takes money out of the destination accounts: its origin is debited.
+    return FinalidadeAcerto == 2 ? 1 : -1;
+}
+
+TConta &TTransacao::NovaConta(std::vector<std::unique_ptr<TConta>> &lista, int origemCaixa, int tipoMovimento)
+{
+    auto conta = std::make_unique<TConta>();
+    conta->HashCode = ++FProximoHash;
+    conta->CodigoEscrit = CodigoEscrit;
+    conta->OrigemCaixa = origemCaixa;
+    conta->TipoMovimento = tipoMovimento;
+    lista.push_back(std::move(conta));
+    TemAlteracao = true;
+    return *lista.back();
+}
+
+TConta &TTransacao::AddContaOrigem()
+{
+    return *(OrigemCurrent = &NovaConta(Origem, 1, TipoMovimentoOrigem()));
+}
+
+TConta &TTransacao::AddContaDestino()
+{
+    return *(DestinoCurrent = &NovaConta(Destino, 2, -TipoMovimentoOrigem()));
+}
+
+TConta &TTransacao::AddContaOrigemCalc()
+{
+    return *(OrigemCalcCurrent = &NovaConta(OrigemCalc, 3, TipoMovimentoOrigem()));
+}
+
+namespace
+{
+TConta *Procurar(const std::vector<std::unique_ptr<TConta>> &lista, int hashCode)
+{
+    for (const auto &c : lista)
+        if (c->HashCode == hashCode)
+            return c.get();
+    return nullptr;
+}
+} // namespace
+
+TConta *TTransacao::GetContaOrigem(int hashCode) const
+{
+    return Procurar(Origem, hashCode);
+}
+
+TConta *TTransacao::GetContaDestino(int hashCode) const
+{
+    return Procurar(Destino, hashCode);
+}
+
+TConta *TTransacao::GetContaOrigemCalc(int hashCode) const
+{
+    return Procurar(OrigemCalc, hashCode);
+}
+
+bool TTransacao::RemoverConta(int hashCode)
+{
+    for (auto *lista : {&Origem, &OrigemCalc, &Destino})
+        for (auto it = lista->begin(); it != lista->end(); ++it)
+            if ((*it)->HashCode == hashCode) {
+                for (TConta **atual : {&OrigemCurrent, &DestinoCurrent, &OrigemCalcCurrent, &ContaCurrent})
+                    if (*atual == it->get())
+                        *atual = nullptr;
+                lista->erase(it);
+                TemAlteracao = true;
+                RecalcularTotais();
+                return true;
+            }
+    return false;
+}
+
+void TTransacao::SetCodigoConta(TConta &conta, int codigoConta)
+{
+    if (conta.CodigoConta == codigoConta)
+        return;
+    conta.CodigoConta = codigoConta;
+    const QVariant v = nDMSQLDataSet::PegarValorCampo(L("FPRCONTA"), L("DESCRCONTA, MODALIDADECONTA, CODIGOMOEDA"),
+                                                      L("CODIGOCONTA = ?"), {codigoConta});
+    if (!nValor::IsNull(v)) {
+        const QVariantList l = v.toList();
+        conta.DescrConta = nValor::AsString(l.value(0));
+        conta.ModalidadeConta = nValor::IsNull(l.value(1)) ? 0 : nValor::AsInteger(l.value(1), L("MODALIDADECONTA"));
+        conta.Moeda = nValor::IsNull(l.value(2)) ? 0 : nValor::AsInteger(l.value(2), L("CODIGOMOEDA"));
+    }
+    if (conta.Operacao == 0)
+        conta.Operacao = 2;
+    TemAlteracao = true;
+}
+
+void TTransacao::SetValorConta(TConta &conta, const Decimal &valor)
+{
+    conta.ValorConta = valor;
+    if (conta.Operacao == 0)
+        conta.Operacao = 2;
+    TemAlteracao = true;
+    RecalcularTotais();
+}
+
+void TTransacao::RecalcularTotais()
+{
+    TotalOrigem = TotalDestino = Decimal();
+    for (const auto *lista : {&Origem, &OrigemCalc})
+        for (const auto &c : *lista)
+            TotalOrigem += c->ValorReais() * Decimal(c->TipoMovimento);
+    for (const auto &c : Destino)
+        TotalDestino += c->ValorReais() * Decimal(c->TipoMovimento);
+    TotalDiferenca = TotalOrigem + TotalDestino;
+}
+
+QString TTransacao::TextoMensagens() const
+{
+    QStringList textos;
+    for (const TMensagem &m : ListaMensagens)
+        textos << m.Mensagem;
+    return textos.join(u' ');
+}
+
+void TTransacao::Mensagem(const QString &texto, int tipo)
+{
+    ListaMensagens.append({texto, tipo});
+}
+
+bool TTransacao::CarregarTransacao()
+{
+    ListaMensagens.clear();
+    const int escrit = CodigoEscrit, codigo = CodigoTransacao;
+    const QVariant cab =
+        nDMSQLDataSet::PegarValorCampo(L("FPRACERTO"), L("DATAACERTO, FINALIDADEACERTO, TIPOACERTO, ORIGEMDADO"),
+                                       L("CODIGOESCRIT = ? and CODIGOACERTO = ?"), {escrit, codigo});
+    if (nValor::IsNull(cab)) {
+        Mensagem(TFprMensagens::TransacaoNaoLocalizada());
+        return false;
+    }
+    Clear();
+    CodigoEscrit = escrit;
+    CodigoTransacao = codigo;
+    const QVariantList l = cab.toList();
+    DataTransacao = nValor::AsDate(l.value(0), L("DATAACERTO"));
+    FinalidadeAcerto = nValor::IsNull(l.value(1)) ? 1 : nValor::AsInteger(l.value(1), L("FINALIDADEACERTO"));
+    TipoAcerto = nValor::AsInteger(l.value(2), L("TIPOACERTO"));
+    OrigemDado = nValor::IsNull(l.value(3)) ? 0 : nValor::AsInteger(l.value(3), L("ORIGEMDADO"));
+
+    auto linhas = Nutildb::AbrirSQL(
+        L("select AC.CODIGOCAIXA, AC.CODIGOCONTA, AC.TIPOMOVCAIXA, AC.VALORCAIXA, AC.VALORJURO, AC.VALORMULTA, "
+          "AC.VALORDESCONTO, AC.VALORTARIFA, AC.ORIGEMCAIXA, AC.CODIGORECEBERCAB, AC.CODIGORECEBER, "
+          "AC.CODIGOPAGARCAB, AC.CODIGOPAGAR, CX.CODIGOHISTCTB, CX.HISTORICOCAIXA, CO.DESCRCONTA, "
+          "CO.MODALIDADECONTA, CO.CODIGOMOEDA from FPRACERTOCX AC left join FPRCAIXA CX on CX.CODIGOESCRIT = "
+          "AC.CODIGOESCRIT and CX.CODIGOCAIXA = AC.CODIGOCAIXA left join FPRCONTA CO on CO.CODIGOCONTA = "
+          "AC.CODIGOCONTA where AC.CODIGOESCRIT = ? and AC.CODIGOACERTO = ? order by AC.CODIGOCAIXA"),
+        {escrit, codigo});
+    const auto inteiro = [&](const char *c) {
+        const QVariant v = linhas->FieldByName(L(c))->Value();
+        return nValor::IsNull(v) ? 0 : nValor::AsInteger(v, L(c));
+    };
+    const auto decimal = [&](const char *c) {
+        const QVariant v = linhas->FieldByName(L(c))->Value();
+        return nValor::IsNull(v) ? Decimal() : nValor::AsDecimal(v, L(c));
+    };
+    for (linhas->First(); !linhas->Eof(); linhas->Next()) {
+        const int origem = inteiro("ORIGEMCAIXA");
+        auto &lista = origem == 2 ? Destino : origem == 3 ? OrigemCalc : Origem;
+        TConta &c = NovaConta(lista, origem == 2 || origem == 3 ? origem : 1, inteiro("TIPOMOVCAIXA"));
+        c.CodigoCaixa = inteiro("CODIGOCAIXA");
+        c.CodigoConta = inteiro("CODIGOCONTA");
+        c.ValorConta = decimal("VALORCAIXA");
+        c.Juro = decimal("VALORJURO");
+        c.Multa = decimal("VALORMULTA");
+        c.Desconto = decimal("VALORDESCONTO");
+        c.Tarifa = decimal("VALORTARIFA");
+        // The stored value is the line's total: interest, fine and discount are kept apart.
+        c.ValorConta = c.ValorConta - c.Juro - c.Multa + c.Desconto;
+        c.Titulo.FCodigoReceberCab = inteiro("CODIGORECEBERCAB");
+        c.Titulo.FCodigoReceber = inteiro("CODIGORECEBER");
+        c.Titulo.FCodigoPagarCab = inteiro("CODIGOPAGARCAB");
+        c.Titulo.FCodigoPagar = inteiro("CODIGOPAGAR");
+        if (c.Titulo.FCodigoReceber > 0 || c.Titulo.FCodigoPagar > 0)
+            c.Titulo.FCodigoTitulo = QString::number(c.Titulo.FCodigoReceber + c.Titulo.FCodigoPagar);
+        c.CodigoHistorico = inteiro("CODIGOHISTCTB");
+        c.Observacao = linhas->FieldByName(L("HISTORICOCAIXA"))->AsString();
+        c.DescrConta = linhas->FieldByName(L("DESCRCONTA"))->AsString();
+        c.ModalidadeConta = inteiro("MODALIDADECONTA");
+        c.Moeda = inteiro("CODIGOMOEDA");
+        c.Operacao = 0;
+    }
+    OrigemCurrent = Origem.empty() ? nullptr : Origem.front().get();
+    DestinoCurrent = Destino.empty() ? nullptr : Destino.front().get();
+    RecalcularTotais();
+    TemAlteracao = false;
+    return true;
+}
+
+bool TTransacao::ValidarTransacao()
+{
+    ListaMensagens.clear();
+    if (FinalidadeAcerto < 1 || FinalidadeAcerto > 3)
+        Mensagem(TFprMensagens::TipoOperacaoInvalido());
+    if (!DataTransacao.isValid())
+        Mensagem(TFprMensagens::DataNaoInformada());
+    else {
+        const QDate inicio = InicioControleCaixa(CodigoEscrit);
+        if (inicio.isValid() && inicio > DataTransacao)
+            Mensagem(TFprMensagens::DataMenorQueInicialControleCaixa(inicio));
+    }
+    if (CodigoTransacao > 0) {
+        const QVariant data =
+            nDMSQLDataSet::PegarValorCampo(L("FPRACERTO"), L("DATAACERTO"), L("CODIGOESCRIT = ? and CODIGOACERTO = ?"),
+                                           {CodigoEscrit, CodigoTransacao});
+        if (nValor::IsNull(data))
+            Mensagem(TFprMensagens::TransacaoNaoLocalizada());
+        else {
+            const QDate inicio = InicioControleCaixa(CodigoEscrit);
+            if (inicio.isValid() && inicio > nValor::AsDate(data, L("DATAACERTO")))
+                Mensagem(TFprMensagens::DataMenorQueInicialControleCaixa(inicio));
+        }
+    }
+    if (Origem.empty() && OrigemCalc.empty())
+        Mensagem(TFprMensagens::SemContaOrigem());
+    if (Destino.empty())
+        Mensagem(TFprMensagens::SemContaDestino());
+
+    int linha = 0;
+    for (const auto *lista : {&Origem, &OrigemCalc, &Destino})
+        for (const auto &c : *lista) {
+            ++linha;
+            if (c->ValorTotal() <= Decimal())
+                Mensagem(TFprMensagens::ValorContaInvalido(linha));
+            if (c->CodigoConta <= 0) {
+                // An origin line may stand for a title without moving an account.
+                if (!(c->OrigemCaixa == 1 && c->Titulo.TemTitulo()))
+                    Mensagem(TFprMensagens::ContaNaoInformada(linha));
+                continue;
+            }
+            const QVariant conta = nDMSQLDataSet::PegarValorCampo(
+                L("FPRCONTA"), L("TIPOCONTA, EHPLANOESPEC, CODIGOESCRITORIO"), L("CODIGOCONTA = ?"), {c->CodigoConta});
+            if (nValor::IsNull(conta)) {
+                Mensagem(TFprMensagens::ContaNaoLocalizada() + L(" (%1)").arg(c->CodigoConta));
+                continue;
+            }
+            const QVariantList l = conta.toList();
+            if (nValor::AsInteger(l.value(0), L("TIPOCONTA")) != 2)
+                Mensagem(TFprMensagens::ContaAnalitica() + L(" (%1)").arg(c->CodigoConta));
+            const bool especifica = nValor::AsString(l.value(1)).trimmed() == L("1");
+            const int escritorio =
+                nValor::IsNull(l.value(2)) ? 0 : nValor::AsInteger(l.value(2), L("CODIGOESCRITORIO"));
+            if (especifica && escritorio != 0 && escritorio != CodigoEscrit)
+                Mensagem(TFprMensagens::ContaDeOutroEscritorio(c->CodigoConta));
+        }
+    RecalcularTotais();
+    if (TotalDiferenca != Decimal())
+        Mensagem(TFprMensagens::TotaisDiferentes(TotalOrigem.Abs(), TotalDestino.Abs()));
+    return ListaMensagens.isEmpty();
+}
+
+void nFprAjustarSaldoConta(int codigoEscrit, int codigoConta, const QDate &data, int tipoMovimento,
+                           const Decimal &valor)
+{
+    const QString coluna = tipoMovimento < 0 ? L("VALORCRED") : L("VALORDEB");
+    const int n = Nutildb::ExecutarSQLDireto(L("update FPRCONTASALDO set %1 = %1 + ? where CODIGOESCRIT = ? and "
+                                               "CODIGOCONTA = ? and DATACAIXA = ?")
+                                                 .arg(coluna),
+                                             {Dec(valor), codigoEscrit, codigoConta, data});
+    if (n > 0)
+        return;
+    const Decimal deb = tipoMovimento < 0 ? Decimal() : valor;
+    const Decimal cred = tipoMovimento < 0 ? valor : Decimal();
+    Nutildb::ExecutarSQLDireto(L("insert into FPRCONTASALDO (CODIGOESCRIT, CODIGOCONTA, DATACAIXA, VALORDEB, "
+                                 "VALORCRED) values (?, ?, ?, ?, ?)"),
+                               {codigoEscrit, codigoConta, data, Dec(deb), Dec(cred)});
+}
+
+// Takes the stored lines out: their cash entries, the balances they made and the title links.
+void TTransacao::RemoverLinhasGravadas()
+{
+    auto caixas = Nutildb::AbrirSQL(
+        L("select CX.CODIGOCAIXA, CX.CODIGOCONTA, CX.DATACAIXA, CX.TIPOMOVCAIXA, CX.VALORCAIXA from FPRACERTOCX AC "
+          "join FPRCAIXA CX on CX.CODIGOESCRIT = AC.CODIGOESCRIT and CX.CODIGOCAIXA = AC.CODIGOCAIXA where "
+          "AC.CODIGOESCRIT = ? and AC.CODIGOACERTO = ?"),
+        {CodigoEscrit, CodigoTransacao});
+    for (caixas->First(); !caixas->Eof(); caixas->Next()) {
+        nFprAjustarSaldoConta(CodigoEscrit, caixas->FieldByName(L("CODIGOCONTA"))->AsInteger(),
+                              nValor::AsDate(caixas->FieldByName(L("DATACAIXA"))->Value(), L("DATACAIXA")),
+                              caixas->FieldByName(L("TIPOMOVCAIXA"))->AsInteger(),
+                              -nValor::AsDecimal(caixas->FieldByName(L("VALORCAIXA"))->Value(), L("VALORCAIXA")));
+        for (const char *tabela : {"FPRCAIXACUSTO", "FPRCAIXA"})
+            Nutildb::ExecutarSQLDireto(L("delete from %1 where CODIGOESCRIT = ? and CODIGOCAIXA = ?").arg(L(tabela)),
+                                       {CodigoEscrit, caixas->FieldByName(L("CODIGOCAIXA"))->Value()});
+    }
+    for (const char *tabela :
+         {"FPRACERTOCX", "FPRACERTOCR", "FPRACERTOCP", "FPRACERTOCH", "FPRACERTOTT", "FPRACERTOCXTT"})
+        Nutildb::ExecutarSQLDireto(L("delete from %1 where CODIGOESCRIT = ? and CODIGOACERTO = ?").arg(L(tabela)),
+                                   {CodigoEscrit, CodigoTransacao});
+}
+
+void TTransacao::GravarLinhas()
+{
+    TnDMConexao &con = nDMConexao();
+    const QDateTime agora = QDateTime::currentDateTime();
+    for (const auto *lista : {&Origem, &OrigemCalc, &Destino})
+        for (const auto &c : *lista) {
+            const Decimal valor = c->ValorReais();
+            const bool moveConta = c->CodigoConta > 0;
+            int codigoCaixa = 0;
+            if (moveConta) {
+                codigoCaixa = static_cast<int>(nDMSQLDataSet::nProximoCodigoSeguro(
+                    L("FPRCAIXA"), L("CODIGOCAIXA"), L("CODIGOESCRIT = ?"), {CodigoEscrit}, [&](qint64 codigo) {
+                        Nutildb::ExecutarSQLDireto(
+                            L("insert into FPRCAIXA (CODIGOESCRIT, CODIGOCAIXA, DATACAIXA, TIPOMOVCAIXA, CODIGOCONTA, "
+                              "ORIGEMLCTOCAIXA, CODIGOHISTCTB, HISTORICOCAIXA, VALORCAIXA, CODIGOUSUARIO, "
+                              "DATAHORALCTO) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                            {CodigoEscrit, codigo, DataTransacao, c->TipoMovimento, c->CodigoConta, 1,
+                             IntOuNulo(c->CodigoHistorico), c->Observacao.left(300), Dec(valor),
+                             IntOuNulo(con.CodigoUsuario()), agora});
+                    }));
+                nFprAjustarSaldoConta(CodigoEscrit, c->CodigoConta, DataTransacao, c->TipoMovimento, valor);
+            } else {
+                // A title line moves no account: its row in FPRACERTOCX takes a number of the transaction's own.
+                codigoCaixa = -static_cast<int>(nDMSQLDataSet::PegarProximoCodigo(
+                    L("FPRACERTOCX"), L("-CODIGOCAIXA"), L("CODIGOESCRIT = ? and CODIGOACERTO = ? and CODIGOCAIXA < 0"),
+                    0, 0, {CodigoEscrit, CodigoTransacao}));
+            }
+            Nutildb::ExecutarSQLDireto(
+                L("insert into FPRACERTOCX (CODIGOESCRIT, CODIGOACERTO, CODIGOCAIXA, CODIGOCONTA, TIPOMOVCAIXA, "
+                  "VALORCAIXA, VALORJURO, VALORMULTA, VALORDESCONTO, VALORTARIFA, ORIGEMCAIXA, CODIGORECEBERCAB, "
+                  "CODIGORECEBER, CODIGOPAGARCAB, CODIGOPAGAR) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                {CodigoEscrit, CodigoTransacao, codigoCaixa, c->CodigoConta, c->TipoMovimento, Dec(valor), Dec(c->Juro),
+                 Dec(c->Multa), Dec(c->Desconto), Dec(c->Tarifa), c->OrigemCaixa,
+                 IntOuNulo(c->Titulo.FCodigoReceberCab), IntOuNulo(c->Titulo.FCodigoReceber),
+                 IntOuNulo(c->Titulo.FCodigoPagarCab), IntOuNulo(c->Titulo.FCodigoPagar)});
+            c->CodigoCaixa = codigoCaixa;
+        }
+}
+
+bool TTransacao::Salvar()
+{
+    OperacaoSucesso = false;
+    if (VerificarDireitos)
+        ValidarUsuarioTemDireito(CodigoTransacao > 0 ? 2 : 1, FinalidadeAcerto);
+    if (!ValidarTransacao())
+        return false;
+    TnDMConexao &con = nDMConexao();
+    const int codigoAnterior = CodigoTransacao;
+    std::vector<int> caixasAnteriores;
+    for (const auto *lista : {&Origem, &OrigemCalc, &Destino})
+        for (const auto &c : *lista)
+            caixasAnteriores.push_back(c->CodigoCaixa);
+    try {
+        TnTransacao tr(con);
+        Decimal valorAcerto;
+        for (const auto &c : Destino)
+            valorAcerto += c->ValorReais();
+        const QDateTime agora = QDateTime::currentDateTime();
+        if (CodigoTransacao > 0) {
+            RemoverLinhasGravadas();
+            Nutildb::ExecutarSQLDireto(
+                L("update FPRACERTO set DATAACERTO = ?, FINALIDADEACERTO = ?, TIPOACERTO = ?, VALORACERTO = ?, "
+                  "CODIGOUSUARIO = ?, DATAHORAALTERACAO = ? where CODIGOESCRIT = ? and CODIGOACERTO = ?"),
+                {DataTransacao, FinalidadeAcerto, TipoAcerto, Dec(valorAcerto), IntOuNulo(con.CodigoUsuario()), agora,
+                 CodigoEscrit, CodigoTransacao});
+        } else {
+            CodigoTransacao = static_cast<int>(nDMSQLDataSet::nProximoCodigoSeguro(
+                L("FPRACERTO"), L("CODIGOACERTO"), L("CODIGOESCRIT = ?"), {CodigoEscrit}, [&](qint64 codigo) {
+                    Nutildb::ExecutarSQLDireto(
+                        L("insert into FPRACERTO (CODIGOESCRIT, CODIGOACERTO, DATAACERTO, TIPOACERTO, "
+                          "FINALIDADEACERTO, VALORACERTO, TEMEXTORNO, CODIGOUSUARIO, DATAHORAALTERACAO, ORIGEMDADO) "
+                          "values (?, ?, ?, ?, ?, ?, 0, ?, ?, ?)"),
+                        {CodigoEscrit, codigo, DataTransacao, TipoAcerto, FinalidadeAcerto, Dec(valorAcerto),
+                         IntOuNulo(con.CodigoUsuario()), agora, OrigemDado});
+                }));
+        }
+        GravarLinhas();
+        tr.Commit();
+    } catch (const EnException &e) {
+        CodigoTransacao = codigoAnterior;
+        std::size_t i = 0;
+        for (const auto *lista : {&Origem, &OrigemCalc, &Destino})
+            for (const auto &c : *lista)
+                c->CodigoCaixa = caixasAnteriores.at(i++);
+        Mensagem(e.Message());
+        // Inside a caller's transaction the caller decides: it must see the failure.
+        if (con.InTransaction())
+            throw;
+        return false;
+    }
+    for (const auto *lista : {&Origem, &OrigemCalc, &Destino})
+        for (const auto &c : *lista)
+            c->Operacao = 0;
+    TemAlteracao = false;
+    OperacaoSucesso = true;
+    return true;
+}
+
+bool TTransacao::ValidarDeletar()
+{
+    ListaMensagens.clear();
+    const QVariant cab =
+        nDMSQLDataSet::PegarValorCampo(L("FPRACERTO"), L("DATAACERTO, TIPOACERTO, FINALIDADEACERTO"),
+                                       L("CODIGOESCRIT = ? and CODIGOACERTO = ?"), {CodigoEscrit, CodigoTransacao});
+    if (CodigoTransacao <= 0 || nValor::IsNull(cab)) {
+        Mensagem(TFprMensagens::TransacaoNaoLocalizada());
+        return false;
+    }
+    const QVariantList l = cab.toList();
+    const int tipo = nValor::AsInteger(l.value(1), L("TIPOACERTO"));
+    if (tipo == 5 || tipo == 6 || tipo == 8)
+        Mensagem(TFprMensagens::TransacaoIntegracaoNaoExclui());
+    const QDate inicio = InicioControleCaixa(CodigoEscrit);
+    if (inicio.isValid() && inicio > nValor::AsDate(l.value(0), L("DATAACERTO")))
+        Mensagem(TFprMensagens::DataMenorQueInicialControleCaixa(inicio));
+    // A title this transaction settled that a later transaction settled further must be undone from there first.
+    const int posteriores = nDMSQLDataSet::PegarQtdRegistro(
+        L("FPRACERTOCX A join FPRACERTOCX B on B.CODIGOESCRIT = A.CODIGOESCRIT and B.CODIGOACERTO > A.CODIGOACERTO "
+          "and ((A.CODIGORECEBER is not null and B.CODIGORECEBERCAB = A.CODIGORECEBERCAB and B.CODIGORECEBER = "
+          "A.CODIGORECEBER) or (A.CODIGOPAGAR is not null and B.CODIGOPAGARCAB = A.CODIGOPAGARCAB and "
+          "B.CODIGOPAGAR = A.CODIGOPAGAR))"),
+        QString(), L("A.CODIGOESCRIT = ? and A.CODIGOACERTO = ?"), {CodigoEscrit, CodigoTransacao});
+    if (posteriores > 0)
+        Mensagem(TFprMensagens::TransacaoComTitulosBaixadosDepois());
+    return ListaMensagens.isEmpty();
+}
+
+bool TTransacao::Deletar()
+{
+    OperacaoSucesso = false;
+    if (!ValidarDeletar())
+        return false;
+    if (VerificarDireitos) {
+        // The right follows the stored purpose, whatever the caller set.
+        const QVariant fin =
+            nDMSQLDataSet::PegarValorCampo(L("FPRACERTO"), L("FINALIDADEACERTO"),
+                                           L("CODIGOESCRIT = ? and CODIGOACERTO = ?"), {CodigoEscrit, CodigoTransacao});
+        ValidarUsuarioTemDireito(3, nValor::IsNull(fin) ? FinalidadeAcerto
+                                                        : nValor::AsInteger(fin, L("FINALIDADEACERTO")));
+    }
+    TnDMConexao &con = nDMConexao();
+    try {
+        TnTransacao tr(con);
+        RemoverLinhasGravadas();
+        Nutildb::ExecutarSQLDireto(L("delete from FPRACERTOREMESSA where CODIGOESCRIT = ? and CODIGOACERTO = ?"),
+                                   {CodigoEscrit, CodigoTransacao});
+        Nutildb::ExecutarSQLDireto(L("delete from FPRACERTO where CODIGOESCRIT = ? and CODIGOACERTO = ?"),
+                                   {CodigoEscrit, CodigoTransacao});
+        tr.Commit();
+    } catch (const EnException &e) {
+        Mensagem(e.Message());
+        if (con.InTransaction())
+            throw;
+        return false;
+    }
+    OperacaoSucesso = true;
+    return true;
+}

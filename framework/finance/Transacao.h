@@ -1,0 +1,173 @@
+// The financial transaction model: one transaction (an FPRACERTO row) with its origin, calculated and destination
+// lines, its validation, and the writing of all its tables (FPRACERTO, FPRACERTOCX, FPRCAIXA, FPRCONTASALDO and
+// the title links) in one database transaction.
+#pragma once
+
+#include "framework/core/Decimal.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <memory>
+#include <vector>
+
+// The title an origin line settles (empty code: the line settles none).
+struct TTitulo {
+    QString FCodigoTitulo;
+    QString FDocumento;
+    QString FNomePessoa;
+    QString FObservacao;
+    int FCodigoReceberCab = 0;
+    int FCodigoReceber = 0;
+    int FCodigoPagarCab = 0;
+    int FCodigoPagar = 0;
+    // The invoice of a billing receipt (a cash sale).
+    QString FSerieNS;
+    int FNumeroNS = 0;
+    bool TemTitulo() const { return !FCodigoTitulo.trimmed().isEmpty(); }
+};
+
+// One line of a transaction: an account moved by a value, or a title settled.
+class TConta
+{
+  public:
+    int HashCode = 0;
+    int CodigoEscrit = 0;
+    int CodigoConta = 0;
+    QString DescrConta;
+    TTitulo Titulo;
+    int Moeda = 0;
+    Decimal Cotacao = Decimal(1);
+    int ModalidadeConta = 0;
+    Decimal ValorConta;
+    Decimal Juro;
+    Decimal Multa;
+    Decimal Desconto;
+    Decimal Tarifa;
+    Decimal Troco;
+    int CodigoHistorico = 0;
+    QString Observacao;
+    // 0 none, 1 insert, 2 edit, 3 remove.
+    int Operacao = 1;
+    // -1 credit, 1 debit.
+    int TipoMovimento = 1;
+    // 1 origin, 2 destination, 3 calculated origin.
+    int OrigemCaixa = 1;
+    // The cash entry written for the line (0 until saved).
+    int CodigoCaixa = 0;
+
+    // Value + interest + fine - discount, in the account's currency.
+    Decimal ValorTotal() const { return ValorConta + Juro + Multa - Desconto; }
+    // The total in reais, rounded to cents.
+    Decimal ValorReais() const;
+};
+
+struct TMensagem {
+    QString Mensagem;
+    int Tipo = 0; // message-tree kind: 0 error, 1 warning, 4 information, 5 success
+};
+
+struct TListaBaixar {
+    int CodigoEscrit = 0;
+    int CodigoCab = 0;
+    int CodigoTit = 0;
+};
+
+// Parses the editor's list of titles to settle: items separated by ",", each "office|header|title|".
+QList<TListaBaixar> nFprLerListaTitulosBaixar(const QString &texto);
+
+class TTransacao
+{
+  public:
+    // The instance of this process: every editor and dialog of the process works on it.
+    static TTransacao &GetInstance();
+    static bool ExisteObjeto();
+    static void Destruir();
+
+    TTransacao();
+    ~TTransacao();
+    TTransacao(const TTransacao &) = delete;
+    TTransacao &operator=(const TTransacao &) = delete;
+
+    // Empties the lines, messages and totals; keeps nothing of the previous transaction.
+    void Clear();
+
+    int CodigoEscrit = 0;
+    int CodigoTransacao = 0; // 0 = new
+    QDate DataTransacao;
+    int FinalidadeAcerto = 1; // 1 receipt, 2 payment, 3 movement
+    int TipoAcerto = 1;
+    int CodigoPessoaFin = 0;
+    int OrigemDado = 2;
+    bool GerarUmaTransacaoPorTitulo = false;
+    // The user's insert, update and delete rights by purpose are required on save and delete; off for the
+    // integrations that other modules run under their own rights.
+    bool VerificarDireitos = true;
+
+    std::vector<std::unique_ptr<TConta>> Origem;
+    std::vector<std::unique_ptr<TConta>> OrigemCalc;
+    std::vector<std::unique_ptr<TConta>> Destino;
+    TConta *OrigemCurrent = nullptr;
+    TConta *DestinoCurrent = nullptr;
+    TConta *OrigemCalcCurrent = nullptr;
+    TConta *ContaCurrent = nullptr;
+
+    Decimal TotalOrigem;
+    Decimal TotalDestino;
+    Decimal TotalDiferenca;
+
+    QList<TMensagem> ListaMensagens;
+    QList<TListaBaixar> ListaTitulosBaixar;
+    bool OperacaoSucesso = false;
+    bool TemAlteracao = false;
+    bool DesabilitarOrigem = false;
+    bool RemoverCheques = false;
+
+    // New lines, with the movement type of their side for the transaction's purpose.
+    TConta &AddContaOrigem();
+    TConta &AddContaDestino();
+    TConta &AddContaOrigemCalc();
+    TConta *GetContaOrigem(int hashCode) const;
+    TConta *GetContaDestino(int hashCode) const;
+    TConta *GetContaOrigemCalc(int hashCode) const;
+    // Removes the line of any side; false when no line has the code.
+    bool RemoverConta(int hashCode);
+
+    void SetCodigoConta(TConta &conta, int codigoConta);
+    void SetValorConta(TConta &conta, const Decimal &valor);
+    // Totals in reais with their sign (debits positive): the difference is 0 when the transaction balances.
+    void RecalcularTotais();
+
+    // Reads the stored transaction CodigoEscrit/CodigoTransacao; false with a message when it is not found.
+    bool CarregarTransacao();
+
+    // Fills ListaMensagens with what stops the save; true when there is nothing.
+    bool ValidarTransacao();
+    // Validates, then writes every table in one transaction (inside the caller's when one is open): the
+    // transaction code and the cash codes are taken there. OperacaoSucesso tells the outcome; on failure the
+    // messages say why and nothing is written.
+    bool Salvar();
+
+    // The messages of the last validation, save or deletion, joined by spaces.
+    QString TextoMensagens() const;
+
+    bool ValidarDeletar();
+    // Removes the stored transaction with its lines, cash entries and balances.
+    bool Deletar();
+
+  private:
+    TConta &NovaConta(std::vector<std::unique_ptr<TConta>> &lista, int origemCaixa, int tipoMovimento);
+    void Mensagem(const QString &texto, int tipo = 0);
+    int TipoMovimentoOrigem() const;
+    void GravarLinhas();
+    void RemoverLinhasGravadas();
+    int FProximoHash = 0;
+};
+
+// The instance of this process (same as TTransacao::GetInstance()).
+TTransacao &Transacao();
+
+// Adds `valor` (a debit when tipoMovimento is 1, a credit when -1; negative to take it away) to the account's
+// daily totals, inside the caller's transaction.
+void nFprAjustarSaldoConta(int codigoEscrit, int codigoConta, const QDate &data, int tipoMovimento,
+                           const Decimal &valor);
