@@ -18,6 +18,7 @@
 #include "framework/data/Nutildb.h"
 #include "framework/data/SQLDataSet.h"
 #include "framework/data/Schema.h"
+#include "framework/finance/Transacao.h"
 
 #include <QMultiHash>
 #include <algorithm>
@@ -272,21 +273,42 @@ void TKalvoDPCancelarExcluirNotaFiscal::AbrirDadosTrabalho()
         FChavesContabeis.insert(ctb->Fields(0)->AsInteger(), ctb->Fields(1)->AsString());
 }
 
-// The invoice's cash transactions. The financial transaction model is not part of this installation yet:
-// an invoice that has one cannot be undone here, and the whole run rolls back rather than leave the
-// transaction behind.
+// The invoice's cash transactions (a cash sale's receipt), removed through the financial transaction model on
+// the run's connection, so they go or stay with the run. Every linked transaction goes, not only the first; one
+// that the model refuses to remove stops the whole run rather than cancel an invoice whose receipt remains.
 void TKalvoDPCancelarExcluirNotaFiscal::ExcluirTransacaoCaixa(const TnNotaProcessada &nota)
 {
     if (!Declarada("FPRACERTOCXFINSERVICONOTA"))
         return;
-    const QVariant codigo = nDMSQLDataSet::PegarValorCampo(L("FPRACERTOCXFINSERVICONOTA"), L("min(CODIGOACERTO)"),
-                                                           L("CODIGOESCRIT = ? and SERIENS = ? and NUMERONS = ?"),
-                                                           {nota.CodigoEscrit, nota.SerieNS, nota.NumeroNS});
-    if (Inteiro(codigo) > 0)
-        throw EnException(L("Erro ao tentar remover transação! A nota %1 tem a transação de caixa Nº %2, que só pode "
-                            "ser removida pelo módulo financeiro.")
-                              .arg(FormatarNota(nota.SerieNS, nota.NumeroNS).trimmed())
-                              .arg(Inteiro(codigo)));
+    Nutildb::TnSQLResult acertos = Nutildb::AbrirSQL(
+        L("select distinct CODIGOACERTO from FPRACERTOCXFINSERVICONOTA where CODIGOESCRIT = ? and SERIENS = ? and "
+          "NUMERONS = ? order by CODIGOACERTO"),
+        {nota.CodigoEscrit, nota.SerieNS, nota.NumeroNS});
+    for (acertos->First(); !acertos->Eof(); acertos->Next()) {
+        const int codigo = acertos->Fields(0)->AsInteger();
+        if (codigo <= 0)
+            continue;
+        TTransacao transacao;
+        transacao.Clear();
+        transacao.CodigoEscrit = nota.CodigoEscrit;
+        transacao.CodigoTransacao = codigo;
+        // The invoices' own process decides who may undo them; the receipt goes with its invoice.
+        transacao.VerificarDireitos = false;
+        bool removida = false;
+        try {
+            removida = transacao.Deletar();
+        } catch (const EnException &e) {
+            throw EnException(L("Erro ao tentar remover transação! Transação Nº %1: %2").arg(codigo).arg(e.Message()));
+        }
+        if (!removida)
+            throw EnException(
+                L("Erro ao tentar remover a transação Nº %1: %2").arg(codigo).arg(transacao.TextoMensagens()));
+        MsgTree(tmSucesso,
+                L("A Transação Nº %1 foi removida com o cancelamento dos cheques selecionados!").arg(codigo));
+    }
+    FBlockCommand->Add(
+        L("delete from FPRACERTOCXFINSERVICONOTA where CODIGOESCRIT = ? and SERIENS = ? and NUMERONS = ?"),
+        {nota.CodigoEscrit, nota.SerieNS, nota.NumeroNS});
 }
 
 void TKalvoDPCancelarExcluirNotaFiscal::ExcluirLancamentosContabeis(const TnNotaProcessada &nota)

@@ -1,6 +1,7 @@
 // Cancelling and deleting invoices: what goes, what stays, what is listed, and that a failure changes nothing.
 #include "billing/processes/KalvoDPCancelarExcluirNotaFiscal.h"
 #include "billing/processes/tests/DbGerarNotaFiscalApoio.h"
+#include "framework/data/Fields.h"
 #include "framework/data/Schema.h"
 #include "framework/modules/Action.h"
 
@@ -156,6 +157,27 @@ TEST_F(DbCancelarExcluirNotaFiscalTest, CancelZeroesTheInvoiceRemovesItsDependen
     Faturar(4);
     EXPECT_EQ(NotasGravadas(),
               (QStringList{S("1:0:1000.00"), S("2:1:0.00"), S("3:1:0.00"), S("4:0:500.00"), S("5:0:300.00")}));
+}
+
+TEST_F(DbCancelarExcluirNotaFiscalTest, ACashSalesReceiptGoesWithItsInvoice)
+{
+    Exec("insert into FPRCONTA (CODIGOCONTA, TIPOCONTA, CLASSIFCONTA, DESCRCONTA, MODALIDADECONTA) "
+         "values (310, 2, '1.1', 'Caixa', 1)");
+    Exec("insert into CAIXACONTA (CODIGOCAIXACONTA, DESCRCAIXACONTA, CODIGOCAIXAPLANO) values (4, 'Caixa', 310)");
+    const TnResultadoExecucao g = Rodar({{S("pFormaPgto"), S("1")}, {S("pCodigoCaixaConta"), S("4")}});
+    ASSERT_EQ(g.Status, TnStatusExecucao::Concluido) << g.Mensagem.toStdString();
+    ASSERT_EQ(Qtd("FPRACERTOCXFINSERVICONOTA", "CODIGOESCRIT = 1"), 3);
+
+    const TnResultadoExecucao r = Desfazer(1, "2-3");
+    ASSERT_TRUE(r.Ok()) << r.Mensagem.toStdString() << Linhas().join(S("\n")).toStdString();
+    EXPECT_EQ(NotasGravadas(), (QStringList{S("1:0:1000.00"), S("2:1:0.00"), S("3:1:0.00")}));
+    // The receipts of 2 and 3 are gone with their lines and balances; invoice 1 keeps its own.
+    EXPECT_EQ(Qtd("FPRACERTOCXFINSERVICONOTA", "CODIGOESCRIT = 1"), 1);
+    EXPECT_EQ(Qtd("FPRACERTO", "CODIGOESCRIT = 1"), 1);
+    EXPECT_EQ(nValor::AsDecimal(
+                  nDMSQLDataSet::PegarValorCampo(S("FPRCONTASALDO"), S("sum(VALORDEB)"), S("CODIGOCONTA = 310")),
+                  S("VALORDEB")),
+              Dec("1000.00"));
 }
 
 TEST_F(DbCancelarExcluirNotaFiscalTest, DeleteTakesOnlyTheLastInvoicesOfTheSeries)
