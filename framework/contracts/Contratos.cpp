@@ -5,15 +5,37 @@
 #include "framework/contracts/IntegracaoVendaVista.h"
 #include "framework/contracts/LancamentoContabil.h"
 #include "framework/contracts/MigracaoFinanceira.h"
+#include "framework/contracts/SimplesNacionalNfse.h"
 
 IKalvoIntegracaoVendaVista::~IKalvoIntegracaoVendaVista() = default;
 IKalvoLancamentoContabil::~IKalvoLancamentoContabil() = default;
 IKalvoGerarContabilizacao::~IKalvoGerarContabilizacao() = default;
 IKalvoFormGrade::~IKalvoFormGrade() = default;
 IKalvoMigracaoFinanceira::~IKalvoMigracaoFinanceira() = default;
+IGerarLoteRpsComDadosSimplesNacional::~IGerarLoteRpsComDadosSimplesNacional() = default;
 
 bool nClasseDisponivel(const QString &className)
 {
     const TnClassInfo *info = nFindClass(className);
     return info && info->factory;
+}
+
+namespace
+{
+TnEscritorioSimplesNacional &ServicoSimplesNacional()
+{
+    static TnEscritorioSimplesNacional s;
+    return s;
+}
+} // namespace
+
+void SetEscritorioSimplesNacional(TnEscritorioSimplesNacional servico)
+{
+    ServicoSimplesNacional() = std::move(servico);
+}
+
+bool PegarDadosSimplesNacional(int codigoEscrit, TnEscritorioSimplesNacionalDados &dados)
+{
+    dados = {};
+    return ServicoSimplesNacional() && ServicoSimplesNacional()(codigoEscrit, dados);
 }
