@@ -745,4 +745,3 @@ TnItemDiscriminacaoArray TKalvoGerarArqRPS::GerarItensDiscriminacao()
     return r;
 }
 
-KALVO_REGISTER_CLASS(TKalvoGerarArqRPS);
