@@ -488,7 +488,7 @@ void TKalvoGerarArqRPS::AbrirCurServicoNotaItem(int codigoEscrit, const QString 
     }
     FCurItens = AbrirSQL(
         L("select SE.CODIGOSERVICOESCRIT, SE.DESCRSERVICOESCRIT, SE.TIPOSERVICO, SE.UNIDSERVICOESCRIT, "
-          "IT.CODIGOMUNICIPAL, case when CFG.LEITRANSPITEMNS = 1 then coalesce(IT.OBSERVLEITRANSP, '') || ' ' || "
+          "IT.CODIGOMUNICIPAL, case when CFG.LEITRANSPITEMNS = '1' then coalesce(IT.OBSERVLEITRANSP, '') || ' ' || "
           "coalesce(IT.OBSSERVNOTAITEM, '') else replace(coalesce(IT.OBSSERVNOTAITEM, ''), "
           "coalesce(IT.OBSERVLEITRANSP, ''), '') end as OBSSERVNOTAITEM, IT.QTDADESERVNOTAITEM, "
           "IT.VALORUNITSERVNOTAITEM, IT.VALORTOTALSERVNOTAITEM, IT.CODIGOATIVFEDERAL, coalesce(SN.ALIQISS, 0) as "

@@ -1,10 +1,12 @@
 // "Gerar RPS NFSe" with a test generator: lot proposal, checks and their messages, invoices left out of a lot, lot
 // numbers reserved under the protocol key, protocol rows, lot files and the refused answer.
+#include "billing/model/tests/ModulosFaturamento.h"
 #include "billing/nfse/core/KalvoGerarArqRPS.h"
 #include "billing/processes/tests/DbGerarNotaFiscalApoio.h"
 #include "framework/contracts/CriarDMAs.h"
 #include "framework/core/Literal.h"
 #include "framework/modules/LinhaComando.h"
+#include "tests/support/LinhaComandoTeste.h"
 
 #include <QDir>
 #include <QFile>
@@ -264,6 +266,27 @@ TEST_F(DbKalvoGerarArqRPSTest, SeriesIsBoundNotSpliced)
     const QString msgs = Rodar(f);
     EXPECT_TRUE(msgs.contains(S("foi recebido com sucesso"))) << msgs.toStdString();
     EXPECT_EQ(Valor("LOTERPSPROTOCOLO", "SERIERPSORIGINAL", "NUMEROLOTERPS = 7").toString(), S("B'1"));
+}
+
+// The same request from the command line: "--run TKalvoDPGerarArqRPSBase" with the panel's values.
+TEST_F(DbKalvoGerarArqRPSTest, CommandLineRunSendsTheLot)
+{
+    if (UsingPostgres())
+        GTEST_SKIP() << "the command line is run against an SQLite file";
+    const QString banco = TempPath() + S("/cli.sqlite");
+    Exec("vacuum into ?", {banco});
+    const TnSaidaLinhaComando r = nRodarLinhaComando(
+        banco,
+        {S("--user"), S("admin"), S("--run"), S("TKalvoDPGerarArqRPSBase"), S("--param"), S("pCodigoEscrit=1"),
+         S("--param"), S("pSerieNF=A"), S("--param"), S("pNumNotaInicio=1"), S("--param"), S("pNumNotaFinal=2"),
+         S("--param"), S("pLote=7"), S("--param"), S("pPath=") + FPasta.path()},
+        "senha-de-teste");
+    Con().Open(TestParams());
+    ASSERT_TRUE(TnModuleLoader::CarregarModulos(S(KALVO_BIN_DIR), ModulosFaturamento()));
+    EXPECT_EQ(r.rc, 0) << QString(r.out + r.err).toStdString();
+    EXPECT_TRUE(QString(r.out + r.err).contains(S("O lote RPS nº 7 foi recebido com sucesso")))
+        << QString(r.out + r.err).toStdString();
+    EXPECT_TRUE(QFileInfo(gUltimoArquivo).exists());
 }
 
 #include "DbKalvoGerarArqRPSTest.moc"
