@@ -1,7 +1,12 @@
-// Invoice generation rate on SQLite: an office with N clients, each with a contract and three fixed services,
-// billed as a term sale; beside it the time to insert the same rows with the SQLite C API.
+// Invoice generation rate: an office with N clients, each with a contract and three fixed services, billed as a
+// term sale; beside it the time to insert the same rows in one transaction without the program: with the SQLite
+// C API, or on PostgreSQL with psql.
 //
-//   bench_gerar_nota [N ...]        (default 1000 5000 20000)
+//   bench_gerar_nota [N ...]                          SQLite (default 1000 5000 20000)
+//   bench_gerar_nota --database SERVER.ini [N ...]    PostgreSQL: the [database] group of the settings file names
+//                                                     the server (password from KALVO_DATABASE_PASSWORD or the
+//                                                     installation's secrets); each N runs in schemas of its own,
+//                                                     dropped afterwards
 #include "framework/core/Decimal.h"
 #include "framework/core/Dialogs.h"
 #include "framework/core/Exceptions.h"
@@ -14,15 +19,19 @@
 #include "framework/data/Nutildb.h"
 #include "framework/data/SQLDataSet.h"
 #include "framework/data/SQLStatement.h"
+#include "framework/modules/LinhaComando.h"
 #include "framework/modules/PowerParam.h"
 #include "framework/users/Users.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <sqlite3.h>
 #include <string>
 #include <vector>
@@ -190,6 +199,78 @@ double InserirDireto(const QString &origem, const QString &destino, const std::v
     return s;
 }
 
+// A text literal for psql.
+QString Literal(const QVariant &v)
+{
+    if (v.isNull())
+        return L("NULL");
+    QString t;
+    if (v.metaType().id() == QMetaType::QDateTime)
+        t = v.toDateTime().toString(L("yyyy-MM-dd HH:mm:ss.zzz"));
+    else if (v.metaType().id() == QMetaType::QDate)
+        t = v.toDate().toString(Qt::ISODate);
+    else
+        t = v.toString();
+    return L("'") + t.replace(L("'"), L("''")) + L("'");
+}
+
+void Executar(TnDMConexao &con, const QString &sql)
+{
+    TnSQLDataSet(sql, &con).ExecSQL();
+}
+
+// Inserts the same rows with psql into copies of the tables (with their indexes) in a schema of their own,
+// one INSERT per row in one transaction, as a script; seconds of the psql run.
+double InserirPsql(const TnDMConexao::Params &servidor, const QString &origem, const QString &destino,
+                   const std::vector<Tabela> &tabelas, const QString &pasta)
+{
+    {
+        TnDMConexao admin;
+        admin.Open(servidor);
+        Executar(admin, L("create schema ") + destino);
+        for (const Tabela &t : tabelas)
+            Executar(admin, L("create table %1.%2 (like %3.%2 including all)").arg(destino, t.nome, origem));
+        admin.Close();
+    }
+    const QString arquivo = pasta + L("/insert.sql");
+    QFile f(arquivo);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        std::fprintf(stderr, "cannot write %s\n", arquivo.toUtf8().constData());
+        std::exit(1);
+    }
+    f.write("\\set ON_ERROR_STOP on\nbegin;\n");
+    for (const Tabela &t : tabelas) {
+        const QByteArray cabeca =
+            (L("insert into %1.%2 (%3) values (").arg(destino, t.nome, t.colunas.join(L(", ")))).toUtf8();
+        for (const QVariantList &l : t.linhas) {
+            QStringList valores;
+            for (const QVariant &x : l)
+                valores << Literal(x);
+            f.write(cabeca + valores.join(L(", ")).toUtf8() + ");\n");
+        }
+    }
+    f.write("commit;\n");
+    f.close();
+
+    QProcess psql;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (!servidor.password.isEmpty())
+        env.insert(L("PGPASSWORD"), servidor.password);
+    psql.setProcessEnvironment(env);
+    QStringList args = {L("-X"), L("-q"),           L("-h"), servidor.host, L("-p"), QString::number(servidor.port),
+                        L("-d"), servidor.database, L("-f"), arquivo};
+    if (!servidor.user.isEmpty())
+        args << L("-U") << servidor.user;
+    QElapsedTimer timer;
+    timer.start();
+    psql.start(L("psql"), args);
+    if (!psql.waitForFinished(-1) || psql.exitStatus() != QProcess::NormalExit || psql.exitCode() != 0) {
+        std::fprintf(stderr, "psql failed: %s\n", psql.readAllStandardError().constData());
+        std::exit(1);
+    }
+    return double(timer.nsecsElapsed()) / 1e9;
+}
+
 struct Resultado {
     int n = 0;
     int notas = 0;
@@ -199,15 +280,26 @@ struct Resultado {
     double memoriaMiB = 0;
 };
 
-Resultado Medir(int n, const QString &pastaModulos)
+// `servidor`: PostgreSQL; else SQLite in a temporary folder.
+Resultado Medir(int n, const QString &pastaModulos, const std::optional<TnDMConexao::Params> &servidor)
 {
     QTemporaryDir dir;
     Resultado r;
     r.n = n;
     const QString arquivo = dir.path() + L("/bench.sqlite");
+    const QString esquema = L("bench_%1").arg(QRandomGenerator::system()->generate(), 8, 16, QLatin1Char('0'));
     TnDMConexao::Params p;
-    p.kind = TnTipoCon::SQLite;
-    p.file = arquivo;
+    if (servidor) {
+        TnDMConexao admin;
+        admin.Open(*servidor);
+        Executar(admin, L("create schema ") + esquema);
+        admin.Close();
+        p = *servidor;
+        p.schema = esquema;
+    } else {
+        p.kind = TnTipoCon::SQLite;
+        p.file = arquivo;
+    }
     nDMConexao().Open(p);
     nConverterBanco(nDMConexao());
     const TnUsuario admin = nUsuarios().CriarPrimeiroAdministrador(L("admin"), L("senha-do-bench"));
@@ -260,7 +352,16 @@ Resultado Medir(int n, const QString &pastaModulos)
     r.notas = nDMSQLDataSet::PegarQtdRegistro(L("SERVICONOTA"), QString(), QString());
     const std::vector<Tabela> escritas = LerEscritas();
     nDMConexao().Close();
-    r.direto = InserirDireto(arquivo, dir.path() + L("/direto.sqlite"), escritas);
+    if (!servidor) {
+        r.direto = InserirDireto(arquivo, dir.path() + L("/direto.sqlite"), escritas);
+        return r;
+    }
+    r.direto = InserirPsql(*servidor, esquema, esquema + L("_psql"), escritas, dir.path());
+    TnDMConexao limpeza;
+    limpeza.Open(*servidor);
+    Executar(limpeza, L("drop schema %1 cascade").arg(esquema));
+    Executar(limpeza, L("drop schema %1_psql cascade").arg(esquema));
+    limpeza.Close();
     return r;
 }
 
@@ -270,8 +371,23 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     std::vector<int> ns;
-    for (int i = 1; i < argc; ++i)
+    std::optional<TnDMConexao::Params> servidor;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--database" && i + 1 < argc) {
+            try {
+                servidor = TnLinhaComando::ParametrosBanco(QString::fromLocal8Bit(argv[++i]));
+            } catch (const EnException &e) {
+                std::fprintf(stderr, "%s\n", e.Message().toUtf8().constData());
+                return 2;
+            }
+            if (servidor->kind != TnTipoCon::PostgreSQL) {
+                std::fprintf(stderr, "--database takes a settings file naming a PostgreSQL server\n");
+                return 2;
+            }
+            continue;
+        }
         ns.push_back(std::atoi(argv[i]));
+    }
     if (ns.empty())
         ns = {1000, 5000, 20000};
     SetModoTeste(true); // no dialog, no report offer
@@ -281,9 +397,9 @@ int main(int argc, char **argv)
         return 1;
     }
     std::printf("%8s %8s %10s %12s %14s %12s %12s %10s %12s\n", "clients", "invoices", "run s", "invoices/s",
-                "ms/invoice", "compute s", "direct s", "ratio", "peak MiB");
+                "ms/invoice", "compute s", servidor ? "psql s" : "direct s", "ratio", "peak MiB");
     for (int n : ns) {
-        const Resultado r = Medir(n, pasta);
+        const Resultado r = Medir(n, pasta, servidor);
         const double porNota = r.notas ? r.segundos * 1000.0 / r.notas : 0;
         std::printf("%8d %8d %10.3f %12.1f %14.4f %12.3f %12.3f %10.2f %12.1f\n", r.n, r.notas, r.segundos,
                     r.segundos > 0 ? r.notas / r.segundos : 0, porNota, r.calculo, r.direto,

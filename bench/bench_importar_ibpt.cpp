@@ -1,5 +1,6 @@
 // IBPT table import rate on SQLite: the 27 states' tables of about 1,300 service rows each, imported from a folder as
-// a user runs it; beside it the time to insert the same rows directly, with prepared statements, in one transaction.
+// a user runs it; beside it the time to insert the same rows directly, with prepared statements, in one transaction
+// (the best of three runs of each).
 //
 //   bench_importar_ibpt [ROWS_PER_STATE]        (default 1300)
 #include "framework/core/Decimal.h"
@@ -18,6 +19,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 
 namespace
@@ -130,26 +132,33 @@ int main(int argc, char **argv)
     QDir().mkpath(pasta);
     EscreverArquivos(pasta, linhas);
 
-    AbrirBanco(dir.path() + L("/direto.sqlite"));
-    const double direto = InserirDireto(linhas);
-    const qint64 linhasDireto = Contar("LEITRANSPSERVICO") + Contar("LEITRANSPSERVICOALIQUOTA");
-    nDMConexao().Close();
+    // Best of three runs of each, on fresh databases, so that other work on the machine weighs less.
+    double direto = 0, importacao = 0;
+    qint64 linhasDireto = 0, linhasImportadas = 0;
+    for (int rodada = 0; rodada < 3; ++rodada) {
+        AbrirBanco(dir.path() + L("/direto%1.sqlite").arg(rodada));
+        const double d = InserirDireto(linhas);
+        direto = rodada == 0 ? d : std::min(direto, d);
+        linhasDireto = Contar("LEITRANSPSERVICO") + Contar("LEITRANSPSERVICOALIQUOTA");
+        nDMConexao().Close();
 
-    AbrirBanco(dir.path() + L("/importado.sqlite"));
-    QElapsedTimer t;
-    t.start();
-    QString mensagens;
-    const TnResultadoExecucao r =
-        nExecutarProcessoPorNome(L("TKalvoDPAtualizarIndiceIBPTLeiTransp"),
-                                 {L("pProcessamento=0"), L("pTipoLocal=1"), L("pDiretorio=") + pasta}, &mensagens);
-    const double importacao = double(t.nsecsElapsed()) / 1e9;
-    if (!r.Ok()) {
-        std::fprintf(stderr, "import failed: %s\n%s\n", r.Mensagem.toUtf8().constData(),
-                     mensagens.toUtf8().constData());
-        return 1;
+        AbrirBanco(dir.path() + L("/importado%1.sqlite").arg(rodada));
+        QElapsedTimer t;
+        t.start();
+        QString mensagens;
+        const TnResultadoExecucao r =
+            nExecutarProcessoPorNome(L("TKalvoDPAtualizarIndiceIBPTLeiTransp"),
+                                     {L("pProcessamento=0"), L("pTipoLocal=1"), L("pDiretorio=") + pasta}, &mensagens);
+        const double i = double(t.nsecsElapsed()) / 1e9;
+        importacao = rodada == 0 ? i : std::min(importacao, i);
+        if (!r.Ok()) {
+            std::fprintf(stderr, "import failed: %s\n%s\n", r.Mensagem.toUtf8().constData(),
+                         mensagens.toUtf8().constData());
+            return 1;
+        }
+        linhasImportadas = Contar("LEITRANSPSERVICO") + Contar("LEITRANSPSERVICOALIQUOTA");
+        nDMConexao().Close();
     }
-    const qint64 linhasImportadas = Contar("LEITRANSPSERVICO") + Contar("LEITRANSPSERVICOALIQUOTA");
-    nDMConexao().Close();
     TnModuleLoader::DescarregarModulos();
 
     std::printf("%8s %10s %12s %10s %10s %8s\n", "files", "rows/file", "rows written", "import s", "direct s", "ratio");

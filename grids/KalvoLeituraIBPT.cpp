@@ -57,9 +57,12 @@ std::optional<QDate> LerData(const QString &texto)
 std::optional<int> LerInteiro(const QString &texto)
 {
     const QString t = texto.trimmed();
-    static const QRegularExpression re(QStringLiteral("^[+-]?\\d+$"));
-    if (!re.match(t).hasMatch())
+    const qsizetype inicio = (t.startsWith(QLatin1Char('+')) || t.startsWith(QLatin1Char('-'))) ? 1 : 0;
+    if (t.size() == inicio)
         return std::nullopt;
+    for (qsizetype i = inicio; i < t.size(); ++i)
+        if (t[i] < QLatin1Char('0') || t[i] > QLatin1Char('9'))
+            return std::nullopt;
     bool ok = false;
     const int v = t.toInt(&ok);
     if (!ok)

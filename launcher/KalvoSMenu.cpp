@@ -90,7 +90,7 @@ void TKalvoSMenu::CriarBtnToolBar()
                             QStringLiteral("Recebimentos"));
     CriarToolButtonMain(QStringLiteral("TnFprDMFPRContaPagarCab"), QStringLiteral("Contas a Pagar"), false,
                         QStringLiteral("Cta Pagar"));
-    CriarToolButtonMain(QStringLiteral("TnFprDPAreaTrabalho"), QString(), true, QString());
+    CriarToolButtonMain(QStringLiteral("TnFprDPAreaTrabalho"), QString(), true, QStringLiteral("Área de Trabalho"));
     CriarToolButtonMain(QStringLiteral("TnRuvDPRuvakAgenda"), QStringLiteral("Agenda Tributária"), true,
                         QStringLiteral("Agenda Tributária"));
 }

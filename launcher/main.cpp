@@ -1,7 +1,9 @@
 // The program Kalvo: the project runner shows the splash, opens (or creates)
 // the database, loads the modules, converts the database to the schema they
 // declare and runs the main menu until it closes.
-// With --run or --convert it works without a window (framework/modules/LinhaComando.h).
+// With --database FILE alone it opens that database; with anything else (--run, --convert,
+// --help, --version) it works without a window (framework/modules/LinhaComando.h).
+#include "framework/core/Exceptions.h"
 #include "framework/modules/LinhaComando.h"
 #include "framework/ui/ProjectRunner.h"
 #include "launcher/KalvoSMenu.h"
@@ -23,9 +25,18 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kalvo"));
-    if (!semJanela)
-        return ExecutarProjeto<TKalvoSSplash, TKalvoSMenu>(QStringLiteral("FIN - Varnesk"), &FrmMenu, nullptr);
     QTextStream out(stdout);
     QTextStream err(stderr);
-    return TnLinhaComando::Executar(args, out, err);
+    if (semJanela)
+        return TnLinhaComando::Executar(args, out, err);
+    TnOpcoesProjeto opcoes;
+    if (!args.isEmpty()) {
+        try {
+            opcoes.Conexao = TnLinhaComando::ParametrosBanco(args[1]);
+        } catch (const EnException &e) {
+            err << e.Message() << '\n';
+            return TnLinhaComando::Uso;
+        }
+    }
+    return ExecutarProjeto<TKalvoSSplash, TKalvoSMenu>(QStringLiteral("FIN - Varnesk"), &FrmMenu, nullptr, opcoes);
 }

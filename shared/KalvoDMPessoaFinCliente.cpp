@@ -12,6 +12,7 @@
 #include "framework/data/Schema.h"
 #include "shared/GarvetAcoes.h"
 
+#include <QMap>
 #include <QRegularExpression>
 
 namespace
@@ -140,7 +141,57 @@ QString FormatarConteudoMascara(const QString &texto, const QString &mascara, in
     return tamanho > 0 ? out.left(tamanho) : out;
 }
 
-bool Valida(const QString &texto, const QString &mascara)
+namespace
+{
+
+int Soma(const QString &digitos, std::initializer_list<int> pesos)
+{
+    int soma = 0, i = 0;
+    for (int p : pesos)
+        soma += digitos.at(i++).digitValue() * p;
+    return soma;
+}
+
+// Remainder below 2 gives 0, else 11 - remainder.
+int Modulo11(int soma)
+{
+    const int r = soma % 11;
+    return r < 2 ? 0 : 11 - r;
+}
+
+} // namespace
+
+bool DigitosValidos(const QString &digitos, const QString &siglaEstado)
+{
+    const QString uf = siglaEstado.trimmed().toUpper();
+    const auto dv = [&](int posicao) { return digitos.at(posicao).digitValue(); };
+    // Nine digits, the last checked by module 11 with weights 9 to 2; some states fix the first two.
+    static const QMap<QString, QString> nove = {{QStringLiteral("CE"), QString()},
+                                                {QStringLiteral("ES"), QString()},
+                                                {QStringLiteral("PB"), QString()},
+                                                {QStringLiteral("PI"), QString()},
+                                                {QStringLiteral("SC"), QString()},
+                                                {QStringLiteral("SE"), QString()},
+                                                {QStringLiteral("MA"), QStringLiteral("12")},
+                                                {QStringLiteral("MS"), QStringLiteral("28")},
+                                                {QStringLiteral("PA"), QStringLiteral("15")}};
+    if (nove.contains(uf)) {
+        if (digitos.size() != 9 || !digitos.startsWith(nove.value(uf)))
+            return false;
+        return Modulo11(Soma(digitos, {9, 8, 7, 6, 5, 4, 3, 2})) == dv(8);
+    }
+    if (uf == QLatin1String("SP")) {
+        // Industry and trade: the 9th digit from the first eight, the 12th from the first eleven; each
+        // the last digit of the remainder of 11.
+        if (digitos.size() != 12)
+            return false;
+        return Soma(digitos, {1, 3, 4, 5, 6, 7, 8, 10}) % 11 % 10 == dv(8) &&
+               Soma(digitos, {3, 2, 10, 9, 8, 7, 6, 5, 4, 3, 2}) % 11 % 10 == dv(11);
+    }
+    return true; // other states: the mask's length is the check
+}
+
+bool Valida(const QString &texto, const QString &mascara, const QString &siglaEstado)
 {
     const QString t = texto.trimmed();
     if (t.isEmpty() || t.compare(L("ISENTO"), Qt::CaseInsensitive) == 0)
@@ -150,11 +201,11 @@ bool Valida(const QString &texto, const QString &mascara)
         return false;
     const QString digitos = Digitos(t);
     if (mascara.trimmed().isEmpty())
-        return digitos.size() >= 2 && digitos.size() <= 14;
+        return digitos.size() >= 2 && digitos.size() <= 14 && DigitosValidos(digitos, siglaEstado);
     int esperados = 0;
     for (QChar m : mascara)
         esperados += DigitoMascara(m) ? 1 : 0;
-    return digitos.size() == esperados;
+    return digitos.size() == esperados && DigitosValidos(digitos, siglaEstado);
 }
 
 } // namespace nInscrEstadual
@@ -170,7 +221,8 @@ TnRecursoDM TKalvoDMPessoaFinCliente::Recurso()
     r.Relatorios = {L("KalvoRRCliente"), L("KalvoRRClienteAniversariante")};
     r.DefAdic.Ordem = L("CodigoPessoaFin");
     r.Indexs = {{L("Inicio Atividade"), L("DataInicioAtivCliente")}};
-    r.Menu({7, 51}, QString(), L("Cliente"));
+    r.Menu({7}, L("01 Cadastros\\20 Clientes"), L("Clientes"), 10);
+    r.Menu({51}, QString(), L("Cliente"));
     r.DefAdic.Menus.last().criarMenu = false;
 
     {
@@ -376,7 +428,7 @@ void TKalvoDMPessoaFinCliente::nClientDataSetINSCRESTADDefIntChange()
     if ((st != dsEdit && st != dsInsert) || Importacao())
         return;
     ConfigurarAutoFormato(nullptr);
-    if (!nInscrEstadual::Valida(Campo(L("INSCRESTAD"))->AsString(), FMascaraInscrEstad))
+    if (!nInscrEstadual::Valida(Campo(L("INSCRESTAD"))->AsString(), FMascaraInscrEstad, FChaveConfigEstado))
         throw EnException(L("Inscrição Estadual inválida para o estado do cliente (SINTEGRA)."));
 }
 
@@ -407,7 +459,7 @@ void TKalvoDMPessoaFinCliente::ValidarDado()
                             "(último dia do mês seguinte)."));
     }
     ConfigurarAutoFormato(nullptr);
-    if (!nInscrEstadual::Valida(Campo(L("INSCRESTAD"))->AsString(), FMascaraInscrEstad))
+    if (!nInscrEstadual::Valida(Campo(L("INSCRESTAD"))->AsString(), FMascaraInscrEstad, FChaveConfigEstado))
         throw EnField(L("INSCRESTAD"), L("Inscrição Estadual inválida para o estado do cliente (SINTEGRA)."));
 
     const TnField *categ = Campo(L("CODIGOCATEGEMPRESACLIENTE"));

@@ -28,6 +28,17 @@ TnTableDeclarer gCaixaConta([] {
         .Key({QStringLiteral("CODIGOCAIXACONTA")});
 });
 
+// Receipt number sequences per office, cash account and expense/revenue kind.
+TnTableDeclarer gNumeroRecibo([] {
+    return TnTableDef(QStringLiteral("NUMERORECIBO"))
+        .SmallInt(QStringLiteral("CODIGOESCRIT"), true)
+        .SmallInt(QStringLiteral("CODIGOCAIXACONTA"), true)
+        .SmallInt(QStringLiteral("DESPESARECEITA"), true)
+        .Integer(QStringLiteral("NUMERORECIBO"), true)
+        .Key({QStringLiteral("CODIGOESCRIT"), QStringLiteral("CODIGOCAIXACONTA"), QStringLiteral("DESPESARECEITA"),
+              QStringLiteral("NUMERORECIBO")});
+});
+
 // Opening balance of a cash-plan account per office (DESPESARECEITA 1 expense, -1 revenue).
 TnTableDeclarer gCaixaPlanEscrit([] {
     return TnTableDef(QStringLiteral("CAIXAPLANESCRIT"))

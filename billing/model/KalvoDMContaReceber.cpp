@@ -2,6 +2,7 @@
 #include "billing/model/KalvoDMContaReceber.h"
 
 #include "framework/contracts/CriarDMAs.h"
+#include "framework/core/Dialogs.h"
 #include "framework/core/Exceptions.h"
 #include "framework/core/GlobalValues.h"
 #include "framework/core/Literal.h"
@@ -410,9 +411,28 @@ void TKalvoDMContaReceber::nClientDataSetAfterPost()
     if (FEstavaInsert)
         SomenteDigitos(false);
     FEstavaInsert = false;
+    FSemContabilizacao.clear();
     TnDMClientDataSet::nClientDataSetAfterPost();
     if (nClientDataSet()->ChangeCount() == 0)
         FNumeradosAuto.clear();
+    if (!FSemContabilizacao.isEmpty() && !Importacao())
+        Ndialogs::nShowMessage(
+            L("O escritório contabiliza pelo regime de competência, mas a geração dos lançamentos contábeis não está "
+              "disponível: nenhum lançamento contábil foi feito para o documento %1.")
+                .arg(FSemContabilizacao.join(L(", "))));
+    FSemContabilizacao.clear();
+}
+
+bool TKalvoDMContaReceber::ContabilizaCompetencia(int codigoEscrit)
+{
+    TnDMConexao &con = nDMConexao();
+    QVariant v;
+    if (con.Dialect().TableExists(con, L("FPRCFGFINANCEIRO")))
+        v = nDMSQLDataSet::PegarValorCampo(L("FPRCFGFINANCEIRO"), L("CONTABILIZA"), L("CODIGOESCRIT = ?"),
+                                           {codigoEscrit});
+    if (nValor::IsNull(v))
+        v = nDMSQLDataSet::PegarValorCampo(L("CFGESCRITORIO"), L("CONTABILIZA"), L("CODIGOESCRIT = ?"), {codigoEscrit});
+    return !nValor::IsNull(v) && nValor::AsString(v).trimmed() == L("1");
 }
 
 void TKalvoDMContaReceber::nClientDataSetBeforeCancel()
@@ -507,10 +527,14 @@ void TKalvoDMContaReceber::nDataSetProviderAfterUpdateRecord(TnDataSetProvider *
     TnDMClientDataSet::nDataSetProviderAfterUpdateRecord(sender, source, delta, kind);
     if (kind != ukInsert)
         return;
-    // Without the financial module's accounting entries there is nothing to generate.
+    // Without the financial module's accounting entries there is nothing to generate: the user is told
+    // when the office expects them.
     IKalvoLancamentoContabil *ctb = ModuloIntegracaoCtb(true);
-    if (!ctb)
+    if (!ctb) {
+        if (ContabilizaCompetencia(nValor::AsInteger(PegarValorDelta(delta, L("CODIGOESCRIT")), L("CODIGOESCRIT"))))
+            FSemContabilizacao.append(nValor::AsString(PegarValorDelta(delta, L("NUMERODCTOCR"))));
         return;
+    }
     PreencherParametrosCtb(PegarValorDelta(delta, L("CODIGOESCRIT")), PegarValorDelta(delta, L("NUMERODCTOCR")),
                            PegarValorDelta(delta, L("CODIGOCLIENTE")), PegarValorDelta(delta, L("DATAEMISSAOCR")),
                            PegarValorDelta(delta, L("VALORCR")));
@@ -587,7 +611,8 @@ TnRecursoDM TKalvoDCContaReceber::Recurso()
                       "R.SERIENS, R.NUMERONS, R.DATAEMISSAOCR, R.DATAVCTOCR, R.VALORCR, R.STATUSCR, R.NOSSONUMERO "
                       "from CONTARECEBER R inner join PESSOAFINANCEIRO C on R.CODIGOCLIENTE = C.CODIGOPESSOAFIN "
                       "order by R.CODIGOESCRIT, R.NUMERODCTOCR");
-    r.Indexs = {{L("Escritório\\Documento\\Cliente"), L("CodigoEscrit;NumeroDctoCR;CodigoCliente")}};
+    r.Indexs = {{L("Escritório\\Documento\\Cliente"), L("CodigoEscrit;NumeroDctoCR;CodigoCliente")},
+                {L("Razão Social"), L("RazaoSocialCliente")}};
     r.Menu({7}, L("02 Movimentos\\03 Financeiro\\00 Consultas"), L("Contas a Receber"), 17);
     r.DefAdic.Menus.last().criarMenu = false;
     r.Campo(L("CODIGOESCRIT")).Label(L("Escritório")).Tipagem(TnFieldType::Integer).Dicionario(L("CODIGOESCRIT"));

@@ -59,6 +59,10 @@ class TKalvoDMContaReceber : public TnDM<TKalvoDMContaReceber>
     // The "Integração Contábil" button: enabled for a hand-entered receivable only.
     Q_INVOKABLE bool IntegracaoContabilHabilitada() const { return FIntegracaoCtbHabilitada; }
 
+    // Whether the office posts its accounting on the accrual basis (CONTABILIZA 1): the financial
+    // configuration's switch, else the office configuration's.
+    static bool ContabilizaCompetencia(int codigoEscrit);
+
     // While instalments are written by the split every character is accepted in the document.
     Q_INVOKABLE void SetGravando(bool v) { FGravando = v; }
     bool Gravando() const { return FGravando; }
@@ -79,6 +83,9 @@ class TKalvoDMContaReceber : public TnDM<TKalvoDMContaReceber>
     // Rows whose document the entity numbered ("office|document"): numbered again inside the write.
     QSet<QString> FNumeradosAuto;
     TnDMPosse<TnComponent> FDMIntegracaoCtb;
+    // Documents stored by the last write for an office that posts accounting entries, while the
+    // accounting module is not there: the user is told none were made.
+    QStringList FSemContabilizacao;
 };
 
 class TKalvoDCContaReceber : public TnDM<TKalvoDCContaReceber>

@@ -642,16 +642,19 @@ TnRecursoDM TKalvoDCServicoNota::Recurso()
     r.CadCons = L("KalvoDMServicoNota");
     r.nLogChanges = false;
     r.DefAdic.VerificaSelecao = L("DataEmissaoNS_MAIORIGUAL;DataEmissaoNS_MENORIGUAL");
-    r.CommandText = L("select CODIGOESCRIT, SERIENS, NUMERONS, CODIGOCLIENTE, DATAEMISSAONS, VISTAPRAZO, VALORBRUTO, "
-                      "VALORSERVICO, VALORBONIF, VALORLIQUIDO, PERIODONOTA from SERVICONOTA "
-                      "order by CODIGOESCRIT, SERIENS, NUMERONS");
+    r.CommandText = L("select N.CODIGOESCRIT, N.SERIENS, N.NUMERONS, N.CODIGOCLIENTE, P.NOME as RAZAOSOCIALCLIENTE, "
+                      "N.DATAEMISSAONS, N.VISTAPRAZO, N.VALORBRUTO, N.VALORSERVICO, N.VALORBONIF, N.VALORLIQUIDO, "
+                      "N.PERIODONOTA from SERVICONOTA N left join PESSOAFINANCEIRO P on P.CODIGOPESSOAFIN = "
+                      "N.CODIGOCLIENTE order by N.CODIGOESCRIT, N.SERIENS, N.NUMERONS");
     r.Indexs.append({L("Série / Número"), L("SerieNS")});
+    r.Indexs.append({L("Razão Social"), L("RazaoSocialCliente")});
     r.Menu({7}, L("02 Movimentos\\02 Faturamento\\00 Consultas"), L("Nota Fiscal"), 14);
     r.DefAdic.Menus.last().criarMenu = false;
     DeclararCampos(r, true,
                    {L("CODIGOESCRIT"), L("SERIENS"), L("NUMERONS"), L("CODIGOCLIENTE"), L("DATAEMISSAONS"),
                     L("VISTAPRAZO"), L("VALORBRUTO"), L("VALORSERVICO"), L("VALORBONIF"), L("VALORLIQUIDO"),
                     L("PERIODONOTA")});
+    r.Campo(L("RAZAOSOCIALCLIENTE")).Label(L("Razão Social")).Tipagem(TnFieldType::String, 100).Largura(40);
     return r;
 }
 

@@ -97,6 +97,27 @@ QString Concluido()
 {
     return L("Concluído!");
 }
+QString NumeroInicialInvalido(const QString &texto)
+{
+    return L("O número inicial da nota deve ser um número inteiro de 1 a %1: \"%2\".").arg(kMaiorNumeroNota).arg(texto);
+}
+QString NumerosEsgotados(const QString &serie)
+{
+    return L("As notas desta geração passariam do maior número possível (%1) na série \"%2\". "
+             "Nenhuma nota fiscal foi gerada.")
+        .arg(kMaiorNumeroNota)
+        .arg(serie);
+}
+QString EscritorioNaoCadastrado(const QString &codigo)
+{
+    return L("O escritório \"%1\" não está cadastrado. Nenhuma nota fiscal foi gerada.").arg(codigo);
+}
+QString EscritorioSemConfiguracao(int codigo)
+{
+    return L("O escritório %1 não tem a configuração do faturamento (Configuração do Escritório): sem ela os "
+             "impostos não seriam calculados. Nenhuma nota fiscal foi gerada.")
+        .arg(codigo);
+}
 } // namespace KalvoMensagensGerarNota
 
 using namespace KalvoMensagensGerarNota;
@@ -236,7 +257,8 @@ void TKalvoDPGerarNotaFiscal::DataModuleCreate()
            .Dicionario = L("SERIENS"),
            .Consult = L("KalvoDCServicoNotaSerie"),
            .ConsultFields = L("SERIENS"),
-           .Hint = L("Série da nota fiscal")});
+           .Hint = L("Série da nota fiscal"),
+           .MaxLength = 4}); // SERVICONOTA.SERIENS
     p.Add({.Alias = L("pNumeroInicialNota"),
            .Caption = L("Número Inicial Nota"),
            .Position = 16,
@@ -535,10 +557,26 @@ void TKalvoDPGerarNotaFiscal::Executar()
         const TnpqParamItem &n = Param(L("pNumeroInicialNota"));
         bool ok = false;
         const int numero = n.GetAsString().trimmed().toInt(&ok);
-        if (!ok)
-            throw EnField(n.Alias(), L("O número inicial da nota \"%1\" não é um número.").arg(n.GetAsString()));
+        if (!ok || numero < 1)
+            throw EnField(n.Alias(), NumeroInicialInvalido(n.GetAsString()));
         FNumeroNota = numero;
         FNumeroNotaInicial = numero;
+        FNumerosEsgotados = false;
+    }
+
+    // The office and its billing configuration: without them nothing is billed.
+    {
+        const TnpqParamItem &e = Param(L("pCodigoEscrit"));
+        bool ok = false;
+        const int escrit = e.GetAsString().trimmed().toInt(&ok);
+        if (!ok || escrit <= 0 || !nDMSQLDataSet::PegarTemRegistro(L("ESCRITORIO"), L("CODIGOESCRIT = ?"), {escrit})) {
+            RegistrarMensagem(tmErro, EscritorioNaoCadastrado(e.GetAsString()), false);
+            return;
+        }
+        if (!nDMSQLDataSet::PegarTemRegistro(L("CFGESCRITORIO"), L("CODIGOESCRIT = ?"), {escrit})) {
+            RegistrarMensagem(tmErro, EscritorioSemConfiguracao(escrit), false);
+            return;
+        }
     }
 
     // 3. The emission range allowed: the working period of the selection.

@@ -256,9 +256,8 @@ class TKalvoDPGerarNotaFiscal : public TnDMPowerParam
     // Statements of the base queries and of the receivable check, prepared once per run.
     std::unique_ptr<TnSQLDataSet> FSqlSomaPCC, FSqlSomaIRRF;
     std::unique_ptr<TnSQLDataSet> FSqlNotasBase[2][2]; // [IRRF, PIS/COFINS/CSLL][option 1, other]
-    std::unique_ptr<TnSQLDataSet> FSqlContaReceberExiste, FSqlNotaExiste;
-    QSet<QDate> FFeriados;                           // holidays of the office's table (tax step)
-    std::unique_ptr<TnSQLDataSet> FSqlInsertImposto; // live while GravarNotas runs
+    QSet<QDate> FFeriados;                             // holidays of the office's table (tax step)
+    std::unique_ptr<TnSQLDataSet> FSqlInsertImposto;   // live while GravarNotas runs
     int FSeqNotaImposto = 1;
     bool FAvisoRateioMostrado = false;
     // ---- end of the steps of taxes, transparency text, RPS complement and writing
@@ -271,7 +270,8 @@ class TKalvoDPGerarNotaFiscal : public TnDMPowerParam
     int FCodigoEscrit = 0;
     QString FSerie;
     int FNumeroNota = 1;
-    int FNumeroNotaInicial = 1; // the run's first number (report offer)
+    int FNumeroNotaInicial = 1;     // the run's first number (report offer)
+    bool FNumerosEsgotados = false; // the largest number was given: no further invoice fits
     int FSeqServNotaItem = 1;
     int FQtdNotasInseridas = 0;
     QDate FDataEmissao, FDataBase, FDataInicial, FDataFinal, FDataVcto;

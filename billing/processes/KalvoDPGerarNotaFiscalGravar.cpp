@@ -16,6 +16,7 @@
 // CodigoEscrit and IntegrarRecebimento, invokable AddNF(QString serie, int
 // numero, int codigoCaixaPlano, QString observacao) and Importar()). A run
 // that needs one of them while it is not registered stops before writing.
+#include "billing/model/KalvoDMContaReceber.h"
 #include "billing/processes/KalvoDPGerarNotaFiscal.h"
 
 #include "framework/contracts/CriarDMAs.h"
@@ -124,17 +125,9 @@ void TKalvoDPGerarNotaFiscal::GravarNotaAtual(TnSQLDataSet &insNota, TnSQLDataSe
     const QString numeroTxt = n.NUMERONS->AsString();
     const auto dec = [](TnField *f) { return QVariant::fromValue(f->AsDecimal()); };
 
-    // 3.1 The invoice, its number checked inside the transaction.
+    // 3.1 The invoice, its number checked inside the transaction by its key (a number taken meanwhile
+    // clashes on insert).
     const QString jaGravada = L(kNotaJaGravada).arg(serieTxt, numeroTxt);
-    if (!FSqlNotaExiste)
-        FSqlNotaExiste = std::make_unique<TnSQLDataSet>(
-            L("select 1 from SERVICONOTA where CODIGOESCRIT = ? and SERIENS = ? and NUMERONS = ?"));
-    FSqlNotaExiste->SetParams({escrit, serie, numero});
-    FSqlNotaExiste->OpenCursor();
-    const bool notaExiste = FSqlNotaExiste->Next();
-    FSqlNotaExiste->CloseCursor();
-    if (notaExiste)
-        RegistrarMensagem(tmErro, jaGravada, true);
     const bool caixaNaNota = FFormaPgto == 1 && Inteiro(Escritorio(L("CONTABILIZA"))) == 1;
     try {
         FQtdNotasInseridas += insNota.ExecSQL({escrit,
@@ -253,15 +246,6 @@ void TKalvoDPGerarNotaFiscal::GravarNotaAtual(TnSQLDataSet &insNota, TnSQLDataSe
     if (valorCR < Decimal())
         return;
     const QString documento = serieTxt + numeroTxt;
-    if (!FSqlContaReceberExiste)
-        FSqlContaReceberExiste = std::make_unique<TnSQLDataSet>(
-            L("select NUMERODCTOCR from CONTARECEBER where CODIGOESCRIT = ? and NUMERODCTOCR = ?"));
-    FSqlContaReceberExiste->SetParams({FCodigoEscrit, documento});
-    FSqlContaReceberExiste->OpenCursor();
-    const bool existe = FSqlContaReceberExiste->Next();
-    FSqlContaReceberExiste->CloseCursor();
-    if (existe)
-        RegistrarMensagem(tmErro, L(kContaReceberExiste) + documento, true);
     TnDMConexao &con = nDMConexao();
     try {
         insReceber.ExecSQL({escrit, documento, n.CODIGOCLIENTE->Value(), serie, numero, FDataEmissao,
@@ -303,9 +287,7 @@ void TKalvoDPGerarNotaFiscal::GravarNotas()
         return;
 
     // What the run needs from other modules, checked before anything is written.
-    const QVariant cfgFin =
-        nDMSQLDataSet::PegarValorCampo(L("FPRCFGFINANCEIRO"), L("CONTABILIZA"), L("CODIGOESCRIT = ?"), {FCodigoEscrit});
-    const bool contabiliza = Inteiro(nValor::IsNull(cfgFin) ? Escritorio(L("CONTABILIZA")) : cfgFin) == 1;
+    const bool contabiliza = TKalvoDMContaReceber::ContabilizaCompetencia(FCodigoEscrit);
     if (contabiliza && !nClasseDisponivel(L(kClasseContabilizacao)))
         RegistrarMensagem(tmErro, L(kSemContabilizacao), true);
     if (FFormaPgto == 1 && !nClasseDisponivel(L(kClasseIntegracaoRecebNF)))
@@ -455,21 +437,18 @@ void TKalvoDPGerarNotaFiscal::GravarNotas()
         if (FProgresso)
             FProgresso->ConfigurarProgressoParcial(cdsServicoFixoFaturado, L("Gravando Serviços Fixos Faturados..."));
         if (!cdsServicoFixoFaturado.IsEmpty()) {
-            TnClientDataSet faturados;
-            faturados.CopyStructure(cdsServicoFixoFaturado);
-            faturados.CreateDataSet();
+            // A month already stored (a service that may be billed twice) stays as it is. The key's own
+            // index decides, whatever the planner would make of the rows this run has just written.
+            TnSQLDataSet insFaturado(L("insert into SERVICOFIXOFATURADO (CODIGOESCRIT, CODIGOPESSOAFIN, "
+                                       "CODIGOSERVICOESCRIT, COMPETENCIA) values (?, ?, ?, ?) on conflict "
+                                       "(CODIGOESCRIT, CODIGOPESSOAFIN, CODIGOSERVICOESCRIT, COMPETENCIA) do nothing"));
+            TnField *escrit = cdsServicoFixoFaturado.FieldByName(L("CodigoEscrit"));
             TnField *cliente = cdsServicoFixoFaturado.FieldByName(L("CodigoPessoaFin"));
             TnField *servico = cdsServicoFixoFaturado.FieldByName(L("CodigoServicoEscrit"));
-            for (cdsServicoFixoFaturado.First(); !cdsServicoFixoFaturado.Eof(); cdsServicoFixoFaturado.Next()) {
-                if (!servicosFaturados.contains({cliente->AsInteger(), servico->AsInteger()}))
-                    continue;
-                QVariantList linha;
-                for (int i = 0; i < cdsServicoFixoFaturado.FieldCount(); ++i)
-                    linha.append(cdsServicoFixoFaturado.Fields(i)->Value());
-                faturados.AppendRecord(linha);
-            }
-            Nutildb::GravarCDS(L("SERVICOFIXOFATURADO"), &faturados,
-                               L("CODIGOESCRIT,CODIGOPESSOAFIN,CODIGOSERVICOESCRIT,COMPETENCIA"));
+            TnField *competencia = cdsServicoFixoFaturado.FieldByName(L("Competencia"));
+            for (cdsServicoFixoFaturado.First(); !cdsServicoFixoFaturado.Eof(); cdsServicoFixoFaturado.Next())
+                if (servicosFaturados.contains({cliente->AsInteger(), servico->AsInteger()}))
+                    insFaturado.ExecSQL({escrit->Value(), cliente->Value(), servico->Value(), competencia->AsDate()});
         }
         Nutildb::EmptyDataSetCDS(&cdsServicoFixoFaturado);
 
@@ -564,7 +543,5 @@ void TKalvoDPGerarNotaFiscal::LiberarCursoresImpostosGravacao()
 {
     LimparCursoresBases();
     Nutildb::DestruirSQL(curContaReceberExiste);
-    FSqlContaReceberExiste.reset();
-    FSqlNotaExiste.reset();
     FFeriados.clear();
 }

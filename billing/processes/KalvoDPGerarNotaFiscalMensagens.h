@@ -3,6 +3,10 @@
 
 #include <QDate>
 #include <QString>
+#include <limits>
+
+// Invoice numbers are stored in a 32-bit integer column (SERVICONOTA.NUMERONS).
+constexpr int kMaiorNumeroNota = std::numeric_limits<qint32>::max();
 
 namespace KalvoMensagensGerarNota
 {
@@ -18,4 +22,9 @@ QString nCtbSDataLctoForaDoLimiteUsu(const QDate &inicio, const QDate &fim);
 QString ObservacaoCaixaInvalida();
 QString NotasGeradas(int n);
 QString Concluido();
+// The input the run refuses before reading anything else.
+QString NumeroInicialInvalido(const QString &texto);
+QString NumerosEsgotados(const QString &serie);
+QString EscritorioNaoCadastrado(const QString &codigo);
+QString EscritorioSemConfiguracao(int codigo);
 } // namespace KalvoMensagensGerarNota

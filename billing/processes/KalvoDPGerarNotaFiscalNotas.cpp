@@ -1,6 +1,7 @@
 // Invoice generation: the items split into numbered invoices with their totals and bases, and the variable-service
 // links.
 #include "billing/processes/KalvoDPGerarNotaFiscal.h"
+#include "billing/processes/KalvoDPGerarNotaFiscalMensagens.h"
 
 #include "framework/core/Exceptions.h"
 #include "framework/core/Literal.h"
@@ -12,6 +13,8 @@
 #include <QRegularExpression>
 
 #include <functional>
+
+using KalvoMensagensGerarNota::NumerosEsgotados;
 
 namespace
 {
@@ -248,6 +251,8 @@ void TKalvoDPGerarNotaFiscal::DividirNotas()
             temExc[e] = excecoes[e].cursor->FindKey({it.cliente});
         const bool centralizado = fi.CENTRALIZADO->AsInteger() == 1;
 
+        if (FNumerosEsgotados)
+            throw EnException(NumerosEsgotados(FSerie));
         itens.Edit();
         fi.NUMERONS->SetAsInteger(FNumeroNota);
         fi.SEQSERVNOTAITEM->SetAsInteger(centralizado ? 0 : FSeqServNotaItem);
@@ -479,7 +484,10 @@ void TKalvoDPGerarNotaFiscal::DividirNotas()
                 IncluirComplementoRps();
             }
             FSeqServNotaItem = 1;
-            ++FNumeroNota;
+            if (FNumeroNota < kMaiorNumeroNota)
+                ++FNumeroNota;
+            else
+                FNumerosEsgotados = true;
         }
 
         // Next invoice.

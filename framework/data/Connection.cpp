@@ -22,6 +22,10 @@ namespace
 
 std::atomic<int> gConnectionSeq{0};
 
+// How long a PostgreSQL statement waits for a lock another connection holds (SQLite waits as long
+// for a busy file).
+constexpr int kEsperaBloqueioSegundos = 10;
+
 // upper()/lower() for every letter, not only ASCII (SQLite's own stop at ASCII).
 void sqliteCase(sqlite3_context *ctx, int, sqlite3_value **argv, bool upper)
 {
@@ -198,6 +202,8 @@ void TnDMConexao::Setup()
                 // A zone name the server does not know: its own zone stays.
             }
         }
+        // A writer that waits for another's row lock gives up with a clear message instead of hanging.
+        Exec(QStringLiteral("SET lock_timeout = '%1s'").arg(kEsperaBloqueioSegundos));
         if (!FParams.schema.isEmpty())
             Exec(QStringLiteral("SET search_path TO \"%1\"").arg(FParams.schema));
     }
@@ -287,15 +293,15 @@ void TnDMConexao::Exec(const QString &sql)
         if (rc != SQLITE_OK) {
             const QString text = err ? QString::fromUtf8(err) : QString::fromUtf8(sqlite3_errstr(rc));
             sqlite3_free(err);
-            throw EnDatabase(QStringLiteral("Erro no banco de dados: %1").arg(text));
+            nErroDoDriver(Dialect(), QString::number(sqlite3_extended_errcode(static_cast<sqlite3 *>(FSqlite))), text);
         }
         return;
     }
     QSqlQuery q(Database());
     if (!q.exec(sql)) {
         const QSqlError e = q.lastError();
-        throw EnDatabase(QStringLiteral("Erro no banco de dados: %1")
-                             .arg((e.databaseText().isEmpty() ? e.driverText() : e.databaseText()).trimmed()));
+        nErroDoDriver(Dialect(), e.nativeErrorCode(),
+                      (e.databaseText().isEmpty() ? e.driverText() : e.databaseText()).trimmed());
     }
 }
 

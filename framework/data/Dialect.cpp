@@ -101,6 +101,13 @@ class SqliteDialect final : public TnDialect
         return code == QLatin1String("2067") || code == QLatin1String("1555") ||
                text.contains(QLatin1String("UNIQUE constraint failed"));
     }
+    bool IsLockWait(const QString &code, const QString &text) const override
+    {
+        // SQLITE_BUSY and SQLITE_LOCKED with their extended codes (the low byte is the primary code).
+        bool ok = false;
+        const int c = code.toInt(&ok);
+        return (ok && ((c & 0xff) == 5 || (c & 0xff) == 6)) || text.contains(QLatin1String("database is locked"));
+    }
     bool TableExists(TnDMConexao &con, const QString &table) const override
     {
         return countAboveZero(
@@ -197,6 +204,7 @@ class PostgresDialect final : public TnDialect
     {
         return code == QLatin1String("23505");
     }
+    bool IsLockWait(const QString &code, const QString &) const override { return code == QLatin1String("55P03"); }
     bool TableExists(TnDMConexao &con, const QString &table) const override
     {
         return countAboveZero(con,

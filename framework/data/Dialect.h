@@ -66,6 +66,8 @@ class TnDialect
     // A unique or primary-key violation. `nativeCode` is the driver's code
     // (SQLite extended result code, PostgreSQL SQLSTATE).
     virtual bool IsUniqueViolation(const QString &nativeCode, const QString &text) const = 0;
+    // The statement gave up waiting for a lock another connection holds (SQLite busy, PostgreSQL lock_timeout).
+    virtual bool IsLockWait(const QString &nativeCode, const QString &text) const = 0;
 
     // Catalog, in the connection's current schema. Names are answered in upper case.
     virtual bool TableExists(TnDMConexao &con, const QString &table) const = 0;

@@ -1,5 +1,6 @@
 // Fields of the client dataset: value conversions, typed checks and the definition used by forms.
 #include "framework/data/Fields.h"
+#include "framework/data/Dicionario.h"
 
 #include "framework/core/Exceptions.h"
 #include "framework/core/Nutil.h"
@@ -794,4 +795,12 @@ QVariant TnFloatField::ConverterTipo(const QVariant &v) const
     if (!nValor::IsNull(MinValue()) || !nValor::IsNull(MaxValue()))
         ChecarLimites(nValor::AsDecimal(d, FieldName()));
     return d;
+}
+
+QString TnField::DisplayLabel() const
+{
+    if (!FDisplayLabel.isEmpty())
+        return FDisplayLabel;
+    const QString dicionario = nRotuloDicionario(FDefinicao.Dicionario, FDef.name);
+    return dicionario.isEmpty() ? FDef.name : dicionario;
 }

@@ -102,6 +102,7 @@ struct TnDefinicao {
     QString OnExit;
     QString OnChange;
     QString OnEnter;
+    QString CaracteresValidos; // when set, the only characters an editor lets a person type
     QString OnButtonClick;
 
     // The value list parsed: blanks around caption and value dropped, empty
@@ -146,7 +147,8 @@ class TnField
     TnClientDataSet *DataSet() const { return FDataSet; }
 
     // Properties of the declaration (the framework's forms read them).
-    QString DisplayLabel() const { return FDisplayLabel.isEmpty() ? FDef.name : FDisplayLabel; }
+    // Without a label of its own, the data dictionary's caption (of Definicao().Dicionario, else of the name).
+    QString DisplayLabel() const;
     void SetDisplayLabel(const QString &v) { FDisplayLabel = v; }
     bool Required() const { return FRequired; }
     void SetRequired(bool v) { FRequired = v; }

@@ -31,15 +31,6 @@ QString driverText(QString text)
     return kept.join(QLatin1Char(' '));
 }
 
-[[noreturn]] void throwDriverError(const TnDialect &dialect, const QString &nativeCode, const QString &text)
-{
-    const QString clean = driverText(text);
-    if (dialect.IsUniqueViolation(nativeCode, text))
-        throw EnKeyClash(
-            QStringLiteral("Registro duplicado: já existe um registro com a mesma chave (%1).").arg(clean));
-    throw EnDatabase(QStringLiteral("Erro no banco de dados: %1").arg(clean));
-}
-
 constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8, 1e9,
                              1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
 
@@ -463,7 +454,7 @@ class SqliteBackend final : public Backend
             throw EnDatabase(QStringLiteral("O banco de dados está ocupado por outro usuário e não respondeu a tempo; "
                                             "tente novamente (%1).")
                                  .arg(text));
-        throwDriverError(FCon.Dialect(), QString::number(code), text);
+        nErroDoDriver(FCon.Dialect(), QString::number(code), text);
     }
 
     TnDMConexao &FCon;
@@ -594,7 +585,7 @@ class QtBackend final : public Backend
         QString text = e.databaseText();
         if (text.isEmpty())
             text = e.driverText();
-        throwDriverError(FCon.Dialect(), e.nativeErrorCode(), text);
+        nErroDoDriver(FCon.Dialect(), e.nativeErrorCode(), text);
     }
 
     TnDMConexao &FCon;
@@ -927,4 +918,16 @@ void TnSQLDataSet::Detach(bool gone)
     d->cursorOpen = false;
     if (gone)
         d->con = nullptr;
+}
+
+[[noreturn]] void nErroDoDriver(const TnDialect &dialect, const QString &nativeCode, const QString &text)
+{
+    const QString clean = driverText(text);
+    if (dialect.IsUniqueViolation(nativeCode, text))
+        throw EnKeyClash(
+            QStringLiteral("Registro duplicado: já existe um registro com a mesma chave (%1).").arg(clean));
+    if (dialect.IsLockWait(nativeCode, text))
+        throw EnDatabase(QStringLiteral("Outro usuário está gravando os mesmos dados e a espera passou do limite: "
+                                        "esta operação não foi concluída. Tente novamente em instantes."));
+    throw EnDatabase(QStringLiteral("Erro no banco de dados: %1").arg(clean));
 }

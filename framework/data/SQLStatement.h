@@ -8,6 +8,12 @@
 #include <memory>
 
 class TnDMConexao;
+class TnDialect;
+
+// Throws the error a driver reported, as the statements below do: EnKeyClash for a unique or
+// primary-key violation, EnDatabase saying so when a lock wait ran out, else EnDatabase with the
+// driver's text. `nativeCode`: SQLite extended result code, PostgreSQL SQLSTATE.
+[[noreturn]] void nErroDoDriver(const TnDialect &dialect, const QString &nativeCode, const QString &text);
 
 // Values are bound, never pasted into the text. How they reach each database:
 // - Decimal: PostgreSQL gets its canonical text (NUMERIC keeps it exactly);
@@ -17,8 +23,7 @@ class TnDMConexao;
 // - QDate "YYYY-MM-DD", QDateTime "YYYY-MM-DD HH:MM:SS.zzz", QTime "HH:MM:SS"
 //   (local time, no zone), bool as 1/0.
 // - Text with a NUL character or broken UTF-16 is refused.
-// Errors: a unique or primary-key violation throws EnKeyClash, any other
-// failure EnDatabase with the driver's text (never the values).
+// Errors: as nErroDoDriver (never the values).
 class TnSQLDataSet
 {
   public:

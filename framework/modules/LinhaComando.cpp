@@ -6,6 +6,7 @@
 #include "framework/core/GlobalValues.h"
 #include "framework/core/ModuleLoader.h"
 #include "framework/core/Registry.h"
+#include "framework/core/Settings.h"
 #include "framework/data/Connection.h"
 #include "framework/data/Conversion.h"
 #include "framework/modules/MenuModel.h"
@@ -22,7 +23,18 @@
 namespace
 {
 
+const char *const Uso = "uso: Kalvo [--database ARQUIVO]\n"
+                        "     Kalvo [--database ARQUIVO] --convert [--user LOGIN]\n"
+                        "     Kalvo [--database ARQUIVO] --user LOGIN --run CLASSE [--set NOME=VALOR]... "
+                        "[--param ALIAS=VALOR]... [--answer BOTAO]...\n"
+                        "     Kalvo --help | --version\n"
+                        "  sem --convert nem --run abre o programa com janelas; ARQUIVO é um banco SQLite ou um\n"
+                        "  arquivo .ini cujo grupo [database] nomeia um servidor PostgreSQL\n"
+                        "  a senha vem da variável de ambiente KALVO_PASSWORD ou da entrada padrão\n";
+
 struct Pedido {
+    bool ajuda = false;
+    bool versao = false;
     QString database;
     bool converter = false;
     QString classe;
@@ -56,7 +68,11 @@ Pedido lerArgumentos(const QStringList &args)
                 throw ErroUso(QStringLiteral("%1 espera um valor").arg(a));
             return args[++i];
         };
-        if (a == QLatin1String("--database"))
+        if (a == QLatin1String("--help"))
+            p.ajuda = true;
+        else if (a == QLatin1String("--version"))
+            p.versao = true;
+        else if (a == QLatin1String("--database"))
             p.database = valor();
         else if (a == QLatin1String("--convert"))
             p.converter = true;
@@ -73,42 +89,12 @@ Pedido lerArgumentos(const QStringList &args)
         else
             throw ErroUso(QStringLiteral("opção desconhecida: %1").arg(a));
     }
+    if (p.ajuda || p.versao)
+        return p;
     if (p.converter == !p.classe.isEmpty())
         throw ErroUso(QStringLiteral("use --convert ou --run CLASSE"));
     if (!p.classe.isEmpty() && p.usuario.isEmpty())
         throw ErroUso(QStringLiteral("--run exige --user LOGIN"));
-    return p;
-}
-
-// An SQLite file, or a settings file naming the server.
-TnDMConexao::Params parametrosBanco(const QString &database)
-{
-    if (database.isEmpty())
-        return TnDMConexao::ParamsFromSettings();
-    TnDMConexao::Params p;
-    if (database.endsWith(QLatin1String(".ini"), Qt::CaseInsensitive)) {
-        if (!QFileInfo::exists(database))
-            throw ErroUso(QStringLiteral("arquivo de configuração não encontrado: %1").arg(database));
-        QSettings s(database, QSettings::IniFormat);
-        const QString driver = s.value(QStringLiteral("database/driver")).toString().trimmed().toLower();
-        if (driver == QLatin1String("postgresql")) {
-            p.kind = TnTipoCon::PostgreSQL;
-            p.host = s.value(QStringLiteral("database/host")).toString();
-            p.port = s.value(QStringLiteral("database/port"), 5432).toInt();
-            p.database = s.value(QStringLiteral("database/name")).toString();
-            p.user = s.value(QStringLiteral("database/user")).toString();
-            // The password stays out of that file: environment or the installation's secrets.
-            p.password = TnDMConexao::ParamsFromSettings().password;
-            return p;
-        }
-        p.kind = TnTipoCon::SQLite;
-        p.file = s.value(QStringLiteral("database/file")).toString();
-        if (p.file.isEmpty())
-            throw ErroUso(QStringLiteral("%1 não nomeia o banco de dados").arg(database));
-        return p;
-    }
-    p.kind = TnTipoCon::SQLite;
-    p.file = database;
     return p;
 }
 
@@ -220,7 +206,7 @@ int executarProcesso(const Pedido &p, QTextStream &out, QTextStream &err)
 
     const TnResultadoExecucao r = nExecutarProcesso(*processo, TnOpcoesExecucao{.Interativo = false});
     for (const TnMsgTreeNode *no : processo->GetMsgTreeLista()->Nos())
-        out << no->Tipo() << '\t' << no->Nivel() << '\t' << no->Texto() << '\n';
+        out << no->Tipo() << '\t' << no->Nivel() << '\t' << TnLinhaComando::TextoLinha(no->Texto()) << '\n';
     out.flush();
 
     if (script->Pendentes() > 0)
@@ -234,9 +220,63 @@ int executarProcesso(const Pedido &p, QTextStream &out, QTextStream &err)
 
 } // namespace
 
+TnDMConexao::Params TnLinhaComando::ParametrosBanco(const QString &database)
+{
+    if (database.isEmpty())
+        return TnDMConexao::ParamsFromSettings();
+    TnDMConexao::Params p;
+    if (database.endsWith(QLatin1String(".ini"), Qt::CaseInsensitive)) {
+        if (!QFileInfo::exists(database))
+            throw ErroUso(QStringLiteral("arquivo de configuração não encontrado: %1").arg(database));
+        QSettings s(database, QSettings::IniFormat);
+        const QString driver = s.value(QStringLiteral("database/driver")).toString().trimmed().toLower();
+        if (driver == QLatin1String("postgresql") || driver == QLatin1String("postgres")) {
+            p.kind = TnTipoCon::PostgreSQL;
+            p.host = s.value(QStringLiteral("database/host")).toString().trimmed();
+            bool ok = false;
+            p.port = s.value(QStringLiteral("database/port"), 5432).toInt(&ok);
+            if (!ok || p.port <= 0 || p.port > 65535)
+                throw ErroUso(QStringLiteral("porta inválida em %1").arg(database));
+            p.database = s.value(QStringLiteral("database/name"), QStringLiteral("kalvo")).toString().trimmed();
+            p.user = s.value(QStringLiteral("database/user")).toString().trimmed();
+            p.schema = s.value(QStringLiteral("database/schema")).toString().trimmed();
+            // The password stays out of that file: environment or the installation's secrets.
+            p.password = TnSettings::Instance().Secret(QStringLiteral("database/password"));
+            return p;
+        }
+        p.kind = TnTipoCon::SQLite;
+        p.file = s.value(QStringLiteral("database/file")).toString();
+        if (p.file.isEmpty())
+            throw ErroUso(QStringLiteral("%1 não nomeia o banco de dados").arg(database));
+        return p;
+    }
+    p.kind = TnTipoCon::SQLite;
+    p.file = database;
+    return p;
+}
+
+QString TnLinhaComando::TextoLinha(const QString &texto)
+{
+    QString out;
+    out.reserve(texto.size());
+    for (const QChar c : texto) {
+        const char16_t u = c.unicode();
+        const char *escape = u == u'\\'   ? "\\\\"
+                             : u == u'\t' ? "\\t"
+                             : u == u'\n' ? "\\n"
+                             : u == u'\r' ? "\\r"
+                                          : nullptr;
+        if (escape)
+            out += QLatin1String(escape);
+        else
+            out += c;
+    }
+    return out;
+}
+
 bool TnLinhaComando::PedeExecucaoSemJanela(const QStringList &args)
 {
-    return args.contains(QLatin1String("--run")) || args.contains(QLatin1String("--convert"));
+    return !(args.isEmpty() || (args.size() == 2 && args[0] == QLatin1String("--database")));
 }
 
 int TnLinhaComando::Executar(const QStringList &args, QTextStream &out, QTextStream &err, const QString &pastaModulos)
@@ -249,19 +289,28 @@ int TnLinhaComando::Executar(const QStringList &args, QTextStream &out, QTextStr
     try {
         pedido = lerArgumentos(args);
     } catch (const EnException &e) {
-        err << e.Message() << '\n'
-            << "uso: Kalvo [--database ARQUIVO] --convert [--user LOGIN]\n"
-               "     Kalvo [--database ARQUIVO] --user LOGIN --run CLASSE [--set NOME=VALOR]... "
-               "[--param ALIAS=VALOR]... [--answer BOTAO]...\n"
-               "     a senha vem da variável de ambiente KALVO_PASSWORD ou da entrada padrão\n";
+        err << e.Message() << '\n' << ::Uso;
+        err.flush();
         return Uso;
+    }
+    if (pedido.ajuda || pedido.versao) {
+        if (pedido.ajuda)
+            out << ::Uso;
+        else
+            out << "Kalvo " << KALVO_VERSAO << '\n';
+        out.flush();
+        return Sucesso;
     }
 
     const bool modoTesteAnterior = ModoTeste();
     SetModoTeste(true);
     int rc = Falha;
     try {
-        nDMConexao().Open(parametrosBanco(pedido.database));
+        const TnDMConexao::Params banco = ParametrosBanco(pedido.database);
+        // Only --convert makes a new database: a mistyped name must not become an empty one.
+        if (!pedido.converter && banco.kind == TnTipoCon::SQLite && !QFileInfo::exists(banco.file))
+            throw ErroUso(QStringLiteral("banco de dados não encontrado: %1 (crie-o com --convert)").arg(banco.file));
+        nDMConexao().Open(banco);
         if (!TnModuleLoader::CarregarModulos(pastaModulos))
             throw EnException(QStringLiteral("Módulos não carregados:\n") +
                               TnModuleLoader::Log().join(QLatin1Char('\n')));

@@ -1,12 +1,16 @@
 // The command-line runner: every process runs without a window.
 //
+//   Kalvo [--database FILE]                       the desktop program
 //   Kalvo [--database FILE] --convert [--user LOGIN]
 //   Kalvo [--database FILE] --user LOGIN --run CLASS [--set NAME=VALUE]... [--param ALIAS=VALUE]... [--answer
 //   CAPTION]...
+//   Kalvo --help | --version                      the usage or the version, exit 0
 //
 // --database names an SQLite file, or a settings file (INI) whose [database]
-// group names a PostgreSQL server; without it the installation's settings
-// decide. The modules are loaded and the database converted first. The
+// group names a PostgreSQL server (its password from KALVO_DATABASE_PASSWORD or
+// the installation's secrets.ini); without it the installation's settings
+// decide. Only --convert creates a new SQLite file: --run on a file that does
+// not exist is a usage error. The modules are loaded and the database converted first. The
 // password of --user comes from the environment variable KALVO_PASSWORD or one
 // line of standard input, never from the arguments. --convert on a database
 // without users creates --user as the first administrator (without --user it
@@ -18,12 +22,16 @@
 // there is one; --param sets a process parameter by alias; --answer queues the
 // button pressed at the next question, in order (a question with no answer
 // left ends the run as an error). Dates are written dd/mm/yyyy, numbers with a
-// decimal point. Each message-tree line is printed as KIND<TAB>DEPTH<TAB>TEXT.
+// decimal point. Each message-tree line is printed as KIND<TAB>DEPTH<TAB>TEXT,
+// one line whatever the text holds: a backslash, TAB, line feed or carriage
+// return in TEXT is written \\, \t, \n, \r.
 // Exit codes: 0 success, 1 an error line or an exception (its text on
 // standard error), 2 a usage error or a refusal before anything ran (unknown
 // option, class or alias; --run without --user; a refused sign-in, which says
 // only "Usuário ou senha inválidos."; no right to the class).
 #pragma once
+
+#include "framework/data/Connection.h"
 
 #include <QStringList>
 #include <QTextStream>
@@ -32,8 +40,16 @@ namespace TnLinhaComando
 {
 enum Saida { Sucesso = 0, Falha = 1, Uso = 2 };
 
-// True when the arguments (without the program name) ask for a run without a window.
+// True when the arguments (without the program name) ask for a run without a
+// window: anything but none at all or just --database FILE.
 bool PedeExecucaoSemJanela(const QStringList &args);
+
+// The connection --database names (empty: the installation's settings). EnException when
+// the settings file is missing or names no database.
+TnDMConexao::Params ParametrosBanco(const QString &database);
+
+// A message-tree text as one output line (see above).
+QString TextoLinha(const QString &texto);
 
 // Runs what the arguments ask; opens and closes the program's connection and
 // loads and unloads the modules (from `pastaModulos`, empty: the program's folder).

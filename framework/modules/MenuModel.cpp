@@ -81,37 +81,75 @@ QString semDireito(const TnAction &a)
     return QStringLiteral("Usuário sem direito de acesso a \"%1\".").arg(nomeParaUsuario(a));
 }
 
-bool temDireito(const TnAction &action, int host)
+bool temDireitoNome(const QString &nome, int host)
 {
-    if (!action.ControlaDireito())
-        return true;
-    if (action.Name().trimmed().isEmpty())
-        return false;
+    if (nome.trimmed().isEmpty())
+        return false; // a right without a name is held by nobody
     const QString nivel = host < 0 || host == nHostModule()
-                              ? PegarDireito(action.Name())
-                              : nDMDireitoUsuario().PegarDireito(nDMConexao().CodigoUsuario(), host, action.Name());
+                              ? PegarDireito(nome)
+                              : nDMDireitoUsuario().PegarDireito(nDMConexao().CodigoUsuario(), host, nome);
     return !nivel.isEmpty();
 }
 
-// The class's action for the running host, built on its own; nullptr when it makes none.
-std::unique_ptr<TnAction> actionDaClasse(const QString &className)
+bool listaSomenteLeitura(const TnClassInfo &info)
 {
-    const TnClassInfo *info = nFindClass(className);
-    if (!info || !info->gerarPrincAction)
+    return info.pegarTipoObjeto && info.pegarTipoObjeto() == 2;
+}
+
+// A class that no right of its own guards: read-only lists are free; anything else
+// needs its module's right (an administrator holds every right). With nobody signed
+// in the program is doing its own work (installation, conversion): no person acts.
+bool temDireitoSemAcao(const TnClassInfo *info, int host)
+{
+    if (!info || listaSomenteLeitura(*info))
+        return true;
+    if (nDMConexao().CodigoUsuario() <= 0)
+        return true;
+    return temDireitoNome(nDireitoModulo(info->module), host);
+}
+
+// An action under rights control needs the right of its name; any other that opens a
+// class falls under the rule of a class without a right of its own.
+bool temDireito(const TnAction &action, int host)
+{
+    if (action.ControlaDireito())
+        return temDireitoNome(action.Name(), host);
+    const QString classe = action.NomeClasse();
+    return classe.isEmpty() || temDireitoSemAcao(nFindClass(classe), host);
+}
+
+// The class's action for the running host, built on its own; nullptr when it makes none.
+std::unique_ptr<TnAction> actionDaClasse(const TnClassInfo &info)
+{
+    if (!info.gerarPrincAction)
         return nullptr;
     TnActionList list;
-    info->gerarPrincAction(list, nHostModule());
+    info.gerarPrincAction(list, nHostModule());
     for (int i = 0; i < list.Count(); ++i) {
         TnAction *a = list.At(i);
-        if (a->NomeClasse().compare(info->name, Qt::CaseInsensitive) == 0) {
+        if (a->NomeClasse().compare(info.name, Qt::CaseInsensitive) == 0) {
             auto copy = std::make_unique<TnAction>();
             copy->SetName(a->Name());
             copy->SetCaption(a->Caption());
             copy->SetControlaDireito(a->ControlaDireito());
+            copy->SetNomeClasse(info.name);
             return copy;
         }
     }
     return nullptr;
+}
+
+// Empty when the connected user may open the class, else the refusal.
+QString recusa(const QString &className)
+{
+    const TnClassInfo *info = nFindClass(className);
+    if (!info)
+        return QString(); // nothing would be created
+    if (const std::unique_ptr<TnAction> a = actionDaClasse(*info))
+        return nTemDireitoAction(*a) ? QString() : semDireito(*a);
+    if (temDireitoSemAcao(info, -1))
+        return QString();
+    return QStringLiteral("Usuário sem direito de acesso ao módulo %1 (\"%2\").").arg(info->module, info->name);
 }
 
 struct MenuState {
@@ -177,17 +215,21 @@ bool nTemDireitoAction(const TnAction &action)
     return temDireito(action, -1);
 }
 
+QString nDireitoModulo(const QString &module)
+{
+    return QStringLiteral("dirModulo") + module;
+}
+
 bool nPodeExecutar(const QString &className)
 {
-    const std::unique_ptr<TnAction> a = actionDaClasse(className);
-    return !a || nTemDireitoAction(*a);
+    return recusa(className).isEmpty();
 }
 
 void nVerificarPodeExecutar(const QString &className)
 {
-    const std::unique_ptr<TnAction> a = actionDaClasse(className);
-    if (a && !nTemDireitoAction(*a))
-        throw EnException(semDireito(*a));
+    const QString motivo = recusa(className);
+    if (!motivo.isEmpty())
+        throw EnException(motivo);
 }
 
 // ---------------------------------------------------------------- TnMenuModel
@@ -248,8 +290,6 @@ void TnMenuModel::AplicarDireitos()
 {
     for (int i = 0; i < FActions.Count(); ++i) {
         TnAction *a = FActions.At(i);
-        if (!a->ControlaDireito())
-            continue;
         const bool ok = temDireito(*a, FHost);
         a->SetVisible(ok);
         a->SetEnabled(ok);
@@ -302,6 +342,35 @@ void TnMenuModel::ConstruirDireitos()
     FDireitos.Clear();
     if (const TnGerarPrincActionMods catalogo = FOnGerarPrincActionMods().Get(FHost))
         catalogo(FDireitos, FHost);
+    // One right per module whose classes are not all under rights of their own.
+    FDireitosModulos.Clear();
+    QStringList modulos;
+    for (const TnClassInfo *info : nRegisteredClasses()) {
+        if (!info->factory || listaSomenteLeitura(*info) || modulos.contains(info->module, Qt::CaseInsensitive))
+            continue;
+        bool guardada = false;
+        if (info->gerarPrincAction) {
+            TnActionList list;
+            try {
+                info->gerarPrincAction(list, FHost);
+            } catch (const std::exception &) {
+                // Construir reports a class that fails to make its actions
+            }
+            for (int i = 0; i < list.Count() && !guardada; ++i)
+                guardada = list.At(i)->ControlaDireito() &&
+                           list.At(i)->NomeClasse().compare(info->name, Qt::CaseInsensitive) == 0;
+        }
+        if (!guardada)
+            modulos.append(info->module);
+    }
+    modulos.sort(Qt::CaseInsensitive);
+    for (const QString &m : modulos) {
+        TnAction *a = FDireitosModulos.NovaAction();
+        a->SetCategory(QStringLiteral("00 Módulos"));
+        a->SetCaption(QStringLiteral("Módulo %1: janelas e processos sem direito próprio").arg(m));
+        a->SetName(nDireitoModulo(m));
+        a->SetTag(TnAction::TagDireito);
+    }
 }
 
 TnMenuNo TnMenuModel::ArvoreDireitos() const
@@ -320,6 +389,8 @@ TnMenuNo TnMenuModel::ArvoreDireitos() const
             take(FActions.At(i));
     for (int i = 0; i < FDireitos.Count(); ++i)
         take(FDireitos.At(i));
+    for (int i = 0; i < FDireitosModulos.Count(); ++i)
+        take(FDireitosModulos.At(i));
     return arvore(rights, true);
 }
 

@@ -33,15 +33,22 @@ QStringList nNiveisCategoria(const QString &category);
 // The number that leads a level ("02 Movimentos" -> 2); -1 when none. `titulo` gets the rest.
 int nOrdemNivel(const QString &level, QString *titulo = nullptr);
 
-// Whether the connected user may run the action: an action not under rights
-// control always; else the user must hold the right named as the action (PegarDireito).
+// Whether the connected user may run the action: an action under rights control
+// when the user holds the right named as the action (PegarDireito; an action
+// without a name is refused); any other action that opens a class as that class
+// without a right of its own (below).
 bool nTemDireitoAction(const TnAction &action);
-// Whether the connected user may open the class: its action for the running host
-// decides (nTemDireitoAction); a class that makes no action for the host is free.
-// The menu and creation by name use this one rule.
+// Whether the connected user may open the class. Its action for the running host
+// decides (nTemDireitoAction); a class with no action for the host, or whose action
+// is not under rights control, needs the right of its module (nDireitoModulo; an
+// administrator holds every right), except a read-only list (browse), which is
+// free. With nobody signed in (installation, conversion) no person acts and the
+// class opens. The menu, the command line and creation by name use this one rule.
 bool nPodeExecutar(const QString &className);
 // The same; EnException when the user may not.
 void nVerificarPodeExecutar(const QString &className);
+// The right that opens a module's classes that have no right of their own: "dirModulo" + module.
+QString nDireitoModulo(const QString &module);
 
 class TnMenuModel
 {
@@ -69,7 +76,7 @@ class TnMenuModel
     // The menu: actions with a category, CriarMenu and Visible; levels without entries are left out.
     const TnMenuNo &Raiz() const { return FRaiz; }
 
-    // Hides and disables the actions under rights control that the connected user lacks
+    // Hides and disables the actions the connected user may not run (nTemDireitoAction)
     // and shows the others again (after a sign-in); rebuilds the tree.
     void AplicarDireitos();
     // Enables or disables the action of that name or class (the menu form's EdEnabledAction).
@@ -90,8 +97,10 @@ class TnMenuModel
     // any other action it adds, in its order. Empty for a host without catalogue.
     void ConstruirDireitos();
     TnActionList &Direitos() { return FDireitos; }
-    // The tree a rights administration shows: the catalogue's rights and the menu actions under
-    // rights control (by their names), by category; a name met twice is shown once.
+    // The tree a rights administration shows: the catalogue's rights, the menu actions under
+    // rights control (by their names) and the rights of the modules (ConstruirDireitos adds
+    // one for each module with classes that have no right of their own), by category; a
+    // name met twice is shown once.
     TnMenuNo ArvoreDireitos() const;
 
   private:
@@ -99,6 +108,7 @@ class TnMenuModel
     int FHost;
     TnActionList FActions;
     TnActionList FDireitos;
+    TnActionList FDireitosModulos;
     TnMenuNo FRaiz;
     QStringList FErros;
 };

@@ -30,17 +30,19 @@ bool aliasValido(const QString &alias)
     return re.match(alias).hasMatch();
 }
 
-// "yyyy-MM-dd" or "d/M/yyyy" (four-digit years only: no century is guessed).
+// "yyyy-MM-dd" or "d/M/yyyy" (four-digit years only: no century is guessed), from
+// 01/01/1900 to 31/12/2099; anything else is no date.
 QDate lerData(const QString &texto)
 {
     const QString t = texto.trimmed();
     static const QRegularExpression iso(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
     static const QRegularExpression br(QStringLiteral("^\\d{1,2}/\\d{1,2}/\\d{4}$"));
+    QDate d;
     if (iso.match(t).hasMatch())
-        return QDate::fromString(t, kDataIso);
-    if (br.match(t).hasMatch())
-        return QDate::fromString(t, QStringLiteral("d/M/yyyy"));
-    return QDate();
+        d = QDate::fromString(t, kDataIso);
+    else if (br.match(t).hasMatch())
+        d = QDate::fromString(t, QStringLiteral("d/M/yyyy"));
+    return d.isValid() && d.year() >= 1900 && d.year() <= 2099 ? d : QDate();
 }
 
 bool ehData(const TnpqParamDef &d)
@@ -254,7 +256,8 @@ QString TnpqParamItem::Normalizar(const QString &valor) const
     if (ehData(FDef)) {
         const QDate d = lerData(valor);
         if (!d.isValid())
-            Recusar(QStringLiteral("O parâmetro \"%1\" deve ser uma data (dd/mm/aaaa): \"%2\".").arg(Rotulo(), valor));
+            Recusar(QStringLiteral("O parâmetro \"%1\" deve ser uma data (dd/mm/aaaa) de 1900 a 2099: \"%2\".")
+                        .arg(Rotulo(), valor));
         n = d.toString(kDataIso);
     } else if (ehLista(FDef)) {
         n = valor.trimmed();
@@ -335,7 +338,8 @@ QDate TnpqParamItem::GetAsDate() const
         return QDate();
     const QDate d = lerData(FValor);
     if (!d.isValid())
-        Recusar(QStringLiteral("O parâmetro \"%1\" deve ser uma data (dd/mm/aaaa): \"%2\".").arg(Rotulo(), FValor));
+        Recusar(QStringLiteral("O parâmetro \"%1\" deve ser uma data (dd/mm/aaaa) de 1900 a 2099: \"%2\".")
+                    .arg(Rotulo(), FValor));
     return d;
 }
 

@@ -49,6 +49,12 @@ class TnMobDMPessoa : public TnDM<TnMobDMPessoa>
         return r;
     }
 
+    // The person's addresses are a page of its form.
+    void DepoisConfigurar(TnFormModel &form) override
+    {
+        TnDMClientDataSet::DepoisConfigurar(form);
+        CriarDetalhe(L("TnMobDMPessoaEndereco"), L("CODIGOPESSOAFIN"), L("Endereços"));
+    }
     void nClientDataSetAfterInsert() override
     {
         TnDMClientDataSet::nClientDataSetAfterInsert();
@@ -153,6 +159,8 @@ class TnMobDMEndereco : public TnDM<TnMobDMEndereco>
         TnRecursoDM r;
         r.Tabela = L("ENDERECO");
         r.Caption = L("Endereços");
+        r.CadCons = L("TnMobDCEndereco");
+        r.Menu({kSuiteHost}, nSuiteCategoria(L("30 Localidades")), L("Endereços"), 60);
         r.Campo(L("CODIGOENDERECO")).Label(L("Código")).AutoIncrementar();
         r.Campo(L("CODIGOLOGRADORO"))
             .Label(L("Logradouro"))

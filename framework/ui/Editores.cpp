@@ -5,32 +5,37 @@
 #include "framework/core/Exceptions.h"
 #include "framework/core/Registry.h"
 #include "framework/data/ClientDataSet.h"
+#include "framework/data/Dicionario.h"
 #include "framework/modules/DMClientDataSet.h"
 #include "framework/modules/FormModel.h"
 #include "framework/modules/Selecao.h"
 #include "framework/ui/FrmGrid.h"
 
+#include <QApplication>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateTimeEdit>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
+#include <QMenu>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QTableView>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWidgetAction>
 
 namespace
 {
-
-// A date editor shows its minimum as blank: that is how a null date looks.
-const QDate kDataNula(1900, 1, 1);
 
 nEditores::TnSeletorLookup &seletor()
 {
@@ -67,12 +72,16 @@ QStringList separar(const QString &campos)
     return out;
 }
 
-bool escolherPorGrade(TnDMClientDataSet &browse, QWidget *parent)
+} // namespace
+
+bool nEditores::EscolherPorGrade(TnDMClientDataSet &browse, QWidget *parent)
 {
     QDialog dlg(parent);
+    dlg.setObjectName(QStringLiteral("nDlgConsulta"));
     dlg.setWindowTitle(browse.Recurso().Caption.isEmpty() ? QStringLiteral("Consulta") : browse.Recurso().Caption);
     auto *lay = new QVBoxLayout(&dlg);
     auto *grade = new TnFrmGrid(browse, TnFrmGrid::SomenteLeitura, &dlg);
+    grade->SetSeletor(true);
     lay->addWidget(grade);
     auto *botoes = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dlg);
     botoes->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Selecionar"));
@@ -81,11 +90,14 @@ bool escolherPorGrade(TnDMClientDataSet &browse, QWidget *parent)
     QObject::connect(botoes, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
     QObject::connect(botoes, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
     QObject::connect(grade->Tabela(), &QTableView::doubleClicked, &dlg, &QDialog::accept);
-    dlg.resize(640, 420);
+    QObject::connect(grade, &TnFrmGrid::Escolhido, &dlg, &QDialog::accept);
+    if (grade->Pesquisa())
+        grade->Pesquisa()->setFocus(Qt::OtherFocusReason);
+    else
+        grade->Tabela()->setFocus(Qt::OtherFocusReason);
+    dlg.resize(720, 460);
     return dlg.exec() == QDialog::Accepted && !browse.nClientDataSet()->IsEmpty();
 }
-
-} // namespace
 
 namespace nEditores
 {
@@ -104,7 +116,86 @@ QString TextoExibicao(const TnField &field, const QVariant &value)
         return QStringLiteral("(dados)");
     if (!d.PasswordChar.isNull())
         return QString(nValor::AsString(value).size(), d.PasswordChar);
+    if (ehTexto(field.DataType()))
+        if (const QString formatado = TextoDocumento(field.FieldName(), nValor::AsString(value)); !formatado.isEmpty())
+            return formatado;
+    if (field.DataType() == TnFieldType::Decimal)
+        return TextoDecimal(nValor::AsDecimal(value, field.FieldName()), field.Size(), EhQuantidade(field));
     return TnParam::Texto(value, field.DataType());
+}
+
+QString TextoDocumento(const QString &campo, const QString &valor)
+{
+    const QString n = campo.toUpper();
+    QString digitos;
+    for (const QChar c : valor)
+        if (c.isDigit())
+            digitos += c;
+    if (digitos.size() != valor.trimmed().size())
+        return QString(); // already shown with its punctuation, or not only digits
+    if (n == QLatin1String("INSCFEDERAL") || n == QLatin1String("INSCRFEDERAL") ||
+        n == QLatin1String("INSCFEDERALCLIENTE")) {
+        if (digitos.size() == 14)
+            return QStringLiteral("%1.%2.%3/%4-%5")
+                .arg(digitos.mid(0, 2), digitos.mid(2, 3), digitos.mid(5, 3), digitos.mid(8, 4), digitos.mid(12, 2));
+        if (digitos.size() == 11)
+            return QStringLiteral("%1.%2.%3-%4")
+                .arg(digitos.mid(0, 3), digitos.mid(3, 3), digitos.mid(6, 3), digitos.mid(9, 2));
+    }
+    if ((n == QLatin1String("CEP") || n.startsWith(QLatin1String("CEPENDER"))) && digitos.size() == 8)
+        return digitos.left(5) + QLatin1Char('-') + digitos.mid(5);
+    return QString();
+}
+
+bool EhQuantidade(const TnField &field)
+{
+    const QString n = field.FieldName().toUpper();
+    return n.startsWith(QLatin1String("QTD")) || n.startsWith(QLatin1String("QUANT"));
+}
+
+QString TextoDecimal(const Decimal &valor, int casas, bool semZerosFinais)
+{
+    QString t = casas >= 0 && casas <= Decimal::MaxScale ? valor.ToString(casas) : valor.ToString();
+    const bool negativo = t.startsWith(QLatin1Char('-'));
+    if (negativo)
+        t.remove(0, 1);
+    QString inteira = t.section(QLatin1Char('.'), 0, 0);
+    QString fracao = t.section(QLatin1Char('.'), 1);
+    if (semZerosFinais) {
+        while (fracao.endsWith(QLatin1Char('0')))
+            fracao.chop(1);
+    }
+    for (int i = int(inteira.size()) - 3; i > 0; i -= 3)
+        inteira.insert(i, QLatin1Char('.'));
+    QString out = negativo ? QStringLiteral("-") + inteira : inteira;
+    if (!fracao.isEmpty())
+        out += QLatin1Char(',') + fracao;
+    return out;
+}
+
+QString NormalizarData(const QString &texto)
+{
+    const QString t = texto.trimmed();
+    static const QRegularExpression soDigitos(QStringLiteral("^\\d{6}(\\d{2})?$"));
+    static const QRegularExpression barras(QStringLiteral("^(\\d{1,2})/(\\d{1,2})/(\\d{2}|\\d{4})$"));
+    QString dia, mes, ano;
+    if (soDigitos.match(t).hasMatch()) {
+        dia = t.mid(0, 2);
+        mes = t.mid(2, 2);
+        ano = t.mid(4);
+    } else if (const auto m = barras.match(t); m.hasMatch()) {
+        dia = m.captured(1);
+        mes = m.captured(2);
+        ano = m.captured(3);
+    } else {
+        return t;
+    }
+    if (ano.size() == 2)
+        ano = QStringLiteral("20") + ano;
+    return QStringLiteral("%1/%2/%3")
+        .arg(dia.toInt(), 2, 10, QLatin1Char('0'))
+        .arg(mes.toInt(), 2, 10, QLatin1Char('0'))
+        .arg(ano);
 }
 
 void GravarTexto(TnField &field, const QString &texto)
@@ -114,7 +205,13 @@ void GravarTexto(TnField &field, const QString &texto)
         return;
     }
     bool ok = false;
-    const QVariant v = TnParam::LerTexto(texto.trimmed(), field.DataType(), &ok);
+    QString t = texto.trimmed();
+    if (field.DataType() == TnFieldType::Date)
+        t = NormalizarData(t);
+    else if (field.DataType() == TnFieldType::DateTime)
+        t = NormalizarData(t.section(QLatin1Char(' '), 0, 0)) +
+            (t.contains(QLatin1Char(' ')) ? QStringLiteral(" ") + t.section(QLatin1Char(' '), 1) : QString());
+    const QVariant v = TnParam::LerTexto(t, field.DataType(), &ok);
     if (!ok)
         throw EnField(field.FieldName(),
                       QStringLiteral("Valor inválido para o campo \"%1\": %2").arg(field.DisplayLabel(), texto));
@@ -189,6 +286,20 @@ QStringList AplicarFiltroSelecao(TnDMClientDataSet &dm)
     return aplicados;
 }
 
+QList<QPair<QString, QVariant>> ValoresSelecao(const TnClientDataSet &ds)
+{
+    QList<QPair<QString, QVariant>> out;
+    const TnParams &params = nSelecaoAtual().GetParams();
+    for (int i = 0; i < params.Count(); ++i) {
+        const TnParam &p = params[i];
+        if (p.IsNull() || p.Operador() != QLatin1String("="))
+            continue;
+        if (const TnField *f = ds.FindField(p.Coluna()))
+            out.append({f->FieldName(), p.Value()});
+    }
+    return out;
+}
+
 TnSeletorLookup SetSeletorLookup(TnSeletorLookup s)
 {
     TnSeletorLookup antes = std::move(seletor());
@@ -216,7 +327,7 @@ bool EscolherRegistro(TnDMClientDataSet &browse, QWidget *parent)
     if (seletor())
         return seletor()(browse, parent);
     if (!ModoTeste() && nDialogService().Interactive())
-        return escolherPorGrade(browse, parent);
+        return EscolherPorGrade(browse, parent);
     TnClientDataSet *ds = browse.nClientDataSet();
     int escolhido = -1;
     const QString caption = browse.Recurso().Caption.isEmpty() ? QStringLiteral("Consulta") : browse.Recurso().Caption;
@@ -246,19 +357,25 @@ TnEditorCampo::TnEditorCampo(TnDMClientDataSet &dm, TnControleCampo &controle, Q
             cb->addItem(nv.caption, nv.valor);
         connect(cb, &QComboBox::activated, this, [this] { MarcarETomar(); });
         FEditor = cb;
-    } else if (FTipo == ntcActData) {
-        auto *de = new QDateTimeEdit(this);
-        de->setCalendarPopup(true);
-        de->setMinimumDate(kDataNula);
-        de->setSpecialValueText(QStringLiteral(" "));
-        de->setDisplayFormat(tipo == TnFieldType::DateTime ? QStringLiteral("dd/MM/yyyy HH:mm:ss")
-                                                           : QStringLiteral("dd/MM/yyyy"));
-        connect(de, &QDateTimeEdit::dateTimeChanged, this, [this] { Marcar(); });
-        connect(de, &QDateTimeEdit::editingFinished, this, [this] {
+    } else if (FTipo == ntcActData || tipo == TnFieldType::Date) {
+        // Typed as dd/mm/aaaa (slashes optional); what was typed stays until the field takes it.
+        auto *ed = new QLineEdit(this);
+        ed->setPlaceholderText(tipo == TnFieldType::DateTime ? QStringLiteral("dd/mm/aaaa hh:mm:ss")
+                                                             : QStringLiteral("dd/mm/aaaa"));
+        ed->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9/ :]{0,19}")), ed));
+        ed->setMaximumWidth(tipo == TnFieldType::DateTime ? 170 : 110);
+        connect(ed, &QLineEdit::textEdited, this, [this] { Marcar(); });
+        connect(ed, &QLineEdit::editingFinished, this, [this] {
             if (FPendente)
                 emit Alterado(this);
         });
-        FEditor = de;
+        FEditor = ed;
+        FCalendario = new QToolButton(this);
+        FCalendario->setObjectName(QStringLiteral("cal") + controle.campo);
+        FCalendario->setText(QStringLiteral("\u25BE"));
+        FCalendario->setToolTip(QStringLiteral("Calendário (Alt+Baixo)"));
+        FCalendario->setFocusPolicy(Qt::NoFocus);
+        connect(FCalendario, &QToolButton::clicked, this, [this] { AbrirCalendario(); });
     } else if (FTipo == ntcMemo || FTipo == ntcHistorio || (FTipo == ntcActBlob && tipo != TnFieldType::Blob)) {
         auto *memo = new QPlainTextEdit(this);
         memo->setFixedHeight(80);
@@ -293,6 +410,15 @@ TnEditorCampo::TnEditorCampo(TnDMClientDataSet &dm, TnControleCampo &controle, Q
             ed->setEchoMode(QLineEdit::Password);
         if (ehNumero(tipo))
             ed->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        // Codes take digits only; amounts digits, a sign and the separators.
+        const QString validos = f->Definicao().CaracteresValidos;
+        if (!validos.isEmpty())
+            ed->setValidator(new QRegularExpressionValidator(
+                QRegularExpression(QStringLiteral("[%1]*").arg(QRegularExpression::escape(validos))), ed));
+        else if (tipo == TnFieldType::Integer || tipo == TnFieldType::SmallInt || tipo == TnFieldType::LargeInt)
+            ed->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9]*")), ed));
+        else if (tipo == TnFieldType::Decimal || tipo == TnFieldType::Float)
+            ed->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9.,]*")), ed));
         if (FTipo == ntcActBlob)
             ed->setReadOnly(true);
         connect(ed, &QLineEdit::textEdited, this, [this] { Marcar(); });
@@ -305,13 +431,18 @@ TnEditorCampo::TnEditorCampo(TnDMClientDataSet &dm, TnControleCampo &controle, Q
     FEditor->setObjectName(controle.campo);
     FEditor->setToolTip(controle.hint);
     lay->addWidget(FEditor, 1);
+    if (FCalendario) {
+        lay->addWidget(FCalendario);
+        lay->addStretch(1);
+    }
     setFocusProxy(FEditor);
+    FEditor->installEventFilter(this);
 
     if ((FTipo == ntcLink || FTipo == ntcLinkEdit) && !controle.lookupBrowse.isEmpty()) {
         FBotao = new QToolButton(this);
         FBotao->setObjectName(QStringLiteral("btn") + controle.campo);
         FBotao->setText(QStringLiteral("..."));
-        FBotao->setToolTip(QStringLiteral("Consultar"));
+        FBotao->setToolTip(QStringLiteral("Consultar (F2)"));
         FBotao->setFocusPolicy(Qt::NoFocus);
         connect(FBotao, &QToolButton::clicked, this, [this] { emit PedirEscolha(this); });
         lay->addWidget(FBotao);
@@ -368,13 +499,6 @@ void TnEditorCampo::Carregar()
     if (auto *cb = qobject_cast<QComboBox *>(FEditor)) {
         const int i = nValor::IsNull(v) ? 0 : cb->findData(nValor::AsString(v));
         cb->setCurrentIndex(qMax(0, i));
-    } else if (auto *de = qobject_cast<QDateTimeEdit *>(FEditor)) {
-        if (nValor::IsNull(v))
-            de->setDateTime(QDateTime(kDataNula, QTime(0, 0)));
-        else if (f->DataType() == TnFieldType::DateTime)
-            de->setDateTime(nValor::AsDateTime(v, f->FieldName()));
-        else
-            de->setDateTime(QDateTime(nValor::AsDate(v, f->FieldName()), QTime(0, 0)));
     } else if (auto *memo = qobject_cast<QPlainTextEdit *>(FEditor)) {
         memo->setPlainText(nValor::AsString(v));
     } else if (auto *rich = qobject_cast<QTextEdit *>(FEditor)) {
@@ -391,7 +515,13 @@ void TnEditorCampo::Carregar()
     } else if (auto *cx = qobject_cast<QCheckBox *>(FEditor)) {
         cx->setChecked(!nValor::IsNull(v) && nValor::AsBoolean(v, f->FieldName()));
     } else if (auto *ed = qobject_cast<QLineEdit *>(FEditor)) {
-        ed->setText(nValor::IsNull(v) ? QString() : TnParam::Texto(v, f->DataType()));
+        if (nValor::IsNull(v))
+            ed->setText(QString());
+        else if (f->DataType() == TnFieldType::Decimal && f->Definicao().NomesValores.isEmpty())
+            ed->setText(
+                nEditores::TextoDecimal(nValor::AsDecimal(v, f->FieldName()), f->Size(), nEditores::EhQuantidade(*f)));
+        else
+            ed->setText(TnParam::Texto(v, f->DataType()));
     }
     if (FResultado)
         FResultado->setText(TextoResultado());
@@ -410,13 +540,6 @@ void TnEditorCampo::Gravar()
             f->Clear();
         else
             f->SetAsString(valor);
-    } else if (auto *de = qobject_cast<QDateTimeEdit *>(FEditor)) {
-        if (de->date() == kDataNula)
-            f->Clear();
-        else if (f->DataType() == TnFieldType::DateTime)
-            f->SetAsDateTime(de->dateTime());
-        else
-            f->SetAsDate(de->date());
     } else if (auto *memo = qobject_cast<QPlainTextEdit *>(FEditor)) {
         f->SetAsString(memo->toPlainText());
     } else if (auto *rich = qobject_cast<QTextEdit *>(FEditor)) {
@@ -433,26 +556,91 @@ void TnEditorCampo::Gravar()
 
 QString TnEditorCampo::TextoRotulo() const
 {
-    return FControle.required ? FControle.label + QStringLiteral(" *") : FControle.label;
+    return FControle.required && !nCampoCarimbo(FControle.campo) ? FControle.label + QStringLiteral(" *")
+                                                                 : FControle.label;
 }
 
 void TnEditorCampo::AplicarEstado(bool travado)
 {
     setVisible(FControle.visible);
     FEditor->setEnabled(FControle.enabled);
-    const bool soLeitura = travado || FControle.readOnly || Field()->ReadOnly();
+    // The record stamps are the framework's: shown, never typed.
+    const bool soLeitura = travado || FControle.readOnly || Field()->ReadOnly() || nCampoCarimbo(FControle.campo);
     if (auto *ed = qobject_cast<QLineEdit *>(FEditor))
         ed->setReadOnly(soLeitura || FTipo == ntcActBlob);
     else if (auto *memo = qobject_cast<QPlainTextEdit *>(FEditor))
         memo->setReadOnly(soLeitura);
     else if (auto *rich = qobject_cast<QTextEdit *>(FEditor))
         rich->setReadOnly(soLeitura);
-    else if (auto *de = qobject_cast<QDateTimeEdit *>(FEditor))
-        de->setReadOnly(soLeitura);
     else
         FEditor->setEnabled(FControle.enabled && !soLeitura);
     if (FBotao)
         FBotao->setEnabled(FControle.enabled && !soLeitura && FControle.lookupAtivo);
+    if (FCalendario)
+        FCalendario->setEnabled(FControle.enabled && !soLeitura);
+}
+
+void TnEditorCampo::AbrirCalendario()
+{
+    auto *ed = qobject_cast<QLineEdit *>(FEditor);
+    if (!ed || ed->isReadOnly())
+        return;
+    QMenu menu(this);
+    auto *cal = new QCalendarWidget(&menu);
+    cal->setObjectName(QStringLiteral("nCalendario"));
+    cal->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    cal->setFirstDayOfWeek(Qt::Sunday);
+    bool ok = false;
+    const QVariant atual = TnParam::LerTexto(nEditores::NormalizarData(ed->text().section(QLatin1Char(' '), 0, 0)),
+                                             TnFieldType::Date, &ok);
+    cal->setSelectedDate(ok && !nValor::IsNull(atual) ? atual.toDate() : QDate::currentDate());
+    auto *acao = new QWidgetAction(&menu);
+    acao->setDefaultWidget(cal);
+    menu.addAction(acao);
+    connect(cal, &QCalendarWidget::activated, &menu, [this, ed, &menu](const QDate &d) {
+        ed->setText(d.toString(QStringLiteral("dd/MM/yyyy")));
+        menu.close();
+        MarcarETomar();
+    });
+    connect(cal, &QCalendarWidget::clicked, cal, &QCalendarWidget::activated);
+    FCalendarioAberto = &menu;
+    menu.exec(ed->mapToGlobal(QPoint(0, ed->height())));
+    FCalendarioAberto = nullptr;
+    ed->setFocus(Qt::OtherFocusReason);
+}
+
+QMenu *TnEditorCampo::CalendarioAberto() const
+{
+    return FCalendarioAberto;
+}
+
+bool TnEditorCampo::eventFilter(QObject *obj, QEvent *event)
+{
+    if (obj == FEditor && event->type() == QEvent::KeyPress) {
+        auto *k = static_cast<QKeyEvent *>(event);
+        if (FBotao && FBotao->isEnabled() && (k->key() == Qt::Key_F2 || k->key() == Qt::Key_F3)) {
+            emit PedirEscolha(this);
+            return true;
+        }
+        if (FCalendario && FCalendario->isEnabled() &&
+            (k->key() == Qt::Key_F2 || (k->key() == Qt::Key_Down && (k->modifiers() & Qt::AltModifier)))) {
+            AbrirCalendario();
+            return true;
+        }
+        // Enter goes on to the next field, as Tab does (a memo keeps its new lines).
+        const bool multilinha = qobject_cast<QPlainTextEdit *>(FEditor) || qobject_cast<QTextEdit *>(FEditor) ||
+                                qobject_cast<QListWidget *>(FEditor);
+        if (!multilinha && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) &&
+            !(k->modifiers() & Qt::ControlModifier)) {
+            if (auto *ed = qobject_cast<QLineEdit *>(FEditor))
+                emit ed->editingFinished();
+            nEditores::FocarProximo(FEditor);
+            return true;
+        }
+    } else if (obj == FEditor && event->type() == QEvent::FocusIn) {
+        emit Entrou(this);
+    }
+    return QWidget::eventFilter(obj, event);
 }
 
 TnDMClientDataSet *TnEditorCampo::Browse()
@@ -466,14 +654,34 @@ TnDMClientDataSet *TnEditorCampo::Browse()
     return FBrowse.get();
 }
 
+void TnEditorCampo::ParesChave(QStringList &nossos, QStringList &deles) const
+{
+    nossos = separar(FControle.linkKeyFields);
+    deles = separar(FControle.lookupKeyFields);
+    if (deles.isEmpty())
+        deles = nossos;
+    // A lookup keyed by more fields than the field itself ("SIGLAESTADO;CODIGOMUNIC"
+    // on CODIGOMUNIC): the other ones are this record's fields of the same names,
+    // the field itself the last.
+    if (nossos.size() < deles.size()) {
+        QStringList completos;
+        for (int i = 0; i < deles.size() - nossos.size(); ++i)
+            completos << deles[i];
+        completos << nossos;
+        bool todos = true;
+        for (const QString &c : completos)
+            todos = todos && FDm.nClientDataSet()->FindField(c);
+        if (todos)
+            nossos = completos;
+    }
+}
+
 QString TnEditorCampo::TextoResultado()
 {
     if (!FControle.lookupAtivo || FControle.lookupResultField.isEmpty())
         return QString();
-    const QStringList nossos = separar(FControle.linkKeyFields);
-    QStringList deles = separar(FControle.lookupKeyFields);
-    if (deles.isEmpty())
-        deles = nossos;
+    QStringList nossos, deles;
+    ParesChave(nossos, deles);
     if (nossos.isEmpty() || nossos.size() != deles.size())
         return QString();
     QVariantList valores;
@@ -490,9 +698,17 @@ QString TnEditorCampo::TextoResultado()
     const TnField *res = ds->FindField(FControle.lookupResultField);
     if (!res)
         return QString();
-    ds->SetFilter(nullptr);
-    if (!ds->Locate(deles.join(QLatin1Char(';')), valores))
+    if (ds->State() != dsBrowse)
         return QString();
+    ds->SetFilter(nullptr);
+    if (!ds->Locate(deles.join(QLatin1Char(';')), valores)) {
+        // The rows may be narrowed by the last choice: read them all again.
+        if (!b->SetFiltroExtra(QString(), {}))
+            return QString();
+        b->nClientDataSetOpen();
+        if (!ds->Locate(deles.join(QLatin1Char(';')), valores))
+            return QString();
+    }
     return nEditores::TextoExibicao(*res, res->Value());
 }
 
@@ -503,19 +719,35 @@ bool TnEditorCampo::Escolher()
     TnDMClientDataSet *b = Browse();
     if (!b)
         throw EnException(QStringLiteral("A consulta \"%1\" não está disponível.").arg(FControle.lookupBrowse));
+    QStringList nossos, deles;
+    ParesChave(nossos, deles);
     QString condicao;
     QVariantList params;
     FDm.FiltroLookup(FControle.campo, condicao, params);
+    // The other key fields already set narrow the choice (the municipalities of the state chosen).
+    TnClientDataSet *ds = b->nClientDataSet();
+    for (int i = 0; i + 1 < nossos.size() && i < deles.size(); ++i) {
+        const TnField *nosso = FDm.nClientDataSet()->FindField(nossos[i]);
+        if (!nosso || nosso->IsNull() || !ds->FindField(deles[i]))
+            continue;
+        const QString cond = QStringLiteral("%1 = ?").arg(ds->FindField(deles[i])->FieldName());
+        condicao = condicao.isEmpty() ? cond : QStringLiteral("(%1) and %2").arg(condicao, cond);
+        params << nosso->Value();
+    }
+    // A state chosen in the record narrows whatever lies in states (municipalities) to it.
+    const QString uf = QStringLiteral("SIGLAESTADO");
+    if (FControle.campo.compare(uf, Qt::CaseInsensitive) != 0 && !nossos.contains(uf, Qt::CaseInsensitive))
+        if (const TnField *nosso = FDm.nClientDataSet()->FindField(uf);
+            nosso && !nosso->IsNull() && ds->FindField(uf)) {
+            condicao =
+                condicao.isEmpty() ? uf + QStringLiteral(" = ?") : QStringLiteral("(%1) and %2 = ?").arg(condicao, uf);
+            params << nosso->Value();
+        }
     if (b->SetFiltroExtra(condicao, params))
         b->nClientDataSetOpen();
     nEditores::AplicarFiltroSelecao(*b);
-    TnClientDataSet *ds = b->nClientDataSet();
     if (!nEditores::EscolherRegistro(*b, this))
         return false;
-    const QStringList nossos = separar(FControle.linkKeyFields);
-    QStringList deles = separar(FControle.lookupKeyFields);
-    if (deles.isEmpty())
-        deles = nossos;
     for (int i = 0; i < nossos.size() && i < deles.size(); ++i) {
         TnField *origem = ds->FindField(deles[i]);
         TnField *destino = FDm.nClientDataSet()->FindField(nossos[i]);
@@ -526,6 +758,50 @@ bool TnEditorCampo::Escolher()
     }
     FPendente = false;
     return true;
+}
+
+namespace
+{
+bool comJanelas()
+{
+    return !ModoTeste() && nDialogService().Interactive();
+}
+} // namespace
+
+void nEditores::MostrarErro(const QString &texto, QWidget *parent)
+{
+    if (!comJanelas()) {
+        Ndialogs::nShowMessage(texto);
+        return;
+    }
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Kalvo"), texto, QMessageBox::Ok,
+                    parent ? parent->window() : QApplication::activeWindow());
+    box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
+    box.exec();
+}
+
+bool nEditores::Confirmar(const QString &texto, QWidget *parent)
+{
+    if (!comJanelas())
+        return Ndialogs::nMessageDlg(texto, mtConfirmation, {QStringLiteral("Sim"), QStringLiteral("Não")}) == 0;
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Kalvo"), texto, QMessageBox::NoButton,
+                    parent ? parent->window() : QApplication::activeWindow());
+    QPushButton *sim = box.addButton(QStringLiteral("Sim"), QMessageBox::YesRole);
+    QPushButton *nao = box.addButton(QStringLiteral("Não"), QMessageBox::NoRole);
+    box.setDefaultButton(nao);
+    box.setEscapeButton(nao);
+    box.exec();
+    return box.clickedButton() == sim;
+}
+
+void nEditores::FocarProximo(QWidget *atual)
+{
+    for (QWidget *w = atual->nextInFocusChain(); w && w != atual; w = w->nextInFocusChain())
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled() && !w->focusProxy() &&
+            w->window() == atual->window()) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
 }
 
 QPushButton *nEditores::BotaoBarra(QWidget *dono, QBoxLayout *barra, const QString &caption, std::function<void()> fn)

@@ -20,16 +20,35 @@ class TnClientDataSet;
 class TnControleCampo;
 class TnDMClientDataSet;
 class TnField;
+class QMenu;
+class Decimal;
 
 namespace nEditores
 {
 // A button of a form's toolbar row: named "btn" + caption, never taking the
 // focus from the editors, running `fn` when pressed.
+// An error as a person sees it: the error icon and "OK" (the dialogs service's message in test mode).
+void MostrarErro(const QString &texto, QWidget *parent = nullptr);
+// A yes/no question whose default (Enter, Esc) is "Não": for what cannot be undone.
+bool Confirmar(const QString &texto, QWidget *parent = nullptr);
+// Moves the focus to the next widget that takes it by Tab in the same window.
+void FocarProximo(QWidget *atual);
 QPushButton *BotaoBarra(QWidget *dono, QBoxLayout *barra, const QString &caption, std::function<void()> fn);
 
 // The text a person reads for a stored value of the field: dates dd/MM/yyyy,
 // decimals with a comma, combo values by their caption.
 QString TextoExibicao(const TnField &field, const QVariant &value);
+// A decimal as a person reads it: thousands dots, decimal comma, `casas` decimals
+// (the field's scale; -1 as stored); quantities drop their trailing zeros.
+QString TextoDecimal(const Decimal &valor, int casas, bool semZerosFinais = false);
+// A CNPJ, CPF or CEP kept as digits, as a person reads it ("11.444.777/0001-61", "13015-000");
+// empty for any other field or value.
+QString TextoDocumento(const QString &campo, const QString &valor);
+// Quantity fields (QTD..., QUANT...) are shown without trailing zeros.
+bool EhQuantidade(const TnField &field);
+// A typed date in dd/MM/yyyy: "010326", "01032026", "1/3/26" and "01/03/2026" are the 1st of March 2026;
+// text that is no such date comes back as it was.
+QString NormalizarData(const QString &texto);
 // Sets the field from what a person typed (decimal comma or point, dd/MM/yyyy
 // dates); an empty text clears it. Unreadable text throws EnField naming the field.
 void GravarTexto(TnField &field, const QString &texto);
@@ -44,6 +63,9 @@ std::unique_ptr<TnDMClientDataSet> CriarEntidade(const QString &nome);
 // hold, with the parameter's comparison. Compared in memory, never spliced into SQL.
 // Answers the names of the parameters applied.
 QStringList AplicarFiltroSelecao(TnDMClientDataSet &dm);
+// The fields of the dataset that a set selection parameter fixes to one value
+// (the office chosen), with that value.
+QList<QPair<QString, QVariant>> ValoresSelecao(const TnClientDataSet &ds);
 
 // Lets a person choose a row of an open browse; true leaves the browse's cursor on
 // the row chosen. The default is a grid dialog for a person and the dialogs
@@ -51,6 +73,9 @@ QStringList AplicarFiltroSelecao(TnDMClientDataSet &dm);
 using TnSeletorLookup = std::function<bool(TnDMClientDataSet &browse, QWidget *parent)>;
 TnSeletorLookup SetSeletorLookup(TnSeletorLookup seletor); // answers the one it replaces (empty: default)
 bool EscolherRegistro(TnDMClientDataSet &browse, QWidget *parent);
+// The person's lookup: the browse's grid with its search box in a dialog; Enter or
+// a double click takes the row, Esc closes it.
+bool EscolherPorGrade(TnDMClientDataSet &browse, QWidget *parent);
 // One line per row of the browse's view: its visible fields as shown, joined by " - ".
 QStringList LinhasRegistros(TnClientDataSet &ds);
 } // namespace nEditores
@@ -73,8 +98,12 @@ class TnEditorCampo : public QWidget
     TnField *Field() const;
     // QLineEdit, QComboBox, QDateTimeEdit, QPlainTextEdit, QTextEdit, QListWidget or QCheckBox.
     QWidget *Editor() const { return FEditor; }
-    QLabel *Resultado() const { return FResultado; } // lookups: the result field shown
-    QToolButton *Botao() const { return FBotao; }    // lookups: opens the browse
+    QLabel *Resultado() const { return FResultado; }             // lookups: the result field shown
+    QToolButton *Botao() const { return FBotao; }                // lookups: opens the browse
+    QToolButton *BotaoCalendario() const { return FCalendario; } // dates: opens the calendar
+    // Dates: the calendar under the editor (F2 or Alt+Down), at the date typed or today.
+    void AbrirCalendario();
+    QMenu *CalendarioAberto() const; // while it is shown
 
     void Carregar();
     bool Pendente() const { return FPendente; }
@@ -97,12 +126,19 @@ class TnEditorCampo : public QWidget
     void Alterado(TnEditorCampo *editor);
     // The lookup button was pressed: the form puts the record in edit and calls Escolher.
     void PedirEscolha(TnEditorCampo *editor);
+    // The editor took the focus (the field's OnEnter handler runs).
+    void Entrou(TnEditorCampo *editor);
+
+  protected:
+    bool eventFilter(QObject *obj, QEvent *event) override;
 
   private:
     void Marcar();
     void MarcarETomar();
     QStringList ValoresMarcados() const;
     TnDMClientDataSet *Browse();
+    // This record's key fields and the browse's, paired in order.
+    void ParesChave(QStringList &nossos, QStringList &deles) const;
 
     TnDMClientDataSet &FDm;
     TnControleCampo &FControle;
@@ -110,6 +146,8 @@ class TnEditorCampo : public QWidget
     QWidget *FEditor = nullptr;
     QLabel *FResultado = nullptr;
     QToolButton *FBotao = nullptr;
+    QToolButton *FCalendario = nullptr;
+    QPointer<QMenu> FCalendarioAberto;
     std::unique_ptr<TnDMClientDataSet> FBrowse;
     bool FBrowseTentado = false;
     bool FCarregando = false;

@@ -10,12 +10,15 @@
 #include "framework/ui/FrmGrid.h"
 #include "framework/ui/FrmMenu.h"
 
+#include <QCloseEvent>
 #include <QFont>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -159,6 +162,7 @@ TnFrmCadastro::TnFrmCadastro(TnDMClientDataSet &dm, QWidget *parent) : QWidget(p
         formLay->addRow(rotulo, ed);
         connect(ed, &TnEditorCampo::Alterado, this, [this](TnEditorCampo *e) { AoAlterar(e); });
         connect(ed, &TnEditorCampo::PedirEscolha, this, [this](TnEditorCampo *e) { AoEscolher(e); });
+        connect(ed, &TnEditorCampo::Entrou, this, [this](TnEditorCampo *e) { AoEntrar(e); });
         FEditores << ed;
         FRotulos.insert(c->campo.toLower(), rotulo);
     }
@@ -169,8 +173,105 @@ TnFrmCadastro::TnFrmCadastro(TnDMClientDataSet &dm, QWidget *parent) : QWidget(p
     FStatus = new QLabel(this);
     FStatus->setObjectName(QStringLiteral("nStatus"));
     raiz->addWidget(FStatus);
-    resize(640, FAbas.isEmpty() ? 480 : 640);
+    // Keys of every record form: F10 or Ctrl+S saves, Esc cancels the edit (asking
+    // when something was typed) or closes the window, F5 reads the rows again.
+    const auto atalho = [this](const QKeySequence &k, std::function<void()> fn) {
+        auto *sc = new QShortcut(k, this);
+        sc->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(sc, &QShortcut::activated, this, std::move(fn));
+    };
+    atalho(QKeySequence(Qt::Key_F10), [this] { Gravar(); });
+    atalho(QKeySequence(Qt::CTRL | Qt::Key_S), [this] { Gravar(); });
+    atalho(QKeySequence(Qt::Key_Escape), [this] { Escapar(); });
+    atalho(QKeySequence(Qt::Key_Insert), [this] { Incluir(); });
+    const QStringList teclas = {QString(),
+                                QString(),
+                                QString(),
+                                QString(),
+                                QStringLiteral("Ins"),
+                                QString(),
+                                QStringLiteral("F10"),
+                                QStringLiteral("Esc")};
+    for (int i = 0; i < FBotoes.size() && i < teclas.size(); ++i)
+        if (!teclas[i].isEmpty())
+            FBotoes[i]->setToolTip(QStringLiteral("%1 (%2)").arg(FBotoes[i]->text(), teclas[i]));
+    // Fits a 1024x768 screen; the fields scroll when the form is taller.
+    resize(760, FAbas.isEmpty() ? 520 : 660);
+    // Opened on the chosen office's record when the selection names the whole key.
+    TnClientDataSet *ds = dm.nClientDataSet();
+    const auto selecao = nEditores::ValoresSelecao(*ds);
+    QVariantList valores;
+    for (const QString &k : FChave)
+        for (const auto &[campo, valor] : selecao)
+            if (campo.compare(k, Qt::CaseInsensitive) == 0)
+                valores << valor;
+    if (!FChave.isEmpty() && valores.size() == FChave.size() && ds->State() == dsBrowse)
+        ds->Locate(FChave.join(QLatin1Char(';')), valores);
     Atualizar();
+}
+
+bool TnFrmCadastro::TemAlteracoes() const
+{
+    if (!FDm)
+        return false;
+    for (TnEditorCampo *e : FEditores)
+        if (e->Pendente())
+            return true;
+    const TnClientDataSet *ds = FDm->nClientDataSet();
+    return ds->State() == dsInsert || (ds->State() == dsEdit && FDm->HouveAlteracoes()) || ds->ChangeCount() > 0;
+}
+
+void TnFrmCadastro::Escapar()
+{
+    if (!FDm)
+        return;
+    const TnClientDataSet *ds = FDm->nClientDataSet();
+    if (TemAlteracoes()) {
+        if (nEditores::Confirmar(QStringLiteral("Descartar as alterações do registro?"), this))
+            Cancelar();
+        return;
+    }
+    if (ds->State() != dsBrowse) {
+        Cancelar();
+        return;
+    }
+    if (isWindow())
+        close();
+}
+
+void TnFrmCadastro::closeEvent(QCloseEvent *event)
+{
+    bool fechar = true;
+    try {
+        if (TemAlteracoes()) {
+            fechar = nEditores::Confirmar(QStringLiteral("Há alterações não gravadas. Fechar e descartá-las?"), this);
+            if (fechar)
+                Cancelar();
+        }
+    } catch (const EnException &) {
+        // Nobody to answer (a window closed by a script): what was not stored is dropped.
+    }
+    if (!fechar) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
+}
+
+void TnFrmCadastro::AoEntrar(TnEditorCampo *editor)
+{
+    if (FAtualizando || !FDm)
+        return;
+    TnField *f = editor->Field();
+    if (!f || f->Definicao().OnEnter.isEmpty())
+        return;
+    const TnDataSetState st = FDm->nClientDataSet()->State();
+    if (st != dsEdit && st != dsInsert)
+        return;
+    Executar([this, f] {
+        TomarEdicoes();
+        FDm->ExecutarManipulador(f->Definicao().OnEnter);
+    });
 }
 
 TnFrmCadastro::~TnFrmCadastro()
@@ -206,7 +307,8 @@ void TnFrmCadastro::CriarDetalhes(QWidget *dono, QVBoxLayout *layout)
             filho->ConstruirForm();
             auto *grade = new TnFrmGrid(*filho, TnFrmGrid::Editavel, abas);
             grade->SetMestre(FDm->nClientDataSet(), pag.chaves);
-            abas->addTab(grade, pag.caption);
+            // A page without a caption of its own takes the detail's.
+            abas->addTab(grade, pag.caption.isEmpty() ? filho->Recurso().Caption : pag.caption);
             FGrades.insert(indice, grade);
             FFilhos.push_back(std::move(filho));
         }
@@ -303,7 +405,7 @@ void TnFrmCadastro::Atualizar()
 
 void TnFrmCadastro::Mostrar(const EnException &e)
 {
-    Ndialogs::nShowMessage(e.Message());
+    nEditores::MostrarErro(e.Message(), this);
     if (const auto *ef = dynamic_cast<const EnField *>(&e))
         if (TnEditorCampo *ed = Editor(ef->FieldName()); ed && ed->isVisibleTo(this) && ed->Editor()->isEnabled())
             ed->Editor()->setFocus(Qt::OtherFocusReason);
@@ -416,7 +518,12 @@ bool TnFrmCadastro::Incluir()
 {
     const bool ok = Executar([this] {
         TomarEdicoes();
-        FDm->nClientDataSet()->Append();
+        TnClientDataSet *ds = FDm->nClientDataSet();
+        ds->Append();
+        // A new record belongs to the office chosen, unless the class said otherwise.
+        for (const auto &[campo, valor] : nEditores::ValoresSelecao(*ds))
+            if (TnField *f = ds->FindField(campo); f && f->IsNull() && !f->ReadOnly())
+                f->SetValue(valor);
     });
     if (ok) {
         for (TnEditorCampo *e : FEditores)
@@ -468,8 +575,7 @@ bool TnFrmCadastro::Excluir()
         }
         if (ds->IsEmpty())
             return;
-        if (Ndialogs::nMessageDlg(QStringLiteral("Confirma a exclusão do registro?"), mtConfirmation,
-                                  {QStringLiteral("Sim"), QStringLiteral("Não")}) != 0)
+        if (!nEditores::Confirmar(QStringLiteral("Confirma a exclusão do registro?"), this))
             Abort();
         ds->Delete();
     });

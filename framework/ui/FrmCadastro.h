@@ -70,12 +70,21 @@ class TnFrmCadastro : public QWidget
     bool Excluir();
     QWidget *AlternarCadCons();
 
+    // Something typed or changed that is not stored yet.
+    bool TemAlteracoes() const;
+    // Esc: cancels the edit (asking when something was typed), or closes the window.
+    void Escapar();
+
     // Hands the editors' pending edits to the fields (EnField on a refusal).
     void TomarEdicoes();
     // Shows the current record again: editors, states, labels, details, buttons.
     void Atualizar();
 
+  protected:
+    void closeEvent(QCloseEvent *event) override;
+
   private:
+    void AoEntrar(TnEditorCampo *editor);
     void SairDoCampo(TnEditorCampo *editor);
     bool Executar(const std::function<void()> &acao);
     void Mostrar(const EnException &e);

@@ -9,11 +9,16 @@
 #include "framework/ui/Editores.h"
 #include "framework/ui/FrmCadastro.h"
 
+#include <QComboBox>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -158,6 +163,7 @@ TnFrmGrid::TnFrmGrid(TnDMClientDataSet &dm, TnModo modo, QWidget *parent)
     auto *lay = new QVBoxLayout(this);
     auto *barra = new QHBoxLayout;
     lay->addLayout(barra);
+    CriarPesquisa(lay);
     FTabela->setObjectName(QStringLiteral("nGrid"));
     FTabela->setModel(FModelo);
     FTabela->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -189,14 +195,195 @@ TnFrmGrid::TnFrmGrid(TnDMClientDataSet &dm, TnModo modo, QWidget *parent)
     barra->addStretch(1);
 
     FModelo->OnErro = [this](const EnException &e) { Erro(e); };
+    // Enter on a row of a browse opened by itself brings its record form.
+    connect(this, &TnFrmGrid::Escolhido, this, [this] {
+        if (!FSeletor && FDm && FDm->TipoObjeto() == 2 && Botao(QStringLiteral("Cadastro")))
+            AlternarCadCons();
+    });
     connect(FTabela->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &atual) { AoMudarLinha(atual.row()); });
-    // Column widths from the fields (DisplayWidth is in characters).
-    for (int c = 0; c < FModelo->columnCount(); ++c)
-        if (const TnField *f = FModelo->CampoDaColuna(c); f && f->DisplayWidth() > 0)
-            FTabela->setColumnWidth(c, FTabela->fontMetrics().averageCharWidth() * f->DisplayWidth() + 12);
-    resize(720, 420);
+    // Clicking a header orders the rows by that column (again: back to the class's order).
+    FTabela->horizontalHeader()->setSectionsClickable(true);
+    FTabela->horizontalHeader()->setSortIndicatorShown(false);
+    connect(FTabela->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { Ordenar(c); });
+    FTabela->installEventFilter(this);
+    auto *f5 = new QShortcut(QKeySequence(Qt::Key_F5), this);
+    f5->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(f5, &QShortcut::activated, this, [this] { Atualizar(); });
+    AjustarColunas();
+    resize(760, 460);
     Sincronizar();
+}
+
+void TnFrmGrid::CriarPesquisa(QVBoxLayout *lay)
+{
+    // Search as you type over the browse's indexes (their captions name them).
+    QList<TnIndiceRecurso> indices = FDm->Recurso().Indexs;
+    if (indices.isEmpty() && FEditavel)
+        return;
+    if (indices.isEmpty()) {
+        // Without declared indexes: the last key field and the first visible text (the name).
+        const TnClientDataSet *ds = FDm->nClientDataSet();
+        const QStringList chave = FDm->CamposChave();
+        if (!chave.isEmpty())
+            if (const TnField *k = ds->FindField(chave.last()))
+                indices.append({k->DisplayLabel(), k->FieldName()});
+        for (int c = 0; c < ds->FieldCount(); ++c) {
+            const TnField *f = ds->Fields(c);
+            if (f->Visible() && f->DataType() == TnFieldType::String && f->Definicao().NomesValores.isEmpty() &&
+                !chave.contains(f->FieldName(), Qt::CaseInsensitive)) {
+                indices.append({f->DisplayLabel(), f->FieldName()});
+                break;
+            }
+        }
+    }
+    if (indices.isEmpty())
+        return;
+    auto *linha = new QHBoxLayout;
+    auto *rotulo = new QLabel(QStringLiteral("&Pesquisar:"), this);
+    FIndice = new QComboBox(this);
+    FIndice->setObjectName(QStringLiteral("nIndice"));
+    for (const TnIndiceRecurso &i : indices)
+        FIndice->addItem(i.nome, i.campos);
+    // A name search is what a clerk usually wants first.
+    for (int i = 0; i < FIndice->count(); ++i)
+        if (FIndice->itemText(i).contains(QStringLiteral("Raz"), Qt::CaseInsensitive) ||
+            FIndice->itemText(i).contains(QStringLiteral("Nome"), Qt::CaseInsensitive) ||
+            FIndice->itemText(i).contains(QStringLiteral("Descr"), Qt::CaseInsensitive)) {
+            FIndice->setCurrentIndex(i);
+            break;
+        }
+    FPesquisa = new QLineEdit(this);
+    FPesquisa->setObjectName(QStringLiteral("nPesquisa"));
+    FPesquisa->setPlaceholderText(QStringLiteral("Digite para pesquisar"));
+    FPesquisa->setClearButtonEnabled(true);
+    FPesquisa->installEventFilter(this);
+    rotulo->setBuddy(FPesquisa);
+    connect(FPesquisa, &QLineEdit::textEdited, this, [this](const QString &t) { Pesquisar(t); });
+    connect(FIndice, &QComboBox::currentIndexChanged, this, [this] {
+        if (FPesquisa)
+            Pesquisar(FPesquisa->text());
+    });
+    linha->addWidget(rotulo);
+    linha->addWidget(FIndice);
+    linha->addWidget(FPesquisa, 1);
+    lay->addLayout(linha);
+}
+
+namespace
+{
+// Text compared without letter case or accents ("Sao" finds "São").
+QString semAcento(const QString &t)
+{
+    QString out;
+    for (const QChar c : t.normalized(QString::NormalizationForm_D))
+        if (c.category() != QChar::Mark_NonSpacing)
+            out += c.toLower();
+    return out;
+}
+} // namespace
+
+bool TnFrmGrid::Pesquisar(const QString &texto)
+{
+    if (!FIndice || FIndice->currentIndex() < 0)
+        return false;
+    const QString alvo = semAcento(texto.trimmed());
+    if (alvo.isEmpty())
+        return false;
+    TnClientDataSet *ds = FDm->nClientDataSet();
+    QList<int> colunas;
+    for (const QString &c : FIndice->currentData().toString().split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        if (const int i = ds->FieldIndex(c.trimmed()); i >= 0)
+            colunas << i;
+    if (colunas.isEmpty() || ds->State() != dsBrowse)
+        return false;
+    // A row whose indexed value is the text itself (a code, a state's letters), else the
+    // first that starts with it in the chosen index, else the first that holds it there.
+    QList<int> todas;
+    for (int i = 0; i < FIndice->count(); ++i)
+        for (const QString &c : FIndice->itemData(i).toString().split(QLatin1Char(';'), Qt::SkipEmptyParts))
+            if (const int k = ds->FieldIndex(c.trimmed()); k >= 0 && !todas.contains(k))
+                todas << k;
+    const auto valor = [ds](int r, int c) {
+        return semAcento(nEditores::TextoExibicao(*ds->Fields(c), ds->ValueAt(r, c)));
+    };
+    int achada = -1;
+    for (int pass = 0; pass < 3 && achada < 0; ++pass)
+        for (int r = 0; r < ds->RecordCount() && achada < 0; ++r)
+            for (int c : pass == 0 ? todas : colunas) {
+                const QString v = valor(r, c);
+                if (pass == 0 ? v == alvo : pass == 1 ? v.startsWith(alvo) : v.contains(alvo)) {
+                    achada = r;
+                    break;
+                }
+            }
+    if (achada < 0)
+        return false;
+    ds->SetRecNo(achada + 1);
+    Sincronizar();
+    return true;
+}
+
+void TnFrmGrid::Ordenar(int coluna)
+{
+    const TnField *f = FModelo->CampoDaColuna(coluna);
+    TnClientDataSet *ds = FDm->nClientDataSet();
+    if (!f || ds->State() != dsBrowse)
+        return;
+    const QString atual = ds->IndexFieldNames();
+    ds->SetIndexFieldNames(atual.compare(f->FieldName(), Qt::CaseInsensitive) == 0 ? QString() : f->FieldName());
+    FTabela->horizontalHeader()->setSortIndicatorShown(!ds->IndexFieldNames().isEmpty());
+    FTabela->horizontalHeader()->setSortIndicator(coluna, Qt::AscendingOrder);
+    Recarregar();
+}
+
+void TnFrmGrid::AjustarColunas()
+{
+    // To the content, within what the field declares (DisplayWidth is in characters) and a sane maximum.
+    FTabela->resizeColumnsToContents();
+    const int caractere = FTabela->fontMetrics().averageCharWidth();
+    for (int c = 0; c < FModelo->columnCount(); ++c) {
+        int largura = FTabela->columnWidth(c);
+        if (const TnField *f = FModelo->CampoDaColuna(c); f && f->DisplayWidth() > 0)
+            largura = qMax(largura, caractere * qMin(f->DisplayWidth(), 40) + 12);
+        FTabela->setColumnWidth(c, qBound(48, largura, 360));
+    }
+}
+
+void TnFrmGrid::Atualizar()
+{
+    try {
+        TnClientDataSet *ds = FDm->nClientDataSet();
+        if (ds->State() != dsBrowse || ds->ChangeCount() > 0)
+            return; // pending changes stay until saved or cancelled
+        FDm->Refresh();
+        if (FMestre)
+            AtualizarMestre();
+        else if (FDm->TipoObjeto() == 2)
+            nEditores::AplicarFiltroSelecao(*FDm);
+    } catch (const EnException &e) {
+        Erro(e);
+    }
+    Recarregar();
+}
+
+bool TnFrmGrid::eventFilter(QObject *obj, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto *k = static_cast<QKeyEvent *>(event);
+        const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
+        if (obj == FPesquisa && (k->key() == Qt::Key_Down || k->key() == Qt::Key_Up)) {
+            FTabela->setFocus(Qt::OtherFocusReason);
+            QCoreApplication::sendEvent(FTabela, event);
+            return true;
+        }
+        // (Keys typed into a cell's editor go to the editor, not to the table.)
+        if (enter && (obj == FPesquisa || (obj == FTabela && !FEditavel))) {
+            emit Escolhido();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(obj, event);
 }
 
 TnFrmGrid::~TnFrmGrid()
@@ -218,7 +405,7 @@ QPushButton *TnFrmGrid::Botao(const QString &nome) const
 
 void TnFrmGrid::Erro(const EnException &e)
 {
-    Ndialogs::nShowMessage(e.Message());
+    nEditores::MostrarErro(e.Message(), this);
     if (const auto *ef = dynamic_cast<const EnField *>(&e)) {
         const int col = FModelo->ColunaDoCampo(ef->FieldName());
         const int linha = FDm->nClientDataSet()->State() == dsInsert ? FDm->nClientDataSet()->RecordCount()
@@ -287,6 +474,13 @@ void TnFrmGrid::SetMestre(TnClientDataSet *mestre, const QStringList &chaves)
 {
     FMestre = mestre;
     FChaves = chaves;
+    // A link field the detail does not have by name is the detail's key field
+    // in the same place (the client's code is CODIGOCLIENTE in its details).
+    FChavesDetalhe.clear();
+    const QStringList chaveDetalhe = FDm->CamposChave();
+    for (int i = 0; i < chaves.size(); ++i)
+        FChavesDetalhe << (FDm->nClientDataSet()->FindField(chaves[i]) || i >= chaveDetalhe.size() ? chaves[i]
+                                                                                                   : chaveDetalhe[i]);
     AtualizarMestre();
 }
 
@@ -298,9 +492,10 @@ void TnFrmGrid::AtualizarMestre()
     QList<int> colunas;
     QVariantList valores;
     bool vazio = FMestre->IsEmpty() && FMestre->State() != dsInsert;
-    for (const QString &k : FChaves) {
+    for (int i = 0; i < FChaves.size(); ++i) {
+        const QString &k = FChaves[i];
         const TnField *m = FMestre->FindField(k);
-        const int c = ds->FieldIndex(k);
+        const int c = ds->FieldIndex(FChavesDetalhe.value(i, k));
         if (!m || c < 0)
             throw EnException(
                 QStringLiteral("O detalhe \"%1\" não tem o campo de ligação \"%2\".").arg(FDm->ClassName(), k));
@@ -350,8 +545,9 @@ void TnFrmGrid::Incluir()
     try {
         ds->Append();
         if (FMestre)
-            for (const QString &k : FChaves)
-                ds->FieldByName(k)->SetValue(FMestre->FieldByName(k)->Value());
+            for (int i = 0; i < FChaves.size(); ++i)
+                ds->FieldByName(FChavesDetalhe.value(i, FChaves[i]))
+                    ->SetValue(FMestre->FieldByName(FChaves[i])->Value());
     } catch (const EnException &e) {
         Recarregar();
         Erro(e);

@@ -11,7 +11,10 @@
 class EnException;
 class QLabel;
 class QPushButton;
+class QComboBox;
+class QLineEdit;
 class QTableView;
+class QVBoxLayout;
 class TnClientDataSet;
 class TnDMClientDataSet;
 class TnField;
@@ -48,6 +51,9 @@ class TnModeloDataSet : public QAbstractTableModel
     QList<int> FColunas; // field indexes shown
     int FVersao = -1;
     bool FEditavel;
+    bool FSeletor = false;
+    QComboBox *FIndice = nullptr;
+    QLineEdit *FPesquisa = nullptr;
 };
 
 // A grid of an entity or browse, with navigation and, when editable, insert,
@@ -69,6 +75,20 @@ class TnFrmGrid : public QWidget
     QPushButton *Botao(const QString &nome) const; // "Primeiro", "Incluir", "Gravar", "Cadastro" ...
     void SetDono(bool dono) { FDono = dono; }
 
+    // The search box over the browse's indexes and the index it searches (nullptr without indexes).
+    QLineEdit *Pesquisa() const { return FPesquisa; }
+    QComboBox *Indice() const { return FIndice; }
+    // Moves to the first row whose index columns start with the text (else hold it),
+    // ignoring letter case and accents; false when none does.
+    bool Pesquisar(const QString &texto);
+    // Orders the rows by the column (again: the class's own order).
+    void Ordenar(int coluna);
+    // Reads the rows again (F5); nothing while changes are pending.
+    void Atualizar();
+    void AjustarColunas();
+    // In a lookup, Enter takes the row instead of opening its record form.
+    void SetSeletor(bool v) { FSeletor = v; }
+
     void SetMestre(TnClientDataSet *mestre, const QStringList &chaves);
     // Filters again for the master's current row (after it moved or was posted).
     void AtualizarMestre();
@@ -87,7 +107,15 @@ class TnFrmGrid : public QWidget
     // nullptr when the class names none or it is not registered.
     QWidget *AlternarCadCons();
 
+  signals:
+    // Enter on a row (or in the search box).
+    void Escolhido();
+
+  protected:
+    bool eventFilter(QObject *obj, QEvent *event) override;
+
   private:
+    void CriarPesquisa(QVBoxLayout *lay);
     void CriarBotoes();
     void Sincronizar(); // dataset cursor -> grid selection, buttons
     void AoMudarLinha(int linha);
@@ -99,9 +127,13 @@ class TnFrmGrid : public QWidget
     QLabel *FStatus;
     QList<QPushButton *> FBotoes;
     TnClientDataSet *FMestre = nullptr;
-    QStringList FChaves;
+    QStringList FChaves;        // the master's link fields
+    QStringList FChavesDetalhe; // the same, as this dataset names them
     bool FDono = false;
     bool FComForm = false; // built as the object's form: the form model goes with it
     bool FSincronizando = false;
     bool FEditavel;
+    bool FSeletor = false;
+    QComboBox *FIndice = nullptr;
+    QLineEdit *FPesquisa = nullptr;
 };

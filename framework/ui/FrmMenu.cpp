@@ -1,6 +1,11 @@
 // The main menu form of the suite's programs.
 #include "framework/ui/FrmMenu.h"
 
+#include "framework/core/Settings.h"
+
+#include <QCloseEvent>
+#include <QSet>
+
 #include "framework/core/Dialogs.h"
 #include "framework/core/Exceptions.h"
 #include "framework/core/Registry.h"
@@ -173,6 +178,26 @@ void TnFrmMenu::AtualizarDireitos()
     ConfigurarVisualMenu();
 }
 
+namespace
+{
+// A caption with an Alt mnemonic on its first letter no sibling took yet.
+QString comMnemonico(const QString &texto, QSet<QChar> &usadas)
+{
+    if (texto.contains(QLatin1Char('&')))
+        return texto;
+    for (int i = 0; i < texto.size(); ++i) {
+        const QChar c = texto[i].toLower();
+        if (c.isLetter() && !usadas.contains(c)) {
+            usadas.insert(c);
+            QString out = texto;
+            out.insert(i, QLatin1Char('&'));
+            return out;
+        }
+    }
+    return texto;
+}
+} // namespace
+
 void TnFrmMenu::ConstruirMenus()
 {
     // A rebuild drops the entries of the last one (the form's own actions stay).
@@ -187,8 +212,9 @@ void TnFrmMenu::ConstruirMenus()
     menuBar()->clear();
     qDeleteAll(FMenusConstruidos);
     FMenusConstruidos.clear();
+    QSet<QChar> usadas;
     for (const TnMenuNo &no : FMenu.Raiz().Filhos) {
-        QMenu *m = menuBar()->addMenu(no.Titulo.isEmpty() ? no.Texto : no.Titulo);
+        QMenu *m = menuBar()->addMenu(comMnemonico(no.Titulo.isEmpty() ? no.Texto : no.Titulo, usadas));
         m->setObjectName(no.Texto);
         FMenusConstruidos.append(m);
         PreencherMenu(m, no);
@@ -203,8 +229,9 @@ void TnFrmMenu::ConstruirMenus()
 
 void TnFrmMenu::PreencherMenu(QMenu *menu, const TnMenuNo &no)
 {
+    QSet<QChar> usadas;
     for (const TnMenuNo &f : no.Filhos) {
-        QMenu *sub = menu->addMenu(f.Titulo.isEmpty() ? f.Texto : f.Titulo);
+        QMenu *sub = menu->addMenu(comMnemonico(f.Titulo.isEmpty() ? f.Texto : f.Titulo, usadas));
         sub->setObjectName(f.Texto);
         PreencherMenu(sub, f);
     }
@@ -400,7 +427,7 @@ TnAction *TnFrmMenu::AcaoDaClasse(const QString &className)
     for (int i = 0; i < FAcoesForm.Count(); ++i)
         if (FAcoesForm.At(i)->NomeClasse().compare(className, Qt::CaseInsensitive) == 0)
             return FAcoesForm.At(i);
-    // A class that makes no action for this host is free to open (nPodeExecutar).
+    // A class that makes no action for this host opens under its module's right (nPodeExecutar).
     TnAction *a = FAcoesForm.NovaAction();
     a->SetName(QStringLiteral("act") + className);
     a->SetNomeClasse(className);
@@ -461,6 +488,12 @@ QToolButton *TnFrmMenu::CriarToolButtonMain(const QString &className, const QStr
         texto = className.startsWith(QLatin1Char('T')) ? className.mid(1) : className;
     btn->setText(texto);
     btn->setToolTip(hint.isEmpty() ? texto : hint);
+    // A module not installed yet: the button stays, greyed, saying why.
+    if (!nFindClass(className)) {
+        btn->setEnabled(false);
+        btn->setToolTip(QStringLiteral("%1 (módulo não instalado: classe %2 não registrada)")
+                            .arg(hint.isEmpty() ? texto : hint, className));
+    }
     connect(btn, &QToolButton::clicked, this, [this, className] { AbrirClasse(className); });
     FToolBar->addWidget(btn);
     FBotoesMain.append(btn);
@@ -554,4 +587,15 @@ TnFrmMenuVarnesk::TnFrmMenuVarnesk(QWidget *parent) : TnFrmMenu(parent)
     setObjectName(QStringLiteral("TnFrmMenuVarnesk"));
     SetPaineis({100, 100, 250, 250});
     resize(1000, 640);
+    // The size and place the person left the window in.
+    const QByteArray geometria = TnSettings::Instance().Value(QStringLiteral("janela/menu")).toByteArray();
+    if (!geometria.isEmpty())
+        restoreGeometry(geometria);
+}
+
+void TnFrmMenuVarnesk::closeEvent(QCloseEvent *event)
+{
+    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+        TnSettings::Instance().SetValue(QStringLiteral("janela/menu"), saveGeometry());
+    TnFrmMenu::closeEvent(event);
 }

@@ -135,4 +135,7 @@ class TnFrmMenuVarnesk : public TnFrmMenu
     Q_OBJECT
   public:
     explicit TnFrmMenuVarnesk(QWidget *parent = nullptr);
+
+  protected:
+    void closeEvent(QCloseEvent *event) override;
 };

@@ -3,6 +3,14 @@
 
 #include "framework/core/Dialogs.h"
 #include "framework/core/Exceptions.h"
+#include "framework/data/Dicionario.h"
+#include "framework/ui/Editores.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QRegularExpressionValidator>
+#include <QScrollArea>
 
 #include <QApplication>
 #include <QComboBox>
@@ -23,6 +31,12 @@
 namespace
 {
 
+bool ehData(const TnpqParamItem &item)
+{
+    return item.CtrlType() == ntcActData ||
+           item.Dicionario().compare(QLatin1String("DICDATA"), Qt::CaseInsensitive) == 0;
+}
+
 bool ehMemo(TnTipoControle t)
 {
     return t == ntcMemo || t == ntcHistorio || t == ntcDBRichEditJedi;
@@ -30,7 +44,15 @@ bool ehMemo(TnTipoControle t)
 
 QString textoRotulo(const TnpqParamItem &item)
 {
-    return item.Requerid() ? item.Rotulo() + QStringLiteral(" *") : item.Rotulo();
+    // A parameter without a caption of its own is called as its dictionary entry.
+    QString rotulo = item.Rotulo();
+    if (rotulo.isEmpty() || rotulo == item.Alias()) {
+        const QString nome = item.Alias().startsWith(QLatin1Char('p')) ? item.Alias().mid(1) : item.Alias();
+        const QString dicionario = nRotuloDicionario(item.Dicionario(), nome);
+        if (!dicionario.isEmpty())
+            rotulo = dicionario;
+    }
+    return item.Requerid() ? rotulo + QStringLiteral(" *") : rotulo;
 }
 
 QColor corTipo(int tipo)
@@ -74,7 +96,15 @@ TnFrmPowerParam::TnFrmPowerParam(TnDMPowerParam &processo, QWidget *parent)
     processo.AntesConfigurar(this);
 
     auto *lay = new QVBoxLayout(this);
-    lay->addLayout(FCampos);
+    // The parameters scroll when the panel is taller than the screen allows.
+    FRolagem = new QScrollArea(this);
+    FRolagem->setObjectName(QStringLiteral("nRolagemParametros"));
+    FRolagem->setWidgetResizable(true);
+    FRolagem->setFrameShape(QFrame::NoFrame);
+    auto *campos = new QWidget(FRolagem);
+    campos->setLayout(FCampos);
+    FRolagem->setWidget(campos);
+    lay->addWidget(FRolagem, 2);
     for (TnpqParamItem *item : processo.npqPowerParam().Items())
         CriarEditor(item);
 
@@ -117,10 +147,52 @@ TnFrmPowerParam::TnFrmPowerParam(TnDMPowerParam &processo, QWidget *parent)
     AtualizarProgresso();
     processo.DepoisConfigurar(this);
     CriarOrientacao(*lay);
-    resize(520, 480);
+    // Within a 1024x768 screen: the parameters take what they need up to about half of it.
+    const int altura = qMin(campos->sizeHint().height() + 8, 380);
+    FRolagem->setMinimumHeight(qMin(altura, 200));
+    resize(qMax(560, campos->sizeHint().width() + 40), qMin(altura + 360, 700));
 }
 
-TnFrmPowerParam::~TnFrmPowerParam() = default;
+void TnFrmPowerParam::reject()
+{
+    // Esc or the close button: parameters typed and never run are not dropped without asking.
+    if (FAlterado && !FSucesso && !FProcesso.isNull()) {
+        bool fechar = true;
+        try {
+            fechar =
+                nEditores::Confirmar(QStringLiteral("Fechar sem executar e descartar os parâmetros informados?"), this);
+        } catch (const EnException &) {
+        }
+        if (!fechar)
+            return;
+    }
+    QDialog::reject();
+}
+
+bool TnFrmPowerParam::eventFilter(QObject *obj, QEvent *event)
+{
+    // Enter in a parameter goes on to the next one instead of running the process.
+    if (event->type() == QEvent::KeyPress) {
+        auto *k = static_cast<QKeyEvent *>(event);
+        auto *ed = qobject_cast<QLineEdit *>(obj);
+        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && (ed || qobject_cast<QComboBox *>(obj))) {
+            if (ed)
+                emit ed->editingFinished();
+            nEditores::FocarProximo(static_cast<QWidget *>(obj));
+            return true;
+        }
+    }
+    return QDialog::eventFilter(obj, event);
+}
+
+TnFrmPowerParam::~TnFrmPowerParam()
+{
+    // Hiding the window on its way down takes the focus from an editor: nothing may answer that now.
+    for (const Linha &l : std::as_const(FLinhas)) {
+        disconnect(l.editor, nullptr, this, nullptr);
+        l.editor->removeEventFilter(this);
+    }
+}
 
 void TnFrmPowerParam::CriarEditor(TnpqParamItem *item)
 {
@@ -142,9 +214,10 @@ void TnFrmPowerParam::CriarEditor(TnpqParamItem *item)
         linha.editor = memo;
     } else {
         auto *ed = new QLineEdit(this);
-        if (item->CtrlType() == ntcActData ||
-            item->Dicionario().compare(QLatin1String("DICDATA"), Qt::CaseInsensitive) == 0)
+        if (ehData(*item)) {
             ed->setPlaceholderText(QStringLiteral("dd/mm/aaaa"));
+            ed->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9/]{0,10}")), ed));
+        }
         connect(ed, &QLineEdit::editingFinished, this, [this, alias] { EditorAlterado(alias); });
         linha.editor = ed;
         const bool arquivo = ehDicionario(*item, "DicArquivoAbrir");
@@ -177,6 +250,7 @@ void TnFrmPowerParam::CriarEditor(TnpqParamItem *item)
         }
     }
     linha.editor->setObjectName(alias);
+    linha.editor->installEventFilter(this);
     linha.editor->setToolTip(item->Hint());
     linha.rotulo->setBuddy(linha.editor);
     if (!item->CaptionSeparador().isEmpty()) {
@@ -254,15 +328,15 @@ void TnFrmPowerParam::EditorAlterado(const QString &alias)
     else if (auto *memo = qobject_cast<QPlainTextEdit *>(it->editor))
         valor = memo->toPlainText();
     else if (auto *ed = qobject_cast<QLineEdit *>(it->editor))
-        valor = ed->text().trimmed();
+        valor = ehData(*item) ? nEditores::NormalizarData(ed->text()) : ed->text().trimmed();
     if (valor == item->GetText() || valor == item->GetAsString())
         return;
     try {
         FProcesso->npqPowerParam().AlterarValor(alias, valor);
+        FAlterado = true;
     } catch (const EnException &e) {
-        // The value was refused: the editor goes back to what the parameter holds.
-        AtualizarEditor(item);
-        Ndialogs::nShowMessage(e.Message());
+        // The value was refused: the editor keeps what was typed, with the focus, to be mended.
+        nEditores::MostrarErro(e.Message(), this);
         it->editor->setFocus();
     }
 }
@@ -391,4 +465,10 @@ void TnFrmPowerParam::AtualizarProgresso()
     FTotal->setValue(p.PosicaoTotal());
     FParcial->setRange(0, qMax(0, p.QuantidadeParcial()));
     FParcial->setValue(p.PosicaoParcial());
+    // A long run repaints its progress now and then (input waits for the end of the run).
+    static QElapsedTimer relogio;
+    if (!relogio.isValid() || relogio.elapsed() > 100) {
+        relogio.restart();
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
 }

@@ -50,6 +50,12 @@ class TnFrmPowerParam : public QDialog
     // The message tree as shown: one line per node, two blanks of indent per level.
     QStringList LinhasMensagens() const;
 
+    // Esc or closing: asks before parameters typed and never run are dropped.
+    void reject() override;
+
+  protected:
+    bool eventFilter(QObject *obj, QEvent *event) override;
+
   private:
     void CriarEditor(TnpqParamItem *item);
     void AtualizarEditor(TnpqParamItem *item);
@@ -78,4 +84,6 @@ class TnFrmPowerParam : public QDialog
     QElapsedTimer FRedesenho;
     bool FAtualizando = false;
     bool FSucesso = false;
+    bool FAlterado = false; // a parameter was changed by the person
+    class QScrollArea *FRolagem = nullptr;
 };

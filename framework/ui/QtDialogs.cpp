@@ -37,7 +37,7 @@ QString titulo()
 QWidget *TnQtDialogs::CriarMensagem(const QString &text, TnMsgDlgType kind, const QStringList &buttons)
 {
     auto *box = new QMessageBox(icone(kind), titulo(), text, QMessageBox::NoButton, QApplication::activeWindow());
-    const QStringList captions = buttons.isEmpty() ? QStringList{QStringLiteral("Ok")} : buttons;
+    const QStringList captions = buttons.isEmpty() ? QStringList{QStringLiteral("OK")} : buttons;
     for (int i = 0; i < captions.size(); ++i) {
         QPushButton *b = box->addButton(captions[i], QMessageBox::ActionRole);
         b->setProperty("kalvoIndice", i);
@@ -62,7 +62,9 @@ int TnQtDialogs::MessageDlg(const QString &text, TnMsgDlgType kind, const QStrin
 
 void TnQtDialogs::ShowMessage(const QString &text)
 {
-    QMessageBox::information(QApplication::activeWindow(), titulo(), text);
+    QMessageBox box(QMessageBox::Information, titulo(), text, QMessageBox::Ok, QApplication::activeWindow());
+    box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
+    box.exec();
 }
 
 bool TnQtDialogs::InputQueryListBox(const QString &caption, const QStringList &list, int &chosen)

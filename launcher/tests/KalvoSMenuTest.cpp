@@ -9,6 +9,7 @@
 #include "framework/core/Registry.h"
 #include "framework/data/Nutildb.h"
 #include "framework/data/SQLDataSet.h"
+#include "framework/modules/MenuModel.h"
 #include "framework/modules/Selecao.h"
 #include "tests/support/DbTest.h"
 
@@ -240,6 +241,7 @@ TEST_F(DbKalvoSMenuTest, ScreenshotOfTheMainWindow)
     nRegisterClass(nMakeClassInfo<B>(L(B::classe)));
     nRegisterClass(nMakeClassInfo<C>(L(C::classe)));
     nRegisterClass(nMakeClassInfo<D>(L(D::classe)));
+    UsuarioComDireitos({nDireitoModulo(L("framework"))});
     pessoa(12, "ESCRITÓRIO MODELO LTDA");
     nDMDBXDataModel().Values.SetValue(L("gCodigoEscritAtiva"), 12);
     nSelecaoAtual().GetParams().SetValue(L("CodigoEscrit"), 12);

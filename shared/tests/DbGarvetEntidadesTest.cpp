@@ -51,6 +51,26 @@ class DbGarvetTest : public KalvoDbAdminTest
     }
     static int Contratos() { return nDMSQLDataSet::PegarQtdRegistro(S("SERVICOCONTRATO"), QString(), QString()); }
     static int Clientes() { return nDMSQLDataSet::PegarQtdRegistro(S("PESSOAFINCLIENTE"), QString(), QString()); }
+    // Client 100's default address, in state `uf`.
+    static void EnderecoDoCliente(const char *uf)
+    {
+        Nutildb::ExecutarSQLDireto(
+            S("insert into ENDERECO (CODIGOENDERECO, SIGLAESTADO, CODIGOMUNICIPIO) values (1, ?, 3550308)"), {S(uf)});
+        Nutildb::ExecutarSQLDireto(
+            S("insert into PESSOAENDERECO (CODIGOPESSOAFIN, CODIGOENDERECO, PADRAO) values (100, 1, 1)"));
+    }
+    // Posts the new client: "" when it was stored (and removed again), else the field refused; nothing is stored then.
+    static QString Salvar(TnDMClientDataSet &dm)
+    {
+        try {
+            dm.nClientDataSet()->Post();
+        } catch (const EnField &e) {
+            EXPECT_EQ(Clientes(), 0);
+            return e.FieldName();
+        }
+        Nutildb::ExecutarSQLDireto(S("delete from PESSOAFINCLIENTE"));
+        return QString();
+    }
 };
 
 TEST_F(DbGarvetTest, ServiceDefaultsTypeFlagsAndPreviousValue)
@@ -135,6 +155,49 @@ TEST_F(DbGarvetTest, ServiceGroupingRules)
     EXPECT_EQ(nDMSQLDataSet::PegarQtdRegistro(S("SERVICOESCRIT"), QString(), QString()), 2);
 }
 
+// The check digits of each state's registration, checked when the client is saved; "ISENTO" and empty pass.
+TEST_F(DbGarvetTest, StateRegistrationCheckDigitsOfEachState)
+{
+    struct Caso {
+        const char *uf;
+        const char *valida;
+        const char *invalida; // a neighbour: one digit off, or another start
+    };
+    const Caso casos[] = {
+        {"SP", "110.042.490.114", "110.042.490.115"},
+        {"SP", "110.042.490.114", "110.042.491.114"},
+        {"CE", "06000001-5", "06000001-6"},
+        {"ES", "082.000.12-3", "082.000.12-4"},
+        {"PB", "16.000.500-0", "16.000.500-1"},
+        {"PI", "19.301.656-7", "19.301.656-8"},
+        {"SC", "251.040.348", "251.040.349"},
+        {"SE", "27.123.456-3", "27.123.456-4"},
+        {"MA", "12.000.038-5", "12.000.038-6"},
+        {"MA", "12.000.038-5", "13.000.038-5"},
+        {"MS", "28.310.520-8", "28.310.520-9"},
+        {"MS", "28.310.520-8", "29.310.520-8"},
+        {"PA", "15-999999-5", "15-999999-6"},
+        {"PA", "15-999999-5", "16-999999-5"},
+        // Without a published rule here the length alone is checked.
+        {"GO", "12.345.678-9", "12.345.678"},
+    };
+    Nutildb::ExecutarSQLDireto(S("update ESTADO set MASCINSCRESTAD = null"));
+    Nutildb::ExecutarSQLDireto(S("update ESTADO set MASCINSCRESTAD = '99.999.999-9' where SIGLAESTADO = 'GO'"));
+    EnderecoDoCliente("SP");
+    for (const Caso &c : casos) {
+        Nutildb::ExecutarSQLDireto(S("update ENDERECO set SIGLAESTADO = ? where CODIGOENDERECO = 1"), {S(c.uf)});
+        for (const char *inscricao : {c.valida, c.invalida, "", "ISENTO"}) {
+            SCOPED_TRACE(testing::Message() << c.uf << " " << inscricao);
+            auto dm = Abrir("TKalvoDMPessoaFinCliente");
+            NovoCliente(*dm);
+            dm->Campo(S("INSCRESTAD"))->SetAsString(S(inscricao));
+            EXPECT_EQ(Salvar(*dm), inscricao == c.invalida ? S("INSCRESTAD") : QString());
+            if (dm->nClientDataSet()->State() != dsBrowse)
+                dm->nClientDataSet()->Cancel();
+        }
+    }
+}
+
 TEST_F(DbGarvetTest, ClientRulesRefuseOnTheFieldAndImportSkipsThem)
 {
     struct Caso {
@@ -143,10 +206,7 @@ TEST_F(DbGarvetTest, ClientRulesRefuseOnTheFieldAndImportSkipsThem)
         const char *campoRecusado; // nullptr: accepted
     };
     Nutildb::ExecutarSQLDireto(S("update ESTADO set MASCINSCRESTAD = '999.999.999.999' where SIGLAESTADO = 'SP'"));
-    Nutildb::ExecutarSQLDireto(
-        S("insert into ENDERECO (CODIGOENDERECO, SIGLAESTADO, CODIGOMUNICIPIO) values (1, 'SP', 3550308)"));
-    Nutildb::ExecutarSQLDireto(
-        S("insert into PESSOAENDERECO (CODIGOPESSOAFIN, CODIGOENDERECO, PADRAO) values (100, 1, 1)"));
+    EnderecoDoCliente("SP");
     const Caso casos[] = {{31, "", nullptr},   {98, "ISENTO", nullptr},     {99, "110.042.490.114", nullptr},
                           {32, "", "DIAVCTO"}, {10, "12345", "INSCRESTAD"}, {10, "11A.042.490.114", "INSCRESTAD"}};
     for (const Caso &c : casos) {
@@ -155,18 +215,9 @@ TEST_F(DbGarvetTest, ClientRulesRefuseOnTheFieldAndImportSkipsThem)
         NovoCliente(*dm);
         dm->Campo(S("DIAVCTO"))->SetAsInteger(c.dia);
         dm->Campo(S("INSCRESTAD"))->SetAsString(S(c.inscricao));
-        if (!c.campoRecusado) {
-            EXPECT_NO_THROW(dm->nClientDataSet()->Post());
-            Nutildb::ExecutarSQLDireto(S("delete from PESSOAFINCLIENTE"));
+        EXPECT_EQ(Salvar(*dm), c.campoRecusado ? S(c.campoRecusado) : QString());
+        if (!c.campoRecusado)
             continue;
-        }
-        try {
-            dm->nClientDataSet()->Post();
-            ADD_FAILURE() << "accepted";
-        } catch (const EnField &e) {
-            EXPECT_EQ(e.FieldName(), S(c.campoRecusado));
-        }
-        EXPECT_EQ(Clientes(), 0);
         // In import mode the same record is taken as it comes.
         auto imp = Abrir("TKalvoDMPessoaFinCliente");
         imp->SetImportacao(true);

@@ -79,7 +79,7 @@ TEST(ModuloGarvet, ActionsOfHosts7And51)
         {"TKalvoDCClienteKzr", 0, 1, "01 Cadastros\\00 Consultas", "Clientes", 13, true, false},
         {"TKalvoDMServicoEscrit", 7, 1, "02 Cadastros\\35 Serviços", "Serviços", 5, true, true},
         {"TKalvoDMServicoEscrit", 51, 0, "", "", 0, false, false},
-        {"TKalvoDMPessoaFinCliente", 7, 1, "", "Cliente", -1, false, false},
+        {"TKalvoDMPessoaFinCliente", 7, 1, "01 Cadastros\\20 Clientes", "Clientes", 10, true, false},
         {"TKalvoDMPessoaFinCliente", 51, 1, "", "Cliente", -1, false, false},
     };
     for (const Caso &c : casos) {

@@ -3,7 +3,9 @@
 
 #include "framework/core/Dialogs.h"
 #include "framework/core/Exceptions.h"
+#include "framework/core/Hooks.h"
 #include "framework/data/Conversion.h"
+#include "framework/data/Nutildb.h"
 #include "framework/data/SQLStatement.h"
 
 #include <QFile>
@@ -98,6 +100,25 @@ void KalvoDbTest::SetUp()
     FPreviousModoTeste = ModoTeste();
     SetModoTeste(true);
     FReady = true;
+}
+
+void KalvoDbTest::UsuarioAdministrador()
+{
+    Nutildb::ExecutarSQLDireto(
+        QStringLiteral("insert into USUARIO (CODIGOUSUARIO, LOGIN, ATIVO, ADMINISTRADOR) values (?, ?, 1, 1)"),
+        {Con().CodigoUsuario(), Con().LoginUsuario()});
+}
+
+void KalvoDbTest::UsuarioComDireitos(const QStringList &direitos)
+{
+    Nutildb::ExecutarSQLDireto(
+        QStringLiteral("insert into USUARIO (CODIGOUSUARIO, LOGIN, ATIVO, ADMINISTRADOR) values (?, ?, 1, 0)"),
+        {Con().CodigoUsuario(), Con().LoginUsuario()});
+    for (const QString &d : direitos)
+        Nutildb::ExecutarSQLDireto(
+            QStringLiteral(
+                "insert into DIREITOUSUARIO (CODIGOUSUARIO, HOSTMODULO, DIREITO, NIVEL) values (?, ?, ?, '8')"),
+            {Con().CodigoUsuario(), nHostModule(), d.toUpper()});
 }
 
 void KalvoDbTest::TearDown()

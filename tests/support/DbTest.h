@@ -4,6 +4,7 @@
 #include "framework/core/Dialogs.h"
 #include "framework/data/Connection.h"
 
+#include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
@@ -33,6 +34,11 @@ class KalvoDbTest : public ::testing::Test
     // The scripted dialogs of this test: queue answers before the code asks;
     // every text shown is recorded, and answers left over fail the test.
     TnScriptedDialogs &Dialogs() { return *FDialogs; }
+    // Stores the connected test user as an active administrator, for tests of classes
+    // that open only for a user with rights (a class without a right of its own needs its module's).
+    void UsuarioAdministrador();
+    // Stores it as an active user who holds just these rights of the running host.
+    void UsuarioComDireitos(const QStringList &direitos);
     // A folder of the test's own, removed after it.
     QString TempPath() const { return FDir.path(); }
 

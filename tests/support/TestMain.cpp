@@ -18,7 +18,9 @@ QtMessageHandler gPrevious = nullptr;
 void handler(QtMsgType type, const QMessageLogContext &ctx, const QString &msg)
 {
     // Noise of the offscreen platform plugin itself, not of our code.
-    if (msg.contains(QLatin1String("This plugin does not support propagateSizeHints()")))
+    if (msg.contains(QLatin1String("This plugin does not support propagateSizeHints()")) ||
+        msg.contains(QLatin1String("This plugin does not support raise()")) ||
+        msg.contains(QLatin1String("This plugin does not support grabbing the")))
         return;
     if (type == QtWarningMsg || type == QtCriticalMsg || type == QtFatalMsg) {
         QMutexLocker lock(&gMutex);

@@ -503,11 +503,28 @@ TEST_F(DbContaReceberTest, NewReceivableStampsAndPlanAccountRequirementFollowThe
 TEST_F(DbContaReceberTest, AccountingEntriesAreGeneratedForNewReceivablesInsideTheWrite)
 {
     auto dm = Abrir();
-    // Without the financial module nothing is generated and the receivable is stored.
+    // Without the financial module nothing is generated and the receivable is stored; the user is told
+    // when the office posts on the accrual basis, and only then.
+    Sql("insert into CFGESCRITORIO (CODIGOESCRIT, CONTABILIZA) values (1, '1'), (2, '0'), (3, '2')");
     Novo(*dm);
     dm->nClientDataSet()->Post();
     EXPECT_EQ(Documentos(1).size(), 1);
+    EXPECT_EQ(
+        Dialogs().Textos(),
+        QStringList{S("O escritório contabiliza pelo regime de competência, mas a geração dos lançamentos "
+                      "contábeis não está disponível: nenhum lançamento contábil foi feito para o documento 1.")});
+    for (int escrit : {2, 3}) {
+        Novo(*dm);
+        dm->Campo(S("CODIGOESCRIT"))->SetAsInteger(escrit);
+        dm->nClientDataSet()->Post();
+    }
+    EXPECT_EQ(Dialogs().Textos().size(), 1);
+    dm->nClientDataSet()->Edit();
+    dm->Campo(S("OBSERVCR"))->SetAsString(S("alterada"));
+    dm->nClientDataSet()->Post();
+    EXPECT_EQ(Dialogs().Textos().size(), 1) << "a change makes no entries anyway";
     EXPECT_THROW(Invocar(*dm, "AbrirIntegracaoContabil"), EnException);
+    Sql("delete from CFGESCRITORIO");
 
     TnRegistrar<FakeLctoCtb> reg(S("TnFprDMFPRLCTOCTB"));
     auto comCtb = Abrir();

@@ -872,7 +872,7 @@ TEST_F(DbServicoNotaTest, BrowsesListInvoicesSeriesItemsAndComplements)
 
     auto notas = Abrir("TKalvoDCServicoNota");
     TnClientDataSet *ds = notas->nClientDataSet();
-    EXPECT_EQ(ds->FieldCount(), 11);
+    EXPECT_EQ(ds->FieldCount(), 12); // with the client's name
     EXPECT_EQ(ds->RecordCount(), 4);
     ds->First();
     EXPECT_EQ(notas->Campo(S("SERIENS"))->AsString() + QString::number(notas->Campo(S("NUMERONS"))->AsInteger()),
@@ -881,8 +881,9 @@ TEST_F(DbServicoNotaTest, BrowsesListInvoicesSeriesItemsAndComplements)
     EXPECT_EQ(notas->Campo(S("VALORBRUTO"))->AsDecimal(), Dec("12.34"));
     EXPECT_EQ(notas->Campo(S("PERIODONOTA"))->AsString(), S("05/2024"));
     EXPECT_EQ(notas->Campo(S("VALORBRUTO"))->DisplayLabel(), S("Valor Bruto"));
-    EXPECT_EQ(notas->Recurso().Indexs.size(), 1);
+    ASSERT_EQ(notas->Recurso().Indexs.size(), 2);
     EXPECT_EQ(notas->Recurso().Indexs[0].nome, S("Série / Número"));
+    EXPECT_EQ(notas->Recurso().Indexs[1].nome, S("Razão Social"));
 
     auto series = Abrir("TKalvoDCServicoNotaSerie");
     QStringList lidas;

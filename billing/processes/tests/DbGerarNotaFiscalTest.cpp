@@ -165,6 +165,68 @@ TEST_F(DbGerarNotaFiscalTest, ChecksEndTheRunBeforeAnythingIsRead)
     EXPECT_EQ(Notas(), QStringList{S("1:100:100.00")});
 }
 
+// Input that cannot be billed is refused before anything is read or written.
+TEST_F(DbGerarNotaFiscalTest, BadInputIsRefusedBeforeAnythingIsWritten)
+{
+    Cliente(100, "Cliente Cem");
+    Fixo(100, 10, "100.00");
+    Exec("insert into ESCRITORIO (CODIGOESCRIT, NOMEESCRIT, CODIGOEMPRESA, CODIGOESTAB) values (2, 'Dois', 1, 1)");
+    const QString semCfg = S("0:O escritório 2 não tem a configuração do faturamento (Configuração do Escritório): "
+                             "sem ela os impostos não seriam calculados. Nenhuma nota fiscal foi gerada.");
+    struct Caso {
+        const char *alias;
+        const char *valor;
+        QString linha;   // the error line expected, or
+        QString excecao; // the start of the exception's text
+    };
+    const QString numero = S("O número inicial da nota deve ser um número inteiro de 1 a 2147483647");
+    const Caso casos[] = {
+        {"pNumeroInicialNota", "0", {}, numero},
+        {"pNumeroInicialNota", "-5", {}, numero},
+        {"pNumeroInicialNota", "2147483648", {}, numero},
+        {"pCodigoEscrit", "999", S("0:O escritório \"999\" não está cadastrado. Nenhuma nota fiscal foi gerada."), {}},
+        {"pCodigoEscrit", "-1", S("0:O escritório \"-1\" não está cadastrado. Nenhuma nota fiscal foi gerada."), {}},
+        {"pCodigoEscrit", "0", S("0:O escritório \"0\" não está cadastrado. Nenhuma nota fiscal foi gerada."), {}},
+        {"pCodigoEscrit", "2", semCfg, {}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(std::string(c.alias) + "=" + c.valor);
+        const TnResultadoExecucao r = Rodar({{S(c.alias), S(c.valor)}});
+        if (!c.excecao.isEmpty()) {
+            EXPECT_EQ(r.Status, TnStatusExecucao::Erro);
+            EXPECT_TRUE(r.Mensagem.startsWith(c.excecao)) << r.Mensagem.toStdString();
+        } else {
+            EXPECT_EQ(Mensagens(), QStringList{c.linha});
+        }
+        EXPECT_EQ(Qtd("SERVICONOTA"), 0);
+        EXPECT_EQ(Qtd("CONTARECEBER"), 0);
+    }
+    // A series longer than its column is refused when it is given.
+    Novo();
+    EXPECT_THROW(P().Param(S("pSerie")).SetAsString(S("SERIE")), EnField);
+    EXPECT_EQ(P().Param(S("pSerie")).GetAsString(), S("A"));
+}
+
+// Numbers stop at the column's largest: a run that would pass it writes nothing.
+TEST_F(DbGerarNotaFiscalTest, InvoiceNumbersNeverPassTheLargestOne)
+{
+    Cliente(100, "Cem");
+    Cliente(101, "Cento e um");
+    Fixo(100, 10, "100.00");
+    Fixo(101, 10, "60.00");
+    const TnResultadoExecucao cheio = Rodar({{S("pNumeroInicialNota"), S("2147483647")}});
+    EXPECT_EQ(cheio.Status, TnStatusExecucao::Erro);
+    EXPECT_TRUE(cheio.Mensagem.startsWith(S("As notas desta geração passariam do maior número possível (2147483647)")))
+        << cheio.Mensagem.toStdString();
+    EXPECT_EQ(Qtd("SERVICONOTA"), 0);
+    EXPECT_EQ(Qtd("SERVICOFIXOFATURADO"), 0);
+
+    const TnResultadoExecucao r = Rodar({{S("pNumeroInicialNota"), S("2147483646")}});
+    ASSERT_EQ(r.Status, TnStatusExecucao::Concluido) << r.Mensagem.toStdString();
+    EXPECT_EQ(Qtd("SERVICONOTA", "NUMERONS in (2147483646, 2147483647)"), 2);
+    EXPECT_EQ(Qtd("SERVICONOTA", "NUMERONS < 1"), 0);
+}
+
 // Outside test mode the emission date must lie in the working period of the selection.
 TEST_F(DbGerarNotaFiscalTest, EmissionDateInsideTheWorkingPeriod)
 {

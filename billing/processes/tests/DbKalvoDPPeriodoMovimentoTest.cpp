@@ -8,6 +8,7 @@
 #include "framework/data/SQLDataSet.h"
 #include "framework/modules/DMClientDataSet.h"
 #include "framework/modules/LinhaComando.h"
+#include "framework/modules/MenuModel.h"
 #include "framework/modules/PowerParam.h"
 #include "framework/modules/Selecao.h"
 #include "framework/users/Rights.h"
@@ -54,6 +55,7 @@ class DbPeriodoMovimentoTest : public KalvoDbTest
     {
         const TnUsuario admin = nUsuarios().CriarPrimeiroAdministrador(S("admin"), S("senha-de-teste"));
         const int maria = nUsuarios().CriarUsuario(S("Maria"), S("maria"), S("senha-de-teste"));
+        nDMDireitoUsuario().ConcederDireito(maria, 7, nDireitoModulo(S("Moreba"))); // the period selection
         if (comDireito)
             nDMDireitoUsuario().ConcederDireito(maria, 7, S("dirLctoFatur"));
         Con().SetUsuario(maria, S("maria"));

@@ -275,11 +275,22 @@ TEST(Nutil, FederalRegistrations)
         {"111.444.777-35", true, false},
         {"529.982.247-26", false, false},
         {"111.111.111-11", false, false}, // check digits match, yet repeated digits are no CPF
+        // Remainder 1 gives digit 0: at the first digit, then at the second.
+        {"100.000.001-08", true, false},
+        {"100.000.001-18", false, false},
+        {"100.000.001-09", false, false},
+        {"100.000.028-10", true, false},
+        {"100.000.028-11", false, false},
         {"000.000.000-00", false, false},
         {"5299822472", false, false},
         {"11.222.333/0001-81", false, true},
         {"11222333000181", false, true},
         {"11.222.333/0001-82", false, false},
+        {"11.222.333/0014-04", false, true},
+        {"11.222.333/0014-14", false, false},
+        {"11.222.333/0014-05", false, false},
+        {"11.222.333/3025-10", false, true},
+        {"11.222.333/3025-11", false, false},
         {"00.000.000/0000-00", false, false},
         {"11.111.111/1111-11", false, false},
         {"12.ABC.345/01DE-35", false, true}, // alphanumeric CNPJ

@@ -155,6 +155,39 @@ TEST_F(DbConnectionTest, WritersOnTwoConnectionsQueueInsteadOfFailing)
     EXPECT_EQ(count(), 2);
 }
 
+// A writer blocked by another's open write gives up after the connection's wait, with a message a person reads.
+TEST_F(DbConnectionTest, AWriterWaitingForAnothersLockGivesUpWithAClearMessage)
+{
+    makeTable();
+    insert(1);
+    TnDMConexao &other = OpenSecondConnection();
+    const bool pg = Kind() == TnTipoCon::PostgreSQL;
+    const QString espera = pg ? QStringLiteral("SHOW lock_timeout") : QStringLiteral("PRAGMA busy_timeout");
+    {
+        std::unique_ptr<TnClientDataSet> r(TnSQLDataSet(espera, &other).Open());
+        EXPECT_EQ(r->Fields(0)->AsString(), pg ? QStringLiteral("10s") : QStringLiteral("10000"));
+    }
+    TnSQLDataSet(pg ? QStringLiteral("SET lock_timeout = '200ms'") : QStringLiteral("PRAGMA busy_timeout = 200"),
+                 &other)
+        .ExecSQL();
+    Con().StartTransaction();
+    Nutildb::ExecutarSQLDireto(QStringLiteral("UPDATE T_TR SET NOME = 'a' WHERE ID = 1"));
+    try {
+        // SQLite waits already for the write lock the transaction takes; PostgreSQL for the row.
+        other.StartTransaction();
+        Nutildb::ExecutarSQLDireto(QStringLiteral("UPDATE T_TR SET NOME = 'b' WHERE ID = 1"), {}, &other);
+        ADD_FAILURE() << "the second writer did not wait";
+    } catch (const EnDatabase &e) {
+        EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Outro usuário está gravando os mesmos dados")))
+            << e.Message().toStdString();
+    }
+    if (other.InTransaction())
+        other.RollBack();
+    Con().Commit();
+    EXPECT_EQ(nDMSQLDataSet::PegarValorCampo(QStringLiteral("T_TR"), QStringLiteral("NOME"), QStringLiteral("ID = 1")),
+              QVariant(QStringLiteral("a")));
+}
+
 TEST_F(DbConnectionTest, KnowsItsUserAndKind)
 {
     EXPECT_EQ(Con().CodigoUsuario(), 1);

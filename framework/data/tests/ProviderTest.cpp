@@ -260,7 +260,8 @@ TEST_F(DbProviderTest, ReconcileSkipsARowUndoingItsOwnWrites)
     EXPECT_TRUE(Children().isEmpty());
     EXPECT_EQ(ds.ChangeCount(), 2);
 
-    EXPECT_EQ(ds.ApplyUpdates(-1), 1);
+    // A budget of one error: the refused row is skipped and the other written.
+    EXPECT_EQ(ds.ApplyUpdates(1), 1);
     EXPECT_EQ(errors, (QStringList{QStringLiteral("1:1"), QStringLiteral("1:1")}));
     EXPECT_EQ(Children(), QStringList{QStringLiteral("3|")}) << "the skipped row's own write is undone";
     EXPECT_EQ(Parents().size(), 3);

@@ -24,6 +24,8 @@ TEST(ValorParaSQL, LiteralsOfEachDatabase)
         {qint64(-9000000000LL), "-9000000000", "-9000000000"},
         {true, "1", "1"},
         {QVariant::fromValue(Decimal::Parse(u"-1234.50")), "-1234.50", "-1234.50"},
+        // 15 significant digits: what SQLite keeps exactly.
+        {QVariant::fromValue(Decimal::Parse(u"12345678901234.5")), "12345678901234.5", "12345678901234.5"},
         {QStringLiteral("O'Brien"), "'O''Brien'", "'O''Brien'"},
         {QStringLiteral("C:\\dados\\'"), "'C:\\dados\\'''", "'C:\\dados\\'''"},
         {QDate(2024, 1, 31), "'2024-01-31'", "DATE '2024-01-31'"},
@@ -49,7 +51,8 @@ TEST(ValorParaSQL, RefusesWhatCannotBeALiteral)
     const QString nul = QStringLiteral("a") + QChar(0) + QStringLiteral("'; DROP TABLE X; --");
     const QString lone(1, QChar(char16_t(0xDC00)));
     for (const QVariant &v : {QVariant(nul), QVariant(lone), QVariant(std::numeric_limits<double>::infinity()),
-                              QVariant(QVariantList{1}), QVariant::fromValue(Decimal::Parse(u"1234567890123456.7"))})
+                              QVariant(QVariantList{1}), QVariant::fromValue(Decimal::Parse(u"1234567890123456.7")),
+                              QVariant::fromValue(Decimal::Parse(u"123456789012345.6"))}) // 16 digits
         EXPECT_THROW(ValorParaSQL(v, lite), EnException) << v.typeName();
     EXPECT_EQ(ValorParaSQL(QVariant::fromValue(Decimal::Parse(u"1234567890123456.7")), nDialeto(TnTipoCon::PostgreSQL)),
               QStringLiteral("1234567890123456.7"));

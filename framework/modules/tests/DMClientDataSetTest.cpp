@@ -128,6 +128,7 @@ class DbDMClientDataSetTest : public KalvoDbTest
         qputenv("KALVO_CRYPTO_KEY", "00112233445566778899aabbccddeeff00112233445566778899aabbccddeeff");
         nDMDBXDataModel().Values.SetValue(QStringLiteral("gCodigoEscrit"), 7);
         Con().SetUsuario(42, QStringLiteral("teste"));
+        UsuarioAdministrador();
     }
     void TearDown() override
     {
@@ -276,6 +277,17 @@ TEST_F(DbDMClientDataSetTest, ANumberAnotherUserStoredFirstIsTakenAgain)
     ds->Append();
     EXPECT_THROW(ds->Post(), EnKeyClash);
     Con().RollBack();
+
+    // The row that failed to save keeps its number: the next one gets a number above it, and both are stored.
+    gDepoisDeNumerar = nullptr;
+    EXPECT_EQ(ds->ChangeCount(), 1);
+    ds->Append();
+    ds->Post();
+    EXPECT_EQ(dm->Campo(QStringLiteral("CODIGOCLIENTE"))->AsInteger(), 5);
+    EXPECT_EQ(ds->ChangeCount(), 0);
+    EXPECT_EQ(nDMSQLDataSet::PegarQtdRegistro(QStringLiteral("TESTECONTRATO"), QString(),
+                                              QStringLiteral("CODIGOESCRIT = 7 and CODIGOCLIENTE in (4, 5)")),
+              2);
 }
 
 TEST_F(DbDMClientDataSetTest, EncipheredFieldIsNotReadableInTheTableAndReadsBackClear)

@@ -4,12 +4,18 @@
 #include "framework/core/Action.h"
 #include "framework/core/Exceptions.h"
 #include "framework/core/GlobalValues.h"
+#include "framework/core/Hooks.h"
+#include "framework/core/ModuleLoader.h"
 #include "framework/core/Registry.h"
+#include "framework/core/Settings.h"
 #include "framework/data/Connection.h"
+#include "framework/modules/MenuModel.h"
 #include "framework/modules/PowerParam.h"
+#include "framework/users/Rights.h"
 #include "framework/users/Users.h"
 
 #include <QFile>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -25,6 +31,7 @@ class TTesteDPLinhaComando : public TnDMPowerParam
         TnDMPowerParam::DataModuleCreate();
         npqPowerParam().Add({.Alias = "pModo", .Caption = "Modo", .Position = 1, .Value = "ok"});
         npqPowerParam().Add({.Alias = "pData", .Caption = "Data", .Position = 2, .Dicionario = "DICDATA"});
+        npqPowerParam().Add({.Alias = "pTexto", .Caption = "Texto", .Position = 3});
     }
     void Executar() override
     {
@@ -34,6 +41,10 @@ class TTesteDPLinhaComando : public TnDMPowerParam
             return;
         if (modo == QLatin1String("excecao"))
             throw EnException(QStringLiteral("Falhou de propósito."));
+        if (modo == QLatin1String("eco")) {
+            MsgTree(4, Param(QStringLiteral("pTexto")).GetAsString());
+            return;
+        }
         if (modo == QLatin1String("erro")) {
             MsgTree(0, QStringLiteral("Item recusado."));
             return;
@@ -145,6 +156,105 @@ TEST_F(LinhaComando, ExitCodesTellHowTheRunEnded)
     }
 }
 
+TEST_F(LinhaComando, EachMessageIsOneLineWhateverItsTextHolds)
+{
+    criarAdmin();
+    const struct {
+        const char *texto;
+        const char *linha;
+    } casos[] = {
+        {"Cliente\n5\t0\tConcluído!", "4\t0\tCliente\\n5\\t0\\tConcluído!\n"},
+        {"a\r\nb", "4\t0\ta\\r\\nb\n"},
+        {"C:\\dados\\n", "4\t0\tC:\\\\dados\\\\n\n"}, // a backslash stays readable
+        {"Simples", "4\t0\tSimples\n"},
+    };
+    for (const auto &c : casos) {
+        const Saida s = rodarAdmin({"--run", "TTesteDPLinhaComando", "--param", "pModo=eco", "--param",
+                                    QStringLiteral("pTexto=") + QString::fromUtf8(c.texto)});
+        EXPECT_EQ(s.rc, 0) << s.err.toStdString();
+        EXPECT_EQ(s.out, QString::fromUtf8(c.linha));
+    }
+}
+
+TEST_F(LinhaComando, HelpVersionAndUnknownOptionsNeverStartTheProgram)
+{
+    const struct {
+        QStringList args;
+        bool semJanela;
+    } janelas[] = {
+        {{}, false},
+        {{"--database", "x.sqlite"}, false},
+        {{"--help"}, true},
+        {{"--version"}, true},
+        {{"--frobnicate"}, true},
+        {{"--database", "x.sqlite", "--frobnicate"}, true},
+        {{"--database"}, true},
+        {{"--run", "X"}, true},
+    };
+    for (const auto &c : janelas)
+        EXPECT_EQ(TnLinhaComando::PedeExecucaoSemJanela(c.args), c.semJanela) << c.args.join(' ').toStdString();
+
+    const struct {
+        QStringList args;
+        int rc;
+        const char *out;
+        const char *err;
+    } casos[] = {
+        {{"--help"}, 0, "uso: Kalvo", ""},
+        {{"--version"}, 0, "Kalvo 0.", ""},
+        {{"--frobnicate"}, 2, "", "uso: Kalvo"},
+    };
+    for (const auto &c : casos) {
+        QString out, err;
+        QTextStream o(&out), e(&err);
+        EXPECT_EQ(TnLinhaComando::Executar(c.args, o, e, QStringLiteral(KALVO_BIN_DIR)), c.rc);
+        EXPECT_EQ(out.isEmpty(), !*c.out) << out.toStdString();
+        EXPECT_TRUE(out.startsWith(QString::fromUtf8(c.out)) || !*c.out) << out.toStdString();
+        EXPECT_TRUE(err.contains(QString::fromUtf8(c.err))) << err.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(banco())) << "no database is made";
+}
+
+TEST_F(LinhaComando, RunNeverCreatesADatabase)
+{
+    const Saida s = rodar({"--user", "admin", "--run", "TTesteDPLinhaComando"}, SenhaAdmin);
+    EXPECT_EQ(s.rc, 2);
+    EXPECT_TRUE(s.err.contains(banco())) << s.err.toStdString();
+    EXPECT_FALSE(QFile::exists(banco()));
+}
+
+// A settings file naming a server takes the password from the environment or the installation's secrets.
+TEST_F(LinhaComando, AServerSettingsFileTakesThePasswordFromTheSecrets)
+{
+    const QString ini = dir.path() + QStringLiteral("/servidor.ini");
+    {
+        QSettings s(ini, QSettings::IniFormat);
+        s.setValue(QStringLiteral("database/driver"), QStringLiteral("postgresql"));
+        s.setValue(QStringLiteral("database/host"), QStringLiteral("127.0.0.1"));
+        s.setValue(QStringLiteral("database/port"), 55999);
+        s.setValue(QStringLiteral("database/name"), QStringLiteral("kalvo"));
+        s.setValue(QStringLiteral("database/user"), QStringLiteral("escritorio"));
+    }
+    QTemporaryDir config;
+    TnSettings::Instance().SetConfigDirForTests(config.path());
+    const QByteArray antes = qgetenv("KALVO_DATABASE_PASSWORD");
+    qunsetenv("KALVO_DATABASE_PASSWORD");
+    TnSettings::Instance().SetSecret(QStringLiteral("database/password"), QStringLiteral("do-arquivo"));
+    TnDMConexao::Params p = TnLinhaComando::ParametrosBanco(ini);
+    EXPECT_EQ(p.kind, TnTipoCon::PostgreSQL);
+    EXPECT_EQ(p.host, QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(p.port, 55999);
+    EXPECT_EQ(p.user, QStringLiteral("escritorio"));
+    EXPECT_EQ(p.password, QStringLiteral("do-arquivo"));
+    qputenv("KALVO_DATABASE_PASSWORD", "do-ambiente");
+    EXPECT_EQ(TnLinhaComando::ParametrosBanco(ini).password, QStringLiteral("do-ambiente"));
+    if (antes.isEmpty())
+        qunsetenv("KALVO_DATABASE_PASSWORD");
+    else
+        qputenv("KALVO_DATABASE_PASSWORD", antes);
+    TnSettings::Instance().SetConfigDirForTests(QString());
+}
+
 // Exit code 2 for every refusal before anything ran; a refused sign-in says only the one message.
 TEST_F(LinhaComando, SignInIsRequiredAndTheFirstAdministratorIsMadeOnce)
 {
@@ -156,7 +266,10 @@ TEST_F(LinhaComando, SignInIsRequiredAndTheFirstAdministratorIsMadeOnce)
         const char *err;
     };
     const Caso casos[] = {
-        // No users yet: nothing runs, whatever --user says.
+        // No database yet: nothing runs, whatever --user says.
+        {{"--run", "TTesteDPLinhaComando", "--user", "admin"}, nullptr, 2, "crie-o com --convert"},
+        {{"--convert"}, nullptr, 0, "--convert --user LOGIN"},
+        // No users yet: nothing runs either.
         {{"--run", "TTesteDPLinhaComando", "--user", "admin"}, nullptr, 2, "--convert --user LOGIN"},
         // Too short: nobody is created.
         {{"--convert", "--user", "admin"}, "curta", 1, "8"},
@@ -182,27 +295,70 @@ TEST_F(LinhaComando, SignInIsRequiredAndTheFirstAdministratorIsMadeOnce)
     EXPECT_EQ(nDMConexao().CodigoUsuario(), 0);
 }
 
+// A user "op" without any right, beside the administrator.
+void criarOperador(const QString &banco, const QStringList &direitos = {})
+{
+    TnDMConexao &con = nDMConexao();
+    TnConnectionParams p;
+    p.kind = TnTipoCon::SQLite;
+    p.file = banco;
+    con.Open(p);
+    nUsuarios().Entrar(QStringLiteral("admin"), QString::fromUtf8(SenhaAdmin));
+    const int op =
+        nUsuarios().CriarUsuario(QStringLiteral("Operador"), QStringLiteral("op"), QStringLiteral("senha-do-op"));
+    for (const QString &d : direitos)
+        nDMDireitoUsuario().ConcederDireito(op, nHostModule(), d);
+    nUsuarios().Sair();
+    con.Close();
+}
+
 TEST_F(LinhaComando, AUserWithoutTheRightCannotRunTheProcess)
 {
     criarAdmin();
-    {
-        TnDMConexao &con = nDMConexao();
-        TnConnectionParams p;
-        p.kind = TnTipoCon::SQLite;
-        p.file = banco();
-        con.Open(p);
-        nUsuarios().Entrar(QStringLiteral("admin"), QString::fromUtf8(SenhaAdmin));
-        nUsuarios().CriarUsuario(QStringLiteral("Operador"), QStringLiteral("op"), QStringLiteral("senha-do-op"));
-        nUsuarios().Sair();
-        con.Close();
+    criarOperador(banco());
+    // Neither the process under a right of its own nor the one without: that one needs its module's right.
+    for (const char *classe : {"TTesteDPLinhaComandoDireito", "TTesteDPLinhaComando"}) {
+        const Saida op = rodar({"--user", "op", "--run", classe}, "senha-do-op");
+        EXPECT_EQ(op.rc, 2) << classe << "\n" << op.err.toStdString();
+        EXPECT_TRUE(op.err.contains(QStringLiteral("sem direito"))) << op.err.toStdString();
+        EXPECT_TRUE(op.out.isEmpty());
     }
-    const Saida op = rodar({"--user", "op", "--run", "TTesteDPLinhaComandoDireito"}, "senha-do-op");
-    EXPECT_EQ(op.rc, 2) << op.err.toStdString();
-    EXPECT_TRUE(op.err.contains(QStringLiteral("sem direito"))) << op.err.toStdString();
-    EXPECT_TRUE(op.out.isEmpty());
-    // The free process runs for the same user; the administrator holds every right.
-    EXPECT_EQ(rodar({"--user", "op", "--run", "TTesteDPLinhaComando"}, "senha-do-op").rc, 0);
+    // The administrator holds every right.
     EXPECT_EQ(rodarAdmin({"--run", "TTesteDPLinhaComandoDireito"}).rc, 0);
+    EXPECT_EQ(rodarAdmin({"--run", "TTesteDPLinhaComando"}).rc, 0);
+}
+
+TEST_F(LinhaComando, TheModulesRightOpensItsClassesWithoutARightOfTheirOwn)
+{
+    criarAdmin();
+    criarOperador(banco(), {nDireitoModulo(QStringLiteral("framework"))});
+    EXPECT_EQ(rodar({"--user", "op", "--run", "TTesteDPLinhaComando"}, "senha-do-op").rc, 0);
+    EXPECT_EQ(rodar({"--user", "op", "--run", "TTesteDPLinhaComandoDireito"}, "senha-do-op").rc, 2);
+}
+
+// Every class the modules register, run by name by a user who holds no right: nothing opens.
+TEST_F(LinhaComando, NoRegisteredClassRunsForAUserWithoutRights)
+{
+    QStringList classes;
+    ASSERT_TRUE(TnModuleLoader::CarregarModulos(QStringLiteral(KALVO_BIN_DIR)));
+    for (const TnClassInfo *info : nRegisteredClasses()) {
+        const bool lista = info->pegarTipoObjeto && info->pegarTipoObjeto() == 2;
+        if (info->factory && !lista)
+            classes.append(info->name);
+    }
+    TnModuleLoader::DescarregarModulos();
+    ASSERT_GT(classes.size(), 50);
+    EXPECT_TRUE(classes.contains(QStringLiteral("TKalvoDPConverterFinanceiro")));
+    EXPECT_TRUE(classes.contains(QStringLiteral("TKalvoDPGerarNotaFiscal")));
+
+    criarAdmin();
+    criarOperador(banco());
+    for (const QString &classe : classes) {
+        const Saida op = rodar({"--user", "op", "--run", classe}, "senha-do-op");
+        EXPECT_EQ(op.rc, 2) << classe.toStdString() << "\n" << op.err.toStdString();
+        EXPECT_TRUE(op.err.contains(QStringLiteral("sem direito"))) << classe.toStdString() << op.err.toStdString();
+        EXPECT_TRUE(op.out.isEmpty()) << classe.toStdString();
+    }
 }
 
 } // namespace

@@ -392,6 +392,14 @@ TEST_F(DbMenuModelTest, ActionsUnderRightsControlFollowTheConnectedUsersRights)
     ASSERT_TRUE(contrato && receber);
     EXPECT_TRUE(contrato->Visible() && contrato->Enabled());
     EXPECT_FALSE(receber->Visible() || receber->Enabled());
+    // Entries without a right of their own need their module's right.
+    EXPECT_EQ(meus(model.Raiz().Find(L("02 Movimentos\\02 Faturamento"))->Acoes), QStringList({L("Contrato")}));
+    EXPECT_FALSE(nPodeExecutar(L("TMenuTesteNota")));
+    EXPECT_FALSE(nPodeExecutar(L("TMenuTesteSo51"))) << "no action for this host";
+    Con().SetUsuario(Admin, L("admin"));
+    nDMDireitoUsuario().ConcederDireito(Comum, 7, nDireitoModulo(L("framework")));
+    Con().SetUsuario(Comum, L("comum"));
+    model.AplicarDireitos();
     EXPECT_EQ(meus(model.Raiz().Find(L("02 Movimentos\\02 Faturamento"))->Acoes),
               QStringList({L("Periodo"), L("Nota"), L("Contrato")}));
 
@@ -409,7 +417,7 @@ TEST_F(DbMenuModelTest, ActionsUnderRightsControlFollowTheConnectedUsersRights)
         bool pode;
     } cases[] = {
         {"TMenuTesteContrato", true}, {"tmenutestereceber", false}, {"TMenuTesteNota", true}, // free action
-        {"TMenuTesteSo51", true},                                                             // no action here
+        {"TMenuTesteSo51", true}, // no action here: the module's right
         {"TNaoRegistrada", true},
     };
     for (const Case &c : cases) {
@@ -418,6 +426,17 @@ TEST_F(DbMenuModelTest, ActionsUnderRightsControlFollowTheConnectedUsersRights)
             EXPECT_NO_THROW(nVerificarPodeExecutar(L(c.cls))) << c.cls;
         else
             EXPECT_THROW(nVerificarPodeExecutar(L(c.cls)), EnException) << c.cls;
+    }
+
+    // An action under rights control that names no right is refused, whoever asks.
+    for (const int usuario : {int(Comum), int(Admin)}) {
+        Con().SetUsuario(usuario, QString());
+        for (const char *nome : {"", "  "}) {
+            TnAction semNome;
+            semNome.SetName(L(nome));
+            semNome.SetNomeClasse(L("TMenuTesteContrato"));
+            EXPECT_FALSE(nTemDireitoAction(semNome)) << usuario << " \"" << nome << "\"";
+        }
     }
 
     // Another user signs in: the rights are applied again.

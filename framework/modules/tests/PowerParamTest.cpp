@@ -158,10 +158,16 @@ TEST(PowerParamItem, ValuesAreKeptInCanonicalFormAndReadTyped)
     EXPECT_EQ(data.GetAsString(), QStringLiteral("2024-03-05"));
     EXPECT_EQ(data.GetText(), QStringLiteral("05/03/2024"));
     EXPECT_EQ(data.GetAsDate(), QDate(2024, 3, 5));
-    for (const char *ruim : {"2024-02-30", "15/03/24", "amanhã", "2024-3-5"}) {
+    for (const char *ruim : {"2024-02-30", "15/03/24", "amanhã", "2024-3-5", "01/01/0001", "31/12/1899", "0001-01-01",
+                             "01/01/2100", "9999-12-31"}) {
         EXPECT_THROW(data.SetAsString(QString::fromUtf8(ruim)), EnField) << ruim;
         EXPECT_EQ(data.GetAsString(), QStringLiteral("2024-03-05")) << "kept after refusing " << ruim;
     }
+    for (const QDate limite : {QDate(1900, 1, 1), QDate(2099, 12, 31)}) {
+        data.SetAsDate(limite);
+        EXPECT_EQ(data.GetAsDate(), limite);
+    }
+    EXPECT_THROW(data.SetAsDate(QDate(1, 1, 1)), EnField);
     data.SetAsDate(QDate());
     EXPECT_TRUE(data.IsEmpty());
     EXPECT_FALSE(data.GetAsDate().isValid());
@@ -622,6 +628,7 @@ class DbPowerParamRun : public KalvoDbTest
         KalvoDbTest::SetUp();
         if (IsSkipped())
             return;
+        UsuarioAdministrador();
         for (const char *t : {"T_PP_ORIGEM", "T_PP_DESTINO", "T_PP_HIST"})
             Nutildb::ExecutarSQLDireto(
                 QStringLiteral("CREATE TABLE %1 (ID INTEGER NOT NULL PRIMARY KEY)").arg(QLatin1String(t)));

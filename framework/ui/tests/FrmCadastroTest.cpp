@@ -11,17 +11,20 @@
 #include "tests/support/DbTest.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QDateTimeEdit>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -175,6 +178,7 @@ class DbFrmCadastroTest : public KalvoDbTest
     void SetUp() override
     {
         KalvoDbTest::SetUp();
+        UsuarioAdministrador();
         for (const auto &[codigo, nome] : {std::pair{1, "Atacado"}, std::pair{2, "Varejo"}, std::pair{3, "Serviços"}})
             Nutildb::ExecutarSQLDireto(QStringLiteral("insert into TESTEFORMGRUPO (CODIGO, NOME) values (?, ?)"),
                                        {codigo, QString::fromUtf8(nome)});
@@ -207,9 +211,7 @@ TEST_F(DbFrmCadastroTest, ValuesTypedIntoTheEditorsArePostedToTheDatabase)
     digitar(frm->Editor(QStringLiteral("CODIGO"))->Editor(), QStringLiteral("5"));
     digitar(frm->Editor(QStringLiteral("NOME"))->Editor(), QStringLiteral("Ana Souza"));
     digitar(frm->Editor(QStringLiteral("VALOR"))->Editor(), QStringLiteral("1.234,5"));
-    auto *data = qobject_cast<QDateTimeEdit *>(frm->Editor(QStringLiteral("DATACAD"))->Editor());
-    ASSERT_TRUE(data);
-    data->setDate(QDate(2026, 3, 14));
+    digitar(frm->Editor(QStringLiteral("DATACAD"))->Editor(), QStringLiteral("14032026"));
     auto *combo = qobject_cast<QComboBox *>(frm->Editor(QStringLiteral("TIPO"))->Editor());
     ASSERT_TRUE(combo);
     combo->setCurrentIndex(2);
@@ -253,8 +255,82 @@ TEST_F(DbFrmCadastroTest, ValuesTypedIntoTheEditorsArePostedToTheDatabase)
     EXPECT_EQ(linha[6].toString(), QStringLiteral("linha"));
     // Shown back as stored: the decimal at its scale, the key locked on a stored record.
     EXPECT_EQ(qobject_cast<QLineEdit *>(frm->Editor(QStringLiteral("VALOR"))->Editor())->text(),
-              QStringLiteral("1234,50"));
+              QStringLiteral("1.234,50"));
+    EXPECT_EQ(qobject_cast<QLineEdit *>(frm->Editor(QStringLiteral("DATACAD"))->Editor())->text(),
+              QStringLiteral("14/03/2026"));
     EXPECT_TRUE(qobject_cast<QLineEdit *>(frm->Editor(QStringLiteral("CODIGO"))->Editor())->isReadOnly());
+}
+
+// A person's keys: dates typed with or without slashes and left by Tab, Enter to the
+// next field, F10 to save, Esc asking before it drops what was typed, digits only in codes.
+TEST_F(DbFrmCadastroTest, KeyboardTypesDatesMovesOnSavesAndAsksBeforeDroppingEdits)
+{
+    TnFrmCadastro *frm = Abrir();
+    frm->show();
+    QApplication::setActiveWindow(frm);
+    ASSERT_TRUE(frm->Incluir());
+    QWidget *codigo = frm->Editor(QStringLiteral("CODIGO"))->Editor();
+    codigo->setFocus();
+    QTest::keyClicks(codigo, QStringLiteral("9a8"));
+    EXPECT_EQ(qobject_cast<QLineEdit *>(codigo)->text(), QStringLiteral("98")); // a code takes digits only
+    QTest::keyClick(codigo, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), frm->Editor(QStringLiteral("NOME"))->Editor());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Carla"));
+
+    struct Caso {
+        const char *digitado;
+        QDate data;
+    };
+    const Caso casos[] = {{"01/03/2026", QDate(2026, 3, 1)},
+                          {"010326", QDate(2026, 3, 1)},
+                          {"1/3/26", QDate(2026, 3, 1)},
+                          {"31122025", QDate(2025, 12, 31)}};
+    auto *data = qobject_cast<QLineEdit *>(frm->Editor(QStringLiteral("DATACAD"))->Editor());
+    ASSERT_TRUE(data);
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.digitado);
+        data->setFocus();
+        data->clear();
+        QTest::keyClicks(data, QString::fromLatin1(c.digitado));
+        QTest::keyClick(data, Qt::Key_Tab);
+        EXPECT_NE(QApplication::focusWidget(), data); // Tab leaves the field
+        EXPECT_EQ(FDm->Campo(QStringLiteral("DATACAD"))->AsDate(), c.data);
+        EXPECT_EQ(data->text(), c.data.toString(QStringLiteral("dd/MM/yyyy")));
+    }
+    // A date that does not exist is refused and stays as typed, with the focus on it.
+    data->setFocus();
+    data->clear();
+    QTest::keyClicks(data, QStringLiteral("31022026"));
+    QTest::keyClick(data, Qt::Key_Tab);
+    ASSERT_FALSE(Dialogs().Textos().isEmpty());
+    EXPECT_TRUE(Dialogs().Textos().last().contains(QStringLiteral("Cadastro")));
+    EXPECT_EQ(data->text(), QStringLiteral("31022026"));
+    EXPECT_EQ(QApplication::focusWidget(), data);
+    data->clear();
+    emit data->textEdited(QString());
+
+    // Esc with something typed asks; "Não" keeps the record as it is.
+    Dialogs().Responder(QStringLiteral("Não"));
+    QTest::keyClick(frm->Editor(QStringLiteral("NOME"))->Editor(), Qt::Key_Escape);
+    EXPECT_EQ(FDm->nClientDataSet()->State(), dsInsert);
+    QTest::keyClick(frm->Editor(QStringLiteral("NOME"))->Editor(), Qt::Key_F10);
+    EXPECT_EQ(FDm->nClientDataSet()->State(), dsBrowse) << Dialogs().Textos().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(nDMSQLDataSet::PegarValorCampo(QStringLiteral("TESTEFORMCLI"), QStringLiteral("NOME"),
+                                             QStringLiteral("CODIGO = 98"))
+                  .toString(),
+              QStringLiteral("Carla"));
+
+    // The calendar opens at today, in Portuguese, whatever the machine's language.
+    QTimer::singleShot(0, frm, [this, frm] {
+        QMenu *menu = frm->Editor(QStringLiteral("DATACAD"))->CalendarioAberto();
+        ASSERT_TRUE(menu);
+        auto *cal = menu->findChild<QCalendarWidget *>();
+        ASSERT_TRUE(cal);
+        EXPECT_EQ(cal->selectedDate(), QDate::currentDate());
+        EXPECT_EQ(cal->locale().language(), QLocale::Portuguese);
+        menu->close();
+    });
+    frm->Editor(QStringLiteral("DATACAD"))->AbrirCalendario();
 }
 
 TEST_F(DbFrmCadastroTest, RefusalsShowTheMessageFocusTheFieldAndKeepTheRecordInEdit)

@@ -3,6 +3,7 @@
 #include "framework/core/Literal.h"
 
 #include "framework/core/Registry.h"
+#include "framework/modules/MenuModel.h"
 #include "framework/modules/PowerParam.h"
 #include "framework/modules/Selecao.h"
 #include "framework/ui/FrmProcesso.h"
@@ -65,6 +66,7 @@ class DbFrmMenuTest : public KalvoDbTest
     void SetUp() override
     {
         KalvoDbTest::SetUp();
+        UsuarioComDireitos({nDireitoModulo(L("framework"))});
         C1::nome = "TUiMenuCliente", C1::categoria = "01 Cadastros", C1::caption = "Clientes", C1::indice = 2;
         C2::nome = "TUiMenuBanco", C2::categoria = "01 Cadastros", C2::caption = "Bancos", C2::indice = 1;
         C3::nome = "TUiMenuRelatorio", C3::categoria = "10 Relatórios", C3::caption = "Posição", C3::indice = 1;
@@ -107,8 +109,9 @@ class DbFrmMenuTest : public KalvoDbTest
 
 TEST_F(DbFrmMenuTest, MenusFollowTheCategoriesOrderAndHideWhatTheUserMayNotRun)
 {
+    // Each menu has its Alt letter, the first one its siblings left free.
     QStringList topo = textos(frm->menuBar()->actions());
-    EXPECT_EQ(topo, (QStringList{L("Cadastros"), L("Movimentos"), L("Relatórios")}));
+    EXPECT_EQ(topo, (QStringList{L("&Cadastros"), L("&Movimentos"), L("&Relatórios")}));
     QMenu *cad = frm->MenuPrincipal(L("Cadastros"));
     ASSERT_NE(cad, nullptr);
     EXPECT_EQ(textos(cad->actions()), (QStringList{L("Bancos"), L("Clientes")}));
@@ -125,11 +128,13 @@ TEST_F(DbFrmMenuTest, MenusFollowTheCategoriesOrderAndHideWhatTheUserMayNotRun)
     EXPECT_FALSE(frm->EdEnabledMenu(L("Cadastros"), L("Inexistente"), false));
 }
 
-TEST_F(DbFrmMenuTest, AButtonOfAClassNotRegisteredSaysSoWhenPressed)
+TEST_F(DbFrmMenuTest, AButtonOfAClassNotRegisteredIsDisabledWithItsReason)
 {
     QToolButton *b = frm->CriarToolButtonMain(L("TUiMenuNaoExiste"), L("Nada"), false, L("Nada"));
+    EXPECT_FALSE(b->isEnabled());
+    EXPECT_TRUE(b->toolTip().contains(L("não registrada"))) << b->toolTip().toStdString();
     b->click();
-    ASSERT_EQ(Dialogs().Textos(), QStringList{L("Classe não registrada: TUiMenuNaoExiste")});
+    EXPECT_TRUE(Dialogs().Textos().isEmpty());
     // An empty caption shows the class's menu caption.
     EXPECT_EQ(frm->CriarToolButtonMain(L("TUiMenuBanco"), QString(), true, QString())->text(), L("Bancos"));
     EXPECT_EQ(frm->BotoesMain().size(), 2);

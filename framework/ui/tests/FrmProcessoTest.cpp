@@ -4,10 +4,12 @@
 #include "framework/core/Registry.h"
 #include "tests/support/DbTest.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -60,6 +62,7 @@ class DbFrmProcessoTest : public KalvoDbTest
     void SetUp() override
     {
         KalvoDbTest::SetUp();
+        UsuarioAdministrador();
         nRegisterClass(nMakeClassInfo<TUiTesteProcesso>(QStringLiteral("TUiTesteProcesso")));
         processo = CriarDMNovoAs<TUiTesteProcesso>(QStringLiteral("TUiTesteProcesso"));
         ASSERT_NE(processo, nullptr);
@@ -105,15 +108,43 @@ TEST_F(DbFrmProcessoTest, AnEditRunsTheChangeHandlerAndTheWindowFollowsThePanel)
     EXPECT_EQ(linha("pDataBase")->text(), QStringLiteral("31/03/2026"));
 }
 
-TEST_F(DbFrmProcessoTest, ARefusedDateIsUndoneAndSaid)
+TEST_F(DbFrmProcessoTest, ARefusedDateIsSaidAndKeptAsTypedToBeMended)
 {
+    frm->show();
+    QApplication::setActiveWindow(frm.get());
     linha("pDataBase")->setText(QStringLiteral("31/02/2026"));
     emit linha("pDataBase")->editingFinished();
     EXPECT_TRUE(processo->Param("pDataBase").IsEmpty());
-    EXPECT_EQ(linha("pDataBase")->text(), QString());
+    EXPECT_EQ(linha("pDataBase")->text(), QStringLiteral("31/02/2026"));
+    EXPECT_EQ(QApplication::focusWidget(), linha("pDataBase"));
     ASSERT_EQ(Dialogs().Chamadas().size(), 1);
     EXPECT_TRUE(Dialogs().Chamadas()[0].texto.contains(QStringLiteral("Data Base")))
         << Dialogs().Chamadas()[0].texto.toStdString();
+    // Typed without slashes, the date is taken.
+    linha("pDataBase")->setText(QStringLiteral("01032026"));
+    emit linha("pDataBase")->editingFinished();
+    EXPECT_EQ(processo->Param("pDataBase").GetText(), QStringLiteral("01/03/2026"));
+}
+
+// Enter goes to the next parameter instead of running; Esc asks before dropping what was typed.
+TEST_F(DbFrmProcessoTest, EnterMovesOnAndEscAsksBeforeDroppingTheParameters)
+{
+    frm->show();
+    QApplication::setActiveWindow(frm.get());
+    linha("pDataBase")->setFocus();
+    QTest::keyClicks(linha("pDataBase"), QStringLiteral("01/03/2026"));
+    QTest::keyClick(linha("pDataBase"), Qt::Key_Return);
+    EXPECT_EQ(processo->execucoes, 0);
+    EXPECT_NE(QApplication::focusWidget(), linha("pDataBase"));
+    EXPECT_EQ(processo->Param("pDataBase").GetText(), QStringLiteral("01/03/2026"));
+
+    Dialogs().Responder(QStringLiteral("Não"));
+    QTest::keyClick(frm.get(), Qt::Key_Escape);
+    EXPECT_TRUE(frm->isVisible());
+    Dialogs().Responder(QStringLiteral("Sim"));
+    QTest::keyClick(frm.get(), Qt::Key_Escape);
+    EXPECT_FALSE(frm->isVisible());
+    EXPECT_EQ(Dialogs().Pendentes(), 0);
 }
 
 TEST_F(DbFrmProcessoTest, ExecuteRunsTheProcessAndShowsItsMessageLines)

@@ -36,5 +36,5 @@ TEST(QtDialogs, WithoutButtonsOffersOk)
     std::unique_ptr<QWidget> w(TnQtDialogs::CriarMensagem(QStringLiteral("Pronto"), mtInformation, {}));
     auto *box = qobject_cast<QMessageBox *>(w.get());
     ASSERT_EQ(box->buttons().size(), 1);
-    EXPECT_EQ(box->buttons().front()->text(), QStringLiteral("Ok"));
+    EXPECT_EQ(box->buttons().front()->text(), QStringLiteral("OK"));
 }

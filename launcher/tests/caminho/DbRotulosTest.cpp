@@ -1,0 +1,53 @@
+// No internal name reaches a person: every field of every registered entity and browse is labelled.
+#include "launcher/tests/caminho/ModulosCarregados.h"
+
+#include "framework/core/Exceptions.h"
+#include "framework/core/Registry.h"
+#include "framework/modules/DMClientDataSet.h"
+#include "tests/support/DbAdminTest.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+[[maybe_unused]] ::testing::Environment *const gAmbiente = ::testing::AddGlobalTestEnvironment(new ModulosCarregados);
+
+using DbRotulosTest = KalvoDbAdminTest;
+
+// Each visible field shows a caption of its own: not empty and not its column name, on entities and
+// browses alike (grid headers are the same captions).
+TEST_F(DbRotulosTest, EveryVisibleFieldOfEveryEntityAndBrowseHasACaption)
+{
+    QStringList faltam;
+    int classes = 0;
+    for (const TnClassInfo *info : nRegisteredClasses()) {
+        std::unique_ptr<TnComponent> obj;
+        try {
+            obj = CriarDMNovo(info->name);
+        } catch (const EnException &) {
+            continue; // a class that cannot be made without its context is not shown by itself either
+        }
+        auto *dm = qobject_cast<TnDMClientDataSet *>(obj.get());
+        if (!dm)
+            continue;
+        ++classes;
+        const TnClientDataSet *ds = dm->nClientDataSet();
+        for (int c = 0; c < ds->FieldCount(); ++c) {
+            const TnField *f = ds->Fields(c);
+            if (!f->Visible())
+                continue;
+            // An abbreviation is its own caption ("CEP", "IRRF"); any other column name is not one.
+            static const QStringList siglas = {QStringLiteral("CEP"),    QStringLiteral("IRRF"), QStringLiteral("PIS"),
+                                               QStringLiteral("COFINS"), QStringLiteral("CSLL"), QStringLiteral("ISS"),
+                                               QStringLiteral("INSS"),   QStringLiteral("CFPS")};
+            const QString rotulo = f->DisplayLabel().trimmed();
+            if (rotulo.isEmpty() || (rotulo == f->FieldName() && !siglas.contains(rotulo)))
+                faltam << info->name + QStringLiteral(".") + f->FieldName();
+        }
+    }
+    EXPECT_GT(classes, 50);
+    EXPECT_TRUE(faltam.isEmpty()) << faltam.size() << " sem rótulo:\n" << faltam.join(QLatin1Char('\n')).toStdString();
+}
+
+} // namespace

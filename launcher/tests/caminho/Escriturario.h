@@ -1,0 +1,173 @@
+// A clerk at the program's windows: opens menu entries, types into fields, picks in lookups and presses keys,
+// as a person would, on the real widgets (offscreen).
+#pragma once
+
+#include "framework/modules/DMClientDataSet.h"
+#include "framework/ui/Editores.h"
+#include "framework/ui/FrmCadastro.h"
+#include "framework/ui/FrmGrid.h"
+#include "framework/ui/FrmMenu.h"
+#include "framework/ui/FrmProcesso.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+class Escriturario
+{
+  public:
+    explicit Escriturario(TnFrmMenu &menu) : FMenu(menu)
+    {
+        // Lookups show their real dialog; the clerk answers it by typing into its search box.
+        FAnterior = nEditores::SetSeletorLookup([this](TnDMClientDataSet &browse, QWidget *parent) {
+            const QString busca = FBusca;
+            QuandoModal<QDialog>([busca](QDialog &d) {
+                QDialog *dlg = &d;
+                auto *grade = dlg->findChild<TnFrmGrid *>();
+                if (grade && grade->Pesquisa()) {
+                    Teclar(grade->Pesquisa(), busca);
+                    QTest::keyClick(grade->Pesquisa(), Qt::Key_Return);
+                } else {
+                    dlg->reject();
+                }
+            });
+            return nEditores::EscolherPorGrade(browse, parent);
+        });
+    }
+    ~Escriturario() { nEditores::SetSeletorLookup(FAnterior); }
+
+    // The menu entry by its captions ("Cadastros", "Clientes", "Clientes"), triggered; answers the window it opened.
+    QWidget *Abrir(const QStringList &caminho)
+    {
+        QList<QAction *> nivel = FMenu.menuBar()->actions();
+        QAction *acao = nullptr;
+        for (const QString &c : caminho) {
+            acao = nullptr;
+            for (QAction *a : nivel)
+                if (QString(a->text()).remove(QLatin1Char('&')) == c) {
+                    acao = a;
+                    break;
+                }
+            if (!acao) {
+                ADD_FAILURE() << "menu sem " << c.toStdString();
+                return nullptr;
+            }
+            if (acao->menu())
+                nivel = acao->menu()->actions();
+        }
+        const QWidgetList antes = QApplication::topLevelWidgets();
+        EXPECT_TRUE(acao->isEnabled()) << caminho.join(QLatin1Char('>')).toStdString();
+        acao->trigger();
+        QWidget *w = NovaJanela(antes);
+        if (w)
+            QApplication::setActiveWindow(w);
+        return w;
+    }
+    static QWidget *NovaJanela(const QWidgetList &antes)
+    {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (!antes.contains(w) && w->isVisible() && !qobject_cast<QMenu *>(w))
+                return w;
+        return nullptr;
+    }
+
+    // Runs `fn` on the next modal window of type T as soon as it shows (it is waited for
+    // up to five seconds; then the test fails and whatever modal window is up is closed).
+    template <class T> static void QuandoModal(std::function<void(T &)> fn)
+    {
+        auto *timer = new QTimer;
+        auto tentativas = std::make_shared<int>(0);
+        QObject::connect(timer, &QTimer::timeout, [timer, tentativas, fn] {
+            if (auto *w = qobject_cast<T *>(QApplication::activeModalWidget())) {
+                timer->stop();
+                timer->deleteLater();
+                fn(*w);
+                return;
+            }
+            if (++*tentativas > 250) {
+                timer->stop();
+                timer->deleteLater();
+                ADD_FAILURE() << "a janela esperada não abriu: " << T::staticMetaObject.className();
+                if (auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+                    d->reject();
+            }
+        });
+        timer->start(20);
+    }
+
+    // Key by key, accents too (QTest's own typing knows only ASCII).
+    static void Teclar(QWidget *w, const QString &texto)
+    {
+        for (const QChar c : texto) {
+            if (c.unicode() < 128) {
+                QTest::keyClick(w, c.toLatin1());
+                continue;
+            }
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(w, &press);
+            QApplication::sendEvent(w, &release);
+        }
+    }
+
+    // Types into a field's editor and leaves it with Tab.
+    static void Digitar(TnFrmCadastro &frm, const char *campo, const QString &texto)
+    {
+        TnEditorCampo *ed = frm.Editor(QString::fromUtf8(campo));
+        ASSERT_TRUE(ed) << campo;
+        auto *linha = qobject_cast<QLineEdit *>(ed->Editor());
+        ASSERT_TRUE(linha) << campo;
+        QApplication::setActiveWindow(frm.window());
+        linha->setFocus(Qt::TabFocusReason);
+        linha->selectAll();
+        QTest::keyClick(linha, Qt::Key_Backspace);
+        Teclar(linha, texto);
+        QTest::keyClick(linha, Qt::Key_Tab);
+    }
+    // Chooses the caption in a field's value list, by keyboard.
+    static void Opcao(TnFrmCadastro &frm, const char *campo, const QString &caption)
+    {
+        TnEditorCampo *ed = frm.Editor(QString::fromUtf8(campo));
+        ASSERT_TRUE(ed) << campo;
+        auto *combo = qobject_cast<QComboBox *>(ed->Editor());
+        ASSERT_TRUE(combo) << campo;
+        const int i = combo->findText(caption);
+        ASSERT_GE(i, 0) << campo << ": " << caption.toStdString();
+        combo->setFocus(Qt::TabFocusReason);
+        combo->setCurrentIndex(i);
+        emit combo->activated(i);
+    }
+    // Opens the field's lookup with F2 and takes the first row the search finds.
+    void Escolher(TnFrmCadastro &frm, const char *campo, const QString &busca)
+    {
+        TnEditorCampo *ed = frm.Editor(QString::fromUtf8(campo));
+        ASSERT_TRUE(ed) << campo;
+        FBusca = busca;
+        QApplication::setActiveWindow(frm.window());
+        ed->Editor()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(ed->Editor(), Qt::Key_F2);
+    }
+    // F10 saves; answers whether the record is stored (nothing left in edit).
+    static bool Gravar(TnFrmCadastro &frm)
+    {
+        QApplication::setActiveWindow(&frm);
+        QWidget *foco = QApplication::focusWidget();
+        QTest::keyClick(foco && frm.isAncestorOf(foco) ? foco : &frm, Qt::Key_F10);
+        return frm.DM()->nClientDataSet()->State() == dsBrowse && frm.DM()->nClientDataSet()->ChangeCount() == 0;
+    }
+
+  private:
+    TnFrmMenu &FMenu;
+    QString FBusca;
+    nEditores::TnSeletorLookup FAnterior;
+};
