@@ -10,7 +10,6 @@
 #include "framework/nfse/CfgNfse.h"
 #include "framework/nfse/SistemaNFSe.h"
 
-
 namespace
 {
 int EscritorioAtivo()
@@ -23,11 +22,7 @@ int EscritorioAtivo()
 
 void TKalvoDPGerarArqRPSBase::GerarPrincAction(TnActionList &list, int host)
 {
-    if (!nRamoAtende({7}, host))
-        return;
-    TnAction *a = nNovaActionClasse(list, L("TKalvoDPGerarArqRPSBase"), L("110 Arquivos"), L("Gerar RPS NFSe"), 15);
-    a->SetSeparador(true);
-    a->SetVerificaSelecao(TnDMPowerParam::PegarVerificaSelecao());
+    TKalvoGerarArqRPS::AcaoGerarRps(list, host, L("TKalvoDPGerarArqRPSBase"), true);
 }
 
 void TKalvoDPGerarArqRPSBase::DataModuleCreate()
@@ -35,39 +30,8 @@ void TKalvoDPGerarArqRPSBase::DataModuleCreate()
     TnDMPowerParam::DataModuleCreate();
     SetMsgTreeExibir(true);
     TnpqPowerParam &p = npqPowerParam();
-    p.SetCaption(L("Gerar RPS NFSe"));
-    p.Add({.Alias = L("pCodigoEscrit"),
-           .Caption = L("Escritório"),
-           .CtrlType = ntcLinkEdit,
-           .Position = 0,
-           .Requerid = true,
-           .Dicionario = L("CODIGOESCRIT")});
-    p.Add({.Alias = L("pSerieNF"),
-           .Caption = L("Série NF"),
-           .CtrlType = ntcLinkEdit,
-           .Position = 5,
-           .Requerid = true,
-           .Dicionario = L("SERIENS"),
-           .Consult = L("KalvoDCServicoNotaSerie")});
-    p.Add({.Alias = L("pNumNotaInicio"), .Caption = L("Número NF-RPS Inicial"), .Position = 10, .Requerid = true});
-    p.Add({.Alias = L("pNumNotaFinal"), .Caption = L("Número NF-RPS Final"), .Position = 15, .Requerid = true});
-    p.Add({.Alias = L("pTipo"),
-           .Caption = L("Tipo"),
-           .CtrlType = ntcComboBox,
-           .CtrlNameValues = L("Recibo Provisório=1;Nota Fiscal Conjugada Mista=2"),
-           .Position = 20,
-           .Value = L("1"),
-           .Visible = false});
-    p.Add({.Alias = L("pLote"), .Caption = L("Lote"), .Position = 25, .Requerid = true});
-    p.Add(
-        {.Alias = L("pIdUnicoNfse"), .Caption = L("Número Sequencial RPS Enviada"), .Position = 27, .Enabled = false});
-    p.Add({.Alias = L("pPath"),
-           .Caption = L("Pasta Destino"),
-           .Position = 30,
-           .Requerid = true,
-           .Dicionario = L("DICDIRETORIO"),
-           .Hint = L("Caminho da pasta onde será gerado o arquivo")});
-    p.Add({.Alias = L("pObservacao"), .Caption = L("Observações"), .CtrlType = ntcMemo, .Position = 35});
+    TKalvoGerarArqRPS::AdicionarParametrosLote(p);
+    EdEnabledField(L("pIdUnicoNfse"), false);
     p.Add({.Alias = L("pEnviarLoteWebService"),
            .Caption = L("Enviar Lote Automaticamente"),
            .Position = 40,

@@ -115,14 +115,55 @@ int Inteiro(TnClientDataSet *ds, const char *coluna)
 }
 } // namespace
 
-void TKalvoGerarArqRPS::GerarPrincAction(TnActionList &list, int host)
+void TKalvoGerarArqRPS::AcaoGerarRps(TnActionList &list, int host, const QString &classe, bool criarMenu)
 {
     if (!nRamoAtende({7}, host))
         return;
-    TnAction *a = nNovaActionClasse(list, L("TKalvoGerarArqRPS"), L("110 Arquivos"), L("Gerar RPS NFSe"), 15);
+    TnAction *a = nNovaActionClasse(list, classe, L("110 Arquivos"), L("Gerar RPS NFSe"), 15);
     a->SetSeparador(true);
     a->SetVerificaSelecao(TnDMPowerParam::PegarVerificaSelecao());
-    a->SetCriarMenu(false);
+    a->SetCriarMenu(criarMenu);
+}
+
+void TKalvoGerarArqRPS::GerarPrincAction(TnActionList &list, int host)
+{
+    AcaoGerarRps(list, host, L("TKalvoGerarArqRPS"), false);
+}
+
+void TKalvoGerarArqRPS::AdicionarParametrosLote(TnpqPowerParam &p)
+{
+    p.SetCaption(L("Gerar RPS NFSe"));
+    p.Add({.Alias = L("pCodigoEscrit"),
+           .Caption = L("Escritório"),
+           .CtrlType = ntcLinkEdit,
+           .Position = 0,
+           .Requerid = true,
+           .Dicionario = L("CODIGOESCRIT")});
+    p.Add({.Alias = L("pSerieNF"),
+           .Caption = L("Série NF"),
+           .CtrlType = ntcLinkEdit,
+           .Position = 5,
+           .Requerid = true,
+           .Dicionario = L("SERIENS"),
+           .Consult = L("KalvoDCServicoNotaSerie")});
+    p.Add({.Alias = L("pNumNotaInicio"), .Caption = L("Número NF-RPS Inicial"), .Position = 10, .Requerid = true});
+    p.Add({.Alias = L("pNumNotaFinal"), .Caption = L("Número NF-RPS Final"), .Position = 15, .Requerid = true});
+    p.Add({.Alias = L("pTipo"),
+           .Caption = L("Tipo"),
+           .CtrlType = ntcComboBox,
+           .CtrlNameValues = L("Recibo Provisório=1;Nota Fiscal Conjugada Mista=2"),
+           .Position = 20,
+           .Value = L("1"),
+           .Visible = false});
+    p.Add({.Alias = L("pLote"), .Caption = L("Lote"), .Position = 25, .Requerid = true});
+    p.Add({.Alias = L("pIdUnicoNfse"), .Caption = L("Número Sequencial RPS Enviada"), .Position = 27});
+    p.Add({.Alias = L("pPath"),
+           .Caption = L("Pasta Destino"),
+           .Position = 30,
+           .Requerid = true,
+           .Dicionario = L("DICDIRETORIO"),
+           .Hint = L("Caminho da pasta onde será gerado o arquivo")});
+    p.Add({.Alias = L("pObservacao"), .Caption = L("Observações"), .CtrlType = ntcMemo, .Position = 35});
 }
 
 TKalvoGerarArqRPS::~TKalvoGerarArqRPS()
@@ -148,40 +189,7 @@ void TKalvoGerarArqRPS::DataModuleCreate()
 {
     TnDMPowerParam::DataModuleCreate();
     SetMsgTreeExibir(true);
-    TnpqPowerParam &p = npqPowerParam();
-    p.SetCaption(L("Gerar RPS NFSe"));
-    p.Add({.Alias = L("pCodigoEscrit"),
-           .Caption = L("Escritório"),
-           .CtrlType = ntcLinkEdit,
-           .Position = 0,
-           .Requerid = true,
-           .Dicionario = L("CODIGOESCRIT")});
-    p.Add({.Alias = L("pSerieNF"),
-           .Caption = L("Série NF"),
-           .CtrlType = ntcLinkEdit,
-           .Position = 5,
-           .Requerid = true,
-           .Dicionario = L("SERIENS"),
-           .Consult = L("KalvoDCServicoNotaSerie")});
-    p.Add({.Alias = L("pNumNotaInicio"), .Caption = L("Número NF-RPS Inicial"), .Position = 10, .Requerid = true});
-    p.Add({.Alias = L("pNumNotaFinal"), .Caption = L("Número NF-RPS Final"), .Position = 15, .Requerid = true});
-    p.Add({.Alias = L("pTipo"),
-           .Caption = L("Tipo"),
-           .CtrlType = ntcComboBox,
-           .CtrlNameValues = L("Recibo Provisório=1;Nota Fiscal Conjugada Mista=2"),
-           .Position = 20,
-           .Requerid = true,
-           .Value = L("1"),
-           .Visible = false});
-    p.Add({.Alias = L("pLote"), .Caption = L("Lote"), .Position = 25, .Requerid = true});
-    p.Add({.Alias = L("pIdUnicoNfse"), .Caption = L("Número Sequêncial RPS Enviada"), .Position = 27});
-    p.Add({.Alias = L("pPath"),
-           .Caption = L("Pasta Destino"),
-           .Position = 30,
-           .Requerid = true,
-           .Dicionario = L("DICDIRETORIO"),
-           .Hint = L("Caminho da pasta onde será gerado o arquivo")});
-    p.Add({.Alias = L("pObservacao"), .Caption = L("Observações"), .CtrlType = ntcMemo, .Position = 35});
+    AdicionarParametrosLote(npqPowerParam());
 }
 
 void TKalvoGerarArqRPS::Executar()
@@ -744,4 +752,3 @@ TnItemDiscriminacaoArray TKalvoGerarArqRPS::GerarItensDiscriminacao()
     }
     return r;
 }
-

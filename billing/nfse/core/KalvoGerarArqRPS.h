@@ -52,6 +52,10 @@ class TKalvoGerarArqRPS : public TnDMPowerParam
     Q_OBJECT
   public:
     static void GerarPrincAction(TnActionList &list, int host);
+    // The menu action "110 Arquivos > Gerar RPS NFSe" of a class (finance program only).
+    static void AcaoGerarRps(TnActionList &list, int host, const QString &classe, bool criarMenu);
+    // The panel items of a lot request, shared by the front end and the generators.
+    static void AdicionarParametrosLote(TnpqPowerParam &p);
     // A reservation left by a run that failed before its lot was accepted or released is released here.
     ~TKalvoGerarArqRPS() override;
     void DataModuleCreate() override;

@@ -124,6 +124,19 @@ class DbKalvoGerarArqRPSTest : public DbGerarNotaBase
     {
         return nDMSQLDataSet::PegarValorCampo(S("CFGESCRITORIO"), S("NUMEROLOTE"), S("CODIGOESCRIT = 1"));
     }
+    // The generator run directly on invoices 1..fim with the lot asked for.
+    std::unique_ptr<TKalvoGerarArqRPS> Gerador(int fim, int lote)
+    {
+        auto g = CriarDMNovoAs<TKalvoGerarArqRPS>(S(kGerador));
+        g->Configurar();
+        for (auto [a, v] :
+             {std::pair{"pCodigoEscrit", 1}, {"pNumNotaInicio", 1}, {"pNumNotaFinal", fim}, {"pLote", lote}})
+            g->Param(S(a)).SetAsInteger(v);
+        g->Param(S("pSerieNF")).SetAsString(S("A"));
+        g->Param(S("pPath")).SetAsString(FPasta.path());
+        g->Executar();
+        return g;
+    }
     static QVariant Valor(const char *tabela, const char *campo, const char *cond)
     {
         return nDMSQLDataSet::PegarValorCampo(S(tabela), S(campo), S(cond));
@@ -209,16 +222,7 @@ TEST_F(DbKalvoGerarArqRPSTest, LotNumbersAreReservedUnderTheProtocolKey)
     // Another user holds lot 7 while sending it: this run takes 8.
     Exec("insert into LOTERPSPROTOCOLO (CODIGOESCRIT, NUMEROLOTERPS, PROTOCOLORECEB, DATAEMISSAO, STATUS) values "
          "(1, 7, '', CURRENT_TIMESTAMP, '1')");
-    auto g = CriarDMNovoAs<TKalvoGerarArqRPS>(S(kGerador));
-    g->Configurar();
-    for (auto [a, v] : {std::pair{"pCodigoEscrit", "1"},
-                        {"pSerieNF", "A"},
-                        {"pNumNotaInicio", "1"},
-                        {"pNumNotaFinal", "2"},
-                        {"pLote", "7"}})
-        g->Param(S(a)).SetAsString(S(v));
-    g->Param(S("pPath")).SetAsString(FPasta.path());
-    g->Executar();
+    auto g = Gerador(2, 7);
     const QString msgs = g->GetMsgTreeLista()->Texto();
     EXPECT_TRUE(msgs.contains(S("O lote RPS nº 7 já está em uso; o lote foi gerado com o nº 8.")))
         << msgs.toStdString();
@@ -228,16 +232,7 @@ TEST_F(DbKalvoGerarArqRPSTest, LotNumbersAreReservedUnderTheProtocolKey)
     // A refused lot: its reservation goes, NUMEROLOTE keeps the number used, the messages are listed.
     gResposta.Sucesso = false;
     gResposta.Mensagens = {S("E160 - CNPJ inválido")};
-    g = CriarDMNovoAs<TKalvoGerarArqRPS>(S(kGerador));
-    g->Configurar();
-    for (auto [a, v] : {std::pair{"pCodigoEscrit", "1"},
-                        {"pSerieNF", "A"},
-                        {"pNumNotaInicio", "1"},
-                        {"pNumNotaFinal", "1"},
-                        {"pLote", "9"}})
-        g->Param(S(a)).SetAsString(S(v));
-    g->Param(S("pPath")).SetAsString(FPasta.path());
-    g->Executar();
+    g = Gerador(1, 9);
     EXPECT_TRUE(g->GetMsgTreeLista()->Texto().contains(
         S("O sistema da prefeitura recusou o lote RPS devido a 1 problema(s).")));
     EXPECT_FALSE(nDMSQLDataSet::PegarTemRegistro(S("LOTERPSPROTOCOLO"), S("NUMEROLOTERPS = 9")));
@@ -247,16 +242,7 @@ TEST_F(DbKalvoGerarArqRPSTest, LotNumbersAreReservedUnderTheProtocolKey)
     gResposta.Sucesso = true;
     gResposta.Protocolo.clear();
     gResposta.Mensagens.clear();
-    g = CriarDMNovoAs<TKalvoGerarArqRPS>(S(kGerador));
-    g->Configurar();
-    for (auto [a, v] : {std::pair{"pCodigoEscrit", "1"},
-                        {"pSerieNF", "A"},
-                        {"pNumNotaInicio", "1"},
-                        {"pNumNotaFinal", "1"},
-                        {"pLote", "10"}})
-        g->Param(S(a)).SetAsString(S(v));
-    g->Param(S("pPath")).SetAsString(FPasta.path());
-    g->Executar();
+    g = Gerador(1, 10);
     EXPECT_FALSE(nDMSQLDataSet::PegarTemRegistro(S("LOTERPSPROTOCOLO"), S("NUMEROLOTERPS = 10")));
 }
 
