@@ -129,6 +129,7 @@ const QStringList kClasses = {QStringLiteral("TKalvoDCCLIENTEAPITERCEIROS"),
                               QStringLiteral("TKalvoDPDefLctoUsu"),
                               QStringLiteral("TKalvoDPDuplicarServicoVariavel"),
                               QStringLiteral("TKalvoDPExibirParcelaNotaFiscal"),
+                              QStringLiteral("TKalvoDPGerarArqRPSBase"),
                               QStringLiteral("TKalvoDPGerarDadosReajuste"),
                               QStringLiteral("TKalvoDPGerarFatPresumido"),
                               QStringLiteral("TKalvoDPGerarFixoVariavel"),
@@ -142,6 +143,7 @@ const QStringList kClasses = {QStringLiteral("TKalvoDCCLIENTEAPITERCEIROS"),
                               QStringLiteral("TKalvoDPReajusteServDiferenciado"),
                               QStringLiteral("TKalvoDPReajusteServicoFixo"),
                               QStringLiteral("TKalvoDPServicoDiferenciado"),
+                              QStringLiteral("TKalvoGerarArqRPS"),
                               QStringLiteral("TnCatDCContatoComercial")};
 
 TEST(ModuloMoreba, RegistersItsClassesAndTheHooksOfHost7)
@@ -185,6 +187,8 @@ TEST(ModuloMoreba, EachClassMakesItsActionForHost7Only)
          true},
         {"TKalvoDPGerarJurosNotasAberto", "00 Movimentos\\00 Faturamento", "Gerar Juros de Notas em Aberto", 12, true,
          true},
+        {"TKalvoDPGerarArqRPSBase", "110 Arquivos", "Gerar RPS NFSe", 15, true, true},
+        {"TKalvoGerarArqRPS", "110 Arquivos", "Gerar RPS NFSe", 15, false, true},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.classe);

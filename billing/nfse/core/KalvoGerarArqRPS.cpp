@@ -3,6 +3,7 @@
 
 #include "framework/core/Action.h"
 #include "framework/core/Dialogs.h"
+#include "framework/core/FormatoNumero.h"
 #include "framework/core/Literal.h"
 #include "framework/core/Nutil.h"
 #include "framework/data/ClientDataSet.h"
@@ -556,6 +557,193 @@ void TKalvoGerarArqRPS::PegarDatasInicialFinalNF(QDate &inicial, QDate &final) c
 }
 
 // ---- field rules ------------------------------------------------------------------------------------------------
+
+namespace
+{
+QString ComplemTexto(TnClientDataSet *ds, const char *coluna)
+{
+    return ds ? Texto(ds, coluna) : QString();
+}
+
+QVariantList CfgEscritorio(int codigoEscrit, const char *colunas)
+{
+    return nDMSQLDataSet::PegarValorCampo(L("CFGESCRITORIO"), L(colunas), L("CODIGOESCRIT = ?"), {codigoEscrit})
+        .toList();
+}
+} // namespace
+
+QString TKalvoGerarArqRPS::PegarInscrFederalEscrit()
+{
+    return Nutil::LimparStrToAlphaNumeric(Nota("INSCRFEDERAL"), L("0"));
+}
+
+QString TKalvoGerarArqRPS::PegarRazaoSocialEscrit()
+{
+    const QString n = Nota("NOMEESTAB");
+    return n.isEmpty() ? Nota("NOMEESCRIT") : n;
+}
+
+QString TKalvoGerarArqRPS::PegarNomeFantasiaEscrit()
+{
+    const QString n = Nota("NOMEFANTASIAESCRIT");
+    return n.isEmpty() ? PegarRazaoSocialEscrit() : n;
+}
+
+QString TKalvoGerarArqRPS::PegarCEPPrestador()
+{
+    return Nutil::LimparStrToAlphaNumeric(Nota("CEPENDERESTAB"), L("0"));
+}
+
+QString TKalvoGerarArqRPS::PegarEmailPrestadorUnico()
+{
+    return nRegrasRps::EmailUnico(Nota("EMAILESTAB"));
+}
+
+Decimal TKalvoGerarArqRPS::PegarAliquotaIssPadraoEscrit(int codigoEscrit)
+{
+    const QVariantList v = CfgEscritorio(codigoEscrit, "ALIQUOTAISSPADRAO, coalesce(ALIQISS, 0)");
+    if (v.size() != 2)
+        return Decimal();
+    return nValor::AsDecimal(nValor::IsNull(v[0]) ? v[1] : v[0], L("ALIQUOTAISSPADRAO"));
+}
+
+bool TKalvoGerarArqRPS::PegarDeduzirRessarcimentosEscrit(int codigoEscrit)
+{
+    return nDMSQLDataSet::PegarValorCampo(L("CFGESCRITORIO"), L("DEDUZIRRESSARCIMENTOS"), L("CODIGOESCRIT = ?"),
+                                          {codigoEscrit})
+               .toString()
+               .trimmed() == L("1");
+}
+
+bool TKalvoGerarArqRPS::PegarSomarDescontosEscrit(int codigoEscrit)
+{
+    return nDMSQLDataSet::PegarValorCampo(L("CFGESCRITORIO"), L("SOMARDESCONTOS"), L("CODIGOESCRIT = ?"),
+                                          {codigoEscrit})
+               .toString()
+               .trimmed() == L("1");
+}
+
+int TKalvoGerarArqRPS::PegarCodigoRaisMunicipioTomador()
+{
+    const int c = Nota("CODIGOMUNICRAIS").toInt();
+    if (c == 0)
+        RelatarProblemaGeracaoRPS(L("Município do cliente ") + Nota("CODIGOCLIENTE") + L(" (") + Nota("NOMEMUNIC") +
+                                      L(" - ") + Nota("SIGLAESTADO") + L(") não possui código RAIS"),
+                                  true);
+    return c;
+}
+
+int TKalvoGerarArqRPS::PegarCodigoMunicipioPrestacaoServico()
+{
+    const QString c = ComplemTexto(FCurComplem.get(), "CODIGORAIS");
+    return (c.isEmpty() ? Nota("CODIGORAISESCRIT") : c).toInt();
+}
+
+QString TKalvoGerarArqRPS::PegarUFPrestacaoServico()
+{
+    return ComplemTexto(FCurComplem.get(), "SIGLAESTADO");
+}
+
+int TKalvoGerarArqRPS::PegarCodigoPaisPrestacaoServico()
+{
+    return ComplemTexto(FCurComplem.get(), "CODIGOPAIS").toInt();
+}
+
+QString TKalvoGerarArqRPS::PegarCodigoTributacaoMunicipio(bool ehRequerido)
+{
+    const QString c = ComplemTexto(FCurComplem.get(), "CODIGOTRIBMUNICSERVICO");
+    if (c.isEmpty() && ehRequerido)
+        RelatarProblemaGeracaoRPS(
+            L("Código Tributação Município/Código Municipal do Serviço não informado. Por favor informe o mesmo no "
+              "complemento da nota ou acesse o menu Utilitários/Gerar Código Tributação Município/Código Municipal do "
+              "Serviço-RPS"),
+            true);
+    return c;
+}
+
+QString TKalvoGerarArqRPS::PegarCodigoMunicRaisLocalTrib(bool ehRequerido)
+{
+    const QString c = ComplemTexto(FCurComplem.get(), "CODIGOMUNICRAISLOCALTRIB");
+    if (c.isEmpty() && ehRequerido)
+        RelatarProblemaGeracaoRPS(L("Local de tributação não informado. Por favor verifique o complemento do RPS"),
+                                  true);
+    return c;
+}
+
+QString TKalvoGerarArqRPS::PegarCodigoMunicipalNumeric()
+{
+    return Nutil::LimparStrToInteger(PegarCodigoMunicipal(false), L("0"));
+}
+
+Decimal TKalvoGerarArqRPS::PegarValorIss()
+{
+    return Valor(FCurItens.get(), "VALORISS") + Valor(FCurItens.get(), "VALORISSRETIDO");
+}
+
+QString TKalvoGerarArqRPS::PegarTemIssRetido(const QString &valorSim, const QString &valorNao)
+{
+    return Valor(FCurItens.get(), "VALORISSRETIDO") > Decimal() ? valorSim : valorNao;
+}
+
+QDate TKalvoGerarArqRPS::PegarDataVencimentoNF(int codigoEscrit, int numeroNS, const QString &serieNS)
+{
+    const QVariant v = nDMSQLDataSet::PegarValorCampo(L("CONTARECEBER"), L("min(DATAVCTOCR)"),
+                                                      L("CODIGOESCRIT = ? and SERIENS = ? and NUMERONS = ?"),
+                                                      {codigoEscrit, serieNS, numeroNS});
+    return nValor::IsNull(v) ? QDate() : nValor::AsDate(v, L("DATAVCTOCR"));
+}
+
+QString TKalvoGerarArqRPS::MontarDiscriminacao()
+{
+    const QString crlf = L("\r\n");
+    QString d;
+    if (!FCfgEscritorio.DescrPadraoServicos.isEmpty()) {
+        d = FCfgEscritorio.DescrPadraoServicos;
+    } else {
+        TnClientDataSet *it = FCurItens.get();
+        if (it)
+            for (it->First(); !it->Eof(); it->Next()) {
+                const int tipo = Inteiro(it, "TIPOSERVICO");
+                const bool entra = tipo == 1 || tipo == -1 || (tipo == -2 && !FCfgEscritorio.SomarTroco) ||
+                                   (tipo == 2 && !FCfgEscritorio.DeduzirRessarcimentos);
+                if (entra)
+                    d += Texto(it, "CODIGOSERVICOESCRIT") + L(" - ") + Texto(it, "DESCRSERVICOESCRIT") + L(" ") +
+                         Texto(it, "OBSSERVNOTAITEM") + L(" - R$ ") +
+                         nFormatarNumero(Valor(it, "VALORTOTALSERVNOTAITEM")) + crlf;
+            }
+        for (auto [rotulo, coluna] : {std::pair{"Retenção IRRF: R$ ", "VALORIRRF"},
+                                      {"Retenção CSLL: R$ ", "VALORCSLL"},
+                                      {"Retenção PIS: R$ ", "VALORPIS"},
+                                      {"Retenção COFINS: R$ ", "VALORCOFINS"},
+                                      {"Retenção INSS: R$ ", "VALORINSS"},
+                                      {"Retenção ISS: R$ ", "VALORISSRETIDO"}})
+            if (NotaValor(coluna) > Decimal())
+                d += L(rotulo) + nFormatarNumero(NotaValor(coluna)) + crlf;
+        d += crlf;
+        const QDate venc = PegarDataVencimentoNF(FParCodigoEscrit, Nota("NUMERONS").toInt(), FParSerieNF);
+        if (Nota("VISTAPRAZO").toInt() == 2 && venc.isValid())
+            d += L("Vencimento: ") + venc.toString(L("dd/MM/yyyy")) + crlf;
+    }
+    d = nRegrasRps::IntercalarStringsComSeparador({d, Nota("OBSERVNOTA"), FParObservacao}, crlf);
+    d.replace(crlf, L("\r"));
+    return Nutil::LimparString(d);
+}
+
+QString TKalvoGerarArqRPS::MontarDescrVencimentoObs()
+{
+    QString r;
+    if (FCurItens && !FCurItens->IsEmpty()) {
+        FCurItens->Last();
+        const QDate venc = PegarDataVencimentoNF(FParCodigoEscrit, Nota("NUMERONS").toInt(), FParSerieNF);
+        if (Inteiro(FCurItens.get(), "VISTAPRAZO") == 2 && venc.isValid())
+            r = L("Vencimento:") + venc.toString(L("dd/MM/yyyy")) + L("\r\n");
+    }
+    const QString obs = Nota("OBSERVNOTA");
+    r += obs;
+    if (!FParObservacao.trimmed().isEmpty())
+        r += (obs.isEmpty() ? QString() : L(" ")) + FParObservacao;
+    return r;
+}
 
 QString TKalvoGerarArqRPS::PegarInscrFederalTomador()
 {

@@ -129,6 +129,28 @@ class TKalvoGerarArqRPS : public TnDMPowerParam
     TnClientDataSet *CurCONDICAOPAGAMENTO() const { return FCurCR.get(); }
 
     // Field rules over the positioned rows.
+    QString PegarInscrFederalEscrit();
+    QString PegarRazaoSocialEscrit();
+    QString PegarNomeFantasiaEscrit();
+    QString PegarCEPPrestador();
+    QString PegarEmailPrestadorUnico();
+    static Decimal PegarAliquotaIssPadraoEscrit(int codigoEscrit);
+    static bool PegarDeduzirRessarcimentosEscrit(int codigoEscrit);
+    static bool PegarSomarDescontosEscrit(int codigoEscrit);
+    int PegarCodigoRaisMunicipioTomador();
+    int PegarCodigoMunicipioPrestacaoServico();
+    QString PegarUFPrestacaoServico();
+    int PegarCodigoPaisPrestacaoServico();
+    QString PegarCodigoTributacaoMunicipio(bool ehRequerido);
+    QString PegarCodigoMunicRaisLocalTrib(bool ehRequerido);
+    QString PegarCodigoMunicipalNumeric();
+    Decimal PegarValorIss();
+    QString PegarTemIssRetido(const QString &valorSim = QStringLiteral("1"),
+                              const QString &valorNao = QStringLiteral("2"));
+    // The due date of the invoice's first receivable; null when none.
+    static QDate PegarDataVencimentoNF(int codigoEscrit, int numeroNS, const QString &serieNS);
+    QString MontarDiscriminacao();
+    virtual QString MontarDescrVencimentoObs();
     QString PegarInscrFederalTomador();
     virtual QString PegarEnderTomador(int tam);
     virtual QString PegarBairroTomador(int tam);

@@ -246,6 +246,35 @@ TEST_F(DbKalvoGerarArqRPSTest, LotNumbersAreReservedUnderTheProtocolKey)
     EXPECT_FALSE(nDMSQLDataSet::PegarTemRegistro(S("LOTERPSPROTOCOLO"), S("NUMEROLOTERPS = 10")));
 }
 
+// Invoice 2 with three services of 100 and a discount of 10: the description and its items as the layouts read them.
+TEST_F(DbKalvoGerarArqRPSTest, DescriptionAndItemsOfAnInvoice)
+{
+    Exec("insert into SERVICONOTAITEM (CODIGOESCRIT, SERIENS, NUMERONS, SEQSERVNOTAITEM, CODIGOSERVICOESCRIT, "
+         "QTDADESERVNOTAITEM, VALORUNITSERVNOTAITEM, VALORTOTALSERVNOTAITEM, OBSSERVNOTAITEM) values "
+         "(1, 'A', 2, 2, 11, 2, 50, 100, 'março'), (1, 'A', 2, 3, 10, 1, 100, 100, null), "
+         "(1, 'A', 2, 4, 12, 1, 10, 10, null)");
+    Exec("update SERVICONOTA set OBSERVNOTA = 'Obs da nota', VALORIRRF = 1.5 where NUMERONS = 2");
+    auto g = Gerador(2, 7);
+    TnClientDataSet *notas = g->curCFGESCRITORIO();
+    ASSERT_TRUE(notas->Locate(S("NUMERONS"), QVariantList{2}));
+    g->CarregarCfgEscritorio();
+    g->AbrirCurServicoNotaItem(1, S("A"), 2);
+    const QString d = g->MontarDiscriminacao();
+    EXPECT_TRUE(d.contains(S("11 - Folha março - R$ 100,00\r"))) << d.toStdString();
+    EXPECT_TRUE(d.contains(S("Retenção IRRF: R$ 1,50\r"))) << d.toStdString();
+    EXPECT_TRUE(d.endsWith(S("Obs da nota"))) << d.toStdString();
+    EXPECT_FALSE(d.contains(S("\n")));
+    const TnItemDiscriminacaoArray itens = g->GerarItensDiscriminacao();
+    ASSERT_EQ(itens.size(), 3);
+    QStringList descontos;
+    for (const TnItemDiscriminacao &i : itens)
+        descontos << i.DescontoIncondicionado.ToString(2);
+    EXPECT_EQ(descontos, (QStringList{S("3.33"), S("3.33"), S("3.34")}));
+    EXPECT_EQ(itens[1].ValorUnitarioDescontado.ToString(2), S("48.34")) << "(2 x 50 - 3.33) / 2";
+    EXPECT_EQ(itens[0].ItemListaServico, S("1401"));
+    EXPECT_EQ(g->ColunaBaseImpostos(), S("BASEISS"));
+}
+
 TEST_F(DbKalvoGerarArqRPSTest, SeriesIsBoundNotSpliced)
 {
     TnDMPowerParam &f = Frente(1, 1, "B'1");
