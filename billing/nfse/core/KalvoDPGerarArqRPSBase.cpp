@@ -238,11 +238,12 @@ void TKalvoDPGerarArqRPSBase::Executar()
         depois();
         throw;
     } catch (const EnException &e) {
+        // The integrator's failures keep their own text: a bare "connection failed" would hide the cause.
         if (sistema == nSistemaNFSe::TecnoSpeed)
             MsgTree(tmAviso,
                     Param(L("pNumNotaInicio")).GetAsIntegerDef(0) > Param(L("pNumNotaFinal")).GetAsIntegerDef(0)
                         ? e.Message()
-                        : L("Falha na conexão. Tente novamente."));
+                        : L("Falha na conexão. Tente novamente. ") + e.Message());
         else
             MsgTree(tmErro, e.Message());
     }
