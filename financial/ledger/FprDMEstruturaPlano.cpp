@@ -30,7 +30,7 @@ void TnFprDMEstruturaPlano::CamposGrupos(TnRecursoDM &r, bool temTipos, bool rot
             m.Label(L("Classificação do Grupo nr. ") + g);
             m.Definicao.Hint = L("Máscara do grupo número ") + g;
         } else {
-            m.Label(N("MASCGRUPO", n));
+            m.Label(L("Máscara do Grupo ") + g);
         }
         if (n == 1)
             m.AoSair(L("nClientDataSetMASCGRUPO1DefIntExit"));

@@ -183,6 +183,43 @@ const QHash<QString, QString> &rotulos()
         def("CODIGOGRUPOIMPOSTO", "Grupo Imposto");
         def("CODIGOIMPOSTODCTF", "Código DCTF");
         def("IDTOTAL", "Identificador Completo");
+        // financial transactions, cash, cheques, payables and receivables
+        def("CODIGOACERTO", "Transação");
+        def("OPERACAOACERTO", "Operação");
+        def("CODIGOCAIXA", "Lançamento Caixa");
+        def("DATACAIXA", "Data");
+        def("VALORCAIXA", "Valor");
+        def("HISTORICOCAIXA", "Histórico");
+        def("TIPOMOVCAIXA", "Tipo Movimento");
+        def("ORIGEMCAIXA", "Origem");
+        def("ORIGEMLCTOCAIXA", "Origem do Lançamento");
+        def("LCTOCONCICAIXA", "Conciliado");
+        def("CODIGOCONTA", "Conta");
+        def("CODIGOCONTABANC", "Conta Bancária");
+        def("CODIGOCENTROCUSTO", "Centro de Custo");
+        def("NATURLCTOCUSTO", "Natureza");
+        def("VALORCUSTO", "Valor");
+        def("CODIGOCHEQUE", "Cheque");
+        def("STATUSCHEQUE", "Situação do Cheque");
+        def("SEQCHEQUEDET", "Sequência");
+        def("DATADETALHE", "Data");
+        def("HISTORICODETALHE", "Histórico");
+        def("CODIGOPAGARCAB", "Conta a Pagar");
+        def("CODIGOPAGAR", "Parcela");
+        def("CODIGORECEBERCAB", "Conta a Receber");
+        def("CODIGORECEBER", "Parcela");
+        def("CODIGOREMESSA", "Remessa");
+        def("CODIGOTITULO", "Título");
+        def("CODIGOTITULOBAIXA", "Baixa do Título");
+        def("VALORDEB", "Débito");
+        def("VALORCRED", "Crédito");
+        def("VALORDESCONTO", "Desconto");
+        def("VALORJURO", "Juros");
+        def("VALORMULTA", "Multa");
+        def("VALORTARIFA", "Tarifa");
+        def("HASHCODE", "Código de Verificação");
+        for (int n = 1; n <= 9; ++n)
+            h.insert(QStringLiteral("MASCGRUPO%1").arg(n), QStringLiteral("Máscara Grupo %1").arg(n));
         // parameters of processes named by their dictionary entry
         def("DICDATA", "Data");
         return h;
