@@ -5,6 +5,7 @@
 //   bench_importar_ibpt [ROWS_PER_STATE]        (default 1300)
 #include "framework/core/Decimal.h"
 #include "framework/core/Dialogs.h"
+#include "framework/core/Literal.h"
 #include "framework/core/ModuleLoader.h"
 #include "framework/data/Connection.h"
 #include "framework/data/Conversion.h"
@@ -24,11 +25,6 @@
 
 namespace
 {
-
-QString L(const char *s)
-{
-    return QString::fromUtf8(s);
-}
 
 const char *const kEstados[] = {"AC", "AL", "AM", "AP", "BA", "CE", "DF", "ES", "GO", "MA", "MG", "MS", "MT", "PA",
                                 "PB", "PE", "PI", "PR", "RJ", "RN", "RO", "RR", "RS", "SC", "SE", "SP", "TO"};

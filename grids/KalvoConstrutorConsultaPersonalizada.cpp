@@ -1,13 +1,9 @@
 // The finance links of custom queries.
 #include "grids/KalvoConstrutorConsultaPersonalizada.h"
+#include "framework/core/Literal.h"
 
 namespace
 {
-
-QString L(const char *s)
-{
-    return QString::fromUtf8(s);
-}
 
 struct Ligacao {
     const char *primeira;

@@ -3,6 +3,7 @@
 #include "grids/KalvoDPAtualizarIndiceIBPTLeiTransp.h"
 
 #include "framework/core/Exceptions.h"
+#include "framework/core/Literal.h"
 #include "framework/core/Settings.h"
 #include "framework/data/Connection.h"
 #include "framework/data/Nutildb.h"
@@ -19,11 +20,6 @@
 
 namespace
 {
-
-QString L(const char *s)
-{
-    return QString::fromUtf8(s);
-}
 
 const QString kProcessamento = QStringLiteral("pProcessamento");
 const QString kTipoLocal = QStringLiteral("pTipoLocal");

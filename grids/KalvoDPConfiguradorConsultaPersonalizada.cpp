@@ -1,16 +1,12 @@
 // The finance catalogue of the custom-query builder.
 #include "grids/KalvoDPConfiguradorConsultaPersonalizada.h"
 
+#include "framework/core/Literal.h"
 #include "framework/modules/Action.h"
 #include "grids/KalvoConstrutorConsultaPersonalizada.h"
 
 namespace
 {
-
-QString L(const char *s)
-{
-    return QString::fromUtf8(s);
-}
 
 struct Entrada {
     const char *classe, *grupo, *tipo, *caption, *tabela, *campos;

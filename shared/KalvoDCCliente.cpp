@@ -4,10 +4,12 @@
 
 #include "framework/core/Crypto.h"
 #include "framework/core/Exceptions.h"
+#include "framework/core/GlobalValues.h"
 #include "framework/core/Hooks.h"
 #include "framework/core/Literal.h"
 #include "framework/core/Settings.h"
 #include "framework/data/Connection.h"
+#include "framework/finance/FprDireitos.h"
 #include "shared/GarvetAcoes.h"
 
 #include <QDir>
@@ -33,13 +35,6 @@ QString Decifrar(const QString &v)
 
 TKalvoDCCliente::TKalvoDCCliente() = default;
 TKalvoDCCliente::~TKalvoDCCliente() = default;
-
-int TKalvoDCCliente::PegarProduto()
-{
-    bool ok = false;
-    const int p = TnSettings::Instance().Value(L("suite/produto"), 0).toString().trimmed().toInt(&ok);
-    return ok ? p : 0;
-}
 
 TnRecursoDM TKalvoDCCliente::Recurso()
 {
@@ -225,21 +220,9 @@ void TKalvoDCClienteKzr::GerarPrincAction(TnActionList &list, int host)
                          {0});
 }
 
-std::unique_ptr<TnDMConexao> TKalvoDCClienteKzr::nSQLConnectionNew()
-{
-    auto con = std::make_unique<TnDMConexao>();
-    // Without a driver of its own the browse reads the program's database on a connection of its own.
-    if (TnSettings::Instance().Value(L("kzr/driver")).toString().trimmed().isEmpty())
-        con->OpenLike(nDMConexao());
-    else
-        con->Open(TnDMConexao::ParamsFromSettings(L("kzr")));
-    con->SetUsuario(nDMConexao().CodigoUsuario(), nDMConexao().LoginUsuario());
-    return con;
-}
-
 void TKalvoDCClienteKzr::DataModuleCreate()
 {
-    FConexaoKzr = nSQLConnectionNew();
+    FConexaoKzr = nSQLConnectionNew(L("kzr"));
     SetConexao(FConexaoKzr.get());
     TKalvoDCCliente::DataModuleCreate();
 }

@@ -22,8 +22,6 @@ class TKalvoDCCliente : public TnDM<TKalvoDCCliente>
     void nClientDataSetAfterOpen() override;
     void nClientDataSetAfterRefresh() override;
 
-    // The edition of the suite that runs (setting "suite/produto", 0 when unset).
-    static int PegarProduto();
     // The date column whose filled value marks a client inactive in the grid (empty: no such filter).
     Q_INVOKABLE QString CampoDataInativo() const { return FCampoDataInativo; }
     // The framework's form type for the list (2 in host 76).
@@ -49,12 +47,9 @@ class TKalvoDCClienteKzr : public TKalvoDCCliente
     static TnRecursoDM Recurso();
     static void GerarPrincAction(TnActionList &list, int host);
     TnRecursoDM RecursoDM() const override { return Ajustar(Recurso()); }
+    // Reads through the Kzr connection: nSQLConnectionNew("kzr") (driver, file or
+    // host, port, name, user and the secret "kzr/password").
     void DataModuleCreate() override;
-
-    // The Kzr connection: the settings group "kzr" (driver, file or host, port,
-    // name, user and the secret "kzr/password"), or a further connection to the
-    // program's database when that group names no driver.
-    static std::unique_ptr<TnDMConexao> nSQLConnectionNew();
 
   private:
     std::unique_ptr<TnDMConexao> FConexaoKzr;

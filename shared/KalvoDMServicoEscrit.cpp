@@ -255,9 +255,8 @@ bool TKalvoDMServicoEscrit::CnaeEditavel() const
     // federal activity code is typed only for system 82.
     if (nHostModule() != 7)
         return false;
-    bool ok = false;
-    const int escrit = nDMDBXDataModel().Values.Text(L("gCodigoEscrit")).trimmed().toInt(&ok);
-    return ok && PegarSistemaNFSeEscritorio(escrit, &Conexao()) == nSistemaNFSe::BethaVersao2;
+    const int escrit = nCodigoEscritAtivo();
+    return escrit != 0 && PegarSistemaNFSeEscritorio(escrit, &Conexao()) == nSistemaNFSe::BethaVersao2;
 }
 
 void TKalvoDMServicoEscrit::ConfigurarCampo(TnField *sender)

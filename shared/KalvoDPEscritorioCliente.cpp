@@ -72,10 +72,10 @@ void TKalvoDPEscritorioCliente::DepoisConfigurar(QObject *form)
     t.OnFieldChange = [](TnField *f) {
         if (f->FieldName().compare(L("CodigoCliente"), Qt::CaseInsensitive) != 0)
             return;
-        TnField *razao = f->DataSet()->FieldByName(L("RAZAOSOCIALCLIENTE"));
-        razao->SetValue(f->IsNull() ? QVariant()
-                                    : nDMSQLDataSet::PegarValorCampo(L("PESSOAFINANCEIRO"), L("NOME"),
-                                                                     L("CODIGOPESSOAFIN = ?"), {f->AsInteger()}));
+        TnField *nome = f->DataSet()->FieldByName(L("RAZAOSOCIALCLIENTE"));
+        nome->SetValue(f->IsNull() ? QVariant()
+                                   : nDMSQLDataSet::PegarValorCampo(L("PESSOAFINANCEIRO"), L("NOME"),
+                                                                    L("CODIGOPESSOAFIN = ?"), {f->AsInteger()}));
     };
 
     const int n = QuantidadeAMover();

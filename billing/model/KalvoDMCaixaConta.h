@@ -2,6 +2,7 @@
 // sequences.
 #pragma once
 
+#include "billing/model/KalvoMensagens.h"
 #include "framework/modules/DMClientDataSet.h"
 
 #include <QList>
@@ -20,26 +21,14 @@ inline QList<int> Posicoes(const QString &codigo, QChar c)
 }
 } // namespace nCaixaConta
 
-// Messages of the plan-account checks of a cash account (the type-of-group one takes the group as %1).
+// The plan-account checks of a cash account raise the catalogue's messages (the type-of-group one takes the
+// group as %1).
 // The beneficiary code proposed for a bank's account (KalvoCodigoCedenteProposto): the account number and its
 // digit zero-padded to the bank's widths joined by a hyphen; empty for a bank that has no such rule.
 // KalvoValidarCodigoCedente: the message refusing a beneficiary code for the bank; empty when it passes.
-inline QString KalvoSGrupoPlanoCaixaContaNaoExistente()
-{
-    return QString::fromUtf8("O grupo da conta do plano não está definido na configuração do plano de contas!");
-}
-
-inline QString KalvoSTipoGrupoPlanoCaixaConta()
-{
-    return QString::fromUtf8(
-        "O grupo %1 do plano de contas não é de disponibilidades: a conta caixa só pode ser associada a contas de "
-        "grupos do tipo 1!");
-}
-
-inline QString KalvoSCaixaPlanoSintetico()
-{
-    return QString::fromUtf8("A conta do plano de contas é sintética: informe uma conta analítica!");
-}
+using KalvoMensagens::KalvoSCaixaPlanoSintetico;
+using KalvoMensagens::KalvoSGrupoPlanoCaixaContaNaoExistente;
+using KalvoMensagens::KalvoSTipoGrupoPlanoCaixaConta;
 
 inline QString KalvoCodigoCedenteProposto(int banco, qint64 conta, const QString &digito)
 {

@@ -111,26 +111,6 @@ int PegarCodigoRaisMunicEscrit(int codigoEscrit, TnDMConexao *con)
 
 namespace KalvoCfgEscritorioTextos
 {
-QString KalvoSCfgEscritorioEmpresaFilial()
-{
-    return L("Para utilizar a integração contábil, informe a empresa e o estabelecimento do escritório.");
-}
-QString KalvoSCaixaPlanoJuroSintetico()
-{
-    return L("O plano de juros dos recebimentos não pode ser uma conta sintética.");
-}
-QString KalvoSCaixaPlanoMultaSintetico()
-{
-    return L("O plano de multas dos recebimentos não pode ser uma conta sintética.");
-}
-QString KalvoSCaixaPlanoDctoSintetico()
-{
-    return L("O plano de descontos dos recebimentos não pode ser uma conta sintética.");
-}
-QString KalvoSCaixaPlanoTarifa()
-{
-    return L("O plano de tarifas dos recebimentos não pode ser uma conta sintética.");
-}
 QString ServicoTroco()
 {
     return L("O serviço de troco do recebimento deve ser do tipo \"troco\"");

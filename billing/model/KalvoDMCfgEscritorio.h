@@ -2,6 +2,8 @@
 // tax rates, collection codes and minimums of one office (entity over CFGESCRITORIO).
 #pragma once
 
+#include "billing/model/KalvoMensagens.h"
+
 #include "framework/modules/DMClientDataSet.h"
 #include "framework/nfse/SistemaNFSe.h"
 
@@ -15,11 +17,11 @@ int PegarCodigoRaisMunicEscrit(int codigoEscrit, TnDMConexao *con = nullptr);
 // Texts of this module's messages.
 namespace KalvoCfgEscritorioTextos
 {
-QString KalvoSCfgEscritorioEmpresaFilial();
-QString KalvoSCaixaPlanoJuroSintetico();
-QString KalvoSCaixaPlanoMultaSintetico();
-QString KalvoSCaixaPlanoDctoSintetico();
-QString KalvoSCaixaPlanoTarifa();
+using KalvoMensagens::KalvoSCaixaPlanoDctoSintetico;
+using KalvoMensagens::KalvoSCaixaPlanoJuroSintetico;
+using KalvoMensagens::KalvoSCaixaPlanoMultaSintetico;
+using KalvoMensagens::KalvoSCaixaPlanoTarifa;
+using KalvoMensagens::KalvoSCfgEscritorioEmpresaFilial;
 QString ServicoTroco();
 QString ImpostoIncorreto(const QString &imposto);
 QString LeiTransparenciaComParametros();

@@ -52,7 +52,9 @@ TnTableDeclarer gContaReceber([] {
         .SmallInt("SEQITEMPRO")
         .Key({"CODIGOESCRIT", "NUMERODCTOCR"})
         .Index("IXCONTARECEBERNOTA", {"CODIGOESCRIT", "SERIENS", "NUMERONS"})
-        .Index("IXCONTARECEBERCLIENTE", {"CODIGOESCRIT", "CODIGOCLIENTE", "DATAVCTOCR"});
+        .Index("IXCONTARECEBERCLIENTE", {"CODIGOESCRIT", "CODIGOCLIENTE", "DATAVCTOCR"})
+        // A bank knows a title by its cash account and nosso número: never two titles with one number.
+        .Index("IXCONTARECEBERNOSSONUMERO", {"CODIGOCAIXACONTA", "NOSSONUMERO"}, true);
 });
 
 } // namespace
@@ -61,22 +63,6 @@ TnTableDeclarer gContaReceber([] {
 
 namespace KalvoContaReceber
 {
-QString KalvoSDataVctoDataEmiss()
-{
-    return L("A data de vencimento não pode ser anterior à data de emissão.");
-}
-QString KalvoSCaixaPlanoSintetico()
-{
-    return L("O plano de caixa informado é uma conta sintética: informe uma conta analítica.");
-}
-QString KalvoSDocumentoExistente()
-{
-    return L("Já existe um lançamento com o número do documento informado!");
-}
-QString KalvoSExcluirContaNotaNaoCancelada()
-{
-    return L("O conta a receber não pode ser excluído pois está associado a uma nota fiscal não cancelada.");
-}
 
 namespace
 {
@@ -379,9 +365,8 @@ bool TKalvoDMContaReceber::DMAutoIncrementarCheck(TnField *field)
 void TKalvoDMContaReceber::PadroesContexto()
 {
     TnDMClientDataSet::PadroesContexto();
-    bool ok = false;
-    const int escrit = nDMDBXDataModel().Values.Text(L("gCodigoEscrit")).trimmed().toInt(&ok);
-    if (ok && escrit != 0)
+    const int escrit = nCodigoEscritAtivo();
+    if (escrit != 0)
         Campo(L("CODIGOESCRIT"))->SetAsInteger(escrit);
 }
 

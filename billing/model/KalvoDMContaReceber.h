@@ -1,6 +1,8 @@
 // Receivables: one title a client owes an office (entity and browse).
 #pragma once
 
+#include "billing/model/KalvoMensagens.h"
+
 #include "framework/contracts/LancamentoContabil.h"
 #include "framework/modules/DMClientDataSet.h"
 
@@ -11,10 +13,10 @@ class TnDMConexao;
 
 namespace KalvoContaReceber
 {
-QString KalvoSDataVctoDataEmiss();
-QString KalvoSCaixaPlanoSintetico();
-QString KalvoSDocumentoExistente();
-QString KalvoSExcluirContaNotaNaoCancelada();
+using KalvoMensagens::KalvoSCaixaPlanoSintetico;
+using KalvoMensagens::KalvoSDataVctoDataEmiss;
+using KalvoMensagens::KalvoSDocumentoExistente;
+using KalvoMensagens::KalvoSExcluirContaNotaNaoCancelada;
 
 // The next free automatic document number of the office: the largest document
 // made of digits only, between 1 and 99999, plus one (1 when there is none).

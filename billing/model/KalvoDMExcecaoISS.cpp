@@ -86,9 +86,8 @@ TnRecursoDM TKalvoDMExcecaoISS::Recurso()
 
 bool TKalvoDMExcecaoISS::CnaeHabilitado() const
 {
-    bool ok = false;
-    const int escrit = nDMDBXDataModel().Values.Text(L("gCodigoEscrit")).trimmed().toInt(&ok);
-    return ok && PegarSistemaNFSeEscritorio(escrit, &Conexao()) == nSistemaNFSe::BethaVersao2;
+    const int escrit = nCodigoEscritAtivo();
+    return escrit != 0 && PegarSistemaNFSeEscritorio(escrit, &Conexao()) == nSistemaNFSe::BethaVersao2;
 }
 
 void TKalvoDMExcecaoISS::ConfigurarCampo(TnField *sender)

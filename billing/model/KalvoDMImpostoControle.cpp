@@ -104,23 +104,6 @@ QString DataTexto(const QVariant &v)
 namespace KalvoImpostoControle
 {
 
-QString KalvoSDataApuracao()
-{
-    return L("A data inicial da apuração não pode ser maior que a data final da apuração!");
-}
-QString KalvoSDataVCtoImposto()
-{
-    return L("A data final da apuração não pode ser maior que a data de vencimento do imposto!");
-}
-QString KalvoSChaveImpostoControleNull()
-{
-    return L("Informe o imposto que está sendo baixado!");
-}
-QString KalvoSImpostoPago()
-{
-    return L("Este imposto já está totalmente pago!");
-}
-
 int StatusImposto(const Decimal &pago, const Decimal &valor)
 {
     if (pago.Sign() <= 0)

@@ -2,6 +2,8 @@
 // and browses).
 #pragma once
 
+#include "billing/model/KalvoMensagens.h"
+
 #include "framework/core/Decimal.h"
 #include "framework/modules/DMClientDataSet.h"
 
@@ -12,10 +14,10 @@ class TnDMConexao;
 namespace KalvoImpostoControle
 {
 // Texts of the tax-control rules.
-QString KalvoSDataApuracao();
-QString KalvoSDataVCtoImposto();
-QString KalvoSChaveImpostoControleNull();
-QString KalvoSImpostoPago();
+using KalvoMensagens::KalvoSChaveImpostoControleNull;
+using KalvoMensagens::KalvoSDataApuracao;
+using KalvoMensagens::KalvoSDataVCtoImposto;
+using KalvoMensagens::KalvoSImpostoPago;
 
 // The status a tax takes from the sum of its payments: 1 open (nothing above
 // 0 paid), 2 partly paid (below the value), 3 paid (at least the value).

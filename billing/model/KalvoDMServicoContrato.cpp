@@ -239,9 +239,8 @@ void TKalvoDMServicoContrato::ValidarDado()
 void TKalvoDMServicoContrato::PadroesContexto()
 {
     TnDMClientDataSet::PadroesContexto();
-    bool ok = false;
-    const int escrit = nDMDBXDataModel().Values.Text(L("gCodigoEscrit")).trimmed().toInt(&ok);
-    if (ok && escrit != 0)
+    const int escrit = nCodigoEscritAtivo();
+    if (escrit != 0)
         Campo(L("CODIGOESCRIT"))->SetAsInteger(escrit);
 }
 

@@ -68,16 +68,6 @@ QStringList Meses()
 
 } // namespace
 
-QString KalvoSServicoFixo()
-{
-    return L("A data de término do contrato não pode ser anterior à data de início.");
-}
-
-QString KalvoSClienteBaixado()
-{
-    return L("Este cliente possui data de baixa no contrato do escritório. Deseja continuar?");
-}
-
 QString KalvoFormatarNomeDataCadastro(const QVariant &codigoUsuario, const QVariant &dataHora, TnDMConexao *con)
 {
     if (nValor::IsNull(codigoUsuario))
@@ -296,9 +286,8 @@ void TKalvoDMServicoFixo::ValidarDado()
 void TKalvoDMServicoFixo::PadroesContexto()
 {
     TnDMClientDataSet::PadroesContexto();
-    bool ok = false;
-    const int escrit = nDMDBXDataModel().Values.Text(L("gCodigoEscrit")).trimmed().toInt(&ok);
-    if (ok && escrit != 0)
+    const int escrit = nCodigoEscritAtivo();
+    if (escrit != 0)
         Campo(L("CODIGOESCRIT"))->SetAsInteger(escrit);
 }
 

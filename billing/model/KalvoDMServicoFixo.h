@@ -1,12 +1,12 @@
 // Fixed services: the monthly fee of one office service for one client over a validity period (entity and browse).
 #pragma once
 
+#include "billing/model/KalvoMensagens.h"
+
 #include "framework/modules/DMClientDataSet.h"
 
-// Message of the end date before the start date.
-QString KalvoSServicoFixo();
-// Question asked when the client of the office has an exit date on the contract.
-QString KalvoSClienteBaixado();
+using KalvoMensagens::KalvoSClienteBaixado;
+using KalvoMensagens::KalvoSServicoFixo;
 
 class TKalvoDMServicoFixo : public TnDM<TKalvoDMServicoFixo>
 {

@@ -67,19 +67,6 @@ TnCampoRecurso &SomenteLeitura(TnCampoRecurso &c)
 
 } // namespace
 
-QString KalvoSClienteServicoEscrit()
-{
-    return L("Este serviço está bloqueado para o cliente (Bloquear Serviços).");
-}
-
-QString KalvoSPeriodoSelecionado(const QDate &inicial, const QDate &final_)
-{
-    const QString f = L("dd/MM/yyyy");
-    return L("A data deve estar dentro do período selecionado: de %1 a %2.")
-        .arg(inicial.isValid() ? inicial.toString(f) : L("(sem início)"),
-             final_.isValid() ? final_.toString(f) : L("(sem fim)"));
-}
-
 int KalvoInserirServicoVariavel(const TnNovoServicoVariavel &sv, TnDMConexao *con)
 {
     TnDMConexao &c = con ? *con : nDMConexao();
@@ -315,9 +302,8 @@ void TKalvoDMServicoVariavel::nClientDataSetAfterInsert()
 void TKalvoDMServicoVariavel::PadroesContexto()
 {
     TnDMClientDataSet::PadroesContexto();
-    bool ok = false;
-    const int escrit = nDMDBXDataModel().Values.Text(L("gCodigoEscrit")).trimmed().toInt(&ok);
-    if (ok && escrit != 0)
+    const int escrit = nCodigoEscritAtivo();
+    if (escrit != 0)
         Campo(L("CODIGOESCRIT"))->SetAsInteger(escrit);
 }
 

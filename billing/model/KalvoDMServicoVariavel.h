@@ -1,15 +1,18 @@
 // Variable services: one occurrence of a billable service for a client, waiting for the client's next invoice.
 #pragma once
 
+#include "billing/model/KalvoMensagens.h"
+
 #include "framework/modules/DMClientDataSet.h"
 
 #include <QDate>
 #include <QPointer>
 #include <optional>
 
-class TnDMConexao;
+using KalvoMensagens::KalvoSClienteServicoEscrit;
+using KalvoMensagens::KalvoSPeriodoSelecionado;
 
-QString KalvoSClienteServicoEscrit();
+class TnDMConexao;
 
 // A new variable service written by a process. SEQSERVVAR is not given: it is
 // taken by KalvoInserirServicoVariavel.
@@ -32,7 +35,6 @@ struct TnNovoServicoVariavel {
 // sequence that is taken already gives way to the next one. Answers the
 // sequence written.
 int KalvoInserirServicoVariavel(const TnNovoServicoVariavel &sv, TnDMConexao *con = nullptr);
-QString KalvoSPeriodoSelecionado(const QDate &inicial, const QDate &final_);
 
 class TKalvoDMServicoVariavel : public TnDM<TKalvoDMServicoVariavel>
 {

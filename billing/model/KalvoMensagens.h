@@ -1,43 +1,56 @@
-// Message texts of the billing module that several of its units raise.
+// Texts of the billing module's messages: each name is defined here once; the framework's own are in nMensagens.
 #pragma once
 
-#include <QDate>
+#include "framework/core/Mensagens.h"
+
 #include <QString>
+#include <limits>
+
+// Invoice numbers are stored in a 32-bit integer column (SERVICONOTA.NUMERONS).
+constexpr int kMaiorNumeroNota = std::numeric_limits<qint32>::max();
 
 namespace KalvoMensagens
 {
+using namespace nMensagens;
 
-inline QString nCtbSPeriodoSelecaoInvalido()
-{
-    return QStringLiteral("Período inválido: a data inicial não pode ser maior que a data final.");
-}
-inline QString nCtbSPeriodoCtbInicialInvalido()
-{
-    return QStringLiteral("Data inicial do período inválida.");
-}
-inline QString nCtbSPeriodoCtbFinalInvalido()
-{
-    return QStringLiteral("Data final do período inválida.");
-}
-inline QString nCtbSPeriodoCtbFinalMenor()
-{
-    return QStringLiteral("A data final do período não pode ser menor que a data inicial.");
-}
-inline QString KalvoSPeriodoFatUsuNaoEspecificado()
-{
-    return QStringLiteral("O período de lançamentos do faturamento para usuários não está completo para este "
-                          "escritório (falta a data final). Procure o administrador.");
-}
-inline QString KalvoSPeriodoLimitePeriodoUsuario(const QDate &inicial, const QDate &final_)
-{
-    return QStringLiteral("O período deve estar entre %1 e %2, os limites de lançamentos do faturamento para "
-                          "usuários deste escritório.")
-        .arg(inicial.toString(QStringLiteral("dd/MM/yyyy")), final_.toString(QStringLiteral("dd/MM/yyyy")));
-}
-inline QString KalvoSServicoContratoDiaVcto()
-{
-    return QStringLiteral("Número de dias de vencimento inválido! Informe de 1 a 31, 98 (último dia do mês) ou 99 "
-                          "(último dia do mês seguinte); 0 só é aceito quando o vencimento não é em dia fixo.");
-}
+// Office configuration.
+QString KalvoSCfgEscritorioEmpresaFilial();
+QString KalvoSCaixaPlanoJuroSintetico();
+QString KalvoSCaixaPlanoMultaSintetico();
+QString KalvoSCaixaPlanoDctoSintetico();
+QString KalvoSCaixaPlanoTarifa();
 
+// Receivables.
+QString KalvoSDataVctoDataEmiss();
+QString KalvoSCaixaPlanoSintetico();
+QString KalvoSGrupoPlanoCaixaContaNaoExistente();
+QString KalvoSTipoGrupoPlanoCaixaConta();
+QString KalvoSDocumentoExistente();
+QString KalvoSExcluirContaNotaNaoCancelada();
+
+// Contracts and services.
+QString KalvoSServicoContratoDiaVcto();
+QString KalvoSClienteServicoEscrit();
+QString KalvoSServicoFixo();
+QString KalvoSClienteBaixado();
+
+// Tax control.
+QString KalvoSDataApuracao();
+QString KalvoSDataVCtoImposto();
+QString KalvoSChaveImpostoControleNull();
+QString KalvoSImpostoPago();
+
+// Invoice generation.
+QString KalvoSGerNotaServHonBalanco();
+QString ObservacaoCaixaInvalida();
+QString NotasGeradas(int n);
+QString Concluido();
+// The input the generation refuses before reading anything else.
+QString NumeroInicialInvalido(const QString &texto);
+QString NumerosEsgotados(const QString &serie);
+QString EscritorioNaoCadastrado(const QString &codigo);
+QString EscritorioSemConfiguracao(int codigo);
+
+// Cancelling and deleting invoices.
+QString KalvoSConsequenciasCancelamentoExclusao();
 } // namespace KalvoMensagens

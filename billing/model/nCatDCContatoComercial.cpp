@@ -4,13 +4,6 @@
 #include "framework/core/Literal.h"
 #include "framework/data/Connection.h"
 
-std::unique_ptr<TnDMConexao> nSQLConnectionNew()
-{
-    auto con = std::make_unique<TnDMConexao>();
-    con->Open(TnDMConexao::ParamsFromSettings());
-    return con;
-}
-
 TnRecursoDM TnCatDCContatoComercial::Recurso()
 {
     TnRecursoDM r;

@@ -7,10 +7,6 @@
 
 class TnDMConexao;
 
-// A new connection to the catalogue's database, opened from the installation's
-// settings (database/...); the caller owns it. Failures to open go on to the caller.
-std::unique_ptr<TnDMConexao> nSQLConnectionNew();
-
 class TnCatDCContatoComercial : public TnDM<TnCatDCContatoComercial>
 {
     Q_OBJECT

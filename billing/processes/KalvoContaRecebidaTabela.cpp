@@ -1,15 +1,11 @@
 // The receipts of receivables (CONTARECEBIDA): one row per payment of a receivable, numbered by SEQCR. The
 // receipt selections and the invoice print data read it. Non-key columns without a default stay nullable in the
 // database: the receipts entity requires what a person must type.
+#include "framework/core/Literal.h"
 #include "framework/data/Schema.h"
 
 namespace
 {
-
-QString L(const char *s)
-{
-    return QString::fromUtf8(s);
-}
 
 TnTableDeclarer gContaRecebida([] {
     return TnTableDef(L("CONTARECEBIDA"))

@@ -1,17 +1,13 @@
 // History of fixed-fee readjustments (entity and table).
 #include "billing/processes/KalvoDMServicoFixoReajuste.h"
 
+#include "framework/core/Literal.h"
 #include "framework/data/Nutildb.h"
 #include "framework/data/SQLDataSet.h"
 #include "framework/data/Schema.h"
 
 namespace
 {
-
-QString L(const char *s)
-{
-    return QString::fromUtf8(s);
-}
 
 // The values keep the six decimals of SERVICOFIXO, so an undo restores exactly what was there.
 TnTableDeclarer gServicoFixoReajuste([] {

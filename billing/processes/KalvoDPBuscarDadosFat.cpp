@@ -8,6 +8,7 @@
 #include "billing/processes/KalvoServicoVariavelApoio.h"
 #include "framework/core/Dialogs.h"
 #include "framework/core/Exceptions.h"
+#include "framework/core/Literal.h"
 #include "framework/core/Nutil.h"
 #include "framework/data/Connection.h"
 #include "framework/data/Nutildb.h"
@@ -20,10 +21,6 @@
 
 namespace
 {
-QString L(const char *s)
-{
-    return QString::fromUtf8(s);
-}
 namespace A = KalvoServicoVariavelApoio;
 const QString kCalculo = QStringLiteral("TnOrgDPCalculoApontamentoModulo");
 qint64 Par(int a, int b)

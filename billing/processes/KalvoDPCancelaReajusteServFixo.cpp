@@ -2,16 +2,12 @@
 #include "billing/processes/KalvoDPCancelaReajusteServFixo.h"
 
 #include "billing/processes/KalvoDPGerarDadosReajuste.h"
+#include "framework/core/Literal.h"
 #include "framework/data/Nutildb.h"
 #include "framework/modules/Action.h"
 
 namespace
 {
-
-QString L(const char *s)
-{
-    return QString::fromUtf8(s);
-}
 
 QVariant DataOuNulo(const TnField *f)
 {

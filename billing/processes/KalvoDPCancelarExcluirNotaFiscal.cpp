@@ -4,6 +4,9 @@
 // collected in one batch, values bound) commits together or not at all.
 #include "billing/processes/KalvoDPCancelarExcluirNotaFiscal.h"
 
+#include "billing/model/KalvoMensagens.h"
+
+#include "framework/core/Action.h"
 #include "framework/core/Dialogs.h"
 #include "framework/core/Exceptions.h"
 #include "framework/core/GlobalValues.h"
@@ -15,7 +18,6 @@
 #include "framework/data/Nutildb.h"
 #include "framework/data/SQLDataSet.h"
 #include "framework/data/Schema.h"
-#include "framework/modules/Action.h"
 
 #include <QMultiHash>
 #include <algorithm>
@@ -51,17 +53,7 @@ int Inteiro(const QVariant &v)
 
 } // namespace
 
-namespace KalvoMensagensCancelarNota
-{
-inline QString KalvoSConsequenciasCancelamentoExclusao()
-{
-    return L("Atenção: o cancelamento ou a exclusão das notas fiscais também remove as contas a receber, os "
-             "itens, os impostos, os vínculos dos serviços variáveis, os lançamentos contábeis e as marcas de "
-             "faturamento dos serviços fixos dessas notas. Deseja continuar?");
-}
-} // namespace KalvoMensagensCancelarNota
-
-using namespace KalvoMensagensCancelarNota;
+using KalvoMensagens::KalvoSConsequenciasCancelamentoExclusao;
 
 TKalvoDPCancelarExcluirNotaFiscal::TKalvoDPCancelarExcluirNotaFiscal(QObject *parent) : TnDMPowerParam(parent) {}
 

@@ -1,6 +1,7 @@
 // Invoice print data: three modes (invoices, previous balance, partial receipt) over bound selections.
 #include "billing/processes/KalvoDPDadosImpNotaFiscal.h"
 
+#include "framework/core/Literal.h"
 #include "framework/core/Nutil.h"
 #include "framework/data/FilterInterval.h"
 #include "framework/data/Nutildb.h"
@@ -11,11 +12,6 @@
 
 namespace
 {
-
-QString L(const char *s)
-{
-    return QString::fromUtf8(s);
-}
 
 int Inteiro(const TnpqParamItem &p)
 {
@@ -275,7 +271,6 @@ QString TKalvoDPDadosImpNotaFiscal::GerarDadosImposto(const QString &empresas, Q
              "order by IC.CODIGOEMPRESA, IC.CODIGOESTAB, IC.CODIGOIMPOSTO");
     return sql;
 }
-
 
 void TKalvoDPDadosImpNotaFiscal::Executar()
 {

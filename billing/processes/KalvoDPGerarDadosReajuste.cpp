@@ -3,19 +3,10 @@
 #include "billing/processes/KalvoDPGerarDadosReajuste.h"
 
 #include "billing/processes/KalvoFuncoes.h"
+#include "framework/core/Literal.h"
 #include "framework/data/FilterInterval.h"
 #include "framework/data/Nutildb.h"
 #include "framework/modules/Action.h"
-
-namespace
-{
-
-QString L(const char *s)
-{
-    return QString::fromUtf8(s);
-}
-
-} // namespace
 
 void KalvoParametroReajuste(TnpqPowerParam &panel, const char *alias, int posicao)
 {

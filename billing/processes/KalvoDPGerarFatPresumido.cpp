@@ -5,16 +5,13 @@
 #include "billing/processes/KalvoDPGerarNotaFiscal.h"
 #include "billing/processes/KalvoServicoVariavelApoio.h"
 #include "framework/core/Exceptions.h"
+#include "framework/core/Literal.h"
 #include "framework/data/Nutildb.h"
 #include "framework/data/SQLDataSet.h"
 #include "framework/modules/Action.h"
 
 namespace
 {
-QString L(const char *s)
-{
-    return QString::fromUtf8(s);
-}
 namespace A = KalvoServicoVariavelApoio;
 const QString kMarca = QStringLiteral("Selecionar");
 bool Mesmo(const QString &a, const char *b)

@@ -5,6 +5,7 @@
 #include "billing/model/KalvoDMServicoVariavel.h"
 #include "billing/processes/KalvoServicoVariavelApoio.h"
 #include "framework/core/Exceptions.h"
+#include "framework/core/Literal.h"
 #include "framework/core/Nutil.h"
 #include "framework/data/Connection.h"
 #include "framework/data/Nutildb.h"
@@ -13,10 +14,6 @@
 
 namespace
 {
-QString L(const char *s)
-{
-    return QString::fromUtf8(s);
-}
 namespace A = KalvoServicoVariavelApoio;
 const QString kObservacao = QStringLiteral("Serviço Fixo");
 } // namespace

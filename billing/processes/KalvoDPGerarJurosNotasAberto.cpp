@@ -6,6 +6,7 @@
 #include "billing/processes/KalvoCalculoInadimplencia.h"
 #include "billing/processes/KalvoServicoVariavelApoio.h"
 #include "framework/core/Exceptions.h"
+#include "framework/core/Literal.h"
 #include "framework/core/Nutil.h"
 #include "framework/data/Connection.h"
 #include "framework/data/Nutildb.h"
@@ -15,10 +16,6 @@
 
 namespace
 {
-QString L(const char *s)
-{
-    return QString::fromUtf8(s);
-}
 namespace A = KalvoServicoVariavelApoio;
 const QString kCliente = QStringLiteral("CodigoCliente");
 const QString kNome = QStringLiteral("NomeCliente");

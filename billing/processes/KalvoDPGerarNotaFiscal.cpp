@@ -1,7 +1,7 @@
 // Invoice generation: the process, its panel and handlers, the checks before anything is read and the order of the run.
 #include "billing/processes/KalvoDPGerarNotaFiscal.h"
 
-#include "billing/processes/KalvoDPGerarNotaFiscalMensagens.h"
+#include "billing/model/KalvoMensagens.h"
 #include "framework/core/Action.h"
 #include "framework/core/Dialogs.h"
 #include "framework/core/Exceptions.h"
@@ -37,90 +37,7 @@ QDate LerData(const TnpqParamItem &p)
 
 // ---------------------------------------------------------------- messages
 
-namespace KalvoMensagensGerarNota
-{
-QString Data(const QDate &d)
-{
-    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
-}
-
-QString KalvoSGerNotaSeqNumInicial(int digitado, int proximo)
-{
-    return L("O número inicial informado (%1) é maior que o próximo número livre da série (%2). "
-             "Deseja manter o número informado?")
-        .arg(digitado)
-        .arg(proximo);
-}
-QString KalvoSPeriodoSelecionado(const QDate &inicio, const QDate &fim)
-{
-    return L("A data de emissão deve estar dentro do período de trabalho selecionado: %1 a %2.")
-        .arg(Data(inicio), Data(fim));
-}
-QString KalvoSGIVDataIniMaior()
-{
-    return L("A data inicial não pode ser maior que a data final.");
-}
-QString KalvoSGerNotaHonBalanco()
-{
-    return L("O serviço do honorário de balanço não pode ser um serviço que é base do honorário de balanço.");
-}
-QString KalvoSGerNotaServHonBalanco()
-{
-    return L("O serviço do honorário de balanço está entre os serviços fixos ou variáveis a faturar. "
-             "Nenhuma nota fiscal foi gerada.");
-}
-QString KalvoSServicoNotaDataMaior()
-{
-    return L("Existe nota fiscal não cancelada deste escritório com data de emissão posterior à data de emissão "
-             "informada.");
-}
-QString KalvoSPeriodoFatUsuNaoEspecificado()
-{
-    return L("O período de lançamentos do faturamento para usuários não está definido para este escritório "
-             "(falta a data inicial). Procure o administrador.");
-}
-QString nCtbSDataLctoForaDoLimiteUsu(const QDate &inicio, const QDate &fim)
-{
-    if (!fim.isValid())
-        return L("A data de emissão está fora do limite de lançamentos do usuário: a partir de %1.").arg(Data(inicio));
-    return L("A data de emissão está fora do limite de lançamentos do usuário: %1 a %2.").arg(Data(inicio), Data(fim));
-}
-QString ObservacaoCaixaInvalida()
-{
-    return L("Campo Observação Caixa não encontrou o campo desejado!");
-}
-QString NotasGeradas(int n)
-{
-    return L("Foram geradas %1 nota(s)").arg(n);
-}
-QString Concluido()
-{
-    return L("Concluído!");
-}
-QString NumeroInicialInvalido(const QString &texto)
-{
-    return L("O número inicial da nota deve ser um número inteiro de 1 a %1: \"%2\".").arg(kMaiorNumeroNota).arg(texto);
-}
-QString NumerosEsgotados(const QString &serie)
-{
-    return L("As notas desta geração passariam do maior número possível (%1) na série \"%2\". "
-             "Nenhuma nota fiscal foi gerada.")
-        .arg(kMaiorNumeroNota)
-        .arg(serie);
-}
-QString EscritorioNaoCadastrado(const QString &codigo)
-{
-    return L("O escritório \"%1\" não está cadastrado. Nenhuma nota fiscal foi gerada.").arg(codigo);
-}
-QString EscritorioSemConfiguracao(int codigo)
-{
-    return L("O escritório %1 não tem a configuração do faturamento (Configuração do Escritório): sem ela os "
-             "impostos não seriam calculados. Nenhuma nota fiscal foi gerada.")
-        .arg(codigo);
-}
-} // namespace KalvoMensagensGerarNota
-
-using namespace KalvoMensagensGerarNota;
+using namespace KalvoMensagens;
 using Ndialogs::nInputQueryListBox;
 using Ndialogs::nMessageDlg;
 
@@ -332,9 +249,8 @@ void TKalvoDPGerarNotaFiscal::DepoisConfigurar(QObject *form)
     // The button of pObservacaoCaixa is bound by the window to ClicarObserv
     // (the panel has no button model of its own); its editor is plain text.
     Param(L("pObservacao")).SetMaxLength(300);
-    bool ok = false;
-    const int escrit = nDMDBXDataModel().Values.Text(L("gCodigoEscrit")).trimmed().toInt(&ok);
-    if (ok && escrit != 0)
+    const int escrit = nCodigoEscritAtivo();
+    if (escrit != 0)
         Param(L("pCodigoEscrit")).SetAsInteger(escrit);
     else
         Param(L("pCodigoEscrit")).Clear();
@@ -537,7 +453,7 @@ void TKalvoDPGerarNotaFiscal::SelecionarIndiceItens()
 
 void TKalvoDPGerarNotaFiscal::Executar()
 {
-    // 1. Base, and the working datasets of the previous run emptied.
+    // Base, and the working datasets of the previous run emptied.
     TnDMPowerParam::Executar();
     LiberarContabilizacao();
     for (TnClientDataSet *ds : {&cdsServicoNota, &cdsServicoNotaItem, &cdsServicoVariavel, &cdsMatrizFilial,
@@ -546,7 +462,7 @@ void TKalvoDPGerarNotaFiscal::Executar()
         if (ds->FieldCount() > 0 && ds->Active())
             Nutildb::EmptyDataSetCDS(ds);
 
-    // 2. Mode and dates.
+    // Mode and dates.
     FEhProcesso = EhProcesso();
     FPresumido = Contexto<TnClientDataSet>(L("pFatPresumido"));
     FReport = RelatorioProcesso();
@@ -579,7 +495,7 @@ void TKalvoDPGerarNotaFiscal::Executar()
         }
     }
 
-    // 3. The emission range allowed: the working period of the selection.
+    // The emission range allowed: the working period of the selection.
     QDate faixaInicio = FDataEmissao, faixaFim = FDataEmissao;
     if (!ModoTeste()) {
         const TnParams &sel = nSelecaoAtual().GetParams();
@@ -589,7 +505,7 @@ void TKalvoDPGerarNotaFiscal::Executar()
         faixaFim = nValor::IsNull(fim) ? QDate() : nValor::AsDate(fim, L("DATAEMISSAONS_MENORIGUAL"));
     }
 
-    // 4. Cash observation; open entities reread.
+    // Cash observation; open entities reread.
     if (FEhProcesso) {
         FObservacaoCaixa = Param(L("pObservacaoCaixa")).GetAsString();
         for (const char *c :
@@ -599,7 +515,7 @@ void TKalvoDPGerarNotaFiscal::Executar()
         FObservacaoCaixa.clear();
     }
 
-    // 5. Macros of the cash observation.
+    // Macros of the cash observation.
     bool observacaoOk = true;
     TestarObservacaoCaixa(observacaoOk);
     if (!observacaoOk) {
@@ -607,16 +523,16 @@ void TKalvoDPGerarNotaFiscal::Executar()
         return;
     }
 
-    // 6. Emission date inside the working period.
+    // Emission date inside the working period.
     if ((faixaInicio.isValid() && FDataEmissao < faixaInicio) || (faixaFim.isValid() && FDataEmissao > faixaFim))
         throw EnException(KalvoSPeriodoSelecionado(faixaInicio, faixaFim));
 
-    // 7. A report run starts with an empty message list.
+    // A report run starts with an empty message list.
     if (!FEhProcesso && !FPresumido)
         if (auto *r = RelatorioProcessoAs<TnReceptorMensagens>())
             r->MsgLimparListaMensagem();
 
-    // 8. Date range of the variable services.
+    // Date range of the variable services.
     {
         const QDate ini = LerData(Param(L("pDataInicial"))), fim = LerData(Param(L("pDataFinal")));
         if (ini.isValid() && fim.isValid() && ini > fim) {
@@ -630,7 +546,7 @@ void TKalvoDPGerarNotaFiscal::Executar()
         }
     }
 
-    // 9. The balance-fee service must not be a fee base itself.
+    // The balance-fee service must not be a fee base itself.
     if (Param(L("pHonorarioBalanco")).GetAsString() == L("1")) {
         const QVariant hs =
             nDMSQLDataSet::PegarValorCampo(L("SERVICOESCRIT"), L("HONORARIOSALARIO"), L("CODIGOSERVICOESCRIT = ?"),
@@ -641,7 +557,7 @@ void TKalvoDPGerarNotaFiscal::Executar()
         }
     }
 
-    // 10. No invoice of the office may be dated after this emission date.
+    // No invoice of the office may be dated after this emission date.
     if (FEhProcesso) {
         const QVariant maior = nDMSQLDataSet::PegarValorCampo(L("SERVICONOTA"), L("max(DATAEMISSAONS)"),
                                                               L("CODIGOESCRIT = ? and CANCELADANS = ?"),
@@ -652,7 +568,7 @@ void TKalvoDPGerarNotaFiscal::Executar()
         }
     }
 
-    // 11. Parameters into members; from here the cleanup runs whatever happens.
+    // Parameters into members; from here the cleanup runs whatever happens.
     struct TnLimpeza {
         TKalvoDPGerarNotaFiscal *dp;
         ~TnLimpeza()
@@ -668,12 +584,12 @@ void TKalvoDPGerarNotaFiscal::Executar()
     FQtdNotasInseridas = 0;
     FSeqServNotaItem = 1;
 
-    // 12. Progress.
+    // Progress.
     if (FEhProcesso)
         FProgresso->MostrarMultiplo();
     FProgresso->ConfigurarProgressoTotal(0, 10);
 
-    // 13, 14. Clients and sources.
+    // Clients and sources.
     CarregarClientes();
     if (FPresumido) {
         AbrirDadosOrigem();
@@ -682,7 +598,7 @@ void TKalvoDPGerarNotaFiscal::Executar()
         return; // nothing to bill: ends quietly
     }
 
-    // 15 - 21. Items, invoices, taxes, transparency text, variable-service links.
+    // - 21. Items, invoices, taxes, transparency text, variable-service links.
     CriarDadosTrabalho();
     SelecionarIndiceItens();
     if (FPresumido)
@@ -701,7 +617,7 @@ void TKalvoDPGerarNotaFiscal::Executar()
     GerarTextoLeiTransparencia();
     AtualizarServicosVariaveis();
 
-    // 22, 23. Writing and the closing lines.
+    // Writing and the closing lines.
     if (FEhProcesso) {
         GravarNotas();
         Param(L("pNumeroInicialNota")).SetAsInteger(FNumeroNota);

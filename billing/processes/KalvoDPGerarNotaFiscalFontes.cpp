@@ -1,7 +1,7 @@
 // Invoice generation: parameters into members and the source cursors, each table read once per run.
 #include "billing/processes/KalvoDPGerarNotaFiscal.h"
 
-#include "billing/processes/KalvoDPGerarNotaFiscalMensagens.h"
+#include "billing/model/KalvoMensagens.h"
 #include "framework/core/Exceptions.h"
 #include "framework/core/Literal.h"
 #include "framework/core/Nutil.h"
@@ -153,7 +153,7 @@ void TKalvoDPGerarNotaFiscal::CarregarClientes()
 
 bool TKalvoDPGerarNotaFiscal::AbrirDadosOrigem()
 {
-    // 1. The office: configuration, establishment and tax-transparency templates.
+    // The office: configuration, establishment and tax-transparency templates.
     Abrir(
         curEscritorio,
         L("select CFG.CODIGOESCRIT, CFG.ALIQIRRF, CFG.CODIGOIMPOSTOIRRF, CFG.VARIACAOIMPOSTOIRRF, CFG.ALIQCSLL, "
@@ -181,13 +181,13 @@ bool TKalvoDPGerarNotaFiscal::AbrirDadosOrigem()
         FDetalhaItens = 1;
     FSistemaNFSe = PegarSistemaNFSeEscritorio(FCodigoEscrit);
 
-    // 2. The minimum retained ISS of one municipality.
+    // The minimum retained ISS of one municipality.
     Abrir(curMinISSJoinvile, L("select VALORMINISSRETIDO from MUNICIPIO where SIGLAESTADO = ? and CODIGOMUNIC = ?"),
           {L("SC"), 137});
 
-    // 3. A presumed run bills the list it was given.
+    // A presumed run bills the list it was given.
     if (!FPresumido) {
-        // 4. Fixed services valid in the base month, and those already billed in it.
+        // Fixed services valid in the base month, and those already billed in it.
         if (FGerarValorServicoFixo || FGerarHonorarioBalanco) {
             QVariantList params = {FCodigoEscrit, FDataBase, FDataBase};
             QString sql = L("select SF.CODIGOCLIENTE, SF.CODIGOSERVICOESCRIT, SF.PERIODOSERVICOFIXO, "
@@ -243,7 +243,7 @@ bool TKalvoDPGerarNotaFiscal::AbrirDadosOrigem()
             Nutildb::DestruirSQL(curServicoFixoFaturado);
         }
 
-        // 5. Variable services of the date range (a report run also sees those already billed).
+        // Variable services of the date range (a report run also sees those already billed).
         if (FGerarValoresServicoVariavel) {
             QVariantList params = {FCodigoEscrit, FDataInicial, FDataFinal};
             QString sql = L("select CODIGOCLIENTE, CODIGOSERVICOESCRIT, DATASERVVAR, SEQSERVVAR, QTDADESERVVAR, "
@@ -269,7 +269,7 @@ bool TKalvoDPGerarNotaFiscal::AbrirDadosOrigem()
             Nutildb::DestruirSQL(curServicoVariavel);
         }
 
-        // 6. Something to bill?
+        // Something to bill?
         const bool temFixo = curServicoFixo && !curServicoFixo->IsEmpty();
         const bool temVariavel = curServicoVariavel && !curServicoVariavel->IsEmpty();
         IncProgressoTotal();
@@ -279,7 +279,7 @@ bool TKalvoDPGerarNotaFiscal::AbrirDadosOrigem()
         IncProgressoTotal();
     }
 
-    // 7. Contracts, services, exceptions.
+    // Contracts, services, exceptions.
     {
         QVariantList params = {FCodigoEscrit};
         const QString sql = L("select CODIGOCLIENTE, DIAVCTO, IRRF, PIS, COFINS, CSLL, INSS, HONORARIOBALANCO, "
@@ -386,7 +386,7 @@ bool TKalvoDPGerarNotaFiscal::AbrirDadosOrigem()
         ixConsServicoEscrit.CodigoAtivFederal = Ix(curConsServicoEscrit, "CODIGOATIVFEDERAL");
     }
 
-    // 8. IBPT rates.
+    // IBPT rates.
     if (CarregarAliquotasIbpt())
         MontarMapaAliquotaIbpt();
     return true;
@@ -429,11 +429,10 @@ Decimal TKalvoDPGerarNotaFiscal::ConverterValorMoeda(int cliente, int servico, c
                                                           L("CODIGOMOEDA = ? and DATACOTACAO = ?"), {moeda, dia});
         const Decimal cotacao = nValor::IsNull(v) ? Decimal() : nValor::AsDecimal(v, L("VALORCOTACAO"));
         if (cotacao.IsZero())
-            RegistrarMensagem(tmErro,
-                              L("Não existe valor da cotação da moeda %1 no dia %2")
-                                  .arg(moeda)
-                                  .arg(KalvoMensagensGerarNota::Data(FDataBase)),
-                              true);
+            RegistrarMensagem(
+                tmErro,
+                L("Não existe valor da cotação da moeda %1 no dia %2").arg(moeda).arg(KalvoMensagens::Data(FDataBase)),
+                true);
         cot = FCotacaoMoeda.insert(moeda, cotacao);
     }
     return Nutil::RoundValor(valor * *cot, 2);

@@ -125,8 +125,8 @@ void TKalvoDPGerarNotaFiscal::GravarNotaAtual(TnSQLDataSet &insNota, TnSQLDataSe
     const QString numeroTxt = n.NUMERONS->AsString();
     const auto dec = [](TnField *f) { return QVariant::fromValue(f->AsDecimal()); };
 
-    // 3.1 The invoice, its number checked inside the transaction by its key (a number taken meanwhile
-    // clashes on insert).
+    // The invoice, its number checked inside the transaction by its key (a number taken meanwhile clashes on
+    // insert).
     const QString jaGravada = L(kNotaJaGravada).arg(serieTxt, numeroTxt);
     const bool caixaNaNota = FFormaPgto == 1 && Inteiro(Escritorio(L("CONTABILIZA"))) == 1;
     try {
@@ -189,12 +189,12 @@ void TKalvoDPGerarNotaFiscal::GravarNotaAtual(TnSQLDataSet &insNota, TnSQLDataSe
                            f.ALIQIMPOSTO->AsDecimal());
     };
 
-    // 3.2 IRRF.
+    // IRRF.
     if (!linhasExcecao(cdsTmpExcecaoIRRF, [&] { linhaExcecao(3, fdExcIRRF); }) &&
         !nValor::IsNull(esc("CODIGOIMPOSTOIRRF")))
         InserirImpostoNota(3, esc("CODIGOIMPOSTOIRRF"), esc("VARIACAOIMPOSTOIRRF"), valorServico, valorBonif,
                            n.BASEIRRF->AsDecimal(), n.VALORIRRF->AsDecimal(), escDec("ALIQIRRF"));
-    // 3.3 ISS, normal and retained.
+    // ISS, normal and retained.
     const bool issExcecao = linhasExcecao(cdsTmpExcecaoISS, [&] {
         const QString nr = fdExcISS.NORMALRETIDO->AsString();
         if (CheckInInclusion(1, nr))
@@ -208,12 +208,12 @@ void TKalvoDPGerarNotaFiscal::GravarNotaAtual(TnSQLDataSet &insNota, TnSQLDataSe
         InserirImpostoNota(2, esc("CODIGOIMPOSTOISS"), esc("VARIACAOIMPOSTOISS"), valorServico, valorBonif,
                            n.BASEISSRETIDO->AsDecimal(), n.VALORISSRETIDO->AsDecimal(), escDec("ALIQISS"));
     }
-    // 3.4 INSS.
+    // INSS.
     if (!linhasExcecao(cdsTmpExcecaoINSS, [&] { linhaExcecao(8, fdExcINSS); }) &&
         !nValor::IsNull(esc("CODIGOIMPOSTOINSS")))
         InserirImpostoNota(8, esc("CODIGOIMPOSTOINSS"), esc("VARIACAOIMPOSTOINSS"), valorServico, valorBonif,
                            n.BASEINSS->AsDecimal(), n.VALORINSS->AsDecimal(), escDec("ALIQINSS"));
-    // 3.5 PIS, COFINS and CSLL, apart or together.
+    // PIS, COFINS and CSLL, apart or together.
     if (nValor::IsNull(esc("CODIGOIMPOSTOPISCOFINSCSLL"))) {
         if (!nValor::IsNull(esc("CODIGOIMPOSTOPIS")))
             InserirImpostoNota(4, esc("CODIGOIMPOSTOPIS"), esc("VARIACAOIMPOSTOPIS"), valorServico, valorBonif,
@@ -232,7 +232,7 @@ void TKalvoDPGerarNotaFiscal::GravarNotaAtual(TnSQLDataSet &insNota, TnSQLDataSe
                            escDec("ALIQPIS") + escDec("ALIQCOFINS") + escDec("ALIQCSLL"));
     }
 
-    // 3.7 Settlement: hand-over of a cash sale, or the receivable of a term sale.
+    // Settlement: hand-over of a cash sale, or the receivable of a term sale.
     const Decimal liquido = n.VALORLIQUIDO->AsDecimal();
     if (FFormaPgto == 1) {
         if (liquido > Decimal()) {
@@ -339,7 +339,7 @@ void TKalvoDPGerarNotaFiscal::GravarNotas()
             integracao->SetIntegrarRecebimento(true);
         }
 
-        // 3, 4: invoices, tax lines, receivables or hand-over.
+        // Invoices, tax lines, receivables or hand-over.
         QSet<QString> gravadas;
         for (cdsServicoNota.First(); !cdsServicoNota.Eof(); cdsServicoNota.Next()) {
             GravarNotaAtual(insNota, insReceber, integracao.get());
@@ -347,7 +347,7 @@ void TKalvoDPGerarNotaFiscal::GravarNotas()
             AvancarProgressoParcial();
         }
 
-        // 5: RPS complements.
+        // RPS complements.
         if (FSistemaNFSe != 0) {
             if (FProgresso)
                 FProgresso->ConfigurarProgressoParcial(cdsServicoNotaComplem, L("Gerando complemento de nota fiscal"));
@@ -376,7 +376,7 @@ void TKalvoDPGerarNotaFiscal::GravarNotas()
             }
         }
 
-        // 6: items of the invoices written (the zero-valued rows naming grouped services are not stored).
+        // Items of the invoices written (the zero-valued rows naming grouped services are not stored).
         if (FProgresso)
             FProgresso->ConfigurarProgressoParcial(cdsServicoNotaItem, L("Gerando itens da nota fiscal"));
         QSet<QPair<int, int>> servicosFaturados; // (client, service) of the items written
@@ -399,7 +399,7 @@ void TKalvoDPGerarNotaFiscal::GravarNotas()
                              it.CODIGOMUNICIPAL->Value(), it.OBSERVLEITRANSP->Value(), it.CODIGOATIVFEDERAL->Value()});
         }
 
-        // 7: links of the variable services billed. A service someone else linked meanwhile stops the run:
+        // Links of the variable services billed. A service someone else linked meanwhile stops the run:
         // it must never be billed twice.
         if (FProgresso)
             FProgresso->ConfigurarProgressoParcial(cdsServicoVariavel, L("Atualizando itens do Serviço Variável"));
@@ -424,7 +424,7 @@ void TKalvoDPGerarNotaFiscal::GravarNotas()
                                   true);
         }
 
-        // 8: detail rows of the accumulated bases.
+        // Detail rows of the accumulated bases.
         if (FProgresso)
             FProgresso->ConfigurarProgressoParcial(0, cdsBasePCCInf.RecordCount() + cdsBaseIRRFInf.RecordCount(),
                                                    L("Inserindo Impostos acumulados"));
@@ -433,7 +433,7 @@ void TKalvoDPGerarNotaFiscal::GravarNotas()
         GravarDetalhesBase(cdsBaseIRRFInf);
         Nutildb::EmptyDataSetCDS(&cdsBaseIRRFInf);
 
-        // 9: the months billed of the fixed services, only for services of invoices written.
+        // The months billed of the fixed services, only for services of invoices written.
         if (FProgresso)
             FProgresso->ConfigurarProgressoParcial(cdsServicoFixoFaturado, L("Gravando Serviços Fixos Faturados..."));
         if (!cdsServicoFixoFaturado.IsEmpty()) {
@@ -452,7 +452,7 @@ void TKalvoDPGerarNotaFiscal::GravarNotas()
         }
         Nutildb::EmptyDataSetCDS(&cdsServicoFixoFaturado);
 
-        // 10: receipts of the cash sales in the financial module.
+        // Receipts of the cash sales in the financial module.
         if (integracao) {
             try {
                 integracao->Importar();
@@ -466,7 +466,7 @@ void TKalvoDPGerarNotaFiscal::GravarNotas()
             }
         }
 
-        // 11: accounting entries, inside this transaction.
+        // Accounting entries, inside this transaction.
         if (contabiliza)
             GerarContabilizacaoNotas();
 

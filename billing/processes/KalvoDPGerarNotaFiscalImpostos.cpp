@@ -10,6 +10,7 @@
 #include "framework/core/Nutil.h"
 #include "framework/data/Nutildb.h"
 #include "framework/data/SQLDataSet.h"
+#include "framework/finance/CalculoPisCofinsCsll.h"
 
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -50,54 +51,7 @@ int AsIntDef(const QVariant &v, int def)
     return nValor::IsNull(v) ? def : Nutil::VarToIntDef(v, def);
 }
 
-// The date itself when it is a working day; otherwise the working day before
-// it (antecipar) or after it, skipping Saturdays, Sundays and the holidays given.
-QDate PegarDiaUtil(QDate data, const QSet<QDate> &feriados, bool antecipar)
-{
-    for (int i = 0; i < 400 && (data.dayOfWeek() >= 6 || feriados.contains(data)); ++i)
-        data = data.addDays(antecipar ? -1 : 1);
-    return data;
-}
-
 } // namespace
-
-// PIS, COFINS and CSLL to withhold from one invoice. The caller gives the bases
-// (already summed with the day's earlier bases when nothing was withheld on
-// them), the rates, which taxes apply, what was withheld earlier that day and
-// the limit; CalcularImpostosRetidos fills the three amounts. Each amount is
-// round2(base * rate / 100). The withholding is waived (all three amounts and
-// rates 0) when a limit is given and the three together do not pass it.
-class TKalvoCalculoPisCofinsCsll
-{
-  public:
-    Decimal BasePis, BaseCofins, BaseCsll;
-    Decimal AliquotaPis, AliquotaCofins, AliquotaCsll;
-    bool CalcularPis = false, CalcularCofins = false, CalcularCsll = false;
-    QVariant CodigoRecolhimento; // the combined collection code, when there is one
-    int VariacaoRecolhimento = 0;
-    QVariant CodigoPis, CodigoCofins, CodigoCsll;
-    int VariacaoPis = -1, VariacaoCofins = -1, VariacaoCsll = -1;
-    Decimal RetidoPis, RetidoCofins, RetidoCsll; // withheld earlier on the same date
-    Decimal Limite;                              // 0: no limit
-    Decimal ValorPis, ValorCofins, ValorCsll;    // results
-
-    void CalcularImpostosRetidos()
-    {
-        if (!CalcularPis)
-            AliquotaPis = Decimal();
-        if (!CalcularCofins)
-            AliquotaCofins = Decimal();
-        if (!CalcularCsll)
-            AliquotaCsll = Decimal();
-        ValorPis = CalcularPis ? R2(Percentual(AliquotaPis, BasePis)) : Decimal();
-        ValorCofins = CalcularCofins ? R2(Percentual(AliquotaCofins, BaseCofins)) : Decimal();
-        ValorCsll = CalcularCsll ? R2(Percentual(AliquotaCsll, BaseCsll)) : Decimal();
-        if (Limite > Decimal() && ValorPis + ValorCofins + ValorCsll <= Limite) {
-            ValorPis = ValorCofins = ValorCsll = Decimal();
-            AliquotaPis = AliquotaCofins = AliquotaCsll = Decimal();
-        }
-    }
-};
 
 bool TKalvoDPGerarNotaFiscal::CheckInInclusion(int numero, const QString &texto)
 {

@@ -1,7 +1,7 @@
 // Invoice generation: the working datasets and the invoice items built from fixed, balance-fee and variable services.
 #include "billing/processes/KalvoDPGerarNotaFiscal.h"
 
-#include "billing/processes/KalvoDPGerarNotaFiscalMensagens.h"
+#include "billing/model/KalvoMensagens.h"
 #include "framework/core/Exceptions.h"
 #include "framework/core/Literal.h"
 #include "framework/core/Nutil.h"
@@ -409,7 +409,7 @@ void TKalvoDPGerarNotaFiscal::GerarItensNota()
         };
         if (contem(curServicoFixo, ixServicoFixo.CodigoServicoEscrit) ||
             contem(curServicoVariavel, ixServicoVariavel.CodigoServicoEscrit)) {
-            RegistrarMensagem(tmErro, KalvoMensagensGerarNota::KalvoSGerNotaServHonBalanco(), false);
+            RegistrarMensagem(tmErro, KalvoMensagens::KalvoSGerNotaServHonBalanco(), false);
             return;
         }
     }

@@ -1,7 +1,7 @@
 // Invoice generation: the items split into numbered invoices with their totals and bases, and the variable-service
 // links.
+#include "billing/model/KalvoMensagens.h"
 #include "billing/processes/KalvoDPGerarNotaFiscal.h"
-#include "billing/processes/KalvoDPGerarNotaFiscalMensagens.h"
 
 #include "framework/core/Exceptions.h"
 #include "framework/core/Literal.h"
@@ -14,7 +14,7 @@
 
 #include <functional>
 
-using KalvoMensagensGerarNota::NumerosEsgotados;
+using KalvoMensagens::NumerosEsgotados;
 
 namespace
 {

@@ -1,18 +1,9 @@
 // Receipt report selection: every value, documents included, reaches the select as a bound parameter.
 #include "billing/processes/KalvoDPGerarReciboDuplicata.h"
 
+#include "framework/core/Literal.h"
 #include "framework/data/Nutildb.h"
 #include "framework/modules/Action.h"
-
-namespace
-{
-
-QString L(const char *s)
-{
-    return QString::fromUtf8(s);
-}
-
-} // namespace
 
 TKalvoDPGerarReciboDuplicata::TKalvoDPGerarReciboDuplicata() : FRecibos(std::make_unique<TnClientDataSet>()) {}
 

@@ -6,16 +6,13 @@
 #include "billing/model/KalvoDMServicoVariavel.h"
 #include "billing/processes/KalvoServicoVariavelApoio.h"
 #include "framework/core/Exceptions.h"
+#include "framework/core/Literal.h"
 #include "framework/core/Nutil.h"
 #include "framework/data/Nutildb.h"
 #include "framework/modules/Action.h"
 
 namespace
 {
-QString L(const char *s)
-{
-    return QString::fromUtf8(s);
-}
 namespace A = KalvoServicoVariavelApoio;
 const QString kMarca = QStringLiteral("SV");
 } // namespace

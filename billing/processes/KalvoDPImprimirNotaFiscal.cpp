@@ -4,6 +4,7 @@
 #include "billing/processes/KalvoDPDadosImpNotaFiscal.h"
 #include "framework/core/FormatoNumero.h"
 #include "framework/core/GlobalValues.h"
+#include "framework/core/Literal.h"
 #include "framework/core/Nutil.h"
 #include "framework/data/Nutildb.h"
 #include "framework/modules/Action.h"
@@ -13,11 +14,6 @@
 
 namespace
 {
-
-QString L(const char *s)
-{
-    return QString::fromUtf8(s);
-}
 
 QString T(const QString &texto)
 {
@@ -264,9 +260,9 @@ void TKalvoDPImprimirNotaFiscal::DepoisConfigurar(QObject *form)
 {
     TnDMPowerParam::DepoisConfigurar(form);
     TnpqParamItem &escrit = Param(L("pCodigoEscrit"));
-    const QString ativo = nDMDBXDataModel().Values.Text(L("gCodigoEscrit"));
-    if (escrit.IsEmpty() && ativo.toInt() > 0)
-        escrit.SetAsString(ativo);
+    const int ativo = nCodigoEscritAtivo();
+    if (escrit.IsEmpty() && ativo > 0)
+        escrit.SetAsInteger(ativo);
 }
 
 void TKalvoDPImprimirNotaFiscal::ValidarDado()

@@ -98,10 +98,7 @@ void TKalvoDPPeriodoMovimento::Executar()
 {
     TnDMPowerParam::Executar();
 
-    bool ok = false;
-    int escrit = nDMDBXDataModel().Values.Text(L("gCodigoEscrit")).trimmed().toInt(&ok);
-    if (!ok)
-        escrit = 0;
+    const int escrit = nCodigoEscritAtivo();
 
     const QDate inicio = LerData(Param(kInicio), KalvoMensagens::nCtbSPeriodoCtbInicialInvalido());
     const QDate fim = LerData(Param(kFim), KalvoMensagens::nCtbSPeriodoCtbFinalInvalido());

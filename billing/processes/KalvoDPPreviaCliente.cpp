@@ -2,9 +2,10 @@
 // day the currency names, grouped by origin when asked; nothing is written here.
 #include "billing/processes/KalvoDPPreviaCliente.h"
 
-#include "billing/processes/KalvoDPGerarNotaFiscalMensagens.h"
+#include "billing/model/KalvoMensagens.h"
 #include "billing/processes/KalvoServicoVariavelApoio.h"
 #include "framework/core/Exceptions.h"
+#include "framework/core/Literal.h"
 #include "framework/data/Nutildb.h"
 #include "framework/data/SQLDataSet.h"
 #include "framework/modules/Action.h"
@@ -17,10 +18,6 @@
 
 namespace
 {
-QString L(const char *s)
-{
-    return QString::fromUtf8(s);
-}
 namespace A = KalvoServicoVariavelApoio;
 } // namespace
 
@@ -108,11 +105,11 @@ void TKalvoDPPreviaCliente::VerificarLimites() const
                                                             L("CODIGOESCRIT = ?"), {FCodigoEscrit})
                                  .toList();
     if (nValor::IsNull(lim.value(0)))
-        throw EnException(KalvoMensagensGerarNota::KalvoSPeriodoFatUsuNaoEspecificado());
+        throw EnException(KalvoMensagens::KalvoSPeriodoFatUsuNaoEspecificado());
     const QDate inicio = nValor::AsDate(lim.value(0), L("DATAINICIALFATUSU"));
     const QDate fim = nValor::IsNull(lim.value(1)) ? QDate() : nValor::AsDate(lim.value(1), L("DATAFINALFATUSU"));
     if (inicio > FDataInicial || (fim.isValid() && fim < FDataFinal))
-        throw EnException(KalvoMensagensGerarNota::nCtbSDataLctoForaDoLimiteUsu(inicio, fim));
+        throw EnException(KalvoMensagens::nCtbSDataLctoForaDoLimiteUsu(inicio, fim));
 }
 
 void TKalvoDPPreviaCliente::Somar(const QVariant &tipo, const Decimal &valor, int sinal)

@@ -4,6 +4,7 @@
 #include "billing/processes/KalvoDPReajusteServicoFixo.h"
 #include "billing/processes/KalvoFuncoes.h"
 #include "framework/core/FormatoNumero.h"
+#include "framework/core/Literal.h"
 #include "framework/data/Connection.h"
 #include "framework/data/FilterInterval.h"
 #include "framework/data/Nutildb.h"
@@ -11,11 +12,6 @@
 
 namespace
 {
-
-QString L(const char *s)
-{
-    return QString::fromUtf8(s);
-}
 
 Decimal Dec(const TnField *f)
 {

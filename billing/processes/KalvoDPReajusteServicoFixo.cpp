@@ -6,6 +6,7 @@
 #include "billing/processes/KalvoDPGerarDadosReajuste.h"
 #include "billing/processes/KalvoFuncoes.h"
 #include "framework/core/FormatoNumero.h"
+#include "framework/core/Literal.h"
 #include "framework/core/Nutil.h"
 #include "framework/data/Nutildb.h"
 #include "framework/modules/Action.h"
@@ -14,11 +15,6 @@
 
 namespace
 {
-
-QString L(const char *s)
-{
-    return QString::fromUtf8(s);
-}
 
 QVariant DataOuNulo(const QDate &d)
 {

@@ -2,6 +2,7 @@
 #include "billing/processes/KalvoServicoVariavelApoio.h"
 
 #include "framework/core/GlobalValues.h"
+#include "framework/core/Literal.h"
 #include "framework/data/Fields.h"
 #include "framework/data/FilterInterval.h"
 #include "framework/data/SQLDataSet.h"
@@ -9,14 +10,6 @@
 
 namespace KalvoServicoVariavelApoio
 {
-
-namespace
-{
-QString L(const char *s)
-{
-    return QString::fromUtf8(s);
-}
-} // namespace
 
 TnpqParamDef ParamEscritorio(const QString &alias, int posicao, bool requerido, const QString &caption, bool varios)
 {
@@ -79,9 +72,7 @@ void Acao(TnActionList &list, int host, const QString &classe, const QString &ca
 
 int EscritorioAtivo()
 {
-    bool ok = false;
-    const int escrit = nDMDBXDataModel().Values.Text(L("gCodigoEscrit")).trimmed().toInt(&ok);
-    return ok ? escrit : 0;
+    return nCodigoEscritAtivo();
 }
 
 QString Filtro(const QString &coluna, const QString &texto, QVariantList &params)

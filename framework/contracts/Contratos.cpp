@@ -1,4 +1,5 @@
 // The interfaces' destructors live here, so that their type information is one, shared by every module.
+#include "framework/contracts/ContaRecebidaRetorno.h"
 #include "framework/contracts/CriarDMAs.h"
 #include "framework/contracts/FormGrade.h"
 #include "framework/contracts/GerarContabilizacao.h"
@@ -6,6 +7,7 @@
 #include "framework/contracts/LancamentoContabil.h"
 #include "framework/contracts/MigracaoFinanceira.h"
 #include "framework/contracts/SimplesNacionalNfse.h"
+#include "framework/contracts/RemessaRegistros.h"
 
 IKalvoIntegracaoVendaVista::~IKalvoIntegracaoVendaVista() = default;
 IKalvoLancamentoContabil::~IKalvoLancamentoContabil() = default;
@@ -13,6 +15,8 @@ IKalvoGerarContabilizacao::~IKalvoGerarContabilizacao() = default;
 IKalvoFormGrade::~IKalvoFormGrade() = default;
 IKalvoMigracaoFinanceira::~IKalvoMigracaoFinanceira() = default;
 IGerarLoteRpsComDadosSimplesNacional::~IGerarLoteRpsComDadosSimplesNacional() = default;
+IKalvoRemessaRegistros::~IKalvoRemessaRegistros() = default;
+IKalvoContaRecebidaRetorno::~IKalvoContaRecebidaRetorno() = default;
 
 bool nClasseDisponivel(const QString &className)
 {

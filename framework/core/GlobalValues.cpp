@@ -92,3 +92,10 @@ TnDMDBXDataModel &nDMDBXDataModel()
     static TnDMDBXDataModel *model = new TnDMDBXDataModel;
     return *model;
 }
+
+int nCodigoEscritAtivo()
+{
+    bool ok = false;
+    const int codigo = nDMDBXDataModel().Values.Text(QStringLiteral("gCodigoEscrit")).trimmed().toInt(&ok);
+    return ok ? codigo : 0;
+}

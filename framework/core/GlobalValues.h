@@ -81,3 +81,6 @@ class TnDMDBXDataModel
 };
 
 TnDMDBXDataModel &nDMDBXDataModel();
+
+// The office the user works in (the global value "gCodigoEscrit"); 0 when none is set or it is not a number.
+int nCodigoEscritAtivo();

@@ -165,6 +165,7 @@ QStringList TnClientDataSet::FieldNames() const
 
 void TnClientDataSet::ClearRows()
 {
+    ++*FGeracao;
     FRecs.clear();
     FCells.clear();
     FView.clear();
@@ -1155,6 +1156,38 @@ void TnClientDataSet::MergeApplied(const QList<QPair<int, QVector<QVariant>>> &a
     if (ChangeCount() == 0)
         Compact();
     RebuildView(keep);
+}
+
+std::function<void()> TnClientDataSet::MergeAppliedRestoravel(const QList<QPair<int, QVector<QVariant>>> &applied,
+                                                              const QList<int> &cancelled)
+{
+    struct TnCopia {
+        std::vector<TnRec> recs;
+        QVector<QVariant> cells;
+        std::vector<TnLogEntry> log;
+        qint64 seq;
+        double maxOrd;
+        int estrutura;
+        qint64 geracao;
+    };
+    auto copia = std::make_shared<TnCopia>(TnCopia{FRecs, FCells, FLog, FSeq, FMaxOrd, FStructureVersion, *FGeracao});
+    MergeApplied(applied, cancelled);
+    const std::weak_ptr<qint64> vida = FGeracao;
+    return [this, copia, vida] {
+        const std::shared_ptr<qint64> geracao = vida.lock();
+        if (!geracao || *geracao != copia->geracao || FStructureVersion != copia->estrutura)
+            return; // gone, or its rows or fields were rebuilt: nothing of the apply is left to put back
+        if (FState != dsBrowse)
+            Cancel();
+        const int keep = Bookmark();
+        FRecs = std::move(copia->recs);
+        FCells = std::move(copia->cells);
+        FLog = std::move(copia->log);
+        FSeq = copia->seq;
+        FMaxOrd = copia->maxOrd;
+        ++*geracao;
+        RebuildView(keep < int(FRecs.size()) ? keep : -1);
+    };
 }
 
 QVariant TnClientDataSet::OldValueOf(int column) const

@@ -286,6 +286,12 @@ class TnClientDataSet
     // The rows applied become unchanged (with the values the apply stored);
     // the cancelled ones go back to how they were read.
     void MergeApplied(const QList<QPair<int, QVector<QVariant>>> &applied, const QList<int> &cancelled);
+    // MergeApplied for an apply inside a caller's transaction: answers what puts
+    // the rows and their pending changes back as they were before the merge, for
+    // when that transaction is rolled back. It does nothing once the dataset is
+    // gone, or its fields or rows were rebuilt since.
+    std::function<void()> MergeAppliedRestoravel(const QList<QPair<int, QVector<QVariant>>> &applied,
+                                                 const QList<int> &cancelled);
     void RevertRec(int rec);
     void Compact();
 
@@ -319,6 +325,8 @@ class TnClientDataSet
     QString FSourceSql;
     QVariantList FSourceParams;
     std::map<std::type_index, std::shared_ptr<void>> FObjetos;
+    // Changes when the rows are cleared or the fields rebuilt; watched by a pending restore.
+    std::shared_ptr<qint64> FGeracao = std::make_shared<qint64>(0);
 };
 
 template <class F> F *TnClientDataSet::AddField(const QString &name, int size, int precision)

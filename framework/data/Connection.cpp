@@ -14,6 +14,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTimeZone>
+#include <algorithm>
 #include <atomic>
 #include <sqlite3.h>
 
@@ -256,12 +257,15 @@ void TnDMConexao::Close()
         }
     }
     FKept.clear();
+    const bool desfeita = FDepth > 0;
     FOpen = false;
     FSqlite = nullptr;
     FDepth = 0;
     FDoomed = false;
     FRealOpen = false;
     FSavepoints.clear();
+    if (desfeita)
+        TransacaoTerminou(false);
     if (!FName.isEmpty()) {
         {
             QSqlDatabase db = QSqlDatabase::database(FName, false);
@@ -333,6 +337,7 @@ void TnDMConexao::Commit()
             FDoomed = false;
             FSavepoints.clear();
             ServerRolledBack();
+            TransacaoTerminou(false);
         }
         throw EnDatabase(QStringLiteral("A transação foi desfeita por um erro anterior; nada foi gravado."));
     }
@@ -351,9 +356,11 @@ void TnDMConexao::Commit()
         } catch (const EnException &) {
         }
         ServerRolledBack();
+        TransacaoTerminou(false);
         throw EnDatabase(
             QStringLiteral("Não foi possível confirmar a transação; nada foi gravado. %1").arg(e.Message()));
     }
+    TransacaoTerminou(true);
 }
 
 void TnDMConexao::RollBack()
@@ -369,9 +376,61 @@ void TnDMConexao::RollBack()
             // Nothing to keep: the server drops the transaction with the failure.
         }
         ServerRolledBack();
+        TransacaoTerminou(false);
     }
     --FDepth;
     FDoomed = FDepth > 0;
+}
+
+void TnDMConexao::AoTerminarTransacao(std::function<void()> confirmada, std::function<void()> desfeita)
+{
+    if (FDepth == 0 || !FRealOpen) {
+        if (FDepth == 0 && confirmada)
+            confirmada();
+        else if (desfeita)
+            desfeita(); // the levels unwind from a rollback: the work is undone already
+        return;
+    }
+    FAoTerminar.push_back({std::move(confirmada), std::move(desfeita), FSavepoints.size()});
+}
+
+void TnDMConexao::TransacaoTerminou(bool confirmada)
+{
+    std::vector<TnAoTerminar> pendentes;
+    pendentes.swap(FAoTerminar);
+    // Undone in the reverse order of the work; confirmed in its order.
+    if (!confirmada)
+        std::reverse(pendentes.begin(), pendentes.end());
+    for (TnAoTerminar &t : pendentes) {
+        const std::function<void()> &f = confirmada ? t.confirmada : t.desfeita;
+        if (!f)
+            continue;
+        try {
+            f();
+        } catch (const std::exception &e) {
+            qWarning("Ao terminar a transação: %s", e.what());
+        }
+    }
+}
+
+void TnDMConexao::DesfazerDesde(qsizetype nivel)
+{
+    std::vector<TnAoTerminar> desfeitas;
+    for (auto it = FAoTerminar.begin(); it != FAoTerminar.end();)
+        if (it->nivel > nivel) {
+            desfeitas.push_back(std::move(*it));
+            it = FAoTerminar.erase(it);
+        } else {
+            ++it;
+        }
+    for (auto it = desfeitas.rbegin(); it != desfeitas.rend(); ++it)
+        if (it->desfeita) {
+            try {
+                it->desfeita();
+            } catch (const std::exception &e) {
+                qWarning("Ao desfazer até o ponto de salvamento: %s", e.what());
+            }
+        }
 }
 
 QString TnDMConexao::Savepoint()
@@ -396,6 +455,8 @@ void TnDMConexao::ReleaseSavepoint(const QString &name)
     for (qsizetype j = i; j < FSavepoints.size(); ++j)
         spoilt = spoilt || FSavepoints[j].spoilt;
     FSavepoints.resize(i);
+    for (TnAoTerminar &t : FAoTerminar)
+        t.nivel = std::min(t.nivel, i);
     if (spoilt) {
         // The failure was not undone: it now spoils the enclosing level.
         if (FSavepoints.isEmpty())
@@ -416,6 +477,7 @@ void TnDMConexao::RollbackToSavepoint(const QString &name)
         throw EnDatabase(QStringLiteral("Ponto de salvamento %1 inexistente.").arg(name));
     Exec(QStringLiteral("ROLLBACK TO SAVEPOINT ") + name);
     FSavepoints.resize(i + 1);
+    DesfazerDesde(i);
     FSavepoints[i].spoilt = false;
     if (!FDoomed)
         ServerRolledBack();
@@ -557,4 +619,19 @@ void TnTransacao::Commit()
 {
     FDone = true;
     FCon.Commit();
+}
+
+std::unique_ptr<TnDMConexao> nSQLConnectionNew(const QString &grupo)
+{
+    auto con = std::make_unique<TnDMConexao>();
+    TnDMConexao &programa = nDMConexao();
+    const bool temDriver =
+        !TnSettings::Instance().Value(grupo + QStringLiteral("/driver")).toString().trimmed().isEmpty();
+    if (temDriver || !programa.IsOpen())
+        con->Open(TnDMConexao::ParamsFromSettings(grupo));
+    else
+        con->OpenLike(programa);
+    if (programa.IsOpen())
+        con->SetUsuario(programa.CodigoUsuario(), programa.LoginUsuario());
+    return con;
 }

@@ -8,6 +8,9 @@
 #include <QSqlQuery>
 #include <QString>
 #include <QVariantList>
+#include <functional>
+#include <memory>
+#include <vector>
 
 class TnClientDataSet;
 class TnSQLDataSet;
@@ -74,6 +77,13 @@ class TnDMConexao
     // Rolled back (or spoilt) inside, waiting for the outer levels to unwind.
     bool TransactionFailed() const { return FDepth > 0 && FDoomed; }
 
+    // Work bound to the outcome of the transaction in progress: `confirmada` runs
+    // once the outermost Commit has committed, `desfeita` once the work is undone
+    // (the transaction rolled back, or a savepoint taken before this call rolled
+    // back to). Without a transaction `confirmada` runs at once. Each runs at
+    // most once; an exception from either is logged and dropped.
+    void AoTerminarTransacao(std::function<void()> confirmada, std::function<void()> desfeita);
+
     // Savepoints, inside a transaction. Prefer TnSavepoint.
     QString Savepoint();
     void ReleaseSavepoint(const QString &name);
@@ -106,6 +116,8 @@ class TnDMConexao
     void Exec(const QString &sql);
     void ReleaseStatements();
     void ServerRolledBack();
+    void TransacaoTerminou(bool confirmada);
+    void DesfazerDesde(qsizetype nivel);
 
     QString FName;
     Params FParams;
@@ -125,7 +137,19 @@ class TnDMConexao
     QString FLoginUsuario;
     QSet<TnSQLDataSet *> FStatements;
     QList<QSqlQuery> FKept;
+    struct TnAoTerminar {
+        std::function<void()> confirmada, desfeita;
+        qsizetype nivel; // savepoints open when it was added
+    };
+    std::vector<TnAoTerminar> FAoTerminar;
 };
+
+// A further connection, owned by the caller, for a module that reads through one
+// of its own: from the settings group `grupo` when it names a driver
+// ("<grupo>/driver"), else to the database the program's connection is open on.
+// It carries the program's connected user. Failures to open go on to the caller
+// (EnDatabase, or EnException for settings that name no known database).
+std::unique_ptr<TnDMConexao> nSQLConnectionNew(const QString &grupo = QStringLiteral("database"));
 
 // The program's connection. Not opened by itself: the program (or a test) opens and closes it.
 TnDMConexao &nDMConexao();

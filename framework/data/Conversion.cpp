@@ -175,6 +175,7 @@ void TnConversao::Converter(const std::function<void()> &depoisConverter)
             FLog.append(QStringLiteral("Índice %1 criado.").arg(idx.name));
         }
     }
+    ConverterVisoes();
     for (const CargaDados &c : cargasDados()) {
         const QString key = QStringLiteral("D:") + c.key;
         if (RecordedVersion(key, 0) >= c.version)
@@ -188,6 +189,30 @@ void TnConversao::Converter(const std::function<void()> &depoisConverter)
     tr.Commit();
     if (depoisConverter)
         depoisConverter();
+}
+
+// Views are made again whenever one is missing or its SELECT changed (recorded
+// as 'V:<view>' in VERSAO): all of them, dropped last first and created in
+// declaration order, so a view built on another always finds it.
+void TnConversao::ConverterVisoes()
+{
+    const TnDialect &d = FCon.Dialect();
+    const QList<TnViewDef> views = TnSchema::Instance().Views();
+    const QStringList existentes = d.ViewNames(FCon);
+    const auto assinatura = [](const TnViewDef &v) { return int(qHash(v.select.simplified(), 7301) & 0x7fffffff); };
+    bool refazer = false;
+    for (const TnViewDef &v : views)
+        refazer = refazer || !existentes.contains(v.name) ||
+                  RecordedVersion(QStringLiteral("V:") + v.name, -1) != assinatura(v);
+    if (!refazer)
+        return;
+    for (auto it = views.crbegin(); it != views.crend(); ++it)
+        run(FCon, d.DropViewDDL(it->name));
+    for (const TnViewDef &v : views) {
+        run(FCon, QStringLiteral("CREATE VIEW %1 AS %2").arg(v.name, v.select));
+        RecordVersion(QStringLiteral("V:") + v.name, assinatura(v));
+        FLog.append(QStringLiteral("Visão %1 criada.").arg(v.name));
+    }
 }
 
 TnCargaDadosDeclarer::TnCargaDadosDeclarer(const QString &key, int version, std::function<void(TnDMConexao &)> load)

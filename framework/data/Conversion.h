@@ -32,6 +32,7 @@ class TnConversao
 
   private:
     void LoadVersions();
+    void ConverterVisoes();
     int RecordedVersion(const QString &key, int absent) const;
     void RecordVersion(const QString &key, int version);
     void WritePendingVersions();

@@ -124,6 +124,11 @@ class SqliteDialect final : public TnDialect
     {
         return column0(con, QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid"), {table});
     }
+    QStringList ViewNames(TnDMConexao &con) const override
+    {
+        return column0(con, QStringLiteral("SELECT upper(name) FROM sqlite_master WHERE type = 'view' ORDER BY name"));
+    }
+    QString DropViewDDL(const QString &view) const override { return QStringLiteral("DROP VIEW IF EXISTS ") + view; }
     bool IndexExists(TnDMConexao &con, const QString &index) const override
     {
         return countAboveZero(
@@ -216,6 +221,15 @@ class PostgresDialect final : public TnDialect
     {
         return column0(con, QStringLiteral("SELECT table_name FROM information_schema.tables WHERE table_schema = "
                                            "current_schema() AND table_type = 'BASE TABLE' ORDER BY table_name"));
+    }
+    QStringList ViewNames(TnDMConexao &con) const override
+    {
+        return column0(con, QStringLiteral("SELECT upper(table_name) FROM information_schema.views WHERE "
+                                           "table_schema = current_schema() ORDER BY table_name"));
+    }
+    QString DropViewDDL(const QString &view) const override
+    {
+        return QStringLiteral("DROP VIEW IF EXISTS ") + view + QStringLiteral(" CASCADE");
     }
     QStringList ColumnNames(TnDMConexao &con, const QString &table) const override
     {

@@ -72,6 +72,9 @@ class TnDialect
     // Catalog, in the connection's current schema. Names are answered in upper case.
     virtual bool TableExists(TnDMConexao &con, const QString &table) const = 0;
     virtual QStringList TableNames(TnDMConexao &con) const = 0;
+    virtual QStringList ViewNames(TnDMConexao &con) const = 0; // upper case
+    // Drops a view if it exists (on PostgreSQL with the views built on it, which the conversion makes again).
+    virtual QString DropViewDDL(const QString &view) const = 0;
     virtual QStringList ColumnNames(TnDMConexao &con, const QString &table) const = 0;
     virtual bool IndexExists(TnDMConexao &con, const QString &index) const = 0;
     // Every table's columns in order, and every index name: the conversion reads them once.

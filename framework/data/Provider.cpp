@@ -462,6 +462,12 @@ int TnDataSetProvider::ApplyUpdates(TnClientDataSet &ds, int maxErrors)
         }
         tr.Commit();
     }
+    if (con.InTransaction()) {
+        // Inside the caller's transaction nothing is stored until it commits: the
+        // rows count as applied, and come back pending if it is rolled back.
+        con.AoTerminarTransacao(nullptr, ds.MergeAppliedRestoravel(applied, cancelled));
+        return errors;
+    }
     ds.MergeApplied(applied, cancelled);
     return errors;
 }

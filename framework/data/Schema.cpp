@@ -219,6 +219,7 @@ void TnSchema::Remove(const QString &table, const QString &owner)
 
 void TnSchema::RemoveOwner(const QString &owner)
 {
+    FViews.removeIf([&](const QPair<QString, TnViewDef> &e) { return e.first == owner; });
     for (qsizetype i = FEntries.size() - 1; i >= 0; --i) {
         Entry &e = FEntries[i];
         e.defs.removeIf([&](const auto &d) { return d.first == owner; });
@@ -257,4 +258,40 @@ TnTableDeclarer::TnTableDeclarer(const std::function<TnTableDef()> &make)
 TnTableDeclarer::~TnTableDeclarer()
 {
     TnSchema::Instance().Remove(FTable, FOwner);
+}
+
+void TnSchema::DeclareView(const TnViewDef &view, const QString &owner)
+{
+    TnViewDef v{view.name.trimmed().toUpper(), view.select};
+    for (auto &e : FViews)
+        if (e.second.name == v.name) {
+            e = {owner, v};
+            return;
+        }
+    FViews.append({owner, v});
+}
+
+void TnSchema::RemoveView(const QString &view, const QString &owner)
+{
+    const QString name = view.trimmed().toUpper();
+    FViews.removeIf([&](const QPair<QString, TnViewDef> &e) { return e.second.name == name && e.first == owner; });
+}
+
+QList<TnViewDef> TnSchema::Views() const
+{
+    QList<TnViewDef> out;
+    for (const auto &e : FViews)
+        out.append(e.second);
+    return out;
+}
+
+TnViewDeclarer::TnViewDeclarer(const QString &name, const QString &select)
+    : FView(name.trimmed().toUpper()), FOwner(nCurrentModule())
+{
+    TnSchema::Instance().DeclareView({FView, select}, FOwner);
+}
+
+TnViewDeclarer::~TnViewDeclarer()
+{
+    TnSchema::Instance().RemoveView(FView, FOwner);
 }

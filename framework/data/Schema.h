@@ -92,6 +92,13 @@ class TnTableDef
 
 // The schema of the running program: the framework's tables, the suite tables
 // it reads, and the tables of every loaded module (removed when it unloads).
+// A view of the suite: a name other code reads like a table, and the SELECT it stands for.
+// The SELECT is portable SQL (SQLite and PostgreSQL) over declared tables and earlier views.
+struct TnViewDef {
+    QString name;
+    QString select;
+};
+
 class TnSchema
 {
   public:
@@ -105,6 +112,11 @@ class TnSchema
     const TnTableDef *Find(const QString &table) const; // case-insensitive
     QList<TnTableDef> Tables() const;                   // in declaration order
 
+    // Views, by name (upper case); a second declaration of a name replaces the first.
+    void DeclareView(const TnViewDef &view, const QString &owner);
+    void RemoveView(const QString &view, const QString &owner);
+    QList<TnViewDef> Views() const; // in declaration order
+
   private:
     TnSchema() = default;
     struct Entry {
@@ -114,11 +126,26 @@ class TnSchema
     };
     static void Rebuild(Entry &e);
     QList<Entry> FEntries;
+    QList<QPair<QString, TnViewDef>> FViews; // (owner, view)
 };
 
 // Declares tables from a unit's static initialisation, owned by the module
 // being loaded (or the framework), and withdraws them when the unit unloads.
 //   static TnTableDeclarer decl([] { return TnTableDef("X").Integer("A", true).Key({"A"}); });
+// Declares a view from a unit's static initialisation, as TnTableDeclarer does a table.
+class TnViewDeclarer
+{
+  public:
+    TnViewDeclarer(const QString &name, const QString &select);
+    ~TnViewDeclarer();
+    TnViewDeclarer(const TnViewDeclarer &) = delete;
+    TnViewDeclarer &operator=(const TnViewDeclarer &) = delete;
+
+  private:
+    QString FView;
+    QString FOwner;
+};
+
 class TnTableDeclarer
 {
   public:

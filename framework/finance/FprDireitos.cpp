@@ -12,9 +12,14 @@
 
 int PegarProduto()
 {
+    // The financial program's own setting, else the suite's edition.
+    TnSettings &s = TnSettings::Instance();
+    QVariant v = s.Value(QStringLiteral("financeiro/produto"));
+    if (v.toString().trimmed().isEmpty())
+        v = s.Value(QStringLiteral("suite/produto"));
     bool ok = false;
-    const int v = TnSettings::Instance().Value(QStringLiteral("financeiro/produto"), 0).toInt(&ok);
-    return ok ? v : 0;
+    const int p = v.toString().trimmed().toInt(&ok);
+    return ok ? p : 0;
 }
 
 namespace nFprDireitos

@@ -3,8 +3,8 @@
 
 #include <QString>
 
-// The product edition of the installation (setting "financeiro/produto", 0 when unset): 0 the basic edition,
-// 2 the edition with office-specific charts of accounts.
+// The product edition of the installation (setting "financeiro/produto", else "suite/produto"; 0 when unset):
+// 0 the basic edition, 2 the edition with office-specific charts of accounts, 3 the Kzr edition.
 int PegarProduto();
 
 namespace nFprDireitos

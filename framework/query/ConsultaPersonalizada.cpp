@@ -1,5 +1,6 @@
 // The custom-query builder's model: entities and their fields, joins, the assembled select, the two processes.
 #include "framework/query/ConsultaPersonalizada.h"
+#include "framework/core/Literal.h"
 
 #include "framework/core/Exceptions.h"
 #include "framework/core/Registry.h"
@@ -16,11 +17,6 @@
 
 namespace
 {
-
-QString L(const char *s)
-{
-    return QString::fromUtf8(s);
-}
 
 // Identifiers reach the select only from declarations; this keeps anything else out all the same.
 bool IdentificadorValido(const QString &nome)

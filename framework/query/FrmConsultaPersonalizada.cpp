@@ -1,5 +1,6 @@
 // The custom-query builder's window.
 #include "framework/query/FrmConsultaPersonalizada.h"
+#include "framework/core/Literal.h"
 
 #include "framework/core/Dialogs.h"
 #include "framework/core/Exceptions.h"
@@ -24,11 +25,6 @@
 
 namespace
 {
-
-QString L(const char *s)
-{
-    return QString::fromUtf8(s);
-}
 
 constexpr int kClasse = Qt::UserRole;
 constexpr int kTipo = Qt::UserRole + 1;

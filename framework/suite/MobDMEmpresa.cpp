@@ -34,7 +34,7 @@ class TnMobDMEmpresaGrupo : public TnDM<TnMobDMEmpresaGrupo>
 KALVO_REGISTER_CLASS(TnMobDMEmpresaGrupo);
 
 // An establishment: its CNPJ (or CPF), and its municipality by state and the
-// suite's number within the state (CODIGOMUNIC), as the fiscal Parts join it.
+// suite's number within the state (CODIGOMUNIC), as the fiscal modules join it.
 class TnMobDMEstab : public TnDM<TnMobDMEstab>
 {
   public:
@@ -192,7 +192,7 @@ class TnMobDMEMPRESA : public TnDM<TnMobDMEMPRESA>
 KALVO_REGISTER_CLASS(TnMobDMEMPRESA);
 KALVO_REGISTER_ALIAS(TnMobDMEMPRESA, "nMobDMEmpresa");
 
-// The office browse the Parts call the company browse: code, name, company and establishment.
+// The office browse, also known as the company browse: code, name, company and establishment.
 class nMobDCEmpresa : public TnDM<nMobDCEmpresa>
 {
   public:

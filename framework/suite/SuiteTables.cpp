@@ -100,6 +100,22 @@ TnTableDeclarer declPessoaEndereco([] {
         .Key({"CODIGOPESSOAFIN", "CODIGOENDERECO"});
 });
 
+// The addresses of the finance persons, one row per person and address, with
+// the street, district and municipality spelt out. PADRAO 1 marks the default one.
+TnViewDeclarer declVEndereco(
+    QStringLiteral("VENDERECO"),
+    QStringLiteral("SELECT PE.CODIGOPESSOAFIN AS CODIGOPESSOAFIN, PE.CODIGOENDERECO AS CODIGOENDERECO, "
+                   "PE.PADRAO AS PADRAO, TL.DSTIPOLOGRADORO AS LOGRADOURO, L.NOMELOGRADORO AS ENDERECO, "
+                   "PE.NRENDERECO AS NUMERO, EN.COMPLEMENTO AS COMPLEMENTO, B.NOMEBAIRRO AS BAIRRO, "
+                   "EN.SIGLAESTADO AS SIGLAESTADO, M.CODIGOMUNIC AS CODIGOMUNIC, "
+                   "EN.CODIGOMUNICIPIO AS CODIGOMUNICIPIO, M.NOMEMUNIC AS NOMEMUNIC, EN.CEP AS CEP "
+                   "FROM PESSOAENDERECO PE "
+                   "JOIN ENDERECO EN ON EN.CODIGOENDERECO = PE.CODIGOENDERECO "
+                   "LEFT JOIN LOGRADORO L ON L.CODIGOLOGRADORO = EN.CODIGOLOGRADORO "
+                   "LEFT JOIN TIPOLOGRADORO TL ON TL.CODIGOTIPOLOGRADORO = L.CODIGOTIPOLOGRADORO "
+                   "LEFT JOIN BAIRRO B ON B.CODIGOBAIRRO = EN.CODIGOBAIRRO "
+                   "LEFT JOIN MUNICIPIO M ON M.CODIGOMUNICIPIO = EN.CODIGOMUNICIPIO"));
+
 // ---- Persons ------------------------------------------------------------
 
 // The finance person: clients, suppliers and the offices themselves (an office

@@ -148,7 +148,9 @@ TEST_F(DbGarvetConsultasTest, Edition3DeciphersNamesAndEachAddressAndHost76Lists
 {
     qputenv("KALVO_CRYPTO_KEY", QByteArray("00112233445566778899aabbccddeeff00112233445566778899aabbccddeeff"));
     qputenv("KALVO_SUITE_PRODUTO", "3");
-    // The Kzr module's client table, as that module keeps it.
+    // The Kzr module's client table, as that module keeps it in its own database (here the test's database
+    // stands in for it, so the suite's client view gives way).
+    Sql("drop view CLIENTE");
     Sql("create table CLIENTE (CODIGOCLIENTE integer not null primary key, RAZAOSOCIALCLIENTE varchar(400), "
         "NOMEFANTASIACLIENTE varchar(400), INSCRFEDERAL varchar(18), EMAILCLIENTE varchar(1000), DATABAIXACLIENTE "
         "date, "
@@ -218,6 +220,47 @@ TEST_F(DbGarvetConsultasTest, KzrConnectionComesFromItsSettings)
     }
     qunsetenv("KALVO_KZR_DRIVER");
     qunsetenv("KALVO_KZR_FILE");
+}
+
+TEST_F(DbGarvetConsultasTest, ClientViewReadsTheDefaultAddressAndTheFirstContacts)
+{
+    Pessoa(100, "Cliente Cem");
+    Sql("insert into PESSOAFINCLIENTE (CODIGOPESSOAFIN, PRODUTRURAL, IRRF, PIS, COFINS, CSLL, INSS, HONORARIOBALANCO, "
+        "CODIGOCAIXACONTA, VENCIMENTOFIXOVAR, VCTOSABDOMFER, INSCRESTAD) values (100, '0', '0', '0', '0', '0', '0', "
+        "'0', 1, 1, 0, '123')");
+    Sql("insert into TIPOLOGRADORO (CODIGOTIPOLOGRADORO, DSTIPOLOGRADORO) values (1, 'Rua')");
+    Sql("insert into LOGRADORO (CODIGOLOGRADORO, CODIGOTIPOLOGRADORO, NOMELOGRADORO) values (1, 1, 'das Flores')");
+    Sql("insert into BAIRRO (CODIGOBAIRRO, NOMEBAIRRO) values (1, 'Centro')");
+    Sql("insert into ENDERECO (CODIGOENDERECO, CODIGOLOGRADORO, CODIGOBAIRRO, SIGLAESTADO, CEP) values "
+        "(1, 1, 1, 'SP', '01001-000')");
+    Sql("insert into ENDERECO (CODIGOENDERECO, SIGLAESTADO, CEP) values (2, 'RJ', '20000-000')");
+    Sql("insert into PESSOAENDERECO (CODIGOPESSOAFIN, CODIGOENDERECO, PADRAO, NRENDERECO) values (100, 2, 0, 5)");
+    Sql("insert into PESSOAENDERECO (CODIGOPESSOAFIN, CODIGOENDERECO, PADRAO, NRENDERECO) values (100, 1, 1, 42)");
+    Sql("insert into PESSOACONTATO (CODIGOPESSOAFIN, CODIGOPESSOACONTATO, TIPOCONTATO, VALOR) values "
+        "(100, 1, 8, 'b@cem.com.br')");
+    Sql("insert into PESSOACONTATO (CODIGOPESSOAFIN, CODIGOPESSOACONTATO, TIPOCONTATO, VALOR) values "
+        "(100, 2, 7, 'a@cem.com.br')");
+    Sql("insert into PESSOACONTATO (CODIGOPESSOAFIN, CODIGOPESSOACONTATO, TIPOCONTATO, VALOR) values "
+        "(100, 3, 1, '11 5555-0000')");
+
+    EXPECT_EQ(nDMSQLDataSet::PegarQtdRegistro(S("VENDERECO"), QString(), S("CODIGOPESSOAFIN = ?"), {100}), 2);
+    const QVariantList c =
+        nDMSQLDataSet::PegarValorCampo(S("CLIENTE"),
+                                       S("RAZAOSOCIALCLIENTE, LOGRADCLIENTE, ENDERECOCLIENTE, NUMENDERCLIENTE, "
+                                         "BAIRROENDERCLIENTE, SIGLAESTADO, CEPENDERCLIENTE, EMAILCLIENTE, "
+                                         "NUMEROFONECLIENTE, INSCRESTAD"),
+                                       S("CODIGOCLIENTE = ?"), {100})
+            .toList();
+    ASSERT_EQ(c.size(), 10);
+    QStringList textos;
+    for (const QVariant &v : c)
+        textos << nValor::AsString(v);
+    EXPECT_EQ(textos, (QStringList{S("Cliente Cem"), S("Rua"), S("das Flores"), S("42"), S("Centro"), S("SP"),
+                                   S("01001-000"), S("a@cem.com.br"), S("11 5555-0000"), S("123")}));
+
+    // A finance person that is not a client is not in the view.
+    Pessoa(101, "Fornecedor");
+    EXPECT_FALSE(nDMSQLDataSet::PegarTemRegistro(S("CLIENTE"), S("CODIGOCLIENTE = ?"), {101}));
 }
 
 } // namespace

@@ -403,6 +403,8 @@ TEST_F(DbCfgEscritorioTest, AccountingSwitchIsCopiedToTheFinancialConfigurationI
     EXPECT_EQ(Financeiro(1).toInt(), 0);
     EXPECT_EQ(nDMSQLDataSet::PegarValorCampo(S("CFGESCRITORIO"), S("CONTABILIZA"), S("CODIGOESCRIT = 1")).toString(),
               S("0"));
+    EXPECT_GT(dm->nClientDataSet()->ChangeCount(), 0) << "the change the rollback undid is pending again";
+    dm->nClientDataSet()->CancelUpdates();
 
     // A copy that cannot be written fails the whole save.
     Sql("drop table FPRCFGFINANCEIRO");

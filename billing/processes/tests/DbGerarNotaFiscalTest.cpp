@@ -253,7 +253,7 @@ TEST_F(DbGerarNotaFiscalTest, EmissionDateInsideTheWorkingPeriod)
         const TnResultadoExecucao r = Rodar({}, &rel);
         EXPECT_EQ(r.Status == TnStatusExecucao::Concluido, aceita) << r.Mensagem.toStdString();
         if (!aceita) {
-            EXPECT_EQ(r.Mensagem, S("A data de emissão deve estar dentro do período de trabalho selecionado: %1 a %2.")
+            EXPECT_EQ(r.Mensagem, S("A data deve estar dentro do período selecionado: de %1 a %2.")
                                       .arg(inicio.toString(S("dd/MM/yyyy")), fim.toString(S("dd/MM/yyyy"))));
         }
     }
@@ -407,6 +407,11 @@ struct CasoItens {
     int vinculosComItem;
 };
 
+void PrintTo(const CasoItens &c, std::ostream *os)
+{
+    *os << c.nome;
+}
+
 class DbGerarNotaFiscalItensTest : public DbGerarNotaBase, public ::testing::WithParamInterface<CasoItens>
 {
 };
@@ -452,8 +457,8 @@ INSTANTIATE_TEST_SUITE_P(
                   {S("1/1 100 10 F 1.00 100.00 100.00"), S("1/2 100 10 V 2.00 30.00 60.00"),
                    S("1/3 100 10 V 1.00 15.00 15.00"), S("1/4 100 10 V 1.00 30.00 30.00")},
                   3}),
-    [](const auto &info) {
-        return std::string(info.param.modo == 1 ? "Agrupar" : info.param.modo == 2 ? "Valor" : "Detalhar");
+    [](const auto &caso) {
+        return std::string(caso.param.modo == 1 ? "Agrupar" : caso.param.modo == 2 ? "Valor" : "Detalhar");
     });
 
 TEST_F(DbGerarNotaFiscalTest, GroupedServicesAndQuantityForm)
@@ -556,6 +561,11 @@ struct CasoDivisao {
     QStringList itens;
 };
 
+void PrintTo(const CasoDivisao &c, std::ostream *os)
+{
+    *os << c.nome;
+}
+
 class DbGerarNotaFiscalDivisaoTest : public DbGerarNotaBase, public ::testing::WithParamInterface<CasoDivisao>
 {
 };
@@ -595,7 +605,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   {S("120:100:100.00"), S("121:100:40.00"), S("122:101:60.00")},
                                   {S("120/1 100 10 F 1.00 100.00 100.00"), S("121/1 100 11 F 1.00 40.00 40.00"),
                                    S("122/1 101 10 F 1.00 60.00 60.00")}}),
-    [](const auto &info) { return "Sistema" + std::to_string(info.param.sistema); });
+    [](const auto &caso) { return "Sistema" + std::to_string(caso.param.sistema); });
 
 // Clients that get no invoice: discounts above services, no contract, no municipal code where one is
 // required. Their items and marks go; the next invoice takes the number and starts its items at 1.

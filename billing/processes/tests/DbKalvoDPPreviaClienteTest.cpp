@@ -166,7 +166,7 @@ TEST_F(DbPreviaClienteTest, TheRangeMustLieWithinTheUsersBillingLimits)
         const char *erro; // empty: the preview runs
     };
     const Caso casos[] = {
-        {"sem limites", QVariant(), QVariant(), false, "falta a data inicial"},
+        {"sem limites", QVariant(), QVariant(), false, "falta a data inicial ou a final"},
         {"dentro", D(1, 3), D(31, 3), false, ""},
         {"começa depois", D(2, 3), D(31, 3), false, "02/03/2024"},
         {"termina antes", D(1, 3), D(30, 3), false, "30/03/2024"},

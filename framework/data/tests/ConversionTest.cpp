@@ -44,6 +44,45 @@ TEST_F(DbConversionTest, ConvertingAgainChangesNothing)
     EXPECT_EQ(versao(QStringLiteral("V")), QStringLiteral("0"));
 }
 
+TEST_F(DbConversionTest, ViewsAreCreatedMadeAgainWhenChangedOrMissingAndLeftAloneOtherwise)
+{
+    Declared table(TnTableDef(QStringLiteral("T_VIS"))
+                       .Integer(QStringLiteral("A"), true)
+                       .String(QStringLiteral("B"), 10)
+                       .Key({QStringLiteral("A")}));
+    struct View {
+        explicit View(const QString &select)
+        {
+            TnSchema::Instance().DeclareView({QStringLiteral("V_VIS"), select}, QStringLiteral("teste"));
+        }
+        ~View() { TnSchema::Instance().RemoveView(QStringLiteral("V_VIS"), QStringLiteral("teste")); }
+    };
+    const auto converter = [this] {
+        TnConversao conv(Con());
+        conv.Converter();
+        return conv.Log();
+    };
+    converter();
+    Nutildb::ExecutarSQLDireto(QStringLiteral("INSERT INTO T_VIS (A, B) VALUES (1, 'um')"));
+    {
+        View v(QStringLiteral("SELECT A, B FROM T_VIS"));
+        EXPECT_TRUE(converter().contains(QStringLiteral("Visão V_VIS criada.")));
+        EXPECT_EQ(nDMSQLDataSet::PegarValorCampo(QStringLiteral("V_VIS"), QStringLiteral("B"), QStringLiteral("A = 1"))
+                      .toString(),
+                  QStringLiteral("um"));
+        EXPECT_TRUE(converter().isEmpty()) << "unchanged: left alone";
+        Nutildb::ExecutarSQLDireto(QStringLiteral("DROP VIEW V_VIS"));
+        EXPECT_TRUE(converter().contains(QStringLiteral("Visão V_VIS criada."))) << "a missing view comes back";
+    }
+    View outra(QStringLiteral("SELECT A, B, A + 1 AS C FROM T_VIS"));
+    EXPECT_TRUE(converter().contains(QStringLiteral("Visão V_VIS criada."))) << "a changed SELECT replaces the view";
+    EXPECT_EQ(
+        nDMSQLDataSet::PegarValorCampo(QStringLiteral("V_VIS"), QStringLiteral("C"), QStringLiteral("A = 1")).toInt(),
+        2);
+    EXPECT_TRUE(Con().Dialect().ViewNames(Con()).contains(QStringLiteral("V_VIS")));
+    EXPECT_FALSE(Con().Dialect().TableNames(Con()).contains(QStringLiteral("V_VIS"), Qt::CaseInsensitive));
+}
+
 TEST_F(DbConversionTest, AddsMissingTablesColumnsAndIndexesToAnExistingDatabase)
 {
     Nutildb::ExecutarSQLDireto(QStringLiteral("CREATE TABLE T_CONV (A INTEGER NOT NULL, PRIMARY KEY (A))"));

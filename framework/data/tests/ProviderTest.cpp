@@ -223,17 +223,58 @@ TEST_F(DbProviderTest, AnApplyInsideAnOpenTransactionCommitsOnlyWithIt)
 {
     ds.Open();
     AddRow(3, QStringLiteral("Caio"));
+    ds.First();
+    ds.Edit();
+    ds.FieldByName(QStringLiteral("NOME"))->SetValue(QStringLiteral("Ana Maria"));
+    ds.Post();
+    ds.Last();
+    ds.Prior();
+    ds.Delete(); // Bruno
+    const int pendentes = ds.ChangeCount();
+    ASSERT_GT(pendentes, 0);
+
     Con().StartTransaction();
     EXPECT_EQ(ds.ApplyUpdates(), 0);
     EXPECT_TRUE(Con().InTransaction());
+    EXPECT_EQ(ds.ChangeCount(), 0) << "applied, as far as the caller's transaction goes";
     Con().RollBack();
-    EXPECT_EQ(Parents().size(), 2) << "the outer rollback takes the apply with it";
+    EXPECT_EQ(Parents(), (QStringList{QStringLiteral("1|1|Ana|10.50|E"), QStringLiteral("1|2|Bruno|0.10|E")}))
+        << "the outer rollback takes the apply with it";
+    EXPECT_EQ(ds.ChangeCount(), pendentes) << "and the changes are pending again";
+    EXPECT_EQ(ds.RecordCount(), 2);
 
+    // A second apply, inside a transaction that commits, stores them all.
     AddRow(4, QStringLiteral("Davi"));
     Con().StartTransaction();
     ds.ApplyUpdates();
     Con().Commit();
-    EXPECT_EQ(Parents().size(), 3);
+    EXPECT_EQ(ds.ChangeCount(), 0);
+    EXPECT_EQ(Parents(), (QStringList{QStringLiteral("1|1|Ana Maria|10.50|E"), QStringLiteral("1|3|Caio||E"),
+                                      QStringLiteral("1|4|Davi||E")}));
+}
+
+TEST_F(DbProviderTest, AnApplyUndoneByASavepointOfTheCallerIsPendingAgain)
+{
+    ds.Open();
+    Con().StartTransaction();
+    AddRow(3, QStringLiteral("Caio"));
+    {
+        TnSavepoint sp(Con());
+        ds.ApplyUpdates();
+        sp.RollbackTo();
+        sp.Release();
+    }
+    EXPECT_EQ(ds.ChangeCount(), 1);
+    AddRow(4, QStringLiteral("Davi"));
+    {
+        TnSavepoint sp(Con());
+        ds.ApplyUpdates();
+        sp.Release(); // kept: it now goes with the transaction
+    }
+    EXPECT_EQ(ds.ChangeCount(), 0);
+    Con().Commit();
+    EXPECT_EQ(ds.ChangeCount(), 0);
+    EXPECT_EQ(Parents().size(), 4);
 }
 
 TEST_F(DbProviderTest, ReconcileSkipsARowUndoingItsOwnWrites)

@@ -235,7 +235,7 @@ TEST_F(DbSuiteTablesTest, EveryDeclaredTableExistsAndIsEmpty)
 }
 
 // The office's establishment, its municipality and the office's own person, as
-// the NFS-e and collection Parts join them; the amount comes back exact.
+// the NFS-e and collection code joins them; the amount comes back exact.
 TEST_F(DbSuiteTablesTest, OfficeReachesItsEstablishmentMunicipalityAndPerson)
 {
     const auto exec = [](const char *sql, const QVariantList &values) {

@@ -1,0 +1,469 @@
+// The remittance process: options, layout, file name, the run, and the layout's saved options.
+#include "billing/collection/KalvoDPGerarRemessa.h"
+
+#include "billing/collection/KalvoOrigemRemessa.h"
+#include "billing/collection/layouts/KalvoRemDestBB240.h"
+#include "billing/collection/layouts/KalvoRemDestCEF240.h"
+#include "billing/collection/layouts/KalvoRemDestCEF400.h"
+#include "billing/processes/KalvoServicoVariavelApoio.h"
+#include "framework/collection/CobrancaMensagens.h"
+#include "framework/core/Exceptions.h"
+#include "framework/data/ClientDataSet.h"
+#include "framework/data/SQLDataSet.h"
+#include "framework/modules/Action.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace
+{
+QString L(const char *s)
+{
+    return QString::fromUtf8(s);
+}
+namespace A = KalvoServicoVariavelApoio;
+
+const char *const kLayouts =
+    "BB - Padrão CNAB 240=1;CEF - Padrão CNAB 240=3;CEF - Padrão CNAB 240 SIGCB=27;CEF - Padrão CNAB 400=4;";
+const char *const kPostagem = "Postar o título=S;Não postar e remeter para o Cedente=N;";
+const char *const kPostagemSigcb = "Postagem pelo Cedente=0;Sacado via Correios=1;Cedente via Agência CAIXA=2;"
+                                   "Sacado via e-mail=3;Sacado via SMS=4;";
+const char *const kEspecieBB =
+    "CH - Cheque=1;DM - Duplicata Mercantil=2;DMI - Duplicata Mercantil p/ Indicação=3;DS - Duplicata de Serviço=4;"
+    "DSI - Duplicata de Serviço p/ Indicação=5;DR - Duplicata Rural=6;LC - Letra de Cambio=7;"
+    "NCC - Nota de Credito Comercial=8;NCE - Nota de Credito A Exportação=9;NCI - Nota de Credito Industrial=10;"
+    "NCR - Nota de Credito Rural=11;NP - Nota Promissória=12;NPR - Nota Promissória Rural=13;"
+    "TM - Triplicata Mercantil=14;TS - Triplicata de Serviço=15;NS - Nota de Seguro=16;RC - Recibo=17;"
+    "FAT - Fatura=18;ND - Nota de Debito=19;AP - Apólice de Seguro=20;ME - Mensalidade Escolar=21;"
+    "PC - Parcela de Consorcio=22;";
+const char *const kEspecieCEF400 = "DM - Duplicata Mercantil=1;NP - Nota Promissória=2;DS - Duplicata de Prestação de "
+                                   "Serviços=3;NS - Nota de Seguro=5;LC - Letra de Câmbio=6;OU - Outros=9;";
+const char *const kExcluidos = "pCodigoEscrit;pContaCaixa;pFiltrarCliente;pData;pSerieNS;pNotaInicial;pNotaFinal;"
+                               "pNumeroDctoInicial;pNumeroDctoFinal;pMensagem;pLayout;";
+
+bool Em(int v, std::initializer_list<int> lista)
+{
+    return std::find(lista.begin(), lista.end(), v) != lista.end();
+}
+} // namespace
+
+void TKalvoDPGerarRemessa::GerarPrincAction(TnActionList &list, int host)
+{
+    A::Acao(list, host, L("TKalvoDPGerarRemessa"), L("02 Movimentos\\03 Financeiro"),
+            L("Gerar Arquivo Remessa Bancária"), 32, true);
+}
+
+void TKalvoDPGerarRemessa::DataModuleCreate()
+{
+    TnDMPowerParam::DataModuleCreate();
+    SetMsgTreeExibir(true);
+    TnpqPowerParam &p = npqPowerParam();
+    p.SetCaption(L("Gerar Arquivo Remessa Bancária"));
+    TnpqParamDef escrit = A::ParamEscritorio(L("pCodigoEscrit"), 0);
+    escrit.Hint = L("Informe quem deve emitir os boletos bancários");
+    p.Add(escrit);
+    p.Add({.Alias = L("pContaCaixa"),
+           .Caption = L("Conta Caixa"),
+           .CtrlType = ntcLink,
+           .Position = 1,
+           .Requerid = true,
+           .Dicionario = L("CODIGOCAIXACONTA"),
+           .Consult = L("KalvoDCCaixaConta"),
+           .ConsultFields = L("CODIGOCAIXACONTA")});
+    p.Add({.Alias = L("pFiltrarCliente"),
+           .Caption = L("Filtrar Clientes"),
+           .Position = 2,
+           .Requerid = true,
+           .Value = L("0"),
+           .Dicionario = L("DICSIMNAO")});
+    p.Add(A::ParamData(L("pData"), L("Data"), 3, true));
+    p.Add({.Alias = L("pSerieNS"), .Caption = L("Série"), .Position = 4, .MaxLength = 4});
+    p.Add({.Alias = L("pNotaInicial"),
+           .Caption = L("Número Inicial Nota"),
+           .Position = 5,
+           .Dicionario = L("DICNUMERICO")});
+    p.Add({.Alias = L("pNotaFinal"), .Caption = L("Número Final Nota"), .Position = 6, .Dicionario = L("DICNUMERICO")});
+    p.Add({.Alias = L("pNumeroDctoInicial"), .Caption = L("Número Inicial Documento"), .Position = 7, .MaxLength = 15});
+    p.Add({.Alias = L("pNumeroDctoFinal"), .Caption = L("Número Final Documento"), .Position = 8, .MaxLength = 15});
+    p.Add({.Alias = L("pMensagem"),
+           .Caption = L("Mensagem Boleto"),
+           .Position = 9,
+           .Hint = L("Mensagem que será impressa no boleto bancário. Deverá conter, no máximo, 40 caracteres.")});
+    p.Add({.Alias = L("pLayout"),
+           .Caption = L("Leiaute"),
+           .CtrlType = ntcComboBox,
+           .CtrlNameValues = L(kLayouts),
+           .Position = 10,
+           .Requerid = true});
+    p.Add({.Alias = L("pPrefixoNossoNumero"), .Caption = L("Prefixo Nosso Número"), .Position = 11, .Enabled = false});
+    p.Add({.Alias = L("pCaminhoArquivo"),
+           .Caption = L("Arquivo"),
+           .Position = 12,
+           .Requerid = true,
+           .Dicionario = L("DICARQUIVOSALVAR")});
+    p.Add({.Alias = L("pCarteira"), .Caption = L("Carteira"), .Position = 14, .Dicionario = L("DICNUMERICO")});
+    p.Add({.Alias = L("pVariacao"),
+           .Caption = L("Variação da Carteira"),
+           .Position = 15,
+           .Dicionario = L("DICNUMERICO")});
+    p.Add({.Alias = L("pTipo"),
+           .Caption = L("Tipo"),
+           .CtrlType = ntcComboBox,
+           .CtrlNameValues = L("Produção=1;Teste=2"),
+           .Position = 16,
+           .Value = L("1"),
+           .Enabled = false});
+    p.Add({.Alias = L("pTipoCobranca"),
+           .Caption = L("Tipo Cobrança"),
+           .CtrlType = ntcComboBox,
+           .CtrlNameValues = L("Cobrança com registro=1;Cobrança sem registro=2"),
+           .Position = 17,
+           .Requerid = true,
+           .Value = L("1")});
+    p.Add({.Alias = L("pPostagemTitulo"),
+           .Caption = L("Postagem do titulo"),
+           .CtrlType = ntcComboBox,
+           .CtrlNameValues = L(kPostagem),
+           .Position = 18,
+           .Value = L("S"),
+           .Hint = L("Informe o tipo de postagem do título")});
+    p.Add({.Alias = L("pEmissaoBoleto"),
+           .Caption = L("Emissão Boleto"),
+           .CtrlType = ntcComboBox,
+           .CtrlNameValues = L("Banco Emite=1;Cliente Emite=2;Banco Emite e Gera Nosso Número=3"),
+           .Position = 19,
+           .Requerid = true,
+           .Value = L("2")});
+    p.Add({.Alias = L("pNossoNumero"),
+           .Caption = L("Nosso Número Inicial"),
+           .Position = 20,
+           .Dicionario = L("DICNUMERICO"),
+           .Hint = L("Nosso Número Inicial"),
+           .Enabled = false});
+    p.Add({.Alias = L("pJuro"),
+           .Caption = L("Juro"),
+           .CtrlType = ntcComboBox,
+           .CtrlNameValues = L("Valor por Dia=1;Taxa Mensal=2;Isento=3"),
+           .Position = 21,
+           .Requerid = true,
+           .Value = L("1"),
+           .Hint = L("Informe o tipo de cobrança de juro")});
+    p.Add({.Alias = L("pMulta"),
+           .Caption = L("Multa"),
+           .CtrlType = ntcComboBox,
+           .CtrlNameValues = L("Sem Multa=0;Valor Fixo=1;Percentual=2"),
+           .Position = 22,
+           .Requerid = true,
+           .Value = L("0"),
+           .Hint = L("Informe o tipo de cobrança de multa")});
+    p.Add({.Alias = L("pProtesto"),
+           .Caption = L("Protestar Título"),
+           .CtrlType = ntcComboBox,
+           .CtrlNameValues = L("Protestar Dias Corridos=1;Protestar Dias Úteis=2;Não Protestar=3"),
+           .Position = 28,
+           .Requerid = true,
+           .Value = L("3"),
+           .Hint = L("Informe se o título deve ser protestado")});
+    p.Add({.Alias = L("pProtestoDias"),
+           .Caption = L("Dias Protestar"),
+           .Position = 29,
+           .Dicionario = L("DICINTEIRO2"),
+           .Hint = L("Quantidade de dias corridos para protestar título"),
+           .Enabled = false,
+           .MaxLength = 2});
+    p.Add({.Alias = L("pEspecieTitulo"),
+           .Caption = L("Espécie do Título"),
+           .CtrlType = ntcComboBox,
+           .CtrlNameValues = L(kEspecieBB) + L("Outros=23;"),
+           .Position = 30,
+           .Requerid = true,
+           .Value = L("2")});
+    p.Add(
+        {.Alias = L("pRelatorioProcesso"), .Caption = L("RelatorioProcesso"), .ParType = npqptHidden, .Position = 31});
+    p.Add({.Alias = L("pBxaDevolucao"),
+           .Caption = L("Baixa/Devolução"),
+           .CtrlType = ntcComboBox,
+           .CtrlNameValues = L("Baixar/Devolver=1;Não Baixar/Não Devolver=2"),
+           .Position = 33,
+           .Hint = L("Informe se o título deve ser baixado/devolvido"),
+           .Enabled = false});
+    p.Add({.Alias = L("pBxaDevolucaoDias"),
+           .Caption = L("Dias para Baixa/Devolução"),
+           .Position = 34,
+           .Dicionario = L("DICINTEIRO3"),
+           .Hint = L("Quantidade de dias corridos para baixar/devolver título"),
+           .Enabled = false,
+           .MaxLength = 3});
+    p.Add({.Alias = L("pCodigoBancoCorrespondente"), .ParType = npqptHidden, .Position = 35, .Value = L("0")});
+    p.OnParamChange = [this](TnpqPowerParam &s, TnpqParamItem &i) { npqPowerParamParamChange(s, i); };
+    p.OnParamExit = [this](TnpqPowerParam &, TnpqParamItem &i) {
+        if (i.Alias().compare(L("pContaCaixa"), Qt::CaseInsensitive) == 0 &&
+            Param(L("pEmissaoBoleto")).GetAsString() == L("1"))
+            ConfigurarNossoNumero();
+    };
+}
+
+void TKalvoDPGerarRemessa::DepoisConfigurar(QObject *form)
+{
+    TnDMPowerParam::DepoisConfigurar(form);
+    FDeveCarregarParamsLayout = false;
+    Param(L("pData")).SetAsDate(QDate::currentDate());
+    const int escrit = A::EscritorioAtivo();
+    if (escrit != 0)
+        Param(L("pCodigoEscrit")).SetAsInteger(escrit);
+    ConfigurarLayout();
+    if (!Param(L("pLayout")).IsEmpty())
+        CarregarParametrosLayout();
+    FDeveCarregarParamsLayout = true;
+}
+
+bool TKalvoDPGerarRemessa::EhCefSigcb() const
+{
+    return npqPowerParam().Param(L("pLayout")).GetAsString().trimmed() == L("27");
+}
+
+bool TKalvoDPGerarRemessa::VerificarCodigoCedenteSigcb() const
+{
+    const QString conta = npqPowerParam().Param(L("pContaCaixa")).GetAsString().trimmed();
+    if (conta.isEmpty())
+        return false;
+    const QVariant v = nDMSQLDataSet::PegarValorCampo(L("CAIXACONTA"), L("CODIGOBANCO,CODIGOCEDENTE"),
+                                                      L("CODIGOCAIXACONTA = ?"), {conta.toInt()});
+    if (v.isNull())
+        return false;
+    const QVariantList c = v.toList();
+    return c.value(0).toInt() == 104 && c.value(1).toString().size() != 14;
+}
+
+int TKalvoDPGerarRemessa::PegarCodigoBancoConta() const
+{
+    const QVariant v = nDMSQLDataSet::PegarValorCampo(L("CAIXACONTA"), L("CODIGOBANCO"), L("CODIGOCAIXACONTA = ?"),
+                                                      {npqPowerParam().Param(L("pContaCaixa")).GetAsIntegerDef(0)});
+    if (v.isNull())
+        throw EnException(Zrconsts::KalvoSCaixaContaBanco);
+    return v.toInt();
+}
+
+std::unique_ptr<Ncobranca::TnDestinoRem> TKalvoDPGerarRemessa::CriarLayout(int banco, int layout)
+{
+    if (banco == 1 && layout == 1)
+        return std::make_unique<TKalvoRemDestBB240>();
+    if (banco == 104 && layout == 4)
+        return std::make_unique<TKalvoRemDestCEF400>();
+    if (banco == 104 && (layout == 3 || layout == 27)) {
+        auto l = std::make_unique<TKalvoRemDestCEF240>();
+        l->SetSigcb(layout == 27);
+        return l;
+    }
+    throw EnException(Zrconsts::KalvoSCaixaContaLayout);
+}
+
+QString TKalvoDPGerarRemessa::NomeArquivoParametros() const
+{
+    return L("TKalvoDPGerarRemessa_L") + npqPowerParam().Param(L("pLayout")).GetAsString().trimmed();
+}
+
+void TKalvoDPGerarRemessa::CarregarParametrosLayout()
+{
+    const QString nome = NomeArquivoParametros();
+    TnpqPowerParam &p = npqPowerParam();
+    try {
+        p.LoadParamFromFile(nome + L(".npr"), nome, L(kExcluidos), true);
+    } catch (const EnArquivoParamsInvalido &) {
+        return; // no options saved for this layout yet
+    }
+    const QStringList excluidos = L(kExcluidos).toLower().split(u';', Qt::SkipEmptyParts);
+    for (TnpqParamItem *item : p.Items())
+        if (!item->Oculto() && !excluidos.contains(item->Alias().toLower()))
+            p.ExecutarParamChange(*item);
+}
+
+void TKalvoDPGerarRemessa::ConfigurarNossoNumero()
+{
+    const QString conta = Param(L("pContaCaixa")).GetAsString().trimmed();
+    if (conta.isEmpty())
+        return;
+    EdEnabledField(L("pNossoNumero"), true);
+    EdRequiredField(L("pNossoNumero"), true);
+    Param(L("pNossoNumero"))
+        .SetAsString(QString::number(nDMSQLDataSet::PegarProximoCodigo(
+            L("CONTARECEBER"), L("NOSSONUMERO"), L("CODIGOCAIXACONTA = ?"), 0, 0, {conta.toInt()})));
+}
+
+void TKalvoDPGerarRemessa::ConfigurarProtestoBaixa()
+{
+    const int layout = Param(L("pLayout")).GetAsIntegerDef(0);
+    const QString protesto = Param(L("pProtesto")).GetAsString().trimmed();
+    const bool protestar = protesto == L("1") || protesto == L("2");
+    EdEnabledField(L("pProtestoDias"), protestar);
+    EdRequiredField(L("pProtestoDias"), protestar);
+    if (!protestar)
+        Param(L("pProtestoDias")).Clear();
+    const bool baixa = protesto == L("3") && Em(layout, {3, 4, 27});
+    EdEnabledField(L("pBxaDevolucao"), baixa);
+    EdRequiredField(L("pBxaDevolucao"), baixa);
+    Param(L("pBxaDevolucao")).SetAsString(protestar ? L("2") : L("1"));
+    const bool dias = baixa && Param(L("pBxaDevolucao")).GetAsString() == L("1");
+    EdEnabledField(L("pBxaDevolucaoDias"), dias);
+    EdRequiredField(L("pBxaDevolucaoDias"), dias);
+    Param(L("pBxaDevolucaoDias")).Clear();
+}
+
+void TKalvoDPGerarRemessa::ConfigurarLayout()
+{
+    const int layout = Param(L("pLayout")).GetAsIntegerDef(0);
+    const bool carteira = Em(layout, {1, 3, 4, 27});
+    EdEnabledField(L("pCarteira"), carteira);
+    EdRequiredField(L("pCarteira"), carteira);
+    if (!carteira)
+        Param(L("pCarteira")).Clear();
+    EdEnabledField(L("pTipo"), layout == 27);
+    EdRequiredField(L("pTipo"), layout == 27);
+    TnpqParamItem &postagem = Param(L("pPostagemTitulo"));
+    postagem.SetCtrlNameValues(layout == 27 ? L(kPostagemSigcb) : L(kPostagem));
+    postagem.SetAsString(layout == 27 ? L("1") : L("S"));
+    const bool postar = Em(layout, {3, 4, 27});
+    EdEnabledField(L("pPostagemTitulo"), postar);
+    EdRequiredField(L("pPostagemTitulo"), postar);
+    TnpqParamItem &especie = Param(L("pEspecieTitulo"));
+    especie.SetCtrlNameValues(layout == 4 ? L(kEspecieCEF400)
+                                          : L(kEspecieBB) + (layout == 1 ? L("Outros=23;") : L("Outros=99;")));
+    especie.SetAsString(L("2"));
+    ConfigurarProtestoBaixa();
+}
+
+void TKalvoDPGerarRemessa::npqPowerParamParamChange(TnpqPowerParam &, TnpqParamItem &item)
+{
+    const QString alias = item.Alias().toLower();
+    const int layout = Param(L("pLayout")).GetAsIntegerDef(0);
+    if (alias == L("pemissaoboleto")) {
+        if (item.GetAsString() == L("1")) {
+            ConfigurarNossoNumero();
+        } else {
+            EdEnabledField(L("pNossoNumero"), false);
+            EdRequiredField(L("pNossoNumero"), false);
+            Param(L("pNossoNumero")).Clear();
+        }
+    } else if (alias == L("pprotesto") || alias == L("pbxadevolucao")) {
+        if (alias == L("pprotesto")) {
+            ConfigurarProtestoBaixa();
+        } else {
+            const bool dias = Param(L("pBxaDevolucao")).Enabled() && item.GetAsString() == L("1");
+            EdEnabledField(L("pBxaDevolucaoDias"), dias);
+            EdRequiredField(L("pBxaDevolucaoDias"), dias);
+            Param(L("pBxaDevolucaoDias")).Clear();
+        }
+    } else if (alias == L("playout")) {
+        ConfigurarLayout();
+    }
+    EdEnabledField(L("pVariacao"), layout == 1);
+    EdRequiredField(L("pVariacao"), layout == 1);
+    if (layout == 1 && Param(L("pVariacao")).IsEmpty())
+        Param(L("pVariacao")).SetAsString(L("0"));
+    else if (layout != 1)
+        Param(L("pVariacao")).Clear();
+    if (alias == L("playout") && FDeveCarregarParamsLayout)
+        CarregarParametrosLayout();
+}
+
+void TKalvoDPGerarRemessa::ValidarDado()
+{
+    TnDMPowerParam::ValidarDado();
+    TnpqParamItem &postagem = Param(L("pPostagemTitulo"));
+    if (postagem.Enabled() && postagem.IsEmpty())
+        throw EnField(L("pPostagemTitulo"), L("Gentileza informar novamente o parâmetro Postagem do Titulo"));
+}
+
+void TKalvoDPGerarRemessa::AntesExecutareAbrirTransacao()
+{
+    TnDMPowerParam::AntesExecutareAbrirTransacao();
+    if (!Param(L("pLayout")).IsEmpty())
+        npqPowerParam().SaveParamToFile(NomeArquivoParametros() + L(".npr"), NomeArquivoParametros(), true);
+}
+
+void TKalvoDPGerarRemessa::Executar()
+{
+    TnDMPowerParam::Executar();
+    auto texto = [this](const char *alias) { return Param(L(alias)).GetAsString(); };
+    if (Param(L("pVariacao")).Enabled() && texto("pVariacao").trimmed().size() > 3)
+        throw EnException(L("A variação da carteira deve ter no máximo três dígitos"));
+    Param(L("pCodigoBancoCorrespondente")).SetAsString(L("0"));
+    const int layout = Param(L("pLayout")).GetAsIntegerDef(0);
+    if (layout == 3 || EhCefSigcb()) {
+        const int dias = texto("pBxaDevolucaoDias").trimmed().toInt();
+        if (texto("pProtesto").trimmed() == L("3") && texto("pBxaDevolucao").trimmed() == L("1") &&
+            (dias < 5 || dias > 120)) {
+            MsgTree(tmErro, L("A quantidade de dias para Baixa/Devolução do titulo deve estar entre o intervalo de 5 a "
+                              "120."));
+            return;
+        }
+    }
+    if (EhCefSigcb() && !VerificarCodigoCedenteSigcb())
+        throw EnException(L("O código do cedente da conta caixa informada não é compatível com o layout \"CEF Padrão "
+                            "CNAB 240 SIGCB\". O mesmo deve possuir o formato \"000000\""));
+    if (layout == 3 && VerificarCodigoCedenteSigcb())
+        throw EnException(L("O código do cedente da conta caixa informada não é compatível com o layout \"CEF Padrão "
+                            "CNAB 240\". O mesmo deve possuir o formato \"000.00000000.0\""));
+    if (texto("pEmissaoBoleto").trimmed() == L("3") && layout != 1) {
+        MsgTree(tmErro, L("A Emissão de Boleto selecionada disponibiliza apenas os Leiautes \"BB - Padrão CNAB 240\", "
+                          "\"Leiaute BANCOOB - Padrão 240\" e \"Leiaute SICOOB - Padrão 240\"."));
+        return;
+    }
+
+    Ncobranca::TnGerenteRemessa gerente;
+    TnOrigemRemessa origem;
+    origem.ExibirMensagem = [this](int tipo, const QString &t) { MsgTree(tipo, t); };
+    std::unique_ptr<Ncobranca::TnDestinoRem> destino = CriarLayout(PegarCodigoBancoConta(), layout);
+    destino->SetLayout(layout);
+    origem.SetSigcb(destino->Sigcb());
+    if (auto *direto = dynamic_cast<TKalvoRemDestDireto *>(destino.get()))
+        direto->ExibirMensagem = [this](int tipo, const QString &t) { MsgTree(tipo, t); };
+    if (auto *bb = dynamic_cast<TKalvoRemDestBB240 *>(destino.get())) {
+        bb->FCarteira = Param(L("pCarteira")).GetAsIntegerDef(0);
+        bb->FVariacaoCarteira = Param(L("pVariacao")).GetAsIntegerDef(0);
+    }
+    const QString caminho = texto("pCaminhoArquivo").trimmed();
+    if (QFileInfo::exists(caminho) &&
+        !Confirmar(L("O arquivo %1 já existe. Deseja substituí-lo?").arg(QDir::toNativeSeparators(caminho)))) {
+        MsgTree(tmErro, L("O arquivo não foi gerado: %1 já existe.").arg(caminho));
+        return;
+    }
+    gerente.SetPanel(&npqPowerParam());
+    gerente.SetOrigem(&origem);
+    gerente.SetDestino(destino.get());
+
+    Ncobranca::TnArgsGravar a;
+    a.CodigoEscrit = texto("pCodigoEscrit");
+    a.Data = texto("pData");
+    a.Mensagem = texto("pMensagem");
+    a.CaminhoArquivo = caminho;
+    a.EmissaoBoleto = texto("pEmissaoBoleto");
+    a.NossoNumero = texto("pNossoNumero");
+    a.Juro = texto("pJuro");
+    a.Multa = texto("pMulta");
+    a.Protesto = texto("pProtesto");
+    a.ProtestoDias = texto("pProtestoDias");
+    a.Carteira = texto("pCarteira");
+    a.PostagemTitulo = texto("pPostagemTitulo");
+    a.TipoCobranca = texto("pTipoCobranca");
+    a.EspecieTitulo = texto("pEspecieTitulo");
+    a.BxaDevolucao = texto("pBxaDevolucao");
+    a.BxaDevolucaoDias = texto("pBxaDevolucaoDias");
+    a.ProducaoTeste = texto("pTipo");
+    a.CaixaConta = Param(L("pContaCaixa")).GetAsIntegerDef(0);
+    a.PrefixoNossoNumero = texto("pPrefixoNossoNumero");
+    // The numbers taken (nosso números, file number) belong to the run's transaction, committed after the
+    // file is complete; a failure leaves neither the numbers nor a file.
+    gerente.Gerar(a);
+
+    if (gerente.DataSet().IsEmpty())
+        return;
+    for (const QString &m : destino->GetMensagens())
+        MsgTree(tmInformacao, m);
+    if (QFileInfo::exists(caminho)) {
+        MsgTree(tmSucesso, L("Concluído!"));
+        MsgTree(tmInformacao, caminho);
+    }
+}
+
+KALVO_REGISTER_CLASS(TKalvoDPGerarRemessa);

@@ -1,0 +1,191 @@
+// The return process: the offices' integration check, the reader of the layout, the posting and its lists.
+#include "billing/collection/KalvoDPGerarRetorno.h"
+
+#include "billing/collection/KalvoDMRemessa.h"
+#include "billing/collection/layouts/KalvoRemDestBB240.h"
+#include "billing/collection/layouts/KalvoRemDestCEF240.h"
+#include "billing/collection/layouts/KalvoRemDestCEF400.h"
+#include "billing/processes/KalvoServicoVariavelApoio.h"
+#include "framework/core/Exceptions.h"
+#include "framework/data/ClientDataSet.h"
+#include "framework/data/FilterInterval.h"
+#include "framework/data/Nutildb.h"
+#include "framework/modules/Action.h"
+
+namespace
+{
+QString L(const char *s)
+{
+    return QString::fromUtf8(s);
+}
+namespace A = KalvoServicoVariavelApoio;
+
+QString TextoStatus(int status)
+{
+    switch (status) {
+    case TKalvoDMRemessa::Postado:
+        return L("recebimento gravado");
+    case TKalvoDMRemessa::NaoAberto:
+        return L("título não está em aberto");
+    case TKalvoDMRemessa::JaPostado:
+        return L("recebimento já gravado anteriormente");
+    case TKalvoDMRemessa::NaoEncontrado:
+        return L("título não encontrado ou sem plano de contas; não gravado");
+    case TKalvoDMRemessa::ChaveRepetida:
+        return L("recebimento repetido nesta execução");
+    default:
+        return L("recebimento recusado");
+    }
+}
+} // namespace
+
+void TKalvoDPGerarRetorno::GerarPrincAction(TnActionList &list, int host)
+{
+    A::Acao(list, host, L("TKalvoDPGerarRetorno"), L("02 Movimentos\\03 Financeiro"),
+            L("Gerar Recebimentos pelo Arquivo de Retorno Bancário"), 33);
+}
+
+void TKalvoDPGerarRetorno::DataModuleCreate()
+{
+    TnDMPowerParam::DataModuleCreate();
+    SetMsgTreeExibir(true);
+    TnpqPowerParam &p = npqPowerParam();
+    p.SetCaption(L("Gerar Recebimentos pelo Arquivo de Retorno Bancário"));
+    p.Add(A::ParamEscritorio(L("pCodigoEscrit"), 0, false, L("Escritório"), true));
+    p.Add({.Alias = L("pCaminhoArquivo"),
+           .Caption = L("Arquivo"),
+           .Position = 1,
+           .Requerid = true,
+           .Dicionario = L("DICARQUIVOABRIR")});
+    p.Add({.Alias = L("pLayout"),
+           .Caption = L("Leiaute"),
+           .CtrlType = ntcComboBox,
+           .CtrlNameValues = L("BB - Padrão CNAB 240=1;CEF - Padrão CNAB 240=3;CEF - Padrão CNAB 400=25;"),
+           .Position = 2,
+           .Requerid = true});
+    p.Add({.Alias = L("pConvenioSeisDigitos"),
+           .Caption = L("Convênio Possui 6 Dígitos"),
+           .Position = 3,
+           .Value = L("0"),
+           .Dicionario = L("DICSIMNAO"),
+           .Enabled = false});
+    p.Add({.Alias = L("pImportarTarifa"),
+           .Caption = L("Importar Tarifa Bancária"),
+           .Position = 4,
+           .Value = L("0"),
+           .Dicionario = L("DICSIMNAO"),
+           .Enabled = false});
+    p.Add({.Alias = L("pTipoCobranca"),
+           .Caption = L("Tipo Cobrança"),
+           .CtrlType = ntcComboBox,
+           .CtrlNameValues = L("Cobrança com registro=1;Cobrança sem registro=2"),
+           .Position = 5,
+           .Value = L("1"),
+           .Enabled = false});
+    p.Add({.Alias = L("pRelatorioProcesso"), .Caption = L("RelatorioProcesso"), .ParType = npqptHidden, .Position = 6});
+    TnpqParamDef baixa = A::ParamData(L("pDataBaixa"), L("Data Baixa"), 7, false);
+    baixa.Hint = L("Caso desejar, informe uma data padrão para realização dos recebimentos.");
+    baixa.CaptionSeparador = L("Recebimento");
+    p.Add(baixa);
+    p.OnParamChange = [this](TnpqPowerParam &s, TnpqParamItem &i) { npqPowerParamParamChange(s, i); };
+}
+
+void TKalvoDPGerarRetorno::npqPowerParamParamChange(TnpqPowerParam &, TnpqParamItem &item)
+{
+    if (item.Alias().compare(L("pLayout"), Qt::CaseInsensitive) != 0)
+        return;
+    const int layout = item.GetAsIntegerDef(0);
+    EdEnabledField(L("pTipoCobranca"), layout == 11);
+    EdRequiredField(L("pTipoCobranca"), layout == 11);
+    EdEnabledField(L("pConvenioSeisDigitos"), layout == 1);
+    const bool tarifa = layout == 1 || layout == 3 || layout == 7 || layout == 19 || layout == 41 || layout == 50;
+    EdEnabledField(L("pImportarTarifa"), tarifa);
+}
+
+bool TKalvoDPGerarRetorno::VerificarIntegracaoRecebimentos()
+{
+    const QString escrit = Param(L("pCodigoEscrit")).GetAsString().trimmed();
+    if (escrit.isEmpty())
+        return true;
+    const Nutilinclusao::TnCondicaoSQL c = Nutilinclusao::FilterInterval(L("CODIGOESCRIT"), escrit);
+    const Nutildb::TnSQLResult r = Nutildb::AbrirSQL(
+        L("select CODIGOESCRIT, INTEGRARRCTOCAIXA from CFGESCRITORIO where ") + c.sql + L(" order by CODIGOESCRIT"),
+        c.params);
+    bool ok = true;
+    for (r->First(); !r->Eof(); r->Next()) {
+        if (r->Fields(1)->AsString().trimmed().toInt() == 0) {
+            MsgTree(tmAviso, L("Configuração Escritório %1, definida para não integrar recebimentos. Para importar o "
+                               "arquivo de retorno bancário, informe sim no campo Integrar Recebimentos e informe as "
+                               "Contas do Plano de Despesas e Receitas.")
+                                 .arg(r->Fields(0)->AsString()));
+            ok = false;
+        }
+    }
+    return ok;
+}
+
+std::unique_ptr<Ncobranca::TnDestinoRem> TKalvoDPGerarRetorno::CriarLayout(int layout)
+{
+    const bool tarifa = Param(L("pImportarTarifa")).GetAsIntegerDef(0) == 1;
+    if (layout == 1) {
+        auto l = std::make_unique<TKalvoRemDestBB240>();
+        l->FContCharConvenio = Param(L("pConvenioSeisDigitos")).GetAsIntegerDef(0) != 0 ? 6 : 7;
+        l->FImportarTarifa = tarifa;
+        return l;
+    }
+    if (layout == 3) {
+        auto l = std::make_unique<TKalvoRemDestCEF240>();
+        l->FImportarTarifa = tarifa;
+        return l;
+    }
+    if (layout == 25)
+        return std::make_unique<TKalvoRemDestCEF400>();
+    throw EnException(L("O leiaute de retorno %1 não está disponível.").arg(layout));
+}
+
+void TKalvoDPGerarRetorno::Executar()
+{
+    TnDMPowerParam::Executar();
+    if (!VerificarIntegracaoRecebimentos())
+        return;
+    const int layout = Param(L("pLayout")).GetAsIntegerDef(1);
+    Ncobranca::TnGerenteRetorno gerente;
+    std::unique_ptr<Ncobranca::TnDestinoRem> leitor = CriarLayout(layout);
+    if (auto *direto = dynamic_cast<TKalvoRemDestDireto *>(leitor.get()))
+        direto->Confirmar = [this](const QString &t) { return Confirmar(t); };
+    gerente.SetPanel(&npqPowerParam());
+    gerente.SetDestino(leitor.get());
+    ConfigurarProgressoTotal(0, 0, L("Gerando Recebimentos. Aguarde..."));
+
+    auto listar = [&] {
+        for (const QString &e : std::as_const(leitor->Erros()))
+            MsgTree(tmErro, e);
+        while (leitor->ProximaMsg())
+            MsgTree(tmAviso, leitor->GetMensagem());
+        const auto *direto = dynamic_cast<const TKalvoRemDestDireto *>(leitor.get());
+        const bool postou = direto && direto->Postou();
+        TnClientDataSet &ds = gerente.DataSet();
+        for (ds.First(); !ds.Eof(); ds.Next()) {
+            const int status = ds.FieldByName(L("TipoInscr"))->AsInteger();
+            const QString texto =
+                !postou && status == TKalvoDMRemessa::Postado ? L("lido; não gravado") : TextoStatus(status);
+            MsgTree(status == TKalvoDMRemessa::Postado ? tmInformacao : tmAviso,
+                    L("Linha %1: documento %2, nosso número %3, valor %4: %5")
+                        .arg(ds.FieldByName(L("SeqRegLote"))->AsString(), ds.FieldByName(L("NumeroDctoCR"))->AsString(),
+                             ds.FieldByName(L("NossoNumero"))->AsString().trimmed(),
+                             A::FormatarValor(ds.FieldByName(L("ValorCR"))->AsDecimal()), texto));
+        }
+    };
+    try {
+        gerente.Ler(Param(L("pCodigoEscrit")).GetAsString(), Param(L("pCaminhoArquivo")).GetAsString(),
+                    Param(L("pTipoCobranca")).GetAsString(), Param(L("pDataBaixa")).GetAsDate());
+    } catch (const EnException &) {
+        listar(); // what was read is still shown; nothing was posted
+        throw;
+    }
+    listar();
+    if (!gerente.DataSet().IsEmpty() && Param(L("pRelatorioProcesso")).GetAsIntegerDef(0) == 0)
+        MsgTree(tmSucesso, L("Concluído!"));
+}
+
+KALVO_REGISTER_CLASS(TKalvoDPGerarRetorno);

@@ -1,0 +1,27 @@
+// "Gerar Recebimentos pelo Arquivo de Retorno Bancário": reads a bank return file, finds the titles it pays and
+// posts their receipts.
+#pragma once
+
+#include "framework/modules/PowerParam.h"
+
+#include <memory>
+
+class TnActionList;
+namespace Ncobranca
+{
+class TnDestinoRem;
+}
+
+class TKalvoDPGerarRetorno : public TnDMPowerParam
+{
+    Q_OBJECT
+  public:
+    static void GerarPrincAction(TnActionList &list, int host);
+
+    void DataModuleCreate() override;
+    void Executar() override;
+    void npqPowerParamParamChange(TnpqPowerParam &sender, TnpqParamItem &item);
+    bool VerificarIntegracaoRecebimentos();
+    // The reader of a return layout code; EnException for a code without one.
+    std::unique_ptr<Ncobranca::TnDestinoRem> CriarLayout(int layout);
+};

@@ -1,0 +1,425 @@
+// The common steps of the bank layouts that write and read their own files.
+#include "billing/collection/layouts/KalvoRemDestDireto.h"
+
+#include "framework/collection/CobrancaMensagens.h"
+#include "framework/contracts/RemessaRegistros.h"
+#include "framework/core/Dialogs.h"
+#include "framework/core/Exceptions.h"
+#include "framework/core/Nutil.h"
+#include "framework/data/ClientDataSet.h"
+#include "framework/data/FilterInterval.h"
+#include "framework/data/Nutildb.h"
+#include "framework/data/SQLDataSet.h"
+
+#include <QFile>
+#include <QSet>
+
+namespace
+{
+QString L(const char *s)
+{
+    return QString::fromUtf8(s);
+}
+
+// The occurrence codes of the collection return (FEBRABAN CNAB 240); any other is a line the bank's
+// layout does not know.
+bool OcorrenciaConhecida(int codigo)
+{
+    return codigo >= 2 && codigo <= 54 && codigo != 10 && codigo != 18 && codigo != 21 && codigo != 22 &&
+           codigo != 31 && codigo != 32;
+}
+} // namespace
+
+// ---- remittance
+
+void TKalvoRemDestDireto::Mostrar(int tipo, const QString &texto)
+{
+    if (ExibirMensagem)
+        ExibirMensagem(tipo, texto);
+    else
+        SetMensagem(texto);
+}
+
+bool TKalvoRemDestDireto::TemRegistros()
+{
+    if (!DataSet().IsEmpty())
+        return true;
+    Mostrar(1, L("Não possui registros!"));
+    return false;
+}
+
+int TKalvoRemDestDireto::ReservarNumeroArquivo(int caixaConta)
+{
+    // One statement: two users generating files of one account at once never take the same number.
+    const int n = Nutildb::ExecutarSQLDireto(
+        L("update CAIXACONTA set NUMEROARQREM = coalesce(NUMEROARQREM, 0) + 1 where CODIGOCAIXACONTA = ?"),
+        {caixaConta});
+    if (n != 1)
+        throw EnException(L("A conta caixa %1 não foi encontrada.").arg(caixaConta));
+    const QVariant v =
+        nDMSQLDataSet::PegarValorCampo(L("CAIXACONTA"), L("NUMEROARQREM"), L("CODIGOCAIXACONTA = ?"), {caixaConta});
+    return v.toInt() - 1;
+}
+
+void TKalvoRemDestDireto::EscreverArquivo(const QString &caminho, int largura, const QStringList &linhas,
+                                          bool ultimaSemQuebra)
+{
+    Ncobranca::TnFileWriterPadrao w(caminho, largura);
+    for (qsizetype i = 0; i < linhas.size(); ++i)
+        w.GravarLinha(linhas.at(i), ultimaSemQuebra && i == linhas.size() - 1);
+    w.Concluir();
+}
+
+QString TKalvoRemDestDireto::S(const QString &campo) const
+{
+    return DataSet().FieldByName(campo)->AsString();
+}
+
+qint64 TKalvoRemDestDireto::I(const QString &campo) const
+{
+    const TnField *f = DataSet().FieldByName(campo);
+    return f->IsNull() ? 0 : f->AsInt64();
+}
+
+Decimal TKalvoRemDestDireto::D(const QString &campo) const
+{
+    const TnField *f = DataSet().FieldByName(campo);
+    return f->IsNull() ? Decimal() : f->AsDecimal();
+}
+
+QDate TKalvoRemDestDireto::Dt(const QString &campo) const
+{
+    return DataSet().FieldByName(campo)->AsDate();
+}
+
+QString TKalvoRemDestDireto::Simples(const QString &texto)
+{
+    return Nutil::LimparAcentuacao(texto).toUpper();
+}
+
+QString TKalvoRemDestDireto::Digitos(const QString &texto)
+{
+    QString r;
+    for (QChar c : texto)
+        if (c.isDigit())
+            r += c;
+    return r;
+}
+
+bool TKalvoRemDestDireto::SemNossoNumero()
+{
+    if (S(L("NossoNumero")) != L("0"))
+        return false;
+    Mostrar(1, Zrconsts::KalvoSGerarRemessaNossoNumero.arg(S(L("NumeroDctoCR"))));
+    return true;
+}
+
+Decimal TKalvoRemDestDireto::JuroTitulo(const QString &codigoJuro) const
+{
+    const Decimal taxa = D(L("TaxaJuroConta"));
+    if (codigoJuro.trimmed() != L("1"))
+        return taxa;
+    return Nutil::Dividir(Nutil::Dividir(taxa, Decimal(100)) * D(L("ValorCR")), Decimal(30));
+}
+
+QString TKalvoRemDestDireto::EnderecoPagador() const
+{
+    const qint64 numero = I(L("NumEnderCliente"));
+    QString e = S(L("LogradCliente")).trimmed() + u' ' + S(L("EnderecoCliente")).trimmed() + u' ';
+    e += numero == 0 ? L("SN ") : QString::number(numero) + u' ';
+    e += S(L("ComplEnderCliente")).trimmed();
+    return e.trimmed().left(40);
+}
+
+// ---- return: field readers
+
+QString TKalvoRemDestDireto::TnLeitor::Texto(int inicio, int fim) const
+{
+    return linha.Texto.mid(inicio - 1, fim - inicio + 1);
+}
+
+void TKalvoRemDestDireto::TnLeitor::Erro(const QString &texto)
+{
+    erros << L("Linha %1: %2").arg(linha.Numero).arg(texto);
+    ok = false;
+}
+
+std::optional<qint64> TKalvoRemDestDireto::TnLeitor::Numero(int inicio, int fim, const QString &campo)
+{
+    const QString t = Texto(inicio, fim).trimmed();
+    bool valido = !t.isEmpty() && t.size() <= 18;
+    for (QChar c : t)
+        valido = valido && c.isDigit() && c.unicode() < 128;
+    if (!valido) {
+        Erro(
+            L("%1 (posições %2 a %3) não é numérico: \"%4\".").arg(campo).arg(inicio).arg(fim).arg(Texto(inicio, fim)));
+        return std::nullopt;
+    }
+    return t.toLongLong();
+}
+
+Decimal TKalvoRemDestDireto::TnLeitor::Valor(int inicio, int fim, const QString &campo)
+{
+    const std::optional<qint64> n = Numero(inicio, fim, campo);
+    return n ? Decimal::FromRaw(*n, 2) : Decimal();
+}
+
+QDate TKalvoRemDestDireto::TnLeitor::Data(int inicio, int fim, const QString &campo)
+{
+    const QString t = Texto(inicio, fim);
+    if (t == QString(fim - inicio + 1, u'0'))
+        return QDate();
+    QDate d;
+    if (t.size() == 8)
+        d = QDate::fromString(t, L("ddMMyyyy"));
+    else if (t.size() == 6 && t.at(4).isDigit() && t.at(5).isDigit())
+        d = QDate::fromString(t.left(4) + L("20") + t.right(2), L("ddMMyyyy"));
+    if (!d.isValid())
+        Erro(L("%1 (posições %2 a %3) não é uma data: \"%4\".").arg(campo).arg(inicio).arg(fim).arg(t));
+    return d;
+}
+
+void TKalvoRemDestDireto::LerSegmentosTU(const QList<Ncobranca::TnLinhaArquivo> &linhas, QStringList &erros,
+                                         const std::function<void(TnLeitor &, TnLeitor &)> &pagamento)
+{
+    const Ncobranca::TnLinhaArquivo *segmentoT = nullptr;
+    bool tValido = false;
+    for (const Ncobranca::TnLinhaArquivo &linha : linhas) {
+        TnLeitor r{linha, erros};
+        if (linha.Texto.size() != 240) {
+            r.Erro(L("a linha tem %1 posições; o leiaute tem 240.").arg(linha.Texto.size()));
+            segmentoT = nullptr;
+            continue;
+        }
+        const QChar tipo = linha.Texto.at(7);
+        if (tipo == u'0' || tipo == u'1' || tipo == u'5' || tipo == u'9')
+            continue;
+        if (tipo != u'3') {
+            r.Erro(L("tipo de registro desconhecido \"%1\".").arg(tipo));
+            continue;
+        }
+        const QChar segmento = linha.Texto.at(13);
+        if (segmento == u'T') {
+            segmentoT = &linha;
+            const std::optional<qint64> ocorrencia = r.Numero(16, 17, L("Código de movimento"));
+            if (ocorrencia && !OcorrenciaConhecida(int(*ocorrencia)))
+                r.Erro(L("código de movimento desconhecido \"%1\".").arg(r.Texto(16, 17)));
+            tValido = r.ok;
+            continue;
+        }
+        if (segmento != u'U')
+            continue; // other segments (W, Y ...) carry nothing a receipt needs
+        if (!segmentoT) {
+            r.Erro(L("segmento U sem o segmento T do título."));
+            continue;
+        }
+        if (!tValido) {
+            segmentoT = nullptr;
+            continue; // the T line was listed already
+        }
+        TnLeitor t{*segmentoT, erros};
+        pagamento(t, r);
+        segmentoT = nullptr;
+    }
+}
+
+void TKalvoRemDestDireto::LerDetalhes400(const QList<Ncobranca::TnLinhaArquivo> &linhas, QStringList &erros,
+                                         const std::function<void(TnLeitor &)> &pagamento)
+{
+    for (const Ncobranca::TnLinhaArquivo &linha : linhas) {
+        TnLeitor r{linha, erros};
+        if (linha.Texto.size() != 400) {
+            r.Erro(L("a linha tem %1 posições; o leiaute tem 400.").arg(linha.Texto.size()));
+            continue;
+        }
+        const QChar tipo = linha.Texto.at(0);
+        if (tipo == u'0' || tipo == u'9')
+            continue;
+        if (tipo != u'1') {
+            r.Erro(L("tipo de registro desconhecido \"%1\".").arg(tipo));
+            continue;
+        }
+        pagamento(r);
+    }
+}
+
+namespace
+{
+QString SemZerosEsquerda(const QString &digitos)
+{
+    qsizetype i = 0;
+    while (i < digitos.size() && digitos.at(i) == u'0')
+        ++i;
+    return digitos.mid(i);
+}
+} // namespace
+
+bool TKalvoRemDestDireto::ContaPorCedente(int &codigo, int banco, const QString &cedente)
+{
+    const QString procurado = SemZerosEsquerda(Digitos(cedente));
+    if (procurado.isEmpty())
+        return false;
+    const Nutildb::TnSQLResult r = Nutildb::AbrirSQL(
+        L("select CODIGOCAIXACONTA, CODIGOCEDENTE from CAIXACONTA where CODIGOBANCO = ? order by CODIGOCAIXACONTA"),
+        {banco});
+    QList<int> achados;
+    for (r->First(); !r->Eof(); r->Next()) {
+        const QString d = Digitos(r->Fields(1)->AsString());
+        if (SemZerosEsquerda(d) == procurado || (d.size() >= 11 && SemZerosEsquerda(d.mid(3, 8)) == procurado))
+            achados << r->Fields(0)->AsInteger();
+    }
+    if (achados.size() != 1)
+        return false;
+    codigo = achados.first();
+    return true;
+}
+
+// ---- return: the whole reading
+
+void TKalvoRemDestDireto::Ler(const QString &codigoEscrit, const QString &caminhoArquivo, const QString &,
+                              const QDate &dataBaixa)
+{
+    FPostou = false;
+    const QList<Ncobranca::TnLinhaArquivo> linhas = Ncobranca::LerArquivoBancario(caminhoArquivo);
+    QList<TnPagamentoRetorno> pagamentos;
+    QStringList erros;
+    LerPagamentos(linhas, pagamentos, erros);
+
+    QString sql = L("select cr.CODIGOESCRIT, cr.CODIGOCLIENTE, cr.VALORCR, cr.NUMERODCTOCR, cr.CODIGOCAIXACONTA, "
+                    "c.NOME as RAZAOSOCIALCLIENTE, pf.NOME from CONTARECEBER cr "
+                    "join PESSOAFINANCEIRO c on c.CODIGOPESSOAFIN = cr.CODIGOCLIENTE "
+                    "left join PESSOAFINANCEIRO pf on pf.CODIGOPESSOAFIN = cr.CODIGOESCRIT "
+                    "where cr.NOSSONUMERO = ? and cr.CODIGOCAIXACONTA = ?");
+    QVariantList filtro;
+    if (!codigoEscrit.trimmed().isEmpty()) {
+        const Nutilinclusao::TnCondicaoSQL c =
+            Nutilinclusao::FilterInterval(L("cr.CODIGOESCRIT"), codigoEscrit.trimmed());
+        sql += L(" and ") + c.sql;
+        filtro = c.params;
+    }
+
+    QSet<QString> contasAvisadas;
+    int boas = 0;
+    for (const TnPagamentoRetorno &p : std::as_const(pagamentos)) {
+        auto erro = [&](const QString &texto) { erros << L("Linha %1: %2").arg(p.Linha).arg(texto); };
+        if (p.Pago.IsZero() && p.Tarifa.IsZero())
+            continue; // not a payment (an entry confirmed, a write-off ...)
+        int caixa = 0;
+        if (!VerificarCfgBancaria(caixa, p.Banco, p.Agencia, p.Conta, p.Cedente)) {
+            const QString conta = L("Verifique se o Banco: %1 / Agência: %2 / Conta: %3 do arquivo estão configurados "
+                                    "em Cadastros/Conta Caixa. Os retornos com esses dados foram ignorados.")
+                                      .arg(p.Banco)
+                                      .arg(p.Agencia)
+                                      .arg(p.Cedente.isEmpty() ? QString::number(p.Conta) : p.Cedente);
+            if (!contasAvisadas.contains(conta)) {
+                contasAvisadas.insert(conta);
+                erros << conta;
+            }
+            erro(L("conta bancária não configurada; a linha não foi lida."));
+            continue;
+        }
+        QVariantList params{p.NossoNumero, caixa};
+        params << filtro;
+        const Nutildb::TnSQLResult t = Nutildb::AbrirSQL(sql, params);
+        SetValor(L("CodigoBanco"), p.Banco);
+        SetValor(L("NumeroAgencia"), p.Agencia);
+        SetValor(L("NumeroConta"), p.Conta);
+        SetValor(L("DigitoAgencia"), p.DigitoAgencia);
+        SetValor(L("DigitoConta"), p.DigitoConta);
+        SetValor(L("NossoNumero"), p.NossoNumeroTexto);
+        SetValor(L("SeqRegLote"), p.Linha);
+        SetValor(L("CodigoCaixaConta"), caixa);
+        if (t->RecordCount() != 1) {
+            erro(t->IsEmpty()
+                     ? L("nenhum título com o nosso número %1 na conta caixa %2.").arg(p.NossoNumeroTexto).arg(caixa)
+                     : L("%1 títulos com o nosso número %2 na conta caixa %3; nenhum foi baixado.")
+                           .arg(t->RecordCount())
+                           .arg(p.NossoNumeroTexto)
+                           .arg(caixa));
+            SetValor(L("ValorCR"), p.Pago.ToVariant());
+            SetValor(L("TipoInscr"), 3);
+            Adicionar(false);
+            continue;
+        }
+        t->First();
+        const Decimal v = t->FieldByName(L("VALORCR"))->AsDecimal();
+        Decimal recebido = p.Pago;
+        Decimal juro = p.Juro;
+        Decimal desconto = p.Desconto;
+        if (p.Pago > v) {
+            juro = p.Pago - v; // the excess is interest; the title's value is what is received
+            recebido = v;
+        } else if (p.Pago < v && !p.Pago.IsZero() && !p.TemDesconto) {
+            desconto = v - p.Pago;
+        }
+        SetValor(L("TipoInscr"), 0);
+        SetValor(L("CodigoEscrit"), t->FieldByName(L("CODIGOESCRIT"))->Value());
+        SetValor(L("CodigoCliente"), t->FieldByName(L("CODIGOCLIENTE"))->Value());
+        SetValor(L("NomeEscrit"), t->FieldByName(L("NOME"))->AsString().left(50));
+        SetValor(L("RazaoSocialCliente"), t->FieldByName(L("RAZAOSOCIALCLIENTE"))->AsString().left(50));
+        SetValor(L("NumeroDctoCR"), t->FieldByName(L("NUMERODCTOCR"))->Value());
+        SetValor(L("DataEmissaoCR"), dataBaixa.isValid() ? dataBaixa : p.Data);
+        SetValor(L("ValorCR"), recebido.ToVariant());
+        SetValor(L("TaxaJuroConta"), juro.ToVariant());
+        SetValor(L("TaxaMultaConta"), p.Multa.ToVariant());
+        SetValor(L("DescontoConta"), desconto.ToVariant());
+        SetValor(L("TarifaBancaria"), p.Tarifa.ToVariant());
+        if (!dataBaixa.isValid() && !p.Data.isValid()) {
+            LimparValores();
+            erro(L("a linha não tem a data do pagamento."));
+            continue;
+        }
+        Adicionar(false);
+        ++boas;
+    }
+
+    Erros() = erros;
+    if (boas == 0)
+        return;
+    if (!erros.isEmpty()) {
+        const QString pergunta = L("O arquivo tem %1 linha(s) com erro, listadas nas mensagens. Deseja gravar os "
+                                   "recebimentos das %2 linha(s) lidas sem erro?")
+                                     .arg(erros.size())
+                                     .arg(boas);
+        const bool sim = Confirmar ? Confirmar(pergunta)
+                                   : Ndialogs::nMessageDlg(pergunta, mtConfirmation, {L("Sim"), L("Não")}) == 0;
+        if (!sim) {
+            erros << L("Nenhum recebimento foi gravado.");
+            Erros() = erros;
+            return;
+        }
+    }
+    IKalvoRemessaRegistros &r = Registros();
+    r.InserirCtRecebida();
+    FPostou = true;
+    while (r.ProximaMsg())
+        SetMensagem(r.LerMensagem());
+    r.LimparMensagens();
+    Erros() << r.ErrosInserirRecebimento();
+}
+
+namespace KalvoCnab240
+{
+QDate DataGeracao(const QString &texto)
+{
+    QDate d = QDate::fromString(texto.trimmed(), Qt::ISODate);
+    if (!d.isValid())
+        d = QDate::fromString(texto.trimmed(), L("dd/MM/yyyy"));
+    if (!d.isValid())
+        throw EnException(L("A data de geração da remessa não é válida: \"%1\".").arg(texto));
+    return d;
+}
+
+void ConferirHeader(const QList<Ncobranca::TnLinhaArquivo> &linhas, const QString &banco)
+{
+    if (linhas.isEmpty() || linhas.first().Texto.size() < 8 || linhas.first().Texto.mid(7, 1) != L("0") ||
+        linhas.first().Texto.left(3) != banco)
+        throw EnException(L("Arquivo Inválido!"));
+}
+
+void InicioSegmento(Ncobranca::TnRegistroFixo &r, const QString &banco, int numero, const char *segmento)
+{
+    r.Numero(1, 3, banco, L("Banco")).Fixo(4, 7, L("0001")).Fixo(8, 8, L("3"));
+    r.Numero(9, 13, numero, L("Sequência")).Fixo(14, 14, L(segmento)).Brancos(15, 15).Fixo(16, 17, L("01"));
+}
+} // namespace KalvoCnab240

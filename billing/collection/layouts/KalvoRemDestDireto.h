@@ -1,0 +1,109 @@
+// What the bank layouts that write and read their files themselves share: the file number of the cash account,
+// the writing of a complete file, reading the current row, and the whole reading of a return file (lines
+// parsed strictly, titles found by account and full nosso número, amounts, confirmation, posting).
+#pragma once
+
+#include "framework/collection/ArquivoBancario.h"
+#include "framework/collection/Remessa.h"
+#include "framework/core/Decimal.h"
+
+#include <QDate>
+#include <QList>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+// One paid line of a return, as the bank's layout reads it.
+struct TnPagamentoRetorno {
+    int Linha = 0; // of the file, from 1
+    int Banco = 0;
+    qint64 Agencia = 0;
+    qint64 Conta = 0;
+    QString DigitoAgencia, DigitoConta, Cedente;
+    qint64 NossoNumero = 0;
+    QString NossoNumeroTexto;
+    Decimal Pago, Juro, Desconto, Tarifa, Multa;
+    bool TemDesconto = false; // the file gives a discount
+    QDate Data;
+};
+
+class TKalvoRemDestDireto : public Ncobranca::TnDestinoRem
+{
+  public:
+    // Asked before the good lines of a return with bad ones are posted; the processes set it.
+    std::function<bool(const QString &texto)> Confirmar;
+    // Where a remittance tells of rows left out (the process's message list).
+    std::function<void(int tipo, const QString &texto)> ExibirMensagem;
+
+    // Whether the last Ler posted its rows (false: read and listed only).
+    bool Postou() const { return FPostou; }
+    void Ler(const QString &codigoEscrit, const QString &caminhoArquivo, const QString &tipoCobranca,
+             const QDate &dataBaixa) override;
+
+  protected:
+    // Reads the lines of the file into payments; a line that cannot be read is added to `erros` with its
+    // number. Throws EnException("Arquivo Inválido!") for a file of another bank.
+    virtual void LerPagamentos(const QList<Ncobranca::TnLinhaArquivo> &linhas, QList<TnPagamentoRetorno> &pagamentos,
+                               QStringList &erros) = 0;
+    virtual int LarguraRetorno() const { return 240; }
+
+    // ---- remittance
+    // False, with the message, when the record set has no rows (no file is written then).
+    bool TemRegistros();
+    // The cash account's file number for this file; the next one is stored at once, in the run's transaction.
+    int ReservarNumeroArquivo(int caixaConta);
+    // Writes the lines to the file, complete or not at all.
+    void EscreverArquivo(const QString &caminho, int largura, const QStringList &linhas, bool ultimaSemQuebra);
+    QString S(const QString &campo) const;
+    qint64 I(const QString &campo) const;
+    Decimal D(const QString &campo) const;
+    QDate Dt(const QString &campo) const;
+    static QString Simples(const QString &texto); // no accents, upper case
+    static QString Digitos(const QString &texto);
+    // True, with the message, when the current row has no nosso número ("0"): the row is left out of the file.
+    bool SemNossoNumero();
+    // The interest of the current title: the monthly rate turned into a value per day for code "1", else the
+    // account's value as it is.
+    Decimal JuroTitulo(const QString &codigoJuro) const;
+    // The payer's address: street type, street, number (or "SN"), complement; cut to 40.
+    QString EnderecoPagador() const;
+    void Mostrar(int tipo, const QString &texto);
+
+    // ---- return: strict readers of a line's fields (1-based positions); each failure is one error text.
+    struct TnLeitor {
+        const Ncobranca::TnLinhaArquivo &linha;
+        QStringList &erros;
+        bool ok = true;
+        QString Texto(int inicio, int fim) const;
+        std::optional<qint64> Numero(int inicio, int fim, const QString &campo);
+        // Cents into an amount; blanks are an error (a blank paid value is never taken as 0).
+        Decimal Valor(int inicio, int fim, const QString &campo);
+        // "ddMMyyyy", or "ddMMyy" of this century; zeros: no date.
+        QDate Data(int inicio, int fim, const QString &campo);
+        void Erro(const QString &texto);
+    };
+    // CNAB 240: the lines of the right width, record types known, each U segment with the T before it.
+    void LerSegmentosTU(const QList<Ncobranca::TnLinhaArquivo> &linhas, QStringList &erros,
+                        const std::function<void(TnLeitor &t, TnLeitor &u)> &pagamento);
+    // CNAB 400: the lines of the right width, record types known, each detail (type 1) handed on.
+    void LerDetalhes400(const QList<Ncobranca::TnLinhaArquivo> &linhas, QStringList &erros,
+                        const std::function<void(TnLeitor &detalhe)> &pagamento);
+    // The one cash account of the bank whose beneficiary code is `cedente` (leading zeros aside): Caixa's codes of
+    // six or seven digits, or the code inside "000.00000000.0".
+    static bool ContaPorCedente(int &codigo, int banco, const QString &cedente);
+
+  private:
+    bool FPostou = false;
+};
+
+namespace KalvoCnab240
+{
+// The generation date of a remittance: "yyyy-MM-dd" (as the panel keeps it) or "dd/MM/yyyy".
+QDate DataGeracao(const QString &texto);
+// The file header of a return: its first line, a file header (record type 0) of `banco`; otherwise
+// "Arquivo Inválido!".
+void ConferirHeader(const QList<Ncobranca::TnLinhaArquivo> &linhas, const QString &banco);
+// Positions 1-17 of a detail segment of batch 1: bank, batch, record type 3, the segment's number in the
+// batch, its letter and the remittance movement "01".
+void InicioSegmento(Ncobranca::TnRegistroFixo &r, const QString &banco, int numero, const char *segmento);
+} // namespace KalvoCnab240

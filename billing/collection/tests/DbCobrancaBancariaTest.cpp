@@ -1,0 +1,530 @@
+// Bank collection end to end: remittances of Banco do Brasil and Caixa written for an office's open
+// receivables, and return files made from them posting the receipts once.
+#include "billing/collection/KalvoDMRemessa.h"
+#include "framework/collection/ArquivoBancario.h"
+#include "framework/collection/CodigoBarras.h"
+#include "framework/contracts/ContaRecebidaRetorno.h"
+#include "framework/core/Encoding.h"
+#include "framework/core/Exceptions.h"
+#include "framework/core/Registry.h"
+#include "framework/data/Nutildb.h"
+#include "framework/data/SQLDataSet.h"
+#include "framework/modules/MsgTree.h"
+#include "framework/modules/PowerParam.h"
+#include "framework/users/Rights.h"
+#include "framework/users/Users.h"
+#include "tests/support/DbTest.h"
+
+#include <QFile>
+#include <optional>
+
+using Ncobranca::M11NossoNumeroCEF;
+
+namespace
+{
+QString S(const char *s)
+{
+    return QString::fromUtf8(s);
+}
+
+// The receipts module is not part of this test: a minimal receipt writer stands in for it.
+class TRecebimentoTeste : public TnComponent, public IKalvoContaRecebidaRetorno
+{
+  public:
+    void IniciarRetorno() override {}
+    void FinalizarRetorno() override {}
+    void Inserir(const TnRecebimentoRetorno &r) override
+    {
+        // A document marked "RECUSAR" in its observation is refused by the database itself (no value).
+        const bool recusar = nDMSQLDataSet::PegarTemRegistro(
+            S("CONTARECEBER"), S("CODIGOESCRIT = ? and NUMERODCTOCR = ? and OBSERVCR = 'RECUSAR'"),
+            {r.CodigoEscrit, r.NumeroDctoCR});
+        Nutildb::ExecutarSQLDireto(
+            S("insert into CONTARECEBIDA (CODIGOESCRIT, NUMERODCTOCR, SEQCR, DATARCTOCR, VALORRCTOCR, MULTARCTOCR, "
+              "JURORCTOCR, DESCONTORCTOCR, VALORTARIFA, CODIGOCAIXACONTA, ORIGEMDADO) values (?,?,?,?,?,?,?,?,?,?,?)"),
+            {r.CodigoEscrit, r.NumeroDctoCR, r.SeqCR, r.DataRctoCR, recusar ? QVariant() : r.ValorRctoCR.ToVariant(),
+             r.MultaRctoCR.ToVariant(), r.JuroRctoCR.ToVariant(), r.DescontoRctoCR.ToVariant(),
+             r.ValorTarifa.ToVariant(), r.CodigoCaixaConta, r.OrigemDado});
+    }
+};
+
+QByteArray Conteudo(const QString &caminho)
+{
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class DbCobrancaBancariaTest : public KalvoDbTest
+{
+  protected:
+    void SetUp() override
+    {
+        KalvoDbTest::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        // The layouts' saved options go to this test's own folder.
+        FDadosAntes = qgetenv("KALVO_DATA_DIR");
+        qputenv("KALVO_DATA_DIR", (TempPath() + S("/dados")).toUtf8());
+        nSenha::SetParametrosParaTestes({1, 64, 1});
+        Con().SetUsuario(nUsuarios().CriarPrimeiroAdministrador(S("admin"), S("senha-de-teste")).codigo, S("admin"));
+        FReceb.emplace(S("TKalvoDMContaRecebidaTransacao"));
+        Exec("insert into EMPRESA (CODIGOEMPRESA, NOMEEMPRESA) values (1, 'Empresa')");
+        Exec("insert into ESTAB (CODIGOEMPRESA, CODIGOESTAB, NOMEESTAB, TIPOINSCR, INSCRFEDERAL, SIGLAESTADO, "
+             "CODIGOMUNIC) values (1, 1, 'Matriz', 2, '12.345.678/0001-95', 'SP', 100)");
+        for (int e : {1, 2}) {
+            Exec(
+                "insert into ESCRITORIO (CODIGOESCRIT, NOMEESCRIT, CODIGOEMPRESA, CODIGOESTAB) values (?, 'Esc', 1, 1)",
+                {e});
+            Exec("insert into PESSOAFINANCEIRO (CODIGOPESSOAFIN, NOME) values (?, ?)",
+                 {e, e == 1 ? S("Escritório Ação Ltda") : S("Outro Escritório")});
+            Exec("insert into CFGESCRITORIO (CODIGOESCRIT, DETALHASERVICOSNF, SISTEMANFSE, INTEGRARRCTOCAIXA) "
+                 "values (?, 1, 0, '1')",
+                 {e});
+        }
+        Exec("insert into PESSOAFINANCEIRO (CODIGOPESSOAFIN, NOME, TIPOINSCFEDERAL, INSCFEDERAL) "
+             "values (100, 'Cliente José', 1, '123.456.789-09')");
+        Exec("insert into CAIXACONTA (CODIGOCAIXACONTA, DESCRCAIXACONTA, CODIGOBANCO, NUMEROAGENCIA, NUMEROCONTA, "
+             "DIGITOCONTA, NUMEROCONVENIO, NUMEROCONVENIOREMESSA, CODIGOCEDENTE) values "
+             "(1, 'BB', 1, 1234, 56789, '0', '1234567', '123456789', null), "
+             "(2, 'Caixa SIGCB', 104, 4321, 998877, '1', '654321', null, '654321'), "
+             "(3, 'Caixa SICOB', 104, 555, 111, '2', '870000001234', null, '870.00000123.4')");
+        Titulo(1, "T1", 100, 1);
+        Titulo(1, "T2", 250, 1);
+        Titulo(1, "T3", 80, 1);
+        Titulo(2, "X1", 100, 1); // another office
+    }
+    void TearDown() override
+    {
+        FReceb.reset();
+        nSenha::SetParametrosParaTestes({});
+        if (FDadosAntes.isEmpty())
+            qunsetenv("KALVO_DATA_DIR");
+        else
+            qputenv("KALVO_DATA_DIR", FDadosAntes);
+        KalvoDbTest::TearDown();
+    }
+    static void Exec(const char *sql, const QVariantList &p = {}) { Nutildb::ExecutarSQLDireto(S(sql), p); }
+    static void Titulo(int escrit, const char *dcto, int valor, int status)
+    {
+        Exec(
+            "insert into CONTARECEBER (CODIGOESCRIT, NUMERODCTOCR, CODIGOCLIENTE, DATAEMISSAOCR, DATAVCTOCR, VALORCR, "
+            "CODIGOCAIXAPLANO, STATUSCR, CODIGOUSUARIO, DATAHORALCTO, ORIGEMDADO) values (?, ?, 100, ?, ?, ?, 7, ?, 1, "
+            "?, 2)",
+            {escrit, S(dcto), QDate(2026, 12, 1), QDate(2027, 1, 10), valor, status,
+             QDateTime(QDate(2026, 12, 1), QTime(8, 0))});
+    }
+    static QVariant Valor(const char *sql, const QVariantList &p = {})
+    {
+        const Nutildb::TnSQLResult r = Nutildb::AbrirSQL(S(sql), p);
+        r->First();
+        return r->Eof() ? QVariant() : r->Fields(0)->Value();
+    }
+
+    TnResultadoExecucao Remessa(int conta, int layout, const QString &arquivo, const QString &emissao = S("1"))
+    {
+        auto p = CriarDMNovoAs<TnDMPowerParam>(S("TKalvoDPGerarRemessa"));
+        p->Configurar();
+        p->npqPowerParam().AlterarValor(S("pLayout"), QString::number(layout));
+        p->Param(S("pCodigoEscrit")).SetAsInteger(1);
+        p->Param(S("pContaCaixa")).SetAsInteger(conta);
+        p->npqPowerParam().AlterarValor(S("pEmissaoBoleto"), emissao);
+        p->npqPowerParam().AlterarValor(S("pJuro"), S("3"));
+        p->Param(S("pData")).SetAsDate(QDate(2026, 12, 20));
+        p->Param(S("pCaminhoArquivo")).SetAsString(arquivo);
+        p->Param(S("pCarteira")).SetAsString(S("17"));
+        p->Param(S("pMensagem")).SetAsString(S("Não receber após o vencimento"));
+        if (p->Param(S("pBxaDevolucaoDias")).Enabled())
+            p->Param(S("pBxaDevolucaoDias")).SetAsString(S("30"));
+        const TnResultadoExecucao r = nExecutarProcesso(*p, {.Interativo = false});
+        FMensagens.clear();
+        for (const TnMsgTreeNode *m : p->GetMsgTreeLista()->Nos())
+            FMensagens << m->Texto();
+        return r;
+    }
+    TnResultadoExecucao Retorno(int layout, const QString &arquivo, const QString &escrit = S("1"))
+    {
+        auto p = CriarDMNovoAs<TnDMPowerParam>(S("TKalvoDPGerarRetorno"));
+        p->Configurar();
+        p->npqPowerParam().AlterarValor(S("pLayout"), QString::number(layout));
+        p->Param(S("pCodigoEscrit")).SetAsString(escrit);
+        p->Param(S("pCaminhoArquivo")).SetAsString(arquivo);
+        const TnResultadoExecucao r = nExecutarProcesso(*p, {.Interativo = false});
+        FMensagens.clear();
+        for (const TnMsgTreeNode *m : p->GetMsgTreeLista()->Nos())
+            FMensagens << m->Texto();
+        return r;
+    }
+    QString Arquivo(const char *nome) const { return TempPath() + u'/' + S(nome); }
+    static void Gravar(const QString &caminho, const QStringList &linhas)
+    {
+        QFile f(caminho);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(ParaWindows1252(linhas.join(S("\r\n")) + S("\r\n")));
+    }
+    // A return line: the text at its positions, blanks elsewhere.
+    static QString Linha(std::initializer_list<std::pair<int, QString>> campos)
+    {
+        QString l(240, u' ');
+        for (const auto &[inicio, texto] : campos)
+            l.replace(inicio - 1, texto.size(), texto);
+        return l;
+    }
+    static QString Centavos(qint64 c, int largura = 15) { return QString::number(c).rightJustified(largura, u'0'); }
+    // T and U segments of Banco do Brasil: agency 1234, account 56789, the nosso número after agreement 1234567.
+    static QStringList PagamentoBB(qint64 nosso, qint64 pago, const char *ocorrencia = "06", qint64 desconto = 0)
+    {
+        return {Linha({{1, S("001")},
+                       {8, S("3")},
+                       {14, S("T")},
+                       {16, S(ocorrencia)},
+                       {18, S("01234")},
+                       {23, S("5")},
+                       {24, S("000000056789")},
+                       {36, S("0")},
+                       {38, S("1234567") + QString::number(nosso).rightJustified(10, u'0')},
+                       {199, Centavos(0)}}),
+                Linha({{1, S("001")},
+                       {8, S("3")},
+                       {14, S("U")},
+                       {16, S(ocorrencia)},
+                       {18, Centavos(0)},
+                       {33, Centavos(desconto)},
+                       {78, Centavos(pago)},
+                       {138, S("15122026")}})};
+    }
+    // T and U segments of Caixa: `campos` are the T segment's own (cedente, agency, nosso número).
+    static QStringList PagamentoCEF(std::initializer_list<std::pair<int, QString>> campos, qint64 pago)
+    {
+        QString t = Linha({{1, S("104")}, {8, S("3")}, {14, S("T")}, {16, S("06")}, {199, Centavos(0)}});
+        for (const auto &[inicio, texto] : campos)
+            t.replace(inicio - 1, texto.size(), texto);
+        return {t, Linha({{1, S("104")},
+                          {8, S("3")},
+                          {14, S("U")},
+                          {16, S("06")},
+                          {33, Centavos(0)},
+                          {78, Centavos(pago)},
+                          {138, S("16122026")}})};
+    }
+    static QString HeaderBB(const char *banco = "001") { return Linha({{1, S(banco)}, {4, S("0000")}, {8, S("0")}}); }
+    static QString Trailer() { return Linha({{1, S("001")}, {8, S("9")}}); }
+    int Recebidos() const { return Valor("select count(*) from CONTARECEBIDA").toInt(); }
+
+    std::optional<TnRegistrar<TRecebimentoTeste>> FReceb;
+    QStringList FMensagens;
+    QByteArray FDadosAntes;
+};
+
+TEST_F(DbCobrancaBancariaTest, BancoDoBrasilRemittanceHasItsRecordsCountsAndNumbers)
+{
+    const QString arq = Arquivo("bb.rem");
+    const TnResultadoExecucao r = Remessa(1, 1, arq);
+    ASSERT_TRUE(r.Ok()) << r.Mensagem.toStdString() << FMensagens.join(u'\n').toStdString();
+    const QByteArray bytes = Conteudo(arq);
+    const QList<QByteArray> linhas = bytes.split('\n');
+    ASSERT_EQ(linhas.size(), 14); // 13 records and the empty piece after the last CR LF
+    for (int i = 0; i < 13; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(linhas.at(i).size(), 241);
+        EXPECT_TRUE(linhas.at(i).endsWith('\r'));
+    }
+    const QString header = DeWindows1252(linhas.at(0));
+    EXPECT_EQ(header.mid(0, 8), S("00100000"));
+    EXPECT_EQ(header.mid(32, 9), S("123456789"));
+    EXPECT_EQ(header.mid(45, 5), S("17000")); // carteira 17, variation 000
+    EXPECT_EQ(header.mid(72, 30).trimmed(), S("ESCRITORIO ACAO LTDA"));
+    EXPECT_EQ(header.mid(143, 8), S("20122026"));
+    EXPECT_EQ(header.mid(157, 6), S("000000")); // first file of the account
+    const QString lote = DeWindows1252(linhas.at(1));
+    EXPECT_EQ(lote.mid(103, 40).trimmed(), S("NAO RECEBER APOS O VENCIMENTO"));
+    // Segments P, Q, R of the three titles numbered 1 to 9; nosso números taken from 1 and written back.
+    const QString p1 = DeWindows1252(linhas.at(2));
+    EXPECT_EQ(p1.mid(8, 6), S("00001P"));
+    EXPECT_EQ(p1.mid(37, 20), S("12345670000000001   "));
+    EXPECT_EQ(p1.mid(62, 15).trimmed(), S("T1"));
+    EXPECT_EQ(p1.mid(77, 8), S("10012027"));
+    EXPECT_EQ(p1.mid(85, 15), S("000000000010000"));
+    EXPECT_EQ(DeWindows1252(linhas.at(10)).mid(8, 6), S("00009R"));
+    EXPECT_EQ(DeWindows1252(linhas.at(3)).mid(33, 40).trimmed(), S("CLIENTE JOSE"));
+    const QString trailerLote = DeWindows1252(linhas.at(11));
+    EXPECT_EQ(trailerLote.mid(17, 6), S("000011"));
+    EXPECT_EQ(trailerLote.mid(23, 18), S("000000000000043000"));
+    EXPECT_EQ(DeWindows1252(linhas.at(12)).mid(23, 6), S("000013"));
+    EXPECT_EQ(Valor("select NUMEROARQREM from CAIXACONTA where CODIGOCAIXACONTA = 1").toInt(), 1);
+    EXPECT_EQ(
+        Valor("select count(*) from CONTARECEBER where CODIGOCAIXACONTA = 1 and NOSSONUMERO in (1, 2, 3)").toInt(), 3);
+    EXPECT_TRUE(Valor("select NOSSONUMERO from CONTARECEBER where NUMERODCTOCR = 'X1'").isNull());
+
+    // The same file again: replaced only after the question; "Não" keeps the file and every number.
+    Dialogs().Responder(S("Não"));
+    const TnResultadoExecucao r2 = Remessa(1, 1, arq);
+    EXPECT_FALSE(r2.Ok());
+    EXPECT_EQ(Conteudo(arq), bytes);
+    EXPECT_EQ(Valor("select NUMEROARQREM from CAIXACONTA where CODIGOCAIXACONTA = 1").toInt(), 1);
+
+    // The options of each layout are kept: choosing the layout again brings back its carteira.
+    auto p = CriarDMNovoAs<TnDMPowerParam>(S("TKalvoDPGerarRemessa"));
+    p->Configurar();
+    p->npqPowerParam().AlterarValor(S("pLayout"), S("3"));
+    EXPECT_TRUE(p->Param(S("pCarteira")).IsEmpty());
+    p->npqPowerParam().AlterarValor(S("pLayout"), S("1"));
+    EXPECT_EQ(p->Param(S("pCarteira")).GetAsString(), S("17"));
+    EXPECT_EQ(p->Param(S("pVariacao")).GetAsString(), S("0"));
+}
+
+TEST_F(DbCobrancaBancariaTest, CaixaSigcbRemittanceEndsWithoutLineEndAndKeepsTheAccountCounter)
+{
+    const QString arq = Arquivo("cef.rem");
+    Exec("update CAIXACONTA set NUMEROARQREM = 6 where CODIGOCAIXACONTA = 2");
+    const TnResultadoExecucao r = Remessa(2, 27, arq);
+    ASSERT_TRUE(r.Ok()) << r.Mensagem.toStdString() << FMensagens.join(u'\n').toStdString();
+    const QByteArray bytes = Conteudo(arq);
+    EXPECT_EQ(bytes.size(), 13 * 240 + 12 * 2);
+    EXPECT_FALSE(bytes.endsWith('\n'));
+    const QString texto = DeWindows1252(bytes);
+    const QStringList linhas = texto.split(S("\r\n"));
+    ASSERT_EQ(linhas.size(), 13);
+    EXPECT_EQ(linhas.at(0).mid(58, 14), S("65432100000000"));
+    EXPECT_EQ(linhas.at(0).mid(157, 6), S("000006"));
+    EXPECT_EQ(linhas.at(0).mid(163, 3), S("101"));
+    EXPECT_EQ(linhas.at(0).mid(191, 20).trimmed(), S("REMESSA-PRODUCAO"));
+    // Nosso número "14" + 15 digits; exempt interest has no date (zeros).
+    EXPECT_EQ(linhas.at(2).mid(40, 17), S("14000000000000001"));
+    EXPECT_EQ(linhas.at(2).mid(118, 23), S("00000000000000000000000"));
+    EXPECT_EQ(linhas.at(2).mid(223, 4), S("1030")); // write-off after 30 days
+    EXPECT_EQ(linhas.at(11).mid(17, 6), S("000011"));
+    EXPECT_EQ(linhas.at(12).mid(23, 6), S("000013"));
+    EXPECT_EQ(Valor("select NUMEROARQREM from CAIXACONTA where CODIGOCAIXACONTA = 2").toInt(), 7);
+}
+
+TEST_F(DbCobrancaBancariaTest, WrongLayoutOrMissingAgreementWritesNothing)
+{
+    const QString arq = Arquivo("x.rem");
+    EXPECT_FALSE(Remessa(1, 3, arq).Ok()); // a Caixa layout for a Banco do Brasil account
+    Exec("update CAIXACONTA set NUMEROCONVENIO = null where CODIGOCAIXACONTA = 1");
+    EXPECT_FALSE(Remessa(1, 1, arq).Ok());
+    EXPECT_FALSE(QFile::exists(arq));
+    EXPECT_EQ(Valor("select count(*) from CONTARECEBER where NOSSONUMERO is not null").toInt(), 0);
+    EXPECT_TRUE(Valor("select NUMEROARQREM from CAIXACONTA where CODIGOCAIXACONTA = 1").isNull());
+}
+
+TEST_F(DbCobrancaBancariaTest, BancoDoBrasilReturnPostsOnceWithInterestAndDiscount)
+{
+    ASSERT_TRUE(Remessa(1, 1, Arquivo("bb.rem")).Ok());
+    QStringList linhas{HeaderBB()};
+    linhas << PagamentoBB(1, 10500);   // T1: 105,00 paid on 100,00: 5,00 interest
+    linhas << PagamentoBB(2, 24000);   // T2: 240,00 on 250,00 without a discount in the file: 10,00 discount
+    linhas << PagamentoBB(3, 0, "02"); // T3: entry confirmed, not a payment
+    linhas << Trailer();
+    const QString ret = Arquivo("bb.ret");
+    Gravar(ret, linhas);
+    const TnResultadoExecucao r = Retorno(1, ret);
+    ASSERT_TRUE(r.Ok()) << r.Mensagem.toStdString() << FMensagens.join(u'\n').toStdString();
+    EXPECT_EQ(Recebidos(), 2);
+    const Nutildb::TnSQLResult t1 = Nutildb::AbrirSQL(
+        S("select VALORRCTOCR, JURORCTOCR, DESCONTORCTOCR, DATARCTOCR, SEQCR, CODIGOCAIXACONTA from CONTARECEBIDA "
+          "where NUMERODCTOCR = ?"),
+        {S("T1")});
+    t1->First();
+    EXPECT_EQ(t1->Fields(0)->AsDecimal(), Decimal(100));
+    EXPECT_EQ(t1->Fields(1)->AsDecimal(), Decimal(5));
+    EXPECT_EQ(t1->Fields(3)->AsDate(), QDate(2026, 12, 15));
+    EXPECT_EQ(t1->Fields(4)->AsInteger(), 1);
+    EXPECT_EQ(t1->Fields(5)->AsInteger(), 1);
+    EXPECT_EQ(Valor("select DESCONTORCTOCR from CONTARECEBIDA where NUMERODCTOCR = 'T2'").toString().toDouble(), 10.0);
+    EXPECT_EQ(Valor("select VALORRCTOCR from CONTARECEBIDA where NUMERODCTOCR = 'T2'").toString().toDouble(), 240.0);
+
+    EXPECT_EQ(Valor("select count(*) from CONTARECEBIDA where NUMERODCTOCR = 'T3'").toInt(), 0);
+
+    // The same file again: everything already posted, nothing new.
+    const TnResultadoExecucao r2 = Retorno(1, ret);
+    EXPECT_TRUE(r2.Ok()) << r2.Mensagem.toStdString();
+    EXPECT_EQ(Recebidos(), 2);
+    EXPECT_TRUE(FMensagens.filter(S("já gravado anteriormente")).size() == 2) << FMensagens.join(u'\n').toStdString();
+}
+
+TEST_F(DbCobrancaBancariaTest, BadReturnLinesAreListedAndPostedOnlyOnConfirmation)
+{
+    ASSERT_TRUE(Remessa(1, 1, Arquivo("bb.rem")).Ok());
+    // The other office's title in the same account.
+    Exec("update CONTARECEBER set NOSSONUMERO = 9, CODIGOCAIXACONTA = 1 where NUMERODCTOCR = 'X1'");
+    QStringList linhas{HeaderBB()};
+    linhas << PagamentoBB(1, 10000);
+    QStringList letras = PagamentoBB(2, 25000);
+    letras[1].replace(77, 3, S("1A2")); // letters in the paid value
+    linhas << letras;
+    linhas << PagamentoBB(3, 8000, "99"); // unknown occurrence code
+    linhas << PagamentoBB(9, 10000);      // another office's title
+    linhas << S("0013");                  // truncated line
+    linhas << Trailer();
+    const QString ret = Arquivo("ruim.ret");
+    Gravar(ret, linhas);
+
+    Dialogs().Responder(S("Não"));
+    TnResultadoExecucao r = Retorno(1, ret);
+    EXPECT_EQ(Recebidos(), 0);
+    const QString todas = FMensagens.join(u'\n');
+    for (const char *esperado : {"Linha 5:", "Linha 6:", "Linha 9:", "Linha 10:", "não é numérico", "desconhecido",
+                                 "nenhum título", "Nenhum recebimento foi gravado"})
+        EXPECT_TRUE(todas.contains(S(esperado))) << esperado << "\n" << todas.toStdString();
+
+    Dialogs().Responder(S("Sim"));
+    r = Retorno(1, ret);
+    EXPECT_EQ(Recebidos(), 1);
+    EXPECT_EQ(Valor("select NUMERODCTOCR from CONTARECEBIDA").toString(), S("T1"));
+}
+
+TEST_F(DbCobrancaBancariaTest, ReturnOfAnotherBankOrWithoutReceiptModulePostsNothing)
+{
+    ASSERT_TRUE(Remessa(1, 1, Arquivo("bb.rem")).Ok());
+    QStringList linhas{HeaderBB("104")};
+    linhas << PagamentoBB(1, 10000) << Trailer();
+    const QString outro = Arquivo("outro.ret");
+    Gravar(outro, linhas);
+    TnResultadoExecucao r = Retorno(1, outro);
+    EXPECT_FALSE(r.Ok());
+    EXPECT_EQ(r.Mensagem, S("Arquivo Inválido!"));
+
+    linhas[0] = HeaderBB();
+    const QString bom = Arquivo("bom.ret");
+    Gravar(bom, linhas);
+    FReceb.reset();
+    r = Retorno(1, bom);
+    EXPECT_FALSE(r.Ok());
+    EXPECT_TRUE(r.Mensagem.contains(S("TKalvoDMContaRecebidaTransacao"))) << r.Mensagem.toStdString();
+    EXPECT_EQ(Recebidos(), 0);
+    EXPECT_TRUE(FMensagens.join(u'\n').contains(S("Linha 3: documento T1"))) << FMensagens.join(u'\n').toStdString();
+}
+
+TEST_F(DbCobrancaBancariaTest, CaixaSigcbReturnFindsTheTitlesByBeneficiaryAndNumber)
+{
+    ASSERT_TRUE(Remessa(2, 27, Arquivo("cef.rem")).Ok());
+    QStringList linhas{Linha({{1, S("104")}, {8, S("0")}, {65, S("00000000")}})};
+    auto pagamento = [](qint64 nosso, qint64 pago) {
+        return PagamentoCEF({{24, S("654321")}, {42, QString::number(nosso).rightJustified(15, u'0')}}, pago);
+    };
+    linhas << pagamento(1, 10000) << pagamento(3, 8000) << Linha({{1, S("104")}, {8, S("9")}});
+    const QString ret = Arquivo("cef.ret");
+    Gravar(ret, linhas);
+    const TnResultadoExecucao r = Retorno(3, ret);
+    ASSERT_TRUE(r.Ok()) << r.Mensagem.toStdString() << FMensagens.join(u'\n').toStdString();
+    EXPECT_EQ(Recebidos(), 2);
+    EXPECT_EQ(Valor("select count(*) from CONTARECEBIDA where CODIGOCAIXACONTA = 2").toInt(), 2);
+    EXPECT_TRUE(Retorno(3, ret).Ok());
+    EXPECT_EQ(Recebidos(), 2);
+}
+
+TEST_F(DbCobrancaBancariaTest, RemittanceAndReturnRunWithoutAWindow)
+{
+    const QString rem = Arquivo("linha.rem");
+    QString mensagens;
+    TnResultadoExecucao r =
+        nExecutarProcessoPorNome(S("TKalvoDPGerarRemessa"),
+                                 {S("pCodigoEscrit=1"), S("pContaCaixa=1"), S("pLayout=1"), S("pEmissaoBoleto=1"),
+                                  S("pData=20/12/2026"), S("pCaminhoArquivo=") + rem, S("pCarteira=17")},
+                                 &mensagens, {.Interativo = false});
+    ASSERT_TRUE(r.Ok()) << r.Mensagem.toStdString() << mensagens.toStdString();
+    EXPECT_EQ(Conteudo(rem).count('\n'), 13);
+
+    QStringList linhas{HeaderBB()};
+    linhas << PagamentoBB(2, 25000) << Trailer();
+    const QString ret = Arquivo("linha.ret");
+    Gravar(ret, linhas);
+    r = nExecutarProcessoPorNome(S("TKalvoDPGerarRetorno"),
+                                 {S("pCodigoEscrit=1"), S("pLayout=1"), S("pCaminhoArquivo=") + ret}, &mensagens,
+                                 {.Interativo = false});
+    ASSERT_TRUE(r.Ok()) << r.Mensagem.toStdString() << mensagens.toStdString();
+    EXPECT_EQ(Valor("select NUMERODCTOCR from CONTARECEBIDA").toString(), S("T2"));
+}
+
+TEST_F(DbCobrancaBancariaTest, CaixaSicobRemittanceAndReturnUseTheBeneficiaryCodeParts)
+{
+    // Beneficiary "870.00000123.4": code 00000123 inside, agency 0555; a SIGCB code is refused for this layout.
+    EXPECT_FALSE(Remessa(2, 3, Arquivo("recusado.rem")).Ok());
+    const QString arq = Arquivo("sicob.rem");
+    const TnResultadoExecucao r = Remessa(3, 3, arq);
+    ASSERT_TRUE(r.Ok()) << r.Mensagem.toStdString() << FMensagens.join(u'\n').toStdString();
+    const QStringList linhas = DeWindows1252(Conteudo(arq)).split(S("\r\n"));
+    ASSERT_EQ(linhas.size(), 13);
+    const QString dv1 = M11NossoNumeroCEF(S("00000123"));
+    const QString dv2 = M11NossoNumeroCEF(S("055500000123"));
+    const QString dv3 = M11NossoNumeroCEF(S("0555000000000123"));
+    EXPECT_EQ(linhas.at(0).mid(32, 20), S("0555000000000123    "));
+    EXPECT_EQ(linhas.at(0).mid(58, 14), S("000000000123") + dv1 + dv2);
+    EXPECT_EQ(linhas.at(0).mid(163, 3), S("030"));
+    const QString nosso = S("0000000001") + M11NossoNumeroCEF(S("0000000001"));
+    EXPECT_EQ(linhas.at(2).mid(23, 34), S("000000000123") + dv1 + dv3 + S("         ") + nosso);
+    EXPECT_EQ(linhas.at(2).mid(61, 1), S("1")); // "Postar o título"
+    EXPECT_EQ(linhas.at(3).mid(153, 1), S("1"));
+
+    QStringList ret{Linha({{1, S("104")}, {8, S("0")}, {65, S("00012345")}})};
+    ret << PagamentoCEF({{18, S("00555")}, {24, S("000000000123")}, {47, nosso}}, 10000)
+        << Linha({{1, S("104")}, {8, S("9")}});
+    const QString arqRet = Arquivo("sicob.ret");
+    Gravar(arqRet, ret);
+    const TnResultadoExecucao rr = Retorno(3, arqRet);
+    ASSERT_TRUE(rr.Ok()) << rr.Mensagem.toStdString() << FMensagens.join(u'\n').toStdString();
+    EXPECT_EQ(Valor("select NUMERODCTOCR from CONTARECEBIDA where CODIGOCAIXACONTA = 3").toString(), S("T1"));
+}
+
+TEST_F(DbCobrancaBancariaTest, Caixa400WritesTheTitlesOwnNumbersAndItsReturnFindsThem)
+{
+    const QString arq = Arquivo("cef400.rem");
+    const TnResultadoExecucao r = Remessa(3, 4, arq);
+    ASSERT_TRUE(r.Ok()) << r.Mensagem.toStdString() << FMensagens.join(u'\n').toStdString();
+    const QByteArray bytes = Conteudo(arq);
+    EXPECT_EQ(bytes.size(), 5 * 400 + 4 * 2);
+    const QStringList linhas = DeWindows1252(bytes).split(S("\r\n"));
+    ASSERT_EQ(linhas.size(), 5);
+    EXPECT_EQ(linhas.at(0).left(11), S("01REMESSA01"));
+    EXPECT_EQ(linhas.at(0).mid(394, 6), S("000001"));
+    for (int i = 1; i <= 3; ++i) {
+        SCOPED_TRACE(i);
+        const QString n = S("9") + QString::number(i).rightJustified(9, u'0');
+        EXPECT_EQ(linhas.at(i).mid(62, 11), n + M11NossoNumeroCEF(n));
+        EXPECT_EQ(linhas.at(i).mid(394, 6), QString::number(i + 1).rightJustified(6, u'0'));
+        EXPECT_EQ(linhas.at(i).mid(390, 2), S("30")); // no protest: write-off after 30 days
+    }
+    EXPECT_EQ(linhas.at(4).mid(394, 6), S("000005"));
+
+    auto detalhe = [](const QString &nosso, qint64 pago) {
+        QString l(400, u' ');
+        for (const auto &[inicio, texto] : std::initializer_list<std::pair<int, QString>>{{1, S("1")},
+                                                                                          {63, nosso},
+                                                                                          {109, S("21")},
+                                                                                          {111, S("181226")},
+                                                                                          {176, Centavos(0, 13)},
+                                                                                          {241, Centavos(0, 13)},
+                                                                                          {254, Centavos(pago, 13)}})
+            l.replace(inicio - 1, texto.size(), texto);
+        return l;
+    };
+    QString header(400, u' ');
+    header.replace(0, 1, S("0")).replace(26, 10, S("0555001112")).replace(76, 3, S("104"));
+    const QString n2 = S("9000000002");
+    const QString ret = Arquivo("cef400.ret");
+    Gravar(ret, {header, detalhe(n2 + M11NossoNumeroCEF(n2), 25000), S("9") + QString(399, u' ')});
+    const TnResultadoExecucao rr = Retorno(25, ret);
+    ASSERT_TRUE(rr.Ok()) << rr.Mensagem.toStdString() << FMensagens.join(u'\n').toStdString();
+    EXPECT_EQ(Valor("select NUMERODCTOCR from CONTARECEBIDA").toString(), S("T2"));
+    EXPECT_EQ(Valor("select DATARCTOCR from CONTARECEBIDA").toDate(), QDate(2026, 12, 18));
+}
+
+TEST_F(DbCobrancaBancariaTest, RefusedReceiptIsUndoneAloneAndMarked)
+{
+    ASSERT_TRUE(Remessa(1, 1, Arquivo("bb.rem")).Ok());
+    Exec("update CONTARECEBER set OBSERVCR = 'RECUSAR' where NUMERODCTOCR = 'T2'");
+    QStringList linhas{HeaderBB()};
+    linhas << PagamentoBB(1, 10000) << PagamentoBB(2, 25000) << PagamentoBB(3, 8000) << Trailer();
+    const QString ret = Arquivo("recusa.ret");
+    Gravar(ret, linhas);
+    Retorno(1, ret);
+    EXPECT_EQ(Recebidos(), 2);
+    EXPECT_EQ(Valor("select count(*) from CONTARECEBIDA where NUMERODCTOCR = 'T2'").toInt(), 0);
+    const QString todas = FMensagens.join(u'\n');
+    EXPECT_TRUE(todas.contains(S("documento T2, nosso número 2, valor 250,00: recebimento recusado")))
+        << todas.toStdString();
+    EXPECT_TRUE(todas.contains(S("Documento T2:"))) << todas.toStdString();
+}
+
+} // namespace

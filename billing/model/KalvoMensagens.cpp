@@ -1,0 +1,132 @@
+// Texts of the billing module's messages.
+#include "billing/model/KalvoMensagens.h"
+
+#include "framework/core/Literal.h"
+
+namespace KalvoMensagens
+{
+
+QString KalvoSCfgEscritorioEmpresaFilial()
+{
+    return L("Para utilizar a integração contábil, informe a empresa e o estabelecimento do escritório.");
+}
+QString KalvoSCaixaPlanoJuroSintetico()
+{
+    return L("O plano de juros dos recebimentos não pode ser uma conta sintética.");
+}
+QString KalvoSCaixaPlanoMultaSintetico()
+{
+    return L("O plano de multas dos recebimentos não pode ser uma conta sintética.");
+}
+QString KalvoSCaixaPlanoDctoSintetico()
+{
+    return L("O plano de descontos dos recebimentos não pode ser uma conta sintética.");
+}
+QString KalvoSCaixaPlanoTarifa()
+{
+    return L("O plano de tarifas dos recebimentos não pode ser uma conta sintética.");
+}
+QString KalvoSDataVctoDataEmiss()
+{
+    return L("A data de vencimento não pode ser anterior à data de emissão.");
+}
+QString KalvoSCaixaPlanoSintetico()
+{
+    return L("O plano de caixa informado é uma conta sintética: informe uma conta analítica.");
+}
+QString KalvoSGrupoPlanoCaixaContaNaoExistente()
+{
+    return L("O grupo da conta do plano não está definido na configuração do plano de contas!");
+}
+QString KalvoSTipoGrupoPlanoCaixaConta()
+{
+    return L("O grupo %1 do plano de contas não é de disponibilidades: a conta caixa só pode ser associada a contas "
+             "de grupos do tipo 1!");
+}
+QString KalvoSDocumentoExistente()
+{
+    return L("Já existe um lançamento com o número do documento informado!");
+}
+QString KalvoSExcluirContaNotaNaoCancelada()
+{
+    return L("O conta a receber não pode ser excluído pois está associado a uma nota fiscal não cancelada.");
+}
+QString KalvoSServicoContratoDiaVcto()
+{
+    return L("Número de dias de vencimento inválido! Informe de 1 a 31, 98 (último dia do mês) ou 99 "
+             "(último dia do mês seguinte); 0 só é aceito quando o vencimento não é em dia fixo.");
+}
+QString KalvoSClienteServicoEscrit()
+{
+    return L("Este serviço está bloqueado para o cliente (Bloquear Serviços).");
+}
+QString KalvoSServicoFixo()
+{
+    return L("A data de término do contrato não pode ser anterior à data de início.");
+}
+QString KalvoSClienteBaixado()
+{
+    return L("Este cliente possui data de baixa no contrato do escritório. Deseja continuar?");
+}
+QString KalvoSDataApuracao()
+{
+    return L("A data inicial da apuração não pode ser maior que a data final da apuração!");
+}
+QString KalvoSDataVCtoImposto()
+{
+    return L("A data final da apuração não pode ser maior que a data de vencimento do imposto!");
+}
+QString KalvoSChaveImpostoControleNull()
+{
+    return L("Informe o imposto que está sendo baixado!");
+}
+QString KalvoSImpostoPago()
+{
+    return L("Este imposto já está totalmente pago!");
+}
+QString KalvoSGerNotaServHonBalanco()
+{
+    return L("O serviço do honorário de balanço está entre os serviços fixos ou variáveis a faturar. "
+             "Nenhuma nota fiscal foi gerada.");
+}
+QString ObservacaoCaixaInvalida()
+{
+    return L("Campo Observação Caixa não encontrou o campo desejado!");
+}
+QString NotasGeradas(int n)
+{
+    return L("Foram geradas %1 nota(s)").arg(n);
+}
+QString Concluido()
+{
+    return L("Concluído!");
+}
+QString NumeroInicialInvalido(const QString &texto)
+{
+    return L("O número inicial da nota deve ser um número inteiro de 1 a %1: \"%2\".").arg(kMaiorNumeroNota).arg(texto);
+}
+QString NumerosEsgotados(const QString &serie)
+{
+    return L("As notas desta geração passariam do maior número possível (%1) na série \"%2\". "
+             "Nenhuma nota fiscal foi gerada.")
+        .arg(kMaiorNumeroNota)
+        .arg(serie);
+}
+QString EscritorioNaoCadastrado(const QString &codigo)
+{
+    return L("O escritório \"%1\" não está cadastrado. Nenhuma nota fiscal foi gerada.").arg(codigo);
+}
+QString EscritorioSemConfiguracao(int codigo)
+{
+    return L("O escritório %1 não tem a configuração do faturamento (Configuração do Escritório): sem ela os "
+             "impostos não seriam calculados. Nenhuma nota fiscal foi gerada.")
+        .arg(codigo);
+}
+QString KalvoSConsequenciasCancelamentoExclusao()
+{
+    return L("Atenção: o cancelamento ou a exclusão das notas fiscais também remove as contas a receber, os "
+             "itens, os impostos, os vínculos dos serviços variáveis, os lançamentos contábeis e as marcas de "
+             "faturamento dos serviços fixos dessas notas. Deseja continuar?");
+}
+
+} // namespace KalvoMensagens

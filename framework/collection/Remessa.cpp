@@ -1,0 +1,173 @@
+// The collection machinery: shared base, managers, nosso número.
+#include "framework/collection/Remessa.h"
+
+#include "framework/collection/ArquivoBancario.h"
+#include "framework/collection/CodigoBarras.h"
+#include "framework/contracts/RemessaRegistros.h"
+#include "framework/core/Exceptions.h"
+#include "framework/core/Nutil.h"
+#include "framework/core/Registry.h"
+#include "framework/data/ClientDataSet.h"
+#include "framework/data/Nutildb.h"
+
+namespace Ncobranca
+{
+
+namespace
+{
+QString Digitos(const QString &texto)
+{
+    QString r;
+    for (QChar c : texto)
+        if (c.isDigit())
+            r += c;
+    return r;
+}
+} // namespace
+
+TnRemessaDados::TnRemessaDados() = default;
+TnRemessaDados::~TnRemessaDados() = default;
+
+IKalvoRemessaRegistros &TnRemessaDados::Registros() const
+{
+    if (!FRegistros)
+        throw EnException(QStringLiteral("A remessa não tem o conjunto de registros da execução."));
+    return *FRegistros;
+}
+
+TnClientDataSet &TnRemessaDados::DataSet() const
+{
+    return Registros().Registros();
+}
+
+void TnRemessaDados::SetValor(const QString &campo, const QVariant &valor)
+{
+    FValores.insert(campo.toUpper(), valor);
+}
+
+QVariant TnRemessaDados::Valor(const QString &campo) const
+{
+    return FValores.value(campo.toUpper());
+}
+
+void TnRemessaDados::Adicionar(bool)
+{
+    TnClientDataSet &ds = DataSet();
+    for (auto it = FValores.cbegin(); it != FValores.cend(); ++it)
+        if (!ds.FindField(it.key()))
+            throw EnException(QStringLiteral("A remessa não tem o campo %1.").arg(it.key()));
+    QVariantList linha;
+    for (int i = 0; i < ds.FieldCount(); ++i)
+        linha << FValores.value(ds.Fields(i)->FieldName().toUpper());
+    ds.AppendRow(linha);
+    FValores.clear();
+}
+
+QList<int> TnDestinoRem::PegarCodigosCaixaConta(int banco)
+{
+    const Nutildb::TnSQLResult r = Nutildb::AbrirSQL(
+        QStringLiteral("select CODIGOCAIXACONTA from CAIXACONTA where CODIGOBANCO = ? order by CODIGOCAIXACONTA"),
+        {banco});
+    QList<int> codigos;
+    for (r->First(); !r->Eof(); r->Next())
+        codigos << r->Fields(0)->AsInteger();
+    return codigos;
+}
+
+bool TnDestinoRem::VerificarCfgBancaria(int &codigo, int banco, qint64 agencia, qint64 conta, const QString &)
+{
+    const Nutildb::TnSQLResult r = Nutildb::AbrirSQL(
+        QStringLiteral("select CODIGOCAIXACONTA from CAIXACONTA where CODIGOBANCO = ? and NUMEROAGENCIA = ? "
+                       "and NUMEROCONTA = ? order by CODIGOCAIXACONTA"),
+        {banco, agencia, conta});
+    if (r->RecordCount() != 1)
+        return false; // none, or two accounts with the same bank data: the line cannot be placed
+    r->First();
+    codigo = r->Fields(0)->AsInteger();
+    return true;
+}
+
+TnGerente::TnGerente(std::unique_ptr<IKalvoRemessaRegistros> registros) : FRegistros(std::move(registros))
+{
+    if (!FRegistros)
+        FRegistros = CriarDMNovoAs<IKalvoRemessaRegistros>(QStringLiteral("TKalvoDMRemessa"));
+}
+
+TnGerente::~TnGerente() = default;
+
+TnClientDataSet &TnGerente::DataSet() const
+{
+    return FRegistros->Registros();
+}
+
+void TnGerente::Preparar(TnRemessaDados *dados) const
+{
+    if (!dados)
+        throw EnException(QStringLiteral("A execução da cobrança não tem o leiaute do banco."));
+    dados->SetRegistros(FRegistros.get());
+    dados->SetPanel(FPanel);
+}
+
+void TnGerenteRemessa::Gerar(const TnArgsGravar &args)
+{
+    if (!FOrigem)
+        throw EnException(QStringLiteral("A remessa não tem a origem dos títulos."));
+    Preparar(FOrigem);
+    Preparar(FDestino);
+    FOrigem->Gerar();
+    FDestino->Gravar(args);
+}
+
+void TnGerenteRetorno::Ler(const QString &codigoEscrit, const QString &caminhoArquivo, const QString &tipoCobranca,
+                           const QDate &dataBaixa)
+{
+    Preparar(FDestino);
+    FDestino->Ler(codigoEscrit, caminhoArquivo, tipoCobranca, dataBaixa);
+}
+
+QString M11NossoNumeroBB(const QString &digitos)
+{
+    const QString d = Digitos(digitos);
+    int soma = 0;
+    int peso = 9;
+    for (qsizetype i = d.size() - 1; i >= 0; --i) {
+        soma += d.at(i).digitValue() * peso;
+        peso = peso == 2 ? 9 : peso - 1;
+    }
+    const int resto = soma % 11;
+    return resto == 10 ? QStringLiteral("X") : QString::number(resto);
+}
+
+bool EhCodigoBeneficiario7DigitosCEF(const QString &codigo)
+{
+    return Digitos(codigo).size() == 7;
+}
+
+QString GerarNossoNumero(const QString &banco, const QString &base, const QString &sequencia, bool, int, const QDate &,
+                         int)
+{
+    const QString seq = Digitos(sequencia);
+    const int codigoBanco = banco.toInt();
+    if (codigoBanco == 1) {
+        const QString convenio = Digitos(base);
+        if (convenio.size() == 7)
+            return convenio + ForcarTamanhoInt(seq, 10);
+        if (convenio.size() == 6) {
+            const QString n = convenio + ForcarTamanhoInt(seq, 5);
+            return n + M11NossoNumeroBB(n);
+        }
+        if (convenio.size() == 4) {
+            const QString n = convenio + ForcarTamanhoInt(seq, 7);
+            return n + M11NossoNumeroBB(n);
+        }
+        throw EnException(
+            QStringLiteral("O convênio do Banco do Brasil deve ter 4, 6 ou 7 dígitos (recebido \"%1\").").arg(base));
+    }
+    if (codigoBanco == 104) {
+        const QString n = ForcarTamanhoInt(seq, 10);
+        return n + M11NossoNumeroCEF(n);
+    }
+    throw EnException(QStringLiteral("Não há regra de nosso número para o banco %1.").arg(banco));
+}
+
+} // namespace Ncobranca

@@ -1,0 +1,157 @@
+// The collection machinery: the base that title sources and bank layouts share, the run managers of a
+// remittance and of a return, and the nosso número of the banks.
+//
+// A run holds one record set (IKalvoRemessaRegistros, created by name when the manager is built). The title
+// source fills it with one row per title; the layout writes the file from it. In a return the layout adds one
+// row per paid line and then asks the record set to post them.
+#pragma once
+
+#include <QDate>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+
+#include "framework/contracts/RemessaRegistros.h"
+
+class TnClientDataSet;
+class TnpqPowerParam;
+
+namespace Ncobranca
+{
+
+// The options of a remittance, as the codes of the remittance panel.
+struct TnArgsGravar {
+    QString CodigoEscrit, Data, Mensagem, CaminhoArquivo, EmissaoBoleto, NossoNumero, Juro, Multa, Protesto,
+        ProtestoDias, Carteira, PostagemTitulo, TipoCobranca, EspecieTitulo, BxaDevolucao, BxaDevolucaoDias,
+        ProducaoTeste;
+    int CaixaConta = 0;
+    QString PrefixoNossoNumero;
+};
+
+class TnRemessaDados
+{
+  public:
+    TnRemessaDados();
+    virtual ~TnRemessaDados();
+    TnRemessaDados(const TnRemessaDados &) = delete;
+    TnRemessaDados &operator=(const TnRemessaDados &) = delete;
+
+    void SetRegistros(IKalvoRemessaRegistros *registros) { FRegistros = registros; }
+    IKalvoRemessaRegistros &Registros() const; // throws EnException before a manager handed one
+    TnClientDataSet &DataSet() const;
+    void SetPanel(TnpqPowerParam *panel) { FPanel = panel; }
+    TnpqPowerParam *Panel() const { return FPanel; }
+
+    // The current row, by record-set field name (letter case ignored).
+    void SetValor(const QString &campo, const QVariant &valor);
+    QVariant Valor(const QString &campo) const;
+    void LimparValores() { FValores.clear(); }
+    // Appends the current values as one row of the record set and clears them, so that a line never
+    // carries a value of the line before. Fields not set stay null.
+    void Adicionar(bool reservado = false);
+
+    void SetMensagem(const QString &texto) { FMensagens << texto; }
+    void AdicionarMensagem(const QString &texto) { FMensagens << texto; }
+    bool ProximaMsg() const { return FPosMensagem < FMensagens.size(); }
+    QString GetMensagem() { return FMensagens.value(FPosMensagem++).trimmed(); }
+    const QStringList &GetMensagens() const { return FMensagens; }
+    QStringList &Erros() { return FErros; }
+
+    int Layout() const { return FLayout; }
+    void SetLayout(int layout) { FLayout = layout; }
+    bool Sigcb() const { return FSigcb; }
+    void SetSigcb(bool sigcb) { FSigcb = sigcb; }
+
+  private:
+    IKalvoRemessaRegistros *FRegistros = nullptr;
+    TnpqPowerParam *FPanel = nullptr;
+    QHash<QString, QVariant> FValores; // upper-case field name
+    QStringList FMensagens;
+    int FPosMensagem = 0;
+    QStringList FErros;
+    int FLayout = 0;
+    bool FSigcb = false;
+};
+
+class TnOrigemRem : public TnRemessaDados
+{
+  public:
+    virtual void Gerar() = 0;
+};
+
+class TnDestinoRem : public TnRemessaDados
+{
+  public:
+    // The cash accounts configured for the bank.
+    virtual QList<int> PegarCodigosCaixaConta(int banco);
+    // Whether bank, agency and account belong to a cash account; its code in `codigo` when so.
+    virtual bool VerificarCfgBancaria(int &codigo, int banco, qint64 agencia, qint64 conta, const QString &cedente);
+    virtual void Gravar(const TnArgsGravar &args) = 0;
+    virtual void Ler(const QString &codigoEscrit, const QString &caminhoArquivo, const QString &tipoCobranca,
+                     const QDate &dataBaixa) = 0;
+};
+
+class TnGerente
+{
+  public:
+    // Creates the record set by its registered name "TKalvoDMRemessa"; a record set may be given instead.
+    explicit TnGerente(std::unique_ptr<IKalvoRemessaRegistros> registros = nullptr);
+    virtual ~TnGerente();
+    TnGerente(const TnGerente &) = delete;
+    TnGerente &operator=(const TnGerente &) = delete;
+
+    IKalvoRemessaRegistros &Registros() const { return *FRegistros; }
+    TnClientDataSet &DataSet() const;
+    void SetPanel(TnpqPowerParam *panel) { FPanel = panel; }
+    TnpqPowerParam *Panel() const { return FPanel; }
+
+  protected:
+    void Preparar(TnRemessaDados *dados) const;
+
+  private:
+    std::unique_ptr<IKalvoRemessaRegistros> FRegistros;
+    TnpqPowerParam *FPanel = nullptr;
+};
+
+class TnGerenteRemessa : public TnGerente
+{
+  public:
+    using TnGerente::TnGerente;
+    void SetOrigem(TnOrigemRem *origem) { FOrigem = origem; }
+    void SetDestino(TnDestinoRem *destino) { FDestino = destino; }
+    // The source fills the record set, then the layout writes the file.
+    void Gerar(const TnArgsGravar &args);
+
+  private:
+    TnOrigemRem *FOrigem = nullptr;
+    TnDestinoRem *FDestino = nullptr;
+};
+
+class TnGerenteRetorno : public TnGerente
+{
+  public:
+    using TnGerente::TnGerente;
+    void SetDestino(TnDestinoRem *destino) { FDestino = destino; }
+    void Ler(const QString &codigoEscrit, const QString &caminhoArquivo, const QString &tipoCobranca,
+             const QDate &dataBaixa);
+
+  private:
+    TnDestinoRem *FDestino = nullptr;
+};
+
+// The nosso número with its check digit as the bank prints it. `banco` as 3 digits ("001", "104");
+// `base` the agreement code (Banco do Brasil) or empty; `sequencia` the title's number. Banco do Brasil:
+// agreement of 7 digits + 10 of the sequence (no digit); of 6 digits + 5 + digit; of 4 digits + 7 + digit.
+// Caixa: the sequence in 10 digits + its digit. Throws EnException for a bank it has no rule for, or a
+// sequence that does not fit.
+QString GerarNossoNumero(const QString &banco, const QString &base, const QString &sequencia, bool hsbc = false,
+                         int carteira = 0, const QDate &data = QDate(), int correspondente = 0);
+// Banco do Brasil's modulo-11 digit (weights 9 down to 2 from the right; remainder 10 is "X").
+QString M11NossoNumeroBB(const QString &digitos);
+// A Caixa beneficiary code of seven digits (the newer codes), as opposed to the six-digit ones.
+bool EhCodigoBeneficiario7DigitosCEF(const QString &codigo);
+
+} // namespace Ncobranca

@@ -1,0 +1,66 @@
+// Nosso número and Banco do Brasil's check digit against the banks' published examples; the shared current row
+// of the collection machinery.
+#include "framework/collection/Remessa.h"
+#include "framework/collection/CodigoBarras.h"
+#include "framework/core/Exceptions.h"
+
+#include <gtest/gtest.h>
+
+using namespace Ncobranca;
+
+namespace
+{
+QString S(const char *s)
+{
+    return QString::fromUtf8(s);
+}
+} // namespace
+
+TEST(RemessaTest, BancoDoBrasilModulo11)
+{
+    const struct {
+        const char *digitos, *dv;
+    } casos[] = {
+        {"00210169", "6"},                   // the bank's example of an account: 00210169-6
+        {"1584", "9"},                       // and of an agency: 1584-9
+        {"0000000", "0"},  {"0000006", "X"}, // remainder 10 is written X
+        {"1-584", "9"},                      // masks are ignored
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.digitos);
+        EXPECT_EQ(M11NossoNumeroBB(S(c.digitos)), S(c.dv));
+    }
+}
+
+TEST(RemessaTest, NossoNumeroPerBankAndAgreement)
+{
+    const struct {
+        const char *banco, *base, *seq, *esperado;
+    } casos[] = {
+        {"001", "1234567", "1", "12345670000000001"}, // agreement of 7: 17 digits, no check digit
+        {"001", "1234567", "9999999999", "12345679999999999"},
+        {"001", "123456", "12", nullptr}, // agreement of 6: 6 + 5 + digit
+        {"001", "1234", "12", nullptr},   // agreement of 4: 4 + 7 + digit
+        {"104", "", "5", nullptr},        // Caixa: 10 digits + digit
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.base);
+        const QString n = GerarNossoNumero(S(c.banco), S(c.base), S(c.seq));
+        if (c.esperado) {
+            EXPECT_EQ(n, S(c.esperado));
+        } else if (QString::fromUtf8(c.banco) == S("104")) {
+            EXPECT_EQ(n, S("0000000005") + M11NossoNumeroCEF(S("0000000005")));
+        } else {
+            const QString corpo = n.left(n.size() - 1);
+            EXPECT_EQ(n.size(), 12);
+            EXPECT_TRUE(corpo.startsWith(S(c.base)));
+            EXPECT_EQ(n.right(1), M11NossoNumeroBB(corpo));
+        }
+    }
+    // A number that does not fit, an agreement of another size, a bank without a rule: refused, never cut.
+    EXPECT_THROW(GerarNossoNumero(S("001"), S("123456"), S("123456")), EnException);
+    EXPECT_THROW(GerarNossoNumero(S("001"), S("12345"), S("1")), EnException);
+    EXPECT_THROW(GerarNossoNumero(S("237"), S("09"), S("1")), EnException);
+    EXPECT_TRUE(EhCodigoBeneficiario7DigitosCEF(S("1234567")));
+    EXPECT_FALSE(EhCodigoBeneficiario7DigitosCEF(S("123456")));
+}
