@@ -7,6 +7,7 @@
 #include "framework/contracts/IntegracaoVendaVista.h"
 #include "framework/contracts/LancamentoContabil.h"
 #include "framework/contracts/MigracaoFinanceira.h"
+#include "framework/contracts/SimplesNacionalNfse.h"
 #include "framework/contracts/RemessaRegistros.h"
 
 IKalvoIntegracaoVendaVista::~IKalvoIntegracaoVendaVista() = default;
@@ -15,6 +16,7 @@ IKalvoLancamentoContabil::~IKalvoLancamentoContabil() = default;
 IKalvoGerarContabilizacao::~IKalvoGerarContabilizacao() = default;
 IKalvoFormGrade::~IKalvoFormGrade() = default;
 IKalvoMigracaoFinanceira::~IKalvoMigracaoFinanceira() = default;
+IGerarLoteRpsComDadosSimplesNacional::~IGerarLoteRpsComDadosSimplesNacional() = default;
 IKalvoRemessaRegistros::~IKalvoRemessaRegistros() = default;
 IKalvoContaRecebidaRetorno::~IKalvoContaRecebidaRetorno() = default;
 
@@ -22,4 +24,24 @@ bool nClasseDisponivel(const QString &className)
 {
     const TnClassInfo *info = nFindClass(className);
     return info && info->factory;
+}
+
+namespace
+{
+TnEscritorioSimplesNacional &ServicoSimplesNacional()
+{
+    static TnEscritorioSimplesNacional s;
+    return s;
+}
+} // namespace
+
+void SetEscritorioSimplesNacional(TnEscritorioSimplesNacional servico)
+{
+    ServicoSimplesNacional() = std::move(servico);
+}
+
+bool PegarDadosSimplesNacional(int codigoEscrit, TnEscritorioSimplesNacionalDados &dados)
+{
+    dados = {};
+    return ServicoSimplesNacional() && ServicoSimplesNacional()(codigoEscrit, dados);
 }

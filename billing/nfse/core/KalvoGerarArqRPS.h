@@ -1,0 +1,177 @@
+// The base of every classic RPS generator: the panel of a lot request, the read model of the invoices of the range,
+// the shared field rules, the lot number and its protocol row, lot and exchange files and the reporting of messages.
+//
+// A generator's run, in this order:
+//   ValidarCarregarParametros();  ReservarNumeroLote();          // the lot number is the run's from here on
+//   AbrirCurCfgEscritorio();      if (RelatarNotasForaDoLote()) ... // invoices left out are reported
+//   for each invoice row: AbrirCurServicoNotaItem(...), field rules ...
+//   write the lot file;           IncrementarNumeroLote();
+//   send; TratarRetornoEnvio(r) -> true: the protocol row is written; false: LiberarReservaLote()
+#pragma once
+
+#include "billing/nfse/core/KalvoRegrasCamposRps.h"
+#include "framework/core/Decimal.h"
+#include "framework/data/Nutildb.h"
+#include "framework/modules/PowerParam.h"
+#include "framework/nfse/Registros.h"
+#include "framework/nfse/SistemaNFSe.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class TnActionList;
+
+// The office's RPS settings, from the first invoice row.
+struct TCfgEscritorio {
+    bool DeduzirRessarcimentos = false;
+    bool SomarTroco = false;
+    Decimal AliquotaIssPadrao;
+    QString DescrPadraoServicos;
+};
+
+struct TRPS {
+    QString Numero, Serie;
+};
+
+// One item of an RPS's service description.
+struct TnItemDiscriminacao {
+    QString DescricaoServico, Descricao;
+    int IdCNAE = 0, CodigoAtividade = 0;
+    QString ItemListaServico;
+    Decimal Quantidade, ValorUnitario, ValorUnitarioDescontado, ValorTotal, DescontoIncondicionado;
+    Decimal BasePis, AliqPis, ValorPis, BaseCofins, AliqCofins, ValorCofins, BaseIr, AliqIr, ValorIr;
+    Decimal BaseInss, AliqInss, ValorInss, BaseCsll, AliqCsll, ValorCsll, BaseIss, AliqIss, ValorIss;
+    Decimal BaseIssRetido, AliqIssRetido, ValorIssRetido;
+};
+using TnItemDiscriminacaoArray = QList<TnItemDiscriminacao>;
+
+class TKalvoGerarArqRPS : public TnDMPowerParam
+{
+    Q_OBJECT
+  public:
+    static void GerarPrincAction(TnActionList &list, int host);
+    // The menu action "110 Arquivos > Gerar RPS NFSe" of a class (finance program only).
+    static void AcaoGerarRps(TnActionList &list, int host, const QString &classe, bool criarMenu);
+    // The panel items of a lot request, shared by the front end and the generators.
+    static void AdicionarParametrosLote(TnpqPowerParam &p);
+    // A reservation left by a run that failed before its lot was accepted or released is released here.
+    ~TKalvoGerarArqRPS() override;
+    void DataModuleCreate() override;
+    void Executar() override;
+
+    // Set by the front end.
+    bool FIgnorarEnvio = false;
+    TnSistemaNFSe FSistemaNFSe = 0;
+    QObject *FForm = nullptr;
+
+    // Set by the generators that use them.
+    bool FSomarDescontos = false;
+    bool FDeduzirRessarcimentos = false;
+    Decimal FAliquotaISSPadrao;
+    TCfgEscritorio FCfgEscritorio;
+    bool FOcorreramErros = false;
+
+    // The run's parameters.
+    QString FParPath, FParSerieNF, FParObservacao;
+    int FParCodigoEscrit = 0, FParNumNotaInicio = 0, FParNumNotaFinal = 0, FParLote = 0;
+    QString FNumeroLote;
+
+    virtual void ValidarCarregarParametros();
+    virtual bool EhAmbienteHomologacao();
+
+    // Lot numbers. ReservarNumeroLote takes FNumeroLote (FParLote when not set) for this office in one transaction:
+    // the office's NUMEROLOTE is raised to it and a reservation row keyed (office, lot) is written; a number another
+    // user holds moves the run to the next free one (reported), and after too many clashes the run stops with a
+    // message. Answers the number reserved.
+    int ReservarNumeroLote();
+    // Removes the reservation of a lot that was not accepted (NUMEROLOTE keeps the number: it was used).
+    void LiberarReservaLote(int lote);
+    // Stores the run's lot in NUMEROLOTE (never lowering it) and advances FNumeroLote.
+    void IncrementarNumeroLote();
+    void GravaLoteBanco();
+    // The protocol row of an accepted lot (the reservation row becomes it).
+    virtual void GravarLoteRPSProtocolo(const QString &protocolo, int numeroLote);
+    bool TratarRetornoEnvio(const TRetornoWS &r);
+    // The certificate that signs the lot, asked for before anything is written; throws when none is chosen.
+    QString PegarCertificadoEnvio();
+    void ChamarConsultaLote(const QString &certificado);
+
+    // Files; lot files are UTF-8 unless a layout says otherwise.
+    QString CriarArquivoNomeTemporal(const QString &conteudo, const QString &caminho, const QString &extensao,
+                                     const QString &prefixo, bool salvarComoUTF8 = true);
+    QString CriarNomeArquivoXML(const QString &fragmento, bool concatenarNroLote);
+    QString SalvarArquivoXML(const QString &conteudo, const QString &fragmento, bool concatenarNroLote);
+    static QString ArrumarBarraPathArquivo(const QString &path) { return nRegrasRps::ArrumarBarraPathArquivo(path); }
+
+    void MostrarMensagemNaTree(const QString &mensagem, int tipo, const QStringList &secundarias = {});
+    void MostrarNomeArquivoRetornoNaTree(const QString &arquivo);
+    void RelatarProblemaGeracaoRPS(const QString &mensagem, bool marcarComoErro);
+
+    // Read model: every value of the range is bound.
+    void AbrirCurCfgEscritorio();
+    void AbrirCurServicoNotaComplem();
+    void AbrirCurServicoNotaItem(int codigoEscrit, const QString &serie, int numero);
+    void AbrirCurCondicaoPagamento(int codigoEscrit, const QString &serie, int inicio, int fim);
+    // Reports the invoices of the range that the invoice cursor leaves out (with the reason) and the cancelled
+    // ones in it; answers how many invoices the cursor holds.
+    int RelatarNotasForaDoLote();
+    void CarregarCfgEscritorio();
+    void CarregarAliquotaISSPadrao();
+    void PegarDatasInicialFinalNF(QDate &inicial, QDate &final) const;
+    // The tax-base column: the last positive of BASEISS ... BASECSLL on the first row; BASEISS when none is.
+    QString ColunaBaseImpostos() const { return FColunaBaseImpostos; }
+
+    TnClientDataSet *curCFGESCRITORIO() const { return FCurNotas.get(); }
+    TnClientDataSet *curSERVICONOTACOMPLEM() const { return FCurComplem.get(); }
+    TnClientDataSet *curSERVICONOTAITEM() const { return FCurItens.get(); }
+    TnClientDataSet *CurCONDICAOPAGAMENTO() const { return FCurCR.get(); }
+
+    // Field rules over the positioned rows.
+    QString PegarInscrFederalEscrit();
+    QString PegarRazaoSocialEscrit();
+    QString PegarNomeFantasiaEscrit();
+    QString PegarCEPPrestador();
+    QString PegarEmailPrestadorUnico();
+    static Decimal PegarAliquotaIssPadraoEscrit(int codigoEscrit);
+    static bool PegarDeduzirRessarcimentosEscrit(int codigoEscrit);
+    static bool PegarSomarDescontosEscrit(int codigoEscrit);
+    int PegarCodigoRaisMunicipioTomador();
+    int PegarCodigoMunicipioPrestacaoServico();
+    QString PegarUFPrestacaoServico();
+    int PegarCodigoPaisPrestacaoServico();
+    QString PegarCodigoTributacaoMunicipio(bool ehRequerido);
+    QString PegarCodigoMunicRaisLocalTrib(bool ehRequerido);
+    QString PegarCodigoMunicipalNumeric();
+    Decimal PegarValorIss();
+    QString PegarTemIssRetido(const QString &valorSim = QStringLiteral("1"),
+                              const QString &valorNao = QStringLiteral("2"));
+    // The due date of the invoice's first receivable; null when none.
+    static QDate PegarDataVencimentoNF(int codigoEscrit, int numeroNS, const QString &serieNS);
+    QString MontarDiscriminacao();
+    virtual QString MontarDescrVencimentoObs();
+    QString PegarInscrFederalTomador();
+    virtual QString PegarEnderTomador(int tam);
+    virtual QString PegarBairroTomador(int tam);
+    QString PegarCEPTomador();
+    QString PegarEmailTomador(int tam);
+    QString PegarEmailTomadorUnico();
+    QString PegarCodigoMunicipal(bool formatar);
+    void PegarCamposExcecaoIss(int codigoEscrit, int codigoCliente, QString &codigoMunicipal, Decimal &aliquota);
+    Decimal PegarAliquota();
+    Decimal CalcularTotalServicosPorTipo(int tipoServico);
+    Decimal CalcularTotalDeducoesNota();
+    Decimal CalcularValorTotalNota();
+    bool ServicoEntraNaDiscriminacao();
+    virtual TnItemDiscriminacaoArray GerarItensDiscriminacao();
+
+  protected:
+    QString Nota(const char *coluna) const;
+    Decimal NotaValor(const char *coluna) const;
+
+  private:
+    Nutildb::TnSQLResult FCurNotas, FCurComplem, FCurItens, FCurCR, FCdsExcecaoIss;
+    QString FColunaBaseImpostos;
+    int FLoteReservado = 0;
+};

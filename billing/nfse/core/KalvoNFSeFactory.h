@@ -1,0 +1,133 @@
+// The NFS-e factory: an office's system number turns into its lot generator, lot consultation and canceller.
+//
+// Classic processes are created by their registered names; the providers of the object model are plain objects
+// registered below by class name and wrapped in the bridge process of their role. A system whose classes are not
+// installed yet answers an EnException naming the system and the missing class, never a null that crashes later.
+//   auto gerador = TnNfseFactory::CriarDPGerarLote(sistema, ignorarEnvio);   // nullptr: the system has none
+#pragma once
+
+#include "billing/nfse/core/KalvoNfseClasses.h"
+#include "framework/core/Exceptions.h"
+#include "framework/modules/PowerParam.h"
+#include "framework/nfse/SistemaNFSe.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+class TnXmlDocument;
+
+// Registry of provider classes of one role (TnGeradorLote, TnTransmitidorLote, TnConsultadorNfse,
+// TnCanceladorNfse), looked up without regard to letter case.
+template <class TBase> class TnProvedoresNfse
+{
+  public:
+    using Fabrica = std::function<std::unique_ptr<TBase>()>;
+    static TnProvedoresNfse &Instancia()
+    {
+        static TnProvedoresNfse r;
+        return r;
+    }
+    void Registrar(const QString &nome, Fabrica f) { FFabricas.insert(nome.toUpper(), std::move(f)); }
+    void Remover(const QString &nome) { FFabricas.remove(nome.toUpper()); }
+    bool Existe(const QString &nome) const { return FFabricas.contains(nome.toUpper()); }
+    std::unique_ptr<TBase> Criar(const QString &nome) const
+    {
+        auto it = FFabricas.constFind(nome.toUpper());
+        return it == FFabricas.constEnd() ? nullptr : (*it)();
+    }
+
+  private:
+    QHash<QString, Fabrica> FFabricas;
+};
+
+// Registers a provider class for as long as the object lives (a unit's static object).
+template <class TBase, class T> class TnRegistrarProvedorNfse
+{
+  public:
+    explicit TnRegistrarProvedorNfse(const QString &nome) : FNome(nome)
+    {
+        TnProvedoresNfse<TBase>::Instancia().Registrar(nome, [] { return std::unique_ptr<TBase>(new T()); });
+    }
+    ~TnRegistrarProvedorNfse() { TnProvedoresNfse<TBase>::Instancia().Remover(FNome); }
+
+  private:
+    QString FNome;
+};
+
+// The bridges the factory fills: processes registered as "TKalvoDPGerarArqRPSObj" and
+// "TKalvoDPConsultarLoteRpsObj" implement these.
+class IKalvoPonteGeracaoLote
+{
+  public:
+    virtual ~IKalvoPonteGeracaoLote() = default;
+    virtual void SetProvedores(std::unique_ptr<TnGeradorLote> gerador, std::unique_ptr<TnTransmitidorLote> transm) = 0;
+};
+class IKalvoPonteConsultaLote
+{
+  public:
+    virtual ~IKalvoPonteConsultaLote() = default;
+    virtual void SetConsultador(std::unique_ptr<TnConsultadorNfse> consultador) = 0;
+};
+
+// The base every canceller the factory hands out stands on (the classic ones and the bridge).
+class TKalvoCancelarNfseAbrasfGenerico
+{
+  public:
+    TKalvoCancelarNfseAbrasfGenerico(int codigoEscrit, const QString &pathLog, TnXmlDocument *xmlDocAux)
+        : FCodigoEscrit(codigoEscrit), FPathLog(pathLog), FXmlDocAux(xmlDocAux)
+    {
+    }
+    virtual ~TKalvoCancelarNfseAbrasfGenerico() = default;
+    int CodigoEscrit() const { return FCodigoEscrit; }
+    QString PathLog() const { return FPathLog; }
+    // The bridge canceller receives its provider here; the classic ones ignore it.
+    virtual void SetCancelador(std::unique_ptr<TnCanceladorNfse>) {}
+
+  protected:
+    int FCodigoEscrit;
+    QString FPathLog;
+    TnXmlDocument *FXmlDocAux;
+};
+
+// Classic cancellers by class name: constructor (office, log folder, auxiliary XML document).
+using TnFabricaCancelador =
+    std::function<std::unique_ptr<TKalvoCancelarNfseAbrasfGenerico>(int, const QString &, TnXmlDocument *)>;
+void RegistrarCanceladorNfse(const QString &nome, TnFabricaCancelador f);
+void RemoverCanceladorNfse(const QString &nome);
+bool CanceladorNfseRegistrado(const QString &nome);
+
+// One line of the dispatch table: a classic class name, or the provider classes of a bridge ("" where none).
+struct TnEntradaFabricaNfse {
+    QString Gerador;               // classic generator
+    QString GeradorProvedor;       // bridge: generator role
+    QString TransmissorProvedor;   // bridge: transmitter role (may be empty in a bridge)
+    QString GeradorSomenteArquivo; // system 11: the classic generator when only the file is wanted
+    QString Consulta;
+    QString ConsultaProvedor;
+    QString Cancelador;
+    QString CanceladorProvedor;
+};
+
+class TnNfseFactory
+{
+  public:
+    // The table's line of a system (all empty for a system the factory does not serve).
+    static TnEntradaFabricaNfse Entrada(int sistema);
+
+    // The generator process, or nullptr when the system has none. Throws EnException naming the system when its
+    // classes are not installed.
+    static std::unique_ptr<TnDMPowerParam> CriarDPGerarLote(TnSistemaNFSe sistema, bool ignorarEnvio);
+    // The consultation process; never nullptr (EConsultarLote instead).
+    static std::unique_ptr<TnDMPowerParam> CriarDPConsulta(TnSistemaNFSe sistema);
+    // The canceller, or nullptr when the system has none.
+    static std::unique_ptr<TKalvoCancelarNfseAbrasfGenerico>
+    PegarClasseCancelarNfse(TnSistemaNFSe sistema, int codigoEscrit, const QString &pathLog, TnXmlDocument *xmlDocAux);
+
+    // The debug line of a generator: "Rotina geração lote rps: " and the class names joined by ", ".
+    static QString LinhaLog(const QStringList &classes);
+    // The last debug line written (for support and tests).
+    static QString UltimaLinhaLog();
+};

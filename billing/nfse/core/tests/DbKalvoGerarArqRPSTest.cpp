@@ -1,0 +1,307 @@
+// "Gerar RPS NFSe" with a test generator: lot proposal, checks and their messages, invoices left out of a lot, lot
+// numbers reserved under the protocol key, protocol rows, lot files and the refused answer.
+#include "billing/model/tests/ModulosFaturamento.h"
+#include "billing/nfse/core/KalvoGerarArqRPS.h"
+#include "billing/processes/tests/DbGerarNotaFiscalApoio.h"
+#include "framework/contracts/CriarDMAs.h"
+#include "framework/core/Literal.h"
+#include "framework/modules/LinhaComando.h"
+#include "tests/support/LinhaComandoTeste.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+using namespace KalvoGerarNotaTeste;
+
+namespace
+{
+// The answer the test generator's "municipality" gives.
+TRetornoWS gResposta;
+QString gUltimoArquivo;
+
+// Writes one lot with the invoices of the range and "sends" it, the answer being gResposta.
+class TKalvoGeradorRpsTeste : public TKalvoGerarArqRPS
+{
+    Q_OBJECT
+  public:
+    void Executar() override
+    {
+        TKalvoGerarArqRPS::Executar();
+        ValidarCarregarParametros();
+        FOcorreramErros = false;
+        AbrirCurCfgEscritorio();
+        if (RelatarNotasForaDoLote() == 0 || FOcorreramErros)
+            return;
+        const int lote = ReservarNumeroLote();
+        QString xml = L("<Lote numero=\"%1\">").arg(lote);
+        for (curCFGESCRITORIO()->First(); !curCFGESCRITORIO()->Eof(); curCFGESCRITORIO()->Next()) {
+            AbrirCurServicoNotaItem(FParCodigoEscrit, FParSerieNF, Nota("NUMERONS").toInt());
+            xml += L("<Rps numero=\"%1\" cep=\"%2\" item=\"%3\">%4</Rps>")
+                       .arg(Nota("NUMERONS"), PegarCEPTomador(), PegarCodigoMunicipal(true), Nota("TOMADOR_RAZAO"));
+        }
+        gUltimoArquivo = SalvarArquivoXML(xml + L("</Lote>"), L("Envio"), true);
+        IncrementarNumeroLote();
+        TRetornoWS r = gResposta;
+        r.NumeroLote = QString::number(lote);
+        TratarRetornoEnvio(r);
+    }
+};
+
+const char *kGerador = "TKalvoDPGerarArqRPSRS0080"; // system 1
+
+class DbKalvoGerarArqRPSTest : public DbGerarNotaBase
+{
+  protected:
+    void SetUp() override
+    {
+        DbGerarNotaBase::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        if (!nClasseDisponivel(S(kGerador)))
+            FRegistro = std::make_unique<TnRegistrar<TKalvoGeradorRpsTeste>>(S(kGerador));
+        else
+            GTEST_SKIP() << "the real generator of system 1 is installed";
+        ASSERT_TRUE(FPasta.isValid());
+        Exec("insert into TIPOLOGRADOURO (CODIGOTIPOLOGRAD, DESCRTIPOLOGRAD) values (1, 'Rua')");
+        Exec("update ESTAB set CODIGOTIPOLOGRAD = 1, INSCRFEDERAL = '11222333000181' where CODIGOEMPRESA = 1");
+        Exec("insert into CFGNFSE (CODIGOCFGNFSE, DESCRICAO, CONFIGURACOES) values (1, 'Cidade', 'URLEnvio=x')");
+        Exec("update CFGESCRITORIO set SISTEMANFSE = 1, CODIGOCFGNFSE = 1, NUMEROLOTE = 6 where CODIGOESCRIT = 1");
+        Exec("insert into CAIXACONTA (CODIGOCAIXACONTA, DESCRCAIXACONTA) values (1, 'Banco')");
+        Cliente(100, "Padaria Pão & Cia", true, "12345678000195");
+        Cliente(101, "Sem Endereço", true, "12345678000195");
+        Cliente(102, "Sem Contrato", false, "12345678000195");
+        const QVariant municipio =
+            nDMSQLDataSet::PegarValorCampo(S("MUNICIPIO"), S("min(CODIGOMUNICIPIO)"), S("SIGLAESTADO = 'SP'"));
+        Exec("insert into LOGRADORO (CODIGOLOGRADORO, NOMELOGRADORO) values (1, 'Avenida Brasil')");
+        Exec("insert into ENDERECO (CODIGOENDERECO, CODIGOLOGRADORO, CODIGOMUNICIPIO, SIGLAESTADO, CEP) values "
+             "(1, 1, ?, 'SP', '04000-000'), (2, 1, null, 'SP', '04000-000')",
+             {municipio});
+        Exec("insert into PESSOAENDERECO (CODIGOPESSOAFIN, CODIGOENDERECO, PADRAO, NRENDERECO) values "
+             "(100, 1, 1, 500), (102, 1, 1, 1)");
+        // A1, A2: client 100; A3: no address; A4: no contract; A5: cancelled; B1: a series with a quote.
+        for (auto [numero, cliente] : {std::pair{1, 100}, {2, 100}, {3, 101}, {4, 102}, {5, 100}}) {
+            Nota(numero, "A", D(1, 3), numero == 5 ? "1" : "0");
+            Exec("update SERVICONOTA set CODIGOCLIENTE = ? where NUMERONS = ?", {cliente, numero});
+            Exec("insert into SERVICONOTAITEM (CODIGOESCRIT, SERIENS, NUMERONS, SEQSERVNOTAITEM, CODIGOSERVICOESCRIT, "
+                 "QTDADESERVNOTAITEM, VALORUNITSERVNOTAITEM, VALORTOTALSERVNOTAITEM, CODIGOMUNICIPAL) values "
+                 "(1, 'A', ?, 1, 10, 1, 100, 100, '1401')",
+                 {numero});
+        }
+        Nota(1, "B'1");
+        gResposta = {};
+        gResposta.Sucesso = true;
+        gResposta.Protocolo = S("P-2024-77");
+        gResposta.NomeArquivoResposta = S("resposta.xml");
+        gUltimoArquivo.clear();
+    }
+    void TearDown() override
+    {
+        FFrente.reset();
+        FRegistro.reset();
+        DbGerarNotaBase::TearDown();
+    }
+    // The front end as a person fills it: the office typed and left (which proposes the lot), then the range.
+    TnDMPowerParam &Frente(int inicio, int fim, const char *serie = "A")
+    {
+        FFrente = CriarDMNovoAs<TnDMPowerParam>(S("TKalvoDPGerarArqRPSBase"));
+        FFrente->Configurar();
+        FFrente->Param(S("pCodigoEscrit")).SetAsString(S("1"));
+        FFrente->npqPowerParam().OnParamExit(FFrente->npqPowerParam(), FFrente->Param(S("pCodigoEscrit")));
+        FFrente->Param(S("pSerieNF")).SetAsString(S(serie));
+        FFrente->Param(S("pNumNotaInicio")).SetAsInteger(inicio);
+        FFrente->Param(S("pNumNotaFinal")).SetAsInteger(fim);
+        FFrente->Param(S("pPath")).SetAsString(FPasta.path());
+        return *FFrente;
+    }
+    QString Rodar(TnDMPowerParam &f)
+    {
+        const TnResultadoExecucao r = nExecutarProcesso(f, {.Interativo = false});
+        return r.Mensagem + f.GetMsgTreeLista()->Texto();
+    }
+    static QVariant NumeroLote()
+    {
+        return nDMSQLDataSet::PegarValorCampo(S("CFGESCRITORIO"), S("NUMEROLOTE"), S("CODIGOESCRIT = 1"));
+    }
+    // The generator run directly on invoices 1..fim with the lot asked for.
+    std::unique_ptr<TKalvoGerarArqRPS> Gerador(int fim, int lote)
+    {
+        auto g = CriarDMNovoAs<TKalvoGerarArqRPS>(S(kGerador));
+        g->Configurar();
+        for (auto [a, v] :
+             {std::pair{"pCodigoEscrit", 1}, {"pNumNotaInicio", 1}, {"pNumNotaFinal", fim}, {"pLote", lote}})
+            g->Param(S(a)).SetAsInteger(v);
+        g->Param(S("pSerieNF")).SetAsString(S("A"));
+        g->Param(S("pPath")).SetAsString(FPasta.path());
+        g->Executar();
+        return g;
+    }
+    static QVariant Valor(const char *tabela, const char *campo, const char *cond)
+    {
+        return nDMSQLDataSet::PegarValorCampo(S(tabela), S(campo), S(cond));
+    }
+    int Arquivos() const { return int(QDir(FPasta.path()).entryList(QDir::Files).size()); }
+
+    QTemporaryDir FPasta;
+    std::unique_ptr<TnRegistrar<TKalvoGeradorRpsTeste>> FRegistro;
+    std::unique_ptr<TnDMPowerParam> FFrente;
+};
+} // namespace
+
+TEST_F(DbKalvoGerarArqRPSTest, AcceptedLotIsFiledProtocolledAndTheNextLotProposed)
+{
+    TnDMPowerParam &f = Frente(1, 2);
+    EXPECT_EQ(f.Param(S("pLote")).GetAsString(), S("7"));
+    const QString msgs = Rodar(f);
+    EXPECT_TRUE(msgs.contains(S("O lote RPS nº 7 foi recebido com sucesso pelo site da prefeitura. O protocolo de "
+                                "recebimento é P-2024-77.")))
+        << msgs.toStdString();
+    EXPECT_EQ(NumeroLote().toInt(), 7);
+    EXPECT_EQ(Valor("LOTERPSPROTOCOLO", "PROTOCOLORECEB", "CODIGOESCRIT = 1 and NUMEROLOTERPS = 7").toString(),
+              S("P-2024-77"));
+    EXPECT_EQ(Valor("LOTERPSPROTOCOLO", "STATUS", "NUMEROLOTERPS = 7").toString(), S("2"));
+    EXPECT_EQ(Valor("LOTERPSPROTOCOLO", "NUMERONSFIM", "NUMEROLOTERPS = 7").toInt(), 2);
+    EXPECT_EQ(f.Param(S("pLote")).GetAsString(), S("8"));
+    // The lot file: UTF-8, named Envio_<lot>_<15 digits>.xml, the field rules applied.
+    EXPECT_TRUE(QFileInfo(gUltimoArquivo).fileName().contains(QRegularExpression(S("^Envio_7_\\d{15}\\.xml$"))))
+        << gUltimoArquivo.toStdString();
+    QFile arq(gUltimoArquivo);
+    ASSERT_TRUE(arq.open(QIODevice::ReadOnly));
+    const QString conteudo = QString::fromUtf8(arq.readAll());
+    EXPECT_TRUE(conteudo.contains(S("<Rps numero=\"1\" cep=\"04000000\" item=\"14.01\">Padaria Pão & Cia</Rps>")))
+        << conteudo.toStdString();
+    // The same lot again is refused: it has a protocol.
+    f.Param(S("pLote")).SetAsString(S("7"));
+    EXPECT_TRUE(Rodar(f).contains(S("O número de Lote RPS informado não está disponível. Por favor informe outro.")));
+}
+
+TEST_F(DbKalvoGerarArqRPSTest, BadRequestsAreReportedAndNothingIsWritten)
+{
+    struct Caso {
+        int inicio, fim;
+        std::function<void()> preparar;
+        const char *mensagem;
+    } casos[] = {
+        {3, 3, {}, "RPS \"A 3\": deixado fora do lote: o cliente 101 não possui endereço padrão."},
+        {4, 4, {}, "RPS \"A 4\": deixado fora do lote: o cliente 102 não tem contrato de serviços com o escritório."},
+        {5, 5, {}, "RPS \"A 5\": a nota fiscal está cancelada; retire-a do intervalo."},
+        {8, 9, {}, "Nenhuma nota fiscal do escritório 1, série A, entre os números 8 e 9 pode gerar RPS."},
+        {2, 1, {}, "Número NF-RPS Final é anterior a Inicial, verifique!"},
+        {1, 2, [] { Exec("update CFGESCRITORIO set SISTEMANFSE = 0"); },
+         "O sistema de NFS-e para o município da empresa não encontra-se configurado. "},
+        {1, 2, [] { Exec("update CFGESCRITORIO set SISTEMANFSE = 9"); }, "Sistema de NFS-e não suportado ou inválido!"},
+        {1, 2, [] { Exec("update CFGESCRITORIO set SISTEMANFSE = 122"); },
+         "sistema de NFS-e 122 (AracajuSE2) não está disponível"},
+        {1, 2, [] { Exec("update CFGESCRITORIO set CODIGOCFGNFSE = null"); },
+         "O escritório 1 não tem configuração de sistema NFSe."},
+        {1, 2,
+         [] {
+             Exec("delete from PAIS where upper(NOMEPAIS) = 'BRASIL'");
+             Exec("insert into PAIS (CODIGOPAIS, NOMEPAIS) values (9001, 'Brasil'), (9002, 'BRASIL')");
+         },
+         "Cadastro dos Países inconsistente, Brasil é duplicado."},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.mensagem);
+        TnTransacao t(Con());
+        if (c.preparar)
+            c.preparar();
+        TnDMPowerParam &f = Frente(c.inicio, c.fim);
+        const QString msgs = Rodar(f);
+        EXPECT_TRUE(msgs.contains(S(c.mensagem))) << msgs.toStdString();
+        EXPECT_EQ(Qtd("LOTERPSPROTOCOLO"), 0);
+        EXPECT_EQ(Arquivos(), 0);
+        Con().RollBack();
+        EXPECT_EQ(NumeroLote().toInt(), 6);
+    }
+}
+
+TEST_F(DbKalvoGerarArqRPSTest, LotNumbersAreReservedUnderTheProtocolKey)
+{
+    // Another user holds lot 7 while sending it: this run takes 8.
+    Exec("insert into LOTERPSPROTOCOLO (CODIGOESCRIT, NUMEROLOTERPS, PROTOCOLORECEB, DATAEMISSAO, STATUS) values "
+         "(1, 7, '', CURRENT_TIMESTAMP, '1')");
+    auto g = Gerador(2, 7);
+    const QString msgs = g->GetMsgTreeLista()->Texto();
+    EXPECT_TRUE(msgs.contains(S("O lote RPS nº 7 já está em uso; o lote foi gerado com o nº 8.")))
+        << msgs.toStdString();
+    EXPECT_EQ(Valor("LOTERPSPROTOCOLO", "PROTOCOLORECEB", "NUMEROLOTERPS = 8").toString(), S("P-2024-77"));
+    EXPECT_EQ(NumeroLote().toInt(), 8);
+
+    // A refused lot: its reservation goes, NUMEROLOTE keeps the number used, the messages are listed.
+    gResposta.Sucesso = false;
+    gResposta.Mensagens = {S("E160 - CNPJ inválido")};
+    g = Gerador(1, 9);
+    EXPECT_TRUE(g->GetMsgTreeLista()->Texto().contains(
+        S("O sistema da prefeitura recusou o lote RPS devido a 1 problema(s).")));
+    EXPECT_FALSE(nDMSQLDataSet::PegarTemRegistro(S("LOTERPSPROTOCOLO"), S("NUMEROLOTERPS = 9")));
+    EXPECT_EQ(NumeroLote().toInt(), 9);
+
+    // Accepted without a protocol: a failure, nothing recorded.
+    gResposta.Sucesso = true;
+    gResposta.Protocolo.clear();
+    gResposta.Mensagens.clear();
+    g = Gerador(1, 10);
+    EXPECT_FALSE(nDMSQLDataSet::PegarTemRegistro(S("LOTERPSPROTOCOLO"), S("NUMEROLOTERPS = 10")));
+}
+
+// Invoice 2 with three services of 100 and a discount of 10: the description and its items as the layouts read them.
+TEST_F(DbKalvoGerarArqRPSTest, DescriptionAndItemsOfAnInvoice)
+{
+    Exec("insert into SERVICONOTAITEM (CODIGOESCRIT, SERIENS, NUMERONS, SEQSERVNOTAITEM, CODIGOSERVICOESCRIT, "
+         "QTDADESERVNOTAITEM, VALORUNITSERVNOTAITEM, VALORTOTALSERVNOTAITEM, OBSSERVNOTAITEM) values "
+         "(1, 'A', 2, 2, 11, 2, 50, 100, 'março'), (1, 'A', 2, 3, 10, 1, 100, 100, null), "
+         "(1, 'A', 2, 4, 12, 1, 10, 10, null)");
+    Exec("update SERVICONOTA set OBSERVNOTA = 'Obs da nota', VALORIRRF = 1.5 where NUMERONS = 2");
+    auto g = Gerador(2, 7);
+    TnClientDataSet *notas = g->curCFGESCRITORIO();
+    ASSERT_TRUE(notas->Locate(S("NUMERONS"), QVariantList{2}));
+    g->CarregarCfgEscritorio();
+    g->AbrirCurServicoNotaItem(1, S("A"), 2);
+    const QString d = g->MontarDiscriminacao();
+    EXPECT_TRUE(d.contains(S("11 - Folha março - R$ 100,00\r"))) << d.toStdString();
+    EXPECT_TRUE(d.contains(S("Retenção IRRF: R$ 1,50\r"))) << d.toStdString();
+    EXPECT_TRUE(d.endsWith(S("Obs da nota"))) << d.toStdString();
+    EXPECT_FALSE(d.contains(S("\n")));
+    const TnItemDiscriminacaoArray itens = g->GerarItensDiscriminacao();
+    ASSERT_EQ(itens.size(), 3);
+    QStringList descontos;
+    for (const TnItemDiscriminacao &i : itens)
+        descontos << i.DescontoIncondicionado.ToString(2);
+    EXPECT_EQ(descontos, (QStringList{S("3.33"), S("3.33"), S("3.34")}));
+    EXPECT_EQ(itens[1].ValorUnitarioDescontado.ToString(2), S("48.34")) << "(2 x 50 - 3.33) / 2";
+    EXPECT_EQ(itens[0].ItemListaServico, S("1401"));
+    EXPECT_EQ(g->ColunaBaseImpostos(), S("BASEISS"));
+}
+
+TEST_F(DbKalvoGerarArqRPSTest, SeriesIsBoundNotSpliced)
+{
+    TnDMPowerParam &f = Frente(1, 1, "B'1");
+    const QString msgs = Rodar(f);
+    EXPECT_TRUE(msgs.contains(S("foi recebido com sucesso"))) << msgs.toStdString();
+    EXPECT_EQ(Valor("LOTERPSPROTOCOLO", "SERIERPSORIGINAL", "NUMEROLOTERPS = 7").toString(), S("B'1"));
+}
+
+// The same request from the command line: "--run TKalvoDPGerarArqRPSBase" with the panel's values.
+TEST_F(DbKalvoGerarArqRPSTest, CommandLineRunSendsTheLot)
+{
+    if (UsingPostgres())
+        GTEST_SKIP() << "the command line is run against an SQLite file";
+    const QString banco = TempPath() + S("/cli.sqlite");
+    Exec("vacuum into ?", {banco});
+    const TnSaidaLinhaComando r = nRodarLinhaComando(
+        banco,
+        {S("--user"), S("admin"), S("--run"), S("TKalvoDPGerarArqRPSBase"), S("--param"), S("pCodigoEscrit=1"),
+         S("--param"), S("pSerieNF=A"), S("--param"), S("pNumNotaInicio=1"), S("--param"), S("pNumNotaFinal=2"),
+         S("--param"), S("pLote=7"), S("--param"), S("pPath=") + FPasta.path()},
+        "senha-de-teste");
+    Con().Open(TestParams());
+    ASSERT_TRUE(TnModuleLoader::CarregarModulos(S(KALVO_BIN_DIR), ModulosFaturamento()));
+    EXPECT_EQ(r.rc, 0) << QString(r.out + r.err).toStdString();
+    EXPECT_TRUE(QString(r.out + r.err).contains(S("O lote RPS nº 7 foi recebido com sucesso")))
+        << QString(r.out + r.err).toStdString();
+    EXPECT_TRUE(QFileInfo(gUltimoArquivo).exists());
+}
+
+#include "DbKalvoGerarArqRPSTest.moc"
