@@ -108,8 +108,11 @@ void TnConversao::Converter(const std::function<void()> &depoisConverter)
 
     TnTransacao tr(FCon);
     if (FCon.PegarTipoCon() == TnTipoCon::PostgreSQL) {
-        // Two programs starting together convert one after the other.
-        TnSQLDataSet lock(QStringLiteral("SELECT pg_advisory_xact_lock(730001)"), &FCon);
+        // Two programs starting together on the same schema convert one after the other. The second waits for
+        // the whole of the first's conversion, which takes longer than the short wait for a row lock (back at the
+        // commit); programs on other schemas of the server do not wait for each other.
+        TnSQLDataSet(QStringLiteral("SET LOCAL lock_timeout = '300s'"), &FCon).ExecSQL();
+        TnSQLDataSet lock(QStringLiteral("SELECT pg_advisory_xact_lock(730001, hashtext(current_schema()))"), &FCon);
         delete lock.Open();
     }
     const QStringList tableList = d.TableNames(FCon);
