@@ -7,8 +7,8 @@
 #include "framework/contracts/IntegracaoVendaVista.h"
 #include "framework/contracts/LancamentoContabil.h"
 #include "framework/contracts/MigracaoFinanceira.h"
-#include "framework/contracts/SimplesNacionalNfse.h"
 #include "framework/contracts/RemessaRegistros.h"
+#include "framework/contracts/SimplesNacionalNfse.h"
 
 IKalvoIntegracaoVendaVista::~IKalvoIntegracaoVendaVista() = default;
 IKalvoIntegracaoRecebimentoCR::~IKalvoIntegracaoRecebimentoCR() = default;
