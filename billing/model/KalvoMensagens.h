@@ -53,4 +53,35 @@ QString EscritorioSemConfiguracao(int codigo);
 
 // Cancelling and deleting invoices.
 QString KalvoSConsequenciasCancelamentoExclusao();
+
+// Data maintenance utilities: the RPS taxation code, the plan's masks, the import of a specific chart, of persons.
+QString KalvoSSerieSomenteLetras();
+QString KalvoSNotasAtualizadas(int n);
+QString KalvoSAlterarEstrCaixaPlanoInexistente();
+QString KalvoSAlterarEstrCaixaPlanoMascMaior(int grupo);
+QString KalvoSAlterarEstrCaixaPlanoMascFormatoIvalido(int grupo);
+QString KalvoSAlterarEstrCaixaPlanoMascIgual(int grupo);
+QString KalvoSAlterarEstrCaixaPlanoMascNaoInformada();
+QString KalvoSSemRegCaixaPlano();
+QString KalvoSAlterarEstrCaixaPlanoAtencao();
+QString KalvoSAlterarEstrCaixaPlanoConfirmacao();
+QString KalvoSAlterarEstrCaixaPlanoExecutar();
+QString KalvoSAlterarEstrCaixaPlanoErroFormato(const QString &atual, const QString &nova);
+QString KalvoSAlterarEstrCaixaPlanoContasForaMascara(int n);
+QString KalvoSAlterarEstrCaixaPlanoQuebraEstrutura();
+QString KalvoSAlterarEstrCaixaPlanoResultado(int n);
+QString KalvoSAlterarEstrCaixaPlanoErroFinal();
+QString KalvoSTempoDecorrido(qint64 milissegundos);
+QString KalvoSOperacaoConcluida();
+QString KalvoSCaixaPlanoComDados();
+QString KalvoSApenasClassifInicial();
+QString KalvoSContaCtbAnalitica();
+QString KalvoSGruposCtbMascaraDiferente();
+QString KalvoSEmpresaSemPlanoEspecifico(int empresa, const QString &descricao);
+QString KalvoSProcessamentoCancelado();
+QString KalvoSRegistrosImportados(int n);
+QString KalvoSRegistrosNaoImportados(int n);
+QString KalvoSErroImportacaoPessoa(int codigo, const QString &nome, const QString &erro);
+QString KalvoSBoletoProtocolado(const QString &documento);
+QString KalvoSBoletoNaoAberto(const QString &documento);
 } // namespace KalvoMensagens
