@@ -130,6 +130,7 @@ const QStringList kClasses = {QStringLiteral("TKalvoDCCLIENTEAPITERCEIROS"),
                               QStringLiteral("TKalvoDPDadosImpNotaFiscal"),
                               QStringLiteral("TKalvoDPDefLctoUsu"),
                               QStringLiteral("TKalvoDPDuplicarServicoVariavel"),
+                              QStringLiteral("TKalvoDPExcluirBoletos"),
                               QStringLiteral("TKalvoDPExibirParcelaNotaFiscal"),
                               QStringLiteral("TKalvoDPGerarArqRPSBase"),
                               QStringLiteral("TKalvoDPGerarCodigoTributMunicRps"),
@@ -206,6 +207,7 @@ TEST(ModuloMoreba, EachClassMakesItsActionForHost7Only)
          true, true},
         {"TKalvoDPImportarPlanoEspec", "01 Cadastros\\45 -Contas / Centro de Custos",
          "Importar Plano Específico para Plano Despesa / Receita", 15, true, true},
+        {"TKalvoDPExcluirBoletos", "00 Movimentos\\00 Financeiro", "Excluir Boletos", 23, true, true},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.classe);
