@@ -144,6 +144,7 @@ const QStringList kClasses = {QStringLiteral("TKalvoDCCLIENTEAPITERCEIROS"),
                               QStringLiteral("TKalvoDPGerarRetorno"),
                               QStringLiteral("TKalvoDPGerarServVariavel"),
                               QStringLiteral("TKalvoDPImprimirNotaFiscal"),
+                              QStringLiteral("TKalvoDPImportarFornecedorCliente"),
                               QStringLiteral("TKalvoDPImportarPlanoEspec"),
                               QStringLiteral("TKalvoDPPeriodoMovimento"),
                               QStringLiteral("TKalvoDPPreviaCliente"),
@@ -208,6 +209,8 @@ TEST(ModuloMoreba, EachClassMakesItsActionForHost7Only)
         {"TKalvoDPImportarPlanoEspec", "01 Cadastros\\45 -Contas / Centro de Custos",
          "Importar Plano Específico para Plano Despesa / Receita", 15, true, true},
         {"TKalvoDPExcluirBoletos", "00 Movimentos\\00 Financeiro", "Excluir Boletos", 23, true, true},
+        {"TKalvoDPImportarFornecedorCliente", "01 Cadastros\\20 Clientes", "Importar Fornecedores/Clientes", 40, true,
+         true},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.classe);
