@@ -263,4 +263,11 @@ QString KalvoSBoletoNaoAberto(const QString &documento)
            L(" não está mais em aberto (foi recebido ou alterado por outro usuário) e não foi excluído.");
 }
 
+QString KalvoSAuditoriaIndisponivel(const QString &cadastro, int auditoria, const QString &tabelas)
+{
+    return L("A auditoria %1 (%2) não foi executada: esta instalação ainda não tem as tabelas %3.")
+        .arg(auditoria)
+        .arg(cadastro, tabelas);
+}
+
 } // namespace KalvoMensagens

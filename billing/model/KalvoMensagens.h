@@ -84,4 +84,5 @@ QString KalvoSRegistrosNaoImportados(int n);
 QString KalvoSErroImportacaoPessoa(int codigo, const QString &nome, const QString &erro);
 QString KalvoSBoletoProtocolado(const QString &documento);
 QString KalvoSBoletoNaoAberto(const QString &documento);
+QString KalvoSAuditoriaIndisponivel(const QString &cadastro, int auditoria, const QString &tabelas);
 } // namespace KalvoMensagens
