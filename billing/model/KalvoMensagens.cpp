@@ -270,4 +270,14 @@ QString KalvoSAuditoriaIndisponivel(const QString &cadastro, int auditoria, cons
         .arg(cadastro, tabelas);
 }
 
+QString KalvoSImpClienteExiste()
+{
+    return L("Já existem clientes cadastrados: a importação das empresas só é feita quando não há nenhum cliente.");
+}
+QString KalvoSImpClientePessoa()
+{
+    return L("Há empresas cuja inscrição federal pertence a mais de uma pessoa do cadastro; verifique as pessoas "
+             "listadas abaixo.");
+}
+
 } // namespace KalvoMensagens

@@ -84,5 +84,7 @@ QString KalvoSRegistrosNaoImportados(int n);
 QString KalvoSErroImportacaoPessoa(int codigo, const QString &nome, const QString &erro);
 QString KalvoSBoletoProtocolado(const QString &documento);
 QString KalvoSBoletoNaoAberto(const QString &documento);
+QString KalvoSImpClienteExiste();
+QString KalvoSImpClientePessoa();
 QString KalvoSAuditoriaIndisponivel(const QString &cadastro, int auditoria, const QString &tabelas);
 } // namespace KalvoMensagens
