@@ -164,12 +164,17 @@ void TKalvoDPAuditoriaDados::CarregarGrade()
     Nutildb::EmptyDataSetCDS(&ds);
     ConfigurarProgressoTotal(0, int(FGrupoAuditoriasArray.size()), L("Carregando dados..."));
     // Obj numbers the findings in list order, across the groups.
+    // The message tree carries the same list, for the command line and while the window draws no grid.
     int obj = 0;
     for (const TnGrupoAuditorias &g : FGrupoAuditoriasArray) {
         ds.AppendRow({KalvoAuditorias::CaptionGrupo(g.Grupo), QVariant(), QVariant(), 1});
-        for (const TnAuditoriaFin &f : g.Auditorias)
-            ds.AppendRow({KalvoAuditorias::TipoCadastro(f.TipoAuditoria),
-                          KalvoAuditorias::Mensagem(f.TipoAuditoria, f.Chave, f.Descricao, f.Doc), obj++, 0});
+        TnMsgTreeNode *grupo = MsgTree(tmGrupo, KalvoAuditorias::CaptionGrupo(g.Grupo));
+        for (const TnAuditoriaFin &f : g.Auditorias) {
+            const QString cadastro = KalvoAuditorias::TipoCadastro(f.TipoAuditoria);
+            const QString mensagem = KalvoAuditorias::Mensagem(f.TipoAuditoria, f.Chave, f.Descricao, f.Doc);
+            ds.AppendRow({cadastro, mensagem, obj++, 0});
+            MsgTree(tmAviso, cadastro + L(": ") + mensagem, grupo);
+        }
         IncProgressoTotal();
     }
     ds.MergeChangeLog();

@@ -4,6 +4,8 @@
 #include "billing/processes/tests/DbServicoVariavelApoio.h"
 #include "framework/modules/ExibirModal.h"
 
+#include <QRegularExpression>
+
 namespace
 {
 
@@ -203,7 +205,6 @@ TEST_F(DbAuditoriaDadosTest, EveryAuditFindsWhatItsFixturePlantsAndNothingElse)
 {
     const TnResultadoExecucao r = Auditar("0;1;2;3;4;5;6;7;8;9");
     ASSERT_TRUE(r.Ok()) << r.Mensagem.toStdString();
-    EXPECT_TRUE(MensagensFerramenta().isEmpty()) << MensagensFerramenta().join(u'\n').toStdString();
     const QStringList esperada = {
         S("# Cadastros - Pessoas"),
         S("Pessoa Financeiro: Cliente 100 (Sem Vínculo), associado à nota fiscal \"A-1\", não possui endereço padrão"),
@@ -250,6 +251,11 @@ TEST_F(DbAuditoriaDadosTest, EveryAuditFindsWhatItsFixturePlantsAndNothingElse)
           "difere do configurado no cadastro Plano de Contas"),
     };
     EXPECT_EQ(Lista(), esperada) << Lista().join(u'\n').toStdString();
+    // The message tree holds the same list: a group line per header, a warning per finding.
+    QStringList arvore;
+    for (const QString &l : esperada)
+        arvore << (l.startsWith(u'#') ? S("2:") + l.mid(2) : S("1:") + l);
+    EXPECT_EQ(MensagensFerramenta(), arvore);
 }
 
 TEST_F(DbAuditoriaDadosTest, SelectionRangeAndOfficeDecideWhatRuns)
@@ -307,7 +313,7 @@ TEST_F(DbAuditoriaDadosTest, AnAuditOverTablesNotYetHeldIsLeftOutAndSaid)
 {
     Exec(UsingPostgres() ? "drop table FPRCONTAPAGARCAB cascade" : "drop table FPRCONTAPAGARCAB");
     ASSERT_TRUE(Auditar("1;7").Ok());
-    const QStringList m = MensagensFerramenta();
+    const QStringList m = MensagensFerramenta().filter(QRegularExpression(S("^1:A auditoria")));
     ASSERT_EQ(m.size(), 3) << m.join(u'\n').toStdString();
     EXPECT_EQ(m[0], S("1:A auditoria 2 (Pessoa Financeiro) não foi executada: esta instalação ainda não tem as "
                       "tabelas FPRCONTAPAGARCAB."));
