@@ -1,6 +1,7 @@
 // Receipt and payables adjustment utilities over the financial module's engines, reached through their contracts.
 #include "billing/processes/KalvoDPAjustarDadosContaReceber.h"
 
+#include "billing/processes/KalvoServicoVariavelApoio.h"
 #include "framework/contracts/CriarDMAs.h"
 #include "framework/contracts/IntegracaoRecebimentoCR.h"
 #include "framework/contracts/MigracaoFinanceira.h"
@@ -17,6 +18,8 @@
 #include <QFile>
 #include <QSaveFile>
 #include <QScopeGuard>
+
+namespace A = KalvoServicoVariavelApoio;
 
 namespace
 {
@@ -49,9 +52,7 @@ class EnRecebimento : public EnException
 
 void TKalvoDPAjustarDadosContaReceber::GerarPrincAction(TnActionList &list, int host)
 {
-    if (!nRamoAtende({7}, host))
-        return;
-    nNovaActionClasse(list, L("TKalvoDPAjustarDadosContaReceber"), L("00 Utilitários"), L("Ajustar Recebimentos"), 210);
+    A::Acao(list, host, L("TKalvoDPAjustarDadosContaReceber"), L("00 Utilitários"), L("Ajustar Recebimentos"), 210);
 }
 
 void TKalvoDPAjustarDadosContaReceber::DataModuleCreate()
@@ -61,14 +62,7 @@ void TKalvoDPAjustarDadosContaReceber::DataModuleCreate()
     SetMsgTreeExibir(true);
     TnpqPowerParam &p = npqPowerParam();
     p.SetCaption(L("Ajustar Recebimentos"));
-    p.Add({.Alias = L("pCodigoEscrit"),
-           .Caption = L("Escritório"),
-           .CtrlType = ntcLink,
-           .Position = 1,
-           .Requerid = true,
-           .Dicionario = L("CODIGOESCRIT"),
-           .Consult = L("nMobDCEscritorio"),
-           .ConsultFields = L("CODIGOESCRIT")});
+    p.Add(A::ParamEscritorio(L("pCodigoEscrit"), 1));
     p.Add({.Alias = L("pCodigoContaOrigemPadrao"),
            .Caption = L("Conta Origem Padrão"),
            .CtrlType = ntcLink,
@@ -77,12 +71,7 @@ void TKalvoDPAjustarDadosContaReceber::DataModuleCreate()
            .Dicionario = L("CODIGOCONTA"),
            .Consult = L("TnFprDCFPRCONTA"),
            .ConsultFields = L("CODIGOCONTA")});
-    p.Add({.Alias = L("pDataInicial"),
-           .Caption = L("Data Inicial Recebimentos"),
-           .CtrlType = ntcActData,
-           .Position = 3,
-           .Requerid = true,
-           .Dicionario = L("DICDATA")});
+    p.Add(A::ParamData(L("pDataInicial"), L("Data Inicial Recebimentos"), 3, true));
 }
 
 QString TKalvoDPAjustarDadosContaReceber::ArquivoLog()

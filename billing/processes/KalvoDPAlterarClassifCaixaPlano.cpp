@@ -2,6 +2,7 @@
 #include "billing/processes/KalvoDPAlterarClassifCaixaPlano.h"
 
 #include "billing/model/KalvoMensagens.h"
+#include "billing/processes/KalvoServicoVariavelApoio.h"
 #include "framework/core/Action.h"
 #include "framework/core/Dialogs.h"
 #include "framework/core/Literal.h"
@@ -15,6 +16,7 @@
 #include <QSet>
 
 using namespace KalvoMensagens;
+namespace A = KalvoServicoVariavelApoio;
 
 namespace
 {
@@ -39,11 +41,8 @@ class EnFalhaEstrutura : public EnException
 
 void TKalvoDPAlterarClassifCaixaPlano::GerarPrincAction(TnActionList &list, int host)
 {
-    if (!nRamoAtende({7}, host))
-        return;
-    TnAction *a = nNovaActionClasse(list, L("TKalvoDPAlterarClassifCaixaPlano"), L("15 Utilitários"),
-                                    L("Alterar Estrutura do Plano Despesa / Receita"), 125);
-    a->SetSeparador(true);
+    A::Acao(list, host, L("TKalvoDPAlterarClassifCaixaPlano"), L("15 Utilitários"),
+            L("Alterar Estrutura do Plano Despesa / Receita"), 125, true);
 }
 
 void TKalvoDPAlterarClassifCaixaPlano::DataModuleCreate()

@@ -6,6 +6,7 @@
 #include "billing/model/KalvoDMServicoNota.h"
 #include "billing/model/KalvoMensagens.h"
 #include "billing/processes/KalvoAuditoriasCatalogo.h"
+#include "billing/processes/KalvoServicoVariavelApoio.h"
 #include "framework/core/Action.h"
 #include "framework/core/Literal.h"
 #include "framework/data/ClientDataSet.h"
@@ -19,6 +20,7 @@
 #include <memory>
 
 using namespace KalvoMensagens;
+namespace A = KalvoServicoVariavelApoio;
 
 namespace
 {
@@ -32,11 +34,8 @@ const int kOrdemGrupos[] = {1, 2, 3, 4, 9, 6, 7, 8};
 
 void TKalvoDPAuditoriaDados::GerarPrincAction(TnActionList &list, int host)
 {
-    if (!nRamoAtende({7}, host))
-        return;
-    TnAction *a = nNovaActionClasse(list, L("TKalvoDPAuditoriaDados"), L("01 Utilitários\\110 Auditoria"),
-                                    L("Auditoria Dados Financeiro"), 10);
-    a->SetSeparador(true);
+    A::Acao(list, host, L("TKalvoDPAuditoriaDados"), L("01 Utilitários\\110 Auditoria"),
+            L("Auditoria Dados Financeiro"), 10, true);
 }
 
 void TKalvoDPAuditoriaDados::DataModuleCreate()
@@ -54,26 +53,9 @@ void TKalvoDPAuditoriaDados::DataModuleCreate()
                                "*Diferenças Rateio CC - Transação=9"),
            .Position = 1,
            .Requerid = true});
-    p.Add({.Alias = L("pDataIni"),
-           .Caption = L("Data Inicial"),
-           .CtrlType = ntcActData,
-           .Position = 2,
-           .Requerid = true,
-           .Dicionario = L("DICDATA")});
-    p.Add({.Alias = L("pDataFim"),
-           .Caption = L("Data Final"),
-           .CtrlType = ntcActData,
-           .Position = 3,
-           .Requerid = true,
-           .Dicionario = L("DICDATA")});
-    p.Add({.Alias = L("pCodigoEscrit"),
-           .Caption = L("Escritório"),
-           .CtrlType = ntcLink,
-           .Position = 4,
-           .Requerid = true,
-           .Dicionario = L("CODIGOESCRIT"),
-           .Consult = L("nMobDCEscritorio"),
-           .ConsultFields = L("CODIGOESCRIT")});
+    p.Add(A::ParamData(L("pDataIni"), L("Data Inicial"), 2, true));
+    p.Add(A::ParamData(L("pDataFim"), L("Data Final"), 3, true));
+    p.Add(A::ParamEscritorio(L("pCodigoEscrit"), 4));
 
     TnClientDataSet &ds = nClientDataSet();
     ds.AddField<TnStringField>(kCadastro, 60)->SetDisplayLabel(L("Cadastro"));

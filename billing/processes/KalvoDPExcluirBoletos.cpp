@@ -23,9 +23,7 @@ const QString kProtocolo = QStringLiteral("CODIGOPROTOCOLO");
 
 void TKalvoDPExcluirBoletos::GerarPrincAction(TnActionList &list, int host)
 {
-    if (!nRamoAtende({7}, host))
-        return;
-    nNovaActionClasse(list, L("TKalvoDPExcluirBoletos"), L("00 Movimentos\\00 Financeiro"), L("Excluir Boletos"), 23);
+    A::Acao(list, host, L("TKalvoDPExcluirBoletos"), L("00 Movimentos\\00 Financeiro"), L("Excluir Boletos"), 23);
 }
 
 void TKalvoDPExcluirBoletos::DataModuleCreate()

@@ -2,6 +2,7 @@
 #include "billing/processes/KalvoDPGerarCodigoTributMunicRps.h"
 
 #include "billing/model/KalvoMensagens.h"
+#include "billing/processes/KalvoServicoVariavelApoio.h"
 #include "framework/core/Action.h"
 #include "framework/core/GlobalValues.h"
 #include "framework/core/Literal.h"
@@ -11,13 +12,21 @@
 #include <QRegularExpression>
 
 using namespace KalvoMensagens;
+namespace A = KalvoServicoVariavelApoio;
+
+namespace
+{
+TnpqParamDef ComDica(TnpqParamDef def, const QString &dica)
+{
+    def.Hint = dica;
+    return def;
+}
+} // namespace
 
 void TKalvoDPGerarCodigoTributMunicRps::GerarPrincAction(TnActionList &list, int host)
 {
-    if (!nRamoAtende({7}, host))
-        return;
-    nNovaActionClasse(list, L("TKalvoDPGerarCodigoTributMunicRps"), L("15 Utilitários"),
-                      L("Gerar Código Tributação Município/Código Municipal do Serviço-RPS"), 135);
+    A::Acao(list, host, L("TKalvoDPGerarCodigoTributMunicRps"), L("15 Utilitários"),
+            L("Gerar Código Tributação Município/Código Municipal do Serviço-RPS"), 135);
 }
 
 void TKalvoDPGerarCodigoTributMunicRps::DataModuleCreate()
@@ -26,29 +35,11 @@ void TKalvoDPGerarCodigoTributMunicRps::DataModuleCreate()
     SetMsgTreeExibir(true);
     TnpqPowerParam &p = npqPowerParam();
     p.SetCaption(L("Gerar Código Tributação Município/Código Municipal do Serviço-RPS"));
-    p.Add({.Alias = L("pCodigoEscrit"),
-           .Caption = L("Escritório"),
-           .CtrlType = ntcLink,
-           .Position = 1,
-           .Requerid = true,
-           .Dicionario = L("CODIGOESCRIT"),
-           .Consult = L("nMobDCEscritorio"),
-           .ConsultFields = L("CODIGOESCRIT"),
-           .CaptionSeparador = L("Filtros")});
-    p.Add({.Alias = L("pDataIni"),
-           .Caption = L("Data Inicial"),
-           .CtrlType = ntcActData,
-           .Position = 2,
-           .Requerid = true,
-           .Dicionario = L("DICDATA"),
-           .Hint = L("Informe a data inicial")});
-    p.Add({.Alias = L("pDataFim"),
-           .Caption = L("Data Final"),
-           .CtrlType = ntcActData,
-           .Position = 3,
-           .Requerid = true,
-           .Dicionario = L("DICDATA"),
-           .Hint = L("Informe a data final")});
+    TnpqParamDef escritorio = A::ParamEscritorio(L("pCodigoEscrit"), 1);
+    escritorio.CaptionSeparador = L("Filtros");
+    p.Add(escritorio);
+    p.Add(ComDica(A::ParamData(L("pDataIni"), L("Data Inicial"), 2, true), L("Informe a data inicial")));
+    p.Add(ComDica(A::ParamData(L("pDataFim"), L("Data Final"), 3, true), L("Informe a data final")));
     p.Add({.Alias = L("pSerieNS"),
            .Caption = L("Série"),
            .CtrlType = ntcLink,

@@ -2,6 +2,7 @@
 // office that only now gets its ISS code has its invoices' ISS lines written in the same run.
 #include "billing/processes/KalvoDPGerarImpostoNFImportadas.h"
 
+#include "billing/processes/KalvoServicoVariavelApoio.h"
 #include "framework/core/Action.h"
 #include "framework/core/Decimal.h"
 #include "framework/core/Literal.h"
@@ -13,6 +14,17 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
+
+namespace A = KalvoServicoVariavelApoio;
+
+namespace
+{
+TnpqParamDef ComDica(TnpqParamDef def, const QString &dica)
+{
+    def.Hint = dica;
+    return def;
+}
+} // namespace
 
 namespace
 {
@@ -32,10 +44,8 @@ struct TnCfgEscritorio {
 
 void TKalvoDPGerarImpostoNFImportadas::GerarPrincAction(TnActionList &list, int host)
 {
-    if (!nRamoAtende({7}, host))
-        return;
-    nNovaActionClasse(list, L("TKalvoDPGerarImpostoNFImportadas"), L("15 Utilitários"),
-                      L("Gerar Impostos NF Importadas"), 130);
+    A::Acao(list, host, L("TKalvoDPGerarImpostoNFImportadas"), L("15 Utilitários"), L("Gerar Impostos NF Importadas"),
+            130);
 }
 
 void TKalvoDPGerarImpostoNFImportadas::DataModuleCreate()
@@ -46,28 +56,9 @@ void TKalvoDPGerarImpostoNFImportadas::DataModuleCreate()
     SetMsgTreeExibir(true);
     TnpqPowerParam &p = npqPowerParam();
     p.SetCaption(L("Gerar Impostos NF Importadas"));
-    p.Add({.Alias = L("pCodigoEscrit"),
-           .Caption = L("Escritório"),
-           .CtrlType = ntcLink,
-           .Position = 1,
-           .Dicionario = L("CODIGOESCRIT"),
-           .Consult = L("nMobDCEscritorio"),
-           .ConsultFields = L("CODIGOESCRIT"),
-           .ConsultMultSelect = true});
-    p.Add({.Alias = L("pDataInicial"),
-           .Caption = L("Data Inicial"),
-           .CtrlType = ntcActData,
-           .Position = 2,
-           .Requerid = true,
-           .Dicionario = L("DICDATA"),
-           .Hint = L("Informe a data inicial")});
-    p.Add({.Alias = L("pDataFinal"),
-           .Caption = L("Data Final"),
-           .CtrlType = ntcActData,
-           .Position = 3,
-           .Requerid = true,
-           .Dicionario = L("DICDATA"),
-           .Hint = L("Informe a data final")});
+    p.Add(A::ParamEscritorio(L("pCodigoEscrit"), 1, false, L("Escritório"), true));
+    p.Add(ComDica(A::ParamData(L("pDataInicial"), L("Data Inicial"), 2, true), L("Informe a data inicial")));
+    p.Add(ComDica(A::ParamData(L("pDataFinal"), L("Data Final"), 3, true), L("Informe a data final")));
 }
 
 void TKalvoDPGerarImpostoNFImportadas::Executar()

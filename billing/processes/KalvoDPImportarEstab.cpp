@@ -2,6 +2,7 @@
 #include "billing/processes/KalvoDPImportarEstab.h"
 
 #include "billing/model/KalvoMensagens.h"
+#include "billing/processes/KalvoServicoVariavelApoio.h"
 #include "framework/core/Action.h"
 #include "framework/core/Literal.h"
 #include "framework/core/Registry.h"
@@ -11,14 +12,12 @@
 #include "framework/suite/PessoaEndereco.h"
 
 using namespace KalvoMensagens;
+namespace A = KalvoServicoVariavelApoio;
 
 void TKalvoDPImportarEstab::GerarPrincAction(TnActionList &list, int host)
 {
-    if (!nRamoAtende({7}, host))
-        return;
-    TnAction *a = nNovaActionClasse(list, L("TKalvoDPImportarEstab"), L("01 Cadastros\\20 Clientes"),
-                                    L("Importar Empresa Matriz para Clientes"), 35);
-    a->SetSeparador(true);
+    A::Acao(list, host, L("TKalvoDPImportarEstab"), L("01 Cadastros\\20 Clientes"),
+            L("Importar Empresa Matriz para Clientes"), 35, true);
 }
 
 void TKalvoDPImportarEstab::DataModuleCreate()

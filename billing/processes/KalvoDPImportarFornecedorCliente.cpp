@@ -3,6 +3,7 @@
 #include "billing/processes/KalvoDPImportarFornecedorCliente.h"
 
 #include "billing/model/KalvoMensagens.h"
+#include "billing/processes/KalvoServicoVariavelApoio.h"
 #include "framework/core/Action.h"
 #include "framework/core/Literal.h"
 #include "framework/data/Connection.h"
@@ -12,6 +13,7 @@
 #include "framework/suite/PessoaEndereco.h"
 
 using namespace KalvoMensagens;
+namespace A = KalvoServicoVariavelApoio;
 
 namespace
 {
@@ -40,10 +42,8 @@ QVariant NumeroOuNulo(const QString &texto)
 
 void TKalvoDPImportarFornecedorCliente::GerarPrincAction(TnActionList &list, int host)
 {
-    if (!nRamoAtende({7}, host))
-        return;
-    nNovaActionClasse(list, L("TKalvoDPImportarFornecedorCliente"), L("01 Cadastros\\20 Clientes"),
-                      L("Importar Fornecedores/Clientes"), 40);
+    A::Acao(list, host, L("TKalvoDPImportarFornecedorCliente"), L("01 Cadastros\\20 Clientes"),
+            L("Importar Fornecedores/Clientes"), 40);
 }
 
 void TKalvoDPImportarFornecedorCliente::DataModuleCreate()

@@ -3,6 +3,7 @@
 #include "billing/processes/KalvoDPImportarPlanoEspec.h"
 
 #include "billing/model/KalvoMensagens.h"
+#include "billing/processes/KalvoServicoVariavelApoio.h"
 #include "framework/core/Action.h"
 #include "framework/core/Literal.h"
 #include "framework/data/Connection.h"
@@ -12,6 +13,7 @@
 #include <QElapsedTimer>
 
 using namespace KalvoMensagens;
+namespace A = KalvoServicoVariavelApoio;
 
 namespace
 {
@@ -20,10 +22,8 @@ const qint64 kPrimeiroCodigoNovo = 10000;
 
 void TKalvoDPImportarPlanoEspec::GerarPrincAction(TnActionList &list, int host)
 {
-    if (!nRamoAtende({7}, host))
-        return;
-    nNovaActionClasse(list, L("TKalvoDPImportarPlanoEspec"), L("01 Cadastros\\45 -Contas / Centro de Custos"),
-                      L("Importar Plano Específico para Plano Despesa / Receita"), 15);
+    A::Acao(list, host, L("TKalvoDPImportarPlanoEspec"), L("01 Cadastros\\45 -Contas / Centro de Custos"),
+            L("Importar Plano Específico para Plano Despesa / Receita"), 15);
 }
 
 void TKalvoDPImportarPlanoEspec::DataModuleCreate()
