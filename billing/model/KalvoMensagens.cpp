@@ -280,4 +280,11 @@ QString KalvoSImpClientePessoa()
              "listadas abaixo.");
 }
 
+QString KalvoSBoletosExcluidos(int n)
+{
+    if (n == 0)
+        return L("Nenhum boleto excluído.");
+    return n == 1 ? L("1 boleto excluído.") : L("%1 boletos excluídos.").arg(n);
+}
+
 } // namespace KalvoMensagens

@@ -84,6 +84,7 @@ QString KalvoSRegistrosNaoImportados(int n);
 QString KalvoSErroImportacaoPessoa(int codigo, const QString &nome, const QString &erro);
 QString KalvoSBoletoProtocolado(const QString &documento);
 QString KalvoSBoletoNaoAberto(const QString &documento);
+QString KalvoSBoletosExcluidos(int n);
 QString KalvoSImpClienteExiste();
 QString KalvoSImpClientePessoa();
 QString KalvoSAuditoriaIndisponivel(const QString &cadastro, int auditoria, const QString &tabelas);

@@ -66,6 +66,14 @@ void TKalvoDPExcluirBoletos::DataModuleCreate()
            .Enabled = false});
     p.Add({.Alias = L("pNumeroNSInicial"), .Caption = L("Número Nota Inicial"), .Position = 6, .Enabled = false});
     p.Add({.Alias = L("pNumeroNSFinal"), .Caption = L("Número Nota Final"), .Position = 7, .Enabled = false});
+    // While the window draws no grid to mark rows in, and for runs without a window: every listed boleto is
+    // removed in the same run (a protocolled one after its question).
+    p.Add({.Alias = L("pExcluirListados"),
+           .Caption = L("Excluir os boletos listados"),
+           .CtrlType = ntcComboBox,
+           .CtrlNameValues = L("Sim=1;Não=0"),
+           .Position = 8,
+           .Value = L("0")});
     p.OnParamChange = [this](TnpqPowerParam &s, TnpqParamItem &i) { npqPowerParamParamChange(s, i); };
 
     TnClientDataSet &ds = nClientDataSet();
@@ -129,6 +137,13 @@ void TKalvoDPExcluirBoletos::Executar()
     FNumeroNSFinal = Param(L("pNumeroNSFinal")).GetAsIntegerDef(-1);
     CarregarDadosGrid();
     FTemAlteracoes = false;
+    if (Param(L("pExcluirListados")).GetAsIntegerDef(0) == 1) {
+        MudarFlagExclusaoRegistroGridTodas(1);
+        const int marcados = int(nClientDataSet().RecordCount());
+        ExcluirBoletosSelecionados();
+        AtualizarGravar();
+        MsgTree(tmSucesso, KalvoSBoletosExcluidos(marcados - nClientDataSet().RecordCount()));
+    }
 }
 
 QString TKalvoDPExcluirBoletos::MontarSQLContasReceber(QVariantList &params) const

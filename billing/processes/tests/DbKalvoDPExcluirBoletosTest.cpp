@@ -180,4 +180,20 @@ TEST_F(DbExcluirBoletosTest, AReceivablePaidMeanwhileStopsTheWholeSave)
     EXPECT_FALSE(TemAlteracoes());
 }
 
+TEST_F(DbExcluirBoletosTest, ARunWithoutAWindowRemovesTheListedBoletosAskingForTheProtocolledOnes)
+{
+    Dialogs().Responder(S("Sim")); // D2
+    Dialogs().Responder(S("Não")); // D5 stays
+    Listar({{S("pFiltrar"), S("2")},
+            {S("pSerieNS"), S("A")},
+            {S("pNumeroNSInicial"), S("1")},
+            {S("pNumeroNSFinal"), S("9")},
+            {S("pExcluirListados"), S("1")}});
+    EXPECT_EQ(MensagensFerramenta(), QStringList{S("5:2 boletos excluídos.")});
+    EXPECT_EQ(Documentos(), QStringList{S("D5=0")});
+    EXPECT_EQ(Titulos(), (QStringList{S("D1 - - -/-"), S("D2 - - -/-"), S("D3 - - -/-"), S("D4 104 0019 -/-"),
+                                      S("D5 105 0019 7/2")}));
+    EXPECT_EQ(Cancelados(), S("1"));
+}
+
 } // namespace
