@@ -3,6 +3,7 @@
 #include "financial/ledger/tests/FinanceiroTeste.h"
 #include "framework/core/Registry.h"
 #include "framework/finance/FprMensagens.h"
+#include "framework/finance/Transacao.h"
 #include "framework/ui/Editores.h"
 #include "framework/ui/FrmCadastro.h"
 #include "framework/ui/FrmGrid.h"
@@ -105,13 +106,82 @@ TEST_F(DbFprContaPagarTest, AHeaderIsSavedWithItsInstalmentsInOneWrite)
     EXPECT_EQ(Parcelas(2), (QStringList{S("1 2026-03-10 50.00 50.00 1 21"), S("2 2026-04-09 50.00 50.00 1 21")}));
     EXPECT_EQ(Valor("FPRCONTAPAGAR", "max(CODIGOPAGAR)").toInt(), 5);
     EXPECT_EQ(Valor("FPRCONTAPAGAR", "DOCUMENTOPAG", "CODIGOPAGARCAB = 2 and PARCELAPAG = 1").toString(), S("NF/77"));
+}
 
-    // A cash payable: one instalment due on the emission date.
-    Novo(*dm);
-    dm->Campo(S("TIPOVENCTOCAB"))->SetAsInteger(2);
-    dm->Campo(S("DATAVENCTOPAGCAB"))->Clear();
+TEST_F(DbFprContaPagarTest, ACashPayableIsPaidFromTheChosenAccountInItsOwnWrite)
+{
+    auto dm = Abrir("TnFprDMFPRContaPagarCab");
+    const auto aVista = [&] {
+        Novo(*dm);
+        dm->Campo(S("TIPOVENCTOCAB"))->SetAsInteger(2);
+        dm->Campo(S("DATAVENCTOPAGCAB"))->Clear();
+    };
+    // No account chosen: the payable and its one instalment, due on the emission date, stay open.
+    aVista();
+    Dialogs().ResponderLista(TnScriptedDialogs::Cancelar);
+    Dialogs().Responder(S("OK"));
     dm->nClientDataSet()->Post();
-    EXPECT_EQ(Parcelas(3), QStringList{S("1 2026-01-10 100.00 100.00 1 21")});
+    EXPECT_EQ(Parcelas(1), QStringList{S("1 2026-01-10 100.00 100.00 1 21")});
+    EXPECT_EQ(Contar("FPRACERTO"), 0);
+    ASSERT_EQ(Dialogs().Chamadas().size(), 2);
+    EXPECT_EQ(Dialogs().Chamadas().at(1).texto, S("Parâmetro \"Conta\" requerido. Sem esta informação o respectivo "
+                                                  "pagamento não será efetivado."));
+
+    // The cash account chosen: a payment transaction settles the instalment in the same write.
+    aVista();
+    Dialogs().ResponderLista(0); // the only cash account
+    dm->nClientDataSet()->Post();
+    EXPECT_EQ(Parcelas(2), QStringList{S("1 2026-01-10 100.00 0.00 3 21")});
+    EXPECT_EQ(Cabecalho(2), S("1 100.00 3"));
+    EXPECT_EQ(Contar("FPRACERTO", "FINALIDADEACERTO = 2"), 1);
+    EXPECT_EQ(Valor("FPRCONTAPAGARBAIXA", "VALORBAIXA").toString(), S("100.00"));
+    EXPECT_EQ(Valor("FPRCAIXA", "TIPOMOVCAIXA", "CODIGOCONTA = 10").toInt(), -1);
+    EXPECT_EQ(Contar("FPRCAIXA", "CODIGOCONTA = 21 and TIPOMOVCAIXA = 1"), 1);
+
+    // Deleting the payment gives the balance back; then the payable may go.
+    TTransacao t;
+    t.CodigoEscrit = 1;
+    t.CodigoTransacao = Valor("FPRACERTO", "CODIGOACERTO").toInt();
+    ASSERT_TRUE(t.Deletar()) << t.TextoMensagens().toStdString();
+    EXPECT_EQ(Parcelas(2), QStringList{S("1 2026-01-10 100.00 100.00 1 21")});
+    EXPECT_EQ(Cabecalho(2), S("1 100.00 1"));
+    EXPECT_EQ(Contar("FPRCONTAPAGARBAIXA"), 0);
+}
+
+// The transaction model pays a payable instalment up to its balance, and an edit counts back what it paid.
+TEST_F(DbFprContaPagarTest, APaymentIsLimitedToWhatIsLeftOfTheInstalment)
+{
+    auto dm = Abrir("TnFprDMFPRContaPagarCab");
+    Novo(*dm);
+    dm->nClientDataSet()->Post(); // 33.33, 33.33, 33.34
+    TTransacao t;
+    const auto pagar = [&](const char *valor) {
+        t.Clear();
+        t.CodigoEscrit = 1;
+        t.FinalidadeAcerto = 2;
+        t.DataTransacao = QDate(2026, 2, 1);
+        TConta &o = t.AddContaOrigem();
+        t.SetCodigoConta(o, 21);
+        o.Titulo.FCodigoPagarCab = 1;
+        o.Titulo.FCodigoPagar = 1;
+        o.Titulo.FCodigoTitulo = S("1");
+        t.SetValorConta(o, Decimal::Parse(S(valor)));
+        TConta &d = t.AddContaDestino();
+        t.SetCodigoConta(d, 10);
+        t.SetValorConta(d, Decimal::Parse(S(valor)));
+        return t.Salvar();
+    };
+    EXPECT_FALSE(pagar("33.34"));
+    EXPECT_EQ(t.TextoMensagens(), TFprMensagens::ValorMaiorQueSaldo(1, Decimal::Parse(S("33.33"))));
+    ASSERT_TRUE(pagar("20.00")) << t.TextoMensagens().toStdString();
+    EXPECT_EQ(Parcelas(1).first(), S("1 2026-01-31 33.33 13.33 2 21"));
+    EXPECT_EQ(Cabecalho(1), S("3 100.00 2"));
+    // The same transaction raised to the whole instalment: what it paid counts back first.
+    t.SetValorConta(*t.Origem.front(), Decimal::Parse(S("33.33")));
+    t.SetValorConta(*t.Destino.front(), Decimal::Parse(S("33.33")));
+    ASSERT_TRUE(t.Salvar()) << t.TextoMensagens().toStdString();
+    EXPECT_EQ(Parcelas(1).first(), S("1 2026-01-31 33.33 0.00 3 21"));
+    EXPECT_EQ(Contar("FPRCONTAPAGARBAIXA"), 1);
 }
 
 TEST_F(DbFprContaPagarTest, RefusalsNameTheirFieldAndWriteNothing)
