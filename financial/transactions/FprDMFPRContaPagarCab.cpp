@@ -12,6 +12,8 @@
 #include "framework/finance/Parcelamento.h"
 #include "framework/finance/TitulosPagar.h"
 #include "framework/finance/Transacao.h"
+#include "framework/modules/ExibirModal.h"
+#include "framework/modules/PowerParam.h"
 
 namespace
 {
@@ -356,6 +358,36 @@ void TnFprDMFPRContaPagarCab::GerarParcelas(const TnDelta &delta)
             },
             {}, &Conexao());
     }
+}
+
+void TnFprDMFPRContaPagarCab::ReplicarContaPagar()
+{
+    if (PegarProduto() != 0 || nClientDataSet()->State() != dsBrowse || Campo(L("CODIGOPAGARCAB"))->IsNull())
+        return;
+    const int escrit = Campo(L("CODIGOESCRIT"))->AsInteger();
+    const int cab = Campo(L("CODIGOPAGARCAB"))->AsInteger();
+    if (nDMSQLDataSet::PegarQtdRegistro(L("FPRCONTAPAGAR"), QString(), L("CODIGOESCRIT = ? and CODIGOPAGARCAB = ?"),
+                                        {escrit, cab}, &Conexao()) != 1)
+        return;
+    auto processo = CriarDMNovoAs<TnDMPowerParam>(L("TnFprDPReplicarContaPagar"));
+    const QDate emissao = Campo(L("DATALANCAMENTOPAGCAB"))->AsDate();
+    processo->Param(L("pCodigoEscrit")).SetAsInteger(escrit);
+    processo->Param(L("pCodigoPagarCab")).SetAsInteger(cab);
+    processo->Param(L("pDataEmissaoContaPagar")).SetAsDate(emissao);
+    processo->Param(L("pDataVencimentoContaPagar")).SetAsDate(Campo(L("DATAVENCTOPAGCAB"))->AsDate());
+    processo->Param(L("pCODIGOPAGAR"))
+        .SetValue(nValor::AsString(nDMSQLDataSet::PegarValorCampo(L("FPRCONTAPAGAR"), L("CODIGOPAGAR"),
+                                                                  L("CODIGOESCRIT = ? and CODIGOPAGARCAB = ?"),
+                                                                  {escrit, cab}, &Conexao())));
+    processo->Param(L("pPeriodoInicial")).SetAsDate(emissao);
+    processo->Param(L("pPeriodoFinal")).SetAsString(QString());
+    try {
+        nExibirModal(*processo, 400, 200);
+    } catch (...) {
+        Refresh();
+        throw;
+    }
+    Refresh();
 }
 
 // The payment of a cash payable's one instalment: a payment transaction from the chosen account, written in the

@@ -27,6 +27,8 @@ class TnFprDMFPRContaPagarCab : public TnDM<TnFprDMFPRContaPagarCab>
     // "Gerar Parcelamento" (F6): the checks before instalments can be generated; the instalments themselves are
     // written with the header, in the same transaction, when it is saved.
     Q_INVOKABLE void GerarParcelamento();
+    // "Replicar conta a pagar" (Ctrl+R): a stored payable of one instalment copied month by month.
+    Q_INVOKABLE void ReplicarContaPagar();
 
   private:
     // The cash or bank account a cash payable is paid from, asked before the save (0: not paid).

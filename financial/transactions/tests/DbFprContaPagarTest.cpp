@@ -4,6 +4,7 @@
 #include "framework/core/Registry.h"
 #include "framework/finance/FprMensagens.h"
 #include "framework/finance/Transacao.h"
+#include "framework/modules/PowerParam.h"
 #include "framework/ui/Editores.h"
 #include "framework/ui/FrmCadastro.h"
 #include "framework/ui/FrmGrid.h"
@@ -343,6 +344,53 @@ TEST_F(DbFprContaPagarTest, APayableTypedInItsWindowShowsItsInstalments)
     EXPECT_EQ(Parcelas(1).last(), S("4 2026-04-24 250.01 250.01 1 21"));
     if (!qEnvironmentVariableIsEmpty("KALVO_FOTOS"))
         frm->grab().save(QString::fromLocal8Bit(qgetenv("KALVO_FOTOS")) + S("/conta_pagar.png"));
+}
+
+// A monthly bill copied over a period: one payable per month, dates moved month by month, in one write.
+TEST_F(DbFprContaPagarTest, AOneInstalmentPayableIsReplicatedMonthByMonth)
+{
+    auto dm = Abrir("TnFprDMFPRContaPagarCab");
+    Novo(*dm);
+    dm->Campo(S("PARCELASCAB"))->SetAsInteger(1);
+    dm->Campo(S("VALORPAGCAB"))->SetAsDecimal(Decimal::Parse(S("150.00")));
+    dm->Campo(S("DATALANCAMENTOPAGCAB"))->SetAsDate(QDate(2026, 1, 31));
+    dm->nClientDataSet()->Post(); // emission and due date on 31/01/2026
+    const auto replicar = [&](const QDate &inicial, const QDate &final_) {
+        auto p = CriarDMNovoAs<TnDMPowerParam>(S("TnFprDPReplicarContaPagar"));
+        p->Param(S("pCodigoEscrit")).SetAsInteger(1);
+        p->Param(S("pCodigoPagarCab")).SetAsInteger(1);
+        p->Param(S("pCODIGOPAGAR")).SetAsInteger(1);
+        p->Param(S("pDataEmissaoContaPagar")).SetAsDate(QDate(2026, 1, 31));
+        p->Param(S("pDataVencimentoContaPagar")).SetAsDate(QDate(2026, 1, 31));
+        p->Param(S("pPeriodoInicial")).SetAsDate(inicial);
+        p->Param(S("pPeriodoFinal")).SetAsDate(final_);
+        return Falha([&] { p->ExecutarExterno(); });
+    };
+    // Refused before anything is written.
+    EXPECT_EQ(replicar(QDate(2026, 5, 1), QDate(2026, 4, 1)),
+              S("O período final não pode ser anterior ao período inicial!"));
+    EXPECT_EQ(replicar(QDate(2026, 2, 1), QDate(2027, 2, 1)), S("O número máximo de períodos para replicação é 12"));
+    EXPECT_EQ(replicar(QDate(2026, 1, 1), QDate(2026, 3, 1)),
+              S("O período inicial deve ser posterior à data de emissão da conta replicada (31/01/2026)"));
+    EXPECT_EQ(Contar("FPRCONTAPAGARCAB"), 1);
+
+    EXPECT_EQ(replicar(QDate(2026, 2, 1), QDate(2026, 4, 1)), QString());
+    QStringList datas;
+    auto ds =
+        Nutildb::AbrirSQL(S("select C.CODIGOPAGARCAB, C.DATALANCAMENTOPAGCAB, P.DATAVENCIMENTOPAG, P.VALORPAG, "
+                            "P.SALDOPAG, P.SITUACAOPAG, P.CODIGOPAGAR from FPRCONTAPAGARCAB C join FPRCONTAPAGAR P "
+                            "on P.CODIGOESCRIT = C.CODIGOESCRIT and P.CODIGOPAGARCAB = C.CODIGOPAGARCAB where "
+                            "C.CODIGOPAGARCAB > 1 order by C.CODIGOPAGARCAB"));
+    for (ds->First(); !ds->Eof(); ds->Next())
+        datas << S("%1 %2 %3 %4 %5 %6 %7")
+                     .arg(ds->Fields(0)->AsInteger())
+                     .arg(ds->Fields(1)->AsDate().toString(Qt::ISODate), ds->Fields(2)->AsDate().toString(Qt::ISODate),
+                          ds->Fields(3)->AsDecimal().ToString(2), ds->Fields(4)->AsDecimal().ToString(2))
+                     .arg(ds->Fields(5)->AsInteger())
+                     .arg(ds->Fields(6)->AsInteger());
+    EXPECT_EQ(datas, (QStringList{S("2 2026-02-28 2026-02-28 150.00 150.00 1 2"),
+                                  S("3 2026-03-28 2026-03-28 150.00 150.00 1 3"),
+                                  S("4 2026-04-28 2026-04-28 150.00 150.00 1 4")}));
 }
 
 } // namespace
