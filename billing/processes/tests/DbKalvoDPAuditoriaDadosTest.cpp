@@ -11,26 +11,33 @@ namespace
 
 using namespace KalvoServicoVariavelTeste;
 
-// Tables of the financial and accounting modules that these audits read and no module declares yet.
-const char *kTabelasExternas[] = {
-    "create table FPRLCTOCTB (CODIGOESCRIT integer not null, FPRCHAVELCTOCTB integer not null, "
-    "VALORLCTOCTB numeric(18,2), CONTACTBDEB integer, CONTACTBCRED integer, primary key (CODIGOESCRIT, "
-    "FPRCHAVELCTOCTB))",
-    "create table FPRACERTOCTB (CODIGOESCRIT integer not null, CODIGOACERTO integer not null, "
-    "FPRCHAVELCTOCTB integer not null, primary key (CODIGOESCRIT, CODIGOACERTO, FPRCHAVELCTOCTB))",
-    "create table FPRCONTATABELACTB (CODIGOCONTA integer not null, TIPOCONTACTB smallint not null, "
-    "primary key (CODIGOCONTA, TIPOCONTACTB))",
-    "create table TABELACTBFINCAIXAPLANO (CODIGOESCRIT integer not null, CODIGOCAIXAPLANO integer not null, "
-    "primary key (CODIGOESCRIT, CODIGOCAIXAPLANO))",
-    "create table TABELACTBFINCAIXACONTA (CODIGOESCRIT integer not null, CODIGOCAIXACONTA integer not null, "
-    "primary key (CODIGOESCRIT, CODIGOCAIXACONTA))",
-    "create table FPRCONTARECEBER (CODIGOESCRIT integer not null, CODIGORECEBER integer not null, "
-    "CODIGOCONTA integer, DATALANCAMENTOREC date, primary key (CODIGOESCRIT, CODIGORECEBER))",
-    "create table FPRCONTAPAGARCAB (CODIGOESCRIT integer not null, CODIGOPAGARCAB integer not null, "
-    "CODIGOPESSOAFIN integer, CODIGOCONTA integer, DATALANCAMENTOPAGCAB date, "
-    "primary key (CODIGOESCRIT, CODIGOPAGARCAB))",
-    "create table FPRCONTAPAGARCABCTB (CODIGOESCRIT integer not null, CODIGOPAGARCAB integer not null, "
-    "FPRCHAVELCTOCTB integer not null, primary key (CODIGOESCRIT, CODIGOPAGARCAB, FPRCHAVELCTOCTB))",
+// Tables of the financial and accounting modules that these audits read, made here where no module declares them
+// yet (the columns the audits and this fixture use).
+const std::pair<const char *, const char *> kTabelasExternas[] = {
+    {"FPRLCTOCTB", "create table FPRLCTOCTB (CODIGOESCRIT integer not null, FPRCHAVELCTOCTB integer not null, "
+                   "VALORLCTOCTB numeric(18,2), CONTACTBDEB integer, CONTACTBCRED integer, primary key (CODIGOESCRIT, "
+                   "FPRCHAVELCTOCTB))"},
+    {"FPRACERTOCTB", "create table FPRACERTOCTB (CODIGOESCRIT integer not null, CODIGOACERTO integer not null, "
+                     "FPRCHAVELCTOCTB integer not null, primary key (CODIGOESCRIT, CODIGOACERTO, FPRCHAVELCTOCTB))"},
+    {"FPRCONTATABELACTB",
+     "create table FPRCONTATABELACTB (CODIGOCONTA integer not null, TIPOCONTACTB smallint not null, "
+     "primary key (CODIGOCONTA, TIPOCONTACTB))"},
+    {"TABELACTBFINCAIXAPLANO",
+     "create table TABELACTBFINCAIXAPLANO (CODIGOESCRIT integer not null, CODIGOCAIXAPLANO integer not null, "
+     "primary key (CODIGOESCRIT, CODIGOCAIXAPLANO))"},
+    {"TABELACTBFINCAIXACONTA",
+     "create table TABELACTBFINCAIXACONTA (CODIGOESCRIT integer not null, CODIGOCAIXACONTA integer not null, "
+     "primary key (CODIGOESCRIT, CODIGOCAIXACONTA))"},
+    {"FPRCONTARECEBER", "create table FPRCONTARECEBER (CODIGOESCRIT integer not null, CODIGORECEBER integer not null, "
+                        "CODIGOCONTA integer, DATALANCAMENTOREC date, primary key (CODIGOESCRIT, CODIGORECEBER))"},
+    {"FPRCONTAPAGARCAB",
+     "create table FPRCONTAPAGARCAB (CODIGOESCRIT integer not null, CODIGOPAGARCAB integer not null, "
+     "CODIGOPESSOAFIN integer, CODIGOCONTA integer, DATALANCAMENTOPAGCAB date, TIPOVENCTOCAB integer, "
+     "PARCELASCAB smallint, DATAVENCTOPAGCAB date, VALORPAGCAB numeric(18,2), "
+     "primary key (CODIGOESCRIT, CODIGOPAGARCAB))"},
+    {"FPRCONTAPAGARCABCTB",
+     "create table FPRCONTAPAGARCABCTB (CODIGOESCRIT integer not null, CODIGOPAGARCAB integer not null, "
+     "FPRCHAVELCTOCTB integer not null, primary key (CODIGOESCRIT, CODIGOPAGARCAB, FPRCHAVELCTOCTB))"},
 };
 
 class DbAuditoriaDadosTest : public DbServicoVariavelBase
@@ -79,8 +86,9 @@ class DbAuditoriaDadosTest : public DbServicoVariavelBase
     // One finding per audit; beside each, what the audit must pass over.
     void Plantar()
     {
-        for (const char *ddl : kTabelasExternas)
-            Exec(ddl);
+        for (const auto &[tabela, ddl] : kTabelasExternas)
+            if (!Con().Dialect().TableExists(Con(), S(tabela)))
+                Exec(ddl);
         Cliente(100, "Sem Vínculo");
         Cliente(101, "Completo");
         Exec("update PESSOAFINANCEIRO set CODIGOPESSOA = 7 where CODIGOPESSOAFIN = 101");
@@ -130,8 +138,9 @@ class DbAuditoriaDadosTest : public DbServicoVariavelBase
 
         // Payables: 5 of the unlinked person on account 31 (no table), unbalanced; 6 complete.
         Exec("insert into FPRCONTAPAGARCAB (CODIGOESCRIT, CODIGOPAGARCAB, CODIGOPESSOAFIN, CODIGOCONTA, "
-             "DATALANCAMENTOPAGCAB) values (1, 5, 100, 31, ?), (1, 6, 101, 32, ?)",
-             {D(10, 1), D(10, 1)});
+             "DATALANCAMENTOPAGCAB, TIPOVENCTOCAB, PARCELASCAB, DATAVENCTOPAGCAB, VALORPAGCAB) values "
+             "(1, 5, 100, 31, ?, 1, 1, ?, 10), (1, 6, 101, 32, ?, 1, 1, ?, 10)",
+             {D(10, 1), D(10, 2), D(10, 1), D(10, 2)});
         Lcto(7, "1", true);
         Lcto(8, "2", true);
         Lcto(9, "2", false);
