@@ -287,4 +287,9 @@ QString KalvoSBoletosExcluidos(int n)
     return n == 1 ? L("1 boleto excluído.") : L("%1 boletos excluídos.").arg(n);
 }
 
+QString KalvoSAuditoriaCadastroIndisponivel(const QString &cadastro)
+{
+    return L("O cadastro \"%1\" não está disponível nesta instalação.").arg(cadastro);
+}
+
 } // namespace KalvoMensagens

@@ -87,5 +87,6 @@ QString KalvoSBoletoNaoAberto(const QString &documento);
 QString KalvoSBoletosExcluidos(int n);
 QString KalvoSImpClienteExiste();
 QString KalvoSImpClientePessoa();
+QString KalvoSAuditoriaCadastroIndisponivel(const QString &cadastro);
 QString KalvoSAuditoriaIndisponivel(const QString &cadastro, int auditoria, const QString &tabelas);
 } // namespace KalvoMensagens

@@ -7,7 +7,9 @@
 #include "billing/model/KalvoMensagens.h"
 #include "billing/processes/KalvoAuditoriasCatalogo.h"
 #include "billing/processes/KalvoServicoVariavelApoio.h"
+#include "framework/contracts/CriarDMAs.h"
 #include "framework/core/Action.h"
+#include "framework/core/Dialogs.h"
 #include "framework/core/Literal.h"
 #include "framework/data/ClientDataSet.h"
 #include "framework/data/Connection.h"
@@ -187,6 +189,12 @@ void TKalvoDPAuditoriaDados::AbrirAuditoria()
         }
     if (!def)
         return;
+    const QString classe = def->posicao == TnPosicaoAuditoria::Transacao ? L("TnFprDPTransacao") : def->classe;
+    if (!nClasseDisponivel(classe)) {
+        Ndialogs::nMessageDlg(KalvoSAuditoriaCadastroIndisponivel(KalvoAuditorias::TipoCadastro(f->TipoAuditoria)),
+                              mtWarning);
+        return;
+    }
 
     if (def->posicao == TnPosicaoAuditoria::Transacao) {
         const std::unique_ptr<TnDMPowerParam> transacao = CriarDMNovoAs<TnDMPowerParam>(L("TnFprDPTransacao"));

@@ -316,6 +316,16 @@ TEST_F(DbAuditoriaDadosTest, OpeningAFindingShowsItsRecordAndTheCorrectedRecordL
     EXPECT_EQ(Lista(), (QStringList{S("# Cadastros - Serviços"),
                                     S("Serviços: Serviço 10 (Honorários), incluido na nota fiscal \"A-1\", não está "
                                       "vinculado a um plano de contas")}));
+
+    // A record whose register this installation does not have yet is said so, and nothing opens.
+    ASSERT_TRUE(Auditar("8").Ok());
+    Grade().SetRecNo(4); // the cash account without accounting table, under the transactions
+    ASSERT_TRUE(Grade().FieldByName(S("Cadastro"))->AsString().startsWith(S("Tabelas Contábeis Conta")));
+    Dialogs().Responder(S("Ok"));
+    ASSERT_TRUE(QMetaObject::invokeMethod(&Tab(), "AbrirAuditoria", Qt::DirectConnection));
+    EXPECT_EQ(Dialogs().Textos().last(),
+              S("O cadastro \"Tabelas Contábeis Conta\" não está disponível nesta instalação."));
+    EXPECT_EQ(abertos.size(), 1);
 }
 
 TEST_F(DbAuditoriaDadosTest, AnAuditOverTablesNotYetHeldIsLeftOutAndSaid)
