@@ -67,11 +67,6 @@ void TKalvoDPAuditoriaDados::DataModuleCreate()
     ds.CreateDataSet();
 }
 
-void TKalvoDPAuditoriaDados::DepoisConfigurar(QObject *form)
-{
-    TnDMPowerParamTab::DepoisConfigurar(form);
-}
-
 bool TKalvoDPAuditoriaDados::GrupoSelecionado(const QString &selecao, int grupo)
 {
     const QString todos = u';' + selecao + u';';

@@ -32,7 +32,6 @@ class TKalvoDPAuditoriaDados : public TnDMPowerParamTab
     static void GerarPrincAction(TnActionList &list, int host);
 
     void DataModuleCreate() override;
-    void DepoisConfigurar(QObject *form) override;
     void Executar() override;
 
     const std::vector<TnGrupoAuditorias> &Grupos() const { return FGrupoAuditoriasArray; }
