@@ -45,7 +45,6 @@ enum TnTipoAuditoria {
 // How opening a finding positions its entity.
 enum class TnPosicaoAuditoria {
     Chave,                 // on the key column, Chave as a number
-    ChaveTexto,            // on the key column, Chave as text
     EscritorioChave,       // on the office and the key column
     EscritorioSerieNumero, // on office, series and number ("number|series" in Chave)
     Nenhuma,               // not positioned

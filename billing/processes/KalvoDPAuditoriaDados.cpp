@@ -207,9 +207,6 @@ void TKalvoDPAuditoriaDados::AbrirAuditoria()
         case TnPosicaoAuditoria::Chave:
             dm->SetFiltroExtra(def->chave + L(" = ?"), {chave});
             break;
-        case TnPosicaoAuditoria::ChaveTexto:
-            dm->SetFiltroExtra(def->chave + L(" = ?"), {f->Chave});
-            break;
         case TnPosicaoAuditoria::EscritorioChave:
             dm->SetFiltroExtra(L("CODIGOESCRIT = ? and ") + def->chave + L(" = ?"),
                                {FParCodigoEscrit, def->tipo == ttaContaRecebDifDebCred ? QVariant(f->Chave) : chave});

@@ -326,6 +326,21 @@ TEST_F(DbAuditoriaDadosTest, OpeningAFindingShowsItsRecordAndTheCorrectedRecordL
     EXPECT_EQ(Dialogs().Textos().last(),
               S("O cadastro \"Tabelas Contábeis Conta\" não está disponível nesta instalação."));
     EXPECT_EQ(abertos.size(), 1);
+
+    // A transaction opens the financial transaction process on it.
+    QString acerto;
+    nSetExibirModal([&](TnComponent &objeto, int, int) {
+        abertos << S(objeto.metaObject()->className());
+        if (auto *p = dynamic_cast<TnDMPowerParam *>(&objeto))
+            acerto = p->Param(S("pCodigoAcerto")).GetAsString();
+        return true;
+    });
+    Grade().SetRecNo(Lista().indexOf(S("Transação: Transação \"500\" com diferença de débitos e créditos nos "
+                                       "lançamentos contábeis")) +
+                     1);
+    ASSERT_TRUE(QMetaObject::invokeMethod(&Tab(), "AbrirAuditoria", Qt::DirectConnection));
+    EXPECT_EQ(abertos.last(), S("TnFprDPTransacao"));
+    EXPECT_EQ(acerto, S("500"));
 }
 
 TEST_F(DbAuditoriaDadosTest, AnAuditOverTablesNotYetHeldIsLeftOutAndSaid)
