@@ -27,7 +27,11 @@ bool CheckInInclusion(const QString &lista, const QString &valor)
 void TKalvoDPGerarContabilizacao::GerarPrincAction(TnActionList &list, int host)
 {
     TnDefAdic d;
-    TnMenuRecurso m{{7}, L("110 Arquivos"), L("Gerar Contabilização"), 10};
+    TnMenuRecurso m;
+    m.hosts = {7};
+    m.categoria = L("110 Arquivos");
+    m.caption = L("Gerar Contabilização");
+    m.index = 10;
     m.separador = true;
     m.controlaDireito = false;
     d.Menus = {m};

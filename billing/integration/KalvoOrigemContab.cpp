@@ -39,6 +39,23 @@ void TKalvoOrigemContab::Aviso(const QString &texto)
         Mensagem()->Adicionar(1, texto);
 }
 
+TKalvoOrigemContab::TnDadosComplemento TKalvoOrigemContab::Dados(int historico, int servico, int cliente,
+                                                                 const QString &modelo, const QString &numero,
+                                                                 const QString &observacao, const QString &serie,
+                                                                 const QDate &emissao)
+{
+    TnDadosComplemento d;
+    d.Historico = historico;
+    d.Servico = servico;
+    d.Cliente = cliente;
+    d.Template = modelo;
+    d.Numero = numero;
+    d.Observacao = observacao;
+    d.Serie = serie;
+    d.Emissao = emissao;
+    return d;
+}
+
 QString TKalvoOrigemContab::Complemento(const TnDadosComplemento &d) const
 {
     QString prefixo;
@@ -321,7 +338,7 @@ void TKalvoOrigemContab::PassarNotas(int forma)
                 continue;
             TnLancamentoContab l;
             l.Complemento =
-                Complemento({t->Historico, servico, cliente, 0, t->Complemento, numero, L(" "), FSerieNS, emissao});
+                Complemento(Dados(t->Historico, servico, cliente, t->Complemento, numero, L(" "), FSerieNS, emissao));
             (tipo > 0 ? l.ContaCredito : l.ContaDebito) = t->Conta;
             FRateioNaEntrada = rateia;
             if (rateia)
@@ -342,7 +359,8 @@ void TKalvoOrigemContab::PassarNotas(int forma)
             if (!t)
                 continue;
             TnLancamentoContab l;
-            l.Complemento = Complemento({t->Historico, 0, cliente, 0, t->Complemento, numero, obs, FSerieNS, emissao});
+            l.Complemento =
+                Complemento(Dados(t->Historico, 0, cliente, t->Complemento, numero, obs, FSerieNS, emissao));
             l.Valor = Dec(f);
             l.Data = emissao;
             l.ContaDebito = t->Conta;
@@ -359,7 +377,8 @@ void TKalvoOrigemContab::PassarNotas(int forma)
             if (!t)
                 continue;
             TnLancamentoContab l;
-            l.Complemento = Complemento({t->Historico, 0, cliente, 0, t->Complemento, numero, obs, FSerieNS, emissao});
+            l.Complemento =
+                Complemento(Dados(t->Historico, 0, cliente, t->Complemento, numero, obs, FSerieNS, emissao));
             l.Valor = liquido;
             l.Data = emissao;
             l.ContaDebito = t->Conta;
@@ -372,7 +391,7 @@ void TKalvoOrigemContab::PassarNotas(int forma)
                 continue;
             FTipoLancamento = 1;
             TnLancamentoContab l;
-            l.Complemento = Complemento({FHistCliente, 0, cliente, 0, FComplCliente, numero, obs, FSerieNS, emissao});
+            l.Complemento = Complemento(Dados(FHistCliente, 0, cliente, FComplCliente, numero, obs, FSerieNS, emissao));
             l.Valor = liquido;
             l.Data = emissao;
             l.ContaDebito = conta;
@@ -437,7 +456,7 @@ void TKalvoOrigemContab::PassarContasReceber()
             if (conta) {
                 FTipoLancamento = 1;
                 TnLancamentoContab l;
-                l.Complemento = Complemento({FHistCliente, 0, cliente, 0, FComplCliente, FNumeroDcto, obs});
+                l.Complemento = Complemento(Dados(FHistCliente, 0, cliente, FComplCliente, FNumeroDcto, obs));
                 l.Valor = valor;
                 l.Data = emissao;
                 l.ContaDebito = conta;
@@ -449,7 +468,7 @@ void TKalvoOrigemContab::PassarContasReceber()
         FTipoLancamento = 0;
         if (const TnTabela *t = Tabela(FPlanos.value(plano))) {
             TnLancamentoContab l;
-            l.Complemento = Complemento({t->Historico, 0, cliente, 0, t->Complemento, FNumeroDcto, obs});
+            l.Complemento = Complemento(Dados(t->Historico, 0, cliente, t->Complemento, FNumeroDcto, obs));
             l.Valor = valor;
             l.Data = emissao;
             l.ContaCredito = t->Conta;
@@ -521,7 +540,7 @@ void TKalvoOrigemContab::PassarRecebimentos()
             const bool desconto = QLatin1String(p.plano) == QLatin1String("CODIGOCAIXAPLANOCRDCTO");
             TnLancamentoContab l;
             l.Complemento =
-                Complemento({t->Historico, 0, cliente, 0, t->Complemento, FNumeroDcto, desconto ? FNumeroDcto : obs});
+                Complemento(Dados(t->Historico, 0, cliente, t->Complemento, FNumeroDcto, desconto ? FNumeroDcto : obs));
             l.Valor = p.valor;
             l.Data = data;
             (p.debito ? l.ContaDebito : l.ContaCredito) = t->Conta;
@@ -535,7 +554,7 @@ void TKalvoOrigemContab::PassarRecebimentos()
             if (conta) {
                 FTipoLancamento = 1;
                 TnLancamentoContab l;
-                l.Complemento = Complemento({FHistClienteReceb, 0, cliente, 0, FComplClienteReceb, FNumeroDcto, obs});
+                l.Complemento = Complemento(Dados(FHistClienteReceb, 0, cliente, FComplClienteReceb, FNumeroDcto, obs));
                 l.Valor = valor + FDesconto;
                 l.Data = data;
                 l.ContaCredito = conta;
@@ -548,7 +567,7 @@ void TKalvoOrigemContab::PassarRecebimentos()
         if (FCaixaContas.contains(caixa)) {
             if (const TnTabela *t = Tabela(FCaixaContas.value(caixa).first)) {
                 TnLancamentoContab l;
-                l.Complemento = Complemento({t->Historico, 0, cliente, 0, t->Complemento, FNumeroDcto, obs});
+                l.Complemento = Complemento(Dados(t->Historico, 0, cliente, t->Complemento, FNumeroDcto, obs));
                 l.Valor = caixaValor.Abs();
                 l.Data = data;
                 (caixaValor >= Decimal() ? l.ContaDebito : l.ContaCredito) = t->Conta;

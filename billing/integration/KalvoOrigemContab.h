@@ -49,6 +49,9 @@ class TKalvoOrigemContab : public TnOrigemContab
         QString Serie;
         QDate Emissao;
     };
+    static TnDadosComplemento Dados(int historico, int servico, int cliente, const QString &modelo,
+                                    const QString &numero, const QString &observacao = QString(),
+                                    const QString &serie = QString(), const QDate &emissao = QDate());
     QString Complemento(const TnDadosComplemento &d) const;
 
   private:

@@ -5,6 +5,8 @@
 #include "billing/model/KalvoMensagens.h"
 #include "billing/processes/tests/DbGerarNotaFiscalApoio.h"
 #include "framework/contracts/CriarDMAs.h"
+#include "framework/contracts/FormGrade.h"
+#include "framework/contracts/LancamentoContabil.h"
 #include "framework/core/Encoding.h"
 #include "framework/modules/DMClientDataSet.h"
 
@@ -323,20 +325,19 @@ TEST_F(DbKalvoContabilizacaoTest, ComplementsExpandTheirMacros)
     TKalvoOrigemContab o;
     o.Params.CodigoEscrit = 1;
     o.Params.DataGeracao = D(15, 3, 2025);
-    using Dados = TKalvoOrigemContab::TnDadosComplemento;
+    const auto Dados = &TKalvoOrigemContab::Dados;
     const struct {
-        Dados d;
+        TKalvoOrigemContab::TnDadosComplemento d;
         int destino;
         const char *esperado;
     } casos[] = {
-        {{1, 0, 0, 0, S("NF [NUMNOT] [COMPET]X"), S("123")}, 3, "NF 123 03/2025"},
-        {{1, 0, 0, 0, S("NF [NUMNOT] [COMPET]X"), S("123")}, 1, "Receita NF 123 03/2025"},
-        {{1, 10, 100, 0, S("[nomser] de [NOMCLI] "), S("1")}, 3, "Honorários de Ana"},
-        {{0, 0, 0, 0, S("A [NOMFOR] B [NUMNOT] "), S("7")}, 3, "A  B 7"},
-        {{0, 0, 0, 0, S("NFS-e [NUMNFS] em [DTEMISSAONF] "), S("123"), QString(), S("A"), D(10, 2, 2025)},
-         3,
+        {Dados(1, 0, 0, S("NF [NUMNOT] [COMPET]X"), S("123"), {}, {}, {}), 3, "NF 123 03/2025"},
+        {Dados(1, 0, 0, S("NF [NUMNOT] [COMPET]X"), S("123"), {}, {}, {}), 1, "Receita NF 123 03/2025"},
+        {Dados(1, 10, 100, S("[nomser] de [NOMCLI] "), S("1"), {}, {}, {}), 3, "Honorários de Ana"},
+        {Dados(0, 0, 0, S("A [NOMFOR] B [NUMNOT] "), S("7"), {}, {}, {}), 3, "A  B 7"},
+        {Dados(0, 0, 0, S("NFS-e [NUMNFS] em [DTEMISSAONF] "), S("123"), {}, S("A"), D(10, 2, 2025)), 3,
          "NFS-e 9876 em 02/2025"},
-        {{0, 0, 0, 0, S("[OBSERV] fim "), S("1"), S("obs")}, 3, "obs fim"},
+        {Dados(0, 0, 0, S("[OBSERV] fim "), S("1"), S("obs"), {}, {}), 3, "obs fim"},
     };
     for (const auto &c : casos) {
         o.Params.Destino = c.destino;
@@ -496,6 +497,43 @@ TEST_F(DbKalvoContabilizacaoTest, TheAccountingTablesRefuseWhatTheyCannotHold)
         nDMSQLDataSet::PegarValorCampo(S("SERVICOESCRITCTB"), S("CODIGOESCRIT"), S("CODIGOSERVICOESCRIT = 11")).toInt(),
         1)
         << "the active office is proposed";
+}
+
+TEST_F(DbKalvoContabilizacaoTest, AReceivableTypedByHandGetsItsEntriesInItsOwnWrite)
+{
+    std::unique_ptr<TnDMClientDataSet> dm = CriarDMNovoAs<TnDMClientDataSet>(S("TKalvoDMContaReceber"));
+    dm->nClientDataSetOpen();
+    const auto novo = [&](int plano) {
+        dm->nClientDataSet()->Append();
+        dm->Campo(S("NUMERODCTOCR"))->SetAsString(S("9%1").arg(plano));
+        dm->Campo(S("CODIGOCLIENTE"))->SetAsInteger(100);
+        dm->Campo(S("DATAEMISSAOCR"))->SetAsDate(D(5, 3));
+        dm->Campo(S("DATAVCTOCR"))->SetAsDate(D(15, 3));
+        dm->Campo(S("VALORCR"))->SetAsDecimal(Dec("250.00"));
+        dm->Campo(S("CODIGOCAIXAPLANO"))->SetAsInteger(plano);
+        dm->nClientDataSet()->Post();
+        return dm->Campo(S("NUMERODCTOCR"))->AsString();
+    };
+    const QString doc = novo(310);
+    EXPECT_EQ(Partidas("CONTARECEBERCTB", "K.NUMERODCTOCR = ?", {doc}),
+              (QStringList{S("C 3100 250.00"), S("D %1 250.00").arg(ContaAna())}));
+    Balanceados();
+
+    // The entries as the receivable's button shows them.
+    std::unique_ptr<TnDMPowerParam> ctb = CriarDMNovoAs<TnDMPowerParam>(S("TnFprDMFPRLCTOCTB"));
+    ctb->Param(S("pCodigoEscrit")).SetAsInteger(1);
+    ctb->Param(S("pNumeroDcto")).SetAsString(doc);
+    dynamic_cast<IKalvoLancamentoContabil &>(*ctb).CarregarContabilizacao();
+    auto &grade = dynamic_cast<IKalvoFormGrade &>(*ctb);
+    ASSERT_EQ(grade.Linhas(), 2);
+    EXPECT_EQ(grade.Valor(0, S("VALORLCTOCTB")).toString(), S("250,00"));
+
+    // A plan account without an accounting table: the receivable is refused and stays pending.
+    const int antes = Qtd("CONTARECEBER");
+    EXPECT_THROW(novo(399), EnException);
+    EXPECT_EQ(Qtd("CONTARECEBER"), antes);
+    EXPECT_EQ(dm->nClientDataSet()->ChangeCount(), 1);
+    dm->nClientDataSet()->CancelUpdates();
 }
 
 } // namespace
