@@ -34,6 +34,8 @@ void TKalvoDPGerarContabilizacao::GerarPrincAction(TnActionList &list, int host)
     m.index = 10;
     m.separador = true;
     m.controlaDireito = false;
+    // Host 7's menu item of this caption is the financial module's generation; this one runs by name.
+    m.criarMenu = false;
     d.Menus = {m};
     nGerarActionsRecurso(list, host, L("TKalvoDPGerarContabilizacao"), d, QString());
 }

@@ -76,12 +76,26 @@ QList<Acao> Acoes(const char *classe, int host)
 
 TEST(ModuloTandril, RegistersTheFinancialClassesAndNoHook)
 {
-    EXPECT_EQ(ClassesDoModulo("Tandril"),
-              Lista({"TnFprDMFPRCFGCONTA", "TnFprDMFprCfgCentroCusto", "TnFprDMFPRCONTA", "TnFprDCFPRCONTA",
-                     "TnFprDCFprContaPlanoPadrao", "TnFprDCFPRCONTAMovCaixa", "TnFprDMFPRCENTROCUSTO",
-                     "TnFprDCFPRCENTROCUSTO", "TnFprDMFprContaCusto", "TnFprDMFprContaRateioAutor",
-                     "TnFprDMFprCfgFinanceiro", "TnFprDCFprAcerto", "TnFprDPAreaTrabalho", "TnFprDPListaPlanoConta",
-                     "TnFprDPTransacao", "TnFprDMFPRLCTOCTB"}));
+    EXPECT_EQ(ClassesDoModulo("Tandril"), Lista({"TnFprDMFPRCFGCONTA",
+                                                 "TnFprDMFprCfgCentroCusto",
+                                                 "TnFprDMFPRCONTA",
+                                                 "TnFprDCFPRCONTA",
+                                                 "TnFprDCFprContaPlanoPadrao",
+                                                 "TnFprDCFPRCONTAMovCaixa",
+                                                 "TnFprDMFPRCENTROCUSTO",
+                                                 "TnFprDCFPRCENTROCUSTO",
+                                                 "TnFprDMFprContaCusto",
+                                                 "TnFprDMFprContaRateioAutor",
+                                                 "TnFprDMFprCfgFinanceiro",
+                                                 "TnFprDCFprAcerto",
+                                                 "TnFprDPAreaTrabalho",
+                                                 "TnFprDPListaPlanoConta",
+                                                 "TnFprDPTransacao",
+                                                 "TnFprDMFPRLCTOCTB",
+                                                 "TnFprDMTabelaCtb",
+                                                 "TnFprDCTabelaCtb",
+                                                 "TnFprDMTabelaCtbRegra",
+                                                 "TnFprDCTabelaCtbRegra"}));
     EXPECT_NE(FnDMSelecaoClass().Owner(51), QStringLiteral("Tandril"));
 }
 
