@@ -95,7 +95,11 @@ TEST(ModuloTandril, RegistersTheFinancialClassesAndNoHook)
                                                  "TnFprDMTabelaCtb",
                                                  "TnFprDCTabelaCtb",
                                                  "TnFprDMTabelaCtbRegra",
-                                                 "TnFprDCTabelaCtbRegra"}));
+                                                 "TnFprDCTabelaCtbRegra",
+                                                 "TnFprDMFprLctoGer",
+                                                 "TnFprDCFprLctoGer",
+                                                 "TnFprDMFprAcertoCtb",
+                                                 "TnFprDMFPRContaPagarCabCtb"}));
     EXPECT_NE(FnDMSelecaoClass().Owner(51), QStringLiteral("Tandril"));
 }
 
