@@ -177,6 +177,7 @@ void TKalvoDPGerarContabilizacao::Executar()
     std::unique_ptr<TnDestinoContab> destino = CriarDestino(params);
     TnGerente gerente;
     gerente.Gerar(origem, destino.get(), params);
+    FAbortada = !destino || origem.Abortou();
 
     for (const TnMensagemContab &m : FMensagem.Itens())
         MsgTree(m.Tipo == 0 ? tmErro : tmAviso, m.Texto);

@@ -23,6 +23,7 @@ class TKalvoDPGerarContabilizacao : public TnDMPowerParam, public IKalvoGerarCon
     void GerarContabilizacaoNota(const TnContabilizacaoNota &nota) override;
     TnClientDataSet *ErrosRateio() override { return &nCdsErroRateio; }
     QList<TnMensagemContabilizacao> GerarContabilizacao(const TnParametrosContabilizacao &params) override;
+    bool UltimaGeracaoAbortada() const override { return FAbortada; }
 
     const TnFraListaMensagem &Mensagens() const { return FMensagem; }
 
@@ -36,6 +37,7 @@ class TKalvoDPGerarContabilizacao : public TnDMPowerParam, public IKalvoGerarCon
     int FTipoContabiliza = 3;
     // The destination a caller of the contract asked for (the panel offers only 1 and 2).
     int FDestinoChamador = -1;
+    bool FAbortada = false;
     int FCodigoEscrit = 0;
     int FCodigoEmpresa = 0;
     int FCodigoEstab = 0;

@@ -55,4 +55,6 @@ class IKalvoGerarContabilizacao
     // Runs the generation with these parameters (inside the caller's transaction when one is open) and answers
     // its messages, in order.
     virtual QList<TnMensagemContabilizacao> GerarContabilizacao(const TnParametrosContabilizacao &params);
+    // Whether the last run stopped (errors in the data, no destination) and wrote nothing.
+    virtual bool UltimaGeracaoAbortada() const { return false; }
 };

@@ -210,8 +210,8 @@ void TnDestinoContabIntegra::Gravar(const TnGrupoLancamento &grupo, const TnPara
                     Nutildb::ExecutarSQLDireto(
                         L("insert into LCTOCTB (CODIGOEMPRESA, CHAVELCTOCTB, CODIGOESTAB, CODIGOORIGLCTOCTB, "
                           "CHAVEORIGEM, DATALCTOCTB, CONTACTBDEB, CONTACTBCRED, VALORLCTOCTB, CODIGOHISTCTB, "
-                          "COMPLHISTCTB, INSCRFEDERAL) values (?, ?, ?, 'FN', ?, ?, ?, ?, ?, ?, ?, ?)"),
-                        {params.CodigoEmpresa, chave, params.CodigoEstab, params.DataInicialTexto, l.Data,
+                          "COMPLHISTCTB, INSCRFEDERAL) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                        {params.CodigoEmpresa, chave, params.CodigoEstab, l.Origem, params.DataInicialTexto, l.Data,
                          ContaOuNulo(p.Natureza == 1 ? p.Conta : 0), ContaOuNulo(p.Natureza == -1 ? p.Conta : 0),
                          p.Valor.ToVariant(), l.CodigoHistorico, l.Complemento.left(250),
                          params.GerarInscFederal ? QVariant(l.InscrFederal) : QVariant()});

@@ -99,7 +99,12 @@ TEST(ModuloTandril, RegistersTheFinancialClassesAndNoHook)
                                                  "TnFprDMFprLctoGer",
                                                  "TnFprDCFprLctoGer",
                                                  "TnFprDMFprAcertoCtb",
-                                                 "TnFprDMFPRContaPagarCabCtb"}));
+                                                 "TnFprDMFPRContaPagarCabCtb",
+                                                 "TnFprDPGerarContabilizacao",
+                                                 "TnFprDPGerarIntegracaoContabil",
+                                                 "TnFprDMFprContaTabelaCtb",
+                                                 "TnFprDCFprContaTabelaCtb",
+                                                 "TnFprDMFPRCONTARATEIORESTR"}));
     EXPECT_NE(FnDMSelecaoClass().Owner(51), QStringLiteral("Tandril"));
 }
 

@@ -1,0 +1,213 @@
+// The financial module's accounting generation: divergence check, then the engine.
+#include "financial/ledger/FprDPGerarContabilizacao.h"
+
+#include "framework/core/Action.h"
+#include "framework/core/Dialogs.h"
+#include "framework/core/Exceptions.h"
+#include "framework/core/Hooks.h"
+#include "framework/core/Literal.h"
+#include "framework/data/SQLDataSet.h"
+#include "framework/finance/ContabilizacaoFpr.h"
+#include "framework/finance/FprDireitos.h"
+#include "framework/modules/DMClientDataSet.h"
+
+namespace
+{
+// The link table of a kind and the columns that name its document.
+struct TnVinculo {
+    const char *tabela;
+    const char *chaves;
+};
+TnVinculo Vinculo(int tipo)
+{
+    switch (tipo) {
+    case 0:
+        return PegarProduto() == 0 ? TnVinculo{"CONTARECEBERCTB", "CC.NUMERODCTOCR"}
+                                   : TnVinculo{"FPRCONTARECEBERCABCTB", "CC.CODIGORECEBERCAB"};
+    case 1:
+        return {"FPRCONTAPAGARCABCTB", "CC.CODIGOPAGARCAB"};
+    case 5:
+        return {"SERVICONOTACTB", "CC.SERIENS, CC.NUMERONS"};
+    case 6:
+        return {"VENDACTB", "CC.CODIGOVENDA"};
+    case 7:
+        return {"OBRAORCAMENTOCTB", "CC.CODIGOOBRA, CC.DATAORCAMENTO"};
+    case 8:
+        return {"NOTAENTRADACTB", "CC.CODIGONOTAENT"};
+    default:
+        return {"FPRACERTOCTB", "CC.CODIGOACERTO"};
+    }
+}
+} // namespace
+
+int FprQtdDocumentosDivergentes(int tipo, int escrit, const QDate &inicio, const QDate &fim)
+{
+    const TnVinculo v = Vinculo(tipo);
+    const bool transacao = QLatin1String(v.tabela) == QLatin1String("FPRACERTOCTB");
+    QVariantList params{inicio, fim};
+    QString filtro;
+    if (transacao) {
+        filtro = L(" and TR.FINALIDADEACERTO = ?");
+        params << (tipo == 2 ? 1 : tipo == 3 ? 2 : 3);
+    }
+    params << escrit;
+    const QString derivada =
+        L("(select CC.CODIGOESCRIT, %2, sum(case when CT.CONTACTBDEB is not null then CT.VALORLCTOCTB else 0 end) "
+          "as VALORDEBITO, sum(case when CT.CONTACTBCRED is not null then CT.VALORLCTOCTB else 0 end) as VALORCREDITO "
+          "from %1 CC join FPRLCTOCTB CT on CT.CODIGOESCRIT = CC.CODIGOESCRIT and CT.FPRCHAVELCTOCTB = "
+          "CC.FPRCHAVELCTOCTB%3 where CT.DATALCTOCTB between ? and ?%4 group by CC.CODIGOESCRIT, %2) TAB")
+            .arg(L(v.tabela), L(v.chaves),
+                 transacao ? L(" join FPRACERTO TR on TR.CODIGOESCRIT = CC.CODIGOESCRIT and TR.CODIGOACERTO = "
+                               "CC.CODIGOACERTO")
+                           : QString(),
+                 filtro);
+    return nDMSQLDataSet::PegarQtdRegistro(derivada, QString(),
+                                           L("TAB.CODIGOESCRIT = ? and (TAB.VALORDEBITO <> TAB.VALORCREDITO or "
+                                             "TAB.VALORDEBITO = 0 or TAB.VALORCREDITO = 0)"),
+                                           params);
+}
+
+QString FprOpcoesGerarCtb()
+{
+    QString o = L("Conta Receber=0;Conta Pagar=1;Recebimento=2;Pagamento=3;Movimentação=4;Faturamento=5");
+    if (nHostModule() == 53)
+        o += L(";Vendas=6");
+    if (nHostModule() == 54)
+        o += L(";Empreendimento=7;Nota Entrada=8");
+    return o;
+}
+
+void TnFprDPGerarContabilizacao::GerarPrincAction(TnActionList &list, int host)
+{
+    TnDefAdic d;
+    TnMenuRecurso m;
+    m.hosts = {7, 51, 53, 54};
+    m.categoria = L("110 Arquivos");
+    m.caption = L("Gerar Contabilização");
+    m.index = 10;
+    m.separador = true;
+    d.Menus = {m};
+    nGerarActionsRecurso(list, host, L("TnFprDPGerarContabilizacao"), d, QString());
+}
+
+void TnFprDPGerarContabilizacao::DataModuleCreate()
+{
+    TnDMPowerParam::DataModuleCreate();
+    // The engine keeps its own writing.
+    SetTransacaoExecucao(false);
+    TnpqPowerParam &p = npqPowerParam();
+    p.SetCaption(L("Gerar Contabilização"));
+    p.Add({.Alias = L("pCodigoEscrit"),
+           .Caption = L("Escritório"),
+           .Position = 5,
+           .Requerid = true,
+           .Dicionario = L("CodigoEscrit")});
+    p.Add({.Alias = L("pDataInicial"),
+           .Caption = L("Data Inicial"),
+           .CtrlType = ntcActData,
+           .Requerid = true,
+           .Hint = L("Informe a data inicial do período de lançamentos a contabilizar")});
+    p.Add({.Alias = L("pDataFinal"),
+           .Caption = L("Data Final"),
+           .CtrlType = ntcActData,
+           .Requerid = true,
+           .Hint = L("Informe a data final do período de lançamentos a contabilizar")});
+    p.Add({.Alias = L("pTipoCtb"),
+           .Caption = L("Tipo Contabilização"),
+           .CtrlType = ntcComboBox,
+           .CtrlNameValues = L("Exportação=1;Integração=2"),
+           .Requerid = true});
+    p.Add({.Alias = L("pGerar"),
+           .Caption = L("Gerar"),
+           .CtrlType = ntcCheckListBox,
+           .CtrlNameValues = FprOpcoesGerarCtb(),
+           .Requerid = true});
+    p.Add({.Alias = L("pArquivoDestino"),
+           .Caption = L("Arquivo Destino"),
+           .Dicionario = L("DICARQUIVOSALVAR"),
+           .Enabled = false});
+    p.Add({.Alias = L("pGerarInscFederal"),
+           .Caption = L("Gerar Inscrição Federal Cliente"),
+           .Dicionario = L("DicSimNao"),
+           .Enabled = false});
+    if (PegarProduto() == 2)
+        Param(L("pTipoCtb")).SetAsString(L("1"));
+    p.OnParamChange = [this](TnpqPowerParam &, TnpqParamItem &item) {
+        if (item.Alias().compare(L("pTipoCtb"), Qt::CaseInsensitive) == 0)
+            AtualizarTipo();
+    };
+}
+
+void TnFprDPGerarContabilizacao::AtualizarTipo()
+{
+    const bool arquivo = Param(L("pTipoCtb")).GetAsString().trimmed() == L("1");
+    for (const char *a : {"pArquivoDestino", "pGerarInscFederal"}) {
+        Param(L(a)).SetEnabled(arquivo);
+        Param(L(a)).SetRequerid(arquivo);
+    }
+    if (!arquivo)
+        Param(L("pGerarInscFederal")).SetAsString(L("0"));
+}
+
+void TnFprDPGerarContabilizacao::DepoisConfigurar(QObject *form)
+{
+    TnDMPowerParam::DepoisConfigurar(form);
+    if (PegarProduto() == 2)
+        Param(L("pTipoCtb")).SetEnabled(false);
+    AtualizarTipo();
+}
+
+void TnFprDPGerarContabilizacao::ValidarDado()
+{
+    TnDMPowerParam::ValidarDado();
+    FCodigoEscrit = Param(L("pCodigoEscrit")).GetAsIntegerDef(0);
+    if (PegarProduto() == 0) {
+        const QVariantList e = nDMSQLDataSet::PegarValorCampo(L("ESCRITORIO"), L("CODIGOEMPRESA, CODIGOESTAB"),
+                                                              L("CODIGOESCRIT = ?"), {FCodigoEscrit})
+                                   .toList();
+        if (e.size() < 2 || e[0].isNull())
+            throw EnException(L("O escritório selecionado não possuí uma empresa vinculada"));
+        if (e[1].isNull())
+            throw EnException(L("O escritório selecionado não possuí um estab vinculado"));
+    }
+    FDataInicial = Param(L("pDataInicial")).GetAsDate();
+    FDataFinal = Param(L("pDataFinal")).GetAsDate();
+    if (FDataInicial > FDataFinal)
+        throw EnField(L("pDataFinal"), L("A data final não pode anteceder a data inicial, verifique!"));
+    FGerarCtb.clear();
+    for (const QString &t : Param(L("pGerar")).GetAsString().trimmed().split(u';', Qt::SkipEmptyParts))
+        FGerarCtb << t.trimmed().toInt();
+    for (int tipo : FGerarCtb) {
+        if (tipo == 5 && PegarProduto() != 0)
+            continue;
+        if (FprQtdDocumentosDivergentes(tipo, FCodigoEscrit, FDataInicial, FDataFinal) == 0)
+            continue;
+        const int r =
+            Ndialogs::nMessageDlg(nCaptionTipoGerarCtb(tipo) +
+                                      L(" - Existe divergência entre valores de débito e crédito, deseja verificar?"),
+                                  mtWarning, {L("Sim"), L("Não")});
+        // "Sim": the user goes to check the entries; nothing is generated.
+        if (r == 0)
+            throw EnAbort();
+    }
+}
+
+void TnFprDPGerarContabilizacao::Executar()
+{
+    TnDMPowerParam::Executar();
+    std::unique_ptr<TnContabilizacaoFpr> engine = TnFactoryContabilizacaoFpr::NovaContabilizacao(
+        FDataInicial, FDataFinal, FCodigoEscrit, Param(L("pTipoCtb")).GetAsIntegerDef(0), FGerarCtb,
+        Param(L("pArquivoDestino")).GetAsString().trimmed(), 0);
+    engine->GerarInscFederal = Param(L("pGerarInscFederal")).GetAsString().trimmed() == L("1");
+    engine->Executar();
+    TnMsgTreeNode *pai = nullptr;
+    for (const TnMensagem &m : engine->Mensagens()) {
+        if (m.TemMsgPai && pai) {
+            MsgTree(m.Tipo, m.Mensagem, pai);
+        } else {
+            pai = MsgTree(m.Tipo, m.Mensagem);
+        }
+    }
+}
+
+KALVO_REGISTER_CLASS(TnFprDPGerarContabilizacao);

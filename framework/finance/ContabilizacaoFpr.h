@@ -1,0 +1,50 @@
+// The financial module's accounting engine: the entries of transactions (receipts, payments and movements) from
+// the accounting tables and rules linked to their accounts, into the engine's kind of accounting (1 export file,
+// 2 the accounting module, 3 the financial module's own entries).
+#pragma once
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <memory>
+
+// One message of the engine; TemMsgPai: it hangs under the last top-level message before it.
+struct TnMensagem {
+    int Tipo = 0;
+    QString Mensagem;
+    bool TemMsgPai = false;
+};
+
+// The kinds of generation: 0 receivables, 1 payables, 2 receipts, 3 payments, 4 movements, 5 billing, 6 sales,
+// 7 developments, 8 incoming invoices.
+QString nCaptionTipoGerarCtb(int tipo);
+
+// The kind of account link (FPRCONTATABELACTB.TIPOCONTACTB) the engine reads for the lines of transactions.
+constexpr int kTipoContaCtbMovimento = 1;
+
+class TnContabilizacaoFpr
+{
+  public:
+    TnContabilizacaoFpr(const QDate &inicio, const QDate &fim, int escrit, int tipoCtb, const QList<int> &gerar,
+                        const QString &arquivo);
+    bool GerarInscFederal = false;
+    void Executar();
+    const QList<TnMensagem> &Mensagens() const { return FMensagens; }
+
+  private:
+    void Faturamento();
+    void Msg(int tipo, const QString &texto, bool filho = false) { FMensagens.append({tipo, texto, filho}); }
+    QDate FInicio, FFim;
+    int FEscrit, FTipoCtb;
+    QList<int> FGerar;
+    QString FArquivo;
+    QList<TnMensagem> FMensagens;
+};
+
+class TnFactoryContabilizacaoFpr
+{
+  public:
+    static std::unique_ptr<TnContabilizacaoFpr> NovaContabilizacao(const QDate &inicio, const QDate &fim, int escrit,
+                                                                   int tipoCtb, const QList<int> &gerar,
+                                                                   const QString &arquivo, int reservado);
+};
