@@ -11,62 +11,6 @@
 #include "framework/finance/FprDireitos.h"
 #include "framework/modules/DMClientDataSet.h"
 
-namespace
-{
-// The link table of a kind and the columns that name its document.
-struct TnVinculo {
-    const char *tabela;
-    const char *chaves;
-};
-TnVinculo Vinculo(int tipo)
-{
-    switch (tipo) {
-    case 0:
-        return PegarProduto() == 0 ? TnVinculo{"CONTARECEBERCTB", "CC.NUMERODCTOCR"}
-                                   : TnVinculo{"FPRCONTARECEBERCABCTB", "CC.CODIGORECEBERCAB"};
-    case 1:
-        return {"FPRCONTAPAGARCABCTB", "CC.CODIGOPAGARCAB"};
-    case 5:
-        return {"SERVICONOTACTB", "CC.SERIENS, CC.NUMERONS"};
-    case 6:
-        return {"VENDACTB", "CC.CODIGOVENDA"};
-    case 7:
-        return {"OBRAORCAMENTOCTB", "CC.CODIGOOBRA, CC.DATAORCAMENTO"};
-    case 8:
-        return {"NOTAENTRADACTB", "CC.CODIGONOTAENT"};
-    default:
-        return {"FPRACERTOCTB", "CC.CODIGOACERTO"};
-    }
-}
-} // namespace
-
-int FprQtdDocumentosDivergentes(int tipo, int escrit, const QDate &inicio, const QDate &fim)
-{
-    const TnVinculo v = Vinculo(tipo);
-    const bool transacao = QLatin1String(v.tabela) == QLatin1String("FPRACERTOCTB");
-    QVariantList params{inicio, fim};
-    QString filtro;
-    if (transacao) {
-        filtro = L(" and TR.FINALIDADEACERTO = ?");
-        params << (tipo == 2 ? 1 : tipo == 3 ? 2 : 3);
-    }
-    params << escrit;
-    const QString derivada =
-        L("(select CC.CODIGOESCRIT, %2, sum(case when CT.CONTACTBDEB is not null then CT.VALORLCTOCTB else 0 end) "
-          "as VALORDEBITO, sum(case when CT.CONTACTBCRED is not null then CT.VALORLCTOCTB else 0 end) as VALORCREDITO "
-          "from %1 CC join FPRLCTOCTB CT on CT.CODIGOESCRIT = CC.CODIGOESCRIT and CT.FPRCHAVELCTOCTB = "
-          "CC.FPRCHAVELCTOCTB%3 where CT.DATALCTOCTB between ? and ?%4 group by CC.CODIGOESCRIT, %2) TAB")
-            .arg(L(v.tabela), L(v.chaves),
-                 transacao ? L(" join FPRACERTO TR on TR.CODIGOESCRIT = CC.CODIGOESCRIT and TR.CODIGOACERTO = "
-                               "CC.CODIGOACERTO")
-                           : QString(),
-                 filtro);
-    return nDMSQLDataSet::PegarQtdRegistro(derivada, QString(),
-                                           L("TAB.CODIGOESCRIT = ? and (TAB.VALORDEBITO <> TAB.VALORCREDITO or "
-                                             "TAB.VALORDEBITO = 0 or TAB.VALORCREDITO = 0)"),
-                                           params);
-}
-
 QString FprOpcoesGerarCtb()
 {
     QString o = L("Conta Receber=0;Conta Pagar=1;Recebimento=2;Pagamento=3;Movimentação=4;Faturamento=5");

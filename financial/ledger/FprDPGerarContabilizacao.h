@@ -2,13 +2,11 @@
 // then runs the accounting engine into an export file or the accounting module.
 #pragma once
 
+#include "framework/finance/ContabilizacaoFpr.h"
 #include "framework/modules/PowerParam.h"
 
 class TnActionList;
 
-// How many documents of a kind of generation hold entries in the period whose debits and credits differ, or that
-// lack either side.
-int FprQtdDocumentosDivergentes(int tipo, int escrit, const QDate &inicio, const QDate &fim);
 // The options of "Gerar" for the running host (value list "caption=value;...").
 QString FprOpcoesGerarCtb();
 

@@ -19,6 +19,10 @@ struct TnMensagem {
 // 7 developments, 8 incoming invoices.
 QString nCaptionTipoGerarCtb(int tipo);
 
+// How many documents of a kind of generation hold entries in the period whose debits and credits differ, or that
+// lack either side.
+int FprQtdDocumentosDivergentes(int tipo, int escrit, const QDate &inicio, const QDate &fim);
+
 // The kind of account link (FPRCONTATABELACTB.TIPOCONTACTB) the engine reads for the lines of transactions.
 constexpr int kTipoContaCtbMovimento = 1;
 
