@@ -9,8 +9,10 @@
 #include "framework/contracts/LancamentoContabil.h"
 #include "framework/core/Encoding.h"
 #include "framework/modules/DMClientDataSet.h"
+#include "framework/modules/ExibirModal.h"
 
 #include <QFile>
+#include <QScopeGuard>
 
 using namespace KalvoGerarNotaTeste;
 
@@ -436,6 +438,20 @@ TEST_F(DbKalvoContabilizacaoTest, AnAccrualOfficeBillsAMonthWithItsEntriesInOneR
     EXPECT_EQ(Qtd("SERVICONOTACTB", "NUMERONS = 2"), 2);
     EXPECT_EQ(Partidas("SERVICONOTACTB", "K.NUMERONS = ?", {2}).first(), S("C 3000 400.00"));
     Balanceados();
+
+    // The invoice form's accounting preview (Ctrl+I) shows the invoice's entries.
+    int linhas = -1;
+    const TnExibirModal anterior = nSetExibirModal([&](TnComponent &obj, int, int) {
+        if (auto *grade = dynamic_cast<IKalvoFormGrade *>(&obj))
+            linhas = grade->Linhas();
+        return true;
+    });
+    const auto devolver = qScopeGuard([&] { nSetExibirModal(anterior); });
+    std::unique_ptr<TnDMClientDataSet> nota = CriarDMNovoAs<TnDMClientDataSet>(S("TKalvoDMServicoNota"));
+    nota->nClientDataSetOpen();
+    ASSERT_TRUE(nota->nClientDataSet()->Locate(S("CODIGOESCRIT;SERIENS;NUMERONS"), {1, S("A"), 2}));
+    ASSERT_TRUE(QMetaObject::invokeMethod(nota.get(), "AbrirIntegracaoContabil", Qt::DirectConnection));
+    EXPECT_EQ(linhas, 2);
 }
 
 TEST_F(DbKalvoContabilizacaoTest, AnInvoiceTheRunCannotAccountStopsTheWholeRun)
