@@ -104,7 +104,8 @@ TEST(ModuloTandril, RegistersTheFinancialClassesAndNoHook)
                                                  "TnFprDPGerarIntegracaoContabil",
                                                  "TnFprDMFprContaTabelaCtb",
                                                  "TnFprDCFprContaTabelaCtb",
-                                                 "TnFprDMFPRCONTARATEIORESTR"}));
+                                                 "TnFprDMFPRCONTARATEIORESTR",
+                                                 "TnFprDPConfigurarTabelasContabeis"}));
     EXPECT_NE(FnDMSelecaoClass().Owner(51), QStringLiteral("Tandril"));
 }
 
