@@ -116,10 +116,9 @@ TnRecursoDM RecursoTabelaCtbFin(bool browse)
         .Requerido()
         .Dicionario(L("CODIGOHISTCTBATIVO"))
         .Lookup(L("TnMobDCHistoricoCtb"), L("CODIGOHISTCTB"), L("DESCRHISTCTB"));
-    Dica(r.Campo(L("COMPLHISTCTB")).Label(L("Complemento Histórico Contábil")).Combo(KalvoMacrosComplemento()),
+    // Free text; the macros of KalvoMacrosComplemento are appended through InserirMacro.
+    Dica(r.Campo(L("COMPLHISTCTB")).Label(L("Complemento Histórico Contábil")),
          "Inserir o complemento do histórico contábil");
-    // Free text with the macros offered: the list is a suggestion, not a limit.
-    r.Campo(L("COMPLHISTCTB")).Definicao.TipoControle = ntcEdit;
     r.Campo(L("CONTACTB")).Label(L("Conta Contábil")).Requerido().Dicionario(L("CONTACTB"));
     return r;
 }

@@ -58,9 +58,6 @@ TnRecursoDM RecursoRegra(bool consulta)
         .Lookup(L("TnMobDCHistoricoCtb"), L("CODIGOHISTCTB"), L("DESCRHISTCTB"));
     TnCampoRecurso &compl_ = r.Campo(L("COMPLEMENTOHIST")).Label(L("Complemento")).Requerido();
     compl_.Definicao.Hint = L("Informe o complemento para o histórico");
-    compl_.Definicao.NomesValores.clear();
-    for (const QString &m : FprMacrosComplementoRegra(PegarProduto()))
-        compl_.Definicao.NomesValores.append(m);
     r.Campo(L("REGRAVALOR")).Label(L("Regra Valor")).Requerido();
     r.Campo(L("CODIGOUSUARIO")).Label(L("Usuário")).Definicao.Enabled = false;
     r.Campo(L("DATAHORAALTERACAO")).Label(L("Data Hora Alteração")).Definicao.Enabled = false;
