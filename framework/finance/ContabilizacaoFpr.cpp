@@ -5,6 +5,7 @@
 #include "framework/contracts/GerarContabilizacao.h"
 #include "framework/core/Exceptions.h"
 #include "framework/core/Literal.h"
+#include "framework/data/Connection.h"
 #include "framework/data/Nutildb.h"
 #include "framework/data/SQLDataSet.h"
 #include "framework/finance/Contabilizacao.h"
@@ -55,8 +56,8 @@ class TnOrigemTransacoes : public TnOrigemContab
 {
   public:
     TnOrigemTransacoes(const QDate &inicio, const QDate &fim, int escrit, const QList<int> &finalidades,
-                       QList<TnMensagem> &mensagens)
-        : FInicio(inicio), FFim(fim), FEscrit(escrit), FFinalidades(finalidades), FMsgs(mensagens)
+                       QList<TnMensagem> &mensagens, int acerto)
+        : FInicio(inicio), FFim(fim), FEscrit(escrit), FFinalidades(finalidades), FMsgs(mensagens), FAcerto(acerto)
     {
         FCalculo.RegistrarFPR();
     }
@@ -80,10 +81,10 @@ class TnOrigemTransacoes : public TnOrigemContab
         Nutildb::TnSQLResult t = Nutildb::AbrirSQL(
             L("select A.CODIGOACERTO, A.DATAACERTO from FPRACERTO A where A.CODIGOESCRIT = ? and A.DATAACERTO "
               "between ? and ? and A.FINALIDADEACERTO = ? and A.TIPOACERTO in (%1) and not exists (select 1 from "
-              "FPRACERTOCTB K where K.CODIGOESCRIT = A.CODIGOESCRIT and K.CODIGOACERTO = A.CODIGOACERTO) order by "
-              "A.DATAACERTO, A.CODIGOACERTO")
+              "FPRACERTOCTB K where K.CODIGOESCRIT = A.CODIGOESCRIT and K.CODIGOACERTO = A.CODIGOACERTO) and (? = 0 or "
+              "A.CODIGOACERTO = ?) order by A.DATAACERTO, A.CODIGOACERTO")
                 .arg(tipos),
-            {FEscrit, FInicio, FFim, finalidade});
+            {FEscrit, FInicio, FFim, finalidade, FAcerto, FAcerto});
         for (t->First(); !t->Eof(); t->Next())
             Transacao(t->Fields(0)->AsInteger(), t->Fields(1)->AsDate());
     }
@@ -205,6 +206,7 @@ class TnOrigemTransacoes : public TnOrigemContab
     int FEscrit;
     QList<int> FFinalidades;
     QList<TnMensagem> &FMsgs;
+    int FAcerto = 0;
     int FEmpresa = 0, FEstab = 0;
     TnDMRegraBaseCalculo FCalculo;
     QHash<int, QList<TnRegra>> FRegras;
@@ -239,7 +241,7 @@ void TnContabilizacaoFpr::Executar()
     if (finalidades.isEmpty())
         return;
     TnFraListaMensagem lista;
-    TnOrigemTransacoes origem(FInicio, FFim, FEscrit, finalidades, FMensagens);
+    TnOrigemTransacoes origem(FInicio, FFim, FEscrit, finalidades, FMensagens, CodigoAcerto);
     origem.SetMensagem(&lista);
     TnParametrosContab params;
     params.CodigoEscrit = FEscrit;
@@ -357,4 +359,56 @@ int FprQtdDocumentosDivergentes(int tipo, int escrit, const QDate &inicio, const
                                            L("TAB.CODIGOESCRIT = ? and (TAB.VALORDEBITO <> TAB.VALORCREDITO or "
                                              "TAB.VALORDEBITO = 0 or TAB.VALORCREDITO = 0)"),
                                            params);
+}
+
+void nContabilizacao::RecriarContabilizacaoTransacao(int escrit, int acerto)
+{
+    const QVariantList t = nDMSQLDataSet::PegarValorCampo(L("FPRACERTO"), L("DATAACERTO, FINALIDADEACERTO"),
+                                                          L("CODIGOESCRIT = ? and CODIGOACERTO = ?"), {escrit, acerto})
+                               .toList();
+    if (t.size() < 2)
+        throw EnException(L("Transação %1 não encontrada.").arg(acerto));
+    const QDate data = t[0].toDate();
+    const int finalidade = t[1].toInt();
+    TnTransacao tr(nDMConexao());
+    const QString chaves = L("select FPRCHAVELCTOCTB from FPRACERTOCTB where CODIGOESCRIT = ? and CODIGOACERTO = ?");
+    for (const char *tabela : {"FPRLCTOGER", "FPRLCTOCTB"})
+        Nutildb::ExecutarSQLDireto(
+            L("delete from %1 where CODIGOESCRIT = ? and FPRCHAVELCTOCTB in (%2)").arg(L(tabela), chaves),
+            {escrit, escrit, acerto});
+    Nutildb::ExecutarSQLDireto(L("delete from FPRACERTOCTB where CODIGOESCRIT = ? and CODIGOACERTO = ?"),
+                               {escrit, acerto});
+    TnContabilizacaoFpr engine(data, data, escrit, 3, {finalidade == 1 ? 2 : finalidade == 2 ? 3 : 4}, QString());
+    engine.CodigoAcerto = acerto;
+    engine.Executar();
+    if (!nDMSQLDataSet::PegarTemRegistro(L("FPRACERTOCTB"), L("CODIGOESCRIT = ? and CODIGOACERTO = ?"),
+                                         {escrit, acerto})) {
+        QStringList textos;
+        for (const TnMensagem &m : engine.Mensagens())
+            if (m.Tipo <= 1)
+                textos << m.Mensagem;
+        throw EnException(textos.isEmpty() ? L("Nenhum lançamento contábil foi gerado para a transação %1.").arg(acerto)
+                                           : textos.join(L(" ")));
+    }
+    tr.Commit();
+}
+
+void nContabilizacao::AjustarComplementoTransacao(int escrit, int acerto, const QString &texto)
+{
+    Nutildb::TnSQLResult r = Nutildb::AbrirSQL(
+        L("select L.COMPLHISTCTB from FPRLCTOCTB L join FPRACERTOCTB K on K.CODIGOESCRIT = L.CODIGOESCRIT and "
+          "K.FPRCHAVELCTOCTB = L.FPRCHAVELCTOCTB where K.CODIGOESCRIT = ? and K.CODIGOACERTO = ? order by "
+          "L.FPRCHAVELCTOCTB"),
+        {escrit, acerto});
+    QString complemento;
+    for (r->First(); !r->Eof() && complemento.isEmpty(); r->Next())
+        if (r->Fields(0)->AsString().startsWith(texto))
+            complemento = r->Fields(0)->AsString();
+    if (complemento.isEmpty())
+        throw EnException(
+            L("Nenhum lançamento da transação %1 tem o complemento iniciado por \"%2\".").arg(acerto).arg(texto));
+    Nutildb::ExecutarSQLDireto(
+        L("update FPRLCTOCTB set COMPLHISTCTB = ? where CODIGOESCRIT = ? and FPRCHAVELCTOCTB in "
+          "(select FPRCHAVELCTOCTB from FPRACERTOCTB where CODIGOESCRIT = ? and CODIGOACERTO = ?)"),
+        {complemento, escrit, escrit, acerto});
 }

@@ -32,6 +32,8 @@ class TnContabilizacaoFpr
     TnContabilizacaoFpr(const QDate &inicio, const QDate &fim, int escrit, int tipoCtb, const QList<int> &gerar,
                         const QString &arquivo);
     bool GerarInscFederal = false;
+    // Only this transaction (0: every transaction of the period).
+    int CodigoAcerto = 0;
     void Executar();
     const QList<TnMensagem> &Mensagens() const { return FMensagens; }
 
@@ -44,6 +46,16 @@ class TnContabilizacaoFpr
     QString FArquivo;
     QList<TnMensagem> FMensagens;
 };
+
+namespace nContabilizacao
+{
+// Deletes a transaction's accounting entries (links and management splits too) and generates them again, in one
+// transaction; a transaction the rules cannot account throws, and its earlier entries stay.
+void RecriarContabilizacaoTransacao(int escrit, int acerto);
+// Gives every entry of the transaction the complement of its first entry that begins with `texto`; throws when
+// no entry begins with it.
+void AjustarComplementoTransacao(int escrit, int acerto, const QString &texto);
+} // namespace nContabilizacao
 
 class TnFactoryContabilizacaoFpr
 {

@@ -4,6 +4,7 @@
 #include "financial/ledger/FprDPGerarIntegracaoContabil.h"
 #include "financial/ledger/tests/FinanceiroTeste.h"
 #include "framework/contracts/CriarDMAs.h"
+#include "framework/contracts/FormGrade.h"
 #include "framework/modules/MsgTree.h"
 #include "framework/modules/PowerParam.h"
 
@@ -207,6 +208,46 @@ TEST_F(DbFprContabilizacaoTest, UnbalancedEntriesAreFoundBeforeAnotherGeneration
     const TnResultadoExecucao r = nExecutarProcesso(*g, {.Interativo = false});
     EXPECT_NE(r.Status, TnStatusExecucao::Concluido);
     EXPECT_EQ(r.Mensagem, S("A data final não pode anteceder a data inicial, verifique!"));
+}
+
+TEST_F(DbFprContabilizacaoTest, HistoryAdjustmentRemakesEachTransactionAndSharesItsComplement)
+{
+    Sql("update TABELACTBREGRA set COMPLEMENTOHIST = 'Recebimento ref. parc [HistFin]' where CODIGOREGRA = 1");
+    Regenerar("3", "0");
+    ASSERT_EQ(Contar("FPRLCTOCTB"), 4);
+    auto p = CriarDMNovoAs<TnDMPowerParam>(S("TnFprDPAjustarHistoricos"));
+    p->Configurar();
+    p->Param(S("pCodigoEscrit")).SetAsInteger(1);
+    EXPECT_EQ(nExecutarProcesso(*p, {.Interativo = false}).Mensagem,
+              S("Informe pelo menos um dos seguintes parâmetros: Data Inicial, Data Final ou Transação"));
+    // Only a final date: every transaction with entries up to it, newest first.
+    p->Param(S("pDataFinal")).SetAsDate(QDate(2024, 3, 31));
+    ASSERT_EQ(nExecutarProcesso(*p, {.Interativo = false}).Status, TnStatusExecucao::Concluido);
+    auto &grade = dynamic_cast<IKalvoFormGrade &>(*p);
+    ASSERT_EQ(grade.Linhas(), 2);
+    EXPECT_EQ(grade.Valor(0, S("CodigoAcerto")).toInt(), 2);
+    EXPECT_EQ(Arvore(*p), QStringList{S("4:Total de transações para ajustar: 2")});
+
+    // Transaction 2's rules cannot account it any more: it fails the first step and stays listed.
+    Sql("insert into FPRCONTA (CODIGOCONTA, TIPOCONTA, CLASSIFCONTA, DESCRCONTA, NATURSALDO, MODALIDADECONTA, "
+        "BALANCOFINANCEIRO) values (30, 2, '2.1.01.002', 'Outra', 1, 0, '0')");
+    Sql("update FPRACERTOCX set CODIGOCONTA = 30 where CODIGOACERTO = 2 and CODIGOCONTA = 20");
+    EXPECT_TRUE(grade.Pressionar(S("Ajustar todas as transações da lista")));
+    const QStringList arvore = Arvore(*p);
+    EXPECT_EQ(arvore.first(), S("0:1 transações apresentaram problemas ao refazer a contabilização"));
+    EXPECT_TRUE(arvore.contains(S("5:1 transações tiveram os dados do histórico ajustados com sucesso")))
+        << arvore.join(S("|")).toStdString();
+    EXPECT_EQ(Partidas(1), (QStringList{S("C 1100 140.00 Recebimento ref. parc NF 12"),
+                                        S("D 2100 140.00 Recebimento ref. parc NF 12")}));
+    EXPECT_EQ(Partidas(2).size(), 2) << "a failed regeneration keeps the earlier entries";
+    ASSERT_EQ(grade.Linhas(), 1);
+    EXPECT_EQ(grade.Valor(0, S("CodigoAcerto")).toInt(), 2);
+
+    // Discarding the selected rows asks first.
+    EXPECT_TRUE(grade.Editar(0, S("SELECIONAR"), 1));
+    Dialogs().Responder(S("Sim"));
+    EXPECT_TRUE(grade.Pressionar(S("Descartar Transações")));
+    EXPECT_EQ(grade.Linhas(), 0);
 }
 
 } // namespace

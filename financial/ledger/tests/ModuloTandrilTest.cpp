@@ -105,7 +105,8 @@ TEST(ModuloTandril, RegistersTheFinancialClassesAndNoHook)
                                                  "TnFprDMFprContaTabelaCtb",
                                                  "TnFprDCFprContaTabelaCtb",
                                                  "TnFprDMFPRCONTARATEIORESTR",
-                                                 "TnFprDPConfigurarTabelasContabeis"}));
+                                                 "TnFprDPConfigurarTabelasContabeis",
+                                                 "TnFprDPAjustarHistoricos"}));
     EXPECT_NE(FnDMSelecaoClass().Owner(51), QStringLiteral("Tandril"));
 }
 
