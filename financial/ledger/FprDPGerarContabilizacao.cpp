@@ -11,6 +11,25 @@
 #include "framework/finance/FprDireitos.h"
 #include "framework/modules/DMClientDataSet.h"
 
+void FprParametrosPeriodoCtb(TnpqPowerParam &p, const QString &dicaInicial, const QString &dicaFinal)
+{
+    p.Add({.Alias = L("pCodigoEscrit"),
+           .Caption = L("Escritório"),
+           .Position = 5,
+           .Requerid = true,
+           .Dicionario = L("CodigoEscrit")});
+    p.Add({.Alias = L("pDataInicial"),
+           .Caption = L("Data Inicial"),
+           .CtrlType = ntcActData,
+           .Requerid = true,
+           .Hint = dicaInicial});
+    p.Add({.Alias = L("pDataFinal"),
+           .Caption = L("Data Final"),
+           .CtrlType = ntcActData,
+           .Requerid = true,
+           .Hint = dicaFinal});
+}
+
 QString FprOpcoesGerarCtb()
 {
     QString o = L("Conta Receber=0;Conta Pagar=1;Recebimento=2;Pagamento=3;Movimentação=4;Faturamento=5");
@@ -41,21 +60,8 @@ void TnFprDPGerarContabilizacao::DataModuleCreate()
     SetTransacaoExecucao(false);
     TnpqPowerParam &p = npqPowerParam();
     p.SetCaption(L("Gerar Contabilização"));
-    p.Add({.Alias = L("pCodigoEscrit"),
-           .Caption = L("Escritório"),
-           .Position = 5,
-           .Requerid = true,
-           .Dicionario = L("CodigoEscrit")});
-    p.Add({.Alias = L("pDataInicial"),
-           .Caption = L("Data Inicial"),
-           .CtrlType = ntcActData,
-           .Requerid = true,
-           .Hint = L("Informe a data inicial do período de lançamentos a contabilizar")});
-    p.Add({.Alias = L("pDataFinal"),
-           .Caption = L("Data Final"),
-           .CtrlType = ntcActData,
-           .Requerid = true,
-           .Hint = L("Informe a data final do período de lançamentos a contabilizar")});
+    FprParametrosPeriodoCtb(p, L("Informe a data inicial do período de lançamentos a contabilizar"),
+                            L("Informe a data final do período de lançamentos a contabilizar"));
     p.Add({.Alias = L("pTipoCtb"),
            .Caption = L("Tipo Contabilização"),
            .CtrlType = ntcComboBox,

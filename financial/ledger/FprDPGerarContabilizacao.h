@@ -7,6 +7,8 @@
 
 class TnActionList;
 
+// The office (position 5) and the period's dates, required, with their hints.
+void FprParametrosPeriodoCtb(TnpqPowerParam &p, const QString &dicaInicial, const QString &dicaFinal);
 // The options of "Gerar" for the running host (value list "caption=value;...").
 QString FprOpcoesGerarCtb();
 

@@ -20,27 +20,6 @@ const char *const kNaoContabiliza = "Escritório Selecionado está Configurado p
 // Keys bound per delete statement.
 constexpr int kChavesPorComando = 500;
 
-// The link table of a kind (to find and to delete).
-QString TabelaVinculo(int tipo)
-{
-    switch (tipo) {
-    case 0:
-        return PegarProduto() == 0 ? L("CONTARECEBERCTB") : L("FPRCONTARECEBERCABCTB");
-    case 1:
-        return L("FPRCONTAPAGARCABCTB");
-    case 5:
-        return L("SERVICONOTACTB");
-    case 6:
-        return L("VENDACTB");
-    case 7:
-        return L("OBRAORCAMENTOCTB");
-    case 8:
-        return L("NOTAENTRADACTB");
-    default:
-        return L("FPRACERTOCTB");
-    }
-}
-
 int Switch(const char *tabela, int escrit)
 {
     const QVariant v = nDMSQLDataSet::PegarValorCampo(L(tabela), L("CONTABILIZA"), L("CODIGOESCRIT = ?"), {escrit});
@@ -73,21 +52,8 @@ void TnFprDPGerarIntegracaoContabil::DataModuleCreate()
     SetTransacaoExecucao(false);
     TnpqPowerParam &p = npqPowerParam();
     p.SetCaption(L("Gerar Dados Contábeis"));
-    p.Add({.Alias = L("pCodigoEscrit"),
-           .Caption = L("Escritório"),
-           .Position = 5,
-           .Requerid = true,
-           .Dicionario = L("CodigoEscrit")});
-    p.Add({.Alias = L("pDataInicial"),
-           .Caption = L("Data Inicial"),
-           .CtrlType = ntcActData,
-           .Requerid = true,
-           .Hint = L("Informe a data incial do período para gerar os lançamentos de integração contábil")});
-    p.Add({.Alias = L("pDataFinal"),
-           .Caption = L("Data Final"),
-           .CtrlType = ntcActData,
-           .Requerid = true,
-           .Hint = L("Informe a data final do período para gerar os lançamentos de integração contábil")});
+    FprParametrosPeriodoCtb(p, L("Informe a data incial do período para gerar os lançamentos de integração contábil"),
+                            L("Informe a data final do período para gerar os lançamentos de integração contábil"));
     p.Add({.Alias = L("pGerar"),
            .Caption = L("Gerar"),
            .CtrlType = ntcCheckListBox,
@@ -169,7 +135,7 @@ QList<qint64> TnFprDPGerarIntegracaoContabil::ChavesExistentes(const QList<int> 
     for (int tipo : tipos) {
         QString sql = L("select CT.FPRCHAVELCTOCTB from FPRLCTOCTB CT join %1 CO on CO.CODIGOESCRIT = CT.CODIGOESCRIT "
                         "and CO.FPRCHAVELCTOCTB = CT.FPRCHAVELCTOCTB")
-                          .arg(TabelaVinculo(tipo));
+                          .arg(nTabelaVinculoCtb(tipo));
         QVariantList params;
         const bool transacao = tipo == 2 || tipo == 3 || tipo == 4 || tipo < 0 || tipo > 8;
         if (transacao) {
@@ -199,7 +165,7 @@ void TnFprDPGerarIntegracaoContabil::Deletar()
     for (int tipo : FGerar) {
         if (PegarProduto() == 0)
             tabelas << L("LCTOGERFPR") << L("LCTOCTBFPR");
-        tabelas << TabelaVinculo(tipo);
+        tabelas << nTabelaVinculoCtb(tipo);
     }
     tabelas << L("FPRLCTOGER") << L("FPRLCTOCTB");
     tabelas.removeDuplicates();

@@ -307,37 +307,52 @@ TnFactoryContabilizacaoFpr::NovaContabilizacao(const QDate &inicio, const QDate 
 
 namespace
 {
-// The link table of a kind and the columns that name its document.
-struct TnVinculo {
-    const char *tabela;
-    const char *chaves;
-};
-TnVinculo Vinculo(int tipo)
+// The columns that name the document of a kind's link table.
+const char *ChavesVinculo(int tipo)
 {
     switch (tipo) {
     case 0:
-        return PegarProduto() == 0 ? TnVinculo{"CONTARECEBERCTB", "CC.NUMERODCTOCR"}
-                                   : TnVinculo{"FPRCONTARECEBERCABCTB", "CC.CODIGORECEBERCAB"};
+        return PegarProduto() == 0 ? "CC.NUMERODCTOCR" : "CC.CODIGORECEBERCAB";
     case 1:
-        return {"FPRCONTAPAGARCABCTB", "CC.CODIGOPAGARCAB"};
+        return "CC.CODIGOPAGARCAB";
     case 5:
-        return {"SERVICONOTACTB", "CC.SERIENS, CC.NUMERONS"};
+        return "CC.SERIENS, CC.NUMERONS";
     case 6:
-        return {"VENDACTB", "CC.CODIGOVENDA"};
+        return "CC.CODIGOVENDA";
     case 7:
-        return {"OBRAORCAMENTOCTB", "CC.CODIGOOBRA, CC.DATAORCAMENTO"};
+        return "CC.CODIGOOBRA, CC.DATAORCAMENTO";
     case 8:
-        return {"NOTAENTRADACTB", "CC.CODIGONOTAENT"};
+        return "CC.CODIGONOTAENT";
     default:
-        return {"FPRACERTOCTB", "CC.CODIGOACERTO"};
+        return "CC.CODIGOACERTO";
     }
 }
 } // namespace
 
+QString nTabelaVinculoCtb(int tipo)
+{
+    switch (tipo) {
+    case 0:
+        return PegarProduto() == 0 ? L("CONTARECEBERCTB") : L("FPRCONTARECEBERCABCTB");
+    case 1:
+        return L("FPRCONTAPAGARCABCTB");
+    case 5:
+        return L("SERVICONOTACTB");
+    case 6:
+        return L("VENDACTB");
+    case 7:
+        return L("OBRAORCAMENTOCTB");
+    case 8:
+        return L("NOTAENTRADACTB");
+    default:
+        return L("FPRACERTOCTB");
+    }
+}
+
 int FprQtdDocumentosDivergentes(int tipo, int escrit, const QDate &inicio, const QDate &fim)
 {
-    const TnVinculo v = Vinculo(tipo);
-    const bool transacao = QLatin1String(v.tabela) == QLatin1String("FPRACERTOCTB");
+    const QString tabela = nTabelaVinculoCtb(tipo);
+    const bool transacao = tabela == L("FPRACERTOCTB");
     QVariantList params{inicio, fim};
     QString filtro;
     if (transacao) {
@@ -350,7 +365,7 @@ int FprQtdDocumentosDivergentes(int tipo, int escrit, const QDate &inicio, const
           "as VALORDEBITO, sum(case when CT.CONTACTBCRED is not null then CT.VALORLCTOCTB else 0 end) as VALORCREDITO "
           "from %1 CC join FPRLCTOCTB CT on CT.CODIGOESCRIT = CC.CODIGOESCRIT and CT.FPRCHAVELCTOCTB = "
           "CC.FPRCHAVELCTOCTB%3 where CT.DATALCTOCTB between ? and ?%4 group by CC.CODIGOESCRIT, %2) TAB")
-            .arg(L(v.tabela), L(v.chaves),
+            .arg(tabela, L(ChavesVinculo(tipo)),
                  transacao ? L(" join FPRACERTO TR on TR.CODIGOESCRIT = CC.CODIGOESCRIT and TR.CODIGOACERTO = "
                                "CC.CODIGOACERTO")
                            : QString(),

@@ -19,6 +19,9 @@ struct TnMensagem {
 // 7 developments, 8 incoming invoices.
 QString nCaptionTipoGerarCtb(int tipo);
 
+// The table that links the documents of a kind of generation to their entries (by office and FPRCHAVELCTOCTB).
+QString nTabelaVinculoCtb(int tipo);
+
 // How many documents of a kind of generation hold entries in the period whose debits and credits differ, or that
 // lack either side.
 int FprQtdDocumentosDivergentes(int tipo, int escrit, const QDate &inicio, const QDate &fim);

@@ -2,9 +2,9 @@
 // their balanced entries.
 #include "billing/processes/tests/DbGerarNotaFiscalApoio.h"
 #include "framework/modules/LinhaComando.h"
+#include "tests/support/LinhaComandoTeste.h"
 
 #include <QTemporaryDir>
-#include <QTextStream>
 
 namespace
 {
@@ -17,13 +17,9 @@ TEST(LinhaComandoContabilizacao, AnAccrualOfficeBillsAMonthWithItsEntries)
     nSenha::SetParametrosParaTestes({1, 64, 1});
     QTemporaryDir dir;
     const QString banco = dir.path() + S("/kalvo.sqlite");
-    auto rodar = [&](QStringList args) {
-        args = QStringList{S("--database"), banco} + args;
-        qputenv("KALVO_PASSWORD", "senha-do-admin");
-        QString out, err;
-        QTextStream o(&out), e(&err);
-        const int rc = TnLinhaComando::Executar(args, o, e, S(KALVO_BIN_DIR));
-        return std::make_tuple(rc, out, err);
+    auto rodar = [&](const QStringList &args) {
+        const TnSaidaLinhaComando r = nRodarLinhaComando(banco, args);
+        return std::make_tuple(r.rc, r.out, r.err);
     };
     ASSERT_EQ(std::get<0>(rodar({S("--convert"), S("--user"), S("admin")})), 0);
     TnDMConexao::Params p;
