@@ -79,8 +79,10 @@ void CampoTabela(TnRecursoDM &r, const char *campo, const char *label, const cha
         Dica(c, hint);
 }
 
+} // namespace
+
 // The office's rows only, when one is active.
-void FiltrarEscritorio(QString &sql, QVariantList &params)
+void KalvoFiltrarEscritorioAtivo(QString &sql, QVariantList &params)
 {
     const int escrit = nCodigoEscritAtivo();
     if (escrit == 0)
@@ -90,12 +92,15 @@ void FiltrarEscritorio(QString &sql, QVariantList &params)
     sql.insert(pos < 0 ? sql.size() : pos, L(" where t_t.CODIGOESCRIT = ?"));
 }
 
-void EscritorioAtivo(TnDMClientDataSet &dm)
+void KalvoProporEscritorioAtivo(TnDMClientDataSet &dm)
 {
     const int escrit = nCodigoEscritAtivo();
     if (escrit != 0 && dm.Campo(L("CODIGOESCRIT"))->IsNull())
         dm.Campo(L("CODIGOESCRIT"))->SetAsInteger(escrit);
 }
+
+namespace
+{
 
 TnRecursoDM RecursoTabelaCtbFin(bool browse)
 {
@@ -157,7 +162,7 @@ TnRecursoDM TKalvoDMTabelaCtbFin::Recurso()
 void TKalvoDMTabelaCtbFin::PadroesContexto()
 {
     TnDMClientDataSet::PadroesContexto();
-    EscritorioAtivo(*this);
+    KalvoProporEscritorioAtivo(*this);
 }
 
 QString TKalvoDMTabelaCtbFin::DescricaoHistorico() const
@@ -308,18 +313,6 @@ TnRecursoDM TKalvoDMServicoEscritCtb::Recurso()
     return ComoCadastro(RecursoServicoEscritCtb(), "KalvoDCServicoEscritCtb", 30, true);
 }
 
-void TKalvoDMServicoEscritCtb::PadroesContexto()
-{
-    TnDMClientDataSet::PadroesContexto();
-    EscritorioAtivo(*this);
-}
-
-void TKalvoDMServicoEscritCtb::PrepararSQL(QString &sql, QVariantList &params)
-{
-    TnDMClientDataSet::PrepararSQL(sql, params);
-    FiltrarEscritorio(sql, params);
-}
-
 // Change services (type -2) are added to the cash or client amount: they take no accounting link.
 void TKalvoDMServicoEscritCtb::ValidarDado()
 {
@@ -337,18 +330,6 @@ KALVO_REGISTER_CLASS(TKalvoDMServicoEscritCtb);
 TnRecursoDM TKalvoDMTabelaCtbFinCaixaPlano::Recurso()
 {
     return ComoCadastro(RecursoCaixaPlano(), "KalvoDCTabelaCtbFinCaixaPlano", 40, false);
-}
-
-void TKalvoDMTabelaCtbFinCaixaPlano::PadroesContexto()
-{
-    TnDMClientDataSet::PadroesContexto();
-    EscritorioAtivo(*this);
-}
-
-void TKalvoDMTabelaCtbFinCaixaPlano::PrepararSQL(QString &sql, QVariantList &params)
-{
-    TnDMClientDataSet::PrepararSQL(sql, params);
-    FiltrarEscritorio(sql, params);
 }
 
 void TKalvoDMTabelaCtbFinCaixaPlano::ValidarDado()
@@ -369,27 +350,11 @@ TnRecursoDM TKalvoDMTabelaCtbFinCaixaConta::Recurso()
     return ComoCadastro(RecursoCaixaConta(), "KalvoDCTabelaCtbFinCaixaConta", 50, false);
 }
 
-void TKalvoDMTabelaCtbFinCaixaConta::PadroesContexto()
-{
-    TnDMClientDataSet::PadroesContexto();
-    EscritorioAtivo(*this);
-}
-
-void TKalvoDMTabelaCtbFinCaixaConta::PrepararSQL(QString &sql, QVariantList &params)
-{
-    TnDMClientDataSet::PrepararSQL(sql, params);
-    FiltrarEscritorio(sql, params);
-}
 KALVO_REGISTER_CLASS(TKalvoDMTabelaCtbFinCaixaConta);
 
 TnRecursoDM TKalvoDCServicoEscritCtb::Recurso()
 {
     return ComoConsulta(RecursoServicoEscritCtb(), "KalvoDMServicoEscritCtb", 18);
-}
-void TKalvoDCServicoEscritCtb::PrepararSQL(QString &sql, QVariantList &params)
-{
-    TnDMClientDataSet::PrepararSQL(sql, params);
-    FiltrarEscritorio(sql, params);
 }
 KALVO_REGISTER_CLASS(TKalvoDCServicoEscritCtb);
 
@@ -397,20 +362,10 @@ TnRecursoDM TKalvoDCTabelaCtbFinCaixaPlano::Recurso()
 {
     return ComoConsulta(RecursoCaixaPlano(), "KalvoDMTabelaCtbFinCaixaPlano", 19);
 }
-void TKalvoDCTabelaCtbFinCaixaPlano::PrepararSQL(QString &sql, QVariantList &params)
-{
-    TnDMClientDataSet::PrepararSQL(sql, params);
-    FiltrarEscritorio(sql, params);
-}
 KALVO_REGISTER_CLASS(TKalvoDCTabelaCtbFinCaixaPlano);
 
 TnRecursoDM TKalvoDCTabelaCtbFinCaixaConta::Recurso()
 {
     return ComoConsulta(RecursoCaixaConta(), "KalvoDMTabelaCtbFinCaixaConta", 20);
-}
-void TKalvoDCTabelaCtbFinCaixaConta::PrepararSQL(QString &sql, QVariantList &params)
-{
-    TnDMClientDataSet::PrepararSQL(sql, params);
-    FiltrarEscritorio(sql, params);
 }
 KALVO_REGISTER_CLASS(TKalvoDCTabelaCtbFinCaixaConta);

@@ -4,6 +4,25 @@
 
 #include "framework/modules/DMClientDataSet.h"
 
+// The active office's rows only, and the active office proposed for a new row.
+void KalvoFiltrarEscritorioAtivo(QString &sql, QVariantList &params);
+void KalvoProporEscritorioAtivo(TnDMClientDataSet &dm);
+
+template <class T> class TKalvoDMDoEscritorio : public TnDM<T>
+{
+  public:
+    void PadroesContexto() override
+    {
+        TnDMClientDataSet::PadroesContexto();
+        KalvoProporEscritorioAtivo(*this);
+    }
+    void PrepararSQL(QString &sql, QVariantList &params) override
+    {
+        TnDMClientDataSet::PrepararSQL(sql, params);
+        KalvoFiltrarEscritorioAtivo(sql, params);
+    }
+};
+
 // The complement macros, as the complement field offers them and the "Macros" button's menu lists them.
 QStringList KalvoMacrosComplemento();
 QStringList KalvoItensMenuMacros();
@@ -22,36 +41,30 @@ class TKalvoDMTabelaCtbFin : public TnDM<TKalvoDMTabelaCtbFin>
     Q_INVOKABLE void InserirMacro(int indice);
 };
 
-class TKalvoDMServicoEscritCtb : public TnDM<TKalvoDMServicoEscritCtb>
+class TKalvoDMServicoEscritCtb : public TKalvoDMDoEscritorio<TKalvoDMServicoEscritCtb>
 {
     Q_OBJECT
   public:
     static TnRecursoDM Recurso();
     QString ChavePrimaria() const override { return QStringLiteral("CODIGOESCRIT;CODIGOSERVICOESCRIT"); }
-    void PadroesContexto() override;
-    void PrepararSQL(QString &sql, QVariantList &params) override;
     void ValidarDado() override;
 };
 
-class TKalvoDMTabelaCtbFinCaixaPlano : public TnDM<TKalvoDMTabelaCtbFinCaixaPlano>
+class TKalvoDMTabelaCtbFinCaixaPlano : public TKalvoDMDoEscritorio<TKalvoDMTabelaCtbFinCaixaPlano>
 {
     Q_OBJECT
   public:
     static TnRecursoDM Recurso();
     QString ChavePrimaria() const override { return QStringLiteral("CODIGOESCRIT;CODIGOTABCTBFIN;CODIGOCAIXAPLANO"); }
-    void PadroesContexto() override;
-    void PrepararSQL(QString &sql, QVariantList &params) override;
     void ValidarDado() override;
 };
 
-class TKalvoDMTabelaCtbFinCaixaConta : public TnDM<TKalvoDMTabelaCtbFinCaixaConta>
+class TKalvoDMTabelaCtbFinCaixaConta : public TKalvoDMDoEscritorio<TKalvoDMTabelaCtbFinCaixaConta>
 {
     Q_OBJECT
   public:
     static TnRecursoDM Recurso();
     QString ChavePrimaria() const override { return QStringLiteral("CODIGOESCRIT;CODIGOCAIXACONTA"); }
-    void PadroesContexto() override;
-    void PrepararSQL(QString &sql, QVariantList &params) override;
 };
 
 class TKalvoDCTabelaCtbFin : public TnDM<TKalvoDCTabelaCtbFin>
@@ -62,29 +75,26 @@ class TKalvoDCTabelaCtbFin : public TnDM<TKalvoDCTabelaCtbFin>
     QString ChavePrimaria() const override { return QStringLiteral("CODIGOESCRIT;CODIGOTABCTBFIN"); }
 };
 
-class TKalvoDCServicoEscritCtb : public TnDM<TKalvoDCServicoEscritCtb>
+class TKalvoDCServicoEscritCtb : public TKalvoDMDoEscritorio<TKalvoDCServicoEscritCtb>
 {
     Q_OBJECT
   public:
     static TnRecursoDM Recurso();
     QString ChavePrimaria() const override { return QStringLiteral("CODIGOESCRIT;CODIGOSERVICOESCRIT"); }
-    void PrepararSQL(QString &sql, QVariantList &params) override;
 };
 
-class TKalvoDCTabelaCtbFinCaixaPlano : public TnDM<TKalvoDCTabelaCtbFinCaixaPlano>
+class TKalvoDCTabelaCtbFinCaixaPlano : public TKalvoDMDoEscritorio<TKalvoDCTabelaCtbFinCaixaPlano>
 {
     Q_OBJECT
   public:
     static TnRecursoDM Recurso();
     QString ChavePrimaria() const override { return QStringLiteral("CODIGOESCRIT;CODIGOTABCTBFIN;CODIGOCAIXAPLANO"); }
-    void PrepararSQL(QString &sql, QVariantList &params) override;
 };
 
-class TKalvoDCTabelaCtbFinCaixaConta : public TnDM<TKalvoDCTabelaCtbFinCaixaConta>
+class TKalvoDCTabelaCtbFinCaixaConta : public TKalvoDMDoEscritorio<TKalvoDCTabelaCtbFinCaixaConta>
 {
     Q_OBJECT
   public:
     static TnRecursoDM Recurso();
     QString ChavePrimaria() const override { return QStringLiteral("CODIGOESCRIT;CODIGOCAIXACONTA"); }
-    void PrepararSQL(QString &sql, QVariantList &params) override;
 };

@@ -1,5 +1,6 @@
 // "Gerar Nota Fiscal" from the command line for an office that accounts on the accrual basis: the invoices and
 // their balanced entries.
+#include "billing/model/tests/ModulosFaturamento.h"
 #include "billing/processes/tests/DbGerarNotaFiscalApoio.h"
 #include "framework/modules/LinhaComando.h"
 #include "tests/support/LinhaComandoTeste.h"
@@ -93,6 +94,11 @@ TEST(LinhaComandoContabilizacao, AnAccrualOfficeBillsAMonthWithItsEntries)
                       .arg(r->Fields(0)->AsInteger())
                       .arg(r->Fields(1)->AsDecimal().ToString(2), r->Fields(2)->AsDecimal().ToString(2));
     EXPECT_EQ(totais, (QStringList{S("1: 500.00 500.00"), S("2: 250.00 250.00")}));
+    con.Close();
+    // The command line unloads the modules when it ends: the rest of the binary runs with them loaded again.
+    nDMDBXDataModel().Clear();
+    nSenha::SetParametrosParaTestes({});
+    ASSERT_TRUE(TnModuleLoader::CarregarModulos(S(KALVO_BIN_DIR), ModulosFaturamento()));
 }
 
 } // namespace
