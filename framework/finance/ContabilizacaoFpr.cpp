@@ -12,6 +12,7 @@
 #include "framework/finance/FprDireitos.h"
 #include "framework/finance/RegraBaseCalculo.h"
 
+#include <QFile>
 #include <QRegularExpression>
 
 QString nCaptionTipoGerarCtb(int tipo)
@@ -224,9 +225,10 @@ void TnContabilizacaoFpr::Executar()
 {
     FMensagens.clear();
     QList<int> finalidades;
+    bool faturamento = false;
     for (int tipo : FGerar) {
         if (tipo == 5) {
-            Faturamento();
+            faturamento = true;
             continue;
         }
         const int f = tipo == 2 ? 1 : tipo == 3 ? 2 : (tipo == 4 || tipo > 8 || tipo < 0) ? 3 : 0;
@@ -238,8 +240,26 @@ void TnContabilizacaoFpr::Executar()
         if (!finalidades.contains(f))
             finalidades.append(f);
     }
+    // Into an export file the invoices' lines follow the transactions' lines in the one file.
+    const bool juntar = faturamento && !finalidades.isEmpty() && FTipoCtb == 1;
+    const QString arquivoFaturamento = juntar ? FArquivo.trimmed() + L(".faturamento") : FArquivo;
+    if (faturamento)
+        Faturamento(arquivoFaturamento);
     if (finalidades.isEmpty())
         return;
+    Transacoes(finalidades);
+    if (juntar && QFile::exists(arquivoFaturamento)) {
+        QFile origem(arquivoFaturamento), destino(FArquivo.trimmed());
+        if (!origem.open(QIODevice::ReadOnly) || !destino.open(QIODevice::Append))
+            throw EnException(L("Não foi possível juntar as notas fiscais ao arquivo %1.").arg(FArquivo));
+        destino.write(origem.readAll());
+        origem.close();
+        QFile::remove(arquivoFaturamento);
+    }
+}
+
+void TnContabilizacaoFpr::Transacoes(const QList<int> &finalidades)
+{
     TnFraListaMensagem lista;
     TnOrigemTransacoes origem(FInicio, FFim, FEscrit, finalidades, FMensagens, CodigoAcerto);
     origem.SetMensagem(&lista);
@@ -274,7 +294,7 @@ void TnContabilizacaoFpr::Executar()
 }
 
 // Invoices are accounted by the billing module's generation, into the same kind of accounting.
-void TnContabilizacaoFpr::Faturamento()
+void TnContabilizacaoFpr::Faturamento(const QString &arquivo)
 {
     const QString classe = L("TKalvoDPGerarContabilizacao");
     if (!nClasseDisponivel(classe)) {
@@ -288,7 +308,7 @@ void TnContabilizacaoFpr::Faturamento()
     p.DataFinal = FFim;
     p.Destino = FTipoCtb;
     p.Gerar = L("0");
-    p.CaminhoArquivo = FArquivo;
+    p.CaminhoArquivo = arquivo;
     p.GerarInscFederal = GerarInscFederal;
     const QList<TnMensagemContabilizacao> msgs = g->GerarContabilizacao(p);
     if (msgs.isEmpty())

@@ -41,7 +41,8 @@ class TnContabilizacaoFpr
     const QList<TnMensagem> &Mensagens() const { return FMensagens; }
 
   private:
-    void Faturamento();
+    void Faturamento(const QString &arquivo);
+    void Transacoes(const QList<int> &finalidades);
     void Msg(int tipo, const QString &texto, bool filho = false) { FMensagens.append({tipo, texto, filho}); }
     QDate FInicio, FFim;
     int FEscrit, FTipoCtb;

@@ -8,6 +8,8 @@
 #include "framework/modules/MsgTree.h"
 #include "framework/modules/PowerParam.h"
 
+#include <QFile>
+
 namespace
 {
 
@@ -248,6 +250,51 @@ TEST_F(DbFprContabilizacaoTest, HistoryAdjustmentRemakesEachTransactionAndShares
     Dialogs().Responder(S("Sim"));
     EXPECT_TRUE(grade.Pressionar(S("Descartar Transações")));
     EXPECT_EQ(grade.Linhas(), 0);
+}
+
+TEST_F(DbFprContabilizacaoTest, TheExportFileHoldsTransactionsAndInvoicesTogether)
+{
+    Sql("insert into SERVICOESCRIT (CODIGOSERVICOESCRIT, DESCRSERVICOESCRIT, VALORSERVICOESCRIT, TIPOSERVICO, IRRF, "
+        "PIS, COFINS, CSLL, ISS, INSS, HONORARIOSALARIO, FORMAQTDADE) values (10, 'Honorários', 0, 1, '0', '0', '0', "
+        "'0', '0', '0', '0', 1)");
+    Sql("insert into PLANOESPEC (CODIGOEMPRESA, CONTACTB, TIPOCONTA, CLASSIFCONTA, DESCRCONTA) values (1, 4000, 2, "
+        "'1.2', 'Caixa')");
+    Sql("insert into TABELACTBFIN (CODIGOESCRIT, CODIGOTABCTBFIN, DESCRTABCTBFIN, CODIGOHISTCTB, COMPLHISTCTB, "
+        "CONTACTB) values (1, 1, 'Receita', 0, 'NF [NUMNOT] ', 3000), (1, 2, 'Caixa', 0, 'Caixa ', 4000)");
+    Sql("insert into SERVICOESCRITCTB (CODIGOESCRIT, CODIGOSERVICOESCRIT, CODIGOTABCTBFINVISTA, CODIGOTABCTBFINPRAZO) "
+        "values (1, 10, 1, 1)");
+    Sql("insert into CAIXACONTA (CODIGOCAIXACONTA, DESCRCAIXACONTA) values (4, 'Caixa')");
+    Sql("insert into TABELACTBFINCAIXACONTA (CODIGOESCRIT, CODIGOCAIXACONTA, CODIGOTABCTBFINDEB, CODIGOTABCTBFINCRED) "
+        "values (1, 4, 2, 2)");
+    Pessoa(100, "Ana");
+    Sql("insert into SERVICONOTA (CODIGOESCRIT, SERIENS, NUMERONS, CODIGOCLIENTE, DATAEMISSAONS, DATABASENS, "
+        "VISTAPRAZO, CANCELADANS, IMPRESSANS, CODIGOUSUARIO, DATAHORALCTO, ORIGEMDADO, VALORLIQUIDO, "
+        "CODIGOCAIXACONTA) values (1, 'A', 7, 100, ?, ?, 1, '0', '0', 1, ?, 1, 300, 4)",
+        {QDate(2024, 3, 8), QDate(2024, 3, 8), QDateTime(QDate(2024, 3, 8), QTime(8, 0))});
+    Sql("insert into SERVICONOTAITEM (CODIGOESCRIT, SERIENS, NUMERONS, SEQSERVNOTAITEM, CODIGOSERVICOESCRIT, "
+        "QTDADESERVNOTAITEM, VALORUNITSERVNOTAITEM, VALORTOTALSERVNOTAITEM) values (1, 'A', 7, 1, 10, 1, 300, 300)");
+    const QString arquivo = TempPath() + S("/ctb.txt");
+    auto g = CriarDMNovoAs<TnDMPowerParam>(S("TnFprDPGerarContabilizacao"));
+    g->Configurar();
+    g->Param(S("pCodigoEscrit")).SetAsInteger(1);
+    g->Param(S("pDataInicial")).SetAsDate(QDate(2024, 3, 1));
+    g->Param(S("pDataFinal")).SetAsDate(QDate(2024, 3, 31));
+    g->Param(S("pTipoCtb")).SetAsString(S("1"));
+    g->npqPowerParam().ExecutarParamChange(g->Param(S("pTipoCtb")));
+    g->Param(S("pArquivoDestino")).SetAsString(arquivo);
+    g->Param(S("pGerarInscFederal")).SetAsString(S("0"));
+    g->Param(S("pGerar")).SetAsString(S("3;5"));
+    const TnResultadoExecucao r = nExecutarProcesso(*g, {.Interativo = false});
+    ASSERT_EQ(r.Status, TnStatusExecucao::Concluido)
+        << r.Mensagem.toStdString() << Arvore(*g).join(S("|")).toStdString();
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QStringList linhas = QString::fromLatin1(f.readAll()).split(S("\r\n"), Qt::SkipEmptyParts);
+    EXPECT_EQ(linhas.size(), 6) << linhas.join(S("|")).toStdString();
+    EXPECT_EQ(linhas.filter(S(";3000;300,00;")).size(), 1) << "the invoice's revenue";
+    EXPECT_EQ(linhas.filter(S(";2100;;140,00;")).size(), 1) << "a payment's debit";
+    EXPECT_FALSE(QFile::exists(arquivo + S(".faturamento")));
+    EXPECT_EQ(Contar("FPRLCTOCTB"), 0) << "an export writes no entries";
 }
 
 } // namespace
