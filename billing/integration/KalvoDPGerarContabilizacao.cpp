@@ -221,8 +221,19 @@ void TKalvoDPGerarContabilizacao::GerarContabilizacaoNota(const TnContabilizacao
     p.SerieNS = nota.SerieNS;
     p.NumeroNS = nota.NumeroNS;
     const QList<TnMensagemContabilizacao> msgs = GerarContabilizacao(p);
-    if (msgs.isEmpty())
-        return;
+    if (msgs.isEmpty()) {
+        // An invoice of some value that got no entry was left out by the office's configuration (no financial
+        // configuration, an office that does not account): the caller's run must not pass it as accounted.
+        const QVariantList chave{nota.CodigoEscrit, nota.SerieNS, nota.NumeroNS.toInt()};
+        const bool comValor = nDMSQLDataSet::PegarTemRegistro(
+            L("SERVICONOTA"), L("CODIGOESCRIT = ? and SERIENS = ? and NUMERONS = ? and VALORLIQUIDO <> 0"), chave);
+        if (!comValor || nDMSQLDataSet::PegarTemRegistro(L("SERVICONOTACTB"),
+                                                         L("CODIGOESCRIT = ? and SERIENS = ? and NUMERONS = ?"), chave))
+            return;
+        throw EnException(L("A nota fiscal série %1 número %2 não gerou lançamentos contábeis: verifique as "
+                            "configurações contábil e financeira do escritório.")
+                              .arg(nota.SerieNS, nota.NumeroNS));
+    }
     QStringList textos;
     for (const TnMensagemContabilizacao &m : msgs)
         textos << m.Texto;

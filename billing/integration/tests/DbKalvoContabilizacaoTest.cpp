@@ -466,6 +466,16 @@ TEST_F(DbKalvoContabilizacaoTest, AnInvoiceTheRunCannotAccountStopsTheWholeRun)
     EXPECT_EQ(Qtd("CONTARECEBER"), 0);
     EXPECT_TRUE(QString(falha.Mensagem + Mensagens().join(S(" "))).contains(S("Não possui vinculo do serviço 11")))
         << falha.Mensagem.toStdString();
+
+    // An office without its financial configuration accounts no invoice: the run stops too.
+    Exec("insert into SERVICOESCRITCTB (CODIGOESCRIT, CODIGOSERVICOESCRIT, CODIGOTABCTBFINVISTA, "
+         "CODIGOTABCTBFINPRAZO) values (1, 11, 1, 1)");
+    Exec("delete from FPRCFGFINANCEIRO");
+    Cfg("CONTABILIZA", S("1"));
+    const TnResultadoExecucao semCfg = Rodar();
+    EXPECT_NE(semCfg.Status, TnStatusExecucao::Concluido);
+    EXPECT_EQ(Qtd("SERVICONOTA"), 0);
+    EXPECT_TRUE(semCfg.Mensagem.contains(S("não gerou lançamentos contábeis"))) << semCfg.Mensagem.toStdString();
 }
 
 TEST_F(DbKalvoContabilizacaoTest, TheAccountingTablesRefuseWhatTheyCannotHold)
