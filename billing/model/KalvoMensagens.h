@@ -54,6 +54,11 @@ QString EscritorioSemConfiguracao(int codigo);
 // Cancelling and deleting invoices.
 QString KalvoSConsequenciasCancelamentoExclusao();
 
+// Accounting tables and the accounting generation.
+QString KalvoSFaltaContaCtb();
+QString KalvoSServicoEscritCTBTroco();
+QString KalvoSExisteLctoCtb();
+
 // Data maintenance utilities: the RPS taxation code, the plan's masks, the import of a specific chart, of persons.
 QString KalvoSSerieSomenteLetras();
 QString KalvoSNotasAtualizadas(int n);

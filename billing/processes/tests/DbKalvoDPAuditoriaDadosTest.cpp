@@ -11,33 +11,11 @@ namespace
 
 using namespace KalvoServicoVariavelTeste;
 
-// Tables of the financial and accounting modules that these audits read, made here where no module declares them
-// yet (the columns the audits and this fixture use).
+// The financial receivables these audits read, made here while no module declares them (the columns the audits
+// and this fixture use).
 const std::pair<const char *, const char *> kTabelasExternas[] = {
-    {"FPRLCTOCTB", "create table FPRLCTOCTB (CODIGOESCRIT integer not null, FPRCHAVELCTOCTB integer not null, "
-                   "VALORLCTOCTB numeric(18,2), CONTACTBDEB integer, CONTACTBCRED integer, primary key (CODIGOESCRIT, "
-                   "FPRCHAVELCTOCTB))"},
-    {"FPRACERTOCTB", "create table FPRACERTOCTB (CODIGOESCRIT integer not null, CODIGOACERTO integer not null, "
-                     "FPRCHAVELCTOCTB integer not null, primary key (CODIGOESCRIT, CODIGOACERTO, FPRCHAVELCTOCTB))"},
-    {"FPRCONTATABELACTB",
-     "create table FPRCONTATABELACTB (CODIGOCONTA integer not null, TIPOCONTACTB smallint not null, "
-     "primary key (CODIGOCONTA, TIPOCONTACTB))"},
-    {"TABELACTBFINCAIXAPLANO",
-     "create table TABELACTBFINCAIXAPLANO (CODIGOESCRIT integer not null, CODIGOCAIXAPLANO integer not null, "
-     "primary key (CODIGOESCRIT, CODIGOCAIXAPLANO))"},
-    {"TABELACTBFINCAIXACONTA",
-     "create table TABELACTBFINCAIXACONTA (CODIGOESCRIT integer not null, CODIGOCAIXACONTA integer not null, "
-     "primary key (CODIGOESCRIT, CODIGOCAIXACONTA))"},
     {"FPRCONTARECEBER", "create table FPRCONTARECEBER (CODIGOESCRIT integer not null, CODIGORECEBER integer not null, "
                         "CODIGOCONTA integer, DATALANCAMENTOREC date, primary key (CODIGOESCRIT, CODIGORECEBER))"},
-    {"FPRCONTAPAGARCAB",
-     "create table FPRCONTAPAGARCAB (CODIGOESCRIT integer not null, CODIGOPAGARCAB integer not null, "
-     "CODIGOPESSOAFIN integer, CODIGOCONTA integer, DATALANCAMENTOPAGCAB date, TIPOVENCTOCAB integer, "
-     "PARCELASCAB smallint, DATAVENCTOPAGCAB date, VALORPAGCAB numeric(18,2), "
-     "primary key (CODIGOESCRIT, CODIGOPAGARCAB))"},
-    {"FPRCONTAPAGARCABCTB",
-     "create table FPRCONTAPAGARCABCTB (CODIGOESCRIT integer not null, CODIGOPAGARCAB integer not null, "
-     "FPRCHAVELCTOCTB integer not null, primary key (CODIGOESCRIT, CODIGOPAGARCAB, FPRCHAVELCTOCTB))"},
 };
 
 class DbAuditoriaDadosTest : public DbServicoVariavelBase
@@ -58,11 +36,12 @@ class DbAuditoriaDadosTest : public DbServicoVariavelBase
 
     static void Lcto(int chave, const char *valor, bool debito)
     {
-        Exec(debito ? "insert into FPRLCTOCTB (CODIGOESCRIT, FPRCHAVELCTOCTB, VALORLCTOCTB, CONTACTBDEB) values (1, ?, "
-                      "?, 1)"
-                    : "insert into FPRLCTOCTB (CODIGOESCRIT, FPRCHAVELCTOCTB, VALORLCTOCTB, CONTACTBCRED) values (1, "
-                      "?, ?, 1)",
-             {chave, V(valor)});
+        Exec(S("insert into FPRLCTOCTB (CODIGOESCRIT, FPRCHAVELCTOCTB, DATALCTOCTB, VALORLCTOCTB, %1) "
+               "values (1, ?, ?, ?, 1)")
+                 .arg(debito ? S("CONTACTBDEB") : S("CONTACTBCRED"))
+                 .toUtf8()
+                 .constData(),
+             {chave, D(10, 1), V(valor)});
     }
     static void Nota(const char *serie, int numero, int cliente, int vistaPrazo, const QDate &emissao = D(10, 1))
     {
@@ -134,7 +113,7 @@ class DbAuditoriaDadosTest : public DbServicoVariavelBase
         Exec("insert into FPRCONTARECEBER (CODIGOESCRIT, CODIGORECEBER, CODIGOCONTA, DATALANCAMENTOREC) values "
              "(1, 70, 31, ?), (1, 71, 32, ?)",
              {D(10, 1), D(10, 1)});
-        Exec("insert into TABELACTBFINCAIXAPLANO (CODIGOESCRIT, CODIGOCAIXAPLANO) values (1, 32)");
+        Exec("insert into TABELACTBFINCAIXAPLANO (CODIGOESCRIT, CODIGOTABCTBFIN, CODIGOCAIXAPLANO) values (1, 1, 32)");
 
         // Payables: 5 of the unlinked person on account 31 (no table), unbalanced; 6 complete.
         Exec("insert into FPRCONTAPAGARCAB (CODIGOESCRIT, CODIGOPAGARCAB, CODIGOPESSOAFIN, CODIGOCONTA, "
@@ -146,7 +125,9 @@ class DbAuditoriaDadosTest : public DbServicoVariavelBase
         Lcto(9, "2", false);
         Exec("insert into FPRCONTAPAGARCABCTB (CODIGOESCRIT, CODIGOPAGARCAB, FPRCHAVELCTOCTB) values "
              "(1, 5, 7), (1, 6, 8), (1, 6, 9)");
-        Exec("insert into FPRCONTATABELACTB (CODIGOCONTA, TIPOCONTACTB) values (32, 0), (32, 1), (32, 2), (32, 3)");
+        Exec(
+            "insert into FPRCONTATABELACTB (CODIGOCONTA, TIPOCONTACTB, CODIGOTABELACTB) values (32, 0, 1), (32, 1, 1), "
+            "(32, 2, 1), (32, 3, 1)");
 
         // Cash entries: 1 on account 31 (value 100, split 40 of the configured 50); 2 on 32, fully split.
         Exec("insert into FPRCAIXA (CODIGOESCRIT, CODIGOCAIXA, DATACAIXA, TIPOMOVCAIXA, CODIGOCONTA, ORIGEMLCTOCAIXA, "
@@ -177,7 +158,8 @@ class DbAuditoriaDadosTest : public DbServicoVariavelBase
         Exec("insert into CONTARECEBIDA (CODIGOESCRIT, NUMERODCTOCR, SEQCR, DATARCTOCR, CODIGOCAIXACONTA) values "
              "(1, '11', 1, ?, 1), (1, '12', 1, ?, 2)",
              {D(10, 1), D(10, 1)});
-        Exec("insert into TABELACTBFINCAIXACONTA (CODIGOESCRIT, CODIGOCAIXACONTA) values (1, 2)");
+        Exec("insert into TABELACTBFINCAIXACONTA (CODIGOESCRIT, CODIGOCAIXACONTA, CODIGOTABCTBFINDEB, "
+             "CODIGOTABCTBFINCRED) values (1, 2, 1, 1)");
         Lcto(10, "3", true);
         Lcto(11, "2", true);
         Lcto(12, "2", false);
@@ -317,15 +299,12 @@ TEST_F(DbAuditoriaDadosTest, OpeningAFindingShowsItsRecordAndTheCorrectedRecordL
                                     S("Serviços: Serviço 10 (Honorários), incluido na nota fiscal \"A-1\", não está "
                                       "vinculado a um plano de contas")}));
 
-    // A record whose register this installation does not have yet is said so, and nothing opens.
+    // The cash account without accounting table opens the cash accounts' accounting tables.
     ASSERT_TRUE(Auditar("8").Ok());
-    Grade().SetRecNo(4); // the cash account without accounting table, under the transactions
+    Grade().SetRecNo(4);
     ASSERT_TRUE(Grade().FieldByName(S("Cadastro"))->AsString().startsWith(S("Tabelas Contábeis Conta")));
-    Dialogs().Responder(S("Ok"));
     ASSERT_TRUE(QMetaObject::invokeMethod(&Tab(), "AbrirAuditoria", Qt::DirectConnection));
-    EXPECT_EQ(Dialogs().Textos().last(),
-              S("O cadastro \"Tabelas Contábeis Conta\" não está disponível nesta instalação."));
-    EXPECT_EQ(abertos.size(), 1);
+    EXPECT_EQ(abertos.last(), S("TKalvoDMTabelaCtbFinCaixaConta"));
 
     // A transaction opens the financial transaction process on it.
     QString acerto;
