@@ -360,9 +360,7 @@ TnEditorCampo::TnEditorCampo(TnDMClientDataSet &dm, TnControleCampo &controle, Q
     } else if (FTipo == ntcActData || tipo == TnFieldType::Date) {
         // Typed as dd/mm/aaaa (slashes optional); what was typed stays until the field takes it.
         auto *ed = new QLineEdit(this);
-        ed->setPlaceholderText(tipo == TnFieldType::DateTime ? QStringLiteral("dd/mm/aaaa hh:mm:ss")
-                                                             : QStringLiteral("dd/mm/aaaa"));
-        ed->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9/ :]{0,19}")), ed));
+        nEditores::LimitarDigitacao(*ed, *f, true);
         ed->setMaximumWidth(tipo == TnFieldType::DateTime ? 170 : 110);
         connect(ed, &QLineEdit::textEdited, this, [this] { Marcar(); });
         connect(ed, &QLineEdit::editingFinished, this, [this] {
@@ -408,17 +406,7 @@ TnEditorCampo::TnEditorCampo(TnDMClientDataSet &dm, TnControleCampo &controle, Q
             ed->setMaxLength(controle.maxLength);
         if (!controle.passwordChar.isNull())
             ed->setEchoMode(QLineEdit::Password);
-        if (ehNumero(tipo))
-            ed->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        // Codes take digits only; amounts digits, a sign and the separators.
-        const QString validos = f->Definicao().CaracteresValidos;
-        if (!validos.isEmpty())
-            ed->setValidator(new QRegularExpressionValidator(
-                QRegularExpression(QStringLiteral("[%1]*").arg(QRegularExpression::escape(validos))), ed));
-        else if (tipo == TnFieldType::Integer || tipo == TnFieldType::SmallInt || tipo == TnFieldType::LargeInt)
-            ed->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9]*")), ed));
-        else if (tipo == TnFieldType::Decimal || tipo == TnFieldType::Float)
-            ed->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9.,]*")), ed));
+        nEditores::LimitarDigitacao(*ed, *f);
         if (FTipo == ntcActBlob)
             ed->setReadOnly(true);
         connect(ed, &QLineEdit::textEdited, this, [this] { Marcar(); });
@@ -583,9 +571,14 @@ void TnEditorCampo::AplicarEstado(bool travado)
 void TnEditorCampo::AbrirCalendario()
 {
     auto *ed = qobject_cast<QLineEdit *>(FEditor);
-    if (!ed || ed->isReadOnly())
-        return;
-    QMenu menu(this);
+    if (ed && !ed->isReadOnly() && nEditores::AbrirCalendario(*ed, &FCalendarioAberto))
+        MarcarETomar();
+}
+
+bool nEditores::AbrirCalendario(QLineEdit &editor, QPointer<QMenu> *aberto)
+{
+    QLineEdit *ed = &editor;
+    QMenu menu(ed);
     auto *cal = new QCalendarWidget(&menu);
     cal->setObjectName(QStringLiteral("nCalendario"));
     cal->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
@@ -597,16 +590,45 @@ void TnEditorCampo::AbrirCalendario()
     auto *acao = new QWidgetAction(&menu);
     acao->setDefaultWidget(cal);
     menu.addAction(acao);
-    connect(cal, &QCalendarWidget::activated, &menu, [this, ed, &menu](const QDate &d) {
+    bool escolhido = false;
+    QObject::connect(cal, &QCalendarWidget::activated, &menu, [ed, &menu, &escolhido](const QDate &d) {
         ed->setText(d.toString(QStringLiteral("dd/MM/yyyy")));
+        escolhido = true;
         menu.close();
-        MarcarETomar();
     });
-    connect(cal, &QCalendarWidget::clicked, cal, &QCalendarWidget::activated);
-    FCalendarioAberto = &menu;
+    QObject::connect(cal, &QCalendarWidget::clicked, cal, &QCalendarWidget::activated);
+    if (aberto)
+        *aberto = &menu;
     menu.exec(ed->mapToGlobal(QPoint(0, ed->height())));
-    FCalendarioAberto = nullptr;
+    if (aberto)
+        *aberto = nullptr;
     ed->setFocus(Qt::OtherFocusReason);
+    return escolhido;
+}
+
+void nEditores::LimitarDigitacao(QLineEdit &editor, const TnField &field, bool comoData)
+{
+    QLineEdit *ed = &editor;
+    const TnFieldType tipo = field.DataType();
+    const QString validos = field.Definicao().CaracteresValidos;
+    QString padrao;
+    if (comoData || tipo == TnFieldType::Date || tipo == TnFieldType::DateTime) {
+        // Typed as dd/mm/aaaa (slashes optional); what was typed stays until the field takes it.
+        ed->setPlaceholderText(tipo == TnFieldType::DateTime ? QStringLiteral("dd/mm/aaaa hh:mm:ss")
+                                                             : QStringLiteral("dd/mm/aaaa"));
+        padrao = QStringLiteral("[0-9/ :]{0,19}");
+    } else if (!validos.isEmpty()) {
+        // Codes take digits only.
+        padrao = QStringLiteral("[%1]*").arg(QRegularExpression::escape(validos));
+    } else if (tipo == TnFieldType::Integer || tipo == TnFieldType::SmallInt || tipo == TnFieldType::LargeInt) {
+        padrao = QStringLiteral("-?[0-9]*");
+    } else if (tipo == TnFieldType::Decimal || tipo == TnFieldType::Float) {
+        padrao = QStringLiteral("-?[0-9.,]*");
+    }
+    if (!padrao.isEmpty())
+        ed->setValidator(new QRegularExpressionValidator(QRegularExpression(padrao), ed));
+    if (ehNumero(tipo) && field.Definicao().NomesValores.isEmpty())
+        ed->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
 
 QMenu *TnEditorCampo::CalendarioAberto() const

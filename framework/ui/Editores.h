@@ -15,6 +15,7 @@ class QPushButton;
 #include <memory>
 
 class QLabel;
+class QLineEdit;
 class QToolButton;
 class TnClientDataSet;
 class TnControleCampo;
@@ -52,6 +53,14 @@ QString NormalizarData(const QString &texto);
 // Sets the field from what a person typed (decimal comma or point, dd/MM/yyyy
 // dates); an empty text clears it. Unreadable text throws EnField naming the field.
 void GravarTexto(TnField &field, const QString &texto);
+
+// What a line editor of the field takes: dates dd/mm/aaaa (digits and slashes), whole numbers digits and a sign,
+// amounts digits, a sign and the separators, or the field's own valid characters; numbers align right.
+// `comoData`: a date whatever the field's type.
+void LimitarDigitacao(QLineEdit &editor, const TnField &field, bool comoData = false);
+// The Portuguese calendar under `editor`, at the date typed or today; a day chosen is written into the editor
+// as dd/MM/yyyy and answers true. `aberto` points at the calendar while it is shown.
+bool AbrirCalendario(QLineEdit &editor, QPointer<QMenu> *aberto = nullptr);
 
 // The registered class a form names ("KalvoDCContrato" or "TKalvoDCContrato"); empty when neither is registered.
 QString ResolverClasse(const QString &nome);

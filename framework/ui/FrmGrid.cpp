@@ -32,13 +32,40 @@ TnModeloDataSet::TnModeloDataSet(TnClientDataSet &ds, bool editavel, QObject *pa
 
 void TnModeloDataSet::Recarregar()
 {
-    beginResetModel();
-    FColunas.clear();
-    for (int c = 0; c < FDs.FieldCount(); ++c)
+    QList<int> colunas;
+    for (const QString &campo : FCamposColunas)
+        if (const int c = FDs.FieldIndex(campo); c >= 0)
+            colunas << c;
+    for (int c = 0; FCamposColunas.isEmpty() && c < FDs.FieldCount(); ++c)
         if (FDs.Fields(c)->Visible())
-            FColunas << c;
+            colunas << c;
+    if (colunas == FColunas && FVersao == FDs.StructureVersion() && FLinhas == rowCount()) {
+        // The same shape: the cells are read again and the view keeps its cursor and open editor.
+        if (rowCount() > 0 && columnCount() > 0)
+            emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+        return;
+    }
+    if (FEmAlteracao) {
+        // A typed cell is being handed over: the view is reset once that is over.
+        FRecarregarDepois = true;
+        return;
+    }
+    beginResetModel();
+    FColunas = colunas;
     FVersao = FDs.StructureVersion();
     endResetModel();
+    FLinhas = rowCount();
+}
+
+void TnModeloDataSet::SetColunas(const QStringList &campos)
+{
+    FCamposColunas = campos;
+    Recarregar();
+}
+
+void TnModeloDataSet::SetEditaveis(const QStringList &campos)
+{
+    FEditaveis = campos;
 }
 
 int TnModeloDataSet::rowCount(const QModelIndex &parent) const
@@ -119,7 +146,8 @@ Qt::ItemFlags TnModeloDataSet::flags(const QModelIndex &index) const
 {
     Qt::ItemFlags fl = QAbstractTableModel::flags(index);
     const TnField *f = CampoDaColuna(index.column());
-    if (FEditavel && f && !f->ReadOnly() && f->DataType() != TnFieldType::Blob)
+    if (FEditavel && f && !f->ReadOnly() && f->DataType() != TnFieldType::Blob &&
+        (FEditaveis.isEmpty() || FEditaveis.contains(f->FieldName(), Qt::CaseInsensitive)))
         fl |= Qt::ItemIsEditable;
     return fl;
 }
@@ -129,6 +157,27 @@ bool TnModeloDataSet::setData(const QModelIndex &index, const QVariant &value, i
     TnField *f = CampoDaColuna(index.column());
     if (role != Qt::EditRole || !f || !FEditavel)
         return false;
+    if (OnAlterar) {
+        const QString campo = f->FieldName();
+        bool ok = true;
+        FEmAlteracao = true;
+        try {
+            OnAlterar(index.row(), campo, value.toString());
+            Recarregar();
+        } catch (const EnException &e) {
+            ok = false;
+            Recarregar();
+            if (OnErro)
+                OnErro(e);
+        }
+        FEmAlteracao = false;
+        if (FRecarregarDepois) {
+            FRecarregarDepois = false;
+            QMetaObject::invokeMethod(
+                this, [this] { Recarregar(); }, Qt::QueuedConnection);
+        }
+        return ok;
+    }
     try {
         const bool linhaInserida = FDs.State() == dsInsert && index.row() == FDs.RecordCount();
         if (!linhaInserida) {
