@@ -9,6 +9,7 @@
 #include "framework/ui/FrmGrid.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -72,6 +73,13 @@ bool TnDelegadoCelula::TemConsulta(const QString &campo) const
 QWidget *TnDelegadoCelula::createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &index) const
 {
     const TnField *f = FModelo.CampoDaColuna(index.column());
+    if (f && !f->Definicao().NomesValores.isEmpty()) {
+        // A value list: its captions to choose from.
+        auto *cb = new QComboBox(parent);
+        for (const TnNomeValor &nv : f->Definicao().ListaNomesValores())
+            cb->addItem(nv.caption, nv.valor);
+        return cb;
+    }
     auto *ed = new QLineEdit(parent);
     ed->setFrame(false);
     if (f) {
@@ -92,6 +100,10 @@ QWidget *TnDelegadoCelula::createEditor(QWidget *parent, const QStyleOptionViewI
 
 void TnDelegadoCelula::setEditorData(QWidget *editor, const QModelIndex &index) const
 {
+    if (auto *cb = qobject_cast<QComboBox *>(editor)) {
+        cb->setCurrentIndex(cb->findData(index.data(Qt::EditRole).toString()));
+        return;
+    }
     auto *ed = qobject_cast<QLineEdit *>(editor);
     const TnField *f = FModelo.CampoDaColuna(index.column());
     if (!ed || !f)
@@ -110,6 +122,11 @@ void TnDelegadoCelula::setEditorData(QWidget *editor, const QModelIndex &index) 
 
 void TnDelegadoCelula::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
 {
+    if (auto *cb = qobject_cast<QComboBox *>(editor)) {
+        if (cb->currentIndex() >= 0 && cb->currentData().toString() != index.data(Qt::EditRole).toString())
+            model->setData(index, cb->currentData().toString(), Qt::EditRole);
+        return;
+    }
     auto *ed = qobject_cast<QLineEdit *>(editor);
     const TnField *f = FModelo.CampoDaColuna(index.column());
     if (!ed || !f)
