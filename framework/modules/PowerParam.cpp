@@ -1047,6 +1047,13 @@ void TnDMPowerParam::SetBotaoHabilitado(const QString &nome, bool habilitado)
     emit BotoesAlterados();
 }
 
+void TnDMPowerParam::SetAbasObjetos(const QList<TnpqAbaObjeto> &abas, int ativa)
+{
+    FAbasObjetos = abas;
+    FAbaObjetoAtiva = ativa >= 0 && ativa < abas.size() ? ativa : -1;
+    emit AbasAlteradas();
+}
+
 TnResultadoExecucao TnDMPowerParam::ExecutarAcao(const std::function<void()> &trabalho, const TnOpcoesExecucao &opcoes)
 {
     return Resultado([this, &trabalho] { ExecutarProtegido(trabalho); }, opcoes);

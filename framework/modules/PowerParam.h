@@ -318,6 +318,14 @@ struct TnpqBotaoDef {
     std::function<void()> OnClick{}; // run with the protections of a run (TnDMPowerParam::ExecutarAcao)
 };
 
+// A page of the process window holding another object's window (a process's, an entity's form), the way a work
+// area keeps the processes it opened. The object stays the process's.
+struct TnpqAbaObjeto {
+    QString Nome{};
+    QString Caption{};
+    QPointer<TnComponent> Objeto{};
+};
+
 // Base of every process. A subclass declares its panel in DataModuleCreate
 // (after the base) and does its work in Executar; the framework runs it through
 // nExecutarProcesso (menu, panel) or ExecutarExterno (another class).
@@ -448,6 +456,10 @@ class TnDMPowerParam : public TnComponent
     void SetBotaoHabilitado(const QString &nome, bool habilitado);
     // The window reads the grids again (after the process changed their record sets outside a handler).
     void NotificarGrades() { emit GradesAlteradas(); }
+    // The pages of other objects the window shows, and the one in front (-1: none); the window follows (AbasAlteradas).
+    void SetAbasObjetos(const QList<TnpqAbaObjeto> &abas, int ativa);
+    const QList<TnpqAbaObjeto> &AbasObjetos() const { return FAbasObjetos; }
+    int AbaObjetoAtiva() const { return FAbaObjetoAtiva; }
     // Runs a button's or grid handler's work the way a run protects it: every transaction level it opened rolled
     // back on failure, the error shown unless the silent abort.
     TnResultadoExecucao ExecutarAcao(const std::function<void()> &trabalho, const TnOpcoesExecucao &opcoes = {});
@@ -455,6 +467,7 @@ class TnDMPowerParam : public TnComponent
   signals:
     void GradesAlteradas();
     void BotoesAlterados();
+    void AbasAlteradas();
 
   protected:
     // The standard run, throwing: what ExecutarExterno and nExecutarProcesso do.
@@ -496,6 +509,8 @@ class TnDMPowerParam : public TnComponent
     int FErrosNoInicio = 0;
     std::vector<TnpqGradeDef> FGrades;
     std::vector<TnpqBotaoDef> FBotoes;
+    QList<TnpqAbaObjeto> FAbasObjetos;
+    int FAbaObjetoAtiva = -1;
 };
 
 // A process whose result is a grid over an in-memory dataset of its own.

@@ -5,13 +5,16 @@
 #include "framework/core/Exceptions.h"
 #include "framework/data/ClientDataSet.h"
 #include "framework/data/Dicionario.h"
+#include "framework/modules/DMClientDataSet.h"
 #include "framework/ui/Editores.h"
+#include "framework/ui/FrmCadastro.h"
 #include "framework/ui/GradeProcesso.h"
 
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QRegularExpressionValidator>
 #include <QScrollArea>
+#include <QSet>
 #include <QShortcut>
 #include <QTabWidget>
 
@@ -164,6 +167,7 @@ TnFrmPowerParam::TnFrmPowerParam(TnDMPowerParam &processo, QWidget *parent)
     connect(&processo.Progresso(), &TnFraProgresso::Alterado, this, [this] { AtualizarProgresso(); });
     connect(&processo, &TnDMPowerParam::GradesAlteradas, this, [this] { RecarregarGrades(); });
     connect(&processo, &TnDMPowerParam::BotoesAlterados, this, [this] { AtualizarBotoes(); });
+    connect(&processo, &TnDMPowerParam::AbasAlteradas, this, [this] { AtualizarAbas(); });
 
     if (QSharedPointer<TnMsgTreeLista> lista = processo.GetMsgTreeLista()) {
         connect(lista.data(), &TnMsgTreeLista::NoAdicionado, this, [this](TnMsgTreeNode *no) { AdicionarNo(no); });
@@ -179,6 +183,7 @@ TnFrmPowerParam::TnFrmPowerParam(TnDMPowerParam &processo, QWidget *parent)
     CriarOrientacao(*lay);
     RecarregarGrades();
     AtualizarBotoes();
+    AtualizarAbas();
     // Within a 1024x768 screen: the parameters take what they need up to about half of it, less beside grids.
     const bool comGrades = !FGrades.isEmpty();
     const int altura = qMin(campos->sizeHint().height() + 8, comGrades ? 220 : 380);
@@ -289,6 +294,68 @@ void TnFrmPowerParam::AtualizarBotoes()
         FGravar->setVisible(tab->ActionGravar());
         FCancelar->setVisible(tab->ActionCancelar());
     }
+}
+
+QWidget *TnFrmPowerParam::JanelaDaAba(const TnComponent *objeto) const
+{
+    return FJanelasAbas.value(objeto).data();
+}
+
+void TnFrmPowerParam::AtualizarAbas()
+{
+    if (!FProcesso)
+        return;
+    const QList<TnpqAbaObjeto> &abas = FProcesso->AbasObjetos();
+    if (abas.isEmpty() && !FAbasObjetos)
+        return;
+    if (!FAbasObjetos) {
+        FAbasObjetos = new QTabWidget(this);
+        FAbasObjetos->setObjectName(QStringLiteral("nAbasObjetos"));
+        FAreaGrades->addWidget(FAbasObjetos, 1);
+        FRolagem->setMaximumHeight(qMin(FRolagem->maximumHeight(), 160));
+        resize(qMax(width(), 1000), qMax(height(), 720));
+    }
+    // Pages of objects gone or closed leave; the others keep their window.
+    QSet<const TnComponent *> vivos;
+    for (const TnpqAbaObjeto &a : abas)
+        if (a.Objeto)
+            vivos.insert(a.Objeto.data());
+    for (auto it = FJanelasAbas.begin(); it != FJanelasAbas.end();) {
+        if (!vivos.contains(it.key()) || it.value().isNull()) {
+            if (QWidget *w = it.value().data()) {
+                FAbasObjetos->removeTab(FAbasObjetos->indexOf(w));
+                delete w;
+            }
+            it = FJanelasAbas.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (int i = 0; i < abas.size(); ++i) {
+        TnComponent *obj = abas[i].Objeto.data();
+        if (!obj)
+            continue;
+        QWidget *w = FJanelasAbas.value(obj).data();
+        if (!w) {
+            if (auto *pp = qobject_cast<TnDMPowerParam *>(obj)) {
+                auto *frm = new TnFrmPowerParam(*pp, FAbasObjetos);
+                frm->setWindowFlags(Qt::Widget);
+                w = frm;
+            } else {
+                w = nCriarFormulario(obj, FAbasObjetos, false);
+            }
+            if (!w)
+                continue;
+            w->setObjectName(abas[i].Nome);
+            FJanelasAbas.insert(obj, w);
+            FAbasObjetos->addTab(w, abas[i].Caption);
+        }
+        FAbasObjetos->setTabText(FAbasObjetos->indexOf(w), abas[i].Caption);
+    }
+    const int ativa = FProcesso->AbaObjetoAtiva();
+    if (ativa >= 0 && ativa < abas.size())
+        if (QWidget *w = FJanelasAbas.value(abas[ativa].Objeto.data()).data())
+            FAbasObjetos->setCurrentWidget(w);
 }
 
 TnResultadoExecucao TnFrmPowerParam::Acao(bool gravar)

@@ -49,6 +49,10 @@ class TnFrmPowerParam : public QDialog
     QTabWidget *PaginasGrades() const { return FPaginas; }
     QPushButton *BotaoProcesso(const QString &nome) const;
     QPushButton *BotaoGravar() const { return FGravar; }
+    // The pages of the objects the process keeps open (AbasObjetos); nullptr before the first.
+    QTabWidget *AbasObjetos() const { return FAbasObjetos; }
+    // The window drawn on the page of `objeto`; nullptr when it has none.
+    QWidget *JanelaDaAba(const TnComponent *objeto) const;
     QPushButton *BotaoCancelar() const { return FCancelar; }
     // Reads every grid again (the window does it after a run, an action and on GradesAlteradas).
     void RecarregarGrades();
@@ -79,6 +83,7 @@ class TnFrmPowerParam : public QDialog
     void CriarOrientacao(QVBoxLayout &lay);
     void CriarGrades();
     void AtualizarBotoes();
+    void AtualizarAbas();
     TnResultadoExecucao Acao(bool gravar);
 
     struct Linha {
@@ -109,4 +114,6 @@ class TnFrmPowerParam : public QDialog
     QHash<QString, QPushButton *> FBotoesProcesso; // lower-case name
     QPushButton *FGravar = nullptr;
     QPushButton *FCancelar = nullptr;
+    QTabWidget *FAbasObjetos = nullptr;
+    QHash<const TnComponent *, QPointer<QWidget>> FJanelasAbas;
 };
