@@ -124,6 +124,58 @@ QString TextoExibicao(const TnField &field, const QVariant &value)
     return TnParam::Texto(value, field.DataType());
 }
 
+namespace
+{
+bool ehInscricao(const QString &n)
+{
+    return n == QLatin1String("INSCFEDERAL") || n == QLatin1String("INSCRFEDERAL") ||
+           n == QLatin1String("INSCFEDERALCLIENTE");
+}
+bool ehCep(const QString &n)
+{
+    return n == QLatin1String("CEP") || n.startsWith(QLatin1String("CEPENDER"));
+}
+bool ehTelefone(const QString &n)
+{
+    return !n.startsWith(QLatin1String("DDD")) && !n.startsWith(QLatin1String("TIPO")) &&
+           (n.contains(QLatin1String("FONE")) || n.startsWith(QLatin1String("CELULAR")));
+}
+} // namespace
+
+bool EhDocumento(const QString &campo)
+{
+    const QString n = campo.toUpper();
+    return ehInscricao(n) || ehCep(n) || ehTelefone(n);
+}
+
+QString SemPontuacao(const QString &campo, const QString &texto)
+{
+    if (!EhDocumento(campo))
+        return texto;
+    QString limpo;
+    for (const QChar c : texto)
+        if (!QStringLiteral(".-/() ").contains(c))
+            limpo += c;
+    for (const QChar c : limpo)
+        if (!c.isDigit())
+            return texto; // letters stay as typed for the record's own check
+    return limpo;
+}
+
+bool EhDinheiro(const TnField &field)
+{
+    if (field.DataType() != TnFieldType::Decimal || field.Size() != 2 || !field.Definicao().NomesValores.isEmpty())
+        return false;
+    const QString n = field.FieldName().toUpper();
+    for (const char *taxa : {"PERC", "ALIQ", "INDICE", "TAXA", "FATOR", "COTACAO"})
+        if (n.contains(QLatin1String(taxa)))
+            return false;
+    for (const char *valor : {"VALOR", "VLR", "PRECO", "SALDO", "TOTAL"})
+        if (n.contains(QLatin1String(valor)))
+            return !EhQuantidade(field);
+    return false;
+}
+
 QString TextoDocumento(const QString &campo, const QString &valor)
 {
     const QString n = campo.toUpper();
@@ -142,8 +194,14 @@ QString TextoDocumento(const QString &campo, const QString &valor)
             return QStringLiteral("%1.%2.%3-%4")
                 .arg(digitos.mid(0, 3), digitos.mid(3, 3), digitos.mid(6, 3), digitos.mid(9, 2));
     }
-    if ((n == QLatin1String("CEP") || n.startsWith(QLatin1String("CEPENDER"))) && digitos.size() == 8)
+    if (ehCep(n) && digitos.size() == 8)
         return digitos.left(5) + QLatin1Char('-') + digitos.mid(5);
+    if (ehTelefone(n) && digitos.size() >= 8 && digitos.size() <= 11) {
+        // The last four digits after a dash; a number of ten or eleven digits carries its area code.
+        const QString numero = digitos.size() > 9 ? digitos.mid(2) : digitos;
+        const QString fone = numero.left(numero.size() - 4) + QLatin1Char('-') + numero.right(4);
+        return digitos.size() > 9 ? QStringLiteral("(%1) %2").arg(digitos.left(2), fone) : fone;
+    }
     return QString();
 }
 
@@ -206,6 +264,8 @@ void GravarTexto(TnField &field, const QString &texto)
     }
     bool ok = false;
     QString t = texto.trimmed();
+    if (t.startsWith(QLatin1String("R$")))
+        t = t.mid(2).trimmed(); // an amount as shown, "R$ 1.250,50"
     if (field.DataType() == TnFieldType::Date)
         t = NormalizarData(t);
     else if (field.DataType() == TnFieldType::DateTime)
@@ -407,6 +467,18 @@ TnEditorCampo::TnEditorCampo(TnDMClientDataSet &dm, TnControleCampo &controle, Q
         if (!controle.passwordChar.isNull())
             ed->setEchoMode(QLineEdit::Password);
         nEditores::LimitarDigitacao(*ed, *f);
+        if (nEditores::EhDocumento(f->FieldName())) {
+            // Typed with or without its punctuation; shown with it once the field is left.
+            const QString n = f->FieldName().toUpper();
+            ed->setPlaceholderText(n.contains(QLatin1String("FEDERAL"))
+                                       ? QStringLiteral("000.000.000-00 ou 00.000.000/0000-00")
+                                       : nEditores::TextoDocumento(n, QStringLiteral("00000000")));
+            connect(ed, &QLineEdit::editingFinished, this, [ed, campo = f->FieldName()] {
+                const QString doc = nEditores::TextoDocumento(campo, nEditores::SemPontuacao(campo, ed->text()));
+                if (!doc.isEmpty() && doc != ed->text())
+                    ed->setText(doc);
+            });
+        }
         if (FTipo == ntcActBlob)
             ed->setReadOnly(true);
         connect(ed, &QLineEdit::textEdited, this, [this] { Marcar(); });
@@ -507,7 +579,10 @@ void TnEditorCampo::Carregar()
             ed->setText(QString());
         else if (f->DataType() == TnFieldType::Decimal && f->Definicao().NomesValores.isEmpty())
             ed->setText(
+                (nEditores::EhDinheiro(*f) ? QStringLiteral("R$ ") : QString()) +
                 nEditores::TextoDecimal(nValor::AsDecimal(v, f->FieldName()), f->Size(), nEditores::EhQuantidade(*f)));
+        else if (const QString doc = nEditores::TextoDocumento(f->FieldName(), nValor::AsString(v)); !doc.isEmpty())
+            ed->setText(doc);
         else
             ed->setText(TnParam::Texto(v, f->DataType()));
     }
@@ -537,7 +612,7 @@ void TnEditorCampo::Gravar()
     } else if (auto *cx = qobject_cast<QCheckBox *>(FEditor)) {
         f->SetAsBoolean(cx->isChecked());
     } else if (auto *ed = qobject_cast<QLineEdit *>(FEditor)) {
-        nEditores::GravarTexto(*f, ed->text());
+        nEditores::GravarTexto(*f, nEditores::SemPontuacao(f->FieldName(), ed->text()));
     }
     FPendente = false;
 }

@@ -42,9 +42,16 @@ QString TextoExibicao(const TnField &field, const QVariant &value);
 // A decimal as a person reads it: thousands dots, decimal comma, `casas` decimals
 // (the field's scale; -1 as stored); quantities drop their trailing zeros.
 QString TextoDecimal(const Decimal &valor, int casas, bool semZerosFinais = false);
-// A CNPJ, CPF or CEP kept as digits, as a person reads it ("11.444.777/0001-61", "13015-000");
+// A CNPJ, CPF, CEP or telephone kept as digits, as a person reads it ("11.444.777/0001-61", "13015-000",
+// "3232-1010", "(19) 99876-5432");
 // empty for any other field or value.
 QString TextoDocumento(const QString &campo, const QString &valor);
+// Whether the field holds a CNPJ/CPF, CEP or telephone, typed with or without its punctuation and shown with it.
+bool EhDocumento(const QString &campo);
+// A document typed with its punctuation, as digits ("13015-000" -> "13015000"); other text as it was.
+QString SemPontuacao(const QString &campo, const QString &texto);
+// Amounts of money (decimals of two places named as values, prices, balances or totals): shown "R$ 1.250,50".
+bool EhDinheiro(const TnField &field);
 // Quantity fields (QTD..., QUANT...) are shown without trailing zeros.
 bool EhQuantidade(const TnField &field);
 // A typed date in dd/MM/yyyy: "010326", "01032026", "1/3/26" and "01/03/2026" are the 1st of March 2026;

@@ -255,7 +255,7 @@ TEST_F(DbFrmCadastroTest, ValuesTypedIntoTheEditorsArePostedToTheDatabase)
     EXPECT_EQ(linha[6].toString(), QStringLiteral("linha"));
     // Shown back as stored: the decimal at its scale, the key locked on a stored record.
     EXPECT_EQ(qobject_cast<QLineEdit *>(frm->Editor(QStringLiteral("VALOR"))->Editor())->text(),
-              QStringLiteral("1.234,50"));
+              QStringLiteral("R$ 1.234,50"));
     EXPECT_EQ(qobject_cast<QLineEdit *>(frm->Editor(QStringLiteral("DATACAD"))->Editor())->text(),
               QStringLiteral("14/03/2026"));
     EXPECT_TRUE(qobject_cast<QLineEdit *>(frm->Editor(QStringLiteral("CODIGO"))->Editor())->isReadOnly());
