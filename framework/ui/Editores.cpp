@@ -617,6 +617,29 @@ void TnEditorCampo::Gravar()
     FPendente = false;
 }
 
+void TnEditorCampo::MostrarAviso(const QString &texto)
+{
+    if (!FAviso) {
+        FAviso = new QLabel(this);
+        FAviso->setObjectName(QStringLiteral("aviso") + FControle.campo);
+        FAviso->setWordWrap(true);
+        FAviso->setStyleSheet(QStringLiteral("color: #b00000;"));
+        layout()->addWidget(FAviso);
+    }
+    FAviso->setText(texto);
+    FAviso->setVisible(true);
+    FEditor->setToolTip(texto);
+}
+
+void TnEditorCampo::LimparAviso()
+{
+    if (!FAviso || !FAviso->isVisible())
+        return;
+    FAviso->clear();
+    FAviso->setVisible(false);
+    FEditor->setToolTip(FControle.hint);
+}
+
 QString TnEditorCampo::TextoRotulo() const
 {
     return FControle.required && !nCampoCarimbo(FControle.campo) ? FControle.label + QStringLiteral(" *")

@@ -117,6 +117,10 @@ class TnEditorCampo : public QWidget
     QLabel *Resultado() const { return FResultado; }             // lookups: the result field shown
     QToolButton *Botao() const { return FBotao; }                // lookups: opens the browse
     QToolButton *BotaoCalendario() const { return FCalendario; } // dates: opens the calendar
+    // A refusal of the field, shown beside the editor (and as its tooltip) until the field takes a value.
+    void MostrarAviso(const QString &texto);
+    void LimparAviso();
+    QLabel *Aviso() const { return FAviso; } // nullptr before the first refusal
     // Dates: the calendar under the editor (F2 or Alt+Down), at the date typed or today.
     void AbrirCalendario();
     QMenu *CalendarioAberto() const; // while it is shown
@@ -163,6 +167,7 @@ class TnEditorCampo : public QWidget
     QLabel *FResultado = nullptr;
     QToolButton *FBotao = nullptr;
     QToolButton *FCalendario = nullptr;
+    QLabel *FAviso = nullptr;
     QPointer<QMenu> FCalendarioAberto;
     std::unique_ptr<TnDMClientDataSet> FBrowse;
     bool FBrowseTentado = false;

@@ -6,6 +6,7 @@
 #include "framework/data/ClientDataSet.h"
 #include "framework/modules/DMClientDataSet.h"
 #include "framework/modules/Selecao.h"
+#include "framework/suite/SuiteDados.h"
 #include "framework/ui/Editores.h"
 #include "framework/ui/FrmGrid.h"
 #include "framework/ui/FrmMenu.h"
@@ -449,15 +450,56 @@ void TnFrmCadastro::Editar()
         ds->Edit(); // an empty dataset starts an insert
 }
 
+namespace
+{
+bool ehTextoCampo(const TnField &f)
+{
+    return f.DataType() == TnFieldType::String || f.DataType() == TnFieldType::FixedChar;
+}
+} // namespace
+
 void TnFrmCadastro::AoAlterar(TnEditorCampo *editor)
 {
-    if (FAtualizando)
+    if (FAtualizando || !FDm)
         return;
-    Executar([this, editor] {
+    // A refusal of the field just left is said beside it, with the focus kept there; other refusals in a box.
+    try {
         Editar();
         editor->Gravar();
+        ChecarCampo(editor);
+        editor->LimparAviso();
         SairDoCampo(editor);
-    });
+    } catch (const EnAbort &) {
+    } catch (const EnField &e) {
+        Atualizar();
+        if (e.FieldName().compare(editor->Campo(), Qt::CaseInsensitive) != 0) {
+            Mostrar(e);
+            return;
+        }
+        editor->MostrarAviso(e.Message());
+        editor->Editor()->setFocus(Qt::OtherFocusReason);
+        return;
+    } catch (const EnException &e) {
+        Atualizar();
+        Mostrar(e);
+        return;
+    }
+    Atualizar();
+}
+
+void TnFrmCadastro::ChecarCampo(TnEditorCampo *editor)
+{
+    const TnField *f = editor->Field();
+    if (!f)
+        return;
+    if (f->Required() && (f->IsNull() || (ehTextoCampo(*f) && f->AsString().trimmed().isEmpty())))
+        throw EnField(f->FieldName(), QStringLiteral("O campo \"%1\" deve ser preenchido.").arg(f->DisplayLabel()));
+    const QString n = f->FieldName().toUpper();
+    if (n == QLatin1String("INSCFEDERAL") || n == QLatin1String("INSCRFEDERAL")) {
+        const TnField *tipo = FDm->nClientDataSet()->FindField(QStringLiteral("TIPOINSCFEDERAL"));
+        nSuiteDados::ValidarInscricao(f->FieldName(), tipo && !tipo->IsNull() ? tipo->AsInteger() : 0,
+                                      f->IsNull() ? QString() : f->AsString());
+    }
 }
 
 // The field's exit handler (copying defaults of a client just chosen, say)
@@ -549,14 +591,18 @@ bool TnFrmCadastro::Gravar()
             ds->Post();
         else if (ds->ChangeCount() > 0)
             FDm->AplicarAlteracoes(); // a record posted earlier whose apply failed
+        for (TnEditorCampo *e : FEditores)
+            e->LimparAviso();
     });
 }
 
 bool TnFrmCadastro::Cancelar()
 {
     return Executar([this] {
-        for (TnEditorCampo *e : FEditores)
+        for (TnEditorCampo *e : FEditores) {
             e->Carregar(); // drops what was typed
+            e->LimparAviso();
+        }
         TnClientDataSet *ds = FDm->nClientDataSet();
         if (ds->State() != dsBrowse)
             ds->Cancel();

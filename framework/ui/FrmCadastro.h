@@ -90,6 +90,8 @@ class TnFrmCadastro : public QWidget
     void Mostrar(const EnException &e);
     void Editar();
     void AoAlterar(TnEditorCampo *editor);
+    // The checks of one field that need no other: required, and a CPF/CNPJ of the kind the record names.
+    void ChecarCampo(TnEditorCampo *editor);
     void AoEscolher(TnEditorCampo *editor);
     void CriarDetalhes(QWidget *dono, class QVBoxLayout *layout);
     bool ChaveTravada(const QString &campo) const;

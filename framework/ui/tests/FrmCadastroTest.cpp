@@ -302,8 +302,10 @@ TEST_F(DbFrmCadastroTest, KeyboardTypesDatesMovesOnSavesAndAsksBeforeDroppingEdi
     data->clear();
     QTest::keyClicks(data, QStringLiteral("31022026"));
     QTest::keyClick(data, Qt::Key_Tab);
-    ASSERT_FALSE(Dialogs().Textos().isEmpty());
-    EXPECT_TRUE(Dialogs().Textos().last().contains(QStringLiteral("Cadastro")));
+    // It is said beside the field, not in a box.
+    ASSERT_NE(frm->Editor(QStringLiteral("DATACAD"))->Aviso(), nullptr);
+    EXPECT_TRUE(frm->Editor(QStringLiteral("DATACAD"))->Aviso()->text().contains(QStringLiteral("Cadastro")));
+    EXPECT_TRUE(Dialogs().Textos().isEmpty()) << Dialogs().Textos().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(data->text(), QStringLiteral("31022026"));
     EXPECT_EQ(QApplication::focusWidget(), data);
     data->clear();
