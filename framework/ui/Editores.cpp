@@ -18,6 +18,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -95,7 +96,13 @@ bool nEditores::EscolherPorGrade(TnDMClientDataSet &browse, QWidget *parent)
         grade->Pesquisa()->setFocus(Qt::OtherFocusReason);
     else
         grade->Tabela()->setFocus(Qt::OtherFocusReason);
-    dlg.resize(720, 460);
+    // As wide as its columns and as tall as its rows, within a 1024x768 screen.
+    QTableView *t = grade->Tabela();
+    int largura = t->verticalHeader()->sizeHint().width() + t->frameWidth() * 2 + 60;
+    for (int c = 0; c < t->model()->columnCount(); ++c)
+        largura += t->columnWidth(c);
+    const int altura = t->model()->rowCount() * t->verticalHeader()->defaultSectionSize() + 190;
+    dlg.resize(qBound(480, largura, 1000), qBound(300, altura, 700));
     return dlg.exec() == QDialog::Accepted && !browse.nClientDataSet()->IsEmpty();
 }
 

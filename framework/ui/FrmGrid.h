@@ -133,6 +133,8 @@ class TnFrmGrid : public QWidget
     void Sincronizar(); // dataset cursor -> grid selection, buttons
     void AoMudarLinha(int linha);
     void Erro(const EnException &e);
+    // A lookup from a cell: the row in edit, the field's lookup as the record form has it; the key chosen as text.
+    QString ConsultarCelula(int linha, const QString &campo, QWidget *pai);
 
     QPointer<TnDMClientDataSet> FDm;
     TnModeloDataSet *FModelo;

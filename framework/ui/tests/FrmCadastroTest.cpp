@@ -56,6 +56,7 @@ TnTableDeclarer gItem([] {
         .Integer(QStringLiteral("CODIGO"), true)
         .Integer(QStringLiteral("ITEM"), true)
         .String(QStringLiteral("DESCRICAO"), 40)
+        .Integer(QStringLiteral("CODIGOGRUPO"))
         .Key({QStringLiteral("CODIGO"), QStringLiteral("ITEM")});
 });
 
@@ -159,6 +160,9 @@ class TTesteDMFormItem : public TnDM<TTesteDMFormItem>
         r.Tabela = QStringLiteral("TESTEFORMITEM");
         r.Caption = QStringLiteral("Itens");
         r.TipoForm = ntfCadGrid;
+        r.Campo(QStringLiteral("CODIGOGRUPO"))
+            .Label(QStringLiteral("Grupo"))
+            .Lookup(QStringLiteral("TesteDCFormGrupo"), QStringLiteral("CODIGO"), QStringLiteral("NOME"));
         return r;
     }
 };
@@ -436,6 +440,26 @@ TEST_F(DbFrmCadastroTest, DetailPageShowsAndAddsTheCurrentParentsRows)
               QStringLiteral("novo"));
     ASSERT_TRUE(frm->Primeiro());
     EXPECT_EQ(m->rowCount(), 2);
+
+    // A cell with a lookup opens it with F3 while typed into; the key chosen comes into the cell.
+    frm->show();
+    QApplication::setActiveWindow(frm);
+    QTableView *t = itens->Tabela();
+    t->setFocus();
+    t->setCurrentIndex(m->index(0, m->ColunaDoCampo(QStringLiteral("CODIGOGRUPO"))));
+    QTest::keyClick(t, Qt::Key_F2);
+    auto *celula = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    ASSERT_NE(celula, nullptr);
+    Dialogs().ResponderLista(1);
+    QTest::keyClick(celula, Qt::Key_F3);
+    EXPECT_EQ(celula->text(), QStringLiteral("2"));
+    QTest::keyClick(celula, Qt::Key_Return);
+    QApplication::processEvents();
+    ASSERT_TRUE(itens->Gravar()) << Dialogs().Textos().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(nDMSQLDataSet::PegarValorCampo(QStringLiteral("TESTEFORMITEM"), QStringLiteral("CODIGOGRUPO"),
+                                             QStringLiteral("CODIGO = 1 and ITEM = 1"))
+                  .toInt(),
+              2);
 }
 
 TEST_F(DbFrmCadastroTest, MenuFactoryAndCadConsOpenThePairedFormOnTheCurrentRow)
