@@ -135,7 +135,36 @@ TnFrmCadastro::TnFrmCadastro(TnDMClientDataSet &dm, QWidget *parent) : QWidget(p
     botao(QStringLiteral("Excluir"), [this] { Excluir(); });
     if (!nEditores::ResolverClasse(dm.Recurso().CadCons).isEmpty())
         botao(QStringLiteral("Consulta"), [this] { AlternarCadCons(); });
+    // The class's own tool buttons.
+    for (const TnBotaoFormDef &b : form->Botoes()) {
+        auto *tb = new QPushButton(b.Caption, this);
+        tb->setObjectName(b.Nome.isEmpty() ? QStringLiteral("btn") + b.Caption : b.Nome);
+        tb->setToolTip(b.Atalho.isEmpty() ? b.Hint : QStringLiteral("%1 (%2)").arg(b.Hint, b.Atalho));
+        tb->setFocusPolicy(Qt::NoFocus);
+        barra->addWidget(tb);
+        const std::function<void()> fn = b.OnClick;
+        connect(tb, &QPushButton::clicked, this, [this, fn] {
+            if (fn)
+                Executar(fn);
+        });
+        if (!b.Atalho.isEmpty()) {
+            auto *sc = new QShortcut(QKeySequence(b.Atalho), this);
+            connect(sc, &QShortcut::activated, tb, &QPushButton::click);
+        }
+        FBotoesClasse << tb;
+    }
     barra->addStretch(1);
+
+    // Header rows of the class, above the fields.
+    for (const TnTextoFormDef &c : form->Cabecalhos()) {
+        auto *l = new QLabel(this);
+        l->setObjectName(c.Nome);
+        QFont negrito = l->font();
+        negrito.setBold(true);
+        l->setFont(negrito);
+        raiz->addWidget(l);
+        FTextos.append({l, c.Texto});
+    }
 
     FConteudo = new QWidget(this);
     auto *layConteudo = new QVBoxLayout(FConteudo);
@@ -173,7 +202,17 @@ TnFrmCadastro::TnFrmCadastro(TnDMClientDataSet &dm, QWidget *parent) : QWidget(p
 
     FStatus = new QLabel(this);
     FStatus->setObjectName(QStringLiteral("nStatus"));
-    raiz->addWidget(FStatus);
+    // The status bar: the record's position, then the class's panels.
+    auto *status = new QHBoxLayout;
+    status->addWidget(FStatus, 1);
+    for (const TnTextoFormDef &p : form->PaineisStatus()) {
+        auto *l = new QLabel(this);
+        l->setObjectName(p.Nome);
+        l->setFrameShape(QFrame::StyledPanel);
+        status->addWidget(l);
+        FTextos.append({l, p.Texto});
+    }
+    raiz->addLayout(status);
     // Keys of every record form: F10 or Ctrl+S saves, Esc cancels the edit (asking
     // when something was typed) or closes the window, F5 reads the rows again.
     const auto atalho = [this](const QKeySequence &k, std::function<void()> fn) {
@@ -336,6 +375,18 @@ QPushButton *TnFrmCadastro::Botao(const QString &nome) const
     for (QPushButton *b : FBotoes)
         if (b->text().compare(nome, Qt::CaseInsensitive) == 0)
             return b;
+    for (QPushButton *b : FBotoesClasse)
+        if (b->text().compare(nome, Qt::CaseInsensitive) == 0 ||
+            b->objectName().compare(nome, Qt::CaseInsensitive) == 0)
+            return b;
+    return nullptr;
+}
+
+QLabel *TnFrmCadastro::Texto(const QString &nome) const
+{
+    for (const auto &[rotulo, texto] : FTextos)
+        if (rotulo->objectName().compare(nome, Qt::CaseInsensitive) == 0)
+            return rotulo;
     return nullptr;
 }
 
@@ -401,6 +452,15 @@ void TnFrmCadastro::Atualizar()
     const QString posicao = ds->IsEmpty() ? QStringLiteral("Nenhum registro")
                                           : QStringLiteral("Registro %1 de %2").arg(ds->RecNo()).arg(ds->RecordCount());
     FStatus->setText(estado.isEmpty() ? posicao : posicao + QStringLiteral(" - ") + estado);
+    for (const auto &[rotulo, texto] : std::as_const(FTextos)) {
+        QString t;
+        try {
+            t = texto ? texto() : QString();
+        } catch (const EnException &) {
+        }
+        rotulo->setText(t);
+        rotulo->setVisible(!t.isEmpty());
+    }
     FAtualizando = false;
 }
 

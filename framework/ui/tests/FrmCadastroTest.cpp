@@ -114,6 +114,25 @@ class TTesteDMFormCli : public TnDM<TTesteDMFormCli>
     {
         TnDMClientDataSet::DepoisConfigurar(form);
         CriarDetalhe(QStringLiteral("TesteDMFormItem"), QStringLiteral("CODIGO"), QStringLiteral("Itens"));
+        // What the class adds to its window.
+        form.AdicionarBotao({.Nome = QStringLiteral("btnDobrar"),
+                             .Caption = QStringLiteral("Dobrar"),
+                             .Hint = QStringLiteral("Dobra o valor"),
+                             .Atalho = QStringLiteral("F6"),
+                             .OnClick = [this] {
+                                 TnField *v = Campo(QStringLiteral("VALOR"));
+                                 if (v->IsNull())
+                                     throw EnField(QStringLiteral("VALOR"), QStringLiteral("Sem valor."));
+                                 nClientDataSet()->Edit();
+                                 v->SetAsDecimal(v->AsDecimal() * Decimal(2));
+                             }});
+        form.AdicionarCabecalho({QStringLiteral("lblCliente"), [this] {
+                                     return nClientDataSet()->IsEmpty() ? QString()
+                                                                        : QStringLiteral("Cliente: ") +
+                                                                              Campo(QStringLiteral("NOME"))->AsString();
+                                 }});
+        form.AdicionarPainelStatus(
+            {QStringLiteral("pnlTipo"), [this] { return Campo(QStringLiteral("TIPO"))->AsString(); }});
     }
 };
 KALVO_REGISTER_CLASS(TTesteDMFormCli);
@@ -380,6 +399,35 @@ TEST_F(DbFrmCadastroTest, RefusalsShowTheMessageFocusTheFieldAndKeepTheRecordInE
     digitar(frm->Editor(QStringLiteral("VALOR"))->Editor(), QStringLiteral("3"));
     EXPECT_TRUE(frm->Gravar());
     EXPECT_EQ(nDMSQLDataSet::PegarQtdRegistro(QStringLiteral("TESTEFORMCLI"), QString(), QString()), 1);
+}
+
+// A class's tool buttons, header rows and status panels are drawn and follow the record.
+TEST_F(DbFrmCadastroTest, TheClassesButtonsHeaderRowsAndStatusPanelsFollowTheRecord)
+{
+    Nutildb::ExecutarSQLDireto(
+        QStringLiteral("insert into TESTEFORMCLI (CODIGO, NOME, VALOR, TIPO) values (1, 'Ana', 10, 'F')"));
+    Nutildb::ExecutarSQLDireto(QStringLiteral("insert into TESTEFORMCLI (CODIGO, NOME, TIPO) values (2, 'Bia', 'J')"));
+    TnFrmCadastro *frm = Abrir();
+    frm->show();
+    QApplication::setActiveWindow(frm);
+    ASSERT_NE(frm->Texto(QStringLiteral("lblCliente")), nullptr);
+    EXPECT_EQ(frm->Texto(QStringLiteral("lblCliente"))->text(), QStringLiteral("Cliente: Ana"));
+    EXPECT_EQ(frm->Texto(QStringLiteral("pnlTipo"))->text(), QStringLiteral("F"));
+    QPushButton *dobrar = frm->Botao(QStringLiteral("Dobrar"));
+    ASSERT_NE(dobrar, nullptr);
+    EXPECT_EQ(dobrar->toolTip(), QStringLiteral("Dobra o valor (F6)"));
+    QTest::keyClick(frm->Editor(QStringLiteral("NOME"))->Editor(), Qt::Key_F6);
+    EXPECT_EQ(qobject_cast<QLineEdit *>(frm->Editor(QStringLiteral("VALOR"))->Editor())->text(),
+              QStringLiteral("R$ 20,00"));
+    ASSERT_TRUE(frm->Gravar());
+    ASSERT_TRUE(frm->Proximo());
+    EXPECT_EQ(frm->Texto(QStringLiteral("lblCliente"))->text(), QStringLiteral("Cliente: Bia"));
+    EXPECT_EQ(frm->Texto(QStringLiteral("pnlTipo"))->text(), QStringLiteral("J"));
+    // A refusal of the button's work is shown as any other.
+    dobrar->click();
+    ASSERT_FALSE(Dialogs().Textos().isEmpty());
+    EXPECT_EQ(Dialogs().Textos().last(), QStringLiteral("Sem valor."));
+    EXPECT_EQ(QApplication::focusWidget(), frm->Editor(QStringLiteral("VALOR"))->Editor());
 }
 
 TEST_F(DbFrmCadastroTest, ComboShowsCaptionsAndStoresValues)
