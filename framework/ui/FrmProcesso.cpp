@@ -312,7 +312,11 @@ void TnFrmPowerParam::AtualizarAbas()
         FAbasObjetos = new QTabWidget(this);
         FAbasObjetos->setObjectName(QStringLiteral("nAbasObjetos"));
         FAreaGrades->addWidget(FAbasObjetos, 1);
+        // The pages take the room: the process's own parameters and messages shrink around them.
         FRolagem->setMaximumHeight(qMin(FRolagem->maximumHeight(), 160));
+        FRolagem->setVisible(!FLinhas.isEmpty());
+        FArvore->setMinimumHeight(60);
+        FArvore->setMaximumHeight(100);
         resize(qMax(width(), 1000), qMax(height(), 720));
     }
     // Pages of objects gone or closed leave; the others keep their window.

@@ -158,6 +158,10 @@ TEST_F(DbFprAreaTrabalhoTest, TheWindowDrawsTheButtonsAndTheOpenedProcessesInPag
     ASSERT_NE(editor, nullptr);
     EXPECT_NE(editor->Grade(S("grdOrigem")), nullptr);
     EXPECT_EQ(editor->Processo()->Param(S("pTipoOper")).GetAsInteger(), 1);
+    if (!qEnvironmentVariableIsEmpty("KALVO_FOTOS")) {
+        frm.resize(1024, 768);
+        frm.grab().save(QString::fromLocal8Bit(qgetenv("KALVO_FOTOS")) + S("/area-trabalho.png"));
+    }
 
     a->ExecutarExterno();
     EXPECT_EQ(frm.AbasObjetos()->count(), 0);
