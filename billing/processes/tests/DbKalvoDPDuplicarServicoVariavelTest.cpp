@@ -5,6 +5,7 @@
 #include "framework/ui/FrmGrid.h"
 #include "framework/ui/FrmProcesso.h"
 #include "framework/ui/GradeProcesso.h"
+#include "tests/support/CelulaTeste.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -175,15 +176,7 @@ TEST_F(DbDuplicarServicoVariavelTest, TheCandidatesAreEditedAndMarkedInTheWindow
     const int total = g->Modelo()->ColunaDoCampo(S("ValorTotalServico"));
     ASSERT_GE(qtd, 0);
     EXPECT_FALSE(t->model()->flags(t->model()->index(0, total)) & Qt::ItemIsEditable);
-    t->setFocus();
-    t->setCurrentIndex(t->model()->index(0, qtd)); // service 11, 10,00 each
-    QTest::keyClick(t, Qt::Key_F2);
-    auto *ed = qobject_cast<QLineEdit *>(QApplication::focusWidget());
-    ASSERT_NE(ed, nullptr);
-    ed->selectAll();
-    QTest::keyClicks(ed, S("3"));
-    QTest::keyClick(ed, Qt::Key_Return);
-    QApplication::processEvents();
+    KalvoTeste::DigitarCelula(t, 0, qtd, S("3")); // service 11, 10,00 each
     EXPECT_EQ(t->model()->index(0, total).data().toString(), S("30,00"));
     EXPECT_EQ(Marcados(), 1);
     frm.BotaoProcesso(S("btnMarcarTodos"))->click();
@@ -192,8 +185,7 @@ TEST_F(DbDuplicarServicoVariavelTest, TheCandidatesAreEditedAndMarkedInTheWindow
     QTest::keyClick(t, Qt::Key_Return);
     EXPECT_EQ(Marcados(), 2);
     frm.BotaoGravar()->click();
-    EXPECT_EQ(Variaveis("DATASERVVAR >= ?", {D(1, 2)}).size(), 2)
-        << frm.LinhasMensagens().join(S("|")).toStdString();
+    EXPECT_EQ(Variaveis("DATASERVVAR >= ?", {D(1, 2)}).size(), 2) << frm.LinhasMensagens().join(S("|")).toStdString();
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "framework/ui/FrmProcesso.h"
 
 #include "framework/ui/GradeProcesso.h"
+#include "tests/support/CelulaTeste.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -176,14 +177,7 @@ TEST_F(DbFprDPTransacaoTest, LinesAreTypedIntoTheGridsAndSaved)
     QTableView *to = origem->Tabela();
     EXPECT_EQ(to->model()->headerData(0, Qt::Horizontal).toString(), S("Conta"));
     const auto digitar = [](QTableView *t, int coluna, const QString &texto) {
-        t->setFocus();
-        t->setCurrentIndex(t->model()->index(t->currentIndex().row(), coluna));
-        QTest::keyClick(t, Qt::Key_F2);
-        auto *ed = qobject_cast<QLineEdit *>(QApplication::focusWidget());
-        ASSERT_NE(ed, nullptr);
-        QTest::keyClicks(ed, texto);
-        QTest::keyClick(ed, Qt::Key_Return);
-        QApplication::processEvents();
+        KalvoTeste::DigitarCelula(t, t->currentIndex().row(), coluna, texto, false);
     };
     to->setFocus();
     QTest::keyClick(to, Qt::Key_Insert);

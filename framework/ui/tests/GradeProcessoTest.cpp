@@ -5,6 +5,7 @@
 #include "framework/data/ClientDataSet.h"
 #include "framework/data/Fields.h"
 #include "framework/ui/FrmProcesso.h"
+#include "tests/support/CelulaTeste.h"
 #include "tests/support/DbTest.h"
 
 #include <QApplication>
@@ -108,18 +109,9 @@ class DbGradeProcessoTest : public KalvoDbTest
         nUnRegisterClass(QStringLiteral("TUiTesteGrades"));
         KalvoDbTest::TearDown();
     }
-    // Types into the cell as a person does: the cell is chosen, the keys typed, Enter.
-    void Digitar(QTableView *t, int linha, int coluna, const QString &texto)
+    static void Digitar(QTableView *t, int linha, int coluna, const QString &texto)
     {
-        t->setFocus();
-        t->setCurrentIndex(t->model()->index(linha, coluna));
-        QTest::keyClick(t, Qt::Key_F2);
-        auto *ed = qobject_cast<QLineEdit *>(QApplication::focusWidget());
-        ASSERT_NE(ed, nullptr);
-        ed->selectAll();
-        QTest::keyClicks(ed, texto);
-        QTest::keyClick(ed, Qt::Key_Return);
-        QApplication::processEvents(); // the view hands the cell over after the key
+        KalvoTeste::DigitarCelula(t, linha, coluna, texto);
     }
     QString Celula(QTableView *t, int linha, int coluna) const
     {
