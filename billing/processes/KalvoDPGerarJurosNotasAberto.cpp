@@ -88,12 +88,11 @@ void TKalvoDPGerarJurosNotasAberto::DataModuleCreate()
     gerar->Definicao().NomesValores = {L("Sim=1"), L("Não=0")};
     ds.CreateDataSet();
     ds.SetIndexFieldNames(kCliente);
-    // The interest is typed over; Enter on a row ticks or unticks it.
-    AdicionarGrade(
-        {.Nome = L("grdJuros"), .DataSet = &ds, .Editaveis = {kJuros, kGerar}, .OnEscolher = [this](int linha) {
-             nClientDataSet().SetRecNo(linha + 1);
-             Marcar(-1);
-         }});
+    // The interest is typed over; Enter elsewhere on a row (or Ctrl+Enter) ticks or unticks it.
+    AdicionarGrade({.Nome = L("grdJuros"), .DataSet = &ds, .Editaveis = {kJuros}, .OnEscolher = [this](int linha) {
+                        nClientDataSet().SetRecNo(linha + 1);
+                        Marcar(-1);
+                    }});
     AdicionarBotao({.Nome = L("btnMarcarTodas"), .Caption = L("&Marcar/Desmarcar Todas"), .OnClick = [this] {
                         actMarcarTodasExecuteClick();
                     }});

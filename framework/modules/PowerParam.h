@@ -304,7 +304,8 @@ struct TnpqGradeDef {
     std::function<void(int linha, const QString &campo, const QString &texto)> OnAlterarCelula{};
     std::function<void()> OnIncluir{};
     std::function<void(int linha)> OnExcluir{};
-    std::function<void(int linha)> OnEscolher{}; // Enter or a double click on a row not being typed into
+    // Enter on a cell that is not editable, Ctrl+Enter anywhere, or a double click on such a cell.
+    std::function<void(int linha)> OnEscolher{};
 };
 
 // A button the process window draws in a bar above the panel (the process's own actions beside Execute).

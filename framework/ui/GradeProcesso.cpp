@@ -467,12 +467,14 @@ bool TnGradeProcesso::eventFilter(QObject *obj, QEvent *event)
             }
         }
         if (ehEnter(*k)) {
-            if (FDef.OnEscolher) {
-                Escolher();
+            // Enter types into an editable cell and takes any other row; Ctrl+Enter always takes the row.
+            const bool editavel = FTabela && (FModelo->flags(FTabela->currentIndex()) & Qt::ItemIsEditable);
+            if (editavel && !(k->modifiers() & Qt::ControlModifier)) {
+                FTabela->edit(FTabela->currentIndex());
                 return true;
             }
-            if (FTabela && (FModelo->flags(FTabela->currentIndex()) & Qt::ItemIsEditable)) {
-                FTabela->edit(FTabela->currentIndex());
+            if (FDef.OnEscolher) {
+                Escolher();
                 return true;
             }
         }
