@@ -1,6 +1,7 @@
 // Cancelling and deleting invoices: what goes, what stays, what is listed, and that a failure changes nothing.
 #include "billing/processes/KalvoDPCancelarExcluirNotaFiscal.h"
 #include "billing/processes/tests/DbGerarNotaFiscalApoio.h"
+#include "framework/core/Crypto.h"
 #include "framework/core/Settings.h"
 #include "framework/data/Fields.h"
 #include "framework/data/Schema.h"
@@ -438,6 +439,32 @@ TEST_F(DbCancelarNfseTest, ARefusalIsShownWithItsMessageAndTheInvoiceStaysCancel
     ASSERT_GE(erro, 0) << linhas.join(S("\n")).toStdString();
     EXPECT_TRUE(linhas.value(erro + 1).startsWith(S("4:Para mais informações, consulte o arquivo ")));
     EXPECT_FALSE(linhas.join(S("\n")).contains(S("cancelada(s) com sucesso")));
+}
+
+TEST_F(DbCancelarNfseTest, IssWebSendsTheOfficesCredentialsAndNoLogHoldsThePassword)
+{
+    TnServidorHttpsTeste srv(FCerts, true);
+    srv.Responder(S("/nfse"), {200, S("text/xml"),
+                               Resposta("<CancelarNfseResposta><Cancelamento><Confirmacao><DataHoraCancelamento>"
+                                        "2024-03-05T10:11:12</DataHoraCancelamento></Confirmacao></Cancelamento>"
+                                        "</CancelarNfseResposta>")});
+    Sistema(44, srv.Url(S("/nfse")));
+    Exec("update CFGNFSE set SENHA = ?, CONFIGURACOES = CONFIGURACOES || ?",
+         {nCrypto::Criptografar(S("Segredo#42")), S("\nUsuario=escritorio7")});
+    Dialogs().ResponderLista(0);
+
+    Desfazer(3, "2");
+    EXPECT_EQ(Complemento(2), S("2|2024-03-05"));
+    const auto reqs = srv.Requisicoes();
+    ASSERT_EQ(reqs.size(), 1);
+    EXPECT_TRUE(reqs[0].Corpo.contains("<username>escritorio7</username><password>Segredo#42</password>"))
+        << reqs[0].Corpo.toStdString();
+    EXPECT_TRUE(reqs[0].Corpo.contains("<CancelarNfseEnvio xmlns=\"http://www.abrasf.org.br/nfse.xsd\">"));
+    for (const QFileInfo &f : QDir(FAmbiente.Pasta()).entryInfoList({S("*.xml")}, QDir::Files)) {
+        QFile arq(f.filePath());
+        ASSERT_TRUE(arq.open(QIODevice::ReadOnly));
+        EXPECT_FALSE(arq.readAll().contains("Segredo#42")) << f.fileName().toStdString();
+    }
 }
 
 TEST_F(DbCancelarNfseTest, RangesThatUndoNothingSendNothing)
