@@ -467,6 +467,19 @@ TEST_F(DbCancelarNfseTest, IssWebSendsTheOfficesCredentialsAndNoLogHoldsThePassw
     }
 }
 
+TEST_F(DbCancelarNfseTest, AFailingStatementSendsNothingToTheMunicipality)
+{
+    TnServidorHttpsTeste srv(FCerts, true);
+    Sistema(59, srv.Url(S("/nfse")));
+    Exec("drop table SERVICONOTAIMPOSTO");
+    const TnResultadoExecucao r = Desfazer(3, "2");
+    EXPECT_EQ(r.Status, TnStatusExecucao::Erro);
+    EXPECT_EQ(Qtd("SERVICONOTA", "CANCELADANS = '0'"), 3);
+    EXPECT_EQ(Complemento(2), S("1|"));
+    EXPECT_TRUE(srv.Requisicoes().isEmpty());
+    EXPECT_TRUE(Processo().NotasNFSe().isEmpty());
+}
+
 TEST_F(DbCancelarNfseTest, RangesThatUndoNothingSendNothing)
 {
     TnServidorHttpsTeste srv(FCerts, true);
