@@ -1,31 +1,13 @@
-// Runs "xmllint --nonet --schema" on a document written to a temporary file.
+// Runs "xmllint --nonet --schema" on the document.
 #include "tests/support/ValidarSchemaXml.h"
 
-#include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
+#include "tests/support/ComandoSobreXml.h"
 
 TnValidacaoSchema ValidarComSchema(const QString &xml, const QString &arquivoXsd)
 {
-    TnValidacaoSchema r;
-    QTemporaryDir dir;
-    const QString arq = dir.filePath(QStringLiteral("documento.xml"));
-    QFile f(arq);
-    if (!f.open(QIODevice::WriteOnly)) {
-        r.Saida = QStringLiteral("não gravou %1").arg(arq);
-        return r;
-    }
-    f.write(xml.toUtf8());
-    f.close();
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(QStringLiteral("xmllint"),
-            {QStringLiteral("--nonet"), QStringLiteral("--noout"), QStringLiteral("--schema"), arquivoXsd, arq});
-    if (!p.waitForFinished(30000)) {
-        r.Saida = QStringLiteral("xmllint não terminou: ") + p.errorString();
-        return r;
-    }
-    r.Saida = QString::fromUtf8(p.readAll());
-    r.Ok = p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0 && r.Saida.contains(QStringLiteral("validates"));
-    return r;
+    const TnSaidaComandoXml s = RodarSobreXml(xml, QStringLiteral("xmllint"), [&](const QString &arq) {
+        return QStringList{QStringLiteral("--nonet"), QStringLiteral("--noout"), QStringLiteral("--schema"), arquivoXsd,
+                           arq};
+    });
+    return {s.Terminou && s.Saida.contains(QStringLiteral("validates")), s.Saida};
 }

@@ -183,8 +183,14 @@ TKalvoCancelarNfseAbrasfGenerico::TKalvoCancelarNfseAbrasfGenerico(int codigoEsc
 
 TKalvoCancelarNfseAbrasfGenerico::~TKalvoCancelarNfseAbrasfGenerico() = default;
 
-void TKalvoCancelarNfseAbrasfGenerico::LerAmbiente(const TCfgNfse *cfg)
+void TKalvoCancelarNfseAbrasfGenerico::CarregarAmbiente()
 {
+    std::unique_ptr<TCfgNfse> cfg;
+    try {
+        cfg = TnUtilNFSE::PegarCfgNfsePorEscrit(FCodigoEscrit);
+    } catch (const EnException &) {
+        // No configuration: production, nothing to mask; the empty address stops the call.
+    }
     FHomologacao = cfg && cfg->Homologacao();
     FSegredos = cfg ? cfg->Segredos() : QStringList();
 }
@@ -194,13 +200,7 @@ void TKalvoCancelarNfseAbrasfGenerico::CarregarCfgNfse()
     FURLCancelamento = TnUtilNFSE::VarNfse(L("URLCancelamento"), FCodigoEscrit);
     FSoapActionCancelamento = TnUtilNFSE::VarNfse(L("SoapActionCancelamento"), FCodigoEscrit);
     FElementoRespostaCancelamento = TnUtilNFSE::VarNfse(L("ElementoRespostaCancelamento"), FCodigoEscrit);
-    std::unique_ptr<TCfgNfse> cfg;
-    try {
-        cfg = TnUtilNFSE::PegarCfgNfsePorEscrit(FCodigoEscrit);
-    } catch (const EnException &) {
-        // No configuration: production, nothing to mask; the empty address stops the call.
-    }
-    LerAmbiente(cfg.get());
+    CarregarAmbiente();
 }
 
 void TKalvoCancelarNfseAbrasfGenerico::ValidarNumeroNFSe()

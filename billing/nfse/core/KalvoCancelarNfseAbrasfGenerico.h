@@ -125,7 +125,7 @@ class TKalvoCancelarNfseAbrasfGenerico
     // Environment and secrets of the office's configuration, for the clients (no configuration: production).
     bool Homologacao() const { return FHomologacao; }
     QStringList Segredos() const { return FSegredos; }
-    void LerAmbiente(const TCfgNfse *cfg);
+    void CarregarAmbiente();
     // "Cancelar_Nfse_<NFS-e>_Rps_<RPS>_Serie_<série>".
     QString NomeLogComRps() const;
 

@@ -33,32 +33,33 @@ QString Esc(const QString &t)
 {
     return t.toHtmlEscaped();
 }
-} // namespace
 
-QString TKalvoCancelarNfseAbrasf2::MontarXMLCancelamento()
+// CancelarNfseEnvio of the ABRASF 2.0x schema without blanks: CpfCnpj, code 2, the signature in Pedido.
+QString PedidoAbrasf2(const TNFSeGerada &nfse, const char *id, const QString &certificado)
 {
     TnLayoutPedidoCancelamento l;
     l.Declaracao = false;
     l.DeclaracoesEnvio = Xmlns(NsAbrasf2());
     l.AtributoId = L("Id");
-    l.ValorId = L("cancelar");
+    l.ValorId = L(id);
     l.CnpjEmCpfCnpj = true;
     l.CodigoCancelamento = L("2");
     l.Assinar = false;
+    return AssinarNoPedido(MontarPedidoCancelamento(l, nfse, QString()), certificado);
+}
+} // namespace
+
+QString TKalvoCancelarNfseAbrasf2::MontarXMLCancelamento()
+{
     TNFSeGerada nfse = FNFSeGerada;
     nfse.InscricaoMunicipalPrestador = InscricaoMunicipal();
-    return AssinarNoPedido(MontarPedidoCancelamento(l, nfse, QString()), PegarCertificadoCancelamento());
+    return PedidoAbrasf2(nfse, "cancelar", PegarCertificadoCancelamento());
 }
 
 void TKalvoCancelarNfseAbrasf2::CarregarCfgNfse()
 {
     FURLCancelamento = TnUtilNFSE::VarNfse(L("URLCancelamento"), FCodigoEscrit);
-    std::unique_ptr<TCfgNfse> cfg;
-    try {
-        cfg = TnUtilNFSE::PegarCfgNfsePorEscrit(FCodigoEscrit);
-    } catch (const EnException &) {
-    }
-    LerAmbiente(cfg.get());
+    CarregarAmbiente();
 }
 
 QString TnWsdlCoplanCancelamento::Chamar(const QString &xml)
@@ -162,15 +163,7 @@ TRetornoWS TKalvoCancelarNfseIssWeb::Cancelar(const TNFSeGerada &nfse)
 
 QString TKalvoCancelarNfseIssWeb::MontarXMLCancelamento()
 {
-    TnLayoutPedidoCancelamento l;
-    l.Declaracao = false;
-    l.DeclaracoesEnvio = Xmlns(NsAbrasf2());
-    l.AtributoId = L("Id");
-    l.ValorId = L("1");
-    l.CnpjEmCpfCnpj = true;
-    l.CodigoCancelamento = L("2");
-    l.Assinar = false;
-    return AssinarNoPedido(MontarPedidoCancelamento(l, FNFSeGerada, QString()), PegarCertificadoCancelamento());
+    return PedidoAbrasf2(FNFSeGerada, "1", PegarCertificadoCancelamento());
 }
 
 QString TKalvoCancelarNfseConam::MontarEnvelope(const TNFSeGerada &nfse, const QString &codigoUsuario,

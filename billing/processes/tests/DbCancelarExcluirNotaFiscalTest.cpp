@@ -351,6 +351,11 @@ class DbCancelarNfseTest : public DbCancelarExcluirNotaFiscalTest
             return S("(none)");
         return ds->Fields(0)->AsString() + S("|") + ds->Fields(1)->AsDateTime().date().toString(Qt::ISODate);
     }
+    static QByteArray Aceito()
+    {
+        return Resposta("<CancelarNfseResposta><Cancelamento><Confirmacao><DataHoraCancelamento>2024-03-05T10:11:12"
+                        "</DataHoraCancelamento></Confirmacao></Cancelamento></CancelarNfseResposta>");
+    }
     static QByteArray Resposta(const char *corpo)
     {
         return S("<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body>%1"
@@ -389,10 +394,7 @@ TEST_F(DbCancelarNfseTest, SystemsThatCannotCancelWithTheMunicipalityChangeNothi
 TEST_F(DbCancelarNfseTest, TheMunicipalityIsAskedAfterTheCommitAndItsConfirmationIsStored)
 {
     TnServidorHttpsTeste srv(FCerts, true);
-    srv.Responder(S("/nfse"), {200, S("text/xml"),
-                               Resposta("<CancelarNfseResposta><Cancelamento><Confirmacao><DataHoraCancelamento>"
-                                        "2024-03-05T10:11:12</DataHoraCancelamento></Confirmacao></Cancelamento>"
-                                        "</CancelarNfseResposta>")});
+    srv.Responder(S("/nfse"), {200, S("text/xml"), Aceito()});
     Sistema(59, srv.Url(S("/nfse"))); // the core's canceller of its provider
     Dialogs().ResponderLista(0);      // the certificate, once for the run
 
@@ -444,10 +446,7 @@ TEST_F(DbCancelarNfseTest, ARefusalIsShownWithItsMessageAndTheInvoiceStaysCancel
 TEST_F(DbCancelarNfseTest, IssWebSendsTheOfficesCredentialsAndNoLogHoldsThePassword)
 {
     TnServidorHttpsTeste srv(FCerts, true);
-    srv.Responder(S("/nfse"), {200, S("text/xml"),
-                               Resposta("<CancelarNfseResposta><Cancelamento><Confirmacao><DataHoraCancelamento>"
-                                        "2024-03-05T10:11:12</DataHoraCancelamento></Confirmacao></Cancelamento>"
-                                        "</CancelarNfseResposta>")});
+    srv.Responder(S("/nfse"), {200, S("text/xml"), Aceito()});
     Sistema(44, srv.Url(S("/nfse")));
     Exec("update CFGNFSE set SENHA = ?, CONFIGURACOES = CONFIGURACOES || ?",
          {nCrypto::Criptografar(S("Segredo#42")), S("\nUsuario=escritorio7")});

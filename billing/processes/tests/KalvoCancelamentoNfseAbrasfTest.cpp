@@ -1,6 +1,7 @@
 // The municipal cancellation requests of the ABRASF family and their answer readers: each layout's shape, the
 // published schema where the layout follows it, and signatures that verify where the request travels as signed.
 #include "billing/processes/KalvoCancelamentoNfseAbrasf.h"
+#include "billing/nfse/core/tests/CancelamentoNfseTeste.h"
 #include "framework/core/Settings.h"
 #include "tests/support/AmbienteNfseTeste.h"
 #include "tests/support/CertificadosTeste.h"
@@ -12,31 +13,11 @@
 
 namespace
 {
-QString S(const char *s)
-{
-    return QString::fromUtf8(s);
-}
-
-QString Schema(const char *relativo)
-{
-    return QDir::cleanPath(S(KALVO_TEST_DATA_DIR) + S("/../../billing/nfse/core/tests/data/") + S(relativo));
-}
-
-const char *kNs1 = "http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd";
-const char *kNs2 = "http://www.abrasf.org.br/nfse.xsd";
+using namespace CancelamentoNfseTeste;
 
 TNFSeGerada Nfse(const char *inscricao = "12345")
 {
-    TNFSeGerada n;
-    n.CodigoEscrit = S("1");
-    n.NumeroRps = S("000012");
-    n.SerieRps = S("    A");
-    n.NumeroNfse = S("555");
-    n.CnpjPrestador = S("12345678000195");
-    n.InscricaoMunicipalPrestador = S(inscricao);
-    n.CodigoMunicipio = S("4314902");
-    n.CodigoVerificacao = S("AB&12");
-    return n;
+    return CancelamentoNfseTeste::Nfse("555", inscricao, "AB&12");
 }
 
 class KalvoCancelamentoNfseAbrasfTest : public ::testing::Test

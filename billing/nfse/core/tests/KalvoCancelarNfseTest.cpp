@@ -4,6 +4,7 @@
 #include "billing/nfse/core/KalvoCancelarNfseAbrasfGenerico.h"
 #include "billing/nfse/core/KalvoCancelarNfseProvedores.h"
 #include "billing/nfse/core/KalvoDPCancelarNfseObj.h"
+#include "billing/nfse/core/tests/CancelamentoNfseTeste.h"
 #include "framework/core/Dialogs.h"
 #include "framework/core/Settings.h"
 #include "framework/nfse/Soap.h"
@@ -19,18 +20,7 @@
 
 namespace
 {
-QString S(const char *s)
-{
-    return QString::fromUtf8(s);
-}
-
-QString Schema(const char *relativo)
-{
-    return QDir::cleanPath(S(KALVO_TEST_DATA_DIR) + S("/../../billing/nfse/core/tests/data/") + S(relativo));
-}
-
-const char *kNs1 = "http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd";
-const char *kNs2 = "http://www.abrasf.org.br/nfse.xsd";
+using namespace CancelamentoNfseTeste;
 
 QByteArray Envelope(const QString &corpo)
 {
@@ -49,16 +39,7 @@ QString Aceito(const char *ns = kNs1)
 
 TNFSeGerada Nfse(const char *numero = "202400000000123", const char *inscricao = "12345")
 {
-    TNFSeGerada n;
-    n.CodigoEscrit = S("1");
-    n.NumeroRps = S("000012");
-    n.SerieRps = S("    A");
-    n.NumeroNfse = S(numero);
-    n.CnpjPrestador = S("12345678000195");
-    n.InscricaoMunicipalPrestador = S(inscricao);
-    n.CodigoMunicipio = S("4314902");
-    n.CodigoVerificacao = S("AB12");
-    return n;
+    return CancelamentoNfseTeste::Nfse(numero, inscricao, "AB12");
 }
 
 // The request as the service received it, taken out of the SOAP body as it travelled.
