@@ -6,7 +6,7 @@
 #include <QTemporaryDir>
 
 TnVerificacaoXmlsec1 VerificarComXmlsec1(const QString &xml, const QString &elementoComId, const QString &caPem,
-                                         int indice, const QString &namespaceElemento)
+                                         int indice, const QString &namespaceElemento, const QString &atributoId)
 {
     TnVerificacaoXmlsec1 r;
     QTemporaryDir dir;
@@ -21,9 +21,9 @@ TnVerificacaoXmlsec1 VerificarComXmlsec1(const QString &xml, const QString &elem
     const QString no = namespaceElemento.isEmpty() ? elementoComId : namespaceElemento + u':' + elementoComId;
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(QStringLiteral("xmlsec1"),
-            {QStringLiteral("--verify"), QStringLiteral("--id-attr:Id"), no, QStringLiteral("--trusted-pem"), caPem,
-             QStringLiteral("--node-xpath"), QStringLiteral("(//*[local-name()='Signature'])[%1]").arg(indice), arq});
+    p.start(QStringLiteral("xmlsec1"), {QStringLiteral("--verify"), QStringLiteral("--id-attr:") + atributoId, no,
+                                        QStringLiteral("--trusted-pem"), caPem, QStringLiteral("--node-xpath"),
+                                        QStringLiteral("(//*[local-name()='Signature'])[%1]").arg(indice), arq});
     if (!p.waitForFinished(30000)) {
         r.Saida = QStringLiteral("xmlsec1 não terminou: ") + p.errorString();
         return r;

@@ -1,6 +1,7 @@
 // The system-13 family client and its answer readers.
 #include "billing/nfse/core/KalvoWebServiceNFSePR0094.h"
 
+#include "billing/nfse/core/KalvoWsdlGenerico.h"
 #include "framework/core/Literal.h"
 #include "framework/nfse/Soap.h"
 #include "framework/nfse/UtilNFSE.h"
@@ -75,6 +76,7 @@ QString TWebServicePR0094::EnviarMensagem(const QString &mensagem, const QString
     r.VincularCertificado = true;
     r.Homologacao = FHomologacao;
     r.Segredos = FSegredos;
+    r.TimeoutSegundos = nWsNfse::TimeoutSegundos();
     const TnEnviarMensagemSoapResponse resp = EnviarMensagemSoap(r);
     FCertSelecionado = resp.Certificado;
     return resp.Resposta;

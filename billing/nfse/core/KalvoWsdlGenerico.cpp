@@ -2,6 +2,7 @@
 #include "billing/nfse/core/KalvoWsdlGenerico.h"
 
 #include "framework/core/Literal.h"
+#include "framework/core/Settings.h"
 #include "framework/xml/XmlDocument.h"
 
 namespace nWsNfse
@@ -17,6 +18,7 @@ QString ChamarOperacao(const TnEnviarMensagemSoapRequest &base, const TnOperacao
     r.Envelope = nSoap::Envelopar(e);
     r.SoapAction = op.SoapAction;
     r.Soap12 = op.Soap12;
+    r.TimeoutSegundos = TimeoutSegundos();
     return ConteudoRetorno(EnviarMensagemSoap(r).Resposta);
 }
 
@@ -33,6 +35,12 @@ QString ConteudoRetorno(const QString &envelope)
     if (retorno.TemFilhos())
         return retorno.InnerXml().trimmed();
     return retorno.Texto().trimmed();
+}
+
+int TimeoutSegundos()
+{
+    const int s = TnSettings::Instance().Value(L("nfse/timeoutSegundos"), 120).toInt();
+    return s > 0 ? s : 120;
 }
 
 QString AcaoDaOperacao(const QString &padrao, const QString &operacao)
@@ -67,6 +75,7 @@ QString TWsdlServicoGenerico::Chamar(const QString &xml)
     TnEnviarMensagemSoapRequest r = RequisicaoSoap();
     r.Envelope = MontarRequisicao(xml);
     r.SoapAction = SoapAction;
+    r.TimeoutSegundos = nWsNfse::TimeoutSegundos();
     // The certificate chosen in the call stays with the call (the field keeps what the creator gave).
     r.VincularCertificado = !IgnorarVincularCertificado && Url().contains(L("https:"), Qt::CaseInsensitive);
     if (!r.VincularCertificado)

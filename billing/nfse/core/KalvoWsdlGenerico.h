@@ -33,6 +33,8 @@ QString ChamarOperacao(const TnEnviarMensagemSoapRequest &base, const TnOperacao
 QString ConteudoRetorno(const QString &envelope);
 // "urn:%operationName%"-style actions: the pattern with the operation's name in place of %operationName%.
 QString AcaoDaOperacao(const QString &padrao, const QString &operacao);
+// How long an NFS-e service may take to answer (setting nfse/timeoutSegundos, 120 s by default).
+int TimeoutSegundos();
 } // namespace nWsNfse
 
 class TWsdlServicoGenerico : public TWsdlServico

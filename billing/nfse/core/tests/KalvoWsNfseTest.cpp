@@ -22,13 +22,6 @@ QString S(const char *s)
     return QString::fromUtf8(s);
 }
 
-QString Ler(const QString &arquivo)
-{
-    QFile f(arquivo);
-    f.open(QIODevice::ReadOnly);
-    return QString::fromUtf8(f.readAll());
-}
-
 // A document-style answer whose result holds `conteudo` as escaped text.
 QByteArray RespostaSoap(const char *operacao, const QString &conteudo, bool soap12 = false)
 {
@@ -44,7 +37,11 @@ class KalvoWsNfseTest : public ::testing::Test
     void SetUp() override { TnSettings::Instance().SetValue(S("nfse/arquivoCA"), FCerts.CaPem); }
     TnWsdlServicoParams Params(const QString &url, const QString &descr = S("Troca"))
     {
-        return {.Url = url, .Descricao = descr, .PastaLog = FAmbiente.Pasta() + S("/logs"), .Certificado = FCert};
+        return {.Url = url,
+                .Descricao = descr,
+                .PastaLog = FAmbiente.Pasta() + S("/logs"),
+                .Certificado = FCert,
+                .Segredos = {}};
     }
     TnAmbienteNfseTeste FAmbiente;
     const TnCertificadosTeste &FCerts = TnCertificadosTeste::Compartilhados();
