@@ -1,6 +1,7 @@
 // The cancellation of the cancelled invoices' NFS-e with the office's municipal system, after the database work
 // has committed: which systems can cancel, the client per system, the generic ABRASF path and the recording of
 // what the municipality accepted.
+#include "billing/nfse/cities_abrasf/KalvoWSDLRS0399CancelarNFSe.h"
 #include "billing/nfse/core/KalvoCancelarNfseAbrasfGenerico.h"
 #include "billing/nfse/core/KalvoNFSeFactory.h"
 #include "billing/processes/KalvoCancelamentoNfseAbrasf.h"
@@ -43,9 +44,14 @@ struct TnParamsCliente {
 };
 
 // The municipal cancellation client of a system of the ABRASF path; nullptr where this installation has none.
-std::unique_ptr<TWsdlServico> CriarClienteCancelamento(const TnParamsCliente &)
+std::unique_ptr<TWsdlServico> CriarClienteCancelamento(const TnParamsCliente &p)
 {
-    return nullptr;
+    switch (p.Sistema) {
+    case 51:
+        return std::make_unique<TWsdlServicoCancelarNFSeRS0399>(p.Base);
+    default:
+        return nullptr;
+    }
 }
 
 bool ClienteCancelamentoInstalado(int sistema)

@@ -150,31 +150,6 @@ void LerRetornoCancelamentoAbrasf(const QString &xml, TRetornoWS &r, bool padrao
 }
 } // namespace KalvoCancelamentoNfse
 
-TnWsdlServicoCancelamentoNfse::TnWsdlServicoCancelamentoNfse(TnWsdlServicoCancelamentoParams params)
-    : TWsdlServico(params.Base), FCancelamento(std::move(params))
-{
-}
-
-QString TnWsdlServicoCancelamentoNfse::Chamar(const QString &xml)
-{
-    TnEnviarMensagemSoapRequest r = RequisicaoSoap();
-    r.SoapAction = FCancelamento.SoapAction;
-    const QString corpo = nXml::RemoverDeclaracao(xml);
-    if (FCancelamento.Template.isEmpty()) {
-        r.Envelope = nSoap::EnveloparParaSoapPadrao(corpo);
-    } else {
-        r.Envelope = FCancelamento.Template;
-        r.Envelope.replace(L("{{template}}"), corpo);
-        if (!r.Envelope.contains(L("Envelope")))
-            r.Envelope = nSoap::EnveloparParaSoapPadrao(r.Envelope);
-    }
-    const QString resposta = EnviarMensagemSoap(r).Resposta;
-    if (FCancelamento.ElementoResposta.isEmpty())
-        return resposta;
-    const QString conteudo = TnSoapUtils::Desenvelopar(resposta, FCancelamento.ElementoResposta);
-    return conteudo.isEmpty() ? resposta : conteudo;
-}
-
 TKalvoCancelarNfseAbrasfGenerico::TKalvoCancelarNfseAbrasfGenerico(int codigoEscrit, const QString &pathLog,
                                                                    TnXMLDocument *xmlDocAux)
     : FCodigoEscrit(codigoEscrit), FXmlDocAux(xmlDocAux), FPathLog(pathLog)
@@ -228,20 +203,26 @@ QString TKalvoCancelarNfseAbrasfGenerico::MontarXMLCancelamento()
     return KalvoCancelamentoNfse::MontarPedidoCancelamento(l, FNFSeGerada, PegarCertificadoCancelamento());
 }
 
+std::unique_ptr<TWsdlServico> TKalvoCancelarNfseAbrasfGenerico::CriarServicoGenerico(TnWsdlServicoParams params,
+                                                                                     const QString &soapAction,
+                                                                                     const QString &templateEnvio,
+                                                                                     const QString &elementoResposta)
+{
+    auto ws = std::make_unique<TWsdlServicoGenerico>(std::move(params), soapAction, templateEnvio, elementoResposta);
+    ws->IgnorarDesenveloparSoapRetorno = elementoResposta.trimmed().isEmpty();
+    return ws;
+}
+
 std::unique_ptr<TWsdlServico> TKalvoCancelarNfseAbrasfGenerico::PegarWsdlServicoCancelarNfse()
 {
-    TnWsdlServicoCancelamentoParams p;
-    p.Base = {.Url = FURLCancelamento,
-              .Descricao = L("Cancelar_NFSE_") + FNFSeGerada.NumeroNfse.trimmed(),
-              .PastaLog = FPathLog,
-              .MostrarExceptionPadrao = false,
-              .Certificado = PegarCertificadoCancelamento(),
-              .Homologacao = FHomologacao,
-              .Segredos = FSegredos};
-    p.SoapAction = FSoapActionCancelamento;
-    p.ElementoResposta = FElementoRespostaCancelamento;
-    p.Template = FTemplateCancelamento;
-    return std::make_unique<TnWsdlServicoCancelamentoNfse>(std::move(p));
+    return CriarServicoGenerico({.Url = FURLCancelamento,
+                                 .Descricao = L("Cancelar_NFSE_") + FNFSeGerada.NumeroNfse.trimmed(),
+                                 .PastaLog = FPathLog,
+                                 .MostrarExceptionPadrao = false,
+                                 .Certificado = PegarCertificadoCancelamento(),
+                                 .Homologacao = FHomologacao,
+                                 .Segredos = FSegredos},
+                                FSoapActionCancelamento, FTemplateCancelamento, FElementoRespostaCancelamento);
 }
 
 QString TKalvoCancelarNfseAbrasfGenerico::NomeLogComRps() const

@@ -15,6 +15,8 @@
 #pragma once
 
 #include "billing/nfse/core/KalvoNfseClasses.h"
+#include "billing/nfse/core/KalvoWebServiceNFSePR0094.h"
+#include "billing/nfse/core/KalvoWsdlGenerico.h"
 #include "framework/core/Exceptions.h"
 #include "framework/nfse/Registros.h"
 #include "framework/nfse/WsdlServico.h"
@@ -24,13 +26,6 @@
 
 class TnXMLDocument;
 class TCfgNfse;
-
-// An NFS-e to cancel has no NFS-e number.
-class ENumeroNFSe : public EnException
-{
-  public:
-    using EnException::EnException;
-};
 
 namespace KalvoCancelamentoNfse
 {
@@ -76,25 +71,6 @@ QString MontarPedidoCancelamento(const TnLayoutPedidoCancelamento &layout, const
 void LerRetornoCancelamentoAbrasf(const QString &xml, TRetornoWS &r, bool padraoProcesso = false);
 } // namespace KalvoCancelamentoNfse
 
-// A SOAP client of the cancellation: the request goes into the template's "{{template}}" when there is one (a
-// template that holds a whole envelope is sent as it stands), else into the standard SOAP 1.1 envelope; the answer
-// is the content of the answer element when one is named, else the whole reply.
-struct TnWsdlServicoCancelamentoParams {
-    TnWsdlServicoParams Base;
-    QString SoapAction;
-    QString ElementoResposta;
-    QString Template;
-};
-class TnWsdlServicoCancelamentoNfse : public TWsdlServico
-{
-  public:
-    explicit TnWsdlServicoCancelamentoNfse(TnWsdlServicoCancelamentoParams params);
-    QString Chamar(const QString &xml) override;
-
-  private:
-    TnWsdlServicoCancelamentoParams FCancelamento;
-};
-
 class TKalvoCancelarNfseAbrasfGenerico
 {
   public:
@@ -128,6 +104,9 @@ class TKalvoCancelarNfseAbrasfGenerico
     void CarregarAmbiente();
     // "Cancelar_Nfse_<NFS-e>_Rps_<RPS>_Serie_<série>".
     QString NomeLogComRps() const;
+    // The configured client (TWsdlServicoGenerico): the whole answer when no answer element is configured.
+    std::unique_ptr<TWsdlServico> CriarServicoGenerico(TnWsdlServicoParams params, const QString &soapAction,
+                                                       const QString &templateEnvio, const QString &elementoResposta);
 
     int FCodigoEscrit;
     TNFSeGerada FNFSeGerada;

@@ -1,6 +1,8 @@
 // The provider cancellers and their registration with the factory.
 #include "billing/nfse/core/KalvoCancelarNfseProvedores.h"
 
+#include "billing/nfse/core/KalvoWsdlPR0350.h"
+
 #include "framework/core/Literal.h"
 #include "framework/nfse/CfgNfse.h"
 #include "framework/nfse/UtilNFSE.h"
@@ -35,11 +37,12 @@ QString Esc(const QString &t)
 }
 
 // CancelarNfseEnvio of the ABRASF 2.0x schema without blanks: CpfCnpj, code 2, the signature in Pedido.
-QString PedidoAbrasf2(const TNFSeGerada &nfse, const char *id, const QString &certificado)
+QString PedidoAbrasf2(const TNFSeGerada &nfse, const char *id, const QString &certificado,
+                      const QString &ns = NsAbrasf2())
 {
     TnLayoutPedidoCancelamento l;
     l.Declaracao = false;
-    l.DeclaracoesEnvio = Xmlns(NsAbrasf2());
+    l.DeclaracoesEnvio = Xmlns(ns);
     l.AtributoId = L("Id");
     l.ValorId = L(id);
     l.CnpjEmCpfCnpj = true;
@@ -53,7 +56,28 @@ QString TKalvoCancelarNfseAbrasf2::MontarXMLCancelamento()
 {
     TNFSeGerada nfse = FNFSeGerada;
     nfse.InscricaoMunicipalPrestador = InscricaoMunicipal();
-    return PedidoAbrasf2(nfse, "cancelar", PegarCertificadoCancelamento());
+    return PedidoAbrasf2(nfse, "cancelar", PegarCertificadoCancelamento(), NamespaceEnvio());
+}
+
+QString TKalvoCancelarNfseAbrasf2::NamespaceEnvio() const
+{
+    return NsAbrasf2();
+}
+
+QString TKalvoCancelarNfsePR0350::NamespaceEnvio() const
+{
+    return NsProvedor(L("PR0350Cancelamento"), L("http://www.ginfes.com.br/servico_cancelar_nfse_envio_v03.xsd"));
+}
+
+std::unique_ptr<TWsdlServico> TKalvoCancelarNfsePR0350::PegarWsdlServicoCancelarNfse()
+{
+    return std::make_unique<TWsdlServicoCancelarNfsePR0350>(TnWsdlServicoParams{.Url = FURLCancelamento,
+                                                                                .Descricao = NomeLogComRps(),
+                                                                                .PastaLog = FPathLog,
+                                                                                .MostrarExceptionPadrao = false,
+                                                                                .Certificado = QString(),
+                                                                                .Homologacao = Homologacao(),
+                                                                                .Segredos = Segredos()});
 }
 
 void TKalvoCancelarNfseAbrasf2::CarregarCfgNfse()
@@ -94,24 +118,22 @@ std::unique_ptr<TWsdlServico> TKalvoCancelarNfseCoplan::PegarWsdlServicoCancelar
 
 std::unique_ptr<TWsdlServico> TKalvoCancelarNfseGovDigitalWS::PegarWsdlServicoCancelarNfse()
 {
-    TnWsdlServicoCancelamentoParams p;
-    p.Base = {.Url = TnUtilNFSE::VarNfse(L("URLCancelamento"), FCodigoEscrit),
-              .Descricao = NomeLogComRps(),
-              .PastaLog = FPathLog,
-              .MostrarExceptionPadrao = false,
-              .Certificado = PegarCertificadoCancelamento(),
-              .Homologacao = Homologacao(),
-              .Segredos = Segredos()};
-    p.SoapAction = TnUtilNFSE::VarNfse(L("SoapActionCancelarNfse"), FCodigoEscrit);
-    p.ElementoResposta = TnUtilNFSE::VarNfse(L("ElementoRetornoCancelamento"), FCodigoEscrit);
-    p.Template = L("<?xml version=\"1.0\" standalone=\"yes\"?><soapenv:Envelope xmlns:soapenv=\"%1\" "
-                   "xmlns:nfse=\"%2\"><soapenv:Header/><soapenv:Body><nfse:CancelarNfseRequest>"
-                   "<nfseCabecMsg><![CDATA[<ns2:cabecalho xmlns=\"%3\" xmlns:ns2=\"%4\" versao=\"2.00\">"
-                   "<ns2:versaoDados>2.00</ns2:versaoDados></ns2:cabecalho>]]></nfseCabecMsg>"
-                   "<nfseDadosMsg><![CDATA[{{template}}]]></nfseDadosMsg></nfse:CancelarNfseRequest>"
-                   "</soapenv:Body></soapenv:Envelope>")
-                     .arg(NsSoap11(), NsAbrasfServico(), NsDsig(), NsAbrasf2());
-    return std::make_unique<TnWsdlServicoCancelamentoNfse>(std::move(p));
+    const QString modelo = L("<?xml version=\"1.0\" standalone=\"yes\"?><soapenv:Envelope xmlns:soapenv=\"%1\" "
+                             "xmlns:nfse=\"%2\"><soapenv:Header/><soapenv:Body><nfse:CancelarNfseRequest>"
+                             "<nfseCabecMsg><![CDATA[<ns2:cabecalho xmlns=\"%3\" xmlns:ns2=\"%4\" versao=\"2.00\">"
+                             "<ns2:versaoDados>2.00</ns2:versaoDados></ns2:cabecalho>]]></nfseCabecMsg>"
+                             "<nfseDadosMsg><![CDATA[{{template}}]]></nfseDadosMsg></nfse:CancelarNfseRequest>"
+                             "</soapenv:Body></soapenv:Envelope>")
+                               .arg(NsSoap11(), NsAbrasfServico(), NsDsig(), NsAbrasf2());
+    return CriarServicoGenerico({.Url = TnUtilNFSE::VarNfse(L("URLCancelamento"), FCodigoEscrit),
+                                 .Descricao = NomeLogComRps(),
+                                 .PastaLog = FPathLog,
+                                 .MostrarExceptionPadrao = false,
+                                 .Certificado = PegarCertificadoCancelamento(),
+                                 .Homologacao = Homologacao(),
+                                 .Segredos = Segredos()},
+                                TnUtilNFSE::VarNfse(L("SoapActionCancelarNfse"), FCodigoEscrit), modelo,
+                                TnUtilNFSE::VarNfse(L("ElementoRetornoCancelamento"), FCodigoEscrit));
 }
 
 // The registration as the municipality keeps it: letters and digits only.
@@ -229,6 +251,7 @@ TRetornoWS TKalvoCancelarNfseConam::Cancelar(const TNFSeGerada &nfse)
 
 namespace
 {
+const TnRegistrarCanceladorNfse<TKalvoCancelarNfsePR0350> kPR0350(L("TKalvoCancelarNfsePR0350"));
 const TnRegistrarCanceladorNfse<TKalvoCancelarNfseCoplan> kCoplan(L("TKalvoCancelarNfseCoplan"));
 const TnRegistrarCanceladorNfse<TKalvoCancelarNfseGovDigitalWS> kGovDigital(L("TKalvoCancelarNfseGovDigitalWS"));
 const TnRegistrarCanceladorNfse<TKalvoCancelarNfseDBSeller> kDBSeller(L("TKalvoCancelarNfseDBSeller"));

@@ -1,5 +1,5 @@
-// The cancellers of the municipal systems whose cancellation differs from the ABRASF 1.0 default: Coplan (126),
-// GovDigital (17), DBSeller (59), IssWeb (44) and Conam (47). The factory creates them by class name.
+// The cancellers of the municipal systems whose cancellation differs from the ABRASF 1.0 default: PR0350 (74),
+// Coplan (126), GovDigital (17), DBSeller (59), IssWeb (44) and Conam (47). The factory creates them by class name.
 #pragma once
 
 #include "billing/nfse/core/KalvoCancelarNfseAbrasfGenerico.h"
@@ -15,6 +15,19 @@ class TKalvoCancelarNfseAbrasf2 : public TKalvoCancelarNfseAbrasfGenerico
     QString MontarXMLCancelamento() override;
     void CarregarCfgNfse() override; // only "URLCancelamento"
     virtual QString InscricaoMunicipal() const { return FNFSeGerada.InscricaoMunicipalPrestador; }
+    // The default namespace of CancelarNfseEnvio.
+    virtual QString NamespaceEnvio() const;
+};
+
+// PR0350: the city's own cancellation schema, sent through the city's typed service.
+class TKalvoCancelarNfsePR0350 : public TKalvoCancelarNfseAbrasf2
+{
+  public:
+    using TKalvoCancelarNfseAbrasf2::TKalvoCancelarNfseAbrasf2;
+
+  protected:
+    std::unique_ptr<TWsdlServico> PegarWsdlServicoCancelarNfse() override;
+    QString NamespaceEnvio() const override;
 };
 
 // Coplan: its own SOAP envelope with the ABRASF header and the request in CDATA.

@@ -190,6 +190,9 @@ void TKalvoGerarArqRPS::DataModuleCreate()
 {
     TnDMPowerParam::DataModuleCreate();
     SetMsgTreeExibir(true);
+    // Each step commits on its own (lot reservation, protocol row, NFS-e of the consultation): what the city
+    // accepted stays recorded when a later step fails.
+    SetTransacaoExecucao(false);
     AdicionarParametrosLote(npqPowerParam());
 }
 
@@ -417,7 +420,7 @@ void TKalvoGerarArqRPS::AbrirCurCfgEscritorio()
                 FColunaBaseImpostos = L(c);
 }
 
-int TKalvoGerarArqRPS::RelatarNotasForaDoLote()
+int TKalvoGerarArqRPS::RelatarNotasForaDoLote(bool canceladasEntram)
 {
     QSet<int> lidas;
     for (FCurNotas->First(); !FCurNotas->Eof(); FCurNotas->Next())
@@ -438,7 +441,7 @@ int TKalvoGerarArqRPS::RelatarNotasForaDoLote()
         const QString prefixo =
             nRegrasRps::PrefixoProblema(Texto(faixa.get(), "SERIENS"), Inteiro(faixa.get(), "NUMERONS"));
         const QString cliente = Texto(faixa.get(), "CODIGOCLIENTE");
-        if (Inteiro(faixa.get(), "CANCELADANS") == 1) {
+        if (!canceladasEntram && Inteiro(faixa.get(), "CANCELADANS") == 1) {
             MsgTree(tmErro, prefixo + L("a nota fiscal está cancelada; retire-a do intervalo."));
             FOcorreramErros = true;
         }

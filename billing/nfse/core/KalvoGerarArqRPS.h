@@ -115,8 +115,9 @@ class TKalvoGerarArqRPS : public TnDMPowerParam
     void AbrirCurServicoNotaItem(int codigoEscrit, const QString &serie, int numero);
     void AbrirCurCondicaoPagamento(int codigoEscrit, const QString &serie, int inicio, int fim);
     // Reports the invoices of the range that the invoice cursor leaves out (with the reason) and the cancelled
-    // ones in it; answers how many invoices the cursor holds.
-    int RelatarNotasForaDoLote();
+    // ones in it (unless `canceladasEntram`: layouts that send a cancelled invoice as an RPS of status 2); answers
+    // how many invoices the cursor holds.
+    int RelatarNotasForaDoLote(bool canceladasEntram = false);
     void CarregarCfgEscritorio();
     void CarregarAliquotaISSPadrao();
     void PegarDatasInicialFinalNF(QDate &inicial, QDate &final) const;

@@ -6,8 +6,11 @@
 #include "framework/data/Fields.h"
 #include "framework/data/Schema.h"
 #include "framework/modules/Action.h"
+#include "framework/xml/XmlDocument.h"
 #include "tests/support/AmbienteNfseTeste.h"
 #include "tests/support/ServidorHttpsTeste.h"
+#include "tests/support/ValidarSchemaXml.h"
+#include "tests/support/VerificarAssinaturaXml.h"
 
 #include <QDir>
 
@@ -421,6 +424,43 @@ TEST_F(DbCancelarNfseTest, TheMunicipalityIsAskedAfterTheCommitAndItsConfirmatio
           "<CodigoCancelamento>2</CodigoCancelamento>"})
         EXPECT_TRUE(corpo.contains(S(parte))) << parte << corpo.toStdString();
     EXPECT_TRUE(QFile::exists(QDir(FAmbiente.Pasta()).filePath(S("Cancelar_NFSE_555_response.xml"))));
+}
+
+TEST_F(DbCancelarNfseTest, System51SendsASignedSchemaValidRequestToItsServiceAndStoresTheAnswer)
+{
+    TnServidorHttpsTeste srv(FCerts); // the service asks for no client certificate
+    const QString resposta = S("<CancelarNfseResposta xmlns=\"http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd\">"
+                               "<Cancelamento><Confirmacao><DataHoraCancelamento>2024-03-08T16:00:00"
+                               "</DataHoraCancelamento></Confirmacao></Cancelamento></CancelarNfseResposta>")
+                                 .toHtmlEscaped();
+    srv.Responder(S("/rs0399"),
+                  {200, S("application/soap+xml; charset=utf-8"),
+                   S("<soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\"><soap:Body>"
+                     "<cancelarNfseResponse><return>%1</return></cancelarNfseResponse></soap:Body></soap:Envelope>")
+                       .arg(resposta)
+                       .toUtf8()});
+    Sistema(51, srv.Url(S("/rs0399")));
+    Dialogs().ResponderLista(0);
+
+    const TnResultadoExecucao r = Desfazer(3, "2");
+    EXPECT_TRUE(r.Ok()) << r.Mensagem.toStdString() << Linhas().join(S("\n")).toStdString();
+    EXPECT_EQ(Complemento(2), S("2|2024-03-08"));
+    EXPECT_TRUE(Linhas().contains(S("5:1 NFSe cancelada(s) com sucesso."))) << Linhas().join(S("\n")).toStdString();
+
+    const auto reqs = srv.Requisicoes();
+    ASSERT_EQ(reqs.size(), 1);
+    EXPECT_TRUE(reqs[0].Cabecalhos.value(S("content-type")).contains(S("urn:cancelarNfse")));
+    // The request travels as the text of the operation's "xml" argument.
+    const auto envelope = TnXMLDocument::Carregar(reqs[0].Corpo);
+    const QString pedido = nXml::ValueTagOrEmpty(envelope->Raiz(), S("xml"));
+    EXPECT_TRUE(pedido.contains(S("<CodigoCancelamento>E506</CodigoCancelamento>"))) << pedido.toStdString();
+    EXPECT_TRUE(pedido.contains(S("<CodigoMunicipio>3550308</CodigoMunicipio>")));
+    const auto schema = ValidarComSchema(pedido, QDir(S(KALVO_NFSE_TEST_DATA_DIR)).filePath(S("abrasf-1.00/nfse.xsd")));
+    EXPECT_TRUE(schema.Ok) << schema.Saida.toStdString();
+    const auto assinatura = VerificarComXmlsec1(pedido, S("InfPedidoCancelamento"), FCerts.CaPem, 1,
+                                                S("http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd"), S("id"));
+    EXPECT_TRUE(assinatura.Ok) << assinatura.Saida.toStdString();
+    EXPECT_TRUE(QFile::exists(QDir(FAmbiente.Pasta()).filePath(S("Cancelar_NFSe_000002_response.xml"))));
 }
 
 TEST_F(DbCancelarNfseTest, ARefusalIsShownWithItsMessageAndTheInvoiceStaysCancellationRequested)

@@ -17,7 +17,7 @@ inline QString S(const char *s)
 // A schema file below billing/nfse/core/tests/data ("abrasf-1.00/nfse.xsd").
 inline QString Schema(const char *relativo)
 {
-    return QDir::cleanPath(S(KALVO_TEST_DATA_DIR) + S("/../../billing/nfse/core/tests/data/") + S(relativo));
+    return QDir(S(KALVO_NFSE_TEST_DATA_DIR)).filePath(S(relativo));
 }
 
 inline constexpr const char *kNs1 = "http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd";
