@@ -37,6 +37,14 @@ QString TransacaoComTitulosBaixadosDepois();
 QString TransacaoGravada(int codigo);
 QString TransacaoExcluida(int codigo);
 QString TransacaoNaoGravada();
+// Titles (payables and receivables).
+QString NumeroDeParcelasMaiorQueZero();
+QString PrazoEntreParcelasMaiorQueZero();
+QString ZeroNegativoTitulo();
+QString TipoContaSintetica();
+QString DataLctoMenorVcto();
+QString NaoPodeTrocarValor();
+QString TitulosComPagamento();
 } // namespace TFprMensagens
 
 namespace TFprPercentual

@@ -1,0 +1,86 @@
+// Payables: the header of a supplier's document with its expense account and instalment plan
+// (FPRCONTAPAGARCAB), its instalments (FPRCONTAPAGAR), the payments made against them (FPRCONTAPAGARBAIXA,
+// written by the transaction model and only shown here), and the browse of headers.
+#pragma once
+
+#include "framework/modules/DMClientDataSet.h"
+
+class TnDMConexao;
+
+namespace nFprContaPagar
+{
+// The header's count, total and situation again from its instalments and payments (1 open, 2 partly paid,
+// 3 paid), on the connection's transaction in progress.
+void AtualizarCabecalho(TnDMConexao &con, int escrit, int cab);
+// Whether any instalment of the header (or only instalment `pagar`, when above 0) has a payment.
+bool TemPagamento(TnDMConexao &con, int escrit, int cab, int pagar = 0);
+} // namespace nFprContaPagar
+
+class TnFprDMFPRContaPagarCab : public TnDM<TnFprDMFPRContaPagarCab>
+{
+    Q_OBJECT
+  public:
+    static TnRecursoDM Recurso();
+    static QString PegarVerificaSelecao();
+    QString ChavePrimaria() const override { return QStringLiteral("CODIGOESCRIT;CODIGOPAGARCAB"); }
+
+    void DepoisConfigurar(TnFormModel &form) override;
+    void ConfigurarCampo(TnField *sender) override;
+    void ConfigurarAutoValor(TnField *sender) override;
+    void ValidarDado() override;
+    void nClientDataSetAfterInsert() override;
+    void nClientDataSetBeforePost() override;
+    void nDataSetProviderBeforeUpdateRecord(TnDataSetProvider *sender, TnClientDataSet *source, TnDelta &delta,
+                                            TnUpdateKind kind, bool &applied) override;
+    void nDataSetProviderAfterUpdateRecord(TnDataSetProvider *sender, TnClientDataSet *source, TnDelta &delta,
+                                           TnUpdateKind kind) override;
+
+    // "Gerar Parcelamento" (F6): the checks before instalments can be generated; the instalments themselves are
+    // written with the header, in the same transaction, when it is saved.
+    Q_INVOKABLE void GerarParcelamento();
+
+  private:
+    void RegrasHabilitacao();
+    bool PodeGerarParcelas() const;
+    void VerificarDuplicidade();
+    void GerarParcelas(const TnDelta &delta);
+};
+
+class TnFprDMFPRCONTAPAGAR : public TnDM<TnFprDMFPRCONTAPAGAR>
+{
+    Q_OBJECT
+  public:
+    static TnRecursoDM Recurso();
+    static QString PegarVerificaSelecao();
+    QString ChavePrimaria() const override { return QStringLiteral("CODIGOESCRIT;CODIGOPAGARCAB;CODIGOPAGAR"); }
+
+    void ConfigurarCampo(TnField *sender) override;
+    void ValidarDado() override;
+    void nClientDataSetBeforePost() override;
+    void nClientDataSetBeforeDelete() override;
+    void nDataSetProviderAfterUpdateRecord(TnDataSetProvider *sender, TnClientDataSet *source, TnDelta &delta,
+                                           TnUpdateKind kind) override;
+};
+
+class TnFprDMFPRCONTAPAGARBAIXA : public TnDM<TnFprDMFPRCONTAPAGARBAIXA>
+{
+    Q_OBJECT
+  public:
+    static TnRecursoDM Recurso();
+    QString ChavePrimaria() const override
+    {
+        return QStringLiteral("CODIGOESCRIT;CODIGOPAGARCAB;CODIGOPAGAR;CODIGOPAGBAIXA");
+    }
+    void DepoisConfigurar(TnFormModel &form) override;
+    void nClientDataSetBeforeInsert() override;
+    void nClientDataSetBeforeEdit() override;
+    void nClientDataSetBeforeDelete() override;
+};
+
+class TnFprDCFPRContaPagarCab : public TnDM<TnFprDCFPRContaPagarCab>
+{
+    Q_OBJECT
+  public:
+    static TnRecursoDM Recurso();
+    QString ChavePrimaria() const override { return QStringLiteral("CODIGOESCRIT;CODIGOPAGARCAB"); }
+};
