@@ -13,6 +13,8 @@ using TnLayout = TnLayoutPedidoCancelamento;
 
 namespace
 {
+// The providers' own namespaces are settings ("nfse/ns<Nome>"); the defaults stand in until each municipality's
+// client is installed with the address it publishes.
 QString Xmlns(const QString &ns)
 {
     return L(" xmlns=\"%1\"").arg(ns);
@@ -20,23 +22,23 @@ QString Xmlns(const QString &ns)
 
 QString NsPronim()
 {
-    return NsProvedor(L("Pronim"), L("http://www.abrasf.org.br/nfse.xsd"));
+    return NsProvedor(L("Pronim"), L("urn:nfse:pronim"));
 }
 QString NsItajai()
 {
-    return NsProvedor(L("ItajaiSC"), L("http://www.publica.inf.br"));
+    return NsProvedor(L("ItajaiSC"), L("urn:nfse:itajai-sc"));
 }
 QString NsSinop()
 {
-    return NsProvedor(L("SinopMT"), L("http://www.fisslex.com.br/nfse"));
+    return NsProvedor(L("SinopMT"), L("urn:nfse:sinop-mt"));
 }
 QString NsOlinda()
 {
-    return NsProvedor(L("OlindaPE"), L("http://www.olinda.pe.gov.br/nfse"));
+    return NsProvedor(L("OlindaPE"), L("urn:nfse:olinda-pe"));
 }
 QString NsCaxias()
 {
-    return NsProvedor(L("CaxiasSulRS"), L("http://ws.nfse.caxias.rs.gov.br"));
+    return NsProvedor(L("CaxiasSulRS"), L("urn:nfse:caxias-do-sul-rs"));
 }
 
 // The layouts of the ABRASF 2.0x family: the namespace on Pedido for signing, moved to the wrapper.

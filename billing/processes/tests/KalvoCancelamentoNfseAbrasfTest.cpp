@@ -163,8 +163,7 @@ TEST_F(KalvoCancelamentoNfseAbrasfTest, EachLayoutWritesItsRequest)
     }
     // The Olinda request is signed inside the envelope it travels in.
     const QString olinda = KalvoCancelamentoNfseAbrasf::MontarXMLCancelamento(31, Nfse(), FCert);
-    const QString nsOlinda =
-        TnSettings::Instance().Value(S("nfse/nsOlindaPE"), S("http://www.olinda.pe.gov.br/nfse")).toString();
+    const QString nsOlinda = TnSettings::Instance().Value(S("nfse/nsOlindaPE"), S("urn:nfse:olinda-pe")).toString();
     const auto a = VerificarComXmlsec1(olinda, S("InfPedidoCancelamento"), FCerts.CaPem, 1, nsOlinda, S("id"));
     EXPECT_TRUE(a.Ok) << a.Saida.toStdString();
 }
