@@ -10,6 +10,10 @@
 #include "framework/finance/FprDireitos.h"
 #include "framework/finance/FprMensagens.h"
 #include "framework/finance/Parcelamento.h"
+#include "framework/finance/TitulosPagar.h"
+#include "framework/finance/Transacao.h"
+#include "framework/modules/ExibirModal.h"
+#include "framework/modules/PowerParam.h"
 
 namespace
 {
@@ -58,44 +62,6 @@ void CampoDeEscritorio(TnRecursoDM &r)
 const QStringList kSituacoes = {L("Aberto=1"), L("Parcial=2"), L("Quitado=3")};
 
 } // namespace
-
-// ---------------------------------------------------------------- shared rules
-
-namespace nFprContaPagar
-{
-
-void AtualizarCabecalho(TnDMConexao &con, int escrit, int cab)
-{
-    const QVariantList chave = {escrit, cab};
-    con.ExecuteDirect(L("update FPRCONTAPAGARCAB set PARCELASCAB = (select count(*) from FPRCONTAPAGAR P where "
-                        "P.CODIGOESCRIT = FPRCONTAPAGARCAB.CODIGOESCRIT and P.CODIGOPAGARCAB = "
-                        "FPRCONTAPAGARCAB.CODIGOPAGARCAB), VALORPAGCAB = coalesce((select sum(P.VALORPAG) from "
-                        "FPRCONTAPAGAR P where P.CODIGOESCRIT = FPRCONTAPAGARCAB.CODIGOESCRIT and "
-                        "P.CODIGOPAGARCAB = FPRCONTAPAGARCAB.CODIGOPAGARCAB), 0) where CODIGOESCRIT = ? and "
-                        "CODIGOPAGARCAB = ?"),
-                      chave);
-    const QVariant pago = nDMSQLDataSet::PegarValorCampo(L("FPRCONTAPAGARBAIXA"), L("sum(VALORBAIXA)"),
-                                                         L("CODIGOESCRIT = ? and CODIGOPAGARCAB = ?"), chave, &con);
-    const QVariant total = nDMSQLDataSet::PegarValorCampo(L("FPRCONTAPAGARCAB"), L("VALORPAGCAB"),
-                                                          L("CODIGOESCRIT = ? and CODIGOPAGARCAB = ?"), chave, &con);
-    const Decimal somaPaga = nValor::IsNull(pago) ? Decimal() : nValor::AsDecimal(pago, L("VALORBAIXA"));
-    const Decimal valor = nValor::IsNull(total) ? Decimal() : nValor::AsDecimal(total, L("VALORPAGCAB"));
-    const int situacao = somaPaga <= Decimal() ? 1 : somaPaga >= valor ? 3 : 2;
-    con.ExecuteDirect(L("update FPRCONTAPAGARCAB set SITUACAOPAG = ? where CODIGOESCRIT = ? and CODIGOPAGARCAB = ?"),
-                      {situacao, escrit, cab});
-}
-
-bool TemPagamento(TnDMConexao &con, int escrit, int cab, int pagar)
-{
-    if (pagar > 0)
-        return nDMSQLDataSet::PegarTemRegistro(L("FPRCONTAPAGARBAIXA"),
-                                               L("CODIGOESCRIT = ? and CODIGOPAGARCAB = ? and CODIGOPAGAR = ?"),
-                                               {escrit, cab, pagar}, &con);
-    return nDMSQLDataSet::PegarTemRegistro(L("FPRCONTAPAGARBAIXA"), L("CODIGOESCRIT = ? and CODIGOPAGARCAB = ?"),
-                                           {escrit, cab}, &con);
-}
-
-} // namespace nFprContaPagar
 
 // ---------------------------------------------------------------- header
 
@@ -281,6 +247,17 @@ void TnFprDMFPRContaPagarCab::nClientDataSetBeforePost()
     TnDMClientDataSet::nClientDataSetBeforePost();
     if (Campo(L("SITUACAOPAG"))->IsNull())
         Campo(L("SITUACAOPAG"))->SetAsInteger(1);
+    // A new cash payable is paid with its save: the account is asked now, before the write begins.
+    FContaPagamento = 0;
+    if (nClientDataSet()->State() == dsInsert && !Importacao() &&
+        Campo(L("TIPOVENCTOCAB"))->AsInteger() == nFprParcelamento::VenctoAVista) {
+        FContaPagamento = nFprSolicitarConta(L("Selecione a conta para realizar a transação..."),
+                                             Campo(L("CODIGOESCRIT"))->AsInteger(), &Conexao());
+        if (FContaPagamento < 1)
+            Ndialogs::nMessageDlg(L("Parâmetro \"Conta\" requerido. Sem esta informação o respectivo pagamento não "
+                                    "será efetivado."),
+                                  mtWarning, {L("OK")});
+    }
 }
 
 void TnFprDMFPRContaPagarCab::GerarParcelamento()
@@ -328,9 +305,11 @@ void TnFprDMFPRContaPagarCab::nDataSetProviderAfterUpdateRecord(TnDataSetProvide
     const int cab = Inteiro(PegarValorDelta(delta, L("CODIGOPAGARCAB")), L("CODIGOPAGARCAB"));
     const bool semParcelas = !nDMSQLDataSet::PegarTemRegistro(
         L("FPRCONTAPAGAR"), L("CODIGOESCRIT = ? and CODIGOPAGARCAB = ?"), {escrit, cab}, &Conexao());
-    if (semParcelas)
+    if (semParcelas) {
         GerarParcelas(delta);
-    else if (kind == ukModify && delta.FieldByName(L("CODIGOCONTA")).Changed())
+        if (kind == ukInsert && FContaPagamento > 0)
+            PagarAVista(delta);
+    } else if (kind == ukModify && delta.FieldByName(L("CODIGOCONTA")).Changed())
         // Every instalment follows the header's expense account.
         Conexao().ExecuteDirect(
             L("update FPRCONTAPAGAR set CODIGOCONTA = ? where CODIGOESCRIT = ? and CODIGOPAGARCAB = ?"),
@@ -379,6 +358,69 @@ void TnFprDMFPRContaPagarCab::GerarParcelas(const TnDelta &delta)
             },
             {}, &Conexao());
     }
+}
+
+void TnFprDMFPRContaPagarCab::ReplicarContaPagar()
+{
+    if (PegarProduto() != 0 || nClientDataSet()->State() != dsBrowse || Campo(L("CODIGOPAGARCAB"))->IsNull())
+        return;
+    const int escrit = Campo(L("CODIGOESCRIT"))->AsInteger();
+    const int cab = Campo(L("CODIGOPAGARCAB"))->AsInteger();
+    if (nDMSQLDataSet::PegarQtdRegistro(L("FPRCONTAPAGAR"), QString(), L("CODIGOESCRIT = ? and CODIGOPAGARCAB = ?"),
+                                        {escrit, cab}, &Conexao()) != 1)
+        return;
+    auto processo = CriarDMNovoAs<TnDMPowerParam>(L("TnFprDPReplicarContaPagar"));
+    const QDate emissao = Campo(L("DATALANCAMENTOPAGCAB"))->AsDate();
+    processo->Param(L("pCodigoEscrit")).SetAsInteger(escrit);
+    processo->Param(L("pCodigoPagarCab")).SetAsInteger(cab);
+    processo->Param(L("pDataEmissaoContaPagar")).SetAsDate(emissao);
+    processo->Param(L("pDataVencimentoContaPagar")).SetAsDate(Campo(L("DATAVENCTOPAGCAB"))->AsDate());
+    processo->Param(L("pCODIGOPAGAR"))
+        .SetValue(nValor::AsString(nDMSQLDataSet::PegarValorCampo(L("FPRCONTAPAGAR"), L("CODIGOPAGAR"),
+                                                                  L("CODIGOESCRIT = ? and CODIGOPAGARCAB = ?"),
+                                                                  {escrit, cab}, &Conexao())));
+    processo->Param(L("pPeriodoInicial")).SetAsDate(emissao);
+    processo->Param(L("pPeriodoFinal")).SetAsString(QString());
+    try {
+        nExibirModal(*processo, 400, 200);
+    } catch (...) {
+        Refresh();
+        throw;
+    }
+    Refresh();
+}
+
+// The payment of a cash payable's one instalment: a payment transaction from the chosen account, written in the
+// header's own write, so that the payable is never stored unpaid when its payment failed.
+void TnFprDMFPRContaPagarCab::PagarAVista(const TnDelta &delta)
+{
+    const int escrit = Inteiro(PegarValorDelta(delta, L("CODIGOESCRIT")), L("CODIGOESCRIT"));
+    const int cab = Inteiro(PegarValorDelta(delta, L("CODIGOPAGARCAB")), L("CODIGOPAGARCAB"));
+    auto parcela = Nutildb::AbrirSQL(L("select CODIGOPAGAR, VALORPAG, DATAVENCIMENTOPAG, DOCUMENTOPAG from "
+                                       "FPRCONTAPAGAR where CODIGOESCRIT = ? and CODIGOPAGARCAB = ? order by "
+                                       "PARCELAPAG"),
+                                     {escrit, cab}, &Conexao());
+    if (parcela->Eof())
+        return;
+    TTransacao t;
+    t.CodigoEscrit = escrit;
+    t.FinalidadeAcerto = 2;
+    t.DataTransacao = parcela->Fields(2)->AsDate();
+    t.CodigoPessoaFin = Inteiro(PegarValorDelta(delta, L("CODIGOPESSOAFIN")), L("CODIGOPESSOAFIN"));
+    const Decimal valor = parcela->Fields(1)->AsDecimal();
+    TConta &origem = t.AddContaOrigem();
+    t.SetCodigoConta(origem, Inteiro(PegarValorDelta(delta, L("CODIGOCONTA")), L("CODIGOCONTA")));
+    origem.Titulo.FCodigoPagarCab = cab;
+    origem.Titulo.FCodigoPagar = parcela->Fields(0)->AsInteger();
+    origem.Titulo.FCodigoTitulo = QString::number(origem.Titulo.FCodigoPagar);
+    origem.Titulo.FDocumento = parcela->Fields(3)->AsString();
+    origem.Observacao = nValor::AsString(PegarValorDelta(delta, L("HISTORICOCAIXACAB"))).trimmed();
+    t.SetValorConta(origem, valor);
+    TConta &destino = t.AddContaDestino();
+    t.SetCodigoConta(destino, FContaPagamento);
+    t.SetValorConta(destino, valor);
+    if (!t.Salvar())
+        throw EnException(t.TextoMensagens());
 }
 
 KALVO_REGISTER_CLASS(TnFprDMFPRContaPagarCab);

@@ -5,17 +5,6 @@
 
 #include "framework/modules/DMClientDataSet.h"
 
-class TnDMConexao;
-
-namespace nFprContaPagar
-{
-// The header's count, total and situation again from its instalments and payments (1 open, 2 partly paid,
-// 3 paid), on the connection's transaction in progress.
-void AtualizarCabecalho(TnDMConexao &con, int escrit, int cab);
-// Whether any instalment of the header (or only instalment `pagar`, when above 0) has a payment.
-bool TemPagamento(TnDMConexao &con, int escrit, int cab, int pagar = 0);
-} // namespace nFprContaPagar
-
 class TnFprDMFPRContaPagarCab : public TnDM<TnFprDMFPRContaPagarCab>
 {
     Q_OBJECT
@@ -38,10 +27,15 @@ class TnFprDMFPRContaPagarCab : public TnDM<TnFprDMFPRContaPagarCab>
     // "Gerar Parcelamento" (F6): the checks before instalments can be generated; the instalments themselves are
     // written with the header, in the same transaction, when it is saved.
     Q_INVOKABLE void GerarParcelamento();
+    // "Replicar conta a pagar" (Ctrl+R): a stored payable of one instalment copied month by month.
+    Q_INVOKABLE void ReplicarContaPagar();
 
   private:
+    // The cash or bank account a cash payable is paid from, asked before the save (0: not paid).
+    int FContaPagamento = 0;
     void RegrasHabilitacao();
     bool PodeGerarParcelas() const;
+    void PagarAVista(const TnDelta &delta);
     void VerificarDuplicidade();
     void GerarParcelas(const TnDelta &delta);
 };

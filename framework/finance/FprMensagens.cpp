@@ -157,6 +157,18 @@ QString TitulosComPagamento()
 {
     return L("Os títulos não podem ser removidos: há pagamentos registrados para eles.");
 }
+
+QString TituloNaoLocalizado(int codigo)
+{
+    return L("Título %1 não localizado!").arg(codigo);
+}
+
+QString ValorMaiorQueSaldo(int codigo, const Decimal &saldo)
+{
+    return L("O valor informado para o título %1 é maior que o seu saldo (%2)!")
+        .arg(codigo)
+        .arg(nFormatarNumero(saldo));
+}
 } // namespace TFprMensagens
 
 namespace TFprPercentual

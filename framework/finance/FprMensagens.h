@@ -45,6 +45,8 @@ QString TipoContaSintetica();
 QString DataLctoMenorVcto();
 QString NaoPodeTrocarValor();
 QString TitulosComPagamento();
+QString TituloNaoLocalizado(int codigo);
+QString ValorMaiorQueSaldo(int codigo, const Decimal &saldo);
 } // namespace TFprMensagens
 
 namespace TFprPercentual

@@ -82,7 +82,7 @@ TEST(ModuloTandril, RegistersTheFinancialClassesAndNoHook)
                      "TnFprDCFPRCENTROCUSTO", "TnFprDMFprContaCusto", "TnFprDMFprContaRateioAutor",
                      "TnFprDMFprCfgFinanceiro", "TnFprDCFprAcerto", "TnFprDPAreaTrabalho", "TnFprDPListaPlanoConta",
                      "TnFprDPTransacao", "TnFprDMFPRContaPagarCab", "TnFprDMFPRCONTAPAGAR", "TnFprDMFPRCONTAPAGARBAIXA",
-                     "TnFprDCFPRContaPagarCab"}));
+                     "TnFprDCFPRContaPagarCab", "TnFprDPReplicarContaPagar"}));
     EXPECT_NE(FnDMSelecaoClass().Owner(51), QStringLiteral("Tandril"));
 }
 
@@ -122,6 +122,7 @@ TEST(ModuloTandril, EachBranchMeetingTheHostMakesOneAction)
         {"TnFprDMFPRContaPagarCab", 7, "02 Movimentos\\03 Financeiro", "Contas a Pagar", 35, true, true, true},
         {"TnFprDMFPRCONTAPAGAR", 7, "02 Movimentos", "Parcelamento", 20, false, false, false},
         {"TnFprDCFPRContaPagarCab", 51, "01 Cadastros", "Contas a Pagar", 10, false, false, false},
+        {"TnFprDPReplicarContaPagar", 7, "01 Cadastros", "Replicar Contas a Pagar", 120, false, false, false},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(std::string(c.classe) + " " + std::to_string(c.host));

@@ -3,6 +3,8 @@
 #include "financial/ledger/tests/FinanceiroTeste.h"
 #include "framework/core/Registry.h"
 #include "framework/finance/FprMensagens.h"
+#include "framework/finance/Transacao.h"
+#include "framework/modules/PowerParam.h"
 #include "framework/ui/Editores.h"
 #include "framework/ui/FrmCadastro.h"
 #include "framework/ui/FrmGrid.h"
@@ -105,13 +107,82 @@ TEST_F(DbFprContaPagarTest, AHeaderIsSavedWithItsInstalmentsInOneWrite)
     EXPECT_EQ(Parcelas(2), (QStringList{S("1 2026-03-10 50.00 50.00 1 21"), S("2 2026-04-09 50.00 50.00 1 21")}));
     EXPECT_EQ(Valor("FPRCONTAPAGAR", "max(CODIGOPAGAR)").toInt(), 5);
     EXPECT_EQ(Valor("FPRCONTAPAGAR", "DOCUMENTOPAG", "CODIGOPAGARCAB = 2 and PARCELAPAG = 1").toString(), S("NF/77"));
+}
 
-    // A cash payable: one instalment due on the emission date.
-    Novo(*dm);
-    dm->Campo(S("TIPOVENCTOCAB"))->SetAsInteger(2);
-    dm->Campo(S("DATAVENCTOPAGCAB"))->Clear();
+TEST_F(DbFprContaPagarTest, ACashPayableIsPaidFromTheChosenAccountInItsOwnWrite)
+{
+    auto dm = Abrir("TnFprDMFPRContaPagarCab");
+    const auto aVista = [&] {
+        Novo(*dm);
+        dm->Campo(S("TIPOVENCTOCAB"))->SetAsInteger(2);
+        dm->Campo(S("DATAVENCTOPAGCAB"))->Clear();
+    };
+    // No account chosen: the payable and its one instalment, due on the emission date, stay open.
+    aVista();
+    Dialogs().ResponderLista(TnScriptedDialogs::Cancelar);
+    Dialogs().Responder(S("OK"));
     dm->nClientDataSet()->Post();
-    EXPECT_EQ(Parcelas(3), QStringList{S("1 2026-01-10 100.00 100.00 1 21")});
+    EXPECT_EQ(Parcelas(1), QStringList{S("1 2026-01-10 100.00 100.00 1 21")});
+    EXPECT_EQ(Contar("FPRACERTO"), 0);
+    ASSERT_EQ(Dialogs().Chamadas().size(), 2);
+    EXPECT_EQ(Dialogs().Chamadas().at(1).texto, S("Parâmetro \"Conta\" requerido. Sem esta informação o respectivo "
+                                                  "pagamento não será efetivado."));
+
+    // The cash account chosen: a payment transaction settles the instalment in the same write.
+    aVista();
+    Dialogs().ResponderLista(0); // the only cash account
+    dm->nClientDataSet()->Post();
+    EXPECT_EQ(Parcelas(2), QStringList{S("1 2026-01-10 100.00 0.00 3 21")});
+    EXPECT_EQ(Cabecalho(2), S("1 100.00 3"));
+    EXPECT_EQ(Contar("FPRACERTO", "FINALIDADEACERTO = 2"), 1);
+    EXPECT_EQ(Valor("FPRCONTAPAGARBAIXA", "VALORBAIXA").toString(), S("100.00"));
+    EXPECT_EQ(Valor("FPRCAIXA", "TIPOMOVCAIXA", "CODIGOCONTA = 10").toInt(), -1);
+    EXPECT_EQ(Contar("FPRCAIXA", "CODIGOCONTA = 21 and TIPOMOVCAIXA = 1"), 1);
+
+    // Deleting the payment gives the balance back; then the payable may go.
+    TTransacao t;
+    t.CodigoEscrit = 1;
+    t.CodigoTransacao = Valor("FPRACERTO", "CODIGOACERTO").toInt();
+    ASSERT_TRUE(t.Deletar()) << t.TextoMensagens().toStdString();
+    EXPECT_EQ(Parcelas(2), QStringList{S("1 2026-01-10 100.00 100.00 1 21")});
+    EXPECT_EQ(Cabecalho(2), S("1 100.00 1"));
+    EXPECT_EQ(Contar("FPRCONTAPAGARBAIXA"), 0);
+}
+
+// The transaction model pays a payable instalment up to its balance, and an edit counts back what it paid.
+TEST_F(DbFprContaPagarTest, APaymentIsLimitedToWhatIsLeftOfTheInstalment)
+{
+    auto dm = Abrir("TnFprDMFPRContaPagarCab");
+    Novo(*dm);
+    dm->nClientDataSet()->Post(); // 33.33, 33.33, 33.34
+    TTransacao t;
+    const auto pagar = [&](const char *valor) {
+        t.Clear();
+        t.CodigoEscrit = 1;
+        t.FinalidadeAcerto = 2;
+        t.DataTransacao = QDate(2026, 2, 1);
+        TConta &o = t.AddContaOrigem();
+        t.SetCodigoConta(o, 21);
+        o.Titulo.FCodigoPagarCab = 1;
+        o.Titulo.FCodigoPagar = 1;
+        o.Titulo.FCodigoTitulo = S("1");
+        t.SetValorConta(o, Decimal::Parse(S(valor)));
+        TConta &d = t.AddContaDestino();
+        t.SetCodigoConta(d, 10);
+        t.SetValorConta(d, Decimal::Parse(S(valor)));
+        return t.Salvar();
+    };
+    EXPECT_FALSE(pagar("33.34"));
+    EXPECT_EQ(t.TextoMensagens(), TFprMensagens::ValorMaiorQueSaldo(1, Decimal::Parse(S("33.33"))));
+    ASSERT_TRUE(pagar("20.00")) << t.TextoMensagens().toStdString();
+    EXPECT_EQ(Parcelas(1).first(), S("1 2026-01-31 33.33 13.33 2 21"));
+    EXPECT_EQ(Cabecalho(1), S("3 100.00 2"));
+    // The same transaction raised to the whole instalment: what it paid counts back first.
+    t.SetValorConta(*t.Origem.front(), Decimal::Parse(S("33.33")));
+    t.SetValorConta(*t.Destino.front(), Decimal::Parse(S("33.33")));
+    ASSERT_TRUE(t.Salvar()) << t.TextoMensagens().toStdString();
+    EXPECT_EQ(Parcelas(1).first(), S("1 2026-01-31 33.33 0.00 3 21"));
+    EXPECT_EQ(Contar("FPRCONTAPAGARBAIXA"), 1);
 }
 
 TEST_F(DbFprContaPagarTest, RefusalsNameTheirFieldAndWriteNothing)
@@ -273,6 +344,53 @@ TEST_F(DbFprContaPagarTest, APayableTypedInItsWindowShowsItsInstalments)
     EXPECT_EQ(Parcelas(1).last(), S("4 2026-04-24 250.01 250.01 1 21"));
     if (!qEnvironmentVariableIsEmpty("KALVO_FOTOS"))
         frm->grab().save(QString::fromLocal8Bit(qgetenv("KALVO_FOTOS")) + S("/conta_pagar.png"));
+}
+
+// A monthly bill copied over a period: one payable per month, dates moved month by month, in one write.
+TEST_F(DbFprContaPagarTest, AOneInstalmentPayableIsReplicatedMonthByMonth)
+{
+    auto dm = Abrir("TnFprDMFPRContaPagarCab");
+    Novo(*dm);
+    dm->Campo(S("PARCELASCAB"))->SetAsInteger(1);
+    dm->Campo(S("VALORPAGCAB"))->SetAsDecimal(Decimal::Parse(S("150.00")));
+    dm->Campo(S("DATALANCAMENTOPAGCAB"))->SetAsDate(QDate(2026, 1, 31));
+    dm->nClientDataSet()->Post(); // emission and due date on 31/01/2026
+    const auto replicar = [&](const QDate &inicial, const QDate &final_) {
+        auto p = CriarDMNovoAs<TnDMPowerParam>(S("TnFprDPReplicarContaPagar"));
+        p->Param(S("pCodigoEscrit")).SetAsInteger(1);
+        p->Param(S("pCodigoPagarCab")).SetAsInteger(1);
+        p->Param(S("pCODIGOPAGAR")).SetAsInteger(1);
+        p->Param(S("pDataEmissaoContaPagar")).SetAsDate(QDate(2026, 1, 31));
+        p->Param(S("pDataVencimentoContaPagar")).SetAsDate(QDate(2026, 1, 31));
+        p->Param(S("pPeriodoInicial")).SetAsDate(inicial);
+        p->Param(S("pPeriodoFinal")).SetAsDate(final_);
+        return Falha([&] { p->ExecutarExterno(); });
+    };
+    // Refused before anything is written.
+    EXPECT_EQ(replicar(QDate(2026, 5, 1), QDate(2026, 4, 1)),
+              S("O período final não pode ser anterior ao período inicial!"));
+    EXPECT_EQ(replicar(QDate(2026, 2, 1), QDate(2027, 2, 1)), S("O número máximo de períodos para replicação é 12"));
+    EXPECT_EQ(replicar(QDate(2026, 1, 1), QDate(2026, 3, 1)),
+              S("O período inicial deve ser posterior à data de emissão da conta replicada (31/01/2026)"));
+    EXPECT_EQ(Contar("FPRCONTAPAGARCAB"), 1);
+
+    EXPECT_EQ(replicar(QDate(2026, 2, 1), QDate(2026, 4, 1)), QString());
+    QStringList datas;
+    auto ds =
+        Nutildb::AbrirSQL(S("select C.CODIGOPAGARCAB, C.DATALANCAMENTOPAGCAB, P.DATAVENCIMENTOPAG, P.VALORPAG, "
+                            "P.SALDOPAG, P.SITUACAOPAG, P.CODIGOPAGAR from FPRCONTAPAGARCAB C join FPRCONTAPAGAR P "
+                            "on P.CODIGOESCRIT = C.CODIGOESCRIT and P.CODIGOPAGARCAB = C.CODIGOPAGARCAB where "
+                            "C.CODIGOPAGARCAB > 1 order by C.CODIGOPAGARCAB"));
+    for (ds->First(); !ds->Eof(); ds->Next())
+        datas << S("%1 %2 %3 %4 %5 %6 %7")
+                     .arg(ds->Fields(0)->AsInteger())
+                     .arg(ds->Fields(1)->AsDate().toString(Qt::ISODate), ds->Fields(2)->AsDate().toString(Qt::ISODate),
+                          ds->Fields(3)->AsDecimal().ToString(2), ds->Fields(4)->AsDecimal().ToString(2))
+                     .arg(ds->Fields(5)->AsInteger())
+                     .arg(ds->Fields(6)->AsInteger());
+    EXPECT_EQ(datas, (QStringList{S("2 2026-02-28 2026-02-28 150.00 150.00 1 2"),
+                                  S("3 2026-03-28 2026-03-28 150.00 150.00 1 3"),
+                                  S("4 2026-04-28 2026-04-28 150.00 150.00 1 4")}));
 }
 
 } // namespace
