@@ -213,16 +213,23 @@ std::unique_ptr<TWsdlServico> TKalvoCancelarNfseAbrasfGenerico::CriarServicoGene
     return ws;
 }
 
+TnWsdlServicoParams TKalvoCancelarNfseAbrasfGenerico::ParamsServico(const QString &nomeLog,
+                                                                    const QString &certificado) const
+{
+    return {.Url = FURLCancelamento,
+            .Descricao = nomeLog,
+            .PastaLog = FPathLog,
+            .MostrarExceptionPadrao = false,
+            .Certificado = certificado,
+            .Homologacao = FHomologacao,
+            .Segredos = FSegredos};
+}
+
 std::unique_ptr<TWsdlServico> TKalvoCancelarNfseAbrasfGenerico::PegarWsdlServicoCancelarNfse()
 {
-    return CriarServicoGenerico({.Url = FURLCancelamento,
-                                 .Descricao = L("Cancelar_NFSE_") + FNFSeGerada.NumeroNfse.trimmed(),
-                                 .PastaLog = FPathLog,
-                                 .MostrarExceptionPadrao = false,
-                                 .Certificado = PegarCertificadoCancelamento(),
-                                 .Homologacao = FHomologacao,
-                                 .Segredos = FSegredos},
-                                FSoapActionCancelamento, FTemplateCancelamento, FElementoRespostaCancelamento);
+    return CriarServicoGenerico(
+        ParamsServico(L("Cancelar_NFSE_") + FNFSeGerada.NumeroNfse.trimmed(), PegarCertificadoCancelamento()),
+        FSoapActionCancelamento, FTemplateCancelamento, FElementoRespostaCancelamento);
 }
 
 QString TKalvoCancelarNfseAbrasfGenerico::NomeLogComRps() const

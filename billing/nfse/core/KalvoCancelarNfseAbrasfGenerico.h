@@ -104,6 +104,9 @@ class TKalvoCancelarNfseAbrasfGenerico
     void CarregarAmbiente();
     // "Cancelar_Nfse_<NFS-e>_Rps_<RPS>_Serie_<série>".
     QString NomeLogComRps() const;
+    // A client's settings: the cancellation address, the log folder, the environment and secrets; exceptions left to
+    // the caller.
+    TnWsdlServicoParams ParamsServico(const QString &nomeLog, const QString &certificado) const;
     // The configured client (TWsdlServicoGenerico): the whole answer when no answer element is configured.
     std::unique_ptr<TWsdlServico> CriarServicoGenerico(TnWsdlServicoParams params, const QString &soapAction,
                                                        const QString &templateEnvio, const QString &elementoResposta);

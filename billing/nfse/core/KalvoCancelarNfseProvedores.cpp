@@ -71,13 +71,7 @@ QString TKalvoCancelarNfsePR0350::NamespaceEnvio() const
 
 std::unique_ptr<TWsdlServico> TKalvoCancelarNfsePR0350::PegarWsdlServicoCancelarNfse()
 {
-    return std::make_unique<TWsdlServicoCancelarNfsePR0350>(TnWsdlServicoParams{.Url = FURLCancelamento,
-                                                                                .Descricao = NomeLogComRps(),
-                                                                                .PastaLog = FPathLog,
-                                                                                .MostrarExceptionPadrao = false,
-                                                                                .Certificado = QString(),
-                                                                                .Homologacao = Homologacao(),
-                                                                                .Segredos = Segredos()});
+    return std::make_unique<TWsdlServicoCancelarNfsePR0350>(ParamsServico(NomeLogComRps(), QString()));
 }
 
 void TKalvoCancelarNfseAbrasf2::CarregarCfgNfse()
@@ -107,13 +101,7 @@ QString TnWsdlCoplanCancelamento::Chamar(const QString &xml)
 
 std::unique_ptr<TWsdlServico> TKalvoCancelarNfseCoplan::PegarWsdlServicoCancelarNfse()
 {
-    return std::make_unique<TnWsdlCoplanCancelamento>(TnWsdlServicoParams{.Url = FURLCancelamento,
-                                                                          .Descricao = NomeLogComRps(),
-                                                                          .PastaLog = FPathLog,
-                                                                          .MostrarExceptionPadrao = false,
-                                                                          .Certificado = QString(),
-                                                                          .Homologacao = Homologacao(),
-                                                                          .Segredos = Segredos()});
+    return std::make_unique<TnWsdlCoplanCancelamento>(ParamsServico(NomeLogComRps(), QString()));
 }
 
 std::unique_ptr<TWsdlServico> TKalvoCancelarNfseGovDigitalWS::PegarWsdlServicoCancelarNfse()
@@ -125,13 +113,7 @@ std::unique_ptr<TWsdlServico> TKalvoCancelarNfseGovDigitalWS::PegarWsdlServicoCa
                              "<nfseDadosMsg><![CDATA[{{template}}]]></nfseDadosMsg></nfse:CancelarNfseRequest>"
                              "</soapenv:Body></soapenv:Envelope>")
                                .arg(NsSoap11(), NsAbrasfServico(), NsDsig(), NsAbrasf2());
-    return CriarServicoGenerico({.Url = TnUtilNFSE::VarNfse(L("URLCancelamento"), FCodigoEscrit),
-                                 .Descricao = NomeLogComRps(),
-                                 .PastaLog = FPathLog,
-                                 .MostrarExceptionPadrao = false,
-                                 .Certificado = PegarCertificadoCancelamento(),
-                                 .Homologacao = Homologacao(),
-                                 .Segredos = Segredos()},
+    return CriarServicoGenerico(ParamsServico(NomeLogComRps(), PegarCertificadoCancelamento()),
                                 TnUtilNFSE::VarNfse(L("SoapActionCancelarNfse"), FCodigoEscrit), modelo,
                                 TnUtilNFSE::VarNfse(L("ElementoRetornoCancelamento"), FCodigoEscrit));
 }
