@@ -185,11 +185,13 @@ TEST_F(KalvoCancelarNfseTest, AnswersAreReadAsTheMunicipalitiesWriteThem)
 
 TEST_F(KalvoCancelarNfseTest, ProviderRequestsValidateAndVerify)
 {
-    const auto pedidoDe = [&](auto &c) {
+    const auto pedidoDe = [&](auto &c, const char *inscricao = "12345") {
         c.SetCertificado(FCert);
-        c.Preparar(Nfse());
+        c.Preparar(Nfse("202400000000123", inscricao));
         return c.Pedido();
     };
+    TnCanceladorTeste<TKalvoCancelarNfsePR0350> pr0350(QString(), Pasta());
+    TnCanceladorTeste<TKalvoCancelarNfseGovDigitalWS> govDigital(QString(), Pasta());
     TnCanceladorTeste<TKalvoCancelarNfseCoplan> coplan(QString(), Pasta());
     TnCanceladorTeste<TKalvoCancelarNfseIssWeb> issWeb(QString(), Pasta());
     TnCanceladorTeste<TKalvoCancelarNfseDBSeller> dbSeller(QString(), Pasta());
@@ -199,10 +201,15 @@ TEST_F(KalvoCancelarNfseTest, ProviderRequestsValidateAndVerify)
         const char *id;
         const char *valorId;
         const char *schema;
+        const char *ns; // of the signed element
     } feitos[] = {
-        {"Coplan", pedidoDe(coplan), "Id", "cancelar", "abrasf-2.01/nfse_v2_01.xsd"},
-        {"IssWeb", pedidoDe(issWeb), "Id", "1", "abrasf-2.01/nfse_v2_01.xsd"},
-        {"DBSeller", pedidoDe(dbSeller), "id", "canc1", ""},
+        {"Coplan", pedidoDe(coplan), "Id", "cancelar", "abrasf-2.01/nfse_v2_01.xsd", kNs2},
+        {"IssWeb", pedidoDe(issWeb), "Id", "1", "abrasf-2.01/nfse_v2_01.xsd", kNs2},
+        {"DBSeller", pedidoDe(dbSeller), "id", "canc1", "", ""},
+        // GovDigital keeps only the registration's letters and digits.
+        {"GovDigital", pedidoDe(govDigital, "1.234-5"), "Id", "cancelar", "abrasf-2.01/nfse_v2_01.xsd", kNs2},
+        {"PR0350", pedidoDe(pr0350), "Id", "cancelar", "",
+         "http://www.ginfes.com.br/servico_cancelar_nfse_envio_v03.xsd"},
     };
     for (const auto &f : feitos) {
         EXPECT_TRUE(f.pedido.contains(S("<InfPedidoCancelamento %1=\"%2\">").arg(S(f.id), S(f.valorId))))
@@ -214,10 +221,11 @@ TEST_F(KalvoCancelarNfseTest, ProviderRequestsValidateAndVerify)
             const auto v = ValidarComSchema(f.pedido, Schema(f.schema));
             EXPECT_TRUE(v.Ok) << f.nome << v.Saida.toStdString();
         }
-        const auto a = VerificarComXmlsec1(f.pedido, S("InfPedidoCancelamento"), FCerts.CaPem, 1,
-                                           *f.schema ? S(kNs2) : QString(), S(f.id));
+        const auto a = VerificarComXmlsec1(f.pedido, S("InfPedidoCancelamento"), FCerts.CaPem, 1, S(f.ns), S(f.id));
         EXPECT_TRUE(a.Ok) << f.nome << a.Saida.toStdString();
     }
+    EXPECT_TRUE(feitos[3].pedido.contains(S("<InscricaoMunicipal>12345</InscricaoMunicipal>")));
+    EXPECT_TRUE(feitos[4].pedido.startsWith(S("<CancelarNfseEnvio xmlns=\"http://www.ginfes.com.br/")));
     EXPECT_TRUE(feitos[2].pedido.startsWith(S("<?xml version=\"1.0\" encoding=\"UTF-8\"?><CancelarNfse>"
                                               "<CancelarNfseEnvio><Pedido>")));
 }
