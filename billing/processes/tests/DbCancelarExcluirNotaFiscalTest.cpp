@@ -506,6 +506,20 @@ TEST_F(DbCancelarNfseTest, IssWebSendsTheOfficesCredentialsAndNoLogHoldsThePassw
     }
 }
 
+TEST_F(DbCancelarNfseTest, AServiceThatCannotBeReachedListsTheNfseLeftAndKeepsThemRequested)
+{
+    Sistema(59); // nothing listens on its address
+    Dialogs().ResponderLista(0);
+    const TnResultadoExecucao r = Desfazer(3, "2");
+    EXPECT_EQ(r.Status, TnStatusExecucao::Erro);
+    EXPECT_EQ(Qtd("SERVICONOTA", "NUMERONS = 2 and CANCELADANS = '1'"), 1);
+    EXPECT_EQ(Complemento(2), S("3|"));
+    const QStringList linhas = Linhas();
+    const qsizetype i = linhas.indexOf(S("0:1 NFSe não puderam ser canceladas."));
+    ASSERT_GE(i, 0) << linhas.join(S("\n")).toStdString();
+    EXPECT_EQ(linhas.value(i + 1), S("4:555 (A 000002)"));
+}
+
 TEST_F(DbCancelarNfseTest, AFailingStatementSendsNothingToTheMunicipality)
 {
     TnServidorHttpsTeste srv(FCerts, true);
