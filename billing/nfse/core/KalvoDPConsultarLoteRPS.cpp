@@ -292,5 +292,3 @@ bool TKalvoDPConsultarLoteRPS::EhAmbienteHomologacao()
         return false;
     }
 }
-
-KALVO_REGISTER_CLASS(TKalvoDPConsultarLoteRPS);

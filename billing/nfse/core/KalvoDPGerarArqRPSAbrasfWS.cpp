@@ -259,7 +259,3 @@ bool TKalvoDPGerarArqRPSAbrasfWSGenerico::TratarRetornoEnvioSincrono(const TReto
     MsgTree(tmInformacao, L("Para mais informações, consulte o arquivo: ") + r.NomeArquivoResposta);
     return true;
 }
-
-KALVO_REGISTER_CLASS(TKalvoDPGerarArqRPSAbrasf);
-KALVO_REGISTER_CLASS(TKalvoDPGerarArqRPSAbrasfWS);
-KALVO_REGISTER_CLASS(TKalvoDPGerarArqRPSAbrasfWSGenerico);

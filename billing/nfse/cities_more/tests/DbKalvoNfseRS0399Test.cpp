@@ -2,6 +2,7 @@
 // that the official ABRASF 1.00 schema accepts, the lot is sent, its protocol recorded and the consultation stores
 // the NFS-e on the invoices' RPS complements; refusals and failed exchanges leave no protocol.
 #include "billing/model/tests/ModulosFaturamento.h"
+#include "billing/nfse/core/KalvoDPGerarArqRPSAbrasfWS.h"
 #include "billing/processes/tests/DbGerarNotaFiscalApoio.h"
 #include "framework/contracts/CriarDMAs.h"
 #include "framework/core/Dialogs.h"
@@ -85,6 +86,23 @@ QString Consulta(const QString &nfse, int situacao = 4)
         .arg(S(kNs))
         .arg(situacao)
         .arg(nfse);
+}
+
+// The configured generator in its synchronous form, as a city would set it up.
+class TKalvoGeradorSincronoTeste : public TKalvoDPGerarArqRPSAbrasfWSGenerico
+{
+    Q_OBJECT
+  public:
+    TKalvoGeradorSincronoTeste() { FEhSincrono = true; }
+};
+
+// A SOAP 1.1 answer carrying `conteudo` as XML inside `elemento`, as configured services answer.
+QByteArray RespostaConfigurada(const QString &conteudo)
+{
+    return S("<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body><RecepcionarResponse "
+             "xmlns=\"urn:cidade\"><outputXML>%1</outputXML></RecepcionarResponse></soap:Body></soap:Envelope>")
+        .arg(nXml::ConverterXMLParaTexto(conteudo))
+        .toUtf8();
 }
 
 class DbKalvoNfseRS0399Test : public DbGerarNotaBase
@@ -361,3 +379,96 @@ TEST_F(DbKalvoNfseRS0399Test, ACertificateTheServerRefusesAndNoCertificateChosen
     EXPECT_FALSE(QFile::exists(FPasta.path() + S("/Lote_RPS_8.xml")));
     EXPECT_EQ(Valor("CFGESCRITORIO", "NUMEROLOTE", "CODIGOESCRIT = 1").toInt(), 7);
 }
+
+TEST_F(DbKalvoNfseRS0399Test, System16SendsTheLotAsXmlContentAndConsultsThroughItsOwnOperations)
+{
+    Exec("update CFGESCRITORIO set SISTEMANFSE = 16");
+    auto foz = [](const char *operacao, const QString &conteudo) {
+        return S("<soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\"><soap:Body><%1Response "
+                 "xmlns=\"urn:nfse.pr0119\"><%1Result>%2</%1Result></%1Response></soap:Body></soap:Envelope>")
+            .arg(S(operacao), conteudo)
+            .toUtf8();
+    };
+    FServidor->Responder(S("/envio"), {200, S("application/soap+xml"), foz("RecebeLoteRPS", Aceite(7, "F-7"))});
+    FServidor->Responder(S("/consulta"), {200, S("application/soap+xml"),
+                                          foz("ConsultarLoteRPS", Consulta(Nfse(601, 1, "2024-03-15T11:00:00")))});
+    const QString msgs = Gerar();
+    EXPECT_TRUE(msgs.contains(S("O protocolo de recebimento é F-7."))) << msgs.toStdString();
+    const QByteArray arquivo = Ler(FPasta.path() + S("/Lote_RPS_7.xml"));
+    EXPECT_TRUE(arquivo.startsWith("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>"));
+    EXPECT_TRUE(ValidarEsquema(arquivo).contains(S("validates"))) << ValidarEsquema(arquivo).toStdString();
+    // The signed lot travels as the content of <xml>, without a declaration of its own.
+    const auto pedido = TnXMLDocument::Carregar(FServidor->Requisicoes().first().Corpo);
+    const TnXmlNode xml = nXml::PegarNodePorNome(pedido->Raiz(), S("xml"));
+    ASSERT_FALSE(xml.IsNull());
+    EXPECT_EQ(xml.PrimeiroFilho().LocalName(), S("EnviarLoteRpsEnvio"));
+    EXPECT_EQ(nXml::PegarNodesPorNome(xml, S("Signature")).size(), 3);
+    EXPECT_TRUE(FServidor->Requisicoes()
+                    .first()
+                    .Cabecalhos.value(S("content-type"))
+                    .contains(S("action=\"urn:nfse.pr0119RecebeLoteRPS\"")));
+    EXPECT_TRUE(FServidor->Requisicoes()[1].Corpo.contains("<ConsultarSituacaoLoteRPS"));
+    EXPECT_EQ(Valor("SERVICONOTACOMPLEM", "NFSENUMERO", "NUMERONS = 1").toString(), S("601"));
+}
+
+TEST_F(DbKalvoNfseRS0399Test, BlocksTakeOneLotNumberEachAndTheCertificateIsAskedOnce)
+{
+    // Blocks of three invoice numbers in the municipality 4314902; invoices 1 and 5 only.
+    Exec("update MUNICIPIO set CODIGORAIS = 4314902 where SIGLAESTADO = 'SP' and CODIGOMUNIC = 100");
+    for (const char *t : {"SERVICONOTAITEM", "SERVICONOTACOMPLEM", "CONTARECEBER", "SERVICONOTAIMPOSTO", "SERVICONOTA"})
+        Nutildb::ExecutarSQLDireto(S("update %1 set NUMERONS = 5 where NUMERONS = 2").arg(S(t)));
+    Exec("update CFGNFSE set CONFIGURACOES = ?",
+         {S("URLEnvio=%1\r\nSoapActionEnvio=urn:Recepcionar\r\nElementoRespostaEnvio=outputXML\r\nURLConsulta=%2")
+              .arg(FServidor->Url(S("/envio")), FServidor->Url(S("/consulta")))});
+    FServidor->Responder(S("/envio"), {200, S("text/xml"), RespostaConfigurada(Aceite(0, "B-1"))});
+    FServidor->Responder(S("/consulta"),
+                         {200, S("application/soap+xml"), Resposta("consultarLoteRps", Consulta(QString()))});
+    auto g = CriarDMNovoAs<TKalvoGerarArqRPS>(S("TKalvoDPGerarArqRPSAbrasfWSGenerico"));
+    g->Configurar();
+    for (auto [a, v] : {std::pair{"pCodigoEscrit", 1}, {"pNumNotaInicio", 1}, {"pNumNotaFinal", 7}, {"pLote", 10}})
+        g->Param(S(a)).SetAsInteger(v);
+    g->Param(S("pSerieNF")).SetAsString(S("A"));
+    g->Param(S("pPath")).SetAsString(FPasta.path());
+    Dialogos().ResponderLista(0);
+    g->Executar();
+    const QString msgs = g->GetMsgTreeLista()->Texto();
+    EXPECT_EQ(Dialogos().Pendentes(), 0);
+    EXPECT_NO_THROW(Dialogos().VerificarTudoRespondido()) << msgs.toStdString();
+    // Lots 10 (1-3) and 11 (4-6) sent, 12 (7) had no invoice; the office keeps 12.
+    EXPECT_EQ(Qtd("LOTERPSPROTOCOLO", "PROTOCOLORECEB = 'B-1'"), 2) << msgs.toStdString();
+    EXPECT_EQ(Valor("LOTERPSPROTOCOLO", "NUMERONSFIM", "NUMEROLOTERPS = 11").toInt(), 6);
+    EXPECT_TRUE(QFile::exists(FPasta.path() + S("/Lote_RPS_10.xml")));
+    EXPECT_TRUE(QFile::exists(FPasta.path() + S("/Lote_RPS_11.xml")));
+    EXPECT_EQ(Valor("CFGESCRITORIO", "NUMEROLOTE", "CODIGOESCRIT = 1").toInt(), 12);
+    EXPECT_TRUE(FServidor->Requisicoes().first().Corpo.contains("<soap:Body><EnviarLoteRpsEnvio"));
+}
+
+TEST_F(DbKalvoNfseRS0399Test, ASynchronousAnswerStoresItsNfseAndTheProtocolWithoutAConsultation)
+{
+    TnRegistrar<TKalvoGeradorSincronoTeste> registro(S("TKalvoGeradorSincronoTeste"));
+    Exec("update CFGNFSE set CONFIGURACOES = ?",
+         {S("URLEnvio=%1\r\nElementoRespostaEnvio=outputXML").arg(FServidor->Url(S("/envio")))});
+    FServidor->Responder(
+        S("/envio"), {200, S("text/xml"),
+                      RespostaConfigurada(S("<EnviarLoteRpsSincronoResposta><NumeroLote>7</NumeroLote>"
+                                            "<Protocolo>S-7</Protocolo><ListaNfse>") +
+                                          Nfse(701, 1, "2024-03-15T12:00:00") + Nfse(702, 2, "2024-03-15T12:00:00") +
+                                          S("</ListaNfse></EnviarLoteRpsSincronoResposta>"))});
+    auto g = CriarDMNovoAs<TKalvoGerarArqRPS>(S("TKalvoGeradorSincronoTeste"));
+    g->Configurar();
+    for (auto [a, v] : {std::pair{"pCodigoEscrit", 1}, {"pNumNotaInicio", 1}, {"pNumNotaFinal", 2}, {"pLote", 7}})
+        g->Param(S(a)).SetAsInteger(v);
+    g->Param(S("pSerieNF")).SetAsString(S("A"));
+    g->Param(S("pPath")).SetAsString(FPasta.path());
+    Dialogos().ResponderLista(0);
+    g->Executar();
+    const QString msgs = g->GetMsgTreeLista()->Texto();
+    EXPECT_TRUE(
+        msgs.contains(S("O lote RPS nº 7 (NFS-e nº 701 (RPS 1 série A)) foi recebido e processado com sucesso")))
+        << msgs.toStdString();
+    EXPECT_EQ(Valor("SERVICONOTACOMPLEM", "NFSENUMERO", "NUMERONS = 2").toString(), S("702"));
+    EXPECT_EQ(Valor("LOTERPSPROTOCOLO", "PROTOCOLORECEB", "NUMEROLOTERPS = 7").toString(), S("S-7"));
+    EXPECT_EQ(FServidor->Requisicoes().size(), 1);
+}
+
+#include "DbKalvoNfseRS0399Test.moc"
