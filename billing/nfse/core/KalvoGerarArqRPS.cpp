@@ -11,6 +11,7 @@
 #include "framework/data/Dialect.h"
 #include "framework/data/Fields.h"
 #include "framework/data/SQLDataSet.h"
+#include "framework/nfse/Certificados.h"
 #include "framework/nfse/CfgNfse.h"
 #include "framework/nfse/UtilNFSE.h"
 
@@ -180,6 +181,18 @@ TKalvoGerarArqRPS::~TKalvoGerarArqRPS()
 
 QString TKalvoGerarArqRPS::PegarCertificadoEnvio()
 {
+    // An office may name its certificate (thumbprint or holder) under the key CertificadoEnvio of its NFS-e
+    // configuration: runs without a window (the command line) send with it and nobody is asked.
+    const QString configurado = VarNfse(L("CertificadoEnvio"), FParCodigoEscrit).trimmed();
+    if (!configurado.isEmpty()) {
+        for (const TnCertificadoInfo &i : nCertificados::Listar())
+            if (i.Id.compare(configurado, Qt::CaseInsensitive) == 0 || i.Titular == configurado)
+                return i.Id;
+        throw EnException(L("O certificado digital \"%1\" da configuração de NFS-e do escritório %2 não está "
+                            "instalado; nada foi gerado.")
+                              .arg(configurado)
+                              .arg(FParCodigoEscrit));
+    }
     const QString c = TnUtilNFSE::PegarCertificado();
     if (c.trimmed().isEmpty() || c == L("Nenhum"))
         throw EnException(L("Nenhum certificado digital foi escolhido para assinar o lote RPS; nada foi gerado."));

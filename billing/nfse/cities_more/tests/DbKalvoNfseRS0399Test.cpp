@@ -471,4 +471,36 @@ TEST_F(DbKalvoNfseRS0399Test, ASynchronousAnswerStoresItsNfseAndTheProtocolWitho
     EXPECT_EQ(FServidor->Requisicoes().size(), 1);
 }
 
+TEST_F(DbKalvoNfseRS0399Test, TheCommandLineSendsWithTheConfiguredCertificateAndStoresTheNfse)
+{
+    if (UsingPostgres())
+        GTEST_SKIP() << "the command line opens the test's SQLite file";
+    Exec("update CFGNFSE set CONFIGURACOES = ?",
+         {S("URLEnvio=%1\r\nURLConsulta=%2\r\nCertificadoEnvio=%3")
+              .arg(FServidor->Url(S("/envio")), FServidor->Url(S("/consulta")), FCerts.TitularCliente)});
+    Responder(Resposta("recepcionarLoteRps", Aceite(7, "CLI-7")), Consulta(Nfse(801, 1, "2024-03-15T13:00:00")));
+    // The program itself, as a script runs it: its own process, the same database, store and settings.
+    QProcess kalvo;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(S("KALVO_PASSWORD"), S("senha-de-teste"));
+    env.insert(S("KALVO_CONFIG_DIR"), FAmbiente.Pasta() + S("/config"));
+    env.insert(S("QT_QPA_PLATFORM"), S("offscreen"));
+    kalvo.setProcessEnvironment(env);
+    kalvo.start(S(KALVO_BIN_DIR "/Kalvo"),
+                {S("--database"), TestParams().file, S("--user"), S("admin"), S("--run"), S("TKalvoDPGerarArqRPSBase"),
+                 S("--param"), S("pCodigoEscrit=1"), S("--param"), S("pSerieNF=A"), S("--param"), S("pNumNotaInicio=1"),
+                 S("--param"), S("pNumNotaFinal=2"), S("--param"), S("pLote=7"), S("--param"),
+                 S("pPath=") + FPasta.path()});
+    ASSERT_TRUE(kalvo.waitForFinished(120000));
+    struct {
+        int rc;
+        QString out, err;
+    } r{kalvo.exitCode(), QString::fromUtf8(kalvo.readAllStandardOutput()),
+        QString::fromUtf8(kalvo.readAllStandardError())};
+    EXPECT_EQ(r.rc, 0) << r.out.toStdString() << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(S("O protocolo de recebimento é CLI-7."))) << r.out.toStdString();
+    EXPECT_EQ(Valor("SERVICONOTACOMPLEM", "NFSENUMERO", "NUMERONS = 1").toString(), S("801"));
+    EXPECT_EQ(Dialogos().Chamadas().size(), 0);
+}
+
 #include "DbKalvoNfseRS0399Test.moc"
