@@ -240,14 +240,8 @@ void TKalvoDPGerarArqRPSAbrasfWSGenerico::GerarNFSeSincrono()
 bool TKalvoDPGerarArqRPSAbrasfWSGenerico::TratarRetornoEnvioSincrono(const TRetornoWS &r)
 {
     if (!r.Sucesso || r.Nfse.isEmpty()) {
-        QStringList mensagens = r.Mensagens;
-        if (r.Sucesso)
-            mensagens << L("A resposta da prefeitura não traz as NFS-e geradas pelo lote.");
-        MostrarMensagemNaTree(
-            L("O sistema da prefeitura recusou o lote RPS devido a %1 problema(s).").arg(mensagens.size()), tmErro,
-            mensagens);
-        MsgTree(tmInformacao, L("Para mais informações, consulte o arquivo: ") + r.NomeArquivoResposta);
-        LiberarReservaLote(FParLote);
+        RelatarRecusaLote(r, r.Sucesso ? L("A resposta da prefeitura não traz as NFS-e geradas pelo lote.") : QString(),
+                          FParLote);
         return false;
     }
     // The NFS-e and the protocol row in one go: a failure leaves the lot as it was sent.

@@ -337,16 +337,22 @@ bool TKalvoGerarArqRPS::TratarRetornoEnvio(const TRetornoWS &r)
         QThread::msleep(ModoTeste() ? 0 : 1000);
         return true;
     }
+    RelatarRecusaLote(r, r.Sucesso ? L("A prefeitura não informou o protocolo de recebimento do lote.") : QString(),
+                      lote);
+    return false;
+}
+
+void TKalvoGerarArqRPS::RelatarRecusaLote(const TRetornoWS &r, const QString &falta, int lote)
+{
     QStringList mensagens = r.Mensagens;
-    if (r.Sucesso)
-        mensagens << L("A prefeitura não informou o protocolo de recebimento do lote.");
+    if (!falta.isEmpty())
+        mensagens << falta;
     MostrarMensagemNaTree(
         L("O sistema da prefeitura recusou o lote RPS devido a %1 problema(s).").arg(mensagens.size()), tmErro,
         mensagens);
     MsgTree(tmInformacao, L("Para mais informações, consulte o arquivo: ") + r.NomeArquivoResposta);
     if (lote > 0)
         LiberarReservaLote(lote);
-    return false;
 }
 
 void TKalvoGerarArqRPS::ChamarConsultaLote(const QString &certificado)

@@ -180,6 +180,20 @@ class DbKalvoNfseRS0399Test : public DbGerarNotaBase
         const TnResultadoExecucao r = nExecutarProcesso(*FFrente, {.Interativo = false});
         return r.Mensagem + FFrente->GetMsgTreeLista()->Texto();
     }
+    // A generator run directly (not through the front end) on invoices 1..fim, the certificate picked once.
+    std::unique_ptr<TKalvoGerarArqRPS> Gerador(const char *classe, int fim, int lote)
+    {
+        auto g = CriarDMNovoAs<TKalvoGerarArqRPS>(S(classe));
+        g->Configurar();
+        for (auto [a, v] :
+             {std::pair{"pCodigoEscrit", 1}, {"pNumNotaInicio", 1}, {"pNumNotaFinal", fim}, {"pLote", lote}})
+            g->Param(S(a)).SetAsInteger(v);
+        g->Param(S("pSerieNF")).SetAsString(S("A"));
+        g->Param(S("pPath")).SetAsString(FPasta.path());
+        Dialogos().ResponderLista(0);
+        g->Executar();
+        return g;
+    }
     static QVariant Valor(const char *tabela, const char *campo, const char *cond)
     {
         return nDMSQLDataSet::PegarValorCampo(S(tabela), S(campo), S(cond));
@@ -295,6 +309,28 @@ TEST_F(DbKalvoNfseRS0399Test, ABadDateOnTheThirdNfseLeavesNoneStoredAndAReserved
     EXPECT_TRUE(texto.contains(S("Não existe protocolo de recebimento para o número de lote RPS informado.")))
         << texto.toStdString();
     EXPECT_EQ(Valor("SERVICONOTACOMPLEM", "NFSENUMERO", "NUMERONS = 1").toString(), S("501")) << texto.toStdString();
+}
+
+TEST_F(DbKalvoNfseRS0399Test, InvoicesWithoutComplementOrItemsAreLeftOutAndALotOfNoneIsNotWritten)
+{
+    Responder(Resposta("recepcionarLoteRps", Aceite(7, "P-7")));
+    Exec("delete from SERVICONOTACOMPLEM where NUMERONS = 2");
+    QString msgs = Gerar();
+    EXPECT_TRUE(msgs.contains(S("RPS \"A 2\": RPS não foi incluído no lote pois não possui complemento cadastrado.")))
+        << msgs.toStdString();
+    const auto lote = TnXMLDocument::Carregar(Ler(FPasta.path() + S("/Lote_RPS_7.xml")));
+    EXPECT_EQ(nXml::ValueTagOrEmpty(lote->Raiz(), S("QuantidadeRps")), S("1"));
+    EXPECT_EQ(nXml::PegarNodesPorNome(lote->Raiz(), S("InfRps")).size(), 1);
+    EXPECT_TRUE(msgs.contains(S("O protocolo de recebimento é P-7.")));
+
+    Exec("delete from SERVICONOTAITEM where NUMERONS = 1");
+    msgs = Gerar();
+    for (const char *m : {"RPS \"A 1\": Não foi possível incluir o RPS no lote pois já está cancelado.",
+                          "Todos os RPS informados já foram cancelados.", "Lote RPS não gerado."})
+        EXPECT_TRUE(msgs.contains(S(m))) << m << "\n" << msgs.toStdString();
+    EXPECT_FALSE(QFile::exists(FPasta.path() + S("/Lote_RPS_8.xml")));
+    EXPECT_EQ(Valor("CFGESCRITORIO", "NUMEROLOTE", "CODIGOESCRIT = 1").toInt(), 7);
+    EXPECT_EQ(Qtd("LOTERPSPROTOCOLO"), 1);
 }
 
 TEST_F(DbKalvoNfseRS0399Test, RefusalsAndFailedExchangesAreClearErrorsWithoutAProtocol)
@@ -423,14 +459,7 @@ TEST_F(DbKalvoNfseRS0399Test, BlocksTakeOneLotNumberEachAndTheCertificateIsAsked
     FServidor->Responder(S("/envio"), {200, S("text/xml"), RespostaConfigurada(Aceite(0, "B-1"))});
     FServidor->Responder(S("/consulta"),
                          {200, S("application/soap+xml"), Resposta("consultarLoteRps", Consulta(QString()))});
-    auto g = CriarDMNovoAs<TKalvoGerarArqRPS>(S("TKalvoDPGerarArqRPSAbrasfWSGenerico"));
-    g->Configurar();
-    for (auto [a, v] : {std::pair{"pCodigoEscrit", 1}, {"pNumNotaInicio", 1}, {"pNumNotaFinal", 7}, {"pLote", 10}})
-        g->Param(S(a)).SetAsInteger(v);
-    g->Param(S("pSerieNF")).SetAsString(S("A"));
-    g->Param(S("pPath")).SetAsString(FPasta.path());
-    Dialogos().ResponderLista(0);
-    g->Executar();
+    auto g = Gerador("TKalvoDPGerarArqRPSAbrasfWSGenerico", 7, 10);
     const QString msgs = g->GetMsgTreeLista()->Texto();
     EXPECT_EQ(Dialogos().Pendentes(), 0);
     EXPECT_NO_THROW(Dialogos().VerificarTudoRespondido()) << msgs.toStdString();
@@ -454,14 +483,7 @@ TEST_F(DbKalvoNfseRS0399Test, ASynchronousAnswerStoresItsNfseAndTheProtocolWitho
                                             "<Protocolo>S-7</Protocolo><ListaNfse>") +
                                           Nfse(701, 1, "2024-03-15T12:00:00") + Nfse(702, 2, "2024-03-15T12:00:00") +
                                           S("</ListaNfse></EnviarLoteRpsSincronoResposta>"))});
-    auto g = CriarDMNovoAs<TKalvoGerarArqRPS>(S("TKalvoGeradorSincronoTeste"));
-    g->Configurar();
-    for (auto [a, v] : {std::pair{"pCodigoEscrit", 1}, {"pNumNotaInicio", 1}, {"pNumNotaFinal", 2}, {"pLote", 7}})
-        g->Param(S(a)).SetAsInteger(v);
-    g->Param(S("pSerieNF")).SetAsString(S("A"));
-    g->Param(S("pPath")).SetAsString(FPasta.path());
-    Dialogos().ResponderLista(0);
-    g->Executar();
+    auto g = Gerador("TKalvoGeradorSincronoTeste", 2, 7);
     const QString msgs = g->GetMsgTreeLista()->Texto();
     EXPECT_TRUE(
         msgs.contains(S("O lote RPS nº 7 (NFS-e nº 701 (RPS 1 série A)) foi recebido e processado com sucesso")))
