@@ -10,6 +10,7 @@
 #include "framework/core/Settings.h"
 #include "framework/data/Fields.h"
 #include "framework/modules/LinhaComando.h"
+#include "framework/ui/FrmProcesso.h"
 #include "framework/xml/XmlDocument.h"
 #include "tests/support/AmbienteNfseTeste.h"
 #include "tests/support/ServidorHttpsTeste.h"
@@ -17,6 +18,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -331,6 +333,39 @@ TEST_F(DbKalvoNfseRS0399Test, InvoicesWithoutComplementOrItemsAreLeftOutAndALotO
     EXPECT_FALSE(QFile::exists(FPasta.path() + S("/Lote_RPS_8.xml")));
     EXPECT_EQ(Valor("CFGESCRITORIO", "NUMEROLOTE", "CODIGOESCRIT = 1").toInt(), 7);
     EXPECT_EQ(Qtd("LOTERPSPROTOCOLO"), 1);
+}
+
+TEST_F(DbKalvoNfseRS0399Test, ALotStillWaitingIsConsultedAgainFromTheConsultationWindow)
+{
+    // Accepted, but the city has not made its NFS-e yet: the lot answer's own message is shown.
+    Responder(Resposta("recepcionarLoteRps", Aceite(7, "W-7")), Consulta(QString(), 2));
+    QString msgs = Gerar();
+    EXPECT_TRUE(msgs.contains(S("A consulta não conseguiu obter no momento informações"))) << msgs.toStdString();
+    EXPECT_EQ(Qtd("SERVICONOTACOMPLEM", "NFSENUMERO is not null"), 0);
+
+    // Later, from "Consultar Lote de RPS", typed in its window.
+    FServidor->Responder(S("/consulta"), {200, S("application/soap+xml"),
+                                          Resposta("consultarLoteRps", Consulta(Nfse(901, 1, "2024-03-16T09:00:00") +
+                                                                                Nfse(902, 2, "2024-03-16T09:00:00")))});
+    auto c = CriarDMNovoAs<TnDMPowerParam>(S("TKalvoDPConsultarLoteRPSBase"));
+    TnFrmPowerParam frm(*c);
+    frm.resize(1024, 768);
+    frm.show();
+    for (const auto &[alias, texto] :
+         {std::pair{"pCodigoEscrit", S("1")}, {"pNumeroLoteRPS", S("7")}, {"pPastaDestino", FPasta.path()}}) {
+        auto *ed = qobject_cast<QLineEdit *>(frm.Editor(S(alias)));
+        ASSERT_NE(ed, nullptr) << alias;
+        ed->setText(texto);
+        emit ed->editingFinished();
+    }
+    Dialogos().ResponderLista(0);
+    const TnResultadoExecucao r = frm.Executar();
+    EXPECT_TRUE(r.Ok()) << r.Mensagem.toStdString() << frm.LinhasMensagens().join(S("|")).toStdString();
+    if (!qEnvironmentVariableIsEmpty("KALVO_FOTOS"))
+        frm.grab().save(QString::fromLocal8Bit(qgetenv("KALVO_FOTOS")) + S("/consultar-lote.png"));
+    EXPECT_TRUE(frm.LinhasMensagens().join(S("|")).contains(S("A consulta do lote confirmou a geração de 2 NFSe")))
+        << frm.LinhasMensagens().join(S("|")).toStdString();
+    EXPECT_EQ(Valor("SERVICONOTACOMPLEM", "NFSENUMERO", "NUMERONS = 2").toString(), S("902"));
 }
 
 TEST_F(DbKalvoNfseRS0399Test, RefusalsAndFailedExchangesAreClearErrorsWithoutAProtocol)
