@@ -97,7 +97,7 @@ TRetornoWS TKalvoDPConsultarLoteRPSAbrasf::MontarRetornoWSConsultaLote(const QSt
 
 void TKalvoDPConsultarLoteRPSAbrasf::Consultar()
 {
-    TKalvoDPConsultarLoteRPS::Consultar();
+    FSistemaNF = PegarSistemaNFSeEscritorio(FParCodigoEscrit);
     PegarDadosConsulta();
     FUrlConsulta = TnUtilNFSE::VarNfse(L("URLConsulta"), FParCodigoEscrit);
     QString arquivo;
