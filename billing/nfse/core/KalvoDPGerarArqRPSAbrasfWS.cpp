@@ -244,9 +244,9 @@ bool TKalvoDPGerarArqRPSAbrasfWSGenerico::TratarRetornoEnvioSincrono(const TReto
                           FParLote);
         return false;
     }
-    // The NFS-e and the protocol row in one go: a failure leaves the lot as it was sent.
-    const TnNfseArmazenadas a = AtualizarDadosServicoNotaComplem(r.Nfse);
+    // The lot is recorded first: the city issued its NFS-e whatever happens to storing them.
     GravarLoteRPSProtocolo(r.Protocolo.trimmed(), FParLote);
+    const TnNfseArmazenadas a = AtualizarDadosServicoNotaComplem(r.Nfse);
     MsgTree(tmSucesso, L("O lote RPS nº %1 (").arg(FParLote) + TnUtilNFSE::MontarDescrNFSe(r.Nfse.first()) +
                            L(") foi recebido e processado com sucesso pelo site da prefeitura. "));
     RelatarNfseSemComplemento(*this, a);
