@@ -43,7 +43,8 @@ QStringList ClassesDoModulo()
 }
 
 // Every class the billing library registers, in alphabetical order.
-const QStringList kClasses = {QStringLiteral("TKalvoDCCLIENTEAPITERCEIROS"),
+const QStringList kClasses = {QStringLiteral("TKalvoConsultarLoteRPSPR0119"),
+                              QStringLiteral("TKalvoDCCLIENTEAPITERCEIROS"),
                               QStringLiteral("TKalvoDMCFGNFSE"),
                               QStringLiteral("TKalvoDCLoteRPSProtocolo"),
                               QStringLiteral("TKalvoDCCliServDescons"),
@@ -139,6 +140,7 @@ const QStringList kClasses = {QStringLiteral("TKalvoDCCLIENTEAPITERCEIROS"),
                               QStringLiteral("TKalvoDPGerarArqRPSAbrasfWS"),
                               QStringLiteral("TKalvoDPGerarArqRPSAbrasfWSGenerico"),
                               QStringLiteral("TKalvoDPGerarArqRPSBase"),
+                              QStringLiteral("TKalvoDPGerarArqRPSPR0119"),
                               QStringLiteral("TKalvoDPGerarArqRPSRS0399"),
                               QStringLiteral("TKalvoDPGerarDadosReajuste"),
                               QStringLiteral("TKalvoDPGerarFatPresumido"),

@@ -13,17 +13,22 @@ void TKalvoDPGerarArqRPSRS0399::GerarPrincAction(TnActionList &list, int host)
     AcaoGerarRpsAbrasf(list, host, L("TKalvoDPGerarArqRPSRS0399"));
 }
 
-std::unique_ptr<TWsdlServico> TKalvoDPGerarArqRPSRS0399::CriarWsdlServicoEnviar()
+TnWsdlServicoParams ParametrosEnvioCidade(TKalvoDPGerarArqRPSAbrasfWS &g)
 {
-    const auto cfg = TnUtilNFSE::PegarCfgNfsePorEscrit(FParCodigoEscrit);
+    const auto cfg = TnUtilNFSE::PegarCfgNfsePorEscrit(g.FParCodigoEscrit);
     TnWsdlServicoParams p;
     p.Url = TnUtilNFSE::ExtrairURLDaCfgNfse(*cfg, L("URLEnvio"), true);
-    p.Descricao = L("Envio_Lote_%1").arg(FParLote);
-    p.PastaLog = FParPath;
-    p.Certificado = FCertificado;
+    p.Descricao = L("Envio_Lote_%1").arg(g.FParLote);
+    p.PastaLog = g.FParPath;
+    p.Certificado = g.FCertificado;
     p.Homologacao = cfg->Homologacao();
     p.Segredos = cfg->Segredos();
-    return std::make_unique<TWsdlServicoEnviarRS0399>(p);
+    return p;
+}
+
+std::unique_ptr<TWsdlServico> TKalvoDPGerarArqRPSRS0399::CriarWsdlServicoEnviar()
+{
+    return std::make_unique<TWsdlServicoEnviarRS0399>(ParametrosEnvioCidade(*this));
 }
 
 void TKalvoDPGerarArqRPSRS0399::GravarLoteEmArquivo()

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "billing/nfse/core/KalvoDPGerarArqRPSAbrasfWS.h"
+#include "framework/nfse/WsdlServico.h"
 
 class TKalvoDPGerarArqRPSRS0399 : public TKalvoDPGerarArqRPSAbrasfWS
 {
@@ -15,5 +16,8 @@ class TKalvoDPGerarArqRPSRS0399 : public TKalvoDPGerarArqRPSAbrasfWS
     QString AdicionarCabecalho(const QString &xml) override;
 };
 
+// The send client's parameters of the city layouts: URLEnvio of the office's configuration (required), the lot
+// folder, "Envio_Lote_<lot>", the send's certificate, the environment and the secrets to mask.
+TnWsdlServicoParams ParametrosEnvioCidade(TKalvoDPGerarArqRPSAbrasfWS &gerador);
 // The lot file of the ISO-8859-1 layouts: empty elements removed, declared and written as ISO-8859-1.
 void GravarLoteIso88591(TKalvoDPGerarArqRPSAbrasf &gerador, const QByteArray &texto);

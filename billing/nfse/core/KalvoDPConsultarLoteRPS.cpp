@@ -88,13 +88,8 @@ void TKalvoDPConsultarLoteRPS::GerarPrincAction(TnActionList &list, int host)
     AcaoConsultarLote(list, host, L("TKalvoDPConsultarLoteRPS"));
 }
 
-void TKalvoDPConsultarLoteRPS::DataModuleCreate()
+void TKalvoDPConsultarLoteRPS::AdicionarParametrosConsulta(TnpqPowerParam &p)
 {
-    SetMsgTreeExibir(true);
-    TnDMPowerParam::DataModuleCreate();
-    // The NFS-e of each lot are stored in a transaction of their own.
-    SetTransacaoExecucao(false);
-    TnpqPowerParam &p = npqPowerParam();
     p.SetCaption(L("Consultar Lote de RPS"));
     p.Add({.Alias = L("pCodigoEscrit"),
            .CtrlType = ntcLinkEdit,
@@ -120,6 +115,15 @@ void TKalvoDPConsultarLoteRPS::DataModuleCreate()
            .Dicionario = L("DICARQUIVOABRIR"),
            .Hint = L("O Arquivo que contém o dados da consulta."),
            .Visible = false});
+}
+
+void TKalvoDPConsultarLoteRPS::DataModuleCreate()
+{
+    SetMsgTreeExibir(true);
+    TnDMPowerParam::DataModuleCreate();
+    // The NFS-e of each lot are stored in a transaction of their own.
+    SetTransacaoExecucao(false);
+    AdicionarParametrosConsulta(npqPowerParam());
 }
 
 void TKalvoDPConsultarLoteRPS::Executar()
@@ -292,5 +296,3 @@ bool TKalvoDPConsultarLoteRPS::EhAmbienteHomologacao()
         return false;
     }
 }
-
-KALVO_REGISTER_CLASS(TKalvoDPConsultarLoteRPS);

@@ -36,6 +36,8 @@ class TKalvoDPConsultarLoteRPS : public TnDMPowerParam
     static void GerarPrincAction(TnActionList &list, int host);
     // The hidden action of a consultation class (created by name for the consultation menu process).
     static void AcaoConsultarLote(TnActionList &list, int host, const QString &classe);
+    // The panel of a lot consultation: office, lot, destination folder and the origin file (shown for system 21).
+    static void AdicionarParametrosConsulta(TnpqPowerParam &p);
     void DataModuleCreate() override;
     void Executar() override;
 

@@ -36,7 +36,7 @@ QString TKalvoDPConsultarLoteRPSAbrasf::MontarXMLConsultaLote()
     return MontarXMLConsulta(L("ConsultarLoteRpsEnvio"));
 }
 
-std::unique_ptr<TWsdlServico> TKalvoDPConsultarLoteRPSAbrasf::ServicoRS0399(bool situacao, const QString &nomeLog)
+TnWsdlServicoParams TKalvoDPConsultarLoteRPSAbrasf::ParametrosConsulta(const QString &nomeLog)
 {
     TnWsdlServicoParams p;
     p.Url = FUrlConsulta;
@@ -47,19 +47,19 @@ std::unique_ptr<TWsdlServico> TKalvoDPConsultarLoteRPSAbrasf::ServicoRS0399(bool
     const auto cfg = TnUtilNFSE::PegarCfgNfsePorEscrit(FParCodigoEscrit);
     p.Homologacao = cfg->Homologacao();
     p.Segredos = cfg->Segredos();
-    if (situacao)
-        return std::make_unique<TWsdlServicoConsultarSituacaoLoteRS0399>(p);
-    return std::make_unique<TWsdlServicoConsultarLoteRS0399>(p);
+    return p;
 }
 
 std::unique_ptr<TWsdlServico> TKalvoDPConsultarLoteRPSAbrasf::PegarWsdlServicoConsultarSituacaoLote()
 {
-    return ServicoRS0399(true, L("Consulta_Situacao_Lote_%1").arg(FParNumeroLoteRPS));
+    return std::make_unique<TWsdlServicoConsultarSituacaoLoteRS0399>(
+        ParametrosConsulta(L("Consulta_Situacao_Lote_%1").arg(FParNumeroLoteRPS)));
 }
 
 std::unique_ptr<TWsdlServico> TKalvoDPConsultarLoteRPSAbrasf::PegarWsdlServicoConsultarLote()
 {
-    return ServicoRS0399(false, L("Consulta_Lote_%1").arg(FParNumeroLoteRPS));
+    return std::make_unique<TWsdlServicoConsultarLoteRS0399>(
+        ParametrosConsulta(L("Consulta_Lote_%1").arg(FParNumeroLoteRPS)));
 }
 
 TnNfseArmazenadas TKalvoDPConsultarLoteRPSAbrasf::ChamarAtualizarDadosServicoNotaComplem(const TNFSeGeradaArray &l)
@@ -97,7 +97,7 @@ TRetornoWS TKalvoDPConsultarLoteRPSAbrasf::MontarRetornoWSConsultaLote(const QSt
 
 void TKalvoDPConsultarLoteRPSAbrasf::Consultar()
 {
-    TKalvoDPConsultarLoteRPS::Consultar();
+    FSistemaNF = PegarSistemaNFSeEscritorio(FParCodigoEscrit);
     PegarDadosConsulta();
     FUrlConsulta = TnUtilNFSE::VarNfse(L("URLConsulta"), FParCodigoEscrit);
     QString arquivo;

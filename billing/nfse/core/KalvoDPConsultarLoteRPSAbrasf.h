@@ -3,10 +3,9 @@
 #pragma once
 
 #include "billing/nfse/core/KalvoDPConsultarLoteRPS.h"
+#include "framework/nfse/WsdlServico.h"
 
 #include <memory>
-
-class TWsdlServico;
 
 class TKalvoDPConsultarLoteRPSAbrasf : public TKalvoDPConsultarLoteRPS
 {
@@ -28,7 +27,8 @@ class TKalvoDPConsultarLoteRPSAbrasf : public TKalvoDPConsultarLoteRPS
 
   protected:
     QString MontarXMLConsulta(const QString &raiz) const;
-    std::unique_ptr<TWsdlServico> ServicoRS0399(bool situacao, const QString &nomeLog);
+    // A consultation service's parameters: URLConsulta, the destination folder, the log name, the certificate.
+    TnWsdlServicoParams ParametrosConsulta(const QString &nomeLog);
 };
 
 // The same consultation under the class name the version-2 system registers.

@@ -29,31 +29,7 @@ void TKalvoDPConsultarLoteRPSBase::DataModuleCreate()
     SetTransacaoExecucao(false);
     SetMsgTreeExibir(true);
     TnpqPowerParam &p = npqPowerParam();
-    p.SetCaption(L("Consultar Lote de RPS"));
-    p.Add({.Alias = L("pCodigoEscrit"),
-           .CtrlType = ntcLinkEdit,
-           .Position = 0,
-           .Requerid = true,
-           .Dicionario = L("CODIGOESCRIT"),
-           .Hint = L("Código do Escritório.")});
-    p.Add({.Alias = L("pNumeroLoteRPS"),
-           .Caption = L("Número Lote RPS"),
-           .Position = 5,
-           .Requerid = true,
-           .Dicionario = L("NUMEROLOTERPS"),
-           .Hint = L("Número do Lote RPS Emitido.")});
-    p.Add({.Alias = L("pPastaDestino"),
-           .Caption = L("Pasta Destino"),
-           .Position = 10,
-           .Requerid = true,
-           .Dicionario = L("DICDIRETORIO"),
-           .Hint = L("A Pasta Onde o Arquivo XML da Consulta Será Salvo.")});
-    p.Add({.Alias = L("pNomeArquivoOrigem"),
-           .Caption = L("Arquivo"),
-           .Position = 15,
-           .Requerid = true,
-           .Dicionario = L("DICARQUIVOABRIR"),
-           .Hint = L("O Arquivo que contém o dados da consulta.")});
+    TKalvoDPConsultarLoteRPS::AdicionarParametrosConsulta(p);
     p.OnParamChange = [this](TnpqPowerParam &, TnpqParamItem &item) {
         if (item.Alias().compare(L("pCodigoEscrit"), Qt::CaseInsensitive) == 0)
             ConfigurarCamposPorSistema();

@@ -240,26 +240,16 @@ void TKalvoDPGerarArqRPSAbrasfWSGenerico::GerarNFSeSincrono()
 bool TKalvoDPGerarArqRPSAbrasfWSGenerico::TratarRetornoEnvioSincrono(const TRetornoWS &r)
 {
     if (!r.Sucesso || r.Nfse.isEmpty()) {
-        QStringList mensagens = r.Mensagens;
-        if (r.Sucesso)
-            mensagens << L("A resposta da prefeitura não traz as NFS-e geradas pelo lote.");
-        MostrarMensagemNaTree(
-            L("O sistema da prefeitura recusou o lote RPS devido a %1 problema(s).").arg(mensagens.size()), tmErro,
-            mensagens);
-        MsgTree(tmInformacao, L("Para mais informações, consulte o arquivo: ") + r.NomeArquivoResposta);
-        LiberarReservaLote(FParLote);
+        RelatarRecusaLote(r, r.Sucesso ? L("A resposta da prefeitura não traz as NFS-e geradas pelo lote.") : QString(),
+                          FParLote);
         return false;
     }
-    // The NFS-e and the protocol row in one go: a failure leaves the lot as it was sent.
-    const TnNfseArmazenadas a = AtualizarDadosServicoNotaComplem(r.Nfse);
+    // The lot is recorded first: the city issued its NFS-e whatever happens to storing them.
     GravarLoteRPSProtocolo(r.Protocolo.trimmed(), FParLote);
+    const TnNfseArmazenadas a = AtualizarDadosServicoNotaComplem(r.Nfse);
     MsgTree(tmSucesso, L("O lote RPS nº %1 (").arg(FParLote) + TnUtilNFSE::MontarDescrNFSe(r.Nfse.first()) +
                            L(") foi recebido e processado com sucesso pelo site da prefeitura. "));
     RelatarNfseSemComplemento(*this, a);
     MsgTree(tmInformacao, L("Para mais informações, consulte o arquivo: ") + r.NomeArquivoResposta);
     return true;
 }
-
-KALVO_REGISTER_CLASS(TKalvoDPGerarArqRPSAbrasf);
-KALVO_REGISTER_CLASS(TKalvoDPGerarArqRPSAbrasfWS);
-KALVO_REGISTER_CLASS(TKalvoDPGerarArqRPSAbrasfWSGenerico);

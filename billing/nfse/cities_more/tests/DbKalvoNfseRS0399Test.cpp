@@ -2,6 +2,7 @@
 // that the official ABRASF 1.00 schema accepts, the lot is sent, its protocol recorded and the consultation stores
 // the NFS-e on the invoices' RPS complements; refusals and failed exchanges leave no protocol.
 #include "billing/model/tests/ModulosFaturamento.h"
+#include "billing/nfse/core/KalvoDPGerarArqRPSAbrasfWS.h"
 #include "billing/processes/tests/DbGerarNotaFiscalApoio.h"
 #include "framework/contracts/CriarDMAs.h"
 #include "framework/core/Dialogs.h"
@@ -9,6 +10,7 @@
 #include "framework/core/Settings.h"
 #include "framework/data/Fields.h"
 #include "framework/modules/LinhaComando.h"
+#include "framework/ui/FrmProcesso.h"
 #include "framework/xml/XmlDocument.h"
 #include "tests/support/AmbienteNfseTeste.h"
 #include "tests/support/ServidorHttpsTeste.h"
@@ -16,6 +18,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -85,6 +88,23 @@ QString Consulta(const QString &nfse, int situacao = 4)
         .arg(S(kNs))
         .arg(situacao)
         .arg(nfse);
+}
+
+// The configured generator in its synchronous form, as a city would set it up.
+class TKalvoGeradorSincronoTeste : public TKalvoDPGerarArqRPSAbrasfWSGenerico
+{
+    Q_OBJECT
+  public:
+    TKalvoGeradorSincronoTeste() { FEhSincrono = true; }
+};
+
+// A SOAP 1.1 answer carrying `conteudo` as XML inside `elemento`, as configured services answer.
+QByteArray RespostaConfigurada(const QString &conteudo)
+{
+    return S("<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body><RecepcionarResponse "
+             "xmlns=\"urn:cidade\"><outputXML>%1</outputXML></RecepcionarResponse></soap:Body></soap:Envelope>")
+        .arg(nXml::ConverterXMLParaTexto(conteudo))
+        .toUtf8();
 }
 
 class DbKalvoNfseRS0399Test : public DbGerarNotaBase
@@ -161,6 +181,20 @@ class DbKalvoNfseRS0399Test : public DbGerarNotaBase
         Dialogos().ResponderLista(0);
         const TnResultadoExecucao r = nExecutarProcesso(*FFrente, {.Interativo = false});
         return r.Mensagem + FFrente->GetMsgTreeLista()->Texto();
+    }
+    // A generator run directly (not through the front end) on invoices 1..fim, the certificate picked once.
+    std::unique_ptr<TKalvoGerarArqRPS> Gerador(const char *classe, int fim, int lote)
+    {
+        auto g = CriarDMNovoAs<TKalvoGerarArqRPS>(S(classe));
+        g->Configurar();
+        for (auto [a, v] :
+             {std::pair{"pCodigoEscrit", 1}, {"pNumNotaInicio", 1}, {"pNumNotaFinal", fim}, {"pLote", lote}})
+            g->Param(S(a)).SetAsInteger(v);
+        g->Param(S("pSerieNF")).SetAsString(S("A"));
+        g->Param(S("pPath")).SetAsString(FPasta.path());
+        Dialogos().ResponderLista(0);
+        g->Executar();
+        return g;
     }
     static QVariant Valor(const char *tabela, const char *campo, const char *cond)
     {
@@ -279,6 +313,61 @@ TEST_F(DbKalvoNfseRS0399Test, ABadDateOnTheThirdNfseLeavesNoneStoredAndAReserved
     EXPECT_EQ(Valor("SERVICONOTACOMPLEM", "NFSENUMERO", "NUMERONS = 1").toString(), S("501")) << texto.toStdString();
 }
 
+TEST_F(DbKalvoNfseRS0399Test, InvoicesWithoutComplementOrItemsAreLeftOutAndALotOfNoneIsNotWritten)
+{
+    Responder(Resposta("recepcionarLoteRps", Aceite(7, "P-7")));
+    Exec("delete from SERVICONOTACOMPLEM where NUMERONS = 2");
+    QString msgs = Gerar();
+    EXPECT_TRUE(msgs.contains(S("RPS \"A 2\": RPS não foi incluído no lote pois não possui complemento cadastrado.")))
+        << msgs.toStdString();
+    const auto lote = TnXMLDocument::Carregar(Ler(FPasta.path() + S("/Lote_RPS_7.xml")));
+    EXPECT_EQ(nXml::ValueTagOrEmpty(lote->Raiz(), S("QuantidadeRps")), S("1"));
+    EXPECT_EQ(nXml::PegarNodesPorNome(lote->Raiz(), S("InfRps")).size(), 1);
+    EXPECT_TRUE(msgs.contains(S("O protocolo de recebimento é P-7.")));
+
+    Exec("delete from SERVICONOTAITEM where NUMERONS = 1");
+    msgs = Gerar();
+    for (const char *m : {"RPS \"A 1\": Não foi possível incluir o RPS no lote pois já está cancelado.",
+                          "Todos os RPS informados já foram cancelados.", "Lote RPS não gerado."})
+        EXPECT_TRUE(msgs.contains(S(m))) << m << "\n" << msgs.toStdString();
+    EXPECT_FALSE(QFile::exists(FPasta.path() + S("/Lote_RPS_8.xml")));
+    EXPECT_EQ(Valor("CFGESCRITORIO", "NUMEROLOTE", "CODIGOESCRIT = 1").toInt(), 7);
+    EXPECT_EQ(Qtd("LOTERPSPROTOCOLO"), 1);
+}
+
+TEST_F(DbKalvoNfseRS0399Test, ALotStillWaitingIsConsultedAgainFromTheConsultationWindow)
+{
+    // Accepted, but the city has not made its NFS-e yet: the lot answer's own message is shown.
+    Responder(Resposta("recepcionarLoteRps", Aceite(7, "W-7")), Consulta(QString(), 2));
+    QString msgs = Gerar();
+    EXPECT_TRUE(msgs.contains(S("A consulta não conseguiu obter no momento informações"))) << msgs.toStdString();
+    EXPECT_EQ(Qtd("SERVICONOTACOMPLEM", "NFSENUMERO is not null"), 0);
+
+    // Later, from "Consultar Lote de RPS", typed in its window.
+    FServidor->Responder(S("/consulta"), {200, S("application/soap+xml"),
+                                          Resposta("consultarLoteRps", Consulta(Nfse(901, 1, "2024-03-16T09:00:00") +
+                                                                                Nfse(902, 2, "2024-03-16T09:00:00")))});
+    auto c = CriarDMNovoAs<TnDMPowerParam>(S("TKalvoDPConsultarLoteRPSBase"));
+    TnFrmPowerParam frm(*c);
+    frm.resize(1024, 768);
+    frm.show();
+    for (const auto &[alias, texto] :
+         {std::pair{"pCodigoEscrit", S("1")}, {"pNumeroLoteRPS", S("7")}, {"pPastaDestino", FPasta.path()}}) {
+        auto *ed = qobject_cast<QLineEdit *>(frm.Editor(S(alias)));
+        ASSERT_NE(ed, nullptr) << alias;
+        ed->setText(texto);
+        emit ed->editingFinished();
+    }
+    Dialogos().ResponderLista(0);
+    const TnResultadoExecucao r = frm.Executar();
+    EXPECT_TRUE(r.Ok()) << r.Mensagem.toStdString() << frm.LinhasMensagens().join(S("|")).toStdString();
+    if (!qEnvironmentVariableIsEmpty("KALVO_FOTOS"))
+        frm.grab().save(QString::fromLocal8Bit(qgetenv("KALVO_FOTOS")) + S("/consultar-lote.png"));
+    EXPECT_TRUE(frm.LinhasMensagens().join(S("|")).contains(S("A consulta do lote confirmou a geração de 2 NFSe")))
+        << frm.LinhasMensagens().join(S("|")).toStdString();
+    EXPECT_EQ(Valor("SERVICONOTACOMPLEM", "NFSENUMERO", "NUMERONS = 2").toString(), S("902"));
+}
+
 TEST_F(DbKalvoNfseRS0399Test, RefusalsAndFailedExchangesAreClearErrorsWithoutAProtocol)
 {
     const QString erros =
@@ -361,3 +450,114 @@ TEST_F(DbKalvoNfseRS0399Test, ACertificateTheServerRefusesAndNoCertificateChosen
     EXPECT_FALSE(QFile::exists(FPasta.path() + S("/Lote_RPS_8.xml")));
     EXPECT_EQ(Valor("CFGESCRITORIO", "NUMEROLOTE", "CODIGOESCRIT = 1").toInt(), 7);
 }
+
+TEST_F(DbKalvoNfseRS0399Test, System16SendsTheLotAsXmlContentAndConsultsThroughItsOwnOperations)
+{
+    Exec("update CFGESCRITORIO set SISTEMANFSE = 16");
+    auto foz = [](const char *operacao, const QString &conteudo) {
+        return S("<soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\"><soap:Body><%1Response "
+                 "xmlns=\"urn:nfse.pr0119\"><%1Result>%2</%1Result></%1Response></soap:Body></soap:Envelope>")
+            .arg(S(operacao), conteudo)
+            .toUtf8();
+    };
+    FServidor->Responder(S("/envio"), {200, S("application/soap+xml"), foz("RecebeLoteRPS", Aceite(7, "F-7"))});
+    FServidor->Responder(S("/consulta"), {200, S("application/soap+xml"),
+                                          foz("ConsultarLoteRPS", Consulta(Nfse(601, 1, "2024-03-15T11:00:00")))});
+    const QString msgs = Gerar();
+    EXPECT_TRUE(msgs.contains(S("O protocolo de recebimento é F-7."))) << msgs.toStdString();
+    const QByteArray arquivo = Ler(FPasta.path() + S("/Lote_RPS_7.xml"));
+    EXPECT_TRUE(arquivo.startsWith("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>"));
+    EXPECT_TRUE(ValidarEsquema(arquivo).contains(S("validates"))) << ValidarEsquema(arquivo).toStdString();
+    // The signed lot travels as the content of <xml>, without a declaration of its own.
+    const auto pedido = TnXMLDocument::Carregar(FServidor->Requisicoes().first().Corpo);
+    const TnXmlNode xml = nXml::PegarNodePorNome(pedido->Raiz(), S("xml"));
+    ASSERT_FALSE(xml.IsNull());
+    EXPECT_EQ(xml.PrimeiroFilho().LocalName(), S("EnviarLoteRpsEnvio"));
+    EXPECT_EQ(nXml::PegarNodesPorNome(xml, S("Signature")).size(), 3);
+    EXPECT_TRUE(FServidor->Requisicoes()
+                    .first()
+                    .Cabecalhos.value(S("content-type"))
+                    .contains(S("action=\"urn:nfse.pr0119RecebeLoteRPS\"")));
+    EXPECT_TRUE(FServidor->Requisicoes()[1].Corpo.contains("<ConsultarSituacaoLoteRPS"));
+    EXPECT_EQ(Valor("SERVICONOTACOMPLEM", "NFSENUMERO", "NUMERONS = 1").toString(), S("601"));
+}
+
+TEST_F(DbKalvoNfseRS0399Test, BlocksTakeOneLotNumberEachAndTheCertificateIsAskedOnce)
+{
+    // Blocks of three invoice numbers in the municipality 4314902; invoices 1 and 5 only.
+    Exec("update MUNICIPIO set CODIGORAIS = 4314902 where SIGLAESTADO = 'SP' and CODIGOMUNIC = 100");
+    for (const char *t : {"SERVICONOTAITEM", "SERVICONOTACOMPLEM", "CONTARECEBER", "SERVICONOTAIMPOSTO", "SERVICONOTA"})
+        Nutildb::ExecutarSQLDireto(S("update %1 set NUMERONS = 5 where NUMERONS = 2").arg(S(t)));
+    Exec("update CFGNFSE set CONFIGURACOES = ?",
+         {S("URLEnvio=%1\r\nSoapActionEnvio=urn:Recepcionar\r\nElementoRespostaEnvio=outputXML\r\nURLConsulta=%2")
+              .arg(FServidor->Url(S("/envio")), FServidor->Url(S("/consulta")))});
+    FServidor->Responder(S("/envio"), {200, S("text/xml"), RespostaConfigurada(Aceite(0, "B-1"))});
+    FServidor->Responder(S("/consulta"),
+                         {200, S("application/soap+xml"), Resposta("consultarLoteRps", Consulta(QString()))});
+    auto g = Gerador("TKalvoDPGerarArqRPSAbrasfWSGenerico", 7, 10);
+    const QString msgs = g->GetMsgTreeLista()->Texto();
+    EXPECT_EQ(Dialogos().Pendentes(), 0);
+    EXPECT_NO_THROW(Dialogos().VerificarTudoRespondido()) << msgs.toStdString();
+    // Lots 10 (1-3) and 11 (4-6) sent, 12 (7) had no invoice; the office keeps 12.
+    EXPECT_EQ(Qtd("LOTERPSPROTOCOLO", "PROTOCOLORECEB = 'B-1'"), 2) << msgs.toStdString();
+    EXPECT_EQ(Valor("LOTERPSPROTOCOLO", "NUMERONSFIM", "NUMEROLOTERPS = 11").toInt(), 6);
+    EXPECT_TRUE(QFile::exists(FPasta.path() + S("/Lote_RPS_10.xml")));
+    EXPECT_TRUE(QFile::exists(FPasta.path() + S("/Lote_RPS_11.xml")));
+    EXPECT_EQ(Valor("CFGESCRITORIO", "NUMEROLOTE", "CODIGOESCRIT = 1").toInt(), 12);
+    EXPECT_TRUE(FServidor->Requisicoes().first().Corpo.contains("<soap:Body><EnviarLoteRpsEnvio"));
+}
+
+TEST_F(DbKalvoNfseRS0399Test, ASynchronousAnswerStoresItsNfseAndTheProtocolWithoutAConsultation)
+{
+    TnRegistrar<TKalvoGeradorSincronoTeste> registro(S("TKalvoGeradorSincronoTeste"));
+    Exec("update CFGNFSE set CONFIGURACOES = ?",
+         {S("URLEnvio=%1\r\nElementoRespostaEnvio=outputXML").arg(FServidor->Url(S("/envio")))});
+    FServidor->Responder(
+        S("/envio"), {200, S("text/xml"),
+                      RespostaConfigurada(S("<EnviarLoteRpsSincronoResposta><NumeroLote>7</NumeroLote>"
+                                            "<Protocolo>S-7</Protocolo><ListaNfse>") +
+                                          Nfse(701, 1, "2024-03-15T12:00:00") + Nfse(702, 2, "2024-03-15T12:00:00") +
+                                          S("</ListaNfse></EnviarLoteRpsSincronoResposta>"))});
+    auto g = Gerador("TKalvoGeradorSincronoTeste", 2, 7);
+    const QString msgs = g->GetMsgTreeLista()->Texto();
+    EXPECT_TRUE(
+        msgs.contains(S("O lote RPS nº 7 (NFS-e nº 701 (RPS 1 série A)) foi recebido e processado com sucesso")))
+        << msgs.toStdString();
+    EXPECT_EQ(Valor("SERVICONOTACOMPLEM", "NFSENUMERO", "NUMERONS = 2").toString(), S("702"));
+    EXPECT_EQ(Valor("LOTERPSPROTOCOLO", "PROTOCOLORECEB", "NUMEROLOTERPS = 7").toString(), S("S-7"));
+    EXPECT_EQ(FServidor->Requisicoes().size(), 1);
+}
+
+TEST_F(DbKalvoNfseRS0399Test, TheCommandLineSendsWithTheConfiguredCertificateAndStoresTheNfse)
+{
+    if (UsingPostgres())
+        GTEST_SKIP() << "the command line opens the test's SQLite file";
+    Exec("update CFGNFSE set CONFIGURACOES = ?",
+         {S("URLEnvio=%1\r\nURLConsulta=%2\r\nCertificadoEnvio=%3")
+              .arg(FServidor->Url(S("/envio")), FServidor->Url(S("/consulta")), FCerts.TitularCliente)});
+    Responder(Resposta("recepcionarLoteRps", Aceite(7, "CLI-7")), Consulta(Nfse(801, 1, "2024-03-15T13:00:00")));
+    // The program itself, as a script runs it: its own process, the same database, store and settings.
+    QProcess kalvo;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(S("KALVO_PASSWORD"), S("senha-de-teste"));
+    env.insert(S("KALVO_CONFIG_DIR"), FAmbiente.Pasta() + S("/config"));
+    env.insert(S("QT_QPA_PLATFORM"), S("offscreen"));
+    kalvo.setProcessEnvironment(env);
+    kalvo.start(S(KALVO_BIN_DIR "/Kalvo"),
+                {S("--database"), TestParams().file, S("--user"), S("admin"), S("--run"), S("TKalvoDPGerarArqRPSBase"),
+                 S("--param"), S("pCodigoEscrit=1"), S("--param"), S("pSerieNF=A"), S("--param"), S("pNumNotaInicio=1"),
+                 S("--param"), S("pNumNotaFinal=2"), S("--param"), S("pLote=7"), S("--param"),
+                 S("pPath=") + FPasta.path()});
+    ASSERT_TRUE(kalvo.waitForFinished(120000));
+    struct {
+        int rc;
+        QString out, err;
+    } r{kalvo.exitCode(), QString::fromUtf8(kalvo.readAllStandardOutput()),
+        QString::fromUtf8(kalvo.readAllStandardError())};
+    EXPECT_EQ(r.rc, 0) << r.out.toStdString() << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(S("O protocolo de recebimento é CLI-7."))) << r.out.toStdString();
+    EXPECT_EQ(Valor("SERVICONOTACOMPLEM", "NFSENUMERO", "NUMERONS = 1").toString(), S("801"));
+    EXPECT_EQ(Dialogos().Chamadas().size(), 0);
+}
+
+#include "DbKalvoNfseRS0399Test.moc"

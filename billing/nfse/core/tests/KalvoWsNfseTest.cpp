@@ -258,3 +258,57 @@ TEST(KalvoLeitoresPR0094Test, SituationAndLotAnswersGiveTheirHeadsMessagesAndNfs
     EXPECT_EQ(arquivo.count("<tcCompNfse><Nfse><InfNfse"), 2);
     EXPECT_TRUE(arquivo.contains("Honor\xe1rios"));
 }
+
+TEST_F(KalvoWsNfseTest, SystemThirteenClientValidatesConsultsAndCancels)
+{
+    TnServidorHttpsTeste srv(FCerts, true);
+    // One canned answer for every step: each reader takes its own element.
+    const QString respostas =
+        S("<Respostas><ValidarXmlResult>O xml enviado é válido</ValidarXmlResult><ConsultarSituacaoLoteRpsResposta>"
+          "<NumeroLote>7</NumeroLote><Situacao>4</Situacao></ConsultarSituacaoLoteRpsResposta>"
+          "<ConsultarLoteRpsResposta><ListaNfse><CompNfse><Nfse><InfNfse><Numero>55</Numero><CodigoVerificacao>AB"
+          "</CodigoVerificacao><DataEmissao>2024-03-05T10:00:00</DataEmissao><IdentificacaoRps><Numero>3</Numero>"
+          "<Serie>A</Serie></IdentificacaoRps></InfNfse></Nfse></CompNfse></ListaNfse></ConsultarLoteRpsResposta>"
+          "<CancelarNfseResposta><Cancelamento><Confirmacao><Pedido/><DataHora>2024-03-06T08:00:00</DataHora>"
+          "</Confirmacao></Cancelamento></CancelarNfseResposta></Respostas>");
+    srv.Responder(QString(), {200, S("text/xml"), RespostaSoap("Resultado", respostas)});
+    const QString pasta = FAmbiente.Pasta() + S("/pr0094/");
+    TConsultadorLoteRPSPR0094 c;
+    c.FPathLog = c.FPath = pasta;
+    c.FUrl = srv.Url(S("/nfse"));
+    c.FLote = 7;
+    c.FCodigoEscrit = 1;
+    c.FCertSelecionado = FCert;
+    c.FCnpjPrestador = S("11222333000181");
+    c.FInscrMunicPrestador = S("123");
+    c.FProtocolo = S("P-7");
+    c.FSoapAction = S("urn:ConsultarLoteRps");
+    c.FSoapActionSituacao = S("urn:ConsultarSituacaoLoteRps");
+    c.FSoapActionValidarXml = S("urn:ValidarXml");
+    const TRetornoWS r = c.Consultar();
+    ASSERT_TRUE(r.Sucesso) << r.Titulo.toStdString();
+    ASSERT_EQ(r.Nfse.size(), 1);
+    EXPECT_EQ(r.Nfse[0].NumeroNfse, S("55"));
+    const auto reqs = srv.Requisicoes();
+    ASSERT_EQ(reqs.size(), 4); // validation and situation, validation and lot
+    EXPECT_EQ(reqs[0].Cabecalhos.value(S("soapaction")), S("\"urn:ValidarXml\""));
+    EXPECT_TRUE(reqs[0].Corpo.contains("<![CDATA[<ConsultarSituacaoLoteRpsEnvio"));
+    EXPECT_TRUE(reqs[3].Corpo.contains("<Protocolo>P-7</Protocolo>"));
+    EXPECT_TRUE(QFile::exists(pasta + S("Validacao_Consultar Situação do Lote RPS 7_Lote_7_response.xml")));
+    EXPECT_TRUE(QFile::exists(pasta + S("NFSe_geradas_Lote_7.xml")));
+
+    TCanceladorNFSePR0094 k;
+    k.FPathLog = pasta;
+    k.FUrl = srv.Url(S("/nfse"));
+    k.FCertSelecionado = FCert;
+    EXPECT_THROW(k.Cancelar(), ENumeroNFSe); // no number: nothing is sent
+    EXPECT_EQ(srv.Requisicoes().size(), 4);
+    k.FNFSe.NumeroNfse = S("55");
+    k.FCodigoCancelamento = S("1");
+    const TRetornoWS cancelada = k.Cancelar();
+    EXPECT_TRUE(cancelada.Sucesso);
+    EXPECT_EQ(k.FNFSe.DataCancelamento, S("2024-03-06T08:00:00"));
+    const QByteArray pedido = srv.Requisicoes().last().Corpo;
+    EXPECT_TRUE(pedido.contains("<InfPedidoCancelamento id=\"c1\">")) << pedido.toStdString();
+    EXPECT_TRUE(pedido.contains("<Signature")) << pedido.toStdString();
+}
