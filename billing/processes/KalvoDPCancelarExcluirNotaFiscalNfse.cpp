@@ -2,6 +2,7 @@
 // has committed: which systems can cancel, the client per system, the generic ABRASF path and the recording of
 // what the municipality accepted.
 #include "billing/nfse/cities_abrasf/KalvoWSDLRS0399CancelarNFSe.h"
+#include "billing/nfse/cities_abrasf/KalvoWsdlFozIguacuCancelar.h"
 #include "billing/nfse/core/KalvoCancelarNfseAbrasfGenerico.h"
 #include "billing/nfse/core/KalvoNFSeFactory.h"
 #include "billing/processes/KalvoCancelamentoNfseAbrasf.h"
@@ -47,6 +48,8 @@ struct TnParamsCliente {
 std::unique_ptr<TWsdlServico> CriarClienteCancelamento(const TnParamsCliente &p)
 {
     switch (p.Sistema) {
+    case 16:
+        return std::make_unique<TWsdlServicoFozIguacuPRCancelarNfse>(p.Base);
     case 51:
         return std::make_unique<TWsdlServicoCancelarNFSeRS0399>(p.Base);
     default:

@@ -381,8 +381,8 @@ TEST_F(DbCancelarNfseTest, SystemsThatCannotCancelWithTheMunicipalityChangeNothi
         {7, "0:O cancelamento de NFS-e com a prefeitura ainda não é suportado nesta instalação para o sistema NFSe 7 "},
         {82,
          "0:O cancelamento de NFS-e com a prefeitura ainda não é suportado nesta instalação para o sistema NFSe 82 "},
-        {16,
-         "0:O cancelamento de NFS-e com a prefeitura ainda não é suportado nesta instalação para o sistema NFSe 16 "},
+        {12,
+         "0:O cancelamento de NFS-e com a prefeitura ainda não é suportado nesta instalação para o sistema NFSe 12 "},
     };
     for (const Caso &c : casos) {
         Sistema(c.sistema);
@@ -461,6 +461,32 @@ TEST_F(DbCancelarNfseTest, System51SendsASignedSchemaValidRequestToItsServiceAnd
                                                 S("http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd"), S("id"));
     EXPECT_TRUE(assinatura.Ok) << assinatura.Saida.toStdString();
     EXPECT_TRUE(QFile::exists(QDir(FAmbiente.Pasta()).filePath(S("Cancelar_NFSe_000002_response.xml"))));
+}
+
+TEST_F(DbCancelarNfseTest, System16SendsTheRequestAsXmlContentOfItsCityService)
+{
+    TnServidorHttpsTeste srv(FCerts);
+    srv.Responder(S("/pr0119"),
+                  {200, S("application/soap+xml"),
+                   S("<soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\"><soap:Body>"
+                     "<CancelamentoNFSEResponse><CancelamentoNFSEResult><CancelarNfseResposta><Cancelamento>"
+                     "<Confirmacao><DataHoraCancelamento>2024-03-11T09:30:00</DataHoraCancelamento></Confirmacao>"
+                     "</Cancelamento></CancelarNfseResposta></CancelamentoNFSEResult></CancelamentoNFSEResponse>"
+                     "</soap:Body></soap:Envelope>")
+                       .toUtf8()});
+    Sistema(16, srv.Url(S("/pr0119")));
+    Dialogs().ResponderLista(0);
+
+    const TnResultadoExecucao r = Desfazer(3, "2");
+    EXPECT_TRUE(r.Ok()) << r.Mensagem.toStdString() << Linhas().join(S("\n")).toStdString();
+    EXPECT_EQ(Complemento(2), S("2|2024-03-11"));
+    const auto reqs = srv.Requisicoes();
+    ASSERT_EQ(reqs.size(), 1);
+    const QString corpo = QString::fromUtf8(reqs[0].Corpo);
+    // System 16 writes the office's registration (letters and digits) and the code "0".
+    for (const char *parte : {"<CancelamentoNFSE", "<InscricaoMunicipal>12345</InscricaoMunicipal>",
+                              "<CodigoCancelamento>0</CodigoCancelamento>"})
+        EXPECT_TRUE(corpo.contains(S(parte))) << parte << corpo.toStdString();
 }
 
 TEST_F(DbCancelarNfseTest, ARefusalIsShownWithItsMessageAndTheInvoiceStaysCancellationRequested)
