@@ -1,6 +1,6 @@
 // The web service of NFS-e system 16 (PR0119): the SOAP 1.2 interface NFSEWSSoap, whose operations take the
 // request as XML content of their element "xml" and answer XML in their result element; the send, lot situation
-// and lot clients of the system's generator and consultation.
+// and lot clients of the system's generator and consultation, and the cancel client of the invoice cancellation.
 #pragma once
 
 #include "billing/nfse/core/KalvoWsdlGenerico.h"
@@ -33,4 +33,10 @@ class TWsdlServicoFozIguacuPRConsultaSituacao : public TWsdlServicoFozIguacu
   public:
     using TWsdlServicoFozIguacu::TWsdlServicoFozIguacu;
     QString Chamar(const QString &xml) override { return ChamarOperacao(2, Url(), xml); }
+};
+class TWsdlServicoFozIguacuPRCancelarNfse : public TWsdlServicoFozIguacu
+{
+  public:
+    using TWsdlServicoFozIguacu::TWsdlServicoFozIguacu;
+    QString Chamar(const QString &xml) override { return ChamarOperacao(3, Url(), xml); }
 };

@@ -1,7 +1,9 @@
 // The NFS-e web-service clients against a loopback HTTPS server: the configured client, the typed interfaces of
 // systems 51, 74 and 82 (operation, SOAP version and action, arguments, header), and the answer readers of the
 // system-13 family (send, situation and lot answers, the NFS-e file of a lot).
+#include "billing/nfse/cities_more/KalvoWSDLRS0399CancelarNFSe.h"
 #include "billing/nfse/cities_more/KalvoWSDLRS0399EnvioLote.h"
+#include "billing/nfse/cities_more/KalvoWsdlFozIguacu.h"
 #include "billing/nfse/core/KalvoWSDLBethaVersao2.h"
 #include "billing/nfse/core/KalvoWSDLRS0399ConsultarNFSe.h"
 #include "billing/nfse/core/KalvoWebServiceNFSePR0094.h"
@@ -111,6 +113,8 @@ TEST_F(KalvoWsNfseTest, TypedInterfacesPostTheirOperationWithItsActionVersionAnd
          "action=\"urn:consultarLoteRps\"", true, "<xml>"},
         {[&](auto p) { return TWsdlServicoEnviarRS0399(p).ChamarAndLog(lote); }, "recepcionarLoteRps",
          "action=\"urn:recepcionarLoteRps\"", true, "<xml>"},
+        {[&](auto p) { return TWsdlServicoCancelarNFSeRS0399(p).ChamarAndLog(lote); }, "cancelarNfse",
+         "action=\"urn:cancelarNfse\"", true, "<xml>"},
         {[&](auto p) { return TWsdlServicoBethaVersao2Consultar(p).ChamarAndLog(lote); }, "ConsultarLoteRps",
          "\"ConsultarLoteRpsEnvio\"", false, "<nfseDadosMsg>"},
         {[&](auto p) { return TWsdlServicoEnviarPR0350(p).ChamarAndLog(lote); }, "RecepcionarLoteRpsV3",
@@ -130,14 +134,27 @@ TEST_F(KalvoWsNfseTest, TypedInterfacesPostTheirOperationWithItsActionVersionAnd
         EXPECT_TRUE(cabecalho.contains(S(c.acaoOuContentType))) << cabecalho.toStdString();
     }
     // The version-2 header carries 2.02 as the attribute and as the data version.
-    const QString corpo = QString::fromUtf8(srv.Requisicoes()[3].Corpo);
+    const QString corpo = QString::fromUtf8(srv.Requisicoes()[4].Corpo);
     EXPECT_TRUE(
         corpo.contains(S("&lt;cabecalho xmlns=&quot;http://www.betha.com.br/e-nota-contribuinte-ws&quot; "
                          "versao=&quot;2.02&quot;&gt;&lt;versaoDados&gt;2.02&lt;/versaoDados&gt;&lt;/cabecalho&gt;")))
         << corpo.toStdString();
     // No address: a configuration error before anything is posted.
     EXPECT_THROW(TWsdlServicoConsultarLoteRS0399(Params(QString())).ChamarAndLog(lote), EnException);
-    EXPECT_EQ(srv.Requisicoes().size(), 5);
+    EXPECT_EQ(srv.Requisicoes().size(), 6);
+    // System 16 carries the request as XML content, without its declaration, and reads XML back.
+    srv.Responder(S("/foz"),
+                  {200, S("application/soap+xml"),
+                   S("<soap:Envelope xmlns:soap=\"%1\"><soap:Body><CancelamentoNFSEResponse><CancelamentoNFSEResult>"
+                     "<CancelarNfseResposta><Ok/></CancelarNfseResposta></CancelamentoNFSEResult>"
+                     "</CancelamentoNFSEResponse></soap:Body></soap:Envelope>")
+                       .arg(S(nSoap::Ns12))
+                       .toUtf8()});
+    EXPECT_EQ(TWsdlServicoFozIguacuPRCancelarNfse(Params(srv.Url(S("/foz"))))
+                  .ChamarAndLog(S("<?xml version=\"1.0\"?><CancelarNfseEnvio><Pedido/></CancelarNfseEnvio>")),
+              S("<CancelarNfseResposta><Ok/></CancelarNfseResposta>"));
+    EXPECT_TRUE(srv.Requisicoes().last().Corpo.contains("<xml><CancelarNfseEnvio><Pedido/></CancelarNfseEnvio></xml>"))
+        << srv.Requisicoes().last().Corpo.toStdString();
     EXPECT_EQ(nLoteRpsWsdl::NomeExterno(S("tm_lote_rps_service_consultarRPS")), S("tm_lote_rps_service.consultarRPS"));
     EXPECT_EQ(nLoteRpsWsdl::Operacao(S("tm_lote_rps_service_importarLoteRPS"), {}).SoapAction,
               S("urn:loterpswsdl#tm_lote_rps_service.importarLoteRPS"));
