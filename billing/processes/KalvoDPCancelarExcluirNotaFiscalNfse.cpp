@@ -1,8 +1,8 @@
 // The cancellation of the cancelled invoices' NFS-e with the office's municipal system, after the database work
 // has committed: which systems can cancel, the client per system, the generic ABRASF path and the recording of
 // what the municipality accepted.
-#include "billing/nfse/cities_abrasf/KalvoWSDLRS0399CancelarNFSe.h"
-#include "billing/nfse/cities_abrasf/KalvoWsdlFozIguacuCancelar.h"
+#include "billing/nfse/cities_more/KalvoWSDLRS0399CancelarNFSe.h"
+#include "billing/nfse/cities_more/KalvoWsdlFozIguacu.h"
 #include "billing/nfse/core/KalvoCancelarNfseAbrasfGenerico.h"
 #include "billing/nfse/core/KalvoNFSeFactory.h"
 #include "billing/processes/KalvoCancelamentoNfseAbrasf.h"
