@@ -126,9 +126,7 @@ TEST_F(DbGerarJurosTest, TheInterestIsTypedOverAndMarkedInTheWindowGrid)
     FFerramenta = CriarDMNovoAs<TnDMPowerParam>(S("TKalvoDPGerarJurosNotasAberto"));
     ASSERT_NE(FFerramenta, nullptr);
     TnFrmPowerParam frm(*FFerramenta);
-    frm.resize(1024, 768);
-    frm.show();
-    QApplication::setActiveWindow(&frm);
+    KalvoTeste::Mostrar(frm);
     for (const auto &[k, v] : {std::pair{"pCodigoEscrit", "1"}, std::pair{"pCodigoServicoEscrit", "11"},
                                std::pair{"pDataGeracao", "2024-03-31"}, std::pair{"pDataBaseCalculo", "2024-03-31"},
                                std::pair{"pTipoCalculo", "1"}})
