@@ -1,5 +1,5 @@
-// Typing into a grid cell as a person does: the cell chosen, F2, the keys, Enter, and the hand-over the view
-// makes after the key.
+// Windows as a person has them: shown and active at 1024x768; typing into a grid cell (the cell chosen, F2, the
+// keys, Enter, and the hand-over the view makes after the key).
 #pragma once
 
 #include <QApplication>
@@ -10,6 +10,13 @@
 
 namespace KalvoTeste
 {
+inline void Mostrar(QWidget &janela)
+{
+    janela.resize(1024, 768);
+    janela.show();
+    QApplication::setActiveWindow(&janela);
+}
+
 // Leaves the cursor on the cell; `substituir` types over what the cell holds.
 inline void DigitarCelula(QTableView *t, int linha, int coluna, const QString &texto, bool substituir = true)
 {

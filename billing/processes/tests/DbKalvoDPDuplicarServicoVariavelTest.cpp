@@ -161,9 +161,7 @@ TEST_F(DbDuplicarServicoVariavelTest, TheCandidatesAreEditedAndMarkedInTheWindow
     FFerramenta = CriarDMNovoAs<TnDMPowerParam>(S("TKalvoDPDuplicarServicoVariavel"));
     ASSERT_NE(FFerramenta, nullptr);
     TnFrmPowerParam frm(*FFerramenta);
-    frm.resize(1024, 768);
-    frm.show();
-    QApplication::setActiveWindow(&frm);
+    KalvoTeste::Mostrar(frm);
     for (const auto &[k, v] : {std::pair{"pCodigoEscrit", "1"}, std::pair{"pDataInicial", "2024-01-01"},
                                std::pair{"pDataFinal", "2024-01-31"}, std::pair{"pCodigoEscritDestino", "1"}})
         FFerramenta->Param(S(k)).SetAsString(S(v));

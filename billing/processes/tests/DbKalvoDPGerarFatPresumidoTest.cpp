@@ -3,6 +3,7 @@
 #include "billing/processes/tests/DbServicoVariavelApoio.h"
 #include "framework/ui/FrmProcesso.h"
 #include "framework/ui/GradeProcesso.h"
+#include "tests/support/CelulaTeste.h"
 
 #include <QApplication>
 #include <QTableView>
@@ -147,9 +148,7 @@ TEST_F(DbGerarFatPresumidoTest, TheWindowListsTheServicesAndEnterTicksOrUnticksA
     FFerramenta = CriarDMNovoAs<TnDMPowerParam>(S("TKalvoDPGerarFatPresumido"));
     ASSERT_NE(FFerramenta, nullptr);
     TnFrmPowerParam frm(*FFerramenta);
-    frm.resize(1024, 768);
-    frm.show();
-    QApplication::setActiveWindow(&frm);
+    KalvoTeste::Mostrar(frm);
     FFerramenta->npqPowerParam().AlterarValor(S("pCodigoCliente"), S("100"));
     TnGradeProcesso *g = frm.Grade(S("grdServicos"));
     ASSERT_NE(g, nullptr);

@@ -2,7 +2,14 @@
 // charges the same interest twice.
 #include "billing/processes/KalvoCalculoInadimplencia.h"
 #include "billing/processes/tests/DbServicoVariavelApoio.h"
+#include "framework/modules/DMClientDataSet.h"
+#include "framework/ui/FrmGrid.h"
+#include "framework/ui/FrmProcesso.h"
+#include "framework/ui/GradeProcesso.h"
+#include "tests/support/CelulaTeste.h"
 #include "tests/support/EscritaConcorrente.h"
+
+#include <QPushButton>
 
 namespace
 {
@@ -109,6 +116,37 @@ TEST_F(DbGerarJurosTest, ChargesContractClientsByTheAccountRateToTheCent)
     static_cast<void>(QMetaObject::invokeMethod(FFerramenta.get(), "actMarcarTodasSimExecuteClick"));
     ASSERT_TRUE(Tab().Gravar({.Interativo = false}).Ok());
     EXPECT_EQ(Variaveis().last(), S("1/100/11/31.03/2 1.00 30.01 30.01 #2"));
+}
+
+// In the window: the interest typed over in its cell, Enter on the row unticks it, "Todas Sim" ticks it again, and
+// "Gravar" charges what was typed.
+TEST_F(DbGerarJurosTest, TheInterestIsTypedOverAndMarkedInTheWindowGrid)
+{
+    Receber("A1", 100, D(1, 3), "1000.00");
+    FFerramenta = CriarDMNovoAs<TnDMPowerParam>(S("TKalvoDPGerarJurosNotasAberto"));
+    ASSERT_NE(FFerramenta, nullptr);
+    TnFrmPowerParam frm(*FFerramenta);
+    KalvoTeste::Mostrar(frm);
+    for (const auto &[k, v] : {std::pair{"pCodigoEscrit", "1"}, std::pair{"pCodigoServicoEscrit", "11"},
+                               std::pair{"pDataGeracao", "2024-03-31"}, std::pair{"pDataBaseCalculo", "2024-03-31"},
+                               std::pair{"pTipoCalculo", "1"}})
+        FFerramenta->Param(S(k)).SetAsString(S(v));
+    ASSERT_TRUE(frm.Executar().Ok()) << frm.LinhasMensagens().join(S("|")).toStdString();
+    TnGradeProcesso *g = frm.Grade(S("grdJuros"));
+    ASSERT_NE(g, nullptr);
+    QTableView *t = g->Tabela();
+    ASSERT_EQ(t->model()->rowCount(), 1);
+    const int juros = g->Modelo()->ColunaDoCampo(S("Juros"));
+    KalvoTeste::DigitarCelula(t, 0, juros, S("25,5"));
+    EXPECT_EQ(Linhas(), QStringList{S("100 Cem 25.50 1")});
+    t->setCurrentIndex(t->model()->index(0, 0));
+    QTest::keyClick(t, Qt::Key_Return);
+    EXPECT_EQ(Linhas(), QStringList{S("100 Cem 25.50 0")});
+    frm.BotaoProcesso(S("btnMarcarTodasSim"))->click();
+    EXPECT_EQ(Linhas(), QStringList{S("100 Cem 25.50 1")});
+    frm.BotaoGravar()->click();
+    EXPECT_EQ(Variaveis(), QStringList{S("1/100/11/31.03/1 1.00 25.50 25.50 #2")})
+        << frm.LinhasMensagens().join(S("|")).toStdString();
 }
 
 TEST_F(DbGerarJurosTest, FixedPercentageAndIndexKinds)

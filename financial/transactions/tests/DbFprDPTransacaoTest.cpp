@@ -161,9 +161,7 @@ TEST_F(DbFprDPTransacaoTest, LinesAreTypedIntoTheGridsAndSaved)
     auto e = Editor();
     ASSERT_TRUE(e);
     TnFrmPowerParam frm(*e);
-    frm.resize(1024, 768);
-    frm.show();
-    QApplication::setActiveWindow(&frm);
+    KalvoTeste::Mostrar(frm);
     e->Param(S("pCodigoEscrit")).SetAsInteger(1);
     e->Param(S("pTipoOper")).SetAsInteger(1);
     e->Param(S("pDataOper")).SetAsDate(QDate(2026, 3, 10));
