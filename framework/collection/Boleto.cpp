@@ -213,4 +213,24 @@ TnBoleto MontarBoleto(const TnContaBoleto &c, const TnTituloBoleto &t)
     return b;
 }
 
+QList<int> BarrasInterleaved2de5(const QString &codigo)
+{
+    // n = narrow, w = wide, per digit, for its five bars (or its five spaces).
+    static const char *const padroes[] = {"nnwwn", "wnnnw", "nwnnw", "wwnnn", "nnwnw",
+                                          "wnwnn", "nwwnn", "nnnww", "wnnwn", "nwnwn"};
+    if (codigo.isEmpty() || codigo.size() % 2 != 0 || Digitos(codigo) != codigo)
+        throw EnException(
+            L("Código de barras \"%1\": o padrão 2 de 5 intercalado pede um número par de dígitos.").arg(codigo));
+    const auto largura = [](char c) { return c == 'w' ? 3 : 1; };
+    QList<int> barras{1, 1, 1, 1};
+    for (qsizetype i = 0; i < codigo.size(); i += 2) {
+        const char *barra = padroes[codigo.at(i).digitValue()];
+        const char *espaco = padroes[codigo.at(i + 1).digitValue()];
+        for (int k = 0; k < 5; ++k)
+            barras << largura(barra[k]) << largura(espaco[k]);
+    }
+    barras << 3 << 1 << 1;
+    return barras;
+}
+
 } // namespace Ncobranca

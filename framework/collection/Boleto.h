@@ -9,6 +9,7 @@
 #include "framework/core/Decimal.h"
 
 #include <QDate>
+#include <QList>
 #include <QString>
 
 namespace Ncobranca
@@ -51,5 +52,10 @@ bool BancoSuportado(int banco);
 QString NormalizarCedenteCEF(const QString &cedente);
 // Throws EnException with the reason when the title cannot have a boleto.
 TnBoleto MontarBoleto(const TnContaBoleto &conta, const TnTituloBoleto &titulo);
+
+// The bars of a code in Interleaved 2 of 5, as the boleto draws it: the widths in modules of the bars and
+// spaces from the left, a bar first (start "nnnn", the digits in pairs, stop "wnn"; wide is 3 modules).
+// Throws EnException for a code of an odd number of digits or with other characters.
+QList<int> BarrasInterleaved2de5(const QString &codigo);
 
 } // namespace Ncobranca

@@ -174,3 +174,42 @@ TEST(BoletoTest, TitlesThatCannotHaveABoletoAreRefusedWithTheReason)
 }
 
 } // namespace
+
+namespace
+{
+// Reads Interleaved 2 of 5 widths back into digits, as a scanner does: start, pairs of digits, stop.
+QString LerInterleaved2de5(const QList<int> &barras)
+{
+    if (barras.size() < 7 || barras.mid(0, 4) != QList<int>{1, 1, 1, 1} ||
+        barras.mid(barras.size() - 3) != QList<int>{3, 1, 1})
+        return QString();
+    static const char *const padroes[] = {"nnwwn", "wnnnw", "nwnnw", "wwnnn", "nnwnw",
+                                          "wnwnn", "nwwnn", "nnnww", "wnnwn", "nwnwn"};
+    const auto digito = [&](const QString &p) {
+        for (int d = 0; d < 10; ++d)
+            if (p == QString::fromLatin1(padroes[d]))
+                return QString::number(d);
+        return S("?");
+    };
+    QString r;
+    for (qsizetype i = 4; i + 10 <= barras.size() - 3; i += 10) {
+        QString b, e;
+        for (int k = 0; k < 5; ++k) {
+            b += barras.at(i + 2 * k) == 3 ? u'w' : u'n';
+            e += barras.at(i + 2 * k + 1) == 3 ? u'w' : u'n';
+        }
+        r += digito(b) + digito(e);
+    }
+    return r;
+}
+
+TEST(BoletoTest, BarCodeDrawnAsInterleaved2of5ReadsBack)
+{
+    const QString codigo = S("23791168700000250001234090000000000276543210");
+    const QList<int> barras = BarrasInterleaved2de5(codigo);
+    EXPECT_EQ(barras.size(), 4 + 22 * 10 + 3);
+    EXPECT_EQ(LerInterleaved2de5(barras), codigo);
+    EXPECT_THROW(BarrasInterleaved2de5(S("123")), EnException);
+    EXPECT_THROW(BarrasInterleaved2de5(S("12a4")), EnException);
+}
+} // namespace
