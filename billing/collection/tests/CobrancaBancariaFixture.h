@@ -51,7 +51,7 @@ class TRecebimentoTeste : public TnComponent, public IKalvoContaRecebidaRetorno
     }
 };
 
-QByteArray Conteudo(const QString &caminho)
+[[maybe_unused]] QByteArray Conteudo(const QString &caminho)
 {
     QFile f(caminho);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();

@@ -131,6 +131,7 @@ const QStringList kClasses = {QStringLiteral("TKalvoDCCLIENTEAPITERCEIROS"),
                               QStringLiteral("TKalvoDPDuplicarServicoVariavel"),
                               QStringLiteral("TKalvoDPExibirParcelaNotaFiscal"),
                               QStringLiteral("TKalvoDPGerarArqRPSBase"),
+                              QStringLiteral("TKalvoDPGerarBoletoGrafico"),
                               QStringLiteral("TKalvoDPGerarDadosReajuste"),
                               QStringLiteral("TKalvoDPGerarFatPresumido"),
                               QStringLiteral("TKalvoDPGerarFixoVariavel"),
@@ -197,6 +198,7 @@ TEST(ModuloMoreba, EachClassMakesItsActionForHost7Only)
         {"TKalvoDPGerarRemessa", "02 Movimentos\\03 Financeiro", "Gerar Arquivo Remessa Bancária", 32, true, true},
         {"TKalvoDPGerarRetorno", "02 Movimentos\\03 Financeiro", "Gerar Recebimentos pelo Arquivo de Retorno Bancário",
          33, true, true},
+        {"TKalvoDPGerarBoletoGrafico", "02 Movimentos\\03 Financeiro", "Gerar Boleto Bancário Gráfico", 31, true, true},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.classe);

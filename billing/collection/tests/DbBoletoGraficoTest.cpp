@@ -1,0 +1,107 @@
+// The graphic boleto: the office's open receivables numbered in the run, their bar codes written back and the
+// boletos printed; the titles and accounts that cannot have a boleto.
+#include "billing/collection/tests/CobrancaBancariaFixture.h"
+
+#include "framework/collection/Boleto.h"
+#include "tests/support/TextoPdf.h"
+
+namespace
+{
+
+class DbBoletoGraficoTest : public DbCobrancaBancariaTest
+{
+  protected:
+    void SetUp() override
+    {
+        DbCobrancaBancariaTest::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        Exec("insert into CAIXACONTA (CODIGOCAIXACONTA, DESCRCAIXACONTA, CODIGOBANCO, NUMEROAGENCIA, NUMEROCONTA, "
+             "DIGITOCONTA, NUMEROCONVENIO, CODIGOCEDENTE) values "
+             "(20, 'Bradesco', 237, 1234, 7654321, '3', '1', '7654321'), "
+             "(21, 'Incompleta', 237, 1234, 0, null, '1', null)");
+    }
+    TnResultadoExecucao Boletos(int conta, const QString &pdf, const QString &carteira = S("9"))
+    {
+        auto p = CriarDMNovoAs<TnDMPowerParam>(S("TKalvoDPGerarBoletoGrafico"));
+        p->Configurar();
+        p->Param(S("pCodigoEscrit")).SetAsInteger(1);
+        p->Param(S("pCodigoCaixaConta")).SetAsInteger(conta);
+        p->Param(S("pFiltroCliente")).SetAsString(S("0"));
+        p->Param(S("pCarteira")).SetAsString(carteira);
+        p->Param(S("pNossoNumero")).SetAsString(S("1"));
+        p->Param(S("pArquivo")).SetAsString(pdf);
+        const TnResultadoExecucao r = nExecutarProcesso(*p, {.Interativo = false});
+        FMensagens.clear();
+        for (const TnMsgTreeNode *m : p->GetMsgTreeLista()->Nos())
+            FMensagens << m->Texto();
+        return r;
+    }
+    QString Codigo(const char *dcto) const
+    {
+        return Valor("select CODIGOBARRA from CONTARECEBER where CODIGOESCRIT = 1 and NUMERODCTOCR = ?", {S(dcto)})
+            .toString();
+    }
+};
+
+TEST_F(DbBoletoGraficoTest, TitlesAreNumberedTheirBarCodesWrittenBackAndPrinted)
+{
+    const QString pdf = Arquivo("boletos.pdf");
+    const TnResultadoExecucao r = Boletos(20, pdf);
+    ASSERT_TRUE(r.Ok()) << r.Mensagem.toStdString() << FMensagens.join(u'\n').toStdString();
+    // Numbered in document order from the first free number, each with its own valid code.
+    for (const auto &[dcto, numero, valor] :
+         {std::tuple{"T1", 1, "0000010000"}, std::tuple{"T2", 2, "0000025000"}, std::tuple{"T3", 3, "0000008000"}}) {
+        SCOPED_TRACE(dcto);
+        EXPECT_EQ(Valor("select NOSSONUMERO from CONTARECEBER where NUMERODCTOCR = ?", {S(dcto)}).toLongLong(), numero);
+        EXPECT_EQ(Valor("select CODIGOCAIXACONTA from CONTARECEBER where NUMERODCTOCR = ?", {S(dcto)}).toInt(), 20);
+        const QString codigo = Codigo(dcto);
+        ASSERT_EQ(codigo.size(), 44);
+        EXPECT_TRUE(Ncobranca::CodigoBarraValido(codigo));
+        EXPECT_EQ(codigo.left(4), S("2379"));
+        EXPECT_EQ(codigo.mid(5, 4), S("1687")); // due 10/01/2027, counted from the 2025 restart
+        EXPECT_EQ(codigo.mid(9, 10), S(valor));
+        EXPECT_EQ(codigo.mid(19, 6), S("123409")); // agency and carteira
+        EXPECT_EQ(codigo.mid(25, 11), QString::number(numero).rightJustified(11, u'0'));
+    }
+    // The printed boletos: what a person reads on them.
+    const QString texto = nTextoPdfCompacto(pdf);
+    const QString linha = Ncobranca::LinhaDigitavel(Codigo("T2"));
+    EXPECT_TRUE(texto.contains(linha)) << texto.toStdString();
+    for (const char *esperado : {"Escritório Ação Ltda", "Cliente José", "123.456.789-09", "10/01/2027", "250,00",
+                                 "09/00000000002-P", "Pagável em qualquer banco"})
+        EXPECT_TRUE(texto.contains(S(esperado))) << esperado << "\n" << texto.toStdString();
+
+    // A second run keeps the numbers and the codes.
+    const QString antes = Codigo("T2");
+    ASSERT_TRUE(Boletos(20, pdf).Ok());
+    EXPECT_EQ(Codigo("T2"), antes);
+    EXPECT_EQ(Valor("select max(NOSSONUMERO) from CONTARECEBER").toLongLong(), 3);
+}
+
+TEST_F(DbBoletoGraficoTest, TitlesAndAccountsThatCannotHaveABoletoNumberNothing)
+{
+    // A value the bar code's ten digits cannot hold: the run stops naming the document, nothing numbered.
+    Exec("update CONTARECEBER set VALORCR = 123456789 where NUMERODCTOCR = 'T3'");
+    TnResultadoExecucao r = Boletos(20, Arquivo("a.pdf"));
+    EXPECT_FALSE(r.Ok());
+    EXPECT_TRUE(r.Mensagem.contains(S("Documento T3"))) << r.Mensagem.toStdString();
+    EXPECT_EQ(Valor("select count(*) from CONTARECEBER where NOSSONUMERO is not null").toInt(), 0);
+    EXPECT_FALSE(QFile::exists(Arquivo("a.pdf")));
+
+    // An account without account number, digit and beneficiary code: the missing items are listed.
+    Exec("update CONTARECEBER set VALORCR = 80 where NUMERODCTOCR = 'T3'");
+    r = Boletos(21, Arquivo("b.pdf"));
+    const QString todas = FMensagens.join(u'\n');
+    EXPECT_TRUE(todas.contains(S("( Número Conta  Dígito Conta  Código Cedente )."))) << todas.toStdString();
+    EXPECT_EQ(Valor("select count(*) from CONTARECEBER where NOSSONUMERO is not null").toInt(), 0);
+
+    // A title whose boleto was made for another account is left alone and listed.
+    Exec("update CONTARECEBER set NOSSONUMERO = 7, CODIGOCAIXACONTA = 1, CODIGOBARRA = '1' where NUMERODCTOCR = 'T1'");
+    ASSERT_TRUE(Boletos(20, Arquivo("c.pdf")).Ok());
+    EXPECT_EQ(Codigo("T1"), S("1"));
+    EXPECT_TRUE(FMensagens.join(u'\n').contains(S("Documento T1")));
+    EXPECT_EQ(Valor("select NOSSONUMERO from CONTARECEBER where NUMERODCTOCR = 'T2'").toLongLong(), 1);
+}
+
+} // namespace
