@@ -34,6 +34,22 @@ const TnCaso400 kCasos[] = {
     {"Itau", 13, 19, 19, "341", 63, 70, 63, 70, 18, 21, 24, 28, 254, 267, 111, "06"},
 };
 
+// A cash account of each CNAB 400 bank; the file counters of some start above 0.
+void InserirContas400()
+{
+    Nutildb::ExecutarSQLDireto(
+        S("insert into CAIXACONTA (CODIGOCAIXACONTA, DESCRCAIXACONTA, CODIGOBANCO, NUMEROAGENCIA, NUMEROCONTA, "
+          "DIGITOCONTA, NUMEROCONVENIO, NUMEROCONVENIOREMESSA, CODIGOCEDENTE, NUMEROARQREM) values "
+          "(10, 'Mercantil', 389, 1234, 56789, '0', '123456789', 'R', null, null), "
+          "(11, 'Nordeste', 4, 22, 1234567, '8', '1', 'R', null, 7), "
+          "(12, 'Bradesco', 237, 1234, 7654321, '3', '1234567', 'R', null, 7), "
+          "(13, 'Itaú', 341, 1234, 12345, '6', '1', 'R', null, 7), "
+          "(14, 'Unicred Bradesco', 91, 1234, 123456, '1', '1234567', 'R', null, 10), "
+          "(15, 'Unicred', 136, 1234, 1234567, '1', '1234567', 'R', null, 10), "
+          "(16, 'Sicoob Bradesco', 237, 4321, 98765, '0', '7654321', 'R', null, 7)"));
+    Nutildb::ExecutarSQLDireto(S("update CAIXACONTA set TAXAMULTACONTA = 2, TAXAJUROCONTA = 3"));
+}
+
 class DbCobranca400Test : public DbCobrancaBancariaTest, public ::testing::WithParamInterface<TnCaso400>
 {
   protected:
@@ -42,15 +58,7 @@ class DbCobranca400Test : public DbCobrancaBancariaTest, public ::testing::WithP
         DbCobrancaBancariaTest::SetUp();
         if (HasFatalFailure() || IsSkipped())
             return;
-        Exec("insert into CAIXACONTA (CODIGOCAIXACONTA, DESCRCAIXACONTA, CODIGOBANCO, NUMEROAGENCIA, NUMEROCONTA, "
-             "DIGITOCONTA, NUMEROCONVENIO, NUMEROCONVENIOREMESSA, CODIGOCEDENTE, NUMEROARQREM) values "
-             "(10, 'Mercantil', 389, 1234, 56789, '0', '123456789', 'R', null, null), "
-             "(11, 'Nordeste', 4, 22, 1234567, '8', '1', 'R', null, 7), "
-             "(12, 'Bradesco', 237, 1234, 7654321, '3', '1234567', 'R', null, 7), "
-             "(13, 'Itaú', 341, 1234, 12345, '6', '1', 'R', null, 7), "
-             "(14, 'Unicred Bradesco', 91, 1234, 123456, '1', '1234567', 'R', null, 10), "
-             "(15, 'Unicred', 136, 1234, 1234567, '1', '1234567', 'R', null, 10), "
-             "(16, 'Sicoob Bradesco', 237, 4321, 98765, '0', '7654321', 'R', null, 7)");
+        InserirContas400();
     }
     int NumeroArquivo(int conta) const
     {
@@ -140,6 +148,111 @@ TEST_P(DbCobranca400Test, RemittanceRoundTripsThroughTheBanksReturn)
     const TnResultadoExecucao outro = Retorno(c.LayoutRetorno, ret);
     EXPECT_FALSE(outro.Ok());
     EXPECT_TRUE(outro.Mensagem.contains(S("Arquivo Inválido!"))) << outro.Mensagem.toStdString();
+}
+
+class DbCobranca400CamposTest : public DbCobrancaBancariaTest
+{
+  protected:
+    void SetUp() override
+    {
+        DbCobrancaBancariaTest::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        InserirContas400();
+    }
+    // The lines of a remittance with the panel options given (alias, value), in order.
+    // The first run numbers the titles; the later ones use those numbers.
+    QStringList Linhas(int conta, int layout, std::initializer_list<std::pair<const char *, const char *>> opcoes)
+    {
+        const QString emissao = FArquivos == 0 ? S("1") : S("2");
+        const QList<std::pair<const char *, const char *>> lista(opcoes);
+        FAjustar = [lista](TnDMPowerParam &p) {
+            for (const auto &[alias, valor] : lista)
+                p.npqPowerParam().AlterarValor(S(alias), S(valor));
+        };
+        const QString arq = TempPath() + QStringLiteral("/campos%1.rem").arg(++FArquivos);
+        const TnResultadoExecucao r = Remessa(conta, layout, arq, emissao);
+        FAjustar = nullptr;
+        if (!r.Ok()) {
+            ADD_FAILURE() << r.Mensagem.toStdString() << FMensagens.join(u'\n').toStdString();
+            return QStringList(8, QString(400, u' '));
+        }
+        return DeWindows1252(Conteudo(arq)).split(S("\r\n"), Qt::SkipEmptyParts);
+    }
+    static QString Pos(const QString &linha, int inicio, int fim) { return linha.mid(inicio - 1, fim - inicio + 1); }
+    int FArquivos = 0;
+};
+
+TEST_F(DbCobranca400CamposTest, OptionsReachTheirPositions)
+{
+    // Mercantil: a percentage fine writes its code and value; the nosso número without its digit twice.
+    QStringList l = Linhas(10, 37, {{"pMulta", "2"}});
+    ASSERT_EQ(l.size(), 5);
+    EXPECT_EQ(Pos(l.at(2), 2, 17), S("092") + S("0000000000200"));
+    EXPECT_EQ(Pos(l.at(2), 67, 76), Pos(l.at(2), 111, 120));
+    EXPECT_EQ(Pos(l.at(2), 67, 76), S("0000000002"));
+
+    // Banco do Nordeste: no protest writes 99 days; 5 days of protest write 05.
+    l = Linhas(11, 38, {});
+    EXPECT_EQ(Pos(l.at(1), 392, 393), S("99"));
+    l = Linhas(11, 38, {{"pProtesto", "1"}, {"pProtestoDias", "5"}});
+    EXPECT_EQ(Pos(l.at(1), 392, 393), S("05"));
+    EXPECT_EQ(Pos(l.at(1), 63, 69), S("0000001"));
+
+    // Unicred's own form: no fine is code 3, exempt interest code 5, the chosen occurrence; its district is
+    // left-aligned, Bradesco's form right-aligns it.
+    l = Linhas(15, 32, {{"pMulta", "0"}, {"pJuro", "3"}, {"pIdentificacaoOcorrencia", "06"}});
+    EXPECT_EQ(Pos(l.at(1), 94, 105), S("3") + S("0000000000") + S("5"));
+    EXPECT_EQ(Pos(l.at(1), 109, 110), S("06"));
+    EXPECT_EQ(Pos(l.at(1), 161, 173), S("0000000000000"));
+    l = Linhas(14, 16, {});
+    EXPECT_EQ(Pos(l.at(1), 109, 111), S("001"));
+
+    // Bradesco "Unicred - SC": the account's description in the header, 14 blanks and the nosso número at
+    // 38-62; "Unicred": the chosen occurrence and the payer's registration at 335-349.
+    l = Linhas(12, 35, {});
+    EXPECT_EQ(Pos(l.at(0), 47, 76).trimmed(), S("BRADESCO"));
+    EXPECT_EQ(Pos(l.at(1), 38, 62), QString(14, u' ') + Pos(l.at(1), 71, 81));
+    EXPECT_EQ(Pos(l.at(1), 109, 110), S("01"));
+    l = Linhas(12, 16, {{"pIdentificacaoOcorrencia", "09"}});
+    EXPECT_EQ(Pos(l.at(1), 109, 110), S("09"));
+    EXPECT_EQ(Pos(l.at(1), 335, 349), S("000012345678909"));
+    EXPECT_EQ(Pos(l.at(1), 38, 62), QString(25, u'0'));
+
+    // Itaú: a fine adds a record after each title, dated the given days after the due date; the sequence runs
+    // through both.
+    l = Linhas(13, 19, {{"pMulta", "2"}, {"pDiaCobrancaMulta", "5"}});
+    ASSERT_EQ(l.size(), 8);
+    EXPECT_EQ(Pos(l.at(2), 1, 23), S("2") + S("2") + S("15012027") + S("0000000000200"));
+    EXPECT_EQ(Pos(l.at(2), 395, 400), S("000003"));
+    EXPECT_EQ(Pos(l.at(7), 395, 400), S("000008"));
+}
+
+TEST_F(DbCobranca400CamposTest, EachFileTakesOneNumberOfTheAccount)
+{
+    // Two files of one Unicred account counted from 10: the files carry 11 and 12, the account keeps 12.
+    QStringList l = Linhas(14, 16, {});
+    EXPECT_EQ(Pos(l.at(0), 111, 117), S("0000011"));
+    l = Linhas(14, 16, {});
+    EXPECT_EQ(Pos(l.at(0), 111, 117), S("0000012"));
+    EXPECT_EQ(Valor("select NUMEROARQREM from CAIXACONTA where CODIGOCAIXACONTA = 14").toInt(), 12);
+    // Bradesco's header carries the number before this file's.
+    l = Linhas(12, 15, {});
+    EXPECT_EQ(Pos(l.at(0), 111, 117), S("0000007"));
+    EXPECT_EQ(Valor("select NUMEROARQREM from CAIXACONTA where CODIGOCAIXACONTA = 12").toInt(), 8);
+}
+
+TEST_F(DbCobranca400CamposTest, AValueThatDoesNotFitIsRefusedNamingTheFieldAndWritesNothing)
+{
+    // Nordeste's account field has 7 digits.
+    Exec("update CAIXACONTA set NUMEROCONTA = 123456789 where CODIGOCAIXACONTA = 11");
+    const QString arq = Arquivo("largo.rem");
+    const TnResultadoExecucao r = Remessa(11, 38, arq);
+    EXPECT_FALSE(r.Ok());
+    EXPECT_TRUE(r.Mensagem.contains(S("Conta"))) << r.Mensagem.toStdString();
+    EXPECT_FALSE(QFile::exists(arq));
+    EXPECT_EQ(Valor("select NUMEROARQREM from CAIXACONTA where CODIGOCAIXACONTA = 11").toInt(), 7);
+    EXPECT_EQ(Valor("select count(*) from CONTARECEBER where NOSSONUMERO is not null").toInt(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(DbBancos, DbCobranca400Test, ::testing::ValuesIn(kCasos),
