@@ -1,6 +1,7 @@
 // The graphic boleto: numbering, bar code write-back, the boleto rows and their printed form.
 #include "billing/collection/KalvoDPGerarBoletoGrafico.h"
 
+#include "billing/collection/KalvoBoletoSelecao.h"
 #include "billing/processes/KalvoServicoVariavelApoio.h"
 #include "framework/collection/Boleto.h"
 #include "framework/collection/CobrancaMensagens.h"
@@ -20,45 +21,6 @@ namespace A = KalvoServicoVariavelApoio;
 
 namespace
 {
-// A person's default address, joined under the alias prefix `p` for the person code column `codigo`.
-QString JoinEndereco(const char *p, const char *codigo)
-{
-    return L("left join PESSOAENDERECO %1pe on %1pe.CODIGOPESSOAFIN = %2 and %1pe.PADRAO = 1 "
-             "left join ENDERECO %1en on %1en.CODIGOENDERECO = %1pe.CODIGOENDERECO "
-             "left join LOGRADORO %1lg on %1lg.CODIGOLOGRADORO = %1en.CODIGOLOGRADORO "
-             "left join TIPOLOGRADORO %1tl on %1tl.CODIGOTIPOLOGRADORO = %1lg.CODIGOTIPOLOGRADORO "
-             "left join BAIRRO %1ba on %1ba.CODIGOBAIRRO = %1en.CODIGOBAIRRO "
-             "left join MUNICIPIO %1mu on %1mu.CODIGOMUNICIPIO = %1en.CODIGOMUNICIPIO ")
-        .arg(L(p), L(codigo));
-}
-
-QString ColunasEndereco(const char *p, const char *sufixo)
-{
-    return L("%1tl.DSTIPOLOGRADORO as LOGRAD%2, %1lg.NOMELOGRADORO as ENDER%2, %1pe.NRENDERECO as NUMENDER%2, "
-             "%1en.COMPLEMENTO as COMPLENDER%2, %1ba.NOMEBAIRRO as BAIRRO%2, %1en.CEP as CEP%2, "
-             "%1mu.NOMEMUNIC as MUNIC%2, %1mu.SIGLAESTADO as ESTADO%2")
-        .arg(L(p), L(sufixo));
-}
-
-QString Juntar(const QStringList &partes, const QString &sep)
-{
-    QStringList r;
-    for (const QString &p : partes)
-        if (!p.trimmed().isEmpty())
-            r << p.trimmed();
-    return r.join(sep);
-}
-
-QString Inscricao(const QString &inscricao)
-{
-    const QString d = Nutil::LimparStrToInteger(inscricao);
-    if (d.size() == 14)
-        return Nutil::FormatarCNPJ(d);
-    if (d.size() == 11)
-        return Nutil::FormatarCPF(d);
-    return inscricao.trimmed();
-}
-
 QString T(const QString &texto)
 {
     return TnDocumentoRelatorio::Texto(texto);
@@ -257,71 +219,8 @@ void TKalvoDPGerarBoletoGrafico::Executar()
             MsgTree(tmAviso, Zrconsts::KalvoSBoletoGraficoCarteiraCEF);
     }
 
-    // The titles.
-    QString sql = L("select cr.NUMERODCTOCR, cr.CODIGOCLIENTE, cr.SERIENS, cr.NUMERONS, cr.DATAEMISSAOCR, "
-                    "cr.DATAVCTOCR, cr.VALORCR, cr.NOSSONUMERO, cr.CODIGOBARRA, cr.CODIGOCAIXACONTA, "
-                    "pc.INSCFEDERAL as INSCRFEDERALCLI, pc.NOME as RAZAOSOCIALCLIENTE, ") +
-                  ColunasEndereco("c", "CLI") +
-                  L(", cc.LOGRADCOBRANCA, cc.ENDERECOCOBRANCA, cc.NUMENDERCOBRANCA, cc.COMPLENDERCOBRANCA, "
-                    "cc.BAIRROENDERCOBRANCA, cc.CEPENDERCOBRANCA, mb.NOMEMUNIC as NOMEMUNICCOB, "
-                    "mb.SIGLAESTADO as SIGLAESTADOCOB from CONTARECEBER cr "
-                    "join PESSOAFINANCEIRO pc on pc.CODIGOPESSOAFIN = cr.CODIGOCLIENTE ") +
-                  JoinEndereco("c", "cr.CODIGOCLIENTE") +
-                  L("left join CLIENTECOBRANCA cc on cc.CODIGOCLIENTE = cr.CODIGOCLIENTE "
-                    "left join MUNICIPIO mb on mb.CODIGOMUNICIPIO = cc.CODIGOMUNIC "
-                    "where cr.CODIGOESCRIT = ? and cr.STATUSCR <> 3");
-    QVariantList params{escrit};
-    if (Param(L("pFiltroCliente")).GetAsIntegerDef(0) == 1) {
-        sql += L(" and exists (select 1 from SERVICOCONTRATO sc where sc.CODIGOESCRIT = cr.CODIGOESCRIT "
-                 "and sc.CODIGOCLIENTE = cr.CODIGOCLIENTE and sc.CODIGOCAIXACONTA = ?)");
-        params << caixa;
-    }
-    const QString clientes = Param(L("pCodigoCliente")).GetAsString().trimmed();
-    if (!clientes.isEmpty()) {
-        const Nutilinclusao::TnCondicaoSQL f = Nutilinclusao::FilterInterval(L("cr.CODIGOCLIENTE"), clientes);
-        sql += L(" and ") + f.sql;
-        params << f.params;
-    }
-    const QString serie = Param(L("pSerieNS")).GetAsString().trimmed();
-    if (!serie.isEmpty()) {
-        sql += L(" and cr.SERIENS = ?");
-        params << serie;
-    }
-    if (!Param(L("pNotaInicial")).IsEmpty()) {
-        sql += L(" and cr.NUMERONS >= ?");
-        params << Param(L("pNotaInicial")).GetAsIntegerDef(0);
-    }
-    if (!Param(L("pNotaFinal")).IsEmpty()) {
-        sql += L(" and cr.NUMERONS <= ?");
-        params << Param(L("pNotaFinal")).GetAsIntegerDef(0);
-    }
-    const QString dctoIni = Param(L("pNumeroDctoInicial")).GetAsString().trimmed();
-    const QString dctoFim = Param(L("pNumeroDctoFinal")).GetAsString().trimmed();
-    if (!dctoIni.isEmpty()) {
-        sql += L(" and cr.NUMERODCTOCR >= ?");
-        params << dctoIni;
-    }
-    if (!dctoFim.isEmpty()) {
-        sql += L(" and cr.NUMERODCTOCR <= ?");
-        params << dctoFim;
-    }
-    switch (Param(L("pOrdem")).GetAsIntegerDef(0)) {
-    case 1:
-        sql += L(" order by cr.CODIGOCLIENTE, cr.NUMERODCTOCR");
-        break;
-    case 2:
-        sql += L(" order by cr.DATAEMISSAOCR, cr.NUMERODCTOCR");
-        break;
-    case 3:
-        sql += L(" order by cr.DATAVCTOCR, cr.NUMERODCTOCR");
-        break;
-    case 4:
-        sql += L(" order by cr.NOSSONUMERO, cr.NUMERODCTOCR");
-        break;
-    default:
-        sql += L(" order by cr.SERIENS, cr.NUMERONS, cr.NUMERODCTOCR");
-    }
-    const Nutildb::TnSQLResult t = Nutildb::AbrirSQL(sql, params);
+    // The titles that are not settled, in the order the numbers are handed out.
+    const Nutildb::TnSQLResult t = KalvoBoleto::SelecionarTitulos(*this, escrit, caixa, false);
     if (t->IsEmpty()) {
         MsgTree(tmAviso, L("Nenhum título em aberto para gerar boleto com os filtros informados."));
         return;
@@ -329,19 +228,20 @@ void TKalvoDPGerarBoletoGrafico::Executar()
 
     // The office as printed.
     const Nutildb::TnSQLResult e = Nutildb::AbrirSQL(
-        L("select pf.NOME, es.INSCRFEDERAL, ") + ColunasEndereco("e", "ESC") +
+        L("select pf.NOME, es.INSCRFEDERAL, ") + KalvoBoleto::ColunasEndereco("e", "ESC") +
             L(" from ESCRITORIO o left join PESSOAFINANCEIRO pf on pf.CODIGOPESSOAFIN = o.CODIGOESCRIT "
               "left join ESTAB es on es.CODIGOEMPRESA = o.CODIGOEMPRESA and es.CODIGOESTAB = o.CODIGOESTAB ") +
-            JoinEndereco("e", "o.CODIGOESCRIT") + L("where o.CODIGOESCRIT = ?"),
+            KalvoBoleto::JoinEndereco("e", "o.CODIGOESCRIT") + L("where o.CODIGOESCRIT = ?"),
         {escrit});
     e->First();
     auto es = [&](const char *campo) { return e->Eof() ? QString() : e->FieldByName(L(campo))->AsString().trimmed(); };
-    const QString enderEscrit =
-        Juntar({Juntar({Juntar({es("LOGRADESC"), es("ENDERESC"), es("NUMENDERESC"), es("COMPLENDERESC")}, L(" ")),
-                        es("BAIRROESC")},
-                       L(", ")),
-                Juntar({es("MUNICESC"), es("ESTADOESC")}, L("/"))},
-               L(" - "));
+    const QString enderEscrit = KalvoBoleto::Juntar(
+        {KalvoBoleto::Juntar(
+             {KalvoBoleto::Juntar({es("LOGRADESC"), es("ENDERESC"), es("NUMENDERESC"), es("COMPLENDERESC")}, L(" ")),
+              es("BAIRROESC")},
+             L(", ")),
+         KalvoBoleto::Juntar({es("MUNICESC"), es("ESTADOESC")}, L("/"))},
+        L(" - "));
 
     QStringList pulados;
     const int carteira = Param(L("pCarteira")).GetAsIntegerDef(0);
@@ -388,40 +288,26 @@ void TKalvoDPGerarBoletoGrafico::Executar()
                                      "where CODIGOESCRIT = ? and NUMERODCTOCR = ?"),
                                    {numero, caixa, b.CodigoBarra, escrit, dcto});
 
-        const bool cobranca = !s("ENDERECOCOBRANCA").isEmpty();
-        QString endereco, munic, cep;
-        if (cobranca) {
-            const QString num = s("NUMENDERCOBRANCA").toLongLong() == 0 ? L("SN") : s("NUMENDERCOBRANCA");
-            endereco = Juntar({s("LOGRADCOBRANCA"), s("ENDERECOCOBRANCA"), num, s("COMPLENDERCOBRANCA")}, L(" "));
-            endereco = Juntar({endereco, s("BAIRROENDERCOBRANCA")}, L(", "));
-            munic = Juntar({s("NOMEMUNICCOB"), s("SIGLAESTADOCOB")}, L("/"));
-            cep = s("CEPENDERCOBRANCA");
-        } else {
-            const QString num = s("NUMENDERCLI").isEmpty() ? L("SN") : s("NUMENDERCLI");
-            endereco = Juntar({s("LOGRADCLI"), s("ENDERCLI"), num, s("COMPLENDERCLI")}, L(" "));
-            endereco = Juntar({endereco, s("BAIRROCLI")}, L(", "));
-            munic = Juntar({s("MUNICCLI"), s("ESTADOCLI")}, L("/"));
-            cep = s("CEPCLI");
-        }
+        const KalvoBoleto::TnEnderecoPagador end = KalvoBoleto::EnderecoPagador(*t);
         const QString agenciaConta =
-            Juntar({conta.Agencia, conta.Banco == 104 || conta.Banco == 748 || conta.Banco == 756
-                                       ? conta.Cedente
-                                       : Juntar({conta.Conta, conta.DigitoConta}, L("-"))},
-                   L(" / "));
+            KalvoBoleto::Juntar({conta.Agencia, conta.Banco == 104 || conta.Banco == 748 || conta.Banco == 756
+                                                    ? conta.Cedente
+                                                    : KalvoBoleto::Juntar({conta.Conta, conta.DigitoConta}, L("-"))},
+                                L(" / "));
         FInformBoleto->AppendRow({tb.Emissao,
                                   dcto,
                                   tb.Vencimento,
                                   tb.Valor.ToVariant(),
                                   s("RAZAOSOCIALCLIENTE").left(50),
-                                  Inscricao(s("INSCRFEDERALCLI")).left(18),
-                                  endereco.left(120),
-                                  munic.left(60),
-                                  cep.left(10),
+                                  KalvoBoleto::Inscricao(s("INSCRFEDERALCLI")).left(18),
+                                  end.Endereco.left(120),
+                                  end.Municipio.left(60),
+                                  end.Cep.left(10),
                                   b.LinhaDigitavel,
                                   b.CodigoBarra,
                                   b.NossoNumero.left(20),
                                   es("NOME").left(50),
-                                  Inscricao(es("INSCRFEDERAL")).left(20),
+                                  KalvoBoleto::Inscricao(es("INSCRFEDERAL")).left(20),
                                   enderEscrit.left(200),
                                   s("SERIENS"),
                                   t->FieldByName(L("NUMERONS"))->Value(),
@@ -481,28 +367,29 @@ TnDocumentoRelatorio TKalvoDPGerarBoletoGrafico::MontarDocumento() const
                     .arg(T(banco), T(v("LinhaDigitavel")));
         html += L("<tr>") + celula(L("Local de Pagamento"), L("Pagável em qualquer banco até o vencimento"), 4) +
                 celula(L("Vencimento"), data("DataVencimento"), 1, true) + L("</tr>");
-        html +=
-            L("<tr>") +
-            celula(L("Beneficiário"),
-                   Juntar({v("NomeEscritorio"),
-                           v("InscrFederalCedente").isEmpty() ? QString() : L("CNPJ/CPF ") + v("InscrFederalCedente")},
-                          L(" - ")),
-                   4) +
-            celula(L("Agência/Código do Beneficiário"), v("AgenciaConta"), 1, true) + L("</tr>");
+        html += L("<tr>") +
+                celula(L("Beneficiário"),
+                       KalvoBoleto::Juntar({v("NomeEscritorio"), v("InscrFederalCedente").isEmpty()
+                                                                     ? QString()
+                                                                     : L("CNPJ/CPF ") + v("InscrFederalCedente")},
+                                           L(" - ")),
+                       4) +
+                celula(L("Agência/Código do Beneficiário"), v("AgenciaConta"), 1, true) + L("</tr>");
         html += L("<tr>") + celula(L("Endereço do Beneficiário"), v("EnderEscritorio"), 4) +
                 celula(L("Nosso Número"), v("NossoNumero"), 1, true) + L("</tr>");
         html += L("<tr>") + celula(L("Data do Documento"), data("DataDocumento")) +
                 celula(L("Número do Documento"), v("NumeroDcto")) + celula(L("Carteira"), v("Carteira")) +
                 celula(L("Espécie"), L("R$")) + celula(L("(=) Valor do Documento"), valor, 1, true) + L("</tr>");
-        html +=
-            L("<tr>") +
-            celula(L("Pagador"),
-                   Juntar({v("Sacado"),
-                           v("InscrFederalSacado").isEmpty() ? QString() : L("CNPJ/CPF ") + v("InscrFederalSacado")},
-                          L(" - ")) +
-                       L("\n") + Juntar({v("EnderSacado"), v("CepEnderSacado"), v("MunicSacado")}, L(" - ")),
-                   5) +
-            L("</tr>");
+        html += L("<tr>") +
+                celula(L("Pagador"),
+                       KalvoBoleto::Juntar({v("Sacado"), v("InscrFederalSacado").isEmpty()
+                                                             ? QString()
+                                                             : L("CNPJ/CPF ") + v("InscrFederalSacado")},
+                                           L(" - ")) +
+                           L("\n") +
+                           KalvoBoleto::Juntar({v("EnderSacado"), v("CepEnderSacado"), v("MunicSacado")}, L(" - ")),
+                       5) +
+                L("</tr>");
         html += L("<tr><td colspan=\"5\"><img src=\"%1\" width=\"390\" height=\"50\"/></td></tr></table>").arg(imagem);
     }
     doc.SetHtml(html);

@@ -104,4 +104,41 @@ TEST_F(DbBoletoGraficoTest, TitlesAndAccountsThatCannotHaveABoletoNumberNothing)
     EXPECT_EQ(Valor("select NOSSONUMERO from CONTARECEBER where NUMERODCTOCR = 'T2'").toLongLong(), 1);
 }
 
+TEST_F(DbBoletoGraficoTest, PrePrintedBoletosNumberTheTitlesAndListThePayers)
+{
+    auto run = [&](const char *preImpresso) {
+        auto p = CriarDMNovoAs<TnDMPowerParam>(S("TKalvoDPGerarBoleto"));
+        p->Configurar();
+        p->Param(S("pCodigoEscrit")).SetAsInteger(1);
+        p->Param(S("pCodigoCaixaConta")).SetAsInteger(20);
+        p->Param(S("pFiltroCliente")).SetAsString(S("0"));
+        p->Param(S("pNossoNumero")).SetAsString(S("5"));
+        p->Param(S("pBoletoPreImpresso")).SetAsString(S(preImpresso));
+        p->Param(S("pArquivo")).SetAsString(Arquivo("pre.pdf"));
+        return nExecutarProcesso(*p, {.Interativo = false});
+    };
+    // A settled title is taken too; one with a bar code keeps its number and loses the code.
+    Exec("update CONTARECEBER set STATUSCR = 3 where NUMERODCTOCR = 'T3'");
+    Exec("update CONTARECEBER set NOSSONUMERO = 9, CODIGOCAIXACONTA = 20, CODIGOBARRA = '1' where NUMERODCTOCR = 'T1'");
+    const TnResultadoExecucao r = run("");
+    ASSERT_TRUE(r.Ok()) << r.Mensagem.toStdString();
+    auto numero = [&](const char *dcto) {
+        return Valor("select NOSSONUMERO from CONTARECEBER where NUMERODCTOCR = ?", {S(dcto)}).toLongLong();
+    };
+    EXPECT_EQ(numero("T1"), 9);
+    EXPECT_TRUE(Codigo("T1").isEmpty());
+    EXPECT_EQ(numero("T2"), 10); // after the highest number of the account, never below the first one
+    EXPECT_EQ(numero("T3"), 11);
+    const QString texto = nTextoPdfCompacto(Arquivo("pre.pdf"));
+    for (const char *esperado : {"Cliente José", "T2", "250,00", "10/01/2027"})
+        EXPECT_TRUE(texto.contains(S(esperado))) << esperado << "\n" << texto.toStdString();
+    // Mode 2: titles that have a number keep it; only a title without one is numbered, never with a number the
+    // account already holds.
+    Exec("update CONTARECEBER set NOSSONUMERO = null where NUMERODCTOCR = 'T3'");
+    ASSERT_TRUE(run("2").Ok());
+    EXPECT_EQ(numero("T2"), 10);
+    EXPECT_EQ(numero("T3"), 11);
+    EXPECT_EQ(Valor("select count(distinct NOSSONUMERO) from CONTARECEBER where CODIGOCAIXACONTA = 20").toInt(), 3);
+}
+
 } // namespace

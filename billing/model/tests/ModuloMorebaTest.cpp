@@ -131,6 +131,7 @@ const QStringList kClasses = {QStringLiteral("TKalvoDCCLIENTEAPITERCEIROS"),
                               QStringLiteral("TKalvoDPDuplicarServicoVariavel"),
                               QStringLiteral("TKalvoDPExibirParcelaNotaFiscal"),
                               QStringLiteral("TKalvoDPGerarArqRPSBase"),
+                              QStringLiteral("TKalvoDPGerarBoleto"),
                               QStringLiteral("TKalvoDPGerarBoletoGrafico"),
                               QStringLiteral("TKalvoDPGerarDadosReajuste"),
                               QStringLiteral("TKalvoDPGerarFatPresumido"),
@@ -199,6 +200,7 @@ TEST(ModuloMoreba, EachClassMakesItsActionForHost7Only)
         {"TKalvoDPGerarRetorno", "02 Movimentos\\03 Financeiro", "Gerar Recebimentos pelo Arquivo de Retorno Bancário",
          33, true, true},
         {"TKalvoDPGerarBoletoGrafico", "02 Movimentos\\03 Financeiro", "Gerar Boleto Bancário Gráfico", 31, true, true},
+        {"TKalvoDPGerarBoleto", "02 Movimentos\\03 Financeiro", "Gerar Boleto Bancário Pré-Impresso", 30, true, true},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.classe);
