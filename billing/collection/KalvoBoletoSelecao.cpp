@@ -1,11 +1,17 @@
 // The titles and payer addresses of the boleto processes.
 #include "billing/collection/KalvoBoletoSelecao.h"
 
+#include "framework/core/Exceptions.h"
 #include "framework/core/Literal.h"
 #include "framework/core/Nutil.h"
 #include "framework/data/ClientDataSet.h"
 #include "framework/data/FilterInterval.h"
+#include "framework/modules/MsgTree.h"
 #include "framework/modules/PowerParam.h"
+#include "framework/modules/Relatorios.h"
+#include "framework/reports/DocumentoRelatorio.h"
+
+#include <vector>
 
 namespace KalvoBoleto
 {
@@ -46,6 +52,58 @@ QString Inscricao(const QString &inscricao)
     if (d.size() == 11)
         return Nutil::FormatarCPF(d);
     return inscricao.trimmed();
+}
+
+void AdicionarParametrosTitulos(TnpqPowerParam &p, std::initializer_list<int> posicoes)
+{
+    const std::vector<int> pos(posicoes);
+    if (pos.size() != 8)
+        throw EnException(L("AdicionarParametrosTitulos: são 8 posições."));
+    p.Add({.Alias = L("pCodigoCaixaConta"),
+           .Caption = L("Conta Caixa"),
+           .CtrlType = ntcLink,
+           .Position = pos[0],
+           .Requerid = true,
+           .Dicionario = L("CODIGOCAIXACONTA"),
+           .Consult = L("KalvoDCCaixaConta"),
+           .ConsultFields = L("CODIGOCAIXACONTA")});
+    p.Add({.Alias = L("pFiltroCliente"),
+           .Caption = L("Filtrar Clientes"),
+           .CtrlType = ntcComboBox,
+           .CtrlNameValues = L("Sim=1;Não=0"),
+           .Position = pos[1],
+           .Requerid = true,
+           .Value = L("1"),
+           .Hint = L("Se informar 'sim', serão gerados os boletos de clientes quando a Conta Caixa do processo é igual "
+                     "ao do cliente.")});
+    p.Add({.Alias = L("pCodigoCliente"),
+           .Caption = L("Cliente"),
+           .CtrlType = ntcLink,
+           .Position = pos[2],
+           .Dicionario = L("CODIGOCLIENTE"),
+           .Consult = L("KalvoDCCliente"),
+           .ConsultFields = L("CODIGOCLIENTE"),
+           .ConsultMultSelect = true});
+    p.Add({.Alias = L("pSerieNS"),
+           .Caption = L("Série"),
+           .CtrlType = ntcLink,
+           .Position = pos[3],
+           .Consult = L("KalvoDCServicoNotaSerie"),
+           .ConsultFields = L("SERIENS")});
+    p.Add({.Alias = L("pNotaInicial"),
+           .Caption = L("Número Inicial Nota"),
+           .Position = pos[4],
+           .Dicionario = L("DICNUMERICO")});
+    p.Add({.Alias = L("pNotaFinal"),
+           .Caption = L("Número Final Nota"),
+           .Position = pos[5],
+           .Dicionario = L("DICNUMERICO")});
+    p.Add({.Alias = L("pNumeroDctoInicial"),
+           .Caption = L("Número Inicial Documento"),
+           .Position = pos[6],
+           .MaxLength = 15});
+    p.Add(
+        {.Alias = L("pNumeroDctoFinal"), .Caption = L("Número Final Documento"), .Position = pos[7], .MaxLength = 15});
 }
 
 Nutildb::TnSQLResult SelecionarTitulos(TnDMPowerParam &p, int escrit, int caixa, bool preImpresso)
@@ -139,6 +197,23 @@ TnEnderecoPagador EnderecoPagador(const TnClientDataSet &t)
         e.Cep = s("CEPCLI");
     }
     return e;
+}
+
+void Imprimir(TnDMPowerParam &p, const TnDocumentoRelatorio &doc, int quantidade, const QString &classe)
+{
+    const QString arquivo = p.Param(L("pArquivo")).GetAsString().trimmed();
+    if (!arquivo.isEmpty()) {
+        doc.SalvarPDF(arquivo);
+        p.MsgTree(tmSucesso, L("%1 boleto(s) gravado(s) em \"%2\".").arg(quantidade).arg(arquivo));
+        return;
+    }
+    const QVariantMap parametros{{L("pCodigoEscrit"), p.Param(L("pCodigoEscrit")).GetAsIntegerDef(0)},
+                                 {L("pCodigoCaixaConta"), p.Param(L("pCodigoCaixaConta")).GetAsIntegerDef(0)}};
+    if (!TnRelatorios::Instance().Mostrar(doc, parametros, classe)) {
+        p.MsgTree(tmAviso, L("Sem tela para exibir os boletos: informe o arquivo PDF em \"Gravar no Arquivo PDF\"."));
+        return;
+    }
+    p.MsgTree(tmSucesso, L("%1 boleto(s) exibido(s).").arg(quantidade));
 }
 
 } // namespace KalvoBoleto

@@ -6,9 +6,12 @@
 
 #include <QString>
 #include <QStringList>
+#include <initializer_list>
 
 class TnDMPowerParam;
+class TnpqPowerParam;
 class TnClientDataSet;
+class TnDocumentoRelatorio;
 
 namespace KalvoBoleto
 {
@@ -21,6 +24,10 @@ QString Juntar(const QStringList &partes, const QString &sep);
 // CNPJ or CPF with its mask.
 QString Inscricao(const QString &inscricao);
 
+// The panel items of the cash account and the title filters (pCodigoCaixaConta, pFiltroCliente, pCodigoCliente,
+// pSerieNS, pNotaInicial, pNotaFinal, pNumeroDctoInicial, pNumeroDctoFinal) at the given positions.
+void AdicionarParametrosTitulos(TnpqPowerParam &p, std::initializer_list<int> posicoes);
+
 // The office's titles of the panel's filters (client filter, clients, series, invoice and document ranges) in
 // the order of pOrdem. The graphic boleto leaves settled titles out; the pre-printed one takes every status.
 Nutildb::TnSQLResult SelecionarTitulos(TnDMPowerParam &p, int escrit, int caixa, bool preImpresso);
@@ -30,4 +37,7 @@ struct TnEnderecoPagador {
 };
 // The billing address of the current title when the client has one, else the client's own.
 TnEnderecoPagador EnderecoPagador(const TnClientDataSet &titulo);
+// Writes the boletos to the PDF file of pArquivo, or shows them in the report viewer; the result in the run's
+// messages.
+void Imprimir(TnDMPowerParam &p, const TnDocumentoRelatorio &doc, int quantidade, const QString &classe);
 } // namespace KalvoBoleto

@@ -46,44 +46,7 @@ void TKalvoDPGerarBoleto::DataModuleCreate()
     TnpqPowerParam &p = npqPowerParam();
     p.SetCaption(L("Gerar Boleto Bancário Pré-Impresso"));
     p.Add(A::ParamEscritorio(L("pCodigoEscrit"), 0));
-    p.Add({.Alias = L("pCodigoCaixaConta"),
-           .Caption = L("Conta Caixa"),
-           .CtrlType = ntcLink,
-           .Position = 1,
-           .Requerid = true,
-           .Dicionario = L("CODIGOCAIXACONTA"),
-           .Consult = L("KalvoDCCaixaConta"),
-           .ConsultFields = L("CODIGOCAIXACONTA")});
-    p.Add({.Alias = L("pFiltroCliente"),
-           .Caption = L("Filtrar Clientes"),
-           .CtrlType = ntcComboBox,
-           .CtrlNameValues = L("Sim=1;Não=0"),
-           .Position = 2,
-           .Requerid = true,
-           .Value = L("1"),
-           .Hint = L("Se informar 'sim', serão gerados os boletos de clientes quando a Conta Caixa do processo é igual "
-                     "ao do cliente.")});
-    p.Add({.Alias = L("pCodigoCliente"),
-           .Caption = L("Cliente"),
-           .CtrlType = ntcLink,
-           .Position = 3,
-           .Dicionario = L("CODIGOCLIENTE"),
-           .Consult = L("KalvoDCCliente"),
-           .ConsultFields = L("CODIGOCLIENTE"),
-           .ConsultMultSelect = true});
-    p.Add({.Alias = L("pSerieNS"),
-           .Caption = L("Série"),
-           .CtrlType = ntcLink,
-           .Position = 4,
-           .Consult = L("KalvoDCServicoNotaSerie"),
-           .ConsultFields = L("SERIENS")});
-    p.Add({.Alias = L("pNotaInicial"),
-           .Caption = L("Número Inicial Nota"),
-           .Position = 5,
-           .Dicionario = L("DICNUMERICO")});
-    p.Add({.Alias = L("pNotaFinal"), .Caption = L("Número Final Nota"), .Position = 6, .Dicionario = L("DICNUMERICO")});
-    p.Add({.Alias = L("pNumeroDctoInicial"), .Caption = L("Número Inicial Documento"), .Position = 7, .MaxLength = 15});
-    p.Add({.Alias = L("pNumeroDctoFinal"), .Caption = L("Número Final Documento"), .Position = 8, .MaxLength = 15});
+    KalvoBoleto::AdicionarParametrosTitulos(p, {1, 2, 3, 4, 5, 6, 7, 8});
     p.Add({.Alias = L("pNossoNumero"),
            .Caption = L("Primeiro Nosso Número"),
            .Position = 9,
@@ -181,19 +144,7 @@ void TKalvoDPGerarBoleto::Executar()
                 .arg(v("Sacado"), v("InscrFederalSacado"), v("EnderSacado"), v("CepEnderSacado"), v("NomeMunicSacado"));
     }
     doc.SetHtml(html);
-    const int quantidade = ds.RecordCount();
-    const QString arquivo = Param(L("pArquivo")).GetAsString().trimmed();
-    if (!arquivo.isEmpty()) {
-        doc.SalvarPDF(arquivo);
-        MsgTree(tmSucesso, L("%1 boleto(s) gravado(s) em \"%2\".").arg(quantidade).arg(arquivo));
-        return;
-    }
-    if (!TnRelatorios::Instance().Mostrar(doc, {{L("pCodigoEscrit"), escrit}, {L("pCodigoCaixaConta"), caixa}},
-                                          L("TKalvoDPGerarBoleto"))) {
-        MsgTree(tmAviso, L("Sem tela para exibir os boletos: informe o arquivo PDF em \"Gravar no Arquivo PDF\"."));
-        return;
-    }
-    MsgTree(tmSucesso, L("%1 boleto(s) exibido(s).").arg(quantidade));
+    KalvoBoleto::Imprimir(*this, doc, ds.RecordCount(), L("TKalvoDPGerarBoleto"));
 }
 
 KALVO_REGISTER_CLASS(TKalvoDPGerarBoleto);

@@ -73,45 +73,7 @@ void TKalvoDPGerarBoletoGrafico::DataModuleCreate()
     TnpqPowerParam &p = npqPowerParam();
     p.SetCaption(L("Gerar Boleto Bancário Gráfico"));
     p.Add(A::ParamEscritorio(L("pCodigoEscrit"), 0));
-    p.Add({.Alias = L("pCodigoCaixaConta"),
-           .Caption = L("Conta Caixa"),
-           .CtrlType = ntcLink,
-           .Position = 3,
-           .Requerid = true,
-           .Dicionario = L("CODIGOCAIXACONTA"),
-           .Consult = L("KalvoDCCaixaConta"),
-           .ConsultFields = L("CODIGOCAIXACONTA")});
-    p.Add({.Alias = L("pFiltroCliente"),
-           .Caption = L("Filtrar Clientes"),
-           .CtrlType = ntcComboBox,
-           .CtrlNameValues = L("Sim=1;Não=0"),
-           .Position = 4,
-           .Requerid = true,
-           .Value = L("1"),
-           .Hint = L("Se informar 'sim', serão gerados os boletos de clientes quando a Conta Caixa do processo é igual "
-                     "ao do cliente.")});
-    p.Add({.Alias = L("pCodigoCliente"),
-           .Caption = L("Cliente"),
-           .CtrlType = ntcLink,
-           .Position = 5,
-           .Dicionario = L("CODIGOCLIENTE"),
-           .Consult = L("KalvoDCCliente"),
-           .ConsultFields = L("CODIGOCLIENTE"),
-           .ConsultMultSelect = true});
-    p.Add({.Alias = L("pSerieNS"),
-           .Caption = L("Série"),
-           .CtrlType = ntcLink,
-           .Position = 6,
-           .Consult = L("KalvoDCServicoNotaSerie"),
-           .ConsultFields = L("SERIENS")});
-    p.Add({.Alias = L("pNotaInicial"),
-           .Caption = L("Número Inicial Nota"),
-           .Position = 7,
-           .Dicionario = L("DICNUMERICO")});
-    p.Add({.Alias = L("pNotaFinal"), .Caption = L("Número Final Nota"), .Position = 8, .Dicionario = L("DICNUMERICO")});
-    p.Add(
-        {.Alias = L("pNumeroDctoInicial"), .Caption = L("Número Inicial Documento"), .Position = 11, .MaxLength = 15});
-    p.Add({.Alias = L("pNumeroDctoFinal"), .Caption = L("Número Final Documento"), .Position = 12, .MaxLength = 15});
+    KalvoBoleto::AdicionarParametrosTitulos(p, {3, 4, 5, 6, 7, 8, 11, 12});
     p.Add({.Alias = L("pNossoNumero"),
            .Caption = L("Primeiro Nosso Número"),
            .Position = 13,
@@ -327,18 +289,7 @@ void TKalvoDPGerarBoletoGrafico::Executar()
     if (quantidade == 0)
         return;
     FDocumento = MontarDocumento();
-    const QString arquivo = Param(L("pArquivo")).GetAsString().trimmed();
-    if (!arquivo.isEmpty()) {
-        FDocumento.SalvarPDF(arquivo);
-        MsgTree(tmSucesso, L("%1 boleto(s) gravado(s) em \"%2\".").arg(quantidade).arg(arquivo));
-        return;
-    }
-    if (!TnRelatorios::Instance().Mostrar(FDocumento, {{L("pCodigoEscrit"), escrit}, {L("pCodigoCaixaConta"), caixa}},
-                                          L("TKalvoDPGerarBoletoGrafico"))) {
-        MsgTree(tmAviso, L("Sem tela para exibir os boletos: informe o arquivo PDF em \"Gravar no Arquivo PDF\"."));
-        return;
-    }
-    MsgTree(tmSucesso, L("%1 boleto(s) exibido(s).").arg(quantidade));
+    KalvoBoleto::Imprimir(*this, FDocumento, quantidade, L("TKalvoDPGerarBoletoGrafico"));
 }
 
 TnDocumentoRelatorio TKalvoDPGerarBoletoGrafico::MontarDocumento() const

@@ -5,6 +5,7 @@
 #include "framework/collection/CodigoBarras.h"
 #include "framework/collection/Remessa.h"
 #include "framework/core/Exceptions.h"
+#include "framework/core/Nutil.h"
 
 namespace Ncobranca
 {
@@ -18,11 +19,7 @@ QString L(const char *s)
 
 QString Digitos(const QString &texto)
 {
-    QString r;
-    for (QChar c : texto)
-        if (c.isDigit())
-            r += c;
-    return r;
+    return Nutil::LimparStrToInteger(texto);
 }
 
 // n digits, zeros on the left; more digits than n is refused with the piece's name.

@@ -2,18 +2,11 @@
 #include "billing/collection/layouts/KalvoRemDestITAU400.h"
 
 #include "framework/core/Exceptions.h"
+#include "framework/core/Literal.h"
 #include "framework/core/Nutil.h"
 #include "framework/data/ClientDataSet.h"
 
 using Ncobranca::TnRegistroFixo;
-
-namespace
-{
-QString L(const char *s)
-{
-    return QString::fromUtf8(s);
-}
-} // namespace
 
 bool TKalvoRemDestITAU400::IgnorarOcorrencia(const QString &linha)
 {

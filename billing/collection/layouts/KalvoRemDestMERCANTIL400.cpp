@@ -1,17 +1,10 @@
 // Mercantil CNAB 400: header, one detail per title (nosso número of 10 digits and its digit), trailer.
 #include "billing/collection/layouts/KalvoRemDestMERCANTIL400.h"
 
+#include "framework/core/Literal.h"
 #include "framework/core/Nutil.h"
 
 using Ncobranca::TnRegistroFixo;
-
-namespace
-{
-QString L(const char *s)
-{
-    return QString::fromUtf8(s);
-}
-} // namespace
 
 QString TKalvoRemDestMERCANTIL400::MontarRegistroHeader()
 {

@@ -2,17 +2,10 @@
 // its digit), trailer.
 #include "billing/collection/layouts/KalvoRemDestNORDESTE400.h"
 
+#include "framework/core/Literal.h"
 #include "framework/core/Nutil.h"
 
 using Ncobranca::TnRegistroFixo;
-
-namespace
-{
-QString L(const char *s)
-{
-    return QString::fromUtf8(s);
-}
-} // namespace
 
 QString TKalvoRemDestNORDESTE400::PegarEnderecoClienteRemessa() const
 {

@@ -5,17 +5,10 @@
 #include "framework/collection/ArquivoBancario.h"
 #include "framework/collection/Remessa.h"
 #include "framework/core/Exceptions.h"
+#include "framework/core/Literal.h"
 #include "framework/core/Nutil.h"
 
 using Ncobranca::TnRegistroFixo;
-
-namespace
-{
-QString L(const char *s)
-{
-    return QString::fromUtf8(s);
-}
-} // namespace
 
 QString TKalvoRemDestSICOOBBradesco400::NossoNumeroArquivo() const
 {

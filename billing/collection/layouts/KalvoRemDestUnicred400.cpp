@@ -2,17 +2,10 @@
 #include "billing/collection/layouts/KalvoRemDestUnicred400.h"
 
 #include "framework/core/Exceptions.h"
+#include "framework/core/Literal.h"
 #include "framework/core/Nutil.h"
 
 using Ncobranca::TnRegistroFixo;
-
-namespace
-{
-QString L(const char *s)
-{
-    return QString::fromUtf8(s);
-}
-} // namespace
 
 QString TKalvoRemDestUnicredBra400::MontarRegistroHeader()
 {
