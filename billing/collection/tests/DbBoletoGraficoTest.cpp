@@ -3,6 +3,7 @@
 #include "billing/collection/tests/CobrancaBancariaFixture.h"
 
 #include "framework/collection/Boleto.h"
+#include "framework/ui/FrmProcesso.h"
 #include "tests/support/TextoPdf.h"
 
 namespace
@@ -102,6 +103,41 @@ TEST_F(DbBoletoGraficoTest, TitlesAndAccountsThatCannotHaveABoletoNumberNothing)
     EXPECT_EQ(Codigo("T1"), S("1"));
     EXPECT_TRUE(FMensagens.join(u'\n').contains(S("Documento T1")));
     EXPECT_EQ(Valor("select NOSSONUMERO from CONTARECEBER where NUMERODCTOCR = 'T2'").toLongLong(), 1);
+}
+
+// A window at 1024x768; a picture of it when KALVO_FOTOS names a folder.
+void Foto(QWidget &w, const char *nome)
+{
+    w.resize(1024, 768);
+    w.show();
+    if (!qEnvironmentVariableIsEmpty("KALVO_FOTOS"))
+        w.grab().save(QString::fromLocal8Bit(qgetenv("KALVO_FOTOS")) + QLatin1Char('/') + S(nome));
+}
+
+TEST_F(DbBoletoGraficoTest, WindowsOfferTheBoletoAndTheBanksOptions)
+{
+    auto boleto = CriarDMNovoAs<TnDMPowerParam>(S("TKalvoDPGerarBoletoGrafico"));
+    TnFrmPowerParam fb(*boleto);
+    Foto(fb, "boleto-grafico.png");
+    for (const char *alias : {"pCodigoCaixaConta", "pNossoNumero", "pCarteira", "pArquivo"})
+        EXPECT_NE(fb.Editor(S(alias)), nullptr) << alias;
+
+    // The remittance panel: Itaú's fine days only with a fine; Unicred's occurrence; Sicoob's prefix.
+    auto remessa = CriarDMNovoAs<TnDMPowerParam>(S("TKalvoDPGerarRemessa"));
+    TnFrmPowerParam fr(*remessa);
+    TnpqPowerParam &p = remessa->npqPowerParam();
+    p.AlterarValor(S("pLayout"), S("19"));
+    EXPECT_FALSE(remessa->Param(S("pDiaCobrancaMulta")).Enabled());
+    p.AlterarValor(S("pMulta"), S("2"));
+    EXPECT_TRUE(remessa->Param(S("pDiaCobrancaMulta")).Enabled());
+    EXPECT_EQ(remessa->Param(S("pEspecieTitulo")).GetAsString(), S("1"));
+    p.AlterarValor(S("pLayout"), S("32"));
+    EXPECT_TRUE(remessa->Param(S("pIdentificacaoOcorrencia")).Enabled());
+    EXPECT_FALSE(remessa->Param(S("pDiaCobrancaMulta")).Enabled());
+    p.AlterarValor(S("pLayout"), S("39"));
+    EXPECT_TRUE(remessa->Param(S("pPrefixoNossoNumero")).Enabled());
+    EXPECT_FALSE(remessa->Param(S("pIdentificacaoOcorrencia")).Enabled());
+    Foto(fr, "remessa-sicoob-bradesco.png");
 }
 
 TEST_F(DbBoletoGraficoTest, PrePrintedBoletosNumberTheTitlesAndListThePayers)
