@@ -255,6 +255,47 @@ TEST_F(DbCobranca400CamposTest, AValueThatDoesNotFitIsRefusedNamingTheFieldAndWr
     EXPECT_EQ(Valor("select count(*) from CONTARECEBER where NOSSONUMERO is not null").toInt(), 0);
 }
 
+TEST_F(DbCobranca400CamposTest, ReturnsReadEveryDetailAndNameAnUnknownAccountOnce)
+{
+    ASSERT_EQ(Linhas(13, 19, {}).size(), 5); // Itaú numbers T1 to T3 on account 13
+    auto itau = [](qint64 nosso, qint64 pago, qint64 juro, const char *conta = "12345", const char *ocorrencia = "06") {
+        QString l = S("1") + QString(399, u'0');
+        for (const auto &[inicio, texto] :
+             std::initializer_list<std::pair<int, QString>>{{18, S("1234")},
+                                                            {24, S(conta)},
+                                                            {63, QString::number(nosso).rightJustified(8, u'0')},
+                                                            {109, S(ocorrencia)},
+                                                            {111, S("181226")},
+                                                            {176, Centavos(200, 13)},
+                                                            {254, Centavos(pago, 13)},
+                                                            {267, Centavos(juro, 13)}})
+            l.replace(inicio - 1, texto.size(), texto);
+        return l;
+    };
+    QString header = S("0") + QString(399, u' ');
+    header.replace(76, 3, S("341"));
+    // No trailer: the last detail is read too. Two lines of an account not configured: one message. An entry
+    // confirmation ("02") is no payment. A charge without payment is the bank's fee.
+    QString cobranca = itau(3, 0, 350);
+    cobranca.replace(175, 13, Centavos(0, 13));
+    const QString ret = Arquivo("itau.ret");
+    Gravar(ret, {header, itau(1, 9800, 0), itau(9, 100, 0, "99999"), itau(9, 100, 0, "99999"),
+                 itau(2, 0, 0, "12345", "02"), cobranca});
+    FAjustar = [](TnDMPowerParam &p) { p.Param(S("pImportarTarifa")).SetAsString(S("1")); };
+    Dialogs().Responder(S("Sim")); // post the lines read without error
+    Retorno(19, ret);
+    FAjustar = nullptr;
+    const QString todas = FMensagens.join(u'\n');
+    EXPECT_EQ(todas.count(S("Conta: 99999")), 1) << todas.toStdString();
+    EXPECT_EQ(Valor("select count(*) from CONTARECEBIDA where NUMERODCTOCR = 'T2'").toInt(), 0);
+    // With the fee imported the bank's 98.00 plus its 2.00 fee settle T1 (100.00) in full.
+    EXPECT_EQ(Valor("select VALORRCTOCR from CONTARECEBIDA where NUMERODCTOCR = 'T1'").toString().toDouble(), 100.0)
+        << todas.toStdString();
+    EXPECT_EQ(Valor("select VALORTARIFA from CONTARECEBIDA where NUMERODCTOCR = 'T1'").toString().toDouble(), 2.0);
+    EXPECT_EQ(Valor("select VALORTARIFA from CONTARECEBIDA where NUMERODCTOCR = 'T3'").toString().toDouble(), 3.5);
+    EXPECT_EQ(Valor("select JURORCTOCR from CONTARECEBIDA where NUMERODCTOCR = 'T3'").toString().toDouble(), 0.0);
+}
+
 INSTANTIATE_TEST_SUITE_P(DbBancos, DbCobranca400Test, ::testing::ValuesIn(kCasos),
                          [](const ::testing::TestParamInfo<TnCaso400> &i) { return std::string(i.param.Nome); });
 
