@@ -6,6 +6,7 @@
 #include "billing/collection/layouts/KalvoRemDestBRADESCO.h"
 #include "billing/collection/layouts/KalvoRemDestCEF240.h"
 #include "billing/collection/layouts/KalvoRemDestCEF400.h"
+#include "billing/collection/layouts/KalvoRemDestCEFSIGCB400.h"
 #include "billing/collection/layouts/KalvoRemDestITAU400.h"
 #include "billing/collection/layouts/KalvoRemDestMERCANTIL400.h"
 #include "billing/collection/layouts/KalvoRemDestNORDESTE400.h"
@@ -66,10 +67,11 @@ void TKalvoDPGerarRetorno::DataModuleCreate()
     p.Add({.Alias = L("pLayout"),
            .Caption = L("Leiaute"),
            .CtrlType = ntcComboBox,
-           .CtrlNameValues = L("BB - Padrão CNAB 240=1;Bradesco - Padrão 400=15;Bradesco - Padrão 400 - Unicred=16;"
-                               "CEF - Padrão CNAB 240=3;CEF - Padrão CNAB 400=25;Itaú - Padrão 400=19;"
-                               "Mercantil - Padrão CNAB 400=37;Nordeste - Padrão CNAB 400=38;"
-                               "SICOOB - Padrão CNAB 400 - Corresp. Bradesco=39;Unicred - Padrão CNAB 400=41;"),
+           .CtrlNameValues =
+               L("BB - Padrão CNAB 240=1;Bradesco - Padrão 400=15;Bradesco - Padrão 400 - Unicred=16;"
+                 "CEF - Padrão CNAB 240=3;CEF - Padrão CNAB SIGCB 400=24;CEF - Padrão CNAB 400=25;Itaú - Padrão 400=19;"
+                 "Mercantil - Padrão CNAB 400=37;Nordeste - Padrão CNAB 400=38;"
+                 "SICOOB - Padrão CNAB 400 - Corresp. Bradesco=39;Unicred - Padrão CNAB 400=41;"),
            .Position = 2,
            .Requerid = true});
     p.Add({.Alias = L("pConvenioSeisDigitos"),
@@ -147,6 +149,8 @@ std::unique_ptr<Ncobranca::TnDestinoRem> TKalvoDPGerarRetorno::CriarLayout(int l
         l->FImportarTarifa = tarifa;
         return l;
     }
+    if (layout == 24)
+        return std::make_unique<TKalvoRemDestCEFSIGCB400>();
     if (layout == 25)
         return std::make_unique<TKalvoRemDestCEF400>();
     if (layout == 15)

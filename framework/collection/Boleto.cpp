@@ -62,6 +62,7 @@ bool BancoSuportado(int banco)
     case 8:
     case 33:
     case 104:
+    case 136:
     case 237:
     case 341:
     case 351:
@@ -162,6 +163,12 @@ TnBoleto MontarBoleto(const TnContaBoleto &c, const TnTituloBoleto &t)
         b.Carteira = t.Carteira == 11 || t.Carteira == 12
                          ? (ce.size() == 14 ? (t.Carteira == 11 ? L("CS") : L("CR")) : L("RG"))
                          : L("SR");
+        break;
+    }
+    case 136: {
+        const QString n = Ncobranca::GerarNossoNumero(banco, QString(), seq);
+        ff = Pad(c.Agencia, 4, "a agência") + Pad(c.Conta + c.DigitoConta, 10, "a conta") + n;
+        b.NossoNumero = n.left(10) + u'-' + n.right(1);
         break;
     }
     case 237: {

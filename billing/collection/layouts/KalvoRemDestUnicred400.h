@@ -14,7 +14,7 @@ class TKalvoRemDestUnicredBra400 : public TKalvoRemDestCNAB400
     qint64 PegarNossoNumeroRetorno(TnLeitor &d) override;
     void ProcessarDetalheRetorno(TnLeitor &d, TnPagamentoRetorno &p) override;
 
-    // The parts that differ between the two forms.
+    // What differs between the two forms.
     virtual QString PegarControleParticipante() const { return QString(); }
     virtual QString PegarCaractereBancoCobranca() const { return QStringLiteral(" "); }
     virtual QString PegarSacadorAvalista() const;

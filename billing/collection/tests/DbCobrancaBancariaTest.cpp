@@ -300,6 +300,22 @@ TEST_F(DbCobrancaBancariaTest, Caixa400WritesTheTitlesOwnNumbersAndItsReturnFind
     EXPECT_EQ(Valor("select DATARCTOCR from CONTARECEBIDA").toDate(), QDate(2026, 12, 18));
 }
 
+TEST_F(DbCobrancaBancariaTest, CaixaSigcb400ReturnFindsTheTitleByItsNineDigits)
+{
+    Exec("update CONTARECEBER set NOSSONUMERO = 123456789, CODIGOCAIXACONTA = 2 where NUMERODCTOCR = 'T2'");
+    QString header(400, u' ');
+    header.replace(0, 1, S("0")).replace(26, 10, S("4321654321")).replace(76, 3, S("104"));
+    QString d = S("1") + QString(399, u'0');
+    d.replace(56, 17, S("14000000123456789")).replace(108, 2, S("21")).replace(110, 6, S("181226"));
+    d.replace(253, 13, Centavos(25000, 13));
+    const QString ret = Arquivo("sigcb400.ret");
+    Gravar(ret, {header, d, S("9") + QString(399, u' ')});
+    const TnResultadoExecucao r = Retorno(24, ret);
+    ASSERT_TRUE(r.Ok()) << r.Mensagem.toStdString() << FMensagens.join(u'\n').toStdString();
+    EXPECT_EQ(Valor("select NUMERODCTOCR from CONTARECEBIDA").toString(), S("T2"))
+        << FMensagens.join(u'\n').toStdString();
+}
+
 TEST_F(DbCobrancaBancariaTest, RefusedReceiptIsUndoneAloneAndMarked)
 {
     ASSERT_TRUE(Remessa(1, 1, Arquivo("bb.rem")).Ok());
