@@ -61,6 +61,7 @@ bool BancoSuportado(int banco)
     case 4:
     case 8:
     case 33:
+    case 41:
     case 104:
     case 136:
     case 237:
@@ -137,6 +138,14 @@ TnBoleto MontarBoleto(const TnContaBoleto &c, const TnTituloBoleto &t)
             b.Carteira = L("Cobrança Simples CSR");
         else if (K3() == L("201"))
             b.Carteira = L("Rápida com Registro");
+        break;
+    }
+    case 41: {
+        const QString n = Ncobranca::GerarNossoNumero(banco, QString(), seq);
+        const QString base = L("21") + Pad(c.Agencia, 4, "a agência") +
+                             Pad(Digitos(c.Cedente).left(7), 7, "o código do beneficiário") + n.left(8) + L("40");
+        ff = base + Ncobranca::M11NossoNumeroBANRISUL(base);
+        b.NossoNumero = n.left(8) + u'-' + n.mid(8);
         break;
     }
     case 104: {

@@ -152,6 +152,21 @@ QString M11NossoNumeroBNB(const QString &digitos, int pesoMaximo)
     return resto < 2 ? QStringLiteral("0") : QString::number(11 - resto);
 }
 
+QString M11NossoNumeroBANRISUL(const QString &digitos)
+{
+    // First digit modulo 10 (weights 2, 1); second modulo 11 (weights 2 to 7) over the digits and the first.
+    // A remainder of 1 is impossible for the second: the first goes up by one (10 becomes 0) and it is redone.
+    int d1 = Modulo10(digitos);
+    for (;;) {
+        const int resto = RestoModulo11(Digitos(digitos) + QString::number(d1), 7);
+        if (resto == 1) {
+            d1 = (d1 + 1) % 10;
+            continue;
+        }
+        return QString::number(d1) + QString::number(resto == 0 ? 0 : 11 - resto);
+    }
+}
+
 QString M11NossoNumeroSicoob(const QString &digitos)
 {
     static const int pesos[] = {3, 1, 9, 7};
@@ -228,6 +243,10 @@ QString GerarNossoNumero(const QString &banco, const QString &base, const QStrin
         const QString agencia = ForcarTamanhoInt(Digitos(base).left(4), 4);
         const QString n = ForcarTamanhoInt(seq, 10);
         return n + M11NossoNumeroBNB(agencia + n, 9);
+    }
+    if (codigoBanco == 41) {
+        const QString n = ForcarTamanhoInt(seq, 8);
+        return n + M11NossoNumeroBANRISUL(n);
     }
     if (codigoBanco == 91 || codigoBanco == 136) {
         const QString n = ForcarTamanhoInt(seq, 10);

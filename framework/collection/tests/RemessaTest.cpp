@@ -47,6 +47,7 @@ TEST(RemessaTest, NossoNumeroPerBankAndAgreement)
         {"237", "19", "2", "000000000028"},
         {"237", "9", "2", "00000000002P"},
         {"341", "005712345110", "12345678", "123456788"},
+        {"041", "", "9194", "0000919438"}, // Banrisul's example: number 00009194, digits 38
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.base);
