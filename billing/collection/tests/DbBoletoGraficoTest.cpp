@@ -22,20 +22,16 @@ class DbBoletoGraficoTest : public DbCobrancaBancariaTest
              "(20, 'Bradesco', 237, 1234, 7654321, '3', '1', '7654321'), "
              "(21, 'Incompleta', 237, 1234, 0, null, '1', null)");
     }
+    // As the command line runs it: the class and "alias=value" parameters.
     TnResultadoExecucao Boletos(int conta, const QString &pdf, const QString &carteira = S("9"))
     {
-        auto p = CriarDMNovoAs<TnDMPowerParam>(S("TKalvoDPGerarBoletoGrafico"));
-        p->Configurar();
-        p->Param(S("pCodigoEscrit")).SetAsInteger(1);
-        p->Param(S("pCodigoCaixaConta")).SetAsInteger(conta);
-        p->Param(S("pFiltroCliente")).SetAsString(S("0"));
-        p->Param(S("pCarteira")).SetAsString(carteira);
-        p->Param(S("pNossoNumero")).SetAsString(S("1"));
-        p->Param(S("pArquivo")).SetAsString(pdf);
-        const TnResultadoExecucao r = nExecutarProcesso(*p, {.Interativo = false});
-        FMensagens.clear();
-        for (const TnMsgTreeNode *m : p->GetMsgTreeLista()->Nos())
-            FMensagens << m->Texto();
+        QString mensagens;
+        const TnResultadoExecucao r = nExecutarProcessoPorNome(
+            S("TKalvoDPGerarBoletoGrafico"),
+            {S("pCodigoEscrit=1"), S("pCodigoCaixaConta=") + QString::number(conta), S("pFiltroCliente=0"),
+             S("pCarteira=") + carteira, S("pNossoNumero=1"), S("pArquivo=") + pdf},
+            &mensagens, {.Interativo = false});
+        FMensagens = mensagens.split(u'\n');
         return r;
     }
     QString Codigo(const char *dcto) const
