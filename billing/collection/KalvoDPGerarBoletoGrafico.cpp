@@ -62,6 +62,7 @@ void TKalvoDPGerarBoletoGrafico::CriarInformBoleto()
     ds.AddField<TnIntegerField>(L("CodigoClienteTxt"));
     ds.AddField<TnIntegerField>(L("CodigoBanco"));
     ds.AddField<TnStringField>(L("AgenciaConta"), 30);
+    ds.AddField<TnStringField>(L("DigitaoCobranca"), 20);
     ds.CreateDataSet();
 }
 
@@ -276,7 +277,8 @@ void TKalvoDPGerarBoletoGrafico::Executar()
                                   b.Carteira.left(20),
                                   t->FieldByName(L("CODIGOCLIENTE"))->Value(),
                                   conta.Banco,
-                                  agenciaConta.left(30)});
+                                  agenciaConta.left(30),
+                                  b.DigitaoCobranca});
     }
     if (!pulados.isEmpty()) {
         MsgTree(tmAviso, L("Não foi possível gerar os Boletos abaixo."));
@@ -326,8 +328,11 @@ TnDocumentoRelatorio TKalvoDPGerarBoletoGrafico::MontarDocumento() const
                                            L(" - ")),
                        4) +
                 celula(L("Agência/Código do Beneficiário"), v("AgenciaConta"), 1, true) + L("</tr>");
+        const QString nosso = v("DigitaoCobranca").isEmpty()
+                                  ? v("NossoNumero")
+                                  : v("NossoNumero") + L(" / Dígito de Cobrança ") + v("DigitaoCobranca");
         html += L("<tr>") + celula(L("Endereço do Beneficiário"), v("EnderEscritorio"), 4) +
-                celula(L("Nosso Número"), v("NossoNumero"), 1, true) + L("</tr>");
+                celula(L("Nosso Número"), nosso, 1, true) + L("</tr>");
         html += L("<tr>") + celula(L("Data do Documento"), data("DataDocumento")) +
                 celula(L("Número do Documento"), v("NumeroDcto")) + celula(L("Carteira"), v("Carteira")) +
                 celula(L("Espécie"), L("R$")) + celula(L("(=) Valor do Documento"), valor, 1, true) + L("</tr>");

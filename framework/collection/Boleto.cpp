@@ -65,9 +65,11 @@ bool BancoSuportado(int banco)
     case 104:
     case 136:
     case 237:
+    case 275:
     case 341:
     case 351:
     case 353:
+    case 356:
     case 389:
     case 748:
     case 756:
@@ -184,6 +186,17 @@ TnBoleto MontarBoleto(const TnContaBoleto &c, const TnTituloBoleto &t)
         const QString n = Ncobranca::GerarNossoNumero(banco, K2(), seq);
         ff = Pad(c.Agencia, 4, "a agência") + K2() + n.left(11) + Pad(c.Conta, 7, "a conta") + L("0");
         b.NossoNumero = K2() + u'/' + n.left(11) + u'-' + n.right(1);
+        break;
+    }
+    case 275:
+    case 356: {
+        // The collection digit (modulo 10) covers the number, the agency and the account.
+        const QString n = Pad(seq, 13, "o nosso número");
+        const QString agencia = Pad(c.Agencia, 4, "a agência");
+        const QString conta = Pad(c.Conta, 7, "a conta");
+        b.DigitaoCobranca = Ncobranca::M10LinhaDigitavel(n + agencia + conta);
+        ff = agencia + conta + b.DigitaoCobranca + n;
+        b.NossoNumero = n;
         break;
     }
     case 341: {

@@ -43,7 +43,8 @@ struct TnBoleto {
     QString CampoLivre;
     QString CodigoBarra;
     QString LinhaDigitavel;
-    QString Carteira; // as printed
+    QString Carteira;        // as printed
+    QString DigitaoCobranca; // Banco Real's collection digit (banks 275, 356)
 };
 
 // The bank codes whose free field is built.
