@@ -53,4 +53,9 @@ QString EscritorioSemConfiguracao(int codigo);
 
 // Cancelling and deleting invoices.
 QString KalvoSConsequenciasCancelamentoExclusao();
+
+// Accounting tables and the accounting generation.
+QString KalvoSFaltaContaCtb();
+QString KalvoSServicoEscritCTBTroco();
+QString KalvoSExisteLctoCtb();
 } // namespace KalvoMensagens
