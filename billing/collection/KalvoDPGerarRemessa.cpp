@@ -3,8 +3,14 @@
 
 #include "billing/collection/KalvoOrigemRemessa.h"
 #include "billing/collection/layouts/KalvoRemDestBB240.h"
+#include "billing/collection/layouts/KalvoRemDestBRADESCO.h"
 #include "billing/collection/layouts/KalvoRemDestCEF240.h"
 #include "billing/collection/layouts/KalvoRemDestCEF400.h"
+#include "billing/collection/layouts/KalvoRemDestITAU400.h"
+#include "billing/collection/layouts/KalvoRemDestMERCANTIL400.h"
+#include "billing/collection/layouts/KalvoRemDestNORDESTE400.h"
+#include "billing/collection/layouts/KalvoRemDestSICOOBBradesco400.h"
+#include "billing/collection/layouts/KalvoRemDestUnicred400.h"
 #include "billing/processes/KalvoServicoVariavelApoio.h"
 #include "framework/collection/CobrancaMensagens.h"
 #include "framework/core/Exceptions.h"
@@ -24,7 +30,30 @@ QString L(const char *s)
 namespace A = KalvoServicoVariavelApoio;
 
 const char *const kLayouts =
-    "BB - Padrão CNAB 240=1;CEF - Padrão CNAB 240=3;CEF - Padrão CNAB 240 SIGCB=27;CEF - Padrão CNAB 400=4;";
+    "BB - Padrão CNAB 240=1;Bradesco - Padrão 400=15;Bradesco - Padrão 400 - Unicred=16;"
+    "Bradesco - Padrão 400 - Unicred - SC=35;CEF - Padrão CNAB 240=3;CEF - Padrão CNAB 240 SIGCB=27;"
+    "CEF - Padrão CNAB 400=4;Itaú - Padrão 400=19;Mercantil - Padrão CNAB 400=37;Nordeste - Padrão CNAB 400=38;"
+    "SICOOB - Padrão CNAB 400 - Corresp. Bradesco=39;Unicred - Padrão CNAB 400=32;";
+const char *const kEspecieBradesco = "Duplicata=1;Nota Promissória=2;Nota de Seguro=3;Cobrança Seriada=4;Recibo=5;"
+                                     "Letras de Câmbio=10;Nota de Débito=11;Duplicata de Serviço=12;Outros=99;";
+const char *const kEspecieItau =
+    "Duplicata Mercantil=1;Nota Promissória=2;Nota de Seguro=3;Mensalidade Escolar=4;Recibo=5;Contrato=6;"
+    "Cosseguros=7;Duplicata de Serviço=8;Letra de Câmbio=9;Nota de Débitos=13;Documento de Dívida=15;"
+    "Encargos Condominiais=16;Conta de Prestação de Serviços=17;Diversos=99;";
+const char *const kEspecieMercantil = "Duplicata Mercantil=01;Nota Promissória=02;Recibo=03;Nota de Seguro=05;"
+                                      "Duplicata de Prestação de Serviços=06;Outros Documentos=07;"
+                                      "Desconto Escritural=09;";
+const char *const kEspecieNordeste = "DM - Duplicata Mercantil=01;NP - Nota Promissória=02;CH - Cheque=03;Carnê=04;"
+                                     "RC - Recibo=05;DS - Duplicata de Prestação de Serviços=06;"
+                                     "OU - Outros Documentos=19;";
+const char *const kEspecieSicoobBradesco = "Duplicata=01;Nota Promissória=02;Recibo=03;Letra de Câmbio=10;"
+                                           "Nota de Débito=11;Duplicata de Serviço=12;Outros=99;";
+const char *const kOcorrencia = "Inclusão=01;Pedido de baixa=02;Alteração de vencimento=06;Pedido de Protesto=09;"
+                                "Sustar protesto e baixar título=18;Sustar protesto e manter carteira=19;";
+const char *const kOcorrenciaUnicred = "Remessa=01;Pedido de baixa=02;Concessão de Abatimento=04;"
+                                       "Cancelamento de Abatimento=05;Alteração de vencimento=06;"
+                                       "Alteração de Seu Número=08;"
+                                       "Alteração de outros dados (Alteração de dados do pagador)=31;";
 const char *const kPostagem = "Postar o título=S;Não postar e remeter para o Cedente=N;";
 const char *const kPostagemSigcb = "Postagem pelo Cedente=0;Sacado via Correios=1;Cedente via Agência CAIXA=2;"
                                    "Sacado via e-mail=3;Sacado via SMS=4;";
@@ -194,6 +223,19 @@ void TKalvoDPGerarRemessa::DataModuleCreate()
            .Hint = L("Quantidade de dias corridos para baixar/devolver título"),
            .Enabled = false,
            .MaxLength = 3});
+    p.Add({.Alias = L("pDiaCobrancaMulta"),
+           .Caption = L("Dias Cobrança Multa"),
+           .Position = 23,
+           .Value = L("0"),
+           .Dicionario = L("DICINTEIRO3"),
+           .Enabled = false});
+    p.Add({.Alias = L("pIdentificacaoOcorrencia"),
+           .Caption = L("Identificação da Ocorrência"),
+           .CtrlType = ntcComboBox,
+           .CtrlNameValues = L(kOcorrencia),
+           .Position = 25,
+           .Value = L("01"),
+           .Enabled = false});
     p.Add({.Alias = L("pCodigoBancoCorrespondente"), .ParType = npqptHidden, .Position = 35, .Value = L("0")});
     p.OnParamChange = [this](TnpqPowerParam &s, TnpqParamItem &i) { npqPowerParamParamChange(s, i); };
     p.OnParamExit = [this](TnpqPowerParam &, TnpqParamItem &i) {
@@ -250,6 +292,20 @@ std::unique_ptr<Ncobranca::TnDestinoRem> TKalvoDPGerarRemessa::CriarLayout(int b
         return std::make_unique<TKalvoRemDestBB240>();
     if (banco == 104 && layout == 4)
         return std::make_unique<TKalvoRemDestCEF400>();
+    if (banco == 237 && (layout == 15 || layout == 16 || layout == 35))
+        return std::make_unique<TKalvoRemDestBRADESCO>();
+    if (banco == 237 && layout == 39)
+        return std::make_unique<TKalvoRemDestSICOOBBradesco400>();
+    if (banco == 341 && layout == 19)
+        return std::make_unique<TKalvoRemDestITAU400>();
+    if (banco == 389 && layout == 37)
+        return std::make_unique<TKalvoRemDestMERCANTIL400>();
+    if (banco == 4 && layout == 38)
+        return std::make_unique<TKalvoRemDestNORDESTE400>();
+    if ((banco == 91 || banco == 136) && layout == 16)
+        return std::make_unique<TKalvoRemDestUnicredBra400>();
+    if ((banco == 91 || banco == 136) && layout == 32)
+        return std::make_unique<TKalvoRemDestUnicred400>();
     if (banco == 104 && (layout == 3 || layout == 27)) {
         auto l = std::make_unique<TKalvoRemDestCEF240>();
         l->SetSigcb(layout == 27);
@@ -299,7 +355,7 @@ void TKalvoDPGerarRemessa::ConfigurarProtestoBaixa()
     EdRequiredField(L("pProtestoDias"), protestar);
     if (!protestar)
         Param(L("pProtestoDias")).Clear();
-    const bool baixa = protesto == L("3") && Em(layout, {3, 4, 27});
+    const bool baixa = protesto == L("3") && Em(layout, {3, 4, 19, 27});
     EdEnabledField(L("pBxaDevolucao"), baixa);
     EdRequiredField(L("pBxaDevolucao"), baixa);
     Param(L("pBxaDevolucao")).SetAsString(protestar ? L("2") : L("1"));
@@ -309,10 +365,20 @@ void TKalvoDPGerarRemessa::ConfigurarProtestoBaixa()
     Param(L("pBxaDevolucaoDias")).Clear();
 }
 
+void TKalvoDPGerarRemessa::ConfigurarDiaCobrancaMulta()
+{
+    const bool dias =
+        Param(L("pLayout")).GetAsIntegerDef(0) == 19 && Param(L("pMulta")).GetAsString().trimmed() != L("0");
+    EdEnabledField(L("pDiaCobrancaMulta"), dias);
+    EdRequiredField(L("pDiaCobrancaMulta"), dias);
+    if (!dias)
+        Param(L("pDiaCobrancaMulta")).SetAsString(L("0"));
+}
+
 void TKalvoDPGerarRemessa::ConfigurarLayout()
 {
     const int layout = Param(L("pLayout")).GetAsIntegerDef(0);
-    const bool carteira = Em(layout, {1, 3, 4, 27});
+    const bool carteira = Em(layout, {1, 3, 4, 15, 16, 19, 27, 32, 35, 38, 39});
     EdEnabledField(L("pCarteira"), carteira);
     EdRequiredField(L("pCarteira"), carteira);
     if (!carteira)
@@ -326,9 +392,29 @@ void TKalvoDPGerarRemessa::ConfigurarLayout()
     EdEnabledField(L("pPostagemTitulo"), postar);
     EdRequiredField(L("pPostagemTitulo"), postar);
     TnpqParamItem &especie = Param(L("pEspecieTitulo"));
-    especie.SetCtrlNameValues(layout == 4 ? L(kEspecieCEF400)
-                                          : L(kEspecieBB) + (layout == 1 ? L("Outros=23;") : L("Outros=99;")));
-    especie.SetAsString(L("2"));
+    if (Em(layout, {15, 16, 32, 35})) {
+        especie.SetCtrlNameValues(L(kEspecieBradesco));
+        especie.SetAsString(L("12"));
+    } else if (layout == 19) {
+        especie.SetCtrlNameValues(L(kEspecieItau));
+        especie.SetAsString(L("1"));
+    } else if (Em(layout, {37, 38, 39})) {
+        especie.SetCtrlNameValues(
+            L(layout == 37 ? kEspecieMercantil : (layout == 38 ? kEspecieNordeste : kEspecieSicoobBradesco)));
+        especie.SetAsString(L("01"));
+    } else {
+        especie.SetCtrlNameValues(layout == 4 ? L(kEspecieCEF400)
+                                              : L(kEspecieBB) + (layout == 1 ? L("Outros=23;") : L("Outros=99;")));
+        especie.SetAsString(L("2"));
+    }
+    TnpqParamItem &ocorrencia = Param(L("pIdentificacaoOcorrencia"));
+    ocorrencia.SetCtrlNameValues(L(layout == 32 ? kOcorrenciaUnicred : kOcorrencia));
+    ocorrencia.SetAsString(L("01"));
+    EdEnabledField(L("pIdentificacaoOcorrencia"), layout == 16 || layout == 32);
+    EdRequiredField(L("pIdentificacaoOcorrencia"), layout == 16 || layout == 32);
+    EdEnabledField(L("pPrefixoNossoNumero"), layout == 39);
+    EdRequiredField(L("pPrefixoNossoNumero"), layout == 39);
+    ConfigurarDiaCobrancaMulta();
     ConfigurarProtestoBaixa();
 }
 
@@ -355,6 +441,8 @@ void TKalvoDPGerarRemessa::npqPowerParamParamChange(TnpqPowerParam &, TnpqParamI
         }
     } else if (alias == L("playout")) {
         ConfigurarLayout();
+    } else if (alias == L("pmulta")) {
+        ConfigurarDiaCobrancaMulta();
     }
     EdEnabledField(L("pVariacao"), layout == 1);
     EdRequiredField(L("pVariacao"), layout == 1);
@@ -418,6 +506,12 @@ void TKalvoDPGerarRemessa::Executar()
     origem.SetSigcb(destino->Sigcb());
     if (auto *direto = dynamic_cast<TKalvoRemDestDireto *>(destino.get()))
         direto->ExibirMensagem = [this](int tipo, const QString &t) { MsgTree(tipo, t); };
+    if (auto *bradesco = dynamic_cast<TKalvoRemDestBRADESCO *>(destino.get()))
+        bradesco->FIdentificacaoOcorrencia = layout == 16 ? texto("pIdentificacaoOcorrencia").trimmed() : L("01");
+    if (auto *unicred = dynamic_cast<TKalvoRemDestUnicred400 *>(destino.get()))
+        unicred->FIdentificacaoOcorrencia = texto("pIdentificacaoOcorrencia").trimmed();
+    if (auto *itau = dynamic_cast<TKalvoRemDestITAU400 *>(destino.get()))
+        itau->FDiaCobrancaMulta = Param(L("pDiaCobrancaMulta")).GetAsIntegerDef(0);
     if (auto *bb = dynamic_cast<TKalvoRemDestBB240 *>(destino.get())) {
         bb->FCarteira = Param(L("pCarteira")).GetAsIntegerDef(0);
         bb->FVariacaoCarteira = Param(L("pVariacao")).GetAsIntegerDef(0);

@@ -38,5 +38,6 @@ class TKalvoDPGerarRemessa : public TnDMPowerParam
     void ConfigurarNossoNumero();
     void ConfigurarLayout();
     void ConfigurarProtestoBaixa();
+    void ConfigurarDiaCobrancaMulta();
     bool FDeveCarregarParamsLayout = false;
 };

@@ -3,8 +3,15 @@
 
 #include "billing/collection/KalvoDMRemessa.h"
 #include "billing/collection/layouts/KalvoRemDestBB240.h"
+#include "billing/collection/layouts/KalvoRemDestBRADESCO.h"
 #include "billing/collection/layouts/KalvoRemDestCEF240.h"
 #include "billing/collection/layouts/KalvoRemDestCEF400.h"
+#include "billing/collection/layouts/KalvoRemDestCEFSIGCB400.h"
+#include "billing/collection/layouts/KalvoRemDestITAU400.h"
+#include "billing/collection/layouts/KalvoRemDestMERCANTIL400.h"
+#include "billing/collection/layouts/KalvoRemDestNORDESTE400.h"
+#include "billing/collection/layouts/KalvoRemDestSICOOBBradesco400.h"
+#include "billing/collection/layouts/KalvoRemDestUnicred400.h"
 #include "billing/processes/KalvoServicoVariavelApoio.h"
 #include "framework/core/Exceptions.h"
 #include "framework/data/ClientDataSet.h"
@@ -60,7 +67,11 @@ void TKalvoDPGerarRetorno::DataModuleCreate()
     p.Add({.Alias = L("pLayout"),
            .Caption = L("Leiaute"),
            .CtrlType = ntcComboBox,
-           .CtrlNameValues = L("BB - Padrão CNAB 240=1;CEF - Padrão CNAB 240=3;CEF - Padrão CNAB 400=25;"),
+           .CtrlNameValues =
+               L("BB - Padrão CNAB 240=1;Bradesco - Padrão 400=15;Bradesco - Padrão 400 - Unicred=16;"
+                 "CEF - Padrão CNAB 240=3;CEF - Padrão CNAB SIGCB 400=24;CEF - Padrão CNAB 400=25;Itaú - Padrão 400=19;"
+                 "Mercantil - Padrão CNAB 400=37;Nordeste - Padrão CNAB 400=38;"
+                 "SICOOB - Padrão CNAB 400 - Corresp. Bradesco=39;Unicred - Padrão CNAB 400=41;"),
            .Position = 2,
            .Requerid = true});
     p.Add({.Alias = L("pConvenioSeisDigitos"),
@@ -138,8 +149,30 @@ std::unique_ptr<Ncobranca::TnDestinoRem> TKalvoDPGerarRetorno::CriarLayout(int l
         l->FImportarTarifa = tarifa;
         return l;
     }
+    if (layout == 24)
+        return std::make_unique<TKalvoRemDestCEFSIGCB400>();
     if (layout == 25)
         return std::make_unique<TKalvoRemDestCEF400>();
+    if (layout == 15)
+        return std::make_unique<TKalvoRemDestBRADESCO>();
+    if (layout == 16)
+        return std::make_unique<TKalvoRemDestUnicredBra400>();
+    if (layout == 19) {
+        auto l = std::make_unique<TKalvoRemDestITAU400>();
+        l->FImportarTarifa = tarifa;
+        return l;
+    }
+    if (layout == 37)
+        return std::make_unique<TKalvoRemDestMERCANTIL400>();
+    if (layout == 38)
+        return std::make_unique<TKalvoRemDestNORDESTE400>();
+    if (layout == 39)
+        return std::make_unique<TKalvoRemDestSICOOBBradesco400>();
+    if (layout == 41) {
+        auto l = std::make_unique<TKalvoRemDestUnicred400>();
+        l->FImportarTarifa = tarifa;
+        return l;
+    }
     throw EnException(L("O leiaute de retorno %1 não está disponível.").arg(layout));
 }
 

@@ -79,13 +79,37 @@ void TnOrigemRemessa::Gerar()
     FCarteira = p.Param(L("pCarteira")).GetAsIntegerDef(0);
     const bool filtrarCliente = p.Param(L("pFiltrarCliente")).GetAsIntegerDef(0) == 1;
 
-    const QVariant conta = nDMSQLDataSet::PegarValorCampo(L("CAIXACONTA"), L("CODIGOBANCO,NUMEROCONVENIO"),
-                                                          L("CODIGOCAIXACONTA = ?"), {FCodigoCaixaConta});
+    const QVariant conta = nDMSQLDataSet::PegarValorCampo(
+        L("CAIXACONTA"), L("CODIGOBANCO,NUMEROCONVENIO,NUMEROAGENCIA,NUMEROCONTA,CODIGOCEDENTE"),
+        L("CODIGOCAIXACONTA = ?"), {FCodigoCaixaConta});
     const QVariantList c = conta.toList();
     FCodigoBanco = c.value(0).toInt();
     if (c.value(1).isNull() || c.value(1).toString().trimmed().isEmpty())
         throw EnException(Zrconsts::KalvoSRemessaConvenio);
     FConvenio = c.value(1).toString().trimmed();
+    const QString agencia = Nutil::PreencherEsquerda(c.value(2).toString(), 4, u'0');
+    switch (FCodigoBanco) {
+    case 237:
+        FBaseNossoNumero = QString::number(FCarteira);
+        break;
+    case 341:
+        FBaseNossoNumero = agencia + Nutil::PreencherEsquerda(c.value(3).toString(), 5, u'0') +
+                           Nutil::PreencherEsquerda(QString::number(FCarteira), 3, u'0');
+        break;
+    case 389:
+        FBaseNossoNumero = agencia;
+        break;
+    case 756: {
+        QString cedente;
+        for (QChar ch : c.value(4).toString())
+            if (ch.isDigit())
+                cedente += ch;
+        FBaseNossoNumero = agencia + Nutil::PreencherEsquerda(cedente, 10, u'0');
+        break;
+    }
+    default:
+        FBaseNossoNumero = FConvenio;
+    }
 
     QString sql = L(kTitulos);
     QVariantList params{FCodigoCaixaConta, FCodigoEscrit};
@@ -194,7 +218,9 @@ QString TnOrigemRemessa::NossoNumeroTitulo(const TnClientDataSet &titulo)
     const QString t = campo->IsNull() ? L("0") : campo->AsString().trimmed();
     const QString banco = Nutil::PreencherEsquerda(QString::number(FCodigoBanco), 3, u'0');
     const QString dcto = titulo.FieldByName(L("NUMERODCTOCR"))->AsString();
-    auto existente = [&] { return Sigcb() ? t : Ncobranca::GerarNossoNumero(banco, FConvenio, t, false, FCarteira); };
+    auto existente = [&] {
+        return Sigcb() ? t : Ncobranca::GerarNossoNumero(banco, FBaseNossoNumero, t, false, FCarteira);
+    };
     if (FEmissaoBoleto == L("1")) {
         if (t == L("0"))
             return NovoNossoNumero(titulo);
@@ -233,5 +259,5 @@ QString TnOrigemRemessa::NovoNossoNumero(const TnClientDataSet &titulo)
     if (Sigcb())
         return QString::number(numero);
     const QString banco = Nutil::PreencherEsquerda(QString::number(FCodigoBanco), 3, u'0');
-    return Ncobranca::GerarNossoNumero(banco, FConvenio, QString::number(numero), false, FCarteira);
+    return Ncobranca::GerarNossoNumero(banco, FBaseNossoNumero, QString::number(numero), false, FCarteira);
 }

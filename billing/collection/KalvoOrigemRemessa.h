@@ -27,7 +27,8 @@ class TnOrigemRemessa : public Ncobranca::TnOrigemRem
     int FCarteira = 0;
     QString FEmissaoBoleto;
     QString FConvenio;
-    qint64 FProximo = 0; // Q: the next nosso número to try
+    QString FBaseNossoNumero; // what the bank's nosso número is computed over besides the sequence
+    qint64 FProximo = 0;      // Q: the next nosso número to try
     int FResposta = -1;
     bool FAvisarSemNumero = true;
 };

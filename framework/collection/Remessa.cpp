@@ -138,13 +138,53 @@ QString M11NossoNumeroBB(const QString &digitos)
     return resto == 10 ? QStringLiteral("X") : QString::number(resto);
 }
 
+QString M11NossoNumeroBRA(const QString &digitos)
+{
+    const int resto = RestoModulo11(digitos, 7);
+    if (resto == 0)
+        return QStringLiteral("0");
+    return resto == 1 ? QStringLiteral("P") : QString::number(11 - resto);
+}
+
+QString M11NossoNumeroBNB(const QString &digitos, int pesoMaximo)
+{
+    const int resto = RestoModulo11(digitos, pesoMaximo);
+    return resto < 2 ? QStringLiteral("0") : QString::number(11 - resto);
+}
+
+QString M11NossoNumeroBANRISUL(const QString &digitos)
+{
+    // First digit modulo 10 (weights 2, 1); second modulo 11 (weights 2 to 7) over the digits and the first.
+    // A remainder of 1 is impossible for the second: the first goes up by one (10 becomes 0) and it is redone.
+    int d1 = Modulo10(digitos);
+    for (;;) {
+        const int resto = RestoModulo11(Digitos(digitos) + QString::number(d1), 7);
+        if (resto == 1) {
+            d1 = (d1 + 1) % 10;
+            continue;
+        }
+        return QString::number(d1) + QString::number(resto == 0 ? 0 : 11 - resto);
+    }
+}
+
+QString M11NossoNumeroSicoob(const QString &digitos)
+{
+    static const int pesos[] = {3, 1, 9, 7};
+    const QString d = Digitos(digitos);
+    int soma = 0;
+    for (qsizetype i = 0; i < d.size(); ++i)
+        soma += d.at(i).digitValue() * pesos[i % 4];
+    const int resto = soma % 11;
+    return resto < 2 ? QStringLiteral("0") : QString::number(11 - resto);
+}
+
 bool EhCodigoBeneficiario7DigitosCEF(const QString &codigo)
 {
     return Digitos(codigo).size() == 7;
 }
 
 QString GerarNossoNumero(const QString &banco, const QString &base, const QString &sequencia, bool, int, const QDate &,
-                         int)
+                         int correspondente)
 {
     const QString seq = Digitos(sequencia);
     const int codigoBanco = banco.toInt();
@@ -166,6 +206,61 @@ QString GerarNossoNumero(const QString &banco, const QString &base, const QStrin
     if (codigoBanco == 104) {
         const QString n = ForcarTamanhoInt(seq, 10);
         return n + M11NossoNumeroCEF(n);
+    }
+    if (codigoBanco == 4) {
+        const QString n = ForcarTamanhoInt(seq, 7);
+        return n + M11NossoNumeroBNB(n);
+    }
+    if (codigoBanco == 237) {
+        // Through Bradesco as correspondent, the base is carteira (2) + year (2) + prefix (3) and the
+        // sequence takes the last 6 of the 11 digits.
+        if (correspondente == 237) {
+            const QString b = Digitos(base);
+            if (b.size() != 7)
+                throw EnException(
+                    QStringLiteral(
+                        "A base do nosso número do correspondente Bradesco deve ter 7 dígitos (recebido \"%1\").")
+                        .arg(base));
+            const QString n = b.mid(2) + ForcarTamanhoInt(seq, 6);
+            return n + M11NossoNumeroBRA(b.left(2) + n);
+        }
+        const QString n = ForcarTamanhoInt(seq, 11);
+        return n + M11NossoNumeroBRA(ForcarTamanhoInt(Digitos(base), 2) + n);
+    }
+    if (codigoBanco == 341) {
+        // The digit covers agency (4), account (5), carteira (3) and the number (8).
+        const QString b = Digitos(base);
+        if (b.size() != 12)
+            throw EnException(
+                QStringLiteral(
+                    "A base do nosso número do Itaú deve ter agência, conta e carteira (12 dígitos; recebido \"%1\").")
+                    .arg(base));
+        const QString n = ForcarTamanhoInt(seq, 8);
+        return n + M10LinhaDigitavel(b + n);
+    }
+    if (codigoBanco == 389) {
+        // The digit covers the agency (the base) and the number.
+        const QString agencia = ForcarTamanhoInt(Digitos(base).left(4), 4);
+        const QString n = ForcarTamanhoInt(seq, 10);
+        return n + M11NossoNumeroBNB(agencia + n, 9);
+    }
+    if (codigoBanco == 41) {
+        const QString n = ForcarTamanhoInt(seq, 8);
+        return n + M11NossoNumeroBANRISUL(n);
+    }
+    if (codigoBanco == 91 || codigoBanco == 136) {
+        const QString n = ForcarTamanhoInt(seq, 10);
+        return n + M11NossoNumeroBNB(n, 9);
+    }
+    if (codigoBanco == 756) {
+        // Sicoob: agency (4) + beneficiary code (10) + number (7), weights 3, 1, 9, 7 from the left.
+        const QString b = Digitos(base);
+        if (b.size() != 14)
+            throw EnException(QStringLiteral("A base do nosso número do Sicoob deve ter agência e código do cedente "
+                                             "(14 dígitos; recebido \"%1\").")
+                                  .arg(base));
+        const QString n = ForcarTamanhoInt(seq, 7);
+        return n + u'-' + M11NossoNumeroSicoob(b + n);
     }
     throw EnException(QStringLiteral("Não há regra de nosso número para o banco %1.").arg(banco));
 }

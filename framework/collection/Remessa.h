@@ -145,12 +145,26 @@ class TnGerenteRetorno : public TnGerente
 // The nosso número with its check digit as the bank prints it. `banco` as 3 digits ("001", "104");
 // `base` the agreement code (Banco do Brasil) or empty; `sequencia` the title's number. Banco do Brasil:
 // agreement of 7 digits + 10 of the sequence (no digit); of 6 digits + 5 + digit; of 4 digits + 7 + digit.
-// Caixa: the sequence in 10 digits + its digit. Throws EnException for a bank it has no rule for, or a
-// sequence that does not fit.
+// Caixa: the sequence in 10 digits + its digit. Banco do Nordeste (4): 7 digits + digit. Bradesco (237): 11
+// digits + digit over carteira (`base`) and number; with `correspondente` 237 the base is carteira (2) + year
+// (2) + prefix (3) and the number takes 6 digits. Itaú (341): 8 digits + the modulo-10 digit over `base`
+// (agency 4, account 5, carteira 3) and number. Mercantil (389): 10 digits + digit over agency (`base`) and
+// number. Unicred (91, 136): 10 digits + digit. Banrisul (41): 8 digits + its two digits. Sicoob (756): 7 digits, "-"
+// and the digit over `base` (agency 4, beneficiary code 10) and number. Throws EnException for a bank it has no rule
+// for, or a sequence that does not fit.
 QString GerarNossoNumero(const QString &banco, const QString &base, const QString &sequencia, bool hsbc = false,
                          int carteira = 0, const QDate &data = QDate(), int correspondente = 0);
 // Banco do Brasil's modulo-11 digit (weights 9 down to 2 from the right; remainder 10 is "X").
 QString M11NossoNumeroBB(const QString &digitos);
+// Bradesco's modulo-11 digit of carteira + nosso número (weights 2 to 7): remainder 0 is "0", 1 is "P".
+QString M11NossoNumeroBRA(const QString &digitos);
+// Modulo 11 with weights 2 to `pesoMaximo`: remainder 0 or 1 gives "0", else 11 - remainder (Banco do
+// Nordeste with weights up to 8; Mercantil and Unicred up to 9).
+QString M11NossoNumeroBNB(const QString &digitos, int pesoMaximo = 8);
+// Banrisul's two digits ("NC"): modulo 10, then modulo 11 over the digits and the first one.
+QString M11NossoNumeroBANRISUL(const QString &digitos);
+// Sicoob's digit: agency, beneficiary code and number weighted 3, 1, 9, 7 from the left, modulo 11.
+QString M11NossoNumeroSicoob(const QString &digitos);
 // A Caixa beneficiary code of seven digits (the newer codes), as opposed to the six-digit ones.
 bool EhCodigoBeneficiario7DigitosCEF(const QString &codigo);
 

@@ -6,11 +6,14 @@
 #include <QBuffer>
 #include <QFile>
 #include <QFont>
+#include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
 #include <QTextDocument>
+#include <QUrl>
 
 namespace
 {
@@ -42,7 +45,33 @@ void TnDocumentoRelatorio::Preparar(QTextDocument &doc) const
     doc.setDefaultFont(fonte);
     doc.setDocumentMargin(0);
     doc.setMetaInformation(QTextDocument::DocumentTitle, FTitulo);
+    for (const auto &[nome, imagem] : FImagens)
+        doc.addResource(QTextDocument::ImageResource, QUrl(nome), *imagem);
     doc.setHtml(FHtml);
+}
+
+void TnDocumentoRelatorio::AdicionarImagem(const QString &nome, const QImage &imagem)
+{
+    FImagens.append({nome, std::make_shared<const QImage>(imagem)});
+}
+
+void TnDocumentoRelatorio::AdicionarCodigoBarras(const QString &nome, const QList<int> &larguras)
+{
+    const int escala = 3; // pixels per module: sharp edges at the printer's resolution
+    int modulos = 0;
+    for (int l : larguras)
+        modulos += l;
+    QImage img(qMax(1, modulos * escala), 160, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    int x = 0;
+    for (qsizetype i = 0; i < larguras.size(); ++i) {
+        if (i % 2 == 0)
+            p.fillRect(x, 0, larguras.at(i) * escala, img.height(), Qt::black);
+        x += larguras.at(i) * escala;
+    }
+    p.end();
+    AdicionarImagem(nome, img);
 }
 
 QByteArray TnDocumentoRelatorio::GerarPDF() const

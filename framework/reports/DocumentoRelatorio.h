@@ -2,7 +2,12 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
+#include <memory>
+#include <utility>
+
+class QImage;
 
 class QTextDocument;
 
@@ -18,6 +23,10 @@ class TnDocumentoRelatorio
     const QString &Html() const { return FHtml; }
     void SetTitulo(const QString &titulo) { FTitulo = titulo; }
     void SetHtml(const QString &html) { FHtml = html; }
+    // A picture the content shows with <img src="nome">.
+    void AdicionarImagem(const QString &nome, const QImage &imagem);
+    // A bar code picture from the widths (in modules) of its bars and spaces, a bar first.
+    void AdicionarCodigoBarras(const QString &nome, const QList<int> &larguras);
 
     // The laid-out document (A4 page size, 15 mm margins) for the viewer and the printer.
     void Preparar(QTextDocument &doc) const;
@@ -32,4 +41,5 @@ class TnDocumentoRelatorio
   private:
     QString FTitulo;
     QString FHtml;
+    QList<std::pair<QString, std::shared_ptr<const QImage>>> FImagens;
 };

@@ -1,219 +1,9 @@
 // Bank collection end to end: remittances of Banco do Brasil and Caixa written for an office's open
 // receivables, and return files made from them posting the receipts once.
-#include "billing/collection/KalvoDMRemessa.h"
-#include "framework/collection/ArquivoBancario.h"
-#include "framework/collection/CodigoBarras.h"
-#include "framework/contracts/ContaRecebidaRetorno.h"
-#include "framework/core/Encoding.h"
-#include "framework/core/Exceptions.h"
-#include "framework/core/Registry.h"
-#include "framework/data/Nutildb.h"
-#include "framework/data/SQLDataSet.h"
-#include "framework/modules/MsgTree.h"
-#include "framework/modules/PowerParam.h"
-#include "framework/users/Rights.h"
-#include "framework/users/Users.h"
-#include "tests/support/DbTest.h"
-
-#include <QFile>
-#include <optional>
-
-using Ncobranca::M11NossoNumeroCEF;
+#include "billing/collection/tests/CobrancaBancariaFixture.h"
 
 namespace
 {
-QString S(const char *s)
-{
-    return QString::fromUtf8(s);
-}
-
-// The receipts module is not part of this test: a minimal receipt writer stands in for it.
-class TRecebimentoTeste : public TnComponent, public IKalvoContaRecebidaRetorno
-{
-  public:
-    void IniciarRetorno() override {}
-    void FinalizarRetorno() override {}
-    void Inserir(const TnRecebimentoRetorno &r) override
-    {
-        // A document marked "RECUSAR" in its observation is refused by the database itself (no value).
-        const bool recusar = nDMSQLDataSet::PegarTemRegistro(
-            S("CONTARECEBER"), S("CODIGOESCRIT = ? and NUMERODCTOCR = ? and OBSERVCR = 'RECUSAR'"),
-            {r.CodigoEscrit, r.NumeroDctoCR});
-        Nutildb::ExecutarSQLDireto(
-            S("insert into CONTARECEBIDA (CODIGOESCRIT, NUMERODCTOCR, SEQCR, DATARCTOCR, VALORRCTOCR, MULTARCTOCR, "
-              "JURORCTOCR, DESCONTORCTOCR, VALORTARIFA, CODIGOCAIXACONTA, ORIGEMDADO) values (?,?,?,?,?,?,?,?,?,?,?)"),
-            {r.CodigoEscrit, r.NumeroDctoCR, r.SeqCR, r.DataRctoCR, recusar ? QVariant() : r.ValorRctoCR.ToVariant(),
-             r.MultaRctoCR.ToVariant(), r.JuroRctoCR.ToVariant(), r.DescontoRctoCR.ToVariant(),
-             r.ValorTarifa.ToVariant(), r.CodigoCaixaConta, r.OrigemDado});
-    }
-};
-
-QByteArray Conteudo(const QString &caminho)
-{
-    QFile f(caminho);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-class DbCobrancaBancariaTest : public KalvoDbTest
-{
-  protected:
-    void SetUp() override
-    {
-        KalvoDbTest::SetUp();
-        if (HasFatalFailure() || IsSkipped())
-            return;
-        // The layouts' saved options go to this test's own folder.
-        FDadosAntes = qgetenv("KALVO_DATA_DIR");
-        qputenv("KALVO_DATA_DIR", (TempPath() + S("/dados")).toUtf8());
-        nSenha::SetParametrosParaTestes({1, 64, 1});
-        Con().SetUsuario(nUsuarios().CriarPrimeiroAdministrador(S("admin"), S("senha-de-teste")).codigo, S("admin"));
-        FReceb.emplace(S("TKalvoDMContaRecebidaTransacao"));
-        Exec("insert into EMPRESA (CODIGOEMPRESA, NOMEEMPRESA) values (1, 'Empresa')");
-        Exec("insert into ESTAB (CODIGOEMPRESA, CODIGOESTAB, NOMEESTAB, TIPOINSCR, INSCRFEDERAL, SIGLAESTADO, "
-             "CODIGOMUNIC) values (1, 1, 'Matriz', 2, '12.345.678/0001-95', 'SP', 100)");
-        for (int e : {1, 2}) {
-            Exec(
-                "insert into ESCRITORIO (CODIGOESCRIT, NOMEESCRIT, CODIGOEMPRESA, CODIGOESTAB) values (?, 'Esc', 1, 1)",
-                {e});
-            Exec("insert into PESSOAFINANCEIRO (CODIGOPESSOAFIN, NOME) values (?, ?)",
-                 {e, e == 1 ? S("Escritório Ação Ltda") : S("Outro Escritório")});
-            Exec("insert into CFGESCRITORIO (CODIGOESCRIT, DETALHASERVICOSNF, SISTEMANFSE, INTEGRARRCTOCAIXA) "
-                 "values (?, 1, 0, '1')",
-                 {e});
-        }
-        Exec("insert into PESSOAFINANCEIRO (CODIGOPESSOAFIN, NOME, TIPOINSCFEDERAL, INSCFEDERAL) "
-             "values (100, 'Cliente José', 1, '123.456.789-09')");
-        Exec("insert into CAIXACONTA (CODIGOCAIXACONTA, DESCRCAIXACONTA, CODIGOBANCO, NUMEROAGENCIA, NUMEROCONTA, "
-             "DIGITOCONTA, NUMEROCONVENIO, NUMEROCONVENIOREMESSA, CODIGOCEDENTE) values "
-             "(1, 'BB', 1, 1234, 56789, '0', '1234567', '123456789', null), "
-             "(2, 'Caixa SIGCB', 104, 4321, 998877, '1', '654321', null, '654321'), "
-             "(3, 'Caixa SICOB', 104, 555, 111, '2', '870000001234', null, '870.00000123.4')");
-        Titulo(1, "T1", 100, 1);
-        Titulo(1, "T2", 250, 1);
-        Titulo(1, "T3", 80, 1);
-        Titulo(2, "X1", 100, 1); // another office
-    }
-    void TearDown() override
-    {
-        FReceb.reset();
-        nSenha::SetParametrosParaTestes({});
-        if (FDadosAntes.isEmpty())
-            qunsetenv("KALVO_DATA_DIR");
-        else
-            qputenv("KALVO_DATA_DIR", FDadosAntes);
-        KalvoDbTest::TearDown();
-    }
-    static void Exec(const char *sql, const QVariantList &p = {}) { Nutildb::ExecutarSQLDireto(S(sql), p); }
-    static void Titulo(int escrit, const char *dcto, int valor, int status)
-    {
-        Exec(
-            "insert into CONTARECEBER (CODIGOESCRIT, NUMERODCTOCR, CODIGOCLIENTE, DATAEMISSAOCR, DATAVCTOCR, VALORCR, "
-            "CODIGOCAIXAPLANO, STATUSCR, CODIGOUSUARIO, DATAHORALCTO, ORIGEMDADO) values (?, ?, 100, ?, ?, ?, 7, ?, 1, "
-            "?, 2)",
-            {escrit, S(dcto), QDate(2026, 12, 1), QDate(2027, 1, 10), valor, status,
-             QDateTime(QDate(2026, 12, 1), QTime(8, 0))});
-    }
-    static QVariant Valor(const char *sql, const QVariantList &p = {})
-    {
-        const Nutildb::TnSQLResult r = Nutildb::AbrirSQL(S(sql), p);
-        r->First();
-        return r->Eof() ? QVariant() : r->Fields(0)->Value();
-    }
-
-    TnResultadoExecucao Remessa(int conta, int layout, const QString &arquivo, const QString &emissao = S("1"))
-    {
-        auto p = CriarDMNovoAs<TnDMPowerParam>(S("TKalvoDPGerarRemessa"));
-        p->Configurar();
-        p->npqPowerParam().AlterarValor(S("pLayout"), QString::number(layout));
-        p->Param(S("pCodigoEscrit")).SetAsInteger(1);
-        p->Param(S("pContaCaixa")).SetAsInteger(conta);
-        p->npqPowerParam().AlterarValor(S("pEmissaoBoleto"), emissao);
-        p->npqPowerParam().AlterarValor(S("pJuro"), S("3"));
-        p->Param(S("pData")).SetAsDate(QDate(2026, 12, 20));
-        p->Param(S("pCaminhoArquivo")).SetAsString(arquivo);
-        p->Param(S("pCarteira")).SetAsString(S("17"));
-        p->Param(S("pMensagem")).SetAsString(S("Não receber após o vencimento"));
-        if (p->Param(S("pBxaDevolucaoDias")).Enabled())
-            p->Param(S("pBxaDevolucaoDias")).SetAsString(S("30"));
-        const TnResultadoExecucao r = nExecutarProcesso(*p, {.Interativo = false});
-        FMensagens.clear();
-        for (const TnMsgTreeNode *m : p->GetMsgTreeLista()->Nos())
-            FMensagens << m->Texto();
-        return r;
-    }
-    TnResultadoExecucao Retorno(int layout, const QString &arquivo, const QString &escrit = S("1"))
-    {
-        auto p = CriarDMNovoAs<TnDMPowerParam>(S("TKalvoDPGerarRetorno"));
-        p->Configurar();
-        p->npqPowerParam().AlterarValor(S("pLayout"), QString::number(layout));
-        p->Param(S("pCodigoEscrit")).SetAsString(escrit);
-        p->Param(S("pCaminhoArquivo")).SetAsString(arquivo);
-        const TnResultadoExecucao r = nExecutarProcesso(*p, {.Interativo = false});
-        FMensagens.clear();
-        for (const TnMsgTreeNode *m : p->GetMsgTreeLista()->Nos())
-            FMensagens << m->Texto();
-        return r;
-    }
-    QString Arquivo(const char *nome) const { return TempPath() + u'/' + S(nome); }
-    static void Gravar(const QString &caminho, const QStringList &linhas)
-    {
-        QFile f(caminho);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(ParaWindows1252(linhas.join(S("\r\n")) + S("\r\n")));
-    }
-    // A return line: the text at its positions, blanks elsewhere.
-    static QString Linha(std::initializer_list<std::pair<int, QString>> campos)
-    {
-        QString l(240, u' ');
-        for (const auto &[inicio, texto] : campos)
-            l.replace(inicio - 1, texto.size(), texto);
-        return l;
-    }
-    static QString Centavos(qint64 c, int largura = 15) { return QString::number(c).rightJustified(largura, u'0'); }
-    // T and U segments of Banco do Brasil: agency 1234, account 56789, the nosso número after agreement 1234567.
-    static QStringList PagamentoBB(qint64 nosso, qint64 pago, const char *ocorrencia = "06", qint64 desconto = 0)
-    {
-        return {Linha({{1, S("001")},
-                       {8, S("3")},
-                       {14, S("T")},
-                       {16, S(ocorrencia)},
-                       {18, S("01234")},
-                       {23, S("5")},
-                       {24, S("000000056789")},
-                       {36, S("0")},
-                       {38, S("1234567") + QString::number(nosso).rightJustified(10, u'0')},
-                       {199, Centavos(0)}}),
-                Linha({{1, S("001")},
-                       {8, S("3")},
-                       {14, S("U")},
-                       {16, S(ocorrencia)},
-                       {18, Centavos(0)},
-                       {33, Centavos(desconto)},
-                       {78, Centavos(pago)},
-                       {138, S("15122026")}})};
-    }
-    // T and U segments of Caixa: `campos` are the T segment's own (cedente, agency, nosso número).
-    static QStringList PagamentoCEF(std::initializer_list<std::pair<int, QString>> campos, qint64 pago)
-    {
-        QString t = Linha({{1, S("104")}, {8, S("3")}, {14, S("T")}, {16, S("06")}, {199, Centavos(0)}});
-        for (const auto &[inicio, texto] : campos)
-            t.replace(inicio - 1, texto.size(), texto);
-        return {t, Linha({{1, S("104")},
-                          {8, S("3")},
-                          {14, S("U")},
-                          {16, S("06")},
-                          {33, Centavos(0)},
-                          {78, Centavos(pago)},
-                          {138, S("16122026")}})};
-    }
-    static QString HeaderBB(const char *banco = "001") { return Linha({{1, S(banco)}, {4, S("0000")}, {8, S("0")}}); }
-    static QString Trailer() { return Linha({{1, S("001")}, {8, S("9")}}); }
-    int Recebidos() const { return Valor("select count(*) from CONTARECEBIDA").toInt(); }
-
-    std::optional<TnRegistrar<TRecebimentoTeste>> FReceb;
-    QStringList FMensagens;
-    QByteArray FDadosAntes;
-};
 
 TEST_F(DbCobrancaBancariaTest, BancoDoBrasilRemittanceHasItsRecordsCountsAndNumbers)
 {
@@ -508,6 +298,22 @@ TEST_F(DbCobrancaBancariaTest, Caixa400WritesTheTitlesOwnNumbersAndItsReturnFind
     ASSERT_TRUE(rr.Ok()) << rr.Mensagem.toStdString() << FMensagens.join(u'\n').toStdString();
     EXPECT_EQ(Valor("select NUMERODCTOCR from CONTARECEBIDA").toString(), S("T2"));
     EXPECT_EQ(Valor("select DATARCTOCR from CONTARECEBIDA").toDate(), QDate(2026, 12, 18));
+}
+
+TEST_F(DbCobrancaBancariaTest, CaixaSigcb400ReturnFindsTheTitleByItsNineDigits)
+{
+    Exec("update CONTARECEBER set NOSSONUMERO = 123456789, CODIGOCAIXACONTA = 2 where NUMERODCTOCR = 'T2'");
+    QString header(400, u' ');
+    header.replace(0, 1, S("0")).replace(26, 10, S("4321654321")).replace(76, 3, S("104"));
+    QString d = S("1") + QString(399, u'0');
+    d.replace(56, 17, S("14000000123456789")).replace(108, 2, S("21")).replace(110, 6, S("181226"));
+    d.replace(253, 13, Centavos(25000, 13));
+    const QString ret = Arquivo("sigcb400.ret");
+    Gravar(ret, {header, d, S("9") + QString(399, u' ')});
+    const TnResultadoExecucao r = Retorno(24, ret);
+    ASSERT_TRUE(r.Ok()) << r.Mensagem.toStdString() << FMensagens.join(u'\n').toStdString();
+    EXPECT_EQ(Valor("select NUMERODCTOCR from CONTARECEBIDA").toString(), S("T2"))
+        << FMensagens.join(u'\n').toStdString();
 }
 
 TEST_F(DbCobrancaBancariaTest, RefusedReceiptIsUndoneAloneAndMarked)

@@ -42,6 +42,12 @@ TEST(RemessaTest, NossoNumeroPerBankAndAgreement)
         {"001", "123456", "12", nullptr}, // agreement of 6: 6 + 5 + digit
         {"001", "1234", "12", nullptr},   // agreement of 4: 4 + 7 + digit
         {"104", "", "5", nullptr},        // Caixa: 10 digits + digit
+        // The banks' manuals: Bradesco carteira 19 number 2 (digit 8; remainder 1 is "P"); Itaú agency 0057,
+        // account 12345, carteira 110, number 12345678 (DAC 8).
+        {"237", "19", "2", "000000000028"},
+        {"237", "9", "2", "00000000002P"},
+        {"341", "005712345110", "12345678", "123456788"},
+        {"041", "", "9194", "0000919438"}, // Banrisul's example: number 00009194, digits 38
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.base);
@@ -60,7 +66,9 @@ TEST(RemessaTest, NossoNumeroPerBankAndAgreement)
     // A number that does not fit, an agreement of another size, a bank without a rule: refused, never cut.
     EXPECT_THROW(GerarNossoNumero(S("001"), S("123456"), S("123456")), EnException);
     EXPECT_THROW(GerarNossoNumero(S("001"), S("12345"), S("1")), EnException);
-    EXPECT_THROW(GerarNossoNumero(S("237"), S("09"), S("1")), EnException);
+    EXPECT_THROW(GerarNossoNumero(S("999"), S("09"), S("1")), EnException);
+    EXPECT_THROW(GerarNossoNumero(S("341"), S("0057"), S("1")), EnException); // Itaú needs agency, account, carteira
+    EXPECT_THROW(GerarNossoNumero(S("004"), S(""), S("12345678")), EnException);
     EXPECT_TRUE(EhCodigoBeneficiario7DigitosCEF(S("1234567")));
     EXPECT_FALSE(EhCodigoBeneficiario7DigitosCEF(S("123456")));
 }

@@ -1,0 +1,219 @@
+// The titles and payer addresses of the boleto processes.
+#include "billing/collection/KalvoBoletoSelecao.h"
+
+#include "framework/core/Exceptions.h"
+#include "framework/core/Literal.h"
+#include "framework/core/Nutil.h"
+#include "framework/data/ClientDataSet.h"
+#include "framework/data/FilterInterval.h"
+#include "framework/modules/MsgTree.h"
+#include "framework/modules/PowerParam.h"
+#include "framework/modules/Relatorios.h"
+#include "framework/reports/DocumentoRelatorio.h"
+
+#include <vector>
+
+namespace KalvoBoleto
+{
+
+QString JoinEndereco(const char *p, const char *codigo)
+{
+    return L("left join PESSOAENDERECO %1pe on %1pe.CODIGOPESSOAFIN = %2 and %1pe.PADRAO = 1 "
+             "left join ENDERECO %1en on %1en.CODIGOENDERECO = %1pe.CODIGOENDERECO "
+             "left join LOGRADORO %1lg on %1lg.CODIGOLOGRADORO = %1en.CODIGOLOGRADORO "
+             "left join TIPOLOGRADORO %1tl on %1tl.CODIGOTIPOLOGRADORO = %1lg.CODIGOTIPOLOGRADORO "
+             "left join BAIRRO %1ba on %1ba.CODIGOBAIRRO = %1en.CODIGOBAIRRO "
+             "left join MUNICIPIO %1mu on %1mu.CODIGOMUNICIPIO = %1en.CODIGOMUNICIPIO ")
+        .arg(L(p), L(codigo));
+}
+
+QString ColunasEndereco(const char *p, const char *sufixo)
+{
+    return L("%1tl.DSTIPOLOGRADORO as LOGRAD%2, %1lg.NOMELOGRADORO as ENDER%2, %1pe.NRENDERECO as NUMENDER%2, "
+             "%1en.COMPLEMENTO as COMPLENDER%2, %1ba.NOMEBAIRRO as BAIRRO%2, %1en.CEP as CEP%2, "
+             "%1mu.NOMEMUNIC as MUNIC%2, %1mu.SIGLAESTADO as ESTADO%2")
+        .arg(L(p), L(sufixo));
+}
+
+QString Juntar(const QStringList &partes, const QString &sep)
+{
+    QStringList r;
+    for (const QString &p : partes)
+        if (!p.trimmed().isEmpty())
+            r << p.trimmed();
+    return r.join(sep);
+}
+
+QString Inscricao(const QString &inscricao)
+{
+    const QString d = Nutil::LimparStrToInteger(inscricao);
+    if (d.size() == 14)
+        return Nutil::FormatarCNPJ(d);
+    if (d.size() == 11)
+        return Nutil::FormatarCPF(d);
+    return inscricao.trimmed();
+}
+
+void AdicionarParametrosTitulos(TnpqPowerParam &p, std::initializer_list<int> posicoes)
+{
+    const std::vector<int> pos(posicoes);
+    if (pos.size() != 8)
+        throw EnException(L("AdicionarParametrosTitulos: são 8 posições."));
+    p.Add({.Alias = L("pCodigoCaixaConta"),
+           .Caption = L("Conta Caixa"),
+           .CtrlType = ntcLink,
+           .Position = pos[0],
+           .Requerid = true,
+           .Dicionario = L("CODIGOCAIXACONTA"),
+           .Consult = L("KalvoDCCaixaConta"),
+           .ConsultFields = L("CODIGOCAIXACONTA")});
+    p.Add({.Alias = L("pFiltroCliente"),
+           .Caption = L("Filtrar Clientes"),
+           .CtrlType = ntcComboBox,
+           .CtrlNameValues = L("Sim=1;Não=0"),
+           .Position = pos[1],
+           .Requerid = true,
+           .Value = L("1"),
+           .Hint = L("Se informar 'sim', serão gerados os boletos de clientes quando a Conta Caixa do processo é igual "
+                     "ao do cliente.")});
+    p.Add({.Alias = L("pCodigoCliente"),
+           .Caption = L("Cliente"),
+           .CtrlType = ntcLink,
+           .Position = pos[2],
+           .Dicionario = L("CODIGOCLIENTE"),
+           .Consult = L("KalvoDCCliente"),
+           .ConsultFields = L("CODIGOCLIENTE"),
+           .ConsultMultSelect = true});
+    p.Add({.Alias = L("pSerieNS"),
+           .Caption = L("Série"),
+           .CtrlType = ntcLink,
+           .Position = pos[3],
+           .Consult = L("KalvoDCServicoNotaSerie"),
+           .ConsultFields = L("SERIENS")});
+    p.Add({.Alias = L("pNotaInicial"),
+           .Caption = L("Número Inicial Nota"),
+           .Position = pos[4],
+           .Dicionario = L("DICNUMERICO")});
+    p.Add({.Alias = L("pNotaFinal"),
+           .Caption = L("Número Final Nota"),
+           .Position = pos[5],
+           .Dicionario = L("DICNUMERICO")});
+    p.Add({.Alias = L("pNumeroDctoInicial"),
+           .Caption = L("Número Inicial Documento"),
+           .Position = pos[6],
+           .MaxLength = 15});
+    p.Add(
+        {.Alias = L("pNumeroDctoFinal"), .Caption = L("Número Final Documento"), .Position = pos[7], .MaxLength = 15});
+}
+
+Nutildb::TnSQLResult SelecionarTitulos(TnDMPowerParam &p, int escrit, int caixa, bool preImpresso)
+{
+    QString sql = L("select cr.NUMERODCTOCR, cr.CODIGOCLIENTE, cr.SERIENS, cr.NUMERONS, cr.DATAEMISSAOCR, "
+                    "cr.DATAVCTOCR, cr.VALORCR, cr.NOSSONUMERO, cr.CODIGOBARRA, cr.CODIGOCAIXACONTA, "
+                    "pc.INSCFEDERAL as INSCRFEDERALCLI, pc.NOME as RAZAOSOCIALCLIENTE, ") +
+                  ColunasEndereco("c", "CLI") +
+                  L(", cc.LOGRADCOBRANCA, cc.ENDERECOCOBRANCA, cc.NUMENDERCOBRANCA, cc.COMPLENDERCOBRANCA, "
+                    "cc.BAIRROENDERCOBRANCA, cc.CEPENDERCOBRANCA, mb.NOMEMUNIC as NOMEMUNICCOB, "
+                    "mb.SIGLAESTADO as SIGLAESTADOCOB from CONTARECEBER cr "
+                    "join PESSOAFINANCEIRO pc on pc.CODIGOPESSOAFIN = cr.CODIGOCLIENTE ") +
+                  JoinEndereco("c", "cr.CODIGOCLIENTE") +
+                  L("left join CLIENTECOBRANCA cc on cc.CODIGOCLIENTE = cr.CODIGOCLIENTE "
+                    "left join MUNICIPIO mb on mb.CODIGOMUNICIPIO = cc.CODIGOMUNIC "
+                    "where cr.CODIGOESCRIT = ?");
+    if (!preImpresso)
+        sql += L(" and cr.STATUSCR <> 3"); // settled titles get no boleto
+    QVariantList params{escrit};
+    if (p.Param(L("pFiltroCliente")).GetAsIntegerDef(0) == 1) {
+        sql += L(" and exists (select 1 from SERVICOCONTRATO sc where sc.CODIGOESCRIT = cr.CODIGOESCRIT "
+                 "and sc.CODIGOCLIENTE = cr.CODIGOCLIENTE and sc.CODIGOCAIXACONTA = ?)");
+        params << caixa;
+    }
+    const QString clientes = p.Param(L("pCodigoCliente")).GetAsString().trimmed();
+    if (!clientes.isEmpty()) {
+        const Nutilinclusao::TnCondicaoSQL f = Nutilinclusao::FilterInterval(L("cr.CODIGOCLIENTE"), clientes);
+        sql += L(" and ") + f.sql;
+        params << f.params;
+    }
+    const QString serie = p.Param(L("pSerieNS")).GetAsString().trimmed();
+    if (!serie.isEmpty()) {
+        sql += L(" and cr.SERIENS = ?");
+        params << serie;
+    }
+    if (!p.Param(L("pNotaInicial")).IsEmpty()) {
+        sql += L(" and cr.NUMERONS >= ?");
+        params << p.Param(L("pNotaInicial")).GetAsIntegerDef(0);
+    }
+    if (!p.Param(L("pNotaFinal")).IsEmpty()) {
+        sql += L(" and cr.NUMERONS <= ?");
+        params << p.Param(L("pNotaFinal")).GetAsIntegerDef(0);
+    }
+    const QString dctoIni = p.Param(L("pNumeroDctoInicial")).GetAsString().trimmed();
+    const QString dctoFim = p.Param(L("pNumeroDctoFinal")).GetAsString().trimmed();
+    if (!dctoIni.isEmpty()) {
+        sql += L(" and cr.NUMERODCTOCR >= ?");
+        params << dctoIni;
+    }
+    if (!dctoFim.isEmpty()) {
+        sql += L(" and cr.NUMERODCTOCR <= ?");
+        params << dctoFim;
+    }
+    int ordem = p.Param(L("pOrdem")).GetAsIntegerDef(0);
+    if (preImpresso && ordem == 4)
+        ordem = 5; // the pre-printed list has no nosso-número order; its 4 is series and invoice
+    switch (ordem) {
+    case 1:
+        sql += L(" order by cr.CODIGOCLIENTE, cr.NUMERODCTOCR");
+        break;
+    case 2:
+        sql += L(" order by cr.DATAEMISSAOCR, cr.NUMERODCTOCR");
+        break;
+    case 3:
+        sql += L(" order by cr.DATAVCTOCR, cr.NUMERODCTOCR");
+        break;
+    case 4:
+        sql += L(" order by cr.NOSSONUMERO, cr.NUMERODCTOCR");
+        break;
+    default:
+        sql += L(" order by cr.SERIENS, cr.NUMERONS, cr.NUMERODCTOCR");
+    }
+    return Nutildb::AbrirSQL(sql, params);
+}
+
+TnEnderecoPagador EnderecoPagador(const TnClientDataSet &t)
+{
+    auto s = [&](const char *campo) { return t.FieldByName(L(campo))->AsString().trimmed(); };
+    TnEnderecoPagador e;
+    if (!s("ENDERECOCOBRANCA").isEmpty()) {
+        const QString num = s("NUMENDERCOBRANCA").toLongLong() == 0 ? L("SN") : s("NUMENDERCOBRANCA");
+        e.Endereco = Juntar({s("LOGRADCOBRANCA"), s("ENDERECOCOBRANCA"), num, s("COMPLENDERCOBRANCA")}, L(" "));
+        e.Endereco = Juntar({e.Endereco, s("BAIRROENDERCOBRANCA")}, L(", "));
+        e.Municipio = Juntar({s("NOMEMUNICCOB"), s("SIGLAESTADOCOB")}, L("/"));
+        e.Cep = s("CEPENDERCOBRANCA");
+    } else {
+        const QString num = s("NUMENDERCLI").isEmpty() ? L("SN") : s("NUMENDERCLI");
+        e.Endereco = Juntar({s("LOGRADCLI"), s("ENDERCLI"), num, s("COMPLENDERCLI")}, L(" "));
+        e.Endereco = Juntar({e.Endereco, s("BAIRROCLI")}, L(", "));
+        e.Municipio = Juntar({s("MUNICCLI"), s("ESTADOCLI")}, L("/"));
+        e.Cep = s("CEPCLI");
+    }
+    return e;
+}
+
+void Imprimir(TnDMPowerParam &p, const TnDocumentoRelatorio &doc, int quantidade, const QString &classe)
+{
+    const QString arquivo = p.Param(L("pArquivo")).GetAsString().trimmed();
+    if (!arquivo.isEmpty()) {
+        doc.SalvarPDF(arquivo);
+        p.MsgTree(tmSucesso, L("%1 boleto(s) gravado(s) em \"%2\".").arg(quantidade).arg(arquivo));
+        return;
+    }
+    const QVariantMap parametros{{L("pCodigoEscrit"), p.Param(L("pCodigoEscrit")).GetAsIntegerDef(0)},
+                                 {L("pCodigoCaixaConta"), p.Param(L("pCodigoCaixaConta")).GetAsIntegerDef(0)}};
+    if (!TnRelatorios::Instance().Mostrar(doc, parametros, classe)) {
+        p.MsgTree(tmAviso, L("Sem tela para exibir os boletos: informe o arquivo PDF em \"Gravar no Arquivo PDF\"."));
+        return;
+    }
+    p.MsgTree(tmSucesso, L("%1 boleto(s) exibido(s).").arg(quantidade));
+}
+
+} // namespace KalvoBoleto

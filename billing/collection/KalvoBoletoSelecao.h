@@ -1,0 +1,43 @@
+// What the two boleto processes share: the titles of the run, the payer's address as printed, and the
+// address and registration texts.
+#pragma once
+
+#include "framework/data/Nutildb.h"
+
+#include <QString>
+#include <QStringList>
+#include <initializer_list>
+
+class TnDMPowerParam;
+class TnpqPowerParam;
+class TnClientDataSet;
+class TnDocumentoRelatorio;
+
+namespace KalvoBoleto
+{
+// A person's default address joined under the alias prefix `p` for the person code column `codigo`, and its
+// columns named with `sufixo` (LOGRAD<sufixo>, ENDER<sufixo>, NUMENDER, COMPLENDER, BAIRRO, CEP, MUNIC, ESTADO).
+QString JoinEndereco(const char *p, const char *codigo);
+QString ColunasEndereco(const char *p, const char *sufixo);
+// The non-empty texts joined by `sep`.
+QString Juntar(const QStringList &partes, const QString &sep);
+// CNPJ or CPF with its mask.
+QString Inscricao(const QString &inscricao);
+
+// The panel items of the cash account and the title filters (pCodigoCaixaConta, pFiltroCliente, pCodigoCliente,
+// pSerieNS, pNotaInicial, pNotaFinal, pNumeroDctoInicial, pNumeroDctoFinal) at the given positions.
+void AdicionarParametrosTitulos(TnpqPowerParam &p, std::initializer_list<int> posicoes);
+
+// The office's titles of the panel's filters (client filter, clients, series, invoice and document ranges) in
+// the order of pOrdem. The graphic boleto leaves settled titles out; the pre-printed one takes every status.
+Nutildb::TnSQLResult SelecionarTitulos(TnDMPowerParam &p, int escrit, int caixa, bool preImpresso);
+
+struct TnEnderecoPagador {
+    QString Endereco, Municipio, Cep;
+};
+// The billing address of the current title when the client has one, else the client's own.
+TnEnderecoPagador EnderecoPagador(const TnClientDataSet &titulo);
+// Writes the boletos to the PDF file of pArquivo, or shows them in the report viewer; the result in the run's
+// messages.
+void Imprimir(TnDMPowerParam &p, const TnDocumentoRelatorio &doc, int quantidade, const QString &classe);
+} // namespace KalvoBoleto

@@ -1,0 +1,355 @@
+// The graphic boleto: numbering, bar code write-back, the boleto rows and their printed form.
+#include "billing/collection/KalvoDPGerarBoletoGrafico.h"
+
+#include "billing/collection/KalvoBoletoSelecao.h"
+#include "billing/processes/KalvoServicoVariavelApoio.h"
+#include "framework/collection/Boleto.h"
+#include "framework/collection/CobrancaMensagens.h"
+#include "framework/core/Exceptions.h"
+#include "framework/core/FormatoNumero.h"
+#include "framework/core/Literal.h"
+#include "framework/core/Nutil.h"
+#include "framework/data/ClientDataSet.h"
+#include "framework/data/Fields.h"
+#include "framework/data/FilterInterval.h"
+#include "framework/data/Nutildb.h"
+#include "framework/data/SQLDataSet.h"
+#include "framework/modules/Action.h"
+#include "framework/modules/Relatorios.h"
+
+namespace A = KalvoServicoVariavelApoio;
+
+namespace
+{
+QString T(const QString &texto)
+{
+    return TnDocumentoRelatorio::Texto(texto);
+}
+} // namespace
+
+TKalvoDPGerarBoletoGrafico::TKalvoDPGerarBoletoGrafico() : FInformBoleto(std::make_unique<TnClientDataSet>()) {}
+TKalvoDPGerarBoletoGrafico::~TKalvoDPGerarBoletoGrafico() = default;
+
+void TKalvoDPGerarBoletoGrafico::GerarPrincAction(TnActionList &list, int host)
+{
+    A::Acao(list, host, L("TKalvoDPGerarBoletoGrafico"), L("02 Movimentos\\03 Financeiro"),
+            L("Gerar Boleto Bancário Gráfico"), 31);
+}
+
+void TKalvoDPGerarBoletoGrafico::CriarInformBoleto()
+{
+    TnClientDataSet &ds = *FInformBoleto;
+    if (ds.FieldCount() > 0)
+        return;
+    ds.AddField<TnDateField>(L("DataDocumento"));
+    ds.AddField<TnStringField>(L("NumeroDcto"), 50);
+    ds.AddField<TnDateField>(L("DataVencimento"));
+    ds.AddField<TnFMTBCDField>(L("ValorDocumento"), 2, 18);
+    ds.AddField<TnStringField>(L("Sacado"), 50);
+    ds.AddField<TnStringField>(L("InscrFederalSacado"), 18);
+    ds.AddField<TnStringField>(L("EnderSacado"), 120);
+    ds.AddField<TnStringField>(L("MunicSacado"), 60);
+    ds.AddField<TnStringField>(L("CepEnderSacado"), 10);
+    ds.AddField<TnStringField>(L("LinhaDigitavel"), 55);
+    ds.AddField<TnStringField>(L("CodigoBarra"), 44);
+    ds.AddField<TnStringField>(L("NossoNumero"), 20);
+    ds.AddField<TnStringField>(L("NomeEscritorio"), 50);
+    ds.AddField<TnStringField>(L("InscrFederalCedente"), 20);
+    ds.AddField<TnStringField>(L("EnderEscritorio"), 200);
+    ds.AddField<TnStringField>(L("SerieNS"), 20);
+    ds.AddField<TnIntegerField>(L("NumeroNS"));
+    ds.AddField<TnStringField>(L("Carteira"), 20);
+    ds.AddField<TnIntegerField>(L("CodigoClienteTxt"));
+    ds.AddField<TnIntegerField>(L("CodigoBanco"));
+    ds.AddField<TnStringField>(L("AgenciaConta"), 30);
+    ds.AddField<TnStringField>(L("DigitaoCobranca"), 20);
+    ds.CreateDataSet();
+}
+
+void TKalvoDPGerarBoletoGrafico::DataModuleCreate()
+{
+    TnDMPowerParam::DataModuleCreate();
+    SetMsgTreeExibir(true);
+    CriarInformBoleto();
+    TnpqPowerParam &p = npqPowerParam();
+    p.SetCaption(L("Gerar Boleto Bancário Gráfico"));
+    p.Add(A::ParamEscritorio(L("pCodigoEscrit"), 0));
+    KalvoBoleto::AdicionarParametrosTitulos(p, {3, 4, 5, 6, 7, 8, 11, 12});
+    p.Add({.Alias = L("pNossoNumero"),
+           .Caption = L("Primeiro Nosso Número"),
+           .Position = 13,
+           .Requerid = true,
+           .Value = L("1"),
+           .Dicionario = L("DICNUMERICO"),
+           .Hint = L("Os títulos sem nosso número recebem o primeiro número livre da conta a partir deste.")});
+    p.Add({.Alias = L("pCarteira"), .Caption = L("Carteira"), .Position = 15, .Dicionario = L("DICNUMERICO")});
+    p.Add({.Alias = L("pOrdem"),
+           .Caption = L("Ordenar"),
+           .CtrlType = ntcComboBox,
+           .CtrlNameValues = L("Cliente=1;Data Emissão=2;Data Vencimento=3;Nosso Número=4;Número Documento=5"),
+           .Position = 16,
+           .Value = L("5")});
+    p.Add({.Alias = L("pCobranca"), .Caption = L("Cobrança"), .Position = 17, .Dicionario = L("DICNUMERICO")});
+    p.Add({.Alias = L("pTipoCobranca"),
+           .Caption = L("Tipo Cobrança"),
+           .CtrlType = ntcComboBox,
+           .CtrlNameValues = L("Cobrança Registrada=1;Cobrança Direta=336"),
+           .Position = 18,
+           .Value = L("1")});
+    p.Add({.Alias = L("pBoletoGrafico"),
+           .Caption = L("Gerar Novo Nosso Número"),
+           .CtrlType = ntcComboBox,
+           .CtrlNameValues = L("Não=0;Sim=1"),
+           .Position = 21,
+           .Value = L("0"),
+           .Hint = L("Sim: também os títulos que já têm nosso número nesta conta recebem um novo.")});
+    p.Add({.Alias = L("pArquivo"),
+           .Caption = L("Gravar no Arquivo PDF"),
+           .Position = 25,
+           .Hint = L("Vazio: os boletos são exibidos na tela, de onde podem ser impressos ou salvos")});
+}
+
+void TKalvoDPGerarBoletoGrafico::DepoisConfigurar(QObject *form)
+{
+    TnDMPowerParam::DepoisConfigurar(form);
+    const int ativo = A::EscritorioAtivo();
+    if (Param(L("pCodigoEscrit")).IsEmpty() && ativo > 0)
+        Param(L("pCodigoEscrit")).SetAsInteger(ativo);
+}
+
+void TKalvoDPGerarBoletoGrafico::Executar()
+{
+    TnDMPowerParam::Executar();
+    CriarInformBoleto();
+    FInformBoleto->EmptyDataSet();
+    FDocumento = TnDocumentoRelatorio();
+    const int escrit = Param(L("pCodigoEscrit")).GetAsIntegerDef(0);
+    const int caixa = Param(L("pCodigoCaixaConta")).GetAsIntegerDef(0);
+    const qint64 primeiro = qMax<qint64>(1, Param(L("pNossoNumero")).GetAsString().trimmed().toLongLong());
+    const bool renumerar = Param(L("pBoletoGrafico")).GetAsIntegerDef(0) == 1;
+
+    // The cash account, complete before any title is numbered.
+    const Nutildb::TnSQLResult cc = Nutildb::AbrirSQL(
+        L("select ca.CODIGOBANCO, ca.NUMEROAGENCIA, ag.DIGITOAGENCIA, ca.NUMEROCONTA, ca.DIGITOCONTA, "
+          "ca.NUMEROCONVENIO, ca.CODIGOCEDENTE, ca.POSTOBENEFICIARIO, b.POSTOBENEFICIARIO as BANCOPOSTOBENEF "
+          "from CAIXACONTA ca left join AGENCIA ag on ag.CODIGOBANCO = ca.CODIGOBANCO and "
+          "ag.NUMEROAGENCIA = ca.NUMEROAGENCIA left join BANCO b on b.CODIGOBANCO = ca.CODIGOBANCO "
+          "where ca.CODIGOCAIXACONTA = ?"),
+        {caixa});
+    cc->First();
+    if (cc->Eof())
+        throw EnException(L("A conta caixa %1 não foi encontrada.").arg(caixa));
+    auto c = [&](const char *campo) { return cc->FieldByName(L(campo))->AsString().trimmed(); };
+    QString faltando;
+    if (c("CODIGOBANCO").isEmpty())
+        faltando += L(" Código Banco ");
+    if (c("NUMEROAGENCIA").isEmpty())
+        faltando += L(" Número Agência ");
+    if (c("NUMEROCONTA").isEmpty() || c("NUMEROCONTA") == L("0"))
+        faltando += L(" Número Conta ");
+    if (c("DIGITOCONTA").isEmpty())
+        faltando += L(" Dígito Conta ");
+    if (c("CODIGOCEDENTE").isEmpty())
+        faltando += L(" Código Cedente ");
+    if (!faltando.isEmpty()) {
+        MsgTree(tmErro, Zrconsts::KalvoSBoletoGraficoCaixaConta + L("(") + faltando + L(")."));
+        return;
+    }
+    Ncobranca::TnContaBoleto conta;
+    conta.Banco = c("CODIGOBANCO").toInt();
+    if (!Ncobranca::BancoSuportado(conta.Banco)) {
+        MsgTree(tmErro, L("O boleto gráfico do banco %1 não está disponível.").arg(conta.Banco));
+        return;
+    }
+    conta.Agencia = c("NUMEROAGENCIA");
+    conta.DigitoAgencia = c("DIGITOAGENCIA");
+    conta.Conta = c("NUMEROCONTA");
+    conta.DigitoConta = c("DIGITOCONTA");
+    conta.Convenio = c("NUMEROCONVENIO");
+    conta.Cedente = conta.Banco == 104 ? Ncobranca::NormalizarCedenteCEF(c("CODIGOCEDENTE")) : c("CODIGOCEDENTE");
+    conta.Posto = !c("POSTOBENEFICIARIO").isEmpty() && c("BANCOPOSTOBENEF") == L("1") ? c("POSTOBENEFICIARIO")
+                                                                                      : conta.DigitoAgencia;
+    if (conta.Banco == 1) {
+        const qint64 convenio = conta.Convenio.toLongLong();
+        if (convenio < 100000 || convenio > 9999999)
+            MsgTree(tmAviso, Zrconsts::KalvoSBoletoGraficoConvenioBB);
+    }
+    if (conta.Banco == 104) {
+        if (conta.Convenio.isEmpty())
+            MsgTree(tmAviso, Zrconsts::KalvoSBoletoGraficoConvenio);
+        const int k = Param(L("pCarteira")).GetAsIntegerDef(0);
+        if (k != 11 && k != 12 && k != 14)
+            MsgTree(tmAviso, Zrconsts::KalvoSBoletoGraficoCarteiraCEF);
+    }
+
+    // The titles that are not settled, in the order the numbers are handed out.
+    const Nutildb::TnSQLResult t = KalvoBoleto::SelecionarTitulos(*this, escrit, caixa, false);
+    if (t->IsEmpty()) {
+        MsgTree(tmAviso, L("Nenhum título em aberto para gerar boleto com os filtros informados."));
+        return;
+    }
+
+    // The office as printed.
+    const Nutildb::TnSQLResult e = Nutildb::AbrirSQL(
+        L("select pf.NOME, es.INSCRFEDERAL, ") + KalvoBoleto::ColunasEndereco("e", "ESC") +
+            L(" from ESCRITORIO o left join PESSOAFINANCEIRO pf on pf.CODIGOPESSOAFIN = o.CODIGOESCRIT "
+              "left join ESTAB es on es.CODIGOEMPRESA = o.CODIGOEMPRESA and es.CODIGOESTAB = o.CODIGOESTAB ") +
+            KalvoBoleto::JoinEndereco("e", "o.CODIGOESCRIT") + L("where o.CODIGOESCRIT = ?"),
+        {escrit});
+    e->First();
+    auto es = [&](const char *campo) { return e->Eof() ? QString() : e->FieldByName(L(campo))->AsString().trimmed(); };
+    const QString enderEscrit = KalvoBoleto::Juntar(
+        {KalvoBoleto::Juntar(
+             {KalvoBoleto::Juntar({es("LOGRADESC"), es("ENDERESC"), es("NUMENDERESC"), es("COMPLENDERESC")}, L(" ")),
+              es("BAIRROESC")},
+             L(", ")),
+         KalvoBoleto::Juntar({es("MUNICESC"), es("ESTADOESC")}, L("/"))},
+        L(" - "));
+
+    QStringList pulados;
+    const int carteira = Param(L("pCarteira")).GetAsIntegerDef(0);
+    const int modalidade = Param(L("pCobranca")).IsEmpty() ? 7 : Param(L("pCobranca")).GetAsIntegerDef(7);
+    const int tipoCobranca = Param(L("pTipoCobranca")).GetAsIntegerDef(1);
+    for (t->First(); !t->Eof(); t->Next()) {
+        auto s = [&](const char *campo) { return t->FieldByName(L(campo))->AsString().trimmed(); };
+        const QString dcto = s("NUMERODCTOCR");
+        const bool temCodigo = !s("CODIGOBARRA").isEmpty();
+        const bool mesmaConta = s("CODIGOCAIXACONTA") == QString::number(caixa);
+        if (temCodigo && !mesmaConta && !s("NOSSONUMERO").isEmpty()) {
+            pulados << dcto;
+            continue;
+        }
+        qint64 numero = s("NOSSONUMERO").toLongLong();
+        if (numero == 0 || !mesmaConta || renumerar) {
+            // Taken and written in the run's transaction; the account's unique index refuses a number another
+            // user took first, and the next free one is tried.
+            numero = nDMSQLDataSet::nProximoCodigoSeguro(
+                L("CONTARECEBER"), L("NOSSONUMERO"), L("CODIGOCAIXACONTA = ?"), {caixa},
+                [&](qint64 n) {
+                    Nutildb::ExecutarSQLDireto(L("update CONTARECEBER set NOSSONUMERO = ?, CODIGOCAIXACONTA = ?, "
+                                                 "CODIGOBARRA = null where CODIGOESCRIT = ? and NUMERODCTOCR = ?"),
+                                               {n, caixa, escrit, dcto});
+                },
+                {.low = primeiro});
+        }
+        Ncobranca::TnTituloBoleto tb;
+        tb.Vencimento = t->FieldByName(L("DATAVCTOCR"))->AsDate();
+        tb.Valor = t->FieldByName(L("VALORCR"))->IsNull() ? Decimal() : t->FieldByName(L("VALORCR"))->AsDecimal();
+        tb.Emissao = t->FieldByName(L("DATAEMISSAOCR"))->AsDate();
+        tb.Sequencia = numero;
+        tb.Carteira = carteira;
+        tb.Modalidade = modalidade;
+        tb.TipoCobranca = tipoCobranca;
+        Ncobranca::TnBoleto b;
+        try {
+            b = Ncobranca::MontarBoleto(conta, tb);
+        } catch (const EnException &ex) {
+            // Nothing of the run is kept: the numbers taken so far are rolled back with it.
+            throw EnException(L("Documento %1: %2").arg(dcto, ex.Message()));
+        }
+        Nutildb::ExecutarSQLDireto(L("update CONTARECEBER set NOSSONUMERO = ?, CODIGOCAIXACONTA = ?, CODIGOBARRA = ? "
+                                     "where CODIGOESCRIT = ? and NUMERODCTOCR = ?"),
+                                   {numero, caixa, b.CodigoBarra, escrit, dcto});
+
+        const KalvoBoleto::TnEnderecoPagador end = KalvoBoleto::EnderecoPagador(*t);
+        const QString agenciaConta =
+            KalvoBoleto::Juntar({conta.Agencia, conta.Banco == 104 || conta.Banco == 748 || conta.Banco == 756
+                                                    ? conta.Cedente
+                                                    : KalvoBoleto::Juntar({conta.Conta, conta.DigitoConta}, L("-"))},
+                                L(" / "));
+        FInformBoleto->AppendRow({tb.Emissao,
+                                  dcto,
+                                  tb.Vencimento,
+                                  tb.Valor.ToVariant(),
+                                  s("RAZAOSOCIALCLIENTE").left(50),
+                                  KalvoBoleto::Inscricao(s("INSCRFEDERALCLI")).left(18),
+                                  end.Endereco.left(120),
+                                  end.Municipio.left(60),
+                                  end.Cep.left(10),
+                                  b.LinhaDigitavel,
+                                  b.CodigoBarra,
+                                  b.NossoNumero.left(20),
+                                  es("NOME").left(50),
+                                  KalvoBoleto::Inscricao(es("INSCRFEDERAL")).left(20),
+                                  enderEscrit.left(200),
+                                  s("SERIENS"),
+                                  t->FieldByName(L("NUMERONS"))->Value(),
+                                  b.Carteira.left(20),
+                                  t->FieldByName(L("CODIGOCLIENTE"))->Value(),
+                                  conta.Banco,
+                                  agenciaConta.left(30),
+                                  b.DigitaoCobranca});
+    }
+    if (!pulados.isEmpty()) {
+        MsgTree(tmAviso, L("Não foi possível gerar os Boletos abaixo."));
+        MsgTree(tmAviso, L("Para gerar os boletos com esta conta bancária, por favor exclua os antigos em "
+                           "Movimentos/Financeiro/Excluir Boletos."));
+        for (const QString &d : std::as_const(pulados))
+            MsgTree(tmInformacao, L("Documento ") + d);
+    }
+    const int quantidade = FInformBoleto->RecordCount();
+    if (quantidade == 0)
+        return;
+    FDocumento = MontarDocumento();
+    KalvoBoleto::Imprimir(*this, FDocumento, quantidade, L("TKalvoDPGerarBoletoGrafico"));
+}
+
+TnDocumentoRelatorio TKalvoDPGerarBoletoGrafico::MontarDocumento() const
+{
+    TnDocumentoRelatorio doc;
+    doc.SetTitulo(L("Boletos"));
+    TnClientDataSet &ds = *FInformBoleto;
+    QString html;
+    int i = 0;
+    for (ds.First(); !ds.Eof(); ds.Next(), ++i) {
+        auto v = [&](const char *campo) { return ds.FieldByName(L(campo))->AsString(); };
+        auto data = [&](const char *campo) { return ds.FieldByName(L(campo))->AsDate().toString(L("dd/MM/yyyy")); };
+        const QString imagem = L("boleto:codigo/%1").arg(i);
+        doc.AdicionarCodigoBarras(imagem, Ncobranca::BarrasInterleaved2de5(v("CodigoBarra")));
+        const QString banco = v("CodigoBanco").rightJustified(3, u'0');
+        const QString valor = nFormatarNumero(ds.FieldByName(L("ValorDocumento"))->AsDecimal());
+        auto celula = [](const QString &rotulo, const QString &texto, int colunas = 1, bool direita = false) {
+            return L("<td colspan=\"%1\"%2><span style=\"font-size:6pt\">%3</span><br/>%4</td>")
+                .arg(colunas)
+                .arg(direita ? L(" align=\"right\" width=\"30%\"") : QString())
+                .arg(T(rotulo), T(texto));
+        };
+        html += L("<table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"3\"%1>")
+                    .arg(ds.RecNo() < ds.RecordCount() ? L(" style=\"page-break-after: always\"") : QString());
+        html += L("<tr><td><b>%1</b></td><td colspan=\"4\" align=\"right\"><b>%2</b></td></tr>")
+                    .arg(T(banco), T(v("LinhaDigitavel")));
+        html += L("<tr>") + celula(L("Local de Pagamento"), L("Pagável em qualquer banco até o vencimento"), 4) +
+                celula(L("Vencimento"), data("DataVencimento"), 1, true) + L("</tr>");
+        html += L("<tr>") +
+                celula(L("Beneficiário"),
+                       KalvoBoleto::Juntar({v("NomeEscritorio"), v("InscrFederalCedente").isEmpty()
+                                                                     ? QString()
+                                                                     : L("CNPJ/CPF ") + v("InscrFederalCedente")},
+                                           L(" - ")),
+                       4) +
+                celula(L("Agência/Código do Beneficiário"), v("AgenciaConta"), 1, true) + L("</tr>");
+        const QString nosso = v("DigitaoCobranca").isEmpty()
+                                  ? v("NossoNumero")
+                                  : v("NossoNumero") + L(" / Dígito de Cobrança ") + v("DigitaoCobranca");
+        html += L("<tr>") + celula(L("Endereço do Beneficiário"), v("EnderEscritorio"), 4) +
+                celula(L("Nosso Número"), nosso, 1, true) + L("</tr>");
+        html += L("<tr>") + celula(L("Data do Documento"), data("DataDocumento")) +
+                celula(L("Número do Documento"), v("NumeroDcto")) + celula(L("Carteira"), v("Carteira")) +
+                celula(L("Espécie"), L("R$")) + celula(L("(=) Valor do Documento"), valor, 1, true) + L("</tr>");
+        html += L("<tr>") +
+                celula(L("Pagador"),
+                       KalvoBoleto::Juntar({v("Sacado"), v("InscrFederalSacado").isEmpty()
+                                                             ? QString()
+                                                             : L("CNPJ/CPF ") + v("InscrFederalSacado")},
+                                           L(" - ")) +
+                           L("\n") +
+                           KalvoBoleto::Juntar({v("EnderSacado"), v("CepEnderSacado"), v("MunicSacado")}, L(" - ")),
+                       5) +
+                L("</tr>");
+        html += L("<tr><td colspan=\"5\"><img src=\"%1\" width=\"390\" height=\"50\"/></td></tr></table>").arg(imagem);
+    }
+    doc.SetHtml(html);
+    return doc;
+}
+
+KALVO_REGISTER_CLASS(TKalvoDPGerarBoletoGrafico);

@@ -1,0 +1,176 @@
+// The graphic boleto: the office's open receivables numbered in the run, their bar codes written back and the
+// boletos printed; the titles and accounts that cannot have a boleto.
+#include "billing/collection/tests/CobrancaBancariaFixture.h"
+
+#include "framework/collection/Boleto.h"
+#include "framework/ui/FrmProcesso.h"
+#include "tests/support/TextoPdf.h"
+
+namespace
+{
+
+class DbBoletoGraficoTest : public DbCobrancaBancariaTest
+{
+  protected:
+    void SetUp() override
+    {
+        DbCobrancaBancariaTest::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        Exec("insert into CAIXACONTA (CODIGOCAIXACONTA, DESCRCAIXACONTA, CODIGOBANCO, NUMEROAGENCIA, NUMEROCONTA, "
+             "DIGITOCONTA, NUMEROCONVENIO, CODIGOCEDENTE) values "
+             "(20, 'Bradesco', 237, 1234, 7654321, '3', '1', '7654321'), "
+             "(21, 'Incompleta', 237, 1234, 0, null, '1', null)");
+    }
+    // As the command line runs it: the class and "alias=value" parameters.
+    TnResultadoExecucao Boletos(int conta, const QString &pdf, const QString &carteira = S("9"))
+    {
+        QString mensagens;
+        const TnResultadoExecucao r = nExecutarProcessoPorNome(
+            S("TKalvoDPGerarBoletoGrafico"),
+            {S("pCodigoEscrit=1"), S("pCodigoCaixaConta=") + QString::number(conta), S("pFiltroCliente=0"),
+             S("pCarteira=") + carteira, S("pNossoNumero=1"), S("pArquivo=") + pdf},
+            &mensagens, {.Interativo = false});
+        FMensagens = mensagens.split(u'\n');
+        return r;
+    }
+    QString Codigo(const char *dcto) const
+    {
+        return Valor("select CODIGOBARRA from CONTARECEBER where CODIGOESCRIT = 1 and NUMERODCTOCR = ?", {S(dcto)})
+            .toString();
+    }
+};
+
+TEST_F(DbBoletoGraficoTest, TitlesAreNumberedTheirBarCodesWrittenBackAndPrinted)
+{
+    const QString pdf = Arquivo("boletos.pdf");
+    const TnResultadoExecucao r = Boletos(20, pdf);
+    ASSERT_TRUE(r.Ok()) << r.Mensagem.toStdString() << FMensagens.join(u'\n').toStdString();
+    // Numbered in document order from the first free number, each with its own valid code.
+    for (const auto &[dcto, numero, valor] :
+         {std::tuple{"T1", 1, "0000010000"}, std::tuple{"T2", 2, "0000025000"}, std::tuple{"T3", 3, "0000008000"}}) {
+        SCOPED_TRACE(dcto);
+        EXPECT_EQ(Valor("select NOSSONUMERO from CONTARECEBER where NUMERODCTOCR = ?", {S(dcto)}).toLongLong(), numero);
+        EXPECT_EQ(Valor("select CODIGOCAIXACONTA from CONTARECEBER where NUMERODCTOCR = ?", {S(dcto)}).toInt(), 20);
+        const QString codigo = Codigo(dcto);
+        ASSERT_EQ(codigo.size(), 44);
+        EXPECT_TRUE(Ncobranca::CodigoBarraValido(codigo));
+        EXPECT_EQ(codigo.left(4), S("2379"));
+        EXPECT_EQ(codigo.mid(5, 4), S("1687")); // due 10/01/2027, counted from the 2025 restart
+        EXPECT_EQ(codigo.mid(9, 10), S(valor));
+        EXPECT_EQ(codigo.mid(19, 6), S("123409")); // agency and carteira
+        EXPECT_EQ(codigo.mid(25, 11), QString::number(numero).rightJustified(11, u'0'));
+    }
+    // The printed boletos: what a person reads on them.
+    const QString texto = nTextoPdfCompacto(pdf);
+    const QString linha = Ncobranca::LinhaDigitavel(Codigo("T2"));
+    EXPECT_TRUE(texto.contains(linha)) << texto.toStdString();
+    for (const char *esperado : {"Escritório Ação Ltda", "Cliente José", "123.456.789-09", "10/01/2027", "250,00",
+                                 "09/00000000002-P", "Pagável em qualquer banco"})
+        EXPECT_TRUE(texto.contains(S(esperado))) << esperado << "\n" << texto.toStdString();
+
+    // A second run keeps the numbers and the codes.
+    const QString antes = Codigo("T2");
+    ASSERT_TRUE(Boletos(20, pdf).Ok());
+    EXPECT_EQ(Codigo("T2"), antes);
+    EXPECT_EQ(Valor("select max(NOSSONUMERO) from CONTARECEBER").toLongLong(), 3);
+}
+
+TEST_F(DbBoletoGraficoTest, TitlesAndAccountsThatCannotHaveABoletoNumberNothing)
+{
+    // A value the bar code's ten digits cannot hold: the run stops naming the document, nothing numbered.
+    Exec("update CONTARECEBER set VALORCR = 123456789 where NUMERODCTOCR = 'T3'");
+    TnResultadoExecucao r = Boletos(20, Arquivo("a.pdf"));
+    EXPECT_FALSE(r.Ok());
+    EXPECT_TRUE(r.Mensagem.contains(S("Documento T3"))) << r.Mensagem.toStdString();
+    EXPECT_EQ(Valor("select count(*) from CONTARECEBER where NOSSONUMERO is not null").toInt(), 0);
+    EXPECT_FALSE(QFile::exists(Arquivo("a.pdf")));
+
+    // An account without account number, digit and beneficiary code: the missing items are listed.
+    Exec("update CONTARECEBER set VALORCR = 80 where NUMERODCTOCR = 'T3'");
+    r = Boletos(21, Arquivo("b.pdf"));
+    const QString todas = FMensagens.join(u'\n');
+    EXPECT_TRUE(todas.contains(S("( Número Conta  Dígito Conta  Código Cedente )."))) << todas.toStdString();
+    EXPECT_EQ(Valor("select count(*) from CONTARECEBER where NOSSONUMERO is not null").toInt(), 0);
+
+    // A title whose boleto was made for another account is left alone and listed.
+    Exec("update CONTARECEBER set NOSSONUMERO = 7, CODIGOCAIXACONTA = 1, CODIGOBARRA = '1' where NUMERODCTOCR = 'T1'");
+    ASSERT_TRUE(Boletos(20, Arquivo("c.pdf")).Ok());
+    EXPECT_EQ(Codigo("T1"), S("1"));
+    EXPECT_TRUE(FMensagens.join(u'\n').contains(S("Documento T1")));
+    EXPECT_EQ(Valor("select NOSSONUMERO from CONTARECEBER where NUMERODCTOCR = 'T2'").toLongLong(), 1);
+}
+
+// A window at 1024x768; a picture of it when KALVO_FOTOS names a folder.
+void Foto(QWidget &w, const char *nome)
+{
+    w.resize(1024, 768);
+    w.show();
+    if (!qEnvironmentVariableIsEmpty("KALVO_FOTOS"))
+        w.grab().save(QString::fromLocal8Bit(qgetenv("KALVO_FOTOS")) + QLatin1Char('/') + S(nome));
+}
+
+TEST_F(DbBoletoGraficoTest, WindowsOfferTheBoletoAndTheBanksOptions)
+{
+    auto boleto = CriarDMNovoAs<TnDMPowerParam>(S("TKalvoDPGerarBoletoGrafico"));
+    TnFrmPowerParam fb(*boleto);
+    Foto(fb, "boleto-grafico.png");
+    for (const char *alias : {"pCodigoCaixaConta", "pNossoNumero", "pCarteira", "pArquivo"})
+        EXPECT_NE(fb.Editor(S(alias)), nullptr) << alias;
+
+    // The remittance panel: Itaú's fine days only with a fine; Unicred's occurrence; Sicoob's prefix.
+    auto remessa = CriarDMNovoAs<TnDMPowerParam>(S("TKalvoDPGerarRemessa"));
+    TnFrmPowerParam fr(*remessa);
+    TnpqPowerParam &p = remessa->npqPowerParam();
+    p.AlterarValor(S("pLayout"), S("19"));
+    EXPECT_FALSE(remessa->Param(S("pDiaCobrancaMulta")).Enabled());
+    p.AlterarValor(S("pMulta"), S("2"));
+    EXPECT_TRUE(remessa->Param(S("pDiaCobrancaMulta")).Enabled());
+    EXPECT_EQ(remessa->Param(S("pEspecieTitulo")).GetAsString(), S("1"));
+    p.AlterarValor(S("pLayout"), S("32"));
+    EXPECT_TRUE(remessa->Param(S("pIdentificacaoOcorrencia")).Enabled());
+    EXPECT_FALSE(remessa->Param(S("pDiaCobrancaMulta")).Enabled());
+    p.AlterarValor(S("pLayout"), S("39"));
+    EXPECT_TRUE(remessa->Param(S("pPrefixoNossoNumero")).Enabled());
+    EXPECT_FALSE(remessa->Param(S("pIdentificacaoOcorrencia")).Enabled());
+    Foto(fr, "remessa-sicoob-bradesco.png");
+}
+
+TEST_F(DbBoletoGraficoTest, PrePrintedBoletosNumberTheTitlesAndListThePayers)
+{
+    auto run = [&](const char *preImpresso) {
+        auto p = CriarDMNovoAs<TnDMPowerParam>(S("TKalvoDPGerarBoleto"));
+        p->Configurar();
+        p->Param(S("pCodigoEscrit")).SetAsInteger(1);
+        p->Param(S("pCodigoCaixaConta")).SetAsInteger(20);
+        p->Param(S("pFiltroCliente")).SetAsString(S("0"));
+        p->Param(S("pNossoNumero")).SetAsString(S("5"));
+        p->Param(S("pBoletoPreImpresso")).SetAsString(S(preImpresso));
+        p->Param(S("pArquivo")).SetAsString(Arquivo("pre.pdf"));
+        return nExecutarProcesso(*p, {.Interativo = false});
+    };
+    // A settled title is taken too; one with a bar code keeps its number and loses the code.
+    Exec("update CONTARECEBER set STATUSCR = 3 where NUMERODCTOCR = 'T3'");
+    Exec("update CONTARECEBER set NOSSONUMERO = 9, CODIGOCAIXACONTA = 20, CODIGOBARRA = '1' where NUMERODCTOCR = 'T1'");
+    const TnResultadoExecucao r = run("");
+    ASSERT_TRUE(r.Ok()) << r.Mensagem.toStdString();
+    auto numero = [&](const char *dcto) {
+        return Valor("select NOSSONUMERO from CONTARECEBER where NUMERODCTOCR = ?", {S(dcto)}).toLongLong();
+    };
+    EXPECT_EQ(numero("T1"), 9);
+    EXPECT_TRUE(Codigo("T1").isEmpty());
+    EXPECT_EQ(numero("T2"), 10); // after the highest number of the account, never below the first one
+    EXPECT_EQ(numero("T3"), 11);
+    const QString texto = nTextoPdfCompacto(Arquivo("pre.pdf"));
+    for (const char *esperado : {"Cliente José", "T2", "250,00", "10/01/2027"})
+        EXPECT_TRUE(texto.contains(S(esperado))) << esperado << "\n" << texto.toStdString();
+    // Mode 2: titles that have a number keep it; only a title without one is numbered, never with a number the
+    // account already holds.
+    Exec("update CONTARECEBER set NOSSONUMERO = null where NUMERODCTOCR = 'T3'");
+    ASSERT_TRUE(run("2").Ok());
+    EXPECT_EQ(numero("T2"), 10);
+    EXPECT_EQ(numero("T3"), 11);
+    EXPECT_EQ(Valor("select count(distinct NOSSONUMERO) from CONTARECEBER where CODIGOCAIXACONTA = 20").toInt(), 3);
+}
+
+} // namespace

@@ -1,0 +1,302 @@
+// The CNAB 400 banks: each bank's remittance written for the office's open receivables and a return made from
+// that file posting the receipt; the fields that differ between the banks' forms.
+#include "billing/collection/tests/CobrancaBancariaFixture.h"
+
+#include "framework/collection/Remessa.h"
+
+namespace
+{
+
+// One bank's form: where the remittance puts the nosso número, and where the return carries it, the account
+// and the amounts.
+struct TnCaso400 {
+    const char *Nome;
+    int Conta, LayoutRemessa, LayoutRetorno;
+    const char *Banco; // positions 77-79 of both headers
+    int NossoRemInicio, NossoRemFim, NossoRetInicio, NossoRetFim;
+    int AgenciaInicio, AgenciaFim, ContaInicio, ContaFim; // of the return's detail; 0: in the header
+    int Pago, Juro, Data;                                 // start positions in the return detail
+    const char *Ocorrencia = nullptr;                     // 109-110 of the return detail
+};
+
+void PrintTo(const TnCaso400 &c, std::ostream *os)
+{
+    *os << c.Nome;
+}
+
+const TnCaso400 kCasos[] = {
+    {"Mercantil", 10, 37, 37, "389", 67, 76, 67, 76, 18, 21, 22, 28, 254, 202, 111},
+    {"Nordeste", 11, 38, 38, "004", 63, 69, 63, 69, 18, 21, 24, 30, 254, 267, 111},
+    {"SicoobBradesco", 16, 39, 39, "756", 76, 81, 76, 81, 0, 0, 0, 0, 254, 267, 296},
+    {"UnicredBradesco", 14, 16, 16, "091", 193, 203, 136, 146, 25, 29, 30, 42, 254, 267, 147},
+    {"Unicred", 15, 32, 41, "136", 193, 203, 51, 61, 18, 21, 23, 30, 254, 267, 111, "06"},
+    {"Bradesco", 12, 15, 15, "237", 71, 81, 71, 81, 26, 29, 30, 36, 254, 267, 296},
+    {"Itau", 13, 19, 19, "341", 63, 70, 63, 70, 18, 21, 24, 28, 254, 267, 111, "06"},
+};
+
+// A cash account of each CNAB 400 bank; the file counters of some start above 0.
+void InserirContas400()
+{
+    Nutildb::ExecutarSQLDireto(
+        S("insert into CAIXACONTA (CODIGOCAIXACONTA, DESCRCAIXACONTA, CODIGOBANCO, NUMEROAGENCIA, NUMEROCONTA, "
+          "DIGITOCONTA, NUMEROCONVENIO, NUMEROCONVENIOREMESSA, CODIGOCEDENTE, NUMEROARQREM) values "
+          "(10, 'Mercantil', 389, 1234, 56789, '0', '123456789', 'R', null, null), "
+          "(11, 'Nordeste', 4, 22, 1234567, '8', '1', 'R', null, 7), "
+          "(12, 'Bradesco', 237, 1234, 7654321, '3', '1234567', 'R', null, 7), "
+          "(13, 'Itaú', 341, 1234, 12345, '6', '1', 'R', null, 7), "
+          "(14, 'Unicred Bradesco', 91, 1234, 123456, '1', '1234567', 'R', null, 10), "
+          "(15, 'Unicred', 136, 1234, 1234567, '1', '1234567', 'R', null, 10), "
+          "(16, 'Sicoob Bradesco', 237, 4321, 98765, '0', '7654321', 'R', null, 7)"));
+    Nutildb::ExecutarSQLDireto(S("update CAIXACONTA set TAXAMULTACONTA = 2, TAXAJUROCONTA = 3"));
+}
+
+class DbCobranca400Test : public DbCobrancaBancariaTest, public ::testing::WithParamInterface<TnCaso400>
+{
+  protected:
+    void SetUp() override
+    {
+        DbCobrancaBancariaTest::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        InserirContas400();
+    }
+    int NumeroArquivo(int conta) const
+    {
+        return Valor("select NUMEROARQREM from CAIXACONTA where CODIGOCAIXACONTA = ?", {conta}).toInt();
+    }
+    // A return detail: zeros in every numeric column, the given texts at their positions.
+    static QString Detalhe(std::initializer_list<std::pair<int, QString>> campos)
+    {
+        QString l = S("1") + QString(399, u'0');
+        for (const auto &[inicio, texto] : campos)
+            l.replace(inicio - 1, texto.size(), texto);
+        return l;
+    }
+};
+
+TEST_P(DbCobranca400Test, RemittanceRoundTripsThroughTheBanksReturn)
+{
+    const TnCaso400 &c = GetParam();
+    FAjustar = [](TnDMPowerParam &p) {
+        if (p.Param(S("pPrefixoNossoNumero")).Enabled())
+            p.Param(S("pPrefixoNossoNumero")).SetAsString(S("714"));
+    };
+    const int antes = NumeroArquivo(c.Conta);
+    const QString arq = Arquivo("cnab400.rem");
+    const TnResultadoExecucao r = Remessa(c.Conta, c.LayoutRemessa, arq);
+    ASSERT_TRUE(r.Ok()) << r.Mensagem.toStdString() << FMensagens.join(u'\n').toStdString();
+    FAjustar = nullptr;
+
+    // Every record 400 characters and CR LF, numbered from 1; one file number taken.
+    const QByteArray bytes = Conteudo(arq);
+    ASSERT_TRUE(bytes.endsWith("\r\n"));
+    const QStringList linhas = DeWindows1252(bytes.chopped(2)).split(S("\r\n"));
+    ASSERT_EQ(linhas.size(), 5);
+    for (qsizetype i = 0; i < linhas.size(); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_EQ(linhas.at(i).size(), 400);
+        EXPECT_EQ(linhas.at(i).mid(394, 6), QString::number(i + 1).rightJustified(6, u'0'));
+    }
+    EXPECT_EQ(linhas.first().left(9), S("01REMESSA"));
+    EXPECT_EQ(linhas.first().mid(76, 3), S(c.Banco));
+    EXPECT_EQ(linhas.last().left(1), S("9"));
+    EXPECT_EQ(NumeroArquivo(c.Conta), antes + 1);
+    // The titles were numbered from 1 and the numbers written back.
+    EXPECT_EQ(Valor("select NOSSONUMERO from CONTARECEBER where NUMERODCTOCR = 'T2'").toLongLong(), 2);
+
+    // The bank pays T2 (250.00) with 10.00 more: the title's value is received and the rest is interest.
+    const QString detalheT2 = linhas.at(2);
+    const QString nosso = detalheT2.mid(c.NossoRemInicio - 1, c.NossoRemFim - c.NossoRemInicio + 1);
+    QString header = S("0") + QString(399, u' ');
+    header.replace(76, 3, S(c.Banco));
+    const qint64 numeroConta =
+        Valor("select NUMEROCONTA from CAIXACONTA where CODIGOCAIXACONTA = ?", {c.Conta}).toLongLong();
+    const QString agencia =
+        Valor("select NUMEROAGENCIA from CAIXACONTA where CODIGOCAIXACONTA = ?", {c.Conta}).toString();
+    if (c.AgenciaInicio == 0) {
+        header.replace(100, 4, agencia.rightJustified(4, u'0'));
+        header.replace(105, 7, QString::number(numeroConta).rightJustified(7, u'0'));
+    }
+    QString d = Detalhe({{c.NossoRetInicio, nosso.rightJustified(c.NossoRetFim - c.NossoRetInicio + 1, u'0')},
+                         {c.Pago, Centavos(26000, 13)},
+                         {c.Juro, Centavos(1000, 13)},
+                         {c.Data, S("181226")}});
+    if (c.AgenciaInicio != 0) {
+        d.replace(c.AgenciaInicio - 1, c.AgenciaFim - c.AgenciaInicio + 1,
+                  agencia.rightJustified(c.AgenciaFim - c.AgenciaInicio + 1, u'0'));
+        d.replace(c.ContaInicio - 1, c.ContaFim - c.ContaInicio + 1,
+                  QString::number(numeroConta).rightJustified(c.ContaFim - c.ContaInicio + 1, u'0'));
+    }
+    if (c.Ocorrencia)
+        d.replace(108, 2, S(c.Ocorrencia));
+    const QString ret = Arquivo("cnab400.ret");
+    Gravar(ret, {header, d, S("9") + QString(399, u' ')});
+    const TnResultadoExecucao rr = Retorno(c.LayoutRetorno, ret);
+    ASSERT_TRUE(rr.Ok()) << rr.Mensagem.toStdString() << FMensagens.join(u'\n').toStdString();
+    ASSERT_EQ(Recebidos(), 1) << FMensagens.join(u'\n').toStdString();
+    EXPECT_EQ(Valor("select NUMERODCTOCR from CONTARECEBIDA").toString(), S("T2"));
+    EXPECT_EQ(Valor("select VALORRCTOCR from CONTARECEBIDA").toString().toDouble(), 250.0);
+    EXPECT_EQ(Valor("select JURORCTOCR from CONTARECEBIDA").toString().toDouble(), 10.0);
+    EXPECT_EQ(Valor("select DATARCTOCR from CONTARECEBIDA").toDate(), QDate(2026, 12, 18));
+    EXPECT_EQ(Valor("select CODIGOCAIXACONTA from CONTARECEBIDA").toInt(), c.Conta);
+
+    // A second reading of the same file posts nothing more; a file of another bank is refused.
+    Retorno(c.LayoutRetorno, ret);
+    EXPECT_EQ(Recebidos(), 1);
+    header.replace(76, 3, S("999"));
+    Gravar(ret, {header, d});
+    const TnResultadoExecucao outro = Retorno(c.LayoutRetorno, ret);
+    EXPECT_FALSE(outro.Ok());
+    EXPECT_TRUE(outro.Mensagem.contains(S("Arquivo Inválido!"))) << outro.Mensagem.toStdString();
+}
+
+class DbCobranca400CamposTest : public DbCobrancaBancariaTest
+{
+  protected:
+    void SetUp() override
+    {
+        DbCobrancaBancariaTest::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        InserirContas400();
+    }
+    // The lines of a remittance with the panel options given (alias, value), in order.
+    // The first run numbers the titles; the later ones use those numbers.
+    QStringList Linhas(int conta, int layout, std::initializer_list<std::pair<const char *, const char *>> opcoes)
+    {
+        const QString emissao = FArquivos == 0 ? S("1") : S("2");
+        const QList<std::pair<const char *, const char *>> lista(opcoes);
+        FAjustar = [lista](TnDMPowerParam &p) {
+            for (const auto &[alias, valor] : lista)
+                p.npqPowerParam().AlterarValor(S(alias), S(valor));
+        };
+        const QString arq = TempPath() + QStringLiteral("/campos%1.rem").arg(++FArquivos);
+        const TnResultadoExecucao r = Remessa(conta, layout, arq, emissao);
+        FAjustar = nullptr;
+        if (!r.Ok()) {
+            ADD_FAILURE() << r.Mensagem.toStdString() << FMensagens.join(u'\n').toStdString();
+            return QStringList(8, QString(400, u' '));
+        }
+        return DeWindows1252(Conteudo(arq)).split(S("\r\n"), Qt::SkipEmptyParts);
+    }
+    static QString Pos(const QString &linha, int inicio, int fim) { return linha.mid(inicio - 1, fim - inicio + 1); }
+    int FArquivos = 0;
+};
+
+TEST_F(DbCobranca400CamposTest, OptionsReachTheirPositions)
+{
+    // Mercantil: a percentage fine writes its code and value; the nosso número without its digit twice.
+    QStringList l = Linhas(10, 37, {{"pMulta", "2"}});
+    ASSERT_EQ(l.size(), 5);
+    EXPECT_EQ(Pos(l.at(2), 2, 17), S("092") + S("0000000000200"));
+    EXPECT_EQ(Pos(l.at(2), 67, 76), Pos(l.at(2), 111, 120));
+    EXPECT_EQ(Pos(l.at(2), 67, 76), S("0000000002"));
+
+    // Banco do Nordeste: no protest writes 99 days; 5 days of protest write 05.
+    l = Linhas(11, 38, {});
+    EXPECT_EQ(Pos(l.at(1), 392, 393), S("99"));
+    l = Linhas(11, 38, {{"pProtesto", "1"}, {"pProtestoDias", "5"}});
+    EXPECT_EQ(Pos(l.at(1), 392, 393), S("05"));
+    EXPECT_EQ(Pos(l.at(1), 63, 69), S("0000001"));
+
+    // Unicred's own form: no fine is code 3, exempt interest code 5, the chosen occurrence; its district is
+    // left-aligned, Bradesco's form right-aligns it.
+    l = Linhas(15, 32, {{"pMulta", "0"}, {"pJuro", "3"}, {"pIdentificacaoOcorrencia", "06"}});
+    EXPECT_EQ(Pos(l.at(1), 94, 105), S("3") + S("0000000000") + S("5"));
+    EXPECT_EQ(Pos(l.at(1), 109, 110), S("06"));
+    EXPECT_EQ(Pos(l.at(1), 161, 173), S("0000000000000"));
+    l = Linhas(14, 16, {});
+    EXPECT_EQ(Pos(l.at(1), 109, 111), S("001"));
+
+    // Bradesco "Unicred - SC": the account's description in the header, 14 blanks and the nosso número at
+    // 38-62; "Unicred": the chosen occurrence and the payer's registration at 335-349.
+    l = Linhas(12, 35, {});
+    EXPECT_EQ(Pos(l.at(0), 47, 76).trimmed(), S("BRADESCO"));
+    EXPECT_EQ(Pos(l.at(1), 38, 62), QString(14, u' ') + Pos(l.at(1), 71, 81));
+    EXPECT_EQ(Pos(l.at(1), 109, 110), S("01"));
+    l = Linhas(12, 16, {{"pIdentificacaoOcorrencia", "09"}});
+    EXPECT_EQ(Pos(l.at(1), 109, 110), S("09"));
+    EXPECT_EQ(Pos(l.at(1), 335, 349), S("000012345678909"));
+    EXPECT_EQ(Pos(l.at(1), 38, 62), QString(25, u'0'));
+
+    // Itaú: a fine adds a record after each title, dated the given days after the due date; the sequence runs
+    // through both.
+    l = Linhas(13, 19, {{"pMulta", "2"}, {"pDiaCobrancaMulta", "5"}});
+    ASSERT_EQ(l.size(), 8);
+    EXPECT_EQ(Pos(l.at(2), 1, 23), S("2") + S("2") + S("15012027") + S("0000000000200"));
+    EXPECT_EQ(Pos(l.at(2), 395, 400), S("000003"));
+    EXPECT_EQ(Pos(l.at(7), 395, 400), S("000008"));
+}
+
+TEST_F(DbCobranca400CamposTest, EachFileTakesOneNumberOfTheAccount)
+{
+    // Two files of one Unicred account counted from 10: the files carry 11 and 12, the account keeps 12.
+    QStringList l = Linhas(14, 16, {});
+    EXPECT_EQ(Pos(l.at(0), 111, 117), S("0000011"));
+    l = Linhas(14, 16, {});
+    EXPECT_EQ(Pos(l.at(0), 111, 117), S("0000012"));
+    EXPECT_EQ(Valor("select NUMEROARQREM from CAIXACONTA where CODIGOCAIXACONTA = 14").toInt(), 12);
+    // Bradesco's header carries the number before this file's.
+    l = Linhas(12, 15, {});
+    EXPECT_EQ(Pos(l.at(0), 111, 117), S("0000007"));
+    EXPECT_EQ(Valor("select NUMEROARQREM from CAIXACONTA where CODIGOCAIXACONTA = 12").toInt(), 8);
+}
+
+TEST_F(DbCobranca400CamposTest, AValueThatDoesNotFitIsRefusedNamingTheFieldAndWritesNothing)
+{
+    // Nordeste's account field has 7 digits.
+    Exec("update CAIXACONTA set NUMEROCONTA = 123456789 where CODIGOCAIXACONTA = 11");
+    const QString arq = Arquivo("largo.rem");
+    const TnResultadoExecucao r = Remessa(11, 38, arq);
+    EXPECT_FALSE(r.Ok());
+    EXPECT_TRUE(r.Mensagem.contains(S("Conta"))) << r.Mensagem.toStdString();
+    EXPECT_FALSE(QFile::exists(arq));
+    EXPECT_EQ(Valor("select NUMEROARQREM from CAIXACONTA where CODIGOCAIXACONTA = 11").toInt(), 7);
+    EXPECT_EQ(Valor("select count(*) from CONTARECEBER where NOSSONUMERO is not null").toInt(), 0);
+}
+
+TEST_F(DbCobranca400CamposTest, ReturnsReadEveryDetailAndNameAnUnknownAccountOnce)
+{
+    ASSERT_EQ(Linhas(13, 19, {}).size(), 5); // Itaú numbers T1 to T3 on account 13
+    auto itau = [](qint64 nosso, qint64 pago, qint64 juro, const char *conta = "12345", const char *ocorrencia = "06") {
+        QString l = S("1") + QString(399, u'0');
+        for (const auto &[inicio, texto] :
+             std::initializer_list<std::pair<int, QString>>{{18, S("1234")},
+                                                            {24, S(conta)},
+                                                            {63, QString::number(nosso).rightJustified(8, u'0')},
+                                                            {109, S(ocorrencia)},
+                                                            {111, S("181226")},
+                                                            {176, Centavos(200, 13)},
+                                                            {254, Centavos(pago, 13)},
+                                                            {267, Centavos(juro, 13)}})
+            l.replace(inicio - 1, texto.size(), texto);
+        return l;
+    };
+    QString header = S("0") + QString(399, u' ');
+    header.replace(76, 3, S("341"));
+    // No trailer: the last detail is read too. Two lines of an account not configured: one message. An entry
+    // confirmation ("02") is no payment. A charge without payment is the bank's fee.
+    QString cobranca = itau(3, 0, 350);
+    cobranca.replace(175, 13, Centavos(0, 13));
+    const QString ret = Arquivo("itau.ret");
+    Gravar(ret, {header, itau(1, 9800, 0), itau(9, 100, 0, "99999"), itau(9, 100, 0, "99999"),
+                 itau(2, 0, 0, "12345", "02"), cobranca});
+    FAjustar = [](TnDMPowerParam &p) { p.Param(S("pImportarTarifa")).SetAsString(S("1")); };
+    Dialogs().Responder(S("Sim")); // post the lines read without error
+    Retorno(19, ret);
+    FAjustar = nullptr;
+    const QString todas = FMensagens.join(u'\n');
+    EXPECT_EQ(todas.count(S("Conta: 99999")), 1) << todas.toStdString();
+    EXPECT_EQ(Valor("select count(*) from CONTARECEBIDA where NUMERODCTOCR = 'T2'").toInt(), 0);
+    // With the fee imported the bank's 98.00 plus its 2.00 fee settle T1 (100.00) in full.
+    EXPECT_EQ(Valor("select VALORRCTOCR from CONTARECEBIDA where NUMERODCTOCR = 'T1'").toString().toDouble(), 100.0)
+        << todas.toStdString();
+    EXPECT_EQ(Valor("select VALORTARIFA from CONTARECEBIDA where NUMERODCTOCR = 'T1'").toString().toDouble(), 2.0);
+    EXPECT_EQ(Valor("select VALORTARIFA from CONTARECEBIDA where NUMERODCTOCR = 'T3'").toString().toDouble(), 3.5);
+    EXPECT_EQ(Valor("select JURORCTOCR from CONTARECEBIDA where NUMERODCTOCR = 'T3'").toString().toDouble(), 0.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(DbBancos, DbCobranca400Test, ::testing::ValuesIn(kCasos),
+                         [](const ::testing::TestParamInfo<TnCaso400> &i) { return std::string(i.param.Nome); });
+
+} // namespace
