@@ -1,6 +1,8 @@
 // Receivables: the entity, its browse and the receivable table.
 #include "billing/model/KalvoDMContaReceber.h"
 
+#include "billing/model/KalvoDMContaReceberDiv.h"
+
 #include "framework/contracts/CriarDMAs.h"
 #include "framework/core/Dialogs.h"
 #include "framework/core/Exceptions.h"
@@ -240,6 +242,7 @@ void TKalvoDMContaReceber::DataModuleCreate()
 void TKalvoDMContaReceber::DataModuleDestroy()
 {
     TnDMClientDataSet::DataModuleDestroy();
+    FDivisao.reset();
     FDMIntegracaoCtb.reset();
     DoFormDestroy();
 }
@@ -453,6 +456,36 @@ void TKalvoDMContaReceber::nClientDataSetAfterScroll()
     TnDMClientDataSet::nClientDataSetAfterScroll();
     AplicarRegrasEdicao();
     GerenciarCampoCodigoConta();
+    if (FDivisao && FDivisao->Aberta() && !FGravando)
+        FDivisao->DepoisMover();
+}
+
+void TKalvoDMContaReceber::ConfigurarAutoValor(TnField *sender)
+{
+    TnDMClientDataSet::ConfigurarAutoValor(sender);
+    // The instalments of a split keep the origin of the receivable they come from.
+    if (!sender && FGravando && FDivisao && FDivisao->Aberta())
+        Campo(L("ORIGEMDADO"))->SetAsInteger(FDivisao->Origem().OrigemDado);
+}
+
+void TKalvoDMContaReceber::ProcessarContasReceber()
+{
+    if (!FDivisao)
+        FDivisao = std::make_unique<TKalvoDivisaoContaReceber>(*this);
+    FDivisao->Abrir();
+}
+
+void TKalvoDMContaReceber::GravarParcelas()
+{
+    if (!FDivisao || !FDivisao->Aberta())
+        throw EnException(L("A divisão da conta a receber não está aberta."));
+    FDivisao->Gravar();
+}
+
+void TKalvoDMContaReceber::FecharFormParcela()
+{
+    if (FDivisao)
+        FDivisao->Fechar();
 }
 
 // A document the entity numbered is numbered again inside the write, under a
