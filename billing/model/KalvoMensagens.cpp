@@ -30,6 +30,10 @@ QString KalvoSDataVctoDataEmiss()
 {
     return L("A data de vencimento não pode ser anterior à data de emissão.");
 }
+QString KalvoSSitAntecipacaoErrada(const QString &parte)
+{
+    return L("A antecipação do item deve ser \"%1\" ou \"Pagamento de Antecipação\" neste caixa.").arg(parte);
+}
 QString KalvoSCaixaPlanoSintetico()
 {
     return L("O plano de caixa informado é uma conta sintética: informe uma conta analítica.");

@@ -28,6 +28,10 @@ QString KalvoSTipoGrupoPlanoCaixaConta();
 QString KalvoSDocumentoExistente();
 QString KalvoSExcluirContaNotaNaoCancelada();
 
+// Cash entry items: the advance mark of an item of a cash entry received from a client ("Cliente") or paid by
+// the office ("Escritório").
+QString KalvoSSitAntecipacaoErrada(const QString &parte);
+
 // Contracts and services.
 QString KalvoSServicoContratoDiaVcto();
 QString KalvoSClienteServicoEscrit();
