@@ -418,13 +418,12 @@ void TKalvoDMContaRecebida::ConfigurarAutoRequerido(TnField *sender)
 
 void TKalvoDMContaRecebida::ConfigurarAutoValor(TnField *sender)
 {
-    TnDMClientDataSet::ConfigurarAutoValor(sender);
-    if (sender || !Editando(nClientDataSet()))
-        return;
     // A receipt a process inserts keeps the origin it gives.
-    if (nClientDataSet()->State() == dsInsert && !Campo(L("ORIGEMDADO"))->IsNull())
-        return;
-    Campo(L("ORIGEMDADO"))->SetAsInteger(Importacao() ? 3 : 2);
+    TnField *origem = Campo(L("ORIGEMDADO"));
+    const QVariant dado = nClientDataSet()->State() == dsInsert ? origem->Value() : QVariant();
+    TnDMClientDataSet::ConfigurarAutoValor(sender);
+    if (!sender && !nValor::IsNull(dado))
+        origem->SetValue(dado);
 }
 
 // ---- defaults and the fields' handlers

@@ -146,6 +146,7 @@ const QStringList kClasses = {QStringLiteral("TKalvoDCCLIENTEAPITERCEIROS"),
                               QStringLiteral("TKalvoDPImprimirNotaFiscal"),
                               QStringLiteral("TKalvoDPPeriodoMovimento"),
                               QStringLiteral("TKalvoDPPreviaCliente"),
+                              QStringLiteral("TKalvoDPRecebimentoColet"),
                               QStringLiteral("TKalvoDPReajusteServDiferenciado"),
                               QStringLiteral("TKalvoDPReajusteServicoFixo"),
                               QStringLiteral("TKalvoDPServicoDiferenciado"),
@@ -200,6 +201,10 @@ TEST(ModuloMoreba, EachClassMakesItsActionForHost7Only)
         {"TKalvoDPGerarRemessa", "02 Movimentos\\03 Financeiro", "Gerar Arquivo Remessa Bancária", 32, true, true},
         {"TKalvoDPGerarRetorno", "02 Movimentos\\03 Financeiro", "Gerar Recebimentos pelo Arquivo de Retorno Bancário",
          33, true, true},
+        {"TKalvoDMContaRecebida", "02 Movimentos\\03 Financeiro", "Recebimentos", 21, true, true},
+        {"TKalvoDMContaRecebidaTransacao", "02 Movimentos\\03 Financeiro", "Recebimentos", 21, false, true},
+        {"TKalvoDCContaRecebida", "02 Movimentos\\03 Financeiro\\00 Consultas", "Recebimentos", 18, false, true},
+        {"TKalvoDPRecebimentoColet", "02 Movimentos\\03 Financeiro", "Recebimento Coletivo", 21, true, true},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.classe);
