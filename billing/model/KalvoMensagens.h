@@ -57,4 +57,19 @@ QString EscritorioSemConfiguracao(int codigo);
 
 // Cancelling and deleting invoices.
 QString KalvoSConsequenciasCancelamentoExclusao();
+
+// Receipts of receivables.
+QString KalvoSDctoNaoPodeSerNulo();
+QString KalvoSContaPagarReceberEstaPaga();
+QString KalvoSRecebimentoMenorEmissao();
+QString KalvoSCodigoServicoEscritDev();
+QString KalvoSTipoCaixaPlanoCaixaConta();
+QString KalvoSTipoGrupoPlanoCaixaContaRes(const QString &grupo);
+QString KalvoSExclusaoServicoVariavel();
+QString KalvoSValorAbertoMenorRecebimento();
+QString KalvoSPlanoReceitaNaoInformado();
+QString KalvoSRecebimentoIntegradoCaixa();
+QString KalvoSRecebimentoValorNegativo(const QString &campo);
+QString KalvoSRecebimentoSemValor();
+QString KalvoSRecebimentoChaveExistente();
 } // namespace KalvoMensagens

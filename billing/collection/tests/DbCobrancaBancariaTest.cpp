@@ -27,27 +27,6 @@ QString S(const char *s)
     return QString::fromUtf8(s);
 }
 
-// The receipts module is not part of this test: a minimal receipt writer stands in for it.
-class TRecebimentoTeste : public TnComponent, public IKalvoContaRecebidaRetorno
-{
-  public:
-    void IniciarRetorno() override {}
-    void FinalizarRetorno() override {}
-    void Inserir(const TnRecebimentoRetorno &r) override
-    {
-        // A document marked "RECUSAR" in its observation is refused by the database itself (no value).
-        const bool recusar = nDMSQLDataSet::PegarTemRegistro(
-            S("CONTARECEBER"), S("CODIGOESCRIT = ? and NUMERODCTOCR = ? and OBSERVCR = 'RECUSAR'"),
-            {r.CodigoEscrit, r.NumeroDctoCR});
-        Nutildb::ExecutarSQLDireto(
-            S("insert into CONTARECEBIDA (CODIGOESCRIT, NUMERODCTOCR, SEQCR, DATARCTOCR, VALORRCTOCR, MULTARCTOCR, "
-              "JURORCTOCR, DESCONTORCTOCR, VALORTARIFA, CODIGOCAIXACONTA, ORIGEMDADO) values (?,?,?,?,?,?,?,?,?,?,?)"),
-            {r.CodigoEscrit, r.NumeroDctoCR, r.SeqCR, r.DataRctoCR, recusar ? QVariant() : r.ValorRctoCR.ToVariant(),
-             r.MultaRctoCR.ToVariant(), r.JuroRctoCR.ToVariant(), r.DescontoRctoCR.ToVariant(),
-             r.ValorTarifa.ToVariant(), r.CodigoCaixaConta, r.OrigemDado});
-    }
-};
-
 QByteArray Conteudo(const QString &caminho)
 {
     QFile f(caminho);
@@ -67,7 +46,6 @@ class DbCobrancaBancariaTest : public KalvoDbTest
         qputenv("KALVO_DATA_DIR", (TempPath() + S("/dados")).toUtf8());
         nSenha::SetParametrosParaTestes({1, 64, 1});
         Con().SetUsuario(nUsuarios().CriarPrimeiroAdministrador(S("admin"), S("senha-de-teste")).codigo, S("admin"));
-        FReceb.emplace(S("TKalvoDMContaRecebidaTransacao"));
         Exec("insert into EMPRESA (CODIGOEMPRESA, NOMEEMPRESA) values (1, 'Empresa')");
         Exec("insert into ESTAB (CODIGOEMPRESA, CODIGOESTAB, NOMEESTAB, TIPOINSCR, INSCRFEDERAL, SIGLAESTADO, "
              "CODIGOMUNIC) values (1, 1, 'Matriz', 2, '12.345.678/0001-95', 'SP', 100)");
@@ -88,6 +66,12 @@ class DbCobrancaBancariaTest : public KalvoDbTest
              "(1, 'BB', 1, 1234, 56789, '0', '1234567', '123456789', null), "
              "(2, 'Caixa SIGCB', 104, 4321, 998877, '1', '654321', null, '654321'), "
              "(3, 'Caixa SICOB', 104, 555, 111, '2', '870000001234', null, '870.00000123.4')");
+        // The receipts are booked in the financial transactions: the titles' revenue account 7 and the banks'
+        // accounts of the chart; account 8 is synthetic (refused).
+        Exec("insert into FPRCFGCONTA (CODIGOCFGCONTA, TIPOGRUPO1, TIPOGRUPO3) values ('1', 1, 3)");
+        Exec("insert into FPRCONTA (CODIGOCONTA, TIPOCONTA, CLASSIFCONTA, DESCRCONTA) values "
+             "(7, 2, '3.1.1', 'Honorários'), (8, 1, '3.1', 'Receitas'), (310, 2, '1.1.1', 'Bancos')");
+        Exec("update CAIXACONTA set CODIGOCAIXAPLANO = 310");
         Titulo(1, "T1", 100, 1);
         Titulo(1, "T2", 250, 1);
         Titulo(1, "T3", 80, 1);
@@ -95,7 +79,6 @@ class DbCobrancaBancariaTest : public KalvoDbTest
     }
     void TearDown() override
     {
-        FReceb.reset();
         nSenha::SetParametrosParaTestes({});
         if (FDadosAntes.isEmpty())
             qunsetenv("KALVO_DATA_DIR");
@@ -210,7 +193,6 @@ class DbCobrancaBancariaTest : public KalvoDbTest
     static QString Trailer() { return Linha({{1, S("001")}, {8, S("9")}}); }
     int Recebidos() const { return Valor("select count(*) from CONTARECEBIDA").toInt(); }
 
-    std::optional<TnRegistrar<TRecebimentoTeste>> FReceb;
     QStringList FMensagens;
     QByteArray FDadosAntes;
 };
@@ -335,6 +317,11 @@ TEST_F(DbCobrancaBancariaTest, BancoDoBrasilReturnPostsOnceWithInterestAndDiscou
     EXPECT_EQ(Valor("select VALORRCTOCR from CONTARECEBIDA where NUMERODCTOCR = 'T2'").toString().toDouble(), 240.0);
 
     EXPECT_EQ(Valor("select count(*) from CONTARECEBIDA where NUMERODCTOCR = 'T3'").toInt(), 0);
+    // Each receipt is a financial transaction of its own, and settles its title.
+    EXPECT_EQ(Valor("select count(*) from FPRACERTOCXFINCR").toInt(), 2);
+    EXPECT_EQ(Valor("select count(distinct CODIGOACERTO) from FPRACERTO").toInt(), 2);
+    EXPECT_EQ(Valor("select count(*) from CONTARECEBER where STATUSCR = 3 and NUMERODCTOCR in ('T1', 'T2')").toInt(),
+              2);
 
     // The same file again: everything already posted, nothing new.
     const TnResultadoExecucao r2 = Retorno(1, ret);
@@ -374,7 +361,7 @@ TEST_F(DbCobrancaBancariaTest, BadReturnLinesAreListedAndPostedOnlyOnConfirmatio
     EXPECT_EQ(Valor("select NUMERODCTOCR from CONTARECEBIDA").toString(), S("T1"));
 }
 
-TEST_F(DbCobrancaBancariaTest, ReturnOfAnotherBankOrWithoutReceiptModulePostsNothing)
+TEST_F(DbCobrancaBancariaTest, ReturnOfAnotherBankPostsNothing)
 {
     ASSERT_TRUE(Remessa(1, 1, Arquivo("bb.rem")).Ok());
     QStringList linhas{HeaderBB("104")};
@@ -385,15 +372,7 @@ TEST_F(DbCobrancaBancariaTest, ReturnOfAnotherBankOrWithoutReceiptModulePostsNot
     EXPECT_FALSE(r.Ok());
     EXPECT_EQ(r.Mensagem, S("Arquivo Inválido!"));
 
-    linhas[0] = HeaderBB();
-    const QString bom = Arquivo("bom.ret");
-    Gravar(bom, linhas);
-    FReceb.reset();
-    r = Retorno(1, bom);
-    EXPECT_FALSE(r.Ok());
-    EXPECT_TRUE(r.Mensagem.contains(S("TKalvoDMContaRecebidaTransacao"))) << r.Mensagem.toStdString();
     EXPECT_EQ(Recebidos(), 0);
-    EXPECT_TRUE(FMensagens.join(u'\n').contains(S("Linha 3: documento T1"))) << FMensagens.join(u'\n').toStdString();
 }
 
 TEST_F(DbCobrancaBancariaTest, CaixaSigcbReturnFindsTheTitlesByBeneficiaryAndNumber)
@@ -513,7 +492,8 @@ TEST_F(DbCobrancaBancariaTest, Caixa400WritesTheTitlesOwnNumbersAndItsReturnFind
 TEST_F(DbCobrancaBancariaTest, RefusedReceiptIsUndoneAloneAndMarked)
 {
     ASSERT_TRUE(Remessa(1, 1, Arquivo("bb.rem")).Ok());
-    Exec("update CONTARECEBER set OBSERVCR = 'RECUSAR' where NUMERODCTOCR = 'T2'");
+    // T2's revenue account is synthetic: the receipt module refuses it.
+    Exec("update CONTARECEBER set CODIGOCAIXAPLANO = 8 where NUMERODCTOCR = 'T2'");
     QStringList linhas{HeaderBB()};
     linhas << PagamentoBB(1, 10000) << PagamentoBB(2, 25000) << PagamentoBB(3, 8000) << Trailer();
     const QString ret = Arquivo("recusa.ret");
