@@ -1,6 +1,7 @@
 // Items of a cash entry: the entity, its browse and the item table.
 #include "billing/model/KalvoDMCaixaItem.h"
 
+#include "billing/model/KalvoDMContaRecebida.h"
 #include "billing/model/KalvoDMServicoVariavel.h"
 
 #include "framework/contracts/CriarDMAs.h"
@@ -16,6 +17,7 @@
 #include "framework/modules/PowerParam.h"
 
 #include <QDateTime>
+#include <QScopeGuard>
 
 namespace
 {
@@ -245,7 +247,9 @@ void TKalvoDMCaixaItem::ValidarDado()
         AtualizarValores(Dec(Campo(L("VALORCAIXAITEM"))->OldValue()), Decimal(), Decimal(), opSubtrair, -1, -1,
                          QDate());
     }
-    if (!AtualizarValores(Dec(Campo(L("VALORCAIXAITEM"))->Value()), Decimal(), Decimal(), opSomar, -1, -1, QDate())) {
+    // An item of nothing adds nothing: the addition would otherwise take it for the entry's total.
+    const Decimal valor = Dec(Campo(L("VALORCAIXAITEM"))->Value());
+    if (!AtualizarValores(valor, valor.IsZero() ? FValorTotal : Decimal(), Decimal(), opSomar, -1, -1, QDate())) {
         FValorTotal = antes[0];
         FValorParcial = antes[1];
         FValorRestante = antes[2];
@@ -587,9 +591,17 @@ void TKalvoDMCaixaItem::BaixarTitulo(int indice, const TnBaixaCaixa &baixa)
     if (indice < 0 || indice >= FTitulos.size() || FTitulos[indice].Tipo == 0)
         return;
     const TnTituloCaixa t = FTitulos[indice];
+    if (!FDataLctoCaixa.isValid()) {
+        const QVariant data =
+            nDMSQLDataSet::PegarValorCampo(L("CAIXA"), L("DATALCTO"), L("CODIGOESCRIT = ? and SEQLCTO = ?"),
+                                           {FCodigoEscritorio, FSeqLcto}, &Conexao());
+        if (!nValor::IsNull(data))
+            FDataLctoCaixa = nValor::AsDate(data, L("DATALCTO"));
+    }
     if (baixa.Valor > t.ValorAberto)
         throw EnException(L("Valor maior que o devido!"));
-    if (!AtualizarValores(baixa.Valor, Decimal(), baixa.Valor, opSomar, -1, -1, QDate())) {
+    if (!AtualizarValores(baixa.Valor, baixa.Valor.IsZero() ? FValorTotal : Decimal(), baixa.Valor, opSomar, -1, -1,
+                          QDate())) {
         AtualizarValores(baixa.Valor, Decimal(), baixa.Valor, opSubtrair, -1, -1, QDate());
         throw EnException(t.Tipo == 1 ? L("Valor do Recebimento é superior ao valor do caixa.")
                                       : L("Valor do Pagamento é superior ao valor do caixa."));
@@ -647,9 +659,59 @@ void TKalvoDMCaixaItem::LerPlanosEscritorio()
     }
 }
 
-void TKalvoDMCaixaItem::BaixarReceber(const TnTituloCaixa &, const TnBaixaCaixa &)
+void TKalvoDMCaixaItem::BaixarReceber(const TnTituloCaixa &t, const TnBaixaCaixa &baixa)
 {
-    throw EnException(L("Os recebimentos não estão disponíveis."));
+    LerPlanosEscritorio();
+    const TnCaixa caixa = LerCaixa(FCodigoEscritorio, FSeqLcto, Conexao());
+    // The receipts entity as processes insert through it: it reads no rows, and checks what a typed receipt is
+    // checked for.
+    std::unique_ptr<TKalvoDMContaRecebida> rc =
+        CriarDMNovoAs<TKalvoDMContaRecebida>(L("TKalvoDMContaRecebidaTransacao"));
+    rc->SetInstanceName(L("_CaixaItem"));
+    rc->nClientDataSetOpen();
+    TnClientDataSet *ds = rc->nClientDataSet();
+    const QVariant contaDoTitulo = nDMSQLDataSet::PegarValorCampo(L("CONTARECEBER"), L("CODIGOCAIXACONTA"),
+                                                                  L("CODIGOESCRIT = ? and NUMERODCTOCR = ?"),
+                                                                  {FCodigoEscritorio, t.NumeroDcto}, &Conexao());
+    const auto f = [&](const char *c) { return rc->Campo(L(c)); };
+    // Booked from the cash entry: the receipt does not make a cash entry of its own.
+    rc->SetInserirLctoCaixa(false);
+    const auto religar = qScopeGuard([&] { rc->SetInserirLctoCaixa(true); });
+    ds->Append();
+    try {
+        f("CODIGOESCRIT")->SetAsInteger(FCodigoEscritorio);
+        f("NUMERODCTOCR")->SetAsString(t.NumeroDcto);
+        // The sequence is taken again inside the write, under the table's key.
+        f("SEQCR")->SetValue(nDMSQLDataSet::PegarProximoCodigo(L("CONTARECEBIDA"), L("SEQCR"),
+                                                               L("CODIGOESCRIT = ? and NUMERODCTOCR = ?"), 1, 9999,
+                                                               {FCodigoEscritorio, t.NumeroDcto}, &Conexao()));
+        f("DATARCTOCR")->SetAsDate(FDataLctoCaixa);
+        f("VALORRCTOCR")->SetAsDecimal(baixa.Valor);
+        f("MULTARCTOCR")->SetAsDecimal(baixa.Multa);
+        f("JURORCTOCR")->SetAsDecimal(baixa.Juro);
+        f("DESCONTORCTOCR")->SetAsDecimal(baixa.Desconto);
+        f("VALORTARIFA")->SetAsDecimal(Decimal());
+        f("VALORDEVOLVER")->SetAsDecimal(Decimal());
+        const QVariant conta =
+            !nValor::IsNull(contaDoTitulo) && Int(contaDoTitulo) != 0 ? contaDoTitulo : caixa.caixaConta;
+        if (!nValor::IsNull(conta))
+            f("CODIGOCAIXACONTA")->SetValue(conta);
+        if (!nValor::IsNull(caixa.caixaPlano) && Int(caixa.caixaPlano) != 0)
+            f("CODIGOCAIXAPLANOCR")->SetValue(caixa.caixaPlano);
+        if (FOKCaixaPlanoCR) {
+            f("CODIGOCAIXAPLANOCRMULTA")->SetValue(FPlanosCR[0]);
+            f("CODIGOCAIXAPLANOCRJURO")->SetValue(FPlanosCR[1]);
+            f("CODIGOCAIXAPLANOCRDCTO")->SetValue(FPlanosCR[2]);
+            f("CODIGOCAIXAPLANOTARIFA")->SetValue(FPlanosCR[3]);
+        }
+        f("CHAVERELACCAIXA")->SetAsString(ChaveRelacCaixa(FCodigoEscritorio, FSeqLcto));
+        ds->Post();
+    } catch (...) {
+        if (ds->State() == dsInsert || ds->State() == dsEdit)
+            ds->Cancel();
+        throw;
+    }
+    AtualizarDM(L("TKalvoDMContaRecebida"));
 }
 
 void TKalvoDMCaixaItem::BaixarPagar(const TnTituloCaixa &t, const TnBaixaCaixa &baixa)

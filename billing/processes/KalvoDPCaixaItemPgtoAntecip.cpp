@@ -146,10 +146,10 @@ void TKalvoDPCaixaItemPgtoAntecip::Pagar()
                              QDate());
         throw;
     }
+    // Paid: hidden from the list.
+    lista.Edit();
     lista.FieldByName(L("Controle"))->SetAsString(L("*"));
-    // The edit above started on the listed row: stored so that the filter hides it.
-    if (lista.State() != dsBrowse)
-        lista.Post();
+    lista.Post();
 }
 
 KALVO_REGISTER_CLASS(TKalvoDPCaixaItemPgtoAntecip);
