@@ -14,6 +14,15 @@
 namespace
 {
 
+// What the person types when booking a title from a cash entry.
+TnBaixaCaixa Baixa(const char *valor, const char *juro = "0")
+{
+    TnBaixaCaixa b;
+    b.Valor = Decimal::Parse(QString::fromUtf8(valor));
+    b.Juro = Decimal::Parse(QString::fromUtf8(juro));
+    return b;
+}
+
 QString S(const char *s)
 {
     return QString::fromUtf8(s);
@@ -221,8 +230,9 @@ TEST_F(DbCaixaItemTest, RefusedItemsWriteNothingAndLeaveTheTotals)
         Dm().nClientDataSet()->CancelUpdates();
         EXPECT_EQ(Contar("CAIXAITEM"), 0);
         EXPECT_EQ(Contar("SERVICOVARIAVEL"), 0);
-        if (c.tipo == 1 && c.seq == 123)
+        if (c.tipo == 1 && c.seq == 123) {
             EXPECT_EQ(ci.ValorParcial(), Decimal());
+        }
         DestruirDM(FHandle);
     }
 
@@ -317,14 +327,14 @@ TEST_F(DbCaixaItemTest, OpenReceivablesAreListedAndReceivedFromTheCashEntry)
     EXPECT_EQ(ci.Titulos()[0].Texto, S("10/04/2024 - A120 A - 120 - 800,00 *"));
 
     try {
-        ci.BaixarTitulo(0, {.Valor = Dec("800.01")});
+        ci.BaixarTitulo(0, Baixa("800.01"));
         ADD_FAILURE() << "more than owed";
     } catch (const EnException &e) {
         EXPECT_EQ(e.Message(), S("Valor maior que o devido!"));
     }
     ci.AtualizarValores(Dec("400.00"), Decimal(), Decimal(), IKalvoCaixaItem::opSomar, -1, -1, QDate());
     try {
-        ci.BaixarTitulo(0, {.Valor = Dec("100.01")});
+        ci.BaixarTitulo(0, Baixa("100.01"));
         ADD_FAILURE() << "more than the cash entry";
     } catch (const EnException &e) {
         EXPECT_EQ(e.Message(), S("Valor do Recebimento é superior ao valor do caixa."));
@@ -332,7 +342,7 @@ TEST_F(DbCaixaItemTest, OpenReceivablesAreListedAndReceivedFromTheCashEntry)
     EXPECT_EQ(ci.ValorParcial(), Dec("400.00"));
     EXPECT_EQ(Contar("CONTARECEBIDA"), 1);
 
-    ci.BaixarTitulo(0, {.Valor = Dec("100.00"), .Juro = Dec("2.50")});
+    ci.BaixarTitulo(0, Baixa("100.00", "2.50"));
     EXPECT_EQ(Contar("CONTARECEBIDA", "CHAVERELACCAIXA = 'CX0001000123' and SEQCR = 2 and VALORRCTOCR = 100"), 1);
     EXPECT_EQ(nValor::AsDate(Valor("CONTARECEBIDA", "DATARCTOCR", "SEQCR = 2"), S("data")), D(5, 3));
     EXPECT_EQ(Valor("CONTARECEBIDA", "CODIGOCAIXAPLANOCRJURO", "SEQCR = 2").toInt(), 320);
