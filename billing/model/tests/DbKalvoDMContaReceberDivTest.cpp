@@ -2,6 +2,8 @@
 // instalment, the refusals, and a failed write that leaves everything as it was.
 #include "billing/model/KalvoDMContaReceber.h"
 #include "billing/model/KalvoDMContaReceberDiv.h"
+#include "billing/processes/KalvoDPExibirParcelaNotaFiscal.h"
+#include "framework/contracts/CriarDMAs.h"
 #include "framework/core/Exceptions.h"
 #include "framework/core/GlobalValues.h"
 #include "framework/core/Nutil.h"
@@ -333,6 +335,21 @@ TEST_F(DbContaReceberDivTest, WithholdingGrossesTheInstalmentUpByTheOtherRates)
     EXPECT_EQ(DaNota("VALORLIQUIDO"), Dec("9385.00"));
     EXPECT_EQ(DaNota("BASEPIS"), Dec("10000.00"));
     EXPECT_EQ(DaNota("VALORCSLL"), Dec("100.00"));
+
+    // The invoice's instalments with what each withholds, by due date, and their sums.
+    std::unique_ptr<TnDMPowerParam> viewer = CriarDMNovoAs<TnDMPowerParam>(S("TKalvoDPExibirParcelaNotaFiscal"));
+    viewer->Configurar();
+    viewer->Param(S("pCodigoEscrit")).SetAsString(S("1"));
+    viewer->Param(S("pSerieNS")).SetAsString(S("A"));
+    viewer->Param(S("pNumeroNS")).SetAsString(S("120"));
+    viewer->Executar();
+    auto &v = static_cast<TKalvoDPExibirParcelaNotaFiscal &>(*viewer);
+    v.nClientDataSet().First();
+    EXPECT_EQ(v.nClientDataSet().FieldByName(S("NUMERODCTOCR"))->AsString(), S("A120-1"));
+    EXPECT_EQ(v.Totais().Valor, Dec("9385.00"));
+    EXPECT_EQ(v.Totais().Pis, Dec("65.00"));
+    EXPECT_EQ(v.Totais().Cofins, Dec("300.00"));
+    EXPECT_EQ(v.Totais().Csll, Dec("100.00"));
 }
 
 // Whatever the division, the invoice's withheld sums are those of its instalments, each instalment withholds its
