@@ -1,6 +1,7 @@
 // Items of a cash entry on a database: their mirror as variable services in the item's own write, the refusals, the
 // advance payments and what an item gives back, and the receipts booked from a cash entry.
 #include "billing/model/KalvoMensagens.h"
+#include "billing/model/tests/DbKalvoServicosApoio.h"
 #include "billing/processes/KalvoDPCaixaItemPgtoAntecip.h"
 #include "framework/contracts/CaixaItem.h"
 #include "framework/contracts/CriarDMAs.h"
@@ -14,6 +15,10 @@
 namespace
 {
 
+using KalvoServicosTeste::D;
+using KalvoServicosTeste::Dec;
+using KalvoServicosTeste::S;
+
 // What the person types when booking a title from a cash entry.
 TnBaixaCaixa Baixa(const char *valor, const char *juro = "0")
 {
@@ -23,18 +28,6 @@ TnBaixaCaixa Baixa(const char *valor, const char *juro = "0")
     return b;
 }
 
-QString S(const char *s)
-{
-    return QString::fromUtf8(s);
-}
-QDate D(int d, int m, int y = 2024)
-{
-    return QDate(y, m, d);
-}
-Decimal Dec(const char *s)
-{
-    return Decimal::Parse(S(s));
-}
 QString Txt(const QVariant &v)
 {
     return v.isNull() ? S("null") : nValor::AsDecimal(v, S("valor")).ToString(2);

@@ -2,6 +2,7 @@
 // instalment, the refusals, and a failed write that leaves everything as it was.
 #include "billing/model/KalvoDMContaReceber.h"
 #include "billing/model/KalvoDMContaReceberDiv.h"
+#include "billing/model/tests/DbKalvoServicosApoio.h"
 #include "billing/processes/KalvoDPExibirParcelaNotaFiscal.h"
 #include "framework/contracts/CriarDMAs.h"
 #include "framework/core/Exceptions.h"
@@ -22,18 +23,10 @@
 namespace
 {
 
-QString S(const char *s)
-{
-    return QString::fromUtf8(s);
-}
-QDate D(int d, int m, int y = 2024)
-{
-    return QDate(y, m, d);
-}
-Decimal Dec(const char *s)
-{
-    return Decimal::Parse(S(s));
-}
+using KalvoServicosTeste::D;
+using KalvoServicosTeste::Dec;
+using KalvoServicosTeste::S;
+
 Decimal Dec(const QVariant &v)
 {
     return v.isNull() ? Decimal() : nValor::AsDecimal(v, S("valor"));

@@ -7,15 +7,6 @@
 namespace
 {
 
-// What the person types when booking a title from a cash entry.
-TnBaixaCaixa Baixa(const char *valor, const char *juro = "0")
-{
-    TnBaixaCaixa b;
-    b.Valor = Decimal::Parse(QString::fromUtf8(valor));
-    b.Juro = Decimal::Parse(QString::fromUtf8(juro));
-    return b;
-}
-
 using namespace KalvoGerarNotaTeste;
 
 class DbDividirContaReceberTest : public DbGerarNotaBase
@@ -114,7 +105,9 @@ TEST_F(DbDividirContaReceberTest, AGeneratedInvoiceIsSplitAndEachInstalmentRecei
     ci->BuscarContasClientes(1, 100, 1, true, true);
     ASSERT_EQ(ci->Titulos().size(), 1);
     EXPECT_EQ(ci->Titulos()[0].NumeroDcto, documento + S("-2"));
-    ci->BaixarTitulo(0, Baixa("400.00"));
+    TnBaixaCaixa baixa;
+    baixa.Valor = Dec("400.00");
+    ci->BaixarTitulo(0, baixa);
     DestruirDM(itens);
 
     EXPECT_EQ(Receber(), (QStringList{documento + S("-1 25/03 600.00 3"), documento + S("-2 25/04 400.00 3")}));
