@@ -324,6 +324,29 @@ TEST_F(DbCaminhoFaturamentoTest, MonthlyBillingFromANewDatabaseThroughTheWindows
         grade->window()->grab().save(QStringLiteral("/tmp/h5-%1.png").arg(caminho.last().left(6)));
         grade->window()->close();
     }
+
+    // ---- the receivable split in two instalments
+    auto *dividir =
+        qobject_cast<TnFrmPowerParam *>(clerk.Abrir({S("Movimentos"), S("Financeiro"), S("Dividir Contas a Receber")}));
+    ASSERT_TRUE(dividir);
+    const auto digitar = [dividir](const char *alias, const QString &texto) {
+        auto *linha = qobject_cast<QLineEdit *>(dividir->Editor(S(alias)));
+        ASSERT_TRUE(linha) << alias;
+        QApplication::setActiveWindow(dividir);
+        linha->setFocus(Qt::TabFocusReason);
+        linha->selectAll();
+        QTest::keyClick(linha, Qt::Key_Backspace);
+        Escriturario::Teclar(linha, texto);
+        QTest::keyClick(linha, Qt::Key_Return);
+    };
+    digitar("pCodigoEscrit", S("1"));
+    digitar("pNumeroDctoCR", S("A1"));
+    digitar("pParcelas", S("30/12/2026=250,50"));
+    QTest::mouseClick(dividir->BotaoExecutar(), Qt::LeftButton);
+    EXPECT_TRUE(dividir->LinhasMensagens().contains(S("Conta a receber A1 dividida em 2 parcelas.")))
+        << dividir->LinhasMensagens().join(S(" | ")).toStdString();
+    dividir->grab().save(QStringLiteral("/tmp/h13-dividir.png"));
+    dividir->close();
 }
 
 } // namespace
