@@ -17,6 +17,7 @@
 #include "framework/modules/PowerParam.h"
 
 #include <QDateTime>
+#include <QMetaObject>
 #include <QScopeGuard>
 
 namespace
@@ -181,7 +182,9 @@ void TKalvoDMCaixaItem::ConfigurarCampo(TnField *sender)
     // Choosing "Pagamento de Antecipação" on a new item picks the advances to pay instead.
     if (FChamarAcaoALT_I && sender && sender->FieldName().compare(L("SITANTECIPACAO"), Qt::CaseInsensitive) == 0 &&
         nClientDataSet()->State() == dsInsert && !sender->IsNull() && sender->AsInteger() == kPagamentoAntecipacao)
-        PagamentoAntecipacao();
+        // Once the field's change is over: the action drops the item being typed.
+        QMetaObject::invokeMethod(
+            this, [this] { PagamentoAntecipacao(); }, Qt::QueuedConnection);
 }
 
 void TKalvoDMCaixaItem::ConfigurarAutoValor(TnField *sender)
