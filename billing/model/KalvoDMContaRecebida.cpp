@@ -893,6 +893,8 @@ TnRecursoDM TKalvoDMContaRecebidaTransacao::Recurso()
     TnRecursoDM r = TKalvoDMContaRecebida::Recurso();
     r.DefAdic.VerificaSelecao.clear();
     r.DefAdic.Menus.last().criarMenu = false;
+    // Created by processes (the bank return): under the module's right, not a menu right of its own.
+    r.SemControleDireito();
     return r;
 }
 
