@@ -325,7 +325,11 @@ TEST_F(DbContaRecebidaTest, TheScreenProposesWhatIsOpenAndOffersTheRestAsDiscoun
     EXPECT_EQ(Status("R1"), 3);
     EXPECT_EQ(nValor::AsInteger(Valor("CONTARECEBIDA", "max(SEQCR)"), S("SEQCR")), 2);
 
-    // Settled: choosing it again is refused at once.
+    // Settled: the document's search no longer offers it, and typing it is refused at once.
+    QString condicao;
+    QVariantList params;
+    dm->FiltroLookup(S("NUMERODCTOCR"), condicao, params);
+    EXPECT_EQ(condicao, S("(STATUSCR <> 3)"));
     dm->nClientDataSet()->Append();
     dm->Campo(S("NUMERODCTOCR"))->SetAsString(S("R1"));
     EXPECT_THROW(dm->ExecutarManipulador(S("nClientDataSetNUMERODCTOCRDefIntExit")), EnField);
