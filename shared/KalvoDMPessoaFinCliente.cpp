@@ -1,6 +1,7 @@
 // Client entity: table, resource, defaults from the establishment, state-registration mask and rules, and the client's
 // contracts kept in step.
 #include "shared/KalvoDMPessoaFinCliente.h"
+#include "shared/InscricaoEstadual.h"
 
 #include "framework/core/Dialogs.h"
 #include "framework/core/Exceptions.h"
@@ -98,138 +99,12 @@ const QStringList kPadroesContrato = {L("DIAVCTO"),
                                       L("VENCIMENTOFIXOVAR"),
                                       L("LOCALPRESTACAOSERVICO")};
 
-bool DigitoMascara(QChar c)
-{
-    return c == u'9' || c == u'0' || c == u'#';
-}
-
-QString Digitos(const QString &s)
-{
-    QString out;
-    for (QChar c : s)
-        if (c.isDigit())
-            out += c;
-    return out;
-}
-
 QString DiaZeroSeVazio(const QVariant &v)
 {
     return v.isNull() ? QString() : v.toString().trimmed();
 }
 
 } // namespace
-
-// ---------------------------------------------------------------- state registration
-
-namespace nInscrEstadual
-{
-
-QString SiglaEstadoCliente(int codigoPessoaFin, TnDMConexao *con)
-{
-    return nDMSQLDataSet::PegarValorCampo(
-               L("ENDERECO EN join PESSOAENDERECO PE on PE.CODIGOENDERECO = EN.CODIGOENDERECO"), L("EN.SIGLAESTADO"),
-               L("PE.CODIGOPESSOAFIN = ? and PE.PADRAO = 1"), {codigoPessoaFin}, con)
-        .toString()
-        .trimmed()
-        .toUpper();
-}
-
-QString MascaraInscrEstadual(const QString &siglaEstado, TnDMConexao *con)
-{
-    if (siglaEstado.trimmed().isEmpty())
-        return QString();
-    return nDMSQLDataSet::PegarValorCampo(L("ESTADO"), L("MASCINSCRESTAD"), L("SIGLAESTADO = ?"),
-                                          {siglaEstado.trimmed().toUpper()}, con)
-        .toString()
-        .trimmed();
-}
-
-QString FormatarConteudoMascara(const QString &texto, const QString &mascara, int tamanho)
-{
-    if (mascara.trimmed().isEmpty() || texto.trimmed().compare(L("ISENTO"), Qt::CaseInsensitive) == 0)
-        return tamanho > 0 ? texto.left(tamanho) : texto;
-    const QString digitos = Digitos(texto);
-    if (digitos.isEmpty())
-        return QString();
-    QString out;
-    int i = 0;
-    for (QChar m : mascara) {
-        if (i >= digitos.size())
-            break;
-        out += DigitoMascara(m) ? digitos.at(i++) : m;
-    }
-    out += digitos.mid(i); // more digits than the mask: kept, so the check refuses them
-    return tamanho > 0 ? out.left(tamanho) : out;
-}
-
-namespace
-{
-
-int Soma(const QString &digitos, std::initializer_list<int> pesos)
-{
-    int soma = 0, i = 0;
-    for (int p : pesos)
-        soma += digitos.at(i++).digitValue() * p;
-    return soma;
-}
-
-// Remainder below 2 gives 0, else 11 - remainder.
-int Modulo11(int soma)
-{
-    const int r = soma % 11;
-    return r < 2 ? 0 : 11 - r;
-}
-
-} // namespace
-
-bool DigitosValidos(const QString &digitos, const QString &siglaEstado)
-{
-    const QString uf = siglaEstado.trimmed().toUpper();
-    const auto dv = [&](int posicao) { return digitos.at(posicao).digitValue(); };
-    // Nine digits, the last checked by module 11 with weights 9 to 2; some states fix the first two.
-    static const QMap<QString, QString> nove = {{QStringLiteral("CE"), QString()},
-                                                {QStringLiteral("ES"), QString()},
-                                                {QStringLiteral("PB"), QString()},
-                                                {QStringLiteral("PI"), QString()},
-                                                {QStringLiteral("SC"), QString()},
-                                                {QStringLiteral("SE"), QString()},
-                                                {QStringLiteral("MA"), QStringLiteral("12")},
-                                                {QStringLiteral("MS"), QStringLiteral("28")},
-                                                {QStringLiteral("PA"), QStringLiteral("15")}};
-    if (nove.contains(uf)) {
-        if (digitos.size() != 9 || !digitos.startsWith(nove.value(uf)))
-            return false;
-        return Modulo11(Soma(digitos, {9, 8, 7, 6, 5, 4, 3, 2})) == dv(8);
-    }
-    if (uf == QLatin1String("SP")) {
-        // Industry and trade: the 9th digit from the first eight, the 12th from the first eleven; each
-        // the last digit of the remainder of 11.
-        if (digitos.size() != 12)
-            return false;
-        return Soma(digitos, {1, 3, 4, 5, 6, 7, 8, 10}) % 11 % 10 == dv(8) &&
-               Soma(digitos, {3, 2, 10, 9, 8, 7, 6, 5, 4, 3, 2}) % 11 % 10 == dv(11);
-    }
-    return true; // other states: the mask's length is the check
-}
-
-bool Valida(const QString &texto, const QString &mascara, const QString &siglaEstado)
-{
-    const QString t = texto.trimmed();
-    if (t.isEmpty() || t.compare(L("ISENTO"), Qt::CaseInsensitive) == 0)
-        return true;
-    static const QRegularExpression permitido(L("^[0-9./\\- ]+$"));
-    if (!permitido.match(t).hasMatch())
-        return false;
-    const QString digitos = Digitos(t);
-    if (mascara.trimmed().isEmpty())
-        return digitos.size() >= 2 && digitos.size() <= 14 && DigitosValidos(digitos, siglaEstado);
-    int esperados = 0;
-    for (QChar m : mascara)
-        esperados += DigitoMascara(m) ? 1 : 0;
-    return digitos.size() == esperados && DigitosValidos(digitos, siglaEstado);
-}
-
-} // namespace nInscrEstadual
 
 // ---------------------------------------------------------------- entity
 

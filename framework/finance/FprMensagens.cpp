@@ -122,6 +122,53 @@ QString TransacaoNaoGravada()
 {
     return L("A transação não foi gravada: veja as mensagens.");
 }
+
+QString NumeroDeParcelasMaiorQueZero()
+{
+    return L("O número de parcelas deve ser maior que zero!");
+}
+
+QString PrazoEntreParcelasMaiorQueZero()
+{
+    return L("O prazo entre as parcelas deve ser maior que zero!");
+}
+
+QString ZeroNegativoTitulo()
+{
+    return L("O valor do título deve ser maior que zero!");
+}
+
+QString TipoContaSintetica()
+{
+    return L("Não é permitido informar uma conta sintética!");
+}
+
+QString DataLctoMenorVcto()
+{
+    return L("A data de vencimento não pode ser anterior à data de emissão!");
+}
+
+QString NaoPodeTrocarValor()
+{
+    return L("O valor de um título que já possui pagamentos não pode ser alterado!");
+}
+
+QString TitulosComPagamento()
+{
+    return L("Os títulos não podem ser removidos: há pagamentos registrados para eles.");
+}
+
+QString TituloNaoLocalizado(int codigo)
+{
+    return L("Título %1 não localizado!").arg(codigo);
+}
+
+QString ValorMaiorQueSaldo(int codigo, const Decimal &saldo)
+{
+    return L("O valor informado para o título %1 é maior que o seu saldo (%2)!")
+        .arg(codigo)
+        .arg(nFormatarNumero(saldo));
+}
 } // namespace TFprMensagens
 
 namespace TFprPercentual

@@ -37,6 +37,16 @@ QString TransacaoComTitulosBaixadosDepois();
 QString TransacaoGravada(int codigo);
 QString TransacaoExcluida(int codigo);
 QString TransacaoNaoGravada();
+// Titles (payables and receivables).
+QString NumeroDeParcelasMaiorQueZero();
+QString PrazoEntreParcelasMaiorQueZero();
+QString ZeroNegativoTitulo();
+QString TipoContaSintetica();
+QString DataLctoMenorVcto();
+QString NaoPodeTrocarValor();
+QString TitulosComPagamento();
+QString TituloNaoLocalizado(int codigo);
+QString ValorMaiorQueSaldo(int codigo, const Decimal &saldo);
 } // namespace TFprMensagens
 
 namespace TFprPercentual

@@ -1,5 +1,6 @@
 // The financial transaction model: lines, totals, validation and the writing of a transaction's tables.
 #include "framework/finance/Transacao.h"
+#include "framework/finance/TitulosPagar.h"
 
 #include "framework/core/Exceptions.h"
 #include "framework/core/Literal.h"
@@ -364,6 +365,27 @@ bool TTransacao::ValidarTransacao()
             if (especifica && escritorio != 0 && escritorio != CodigoEscrit)
                 Mensagem(TFprMensagens::ContaDeOutroEscritorio(c->CodigoConta));
         }
+    // A payable title is paid up to its balance, counting back what this transaction paid of it before.
+    for (const auto &c : Origem) {
+        if (c->Titulo.FCodigoPagar <= 0)
+            continue;
+        bool existe = false;
+        Decimal saldo = nFprContaPagar::Saldo(nDMConexao(), CodigoEscrit, c->Titulo.FCodigoPagar, &existe);
+        if (!existe) {
+            Mensagem(TFprMensagens::TituloNaoLocalizado(c->Titulo.FCodigoPagar));
+            continue;
+        }
+        if (CodigoTransacao > 0) {
+            const QVariant antes =
+                nDMSQLDataSet::PegarValorCampo(L("FPRCONTAPAGARBAIXA"), L("sum(VALORBAIXA)"),
+                                               L("CODIGOESCRIT = ? and CODIGOPAGAR = ? and CODIGOACERTO = ?"),
+                                               {CodigoEscrit, c->Titulo.FCodigoPagar, CodigoTransacao});
+            if (!nValor::IsNull(antes))
+                saldo += nValor::AsDecimal(antes, L("VALORBAIXA"));
+        }
+        if (c->ValorConta > saldo)
+            Mensagem(TFprMensagens::ValorMaiorQueSaldo(c->Titulo.FCodigoPagar, saldo));
+    }
     RecalcularTotais();
     if (TotalDiferenca != Decimal())
         Mensagem(TFprMensagens::TotaisDiferentes(TotalOrigem.Abs(), TotalDestino.Abs()));
@@ -387,9 +409,14 @@ void nFprAjustarSaldoConta(int codigoEscrit, int codigoConta, const QDate &data,
                                {codigoEscrit, codigoConta, data, Dec(deb), Dec(cred)});
 }
 
-// Takes the stored lines out: their cash entries, the balances they made and the title links.
+// Takes the stored lines out: their cash entries, the balances they made, the title links and the payments of
+// payable titles (their balances back).
 void TTransacao::RemoverLinhasGravadas()
 {
+    if (nDMSQLDataSet::PegarTemRegistro(L("FPRACERTOCX"),
+                                        L("CODIGOESCRIT = ? and CODIGOACERTO = ? and CODIGOPAGAR is not null"),
+                                        {CodigoEscrit, CodigoTransacao}))
+        nFprContaPagar::EstornarBaixas(nDMConexao(), CodigoEscrit, CodigoTransacao);
     auto caixas = Nutildb::AbrirSQL(
         L("select CX.CODIGOCAIXA, CX.CODIGOCONTA, CX.DATACAIXA, CX.TIPOMOVCAIXA, CX.VALORCAIXA from FPRACERTOCX AC "
           "join FPRCAIXA CX on CX.CODIGOESCRIT = AC.CODIGOESCRIT and CX.CODIGOCAIXA = AC.CODIGOCAIXA where "
@@ -446,6 +473,20 @@ void TTransacao::GravarLinhas()
                  IntOuNulo(c->Titulo.FCodigoReceberCab), IntOuNulo(c->Titulo.FCodigoReceber),
                  IntOuNulo(c->Titulo.FCodigoPagarCab), IntOuNulo(c->Titulo.FCodigoPagar)});
             c->CodigoCaixa = codigoCaixa;
+            if (c->Titulo.FCodigoPagarCab > 0 && c->Titulo.FCodigoPagar > 0) {
+                nFprContaPagar::TnBaixa b;
+                b.CodigoEscrit = CodigoEscrit;
+                b.CodigoPagarCab = c->Titulo.FCodigoPagarCab;
+                b.CodigoPagar = c->Titulo.FCodigoPagar;
+                b.CodigoAcerto = CodigoTransacao;
+                b.Data = DataTransacao;
+                b.Valor = c->ValorConta;
+                b.Juro = c->Juro;
+                b.Multa = c->Multa;
+                b.Desconto = c->Desconto;
+                b.Historico = c->Observacao;
+                nFprContaPagar::Baixar(con, b);
+            }
         }
 }
 

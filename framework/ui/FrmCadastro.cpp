@@ -549,6 +549,13 @@ bool TnFrmCadastro::Gravar()
             ds->Post();
         else if (ds->ChangeCount() > 0)
             FDm->AplicarAlteracoes(); // a record posted earlier whose apply failed
+        // A save may write detail rows too (instalments of a header, say): pages with nothing pending read
+        // their rows again.
+        if (ds->ChangeCount() == 0)
+            for (const auto &filho : FFilhos)
+                if (filho && filho->nClientDataSet()->State() == dsBrowse &&
+                    filho->nClientDataSet()->ChangeCount() == 0)
+                    filho->Refresh();
     });
 }
 

@@ -73,8 +73,8 @@ TEST_F(DbConsultaPersonalizadaTest, CatalogueAndMenuEntry)
                             S("TnMobDMEMPRESA|Cadastros|Cadastro|Escritório|ESCRITORIO|"),
                             S("TnMobDMPessoa|Cadastros|Cadastro|Pessoa|PESSOAFINANCEIRO|"),
                         }));
-    // The payables header belongs to a library that is not loaded here: not offered.
-    EXPECT_EQ(FProcesso->FormConfig().TabelasDisponiveis().size(), 9);
+    // Every entry's class is registered, the payables header included.
+    EXPECT_EQ(FProcesso->FormConfig().TabelasDisponiveis().size(), 10);
 
     TnActionList lista;
     ASSERT_NO_FATAL_FAILURE(

@@ -81,7 +81,7 @@ TEST_F(DbFormsPellinTest, QueryBuiltInTheWindowRunsAndExports)
         CriarDMNovoAs<TnDPConfiguradorConsultaPersonalizada>(S("TKalvoDPConfiguradorConsultaPersonalizada")));
     ASSERT_TRUE(p);
     TnFrmConsultaPersonalizada frm(*p);
-    EXPECT_EQ(frm.Entidades()->topLevelItemCount(), 2); // "Contas a Receber", "Cadastros"
+    EXPECT_EQ(frm.Entidades()->topLevelItemCount(), 3); // "Contas a Pagar", "Contas a Receber", "Cadastros"
 
     ASSERT_TRUE(frm.IniciarConsulta(S("TnMobDMPessoa")));
     EXPECT_EQ(frm.Ligacoes()->count(), 0);

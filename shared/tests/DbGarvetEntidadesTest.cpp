@@ -178,8 +178,9 @@ TEST_F(DbGarvetTest, StateRegistrationCheckDigitsOfEachState)
         {"MS", "28.310.520-8", "29.310.520-8"},
         {"PA", "15-999999-5", "15-999999-6"},
         {"PA", "15-999999-5", "16-999999-5"},
-        // Without a published rule here the length alone is checked.
-        {"GO", "12.345.678-9", "12.345.678"},
+        // With a mask, the count of digits too.
+        {"GO", "10.987.654-7", "10.987.654"},
+        {"SP", "P-01100424.3/002", "P-01100424.4/002"},
     };
     Nutildb::ExecutarSQLDireto(S("update ESTADO set MASCINSCRESTAD = null"));
     Nutildb::ExecutarSQLDireto(S("update ESTADO set MASCINSCRESTAD = '99.999.999-9' where SIGLAESTADO = 'GO'"));

@@ -76,12 +76,13 @@ QList<Acao> Acoes(const char *classe, int host)
 
 TEST(ModuloTandril, RegistersTheFinancialClassesAndNoHook)
 {
-    EXPECT_EQ(
-        ClassesDoModulo("Tandril"),
-        Lista({"TnFprDMFPRCFGCONTA", "TnFprDMFprCfgCentroCusto", "TnFprDMFPRCONTA", "TnFprDCFPRCONTA",
-               "TnFprDCFprContaPlanoPadrao", "TnFprDCFPRCONTAMovCaixa", "TnFprDMFPRCENTROCUSTO",
-               "TnFprDCFPRCENTROCUSTO", "TnFprDMFprContaCusto", "TnFprDMFprContaRateioAutor", "TnFprDMFprCfgFinanceiro",
-               "TnFprDCFprAcerto", "TnFprDPAreaTrabalho", "TnFprDPListaPlanoConta", "TnFprDPTransacao"}));
+    EXPECT_EQ(ClassesDoModulo("Tandril"),
+              Lista({"TnFprDMFPRCFGCONTA", "TnFprDMFprCfgCentroCusto", "TnFprDMFPRCONTA", "TnFprDCFPRCONTA",
+                     "TnFprDCFprContaPlanoPadrao", "TnFprDCFPRCONTAMovCaixa", "TnFprDMFPRCENTROCUSTO",
+                     "TnFprDCFPRCENTROCUSTO", "TnFprDMFprContaCusto", "TnFprDMFprContaRateioAutor",
+                     "TnFprDMFprCfgFinanceiro", "TnFprDCFprAcerto", "TnFprDPAreaTrabalho", "TnFprDPListaPlanoConta",
+                     "TnFprDPTransacao", "TnFprDMFPRContaPagarCab", "TnFprDMFPRCONTAPAGAR", "TnFprDMFPRCONTAPAGARBAIXA",
+                     "TnFprDCFPRContaPagarCab", "TnFprDPReplicarContaPagar"}));
     EXPECT_NE(FnDMSelecaoClass().Owner(51), QStringLiteral("Tandril"));
 }
 
@@ -117,6 +118,11 @@ TEST(ModuloTandril, EachBranchMeetingTheHostMakesOneAction)
         {"TnFprDPListaPlanoConta", 7, "04 Consultas", "Plano de Contas", 10, true, true, true},
         {"TnFprDPListaPlanoConta", 52, "", "Plano de Contas", -1, false, false, false},
         {"TnFprDCFprAcerto", 51, "01 Cadastros\\00 Consultas", "Transação", -1, false, false, false},
+        {"TnFprDMFPRContaPagarCab", 51, "02 Movimentos", "Contas a Pagar", 40, true, true, false},
+        {"TnFprDMFPRContaPagarCab", 7, "02 Movimentos\\03 Financeiro", "Contas a Pagar", 35, true, true, true},
+        {"TnFprDMFPRCONTAPAGAR", 7, "02 Movimentos", "Parcelamento", 20, false, false, false},
+        {"TnFprDCFPRContaPagarCab", 51, "01 Cadastros", "Contas a Pagar", 10, false, false, false},
+        {"TnFprDPReplicarContaPagar", 7, "01 Cadastros", "Replicar Contas a Pagar", 120, false, false, false},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(std::string(c.classe) + " " + std::to_string(c.host));

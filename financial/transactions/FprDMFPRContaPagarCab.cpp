@@ -1,0 +1,633 @@
+// Payables: headers, their instalments and payments.
+#include "financial/transactions/FprDMFPRContaPagarCab.h"
+
+#include "framework/core/Dialogs.h"
+#include "framework/core/Exceptions.h"
+#include "framework/core/Literal.h"
+#include "framework/data/Connection.h"
+#include "framework/data/Nutildb.h"
+#include "framework/data/SQLDataSet.h"
+#include "framework/finance/FprDireitos.h"
+#include "framework/finance/FprMensagens.h"
+#include "framework/finance/Parcelamento.h"
+#include "framework/finance/TitulosPagar.h"
+#include "framework/finance/Transacao.h"
+#include "framework/modules/ExibirModal.h"
+#include "framework/modules/PowerParam.h"
+
+namespace
+{
+
+const QString kCaption = L("Contas a Pagar");
+
+int Inteiro(const QVariant &v, const QString &campo)
+{
+    return nValor::IsNull(v) ? 0 : nValor::AsInteger(v, campo);
+}
+
+// The account's kind (1 synthetic, 2 analytic); 0 when the chart has no such account.
+int TipoConta(TnDMConexao &con, const QVariant &conta)
+{
+    if (nValor::IsNull(conta))
+        return 0;
+    return Inteiro(nDMSQLDataSet::PegarValorCampo(L("FPRCONTA"), L("TIPOCONTA"), L("CODIGOCONTA = ?"), {conta}, &con),
+                   L("TIPOCONTA"));
+}
+
+void CampoDeConta(TnRecursoDM &r, const char *label)
+{
+    r.Campo(L("CODIGOCONTA"))
+        .Label(L(label))
+        .Requerido()
+        .Dicionario(L("CODIGOCONTA"))
+        .Lookup(L("TnFprDCFPRCONTA"), L("CODIGOCONTA"), L("DESCRCONTA"));
+}
+
+void CampoDeFornecedor(TnRecursoDM &r)
+{
+    r.Campo(L("CODIGOPESSOAFIN"))
+        .Label(L("Fornecedor"))
+        .Requerido()
+        .Lookup(L("nMobDCPESSOA"), L("CODIGOPESSOAFIN"), L("NOME"));
+}
+
+void CampoDeEscritorio(TnRecursoDM &r)
+{
+    r.Campo(L("CODIGOESCRIT"))
+        .Label(L("Escritório"))
+        .Requerido()
+        .Lookup(L("nMobDCEscritorio"), L("CODIGOESCRIT"), L("NOMEESCRIT"));
+}
+
+const QStringList kSituacoes = {L("Aberto=1"), L("Parcial=2"), L("Quitado=3")};
+
+} // namespace
+
+// ---------------------------------------------------------------- header
+
+QString TnFprDMFPRContaPagarCab::PegarVerificaSelecao()
+{
+    return PegarProduto() == 2 ? L("CODIGOESCRIT")
+                               : L("CodigoEscrit;DataLancamentoPagCab_MAIORIGUAL;DataLancamentoPagCab_MENORIGUAL");
+}
+
+TnRecursoDM TnFprDMFPRContaPagarCab::Recurso()
+{
+    TnRecursoDM r;
+    r.Tabela = L("FPRCONTAPAGARCAB");
+    r.Caption = kCaption;
+    r.CadCons = L("TnFprDCFPRContaPagarCab");
+    r.DefAdic.Ordem = L("CODIGOESCRIT;CODIGOPAGARCAB");
+    r.Menu({51}, L("02 Movimentos"), kCaption, 40);
+    r.DefAdic.Menus.last().imagem = 185;
+    r.Menu({7}, L("02 Movimentos\\03 Financeiro"), kCaption, 35);
+    r.DefAdic.Menus.last().separador = true;
+    CampoDeEscritorio(r);
+    r.Campo(L("CODIGOPAGARCAB")).Label(L("Código")).Requerido().AutoIncrementar().Dicionario(L("CODIGOPAGARCAB"));
+    CampoDeFornecedor(r);
+    r.Campo(L("DATALANCAMENTOPAGCAB")).Label(L("Data Emissão")).Requerido().Separador(L("Cabeçalho"));
+    r.Campo(L("DATAENTRADAPAGCAB")).Label(L("Data Entrada"));
+    r.Campo(L("NUMERONF")).Label(L("Nr NF"));
+    r.Campo(L("SERIENF")).Label(L("Série"));
+    r.Campo(L("ESPECIENF")).Label(L("Espécie"));
+    r.Campo(L("CHAVENFECAB")).Label(L("Chave NF-e"));
+    r.Campo(L("TIPODOCCAB")).Label(L("Tipo Documento")).Dicionario(L("TIPODOCCAB"));
+    r.Campo(L("DESCRTIPODOCCAB")).Label(L("Documento"));
+    CampoDeConta(r, "Plano Despesa");
+    r.Campo(L("HISTORICOCAIXACAB")).Label(L("Observação"));
+    r.Campo(L("ORIGEMPAG")).Label(L("Origem")).Oculto();
+    r.Campo(L("TIPOVENCTOCAB"))
+        .Label(L("Tipo Vencimento"))
+        .Requerido()
+        .Combo({L("Data Fixa=0"), L("Dia Variável=1"), L("A Vista=2")})
+        .Separador(L("Parcelamento"));
+    r.Campo(L("DIASVENCTOCAB")).Label(L("Prazo entre parcelas (Em dias)"));
+    r.Campo(L("PARCELASCAB")).Label(L("Parcelas")).Requerido();
+    r.Campo(L("DATAVENCTOPAGCAB")).Label(L("Primeiro Vencimento")).Requerido();
+    r.Campo(L("VALORPAGCAB")).Label(L("Valor Total")).Requerido().Dicionario(L("DICVALOR"));
+    r.Campo(L("SITUACAOPAG")).Label(L("Situação")).Combo(kSituacoes);
+    r.Campo(L("CODIGOHISTCTB")).Label(L("Histórico")).Oculto();
+    return r;
+}
+
+void TnFprDMFPRContaPagarCab::DepoisConfigurar(TnFormModel &form)
+{
+    TnDMClientDataSet::DepoisConfigurar(form);
+    if (PegarProduto() != 0 && form.EdFindFieldControl(L("CODIGOESCRIT")))
+        EdVisibleField(L("CODIGOESCRIT"), false);
+    if (form.EdFindFieldControl(L("SITUACAOPAG")))
+        EdReadOnlyField(L("SITUACAOPAG"), true);
+    const int paginas = CriarPageControl();
+    CriarDetalhe(L("TnFprDMFPRCONTAPAGAR"), L("CODIGOESCRIT;CODIGOPAGARCAB"), L("Parcelamento"), paginas);
+    CriarDetalhe(L("TnFprDMFPRCONTAPAGARBAIXA"), L("CODIGOESCRIT;CODIGOPAGARCAB"), L("Pagamentos"), paginas);
+}
+
+bool TnFprDMFPRContaPagarCab::PodeGerarParcelas() const
+{
+    const TnDataSetState estado = nClientDataSet()->State();
+    return estado == dsInsert || Campo(L("PARCELASCAB"))->OldValue().isNull() ||
+           nValor::Iguais(Campo(L("PARCELASCAB"))->OldValue(), 0);
+}
+
+void TnFprDMFPRContaPagarCab::RegrasHabilitacao()
+{
+    if (!Form() || !nClientDataSet()->Active())
+        return;
+    const TnDataSetState estado = nClientDataSet()->State();
+    const bool inserindo = estado == dsInsert;
+    const int escrit = Campo(L("CODIGOESCRIT"))->AsInteger();
+    const int cab = Campo(L("CODIGOPAGARCAB"))->AsInteger();
+    EdEnabledField(L("CODIGOCONTA"), inserindo || !nFprContaPagar::TemPagamento(Conexao(), escrit, cab));
+    EdEnabledField(L("CODIGOPESSOAFIN"), inserindo);
+    EdEnabledField(L("DATALANCAMENTOPAGCAB"), inserindo);
+    const bool plano = PodeGerarParcelas();
+    for (const char *c : {"DATAVENCTOPAGCAB", "TIPOVENCTOCAB", "DIASVENCTOCAB", "PARCELASCAB", "VALORPAGCAB"})
+        EdEnabledField(L(c), plano);
+    EdEnabledField(L("DESCRTIPODOCCAB"), Campo(L("TIPODOCCAB"))->AsInteger() == 99);
+    const int tipo = Campo(L("TIPOVENCTOCAB"))->AsInteger();
+    const bool diaVariavel = !Campo(L("TIPOVENCTOCAB"))->IsNull() && tipo == nFprParcelamento::VenctoDiaVariavel;
+    EdEnabledField(L("DIASVENCTOCAB"), plano && diaVariavel);
+    EdRequiredField(L("DIASVENCTOCAB"), diaVariavel);
+    if (tipo == nFprParcelamento::VenctoAVista)
+        EdEnabledField(L("PARCELASCAB"), false);
+}
+
+void TnFprDMFPRContaPagarCab::ConfigurarCampo(TnField *sender)
+{
+    TnDMClientDataSet::ConfigurarCampo(sender);
+    if (sender && sender->FieldName().compare(L("TIPOVENCTOCAB"), Qt::CaseInsensitive) == 0)
+        ConfigurarAutoValor(sender);
+    RegrasHabilitacao();
+}
+
+void TnFprDMFPRContaPagarCab::ConfigurarAutoValor(TnField *sender)
+{
+    TnDMClientDataSet::ConfigurarAutoValor(sender);
+    if (nClientDataSet()->State() == dsBrowse || nClientDataSet()->State() == dsInactive)
+        return;
+    if (!Campo(L("TIPOVENCTOCAB"))->IsNull() &&
+        Campo(L("TIPOVENCTOCAB"))->AsInteger() == nFprParcelamento::VenctoAVista) {
+        if (Campo(L("PARCELASCAB"))->AsInteger() != 1)
+            Campo(L("PARCELASCAB"))->SetAsInteger(1);
+        if (Campo(L("DATAVENCTOPAGCAB"))->IsNull()) {
+            const TnField *origem = !Campo(L("DATALANCAMENTOPAGCAB"))->IsNull() ? Campo(L("DATALANCAMENTOPAGCAB"))
+                                                                                : Campo(L("DATAENTRADAPAGCAB"));
+            if (!origem->IsNull())
+                Campo(L("DATAVENCTOPAGCAB"))->SetAsDate(origem->AsDate());
+        }
+    }
+}
+
+void TnFprDMFPRContaPagarCab::nClientDataSetAfterInsert()
+{
+    TnDMClientDataSet::nClientDataSetAfterInsert();
+    Campo(L("ORIGEMPAG"))->SetAsInteger(1);
+    Campo(L("SITUACAOPAG"))->SetAsInteger(1);
+    const int escrit = nFprEscritorioAtivo();
+    if (escrit > 0 && Campo(L("CODIGOESCRIT"))->IsNull())
+        Campo(L("CODIGOESCRIT"))->SetAsInteger(escrit);
+}
+
+void TnFprDMFPRContaPagarCab::ValidarDado()
+{
+    TnDMClientDataSet::ValidarDado();
+    ConfigurarAutoValor(nullptr);
+    if (Campo(L("PARCELASCAB"))->AsInteger() < 1)
+        throw EnField(L("PARCELASCAB"), TFprMensagens::NumeroDeParcelasMaiorQueZero());
+    if (!Campo(L("TIPOVENCTOCAB"))->IsNull() &&
+        Campo(L("TIPOVENCTOCAB"))->AsInteger() == nFprParcelamento::VenctoDiaVariavel &&
+        Campo(L("DIASVENCTOCAB"))->AsInteger() < 1)
+        throw EnField(L("DIASVENCTOCAB"), TFprMensagens::PrazoEntreParcelasMaiorQueZero());
+    if (Campo(L("VALORPAGCAB"))->AsDecimal() <= Decimal())
+        throw EnField(L("VALORPAGCAB"), TFprMensagens::ZeroNegativoTitulo());
+    const int tipoConta = TipoConta(Conexao(), Campo(L("CODIGOCONTA"))->Value());
+    if (tipoConta == 0)
+        throw EnField(L("CODIGOCONTA"), TFprMensagens::ContaNaoLocalizada());
+    if (tipoConta == 1)
+        throw EnField(L("CODIGOCONTA"), TFprMensagens::TipoContaSintetica());
+    if (!Campo(L("DATALANCAMENTOPAGCAB"))->IsNull() && !Campo(L("DATAVENCTOPAGCAB"))->IsNull() &&
+        Campo(L("DATALANCAMENTOPAGCAB"))->AsDate() > Campo(L("DATAVENCTOPAGCAB"))->AsDate())
+        throw EnField(L("DATAVENCTOPAGCAB"),
+                      L("O Data do Primeiro Vencimento das Parcelas não Pode ser Anterior a Data de Emissão"));
+    VerificarDuplicidade();
+}
+
+void TnFprDMFPRContaPagarCab::VerificarDuplicidade()
+{
+    QString condicao = L("CODIGOESCRIT = ? and CODIGOPESSOAFIN = ?");
+    QVariantList params = {Campo(L("CODIGOESCRIT"))->Value(), Campo(L("CODIGOPESSOAFIN"))->Value()};
+    if (!Campo(L("CODIGOPAGARCAB"))->IsNull()) {
+        condicao += L(" and CODIGOPAGARCAB <> ?");
+        params << Campo(L("CODIGOPAGARCAB"))->Value();
+    }
+    bool algum = false;
+    const TnField *numero = Campo(L("NUMERONF"));
+    if (!numero->IsNull() && numero->AsInteger() != 0) {
+        condicao += L(" and NUMERONF = ?");
+        params << numero->Value();
+        algum = true;
+    }
+    for (const char *c : {"SERIENF", "CHAVENFECAB"}) {
+        const QString v = Campo(L(c))->AsString().trimmed();
+        if (!v.isEmpty()) {
+            condicao += L(" and %1 = ?").arg(L(c));
+            params << Campo(L(c))->AsString();
+            algum = true;
+        }
+    }
+    if (!algum || !nDMSQLDataSet::PegarTemRegistro(L("FPRCONTAPAGARCAB"), condicao, params, &Conexao()))
+        return;
+    if (Ndialogs::nMessageDlg(L("Documento em duplicidade, deseja continuar?"), mtConfirmation, {L("Sim"), L("Não")}) !=
+        0)
+        Abort();
+}
+
+void TnFprDMFPRContaPagarCab::nClientDataSetBeforePost()
+{
+    TnDMClientDataSet::nClientDataSetBeforePost();
+    if (Campo(L("SITUACAOPAG"))->IsNull())
+        Campo(L("SITUACAOPAG"))->SetAsInteger(1);
+    // A new cash payable is paid with its save: the account is asked now, before the write begins.
+    FContaPagamento = 0;
+    if (nClientDataSet()->State() == dsInsert && !Importacao() &&
+        Campo(L("TIPOVENCTOCAB"))->AsInteger() == nFprParcelamento::VenctoAVista) {
+        FContaPagamento = nFprSolicitarConta(L("Selecione a conta para realizar a transação..."),
+                                             Campo(L("CODIGOESCRIT"))->AsInteger(), &Conexao());
+        if (FContaPagamento < 1)
+            Ndialogs::nMessageDlg(L("Parâmetro \"Conta\" requerido. Sem esta informação o respectivo pagamento não "
+                                    "será efetivado."),
+                                  mtWarning, {L("OK")});
+    }
+}
+
+void TnFprDMFPRContaPagarCab::GerarParcelamento()
+{
+    if (!PodeGerarParcelas())
+        return;
+    if (Campo(L("PARCELASCAB"))->AsInteger() == 0)
+        throw EnField(L("PARCELASCAB"), L("Antes de gerar o parcelamento, informe o número de parcelas!"));
+    if (Campo(L("TIPOVENCTOCAB"))->IsNull())
+        throw EnField(L("TIPOVENCTOCAB"), L("Informe o tipo de vencimento!"));
+    if (Campo(L("TIPOVENCTOCAB"))->AsInteger() == nFprParcelamento::VenctoDiaVariavel &&
+        Campo(L("DIASVENCTOCAB"))->AsInteger() == 0)
+        throw EnField(L("DIASVENCTOCAB"), L("Antes de gerar o parcelamento, informe o prazo entre as parcelas!"));
+    if (Campo(L("VALORPAGCAB"))->AsDecimal() == Decimal())
+        throw EnField(L("VALORPAGCAB"), L("Antes de gerar o parcelamento, informe o valor do título!"));
+    if (Campo(L("DATAVENCTOPAGCAB"))->IsNull())
+        throw EnField(L("DATAVENCTOPAGCAB"),
+                      L("Antes de gerar o parcelamento, informe a data do primeiro vencimento!"));
+    if (nClientDataSet()->State() != dsBrowse)
+        nClientDataSet()->Post();
+}
+
+// A delete takes its instalments along, unless one was paid.
+void TnFprDMFPRContaPagarCab::nDataSetProviderBeforeUpdateRecord(TnDataSetProvider *sender, TnClientDataSet *source,
+                                                                 TnDelta &delta, TnUpdateKind kind, bool &applied)
+{
+    TnDMClientDataSet::nDataSetProviderBeforeUpdateRecord(sender, source, delta, kind, applied);
+    if (kind != ukDelete)
+        return;
+    const int escrit = Inteiro(PegarValorDelta(delta, L("CODIGOESCRIT")), L("CODIGOESCRIT"));
+    const int cab = Inteiro(PegarValorDelta(delta, L("CODIGOPAGARCAB")), L("CODIGOPAGARCAB"));
+    if (nFprContaPagar::TemPagamento(Conexao(), escrit, cab))
+        throw EnException(TFprMensagens::TitulosComPagamento());
+    Conexao().ExecuteDirect(L("delete from FPRCONTAPAGAR where CODIGOESCRIT = ? and CODIGOPAGARCAB = ?"),
+                            {escrit, cab});
+}
+
+void TnFprDMFPRContaPagarCab::nDataSetProviderAfterUpdateRecord(TnDataSetProvider *sender, TnClientDataSet *source,
+                                                                TnDelta &delta, TnUpdateKind kind)
+{
+    TnDMClientDataSet::nDataSetProviderAfterUpdateRecord(sender, source, delta, kind);
+    if (kind == ukDelete)
+        return;
+    const int escrit = Inteiro(PegarValorDelta(delta, L("CODIGOESCRIT")), L("CODIGOESCRIT"));
+    const int cab = Inteiro(PegarValorDelta(delta, L("CODIGOPAGARCAB")), L("CODIGOPAGARCAB"));
+    const bool semParcelas = !nDMSQLDataSet::PegarTemRegistro(
+        L("FPRCONTAPAGAR"), L("CODIGOESCRIT = ? and CODIGOPAGARCAB = ?"), {escrit, cab}, &Conexao());
+    if (semParcelas) {
+        GerarParcelas(delta);
+        if (kind == ukInsert && FContaPagamento > 0)
+            PagarAVista(delta);
+    } else if (kind == ukModify && delta.FieldByName(L("CODIGOCONTA")).Changed())
+        // Every instalment follows the header's expense account.
+        Conexao().ExecuteDirect(
+            L("update FPRCONTAPAGAR set CODIGOCONTA = ? where CODIGOESCRIT = ? and CODIGOPAGARCAB = ?"),
+            {PegarValorDelta(delta, L("CODIGOCONTA")), escrit, cab});
+}
+
+// The instalments of the plan, written with the header in its apply: a header is never stored half planned.
+void TnFprDMFPRContaPagarCab::GerarParcelas(const TnDelta &delta)
+{
+    const auto valor = [&](const char *c) { return PegarValorDelta(delta, L(c)); };
+    const int escrit = Inteiro(valor("CODIGOESCRIT"), L("CODIGOESCRIT"));
+    const int cab = Inteiro(valor("CODIGOPAGARCAB"), L("CODIGOPAGARCAB"));
+    const int quantidade = Inteiro(valor("PARCELASCAB"), L("PARCELASCAB"));
+    if (quantidade < 1)
+        return;
+    const Decimal total = nValor::AsDecimal(valor("VALORPAGCAB"), L("VALORPAGCAB"));
+    const QDate emissao = nValor::AsDate(valor("DATALANCAMENTOPAGCAB"), L("DATALANCAMENTOPAGCAB"));
+    const auto parcelas =
+        nFprParcelamento::Gerar(total, quantidade, nValor::AsDate(valor("DATAVENCTOPAGCAB"), L("DATAVENCTOPAGCAB")),
+                                Inteiro(valor("TIPOVENCTOCAB"), L("TIPOVENCTOCAB")),
+                                Inteiro(valor("DIASVENCTOCAB"), L("DIASVENCTOCAB")), emissao);
+    const QString erro = nFprParcelamento::Conferir(parcelas, total);
+    if (!erro.isEmpty())
+        throw EnException(erro);
+    // The document reference: species, series and NF number, each followed by "/" when another follows.
+    QStringList partes;
+    for (const char *c : {"ESPECIENF", "SERIENF"})
+        if (!nValor::AsString(valor(c)).trimmed().isEmpty())
+            partes << nValor::AsString(valor(c)).trimmed();
+    if (Inteiro(valor("NUMERONF"), L("NUMERONF")) != 0)
+        partes << QString::number(Inteiro(valor("NUMERONF"), L("NUMERONF")));
+    const QString documento = partes.join(QLatin1Char('/')).left(20);
+    const QString historico = nValor::AsString(valor("HISTORICOCAIXACAB")).left(100);
+    for (const nFprParcelamento::TnParcela &p : parcelas) {
+        nDMSQLDataSet::nProximoCodigoSeguro(
+            L("FPRCONTAPAGAR"), L("CODIGOPAGAR"), L("CODIGOESCRIT = ?"), {escrit},
+            [&](qint64 codigo) {
+                Conexao().ExecuteDirect(
+                    L("insert into FPRCONTAPAGAR (CODIGOESCRIT, CODIGOPAGARCAB, CODIGOPAGAR, PARCELAPAG, "
+                      "DATALANCAMENTOPAG, DATAVENCIMENTOPAG, VALORPAG, SALDOPAG, NOMINALPAG, SITUACAOPAG, "
+                      "CODIGOCONTA, CODIGOPESSOAFIN, DOCUMENTOPAG, HISTORICOPAG, JUROPAG, MULTAPAG, DESCONTOPAG, "
+                      "TARIFAPAG, ORIGEMPAG) values (?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?, 0, 0, 0, 0, ?)"),
+                    {escrit, cab, codigo, p.Parcela, p.Lancamento, p.Vencimento, QVariant::fromValue(p.Valor),
+                     QVariant::fromValue(p.Valor), QVariant::fromValue(p.Valor), valor("CODIGOCONTA"),
+                     valor("CODIGOPESSOAFIN"), documento, historico, valor("ORIGEMPAG")});
+            },
+            {}, &Conexao());
+    }
+}
+
+void TnFprDMFPRContaPagarCab::ReplicarContaPagar()
+{
+    if (PegarProduto() != 0 || nClientDataSet()->State() != dsBrowse || Campo(L("CODIGOPAGARCAB"))->IsNull())
+        return;
+    const int escrit = Campo(L("CODIGOESCRIT"))->AsInteger();
+    const int cab = Campo(L("CODIGOPAGARCAB"))->AsInteger();
+    if (nDMSQLDataSet::PegarQtdRegistro(L("FPRCONTAPAGAR"), QString(), L("CODIGOESCRIT = ? and CODIGOPAGARCAB = ?"),
+                                        {escrit, cab}, &Conexao()) != 1)
+        return;
+    auto processo = CriarDMNovoAs<TnDMPowerParam>(L("TnFprDPReplicarContaPagar"));
+    const QDate emissao = Campo(L("DATALANCAMENTOPAGCAB"))->AsDate();
+    processo->Param(L("pCodigoEscrit")).SetAsInteger(escrit);
+    processo->Param(L("pCodigoPagarCab")).SetAsInteger(cab);
+    processo->Param(L("pDataEmissaoContaPagar")).SetAsDate(emissao);
+    processo->Param(L("pDataVencimentoContaPagar")).SetAsDate(Campo(L("DATAVENCTOPAGCAB"))->AsDate());
+    processo->Param(L("pCODIGOPAGAR"))
+        .SetValue(nValor::AsString(nDMSQLDataSet::PegarValorCampo(L("FPRCONTAPAGAR"), L("CODIGOPAGAR"),
+                                                                  L("CODIGOESCRIT = ? and CODIGOPAGARCAB = ?"),
+                                                                  {escrit, cab}, &Conexao())));
+    processo->Param(L("pPeriodoInicial")).SetAsDate(emissao);
+    processo->Param(L("pPeriodoFinal")).SetAsString(QString());
+    try {
+        nExibirModal(*processo, 400, 200);
+    } catch (...) {
+        Refresh();
+        throw;
+    }
+    Refresh();
+}
+
+// The payment of a cash payable's one instalment: a payment transaction from the chosen account, written in the
+// header's own write, so that the payable is never stored unpaid when its payment failed.
+void TnFprDMFPRContaPagarCab::PagarAVista(const TnDelta &delta)
+{
+    const int escrit = Inteiro(PegarValorDelta(delta, L("CODIGOESCRIT")), L("CODIGOESCRIT"));
+    const int cab = Inteiro(PegarValorDelta(delta, L("CODIGOPAGARCAB")), L("CODIGOPAGARCAB"));
+    auto parcela = Nutildb::AbrirSQL(L("select CODIGOPAGAR, VALORPAG, DATAVENCIMENTOPAG, DOCUMENTOPAG from "
+                                       "FPRCONTAPAGAR where CODIGOESCRIT = ? and CODIGOPAGARCAB = ? order by "
+                                       "PARCELAPAG"),
+                                     {escrit, cab}, &Conexao());
+    if (parcela->Eof())
+        return;
+    TTransacao t;
+    t.CodigoEscrit = escrit;
+    t.FinalidadeAcerto = 2;
+    t.DataTransacao = parcela->Fields(2)->AsDate();
+    t.CodigoPessoaFin = Inteiro(PegarValorDelta(delta, L("CODIGOPESSOAFIN")), L("CODIGOPESSOAFIN"));
+    const Decimal valor = parcela->Fields(1)->AsDecimal();
+    TConta &origem = t.AddContaOrigem();
+    t.SetCodigoConta(origem, Inteiro(PegarValorDelta(delta, L("CODIGOCONTA")), L("CODIGOCONTA")));
+    origem.Titulo.FCodigoPagarCab = cab;
+    origem.Titulo.FCodigoPagar = parcela->Fields(0)->AsInteger();
+    origem.Titulo.FCodigoTitulo = QString::number(origem.Titulo.FCodigoPagar);
+    origem.Titulo.FDocumento = parcela->Fields(3)->AsString();
+    origem.Observacao = nValor::AsString(PegarValorDelta(delta, L("HISTORICOCAIXACAB"))).trimmed();
+    t.SetValorConta(origem, valor);
+    TConta &destino = t.AddContaDestino();
+    t.SetCodigoConta(destino, FContaPagamento);
+    t.SetValorConta(destino, valor);
+    if (!t.Salvar())
+        throw EnException(t.TextoMensagens());
+}
+
+KALVO_REGISTER_CLASS(TnFprDMFPRContaPagarCab);
+
+// ---------------------------------------------------------------- instalments
+
+QString TnFprDMFPRCONTAPAGAR::PegarVerificaSelecao()
+{
+    return PegarProduto() != 0 ? L("CODIGOESCRIT") : QString();
+}
+
+TnRecursoDM TnFprDMFPRCONTAPAGAR::Recurso()
+{
+    TnRecursoDM r;
+    r.Tabela = L("FPRCONTAPAGAR");
+    r.Caption = L("Parcelamento");
+    r.DefAdic.Ordem = L("CODIGOESCRIT;CODIGOPAGARCAB;CODIGOPAGAR");
+    r.Menu({5, 7, 51}, L("02 Movimentos"), L("Parcelamento"), 20);
+    r.DefAdic.Menus.last().imagem = 185;
+    r.DefAdic.Menus.last().criarMenu = false;
+    r.SemControleDireito();
+    CampoDeEscritorio(r);
+    r.Campo(L("CODIGOPAGARCAB")).Label(L("Conta a Pagar")).Oculto();
+    r.Campo(L("CODIGOPAGAR")).Label(L("Código Parcela")).Oculto();
+    r.Campo(L("PARCELAPAG")).Label(L("Parcela"));
+    r.Campo(L("DATALANCAMENTOPAG")).Label(L("Emissão")).Requerido();
+    r.Campo(L("DATAVENCIMENTOPAG")).Label(L("Vencimento")).Requerido();
+    r.Campo(L("VALORPAG")).Label(L("Valor")).Requerido().Dicionario(L("DICVALOR"));
+    r.Campo(L("SALDOPAG")).Label(L("Saldo")).Requerido().Dicionario(L("DICVALOR"));
+    r.Campo(L("SITUACAOPAG")).Label(L("Situação")).Requerido().Combo(kSituacoes);
+    CampoDeConta(r, "Plano Despesa");
+    r.Campo(L("CODIGOCONTA")).Oculto();
+    CampoDeFornecedor(r);
+    r.Campo(L("CODIGOPESSOAFIN")).Oculto();
+    r.Campo(L("DOCUMENTOPAG")).Label(L("Documento")).Oculto();
+    r.Campo(L("HISTORICOPAG")).Label(L("Observação"));
+    for (const char *c : {"NOMINALPAG", "JUROPAG", "MULTAPAG", "DESCONTOPAG", "TARIFAPAG"})
+        r.Campo(L(c)).Oculto();
+    r.Campo(L("NOMINALPAG")).Label(L("Valor Nominal"));
+    r.Campo(L("JUROPAG")).Label(L("Juros"));
+    r.Campo(L("MULTAPAG")).Label(L("Multa"));
+    r.Campo(L("DESCONTOPAG")).Label(L("Desconto"));
+    r.Campo(L("TARIFAPAG")).Label(L("Tarifa"));
+    r.Campo(L("ORIGEMPAG")).Label(L("Origem")).Oculto();
+    r.Campo(L("CODIGOBARRAS")).Label(L("Código de Barras")).Oculto();
+    return r;
+}
+
+void TnFprDMFPRCONTAPAGAR::ConfigurarCampo(TnField *sender)
+{
+    TnDMClientDataSet::ConfigurarCampo(sender);
+    if (!Form() || !nClientDataSet()->Active())
+        return;
+    for (const char *c : {"SALDOPAG", "PARCELAPAG", "DATALANCAMENTOPAG", "SITUACAOPAG"})
+        EdEnabledField(L(c), false);
+    const bool aberta = Campo(L("SITUACAOPAG"))->IsNull() || Campo(L("SITUACAOPAG"))->AsInteger() == 1;
+    EdEnabledField(L("DATAVENCIMENTOPAG"), aberta);
+    EdEnabledField(L("VALORPAG"), aberta);
+}
+
+void TnFprDMFPRCONTAPAGAR::ValidarDado()
+{
+    TnDMClientDataSet::ValidarDado();
+    if (Campo(L("VALORPAG"))->AsDecimal() <= Decimal())
+        throw EnField(L("VALORPAG"), TFprMensagens::ZeroNegativoTitulo());
+    if (!Campo(L("DATALANCAMENTOPAG"))->IsNull() && !Campo(L("DATAVENCIMENTOPAG"))->IsNull() &&
+        Campo(L("DATALANCAMENTOPAG"))->AsDate() > Campo(L("DATAVENCIMENTOPAG"))->AsDate())
+        throw EnField(L("DATAVENCIMENTOPAG"), TFprMensagens::DataLctoMenorVcto());
+    if (TipoConta(Conexao(), Campo(L("CODIGOCONTA"))->Value()) == 1)
+        throw EnField(L("CODIGOCONTA"), TFprMensagens::TipoContaSintetica());
+}
+
+void TnFprDMFPRCONTAPAGAR::nClientDataSetBeforePost()
+{
+    TnDMClientDataSet::nClientDataSetBeforePost();
+    const TnField *valor = Campo(L("VALORPAG"));
+    if (nClientDataSet()->State() == dsInsert) {
+        Campo(L("SALDOPAG"))->SetAsDecimal(valor->AsDecimal());
+        Campo(L("NOMINALPAG"))->SetAsDecimal(valor->AsDecimal());
+        if (Campo(L("SITUACAOPAG"))->IsNull())
+            Campo(L("SITUACAOPAG"))->SetAsInteger(1);
+        return;
+    }
+    if (nValor::Iguais(valor->OldValue(), valor->Value()))
+        return;
+    if (nFprContaPagar::TemPagamento(Conexao(), Campo(L("CODIGOESCRIT"))->AsInteger(),
+                                     Campo(L("CODIGOPAGARCAB"))->AsInteger(), Campo(L("CODIGOPAGAR"))->AsInteger()))
+        throw EnField(L("VALORPAG"), TFprMensagens::NaoPodeTrocarValor());
+    Campo(L("SALDOPAG"))->SetAsDecimal(valor->AsDecimal());
+    Campo(L("NOMINALPAG"))->SetAsDecimal(valor->AsDecimal());
+}
+
+// An instalment paid, even in part, stays.
+void TnFprDMFPRCONTAPAGAR::nClientDataSetBeforeDelete()
+{
+    TnDMClientDataSet::nClientDataSetBeforeDelete();
+    if (!Campo(L("SITUACAOPAG"))->IsNull() && Campo(L("SITUACAOPAG"))->AsInteger() != 1)
+        Abort();
+    if (nFprContaPagar::TemPagamento(Conexao(), Campo(L("CODIGOESCRIT"))->AsInteger(),
+                                     Campo(L("CODIGOPAGARCAB"))->AsInteger(), Campo(L("CODIGOPAGAR"))->AsInteger()))
+        Abort();
+}
+
+void TnFprDMFPRCONTAPAGAR::nDataSetProviderAfterUpdateRecord(TnDataSetProvider *sender, TnClientDataSet *source,
+                                                             TnDelta &delta, TnUpdateKind kind)
+{
+    TnDMClientDataSet::nDataSetProviderAfterUpdateRecord(sender, source, delta, kind);
+    if (kind == ukModify && !delta.FieldByName(L("VALORPAG")).Changed())
+        return;
+    // The header's count, total and situation follow its instalments, in the same transaction.
+    nFprContaPagar::AtualizarCabecalho(Conexao(), Inteiro(PegarValorDelta(delta, L("CODIGOESCRIT")), L("CODIGOESCRIT")),
+                                       Inteiro(PegarValorDelta(delta, L("CODIGOPAGARCAB")), L("CODIGOPAGARCAB")));
+}
+
+KALVO_REGISTER_CLASS(TnFprDMFPRCONTAPAGAR);
+
+// ---------------------------------------------------------------- payments
+
+TnRecursoDM TnFprDMFPRCONTAPAGARBAIXA::Recurso()
+{
+    TnRecursoDM r;
+    r.Tabela = L("FPRCONTAPAGARBAIXA");
+    r.Caption = L("Pagamentos");
+    r.DefAdic.Ordem = L("CODIGOESCRIT;CODIGOPAGARCAB;CODIGOPAGAR;CODIGOPAGBAIXA");
+    r.Menu({5, 7, 51}, L("02 Movimentos"), L("Pagamentos"), 20);
+    r.DefAdic.Menus.last().criarMenu = false;
+    r.SemControleDireito();
+    CampoDeEscritorio(r);
+    r.Campo(L("CODIGOPAGARCAB")).Label(L("Conta a Pagar")).Oculto();
+    r.Campo(L("CODIGOPAGAR")).Label(L("Código Parcela")).Oculto();
+    r.Campo(L("CODIGOPAGBAIXA")).Label(L("Código Pagamento")).Oculto();
+    r.Campo(L("DATALANCAMENTOBAIXA")).Label(L("Emissão")).Requerido();
+    r.Campo(L("VALORBAIXA")).Label(L("Valor Baixa")).Requerido().Dicionario(L("DICVALOR"));
+    r.Campo(L("VALORJUROBAIXA")).Label(L("Valor Juros")).Dicionario(L("DICVALOR"));
+    r.Campo(L("VALORMULTABAIXA")).Label(L("Valor Multa")).Dicionario(L("DICVALOR"));
+    r.Campo(L("VALORDESCBAIXA")).Label(L("Valor Desconto")).Dicionario(L("DICVALOR"));
+    r.Campo(L("CODIGOACERTO")).Label(L("Transação")).Oculto();
+    r.Campo(L("HISTORICOBAIXA")).Label(L("Observação"));
+    return r;
+}
+
+void TnFprDMFPRCONTAPAGARBAIXA::DepoisConfigurar(TnFormModel &form)
+{
+    TnDMClientDataSet::DepoisConfigurar(form);
+    for (const auto &c : form.Controles())
+        if (c)
+            EdReadOnlyField(c->campo, true);
+}
+
+// Payments are written by the transactions that make them; here they are only shown.
+void TnFprDMFPRCONTAPAGARBAIXA::nClientDataSetBeforeInsert()
+{
+    throw EnException(L("Os pagamentos são registrados pelas transações financeiras."));
+}
+
+void TnFprDMFPRCONTAPAGARBAIXA::nClientDataSetBeforeEdit()
+{
+    nClientDataSetBeforeInsert();
+}
+
+void TnFprDMFPRCONTAPAGARBAIXA::nClientDataSetBeforeDelete()
+{
+    nClientDataSetBeforeInsert();
+}
+
+KALVO_REGISTER_CLASS(TnFprDMFPRCONTAPAGARBAIXA);
+
+// ---------------------------------------------------------------- browse
+
+TnRecursoDM TnFprDCFPRContaPagarCab::Recurso()
+{
+    TnRecursoDM r;
+    r.Caption = kCaption;
+    r.CadCons = L("TnFprDMFPRContaPagarCab");
+    r.TipoForm = ntfConGrid;
+    r.nLogChanges = false;
+    r.CommandText = L("select t_t.CODIGOESCRIT, t_t.CODIGOPAGARCAB, t_t.CODIGOPESSOAFIN, PE.NOME, "
+                      "t_t.DATALANCAMENTOPAGCAB, t_t.DATAENTRADAPAGCAB, t_t.NUMERONF, t_t.SERIENF, t_t.ESPECIENF, "
+                      "t_t.TIPODOCCAB, t_t.DESCRTIPODOCCAB, t_t.CODIGOCONTA, t_t.TIPOVENCTOCAB, t_t.DIASVENCTOCAB, "
+                      "t_t.PARCELASCAB, t_t.DATAVENCTOPAGCAB, t_t.VALORPAGCAB, t_t.SITUACAOPAG from FPRCONTAPAGARCAB "
+                      "t_t left join PESSOAFINANCEIRO PE on PE.CODIGOPESSOAFIN = t_t.CODIGOPESSOAFIN order by "
+                      "t_t.CODIGOESCRIT desc, t_t.CODIGOPAGARCAB desc");
+    r.Indexs = {{kCaption, L("CODIGOESCRIT;CODIGOPAGARCAB")}, {L("Fornecedor"), L("NOME")}};
+    r.Menu({5, 7, 51}, L("01 Cadastros"), kCaption, 10);
+    r.DefAdic.Menus.last().criarMenu = false;
+    r.SemControleDireito();
+    r.Campo(L("CODIGOESCRIT")).Label(L("Escritório"));
+    r.Campo(L("CODIGOPAGARCAB")).Label(L("Código"));
+    r.Campo(L("CODIGOPESSOAFIN")).Label(L("Fornecedor"));
+    r.Campo(L("NOME")).Label(L("Nome do Fornecedor")).Tipagem(TnFieldType::String, 100);
+    r.Campo(L("DATALANCAMENTOPAGCAB")).Label(L("Data Emissão"));
+    r.Campo(L("DATAENTRADAPAGCAB")).Label(L("Data Entrada"));
+    r.Campo(L("NUMERONF")).Label(L("Nr NF"));
+    r.Campo(L("SERIENF")).Label(L("Série"));
+    r.Campo(L("ESPECIENF")).Label(L("Espécie"));
+    r.Campo(L("TIPODOCCAB")).Label(L("Tipo Documento"));
+    r.Campo(L("DESCRTIPODOCCAB")).Label(L("Documento"));
+    r.Campo(L("CODIGOCONTA")).Label(L("Plano Despesa"));
+    r.Campo(L("TIPOVENCTOCAB"))
+        .Label(L("Tipo Vencimento"))
+        .Combo({L("Data Fixa=0"), L("Dia Variável=1"), L("A Vista=2")});
+    r.Campo(L("DIASVENCTOCAB")).Label(L("Prazo entre parcelas (Em dias)"));
+    r.Campo(L("PARCELASCAB")).Label(L("Parcelas"));
+    r.Campo(L("DATAVENCTOPAGCAB")).Label(L("Primeiro Vencimento"));
+    r.Campo(L("VALORPAGCAB")).Label(L("Valor Total"));
+    r.Campo(L("SITUACAOPAG")).Label(L("Situação")).Combo(kSituacoes);
+    return r;
+}
+
+KALVO_REGISTER_CLASS(TnFprDCFPRContaPagarCab);

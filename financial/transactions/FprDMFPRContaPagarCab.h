@@ -1,0 +1,80 @@
+// Payables: the header of a supplier's document with its expense account and instalment plan
+// (FPRCONTAPAGARCAB), its instalments (FPRCONTAPAGAR), the payments made against them (FPRCONTAPAGARBAIXA,
+// written by the transaction model and only shown here), and the browse of headers.
+#pragma once
+
+#include "framework/modules/DMClientDataSet.h"
+
+class TnFprDMFPRContaPagarCab : public TnDM<TnFprDMFPRContaPagarCab>
+{
+    Q_OBJECT
+  public:
+    static TnRecursoDM Recurso();
+    static QString PegarVerificaSelecao();
+    QString ChavePrimaria() const override { return QStringLiteral("CODIGOESCRIT;CODIGOPAGARCAB"); }
+
+    void DepoisConfigurar(TnFormModel &form) override;
+    void ConfigurarCampo(TnField *sender) override;
+    void ConfigurarAutoValor(TnField *sender) override;
+    void ValidarDado() override;
+    void nClientDataSetAfterInsert() override;
+    void nClientDataSetBeforePost() override;
+    void nDataSetProviderBeforeUpdateRecord(TnDataSetProvider *sender, TnClientDataSet *source, TnDelta &delta,
+                                            TnUpdateKind kind, bool &applied) override;
+    void nDataSetProviderAfterUpdateRecord(TnDataSetProvider *sender, TnClientDataSet *source, TnDelta &delta,
+                                           TnUpdateKind kind) override;
+
+    // "Gerar Parcelamento" (F6): the checks before instalments can be generated; the instalments themselves are
+    // written with the header, in the same transaction, when it is saved.
+    Q_INVOKABLE void GerarParcelamento();
+    // "Replicar conta a pagar" (Ctrl+R): a stored payable of one instalment copied month by month.
+    Q_INVOKABLE void ReplicarContaPagar();
+
+  private:
+    // The cash or bank account a cash payable is paid from, asked before the save (0: not paid).
+    int FContaPagamento = 0;
+    void RegrasHabilitacao();
+    bool PodeGerarParcelas() const;
+    void PagarAVista(const TnDelta &delta);
+    void VerificarDuplicidade();
+    void GerarParcelas(const TnDelta &delta);
+};
+
+class TnFprDMFPRCONTAPAGAR : public TnDM<TnFprDMFPRCONTAPAGAR>
+{
+    Q_OBJECT
+  public:
+    static TnRecursoDM Recurso();
+    static QString PegarVerificaSelecao();
+    QString ChavePrimaria() const override { return QStringLiteral("CODIGOESCRIT;CODIGOPAGARCAB;CODIGOPAGAR"); }
+
+    void ConfigurarCampo(TnField *sender) override;
+    void ValidarDado() override;
+    void nClientDataSetBeforePost() override;
+    void nClientDataSetBeforeDelete() override;
+    void nDataSetProviderAfterUpdateRecord(TnDataSetProvider *sender, TnClientDataSet *source, TnDelta &delta,
+                                           TnUpdateKind kind) override;
+};
+
+class TnFprDMFPRCONTAPAGARBAIXA : public TnDM<TnFprDMFPRCONTAPAGARBAIXA>
+{
+    Q_OBJECT
+  public:
+    static TnRecursoDM Recurso();
+    QString ChavePrimaria() const override
+    {
+        return QStringLiteral("CODIGOESCRIT;CODIGOPAGARCAB;CODIGOPAGAR;CODIGOPAGBAIXA");
+    }
+    void DepoisConfigurar(TnFormModel &form) override;
+    void nClientDataSetBeforeInsert() override;
+    void nClientDataSetBeforeEdit() override;
+    void nClientDataSetBeforeDelete() override;
+};
+
+class TnFprDCFPRContaPagarCab : public TnDM<TnFprDCFPRContaPagarCab>
+{
+    Q_OBJECT
+  public:
+    static TnRecursoDM Recurso();
+    QString ChavePrimaria() const override { return QStringLiteral("CODIGOESCRIT;CODIGOPAGARCAB"); }
+};
