@@ -236,7 +236,6 @@ bool TKalvoDMContaRecebida::HoskelPresente()
 void TKalvoDMContaRecebida::DataModuleCreate()
 {
     TnDMClientDataSet::DataModuleCreate();
-    // Stored values of the money columns keep their two decimals.
     TnClientDataSet *ds = nClientDataSet();
     auto antes = ds->BeforeApplyUpdates;
     ds->BeforeApplyUpdates = [this, antes](TnClientDataSet *d) {
@@ -246,6 +245,26 @@ void TKalvoDMContaRecebida::DataModuleCreate()
         FPreparouTransacao = false;
         FErrosInserirRecebimento.clear();
         FErroDeChave = false;
+    };
+    // Once the receipts are stored, the windows that show what they changed are read again (a window with
+    // changes of its own keeps them).
+    auto depois = ds->AfterApplyUpdates;
+    ds->AfterApplyUpdates = [this, depois](TnClientDataSet *d) {
+        if (depois)
+            depois(d);
+        if (ModoTeste())
+            return;
+        Conexao().AoTerminarTransacao(
+            [] {
+                for (const char *classe : {"TKalvoDMServicoVariavel", "TKalvoDMContaReceber", "TKalvoDMCaixaConta",
+                                           "TKalvoDCContaReceber", "TKalvoDCContaRecebida"}) {
+                    try {
+                        AtualizarDM(L(classe));
+                    } catch (const EnException &) {
+                    }
+                }
+            },
+            nullptr);
     };
 }
 
@@ -893,6 +912,8 @@ TnRecursoDM TKalvoDMContaRecebidaTransacao::Recurso()
     TnRecursoDM r = TKalvoDMContaRecebida::Recurso();
     r.DefAdic.VerificaSelecao.clear();
     r.DefAdic.Menus.last().criarMenu = false;
+    // Created by processes (the bank return): under the module's right, not a menu right of its own.
+    r.SemControleDireito();
     return r;
 }
 

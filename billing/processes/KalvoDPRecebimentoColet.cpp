@@ -157,6 +157,12 @@ void TKalvoDPRecebimentoColet::Listar()
         ds.AppendRow({1, L("Sim"), r->FieldByName(L("CODIGOESCRIT"))->AsInteger(),
                       r->FieldByName(L("NUMERODCTOCR"))->AsString(), r->FieldByName(L("CODIGOCLIENTE"))->AsInteger(),
                       r->FieldByName(L("NOME"))->AsString().left(50), aberto.ToVariant(), data});
+        // The rows as lines too, for a run without the grid.
+        MsgTree(tmInformacao,
+                L("Escritório %1, documento %2, %3: %4 em %5")
+                    .arg(r->FieldByName(L("CODIGOESCRIT"))->AsInteger())
+                    .arg(r->FieldByName(L("NUMERODCTOCR"))->AsString(), r->FieldByName(L("NOME"))->AsString(),
+                         A::FormatarValor(aberto), data.toString(L("dd/MM/yyyy"))));
     }
     ds.MergeChangeLog();
     ds.First();

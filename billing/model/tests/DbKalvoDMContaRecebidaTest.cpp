@@ -5,6 +5,8 @@
 #include "framework/contracts/CriarDMAs.h"
 #include "framework/core/Exceptions.h"
 #include "framework/core/GlobalValues.h"
+#include "framework/users/Rights.h"
+#include "framework/users/Users.h"
 #include "tests/support/DbAdminTest.h"
 
 #include <QDir>
@@ -247,6 +249,55 @@ TEST_F(DbContaRecebidaTest, BadInputIsRefusedWithItsMessageAndNothingIsWritten)
     EXPECT_EQ(Status("R1"), 1);
 }
 
+TEST_F(DbContaRecebidaTest, OutsideTheOfficesBillingLimitsOnlyAUserWithTheRightMayReceive)
+{
+    Sql("update ESCRITORIO set DATAINICIALFATUSU = ?, DATAFINALFATUSU = ? where CODIGOESCRIT = 1",
+        {QDate(2026, 3, 1), QDate(2026, 3, 31)});
+    // Users are made by the administrator; each then signs in.
+    const auto criar = [](const char *login, bool direito) {
+        const int u = nUsuarios().CriarUsuario(S(login), S(login), S("senha-de-teste"));
+        nDMDireitoUsuario().ConcederDireito(u, 7, S("actTKalvoDMContaRecebida"));
+        if (direito)
+            nDMDireitoUsuario().ConcederDireito(u, 7, S("dirLctoFatur"));
+        return u;
+    };
+    const int maria = criar("maria", false);
+    const int jose = criar("jose", true);
+    Con().SetUsuario(maria, S("maria"));
+    const struct {
+        QDate data;
+        bool aceito;
+    } casos[] = {{{2026, 4, 1}, false}, {{2026, 3, 31}, true}};
+    for (const auto &c : casos) {
+        auto dm = Modulo();
+        Novo(*dm, "R1", "10.00", c.data);
+        if (c.aceito) {
+            EXPECT_NO_THROW(dm->nClientDataSet()->Post()) << c.data.toString().toStdString();
+        } else {
+            try {
+                dm->nClientDataSet()->Post();
+                ADD_FAILURE() << "accepted";
+            } catch (const EnException &e) {
+                EXPECT_EQ(e.Message(), nMensagens::nCtbSDataLctoForaDoLimiteUsu(QDate(2026, 3, 1), QDate(2026, 3, 31)));
+            }
+        }
+    }
+    // An empty end limit sets no upper limit.
+    Sql("update ESCRITORIO set DATAFINALFATUSU = null where CODIGOESCRIT = 1");
+    {
+        auto dm = Modulo();
+        Novo(*dm, "R1", "10.00", {2026, 5, 2});
+        EXPECT_NO_THROW(dm->nClientDataSet()->Post());
+        Novo(*dm, "R1", "10.00", {2026, 2, 27}); // before the start (and the issue): refused
+        EXPECT_THROW(dm->nClientDataSet()->Post(), EnException);
+    }
+    Con().SetUsuario(jose, S("jose"));
+    auto dm = Modulo();
+    Novo(*dm, "R1", "10.00", {2026, 8, 1});
+    EXPECT_NO_THROW(dm->nClientDataSet()->Post());
+    EXPECT_EQ(Contar("CONTARECEBIDA"), 3);
+}
+
 TEST_F(DbContaRecebidaTest, TheScreenProposesWhatIsOpenAndOffersTheRestAsDiscount)
 {
     auto dm = Modulo(true);
@@ -274,7 +325,11 @@ TEST_F(DbContaRecebidaTest, TheScreenProposesWhatIsOpenAndOffersTheRestAsDiscoun
     EXPECT_EQ(Status("R1"), 3);
     EXPECT_EQ(nValor::AsInteger(Valor("CONTARECEBIDA", "max(SEQCR)"), S("SEQCR")), 2);
 
-    // Settled: choosing it again is refused at once.
+    // Settled: the document's search no longer offers it, and typing it is refused at once.
+    QString condicao;
+    QVariantList params;
+    dm->FiltroLookup(S("NUMERODCTOCR"), condicao, params);
+    EXPECT_EQ(condicao, S("(STATUSCR <> 3)"));
     dm->nClientDataSet()->Append();
     dm->Campo(S("NUMERODCTOCR"))->SetAsString(S("R1"));
     EXPECT_THROW(dm->ExecutarManipulador(S("nClientDataSetNUMERODCTOCRDefIntExit")), EnField);

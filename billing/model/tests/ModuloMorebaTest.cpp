@@ -207,7 +207,7 @@ TEST(ModuloMoreba, EachClassMakesItsActionForHost7Only)
         {"TKalvoDPGerarRetorno", "02 Movimentos\\03 Financeiro", "Gerar Recebimentos pelo Arquivo de Retorno Bancário",
          33, true, true},
         {"TKalvoDMContaRecebida", "02 Movimentos\\03 Financeiro", "Recebimentos", 21, true, true},
-        {"TKalvoDMContaRecebidaTransacao", "02 Movimentos\\03 Financeiro", "Recebimentos", 21, false, true},
+        {"TKalvoDMContaRecebidaTransacao", "02 Movimentos\\03 Financeiro", "Recebimentos", 21, false, false},
         {"TKalvoDCContaRecebida", "02 Movimentos\\03 Financeiro\\00 Consultas", "Recebimentos", 18, false, true},
         {"TKalvoDPRecebimentoColet", "02 Movimentos\\03 Financeiro", "Recebimento Coletivo", 21, true, true},
     };
