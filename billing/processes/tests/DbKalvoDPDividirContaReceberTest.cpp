@@ -1,5 +1,5 @@
-// The split as a process, on a generated invoice: its receivable in two instalments, one received by hand and the
-// other from a cash entry, both booked as financial transactions.
+// The split as a process, on a generated invoice: its receivable in three instalments, received by hand, from a cash
+// entry and by the collective receipt, each booked as a financial transaction.
 #include "billing/processes/tests/DbGerarNotaFiscalApoio.h"
 #include "framework/contracts/CaixaItem.h"
 #include "framework/modules/DMClientDataSet.h"
@@ -77,9 +77,10 @@ TEST_F(DbDividirContaReceberTest, AGeneratedInvoiceIsSplitAndEachInstalmentRecei
     const QString documento = Valor1("select NUMERODCTOCR from CONTARECEBER");
     ASSERT_FALSE(documento.isEmpty());
 
-    const TnResultadoExecucao r = Dividir(documento.toUtf8().constData(), "25/04/2024=400,00");
+    const TnResultadoExecucao r = Dividir(documento.toUtf8().constData(), "25/04/2024=300,00; 25/05/2024=300.00");
     ASSERT_TRUE(r.Ok()) << r.Mensagem.toStdString() << MensagensDivisao().join(u'\n').toStdString();
-    EXPECT_EQ(Receber(), (QStringList{documento + S("-1 25/03 600.00 1"), documento + S("-2 25/04 400.00 1")}));
+    EXPECT_EQ(Receber(), (QStringList{documento + S("-1 25/03 400.00 1"), documento + S("-2 25/04 300.00 1"),
+                                      documento + S("-3 25/05 300.00 1")}));
     EXPECT_TRUE(MensagensDivisao().last().startsWith(S("5:")));
 
     // Instalment 1 received by hand into the bank account.
@@ -89,30 +90,43 @@ TEST_F(DbDividirContaReceberTest, AGeneratedInvoiceIsSplitAndEachInstalmentRecei
     rc->Campo(S("CODIGOESCRIT"))->SetAsInteger(1);
     rc->Campo(S("NUMERODCTOCR"))->SetAsString(documento + S("-1"));
     rc->Campo(S("DATARCTOCR"))->SetAsDate(D(25, 3));
-    rc->Campo(S("VALORRCTOCR"))->SetAsDecimal(Dec("600.00"));
+    rc->Campo(S("VALORRCTOCR"))->SetAsDecimal(Dec("400.00"));
     rc->Campo(S("CODIGOCAIXACONTA"))->SetAsInteger(1);
     rc->Campo(S("CODIGOCAIXAPLANOCR"))->SetAsInteger(7);
     rc->nClientDataSet()->Post();
 
     // Instalment 2 from a cash entry of the client into the same account.
     Exec("insert into CAIXA (CODIGOESCRIT, SEQLCTO, DATALCTO, CODIGOCLIENTE, CODIGOCAIXACONTA, CODIGOCAIXAPLANO, "
-         "VALORLCTO) values (1, 1, ?, 100, 1, 7, 400)",
+         "VALORLCTO) values (1, 1, ?, 100, 1, 7, 300)",
          {D(25, 4)});
     TnComponent *itens = CriarDM(S("TKalvoDMCaixaItem"));
     auto *ci = dynamic_cast<IKalvoCaixaItem *>(itens);
     ASSERT_NE(ci, nullptr);
-    ci->AtualizarValores(Decimal(), Dec("400.00"), Decimal(), IKalvoCaixaItem::opRecarregar, 1, 1, D(25, 4));
+    ci->AtualizarValores(Decimal(), Dec("300.00"), Decimal(), IKalvoCaixaItem::opRecarregar, 1, 1, D(25, 4));
     ci->BuscarContasClientes(1, 100, 1, true, true);
-    ASSERT_EQ(ci->Titulos().size(), 1);
+    ASSERT_EQ(ci->Titulos().size(), 2);
     EXPECT_EQ(ci->Titulos()[0].NumeroDcto, documento + S("-2"));
     TnBaixaCaixa baixa;
-    baixa.Valor = Dec("400.00");
+    baixa.Valor = Dec("300.00");
     ci->BaixarTitulo(0, baixa);
     DestruirDM(itens);
 
-    EXPECT_EQ(Receber(), (QStringList{documento + S("-1 25/03 600.00 3"), documento + S("-2 25/04 400.00 3")}));
-    EXPECT_EQ(Qtd("FPRACERTOCXFINCR"), 2);
+    // Instalment 3 by the collective receipt of what falls due in May.
+    QString linhas;
+    const TnResultadoExecucao coletivo = nExecutarProcessoPorNome(
+        S("TKalvoDPRecebimentoColet"),
+        {S("pDataInicialVcto=2024-05-01"), S("pDataFinalVcto=2024-05-31"), S("pCodigoEscrit=1"),
+         S("pCodigoContaCaixa=1"), S("pCodigoCaixaPlano=7"), S("pRecebimento=2024-05-25"), S("pGravar=1")},
+        &linhas);
+    ASSERT_TRUE(coletivo.Ok()) << coletivo.Mensagem.toStdString() << linhas.toStdString();
+
+    EXPECT_EQ(Receber(), (QStringList{documento + S("-1 25/03 400.00 3"), documento + S("-2 25/04 300.00 3"),
+                                      documento + S("-3 25/05 300.00 3")}));
+    EXPECT_EQ(Qtd("FPRACERTOCXFINCR"), 3);
     EXPECT_EQ(NoCaixa(310), Dec("1000.00"));
+    const QVariant saldo =
+        nDMSQLDataSet::PegarValorCampo(S("FPRCONTASALDO"), S("sum(VALORDEB) - sum(VALORCRED)"), S("CODIGOCONTA = 310"));
+    EXPECT_EQ(nValor::AsDecimal(saldo, S("saldo")), Dec("1000.00"));
 }
 
 TEST_F(DbDividirContaReceberTest, UnreadableOrRefusedInstalmentsEndTheRunWithTheirMessageAndWriteNothing)
