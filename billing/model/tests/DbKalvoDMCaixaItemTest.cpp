@@ -352,4 +352,37 @@ TEST_F(DbCaixaItemTest, OpenReceivablesAreListedAndReceivedFromTheCashEntry)
     EXPECT_EQ(ci.Titulos()[0].Texto, S("05/03/2024 - A120 - 2 - 100,00"));
 }
 
+TEST_F(DbCaixaItemTest, PaymentsFromTheOfficesCashEntryListItsOpenPayables)
+{
+    struct Caso {
+        const char *integra;
+        QStringList titulos;
+    };
+    Sql("insert into CONTAPAGAR (CODIGOESCRIT, CODIGOPESSOA, NUMERODCTOCP, VALORCP, DATAVCTOCP, STATUSCP) "
+        "values (1, 100, 'NF-9', 250, ?, 2), (1, 100, 'NF-10', 80, ?, 3)",
+        {D(20, 3), D(21, 3)});
+    Sql("insert into CONTAPAGA (CODIGOESCRIT, CODIGOPESSOA, NUMERODCTOCP, SEQCP, VALORPGTOCP, DATAPGTOCP) "
+        "values (1, 100, 'NF-9', 1, 50, ?)",
+        {D(1, 3)});
+    Sql("insert into CFGESCRITORIO (CODIGOESCRIT, INTEGRARRCTOCAIXA) values (1, '0')");
+    const Caso casos[] = {{"0", {}}, {"1", {S("20/03/2024 - 100 - NF-9 - 200,00 *")}}};
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.integra);
+        Sql("update CFGESCRITORIO set INTEGRARPGTOCAIXA = ? where CODIGOESCRIT = 1", {S(c.integra)});
+        IKalvoCaixaItem &ci = Itens(1, 124, 2);
+        ci.BuscarContasClientes(1, 0, 2, true, true);
+        QStringList textos;
+        for (const TnTituloCaixa &t : ci.Titulos())
+            textos << t.Texto;
+        EXPECT_EQ(textos, c.titulos);
+        if (!textos.isEmpty()) {
+            // The payments belong to a module this installation does not have: nothing is written.
+            EXPECT_THROW(ci.BaixarTitulo(0, Baixa("10.00")), EnException);
+            EXPECT_EQ(ci.ValorParcial(), Decimal());
+            EXPECT_EQ(Contar("CONTAPAGA"), 1);
+        }
+        DestruirDM(FHandle);
+    }
+}
+
 } // namespace

@@ -191,6 +191,21 @@ TEST_F(DbContaReceberDivTest, PlainSplitKeepsTheRestOnTheReceivableAndWritesOneR
     }
 }
 
+TEST_F(DbContaReceberDivTest, MovingAwayWhileSplittingReturnsOnceAndDropsWhatWasTyped)
+{
+    Nota();
+    Nota({}, 1, "A121", 121);
+    TKalvoDMContaReceber &cr = Entidade();
+    TKalvoDivisaoContaReceber &d = Dividir(cr);
+    Parcela(d, D(10, 5), "300.00");
+    cr.nClientDataSet()->Next();
+    EXPECT_EQ(cr.Campo(S("NUMERODCTOCR"))->AsString(), S("A120"));
+    EXPECT_EQ(d.Editor()->nClientDataSet()->RecordCount(), 0);
+    EXPECT_EQ(d.Restante(), Dec("1000.00"));
+    cr.nClientDataSet()->Next();
+    EXPECT_EQ(cr.Campo(S("NUMERODCTOCR"))->AsString(), S("A121"));
+}
+
 TEST_F(DbContaReceberDivTest, PlainSplitRefusesInstalmentsThatTakeTheWholeValueOrAreDatedTooEarly)
 {
     Nota();
