@@ -144,6 +144,7 @@ TnRecursoDM TKalvoDMCaixaItem::Recurso()
     r.CadCons = L("KalvoDCCaixaItem");
     r.Menu({7}, L("02 Movimentos\\03 Financeiro"), L("Itens do Caixa"), 12);
     r.DefAdic.Menus.last().criarMenu = false;
+    r.Botoes = {{L("Pagamento de Antecipação de Clientes"), L("Alt+I"), L("PagamentoAntecipacao")}};
     r.Campo(L("SITANTECIPACAO"))
         .Label(L("Antecipação"))
         .Combo({L("Cliente=2"), L("Escritório=3"), L("Pagamento de Antecipação=4")})
@@ -776,7 +777,7 @@ void TKalvoDMCaixaItem::PagamentoAntecipacao()
         nClientDataSet()->Cancel();
     dp->Executar();
     // Shown to the person; a run without a desktop has the list loaded and nothing to show it on.
-    if (Interativo() && Form())
+    if (Interativo())
         nExibirModal(*dp);
 }
 

@@ -12,6 +12,7 @@
 #include "framework/data/Nutildb.h"
 #include "framework/data/SQLDataSet.h"
 #include "framework/data/Schema.h"
+#include "framework/modules/ExibirModal.h"
 #include "framework/modules/PowerParam.h"
 
 namespace
@@ -144,6 +145,7 @@ TnRecursoDM TKalvoDMContaReceber::Recurso()
     r.DefAdic.Menus.last().atalho = L("Shift+Ctrl+E");
     r.DefAdic.Menus.last().imagem = 186;
     r.DefAdic.Menus.last().separador = true;
+    r.Botoes = {{L("Dividir Contas a Receber"), L("F6"), L("AbrirDivisao")}};
 
     const QString dinheiro = L("#,##0.00");
     auto dica = [](TnCampoRecurso &c, const char *hint) -> TnCampoRecurso & {
@@ -480,6 +482,29 @@ void TKalvoDMContaReceber::GravarParcelas()
     if (!FDivisao || !FDivisao->Aberta())
         throw EnException(L("A divisão da conta a receber não está aberta."));
     FDivisao->Gravar();
+}
+
+void TKalvoDMContaReceber::AbrirDivisao()
+{
+    if (!nClientDataSet()->Active() || nClientDataSet()->IsEmpty())
+        return;
+    // A receivable that cannot be split is refused at once, before the window opens.
+    {
+        TKalvoDivisaoContaReceber verificar(*this);
+        verificar.Abrir();
+        verificar.Fechar();
+    }
+    std::unique_ptr<TnDMPowerParam> dp = CriarDMNovoAs<TnDMPowerParam>(L("TKalvoDPDividirContaReceber"));
+    dp->Configurar();
+    dp->Param(L("pCodigoEscrit")).SetAsString(Campo(L("CODIGOESCRIT"))->AsString());
+    dp->Param(L("pNumeroDctoCR")).SetAsString(Campo(L("NUMERODCTOCR"))->AsString());
+    nExibirModal(*dp);
+    const QVariantList chave = {Campo(L("CODIGOESCRIT"))->Value(), Campo(L("NUMERODCTOCR"))->Value()};
+    Refresh();
+    // Back on the receivable, now instalment 1 when it was split.
+    if (!nClientDataSet()->Locate(L("CODIGOESCRIT;NUMERODCTOCR"), chave))
+        nClientDataSet()->Locate(L("CODIGOESCRIT;NUMERODCTOCR"), {chave[0], TKalvoDivisaoContaReceber::DocumentoParcela(
+                                                                                nValor::AsString(chave[1]), 1)});
 }
 
 void TKalvoDMContaReceber::FecharFormParcela()

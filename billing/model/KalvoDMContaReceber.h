@@ -77,6 +77,8 @@ class TKalvoDMContaReceber : public TnDM<TKalvoDMContaReceber>
     Q_INVOKABLE virtual void ProcessarContasReceber();
     Q_INVOKABLE virtual void GravarParcelas();
     Q_INVOKABLE virtual void FecharFormParcela();
+    // The form's button "Dividir Contas a Receber" (F6): the split's window for the current receivable.
+    Q_INVOKABLE void AbrirDivisao();
     // The split object (open or closed), nullptr before the first split.
     TKalvoDivisaoContaReceber *Divisao() const { return FDivisao.get(); }
 
