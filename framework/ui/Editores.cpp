@@ -28,6 +28,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QShortcut>
 #include <QTableView>
 #include <QTextEdit>
 #include <QToolButton>
@@ -812,4 +813,22 @@ QPushButton *nEditores::BotaoBarra(QWidget *dono, QBoxLayout *barra, const QStri
     QObject::connect(b, &QPushButton::clicked, dono, std::move(fn));
     barra->addWidget(b);
     return b;
+}
+
+QList<QPushButton *> nEditores::BotoesDaClasse(QWidget *dono, QBoxLayout *barra, const TnDMClientDataSet &dm,
+                                               const std::function<void(const QString &manipulador)> &acionar)
+{
+    QList<QPushButton *> r;
+    for (const TnBotaoRecurso &b : dm.Recurso().Botoes) {
+        const auto fn = [acionar, m = b.manipulador] { acionar(m); };
+        QPushButton *botao = BotaoBarra(dono, barra, b.caption, fn);
+        r << botao;
+        if (b.atalho.isEmpty())
+            continue;
+        auto *sc = new QShortcut(QKeySequence(b.atalho), dono);
+        sc->setContext(Qt::WidgetWithChildrenShortcut);
+        QObject::connect(sc, &QShortcut::activated, dono, fn);
+        botao->setToolTip(QStringLiteral("%1 (%2)").arg(b.caption, b.atalho));
+    }
+    return r;
 }

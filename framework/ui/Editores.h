@@ -34,6 +34,10 @@ bool Confirmar(const QString &texto, QWidget *parent = nullptr);
 // Moves the focus to the next widget that takes it by Tab in the same window.
 void FocarProximo(QWidget *atual);
 QPushButton *BotaoBarra(QWidget *dono, QBoxLayout *barra, const QString &caption, std::function<void()> fn);
+// The buttons a class declares for its form (TnDMClientDataSet's resource), each with its shortcut, on the bar;
+// `acionar` runs a button's handler by its name.
+QList<QPushButton *> BotoesDaClasse(QWidget *dono, QBoxLayout *barra, const TnDMClientDataSet &dm,
+                                    const std::function<void(const QString &manipulador)> &acionar);
 
 // The text a person reads for a stored value of the field: dates dd/MM/yyyy,
 // decimals with a comma, combo values by their caption.

@@ -135,16 +135,8 @@ TnFrmCadastro::TnFrmCadastro(TnDMClientDataSet &dm, QWidget *parent) : QWidget(p
     if (!nEditores::ResolverClasse(dm.Recurso().CadCons).isEmpty())
         botao(QStringLiteral("Consulta"), [this] { AlternarCadCons(); });
     // The class's own buttons, each with its shortcut.
-    for (const TnBotaoRecurso &b : dm.Recurso().Botoes) {
-        const auto acionar = [this, m = b.manipulador] { Executar([this, m] { FDm->ExecutarManipulador(m); }); };
-        botao(b.caption, acionar);
-        if (b.atalho.isEmpty())
-            continue;
-        auto *sc = new QShortcut(QKeySequence(b.atalho), this);
-        sc->setContext(Qt::WidgetWithChildrenShortcut);
-        connect(sc, &QShortcut::activated, this, acionar);
-        FBotoes.last()->setToolTip(QStringLiteral("%1 (%2)").arg(b.caption, b.atalho));
-    }
+    FBotoes << nEditores::BotoesDaClasse(
+        this, barra, dm, [this](const QString &m) { Executar([this, m] { FDm->ExecutarManipulador(m); }); });
     barra->addStretch(1);
 
     FConteudo = new QWidget(this);

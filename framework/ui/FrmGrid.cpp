@@ -193,24 +193,15 @@ TnFrmGrid::TnFrmGrid(TnDMClientDataSet &dm, TnModo modo, QWidget *parent)
         botao(dm.TipoObjeto() == 2 ? QStringLiteral("Cadastro") : QStringLiteral("Consulta"),
               [this] { AlternarCadCons(); });
     // The class's own buttons, each with its shortcut.
-    for (const TnBotaoRecurso &b : dm.Recurso().Botoes) {
-        const auto acionar = [this, m = b.manipulador] {
-            try {
-                FDm->ExecutarManipulador(m);
-                Recarregar();
-            } catch (const EnAbort &) {
-            } catch (const EnException &e) {
-                Erro(e);
-            }
-        };
-        botao(b.caption, acionar);
-        if (b.atalho.isEmpty())
-            continue;
-        auto *sc = new QShortcut(QKeySequence(b.atalho), this);
-        sc->setContext(Qt::WidgetWithChildrenShortcut);
-        connect(sc, &QShortcut::activated, this, acionar);
-        FBotoes.last()->setToolTip(QStringLiteral("%1 (%2)").arg(b.caption, b.atalho));
-    }
+    FBotoes << nEditores::BotoesDaClasse(this, barra, dm, [this](const QString &m) {
+        try {
+            FDm->ExecutarManipulador(m);
+            Recarregar();
+        } catch (const EnAbort &) {
+        } catch (const EnException &e) {
+            Erro(e);
+        }
+    });
     barra->addStretch(1);
 
     FModelo->OnErro = [this](const EnException &e) { Erro(e); };
