@@ -144,7 +144,6 @@ TnRecursoDM TKalvoDMCaixaItem::Recurso()
     r.CadCons = L("KalvoDCCaixaItem");
     r.Menu({7}, L("02 Movimentos\\03 Financeiro"), L("Itens do Caixa"), 12);
     r.DefAdic.Menus.last().criarMenu = false;
-    r.Botoes = {{L("Pagamento de Antecipação de Clientes"), L("Alt+I"), L("PagamentoAntecipacao")}};
     r.Campo(L("SITANTECIPACAO"))
         .Label(L("Antecipação"))
         .Combo({L("Cliente=2"), L("Escritório=3"), L("Pagamento de Antecipação=4")})
@@ -175,6 +174,11 @@ void TKalvoDMCaixaItem::DepoisConfigurar(TnFormModel &form)
     const int escrit = nDMDBXDataModel().Values.Value(L("gCodigoEscrit")).toInt(&ok);
     FCodigoEscritorio = ok ? escrit : -1;
     FChamarAcaoALT_I = true;
+    form.AdicionarBotao({.Nome = L("ServicoVarPgtoAntecip"),
+                         .Caption = L("Pagamento de Antecipação de Clientes"),
+                         .Hint = L("Pagamento de Antecipação de Clientes"),
+                         .Atalho = L("Alt+I"),
+                         .OnClick = [this] { PagamentoAntecipacao(); }});
 }
 
 void TKalvoDMCaixaItem::ConfigurarCampo(TnField *sender)

@@ -145,7 +145,6 @@ TnRecursoDM TKalvoDMContaReceber::Recurso()
     r.DefAdic.Menus.last().atalho = L("Shift+Ctrl+E");
     r.DefAdic.Menus.last().imagem = 186;
     r.DefAdic.Menus.last().separador = true;
-    r.Botoes = {{L("Dividir Contas a Receber"), L("F6"), L("AbrirDivisao")}};
 
     const QString dinheiro = L("#,##0.00");
     auto dica = [](TnCampoRecurso &c, const char *hint) -> TnCampoRecurso & {
@@ -262,6 +261,11 @@ void TKalvoDMContaReceber::DepoisConfigurar(TnFormModel &form)
     for (const char *f :
          {"SERIENS", "NUMERONS", "STATUSCR", "NOSSONUMERO", "CODIGOBARRA", "CODIGOUSUARIO", "DATAHORALCTO"})
         EdReadOnlyField(L(f), true);
+    form.AdicionarBotao({.Nome = L("DividirContaReceber"),
+                         .Caption = L("Dividir Contas a Receber"),
+                         .Hint = L("Dividir Contas a Receber"),
+                         .Atalho = L("F6"),
+                         .OnClick = [this] { AbrirDivisao(); }});
 }
 
 bool TKalvoDMContaReceber::DaNotaFiscal() const

@@ -146,14 +146,6 @@ struct TnDefAdic {
     QList<TnMenuRecurso> Menus;
 };
 
-// A button of the class's own on its form's toolbar: its caption, a shortcut ("F6", "Alt+I", may be empty) and the
-// handler it runs, a Q_INVOKABLE member of the class without arguments.
-struct TnBotaoRecurso {
-    QString caption;
-    QString atalho;
-    QString manipulador;
-};
-
 struct TnIndiceRecurso {
     QString nome;
     QString campos; // joined by ";"
@@ -171,7 +163,6 @@ struct TnRecursoDM {
     bool PodeAlterarChave = false;
     bool nLogChanges = true;
     QList<TnIndiceRecurso> Indexs;
-    QList<TnBotaoRecurso> Botoes;
     std::vector<TnCampoRecurso> Campos; // in form order; schema columns not listed follow
 
     // The declaration of a field (added when new). The reference is valid until the next Campo call.
