@@ -142,16 +142,17 @@ void TKalvoDMRemessa::InserirCtRecebida()
             const int statusCR = t.at(0).isNull() ? -1 : t.at(0).toInt();
             const Decimal valor = ds.FieldByName(L("ValorCR"))->AsDecimal();
             const Decimal tarifa = ds.FieldByName(L("TarifaBancaria"))->AsDecimal();
-            if (!(statusCR == 1 || (valor.IsZero() && tarifa > Decimal(0)))) {
-                SetStatus(NaoAberto);
-                continue;
-            }
+            // A line posted by an earlier run is told apart from a title settled otherwise.
             const QDate data = ds.FieldByName(L("DataEmissaoCR"))->AsDate();
             if (nDMSQLDataSet::PegarTemRegistro(
                     L("CONTARECEBIDA"),
                     L("CODIGOESCRIT = ? and NUMERODCTOCR = ? and DATARCTOCR = ? and VALORRCTOCR = ?"),
                     {escrit, dcto, data, valor.ToVariant()})) {
                 SetStatus(JaPostado);
+                continue;
+            }
+            if (!(statusCR == 1 || (valor.IsZero() && tarifa > Decimal(0)))) {
+                SetStatus(NaoAberto);
                 continue;
             }
             TnRecebimentoRetorno r;

@@ -50,13 +50,19 @@ int TKalvoIntegracaoFprRecebCR::SalvarTransacao()
     if (!FTransacao)
         return 0;
     TTransacao &t = *FTransacao;
+    const auto recusado = [&] {
+        return EnException(L("Recebimento %1/%2 não integrado ao caixa: %3")
+                               .arg(FRecebimento.NumeroDctoCR.trimmed())
+                               .arg(FRecebimento.SeqCR)
+                               .arg(t.TextoMensagens()));
+    };
+    // Refused before anything is written: the caller's transaction goes on (a receipt of a bank return is
+    // left out alone).
+    if (!t.ValidarTransacao())
+        throw recusado();
     TnTransacao tr(nDMConexao());
-    if (!t.Salvar()) {
-        throw EnException(L("Recebimento %1/%2 não integrado ao caixa: %3")
-                              .arg(FRecebimento.NumeroDctoCR.trimmed())
-                              .arg(FRecebimento.SeqCR)
-                              .arg(t.TextoMensagens()));
-    }
+    if (!t.Salvar())
+        throw recusado();
     Nutildb::ExecutarSQLDireto(
         L("insert into FPRACERTOCXFINCR (CODIGOESCRIT, CODIGOACERTO, NUMERODCTOCR, SEQCR) values (?, ?, ?, ?)"),
         {t.CodigoEscrit, t.CodigoTransacao, FRecebimento.NumeroDctoCR, FRecebimento.SeqCR});
@@ -74,6 +80,8 @@ void TKalvoIntegracaoFprRecebCR::DeletarTransacao(int codigoEscrit, int codigoAc
     t.VerificarDireitos = false;
     t.CodigoEscrit = codigoEscrit;
     t.CodigoTransacao = codigoAcerto;
+    if (!t.ValidarDeletar())
+        throw EnException(L("Erro ao tentar remover a transação Nº %1: %2").arg(codigoAcerto).arg(t.TextoMensagens()));
     TnTransacao tr(nDMConexao());
     Nutildb::ExecutarSQLDireto(L("delete from FPRACERTOCXFINCR where CODIGOESCRIT = ? and CODIGOACERTO = ?"),
                                {codigoEscrit, codigoAcerto});

@@ -1,6 +1,8 @@
 // Receivables: the entity, its browse and the receivable table.
 #include "billing/model/KalvoDMContaReceber.h"
 
+#include "billing/model/KalvoDMContaReceberDiv.h"
+
 #include "framework/contracts/CriarDMAs.h"
 #include "framework/core/Dialogs.h"
 #include "framework/core/Exceptions.h"
@@ -10,6 +12,7 @@
 #include "framework/data/Nutildb.h"
 #include "framework/data/SQLDataSet.h"
 #include "framework/data/Schema.h"
+#include "framework/modules/ExibirModal.h"
 #include "framework/modules/PowerParam.h"
 
 namespace
@@ -240,6 +243,7 @@ void TKalvoDMContaReceber::DataModuleCreate()
 void TKalvoDMContaReceber::DataModuleDestroy()
 {
     TnDMClientDataSet::DataModuleDestroy();
+    FDivisao.reset();
     FDMIntegracaoCtb.reset();
     DoFormDestroy();
 }
@@ -257,6 +261,11 @@ void TKalvoDMContaReceber::DepoisConfigurar(TnFormModel &form)
     for (const char *f :
          {"SERIENS", "NUMERONS", "STATUSCR", "NOSSONUMERO", "CODIGOBARRA", "CODIGOUSUARIO", "DATAHORALCTO"})
         EdReadOnlyField(L(f), true);
+    form.AdicionarBotao({.Nome = L("DividirContaReceber"),
+                         .Caption = L("Dividir Contas a Receber"),
+                         .Hint = L("Dividir Contas a Receber"),
+                         .Atalho = L("F6"),
+                         .OnClick = [this] { AbrirDivisao(); }});
 }
 
 bool TKalvoDMContaReceber::DaNotaFiscal() const
@@ -453,6 +462,59 @@ void TKalvoDMContaReceber::nClientDataSetAfterScroll()
     TnDMClientDataSet::nClientDataSetAfterScroll();
     AplicarRegrasEdicao();
     GerenciarCampoCodigoConta();
+    if (FDivisao && FDivisao->Aberta() && !FGravando)
+        FDivisao->DepoisMover();
+}
+
+void TKalvoDMContaReceber::ConfigurarAutoValor(TnField *sender)
+{
+    TnDMClientDataSet::ConfigurarAutoValor(sender);
+    // The instalments of a split keep the origin of the receivable they come from.
+    if (!sender && FGravando && FDivisao && FDivisao->Aberta())
+        Campo(L("ORIGEMDADO"))->SetAsInteger(FDivisao->Origem().OrigemDado);
+}
+
+void TKalvoDMContaReceber::ProcessarContasReceber()
+{
+    if (!FDivisao)
+        FDivisao = std::make_unique<TKalvoDivisaoContaReceber>(*this);
+    FDivisao->Abrir();
+}
+
+void TKalvoDMContaReceber::GravarParcelas()
+{
+    if (!FDivisao || !FDivisao->Aberta())
+        throw EnException(L("A divisão da conta a receber não está aberta."));
+    FDivisao->Gravar();
+}
+
+void TKalvoDMContaReceber::AbrirDivisao()
+{
+    if (!nClientDataSet()->Active() || nClientDataSet()->IsEmpty())
+        return;
+    // A receivable that cannot be split is refused at once, before the window opens.
+    {
+        TKalvoDivisaoContaReceber verificar(*this);
+        verificar.Abrir();
+        verificar.Fechar();
+    }
+    std::unique_ptr<TnDMPowerParam> dp = CriarDMNovoAs<TnDMPowerParam>(L("TKalvoDPDividirContaReceber"));
+    dp->Configurar();
+    dp->Param(L("pCodigoEscrit")).SetAsString(Campo(L("CODIGOESCRIT"))->AsString());
+    dp->Param(L("pNumeroDctoCR")).SetAsString(Campo(L("NUMERODCTOCR"))->AsString());
+    nExibirModal(*dp);
+    const QVariantList chave = {Campo(L("CODIGOESCRIT"))->Value(), Campo(L("NUMERODCTOCR"))->Value()};
+    Refresh();
+    // Back on the receivable, now instalment 1 when it was split.
+    if (!nClientDataSet()->Locate(L("CODIGOESCRIT;NUMERODCTOCR"), chave))
+        nClientDataSet()->Locate(L("CODIGOESCRIT;NUMERODCTOCR"), {chave[0], TKalvoDivisaoContaReceber::DocumentoParcela(
+                                                                                nValor::AsString(chave[1]), 1)});
+}
+
+void TKalvoDMContaReceber::FecharFormParcela()
+{
+    if (FDivisao)
+        FDivisao->Fechar();
 }
 
 // A document the entity numbered is numbered again inside the write, under a

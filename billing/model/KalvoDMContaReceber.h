@@ -10,6 +10,7 @@
 #include <QSet>
 
 class TnDMConexao;
+class TKalvoDivisaoContaReceber;
 
 namespace KalvoContaReceber
 {
@@ -39,6 +40,7 @@ class TKalvoDMContaReceber : public TnDM<TKalvoDMContaReceber>
     void Refresh() override;
     void DepoisConfigurar(TnFormModel &form) override;
     void ConfigurarCampo(TnField *sender) override;
+    void ConfigurarAutoValor(TnField *sender) override;
     void ValidarDado() override;
     bool DMAutoIncrementarCheck(TnField *field) override;
     void PadroesContexto() override;
@@ -69,6 +71,17 @@ class TKalvoDMContaReceber : public TnDM<TKalvoDMContaReceber>
     Q_INVOKABLE void SetGravando(bool v) { FGravando = v; }
     bool Gravando() const { return FGravando; }
 
+    // The instalment split of the current invoice receivable ("Dividir Contas a Receber", F6): opens the
+    // instalment editor, writes the instalments ("Dividir Contas", F9) or closes it ("Cancelar", F10).
+    // Virtual so that callers reach them through the class's declaration alone.
+    Q_INVOKABLE virtual void ProcessarContasReceber();
+    Q_INVOKABLE virtual void GravarParcelas();
+    Q_INVOKABLE virtual void FecharFormParcela();
+    // The form's button "Dividir Contas a Receber" (F6): the split's window for the current receivable.
+    Q_INVOKABLE void AbrirDivisao();
+    // The split object (open or closed), nullptr before the first split.
+    TKalvoDivisaoContaReceber *Divisao() const { return FDivisao.get(); }
+
   private:
     bool DaNotaFiscal() const;
     void AplicarRegrasEdicao();
@@ -85,6 +98,7 @@ class TKalvoDMContaReceber : public TnDM<TKalvoDMContaReceber>
     // Rows whose document the entity numbered ("office|document"): numbered again inside the write.
     QSet<QString> FNumeradosAuto;
     TnDMPosse<TnComponent> FDMIntegracaoCtb;
+    std::unique_ptr<TKalvoDivisaoContaReceber> FDivisao;
     // Documents stored by the last write for an office that posts accounting entries, while the
     // accounting module is not there: the user is told none were made.
     QStringList FSemContabilizacao;

@@ -30,6 +30,10 @@ QString KalvoSDataVctoDataEmiss()
 {
     return L("A data de vencimento não pode ser anterior à data de emissão.");
 }
+QString KalvoSSitAntecipacaoErrada(const QString &parte)
+{
+    return L("A antecipação do item deve ser \"%1\" ou \"Pagamento de Antecipação\" neste caixa.").arg(parte);
+}
 QString KalvoSCaixaPlanoSintetico()
 {
     return L("O plano de caixa informado é uma conta sintética: informe uma conta analítica.");
@@ -127,6 +131,63 @@ QString KalvoSConsequenciasCancelamentoExclusao()
     return L("Atenção: o cancelamento ou a exclusão das notas fiscais também remove as contas a receber, os "
              "itens, os impostos, os vínculos dos serviços variáveis, os lançamentos contábeis e as marcas de "
              "faturamento dos serviços fixos dessas notas. Deseja continuar?");
+}
+
+QString KalvoSDctoNaoPodeSerNulo()
+{
+    return L("Informe o documento da conta a receber.");
+}
+QString KalvoSContaPagarReceberEstaPaga()
+{
+    return L("A conta já está quitada: não há valor em aberto a receber.");
+}
+QString KalvoSRecebimentoMenorEmissao()
+{
+    return L("A data do recebimento não pode ser anterior à data de emissão da conta a receber.");
+}
+QString KalvoSCodigoServicoEscritDev()
+{
+    return L("O serviço de devolução deve ser um serviço do tipo troco ou crédito do mês anterior (-2).");
+}
+QString KalvoSTipoCaixaPlanoCaixaConta()
+{
+    return L("A conta do plano de despesas e receitas é sintética: informe uma conta analítica.");
+}
+QString KalvoSTipoGrupoPlanoCaixaContaRes(const QString &grupo)
+{
+    return L("O grupo %1 do plano de contas é de disponibilidades: informe uma conta de despesa ou receita.")
+        .arg(grupo);
+}
+QString KalvoSExclusaoServicoVariavel()
+{
+    return L("O crédito deste recebimento já foi faturado (serviço variável com nota fiscal): o recebimento não "
+             "pode ser alterado nem excluído.");
+}
+QString KalvoSValorAbertoMenorRecebimento()
+{
+    return L("Valor aberto é menor que valor do recebimento somado ao desconto");
+}
+QString KalvoSPlanoReceitaNaoInformado()
+{
+    return L("Contas do Plano de Despesas e Receitas não informados. Acesse Configurações \\ Configuração "
+             "Escritório informe e após realize a importação novamente.");
+}
+QString KalvoSRecebimentoIntegradoCaixa()
+{
+    return L("Não é possível editar ou excluir um recebimento integrado ao caixa a partir desta tela. Para isso, "
+             "você deve utilizar a área de trabalho");
+}
+QString KalvoSRecebimentoValorNegativo(const QString &campo)
+{
+    return L("O valor de \"%1\" não pode ser negativo.").arg(campo);
+}
+QString KalvoSRecebimentoSemValor()
+{
+    return L("Informe o valor recebido: um recebimento precisa de valor maior que zero.");
+}
+QString KalvoSRecebimentoChaveExistente()
+{
+    return L("Já existe Recebimento cadastrado para o respectivo Escritório/Número Documento/Sequência!");
 }
 
 QString KalvoSFaltaContaCtb()

@@ -28,6 +28,10 @@ QString KalvoSTipoGrupoPlanoCaixaConta();
 QString KalvoSDocumentoExistente();
 QString KalvoSExcluirContaNotaNaoCancelada();
 
+// Cash entry items: the advance mark of an item of a cash entry received from a client ("Cliente") or paid by
+// the office ("Escritório").
+QString KalvoSSitAntecipacaoErrada(const QString &parte);
+
 // Contracts and services.
 QString KalvoSServicoContratoDiaVcto();
 QString KalvoSClienteServicoEscrit();
@@ -53,6 +57,21 @@ QString EscritorioSemConfiguracao(int codigo);
 
 // Cancelling and deleting invoices.
 QString KalvoSConsequenciasCancelamentoExclusao();
+
+// Receipts of receivables.
+QString KalvoSDctoNaoPodeSerNulo();
+QString KalvoSContaPagarReceberEstaPaga();
+QString KalvoSRecebimentoMenorEmissao();
+QString KalvoSCodigoServicoEscritDev();
+QString KalvoSTipoCaixaPlanoCaixaConta();
+QString KalvoSTipoGrupoPlanoCaixaContaRes(const QString &grupo);
+QString KalvoSExclusaoServicoVariavel();
+QString KalvoSValorAbertoMenorRecebimento();
+QString KalvoSPlanoReceitaNaoInformado();
+QString KalvoSRecebimentoIntegradoCaixa();
+QString KalvoSRecebimentoValorNegativo(const QString &campo);
+QString KalvoSRecebimentoSemValor();
+QString KalvoSRecebimentoChaveExistente();
 
 // Accounting tables and the accounting generation.
 QString KalvoSFaltaContaCtb();

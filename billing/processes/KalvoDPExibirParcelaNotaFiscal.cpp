@@ -1,7 +1,9 @@
 // The instalment-withholding viewer: reads CONTARECEBER of one invoice, the columns the table holds, in due-date order.
 #include "billing/processes/KalvoDPExibirParcelaNotaFiscal.h"
 
+#include "framework/core/Action.h"
 #include "framework/core/Exceptions.h"
+#include "framework/core/FormatoNumero.h"
 #include "framework/core/Literal.h"
 #include "framework/data/ClientDataSet.h"
 #include "framework/data/Nutildb.h"
@@ -19,6 +21,16 @@ const struct {
                 {"BASECOFINS", "Base COFINS"}, {"ALIQCOFINS", "Alíquota COFINS"}, {"VALORCOFINS", "Valor COFINS"}};
 
 } // namespace
+
+void TKalvoDPExibirParcelaNotaFiscal::GerarPrincAction(TnActionList &list, int host)
+{
+    if (!nRamoAtende({7}, host))
+        return;
+    TnAction *a =
+        nNovaActionClasse(list, L("TKalvoDPExibirParcelaNotaFiscal"), QString(), L("Visualizar Retidos nas Parcelas"));
+    a->SetCriarMenu(false);
+    a->SetControlaDireito(false);
+}
 
 void TKalvoDPExibirParcelaNotaFiscal::DataModuleCreate()
 {
@@ -71,6 +83,23 @@ void TKalvoDPExibirParcelaNotaFiscal::Executar()
             linha << lido->Fields(i)->Value();
         ds.AppendRow(linha);
     }
+    // The footer.
+    FTotais = {};
+    const auto soma = [&](const char *coluna, Decimal &total) {
+        const TnField *f = ds.FindField(L(coluna));
+        if (!f)
+            return;
+        for (ds.First(); !ds.Eof(); ds.Next())
+            if (!f->IsNull())
+                total += f->AsDecimal();
+    };
+    soma("VALORCR", FTotais.Valor);
+    soma("VALORCSLL", FTotais.Csll);
+    soma("VALORPIS", FTotais.Pis);
+    soma("VALORCOFINS", FTotais.Cofins);
+    MsgTree(tmInformacao, L("Total: Valor %1 - CSLL %2 - PIS %3 - COFINS %4")
+                              .arg(nFormatarNumero(FTotais.Valor, 2), nFormatarNumero(FTotais.Csll, 2),
+                                   nFormatarNumero(FTotais.Pis, 2), nFormatarNumero(FTotais.Cofins, 2)));
     ds.First();
 }
 

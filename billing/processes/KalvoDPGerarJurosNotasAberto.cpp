@@ -134,20 +134,23 @@ void TKalvoDPGerarJurosNotasAberto::Executar()
     if (tipo == 2 && moeda == 0)
         throw EnField(L("pCodigoMoeda"), L("Informe a moeda."));
 
-    // Open receivables of the office's clients under contract (no exit date). Receipts are not kept yet, so
-    // an open receivable is owed in full.
+    // Open receivables of the office's clients under contract (no exit date), each owed less what its receipts
+    // settled (received plus discount).
     QVariantList params{escrit};
     QString sql = L("select cr.CODIGOCLIENTE, p.NOME, cr.NUMERODCTOCR, cr.DATAVCTOCR, cr.CODIGOCAIXACONTA, "
-                    "c.CODIGOCAIXACONTA as CAIXACLIENTE, sum(cr.VALORCR) as VALOR "
+                    "c.CODIGOCAIXACONTA as CAIXACLIENTE, sum(cr.VALORCR) as VALOR, rc.RECEBIDO "
                     "from CONTARECEBER cr "
                     "join PESSOAFINANCEIRO p on p.CODIGOPESSOAFIN = cr.CODIGOCLIENTE "
                     "left join PESSOAFINCLIENTE c on c.CODIGOPESSOAFIN = cr.CODIGOCLIENTE "
+                    "left join (select CODIGOESCRIT, NUMERODCTOCR, sum(VALORRCTOCR + DESCONTORCTOCR) as RECEBIDO "
+                    "from CONTARECEBIDA group by CODIGOESCRIT, NUMERODCTOCR) rc on rc.CODIGOESCRIT = cr.CODIGOESCRIT "
+                    "and rc.NUMERODCTOCR = cr.NUMERODCTOCR "
                     "where cr.CODIGOESCRIT = ? and cr.STATUSCR <> 3 and exists (select 1 from SERVICOCONTRATO sc "
                     "where sc.CODIGOESCRIT = cr.CODIGOESCRIT and sc.CODIGOCLIENTE = cr.CODIGOCLIENTE "
                     "and sc.DATABAIXACLIENTE is null)");
     sql += A::Filtro(L("cr.CODIGOCLIENTE"), Param(L("pCodigoCliente")).GetAsString(), params);
     sql += L(" group by cr.CODIGOCLIENTE, p.NOME, cr.NUMERODCTOCR, cr.DATAVCTOCR, cr.CODIGOCAIXACONTA, "
-             "c.CODIGOCAIXACONTA order by cr.CODIGOCLIENTE, cr.NUMERODCTOCR");
+             "c.CODIGOCAIXACONTA, rc.RECEBIDO order by cr.CODIGOCLIENTE, cr.NUMERODCTOCR");
     const Nutildb::TnSQLResult receber = Nutildb::AbrirSQL(sql, params);
 
     TnClientDataSet &ds = nClientDataSet();
@@ -160,7 +163,10 @@ void TKalvoDPGerarJurosNotasAberto::Executar()
         IncProgressoTotal();
         const int cliente = receber->FieldByName(L("CODIGOCLIENTE"))->AsInteger();
         const QDate vcto = receber->FieldByName(L("DATAVCTOCR"))->AsDate();
-        const Decimal valor = receber->FieldByName(L("VALOR"))->AsDecimal();
+        const TnField *recebido = receber->FieldByName(L("RECEBIDO"));
+        Decimal valor = receber->FieldByName(L("VALOR"))->AsDecimal();
+        if (!recebido->IsNull())
+            valor = valor > recebido->AsDecimal() ? valor - recebido->AsDecimal() : Decimal();
         const TnField *caixa = receber->FieldByName(L("CODIGOCAIXACONTA"));
         const int conta = caixa->IsNull() ? receber->FieldByName(L("CAIXACLIENTE"))->AsInteger() : caixa->AsInteger();
         Decimal juro;

@@ -1,4 +1,5 @@
 // The interfaces' destructors live here, so that their type information is one, shared by every module.
+#include "framework/contracts/CaixaItem.h"
 #include "framework/contracts/ContaRecebidaRetorno.h"
 #include "framework/contracts/CriarDMAs.h"
 #include "framework/contracts/FormGrade.h"
@@ -24,6 +25,7 @@ IKalvoMigracaoFinanceira::~IKalvoMigracaoFinanceira() = default;
 IGerarLoteRpsComDadosSimplesNacional::~IGerarLoteRpsComDadosSimplesNacional() = default;
 IKalvoRemessaRegistros::~IKalvoRemessaRegistros() = default;
 IKalvoContaRecebidaRetorno::~IKalvoContaRecebidaRetorno() = default;
+IKalvoCaixaItem::~IKalvoCaixaItem() = default;
 
 bool nClasseDisponivel(const QString &className)
 {

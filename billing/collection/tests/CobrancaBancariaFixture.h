@@ -30,26 +30,6 @@ QString S(const char *s)
     return QString::fromUtf8(s);
 }
 
-// The receipts module is not part of this test: a minimal receipt writer stands in for it.
-class TRecebimentoTeste : public TnComponent, public IKalvoContaRecebidaRetorno
-{
-  public:
-    void IniciarRetorno() override {}
-    void FinalizarRetorno() override {}
-    void Inserir(const TnRecebimentoRetorno &r) override
-    {
-        // A document marked "RECUSAR" in its observation is refused by the database itself (no value).
-        const bool recusar = nDMSQLDataSet::PegarTemRegistro(
-            S("CONTARECEBER"), S("CODIGOESCRIT = ? and NUMERODCTOCR = ? and OBSERVCR = 'RECUSAR'"),
-            {r.CodigoEscrit, r.NumeroDctoCR});
-        Nutildb::ExecutarSQLDireto(
-            S("insert into CONTARECEBIDA (CODIGOESCRIT, NUMERODCTOCR, SEQCR, DATARCTOCR, VALORRCTOCR, MULTARCTOCR, "
-              "JURORCTOCR, DESCONTORCTOCR, VALORTARIFA, CODIGOCAIXACONTA, ORIGEMDADO) values (?,?,?,?,?,?,?,?,?,?,?)"),
-            {r.CodigoEscrit, r.NumeroDctoCR, r.SeqCR, r.DataRctoCR, recusar ? QVariant() : r.ValorRctoCR.ToVariant(),
-             r.MultaRctoCR.ToVariant(), r.JuroRctoCR.ToVariant(), r.DescontoRctoCR.ToVariant(),
-             r.ValorTarifa.ToVariant(), r.CodigoCaixaConta, r.OrigemDado});
-    }
-};
 
 [[maybe_unused]] QByteArray Conteudo(const QString &caminho)
 {
@@ -70,7 +50,6 @@ class DbCobrancaBancariaTest : public KalvoDbTest
         qputenv("KALVO_DATA_DIR", (TempPath() + S("/dados")).toUtf8());
         nSenha::SetParametrosParaTestes({1, 64, 1});
         Con().SetUsuario(nUsuarios().CriarPrimeiroAdministrador(S("admin"), S("senha-de-teste")).codigo, S("admin"));
-        FReceb.emplace(S("TKalvoDMContaRecebidaTransacao"));
         Exec("insert into EMPRESA (CODIGOEMPRESA, NOMEEMPRESA) values (1, 'Empresa')");
         Exec("insert into ESTAB (CODIGOEMPRESA, CODIGOESTAB, NOMEESTAB, TIPOINSCR, INSCRFEDERAL, SIGLAESTADO, "
              "CODIGOMUNIC) values (1, 1, 'Matriz', 2, '12.345.678/0001-95', 'SP', 100)");
@@ -91,6 +70,12 @@ class DbCobrancaBancariaTest : public KalvoDbTest
              "(1, 'BB', 1, 1234, 56789, '0', '1234567', '123456789', null), "
              "(2, 'Caixa SIGCB', 104, 4321, 998877, '1', '654321', null, '654321'), "
              "(3, 'Caixa SICOB', 104, 555, 111, '2', '870000001234', null, '870.00000123.4')");
+        // The receipts are booked in the financial transactions: the titles' revenue account 7 and the banks'
+        // accounts of the chart; account 8 is synthetic (refused).
+        Exec("insert into FPRCFGCONTA (CODIGOCFGCONTA, TIPOGRUPO1, TIPOGRUPO3) values ('1', 1, 3)");
+        Exec("insert into FPRCONTA (CODIGOCONTA, TIPOCONTA, CLASSIFCONTA, DESCRCONTA) values "
+             "(7, 2, '3.1.1', 'Honorários'), (8, 1, '3.1', 'Receitas'), (310, 2, '1.1.1', 'Bancos')");
+        Exec("update CAIXACONTA set CODIGOCAIXAPLANO = 310");
         Titulo(1, "T1", 100, 1);
         Titulo(1, "T2", 250, 1);
         Titulo(1, "T3", 80, 1);
@@ -98,7 +83,6 @@ class DbCobrancaBancariaTest : public KalvoDbTest
     }
     void TearDown() override
     {
-        FReceb.reset();
         nSenha::SetParametrosParaTestes({});
         if (FDadosAntes.isEmpty())
             qunsetenv("KALVO_DATA_DIR");
@@ -217,7 +201,6 @@ class DbCobrancaBancariaTest : public KalvoDbTest
     static QString Trailer() { return Linha({{1, S("001")}, {8, S("9")}}); }
     int Recebidos() const { return Valor("select count(*) from CONTARECEBIDA").toInt(); }
 
-    std::optional<TnRegistrar<TRecebimentoTeste>> FReceb;
     QStringList FMensagens;
     QByteArray FDadosAntes;
     // Options a test sets on the next remittance or return panel, after the usual ones.

@@ -125,6 +125,11 @@ TEST_F(DbCobrancaBancariaTest, BancoDoBrasilReturnPostsOnceWithInterestAndDiscou
     EXPECT_EQ(Valor("select VALORRCTOCR from CONTARECEBIDA where NUMERODCTOCR = 'T2'").toString().toDouble(), 240.0);
 
     EXPECT_EQ(Valor("select count(*) from CONTARECEBIDA where NUMERODCTOCR = 'T3'").toInt(), 0);
+    // Each receipt is a financial transaction of its own, and settles its title.
+    EXPECT_EQ(Valor("select count(*) from FPRACERTOCXFINCR").toInt(), 2);
+    EXPECT_EQ(Valor("select count(distinct CODIGOACERTO) from FPRACERTO").toInt(), 2);
+    EXPECT_EQ(Valor("select count(*) from CONTARECEBER where STATUSCR = 3 and NUMERODCTOCR in ('T1', 'T2')").toInt(),
+              2);
 
     // The same file again: everything already posted, nothing new.
     const TnResultadoExecucao r2 = Retorno(1, ret);
@@ -164,7 +169,7 @@ TEST_F(DbCobrancaBancariaTest, BadReturnLinesAreListedAndPostedOnlyOnConfirmatio
     EXPECT_EQ(Valor("select NUMERODCTOCR from CONTARECEBIDA").toString(), S("T1"));
 }
 
-TEST_F(DbCobrancaBancariaTest, ReturnOfAnotherBankOrWithoutReceiptModulePostsNothing)
+TEST_F(DbCobrancaBancariaTest, ReturnOfAnotherBankPostsNothing)
 {
     ASSERT_TRUE(Remessa(1, 1, Arquivo("bb.rem")).Ok());
     QStringList linhas{HeaderBB("104")};
@@ -175,15 +180,7 @@ TEST_F(DbCobrancaBancariaTest, ReturnOfAnotherBankOrWithoutReceiptModulePostsNot
     EXPECT_FALSE(r.Ok());
     EXPECT_EQ(r.Mensagem, S("Arquivo Inválido!"));
 
-    linhas[0] = HeaderBB();
-    const QString bom = Arquivo("bom.ret");
-    Gravar(bom, linhas);
-    FReceb.reset();
-    r = Retorno(1, bom);
-    EXPECT_FALSE(r.Ok());
-    EXPECT_TRUE(r.Mensagem.contains(S("TKalvoDMContaRecebidaTransacao"))) << r.Mensagem.toStdString();
     EXPECT_EQ(Recebidos(), 0);
-    EXPECT_TRUE(FMensagens.join(u'\n').contains(S("Linha 3: documento T1"))) << FMensagens.join(u'\n').toStdString();
 }
 
 TEST_F(DbCobrancaBancariaTest, CaixaSigcbReturnFindsTheTitlesByBeneficiaryAndNumber)
@@ -319,7 +316,8 @@ TEST_F(DbCobrancaBancariaTest, CaixaSigcb400ReturnFindsTheTitleByItsNineDigits)
 TEST_F(DbCobrancaBancariaTest, RefusedReceiptIsUndoneAloneAndMarked)
 {
     ASSERT_TRUE(Remessa(1, 1, Arquivo("bb.rem")).Ok());
-    Exec("update CONTARECEBER set OBSERVCR = 'RECUSAR' where NUMERODCTOCR = 'T2'");
+    // T2's revenue account is synthetic: the receipt module refuses it.
+    Exec("update CONTARECEBER set CODIGOCAIXAPLANO = 8 where NUMERODCTOCR = 'T2'");
     QStringList linhas{HeaderBB()};
     linhas << PagamentoBB(1, 10000) << PagamentoBB(2, 25000) << PagamentoBB(3, 8000) << Trailer();
     const QString ret = Arquivo("recusa.ret");

@@ -112,10 +112,10 @@ TEST(ServicoNotaRegistro, EachClassGivesItsActionToItsHostsOnly)
     // Found whatever the letter case, as the paired classes name them.
     EXPECT_NE(nFindClass(S("TKalvoDCServicoNotaComplem")), nullptr);
     EXPECT_NE(nFindClass(S("tkalvodmservicoNotaComplem")), nullptr);
-    // The viewer is made by name only: no action of its own.
-    const TnClassInfo *viewer = nFindClass(S("TKalvoDPExibirParcelaNotaFiscal"));
-    ASSERT_NE(viewer, nullptr);
-    EXPECT_FALSE(viewer->gerarPrincAction);
+    // The viewer is opened by the invoice entity: its action has no menu item and no rights control.
+    TnActionList lista;
+    ASSERT_NO_FATAL_FAILURE(VerificarAcaoDoHost(
+        {"TKalvoDPExibirParcelaNotaFiscal", "", "Visualizar Retidos nas Parcelas", -1, false, false}, lista));
 }
 
 } // namespace

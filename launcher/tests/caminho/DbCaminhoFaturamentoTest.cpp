@@ -7,8 +7,10 @@
 
 #include "framework/core/GlobalValues.h"
 #include "framework/core/Hooks.h"
+#include "framework/modules/ExibirModal.h"
 #include "framework/modules/PowerParam.h"
 #include "framework/modules/Selecao.h"
+#include "framework/ui/ExibirModalQt.h"
 #include "framework/ui/FrmLogin.h"
 #include "framework/ui/FrmSelecao.h"
 #include "framework/users/Users.h"
@@ -328,6 +330,40 @@ TEST_F(DbCaminhoFaturamentoTest, MonthlyBillingFromANewDatabaseThroughTheWindows
         grade->window()->grab().save(QStringLiteral("/tmp/h5-%1.png").arg(caminho.last().left(6)));
         grade->window()->close();
     }
+
+    // ---- the receivable split in two instalments, from its form's button (F6)
+    // The receivables' form may still be open from the search above.
+    auto *receber =
+        qobject_cast<TnFrmCadastro *>(clerk.Abrir({S("Movimentos"), S("Financeiro"), S("Contas a Receber")}));
+    for (QWidget *janela : QApplication::topLevelWidgets())
+        if (auto *cad = qobject_cast<TnFrmCadastro *>(janela);
+            !receber && cad && cad->isVisible() && cad->windowTitle() == S("Contas a Receber"))
+            receber = cad;
+    ASSERT_TRUE(receber);
+    QPushButton *f6 = receber->Botao(S("Dividir Contas a Receber"));
+    ASSERT_TRUE(f6);
+    EXPECT_TRUE(f6->toolTip().contains(S("F6")));
+    QStringList linhasDivisao;
+    Escriturario::QuandoModal<TnFrmPowerParam>([&linhasDivisao](TnFrmPowerParam &d) {
+        TnFrmPowerParam *dividir = &d;
+        auto *linha = qobject_cast<QLineEdit *>(dividir->Editor(S("pParcelas")));
+        if (linha) {
+            linha->setFocus(Qt::TabFocusReason);
+            Escriturario::Teclar(linha, S("30/12/2026=250,50"));
+            QTest::keyClick(linha, Qt::Key_Return);
+            QTest::mouseClick(dividir->BotaoExecutar(), Qt::LeftButton);
+            linhasDivisao = dividir->LinhasMensagens();
+            dividir->grab().save(QStringLiteral("/tmp/h13-dividir.png"));
+        }
+        dividir->close();
+    });
+    // Windows a module asks for are shown as the program shows them.
+    nInstalarExibirModalQt(menu.get());
+    QTest::mouseClick(f6, Qt::LeftButton);
+    nSetExibirModal(nullptr);
+    EXPECT_TRUE(linhasDivisao.contains(S("Conta a receber A1 dividida em 2 parcelas.")))
+        << linhasDivisao.join(S(" | ")).toStdString() << Dialogs().Textos().join(S(" | ")).toStdString();
+    receber->close();
 }
 
 } // namespace

@@ -1,0 +1,196 @@
+// Receiving what an office billed, through the program's windows: a generated invoice's receivable received by
+// hand on the receipts form (fine, interest, discount and bank fee), the other one by the collective receipt,
+// both then in the financial transactions and the bank account's balance.
+#include "launcher/tests/caminho/Escriturario.h"
+#include "launcher/tests/caminho/ModulosCarregados.h"
+
+#include "framework/core/GlobalValues.h"
+#include "framework/core/Hooks.h"
+#include "framework/data/Nutildb.h"
+#include "framework/data/SQLDataSet.h"
+#include "framework/modules/PowerParam.h"
+#include "framework/modules/Selecao.h"
+#include "framework/ui/FrmSelecao.h"
+#include "framework/users/Users.h"
+#include "launcher/KalvoSMenu.h"
+#include "tests/support/DbTest.h"
+
+#include <QPointer>
+#include <QPushButton>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace
+{
+
+[[maybe_unused]] ::testing::Environment *const gAmbiente = ::testing::AddGlobalTestEnvironment(new ModulosCarregados);
+
+QString S(const char *s)
+{
+    return QString::fromUtf8(s);
+}
+
+class DbCaminhoRecebimentoTest : public KalvoDbTest
+{
+  protected:
+    void SetUp() override
+    {
+        KalvoDbTest::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        nSenha::SetParametrosParaTestes({1, 64, 1});
+        Con().SetUsuario(nUsuarios().CriarPrimeiroAdministrador(S("maria"), S("uma-senha-boa")).codigo, S("maria"));
+        nSetHostModule(7);
+        nInstalarSelecaoQt();
+    }
+    void TearDown() override
+    {
+        QList<QPointer<QWidget>> janelas;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w != menu.get())
+                janelas << w;
+        menu.reset();
+        for (const QPointer<QWidget> &w : janelas)
+            delete w.data();
+        nLiberarSelecao();
+        nDMDBXDataModel().Clear();
+        nSenha::SetParametrosParaTestes({});
+        KalvoDbTest::TearDown();
+    }
+    static void Sql(const char *sql, const QVariantList &p = {}) { Nutildb::ExecutarSQLDireto(S(sql), p); }
+    static QVariant Valor(const char *sql)
+    {
+        const Nutildb::TnSQLResult r = Nutildb::AbrirSQL(S(sql));
+        r->First();
+        return r->Eof() ? QVariant() : r->Fields(0)->Value();
+    }
+
+    std::unique_ptr<TKalvoSMenu> menu;
+};
+
+TEST_F(DbCaminhoRecebimentoTest, AnInvoiceReceivedByHandAndAnotherCollectivelyReachTheBankAccount)
+{
+    // ---- what the billing left: an office that books its receipts in the cash, and two invoices
+    Sql("insert into EMPRESA (CODIGOEMPRESA, NOMEEMPRESA) values (1, 'Empresa')");
+    Sql("insert into ESTAB (CODIGOEMPRESA, CODIGOESTAB, NOMEESTAB, SIGLAESTADO, CODIGOMUNIC) "
+        "values (1, 1, 'Matriz', 'SP', 100)");
+    Sql("insert into ESCRITORIO (CODIGOESCRIT, NOMEESCRIT, CODIGOEMPRESA, CODIGOESTAB) values (1, 'Central', 1, 1)");
+    Sql("insert into CFGESCRITORIO (CODIGOESCRIT, DETALHASERVICOSNF, SISTEMANFSE, INTEGRARRCTOCAIXA, "
+        "CODIGOCAIXAPLANORCTOJURO, CODIGOCAIXAPLANORCTOMULTA, CODIGOCAIXAPLANORCTODCTO, CODIGOCAIXAPLANORCTOTARIFA) "
+        "values (1, 1, 0, '1', 320, 321, 322, 323)");
+    Sql("insert into FPRCFGCONTA (CODIGOCFGCONTA, TIPOGRUPO1, TIPOGRUPO3, TIPOGRUPO4) values ('1', 1, 3, 3)");
+    Sql("insert into FPRCONTA (CODIGOCONTA, TIPOCONTA, CLASSIFCONTA, DESCRCONTA) values (7, 2, '3.1.1', "
+        "'Honorários'), (310, 2, '1.1.1', 'Banco'), (320, 2, '3.2.1', 'Juros'), (321, 2, '3.2.2', 'Multas'), "
+        "(322, 2, '4.1.1', 'Descontos'), (323, 2, '4.1.2', 'Tarifas')");
+    Sql("insert into CAIXACONTA (CODIGOCAIXACONTA, DESCRCAIXACONTA, CODIGOCAIXAPLANO) values (1, 'Banco', 310)");
+    Sql("insert into SERVICOESCRIT (CODIGOSERVICOESCRIT, DESCRSERVICOESCRIT, VALORSERVICOESCRIT, TIPOSERVICO, IRRF, "
+        "PIS, COFINS, CSLL, ISS, INSS, HONORARIOSALARIO, FORMAQTDADE, CODIGOMUNICIPAL) values (10, 'Honorários', 0, "
+        "1, '0', '0', '0', '0', '0', '0', '0', 1, 'A')");
+    for (const auto &[cliente, nome, valor] :
+         {std::tuple{100, "Padaria", "1000.00"}, std::tuple{101, "Oficina", "333.33"}}) {
+        Sql("insert into PESSOAFINANCEIRO (CODIGOPESSOAFIN, NOME, TIPOINSCFEDERAL) values (?, ?, 1)",
+            {cliente, S(nome)});
+        Sql("insert into PESSOAFINCLIENTE (CODIGOPESSOAFIN, IRRF, PIS, COFINS, CSLL, INSS, HONORARIOBALANCO, "
+            "CODIGOCAIXACONTA, VENCIMENTOFIXOVAR, VCTOSABDOMFER) values (?, '0', '0', '0', '0', '0', '0', 1, 0, 0)",
+            {cliente});
+        Sql("insert into SERVICOCONTRATO (CODIGOESCRIT, CODIGOCLIENTE, IRRF, PIS, COFINS, CSLL, INSS, "
+            "HONORARIOBALANCO, CODIGOCAIXACONTA, DIAVCTO, VENCIMENTOFIXOVAR, VCTOSABDOMFER) "
+            "values (1, ?, '0', '0', '0', '0', '0', '0', 1, 10, 0, 0)",
+            {cliente});
+        Sql("insert into SERVICOFIXO (CODIGOESCRIT, CODIGOCLIENTE, CODIGOSERVICOESCRIT, COMPETINICIALVALID, "
+            "VALORSERVICOFIXO, VALORANTERIORSERVICO, PERIODOSERVICOFIXO, PODEDUPLICARSN) "
+            "values (1, ?, 10, ?, ?, 0, '3', '0')",
+            {cliente, QDate(2026, 1, 1), Decimal::Parse(S(valor)).ToVariant()});
+    }
+    QString mensagens;
+    const TnResultadoExecucao gerada = nExecutarProcessoPorNome(
+        S("TKalvoDPGerarNotaFiscal"),
+        {S("pCodigoEscrit=1"), S("pGerarValorServicoFixo=1"), S("pGerarValoresServicoVariavel=0"),
+         S("pHonorarioBalanco=0"), S("pDataBase=2026-03-15"), S("pDataEmissao=2026-03-15"), S("pSerie=A"),
+         S("pNumeroInicialNota=1"), S("pFormaPgto=2"), S("pDesconsidDataVcto=1"), S("pDataVcto=2026-03-25")},
+        &mensagens);
+    ASSERT_TRUE(gerada.Ok()) << gerada.Mensagem.toStdString() << mensagens.toStdString();
+
+    menu = std::make_unique<TKalvoSMenu>();
+    menu->Inicializar();
+    menu->resize(1024, 768);
+    menu->show();
+    Escriturario clerk(*menu);
+
+    // ---- the office and the period of receipts, as the selection leaves them
+    for (const auto &[nome, valor] : {std::pair{"CodigoEscrit", "1"}, std::pair{"DataRctoCR_MAIORIGUAL", "2026-03-01"},
+                                      std::pair{"DataRctoCR_MENORIGUAL", "2026-04-30"}})
+        nSelecaoAtual().GetParams().ParamByName(S(nome)).SetAsString(S(valor));
+    nDMSelecao().PublicarValoresGlobais();
+
+    // ---- A1 by hand: the form proposes what is open; the clerk adds the fine, interest and the bank's fee
+    auto *frm = qobject_cast<TnFrmCadastro *>(clerk.Abrir({S("Movimentos"), S("Financeiro"), S("Recebimentos")}));
+    ASSERT_TRUE(frm);
+    ASSERT_TRUE(frm->Incluir());
+    Escriturario::Digitar(*frm, "NUMERODCTOCR", S("A1"));
+    const auto texto = [frm](const char *campo) {
+        return qobject_cast<QLineEdit *>(frm->Editor(S(campo))->Editor())->text();
+    };
+    EXPECT_EQ(texto("VALORRCTOCR"), S("R$ 1.000,00"));
+    EXPECT_EQ(texto("DATARCTOCR"), S("25/03/2026"));
+    Escriturario::Digitar(*frm, "DATARCTOCR", S("28032026"));
+    Escriturario::Digitar(*frm, "VALORRCTOCR", S("995,00"));
+    EXPECT_EQ(texto("DESCONTORCTOCR"), S("5,00")); // the rest offered as discount
+    Escriturario::Digitar(*frm, "MULTARCTOCR", S("20,00"));
+    Escriturario::Digitar(*frm, "JURORCTOCR", S("3,00"));
+    Escriturario::Digitar(*frm, "VALORTARIFA", S("1,50"));
+    Escriturario::Digitar(*frm, "CODIGOCAIXACONTA", S("1"));
+    Escriturario::Digitar(*frm, "CODIGOCAIXAPLANOCR", S("7"));
+    frm->grab().save(QStringLiteral("/tmp/h12-recebimento.png"));
+    ASSERT_TRUE(Escriturario::Gravar(*frm))
+        << frm->TextoStatus().toStdString() << " / " << Dialogs().Textos().join(S(" | ")).toStdString();
+    frm->close();
+
+    // ---- A2 by the collective receipt, received in the same run
+    auto *coletivo =
+        qobject_cast<TnFrmPowerParam *>(clerk.Abrir({S("Movimentos"), S("Financeiro"), S("Recebimento Coletivo")}));
+    ASSERT_TRUE(coletivo);
+    EXPECT_LE(coletivo->height(), 740);
+    const auto parametro = [coletivo](const char *alias, const QString &valor) {
+        QWidget *ed = coletivo->Editor(S(alias));
+        ASSERT_TRUE(ed) << alias;
+        QApplication::setActiveWindow(coletivo);
+        ed->setFocus(Qt::TabFocusReason);
+        if (auto *combo = qobject_cast<QComboBox *>(ed)) {
+            const int i = combo->findText(valor);
+            ASSERT_GE(i, 0) << alias;
+            combo->setCurrentIndex(i);
+            emit combo->activated(i);
+            return;
+        }
+        auto *linha = qobject_cast<QLineEdit *>(ed);
+        ASSERT_TRUE(linha) << alias;
+        linha->selectAll();
+        QTest::keyClick(linha, Qt::Key_Backspace);
+        Escriturario::Teclar(linha, valor);
+        QTest::keyClick(linha, Qt::Key_Return);
+    };
+    parametro("pDataInicialVcto", S("01032026"));
+    parametro("pDataFinalVcto", S("31032026"));
+    parametro("pCodigoContaCaixa", S("1"));
+    parametro("pCodigoCaixaPlano", S("7"));
+    parametro("pGravar", S("Sim"));
+    QTest::mouseClick(coletivo->BotaoExecutar(), Qt::LeftButton);
+    const QStringList linhas = coletivo->LinhasMensagens();
+    EXPECT_TRUE(linhas.contains(S("Escritório 1, documento A2, Oficina: 333,33 em 25/03/2026")))
+        << linhas.join(S(" | ")).toStdString();
+    EXPECT_TRUE(linhas.contains(S("Concluído!"))) << linhas.join(S(" | ")).toStdString();
+    coletivo->grab().save(QStringLiteral("/tmp/h12-coletivo.png"));
+    coletivo->close();
+
+    // ---- both received, both transactions, and the bank account holds 995 + 20 + 3 and 333.33
+    EXPECT_EQ(Valor("select count(*) from CONTARECEBER where STATUSCR = 3").toInt(), 2);
+    EXPECT_EQ(Valor("select count(*) from FPRACERTOCXFINCR").toInt(), 2);
+    EXPECT_EQ(nValor::AsDecimal(Valor("select sum(VALORDEB) - sum(VALORCRED) from FPRCONTASALDO where "
+                                      "CODIGOCONTA = 310"),
+                                S("saldo"))
+                  .ToString(2),
+              S("1351.33"));
+}
+
+} // namespace
