@@ -185,5 +185,18 @@ QString KalvoSRecebimentoChaveExistente()
 {
     return L("Já existe Recebimento cadastrado para o respectivo Escritório/Número Documento/Sequência!");
 }
+QString KalvoSFaltaContaCtb()
+{
+    return L("A conta contábil informada não existe no plano de contas da empresa.");
+}
+QString KalvoSServicoEscritCTBTroco()
+{
+    return L("Serviços do tipo troco (-2) não recebem configuração contábil: o seu valor entra no valor do caixa "
+             "ou do cliente.");
+}
+QString KalvoSExisteLctoCtb()
+{
+    return L("Já existem lançamentos contábeis do faturamento nesta competência. Deseja substituí-los?");
+}
 
 } // namespace KalvoMensagens

@@ -68,4 +68,9 @@ QString KalvoSRecebimentoIntegradoCaixa();
 QString KalvoSRecebimentoValorNegativo(const QString &campo);
 QString KalvoSRecebimentoSemValor();
 QString KalvoSRecebimentoChaveExistente();
+
+// Accounting tables and the accounting generation.
+QString KalvoSFaltaContaCtb();
+QString KalvoSServicoEscritCTBTroco();
+QString KalvoSExisteLctoCtb();
 } // namespace KalvoMensagens

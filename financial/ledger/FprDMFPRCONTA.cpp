@@ -161,6 +161,8 @@ void TnFprDMFPRCONTA::DepoisConfigurar(TnFormModel &form)
     TnDMClientDataSet::DepoisConfigurar(form);
     const int pc = CriarPageControl();
     CriarDetalhe(L("TnFprDMFprContaCusto"), L("CODIGOCONTA"), L("Rateio Automático"), pc);
+    CriarDetalhe(L("TnFprDMFPRCONTARATEIORESTR"), L("CODIGOCONTA"), L("Restrição de Contas"), pc);
+    CriarDetalhe(L("TnFprDMFprContaTabelaCtb"), L("CODIGOCONTA"), L("Tabelas Contábeis"), pc);
     FMensagemForm.clear();
     if (!EstruturaConfigurada()) {
         FMensagemForm = kSemEstrutura;

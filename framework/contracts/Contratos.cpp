@@ -9,11 +9,16 @@
 #include "framework/contracts/MigracaoFinanceira.h"
 #include "framework/contracts/RemessaRegistros.h"
 #include "framework/contracts/SimplesNacionalNfse.h"
+#include "framework/core/Exceptions.h"
 
 IKalvoIntegracaoVendaVista::~IKalvoIntegracaoVendaVista() = default;
 IKalvoIntegracaoRecebimentoCR::~IKalvoIntegracaoRecebimentoCR() = default;
 IKalvoLancamentoContabil::~IKalvoLancamentoContabil() = default;
 IKalvoGerarContabilizacao::~IKalvoGerarContabilizacao() = default;
+QList<TnMensagemContabilizacao> IKalvoGerarContabilizacao::GerarContabilizacao(const TnParametrosContabilizacao &)
+{
+    throw EnException(QStringLiteral("Esta geração da contabilização atende somente notas fiscais."));
+}
 IKalvoFormGrade::~IKalvoFormGrade() = default;
 IKalvoMigracaoFinanceira::~IKalvoMigracaoFinanceira() = default;
 IGerarLoteRpsComDadosSimplesNacional::~IGerarLoteRpsComDadosSimplesNacional() = default;

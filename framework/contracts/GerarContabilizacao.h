@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QDate>
+#include <QList>
 #include <QString>
 
 class TnClientDataSet;
@@ -18,6 +19,29 @@ struct TnContabilizacaoNota {
     QString Gerar = QStringLiteral("0");
 };
 
+// A whole run of the accounting generation: the office's chosen documents of a period into a destination
+// (1 export file, 2 the accounting module, 3 the financial module's own entries).
+struct TnParametrosContabilizacao {
+    int CodigoEscrit = 0;
+    QDate DataInicial;
+    QDate DataFinal;
+    int Destino = 3;
+    QString Gerar = QStringLiteral("0;1;2;"); // 0 invoices, 1 receivables, 2 receipts
+    QString NumeroDcto;                       // one receivable
+    QString SerieNS;                          // one invoice, with NumeroNS
+    QString NumeroNS;
+    int CodigoCabecalho = 0; // one settlement
+    bool ValidarJaExiste = false;
+    bool GerarInscFederal = false;
+    QString CaminhoArquivo;
+};
+
+// One message of a run: kind 0 error, 1 warning.
+struct TnMensagemContabilizacao {
+    int Tipo = 0;
+    QString Texto;
+};
+
 class IKalvoGerarContabilizacao
 {
   public:
@@ -28,4 +52,9 @@ class IKalvoGerarContabilizacao
     // The apportionment problems of the last invoice (CodigoCliente, NomeCliente,
     // CodigoServico, NomeServico, CodigoErroRateio); null or empty for none.
     virtual TnClientDataSet *ErrosRateio() = 0;
+    // Runs the generation with these parameters (inside the caller's transaction when one is open) and answers
+    // its messages, in order.
+    virtual QList<TnMensagemContabilizacao> GerarContabilizacao(const TnParametrosContabilizacao &params);
+    // Whether the last run stopped (errors in the data, no destination) and wrote nothing.
+    virtual bool UltimaGeracaoAbortada() const { return false; }
 };

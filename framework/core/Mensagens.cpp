@@ -71,4 +71,9 @@ QString KalvoSServicoNotaDataMaior()
              "informada.");
 }
 
+QString nCtbSTipoContaInvalida()
+{
+    return L("A conta contábil informada é sintética: informe uma conta analítica.");
+}
+
 } // namespace nMensagens

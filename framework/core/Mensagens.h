@@ -24,4 +24,6 @@ QString nCtbSDataLctoForaDoLimiteUsu(const QDate &inicio, const QDate &fim);
 QString KalvoSGerNotaSeqNumInicial(int digitado, int proximo);
 QString KalvoSGerNotaHonBalanco();
 QString KalvoSServicoNotaDataMaior();
+// Accounting.
+QString nCtbSTipoContaInvalida();
 } // namespace nMensagens

@@ -104,6 +104,13 @@ TnTableDeclarer declLctoCtb([] {
         .SmallInt("CODIGOESTAB")
         .String("CODIGOORIGLCTOCTB", 5)
         .String("CHAVEORIGEM", 60)
+        .Date("DATALCTOCTB")
+        .BigInt("CONTACTBDEB")
+        .BigInt("CONTACTBCRED")
+        .Numeric("VALORLCTOCTB", 18, 2)
+        .SmallInt("CODIGOHISTCTB")
+        .String("COMPLHISTCTB", 250)
+        .String("INSCRFEDERAL", 18)
         .Key({"CODIGOEMPRESA", "CHAVELCTOCTB"})
         .Index("IXLCTOCTBORIGEM", {"CODIGOEMPRESA", "CODIGOORIGLCTOCTB", "CHAVEORIGEM"});
 });

@@ -15,10 +15,12 @@
 
 #include <QDateTime>
 #include <QMetaObject>
+#include <QScopeGuard>
 #include <QSet>
 #include <atomic>
 #include <chrono>
 #include <gtest/gtest.h>
+#include <optional>
 #include <thread>
 
 namespace
@@ -502,6 +504,16 @@ TEST_F(DbContaReceberTest, NewReceivableStampsAndPlanAccountRequirementFollowThe
 
 TEST_F(DbContaReceberTest, AccountingEntriesAreGeneratedForNewReceivablesInsideTheWrite)
 {
+    // The financial module's entry module steps aside: a stand-in takes its name below.
+    std::optional<TnClassInfo> modulo;
+    if (const TnClassInfo *info = nFindClass(S("TnFprDMFPRLCTOCTB"))) {
+        modulo = *info;
+        nUnRegisterClass(S("TnFprDMFPRLCTOCTB"));
+    }
+    const auto devolver = qScopeGuard([&] {
+        if (modulo && !nFindClass(modulo->name))
+            nRegisterClass(*modulo);
+    });
     auto dm = Abrir();
     // Without the financial module nothing is generated and the receivable is stored; the user is told
     // when the office posts on the accrual basis, and only then.

@@ -378,6 +378,7 @@ TEST_F(DbGerarNotaFiscalGravarTest, ARefusedCashReceiptRollsTheWholeRunBack)
 
 TEST_F(DbGerarNotaFiscalGravarTest, AccrualBookingWithoutTheAccountingProcessStopsBeforeWriting)
 {
+    Ocultar("TKalvoDPGerarContabilizacao");
     Exec("insert into FPRCFGFINANCEIRO (CODIGOESCRIT, CONTABILIZA) values (1, 1)");
     const TnResultadoExecucao r = Rodar();
     EXPECT_EQ(r.Status, TnStatusExecucao::Abortado);

@@ -1,0 +1,199 @@
+// Management entries per cost centre and the link tables of the accounting previews.
+#include "financial/ledger/FprDMFprLctoGer.h"
+
+#include "framework/core/Exceptions.h"
+#include "framework/core/FormatoNumero.h"
+#include "framework/core/Literal.h"
+#include "framework/core/Nutil.h"
+#include "framework/data/Connection.h"
+#include "framework/data/Nutildb.h"
+#include "framework/data/Provider.h"
+#include "framework/data/SQLDataSet.h"
+#include "framework/finance/FprDireitos.h"
+
+namespace
+{
+const char *const kChave = "CODIGOESCRIT;FPRCHAVELCTOCTB;CODIGOCENTROCUSTO;SEQ";
+
+TnRecursoDM RecursoLctoGer()
+{
+    TnRecursoDM r;
+    r.Tabela = L("FPRLCTOGER");
+    r.Caption = L("Prévia Lançamento Gerencial");
+    r.TipoForm = ntfCadGrid;
+    r.DefAdic.Ordem = L("CODIGOESCRIT, FPRCHAVELCTOCTB, CODIGOCENTROCUSTO, SEQ");
+    r.Campo(L("CODIGOESCRIT")).Label(L("Escritório")).Requerido().Dicionario(L("CODIGOESCRIT"));
+    r.Campo(L("FPRCHAVELCTOCTB")).Label(L("Lançamento")).Requerido().Oculto();
+    r.Campo(L("CODIGOCENTROCUSTO"))
+        .Label(L("Centro de Custo"))
+        .Requerido()
+        .Lookup(L("nFprDCFprCentroCusto"), L("CODIGOCENTROCUSTO"), L("DESCRCENTROCUSTO"));
+    r.Campo(L("SEQ")).Label(L("Sequência")).Requerido().Oculto().AutoIncrementar();
+    r.Campo(L("NATURLCTOCTB")).Label(L("Natureza")).Requerido().Combo({L("Débito=1"), L("Crédito=-1")});
+    r.Campo(L("CODIGOSERVICOESCRIT")).Label(L("Serviço"));
+    r.Campo(L("VALORLCTOGER")).Label(L("Valor")).Requerido().Formato(L("#,##0.00"));
+    r.Menu({5, 7, 50, 51, 52, 53, 54}, L("02 Movimentos\\"), L("Prévia Lançamento Gerencial"));
+    r.DefAdic.Menus.last().criarMenu = false;
+    r.SemControleDireito();
+    return r;
+}
+
+// A link table: its three key columns and nothing else.
+TnRecursoDM RecursoVinculo(const char *tabela, const char *documento, const char *rotulo, const TnPerModulos &hosts)
+{
+    TnRecursoDM r;
+    r.Tabela = L(tabela);
+    r.Caption = L("Prévia Lançamento Contábil/Gerencial");
+    r.TipoForm = ntfCadGrid;
+    r.Campo(L("CODIGOESCRIT")).Label(L("Escritório")).Requerido().Dicionario(L("CODIGOESCRIT"));
+    r.Campo(L(documento)).Label(L(rotulo)).Requerido();
+    r.Campo(L("FPRCHAVELCTOCTB")).Label(L("Lançamento")).Requerido();
+    r.Menu(hosts, L("02 Movimentos\\"), L("Prévia Lançamento Contábil/Gerencial"));
+    r.DefAdic.Menus.last().criarMenu = false;
+    r.SemControleDireito();
+    return r;
+}
+} // namespace
+
+TnRecursoDM TnFprDMFprLctoGer::Recurso()
+{
+    TnRecursoDM r = RecursoLctoGer();
+    r.CadCons = L("nFprDCFprLctoGer");
+    return r;
+}
+
+TnFprDMFprLctoGer::TnMestre TnFprDMFprLctoGer::Mestre() const
+{
+    TnMestre m;
+    const TnField *escrit = Campo(L("CODIGOESCRIT"));
+    const TnField *chave = Campo(L("FPRCHAVELCTOCTB"));
+    if (escrit->IsNull() || chave->IsNull())
+        return m;
+    Nutildb::TnSQLResult r = Nutildb::AbrirSQL(L("select CONTACTBDEB, CONTACTBCRED, VALORLCTOCTB, DATALCTOCTB from "
+                                                 "FPRLCTOCTB where CODIGOESCRIT = ? and FPRCHAVELCTOCTB = ?"),
+                                               {escrit->Value(), chave->Value()}, &Conexao());
+    if (r->IsEmpty())
+        return m;
+    m.existe = true;
+    m.ContaDebito = r->Fields(0)->IsNull() ? 0 : r->Fields(0)->AsInt64();
+    m.ContaCredito = r->Fields(1)->IsNull() ? 0 : r->Fields(1)->AsInt64();
+    m.Valor = r->Fields(2)->AsDecimal();
+    m.Data = r->Fields(3)->AsDate();
+    return m;
+}
+
+Decimal TnFprDMFprLctoGer::TotalLado(int natureza, qint64 excetoCentro) const
+{
+    const TnField *escrit = Campo(L("CODIGOESCRIT"));
+    const TnField *chave = Campo(L("FPRCHAVELCTOCTB"));
+    if (escrit->IsNull() || chave->IsNull())
+        return Decimal();
+    const QVariant soma = nDMSQLDataSet::PegarValorCampo(
+        L("FPRLCTOGER"), L("sum(VALORLCTOGER)"),
+        L("CODIGOESCRIT = ? and FPRCHAVELCTOCTB = ? and NATURLCTOCTB = ? and CODIGOCENTROCUSTO <> ?"),
+        {escrit->Value(), chave->Value(), natureza, excetoCentro}, &Conexao());
+    return soma.isNull() ? Decimal() : Nutil::RoundValor(nValor::AsDecimal(soma, L("VALORLCTOGER")), 2);
+}
+
+// The side follows the entry's only account; choosing a side proposes what is left of it.
+void TnFprDMFprLctoGer::ConfigurarCampo(TnField *sender)
+{
+    TnDMClientDataSet::ConfigurarCampo(sender);
+    if (!sender || nClientDataSet()->State() == dsBrowse)
+        return;
+    const QString nome = sender->FieldName().toUpper();
+    TnField *natureza = Campo(L("NATURLCTOCTB"));
+    TnField *valor = Campo(L("VALORLCTOGER"));
+    if (nome == L("FPRCHAVELCTOCTB") && natureza->IsNull()) {
+        const TnMestre m = Mestre();
+        if (m.ContaDebito > 0 && m.ContaCredito <= 0)
+            natureza->SetAsInteger(1);
+        else if (m.ContaCredito > 0 && m.ContaDebito <= 0)
+            natureza->SetAsInteger(-1);
+    } else if (nome == L("NATURLCTOCTB") && !natureza->IsNull() && (valor->IsNull() || valor->AsDecimal().IsZero())) {
+        const TnMestre m = Mestre();
+        const Decimal resto = m.Valor - TotalLado(natureza->AsInteger());
+        if (m.existe && resto > Decimal())
+            valor->SetAsDecimal(resto);
+    }
+}
+
+void TnFprDMFprLctoGer::ValidarDado()
+{
+    TnDMClientDataSet::ValidarDado();
+    const TnMestre m = Mestre();
+    if (nClientDataSet()->State() == dsInsert && m.existe) {
+        const QVariant uso =
+            nDMSQLDataSet::PegarValorCampo(L("FPRCFGFINANCEIRO"), L("UTILCENTROCUSTO, INICIOUTILCENTROCUSTO"),
+                                           L("CODIGOESCRIT = ?"), {Campo(L("CODIGOESCRIT"))->Value()}, &Conexao());
+        const QVariantList u = uso.toList();
+        const bool usa =
+            u.size() == 2 && u[0].toString().trimmed() == L("1") && (u[1].isNull() || m.Data >= u[1].toDate());
+        if (!usa)
+            throw EnException(L("Verifique as configurações de uso do centro de custo..."));
+    }
+    const TnField *valor = Campo(L("VALORLCTOGER"));
+    if (valor->IsNull() || valor->AsDecimal() <= Decimal())
+        throw EnField(L("VALORLCTOGER"), L("Valor do lançamento deve ser maior que zero."));
+    const TnField *natureza = Campo(L("NATURLCTOCTB"));
+    if (natureza->IsNull() || !m.existe)
+        return;
+    const Decimal total = Nutil::RoundValor(TotalLado(natureza->AsInteger(), Campo(L("CODIGOCENTROCUSTO"))->AsInt64()) +
+                                                Nutil::RoundValor(valor->AsDecimal(), 2),
+                                            2);
+    if (m.Valor > Decimal() && total > m.Valor)
+        throw EnException(
+            L("O total dos lançamentos da operação é maior que o valor do lançamento contábil. Verifique!"));
+}
+
+// The accounting module's copy of a removed split goes with it.
+void TnFprDMFprLctoGer::nDataSetProviderAfterUpdateRecord(TnDataSetProvider *sender, TnClientDataSet *source,
+                                                          TnDelta &delta, TnUpdateKind kind)
+{
+    TnDMClientDataSet::nDataSetProviderAfterUpdateRecord(sender, source, delta, kind);
+    if (kind != ukDelete || PegarProduto() == 2)
+        return;
+    Nutildb::ExecutarSQLDireto(L("delete from LCTOGERFPR where CODIGOESCRIT = ? and FPRCHAVELCTOCTB = ? and "
+                                 "FPRCODIGOCENTROCUSTO = ? and SEQ = ?"),
+                               {PegarValorDelta(delta, L("CODIGOESCRIT")), PegarValorDelta(delta, L("FPRCHAVELCTOCTB")),
+                                PegarValorDelta(delta, L("CODIGOCENTROCUSTO")), PegarValorDelta(delta, L("SEQ"))},
+                               &Conexao());
+}
+
+QString TnFprDMFprLctoGer::TotalCredito() const
+{
+    return L("Total Crédito ") + nFormatarNumero(TotalLado(-1));
+}
+
+QString TnFprDMFprLctoGer::TotalDebito() const
+{
+    return L("Total Débito ") + nFormatarNumero(TotalLado(1));
+}
+KALVO_REGISTER_CLASS(TnFprDMFprLctoGer);
+
+TnRecursoDM TnFprDCFprLctoGer::Recurso()
+{
+    TnRecursoDM r = RecursoLctoGer();
+    r.TipoForm = ntfConGrid;
+    r.CadCons = L("nFprDMFprLctoGer");
+    r.OrdemCaption = L("Prévia Lançamento Gerencial");
+    r.nLogChanges = false;
+    r.Indexs = {{L("Prévia Lançamento Gerencial"), L(kChave)}};
+    return r;
+}
+KALVO_REGISTER_CLASS(TnFprDCFprLctoGer);
+
+TnRecursoDM TnFprDMFprAcertoCtb::Recurso()
+{
+    return RecursoVinculo("FPRACERTOCTB", "CODIGOACERTO", "Transação", {51});
+}
+KALVO_REGISTER_CLASS(TnFprDMFprAcertoCtb);
+
+TnRecursoDM TnFprDMFPRContaPagarCabCtb::Recurso()
+{
+    TnRecursoDM r = RecursoVinculo("FPRCONTAPAGARCABCTB", "CODIGOPAGARCAB", "Conta a Pagar", {7, 51});
+    r.TipoForm = ntfConGrid;
+    r.nLogChanges = false;
+    return r;
+}
+KALVO_REGISTER_CLASS(TnFprDMFPRContaPagarCabCtb);

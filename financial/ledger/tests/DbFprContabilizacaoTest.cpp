@@ -1,0 +1,300 @@
+// The financial module's accounting: transactions accounted from their accounts' tables and rules, the divergence
+// check, and the regeneration of a period (deletion and generation in one transaction).
+#include "financial/ledger/FprDPGerarContabilizacao.h"
+#include "financial/ledger/FprDPGerarIntegracaoContabil.h"
+#include "financial/ledger/tests/FinanceiroTeste.h"
+#include "framework/contracts/CriarDMAs.h"
+#include "framework/contracts/FormGrade.h"
+#include "framework/modules/MsgTree.h"
+#include "framework/modules/PowerParam.h"
+
+#include <QFile>
+
+namespace
+{
+
+class DbFprContabilizacaoTest : public KalvoFinanceiroTest
+{
+  protected:
+    void SetUp() override
+    {
+        KalvoFinanceiroTest::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        Sql("insert into EMPRESA (CODIGOEMPRESA, NOMEEMPRESA) values (1, 'Empresa')");
+        Sql("insert into ESCRITORIO (CODIGOESCRIT, NOMEESCRIT, CODIGOEMPRESA, CODIGOESTAB) values (1, 'Um', 1, 1)");
+        Sql("insert into FPRCFGFINANCEIRO (CODIGOESCRIT, CONTABILIZA) values (1, 1)");
+        Sql("insert into CFGESCRITORIO (CODIGOESCRIT, CONTABILIZA) values (1, '1')");
+        EstruturaContas();
+        Conta(10, "1.1.01.001", 2, 1, "Caixa");
+        Conta(20, "2.1.01.001", 2, 0, "Fornecedores");
+        Sql("insert into TABELACTB (CODIGOTABELACTB, DESCRTABELACTB, CODIGOMODULO) values (1, 'Pagamentos', 52), (2, "
+            "'Caixa', 52)");
+        Sql("insert into TABELACTBREGRA (CODIGOTABELACTB, CODIGOREGRA, ORIGEMCONTACTB, NATUREZAREGRA, CONTACTB, "
+            "CODIGOHISTORICO, COMPLEMENTOHIST, REGRAVALOR) values (1, 1, 0, 1, 2100, 0, 'Pgto [HistFin] [NumNF]', "
+            "'VALOR-DESCONTO'), (1, 2, 0, -1, 1100, 0, 'Pgto [HistFin]', 'VALOR-DESCONTO')");
+        Sql("insert into FPRCONTATABELACTB (CODIGOCONTA, TIPOCONTACTB, CODIGOTABELACTB) values (20, 1, 1), (10, 1, 2)");
+        Pagamento(1, QDate(2024, 3, 5), "150.00", "10.00");
+        Pagamento(2, QDate(2024, 3, 20), "80.00", "0.00");
+    }
+    // A payment of `valor` less `desconto` from the cash account to the supplier account.
+    static void Pagamento(int acerto, const QDate &data, const char *valor, const char *desconto)
+    {
+        Sql("insert into FPRACERTO (CODIGOESCRIT, CODIGOACERTO, DATAACERTO, TIPOACERTO, FINALIDADEACERTO, VALORACERTO, "
+            "ORIGEMDADO) values (1, ?, ?, 1, 2, ?, 2)",
+            {acerto, data, Decimal::Parse(S(valor)).ToVariant()});
+        int caixa = acerto * 10;
+        for (const auto &[conta, tipo] : {std::pair{20, 1}, std::pair{10, -1}}) {
+            ++caixa;
+            Sql("insert into FPRCAIXA (CODIGOESCRIT, CODIGOCAIXA, DATACAIXA, TIPOMOVCAIXA, CODIGOCONTA, "
+                "ORIGEMLCTOCAIXA, "
+                "HISTORICOCAIXA, VALORCAIXA) values (1, ?, ?, ?, ?, 1, 'NF 12', ?)",
+                {caixa, data, tipo, conta, Decimal::Parse(S(valor)).ToVariant()});
+            Sql("insert into FPRACERTOCX (CODIGOESCRIT, CODIGOACERTO, CODIGOCAIXA, CODIGOCONTA, TIPOMOVCAIXA, "
+                "VALORCAIXA, "
+                "VALORDESCONTO, ORIGEMCAIXA) values (1, ?, ?, ?, ?, ?, ?, 1)",
+                {acerto, caixa, conta, tipo, Decimal::Parse(S(valor)).ToVariant(),
+                 Decimal::Parse(S(conta == 20 ? desconto : "0")).ToVariant()});
+        }
+    }
+    std::unique_ptr<TnDMPowerParam> Regenerar(const char *gerar, const char *deletar)
+    {
+        auto p = CriarDMNovoAs<TnDMPowerParam>(S("TnFprDPGerarIntegracaoContabil"));
+        p->Configurar();
+        p->Param(S("pCodigoEscrit")).SetAsInteger(1);
+        p->Param(S("pDataInicial")).SetAsDate(QDate(2024, 3, 1));
+        p->Param(S("pDataFinal")).SetAsDate(QDate(2024, 3, 31));
+        p->Param(S("pGerar")).SetAsString(S(gerar));
+        p->Param(S("pDeletar")).SetAsString(S(deletar));
+        FResultado = nExecutarProcesso(*p, {.Interativo = false});
+        return p;
+    }
+    static QStringList Arvore(const TnDMPowerParam &p)
+    {
+        QStringList r;
+        for (const TnMsgTreeNode *n : p.GetMsgTreeLista()->Nos())
+            r << QString::number(n->Tipo()) + S(":") + n->Texto();
+        return r;
+    }
+    // "D 2100 140.00" per side of the transaction's entries, sorted.
+    static QStringList Partidas(int acerto)
+    {
+        Nutildb::TnSQLResult r = Nutildb::AbrirSQL(
+            S("select L.CONTACTBDEB, L.CONTACTBCRED, L.VALORLCTOCTB, L.COMPLHISTCTB from FPRLCTOCTB L join "
+              "FPRACERTOCTB K on K.CODIGOESCRIT = L.CODIGOESCRIT and K.FPRCHAVELCTOCTB = L.FPRCHAVELCTOCTB where "
+              "K.CODIGOACERTO = ?"),
+            {acerto});
+        QStringList out;
+        for (r->First(); !r->Eof(); r->Next()) {
+            const bool deb = !r->Fields(0)->IsNull();
+            out << S("%1 %2 %3 %4")
+                       .arg(deb ? S("D") : S("C"), (deb ? r->Fields(0) : r->Fields(1))->AsString(),
+                            r->Fields(2)->AsDecimal().ToString(2), r->Fields(3)->AsString());
+        }
+        out.sort();
+        return out;
+    }
+    TnResultadoExecucao FResultado;
+};
+
+TEST_F(DbFprContabilizacaoTest, PaymentsAreAccountedFromTheirAccountsRulesAndRegeneratedInOneRun)
+{
+    auto p = Regenerar("3", "0");
+    ASSERT_EQ(FResultado.Status, TnStatusExecucao::Concluido) << FResultado.Mensagem.toStdString();
+    EXPECT_EQ(Partidas(1), (QStringList{S("C 1100 140.00 Pgto NF 12"), S("D 2100 140.00 Pgto NF 12")}));
+    EXPECT_EQ(Partidas(2), (QStringList{S("C 1100 80.00 Pgto NF 12"), S("D 2100 80.00 Pgto NF 12")}));
+    EXPECT_EQ(FprQtdDocumentosDivergentes(3, 1, QDate(2024, 3, 1), QDate(2024, 3, 31)), 0);
+
+    // Again without replacing: what is accounted stays as it is.
+    Regenerar("3", "0");
+    EXPECT_EQ(Contar("FPRLCTOCTB"), 4);
+    // Replacing: the period's entries are deleted and made again, in the same run.
+    const QVariant antes = Valor("FPRLCTOCTB", "max(FPRCHAVELCTOCTB)");
+    Sql("update FPRLCTOCTB set COMPLHISTCTB = 'anterior'");
+    Regenerar("3", "1");
+    ASSERT_EQ(FResultado.Status, TnStatusExecucao::Concluido) << FResultado.Mensagem.toStdString();
+    EXPECT_EQ(Contar("FPRLCTOCTB"), 4);
+    EXPECT_EQ(Contar("FPRLCTOCTB", "COMPLHISTCTB = 'anterior'"), 0);
+    EXPECT_EQ(Contar("FPRACERTOCTB"), 4);
+    (void)antes;
+}
+
+TEST_F(DbFprContabilizacaoTest, AFailedRegenerationKeepsTheEarlierData)
+{
+    Regenerar("3", "0");
+    ASSERT_EQ(Contar("FPRLCTOCTB"), 4);
+    // A rule without an account for one of the transactions leaves that one out, with the reason.
+    Sql("update TABELACTBREGRA set CONTACTB = null where CODIGOREGRA = 2");
+    Regenerar("3", "1");
+    EXPECT_EQ(Contar("FPRLCTOCTB"), 0);
+    Sql("update TABELACTBREGRA set CONTACTB = 1100 where CODIGOREGRA = 2");
+    Regenerar("3", "0");
+    ASSERT_EQ(Contar("FPRLCTOCTB"), 4);
+
+    // Billing invoices with an office that does not account: the billing generation stops, so the
+    // replacement is undone whole and the earlier data stays.
+    Sql("insert into SERVICONOTACTB (CODIGOESCRIT, SERIENS, NUMERONS, FPRCHAVELCTOCTB) select CODIGOESCRIT, 'A', 1, "
+        "FPRCHAVELCTOCTB from FPRLCTOCTB where FPRCHAVELCTOCTB in (select FPRCHAVELCTOCTB from FPRACERTOCTB where "
+        "CODIGOACERTO = 1)");
+    Sql("update CFGESCRITORIO set CONTABILIZA = '0'");
+    auto p = Regenerar("3;5", "1");
+    EXPECT_NE(FResultado.Status, TnStatusExecucao::Concluido);
+    EXPECT_TRUE(FResultado.Mensagem.contains(S("Verifique o campo contabilizar"))) << FResultado.Mensagem.toStdString();
+    EXPECT_EQ(Contar("FPRLCTOCTB"), 4);
+    EXPECT_EQ(Contar("SERVICONOTACTB"), 2);
+}
+
+TEST_F(DbFprContabilizacaoTest, TheKindsAreSplitBetweenTheTwoRoutes)
+{
+    Sql("insert into FPRCFGVENDA (CODIGOESCRIT, CONTABILIZA) values (1, 0)");
+    const struct {
+        const char *gerar;
+        int contabiliza;
+        const char *fin;
+        QList<int> fpr;
+        int erros;
+    } casos[] = {
+        {"5", 1, "0", {}, 0},   {"0;2;3", 1, "1;2", {3}, 0}, {"2;4", 2, "", {4}, 0},
+        {"4;2", 2, "", {4}, 0}, {"6;1;6", 1, "", {1}, 2},    {"0;5", 0, "", {}, 1},
+    };
+    for (const auto &c : casos) {
+        Sql("update FPRCFGFINANCEIRO set CONTABILIZA = ?", {c.contabiliza});
+        auto p = Regenerar(c.gerar, "0");
+        auto &r = static_cast<TnFprDPGerarIntegracaoContabil &>(*p);
+        EXPECT_EQ(r.GerarFin(), S(c.fin)) << c.gerar;
+        EXPECT_EQ(r.GerarFpr(), c.fpr) << c.gerar;
+        int erros = 0;
+        for (const QString &l : Arvore(*p))
+            erros += l.startsWith(S("0:Módulo")) ? 1 : 0;
+        EXPECT_EQ(erros, c.erros) << c.gerar << " " << Arvore(*p).join(S("|")).toStdString();
+    }
+}
+
+TEST_F(DbFprContabilizacaoTest, UnbalancedEntriesAreFoundBeforeAnotherGeneration)
+{
+    Regenerar("3", "0");
+    EXPECT_EQ(FprQtdDocumentosDivergentes(3, 1, QDate(2024, 3, 1), QDate(2024, 3, 31)), 0);
+    // A document with no credit counts, whatever its debit.
+    Sql("delete from FPRLCTOCTB where CONTACTBCRED is not null and FPRCHAVELCTOCTB in (select FPRCHAVELCTOCTB from "
+        "FPRACERTOCTB where CODIGOACERTO = 2)");
+    EXPECT_EQ(FprQtdDocumentosDivergentes(3, 1, QDate(2024, 3, 1), QDate(2024, 3, 31)), 1);
+    EXPECT_EQ(FprQtdDocumentosDivergentes(3, 1, QDate(2024, 3, 21), QDate(2024, 3, 31)), 0) << "outside the period";
+    EXPECT_EQ(FprQtdDocumentosDivergentes(2, 1, QDate(2024, 3, 1), QDate(2024, 3, 31)), 0) << "another purpose";
+
+    const auto gerar = [&](const char *resposta) {
+        auto g = CriarDMNovoAs<TnDMPowerParam>(S("TnFprDPGerarContabilizacao"));
+        g->Configurar();
+        g->Param(S("pCodigoEscrit")).SetAsInteger(1);
+        g->Param(S("pDataInicial")).SetAsDate(QDate(2024, 3, 1));
+        g->Param(S("pDataFinal")).SetAsDate(QDate(2024, 3, 31));
+        g->Param(S("pTipoCtb")).SetAsString(S("2"));
+        g->Param(S("pGerar")).SetAsString(S("3"));
+        Dialogs().Responder(S(resposta));
+        return nExecutarProcesso(*g, {.Interativo = false});
+    };
+    EXPECT_EQ(gerar("Sim").Status, TnStatusExecucao::Abortado);
+    EXPECT_TRUE(Dialogs().Textos().contains(
+        S("Pagamento - Existe divergência entre valores de débito e crédito, deseja verificar?")));
+    EXPECT_EQ(Contar("LCTOCTB"), 0);
+    EXPECT_EQ(gerar("Não").Status, TnStatusExecucao::Concluido);
+    EXPECT_EQ(Contar("LCTOCTB", "CODIGOORIGLCTOCTB = 'FP'"), 0) << "accounted transactions are not taken again";
+
+    // Reversed dates are refused first.
+    auto g = CriarDMNovoAs<TnDMPowerParam>(S("TnFprDPGerarContabilizacao"));
+    g->Configurar();
+    g->Param(S("pCodigoEscrit")).SetAsInteger(1);
+    g->Param(S("pDataInicial")).SetAsDate(QDate(2024, 4, 1));
+    g->Param(S("pDataFinal")).SetAsDate(QDate(2024, 3, 31));
+    g->Param(S("pTipoCtb")).SetAsString(S("2"));
+    g->Param(S("pGerar")).SetAsString(S("3"));
+    const TnResultadoExecucao r = nExecutarProcesso(*g, {.Interativo = false});
+    EXPECT_NE(r.Status, TnStatusExecucao::Concluido);
+    EXPECT_EQ(r.Mensagem, S("A data final não pode anteceder a data inicial, verifique!"));
+}
+
+TEST_F(DbFprContabilizacaoTest, HistoryAdjustmentRemakesEachTransactionAndSharesItsComplement)
+{
+    Sql("update TABELACTBREGRA set COMPLEMENTOHIST = 'Recebimento ref. parc [HistFin]' where CODIGOREGRA = 1");
+    Regenerar("3", "0");
+    ASSERT_EQ(Contar("FPRLCTOCTB"), 4);
+    auto p = CriarDMNovoAs<TnDMPowerParam>(S("TnFprDPAjustarHistoricos"));
+    p->Configurar();
+    p->Param(S("pCodigoEscrit")).SetAsInteger(1);
+    EXPECT_EQ(nExecutarProcesso(*p, {.Interativo = false}).Mensagem,
+              S("Informe pelo menos um dos seguintes parâmetros: Data Inicial, Data Final ou Transação"));
+    // Only a final date: every transaction with entries up to it, newest first.
+    p->Param(S("pDataFinal")).SetAsDate(QDate(2024, 3, 31));
+    ASSERT_EQ(nExecutarProcesso(*p, {.Interativo = false}).Status, TnStatusExecucao::Concluido);
+    auto &grade = dynamic_cast<IKalvoFormGrade &>(*p);
+    ASSERT_EQ(grade.Linhas(), 2);
+    EXPECT_EQ(grade.Valor(0, S("CodigoAcerto")).toInt(), 2);
+    EXPECT_EQ(Arvore(*p), QStringList{S("4:Total de transações para ajustar: 2")});
+
+    // Transaction 2's rules cannot account it any more: it fails the first step and stays listed.
+    Sql("insert into FPRCONTA (CODIGOCONTA, TIPOCONTA, CLASSIFCONTA, DESCRCONTA, NATURSALDO, MODALIDADECONTA, "
+        "BALANCOFINANCEIRO) values (30, 2, '2.1.01.002', 'Outra', 1, 0, '0')");
+    Sql("update FPRACERTOCX set CODIGOCONTA = 30 where CODIGOACERTO = 2 and CODIGOCONTA = 20");
+    EXPECT_TRUE(grade.Pressionar(S("Ajustar todas as transações da lista")));
+    const QStringList arvore = Arvore(*p);
+    EXPECT_EQ(arvore.first(), S("0:1 transações apresentaram problemas ao refazer a contabilização"));
+    EXPECT_TRUE(arvore.contains(S("5:1 transações tiveram os dados do histórico ajustados com sucesso")))
+        << arvore.join(S("|")).toStdString();
+    EXPECT_EQ(Partidas(1), (QStringList{S("C 1100 140.00 Recebimento ref. parc NF 12"),
+                                        S("D 2100 140.00 Recebimento ref. parc NF 12")}));
+    EXPECT_EQ(Partidas(2).size(), 2) << "a failed regeneration keeps the earlier entries";
+    ASSERT_EQ(grade.Linhas(), 1);
+    EXPECT_EQ(grade.Valor(0, S("CodigoAcerto")).toInt(), 2);
+
+    // Discarding the selected rows asks first.
+    EXPECT_TRUE(grade.Editar(0, S("SELECIONAR"), 1));
+    Dialogs().Responder(S("Sim"));
+    EXPECT_TRUE(grade.Pressionar(S("Descartar Transações")));
+    EXPECT_EQ(grade.Linhas(), 0);
+}
+
+TEST_F(DbFprContabilizacaoTest, TheExportFileHoldsTransactionsAndInvoicesTogether)
+{
+    Sql("insert into SERVICOESCRIT (CODIGOSERVICOESCRIT, DESCRSERVICOESCRIT, VALORSERVICOESCRIT, TIPOSERVICO, IRRF, "
+        "PIS, COFINS, CSLL, ISS, INSS, HONORARIOSALARIO, FORMAQTDADE) values (10, 'Honorários', 0, 1, '0', '0', '0', "
+        "'0', '0', '0', '0', 1)");
+    Sql("insert into PLANOESPEC (CODIGOEMPRESA, CONTACTB, TIPOCONTA, CLASSIFCONTA, DESCRCONTA) values (1, 4000, 2, "
+        "'1.2', 'Caixa')");
+    Sql("insert into TABELACTBFIN (CODIGOESCRIT, CODIGOTABCTBFIN, DESCRTABCTBFIN, CODIGOHISTCTB, COMPLHISTCTB, "
+        "CONTACTB) values (1, 1, 'Receita', 0, 'NF [NUMNOT] ', 3000), (1, 2, 'Caixa', 0, 'Caixa ', 4000)");
+    Sql("insert into SERVICOESCRITCTB (CODIGOESCRIT, CODIGOSERVICOESCRIT, CODIGOTABCTBFINVISTA, CODIGOTABCTBFINPRAZO) "
+        "values (1, 10, 1, 1)");
+    Sql("insert into CAIXACONTA (CODIGOCAIXACONTA, DESCRCAIXACONTA) values (4, 'Caixa')");
+    Sql("insert into TABELACTBFINCAIXACONTA (CODIGOESCRIT, CODIGOCAIXACONTA, CODIGOTABCTBFINDEB, CODIGOTABCTBFINCRED) "
+        "values (1, 4, 2, 2)");
+    Pessoa(100, "Ana");
+    Sql("insert into SERVICONOTA (CODIGOESCRIT, SERIENS, NUMERONS, CODIGOCLIENTE, DATAEMISSAONS, DATABASENS, "
+        "VISTAPRAZO, CANCELADANS, IMPRESSANS, CODIGOUSUARIO, DATAHORALCTO, ORIGEMDADO, VALORLIQUIDO, "
+        "CODIGOCAIXACONTA) values (1, 'A', 7, 100, ?, ?, 1, '0', '0', 1, ?, 1, 300, 4)",
+        {QDate(2024, 3, 8), QDate(2024, 3, 8), QDateTime(QDate(2024, 3, 8), QTime(8, 0))});
+    Sql("insert into SERVICONOTAITEM (CODIGOESCRIT, SERIENS, NUMERONS, SEQSERVNOTAITEM, CODIGOSERVICOESCRIT, "
+        "QTDADESERVNOTAITEM, VALORUNITSERVNOTAITEM, VALORTOTALSERVNOTAITEM) values (1, 'A', 7, 1, 10, 1, 300, 300)");
+    const QString arquivo = TempPath() + S("/ctb.txt");
+    auto g = CriarDMNovoAs<TnDMPowerParam>(S("TnFprDPGerarContabilizacao"));
+    g->Configurar();
+    g->Param(S("pCodigoEscrit")).SetAsInteger(1);
+    g->Param(S("pDataInicial")).SetAsDate(QDate(2024, 3, 1));
+    g->Param(S("pDataFinal")).SetAsDate(QDate(2024, 3, 31));
+    g->Param(S("pTipoCtb")).SetAsString(S("1"));
+    g->npqPowerParam().ExecutarParamChange(g->Param(S("pTipoCtb")));
+    g->Param(S("pArquivoDestino")).SetAsString(arquivo);
+    g->Param(S("pGerarInscFederal")).SetAsString(S("0"));
+    g->Param(S("pGerar")).SetAsString(S("3;5"));
+    const TnResultadoExecucao r = nExecutarProcesso(*g, {.Interativo = false});
+    ASSERT_EQ(r.Status, TnStatusExecucao::Concluido)
+        << r.Mensagem.toStdString() << Arvore(*g).join(S("|")).toStdString();
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QStringList linhas = QString::fromLatin1(f.readAll()).split(S("\r\n"), Qt::SkipEmptyParts);
+    EXPECT_EQ(linhas.size(), 6) << linhas.join(S("|")).toStdString();
+    EXPECT_EQ(linhas.filter(S(";3000;300,00;")).size(), 1) << "the invoice's revenue";
+    EXPECT_EQ(linhas.filter(S(";2100;;140,00;")).size(), 1) << "a payment's debit";
+    EXPECT_FALSE(QFile::exists(arquivo + S(".faturamento")));
+    EXPECT_EQ(Contar("FPRLCTOCTB"), 0) << "an export writes no entries";
+}
+
+} // namespace

@@ -1,0 +1,449 @@
+// The financial module's accounting engine over transactions, on the entry group and destinations of billing's.
+#include "framework/finance/ContabilizacaoFpr.h"
+
+#include "framework/contracts/CriarDMAs.h"
+#include "framework/contracts/GerarContabilizacao.h"
+#include "framework/core/Exceptions.h"
+#include "framework/core/Literal.h"
+#include "framework/data/Connection.h"
+#include "framework/data/Nutildb.h"
+#include "framework/data/SQLDataSet.h"
+#include "framework/finance/Contabilizacao.h"
+#include "framework/finance/FprDireitos.h"
+#include "framework/finance/RegraBaseCalculo.h"
+
+#include <QFile>
+#include <QRegularExpression>
+
+QString nCaptionTipoGerarCtb(int tipo)
+{
+    switch (tipo) {
+    case 0:
+        return L("Conta Receber");
+    case 1:
+        return L("Conta Pagar");
+    case 2:
+        return L("Recebimento");
+    case 3:
+        return L("Pagamento");
+    case 5:
+        return L("Faturamento");
+    case 6:
+        return L("Vendas");
+    case 7:
+        return L("Empreendimento");
+    case 8:
+        return L("Nota Entrada");
+    default:
+        return L("Movimentação");
+    }
+}
+
+namespace
+{
+
+struct TnRegra {
+    int Origem = 0;
+    int Natureza = 1;
+    qint64 Conta = 0;
+    int Historico = 0;
+    QString Complemento;
+    QString Formula;
+    int Codigo = 0;
+};
+
+// The entries of the transactions of the chosen purposes.
+class TnOrigemTransacoes : public TnOrigemContab
+{
+  public:
+    TnOrigemTransacoes(const QDate &inicio, const QDate &fim, int escrit, const QList<int> &finalidades,
+                       QList<TnMensagem> &mensagens, int acerto)
+        : FInicio(inicio), FFim(fim), FEscrit(escrit), FFinalidades(finalidades), FMsgs(mensagens), FAcerto(acerto)
+    {
+        FCalculo.RegistrarFPR();
+    }
+
+    void Gerar() override
+    {
+        const QVariant emp = nDMSQLDataSet::PegarValorCampo(L("ESCRITORIO"), L("CODIGOEMPRESA, CODIGOESTAB"),
+                                                            L("CODIGOESCRIT = ?"), {FEscrit});
+        const QVariantList e = emp.toList();
+        FEmpresa = e.size() > 0 ? e[0].toInt() : 0;
+        FEstab = e.size() > 1 ? e[1].toInt() : 0;
+        for (int finalidade : FFinalidades)
+            Transacoes(finalidade);
+    }
+
+  private:
+    // Purposes 1 and 2 take transactions and billing receipts (kinds 1 and 7); movements the other kinds.
+    void Transacoes(int finalidade)
+    {
+        const QString tipos = finalidade == 3 ? L("1, 2, 4, 5, 6, 8") : L("1, 7");
+        Nutildb::TnSQLResult t = Nutildb::AbrirSQL(
+            L("select A.CODIGOACERTO, A.DATAACERTO from FPRACERTO A where A.CODIGOESCRIT = ? and A.DATAACERTO "
+              "between ? and ? and A.FINALIDADEACERTO = ? and A.TIPOACERTO in (%1) and not exists (select 1 from "
+              "FPRACERTOCTB K where K.CODIGOESCRIT = A.CODIGOESCRIT and K.CODIGOACERTO = A.CODIGOACERTO) and (? = 0 or "
+              "A.CODIGOACERTO = ?) order by A.DATAACERTO, A.CODIGOACERTO")
+                .arg(tipos),
+            {FEscrit, FInicio, FFim, finalidade, FAcerto, FAcerto});
+        for (t->First(); !t->Eof(); t->Next())
+            Transacao(t->Fields(0)->AsInteger(), t->Fields(1)->AsDate());
+    }
+
+    void Transacao(int acerto, const QDate &data)
+    {
+        Nutildb::TnSQLResult l = Nutildb::AbrirSQL(
+            L("select X.CODIGOCONTA, X.VALORCAIXA, X.VALORJURO, X.VALORMULTA, X.VALORDESCONTO, X.VALORTARIFA, "
+              "C.HISTORICOCAIXA, T.CODIGOTABELACTB from FPRACERTOCX X join FPRCAIXA C on C.CODIGOESCRIT = "
+              "X.CODIGOESCRIT and C.CODIGOCAIXA = X.CODIGOCAIXA left join FPRCONTATABELACTB T on T.CODIGOCONTA = "
+              "X.CODIGOCONTA and T.TIPOCONTACTB = ? where X.CODIGOESCRIT = ? and X.CODIGOACERTO = ? order by "
+              "X.CODIGOCAIXA"),
+            {kTipoContaCtbMovimento, FEscrit, acerto});
+        QList<TnLancamentoContab> lctos;
+        QStringList problemas;
+        for (l->First(); !l->Eof(); l->Next()) {
+            const int conta = l->Fields(0)->AsInteger();
+            if (l->Fields(7)->IsNull()) {
+                problemas << L("A conta %1 não possui tabela contábil.").arg(conta);
+                continue;
+            }
+            const auto dec = [&](int i) { return l->Fields(i)->IsNull() ? Decimal() : l->Fields(i)->AsDecimal(); };
+            const QHash<QString, Decimal> valores{{L("VALOR"), dec(1)},  {L("JURO"), dec(2)},
+                                                  {L("MULTA"), dec(3)},  {L("DESCONTO"), dec(4)},
+                                                  {L("TARIFA"), dec(5)}, {L("TROCO"), Decimal()}};
+            for (const TnRegra &r : Regras(l->Fields(7)->AsInteger())) {
+                const std::optional<Decimal> v = FCalculo.Avaliar(r.Formula, valores);
+                if (!v) {
+                    problemas << L("A regra %1 da tabela %2 tem uma fórmula inválida.")
+                                     .arg(r.Codigo)
+                                     .arg(l->Fields(7)->AsInteger());
+                    continue;
+                }
+                qint64 contaCtb = 0;
+                QString pessoa;
+                if (r.Origem == 0) {
+                    contaCtb = r.Conta;
+                } else if (r.Origem == 1 || r.Origem == 2) {
+                    const QVariantList p = Pessoa(acerto).toList();
+                    if (p.size() == 2 && p[0].toInt() != 0) {
+                        contaCtb = nContabilizacao::GerarNovaContaCtbParaPessoa(FEmpresa, p[0].toInt(),
+                                                                                r.Origem == 1 ? u'C' : u'F');
+                        pessoa = p[1].toString();
+                    }
+                }
+                if (!contaCtb) {
+                    problemas << L("A regra %1 da tabela %2 não tem conta contábil para a transação.")
+                                     .arg(r.Codigo)
+                                     .arg(l->Fields(7)->AsInteger());
+                    continue;
+                }
+                TnLancamentoContab e;
+                e.CodigoEscrit = FEscrit;
+                e.CodigoEmpresa = FEmpresa;
+                e.CodigoEstab = FEstab;
+                e.Origem = L("FP");
+                e.Data = data;
+                e.CodigoHistorico = r.Historico;
+                e.Complemento = Complemento(r.Complemento, l->Fields(6)->AsString(), pessoa, data);
+                e.Valor = v->Abs();
+                const bool debito = (r.Natureza == 1) == (*v >= Decimal());
+                (debito ? e.ContaDebito : e.ContaCredito) = contaCtb;
+                e.Tipo = tcRecebimento;
+                e.CodigoCabecalho = acerto;
+                e.Agrupamento = data.toString(L("dd/MM/yyyy")) + L("TR");
+                lctos.append(e);
+            }
+        }
+        if (!problemas.isEmpty()) {
+            FMsgs.append({1, L("Transação %1 não foi contabilizada:").arg(acerto), false});
+            for (const QString &p : problemas)
+                FMsgs.append({1, p, true});
+            return;
+        }
+        for (const TnLancamentoContab &e : lctos)
+            Adicionar(e);
+    }
+
+    QList<TnRegra> Regras(int tabela)
+    {
+        auto it = FRegras.find(tabela);
+        if (it != FRegras.end())
+            return *it;
+        QList<TnRegra> regras;
+        Nutildb::TnSQLResult r = Nutildb::AbrirSQL(
+            L("select ORIGEMCONTACTB, NATUREZAREGRA, CONTACTB, CODIGOHISTORICO, COMPLEMENTOHIST, REGRAVALOR, "
+              "CODIGOREGRA from TABELACTBREGRA where CODIGOTABELACTB = ? order by CODIGOREGRA"),
+            {tabela});
+        for (r->First(); !r->Eof(); r->Next())
+            regras.append({r->Fields(0)->AsInteger(), r->Fields(1)->AsInteger(),
+                           r->Fields(2)->IsNull() ? 0 : r->Fields(2)->AsInt64(),
+                           r->Fields(3)->IsNull() ? 0 : r->Fields(3)->AsInteger(), r->Fields(4)->AsString(),
+                           r->Fields(5)->AsString(), r->Fields(6)->AsInteger()});
+        FRegras.insert(tabela, regras);
+        return regras;
+    }
+
+    // The person (suite person code and name) of a billing receipt's transaction.
+    QVariant Pessoa(int acerto) const
+    {
+        return nDMSQLDataSet::PegarValorCampo(
+            L("FPRACERTOCXFINCR F join CONTARECEBER R on R.CODIGOESCRIT = F.CODIGOESCRIT and R.NUMERODCTOCR = "
+              "F.NUMERODCTOCR join PESSOAFINANCEIRO P on P.CODIGOPESSOAFIN = R.CODIGOCLIENTE"),
+            L("coalesce(P.CODIGOPESSOA, 0), P.NOME"), L("F.CODIGOESCRIT = ? and F.CODIGOACERTO = ?"),
+            {FEscrit, acerto});
+    }
+
+    static QString Complemento(QString texto, const QString &historico, const QString &pessoa, const QDate &data)
+    {
+        texto.replace(L("[HistFin]"), historico, Qt::CaseInsensitive);
+        texto.replace(L("[NomePessoa]"), pessoa, Qt::CaseInsensitive);
+        texto.replace(L("[DataPgto]"), data.toString(L("dd/MM/yyyy")), Qt::CaseInsensitive);
+        // Macros of documents this engine does not read are left out.
+        texto.remove(QRegularExpression(L("\\[[A-Za-z]+\\]")));
+        return texto.simplified();
+    }
+
+    QDate FInicio, FFim;
+    int FEscrit;
+    QList<int> FFinalidades;
+    QList<TnMensagem> &FMsgs;
+    int FAcerto = 0;
+    int FEmpresa = 0, FEstab = 0;
+    TnDMRegraBaseCalculo FCalculo;
+    QHash<int, QList<TnRegra>> FRegras;
+};
+
+} // namespace
+
+TnContabilizacaoFpr::TnContabilizacaoFpr(const QDate &inicio, const QDate &fim, int escrit, int tipoCtb,
+                                         const QList<int> &gerar, const QString &arquivo)
+    : FInicio(inicio), FFim(fim), FEscrit(escrit), FTipoCtb(tipoCtb), FGerar(gerar), FArquivo(arquivo)
+{
+}
+
+void TnContabilizacaoFpr::Executar()
+{
+    FMensagens.clear();
+    QList<int> finalidades;
+    bool faturamento = false;
+    for (int tipo : FGerar) {
+        if (tipo == 5) {
+            faturamento = true;
+            continue;
+        }
+        const int f = tipo == 2 ? 1 : tipo == 3 ? 2 : (tipo == 4 || tipo > 8 || tipo < 0) ? 3 : 0;
+        if (f == 0) {
+            Msg(1, L("%1: a contabilização deste tipo de documento não está disponível no financeiro.")
+                       .arg(nCaptionTipoGerarCtb(tipo)));
+            continue;
+        }
+        if (!finalidades.contains(f))
+            finalidades.append(f);
+    }
+    // Into an export file the invoices' lines follow the transactions' lines in the one file.
+    const bool juntar = faturamento && !finalidades.isEmpty() && FTipoCtb == 1;
+    const QString arquivoFaturamento = juntar ? FArquivo.trimmed() + L(".faturamento") : FArquivo;
+    if (faturamento)
+        Faturamento(arquivoFaturamento);
+    if (finalidades.isEmpty())
+        return;
+    Transacoes(finalidades);
+    if (juntar && QFile::exists(arquivoFaturamento)) {
+        QFile origem(arquivoFaturamento), destino(FArquivo.trimmed());
+        if (!origem.open(QIODevice::ReadOnly) || !destino.open(QIODevice::Append))
+            throw EnException(L("Não foi possível juntar as notas fiscais ao arquivo %1.").arg(FArquivo));
+        destino.write(origem.readAll());
+        origem.close();
+        QFile::remove(arquivoFaturamento);
+    }
+}
+
+void TnContabilizacaoFpr::Transacoes(const QList<int> &finalidades)
+{
+    TnFraListaMensagem lista;
+    TnOrigemTransacoes origem(FInicio, FFim, FEscrit, finalidades, FMensagens, CodigoAcerto);
+    origem.SetMensagem(&lista);
+    TnParametrosContab params;
+    params.CodigoEscrit = FEscrit;
+    params.DataInicial = FInicio;
+    params.DataFinal = FFim;
+    params.DataInicialTexto = FInicio.toString(Qt::ISODate);
+    params.Destino = FTipoCtb;
+    params.CaminhoArquivo = FArquivo;
+    params.GerarInscFederal = GerarInscFederal;
+    std::unique_ptr<TnDestinoContab> destino;
+    if (FTipoCtb == 1) {
+        destino = std::make_unique<TnDestinoContabImport>(&lista);
+    } else if (FTipoCtb == 2) {
+        const QVariantList e = nDMSQLDataSet::PegarValorCampo(L("ESCRITORIO"), L("CODIGOEMPRESA, CODIGOESTAB"),
+                                                              L("CODIGOESCRIT = ?"), {FEscrit})
+                                   .toList();
+        params.CodigoEmpresa = e.size() > 0 ? e[0].toInt() : 0;
+        params.CodigoEstab = e.size() > 1 ? e[1].toInt() : 0;
+        destino = std::make_unique<TnDestinoContabIntegra>(&lista, false);
+    } else {
+        destino = std::make_unique<TnDestinoContabPrevia>(&lista);
+    }
+    TnGerente().Gerar(origem, destino.get(), params);
+    for (const TnMensagemContab &m : lista.Itens())
+        Msg(m.Tipo, m.Texto);
+    int documentos = 0;
+    for (const TnDocumentoContab &d : origem.Grupo().Documentos())
+        documentos += d.Partidas.isEmpty() ? 0 : 1;
+    Msg(4, L("Transações contabilizadas: %1").arg(documentos));
+}
+
+// Invoices are accounted by the billing module's generation, into the same kind of accounting.
+void TnContabilizacaoFpr::Faturamento(const QString &arquivo)
+{
+    const QString classe = L("TKalvoDPGerarContabilizacao");
+    if (!nClasseDisponivel(classe)) {
+        Msg(1, L("Faturamento: a geração da contabilização do faturamento não está disponível."));
+        return;
+    }
+    std::unique_ptr<IKalvoGerarContabilizacao> g = CriarDMNovoAs<IKalvoGerarContabilizacao>(classe);
+    TnParametrosContabilizacao p;
+    p.CodigoEscrit = FEscrit;
+    p.DataInicial = FInicio;
+    p.DataFinal = FFim;
+    p.Destino = FTipoCtb;
+    p.Gerar = L("0");
+    p.CaminhoArquivo = arquivo;
+    p.GerarInscFederal = GerarInscFederal;
+    const QList<TnMensagemContabilizacao> msgs = g->GerarContabilizacao(p);
+    if (msgs.isEmpty())
+        return;
+    Msg(1, L("Faturamento:"));
+    for (const TnMensagemContabilizacao &m : msgs)
+        Msg(m.Tipo, m.Texto, true);
+}
+
+std::unique_ptr<TnContabilizacaoFpr>
+TnFactoryContabilizacaoFpr::NovaContabilizacao(const QDate &inicio, const QDate &fim, int escrit, int tipoCtb,
+                                               const QList<int> &gerar, const QString &arquivo, int)
+{
+    return std::make_unique<TnContabilizacaoFpr>(inicio, fim, escrit, tipoCtb, gerar, arquivo);
+}
+
+namespace
+{
+// The columns that name the document of a kind's link table.
+const char *ChavesVinculo(int tipo)
+{
+    switch (tipo) {
+    case 0:
+        return PegarProduto() == 0 ? "CC.NUMERODCTOCR" : "CC.CODIGORECEBERCAB";
+    case 1:
+        return "CC.CODIGOPAGARCAB";
+    case 5:
+        return "CC.SERIENS, CC.NUMERONS";
+    case 6:
+        return "CC.CODIGOVENDA";
+    case 7:
+        return "CC.CODIGOOBRA, CC.DATAORCAMENTO";
+    case 8:
+        return "CC.CODIGONOTAENT";
+    default:
+        return "CC.CODIGOACERTO";
+    }
+}
+} // namespace
+
+QString nTabelaVinculoCtb(int tipo)
+{
+    switch (tipo) {
+    case 0:
+        return PegarProduto() == 0 ? L("CONTARECEBERCTB") : L("FPRCONTARECEBERCABCTB");
+    case 1:
+        return L("FPRCONTAPAGARCABCTB");
+    case 5:
+        return L("SERVICONOTACTB");
+    case 6:
+        return L("VENDACTB");
+    case 7:
+        return L("OBRAORCAMENTOCTB");
+    case 8:
+        return L("NOTAENTRADACTB");
+    default:
+        return L("FPRACERTOCTB");
+    }
+}
+
+int FprQtdDocumentosDivergentes(int tipo, int escrit, const QDate &inicio, const QDate &fim)
+{
+    const QString tabela = nTabelaVinculoCtb(tipo);
+    const bool transacao = tabela == L("FPRACERTOCTB");
+    QVariantList params{inicio, fim};
+    QString filtro;
+    if (transacao) {
+        filtro = L(" and TR.FINALIDADEACERTO = ?");
+        params << (tipo == 2 ? 1 : tipo == 3 ? 2 : 3);
+    }
+    params << escrit;
+    const QString derivada =
+        L("(select CC.CODIGOESCRIT, %2, sum(case when CT.CONTACTBDEB is not null then CT.VALORLCTOCTB else 0 end) "
+          "as VALORDEBITO, sum(case when CT.CONTACTBCRED is not null then CT.VALORLCTOCTB else 0 end) as VALORCREDITO "
+          "from %1 CC join FPRLCTOCTB CT on CT.CODIGOESCRIT = CC.CODIGOESCRIT and CT.FPRCHAVELCTOCTB = "
+          "CC.FPRCHAVELCTOCTB%3 where CT.DATALCTOCTB between ? and ?%4 group by CC.CODIGOESCRIT, %2) TAB")
+            .arg(tabela, L(ChavesVinculo(tipo)),
+                 transacao ? L(" join FPRACERTO TR on TR.CODIGOESCRIT = CC.CODIGOESCRIT and TR.CODIGOACERTO = "
+                               "CC.CODIGOACERTO")
+                           : QString(),
+                 filtro);
+    return nDMSQLDataSet::PegarQtdRegistro(derivada, QString(),
+                                           L("TAB.CODIGOESCRIT = ? and (TAB.VALORDEBITO <> TAB.VALORCREDITO or "
+                                             "TAB.VALORDEBITO = 0 or TAB.VALORCREDITO = 0)"),
+                                           params);
+}
+
+void nContabilizacao::RecriarContabilizacaoTransacao(int escrit, int acerto)
+{
+    const QVariantList t = nDMSQLDataSet::PegarValorCampo(L("FPRACERTO"), L("DATAACERTO, FINALIDADEACERTO"),
+                                                          L("CODIGOESCRIT = ? and CODIGOACERTO = ?"), {escrit, acerto})
+                               .toList();
+    if (t.size() < 2)
+        throw EnException(L("Transação %1 não encontrada.").arg(acerto));
+    const QDate data = t[0].toDate();
+    const int finalidade = t[1].toInt();
+    TnTransacao tr(nDMConexao());
+    const QString chaves = L("select FPRCHAVELCTOCTB from FPRACERTOCTB where CODIGOESCRIT = ? and CODIGOACERTO = ?");
+    for (const char *tabela : {"FPRLCTOGER", "FPRLCTOCTB"})
+        Nutildb::ExecutarSQLDireto(
+            L("delete from %1 where CODIGOESCRIT = ? and FPRCHAVELCTOCTB in (%2)").arg(L(tabela), chaves),
+            {escrit, escrit, acerto});
+    Nutildb::ExecutarSQLDireto(L("delete from FPRACERTOCTB where CODIGOESCRIT = ? and CODIGOACERTO = ?"),
+                               {escrit, acerto});
+    TnContabilizacaoFpr engine(data, data, escrit, 3, {finalidade == 1 ? 2 : finalidade == 2 ? 3 : 4}, QString());
+    engine.CodigoAcerto = acerto;
+    engine.Executar();
+    if (!nDMSQLDataSet::PegarTemRegistro(L("FPRACERTOCTB"), L("CODIGOESCRIT = ? and CODIGOACERTO = ?"),
+                                         {escrit, acerto})) {
+        QStringList textos;
+        for (const TnMensagem &m : engine.Mensagens())
+            if (m.Tipo <= 1)
+                textos << m.Mensagem;
+        throw EnException(textos.isEmpty() ? L("Nenhum lançamento contábil foi gerado para a transação %1.").arg(acerto)
+                                           : textos.join(L(" ")));
+    }
+    tr.Commit();
+}
+
+void nContabilizacao::AjustarComplementoTransacao(int escrit, int acerto, const QString &texto)
+{
+    Nutildb::TnSQLResult r = Nutildb::AbrirSQL(
+        L("select L.COMPLHISTCTB from FPRLCTOCTB L join FPRACERTOCTB K on K.CODIGOESCRIT = L.CODIGOESCRIT and "
+          "K.FPRCHAVELCTOCTB = L.FPRCHAVELCTOCTB where K.CODIGOESCRIT = ? and K.CODIGOACERTO = ? order by "
+          "L.FPRCHAVELCTOCTB"),
+        {escrit, acerto});
+    QString complemento;
+    for (r->First(); !r->Eof() && complemento.isEmpty(); r->Next())
+        if (r->Fields(0)->AsString().startsWith(texto))
+            complemento = r->Fields(0)->AsString();
+    if (complemento.isEmpty())
+        throw EnException(
+            L("Nenhum lançamento da transação %1 tem o complemento iniciado por \"%2\".").arg(acerto).arg(texto));
+    Nutildb::ExecutarSQLDireto(
+        L("update FPRLCTOCTB set COMPLHISTCTB = ? where CODIGOESCRIT = ? and FPRCHAVELCTOCTB in "
+          "(select FPRCHAVELCTOCTB from FPRACERTOCTB where CODIGOESCRIT = ? and CODIGOACERTO = ?)"),
+        {complemento, escrit, escrit, acerto});
+}
