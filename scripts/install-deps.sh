@@ -7,7 +7,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config git
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql libqt6opengl6-dev libgl-dev
   libsqlite3-dev
-  libxml2-dev libxmlsec1-dev libxmlsec1-openssl xmlsec1
+  libxml2-dev libxmlsec1-dev libxmlsec1-openssl xmlsec1 libxml2-utils
   libssl-dev libcurl4-openssl-dev libargon2-dev
   libgtest-dev libgmock-dev
   postgresql-15 postgresql-client-15

@@ -203,6 +203,7 @@ void TKalvoDMServicoFixo::DepoisConfigurar(TnFormModel &form)
 {
     TnDMClientDataSet::DepoisConfigurar(form);
     AtualizarStatusLancamento();
+    form.AdicionarPainelStatus({QStringLiteral("pnlStatusLancamento"), [this] { return StatusLancamento(); }});
 }
 
 void TKalvoDMServicoFixo::AtualizarStatusLancamento()

@@ -427,6 +427,19 @@ void TKalvoDMServicoNota::DepoisConfigurar(TnFormModel &form)
     FBotoes.append(
         {L("Integração Contábil"), L("Integração Contábil"), L("Ctrl+I"), 122, [this] { AbrirIntegracaoContabil(); }});
 
+    // Drawn by the framework's form: the buttons, and the totals and who wrote the invoice in the status bar.
+    for (const TnBotaoNota &b : std::as_const(FBotoes))
+        form.AdicionarBotao({.Caption = b.caption, .Hint = b.hint, .Atalho = b.atalho, .OnClick = b.acao});
+    form.AdicionarPainelStatus({L("pnlImpostosRetidos"), [this] {
+                                    const QString v = ValorImpostosTexto();
+                                    return v.isEmpty() ? QString() : L("Impostos retidos: ") + v;
+                                }});
+    form.AdicionarPainelStatus({L("pnlDataVencimento"), [this] {
+                                    const QString v = DataVencimentoTexto();
+                                    return v.isEmpty() ? QString() : L("Vencimento: ") + v;
+                                }});
+    form.AdicionarPainelStatus({L("pnlStatus"), [this] { return TextoStatus(); }});
+
     AtualizarStatus();
     CalcularSomaImpostos();
     BuscarDataVencimento();

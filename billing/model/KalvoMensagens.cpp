@@ -198,5 +198,167 @@ QString KalvoSExisteLctoCtb()
 {
     return L("Já existem lançamentos contábeis do faturamento nesta competência. Deseja substituí-los?");
 }
+QString KalvoSSerieSomenteLetras()
+{
+    return L("A série aceita somente letras (A a Z), verifique!");
+}
+QString KalvoSNotasAtualizadas(int n)
+{
+    if (n == 0)
+        return L("Nenhuma nota atualizada");
+    if (n == 1)
+        return L("1 nota atualizada!");
+    return QString::number(n) + L(" notas atualizadas!");
+}
+QString KalvoSAlterarEstrCaixaPlanoInexistente()
+{
+    return L("A estrutura do Plano Despesa / Receita não está cadastrada.");
+}
+QString KalvoSAlterarEstrCaixaPlanoMascMaior(int grupo)
+{
+    return L("A nova máscara do grupo %1 tem mais de 30 caracteres.").arg(grupo);
+}
+QString KalvoSAlterarEstrCaixaPlanoMascFormatoIvalido(int grupo)
+{
+    return L("A nova máscara do grupo %1 não tem um formato válido (ex.: 9.9.99.999).").arg(grupo);
+}
+QString KalvoSAlterarEstrCaixaPlanoMascIgual(int grupo)
+{
+    return L("A nova máscara do grupo %1 é igual à atual e será desconsiderada.").arg(grupo);
+}
+QString KalvoSAlterarEstrCaixaPlanoMascNaoInformada()
+{
+    return L("Nenhuma nova máscara foi informada.");
+}
+QString KalvoSSemRegCaixaPlano()
+{
+    return L("Não há contas no Plano Despesa / Receita nos grupos informados.");
+}
+QString KalvoSAlterarEstrCaixaPlanoAtencao()
+{
+    return L("Atenção: a classificação de todas as contas dos grupos informados será reescrita na nova máscara. "
+             "Faça uma cópia de segurança do banco de dados antes de continuar.");
+}
+QString KalvoSAlterarEstrCaixaPlanoConfirmacao()
+{
+    return L("Confirma a alteração da estrutura do Plano Despesa / Receita?");
+}
+QString KalvoSAlterarEstrCaixaPlanoExecutar()
+{
+    return L("Alterando a estrutura do Plano Despesa / Receita...");
+}
+QString KalvoSAlterarEstrCaixaPlanoErroFormato(const QString &atual, const QString &nova)
+{
+    return L("A classificação %1 não cabe na nova máscara (ficaria %2).").arg(atual, nova);
+}
+QString KalvoSAlterarEstrCaixaPlanoContasForaMascara(int n)
+{
+    return n == 1 ? L("1 conta não cabe na nova máscara; nada foi alterado.")
+                  : L("%1 contas não cabem na nova máscara; nada foi alterado.").arg(n);
+}
+QString KalvoSAlterarEstrCaixaPlanoQuebraEstrutura()
+{
+    return L("Não foi possível gravar as novas classificações: a estrutura do plano seria quebrada.");
+}
+QString KalvoSAlterarEstrCaixaPlanoResultado(int n)
+{
+    return n == 1 ? L("1 conta alterada.") : L("%1 contas alteradas.").arg(n);
+}
+QString KalvoSAlterarEstrCaixaPlanoErroFinal()
+{
+    return L("A estrutura do Plano Despesa / Receita não foi alterada.");
+}
+QString KalvoSTempoDecorrido(qint64 milissegundos)
+{
+    const qint64 s = milissegundos / 1000;
+    return L("Tempo decorrido: %1:%2:%3")
+        .arg(s / 3600, 2, 10, QLatin1Char('0'))
+        .arg((s / 60) % 60, 2, 10, QLatin1Char('0'))
+        .arg(s % 60, 2, 10, QLatin1Char('0'));
+}
+QString KalvoSOperacaoConcluida()
+{
+    return L("Operação concluída!");
+}
+QString KalvoSCaixaPlanoComDados()
+{
+    return L("O Plano Despesa / Receita já possui contas: a importação só é feita num plano vazio.");
+}
+QString KalvoSApenasClassifInicial()
+{
+    return L("Informe apenas classificações de primeiro nível (o grupo, um dígito).");
+}
+QString KalvoSContaCtbAnalitica()
+{
+    return L("A classificação informada é uma conta analítica: informe um grupo.");
+}
+QString KalvoSGruposCtbMascaraDiferente()
+{
+    return L("Os grupos informados têm máscaras diferentes no plano específico da empresa.");
+}
+QString KalvoSEmpresaSemPlanoEspecifico(int empresa, const QString &descricao)
+{
+    return L("A empresa '") + QStringLiteral("%1").arg(empresa, 4, 10, QLatin1Char('0')) + L(" - ") + descricao +
+           L("' não possuí plano de contas específico cadastrado");
+}
+QString KalvoSProcessamentoCancelado()
+{
+    return L("Ocorreu erro no processamento, processo cancelado!");
+}
+QString KalvoSRegistrosImportados(int n)
+{
+    if (n == 0)
+        return L("Nenhum Registro foi Importado.");
+    if (n == 1)
+        return L("1 Registro Foi Importado.");
+    return QString::number(n) + L(" Registros Foram Importados.");
+}
+QString KalvoSRegistrosNaoImportados(int n)
+{
+    return L("Houve ") + QString::number(n) + L(" Registro(s) não Importado(s), Verifique!");
+}
+QString KalvoSErroImportacaoPessoa(int codigo, const QString &nome, const QString &erro)
+{
+    return L("Erro na Importação da Pessoa ") + QString::number(codigo) + L(" - ") + nome + L(": ") + erro;
+}
+QString KalvoSBoletoProtocolado(const QString &documento)
+{
+    return L("Atenção, o débito do conta a receber referente o boleto ") + documento +
+           L(" já foi protocolado! Com a exclusão o respectivo protocolo será cancelado, deseja continuar?");
+}
+QString KalvoSBoletoNaoAberto(const QString &documento)
+{
+    return L("O boleto do documento ") + documento +
+           L(" não está mais em aberto (foi recebido ou alterado por outro usuário) e não foi excluído.");
+}
+
+QString KalvoSAuditoriaIndisponivel(const QString &cadastro, int auditoria, const QString &tabelas)
+{
+    return L("A auditoria %1 (%2) não foi executada: esta instalação ainda não tem as tabelas %3.")
+        .arg(auditoria)
+        .arg(cadastro, tabelas);
+}
+
+QString KalvoSImpClienteExiste()
+{
+    return L("Já existem clientes cadastrados: a importação das empresas só é feita quando não há nenhum cliente.");
+}
+QString KalvoSImpClientePessoa()
+{
+    return L("Há empresas cuja inscrição federal pertence a mais de uma pessoa do cadastro; verifique as pessoas "
+             "listadas abaixo.");
+}
+
+QString KalvoSBoletosExcluidos(int n)
+{
+    if (n == 0)
+        return L("Nenhum boleto excluído.");
+    return n == 1 ? L("1 boleto excluído.") : L("%1 boletos excluídos.").arg(n);
+}
+
+QString KalvoSAuditoriaCadastroIndisponivel(const QString &cadastro)
+{
+    return L("O cadastro \"%1\" não está disponível nesta instalação.").arg(cadastro);
+}
 
 } // namespace KalvoMensagens

@@ -6,6 +6,7 @@
 
 #include "billing/model/KalvoMensagens.h"
 
+#include "billing/nfse/core/KalvoCancelarNfseAbrasfGenerico.h"
 #include "framework/core/Action.h"
 #include "framework/core/Dialogs.h"
 #include "framework/core/Exceptions.h"
@@ -19,6 +20,14 @@
 #include "framework/data/SQLDataSet.h"
 #include "framework/data/Schema.h"
 #include "framework/finance/Transacao.h"
+#include "framework/nfse/CfgNfse.h"
+#include "framework/nfse/SistemaNFSe.h"
+#include "framework/nfse/UtilNFSE.h"
+#include "framework/nfse/WsdlServico.h"
+#include "framework/xml/XmlDocument.h"
+
+#include <QCoreApplication>
+#include <QDir>
 
 #include <QMultiHash>
 #include <algorithm>
@@ -56,7 +65,12 @@ int Inteiro(const QVariant &v)
 
 using KalvoMensagens::KalvoSConsequenciasCancelamentoExclusao;
 
-TKalvoDPCancelarExcluirNotaFiscal::TKalvoDPCancelarExcluirNotaFiscal(QObject *parent) : TnDMPowerParam(parent) {}
+TKalvoDPCancelarExcluirNotaFiscal::TKalvoDPCancelarExcluirNotaFiscal(QObject *parent)
+    : TnDMPowerParam(parent), nXMLDocAux(std::make_unique<TnXMLDocument>())
+{
+}
+
+TKalvoDPCancelarExcluirNotaFiscal::~TKalvoDPCancelarExcluirNotaFiscal() = default;
 
 void TKalvoDPCancelarExcluirNotaFiscal::GerarPrincAction(TnActionList &list, int host)
 {
@@ -163,16 +177,50 @@ void TKalvoDPCancelarExcluirNotaFiscal::LerParametros()
     if (!FDataInicial.isValid() || !FDataFinal.isValid())
         throw EnException(L("Informe as datas inicial e final."));
     FCancelarNota = FOperacao != opExcluir;
+    FCancelarNFSE = FOperacao == opCancelarNFSe;
+    const QString pasta = Param(L("pPathRetornoNFSe")).GetAsString().trimmed();
+    FParPathRetornoNFSe = !pasta.isEmpty() ? pasta : QDir(QCoreApplication::applicationDirPath()).filePath(L("Temp/"));
+    FSistemaNFSe = FCancelarNFSE ? int(TnUtilNFSE::PegarSistemaNFSeEscritorio(FCodigoEscrit)) : 0;
+    FCfgNFse.reset();
+    FCancelarGenerico.reset();
 }
 
 bool TKalvoDPCancelarExcluirNotaFiscal::ValidarOperacao()
 {
     if (FOperacao != opCancelarNFSe)
         return true;
-    // The cancellation with the municipality needs the office's NFS-e layer, which this installation does not
-    // have yet: nothing is cancelled, in the database either.
-    MsgTree(tmErro, L("Operação não disponível para o sistema NFSe associado a este escritório."));
-    return false;
+    if (!EhSistemaNFSeHabilitadoParaCancelamento(FSistemaNFSe)) {
+        MsgTree(tmErro, L("Operação não disponível para o sistema NFSe associado a este escritório."));
+        return false;
+    }
+    // A system whose municipal client this installation lacks cancels nothing, in the database either.
+    const QString falta = SistemaNaoSuportado(FSistemaNFSe);
+    if (!falta.isEmpty()) {
+        MsgTree(tmErro, falta);
+        FCancelarGenerico.reset();
+        return false;
+    }
+    if (FSistemaNFSe == 40 || FSistemaNFSe == 156 || FSistemaNFSe == 159) {
+        if (FNumeroNS.trimmed().isEmpty()) {
+            npqPowerParam().EntrarParam(L("pNumeroNS"));
+            throw EnException(L("Informe o número da nota fiscal!"));
+        }
+        bool ok = false;
+        const int numero = FNumeroNS.trimmed().toInt(&ok);
+        if (!ok || !nDMSQLDataSet::PegarTemRegistro(L("SERVICONOTACOMPLEM"),
+                                                    L("CODIGOESCRIT = ? and SERIENS = ? and NUMERONS = ? and "
+                                                      "NFSENUMERO is not null and NFSENUMERO <> ''"),
+                                                    {FCodigoEscrit, FSerieNS, numero})) {
+            MsgTree(tmAviso, L("A nota %1 série %2 não possui complemento, favor acessar o menu Arquivos \\ Consulta "
+                               "lote RPS e realize a consulta da NFS-e para carregamento dos dados.")
+                                 .arg(FNumeroNS.trimmed(), FSerieNS));
+            return false;
+        }
+    }
+    // Only a system the office has configured gets this far (the configuration carries the addresses).
+    if (!FCancelarGenerico)
+        FCfgNFse = TnUtilNFSE::PegarCfgNfsePorEscrit(FCodigoEscrit);
+    return true;
 }
 
 bool TKalvoDPCancelarExcluirNotaFiscal::ConfirmarOperacao()
@@ -219,9 +267,26 @@ bool TKalvoDPCancelarExcluirNotaFiscal::VerificarNotasProtocoladas()
 void TKalvoDPCancelarExcluirNotaFiscal::AbrirSelecao()
 {
     QVariantList params;
-    const QString sql = L("select SERIENS, NUMERONS, CODIGOESCRIT, CODIGOPROTOCOLO, SEQITEMPRO, CODIGOCLIENTE, "
-                          "DATAEMISSAONS, DATABASENS from SERVICONOTA where ") +
-                        CondicaoSelecao(params, QString()) + L(" order by NUMERONS desc");
+    QString sql;
+    if (!FCancelarNFSE) {
+        sql = L("select SERIENS, NUMERONS, CODIGOESCRIT, CODIGOPROTOCOLO, SEQITEMPRO, CODIGOCLIENTE, DATAEMISSAONS, "
+                "DATABASENS from SERVICONOTA where ") +
+              CondicaoSelecao(params, QString()) + L(" order by NUMERONS desc");
+    } else {
+        // Only invoices with an RPS complement, with the NFS-e it holds, the place of service's IBGE code and the
+        // latest accepted lot that carried the RPS.
+        const QString lote = L("(select %1 from LOTERPSPROTOCOLO l where l.CODIGOESCRIT = sn.CODIGOESCRIT and "
+                               "l.SERIERPSORIGINAL = sn.SERIENS and sn.NUMERONS between l.NUMERONSINICIO and "
+                               "l.NUMERONSFIM and l.PROTOCOLORECEB <> '' order by l.DATAEMISSAO desc, "
+                               "l.NUMEROLOTERPS desc limit 1)");
+        sql = L("select sn.SERIENS, sn.NUMERONS, sn.CODIGOESCRIT, sn.CODIGOPROTOCOLO, sn.SEQITEMPRO, sn.CODIGOCLIENTE, "
+                "sn.DATAEMISSAONS, sn.DATABASENS, c.NFSENUMERO, c.NFSECODIGOVERIF, m.CODIGORAIS, ") +
+              lote.arg(L("l.NUMEROLOTERPS")) + L(" as NUMEROLOTERPS, ") + lote.arg(L("l.PROTOCOLORECEB")) +
+              L(" as PROTOCOLORECEB from SERVICONOTA sn inner join SERVICONOTACOMPLEM c on c.CODIGOESCRIT = "
+                "sn.CODIGOESCRIT and c.SERIENS = sn.SERIENS and c.NUMERONS = sn.NUMERONS left join MUNICIPIO m on "
+                "m.SIGLAESTADO = c.SIGLAESTADOLOCALPREST and m.CODIGOMUNIC = c.CODIGOMUNICLOCALPREST where ") +
+              CondicaoSelecao(params, L("sn")) + L(" order by sn.NUMERONS desc");
+    }
     cdsServicoNota = Nutildb::AbrirSQL(sql, params);
 }
 
@@ -342,6 +407,9 @@ void TKalvoDPCancelarExcluirNotaFiscal::DesfazerNota(const TnNotaProcessada &not
     FBlockCommand->Add(L("delete from CONTARECEBER") + daNota, chave);
     if (!FCancelarNota)
         FBlockCommand->Add(L("delete from SERVICONOTACOMPLEM") + daNota, chave);
+    else if (FCancelarNFSE)
+        // The municipality is asked after the commit: until it confirms, the NFS-e is "cancellation requested".
+        FBlockCommand->Add(L("update SERVICONOTACOMPLEM set NFSESTATUS = '3'") + daNota, chave);
     ExcluirLancamentosContabeis(nota);
     if (FCancelarNota) {
         QStringList zeros;
@@ -426,6 +494,7 @@ void TKalvoDPCancelarExcluirNotaFiscal::Executar()
     FProcessadas.clear();
     FRecebidas.clear();
     FAnteriores.clear();
+    FNotasNFSe.clear();
     LerParametros();
     FBlockCommand = std::make_unique<TBlockCommand>(nDMConexao().PegarTipoCon());
 
@@ -482,6 +551,18 @@ void TKalvoDPCancelarExcluirNotaFiscal::Executar()
                 DesfazerNota(nota, protocolo.isNull() ? 0 : protocolo.toLongLong(),
                              sel.FieldByName(L("SEQITEMPRO"))->AsInteger());
                 FProcessadas << nota;
+                if (FCancelarNFSE) {
+                    TnNFSe e;
+                    e.Protocolo = sel.FieldByName(L("PROTOCOLORECEB"))->AsString().trimmed();
+                    e.Serie = Nutil::PreencherEsquerda(nota.SerieNS, 5);
+                    e.NumeroRps = QStringLiteral("%1").arg(nota.NumeroNS, 6, 10, QLatin1Char('0'));
+                    e.NumeroNfse = sel.FieldByName(L("NFSENUMERO"))->AsString().trimmed();
+                    e.CodigoMunicipio = sel.FieldByName(L("CODIGORAIS"))->AsString().trimmed();
+                    e.CodigoVerificacao = sel.FieldByName(L("NFSECODIGOVERIF"))->AsString().trimmed();
+                    e.NumeroLote = sel.FieldByName(L("NUMEROLOTERPS"))->AsInteger();
+                    e.CodigoEscrit = nota.CodigoEscrit;
+                    FNotasNFSe << e;
+                }
                 FNumerosSerie.remove(nota.NumeroNS);
                 progresso.SetTextoParcial(L("Carregando %1 Nota(s) Fiscal(is)...").arg(FProcessadas.size()));
             }
@@ -497,6 +578,9 @@ void TKalvoDPCancelarExcluirNotaFiscal::Executar()
         } catch (...) {
             con.RollBack();
             FProcessadas.clear();
+            FNotasNFSe.clear();
+            FCancelarNFSE = false;
+            FCancelarGenerico.reset();
             throw;
         }
         Relatar();
@@ -505,6 +589,7 @@ void TKalvoDPCancelarExcluirNotaFiscal::Executar()
             AtualizarDM(L(classe));
     }
 
+    const bool selecaoVazia = cdsServicoNota->IsEmpty();
     cdsServicoNota.reset();
     if (FProcessadas.isEmpty()) {
         MsgTree(tmInformacao, L("Nenhuma Nota Fiscal foi %1!").arg(Verbo(FCancelarNota, false)));
@@ -517,6 +602,12 @@ void TKalvoDPCancelarExcluirNotaFiscal::Executar()
             MsgTree(tmInformacao, FormatarNota(n.SerieNS, n.NumeroNS), pai);
         MsgTree(tmSucesso, L("Concluído!"));
     }
+    if (!selecaoVazia) {
+        progresso.SetTextoTotal(L("Cancelando NFS-e..."));
+        if (FCancelarNFSE)
+            CancelarNFSe();
+    }
+    FCancelarGenerico.reset();
     progresso.IncProgressoTotal(2);
     progresso.Esconder();
 }

@@ -5,11 +5,16 @@
 // Cancelling keeps the invoice row marked cancelled with its values zeroed; deleting removes it and its
 // RPS complement, and only the last invoices of the series can go. An invoice with a receipt is left
 // (and, when deleting, so is every invoice older than the last received one), and listed.
+//
+// "Cancelar NFSe/RPS" also asks the office's municipal system to cancel the NFS-e of the cancelled invoices, once
+// the database work has committed; until the municipality confirms, their RPS complements stay "cancellation
+// requested" (NFSESTATUS "3").
 #pragma once
 
 #include "framework/data/BlockCommand.h"
 #include "framework/data/ClientDataSet.h"
 #include "framework/modules/PowerParam.h"
+#include "framework/nfse/Registros.h"
 
 #include <QDate>
 #include <QList>
@@ -19,6 +24,10 @@
 #include <memory>
 
 class TnActionList;
+class TCfgNfse;
+class TnXMLDocument;
+class TWsdlServico;
+class TKalvoCancelarNfseAbrasfGenerico;
 
 class TKalvoDPCancelarExcluirNotaFiscal : public TnDMPowerParam
 {
@@ -27,6 +36,7 @@ class TKalvoDPCancelarExcluirNotaFiscal : public TnDMPowerParam
     enum TnOperacao { opCancelar = 1, opExcluir = 2, opCancelarNFSe = 3 };
 
     explicit TKalvoDPCancelarExcluirNotaFiscal(QObject *parent = nullptr);
+    ~TKalvoDPCancelarExcluirNotaFiscal() override;
 
     static void GerarPrincAction(TnActionList &list, int host);
     void DataModuleCreate() override;
@@ -51,8 +61,51 @@ class TKalvoDPCancelarExcluirNotaFiscal : public TnDMPowerParam
     // "  A 000012": the series left-padded to 5 and the six-digit number.
     static QString FormatarNota(const QString &serie, int numero);
 
+    // One cancelled invoice's NFS-e, as the municipal cancellation takes it.
+    struct TnNFSe {
+        QString Protocolo; // of the lot that carried the RPS
+        QString Serie;     // padded to 5
+        QString NumeroRps; // "000012"
+        QString NumeroNfse;
+        QString CodigoMunicipio; // IBGE code of the place of service, else the office's
+        QString CodigoMunicipioFederal;
+        QString Cnpj;
+        QString InscricaoMunicipal;
+        QString CodigoVerificacao;
+        int NumeroLote = 0;
+        int CodigoEscrit = 0;
+    };
+    using TnNFSeArray = QList<TnNFSe>;
+    // An NFS-e the municipality accepted to cancel, with its observation.
+    struct TnNFSeCancelada {
+        TNFSeGerada Nfse;
+        QString Mensagem;
+    };
+    const TnNFSeArray &NotasNFSe() const { return FNotasNFSe; }
+
+    // Whether operation 3 can run for the system (may set the core's canceller).
+    bool EhSistemaNFSeHabilitadoParaCancelamento(int sistemaNFSe);
+    TNFSeGerada GerarNFSeGerada(const TnNFSe &nota) const;
+    static QString PegaDescNota(const TnNFSe &nota);
+    // Records the accepted cancellations on the RPS complements, in a transaction of its own.
+    void AtualizarComplementosRPSCancelados(const QList<TnNFSeCancelada> &canceladas);
+    QString ArrumarInscrMunicipal(const QString &inscrMunicipal, const QString &codigoRaisMunic) const;
+    // The municipal web-service client of the office's system for one request, or nullptr when this installation
+    // has none for it.
+    std::unique_ptr<TWsdlServico> PegarWsdlServicoCancelarNfse(const QString &nomeLog, const QString &certificado);
+    // The generic ABRASF path (also every system the core's canceller serves).
+    void WSCancelarNfseAbrasf(const TnNFSeArray &notas);
+
+    // The fixed-service billing mark of one invoice of the run's series (client, service, month), empty when none.
+    struct TnRetornoNaoExcluir {
+        QString CodigoPessoaFin, CodigoServicoEscrit, Competencia;
+    };
+    TnRetornoNaoExcluir RetornarValorNaoExcluir(int numeroNS);
+
   private:
     void LerParametros();
+    QString SistemaNaoSuportado(int sistema) const;
+    void CancelarNFSe();
     bool ValidarOperacao();
     bool ConfirmarOperacao();
     bool VerificarNotasProtocoladas();
@@ -72,6 +125,13 @@ class TKalvoDPCancelarExcluirNotaFiscal : public TnDMPowerParam
     QString FSerieNS, FNumeroNS, FCodigoCliente;
     int FOperacao = opCancelar;
     bool FCancelarNota = true;
+    bool FCancelarNFSE = false;
+    int FSistemaNFSe = 0;
+    QString FParPathRetornoNFSe;
+    std::unique_ptr<TCfgNfse> FCfgNFse;
+    std::unique_ptr<TKalvoCancelarNfseAbrasfGenerico> FCancelarGenerico;
+    std::unique_ptr<TnXMLDocument> nXMLDocAux;
+    TnNFSeArray FNotasNFSe;
 
     std::unique_ptr<TBlockCommand> FBlockCommand;
     std::unique_ptr<TnClientDataSet> cdsServicoNota;

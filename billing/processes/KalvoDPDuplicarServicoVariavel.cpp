@@ -86,6 +86,18 @@ void TKalvoDPDuplicarServicoVariavel::DataModuleCreate()
     };
     for (const char *nome : {"QuantidadeServico", "ValorUnitServico"})
         ds.FieldByName(L(nome))->OnChange = [this](TnField *) { CalcularTotal(); };
+    // A row typed over is marked; Enter or a double click marks or unmarks it.
+    AdicionarGrade({.Nome = L("grdServicos"),
+                    .DataSet = &ds,
+                    .Editaveis = {L("DataServico"), L("QuantidadeServico"), L("ValorUnitServico"), L("ObservServico")},
+                    .OnEscolher = [this](int linha) {
+                        nClientDataSet().SetRecNo(linha + 1);
+                        Marcar();
+                    }});
+    AdicionarBotao(
+        {.Nome = L("btnMarcarTodos"), .Caption = L("Marcar &Todos"), .Atalho = L("Ctrl+Ins"), .OnClick = [this] {
+             MarcarTodos();
+         }});
 }
 
 void TKalvoDPDuplicarServicoVariavel::DepoisConfigurar(QObject *form)

@@ -101,6 +101,15 @@ void TKalvoDPGerarFatPresumido::DataModuleCreate()
     ds.CreateDataSet();
     for (int i = 1; i < ds.FieldCount(); ++i)
         ds.Fields(i)->SetReadOnly(true);
+    // Enter, a double click or a click on the mark ticks or unticks the line.
+    AdicionarGrade({.Nome = L("grdServicos"),
+                    .Caption = L("Serviços em aberto do cliente"),
+                    .DataSet = &ds,
+                    .Pagina = L("Seleção"),
+                    .OnEscolher = [this](int linha) {
+                        nClientDataSet().SetRecNo(linha + 1);
+                        Marcar();
+                    }});
 }
 
 void TKalvoDPGerarFatPresumido::DepoisConfigurar(QObject *form)
@@ -195,6 +204,7 @@ void TKalvoDPGerarFatPresumido::SelecionarServicoVariavel()
                       total.ToVariant(), f("OBSERVSERVVAR")->Value()});
     }
     ds.First();
+    NotificarGrades();
 }
 
 Decimal TKalvoDPGerarFatPresumido::Total() const

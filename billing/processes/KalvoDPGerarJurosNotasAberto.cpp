@@ -88,6 +88,16 @@ void TKalvoDPGerarJurosNotasAberto::DataModuleCreate()
     gerar->Definicao().NomesValores = {L("Sim=1"), L("Não=0")};
     ds.CreateDataSet();
     ds.SetIndexFieldNames(kCliente);
+    // The interest is typed over; Enter elsewhere on a row (or Ctrl+Enter) ticks or unticks it.
+    AdicionarGrade({.Nome = L("grdJuros"), .DataSet = &ds, .Editaveis = {kJuros}, .OnEscolher = [this](int linha) {
+                        nClientDataSet().SetRecNo(linha + 1);
+                        Marcar(-1);
+                    }});
+    AdicionarBotao({.Nome = L("btnMarcarTodas"), .Caption = L("&Marcar/Desmarcar Todas"), .OnClick = [this] {
+                        actMarcarTodasExecuteClick();
+                    }});
+    AdicionarBotao({.Nome = L("btnMarcarTodasSim"), .Caption = L("Todas &Sim"), .OnClick = [this] { MarcarTodas(1); }});
+    AdicionarBotao({.Nome = L("btnMarcarTodasNao"), .Caption = L("Todas &Não"), .OnClick = [this] { MarcarTodas(0); }});
 }
 
 void TKalvoDPGerarJurosNotasAberto::DepoisConfigurar(QObject *form)

@@ -72,6 +72,18 @@ void TKalvoDPPreviaCliente::DataModuleCreate()
     ds.AddField<TnIntegerField>(L("SeqServ"))->SetVisible(false);
     ds.AddField<TnDateField>(L("DataServ"))->SetVisible(false);
     ds.CreateDataSet(); // the grid does not edit: a service is changed in its own form
+    // Enter or a double click: a group's header closes or opens it, a service opens in its own form.
+    AdicionarGrade({.Nome = L("grdPrevia"), .DataSet = &ds, .OnEscolher = [this](int linha) {
+                        TnClientDataSet &d = nClientDataSet();
+                        d.SetRecNo(linha + 1);
+                        const QString controle = d.FieldByName(L("Controle"))->AsString();
+                        if (controle == L("-"))
+                            FecharGrupo();
+                        else if (controle == L("+"))
+                            AbrirGrupo();
+                        else
+                            EditarServico();
+                    }});
 }
 
 void TKalvoDPPreviaCliente::npqPowerParamParamChange(TnpqPowerParam &, TnpqParamItem &item)

@@ -55,6 +55,47 @@ void TnFprDPListaPlanoConta::DataModuleCreate()
     p.Add({.Alias = L("pSomenteSelecao"), .ParType = npqptHidden, .Dicionario = L("DICSIMNAO")});
     // Reading the chart writes nothing.
     SetTransacaoExecucao(false);
+    FCdsArvore.AddField(L("CLASSIFCONTA"), TnFieldType::String, 40)->SetDisplayLabel(L("Classificação"));
+    FCdsArvore.AddField(L("DESCRCONTA"), TnFieldType::String, 100)->SetDisplayLabel(L("Descrição"));
+    FCdsArvore.AddField(L("CODIGOCONTA"), TnFieldType::Integer)->SetDisplayLabel(L("Conta"));
+    FCdsArvore.AddField(L("CODIGOESCRIT"), TnFieldType::Integer)->SetDisplayLabel(L("Empresa"));
+    FCdsArvore.AddField(L("NOME"), TnFieldType::String, 100)->SetDisplayLabel(L("Nome / Razão Social"));
+    FCdsArvore.AddField(L("PAI"), TnFieldType::String, 40)->SetVisible(false);
+    FCdsArvore.CreateDataSet();
+    QStringList colunas = {L("CLASSIFCONTA"), L("DESCRCONTA"), L("CODIGOCONTA")};
+    if (PegarProduto() == 2)
+        colunas << L("CODIGOESCRIT") << L("NOME");
+    // Enter or a double click takes the account as the selection.
+    AdicionarGrade({.Nome = L("arvPlanoContas"),
+                    .DataSet = &FCdsArvore,
+                    .Colunas = colunas,
+                    .CampoChave = L("CLASSIFCONTA"),
+                    .CampoPai = L("PAI"),
+                    .OnEscolher = [this](int linha) {
+                        SetAtual(linha);
+                        Confirmar();
+                    }});
+}
+
+void TnFprDPListaPlanoConta::PreencherArvore()
+{
+    FCdsArvore.EmptyDataSet();
+    QSet<QString> sinteticas;
+    for (const TnLinha &l : FLinhas) {
+        // The nearest synthetic row whose classification this one extends ("1.1.01" under "1.1", else "1").
+        QString pai = l.classifConta;
+        while (!pai.isEmpty()) {
+            const qsizetype ponto = pai.lastIndexOf(u'.');
+            pai = ponto < 0 ? QString() : pai.left(ponto);
+            if (sinteticas.contains(pai))
+                break;
+        }
+        FCdsArvore.AppendRow({l.classifConta, l.descrConta.mid(l.classifConta.size()).trimmed(), l.conta,
+                              l.codigoEscrit, l.nome, pai.isEmpty() ? QVariant() : QVariant(pai)});
+        if (l.tipoConta == 1)
+            sinteticas.insert(l.classifConta);
+    }
+    NotificarGrades();
 }
 
 void TnFprDPListaPlanoConta::DepoisConfigurar(QObject *form)
@@ -153,6 +194,7 @@ void TnFprDPListaPlanoConta::CarregarGrade()
     FAtual = FLinhas.isEmpty() ? -1 : 0;
     if (FTotalRegistros == 1)
         Param(L("pResult")).SetAsString(FContaSelecionada);
+    PreencherArvore();
 }
 
 void TnFprDPListaPlanoConta::Executar()
@@ -181,6 +223,7 @@ void TnFprDPListaPlanoConta::Recolher(int linha)
            FLinhas[linha + 1].classifConta != raiz)
         FLinhas.removeAt(linha + 1);
     FAtual = linha;
+    PreencherArvore();
 }
 
 void TnFprDPListaPlanoConta::Expandir(int linha)
@@ -202,6 +245,7 @@ void TnFprDPListaPlanoConta::Expandir(int linha)
     for (qsizetype i = 0; i < novas.size(); ++i)
         FLinhas.insert(linha + i, novas[i]);
     FAtual = linha;
+    PreencherArvore();
 }
 
 void TnFprDPListaPlanoConta::AlternarFiltro()

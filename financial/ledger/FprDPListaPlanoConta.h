@@ -2,6 +2,7 @@
 // as a selection dialog, the chosen account in pResult.
 #pragma once
 
+#include "framework/data/ClientDataSet.h"
 #include "framework/modules/PowerParam.h"
 
 class TnActionList;
@@ -71,6 +72,8 @@ class TnFprDPListaPlanoConta : public TnDMPowerParam
     };
     void LerFonte();
     void CarregarGrade();
+    // The rows as the window's tree: each account under the synthetic account its classification descends from.
+    void PreencherArvore();
     void Adicionar(const TnFonte &f, bool recolhida);
     bool Procurar(const QString &texto, int inicio);
 
@@ -82,4 +85,5 @@ class TnFprDPListaPlanoConta : public TnDMPowerParam
     int FTotalRegistros = 0;
     QString FContaSelecionada;
     QString FMensagem;
+    TnClientDataSet FCdsArvore;
 };

@@ -5,6 +5,7 @@
 
 #include "framework/core/Action.h"
 #include "framework/core/Exceptions.h"
+#include "framework/core/Registry.h"
 #include "framework/data/SQLDataSet.h"
 #include "framework/finance/FprDireitos.h"
 #include "framework/finance/FprMensagens.h"
@@ -67,6 +68,26 @@ void TnFprDPAreaTrabalho::DepoisConfigurar(QObject *form)
             b.visivel = b.habilitado = edicao0;
     }
     Param(L("pCodigoEscrit")).SetAsInteger(EscritorioSelecao());
+    // The bar of buttons; one whose process is not built yet stays disabled and says so.
+    if (BotoesDeclarados().empty()) {
+        for (const TnBotao &b : FBotoes) {
+            const bool registrada = !b.classe.isEmpty() && nFindClass(b.classe);
+            AdicionarBotao({.Nome = b.nome,
+                            .Caption = b.caption,
+                            .Hint = registrada ? QString() : L("Classe não registrada: %1").arg(b.classe),
+                            .Visivel = b.visivel,
+                            .Habilitado = b.habilitado && registrada,
+                            .OnClick = [this, nome = b.nome] { Pressionar(nome); }});
+        }
+    }
+}
+
+void TnFprDPAreaTrabalho::PublicarAbas()
+{
+    QList<TnpqAbaObjeto> abas;
+    for (const TnAba &a : std::as_const(FAbas))
+        abas.append({a.nome, a.caption, a.processo});
+    SetAbasObjetos(abas, FAbaAtiva);
 }
 
 const TnFprDPAreaTrabalho::TnBotao *TnFprDPAreaTrabalho::Botao(const QString &nome) const
@@ -99,6 +120,7 @@ void TnFprDPAreaTrabalho::Executar()
             DestruirDM(p);
     }
     FAbaAtiva = -1;
+    PublicarAbas();
 }
 
 TnComponent *TnFprDPAreaTrabalho::AbrirProcessoEmAba(const QString &classe, const QString &caption)
@@ -115,6 +137,7 @@ TnComponent *TnFprDPAreaTrabalho::AbrirProcessoEmAba(const QString &classe, cons
             Abort();
         if (!caption.trimmed().isEmpty())
             FAbas[i].caption = caption;
+        PublicarAbas();
         return processo;
     }
     TnComponent *processo = CriarDM(classe, Action(), NomeInstancia());
@@ -132,6 +155,7 @@ TnComponent *TnFprDPAreaTrabalho::AbrirProcessoEmAba(const QString &classe, cons
     }
     FAbas.append({nomeAba, titulo, processo});
     FAbaAtiva = int(FAbas.size()) - 1;
+    PublicarAbas();
     return processo;
 }
 
@@ -161,6 +185,7 @@ void TnFprDPAreaTrabalho::AbrirTransacaoPorOperacao(int operacao)
             }
         DestruirDM(obj);
         FAbaAtiva = FAbas.isEmpty() ? -1 : int(FAbas.size()) - 1;
+        PublicarAbas();
         throw;
     }
 }

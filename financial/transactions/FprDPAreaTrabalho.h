@@ -73,6 +73,8 @@ class TnFprDPAreaTrabalho : public TnDMPowerParam
 
   private:
     void AbrirTransacaoPorOperacao(int operacao);
+    // The tabs as the window's pages of objects.
+    void PublicarAbas();
     static int EscritorioSelecao();
 
     QList<TnBotao> FBotoes;

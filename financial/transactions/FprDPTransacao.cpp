@@ -15,13 +15,21 @@ namespace
 
 void CriarGrade(TnClientDataSet &cds)
 {
-    cds.AddField(L("HASHCODE"), TnFieldType::Integer);
-    cds.AddField(L("CODIGOCONTA"), TnFieldType::Integer);
-    cds.AddField(L("DESCRCONTA"), TnFieldType::String, 100);
-    cds.AddField(L("VALOR"), TnFieldType::Decimal, 0, 18, 2);
-    cds.AddField(L("TIPOMOVCAIXA"), TnFieldType::Integer);
-    cds.AddField(L("MODALIDADECONTA"), TnFieldType::Integer);
+    cds.AddField(L("HASHCODE"), TnFieldType::Integer)->SetVisible(false);
+    cds.AddField(L("CODIGOCONTA"), TnFieldType::Integer)->SetDisplayLabel(L("Conta"));
+    cds.AddField(L("DESCRCONTA"), TnFieldType::String, 100)->SetDisplayLabel(L("Descrição da Conta"));
+    cds.AddField(L("VALOR"), TnFieldType::Decimal, 0, 18, 2)->SetDisplayLabel(L("Valor"));
+    cds.AddField(L("TIPOMOVCAIXA"), TnFieldType::Integer)->SetVisible(false);
+    cds.AddField(L("MODALIDADECONTA"), TnFieldType::Integer)->SetVisible(false);
     cds.CreateDataSet();
+}
+
+int HashDaLinha(const TnClientDataSet &cds, int linha)
+{
+    const QVariant h = cds.ValueAt(linha, cds.FieldIndex(L("HASHCODE")));
+    if (nValor::IsNull(h))
+        throw EnException(L("Linha %1 não encontrada na transação.").arg(linha + 1));
+    return nValor::AsInteger(h, L("HASHCODE"));
 }
 
 Decimal Valor(const QString &texto)
@@ -108,6 +116,54 @@ void TnFprDPTransacao::DataModuleCreate()
     CriarGrade(FCdsOrigem);
     CriarGrade(FCdsDestino);
     FTransacao = &TTransacao::GetInstance();
+    // The lines as grids: an account typed or chosen (F2/F3), its value; Ins adds a line, Del removes it.
+    for (const bool origem : {true, false}) {
+        TnClientDataSet *cds = origem ? &FCdsOrigem : &FCdsDestino;
+        AdicionarGrade({.Nome = origem ? L("grdOrigem") : L("grdDestino"),
+                        .Caption = origem ? L("Origem") : L("Destino"),
+                        .DataSet = cds,
+                        .Colunas = {L("CODIGOCONTA"), L("DESCRCONTA"), L("VALOR")},
+                        .Editaveis = {L("CODIGOCONTA"), L("VALOR")},
+                        .Consultas = L("CODIGOCONTA=TnFprDCFPRCONTAMovCaixa"),
+                        .Incluir = true,
+                        .Excluir = true,
+                        .OnAlterarCelula =
+                            [this, cds, origem](int linha, const QString &campo, const QString &texto) {
+                                const int hash = HashDaLinha(*cds, linha);
+                                if (campo.compare(L("VALOR"), Qt::CaseInsensitive) == 0) {
+                                    AlterarValor(hash, texto);
+                                    return;
+                                }
+                                bool ok = false;
+                                const int conta = texto.trimmed().toInt(&ok);
+                                AlterarConta(hash, ok ? conta : 0);
+                                if (!origem)
+                                    ProporValorDestino(Linha(hash));
+                            },
+                        .OnIncluir = [this, origem] { NovaLinha(origem); },
+                        .OnExcluir = [this, cds](int linha) { RemoverLinha(HashDaLinha(*cds, linha)); }});
+    }
+}
+
+TConta &TnFprDPTransacao::NovaLinha(bool origem)
+{
+    if (origem && FTransacao->DesabilitarOrigem)
+        throw EnException(L("A origem desta transação não pode ser alterada."));
+    TConta &c = origem ? FTransacao->AddContaOrigem() : FTransacao->AddContaDestino();
+    AtualizarGrades();
+    return c;
+}
+
+void TnFprDPTransacao::ProporValorDestino(TConta &c)
+{
+    // The value proposed is what is left to balance the transaction.
+    if (c.ValorTotal() != Decimal())
+        return;
+    FTransacao->RecalcularTotais();
+    const Decimal falta = FTransacao->TotalOrigem.Abs() - FTransacao->TotalDestino.Abs();
+    if (falta > Decimal())
+        FTransacao->SetValorConta(c, falta);
+    AtualizarGrades();
 }
 
 void TnFprDPTransacao::LerParametros()
@@ -228,11 +284,12 @@ void TnFprDPTransacao::AtualizarGrades()
     const auto encher = [](TnClientDataSet &cds, const auto &linhas) {
         cds.EmptyDataSet();
         for (const auto &c : linhas)
-            cds.AppendRow({c->HashCode, c->CodigoConta, c->DescrConta, QVariant::fromValue(c->ValorConta),
-                           c->TipoMovimento, c->ModalidadeConta});
+            cds.AppendRow({c->HashCode, c->CodigoConta > 0 ? QVariant(c->CodigoConta) : QVariant(), c->DescrConta,
+                           QVariant::fromValue(c->ValorConta), c->TipoMovimento, c->ModalidadeConta});
     };
     encher(FCdsOrigem, FTransacao->Origem);
     encher(FCdsDestino, FTransacao->Destino);
+    NotificarGrades();
 }
 
 TConta &TnFprDPTransacao::Linha(int hashCode) const
@@ -249,9 +306,7 @@ TConta &TnFprDPTransacao::Linha(int hashCode) const
 
 int TnFprDPTransacao::AdicionarOrigem(int codigoConta, const QString &valor)
 {
-    if (FTransacao->DesabilitarOrigem)
-        throw EnException(L("A origem desta transação não pode ser alterada."));
-    TConta &c = FTransacao->AddContaOrigem();
+    TConta &c = NovaLinha(true);
     AlterarConta(c.HashCode, codigoConta);
     AlterarValor(c.HashCode, valor);
     return c.HashCode;
@@ -259,16 +314,11 @@ int TnFprDPTransacao::AdicionarOrigem(int codigoConta, const QString &valor)
 
 int TnFprDPTransacao::AdicionarDestino(int codigoConta, const QString &valor)
 {
-    TConta &c = FTransacao->AddContaDestino();
+    TConta &c = NovaLinha(false);
     AlterarConta(c.HashCode, codigoConta);
-    if (valor.trimmed().isEmpty()) {
-        // The value proposed is what is left to balance the transaction.
-        FTransacao->RecalcularTotais();
-        const Decimal falta = FTransacao->TotalOrigem.Abs() - FTransacao->TotalDestino.Abs();
-        if (falta > Decimal())
-            FTransacao->SetValorConta(c, falta);
-        AtualizarGrades();
-    } else
+    if (valor.trimmed().isEmpty())
+        ProporValorDestino(c);
+    else
         AlterarValor(c.HashCode, valor);
     return c.HashCode;
 }

@@ -52,6 +52,10 @@ class TnFprDPTransacao : public TnDMPowerParamTab, public IFprEditorTransacao
     void MostrarMensagensModelo();
     TConta &Linha(int hashCode) const;
     void AdicionarLinhas(const QString &texto, bool origem);
+    // A new empty line of a side (refused when the origin is closed to changes).
+    TConta &NovaLinha(bool origem);
+    // A destination line without value gets what is left to balance the transaction.
+    void ProporValorDestino(TConta &c);
 
     TTransacao *FTransacao = nullptr;
     TnClientDataSet FCdsOrigem;

@@ -2,6 +2,8 @@
 // as plain data for the UI to render.
 #pragma once
 
+#include <functional>
+
 #include "framework/data/TipoControle.h"
 
 #include <QList>
@@ -63,6 +65,22 @@ struct TnMudancaCampo {
     bool valor;
 };
 
+// A tool button the record form adds to its bar, after the record buttons.
+struct TnBotaoFormDef {
+    QString Nome{};
+    QString Caption{};
+    QString Hint{};
+    QString Atalho{}; // a key sequence, "F6", "Ctrl+I"
+    std::function<void()> OnClick{};
+};
+
+// A text the record form shows and reads again whenever the record moves or changes: a header row above the
+// fields or a panel of the status bar.
+struct TnTextoFormDef {
+    QString Nome{};
+    std::function<QString()> Texto{};
+};
+
 class TnFormModel
 {
   public:
@@ -103,6 +121,14 @@ class TnFormModel
     const QList<TnPaginaDetalhe> &Detalhes() const { return FDetalhes; }
     const QList<TnPageControl> &PageControls() const { return FPageControls; }
 
+    // What the class adds to the window (in DepoisConfigurar): tool buttons, header rows, status-bar panels.
+    void AdicionarBotao(const TnBotaoFormDef &botao) { FBotoes.append(botao); }
+    void AdicionarCabecalho(const TnTextoFormDef &linha) { FCabecalhos.append(linha); }
+    void AdicionarPainelStatus(const TnTextoFormDef &painel) { FPaineis.append(painel); }
+    const QList<TnBotaoFormDef> &Botoes() const { return FBotoes; }
+    const QList<TnTextoFormDef> &Cabecalhos() const { return FCabecalhos; }
+    const QList<TnTextoFormDef> &PaineisStatus() const { return FPaineis; }
+
   private:
     TnControleCampo &Exigir(const QString &campo);
     void Mudar(TnMudancaCampo::Tipo tipo, const QString &campo, bool valor);
@@ -111,6 +137,8 @@ class TnFormModel
     QList<TnMudancaCampo> FMudancas;
     QList<TnPaginaDetalhe> FDetalhes;
     QList<TnPageControl> FPageControls;
+    QList<TnBotaoFormDef> FBotoes;
+    QList<TnTextoFormDef> FCabecalhos, FPaineis;
     bool FIgnorarLookup = false;
     bool FConstruido = false;
 };

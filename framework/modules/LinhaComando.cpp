@@ -26,7 +26,7 @@ namespace
 const char *const Uso = "uso: Kalvo [--database ARQUIVO]\n"
                         "     Kalvo [--database ARQUIVO] --convert [--user LOGIN]\n"
                         "     Kalvo [--database ARQUIVO] --user LOGIN --run CLASSE [--set NOME=VALOR]... "
-                        "[--param ALIAS=VALOR]... [--answer BOTAO]...\n"
+                        "[--param ALIAS=VALOR]... [--answer BOTAO]... [--choose ITEM]...\n"
                         "     Kalvo --help | --version\n"
                         "  sem --convert nem --run abre o programa com janelas; ARQUIVO é um banco SQLite ou um\n"
                         "  arquivo .ini cujo grupo [database] nomeia um servidor PostgreSQL\n"
@@ -41,7 +41,9 @@ struct Pedido {
     QString usuario;
     QList<QPair<QString, QString>> sets;
     QList<QPair<QString, QString>> params;
-    QStringList respostas;
+    // The answers to the run's questions, in order: a button (--answer) or an entry of a list (--choose, such as
+    // the certificate to sign with).
+    QList<QPair<bool, QString>> respostas;
 };
 
 class ErroUso : public EnException
@@ -85,7 +87,9 @@ Pedido lerArgumentos(const QStringList &args)
         else if (a == QLatin1String("--param"))
             p.params.append(nomeValor(a, valor()));
         else if (a == QLatin1String("--answer"))
-            p.respostas.append(valor());
+            p.respostas.append({false, valor()});
+        else if (a == QLatin1String("--choose"))
+            p.respostas.append({true, valor()});
         else
             throw ErroUso(QStringLiteral("opção desconhecida: %1").arg(a));
     }
@@ -195,8 +199,12 @@ int executarProcesso(const Pedido &p, QTextStream &out, QTextStream &err)
     }
 
     auto dialogos = std::make_unique<TnScriptedDialogs>();
-    for (const QString &r : p.respostas)
-        dialogos->Responder(r);
+    for (const auto &[lista, r] : p.respostas) {
+        if (lista)
+            dialogos->ResponderLista(r);
+        else
+            dialogos->Responder(r);
+    }
     TnScriptedDialogs *script = dialogos.get();
     auto anterior = nSetDialogService(std::move(dialogos));
     struct Restaurar {

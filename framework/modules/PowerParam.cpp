@@ -995,6 +995,70 @@ TnResultadoExecucao nExecutarProcessoPorNome(const QString &className, const QSt
     return r;
 }
 
+// ---------------------------------------------------------------- grids and buttons of the window
+
+void TnDMPowerParam::AdicionarGrade(const TnpqGradeDef &def)
+{
+    if (def.Nome.trimmed().isEmpty() || !def.DataSet)
+        throw EnException(QStringLiteral("Grade sem nome ou sem registros em %1.").arg(ClassName()));
+    if (Grade(def.Nome))
+        throw EnException(QStringLiteral("A grade \"%1\" já existe em %2.").arg(def.Nome, ClassName()));
+    FGrades.push_back(def);
+    emit GradesAlteradas();
+}
+
+const TnpqGradeDef *TnDMPowerParam::Grade(const QString &nome) const
+{
+    for (const TnpqGradeDef &g : FGrades)
+        if (g.Nome.compare(nome, Qt::CaseInsensitive) == 0)
+            return &g;
+    return nullptr;
+}
+
+void TnDMPowerParam::AdicionarBotao(const TnpqBotaoDef &def)
+{
+    for (const TnpqBotaoDef &b : FBotoes)
+        if (b.Nome.compare(def.Nome, Qt::CaseInsensitive) == 0)
+            throw EnException(QStringLiteral("O botão \"%1\" já existe em %2.").arg(def.Nome, ClassName()));
+    FBotoes.push_back(def);
+    emit BotoesAlterados();
+}
+
+namespace
+{
+TnpqBotaoDef &botaoPorNome(std::vector<TnpqBotaoDef> &botoes, const QString &nome)
+{
+    for (TnpqBotaoDef &b : botoes)
+        if (b.Nome.compare(nome, Qt::CaseInsensitive) == 0)
+            return b;
+    throw EnException(QStringLiteral("Botão não encontrado: %1").arg(nome));
+}
+} // namespace
+
+void TnDMPowerParam::SetBotaoVisivel(const QString &nome, bool visivel)
+{
+    botaoPorNome(FBotoes, nome).Visivel = visivel;
+    emit BotoesAlterados();
+}
+
+void TnDMPowerParam::SetBotaoHabilitado(const QString &nome, bool habilitado)
+{
+    botaoPorNome(FBotoes, nome).Habilitado = habilitado;
+    emit BotoesAlterados();
+}
+
+void TnDMPowerParam::SetAbasObjetos(const QList<TnpqAbaObjeto> &abas, int ativa)
+{
+    FAbasObjetos = abas;
+    FAbaObjetoAtiva = ativa >= 0 && ativa < abas.size() ? ativa : -1;
+    emit AbasAlteradas();
+}
+
+TnResultadoExecucao TnDMPowerParam::ExecutarAcao(const std::function<void()> &trabalho, const TnOpcoesExecucao &opcoes)
+{
+    return Resultado([this, &trabalho] { ExecutarProtegido(trabalho); }, opcoes);
+}
+
 // ---------------------------------------------------------------- grid and tab variants
 
 TnDMPowerParamGrid::TnDMPowerParamGrid(QObject *parent)
@@ -1038,12 +1102,12 @@ void TnDMPowerParamTab::actCancelarExecute() {}
 
 TnResultadoExecucao TnDMPowerParamTab::Gravar(const TnOpcoesExecucao &opcoes)
 {
-    return Resultado([this] { ExecutarProtegido([this] { actGravarExecute(); }); }, opcoes);
+    return ExecutarAcao([this] { actGravarExecute(); }, opcoes);
 }
 
 TnResultadoExecucao TnDMPowerParamTab::Cancelar(const TnOpcoesExecucao &opcoes)
 {
-    return Resultado([this] { ExecutarProtegido([this] { actCancelarExecute(); }); }, opcoes);
+    return ExecutarAcao([this] { actCancelarExecute(); }, opcoes);
 }
 
 void TnDMPowerParam::DataModuleCreate()

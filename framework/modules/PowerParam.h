@@ -280,6 +280,53 @@ struct TnOrientacao {
     QString Link;
 };
 
+// A grid the process window draws, over a record set the process owns and fills; the columns are headed by the
+// fields' labels. A person's typing in an editable cell reaches the process as text (a date as dd/MM/yyyy, a number
+// with its comma): OnAlterarCelula applies it, and an EnException it throws refuses the typing (its message shown,
+// the cell kept); without a handler the text goes into that row's field. Whatever the handlers did to the record
+// set is shown again after them; a process that changes it at another time calls NotificarGrades.
+// With CampoChave and CampoPai the rows are drawn as a tree: a row hangs under the row whose CampoChave equals its
+// CampoPai (an empty or unknown parent makes it a root); a tree is read-only.
+struct TnpqGradeDef {
+    QString Nome{};                     // the grid's name (its object name), one per process
+    QString Caption{};                  // the title above the grid, or of its page
+    TnClientDataSet *DataSet = nullptr; // the process's; it must live as long as the process
+    QString Pagina{};                   // grids of one page share a tab; without a page they stand below the panel
+    QStringList Colunas{};              // the fields shown, in order; empty: every visible field
+    QStringList Editaveis{};            // the fields a person may type into
+    // Lookups of editable cells, "FIELD=Browse;...": F2 or F3 in the cell opens the browse (class name with or
+    // without its leading T) and its key field of the same name, else its last key field, comes into the cell.
+    QString Consultas{};
+    bool Incluir = false; // Ins adds a row (OnIncluir, or an empty row at the end)
+    bool Excluir = false; // Del removes the current row after a question (OnExcluir, or the row deleted)
+    QString CampoChave{};
+    QString CampoPai{};
+    std::function<void(int linha, const QString &campo, const QString &texto)> OnAlterarCelula{};
+    std::function<void()> OnIncluir{};
+    std::function<void(int linha)> OnExcluir{};
+    // Enter on a cell that is not editable, Ctrl+Enter anywhere, or a double click on such a cell.
+    std::function<void(int linha)> OnEscolher{};
+};
+
+// A button the process window draws in a bar above the panel (the process's own actions beside Execute).
+struct TnpqBotaoDef {
+    QString Nome{};    // its object name
+    QString Caption{}; // "&" marks the Alt letter
+    QString Hint{};
+    QString Atalho{}; // a key sequence, "Shift+Ctrl+T"
+    bool Visivel = true;
+    bool Habilitado = true;
+    std::function<void()> OnClick{}; // run with the protections of a run (TnDMPowerParam::ExecutarAcao)
+};
+
+// A page of the process window holding another object's window (a process's, an entity's form), the way a work
+// area keeps the processes it opened. The object stays the process's.
+struct TnpqAbaObjeto {
+    QString Nome{};
+    QString Caption{};
+    QPointer<TnComponent> Objeto{};
+};
+
 // Base of every process. A subclass declares its panel in DataModuleCreate
 // (after the base) and does its work in Executar; the framework runs it through
 // nExecutarProcesso (menu, panel) or ExecutarExterno (another class).
@@ -398,6 +445,31 @@ class TnDMPowerParam : public TnComponent
     bool TransacaoExecucao() const { return FTransacaoExecucao; }
     bool EmExecucao() const { return FEmExecucao; }
 
+    // Grids and buttons of the window, declared in DataModuleCreate or DepoisConfigurar. AdicionarGrade throws
+    // EnException for a grid without name or record set, or a name taken; AdicionarBotao for a name taken.
+    void AdicionarGrade(const TnpqGradeDef &def);
+    const std::vector<TnpqGradeDef> &GradesDeclaradas() const { return FGrades; }
+    const TnpqGradeDef *Grade(const QString &nome) const;
+    void AdicionarBotao(const TnpqBotaoDef &def);
+    const std::vector<TnpqBotaoDef> &BotoesDeclarados() const { return FBotoes; }
+    // A button's state changes; the window follows (BotoesAlterados). Throws EnException for an unknown button.
+    void SetBotaoVisivel(const QString &nome, bool visivel);
+    void SetBotaoHabilitado(const QString &nome, bool habilitado);
+    // The window reads the grids again (after the process changed their record sets outside a handler).
+    void NotificarGrades() { emit GradesAlteradas(); }
+    // The pages of other objects the window shows, and the one in front (-1: none); the window follows (AbasAlteradas).
+    void SetAbasObjetos(const QList<TnpqAbaObjeto> &abas, int ativa);
+    const QList<TnpqAbaObjeto> &AbasObjetos() const { return FAbasObjetos; }
+    int AbaObjetoAtiva() const { return FAbaObjetoAtiva; }
+    // Runs a button's or grid handler's work the way a run protects it: every transaction level it opened rolled
+    // back on failure, the error shown unless the silent abort.
+    TnResultadoExecucao ExecutarAcao(const std::function<void()> &trabalho, const TnOpcoesExecucao &opcoes = {});
+
+  signals:
+    void GradesAlteradas();
+    void BotoesAlterados();
+    void AbasAlteradas();
+
   protected:
     // The standard run, throwing: what ExecutarExterno and nExecutarProcesso do.
     void ExecutarPadrao();
@@ -436,6 +508,10 @@ class TnDMPowerParam : public TnComponent
     bool FValidou = false; // ValidarDado passed in the current run
     bool FConfirmarAutomatico = false;
     int FErrosNoInicio = 0;
+    std::vector<TnpqGradeDef> FGrades;
+    std::vector<TnpqBotaoDef> FBotoes;
+    QList<TnpqAbaObjeto> FAbasObjetos;
+    int FAbaObjetoAtiva = -1;
 };
 
 // A process whose result is a grid over an in-memory dataset of its own.

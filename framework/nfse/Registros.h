@@ -51,6 +51,13 @@ class EConsultarLote : public EnException
     using EnException::EnException;
 };
 
+// A cancellation the municipal service could not carry out (its text says why).
+class ECancelarNfse : public EnException
+{
+  public:
+    using EnException::EnException;
+};
+
 // The signing or NFS-e component a layout needs is not available in this installation.
 class ENaoPodeInstalarDLLDsAssinador : public EnException
 {

@@ -18,6 +18,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -95,7 +96,13 @@ bool nEditores::EscolherPorGrade(TnDMClientDataSet &browse, QWidget *parent)
         grade->Pesquisa()->setFocus(Qt::OtherFocusReason);
     else
         grade->Tabela()->setFocus(Qt::OtherFocusReason);
-    dlg.resize(720, 460);
+    // As wide as its columns and as tall as its rows, within a 1024x768 screen.
+    QTableView *t = grade->Tabela();
+    int largura = t->verticalHeader()->sizeHint().width() + t->frameWidth() * 2 + 60;
+    for (int c = 0; c < t->model()->columnCount(); ++c)
+        largura += t->columnWidth(c);
+    const int altura = t->model()->rowCount() * t->verticalHeader()->defaultSectionSize() + 190;
+    dlg.resize(qBound(480, largura, 1000), qBound(300, altura, 700));
     return dlg.exec() == QDialog::Accepted && !browse.nClientDataSet()->IsEmpty();
 }
 
@@ -124,6 +131,58 @@ QString TextoExibicao(const TnField &field, const QVariant &value)
     return TnParam::Texto(value, field.DataType());
 }
 
+namespace
+{
+bool ehInscricao(const QString &n)
+{
+    return n == QLatin1String("INSCFEDERAL") || n == QLatin1String("INSCRFEDERAL") ||
+           n == QLatin1String("INSCFEDERALCLIENTE");
+}
+bool ehCep(const QString &n)
+{
+    return n == QLatin1String("CEP") || n.startsWith(QLatin1String("CEPENDER"));
+}
+bool ehTelefone(const QString &n)
+{
+    return !n.startsWith(QLatin1String("DDD")) && !n.startsWith(QLatin1String("TIPO")) &&
+           (n.contains(QLatin1String("FONE")) || n.startsWith(QLatin1String("CELULAR")));
+}
+} // namespace
+
+bool EhDocumento(const QString &campo)
+{
+    const QString n = campo.toUpper();
+    return ehInscricao(n) || ehCep(n) || ehTelefone(n);
+}
+
+QString SemPontuacao(const QString &campo, const QString &texto)
+{
+    if (!EhDocumento(campo))
+        return texto;
+    QString limpo;
+    for (const QChar c : texto)
+        if (!QStringLiteral(".-/() ").contains(c))
+            limpo += c;
+    for (const QChar c : limpo)
+        if (!c.isDigit())
+            return texto; // letters stay as typed for the record's own check
+    return limpo;
+}
+
+bool EhDinheiro(const TnField &field)
+{
+    if (field.DataType() != TnFieldType::Decimal || field.Size() != 2 || !field.Definicao().NomesValores.isEmpty())
+        return false;
+    const QString n = field.FieldName().toUpper();
+    for (const char *taxa : {"PERC", "ALIQ", "INDICE", "TAXA", "FATOR", "COTACAO"})
+        if (n.contains(QLatin1String(taxa)))
+            return false;
+    for (const char *valor : {"VALOR", "VLR", "PRECO", "SALDO", "TOTAL"})
+        if (n.contains(QLatin1String(valor)))
+            return !EhQuantidade(field);
+    return false;
+}
+
 QString TextoDocumento(const QString &campo, const QString &valor)
 {
     const QString n = campo.toUpper();
@@ -142,8 +201,14 @@ QString TextoDocumento(const QString &campo, const QString &valor)
             return QStringLiteral("%1.%2.%3-%4")
                 .arg(digitos.mid(0, 3), digitos.mid(3, 3), digitos.mid(6, 3), digitos.mid(9, 2));
     }
-    if ((n == QLatin1String("CEP") || n.startsWith(QLatin1String("CEPENDER"))) && digitos.size() == 8)
+    if (ehCep(n) && digitos.size() == 8)
         return digitos.left(5) + QLatin1Char('-') + digitos.mid(5);
+    if (ehTelefone(n) && digitos.size() >= 8 && digitos.size() <= 11) {
+        // The last four digits after a dash; a number of ten or eleven digits carries its area code.
+        const QString numero = digitos.size() > 9 ? digitos.mid(2) : digitos;
+        const QString fone = numero.left(numero.size() - 4) + QLatin1Char('-') + numero.right(4);
+        return digitos.size() > 9 ? QStringLiteral("(%1) %2").arg(digitos.left(2), fone) : fone;
+    }
     return QString();
 }
 
@@ -206,6 +271,8 @@ void GravarTexto(TnField &field, const QString &texto)
     }
     bool ok = false;
     QString t = texto.trimmed();
+    if (t.startsWith(QLatin1String("R$")))
+        t = t.mid(2).trimmed(); // an amount as shown, "R$ 1.250,50"
     if (field.DataType() == TnFieldType::Date)
         t = NormalizarData(t);
     else if (field.DataType() == TnFieldType::DateTime)
@@ -360,9 +427,7 @@ TnEditorCampo::TnEditorCampo(TnDMClientDataSet &dm, TnControleCampo &controle, Q
     } else if (FTipo == ntcActData || tipo == TnFieldType::Date) {
         // Typed as dd/mm/aaaa (slashes optional); what was typed stays until the field takes it.
         auto *ed = new QLineEdit(this);
-        ed->setPlaceholderText(tipo == TnFieldType::DateTime ? QStringLiteral("dd/mm/aaaa hh:mm:ss")
-                                                             : QStringLiteral("dd/mm/aaaa"));
-        ed->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9/ :]{0,19}")), ed));
+        nEditores::LimitarDigitacao(*ed, *f, true);
         ed->setMaximumWidth(tipo == TnFieldType::DateTime ? 170 : 110);
         connect(ed, &QLineEdit::textEdited, this, [this] { Marcar(); });
         connect(ed, &QLineEdit::editingFinished, this, [this] {
@@ -408,17 +473,19 @@ TnEditorCampo::TnEditorCampo(TnDMClientDataSet &dm, TnControleCampo &controle, Q
             ed->setMaxLength(controle.maxLength);
         if (!controle.passwordChar.isNull())
             ed->setEchoMode(QLineEdit::Password);
-        if (ehNumero(tipo))
-            ed->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        // Codes take digits only; amounts digits, a sign and the separators.
-        const QString validos = f->Definicao().CaracteresValidos;
-        if (!validos.isEmpty())
-            ed->setValidator(new QRegularExpressionValidator(
-                QRegularExpression(QStringLiteral("[%1]*").arg(QRegularExpression::escape(validos))), ed));
-        else if (tipo == TnFieldType::Integer || tipo == TnFieldType::SmallInt || tipo == TnFieldType::LargeInt)
-            ed->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9]*")), ed));
-        else if (tipo == TnFieldType::Decimal || tipo == TnFieldType::Float)
-            ed->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9.,]*")), ed));
+        nEditores::LimitarDigitacao(*ed, *f);
+        if (nEditores::EhDocumento(f->FieldName())) {
+            // Typed with or without its punctuation; shown with it once the field is left.
+            const QString n = f->FieldName().toUpper();
+            ed->setPlaceholderText(n.contains(QLatin1String("FEDERAL"))
+                                       ? QStringLiteral("000.000.000-00 ou 00.000.000/0000-00")
+                                       : nEditores::TextoDocumento(n, QStringLiteral("00000000")));
+            connect(ed, &QLineEdit::editingFinished, this, [ed, campo = f->FieldName()] {
+                const QString doc = nEditores::TextoDocumento(campo, nEditores::SemPontuacao(campo, ed->text()));
+                if (!doc.isEmpty() && doc != ed->text())
+                    ed->setText(doc);
+            });
+        }
         if (FTipo == ntcActBlob)
             ed->setReadOnly(true);
         connect(ed, &QLineEdit::textEdited, this, [this] { Marcar(); });
@@ -519,7 +586,10 @@ void TnEditorCampo::Carregar()
             ed->setText(QString());
         else if (f->DataType() == TnFieldType::Decimal && f->Definicao().NomesValores.isEmpty())
             ed->setText(
+                (nEditores::EhDinheiro(*f) ? QStringLiteral("R$ ") : QString()) +
                 nEditores::TextoDecimal(nValor::AsDecimal(v, f->FieldName()), f->Size(), nEditores::EhQuantidade(*f)));
+        else if (const QString doc = nEditores::TextoDocumento(f->FieldName(), nValor::AsString(v)); !doc.isEmpty())
+            ed->setText(doc);
         else
             ed->setText(TnParam::Texto(v, f->DataType()));
     }
@@ -549,9 +619,32 @@ void TnEditorCampo::Gravar()
     } else if (auto *cx = qobject_cast<QCheckBox *>(FEditor)) {
         f->SetAsBoolean(cx->isChecked());
     } else if (auto *ed = qobject_cast<QLineEdit *>(FEditor)) {
-        nEditores::GravarTexto(*f, ed->text());
+        nEditores::GravarTexto(*f, nEditores::SemPontuacao(f->FieldName(), ed->text()));
     }
     FPendente = false;
+}
+
+void TnEditorCampo::MostrarAviso(const QString &texto)
+{
+    if (!FAviso) {
+        FAviso = new QLabel(this);
+        FAviso->setObjectName(QStringLiteral("aviso") + FControle.campo);
+        FAviso->setWordWrap(true);
+        FAviso->setStyleSheet(QStringLiteral("color: #b00000;"));
+        layout()->addWidget(FAviso);
+    }
+    FAviso->setText(texto);
+    FAviso->setVisible(true);
+    FEditor->setToolTip(texto);
+}
+
+void TnEditorCampo::LimparAviso()
+{
+    if (!FAviso || !FAviso->isVisible())
+        return;
+    FAviso->clear();
+    FAviso->setVisible(false);
+    FEditor->setToolTip(FControle.hint);
 }
 
 QString TnEditorCampo::TextoRotulo() const
@@ -583,9 +676,14 @@ void TnEditorCampo::AplicarEstado(bool travado)
 void TnEditorCampo::AbrirCalendario()
 {
     auto *ed = qobject_cast<QLineEdit *>(FEditor);
-    if (!ed || ed->isReadOnly())
-        return;
-    QMenu menu(this);
+    if (ed && !ed->isReadOnly() && nEditores::AbrirCalendario(*ed, &FCalendarioAberto))
+        MarcarETomar();
+}
+
+bool nEditores::AbrirCalendario(QLineEdit &editor, QPointer<QMenu> *aberto)
+{
+    QLineEdit *ed = &editor;
+    QMenu menu(ed);
     auto *cal = new QCalendarWidget(&menu);
     cal->setObjectName(QStringLiteral("nCalendario"));
     cal->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
@@ -597,16 +695,45 @@ void TnEditorCampo::AbrirCalendario()
     auto *acao = new QWidgetAction(&menu);
     acao->setDefaultWidget(cal);
     menu.addAction(acao);
-    connect(cal, &QCalendarWidget::activated, &menu, [this, ed, &menu](const QDate &d) {
+    bool escolhido = false;
+    QObject::connect(cal, &QCalendarWidget::activated, &menu, [ed, &menu, &escolhido](const QDate &d) {
         ed->setText(d.toString(QStringLiteral("dd/MM/yyyy")));
+        escolhido = true;
         menu.close();
-        MarcarETomar();
     });
-    connect(cal, &QCalendarWidget::clicked, cal, &QCalendarWidget::activated);
-    FCalendarioAberto = &menu;
+    QObject::connect(cal, &QCalendarWidget::clicked, cal, &QCalendarWidget::activated);
+    if (aberto)
+        *aberto = &menu;
     menu.exec(ed->mapToGlobal(QPoint(0, ed->height())));
-    FCalendarioAberto = nullptr;
+    if (aberto)
+        *aberto = nullptr;
     ed->setFocus(Qt::OtherFocusReason);
+    return escolhido;
+}
+
+void nEditores::LimitarDigitacao(QLineEdit &editor, const TnField &field, bool comoData)
+{
+    QLineEdit *ed = &editor;
+    const TnFieldType tipo = field.DataType();
+    const QString validos = field.Definicao().CaracteresValidos;
+    QString padrao;
+    if (comoData || tipo == TnFieldType::Date || tipo == TnFieldType::DateTime) {
+        // Typed as dd/mm/aaaa (slashes optional); what was typed stays until the field takes it.
+        ed->setPlaceholderText(tipo == TnFieldType::DateTime ? QStringLiteral("dd/mm/aaaa hh:mm:ss")
+                                                             : QStringLiteral("dd/mm/aaaa"));
+        padrao = QStringLiteral("[0-9/ :]{0,19}");
+    } else if (!validos.isEmpty()) {
+        // Codes take digits only.
+        padrao = QStringLiteral("[%1]*").arg(QRegularExpression::escape(validos));
+    } else if (tipo == TnFieldType::Integer || tipo == TnFieldType::SmallInt || tipo == TnFieldType::LargeInt) {
+        padrao = QStringLiteral("-?[0-9]*");
+    } else if (tipo == TnFieldType::Decimal || tipo == TnFieldType::Float) {
+        padrao = QStringLiteral("-?[0-9.,]*");
+    }
+    if (!padrao.isEmpty())
+        ed->setValidator(new QRegularExpressionValidator(QRegularExpression(padrao), ed));
+    if (ehNumero(tipo) && field.Definicao().NomesValores.isEmpty())
+        ed->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
 
 QMenu *TnEditorCampo::CalendarioAberto() const

@@ -15,6 +15,7 @@ class QPushButton;
 #include <memory>
 
 class QLabel;
+class QLineEdit;
 class QToolButton;
 class TnClientDataSet;
 class TnControleCampo;
@@ -41,9 +42,16 @@ QString TextoExibicao(const TnField &field, const QVariant &value);
 // A decimal as a person reads it: thousands dots, decimal comma, `casas` decimals
 // (the field's scale; -1 as stored); quantities drop their trailing zeros.
 QString TextoDecimal(const Decimal &valor, int casas, bool semZerosFinais = false);
-// A CNPJ, CPF or CEP kept as digits, as a person reads it ("11.444.777/0001-61", "13015-000");
+// A CNPJ, CPF, CEP or telephone kept as digits, as a person reads it ("11.444.777/0001-61", "13015-000",
+// "3232-1010", "(19) 99876-5432");
 // empty for any other field or value.
 QString TextoDocumento(const QString &campo, const QString &valor);
+// Whether the field holds a CNPJ/CPF, CEP or telephone, typed with or without its punctuation and shown with it.
+bool EhDocumento(const QString &campo);
+// A document typed with its punctuation, as digits ("13015-000" -> "13015000"); other text as it was.
+QString SemPontuacao(const QString &campo, const QString &texto);
+// Amounts of money (decimals of two places named as values, prices, balances or totals): shown "R$ 1.250,50".
+bool EhDinheiro(const TnField &field);
 // Quantity fields (QTD..., QUANT...) are shown without trailing zeros.
 bool EhQuantidade(const TnField &field);
 // A typed date in dd/MM/yyyy: "010326", "01032026", "1/3/26" and "01/03/2026" are the 1st of March 2026;
@@ -52,6 +60,14 @@ QString NormalizarData(const QString &texto);
 // Sets the field from what a person typed (decimal comma or point, dd/MM/yyyy
 // dates); an empty text clears it. Unreadable text throws EnField naming the field.
 void GravarTexto(TnField &field, const QString &texto);
+
+// What a line editor of the field takes: dates dd/mm/aaaa (digits and slashes), whole numbers digits and a sign,
+// amounts digits, a sign and the separators, or the field's own valid characters; numbers align right.
+// `comoData`: a date whatever the field's type.
+void LimitarDigitacao(QLineEdit &editor, const TnField &field, bool comoData = false);
+// The Portuguese calendar under `editor`, at the date typed or today; a day chosen is written into the editor
+// as dd/MM/yyyy and answers true. `aberto` points at the calendar while it is shown.
+bool AbrirCalendario(QLineEdit &editor, QPointer<QMenu> *aberto = nullptr);
 
 // The registered class a form names ("KalvoDCContrato" or "TKalvoDCContrato"); empty when neither is registered.
 QString ResolverClasse(const QString &nome);
@@ -101,6 +117,10 @@ class TnEditorCampo : public QWidget
     QLabel *Resultado() const { return FResultado; }             // lookups: the result field shown
     QToolButton *Botao() const { return FBotao; }                // lookups: opens the browse
     QToolButton *BotaoCalendario() const { return FCalendario; } // dates: opens the calendar
+    // A refusal of the field, shown beside the editor (and as its tooltip) until the field takes a value.
+    void MostrarAviso(const QString &texto);
+    void LimparAviso();
+    QLabel *Aviso() const { return FAviso; } // nullptr before the first refusal
     // Dates: the calendar under the editor (F2 or Alt+Down), at the date typed or today.
     void AbrirCalendario();
     QMenu *CalendarioAberto() const; // while it is shown
@@ -147,6 +167,7 @@ class TnEditorCampo : public QWidget
     QLabel *FResultado = nullptr;
     QToolButton *FBotao = nullptr;
     QToolButton *FCalendario = nullptr;
+    QLabel *FAviso = nullptr;
     QPointer<QMenu> FCalendarioAberto;
     std::unique_ptr<TnDMClientDataSet> FBrowse;
     bool FBrowseTentado = false;

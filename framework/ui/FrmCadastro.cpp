@@ -6,6 +6,7 @@
 #include "framework/data/ClientDataSet.h"
 #include "framework/modules/DMClientDataSet.h"
 #include "framework/modules/Selecao.h"
+#include "framework/suite/SuiteDados.h"
 #include "framework/ui/Editores.h"
 #include "framework/ui/FrmGrid.h"
 #include "framework/ui/FrmMenu.h"
@@ -134,7 +135,36 @@ TnFrmCadastro::TnFrmCadastro(TnDMClientDataSet &dm, QWidget *parent) : QWidget(p
     botao(QStringLiteral("Excluir"), [this] { Excluir(); });
     if (!nEditores::ResolverClasse(dm.Recurso().CadCons).isEmpty())
         botao(QStringLiteral("Consulta"), [this] { AlternarCadCons(); });
+    // The class's own tool buttons.
+    for (const TnBotaoFormDef &b : form->Botoes()) {
+        auto *tb = new QPushButton(b.Caption, this);
+        tb->setObjectName(b.Nome.isEmpty() ? QStringLiteral("btn") + b.Caption : b.Nome);
+        tb->setToolTip(b.Atalho.isEmpty() ? b.Hint : QStringLiteral("%1 (%2)").arg(b.Hint, b.Atalho));
+        tb->setFocusPolicy(Qt::NoFocus);
+        barra->addWidget(tb);
+        const std::function<void()> fn = b.OnClick;
+        connect(tb, &QPushButton::clicked, this, [this, fn] {
+            if (fn)
+                Executar(fn);
+        });
+        if (!b.Atalho.isEmpty()) {
+            auto *sc = new QShortcut(QKeySequence(b.Atalho), this);
+            connect(sc, &QShortcut::activated, tb, &QPushButton::click);
+        }
+        FBotoesClasse << tb;
+    }
     barra->addStretch(1);
+
+    // Header rows of the class, above the fields.
+    for (const TnTextoFormDef &c : form->Cabecalhos()) {
+        auto *l = new QLabel(this);
+        l->setObjectName(c.Nome);
+        QFont negrito = l->font();
+        negrito.setBold(true);
+        l->setFont(negrito);
+        raiz->addWidget(l);
+        FTextos.append({l, c.Texto});
+    }
 
     FConteudo = new QWidget(this);
     auto *layConteudo = new QVBoxLayout(FConteudo);
@@ -172,7 +202,17 @@ TnFrmCadastro::TnFrmCadastro(TnDMClientDataSet &dm, QWidget *parent) : QWidget(p
 
     FStatus = new QLabel(this);
     FStatus->setObjectName(QStringLiteral("nStatus"));
-    raiz->addWidget(FStatus);
+    // The status bar: the record's position, then the class's panels.
+    auto *status = new QHBoxLayout;
+    status->addWidget(FStatus, 1);
+    for (const TnTextoFormDef &p : form->PaineisStatus()) {
+        auto *l = new QLabel(this);
+        l->setObjectName(p.Nome);
+        l->setFrameShape(QFrame::StyledPanel);
+        status->addWidget(l);
+        FTextos.append({l, p.Texto});
+    }
+    raiz->addLayout(status);
     // Keys of every record form: F10 or Ctrl+S saves, Esc cancels the edit (asking
     // when something was typed) or closes the window, F5 reads the rows again.
     const auto atalho = [this](const QKeySequence &k, std::function<void()> fn) {
@@ -335,6 +375,18 @@ QPushButton *TnFrmCadastro::Botao(const QString &nome) const
     for (QPushButton *b : FBotoes)
         if (b->text().compare(nome, Qt::CaseInsensitive) == 0)
             return b;
+    for (QPushButton *b : FBotoesClasse)
+        if (b->text().compare(nome, Qt::CaseInsensitive) == 0 ||
+            b->objectName().compare(nome, Qt::CaseInsensitive) == 0)
+            return b;
+    return nullptr;
+}
+
+QLabel *TnFrmCadastro::Texto(const QString &nome) const
+{
+    for (const auto &[rotulo, texto] : FTextos)
+        if (rotulo->objectName().compare(nome, Qt::CaseInsensitive) == 0)
+            return rotulo;
     return nullptr;
 }
 
@@ -400,6 +452,15 @@ void TnFrmCadastro::Atualizar()
     const QString posicao = ds->IsEmpty() ? QStringLiteral("Nenhum registro")
                                           : QStringLiteral("Registro %1 de %2").arg(ds->RecNo()).arg(ds->RecordCount());
     FStatus->setText(estado.isEmpty() ? posicao : posicao + QStringLiteral(" - ") + estado);
+    for (const auto &[rotulo, texto] : std::as_const(FTextos)) {
+        QString t;
+        try {
+            t = texto ? texto() : QString();
+        } catch (const EnException &) {
+        }
+        rotulo->setText(t);
+        rotulo->setVisible(!t.isEmpty());
+    }
     FAtualizando = false;
 }
 
@@ -449,15 +510,56 @@ void TnFrmCadastro::Editar()
         ds->Edit(); // an empty dataset starts an insert
 }
 
+namespace
+{
+bool ehTextoCampo(const TnField &f)
+{
+    return f.DataType() == TnFieldType::String || f.DataType() == TnFieldType::FixedChar;
+}
+} // namespace
+
 void TnFrmCadastro::AoAlterar(TnEditorCampo *editor)
 {
-    if (FAtualizando)
+    if (FAtualizando || !FDm)
         return;
-    Executar([this, editor] {
+    // A refusal of the field just left is said beside it, with the focus kept there; other refusals in a box.
+    try {
         Editar();
         editor->Gravar();
+        ChecarCampo(editor);
+        editor->LimparAviso();
         SairDoCampo(editor);
-    });
+    } catch (const EnAbort &) {
+    } catch (const EnField &e) {
+        Atualizar();
+        if (e.FieldName().compare(editor->Campo(), Qt::CaseInsensitive) != 0) {
+            Mostrar(e);
+            return;
+        }
+        editor->MostrarAviso(e.Message());
+        editor->Editor()->setFocus(Qt::OtherFocusReason);
+        return;
+    } catch (const EnException &e) {
+        Atualizar();
+        Mostrar(e);
+        return;
+    }
+    Atualizar();
+}
+
+void TnFrmCadastro::ChecarCampo(TnEditorCampo *editor)
+{
+    const TnField *f = editor->Field();
+    if (!f)
+        return;
+    if (f->Required() && (f->IsNull() || (ehTextoCampo(*f) && f->AsString().trimmed().isEmpty())))
+        throw EnField(f->FieldName(), QStringLiteral("O campo \"%1\" deve ser preenchido.").arg(f->DisplayLabel()));
+    const QString n = f->FieldName().toUpper();
+    if (n == QLatin1String("INSCFEDERAL") || n == QLatin1String("INSCRFEDERAL")) {
+        const TnField *tipo = FDm->nClientDataSet()->FindField(QStringLiteral("TIPOINSCFEDERAL"));
+        nSuiteDados::ValidarInscricao(f->FieldName(), tipo && !tipo->IsNull() ? tipo->AsInteger() : 0,
+                                      f->IsNull() ? QString() : f->AsString());
+    }
 }
 
 // The field's exit handler (copying defaults of a client just chosen, say)
@@ -556,14 +658,18 @@ bool TnFrmCadastro::Gravar()
                 if (filho && filho->nClientDataSet()->State() == dsBrowse &&
                     filho->nClientDataSet()->ChangeCount() == 0)
                     filho->Refresh();
+        for (TnEditorCampo *e : FEditores)
+            e->LimparAviso();
     });
 }
 
 bool TnFrmCadastro::Cancelar()
 {
     return Executar([this] {
-        for (TnEditorCampo *e : FEditores)
+        for (TnEditorCampo *e : FEditores) {
             e->Carregar(); // drops what was typed
+            e->LimparAviso();
+        }
         TnClientDataSet *ds = FDm->nClientDataSet();
         if (ds->State() != dsBrowse)
             ds->Cancel();

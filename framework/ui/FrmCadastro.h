@@ -52,7 +52,9 @@ class TnFrmCadastro : public QWidget
 
     TnEditorCampo *Editor(const QString &campo) const; // letter case ignored; nullptr for none
     QLabel *Rotulo(const QString &campo) const;
-    QPushButton *Botao(const QString &nome) const; // "Primeiro" ... "Excluir", "Consulta"
+    QPushButton *Botao(const QString &nome) const; // "Primeiro" ... "Excluir", "Consulta", the class's own
+    // A header row or status panel the class declared, by name; nullptr when none.
+    QLabel *Texto(const QString &nome) const;
     const QList<QTabWidget *> &PageControls() const { return FAbas; }
     // The grid of a detail page (index into the model's Detalhes()); nullptr when the class is missing.
     TnFrmGrid *Detalhe(int indice) const;
@@ -90,6 +92,8 @@ class TnFrmCadastro : public QWidget
     void Mostrar(const EnException &e);
     void Editar();
     void AoAlterar(TnEditorCampo *editor);
+    // The checks of one field that need no other: required, and a CPF/CNPJ of the kind the record names.
+    void ChecarCampo(TnEditorCampo *editor);
     void AoEscolher(TnEditorCampo *editor);
     void CriarDetalhes(QWidget *dono, class QVBoxLayout *layout);
     bool ChaveTravada(const QString &campo) const;
@@ -103,6 +107,8 @@ class TnFrmCadastro : public QWidget
     std::vector<std::unique_ptr<TnDMClientDataSet>> FFilhos;
     QHash<int, TnFrmGrid *> FGrades; // detail index -> grid
     QLabel *FStatus = nullptr;
+    QList<QPushButton *> FBotoesClasse;                       // the class's tool buttons
+    QList<QPair<QLabel *, std::function<QString()>>> FTextos; // header rows and status panels
     QStringList FChave;
     bool FDono = false;
     bool FAtualizando = false;

@@ -5,9 +5,11 @@
 #include "framework/core/Exceptions.h"
 #include "framework/data/ClientDataSet.h"
 #include "framework/modules/DMClientDataSet.h"
+#include "framework/modules/FormModel.h"
 #include "framework/modules/Selecao.h"
 #include "framework/ui/Editores.h"
 #include "framework/ui/FrmCadastro.h"
+#include "framework/ui/GradeProcesso.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -32,13 +34,40 @@ TnModeloDataSet::TnModeloDataSet(TnClientDataSet &ds, bool editavel, QObject *pa
 
 void TnModeloDataSet::Recarregar()
 {
-    beginResetModel();
-    FColunas.clear();
-    for (int c = 0; c < FDs.FieldCount(); ++c)
+    QList<int> colunas;
+    for (const QString &campo : FCamposColunas)
+        if (const int c = FDs.FieldIndex(campo); c >= 0)
+            colunas << c;
+    for (int c = 0; FCamposColunas.isEmpty() && c < FDs.FieldCount(); ++c)
         if (FDs.Fields(c)->Visible())
-            FColunas << c;
+            colunas << c;
+    if (colunas == FColunas && FVersao == FDs.StructureVersion() && FLinhas == rowCount()) {
+        // The same shape: the cells are read again and the view keeps its cursor and open editor.
+        if (rowCount() > 0 && columnCount() > 0)
+            emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+        return;
+    }
+    if (FEmAlteracao) {
+        // A typed cell is being handed over: the view is reset once that is over.
+        FRecarregarDepois = true;
+        return;
+    }
+    beginResetModel();
+    FColunas = colunas;
     FVersao = FDs.StructureVersion();
     endResetModel();
+    FLinhas = rowCount();
+}
+
+void TnModeloDataSet::SetColunas(const QStringList &campos)
+{
+    FCamposColunas = campos;
+    Recarregar();
+}
+
+void TnModeloDataSet::SetEditaveis(const QStringList &campos)
+{
+    FEditaveis = campos;
 }
 
 int TnModeloDataSet::rowCount(const QModelIndex &parent) const
@@ -119,7 +148,8 @@ Qt::ItemFlags TnModeloDataSet::flags(const QModelIndex &index) const
 {
     Qt::ItemFlags fl = QAbstractTableModel::flags(index);
     const TnField *f = CampoDaColuna(index.column());
-    if (FEditavel && f && !f->ReadOnly() && f->DataType() != TnFieldType::Blob)
+    if (FEditavel && f && !f->ReadOnly() && f->DataType() != TnFieldType::Blob &&
+        (FEditaveis.isEmpty() || FEditaveis.contains(f->FieldName(), Qt::CaseInsensitive)))
         fl |= Qt::ItemIsEditable;
     return fl;
 }
@@ -129,6 +159,27 @@ bool TnModeloDataSet::setData(const QModelIndex &index, const QVariant &value, i
     TnField *f = CampoDaColuna(index.column());
     if (role != Qt::EditRole || !f || !FEditavel)
         return false;
+    if (OnAlterar) {
+        const QString campo = f->FieldName();
+        bool ok = true;
+        FEmAlteracao = true;
+        try {
+            OnAlterar(index.row(), campo, value.toString());
+            Recarregar();
+        } catch (const EnException &e) {
+            ok = false;
+            Recarregar();
+            if (OnErro)
+                OnErro(e);
+        }
+        FEmAlteracao = false;
+        if (FRecarregarDepois) {
+            FRecarregarDepois = false;
+            QMetaObject::invokeMethod(
+                this, [this] { Recarregar(); }, Qt::QueuedConnection);
+        }
+        return ok;
+    }
     try {
         const bool linhaInserida = FDs.State() == dsInsert && index.row() == FDs.RecordCount();
         if (!linhaInserida) {
@@ -170,8 +221,21 @@ TnFrmGrid::TnFrmGrid(TnDMClientDataSet &dm, TnModo modo, QWidget *parent)
     FTabela->setSelectionMode(QAbstractItemView::SingleSelection);
     FTabela->setAlternatingRowColors(true);
     FTabela->verticalHeader()->setDefaultSectionSize(22);
-    if (!FEditavel)
+    if (!FEditavel) {
         FTabela->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    } else {
+        // Cells are typed as the record form's editors: dates with their calendar, lookups with F2/F3.
+        auto *delegado = new TnDelegadoCelula(*FModelo, FTabela);
+        QStringList consultas;
+        const TnClientDataSet *ds = dm.nClientDataSet();
+        for (int c = 0; c < ds->FieldCount(); ++c)
+            if (!ds->Fields(c)->Definicao().LinkLookupDataSetNome.isEmpty())
+                consultas << ds->Fields(c)->FieldName();
+        delegado->SetConsulta(consultas, [this](int linha, const QString &campo, QWidget *pai) {
+            return ConsultarCelula(linha, campo, pai);
+        });
+        FTabela->setItemDelegate(delegado);
+    }
     lay->addWidget(FTabela, 1);
     FStatus->setObjectName(QStringLiteral("nStatus"));
     lay->addWidget(FStatus);
@@ -608,6 +672,44 @@ bool TnFrmGrid::Excluir()
     }
     Recarregar();
     return true;
+}
+
+QString TnFrmGrid::ConsultarCelula(int linha, const QString &campo, QWidget *)
+{
+    TnClientDataSet *ds = FDm->nClientDataSet();
+    try {
+        // The row to fill is the one being typed into, in edit.
+        const bool inserida = ds->State() == dsInsert && linha == ds->RecordCount();
+        if (!inserida) {
+            if (ds->State() != dsBrowse && linha != ds->RecNo() - 1)
+                ds->Post();
+            if (ds->RecNo() != linha + 1)
+                ds->SetRecNo(linha + 1);
+            ds->Edit();
+        }
+        TnField *f = ds->FieldByName(campo);
+        TnControleCampo proprio;
+        TnControleCampo *controle = FDm->Form() ? FDm->Form()->EdFindFieldControl(campo) : nullptr;
+        if (!controle || controle->lookupBrowse.isEmpty()) {
+            const TnDefinicao &d = f->Definicao();
+            proprio.campo = f->FieldName();
+            proprio.tipo = ntcLink;
+            proprio.linkKeyFields = d.LinkKeyFields.isEmpty() ? f->FieldName() : d.LinkKeyFields;
+            proprio.lookupBrowse = d.LinkLookupDataSetNome;
+            proprio.lookupKeyFields = d.LinkLookupKeyFields;
+            proprio.lookupResultField = d.LinkLookupResultField;
+            controle = &proprio;
+        }
+        // The record form's own lookup, with its paired keys and narrowing, on this row.
+        TnEditorCampo editor(*FDm, *controle, this);
+        editor.hide();
+        if (!editor.Escolher())
+            return QString();
+        return f->IsNull() ? QString() : TnParam::Texto(f->Value(), f->DataType());
+    } catch (const EnException &e) {
+        Erro(e);
+        return QString();
+    }
 }
 
 QWidget *TnFrmGrid::AlternarCadCons()

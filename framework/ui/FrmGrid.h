@@ -39,6 +39,14 @@ class TnModeloDataSet : public QAbstractTableModel
     // the field from the text; a refusal goes to OnErro and answers false.
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
 
+    // Only these fields, in this order (empty: every visible field).
+    void SetColunas(const QStringList &campos);
+    // Only these fields take typing (empty: every field that is not read-only).
+    void SetEditaveis(const QStringList &campos);
+    // Takes a person's typing in place of the model (an EnException refuses it, as the field would); the rows are
+    // read again after it, as it may have rebuilt them.
+    std::function<void(int linha, const QString &campo, const QString &texto)> OnAlterar;
+
     TnField *CampoDaColuna(int coluna) const;
     int ColunaDoCampo(const QString &campo) const; // -1 when not shown
     void Recarregar();
@@ -49,6 +57,11 @@ class TnModeloDataSet : public QAbstractTableModel
   private:
     TnClientDataSet &FDs;
     QList<int> FColunas; // field indexes shown
+    QStringList FCamposColunas;
+    QStringList FEditaveis;
+    int FLinhas = -1;               // rows the view was last told of
+    bool FEmAlteracao = false;      // OnAlterar runs
+    bool FRecarregarDepois = false; // a reset asked for while it ran
     int FVersao = -1;
     bool FEditavel;
     bool FSeletor = false;
@@ -120,6 +133,8 @@ class TnFrmGrid : public QWidget
     void Sincronizar(); // dataset cursor -> grid selection, buttons
     void AoMudarLinha(int linha);
     void Erro(const EnException &e);
+    // A lookup from a cell: the row in edit, the field's lookup as the record form has it; the key chosen as text.
+    QString ConsultarCelula(int linha, const QString &campo, QWidget *pai);
 
     QPointer<TnDMClientDataSet> FDm;
     TnModeloDataSet *FModelo;

@@ -3,14 +3,20 @@
 
 #include "framework/core/Dialogs.h"
 #include "framework/core/Exceptions.h"
+#include "framework/data/ClientDataSet.h"
 #include "framework/data/Dicionario.h"
+#include "framework/modules/DMClientDataSet.h"
 #include "framework/ui/Editores.h"
+#include "framework/ui/FrmCadastro.h"
+#include "framework/ui/GradeProcesso.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QRegularExpressionValidator>
 #include <QScrollArea>
+#include <QSet>
+#include <QShortcut>
+#include <QTabWidget>
 
 #include <QApplication>
 #include <QComboBox>
@@ -96,6 +102,9 @@ TnFrmPowerParam::TnFrmPowerParam(TnDMPowerParam &processo, QWidget *parent)
     processo.AntesConfigurar(this);
 
     auto *lay = new QVBoxLayout(this);
+    // The process's own buttons, above its parameters.
+    FBarra = new QHBoxLayout;
+    lay->addLayout(FBarra);
     // The parameters scroll when the panel is taller than the screen allows.
     FRolagem = new QScrollArea(this);
     FRolagem->setObjectName(QStringLiteral("nRolagemParametros"));
@@ -107,12 +116,34 @@ TnFrmPowerParam::TnFrmPowerParam(TnDMPowerParam &processo, QWidget *parent)
     lay->addWidget(FRolagem, 2);
     for (TnpqParamItem *item : processo.npqPowerParam().Items())
         CriarEditor(item);
+    FAreaGrades = new QVBoxLayout;
+    lay->addLayout(FAreaGrades, 3);
 
     auto *botoes = new QHBoxLayout;
     auto *fechar = new QPushButton(QStringLiteral("Fechar"), this);
     FExecutar->setDefault(true);
     botoes->addStretch();
     botoes->addWidget(FExecutar);
+    if (auto *tab = qobject_cast<TnDMPowerParamTab *>(&processo)) {
+        // The actions of a process that edits on its own page.
+        FGravar = new QPushButton(QStringLiteral("&Gravar"), this);
+        FGravar->setObjectName(QStringLiteral("btnGravar"));
+        FGravar->setToolTip(QStringLiteral("Gravar (F10 ou Ctrl+S)"));
+        FCancelar = new QPushButton(QStringLiteral("Ca&ncelar"), this);
+        FCancelar->setObjectName(QStringLiteral("btnCancelar"));
+        botoes->addWidget(FGravar);
+        botoes->addWidget(FCancelar);
+        connect(FGravar, &QPushButton::clicked, this, [this] { Acao(true); });
+        connect(FCancelar, &QPushButton::clicked, this, [this] { Acao(false); });
+        for (const QKeySequence &tecla : {QKeySequence(Qt::Key_F10), QKeySequence(Qt::CTRL | Qt::Key_S)}) {
+            auto *atalho = new QShortcut(tecla, this);
+            connect(atalho, &QShortcut::activated, this, [this] {
+                if (FGravar->isVisible() && FGravar->isEnabled())
+                    Acao(true);
+            });
+        }
+        connect(tab, &TnDMPowerParamTab::AcoesAlteradas, this, [this] { AtualizarBotoes(); });
+    }
     botoes->addWidget(fechar);
     lay->addLayout(botoes);
 
@@ -134,6 +165,9 @@ TnFrmPowerParam::TnFrmPowerParam(TnDMPowerParam &processo, QWidget *parent)
     connect(panel, &TnpqPowerParam::ItemAdicionado, this, [this](TnpqParamItem *item) { CriarEditor(item); });
     connect(panel, &TnpqPowerParam::CaptionAlterado, this, [this, panel] { setWindowTitle(panel->Caption()); });
     connect(&processo.Progresso(), &TnFraProgresso::Alterado, this, [this] { AtualizarProgresso(); });
+    connect(&processo, &TnDMPowerParam::GradesAlteradas, this, [this] { RecarregarGrades(); });
+    connect(&processo, &TnDMPowerParam::BotoesAlterados, this, [this] { AtualizarBotoes(); });
+    connect(&processo, &TnDMPowerParam::AbasAlteradas, this, [this] { AtualizarAbas(); });
 
     if (QSharedPointer<TnMsgTreeLista> lista = processo.GetMsgTreeLista()) {
         connect(lista.data(), &TnMsgTreeLista::NoAdicionado, this, [this](TnMsgTreeNode *no) { AdicionarNo(no); });
@@ -147,10 +181,203 @@ TnFrmPowerParam::TnFrmPowerParam(TnDMPowerParam &processo, QWidget *parent)
     AtualizarProgresso();
     processo.DepoisConfigurar(this);
     CriarOrientacao(*lay);
-    // Within a 1024x768 screen: the parameters take what they need up to about half of it.
-    const int altura = qMin(campos->sizeHint().height() + 8, 380);
-    FRolagem->setMinimumHeight(qMin(altura, 200));
-    resize(qMax(560, campos->sizeHint().width() + 40), qMin(altura + 360, 700));
+    RecarregarGrades();
+    AtualizarBotoes();
+    AtualizarAbas();
+    // Within a 1024x768 screen: the parameters take what they need up to about half of it, less beside grids.
+    const bool comGrades = !FGrades.isEmpty();
+    const int altura = qMin(campos->sizeHint().height() + 8, comGrades ? 220 : 380);
+    FRolagem->setMinimumHeight(qMin(altura, comGrades ? 120 : 200));
+    if (comGrades) {
+        FRolagem->setMaximumHeight(altura);
+        FArvore->setMinimumHeight(90);
+        resize(qBound(760, campos->sizeHint().width() + 40, 1000), 720);
+    } else {
+        resize(qMax(560, campos->sizeHint().width() + 40), qMin(altura + 360, 700));
+    }
+}
+
+void TnFrmPowerParam::CriarGrades()
+{
+    if (!FProcesso)
+        return;
+    std::vector<TnpqGradeDef> defs = FProcesso->GradesDeclaradas();
+    // A grid process that declares no grid shows its own record set, read-only, once it has fields.
+    if (auto *grade = qobject_cast<TnDMPowerParamGrid *>(FProcesso.data());
+        grade && defs.empty() && grade->nClientDataSet().FieldCount() > 0)
+        defs.push_back({.Nome = QStringLiteral("nGradeProcesso"), .DataSet = &grade->nClientDataSet()});
+    for (const TnpqGradeDef &def : defs) {
+        if (Grade(def.Nome))
+            continue;
+        if (def.Pagina.isEmpty()) {
+            auto *g = new TnGradeProcesso(*FProcesso, def, this);
+            FAreaGrades->addWidget(g, 1);
+            FGrades << g;
+            continue;
+        }
+        if (!FPaginas) {
+            FPaginas = new QTabWidget(this);
+            FPaginas->setObjectName(QStringLiteral("nPaginasGrades"));
+            FAreaGrades->addWidget(FPaginas, 1);
+        }
+        QWidget *pagina = nullptr;
+        for (int i = 0; i < FPaginas->count() && !pagina; ++i)
+            if (FPaginas->tabText(i) == def.Pagina)
+                pagina = FPaginas->widget(i);
+        if (!pagina) {
+            pagina = new QWidget(FPaginas);
+            new QVBoxLayout(pagina);
+            FPaginas->addTab(pagina, def.Pagina);
+        }
+        auto *g = new TnGradeProcesso(*FProcesso, def, pagina);
+        static_cast<QVBoxLayout *>(pagina->layout())->addWidget(g, 1);
+        FGrades << g;
+    }
+}
+
+void TnFrmPowerParam::RecarregarGrades()
+{
+    CriarGrades();
+    for (TnGradeProcesso *g : std::as_const(FGrades))
+        g->Recarregar();
+}
+
+TnGradeProcesso *TnFrmPowerParam::Grade(const QString &nome) const
+{
+    for (TnGradeProcesso *g : FGrades)
+        if (g->Def().Nome.compare(nome, Qt::CaseInsensitive) == 0)
+            return g;
+    return nullptr;
+}
+
+QPushButton *TnFrmPowerParam::BotaoProcesso(const QString &nome) const
+{
+    return FBotoesProcesso.value(nome.toLower());
+}
+
+void TnFrmPowerParam::AtualizarBotoes()
+{
+    if (!FProcesso)
+        return;
+    for (const TnpqBotaoDef &def : FProcesso->BotoesDeclarados()) {
+        QPushButton *b = FBotoesProcesso.value(def.Nome.toLower());
+        if (!b) {
+            b = new QPushButton(def.Caption, this);
+            b->setObjectName(def.Nome);
+            if (!def.Atalho.isEmpty())
+                b->setShortcut(QKeySequence(def.Atalho));
+            const QString nome = def.Nome;
+            connect(b, &QPushButton::clicked, this, [this, nome] {
+                if (!FProcesso)
+                    return;
+                for (const TnpqBotaoDef &d : FProcesso->BotoesDeclarados())
+                    if (d.Nome == nome && d.OnClick) {
+                        TomarEdicoes();
+                        const std::function<void()> trabalho = d.OnClick;
+                        FProcesso->ExecutarAcao(trabalho);
+                        RecarregarGrades();
+                        return;
+                    }
+            });
+            if (FBarra->count() > 0)
+                delete FBarra->takeAt(FBarra->count() - 1); // the stretch goes after the new button
+            FBarra->addWidget(b);
+            FBarra->addStretch(1);
+            FBotoesProcesso.insert(def.Nome.toLower(), b);
+        }
+        b->setText(def.Caption);
+        b->setToolTip(def.Hint);
+        b->setVisible(def.Visivel);
+        b->setEnabled(def.Habilitado);
+    }
+    if (auto *tab = qobject_cast<TnDMPowerParamTab *>(FProcesso.data())) {
+        FGravar->setVisible(tab->ActionGravar());
+        FCancelar->setVisible(tab->ActionCancelar());
+    }
+}
+
+QWidget *TnFrmPowerParam::JanelaDaAba(const TnComponent *objeto) const
+{
+    return FJanelasAbas.value(objeto).data();
+}
+
+void TnFrmPowerParam::AtualizarAbas()
+{
+    if (!FProcesso)
+        return;
+    const QList<TnpqAbaObjeto> &abas = FProcesso->AbasObjetos();
+    if (abas.isEmpty() && !FAbasObjetos)
+        return;
+    if (!FAbasObjetos) {
+        FAbasObjetos = new QTabWidget(this);
+        FAbasObjetos->setObjectName(QStringLiteral("nAbasObjetos"));
+        FAreaGrades->addWidget(FAbasObjetos, 1);
+        // The pages take the room: the process's own parameters and messages shrink around them.
+        FRolagem->setMaximumHeight(qMin(FRolagem->maximumHeight(), 160));
+        FRolagem->setVisible(!FLinhas.isEmpty());
+        FArvore->setMinimumHeight(60);
+        FArvore->setMaximumHeight(100);
+        resize(qMax(width(), 1000), qMax(height(), 720));
+    }
+    // Pages of objects gone or closed leave; the others keep their window.
+    QSet<const TnComponent *> vivos;
+    for (const TnpqAbaObjeto &a : abas)
+        if (a.Objeto)
+            vivos.insert(a.Objeto.data());
+    for (auto it = FJanelasAbas.begin(); it != FJanelasAbas.end();) {
+        if (!vivos.contains(it.key()) || it.value().isNull()) {
+            if (QWidget *w = it.value().data()) {
+                FAbasObjetos->removeTab(FAbasObjetos->indexOf(w));
+                delete w;
+            }
+            it = FJanelasAbas.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (int i = 0; i < abas.size(); ++i) {
+        TnComponent *obj = abas[i].Objeto.data();
+        if (!obj)
+            continue;
+        QWidget *w = FJanelasAbas.value(obj).data();
+        if (!w) {
+            if (auto *pp = qobject_cast<TnDMPowerParam *>(obj)) {
+                auto *frm = new TnFrmPowerParam(*pp, FAbasObjetos);
+                frm->setWindowFlags(Qt::Widget);
+                w = frm;
+            } else {
+                w = nCriarFormulario(obj, FAbasObjetos, false);
+            }
+            if (!w)
+                continue;
+            w->setObjectName(abas[i].Nome);
+            FJanelasAbas.insert(obj, w);
+            FAbasObjetos->addTab(w, abas[i].Caption);
+        }
+        FAbasObjetos->setTabText(FAbasObjetos->indexOf(w), abas[i].Caption);
+    }
+    const int ativa = FProcesso->AbaObjetoAtiva();
+    if (ativa >= 0 && ativa < abas.size())
+        if (QWidget *w = FJanelasAbas.value(abas[ativa].Objeto.data()).data())
+            FAbasObjetos->setCurrentWidget(w);
+}
+
+TnResultadoExecucao TnFrmPowerParam::Acao(bool gravar)
+{
+    TnResultadoExecucao r;
+    auto *tab = qobject_cast<TnDMPowerParamTab *>(FProcesso.data());
+    if (!tab) {
+        r.Status = TnStatusExecucao::Erro;
+        return r;
+    }
+    TomarEdicoes();
+    // A cell being typed into is taken first.
+    if (QWidget *foco = QApplication::focusWidget(); foco && isAncestorOf(foco))
+        foco->clearFocus();
+    r = gravar ? tab->Gravar({.Interativo = true}) : tab->Cancelar({.Interativo = true});
+    RecarregarGrades();
+    FArvore->expandAll();
+    return r;
 }
 
 void TnFrmPowerParam::reject()
@@ -370,6 +597,7 @@ TnResultadoExecucao TnFrmPowerParam::Executar()
     FExecutar->setEnabled(false);
     r = nExecutarProcesso(*FProcesso, TnOpcoesExecucao{.Interativo = true});
     FExecutar->setEnabled(true);
+    RecarregarGrades();
     FSucesso = FSucesso || r.Ok();
     if (!r.Campo.isEmpty())
         if (QWidget *ed = Editor(r.Campo))

@@ -9,13 +9,16 @@
 #include <QPointer>
 
 class QFormLayout;
+class QHBoxLayout;
 class QLabel;
 class QProgressBar;
 class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
+class QTabWidget;
 class QVBoxLayout;
 class QWidget;
+class TnGradeProcesso;
 
 // Hosts one process. The window follows the panel (values, captions, required
 // marks, enabled and visible states change when the process changes them) and
@@ -39,6 +42,20 @@ class TnFrmPowerParam : public QDialog
     QProgressBar *ProgressoTotal() const { return FTotal; }
     QProgressBar *ProgressoParcial() const { return FParcial; }
     QPushButton *BotaoExecutar() const { return FExecutar; }
+    // The grids the process declared (a grid process's own record set when it declares none), its buttons and,
+    // for a process with "Gravar" and "Cancelar" actions, their buttons; nullptr when absent.
+    TnGradeProcesso *Grade(const QString &nome) const;
+    QList<TnGradeProcesso *> Grades() const { return FGrades; }
+    QTabWidget *PaginasGrades() const { return FPaginas; }
+    QPushButton *BotaoProcesso(const QString &nome) const;
+    QPushButton *BotaoGravar() const { return FGravar; }
+    // The pages of the objects the process keeps open (AbasObjetos); nullptr before the first.
+    QTabWidget *AbasObjetos() const { return FAbasObjetos; }
+    // The window drawn on the page of `objeto`; nullptr when it has none.
+    QWidget *JanelaDaAba(const TnComponent *objeto) const;
+    QPushButton *BotaoCancelar() const { return FCancelar; }
+    // Reads every grid again (the window does it after a run, an action and on GradesAlteradas).
+    void RecarregarGrades();
     // The link of the process's guidance strip; nullptr when it has none.
     QLabel *LinkOrientacao() const { return FLinkOrientacao; }
 
@@ -64,6 +81,10 @@ class TnFrmPowerParam : public QDialog
     void AtualizarProgresso();
     void TomarEdicoes();
     void CriarOrientacao(QVBoxLayout &lay);
+    void CriarGrades();
+    void AtualizarBotoes();
+    void AtualizarAbas();
+    TnResultadoExecucao Acao(bool gravar);
 
     struct Linha {
         QLabel *rotulo = nullptr;
@@ -86,4 +107,13 @@ class TnFrmPowerParam : public QDialog
     bool FSucesso = false;
     bool FAlterado = false; // a parameter was changed by the person
     class QScrollArea *FRolagem = nullptr;
+    QVBoxLayout *FAreaGrades = nullptr;
+    QTabWidget *FPaginas = nullptr;
+    QList<TnGradeProcesso *> FGrades;
+    QHBoxLayout *FBarra = nullptr;
+    QHash<QString, QPushButton *> FBotoesProcesso; // lower-case name
+    QPushButton *FGravar = nullptr;
+    QPushButton *FCancelar = nullptr;
+    QTabWidget *FAbasObjetos = nullptr;
+    QHash<const TnComponent *, QPointer<QWidget>> FJanelasAbas;
 };

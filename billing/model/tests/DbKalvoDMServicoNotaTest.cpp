@@ -14,6 +14,8 @@
 #include "framework/users/Users.h"
 #include "tests/support/DbAdminTest.h"
 
+#include <QLabel>
+#include <QPushButton>
 #include <QSize>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -383,6 +385,16 @@ TEST_F(DbServicoNotaTest, FormShowsWithheldTaxesDueDateTaxGridAndLaunchStamp)
     EXPECT_EQ(dm->Form()->Detalhes()[0].chaves, QStringList({S("CodigoEscrit"), S("SerieNS"), S("NumeroNS")}));
     EXPECT_FALSE(dm->Campo(S("CODIGOCLIENTE"))->Required()) << "the form never demands a value";
     EXPECT_EQ(dm->Campo(S("OBSERVNOTA"))->DisplayWidth(), 65);
+    {
+        // The window draws the buttons and shows the totals and the stamp in its status bar.
+        TnFrmCadastro frm(*dm);
+        ASSERT_NE(frm.Botao(S("Integração Contábil")), nullptr);
+        EXPECT_EQ(frm.Botao(S("Visualizar Retidos nas Parcelas"))->toolTip(),
+                  S("Visualizar Retidos nas Parcelas (F6)"));
+        ASSERT_NE(frm.Texto(S("pnlStatus")), nullptr);
+        EXPECT_EQ(frm.Texto(S("pnlStatus"))->text(), S("Lançado por 99 em 10/05/2024 08:00:00"));
+        EXPECT_EQ(frm.Texto(S("pnlImpostosRetidos"))->text(), S("Impostos retidos: 0,00"));
+    }
 
     dm->DoFormDestroy();
     EXPECT_FALSE(dm->property("TemControlesTotais").toBool());

@@ -29,6 +29,9 @@ void TKalvoDPGerarArqRPSBase::DataModuleCreate()
 {
     TnDMPowerParam::DataModuleCreate();
     SetMsgTreeExibir(true);
+    // Each step commits on its own (lot reservation, protocol row, NFS-e of the consultation): what the city
+    // accepted stays recorded when a later step fails.
+    SetTransacaoExecucao(false);
     TnpqPowerParam &p = npqPowerParam();
     TKalvoGerarArqRPS::AdicionarParametrosLote(p);
     EdEnabledField(L("pIdUnicoNfse"), false);

@@ -11,6 +11,7 @@
 #include "framework/data/Dialect.h"
 #include "framework/data/Fields.h"
 #include "framework/data/SQLDataSet.h"
+#include "framework/nfse/Certificados.h"
 #include "framework/nfse/CfgNfse.h"
 #include "framework/nfse/UtilNFSE.h"
 
@@ -180,6 +181,18 @@ TKalvoGerarArqRPS::~TKalvoGerarArqRPS()
 
 QString TKalvoGerarArqRPS::PegarCertificadoEnvio()
 {
+    // An office may name its certificate (thumbprint or holder) under the key CertificadoEnvio of its NFS-e
+    // configuration: runs without a window (the command line) send with it and nobody is asked.
+    const QString configurado = VarNfse(L("CertificadoEnvio"), FParCodigoEscrit).trimmed();
+    if (!configurado.isEmpty()) {
+        for (const TnCertificadoInfo &i : nCertificados::Listar())
+            if (i.Id.compare(configurado, Qt::CaseInsensitive) == 0 || i.Titular == configurado)
+                return i.Id;
+        throw EnException(L("O certificado digital \"%1\" da configuração de NFS-e do escritório %2 não está "
+                            "instalado; nada foi gerado.")
+                              .arg(configurado)
+                              .arg(FParCodigoEscrit));
+    }
     const QString c = TnUtilNFSE::PegarCertificado();
     if (c.trimmed().isEmpty() || c == L("Nenhum"))
         throw EnException(L("Nenhum certificado digital foi escolhido para assinar o lote RPS; nada foi gerado."));
@@ -190,6 +203,9 @@ void TKalvoGerarArqRPS::DataModuleCreate()
 {
     TnDMPowerParam::DataModuleCreate();
     SetMsgTreeExibir(true);
+    // Each step commits on its own (lot reservation, protocol row, NFS-e of the consultation): what the city
+    // accepted stays recorded when a later step fails.
+    SetTransacaoExecucao(false);
     AdicionarParametrosLote(npqPowerParam());
 }
 
@@ -321,16 +337,22 @@ bool TKalvoGerarArqRPS::TratarRetornoEnvio(const TRetornoWS &r)
         QThread::msleep(ModoTeste() ? 0 : 1000);
         return true;
     }
+    RelatarRecusaLote(r, r.Sucesso ? L("A prefeitura não informou o protocolo de recebimento do lote.") : QString(),
+                      lote);
+    return false;
+}
+
+void TKalvoGerarArqRPS::RelatarRecusaLote(const TRetornoWS &r, const QString &falta, int lote)
+{
     QStringList mensagens = r.Mensagens;
-    if (r.Sucesso)
-        mensagens << L("A prefeitura não informou o protocolo de recebimento do lote.");
+    if (!falta.isEmpty())
+        mensagens << falta;
     MostrarMensagemNaTree(
         L("O sistema da prefeitura recusou o lote RPS devido a %1 problema(s).").arg(mensagens.size()), tmErro,
         mensagens);
     MsgTree(tmInformacao, L("Para mais informações, consulte o arquivo: ") + r.NomeArquivoResposta);
     if (lote > 0)
         LiberarReservaLote(lote);
-    return false;
 }
 
 void TKalvoGerarArqRPS::ChamarConsultaLote(const QString &certificado)
@@ -417,7 +439,7 @@ void TKalvoGerarArqRPS::AbrirCurCfgEscritorio()
                 FColunaBaseImpostos = L(c);
 }
 
-int TKalvoGerarArqRPS::RelatarNotasForaDoLote()
+int TKalvoGerarArqRPS::RelatarNotasForaDoLote(bool canceladasEntram)
 {
     QSet<int> lidas;
     for (FCurNotas->First(); !FCurNotas->Eof(); FCurNotas->Next())
@@ -438,7 +460,7 @@ int TKalvoGerarArqRPS::RelatarNotasForaDoLote()
         const QString prefixo =
             nRegrasRps::PrefixoProblema(Texto(faixa.get(), "SERIENS"), Inteiro(faixa.get(), "NUMERONS"));
         const QString cliente = Texto(faixa.get(), "CODIGOCLIENTE");
-        if (Inteiro(faixa.get(), "CANCELADANS") == 1) {
+        if (!canceladasEntram && Inteiro(faixa.get(), "CANCELADANS") == 1) {
             MsgTree(tmErro, prefixo + L("a nota fiscal está cancelada; retire-a do intervalo."));
             FOcorreramErros = true;
         }

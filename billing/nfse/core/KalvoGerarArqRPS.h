@@ -94,7 +94,11 @@ class TKalvoGerarArqRPS : public TnDMPowerParam
     // The protocol row of an accepted lot (the reservation row becomes it).
     virtual void GravarLoteRPSProtocolo(const QString &protocolo, int numeroLote);
     bool TratarRetornoEnvio(const TRetornoWS &r);
-    // The certificate that signs the lot, asked for before anything is written; throws when none is chosen.
+    // The refusal of a lot with its messages (and what the answer lacked, when not empty) and the answer file; the
+    // lot's reservation is removed.
+    void RelatarRecusaLote(const TRetornoWS &r, const QString &falta, int lote);
+    // The certificate that signs the lot, asked for before anything is written (or the one the office's NFS-e
+    // configuration names under CertificadoEnvio); throws when none is chosen.
     QString PegarCertificadoEnvio();
     void ChamarConsultaLote(const QString &certificado);
 
@@ -115,8 +119,9 @@ class TKalvoGerarArqRPS : public TnDMPowerParam
     void AbrirCurServicoNotaItem(int codigoEscrit, const QString &serie, int numero);
     void AbrirCurCondicaoPagamento(int codigoEscrit, const QString &serie, int inicio, int fim);
     // Reports the invoices of the range that the invoice cursor leaves out (with the reason) and the cancelled
-    // ones in it; answers how many invoices the cursor holds.
-    int RelatarNotasForaDoLote();
+    // ones in it (unless `canceladasEntram`: layouts that send a cancelled invoice as an RPS of status 2); answers
+    // how many invoices the cursor holds.
+    int RelatarNotasForaDoLote(bool canceladasEntram = false);
     void CarregarCfgEscritorio();
     void CarregarAliquotaISSPadrao();
     void PegarDatasInicialFinalNF(QDate &inicial, QDate &final) const;

@@ -268,7 +268,7 @@ std::unique_ptr<TnDMPowerParam> TnNfseFactory::CriarDPConsulta(TnSistemaNFSe sis
 std::unique_ptr<TKalvoCancelarNfseAbrasfGenerico> TnNfseFactory::PegarClasseCancelarNfse(TnSistemaNFSe sistema,
                                                                                          int codigoEscrit,
                                                                                          const QString &pathLog,
-                                                                                         TnXmlDocument *xmlDocAux)
+                                                                                         TnXMLDocument *xmlDocAux)
 {
     const TnEntradaFabricaNfse e = Entrada(sistema);
     const QString oque = L("cancelador de NFS-e");

@@ -6,6 +6,7 @@
 //   auto gerador = TnNfseFactory::CriarDPGerarLote(sistema, ignorarEnvio);   // nullptr: the system has none
 #pragma once
 
+#include "billing/nfse/core/KalvoCancelarNfseAbrasfGenerico.h"
 #include "billing/nfse/core/KalvoNfseClasses.h"
 #include "framework/core/Exceptions.h"
 #include "framework/modules/PowerParam.h"
@@ -17,7 +18,7 @@
 #include <functional>
 #include <memory>
 
-class TnXmlDocument;
+class TnXMLDocument;
 
 // Registry of provider classes of one role (TnGeradorLote, TnTransmitidorLote, TnConsultadorNfse,
 // TnCanceladorNfse), looked up without regard to letter case.
@@ -72,33 +73,6 @@ class IKalvoPonteConsultaLote
     virtual void SetConsultador(std::unique_ptr<TnConsultadorNfse> consultador) = 0;
 };
 
-// The base every canceller the factory hands out stands on (the classic ones and the bridge).
-class TKalvoCancelarNfseAbrasfGenerico
-{
-  public:
-    TKalvoCancelarNfseAbrasfGenerico(int codigoEscrit, const QString &pathLog, TnXmlDocument *xmlDocAux)
-        : FCodigoEscrit(codigoEscrit), FPathLog(pathLog), FXmlDocAux(xmlDocAux)
-    {
-    }
-    virtual ~TKalvoCancelarNfseAbrasfGenerico() = default;
-    int CodigoEscrit() const { return FCodigoEscrit; }
-    QString PathLog() const { return FPathLog; }
-    // The bridge canceller receives its provider here; the classic ones ignore it.
-    virtual void SetCancelador(std::unique_ptr<TnCanceladorNfse>) {}
-
-  protected:
-    int FCodigoEscrit;
-    QString FPathLog;
-    TnXmlDocument *FXmlDocAux;
-};
-
-// Classic cancellers by class name: constructor (office, log folder, auxiliary XML document).
-using TnFabricaCancelador =
-    std::function<std::unique_ptr<TKalvoCancelarNfseAbrasfGenerico>(int, const QString &, TnXmlDocument *)>;
-void RegistrarCanceladorNfse(const QString &nome, TnFabricaCancelador f);
-void RemoverCanceladorNfse(const QString &nome);
-bool CanceladorNfseRegistrado(const QString &nome);
-
 // One line of the dispatch table: a classic class name, or the provider classes of a bridge ("" where none).
 struct TnEntradaFabricaNfse {
     QString Gerador;               // classic generator
@@ -124,7 +98,7 @@ class TnNfseFactory
     static std::unique_ptr<TnDMPowerParam> CriarDPConsulta(TnSistemaNFSe sistema);
     // The canceller, or nullptr when the system has none.
     static std::unique_ptr<TKalvoCancelarNfseAbrasfGenerico>
-    PegarClasseCancelarNfse(TnSistemaNFSe sistema, int codigoEscrit, const QString &pathLog, TnXmlDocument *xmlDocAux);
+    PegarClasseCancelarNfse(TnSistemaNFSe sistema, int codigoEscrit, const QString &pathLog, TnXMLDocument *xmlDocAux);
 
     // The debug line of a generator: "Rotina geração lote rps: " and the class names joined by ", ".
     static QString LinhaLog(const QStringList &classes);

@@ -1,9 +1,18 @@
 // Cancelling and deleting invoices: what goes, what stays, what is listed, and that a failure changes nothing.
 #include "billing/processes/KalvoDPCancelarExcluirNotaFiscal.h"
 #include "billing/processes/tests/DbGerarNotaFiscalApoio.h"
+#include "framework/core/Crypto.h"
+#include "framework/core/Settings.h"
 #include "framework/data/Fields.h"
 #include "framework/data/Schema.h"
 #include "framework/modules/Action.h"
+#include "framework/xml/XmlDocument.h"
+#include "tests/support/AmbienteNfseTeste.h"
+#include "tests/support/ServidorHttpsTeste.h"
+#include "tests/support/ValidarSchemaXml.h"
+#include "tests/support/VerificarAssinaturaXml.h"
+
+#include <QDir>
 
 namespace
 {
@@ -58,6 +67,8 @@ class DbCancelarExcluirNotaFiscalTest : public DbGerarNotaBase
                                               {S("pOperacao"), QString::number(operacao)}};
         for (const auto &[k, v] : p)
             FDesfazer->Param(k).SetAsString(v);
+        for (const auto &[k, v] : FParametros)
+            FDesfazer->Param(k).SetAsString(v);
         return nExecutarProcesso(*FDesfazer, {.Interativo = false});
     }
     QStringList Linhas() const
@@ -95,6 +106,7 @@ class DbCancelarExcluirNotaFiscalTest : public DbGerarNotaBase
         DbGerarNotaBase::TearDown();
     }
     std::unique_ptr<TnDMPowerParam> FDesfazer;
+    std::map<QString, QString> FParametros; // further parameters of the next runs
 };
 
 TEST_F(DbCancelarExcluirNotaFiscalTest, MenuActionAndPanel)
@@ -287,7 +299,6 @@ TEST_F(DbCancelarExcluirNotaFiscalTest, EmptySelectionsAndTheMunicipalCancellati
     const Caso casos[] = {
         {1, "50-60", "", {S("4:Nenhuma Nota Fiscal foi cancelada!")}},
         {2, "", "999", {S("4:Nenhuma Nota Fiscal foi excluída!")}},
-        {3, "", "", {S("0:Operação não disponível para o sistema NFSe associado a este escritório.")}},
     };
     for (const Caso &c : casos) {
         Desfazer(c.operacao, c.numeros, c.clientes);
@@ -300,4 +311,265 @@ TEST_F(DbCancelarExcluirNotaFiscalTest, EmptySelectionsAndTheMunicipalCancellati
     EXPECT_EQ(Qtd("SERVICONOTA", "CANCELADANS = '0'"), 3);
 }
 
+} // namespace
+
+namespace
+{
+// An office whose NFS-e go to a municipal service on the loopback: the office's establishment and municipality,
+// its NFS-e configuration, the certificate in the store, and the NFS-e numbers of invoices 2 and 3.
+class DbCancelarNfseTest : public DbCancelarExcluirNotaFiscalTest
+{
+  protected:
+    void SetUp() override
+    {
+        DbCancelarExcluirNotaFiscalTest::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        TnSettings::Instance().SetValue(S("nfse/arquivoCA"), FCerts.CaPem);
+        FAmbiente.Importar(FCerts.ClientePfx, FCerts.Senha);
+        Exec("update MUNICIPIO set CODIGORAIS = 3550308, CODIGOFEDERAL = 71072 where SIGLAESTADO = 'SP' and "
+             "CODIGOMUNIC = 100");
+        Exec("update ESTAB set INSCRFEDERAL = '12.345.678/0001-95', INSCRMUNIC = '1.234-5'");
+        Faturar();
+        Exec("update SERVICONOTACOMPLEM set NFSENUMERO = '555', NFSECODIGOVERIF = 'V5', NFSESTATUS = '1' "
+             "where NUMERONS = 2");
+        Exec("update SERVICONOTACOMPLEM set NFSESTATUS = '1' where NUMERONS = 3");
+        FParametros[S("pPathRetornoNFSe")] = FAmbiente.Pasta();
+    }
+    // The office on system `sistema`, its configuration pointing at `url`.
+    void Sistema(int sistema, const QString &url = S("https://127.0.0.1:1/nada"))
+    {
+        Exec("delete from CFGNFSE");
+        Exec("insert into CFGNFSE (CODIGOCFGNFSE, DESCRICAO, CONFIGURACOES) values (1, 'Prefeitura', ?)",
+             {S("URLCancelamento=%1\nSoapActionCancelamento=urn:CancelarNfse").arg(url)});
+        Exec("update CFGESCRITORIO set SISTEMANFSE = ?, CODIGOCFGNFSE = 1", {sistema});
+    }
+    // "status|yyyy-MM-dd" of an invoice's RPS complement (the date empty when none).
+    static QString Complemento(int numero)
+    {
+        Nutildb::TnSQLResult ds = Nutildb::AbrirSQL(S("select NFSESTATUS, NFSECANCELAMENTODATA from SERVICONOTACOMPLEM "
+                                                      "where CODIGOESCRIT = 1 and SERIENS = 'A' and NUMERONS = ?"),
+                                                    {numero});
+        if (ds->IsEmpty())
+            return S("(none)");
+        return ds->Fields(0)->AsString() + S("|") + ds->Fields(1)->AsDateTime().date().toString(Qt::ISODate);
+    }
+    static QByteArray Aceito()
+    {
+        return Resposta("<CancelarNfseResposta><Cancelamento><Confirmacao><DataHoraCancelamento>2024-03-05T10:11:12"
+                        "</DataHoraCancelamento></Confirmacao></Cancelamento></CancelarNfseResposta>");
+    }
+    static QByteArray Resposta(const char *corpo)
+    {
+        return S("<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body>%1"
+                 "</soap:Body></soap:Envelope>")
+            .arg(S(corpo))
+            .toUtf8();
+    }
+    TnAmbienteNfseTeste FAmbiente;
+    const TnCertificadosTeste &FCerts = TnCertificadosTeste::Compartilhados();
+};
+
+TEST_F(DbCancelarNfseTest, SystemsThatCannotCancelWithTheMunicipalityChangeNothing)
+{
+    struct Caso {
+        int sistema;
+        const char *linha;
+    } casos[] = {
+        {1, "0:Operação não disponível para o sistema NFSe associado a este escritório."},
+        // Systems whose municipal path or client comes later say which system is missing.
+        {7, "0:O cancelamento de NFS-e com a prefeitura ainda não é suportado nesta instalação para o sistema NFSe 7 "},
+        {82,
+         "0:O cancelamento de NFS-e com a prefeitura ainda não é suportado nesta instalação para o sistema NFSe 82 "},
+        {12,
+         "0:O cancelamento de NFS-e com a prefeitura ainda não é suportado nesta instalação para o sistema NFSe 12 "},
+    };
+    for (const Caso &c : casos) {
+        Sistema(c.sistema);
+        Desfazer(3);
+        ASSERT_EQ(Linhas().size(), 1) << c.sistema;
+        EXPECT_TRUE(Linhas().first().startsWith(S(c.linha))) << Linhas().first().toStdString();
+        EXPECT_EQ(Qtd("SERVICONOTA", "CANCELADANS = '0'"), 3) << c.sistema;
+        EXPECT_EQ(Complemento(2), S("1|")) << c.sistema;
+    }
+}
+
+TEST_F(DbCancelarNfseTest, TheMunicipalityIsAskedAfterTheCommitAndItsConfirmationIsStored)
+{
+    TnServidorHttpsTeste srv(FCerts, true);
+    srv.Responder(S("/nfse"), {200, S("text/xml"), Aceito()});
+    Sistema(59, srv.Url(S("/nfse"))); // the core's canceller of its provider
+    Dialogs().ResponderLista(0);      // the certificate, once for the run
+
+    const TnResultadoExecucao r = Desfazer(3, "2-3");
+    EXPECT_EQ(NotasGravadas(), (QStringList{S("1:0:1000.00"), S("2:1:0.00"), S("3:1:0.00")}));
+    // Invoice 3 has no NFS-e number: it is reported and stays "cancellation requested"; invoice 2 is confirmed.
+    EXPECT_EQ(Complemento(2), S("2|2024-03-05"));
+    EXPECT_EQ(Complemento(3), S("3|"));
+    const QStringList linhas = Linhas();
+    EXPECT_TRUE(linhas.contains(S("0:Não foi possível excluir a NFSe relativa ao RPS Nº 000003; Série A: RPS não "
+                                  "possui Número de NFSe. Por favor, confira o complemento do RPS.")))
+        << linhas.join(S("\n")).toStdString();
+    const qsizetype ok = linhas.indexOf(S("5:1 NFSe cancelada(s) com sucesso."));
+    ASSERT_GE(ok, 0) << linhas.join(S("\n")).toStdString();
+    EXPECT_EQ(linhas.value(ok + 1), S("4:NFSe Nº 555 (    A 000002)"));
+    EXPECT_EQ(r.Erros, 1);
+
+    const auto reqs = srv.Requisicoes();
+    ASSERT_EQ(reqs.size(), 1);
+    EXPECT_EQ(reqs[0].TitularCertificadoCliente, FCerts.TitularCliente);
+    const QString corpo = QString::fromUtf8(reqs[0].Corpo);
+    for (const char *parte :
+         {"<Numero>555</Numero>", "<Cnpj>12345678000195</Cnpj>", "<CodigoMunicipio>3550308</CodigoMunicipio>",
+          "<CodigoCancelamento>2</CodigoCancelamento>"})
+        EXPECT_TRUE(corpo.contains(S(parte))) << parte << corpo.toStdString();
+    EXPECT_TRUE(QFile::exists(QDir(FAmbiente.Pasta()).filePath(S("Cancelar_NFSE_555_response.xml"))));
+}
+
+TEST_F(DbCancelarNfseTest, System51SendsASignedSchemaValidRequestToItsServiceAndStoresTheAnswer)
+{
+    TnServidorHttpsTeste srv(FCerts); // the service asks for no client certificate
+    const QString resposta = S("<CancelarNfseResposta xmlns=\"http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd\">"
+                               "<Cancelamento><Confirmacao><DataHoraCancelamento>2024-03-08T16:00:00"
+                               "</DataHoraCancelamento></Confirmacao></Cancelamento></CancelarNfseResposta>")
+                                 .toHtmlEscaped();
+    srv.Responder(S("/rs0399"),
+                  {200, S("application/soap+xml; charset=utf-8"),
+                   S("<soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\"><soap:Body>"
+                     "<cancelarNfseResponse><return>%1</return></cancelarNfseResponse></soap:Body></soap:Envelope>")
+                       .arg(resposta)
+                       .toUtf8()});
+    Sistema(51, srv.Url(S("/rs0399")));
+    Dialogs().ResponderLista(0);
+
+    const TnResultadoExecucao r = Desfazer(3, "2");
+    EXPECT_TRUE(r.Ok()) << r.Mensagem.toStdString() << Linhas().join(S("\n")).toStdString();
+    EXPECT_EQ(Complemento(2), S("2|2024-03-08"));
+    EXPECT_TRUE(Linhas().contains(S("5:1 NFSe cancelada(s) com sucesso."))) << Linhas().join(S("\n")).toStdString();
+
+    const auto reqs = srv.Requisicoes();
+    ASSERT_EQ(reqs.size(), 1);
+    EXPECT_TRUE(reqs[0].Cabecalhos.value(S("content-type")).contains(S("urn:cancelarNfse")));
+    // The request travels as the text of the operation's "xml" argument.
+    const auto envelope = TnXMLDocument::Carregar(reqs[0].Corpo);
+    const QString pedido = nXml::ValueTagOrEmpty(envelope->Raiz(), S("xml"));
+    EXPECT_TRUE(pedido.contains(S("<CodigoCancelamento>E506</CodigoCancelamento>"))) << pedido.toStdString();
+    EXPECT_TRUE(pedido.contains(S("<CodigoMunicipio>3550308</CodigoMunicipio>")));
+    const auto schema = ValidarComSchema(pedido, QDir(S(KALVO_NFSE_TEST_DATA_DIR)).filePath(S("abrasf-1.00/nfse.xsd")));
+    EXPECT_TRUE(schema.Ok) << schema.Saida.toStdString();
+    const auto assinatura = VerificarComXmlsec1(pedido, S("InfPedidoCancelamento"), FCerts.CaPem, 1,
+                                                S("http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd"), S("id"));
+    EXPECT_TRUE(assinatura.Ok) << assinatura.Saida.toStdString();
+    EXPECT_TRUE(QFile::exists(QDir(FAmbiente.Pasta()).filePath(S("Cancelar_NFSe_000002_response.xml"))));
+}
+
+TEST_F(DbCancelarNfseTest, System16SendsTheRequestAsXmlContentOfItsCityService)
+{
+    TnServidorHttpsTeste srv(FCerts);
+    srv.Responder(S("/pr0119"),
+                  {200, S("application/soap+xml"),
+                   S("<soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\"><soap:Body>"
+                     "<CancelamentoNFSEResponse><CancelamentoNFSEResult><CancelarNfseResposta><Cancelamento>"
+                     "<Confirmacao><DataHoraCancelamento>2024-03-11T09:30:00</DataHoraCancelamento></Confirmacao>"
+                     "</Cancelamento></CancelarNfseResposta></CancelamentoNFSEResult></CancelamentoNFSEResponse>"
+                     "</soap:Body></soap:Envelope>")
+                       .toUtf8()});
+    Sistema(16, srv.Url(S("/pr0119")));
+    Dialogs().ResponderLista(0);
+
+    const TnResultadoExecucao r = Desfazer(3, "2");
+    EXPECT_TRUE(r.Ok()) << r.Mensagem.toStdString() << Linhas().join(S("\n")).toStdString();
+    EXPECT_EQ(Complemento(2), S("2|2024-03-11"));
+    const auto reqs = srv.Requisicoes();
+    ASSERT_EQ(reqs.size(), 1);
+    const QString corpo = QString::fromUtf8(reqs[0].Corpo);
+    // System 16 writes the office's registration (letters and digits) and the code "0".
+    for (const char *parte : {"<CancelamentoNFSE", "<InscricaoMunicipal>12345</InscricaoMunicipal>",
+                              "<CodigoCancelamento>0</CodigoCancelamento>"})
+        EXPECT_TRUE(corpo.contains(S(parte))) << parte << corpo.toStdString();
+}
+
+TEST_F(DbCancelarNfseTest, ARefusalIsShownWithItsMessageAndTheInvoiceStaysCancellationRequested)
+{
+    TnServidorHttpsTeste srv(FCerts, true);
+    srv.Responder(S("/nfse"), {200, S("text/xml"),
+                               Resposta("<CancelarNfseResposta><ListaMensagemRetorno><MensagemRetorno><Codigo>E79"
+                                        "</Codigo><Mensagem>NFS-e já cancelada</Mensagem></MensagemRetorno>"
+                                        "</ListaMensagemRetorno></CancelarNfseResposta>")});
+    Sistema(59, srv.Url(S("/nfse")));
+    Dialogs().ResponderLista(0);
+
+    Desfazer(3, "2");
+    EXPECT_EQ(Qtd("SERVICONOTA", "NUMERONS = 2 and CANCELADANS = '1'"), 1);
+    EXPECT_EQ(Complemento(2), S("3|"));
+    const QStringList linhas = Linhas();
+    const qsizetype erro = linhas.indexOf(S("0:Não foi possível excluir a NFSe 555 (A 000002): NFS-e já cancelada"));
+    ASSERT_GE(erro, 0) << linhas.join(S("\n")).toStdString();
+    EXPECT_TRUE(linhas.value(erro + 1).startsWith(S("4:Para mais informações, consulte o arquivo ")));
+    EXPECT_FALSE(linhas.join(S("\n")).contains(S("cancelada(s) com sucesso")));
+}
+
+TEST_F(DbCancelarNfseTest, IssWebSendsTheOfficesCredentialsAndNoLogHoldsThePassword)
+{
+    TnServidorHttpsTeste srv(FCerts, true);
+    srv.Responder(S("/nfse"), {200, S("text/xml"), Aceito()});
+    Sistema(44, srv.Url(S("/nfse")));
+    Exec("update CFGNFSE set SENHA = ?, CONFIGURACOES = CONFIGURACOES || ?",
+         {nCrypto::Criptografar(S("Segredo#42")), S("\nUsuario=escritorio7")});
+    Dialogs().ResponderLista(0);
+
+    Desfazer(3, "2");
+    EXPECT_EQ(Complemento(2), S("2|2024-03-05"));
+    const auto reqs = srv.Requisicoes();
+    ASSERT_EQ(reqs.size(), 1);
+    EXPECT_TRUE(reqs[0].Corpo.contains("<username>escritorio7</username><password>Segredo#42</password>"))
+        << reqs[0].Corpo.toStdString();
+    EXPECT_TRUE(reqs[0].Corpo.contains("<CancelarNfseEnvio xmlns=\"http://www.abrasf.org.br/nfse.xsd\">"));
+    for (const QFileInfo &f : QDir(FAmbiente.Pasta()).entryInfoList({S("*.xml")}, QDir::Files)) {
+        QFile arq(f.filePath());
+        ASSERT_TRUE(arq.open(QIODevice::ReadOnly));
+        EXPECT_FALSE(arq.readAll().contains("Segredo#42")) << f.fileName().toStdString();
+    }
+}
+
+TEST_F(DbCancelarNfseTest, AServiceThatCannotBeReachedListsTheNfseLeftAndKeepsThemRequested)
+{
+    Sistema(59); // nothing listens on its address
+    Dialogs().ResponderLista(0);
+    const TnResultadoExecucao r = Desfazer(3, "2");
+    EXPECT_EQ(r.Status, TnStatusExecucao::Erro);
+    EXPECT_EQ(Qtd("SERVICONOTA", "NUMERONS = 2 and CANCELADANS = '1'"), 1);
+    EXPECT_EQ(Complemento(2), S("3|"));
+    const QStringList linhas = Linhas();
+    const qsizetype i = linhas.indexOf(S("0:1 NFSe não puderam ser canceladas."));
+    ASSERT_GE(i, 0) << linhas.join(S("\n")).toStdString();
+    EXPECT_EQ(linhas.value(i + 1), S("4:555 (A 000002)"));
+}
+
+TEST_F(DbCancelarNfseTest, AFailingStatementSendsNothingToTheMunicipality)
+{
+    TnServidorHttpsTeste srv(FCerts, true);
+    Sistema(59, srv.Url(S("/nfse")));
+    Exec("drop table SERVICONOTAIMPOSTO");
+    const TnResultadoExecucao r = Desfazer(3, "2");
+    EXPECT_EQ(r.Status, TnStatusExecucao::Erro);
+    EXPECT_EQ(Qtd("SERVICONOTA", "CANCELADANS = '0'"), 3);
+    EXPECT_EQ(Complemento(2), S("1|"));
+    EXPECT_TRUE(srv.Requisicoes().isEmpty());
+    EXPECT_TRUE(Processo().NotasNFSe().isEmpty());
+}
+
+TEST_F(DbCancelarNfseTest, RangesThatUndoNothingSendNothing)
+{
+    TnServidorHttpsTeste srv(FCerts, true);
+    Sistema(59, srv.Url(S("/nfse")));
+    Receber("A2");
+    Desfazer(3, "2");
+    EXPECT_EQ(Linhas(), (QStringList{S("1:1 Nota Fiscal não cancelada, existe recebimento para a mesma!"),
+                                     S("4:    A 000002"), S("4:Nenhuma Nota Fiscal foi cancelada!")}));
+    Desfazer(3, "40-50");
+    EXPECT_EQ(Linhas(), QStringList{S("4:Nenhuma Nota Fiscal foi cancelada!")});
+    EXPECT_TRUE(srv.Requisicoes().isEmpty());
+    EXPECT_EQ(Complemento(2), S("1|"));
+}
 } // namespace

@@ -1,6 +1,17 @@
 // Duplicating variable services: the candidates per destination office and date, the marks and edits of the grid,
 // and the stored copies numbered after the existing rows.
 #include "billing/processes/tests/DbServicoVariavelApoio.h"
+#include "framework/modules/DMClientDataSet.h"
+#include "framework/ui/FrmGrid.h"
+#include "framework/ui/FrmProcesso.h"
+#include "framework/ui/GradeProcesso.h"
+#include "tests/support/CelulaTeste.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
 
 namespace
 {
@@ -142,6 +153,39 @@ TEST_F(DbDuplicarServicoVariavelTest, AFailedSaveKeepsNothingAndReloads)
     EXPECT_EQ(Variaveis("CODIGOESCRIT = 2").size(), 1);
     EXPECT_EQ(Marcados(), 0);
     EXPECT_EQ(Grade().RecordCount(), 2);
+}
+
+// In the window: a quantity typed into a cell marks its row, "Marcar Todos" toggles the others, "Gravar" stores.
+TEST_F(DbDuplicarServicoVariavelTest, TheCandidatesAreEditedAndMarkedInTheWindowGrid)
+{
+    FFerramenta = CriarDMNovoAs<TnDMPowerParam>(S("TKalvoDPDuplicarServicoVariavel"));
+    ASSERT_NE(FFerramenta, nullptr);
+    TnFrmPowerParam frm(*FFerramenta);
+    frm.resize(1024, 768);
+    frm.show();
+    QApplication::setActiveWindow(&frm);
+    for (const auto &[k, v] : {std::pair{"pCodigoEscrit", "1"}, std::pair{"pDataInicial", "2024-01-01"},
+                               std::pair{"pDataFinal", "2024-01-31"}, std::pair{"pCodigoEscritDestino", "1"}})
+        FFerramenta->Param(S(k)).SetAsString(S(v));
+    ASSERT_TRUE(frm.Executar().Ok()) << frm.LinhasMensagens().join(S("|")).toStdString();
+    TnGradeProcesso *g = frm.Grade(S("grdServicos"));
+    ASSERT_NE(g, nullptr);
+    QTableView *t = g->Tabela();
+    ASSERT_EQ(t->model()->rowCount(), 2);
+    const int qtd = g->Modelo()->ColunaDoCampo(S("QuantidadeServico"));
+    const int total = g->Modelo()->ColunaDoCampo(S("ValorTotalServico"));
+    ASSERT_GE(qtd, 0);
+    EXPECT_FALSE(t->model()->flags(t->model()->index(0, total)) & Qt::ItemIsEditable);
+    KalvoTeste::DigitarCelula(t, 0, qtd, S("3")); // service 11, 10,00 each
+    EXPECT_EQ(t->model()->index(0, total).data().toString(), S("30,00"));
+    EXPECT_EQ(Marcados(), 1);
+    frm.BotaoProcesso(S("btnMarcarTodos"))->click();
+    EXPECT_EQ(Marcados(), 1); // the typed row unmarked, the other marked
+    t->setCurrentIndex(t->model()->index(0, 0));
+    QTest::keyClick(t, Qt::Key_Return);
+    EXPECT_EQ(Marcados(), 2);
+    frm.BotaoGravar()->click();
+    EXPECT_EQ(Variaveis("DATASERVVAR >= ?", {D(1, 2)}).size(), 2) << frm.LinhasMensagens().join(S("|")).toStdString();
 }
 
 } // namespace

@@ -1,6 +1,12 @@
 // Presumed billing: the client's open variable services with their signed total, the ticked ones invoiced by the
 // embedded invoice generation, and the two steps of the window.
 #include "billing/processes/tests/DbServicoVariavelApoio.h"
+#include "framework/ui/FrmProcesso.h"
+#include "framework/ui/GradeProcesso.h"
+
+#include <QApplication>
+#include <QTableView>
+#include <QTest>
 
 namespace
 {
@@ -133,6 +139,31 @@ TEST_F(DbGerarFatPresumidoTest, WithAWindowTheFirstRunOnlyMovesToTheInvoiceParam
     EXPECT_TRUE(FFerramenta->Param(S("pSerie")).IsEmpty());
     EXPECT_TRUE(FFerramenta->Param(S("pNumeroInicialNota")).IsEmpty());
     EXPECT_TRUE(Lista().isEmpty());
+}
+
+// In the window the client's services are a grid: Enter on a line unticks it, and the total follows.
+TEST_F(DbGerarFatPresumidoTest, TheWindowListsTheServicesAndEnterTicksOrUnticksALine)
+{
+    FFerramenta = CriarDMNovoAs<TnDMPowerParam>(S("TKalvoDPGerarFatPresumido"));
+    ASSERT_NE(FFerramenta, nullptr);
+    TnFrmPowerParam frm(*FFerramenta);
+    frm.resize(1024, 768);
+    frm.show();
+    QApplication::setActiveWindow(&frm);
+    FFerramenta->npqPowerParam().AlterarValor(S("pCodigoCliente"), S("100"));
+    TnGradeProcesso *g = frm.Grade(S("grdServicos"));
+    ASSERT_NE(g, nullptr);
+    QTableView *t = g->Tabela();
+    ASSERT_EQ(t->model()->rowCount(), 3);
+    EXPECT_EQ(t->model()->headerData(0, Qt::Horizontal).toString(), S("Selecionar"));
+    EXPECT_EQ(t->model()->index(1, 0).data().toString(), S("Sim"));
+    t->setFocus();
+    t->setCurrentIndex(t->model()->index(1, 1));
+    QTest::keyClick(t, Qt::Key_Return);
+    EXPECT_EQ(t->model()->index(1, 0).data().toString(), S("Não"));
+    EXPECT_EQ(Total(), S("20,00"));
+    QTest::keyClick(t, Qt::Key_Return);
+    EXPECT_EQ(Total(), S("35,00"));
 }
 
 } // namespace

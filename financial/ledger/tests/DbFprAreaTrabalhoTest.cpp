@@ -4,7 +4,12 @@
 #include "financial/transactions/FprDPAreaTrabalho.h"
 #include "framework/core/Hooks.h"
 #include "framework/modules/Selecao.h"
+#include "framework/ui/FrmProcesso.h"
+#include "framework/ui/GradeProcesso.h"
 #include "framework/users/Rights.h"
+
+#include <QPushButton>
+#include <QTabWidget>
 
 namespace
 {
@@ -126,6 +131,40 @@ TEST_F(DbFprAreaTrabalhoTest, AProcessOpensInOneTabAndRunningClosesThemAll)
     a->ExecutarExterno();
     EXPECT_EQ(Chamar(*a, "QuantidadeAbas"), 0);
     EXPECT_TRUE(guardado.isNull());
+}
+
+// In its window: the bar of buttons (one whose process is not built is disabled and says why), and the editor a
+// button opens drawn on a page of its own, gone again when the work area closes its tabs.
+TEST_F(DbFprAreaTrabalhoTest, TheWindowDrawsTheButtonsAndTheOpenedProcessesInPages)
+{
+    Sql("insert into FPRCFGFINANCEIRO (CODIGOESCRIT, DATAINICIOUTILFPR) values (1, ?)", {QDate(2020, 1, 1)});
+    std::unique_ptr<TnDMPowerParam> a(CriarDMNovoAs<TnDMPowerParam>(S("TnFprDPAreaTrabalho")));
+    ASSERT_NE(a, nullptr);
+    TnFrmPowerParam frm(*a);
+    frm.show();
+    QPushButton *receb = frm.BotaoProcesso(S("btnExRecebimento"));
+    QPushButton *manut = frm.BotaoProcesso(S("btnExManutencao"));
+    ASSERT_TRUE(receb && manut);
+    EXPECT_EQ(receb->text(), S("&Recebimentos"));
+    EXPECT_FALSE(frm.BotaoProcesso(S("btnExTransacao"))->isVisible());
+    EXPECT_FALSE(manut->isEnabled());
+    EXPECT_EQ(manut->toolTip(), S("Classe não registrada: TnFprDPPesquisaTransacaoTitulo"));
+
+    receb->click();
+    ASSERT_NE(frm.AbasObjetos(), nullptr);
+    ASSERT_EQ(frm.AbasObjetos()->count(), 1);
+    EXPECT_EQ(frm.AbasObjetos()->tabText(0), S("Recebimento"));
+    auto *editor = qobject_cast<TnFrmPowerParam *>(frm.AbasObjetos()->widget(0));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_NE(editor->Grade(S("grdOrigem")), nullptr);
+    EXPECT_EQ(editor->Processo()->Param(S("pTipoOper")).GetAsInteger(), 1);
+    if (!qEnvironmentVariableIsEmpty("KALVO_FOTOS")) {
+        frm.resize(1024, 768);
+        frm.grab().save(QString::fromLocal8Bit(qgetenv("KALVO_FOTOS")) + S("/area-trabalho.png"));
+    }
+
+    a->ExecutarExterno();
+    EXPECT_EQ(frm.AbasObjetos()->count(), 0);
 }
 
 TEST_F(DbFprAreaTrabalhoTest, TheTransactionBrowseHidesWhatTheUserMayNotRead)

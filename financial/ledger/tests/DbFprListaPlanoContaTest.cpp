@@ -2,6 +2,12 @@
 // and the selection by kind.
 #include "financial/ledger/FprDPListaPlanoConta.h"
 #include "financial/ledger/tests/FinanceiroTeste.h"
+#include "framework/ui/FrmProcesso.h"
+#include "framework/ui/GradeProcesso.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QTreeWidget>
 
 namespace
 {
@@ -124,6 +130,39 @@ TEST_F(DbFprListaPlanoContaTest, SearchAndSelection)
     Editar(*p, 3, "x");
     EXPECT_TRUE(Pressionar(*p, "Confirmar"));
     EXPECT_EQ(p->Param(S("pResult")).GetAsInteger(), 4);
+}
+
+// In its window the chart is a tree: each account under its synthetic parent; Enter takes the account chosen.
+TEST_F(DbFprListaPlanoContaTest, TheWindowShowsTheChartAsATreeAndEnterTakesAnAccount)
+{
+    std::unique_ptr<TnDMPowerParam> p(CriarDMNovoAs<TnDMPowerParam>(S("TnFprDPListaPlanoConta")));
+    ASSERT_NE(p, nullptr);
+    TnFrmPowerParam frm(*p);
+    frm.show();
+    QApplication::setActiveWindow(&frm);
+    TnGradeProcesso *g = frm.Grade(S("arvPlanoContas"));
+    ASSERT_NE(g, nullptr);
+    QTreeWidget *a = g->Arvore();
+    ASSERT_NE(a, nullptr);
+    ASSERT_EQ(a->topLevelItemCount(), 2);
+    QTreeWidgetItem *ativo = a->topLevelItem(0);
+    EXPECT_EQ(ativo->text(0), S("1"));
+    EXPECT_EQ(ativo->text(1), S("Ativo"));
+    ASSERT_EQ(ativo->childCount(), 2); // 1.1 and 1.2
+    QTreeWidgetItem *disponivel = ativo->child(0)->child(0);
+    ASSERT_EQ(disponivel->childCount(), 2);
+    EXPECT_EQ(disponivel->child(1)->text(1), S("Banco do Brasil"));
+
+    p->Param(S("pTipoSelecao")).SetAsString(S("2"));
+    a->setFocus();
+    a->setCurrentItem(disponivel);
+    Dialogs().Responder(S("OK"));
+    QTest::keyClick(a, Qt::Key_Return); // a synthetic account is refused
+    EXPECT_EQ(Dialogs().Chamadas().last().texto, S("Selecione uma conta do tipo Analítica!"));
+    // (The tree is drawn again after each choice.)
+    a->setCurrentItem(a->topLevelItem(0)->child(0)->child(0)->child(1));
+    QTest::keyClick(a, Qt::Key_Return);
+    EXPECT_EQ(p->Param(S("pResult")).GetAsInteger(), 5);
 }
 
 } // namespace

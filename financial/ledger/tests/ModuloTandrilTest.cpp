@@ -96,6 +96,7 @@ TEST(ModuloTandril, RegistersTheFinancialClassesAndNoHook)
                                                  "TnFprDMFPRCONTAPAGARBAIXA",
                                                  "TnFprDCFPRContaPagarCab",
                                                  "TnFprDPReplicarContaPagar",
+                                                 "TnFprDPConsultaContaPagar",
                                                  "TnFprDMFPRLCTOCTB",
                                                  "TnFprDMTabelaCtb",
                                                  "TnFprDCTabelaCtb",
@@ -151,6 +152,7 @@ TEST(ModuloTandril, EachBranchMeetingTheHostMakesOneAction)
         {"TnFprDMFPRContaPagarCab", 7, "02 Movimentos\\03 Financeiro", "Contas a Pagar", 35, true, true, true},
         {"TnFprDMFPRCONTAPAGAR", 7, "02 Movimentos", "Parcelamento", 20, false, false, false},
         {"TnFprDCFPRContaPagarCab", 51, "01 Cadastros", "Contas a Pagar", 10, false, false, false},
+        {"TnFprDPConsultaContaPagar", 51, "01 Consultas", "Contas a Pagar", 210, true, true, true},
         {"TnFprDPReplicarContaPagar", 7, "01 Cadastros", "Replicar Contas a Pagar", 120, false, false, false},
     };
     for (const Caso &c : casos) {

@@ -393,4 +393,43 @@ TEST_F(DbFprContaPagarTest, AOneInstalmentPayableIsReplicatedMonthByMonth)
                                   S("4 2026-04-28 2026-04-28 150.00 150.00 1 4")}));
 }
 
+// The query of instalments due in a period: the first instalment of each payable, or every one.
+TEST_F(DbFprContaPagarTest, TheQueryListsTheInstalmentsDueInThePeriod)
+{
+    Pessoa(6, "Fornecedor Seis");
+    auto dm = Abrir("TnFprDMFPRContaPagarCab");
+    Novo(*dm); // 31/01, 28/02, 31/03
+    dm->nClientDataSet()->Post();
+    Novo(*dm);
+    dm->Campo(S("CODIGOPESSOAFIN"))->SetAsInteger(6);
+    dm->Campo(S("DATAVENCTOPAGCAB"))->SetAsDate(QDate(2026, 2, 28)); // a month's last day: 28/02, 31/03, 30/04
+    dm->nClientDataSet()->Post();
+    const auto consultar = [&](const char *demonstrar, const char *fornecedor) {
+        auto p = CriarDMNovoAs<TnDMPowerParamGrid>(S("TnFprDPConsultaContaPagar"));
+        p->Param(S("pDataInicial")).SetAsDate(QDate(2026, 2, 1));
+        p->Param(S("pDataFinal")).SetAsDate(QDate(2026, 3, 31));
+        p->Param(S("pCodigoEscrit")).SetAsString(S("1"));
+        p->Param(S("pFornecedor")).SetAsString(S(fornecedor));
+        p->Param(S("pDemonstrar")).SetAsString(S(demonstrar));
+        p->ExecutarExterno();
+        QStringList out;
+        TnClientDataSet &ds = p->nClientDataSet();
+        for (ds.First(); !ds.Eof(); ds.Next())
+            out << S("%1 %2 %3 %4")
+                       .arg(ds.FieldByName(S("CodigoPagarCab"))->AsInteger())
+                       .arg(ds.FieldByName(S("DescrParc"))->AsString(),
+                            ds.FieldByName(S("DataVctoParc"))->AsDate().toString(Qt::ISODate),
+                            ds.FieldByName(S("NomeFornec"))->AsString());
+        return out;
+    };
+    // The first payable's first instalment fell due before the period: only with "Todas".
+    EXPECT_EQ(consultar("1", ""), QStringList{S("2 1/3 2026-02-28 Fornecedor Seis")});
+    // An instalment due on the final date is listed.
+    EXPECT_EQ(consultar("2", ""),
+              (QStringList{S("1 2/3 2026-02-28 Fornecedor Cinco"), S("2 1/3 2026-02-28 Fornecedor Seis"),
+                           S("1 3/3 2026-03-31 Fornecedor Cinco"), S("2 2/3 2026-03-31 Fornecedor Seis")}));
+    EXPECT_EQ(consultar("2", "5"),
+              (QStringList{S("1 2/3 2026-02-28 Fornecedor Cinco"), S("1 3/3 2026-03-31 Fornecedor Cinco")}));
+}
+
 } // namespace

@@ -6,8 +6,15 @@
 #include "framework/modules/PowerParam.h"
 #include "framework/ui/FrmProcesso.h"
 
+#include "framework/ui/GradeProcesso.h"
+#include "tests/support/CelulaTeste.h"
+
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
 
 namespace
 {
@@ -145,6 +152,70 @@ TEST_F(DbFprDPTransacaoTest, AReceiptIsTypedInTheWindow)
     EXPECT_TRUE(frm.Executar().Ok());
     EXPECT_EQ(Linhas("FPRCAIXA"), 2);
     EXPECT_EQ(TTransacao::GetInstance().Origem.size(), 1u);
+}
+
+// The lines typed into the grids: Ins adds a line, an account typed or chosen with F3, its value; the
+// destination proposes what balances the origin, and "Gravar" saves.
+TEST_F(DbFprDPTransacaoTest, LinesAreTypedIntoTheGridsAndSaved)
+{
+    auto e = Editor();
+    ASSERT_TRUE(e);
+    TnFrmPowerParam frm(*e);
+    frm.resize(1024, 768);
+    frm.show();
+    QApplication::setActiveWindow(&frm);
+    e->Param(S("pCodigoEscrit")).SetAsInteger(1);
+    e->Param(S("pTipoOper")).SetAsInteger(1);
+    e->Param(S("pDataOper")).SetAsDate(QDate(2026, 3, 10));
+    ASSERT_TRUE(frm.Executar().Ok()) << frm.LinhasMensagens().join(S("|")).toStdString();
+    ASSERT_NE(frm.BotaoGravar(), nullptr);
+    EXPECT_TRUE(frm.BotaoGravar()->isVisible());
+
+    TnGradeProcesso *origem = frm.Grade(S("grdOrigem"));
+    TnGradeProcesso *destino = frm.Grade(S("grdDestino"));
+    ASSERT_TRUE(origem && destino);
+    QTableView *to = origem->Tabela();
+    EXPECT_EQ(to->model()->headerData(0, Qt::Horizontal).toString(), S("Conta"));
+    const auto digitar = [](QTableView *t, int coluna, const QString &texto) {
+        KalvoTeste::DigitarCelula(t, t->currentIndex().row(), coluna, texto, false);
+    };
+    to->setFocus();
+    QTest::keyClick(to, Qt::Key_Insert);
+    // An account that does not exist is refused at the cell and the line keeps no account.
+    digitar(to, 0, S("99"));
+    EXPECT_EQ(Dialogs().Chamadas().last().texto, TFprMensagens::ContaNaoLocalizada());
+    EXPECT_TRUE(to->model()->index(0, 0).data().toString().isEmpty());
+    digitar(to, 0, S("20"));
+    EXPECT_EQ(to->model()->index(0, 1).data().toString(), S("Receita"));
+    digitar(to, 2, S("80,5"));
+    EXPECT_EQ(to->model()->index(0, 2).data().toString(), S("80,50"));
+
+    QTableView *td = destino->Tabela();
+    td->setFocus();
+    QTest::keyClick(td, Qt::Key_Insert);
+    Dialogs().ResponderLista(0);
+    QTest::keyClick(td, Qt::Key_F3); // the accounts' lookup, from the cell
+    ASSERT_EQ(TTransacao::GetInstance().Destino.size(), 1u);
+    EXPECT_EQ(TTransacao::GetInstance().Destino[0]->CodigoConta, 10);
+    EXPECT_EQ(td->model()->index(0, 2).data().toString(), S("80,50")); // what balances the origin
+
+    frm.BotaoGravar()->click();
+    EXPECT_TRUE(frm.LinhasMensagens().contains(TFprMensagens::TransacaoGravada(1)))
+        << frm.LinhasMensagens().join(S("|")).toStdString();
+    EXPECT_EQ(Linhas("FPRACERTO"), 1);
+    EXPECT_EQ(Linhas("FPRCAIXA"), 2);
+    EXPECT_EQ(nValor::AsDecimal(Valor("FPRACERTO", "VALORACERTO", "CODIGOACERTO = 1"), S("V")),
+              Decimal::Parse(u"80.50"));
+
+    // Del removes a line after the question; "Cancelar" brings the stored lines back.
+    td->setFocus();
+    Dialogs().Responder(S("Sim"));
+    QTest::keyClick(td, Qt::Key_Delete);
+    EXPECT_EQ(td->model()->rowCount(), 0);
+    frm.BotaoCancelar()->click();
+    EXPECT_EQ(td->model()->rowCount(), 1);
+    if (!qEnvironmentVariableIsEmpty("KALVO_FOTOS"))
+        frm.grab().save(QString::fromLocal8Bit(qgetenv("KALVO_FOTOS")) + S("/transacao-grades.png"));
 }
 
 } // namespace

@@ -62,9 +62,41 @@ TEST(Editores, NumbersAndDocumentsInBrazilianForm)
         {"CEP", "13015000", "13015-000"},
         {"CEPENDERESTAB", "01001000", "01001-000"},
         {"NOME", "11444777000161", ""},
+        {"NUMEROFONE", "32321010", "3232-1010"},
+        {"NUMEROFONE", "998765432", "99876-5432"},
+        {"TELEFONE", "19998765432", "(19) 99876-5432"},
+        {"DDDFONE", "19", ""},
+        {"NUMEROFONE", "123", ""},
     };
     for (const auto &d : documentos)
         EXPECT_EQ(nEditores::TextoDocumento(S(d[0]), S(d[1])), S(d[2])) << d[0] << " " << d[1];
+
+    // Typed with the punctuation, kept as digits; letters are left for the record's own check.
+    const char *digitados[][3] = {
+        {"CEP", "13015-000", "13015000"},
+        {"INSCFEDERAL", "11.444.777/0001-61", "11444777000161"},
+        {"INSCFEDERAL", "12.ABC.345/01DE-35", "12.ABC.345/01DE-35"},
+        {"NUMEROFONE", "(19) 3232-1010", "1932321010"},
+        {"NOME", "A-B", "A-B"},
+    };
+    for (const auto &d : digitados)
+        EXPECT_EQ(nEditores::SemPontuacao(S(d[0]), S(d[1])), S(d[2])) << d[0] << " " << d[1];
+}
+
+// Amounts show "R$" in the record forms and take it back when typed; rates and quantities do not.
+TEST(Editores, MoneyIsToldFromRatesAndQuantitiesAndTypedWithItsSign)
+{
+    TnClientDataSet ds;
+    for (const char *n : {"VALORSERVICO", "PRECOUNIT", "PERCJURO", "QTDADESERVVAR", "ALIQISS"})
+        ds.AddField(S(n), TnFieldType::Decimal, 0, 18, 2);
+    ds.AddField(S("VALORCOTACAO"), TnFieldType::Decimal, 0, 18, 6);
+    ds.CreateDataSet();
+    const bool esperado[] = {true, true, false, false, false, false};
+    for (int i = 0; i < ds.FieldCount(); ++i)
+        EXPECT_EQ(nEditores::EhDinheiro(*ds.Fields(i)), esperado[i]) << ds.Fields(i)->FieldName().toStdString();
+    ds.Append();
+    nEditores::GravarTexto(*ds.Fields(0), S("R$ 1.250,50"));
+    EXPECT_EQ(ds.Fields(0)->AsDecimal(), Decimal::Parse(u"1250.50"));
 }
 
 TnTableDeclarer gCidade([] {

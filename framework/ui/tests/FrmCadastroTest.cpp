@@ -56,6 +56,7 @@ TnTableDeclarer gItem([] {
         .Integer(QStringLiteral("CODIGO"), true)
         .Integer(QStringLiteral("ITEM"), true)
         .String(QStringLiteral("DESCRICAO"), 40)
+        .Integer(QStringLiteral("CODIGOGRUPO"))
         .Key({QStringLiteral("CODIGO"), QStringLiteral("ITEM")});
 });
 
@@ -113,6 +114,25 @@ class TTesteDMFormCli : public TnDM<TTesteDMFormCli>
     {
         TnDMClientDataSet::DepoisConfigurar(form);
         CriarDetalhe(QStringLiteral("TesteDMFormItem"), QStringLiteral("CODIGO"), QStringLiteral("Itens"));
+        // What the class adds to its window.
+        form.AdicionarBotao({.Nome = QStringLiteral("btnDobrar"),
+                             .Caption = QStringLiteral("Dobrar"),
+                             .Hint = QStringLiteral("Dobra o valor"),
+                             .Atalho = QStringLiteral("F6"),
+                             .OnClick = [this] {
+                                 TnField *v = Campo(QStringLiteral("VALOR"));
+                                 if (v->IsNull())
+                                     throw EnField(QStringLiteral("VALOR"), QStringLiteral("Sem valor."));
+                                 nClientDataSet()->Edit();
+                                 v->SetAsDecimal(v->AsDecimal() * Decimal(2));
+                             }});
+        form.AdicionarCabecalho({QStringLiteral("lblCliente"), [this] {
+                                     return nClientDataSet()->IsEmpty() ? QString()
+                                                                        : QStringLiteral("Cliente: ") +
+                                                                              Campo(QStringLiteral("NOME"))->AsString();
+                                 }});
+        form.AdicionarPainelStatus(
+            {QStringLiteral("pnlTipo"), [this] { return Campo(QStringLiteral("TIPO"))->AsString(); }});
     }
 };
 KALVO_REGISTER_CLASS(TTesteDMFormCli);
@@ -159,6 +179,9 @@ class TTesteDMFormItem : public TnDM<TTesteDMFormItem>
         r.Tabela = QStringLiteral("TESTEFORMITEM");
         r.Caption = QStringLiteral("Itens");
         r.TipoForm = ntfCadGrid;
+        r.Campo(QStringLiteral("CODIGOGRUPO"))
+            .Label(QStringLiteral("Grupo"))
+            .Lookup(QStringLiteral("TesteDCFormGrupo"), QStringLiteral("CODIGO"), QStringLiteral("NOME"));
         return r;
     }
 };
@@ -255,7 +278,7 @@ TEST_F(DbFrmCadastroTest, ValuesTypedIntoTheEditorsArePostedToTheDatabase)
     EXPECT_EQ(linha[6].toString(), QStringLiteral("linha"));
     // Shown back as stored: the decimal at its scale, the key locked on a stored record.
     EXPECT_EQ(qobject_cast<QLineEdit *>(frm->Editor(QStringLiteral("VALOR"))->Editor())->text(),
-              QStringLiteral("1.234,50"));
+              QStringLiteral("R$ 1.234,50"));
     EXPECT_EQ(qobject_cast<QLineEdit *>(frm->Editor(QStringLiteral("DATACAD"))->Editor())->text(),
               QStringLiteral("14/03/2026"));
     EXPECT_TRUE(qobject_cast<QLineEdit *>(frm->Editor(QStringLiteral("CODIGO"))->Editor())->isReadOnly());
@@ -302,8 +325,10 @@ TEST_F(DbFrmCadastroTest, KeyboardTypesDatesMovesOnSavesAndAsksBeforeDroppingEdi
     data->clear();
     QTest::keyClicks(data, QStringLiteral("31022026"));
     QTest::keyClick(data, Qt::Key_Tab);
-    ASSERT_FALSE(Dialogs().Textos().isEmpty());
-    EXPECT_TRUE(Dialogs().Textos().last().contains(QStringLiteral("Cadastro")));
+    // It is said beside the field, not in a box.
+    ASSERT_NE(frm->Editor(QStringLiteral("DATACAD"))->Aviso(), nullptr);
+    EXPECT_TRUE(frm->Editor(QStringLiteral("DATACAD"))->Aviso()->text().contains(QStringLiteral("Cadastro")));
+    EXPECT_TRUE(Dialogs().Textos().isEmpty()) << Dialogs().Textos().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(data->text(), QStringLiteral("31022026"));
     EXPECT_EQ(QApplication::focusWidget(), data);
     data->clear();
@@ -376,6 +401,35 @@ TEST_F(DbFrmCadastroTest, RefusalsShowTheMessageFocusTheFieldAndKeepTheRecordInE
     EXPECT_EQ(nDMSQLDataSet::PegarQtdRegistro(QStringLiteral("TESTEFORMCLI"), QString(), QString()), 1);
 }
 
+// A class's tool buttons, header rows and status panels are drawn and follow the record.
+TEST_F(DbFrmCadastroTest, TheClassesButtonsHeaderRowsAndStatusPanelsFollowTheRecord)
+{
+    Nutildb::ExecutarSQLDireto(
+        QStringLiteral("insert into TESTEFORMCLI (CODIGO, NOME, VALOR, TIPO) values (1, 'Ana', 10, 'F')"));
+    Nutildb::ExecutarSQLDireto(QStringLiteral("insert into TESTEFORMCLI (CODIGO, NOME, TIPO) values (2, 'Bia', 'J')"));
+    TnFrmCadastro *frm = Abrir();
+    frm->show();
+    QApplication::setActiveWindow(frm);
+    ASSERT_NE(frm->Texto(QStringLiteral("lblCliente")), nullptr);
+    EXPECT_EQ(frm->Texto(QStringLiteral("lblCliente"))->text(), QStringLiteral("Cliente: Ana"));
+    EXPECT_EQ(frm->Texto(QStringLiteral("pnlTipo"))->text(), QStringLiteral("F"));
+    QPushButton *dobrar = frm->Botao(QStringLiteral("Dobrar"));
+    ASSERT_NE(dobrar, nullptr);
+    EXPECT_EQ(dobrar->toolTip(), QStringLiteral("Dobra o valor (F6)"));
+    QTest::keyClick(frm->Editor(QStringLiteral("NOME"))->Editor(), Qt::Key_F6);
+    EXPECT_EQ(qobject_cast<QLineEdit *>(frm->Editor(QStringLiteral("VALOR"))->Editor())->text(),
+              QStringLiteral("R$ 20,00"));
+    ASSERT_TRUE(frm->Gravar());
+    ASSERT_TRUE(frm->Proximo());
+    EXPECT_EQ(frm->Texto(QStringLiteral("lblCliente"))->text(), QStringLiteral("Cliente: Bia"));
+    EXPECT_EQ(frm->Texto(QStringLiteral("pnlTipo"))->text(), QStringLiteral("J"));
+    // A refusal of the button's work is shown as any other.
+    dobrar->click();
+    ASSERT_FALSE(Dialogs().Textos().isEmpty());
+    EXPECT_EQ(Dialogs().Textos().last(), QStringLiteral("Sem valor."));
+    EXPECT_EQ(QApplication::focusWidget(), frm->Editor(QStringLiteral("VALOR"))->Editor());
+}
+
 TEST_F(DbFrmCadastroTest, ComboShowsCaptionsAndStoresValues)
 {
     Nutildb::ExecutarSQLDireto(QStringLiteral("insert into TESTEFORMCLI (CODIGO, NOME, TIPO) values (1, 'A', 'F')"));
@@ -434,6 +488,26 @@ TEST_F(DbFrmCadastroTest, DetailPageShowsAndAddsTheCurrentParentsRows)
               QStringLiteral("novo"));
     ASSERT_TRUE(frm->Primeiro());
     EXPECT_EQ(m->rowCount(), 2);
+
+    // A cell with a lookup opens it with F3 while typed into; the key chosen comes into the cell.
+    frm->show();
+    QApplication::setActiveWindow(frm);
+    QTableView *t = itens->Tabela();
+    t->setFocus();
+    t->setCurrentIndex(m->index(0, m->ColunaDoCampo(QStringLiteral("CODIGOGRUPO"))));
+    QTest::keyClick(t, Qt::Key_F2);
+    auto *celula = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    ASSERT_NE(celula, nullptr);
+    Dialogs().ResponderLista(1);
+    QTest::keyClick(celula, Qt::Key_F3);
+    EXPECT_EQ(celula->text(), QStringLiteral("2"));
+    QTest::keyClick(celula, Qt::Key_Return);
+    QApplication::processEvents();
+    ASSERT_TRUE(itens->Gravar()) << Dialogs().Textos().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(nDMSQLDataSet::PegarValorCampo(QStringLiteral("TESTEFORMITEM"), QStringLiteral("CODIGOGRUPO"),
+                                             QStringLiteral("CODIGO = 1 and ITEM = 1"))
+                  .toInt(),
+              2);
 }
 
 TEST_F(DbFrmCadastroTest, MenuFactoryAndCadConsOpenThePairedFormOnTheCurrentRow)

@@ -179,8 +179,12 @@ TEST_F(DbCaminhoFaturamentoTest, MonthlyBillingFromANewDatabaseThroughTheWindows
     ASSERT_TRUE(frm);
     Escriturario::Digitar(*frm, "NOME", S("Padaria Pão Quente Ltda"));
     Escriturario::Opcao(*frm, "TIPOINSCFEDERAL", S("CNPJ"));
-    // A wrong CNPJ is refused at saving and the focus goes back to it.
+    // A wrong CNPJ is said beside the field as it is left, the focus kept there; saving refuses it too.
     Escriturario::Digitar(*frm, "INSCFEDERAL", S("11222333000100"));
+    ASSERT_NE(frm->Editor(S("INSCFEDERAL"))->Aviso(), nullptr);
+    EXPECT_EQ(frm->Editor(S("INSCFEDERAL"))->Aviso()->text(), S("CNPJ inválido!"));
+    EXPECT_EQ(QApplication::focusWidget(), frm->Editor(S("INSCFEDERAL"))->Editor());
+    EXPECT_EQ(qobject_cast<QLineEdit *>(frm->Editor(S("INSCFEDERAL"))->Editor())->text(), S("11.222.333/0001-00"));
     EXPECT_FALSE(Escriturario::Gravar(*frm));
     EXPECT_EQ(QApplication::focusWidget(), frm->Editor(S("INSCFEDERAL"))->Editor());
     EXPECT_TRUE(Dialogs().Textos().last().contains(S("CNPJ"))) << Dialogs().Textos().last().toStdString();

@@ -3,7 +3,9 @@
 
 #include "framework/core/Exceptions.h"
 #include "framework/core/Registry.h"
+#include "framework/data/ClientDataSet.h"
 #include "framework/modules/DMClientDataSet.h"
+#include "framework/modules/PowerParam.h"
 #include "tests/support/DbAdminTest.h"
 
 #include <gtest/gtest.h>
@@ -47,6 +49,42 @@ TEST_F(DbRotulosTest, EveryVisibleFieldOfEveryEntityAndBrowseHasACaption)
         }
     }
     EXPECT_GT(classes, 50);
+    EXPECT_TRUE(faltam.isEmpty()) << faltam.size() << " sem rótulo:\n" << faltam.join(QLatin1Char('\n')).toStdString();
+}
+
+// The columns of the grids a process draws are headed by captions too (a one-character marker column, the
+// group's "+"/"-", is headed by nothing on purpose).
+TEST_F(DbRotulosTest, EveryColumnOfEveryProcessGridHasACaption)
+{
+    QStringList faltam;
+    int grades = 0;
+    for (const TnClassInfo *info : nRegisteredClasses()) {
+        std::unique_ptr<TnComponent> obj;
+        try {
+            obj = CriarDMNovo(info->name);
+        } catch (const EnException &) {
+            continue;
+        }
+        auto *p = qobject_cast<TnDMPowerParam *>(obj.get());
+        if (!p)
+            continue;
+        for (const TnpqGradeDef &g : p->GradesDeclaradas()) {
+            ++grades;
+            const TnClientDataSet *ds = g.DataSet;
+            for (int c = 0; c < ds->FieldCount(); ++c) {
+                const TnField *f = ds->Fields(c);
+                const bool mostrado =
+                    g.Colunas.isEmpty() ? f->Visible() : g.Colunas.contains(f->FieldName(), Qt::CaseInsensitive);
+                if (!mostrado || (f->DataType() == TnFieldType::String && f->Size() == 1))
+                    continue;
+                // A field named as a word ("Selecionar") is its own caption; a column name ("VALOR") is not.
+                const QString rotulo = f->DisplayLabel().trimmed();
+                if (rotulo.isEmpty() || (rotulo == f->FieldName() && rotulo == rotulo.toUpper()))
+                    faltam << info->name + QStringLiteral(".") + g.Nome + QStringLiteral(".") + f->FieldName();
+            }
+        }
+    }
+    EXPECT_GE(grades, 6);
     EXPECT_TRUE(faltam.isEmpty()) << faltam.size() << " sem rótulo:\n" << faltam.join(QLatin1Char('\n')).toStdString();
 }
 

@@ -1,0 +1,82 @@
+// The lot consultation base: the office and lot data a consultation needs, the dispatch on the office's NFS-e
+// system, the shared operations (files, dates, certificate, signing, messages) and the store of the NFS-e of an
+// answer on the invoices' RPS complements, all of one answer or none.
+#pragma once
+
+#include "framework/modules/PowerParam.h"
+#include "framework/nfse/Registros.h"
+#include "framework/nfse/SistemaNFSe.h"
+
+#include <QDateTime>
+#include <QPointer>
+#include <QStringList>
+
+class TnActionList;
+
+// What the store did with a list of NFS-e: the ones written, and the ones whose RPS has no complement row (nothing
+// written for them).
+struct TnNfseArmazenadas {
+    TNFSeGeradaArray Gravadas;
+    TNFSeGeradaArray SemComplemento;
+};
+
+// Stores number, verification code, emission date, status and cancellation data of each NFS-e on its RPS
+// complement (office, series, number) in one transaction: a failure on any leaves none written and is raised.
+// Dates are read in the hand-over form "yyyy-MM-ddTHH:mm:ss" (or "dd/MM/yyyy[ HH:mm:ss]"); an empty one is
+// written as null, an unreadable one is an error.
+TnNfseArmazenadas AtualizarDadosServicoNotaComplem(const TNFSeGeradaArray &lista);
+// A warning per NFS-e that was not stored for want of its complement.
+void RelatarNfseSemComplemento(TnDMPowerParam &processo, const TnNfseArmazenadas &a);
+
+class TKalvoDPConsultarLoteRPS : public TnDMPowerParam
+{
+    Q_OBJECT
+    Q_PROPERTY(QString CertSelecionado READ CertSelecionado WRITE SetCertSelecionado)
+  public:
+    static void GerarPrincAction(TnActionList &list, int host);
+    // The hidden action of a consultation class (created by name for the consultation menu process).
+    static void AcaoConsultarLote(TnActionList &list, int host, const QString &classe);
+    // The panel of a lot consultation: office, lot, destination folder and the origin file (shown for system 21).
+    static void AdicionarParametrosConsulta(TnpqPowerParam &p);
+    void DataModuleCreate() override;
+    void Executar() override;
+
+    virtual void Consultar();
+    void CarregarParametros();
+    // Office, lot protocol, series, RPS range and integrator identifier; EConsultarLote when the office or the
+    // lot's protocol is missing (a lot number reserved by a run that was never accepted has none).
+    void PegarDadosConsulta();
+    void TratarRetornoWSAtualizarRPS(const TRetornoWS &r);
+    // <folder><system>_<service>_LOTE-<lot>_<yymmddhhnnsszzz>.xml
+    QString SalvarXmlWS(const QString &conteudo, const QString &nomeSistemaNFSe, const QString &nomeServico);
+    // An XML date-time in the one hand-over form of the store ("yyyy-MM-ddTHH:mm:ss").
+    static QString TransformarDate(const QString &data);
+    // Element 0 empty, then the pieces of `texto` between the separators; an empty text gives none.
+    static QStringList Split(const QString &texto, QChar separador);
+    QString PegarCert();
+    void AssinarTagXML(QString &xml, const QString &nomeTag);
+    void MostrarMensagemNaTree(const QString &mensagem, int tipo, const QStringList &secundarias = {});
+    static QStringList MontarArrayDescrNFSeGeradas(const TNFSeGeradaArray &lista);
+    bool EhAmbienteHomologacao();
+
+    TnDMPowerParam *ProcessoUser() const
+    {
+        return FProcessoUser ? FProcessoUser.data() : const_cast<TKalvoDPConsultarLoteRPS *>(this);
+    }
+    void SetProcessoUser(TnDMPowerParam *p) { FProcessoUser = p; }
+    QString CertSelecionado() const { return FCertSelecionado; }
+    void SetCertSelecionado(const QString &c) { FCertSelecionado = c; }
+
+    int FParCodigoEscrit = 0;
+    int FParNumeroLoteRPS = 0;
+    QString FCnpjEscrit, FInscrMunicEscrit, FProtocolo, FCert, FCertSelecionado, FSerieRPSOriginal;
+    QString FParPastaDestino, FParNomeArquivoOrigem, FIDNotaTerceiros, FCodigoRAIS;
+    int FCodigoFederal = 0;
+    int FNumeroNSInicio = 0, FNumeroNSFim = 0;
+    QDateTime FDataEmissao;
+    TnSistemaNFSe FSistemaNF = 0;
+    QObject *FForm = nullptr;
+
+  private:
+    QPointer<TnDMPowerParam> FProcessoUser;
+};

@@ -1,0 +1,121 @@
+// "Consultar Lote de RPS": the consultation of each lot of the office.
+#include "billing/nfse/core/KalvoDPConsultarLoteRPSBase.h"
+
+#include "billing/nfse/core/KalvoDPConsultarLoteRPS.h"
+#include "billing/nfse/core/KalvoNFSeFactory.h"
+#include "framework/core/Action.h"
+#include "framework/core/GlobalValues.h"
+#include "framework/core/Literal.h"
+#include "framework/data/ClientDataSet.h"
+#include "framework/data/FilterInterval.h"
+#include "framework/data/Nutildb.h"
+#include "framework/data/SQLDataSet.h"
+#include "framework/modules/Selecao.h"
+#include "framework/nfse/SistemaNFSe.h"
+
+void TKalvoDPConsultarLoteRPSBase::GerarPrincAction(TnActionList &list, int host)
+{
+    if (!nRamoAtende({7}, host))
+        return;
+    TnAction *a =
+        nNovaActionClasse(list, L("TKalvoDPConsultarLoteRPSBase"), L("110 Arquivos"), L("Consultar Lote de RPS"), 20);
+    a->SetVerificaSelecao(TnDMPowerParam::PegarVerificaSelecao());
+}
+
+void TKalvoDPConsultarLoteRPSBase::DataModuleCreate()
+{
+    TnDMPowerParam::DataModuleCreate();
+    // The NFS-e of each lot are stored in a transaction of their own.
+    SetTransacaoExecucao(false);
+    SetMsgTreeExibir(true);
+    TnpqPowerParam &p = npqPowerParam();
+    TKalvoDPConsultarLoteRPS::AdicionarParametrosConsulta(p);
+    p.OnParamChange = [this](TnpqPowerParam &, TnpqParamItem &item) {
+        if (item.Alias().compare(L("pCodigoEscrit"), Qt::CaseInsensitive) == 0)
+            ConfigurarCamposPorSistema();
+    };
+    ConfigurarCamposPorSistema();
+}
+
+void TKalvoDPConsultarLoteRPSBase::DepoisConfigurar(QObject *form)
+{
+    TnDMPowerParam::DepoisConfigurar(form);
+    FForm = form;
+    ConfigurarCamposPorSistema();
+}
+
+void TKalvoDPConsultarLoteRPSBase::ConfigurarCamposPorSistema()
+{
+    // The office typed in the panel, else the office of the selection.
+    int escrit = Param(L("pCodigoEscrit")).GetAsIntegerDef(0);
+    if (escrit <= 0)
+        escrit = nDMDBXDataModel().Values.Text(L("gCodigoEscrit")).trimmed().toInt();
+    const bool arquivo = PegarSistemaNFSeEscritorio(escrit) == 21;
+    EdEnabledField(L("pNomeArquivoOrigem"), arquivo);
+    EdRequiredField(L("pNomeArquivoOrigem"), arquivo);
+    EdVisibleField(L("pNomeArquivoOrigem"), arquivo);
+    EdEnabledField(L("pPastaDestino"), !arquivo);
+    EdRequiredField(L("pPastaDestino"), !arquivo);
+}
+
+bool TKalvoDPConsultarLoteRPSBase::IntegraNfseApiTerceiros()
+{
+    const int escrit = Param(L("pCodigoEscrit")).GetAsIntegerDef(0);
+    if (escrit <= 0)
+        return false;
+    const QVariant v = nDMSQLDataSet::PegarValorCampo(
+        L("MUNICIPIO M join ESTAB ES on ES.SIGLAESTADO = M.SIGLAESTADO and ES.CODIGOMUNIC = M.CODIGOMUNIC join "
+          "ESCRITORIO E on E.CODIGOEMPRESA = ES.CODIGOEMPRESA and E.CODIGOESTAB = ES.CODIGOESTAB"),
+        L("M.INTEGRARNFSEAPITERC"), L("E.CODIGOESCRIT = ?"), {escrit});
+    return v.toString().trimmed().toInt() != 0;
+}
+
+QList<int> TKalvoDPConsultarLoteRPSBase::PegarLotesConsulta()
+{
+    QList<int> lotes;
+    const QString escrit = Param(L("pCodigoEscrit")).GetAsString().trimmed();
+    const QString texto = Param(L("pNumeroLoteRPS")).GetAsString().trimmed();
+    if (escrit.isEmpty() || texto.isEmpty())
+        return lotes;
+    const Nutilinclusao::TnCondicaoSQL c = Nutilinclusao::FilterInterval(L("NUMEROLOTERPS"), texto);
+    Nutildb::TnSQLResult r = Nutildb::AbrirSQL(L("select NUMEROLOTERPS from LOTERPSPROTOCOLO where CODIGOESCRIT = ? "
+                                                 "and ") +
+                                                   c.sql + L(" order by NUMEROLOTERPS"),
+                                               QVariantList{escrit.toInt()} + c.params);
+    for (r->First(); !r->Eof(); r->Next())
+        lotes << r->FieldByName(L("NUMEROLOTERPS"))->AsInteger();
+    return lotes;
+}
+
+void TKalvoDPConsultarLoteRPSBase::Executar()
+{
+    TnDMPowerParam::Executar();
+    for (int lote : PegarLotesConsulta())
+        ConsultarLote(lote);
+}
+
+void TKalvoDPConsultarLoteRPSBase::ConsultarLote(int numeroLote)
+{
+    try {
+        const int escrit = Param(L("pCodigoEscrit")).GetAsIntegerDef(0);
+        std::unique_ptr<TnDMPowerParam> c = TnNfseFactory::CriarDPConsulta(PegarSistemaNFSeEscritorio(escrit));
+        c->SetMsgTreeLista(GetMsgTreeLista());
+        for (const char *a : {"pCodigoEscrit", "pPastaDestino", "pNomeArquivoOrigem"})
+            if (TnpqParamItem *item = c->EdFindFieldControl(L(a)))
+                item->SetAsString(Param(L(a)).GetAsString());
+        if (TnpqParamItem *item = c->EdFindFieldControl(L("pNumeroLoteRPS")))
+            item->SetAsInteger(numeroLote);
+        if (auto *consulta = dynamic_cast<TKalvoDPConsultarLoteRPS *>(c.get())) {
+            consulta->SetProcessoUser(FProcessoUser ? FProcessoUser.data() : this);
+            consulta->SetCertSelecionado(FCertificado);
+            consulta->FForm = FForm.data();
+        } else {
+            c->setProperty("CertSelecionado", FCertificado);
+        }
+        c->Executar();
+    } catch (const EConsultarLote &e) {
+        MsgTree(tmErro, e.Message());
+    }
+}
+
+KALVO_REGISTER_CLASS(TKalvoDPConsultarLoteRPSBase);

@@ -1,0 +1,28 @@
+// The consultation services of system 51.
+#include "billing/nfse/core/KalvoWSDLRS0399ConsultarNFSe.h"
+
+#include "framework/core/Literal.h"
+#include "framework/core/Settings.h"
+
+QString TNFSEconsultaPortType::Namespace()
+{
+    return TnSettings::Instance().Value(L("nfse/rs0399/namespace"), L("urn:nfse.rs0399")).toString();
+}
+
+QString TNFSEconsultaPortType::Chamar(const QString &operacao, const QString &xml)
+{
+    TnOperacaoSoap op;
+    op.Namespace = Namespace();
+    op.Operacao = operacao;
+    op.Argumentos = {{L("xml"), xml}};
+    op.SoapAction = nWsNfse::AcaoDaOperacao(L("urn:%operationName%"), operacao);
+    op.Soap12 = true;
+    return nWsNfse::ChamarOperacao(FBase, op);
+}
+
+TNFSEconsultaPortType GetNFSEconsultaPortType(const TnEnviarMensagemSoapRequest &base)
+{
+    if (base.Url.trimmed().isEmpty())
+        throw EnException(L("O endereço de consulta do serviço de NFS-e (URLConsulta) não está configurado."));
+    return TNFSEconsultaPortType(base);
+}

@@ -1,0 +1,483 @@
+// Cell editors and the grids a process declares for its window.
+#include "framework/ui/GradeProcesso.h"
+
+#include "framework/core/Exceptions.h"
+#include "framework/data/ClientDataSet.h"
+#include "framework/modules/DMClientDataSet.h"
+#include "framework/modules/Selecao.h"
+#include "framework/ui/Editores.h"
+#include "framework/ui/FrmGrid.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace
+{
+
+const char *const kCampo = "nCampo";
+const char *const kLinha = "nLinha";
+const char *const kInicial = "nTextoInicial";
+
+bool ehData(const TnField &f)
+{
+    return f.DataType() == TnFieldType::Date || f.DataType() == TnFieldType::DateTime;
+}
+
+bool ehDecimal(const TnField &f)
+{
+    return f.DataType() == TnFieldType::Decimal || f.DataType() == TnFieldType::Float;
+}
+
+bool ehEnter(const QKeyEvent &k)
+{
+    return k.key() == Qt::Key_Return || k.key() == Qt::Key_Enter;
+}
+
+QStringList separar(const QString &texto, QChar sep)
+{
+    QStringList out;
+    for (const QString &p : texto.split(sep, Qt::SkipEmptyParts))
+        if (!p.trimmed().isEmpty())
+            out << p.trimmed();
+    return out;
+}
+
+} // namespace
+
+// ---- TnDelegadoCelula
+
+TnDelegadoCelula::TnDelegadoCelula(TnModeloDataSet &modelo, QObject *parent)
+    : QStyledItemDelegate(parent), FModelo(modelo)
+{
+}
+
+void TnDelegadoCelula::SetConsulta(const QStringList &campos, TnConsulta consulta)
+{
+    FCamposConsulta = campos;
+    FConsulta = std::move(consulta);
+}
+
+bool TnDelegadoCelula::TemConsulta(const QString &campo) const
+{
+    return FConsulta && FCamposConsulta.contains(campo, Qt::CaseInsensitive);
+}
+
+QWidget *TnDelegadoCelula::createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &index) const
+{
+    const TnField *f = FModelo.CampoDaColuna(index.column());
+    if (f && !f->Definicao().NomesValores.isEmpty()) {
+        // A value list: its captions to choose from.
+        auto *cb = new QComboBox(parent);
+        for (const TnNomeValor &nv : f->Definicao().ListaNomesValores())
+            cb->addItem(nv.caption, nv.valor);
+        return cb;
+    }
+    auto *ed = new QLineEdit(parent);
+    ed->setFrame(false);
+    if (f) {
+        nEditores::LimitarDigitacao(*ed, *f);
+        if (f->Size() > 0 && (f->DataType() == TnFieldType::String || f->DataType() == TnFieldType::FixedChar))
+            ed->setMaxLength(f->Size());
+        ed->setProperty(kCampo, f->FieldName());
+        QStringList dicas;
+        if (ehData(*f))
+            dicas << QStringLiteral("Calendário (F2)");
+        if (TemConsulta(f->FieldName()))
+            dicas << QStringLiteral("Consultar (F2 ou F3)");
+        ed->setToolTip(dicas.join(QStringLiteral("; ")));
+    }
+    ed->setProperty(kLinha, index.row());
+    return ed;
+}
+
+void TnDelegadoCelula::setEditorData(QWidget *editor, const QModelIndex &index) const
+{
+    if (auto *cb = qobject_cast<QComboBox *>(editor)) {
+        cb->setCurrentIndex(cb->findData(index.data(Qt::EditRole).toString()));
+        return;
+    }
+    auto *ed = qobject_cast<QLineEdit *>(editor);
+    const TnField *f = FModelo.CampoDaColuna(index.column());
+    if (!ed || !f)
+        return QStyledItemDelegate::setEditorData(editor, index);
+    // What a person reads and types: dates dd/MM/yyyy, amounts with a decimal comma and no grouping.
+    QString texto = index.data(Qt::EditRole).toString();
+    if (ehData(*f))
+        texto = index.data(Qt::DisplayRole).toString();
+    else if (ehDecimal(*f))
+        texto.replace(QLatin1Char('.'), QLatin1Char(','));
+    if (!ed->property(kInicial).isValid()) {
+        ed->setProperty(kInicial, texto);
+        ed->setText(texto);
+    }
+}
+
+void TnDelegadoCelula::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
+{
+    if (auto *cb = qobject_cast<QComboBox *>(editor)) {
+        if (cb->currentIndex() >= 0 && cb->currentData().toString() != index.data(Qt::EditRole).toString())
+            model->setData(index, cb->currentData().toString(), Qt::EditRole);
+        return;
+    }
+    auto *ed = qobject_cast<QLineEdit *>(editor);
+    const TnField *f = FModelo.CampoDaColuna(index.column());
+    if (!ed || !f)
+        return QStyledItemDelegate::setModelData(editor, model, index);
+    QString texto = ed->text().trimmed();
+    if (texto == ed->property(kInicial).toString().trimmed())
+        return; // nothing typed: the handlers do not run
+    if (ehData(*f))
+        texto = nEditores::NormalizarData(texto);
+    ed->setProperty(kInicial, texto);
+    model->setData(index, texto, Qt::EditRole);
+}
+
+bool TnDelegadoCelula::eventFilter(QObject *obj, QEvent *event)
+{
+    auto *ed = qobject_cast<QLineEdit *>(obj);
+    if (ed && event->type() == QEvent::KeyPress) {
+        auto *k = static_cast<QKeyEvent *>(event);
+        const QString campo = ed->property(kCampo).toString();
+        const int coluna = FModelo.ColunaDoCampo(campo);
+        const TnField *f = FModelo.CampoDaColuna(coluna);
+        if (TemConsulta(campo) && (k->key() == Qt::Key_F2 || k->key() == Qt::Key_F3)) {
+            const QString escolhido = FConsulta(ed->property(kLinha).toInt(), campo, ed);
+            if (!escolhido.isEmpty())
+                ed->setText(escolhido);
+            ed->setFocus(Qt::OtherFocusReason);
+            return true;
+        }
+        if (f && ehData(*f) &&
+            (k->key() == Qt::Key_F2 || (k->key() == Qt::Key_Down && (k->modifiers() & Qt::AltModifier)))) {
+            nEditores::AbrirCalendario(*ed);
+            return true;
+        }
+    }
+    return QStyledItemDelegate::eventFilter(obj, event);
+}
+
+// ---- TnGradeProcesso
+
+TnGradeProcesso::TnGradeProcesso(TnDMPowerParam &processo, const TnpqGradeDef &def, QWidget *parent)
+    : QWidget(parent), FProcesso(&processo), FDef(def)
+{
+    setObjectName(def.Nome);
+    auto *lay = new QVBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    if (!def.Caption.isEmpty()) {
+        auto *titulo = new QLabel(def.Caption, this);
+        titulo->setObjectName(def.Nome + QStringLiteral("_Titulo"));
+        QFont negrito = titulo->font();
+        negrito.setBold(true);
+        titulo->setFont(negrito);
+        lay->addWidget(titulo);
+    }
+    const bool arvore = !def.CampoChave.isEmpty() && !def.CampoPai.isEmpty();
+    // The columns and labels come from the record set's fields in both kinds of grid.
+    FModelo = new TnModeloDataSet(*def.DataSet, !arvore && !def.Editaveis.isEmpty(), this);
+    FModelo->SetColunas(def.Colunas);
+    FModelo->SetEditaveis(def.Editaveis);
+    FModelo->OnErro = [this](const EnException &e) { Erro(e); };
+    FModelo->OnAlterar = [this](int linha, const QString &campo, const QString &texto) {
+        if (FDef.OnAlterarCelula) {
+            FDef.OnAlterarCelula(linha, campo, texto);
+            return;
+        }
+        TnClientDataSet &ds = *FDef.DataSet;
+        ds.SetRecNo(linha + 1);
+        ds.Edit();
+        try {
+            nEditores::GravarTexto(*ds.FieldByName(campo), texto);
+            ds.Post();
+        } catch (...) {
+            ds.Cancel();
+            throw;
+        }
+    };
+    if (arvore) {
+        FArvore = new QTreeWidget(this);
+        FArvore->setObjectName(QStringLiteral("nArvore"));
+        FArvore->setAlternatingRowColors(true);
+        FArvore->installEventFilter(this);
+        connect(FArvore, &QTreeWidget::itemDoubleClicked, this, [this] { Escolher(); });
+        lay->addWidget(FArvore, 1);
+    } else {
+        FTabela = new QTableView(this);
+        FTabela->setObjectName(QStringLiteral("nGrid"));
+        FTabela->setModel(FModelo);
+        FDelegado = new TnDelegadoCelula(*FModelo, FTabela);
+        QStringList consultas;
+        for (const QString &par : separar(def.Consultas, QLatin1Char(';')))
+            consultas << par.section(QLatin1Char('='), 0, 0).trimmed();
+        FDelegado->SetConsulta(
+            consultas, [this](int linha, const QString &campo, QWidget *pai) { return Consultar(linha, campo, pai); });
+        FTabela->setItemDelegate(FDelegado);
+        FTabela->setSelectionBehavior(QAbstractItemView::SelectItems);
+        FTabela->setSelectionMode(QAbstractItemView::SingleSelection);
+        FTabela->setAlternatingRowColors(true);
+        FTabela->verticalHeader()->setDefaultSectionSize(22);
+        FTabela->horizontalHeader()->setStretchLastSection(true);
+        FTabela->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                                 QAbstractItemView::AnyKeyPressed);
+        FTabela->installEventFilter(this);
+        connect(FTabela, &QTableView::doubleClicked, this, [this](const QModelIndex &i) {
+            if (!(FModelo->flags(i) & Qt::ItemIsEditable))
+                Escolher();
+        });
+        // A rebuild of the rows keeps the cell under the cursor.
+        auto guardado = std::make_shared<QPair<int, int>>(-1, -1);
+        connect(FModelo, &QAbstractItemModel::modelAboutToBeReset, this, [this, guardado] {
+            *guardado = {FTabela->currentIndex().row(), FTabela->currentIndex().column()};
+        });
+        connect(FModelo, &QAbstractItemModel::modelReset, this, [this, guardado] {
+            const int linhas = FModelo->rowCount();
+            if (linhas > 0 && guardado->first >= 0)
+                FTabela->setCurrentIndex(FModelo->index(qMin(guardado->first, linhas - 1), qMax(0, guardado->second)));
+        });
+        lay->addWidget(FTabela, 1);
+    }
+    QStringList dicas;
+    if (def.Incluir)
+        dicas << QStringLiteral("Ins: nova linha");
+    if (def.Excluir)
+        dicas << QStringLiteral("Del: excluir a linha");
+    if (!def.Editaveis.isEmpty())
+        dicas << QStringLiteral("F2: editar a célula");
+    if (!dicas.isEmpty()) {
+        FStatus = new QLabel(dicas.join(QStringLiteral("  ·  ")), this);
+        FStatus->setObjectName(def.Nome + QStringLiteral("_Teclas"));
+        FStatus->setEnabled(false);
+        lay->addWidget(FStatus);
+    }
+    Recarregar();
+}
+
+TnGradeProcesso::~TnGradeProcesso()
+{
+    if (FTabela)
+        FTabela->setModel(nullptr);
+}
+
+void TnGradeProcesso::Recarregar()
+{
+    if (FArvore) {
+        MontarArvore();
+        return;
+    }
+    FModelo->Recarregar();
+    FTabela->resizeColumnsToContents();
+    for (int c = 0; c < FModelo->columnCount(); ++c)
+        FTabela->setColumnWidth(c, qBound(60, FTabela->columnWidth(c) + 8, 360));
+}
+
+void TnGradeProcesso::MontarArvore()
+{
+    TnClientDataSet &ds = *FDef.DataSet;
+    const int atual = LinhaAtual();
+    FArvore->clear();
+    const int colunas = FModelo->columnCount();
+    FArvore->setColumnCount(colunas);
+    QStringList cabecalhos;
+    for (int c = 0; c < colunas; ++c)
+        cabecalhos << FModelo->headerData(c, Qt::Horizontal).toString();
+    FArvore->setHeaderLabels(cabecalhos);
+    const int chave = ds.FieldIndex(FDef.CampoChave), pai = ds.FieldIndex(FDef.CampoPai);
+    if (!ds.Active() || chave < 0 || pai < 0)
+        return;
+    QHash<QString, QTreeWidgetItem *> porChave;
+    QList<QTreeWidgetItem *> itens;
+    for (int r = 0; r < ds.RecordCount(); ++r) {
+        auto *item = new QTreeWidgetItem;
+        for (int c = 0; c < colunas; ++c)
+            item->setText(c, FModelo->data(FModelo->index(r, c), Qt::DisplayRole).toString());
+        item->setData(0, Qt::UserRole, r);
+        porChave.insert(ds.ValueAt(r, chave).toString(), item);
+        itens << item;
+    }
+    for (int r = 0; r < itens.size(); ++r) {
+        const QVariant p = ds.ValueAt(r, pai);
+        QTreeWidgetItem *dono = nValor::IsNull(p) ? nullptr : porChave.value(p.toString());
+        if (dono && dono != itens[r])
+            dono->addChild(itens[r]);
+        else
+            FArvore->addTopLevelItem(itens[r]);
+    }
+    FArvore->expandAll();
+    for (int c = 0; c < colunas; ++c)
+        FArvore->resizeColumnToContents(c);
+    SetLinhaAtual(atual < 0 ? 0 : atual);
+}
+
+int TnGradeProcesso::LinhaAtual() const
+{
+    if (FArvore) {
+        const QTreeWidgetItem *i = FArvore->currentItem();
+        return i ? i->data(0, Qt::UserRole).toInt() : -1;
+    }
+    return FTabela->currentIndex().isValid() ? FTabela->currentIndex().row() : -1;
+}
+
+void TnGradeProcesso::SetLinhaAtual(int linha)
+{
+    if (FArvore) {
+        for (QTreeWidgetItemIterator it(FArvore); *it; ++it)
+            if ((*it)->data(0, Qt::UserRole).toInt() == linha) {
+                FArvore->setCurrentItem(*it);
+                return;
+            }
+        return;
+    }
+    if (linha >= 0 && linha < FModelo->rowCount())
+        FTabela->setCurrentIndex(FModelo->index(linha, qMax(0, FTabela->currentIndex().column())));
+}
+
+void TnGradeProcesso::Erro(const EnException &e)
+{
+    nEditores::MostrarErro(e.Message(), this);
+    if (!FTabela)
+        return;
+    // The cell refused keeps the cursor, to be typed again.
+    const QModelIndex i = FTabela->currentIndex();
+    int coluna = i.column();
+    if (const auto *ef = dynamic_cast<const EnField *>(&e))
+        if (const int c = FModelo->ColunaDoCampo(ef->FieldName()); c >= 0)
+            coluna = c;
+    if (i.isValid() && coluna >= 0)
+        FTabela->setCurrentIndex(FModelo->index(i.row(), coluna));
+    FTabela->setFocus(Qt::OtherFocusReason);
+}
+
+void TnGradeProcesso::Incluir()
+{
+    if (!FDef.Incluir || !FProcesso)
+        return;
+    const TnResultadoExecucao r = FProcesso->ExecutarAcao([this] {
+        if (FDef.OnIncluir) {
+            FDef.OnIncluir();
+        } else {
+            FDef.DataSet->Append();
+            FDef.DataSet->Post();
+        }
+    });
+    Recarregar();
+    if (r.Status != TnStatusExecucao::Concluido || !FTabela)
+        return;
+    // The new row is the last; typing starts in its first editable cell.
+    const int linha = FModelo->rowCount() - 1;
+    int coluna = 0;
+    for (int c = 0; c < FModelo->columnCount(); ++c)
+        if (FModelo->flags(FModelo->index(qMax(0, linha), c)) & Qt::ItemIsEditable) {
+            coluna = c;
+            break;
+        }
+    if (linha >= 0) {
+        FTabela->setCurrentIndex(FModelo->index(linha, coluna));
+        FTabela->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+bool TnGradeProcesso::Excluir()
+{
+    const int linha = LinhaAtual();
+    if (!FDef.Excluir || !FProcesso || linha < 0)
+        return false;
+    if (!nEditores::Confirmar(QStringLiteral("Excluir a linha %1?").arg(linha + 1), this))
+        return false;
+    const TnResultadoExecucao r = FProcesso->ExecutarAcao([this, linha] {
+        if (FDef.OnExcluir) {
+            FDef.OnExcluir(linha);
+        } else {
+            FDef.DataSet->SetRecNo(linha + 1);
+            FDef.DataSet->Delete();
+        }
+    });
+    Recarregar();
+    return r.Status == TnStatusExecucao::Concluido;
+}
+
+void TnGradeProcesso::Escolher()
+{
+    const int linha = LinhaAtual();
+    if (!FDef.OnEscolher || !FProcesso || linha < 0)
+        return;
+    FProcesso->ExecutarAcao([this, linha] { FDef.OnEscolher(linha); });
+    Recarregar();
+}
+
+QString TnGradeProcesso::Consultar(int, const QString &campo, QWidget *parent)
+{
+    QString classe;
+    for (const QString &par : separar(FDef.Consultas, QLatin1Char(';')))
+        if (par.section(QLatin1Char('='), 0, 0).trimmed().compare(campo, Qt::CaseInsensitive) == 0)
+            classe = par.section(QLatin1Char('='), 1).trimmed();
+    std::unique_ptr<TnDMClientDataSet> &browse = FConsultas[campo.toUpper()];
+    try {
+        if (!browse) {
+            browse = nEditores::CriarEntidade(classe);
+            if (!browse)
+                throw EnException(QStringLiteral("A consulta \"%1\" não está disponível.").arg(classe));
+            browse->nClientDataSetOpen();
+        }
+        nEditores::AplicarFiltroSelecao(*browse);
+        if (!nEditores::EscolherRegistro(*browse, parent))
+            return QString();
+        const TnClientDataSet *ds = browse->nClientDataSet();
+        const TnField *f = ds->FindField(campo);
+        if (!f && !browse->CamposChave().isEmpty())
+            f = ds->FindField(browse->CamposChave().last());
+        if (!f)
+            throw EnException(QStringLiteral("A consulta \"%1\" não tem o campo \"%2\".").arg(classe, campo));
+        return f->IsNull() ? QString() : TnParam::Texto(f->Value(), f->DataType());
+    } catch (const EnException &e) {
+        nEditores::MostrarErro(e.Message(), this);
+        return QString();
+    }
+}
+
+bool TnGradeProcesso::eventFilter(QObject *obj, QEvent *event)
+{
+    // Keys that reach the view from an open cell editor are the editor's.
+    if (event->type() == QEvent::KeyPress && (obj == FTabela || obj == FArvore) && QApplication::focusWidget() == obj) {
+        auto *k = static_cast<QKeyEvent *>(event);
+        if (k->key() == Qt::Key_Insert && FDef.Incluir) {
+            Incluir();
+            return true;
+        }
+        if (k->key() == Qt::Key_Delete && FDef.Excluir) {
+            Excluir();
+            return true;
+        }
+        if (FTabela && k->key() == Qt::Key_F3 && FDelegado) {
+            // F3 on a lookup cell opens the lookup without typing first.
+            const QModelIndex i = FTabela->currentIndex();
+            const TnField *f = FModelo->CampoDaColuna(i.column());
+            if (f && FDelegado->TemConsulta(f->FieldName()) && (FModelo->flags(i) & Qt::ItemIsEditable)) {
+                const QString escolhido = Consultar(i.row(), f->FieldName(), this);
+                if (!escolhido.isEmpty())
+                    FModelo->setData(i, escolhido, Qt::EditRole);
+                return true;
+            }
+        }
+        if (ehEnter(*k)) {
+            // Enter types into an editable cell and takes any other row; Ctrl+Enter always takes the row.
+            const bool editavel = FTabela && (FModelo->flags(FTabela->currentIndex()) & Qt::ItemIsEditable);
+            if (editavel && !(k->modifiers() & Qt::ControlModifier)) {
+                FTabela->edit(FTabela->currentIndex());
+                return true;
+            }
+            if (FDef.OnEscolher) {
+                Escolher();
+                return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(obj, event);
+}
