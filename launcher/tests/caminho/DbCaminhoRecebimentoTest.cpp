@@ -129,7 +129,8 @@ TEST_F(DbCaminhoRecebimentoTest, AnInvoiceReceivedByHandAndAnotherCollectivelyRe
     ASSERT_TRUE(frm->Incluir());
     Escriturario::Digitar(*frm, "NUMERODCTOCR", S("A1"));
     const auto texto = [frm](const char *campo) {
-        return qobject_cast<QLineEdit *>(frm->Editor(S(campo))->Editor())->text();
+        // Money shows with its currency sign ("R$ 1.000,00"): the number is compared.
+        return qobject_cast<QLineEdit *>(frm->Editor(S(campo))->Editor())->text().remove(S("R$")).trimmed();
     };
     EXPECT_EQ(texto("VALORRCTOCR"), S("R$ 1.000,00"));
     EXPECT_EQ(texto("DATARCTOCR"), S("25/03/2026"));
