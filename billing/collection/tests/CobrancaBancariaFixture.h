@@ -30,7 +30,6 @@ QString S(const char *s)
     return QString::fromUtf8(s);
 }
 
-
 [[maybe_unused]] QByteArray Conteudo(const QString &caminho)
 {
     QFile f(caminho);

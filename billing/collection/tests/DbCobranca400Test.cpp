@@ -48,6 +48,8 @@ void InserirContas400()
           "(15, 'Unicred', 136, 1234, 1234567, '1', '1234567', 'R', null, 10), "
           "(16, 'Sicoob Bradesco', 237, 4321, 98765, '0', '7654321', 'R', null, 7)"));
     Nutildb::ExecutarSQLDireto(S("update CAIXACONTA set TAXAMULTACONTA = 2, TAXAJUROCONTA = 3"));
+    // Receipts are booked on the accounts' plan account of the chart.
+    Nutildb::ExecutarSQLDireto(S("update CAIXACONTA set CODIGOCAIXAPLANO = 310 where CODIGOCAIXAPLANO is null"));
 }
 
 class DbCobranca400Test : public DbCobrancaBancariaTest, public ::testing::WithParamInterface<TnCaso400>
@@ -292,8 +294,11 @@ TEST_F(DbCobranca400CamposTest, ReturnsReadEveryDetailAndNameAnUnknownAccountOnc
     EXPECT_EQ(Valor("select VALORRCTOCR from CONTARECEBIDA where NUMERODCTOCR = 'T1'").toString().toDouble(), 100.0)
         << todas.toStdString();
     EXPECT_EQ(Valor("select VALORTARIFA from CONTARECEBIDA where NUMERODCTOCR = 'T1'").toString().toDouble(), 2.0);
-    EXPECT_EQ(Valor("select VALORTARIFA from CONTARECEBIDA where NUMERODCTOCR = 'T3'").toString().toDouble(), 3.5);
-    EXPECT_EQ(Valor("select JURORCTOCR from CONTARECEBIDA where NUMERODCTOCR = 'T3'").toString().toDouble(), 0.0);
+    // A charge without payment would be a receipt of nothing but the bank's fee: an office that books its
+    // receipts as financial transactions cannot book one of no value, so the line is refused and named.
+    EXPECT_EQ(Valor("select count(*) from CONTARECEBIDA where NUMERODCTOCR = 'T3'").toInt(), 0);
+    EXPECT_TRUE(todas.contains(S("documento T3, nosso número 00000003, valor 0,00: recebimento recusado")))
+        << todas.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(DbBancos, DbCobranca400Test, ::testing::ValuesIn(kCasos),

@@ -143,12 +143,14 @@ TEST_F(DbGerarJurosTest, TheInterestIsTypedOverAndMarkedInTheWindowGrid)
     QTest::keyClick(t, Qt::Key_Return);
     EXPECT_EQ(Linhas(), QStringList{S("100 Cem 25.50 0")});
     frm.BotaoProcesso(S("btnMarcarTodasSim"))->click();
+    EXPECT_EQ(Linhas(), QStringList{S("100 Cem 25.50 1")});
     frm.BotaoGravar()->click();
     EXPECT_EQ(Variaveis(), QStringList{S("1/100/11/31.03/1 1.00 25.50 25.50 #2")})
         << frm.LinhasMensagens().join(S("|")).toStdString();
 }
 
 TEST_F(DbGerarJurosTest, WhatWasReceivedIsNotCharged)
+{
     Receber("A1", 100, D(1, 3), "1000.00"); // 500 of it settled: 30 days of 3% on 500
     Receber("A2", 100, D(1, 3), "200.00");  // settled by its receipts, its state not yet updated
     const auto recebido = [](const char *dcto, int seq, const char *valor, const char *desconto) {

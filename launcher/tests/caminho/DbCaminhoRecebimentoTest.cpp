@@ -132,7 +132,7 @@ TEST_F(DbCaminhoRecebimentoTest, AnInvoiceReceivedByHandAndAnotherCollectivelyRe
         // Money shows with its currency sign ("R$ 1.000,00"): the number is compared.
         return qobject_cast<QLineEdit *>(frm->Editor(S(campo))->Editor())->text().remove(S("R$")).trimmed();
     };
-    EXPECT_EQ(texto("VALORRCTOCR"), S("R$ 1.000,00"));
+    EXPECT_EQ(texto("VALORRCTOCR"), S("1.000,00"));
     EXPECT_EQ(texto("DATARCTOCR"), S("25/03/2026"));
     Escriturario::Digitar(*frm, "DATARCTOCR", S("28032026"));
     Escriturario::Digitar(*frm, "VALORRCTOCR", S("995,00"));
