@@ -1,6 +1,6 @@
 // The import of a company's specific chart: groups checked before anything is read, accounts written in one
 // transaction; a code from 10000 on is taken inside it, under the plan's key.
-#include "billing/processes/KalvoDPImportarPlanoEspec.h"
+#include "billing/processes/KalvoDPImportarPlanoEscritorio.h"
 
 #include "billing/model/KalvoMensagens.h"
 #include "billing/processes/KalvoServicoVariavelApoio.h"
