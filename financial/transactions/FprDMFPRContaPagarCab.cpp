@@ -117,6 +117,17 @@ void TnFprDMFPRContaPagarCab::DepoisConfigurar(TnFormModel &form)
         EdVisibleField(L("CODIGOESCRIT"), false);
     if (form.EdFindFieldControl(L("SITUACAOPAG")))
         EdReadOnlyField(L("SITUACAOPAG"), true);
+    form.AdicionarBotao({.Nome = L("GerarParcelamento"),
+                         .Caption = L("Gerar Parcelamento"),
+                         .Hint = L("Gera as parcelas da conta a pagar ao gravar"),
+                         .Atalho = L("F6"),
+                         .OnClick = [this] { GerarParcelamento(); }});
+    if (PegarProduto() == 0)
+        form.AdicionarBotao({.Nome = L("ReplicarContaPagar"),
+                             .Caption = L("Replicar conta a pagar"),
+                             .Hint = L("Replica a conta a pagar de uma parcela para os meses seguintes"),
+                             .Atalho = L("Ctrl+R"),
+                             .OnClick = [this] { ReplicarContaPagar(); }});
     const int paginas = CriarPageControl();
     CriarDetalhe(L("TnFprDMFPRCONTAPAGAR"), L("CODIGOESCRIT;CODIGOPAGARCAB"), L("Parcelamento"), paginas);
     CriarDetalhe(L("TnFprDMFPRCONTAPAGARBAIXA"), L("CODIGOESCRIT;CODIGOPAGARCAB"), L("Pagamentos"), paginas);

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -119,8 +120,16 @@ TnFrmCadastro::TnFrmCadastro(TnDMClientDataSet &dm, QWidget *parent) : QWidget(p
     FChave = dm.CamposChave();
 
     auto *raiz = new QVBoxLayout(this);
-    auto *barra = new QHBoxLayout;
-    raiz->addLayout(barra);
+    // The bar of buttons scrolls sideways when a class's own buttons make it wider than the window.
+    auto *barraWidget = new QWidget;
+    auto *barra = new QHBoxLayout(barraWidget);
+    barra->setContentsMargins(0, 0, 0, 0);
+    auto *rolagemBarra = new QScrollArea(this);
+    rolagemBarra->setFrameShape(QFrame::NoFrame);
+    rolagemBarra->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    rolagemBarra->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    rolagemBarra->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    raiz->addWidget(rolagemBarra);
     const auto botao = [&](const QString &nome, std::function<void()> fn) {
         FBotoes << nEditores::BotaoBarra(this, barra, nome, std::move(fn));
     };
@@ -154,6 +163,11 @@ TnFrmCadastro::TnFrmCadastro(TnDMClientDataSet &dm, QWidget *parent) : QWidget(p
         FBotoesClasse << tb;
     }
     barra->addStretch(1);
+    rolagemBarra->setWidget(barraWidget);
+    rolagemBarra->setWidgetResizable(true);
+    rolagemBarra->setMinimumWidth(0);
+    rolagemBarra->setFixedHeight(barraWidget->sizeHint().height() +
+                                 rolagemBarra->horizontalScrollBar()->sizeHint().height());
 
     // Header rows of the class, above the fields.
     for (const TnTextoFormDef &c : form->Cabecalhos()) {
