@@ -1,6 +1,7 @@
 // The transaction editor: its parameters, the run that opens a transaction, save, cancel and delete.
 #include "financial/transactions/FprDPTransacao.h"
 
+#include "financial/transactions/FprDPTransacaoCheque.h"
 #include "framework/core/Dialogs.h"
 #include "framework/core/Exceptions.h"
 #include "framework/core/Literal.h"
@@ -141,8 +142,23 @@ void TnFprDPTransacao::DataModuleCreate()
                                     ProporValorDestino(Linha(hash));
                             },
                         .OnIncluir = [this, origem] { NovaLinha(origem); },
-                        .OnExcluir = [this, cds](int linha) { RemoverLinha(HashDaLinha(*cds, linha)); }});
+                        .OnExcluir = [this, cds](int linha) { RemoverLinha(HashDaLinha(*cds, linha)); },
+                        .OnLinhaAtual =
+                            [this, cds, origem](int linha) {
+                                SelecionarLinha(origem ? 1 : 2, linha < 0 ? 0 : HashDaLinha(*cds, linha));
+                            }});
     }
+    // The cheques and the cost-centre apportionment of the current line.
+    AdicionarBotao({.Nome = L("btnCheques"),
+                    .Caption = L("Cheques"),
+                    .Atalho = L("Ctrl+Shift+Q"),
+                    .Habilitado = false,
+                    .OnClick = [this] { AbrirChequesLinha(); }});
+    AdicionarBotao({.Nome = L("btnRateioCentroCusto"),
+                    .Caption = L("Rateio Centros de Custo Financeiro"),
+                    .Atalho = L("Ctrl+Shift+U"),
+                    .Habilitado = false,
+                    .OnClick = [this] { AbrirRateioLinha(); }});
 }
 
 TConta &TnFprDPTransacao::NovaLinha(bool origem)
@@ -344,7 +360,11 @@ void TnFprDPTransacao::AlterarConta(int hashCode, int codigoConta)
 
 void TnFprDPTransacao::AlterarValor(int hashCode, const QString &valor)
 {
-    FTransacao->SetValorConta(Linha(hashCode), Valor(valor));
+    TConta &c = Linha(hashCode);
+    FTransacao->SetValorConta(c, Valor(valor));
+    // An account with a fixed split over cost centres apportions the line at once.
+    if (nFprUsaCentroCusto(FTransacao->CodigoEscrit, FTransacao->DataTransacao))
+        FTransacao->ProporRateioAutomatico(c);
     AtualizarGrades();
 }
 
@@ -453,6 +473,57 @@ QString TnFprDPTransacao::LblTransacao() const
     if (origem > 0)
         s += L(" | Origem Dado: ") + (origem == 2 ? L("Digitado") : origem == 3 ? L("Importado") : L("Automático"));
     return s;
+}
+
+void TnFprDPTransacao::SelecionarLinha(int tipoChamada, int hashCode)
+{
+    FTipoChamada = tipoChamada;
+    TConta *c = hashCode == 0      ? nullptr
+                : tipoChamada == 2 ? FTransacao->GetContaDestino(hashCode)
+                                   : FTransacao->GetContaOrigem(hashCode);
+    if (c)
+        (tipoChamada == 2 ? FTransacao->DestinoCurrent : FTransacao->OrigemCurrent) = c;
+    const int modalidade = c ? c->ModalidadeConta : 0;
+    const bool cheque = modalidade == 2 || modalidade == 3;
+    SetBotaoHabilitado(L("btnCheques"),
+                       c && !FTransacao->DesabilitarOrigem &&
+                           (tipoChamada == 1 ? cheque || modalidade == 4
+                                             : cheque || (modalidade == 4 && FTransacao->FinalidadeAcerto != 1)));
+    SetBotaoHabilitado(L("btnRateioCentroCusto"), c && c->ValorConta > Decimal() && c->GetTemRateioCentroCusto());
+}
+
+TConta &TnFprDPTransacao::LinhaAtual() const
+{
+    TConta *c = FTipoChamada == 2 ? FTransacao->DestinoCurrent : FTransacao->OrigemCurrent;
+    if (!c)
+        throw EnException(L("Selecione uma linha da transação."));
+    return *c;
+}
+
+void TnFprDPTransacao::AbrirChequesLinha()
+{
+    TConta &c = LinhaAtual();
+    TTransacao &t = *FTransacao;
+    // Passing cheques on needs a stored cheque that can go: received, or for a movement also returned.
+    const TConta *origem = t.OrigemCurrent;
+    if (origem && (origem->ModalidadeConta == 2 || origem->ModalidadeConta == 3) && t.FinalidadeAcerto != 1 &&
+        !(t.FinalidadeAcerto == 3 && FTipoChamada == 2 && c.TipoMovimento == 1) &&
+        !nDMSQLDataSet::PegarTemRegistro(
+            L("FPRCHEQUE"),
+            L("CODIGOESCRIT = ? and CODIGOCHEQUE > 0 and (STATUSCHEQUE = 1 or (STATUSCHEQUE = 3 and ? = 3))"),
+            {t.CodigoEscrit, t.FinalidadeAcerto}))
+        return;
+    AbrirChequesConta(FTipoChamada, c.TipoMovimento, t.CodigoPessoaFin, t.DataTransacao, t.DataTransacao);
+    t.RecalcularTotais();
+    AtualizarGrades();
+}
+
+void TnFprDPTransacao::AbrirRateioLinha()
+{
+    TConta &c = LinhaAtual();
+    FTransacao->ContaCurrent = &c;
+    AbrirRateioCentroCusto(FTipoChamada);
+    AtualizarGrades();
 }
 
 KALVO_REGISTER_CLASS(TnFprDPTransacao);

@@ -56,6 +56,11 @@ class TnFprDPTransacao : public TnDMPowerParamTab, public IFprEditorTransacao
     TConta &NovaLinha(bool origem);
     // A destination line without value gets what is left to balance the transaction.
     void ProporValorDestino(TConta &c);
+    // The grid row the cursor is on becomes the current line of its side; the line's buttons follow it.
+    void SelecionarLinha(int tipoChamada, int hashCode);
+    TConta &LinhaAtual() const;
+    void AbrirChequesLinha();
+    void AbrirRateioLinha();
 
     TTransacao *FTransacao = nullptr;
     TnClientDataSet FCdsOrigem;
@@ -67,4 +72,5 @@ class TnFprDPTransacao : public TnDMPowerParamTab, public IFprEditorTransacao
     int FCodigoPessoa = 0;
     int FGerarUmaTransacaoPorTitulo = 0;
     QString FListaTitulosBaixar;
+    int FTipoChamada = 1; // the grid of the current line: 1 origin, 2 destination
 };

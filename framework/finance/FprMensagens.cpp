@@ -169,6 +169,76 @@ QString ValorMaiorQueSaldo(int codigo, const Decimal &saldo)
         .arg(codigo)
         .arg(nFormatarNumero(saldo));
 }
+QString ChequeSemNumero()
+{
+    return L("Informe o número do cheque!");
+}
+QString ChequeSemBanco(const QString &numero)
+{
+    return L("Informe o banco do cheque %1!").arg(numero.trimmed());
+}
+QString ChequeValorInvalido(const QString &numero)
+{
+    return L("O valor do cheque %1 deve ser maior que zero!").arg(numero.trimmed());
+}
+QString ChequeSemEmissao(const QString &numero)
+{
+    return L("Informe a data de emissão do cheque %1!").arg(numero.trimmed());
+}
+QString ChequeNaoLocalizado(int codigo)
+{
+    return L("Cheque %1 não localizado!").arg(codigo);
+}
+QString TotalChequesDifereConta()
+{
+    return L("O total dos cheques difere do total da conta, verifique!");
+}
+QString ChequeMovimentadoPosteriormente(const QString &transacoes)
+{
+    return L("Não é possível manipular o cheque pois está sendo movimentado em transação posterior: ") + transacoes;
+}
+QString ContaBancNaoLocalizada()
+{
+    return L("Conta bancária não localizada!");
+}
+QString ClienteFornecedorNaoLocalizada()
+{
+    return L("Cliente/Fornecedor não localizado!");
+}
+QString AgenciaNaoLocalizada()
+{
+    return L("Agência não localizada!");
+}
+QString ZeroNegativo()
+{
+    return L("O valor deve ser maior que zero!");
+}
+QString CodigoCentroCustoInvalido()
+{
+    return L("Informe o centro de custo!");
+}
+QString CodigoCentroCustoNaoLocalizado()
+{
+    return L("Centro de custo não localizado!");
+}
+QString CentroCustoJaCadastrado()
+{
+    return L("Centro de custo já informado para esta conta!");
+}
+QString CentroCustoNaoPermitido()
+{
+    return L("Centro de custo não permitido para a conta!");
+}
+QString RateioMaiorLimite()
+{
+    return L("O total do rateio de centros de custo ultrapassa o valor da conta!");
+}
+QString RateioMenorValorConta(int linha, const Decimal &rateado, const Decimal &valor)
+{
+    return L("O rateio de centros de custo da linha %1 (%2) não fecha com o valor da conta (%3)!")
+        .arg(linha)
+        .arg(nFormatarNumero(rateado), nFormatarNumero(valor));
+}
 } // namespace TFprMensagens
 
 namespace TFprPercentual

@@ -47,6 +47,25 @@ QString NaoPodeTrocarValor();
 QString TitulosComPagamento();
 QString TituloNaoLocalizado(int codigo);
 QString ValorMaiorQueSaldo(int codigo, const Decimal &saldo);
+// Cheques of an account line.
+QString ChequeSemNumero();
+QString ChequeSemBanco(const QString &numero);
+QString ChequeValorInvalido(const QString &numero);
+QString ChequeSemEmissao(const QString &numero);
+QString ChequeNaoLocalizado(int codigo);
+QString TotalChequesDifereConta();
+QString ChequeMovimentadoPosteriormente(const QString &transacoes);
+QString ContaBancNaoLocalizada();
+QString ClienteFornecedorNaoLocalizada();
+QString AgenciaNaoLocalizada();
+// Cost-centre shares of an account line.
+QString ZeroNegativo();
+QString CodigoCentroCustoInvalido();
+QString CodigoCentroCustoNaoLocalizado();
+QString CentroCustoJaCadastrado();
+QString CentroCustoNaoPermitido();
+QString RateioMaiorLimite();
+QString RateioMenorValorConta(int linha, const Decimal &rateado, const Decimal &valor);
 } // namespace TFprMensagens
 
 namespace TFprPercentual

@@ -9,6 +9,7 @@
 #include "framework/data/Fields.h"
 #include "framework/data/Nutildb.h"
 #include "framework/data/SQLDataSet.h"
+#include "framework/finance/Classificacao.h"
 #include "framework/finance/FprDireitos.h"
 #include "framework/finance/FprMensagens.h"
 
@@ -210,6 +211,10 @@ void TTransacao::SetCodigoConta(TConta &conta, int codigoConta)
 void TTransacao::SetValorConta(TConta &conta, const Decimal &valor)
 {
     conta.ValorConta = valor;
+    if (conta.RateioAutomatico) {
+        conta.CentroCusto.clear();
+        ProporRateioAutomatico(conta);
+    }
     if (conta.Operacao == 0)
         conta.Operacao = 2;
     TemAlteracao = true;
@@ -302,6 +307,9 @@ bool TTransacao::CarregarTransacao()
         c.Moeda = inteiro("CODIGOMOEDA");
         c.Operacao = 0;
     }
+    for (const auto *lista : {&Origem, &OrigemCalc, &Destino})
+        for (const auto &c : *lista)
+            CarregarChequesRateios(*c);
     OrigemCurrent = Origem.empty() ? nullptr : Origem.front().get();
     DestinoCurrent = Destino.empty() ? nullptr : Destino.front().get();
     RecalcularTotais();
@@ -342,6 +350,7 @@ bool TTransacao::ValidarTransacao()
     for (const auto *lista : {&Origem, &OrigemCalc, &Destino})
         for (const auto &c : *lista) {
             ++linha;
+            ValidarChequesRateios(*c, linha);
             if (c->ValorTotal() <= Decimal())
                 Mensagem(TFprMensagens::ValorContaInvalido(linha));
             if (c->CodigoConta <= 0) {
@@ -413,6 +422,12 @@ void nFprAjustarSaldoConta(int codigoEscrit, int codigoConta, const QDate &data,
 // payable titles (their balances back).
 void TTransacao::RemoverLinhasGravadas()
 {
+    FChequesGravados.clear();
+    auto cheques = Nutildb::AbrirSQL(L("select distinct CODIGOCHEQUE from FPRACERTOCH where CODIGOESCRIT = ? and "
+                                       "CODIGOACERTO = ?"),
+                                     {CodigoEscrit, CodigoTransacao});
+    for (cheques->First(); !cheques->Eof(); cheques->Next())
+        FChequesGravados << cheques->FieldByName(L("CODIGOCHEQUE"))->AsInteger();
     if (nDMSQLDataSet::PegarTemRegistro(L("FPRACERTOCX"),
                                         L("CODIGOESCRIT = ? and CODIGOACERTO = ? and CODIGOPAGAR is not null"),
                                         {CodigoEscrit, CodigoTransacao}))
@@ -473,6 +488,7 @@ void TTransacao::GravarLinhas()
                  IntOuNulo(c->Titulo.FCodigoReceberCab), IntOuNulo(c->Titulo.FCodigoReceber),
                  IntOuNulo(c->Titulo.FCodigoPagarCab), IntOuNulo(c->Titulo.FCodigoPagar)});
             c->CodigoCaixa = codigoCaixa;
+            GravarChequesRateios(*c);
             if (c->Titulo.FCodigoPagarCab > 0 && c->Titulo.FCodigoPagar > 0) {
                 nFprContaPagar::TnBaixa b;
                 b.CodigoEscrit = CodigoEscrit;
@@ -500,9 +516,13 @@ bool TTransacao::Salvar()
     TnDMConexao &con = nDMConexao();
     const int codigoAnterior = CodigoTransacao;
     std::vector<int> caixasAnteriores;
+    std::vector<std::pair<TnCheque *, int>> chequesAnteriores;
     for (const auto *lista : {&Origem, &OrigemCalc, &Destino})
-        for (const auto &c : *lista)
+        for (const auto &c : *lista) {
             caixasAnteriores.push_back(c->CodigoCaixa);
+            for (TnCheque &ch : c->Cheques)
+                chequesAnteriores.emplace_back(&ch, ch.CodigoCheque);
+        }
     try {
         TnTransacao tr(con);
         Decimal valorAcerto;
@@ -528,9 +548,14 @@ bool TTransacao::Salvar()
                 }));
         }
         GravarLinhas();
+        AtualizarChequesGravados(true);
         tr.Commit();
     } catch (const EnException &e) {
         CodigoTransacao = codigoAnterior;
+        for (auto &[cheque, codigo] : chequesAnteriores) {
+            cheque->CodigoCheque = codigo;
+            cheque->Inserido = codigo > 0;
+        }
         std::size_t i = 0;
         for (const auto *lista : {&Origem, &OrigemCalc, &Destino})
             for (const auto &c : *lista)
@@ -575,6 +600,9 @@ bool TTransacao::ValidarDeletar()
         QString(), L("A.CODIGOESCRIT = ? and A.CODIGOACERTO = ?"), {CodigoEscrit, CodigoTransacao});
     if (posteriores > 0)
         Mensagem(TFprMensagens::TransacaoComTitulosBaixadosDepois());
+    const QStringList chequesPosteriores = nFprTransacoesPosterioresCheques(CodigoEscrit, CodigoTransacao);
+    if (!chequesPosteriores.isEmpty())
+        Mensagem(TFprMensagens::ChequeMovimentadoPosteriormente(chequesPosteriores.join(u';')));
     return ListaMensagens.isEmpty();
 }
 
@@ -595,6 +623,7 @@ bool TTransacao::Deletar()
     try {
         TnTransacao tr(con);
         RemoverLinhasGravadas();
+        AtualizarChequesGravados(false);
         Nutildb::ExecutarSQLDireto(L("delete from FPRACERTOREMESSA where CODIGOESCRIT = ? and CODIGOACERTO = ?"),
                                    {CodigoEscrit, CodigoTransacao});
         Nutildb::ExecutarSQLDireto(L("delete from FPRACERTO where CODIGOESCRIT = ? and CODIGOACERTO = ?"),
@@ -608,4 +637,375 @@ bool TTransacao::Deletar()
     }
     OperacaoSucesso = true;
     return true;
+}
+
+// ---- Cheques and cost-centre shares of the lines ----
+
+TnCheque &TConta::AddCheque(TnCheque cheque)
+{
+    if (cheque.HashCode == 0)
+        cheque.HashCode = nFprNovoHashCode();
+    cheque.HashConta = HashCode;
+    cheque.CodigoConta = CodigoConta;
+    Cheques.push_back(std::move(cheque));
+    ModoLcto = 2;
+    ChequePrevisao = Cheques.back().DataPrevisao;
+    if (Operacao == 0)
+        Operacao = 2;
+    return Cheques.back();
+}
+
+bool TConta::DelCheque(int hashCode)
+{
+    for (auto it = Cheques.begin(); it != Cheques.end(); ++it)
+        if (it->HashCode == hashCode) {
+            Cheques.erase(it);
+            if (Cheques.empty())
+                ModoLcto = 1;
+            if (Operacao == 0)
+                Operacao = 2;
+            return true;
+        }
+    return false;
+}
+
+TnCheque *TConta::GetCheque(int hashCode)
+{
+    for (TnCheque &c : Cheques)
+        if (c.HashCode == hashCode)
+            return &c;
+    return nullptr;
+}
+
+Decimal TConta::TotalCheques() const
+{
+    Decimal total;
+    for (const TnCheque &c : Cheques)
+        if (c.StatusRegistro != 2)
+            total = Nutil::RoundValor(total + c.Valor, 2);
+    return total;
+}
+
+TRateioCentroCusto &TConta::AddRateioCC(TRateioCentroCusto rateio)
+{
+    if (rateio.HashCode == 0)
+        rateio.HashCode = nFprNovoHashCode();
+    CentroCusto.push_back(std::move(rateio));
+    RateioAutomatico = false;
+    if (Operacao == 0)
+        Operacao = 2;
+    return CentroCusto.back();
+}
+
+bool TConta::DelRateioCC(int hashCode)
+{
+    for (auto it = CentroCusto.begin(); it != CentroCusto.end(); ++it)
+        if (it->HashCode == hashCode) {
+            CentroCusto.erase(it);
+            RateioAutomatico = false;
+            if (Operacao == 0)
+                Operacao = 2;
+            return true;
+        }
+    return false;
+}
+
+TRateioCentroCusto *TConta::GetRateioCC(int hashCode)
+{
+    for (TRateioCentroCusto &r : CentroCusto)
+        if (r.HashCode == hashCode)
+            return &r;
+    return nullptr;
+}
+
+Decimal TConta::TotalRateio() const
+{
+    Decimal total;
+    for (const TRateioCentroCusto &r : CentroCusto)
+        if (r.StatusRegistro != 2)
+            total = Nutil::RoundValor(total + r.ValorCentroCusto, 2);
+    return total;
+}
+
+bool TConta::GetTemRateioCentroCusto() const
+{
+    if (!CentroCusto.empty())
+        return true;
+    if (CodigoConta <= 0)
+        return false;
+    const QVariant classif =
+        nDMSQLDataSet::PegarValorCampo(L("FPRCONTA"), L("CLASSIFCONTA"), L("CODIGOCONTA = ?"), {CodigoConta});
+    return !nValor::IsNull(classif) && Nfprfuncoes_u::VerificarContasCentros(nValor::AsString(classif));
+}
+
+bool TTransacao::ValidarCheque(const TnCheque &cheque, bool mostrar, QStringList *motivos)
+{
+    QStringList m;
+    if (cheque.NumeroCheque.trimmed().isEmpty())
+        m << TFprMensagens::ChequeSemNumero();
+    if (cheque.CodigoBanco <= 0)
+        m << TFprMensagens::ChequeSemBanco(cheque.NumeroCheque);
+    if (cheque.Valor <= Decimal())
+        m << TFprMensagens::ChequeValorInvalido(cheque.NumeroCheque);
+    if (!cheque.DataEmissao.isValid())
+        m << TFprMensagens::ChequeSemEmissao(cheque.NumeroCheque);
+    if (mostrar)
+        for (const QString &t : m)
+            Mensagem(t);
+    if (motivos)
+        *motivos = m;
+    return m.isEmpty();
+}
+
+void TTransacao::ValidarChequesRateios(const TConta &c, int linha)
+{
+    for (const TnCheque &ch : c.Cheques)
+        if (ch.StatusRegistro != 2)
+            ValidarCheque(ch, true);
+    if (!c.Cheques.empty() && c.TotalCheques() != c.ValorConta)
+        Mensagem(TFprMensagens::TotalChequesDifereConta());
+
+    QList<qint64> vistos;
+    bool sharesValidos = true;
+    for (const TRateioCentroCusto &r : c.CentroCusto) {
+        if (r.StatusRegistro == 2)
+            continue;
+        if (r.ValorCentroCusto <= Decimal()) {
+            Mensagem(TFprMensagens::ZeroNegativo());
+            sharesValidos = false;
+        }
+        if (r.CodigoCentroCusto <= 0) {
+            Mensagem(TFprMensagens::CodigoCentroCustoInvalido());
+            sharesValidos = false;
+            continue;
+        }
+        if (vistos.contains(r.CodigoCentroCusto))
+            Mensagem(TFprMensagens::CentroCustoJaCadastrado());
+        vistos << r.CodigoCentroCusto;
+        const QVariant tipo = nDMSQLDataSet::PegarValorCampo(L("FPRCENTROCUSTO"), L("TIPOCENTROCUSTO"),
+                                                             L("CODIGOCENTROCUSTO = ?"), {r.CodigoCentroCusto});
+        if (nValor::IsNull(tipo))
+            Mensagem(TFprMensagens::CodigoCentroCustoNaoLocalizado());
+        else if (nValor::AsInteger(tipo, L("TIPOCENTROCUSTO")) != 2)
+            Mensagem(TFprMensagens::CentroCustoAnalitica());
+    }
+    if (!vistos.isEmpty() && sharesValidos) {
+        const Decimal total = c.TotalRateio();
+        const Decimal valor = Nutil::RoundValor(c.ValorConta, 2);
+        if (total > valor)
+            Mensagem(TFprMensagens::RateioMaiorLimite());
+        else if (total < valor)
+            Mensagem(TFprMensagens::RateioMenorValorConta(linha, total, valor));
+    }
+}
+
+bool TTransacao::ProporRateioAutomatico(TConta &conta)
+{
+    if (conta.CodigoConta <= 0 || (!conta.CentroCusto.empty() && !conta.RateioAutomatico))
+        return false;
+    std::vector<TRateioCentroCusto> rateio = nFprRateioAutomatico(conta.CodigoConta, conta.ValorConta);
+    if (rateio.empty())
+        return false;
+    conta.CentroCusto.clear();
+    for (TRateioCentroCusto &r : rateio)
+        conta.AddRateioCC(std::move(r));
+    conta.RateioAutomatico = true;
+    TemAlteracao = true;
+    return true;
+}
+
+void TTransacao::CarregarChequesRateios(TConta &c)
+{
+    if (c.CodigoCaixa == 0)
+        return;
+    auto rateio = Nutildb::AbrirSQL(
+        L("select CC.CODIGOCENTROCUSTO, CC.VALORCUSTO, CE.DESCRCENTROCUSTO from FPRCAIXACUSTO CC left join "
+          "FPRCENTROCUSTO CE on CE.CODIGOCENTROCUSTO = CC.CODIGOCENTROCUSTO where CC.CODIGOESCRIT = ? and "
+          "CC.CODIGOCAIXA = ? order by CC.CODIGOCENTROCUSTO"),
+        {CodigoEscrit, c.CodigoCaixa});
+    for (rateio->First(); !rateio->Eof(); rateio->Next()) {
+        TRateioCentroCusto r;
+        r.HashCode = nFprNovoHashCode();
+        r.CodigoCentroCusto = nValor::AsInt64(rateio->FieldByName(L("CODIGOCENTROCUSTO"))->Value(), L("CC"));
+        r.DescrCentroCusto = rateio->FieldByName(L("DESCRCENTROCUSTO"))->AsString();
+        r.SetValor(nValor::AsDecimal(rateio->FieldByName(L("VALORCUSTO"))->Value(), L("VALORCUSTO")), c.ValorConta);
+        r.StatusRegistro = 1;
+        c.CentroCusto.push_back(r);
+    }
+    auto cheques = Nutildb::AbrirSQL(
+        L("select CH.CODIGOCHEQUE, CH.CODIGOBANCO, CH.CODIGOAGENCIABANC, CH.CODIGOCONTABANC, CH.NUMEROCHEQUE, "
+          "CH.DATAEMISSAO, CH.NOMINAL, CH.VALOR, CH.SITUACAO, CH.TIPOCHEQUE, CH.NRCONTABANC, CH.DGCONTABANC, "
+          "CH.DATAPREVISAO, CH.STATUSCHEQUE, D.STATUSCHEQUE STATUSDETALHE, D.CODIGOPESSOAFIN, D.HISTORICODETALHE "
+          "from FPRACERTOCH AH join FPRCHEQUE CH on CH.CODIGOESCRIT = AH.CODIGOESCRIT and CH.CODIGOCHEQUE = "
+          "AH.CODIGOCHEQUE left join CHEQUEDETALHE D on D.CODIGOESCRIT = AH.CODIGOESCRIT and D.CODIGOCHEQUE = "
+          "AH.CODIGOCHEQUE and D.CODIGOACERTO = AH.CODIGOACERTO where AH.CODIGOESCRIT = ? and AH.CODIGOACERTO = ? "
+          "and AH.CODIGOCAIXA = ? order by CH.CODIGOCHEQUE"),
+        {CodigoEscrit, CodigoTransacao, c.CodigoCaixa});
+    const auto inteiro = [&](const char *campo) {
+        const QVariant v = cheques->FieldByName(L(campo))->Value();
+        return nValor::IsNull(v) ? 0 : nValor::AsInteger(v, L(campo));
+    };
+    const auto data = [&](const char *campo) {
+        const QVariant v = cheques->FieldByName(L(campo))->Value();
+        return nValor::IsNull(v) ? QDate() : nValor::AsDate(v, L(campo));
+    };
+    for (cheques->First(); !cheques->Eof(); cheques->Next()) {
+        TnCheque ch;
+        ch.HashCode = nFprNovoHashCode();
+        ch.HashConta = c.HashCode;
+        ch.CodigoEscrit = CodigoEscrit;
+        ch.CodigoTransacao = CodigoTransacao;
+        ch.CodigoCheque = inteiro("CODIGOCHEQUE");
+        ch.CodigoBanco = inteiro("CODIGOBANCO");
+        ch.CodigoAgenciaBanc = inteiro("CODIGOAGENCIABANC");
+        ch.CodigoContaBanc = inteiro("CODIGOCONTABANC");
+        ch.NumeroCheque = cheques->FieldByName(L("NUMEROCHEQUE"))->AsString();
+        ch.DataEmissao = data("DATAEMISSAO");
+        ch.DataPrevisao = data("DATAPREVISAO");
+        ch.Nominal = cheques->FieldByName(L("NOMINAL"))->AsString();
+        const QVariant valor = cheques->FieldByName(L("VALOR"))->Value();
+        ch.Valor = nValor::IsNull(valor) ? Decimal() : nValor::AsDecimal(valor, L("VALOR"));
+        ch.Situacao = inteiro("SITUACAO");
+        ch.TipoCheque = inteiro("TIPOCHEQUE");
+        ch.NrContaBanc = cheques->FieldByName(L("NRCONTABANC"))->AsString();
+        ch.NumeroConta = ch.NrContaBanc.trimmed().toLongLong();
+        ch.DgContaBanc = cheques->FieldByName(L("DGCONTABANC"))->AsString();
+        ch.StatusAtual = inteiro("STATUSCHEQUE");
+        ch.StatusCheque = inteiro("STATUSDETALHE") > 0 ? inteiro("STATUSDETALHE") : ch.StatusAtual;
+        ch.CodigoCliente = inteiro("CODIGOPESSOAFIN");
+        ch.Historico = cheques->FieldByName(L("HISTORICODETALHE"))->AsString();
+        ch.CodigoConta = c.CodigoConta;
+        ch.Inserido = true;
+        ch.StatusRegistro = 1;
+        c.Cheques.push_back(ch);
+        c.ModoLcto = 2;
+        c.ChequePrevisao = ch.DataPrevisao;
+    }
+}
+
+void TTransacao::GravarChequesRateios(TConta &c)
+{
+    if (c.CodigoCaixa > 0)
+        for (const TRateioCentroCusto &r : c.CentroCusto)
+            if (r.StatusRegistro != 2)
+                Nutildb::ExecutarSQLDireto(
+                    L("insert into FPRCAIXACUSTO (CODIGOESCRIT, CODIGOCAIXA, CODIGOCENTROCUSTO, "
+                      "VALORCUSTO, NATURLCTOCUSTO) values (?, ?, ?, ?, ?)"),
+                    {CodigoEscrit, c.CodigoCaixa, r.CodigoCentroCusto, Dec(r.ValorCentroCusto), c.TipoMovimento});
+    for (TnCheque &ch : c.Cheques) {
+        if (ch.StatusRegistro == 2)
+            continue;
+        // The model's cheque takes its code here; Salvar gives the old one back when the write fails.
+        const QVariantList campos{Dec(ch.Valor),
+                                  ch.CodigoBanco > 0 ? QVariant(ch.CodigoBanco) : QVariant(),
+                                  ch.CodigoAgenciaBanc > 0 ? QVariant(ch.CodigoAgenciaBanc) : QVariant(),
+                                  ch.CodigoContaBanc > 0 ? QVariant(ch.CodigoContaBanc) : QVariant(),
+                                  ch.NumeroCheque.trimmed(),
+                                  ch.DataEmissao,
+                                  ch.Nominal.left(100),
+                                  ch.Situacao,
+                                  ch.TipoCheque,
+                                  ch.NrContaBanc.trimmed().left(20),
+                                  ch.DgContaBanc.trimmed().left(2),
+                                  ch.DataPrevisao.isValid() ? QVariant(ch.DataPrevisao) : QVariant()};
+        if (ch.CodigoCheque <= 0) {
+            ch.CodigoCheque = static_cast<int>(nDMSQLDataSet::nProximoCodigoSeguro(
+                L("FPRCHEQUE"), L("CODIGOCHEQUE"), L("CODIGOESCRIT = ?"), {CodigoEscrit}, [&](qint64 codigo) {
+                    Nutildb::ExecutarSQLDireto(
+                        L("insert into FPRCHEQUE (VALOR, CODIGOBANCO, CODIGOAGENCIABANC, CODIGOCONTABANC, "
+                          "NUMEROCHEQUE, "
+                          "DATAEMISSAO, NOMINAL, SITUACAO, TIPOCHEQUE, NRCONTABANC, DGCONTABANC, DATAPREVISAO, "
+                          "STATUSCHEQUE, CODIGOESCRIT, CODIGOCHEQUE) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                          "?)"),
+                        QVariantList(campos) << ch.StatusCheque << CodigoEscrit << codigo);
+                }));
+            ch.Inserido = true;
+        } else {
+            // A cheque this transaction brought in is kept as the line has it now; one received earlier and passed
+            // on here keeps its own data.
+            const QVariant primeiro = nDMSQLDataSet::PegarValorCampo(
+                L("CHEQUEDETALHE"), L("CODIGOACERTO"),
+                L("CODIGOESCRIT = ? and CODIGOCHEQUE = ? and SEQCHEQUEDET = (select min(D.SEQCHEQUEDET) from "
+                  "CHEQUEDETALHE D where D.CODIGOESCRIT = ? and D.CODIGOCHEQUE = ?)"),
+                {CodigoEscrit, ch.CodigoCheque, CodigoEscrit, ch.CodigoCheque});
+            if (!nValor::IsNull(primeiro) && nValor::AsInteger(primeiro, L("CODIGOACERTO")) == CodigoTransacao)
+                Nutildb::ExecutarSQLDireto(
+                    L("update FPRCHEQUE set VALOR = ?, CODIGOBANCO = ?, CODIGOAGENCIABANC = ?, CODIGOCONTABANC = ?, "
+                      "NUMEROCHEQUE = ?, DATAEMISSAO = ?, NOMINAL = ?, SITUACAO = ?, TIPOCHEQUE = ?, NRCONTABANC = ?, "
+                      "DGCONTABANC = ?, DATAPREVISAO = ? where CODIGOESCRIT = ? and CODIGOCHEQUE = ?"),
+                    QVariantList(campos) << CodigoEscrit << ch.CodigoCheque);
+        }
+        Nutildb::ExecutarSQLDireto(L("insert into FPRACERTOCH (CODIGOESCRIT, CODIGOACERTO, CODIGOCAIXA, CODIGOCHEQUE) "
+                                     "values (?, ?, ?, ?)"),
+                                   {CodigoEscrit, CodigoTransacao, c.CodigoCaixa, ch.CodigoCheque});
+        const int pessoa = ch.CodigoCliente > 0  ? ch.CodigoCliente
+                           : CodigoPessoaFin > 0 ? CodigoPessoaFin
+                                                 : CodigoEscrit;
+        const QString historico = ch.Historico.trimmed().isEmpty() ? ch.HistoricoPadrao() : ch.Historico;
+        // The history row of this transaction keeps its place in the cheque's history when the transaction is
+        // written again.
+        const int n = Nutildb::ExecutarSQLDireto(
+            L("update CHEQUEDETALHE set CODIGOCAIXA = ?, CODIGOPESSOAFIN = ?, DATADETALHE = ?, STATUSCHEQUE = ?, "
+              "HISTORICODETALHE = ? where CODIGOESCRIT = ? and CODIGOCHEQUE = ? and CODIGOACERTO = ?"),
+            {c.CodigoCaixa, pessoa, DataTransacao, ch.StatusCheque, historico.left(100), CodigoEscrit, ch.CodigoCheque,
+             CodigoTransacao});
+        if (n == 0)
+            nFprGravarDetalheCheque(CodigoEscrit, ch.CodigoCheque, CodigoTransacao, c.CodigoCaixa, pessoa,
+                                    DataTransacao, ch.StatusCheque, historico);
+    }
+}
+
+void TTransacao::AtualizarChequesGravados(bool manterDoModelo)
+{
+    QList<int> agora;
+    if (manterDoModelo)
+        for (const auto *lista : {&Origem, &OrigemCalc, &Destino})
+            for (const auto &c : *lista)
+                for (const TnCheque &ch : c->Cheques)
+                    if (ch.StatusRegistro != 2 && ch.CodigoCheque > 0)
+                        agora << ch.CodigoCheque;
+    QList<int> todos = agora;
+    for (int codigo : FChequesGravados) {
+        if (!agora.contains(codigo))
+            Nutildb::ExecutarSQLDireto(
+                L("delete from CHEQUEDETALHE where CODIGOESCRIT = ? and CODIGOCHEQUE = ? and CODIGOACERTO = ?"),
+                {CodigoEscrit, codigo, CodigoTransacao});
+        if (!todos.contains(codigo))
+            todos << codigo;
+    }
+    for (int codigo : todos)
+        nFprAtualizarStatusCheque(CodigoEscrit, codigo);
+    FChequesGravados.clear();
+}
+
+QStringList nFprTransacoesPosterioresCheque(int codigoEscrit, int codigoCheque, const QDate &data, int codigoAcerto)
+{
+    QStringList codigos;
+    auto ds = Nutildb::AbrirSQL(
+        L("select distinct AH.CODIGOACERTO from FPRACERTOCH AH join FPRACERTO AC on AC.CODIGOESCRIT = AH.CODIGOESCRIT "
+          "and AC.CODIGOACERTO = AH.CODIGOACERTO where AH.CODIGOESCRIT = ? and AH.CODIGOCHEQUE = ? and AC.DATAACERTO "
+          ">= ? and AC.CODIGOACERTO > ? order by AH.CODIGOACERTO"),
+        {codigoEscrit, codigoCheque, data, codigoAcerto});
+    for (ds->First(); !ds->Eof(); ds->Next())
+        codigos << QString::number(ds->FieldByName(L("CODIGOACERTO"))->AsInteger());
+    return codigos;
+}
+
+QStringList nFprTransacoesPosterioresCheques(int codigoEscrit, int codigoAcerto)
+{
+    const QVariant data = nDMSQLDataSet::PegarValorCampo(
+        L("FPRACERTO"), L("DATAACERTO"), L("CODIGOESCRIT = ? and CODIGOACERTO = ?"), {codigoEscrit, codigoAcerto});
+    if (nValor::IsNull(data))
+        return {};
+    QStringList codigos;
+    auto cheques = Nutildb::AbrirSQL(
+        L("select distinct CODIGOCHEQUE from FPRACERTOCH where CODIGOESCRIT = ? and CODIGOACERTO = ?"),
+        {codigoEscrit, codigoAcerto});
+    for (cheques->First(); !cheques->Eof(); cheques->Next())
+        for (const QString &c :
+             nFprTransacoesPosterioresCheque(codigoEscrit, cheques->FieldByName(L("CODIGOCHEQUE"))->AsInteger(),
+                                             nValor::AsDate(data, L("DATAACERTO")), codigoAcerto))
+            if (!codigos.contains(c))
+                codigos << c;
+    return codigos;
 }

@@ -4,10 +4,13 @@
 #pragma once
 
 #include "framework/core/Decimal.h"
+#include "framework/finance/Cheque.h"
+#include "framework/finance/RateioCentroCusto.h"
 
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <vector>
 
@@ -55,6 +58,27 @@ class TConta
     int OrigemCaixa = 1;
     // The cash entry written for the line (0 until saved).
     int CodigoCaixa = 0;
+
+    // The cheques of the line: 2 once it has some (1 otherwise), with the expected date of the last one given.
+    std::vector<TnCheque> Cheques;
+    int ModoLcto = 1;
+    QDate ChequePrevisao;
+    TnCheque &AddCheque(TnCheque cheque);
+    bool DelCheque(int hashCode);
+    TnCheque *GetCheque(int hashCode);
+    // The cheques' values, each step rounded to cents.
+    Decimal TotalCheques() const;
+
+    // The cost-centre shares of the line; automatic while they are the account's fixed split, which then follows
+    // the line's value.
+    std::vector<TRateioCentroCusto> CentroCusto;
+    bool RateioAutomatico = false;
+    TRateioCentroCusto &AddRateioCC(TRateioCentroCusto rateio);
+    bool DelRateioCC(int hashCode);
+    TRateioCentroCusto *GetRateioCC(int hashCode);
+    Decimal TotalRateio() const;
+    // Whether the line can be apportioned: it has shares, or its account lies under an account with apportionment.
+    bool GetTemRateioCentroCusto() const;
 
     // Value + interest + fine - discount, in the account's currency.
     Decimal ValorTotal() const { return ValorConta + Juro + Multa - Desconto; }
@@ -143,6 +167,11 @@ class TTransacao
 
     // Fills ListaMensagens with what stops the save; true when there is nothing.
     bool ValidarTransacao();
+    // What stops a cheque from being saved (number, bank, value, emission date); with `mostrar` the reasons also go
+    // to ListaMensagens.
+    bool ValidarCheque(const TnCheque &cheque, bool mostrar, QStringList *motivos = nullptr);
+    // A line without shares of an account whose fixed split adds up to 100 % takes it (true when it did).
+    bool ProporRateioAutomatico(TConta &conta);
     // Validates, then writes every table in one transaction (inside the caller's when one is open): the
     // transaction code and the cash codes are taken there. OperacaoSucesso tells the outcome; on failure the
     // messages say why and nothing is written.
@@ -161,6 +190,12 @@ class TTransacao
     int TipoMovimentoOrigem() const;
     void GravarLinhas();
     void RemoverLinhasGravadas();
+    void ValidarChequesRateios(const TConta &c, int linha);
+    void CarregarChequesRateios(TConta &c);
+    void GravarChequesRateios(TConta &c);
+    void AtualizarChequesGravados(bool manterDoModelo);
+    // The cheques the stored transaction held before it was rewritten or removed.
+    QList<int> FChequesGravados;
     int FProximoHash = 0;
 };
 
@@ -171,3 +206,8 @@ TTransacao &Transacao();
 // daily totals, inside the caller's transaction.
 void nFprAjustarSaldoConta(int codigoEscrit, int codigoConta, const QDate &data, int tipoMovimento,
                            const Decimal &valor);
+
+// The later transactions (codes as text) that move a cheque of transaction `codigoAcerto`.
+QStringList nFprTransacoesPosterioresCheques(int codigoEscrit, int codigoAcerto);
+// The later transactions that move cheque `codigoCheque` after transaction `codigoAcerto` of date `data`.
+QStringList nFprTransacoesPosterioresCheque(int codigoEscrit, int codigoCheque, const QDate &data, int codigoAcerto);

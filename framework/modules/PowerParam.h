@@ -306,6 +306,8 @@ struct TnpqGradeDef {
     std::function<void(int linha)> OnExcluir{};
     // Enter on a cell that is not editable, Ctrl+Enter anywhere, or a double click on such a cell.
     std::function<void(int linha)> OnEscolher{};
+    // The cursor moved to another row of the table (-1: none), so the process's buttons act on that row.
+    std::function<void(int linha)> OnLinhaAtual{};
 };
 
 // A button the process window draws in a bar above the panel (the process's own actions beside Execute).

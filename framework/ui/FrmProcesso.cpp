@@ -264,8 +264,15 @@ void TnFrmPowerParam::AtualizarBotoes()
         if (!b) {
             b = new QPushButton(def.Caption, this);
             b->setObjectName(def.Nome);
-            if (!def.Atalho.isEmpty())
-                b->setShortcut(QKeySequence(def.Atalho));
+            if (!def.Atalho.isEmpty()) {
+                // A window shortcut, so the key works wherever the focus is in the window (a grid included).
+                auto *atalho = new QShortcut(QKeySequence(def.Atalho), b);
+                atalho->setContext(Qt::WindowShortcut);
+                connect(atalho, &QShortcut::activated, b, [b] {
+                    if (b->isVisible() && b->isEnabled())
+                        b->click();
+                });
+            }
             const QString nome = def.Nome;
             connect(b, &QPushButton::clicked, this, [this, nome] {
                 if (!FProcesso)

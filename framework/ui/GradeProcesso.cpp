@@ -242,6 +242,9 @@ TnGradeProcesso::TnGradeProcesso(TnDMPowerParam &processo, const TnpqGradeDef &d
             if (linhas > 0 && guardado->first >= 0)
                 FTabela->setCurrentIndex(FModelo->index(qMin(guardado->first, linhas - 1), qMax(0, guardado->second)));
         });
+        if (FDef.OnLinhaAtual)
+            connect(FTabela->selectionModel(), &QItemSelectionModel::currentChanged, this,
+                    [this](const QModelIndex &atual) { FDef.OnLinhaAtual(atual.isValid() ? atual.row() : -1); });
         lay->addWidget(FTabela, 1);
     }
     QStringList dicas;

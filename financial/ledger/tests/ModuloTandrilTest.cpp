@@ -91,6 +91,8 @@ TEST(ModuloTandril, RegistersTheFinancialClassesAndNoHook)
                                                  "TnFprDPAreaTrabalho",
                                                  "TnFprDPListaPlanoConta",
                                                  "TnFprDPTransacao",
+                                                 "TnFprDPTransacaoCheque",
+                                                 "TnFprDPTransacaoRateioCentroCusto",
                                                  "TnFprDMFPRContaPagarCab",
                                                  "TnFprDMFPRCONTAPAGAR",
                                                  "TnFprDMFPRCONTAPAGARBAIXA",
@@ -154,6 +156,8 @@ TEST(ModuloTandril, EachBranchMeetingTheHostMakesOneAction)
         {"TnFprDCFPRContaPagarCab", 51, "01 Cadastros", "Contas a Pagar", 10, false, false, false},
         {"TnFprDPConsultaContaPagar", 51, "01 Consultas", "Contas a Pagar", 210, true, true, true},
         {"TnFprDPReplicarContaPagar", 7, "01 Cadastros", "Replicar Contas a Pagar", 120, false, false, false},
+        {"TnFprDPTransacaoCheque", 53, "", "Transação - Cheques", 3, false, false, false},
+        {"TnFprDPTransacaoRateioCentroCusto", 51, "", "Transação - Rateio de Centros de Custo", 4, false, false, false},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(std::string(c.classe) + " " + std::to_string(c.host));

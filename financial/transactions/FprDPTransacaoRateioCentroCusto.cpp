@@ -1,0 +1,277 @@
+// The apportionment grid of an account line: a share per cost centre, proposed with what is left of the line.
+#include "financial/transactions/FprDPTransacaoRateioCentroCusto.h"
+
+#include "framework/core/Action.h"
+#include "framework/core/Exceptions.h"
+#include "framework/core/FormatoNumero.h"
+#include "framework/core/Literal.h"
+#include "framework/core/Nutil.h"
+#include "framework/data/Fields.h"
+#include "framework/data/SQLDataSet.h"
+#include "framework/finance/FprMensagens.h"
+#include "framework/finance/Transacao.h"
+
+void TnFprDPTransacaoRateioCentroCusto::GerarPrincAction(TnActionList &list, int host)
+{
+    if (!nRamoAtende({7, 51}, host))
+        return;
+    TnAction *a = nNovaActionClasse(list, L("TnFprDPTransacaoRateioCentroCusto"), QString(),
+                                    L("Transação - Rateio de Centros de Custo"), 4);
+    a->SetImageIndex(52);
+    a->SetCriarMenu(false);
+    a->SetControlaDireito(false);
+}
+
+void TnFprDPTransacaoRateioCentroCusto::DataModuleCreate()
+{
+    TnDMPowerParamGrid::DataModuleCreate();
+    SetTransacaoExecucao(false);
+    TnpqPowerParam &p = npqPowerParam();
+    p.SetCaption(L("Rateio de Centros de Custo"));
+    p.Add({.Alias = L("pCodigoEscrit"), .ParType = npqptHidden, .Position = 0});
+    p.Add({.Alias = L("pTipoChamada"), .ParType = npqptHidden, .Position = 1, .Value = L("1")});
+    p.Add({.Alias = L("pCodigoConta"),
+           .Caption = L("Conta"),
+           .Position = 2,
+           .Enabled = false,
+           .CaptionSeparador = L("Conta")});
+    p.Add({.Alias = L("pValorConta"), .Caption = L("Valor Operação"), .Position = 3, .Enabled = false});
+    p.Add({.Alias = L("pTotal"), .Caption = L("Total   "), .Position = 4, .Value = L("0,00"), .Enabled = false});
+    FCdsRateio.AddField(L("HASHCODE"), TnFieldType::Integer)->SetVisible(false);
+    FCdsRateio.AddField(L("CODIGOCENTROCUSTO"), TnFieldType::LargeInt)->SetDisplayLabel(L("Centro de Custo"));
+    FCdsRateio.AddField(L("DESCRCENTROCUSTO"), TnFieldType::String, 100)->SetDisplayLabel(L("Descrição"));
+    FCdsRateio.AddField(L("PERCENTUALRATEIO"), TnFieldType::Decimal, 0, 15, 2)->SetDisplayLabel(L("% Rateio"));
+    FCdsRateio.AddField(L("VALORRATEIO"), TnFieldType::Decimal, 0, 15, 2)->SetDisplayLabel(L("Valor"));
+    FCdsRateio.CreateDataSet();
+    AdicionarGrade({.Nome = L("grdRateio"),
+                    .Caption = L("Rateio"),
+                    .DataSet = &FCdsRateio,
+                    .Colunas = {L("CODIGOCENTROCUSTO"), L("DESCRCENTROCUSTO"), L("PERCENTUALRATEIO"), L("VALORRATEIO")},
+                    .Editaveis = {L("CODIGOCENTROCUSTO"), L("VALORRATEIO")},
+                    .Consultas = L("CODIGOCENTROCUSTO=TnFprDCFPRCENTROCUSTO"),
+                    .Incluir = true,
+                    .Excluir = true,
+                    .OnAlterarCelula =
+                        [this](int linha, const QString &campo, const QString &texto) {
+                            if (campo.compare(L("VALORRATEIO"), Qt::CaseInsensitive) == 0)
+                                AlterarValor(linha, texto);
+                            else
+                                AlterarCentroCusto(linha, texto);
+                        },
+                    .OnIncluir = [this] { NovaLinha(); },
+                    .OnExcluir = [this](int linha) { RemoverLinha(linha); }});
+}
+
+TConta &TnFprDPTransacaoRateioCentroCusto::Conta() const
+{
+    TTransacao &t = *FTransacao;
+    TConta *c = FTipoChamada == 2   ? t.GetContaDestino(FHashConta)
+                : FTipoChamada == 3 ? t.GetContaOrigemCalc(FHashConta)
+                                    : t.GetContaOrigem(FHashConta);
+    if (!c)
+        throw EnException(L("A conta do rateio não está mais na transação."));
+    return *c;
+}
+
+void TnFprDPTransacaoRateioCentroCusto::AntesConfigurar(QObject *form)
+{
+    TnDMPowerParamGrid::AntesConfigurar(form);
+    FTransacao = &TTransacao::GetInstance();
+    FTipoChamada = Param(L("pTipoChamada")).GetAsIntegerDef(1);
+    TTransacao &t = *FTransacao;
+    TConta *linha = t.ContaCurrent;
+    if (!linha)
+        linha = FTipoChamada == 2 ? t.DestinoCurrent : FTipoChamada == 3 ? t.OrigemCalcCurrent : t.OrigemCurrent;
+    if (!linha)
+        throw EnException(L("Selecione a conta do rateio."));
+    FHashConta = linha->HashCode;
+    FRateio.reset();
+    FPermitidos = nFprCentrosCustoPermitidos(linha->CodigoConta);
+    QStringList codigos;
+    for (qint64 c : FPermitidos)
+        codigos << QString::number(c);
+    FFiltro = codigos.isEmpty() ? QString() : L("CODIGOCENTROCUSTO in(") + codigos.join(L(", ")) + L(")");
+    Recarregar();
+}
+
+void TnFprDPTransacaoRateioCentroCusto::DepoisConfigurar(QObject *form)
+{
+    TnDMPowerParamGrid::DepoisConfigurar(form);
+    const TConta &c = Conta();
+    Param(L("pCodigoConta")).SetAsInteger(c.CodigoConta);
+    Param(L("pValorConta")).SetAsString(nFormatarNumero(c.ValorConta));
+    EdEnabledField(L("pCodigoConta"), false);
+    EdEnabledField(L("pValorConta"), false);
+    CalcularTotal();
+}
+
+void TnFprDPTransacaoRateioCentroCusto::Executar()
+{
+    TnDMPowerParamGrid::Executar();
+    // A share left half typed does not reach the line.
+    FRateio.reset();
+    Recarregar();
+}
+
+void TnFprDPTransacaoRateioCentroCusto::CalcularTotal()
+{
+    FSomaTotal = Conta().TotalRateio();
+    Param(L("pTotal")).SetAsString(nFormatarNumero(FSomaTotal));
+}
+
+void TnFprDPTransacaoRateioCentroCusto::Recarregar()
+{
+    const TConta &c = Conta();
+    FCdsRateio.EmptyDataSet();
+    const auto linha = [&](const TRateioCentroCusto &r) {
+        FCdsRateio.AppendRow({r.HashCode, r.CodigoCentroCusto > 0 ? QVariant(r.CodigoCentroCusto) : QVariant(),
+                              r.DescrCentroCusto, QVariant::fromValue(r.PercentualCentroCusto),
+                              QVariant::fromValue(r.ValorCentroCusto)});
+    };
+    for (const TRateioCentroCusto &r : c.CentroCusto)
+        if (r.StatusRegistro != 2)
+            linha(r);
+    if (FRateio)
+        linha(*FRateio);
+    CalcularTotal();
+    NotificarGrades();
+}
+
+TRateioCentroCusto &TnFprDPTransacaoRateioCentroCusto::Linha(int linha)
+{
+    const QVariant h = FCdsRateio.ValueAt(linha, FCdsRateio.FieldIndex(L("HASHCODE")));
+    if (linha < 0 || nValor::IsNull(h))
+        throw EnException(L("Linha %1 não encontrada no rateio.").arg(linha + 1));
+    const int hash = nValor::AsInteger(h, L("HASHCODE"));
+    if (FRateio && FRateio->HashCode == hash)
+        return *FRateio;
+    TRateioCentroCusto *r = Conta().GetRateioCC(hash);
+    if (!r)
+        throw EnException(L("Linha %1 não encontrada no rateio.").arg(linha + 1));
+    return *r;
+}
+
+void TnFprDPTransacaoRateioCentroCusto::NovaLinha()
+{
+    if (FRateio)
+        return;
+    TConta &c = Conta();
+    TRateioCentroCusto r;
+    r.HashCode = nFprNovoHashCode();
+    const Decimal resto = Nutil::RoundValor(c.ValorConta - c.TotalRateio(), 2);
+    r.SetValor(resto > Decimal() ? resto : Decimal(), c.ValorConta);
+    FRateio = r;
+    Recarregar();
+}
+
+void TnFprDPTransacaoRateioCentroCusto::AlterarCentroCusto(int linha, const QString &texto)
+{
+    TRateioCentroCusto &r = Linha(linha);
+    bool ok = false;
+    const qint64 codigo = texto.trimmed().toLongLong(&ok);
+    const bool inserindo = FRateio && &r == &*FRateio;
+    if (!ok || codigo <= 0) {
+        if (inserindo) {
+            r.CodigoCentroCusto = 0;
+            r.DescrCentroCusto.clear();
+            Recarregar();
+            return;
+        }
+        throw EnField(L("CODIGOCENTROCUSTO"), TFprMensagens::CodigoCentroCustoInvalido());
+    }
+    for (const TRateioCentroCusto &outro : Conta().CentroCusto)
+        if (&outro != &r && outro.StatusRegistro != 2 && outro.CodigoCentroCusto == codigo)
+            throw EnField(L("CODIGOCENTROCUSTO"), TFprMensagens::CentroCustoJaCadastrado());
+    const QVariant centro = nDMSQLDataSet::PegarValorCampo(L("FPRCENTROCUSTO"), L("TIPOCENTROCUSTO, DESCRCENTROCUSTO"),
+                                                           L("CODIGOCENTROCUSTO = ?"), {codigo});
+    if (nValor::IsNull(centro))
+        throw EnField(L("CODIGOCENTROCUSTO"), TFprMensagens::CodigoCentroCustoNaoLocalizado());
+    const QVariantList l = centro.toList();
+    if (nValor::AsInteger(l.value(0), L("TIPOCENTROCUSTO")) != 2)
+        throw EnField(L("CODIGOCENTROCUSTO"), TFprMensagens::CentroCustoAnalitica());
+    if (!FPermitidos.isEmpty() && !FPermitidos.contains(codigo))
+        throw EnField(L("CODIGOCENTROCUSTO"), TFprMensagens::CentroCustoNaoPermitido());
+    if (inserindo) {
+        r.CodigoCentroCusto = codigo;
+        r.DescrCentroCusto = nValor::AsString(l.value(1));
+        // The share proposed with what is left of the line joins it at once; its value can be typed over.
+        if (r.ValorCentroCusto > Decimal())
+            Postar(r, r.ValorCentroCusto);
+    } else {
+        r.CodigoCentroCusto = codigo;
+        r.DescrCentroCusto = nValor::AsString(l.value(1));
+        Conta().RateioAutomatico = false;
+        FTransacao->TemAlteracao = true;
+    }
+    Recarregar();
+}
+
+void TnFprDPTransacaoRateioCentroCusto::AlterarValor(int linha, const QString &texto)
+{
+    TRateioCentroCusto &r = Linha(linha);
+    QString t = texto.trimmed();
+    t.remove(u'.');
+    t.replace(u',', u'.');
+    const auto valor = Decimal::TryParse(t);
+    if (!valor)
+        throw EnField(L("VALORRATEIO"), L("Valor inválido: %1").arg(texto));
+    if (FRateio && &r == &*FRateio && r.CodigoCentroCusto <= 0) {
+        // No cost centre yet: the value waits for it.
+        if (*valor <= Decimal())
+            throw EnField(L("VALORRATEIO"), TFprMensagens::ZeroNegativo());
+        r.SetValor(*valor, Conta().ValorConta);
+        Recarregar();
+        return;
+    }
+    Postar(r, *valor);
+    Recarregar();
+}
+
+void TnFprDPTransacaoRateioCentroCusto::Postar(TRateioCentroCusto &r, const Decimal &valor)
+{
+    if (valor <= Decimal())
+        throw EnField(L("VALORRATEIO"), TFprMensagens::ZeroNegativo());
+    if (r.CodigoCentroCusto <= 0)
+        throw EnField(L("CODIGOCENTROCUSTO"), TFprMensagens::CodigoCentroCustoInvalido());
+    if (!nDMSQLDataSet::PegarTemRegistro(L("FPRCENTROCUSTO"), L("CODIGOCENTROCUSTO = ?"), {r.CodigoCentroCusto}))
+        throw EnField(L("CODIGOCENTROCUSTO"), TFprMensagens::CodigoCentroCustoNaoLocalizado());
+    TConta &c = Conta();
+    const bool inserindo = FRateio && &r == &*FRateio;
+    Decimal outros;
+    for (const TRateioCentroCusto &o : c.CentroCusto)
+        if (o.StatusRegistro != 2 && (inserindo || o.HashCode != r.HashCode))
+            outros = Nutil::RoundValor(outros + o.ValorCentroCusto, 2);
+    const Decimal limite = Nutil::RoundValor(c.ValorConta, 2);
+    if (limite != c.ValorConta)
+        FTransacao->SetValorConta(c, limite);
+    if (Nutil::RoundValor(valor + outros, 2) > limite)
+        throw EnField(L("VALORRATEIO"), TFprMensagens::RateioMaiorLimite());
+    if (inserindo) {
+        TRateioCentroCusto novo = r;
+        novo.SetValor(valor, c.ValorConta);
+        novo.StatusRegistro = 0;
+        FRateio.reset();
+        c.AddRateioCC(novo);
+    } else {
+        r.SetValor(valor, c.ValorConta);
+        c.RateioAutomatico = false;
+    }
+    if (c.Operacao == 0)
+        c.Operacao = 2;
+    FTransacao->TemAlteracao = true;
+    CalcularTotal();
+}
+
+void TnFprDPTransacaoRateioCentroCusto::RemoverLinha(int linha)
+{
+    TRateioCentroCusto &r = Linha(linha);
+    if (FRateio && &r == &*FRateio) {
+        FRateio.reset();
+    } else {
+        Conta().DelRateioCC(r.HashCode);
+        FTransacao->TemAlteracao = true;
+    }
+    Recarregar();
+}
+
+KALVO_REGISTER_CLASS(TnFprDPTransacaoRateioCentroCusto);

@@ -1,0 +1,53 @@
+// The cost-centre apportionment of one account line of a transaction: shares of the line's value on analytic cost
+// centres allowed for its account, each centre once, never above the line's value.
+#pragma once
+
+#include "framework/data/ClientDataSet.h"
+#include "framework/finance/RateioCentroCusto.h"
+#include "framework/modules/PowerParam.h"
+
+#include <optional>
+
+class TTransacao;
+class TConta;
+
+class TnFprDPTransacaoRateioCentroCusto : public TnDMPowerParamGrid
+{
+    Q_OBJECT
+  public:
+    static void GerarPrincAction(TnActionList &list, int host);
+
+    void DataModuleCreate() override;
+    void AntesConfigurar(QObject *form) override;
+    void DepoisConfigurar(QObject *form) override;
+    void Executar() override;
+
+    // What the grid's cells do: a cost centre typed into a row, a value typed, a new row, a row removed.
+    void AlterarCentroCusto(int linha, const QString &texto);
+    void AlterarValor(int linha, const QString &texto);
+    void NovaLinha();
+    void RemoverLinha(int linha);
+
+    // The sum of the line's shares.
+    Decimal SomaTotal() const { return FSomaTotal; }
+    // The cost centres offered by the search, as a filter of FPRCENTROCUSTO ("" for all).
+    const QString &Filtro() const { return FFiltro; }
+    TnClientDataSet &CdsRateio() { return FCdsRateio; }
+
+  private:
+    TConta &Conta() const;
+    TRateioCentroCusto &Linha(int linha);
+    // Checks the share with `valor` and writes it into the line (the new share joins it).
+    void Postar(TRateioCentroCusto &rateio, const Decimal &valor);
+    void Recarregar();
+    void CalcularTotal();
+
+    TTransacao *FTransacao = nullptr;
+    int FTipoChamada = 1;
+    int FHashConta = 0;
+    std::optional<TRateioCentroCusto> FRateio; // the share being inserted
+    Decimal FSomaTotal;
+    QString FFiltro;
+    QList<qint64> FPermitidos;
+    TnClientDataSet FCdsRateio;
+};

@@ -1,0 +1,287 @@
+// The cheque and apportionment dialogs of a transaction line, typed by keyboard in their windows at 1024x768:
+// received cheques entered, edited and removed, a stored cheque passed on, shares over cost centres.
+#include "financial/ledger/tests/FinanceiroTeste.h"
+#include "framework/finance/Cheque.h"
+#include "framework/finance/FprMensagens.h"
+#include "framework/finance/RateioCentroCusto.h"
+#include "framework/finance/Transacao.h"
+#include "framework/modules/ExibirModal.h"
+#include "framework/ui/FrmProcesso.h"
+#include "framework/ui/GradeProcesso.h"
+#include "tests/support/CelulaTeste.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTableView>
+#include <QTest>
+
+namespace
+{
+
+class DbFprDPTransacaoChequeTest : public KalvoFinanceiroTest
+{
+  protected:
+    void SetUp() override
+    {
+        KalvoFinanceiroTest::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        EstruturaContas("9.9.99");
+        Conta(1, "1", 1);
+        Conta(12, "1.2", 2, 2, "Cheques a receber");
+        Conta(3, "3", 1);
+        Conta(20, "3.1", 2, 0, "Receita");
+        Conta(4, "4", 1);
+        Conta(21, "4.1", 2, 0, "Despesa");
+        EstruturaCentros("9.9.99");
+        Centro(100, "1", 1);
+        Centro(101, "1.1", 2);
+        Centro(102, "1.2", 2);
+        Escritorio(1);
+        Pessoa(1);
+        Pessoa(500, "Cliente do cheque");
+        Sql("insert into AGENCIA (CODIGOAGENCIABANC, CODIGOBANCO, NUMEROAGENCIA) values (7, 341, 1234)");
+        FAnterior = nSetExibirModal(nullptr);
+    }
+    void TearDown() override
+    {
+        nSetExibirModal(FAnterior);
+        TTransacao::Destruir();
+        KalvoFinanceiroTest::TearDown();
+    }
+    static QDate Dia(int d) { return QDate(2026, 3, d); }
+    static Decimal D(const char *v) { return Decimal::Parse(S(v)); }
+    // The process's transaction: origin `origem` of `valor`, destination `destino` without value yet.
+    static TTransacao &Nova(int finalidade, int origem, int destino, const char *valor)
+    {
+        TTransacao &t = TTransacao::GetInstance();
+        t.Clear();
+        t.CodigoEscrit = 1;
+        t.FinalidadeAcerto = finalidade;
+        t.DataTransacao = Dia(10);
+        TConta &o = t.AddContaOrigem();
+        t.SetCodigoConta(o, origem);
+        t.SetValorConta(o, D(valor));
+        TConta &d = t.AddContaDestino();
+        t.SetCodigoConta(d, destino);
+        return t;
+    }
+    // Shows every modal window through `tarefa`, typed in a real window of 1024x768.
+    void Janela(std::function<void(TnFrmPowerParam &, TnDMPowerParam &)> tarefa)
+    {
+        nSetExibirModal([tarefa](TnComponent &obj, int, int) {
+            auto *processo = qobject_cast<TnDMPowerParam *>(&obj);
+            EXPECT_NE(processo, nullptr);
+            if (!processo)
+                return false;
+            TnFrmPowerParam frm(*processo);
+            KalvoTeste::Mostrar(frm);
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&frm));
+            tarefa(frm, *processo);
+            return true;
+        });
+    }
+    // Types into a parameter's editor as a person does, and leaves it with Tab.
+    static void Digitar(TnFrmPowerParam &frm, const char *alias, const QString &texto)
+    {
+        auto *ed = qobject_cast<QLineEdit *>(frm.Editor(S(alias)));
+        ASSERT_NE(ed, nullptr) << alias;
+        ed->setFocus();
+        ed->selectAll();
+        QTest::keyClicks(ed, texto);
+        QTest::keyClick(ed, Qt::Key_Tab);
+    }
+    // Execute, pressed from the keyboard.
+    static void Executar(TnFrmPowerParam &frm)
+    {
+        frm.BotaoExecutar()->setFocus();
+        QTest::keyClick(frm.BotaoExecutar(), Qt::Key_Space);
+    }
+    QString UltimaMensagem() { return Dialogs().Chamadas().isEmpty() ? QString() : Dialogs().Chamadas().last().texto; }
+    static bool Visivel(TnFrmPowerParam &frm, const char *alias)
+    {
+        QWidget *ed = frm.Editor(S(alias));
+        return ed && ed->isVisible();
+    }
+    static QString Texto(TnFrmPowerParam &frm, const char *alias)
+    {
+        auto *ed = qobject_cast<QLineEdit *>(frm.Editor(S(alias)));
+        return ed ? ed->text() : QString();
+    }
+    static void Foto(QWidget &w, const char *nome)
+    {
+        if (!qEnvironmentVariableIsEmpty("KALVO_FOTOS"))
+            w.grab().save(QString::fromLocal8Bit(qgetenv("KALVO_FOTOS")) + S("/") + S(nome));
+    }
+    TnExibirModal FAnterior;
+};
+
+TEST_F(DbFprDPTransacaoChequeTest, ReceivedChequesAreTypedEditedAndRemovedAndBecomeTheLinesValue)
+{
+    TTransacao &t = Nova(1, 20, 12, "300.00");
+    Janela([&](TnFrmPowerParam &frm, TnDMPowerParam &) {
+        // A cheque account of a receipt asks for the issuer, agency, account and number; no bank account.
+        EXPECT_TRUE(Visivel(frm, "pCodigoCliente"));
+        EXPECT_TRUE(Visivel(frm, "pCodigoAgenciaBanc"));
+        EXPECT_FALSE(Visivel(frm, "pCodigoConta"));
+        EXPECT_EQ(Texto(frm, "pValor"), S("300,00")); // what the origin leaves to cover
+
+        Digitar(frm, "pCodigoCliente", S("500"));
+        Digitar(frm, "pCodigoAgenciaBanc", S("99"));
+        Digitar(frm, "pNumeroConta", S("12345"));
+        Digitar(frm, "pNumeroChequeFpr", S("001"));
+        Digitar(frm, "pValor", S("120,00"));
+        Dialogs().Responder(S("OK"));
+        Executar(frm);
+        EXPECT_TRUE(t.DestinoCurrent->Cheques.empty());
+        EXPECT_EQ(UltimaMensagem(), TFprMensagens::AgenciaNaoLocalizada());
+
+        Digitar(frm, "pCodigoAgenciaBanc", S("7"));
+        Digitar(frm, "pNumeroChequeFpr", S("001"));
+        Digitar(frm, "pValor", S("120,00"));
+        Executar(frm);
+        ASSERT_EQ(t.DestinoCurrent->Cheques.size(), 1u);
+        EXPECT_EQ(t.DestinoCurrent->Cheques[0].CodigoBanco, 341); // the agency's bank
+        // The next cheque keeps the issuer and proposes what is left.
+        EXPECT_EQ(Texto(frm, "pCodigoCliente"), S("500"));
+        EXPECT_EQ(Texto(frm, "pValor"), S("180,00"));
+        Digitar(frm, "pNumeroConta", S("12345"));
+        Digitar(frm, "pCodigoAgenciaBanc", S("7"));
+        Digitar(frm, "pNumeroChequeFpr", S("002"));
+        Executar(frm);
+        ASSERT_EQ(t.DestinoCurrent->Cheques.size(), 2u);
+        EXPECT_EQ(Texto(frm, "pQuantidadeCheques"), S("2"));
+        EXPECT_EQ(Texto(frm, "pTotalCheques"), S("300,00"));
+
+        // F2 on the grid's first row brings the cheque into the panel; Enter writes it back.
+        QTableView *grade = frm.Grade(S("grdCheques"))->Tabela();
+        ASSERT_EQ(grade->model()->rowCount(), 2);
+        grade->setFocus();
+        grade->setCurrentIndex(grade->model()->index(0, 1));
+        QTest::keyClick(grade, Qt::Key_F2);
+        EXPECT_EQ(Texto(frm, "pNumeroChequeFpr"), S("001"));
+        EXPECT_EQ(Texto(frm, "pStatusCadastro"), S("Editando "));
+        Digitar(frm, "pValor", S("100,00"));
+        Executar(frm);
+        EXPECT_EQ(t.DestinoCurrent->Cheques[0].Valor, D("100"));
+        EXPECT_EQ(t.DestinoCurrent->Cheques.size(), 2u);
+        Foto(frm, "transacao-cheques.png");
+
+        // Ctrl+Del removes the second after the question.
+        grade->setFocus();
+        grade->setCurrentIndex(grade->model()->index(1, 1));
+        Dialogs().Responder(S("Sim"));
+        QTest::keyClick(grade, Qt::Key_Delete, Qt::ControlModifier);
+        EXPECT_EQ(UltimaMensagem(), S("Deseja excluir o registro atual?"));
+        EXPECT_EQ(t.DestinoCurrent->Cheques.size(), 1u);
+    });
+    AbrirCheques(2, t.DestinoCurrent->TipoMovimento, 0, Dia(10), Dia(10), 0);
+    // Closing makes the line's value the cheques' total.
+    EXPECT_EQ(t.DestinoCurrent->ValorConta, D("100"));
+    EXPECT_EQ(t.Destino[0]->Cheques[0].NumeroCheque, S("001"));
+}
+
+TEST_F(DbFprDPTransacaoChequeTest, APaymentPassesAStoredChequeOnWithEnterAndTheFilterKeepsEarlierOnes)
+{
+    {
+        TTransacao r;
+        r.CodigoEscrit = 1;
+        r.FinalidadeAcerto = 1;
+        r.DataTransacao = Dia(5);
+        TConta &o = r.AddContaOrigem();
+        r.SetCodigoConta(o, 20);
+        r.SetValorConta(o, D("150"));
+        TConta &d = r.AddContaDestino();
+        r.SetCodigoConta(d, 12);
+        r.SetValorConta(d, D("150"));
+        TnCheque c;
+        c.NumeroCheque = S("777");
+        c.CodigoBanco = 341;
+        c.CodigoAgenciaBanc = 7;
+        c.DataEmissao = Dia(5);
+        c.Valor = D("150");
+        c.TipoCheque = 2;
+        c.StatusCheque = scRecebido;
+        c.CodigoCliente = 500;
+        d.AddCheque(c);
+        ASSERT_TRUE(r.Salvar()) << r.TextoMensagens().toStdString();
+    }
+    TTransacao &t = Nova(2, 21, 12, "150.00");
+    Janela([&](TnFrmPowerParam &frm, TnDMPowerParam &) {
+        // Passing cheques on: no entry of a cheque, only the choice among the stored ones.
+        EXPECT_FALSE(Visivel(frm, "pNumeroChequeFpr"));
+        QTableView *grade = frm.Grade(S("grdCheques"))->Tabela();
+        ASSERT_EQ(grade->model()->rowCount(), 1);
+        // Only the final date: cheques emitted up to it stay.
+        Digitar(frm, "pDataFinal", S("04/03/2026"));
+        Executar(frm);
+        EXPECT_EQ(grade->model()->rowCount(), 0);
+        Digitar(frm, "pDataFinal", S("05/03/2026"));
+        Executar(frm);
+        ASSERT_EQ(grade->model()->rowCount(), 1);
+        grade->setFocus();
+        grade->setCurrentIndex(grade->model()->index(0, 0));
+        QTest::keyClick(grade, Qt::Key_Return);
+        EXPECT_EQ(t.DestinoCurrent->Cheques.size(), 1u);
+        EXPECT_EQ(Texto(frm, "pTotalCheques"), S("150,00"));
+        Foto(frm, "transacao-cheques-repasse.png");
+    });
+    AbrirCheques(2, t.DestinoCurrent->TipoMovimento, 0, Dia(10), Dia(10), 0);
+    EXPECT_EQ(t.DestinoCurrent->ValorConta, D("150"));
+    ASSERT_TRUE(t.Salvar()) << t.TextoMensagens().toStdString();
+    EXPECT_EQ(nValor::AsInteger(Valor("FPRCHEQUE", "STATUSCHEQUE"), S("S")), int(scRepassado));
+}
+
+TEST_F(DbFprDPTransacaoChequeTest, SharesAreTypedIntoTheApportionmentGridUpToTheLinesValue)
+{
+    TTransacao &t = Nova(1, 20, 12, "300.00");
+    t.ContaCurrent = t.OrigemCurrent;
+    Janela([&](TnFrmPowerParam &frm, TnDMPowerParam &) {
+        EXPECT_EQ(Texto(frm, "pCodigoConta"), S("20"));
+        EXPECT_FALSE(frm.Editor(S("pValorConta"))->isEnabled());
+        QTableView *grade = frm.Grade(S("grdRateio"))->Tabela();
+        grade->setFocus();
+        QTest::keyClick(grade, Qt::Key_Insert);
+        ASSERT_EQ(grade->model()->rowCount(), 1);
+        EXPECT_EQ(grade->model()->index(0, 3).data().toString(), S("300,00")); // all of the line to begin with
+        const auto digitar = [&](int linha, int coluna, const char *texto) {
+            KalvoTeste::DigitarCelula(grade, linha, coluna, S(texto));
+        };
+        digitar(0, 0, "101");
+        ASSERT_EQ(t.OrigemCurrent->CentroCusto.size(), 1u);
+        EXPECT_EQ(grade->model()->index(0, 1).data().toString(), S("Centro 101"));
+        digitar(0, 3, "100,00");
+        EXPECT_EQ(grade->model()->index(0, 2).data().toString(), S("33,33"));
+
+        grade->setFocus();
+        QTest::keyClick(grade, Qt::Key_Insert);
+        EXPECT_EQ(grade->model()->index(1, 3).data().toString(), S("200,00")); // what is left
+        digitar(1, 0, "100");
+        EXPECT_EQ(UltimaMensagem(), TFprMensagens::CentroCustoAnalitica());
+        digitar(1, 0, "101");
+        EXPECT_EQ(UltimaMensagem(), TFprMensagens::CentroCustoJaCadastrado());
+        digitar(1, 0, "102");
+        ASSERT_EQ(t.OrigemCurrent->CentroCusto.size(), 2u);
+        EXPECT_EQ(Texto(frm, "pTotal"), S("300,00"));
+        // One cent above the line is refused; the share keeps its value.
+        digitar(1, 3, "200,01");
+        EXPECT_EQ(UltimaMensagem(), TFprMensagens::RateioMaiorLimite());
+        EXPECT_EQ(t.OrigemCurrent->CentroCusto[1].ValorCentroCusto, D("200"));
+        Foto(frm, "transacao-rateio.png");
+
+        // Del removes a share after the question.
+        grade->setFocus();
+        grade->setCurrentIndex(grade->model()->index(0, 0));
+        Dialogs().Responder(S("Sim"));
+        QTest::keyClick(grade, Qt::Key_Delete);
+        EXPECT_EQ(t.OrigemCurrent->CentroCusto.size(), 1u);
+        EXPECT_EQ(Texto(frm, "pTotal"), S("200,00"));
+    });
+    AbrirRateioCentroCusto(1);
+    ASSERT_EQ(t.Origem[0]->CentroCusto.size(), 1u);
+    EXPECT_EQ(t.Origem[0]->CentroCusto[0].CodigoCentroCusto, 102);
+}
+
+} // namespace
