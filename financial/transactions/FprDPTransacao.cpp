@@ -306,6 +306,7 @@ void TnFprDPTransacao::AtualizarGrades()
     encher(FCdsOrigem, FTransacao->Origem);
     encher(FCdsDestino, FTransacao->Destino);
     NotificarGrades();
+    AtualizarBotoesLinha();
 }
 
 TConta &TnFprDPTransacao::Linha(int hashCode) const
@@ -483,6 +484,13 @@ void TnFprDPTransacao::SelecionarLinha(int tipoChamada, int hashCode)
                                    : FTransacao->GetContaOrigem(hashCode);
     if (c)
         (tipoChamada == 2 ? FTransacao->DestinoCurrent : FTransacao->OrigemCurrent) = c;
+    AtualizarBotoesLinha();
+}
+
+void TnFprDPTransacao::AtualizarBotoesLinha()
+{
+    const TConta *c = FTipoChamada == 2 ? FTransacao->DestinoCurrent : FTransacao->OrigemCurrent;
+    const int tipoChamada = FTipoChamada;
     const int modalidade = c ? c->ModalidadeConta : 0;
     const bool cheque = modalidade == 2 || modalidade == 3;
     SetBotaoHabilitado(L("btnCheques"),

@@ -58,6 +58,7 @@ class TnFprDPTransacao : public TnDMPowerParamTab, public IFprEditorTransacao
     void ProporValorDestino(TConta &c);
     // The grid row the cursor is on becomes the current line of its side; the line's buttons follow it.
     void SelecionarLinha(int tipoChamada, int hashCode);
+    void AtualizarBotoesLinha();
     TConta &LinhaAtual() const;
     void AbrirChequesLinha();
     void AbrirRateioLinha();

@@ -284,4 +284,68 @@ TEST_F(DbFprDPTransacaoChequeTest, SharesAreTypedIntoTheApportionmentGridUpToThe
     EXPECT_EQ(t.Origem[0]->CentroCusto[0].CodigoCentroCusto, 102);
 }
 
+// The editor opens both dialogs on the line under the cursor by their keys, and saves what they gave the lines.
+TEST_F(DbFprDPTransacaoChequeTest, TheEditorOpensTheDialogsOfTheCurrentLineByTheirKeys)
+{
+    Sql("insert into FPRCONTARATEIOAUTOR (CODIGOCONTA) values (3)");
+    std::unique_ptr<TnDMPowerParamTab> e(CriarDMNovoAs<TnDMPowerParamTab>(S("TnFprDPTransacao")));
+    ASSERT_TRUE(e);
+    TnFrmPowerParam frm(*e);
+    KalvoTeste::Mostrar(frm);
+    e->Param(S("pCodigoEscrit")).SetAsInteger(1);
+    e->Param(S("pTipoOper")).SetAsInteger(1);
+    e->Param(S("pDataOper")).SetAsDate(Dia(10));
+    ASSERT_TRUE(frm.Executar().Ok()) << frm.LinhasMensagens().join(S("|")).toStdString();
+    QTableView *to = frm.Grade(S("grdOrigem"))->Tabela();
+    QTableView *td = frm.Grade(S("grdDestino"))->Tabela();
+    to->setFocus();
+    QTest::keyClick(to, Qt::Key_Insert);
+    KalvoTeste::DigitarCelula(to, 0, 0, S("20"), false);
+    KalvoTeste::DigitarCelula(to, 0, 2, S("300"), false);
+    td->setFocus();
+    QTest::keyClick(td, Qt::Key_Insert);
+    KalvoTeste::DigitarCelula(td, 0, 0, S("12"), false);
+    EXPECT_FALSE(frm.BotaoProcesso(S("btnRateioCentroCusto"))->isEnabled()); // a cheque account has no split
+    ASSERT_TRUE(frm.BotaoProcesso(S("btnCheques"))->isEnabled());
+
+    TTransacao &t = TTransacao::GetInstance();
+    int janelas = 0;
+    Janela([&](TnFrmPowerParam &dlg, TnDMPowerParam &) {
+        ++janelas;
+        Digitar(dlg, "pCodigoCliente", S("500"));
+        Digitar(dlg, "pCodigoAgenciaBanc", S("7"));
+        Digitar(dlg, "pNumeroConta", S("12345"));
+        Digitar(dlg, "pNumeroChequeFpr", S("9001"));
+        Digitar(dlg, "pValor", S("300,00"));
+        Executar(dlg);
+    });
+    td->setFocus();
+    QTest::keyClick(td, Qt::Key_Q, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_EQ(janelas, 1);
+    ASSERT_EQ(t.Destino[0]->Cheques.size(), 1u);
+    EXPECT_EQ(td->model()->index(0, 2).data().toString(), S("300,00"));
+
+    Janela([&](TnFrmPowerParam &dlg, TnDMPowerParam &) {
+        ++janelas;
+        QTableView *grade = dlg.Grade(S("grdRateio"))->Tabela();
+        grade->setFocus();
+        QTest::keyClick(grade, Qt::Key_Insert);
+        KalvoTeste::DigitarCelula(grade, 0, 0, S("101"));
+    });
+    QApplication::setActiveWindow(&frm); // back from the dialog
+    to->setFocus();
+    to->setCurrentIndex(to->model()->index(0, 0));
+    ASSERT_TRUE(frm.BotaoProcesso(S("btnRateioCentroCusto"))->isEnabled());
+    QTest::keyClick(to, Qt::Key_U, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_EQ(janelas, 2) << UltimaMensagem().toStdString();
+    ASSERT_EQ(t.Origem[0]->CentroCusto.size(), 1u);
+
+    frm.BotaoGravar()->click();
+    EXPECT_TRUE(frm.LinhasMensagens().contains(TFprMensagens::TransacaoGravada(1)))
+        << frm.LinhasMensagens().join(S("|")).toStdString();
+    EXPECT_EQ(Contar("FPRCHEQUE", "NUMEROCHEQUE = '9001'"), 1);
+    EXPECT_EQ(Contar("FPRCAIXACUSTO", "CODIGOCENTROCUSTO = 101"), 1);
+    Foto(frm, "transacao-cheque-rateio.png");
+}
+
 } // namespace
