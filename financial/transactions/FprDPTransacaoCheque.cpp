@@ -134,10 +134,7 @@ void TnFprDPTransacaoCheque::DataModuleCreate()
 
 TConta &TnFprDPTransacaoCheque::Conta() const
 {
-    TTransacao &t = *FTransacao;
-    TConta *c = FTipoChamada == 2   ? t.GetContaDestino(FHashConta)
-                : FTipoChamada == 3 ? t.GetContaOrigemCalc(FHashConta)
-                                    : t.GetContaOrigem(FHashConta);
+    TConta *c = FTransacao->GetConta(FTipoChamada, FHashConta);
     if (!c)
         throw EnException(L("A conta dos cheques não está mais na transação."));
     return *c;
@@ -150,7 +147,7 @@ void TnFprDPTransacaoCheque::AntesConfigurar(QObject *form)
     FTipoChamada = Param(L("pTipoChamada")).GetAsIntegerDef(1);
     FTipoMovimento = Param(L("pTipoMovimento")).GetAsIntegerDef(1);
     TTransacao &t = *FTransacao;
-    TConta *linha = FTipoChamada == 2 ? t.DestinoCurrent : FTipoChamada == 3 ? t.OrigemCalcCurrent : t.OrigemCurrent;
+    TConta *linha = t.GetContaCurrent(FTipoChamada);
     if (!linha)
         throw EnException(L("Selecione a conta dos cheques."));
     FHashConta = linha->HashCode;
@@ -450,12 +447,7 @@ void TnFprDPTransacaoCheque::Executar()
         c.AddCheque(novo);
     }
     FTransacao->TemAlteracao = true;
-    FHashCode = 0;
-    SetStatusCad(stInserindo);
-    LimparEntrada();
-    PreencherContaBancaria();
-    Recarregar();
-    SugerirValor();
+    CancelarEdicao();
 }
 
 int TnFprDPTransacaoCheque::HashDaLinha(int linha) const
@@ -468,42 +460,9 @@ int TnFprDPTransacaoCheque::HashDaLinha(int linha) const
 
 void TnFprDPTransacaoCheque::PreencherDoBanco(TnCheque &ch, int codigoCheque) const
 {
-    auto ds = Nutildb::AbrirSQL(
-        L("select CODIGOBANCO, CODIGOAGENCIABANC, CODIGOCONTABANC, NUMEROCHEQUE, DATAEMISSAO, NOMINAL, VALOR, "
-          "SITUACAO, TIPOCHEQUE, NRCONTABANC, DGCONTABANC, DATAPREVISAO, STATUSCHEQUE from FPRCHEQUE where "
-          "CODIGOESCRIT = ? and CODIGOCHEQUE = ?"),
-        {FTransacao->CodigoEscrit, codigoCheque});
-    ds->First();
-    if (ds->Eof())
+    if (!nFprLerCheque(ch, FTransacao->CodigoEscrit, codigoCheque))
         throw EnException(TFprMensagens::ChequeNaoLocalizado(codigoCheque));
-    const auto inteiro = [&](const char *campo) {
-        const QVariant v = ds->FieldByName(L(campo))->Value();
-        return nValor::IsNull(v) ? 0 : nValor::AsInteger(v, L(campo));
-    };
-    const auto data = [&](const char *campo) {
-        const QVariant v = ds->FieldByName(L(campo))->Value();
-        return nValor::IsNull(v) ? QDate() : nValor::AsDate(v, L(campo));
-    };
-    ch.CodigoEscrit = FTransacao->CodigoEscrit;
     ch.CodigoTransacao = FTransacao->CodigoTransacao;
-    ch.CodigoCheque = codigoCheque;
-    ch.CodigoBanco = inteiro("CODIGOBANCO");
-    ch.CodigoAgenciaBanc = inteiro("CODIGOAGENCIABANC");
-    ch.CodigoContaBanc = inteiro("CODIGOCONTABANC");
-    ch.NumeroCheque = ds->FieldByName(L("NUMEROCHEQUE"))->AsString();
-    ch.DataEmissao = data("DATAEMISSAO");
-    ch.DataPrevisao = data("DATAPREVISAO");
-    ch.Nominal = ds->FieldByName(L("NOMINAL"))->AsString();
-    const QVariant valor = ds->FieldByName(L("VALOR"))->Value();
-    ch.Valor = nValor::IsNull(valor) ? Decimal() : nValor::AsDecimal(valor, L("VALOR"));
-    ch.Situacao = inteiro("SITUACAO");
-    ch.TipoCheque = inteiro("TIPOCHEQUE");
-    ch.NrContaBanc = ds->FieldByName(L("NRCONTABANC"))->AsString();
-    ch.NumeroConta = ch.NrContaBanc.trimmed().toLongLong();
-    ch.DgContaBanc = ds->FieldByName(L("DGCONTABANC"))->AsString();
-    ch.StatusAtual = inteiro("STATUSCHEQUE");
-    ch.Inserido = true;
-    ch.StatusRegistro = 1;
 }
 
 void TnFprDPTransacaoCheque::AlternarSelecao(int linha)

@@ -64,10 +64,7 @@ void TnFprDPTransacaoRateioCentroCusto::DataModuleCreate()
 
 TConta &TnFprDPTransacaoRateioCentroCusto::Conta() const
 {
-    TTransacao &t = *FTransacao;
-    TConta *c = FTipoChamada == 2   ? t.GetContaDestino(FHashConta)
-                : FTipoChamada == 3 ? t.GetContaOrigemCalc(FHashConta)
-                                    : t.GetContaOrigem(FHashConta);
+    TConta *c = FTransacao->GetConta(FTipoChamada, FHashConta);
     if (!c)
         throw EnException(L("A conta do rateio não está mais na transação."));
     return *c;
@@ -81,7 +78,7 @@ void TnFprDPTransacaoRateioCentroCusto::AntesConfigurar(QObject *form)
     TTransacao &t = *FTransacao;
     TConta *linha = t.ContaCurrent;
     if (!linha)
-        linha = FTipoChamada == 2 ? t.DestinoCurrent : FTipoChamada == 3 ? t.OrigemCalcCurrent : t.OrigemCurrent;
+        linha = t.GetContaCurrent(FTipoChamada);
     if (!linha)
         throw EnException(L("Selecione a conta do rateio."));
     FHashConta = linha->HashCode;

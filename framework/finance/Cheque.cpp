@@ -17,6 +17,49 @@
 
 #include <atomic>
 
+namespace
+{
+// The FPRCHEQUE columns of a cheque row into `ch`, marked stored.
+void LerColunasCheque(TnCheque &ch, const TnClientDataSet &ds)
+{
+    const auto inteiro = [&](const char *campo) {
+        const QVariant v = ds.FieldByName(L(campo))->Value();
+        return nValor::IsNull(v) ? 0 : nValor::AsInteger(v, L(campo));
+    };
+    const auto data = [&](const char *campo) {
+        const QVariant v = ds.FieldByName(L(campo))->Value();
+        return nValor::IsNull(v) ? QDate() : nValor::AsDate(v, L(campo));
+    };
+    ch.CodigoEscrit = inteiro("CODIGOESCRIT");
+    ch.CodigoCheque = inteiro("CODIGOCHEQUE");
+    ch.CodigoBanco = inteiro("CODIGOBANCO");
+    ch.CodigoAgenciaBanc = inteiro("CODIGOAGENCIABANC");
+    ch.CodigoContaBanc = inteiro("CODIGOCONTABANC");
+    ch.NumeroCheque = ds.FieldByName(L("NUMEROCHEQUE"))->AsString();
+    ch.DataEmissao = data("DATAEMISSAO");
+    ch.DataPrevisao = data("DATAPREVISAO");
+    ch.Nominal = ds.FieldByName(L("NOMINAL"))->AsString();
+    const QVariant valor = ds.FieldByName(L("VALOR"))->Value();
+    ch.Valor = nValor::IsNull(valor) ? Decimal() : nValor::AsDecimal(valor, L("VALOR"));
+    ch.Situacao = inteiro("SITUACAO");
+    ch.TipoCheque = inteiro("TIPOCHEQUE");
+    ch.NrContaBanc = ds.FieldByName(L("NRCONTABANC"))->AsString();
+    bool numerico = false;
+    ch.NumeroConta = ch.NrContaBanc.trimmed().toLongLong(&numerico);
+    if (!numerico)
+        ch.NumeroConta = 0;
+    ch.DgContaBanc = ds.FieldByName(L("DGCONTABANC"))->AsString();
+    ch.StatusAtual = inteiro("STATUSCHEQUE");
+    ch.Inserido = true;
+    ch.StatusRegistro = 1;
+}
+
+const char *const kColunasCheque =
+    "CH.CODIGOESCRIT, CH.CODIGOCHEQUE, CH.CODIGOBANCO, CH.CODIGOAGENCIABANC, CH.CODIGOCONTABANC, CH.NUMEROCHEQUE, "
+    "CH.DATAEMISSAO, CH.NOMINAL, CH.VALOR, CH.SITUACAO, CH.TIPOCHEQUE, CH.NRCONTABANC, CH.DGCONTABANC, "
+    "CH.DATAPREVISAO, CH.STATUSCHEQUE";
+} // namespace
+
 QString nFprDescricaoStatusCheque(int status)
 {
     switch (status) {
@@ -62,6 +105,44 @@ void nFprGravarDetalheCheque(int codigoEscrit, int codigoCheque, int codigoAcert
                  codigoCaixa != 0 ? QVariant(codigoCaixa) : QVariant(), codigoPessoa, data, status,
                  historico.left(100)});
         });
+}
+
+bool nFprLerCheque(TnCheque &cheque, int codigoEscrit, int codigoCheque)
+{
+    auto ds = Nutildb::AbrirSQL(
+        L("select %1 from FPRCHEQUE CH where CH.CODIGOESCRIT = ? and CH.CODIGOCHEQUE = ?").arg(L(kColunasCheque)),
+        {codigoEscrit, codigoCheque});
+    ds->First();
+    if (ds->Eof())
+        return false;
+    LerColunasCheque(cheque, *ds);
+    return true;
+}
+
+std::vector<TnCheque> nFprChequesDaLinha(int codigoEscrit, int codigoAcerto, int codigoCaixa)
+{
+    std::vector<TnCheque> cheques;
+    auto ds = Nutildb::AbrirSQL(
+        L("select %1, D.STATUSCHEQUE STATUSDETALHE, D.CODIGOPESSOAFIN, D.HISTORICODETALHE from FPRACERTOCH AH join "
+          "FPRCHEQUE CH on CH.CODIGOESCRIT = AH.CODIGOESCRIT and CH.CODIGOCHEQUE = AH.CODIGOCHEQUE left join "
+          "CHEQUEDETALHE D on D.CODIGOESCRIT = AH.CODIGOESCRIT and D.CODIGOCHEQUE = AH.CODIGOCHEQUE and "
+          "D.CODIGOACERTO = AH.CODIGOACERTO where AH.CODIGOESCRIT = ? and AH.CODIGOACERTO = ? and AH.CODIGOCAIXA = ? "
+          "order by CH.CODIGOCHEQUE")
+            .arg(L(kColunasCheque)),
+        {codigoEscrit, codigoAcerto, codigoCaixa});
+    for (ds->First(); !ds->Eof(); ds->Next()) {
+        TnCheque ch;
+        LerColunasCheque(ch, *ds);
+        ch.HashCode = nFprNovoHashCode();
+        ch.CodigoTransacao = codigoAcerto;
+        const QVariant status = ds->FieldByName(L("STATUSDETALHE"))->Value();
+        ch.StatusCheque = nValor::IsNull(status) ? ch.StatusAtual : nValor::AsInteger(status, L("STATUSDETALHE"));
+        const QVariant pessoa = ds->FieldByName(L("CODIGOPESSOAFIN"))->Value();
+        ch.CodigoCliente = nValor::IsNull(pessoa) ? 0 : nValor::AsInteger(pessoa, L("CODIGOPESSOAFIN"));
+        ch.Historico = ds->FieldByName(L("HISTORICODETALHE"))->AsString();
+        cheques.push_back(ch);
+    }
+    return cheques;
 }
 
 void nFprAtualizarStatusCheque(int codigoEscrit, int codigoCheque)
@@ -178,7 +259,7 @@ void AbrirCheques(int tipoChamada, int tipoMovimento, int codigoPessoa, const QD
                   const QDate &dataFinal, int operacaoFechar, const QString &)
 {
     TTransacao &t = TTransacao::GetInstance();
-    TConta *linha = tipoChamada == 2 ? t.DestinoCurrent : tipoChamada == 3 ? t.OrigemCalcCurrent : t.OrigemCurrent;
+    TConta *linha = t.GetContaCurrent(tipoChamada);
     if (!linha)
         throw EnException(TFprMensagens::ContaNaoInformada(0));
     auto dialogo = CriarDMNovoAs<TnDMPowerParam>(L("TnFprDPTransacaoCheque"));
@@ -197,7 +278,7 @@ void AbrirCheques(int tipoChamada, int tipoMovimento, int codigoPessoa, const QD
     for (;;) {
         nExibirModal(*dialogo, 1000, 700);
         // The line may have been replaced while the dialog was open: take it again.
-        linha = tipoChamada == 2 ? t.DestinoCurrent : tipoChamada == 3 ? t.OrigemCalcCurrent : t.OrigemCurrent;
+        linha = t.GetContaCurrent(tipoChamada);
         if (!linha)
             return;
         const Decimal total = linha->TotalCheques();

@@ -101,6 +101,11 @@ class TCompensacaoCheque
 // transaction.
 void nFprGravarDetalheCheque(int codigoEscrit, int codigoCheque, int codigoAcerto, int codigoCaixa, int codigoPessoa,
                              const QDate &data, int status, const QString &historico);
+// Reads a stored cheque (FPRCHEQUE) into `cheque`, marked stored; false when the office has no such cheque.
+bool nFprLerCheque(TnCheque &cheque, int codigoEscrit, int codigoCheque);
+// The cheques transaction `codigoAcerto` moved in its cash entry `codigoCaixa`, with the status, person and history
+// of the transaction's history row.
+std::vector<TnCheque> nFprChequesDaLinha(int codigoEscrit, int codigoAcerto, int codigoCaixa);
 // Sets a cheque's STATUSCHEQUE to the status of its latest history row; a cheque left without history is removed.
 void nFprAtualizarStatusCheque(int codigoEscrit, int codigoCheque);
 

@@ -174,6 +174,18 @@ TConta *TTransacao::GetContaOrigemCalc(int hashCode) const
     return Procurar(OrigemCalc, hashCode);
 }
 
+TConta *TTransacao::GetConta(int tipoChamada, int hashCode) const
+{
+    return tipoChamada == 2   ? GetContaDestino(hashCode)
+           : tipoChamada == 3 ? GetContaOrigemCalc(hashCode)
+                              : GetContaOrigem(hashCode);
+}
+
+TConta *TTransacao::GetContaCurrent(int tipoChamada) const
+{
+    return tipoChamada == 2 ? DestinoCurrent : tipoChamada == 3 ? OrigemCalcCurrent : OrigemCurrent;
+}
+
 bool TTransacao::RemoverConta(int hashCode)
 {
     for (auto *lista : {&Origem, &OrigemCalc, &Destino})
@@ -832,51 +844,9 @@ void TTransacao::CarregarChequesRateios(TConta &c)
         r.StatusRegistro = 1;
         c.CentroCusto.push_back(r);
     }
-    auto cheques = Nutildb::AbrirSQL(
-        L("select CH.CODIGOCHEQUE, CH.CODIGOBANCO, CH.CODIGOAGENCIABANC, CH.CODIGOCONTABANC, CH.NUMEROCHEQUE, "
-          "CH.DATAEMISSAO, CH.NOMINAL, CH.VALOR, CH.SITUACAO, CH.TIPOCHEQUE, CH.NRCONTABANC, CH.DGCONTABANC, "
-          "CH.DATAPREVISAO, CH.STATUSCHEQUE, D.STATUSCHEQUE STATUSDETALHE, D.CODIGOPESSOAFIN, D.HISTORICODETALHE "
-          "from FPRACERTOCH AH join FPRCHEQUE CH on CH.CODIGOESCRIT = AH.CODIGOESCRIT and CH.CODIGOCHEQUE = "
-          "AH.CODIGOCHEQUE left join CHEQUEDETALHE D on D.CODIGOESCRIT = AH.CODIGOESCRIT and D.CODIGOCHEQUE = "
-          "AH.CODIGOCHEQUE and D.CODIGOACERTO = AH.CODIGOACERTO where AH.CODIGOESCRIT = ? and AH.CODIGOACERTO = ? "
-          "and AH.CODIGOCAIXA = ? order by CH.CODIGOCHEQUE"),
-        {CodigoEscrit, CodigoTransacao, c.CodigoCaixa});
-    const auto inteiro = [&](const char *campo) {
-        const QVariant v = cheques->FieldByName(L(campo))->Value();
-        return nValor::IsNull(v) ? 0 : nValor::AsInteger(v, L(campo));
-    };
-    const auto data = [&](const char *campo) {
-        const QVariant v = cheques->FieldByName(L(campo))->Value();
-        return nValor::IsNull(v) ? QDate() : nValor::AsDate(v, L(campo));
-    };
-    for (cheques->First(); !cheques->Eof(); cheques->Next()) {
-        TnCheque ch;
-        ch.HashCode = nFprNovoHashCode();
+    for (TnCheque &ch : nFprChequesDaLinha(CodigoEscrit, CodigoTransacao, c.CodigoCaixa)) {
         ch.HashConta = c.HashCode;
-        ch.CodigoEscrit = CodigoEscrit;
-        ch.CodigoTransacao = CodigoTransacao;
-        ch.CodigoCheque = inteiro("CODIGOCHEQUE");
-        ch.CodigoBanco = inteiro("CODIGOBANCO");
-        ch.CodigoAgenciaBanc = inteiro("CODIGOAGENCIABANC");
-        ch.CodigoContaBanc = inteiro("CODIGOCONTABANC");
-        ch.NumeroCheque = cheques->FieldByName(L("NUMEROCHEQUE"))->AsString();
-        ch.DataEmissao = data("DATAEMISSAO");
-        ch.DataPrevisao = data("DATAPREVISAO");
-        ch.Nominal = cheques->FieldByName(L("NOMINAL"))->AsString();
-        const QVariant valor = cheques->FieldByName(L("VALOR"))->Value();
-        ch.Valor = nValor::IsNull(valor) ? Decimal() : nValor::AsDecimal(valor, L("VALOR"));
-        ch.Situacao = inteiro("SITUACAO");
-        ch.TipoCheque = inteiro("TIPOCHEQUE");
-        ch.NrContaBanc = cheques->FieldByName(L("NRCONTABANC"))->AsString();
-        ch.NumeroConta = ch.NrContaBanc.trimmed().toLongLong();
-        ch.DgContaBanc = cheques->FieldByName(L("DGCONTABANC"))->AsString();
-        ch.StatusAtual = inteiro("STATUSCHEQUE");
-        ch.StatusCheque = inteiro("STATUSDETALHE") > 0 ? inteiro("STATUSDETALHE") : ch.StatusAtual;
-        ch.CodigoCliente = inteiro("CODIGOPESSOAFIN");
-        ch.Historico = cheques->FieldByName(L("HISTORICODETALHE"))->AsString();
         ch.CodigoConta = c.CodigoConta;
-        ch.Inserido = true;
-        ch.StatusRegistro = 1;
         c.Cheques.push_back(ch);
         c.ModoLcto = 2;
         c.ChequePrevisao = ch.DataPrevisao;

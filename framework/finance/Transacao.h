@@ -154,6 +154,9 @@ class TTransacao
     TConta *GetContaOrigem(int hashCode) const;
     TConta *GetContaDestino(int hashCode) const;
     TConta *GetContaOrigemCalc(int hashCode) const;
+    // The line of a grid kind (1 origin, 2 destination, 3 calculated) by its code, and that kind's current line.
+    TConta *GetConta(int tipoChamada, int hashCode) const;
+    TConta *GetContaCurrent(int tipoChamada) const;
     // Removes the line of any side; false when no line has the code.
     bool RemoverConta(int hashCode);
 
