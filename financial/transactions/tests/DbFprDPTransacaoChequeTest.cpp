@@ -232,6 +232,26 @@ TEST_F(DbFprDPTransacaoChequeTest, APaymentPassesAStoredChequeOnWithEnterAndTheF
     EXPECT_EQ(t.DestinoCurrent->ValorConta, D("150"));
     ASSERT_TRUE(t.Salvar()) << t.TextoMensagens().toStdString();
     EXPECT_EQ(nValor::AsInteger(Valor("FPRCHEQUE", "STATUSCHEQUE"), S("S")), int(scRepassado));
+
+    // Back in the receipt, the cheque the payment passed on can be neither edited nor removed.
+    t.Clear();
+    t.CodigoEscrit = 1;
+    t.CodigoTransacao = 1;
+    ASSERT_TRUE(t.CarregarTransacao());
+    Janela([&](TnFrmPowerParam &frm, TnDMPowerParam &) {
+        QTableView *grade = frm.Grade(S("grdCheques"))->Tabela();
+        ASSERT_EQ(grade->model()->rowCount(), 1);
+        grade->setFocus();
+        grade->setCurrentIndex(grade->model()->index(0, 1));
+        for (const QKeySequence &tecla : {QKeySequence(Qt::Key_F2), QKeySequence(Qt::CTRL | Qt::Key_Delete)}) {
+            Dialogs().Responder(S("OK"));
+            QTest::keySequence(grade, tecla);
+            EXPECT_EQ(UltimaMensagem(), TFprMensagens::ChequeMovimentadoPosteriormente(S("2")));
+        }
+        EXPECT_EQ(t.DestinoCurrent->Cheques.size(), 1u);
+    });
+    AbrirCheques(2, t.DestinoCurrent->TipoMovimento, 0, Dia(5), Dia(5), 0);
+    EXPECT_EQ(t.DestinoCurrent->ValorConta, D("150"));
 }
 
 TEST_F(DbFprDPTransacaoChequeTest, SharesAreTypedIntoTheApportionmentGridUpToTheLinesValue)
