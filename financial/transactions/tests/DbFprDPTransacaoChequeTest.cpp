@@ -304,6 +304,42 @@ TEST_F(DbFprDPTransacaoChequeTest, SharesAreTypedIntoTheApportionmentGridUpToThe
     EXPECT_EQ(t.Origem[0]->CentroCusto[0].CodigoCentroCusto, 102);
 }
 
+// An own cheque of a payment from a bank account: the bank account comes from the account and is locked; with
+// "Validar Total Conta" the window comes back until the cheques make the line's value.
+TEST_F(DbFprDPTransacaoChequeTest, AnOwnChequeTakesTheAccountsBankAccountAndMustMakeTheLinesValue)
+{
+    Conta(13, "1.3", 2, 4, "Banco");
+    Sql("update FPRCONTA set CODIGOPESSOACONTA = 1, CODIGOCONTABANC = 1 where CODIGOCONTA = 13");
+    Sql("insert into PESSOACONTABANC (CODIGOPESSOAFIN, CODIGOCONTABANC, TIPOCONTA, CODIGOAGENCIABANC, NRCONTABANC, "
+        "DGCONTABANC, PADRAO) values (1, 1, 1, 7, '5555', '1', 0)");
+    TTransacao &t = Nova(2, 21, 13, "150.00");
+    t.SetValorConta(*t.DestinoCurrent, D("150"));
+    int vezes = 0;
+    Janela([&](TnFrmPowerParam &frm, TnDMPowerParam &) {
+        ++vezes;
+        EXPECT_FALSE(Visivel(frm, "pCodigoCliente"));
+        EXPECT_FALSE(Visivel(frm, "pCodigoAgenciaBanc"));
+        ASSERT_TRUE(Visivel(frm, "pCodigoConta"));
+        EXPECT_FALSE(frm.Editor(S("pCodigoConta"))->isEnabled());
+        EXPECT_EQ(Texto(frm, "pCodigoConta"), S("1"));
+        Digitar(frm, "pNumeroChequeFpr", vezes == 1 ? S("100") : S("101"));
+        Digitar(frm, "pValor", vezes == 1 ? S("100,00") : S("50,00"));
+        Executar(frm);
+    });
+    AbrirCheques(2, t.DestinoCurrent->TipoMovimento, 0, Dia(10), Dia(10), 1);
+    EXPECT_EQ(vezes, 2);
+    EXPECT_EQ(UltimaMensagem(), TFprMensagens::TotalChequesDifereConta()); // told on the first closing
+    ASSERT_EQ(t.DestinoCurrent->Cheques.size(), 2u);
+    const TnCheque &c = t.DestinoCurrent->Cheques[0];
+    EXPECT_EQ(c.TipoCheque, 1);
+    EXPECT_EQ(c.StatusCheque, int(scEmitido));
+    EXPECT_EQ(c.CodigoBanco, 341);
+    EXPECT_EQ(c.NrContaBanc, S("5555"));
+    EXPECT_EQ(c.CodigoContaBanc, 1);
+    ASSERT_TRUE(t.Salvar()) << t.TextoMensagens().toStdString();
+    EXPECT_EQ(Contar("FPRCHEQUE", "TIPOCHEQUE = 1 and STATUSCHEQUE = 6 and CODIGOCONTABANC = 1"), 2);
+}
+
 // The editor opens both dialogs on the line under the cursor by their keys, and saves what they gave the lines.
 TEST_F(DbFprDPTransacaoChequeTest, TheEditorOpensTheDialogsOfTheCurrentLineByTheirKeys)
 {
