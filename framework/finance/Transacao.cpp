@@ -891,6 +891,17 @@ void TTransacao::GravarChequesRateios(TConta &c)
                 }));
             ch.Inserido = true;
         } else {
+            // A cheque stored without history (brought over from the old cash module) first gets a row of the
+            // status it has, so that taking this transaction out later gives that status back.
+            if (!nDMSQLDataSet::PegarTemRegistro(L("CHEQUEDETALHE"), L("CODIGOESCRIT = ? and CODIGOCHEQUE = ?"),
+                                                 {CodigoEscrit, ch.CodigoCheque})) {
+                TnCheque anterior;
+                if (nFprLerCheque(anterior, CodigoEscrit, ch.CodigoCheque))
+                    nFprGravarDetalheCheque(CodigoEscrit, ch.CodigoCheque, 0, 0, CodigoEscrit,
+                                            anterior.DataEmissao.isValid() ? anterior.DataEmissao : DataTransacao,
+                                            anterior.StatusAtual,
+                                            L("Cheque %1").arg(nFprDescricaoStatusCheque(anterior.StatusAtual)));
+            }
             // A cheque this transaction brought in is kept as the line has it now; one received earlier and passed
             // on here keeps its own data.
             const QVariant primeiro = nDMSQLDataSet::PegarValorCampo(

@@ -238,6 +238,33 @@ TEST_F(DbFprTransacaoChequeTest, AChequePassedOnKeepsItsReceiptUntilThePaymentGo
     EXPECT_EQ(Contar("FPRCHEQUE"), 0);
 }
 
+// A cheque of the old cash module has no history: passing it on and taking the payment out gives it back as it was.
+TEST_F(DbFprTransacaoChequeTest, AChequeWithoutHistoryComesBackWhenThePaymentThatPassedItOnGoes)
+{
+    Sql("insert into FPRCHEQUE (CODIGOESCRIT, CODIGOCHEQUE, CODIGOBANCO, NUMEROCHEQUE, DATAEMISSAO, VALOR, TIPOCHEQUE, "
+        "STATUSCHEQUE) values (1, 40, 341, '555', ?, 80, 2, 1)",
+        {Dia(1)});
+    TTransacao p;
+    p.CodigoEscrit = 1;
+    p.FinalidadeAcerto = 2;
+    p.DataTransacao = Dia(12);
+    TConta &o = p.AddContaOrigem();
+    p.SetCodigoConta(o, 21);
+    p.SetValorConta(o, D("80"));
+    TConta &d = p.AddContaDestino();
+    p.SetCodigoConta(d, 12);
+    p.SetValorConta(d, D("80"));
+    TnCheque c;
+    ASSERT_TRUE(nFprLerCheque(c, 1, 40));
+    c.StatusCheque = scRepassado;
+    d.AddCheque(c);
+    ASSERT_TRUE(p.Salvar()) << Mensagens(p).toStdString();
+    EXPECT_EQ(nValor::AsInteger(Valor("FPRCHEQUE", "STATUSCHEQUE"), S("S")), int(scRepassado));
+    ASSERT_TRUE(p.Deletar()) << Mensagens(p).toStdString();
+    EXPECT_EQ(nValor::AsInteger(Valor("FPRCHEQUE", "STATUSCHEQUE", "CODIGOCHEQUE = 40"), S("S")), int(scRecebido));
+    EXPECT_EQ(Contar("CHEQUEDETALHE", "CODIGOACERTO is null"), 1);
+}
+
 TEST_F(DbFprTransacaoChequeTest, AnAccountsFixedSplitFollowsTheLineAndAddsUpToTheCent)
 {
     Sql("insert into FPRCONTACUSTO (CODIGOCONTA, CODIGOCENTROCUSTO, PERCENTUALCC) values (21, 101, 60), (21, 102, 40)");
