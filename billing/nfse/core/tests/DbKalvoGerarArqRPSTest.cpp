@@ -275,6 +275,93 @@ TEST_F(DbKalvoGerarArqRPSTest, DescriptionAndItemsOfAnInvoice)
     EXPECT_EQ(g->ColunaBaseImpostos(), S("BASEISS"));
 }
 
+// The invoice cursor of a range: takers' contacts (telephone and fax typed as free text, every e-mail), the
+// person's own data only where it lives in the client's municipality, the tax-base column and the office's nature
+// of operation; invoices the joins drop are absent.
+TEST_F(DbKalvoGerarArqRPSTest, ReadModelOfARange)
+{
+    const QVariant municipio =
+        nDMSQLDataSet::PegarValorCampo(S("MUNICIPIO"), S("min(CODIGOMUNICIPIO)"), S("SIGLAESTADO = 'SP'"));
+    const QVariant codMunic =
+        nDMSQLDataSet::PegarValorCampo(S("MUNICIPIO"), S("CODIGOMUNIC"), S("CODIGOMUNICIPIO = ?"), {municipio});
+    // Client 100: telephone, fax with a trunk zero and two e-mails (the second registered first on the list);
+    // its person lives elsewhere. Client 103: no contact at all; its person lives in its municipality.
+    Exec("insert into PESSOACONTATO (CODIGOPESSOAFIN, CODIGOPESSOACONTATO, TIPOCONTATO, VALOR) values "
+         "(100, 1, 8, 'docs@padaria.com.br'), (100, 2, 0, '(11) 3333-4444'), (100, 3, 2, '011 98765-4321'), "
+         "(100, 4, 7, 'contato@padaria.com.br'), (100, 5, 1, '(11) 91111-2222')");
+    Exec("insert into PESSOA (CODIGOPESSOA, NOMEPESSOA, SIGLAESTADO, CODIGOMUNIC, DDDFONE, NUMEROFONE, INSCRMUNIC) "
+         "values (500, 'Pessoa Cem', 'RJ', 1, '21', '22223333', '900'), "
+         "(503, 'Pessoa Cento e Três', 'SP', ?, '19', '32324455', '777')",
+         {codMunic});
+    Exec("update PESSOAFINANCEIRO set CODIGOPESSOA = 500 where CODIGOPESSOAFIN = 100");
+    Cliente(103, "Sem E-mail", true, "12345678000195");
+    Exec("update PESSOAFINANCEIRO set CODIGOPESSOA = 503 where CODIGOPESSOAFIN = 103");
+    Exec("insert into PESSOAENDERECO (CODIGOPESSOAFIN, CODIGOENDERECO, PADRAO, NRENDERECO) values (103, 1, 1, 7)");
+    Nota(6);
+    Exec("update SERVICONOTA set CODIGOCLIENTE = 103 where NUMERONS = 6");
+    Exec("update SERVICONOTA set BASEISS = 100, BASEIRRF = 100 where NUMERONS = 1");
+    Exec("insert into SERVICONOTACOMPLEM (CODIGOESCRIT, SERIENS, NUMERONS, NATUREZAOPERACAO) values "
+         "(1, 'A', 1, 1), (1, 'A', 2, 2)");
+
+    auto g = CriarDMNovoAs<TKalvoGerarArqRPS>(S(kGerador));
+    g->Configurar();
+    for (auto [a, v] : {std::pair{"pCodigoEscrit", 1}, {"pNumNotaInicio", 1}, {"pNumNotaFinal", 6}})
+        g->Param(S(a)).SetAsInteger(v);
+    g->Param(S("pSerieNF")).SetAsString(S("A"));
+    g->AbrirCurCfgEscritorio();
+    TnClientDataSet *n = g->curCFGESCRITORIO();
+    QStringList lidas;
+    for (n->First(); !n->Eof(); n->Next())
+        lidas << n->FieldByName(S("NUMERONS"))->AsString();
+    EXPECT_EQ(lidas, (QStringList{S("1"), S("2"), S("5"), S("6")})) << "3 lacks an address, 4 a contract";
+
+    const QByteArray codMunicTexto = codMunic.toString().toUtf8();
+    struct {
+        int nota;
+        const char *coluna, *valor;
+    } casos[] = {
+        {1, "EMAILCLIENTE", "docs@padaria.com.br;contato@padaria.com.br"},
+        {1, "DDDFONECLIENTE", "11"},
+        {1, "NUMEROFONECLIENTE", "33334444"},
+        {1, "DDDFAXCLIENTE", "11"},
+        {1, "NUMEROFAXCLIENTE", "987654321"},
+        {1, "DDDFONEPESSOA", ""},
+        {1, "INSCRMUNIC", "0"},
+        {1, "INSCRMUNICPESSOACLIENTE", "900"},
+        {1, "CODIGOEMPRESACLIENTE", ""},
+        {1, "TOMADOR_RAZAO", "Padaria Pão & Cia"},
+        {6, "EMAILCLIENTE", ""},
+        {6, "DDDFONECLIENTE", "19"},
+        {6, "NUMEROFONECLIENTE", "32324455"},
+        {6, "DDDFAXCLIENTE", ""},
+        {6, "DDDFONEPESSOA", "19"},
+        {6, "NUMEROFONEPESSOA", "32324455"},
+        {6, "SIGLAESTADOPESSOA", "SP"},
+        {6, "CODIGOMUNICPESSOA", codMunicTexto.constData()},
+        {6, "INSCRMUNIC", "777"},
+        {5, "OPERACAO", "1"},
+    };
+    for (auto c : casos) {
+        ASSERT_TRUE(n->Locate(S("NUMERONS"), QVariantList{c.nota}));
+        TnField *f = n->FindField(S(c.coluna));
+        ASSERT_TRUE(f) << c.coluna;
+        EXPECT_EQ(f->IsNull() ? QString() : f->AsString(), S(c.valor)) << c.nota << " " << c.coluna;
+    }
+    EXPECT_EQ(TKalvoGerarArqRPS::EmailsPessoaFinanceiroRps(100), S("docs@padaria.com.br;contato@padaria.com.br"));
+    EXPECT_EQ(TKalvoGerarArqRPS::EmailsPessoaFinanceiroRps(103), QString());
+    // The tax base: the last positive of the first invoice's bases.
+    EXPECT_EQ(n->Fields(g->ixItemBASEImpostos)->FieldName().toUpper(), S("BASEIRRF"));
+
+    // The nature of operation: the complement's, unless the office has one of its own.
+    g->AbrirCurServicoNotaComplem();
+    ASSERT_TRUE(g->curSERVICONOTACOMPLEM()->Locate(S("NUMERONS"), QVariantList{2}));
+    EXPECT_EQ(g->PegarNaturezaOperacao(), S("2"));
+    Exec("update CFGESCRITORIO set NATUREZAOPERACAOMUNICIPIO = 3 where CODIGOESCRIT = 1");
+    g->AbrirCurServicoNotaComplem();
+    ASSERT_TRUE(g->curSERVICONOTACOMPLEM()->Locate(S("NUMERONS"), QVariantList{2}));
+    EXPECT_EQ(g->PegarNaturezaOperacao(), S("3"));
+}
+
 TEST_F(DbKalvoGerarArqRPSTest, SeriesIsBoundNotSpliced)
 {
     TnDMPowerParam &f = Frente(1, 1, "B'1");
