@@ -4,6 +4,7 @@
 #include "billing/nfse/core/KalvoGerarArqRPS.h"
 #include "billing/processes/tests/DbGerarNotaFiscalApoio.h"
 #include "framework/contracts/CriarDMAs.h"
+#include "framework/contracts/SimplesNacionalNfse.h"
 #include "framework/core/Literal.h"
 #include "framework/modules/LinhaComando.h"
 #include "tests/support/LinhaComandoTeste.h"
@@ -50,6 +51,17 @@ class TKalvoGeradorRpsTeste : public TKalvoGerarArqRPS
 };
 
 const char *kGerador = "TKalvoDPGerarArqRPSRS0080"; // system 1
+
+// The generator of system 97, whose lots carry the office's Simples Nacional data: records what it was given.
+TnEscritorioSimplesNacionalDados gDadosSimples;
+int gExecucoesSimples = 0;
+class TKalvoGeradorSimplesTeste : public TKalvoGerarArqRPS, public IGerarLoteRpsComDadosSimplesNacional
+{
+    Q_OBJECT
+  public:
+    void SetDadosSimplesNacional(const TnEscritorioSimplesNacionalDados &dados) override { gDadosSimples = dados; }
+    void Executar() override { ++gExecucoesSimples; }
+};
 
 class DbKalvoGerarArqRPSTest : public DbGerarNotaBase
 {
@@ -360,6 +372,50 @@ TEST_F(DbKalvoGerarArqRPSTest, ReadModelOfARange)
     g->AbrirCurServicoNotaComplem();
     ASSERT_TRUE(g->curSERVICONOTACOMPLEM()->Locate(S("NUMERONS"), QVariantList{2}));
     EXPECT_EQ(g->PegarNaturezaOperacao(), S("3"));
+}
+
+// An office on system 97 that opted for Simples Nacional: the panel asks for gross revenue and annex, a missing start
+// of activity stops the run before the generator runs, and the generator receives what the user typed.
+TEST_F(DbKalvoGerarArqRPSTest, SimplesNacionalDataComeFromTheOfficeTables)
+{
+    ASSERT_FALSE(nClasseDisponivel(S("TKalvoDPGerarArqRPSMGM")));
+    TnRegistrar<TKalvoGeradorSimplesTeste> registro(S("TKalvoDPGerarArqRPSMGM"));
+    gDadosSimples = {};
+    gExecucoesSimples = 0;
+    Exec("update CFGESCRITORIO set SISTEMANFSE = 97, OPTANTESIMPLESNACIONAL = '1' where CODIGOESCRIT = 1");
+
+    TnDMPowerParam &f = Frente(1, 2);
+    EXPECT_TRUE(f.Param(S("pReceitaBruta")).Visible());
+    EXPECT_TRUE(f.Param(S("pAnexoEnqSimples")).Requerid());
+    f.Param(S("pReceitaBruta")).SetAsString(S("12345,67"));
+    f.Param(S("pAnexoEnqSimples")).SetAsString(S("III"));
+    QString msgs = Rodar(f);
+    EXPECT_TRUE(msgs.contains(S("É necessário informar a Data de Início de Atividade do escritório")))
+        << msgs.toStdString();
+    EXPECT_TRUE(msgs.contains(S("Por favor acesse o menu \"Cadastros / Empresas\""))) << msgs.toStdString();
+    EXPECT_EQ(gExecucoesSimples, 0);
+
+    Exec("update ESTAB set DATAINICIOATIV = '2019-04-01' where CODIGOEMPRESA = 1 and CODIGOESTAB = 1");
+    msgs = Rodar(f);
+    EXPECT_EQ(gExecucoesSimples, 1) << msgs.toStdString();
+    EXPECT_EQ(gDadosSimples.ReceitaBruta, Dec("12345.67"));
+    EXPECT_EQ(gDadosSimples.AnexoEnqSimples, S("III"));
+    EXPECT_EQ(gDadosSimples.DataInicioAtividade, QDate(2019, 4, 1));
+
+    // Not an optant, or on a system whose lot does not carry them: nothing asked, nothing handed over.
+    for (const char *ajuste : {"update CFGESCRITORIO set OPTANTESIMPLESNACIONAL = '0'",
+                               "update CFGESCRITORIO set OPTANTESIMPLESNACIONAL = '1', SISTEMANFSE = 1"}) {
+        SCOPED_TRACE(ajuste);
+        Exec(ajuste);
+        gDadosSimples = {};
+        TnDMPowerParam &g = Frente(1, 2);
+        EXPECT_FALSE(g.Param(S("pReceitaBruta")).Visible());
+        EXPECT_FALSE(g.Param(S("pAnexoEnqSimples")).Requerid());
+    }
+    Exec("update CFGESCRITORIO set OPTANTESIMPLESNACIONAL = '0', SISTEMANFSE = 97");
+    Rodar(Frente(1, 2));
+    EXPECT_EQ(gExecucoesSimples, 2);
+    EXPECT_TRUE(gDadosSimples.AnexoEnqSimples.isEmpty());
 }
 
 TEST_F(DbKalvoGerarArqRPSTest, SeriesIsBoundNotSpliced)
