@@ -488,6 +488,8 @@ int TKalvoGerarArqRPS::ReservarNumeroLote()
     const int pedido = FNumeroLote.toInt() > 0 ? FNumeroLote.toInt() : FParLote;
     if (pedido <= 0)
         throw EnException(L("Informe um número de lote RPS maior que zero."));
+    if (pedido == FLoteReservado)
+        return pedido; // already this run's
     TnDMConexao &con = nDMConexao();
     constexpr int kTentativas = 20;
     for (int lote = pedido; lote < pedido + kTentativas; ++lote) {

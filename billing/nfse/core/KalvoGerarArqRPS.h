@@ -87,7 +87,7 @@ class TKalvoGerarArqRPS : public TnDMPowerParam
     // Lot numbers. ReservarNumeroLote takes FNumeroLote (FParLote when not set) for this office in one transaction:
     // the office's NUMEROLOTE is raised to it and a reservation row keyed (office, lot) is written; a number another
     // user holds moves the run to the next free one (reported), and after too many clashes the run stops with a
-    // message. Answers the number reserved.
+    // message. Answers the number reserved (the run's own reservation again when asked twice).
     int ReservarNumeroLote();
     // Removes the reservation of a lot that was not accepted (NUMEROLOTE keeps the number: it was used).
     void LiberarReservaLote(int lote);
