@@ -445,7 +445,10 @@ void TnFrmPowerParam::CriarEditor(TnpqParamItem *item)
             ed->setPlaceholderText(QStringLiteral("dd/mm/aaaa"));
             ed->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9/]{0,10}")), ed));
         }
-        connect(ed, &QLineEdit::editingFinished, this, [this, alias] { EditorAlterado(alias); });
+        connect(ed, &QLineEdit::editingFinished, this, [this, alias] {
+            EditorAlterado(alias);
+            EditorDeixado(alias);
+        });
         linha.editor = ed;
         const bool arquivo = ehDicionario(*item, "DicArquivoAbrir");
         if (arquivo || ehDicionario(*item, "DicDiretorio")) {
@@ -565,6 +568,18 @@ void TnFrmPowerParam::EditorAlterado(const QString &alias)
         // The value was refused: the editor keeps what was typed, with the focus, to be mended.
         nEditores::MostrarErro(e.Message(), this);
         it->editor->setFocus();
+    }
+}
+
+void TnFrmPowerParam::EditorDeixado(const QString &alias)
+{
+    // The process's exit handler of the parameter (a proposal that follows the office typed, for one).
+    if (FAtualizando || !FProcesso || !FProcesso->npqPowerParam().ParamUnCheck(alias))
+        return;
+    try {
+        FProcesso->npqPowerParam().SairParam(alias);
+    } catch (const EnException &e) {
+        nEditores::MostrarErro(e.Message(), this);
     }
 }
 

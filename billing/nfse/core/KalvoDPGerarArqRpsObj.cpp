@@ -267,44 +267,47 @@ void TKalvoDPGerarArqRpsObj::GerarRPS()
     Texto(m.PrestadorInscricaoMunicipal, municipioRegimeZero ? SemZerosEsquerda(im) : im);
     Texto(m.PrestadorInscricaoEstadual, Nutil::LimparStrToAlphaNumeric(Nota("INSCRESTADUALESTAB")));
     Inteiro(m.PrestadorCodigoMunicipio, PegarCodigoMunicipioEstab());
-    Texto(m.PrestadorCodigoRAIS, Nota("CODIGORAISESCRIT"));
-    Texto(m.PrestadorEnderecoNomeMunic, Nota("NOMEMUNICESCRIT"));
-    Texto(m.PrestadorEnderecoBairro, Nota("BAIRROENDERESTAB"));
-    Texto(m.PrestadorEnderecoComplemento, Nota("COMPLENDERESTAB"));
-    Texto(m.PrestadorEnderecoLogradouro, Nota("ENDERECOESTAB"));
-    Texto(m.PrestadorEnderecoNumero, Nota("NUMENDERESTAB"));
-    Texto(m.PrestadorEnderecoTipoLogradouro, Nota("DESCRTIPOLOGRAD"));
-    Texto(m.PrestadorUF, Nota("SIGLAESTADOESTAB"));
     Texto(m.PrestadorCEP, PegarCEPPrestador());
 
     Inteiro(m.TomadorInscrFederalTipo, Nota("TIPOINSCR"));
     Texto(m.TomadorInscrFederal, PegarInscrFederalTomador());
     m.TemRPSSubstituido->SetAsBoolean(Campo(co, "RPSSUBSTITUIDO") == L("1"));
-    Texto(m.NumeroRPSSubstituido, Campo(co, "NUMERORPSSUBSTITUIDO"));
-    Texto(m.SerieRPSSubstituido, Campo(co, "SERIERPSSUBSTITUIDO"));
-    Texto(m.TipoRPSSubstituido, Campo(co, "TIPORPSSUBSTITUIDO"));
-    Texto(m.CodigoMunicRaisLocalTrib, Campo(co, "CODIGOMUNICRAISLOCALTRIB"));
-    Texto(m.NumeroProcesso, Campo(co, "NUMEROPROCESSO"));
+    for (auto [campo, coluna] : {std::pair{&m.NumeroRPSSubstituido, "NUMERORPSSUBSTITUIDO"},
+                                 {&m.SerieRPSSubstituido, "SERIERPSSUBSTITUIDO"},
+                                 {&m.TipoRPSSubstituido, "TIPORPSSUBSTITUIDO"},
+                                 {&m.CodigoMunicRaisLocalTrib, "CODIGOMUNICRAISLOCALTRIB"},
+                                 {&m.NumeroProcesso, "NUMEROPROCESSO"}})
+        Texto(*campo, Campo(co, coluna));
     Texto(m.TomadorRazaoSocial, PegarRazaoSocialTomador());
     Texto(m.TomadorEndereco, PegarEnderTomador(500));
     Texto(m.TomadorEnderecoNumero, PegarNumeroEnderTomador());
     Texto(m.TomadorEnderecoBairro, PegarBairroTomador(0));
-    Texto(m.TomadorEnderecoLogradouro, Nota("ENDERECOCLIENTE"));
-    Texto(m.TomadorEnderecoTipoLogradouro, Nota("LOGRADCLIENTE"));
-    Texto(m.TomadorEnderecoComplemento, Nota("COMPLENDERCLIENTE"));
-    Texto(m.TomadorEnderecoCodigoMunicipio, Nota("CODIGOMUNICRAIS"));
-    Texto(m.TomadorEnderecoUf, Nota("SIGLAESTADO"));
-    // The taker's own country (a taker abroad is not in Brazil).
-    Inteiro(m.TomadorEnderecoPais, Nota("CODIGOPAIS"));
-    Texto(m.TomadorEnderecoNomePais, Nota("NOMEPAISCLIENTE"));
-    Texto(m.TomadorEnderecoNomeMunic, Nota("NOMEMUNIC"));
     Texto(m.TomadorEnderecoCep, PegarCEPTomador());
     Texto(m.TomadorContatoTelefone, PegarTelefoneCliente());
     Texto(m.TomadorEmail, PegarEmailTomador());
-    Texto(m.TomadorNomeFantasia, Nota("TOMADOR_FANTASIA"));
-    Texto(m.TomadorInscricaoMunicipal, Nota("INSCRMUNIC"));
-    Texto(m.TomadorInscricaoEstadual, Nota("INSCRESTADTOMADOR"));
-    Texto(m.TomadorContatoDDD, Nota("DDDFONECLIENTE"));
+    // The taker's own country (a taker abroad is not in Brazil).
+    Inteiro(m.TomadorEnderecoPais, Nota("CODIGOPAIS"));
+    // Columns of the invoice row copied as they are.
+    for (auto [campo, coluna] : {std::pair{&m.PrestadorCodigoRAIS, "CODIGORAISESCRIT"},
+                                 {&m.PrestadorEnderecoNomeMunic, "NOMEMUNICESCRIT"},
+                                 {&m.PrestadorEnderecoBairro, "BAIRROENDERESTAB"},
+                                 {&m.PrestadorEnderecoComplemento, "COMPLENDERESTAB"},
+                                 {&m.PrestadorEnderecoLogradouro, "ENDERECOESTAB"},
+                                 {&m.PrestadorEnderecoNumero, "NUMENDERESTAB"},
+                                 {&m.PrestadorEnderecoTipoLogradouro, "DESCRTIPOLOGRAD"},
+                                 {&m.PrestadorUF, "SIGLAESTADOESTAB"},
+                                 {&m.TomadorEnderecoLogradouro, "ENDERECOCLIENTE"},
+                                 {&m.TomadorEnderecoTipoLogradouro, "LOGRADCLIENTE"},
+                                 {&m.TomadorEnderecoComplemento, "COMPLENDERCLIENTE"},
+                                 {&m.TomadorEnderecoCodigoMunicipio, "CODIGOMUNICRAIS"},
+                                 {&m.TomadorEnderecoUf, "SIGLAESTADO"},
+                                 {&m.TomadorEnderecoNomePais, "NOMEPAISCLIENTE"},
+                                 {&m.TomadorEnderecoNomeMunic, "NOMEMUNIC"},
+                                 {&m.TomadorNomeFantasia, "TOMADOR_FANTASIA"},
+                                 {&m.TomadorInscricaoMunicipal, "INSCRMUNIC"},
+                                 {&m.TomadorInscricaoEstadual, "INSCRESTADTOMADOR"},
+                                 {&m.TomadorContatoDDD, "DDDFONECLIENTE"}})
+        Texto(*campo, Nota(coluna));
 
     // System 136 in homologation takes the test values its city publishes.
     if (FSistemaNFSe == 136 && EhAmbienteHomologacao()) {

@@ -412,6 +412,9 @@ void TKalvoGerarArqRPS::AdicionarParametrosLote(TnpqPowerParam &p)
 
 TKalvoGerarArqRPS::~TKalvoGerarArqRPS()
 {
+    // The items go first: the master must not reach them on its way out.
+    FCdsRps->AfterScroll = nullptr;
+    FCdsRps->AfterPost = nullptr;
     if (FLoteReservado <= 0)
         return;
     try {

@@ -7,10 +7,13 @@
 #include "framework/contracts/SimplesNacionalNfse.h"
 #include "framework/core/Literal.h"
 #include "framework/modules/LinhaComando.h"
+#include "framework/ui/FrmProcesso.h"
 #include "tests/support/LinhaComandoTeste.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -395,9 +398,32 @@ TEST_F(DbKalvoGerarArqRPSTest, SimplesNacionalDataComeFromTheOfficeTables)
     EXPECT_TRUE(msgs.contains(S("Por favor acesse o menu \"Cadastros / Empresas\""))) << msgs.toStdString();
     EXPECT_EQ(gExecucoesSimples, 0);
 
+    // In the window, typed by the user: the fields appear when the office is left.
     Exec("update ESTAB set DATAINICIOATIV = '2019-04-01' where CODIGOEMPRESA = 1 and CODIGOESTAB = 1");
-    msgs = Rodar(f);
-    EXPECT_EQ(gExecucoesSimples, 1) << msgs.toStdString();
+    auto p = CriarDMNovoAs<TnDMPowerParam>(S("TKalvoDPGerarArqRPSBase"));
+    TnFrmPowerParam frm(*p);
+    frm.resize(1024, 768);
+    frm.show();
+    for (const auto &[alias, texto] : {std::pair{"pCodigoEscrit", S("1")},
+                                       {"pSerieNF", S("A")},
+                                       {"pNumNotaInicio", S("1")},
+                                       {"pNumNotaFinal", S("2")},
+                                       {"pPath", FPasta.path()},
+                                       {"pReceitaBruta", S("12345,67")},
+                                       {"pAnexoEnqSimples", S("III")}}) {
+        auto *ed = qobject_cast<QLineEdit *>(frm.Editor(S(alias)));
+        ASSERT_NE(ed, nullptr) << alias;
+        EXPECT_TRUE(ed->isVisible()) << alias;
+        ed->setText(texto);
+        emit ed->editingFinished();
+    }
+    if (!qEnvironmentVariableIsEmpty("KALVO_FOTOS")) {
+        QCoreApplication::processEvents();
+        frm.grab().save(QString::fromLocal8Bit(qgetenv("KALVO_FOTOS")) + S("/gerar-rps-simples.png"));
+    }
+    const TnResultadoExecucao r = frm.Executar();
+    EXPECT_TRUE(r.Ok()) << r.Mensagem.toStdString() << frm.LinhasMensagens().join(S("|")).toStdString();
+    EXPECT_EQ(gExecucoesSimples, 1) << frm.LinhasMensagens().join(S("|")).toStdString();
     EXPECT_EQ(gDadosSimples.ReceitaBruta, Dec("12345.67"));
     EXPECT_EQ(gDadosSimples.AnexoEnqSimples, S("III"));
     EXPECT_EQ(gDadosSimples.DataInicioAtividade, QDate(2019, 4, 1));

@@ -24,6 +24,8 @@ struct TnProvedoresTeste {
     QList<QMap<QString, QString>> Rps; // every field of every RPS row, as text
     QStringList Itens;                 // "rps: qty x unit = code | description" of each RPS's own items
     TnGeradorLoteResponse Gerado;
+    int Maximo = 0; // RPS per lot; 0: no limit
+    QStringList CertificadosEnviados;
     int Transmissoes = 0;
     TnTransmitidorLoteRequest Enviado;
     TnTransmitidorLoteResponse Resposta;
@@ -49,6 +51,7 @@ QString TextoCampo(TnField *f)
 class TnGeradorTeste : public TnGeradorLote
 {
   public:
+    int PegarQtdeMaximaRps() override { return gP->Maximo; }
     TnGeradorLoteResponse Exec(const TnGeradorLoteRequest &req) override
     {
         gP->Rps.clear();
@@ -84,6 +87,7 @@ class TnTransmissorTeste : public TnTransmitidorLote
     TnTransmitidorLoteResponse Exec(const TnTransmitidorLoteRequest &req) override
     {
         ++gP->Transmissoes;
+        gP->CertificadosEnviados << req.Certificado;
         gP->Enviado = req;
         gP->Enviado.CfgNfse = nullptr;
         gP->Enviado.Progresso = nullptr;
@@ -354,14 +358,26 @@ TEST_F(DbKalvoGerarArqRpsObjTest, AnswersFileOnlyRunsAndGeneratorErrors)
     EXPECT_EQ(Valor("CFGESCRITORIO", "NUMEROLOTE", "CODIGOESCRIT = 1").toInt(), 11);
     EXPECT_FALSE(nDMSQLDataSet::PegarTemRegistro(S("LOTERPSPROTOCOLO"), S("NUMEROLOTERPS = 11")));
 
+    // A provider that takes one RPS per lot: two lots in one run, the second sent with the certificate the first
+    // one used.
+    FProvedores.Gerado = {};
+    FProvedores.Maximo = 1;
+    FProvedores.CertificadosEnviados.clear();
+    msgs = Gerar(1, 2, 12);
+    EXPECT_EQ(FProvedores.CertificadosEnviados, (QStringList{QString(), S("cert-escritorio")})) << msgs.toStdString();
+    EXPECT_EQ(Valor("LOTERPSPROTOCOLO", "NUMERONSINICIO", "NUMEROLOTERPS = 13").toInt(), 2);
+    EXPECT_EQ(Valor("CFGESCRITORIO", "NUMEROLOTE", "CODIGOESCRIT = 1").toInt(), 13);
+    FProvedores.Maximo = 0;
+
     // Only the file: the generator's extension, no sending, no reservation left behind.
     FProvedores.Gerado = {};
     FProvedores.Gerado.ExtensaoArquivo = S("txt");
-    msgs = Gerar(1, 2, 11, true);
-    EXPECT_TRUE(Arquivos().contains(S("Lote_RPS_11.txt"))) << msgs.toStdString();
-    EXPECT_EQ(FProvedores.Transmissoes, transmissoes);
-    EXPECT_FALSE(nDMSQLDataSet::PegarTemRegistro(S("LOTERPSPROTOCOLO"), S("NUMEROLOTERPS = 11")));
-    EXPECT_EQ(Valor("CFGESCRITORIO", "NUMEROLOTE", "CODIGOESCRIT = 1").toInt(), 11);
+    const int enviados = FProvedores.Transmissoes;
+    msgs = Gerar(1, 2, 14, true);
+    EXPECT_TRUE(Arquivos().contains(S("Lote_RPS_14.txt"))) << msgs.toStdString();
+    EXPECT_EQ(FProvedores.Transmissoes, enviados);
+    EXPECT_FALSE(nDMSQLDataSet::PegarTemRegistro(S("LOTERPSPROTOCOLO"), S("NUMEROLOTERPS = 14")));
+    EXPECT_EQ(Valor("CFGESCRITORIO", "NUMEROLOTE", "CODIGOESCRIT = 1").toInt(), 14);
 }
 
 TEST_F(DbKalvoGerarArqRpsObjTest, FactoryGivesTheBridgeItsProvidersAndTheDebugLineNamesThem)
