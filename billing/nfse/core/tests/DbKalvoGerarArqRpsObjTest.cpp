@@ -310,6 +310,21 @@ TEST_F(DbKalvoGerarArqRpsObjTest, RecordSetsOfALotAsTheProviderReadsThem)
     EXPECT_TRUE(Arquivos().contains(S("Envio_Lote_7_Retorno.xml")));
 }
 
+// Takers of the municipality 4204202: the special regime goes only as "0" and the provider's municipal registration
+// without its leading zeros.
+TEST_F(DbKalvoGerarArqRpsObjTest, TakersOfMunicipality4204202)
+{
+    Exec("update MUNICIPIO set CODIGORAIS = 4204202 where SIGLAESTADO = 'SP' and CODIGOMUNIC = 100");
+    Exec("update ESTAB set INSCRMUNIC = '0012345' where CODIGOEMPRESA = 1");
+    Exec("update SERVICONOTACOMPLEM set REGIMEESPECIALTRIBUTACAO = 0 where NUMERONS = 1");
+    Exec("update SERVICONOTACOMPLEM set REGIMEESPECIALTRIBUTACAO = 3 where NUMERONS = 2");
+    const QString msgs = Gerar(1, 2, 7);
+    ASSERT_EQ(FProvedores.Rps.size(), 2) << msgs.toStdString();
+    EXPECT_EQ(FProvedores.Rps[0].value(S("RegimeEspecialTributacao")), S("0"));
+    EXPECT_EQ(FProvedores.Rps[1].value(S("RegimeEspecialTributacao")), QString());
+    EXPECT_EQ(FProvedores.Rps[0].value(S("PrestadorInscricaoMunicipal")), S("12345"));
+}
+
 // What the answer brings decides what is stored; a file-only run sends nothing; generator errors write nothing.
 TEST_F(DbKalvoGerarArqRpsObjTest, AnswersFileOnlyRunsAndGeneratorErrors)
 {
