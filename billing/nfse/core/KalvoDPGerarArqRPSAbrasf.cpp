@@ -172,7 +172,7 @@ void TKalvoDPGerarArqRPSAbrasf::CriarTagsLoteRps()
     Texto(id, "Tipo", L("1"));
     Texto(FNodeInfRps, "DataEmissao", PegarDataEmissao());
     TnClientDataSet *co = curSERVICONOTACOMPLEM();
-    Texto(FNodeInfRps, "NaturezaOperacao", Campo(co, "NATUREZAOPERACAO"));
+    Texto(FNodeInfRps, "NaturezaOperacao", PegarNaturezaOperacao().trimmed()); // the office's own, when it has one
     // Code 0 is "no special regime": the element is left out (ABRASF codes run from 1).
     const QString regime = Campo(co, "REGIMEESPECIALTRIBUTACAO");
     Texto(FNodeInfRps, "RegimeEspecialTributacao", regime == L("0") ? QString() : regime);

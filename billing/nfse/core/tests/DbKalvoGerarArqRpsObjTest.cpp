@@ -325,6 +325,36 @@ TEST_F(DbKalvoGerarArqRpsObjTest, TakersOfMunicipality4204202)
     EXPECT_EQ(FProvedores.Rps[0].value(S("PrestadorInscricaoMunicipal")), S("12345"));
 }
 
+// An office with a nature of operation of its own: every RPS takes it, whatever the complements hold, in the
+// provider's record set as in the ABRASF lot.
+TEST_F(DbKalvoGerarArqRpsObjTest, TheOfficesNatureOfOperationReplacesTheComplements)
+{
+    Exec("update SERVICONOTACOMPLEM set NATUREZAOPERACAO = 2 where NUMERONS = 2");
+    Gerar(1, 2, 7);
+    ASSERT_EQ(FProvedores.Rps.size(), 2);
+    EXPECT_EQ(FProvedores.Rps[1].value(S("NaturezaOperacao")), S("2"));
+
+    Exec("update CFGESCRITORIO set NATUREZAOPERACAOMUNICIPIO = 4 where CODIGOESCRIT = 1");
+    Gerar(1, 2, 8);
+    ASSERT_EQ(FProvedores.Rps.size(), 2);
+    EXPECT_EQ(FProvedores.Rps[0].value(S("NaturezaOperacao")), S("4"));
+    EXPECT_EQ(FProvedores.Rps[1].value(S("NaturezaOperacao")), S("4"));
+
+    auto w = CriarDMNovoAs<TnDMPowerParam>(S("TKalvoDPGerarArqRPSAbrasf"));
+    w->Configurar();
+    for (auto [a, v] : {std::pair{"pCodigoEscrit", "1"},
+                        {"pSerieNF", "A"},
+                        {"pNumNotaInicio", "1"},
+                        {"pNumNotaFinal", "2"},
+                        {"pLote", "9"}})
+        w->Param(S(a)).SetAsString(S(v));
+    w->Param(S("pPath")).SetAsString(FPasta.path());
+    w->Executar();
+    const QString lote = Ler(FPasta.filePath(S("Lote_RPS_9.xml")));
+    EXPECT_EQ(lote.count(S("<NaturezaOperacao>4</NaturezaOperacao>")), 2)
+        << lote.toStdString() << w->GetMsgTreeLista()->Texto().toStdString();
+}
+
 // What the answer brings decides what is stored; a file-only run sends nothing; generator errors write nothing.
 TEST_F(DbKalvoGerarArqRpsObjTest, AnswersFileOnlyRunsAndGeneratorErrors)
 {
