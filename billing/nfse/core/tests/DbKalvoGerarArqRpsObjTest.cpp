@@ -187,14 +187,14 @@ class DbKalvoGerarArqRpsObjTest : public DbGerarNotaBase
     }
     // What the front end does with a request: the factory's generator of the office's system, given the system,
     // the sending choice and the panel's values, run; answers its messages.
-    QString Gerar(int inicio, int fim, int lote, bool somenteArquivo = false)
+    QString Gerar(int inicio, int fim, int lote, bool somenteArquivo = false, int sistema = 134)
     {
-        FGerador = TnNfseFactory::CriarDPGerarLote(134, somenteArquivo);
+        FGerador = TnNfseFactory::CriarDPGerarLote(sistema, somenteArquivo);
         auto *base = dynamic_cast<TKalvoGerarArqRPS *>(FGerador.get());
         EXPECT_NE(base, nullptr);
         if (!base)
             return QString();
-        base->FSistemaNFSe = 134;
+        base->FSistemaNFSe = sistema;
         base->FIgnorarEnvio = somenteArquivo;
         FGerador->Configurar();
         for (auto [a, v] :
@@ -423,6 +423,23 @@ TEST_F(DbKalvoGerarArqRpsObjTest, AnswersFileOnlyRunsAndGeneratorErrors)
     EXPECT_EQ(FProvedores.Transmissoes, enviados);
     EXPECT_FALSE(nDMSQLDataSet::PegarTemRegistro(S("LOTERPSPROTOCOLO"), S("NUMEROLOTERPS = 14")));
     EXPECT_EQ(Valor("CFGESCRITORIO", "NUMEROLOTE", "CODIGOESCRIT = 1").toInt(), 14);
+}
+
+// System 159's integrator API takes each RPS itself (one per lot, no lot file): each is reported as sent through it.
+TEST_F(DbKalvoGerarArqRpsObjTest, TheIntegratorApiReportsEachRpsItTook)
+{
+    if (TnProvedoresNfse<TnGeradorLote>::Instancia().Existe(S("TnGeradorLoteTecnoSpeed")))
+        GTEST_SKIP() << "the real provider of system 159 is installed";
+    TnRegistrarProvedorNfse<TnGeradorLote, TnGeradorTeste> g(S("TnGeradorLoteTecnoSpeed"));
+    const QString msgs = Gerar(1, 2, 7, false, 159);
+    for (const char *m : {"RPS número 1 série A enviado para prefeitura por meio da API de integração. Para acompanhar "
+                          "o status da NFS-e, consulte o lote 7 através do menu: Arquivos/Consultar Lote de RPS",
+                          "RPS número 2 série A enviado para prefeitura por meio da API de integração. Para acompanhar "
+                          "o status da NFS-e, consulte o lote 8 através do menu: Arquivos/Consultar Lote de RPS"})
+        EXPECT_TRUE(msgs.contains(S(m))) << msgs.toStdString();
+    EXPECT_FALSE(msgs.contains(S("Arquivo gerado com sucesso")));
+    EXPECT_TRUE(Arquivos().isEmpty()) << Arquivos().join(u' ').toStdString();
+    EXPECT_EQ(Valor("CFGESCRITORIO", "NUMEROLOTE", "CODIGOESCRIT = 1").toInt(), 8);
 }
 
 TEST_F(DbKalvoGerarArqRpsObjTest, FactoryGivesTheBridgeItsProvidersAndTheDebugLineNamesThem)
