@@ -442,6 +442,21 @@ TEST_F(DbKalvoGerarArqRPSTest, SimplesNacionalDataComeFromTheOfficeTables)
     Rodar(Frente(1, 2));
     EXPECT_EQ(gExecucoesSimples, 2);
     EXPECT_TRUE(gDadosSimples.AnexoEnqSimples.isEmpty());
+
+    // A fiscal module's service, when installed, answers instead and suggests its last computation.
+    SetEscritorioSimplesNacional([](int, TnEscritorioSimplesNacionalDados &d) {
+        d.ReceitaBruta = Dec("98765.40");
+        d.AnexoEnqSimples = S("V");
+        d.DataInicioAtividade = QDate(2020, 1, 2);
+        return true;
+    });
+    TnDMPowerParam &h = Frente(1, 2);
+    SetEscritorioSimplesNacional({});
+    EXPECT_EQ(h.Param(S("pReceitaBruta")).GetAsDecimal(), Dec("98765.40"));
+    EXPECT_EQ(h.Param(S("pAnexoEnqSimples")).GetAsString(), S("V"));
+    EXPECT_TRUE(h.GetMsgTreeLista()->Texto().contains(
+        S("Valores do Simples Nacional foram sugeridos automaticamente de acordo com a última apuração efetuada no "
+          "módulo Fiscal")));
 }
 
 TEST_F(DbKalvoGerarArqRPSTest, SeriesIsBoundNotSpliced)
