@@ -1,0 +1,56 @@
+// Shared pieces of the ABRASF 2.0x layouts.
+#include "billing/nfse/cities_abrasf2/KalvoAbrasf2Apoio.h"
+
+#include "billing/nfse/core/KalvoRegrasCamposRps.h"
+#include "framework/core/Literal.h"
+#include "framework/data/ClientDataSet.h"
+#include "framework/data/Fields.h"
+#include "framework/data/SQLDataSet.h"
+
+namespace nAbrasf2
+{
+QString Campo(TnClientDataSet *ds, const char *coluna)
+{
+    TnField *f = ds ? ds->FindField(L(coluna)) : nullptr;
+    return f && !f->IsNull() ? f->AsString().trimmed() : QString();
+}
+
+bool Nulo(TnClientDataSet *ds, const char *coluna)
+{
+    TnField *f = ds ? ds->FindField(L(coluna)) : nullptr;
+    return !f || f->IsNull();
+}
+
+void Texto(TnXmlNode pai, const char *nome, const QString &valor)
+{
+    pai.Filho(L(nome)).SetTexto(valor);
+}
+
+QString Dois(const Decimal &v)
+{
+    return nRegrasRps::IntFormatFloat(v, 2);
+}
+
+QString CampoComplemento(TKalvoGerarArqRPS &g, const char *coluna)
+{
+    TnClientDataSet *co = g.curSERVICONOTACOMPLEM();
+    if (co && co->FindField(L(coluna)))
+        return Campo(co, coluna);
+    const QVariant v = nDMSQLDataSet::PegarValorCampo(
+        L("SERVICONOTACOMPLEM"), L(coluna), L("CODIGOESCRIT = ? and SERIENS = ? and NUMERONS = ?"),
+        {g.FParCodigoEscrit, Campo(g.curCFGESCRITORIO(), "SERIENS"), Campo(g.curCFGESCRITORIO(), "NUMERONS").toInt()});
+    return v.isNull() ? QString() : v.toString().trimmed();
+}
+
+void CpfCnpj(TnXmlNode pai, bool cnpj, const QString &documento)
+{
+    Texto(pai.Filho(L("CpfCnpj")), cnpj ? "Cnpj" : "Cpf", documento);
+}
+
+QString DataEmissao(TKalvoGerarArqRPS &g)
+{
+    TnField *f = g.curCFGESCRITORIO()->FindField(L("DATAEMISSAONS"));
+    return f && !f->IsNull() ? f->AsDate().toString(L("yyyy-MM-dd")) : QString();
+}
+
+} // namespace nAbrasf2
