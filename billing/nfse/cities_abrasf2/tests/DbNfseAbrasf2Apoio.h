@@ -181,11 +181,12 @@ class DbNfseAbrasf2Base : public DbGerarNotaBase
         const auto doc = TnXMLDocument::Carregar(Requisicoes().at(requisicao).Corpo);
         return nXml::PegarNodePorNome(doc->Raiz(), S(elemento)).Texto();
     }
-    // Checks the signature `indice` of a document whose signed elements `elemento` (in namespace `ns`) carry an
-    // "Id" attribute.
-    void Assinada(const QString &xml, const char *elemento, int indice, const QString &ns = QString()) const
+    // Checks the signature `indice` of a document whose signed elements `elemento` (in namespace `ns`) carry the
+    // identifier attribute `atributo`.
+    void Assinada(const QString &xml, const char *elemento, int indice, const QString &ns = QString(),
+                  const char *atributo = "Id") const
     {
-        const TnVerificacaoXmlsec1 v = VerificarComXmlsec1(xml, S(elemento), FCerts.CaPem, indice, ns, S("Id"));
+        const TnVerificacaoXmlsec1 v = VerificarComXmlsec1(xml, S(elemento), FCerts.CaPem, indice, ns, S(atributo));
         EXPECT_TRUE(v.Ok) << elemento << " " << indice << ": " << v.Saida.toStdString();
     }
 
