@@ -44,6 +44,8 @@ QStringList ClassesDoModulo()
 
 // Every class the billing library registers, in alphabetical order.
 const QStringList kClasses = {QStringLiteral("TKalvoConsultarLoteRPSPR0119"),
+                              QStringLiteral("TKalvoConsultarLoteRPSPronim"),
+                              QStringLiteral("TKalvoConsultarLoteRPSPronimVersao2"),
                               QStringLiteral("TKalvoDCCLIENTEAPITERCEIROS"),
                               QStringLiteral("TKalvoDMCFGNFSE"),
                               QStringLiteral("TKalvoDCLoteRPSProtocolo"),
@@ -166,6 +168,8 @@ const QStringList kClasses = {QStringLiteral("TKalvoConsultarLoteRPSPR0119"),
                               QStringLiteral("TKalvoDPGerarArqRPSBase"),
                               QStringLiteral("TKalvoDPGerarArqRPSBethaVersao2"),
                               QStringLiteral("TKalvoDPGerarArqRPSIssWeb"),
+                              QStringLiteral("TKalvoDPGerarArqRPSPronim"),
+                              QStringLiteral("TKalvoDPGerarArqRPSPronimVersao2"),
                               QStringLiteral("TKalvoDPGerarArqRpsDBSeller"),
                               QStringLiteral("TKalvoDPGerarBoleto"),
                               QStringLiteral("TKalvoDPGerarBoletoGrafico"),

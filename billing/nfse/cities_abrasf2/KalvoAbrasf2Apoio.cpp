@@ -6,6 +6,7 @@
 #include "framework/data/ClientDataSet.h"
 #include "framework/data/Fields.h"
 #include "framework/data/SQLDataSet.h"
+#include "framework/nfse/UtilNFSE.h"
 
 namespace nAbrasf2
 {
@@ -53,4 +54,16 @@ QString DataEmissao(TKalvoGerarArqRPS &g)
     return f && !f->IsNull() ? f->AsDate().toString(L("yyyy-MM-dd")) : QString();
 }
 
+QString AssinarDeclaracoesELote(const QString &xml, const QString &certificado)
+{
+    TnAssinarXmlRequest a;
+    a.Xml = xml;
+    a.Certificado = certificado;
+    a.Opcoes.Transformacoes = L("TransformEnvelopedSignature;TransformC14N");
+    a.Opcoes.Elemento = L("InfDeclaracaoPrestacaoServico");
+    TnUtilNFSE::AssinarTagXML(a);
+    a.Opcoes.Elemento = L("LoteRps");
+    TnUtilNFSE::AssinarTagXML(a);
+    return nXml::RemoverDeclaracao(a.Xml);
+}
 } // namespace nAbrasf2

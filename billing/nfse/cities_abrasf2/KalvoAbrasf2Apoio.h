@@ -21,4 +21,7 @@ QString CampoComplemento(TKalvoGerarArqRPS &g, const char *coluna);
 void CpfCnpj(TnXmlNode pai, bool cnpj, const QString &documento);
 // The invoice's emission date as "yyyy-MM-dd".
 QString DataEmissao(TKalvoGerarArqRPS &g);
+// Every InfDeclaracaoPrestacaoServico of the lot signed (the signature follows it in its Rps), then the LoteRps
+// (enveloped signature, C14N); answers the signed text without a declaration.
+QString AssinarDeclaracoesELote(const QString &xml, const QString &certificado);
 } // namespace nAbrasf2

@@ -215,16 +215,7 @@ QString TKalvoDPGerarArqRPSBethaVersao2::PegarConteudoArqXMLLote()
 
 QString TKalvoDPGerarArqRPSBethaVersao2::ChamarAssinar(const QString &xml, const QString &certificado)
 {
-    // Every declaration in its Rps, then the lot; each signature follows the element it signs.
-    TnAssinarXmlRequest a;
-    a.Xml = xml;
-    a.Certificado = certificado;
-    a.Opcoes.Transformacoes = L("TransformEnvelopedSignature;TransformC14N");
-    a.Opcoes.Elemento = L("InfDeclaracaoPrestacaoServico");
-    TnUtilNFSE::AssinarTagXML(a);
-    a.Opcoes.Elemento = L("Lote") + FPref;
-    TnUtilNFSE::AssinarTagXML(a);
-    return nXml::RemoverDeclaracao(a.Xml);
+    return AssinarDeclaracoesELote(xml, certificado);
 }
 
 KALVO_REGISTER_CLASS(TKalvoDPGerarArqRPSBethaVersao2);
