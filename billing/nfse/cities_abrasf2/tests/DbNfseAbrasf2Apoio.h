@@ -67,7 +67,12 @@ class DbNfseAbrasf2Base : public DbGerarNotaBase
 {
   protected:
     // The office's NFS-e system when its invoices are made (their RPS complements come with it).
-    explicit DbNfseAbrasf2Base(int sistema) : FSistema(sistema) {}
+    // `exigirCertificado`: the city's server asks for the client certificate (providers that authenticate by
+    // login and password do not).
+    explicit DbNfseAbrasf2Base(int sistema, bool exigirCertificado = true)
+        : FSistema(sistema), FExigirCertificado(exigirCertificado)
+    {
+    }
     void SetUp() override
     {
         DbGerarNotaBase::SetUp();
@@ -75,7 +80,7 @@ class DbNfseAbrasf2Base : public DbGerarNotaBase
             return;
         ASSERT_TRUE(FPasta.isValid());
         TnSettings::Instance().SetValue(S("nfse/arquivoCA"), FCerts.CaPem);
-        FServidor = std::make_unique<TnServidorHttpsTeste>(FCerts, true);
+        FServidor = std::make_unique<TnServidorHttpsTeste>(FCerts, FExigirCertificado);
         Exec("insert into TIPOLOGRADOURO (CODIGOTIPOLOGRAD, DESCRTIPOLOGRAD) values (1, 'Rua')");
         Exec("update ESTAB set CODIGOTIPOLOGRAD = 1, INSCRFEDERAL = '11.222.333/0001-81', INSCRMUNIC = '12.345-6', "
              "TIPOINSCR = 2, CODIGOATIVFEDERAL = '6920-6/01' where CODIGOEMPRESA = 1");
@@ -191,6 +196,7 @@ class DbNfseAbrasf2Base : public DbGerarNotaBase
     }
 
     int FSistema;
+    bool FExigirCertificado;
     TnAmbienteNfseTeste FAmbiente;
     const TnCertificadosTeste &FCerts = TnCertificadosTeste::Compartilhados();
     std::unique_ptr<TnServidorHttpsTeste> FServidor;
