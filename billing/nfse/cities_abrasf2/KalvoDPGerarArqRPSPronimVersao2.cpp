@@ -4,7 +4,7 @@
 #include "billing/nfse/cities_abrasf2/KalvoAbrasf2Apoio.h"
 #include "billing/nfse/cities_abrasf2/KalvoWsdlPronim.h"
 #include "billing/nfse/cities_more/KalvoDPGerarArqRPSRS0399.h"
-#include "billing/nfse/core/KalvoWebServiceNFSePR0094.h"
+#include "billing/nfse/core/KalvoDPConsultarLoteRPSBetha2.h"
 #include "framework/core/Literal.h"
 #include "framework/core/Nutil.h"
 #include "framework/data/ClientDataSet.h"
@@ -20,8 +20,8 @@ bool EhSistema96(int codigoEscrit)
     return PegarSistemaNFSeEscritorio(codigoEscrit) == 96;
 }
 
-// The lot answer of the second version.
-class TConsultadorLoteRPSPronimVersao2 : public TConsultadorLoteRPSPR0094
+// The lot answer of the second version: the ABRASF 2.0x reader, with the lot's messages naming their RPS first.
+class TConsultadorLoteRPSPronimVersao2 : public TConsultadorLoteRPSBetha2
 {
   protected:
     // A lot message: the RPS, then code and text.
@@ -33,19 +33,6 @@ class TConsultadorLoteRPSPronimVersao2 : public TConsultadorLoteRPSPR0094
             if (i < f.size() && !f[i].Texto().trimmed().isEmpty())
                 partes << f[i].Texto().trimmed();
         r.Mensagens << partes.join(L(" - "));
-    }
-    void LerNfse(const TnXmlNode &inf, TRetornoWS &r) override
-    {
-        TNFSeGerada &n = r.Nfse.last();
-        n.Status = L("1");
-        n.NumeroNfse = inf.PrimeiroFilho(L("Numero")).Texto().trimmed();
-        n.CodigoVerificacao = inf.PrimeiroFilho(L("CodigoVerificacao")).Texto().trimmed();
-        n.DataEmissao = TKalvoDPConsultarLoteRPS::TransformarDate(inf.PrimeiroFilho(L("DataEmissao")).Texto());
-        // DeclaracaoPrestacaoServico / InfDeclaracaoPrestacaoServico / Rps / IdentificacaoRps
-        const TnXmlNode rps =
-            nXml::PegarNodePorNome(inf.PrimeiroFilho(L("DeclaracaoPrestacaoServico")), L("IdentificacaoRps"));
-        n.NumeroRps = rps.PrimeiroFilho(L("Numero")).Texto().trimmed();
-        n.SerieRps = rps.PrimeiroFilho(L("Serie")).Texto().trimmed();
     }
 };
 } // namespace

@@ -33,9 +33,23 @@ class DbKalvoNfseBethaVersao2Test : public DbNfseAbrasf2Base
 };
 } // namespace
 
-TEST_F(DbKalvoNfseBethaVersao2Test, TheLotValidatesCarriesTheInvoicesValuesAndIsSignedAndSent)
+TEST_F(DbKalvoNfseBethaVersao2Test, TheLotValidatesCarriesTheInvoicesValuesAndIsSignedSentAndConsulted)
 {
     Aceitar("B2-7");
+    const auto nfse = [](int numero, int rps) {
+        return S("<CompNfse><Nfse versao=\"2.02\"><InfNfse Id=\"n%1\"><Numero>%1</Numero><CodigoVerificacao>B%1"
+                 "</CodigoVerificacao><DataEmissao>2024-03-15T10:30:00</DataEmissao><DeclaracaoPrestacaoServico>"
+                 "<InfDeclaracaoPrestacaoServico><Rps><IdentificacaoRps><Numero>%2</Numero><Serie>A</Serie><Tipo>1"
+                 "</Tipo></IdentificacaoRps></Rps></InfDeclaracaoPrestacaoServico></DeclaracaoPrestacaoServico>"
+                 "</InfNfse></Nfse></CompNfse>")
+            .arg(numero)
+            .arg(rps);
+    };
+    Responder(
+        S("/consulta"),
+        RespostaSoap(S("ConsultarLoteRps"), S("return"),
+                     S("<ConsultarLoteRpsResposta xmlns=\"%1\"><Situacao>4</Situacao><ListaNfse>").arg(S(kNsBetha)) +
+                         nfse(4001, 1) + nfse(4002, 2) + S("</ListaNfse></ConsultarLoteRpsResposta>")));
     const QString msgs = Gerar();
     EXPECT_TRUE(msgs.contains(S("O lote RPS nº 7 foi recebido com sucesso pelo site da prefeitura. O protocolo de "
                                 "recebimento é B2-7.")))
@@ -128,6 +142,18 @@ TEST_F(DbKalvoNfseBethaVersao2Test, TheLotValidatesCarriesTheInvoicesValuesAndIs
               S("B2-7"));
     EXPECT_EQ(Valor("CFGESCRITORIO", "NUMEROLOTE", "CODIGOESCRIT = 1").toInt(), 7);
     EXPECT_TRUE(QFile::exists(FPasta.path() + S("/Envio_Lote_7_request.xml")));
+
+    // The consultation: the lot's protocol through the version-2 service; the NFS-e stored.
+    ASSERT_EQ(Requisicoes().size(), 2);
+    EXPECT_TRUE(Requisicoes()[1].Cabecalhos.value(S("soapaction")).contains(S("ConsultarLoteRpsEnvio")));
+    EXPECT_EQ(Parametro(1, "nfseDadosMsg"),
+              S("<ConsultarLoteRpsEnvio xmlns=\"%1\"><Prestador><CpfCnpj><Cnpj>11222333000181</Cnpj></CpfCnpj>"
+                "</Prestador><Protocolo>B2-7</Protocolo></ConsultarLoteRpsEnvio>")
+                  .arg(S(kNsBetha)));
+    EXPECT_TRUE(msgs.contains(S("A consulta do lote confirmou a geração de 2 NFSe"))) << msgs.toStdString();
+    EXPECT_EQ(Valor("SERVICONOTACOMPLEM", "NFSENUMERO", "NUMERONS = 2").toString(), S("4002"));
+    EXPECT_EQ(Valor("SERVICONOTACOMPLEM", "NFSECODIGOVERIF", "NUMERONS = 1").toString(), S("B4001"));
+    EXPECT_TRUE(QFile::exists(FPasta.path() + S("/Consultar_Lote_7_response.xml")));
 }
 
 TEST_F(DbKalvoNfseBethaVersao2Test, ThePersonProviderReplacedRpsWorkAndOptionsChangeTheirElements)
