@@ -54,6 +54,32 @@ QString DataEmissao(TKalvoGerarArqRPS &g)
     return f && !f->IsNull() ? f->AsDate().toString(L("yyyy-MM-dd")) : QString();
 }
 
+Decimal RetencoesFederais(TKalvoGerarArqRPS &g, TnXmlNode valores)
+{
+    Decimal soma;
+    for (auto [tag, coluna] : {std::pair{"ValorPis", "VALORPIS"},
+                               {"ValorCofins", "VALORCOFINS"},
+                               {"ValorInss", "VALORINSS"},
+                               {"ValorIr", "VALORIRRF"},
+                               {"ValorCsll", "VALORCSLL"}}) {
+        TnField *f = g.curCFGESCRITORIO()->FindField(L(coluna));
+        const Decimal v = f && !f->IsNull() ? f->AsDecimal() : Decimal();
+        Texto(valores, tag, Dois(v));
+        soma += v;
+    }
+    return soma;
+}
+
+bool LerMensagensAbrasf(const TnXmlNode &lista, QStringList &mensagens)
+{
+    if (lista.IsNull() || !lista.TemFilhos())
+        return false;
+    for (const TnXmlNode &m : lista.Filhos())
+        if (m.TemFilhos())
+            mensagens << TnUtilNFSE::MontarMensagemRetornoPadraoAbrasf(m);
+    return true;
+}
+
 QString AssinarDeclaracoesELote(const QString &xml, const QString &certificado)
 {
     TnAssinarXmlRequest a;

@@ -21,6 +21,11 @@ QString CampoComplemento(TKalvoGerarArqRPS &g, const char *coluna);
 void CpfCnpj(TnXmlNode pai, bool cnpj, const QString &documento);
 // The invoice's emission date as "yyyy-MM-dd".
 QString DataEmissao(TKalvoGerarArqRPS &g);
+// ValorPis, ValorCofins, ValorInss, ValorIr and ValorCsll of the invoice under `valores`; answers their sum.
+Decimal RetencoesFederais(TKalvoGerarArqRPS &g, TnXmlNode valores);
+// The messages of an ABRASF message list (every entry that has content: Codigo - Mensagem - Correcao) appended to
+// `mensagens`; false when the list is absent or empty.
+bool LerMensagensAbrasf(const TnXmlNode &lista, QStringList &mensagens);
 // Every InfDeclaracaoPrestacaoServico of the lot signed (the signature follows it in its Rps), then the LoteRps
 // (enveloped signature, C14N); answers the signed text without a declaration.
 QString AssinarDeclaracoesELote(const QString &xml, const QString &certificado);

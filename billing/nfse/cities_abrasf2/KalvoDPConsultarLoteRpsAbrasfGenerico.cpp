@@ -1,6 +1,7 @@
 // The configured ABRASF lot consultation.
 #include "billing/nfse/cities_abrasf2/KalvoDPConsultarLoteRpsAbrasfGenerico.h"
 
+#include "billing/nfse/cities_abrasf2/KalvoAbrasf2Apoio.h"
 #include "billing/nfse/core/KalvoWsdlGenerico.h"
 #include "framework/core/Literal.h"
 #include "framework/nfse/CfgNfse.h"
@@ -73,11 +74,8 @@ TRetornoWS TKalvoDPConsultarLoteRpsAbrasfGenerico::MontarRetornoWSSituacao(const
     nXml::LimparNoVazio(doc->Raiz());
     const TnXmlNode resposta = nXml::PegarNodePorNome(doc->Raiz(), L("ConsultarSituacaoLoteRpsResposta"));
     const TnXmlNode lista = nXml::PegarNodePorNome(resposta, L("ListaMensagemRetorno"));
-    if (!lista.IsNull() && lista.TemFilhos()) {
+    if (nAbrasf2::LerMensagensAbrasf(lista, r.Mensagens)) {
         r.Titulo = L("Ocorreram problemas durante a consulta da situação do lote RPS.");
-        for (const TnXmlNode &m : lista.Filhos())
-            if (m.TemFilhos())
-                r.Mensagens << TnUtilNFSE::MontarMensagemRetornoPadraoAbrasf(m);
         return r;
     }
     const QString situacao = nXml::ValueTagOrEmpty(resposta, L("Situacao")).trimmed();

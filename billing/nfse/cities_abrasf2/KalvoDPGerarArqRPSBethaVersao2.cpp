@@ -125,12 +125,7 @@ void TKalvoDPGerarArqRPSBethaVersao2::CriarTagsServico()
     const QString retido = PegarIndicadorIssRetido();
     Texto(v, "ValorServicos", Dois(CalcularValorTotalNota()));
     Texto(v, "ValorDeducoes", L("0"));
-    for (auto [tag, coluna] : {std::pair{"ValorPis", "VALORPIS"},
-                               {"ValorCofins", "VALORCOFINS"},
-                               {"ValorInss", "VALORINSS"},
-                               {"ValorIr", "VALORIRRF"},
-                               {"ValorCsll", "VALORCSLL"}})
-        Texto(v, tag, Dois(NotaValor(coluna)));
+    RetencoesFederais(*this, v);
     Texto(v, "OutrasRetencoes", L("0"));
     // The rate (in percent) only where the city needs it: a Simples Nacional provider or a withheld ISS.
     if (Campo(curSERVICONOTACOMPLEM(), "OPTANTESIMPLESNACIONAL") == L("1") || retido == L("1"))

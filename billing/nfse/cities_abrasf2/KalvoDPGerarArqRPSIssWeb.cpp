@@ -124,12 +124,7 @@ void TKalvoDPGerarArqRPSIssWeb::CriarTagsServico()
     TnXmlNode servico = FNodeInfRps.Filho(L("Servico"));
     TnXmlNode v = servico.Filho(L("Valores"));
     Texto(v, "ValorServicos", Dois(CalcularValorTotalNota()));
-    for (auto [tag, coluna] : {std::pair{"ValorPis", "VALORPIS"},
-                               {"ValorCofins", "VALORCOFINS"},
-                               {"ValorInss", "VALORINSS"},
-                               {"ValorIr", "VALORIRRF"},
-                               {"ValorCsll", "VALORCSLL"}})
-        Texto(v, tag, Dois(NotaValor(coluna)));
+    RetencoesFederais(*this, v);
     Texto(v, "ValorIss", PegarValorIssStr());
     Texto(v, "Aliquota", PegarAliquotaStr());
     Texto(servico, "IssRetido", ItemTemIssRetido() ? L("1") : L("2"));
@@ -219,12 +214,8 @@ void TKalvoDPGerarArqRPSIssWeb::ExtrairDadosRetornoEnvio(TRetornoWS &r, const Tn
 {
     const TnXmlNode raiz = doc.Raiz();
     const TnXmlNode lista = nXml::PegarNodePorNome(raiz, L("ListaMensagemRetorno"));
-    if (!lista.IsNull() && lista.TemFilhos()) {
-        for (const TnXmlNode &m : lista.Filhos())
-            if (m.TemFilhos())
-                r.Mensagens << TnUtilNFSE::MontarMensagemRetornoPadraoAbrasf(m);
+    if (LerMensagensAbrasf(lista, r.Mensagens))
         return;
-    }
     // Without messages the answer must carry the NFS-e: an answer with neither is no issue.
     const TnXmlNode inf = nXml::PegarNodePorNome(raiz, L("InfNfse"));
     if (inf.IsNull() || inf.PrimeiroFilho(L("Numero")).Texto().trimmed().isEmpty()) {
@@ -276,11 +267,8 @@ TRetornoWS TKalvoDPConsultarLoteRpsIssWeb::MontarRetornoWSConsultaLote(const QSt
     nXml::LimparNoVazio(doc->Raiz());
     const TnXmlNode resposta = nXml::PegarNodePorNome(doc->Raiz(), L("ConsultarNfseRpsResposta"));
     const TnXmlNode lista = nXml::PegarNodePorNome(doc->Raiz(), L("ListaMensagemRetorno"));
-    if (!lista.IsNull() && lista.TemFilhos()) {
+    if (LerMensagensAbrasf(lista, r.Mensagens)) {
         r.Titulo = problema;
-        for (const TnXmlNode &m : lista.Filhos())
-            if (m.TemFilhos())
-                r.Mensagens << TnUtilNFSE::MontarMensagemRetornoPadraoAbrasf(m);
         return r;
     }
     const TnXmlNode inf = nXml::PegarNodePorNome(resposta, L("InfNfse"));

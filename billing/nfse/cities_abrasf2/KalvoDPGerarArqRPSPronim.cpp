@@ -56,15 +56,7 @@ void TKalvoDPGerarArqRPSPronim::CriarTagsServico()
     TnXmlNode v = servico.Filho(L("Valores"));
     const Decimal total = CalcularValorTotalNota();
     Texto(v, "ValorServicos", Dois(total));
-    Decimal liquido = total;
-    for (auto [tag, coluna] : {std::pair{"ValorPis", "VALORPIS"},
-                               {"ValorCofins", "VALORCOFINS"},
-                               {"ValorInss", "VALORINSS"},
-                               {"ValorIr", "VALORIRRF"},
-                               {"ValorCsll", "VALORCSLL"}}) {
-        Texto(v, tag, Dois(NotaValor(coluna)));
-        liquido -= NotaValor(coluna);
-    }
+    Decimal liquido = total - RetencoesFederais(*this, v);
     const bool retido = ItemTemIssRetido();
     Texto(v, "IssRetido", retido ? L("1") : L("2"));
     Texto(v, "ValorIss", PegarValorIssStr());

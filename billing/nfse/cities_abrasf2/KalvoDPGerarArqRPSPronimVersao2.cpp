@@ -113,12 +113,7 @@ void TKalvoDPGerarArqRPSPronimVersao2::CriarTagsServico()
     TnXmlNode servico = FNodeInfRps.Filho(L("Servico"));
     TnXmlNode v = servico.Filho(L("Valores"));
     Texto(v, "ValorServicos", Dois(CalcularValorTotalNota()));
-    for (auto [tag, coluna] : {std::pair{"ValorPis", "VALORPIS"},
-                               {"ValorCofins", "VALORCOFINS"},
-                               {"ValorInss", "VALORINSS"},
-                               {"ValorIr", "VALORIRRF"},
-                               {"ValorCsll", "VALORCSLL"}})
-        Texto(v, tag, Dois(NotaValor(coluna)));
+    RetencoesFederais(*this, v);
     Texto(v, "ValorIss", PegarValorIssStr());
     // The schemas place the rate after the ISS value.
     if (EhVersao203())

@@ -69,15 +69,7 @@ void TKalvoDPGerarArqRPSSimplISS::CriarTagsServico()
     const Decimal total = CalcularValorTotalNota();
     Texto(v, "ValorServicos", Dois(total));
     Texto(v, "ValorDeducoes", L("0"));
-    Decimal liquido = total;
-    for (auto [tag, coluna] : {std::pair{"ValorPis", "VALORPIS"},
-                               {"ValorCofins", "VALORCOFINS"},
-                               {"ValorInss", "VALORINSS"},
-                               {"ValorIr", "VALORIRRF"},
-                               {"ValorCsll", "VALORCSLL"}}) {
-        Texto(v, tag, Dois(NotaValor(coluna)));
-        liquido -= NotaValor(coluna);
-    }
+    Decimal liquido = total - RetencoesFederais(*this, v);
     const bool retido = ItemTemIssRetido();
     Texto(v, "IssRetido", retido ? L("1") : L("2"));
     // The invoice's own ISS, as computed and stored with it.
@@ -186,10 +178,8 @@ TRetornoWS TKalvoDPConsultarLoteRPSRSSimplISS::MontarRetornoWSConsultaLote(const
     const auto doc = TnXMLDocument::CarregarTexto(xmlRetorno);
     nXml::LimparNoVazio(doc->Raiz());
     const TnXmlNode lista = nXml::PegarNodePorNome(doc->Raiz(), L("ListaMensagemRetorno"));
-    if (!lista.IsNull() && lista.TemFilhos()) {
+    if (LerMensagensAbrasf(lista, r.Mensagens)) {
         r.Titulo = problema;
-        for (const TnXmlNode &m : lista.Filhos())
-            r.Mensagens << TnUtilNFSE::MontarMensagemRetornoPadraoAbrasf(m);
         return r;
     }
     for (const TnXmlNode &inf : nXml::PegarNodesPorNome(doc->Raiz(), L("InfNfse"))) {
