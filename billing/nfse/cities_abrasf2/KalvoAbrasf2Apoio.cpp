@@ -54,6 +54,18 @@ QString DataEmissao(TKalvoGerarArqRPS &g)
     return f && !f->IsNull() ? f->AsDate().toString(L("yyyy-MM-dd")) : QString();
 }
 
+TnXmlNode RpsDeclaracao(TKalvoGerarArqRPS &g, TnXmlNode declaracao, const QString &dataEmissao, const QString &status)
+{
+    TnXmlNode r = declaracao.Filho(L("Rps"));
+    TnXmlNode id = r.Filho(L("IdentificacaoRps"));
+    Texto(id, "Numero", Campo(g.curCFGESCRITORIO(), "NUMERONS"));
+    Texto(id, "Serie", g.FParSerieNF);
+    Texto(id, "Tipo", L("1"));
+    Texto(r, "DataEmissao", dataEmissao);
+    Texto(r, "Status", status);
+    return r;
+}
+
 Decimal RetencoesFederais(TKalvoGerarArqRPS &g, TnXmlNode valores)
 {
     Decimal soma;

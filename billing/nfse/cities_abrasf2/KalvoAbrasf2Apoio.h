@@ -21,6 +21,9 @@ QString CampoComplemento(TKalvoGerarArqRPS &g, const char *coluna);
 void CpfCnpj(TnXmlNode pai, bool cnpj, const QString &documento);
 // The invoice's emission date as "yyyy-MM-dd".
 QString DataEmissao(TKalvoGerarArqRPS &g);
+// The Rps block of a declaration: IdentificacaoRps (the invoice's number, the run's series, type 1), DataEmissao and
+// Status; answers the Rps element (a replaced RPS goes after its Status).
+TnXmlNode RpsDeclaracao(TKalvoGerarArqRPS &g, TnXmlNode declaracao, const QString &dataEmissao, const QString &status);
 // ValorPis, ValorCofins, ValorInss, ValorIr and ValorCsll of the invoice under `valores`; answers their sum.
 Decimal RetencoesFederais(TKalvoGerarArqRPS &g, TnXmlNode valores);
 // The messages of an ABRASF message list (every entry that has content: Codigo - Mensagem - Correcao) appended to

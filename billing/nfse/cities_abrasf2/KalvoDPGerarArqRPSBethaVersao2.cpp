@@ -72,13 +72,7 @@ void TKalvoDPGerarArqRPSBethaVersao2::CriarTagsLoteRps()
     TnXmlNode rps = FNodeLoteRps.Filho(L("Lista") + FPref).AdicionarFilho(FPref);
     FNodeInfRps = rps.Filho(L("InfDeclaracaoPrestacaoServico"));
     FNodeInfRps.SetAtributo(FNomeElementoId, L("rps%1").arg(FQtdeRPSGerados + 1));
-    TnXmlNode r = FNodeInfRps.Filho(FPref);
-    TnXmlNode id = r.Filho(L("IdentificacaoRps"));
-    Texto(id, "Numero", Nota("NUMERONS").trimmed());
-    Texto(id, "Serie", FParSerieNF);
-    Texto(id, "Tipo", L("1"));
-    Texto(r, "DataEmissao", DataEmissao(*this));
-    Texto(r, "Status", PegarStatusRps());
+    TnXmlNode r = RpsDeclaracao(*this, FNodeInfRps, DataEmissao(*this), PegarStatusRps());
     TnClientDataSet *co = curSERVICONOTACOMPLEM();
     if (Campo(co, "RPSSUBSTITUIDO") == L("1")) {
         TnXmlNode s = r.Filho(L("RpsSubstituido"));

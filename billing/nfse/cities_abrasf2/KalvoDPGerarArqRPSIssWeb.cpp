@@ -109,13 +109,7 @@ void TKalvoDPGerarArqRPSIssWeb::CriarTagsLoteRps()
 {
     FNodeInfRps = FNodeLoteRps.Filho(L("InfDeclaracaoPrestacaoServico"));
     FNodeInfRps.SetAtributo(FNomeElementoId, L("LoteRps%1").arg(FQtdeRPSGerados + 1));
-    TnXmlNode r = FNodeInfRps.Filho(FPref);
-    TnXmlNode id = r.Filho(L("IdentificacaoRps"));
-    Texto(id, "Numero", Nota("NUMERONS").trimmed());
-    Texto(id, "Serie", FParSerieNF);
-    Texto(id, "Tipo", L("1"));
-    Texto(r, "DataEmissao", DataEmissao(*this));
-    Texto(r, "Status", Nota("OPERACAO").trimmed() == L("0") ? L("1") : L("2"));
+    RpsDeclaracao(*this, FNodeInfRps, DataEmissao(*this), Nota("OPERACAO").trimmed() == L("0") ? L("1") : L("2"));
     Texto(FNodeInfRps, "Competencia", DataEmissao(*this));
 }
 

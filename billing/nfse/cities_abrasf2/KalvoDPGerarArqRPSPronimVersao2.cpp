@@ -98,13 +98,7 @@ void TKalvoDPGerarArqRPSPronimVersao2::CriarTagsLoteRps()
     TnXmlNode rps = FNodeLoteRps.Filho(L("Lista") + FPref).AdicionarFilho(FPref);
     FNodeInfRps = rps.Filho(L("InfDeclaracaoPrestacaoServico"));
     FNodeInfRps.SetAtributo(FNomeElementoId, L("rps%1").arg(FQtdeRPSGerados + 1));
-    TnXmlNode r = FNodeInfRps.Filho(FPref);
-    TnXmlNode id = r.Filho(L("IdentificacaoRps"));
-    Texto(id, "Numero", Nota("NUMERONS").trimmed());
-    Texto(id, "Serie", FParSerieNF);
-    Texto(id, "Tipo", L("1"));
-    Texto(r, "DataEmissao", PegarDataEmissao());
-    Texto(r, "Status", Nota("OPERACAO").trimmed() == L("0") ? L("1") : L("2"));
+    RpsDeclaracao(*this, FNodeInfRps, PegarDataEmissao(), Nota("OPERACAO").trimmed() == L("0") ? L("1") : L("2"));
     Texto(FNodeInfRps, "Competencia", PegarCompetenciaConformeVersao());
 }
 
