@@ -67,6 +67,33 @@ QString TWsdlServicoConsultaLotePronim::Chamar(const QString &xml)
     return ChamarOperacao(L("INFSEConsultas"), L("ConsultarLoteRps"), xml);
 }
 
+QString TWsdlServicoCancelarNFSePronim::Chamar(const QString &xml)
+{
+    if (Url().trimmed().isEmpty())
+        throw EnException(L("A URL do Web Service não pode ser nula."));
+    if (xml.trimmed().isEmpty())
+        throw EnException(L("A Mensagem de envio para o Web Service não pode ser nula."));
+    TnEnviarMensagemSoapRequest r = RequisicaoSoap();
+    r.Envelope = L("<?xml version=\"1.0\" encoding=\"UTF-8\"?><s:Envelope xmlns:s=\"%1\" xmlns:xsi=\"%2\" "
+                   "xmlns:xsd=\"%3\"><s:Body>")
+                     .arg(L(nSoap::Ns11), KalvoCancelamentoNfse::NsXsi(), KalvoCancelamentoNfse::NsXsd()) +
+                 nXml::RemoverDeclaracao(xml) + L("</s:Body></s:Envelope>");
+    r.SoapAction = nPronim::SoapAction(L("INFSEGeracao"), L("CancelarNfse"));
+    r.TimeoutSegundos = nWsNfse::TimeoutSegundos();
+    if (!FParams.PastaLog.isEmpty())
+        TnUtilNFSE::SalvarArquivoComoUTF8(nLogTroca::Mascarar(r.Envelope, r.Segredos),
+                                          QDir(FParams.PastaLog).filePath(L("requisicao_soap_cancelamento.xml")));
+    QString resposta;
+    try {
+        resposta = EnviarMensagemSoap(r).Resposta;
+    } catch (const EnException &e) {
+        throw EnException(L("Ocorreu um erro durante a comunicação com o Web Service: ") + e.Message());
+    }
+    if (resposta.trimmed().isEmpty())
+        throw EnException(L("Não foi possível conectar o Web Service."));
+    return nWsNfse::ConteudoRetorno(resposta);
+}
+
 // ---- second version ----------------------------------------------------------------------------------------------
 
 TWsdlServicoPronimVersao2::TWsdlServicoPronimVersao2(TnWsdlServicoParams params, int versaoCab)

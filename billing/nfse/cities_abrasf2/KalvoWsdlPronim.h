@@ -48,6 +48,17 @@ class TWsdlServicoConsultaLotePronim : public TWsdlServicoPronim
     QString Chamar(const QString &xml) override;
 };
 
+// The cancellation of systems 29 and 34: the request (the whole body content, built by the cancellation) in a SOAP
+// 1.1 envelope posted with the action of INFSEGeracao/CancelarNfse; the envelope is also kept as
+// "requisicao_soap_cancelamento.xml" in the log folder. Answers the inner answer document (the text of the
+// operation's result); a blank address, a blank request, a failed post and a blank answer raise in words.
+class TWsdlServicoCancelarNFSePronim : public TWsdlServico
+{
+  public:
+    using TWsdlServico::TWsdlServico;
+    QString Chamar(const QString &xml) override;
+};
+
 // ---- second version (systems 95 and 96) --------------------------------------------------------------------------
 
 class TWsdlServicoPronimVersao2 : public TWsdlServico

@@ -91,3 +91,20 @@ QString TWsdlServicoSimplISSConsultar::MontarConsultarLoteRps(const QString &pro
              "</Prestador><Protocolo>%3</Protocolo></sis:ConsultarLoteRpsEnvio>")
         .arg(Esc(FLogin), Esc(inscricaoMunicipal), Esc(protocolo));
 }
+
+QString TWsdlServicoSimplISSCancelar::Chamar(const QString &xml)
+{
+    return ChamarOperacao(xml, L("CancelarNfse"));
+}
+
+QString TWsdlServicoSimplISSCancelar::ChamarCancelarNfse(const QString &numeroNfse, const QString &inscricaoMunicipal,
+                                                         int codigoMunicipio)
+{
+    return ChamarAndLog(
+        L("<sis:CancelarNfseEnvio><Pedido><InfPedidoCancelamento><IdentificacaoNfse><Numero>%1</Numero><Cnpj>%2"
+          "</Cnpj><InscricaoMunicipal>%3</InscricaoMunicipal><CodigoMunicipio>%4</CodigoMunicipio>"
+          "</IdentificacaoNfse><CodigoCancelamento>1</CodigoCancelamento></InfPedidoCancelamento></Pedido>"
+          "</sis:CancelarNfseEnvio>")
+            .arg(Esc(numeroNfse.trimmed()), Esc(FLogin), Esc(inscricaoMunicipal))
+            .arg(codigoMunicipio));
+}

@@ -43,3 +43,12 @@ class TWsdlServicoSimplISSConsultar : public TWsdlServicoSimplISS
     // ConsultarLoteRpsEnvio for a protocol; the provider takes the login as the provider's CNPJ.
     QString MontarConsultarLoteRps(const QString &protocolo, const QString &inscricaoMunicipal) const;
 };
+
+// The cancellation of an NFS-e (code 1), with the login as the provider's CNPJ; answers the operation's result.
+class TWsdlServicoSimplISSCancelar : public TWsdlServicoSimplISS
+{
+  public:
+    using TWsdlServicoSimplISS::TWsdlServicoSimplISS;
+    QString Chamar(const QString &xml) override;
+    QString ChamarCancelarNfse(const QString &numeroNfse, const QString &inscricaoMunicipal, int codigoMunicipio);
+};
