@@ -171,3 +171,25 @@ TEST_F(DbKalvoNfseDBSellerTest, TheSituationDecidesWhetherTheLotIsConsulted)
     }
     EXPECT_EQ(Qtd("SERVICONOTACOMPLEM", "NFSENUMERO is not null"), 1);
 }
+
+TEST_F(DbKalvoNfseDBSellerTest, BlocksOfTheRangeAreLotsOfTheirOwnSignedAndSentWithOneCertificate)
+{
+    // Blocks of three invoice numbers in the municipality 4314902; invoices 1 and 5 only.
+    Exec("update MUNICIPIO set CODIGORAIS = 4314902 where SIGLAESTADO = 'SP' and CODIGOMUNIC = 100");
+    for (const char *t : {"SERVICONOTAITEM", "SERVICONOTACOMPLEM", "CONTARECEBER", "SERVICONOTAIMPOSTO", "SERVICONOTA"})
+        Nutildb::ExecutarSQLDireto(S("update %1 set NUMERONS = 5 where NUMERONS = 2").arg(S(t)));
+    Envio(Aceite(0, S("DB-B"), S(kNs1)));
+    Consulta(S("<Situacao>2</Situacao>"));
+    const QString msgs = Gerar(1, 6);
+    EXPECT_NO_THROW(Dialogos().VerificarTudoRespondido()) << msgs.toStdString();
+    EXPECT_EQ(Qtd("LOTERPSPROTOCOLO", "PROTOCOLORECEB = 'DB-B'"), 2) << msgs.toStdString();
+    EXPECT_EQ(Valor("LOTERPSPROTOCOLO", "NUMERONSINICIO", "NUMEROLOTERPS = 8").toInt(), 4); // the block 4-6
+    QStringList lotes;
+    for (const TnRequisicaoTeste &r : Requisicoes())
+        if (r.Caminho == S("/envio")) {
+            const QString lote = nXml::PegarNodePorNome(TnXMLDocument::Carregar(r.Corpo)->Raiz(), S("xml")).Texto();
+            Assinada(lote, "LoteRps", 1, S(kNs1), "id");
+            lotes << nXml::ValueTagOrEmpty(TnXMLDocument::CarregarTexto(lote)->Raiz(), S("NumeroLote"));
+        }
+    EXPECT_EQ(lotes, QStringList({S("7"), S("8")}));
+}
