@@ -91,6 +91,7 @@ TEST(ModuloTandril, RegistersTheFinancialClassesAndNoHook)
                                                  "TnFprDPAreaTrabalho",
                                                  "TnFprDPListaPlanoConta",
                                                  "TnFprDPTransacao",
+                                                 "TnFprDPTransacaoDetalhamento",
                                                  "TnFprDMFPRContaPagarCab",
                                                  "TnFprDMFPRCONTAPAGAR",
                                                  "TnFprDMFPRCONTAPAGARBAIXA",
@@ -154,6 +155,7 @@ TEST(ModuloTandril, EachBranchMeetingTheHostMakesOneAction)
         {"TnFprDCFPRContaPagarCab", 51, "01 Cadastros", "Contas a Pagar", 10, false, false, false},
         {"TnFprDPConsultaContaPagar", 51, "01 Consultas", "Contas a Pagar", 210, true, true, true},
         {"TnFprDPReplicarContaPagar", 7, "01 Cadastros", "Replicar Contas a Pagar", 120, false, false, false},
+        {"TnFprDPTransacaoDetalhamento", 51, "", "Transação - Detalhamento", 3, false, false, false},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(std::string(c.classe) + " " + std::to_string(c.host));
