@@ -1,6 +1,7 @@
 // The transaction editor: its parameters, the run that opens a transaction, save, cancel and delete.
 #include "financial/transactions/FprDPTransacao.h"
 #include "financial/transactions/FprDPTransacaoDetalhamento.h"
+#include "financial/transactions/FprDPTransacaoTitulo.h"
 
 #include "framework/core/Dialogs.h"
 #include "framework/core/Exceptions.h"
@@ -157,6 +158,39 @@ void TnFprDPTransacao::DataModuleCreate()
                     .Atalho = L("F6"),
                     .Habilitado = false,
                     .OnClick = [this] { Detalhamento(); }});
+    AdicionarBotao({.Nome = L("btnTitulos"),
+                    .Caption = L("Títulos"),
+                    .Hint = L("Títulos (Shift+Ctrl+T)"),
+                    .Atalho = L("Shift+Ctrl+T"),
+                    .Habilitado = false,
+                    .OnClick = [this] { Titulos(); }});
+}
+
+void TnFprDPTransacao::AtualizarBotaoTitulos()
+{
+    const int f = FTransacao->FinalidadeAcerto;
+    SetBotaoCaption(L("btnTitulos"), f == 1 ? L("Contas a Receber") : f == 2 ? L("Contas a Pagar") : L("Desativado"));
+    // The model settles payable titles; receivables are settled by their own receipts.
+    SetBotaoHabilitado(L("btnTitulos"), f == 2 && !FTransacao->DesabilitarOrigem);
+}
+
+void TnFprDPTransacao::Titulos()
+{
+    if (FTransacao->FinalidadeAcerto != 2)
+        throw EnException(L("Os títulos a baixar por transação são os de contas a pagar."));
+    QDate data = FTransacao->DataTransacao;
+    int gerar = FGerarUmaTransacaoPorTitulo;
+    AbrirTitulos(data, gerar);
+    AplicarData(data);
+    if (Param(L("pGerarUmaTransacaoPorTitulo")).Enabled() && gerar != FGerarUmaTransacaoPorTitulo) {
+        FGerarUmaTransacaoPorTitulo = gerar;
+        Param(L("pGerarUmaTransacaoPorTitulo")).SetAsInteger(gerar);
+        FTransacao->GerarUmaTransacaoPorTitulo = gerar == 1;
+        if (!FTransacao->Origem.empty())
+            FTransacao->TemAlteracao = true;
+    }
+    FTransacao->RecalcularTotais();
+    AtualizarGrades();
 }
 
 QString TnFprDPTransacao::Rodape(bool origem) const
@@ -320,6 +354,10 @@ void TnFprDPTransacao::Executar()
             t.TemAlteracao = true;
         }
     }
+    AtualizarBotaoTitulos();
+    // Titles given in advance (the agenda's) are chosen at once, without the dialog.
+    if (!t.ListaTitulosBaixar.isEmpty() && t.FinalidadeAcerto == 2)
+        Titulos();
     const QString origem = Param(L("pContasOrigem")).GetAsString();
     const QString destino = Param(L("pContasDestino")).GetAsString();
     AdicionarLinhas(origem, true);

@@ -64,6 +64,9 @@ class TnFprDPTransacao : public TnDMPowerParamTab, public IFprEditorTransacao
     // The line of `hashCode` on `codigoConta`; answers the line that holds it now (a stored line is replaced).
     int TrocarConta(int hashCode, int codigoConta);
     QString Rodape(bool origem) const;
+    // "Contas a Pagar" (Shift+Ctrl+T): the payable titles the payment settles.
+    void Titulos();
+    void AtualizarBotaoTitulos();
 
     TTransacao *FTransacao = nullptr;
     TnClientDataSet FCdsOrigem;

@@ -464,6 +464,7 @@ class TnDMPowerParam : public TnComponent
     // A button's state changes; the window follows (BotoesAlterados). Throws EnException for an unknown button.
     void SetBotaoVisivel(const QString &nome, bool visivel);
     void SetBotaoHabilitado(const QString &nome, bool habilitado);
+    void SetBotaoCaption(const QString &nome, const QString &caption);
     // The window reads the grids again (after the process changed their record sets outside a handler).
     void NotificarGrades() { emit GradesAlteradas(); }
     // The pages of other objects the window shows, and the one in front (-1: none); the window follows (AbasAlteradas).

@@ -92,6 +92,7 @@ TEST(ModuloTandril, RegistersTheFinancialClassesAndNoHook)
                                                  "TnFprDPListaPlanoConta",
                                                  "TnFprDPTransacao",
                                                  "TnFprDPTransacaoDetalhamento",
+                                                 "TnFprDPTransacaoTitulo",
                                                  "TnFprDMFPRContaPagarCab",
                                                  "TnFprDMFPRCONTAPAGAR",
                                                  "TnFprDMFPRCONTAPAGARBAIXA",
@@ -156,6 +157,7 @@ TEST(ModuloTandril, EachBranchMeetingTheHostMakesOneAction)
         {"TnFprDPConsultaContaPagar", 51, "01 Consultas", "Contas a Pagar", 210, true, true, true},
         {"TnFprDPReplicarContaPagar", 7, "01 Cadastros", "Replicar Contas a Pagar", 120, false, false, false},
         {"TnFprDPTransacaoDetalhamento", 51, "", "Transação - Detalhamento", 3, false, false, false},
+        {"TnFprDPTransacaoTitulo", 7, "", "Transação - Títulos", 3, false, false, false},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(std::string(c.classe) + " " + std::to_string(c.host));

@@ -421,4 +421,90 @@ TEST_F(DbFprDPTransacaoDetalhamentoTest, AStoredLineOnAnotherAccountIsReplacedIn
     EXPECT_EQ(nDMSQLDataSet::PegarQtdRegistro(S("FPRCAIXA"), QString(), S("CODIGOCONTA = 20")), 0);
 }
 
+// A payment's titles: the open instalments listed and filtered, Enter chooses one (a line valued at its balance, the
+// footer counting it), again after a question leaves it; saved, the payment settles the instalment.
+TEST_F(DbFprDPTransacaoDetalhamentoTest, APaymentChoosesItsTitlesAndSettlesThem)
+{
+    Sql("insert into FPRCONTAPAGARCAB (CODIGOESCRIT, CODIGOPAGARCAB, CODIGOPESSOAFIN, DATALANCAMENTOPAGCAB, "
+        "CODIGOCONTA, TIPOVENCTOCAB, PARCELASCAB, DATAVENCTOPAGCAB, VALORPAGCAB) values (1, 7, 5, ?, 21, 0, 2, ?, "
+        "180)",
+        {QDate(2026, 3, 1), QDate(2026, 3, 5)});
+    Parcela(1, Decimal(80));
+    Parcela(2, Decimal(100));
+    Sql("update FPRCONTAPAGAR set DATAVENCIMENTOPAG = ? where CODIGOPAGAR = 2", {QDate(2026, 4, 5)});
+    auto e = Editor(2, QDate(2026, 3, 10));
+    ASSERT_TRUE(e);
+    TnFrmPowerParam editor(*e);
+    KalvoTeste::Mostrar(editor);
+    QPushButton *titulos = editor.BotaoProcesso(S("btnTitulos"));
+    ASSERT_NE(titulos, nullptr);
+    EXPECT_EQ(titulos->text(), S("Contas a Pagar"));
+    ASSERT_TRUE(titulos->isEnabled());
+
+    int chamadas = 0;
+    nSetExibirModal([&](TnComponent &obj, int largura, int altura) {
+        ++chamadas;
+        auto *dp = qobject_cast<TnDMPowerParam *>(&obj);
+        EXPECT_EQ(obj.ClassName(), S("TnFprDPTransacaoTitulo"));
+        EXPECT_EQ(QSize(largura, altura), QSize(1000, 700));
+        TnFrmPowerParam frm(*dp);
+        KalvoTeste::Mostrar(frm);
+        EXPECT_EQ(frm.windowTitle(), S("Contas a Pagar"));
+        TnGradeProcesso *g = frm.Grade(S("grdTitulos"));
+        EXPECT_NE(g, nullptr);
+        if (!g)
+            return false;
+        QTableView *tv = g->Tabela();
+        EXPECT_EQ(tv->model()->rowCount(), 2);
+        // A due-date range keeps the titles due in it; one date alone does not filter.
+        Digitar(frm, "pDataInicial", S("01/03/2026"));
+        EXPECT_TRUE(frm.Executar().Ok());
+        EXPECT_EQ(tv->model()->rowCount(), 2);
+        Digitar(frm, "pDataFinal", S("31/03/2026"));
+        EXPECT_TRUE(frm.Executar().Ok());
+        EXPECT_EQ(tv->model()->rowCount(), 1);
+        tv->setFocus();
+        tv->setCurrentIndex(tv->model()->index(0, 1));
+        QTest::keyClick(tv, Qt::Key_Return);
+        EXPECT_EQ(tv->model()->index(0, 0).data().toString(), S("Sim"));
+        EXPECT_EQ(g->Rodape()->text(), S("Valor Total Títulos R$ 80,00    Quantidade Títulos 1"));
+        EXPECT_TRUE(frm.BotaoProcesso(S("btnDetalhamento"))->isEnabled());
+        // Chosen again: a question, and "Não" keeps it.
+        Dialogs().Responder(S("Não"));
+        QTest::keyClick(tv, Qt::Key_Return);
+        EXPECT_EQ(tv->model()->index(0, 0).data().toString(), S("Sim"));
+        if (!qEnvironmentVariableIsEmpty("KALVO_FOTOS"))
+            frm.grab().save(QString::fromLocal8Bit(qgetenv("KALVO_FOTOS")) + S("/transacao-titulos.png"));
+        frm.reject();
+        return true;
+    });
+    QTest::keyClick(editor.Editor(S("pDataOper")), Qt::Key_T, Qt::ShiftModifier | Qt::ControlModifier);
+    for (int i = 0; i < 50 && chamadas == 0; ++i)
+        QTest::qWait(20);
+    ASSERT_EQ(chamadas, 1);
+    TTransacao &t = TTransacao::GetInstance();
+    ASSERT_EQ(t.Origem.size(), 1u);
+    const TConta &c = *t.Origem[0];
+    EXPECT_EQ(c.CodigoConta, 21);
+    EXPECT_EQ(c.ValorConta, Decimal(80));
+    EXPECT_EQ(c.Titulo.FCodigoPagar, 1);
+    EXPECT_EQ(c.Titulo.FDocumento, S("NF 123"));
+    int hash = 0;
+    ASSERT_TRUE(QMetaObject::invokeMethod(e.get(), "AdicionarDestino", Q_RETURN_ARG(int, hash), Q_ARG(int, 10),
+                                          Q_ARG(QString, QString())));
+    ASSERT_EQ(e->Gravar().Status, TnStatusExecucao::Concluido);
+    ASSERT_TRUE(t.OperacaoSucesso) << t.TextoMensagens().toStdString();
+    EXPECT_EQ(Coluna("FPRCONTAPAGAR", "SALDOPAG", "CODIGOPAGAR = 1"), Decimal());
+    EXPECT_EQ(Coluna("FPRCONTAPAGARBAIXA", "VALORBAIXA", "CODIGOPAGAR = 1"), Decimal(80));
+
+    // The list of an agenda chooses its titles without the dialog.
+    auto e2 = Editor(2, QDate(2026, 3, 11));
+    e2->Param(S("pListaTitulosBaixar")).SetAsString(S("1|7|2|"));
+    e2->ExecutarExterno();
+    EXPECT_EQ(chamadas, 1);
+    ASSERT_EQ(t.Origem.size(), 1u);
+    EXPECT_EQ(t.Origem[0]->Titulo.FCodigoPagar, 2);
+    EXPECT_EQ(t.Origem[0]->ValorConta, Decimal(100));
+}
+
 } // namespace
