@@ -319,6 +319,61 @@ TEST_F(DbFprDPTransacaoDetalhamentoTest, ABillingReceiptTakesTheExcessAsChange)
     EXPECT_EQ(semConta.CodigoConta, 0);
 }
 
+// The history of one of several titles may go to all of them, after a question; a movement's destination takes the
+// complement of its one origin line when both have the same history.
+TEST_F(DbFprDPTransacaoDetalhamentoTest, HistoryAndComplementFollowTheOtherLines)
+{
+    TTransacao &t = TTransacao::GetInstance();
+    t.CodigoEscrit = 1;
+    t.FinalidadeAcerto = 2;
+    t.DataTransacao = QDate(2026, 3, 10);
+    for (const char *titulo : {"31", "32"}) {
+        TConta &c = t.AddContaOrigem();
+        t.SetCodigoConta(c, 21);
+        t.SetValorConta(c, Decimal(10));
+        c.Titulo.FCodigoTitulo = S(titulo);
+    }
+    struct Caso {
+        const char *resposta;
+        int historicoDoSegundo;
+    } casos[] = {{"Não", 0}, {"Sim", 2}};
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.resposta);
+        for (const auto &c : t.Origem) {
+            c->CodigoHistorico = 0;
+            c->Observacao.clear();
+        }
+        auto dp = Detalhe(*t.Origem[0], tcOrigem, QDate(2026, 3, 10));
+        dp->npqPowerParam().AlterarValor(S("pHistorico"), S("2"));
+        dp->npqPowerParam().AlterarValor(S("pComplemento"), S("Aluguel de março"));
+        Dialogs().Responder(S(caso.resposta));
+        dp->ExecutarExterno();
+        EXPECT_EQ(Dialogs().Chamadas().last().texto, S("Deseja replicar o histórico para os dos demais títulos?"));
+        EXPECT_EQ(t.Origem[0]->Observacao, S("Aluguel de março"));
+        EXPECT_EQ(t.Origem[1]->CodigoHistorico, caso.historicoDoSegundo);
+    }
+
+    t.Clear();
+    t.CodigoEscrit = 1;
+    t.FinalidadeAcerto = 3;
+    t.DataTransacao = QDate(2026, 3, 10);
+    TConta &o = t.AddContaOrigem();
+    t.SetCodigoConta(o, 10);
+    t.SetValorConta(o, Decimal(10));
+    o.CodigoHistorico = 1;
+    o.Observacao = S("Sangria do caixa");
+    TConta &d = t.AddContaDestino();
+    t.SetCodigoConta(d, 30);
+    t.SetValorConta(d, Decimal(4));
+    d.CodigoHistorico = 1;
+    auto dp = Detalhe(d, tcDestino, QDate(2026, 3, 10));
+    EXPECT_EQ(d.Observacao, S("Sangria do caixa"));
+    EXPECT_EQ(dp->Param(S("pComplemento")).GetAsString(), S("Sangria do caixa"));
+    // Interest, fine, discount and fee belong to origin lines of receipts and payments.
+    for (const char *alias : {"pJuroConta", "pMultaConta", "pDescontoConta", "pTarifaConta"})
+        EXPECT_FALSE(dp->Param(S(alias)).Enabled()) << alias;
+}
+
 // A line in another currency takes the quote of exactly the operation date: the destination is proposed in the
 // currency, the cash entry is kept in it, and a date without quote is refused wherever the account is given.
 TEST_F(DbFprDPTransacaoDetalhamentoTest, ForeignCurrencyLinesTakeTheQuoteOfTheOperationDate)
