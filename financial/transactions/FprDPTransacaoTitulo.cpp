@@ -340,14 +340,17 @@ void TnFprDPTransacaoTitulo::AlternarSelecao(int linha)
             return;
         if (TConta *c = LinhaDoTitulo(codigo)) {
             FSoma -= c->ValorConta;
-            t.RemoverConta(c->HashCode);
+            t.RetirarContaTitulo(c->HashCode);
         }
         --FQuantidade;
         Marcar(linha, false, 0);
     } else {
         if (PegarProduto() == 0 && !ModoTeste())
             ValidarLancamentoPeriodoDentroSelecionado(Param(L("pDataOperacao")).GetAsDate(), L("pDataOperacao"));
+        // A title taken back and chosen again gets its earlier line.
         TConta *c = LinhaDoTitulo(codigo);
+        if (!c)
+            c = t.ReporContaTitulo(codigo);
         if (!c)
             c = &CriarLinha(linha);
         ++FQuantidade;

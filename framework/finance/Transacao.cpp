@@ -102,6 +102,7 @@ void TTransacao::Clear()
     OrigemDado = 2;
     GerarUmaTransacaoPorTitulo = false;
     Origem.clear();
+    OrigemRetirada.clear();
     OrigemCalc.clear();
     Destino.clear();
     OrigemCurrent = DestinoCurrent = OrigemCalcCurrent = ContaCurrent = nullptr;
@@ -187,6 +188,35 @@ bool TTransacao::RemoverConta(int hashCode)
                 return true;
             }
     return false;
+}
+
+void TTransacao::RetirarContaTitulo(int hashCode)
+{
+    for (auto it = Origem.begin(); it != Origem.end(); ++it)
+        if ((*it)->HashCode == hashCode) {
+            std::unique_ptr<TConta> conta = std::move(*it);
+            Origem.erase(it);
+            for (TConta **atual : {&OrigemCurrent, &ContaCurrent})
+                if (*atual == conta.get())
+                    *atual = nullptr;
+            OrigemRetirada.push_back(std::move(conta));
+            TemAlteracao = true;
+            RecalcularTotais();
+            return;
+        }
+}
+
+TConta *TTransacao::ReporContaTitulo(int codigoPagar)
+{
+    for (auto it = OrigemRetirada.begin(); it != OrigemRetirada.end(); ++it)
+        if ((*it)->Titulo.FCodigoPagar == codigoPagar) {
+            Origem.push_back(std::move(*it));
+            OrigemRetirada.erase(it);
+            TemAlteracao = true;
+            RecalcularTotais();
+            return Origem.back().get();
+        }
+    return nullptr;
 }
 
 void TTransacao::SetCodigoConta(TConta &conta, int codigoConta)

@@ -127,6 +127,7 @@ class TTransacao
     std::vector<std::unique_ptr<TConta>> Origem;
     std::vector<std::unique_ptr<TConta>> OrigemCalc;
     std::vector<std::unique_ptr<TConta>> Destino;
+    std::vector<std::unique_ptr<TConta>> OrigemRetirada;
     TConta *OrigemCurrent = nullptr;
     TConta *DestinoCurrent = nullptr;
     TConta *OrigemCalcCurrent = nullptr;
@@ -152,6 +153,10 @@ class TTransacao
     TConta *GetContaOrigemCalc(int hashCode) const;
     // Removes the line of any side; false when no line has the code.
     bool RemoverConta(int hashCode);
+    // An origin line whose title was taken back: kept aside (not saved) so that choosing the title again brings it
+    // back with what was typed into it. ReporContaTitulo answers nullptr when no line of the title was kept.
+    void RetirarContaTitulo(int hashCode);
+    TConta *ReporContaTitulo(int codigoPagar);
 
     void SetCodigoConta(TConta &conta, int codigoConta);
     void SetValorConta(TConta &conta, const Decimal &valor);

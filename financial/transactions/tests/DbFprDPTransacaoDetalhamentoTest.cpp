@@ -524,10 +524,23 @@ TEST_F(DbFprDPTransacaoDetalhamentoTest, APaymentChoosesItsTitlesAndSettlesThem)
         EXPECT_EQ(tv->model()->index(0, 0).data().toString(), S("Sim"));
         EXPECT_EQ(g->Rodape()->text(), S("Valor Total Títulos R$ 80,00    Quantidade Títulos 1"));
         EXPECT_TRUE(frm.BotaoProcesso(S("btnDetalhamento"))->isEnabled());
-        // Chosen again: a question, and "Não" keeps it.
+        // Chosen again: a question, and "Não" keeps it; "Sim" takes it back, and choosing it once more brings
+        // back its line with what was typed into it.
         Dialogs().Responder(S("Não"));
         QTest::keyClick(tv, Qt::Key_Return);
         EXPECT_EQ(tv->model()->index(0, 0).data().toString(), S("Sim"));
+        TTransacao &modelo = TTransacao::GetInstance();
+        modelo.Origem.at(0)->Observacao = S("Pago no caixa");
+        const int hashLinha = modelo.Origem.at(0)->HashCode;
+        Dialogs().Responder(S("Sim"));
+        QTest::keyClick(tv, Qt::Key_Return);
+        EXPECT_TRUE(tv->model()->index(0, 0).data().toString().isEmpty());
+        EXPECT_TRUE(modelo.Origem.empty());
+        EXPECT_EQ(g->Rodape()->text(), S("Valor Total Títulos R$ 0,00    Quantidade Títulos 0"));
+        QTest::keyClick(tv, Qt::Key_Return);
+        EXPECT_EQ(modelo.Origem.size(), 1u);
+        EXPECT_EQ(modelo.Origem.at(0)->HashCode, hashLinha);
+        EXPECT_EQ(modelo.Origem.at(0)->Observacao, S("Pago no caixa"));
         if (!qEnvironmentVariableIsEmpty("KALVO_FOTOS"))
             frm.grab().save(QString::fromLocal8Bit(qgetenv("KALVO_FOTOS")) + S("/transacao-titulos.png"));
         frm.reject();
