@@ -618,6 +618,8 @@ TnResultadoExecucao TnFrmPowerParam::Executar()
         if (QWidget *ed = Editor(r.Campo))
             ed->setFocus();
     FArvore->expandAll();
+    if (r.Ok() && FProcesso && FProcesso->FecharAposExecutar())
+        done(Accepted);
     return r;
 }
 
