@@ -48,6 +48,8 @@ TEST(RemessaTest, NossoNumeroPerBankAndAgreement)
         {"237", "9", "2", "00000000002P"},
         {"341", "005712345110", "12345678", "123456788"},
         {"041", "", "9194", "0000919438"}, // Banrisul's example: number 00009194, digits 38
+        // Sicoob's manual: cooperative 0001, client 1-9, number 21: digit 8.
+        {"756", "00010000000019", "21", "0000021-8"},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.base);
