@@ -130,6 +130,7 @@ TEST_F(DbBoletoGraficoTest, InstalmentDocumentAndNumberRangesAndTheLayoutsBanks)
 {
     for (const char *dcto : {"50-1", "50-2", "50-3", "7"})
         Titulo(1, dcto, 10, 1);
+    Exec("update CONTARECEBER set SERIENS = 'A' where NUMERODCTOCR = 'T1'");
     auto numerados = [&] {
         QStringList r;
         const Nutildb::TnSQLResult t = Nutildb::AbrirSQL(
@@ -150,7 +151,7 @@ TEST_F(DbBoletoGraficoTest, InstalmentDocumentAndNumberRangesAndTheLayoutsBanks)
         // Document numbers as whole numbers: "50-1" and "T1" are not.
         {"documentos", {S("pNumeroDctoInicial=5"), S("pNumeroDctoFinal=10")}, "7"},
         // With a series the document range is not applied.
-        {"documentos com série", {S("pNumeroDctoInicial=5"), S("pSerieNS=A")}, ""},
+        {"documentos com série", {S("pNumeroDctoInicial=5"), S("pSerieNS=A")}, "T1"},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.nome);
