@@ -345,7 +345,10 @@ TnDocumentoRelatorio TKalvoDPGerarBoletoGrafico::MontarDocumento() const
                            KalvoBoleto::Juntar({v("EnderSacado"), v("CepEnderSacado"), v("MunicSacado")}, L(" - ")),
                        5) +
                 L("</tr>");
-        html += L("<tr><td colspan=\"5\"><img src=\"%1\" width=\"390\" height=\"50\"/></td></tr></table>").arg(imagem);
+        // The bars keep a blank margin on each side (the quiet zone a reader needs to find the code).
+        html += L("<tr><td colspan=\"5\" style=\"padding-left: 30px; padding-top: 8px; padding-bottom: 8px\">"
+                  "<img src=\"%1\" width=\"390\" height=\"50\"/></td></tr></table>")
+                    .arg(imagem);
     }
     doc.SetHtml(html);
     return doc;

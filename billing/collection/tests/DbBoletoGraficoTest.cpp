@@ -6,8 +6,48 @@
 #include "framework/ui/FrmProcesso.h"
 #include "tests/support/TextoPdf.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+
 namespace
 {
+
+// What a scanner reads on the printed boletos: each page drawn at 300 dpi and its bar code decoded by zbar
+// (Interleaved 2 of 5), in page order.
+QStringList CodigosLidosDoPdf(const QString &pdf)
+{
+    const QString prefixo = pdf + S("-pagina");
+    QProcess desenho;
+    desenho.start(S("pdftoppm"), {S("-r"), S("300"), S("-png"), pdf, prefixo});
+    if (!desenho.waitForFinished(60000) || desenho.exitCode() != 0)
+        return {};
+    QStringList paginas = QDir(QFileInfo(pdf).path()).entryList({QFileInfo(prefixo).fileName() + S("*.png")});
+    paginas.sort();
+    QStringList codigos;
+    for (const QString &pagina : std::as_const(paginas)) {
+        QProcess leitor;
+        leitor.start(S("zbarimg"), {S("--quiet"), S("--raw"), S("-Sdisable"), S("-Si25.enable"),
+                                    QFileInfo(pdf).path() + u'/' + pagina});
+        leitor.waitForFinished(60000);
+        codigos << QString::fromLatin1(leitor.readAllStandardOutput()).trimmed();
+    }
+    return codigos;
+}
+
+// The general check digit as the collection standard states it, apart from the code under test: the 43 other
+// digits weighted 2 to 9 from the right, 11 minus the remainder, 1 when that gives 0, 10 or 11.
+bool DigitoGeralConfere(const QString &codigo)
+{
+    if (codigo.size() != 44)
+        return false;
+    const QString outros = codigo.left(4) + codigo.mid(5);
+    int soma = 0;
+    for (int i = 0; i < 43; ++i)
+        soma += outros.at(42 - i).digitValue() * (2 + i % 8);
+    const int dv = 11 - soma % 11;
+    return codigo.at(4).digitValue() == (dv >= 10 ? 1 : dv);
+}
 
 class DbBoletoGraficoTest : public DbCobrancaBancariaTest
 {
@@ -20,7 +60,10 @@ class DbBoletoGraficoTest : public DbCobrancaBancariaTest
         Exec("insert into CAIXACONTA (CODIGOCAIXACONTA, DESCRCAIXACONTA, CODIGOBANCO, NUMEROAGENCIA, NUMEROCONTA, "
              "DIGITOCONTA, NUMEROCONVENIO, CODIGOCEDENTE) values "
              "(20, 'Bradesco', 237, 1234, 7654321, '3', '1', '7654321'), "
-             "(21, 'Incompleta', 237, 1234, 0, null, '1', null)");
+             "(21, 'Incompleta', 237, 1234, 0, null, '1', null), "
+             "(22, 'HSBC', 399, 1234, 1234567, '0', '12345', '1234567'), "
+             "(23, 'AILOS', 85, 101, 1234567, '8', '123456', '1'), "
+             "(24, 'Uniprime', 84, 1234, 7654321, '3', '1', '1')");
     }
     // As the command line runs it: the class and "alias=value" parameters.
     TnResultadoExecucao Boletos(int conta, const QString &pdf, const QString &carteira = S("9"),
@@ -94,11 +137,44 @@ TEST_F(DbBoletoGraficoTest, TitlesAreNumberedTheirBarCodesWrittenBackAndPrinted)
           "Pagável em qualquer banco", "Rua Brasil 100, Centro - Curitiba/PR"})
         EXPECT_TRUE(texto.contains(S(esperado))) << esperado << "\n" << texto.toStdString();
 
+    // A scanner reads each page's bars back as the title's stored code, whose check digit is right.
+    const QStringList lidos = CodigosLidosDoPdf(pdf);
+    EXPECT_EQ(lidos, (QStringList{Codigo("T1"), Codigo("T2"), Codigo("T3")}));
+    for (const QString &lido : lidos)
+        EXPECT_TRUE(DigitoGeralConfere(lido)) << lido.toStdString();
+
     // A second run keeps the numbers and the codes.
     const QString antes = Codigo("T2");
     ASSERT_TRUE(Boletos(20, pdf).Ok());
     EXPECT_EQ(Codigo("T2"), antes);
     EXPECT_EQ(Valor("select max(NOSSONUMERO) from CONTARECEBER").toLongLong(), 3);
+}
+
+TEST_F(DbBoletoGraficoTest, EachBanksPrintedBarCodesReadBack)
+{
+    const struct {
+        int conta;
+        const char *carteira, *inicio, *nossoT2;
+    } casos[] = {
+        {22, "0", "3999", "12345000028"},       // HSBC registered: range, number and digit
+        {23, "1", "0859", "12345678000000002"}, // AILOS: account, digit and number
+        {24, "9", "0849", "00000000002 - P"},   // Uniprime: Bradesco's free field
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.conta);
+        Exec("update CONTARECEBER set NOSSONUMERO = null, CODIGOBARRA = null, CODIGOCAIXACONTA = null");
+        const QString pdf = Arquivo("banco.pdf");
+        const TnResultadoExecucao r = Boletos(c.conta, pdf, S(c.carteira));
+        ASSERT_TRUE(r.Ok()) << r.Mensagem.toStdString() << FMensagens.join(u'\n').toStdString();
+        const QStringList lidos = CodigosLidosDoPdf(pdf);
+        EXPECT_EQ(lidos, (QStringList{Codigo("T1"), Codigo("T2"), Codigo("T3")}));
+        for (const QString &lido : lidos) {
+            EXPECT_TRUE(DigitoGeralConfere(lido)) << lido.toStdString();
+            EXPECT_TRUE(lido.startsWith(S(c.inicio))) << lido.toStdString();
+        }
+        EXPECT_TRUE(nTextoPdfCompacto(pdf).contains(S(c.nossoT2)));
+        QFile::remove(pdf);
+    }
 }
 
 TEST_F(DbBoletoGraficoTest, TitlesAndAccountsThatCannotHaveABoletoNumberNothing)
