@@ -48,6 +48,9 @@ TEST(RemessaTest, NossoNumeroPerBankAndAgreement)
         {"237", "9", "2", "00000000002P"},
         {"341", "005712345110", "12345678", "123456788"},
         {"041", "", "9194", "0000919438"}, // Banrisul's example: number 00009194, digits 38
+        // Banrisul's digits 06 for number 270, as the bank gave them: remainder 1 makes the first digit 9 + 1,
+        // which wraps to 0.
+        {"041", "", "270", "0000027006"},
         // Sicoob's manual: cooperative 0001, client 1-9, number 21: digit 8.
         {"756", "00010000000019", "21", "0000021-8"},
     };
