@@ -200,6 +200,8 @@ TEST(BoletoTest, TitlesThatCannotHaveABoletoAreRefusedWithTheReason)
     antesDaBase.Vencimento = QDate(1997, 10, 6);
     TnTituloBoleto numeroLongo = Titulo(9);
     numeroLongo.Sequencia = 123456789012LL; // Bradesco has 11 digits
+    TnTituloBoleto hsbcLongo = Titulo(0);
+    hsbcLongo.Sequencia = 123456;
     const struct {
         const char *nome;
         TnContaBoleto conta;
@@ -213,6 +215,10 @@ TEST(BoletoTest, TitlesThatCannotHaveABoletoAreRefusedWithTheReason)
         {"nosso número longo", bradesco, numeroLongo, "123456789012"},
         {"banco sem regra", {.Banco = 999, .Agencia = S("1")}, Titulo(9), "999"},
         {"conta longa", {.Banco = 237, .Agencia = S("1234"), .Conta = S("123456789")}, Titulo(9), "conta"},
+        {"HSBC: 5 dígitos após a faixa",
+         {.Banco = 399, .Agencia = S("1234"), .Conta = S("1234567"), .Convenio = S("12345")},
+         hsbcLongo,
+         "123456"},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.nome);
