@@ -168,6 +168,8 @@ TnBoleto MontarBoleto(const TnContaBoleto &c, const TnTituloBoleto &t)
     }
     case 399:
         if (t.TipoCobranca == 1) {
+            // The account is the bank's collection account of 7 positions, its digit included (as its
+            // remittance layouts write it too).
             const QString n = Ncobranca::GerarNossoNumero(
                 banco, Pad(c.Convenio, 5, "a faixa do nosso número (convênio)"), Pad(seq, 5, "o nosso número"), true);
             ff = n + Pad(c.Agencia, 4, "a agência") + Pad(c.Conta, 7, "a conta") + L("001");
