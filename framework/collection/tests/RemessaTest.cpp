@@ -46,6 +46,7 @@ TEST(RemessaTest, NossoNumeroPerBankAndAgreement)
         // account 12345, carteira 110, number 12345678 (DAC 8).
         {"237", "19", "2", "000000000028"},
         {"237", "9", "2", "00000000002P"},
+        {"237", "9", "1094179", "000010941795"}, // carteira 09, number 1094179: digit 5, as the bank's support gave it
         {"341", "005712345110", "12345678", "123456788"},
         {"041", "", "9194", "0000919438"}, // Banrisul's example: number 00009194, digits 38
         // Banrisul's digits 06 for number 270, as the bank gave them: remainder 1 makes the first digit 9 + 1,
