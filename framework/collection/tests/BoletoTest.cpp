@@ -155,6 +155,21 @@ TEST(BoletoTest, ItauNumberDigitCoversAgencyAccountAndCarteira)
     EXPECT_EQ(b.LinhaDigitavel, S("34191.09123 34567.800056 71234.570001 8 16870000025000"));
 }
 
+TEST(BoletoTest, SicrediAsTheBankPrintsIt)
+{
+    // A boleto the bank itself issued: cooperative 0718, post 62, beneficiary 01309, number 22/200008-8 of 2022,
+    // due 05/04/2022 (factor 8946), 1,000.00.
+    TnTituloBoleto t;
+    t.Vencimento = QDate(2022, 4, 5);
+    t.Valor = Decimal::Parse(u"1000.00");
+    t.Sequencia = 8;
+    t.TipoCobranca = 2;
+    t.Hoje = QDate(2022, 3, 20);
+    const TnBoleto b = MontarBoleto({.Banco = 748, .Agencia = S("0718"), .Cedente = S("01309"), .Posto = S("62")}, t);
+    EXPECT_EQ(b.LinhaDigitavel, S("74891.12222 00008.807182 62013.091004 1 89460000100000"));
+    EXPECT_EQ(b.NossoNumero, S("22/200008-8"));
+}
+
 TEST(BoletoTest, HsbcUnregisteredCarriesTheDueDateAndOtherTypesAreRefused)
 {
     const TnContaBoleto hsbc{.Banco = 399, .Agencia = S("1234"), .Conta = S("1234567"), .Cedente = S("1234567")};
