@@ -170,6 +170,20 @@ TEST(BoletoTest, SicrediAsTheBankPrintsIt)
     EXPECT_EQ(b.NossoNumero, S("22/200008-8"));
 }
 
+TEST(BoletoTest, SantanderAsTheBankPrintsIt)
+{
+    // A boleto as the bank printed it: beneficiary 4090365, carteira 104, number 18316 (digit 4), due 05/03/2022
+    // (factor 8915), 930.00.
+    TnTituloBoleto t;
+    t.Vencimento = QDate(2022, 3, 5);
+    t.Valor = Decimal::Parse(u"930.00");
+    t.Sequencia = 18316;
+    t.Carteira = 104;
+    const TnBoleto b = MontarBoleto({.Banco = 33, .Agencia = S("1"), .Cedente = S("4090365")}, t);
+    EXPECT_EQ(b.LinhaDigitavel, S("03399.40900 36500.000009 18316.401043 1 89150000093000"));
+    EXPECT_EQ(b.NossoNumero, S("0000000183164"));
+}
+
 TEST(BoletoTest, HsbcUnregisteredCarriesTheDueDateAndOtherTypesAreRefused)
 {
     const TnContaBoleto hsbc{.Banco = 399, .Agencia = S("1234"), .Conta = S("1234567"), .Cedente = S("1234567")};
