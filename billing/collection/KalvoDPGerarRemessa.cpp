@@ -9,7 +9,9 @@
 #include "billing/collection/layouts/KalvoRemDestITAU400.h"
 #include "billing/collection/layouts/KalvoRemDestMERCANTIL400.h"
 #include "billing/collection/layouts/KalvoRemDestNORDESTE400.h"
+#include "billing/collection/layouts/KalvoRemDestSANTANDER240.h"
 #include "billing/collection/layouts/KalvoRemDestSICOOBBradesco400.h"
+#include "billing/collection/layouts/KalvoRemDestSICREDI400.h"
 #include "billing/collection/layouts/KalvoRemDestUnicred400.h"
 #include "billing/processes/KalvoServicoVariavelApoio.h"
 #include "framework/collection/CobrancaMensagens.h"
@@ -33,7 +35,9 @@ const char *const kLayouts =
     "BB - Padrão CNAB 240=1;Bradesco - Padrão 400=15;Bradesco - Padrão 400 - Unicred=16;"
     "Bradesco - Padrão 400 - Unicred - SC=35;CEF - Padrão CNAB 240=3;CEF - Padrão CNAB 240 SIGCB=27;"
     "CEF - Padrão CNAB 400=4;Itaú - Padrão 400=19;Mercantil - Padrão CNAB 400=37;Nordeste - Padrão CNAB 400=38;"
-    "SICOOB - Padrão CNAB 400 - Corresp. Bradesco=39;Unicred - Padrão CNAB 400=32;";
+    "SICOOB - Padrão CNAB 400 - Corresp. Bradesco=39;Unicred - Padrão CNAB 400=32;"
+    "Santander - Padrão 240=17;"
+    "Sicredi - Padrão 400=7;";
 const char *const kEspecieBradesco = "Duplicata=1;Nota Promissória=2;Nota de Seguro=3;Cobrança Seriada=4;Recibo=5;"
                                      "Letras de Câmbio=10;Nota de Débito=11;Duplicata de Serviço=12;Outros=99;";
 const char *const kEspecieItau =
@@ -67,6 +71,16 @@ const char *const kEspecieBB =
     "PC - Parcela de Consorcio=22;";
 const char *const kEspecieCEF400 = "DM - Duplicata Mercantil=1;NP - Nota Promissória=2;DS - Duplicata de Prestação de "
                                    "Serviços=3;NS - Nota de Seguro=5;LC - Letra de Câmbio=6;OU - Outros=9;";
+const char *const kEspecieSantander = "DM - Duplicata Mercantil=2;DS - Duplicata de Serviço=4;NP - Nota Promissória=12;"
+                                      "RC - Recibo=17;AP - Apólice de Seguro=20;";
+const char *const kEspecieSicredi =
+    "Duplicata Mercantil por Indicação (DMI)=A;Duplicata Rural (DR)=B;Nota Promissória (NP)=C;"
+    "Nota Promissória Rural (NR)=D;Nota de Seguros (NS)=E;Recibo (RC)=G;Letra de Câmbio (LC)=H;Nota de Débito (ND)=I;"
+    "Duplicata de Serviço por Indicação (DSI)=J;Outros (OS)=K;";
+const char *const kJuroSantander = "Valor por Dia=1;Taxa Mensal=2;Isento=3;"
+                                   "Utilizar comissão permanência do Banco por dia de atraso=4;"
+                                   "Tolerância valor por dia (cobrar juros a partir de)=5;"
+                                   "Tolerância taxa mensal (cobrar juros a partir de)=6;";
 const char *const kExcluidos = "pCodigoEscrit;pContaCaixa;pFiltrarCliente;pData;pSerieNS;pNotaInicial;pNotaFinal;"
                                "pNumeroDctoInicial;pNumeroDctoFinal;pMensagem;pLayout;";
 
@@ -236,6 +250,19 @@ void TKalvoDPGerarRemessa::DataModuleCreate()
            .Position = 25,
            .Value = L("01"),
            .Enabled = false});
+    p.Add({.Alias = L("pFormaNegativacao"),
+           .Caption = L("Forma de negativação"),
+           .CtrlType = ntcComboBox,
+           .CtrlNameValues = L("Não Incluir=0;Não negativar automaticamente=1;Negativar automaticamente=2"),
+           .Position = 26,
+           .Value = L("0"),
+           .Enabled = false});
+    p.Add({.Alias = L("pNegativacaoDias"),
+           .Caption = L("Número de dias para negativação automática"),
+           .Position = 27,
+           .Dicionario = L("DICINTEIRO3"),
+           .Enabled = false,
+           .MaxLength = 3});
     p.Add({.Alias = L("pCodigoBancoCorrespondente"), .ParType = npqptHidden, .Position = 35, .Value = L("0")});
     p.OnParamChange = [this](TnpqPowerParam &s, TnpqParamItem &i) { npqPowerParamParamChange(s, i); };
     p.OnParamExit = [this](TnpqPowerParam &, TnpqParamItem &i) {
@@ -306,6 +333,10 @@ std::unique_ptr<Ncobranca::TnDestinoRem> TKalvoDPGerarRemessa::CriarLayout(int b
         return std::make_unique<TKalvoRemDestUnicredBra400>();
     if ((banco == 91 || banco == 136) && layout == 32)
         return std::make_unique<TKalvoRemDestUnicred400>();
+    if ((banco == 8 || banco == 33 || banco == 351 || banco == 353) && layout == 17)
+        return std::make_unique<TKalvoRemDestSANTANDER240>();
+    if (banco == 748 && layout == 7)
+        return std::make_unique<TKalvoRemDestSICREDI400>();
     if (banco == 104 && (layout == 3 || layout == 27)) {
         auto l = std::make_unique<TKalvoRemDestCEF240>();
         l->SetSigcb(layout == 27);
@@ -349,13 +380,19 @@ void TKalvoDPGerarRemessa::ConfigurarNossoNumero()
 void TKalvoDPGerarRemessa::ConfigurarProtestoBaixa()
 {
     const int layout = Param(L("pLayout")).GetAsIntegerDef(0);
+    // A title listed with the credit bureaus is not protested.
+    TnpqParamItem &negativacao = Param(L("pFormaNegativacao"));
+    const bool negativar = negativacao.Enabled() && negativacao.GetAsIntegerDef(0) != 0;
+    EdEnabledField(L("pProtesto"), !negativar);
+    if (negativar)
+        Param(L("pProtesto")).SetAsString(L("3"));
     const QString protesto = Param(L("pProtesto")).GetAsString().trimmed();
     const bool protestar = protesto == L("1") || protesto == L("2");
     EdEnabledField(L("pProtestoDias"), protestar);
     EdRequiredField(L("pProtestoDias"), protestar);
     if (!protestar)
         Param(L("pProtestoDias")).Clear();
-    const bool baixa = protesto == L("3") && Em(layout, {3, 4, 19, 27});
+    const bool baixa = protesto == L("3") && Em(layout, {3, 4, 17, 19, 27});
     EdEnabledField(L("pBxaDevolucao"), baixa);
     EdRequiredField(L("pBxaDevolucao"), baixa);
     Param(L("pBxaDevolucao")).SetAsString(protestar ? L("2") : L("1"));
@@ -368,11 +405,22 @@ void TKalvoDPGerarRemessa::ConfigurarProtestoBaixa()
 void TKalvoDPGerarRemessa::ConfigurarDiaCobrancaMulta()
 {
     const bool dias =
-        Param(L("pLayout")).GetAsIntegerDef(0) == 19 && Param(L("pMulta")).GetAsString().trimmed() != L("0");
+        Em(Param(L("pLayout")).GetAsIntegerDef(0), {17, 19}) && Param(L("pMulta")).GetAsString().trimmed() != L("0");
     EdEnabledField(L("pDiaCobrancaMulta"), dias);
     EdRequiredField(L("pDiaCobrancaMulta"), dias);
     if (!dias)
         Param(L("pDiaCobrancaMulta")).SetAsString(L("0"));
+}
+
+void TKalvoDPGerarRemessa::ConfigurarNegativacaoDias()
+{
+    TnpqParamItem &negativacao = Param(L("pFormaNegativacao"));
+    const bool dias = negativacao.Enabled() && Param(L("pLayout")).GetAsIntegerDef(0) == 7 &&
+                      negativacao.GetAsString().trimmed() == L("2");
+    EdEnabledField(L("pNegativacaoDias"), dias);
+    EdRequiredField(L("pNegativacaoDias"), dias);
+    if (!dias)
+        Param(L("pNegativacaoDias")).Clear();
 }
 
 void TKalvoDPGerarRemessa::ConfigurarLayout()
@@ -388,13 +436,19 @@ void TKalvoDPGerarRemessa::ConfigurarLayout()
     TnpqParamItem &postagem = Param(L("pPostagemTitulo"));
     postagem.SetCtrlNameValues(layout == 27 ? L(kPostagemSigcb) : L(kPostagem));
     postagem.SetAsString(layout == 27 ? L("1") : L("S"));
-    const bool postar = Em(layout, {3, 4, 27});
+    const bool postar = Em(layout, {3, 4, 7, 27});
     EdEnabledField(L("pPostagemTitulo"), postar);
     EdRequiredField(L("pPostagemTitulo"), postar);
     TnpqParamItem &especie = Param(L("pEspecieTitulo"));
     if (Em(layout, {15, 16, 32, 35})) {
         especie.SetCtrlNameValues(L(kEspecieBradesco));
         especie.SetAsString(L("12"));
+    } else if (layout == 7) {
+        especie.SetCtrlNameValues(L(kEspecieSicredi));
+        especie.SetAsString(L("A"));
+    } else if (layout == 17) {
+        especie.SetCtrlNameValues(L(kEspecieSantander));
+        especie.SetAsString(L("2"));
     } else if (layout == 19) {
         especie.SetCtrlNameValues(L(kEspecieItau));
         especie.SetAsString(L("1"));
@@ -414,6 +468,17 @@ void TKalvoDPGerarRemessa::ConfigurarLayout()
     EdRequiredField(L("pIdentificacaoOcorrencia"), layout == 16 || layout == 32);
     EdEnabledField(L("pPrefixoNossoNumero"), layout == 39);
     EdRequiredField(L("pPrefixoNossoNumero"), layout == 39);
+    EdEnabledField(L("pFormaNegativacao"), layout == 7);
+    EdRequiredField(L("pFormaNegativacao"), layout == 7);
+    if (layout != 7)
+        Param(L("pFormaNegativacao")).SetAsString(L("0"));
+    ConfigurarNegativacaoDias();
+    // Santander has more interest options and always a fine.
+    Param(L("pJuro")).SetCtrlNameValues(layout == 17 ? L(kJuroSantander) : L("Valor por Dia=1;Taxa Mensal=2;Isento=3"));
+    Param(L("pMulta"))
+        .SetCtrlNameValues(layout == 17 ? L("Valor Fixo=1;Percentual=2") : L("Sem Multa=0;Valor Fixo=1;Percentual=2"));
+    if (layout == 17 && !Em(Param(L("pMulta")).GetAsIntegerDef(0), {1, 2}))
+        Param(L("pMulta")).SetAsString(L("1"));
     ConfigurarDiaCobrancaMulta();
     ConfigurarProtestoBaixa();
 }
@@ -443,6 +508,9 @@ void TKalvoDPGerarRemessa::npqPowerParamParamChange(TnpqPowerParam &, TnpqParamI
         ConfigurarLayout();
     } else if (alias == L("pmulta")) {
         ConfigurarDiaCobrancaMulta();
+    } else if (alias == L("pformanegativacao")) {
+        ConfigurarNegativacaoDias();
+        ConfigurarProtestoBaixa();
     }
     EdEnabledField(L("pVariacao"), layout == 1);
     EdRequiredField(L("pVariacao"), layout == 1);
@@ -475,6 +543,8 @@ void TKalvoDPGerarRemessa::Executar()
     auto texto = [this](const char *alias) { return Param(L(alias)).GetAsString(); };
     if (Param(L("pVariacao")).Enabled() && texto("pVariacao").trimmed().size() > 3)
         throw EnException(L("A variação da carteira deve ter no máximo três dígitos"));
+    if (Param(L("pNegativacaoDias")).Enabled() && Param(L("pNegativacaoDias")).GetAsIntegerDef(0) >= 100)
+        throw EnException(L("O valor de \"Número de dias para negativação automática\" deve ser menor que 100"));
     Param(L("pCodigoBancoCorrespondente")).SetAsString(L("0"));
     const int layout = Param(L("pLayout")).GetAsIntegerDef(0);
     if (layout == 3 || EhCefSigcb()) {
@@ -512,6 +582,12 @@ void TKalvoDPGerarRemessa::Executar()
         unicred->FIdentificacaoOcorrencia = texto("pIdentificacaoOcorrencia").trimmed();
     if (auto *itau = dynamic_cast<TKalvoRemDestITAU400 *>(destino.get()))
         itau->FDiaCobrancaMulta = Param(L("pDiaCobrancaMulta")).GetAsIntegerDef(0);
+    if (auto *sicredi = dynamic_cast<TKalvoRemDestSICREDI400 *>(destino.get())) {
+        sicredi->FFormaNegativacao = Param(L("pFormaNegativacao")).GetAsIntegerDef(0);
+        sicredi->FNumeroDiasNegativacaoAutomatica = Param(L("pNegativacaoDias")).GetAsIntegerDef(0);
+    }
+    if (auto *santander = dynamic_cast<TKalvoRemDestSANTANDER240 *>(destino.get()))
+        santander->FDiaCobrancaMulta = Param(L("pDiaCobrancaMulta")).GetAsIntegerDef(0);
     if (auto *bb = dynamic_cast<TKalvoRemDestBB240 *>(destino.get())) {
         bb->FCarteira = Param(L("pCarteira")).GetAsIntegerDef(0);
         bb->FVariacaoCarteira = Param(L("pVariacao")).GetAsIntegerDef(0);

@@ -10,7 +10,9 @@
 #include "billing/collection/layouts/KalvoRemDestITAU400.h"
 #include "billing/collection/layouts/KalvoRemDestMERCANTIL400.h"
 #include "billing/collection/layouts/KalvoRemDestNORDESTE400.h"
+#include "billing/collection/layouts/KalvoRemDestSANTANDER240.h"
 #include "billing/collection/layouts/KalvoRemDestSICOOBBradesco400.h"
+#include "billing/collection/layouts/KalvoRemDestSICREDI400.h"
 #include "billing/collection/layouts/KalvoRemDestUnicred400.h"
 #include "billing/processes/KalvoServicoVariavelApoio.h"
 #include "framework/core/Exceptions.h"
@@ -71,7 +73,9 @@ void TKalvoDPGerarRetorno::DataModuleCreate()
                L("BB - Padrão CNAB 240=1;Bradesco - Padrão 400=15;Bradesco - Padrão 400 - Unicred=16;"
                  "CEF - Padrão CNAB 240=3;CEF - Padrão CNAB SIGCB 400=24;CEF - Padrão CNAB 400=25;Itaú - Padrão 400=19;"
                  "Mercantil - Padrão CNAB 400=37;Nordeste - Padrão CNAB 400=38;"
-                 "SICOOB - Padrão CNAB 400 - Corresp. Bradesco=39;Unicred - Padrão CNAB 400=41;"),
+                 "SICOOB - Padrão CNAB 400 - Corresp. Bradesco=39;Unicred - Padrão CNAB 400=41;"
+                 "Santander - Padrão 240=17;"
+                 "Sicredi - Padrão 400=7;"),
            .Position = 2,
            .Requerid = true});
     p.Add({.Alias = L("pConvenioSeisDigitos"),
@@ -159,6 +163,13 @@ std::unique_ptr<Ncobranca::TnDestinoRem> TKalvoDPGerarRetorno::CriarLayout(int l
         return std::make_unique<TKalvoRemDestUnicredBra400>();
     if (layout == 19) {
         auto l = std::make_unique<TKalvoRemDestITAU400>();
+        l->FImportarTarifa = tarifa;
+        return l;
+    }
+    if (layout == 17)
+        return std::make_unique<TKalvoRemDestSANTANDER240>();
+    if (layout == 7) {
+        auto l = std::make_unique<TKalvoRemDestSICREDI400>();
         l->FImportarTarifa = tarifa;
         return l;
     }

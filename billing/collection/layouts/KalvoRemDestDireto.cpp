@@ -345,9 +345,14 @@ void TKalvoRemDestDireto::Ler(const QString &codigoEscrit, const QString &caminh
         const Decimal v = t->FieldByName(L("VALORCR"))->AsDecimal();
         Decimal recebido = p.Pago;
         Decimal juro = p.Juro;
+        Decimal multa = p.Multa;
         Decimal desconto = p.Desconto;
         if (p.Pago > v) {
-            juro = p.Pago - v; // the excess is interest; the title's value is what is received
+            // The excess is the fine the file gives and interest; the title's value is what is received.
+            const Decimal excesso = p.Pago - v;
+            if (multa > excesso)
+                multa = excesso;
+            juro = excesso - multa;
             recebido = v;
         } else if (p.Pago < v && !p.Pago.IsZero() && !p.TemDesconto) {
             desconto = v - p.Pago;
@@ -361,7 +366,7 @@ void TKalvoRemDestDireto::Ler(const QString &codigoEscrit, const QString &caminh
         SetValor(L("DataEmissaoCR"), dataBaixa.isValid() ? dataBaixa : p.Data);
         SetValor(L("ValorCR"), recebido.ToVariant());
         SetValor(L("TaxaJuroConta"), juro.ToVariant());
-        SetValor(L("TaxaMultaConta"), p.Multa.ToVariant());
+        SetValor(L("TaxaMultaConta"), multa.ToVariant());
         SetValor(L("DescontoConta"), desconto.ToVariant());
         SetValor(L("TarifaBancaria"), p.Tarifa.ToVariant());
         if (!dataBaixa.isValid() && !p.Data.isValid()) {
@@ -412,8 +417,13 @@ QDate DataGeracao(const QString &texto)
 
 void ConferirHeader(const QList<Ncobranca::TnLinhaArquivo> &linhas, const QString &banco)
 {
+    ConferirHeader(linhas, QStringList{banco});
+}
+
+void ConferirHeader(const QList<Ncobranca::TnLinhaArquivo> &linhas, const QStringList &bancos)
+{
     if (linhas.isEmpty() || linhas.first().Texto.size() < 8 || linhas.first().Texto.mid(7, 1) != L("0") ||
-        linhas.first().Texto.left(3) != banco)
+        !bancos.contains(linhas.first().Texto.left(3)))
         throw EnException(L("Arquivo Inválido!"));
 }
 

@@ -103,6 +103,8 @@ QDate DataGeracao(const QString &texto);
 // The file header of a return: its first line, a file header (record type 0) of `banco`; otherwise
 // "Arquivo Inválido!".
 void ConferirHeader(const QList<Ncobranca::TnLinhaArquivo> &linhas, const QString &banco);
+// The same for a layout whose header may carry any of `bancos`.
+void ConferirHeader(const QList<Ncobranca::TnLinhaArquivo> &linhas, const QStringList &bancos);
 // Positions 1-17 of a detail segment of batch 1: bank, batch, record type 3, the segment's number in the
 // batch, its letter and the remittance movement "01".
 void InicioSegmento(Ncobranca::TnRegistroFixo &r, const QString &banco, int numero, const char *segmento);

@@ -17,6 +17,7 @@ struct TnCaso400 {
     int AgenciaInicio, AgenciaFim, ContaInicio, ContaFim; // of the return's detail; 0: in the header
     int Pago, Juro, Data;                                 // start positions in the return detail
     const char *Ocorrencia = nullptr;                     // 109-110 of the return detail
+    int CedenteInicio = 0;                                // of the return's header: the account's beneficiary code
 };
 
 void PrintTo(const TnCaso400 &c, std::ostream *os)
@@ -32,6 +33,7 @@ const TnCaso400 kCasos[] = {
     {"Unicred", 15, 32, 41, "136", 193, 203, 51, 61, 18, 21, 23, 30, 254, 267, 111, "06"},
     {"Bradesco", 12, 15, 15, "237", 71, 81, 71, 81, 26, 29, 30, 36, 254, 267, 296},
     {"Itau", 13, 19, 19, "341", 63, 70, 63, 70, 18, 21, 24, 28, 254, 267, 111, "06"},
+    {"Sicredi", 17, 7, 7, "748", 51, 55, 51, 55, 0, 0, 0, 0, 254, 267, 111, nullptr, 27},
 };
 
 // A cash account of each CNAB 400 bank; the file counters of some start above 0.
@@ -46,7 +48,9 @@ void InserirContas400()
           "(13, 'Itaú', 341, 1234, 12345, '6', '1', 'R', null, 7), "
           "(14, 'Unicred Bradesco', 91, 1234, 123456, '1', '1234567', 'R', null, 10), "
           "(15, 'Unicred', 136, 1234, 1234567, '1', '1234567', 'R', null, 10), "
-          "(16, 'Sicoob Bradesco', 237, 4321, 98765, '0', '7654321', 'R', null, 7)"));
+          "(16, 'Sicoob Bradesco', 237, 4321, 98765, '0', '7654321', 'R', null, 7), "
+          "(17, 'Sicredi', 748, 1234, 56789, '0', '1', 'R', '12345', null)"));
+    Nutildb::ExecutarSQLDireto(S("update CAIXACONTA set POSTOBENEFICIARIO = '05' where CODIGOCAIXACONTA = 17"));
     Nutildb::ExecutarSQLDireto(S("update CAIXACONTA set TAXAMULTACONTA = 2, TAXAJUROCONTA = 3"));
     // Receipts are booked on the accounts' plan account of the chart.
     Nutildb::ExecutarSQLDireto(S("update CAIXACONTA set CODIGOCAIXAPLANO = 310 where CODIGOCAIXAPLANO is null"));
@@ -115,7 +119,10 @@ TEST_P(DbCobranca400Test, RemittanceRoundTripsThroughTheBanksReturn)
         Valor("select NUMEROCONTA from CAIXACONTA where CODIGOCAIXACONTA = ?", {c.Conta}).toLongLong();
     const QString agencia =
         Valor("select NUMEROAGENCIA from CAIXACONTA where CODIGOCAIXACONTA = ?", {c.Conta}).toString();
-    if (c.AgenciaInicio == 0) {
+    if (c.CedenteInicio != 0)
+        header.replace(c.CedenteInicio - 1, 5,
+                       Valor("select CODIGOCEDENTE from CAIXACONTA where CODIGOCAIXACONTA = ?", {c.Conta}).toString());
+    if (c.AgenciaInicio == 0 && c.CedenteInicio == 0) {
         header.replace(100, 4, agencia.rightJustified(4, u'0'));
         header.replace(105, 7, QString::number(numeroConta).rightJustified(7, u'0'));
     }
@@ -228,6 +235,96 @@ TEST_F(DbCobranca400CamposTest, OptionsReachTheirPositions)
     EXPECT_EQ(Pos(l.at(2), 1, 23), S("2") + S("2") + S("15012027") + S("0000000000200"));
     EXPECT_EQ(Pos(l.at(2), 395, 400), S("000003"));
     EXPECT_EQ(Pos(l.at(7), 395, 400), S("000008"));
+}
+
+TEST_F(DbCobranca400CamposTest, SicrediWritesItsRegisteredAndUnregisteredFormsAndNegativeListing)
+{
+    // Registered, interest per day: 3% a month of 100.00 is 0.10 a day; the discount date is the day before the
+    // due date; the nosso número is year, "2", the number and its digit over agency, post and beneficiary.
+    QStringList l = Linhas(17, 7, {{"pJuro", "1"}, {"pMulta", "2"}});
+    ASSERT_EQ(l.size(), 5);
+    EXPECT_EQ(Pos(l.at(0), 1, 31), S("01REMESSA01COBRANCA       12345"));
+    EXPECT_EQ(Pos(l.at(0), 391, 400), S("2.00000001"));
+    EXPECT_EQ(Pos(l.at(1), 1, 19), S("1AAA") + QString(12, u' ') + S("AAA"));
+    const QString corpo = QDate::currentDate().toString(S("yy")) + S("200001");
+    EXPECT_EQ(Pos(l.at(1), 48, 56), corpo + Ncobranca::M11NossoNumeroBNB(S("12340512345") + corpo, 9));
+    EXPECT_EQ(Pos(l.at(1), 57, 74).mid(6, 8), QDate::currentDate().toString(S("yyyyMMdd")));
+    EXPECT_EQ(Pos(l.at(1), 93, 96), S("0200"));
+    EXPECT_EQ(Pos(l.at(1), 109, 126), S("01T1        100127"));
+    EXPECT_EQ(Pos(l.at(1), 149, 150), S("AN"));
+    EXPECT_EQ(Pos(l.at(1), 157, 179), S("0000") + S("0000000000010") + S("090127"));
+    EXPECT_EQ(Pos(l.at(1), 193, 196), S("0000"));
+    EXPECT_EQ(Pos(l.at(1), 219, 234), S("10") + S("00012345678909"));
+    EXPECT_EQ(Pos(l.at(1), 235, 274).trimmed(), S("CLIENTE JOSE"));
+    EXPECT_EQ(Pos(l.at(1), 335, 339), S("00000"));
+    EXPECT_EQ(Pos(l.at(4), 1, 10), S("9174812345"));
+
+    // Not registered, a monthly rate, listed automatically after 10 days: no protest then.
+    l = Linhas(17, 7,
+               {{"pTipoCobranca", "2"},
+                {"pJuro", "2"},
+                {"pProtesto", "1"},
+                {"pProtestoDias", "5"},
+                {"pFormaNegativacao", "2"},
+                {"pNegativacaoDias", "10"}});
+    ASSERT_EQ(l.size(), 5);
+    EXPECT_EQ(Pos(l.at(1), 2, 3), S("C "));
+    EXPECT_EQ(Pos(l.at(1), 19, 19), S("B"));
+    EXPECT_EQ(Pos(l.at(1), 57, 58), S(" B"));
+    EXPECT_EQ(Pos(l.at(1), 109, 110), S("45"));
+    EXPECT_EQ(Pos(l.at(1), 150, 150), S(" "));
+    EXPECT_EQ(Pos(l.at(1), 157, 173), S("    ") + S("0000000000300"));
+    EXPECT_EQ(Pos(l.at(1), 193, 196), S("0610"));
+    EXPECT_EQ(Pos(l.at(1), 220, 220), S(" "));
+
+    // Listing with the bureaus leaves no protest to choose.
+    auto p = CriarDMNovoAs<TnDMPowerParam>(S("TKalvoDPGerarRemessa"));
+    p->Configurar();
+    p->npqPowerParam().AlterarValor(S("pLayout"), S("7"));
+    p->npqPowerParam().AlterarValor(S("pProtesto"), S("1"));
+    p->npqPowerParam().AlterarValor(S("pFormaNegativacao"), S("1"));
+    EXPECT_EQ(p->Param(S("pProtesto")).GetAsString(), S("3"));
+    EXPECT_FALSE(p->Param(S("pProtesto")).Enabled());
+    EXPECT_FALSE(p->Param(S("pNegativacaoDias")).Enabled());
+    p->npqPowerParam().AlterarValor(S("pFormaNegativacao"), S("0"));
+    EXPECT_TRUE(p->Param(S("pProtesto")).Enabled());
+}
+
+TEST_F(DbCobranca400CamposTest, SicrediReturnTakesTheAccountOfItsBeneficiaryCode)
+{
+    ASSERT_EQ(Linhas(17, 7, {}).size(), 5);
+    auto detalhe = [](qint64 nosso, qint64 pago, qint64 tarifa, const char *tipo = "0", const char *ocorrencia = "06") {
+        QString l = S("1") + QString(399, u'0');
+        for (const auto &[inicio, texto] : std::initializer_list<std::pair<int, QString>>{
+                 {14, S(tipo)},
+                 {48, S("262") + QString::number(nosso).rightJustified(5, u'0') + S("0")},
+                 {109, S(ocorrencia)},
+                 {111, S("181226")},
+                 {176, Centavos(tarifa, 13)},
+                 {254, Centavos(pago, 13)}})
+            l.replace(inicio - 1, texto.size(), texto);
+        return l;
+    };
+    QString header = S("0") + QString(399, u' ');
+    header.replace(26, 5, S("99999")).replace(76, 3, S("748"));
+    const QString ret = Arquivo("sicredi.ret");
+    Gravar(ret, {header, detalhe(1, 10000, 0)});
+    TnResultadoExecucao r = Retorno(7, ret);
+    EXPECT_FALSE(r.Ok());
+    EXPECT_EQ(r.Mensagem, S("Nenhuma conta caixa localizada para o código cedente 99999, verifique!"));
+    EXPECT_EQ(Recebidos(), 0);
+
+    // T1 paid with the bank's 1.50 fee, which is not imported; an entry confirmation and a line that is only the
+    // fee are no payments.
+    header.replace(26, 5, S("12345"));
+    Gravar(ret, {header, detalhe(1, 10000, 150), detalhe(2, 25000, 0, "A", "02"), detalhe(3, 150, 150)});
+    r = Retorno(7, ret);
+    ASSERT_TRUE(r.Ok()) << r.Mensagem.toStdString() << FMensagens.join(u'\n').toStdString();
+    EXPECT_EQ(Recebidos(), 1) << FMensagens.join(u'\n').toStdString();
+    EXPECT_EQ(Valor("select NUMERODCTOCR from CONTARECEBIDA").toString(), S("T1"));
+    EXPECT_EQ(Valor("select VALORRCTOCR from CONTARECEBIDA").toString().toDouble(), 100.0);
+    EXPECT_EQ(Valor("select coalesce(VALORTARIFA, 0) from CONTARECEBIDA").toString().toDouble(), 0.0);
+    EXPECT_EQ(Valor("select CODIGOCAIXACONTA from CONTARECEBIDA").toInt(), 17);
 }
 
 TEST_F(DbCobranca400CamposTest, EachFileTakesOneNumberOfTheAccount)

@@ -48,6 +48,9 @@ TEST(RemessaTest, NossoNumeroPerBankAndAgreement)
         {"237", "9", "2", "00000000002P"},
         {"341", "005712345110", "12345678", "123456788"},
         {"041", "", "9194", "0000919438"}, // Banrisul's example: number 00009194, digits 38
+        // Santander's manual: 566612457800 has digit 2; remainder 1 gives 0.
+        {"033", "", "566612457800", "5666124578002"},
+        {"353", "", "400000192433", "4000001924330"},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.base);
@@ -69,6 +72,10 @@ TEST(RemessaTest, NossoNumeroPerBankAndAgreement)
     EXPECT_THROW(GerarNossoNumero(S("999"), S("09"), S("1")), EnException);
     EXPECT_THROW(GerarNossoNumero(S("341"), S("0057"), S("1")), EnException); // Itaú needs agency, account, carteira
     EXPECT_THROW(GerarNossoNumero(S("004"), S(""), S("12345678")), EnException);
+    // Sicredi: year, "2", the number and the digit over agency, post and beneficiary code.
+    EXPECT_EQ(GerarNossoNumero(S("748"), S("07100512345"), S("2"), false, 0, QDate(2026, 3, 1)), S("262000026"));
+    EXPECT_THROW(GerarNossoNumero(S("748"), S("0710"), S("2")), EnException);
+    EXPECT_THROW(GerarNossoNumero(S("748"), S("07100512345"), S("100000")), EnException); // 5 digits at most
     EXPECT_TRUE(EhCodigoBeneficiario7DigitosCEF(S("1234567")));
     EXPECT_FALSE(EhCodigoBeneficiario7DigitosCEF(S("123456")));
 }

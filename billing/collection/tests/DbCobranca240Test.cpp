@@ -1,0 +1,243 @@
+// The CNAB 240 banks beside Banco do Brasil and Caixa: each bank's remittance written for the office's open
+// receivables and a return made from that file posting the receipt once; the fields that differ per bank.
+#include "billing/collection/tests/CobrancaBancariaFixture.h"
+
+#include "framework/collection/Remessa.h"
+
+namespace
+{
+
+// One bank's form: where segment P carries the nosso número, and where the return's T segment carries it and
+// the account.
+struct TnCaso240 {
+    const char *Nome;
+    int Conta, LayoutRemessa, LayoutRetorno;
+    const char *Banco;               // positions 1-3 of every record
+    int NossoRemInicio;              // of segment P
+    int NossoRetInicio, NossoRetFim; // of segment T: the first characters of the remittance's field
+    int AgenciaInicio, AgenciaFim, ContaInicio, ContaFim; // of segment T
+    bool UltimaSemQuebra;                                 // the file trailer ends the file without CR LF
+};
+
+void PrintTo(const TnCaso240 &c, std::ostream *os)
+{
+    *os << c.Nome;
+}
+
+const TnCaso240 kCasos[] = {
+    {"Santander", 20, 17, 17, "033", 45, 41, 52, 18, 21, 23, 31, true},
+};
+
+// A cash account of each bank; the file counters of some start above 0.
+void InserirContas240()
+{
+    Nutildb::ExecutarSQLDireto(
+        S("insert into CAIXACONTA (CODIGOCAIXACONTA, DESCRCAIXACONTA, CODIGOBANCO, NUMEROAGENCIA, NUMEROCONTA, "
+          "DIGITOCONTA, NUMEROCONVENIO, NUMEROCONVENIOREMESSA, CODIGOCEDENTE, NUMEROARQREM) values "
+          "(20, 'Santander', 33, 1234, 13000123, '4', '1', 'R', '0', 41)"));
+    Nutildb::ExecutarSQLDireto(S("update CAIXACONTA set TAXAMULTACONTA = 2, TAXAJUROCONTA = 3"));
+    Nutildb::ExecutarSQLDireto(S("update CAIXACONTA set CODIGOCAIXAPLANO = 310 where CODIGOCAIXAPLANO is null"));
+}
+
+class DbCobranca240Base : public DbCobrancaBancariaTest
+{
+  protected:
+    void SetUp() override
+    {
+        DbCobrancaBancariaTest::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        InserirContas240();
+    }
+    int NumeroArquivo(int conta) const
+    {
+        return Valor("select NUMEROARQREM from CAIXACONTA where CODIGOCAIXACONTA = ?", {conta}).toInt();
+    }
+    // The records of a remittance with the panel options given (alias, value), in order.
+    QStringList Linhas(int conta, int layout, std::initializer_list<std::pair<const char *, const char *>> opcoes)
+    {
+        const QList<std::pair<const char *, const char *>> lista(opcoes);
+        FAjustar = [lista](TnDMPowerParam &p) {
+            for (const auto &[alias, valor] : lista)
+                p.npqPowerParam().AlterarValor(S(alias), S(valor));
+        };
+        const QString arq = TempPath() + QStringLiteral("/campos%1.rem").arg(++FArquivos);
+        const TnResultadoExecucao r = Remessa(conta, layout, arq, FArquivos == 1 ? S("1") : S("2"));
+        FAjustar = nullptr;
+        if (!r.Ok()) {
+            ADD_FAILURE() << r.Mensagem.toStdString() << FMensagens.join(u'\n').toStdString();
+            return QStringList(13, QString(240, u' '));
+        }
+        return DeWindows1252(Conteudo(arq)).split(S("\r\n"), Qt::SkipEmptyParts);
+    }
+    static QString Pos(const QString &linha, int inicio, int fim) { return linha.mid(inicio - 1, fim - inicio + 1); }
+    int FArquivos = 0;
+};
+
+class DbCobranca240Test : public DbCobranca240Base, public ::testing::WithParamInterface<TnCaso240>
+{
+};
+
+TEST_P(DbCobranca240Test, RemittanceRoundTripsThroughTheBanksReturn)
+{
+    const TnCaso240 &c = GetParam();
+    const int antes = NumeroArquivo(c.Conta);
+    const QString arq = Arquivo("cnab240.rem");
+    const TnResultadoExecucao r = Remessa(c.Conta, c.LayoutRemessa, arq);
+    ASSERT_TRUE(r.Ok()) << r.Mensagem.toStdString() << FMensagens.join(u'\n').toStdString();
+
+    // File header, batch header, three segments per title, batch and file trailers; every record 240.
+    const QByteArray bytes = Conteudo(arq);
+    EXPECT_EQ(bytes.endsWith("\r\n"), !c.UltimaSemQuebra);
+    const QStringList linhas = DeWindows1252(c.UltimaSemQuebra ? bytes : bytes.chopped(2)).split(S("\r\n"));
+    ASSERT_EQ(linhas.size(), 13);
+    for (qsizetype i = 0; i < linhas.size(); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_EQ(linhas.at(i).size(), 240);
+        EXPECT_EQ(linhas.at(i).left(3), S(c.Banco));
+    }
+    EXPECT_EQ(Pos(linhas.at(0), 4, 8), S("00000"));
+    EXPECT_EQ(Pos(linhas.at(1), 4, 9), S("00011R"));
+    for (int i = 2; i <= 10; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(Pos(linhas.at(i), 8, 14),
+                  S("3") + QString::number(i - 1).rightJustified(5, u'0') + QString(QChar(u"PQR"[(i - 2) % 3])));
+    }
+    EXPECT_EQ(Pos(linhas.at(11), 4, 23), S("00015") + QString(9, u' ') + S("000011"));
+    EXPECT_EQ(Pos(linhas.at(12), 4, 29), S("99999") + QString(9, u' ') + S("000001000013"));
+    EXPECT_EQ(NumeroArquivo(c.Conta), antes + 1);
+    EXPECT_EQ(Valor("select NOSSONUMERO from CONTARECEBER where NUMERODCTOCR = 'T2'").toLongLong(), 2);
+
+    // The bank pays T2 (250.00) with 10.00 more: the title's value is received and the rest is interest.
+    const QString p2 = linhas.at(5);
+    const QString nosso = p2.mid(c.NossoRemInicio - 1, c.NossoRetFim - c.NossoRetInicio + 1);
+    const qint64 conta = Valor("select NUMEROCONTA from CAIXACONTA where CODIGOCAIXACONTA = ?", {c.Conta}).toLongLong();
+    const QString agencia =
+        Valor("select NUMEROAGENCIA from CAIXACONTA where CODIGOCAIXACONTA = ?", {c.Conta}).toString();
+    auto pagamento = [&](const QString &nossoNumero, qint64 pago) {
+        QString t = Linha({{1, S(c.Banco)}, {8, S("3")}, {14, S("T")}, {16, S("06")}, {194, Centavos(0)}});
+        t.replace(c.NossoRetInicio - 1, nossoNumero.size(), nossoNumero);
+        t.replace(c.AgenciaInicio - 1, c.AgenciaFim - c.AgenciaInicio + 1,
+                  agencia.rightJustified(c.AgenciaFim - c.AgenciaInicio + 1, u'0'));
+        t.replace(c.ContaInicio - 1, c.ContaFim - c.ContaInicio + 1,
+                  QString::number(conta).rightJustified(c.ContaFim - c.ContaInicio + 1, u'0'));
+        return QStringList{t, Linha({{1, S(c.Banco)},
+                                     {8, S("3")},
+                                     {14, S("U")},
+                                     {16, S("06")},
+                                     {18, Centavos(0)},
+                                     {33, Centavos(0)},
+                                     {78, Centavos(pago)},
+                                     {138, S("18122026")}})};
+    };
+    const QString header = Linha({{1, S(c.Banco)}, {4, S("0000")}, {8, S("0")}});
+    const QString trailer = Linha({{1, S(c.Banco)}, {4, S("9999")}, {8, S("9")}});
+    const QString ret = Arquivo("cnab240.ret");
+    Gravar(ret, QStringList{header} + pagamento(nosso, 26000) + QStringList{trailer});
+    const TnResultadoExecucao rr = Retorno(c.LayoutRetorno, ret);
+    ASSERT_TRUE(rr.Ok()) << rr.Mensagem.toStdString() << FMensagens.join(u'\n').toStdString();
+    ASSERT_EQ(Recebidos(), 1) << FMensagens.join(u'\n').toStdString();
+    EXPECT_EQ(Valor("select NUMERODCTOCR from CONTARECEBIDA").toString(), S("T2"));
+    EXPECT_EQ(Valor("select VALORRCTOCR from CONTARECEBIDA").toString().toDouble(), 250.0);
+    EXPECT_EQ(Valor("select JURORCTOCR from CONTARECEBIDA").toString().toDouble(), 10.0);
+    EXPECT_EQ(Valor("select DATARCTOCR from CONTARECEBIDA").toDate(), QDate(2026, 12, 18));
+    EXPECT_EQ(Valor("select CODIGOCAIXACONTA from CONTARECEBIDA").toInt(), c.Conta);
+
+    // A second reading posts nothing more.
+    Retorno(c.LayoutRetorno, ret);
+    EXPECT_EQ(Recebidos(), 1);
+
+    // A line of the wrong width is listed, and without confirmation nothing is posted; the file has no trailer,
+    // and its last detail is read too.
+    const QString nosso3 = linhas.at(8).mid(c.NossoRemInicio - 1, c.NossoRetFim - c.NossoRetInicio + 1);
+    QStringList ruim{header, Linha({{1, S(c.Banco)}, {8, S("3")}, {14, S("T")}}).left(239)};
+    ruim << pagamento(nosso3, 8000);
+    Gravar(ret, ruim);
+    Dialogs().Responder(S("Não"));
+    Retorno(c.LayoutRetorno, ret);
+    EXPECT_EQ(Recebidos(), 1);
+    EXPECT_TRUE(FMensagens.join(u'\n').contains(S("Linha 2: a linha tem 239 posições")))
+        << FMensagens.join(u'\n').toStdString();
+    Dialogs().Responder(S("Sim"));
+    Retorno(c.LayoutRetorno, ret);
+    EXPECT_EQ(Valor("select count(*) from CONTARECEBIDA where NUMERODCTOCR = 'T3'").toInt(), 1);
+
+    // A file of another bank is refused.
+    Gravar(ret, QStringList{Linha({{1, S("999")}, {4, S("0000")}, {8, S("0")}})} + pagamento(nosso, 26000));
+    const TnResultadoExecucao outro = Retorno(c.LayoutRetorno, ret);
+    EXPECT_FALSE(outro.Ok());
+    EXPECT_EQ(outro.Mensagem, S("Arquivo Inválido!"));
+}
+
+INSTANTIATE_TEST_SUITE_P(DbBancos, DbCobranca240Test, ::testing::ValuesIn(kCasos),
+                         [](const ::testing::TestParamInfo<TnCaso240> &i) { return std::string(i.param.Nome); });
+
+using DbCobranca240CamposTest = DbCobranca240Base;
+
+TEST_F(DbCobranca240CamposTest, SantanderWritesItsCodesAndNumbers)
+{
+    // The account's counter at 41: the file header carries 41, the batch header 42, the account then holds 42.
+    // Beneficiary code "0": the transmission code is agency, its digit, account and digit.
+    Exec("update CAIXACONTA set TAXAJUROCONTA = 1.5 where CODIGOCAIXACONTA = 20");
+    QStringList l = Linhas(20, 17, {{"pJuro", "2"}, {"pMulta", "2"}, {"pDiaCobrancaMulta", "2"}});
+    ASSERT_EQ(l.size(), 13);
+    EXPECT_EQ(Pos(l.at(0), 158, 163), S("000041"));
+    EXPECT_EQ(Pos(l.at(1), 184, 191), S("00000042"));
+    EXPECT_EQ(NumeroArquivo(20), 42);
+    EXPECT_EQ(Pos(l.at(0), 33, 47), S("123400130001234"));
+    EXPECT_EQ(Pos(l.at(1), 54, 68), S("123400130001234"));
+    EXPECT_EQ(Pos(l.at(0), 103, 132).trimmed(), S("BANCO SANTANDER"));
+    EXPECT_EQ(Pos(l.at(1), 104, 183).trimmed(), S("Não receber após o vencimento"));
+    // Segment P: account twice, the nosso número with its digit, a monthly rate in five decimals, no protest
+    // with the write-off after 30 days.
+    const QString n = S("000000000001");
+    EXPECT_EQ(Pos(l.at(2), 18, 57),
+              S("12340") + S("0130001234") + S("0130001234") + S("  ") + n + Ncobranca::M11NossoNumeroBNB(n, 9));
+    EXPECT_EQ(Pos(l.at(2), 58, 60), S("511"));
+    EXPECT_EQ(Pos(l.at(2), 118, 141), S("2") + S("10012027") + S("000000000150000"));
+    EXPECT_EQ(Pos(l.at(2), 221, 229), S("000") + S("1030") + S("00"));
+    // Segment R: the fine two days after the due date.
+    EXPECT_EQ(Pos(l.at(4), 66, 89), S("2") + S("12012027") + S("000000000000200"));
+
+    // A beneficiary code: agency, "0" and the code in 10 digits; interest per day: 3% a month of 100.00 a day
+    // is 0.10.
+    Exec("update CAIXACONTA set CODIGOCEDENTE = '12345', TAXAJUROCONTA = 3 where CODIGOCAIXACONTA = 20");
+    l = Linhas(20, 17, {{"pJuro", "1"}, {"pProtesto", "1"}, {"pProtestoDias", "5"}});
+    EXPECT_EQ(Pos(l.at(0), 33, 47), S("123400000012345"));
+    EXPECT_EQ(Pos(l.at(2), 127, 141), S("000000000000010"));
+    EXPECT_EQ(Pos(l.at(2), 221, 227), S("1052000"));
+}
+
+TEST_F(DbCobranca240CamposTest, SantanderReturnNamesAnUnknownAccountOnceAndChecksEachLinesAccount)
+{
+    ASSERT_EQ(Linhas(20, 17, {}).size(), 13);
+    auto pagamento = [](qint64 nosso, qint64 pago, const char *conta) {
+        return QStringList{Linha({{1, S("033")},
+                                  {8, S("3")},
+                                  {14, S("T")},
+                                  {16, S("06")},
+                                  {18, S("1234")},
+                                  {23, S(conta)},
+                                  {41, QString::number(nosso).rightJustified(12, u'0')},
+                                  {194, Centavos(0)}}),
+                           Linha({{1, S("033")},
+                                  {8, S("3")},
+                                  {14, S("U")},
+                                  {16, S("06")},
+                                  {33, Centavos(0)},
+                                  {78, Centavos(pago)},
+                                  {138, S("18122026")}})};
+    };
+    QStringList linhas{Linha({{1, S("033")}, {4, S("0000")}, {8, S("0")}})};
+    linhas << pagamento(1, 10000, "013000123") << pagamento(2, 25000, "099999999") << pagamento(3, 8000, "099999999");
+    const QString ret = Arquivo("santander.ret");
+    Gravar(ret, linhas);
+    Dialogs().Responder(S("Sim"));
+    Retorno(17, ret);
+    const QString todas = FMensagens.join(u'\n');
+    EXPECT_EQ(todas.count(S("Conta: 99999999")), 1) << todas.toStdString();
+    EXPECT_EQ(Recebidos(), 1);
+    EXPECT_EQ(Valor("select NUMERODCTOCR from CONTARECEBIDA").toString(), S("T1"));
+}
+
+} // namespace
