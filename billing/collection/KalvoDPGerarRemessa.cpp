@@ -2,6 +2,7 @@
 #include "billing/collection/KalvoDPGerarRemessa.h"
 
 #include "billing/collection/KalvoOrigemRemessa.h"
+#include "billing/collection/layouts/KalvoRemDestBANRISUL400.h"
 #include "billing/collection/layouts/KalvoRemDestBB240.h"
 #include "billing/collection/layouts/KalvoRemDestBRADESCO.h"
 #include "billing/collection/layouts/KalvoRemDestCEF240.h"
@@ -37,7 +38,8 @@ const char *const kLayouts =
     "CEF - Padrão CNAB 400=4;Itaú - Padrão 400=19;Mercantil - Padrão CNAB 400=37;Nordeste - Padrão CNAB 400=38;"
     "SICOOB - Padrão CNAB 400 - Corresp. Bradesco=39;Unicred - Padrão CNAB 400=32;"
     "Santander - Padrão 240=17;"
-    "Sicredi - Padrão 400=7;";
+    "Sicredi - Padrão 400=7;"
+    "Banrisul - Padrão 400=23;Banrisul - Padrão 400 Verso Sacado=25;";
 const char *const kEspecieBradesco = "Duplicata=1;Nota Promissória=2;Nota de Seguro=3;Cobrança Seriada=4;Recibo=5;"
                                      "Letras de Câmbio=10;Nota de Débito=11;Duplicata de Serviço=12;Outros=99;";
 const char *const kEspecieItau =
@@ -77,6 +79,9 @@ const char *const kEspecieSicredi =
     "Duplicata Mercantil por Indicação (DMI)=A;Duplicata Rural (DR)=B;Nota Promissória (NP)=C;"
     "Nota Promissória Rural (NR)=D;Nota de Seguros (NS)=E;Recibo (RC)=G;Letra de Câmbio (LC)=H;Nota de Débito (ND)=I;"
     "Duplicata de Serviço por Indicação (DSI)=J;Outros (OS)=K;";
+const char *const kEmissaoBoleto = "Banco Emite=1;Cliente Emite=2;Banco Emite e Gera Nosso Número=3";
+const char *const kDocumentoBanrisul = "04 - Cobrança Direta=04;06 - Cobrança Escritural=06;"
+                                       "08 - Cobrança Credenciada Banrisul=08;09 - Títulos de Terceiros=09;";
 const char *const kJuroSantander = "Valor por Dia=1;Taxa Mensal=2;Isento=3;"
                                    "Utilizar comissão permanência do Banco por dia de atraso=4;"
                                    "Tolerância valor por dia (cobrar juros a partir de)=5;"
@@ -173,7 +178,7 @@ void TKalvoDPGerarRemessa::DataModuleCreate()
     p.Add({.Alias = L("pEmissaoBoleto"),
            .Caption = L("Emissão Boleto"),
            .CtrlType = ntcComboBox,
-           .CtrlNameValues = L("Banco Emite=1;Cliente Emite=2;Banco Emite e Gera Nosso Número=3"),
+           .CtrlNameValues = L(kEmissaoBoleto),
            .Position = 19,
            .Requerid = true,
            .Value = L("2")});
@@ -242,6 +247,12 @@ void TKalvoDPGerarRemessa::DataModuleCreate()
            .Position = 23,
            .Value = L("0"),
            .Dicionario = L("DICINTEIRO3"),
+           .Enabled = false});
+    p.Add({.Alias = L("pAceite"),
+           .Caption = L("Aceite"),
+           .Position = 24,
+           .Value = L("0"),
+           .Dicionario = L("DICSIMNAO"),
            .Enabled = false});
     p.Add({.Alias = L("pIdentificacaoOcorrencia"),
            .Caption = L("Identificação da Ocorrência"),
@@ -335,6 +346,10 @@ std::unique_ptr<Ncobranca::TnDestinoRem> TKalvoDPGerarRemessa::CriarLayout(int b
         return std::make_unique<TKalvoRemDestUnicred400>();
     if ((banco == 8 || banco == 33 || banco == 351 || banco == 353) && layout == 17)
         return std::make_unique<TKalvoRemDestSANTANDER240>();
+    if (banco == 41 && layout == 23)
+        return std::make_unique<TKalvoRemDestBANRISUL400>();
+    if (banco == 41 && layout == 25)
+        return std::make_unique<TKalvoRemDestBANRISULSacado>();
     if (banco == 748 && layout == 7)
         return std::make_unique<TKalvoRemDestSICREDI400>();
     if (banco == 104 && (layout == 3 || layout == 27)) {
@@ -426,7 +441,7 @@ void TKalvoDPGerarRemessa::ConfigurarNegativacaoDias()
 void TKalvoDPGerarRemessa::ConfigurarLayout()
 {
     const int layout = Param(L("pLayout")).GetAsIntegerDef(0);
-    const bool carteira = Em(layout, {1, 3, 4, 15, 16, 19, 27, 32, 35, 38, 39});
+    const bool carteira = Em(layout, {1, 3, 4, 15, 16, 19, 23, 25, 27, 32, 35, 38, 39});
     EdEnabledField(L("pCarteira"), carteira);
     EdRequiredField(L("pCarteira"), carteira);
     if (!carteira)
@@ -468,6 +483,22 @@ void TKalvoDPGerarRemessa::ConfigurarLayout()
     EdRequiredField(L("pIdentificacaoOcorrencia"), layout == 16 || layout == 32);
     EdEnabledField(L("pPrefixoNossoNumero"), layout == 39);
     EdRequiredField(L("pPrefixoNossoNumero"), layout == 39);
+    // Banrisul's boleto option is the bank's document type; its species are not written.
+    const bool banrisul = Em(layout, {23, 25});
+    TnpqParamItem &emissao = Param(L("pEmissaoBoleto"));
+    emissao.SetCtrlNameValues(banrisul ? L(kDocumentoBanrisul) : L(kEmissaoBoleto));
+    if (emissao.IsEmpty())
+        emissao.SetAsString(banrisul ? L("04") : L("2"));
+    if (banrisul) {
+        EdEnabledField(L("pNossoNumero"), false);
+        EdRequiredField(L("pNossoNumero"), false);
+        Param(L("pNossoNumero")).Clear();
+        especie.SetCtrlNameValues(QString());
+    }
+    EdEnabledField(L("pEspecieTitulo"), !banrisul);
+    EdRequiredField(L("pEspecieTitulo"), !banrisul);
+    EdEnabledField(L("pAceite"), layout == 23);
+    EdRequiredField(L("pAceite"), layout == 23);
     EdEnabledField(L("pFormaNegativacao"), layout == 7);
     EdRequiredField(L("pFormaNegativacao"), layout == 7);
     if (layout != 7)
@@ -582,6 +613,8 @@ void TKalvoDPGerarRemessa::Executar()
         unicred->FIdentificacaoOcorrencia = texto("pIdentificacaoOcorrencia").trimmed();
     if (auto *itau = dynamic_cast<TKalvoRemDestITAU400 *>(destino.get()))
         itau->FDiaCobrancaMulta = Param(L("pDiaCobrancaMulta")).GetAsIntegerDef(0);
+    if (auto *banrisul = dynamic_cast<TKalvoRemDestBANRISUL400 *>(destino.get()))
+        banrisul->FAceite = layout == 23 ? Param(L("pAceite")).GetAsIntegerDef(0) : 0;
     if (auto *sicredi = dynamic_cast<TKalvoRemDestSICREDI400 *>(destino.get())) {
         sicredi->FFormaNegativacao = Param(L("pFormaNegativacao")).GetAsIntegerDef(0);
         sicredi->FNumeroDiasNegativacaoAutomatica = Param(L("pNegativacaoDias")).GetAsIntegerDef(0);

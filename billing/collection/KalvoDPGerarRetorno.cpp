@@ -2,6 +2,7 @@
 #include "billing/collection/KalvoDPGerarRetorno.h"
 
 #include "billing/collection/KalvoDMRemessa.h"
+#include "billing/collection/layouts/KalvoRemDestBANRISUL400.h"
 #include "billing/collection/layouts/KalvoRemDestBB240.h"
 #include "billing/collection/layouts/KalvoRemDestBRADESCO.h"
 #include "billing/collection/layouts/KalvoRemDestCEF240.h"
@@ -75,7 +76,8 @@ void TKalvoDPGerarRetorno::DataModuleCreate()
                  "Mercantil - Padrão CNAB 400=37;Nordeste - Padrão CNAB 400=38;"
                  "SICOOB - Padrão CNAB 400 - Corresp. Bradesco=39;Unicred - Padrão CNAB 400=41;"
                  "Santander - Padrão 240=17;"
-                 "Sicredi - Padrão 400=7;"),
+                 "Sicredi - Padrão 400=7;"
+                 "Banrisul - Padrão 400=23;"),
            .Position = 2,
            .Requerid = true});
     p.Add({.Alias = L("pConvenioSeisDigitos"),
@@ -168,6 +170,8 @@ std::unique_ptr<Ncobranca::TnDestinoRem> TKalvoDPGerarRetorno::CriarLayout(int l
     }
     if (layout == 17)
         return std::make_unique<TKalvoRemDestSANTANDER240>();
+    if (layout == 23)
+        return std::make_unique<TKalvoRemDestBANRISUL400>();
     if (layout == 7) {
         auto l = std::make_unique<TKalvoRemDestSICREDI400>();
         l->FImportarTarifa = tarifa;

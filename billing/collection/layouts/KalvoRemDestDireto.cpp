@@ -276,6 +276,40 @@ bool TKalvoRemDestDireto::ContaPorCedente(int &codigo, int banco, const QString 
 
 // ---- return: the whole reading
 
+int TKalvoRemDestDireto::ContaDoTitulo(const TnPagamentoRetorno &p, const QString &codigoEscrit, QStringList &erros)
+{
+    QString sql = L("select distinct cr.CODIGOCAIXACONTA from CONTARECEBER cr where cr.NOSSONUMERO = ? and "
+                    "cr.CODIGOCAIXACONTA in (");
+    QVariantList params{p.NossoNumero};
+    for (qsizetype i = 0; i < p.Contas.size(); ++i) {
+        sql += i == 0 ? L("?") : L(", ?");
+        params << p.Contas.at(i);
+    }
+    sql += u')';
+    if (!codigoEscrit.trimmed().isEmpty()) {
+        const Nutilinclusao::TnCondicaoSQL c =
+            Nutilinclusao::FilterInterval(L("cr.CODIGOESCRIT"), codigoEscrit.trimmed());
+        sql += L(" and ") + c.sql;
+        params << c.params;
+    }
+    const Nutildb::TnSQLResult r = Nutildb::AbrirSQL(sql, params);
+    if (r->RecordCount() == 1) {
+        r->First();
+        return r->Fields(0)->AsInteger();
+    }
+    erros << L("Linha %1: %2")
+                 .arg(p.Linha)
+                 .arg(r->IsEmpty() ? L("nenhum título com o nosso número %1 nas contas caixa do banco %2.")
+                                         .arg(p.NossoNumeroTexto)
+                                         .arg(p.Banco)
+                                   : L("o nosso número %1 está em %2 contas caixa do banco %3; nenhum título foi "
+                                       "baixado.")
+                                         .arg(p.NossoNumeroTexto)
+                                         .arg(r->RecordCount())
+                                         .arg(p.Banco));
+    return 0;
+}
+
 void TKalvoRemDestDireto::Ler(const QString &codigoEscrit, const QString &caminhoArquivo, const QString &,
                               const QDate &dataBaixa)
 {
@@ -305,7 +339,11 @@ void TKalvoRemDestDireto::Ler(const QString &codigoEscrit, const QString &caminh
         if (p.Pago.IsZero() && p.Tarifa.IsZero())
             continue; // not a payment (an entry confirmed, a write-off ...)
         int caixa = 0;
-        if (!VerificarCfgBancaria(caixa, p.Banco, p.Agencia, p.Conta, p.Cedente)) {
+        if (!p.Contas.isEmpty()) {
+            caixa = ContaDoTitulo(p, codigoEscrit, erros);
+            if (caixa == 0)
+                continue;
+        } else if (!VerificarCfgBancaria(caixa, p.Banco, p.Agencia, p.Conta, p.Cedente)) {
             const QString conta = L("Verifique se o Banco: %1 / Agência: %2 / Conta: %3 do arquivo estão configurados "
                                     "em Cadastros/Conta Caixa. Os retornos com esses dados foram ignorados.")
                                       .arg(p.Banco)

@@ -25,6 +25,8 @@ struct TnPagamentoRetorno {
     Decimal Pago, Juro, Desconto, Tarifa, Multa;
     bool TemDesconto = false; // the file gives a discount
     QDate Data;
+    // For a file that names no account on its lines: the bank's cash accounts, one of which holds the title.
+    QList<int> Contas;
 };
 
 class TKalvoRemDestDireto : public Ncobranca::TnDestinoRem
@@ -93,6 +95,9 @@ class TKalvoRemDestDireto : public Ncobranca::TnDestinoRem
     static bool ContaPorCedente(int &codigo, int banco, const QString &cedente);
 
   private:
+    // The one account of `p.Contas` whose title carries the line's nosso número; 0, with the error, for none or
+    // several.
+    static int ContaDoTitulo(const TnPagamentoRetorno &p, const QString &codigoEscrit, QStringList &erros);
     bool FPostou = false;
 };
 

@@ -18,6 +18,7 @@ struct TnCaso400 {
     int Pago, Juro, Data;                                 // start positions in the return detail
     const char *Ocorrencia = nullptr;                     // 109-110 of the return detail
     int CedenteInicio = 0;                                // of the return's header: the account's beneficiary code
+    const char *Emissao = nullptr; // the bank's document type: the titles carry the numbers of their boletos
 };
 
 void PrintTo(const TnCaso400 &c, std::ostream *os)
@@ -34,6 +35,7 @@ const TnCaso400 kCasos[] = {
     {"Bradesco", 12, 15, 15, "237", 71, 81, 71, 81, 26, 29, 30, 36, 254, 267, 296},
     {"Itau", 13, 19, 19, "341", 63, 70, 63, 70, 18, 21, 24, 28, 254, 267, 111, "06"},
     {"Sicredi", 17, 7, 7, "748", 51, 55, 51, 55, 0, 0, 0, 0, 254, 267, 111, nullptr, 27},
+    {"Banrisul", 18, 23, 23, "041", 63, 70, 127, 134, 0, 0, 0, 0, 254, 267, 111, nullptr, 0, "08"},
 };
 
 // A cash account of each CNAB 400 bank; the file counters of some start above 0.
@@ -49,7 +51,8 @@ void InserirContas400()
           "(14, 'Unicred Bradesco', 91, 1234, 123456, '1', '1234567', 'R', null, 10), "
           "(15, 'Unicred', 136, 1234, 1234567, '1', '1234567', 'R', null, 10), "
           "(16, 'Sicoob Bradesco', 237, 4321, 98765, '0', '7654321', 'R', null, 7), "
-          "(17, 'Sicredi', 748, 1234, 56789, '0', '1', 'R', '12345', null)"));
+          "(17, 'Sicredi', 748, 1234, 56789, '0', '1', 'R', '12345', null), "
+          "(18, 'Banrisul', 41, 1234, 1234567, '0', '1', 'R', '123456789', null)"));
     Nutildb::ExecutarSQLDireto(S("update CAIXACONTA set POSTOBENEFICIARIO = '05' where CODIGOCAIXACONTA = 17"));
     Nutildb::ExecutarSQLDireto(S("update CAIXACONTA set TAXAMULTACONTA = 2, TAXAJUROCONTA = 3"));
     // Receipts are booked on the accounts' plan account of the chart.
@@ -70,6 +73,13 @@ class DbCobranca400Test : public DbCobrancaBancariaTest, public ::testing::WithP
     {
         return Valor("select NUMEROARQREM from CAIXACONTA where CODIGOCAIXACONTA = ?", {conta}).toInt();
     }
+    // The office's titles numbered 1 to 3 on the account, as their boletos did.
+    static void NumerarTitulos(int conta)
+    {
+        Nutildb::ExecutarSQLDireto(S("update CONTARECEBER set CODIGOCAIXACONTA = ?, NOSSONUMERO = cast(substr("
+                                     "NUMERODCTOCR, 2, 1) as integer) where CODIGOESCRIT = 1"),
+                                   {conta});
+    }
     // A return detail: zeros in every numeric column, the given texts at their positions.
     static QString Detalhe(std::initializer_list<std::pair<int, QString>> campos)
     {
@@ -87,9 +97,11 @@ TEST_P(DbCobranca400Test, RemittanceRoundTripsThroughTheBanksReturn)
         if (p.Param(S("pPrefixoNossoNumero")).Enabled())
             p.Param(S("pPrefixoNossoNumero")).SetAsString(S("714"));
     };
+    if (c.Emissao)
+        NumerarTitulos(c.Conta);
     const int antes = NumeroArquivo(c.Conta);
     const QString arq = Arquivo("cnab400.rem");
-    const TnResultadoExecucao r = Remessa(c.Conta, c.LayoutRemessa, arq);
+    const TnResultadoExecucao r = Remessa(c.Conta, c.LayoutRemessa, arq, c.Emissao ? S(c.Emissao) : S("1"));
     ASSERT_TRUE(r.Ok()) << r.Mensagem.toStdString() << FMensagens.join(u'\n').toStdString();
     FAjustar = nullptr;
 
@@ -173,7 +185,7 @@ class DbCobranca400CamposTest : public DbCobrancaBancariaTest
     // The first run numbers the titles; the later ones use those numbers.
     QStringList Linhas(int conta, int layout, std::initializer_list<std::pair<const char *, const char *>> opcoes)
     {
-        const QString emissao = FArquivos == 0 ? S("1") : S("2");
+        const QString emissao = !FEmissao.isEmpty() ? FEmissao : (FArquivos == 0 ? S("1") : S("2"));
         const QList<std::pair<const char *, const char *>> lista(opcoes);
         FAjustar = [lista](TnDMPowerParam &p) {
             for (const auto &[alias, valor] : lista)
@@ -190,6 +202,7 @@ class DbCobranca400CamposTest : public DbCobrancaBancariaTest
     }
     static QString Pos(const QString &linha, int inicio, int fim) { return linha.mid(inicio - 1, fim - inicio + 1); }
     int FArquivos = 0;
+    QString FEmissao; // the boleto option of the next files, when not the usual one
 };
 
 TEST_F(DbCobranca400CamposTest, OptionsReachTheirPositions)
@@ -325,6 +338,100 @@ TEST_F(DbCobranca400CamposTest, SicrediReturnTakesTheAccountOfItsBeneficiaryCode
     EXPECT_EQ(Valor("select VALORRCTOCR from CONTARECEBIDA").toString().toDouble(), 100.0);
     EXPECT_EQ(Valor("select coalesce(VALORTARIFA, 0) from CONTARECEBIDA").toString().toDouble(), 0.0);
     EXPECT_EQ(Valor("select CODIGOCAIXACONTA from CONTARECEBIDA").toInt(), 17);
+}
+
+TEST_F(DbCobranca400CamposTest, BanrisulWritesDocumentTypeFineProtestAndInterestCodes)
+{
+    Nutildb::ExecutarSQLDireto(S("update CONTARECEBER set CODIGOCAIXACONTA = 18, NOSSONUMERO = cast(substr("
+                                 "NUMERODCTOCR, 2, 1) as integer) where CODIGOESCRIT = 1"));
+    FEmissao = S("08"); // the titles are numbered already
+    QStringList l = Linhas(18, 23,
+                           {{"pCarteira", "1"},
+                            {"pMulta", "2"},
+                            {"pProtesto", "1"},
+                            {"pProtestoDias", "5"},
+                            {"pJuro", "1"},
+                            {"pAceite", "1"}});
+    ASSERT_EQ(l.size(), 5);
+    EXPECT_EQ(Pos(l.at(0), 27, 39), S("1234123456789"));
+    EXPECT_EQ(Pos(l.at(0), 77, 87), S("041BANRISUL"));
+    EXPECT_EQ(Pos(l.at(0), 395, 400), S("000001"));
+    EXPECT_EQ(Valor("select NUMEROARQREM from CAIXACONTA where CODIGOCAIXACONTA = 18").toInt(), 1);
+    const QString &d = l.at(1);
+    EXPECT_EQ(Pos(d, 63, 72), Ncobranca::GerarNossoNumero(S("041"), S("1"), S("1")));
+    EXPECT_EQ(Pos(d, 73, 104).trimmed(), S("Nao receber apos o vencimento"));
+    EXPECT_EQ(Pos(d, 108, 110), S("101"));
+    EXPECT_EQ(Pos(d, 148, 150), S("08A"));
+    // Protest after 5 days, the fine instruction, interest as the account's rate; a fine of 2% is 020.
+    EXPECT_EQ(Pos(d, 157, 173), S("0918") + S("0") + S("000000000300"));
+    EXPECT_EQ(Pos(d, 322, 326), S("02001"));
+    EXPECT_EQ(Pos(d, 370, 371), S("05"));
+    EXPECT_EQ(Pos(l.at(4), 28, 40), S("0000000043000"));
+    EXPECT_EQ(Pos(l.at(4), 395, 400), S("000005"));
+
+    // Collection without boleto numbers, no fine, no protest, exempt interest, not accepted.
+    FEmissao = S("04");
+    l = Linhas(18, 23, {{"pMulta", "0"}, {"pProtesto", "3"}, {"pJuro", "3"}, {"pAceite", "0"}});
+    ASSERT_EQ(l.size(), 5);
+    EXPECT_EQ(Pos(l.at(1), 63, 72), QString(10, u' '));
+    EXPECT_EQ(Pos(l.at(1), 148, 150), S("04N"));
+    EXPECT_EQ(Pos(l.at(1), 157, 173), S("23   ") + QString(12, u' '));
+    EXPECT_EQ(Pos(l.at(1), 322, 326), QString(5, u' '));
+    EXPECT_EQ(Pos(l.at(1), 370, 371), S("  "));
+}
+
+TEST_F(DbCobranca400CamposTest, BanrisulPayerDetailLinesCarryTheInvoicesServicesAndWithheldTaxes)
+{
+    Nutildb::ExecutarSQLDireto(S("update CONTARECEBER set CODIGOCAIXACONTA = 18, NOSSONUMERO = cast(substr("
+                                 "NUMERODCTOCR, 2, 1) as integer) where CODIGOESCRIT = 1"));
+    // T1 is invoice T 1: four services, the last with a long text, and 2.15 withheld; T3's invoice has no
+    // service and nothing withheld; T2 has no invoice.
+    for (int servico : {10, 20, 30, 40})
+        Exec("insert into SERVICOESCRIT (CODIGOSERVICOESCRIT, DESCRSERVICOESCRIT, VALORSERVICOESCRIT, TIPOSERVICO, "
+             "IRRF, PIS, COFINS, CSLL, ISS, INSS, HONORARIOSALARIO, FORMAQTDADE) "
+             "values (?, ?, 0, 1, '0', '0', '0', '0', '0', '0', '0', 1)",
+             {servico, servico == 40 ? S("Consultoria tributária para empresas do Simples")
+                                     : QStringLiteral("Serviço %1").arg(servico)});
+    for (int numero : {1, 3})
+        Exec("insert into SERVICONOTA (CODIGOESCRIT, SERIENS, NUMERONS, CODIGOCLIENTE, DATAEMISSAONS, DATABASENS, "
+             "CANCELADANS, CODIGOUSUARIO, DATAHORALCTO, ORIGEMDADO, VALORIRRF, VALORPIS) "
+             "values (1, 'T', ?, 100, ?, ?, '0', 1, ?, 1, ?, ?)",
+             {numero, QDate(2026, 12, 1), QDate(2026, 12, 1), QDateTime(QDate(2026, 12, 1), QTime(8, 0)),
+              numero == 1 ? S("1.50") : S("0"), numero == 1 ? S("0.65") : S("0")});
+    int seq = 0;
+    for (int servico : {30, 10, 40, 20})
+        Exec("insert into SERVICONOTAITEM (CODIGOESCRIT, SERIENS, NUMERONS, SEQSERVNOTAITEM, CODIGOSERVICOESCRIT, "
+             "QTDADESERVNOTAITEM, VALORUNITSERVNOTAITEM, VALORTOTALSERVNOTAITEM, OBSSERVNOTAITEM) "
+             "values (1, 'T', 1, ?, ?, 1, 25, 25, ?)",
+             {++seq, servico, servico == 40 ? S("competência de novembro e dezembro de 2026") : QString()});
+    FEmissao = S("04");
+    const QStringList l = Linhas(18, 25, {{"pJuro", "1"}, {"pMulta", "2"}});
+    ASSERT_EQ(l.size(), 7);
+    for (qsizetype i = 0; i < l.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(l.at(i).size(), 400);
+        EXPECT_EQ(Pos(l.at(i), 395, 400), QString::number(i + 1).rightJustified(6, u'0'));
+    }
+    // The detail is never accepted and carries a daily interest: 3% a month of 100.00 is 0.10.
+    EXPECT_EQ(Pos(l.at(1), 150, 150), S("N"));
+    EXPECT_EQ(Pos(l.at(1), 162, 173), S("000000000010"));
+    EXPECT_EQ(Pos(l.at(1), 322, 324), S("020"));
+    const QString &p1 = l.at(2);
+    EXPECT_EQ(Pos(p1, 1, 37), S("102") + S("12345678000195") + S("0000123456789") + QString(7, u' '));
+    EXPECT_EQ(Pos(p1, 38, 72), S("T1") + QString(23, u' ') + Ncobranca::GerarNossoNumero(S("041"), S("1"), S("1")));
+    EXPECT_EQ(Pos(p1, 108, 111), S("198 "));
+    EXPECT_EQ(Pos(p1, 112, 201).trimmed(), S("SERVICO 10  R$ 25,00"));
+    EXPECT_EQ(Pos(p1, 203, 292).trimmed(), S("SERVICO 20  R$ 25,00"));
+    EXPECT_EQ(Pos(p1, 294, 383).trimmed(), S("SERVICO 30  R$ 25,00"));
+    // The fourth service is cut before its value; the withheld taxes close the record.
+    const QString &p2 = l.at(3);
+    EXPECT_EQ(Pos(p2, 112, 201),
+              S("CONSULTORIA TRIBUTARIA PARA EMPRESAS DO SIMPLES COMPETENCIA DE NOVEMBRO E DEZEMBR") + S(" R$ 25,00"));
+    EXPECT_EQ(Pos(p2, 203, 292).trimmed(), S("IMPOSTOS RETIDOS(-) R$ 2,15"));
+    EXPECT_EQ(Pos(p2, 294, 383), QString(90, u' '));
+    EXPECT_EQ(Pos(l.at(4), 1, 1), S("1"));
+    EXPECT_EQ(Pos(l.at(4), 38, 39), S("T2"));
+    EXPECT_EQ(Pos(l.at(5), 38, 39), S("T3"));
 }
 
 TEST_F(DbCobranca400CamposTest, EachFileTakesOneNumberOfTheAccount)
