@@ -2,6 +2,8 @@
 #include "billing/collection/KalvoDPGerarRemessa.h"
 
 #include "billing/collection/KalvoOrigemRemessa.h"
+#include "billing/collection/layouts/KalvoRemDestBANCOOB240.h"
+#include "billing/collection/layouts/KalvoRemDestBANCOOB400.h"
 #include "billing/collection/layouts/KalvoRemDestBANRISUL400.h"
 #include "billing/collection/layouts/KalvoRemDestBB240.h"
 #include "billing/collection/layouts/KalvoRemDestBRADESCO.h"
@@ -39,7 +41,8 @@ const char *const kLayouts =
     "SICOOB - Padrão CNAB 400 - Corresp. Bradesco=39;Unicred - Padrão CNAB 400=32;"
     "Santander - Padrão 240=17;"
     "Sicredi - Padrão 400=7;"
-    "Banrisul - Padrão 400=23;Banrisul - Padrão 400 Verso Sacado=25;";
+    "Banrisul - Padrão 400=23;Banrisul - Padrão 400 Verso Sacado=25;"
+    "BANCOOB - Padrão 400=13;BANCOOB - Padrão 240=26;SICOOB - Padrão 240=29;SICOOB - Padrão 400=30;";
 const char *const kEspecieBradesco = "Duplicata=1;Nota Promissória=2;Nota de Seguro=3;Cobrança Seriada=4;Recibo=5;"
                                      "Letras de Câmbio=10;Nota de Débito=11;Duplicata de Serviço=12;Outros=99;";
 const char *const kEspecieItau =
@@ -82,6 +85,17 @@ const char *const kEspecieSicredi =
 const char *const kEmissaoBoleto = "Banco Emite=1;Cliente Emite=2;Banco Emite e Gera Nosso Número=3";
 const char *const kDocumentoBanrisul = "04 - Cobrança Direta=04;06 - Cobrança Escritural=06;"
                                        "08 - Cobrança Credenciada Banrisul=08;09 - Títulos de Terceiros=09;";
+const char *const kEspecieSicoob = "DM – Duplicata Mercantil=02;DS – Duplicata de Serviço=04;"
+                                   "DSI - Duplicata de serviço p/ Indicação=05;LC – Letra de Câmbio=07;"
+                                   "NP – Nota Promissória=12;RC – Recibo=17;ND – Nota de Débito=19;"
+                                   "NS – Nota de Serviço=20;Outros=99;";
+const char *const kOcorrenciaBancoob =
+    "Registro de Títulos=01;Solicitação de Baixa=02;Concessão de Abatimento=04;Cancelamento de Abatimento=05;"
+    "Alteração de Vencimento=06;Alteração de Seu Número=08;Instrução para Protestar=09;"
+    "Instrução para Sustar Protesto=10;Instrução para Dispensar Juros=11;Alteração de Pagador=12;"
+    "Alteração de Outros Dados=31;Baixa - Pagamento Direto ao Beneficiário=34;";
+const char *const kNegativacao = "Não Incluir=0;Não negativar automaticamente=1;Negativar automaticamente=2";
+const char *const kNegativacaoSicoob = "Não Incluir=0;Negativação Sem Protesto=2";
 const char *const kJuroSantander = "Valor por Dia=1;Taxa Mensal=2;Isento=3;"
                                    "Utilizar comissão permanência do Banco por dia de atraso=4;"
                                    "Tolerância valor por dia (cobrar juros a partir de)=5;"
@@ -264,7 +278,7 @@ void TKalvoDPGerarRemessa::DataModuleCreate()
     p.Add({.Alias = L("pFormaNegativacao"),
            .Caption = L("Forma de negativação"),
            .CtrlType = ntcComboBox,
-           .CtrlNameValues = L("Não Incluir=0;Não negativar automaticamente=1;Negativar automaticamente=2"),
+           .CtrlNameValues = L(kNegativacao),
            .Position = 26,
            .Value = L("0"),
            .Enabled = false});
@@ -350,6 +364,10 @@ std::unique_ptr<Ncobranca::TnDestinoRem> TKalvoDPGerarRemessa::CriarLayout(int b
         return std::make_unique<TKalvoRemDestBANRISUL400>();
     if (banco == 41 && layout == 25)
         return std::make_unique<TKalvoRemDestBANRISULSacado>();
+    if (banco == 756 && (layout == 13 || layout == 30))
+        return std::make_unique<TKalvoRemDestBANCOOB400>();
+    if (banco == 756 && (layout == 26 || layout == 29))
+        return std::make_unique<TKalvoRemDestBANCOOB240>();
     if (banco == 748 && layout == 7)
         return std::make_unique<TKalvoRemDestSICREDI400>();
     if (banco == 104 && (layout == 3 || layout == 27)) {
@@ -419,8 +437,8 @@ void TKalvoDPGerarRemessa::ConfigurarProtestoBaixa()
 
 void TKalvoDPGerarRemessa::ConfigurarDiaCobrancaMulta()
 {
-    const bool dias =
-        Em(Param(L("pLayout")).GetAsIntegerDef(0), {17, 19}) && Param(L("pMulta")).GetAsString().trimmed() != L("0");
+    const bool dias = Em(Param(L("pLayout")).GetAsIntegerDef(0), {17, 19, 29}) &&
+                      Param(L("pMulta")).GetAsString().trimmed() != L("0");
     EdEnabledField(L("pDiaCobrancaMulta"), dias);
     EdRequiredField(L("pDiaCobrancaMulta"), dias);
     if (!dias)
@@ -430,7 +448,7 @@ void TKalvoDPGerarRemessa::ConfigurarDiaCobrancaMulta()
 void TKalvoDPGerarRemessa::ConfigurarNegativacaoDias()
 {
     TnpqParamItem &negativacao = Param(L("pFormaNegativacao"));
-    const bool dias = negativacao.Enabled() && Param(L("pLayout")).GetAsIntegerDef(0) == 7 &&
+    const bool dias = negativacao.Enabled() && Em(Param(L("pLayout")).GetAsIntegerDef(0), {7, 29}) &&
                       negativacao.GetAsString().trimmed() == L("2");
     EdEnabledField(L("pNegativacaoDias"), dias);
     EdRequiredField(L("pNegativacaoDias"), dias);
@@ -441,7 +459,7 @@ void TKalvoDPGerarRemessa::ConfigurarNegativacaoDias()
 void TKalvoDPGerarRemessa::ConfigurarLayout()
 {
     const int layout = Param(L("pLayout")).GetAsIntegerDef(0);
-    const bool carteira = Em(layout, {1, 3, 4, 15, 16, 19, 23, 25, 27, 32, 35, 38, 39});
+    const bool carteira = Em(layout, {1, 3, 4, 15, 16, 19, 23, 25, 26, 27, 29, 32, 35, 38, 39});
     EdEnabledField(L("pCarteira"), carteira);
     EdRequiredField(L("pCarteira"), carteira);
     if (!carteira)
@@ -458,6 +476,9 @@ void TKalvoDPGerarRemessa::ConfigurarLayout()
     if (Em(layout, {15, 16, 32, 35})) {
         especie.SetCtrlNameValues(L(kEspecieBradesco));
         especie.SetAsString(L("12"));
+    } else if (Em(layout, {26, 28, 29})) {
+        especie.SetCtrlNameValues(L(kEspecieSicoob));
+        especie.SetAsString(L("02"));
     } else if (layout == 7) {
         especie.SetCtrlNameValues(L(kEspecieSicredi));
         especie.SetAsString(L("A"));
@@ -477,10 +498,11 @@ void TKalvoDPGerarRemessa::ConfigurarLayout()
         especie.SetAsString(L("2"));
     }
     TnpqParamItem &ocorrencia = Param(L("pIdentificacaoOcorrencia"));
-    ocorrencia.SetCtrlNameValues(L(layout == 32 ? kOcorrenciaUnicred : kOcorrencia));
+    ocorrencia.SetCtrlNameValues(
+        L(layout == 32 ? kOcorrenciaUnicred : (Em(layout, {13, 30}) ? kOcorrenciaBancoob : kOcorrencia)));
     ocorrencia.SetAsString(L("01"));
-    EdEnabledField(L("pIdentificacaoOcorrencia"), layout == 16 || layout == 32);
-    EdRequiredField(L("pIdentificacaoOcorrencia"), layout == 16 || layout == 32);
+    EdEnabledField(L("pIdentificacaoOcorrencia"), Em(layout, {13, 16, 30, 32}));
+    EdRequiredField(L("pIdentificacaoOcorrencia"), Em(layout, {13, 16, 30, 32}));
     EdEnabledField(L("pPrefixoNossoNumero"), layout == 39);
     EdRequiredField(L("pPrefixoNossoNumero"), layout == 39);
     // Banrisul's boleto option is the bank's document type; its species are not written.
@@ -495,14 +517,20 @@ void TKalvoDPGerarRemessa::ConfigurarLayout()
         Param(L("pNossoNumero")).Clear();
         especie.SetCtrlNameValues(QString());
     }
-    EdEnabledField(L("pEspecieTitulo"), !banrisul);
-    EdRequiredField(L("pEspecieTitulo"), !banrisul);
+    if (Em(layout, {13, 30}))
+        especie.SetCtrlNameValues(QString());
+    if (Em(layout, {26, 29}))
+        emissao.SetAsString(L("3"));
+    EdEnabledField(L("pEspecieTitulo"), !banrisul && !Em(layout, {13, 30}));
+    EdRequiredField(L("pEspecieTitulo"), !banrisul && !Em(layout, {13, 30}));
     EdEnabledField(L("pAceite"), layout == 23);
     EdRequiredField(L("pAceite"), layout == 23);
-    EdEnabledField(L("pFormaNegativacao"), layout == 7);
-    EdRequiredField(L("pFormaNegativacao"), layout == 7);
-    if (layout != 7)
-        Param(L("pFormaNegativacao")).SetAsString(L("0"));
+    TnpqParamItem &negativacao = Param(L("pFormaNegativacao"));
+    negativacao.SetCtrlNameValues(layout == 29 ? L(kNegativacaoSicoob) : L(kNegativacao));
+    if (negativacao.IsEmpty() || !Em(layout, {7, 29}))
+        negativacao.SetAsString(L("0"));
+    EdEnabledField(L("pFormaNegativacao"), Em(layout, {7, 29}));
+    EdRequiredField(L("pFormaNegativacao"), Em(layout, {7, 29}));
     ConfigurarNegativacaoDias();
     // Santander has more interest options and always a fine.
     Param(L("pJuro")).SetCtrlNameValues(layout == 17 ? L(kJuroSantander) : L("Valor por Dia=1;Taxa Mensal=2;Isento=3"));
@@ -593,10 +621,34 @@ void TKalvoDPGerarRemessa::Executar()
     if (layout == 3 && VerificarCodigoCedenteSigcb())
         throw EnException(L("O código do cedente da conta caixa informada não é compatível com o layout \"CEF Padrão "
                             "CNAB 240\". O mesmo deve possuir o formato \"000.00000000.0\""));
-    if (texto("pEmissaoBoleto").trimmed() == L("3") && layout != 1) {
+    if (layout == 26 || layout == 29) {
+        const QString leiaute =
+            layout == 26 ? L("\"Leiaute BANCOOB - Padrão 240\"") : L("\"Leiaute SICOOB - Padrão 240\"");
+        if (layout == 26 && texto("pProtesto").trimmed() == L("2")) {
+            MsgTree(tmErro, L("A opção de Protesto selecionada não está disponível para o %1.").arg(leiaute));
+            return;
+        }
+        if (texto("pEmissaoBoleto").trimmed() == L("1")) {
+            MsgTree(tmErro, L("A Emissão de Boleto selecionada não está disponível para o %1.").arg(leiaute));
+            return;
+        }
+    }
+    if (texto("pEmissaoBoleto").trimmed() == L("3") && !Em(layout, {1, 26, 29})) {
         MsgTree(tmErro, L("A Emissão de Boleto selecionada disponibiliza apenas os Leiautes \"BB - Padrão CNAB 240\", "
                           "\"Leiaute BANCOOB - Padrão 240\" e \"Leiaute SICOOB - Padrão 240\"."));
         return;
+    }
+
+    if (layout == 13 || layout == 30) {
+        if (Param(L("pEmissaoBoleto")).GetAsIntegerDef(0) != 2)
+            throw EnException(L("A única opção de Emissão de Boleto disponível para o layout Bancoob 400 é a \"Cliente "
+                                "Emite\""));
+        if (Param(L("pJuro")).GetAsIntegerDef(0) == 1)
+            throw EnException(L("As únicas opções de Tipo de Juro disponíveis para o layout Bancoob 400 são: \"Taxa "
+                                "Mensal\" e \"Isento\""));
+        if (Param(L("pMulta")).GetAsIntegerDef(0) == 1)
+            throw EnException(L("As únicas opções de Tipo de Multa disponíveis para o layout Bancoob 400 são: \"Sem "
+                                "Multa\" e \"Percentual\""));
     }
 
     Ncobranca::TnGerenteRemessa gerente;
@@ -613,6 +665,15 @@ void TKalvoDPGerarRemessa::Executar()
         unicred->FIdentificacaoOcorrencia = texto("pIdentificacaoOcorrencia").trimmed();
     if (auto *itau = dynamic_cast<TKalvoRemDestITAU400 *>(destino.get()))
         itau->FDiaCobrancaMulta = Param(L("pDiaCobrancaMulta")).GetAsIntegerDef(0);
+    if (auto *bancoob = dynamic_cast<TKalvoRemDestBANCOOB400 *>(destino.get()))
+        bancoob->FIdentificacaoOcorrencia = texto("pIdentificacaoOcorrencia").trimmed();
+    if (auto *bancoob = dynamic_cast<TKalvoRemDestBANCOOB240 *>(destino.get())) {
+        bancoob->FDiaCobrancaMulta = Param(L("pDiaCobrancaMulta")).GetAsIntegerDef(0);
+        if (layout == 29) {
+            bancoob->FFormaNegativacao = Param(L("pFormaNegativacao")).GetAsIntegerDef(0);
+            bancoob->FNumeroDiasNegativacaoAutomatica = Param(L("pNegativacaoDias")).GetAsIntegerDef(0);
+        }
+    }
     if (auto *banrisul = dynamic_cast<TKalvoRemDestBANRISUL400 *>(destino.get()))
         banrisul->FAceite = layout == 23 ? Param(L("pAceite")).GetAsIntegerDef(0) : 0;
     if (auto *sicredi = dynamic_cast<TKalvoRemDestSICREDI400 *>(destino.get())) {

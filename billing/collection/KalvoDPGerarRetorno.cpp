@@ -2,6 +2,8 @@
 #include "billing/collection/KalvoDPGerarRetorno.h"
 
 #include "billing/collection/KalvoDMRemessa.h"
+#include "billing/collection/layouts/KalvoRemDestBANCOOB240.h"
+#include "billing/collection/layouts/KalvoRemDestBANCOOB400.h"
 #include "billing/collection/layouts/KalvoRemDestBANRISUL400.h"
 #include "billing/collection/layouts/KalvoRemDestBB240.h"
 #include "billing/collection/layouts/KalvoRemDestBRADESCO.h"
@@ -77,7 +79,8 @@ void TKalvoDPGerarRetorno::DataModuleCreate()
                  "SICOOB - Padrão CNAB 400 - Corresp. Bradesco=39;Unicred - Padrão CNAB 400=41;"
                  "Santander - Padrão 240=17;"
                  "Sicredi - Padrão 400=7;"
-                 "Banrisul - Padrão 400=23;"),
+                 "Banrisul - Padrão 400=23;"
+                 "BANCOOB - Padrão 400=13;BANCOOB - Padrão 240=26;"),
            .Position = 2,
            .Requerid = true});
     p.Add({.Alias = L("pConvenioSeisDigitos"),
@@ -172,6 +175,10 @@ std::unique_ptr<Ncobranca::TnDestinoRem> TKalvoDPGerarRetorno::CriarLayout(int l
         return std::make_unique<TKalvoRemDestSANTANDER240>();
     if (layout == 23)
         return std::make_unique<TKalvoRemDestBANRISUL400>();
+    if (layout == 13)
+        return std::make_unique<TKalvoRemDestBANCOOB400>();
+    if (layout == 26)
+        return std::make_unique<TKalvoRemDestBANCOOB240>();
     if (layout == 7) {
         auto l = std::make_unique<TKalvoRemDestSICREDI400>();
         l->FImportarTarifa = tarifa;

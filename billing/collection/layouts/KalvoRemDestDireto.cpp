@@ -323,12 +323,13 @@ void TKalvoRemDestDireto::Ler(const QString &codigoEscrit, const QString &caminh
                     "c.NOME as RAZAOSOCIALCLIENTE, pf.NOME from CONTARECEBER cr "
                     "join PESSOAFINANCEIRO c on c.CODIGOPESSOAFIN = cr.CODIGOCLIENTE "
                     "left join PESSOAFINANCEIRO pf on pf.CODIGOPESSOAFIN = cr.CODIGOESCRIT "
-                    "where cr.NOSSONUMERO = ? and cr.CODIGOCAIXACONTA = ?");
+                    "where cr.CODIGOCAIXACONTA = ?");
     QVariantList filtro;
+    QString filtroSql;
     if (!codigoEscrit.trimmed().isEmpty()) {
         const Nutilinclusao::TnCondicaoSQL c =
             Nutilinclusao::FilterInterval(L("cr.CODIGOESCRIT"), codigoEscrit.trimmed());
-        sql += L(" and ") + c.sql;
+        filtroSql = L(" and ") + c.sql;
         filtro = c.params;
     }
 
@@ -356,9 +357,14 @@ void TKalvoRemDestDireto::Ler(const QString &codigoEscrit, const QString &caminh
             erro(L("conta bancária não configurada; a linha não foi lida."));
             continue;
         }
-        QVariantList params{p.NossoNumero, caixa};
+        // The title of the line's nosso número, or of its document number for the layouts that read that.
+        const bool porDocumento = !p.Documento.isEmpty();
+        QVariantList params{caixa, porDocumento ? QVariant(p.Documento) : QVariant(p.NossoNumero)};
         params << filtro;
-        const Nutildb::TnSQLResult t = Nutildb::AbrirSQL(sql, params);
+        const Nutildb::TnSQLResult t = Nutildb::AbrirSQL(
+            sql + (porDocumento ? L(" and cr.NUMERODCTOCR = ?") : L(" and cr.NOSSONUMERO = ?")) + filtroSql, params);
+        const QString chave =
+            porDocumento ? L("o documento %1").arg(p.Documento) : L("o nosso número %1").arg(p.NossoNumeroTexto);
         SetValor(L("CodigoBanco"), p.Banco);
         SetValor(L("NumeroAgencia"), p.Agencia);
         SetValor(L("NumeroConta"), p.Conta);
@@ -368,12 +374,11 @@ void TKalvoRemDestDireto::Ler(const QString &codigoEscrit, const QString &caminh
         SetValor(L("SeqRegLote"), p.Linha);
         SetValor(L("CodigoCaixaConta"), caixa);
         if (t->RecordCount() != 1) {
-            erro(t->IsEmpty()
-                     ? L("nenhum título com o nosso número %1 na conta caixa %2.").arg(p.NossoNumeroTexto).arg(caixa)
-                     : L("%1 títulos com o nosso número %2 na conta caixa %3; nenhum foi baixado.")
-                           .arg(t->RecordCount())
-                           .arg(p.NossoNumeroTexto)
-                           .arg(caixa));
+            erro(t->IsEmpty() ? L("nenhum título com %1 na conta caixa %2.").arg(chave).arg(caixa)
+                              : L("%1 títulos com %2 na conta caixa %3; nenhum foi baixado.")
+                                    .arg(t->RecordCount())
+                                    .arg(chave)
+                                    .arg(caixa));
             SetValor(L("ValorCR"), p.Pago.ToVariant());
             SetValor(L("TipoInscr"), 3);
             Adicionar(false);
@@ -463,6 +468,20 @@ void ConferirHeader(const QList<Ncobranca::TnLinhaArquivo> &linhas, const QStrin
     if (linhas.isEmpty() || linhas.first().Texto.size() < 8 || linhas.first().Texto.mid(7, 1) != L("0") ||
         !bancos.contains(linhas.first().Texto.left(3)))
         throw EnException(L("Arquivo Inválido!"));
+}
+
+QString TextoLimpo(const QString &texto, int largura)
+{
+    QStringList palavras;
+    for (const QString &p : Nutil::LimparAcentuacao(texto).split(u' ', Qt::SkipEmptyParts)) {
+        QString limpa;
+        for (QChar c : p)
+            if (c.unicode() < 128 && c.isLetterOrNumber())
+                limpa += c;
+        if (!limpa.isEmpty())
+            palavras << limpa;
+    }
+    return palavras.join(u' ').toUpper().left(largura);
 }
 
 void InicioSegmento(Ncobranca::TnRegistroFixo &r, const QString &banco, int numero, const char *segmento)

@@ -27,6 +27,8 @@ struct TnPagamentoRetorno {
     QDate Data;
     // For a file that names no account on its lines: the bank's cash accounts, one of which holds the title.
     QList<int> Contas;
+    // For a layout that finds the title by its document number instead of the nosso número.
+    QString Documento;
 };
 
 class TKalvoRemDestDireto : public Ncobranca::TnDestinoRem
@@ -113,4 +115,7 @@ void ConferirHeader(const QList<Ncobranca::TnLinhaArquivo> &linhas, const QStrin
 // Positions 1-17 of a detail segment of batch 1: bank, batch, record type 3, the segment's number in the
 // batch, its letter and the remittance movement "01".
 void InicioSegmento(Ncobranca::TnRegistroFixo &r, const QString &banco, int numero, const char *segmento);
+// A name or address as Sicoob takes it: no accents, each word reduced to letters and digits, upper case, cut to
+// `largura`.
+QString TextoLimpo(const QString &texto, int largura);
 } // namespace KalvoCnab240

@@ -15,8 +15,12 @@ struct TnCaso240 {
     const char *Banco;               // positions 1-3 of every record
     int NossoRemInicio;              // of segment P
     int NossoRetInicio, NossoRetFim; // of segment T: the first characters of the remittance's field
-    int AgenciaInicio, AgenciaFim, ContaInicio, ContaFim; // of segment T
+    int AgenciaInicio, AgenciaFim, ContaInicio, ContaFim; // of segment T; 0: agency and account in the file header
     bool UltimaSemQuebra;                                 // the file trailer ends the file without CR LF
+    const char *Segmentos = "PQR";                        // written per title
+    const char *Emissao = nullptr;  // the titles carry the numbers of their boletos, sent with this option
+    int DocumentoInicio = 0;        // of segment T, for a bank whose return finds the title by its document number
+    const char *Carteira = nullptr; // for a bank whose carteira has one digit
 };
 
 void PrintTo(const TnCaso240 &c, std::ostream *os)
@@ -26,6 +30,7 @@ void PrintTo(const TnCaso240 &c, std::ostream *os)
 
 const TnCaso240 kCasos[] = {
     {"Santander", 20, 17, 17, "033", 45, 41, 52, 18, 21, 23, 31, true},
+    {"Bancoob", 21, 26, 26, "756", 38, 38, 57, 0, 0, 0, 0, false, "PQRS", "2", 59, "1"},
 };
 
 // A cash account of each bank; the file counters of some start above 0.
@@ -34,7 +39,8 @@ void InserirContas240()
     Nutildb::ExecutarSQLDireto(
         S("insert into CAIXACONTA (CODIGOCAIXACONTA, DESCRCAIXACONTA, CODIGOBANCO, NUMEROAGENCIA, NUMEROCONTA, "
           "DIGITOCONTA, NUMEROCONVENIO, NUMEROCONVENIOREMESSA, CODIGOCEDENTE, NUMEROARQREM) values "
-          "(20, 'Santander', 33, 1234, 13000123, '4', '1', 'R', '0', 41)"));
+          "(20, 'Santander', 33, 1234, 13000123, '4', '1', 'R', '0', 41), "
+          "(21, 'Bancoob', 756, 4321, 123456, '7', '1', 'R', '12345-6', 3)"));
     Nutildb::ExecutarSQLDireto(S("update CAIXACONTA set TAXAMULTACONTA = 2, TAXAJUROCONTA = 3"));
     Nutildb::ExecutarSQLDireto(S("update CAIXACONTA set CODIGOCAIXAPLANO = 310 where CODIGOCAIXAPLANO is null"));
 }
@@ -62,7 +68,8 @@ class DbCobranca240Base : public DbCobrancaBancariaTest
                 p.npqPowerParam().AlterarValor(S(alias), S(valor));
         };
         const QString arq = TempPath() + QStringLiteral("/campos%1.rem").arg(++FArquivos);
-        const TnResultadoExecucao r = Remessa(conta, layout, arq, FArquivos == 1 ? S("1") : S("2"));
+        const TnResultadoExecucao r =
+            Remessa(conta, layout, arq, !FEmissao.isEmpty() ? FEmissao : (FArquivos == 1 ? S("1") : S("2")));
         FAjustar = nullptr;
         if (!r.Ok()) {
             ADD_FAILURE() << r.Mensagem.toStdString() << FMensagens.join(u'\n').toStdString();
@@ -71,7 +78,16 @@ class DbCobranca240Base : public DbCobrancaBancariaTest
         return DeWindows1252(Conteudo(arq)).split(S("\r\n"), Qt::SkipEmptyParts);
     }
     static QString Pos(const QString &linha, int inicio, int fim) { return linha.mid(inicio - 1, fim - inicio + 1); }
+    static QString Digitos(const QString &t)
+    {
+        QString r;
+        for (QChar ch : t)
+            if (ch.isDigit())
+                r += ch;
+        return r;
+    }
     int FArquivos = 0;
+    QString FEmissao; // the boleto option of the next files, when not the usual one
 };
 
 class DbCobranca240Test : public DbCobranca240Base, public ::testing::WithParamInterface<TnCaso240>
@@ -81,16 +97,25 @@ class DbCobranca240Test : public DbCobranca240Base, public ::testing::WithParamI
 TEST_P(DbCobranca240Test, RemittanceRoundTripsThroughTheBanksReturn)
 {
     const TnCaso240 &c = GetParam();
+    if (c.Emissao)
+        Exec("update CONTARECEBER set CODIGOCAIXACONTA = ?, NOSSONUMERO = cast(substr(NUMERODCTOCR, 2, 1) as integer) "
+             "where CODIGOESCRIT = 1",
+             {c.Conta});
+    if (c.Carteira)
+        FAjustar = [&c](TnDMPowerParam &p) { p.Param(S("pCarteira")).SetAsString(S(c.Carteira)); };
     const int antes = NumeroArquivo(c.Conta);
     const QString arq = Arquivo("cnab240.rem");
-    const TnResultadoExecucao r = Remessa(c.Conta, c.LayoutRemessa, arq);
+    const TnResultadoExecucao r = Remessa(c.Conta, c.LayoutRemessa, arq, c.Emissao ? S(c.Emissao) : S("1"));
     ASSERT_TRUE(r.Ok()) << r.Mensagem.toStdString() << FMensagens.join(u'\n').toStdString();
+    FAjustar = nullptr;
 
-    // File header, batch header, three segments per title, batch and file trailers; every record 240.
+    // File header, batch header, the segments of each title, batch and file trailers; every record 240.
+    const QString segmentos = S(c.Segmentos);
+    const int n = int(segmentos.size());
     const QByteArray bytes = Conteudo(arq);
     EXPECT_EQ(bytes.endsWith("\r\n"), !c.UltimaSemQuebra);
     const QStringList linhas = DeWindows1252(c.UltimaSemQuebra ? bytes : bytes.chopped(2)).split(S("\r\n"));
-    ASSERT_EQ(linhas.size(), 13);
+    ASSERT_EQ(linhas.size(), 4 + 3 * n);
     for (qsizetype i = 0; i < linhas.size(); ++i) {
         SCOPED_TRACE(i);
         ASSERT_EQ(linhas.at(i).size(), 240);
@@ -98,29 +123,35 @@ TEST_P(DbCobranca240Test, RemittanceRoundTripsThroughTheBanksReturn)
     }
     EXPECT_EQ(Pos(linhas.at(0), 4, 8), S("00000"));
     EXPECT_EQ(Pos(linhas.at(1), 4, 9), S("00011R"));
-    for (int i = 2; i <= 10; ++i) {
+    for (int i = 2; i < 2 + 3 * n; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(Pos(linhas.at(i), 8, 14),
-                  S("3") + QString::number(i - 1).rightJustified(5, u'0') + QString(QChar(u"PQR"[(i - 2) % 3])));
+                  S("3") + QString::number(i - 1).rightJustified(5, u'0') + segmentos.at((i - 2) % n));
     }
-    EXPECT_EQ(Pos(linhas.at(11), 4, 23), S("00015") + QString(9, u' ') + S("000011"));
-    EXPECT_EQ(Pos(linhas.at(12), 4, 29), S("99999") + QString(9, u' ') + S("000001000013"));
+    const auto registros = [](int r) { return QString::number(r).rightJustified(6, u'0'); };
+    EXPECT_EQ(Pos(linhas.at(2 + 3 * n), 4, 23), S("00015") + QString(9, u' ') + registros(3 * n + 2));
+    EXPECT_EQ(Pos(linhas.at(3 + 3 * n), 4, 29), S("99999") + QString(9, u' ') + S("000001") + registros(3 * n + 4));
     EXPECT_EQ(NumeroArquivo(c.Conta), antes + 1);
     EXPECT_EQ(Valor("select NOSSONUMERO from CONTARECEBER where NUMERODCTOCR = 'T2'").toLongLong(), 2);
 
     // The bank pays T2 (250.00) with 10.00 more: the title's value is received and the rest is interest.
-    const QString p2 = linhas.at(5);
+    const QString p2 = linhas.at(2 + n);
     const QString nosso = p2.mid(c.NossoRemInicio - 1, c.NossoRetFim - c.NossoRetInicio + 1);
     const qint64 conta = Valor("select NUMEROCONTA from CAIXACONTA where CODIGOCAIXACONTA = ?", {c.Conta}).toLongLong();
     const QString agencia =
         Valor("select NUMEROAGENCIA from CAIXACONTA where CODIGOCAIXACONTA = ?", {c.Conta}).toString();
-    auto pagamento = [&](const QString &nossoNumero, qint64 pago) {
-        QString t = Linha({{1, S(c.Banco)}, {8, S("3")}, {14, S("T")}, {16, S("06")}, {194, Centavos(0)}});
+    auto pagamento = [&](const QString &nossoNumero, const char *documento, qint64 pago) {
+        QString t =
+            Linha({{1, S(c.Banco)}, {8, S("3")}, {14, S("T")}, {16, S("06")}, {194, Centavos(0)}, {199, Centavos(0)}});
         t.replace(c.NossoRetInicio - 1, nossoNumero.size(), nossoNumero);
-        t.replace(c.AgenciaInicio - 1, c.AgenciaFim - c.AgenciaInicio + 1,
-                  agencia.rightJustified(c.AgenciaFim - c.AgenciaInicio + 1, u'0'));
-        t.replace(c.ContaInicio - 1, c.ContaFim - c.ContaInicio + 1,
-                  QString::number(conta).rightJustified(c.ContaFim - c.ContaInicio + 1, u'0'));
+        if (c.DocumentoInicio != 0)
+            t.replace(c.DocumentoInicio - 1, 2, S(documento));
+        if (c.AgenciaInicio != 0) {
+            t.replace(c.AgenciaInicio - 1, c.AgenciaFim - c.AgenciaInicio + 1,
+                      agencia.rightJustified(c.AgenciaFim - c.AgenciaInicio + 1, u'0'));
+            t.replace(c.ContaInicio - 1, c.ContaFim - c.ContaInicio + 1,
+                      QString::number(conta).rightJustified(c.ContaFim - c.ContaInicio + 1, u'0'));
+        }
         return QStringList{t, Linha({{1, S(c.Banco)},
                                      {8, S("3")},
                                      {14, S("U")},
@@ -130,10 +161,15 @@ TEST_P(DbCobranca240Test, RemittanceRoundTripsThroughTheBanksReturn)
                                      {78, Centavos(pago)},
                                      {138, S("18122026")}})};
     };
-    const QString header = Linha({{1, S(c.Banco)}, {4, S("0000")}, {8, S("0")}});
+    const QString header = c.AgenciaInicio != 0 ? Linha({{1, S(c.Banco)}, {4, S("0000")}, {8, S("0")}})
+                                                : Linha({{1, S(c.Banco)},
+                                                         {4, S("0000")},
+                                                         {8, S("0")},
+                                                         {53, agencia.rightJustified(5, u'0')},
+                                                         {59, QString::number(conta).rightJustified(12, u'0')}});
     const QString trailer = Linha({{1, S(c.Banco)}, {4, S("9999")}, {8, S("9")}});
     const QString ret = Arquivo("cnab240.ret");
-    Gravar(ret, QStringList{header} + pagamento(nosso, 26000) + QStringList{trailer});
+    Gravar(ret, QStringList{header} + pagamento(nosso, "T2", 26000) + QStringList{trailer});
     const TnResultadoExecucao rr = Retorno(c.LayoutRetorno, ret);
     ASSERT_TRUE(rr.Ok()) << rr.Mensagem.toStdString() << FMensagens.join(u'\n').toStdString();
     ASSERT_EQ(Recebidos(), 1) << FMensagens.join(u'\n').toStdString();
@@ -149,9 +185,9 @@ TEST_P(DbCobranca240Test, RemittanceRoundTripsThroughTheBanksReturn)
 
     // A line of the wrong width is listed, and without confirmation nothing is posted; the file has no trailer,
     // and its last detail is read too.
-    const QString nosso3 = linhas.at(8).mid(c.NossoRemInicio - 1, c.NossoRetFim - c.NossoRetInicio + 1);
+    const QString nosso3 = linhas.at(2 + 2 * n).mid(c.NossoRemInicio - 1, c.NossoRetFim - c.NossoRetInicio + 1);
     QStringList ruim{header, Linha({{1, S(c.Banco)}, {8, S("3")}, {14, S("T")}}).left(239)};
-    ruim << pagamento(nosso3, 8000);
+    ruim << pagamento(nosso3, "T3", 8000);
     Gravar(ret, ruim);
     Dialogs().Responder(S("Não"));
     Retorno(c.LayoutRetorno, ret);
@@ -163,7 +199,7 @@ TEST_P(DbCobranca240Test, RemittanceRoundTripsThroughTheBanksReturn)
     EXPECT_EQ(Valor("select count(*) from CONTARECEBIDA where NUMERODCTOCR = 'T3'").toInt(), 1);
 
     // A file of another bank is refused.
-    Gravar(ret, QStringList{Linha({{1, S("999")}, {4, S("0000")}, {8, S("0")}})} + pagamento(nosso, 26000));
+    Gravar(ret, QStringList{Linha({{1, S("999")}, {4, S("0000")}, {8, S("0")}})} + pagamento(nosso, "T2", 26000));
     const TnResultadoExecucao outro = Retorno(c.LayoutRetorno, ret);
     EXPECT_FALSE(outro.Ok());
     EXPECT_EQ(outro.Mensagem, S("Arquivo Inválido!"));
@@ -206,6 +242,52 @@ TEST_F(DbCobranca240CamposTest, SantanderWritesItsCodesAndNumbers)
     EXPECT_EQ(Pos(l.at(0), 33, 47), S("123400000012345"));
     EXPECT_EQ(Pos(l.at(2), 127, 141), S("000000000000010"));
     EXPECT_EQ(Pos(l.at(2), 221, 227), S("1052000"));
+}
+
+TEST_F(DbCobranca240CamposTest, BancoobWritesItsNumberProtestAndNegativeListingCodes)
+{
+    Exec("update CONTARECEBER set CODIGOCAIXACONTA = 21, NOSSONUMERO = cast(substr(NUMERODCTOCR, 2, 1) as integer) "
+         "where CODIGOESCRIT = 1");
+    FEmissao = S("2");
+    // The client issues the boleto: the number with its digit, "01", the collection type and "4"; no protest is
+    // still code 1 with no days; the file number read (3) in the batch header.
+    QStringList l = Linhas(21, 26, {{"pCarteira", "1"}, {"pJuro", "1"}, {"pMulta", "2"}});
+    ASSERT_EQ(l.size(), 16);
+    EXPECT_EQ(Pos(l.at(0), 53, 72), S("043210000000123456") + S("70"));
+    EXPECT_EQ(Pos(l.at(0), 103, 132).trimmed(), S("SICOOB"));
+    EXPECT_EQ(Pos(l.at(1), 184, 191), S("00000003"));
+    EXPECT_EQ(NumeroArquivo(21), 4);
+    const QString nosso = Digitos(Ncobranca::GerarNossoNumero(S("756"), S("43210000123456"), S("1")));
+    EXPECT_EQ(Pos(l.at(2), 38, 62),
+              QString(nosso.rightJustified(10, u'0') + S("01014")).leftJustified(20) + S("10 22"));
+    // Interest per day from the due date: 3% a month of 100.00 is 0.10; the fine as the account's rate.
+    EXPECT_EQ(Pos(l.at(2), 118, 141), S("1") + S("10012027") + S("000000000000010"));
+    EXPECT_EQ(Pos(l.at(2), 221, 223), S("100"));
+    EXPECT_EQ(Pos(l.at(4), 66, 89), S("2") + S("10012027") + S("000000000000200"));
+    EXPECT_EQ(Pos(l.at(5), 14, 18), S("S 013"));
+    EXPECT_EQ(Pos(l.at(14), 24, 46), S("000003") + S("00000000000043000"));
+
+    // Sicoob's form: listed automatically after 30 days instead of a protest; the bank numbers the titles.
+    FEmissao = S("3");
+    l = Linhas(21, 29, {{"pCarteira", "1"}, {"pFormaNegativacao", "2"}, {"pNegativacaoDias", "30"}});
+    ASSERT_EQ(l.size(), 16);
+    EXPECT_EQ(Pos(l.at(2), 38, 62), QString(20, u' ') + S("10 11"));
+    EXPECT_EQ(Pos(l.at(2), 221, 223), S("830"));
+
+    // Protest in working days is not offered by the Bancoob form, nor the bank issuing without numbering.
+    const QString arq = Arquivo("recusado.rem");
+    FAjustar = [](TnDMPowerParam &p) {
+        p.Param(S("pCarteira")).SetAsString(S("1"));
+        p.npqPowerParam().AlterarValor(S("pProtesto"), S("2"));
+        p.npqPowerParam().AlterarValor(S("pProtestoDias"), S("5"));
+    };
+    EXPECT_FALSE(Remessa(21, 26, arq, S("2")).Ok());
+    FAjustar = nullptr;
+    EXPECT_TRUE(FMensagens.join(u'\n').contains(S("Protesto selecionada não está disponível")))
+        << FMensagens.join(u'\n').toStdString();
+    EXPECT_FALSE(Remessa(21, 26, arq, S("1")).Ok());
+    EXPECT_FALSE(QFile::exists(arq));
+    EXPECT_EQ(NumeroArquivo(21), 5);
 }
 
 TEST_F(DbCobranca240CamposTest, SantanderReturnNamesAnUnknownAccountOnceAndChecksEachLinesAccount)

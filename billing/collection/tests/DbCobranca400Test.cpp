@@ -36,6 +36,7 @@ const TnCaso400 kCasos[] = {
     {"Itau", 13, 19, 19, "341", 63, 70, 63, 70, 18, 21, 24, 28, 254, 267, 111, "06"},
     {"Sicredi", 17, 7, 7, "748", 51, 55, 51, 55, 0, 0, 0, 0, 254, 267, 111, nullptr, 27},
     {"Banrisul", 18, 23, 23, "041", 63, 70, 127, 134, 0, 0, 0, 0, 254, 267, 111, nullptr, 0, "08"},
+    {"Bancoob", 19, 13, 13, "756", 63, 73, 63, 73, 18, 21, 23, 30, 254, 267, 111, nullptr, 0, "2"},
 };
 
 // A cash account of each CNAB 400 bank; the file counters of some start above 0.
@@ -52,7 +53,8 @@ void InserirContas400()
           "(15, 'Unicred', 136, 1234, 1234567, '1', '1234567', 'R', null, 10), "
           "(16, 'Sicoob Bradesco', 237, 4321, 98765, '0', '7654321', 'R', null, 7), "
           "(17, 'Sicredi', 748, 1234, 56789, '0', '1', 'R', '12345', null), "
-          "(18, 'Banrisul', 41, 1234, 1234567, '0', '1', 'R', '123456789', null)"));
+          "(18, 'Banrisul', 41, 1234, 1234567, '0', '1', 'R', '123456789', null), "
+          "(19, 'Bancoob 400', 756, 4321, 1234567, '9', '1', 'R', '12345-6', null)"));
     Nutildb::ExecutarSQLDireto(S("update CAIXACONTA set POSTOBENEFICIARIO = '05' where CODIGOCAIXACONTA = 17"));
     Nutildb::ExecutarSQLDireto(S("update CAIXACONTA set TAXAMULTACONTA = 2, TAXAJUROCONTA = 3"));
     // Receipts are booked on the accounts' plan account of the chart.
