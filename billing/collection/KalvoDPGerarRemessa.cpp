@@ -13,6 +13,7 @@
 #include "billing/collection/layouts/KalvoRemDestMERCANTIL400.h"
 #include "billing/collection/layouts/KalvoRemDestNORDESTE400.h"
 #include "billing/collection/layouts/KalvoRemDestSANTANDER240.h"
+#include "billing/collection/layouts/KalvoRemDestSICOOB240.h"
 #include "billing/collection/layouts/KalvoRemDestSICOOBBradesco400.h"
 #include "billing/collection/layouts/KalvoRemDestSICREDI400.h"
 #include "billing/collection/layouts/KalvoRemDestUnicred400.h"
@@ -42,7 +43,8 @@ const char *const kLayouts =
     "Santander - Padrão 240=17;"
     "Sicredi - Padrão 400=7;"
     "Banrisul - Padrão 400=23;Banrisul - Padrão 400 Verso Sacado=25;"
-    "BANCOOB - Padrão 400=13;BANCOOB - Padrão 240=26;SICOOB - Padrão 240=29;SICOOB - Padrão 400=30;";
+    "BANCOOB - Padrão 400=13;BANCOOB - Padrão 240=26;SICOOB - Padrão 240=29;SICOOB - Padrão 400=30;"
+    "SICOOB - Padrão 240 - PR=28;";
 const char *const kEspecieBradesco = "Duplicata=1;Nota Promissória=2;Nota de Seguro=3;Cobrança Seriada=4;Recibo=5;"
                                      "Letras de Câmbio=10;Nota de Débito=11;Duplicata de Serviço=12;Outros=99;";
 const char *const kEspecieItau =
@@ -342,6 +344,8 @@ std::unique_ptr<Ncobranca::TnDestinoRem> TKalvoDPGerarRemessa::CriarLayout(int b
 {
     if (banco == 1 && layout == 1)
         return std::make_unique<TKalvoRemDestBB240>();
+    if (banco == 1 && layout == 28)
+        return std::make_unique<TKalvoRemDestSICOOB240>();
     if (banco == 104 && layout == 4)
         return std::make_unique<TKalvoRemDestCEF400>();
     if (banco == 237 && (layout == 15 || layout == 16 || layout == 35))

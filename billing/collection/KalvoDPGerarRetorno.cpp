@@ -14,6 +14,7 @@
 #include "billing/collection/layouts/KalvoRemDestMERCANTIL400.h"
 #include "billing/collection/layouts/KalvoRemDestNORDESTE400.h"
 #include "billing/collection/layouts/KalvoRemDestSANTANDER240.h"
+#include "billing/collection/layouts/KalvoRemDestSICOOB240.h"
 #include "billing/collection/layouts/KalvoRemDestSICOOBBradesco400.h"
 #include "billing/collection/layouts/KalvoRemDestSICREDI400.h"
 #include "billing/collection/layouts/KalvoRemDestUnicred400.h"
@@ -80,7 +81,8 @@ void TKalvoDPGerarRetorno::DataModuleCreate()
                  "Santander - Padrão 240=17;"
                  "Sicredi - Padrão 400=7;"
                  "Banrisul - Padrão 400=23;"
-                 "BANCOOB - Padrão 400=13;BANCOOB - Padrão 240=26;"),
+                 "BANCOOB - Padrão 400=13;BANCOOB - Padrão 240=26;"
+                 "SICOOB - Padrão 240=33;SICOOB - Padrão 240 - Corresp. BB=40;"),
            .Position = 2,
            .Requerid = true});
     p.Add({.Alias = L("pConvenioSeisDigitos"),
@@ -177,6 +179,10 @@ std::unique_ptr<Ncobranca::TnDestinoRem> TKalvoDPGerarRetorno::CriarLayout(int l
         return std::make_unique<TKalvoRemDestBANRISUL400>();
     if (layout == 13)
         return std::make_unique<TKalvoRemDestBANCOOB400>();
+    if (layout == 33)
+        return std::make_unique<TKalvoRemDestSICOOB240>();
+    if (layout == 40)
+        return std::make_unique<TKalvoRemDestSICOOBBB240>();
     if (layout == 26)
         return std::make_unique<TKalvoRemDestBANCOOB240>();
     if (layout == 7) {

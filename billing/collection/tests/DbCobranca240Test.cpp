@@ -290,6 +290,86 @@ TEST_F(DbCobranca240CamposTest, BancoobWritesItsNumberProtestAndNegativeListingC
     EXPECT_EQ(NumeroArquivo(21), 5);
 }
 
+TEST_F(DbCobranca240CamposTest, SicoobPrWritesOneBatchWithoutFileHeaderOrTrailer)
+{
+    // Banco do Brasil's account 1 sends through Sicoob: the first file numbers the titles, the second sends
+    // the agreement and the last seven digits of each number.
+    QStringList l = Linhas(1, 28, {});
+    ASSERT_EQ(l.size(), 8);
+    for (qsizetype i = 0; i < l.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(l.at(i).size(), 240);
+        EXPECT_EQ(Pos(l.at(i), 1, 7), i == 0 ? S("7560000") : S("0000000"));
+    }
+    EXPECT_EQ(Pos(l.at(0), 8, 40), S("1R0000000  1234") + S("0000001") + S("0000056789") + S("0"));
+    EXPECT_EQ(Pos(l.at(0), 181, 188), S("00000000"));
+    EXPECT_EQ(Pos(l.at(1), 8, 17), S("300001P 01"));
+    EXPECT_EQ(Pos(l.at(1), 41, 61), QString(17, u' ') + S("9021"));
+    EXPECT_EQ(Pos(l.at(1), 118, 133), S("1") + QString(15, u'0')); // exempt interest
+    EXPECT_EQ(Pos(l.at(2), 8, 17), S("300002Q 01"));
+    EXPECT_EQ(Pos(l.at(7), 8, 40), S("5") + QString(9, u' ') + S("000008") + S("00000000000043000"));
+    FEmissao = S("2");
+    l = Linhas(1, 28, {{"pJuro", "2"}});
+    ASSERT_EQ(l.size(), 8);
+    EXPECT_EQ(Pos(l.at(3), 41, 61), S("0123456789") + S("0000002") + S("9022"));
+    EXPECT_EQ(Pos(l.at(3), 118, 133), S("3") + S("000000000000300"));
+    EXPECT_EQ(Pos(l.at(0), 181, 188), S("00000001"));
+    EXPECT_EQ(NumeroArquivo(1), 2);
+}
+
+TEST_F(DbCobranca240CamposTest, SicoobReturnFindsTheTitlesOfTheHeadersAccount)
+{
+    Exec("insert into CAIXACONTA (CODIGOCAIXACONTA, DESCRCAIXACONTA, CODIGOBANCO, NUMEROAGENCIA, NUMEROCONTA, "
+         "DIGITOCONTA, NUMEROCONVENIO, CODIGOCAIXAPLANO) values (22, 'Sicoob', 756, 3069, 98765, '4', '1', 310)");
+    Exec("update CONTARECEBER set CODIGOCAIXACONTA = 22, NOSSONUMERO = cast(substr(NUMERODCTOCR, 2, 1) as integer) "
+         "where CODIGOESCRIT = 1");
+    auto pagamento = [](qint64 nosso, qint64 pago, const char *movimento = "06") {
+        return QStringList{Linha({{1, S("756")},
+                                  {8, S("3")},
+                                  {14, S("T")},
+                                  {16, S(movimento)},
+                                  {38, QString::number(nosso).rightJustified(9, u'0')},
+                                  {199, Centavos(0)}}),
+                           Linha({{1, S("756")},
+                                  {8, S("3")},
+                                  {14, S("U")},
+                                  {16, S(movimento)},
+                                  {18, Centavos(0)},
+                                  {33, Centavos(0)},
+                                  {78, Centavos(pago)},
+                                  {108, Centavos(0)},
+                                  {146, S("19122026")}})};
+    };
+    auto header = [](const char *banco, const char *conta) {
+        return Linha({{1, S(banco)}, {4, S("0000")}, {8, S("0")}, {53, S("03069")}, {58, S("0")}, {59, S(conta)}});
+    };
+    // T1 paid 90.00 of 100.00: the rest is a discount; T2 paid 260.00 of 250.00: 10.00 interest; T3 written off.
+    const QString ret = Arquivo("sicoob.ret");
+    Gravar(ret, QStringList{header("756", "0000000987654")} + pagamento(1, 9000) + pagamento(2, 26000) +
+                    pagamento(3, 8000, "09"));
+    TnResultadoExecucao r = Retorno(33, ret);
+    ASSERT_TRUE(r.Ok()) << r.Mensagem.toStdString() << FMensagens.join(u'\n').toStdString();
+    EXPECT_EQ(Recebidos(), 2) << FMensagens.join(u'\n').toStdString();
+    EXPECT_EQ(Valor("select VALORRCTOCR from CONTARECEBIDA where NUMERODCTOCR = 'T1'").toString().toDouble(), 90.0);
+    EXPECT_EQ(Valor("select DESCONTORCTOCR from CONTARECEBIDA where NUMERODCTOCR = 'T1'").toString().toDouble(), 10.0);
+    EXPECT_EQ(Valor("select VALORRCTOCR from CONTARECEBIDA where NUMERODCTOCR = 'T2'").toString().toDouble(), 250.0);
+    EXPECT_EQ(Valor("select JURORCTOCR from CONTARECEBIDA where NUMERODCTOCR = 'T2'").toString().toDouble(), 10.0);
+    EXPECT_EQ(Valor("select DATARCTOCR from CONTARECEBIDA where NUMERODCTOCR = 'T2'").toDate(), QDate(2026, 12, 19));
+    Retorno(33, ret);
+    EXPECT_EQ(Recebidos(), 2);
+
+    // Another account, or a header of Banco do Brasil outside its correspondent layout: nothing is read.
+    Gravar(ret, QStringList{header("756", "0000000123450")} + pagamento(3, 8000));
+    r = Retorno(33, ret);
+    EXPECT_FALSE(r.Ok());
+    EXPECT_TRUE(r.Mensagem.contains(S("Conta: 12345-0"))) << r.Mensagem.toStdString();
+    Gravar(ret, QStringList{header("001", "0000000987654")} + pagamento(3, 8000));
+    EXPECT_EQ(Retorno(33, ret).Mensagem, S("Arquivo Inválido!"));
+    Exec("update CAIXACONTA set CODIGOBANCO = 1 where CODIGOCAIXACONTA = 22");
+    EXPECT_TRUE(Retorno(40, ret).Ok()) << FMensagens.join(u'\n').toStdString();
+    EXPECT_EQ(Valor("select count(*) from CONTARECEBIDA where NUMERODCTOCR = 'T3'").toInt(), 1);
+}
+
 TEST_F(DbCobranca240CamposTest, SantanderReturnNamesAnUnknownAccountOnceAndChecksEachLinesAccount)
 {
     ASSERT_EQ(Linhas(20, 17, {}).size(), 13);
