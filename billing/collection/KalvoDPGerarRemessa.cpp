@@ -16,6 +16,7 @@
 #include "billing/collection/layouts/KalvoRemDestSICOOB240.h"
 #include "billing/collection/layouts/KalvoRemDestSICOOBBradesco400.h"
 #include "billing/collection/layouts/KalvoRemDestSICREDI400.h"
+#include "billing/collection/layouts/KalvoRemDestUnicred240.h"
 #include "billing/collection/layouts/KalvoRemDestUnicred400.h"
 #include "billing/processes/KalvoServicoVariavelApoio.h"
 #include "framework/collection/CobrancaMensagens.h"
@@ -44,7 +45,8 @@ const char *const kLayouts =
     "Sicredi - Padrão 400=7;"
     "Banrisul - Padrão 400=23;Banrisul - Padrão 400 Verso Sacado=25;"
     "BANCOOB - Padrão 400=13;BANCOOB - Padrão 240=26;SICOOB - Padrão 240=29;SICOOB - Padrão 400=30;"
-    "SICOOB - Padrão 240 - PR=28;";
+    "SICOOB - Padrão 240 - PR=28;"
+    "Unicred - Padrão CNAB 240=50;";
 const char *const kEspecieBradesco = "Duplicata=1;Nota Promissória=2;Nota de Seguro=3;Cobrança Seriada=4;Recibo=5;"
                                      "Letras de Câmbio=10;Nota de Débito=11;Duplicata de Serviço=12;Outros=99;";
 const char *const kEspecieItau =
@@ -98,6 +100,10 @@ const char *const kOcorrenciaBancoob =
     "Alteração de Outros Dados=31;Baixa - Pagamento Direto ao Beneficiário=34;";
 const char *const kNegativacao = "Não Incluir=0;Não negativar automaticamente=1;Negativar automaticamente=2";
 const char *const kNegativacaoSicoob = "Não Incluir=0;Negativação Sem Protesto=2";
+const char *const kOcorrenciaUnicred240 =
+    "Entrada de Títulos - Remessa=01;Pedido de Baixa=02;Alteração de Vencimento=06;Protestar=09;"
+    "Sustar Protesto e Manter em Carteira=11;Alteração número controle do Participante - de Seu número=22;"
+    "Alterar dados do Pagador=23;Sustar Protesto e Baixar Título=25;Protesto automático=26;Alteração de Carteira=40;";
 const char *const kJuroSantander = "Valor por Dia=1;Taxa Mensal=2;Isento=3;"
                                    "Utilizar comissão permanência do Banco por dia de atraso=4;"
                                    "Tolerância valor por dia (cobrar juros a partir de)=5;"
@@ -360,6 +366,8 @@ std::unique_ptr<Ncobranca::TnDestinoRem> TKalvoDPGerarRemessa::CriarLayout(int b
         return std::make_unique<TKalvoRemDestNORDESTE400>();
     if ((banco == 91 || banco == 136) && layout == 16)
         return std::make_unique<TKalvoRemDestUnicredBra400>();
+    if ((banco == 91 || banco == 136) && layout == 50)
+        return std::make_unique<TKalvoRemDestUnicred240>();
     if ((banco == 91 || banco == 136) && layout == 32)
         return std::make_unique<TKalvoRemDestUnicred400>();
     if ((banco == 8 || banco == 33 || banco == 351 || banco == 353) && layout == 17)
@@ -502,11 +510,16 @@ void TKalvoDPGerarRemessa::ConfigurarLayout()
         especie.SetAsString(L("2"));
     }
     TnpqParamItem &ocorrencia = Param(L("pIdentificacaoOcorrencia"));
-    ocorrencia.SetCtrlNameValues(
-        L(layout == 32 ? kOcorrenciaUnicred : (Em(layout, {13, 30}) ? kOcorrenciaBancoob : kOcorrencia)));
+    ocorrencia.SetCtrlNameValues(L(layout == 32   ? kOcorrenciaUnicred
+                                   : layout == 50 ? kOcorrenciaUnicred240
+                                                  : (Em(layout, {13, 30}) ? kOcorrenciaBancoob : kOcorrencia)));
     ocorrencia.SetAsString(L("01"));
-    EdEnabledField(L("pIdentificacaoOcorrencia"), Em(layout, {13, 16, 30, 32}));
-    EdRequiredField(L("pIdentificacaoOcorrencia"), Em(layout, {13, 16, 30, 32}));
+    EdEnabledField(L("pIdentificacaoOcorrencia"), Em(layout, {13, 16, 30, 32, 50}));
+    EdRequiredField(L("pIdentificacaoOcorrencia"), Em(layout, {13, 16, 30, 32, 50}));
+    // Unicred 240 sends registered titles only and no species.
+    if (layout == 50)
+        Param(L("pTipoCobranca")).SetAsString(L("1"));
+    EdEnabledField(L("pTipoCobranca"), layout != 50);
     EdEnabledField(L("pPrefixoNossoNumero"), layout == 39);
     EdRequiredField(L("pPrefixoNossoNumero"), layout == 39);
     // Banrisul's boleto option is the bank's document type; its species are not written.
@@ -521,12 +534,12 @@ void TKalvoDPGerarRemessa::ConfigurarLayout()
         Param(L("pNossoNumero")).Clear();
         especie.SetCtrlNameValues(QString());
     }
-    if (Em(layout, {13, 30}))
+    if (Em(layout, {13, 30, 50}))
         especie.SetCtrlNameValues(QString());
     if (Em(layout, {26, 29}))
         emissao.SetAsString(L("3"));
-    EdEnabledField(L("pEspecieTitulo"), !banrisul && !Em(layout, {13, 30}));
-    EdRequiredField(L("pEspecieTitulo"), !banrisul && !Em(layout, {13, 30}));
+    EdEnabledField(L("pEspecieTitulo"), !banrisul && !Em(layout, {13, 30, 50}));
+    EdRequiredField(L("pEspecieTitulo"), !banrisul && !Em(layout, {13, 30, 50}));
     EdEnabledField(L("pAceite"), layout == 23);
     EdRequiredField(L("pAceite"), layout == 23);
     TnpqParamItem &negativacao = Param(L("pFormaNegativacao"));
@@ -665,6 +678,8 @@ void TKalvoDPGerarRemessa::Executar()
         direto->ExibirMensagem = [this](int tipo, const QString &t) { MsgTree(tipo, t); };
     if (auto *bradesco = dynamic_cast<TKalvoRemDestBRADESCO *>(destino.get()))
         bradesco->FIdentificacaoOcorrencia = layout == 16 ? texto("pIdentificacaoOcorrencia").trimmed() : L("01");
+    if (auto *unicred = dynamic_cast<TKalvoRemDestUnicred240 *>(destino.get()))
+        unicred->FIdentificacaoOcorrencia = texto("pIdentificacaoOcorrencia").trimmed();
     if (auto *unicred = dynamic_cast<TKalvoRemDestUnicred400 *>(destino.get()))
         unicred->FIdentificacaoOcorrencia = texto("pIdentificacaoOcorrencia").trimmed();
     if (auto *itau = dynamic_cast<TKalvoRemDestITAU400 *>(destino.get()))

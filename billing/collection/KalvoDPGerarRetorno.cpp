@@ -17,6 +17,7 @@
 #include "billing/collection/layouts/KalvoRemDestSICOOB240.h"
 #include "billing/collection/layouts/KalvoRemDestSICOOBBradesco400.h"
 #include "billing/collection/layouts/KalvoRemDestSICREDI400.h"
+#include "billing/collection/layouts/KalvoRemDestUnicred240.h"
 #include "billing/collection/layouts/KalvoRemDestUnicred400.h"
 #include "billing/processes/KalvoServicoVariavelApoio.h"
 #include "framework/core/Exceptions.h"
@@ -82,7 +83,8 @@ void TKalvoDPGerarRetorno::DataModuleCreate()
                  "Sicredi - Padrão 400=7;"
                  "Banrisul - Padrão 400=23;"
                  "BANCOOB - Padrão 400=13;BANCOOB - Padrão 240=26;"
-                 "SICOOB - Padrão 240=33;SICOOB - Padrão 240 - Corresp. BB=40;"),
+                 "SICOOB - Padrão 240=33;SICOOB - Padrão 240 - Corresp. BB=40;"
+                 "Unicred - Padrão CNAB 240=50;"),
            .Position = 2,
            .Requerid = true});
     p.Add({.Alias = L("pConvenioSeisDigitos"),
@@ -181,6 +183,11 @@ std::unique_ptr<Ncobranca::TnDestinoRem> TKalvoDPGerarRetorno::CriarLayout(int l
         return std::make_unique<TKalvoRemDestBANCOOB400>();
     if (layout == 33)
         return std::make_unique<TKalvoRemDestSICOOB240>();
+    if (layout == 50) {
+        auto l = std::make_unique<TKalvoRemDestUnicred240>();
+        l->FImportarTarifa = tarifa;
+        return l;
+    }
     if (layout == 40)
         return std::make_unique<TKalvoRemDestSICOOBBB240>();
     if (layout == 26)

@@ -21,6 +21,7 @@ struct TnCaso240 {
     const char *Emissao = nullptr;  // the titles carry the numbers of their boletos, sent with this option
     int DocumentoInicio = 0;        // of segment T, for a bank whose return finds the title by its document number
     const char *Carteira = nullptr; // for a bank whose carteira has one digit
+    bool NumeroPorSegmento = false; // each kind of segment has its own record number instead of a sequence
 };
 
 void PrintTo(const TnCaso240 &c, std::ostream *os)
@@ -31,6 +32,7 @@ void PrintTo(const TnCaso240 &c, std::ostream *os)
 const TnCaso240 kCasos[] = {
     {"Santander", 20, 17, 17, "033", 45, 41, 52, 18, 21, 23, 31, true},
     {"Bancoob", 21, 26, 26, "756", 38, 38, 57, 0, 0, 0, 0, false, "PQRS", "2", 59, "1"},
+    {"Unicred", 23, 50, 50, "136", 38, 47, 57, 18, 22, 24, 35, false, "PQR", nullptr, 0, nullptr, true},
 };
 
 // A cash account of each bank; the file counters of some start above 0.
@@ -40,7 +42,8 @@ void InserirContas240()
         S("insert into CAIXACONTA (CODIGOCAIXACONTA, DESCRCAIXACONTA, CODIGOBANCO, NUMEROAGENCIA, NUMEROCONTA, "
           "DIGITOCONTA, NUMEROCONVENIO, NUMEROCONVENIOREMESSA, CODIGOCEDENTE, NUMEROARQREM) values "
           "(20, 'Santander', 33, 1234, 13000123, '4', '1', 'R', '0', 41), "
-          "(21, 'Bancoob', 756, 4321, 123456, '7', '1', 'R', '12345-6', 3)"));
+          "(21, 'Bancoob', 756, 4321, 123456, '7', '1', 'R', '12345-6', 3), "
+          "(23, 'Unicred', 136, 1234, 123456, '1', '1', 'R', '987654', 5)"));
     Nutildb::ExecutarSQLDireto(S("update CAIXACONTA set TAXAMULTACONTA = 2, TAXAJUROCONTA = 3"));
     Nutildb::ExecutarSQLDireto(S("update CAIXACONTA set CODIGOCAIXAPLANO = 310 where CODIGOCAIXAPLANO is null"));
 }
@@ -125,8 +128,9 @@ TEST_P(DbCobranca240Test, RemittanceRoundTripsThroughTheBanksReturn)
     EXPECT_EQ(Pos(linhas.at(1), 4, 9), S("00011R"));
     for (int i = 2; i < 2 + 3 * n; ++i) {
         SCOPED_TRACE(i);
+        const int numero = c.NumeroPorSegmento ? (i - 2) % n + 1 : i - 1;
         EXPECT_EQ(Pos(linhas.at(i), 8, 14),
-                  S("3") + QString::number(i - 1).rightJustified(5, u'0') + segmentos.at((i - 2) % n));
+                  S("3") + QString::number(numero).rightJustified(5, u'0') + segmentos.at((i - 2) % n));
     }
     const auto registros = [](int r) { return QString::number(r).rightJustified(6, u'0'); };
     EXPECT_EQ(Pos(linhas.at(2 + 3 * n), 4, 23), S("00015") + QString(9, u' ') + registros(3 * n + 2));
@@ -161,12 +165,11 @@ TEST_P(DbCobranca240Test, RemittanceRoundTripsThroughTheBanksReturn)
                                      {78, Centavos(pago)},
                                      {138, S("18122026")}})};
     };
-    const QString header = c.AgenciaInicio != 0 ? Linha({{1, S(c.Banco)}, {4, S("0000")}, {8, S("0")}})
-                                                : Linha({{1, S(c.Banco)},
-                                                         {4, S("0000")},
-                                                         {8, S("0")},
-                                                         {53, agencia.rightJustified(5, u'0')},
-                                                         {59, QString::number(conta).rightJustified(12, u'0')}});
+    const QString header = Linha({{1, S(c.Banco)},
+                                  {4, S("0000")},
+                                  {8, S("0")},
+                                  {53, agencia.rightJustified(5, u'0')},
+                                  {59, QString::number(conta).rightJustified(12, u'0')}});
     const QString trailer = Linha({{1, S(c.Banco)}, {4, S("9999")}, {8, S("9")}});
     const QString ret = Arquivo("cnab240.ret");
     Gravar(ret, QStringList{header} + pagamento(nosso, "T2", 26000) + QStringList{trailer});
@@ -368,6 +371,26 @@ TEST_F(DbCobranca240CamposTest, SicoobReturnFindsTheTitlesOfTheHeadersAccount)
     Exec("update CAIXACONTA set CODIGOBANCO = 1 where CODIGOCAIXACONTA = 22");
     EXPECT_TRUE(Retorno(40, ret).Ok()) << FMensagens.join(u'\n').toStdString();
     EXPECT_EQ(Valor("select count(*) from CONTARECEBIDA where NUMERODCTOCR = 'T3'").toInt(), 1);
+}
+
+TEST_F(DbCobranca240CamposTest, UnicredSendsTheChosenMovementInEverySegment)
+{
+    ASSERT_EQ(Linhas(23, 50, {}).size(), 13); // numbers the titles
+    const QStringList l =
+        Linhas(23, 50, {{"pIdentificacaoOcorrencia", "02"}, {"pProtesto", "2"}, {"pProtestoDias", "10"}});
+    ASSERT_EQ(l.size(), 13);
+    EXPECT_EQ(Pos(l.at(0), 53, 72), S("01234") + S(" ") + S("00000000987654"));
+    EXPECT_EQ(Pos(l.at(0), 158, 166), S("000006") + S("085"));
+    EXPECT_EQ(Pos(l.at(1), 184, 191), S("00000007"));
+    EXPECT_EQ(NumeroArquivo(23), 7);
+    for (int i = 2; i <= 10; ++i)
+        EXPECT_EQ(Pos(l.at(i), 16, 17), S("02")) << i;
+    // The title's number with its digit; protest after 10 working days.
+    EXPECT_EQ(Pos(l.at(2), 37, 48), S("0") + Ncobranca::GerarNossoNumero(S("136"), QString(), S("1")));
+    EXPECT_EQ(Pos(l.at(2), 221, 223), S("210"));
+    // A CPF keeps its check digits apart.
+    EXPECT_EQ(Pos(l.at(3), 18, 33), S("1") + S("123456789") + S("0000") + S("09"));
+    EXPECT_EQ(Pos(l.at(11), 24, 46), S("000003") + S("00000000000043000"));
 }
 
 TEST_F(DbCobranca240CamposTest, SantanderReturnNamesAnUnknownAccountOnceAndChecksEachLinesAccount)
