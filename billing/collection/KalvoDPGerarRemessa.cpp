@@ -6,6 +6,7 @@
 #include "billing/collection/layouts/KalvoRemDestBANCOOB400.h"
 #include "billing/collection/layouts/KalvoRemDestBANRISUL400.h"
 #include "billing/collection/layouts/KalvoRemDestBB240.h"
+#include "billing/collection/layouts/KalvoRemDestBB250.h"
 #include "billing/collection/layouts/KalvoRemDestBRADESCO.h"
 #include "billing/collection/layouts/KalvoRemDestCEF240.h"
 #include "billing/collection/layouts/KalvoRemDestCEF400.h"
@@ -46,7 +47,8 @@ const char *const kLayouts =
     "Banrisul - Padrão 400=23;Banrisul - Padrão 400 Verso Sacado=25;"
     "BANCOOB - Padrão 400=13;BANCOOB - Padrão 240=26;SICOOB - Padrão 240=29;SICOOB - Padrão 400=30;"
     "SICOOB - Padrão 240 - PR=28;"
-    "Unicred - Padrão CNAB 240=50;";
+    "Unicred - Padrão CNAB 240=50;"
+    "BB - Padrão 250=24;";
 const char *const kEspecieBradesco = "Duplicata=1;Nota Promissória=2;Nota de Seguro=3;Cobrança Seriada=4;Recibo=5;"
                                      "Letras de Câmbio=10;Nota de Débito=11;Duplicata de Serviço=12;Outros=99;";
 const char *const kEspecieItau =
@@ -104,6 +106,13 @@ const char *const kOcorrenciaUnicred240 =
     "Entrada de Títulos - Remessa=01;Pedido de Baixa=02;Alteração de Vencimento=06;Protestar=09;"
     "Sustar Protesto e Manter em Carteira=11;Alteração número controle do Participante - de Seu número=22;"
     "Alterar dados do Pagador=23;Sustar Protesto e Baixar Título=25;Protesto automático=26;Alteração de Carteira=40;";
+const char *const kPostagemBB250 =
+    "Bloqueto Envelopado e Expedido pelo BB=01;Bloqueto Aberto e Devolvido ao Cliente=02;"
+    "Bloqueto Envelopado e Devolvido ao Cliente=03;";
+const char *const kEspecieBB250 =
+    "Apólice de Seguro=AP;Dívida Ativa da União=DU;Dívida Ativa do Estado=DE;"
+    "Dívida Ativa do Município=DP;Duplicata Mercantil=DM;Duplicata de Prest. Serviço=DS;"
+    "Letra de Cambio=LC;Nota de Débito=ND;Recibo=RC;Nota de Seguro=SG;Nota Promissoria=NP;";
 const char *const kJuroSantander = "Valor por Dia=1;Taxa Mensal=2;Isento=3;"
                                    "Utilizar comissão permanência do Banco por dia de atraso=4;"
                                    "Tolerância valor por dia (cobrar juros a partir de)=5;"
@@ -350,6 +359,8 @@ std::unique_ptr<Ncobranca::TnDestinoRem> TKalvoDPGerarRemessa::CriarLayout(int b
 {
     if (banco == 1 && layout == 1)
         return std::make_unique<TKalvoRemDestBB240>();
+    if (banco == 1 && layout == 24)
+        return std::make_unique<TKalvoRemDestBB250>();
     if (banco == 1 && layout == 28)
         return std::make_unique<TKalvoRemDestSICOOB240>();
     if (banco == 104 && layout == 4)
@@ -471,7 +482,7 @@ void TKalvoDPGerarRemessa::ConfigurarNegativacaoDias()
 void TKalvoDPGerarRemessa::ConfigurarLayout()
 {
     const int layout = Param(L("pLayout")).GetAsIntegerDef(0);
-    const bool carteira = Em(layout, {1, 3, 4, 15, 16, 19, 23, 25, 26, 27, 29, 32, 35, 38, 39});
+    const bool carteira = Em(layout, {1, 3, 4, 15, 16, 19, 23, 24, 25, 26, 27, 29, 32, 35, 38, 39});
     EdEnabledField(L("pCarteira"), carteira);
     EdRequiredField(L("pCarteira"), carteira);
     if (!carteira)
@@ -479,15 +490,18 @@ void TKalvoDPGerarRemessa::ConfigurarLayout()
     EdEnabledField(L("pTipo"), layout == 27);
     EdRequiredField(L("pTipo"), layout == 27);
     TnpqParamItem &postagem = Param(L("pPostagemTitulo"));
-    postagem.SetCtrlNameValues(layout == 27 ? L(kPostagemSigcb) : L(kPostagem));
-    postagem.SetAsString(layout == 27 ? L("1") : L("S"));
-    const bool postar = Em(layout, {3, 4, 7, 27});
+    postagem.SetCtrlNameValues(layout == 27 ? L(kPostagemSigcb) : (layout == 24 ? L(kPostagemBB250) : L(kPostagem)));
+    postagem.SetAsString(layout == 27 ? L("1") : (layout == 24 ? L("01") : L("S")));
+    const bool postar = Em(layout, {3, 4, 7, 24, 27});
     EdEnabledField(L("pPostagemTitulo"), postar);
     EdRequiredField(L("pPostagemTitulo"), postar);
     TnpqParamItem &especie = Param(L("pEspecieTitulo"));
     if (Em(layout, {15, 16, 32, 35})) {
         especie.SetCtrlNameValues(L(kEspecieBradesco));
         especie.SetAsString(L("12"));
+    } else if (layout == 24) {
+        especie.SetCtrlNameValues(L(kEspecieBB250));
+        especie.SetAsString(L("DM"));
     } else if (Em(layout, {26, 28, 29})) {
         especie.SetCtrlNameValues(L(kEspecieSicoob));
         especie.SetAsString(L("02"));

@@ -5,7 +5,6 @@
 #include "framework/core/Exceptions.h"
 #include "framework/core/Nutil.h"
 #include "framework/data/ClientDataSet.h"
-#include "framework/data/Nutildb.h"
 #include "framework/data/SQLDataSet.h"
 
 using Ncobranca::TnRegistroFixo;
@@ -163,44 +162,22 @@ Decimal TKalvoRemDestBANRISULSacado::JuroDetalhe(const QString &codigoJuro) cons
 
 void TKalvoRemDestBANRISULSacado::DepoisDoDetalhe(QStringList &linhas, int &sequencia)
 {
-    // The invoice of the title: the letters of its document number are the series, the digits the number.
-    const QString dcto = S(L("NumeroDctoCR"));
-    QString serie;
-    for (QChar c : dcto)
-        if (c.isLetter())
-            serie += c;
-    if (serie.isEmpty())
+    const TnNotaTitulo nota = NotaDoTitulo();
+    if (!nota.Existe)
         return;
-    const QString digitos = Digitos(dcto);
-    const int escrit = int(I(L("CodigoEscrit")));
-    const QVariantList chave{escrit, serie, digitos.isEmpty() ? QVariant() : QVariant(digitos.toLongLong())};
+    const QString dcto = S(L("NumeroDctoCR"));
     const QVariant inscr = nDMSQLDataSet::PegarValorCampo(
         L("ESTAB ES join ESCRITORIO E on E.CODIGOESTAB = ES.CODIGOESTAB and E.CODIGOEMPRESA = ES.CODIGOEMPRESA"),
-        L("ES.INSCRFEDERAL"), L("E.CODIGOESCRIT = ?"), {escrit});
-
+        L("ES.INSCRFEDERAL"), L("E.CODIGOESCRIT = ?"), {I(L("CodigoEscrit"))});
     QStringList textos;
-    const Nutildb::TnSQLResult itens = Nutildb::AbrirSQL(
-        L("select se.DESCRSERVICOESCRIT, sni.OBSSERVNOTAITEM, sni.VALORTOTALSERVNOTAITEM from SERVICONOTAITEM sni "
-          "join SERVICOESCRIT se on sni.CODIGOSERVICOESCRIT = se.CODIGOSERVICOESCRIT where sni.CODIGOESCRIT = ? and "
-          "sni.SERIENS = ? and sni.NUMERONS = ? order by sni.CODIGOSERVICOESCRIT, sni.SEQSERVNOTAITEM"),
-        chave);
-    auto valor = [](const Decimal &v) -> QString { return L(" R$ ") + v.ToString(2).replace(u'.', u','); };
-    for (itens->First(); !itens->Eof(); itens->Next()) {
-        const QString fim = valor(itens->Fields(2)->AsDecimal());
-        const QString texto = Nutil::LimparAcentuacao(itens->Fields(0)->AsString().trimmed() + u' ' +
-                                                      itens->Fields(1)->AsString().trimmed());
+    for (const TnNotaTitulo::Item &item : nota.Itens) {
+        const QString fim = L(" R$ ") + ValorImpresso(item.Valor);
+        const QString texto = Nutil::LimparAcentuacao(item.Descricao + u' ' + item.Observacao);
         textos << (texto.size() + fim.size() > 90 ? texto.left(90 - fim.size()) : texto) + fim;
     }
-    const Nutildb::TnSQLResult nota = Nutildb::AbrirSQL(
-        L("select coalesce(VALORIRRF, 0) + coalesce(VALORCSLL, 0) + coalesce(VALORPIS, 0) + coalesce(VALORCOFINS, 0) + "
-          "coalesce(VALORINSS, 0) + coalesce(VALORISSRETIDO, 0) from SERVICONOTA where CODIGOESCRIT = ? and "
-          "SERIENS = ? and NUMERONS = ?"),
-        chave);
-    nota->First();
-    const Decimal retido = nota->Eof() ? Decimal() : nota->Fields(0)->AsDecimal();
     // The taxes withheld close the last record when it has room, or take one of their own.
-    if (retido.Sign() > 0)
-        textos << L("Impostos Retidos(-)") + valor(retido);
+    if (nota.Retido.Sign() > 0)
+        textos << L("Impostos Retidos(-) R$ ") + ValorImpresso(nota.Retido);
 
     for (qsizetype i = 0; i < textos.size(); i += 3) {
         TnRegistroFixo r(400, L("detalhamento do pagador"));

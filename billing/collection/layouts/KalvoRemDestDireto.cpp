@@ -131,6 +131,44 @@ QString TKalvoRemDestDireto::EnderecoPagador() const
     return e.trimmed().left(40);
 }
 
+TKalvoRemDestDireto::TnNotaTitulo TKalvoRemDestDireto::NotaDoTitulo() const
+{
+    TnNotaTitulo nota;
+    const QString dcto = S(L("NumeroDctoCR"));
+    QString serie;
+    for (QChar c : dcto)
+        if (c.isLetter())
+            serie += c;
+    if (serie.isEmpty())
+        return nota;
+    nota.Existe = true;
+    const QString digitos = Digitos(dcto);
+    const QVariantList chave{I(L("CodigoEscrit")), serie,
+                             digitos.isEmpty() ? QVariant() : QVariant(digitos.toLongLong())};
+    const Nutildb::TnSQLResult itens = Nutildb::AbrirSQL(
+        L("select se.DESCRSERVICOESCRIT, sni.OBSSERVNOTAITEM, sni.VALORTOTALSERVNOTAITEM from SERVICONOTAITEM sni "
+          "join SERVICOESCRIT se on sni.CODIGOSERVICOESCRIT = se.CODIGOSERVICOESCRIT where sni.CODIGOESCRIT = ? and "
+          "sni.SERIENS = ? and sni.NUMERONS = ? order by sni.CODIGOSERVICOESCRIT, sni.SEQSERVNOTAITEM"),
+        chave);
+    for (itens->First(); !itens->Eof(); itens->Next())
+        nota.Itens << TnNotaTitulo::Item{itens->Fields(0)->AsString().trimmed(), itens->Fields(1)->AsString().trimmed(),
+                                         itens->Fields(2)->AsDecimal()};
+    const Nutildb::TnSQLResult retido = Nutildb::AbrirSQL(
+        L("select coalesce(VALORIRRF, 0) + coalesce(VALORCSLL, 0) + coalesce(VALORPIS, 0) + coalesce(VALORCOFINS, 0) + "
+          "coalesce(VALORINSS, 0) + coalesce(VALORISSRETIDO, 0) from SERVICONOTA where CODIGOESCRIT = ? and "
+          "SERIENS = ? and NUMERONS = ?"),
+        chave);
+    retido->First();
+    if (!retido->Eof())
+        nota.Retido = retido->Fields(0)->AsDecimal();
+    return nota;
+}
+
+QString TKalvoRemDestDireto::ValorImpresso(const Decimal &valor)
+{
+    return valor.ToString(2).replace(u'.', u',');
+}
+
 // ---- return: field readers
 
 QString TKalvoRemDestDireto::TnLeitor::Texto(int inicio, int fim) const

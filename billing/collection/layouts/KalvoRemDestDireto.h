@@ -71,6 +71,19 @@ class TKalvoRemDestDireto : public Ncobranca::TnDestinoRem
     Decimal JuroTitulo(const QString &codigoJuro) const;
     // The payer's address: street type, street, number (or "SN"), complement; cut to 40.
     QString EnderecoPagador() const;
+    // The invoice of the current title: the letters of its document number are the series, the digits the number.
+    struct TnNotaTitulo {
+        struct Item {
+            QString Descricao, Observacao;
+            Decimal Valor;
+        };
+        bool Existe = false; // the document number names an invoice series
+        QList<Item> Itens;   // by service code
+        Decimal Retido;      // the taxes withheld on it
+    };
+    TnNotaTitulo NotaDoTitulo() const;
+    // An amount as the boletos print it: "1234,50".
+    static QString ValorImpresso(const Decimal &valor);
     void Mostrar(int tipo, const QString &texto);
 
     // ---- return: strict readers of a line's fields (1-based positions); each failure is one error text.

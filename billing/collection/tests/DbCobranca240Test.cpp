@@ -393,6 +393,79 @@ TEST_F(DbCobranca240CamposTest, UnicredSendsTheChosenMovementInEverySegment)
     EXPECT_EQ(Pos(l.at(11), 24, 46), S("000003") + S("00000000000043000"));
 }
 
+TEST_F(DbCobranca240CamposTest, BancoDoBrasil250CarriesTheInvoicesServicesAndNamesWhatDoesNotFit)
+{
+    Exec("update CAIXACONTA set NUMEROCONVENIOREMESSA = '1234567', CODIGOCEDENTE = '98765-4' where "
+         "CODIGOCAIXACONTA = 1");
+    Exec("update CONTARECEBER set NUMERODCTOCR = '333' where NUMERODCTOCR = 'T3'");
+    for (int servico = 1; servico <= 9; ++servico)
+        Exec("insert into SERVICOESCRIT (CODIGOSERVICOESCRIT, DESCRSERVICOESCRIT, VALORSERVICOESCRIT, TIPOSERVICO, "
+             "IRRF, PIS, COFINS, CSLL, ISS, INSS, HONORARIOSALARIO, FORMAQTDADE) "
+             "values (?, ?, 0, 1, '0', '0', '0', '0', '0', '0', '0', 1)",
+             {servico, QStringLiteral("Serviço %1").arg(servico)});
+    // T1: three services and 2.15 withheld; T2: nine services.
+    for (int numero : {1, 2})
+        Exec("insert into SERVICONOTA (CODIGOESCRIT, SERIENS, NUMERONS, CODIGOCLIENTE, DATAEMISSAONS, DATABASENS, "
+             "CANCELADANS, CODIGOUSUARIO, DATAHORALCTO, ORIGEMDADO, VALORIRRF, VALORPIS) "
+             "values (1, 'T', ?, 100, ?, ?, '0', 1, ?, 1, ?, ?)",
+             {numero, QDate(2026, 12, 1), QDate(2026, 12, 1), QDateTime(QDate(2026, 12, 1), QTime(8, 0)),
+              numero == 1 ? S("1.50") : S("0"), numero == 1 ? S("0.65") : S("0")});
+    for (int servico = 1; servico <= 9; ++servico)
+        for (int numero : {1, 2})
+            if (numero == 2 || servico <= 3)
+                Exec("insert into SERVICONOTAITEM (CODIGOESCRIT, SERIENS, NUMERONS, SEQSERVNOTAITEM, "
+                     "CODIGOSERVICOESCRIT, QTDADESERVNOTAITEM, VALORUNITSERVNOTAITEM, VALORTOTALSERVNOTAITEM) "
+                     "values (1, 'T', ?, ?, ?, 1, 10, 10)",
+                     {numero, servico, servico});
+    const QString arq = Arquivo("bb250.rem");
+    FAjustar = [](TnDMPowerParam &p) { p.Param(S("pCarteira")).SetAsString(S("17019")); };
+    const TnResultadoExecucao r = Remessa(1, 24, arq);
+    FAjustar = nullptr;
+    ASSERT_TRUE(r.Ok()) << r.Mensagem.toStdString() << FMensagens.join(u'\n').toStdString();
+    const QByteArray bytes = Conteudo(arq);
+    EXPECT_FALSE(bytes.endsWith('\n'));
+    const QStringList l = DeWindows1252(bytes).split(S("\r\n"));
+    ASSERT_EQ(l.size(), 9);
+    for (const QString &linha : l)
+        EXPECT_EQ(linha.size(), 250);
+    // The header: beneficiary code and digit, carteira 17 with variation 019, the agreement of 7 at 241-247.
+    EXPECT_EQ(Pos(l.at(0), 1, 29), S("011234") + S(" ") + S("000098765") + S("4") + S("017019") + S("000000"));
+    EXPECT_EQ(Pos(l.at(0), 85, 86), S("01"));
+    EXPECT_EQ(Pos(l.at(0), 175, 194), S("0000000N    CBR641  "));
+    EXPECT_EQ(Pos(l.at(0), 241, 247), S("1234567"));
+    EXPECT_EQ(Valor("select NUMEROARQREM from CAIXACONTA where CODIGOCAIXACONTA = 1").toInt(), 1);
+    // 333 names no invoice: its title record alone; carteira 17 cuts the payer's name and carries the protest.
+    EXPECT_EQ(Pos(l.at(1), 1, 3), S("111"));
+    EXPECT_EQ(Pos(l.at(1), 182, 208), S("12345670000000001") + S("333       "));
+    EXPECT_EQ(Pos(l.at(1), 241, 242), S("03"));
+    // T1: three services and the payer message, then the taxes withheld.
+    EXPECT_EQ(Pos(l.at(2), 1, 6), S("051111"));
+    EXPECT_EQ(Pos(l.at(2), 7, 66).trimmed(), S("SERVICO 1 R$ 10,00"));
+    EXPECT_EQ(Pos(l.at(2), 187, 246).trimmed(), S("NÃO RECEBER APÓS O VENCIMENTO"));
+    EXPECT_EQ(Pos(l.at(3), 7, 66).trimmed(), S("IMPOSTOS RETIDOS(-) R$ 2,15"));
+    EXPECT_EQ(Pos(l.at(3), 67, 250).trimmed(), QString());
+    EXPECT_EQ(Pos(l.at(4), 1, 2), S("11"));
+    // T2: eight of its nine services; the ninth and the payer message are named, not dropped in silence.
+    EXPECT_EQ(Pos(l.at(6), 187, 246).trimmed(), S("SERVICO 8 R$ 10,00"));
+    const QString todas = FMensagens.join(u'\n');
+    EXPECT_TRUE(todas.contains(S("Documento T2: 1 serviço(s) da nota não couberam"))) << todas.toStdString();
+    EXPECT_TRUE(todas.contains(S("'Mensagem Boleto' por falta de espaços"))) << todas.toStdString();
+    EXPECT_EQ(Pos(l.at(8), 1, 17), S("99000000000000008"));
+
+    // An agreement of 6 digits: in the header, and the nosso número apart from its digit.
+    Exec("update CAIXACONTA set NUMEROCONVENIOREMESSA = '123456', NUMEROCONVENIO = '123456' where "
+         "CODIGOCAIXACONTA = 1");
+    Dialogs().Responder(S("Sim"));
+    const TnResultadoExecucao r2 = Remessa(1, 24, arq, S("2"));
+    ASSERT_TRUE(r2.Ok()) << r2.Mensagem.toStdString() << FMensagens.join(u'\n').toStdString();
+    const QStringList l2 = DeWindows1252(Conteudo(arq)).split(S("\r\n"));
+    EXPECT_EQ(Pos(l2.at(0), 24, 29), S("123456"));
+    const QString n = Ncobranca::GerarNossoNumero(S("001"), S("123456"), S("1"));
+    EXPECT_EQ(Pos(l2.at(1), 1, 2), S("10"));
+    EXPECT_EQ(Pos(l2.at(1), 182, 208), n + S("333") + QString(12, u' '));
+    EXPECT_EQ(Pos(l2.at(0), 175, 181), S("0000001"));
+}
+
 TEST_F(DbCobranca240CamposTest, SantanderReturnNamesAnUnknownAccountOnceAndChecksEachLinesAccount)
 {
     ASSERT_EQ(Linhas(20, 17, {}).size(), 13);
