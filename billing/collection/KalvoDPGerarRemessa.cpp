@@ -13,6 +13,7 @@
 #include "billing/collection/layouts/KalvoRemDestITAU400.h"
 #include "billing/collection/layouts/KalvoRemDestMERCANTIL400.h"
 #include "billing/collection/layouts/KalvoRemDestNORDESTE400.h"
+#include "billing/collection/layouts/KalvoRemDestREAL240.h"
 #include "billing/collection/layouts/KalvoRemDestSANTANDER240.h"
 #include "billing/collection/layouts/KalvoRemDestSICOOB240.h"
 #include "billing/collection/layouts/KalvoRemDestSICOOBBradesco400.h"
@@ -48,7 +49,8 @@ const char *const kLayouts =
     "BANCOOB - Padrão 400=13;BANCOOB - Padrão 240=26;SICOOB - Padrão 240=29;SICOOB - Padrão 400=30;"
     "SICOOB - Padrão 240 - PR=28;"
     "Unicred - Padrão CNAB 240=50;"
-    "BB - Padrão 250=24;";
+    "BB - Padrão 250=24;"
+    "Real - Padrão CNAB 240=5;";
 const char *const kEspecieBradesco = "Duplicata=1;Nota Promissória=2;Nota de Seguro=3;Cobrança Seriada=4;Recibo=5;"
                                      "Letras de Câmbio=10;Nota de Débito=11;Duplicata de Serviço=12;Outros=99;";
 const char *const kEspecieItau =
@@ -113,6 +115,13 @@ const char *const kEspecieBB250 =
     "Apólice de Seguro=AP;Dívida Ativa da União=DU;Dívida Ativa do Estado=DE;"
     "Dívida Ativa do Município=DP;Duplicata Mercantil=DM;Duplicata de Prest. Serviço=DS;"
     "Letra de Cambio=LC;Nota de Débito=ND;Recibo=RC;Nota de Seguro=SG;Nota Promissoria=NP;";
+const char *const kEspecieReal =
+    "CH - Cheque=1;DM - Duplicata Mercantil=2;DMI - Duplicata Mercantil p/ Indicação=3;DS - Duplicata de Serviço=4;"
+    "DSI - Duplicata de Serviço p/ Indicação=5;DR - Duplicata Rural=6;LC - Letra de Câmbio=7;"
+    "NCC - Nota de Crédito Comercial=8;NCE - Nota de Crédito a Exportação=9;NCI - Nota de Crédito Industrial=10;"
+    "NCR - Nota de Crédito Rural=11;NP - Nota Promissória=12;NPR - Nota Promissória Rural=13;"
+    "TM - Triplicata Mercantil=14;TS - Triplicata de Serviço=15;NS - Nota de Seguro=16;RC - Recibo=17;"
+    "ND - Nota de Débito=19;AP - Apólice de Seguro=20;";
 const char *const kJuroSantander = "Valor por Dia=1;Taxa Mensal=2;Isento=3;"
                                    "Utilizar comissão permanência do Banco por dia de atraso=4;"
                                    "Tolerância valor por dia (cobrar juros a partir de)=5;"
@@ -381,6 +390,8 @@ std::unique_ptr<Ncobranca::TnDestinoRem> TKalvoDPGerarRemessa::CriarLayout(int b
         return std::make_unique<TKalvoRemDestUnicred240>();
     if ((banco == 91 || banco == 136) && layout == 32)
         return std::make_unique<TKalvoRemDestUnicred400>();
+    if ((banco == 275 || banco == 356) && layout == 5)
+        return std::make_unique<TKalvoRemDestREAL240>();
     if ((banco == 8 || banco == 33 || banco == 351 || banco == 353) && layout == 17)
         return std::make_unique<TKalvoRemDestSANTANDER240>();
     if (banco == 41 && layout == 23)
@@ -499,6 +510,9 @@ void TKalvoDPGerarRemessa::ConfigurarLayout()
     if (Em(layout, {15, 16, 32, 35})) {
         especie.SetCtrlNameValues(L(kEspecieBradesco));
         especie.SetAsString(L("12"));
+    } else if (layout == 5) {
+        especie.SetCtrlNameValues(L(kEspecieReal));
+        especie.SetAsString(L("2"));
     } else if (layout == 24) {
         especie.SetCtrlNameValues(L(kEspecieBB250));
         especie.SetAsString(L("DM"));

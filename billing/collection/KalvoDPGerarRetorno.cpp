@@ -13,6 +13,7 @@
 #include "billing/collection/layouts/KalvoRemDestITAU400.h"
 #include "billing/collection/layouts/KalvoRemDestMERCANTIL400.h"
 #include "billing/collection/layouts/KalvoRemDestNORDESTE400.h"
+#include "billing/collection/layouts/KalvoRemDestREAL240.h"
 #include "billing/collection/layouts/KalvoRemDestSANTANDER240.h"
 #include "billing/collection/layouts/KalvoRemDestSICOOB240.h"
 #include "billing/collection/layouts/KalvoRemDestSICOOBBradesco400.h"
@@ -84,7 +85,8 @@ void TKalvoDPGerarRetorno::DataModuleCreate()
                  "Banrisul - Padrão 400=23;"
                  "BANCOOB - Padrão 400=13;BANCOOB - Padrão 240=26;"
                  "SICOOB - Padrão 240=33;SICOOB - Padrão 240 - Corresp. BB=40;"
-                 "Unicred - Padrão CNAB 240=50;"),
+                 "Unicred - Padrão CNAB 240=50;"
+                 "Real - Padrão CNAB 240=5;"),
            .Position = 2,
            .Requerid = true});
     p.Add({.Alias = L("pConvenioSeisDigitos"),
@@ -177,6 +179,8 @@ std::unique_ptr<Ncobranca::TnDestinoRem> TKalvoDPGerarRetorno::CriarLayout(int l
     }
     if (layout == 17)
         return std::make_unique<TKalvoRemDestSANTANDER240>();
+    if (layout == 5)
+        return std::make_unique<TKalvoRemDestREAL240>();
     if (layout == 23)
         return std::make_unique<TKalvoRemDestBANRISUL400>();
     if (layout == 13)

@@ -274,6 +274,10 @@ QString GerarNossoNumero(const QString &banco, const QString &base, const QStrin
         const QString n = dia.toString(QStringLiteral("yy")) + u'2' + ForcarTamanhoInt(seq, 5);
         return n + M11NossoNumeroBNB(b + n, 9);
     }
+    if (codigoBanco == 275 || codigoBanco == 356) {
+        // Real: the 7 digits its remittance sends; the collection digit belongs to the boleto.
+        return ForcarTamanhoInt(seq, 7);
+    }
     if (codigoBanco == 8 || codigoBanco == 33 || codigoBanco == 351 || codigoBanco == 353) {
         // Santander: 12 digits + digit (modulo 11, weights 2 to 9).
         const QString n = ForcarTamanhoInt(seq, 12);

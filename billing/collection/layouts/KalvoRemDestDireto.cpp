@@ -164,6 +164,14 @@ TKalvoRemDestDireto::TnNotaTitulo TKalvoRemDestDireto::NotaDoTitulo() const
     return nota;
 }
 
+QString TKalvoRemDestDireto::Inscricao15(const QString &campoTipo, const QString &campoInscricao) const
+{
+    const QString d = Digitos(S(campoInscricao));
+    if (I(campoTipo) == 1 && d.size() == 11)
+        return d.left(9) + L("0000") + d.mid(9, 2);
+    return Ncobranca::ForcarTamanhoInt(d, 15);
+}
+
 QString TKalvoRemDestDireto::ValorImpresso(const Decimal &valor)
 {
     return valor.ToString(2).replace(u'.', u',');

@@ -82,6 +82,9 @@ class TKalvoRemDestDireto : public Ncobranca::TnDestinoRem
         Decimal Retido;      // the taxes withheld on it
     };
     TnNotaTitulo NotaDoTitulo() const;
+    // A registration in 15 positions: a CPF (type 1) as its 9 digits, "0000" and its 2 check digits; any other the
+    // digits with zeros on the left.
+    QString Inscricao15(const QString &campoTipo, const QString &campoInscricao) const;
     // An amount as the boletos print it: "1234,50".
     static QString ValorImpresso(const Decimal &valor);
     void Mostrar(int tipo, const QString &texto);

@@ -28,13 +28,6 @@ void TKalvoRemDestUnicred240::Gravar(const Ncobranca::TnArgsGravar &a)
     const QString diasProtesto = protesto == 1 || protesto == 2 ? Digitos(a.ProtestoDias) : L("0");
     const QString ocorrencia = FIdentificacaoOcorrencia.trimmed();
     const QString cedente = Digitos(S(L("CodigoCedente")));
-    // A CPF keeps its 9 digits and its check digits apart: 9 digits, "0000" and the 2 check digits.
-    auto inscricao = [this](const char *tipo, const char *inscr) -> QString {
-        const QString d = Digitos(S(L(inscr)));
-        if (I(L(tipo)) == 1 && d.size() == 11)
-            return d.left(9) + L("0000") + d.mid(9, 2);
-        return Ncobranca::ForcarTamanhoInt(d, 15);
-    };
     auto agencia = [&](TnRegistroFixo &r, int inicio) {
         r.Numero(inicio, inicio + 4, I(L("NumeroAgencia")), L("Agência"));
         r.Alfa(inicio + 5, inicio + 5, S(L("DigitoAgencia")).trimmed(), L("Dígito da agência"));
@@ -59,7 +52,7 @@ void TKalvoRemDestUnicred240::Gravar(const Ncobranca::TnArgsGravar &a)
         TnRegistroFixo r(240, L("header do lote"));
         r.Fixo(1, 11, L("13600011R01")).Brancos(12, 13).Fixo(14, 16, L("044")).Brancos(17, 17);
         r.Numero(18, 18, I(L("TipoInscr")), L("Tipo de inscrição"))
-            .Fixo(19, 33, inscricao("TipoInscr", "InscrFederal"));
+            .Fixo(19, 33, Inscricao15(L("TipoInscr"), L("InscrFederal")));
         r.Brancos(34, 53);
         agencia(r, 54);
         r.Numero(60, 73, cedente, L("Código do beneficiário")).Alfa(74, 103, Simples(S(L("NomeEscrit"))), L("Empresa"));
@@ -108,7 +101,7 @@ void TKalvoRemDestUnicred240::Gravar(const Ncobranca::TnArgsGravar &a)
             TnRegistroFixo r(240, L("segmento Q"));
             inicio(r, "1360001300002Q");
             r.Numero(18, 18, I(L("TipoInscrCli")), L("Tipo de inscrição do pagador"))
-                .Fixo(19, 33, inscricao("TipoInscrCli", "InscrFederalCli"));
+                .Fixo(19, 33, Inscricao15(L("TipoInscrCli"), L("InscrFederalCli")));
             r.Alfa(34, 73, Simples(S(L("RazaoSocialCliente"))), L("Pagador"));
             r.Alfa(74, 113, Simples(EnderecoPagador()), L("Endereço"));
             r.Alfa(114, 128, Simples(S(L("BairroEnderCliente"))), L("Bairro"));

@@ -33,6 +33,7 @@ const TnCaso240 kCasos[] = {
     {"Santander", 20, 17, 17, "033", 45, 41, 52, 18, 21, 23, 31, true},
     {"Bancoob", 21, 26, 26, "756", 38, 38, 57, 0, 0, 0, 0, false, "PQRS", "2", 59, "1"},
     {"Unicred", 23, 50, 50, "136", 38, 47, 57, 18, 22, 24, 35, false, "PQR", nullptr, 0, nullptr, true},
+    {"Real", 24, 5, 5, "356", 51, 51, 57, 18, 22, 24, 35, true},
 };
 
 // A cash account of each bank; the file counters of some start above 0.
@@ -43,7 +44,8 @@ void InserirContas240()
           "DIGITOCONTA, NUMEROCONVENIO, NUMEROCONVENIOREMESSA, CODIGOCEDENTE, NUMEROARQREM) values "
           "(20, 'Santander', 33, 1234, 13000123, '4', '1', 'R', '0', 41), "
           "(21, 'Bancoob', 756, 4321, 123456, '7', '1', 'R', '12345-6', 3), "
-          "(23, 'Unicred', 136, 1234, 123456, '1', '1', 'R', '987654', 5)"));
+          "(23, 'Unicred', 136, 1234, 123456, '1', '1', 'R', '987654', 5), "
+          "(24, 'Real', 275, 1234, 7654321, '2', '1', 'CONV123', null, null)"));
     Nutildb::ExecutarSQLDireto(S("update CAIXACONTA set TAXAMULTACONTA = 2, TAXAJUROCONTA = 3"));
     Nutildb::ExecutarSQLDireto(S("update CAIXACONTA set CODIGOCAIXAPLANO = 310 where CODIGOCAIXAPLANO is null"));
 }
@@ -163,7 +165,8 @@ TEST_P(DbCobranca240Test, RemittanceRoundTripsThroughTheBanksReturn)
                                      {18, Centavos(0)},
                                      {33, Centavos(0)},
                                      {78, Centavos(pago)},
-                                     {138, S("18122026")}})};
+                                     {138, S("18122026")},
+                                     {146, S("18122026")}})};
     };
     const QString header = Linha({{1, S(c.Banco)},
                                   {4, S("0000")},
@@ -464,6 +467,23 @@ TEST_F(DbCobranca240CamposTest, BancoDoBrasil250CarriesTheInvoicesServicesAndNam
     EXPECT_EQ(Pos(l2.at(1), 1, 2), S("10"));
     EXPECT_EQ(Pos(l2.at(1), 182, 208), n + S("333") + QString(12, u' '));
     EXPECT_EQ(Pos(l2.at(0), 175, 181), S("0000001"));
+}
+
+TEST_F(DbCobranca240CamposTest, RealWritesBank356NamesToTheRightAndItsRegistrations)
+{
+    const QStringList l = Linhas(24, 5, {{"pMulta", "1"}, {"pProtesto", "2"}, {"pProtestoDias", "5"}});
+    ASSERT_EQ(l.size(), 13);
+    for (const QString &linha : l)
+        EXPECT_EQ(linha.left(3), S("356")); // an account of bank 275 too
+    EXPECT_EQ(Pos(l.at(0), 33, 52), S("01234000007654321   "));
+    EXPECT_EQ(Pos(l.at(0), 73, 102), QString(10, u' ') + S("ESCRITORIO ACAO LTDA"));
+    EXPECT_EQ(Pos(l.at(1), 19, 33), S("012345678000195"));
+    EXPECT_EQ(Pos(l.at(2), 51, 57), S("0000001"));
+    EXPECT_EQ(Pos(l.at(2), 221, 240), S("200") + S("0   09") + S("CONV123   ") + S(" "));
+    EXPECT_EQ(Pos(l.at(3), 19, 33), S("123456789000009"));
+    EXPECT_EQ(Pos(l.at(3), 74, 113).trimmed(), S("SN"));
+    // A fixed fine: the account's fine 2 taken in hundredths; no fine date.
+    EXPECT_EQ(Pos(l.at(4), 66, 89), S("1") + S("00000000") + S("000000000000002"));
 }
 
 TEST_F(DbCobranca240CamposTest, SantanderReturnNamesAnUnknownAccountOnceAndChecksEachLinesAccount)
