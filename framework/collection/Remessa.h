@@ -150,9 +150,7 @@ class TnGerenteRetorno : public TnGerente
 // (2) + prefix (3) and the number takes 6 digits. Itaú (341): 8 digits + the modulo-10 digit over `base`
 // (agency 4, account 5, carteira 3) and number. Mercantil (389): 10 digits + digit over agency (`base`) and
 // number. Unicred (91, 136): 10 digits + digit. Banrisul (41): 8 digits + its two digits. Sicoob (756): 7 digits, "-"
-// and the digit over `base` (agency 4, beneficiary code 10) and number. Santander (8, 33, 351, 353): 12 digits +
-// digit. Sicredi (748): the year of `data` (today when none), "2", 5 digits and the digit over `base` (agency 4,
-// post 2, beneficiary code 5) and number. Real (275, 356): 7 digits. Throws EnException for a bank it has no rule
+// and the digit over `base` (agency 4, beneficiary code 10) and number. Throws EnException for a bank it has no rule
 // for, or a sequence that does not fit.
 QString GerarNossoNumero(const QString &banco, const QString &base, const QString &sequencia, bool hsbc = false,
                          int carteira = 0, const QDate &data = QDate(), int correspondente = 0);

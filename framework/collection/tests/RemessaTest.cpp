@@ -42,15 +42,15 @@ TEST(RemessaTest, NossoNumeroPerBankAndAgreement)
         {"001", "123456", "12", nullptr}, // agreement of 6: 6 + 5 + digit
         {"001", "1234", "12", nullptr},   // agreement of 4: 4 + 7 + digit
         {"104", "", "5", nullptr},        // Caixa: 10 digits + digit
+        // Santander's manual: 566612457800 has digit 2; remainder 1 gives 0.
+        {"033", "", "566612457800", "5666124578002"},
+        {"353", "", "400000192433", "4000001924330"},
         // The banks' manuals: Bradesco carteira 19 number 2 (digit 8; remainder 1 is "P"); Itaú agency 0057,
         // account 12345, carteira 110, number 12345678 (DAC 8).
         {"237", "19", "2", "000000000028"},
         {"237", "9", "2", "00000000002P"},
         {"341", "005712345110", "12345678", "123456788"},
         {"041", "", "9194", "0000919438"}, // Banrisul's example: number 00009194, digits 38
-        // Santander's manual: 566612457800 has digit 2; remainder 1 gives 0.
-        {"033", "", "566612457800", "5666124578002"},
-        {"353", "", "400000192433", "4000001924330"},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.base);
