@@ -8,8 +8,10 @@
 #include "billing/collection/layouts/KalvoRemDestBB240.h"
 #include "billing/collection/layouts/KalvoRemDestBB250.h"
 #include "billing/collection/layouts/KalvoRemDestBRADESCO.h"
+#include "billing/collection/layouts/KalvoRemDestCECRED240.h"
 #include "billing/collection/layouts/KalvoRemDestCEF240.h"
 #include "billing/collection/layouts/KalvoRemDestCEF400.h"
+#include "billing/collection/layouts/KalvoRemDestHSBC240.h"
 #include "billing/collection/layouts/KalvoRemDestITAU400.h"
 #include "billing/collection/layouts/KalvoRemDestMERCANTIL400.h"
 #include "billing/collection/layouts/KalvoRemDestNORDESTE400.h"
@@ -50,7 +52,8 @@ const char *const kLayouts =
     "SICOOB - Padrão 240 - PR=28;"
     "Unicred - Padrão CNAB 240=50;"
     "BB - Padrão 250=24;"
-    "Real - Padrão CNAB 240=5;";
+    "Real - Padrão CNAB 240=5;"
+    "HSBC - Padrão CNAB 240=21;AILOS - Padrão CNAB 240=31;";
 const char *const kEspecieBradesco = "Duplicata=1;Nota Promissória=2;Nota de Seguro=3;Cobrança Seriada=4;Recibo=5;"
                                      "Letras de Câmbio=10;Nota de Débito=11;Duplicata de Serviço=12;Outros=99;";
 const char *const kEspecieItau =
@@ -122,6 +125,21 @@ const char *const kEspecieReal =
     "NCR - Nota de Crédito Rural=11;NP - Nota Promissória=12;NPR - Nota Promissória Rural=13;"
     "TM - Triplicata Mercantil=14;TS - Triplicata de Serviço=15;NS - Nota de Seguro=16;RC - Recibo=17;"
     "ND - Nota de Débito=19;AP - Apólice de Seguro=20;";
+const char *const kEspecieHSBC =
+    "DM - DUPLICATA MERCANTIL=2;DS - DUPLICATA DE SERVIÇO=4;DR - DUPLICATA RURAL=6;LC - LETRA DE CÂMBIO=7;"
+    "NCC - NOTA DE CRÉDITO COMERCIAL=8;NCI - NOTA DE CRÉDITO INDUSTRIAL=10;NP - NOTA PROMISSÓRIA=12;"
+    "NPR - NOTA PROMISSÓRIA RURAL=13;NS - NOTA DE SEGURO=16;RC - RECIBO=17;ND - NOTA DE DÉBITO=19;"
+    "AP - APÓLICE DE SEGURO=20;OUTROS=99;";
+const char *const kEspecieAilos =
+    "CH - Cheque=01;DM - Duplicata Mercantil=02;DMI - Duplicata Mercantil p/ Indicação=03;"
+    "DS - Duplicata de Serviço=04;DSI - Duplicata de Serviço p/ Indicação=05;DR - Duplicata Rural=06;"
+    "LC - Letra de Câmbio=07;NCC - Nota de Crédito Comercial=08;NCE - Nota de Crédito a Exportação=09;"
+    "NCI - Nota de Crédito Industrial=10;NCR - Nota de Crédito Rural=11;NP - Nota Promissória=12;"
+    "NPR - Nota Promissória Rural=13;TM - Triplicata Mercantil=14;TS - Triplicata de Serviço=15;"
+    "NS - Nota de Seguro=16;RC - Recibo=17;FAT - Fatura=18;ND - Nota de Débito=19;AP - Apólice de Seguro=20;"
+    "ME - Mensalidade Escolar=21;PC - Parcela de Consórcio=22;NF - Nota Fiscal=23;DD - Documento de Dívida=24;"
+    "CPR - Cédula de Produto Rural =25;WA - Warrant=26;DAE - Dívida Ativa de Estado=27;"
+    "DAM - Dívida Ativa de Município=28;DAU - Dívida Ativa da União=29;EC - Encargos Condominais=30;OU - Outros=99;";
 const char *const kJuroSantander = "Valor por Dia=1;Taxa Mensal=2;Isento=3;"
                                    "Utilizar comissão permanência do Banco por dia de atraso=4;"
                                    "Tolerância valor por dia (cobrar juros a partir de)=5;"
@@ -390,6 +408,10 @@ std::unique_ptr<Ncobranca::TnDestinoRem> TKalvoDPGerarRemessa::CriarLayout(int b
         return std::make_unique<TKalvoRemDestUnicred240>();
     if ((banco == 91 || banco == 136) && layout == 32)
         return std::make_unique<TKalvoRemDestUnicred400>();
+    if (banco == 399 && layout == 21)
+        return std::make_unique<TKalvoRemDestHSBC240>();
+    if (banco == 85 && layout == 31)
+        return std::make_unique<TKalvoRemDestCECRED240>();
     if ((banco == 275 || banco == 356) && layout == 5)
         return std::make_unique<TKalvoRemDestREAL240>();
     if ((banco == 8 || banco == 33 || banco == 351 || banco == 353) && layout == 17)
@@ -459,7 +481,7 @@ void TKalvoDPGerarRemessa::ConfigurarProtestoBaixa()
     EdRequiredField(L("pProtestoDias"), protestar);
     if (!protestar)
         Param(L("pProtestoDias")).Clear();
-    const bool baixa = protesto == L("3") && Em(layout, {3, 4, 17, 19, 27});
+    const bool baixa = protesto == L("3") && Em(layout, {3, 4, 17, 19, 27, 31});
     EdEnabledField(L("pBxaDevolucao"), baixa);
     EdRequiredField(L("pBxaDevolucao"), baixa);
     Param(L("pBxaDevolucao")).SetAsString(protestar ? L("2") : L("1"));
@@ -493,7 +515,7 @@ void TKalvoDPGerarRemessa::ConfigurarNegativacaoDias()
 void TKalvoDPGerarRemessa::ConfigurarLayout()
 {
     const int layout = Param(L("pLayout")).GetAsIntegerDef(0);
-    const bool carteira = Em(layout, {1, 3, 4, 15, 16, 19, 23, 24, 25, 26, 27, 29, 32, 35, 38, 39});
+    const bool carteira = Em(layout, {1, 3, 4, 15, 16, 19, 23, 24, 25, 26, 27, 29, 31, 32, 35, 38, 39});
     EdEnabledField(L("pCarteira"), carteira);
     EdRequiredField(L("pCarteira"), carteira);
     if (!carteira)
@@ -510,6 +532,12 @@ void TKalvoDPGerarRemessa::ConfigurarLayout()
     if (Em(layout, {15, 16, 32, 35})) {
         especie.SetCtrlNameValues(L(kEspecieBradesco));
         especie.SetAsString(L("12"));
+    } else if (layout == 21) {
+        especie.SetCtrlNameValues(L(kEspecieHSBC));
+        especie.SetAsString(L("2"));
+    } else if (layout == 31) {
+        especie.SetCtrlNameValues(L(kEspecieAilos));
+        especie.SetAsString(L("02"));
     } else if (layout == 5) {
         especie.SetCtrlNameValues(L(kEspecieReal));
         especie.SetAsString(L("2"));

@@ -7,9 +7,11 @@
 #include "billing/collection/layouts/KalvoRemDestBANRISUL400.h"
 #include "billing/collection/layouts/KalvoRemDestBB240.h"
 #include "billing/collection/layouts/KalvoRemDestBRADESCO.h"
+#include "billing/collection/layouts/KalvoRemDestCECRED240.h"
 #include "billing/collection/layouts/KalvoRemDestCEF240.h"
 #include "billing/collection/layouts/KalvoRemDestCEF400.h"
 #include "billing/collection/layouts/KalvoRemDestCEFSIGCB400.h"
+#include "billing/collection/layouts/KalvoRemDestHSBC240.h"
 #include "billing/collection/layouts/KalvoRemDestITAU400.h"
 #include "billing/collection/layouts/KalvoRemDestMERCANTIL400.h"
 #include "billing/collection/layouts/KalvoRemDestNORDESTE400.h"
@@ -86,7 +88,8 @@ void TKalvoDPGerarRetorno::DataModuleCreate()
                  "BANCOOB - Padrão 400=13;BANCOOB - Padrão 240=26;"
                  "SICOOB - Padrão 240=33;SICOOB - Padrão 240 - Corresp. BB=40;"
                  "Unicred - Padrão CNAB 240=50;"
-                 "Real - Padrão CNAB 240=5;"),
+                 "Real - Padrão CNAB 240=5;"
+                 "HSBC - Padrão CNAB 240=21;AILOS Padrão CNAB 240=31;"),
            .Position = 2,
            .Requerid = true});
     p.Add({.Alias = L("pConvenioSeisDigitos"),
@@ -181,6 +184,13 @@ std::unique_ptr<Ncobranca::TnDestinoRem> TKalvoDPGerarRetorno::CriarLayout(int l
         return std::make_unique<TKalvoRemDestSANTANDER240>();
     if (layout == 5)
         return std::make_unique<TKalvoRemDestREAL240>();
+    if (layout == 21)
+        return std::make_unique<TKalvoRemDestHSBC240>();
+    if (layout == 31) {
+        auto l = std::make_unique<TKalvoRemDestCECRED240>();
+        l->FContCharConvenio = 8;
+        return l;
+    }
     if (layout == 23)
         return std::make_unique<TKalvoRemDestBANRISUL400>();
     if (layout == 13)

@@ -225,6 +225,11 @@ QDate TKalvoRemDestDireto::TnLeitor::Data(int inicio, int fim, const QString &ca
     return d;
 }
 
+bool TKalvoRemDestDireto::MovimentoConhecido(int codigo) const
+{
+    return OcorrenciaConhecida(codigo);
+}
+
 void TKalvoRemDestDireto::LerSegmentosTU(const QList<Ncobranca::TnLinhaArquivo> &linhas, QStringList &erros,
                                          const std::function<void(TnLeitor &, TnLeitor &)> &pagamento)
 {
@@ -248,7 +253,7 @@ void TKalvoRemDestDireto::LerSegmentosTU(const QList<Ncobranca::TnLinhaArquivo> 
         if (segmento == u'T') {
             segmentoT = &linha;
             const std::optional<qint64> ocorrencia = r.Numero(16, 17, L("Código de movimento"));
-            if (ocorrencia && !OcorrenciaConhecida(int(*ocorrencia)))
+            if (ocorrencia && !MovimentoConhecido(int(*ocorrencia)))
                 r.Erro(L("código de movimento desconhecido \"%1\".").arg(r.Texto(16, 17)));
             tValido = r.ok;
             continue;

@@ -50,6 +50,8 @@ class TKalvoRemDestDireto : public Ncobranca::TnDestinoRem
     virtual void LerPagamentos(const QList<Ncobranca::TnLinhaArquivo> &linhas, QList<TnPagamentoRetorno> &pagamentos,
                                QStringList &erros) = 0;
     virtual int LarguraRetorno() const { return 240; }
+    // Whether a CNAB 240 return's movement code is one the layout knows (the FEBRABAN codes by default).
+    virtual bool MovimentoConhecido(int codigo) const;
 
     // ---- remittance
     // False, with the message, when the record set has no rows (no file is written then).

@@ -157,7 +157,6 @@ void TKalvoRemDestREAL240::LerPagamentos(const QList<Ncobranca::TnLinhaArquivo> 
         p.DigitoAgencia = t.Texto(23, 23).trimmed();
         p.Conta = t.Numero(24, 35, L("Conta")).value_or(0);
         p.DigitoConta = t.Texto(36, 36).trimmed();
-        p.Cedente = t.Texto(24, 35);
         p.NossoNumero = t.Numero(45, 57, L("Nosso número")).value_or(0);
         p.NossoNumeroTexto = t.Texto(45, 57);
         p.Desconto = u.Valor(33, 47, L("Desconto"));

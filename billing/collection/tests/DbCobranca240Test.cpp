@@ -2,6 +2,8 @@
 // receivables and a return made from that file posting the receipt once; the fields that differ per bank.
 #include "billing/collection/tests/CobrancaBancariaFixture.h"
 
+#include "billing/collection/layouts/KalvoRemDestCECRED240.h"
+#include "billing/collection/layouts/KalvoRemDestHSBC240.h"
 #include "framework/collection/Remessa.h"
 
 namespace
@@ -45,7 +47,9 @@ void InserirContas240()
           "(20, 'Santander', 33, 1234, 13000123, '4', '1', 'R', '0', 41), "
           "(21, 'Bancoob', 756, 4321, 123456, '7', '1', 'R', '12345-6', 3), "
           "(23, 'Unicred', 136, 1234, 123456, '1', '1', 'R', '987654', 5), "
-          "(24, 'Real', 275, 1234, 7654321, '2', '1', 'CONV123', null, null)"));
+          "(24, 'Real', 275, 1234, 7654321, '2', '1', 'CONV123', null, null), "
+          "(25, 'HSBC', 399, 1234, 5678901, '2', '12345', '7654321', null, 9), "
+          "(26, 'AILOS', 85, 101, 123456, '7', '1', '445566', null, null)"));
     Nutildb::ExecutarSQLDireto(S("update CAIXACONTA set TAXAMULTACONTA = 2, TAXAJUROCONTA = 3"));
     Nutildb::ExecutarSQLDireto(S("update CAIXACONTA set CODIGOCAIXAPLANO = 310 where CODIGOCAIXAPLANO is null"));
 }
@@ -91,7 +95,10 @@ class DbCobranca240Base : public DbCobrancaBancariaTest
                 r += ch;
         return r;
     }
+    QStringList GravarDireto(Ncobranca::TnDestinoRem &layout, int conta, const QStringList &nossos,
+                             const std::function<void(Ncobranca::TnArgsGravar &)> &opcoes);
     int FArquivos = 0;
+    QByteArray FUltimoArquivo;
     QString FEmissao; // the boleto option of the next files, when not the usual one
 };
 
@@ -484,6 +491,204 @@ TEST_F(DbCobranca240CamposTest, RealWritesBank356NamesToTheRightAndItsRegistrati
     EXPECT_EQ(Pos(l.at(3), 74, 113).trimmed(), S("SN"));
     // A fixed fine: the account's fine 2 taken in hundredths; no fine date.
     EXPECT_EQ(Pos(l.at(4), 66, 89), S("1") + S("00000000") + S("000000000000002"));
+}
+
+// The titles T1 to T3 of the office as a remittance's rows, with their nosso números, written by the layout itself
+// (for a bank whose numbering rule the title source does not have).
+QStringList DbCobranca240Base::GravarDireto(Ncobranca::TnDestinoRem &layout, int conta, const QStringList &nossos,
+                                            const std::function<void(Ncobranca::TnArgsGravar &)> &opcoes)
+{
+    Ncobranca::TnGerenteRemessa gerente;
+    layout.SetRegistros(&gerente.Registros());
+    const Nutildb::TnSQLResult c = Nutildb::AbrirSQL(
+        S("select CODIGOBANCO, NUMEROAGENCIA, NUMEROCONTA, DIGITOCONTA, NUMEROCONVENIO, NUMEROCONVENIOREMESSA, "
+          "TAXAJUROCONTA, TAXAMULTACONTA from CAIXACONTA where CODIGOCAIXACONTA = ?"),
+        {conta});
+    c->First();
+    const char *const dctos[] = {"T1", "T2", "T3"};
+    const int valores[] = {100, 250, 80};
+    for (int i = 0; i < 3; ++i) {
+        layout.SetValor(S("CodigoBanco"), c->Fields(0)->Value());
+        layout.SetValor(S("NumeroAgencia"), c->Fields(1)->Value());
+        layout.SetValor(S("NumeroConta"), c->Fields(2)->Value());
+        layout.SetValor(S("DigitoConta"), c->Fields(3)->Value());
+        layout.SetValor(S("NumeroConvenio"), c->Fields(4)->Value());
+        layout.SetValor(S("NumeroConvenioRem"), c->Fields(5)->Value());
+        layout.SetValor(S("TaxaJuroConta"), c->Fields(6)->Value());
+        layout.SetValor(S("TaxaMultaConta"), c->Fields(7)->Value());
+        layout.SetValor(S("CodigoCaixaConta"), conta);
+        layout.SetValor(S("TipoInscr"), 2);
+        layout.SetValor(S("InscrFederal"), S("12.345.678/0001-95"));
+        layout.SetValor(S("NomeEscrit"), S("Escritório Ação Ltda"));
+        layout.SetValor(S("NomeBanco"), S("Banco"));
+        layout.SetValor(S("CodigoEscrit"), 1);
+        layout.SetValor(S("CodigoCliente"), 100);
+        layout.SetValor(S("TipoInscrCli"), 1);
+        layout.SetValor(S("InscrFederalCli"), S("123.456.789-09"));
+        layout.SetValor(S("RazaoSocialCliente"), S("Cliente José"));
+        layout.SetValor(S("NumeroDctoCR"), S(dctos[i]));
+        layout.SetValor(S("NossoNumero"), nossos.at(i));
+        layout.SetValor(S("ValorCR"), valores[i]);
+        layout.SetValor(S("DataEmissaoCR"), QDate(2026, 12, 1));
+        layout.SetValor(S("DataVctoCR"), QDate(2027, 1, 10));
+        layout.Adicionar(false);
+    }
+    Ncobranca::TnArgsGravar a;
+    a.Data = S("2026-12-20");
+    a.Mensagem = S("Não receber após o vencimento");
+    a.CaminhoArquivo = TempPath() + QStringLiteral("/direto%1.rem").arg(++FArquivos);
+    a.EmissaoBoleto = S("2");
+    a.Juro = S("3");
+    a.Multa = S("0");
+    a.Protesto = S("3");
+    a.Carteira = S("1");
+    a.TipoCobranca = S("1");
+    a.EspecieTitulo = S("02");
+    a.BxaDevolucao = S("2");
+    a.CaixaConta = conta;
+    opcoes(a);
+    layout.Gravar(a);
+    const QByteArray bytes = Conteudo(a.CaminhoArquivo);
+    FUltimoArquivo = bytes;
+    return DeWindows1252(bytes).split(S("\r\n"), Qt::SkipEmptyParts);
+}
+
+TEST_F(DbCobranca240CamposTest, HsbcSendsItsAgreementAndTheTitlesNumbers)
+{
+    TKalvoRemDestHSBC240 hsbc;
+    // Unregistered collection: the first 11 characters of the number; the bank issues and numbers the boleto.
+    QStringList l = GravarDireto(hsbc, 25, {S("987654321098765"), S("2"), S("3")}, [](Ncobranca::TnArgsGravar &a) {
+        a.TipoCobranca = S("2");
+        a.EmissaoBoleto = S("3");
+        a.Protesto = S("1");
+        a.ProtestoDias = S("5");
+        a.Multa = S("2");
+    });
+    ASSERT_EQ(l.size(), 13);
+    EXPECT_FALSE(FUltimoArquivo.endsWith('\n'));
+    for (const QString &linha : l)
+        EXPECT_EQ(linha.size(), 240);
+    EXPECT_EQ(Pos(l.at(0), 33, 72),
+              S("COBCNAB") + S("0000007654321") + S("01234") + S("0") + S("000005678901") + S("00"));
+    EXPECT_EQ(Pos(l.at(0), 158, 163), S("000009"));
+    EXPECT_EQ(NumeroArquivo(25), 10);
+    EXPECT_EQ(Pos(l.at(1), 41, 53), S("0000007654321"));
+    EXPECT_EQ(Pos(l.at(2), 38, 62), S("98765432109") + QString(9, u' ') + S("11132"));
+    EXPECT_EQ(Pos(l.at(2), 143, 150), S("10012027"));
+    EXPECT_EQ(Pos(l.at(2), 221, 229), S("105200009"));
+    EXPECT_EQ(Pos(l.at(4), 66, 89), S("2") + S("11012027") + S("000000000000200"));
+    EXPECT_EQ(Pos(l.at(11), 18, 23), S("000011"));
+    EXPECT_EQ(Pos(l.at(12), 18, 29), S("000001000013"));
+
+    // Registered collection: the bank's registered number over the agreement's range.
+    bool regra = true;
+    try {
+        Ncobranca::GerarNossoNumero(S("00399"), S("12345"), S("1"), true);
+    } catch (const EnException &) {
+        regra = false; // the bank's registered numbering is not available in this build
+    }
+    if (regra) {
+        TKalvoRemDestHSBC240 registrada;
+        l = GravarDireto(registrada, 25, {S("0000000000001450"), S("0000000000002450"), S("0000000000003450")},
+                         [](Ncobranca::TnArgsGravar &) {});
+        ASSERT_EQ(l.size(), 13);
+        EXPECT_EQ(Pos(l.at(2), 38, 48), Ncobranca::GerarNossoNumero(S("00399"), S("12345"), S("00001"), true));
+    }
+}
+
+TEST_F(DbCobranca240CamposTest, HsbcReturnFindsTheTitleInTheLinesAccount)
+{
+    Exec("update CONTARECEBER set CODIGOCAIXACONTA = 25, NOSSONUMERO = cast(substr(NUMERODCTOCR, 2, 1) as integer) "
+         "where CODIGOESCRIT = 1");
+    auto pagamento = [](qint64 nosso, qint64 pago, const char *conta = "000005678901") {
+        return QStringList{Linha({{1, S("399")},
+                                  {8, S("3")},
+                                  {14, S("T")},
+                                  {16, S("06")},
+                                  {18, S("01234")},
+                                  {24, S(conta)},
+                                  {38, S("12345") + QString::number(nosso).rightJustified(5, u'0') + S("8")},
+                                  {199, Centavos(0)}}),
+                           Linha({{1, S("399")},
+                                  {8, S("3")},
+                                  {14, S("U")},
+                                  {16, S("06")},
+                                  {33, Centavos(0)},
+                                  {78, Centavos(pago)},
+                                  {138, S("18122026")}})};
+    };
+    const QString header = Linha({{1, S("399")}, {4, S("0000")}, {8, S("0")}});
+    const QString ret = Arquivo("hsbc.ret");
+    Gravar(ret, QStringList{header} + pagamento(2, 26000) + pagamento(3, 8000, "000000000001"));
+    Dialogs().Responder(S("Sim"));
+    Retorno(21, ret);
+    EXPECT_EQ(Recebidos(), 1) << FMensagens.join(u'\n').toStdString();
+    EXPECT_EQ(Valor("select JURORCTOCR from CONTARECEBIDA where NUMERODCTOCR = 'T2'").toString().toDouble(), 10.0);
+    EXPECT_TRUE(FMensagens.join(u'\n').contains(S("Conta: 1 do arquivo"))) << FMensagens.join(u'\n').toStdString();
+    Dialogs().Responder(S("Sim"));
+    Retorno(21, ret);
+    EXPECT_EQ(Recebidos(), 1);
+    Gravar(ret, QStringList{Linha({{1, S("085")}, {4, S("0000")}, {8, S("0")}})} + pagamento(2, 26000));
+    EXPECT_EQ(Retorno(21, ret).Mensagem, S("Arquivo Inválido!"));
+}
+
+TEST_F(DbCobranca240CamposTest, AilosWritesAFineSegmentOnlyWhenAFineIsAsked)
+{
+    TKalvoRemDestCECRED240 ailos;
+    const QStringList nossos{S("01234567000000001"), S("01234567000000002"), S("01234567000000003")};
+    QStringList l = GravarDireto(ailos, 26, nossos, [](Ncobranca::TnArgsGravar &) {});
+    ASSERT_EQ(l.size(), 10); // 2 segments a title
+    EXPECT_TRUE(FUltimoArquivo.endsWith("\r\n"));
+    EXPECT_EQ(Pos(l.at(0), 33, 52), S("445566").leftJustified(20));
+    EXPECT_EQ(Pos(l.at(0), 144, 151), S("20122026"));
+    EXPECT_EQ(Pos(l.at(0), 158, 166), S("000000087"));
+    EXPECT_EQ(Pos(l.at(1), 184, 191), S("00000000"));
+    EXPECT_EQ(NumeroArquivo(26), 1);
+    EXPECT_EQ(Pos(l.at(2), 38, 62), S("01234567000000001").leftJustified(20) + S("11122"));
+    EXPECT_EQ(Pos(l.at(2), 119, 141), S("11012027") + S("000000000000300"));
+    EXPECT_EQ(Pos(l.at(8), 18, 23), S("000008"));
+    EXPECT_EQ(Pos(l.at(9), 24, 29), S("000010"));
+
+    TKalvoRemDestCECRED240 comMulta;
+    l = GravarDireto(comMulta, 26, nossos, [](Ncobranca::TnArgsGravar &a) { a.Multa = S("2"); });
+    ASSERT_EQ(l.size(), 13);
+    EXPECT_EQ(Pos(l.at(4), 14, 14), S("R"));
+    EXPECT_EQ(Pos(l.at(4), 66, 89), S("2") + S("11012027") + S("000000000000200"));
+    EXPECT_EQ(Pos(l.at(11), 18, 23), S("000011"));
+}
+
+TEST_F(DbCobranca240CamposTest, AilosReturnTakesTheSettlingMovementsOnly)
+{
+    Exec("update CONTARECEBER set CODIGOCAIXACONTA = 26, NOSSONUMERO = cast(substr(NUMERODCTOCR, 2, 1) as integer) "
+         "where CODIGOESCRIT = 1");
+    auto pagamento = [](qint64 nosso, qint64 pago, const char *movimento = "06") {
+        return QStringList{Linha({{1, S("085")},
+                                  {8, S("3")},
+                                  {14, S("T")},
+                                  {16, S(movimento)},
+                                  {18, S("00101")},
+                                  {24, S("000000123456")},
+                                  {38, S("01234567") + QString::number(nosso).rightJustified(9, u'0')},
+                                  {199, Centavos(0)}}),
+                           Linha({{1, S("085")},
+                                  {8, S("3")},
+                                  {14, S("U")},
+                                  {16, S(movimento)},
+                                  {18, Centavos(0)},
+                                  {33, Centavos(0)},
+                                  {78, Centavos(pago)},
+                                  {138, S("18122026")}})};
+    };
+    const QString ret = Arquivo("ailos.ret");
+    Gravar(ret, QStringList{Linha({{1, S("085")}, {4, S("0000")}, {8, S("0")}})} + pagamento(1, 10500) +
+                    pagamento(2, 25000, "02") + pagamento(3, 8000, "76"));
+    const TnResultadoExecucao r = Retorno(31, ret);
+    ASSERT_TRUE(r.Ok()) << r.Mensagem.toStdString() << FMensagens.join(u'\n').toStdString();
+    EXPECT_EQ(Recebidos(), 2) << FMensagens.join(u'\n').toStdString();
+    EXPECT_EQ(Valor("select JURORCTOCR from CONTARECEBIDA where NUMERODCTOCR = 'T1'").toString().toDouble(), 5.0);
+    EXPECT_EQ(Valor("select count(*) from CONTARECEBIDA where NUMERODCTOCR = 'T2'").toInt(), 0);
+    Gravar(ret, QStringList{Linha({{1, S("001")}, {4, S("0000")}, {8, S("0")}})} + pagamento(2, 25000));
+    EXPECT_EQ(Retorno(31, ret).Mensagem, S("Arquivo Inválido!"));
 }
 
 TEST_F(DbCobranca240CamposTest, SantanderReturnNamesAnUnknownAccountOnceAndChecksEachLinesAccount)
