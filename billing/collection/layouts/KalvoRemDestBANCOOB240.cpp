@@ -26,10 +26,7 @@ void TKalvoRemDestBANCOOB240::Gravar(const Ncobranca::TnArgsGravar &a)
     TnClientDataSet &ds = DataSet();
     ds.First();
     const int caixa = int(I(L("CodigoCaixaConta")));
-    const QVariant convenio =
-        nDMSQLDataSet::PegarValorCampo(L("CAIXACONTA"), L("NUMEROCONVENIO"), L("CODIGOCAIXACONTA = ?"), {caixa});
-    if (convenio.isNull())
-        throw EnException(Zrconsts::KalvoSRemessaConvenio);
+    ExigirConvenio(caixa, L("NUMEROCONVENIO"), Zrconsts::KalvoSRemessaConvenio);
     const QString banco = QString::number(I(L("CodigoBanco")));
     const QString inscr = Digitos(S(L("InscrFederal")));
     const QString carteira = a.Carteira.trimmed().isEmpty() ? L("0") : a.Carteira.trimmed();
@@ -138,9 +135,8 @@ void TKalvoRemDestBANCOOB240::Gravar(const Ncobranca::TnArgsGravar &a)
         }
         {
             const QString multa = a.Multa.trimmed();
-            const Decimal valorMulta = multa == L("1")   ? Nutil::Dividir(D(L("TaxaMultaConta")), Decimal(100))
-                                       : multa == L("2") ? D(L("TaxaMultaConta"))
-                                                         : Decimal();
+            const Decimal valorMulta =
+                multa == L("0") || multa == L("1") || multa == L("2") ? MultaTitulo(multa) : Decimal();
             TnRegistroFixo r(240, L("segmento R"));
             inicio(r, "R");
             r.Zeros(18, 65).Alfa(66, 66, multa, L("Código da multa"));
@@ -166,13 +162,7 @@ void TKalvoRemDestBANCOOB240::Gravar(const Ncobranca::TnArgsGravar &a)
         r.Valor(30, 46, total, L("Valor dos títulos")).Zeros(47, 115).Brancos(116, 240);
         linhas << r.Texto();
     }
-    {
-        TnRegistroFixo r(240, L("trailer do arquivo"));
-        r.Numero(1, 3, banco, L("Banco")).Fixo(4, 7, L("9999")).Fixo(8, 8, L("9")).Brancos(9, 17);
-        r.Fixo(18, 23, L("000001")).Numero(24, 29, segmentos + 4, L("Registros do arquivo"));
-        r.Fixo(30, 35, L("000000")).Brancos(36, 240);
-        linhas << r.Texto();
-    }
+    linhas << KalvoCnab240::TrailerArquivo(banco, segmentos + 4, L("000000"));
     EscreverArquivo(a.CaminhoArquivo, 240, linhas, false);
 }
 

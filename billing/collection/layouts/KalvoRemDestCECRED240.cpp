@@ -37,9 +37,7 @@ void TKalvoRemDestCECRED240::Gravar(const Ncobranca::TnArgsGravar &a)
     TnClientDataSet &ds = DataSet();
     ds.First();
     const int caixa = int(I(L("CodigoCaixaConta")));
-    if (nDMSQLDataSet::PegarValorCampo(L("CAIXACONTA"), L("NUMEROCONVENIO"), L("CODIGOCAIXACONTA = ?"), {caixa})
-            .isNull())
-        throw EnException(Zrconsts::KalvoSRemessaConvenio);
+    ExigirConvenio(caixa, L("NUMEROCONVENIO"), Zrconsts::KalvoSRemessaConvenio);
     const QString banco = QString::number(I(L("CodigoBanco")));
     const QString inscr = Digitos(S(L("InscrFederal")));
     const QString convenio = S(L("NumeroConvenioRem")).trimmed();
@@ -152,13 +150,7 @@ void TKalvoRemDestCECRED240::Gravar(const Ncobranca::TnArgsGravar &a)
         r.Numero(18, 23, segmentos + 2, L("Registros do lote")).Zeros(24, 115).Brancos(116, 240);
         linhas << r.Texto();
     }
-    {
-        TnRegistroFixo r(240, L("trailer do arquivo"));
-        r.Numero(1, 3, banco, L("Banco")).Fixo(4, 7, L("9999")).Fixo(8, 8, L("9")).Brancos(9, 17);
-        r.Fixo(18, 23, L("000001")).Numero(24, 29, segmentos + 4, L("Registros do arquivo"));
-        r.Fixo(30, 35, L("000000")).Brancos(36, 240);
-        linhas << r.Texto();
-    }
+    linhas << KalvoCnab240::TrailerArquivo(banco, segmentos + 4, L("000000"));
     EscreverArquivo(a.CaminhoArquivo, 240, linhas, false);
 }
 

@@ -172,6 +172,24 @@ QString TKalvoRemDestDireto::Inscricao15(const QString &campoTipo, const QString
     return Ncobranca::ForcarTamanhoInt(d, 15);
 }
 
+Decimal TKalvoRemDestDireto::MultaTitulo(const QString &codigoMulta) const
+{
+    const QString codigo = codigoMulta.trimmed();
+    if (codigo == L("0"))
+        return Decimal();
+    if (codigo == L("1"))
+        return Nutil::Dividir(D(L("TaxaMultaConta")), Decimal(100));
+    return D(L("TaxaMultaConta"));
+}
+
+QString TKalvoRemDestDireto::ExigirConvenio(int caixaConta, const QString &coluna, const QString &mensagem)
+{
+    const QVariant v = nDMSQLDataSet::PegarValorCampo(L("CAIXACONTA"), coluna, L("CODIGOCAIXACONTA = ?"), {caixaConta});
+    if (v.isNull() || v.toString().trimmed().isEmpty())
+        throw EnException(mensagem);
+    return v.toString().trimmed();
+}
+
 QString TKalvoRemDestDireto::ValorImpresso(const Decimal &valor)
 {
     return valor.ToString(2).replace(u'.', u',');
@@ -519,6 +537,23 @@ void ConferirHeader(const QList<Ncobranca::TnLinhaArquivo> &linhas, const QStrin
     if (linhas.isEmpty() || linhas.first().Texto.size() < 8 || linhas.first().Texto.mid(7, 1) != L("0") ||
         !bancos.contains(linhas.first().Texto.left(3)))
         throw EnException(L("Arquivo Inválido!"));
+}
+
+QString TrailerArquivo(const QString &banco, int registros, const QString &depois)
+{
+    Ncobranca::TnRegistroFixo r(240, L("trailer do arquivo"));
+    r.Numero(1, 3, banco, L("Banco")).Fixo(4, 7, L("9999")).Fixo(8, 8, L("9")).Brancos(9, 17);
+    r.Fixo(18, 23, L("000001")).Numero(24, 29, registros, L("Registros do arquivo"));
+    if (depois.isEmpty())
+        r.Brancos(30, 240);
+    else
+        r.Fixo(30, 35, depois).Brancos(36, 240);
+    return r.Texto();
+}
+
+QString Direita(const QString &texto, int largura)
+{
+    return Nutil::LimparAcentuacao(texto).toUpper().trimmed().left(largura).rightJustified(largura);
 }
 
 QString TextoLimpo(const QString &texto, int largura)

@@ -87,6 +87,11 @@ class TKalvoRemDestDireto : public Ncobranca::TnDestinoRem
     // A registration in 15 positions: a CPF (type 1) as its 9 digits, "0000" and its 2 check digits; any other the
     // digits with zeros on the left.
     QString Inscricao15(const QString &campoTipo, const QString &campoInscricao) const;
+    // The fine of the current title by its option: none ("0"), a fixed value (the account's in hundredths, "1"),
+    // or the account's percentage.
+    Decimal MultaTitulo(const QString &codigoMulta) const;
+    // The account's agreement code in `coluna`; throws `mensagem` when the account has none.
+    static QString ExigirConvenio(int caixaConta, const QString &coluna, const QString &mensagem);
     // An amount as the boletos print it: "1234,50".
     static QString ValorImpresso(const Decimal &valor);
     void Mostrar(int tipo, const QString &texto);
@@ -133,6 +138,11 @@ void ConferirHeader(const QList<Ncobranca::TnLinhaArquivo> &linhas, const QStrin
 // Positions 1-17 of a detail segment of batch 1: bank, batch, record type 3, the segment's number in the
 // batch, its letter and the remittance movement "01".
 void InicioSegmento(Ncobranca::TnRegistroFixo &r, const QString &banco, int numero, const char *segmento);
+// The file trailer of one batch: bank, "9999", "9", one batch, the file's `registros`, then `depois` at 30-35 (six
+// characters) or blanks.
+QString TrailerArquivo(const QString &banco, int registros, const QString &depois = QString());
+// Upper case without accents, aligned to the right of its field.
+QString Direita(const QString &texto, int largura);
 // A name or address as Sicoob takes it: no accents, each word reduced to letters and digits, upper case, cut to
 // `largura`.
 QString TextoLimpo(const QString &texto, int largura);

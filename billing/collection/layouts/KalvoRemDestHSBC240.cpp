@@ -17,10 +17,6 @@ QString L(const char *s)
     return QString::fromUtf8(s);
 }
 
-QString Direita(const QString &texto, int largura)
-{
-    return Nutil::LimparAcentuacao(texto).toUpper().trimmed().left(largura).rightJustified(largura);
-}
 } // namespace
 
 void TKalvoRemDestHSBC240::Gravar(const Ncobranca::TnArgsGravar &a)
@@ -67,7 +63,9 @@ void TKalvoRemDestHSBC240::Gravar(const Ncobranca::TnArgsGravar &a)
         r.Numero(54, 58, I(L("NumeroAgencia")), L("Agência"))
             .Alfa(59, 59, S(L("DigitoAgencia")).trimmed().rightJustified(1), L("Dígito da agência"));
         r.Numero(60, 71, I(L("NumeroConta")), L("Conta")).Fixo(72, 73, L("00"));
-        r.Fixo(74, 103, Direita(S(L("NomeEscrit")), 30)).Fixo(104, 143, Direita(a.Mensagem, 40)).Brancos(144, 183);
+        r.Fixo(74, 103, KalvoCnab240::Direita(S(L("NomeEscrit")), 30))
+            .Fixo(104, 143, KalvoCnab240::Direita(a.Mensagem, 40))
+            .Brancos(144, 183);
         r.Zeros(184, 191).Data(192, 199, geracao, L("ddMMyyyy"), L("Data de geração"));
         r.Data(200, 207, QDate::currentDate(), L("ddMMyyyy"), L("Data de gravação")).Brancos(208, 240);
         linhas << r.Texto();
@@ -129,9 +127,7 @@ void TKalvoRemDestHSBC240::Gravar(const Ncobranca::TnArgsGravar &a)
         }
         {
             const QString multa = a.Multa.trimmed();
-            const Decimal valorMulta = multa == L("0")   ? Decimal()
-                                       : multa == L("1") ? Nutil::Dividir(D(L("TaxaMultaConta")), Decimal(100))
-                                                         : D(L("TaxaMultaConta"));
+            const Decimal valorMulta = MultaTitulo(multa);
             TnRegistroFixo r(240, L("segmento R"));
             inicio(r, "R");
             r.Zeros(18, 65).Alfa(66, 66, multa, L("Código da multa"));
@@ -147,12 +143,7 @@ void TKalvoRemDestHSBC240::Gravar(const Ncobranca::TnArgsGravar &a)
         r.Brancos(93, 240);
         linhas << r.Texto();
     }
-    {
-        TnRegistroFixo r(240, L("trailer do arquivo"));
-        r.Numero(1, 3, banco, L("Banco")).Fixo(4, 7, L("9999")).Fixo(8, 8, L("9")).Brancos(9, 17);
-        r.Fixo(18, 23, L("000001")).Numero(24, 29, sequencia + 3, L("Registros do arquivo")).Brancos(30, 240);
-        linhas << r.Texto();
-    }
+    linhas << KalvoCnab240::TrailerArquivo(banco, sequencia + 3);
     EscreverArquivo(a.CaminhoArquivo, 240, linhas, true);
 }
 

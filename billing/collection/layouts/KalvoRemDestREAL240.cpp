@@ -16,11 +16,6 @@ QString L(const char *s)
     return QString::fromUtf8(s);
 }
 
-// Upper case without accents, aligned to the right of its field.
-QString Direita(const QString &texto, int largura)
-{
-    return Nutil::LimparAcentuacao(texto).toUpper().trimmed().left(largura).rightJustified(largura);
-}
 } // namespace
 
 void TKalvoRemDestREAL240::Gravar(const Ncobranca::TnArgsGravar &a)
@@ -43,7 +38,9 @@ void TKalvoRemDestREAL240::Gravar(const Ncobranca::TnArgsGravar &a)
         r.Numero(19, 32, Digitos(S(L("InscrFederal"))), L("CNPJ/CPF")).Alfa(33, 52, agencia + conta, L("Conta"));
         r.Fixo(53, 57, agencia).Alfa(58, 58, S(L("DigitoAgencia")).trimmed().rightJustified(1), L("Dígito da agência"));
         r.Fixo(59, 70, conta).Alfa(71, 71, S(L("DigitoConta")).trimmed().rightJustified(1), L("Dígito da conta"));
-        r.Brancos(72, 72).Fixo(73, 102, Direita(S(L("NomeEscrit")), 30)).Fixo(103, 132, Direita(S(L("NomeBanco")), 30));
+        r.Brancos(72, 72)
+            .Fixo(73, 102, KalvoCnab240::Direita(S(L("NomeEscrit")), 30))
+            .Fixo(103, 132, KalvoCnab240::Direita(S(L("NomeBanco")), 30));
         r.Brancos(133, 142).Fixo(143, 143, L("1")).Data(144, 151, geracao, L("ddMMyyyy"), L("Data de geração"));
         r.Fixo(152, 157, QTime::currentTime().toString(L("hhmmss"))).Numero(158, 163, numero, L("Número do arquivo"));
         r.Fixo(164, 166, L("040")).Fixo(167, 171, L("00000")).Brancos(172, 225).Fixo(226, 228, L("000"));
@@ -54,8 +51,11 @@ void TKalvoRemDestREAL240::Gravar(const Ncobranca::TnArgsGravar &a)
         TnRegistroFixo r(240, L("header do lote"));
         r.Fixo(1, 17, L("35600011R01  040 ")).Numero(18, 18, I(L("TipoInscr")), L("Tipo de inscrição"));
         r.Fixo(19, 33, Inscricao15(L("TipoInscr"), L("InscrFederal"))).Brancos(34, 53).Fixo(54, 58, agencia);
-        r.Brancos(59, 59).Fixo(60, 71, conta).Brancos(72, 73).Fixo(74, 103, Direita(S(L("NomeEscrit")), 30));
-        r.Fixo(104, 143, Direita(a.Mensagem, 40)).Brancos(144, 183).Zeros(184, 191);
+        r.Brancos(59, 59)
+            .Fixo(60, 71, conta)
+            .Brancos(72, 73)
+            .Fixo(74, 103, KalvoCnab240::Direita(S(L("NomeEscrit")), 30));
+        r.Fixo(104, 143, KalvoCnab240::Direita(a.Mensagem, 40)).Brancos(144, 183).Zeros(184, 191);
         r.Data(192, 199, geracao, L("ddMMyyyy"), L("Data de geração")).Zeros(200, 207).Brancos(208, 240);
         linhas << r.Texto();
     }
@@ -98,15 +98,13 @@ void TKalvoRemDestREAL240::Gravar(const Ncobranca::TnArgsGravar &a)
             r.Alfa(114, 128, Simples(S(L("BairroEnderCliente"))), L("Bairro"));
             r.Numero(129, 136, Nutil::PreencherDireita(Nutil::TirarMascaraCEP(S(L("CEPEnderCliente"))), 8, u'0'),
                      L("CEP"));
-            r.Fixo(137, 151, Direita(S(L("NomeMunic")), 15)).Alfa(152, 153, S(L("SiglaEstado")), L("UF"));
+            r.Fixo(137, 151, KalvoCnab240::Direita(S(L("NomeMunic")), 15)).Alfa(152, 153, S(L("SiglaEstado")), L("UF"));
             r.Fixo(154, 154, L("0")).Zeros(155, 169).Brancos(170, 209).Fixo(210, 212, L("000")).Brancos(213, 240);
             linhas << r.Texto();
         }
         {
             const QString multa = a.Multa.trimmed();
-            const Decimal valorMulta = multa == L("0")   ? Decimal()
-                                       : multa == L("1") ? Nutil::Dividir(D(L("TaxaMultaConta")), Decimal(100))
-                                                         : D(L("TaxaMultaConta"));
+            const Decimal valorMulta = MultaTitulo(multa);
             TnRegistroFixo r(240, L("segmento R"));
             inicio(r, "R");
             r.Zeros(18, 65)
@@ -124,12 +122,7 @@ void TKalvoRemDestREAL240::Gravar(const Ncobranca::TnArgsGravar &a)
         r.Zeros(24, 115).Brancos(116, 240);
         linhas << r.Texto();
     }
-    {
-        TnRegistroFixo r(240, L("trailer do arquivo"));
-        r.Fixo(1, 8, L("35699999")).Brancos(9, 17).Fixo(18, 23, L("000001"));
-        r.Numero(24, 29, sequencia + 3, L("Registros do arquivo")).Brancos(30, 240);
-        linhas << r.Texto();
-    }
+    linhas << KalvoCnab240::TrailerArquivo(L("356"), sequencia + 3);
     EscreverArquivo(a.CaminhoArquivo, 240, linhas, true);
 }
 

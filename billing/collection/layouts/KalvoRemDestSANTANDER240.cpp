@@ -150,12 +150,7 @@ void TKalvoRemDestSANTANDER240::Gravar(const Ncobranca::TnArgsGravar &a)
         r.Numero(18, 23, sequencia + 1, L("Registros do lote")).Brancos(24, 240);
         linhas << r.Texto();
     }
-    {
-        TnRegistroFixo r(240, L("trailer do arquivo"));
-        r.Numero(1, 3, banco, L("Banco")).Fixo(4, 7, L("9999")).Fixo(8, 8, L("9")).Brancos(9, 17);
-        r.Fixo(18, 23, L("000001")).Numero(24, 29, sequencia + 3, L("Registros do arquivo")).Brancos(30, 240);
-        linhas << r.Texto();
-    }
+    linhas << KalvoCnab240::TrailerArquivo(banco, sequencia + 3);
     EscreverArquivo(a.CaminhoArquivo, 240, linhas, true);
 }
 

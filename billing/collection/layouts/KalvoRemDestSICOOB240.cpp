@@ -32,11 +32,8 @@ void TKalvoRemDestSICOOB240::Gravar(const Ncobranca::TnArgsGravar &a)
     TnClientDataSet &ds = DataSet();
     ds.First();
     const int caixa = int(I(L("CodigoCaixaConta")));
-    const QVariant convenio =
-        nDMSQLDataSet::PegarValorCampo(L("CAIXACONTA"), L("NUMEROCONVENIOREMESSA"), L("CODIGOCAIXACONTA = ?"), {caixa});
-    if (convenio.isNull() || convenio.toString().trimmed().isEmpty())
-        throw EnException(Zrconsts::KalvoSRemessaConvenioRemessa);
-    const QString codigoConvenio = Ncobranca::ForcarTamanhoInt(Digitos(convenio.toString()), 10);
+    const QString codigoConvenio = Ncobranca::ForcarTamanhoInt(
+        Digitos(ExigirConvenio(caixa, L("NUMEROCONVENIOREMESSA"), Zrconsts::KalvoSRemessaConvenioRemessa)), 10);
     const QString emissao = a.EmissaoBoleto.trimmed();
     const QString p = a.Protesto.trimmed();
     const QString diasProtesto = p == L("1") || p == L("2") ? Digitos(a.ProtestoDias) : L("0");

@@ -113,9 +113,7 @@ void TKalvoRemDestUnicred240::Gravar(const Ncobranca::TnArgsGravar &a)
         }
         {
             const QString multa = a.Multa.trimmed();
-            const Decimal valorMulta = multa == L("0")   ? Decimal()
-                                       : multa == L("1") ? Nutil::Dividir(D(L("TaxaMultaConta")), Decimal(100))
-                                                         : D(L("TaxaMultaConta"));
+            const Decimal valorMulta = MultaTitulo(multa);
             TnRegistroFixo r(240, L("segmento R"));
             inicio(r, "1360001300003R");
             r.Brancos(18, 65).Alfa(66, 66, multa, L("Código da multa")).Brancos(67, 74);
@@ -132,12 +130,7 @@ void TKalvoRemDestUnicred240::Gravar(const Ncobranca::TnArgsGravar &a)
         r.Zeros(47, 123).Brancos(124, 240);
         linhas << r.Texto();
     }
-    {
-        TnRegistroFixo r(240, L("trailer do arquivo"));
-        r.Fixo(1, 8, L("13699999")).Brancos(9, 17).Fixo(18, 23, L("000001"));
-        r.Numero(24, 29, registros + 3, L("Registros do arquivo")).Fixo(30, 35, L("000001")).Brancos(36, 240);
-        linhas << r.Texto();
-    }
+    linhas << KalvoCnab240::TrailerArquivo(L("136"), registros + 3, L("000001"));
     EscreverArquivo(a.CaminhoArquivo, 240, linhas, false);
 }
 

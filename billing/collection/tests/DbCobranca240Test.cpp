@@ -141,7 +141,7 @@ TEST_P(DbCobranca240Test, RemittanceRoundTripsThroughTheBanksReturn)
         EXPECT_EQ(Pos(linhas.at(i), 8, 14),
                   S("3") + QString::number(numero).rightJustified(5, u'0') + segmentos.at((i - 2) % n));
     }
-    const auto registros = [](int r) { return QString::number(r).rightJustified(6, u'0'); };
+    const auto registros = [](int total) { return QString::number(total).rightJustified(6, u'0'); };
     EXPECT_EQ(Pos(linhas.at(2 + 3 * n), 4, 23), S("00015") + QString(9, u' ') + registros(3 * n + 2));
     EXPECT_EQ(Pos(linhas.at(3 + 3 * n), 4, 29), S("99999") + QString(9, u' ') + S("000001") + registros(3 * n + 4));
     EXPECT_EQ(NumeroArquivo(c.Conta), antes + 1);
