@@ -87,6 +87,26 @@ class DbCobranca240Base : public DbCobrancaBancariaTest
         return DeWindows1252(Conteudo(arq)).split(S("\r\n"), Qt::SkipEmptyParts);
     }
     static QString Pos(const QString &linha, int inicio, int fim) { return linha.mid(inicio - 1, fim - inicio + 1); }
+    // A paid title's T and U segments of `banco`: zeros in every amount the layouts read, the paid value, the
+    // occurrence and credit dates, and the T segment's own fields.
+    static QStringList Pagamento240(const char *banco, qint64 pago, std::initializer_list<std::pair<int, QString>> t,
+                                    const char *movimento = "06", const char *data = "18122026")
+    {
+        QString segmentoT = Linha(
+            {{1, S(banco)}, {8, S("3")}, {14, S("T")}, {16, S(movimento)}, {194, Centavos(0)}, {199, Centavos(0)}});
+        for (const auto &[inicio, texto] : t)
+            segmentoT.replace(inicio - 1, texto.size(), texto);
+        return {segmentoT, Linha({{1, S(banco)},
+                                  {8, S("3")},
+                                  {14, S("U")},
+                                  {16, S(movimento)},
+                                  {18, Centavos(0)},
+                                  {33, Centavos(0)},
+                                  {78, Centavos(pago)},
+                                  {108, Centavos(0)},
+                                  {138, S(data)},
+                                  {146, S(data)}})};
+    }
     static QString Digitos(const QString &t)
     {
         QString r;
@@ -154,26 +174,16 @@ TEST_P(DbCobranca240Test, RemittanceRoundTripsThroughTheBanksReturn)
     const QString agencia =
         Valor("select NUMEROAGENCIA from CAIXACONTA where CODIGOCAIXACONTA = ?", {c.Conta}).toString();
     auto pagamento = [&](const QString &nossoNumero, const char *documento, qint64 pago) {
-        QString t =
-            Linha({{1, S(c.Banco)}, {8, S("3")}, {14, S("T")}, {16, S("06")}, {194, Centavos(0)}, {199, Centavos(0)}});
-        t.replace(c.NossoRetInicio - 1, nossoNumero.size(), nossoNumero);
+        QStringList tu = Pagamento240(c.Banco, pago, {{c.NossoRetInicio, nossoNumero}});
         if (c.DocumentoInicio != 0)
-            t.replace(c.DocumentoInicio - 1, 2, S(documento));
+            tu[0].replace(c.DocumentoInicio - 1, 2, S(documento));
         if (c.AgenciaInicio != 0) {
-            t.replace(c.AgenciaInicio - 1, c.AgenciaFim - c.AgenciaInicio + 1,
-                      agencia.rightJustified(c.AgenciaFim - c.AgenciaInicio + 1, u'0'));
-            t.replace(c.ContaInicio - 1, c.ContaFim - c.ContaInicio + 1,
-                      QString::number(conta).rightJustified(c.ContaFim - c.ContaInicio + 1, u'0'));
+            tu[0].replace(c.AgenciaInicio - 1, c.AgenciaFim - c.AgenciaInicio + 1,
+                          agencia.rightJustified(c.AgenciaFim - c.AgenciaInicio + 1, u'0'));
+            tu[0].replace(c.ContaInicio - 1, c.ContaFim - c.ContaInicio + 1,
+                          QString::number(conta).rightJustified(c.ContaFim - c.ContaInicio + 1, u'0'));
         }
-        return QStringList{t, Linha({{1, S(c.Banco)},
-                                     {8, S("3")},
-                                     {14, S("U")},
-                                     {16, S("06")},
-                                     {18, Centavos(0)},
-                                     {33, Centavos(0)},
-                                     {78, Centavos(pago)},
-                                     {138, S("18122026")},
-                                     {146, S("18122026")}})};
+        return tu;
     };
     const QString header = Linha({{1, S(c.Banco)},
                                   {4, S("0000")},
@@ -337,21 +347,7 @@ TEST_F(DbCobranca240CamposTest, SicoobReturnFindsTheTitlesOfTheHeadersAccount)
     Exec("update CONTARECEBER set CODIGOCAIXACONTA = 22, NOSSONUMERO = cast(substr(NUMERODCTOCR, 2, 1) as integer) "
          "where CODIGOESCRIT = 1");
     auto pagamento = [](qint64 nosso, qint64 pago, const char *movimento = "06") {
-        return QStringList{Linha({{1, S("756")},
-                                  {8, S("3")},
-                                  {14, S("T")},
-                                  {16, S(movimento)},
-                                  {38, QString::number(nosso).rightJustified(9, u'0')},
-                                  {199, Centavos(0)}}),
-                           Linha({{1, S("756")},
-                                  {8, S("3")},
-                                  {14, S("U")},
-                                  {16, S(movimento)},
-                                  {18, Centavos(0)},
-                                  {33, Centavos(0)},
-                                  {78, Centavos(pago)},
-                                  {108, Centavos(0)},
-                                  {146, S("19122026")}})};
+        return Pagamento240("756", pago, {{38, QString::number(nosso).rightJustified(9, u'0')}}, movimento, "19122026");
     };
     auto header = [](const char *banco, const char *conta) {
         return Linha({{1, S(banco)}, {4, S("0000")}, {8, S("0")}, {53, S("03069")}, {58, S("0")}, {59, S(conta)}});
@@ -601,21 +597,10 @@ TEST_F(DbCobranca240CamposTest, HsbcReturnFindsTheTitleInTheLinesAccount)
     Exec("update CONTARECEBER set CODIGOCAIXACONTA = 25, NOSSONUMERO = cast(substr(NUMERODCTOCR, 2, 1) as integer) "
          "where CODIGOESCRIT = 1");
     auto pagamento = [](qint64 nosso, qint64 pago, const char *conta = "000005678901") {
-        return QStringList{Linha({{1, S("399")},
-                                  {8, S("3")},
-                                  {14, S("T")},
-                                  {16, S("06")},
-                                  {18, S("01234")},
-                                  {24, S(conta)},
-                                  {38, S("12345") + QString::number(nosso).rightJustified(5, u'0') + S("8")},
-                                  {199, Centavos(0)}}),
-                           Linha({{1, S("399")},
-                                  {8, S("3")},
-                                  {14, S("U")},
-                                  {16, S("06")},
-                                  {33, Centavos(0)},
-                                  {78, Centavos(pago)},
-                                  {138, S("18122026")}})};
+        return Pagamento240("399", pago,
+                            {{18, S("01234")},
+                             {24, S(conta)},
+                             {38, S("12345") + QString::number(nosso).rightJustified(5, u'0') + S("8")}});
     };
     const QString header = Linha({{1, S("399")}, {4, S("0000")}, {8, S("0")}});
     const QString ret = Arquivo("hsbc.ret");
@@ -662,22 +647,11 @@ TEST_F(DbCobranca240CamposTest, AilosReturnTakesTheSettlingMovementsOnly)
     Exec("update CONTARECEBER set CODIGOCAIXACONTA = 26, NOSSONUMERO = cast(substr(NUMERODCTOCR, 2, 1) as integer) "
          "where CODIGOESCRIT = 1");
     auto pagamento = [](qint64 nosso, qint64 pago, const char *movimento = "06") {
-        return QStringList{Linha({{1, S("085")},
-                                  {8, S("3")},
-                                  {14, S("T")},
-                                  {16, S(movimento)},
-                                  {18, S("00101")},
-                                  {24, S("000000123456")},
-                                  {38, S("01234567") + QString::number(nosso).rightJustified(9, u'0')},
-                                  {199, Centavos(0)}}),
-                           Linha({{1, S("085")},
-                                  {8, S("3")},
-                                  {14, S("U")},
-                                  {16, S(movimento)},
-                                  {18, Centavos(0)},
-                                  {33, Centavos(0)},
-                                  {78, Centavos(pago)},
-                                  {138, S("18122026")}})};
+        return Pagamento240("085", pago,
+                            {{18, S("00101")},
+                             {24, S("000000123456")},
+                             {38, S("01234567") + QString::number(nosso).rightJustified(9, u'0')}},
+                            movimento);
     };
     const QString ret = Arquivo("ailos.ret");
     Gravar(ret, QStringList{Linha({{1, S("085")}, {4, S("0000")}, {8, S("0")}})} + pagamento(1, 10500) +
@@ -695,21 +669,8 @@ TEST_F(DbCobranca240CamposTest, SantanderReturnNamesAnUnknownAccountOnceAndCheck
 {
     ASSERT_EQ(Linhas(20, 17, {}).size(), 13);
     auto pagamento = [](qint64 nosso, qint64 pago, const char *conta) {
-        return QStringList{Linha({{1, S("033")},
-                                  {8, S("3")},
-                                  {14, S("T")},
-                                  {16, S("06")},
-                                  {18, S("1234")},
-                                  {23, S(conta)},
-                                  {41, QString::number(nosso).rightJustified(12, u'0')},
-                                  {194, Centavos(0)}}),
-                           Linha({{1, S("033")},
-                                  {8, S("3")},
-                                  {14, S("U")},
-                                  {16, S("06")},
-                                  {33, Centavos(0)},
-                                  {78, Centavos(pago)},
-                                  {138, S("18122026")}})};
+        return Pagamento240("033", pago,
+                            {{18, S("1234")}, {23, S(conta)}, {41, QString::number(nosso).rightJustified(12, u'0')}});
     };
     QStringList linhas{Linha({{1, S("033")}, {4, S("0000")}, {8, S("0")}})};
     linhas << pagamento(1, 10000, "013000123") << pagamento(2, 25000, "099999999") << pagamento(3, 8000, "099999999");
