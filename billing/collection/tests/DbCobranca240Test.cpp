@@ -5,6 +5,7 @@
 #include "billing/collection/layouts/KalvoRemDestCECRED240.h"
 #include "billing/collection/layouts/KalvoRemDestHSBC240.h"
 #include "framework/collection/Remessa.h"
+#include "framework/ui/FrmProcesso.h"
 
 namespace
 {
@@ -663,6 +664,48 @@ TEST_F(DbCobranca240CamposTest, AilosReturnTakesTheSettlingMovementsOnly)
     EXPECT_EQ(Valor("select count(*) from CONTARECEBIDA where NUMERODCTOCR = 'T2'").toInt(), 0);
     Gravar(ret, QStringList{Linha({{1, S("001")}, {4, S("0000")}, {8, S("0")}})} + pagamento(2, 25000));
     EXPECT_EQ(Retorno(31, ret).Mensagem, S("Arquivo Inválido!"));
+}
+
+TEST_F(DbCobranca240CamposTest, RemittanceWindowOffersEachNewBanksOptions)
+{
+    auto remessa = CriarDMNovoAs<TnDMPowerParam>(S("TKalvoDPGerarRemessa"));
+    TnFrmPowerParam janela(*remessa);
+    janela.resize(1024, 768);
+    janela.show();
+    TnpqPowerParam &p = remessa->npqPowerParam();
+    auto foto = [&](const char *nome) {
+        if (!qEnvironmentVariableIsEmpty("KALVO_FOTOS"))
+            janela.grab().save(QString::fromLocal8Bit(qgetenv("KALVO_FOTOS")) + u'/' + S(nome));
+    };
+    // Sicredi: the negative listing, its days only when listing automatically; no protest then.
+    p.AlterarValor(S("pLayout"), S("7"));
+    EXPECT_TRUE(remessa->Param(S("pFormaNegativacao")).Enabled());
+    EXPECT_FALSE(remessa->Param(S("pNegativacaoDias")).Enabled());
+    EXPECT_EQ(remessa->Param(S("pEspecieTitulo")).GetAsString(), S("A"));
+    p.AlterarValor(S("pFormaNegativacao"), S("2"));
+    EXPECT_TRUE(remessa->Param(S("pNegativacaoDias")).Enabled());
+    EXPECT_FALSE(remessa->Param(S("pProtesto")).Enabled());
+    foto("remessa-sicredi.png");
+    for (const char *alias : {"pFormaNegativacao", "pNegativacaoDias", "pAceite"})
+        EXPECT_NE(janela.Editor(S(alias)), nullptr) << alias;
+    // Banrisul: the bank's document types in place of the boleto options, the acceptance, no species.
+    p.AlterarValor(S("pLayout"), S("23"));
+    EXPECT_EQ(remessa->Param(S("pEmissaoBoleto")).GetAsString(), S("04"));
+    EXPECT_TRUE(remessa->Param(S("pAceite")).Enabled());
+    EXPECT_FALSE(remessa->Param(S("pEspecieTitulo")).Enabled());
+    EXPECT_TRUE(remessa->Param(S("pProtesto")).Enabled());
+    foto("remessa-banrisul.png");
+    // Sicoob 240: the bank numbers the titles; Unicred 240: registered collection only; Santander: always a fine.
+    p.AlterarValor(S("pLayout"), S("29"));
+    EXPECT_EQ(remessa->Param(S("pEmissaoBoleto")).GetAsString(), S("3"));
+    EXPECT_FALSE(remessa->Param(S("pAceite")).Enabled());
+    p.AlterarValor(S("pLayout"), S("50"));
+    EXPECT_FALSE(remessa->Param(S("pTipoCobranca")).Enabled());
+    EXPECT_TRUE(remessa->Param(S("pIdentificacaoOcorrencia")).Enabled());
+    p.AlterarValor(S("pLayout"), S("17"));
+    EXPECT_NE(remessa->Param(S("pMulta")).GetAsString(), S("0"));
+    EXPECT_TRUE(remessa->Param(S("pDiaCobrancaMulta")).Enabled());
+    foto("remessa-santander.png");
 }
 
 TEST_F(DbCobranca240CamposTest, SantanderReturnNamesAnUnknownAccountOnceAndChecksEachLinesAccount)
