@@ -183,8 +183,8 @@ bool EhCodigoBeneficiario7DigitosCEF(const QString &codigo)
     return Digitos(codigo).size() == 7;
 }
 
-QString GerarNossoNumero(const QString &banco, const QString &base, const QString &sequencia, bool hsbc, int,
-                         const QDate &data, int correspondente)
+QString GerarNossoNumero(const QString &banco, const QString &base, const QString &sequencia, bool, int, const QDate &,
+                         int correspondente)
 {
     const QString seq = Digitos(sequencia);
     const int codigoBanco = banco.toInt();
@@ -208,15 +208,14 @@ QString GerarNossoNumero(const QString &banco, const QString &base, const QStrin
         return n + M11NossoNumeroCEF(n);
     }
     if (codigoBanco == 748) {
-        // Sicredi: year (2), "2" (numbered by the beneficiary), 5 digits and the digit over agency (4), post (2) and
-        // beneficiary code (5), the base, and the number.
+        // Sicredi: the current year (2), "2" (numbered by the beneficiary), 5 digits and the digit over agency (4),
+        // post (2) and beneficiary code (5), the base, and the number.
         const QString b = Digitos(base);
         if (b.size() != 11)
             throw EnException(QStringLiteral("A base do nosso número do Sicredi deve ter agência, posto e código do "
                                              "beneficiário (11 dígitos; recebido \"%1\").")
                                   .arg(base));
-        const QDate dia = data.isValid() ? data : QDate::currentDate();
-        const QString n = dia.toString(QStringLiteral("yy")) + u'2' + ForcarTamanhoInt(seq, 5);
+        const QString n = QDate::currentDate().toString(QStringLiteral("yy")) + u'2' + ForcarTamanhoInt(seq, 5);
         return n + M11NossoNumeroBNB(b + n, 9);
     }
     if (codigoBanco == 275 || codigoBanco == 356) {

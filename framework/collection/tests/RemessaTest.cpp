@@ -73,7 +73,9 @@ TEST(RemessaTest, NossoNumeroPerBankAndAgreement)
     EXPECT_THROW(GerarNossoNumero(S("341"), S("0057"), S("1")), EnException); // Itaú needs agency, account, carteira
     EXPECT_THROW(GerarNossoNumero(S("004"), S(""), S("12345678")), EnException);
     // Sicredi: year, "2", the number and the digit over agency, post and beneficiary code.
-    EXPECT_EQ(GerarNossoNumero(S("748"), S("07100512345"), S("2"), false, 0, QDate(2026, 3, 1)), S("262000026"));
+    const QString corpo = QDate::currentDate().toString(S("yy")) + S("200002");
+    EXPECT_EQ(GerarNossoNumero(S("748"), S("07100512345"), S("2")),
+              corpo + M11NossoNumeroBNB(S("07100512345") + corpo, 9));
     EXPECT_THROW(GerarNossoNumero(S("748"), S("0710"), S("2")), EnException);
     EXPECT_THROW(GerarNossoNumero(S("748"), S("07100512345"), S("100000")), EnException); // 5 digits at most
     EXPECT_TRUE(EhCodigoBeneficiario7DigitosCEF(S("1234567")));
