@@ -243,6 +243,26 @@ QString GerarNossoNumero(const QString &banco, const QString &base, const QStrin
         const QString n = ForcarTamanhoInt(seq, 10);
         return n + M11NossoNumeroCEF(n);
     }
+    if (codigoBanco == 748) {
+        // Sicredi: the current year (2), "2" (numbered by the beneficiary), 5 digits and the digit over agency (4),
+        // post (2) and beneficiary code (5), the base, and the number.
+        const QString b = Digitos(base);
+        if (b.size() != 11)
+            throw EnException(QStringLiteral("A base do nosso número do Sicredi deve ter agência, posto e código do "
+                                             "beneficiário (11 dígitos; recebido \"%1\").")
+                                  .arg(base));
+        const QString n = QDate::currentDate().toString(QStringLiteral("yy")) + u'2' + ForcarTamanhoInt(seq, 5);
+        return n + M11NossoNumeroBNB(b + n, 9);
+    }
+    if (codigoBanco == 275 || codigoBanco == 356) {
+        // Real: the 7 digits its remittance sends; the collection digit belongs to the boleto.
+        return ForcarTamanhoInt(seq, 7);
+    }
+    if (codigoBanco == 8 || codigoBanco == 33 || codigoBanco == 351 || codigoBanco == 353) {
+        // Santander: 12 digits + digit (modulo 11, weights 2 to 9).
+        const QString n = ForcarTamanhoInt(seq, 12);
+        return n + M11NossoNumeroBNB(n, 9);
+    }
     if (codigoBanco == 4) {
         const QString n = ForcarTamanhoInt(seq, 7);
         return n + M11NossoNumeroBNB(n);

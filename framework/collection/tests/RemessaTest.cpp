@@ -42,6 +42,9 @@ TEST(RemessaTest, NossoNumeroPerBankAndAgreement)
         {"001", "123456", "12", nullptr}, // agreement of 6: 6 + 5 + digit
         {"001", "1234", "12", nullptr},   // agreement of 4: 4 + 7 + digit
         {"104", "", "5", nullptr},        // Caixa: 10 digits + digit
+        // Santander's manual: 566612457800 has digit 2; remainder 1 gives 0.
+        {"033", "", "566612457800", "5666124578002"},
+        {"353", "", "400000192433", "4000001924330"},
         // The banks' manuals: Bradesco carteira 19 number 2 (digit 8; remainder 1 is "P"); Itaú agency 0057,
         // account 12345, carteira 110, number 12345678 (DAC 8).
         {"237", "19", "2", "000000000028"},
@@ -75,6 +78,12 @@ TEST(RemessaTest, NossoNumeroPerBankAndAgreement)
     EXPECT_THROW(GerarNossoNumero(S("999"), S("09"), S("1")), EnException);
     EXPECT_THROW(GerarNossoNumero(S("341"), S("0057"), S("1")), EnException); // Itaú needs agency, account, carteira
     EXPECT_THROW(GerarNossoNumero(S("004"), S(""), S("12345678")), EnException);
+    // Sicredi: year, "2", the number and the digit over agency, post and beneficiary code.
+    const QString corpo = QDate::currentDate().toString(S("yy")) + S("200002");
+    EXPECT_EQ(GerarNossoNumero(S("748"), S("07100512345"), S("2")),
+              corpo + M11NossoNumeroBNB(S("07100512345") + corpo, 9));
+    EXPECT_THROW(GerarNossoNumero(S("748"), S("0710"), S("2")), EnException);
+    EXPECT_THROW(GerarNossoNumero(S("748"), S("07100512345"), S("100000")), EnException); // 5 digits at most
     EXPECT_TRUE(EhCodigoBeneficiario7DigitosCEF(S("1234567")));
     EXPECT_FALSE(EhCodigoBeneficiario7DigitosCEF(S("123456")));
 }
