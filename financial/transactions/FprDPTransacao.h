@@ -56,8 +56,19 @@ class TnFprDPTransacao : public TnDMPowerParamTab, public IFprEditorTransacao
     TConta &NovaLinha(bool origem);
     // A destination line without value gets what is left to balance the transaction.
     void ProporValorDestino(TConta &c);
-    // The grid row the cursor is on becomes the current line of its side; the line's buttons follow it.
-    void SelecionarLinha(int tipoChamada, int hashCode);
+    // The row under a grid's cursor becomes the line the commands work on.
+    void TomarLinhaAtual(const TnClientDataSet &cds, int linha, bool origem);
+    // "Detalhamento" (F6): the detail of the current line; its charges and date come back to the transaction.
+    void Detalhamento();
+    void AplicarData(const QDate &data);
+    // The line of `hashCode` on `codigoConta`; answers the line that holds it now (a stored line is replaced).
+    int TrocarConta(int hashCode, int codigoConta);
+    QString Rodape(bool origem) const;
+    // "Contas a Pagar" (Shift+Ctrl+T): the payable titles the payment settles.
+    void Titulos();
+    void AtualizarBotaoTitulos();
+    // "Cheques" (Ctrl+Shift+Q) and "Rateio Centros de Custo Financeiro" (Ctrl+Shift+U) of the current line, and
+    // when they can be used.
     void AtualizarBotoesLinha();
     TConta &LinhaAtual() const;
     void AbrirChequesLinha();
@@ -73,5 +84,7 @@ class TnFprDPTransacao : public TnDMPowerParamTab, public IFprEditorTransacao
     int FCodigoPessoa = 0;
     int FGerarUmaTransacaoPorTitulo = 0;
     QString FListaTitulosBaixar;
-    int FTipoChamada = 1; // the grid of the current line: 1 origin, 2 destination
+    // The grid in front (TTipoChamada) and the line under its cursor.
+    int FTipoChamada = 0;
+    int FHashAtual = 0;
 };

@@ -66,6 +66,13 @@ QString CentroCustoJaCadastrado();
 QString CentroCustoNaoPermitido();
 QString RateioMaiorLimite();
 QString RateioMenorValorConta(int linha, const Decimal &rateado, const Decimal &valor);
+// Account lines.
+QString MoedaSemCotacao(const QString &moeda, const QDate &data);
+QString ContaMaiorQueTitulo(const Decimal &saldo);
+QString HistoricoNaoLocalizado();
+QString JurosMenorQueNegociacao(const Decimal &juro);
+QString MultaMenorQueNegociacao(const Decimal &multa);
+QString DescontoMenorQueNegociacao(const Decimal &desconto);
 } // namespace TFprMensagens
 
 namespace TFprPercentual

@@ -93,6 +93,8 @@ TEST(ModuloTandril, RegistersTheFinancialClassesAndNoHook)
                                                  "TnFprDPTransacao",
                                                  "TnFprDPTransacaoCheque",
                                                  "TnFprDPTransacaoRateioCentroCusto",
+                                                 "TnFprDPTransacaoDetalhamento",
+                                                 "TnFprDPTransacaoTitulo",
                                                  "TnFprDMFPRContaPagarCab",
                                                  "TnFprDMFPRCONTAPAGAR",
                                                  "TnFprDMFPRCONTAPAGARBAIXA",
@@ -158,6 +160,8 @@ TEST(ModuloTandril, EachBranchMeetingTheHostMakesOneAction)
         {"TnFprDPReplicarContaPagar", 7, "01 Cadastros", "Replicar Contas a Pagar", 120, false, false, false},
         {"TnFprDPTransacaoCheque", 53, "", "Transação - Cheques", 3, false, false, false},
         {"TnFprDPTransacaoRateioCentroCusto", 51, "", "Transação - Rateio de Centros de Custo", 4, false, false, false},
+        {"TnFprDPTransacaoDetalhamento", 51, "", "Transação - Detalhamento", 3, false, false, false},
+        {"TnFprDPTransacaoTitulo", 7, "", "Transação - Títulos", 3, false, false, false},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(std::string(c.classe) + " " + std::to_string(c.host));
