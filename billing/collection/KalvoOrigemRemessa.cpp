@@ -80,7 +80,8 @@ void TnOrigemRemessa::Gerar()
     const bool filtrarCliente = p.Param(L("pFiltrarCliente")).GetAsIntegerDef(0) == 1;
 
     const QVariant conta = nDMSQLDataSet::PegarValorCampo(
-        L("CAIXACONTA"), L("CODIGOBANCO,NUMEROCONVENIO,NUMEROAGENCIA,NUMEROCONTA,CODIGOCEDENTE,POSTOBENEFICIARIO"),
+        L("CAIXACONTA"),
+        L("CODIGOBANCO,NUMEROCONVENIO,NUMEROAGENCIA,NUMEROCONTA,CODIGOCEDENTE,POSTOBENEFICIARIO,DIGITOCONTA"),
         L("CODIGOCAIXACONTA = ?"), {FCodigoCaixaConta});
     const QVariantList c = conta.toList();
     FCodigoBanco = c.value(0).toInt();
@@ -107,9 +108,25 @@ void TnOrigemRemessa::Gerar()
         FBaseNossoNumero = agencia + Nutil::PreencherEsquerda(cedente, 10, u'0');
         break;
     }
-    case 748:
-        FBaseNossoNumero = agencia + Nutil::PreencherEsquerda(c.value(5).toString().trimmed(), 2, u'0') +
-                           Nutil::PreencherEsquerda(c.value(4).toString().trimmed(), 5, u'0');
+    case 748: {
+        // The beneficiary's post, when the bank prints it; the agency's digit otherwise.
+        QString posto = c.value(5).toString().trimmed();
+        const bool postoDoBanco =
+            nDMSQLDataSet::PegarValorCampo(L("BANCO"), L("POSTOBENEFICIARIO"), L("CODIGOBANCO = ?"), {FCodigoBanco})
+                .toString()
+                .trimmed() == L("1");
+        if (posto.isEmpty() || !postoDoBanco)
+            posto =
+                nDMSQLDataSet::PegarValorCampo(L("AGENCIA"), L("DIGITOAGENCIA"),
+                                               L("CODIGOBANCO = ? and NUMEROAGENCIA = ?"), {FCodigoBanco, c.value(2)})
+                    .toString()
+                    .trimmed();
+        FBaseNossoNumero = agencia + Nutil::PreencherEsquerda(posto, 2, u'0') +
+                           Nutil::PreencherEsquerda(c.value(4).toString().trimmed().left(5), 5, u'0');
+        break;
+    }
+    case 85:
+        FBaseNossoNumero = c.value(3).toString().trimmed() + c.value(6).toString().trimmed();
         break;
     default:
         FBaseNossoNumero = FConvenio;

@@ -37,6 +37,8 @@ const TnCaso240 kCasos[] = {
     {"Bancoob", 21, 26, 26, "756", 38, 38, 57, 0, 0, 0, 0, false, "PQRS", "2", 59, "1"},
     {"Unicred", 23, 50, 50, "136", 38, 47, 57, 18, 22, 24, 35, false, "PQR", nullptr, 0, nullptr, true},
     {"Real", 24, 5, 5, "356", 51, 51, 57, 18, 22, 24, 35, true},
+    {"HSBC", 25, 21, 21, "399", 38, 38, 48, 18, 22, 24, 35, true},
+    {"AILOS", 26, 31, 31, "085", 38, 38, 57, 18, 22, 24, 35, false, "PQ", nullptr, 0, "1"},
 };
 
 // A cash account of each bank; the file counters of some start above 0.
@@ -578,19 +580,11 @@ TEST_F(DbCobranca240CamposTest, HsbcSendsItsAgreementAndTheTitlesNumbers)
     EXPECT_EQ(Pos(l.at(12), 18, 29), S("000001000013"));
 
     // Registered collection: the bank's registered number over the agreement's range.
-    bool regra = true;
-    try {
-        Ncobranca::GerarNossoNumero(S("00399"), S("12345"), S("1"), true);
-    } catch (const EnException &) {
-        regra = false; // the bank's registered numbering is not available in this build
-    }
-    if (regra) {
-        TKalvoRemDestHSBC240 registrada;
-        l = GravarDireto(registrada, 25, {S("0000000000001450"), S("0000000000002450"), S("0000000000003450")},
-                         [](Ncobranca::TnArgsGravar &) {});
-        ASSERT_EQ(l.size(), 13);
-        EXPECT_EQ(Pos(l.at(2), 38, 48), Ncobranca::GerarNossoNumero(S("00399"), S("12345"), S("00001"), true));
-    }
+    TKalvoRemDestHSBC240 registrada;
+    l = GravarDireto(registrada, 25, {S("0000000000001450"), S("0000000000002450"), S("0000000000003450")},
+                     [](Ncobranca::TnArgsGravar &) {});
+    ASSERT_EQ(l.size(), 13);
+    EXPECT_EQ(Pos(l.at(2), 38, 48), Ncobranca::GerarNossoNumero(S("00399"), S("12345"), S("00001"), true));
 }
 
 TEST_F(DbCobranca240CamposTest, HsbcReturnFindsTheTitleInTheLinesAccount)

@@ -56,6 +56,10 @@ void InserirContas400()
           "(18, 'Banrisul', 41, 1234, 1234567, '0', '1', 'R', '123456789', null), "
           "(19, 'Bancoob 400', 756, 4321, 1234567, '9', '1', 'R', '12345-6', null)"));
     Nutildb::ExecutarSQLDireto(S("update CAIXACONTA set POSTOBENEFICIARIO = '05' where CODIGOCAIXACONTA = 17"));
+    // Sicredi's boletos carry the beneficiary's post.
+    if (nDMSQLDataSet::PegarValorCampo(S("BANCO"), S("CODIGOBANCO"), S("CODIGOBANCO = 748")).isNull())
+        Nutildb::ExecutarSQLDireto(S("insert into BANCO (CODIGOBANCO, NOMEBANCO) values (748, 'Sicredi')"));
+    Nutildb::ExecutarSQLDireto(S("update BANCO set POSTOBENEFICIARIO = '1' where CODIGOBANCO = 748"));
     Nutildb::ExecutarSQLDireto(S("update CAIXACONTA set TAXAMULTACONTA = 2, TAXAJUROCONTA = 3"));
     // Receipts are booked on the accounts' plan account of the chart.
     Nutildb::ExecutarSQLDireto(S("update CAIXACONTA set CODIGOCAIXAPLANO = 310 where CODIGOCAIXAPLANO is null"));
