@@ -95,6 +95,7 @@ TEST(ModuloTandril, RegistersTheFinancialClassesAndNoHook)
                                                  "TnFprDMFPRCONTAPAGAR",
                                                  "TnFprDMFPRCONTAPAGARBAIXA",
                                                  "TnFprDCFPRContaPagarCab",
+                                                 "TnFprDPDetalhamentoTitulo",
                                                  "TnFprDPReplicarContaPagar",
                                                  "TnFprDPConsultaContaPagar",
                                                  "TnFprDMFPRLCTOCTB",
@@ -154,6 +155,7 @@ TEST(ModuloTandril, EachBranchMeetingTheHostMakesOneAction)
         {"TnFprDCFPRContaPagarCab", 51, "01 Cadastros", "Contas a Pagar", 10, false, false, false},
         {"TnFprDPConsultaContaPagar", 51, "01 Consultas", "Contas a Pagar", 210, true, true, true},
         {"TnFprDPReplicarContaPagar", 7, "01 Cadastros", "Replicar Contas a Pagar", 120, false, false, false},
+        {"TnFprDPDetalhamentoTitulo", 5, "", "Detalhamento de Títulos", -1, false, false, false},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(std::string(c.classe) + " " + std::to_string(c.host));
