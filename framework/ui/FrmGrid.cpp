@@ -305,6 +305,11 @@ TnFrmGrid::TnFrmGrid(TnDMClientDataSet &dm, TnModo modo, QWidget *parent)
     if (!nEditores::ResolverClasse(dm.Recurso().CadCons).isEmpty())
         botao(dm.TipoObjeto() == 2 ? QStringLiteral("Cadastro") : QStringLiteral("Consulta"),
               [this] { AlternarCadCons(); });
+    // The class's own tool buttons; their keys while the grid has the focus (it may stand inside a record form).
+    if (dm.Form())
+        FBotoes << nEditores::BotoesClasse(
+            this, barra, dm.Form()->Botoes(), [this](const std::function<void()> &fn) { ExecutarBotao(fn); },
+            Qt::WidgetWithChildrenShortcut);
     barra->addStretch(1);
 
     FModelo->OnErro = [this](const EnException &e) { Erro(e); };
@@ -448,6 +453,17 @@ void TnFrmGrid::Ordenar(int coluna)
     ds->SetIndexFieldNames(atual.compare(f->FieldName(), Qt::CaseInsensitive) == 0 ? QString() : f->FieldName());
     FTabela->horizontalHeader()->setSortIndicatorShown(!ds->IndexFieldNames().isEmpty());
     FTabela->horizontalHeader()->setSortIndicator(coluna, Qt::AscendingOrder);
+    Recarregar();
+}
+
+void TnFrmGrid::ExecutarBotao(const std::function<void()> &acao)
+{
+    try {
+        acao();
+    } catch (const EnAbort &) {
+    } catch (const EnException &e) {
+        Erro(e);
+    }
     Recarregar();
 }
 

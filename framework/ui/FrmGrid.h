@@ -120,6 +120,8 @@ class TnFrmGrid : public QWidget
     // Reads the rows again (F5); nothing while changes are pending.
     void Atualizar();
     void AjustarColunas();
+    // A class button's work: a refusal shown, the rows read again after it.
+    void ExecutarBotao(const std::function<void()> &acao);
     // In a lookup, Enter takes the row instead of opening its record form.
     void SetSeletor(bool v) { FSeletor = v; }
 
