@@ -4,6 +4,14 @@
 #include "framework/core/Hooks.h"
 #include "framework/data/ClientDataSet.h"
 #include "framework/modules/PowerParam.h"
+#include "framework/ui/FrmGrid.h"
+#include "framework/ui/FrmProcesso.h"
+#include "framework/ui/GradeProcesso.h"
+#include "tests/support/CelulaTeste.h"
+
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
 
 namespace
 {
@@ -94,6 +102,33 @@ TEST_F(DbFprConfigurarTabelasContabeisTest, SyntheticAccountsPassTheirTableDownA
     Digitar(*p, 2, "1");
     EXPECT_TRUE(p->Cancelar({.Interativo = false}).Ok());
     EXPECT_EQ(Tabelas(*p), (QList<int>{0, 1, 0, 0, 0, 1}));
+}
+
+// The same through the window by keyboard: a table typed on a synthetic account, Delete on a row, Gravar.
+TEST_F(DbFprConfigurarTabelasContabeisTest, TheChartIsConfiguredInItsWindowByKeyboard)
+{
+    auto p = CriarDMNovoAs<TnDMPowerParamTab>(S("TnFprDPConfigurarTabelasContabeis"));
+    ASSERT_TRUE(p);
+    TnFrmPowerParam frm(*p);
+    KalvoTeste::Mostrar(frm);
+    ASSERT_TRUE(frm.Executar().Ok());
+    TnGradeProcesso *grade = frm.Grade(S("grdContas"));
+    ASSERT_TRUE(grade);
+    QTableView *t = grade->Tabela();
+    ASSERT_EQ(t->model()->rowCount(), 6);
+    const int tabela = grade->Modelo()->ColunaDoCampo(S("CODIGOTABELACTB"));
+    KalvoTeste::DigitarCelula(t, 0, tabela, S("1"));
+    t->setCurrentIndex(t->model()->index(5, tabela));
+    QTest::keyClick(t, Qt::Key_Delete);
+    EXPECT_EQ(Tabelas(*p), (QList<int>{0, 1, 1, 0, 0, 0}));
+    EXPECT_TRUE(t->model()->index(1, 0).data(Qt::BackgroundRole).isValid()) << "changed rows are green";
+    EXPECT_EQ(KalvoTeste::CelulasCortadas(t), QStringList());
+    if (!qEnvironmentVariableIsEmpty("KALVO_FOTOS"))
+        frm.grab().save(QString::fromLocal8Bit(qgetenv("KALVO_FOTOS")) + S("/tabelas_contabeis.png"));
+    Dialogs().Responder(S("Sim"));
+    frm.BotaoGravar()->click();
+    EXPECT_EQ(Contar("FPRCONTATABELACTB", "TIPOCONTACTB = 1 and CODIGOTABELACTB = 1 and CODIGOCONTA in (2, 3)"), 2);
+    EXPECT_EQ(Contar("FPRCONTATABELACTB", "TIPOCONTACTB = 1"), 2);
 }
 
 } // namespace
