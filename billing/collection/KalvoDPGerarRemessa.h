@@ -37,6 +37,7 @@ class TKalvoDPGerarRemessa : public TnDMPowerParam
   private:
     void ConfigurarNossoNumero();
     void ConfigurarLayout();
+    void ConfigurarNegativacaoDias();
     void ConfigurarProtestoBaixa();
     void ConfigurarDiaCobrancaMulta();
     bool FDeveCarregarParamsLayout = false;

@@ -313,6 +313,11 @@ struct TnpqGradeDef {
     std::function<int(int linha)> CorLinha{};
     // After a typed cell is taken, the cursor goes down to the same cell of the next row.
     bool DescerAposEdicao = false;
+    // The cursor went to another row, or the grid took the focus (-1: the grid has no row): what the process's
+    // commands on "the current line" work on.
+    std::function<void(int linha)> OnLinhaAtual{};
+    // A line under the grid (its totals), asked again whenever the grid is read again; none when empty.
+    std::function<QString()> Rodape{};
 };
 
 // A button the process window draws in a bar above the panel (the process's own actions beside Execute).
@@ -454,6 +459,10 @@ class TnDMPowerParam : public TnComponent
     void SetTransacaoExecucao(bool usar) { FTransacaoExecucao = usar; }
     bool TransacaoExecucao() const { return FTransacaoExecucao; }
     bool EmExecucao() const { return FEmExecucao; }
+    // A dialog process: its window closes, confirmed, after a run that ended without error (an exception of the run
+    // keeps it open, the refused parameter focused).
+    void SetFecharAposExecutar(bool fechar) { FFecharAposExecutar = fechar; }
+    bool FecharAposExecutar() const { return FFecharAposExecutar; }
 
     // Grids and buttons of the window, declared in DataModuleCreate or DepoisConfigurar. AdicionarGrade throws
     // EnException for a grid without name or record set, or a name taken; AdicionarBotao for a name taken.
@@ -465,6 +474,7 @@ class TnDMPowerParam : public TnComponent
     // A button's state changes; the window follows (BotoesAlterados). Throws EnException for an unknown button.
     void SetBotaoVisivel(const QString &nome, bool visivel);
     void SetBotaoHabilitado(const QString &nome, bool habilitado);
+    void SetBotaoCaption(const QString &nome, const QString &caption);
     // The window reads the grids again (after the process changed their record sets outside a handler).
     void NotificarGrades() { emit GradesAlteradas(); }
     // The pages of other objects the window shows, and the one in front (-1: none); the window follows (AbasAlteradas).
@@ -513,6 +523,7 @@ class TnDMPowerParam : public TnComponent
     QHash<QString, TnContexto> FContexto; // lower-case alias
     bool FModoRelatorio = false;
     bool FTransacaoExecucao = true;
+    bool FFecharAposExecutar = false;
     bool FTransacaoAberta = false;
     bool FEmExecucao = false;
     bool FValidou = false; // ValidarDado passed in the current run

@@ -61,6 +61,7 @@ class TnGradeProcesso : public QWidget
     QTreeWidget *Arvore() const { return FArvore; } // nullptr for a table
     TnModeloDataSet *Modelo() const { return FModelo; }
     TnDelegadoCelula *Delegado() const { return FDelegado; }
+    QLabel *Rodape() const { return FRodape; } // nullptr when the grid declares none
     // The row of the record set's view under the cursor; -1 when none.
     int LinhaAtual() const;
     void SetLinhaAtual(int linha);
@@ -76,6 +77,7 @@ class TnGradeProcesso : public QWidget
 
   private:
     void Erro(const EnException &e);
+    void AvisarLinhaAtual(int linha);
     void MontarArvore();
     QString Consultar(int linha, const QString &campo, QWidget *parent);
 
@@ -87,5 +89,6 @@ class TnGradeProcesso : public QWidget
     TnDelegadoCelula *FDelegado = nullptr;
     TnAjusteColunas *FAjuste = nullptr; // child of the table
     QLabel *FStatus = nullptr;
+    QLabel *FRodape = nullptr;
     std::map<QString, std::unique_ptr<TnDMClientDataSet>> FConsultas; // lookups opened, by field (upper case)
 };
