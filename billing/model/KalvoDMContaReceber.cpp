@@ -2,6 +2,7 @@
 #include "billing/model/KalvoDMContaReceber.h"
 
 #include "billing/model/KalvoDMContaReceberDiv.h"
+#include "billing/model/KalvoDMServicoFixo.h"
 
 #include "framework/contracts/CriarDMAs.h"
 #include "framework/core/Dialogs.h"
@@ -266,6 +267,14 @@ void TKalvoDMContaReceber::DepoisConfigurar(TnFormModel &form)
                          .Hint = L("Dividir Contas a Receber"),
                          .Atalho = L("F6"),
                          .OnClick = [this] { AbrirDivisao(); }});
+    // The footer: who last wrote the receivable, and when.
+    form.AdicionarPainelStatus({L("pnlStatusLancamento"), [this] {
+                                    if (!Interativo() || Importacao() || !nClientDataSet()->Active() ||
+                                        nClientDataSet()->IsEmpty())
+                                        return QString();
+                                    return KalvoFormatarNomeDataCadastro(Campo(L("CODIGOUSUARIO"))->Value(),
+                                                                         Campo(L("DATAHORALCTO"))->Value(), &Conexao());
+                                }});
 }
 
 bool TKalvoDMContaReceber::DaNotaFiscal() const

@@ -256,6 +256,7 @@ void TKalvoDMServicoVariavel::DepoisConfigurar(TnFormModel &form)
     EdVisibleField(L("SEQLCTO"), caixa);
     EdVisibleField(L("SITANTECIPACAO"), caixa);
     AtualizarStatusLancamento();
+    form.AdicionarPainelStatus({L("pnlStatusLancamento"), [this] { return StatusLancamento(); }});
 }
 
 void TKalvoDMServicoVariavel::ConfigurarCampo(TnField *sender)

@@ -11,6 +11,23 @@ void TKalvoDPClienteServicoEscrit::GerarPrincAction(TnActionList &list, int host
     GerarAcaoCliente(list, host, L("TKalvoDPClienteServicoEscrit"), L("Bloquear Serviços"), 31);
 }
 
+void TKalvoDPClienteServicoEscrit::DataModuleCreate()
+{
+    TKalvoDPClienteServicoEscritGrade::DataModuleCreate();
+    // The menu of "Alterar bloqueio do serviço" as buttons beside the grid.
+    AdicionarBotao({.Nome = L("btnInverterSelecao"),
+                    .Caption = L("&Inverter Seleção"),
+                    .Hint = L("Alterar bloqueio do serviço: inverte o bloqueio de todos os serviços"),
+                    .Atalho = L("Ctrl+Ins"),
+                    .OnClick = [this] { actMarcarTodasExecuteClick(); }});
+    AdicionarBotao({.Nome = L("btnMarcarTodasSim"), .Caption = L("Marcar todas para &Sim"), .OnClick = [this] {
+                        actMarcarTodasSimExecuteClick();
+                    }});
+    AdicionarBotao({.Nome = L("btnMarcarTodasNao"), .Caption = L("Marcar todas para &Não"), .OnClick = [this] {
+                        actMarcarTodasNaoExecuteClick();
+                    }});
+}
+
 void TKalvoDPClienteServicoEscrit::CriarParametros()
 {
     npqPowerParam().SetCaption(L("Bloquear Serviços"));

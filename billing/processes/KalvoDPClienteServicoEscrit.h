@@ -10,6 +10,7 @@ class TKalvoDPClienteServicoEscrit : public TKalvoDPClienteServicoEscritGrade
     Q_OBJECT
   public:
     static void GerarPrincAction(TnActionList &list, int host);
+    void DataModuleCreate() override;
 
     // Enter toggles Não and Sim, S sets Sim and N sets Não (either case).
     Q_INVOKABLE bool nDBGridKeyDown(int key, int shift) override;

@@ -71,6 +71,37 @@ void TKalvoDPClienteServicoEscritGrade::DataModuleCreate()
     codigo->SetReadOnly(true);
     descr->SetReadOnly(true);
     ds.FieldByName(CampoValor())->OnChange = [this](TnField *) { FTemAlteracao = true; };
+
+    // The window's grid: the value typed where the field takes typing, the keys and the double click of the
+    // subclass, and a changed service in green.
+    QStringList editaveis;
+    if (!ds.FieldByName(CampoValor())->ReadOnly())
+        editaveis << CampoValor();
+    AdicionarGrade({.Nome = L("grdServicos"),
+                    .DataSet = &ds,
+                    .Editaveis = editaveis,
+                    .OnEscolher =
+                        [this](int linha) {
+                            nClientDataSet().SetRecNo(linha + 1);
+                            nDBGridDblClick();
+                        },
+                    .OnTecla =
+                        [this](int linha, int tecla, int modificadores) {
+                            if (linha < 0 || !nClientDataSet().Active() || nClientDataSet().IsEmpty())
+                                return false;
+                            nClientDataSet().SetRecNo(linha + 1);
+                            return nDBGridKeyDown(tecla, modificadores);
+                        },
+                    .CorLinha = [this](int linha) { return LinhaAlterada(linha) ? 0x90EE90 : 0; }});
+}
+
+bool TKalvoDPClienteServicoEscritGrade::LinhaAlterada(int linha) const
+{
+    const TnClientDataSet &ds = nClientDataSet();
+    if (!ds.Active() || linha < 0 || linha >= ds.RecordCount())
+        return false;
+    const int codigo = ds.ValueAt(linha, ds.FieldIndex(kCodigo)).toInt();
+    return nValor::Comparar(ds.ValueAt(linha, ds.FieldIndex(CampoValor())), FCarregados.value(codigo)) != 0;
 }
 
 void TKalvoDPClienteServicoEscritGrade::DepoisConfigurar(QObject *form)
@@ -152,6 +183,7 @@ void TKalvoDPClienteServicoEscritGrade::CarregarGrade()
         if (!servicos.contains(it.key()))
             codigos << it.key();
     std::sort(codigos.begin(), codigos.end());
+    FCarregados.clear();
     for (const int c : codigos) {
         QVariantList linha(ds.FieldCount());
         linha[codigo->Index()] = c;
@@ -165,6 +197,7 @@ void TKalvoDPClienteServicoEscritGrade::CarregarGrade()
             linha[f->Index()] = nValor::IsNull(v) ? zero : v;
         }
         linha[CampoGrade(kArmazenado)->Index()] = a != armazenados.cend() ? 1 : 0;
+        FCarregados.insert(c, linha[ds.FieldByName(CampoValor())->Index()]);
         ds.AppendRow(linha);
     }
     ds.MergeChangeLog();

@@ -4,6 +4,7 @@
 
 #include "framework/modules/PowerParam.h"
 
+#include <QHash>
 #include <QList>
 #include <QStringList>
 #include <QVariant>
@@ -50,6 +51,8 @@ class TKalvoDPClienteServicoEscritGrade : public TnDMPowerParamTab
     Q_INVOKABLE virtual void nDBGridDblClick();
     // Drops the grid's pending changes; with `recarregar`, reads the grid again.
     Q_INVOKABLE void CancelarAlteracoes(bool recarregar);
+    // Whether the value of the grid's row `linha` (0-based) differs from what was loaded.
+    bool LinhaAlterada(int linha) const;
 
   protected:
     // The client parameter's alias and the panel's other settings, in DataModuleCreate.
@@ -84,4 +87,5 @@ class TKalvoDPClienteServicoEscritGrade : public TnDMPowerParamTab
     static bool EhZero(const QVariant &v);
     int FCodigoCliente = -1;
     bool FTemAlteracao = false;
+    QHash<int, QVariant> FCarregados; // service -> the value loaded
 };

@@ -29,7 +29,7 @@ void TnFprDMFPRLCTOCTB::GerarPrincAction(TnActionList &list, int host)
 
 void TnFprDMFPRLCTOCTB::DataModuleCreate()
 {
-    TnDMPowerParam::DataModuleCreate();
+    TnDMPowerParamGrid::DataModuleCreate();
     TnpqPowerParam &p = npqPowerParam();
     p.SetCaption(L("Prévia Lançamento Contábil"));
     p.Add({.Alias = L("pCodigoEscrit"), .Caption = L("Escritório"), .Dicionario = L("CODIGOESCRIT")});
@@ -39,6 +39,19 @@ void TnFprDMFPRLCTOCTB::DataModuleCreate()
     p.Add({.Alias = L("pCodigoCliente"), .Caption = L("Cliente")});
     p.Add({.Alias = L("pDataEmissao"), .Caption = L("Data Emissão"), .CtrlType = ntcActData});
     p.Add({.Alias = L("pValor"), .Caption = L("Valor")});
+
+    TnClientDataSet &ds = nClientDataSet();
+    ds.AddField<TnLargeIntField>(L("FPRCHAVELCTOCTB"))->SetVisible(false);
+    ds.AddField<TnDateField>(L("DATALCTOCTB"))->SetDisplayLabel(L("Data"));
+    ds.AddField<TnLargeIntField>(L("CONTACTBDEB"))->SetDisplayLabel(L("Débito"));
+    ds.AddField<TnLargeIntField>(L("CONTACTBCRED"))->SetDisplayLabel(L("Crédito"));
+    TnField *valor = ds.AddField<TnFMTBCDField>(L("VALORLCTOCTB"), 2, 18);
+    valor->SetDisplayLabel(L("Valor"));
+    valor->SetDisplayFormat(L("#,##0.00"));
+    ds.AddField<TnIntegerField>(L("CODIGOHISTCTB"))->SetDisplayLabel(L("Histórico"));
+    ds.AddField<TnStringField>(L("COMPLHISTCTB"), 250)->SetDisplayLabel(L("Complemento"));
+    ds.CreateDataSet();
+    AdicionarGrade({.Nome = L("grdLancamentos"), .DataSet = &ds});
 }
 
 void TnFprDMFPRLCTOCTB::GerarContabilizacao()
@@ -74,7 +87,10 @@ void TnFprDMFPRLCTOCTB::GerarContabilizacao()
 
 void TnFprDMFPRLCTOCTB::CarregarContabilizacao()
 {
-    FLinhas.clear();
+    TnClientDataSet &ds = nClientDataSet();
+    if (ds.State() != dsBrowse)
+        ds.Cancel();
+    ds.EmptyDataSet();
     const int escrit = Param(L("pCodigoEscrit")).GetAsIntegerDef(0);
     QString sql = L("select L.FPRCHAVELCTOCTB, L.DATALCTOCTB, L.CONTACTBDEB, L.CONTACTBCRED, L.VALORLCTOCTB, "
                     "L.CODIGOHISTCTB, L.COMPLHISTCTB from FPRLCTOCTB L join %1 K on K.CODIGOESCRIT = L.CODIGOESCRIT "
@@ -89,51 +105,15 @@ void TnFprDMFPRLCTOCTB::CarregarContabilizacao()
         params << Param(L("pNumeroDcto")).GetAsString().trimmed();
     }
     Nutildb::TnSQLResult r = Nutildb::AbrirSQL(sql, params);
+    // An entry without one of its sides shows it empty.
+    const auto conta = [](const TnField *f) {
+        return f->IsNull() || f->AsInt64() == 0 ? QVariant() : QVariant(f->AsInt64());
+    };
     for (r->First(); !r->Eof(); r->Next())
-        FLinhas.append({r->Fields(0)->AsInt64(), r->Fields(1)->AsDate(),
-                        r->Fields(2)->IsNull() ? 0 : r->Fields(2)->AsInt64(),
-                        r->Fields(3)->IsNull() ? 0 : r->Fields(3)->AsInt64(), r->Fields(4)->AsDecimal(),
-                        r->Fields(5)->IsNull() ? 0 : r->Fields(5)->AsInteger(), r->Fields(6)->AsString()});
-}
-
-QString TnFprDMFPRLCTOCTB::Titulo() const
-{
-    return L("Prévia Lançamento Contábil");
-}
-
-QStringList TnFprDMFPRLCTOCTB::Colunas() const
-{
-    return {L("DATALCTOCTB"),  L("CONTACTBDEB"),   L("CONTACTBCRED"),
-            L("VALORLCTOCTB"), L("CODIGOHISTCTB"), L("COMPLHISTCTB")};
-}
-
-QString TnFprDMFPRLCTOCTB::Rotulo(const QString &campo) const
-{
-    static const QHash<QString, QString> r{{L("DATALCTOCTB"), L("Data")},        {L("CONTACTBDEB"), L("Débito")},
-                                           {L("CONTACTBCRED"), L("Crédito")},    {L("VALORLCTOCTB"), L("Valor")},
-                                           {L("CODIGOHISTCTB"), L("Histórico")}, {L("COMPLHISTCTB"), L("Complemento")}};
-    return r.value(campo.toUpper(), campo);
-}
-
-QVariant TnFprDMFPRLCTOCTB::Valor(int linha, const QString &campo) const
-{
-    if (linha < 0 || linha >= FLinhas.size())
-        return QVariant();
-    const TnLinha &l = FLinhas[linha];
-    const QString c = campo.toUpper();
-    if (c == L("DATALCTOCTB"))
-        return l.Data.toString(L("dd/MM/yyyy"));
-    if (c == L("CONTACTBDEB"))
-        return l.ContaDebito ? QVariant(l.ContaDebito) : QVariant();
-    if (c == L("CONTACTBCRED"))
-        return l.ContaCredito ? QVariant(l.ContaCredito) : QVariant();
-    if (c == L("VALORLCTOCTB"))
-        return l.Valor.ToString(2).replace(u'.', u',');
-    if (c == L("CODIGOHISTCTB"))
-        return l.Historico;
-    if (c == L("COMPLHISTCTB"))
-        return l.Complemento;
-    return QVariant();
+        ds.AppendRow({r->Fields(0)->AsInt64(), r->Fields(1)->AsDate(), conta(r->Fields(2)), conta(r->Fields(3)),
+                      QVariant::fromValue(r->Fields(4)->AsDecimal()), r->Fields(5)->Value(), r->Fields(6)->AsString()});
+    ds.First();
+    NotificarGrades();
 }
 
 KALVO_REGISTER_CLASS(TnFprDMFPRLCTOCTB);

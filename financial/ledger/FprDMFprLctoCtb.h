@@ -3,18 +3,18 @@
 // read-only grid ("Prévia Lançamento Contábil").
 #pragma once
 
-#include "framework/contracts/FormGrade.h"
 #include "framework/contracts/LancamentoContabil.h"
 #include "framework/modules/PowerParam.h"
 
 class TnActionList;
 
-class TnFprDMFPRLCTOCTB : public TnDMPowerParam, public IKalvoLancamentoContabil, public IKalvoFormGrade
+class TnFprDMFPRLCTOCTB : public TnDMPowerParamGrid, public IKalvoLancamentoContabil
 {
     Q_OBJECT
   public:
     static void GerarPrincAction(TnActionList &list, int host);
 
+    // The panel, and the read-only grid of the entries (its record set: nClientDataSet()).
     void DataModuleCreate() override;
     void Executar() override { CarregarContabilizacao(); }
 
@@ -25,34 +25,7 @@ class TnFprDMFPRLCTOCTB : public TnDMPowerParam, public IKalvoLancamentoContabil
     void GerarContabilizacao() override;
     void CarregarContabilizacao() override;
 
-    struct TnLinha {
-        qint64 Chave = 0;
-        QDate Data;
-        qint64 ContaDebito = 0;
-        qint64 ContaCredito = 0;
-        Decimal Valor;
-        int Historico = 0;
-        QString Complemento;
-    };
-    const QList<TnLinha> &Lancamentos() const { return FLinhas; }
-
-    // The grid.
-    QString Titulo() const override;
-    bool Visivel() const override { return true; }
-    QStringList Colunas() const override;
-    QString Rotulo(const QString &campo) const override;
-    bool Editavel(const QString &) const override { return false; }
-    int Linhas() const override { return int(FLinhas.size()); }
-    QVariant Valor(int linha, const QString &campo) const override;
-    int Cor(int) const override { return 0; }
-    bool Editar(int, const QString &, const QVariant &) override { return false; }
-    QStringList NomesBotoes() const override { return {}; }
-    bool Pressionar(const QString &) override { return false; }
-    bool FecharComo(int) override { return true; }
-    QString UltimaMensagem() const override { return QString(); }
-
   private:
     bool EhNota() const { return FOrigem == 5; }
     int FOrigem = 0;
-    QList<TnLinha> FLinhas;
 };

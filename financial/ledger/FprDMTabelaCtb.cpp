@@ -1,6 +1,7 @@
 // Accounting tables (TABELACTB) and their rules (TABELACTBREGRA).
 #include "financial/ledger/FprDMTabelaCtb.h"
 
+#include "framework/core/Dialogs.h"
 #include "framework/core/Exceptions.h"
 #include "framework/core/Hooks.h"
 #include "framework/core/Literal.h"
@@ -182,6 +183,38 @@ QString TnFprDMTabelaCtbRegra::TextoHistorico() const
     const QVariant d = nDMSQLDataSet::PegarValorCampo(L("FPRHISTORICO"), L("DESCRHISTCTB"), L("CODIGOHISTCTB = ?"),
                                                       {h->AsInteger()}, &Conexao());
     return d.isNull() ? QString() : d.toString();
+}
+
+void TnFprDMTabelaCtbRegra::DepoisConfigurar(TnFormModel &form)
+{
+    TnDMClientDataSet::DepoisConfigurar(form);
+    form.AdicionarBotao({.Nome = L("btnMacros"),
+                         .Caption = L("Macros"),
+                         .Hint = L("Insere uma macro no complemento do histórico"),
+                         .Atalho = L("F6"),
+                         .OnClick = [this] { InserirMacro(); }});
+}
+
+void TnFprDMTabelaCtbRegra::InserirMacro()
+{
+    TnClientDataSet *ds = nClientDataSet();
+    if (!ds->Active() || (ds->State() == dsBrowse && ds->IsEmpty()))
+        return;
+    const QStringList macros = FprMacrosComplementoRegra(PegarProduto());
+    int escolhida = -1;
+    if (!Ndialogs::nInputQueryListBox(L("Macros"), macros, escolhida) || escolhida < 0 || escolhida >= macros.size())
+        return;
+    const QString &entrada = macros[escolhida];
+    const QString macro = entrada.mid(entrada.indexOf(QLatin1Char('[')));
+    TnField *complemento = Campo(L("COMPLEMENTOHIST"));
+    const QString texto = complemento->AsString() + macro;
+    if (complemento->Size() > 0 && texto.size() > complemento->Size())
+        throw EnField(
+            L("COMPLEMENTOHIST"),
+            L("O complemento não comporta a macro %1: são até %2 caracteres.").arg(macro).arg(complemento->Size()));
+    if (ds->State() == dsBrowse)
+        ds->Edit();
+    complemento->SetAsString(texto);
 }
 
 void TnFprDMTabelaCtbRegra::ValidarDado()

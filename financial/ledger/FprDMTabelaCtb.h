@@ -32,10 +32,15 @@ class TnFprDMTabelaCtbRegra : public TnDM<TnFprDMTabelaCtbRegra>
     static TnRecursoDM Recurso();
     QString ChavePrimaria() const override { return QStringLiteral("CODIGOTABELACTB;CODIGOREGRA"); }
     void DataModuleCreate() override;
+    // The form's "Macros" button (F6).
+    void DepoisConfigurar(TnFormModel &form) override;
     void ConfigurarCampo(TnField *sender) override;
     void ConfigurarAutoValor(TnField *sender) override;
     void ValidarDado() override;
     bool UsaContabilidade() const { return FUsaContabilidade; }
+    // "Macros" (F6): the person picks one of the history-complement macros and its bracketed name is added to the
+    // end of the current rule's complement (the rule is put in edit); one that no longer fits is refused.
+    Q_INVOKABLE void InserirMacro();
     // The history text the complement editor shows (empty without a history).
     Q_INVOKABLE QString TextoHistorico() const;
 

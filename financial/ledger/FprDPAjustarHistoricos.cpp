@@ -20,6 +20,11 @@ const char *const kComplemento = "Recebimento ref. parc";
 const char *const kBotaoTodas = "Ajustar todas as transações da lista";
 const char *const kBotaoSelecionadas = "Ajustar somente transações selecionadas";
 const char *const kBotaoDescartar = "Descartar Transações";
+const char *const kSelecionar = "SELECIONAR";
+const char *const kAcerto = "CODIGOACERTO";
+const char *const kData = "DATA";
+const char *const kValor = "VALOR";
+const char *const kEscrit = "CODIGOESCRIT";
 } // namespace
 
 void TnFprDPAjustarHistoricos::GerarPrincAction(TnActionList &list, int host)
@@ -41,7 +46,7 @@ void TnFprDPAjustarHistoricos::GerarPrincAction(TnActionList &list, int host)
 
 void TnFprDPAjustarHistoricos::DataModuleCreate()
 {
-    TnDMPowerParam::DataModuleCreate();
+    TnDMPowerParamGrid::DataModuleCreate();
     // Each transaction is written on its own.
     SetTransacaoExecucao(false);
     TnpqPowerParam &p = npqPowerParam();
@@ -50,6 +55,59 @@ void TnFprDPAjustarHistoricos::DataModuleCreate()
     p.Add({.Alias = L("pCodigoAcerto"), .Caption = L("Transação"), .ConsultMultSelect = true});
     p.Add({.Alias = L("pDataInicial"), .Caption = L("Data Inicial"), .CtrlType = ntcActData});
     p.Add({.Alias = L("pDataFinal"), .Caption = L("Data Final"), .CtrlType = ntcActData});
+
+    TnClientDataSet &ds = nClientDataSet();
+    TnField *selecionar = ds.AddField<TnIntegerField>(L(kSelecionar));
+    selecionar->SetDisplayLabel(L("Selecionar"));
+    selecionar->Definicao().TipoControle = ntcComboBox;
+    selecionar->Definicao().NomesValores = {L("Não=0"), L("Sim=1")};
+    ds.AddField<TnIntegerField>(L(kAcerto))->SetDisplayLabel(L("Transação"));
+    ds.AddField<TnDateField>(L(kData))->SetDisplayLabel(L("Data"));
+    TnField *valor = ds.AddField<TnFMTBCDField>(L(kValor), 2, 18);
+    valor->SetDisplayLabel(L("Valor (R$)"));
+    valor->SetDisplayFormat(L("#,##0.00"));
+    ds.AddField<TnIntegerField>(L(kEscrit))->SetVisible(false);
+    ds.CreateDataSet();
+    for (const char *c : {kAcerto, kData, kValor})
+        ds.FieldByName(L(c))->SetReadOnly(true);
+    // The selected rows in green.
+    AdicionarGrade({.Nome = L("grdTransacoes"),
+                    .DataSet = &ds,
+                    .Colunas = {L(kSelecionar), L(kAcerto), L(kData), L(kValor)},
+                    .Editaveis = {L(kSelecionar)},
+                    .CorLinha = [this](int linha) { return Selecionada(linha) ? 0x90EE90 : 0; }});
+    AdicionarBotao({.Nome = L("btnAjustarTodas"), .Caption = L(kBotaoTodas), .OnClick = [this] { AjustarTodas(); }});
+    AdicionarBotao({.Nome = L("btnAjustarSelecionadas"), .Caption = L(kBotaoSelecionadas), .OnClick = [this] {
+                        AjustarSelecionadas();
+                    }});
+    AdicionarBotao({.Nome = L("btnDescartar"), .Caption = L(kBotaoDescartar), .OnClick = [this] { Descartar(); }});
+}
+
+bool TnFprDPAjustarHistoricos::Selecionada(int linha) const
+{
+    const TnClientDataSet &ds = nClientDataSet();
+    return linha >= 0 && linha < ds.RecordCount() && ds.ValueAt(linha, ds.FieldIndex(L(kSelecionar))).toInt() == 1;
+}
+
+void TnFprDPAjustarHistoricos::ManterLinhas(const std::function<bool(int linha)> &manter)
+{
+    TnClientDataSet &ds = nClientDataSet();
+    if (ds.State() != dsBrowse)
+        ds.Post();
+    QList<QVariantList> linhas;
+    for (int r = 0; r < ds.RecordCount(); ++r) {
+        if (!manter(r))
+            continue;
+        QVariantList v;
+        for (int c = 0; c < ds.FieldCount(); ++c)
+            v << ds.ValueAt(r, c);
+        linhas << v;
+    }
+    ds.EmptyDataSet();
+    for (const QVariantList &v : linhas)
+        ds.AppendRow(v);
+    ds.First();
+    NotificarGrades();
 }
 
 void TnFprDPAjustarHistoricos::Executar()
@@ -64,7 +122,10 @@ void TnFprDPAjustarHistoricos::Executar()
     FListaSucessoAjustarHist.clear();
     FListaErrosRefazerContab.clear();
     FListaErrosAjustarHist.clear();
-    FLinhas.clear();
+    TnClientDataSet &ds = nClientDataSet();
+    if (ds.State() != dsBrowse)
+        ds.Cancel();
+    ds.EmptyDataSet();
     QString sql = L("select AC.CODIGOESCRIT, ACT.CODIGOACERTO, AC.DATAACERTO, AC.VALORACERTO, count(1) from FPRLCTOCTB "
                     "LC join FPRACERTOCTB ACT on ACT.CODIGOESCRIT = LC.CODIGOESCRIT and ACT.FPRCHAVELCTOCTB = "
                     "LC.FPRCHAVELCTOCTB join FPRACERTO AC on AC.CODIGOESCRIT = ACT.CODIGOESCRIT and ACT.CODIGOACERTO = "
@@ -88,15 +149,17 @@ void TnFprDPAjustarHistoricos::Executar()
     Nutildb::TnSQLResult r = Nutildb::AbrirSQL(sql, params);
     ConfigurarProgressoTotal(0, r->RecordCount(), L("Carregando..."));
     for (r->First(); !r->Eof(); r->Next()) {
-        FLinhas.append({r->Fields(0)->AsInteger(), r->Fields(1)->AsInteger(), r->Fields(2)->AsDate(),
-                        r->Fields(3)->IsNull() ? Decimal() : r->Fields(3)->AsDecimal()});
+        ds.AppendRow({0, r->Fields(1)->AsInteger(), r->Fields(2)->AsDate(),
+                      QVariant::fromValue(r->Fields(3)->IsNull() ? Decimal() : r->Fields(3)->AsDecimal()),
+                      r->Fields(0)->AsInteger()});
         IncProgressoTotal();
     }
+    ds.First();
     GetMsgTreeLista()->Limpar();
-    if (FLinhas.isEmpty())
+    if (ds.IsEmpty())
         MsgTree(tmAviso, L("Sem transações para ajustar"));
     else
-        MsgTree(tmInformacao, L("Total de transações para ajustar: %1").arg(FLinhas.size()));
+        MsgTree(tmInformacao, L("Total de transações para ajustar: %1").arg(ds.RecordCount()));
 }
 
 void TnFprDPAjustarHistoricos::Ajustar(const QList<int> &linhas)
@@ -106,21 +169,23 @@ void TnFprDPAjustarHistoricos::Ajustar(const QList<int> &linhas)
     FListaSucessoAjustarHist.clear();
     FListaErrosRefazerContab.clear();
     FListaErrosAjustarHist.clear();
+    const TnClientDataSet &ds = nClientDataSet();
+    const int colEscrit = ds.FieldIndex(L(kEscrit)), colAcerto = ds.FieldIndex(L(kAcerto));
     for (int i : linhas) {
-        const TnLinha &l = FLinhas[i];
+        const int escrit = ds.ValueAt(i, colEscrit).toInt(), acerto = ds.ValueAt(i, colAcerto).toInt();
         try {
-            nContabilizacao::RecriarContabilizacaoTransacao(l.CodigoEscrit, l.CodigoAcerto);
-            FListaSucessoRefazerContab << l.CodigoAcerto;
+            nContabilizacao::RecriarContabilizacaoTransacao(escrit, acerto);
+            FListaSucessoRefazerContab << acerto;
         } catch (const EnException &e) {
-            FListaErrosRefazerContab << L("Transação %1: %2").arg(l.CodigoAcerto).arg(e.Message());
+            FListaErrosRefazerContab << L("Transação %1: %2").arg(acerto).arg(e.Message());
             continue;
         }
         try {
-            nContabilizacao::AjustarComplementoTransacao(l.CodigoEscrit, l.CodigoAcerto, L(kComplemento));
-            FListaSucessoAjustarHist << l.CodigoAcerto;
-            FListaTransacoesAjustadas << l.CodigoAcerto;
+            nContabilizacao::AjustarComplementoTransacao(escrit, acerto, L(kComplemento));
+            FListaSucessoAjustarHist << acerto;
+            FListaTransacoesAjustadas << acerto;
         } catch (const EnException &e) {
-            FListaErrosAjustarHist << L("Transação %1: %2").arg(l.CodigoAcerto).arg(e.Message());
+            FListaErrosAjustarHist << L("Transação %1: %2").arg(acerto).arg(e.Message());
         }
     }
     GetMsgTreeLista()->Limpar();
@@ -146,28 +211,28 @@ void TnFprDPAjustarHistoricos::Ajustar(const QList<int> &linhas)
     grupo(tmSucesso, tmInformacao, L(" transações tiveram os dados do histórico ajustados com sucesso"),
           codigos(FListaSucessoAjustarHist));
     // The adjusted ones leave the list; the others stay for another attempt.
-    for (qsizetype i = FLinhas.size() - 1; i >= 0; --i)
-        if (FListaTransacoesAjustadas.contains(FLinhas[i].CodigoAcerto))
-            FLinhas.removeAt(i);
+    ManterLinhas([&](int r) { return !FListaTransacoesAjustadas.contains(ds.ValueAt(r, colAcerto).toInt()); });
 }
 
 void TnFprDPAjustarHistoricos::AjustarTodas()
 {
     QList<int> linhas;
-    for (int i = 0; i < FLinhas.size(); ++i)
+    for (int i = 0; i < nClientDataSet().RecordCount(); ++i)
         linhas << i;
     Ajustar(linhas);
 }
 
 void TnFprDPAjustarHistoricos::AjustarSelecionadas()
 {
+    if (nClientDataSet().State() != dsBrowse)
+        nClientDataSet().Post();
     QList<int> linhas;
-    for (int i = 0; i < FLinhas.size(); ++i)
-        if (FLinhas[i].Selecionada)
+    for (int i = 0; i < nClientDataSet().RecordCount(); ++i)
+        if (Selecionada(i))
             linhas << i;
     Ajustar(linhas);
-    for (TnLinha &l : FLinhas)
-        l.Selecionada = false;
+    for (int i = 0; i < nClientDataSet().RecordCount(); ++i)
+        Selecionar(i, false);
 }
 
 void TnFprDPAjustarHistoricos::Descartar()
@@ -175,90 +240,19 @@ void TnFprDPAjustarHistoricos::Descartar()
     if (Ndialogs::nMessageDlg(L("Tem certeza que deseja descartar a manutenção nas transações selecionadas?"),
                               mtConfirmation, {L("Sim"), L("Não")}) != 0)
         return;
-    for (qsizetype i = FLinhas.size() - 1; i >= 0; --i)
-        if (FLinhas[i].Selecionada)
-            FLinhas.removeAt(i);
+    ManterLinhas([this](int r) { return !Selecionada(r); });
 }
 
 void TnFprDPAjustarHistoricos::Selecionar(int linha, bool marcado)
 {
-    if (linha >= 0 && linha < FLinhas.size())
-        FLinhas[linha].Selecionada = marcado;
-}
-
-QStringList TnFprDPAjustarHistoricos::Colunas() const
-{
-    return {L("SELECIONAR"), L("CodigoAcerto"), L("Data"), L("Valor")};
-}
-
-QString TnFprDPAjustarHistoricos::Rotulo(const QString &campo) const
-{
-    const QString c = campo.toUpper();
-    if (c == L("SELECIONAR"))
-        return L("Selecionar");
-    if (c == L("CODIGOACERTO"))
-        return L("Transação");
-    if (c == L("DATA"))
-        return L("Data");
-    return L("Valor (R$)");
-}
-
-bool TnFprDPAjustarHistoricos::Editavel(const QString &campo) const
-{
-    return campo.compare(L("SELECIONAR"), Qt::CaseInsensitive) == 0;
-}
-
-QVariant TnFprDPAjustarHistoricos::Valor(int linha, const QString &campo) const
-{
-    if (linha < 0 || linha >= FLinhas.size())
-        return QVariant();
-    const TnLinha &l = FLinhas[linha];
-    const QString c = campo.toUpper();
-    if (c == L("SELECIONAR"))
-        return l.Selecionada ? 1 : 0;
-    if (c == L("CODIGOACERTO"))
-        return l.CodigoAcerto;
-    if (c == L("DATA"))
-        return l.Data.toString(L("dd/MM/yyyy"));
-    if (c == L("VALOR"))
-        return l.Valor.ToString(2);
-    return QVariant();
-}
-
-int TnFprDPAjustarHistoricos::Cor(int linha) const
-{
-    return linha >= 0 && linha < FLinhas.size() && FLinhas[linha].Selecionada ? 0x008000 : 0;
-}
-
-bool TnFprDPAjustarHistoricos::Editar(int linha, const QString &campo, const QVariant &valor)
-{
-    if (!Editavel(campo))
-        return false;
-    Selecionar(linha, valor.toInt() == 1 || valor.toBool());
-    return true;
-}
-
-QStringList TnFprDPAjustarHistoricos::NomesBotoes() const
-{
-    return {L(kBotaoTodas), L(kBotaoSelecionadas), L(kBotaoDescartar)};
-}
-
-bool TnFprDPAjustarHistoricos::Pressionar(const QString &botao)
-{
-    try {
-        if (botao == L(kBotaoTodas))
-            AjustarTodas();
-        else if (botao == L(kBotaoSelecionadas))
-            AjustarSelecionadas();
-        else if (botao == L(kBotaoDescartar))
-            Descartar();
-        else
-            return false;
-        return true;
-    } catch (const EnException &e) {
-        FUltimaMensagem = e.Message();
-        return false;
-    }
+    TnClientDataSet &ds = nClientDataSet();
+    if (linha < 0 || linha >= ds.RecordCount() || Selecionada(linha) == marcado)
+        return;
+    ds.SetRecNo(linha + 1);
+    ds.Edit();
+    ds.FieldByName(L(kSelecionar))->SetAsInteger(marcado ? 1 : 0);
+    ds.Post();
+    NotificarGrades();
 }
 
 KALVO_REGISTER_CLASS(TnFprDPAjustarHistoricos);

@@ -3,17 +3,19 @@
 // "habilitar_ajuste_historicos.txt" lies beside the program.
 #pragma once
 
-#include "framework/contracts/FormGrade.h"
-#include "framework/core/Decimal.h"
 #include "framework/modules/PowerParam.h"
+
+#include <functional>
 
 class TnActionList;
 
-class TnFprDPAjustarHistoricos : public TnDMPowerParam, public IKalvoFormGrade
+class TnFprDPAjustarHistoricos : public TnDMPowerParamGrid
 {
     Q_OBJECT
   public:
     static void GerarPrincAction(TnActionList &list, int host);
+    // The panel, the grid of transactions (nClientDataSet(): SELECIONAR, CODIGOACERTO, DATA, VALOR) and its
+    // buttons.
     void DataModuleCreate() override;
     // Loads the office's transactions that have accounting entries.
     void Executar() override;
@@ -25,32 +27,12 @@ class TnFprDPAjustarHistoricos : public TnDMPowerParam, public IKalvoFormGrade
     Q_INVOKABLE void Descartar();
     Q_INVOKABLE void Selecionar(int linha, bool marcado);
 
-    QString Titulo() const override { return QStringLiteral("Ajustar Históricos de Transações"); }
-    bool Visivel() const override { return true; }
-    QStringList Colunas() const override;
-    QString Rotulo(const QString &campo) const override;
-    bool Editavel(const QString &campo) const override;
-    int Linhas() const override { return int(FLinhas.size()); }
-    QVariant Valor(int linha, const QString &campo) const override;
-    int Cor(int linha) const override;
-    bool Editar(int linha, const QString &campo, const QVariant &valor) override;
-    QStringList NomesBotoes() const override;
-    bool Pressionar(const QString &botao) override;
-    bool FecharComo(int) override { return true; }
-    QString UltimaMensagem() const override { return FUltimaMensagem; }
-
   private:
-    struct TnLinha {
-        int CodigoEscrit = 0;
-        int CodigoAcerto = 0;
-        QDate Data;
-        Decimal Valor;
-        bool Selecionada = false;
-    };
     void Ajustar(const QList<int> &linhas);
-    QList<TnLinha> FLinhas;
+    bool Selecionada(int linha) const;
+    // Keeps the rows for which `manter` answers true (0-based rows of the grid).
+    void ManterLinhas(const std::function<bool(int linha)> &manter);
     QList<int> FListaTransacoesAjustadas;
     QList<int> FListaSucessoRefazerContab, FListaSucessoAjustarHist;
     QStringList FListaErrosRefazerContab, FListaErrosAjustarHist;
-    QString FUltimaMensagem;
 };

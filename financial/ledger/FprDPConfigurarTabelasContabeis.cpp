@@ -23,9 +23,20 @@ void TnFprDPConfigurarTabelasContabeis::GerarPrincAction(TnActionList &list, int
     nGerarActionsRecurso(list, host, L("TnFprDPConfigurarTabelasContabeis"), d, QString());
 }
 
+namespace
+{
+const char *const kConta = "CONTA";
+const char *const kSA = "SA";
+const char *const kDescricao = "CLASSIFDESCR";
+const char *const kTabela = "CODIGOTABELACTB";
+const char *const kOriginal = "TABELAORIGINAL";
+} // namespace
+
 void TnFprDPConfigurarTabelasContabeis::DataModuleCreate()
 {
-    TnDMPowerParam::DataModuleCreate();
+    TnDMPowerParamTab::DataModuleCreate();
+    SetActionGravar(true);
+    SetActionCancelar(true);
     npqPowerParam().SetCaption(L("Configurar Tabelas Contábeis"));
     npqPowerParam().Add({.Alias = L("pTipo"),
                          .Caption = L("Tipo"),
@@ -33,14 +44,46 @@ void TnFprDPConfigurarTabelasContabeis::DataModuleCreate()
                          .CtrlNameValues = L("Movimentação Financeira=1"),
                          .Requerid = true,
                          .Value = L("1")});
+
+    TnClientDataSet &ds = nClientDataSet();
+    ds.AddField<TnIntegerField>(L(kConta))->SetDisplayLabel(L("Conta"));
+    ds.AddField<TnStringField>(L(kSA), 1)->SetDisplayLabel(L("S/A"));
+    ds.AddField<TnStringField>(L(kDescricao), 200)->SetDisplayLabel(L("Classificação / Descrição"));
+    ds.AddField<TnIntegerField>(L(kTabela))->SetDisplayLabel(L("Tabela Contábil"));
+    ds.AddField<TnIntegerField>(L(kOriginal))->SetVisible(false);
+    ds.CreateDataSet();
+    // Changed rows in green.
+    AdicionarGrade(
+        {.Nome = L("grdContas"),
+         .DataSet = &ds,
+         .Colunas = {L(kConta), L(kSA), L(kDescricao), L(kTabela)},
+         .Editaveis = {L(kTabela)},
+         .OnAlterarCelula = [this](int linha, const QString &, const QString &texto) { AlterarTabela(linha, texto); },
+         .OnTecla =
+             [this](int linha, int tecla, int modificadores) {
+                 const bool ctrl = (modificadores & ~int(Qt::KeypadModifier)) == int(Qt::ControlModifier);
+                 if (tecla == Qt::Key_Delete && modificadores == 0)
+                     Limpar(linha);
+                 else if (ctrl && tecla == Qt::Key_C)
+                     Copiar(linha);
+                 else if (ctrl && tecla == Qt::Key_V)
+                     Colar(linha);
+                 else
+                     return false;
+                 return true;
+             },
+         .CorLinha = [this](int linha) { return LinhaAlterada(linha) ? 0x90EE90 : 0; }});
 }
 
 void TnFprDPConfigurarTabelasContabeis::Executar()
 {
-    TnDMPowerParam::Executar();
+    TnDMPowerParamTab::Executar();
     FTipo = Param(L("pTipo")).GetAsIntegerDef(0);
     FCopiado.clear();
-    FLinhas.clear();
+    TnClientDataSet &ds = nClientDataSet();
+    if (ds.State() != dsBrowse)
+        ds.Cancel();
+    ds.EmptyDataSet();
     Nutildb::TnSQLResult r = Nutildb::AbrirSQL(
         L("select C.CODIGOCONTA, C.CLASSIFCONTA, C.TIPOCONTA, C.DESCRCONTA, CT.CODIGOTABELACTB from FPRCONTA C left "
           "join FPRCONTATABELACTB CT on CT.CODIGOCONTA = C.CODIGOCONTA and CT.TIPOCONTACTB = ? order by "
@@ -48,44 +91,93 @@ void TnFprDPConfigurarTabelasContabeis::Executar()
         {FTipo});
     ConfigurarProgressoTotal(0, r->RecordCount(), L("Carregando Plano de Contas..."));
     for (r->First(); !r->Eof(); r->Next()) {
-        const int tabela = r->Fields(4)->IsNull() ? 0 : r->Fields(4)->AsInteger();
-        FLinhas.append({r->Fields(0)->AsInteger(), r->Fields(2)->AsInteger() == 1,
-                        r->Fields(1)->AsString() + L("   ") + r->Fields(3)->AsString(), tabela, tabela});
+        const QVariant tabela = r->Fields(4)->IsNull() ? QVariant() : QVariant(r->Fields(4)->AsInteger());
+        ds.AppendRow({r->Fields(0)->AsInteger(), QVariant(r->Fields(2)->AsInteger() == 1 ? L("S") : QString()),
+                      QString(r->Fields(1)->AsString() + L("   ") + r->Fields(3)->AsString()), tabela, tabela});
         IncProgressoTotal();
     }
+    ds.First();
     FAlterado = false;
+    NotificarGrades();
+}
+
+int TnFprDPConfigurarTabelasContabeis::Tabela(int linha) const
+{
+    const TnClientDataSet &ds = nClientDataSet();
+    return ds.ValueAt(linha, ds.FieldIndex(L(kTabela))).toInt();
+}
+
+bool TnFprDPConfigurarTabelasContabeis::Sintetica(int linha) const
+{
+    const TnClientDataSet &ds = nClientDataSet();
+    return ds.ValueAt(linha, ds.FieldIndex(L(kSA))).toString() == L("S");
+}
+
+bool TnFprDPConfigurarTabelasContabeis::LinhaAlterada(int linha) const
+{
+    const TnClientDataSet &ds = nClientDataSet();
+    return linha >= 0 && linha < ds.RecordCount() &&
+           Tabela(linha) != ds.ValueAt(linha, ds.FieldIndex(L(kOriginal))).toInt();
+}
+
+void TnFprDPConfigurarTabelasContabeis::SetTabela(int linha, int tabela)
+{
+    TnClientDataSet &ds = nClientDataSet();
+    if (Tabela(linha) == tabela)
+        return;
+    ds.SetRecNo(linha + 1);
+    ds.Edit();
+    TnField *f = ds.FieldByName(L(kTabela));
+    if (tabela > 0)
+        f->SetAsInteger(tabela);
+    else
+        f->Clear();
+    ds.Post();
+}
+
+void TnFprDPConfigurarTabelasContabeis::AlterarTabela(int linha, const QString &texto)
+{
+    bool ok = true;
+    const int tabela = texto.trimmed().isEmpty() ? 0 : texto.trimmed().toInt(&ok);
+    if (!ok)
+        throw EnField(L(kTabela), L("Tabela não cadastrada ou inválida para o módulo atual."));
+    Definir(linha, tabela);
 }
 
 void TnFprDPConfigurarTabelasContabeis::Definir(int linha, int tabela)
 {
-    if (linha < 0 || linha >= FLinhas.size())
+    const int linhas = nClientDataSet().RecordCount();
+    if (linha < 0 || linha >= linhas)
         return;
     if (tabela > 0) {
         const QVariant modulo =
             nDMSQLDataSet::PegarValorCampo(L("TABELACTB"), L("CODIGOMODULO"), L("CODIGOTABELACTB = ?"), {tabela});
         if (modulo.isNull() || modulo.toInt() != nHostModule() + 1)
-            throw EnField(L("CODIGOTABELACTB"), L("Tabela não cadastrada ou inválida para o módulo atual."));
+            throw EnField(L(kTabela), L("Tabela não cadastrada ou inválida para o módulo atual."));
     }
-    FLinhas[linha].Tabela = tabela;
     FAlterado = true;
-    if (!FLinhas[linha].Sintetica)
-        return;
-    // A synthetic account's table goes to the accounts under it, up to the next synthetic account.
-    FLinhas[linha].Tabela = 0;
-    for (qsizetype i = linha + 1; i < FLinhas.size() && !FLinhas[i].Sintetica; ++i)
-        FLinhas[i].Tabela = tabela;
+    if (!Sintetica(linha)) {
+        SetTabela(linha, tabela);
+    } else {
+        // A synthetic account's table goes to the accounts under it, up to the next synthetic account.
+        SetTabela(linha, 0);
+        for (int i = linha + 1; i < linhas && !Sintetica(i); ++i)
+            SetTabela(i, tabela);
+    }
+    nClientDataSet().SetRecNo(linha + 1);
+    NotificarGrades();
 }
 
 void TnFprDPConfigurarTabelasContabeis::Limpar(int linha)
 {
-    if (linha >= 0 && linha < FLinhas.size() && FLinhas[linha].Tabela != 0)
+    if (linha >= 0 && linha < nClientDataSet().RecordCount() && Tabela(linha) != 0)
         Definir(linha, 0);
 }
 
 void TnFprDPConfigurarTabelasContabeis::Copiar(int linha)
 {
-    if (linha >= 0 && linha < FLinhas.size() && FLinhas[linha].Tabela > 0)
-        FCopiado = QString::number(FLinhas[linha].Tabela);
+    if (linha >= 0 && linha < nClientDataSet().RecordCount() && Tabela(linha) > 0)
+        FCopiado = QString::number(Tabela(linha));
 }
 
 void TnFprDPConfigurarTabelasContabeis::Colar(int linha)
@@ -94,110 +186,41 @@ void TnFprDPConfigurarTabelasContabeis::Colar(int linha)
         Definir(linha, FCopiado.toInt());
 }
 
-void TnFprDPConfigurarTabelasContabeis::Gravar()
+void TnFprDPConfigurarTabelasContabeis::actGravarExecute()
 {
+    TnDMPowerParamTab::actGravarExecute();
     if (Ndialogs::nMessageDlg(L("Deseja aplicar as alterações?"), mtConfirmation, {L("Sim"), L("Não")}) != 0)
         return;
+    TnClientDataSet &ds = nClientDataSet();
+    const int linhas = ds.RecordCount(), colConta = ds.FieldIndex(L(kConta));
     TnTransacao tr(nDMConexao());
     Nutildb::ExecutarSQLDireto(L("delete from FPRCONTATABELACTB where TIPOCONTACTB = ?"), {FTipo});
-    ConfigurarProgressoTotal(0, int(FLinhas.size()), L("Atualizando Plano de Contas..."));
-    for (const TnLinha &l : FLinhas) {
-        if (l.Tabela > 0)
+    ConfigurarProgressoTotal(0, linhas, L("Atualizando Plano de Contas..."));
+    for (int r = 0; r < linhas; ++r) {
+        if (Tabela(r) > 0)
             Nutildb::ExecutarSQLDireto(
                 L("insert into FPRCONTATABELACTB (CODIGOCONTA, TIPOCONTACTB, CODIGOTABELACTB) values (?, ?, ?)"),
-                {l.Conta, FTipo, l.Tabela});
+                {ds.ValueAt(r, colConta), FTipo, Tabela(r)});
         IncProgressoTotal();
     }
     tr.Commit();
-    for (TnLinha &l : FLinhas)
-        l.TabelaOriginal = l.Tabela;
+    // What was written is what the rows now started from.
+    const int atual = ds.RecNo();
+    for (int r = 0; r < linhas; ++r) {
+        ds.SetRecNo(r + 1);
+        ds.Edit();
+        ds.FieldByName(L(kOriginal))->SetValue(ds.FieldByName(L(kTabela))->Value());
+        ds.Post();
+    }
+    ds.SetRecNo(atual);
     FAlterado = false;
+    NotificarGrades();
 }
 
-QStringList TnFprDPConfigurarTabelasContabeis::Colunas() const
+void TnFprDPConfigurarTabelasContabeis::actCancelarExecute()
 {
-    return {L("CONTA"), L("SA"), L("CLASSIFDESCR"), L("CODIGOTABELACTB")};
-}
-
-QString TnFprDPConfigurarTabelasContabeis::Rotulo(const QString &campo) const
-{
-    const QString c = campo.toUpper();
-    if (c == L("CONTA"))
-        return L("Conta");
-    if (c == L("SA"))
-        return L("S/A");
-    if (c == L("CLASSIFDESCR"))
-        return L("Classificação / Descrição");
-    return L("Tabela Contábil");
-}
-
-bool TnFprDPConfigurarTabelasContabeis::Editavel(const QString &campo) const
-{
-    return campo.compare(L("CODIGOTABELACTB"), Qt::CaseInsensitive) == 0;
-}
-
-QVariant TnFprDPConfigurarTabelasContabeis::Valor(int linha, const QString &campo) const
-{
-    if (linha < 0 || linha >= FLinhas.size())
-        return QVariant();
-    const TnLinha &l = FLinhas[linha];
-    const QString c = campo.toUpper();
-    if (c == L("CONTA"))
-        return l.Conta;
-    if (c == L("SA"))
-        return l.Sintetica ? L("S") : QString();
-    if (c == L("CLASSIFDESCR"))
-        return l.ClassifDescr;
-    if (c == L("CODIGOTABELACTB"))
-        return l.Tabela ? QVariant(l.Tabela) : QVariant();
-    return QVariant();
-}
-
-// Changed rows in green; synthetic rows on light grey are drawn by the window from S/A.
-int TnFprDPConfigurarTabelasContabeis::Cor(int linha) const
-{
-    if (linha < 0 || linha >= FLinhas.size())
-        return 0;
-    return FLinhas[linha].Tabela != FLinhas[linha].TabelaOriginal ? 0x008000 : 0;
-}
-
-bool TnFprDPConfigurarTabelasContabeis::Editar(int linha, const QString &campo, const QVariant &valor)
-{
-    if (!Editavel(campo))
-        return false;
-    try {
-        const QString texto = valor.toString().trimmed();
-        bool ok = true;
-        const int tabela = texto.isEmpty() ? 0 : texto.toInt(&ok);
-        if (!ok)
-            throw EnField(L("CODIGOTABELACTB"), L("Tabela não cadastrada ou inválida para o módulo atual."));
-        Definir(linha, tabela);
-        return true;
-    } catch (const EnException &e) {
-        FUltimaMensagem = e.Message();
-        return false;
-    }
-}
-
-QStringList TnFprDPConfigurarTabelasContabeis::NomesBotoes() const
-{
-    return {L("Gravar"), L("Cancelar")};
-}
-
-bool TnFprDPConfigurarTabelasContabeis::Pressionar(const QString &botao)
-{
-    try {
-        if (botao == L("Gravar"))
-            Gravar();
-        else if (botao == L("Cancelar"))
-            Cancelar();
-        else
-            return false;
-        return true;
-    } catch (const EnException &e) {
-        FUltimaMensagem = e.Message();
-        return false;
-    }
+    TnDMPowerParamTab::actCancelarExecute();
+    Executar();
 }
 
 KALVO_REGISTER_CLASS(TnFprDPConfigurarTabelasContabeis);

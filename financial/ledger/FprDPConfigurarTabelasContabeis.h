@@ -2,12 +2,13 @@
 // in a grid; a table chosen on a synthetic account passes down to the accounts under it.
 #pragma once
 
-#include "framework/contracts/FormGrade.h"
 #include "framework/modules/PowerParam.h"
 
 class TnActionList;
 
-class TnFprDPConfigurarTabelasContabeis : public TnDMPowerParam, public IKalvoFormGrade
+// The grid (nClientDataSet()): CONTA, SA ("S" on a synthetic account), CLASSIFDESCR and the CODIGOTABELACTB typed
+// into it, with the table loaded kept in the hidden TABELAORIGINAL. "Gravar" and "Cancelar" are the page's actions.
+class TnFprDPConfigurarTabelasContabeis : public TnDMPowerParamTab
 {
     Q_OBJECT
   public:
@@ -15,45 +16,27 @@ class TnFprDPConfigurarTabelasContabeis : public TnDMPowerParam, public IKalvoFo
     void DataModuleCreate() override;
     // Loads the chart with the tables of the kind pTipo.
     void Executar() override;
-
-    struct TnLinha {
-        int Conta = 0;
-        bool Sintetica = false;
-        QString ClassifDescr;
-        int Tabela = 0; // 0: none
-        int TabelaOriginal = 0;
-    };
-    const QList<TnLinha> &Grade() const { return FLinhas; }
     Q_INVOKABLE bool Alterado() const { return FAlterado; }
 
     // The keys of the grid: Delete clears the row's table; Ctrl+C copies it; Ctrl+V pastes it.
     Q_INVOKABLE void Limpar(int linha);
     Q_INVOKABLE void Copiar(int linha);
     Q_INVOKABLE void Colar(int linha);
+    // A table typed into row `linha` (empty: none).
+    void AlterarTabela(int linha, const QString &texto);
     // Asks "Deseja aplicar as alterações?" and writes the kind's links in one transaction.
-    void Gravar();
-    void Cancelar() { Executar(); }
-
-    QString Titulo() const override { return QStringLiteral("Configurar Tabelas Contábeis"); }
-    bool Visivel() const override { return true; }
-    QStringList Colunas() const override;
-    QString Rotulo(const QString &campo) const override;
-    bool Editavel(const QString &campo) const override;
-    int Linhas() const override { return int(FLinhas.size()); }
-    QVariant Valor(int linha, const QString &campo) const override;
-    int Cor(int linha) const override;
-    bool Editar(int linha, const QString &campo, const QVariant &valor) override;
-    QStringList NomesBotoes() const override;
-    bool Pressionar(const QString &botao) override;
-    bool FecharComo(int) override { return true; }
-    QString UltimaMensagem() const override { return FUltimaMensagem; }
+    void actGravarExecute() override;
+    // Reads the chart again, dropping what was typed.
+    void actCancelarExecute() override;
 
   private:
     // A table set by the user: checked against the running module, then passed down from a synthetic row.
     void Definir(int linha, int tabela);
+    int Tabela(int linha) const;
+    bool Sintetica(int linha) const;
+    bool LinhaAlterada(int linha) const;
+    void SetTabela(int linha, int tabela);
     int FTipo = 0;
     QString FCopiado;
-    QList<TnLinha> FLinhas;
     bool FAlterado = false;
-    QString FUltimaMensagem;
 };

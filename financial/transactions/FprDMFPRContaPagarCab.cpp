@@ -287,8 +287,38 @@ void TnFprDMFPRContaPagarCab::GerarParcelamento()
     if (Campo(L("DATAVENCTOPAGCAB"))->IsNull())
         throw EnField(L("DATAVENCTOPAGCAB"),
                       L("Antes de gerar o parcelamento, informe a data do primeiro vencimento!"));
-    if (nClientDataSet()->State() != dsBrowse)
+    if (nClientDataSet()->State() == dsBrowse)
+        return;
+    // The plan goes through the instalment editor (a cash payable's single instalment needs none); the header is
+    // then saved with the instalments confirmed there, in one write.
+    if (Campo(L("TIPOVENCTOCAB"))->AsInteger() != nFprParcelamento::VenctoAVista) {
+        nFprParcelamento::TnListaTitulos lista;
+        lista.Tipo = nFprParcelamento::TnListaTitulos::Pagar;
+        lista.CodigoEscrit = Campo(L("CODIGOESCRIT"))->AsInteger();
+        lista.CodigoPessoaFin = Campo(L("CODIGOPESSOAFIN"))->AsInteger();
+        lista.CodigoConta = Campo(L("CODIGOCONTA"))->AsInteger();
+        lista.Parcelas = Campo(L("PARCELASCAB"))->AsInteger();
+        lista.ValorTitulo = Campo(L("VALORPAGCAB"))->AsDecimal();
+        lista.Emissao = Campo(L("DATALANCAMENTOPAGCAB"))->AsDate();
+        lista.PrimeiroVencimento = Campo(L("DATAVENCTOPAGCAB"))->AsDate();
+        lista.TipoVencimento = Campo(L("TIPOVENCTOCAB"))->AsInteger();
+        lista.Prazo = Campo(L("DIASVENCTOCAB"))->AsInteger();
+        auto editor = CriarDMNovoAs<TnDMPowerParam>(L("TnFprDPDetalhamentoTitulo"));
+        if (!editor)
+            throw EnException(L("Classe não registrada: TnFprDPDetalhamentoTitulo"));
+        editor->SetContexto(L("pListaTitulos"), &lista);
+        nExibirModal(*editor, 500, 500);
+        if (!lista.Confirmado)
+            return; // cancelled: the header stays as typed and nothing is written
+        FPlano = lista.Titulos;
+    }
+    try {
         nClientDataSet()->Post();
+    } catch (...) {
+        FPlano.clear();
+        throw;
+    }
+    FPlano.clear();
 }
 
 // A delete takes its instalments along, unless one was paid.
@@ -338,10 +368,13 @@ void TnFprDMFPRContaPagarCab::GerarParcelas(const TnDelta &delta)
         return;
     const Decimal total = nValor::AsDecimal(valor("VALORPAGCAB"), L("VALORPAGCAB"));
     const QDate emissao = nValor::AsDate(valor("DATALANCAMENTOPAGCAB"), L("DATALANCAMENTOPAGCAB"));
-    const auto parcelas =
-        nFprParcelamento::Gerar(total, quantidade, nValor::AsDate(valor("DATAVENCTOPAGCAB"), L("DATAVENCTOPAGCAB")),
-                                Inteiro(valor("TIPOVENCTOCAB"), L("TIPOVENCTOCAB")),
-                                Inteiro(valor("DIASVENCTOCAB"), L("DIASVENCTOCAB")), emissao);
+    // The plan confirmed in the instalment editor, else the total split evenly.
+    const auto parcelas = FPlano.size() == quantidade
+                              ? FPlano
+                              : nFprParcelamento::Gerar(
+                                    total, quantidade, nValor::AsDate(valor("DATAVENCTOPAGCAB"), L("DATAVENCTOPAGCAB")),
+                                    Inteiro(valor("TIPOVENCTOCAB"), L("TIPOVENCTOCAB")),
+                                    Inteiro(valor("DIASVENCTOCAB"), L("DIASVENCTOCAB")), emissao);
     const QString erro = nFprParcelamento::Conferir(parcelas, total);
     if (!erro.isEmpty())
         throw EnException(erro);

@@ -3,6 +3,7 @@
 // written by the transaction model and only shown here), and the browse of headers.
 #pragma once
 
+#include "framework/finance/Parcelamento.h"
 #include "framework/modules/DMClientDataSet.h"
 
 class TnFprDMFPRContaPagarCab : public TnDM<TnFprDMFPRContaPagarCab>
@@ -24,8 +25,9 @@ class TnFprDMFPRContaPagarCab : public TnDM<TnFprDMFPRContaPagarCab>
     void nDataSetProviderAfterUpdateRecord(TnDataSetProvider *sender, TnClientDataSet *source, TnDelta &delta,
                                            TnUpdateKind kind) override;
 
-    // "Gerar Parcelamento" (F6): the checks before instalments can be generated; the instalments themselves are
-    // written with the header, in the same transaction, when it is saved.
+    // "Gerar Parcelamento" (F6): the checks before instalments can be generated, then the instalment editor
+    // ("Detalhamento de Títulos") where the person adjusts due dates and values; what it confirms is written with
+    // the header, in the same transaction, as the header is saved. A save without it splits the total evenly.
     Q_INVOKABLE void GerarParcelamento();
     // "Replicar conta a pagar" (Ctrl+R): a stored payable of one instalment copied month by month.
     Q_INVOKABLE void ReplicarContaPagar();
@@ -33,6 +35,8 @@ class TnFprDMFPRContaPagarCab : public TnDM<TnFprDMFPRContaPagarCab>
   private:
     // The cash or bank account a cash payable is paid from, asked before the save (0: not paid).
     int FContaPagamento = 0;
+    // The instalments confirmed in the instalment editor for the save under way (empty: the even split).
+    QList<nFprParcelamento::TnParcela> FPlano;
     void RegrasHabilitacao();
     bool PodeGerarParcelas() const;
     void PagarAVista(const TnDelta &delta);

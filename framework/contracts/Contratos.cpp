@@ -2,7 +2,6 @@
 #include "framework/contracts/CaixaItem.h"
 #include "framework/contracts/ContaRecebidaRetorno.h"
 #include "framework/contracts/CriarDMAs.h"
-#include "framework/contracts/FormGrade.h"
 #include "framework/contracts/GerarContabilizacao.h"
 #include "framework/contracts/IntegracaoRecebimentoCR.h"
 #include "framework/contracts/IntegracaoVendaVista.h"
@@ -20,7 +19,6 @@ QList<TnMensagemContabilizacao> IKalvoGerarContabilizacao::GerarContabilizacao(c
 {
     throw EnException(QStringLiteral("Esta geração da contabilização atende somente notas fiscais."));
 }
-IKalvoFormGrade::~IKalvoFormGrade() = default;
 IKalvoMigracaoFinanceira::~IKalvoMigracaoFinanceira() = default;
 IGerarLoteRpsComDadosSimplesNacional::~IGerarLoteRpsComDadosSimplesNacional() = default;
 IKalvoRemessaRegistros::~IKalvoRemessaRegistros() = default;

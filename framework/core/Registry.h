@@ -139,7 +139,7 @@ int nDestruirInstanciasDoModulo(const QString &module);
 
 namespace KalvoDetail
 {
-// The readable name of a C++ type ("IKalvoFormGrade").
+// The readable name of a C++ type ("IKalvoLancamentoContabil").
 QString NomeTipo(const std::type_info &type);
 // "a classe X não implementa Y", or the error of a class that is not registered.
 [[noreturn]] void ErroClasseNaoImplementa(const QString &className, const std::type_info &type);

@@ -22,6 +22,24 @@ struct TnParcela {
     Decimal Valor;
 };
 
+// What a header hands the instalment editor and gets back from it: the plan of the header in, the instalments the
+// person confirmed out. The caller owns it and writes the instalments (with their codes) in its own save.
+struct TnListaTitulos {
+    enum TipoLista { Receber = 1, Pagar = 2 };
+    int Tipo = Pagar;
+    int CodigoEscrit = 0;
+    int CodigoPessoaFin = 0;
+    int CodigoConta = 0;
+    int Parcelas = 0;
+    Decimal ValorTitulo;
+    QDate Emissao;
+    QDate PrimeiroVencimento;
+    int TipoVencimento = VenctoDataFixa;
+    int Prazo = 0;
+    QList<TnParcela> Titulos; // in instalment order, once confirmed
+    bool Confirmado = false;  // cleared when a confirmation starts, set when it succeeds
+};
+
 // One month after `anterior`: the same day, or the month's last day when it has no such day; a first due date
 // on the last day of its month keeps every due date on the last day of its month.
 QDate ProximoMes(const QDate &anterior, const QDate &primeiro);

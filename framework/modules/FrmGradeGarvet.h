@@ -1,7 +1,6 @@
 // The editable grid form of a process, and how a class is shown modally and picked from a browse.
 #pragma once
 
-#include "framework/contracts/FormGrade.h"
 #include "framework/core/Registry.h"
 #include "framework/data/ClientDataSet.h"
 
@@ -16,11 +15,14 @@
 // The grid form of a process: a caption, a memory table the person edits row
 // by row (no insert, no delete), buttons by name (the ellipsis of a column, a
 // button of the form) and the close the process guards. It holds no widget: the
-// presenter (below) draws it in a window, a test drives it directly.
-class TnFrmGradeGarvet : public TnComponent, public IKalvoFormGrade
+// modal presenter draws its table as a declared grid (TnpqGradeDef) in a window
+// with its buttons and OK/Cancel; a test drives it directly.
+class TnFrmGradeGarvet : public TnComponent
 {
     Q_OBJECT
   public:
+    enum TnModalResult { mrNone = 0, mrOk = 1, mrCancel = 2 };
+
     TnFrmGradeGarvet();
     ~TnFrmGradeGarvet() override;
 
@@ -29,7 +31,7 @@ class TnFrmGradeGarvet : public TnComponent, public IKalvoFormGrade
     QStringList NaoEditaveis;
     // Whether the grid is shown (a form with nothing to edit hides it).
     bool GradeVisivel = true;
-    // The colour of a row (0 for the default); the presenter asks it per row.
+    // The colour of a row, 0xBBGGRR (0 for the default); the presenter asks it per row.
     std::function<int(int row)> CorLinha;
 
     TnClientDataSet &kbmMemTable() { return *FTabela; }
@@ -37,19 +39,20 @@ class TnFrmGradeGarvet : public TnComponent, public IKalvoFormGrade
     // What a window (or a test) does with the form: rows and values of the
     // memory table, an edit of one cell (the row is posted at once; a refusal
     // is kept in Mensagem() and answers false), a button, the caption.
-    QString Titulo() const override { return Caption; }
-    bool Visivel() const override { return GradeVisivel; }
-    QStringList Colunas() const override;
-    QString Rotulo(const QString &campo) const override;
-    bool Editavel(const QString &campo) const override;
-    int Linhas() const override;
-    QVariant Valor(int linha, const QString &campo) const override;
-    int Cor(int linha) const override { return CorLinha ? CorLinha(linha) : 0; }
-    bool Editar(int linha, const QString &campo, const QVariant &valor) override;
-    QStringList NomesBotoes() const override { return Botoes(); }
-    bool Pressionar(const QString &botao) override;
-    bool FecharComo(int modalResult) override { return Fechar(modalResult); }
-    QString UltimaMensagem() const override { return FMensagem; }
+    QString Titulo() const { return Caption; }
+    bool Visivel() const { return GradeVisivel; }
+    QStringList Colunas() const; // the visible fields, in order
+    QString Rotulo(const QString &campo) const;
+    bool Editavel(const QString &campo) const;
+    int Linhas() const;
+    QVariant Valor(int linha, const QString &campo) const;
+    int Cor(int linha) const { return CorLinha ? CorLinha(linha) : 0; }
+    bool Editar(int linha, const QString &campo, const QVariant &valor);
+    QStringList NomesBotoes() const { return Botoes(); }
+    bool Pressionar(const QString &botao);
+    // Tries to close with mrOk or mrCancel; false (with UltimaMensagem()) keeps the form open.
+    bool FecharComo(int modalResult) { return Fechar(modalResult); }
+    QString UltimaMensagem() const { return FMensagem; }
     TnDMPowerParam *Processo() const { return FProcesso; }
     void SetProcesso(TnDMPowerParam *p) { FProcesso = p; }
 

@@ -752,6 +752,11 @@ QStringList TnDMPowerParam::PegarRelatorios() const
     return QStringList();
 }
 
+bool TnDMPowerParam::FormCloseQuery()
+{
+    return true;
+}
+
 void TnDMPowerParam::Configurar(QObject *form)
 {
     AntesConfigurar(form);

@@ -306,6 +306,13 @@ struct TnpqGradeDef {
     std::function<void(int linha)> OnExcluir{};
     // Enter on a cell that is not editable, Ctrl+Enter anywhere, or a double click on such a cell.
     std::function<void(int linha)> OnEscolher{};
+    // A key pressed on the grid (not in an open cell editor), Qt key code and modifiers, before the grid's own keys;
+    // true when the process took it. Run like a button's work (ExecutarAcao), the grid read again after it.
+    std::function<bool(int linha, int tecla, int modificadores)> OnTecla{};
+    // The background of a row, 0xBBGGRR; 0 leaves the grid's own.
+    std::function<int(int linha)> CorLinha{};
+    // After a typed cell is taken, the cursor goes down to the same cell of the next row.
+    bool DescerAposEdicao = false;
     // The cursor went to another row, or the grid took the focus (-1: the grid has no row): what the process's
     // commands on "the current line" work on.
     std::function<void(int linha)> OnLinhaAtual{};
@@ -372,6 +379,9 @@ class TnDMPowerParam : public TnComponent
     // base: opens it (process runs only, with the connection open and TransacaoExecucao on)
     virtual void AntesExecutareAbrirTransacao();
     virtual QStringList PegarRelatorios() const; // report names offered after a run (none)
+    // Asked when the person closes the process's window (its Fechar button, Esc, the window's close): false keeps
+    // the window open. Base: true.
+    virtual bool FormCloseQuery();
 
     // AntesConfigurar and DepoisConfigurar in a row, for runs without a window.
     void Configurar(QObject *form = nullptr);
@@ -534,6 +544,7 @@ class TnDMPowerParamGrid : public TnDMPowerParam
     ~TnDMPowerParamGrid() override;
     QString GetFormClass() const override; // "TnFrmPowerParamGrid"
     TnClientDataSet &nClientDataSet() { return *FDataSet; }
+    const TnClientDataSet &nClientDataSet() const { return *FDataSet; }
 
   private:
     std::unique_ptr<TnClientDataSet> FDataSet;

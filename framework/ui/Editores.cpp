@@ -29,6 +29,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QShortcut>
 #include <QTableView>
 #include <QTextEdit>
 #include <QToolButton>
@@ -929,6 +930,32 @@ void nEditores::FocarProximo(QWidget *atual)
             w->setFocus(Qt::TabFocusReason);
             return;
         }
+}
+
+QList<QPushButton *> nEditores::BotoesClasse(QWidget *dono, QBoxLayout *barra, const QList<TnBotaoFormDef> &botoes,
+                                             const std::function<void(const std::function<void()> &)> &executar,
+                                             Qt::ShortcutContext contexto)
+{
+    QList<QPushButton *> out;
+    for (const TnBotaoFormDef &b : botoes) {
+        auto *tb = new QPushButton(b.Caption, dono);
+        tb->setObjectName(b.Nome.isEmpty() ? QStringLiteral("btn") + b.Caption : b.Nome);
+        tb->setToolTip(b.Atalho.isEmpty() ? b.Hint : QStringLiteral("%1 (%2)").arg(b.Hint, b.Atalho));
+        tb->setFocusPolicy(Qt::NoFocus);
+        barra->addWidget(tb);
+        const std::function<void()> fn = b.OnClick;
+        QObject::connect(tb, &QPushButton::clicked, dono, [executar, fn] {
+            if (fn)
+                executar(fn);
+        });
+        if (!b.Atalho.isEmpty()) {
+            auto *sc = new QShortcut(QKeySequence(b.Atalho), dono);
+            sc->setContext(contexto);
+            QObject::connect(sc, &QShortcut::activated, tb, &QPushButton::click);
+        }
+        out << tb;
+    }
+    return out;
 }
 
 QPushButton *nEditores::BotaoBarra(QWidget *dono, QBoxLayout *barra, const QString &caption, std::function<void()> fn)

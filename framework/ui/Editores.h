@@ -24,6 +24,8 @@ class TnField;
 class QMenu;
 class Decimal;
 
+struct TnBotaoFormDef;
+
 namespace nEditores
 {
 // A button of a form's toolbar row: named "btn" + caption, never taking the
@@ -35,6 +37,12 @@ bool Confirmar(const QString &texto, QWidget *parent = nullptr);
 // Moves the focus to the next widget that takes it by Tab in the same window.
 void FocarProximo(QWidget *atual);
 QPushButton *BotaoBarra(QWidget *dono, QBoxLayout *barra, const QString &caption, std::function<void()> fn);
+// The tool buttons a class declares for its form (TnFormModel::Botoes), added to `barra`: each runs its OnClick
+// through `executar` when clicked or when its key sequence is pressed (in `contexto`: a grid inside another form
+// takes its keys only while it has the focus).
+QList<QPushButton *> BotoesClasse(QWidget *dono, QBoxLayout *barra, const QList<TnBotaoFormDef> &botoes,
+                                  const std::function<void(const std::function<void()> &)> &executar,
+                                  Qt::ShortcutContext contexto = Qt::WindowShortcut);
 
 // The text a person reads for a stored value of the field: dates dd/MM/yyyy,
 // decimals with a comma, combo values by their caption.

@@ -1,24 +1,25 @@
 // The desktop program's modal presenter: process window, or the entity/browse form in an OK/Cancel dialog.
 #include "framework/ui/ExibirModalQt.h"
 
-#include "framework/contracts/FormGrade.h"
 #include "framework/core/Dialogs.h"
 #include "framework/core/Registry.h"
 #include "framework/modules/DMClientDataSet.h"
 #include "framework/modules/ExibirModal.h"
+#include "framework/modules/FrmGradeGarvet.h"
 #include "framework/modules/PowerParam.h"
+#include "framework/modules/Selecao.h"
 #include "framework/ui/FrmCadastro.h"
 #include "framework/ui/FrmProcesso.h"
+#include "framework/ui/GradeProcesso.h"
 
+#include <QApplication>
 #include <QDate>
 #include <QDialog>
 #include <QDialogButtonBox>
-#include <QHeaderView>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QSignalBlocker>
-#include <QTableWidget>
 #include <QVBoxLayout>
 #include <memory>
 
@@ -31,95 +32,79 @@ void Dimensionar(QWidget &janela, int largura, int altura)
         janela.resize(largura, altura);
 }
 
-QString Texto(const QVariant &v)
-{
-    if (v.isNull())
-        return QString();
-    if (v.typeId() == QMetaType::QDate)
-        return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
-    return v.toString();
-}
-
+// A process's grid form: its memory table as a declared grid (typed cells reach the form's Editar, the text read
+// as the field's type), its buttons above, OK and Cancel below; the form may refuse to close.
 class TnJanelaGrade : public QDialog
 {
   public:
-    TnJanelaGrade(IKalvoFormGrade &form, QWidget *parent) : QDialog(parent), FForm(form)
+    TnJanelaGrade(TnFrmGradeGarvet &form, QWidget *parent) : QDialog(parent), FForm(form)
     {
         setWindowTitle(form.Titulo());
         auto *layout = new QVBoxLayout(this);
-        FColunas = form.Colunas();
-        FTabela = new QTableWidget(this);
-        FTabela->setColumnCount(int(FColunas.size()));
-        QStringList rotulos;
-        for (const QString &c : FColunas)
-            rotulos << form.Rotulo(c);
-        FTabela->setHorizontalHeaderLabels(rotulos);
-        FTabela->horizontalHeader()->setStretchLastSection(true);
-        layout->addWidget(FTabela);
-        FMensagem = new QLabel(this);
-        FMensagem->setWordWrap(true);
-        layout->addWidget(FMensagem);
-        auto *botoes = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+        auto *barra = new QHBoxLayout;
         for (const QString &nome : form.NomesBotoes()) {
-            QPushButton *b = botoes->addButton(nome, QDialogButtonBox::ActionRole);
+            auto *b = new QPushButton(nome, this);
             connect(b, &QPushButton::clicked, this, [this, nome] {
                 if (!FForm.Pressionar(nome))
                     FMensagem->setText(FForm.UltimaMensagem());
-                Recarregar();
+                FGrade->Recarregar();
             });
+            barra->addWidget(b);
         }
-        connect(botoes, &QDialogButtonBox::accepted, this, [this] { Fechar(1); });
-        connect(botoes, &QDialogButtonBox::rejected, this, [this] { Fechar(2); });
+        barra->addStretch(1);
+        layout->addLayout(barra);
+        TnClientDataSet &tabela = form.kbmMemTable();
+        TnpqGradeDef def{.Nome = QStringLiteral("grdFormulario"), .DataSet = &tabela, .Colunas = form.Colunas()};
+        for (const QString &c : def.Colunas)
+            if (form.Editavel(c))
+                def.Editaveis << c;
+        def.OnAlterarCelula = [this](int linha, const QString &campo, const QString &texto) {
+            TnClientDataSet &t = FForm.kbmMemTable();
+            bool ok = true;
+            const QVariant valor = TnParam::LerTexto(texto, t.FieldByName(campo)->DataType(), &ok);
+            if (!ok)
+                throw EnField(campo, QStringLiteral("Valor inválido: %1").arg(texto));
+            if (!FForm.Editar(linha, campo, valor))
+                throw EnField(campo, FForm.UltimaMensagem());
+            FMensagem->clear();
+        };
+        def.CorLinha = [this](int linha) { return FForm.Cor(linha); };
+        FGrade = new TnGradeProcesso(FForm.Processo(), def, this);
+        FGrade->setVisible(form.Visivel());
+        layout->addWidget(FGrade, 1);
+        FMensagem = new QLabel(this);
+        FMensagem->setObjectName(QStringLiteral("nMensagem"));
+        FMensagem->setWordWrap(true);
+        layout->addWidget(FMensagem);
+        auto *botoes = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+        connect(botoes, &QDialogButtonBox::accepted, this, [this] { Fechar(TnFrmGradeGarvet::mrOk); });
+        connect(botoes, &QDialogButtonBox::rejected, this, [this] { Fechar(TnFrmGradeGarvet::mrCancel); });
         layout->addWidget(botoes);
-        connect(FTabela, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *item) {
-            const QString campo = FColunas.value(item->column());
-            if (!FForm.Editar(item->row(), campo, QVariant(item->text())))
-                FMensagem->setText(FForm.UltimaMensagem());
-            else
-                FMensagem->clear();
-            Recarregar();
-        });
-        Recarregar();
     }
 
-    void reject() override { Fechar(2); }
+    void reject() override { Fechar(TnFrmGradeGarvet::mrCancel); }
 
   private:
-    void Recarregar()
-    {
-        const QSignalBlocker bloqueio(FTabela);
-        const int linhas = FForm.Linhas();
-        FTabela->setRowCount(linhas);
-        for (int l = 0; l < linhas; ++l) {
-            const int cor = FForm.Cor(l);
-            for (int c = 0; c < FColunas.size(); ++c) {
-                auto *item = new QTableWidgetItem(Texto(FForm.Valor(l, FColunas[c])));
-                if (!FForm.Editavel(FColunas[c]))
-                    item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-                if (cor != 0)
-                    item->setBackground(QColor(cor & 0xFF, (cor >> 8) & 0xFF, (cor >> 16) & 0xFF));
-                FTabela->setItem(l, c, item);
-            }
-        }
-    }
     void Fechar(int resultado)
     {
-        // The form may refuse to close (its own check): the window stays, with the reason.
+        // A cell being typed is taken first; the form may refuse to close (its own check): the window stays.
+        if (QWidget *foco = QApplication::focusWidget(); foco && isAncestorOf(foco))
+            foco->clearFocus();
         if (FForm.FecharComo(resultado))
-            done(resultado == 1 ? QDialog::Accepted : QDialog::Rejected);
+            done(resultado == TnFrmGradeGarvet::mrOk ? QDialog::Accepted : QDialog::Rejected);
         else
             FMensagem->setText(FForm.UltimaMensagem());
+        FGrade->Recarregar();
     }
 
-    IKalvoFormGrade &FForm;
-    QStringList FColunas;
-    QTableWidget *FTabela = nullptr;
+    TnFrmGradeGarvet &FForm;
+    TnGradeProcesso *FGrade = nullptr;
     QLabel *FMensagem = nullptr;
 };
 
 bool Mostrar(QPointer<QWidget> principal, TnComponent &objeto, int largura, int altura)
 {
-    if (auto *grade = dynamic_cast<IKalvoFormGrade *>(&objeto)) {
+    if (auto *grade = qobject_cast<TnFrmGradeGarvet *>(&objeto)) {
         TnJanelaGrade janela(*grade, principal.data());
         Dimensionar(janela, largura, altura);
         return janela.exec() == QDialog::Accepted;

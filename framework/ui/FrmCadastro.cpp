@@ -145,23 +145,8 @@ TnFrmCadastro::TnFrmCadastro(TnDMClientDataSet &dm, QWidget *parent) : QWidget(p
     if (!nEditores::ResolverClasse(dm.Recurso().CadCons).isEmpty())
         botao(QStringLiteral("Consulta"), [this] { AlternarCadCons(); });
     // The class's own tool buttons.
-    for (const TnBotaoFormDef &b : form->Botoes()) {
-        auto *tb = new QPushButton(b.Caption, this);
-        tb->setObjectName(b.Nome.isEmpty() ? QStringLiteral("btn") + b.Caption : b.Nome);
-        tb->setToolTip(b.Atalho.isEmpty() ? b.Hint : QStringLiteral("%1 (%2)").arg(b.Hint, b.Atalho));
-        tb->setFocusPolicy(Qt::NoFocus);
-        barra->addWidget(tb);
-        const std::function<void()> fn = b.OnClick;
-        connect(tb, &QPushButton::clicked, this, [this, fn] {
-            if (fn)
-                Executar(fn);
-        });
-        if (!b.Atalho.isEmpty()) {
-            auto *sc = new QShortcut(QKeySequence(b.Atalho), this);
-            connect(sc, &QShortcut::activated, tb, &QPushButton::click);
-        }
-        FBotoesClasse << tb;
-    }
+    FBotoesClasse =
+        nEditores::BotoesClasse(this, barra, form->Botoes(), [this](const std::function<void()> &fn) { Executar(fn); });
     barra->addStretch(1);
     rolagemBarra->setWidget(barraWidget);
     rolagemBarra->setWidgetResizable(true);

@@ -11,6 +11,8 @@
 #include "framework/ui/FrmCadastro.h"
 #include "framework/ui/GradeProcesso.h"
 
+#include <QBrush>
+#include <QColor>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -129,6 +131,10 @@ QVariant TnModeloDataSet::data(const QModelIndex &index, int role) const
             break;
         }
         return QVariant();
+    case Qt::BackgroundRole:
+        if (const int cor = CorLinha ? CorLinha(linha) : 0; cor != 0)
+            return QBrush(QColor(cor & 0xFF, (cor >> 8) & 0xFF, (cor >> 16) & 0xFF));
+        return QVariant();
     default:
         return QVariant();
     }
@@ -201,6 +207,49 @@ bool TnModeloDataSet::setData(const QModelIndex &index, const QVariant &value, i
     return true;
 }
 
+// ---- TnAjusteColunas
+
+TnAjusteColunas::TnAjusteColunas(QTableView &tabela, TnModeloDataSet &modelo, int minimo, int maximo)
+    : QObject(&tabela), FTabela(tabela), FModelo(modelo), FMinimo(minimo), FMaximo(maximo)
+{
+    QHeaderView *cab = tabela.horizontalHeader();
+    connect(cab, &QHeaderView::sectionResized, this, [this](int coluna, int, int largura) {
+        if (FAjustando)
+            return;
+        if (const TnField *f = FModelo.CampoDaColuna(coluna))
+            FDoUsuario.insert(f->FieldName().toUpper(), largura);
+    });
+    // A reset gives the header its default sections again (and may report them as resized): not the person's doing.
+    connect(&modelo, &QAbstractItemModel::modelAboutToBeReset, this, [this] { FAjustando = true; });
+    connect(&modelo, &QAbstractItemModel::modelReset, this, [this] {
+        FAjustando = false;
+        Ajustar();
+    });
+    connect(&modelo, &QAbstractItemModel::dataChanged, this, [this] { Ajustar(true); });
+}
+
+void TnAjusteColunas::Ajustar(bool somenteAlargar)
+{
+    FAjustando = true;
+    QHeaderView *cab = FTabela.horizontalHeader();
+    const int caractere = FTabela.fontMetrics().averageCharWidth();
+    for (int c = 0; c < FModelo.columnCount(); ++c) {
+        const TnField *f = FModelo.CampoDaColuna(c);
+        if (f && FDoUsuario.contains(f->FieldName().toUpper())) {
+            FTabela.setColumnWidth(c, FDoUsuario.value(f->FieldName().toUpper()));
+            continue;
+        }
+        // (QTableView hides the public virtual of its base.)
+        int largura = qMax(static_cast<QAbstractItemView &>(FTabela).sizeHintForColumn(c), cab->sectionSizeHint(c)) + 8;
+        if (f && f->DisplayWidth() > 0)
+            largura = qMax(largura, caractere * qMin(f->DisplayWidth(), 40) + 12);
+        largura = qBound(FMinimo, largura, FMaximo);
+        if (!somenteAlargar || largura > FTabela.columnWidth(c))
+            FTabela.setColumnWidth(c, largura);
+    }
+    FAjustando = false;
+}
+
 // ---- TnFrmGrid
 
 TnFrmGrid::TnFrmGrid(TnDMClientDataSet &dm, TnModo modo, QWidget *parent)
@@ -256,6 +305,11 @@ TnFrmGrid::TnFrmGrid(TnDMClientDataSet &dm, TnModo modo, QWidget *parent)
     if (!nEditores::ResolverClasse(dm.Recurso().CadCons).isEmpty())
         botao(dm.TipoObjeto() == 2 ? QStringLiteral("Cadastro") : QStringLiteral("Consulta"),
               [this] { AlternarCadCons(); });
+    // The class's own tool buttons; their keys while the grid has the focus (it may stand inside a record form).
+    if (dm.Form())
+        FBotoes << nEditores::BotoesClasse(
+            this, barra, dm.Form()->Botoes(), [this](const std::function<void()> &fn) { ExecutarBotao(fn); },
+            Qt::WidgetWithChildrenShortcut);
     barra->addStretch(1);
 
     FModelo->OnErro = [this](const EnException &e) { Erro(e); };
@@ -274,6 +328,7 @@ TnFrmGrid::TnFrmGrid(TnDMClientDataSet &dm, TnModo modo, QWidget *parent)
     auto *f5 = new QShortcut(QKeySequence(Qt::Key_F5), this);
     f5->setContext(Qt::WidgetWithChildrenShortcut);
     connect(f5, &QShortcut::activated, this, [this] { Atualizar(); });
+    FAjuste = new TnAjusteColunas(*FTabela, *FModelo);
     AjustarColunas();
     resize(760, 460);
     Sincronizar();
@@ -401,17 +456,20 @@ void TnFrmGrid::Ordenar(int coluna)
     Recarregar();
 }
 
+void TnFrmGrid::ExecutarBotao(const std::function<void()> &acao)
+{
+    try {
+        acao();
+    } catch (const EnAbort &) {
+    } catch (const EnException &e) {
+        Erro(e);
+    }
+    Recarregar();
+}
+
 void TnFrmGrid::AjustarColunas()
 {
-    // To the content, within what the field declares (DisplayWidth is in characters) and a sane maximum.
-    FTabela->resizeColumnsToContents();
-    const int caractere = FTabela->fontMetrics().averageCharWidth();
-    for (int c = 0; c < FModelo->columnCount(); ++c) {
-        int largura = FTabela->columnWidth(c);
-        if (const TnField *f = FModelo->CampoDaColuna(c); f && f->DisplayWidth() > 0)
-            largura = qMax(largura, caractere * qMin(f->DisplayWidth(), 40) + 12);
-        FTabela->setColumnWidth(c, qBound(48, largura, 360));
-    }
+    FAjuste->Ajustar();
 }
 
 void TnFrmGrid::Atualizar()

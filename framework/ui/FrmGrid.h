@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
@@ -53,6 +54,8 @@ class TnModeloDataSet : public QAbstractTableModel
     bool Editavel() const { return FEditavel; }
 
     std::function<void(const EnException &erro)> OnErro;
+    // The background of a row, 0xBBGGRR (0: the view's own).
+    std::function<int(int linha)> CorLinha;
 
   private:
     TnClientDataSet &FDs;
@@ -67,6 +70,24 @@ class TnModeloDataSet : public QAbstractTableModel
     bool FSeletor = false;
     QComboBox *FIndice = nullptr;
     QLineEdit *FPesquisa = nullptr;
+};
+
+// Keeps the columns of a table over a TnModeloDataSet as wide as what they show: when the rows are read again (the
+// model reset, as when a detail's master gets its rows) every column takes the width of its texts and caption,
+// within [minimo, maximo] and at least what its field declares (DisplayWidth); when values change a column only
+// widens. A width the person set (by dragging the header) stays for that field. It belongs to the table.
+class TnAjusteColunas : public QObject
+{
+  public:
+    TnAjusteColunas(QTableView &tabela, TnModeloDataSet &modelo, int minimo = 48, int maximo = 360);
+    void Ajustar(bool somenteAlargar = false);
+
+  private:
+    QTableView &FTabela;
+    TnModeloDataSet &FModelo;
+    int FMinimo, FMaximo;
+    QHash<QString, int> FDoUsuario; // upper-case field name -> width the person set
+    bool FAjustando = false;
 };
 
 // A grid of an entity or browse, with navigation and, when editable, insert,
@@ -99,6 +120,8 @@ class TnFrmGrid : public QWidget
     // Reads the rows again (F5); nothing while changes are pending.
     void Atualizar();
     void AjustarColunas();
+    // A class button's work: a refusal shown, the rows read again after it.
+    void ExecutarBotao(const std::function<void()> &acao);
     // In a lookup, Enter takes the row instead of opening its record form.
     void SetSeletor(bool v) { FSeletor = v; }
 
@@ -147,6 +170,7 @@ class TnFrmGrid : public QWidget
     bool FDono = false;
     bool FComForm = false; // built as the object's form: the form model goes with it
     bool FSincronizando = false;
+    TnAjusteColunas *FAjuste = nullptr; // child of the table
     bool FEditavel;
     bool FSeletor = false;
     QComboBox *FIndice = nullptr;

@@ -158,7 +158,10 @@ TnFrmPowerParam::TnFrmPowerParam(TnDMPowerParam &processo, QWidget *parent)
     lay->addWidget(FArvore, 1);
 
     connect(FExecutar, &QPushButton::clicked, this, [this] { Executar(); });
-    connect(fechar, &QPushButton::clicked, this, [this] { done(FSucesso ? Accepted : Rejected); });
+    connect(fechar, &QPushButton::clicked, this, [this] {
+        if (PodeFechar())
+            done(FSucesso ? Accepted : Rejected);
+    });
 
     TnpqPowerParam *panel = &processo.npqPowerParam();
     connect(panel, &TnpqPowerParam::ItemAlterado, this, [this](TnpqParamItem *item) { AtualizarEditor(item); });
@@ -400,7 +403,29 @@ void TnFrmPowerParam::reject()
         if (!fechar)
             return;
     }
-    QDialog::reject();
+    if (PodeFechar())
+        QDialog::reject();
+}
+
+bool TnFrmPowerParam::PodeFechar()
+{
+    if (FProcesso.isNull())
+        return true;
+    // A cell or parameter being typed is taken first.
+    if (QWidget *foco = QApplication::focusWidget(); foco && isAncestorOf(foco))
+        foco->clearFocus();
+    TomarEdicoes();
+    bool pode = true;
+    try {
+        pode = FProcesso->FormCloseQuery();
+    } catch (const EnAbort &) {
+        pode = false;
+    } catch (const EnException &e) {
+        nEditores::MostrarErro(e.Message(), this);
+        pode = false;
+    }
+    RecarregarGrades();
+    return pode;
 }
 
 bool TnFrmPowerParam::eventFilter(QObject *obj, QEvent *event)

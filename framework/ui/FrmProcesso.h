@@ -86,6 +86,7 @@ class TnFrmPowerParam : public QDialog
     void AtualizarBotoes();
     void AtualizarAbas();
     TnResultadoExecucao Acao(bool gravar);
+    bool PodeFechar(); // the process's close query; a refusal shown
 
     struct Linha {
         QLabel *rotulo = nullptr;

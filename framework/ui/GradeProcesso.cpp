@@ -168,7 +168,12 @@ bool TnDelegadoCelula::eventFilter(QObject *obj, QEvent *event)
 // ---- TnGradeProcesso
 
 TnGradeProcesso::TnGradeProcesso(TnDMPowerParam &processo, const TnpqGradeDef &def, QWidget *parent)
-    : QWidget(parent), FProcesso(&processo), FDef(def)
+    : TnGradeProcesso(&processo, def, parent)
+{
+}
+
+TnGradeProcesso::TnGradeProcesso(TnDMPowerParam *processo, const TnpqGradeDef &def, QWidget *parent)
+    : QWidget(parent), FProcesso(processo), FDef(def)
 {
     setObjectName(def.Nome);
     auto *lay = new QVBoxLayout(this);
@@ -187,20 +192,29 @@ TnGradeProcesso::TnGradeProcesso(TnDMPowerParam &processo, const TnpqGradeDef &d
     FModelo->SetColunas(def.Colunas);
     FModelo->SetEditaveis(def.Editaveis);
     FModelo->OnErro = [this](const EnException &e) { Erro(e); };
+    FModelo->CorLinha = def.CorLinha;
     FModelo->OnAlterar = [this](int linha, const QString &campo, const QString &texto) {
         if (FDef.OnAlterarCelula) {
             FDef.OnAlterarCelula(linha, campo, texto);
-            return;
+        } else {
+            TnClientDataSet &ds = *FDef.DataSet;
+            ds.SetRecNo(linha + 1);
+            ds.Edit();
+            try {
+                nEditores::GravarTexto(*ds.FieldByName(campo), texto);
+                ds.Post();
+            } catch (...) {
+                ds.Cancel();
+                throw;
+            }
         }
-        TnClientDataSet &ds = *FDef.DataSet;
-        ds.SetRecNo(linha + 1);
-        ds.Edit();
-        try {
-            nEditores::GravarTexto(*ds.FieldByName(campo), texto);
-            ds.Post();
-        } catch (...) {
-            ds.Cancel();
-            throw;
+        if (FDef.DescerAposEdicao && FTabela) {
+            // Once the view has closed the cell's editor.
+            const int coluna = FModelo->ColunaDoCampo(campo);
+            QTimer::singleShot(0, this, [this, linha, coluna] {
+                if (linha + 1 < FModelo->rowCount() && coluna >= 0)
+                    FTabela->setCurrentIndex(FModelo->index(linha + 1, coluna));
+            });
         }
     };
     if (arvore) {
@@ -230,6 +244,7 @@ TnGradeProcesso::TnGradeProcesso(TnDMPowerParam &processo, const TnpqGradeDef &d
         FTabela->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                                  QAbstractItemView::AnyKeyPressed);
         FTabela->installEventFilter(this);
+        FAjuste = new TnAjusteColunas(*FTabela, *FModelo, 60);
         connect(FTabela, &QTableView::doubleClicked, this, [this](const QModelIndex &i) {
             if (!(FModelo->flags(i) & Qt::ItemIsEditable))
                 Escolher();
@@ -268,6 +283,8 @@ TnGradeProcesso::TnGradeProcesso(TnDMPowerParam &processo, const TnpqGradeDef &d
         lay->addWidget(FStatus);
     }
     Recarregar();
+    if (FAjuste)
+        FAjuste->Ajustar();
 }
 
 TnGradeProcesso::~TnGradeProcesso()
@@ -285,9 +302,7 @@ void TnGradeProcesso::Recarregar()
         return;
     }
     FModelo->Recarregar();
-    FTabela->resizeColumnsToContents();
-    for (int c = 0; c < FModelo->columnCount(); ++c)
-        FTabela->setColumnWidth(c, qBound(60, FTabela->columnWidth(c) + 8, 360));
+    FAjuste->Ajustar(true);
 }
 
 void TnGradeProcesso::MontarArvore()
@@ -472,6 +487,16 @@ bool TnGradeProcesso::eventFilter(QObject *obj, QEvent *event)
     // Keys that reach the view from an open cell editor are the editor's.
     if (event->type() == QEvent::KeyPress && (obj == FTabela || obj == FArvore) && QApplication::focusWidget() == obj) {
         auto *k = static_cast<QKeyEvent *>(event);
+        if (FDef.OnTecla && FProcesso && k->key() != Qt::Key_unknown) {
+            bool tomada = false;
+            const int linha = LinhaAtual();
+            const int tecla = k->key(), modificadores = int(k->modifiers());
+            FProcesso->ExecutarAcao([&] { tomada = FDef.OnTecla(linha, tecla, modificadores); });
+            if (tomada) {
+                Recarregar();
+                return true;
+            }
+        }
         if (k->key() == Qt::Key_Insert && FDef.Incluir) {
             Incluir();
             return true;

@@ -14,6 +14,7 @@ class QLabel;
 class QTableView;
 class QTreeWidget;
 class TnDMClientDataSet;
+class TnAjusteColunas;
 class TnModeloDataSet;
 
 // Cells typed with the editors of record forms: dates dd/mm/aaaa (F2 or Alt+Down opens the calendar), whole
@@ -51,6 +52,8 @@ class TnGradeProcesso : public QWidget
     Q_OBJECT
   public:
     TnGradeProcesso(TnDMPowerParam &processo, const TnpqGradeDef &def, QWidget *parent = nullptr);
+    // A grid without a process (a form's own table): Ins, Del, Enter and the keys handler are not offered.
+    TnGradeProcesso(TnDMPowerParam *processo, const TnpqGradeDef &def, QWidget *parent = nullptr);
     ~TnGradeProcesso() override;
 
     const TnpqGradeDef &Def() const { return FDef; }
@@ -84,6 +87,7 @@ class TnGradeProcesso : public QWidget
     QTreeWidget *FArvore = nullptr;
     TnModeloDataSet *FModelo = nullptr;
     TnDelegadoCelula *FDelegado = nullptr;
+    TnAjusteColunas *FAjuste = nullptr; // child of the table
     QLabel *FStatus = nullptr;
     QLabel *FRodape = nullptr;
     std::map<QString, std::unique_ptr<TnDMClientDataSet>> FConsultas; // lookups opened, by field (upper case)

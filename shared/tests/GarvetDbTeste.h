@@ -2,7 +2,6 @@
 // test's own, and modal dialogs answered by the test.
 #pragma once
 
-#include "framework/contracts/FormGrade.h"
 #include "framework/core/Exceptions.h"
 #include "framework/core/Hooks.h"
 #include "framework/core/Registry.h"
@@ -11,6 +10,7 @@
 #include "framework/data/Nutildb.h"
 #include "framework/data/SQLDataSet.h"
 #include "framework/modules/ExibirModal.h"
+#include "framework/modules/FrmGradeGarvet.h"
 #include "framework/users/Users.h"
 #include "tests/support/DbAdminTest.h"
 
@@ -67,9 +67,9 @@ class GarvetDbTeste : public KalvoDbAdminTest
     QStringList FMostrados;
 
     // The grid form of a dialog, driven as a window drives it.
-    static IKalvoFormGrade &Grade(QObject *form)
+    static TnFrmGradeGarvet &Grade(QObject *form)
     {
-        auto *g = dynamic_cast<IKalvoFormGrade *>(form);
+        auto *g = qobject_cast<TnFrmGradeGarvet *>(form);
         if (!g)
             throw EnException(S("O objeto não é um formulário de grade."));
         return *g;

@@ -3,7 +3,10 @@
 #pragma once
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QStringList>
+#include <QStyle>
 #include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -30,5 +33,23 @@ inline void DigitarCelula(QTableView *t, int linha, int coluna, const QString &t
     QTest::keyClicks(ed, texto);
     QTest::keyClick(ed, Qt::Key_Return);
     QApplication::processEvents();
+}
+
+// The cells whose text the view cuts ("250,…"), as "row,column: text"; empty when every value shows whole.
+inline QStringList CelulasCortadas(const QTableView *t)
+{
+    QStringList cortadas;
+    const QAbstractItemModel *m = t->model();
+    const int margem = t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t) + 1;
+    for (int c = 0; c < m->columnCount(); ++c) {
+        if (t->isColumnHidden(c) || (c == m->columnCount() - 1 && t->horizontalHeader()->stretchLastSection()))
+            continue;
+        for (int r = 0; r < m->rowCount(); ++r) {
+            const QString texto = m->index(r, c).data(Qt::DisplayRole).toString();
+            if (t->fontMetrics().horizontalAdvance(texto) > t->columnWidth(c) - 2 * margem)
+                cortadas << QStringLiteral("%1,%2: %3").arg(r).arg(c).arg(texto);
+        }
+    }
+    return cortadas;
 }
 } // namespace KalvoTeste

@@ -5,11 +5,12 @@
 #include "billing/model/KalvoMensagens.h"
 #include "billing/processes/tests/DbGerarNotaFiscalApoio.h"
 #include "framework/contracts/CriarDMAs.h"
-#include "framework/contracts/FormGrade.h"
 #include "framework/contracts/LancamentoContabil.h"
 #include "framework/core/Encoding.h"
+#include "framework/data/ClientDataSet.h"
 #include "framework/modules/DMClientDataSet.h"
 #include "framework/modules/ExibirModal.h"
+#include "framework/modules/PowerParam.h"
 
 #include <QFile>
 #include <QScopeGuard>
@@ -442,8 +443,8 @@ TEST_F(DbKalvoContabilizacaoTest, AnAccrualOfficeBillsAMonthWithItsEntriesInOneR
     // The invoice form's accounting preview (Ctrl+I) shows the invoice's entries.
     int linhas = -1;
     const TnExibirModal anterior = nSetExibirModal([&](TnComponent &obj, int, int) {
-        if (auto *grade = dynamic_cast<IKalvoFormGrade *>(&obj))
-            linhas = grade->Linhas();
+        if (auto *grade = qobject_cast<TnDMPowerParamGrid *>(&obj))
+            linhas = grade->nClientDataSet().RecordCount();
         return true;
     });
     const auto devolver = qScopeGuard([&] { nSetExibirModal(anterior); });
@@ -550,9 +551,12 @@ TEST_F(DbKalvoContabilizacaoTest, AReceivableTypedByHandGetsItsEntriesInItsOwnWr
     ctb->Param(S("pCodigoEscrit")).SetAsInteger(1);
     ctb->Param(S("pNumeroDcto")).SetAsString(doc);
     dynamic_cast<IKalvoLancamentoContabil &>(*ctb).CarregarContabilizacao();
-    auto &grade = dynamic_cast<IKalvoFormGrade &>(*ctb);
-    ASSERT_EQ(grade.Linhas(), 2);
-    EXPECT_EQ(grade.Valor(0, S("VALORLCTOCTB")).toString(), S("250,00"));
+    TnClientDataSet &grade = qobject_cast<TnDMPowerParamGrid *>(ctb.get())->nClientDataSet();
+    ASSERT_EQ(grade.RecordCount(), 2);
+    grade.First();
+    EXPECT_EQ(grade.FieldByName(S("VALORLCTOCTB"))->AsDecimal(), Decimal::Parse(S("250.00")));
+    ASSERT_EQ(ctb->GradesDeclaradas().size(), 1u);
+    EXPECT_EQ(ctb->GradesDeclaradas()[0].DataSet, &grade);
 
     // A plan account without an accounting table: the receivable is refused and stays pending.
     const int antes = Qtd("CONTARECEBER");

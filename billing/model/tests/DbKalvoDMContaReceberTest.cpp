@@ -9,11 +9,13 @@
 #include "framework/data/SQLDataSet.h"
 #include "framework/modules/DMClientDataSet.h"
 #include "framework/modules/PowerParam.h"
+#include "framework/ui/FrmCadastro.h"
 #include "framework/users/Users.h"
 #include "tests/support/AcoesTeste.h"
 #include "tests/support/DbAdminTest.h"
 
 #include <QDateTime>
+#include <QLabel>
 #include <QMetaObject>
 #include <QScopeGuard>
 #include <QSet>
@@ -491,6 +493,16 @@ TEST_F(DbContaReceberTest, NewReceivableStampsAndPlanAccountRequirementFollowThe
     EXPECT_EQ(r->Fields(2)->AsInteger(), 2);
     EXPECT_EQ(r->Fields(3)->AsDecimal(), Decimal::Parse(S("150.25")));
     EXPECT_EQ(r->Fields(4)->AsInteger(), 1);
+    {
+        // The window's footer tells who wrote it and when.
+        dm->SetInterativo(true);
+        TnFrmCadastro frm(*dm);
+        ASSERT_NE(frm.Texto(S("pnlStatusLancamento")), nullptr);
+        const QString texto = frm.Texto(S("pnlStatusLancamento"))->text();
+        EXPECT_EQ(texto, S("Lançado por admin em ") + r->Fields(1)->AsDateTime().toString(S("dd/MM/yyyy HH:mm:ss")))
+            << texto.toStdString();
+        dm->SetInterativo(false);
+    }
 
     // An invoice's receivable needs no plan account.
     Gravar(1, S("A15"), 100, nullptr, S("A"), 15);

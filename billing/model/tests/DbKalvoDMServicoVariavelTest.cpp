@@ -4,6 +4,9 @@
 
 #include "framework/core/Exceptions.h"
 #include "framework/modules/Selecao.h"
+#include "framework/ui/FrmCadastro.h"
+
+#include <QLabel>
 
 using namespace KalvoServicosTeste;
 
@@ -398,6 +401,19 @@ TEST_F(DbServicoVariavelTest, CashColumnsAreShownOnlyUnderCashControl)
         EXPECT_EQ(form.EdFindFieldControl(S("SEQLCTO"))->visible, tipo == 2);
         EXPECT_EQ(form.EdFindFieldControl(S("SITANTECIPACAO"))->visible, tipo == 2);
     }
+}
+
+// The window's status bar tells who wrote the service and when, and follows the record.
+TEST_F(DbServicoVariavelTest, TheWindowsStatusBarShowsWhoWroteTheService)
+{
+    Gravado(100, 2, D(5, 1), 1);
+    auto dm = Abrir("TKalvoDMServicoVariavel");
+    ASSERT_TRUE(dm);
+    dm->SetInterativo(true);
+    TnFrmCadastro frm(*dm);
+    ASSERT_NE(frm.Texto(S("pnlStatusLancamento")), nullptr);
+    EXPECT_EQ(frm.Texto(S("pnlStatusLancamento"))->text(), S("Lançado por admin em 01/03/2024 08:00:00"));
+    dm->SetInterativo(false);
 }
 
 TEST_F(DbServicoVariavelTest, ImportTakesTheDefaultPriceAndSkipsThePeriodAndTheQuestions)

@@ -4,8 +4,15 @@
 
 #include "framework/core/Exceptions.h"
 #include "framework/modules/PowerParam.h"
+#include "framework/ui/FrmGrid.h"
+#include "framework/ui/FrmProcesso.h"
+#include "framework/ui/GradeProcesso.h"
+#include "tests/support/CelulaTeste.h"
 
 #include <QMetaObject>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
 
 using namespace KalvoServicosTeste;
 
@@ -331,6 +338,44 @@ TEST_F(DbGradesClienteServicoTest, MenuActionsOfTheGrids)
         EXPECT_TRUE(dp->ActionGravar());
         EXPECT_TRUE(dp->ActionCancelar());
     }
+}
+
+// The blocking grid in its window, by keyboard: Enter and S change the service under the cursor, a changed row is
+// drawn green, the marking buttons stand above it and Gravar writes what changed.
+TEST_F(DbGradesClienteServicoTest, TheBlockingGridIsWorkedInItsWindowByKeyboard)
+{
+    std::unique_ptr<TnDMPowerParamTab> dp(CriarDMNovoAs<TnDMPowerParamTab>(S("TKalvoDPClienteServicoEscrit")));
+    ASSERT_TRUE(dp);
+    TnFrmPowerParam frm(*dp);
+    KalvoTeste::Mostrar(frm);
+    dp->npqPowerParam().AlterarValor(S("pCodigoCliente"), S("100"));
+    ASSERT_TRUE(frm.Executar().Ok());
+    TnGradeProcesso *grade = frm.Grade(S("grdServicos"));
+    ASSERT_TRUE(grade);
+    QTableView *t = grade->Tabela();
+    ASSERT_EQ(t->model()->rowCount(), 6);
+    const int bloquear = grade->Modelo()->ColunaDoCampo(S("BLOQUEAR"));
+    ASSERT_GE(bloquear, 0);
+    EXPECT_FALSE(t->model()->flags(t->model()->index(0, bloquear)) & Qt::ItemIsEditable);
+    for (const char *botao : {"btnInverterSelecao", "btnMarcarTodasSim", "btnMarcarTodasNao"})
+        EXPECT_TRUE(frm.BotaoProcesso(S(botao))) << botao;
+
+    t->setFocus();
+    t->setCurrentIndex(t->model()->index(2, 0));
+    QTest::keyClick(t, Qt::Key_Return);
+    QTest::keyClick(t, Qt::Key_Down);
+    QTest::keyClick(t, Qt::Key_S);
+    EXPECT_EQ(t->model()->index(2, bloquear).data().toString(), S("Sim"));
+    EXPECT_EQ(t->model()->index(3, bloquear).data().toString(), S("Sim"));
+    EXPECT_EQ(t->currentIndex().row(), 3);
+    EXPECT_TRUE(t->model()->index(2, 0).data(Qt::BackgroundRole).isValid());
+    EXPECT_FALSE(t->model()->index(1, 0).data(Qt::BackgroundRole).isValid());
+    if (!qEnvironmentVariableIsEmpty("KALVO_FOTOS"))
+        frm.grab().save(QString::fromLocal8Bit(qgetenv("KALVO_FOTOS")) + S("/bloquear_servicos.png"));
+
+    frm.BotaoGravar()->click();
+    EXPECT_EQ(Armazenados("CLIENTESERVICOESCRIT", "1"), QStringList({S("3=1"), S("4=1")}));
+    EXPECT_FALSE(t->model()->index(2, 0).data(Qt::BackgroundRole).isValid());
 }
 
 } // namespace

@@ -1,9 +1,17 @@
 // The bulk configuration of the accounts' accounting tables: passing down from synthetic accounts, the module's
 // tables only, and a save that replaces the kind's links of every account.
 #include "financial/ledger/tests/FinanceiroTeste.h"
-#include "framework/contracts/FormGrade.h"
 #include "framework/core/Hooks.h"
+#include "framework/data/ClientDataSet.h"
 #include "framework/modules/PowerParam.h"
+#include "framework/ui/FrmGrid.h"
+#include "framework/ui/FrmProcesso.h"
+#include "framework/ui/GradeProcesso.h"
+#include "tests/support/CelulaTeste.h"
+
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
 
 namespace
 {
@@ -28,59 +36,99 @@ class DbFprConfigurarTabelasContabeisTest : public KalvoFinanceiroTest
             {nHostModule() + 1, nHostModule() + 50});
         Sql("insert into FPRCONTATABELACTB (CODIGOCONTA, TIPOCONTACTB, CODIGOTABELACTB) values (6, 1, 1), (6, 2, 1)");
     }
-    std::unique_ptr<TnDMPowerParam> Processo()
+    std::unique_ptr<TnDMPowerParamTab> Processo()
     {
-        std::unique_ptr<TnDMPowerParam> p = CriarDMNovoAs<TnDMPowerParam>(S("TnFprDPConfigurarTabelasContabeis"));
+        auto p = CriarDMNovoAs<TnDMPowerParamTab>(S("TnFprDPConfigurarTabelasContabeis"));
         p->Configurar();
         p->Executar();
         return p;
     }
-    static IKalvoFormGrade &Grade(TnDMPowerParam &p) { return dynamic_cast<IKalvoFormGrade &>(p); }
+    static const TnpqGradeDef &Grade(TnDMPowerParam &p) { return *p.Grade(S("grdContas")); }
     static QList<int> Tabelas(TnDMPowerParam &p)
     {
         QList<int> t;
-        for (int i = 0; i < Grade(p).Linhas(); ++i)
-            t << Grade(p).Valor(i, S("CODIGOTABELACTB")).toInt();
+        const TnClientDataSet &ds = *Grade(p).DataSet;
+        for (int i = 0; i < ds.RecordCount(); ++i)
+            t << ds.ValueAt(i, ds.FieldIndex(S("CODIGOTABELACTB"))).toInt();
         return t;
     }
-    static void Tecla(TnDMPowerParam &p, const char *acao, int linha)
+    // What typing into the table's cell does.
+    static void Digitar(TnDMPowerParam &p, int linha, const char *texto)
     {
-        ASSERT_TRUE(QMetaObject::invokeMethod(&p, acao, Qt::DirectConnection, Q_ARG(int, linha))) << acao;
+        Grade(p).OnAlterarCelula(linha, S("CODIGOTABELACTB"), S(texto));
+    }
+    static bool Tecla(TnDMPowerParam &p, int linha, int tecla, int modificadores = 0)
+    {
+        return Grade(p).OnTecla(linha, tecla, modificadores);
     }
 };
 
 TEST_F(DbFprConfigurarTabelasContabeisTest, SyntheticAccountsPassTheirTableDownAndTheSaveReplacesTheKind)
 {
     auto p = Processo();
-    IKalvoFormGrade &g = Grade(*p);
-    ASSERT_EQ(g.Linhas(), 6);
+    ASSERT_TRUE(p->Grade(S("grdContas")));
+    ASSERT_EQ(Grade(*p).DataSet->RecordCount(), 6);
     EXPECT_EQ(Tabelas(*p), (QList<int>{0, 0, 0, 0, 0, 1}));
+    EXPECT_EQ(Grade(*p).Editaveis, QStringList{S("CODIGOTABELACTB")});
     // A table of another module is refused at the row.
-    EXPECT_FALSE(g.Editar(1, S("CODIGOTABELACTB"), 2));
-    EXPECT_EQ(g.UltimaMensagem(), S("Tabela não cadastrada ou inválida para o módulo atual."));
+    EXPECT_EQ(Falha([&] { Digitar(*p, 1, "2"); }), S("Tabela não cadastrada ou inválida para o módulo atual."));
     // On a synthetic account: its accounts get it, the synthetic row none.
-    EXPECT_TRUE(g.Editar(0, S("CODIGOTABELACTB"), 1));
+    Digitar(*p, 0, "1");
     EXPECT_EQ(Tabelas(*p), (QList<int>{0, 1, 1, 0, 0, 1}));
     // A synthetic account followed by another changes no analytic row.
-    EXPECT_TRUE(g.Editar(3, S("CODIGOTABELACTB"), 1));
+    Digitar(*p, 3, "1");
     EXPECT_EQ(Tabelas(*p), (QList<int>{0, 1, 1, 0, 0, 1}));
-    EXPECT_NE(g.Cor(1), 0) << "changed rows are green";
-    // Delete, copy and paste.
-    Tecla(*p, "Limpar", 5);
-    Tecla(*p, "Copiar", 1);
-    Tecla(*p, "Colar", 5);
-    Tecla(*p, "Limpar", 2);
+    EXPECT_NE(Grade(*p).CorLinha(1), 0) << "changed rows are green";
+    EXPECT_EQ(Grade(*p).CorLinha(4), 0);
+    // Delete, copy and paste; other keys are the grid's.
+    EXPECT_TRUE(Tecla(*p, 5, Qt::Key_Delete));
+    EXPECT_TRUE(Tecla(*p, 1, Qt::Key_C, int(Qt::ControlModifier)));
+    EXPECT_TRUE(Tecla(*p, 5, Qt::Key_V, int(Qt::ControlModifier)));
+    EXPECT_TRUE(Tecla(*p, 2, Qt::Key_Delete));
+    EXPECT_FALSE(Tecla(*p, 2, Qt::Key_Down));
+    EXPECT_FALSE(Tecla(*p, 2, Qt::Key_V));
     EXPECT_EQ(Tabelas(*p), (QList<int>{0, 1, 0, 0, 0, 1}));
 
     Dialogs().Responder(S("Não"));
-    EXPECT_TRUE(g.Pressionar(S("Gravar")));
+    EXPECT_TRUE(p->Gravar({.Interativo = false}).Ok());
     EXPECT_EQ(Contar("FPRCONTATABELACTB", "TIPOCONTACTB = 1"), 1);
     Dialogs().Responder(S("Sim"));
-    EXPECT_TRUE(g.Pressionar(S("Gravar")));
-    EXPECT_EQ(Grade(*p).Cor(1), 0) << "saved rows are no longer changed";
+    EXPECT_TRUE(p->Gravar({.Interativo = false}).Ok());
+    EXPECT_EQ(Grade(*p).CorLinha(1), 0) << "saved rows are no longer changed";
     EXPECT_EQ(Contar("FPRCONTATABELACTB", "TIPOCONTACTB = 1"), 2);
     EXPECT_EQ(Contar("FPRCONTATABELACTB", "TIPOCONTACTB = 1 and CODIGOCONTA in (2, 6)"), 2);
     EXPECT_EQ(Contar("FPRCONTATABELACTB", "TIPOCONTACTB = 2"), 1) << "other kinds stay";
+    // Cancelar reads the chart again.
+    Digitar(*p, 2, "1");
+    EXPECT_TRUE(p->Cancelar({.Interativo = false}).Ok());
+    EXPECT_EQ(Tabelas(*p), (QList<int>{0, 1, 0, 0, 0, 1}));
+}
+
+// The same through the window by keyboard: a table typed on a synthetic account, Delete on a row, Gravar.
+TEST_F(DbFprConfigurarTabelasContabeisTest, TheChartIsConfiguredInItsWindowByKeyboard)
+{
+    auto p = CriarDMNovoAs<TnDMPowerParamTab>(S("TnFprDPConfigurarTabelasContabeis"));
+    ASSERT_TRUE(p);
+    TnFrmPowerParam frm(*p);
+    KalvoTeste::Mostrar(frm);
+    ASSERT_TRUE(frm.Executar().Ok());
+    TnGradeProcesso *grade = frm.Grade(S("grdContas"));
+    ASSERT_TRUE(grade);
+    QTableView *t = grade->Tabela();
+    ASSERT_EQ(t->model()->rowCount(), 6);
+    const int tabela = grade->Modelo()->ColunaDoCampo(S("CODIGOTABELACTB"));
+    KalvoTeste::DigitarCelula(t, 0, tabela, S("1"));
+    t->setCurrentIndex(t->model()->index(5, tabela));
+    QTest::keyClick(t, Qt::Key_Delete);
+    EXPECT_EQ(Tabelas(*p), (QList<int>{0, 1, 1, 0, 0, 0}));
+    EXPECT_TRUE(t->model()->index(1, 0).data(Qt::BackgroundRole).isValid()) << "changed rows are green";
+    EXPECT_EQ(KalvoTeste::CelulasCortadas(t), QStringList());
+    if (!qEnvironmentVariableIsEmpty("KALVO_FOTOS"))
+        frm.grab().save(QString::fromLocal8Bit(qgetenv("KALVO_FOTOS")) + S("/tabelas_contabeis.png"));
+    Dialogs().Responder(S("Sim"));
+    frm.BotaoGravar()->click();
+    EXPECT_EQ(Contar("FPRCONTATABELACTB", "TIPOCONTACTB = 1 and CODIGOTABELACTB = 1 and CODIGOCONTA in (2, 3)"), 2);
+    EXPECT_EQ(Contar("FPRCONTATABELACTB", "TIPOCONTACTB = 1"), 2);
 }
 
 } // namespace

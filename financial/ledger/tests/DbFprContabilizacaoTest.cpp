@@ -4,7 +4,7 @@
 #include "financial/ledger/FprDPGerarIntegracaoContabil.h"
 #include "financial/ledger/tests/FinanceiroTeste.h"
 #include "framework/contracts/CriarDMAs.h"
-#include "framework/contracts/FormGrade.h"
+#include "framework/data/ClientDataSet.h"
 #include "framework/modules/MsgTree.h"
 #include "framework/modules/PowerParam.h"
 
@@ -225,16 +225,26 @@ TEST_F(DbFprContabilizacaoTest, HistoryAdjustmentRemakesEachTransactionAndShares
     // Only a final date: every transaction with entries up to it, newest first.
     p->Param(S("pDataFinal")).SetAsDate(QDate(2024, 3, 31));
     ASSERT_EQ(nExecutarProcesso(*p, {.Interativo = false}).Status, TnStatusExecucao::Concluido);
-    auto &grade = dynamic_cast<IKalvoFormGrade &>(*p);
-    ASSERT_EQ(grade.Linhas(), 2);
-    EXPECT_EQ(grade.Valor(0, S("CodigoAcerto")).toInt(), 2);
+    ASSERT_EQ(p->GradesDeclaradas().size(), 1u);
+    TnClientDataSet &grade = *p->GradesDeclaradas()[0].DataSet;
+    const auto acerto = [&](int linha) { return grade.ValueAt(linha, grade.FieldIndex(S("CODIGOACERTO"))).toInt(); };
+    // The window's buttons, by their captions.
+    const auto pressionar = [&](const char *caption) {
+        for (const TnpqBotaoDef &b : p->BotoesDeclarados())
+            if (b.Caption == S(caption))
+                return p->ExecutarAcao(b.OnClick, {.Interativo = false}).Status == TnStatusExecucao::Concluido;
+        ADD_FAILURE() << "no button " << caption;
+        return false;
+    };
+    ASSERT_EQ(grade.RecordCount(), 2);
+    EXPECT_EQ(acerto(0), 2);
     EXPECT_EQ(Arvore(*p), QStringList{S("4:Total de transações para ajustar: 2")});
 
     // Transaction 2's rules cannot account it any more: it fails the first step and stays listed.
     Sql("insert into FPRCONTA (CODIGOCONTA, TIPOCONTA, CLASSIFCONTA, DESCRCONTA, NATURSALDO, MODALIDADECONTA, "
         "BALANCOFINANCEIRO) values (30, 2, '2.1.01.002', 'Outra', 1, 0, '0')");
     Sql("update FPRACERTOCX set CODIGOCONTA = 30 where CODIGOACERTO = 2 and CODIGOCONTA = 20");
-    EXPECT_TRUE(grade.Pressionar(S("Ajustar todas as transações da lista")));
+    EXPECT_TRUE(pressionar("Ajustar todas as transações da lista"));
     const QStringList arvore = Arvore(*p);
     EXPECT_EQ(arvore.first(), S("0:1 transações apresentaram problemas ao refazer a contabilização"));
     EXPECT_TRUE(arvore.contains(S("5:1 transações tiveram os dados do histórico ajustados com sucesso")))
@@ -242,14 +252,21 @@ TEST_F(DbFprContabilizacaoTest, HistoryAdjustmentRemakesEachTransactionAndShares
     EXPECT_EQ(Partidas(1), (QStringList{S("C 1100 140.00 Recebimento ref. parc NF 12"),
                                         S("D 2100 140.00 Recebimento ref. parc NF 12")}));
     EXPECT_EQ(Partidas(2).size(), 2) << "a failed regeneration keeps the earlier entries";
-    ASSERT_EQ(grade.Linhas(), 1);
-    EXPECT_EQ(grade.Valor(0, S("CodigoAcerto")).toInt(), 2);
+    ASSERT_EQ(grade.RecordCount(), 1);
+    EXPECT_EQ(acerto(0), 2);
 
-    // Discarding the selected rows asks first.
-    EXPECT_TRUE(grade.Editar(0, S("SELECIONAR"), 1));
+    // Discarding the selected rows asks first; a row is selected by typing "Sim" into its cell.
+    grade.First();
+    grade.Edit();
+    grade.FieldByName(S("SELECIONAR"))->SetAsInteger(1);
+    grade.Post();
+    EXPECT_EQ(p->GradesDeclaradas()[0].CorLinha(0), 0x90EE90) << "a selected row is green";
+    Dialogs().Responder(S("Não"));
+    EXPECT_TRUE(pressionar("Descartar Transações"));
+    EXPECT_EQ(grade.RecordCount(), 1);
     Dialogs().Responder(S("Sim"));
-    EXPECT_TRUE(grade.Pressionar(S("Descartar Transações")));
-    EXPECT_EQ(grade.Linhas(), 0);
+    EXPECT_TRUE(pressionar("Descartar Transações"));
+    EXPECT_EQ(grade.RecordCount(), 0);
 }
 
 TEST_F(DbFprContabilizacaoTest, TheExportFileHoldsTransactionsAndInvoicesTogether)

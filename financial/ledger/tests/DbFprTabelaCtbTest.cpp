@@ -2,6 +2,13 @@
 #include "financial/ledger/tests/FinanceiroTeste.h"
 #include "framework/core/Hooks.h"
 #include "framework/finance/RegraBaseCalculo.h"
+#include "framework/ui/FrmCadastro.h"
+#include "framework/ui/FrmGrid.h"
+#include "tests/support/CelulaTeste.h"
+
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
 
 namespace
 {
@@ -111,6 +118,41 @@ TEST_F(DbFprTabelaCtbTest, EditingARuleStampsTheUserAndTheMoment)
     regra->nClientDataSet()->Post();
     EXPECT_EQ(Valor("TABELACTBREGRA", "CODIGOUSUARIO").toInt(), Con().CodigoUsuario());
     EXPECT_GT(Valor("TABELACTBREGRA", "DATAHORAALTERACAO").toDateTime(), QDateTime(QDate(2020, 1, 2), QTime(0, 0)));
+}
+
+// The table's form: on its rules page, "Macros" (F6) adds the chosen macro's bracketed name to the rule's
+// complement; a macro that no longer fits the column is refused and the complement kept.
+TEST_F(DbFprTabelaCtbTest, TheRulesPageAddsAMacroToTheComplementWithF6)
+{
+    ASSERT_EQ(Regra(1, QVariant(), "VALOR"), QString());
+    auto tab = Abrir("TnFprDMTabelaCtb");
+    std::unique_ptr<QWidget> frm(nCriarFormulario(tab.get(), nullptr));
+    auto *cadastro = qobject_cast<TnFrmCadastro *>(frm.get());
+    ASSERT_TRUE(cadastro);
+    KalvoTeste::Mostrar(*cadastro);
+    TnFrmGrid *regras = cadastro->Detalhe(0);
+    ASSERT_TRUE(regras);
+    ASSERT_TRUE(regras->Botao(S("Macros")));
+    ASSERT_EQ(regras->Modelo()->rowCount(), 1);
+    regras->Tabela()->setFocus();
+    regras->Tabela()->setCurrentIndex(regras->Modelo()->index(0, 0));
+
+    Dialogs().ResponderLista(S("Número Nota Fiscal [NumNF]"));
+    QTest::keyClick(regras->Tabela(), Qt::Key_F6);
+    ASSERT_TRUE(Dialogs().Chamadas().size() > 0);
+    EXPECT_EQ(Dialogs().Chamadas().last().opcoes.size(), 10) << "product 0 offers the ten general macros";
+    const int coluna = regras->Modelo()->ColunaDoCampo(S("COMPLEMENTOHIST"));
+    ASSERT_GE(coluna, 0);
+    EXPECT_EQ(regras->Modelo()->index(0, coluna).data().toString(), S("Receb. [NomePessoa][NumNF]"));
+    ASSERT_TRUE(regras->Gravar());
+    EXPECT_EQ(Valor("TABELACTBREGRA", "COMPLEMENTOHIST").toString(), S("Receb. [NomePessoa][NumNF]"));
+
+    Sql("update TABELACTBREGRA set COMPLEMENTOHIST = ?", {QString(96, QLatin1Char(0x78))});
+    regras->Atualizar();
+    Dialogs().ResponderLista(S("Observação Pagar/Receber [Obs]"));
+    regras->Botao(S("Macros"))->click();
+    EXPECT_EQ(Dialogs().Textos().last(), S("O complemento não comporta a macro [Obs]: são até 100 caracteres."));
+    EXPECT_EQ(Valor("TABELACTBREGRA", "COMPLEMENTOHIST").toString().size(), 96);
 }
 
 } // namespace

@@ -99,6 +99,7 @@ TEST(ModuloTandril, RegistersTheFinancialClassesAndNoHook)
                                                  "TnFprDMFPRCONTAPAGAR",
                                                  "TnFprDMFPRCONTAPAGARBAIXA",
                                                  "TnFprDCFPRContaPagarCab",
+                                                 "TnFprDPDetalhamentoTitulo",
                                                  "TnFprDPReplicarContaPagar",
                                                  "TnFprDPConsultaContaPagar",
                                                  "TnFprDMFPRLCTOCTB",
@@ -160,6 +161,7 @@ TEST(ModuloTandril, EachBranchMeetingTheHostMakesOneAction)
         {"TnFprDPReplicarContaPagar", 7, "01 Cadastros", "Replicar Contas a Pagar", 120, false, false, false},
         {"TnFprDPTransacaoCheque", 53, "", "Transação - Cheques", 3, false, false, false},
         {"TnFprDPTransacaoRateioCentroCusto", 51, "", "Transação - Rateio de Centros de Custo", 4, false, false, false},
+        {"TnFprDPDetalhamentoTitulo", 5, "", "Detalhamento de Títulos", -1, false, false, false},
         {"TnFprDPTransacaoDetalhamento", 51, "", "Transação - Detalhamento", 3, false, false, false},
         {"TnFprDPTransacaoTitulo", 7, "", "Transação - Títulos", 3, false, false, false},
     };

@@ -4,13 +4,21 @@
 #include "framework/core/Registry.h"
 #include "framework/finance/FprMensagens.h"
 #include "framework/finance/Transacao.h"
+#include "framework/modules/ExibirModal.h"
 #include "framework/modules/PowerParam.h"
 #include "framework/ui/Editores.h"
 #include "framework/ui/FrmCadastro.h"
 #include "framework/ui/FrmGrid.h"
+#include "framework/ui/FrmProcesso.h"
+#include "framework/ui/GradeProcesso.h"
+#include "tests/support/CelulaTeste.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QTableView>
+#include <QTest>
 
 namespace
 {
@@ -31,9 +39,10 @@ class DbFprContaPagarTest : public KalvoFinanceiroTest
         Pessoa(5, "Fornecedor Cinco");
     }
     // A header not posted: 100.00 in three monthly instalments from 31/01/2026.
-    static void Novo(TnDMClientDataSet &dm, const char *serie = nullptr)
+    static void Novo(TnDMClientDataSet &dm, const char *serie = nullptr, bool anexar = true)
     {
-        dm.nClientDataSet()->Append();
+        if (anexar)
+            dm.nClientDataSet()->Append();
         dm.Campo(S("CODIGOESCRIT"))->SetAsInteger(1);
         dm.Campo(S("CODIGOPESSOAFIN"))->SetAsInteger(5);
         dm.Campo(S("DATALANCAMENTOPAGCAB"))->SetAsDate(QDate(2026, 1, 10));
@@ -342,8 +351,103 @@ TEST_F(DbFprContaPagarTest, APayableTypedInItsWindowShowsItsInstalments)
     ASSERT_TRUE(parcelas);
     EXPECT_EQ(parcelas->Modelo()->rowCount(), 4);
     EXPECT_EQ(Parcelas(1).last(), S("4 2026-04-24 250.01 250.01 1 21"));
+    // The grid was built before the header had instalments: its columns follow the rows that came.
+    QApplication::processEvents();
+    EXPECT_EQ(KalvoTeste::CelulasCortadas(parcelas->Tabela()), QStringList());
+    // A width the clerk set stays when the rows are read again.
+    const int coluna = parcelas->Modelo()->ColunaDoCampo(S("VALORPAG"));
+    ASSERT_GE(coluna, 0);
+    parcelas->Tabela()->horizontalHeader()->resizeSection(coluna, 231);
+    frm->Atualizar();
+    parcelas->AtualizarMestre();
+    parcelas->Recarregar();
+    QApplication::processEvents();
+    EXPECT_EQ(parcelas->Tabela()->columnWidth(coluna), 231);
     if (!qEnvironmentVariableIsEmpty("KALVO_FOTOS"))
         frm->grab().save(QString::fromLocal8Bit(qgetenv("KALVO_FOTOS")) + S("/conta_pagar.png"));
+}
+
+// "Gerar Parcelamento" (F6) opens the instalment editor at 500x500: the clerk types the first instalment's value in
+// its grid, closes it with Esc, and the payable is saved with the instalments as edited.
+TEST_F(DbFprContaPagarTest, TheInstalmentsAreAdjustedInTheirEditorBeforeTheSave)
+{
+    auto dm = CriarDMNovoAs<TnDMClientDataSet>(S("TnFprDMFPRContaPagarCab"));
+    ASSERT_TRUE(dm);
+    std::unique_ptr<TnFrmCadastro> frm(qobject_cast<TnFrmCadastro *>(nCriarFormulario(dm.get(), nullptr)));
+    ASSERT_TRUE(frm);
+    KalvoTeste::Mostrar(*frm);
+    ASSERT_TRUE(frm->Incluir());
+    Novo(*dm, nullptr, false);
+    dm->Campo(S("PARCELASCAB"))->SetAsInteger(4);
+    dm->Campo(S("VALORPAGCAB"))->SetAsDecimal(Decimal::Parse(S("1000.01")));
+
+    QStringList visto;
+    int vezes = 0;
+    const TnExibirModal antes = nSetExibirModal([&](TnComponent &obj, int largura, int altura) {
+        ++vezes;
+        auto *editor = qobject_cast<TnDMPowerParam *>(&obj);
+        EXPECT_TRUE(editor) << obj.ClassName().toStdString();
+        if (!editor)
+            return false;
+        TnFrmPowerParam janela(*editor, frm.get());
+        janela.resize(largura, altura);
+        janela.show();
+        QApplication::setActiveWindow(&janela);
+        TnGradeProcesso *grade = janela.Grade(S("grdParcelas"));
+        EXPECT_TRUE(grade);
+        if (!grade)
+            return false;
+        QTableView *t = grade->Tabela();
+        EXPECT_EQ(t->model()->rowCount(), 4);
+        const int valor = grade->Modelo()->ColunaDoCampo(S("VALORTOTAL"));
+        KalvoTeste::DigitarCelula(t, 0, valor, S("100,00"));
+        QApplication::processEvents();
+        // Typing goes on one row down, in the same column.
+        EXPECT_EQ(t->currentIndex().row(), 1);
+        EXPECT_EQ(t->currentIndex().column(), valor);
+        for (int r = 0; r < t->model()->rowCount(); ++r)
+            visto << t->model()->index(r, valor).data().toString();
+        EXPECT_EQ(KalvoTeste::CelulasCortadas(t), QStringList());
+        if (!qEnvironmentVariableIsEmpty("KALVO_FOTOS"))
+            janela.grab().save(QString::fromLocal8Bit(qgetenv("KALVO_FOTOS")) + S("/detalhamento_titulo.png"));
+        QTest::keyClick(t, Qt::Key_Escape);
+        EXPECT_FALSE(janela.isVisible());
+        return janela.result() == QDialog::Accepted;
+    });
+    QTest::keyClick(frm.get(), Qt::Key_F6);
+    nSetExibirModal(antes);
+    EXPECT_EQ(vezes, 1);
+    EXPECT_EQ(visto, QStringList({S("100,00"), S("300,00"), S("300,00"), S("300,01")}));
+    EXPECT_EQ(dm->nClientDataSet()->State(), dsBrowse) << frm->TextoStatus().toStdString();
+    EXPECT_EQ(Parcelas(1), QStringList({S("1 2026-01-31 100.00 100.00 1 21"), S("2 2026-02-28 300.00 300.00 1 21"),
+                                        S("3 2026-03-31 300.00 300.00 1 21"), S("4 2026-04-30 300.01 300.01 1 21")}));
+}
+
+// The editor cancelled: nothing is written and the payable stays as typed, to be saved or planned again.
+TEST_F(DbFprContaPagarTest, ACancelledInstalmentEditorWritesNothing)
+{
+    auto dm = Abrir("TnFprDMFPRContaPagarCab");
+    ASSERT_TRUE(dm);
+    Novo(*dm);
+    const TnExibirModal antes = nSetExibirModal([&](TnComponent &obj, int, int) {
+        auto *editor = qobject_cast<TnDMPowerParam *>(&obj);
+        if (!editor)
+            return false;
+        editor->Configurar();
+        Dialogs().Responder(S("Cancelar"));
+        TnClientDataSet &ds = static_cast<TnDMPowerParamGrid *>(editor)->nClientDataSet();
+        ds.Edit();
+        ds.FieldByName(S("VALORTOTAL"))->SetAsDecimal(Decimal());
+        ds.Post();
+        EXPECT_TRUE(editor->FormCloseQuery());
+        return false;
+    });
+    EXPECT_TRUE(QMetaObject::invokeMethod(dm.get(), "GerarParcelamento", Qt::DirectConnection));
+    nSetExibirModal(antes);
+    EXPECT_EQ(Dialogs().Textos().last(), S("Não pode existir título com valor zerado!"));
+    EXPECT_EQ(dm->nClientDataSet()->State(), dsInsert);
+    EXPECT_EQ(Contar("FPRCONTAPAGARCAB"), 0);
+    EXPECT_EQ(Contar("FPRCONTAPAGAR"), 0);
 }
 
 // A monthly bill copied over a period: one payable per month, dates moved month by month, in one write.

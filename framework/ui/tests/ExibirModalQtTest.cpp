@@ -1,17 +1,23 @@
-// The desktop's modal presenter: a grid form drawn from what it answers by name, edits and closes routed back to it.
+// The desktop's modal presenter: a process's grid form drawn as a declared grid, edits, buttons and closes routed
+// back to it.
 #include "framework/ui/ExibirModalQt.h"
 
-#include "framework/contracts/FormGrade.h"
+#include "framework/core/Dialogs.h"
 #include "framework/core/Exceptions.h"
 #include "framework/core/Registry.h"
+#include "framework/data/ClientDataSet.h"
 #include "framework/modules/ExibirModal.h"
+#include "framework/modules/FrmGradeGarvet.h"
+#include "framework/ui/GradeProcesso.h"
+#include "tests/support/CelulaTeste.h"
 
 #include <QApplication>
+#include <QBrush>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
@@ -19,62 +25,45 @@
 namespace
 {
 
-// A grid form of two rows: the office column is editable, the name is not; a
-// row with an office is green; closing with OK is refused while a row lacks its office.
-class TUiTesteGrade : public TnComponent, public IKalvoFormGrade
+// A grid form of two accounts: the office is typed, the account's name is not; a row with an office is green;
+// closing is refused while a row lacks its office; "Limpar" empties every office.
+class TUiTesteGrade
 {
   public:
-    bool Visivel() const override { return true; }
-    QList<QVariantList> linhas{{QVariant(), QStringLiteral("Banco Um")}, {3, QStringLiteral("Banco Dois")}};
-    QStringList editados;
-    QList<int> fechamentos;
-    QStringList pressionados;
-    QString mensagem;
-
-    QString Titulo() const override { return QStringLiteral("Escritório por conta"); }
-    QStringList Colunas() const override { return {QStringLiteral("CODIGOESCRIT"), QStringLiteral("NOME")}; }
-    QString Rotulo(const QString &c) const override
+    TUiTesteGrade()
     {
-        return c == QLatin1String("NOME") ? QStringLiteral("Conta") : QStringLiteral("Escritório");
-    }
-    bool Editavel(const QString &c) const override { return c == QLatin1String("CODIGOESCRIT"); }
-    int Linhas() const override { return int(linhas.size()); }
-    QVariant Valor(int l, const QString &c) const override
-    {
-        return linhas.value(l).value(c == QLatin1String("NOME") ? 1 : 0);
-    }
-    int Cor(int l) const override { return linhas.value(l).value(0).isNull() ? 0 : 0x008000; }
-    bool Editar(int l, const QString &c, const QVariant &v) override
-    {
-        editados << QStringLiteral("%1:%2=%3").arg(l).arg(c, v.toString());
-        bool ok = false;
-        const int escrit = v.toString().toInt(&ok);
-        if (!ok) {
-            mensagem = QStringLiteral("Escritório inválido.");
-            return false;
-        }
-        linhas[l][0] = escrit;
-        return true;
-    }
-    QStringList NomesBotoes() const override { return {QStringLiteral("Limpar")}; }
-    bool Pressionar(const QString &b) override
-    {
-        pressionados << b;
-        for (auto &l : linhas)
-            l[0] = QVariant();
-        return true;
-    }
-    bool FecharComo(int r) override
-    {
-        fechamentos << r;
-        for (const auto &l : linhas)
-            if (r == 1 && l.value(0).isNull()) {
-                mensagem = QStringLiteral("Informe o escritório de todas as contas.");
-                return false;
+        form.Caption = QStringLiteral("Escritório por conta");
+        TnClientDataSet &t = form.kbmMemTable();
+        nFrmGrade::CriarColunas(t, {{"CODIGOESCRIT", TnFieldType::Integer, 0, "Escritório", 10},
+                                    {"NOME", TnFieldType::String, 40, "Conta", 30}});
+        t.CreateDataSet();
+        t.AppendRow({QVariant(), QStringLiteral("Banco Um")});
+        t.AppendRow({3, QStringLiteral("Banco Dois")});
+        form.NaoEditaveis = {QStringLiteral("NOME")};
+        form.CorLinha = nFrmGrade::CorVerdeSePositivo(&form, QStringLiteral("CODIGOESCRIT"));
+        form.SetBotao(QStringLiteral("Limpar"), [this] {
+            pressionados << QStringLiteral("Limpar");
+            TnClientDataSet &t = form.kbmMemTable();
+            for (int r = 1; r <= t.RecordCount(); ++r) {
+                t.SetRecNo(r);
+                t.Edit();
+                t.FieldByName(QStringLiteral("CODIGOESCRIT"))->Clear();
+                t.Post();
             }
-        return true;
+        });
+        form.OnClose = [this] {
+            ++fechamentos;
+            if (!exigirEscritorio)
+                return;
+            for (int r = 0; r < form.Linhas(); ++r)
+                if (form.Valor(r, QStringLiteral("CODIGOESCRIT")).isNull())
+                    throw EnException(QStringLiteral("Informe o escritório de todas as contas."));
+        };
     }
-    QString UltimaMensagem() const override { return mensagem; }
+    TnFrmGradeGarvet form;
+    bool exigirEscritorio = true;
+    int fechamentos = 0;
+    QStringList pressionados;
 };
 
 // Runs `passo` on the modal window once it is up.
@@ -102,68 +91,91 @@ class ExibirModalQt : public ::testing::Test
     {
         FAntes = nSetExibirModal(nullptr);
         nInstalarExibirModalQt();
+        // A refused cell is said through the dialogs service.
+        auto dialogos = std::make_unique<TnScriptedDialogs>();
+        FDialogos = dialogos.get();
+        FDialogosAntes = nSetDialogService(std::move(dialogos));
+        FModoTesteAntes = ModoTeste();
+        SetModoTeste(true);
     }
-    void TearDown() override { nSetExibirModal(std::move(FAntes)); }
+    void TearDown() override
+    {
+        SetModoTeste(FModoTesteAntes);
+        nSetDialogService(std::move(FDialogosAntes));
+        nSetExibirModal(std::move(FAntes));
+    }
     TnExibirModal FAntes;
+    TnScriptedDialogs *FDialogos = nullptr;
+    std::unique_ptr<TnDialogService> FDialogosAntes;
+    bool FModoTesteAntes = false;
 };
 
-TEST_F(ExibirModalQt, GridFormIsDrawnFromItsAnswersAndEditsGoBackToIt)
+TEST_F(ExibirModalQt, AGridFormIsDrawnAsADeclaredGridAndEditsGoBackToIt)
 {
-    TUiTesteGrade form;
-    QString titulo, cabecalho, nome, corLinha1;
-    bool nomeEditavel = true;
-    QString recusa;
+    TUiTesteGrade g;
+    QString titulo, cabecalho, nome, recusa, aoFechar;
+    bool nomeEditavel = true, aindaAberta = false;
+    QVariant corLinha2;
     QuandoAberta([&](QDialog &dlg) {
+        QApplication::setActiveWindow(&dlg);
         titulo = dlg.windowTitle();
-        auto *t = dlg.findChild<QTableWidget *>();
-        ASSERT_NE(t, nullptr);
-        ASSERT_EQ(t->rowCount(), 2);
-        cabecalho = t->horizontalHeaderItem(1)->text();
-        nome = t->item(0, 1)->text();
-        nomeEditavel = t->item(0, 1)->flags().testFlag(Qt::ItemIsEditable);
-        corLinha1 = t->item(1, 0)->background().color().name();
-        t->item(0, 0)->setText(QStringLiteral("x")); // refused: the message shows, the value stays empty
-        recusa = dlg.findChild<QLabel *>()->text();
+        auto *grade = dlg.findChild<TnGradeProcesso *>();
+        ASSERT_NE(grade, nullptr);
+        QTableView *t = grade->Tabela();
+        ASSERT_EQ(t->model()->rowCount(), 2);
+        cabecalho = t->model()->headerData(1, Qt::Horizontal).toString();
+        nome = t->model()->index(0, 1).data().toString();
+        nomeEditavel = t->model()->flags(t->model()->index(0, 1)) & Qt::ItemIsEditable;
+        corLinha2 = t->model()->index(1, 0).data(Qt::BackgroundRole);
+        KalvoTeste::DigitarCelula(t, 0, 0, QStringLiteral("x")); // an office is typed in digits only
+        recusa = t->model()->index(0, 0).data().toString();
         Botao(dlg, QStringLiteral("OK"))->click(); // refused: a row has no office
-        EXPECT_TRUE(dlg.isVisible());
-        t->item(0, 0)->setText(QStringLiteral("7"));
+        aindaAberta = dlg.isVisible();
+        aoFechar = dlg.findChild<QLabel *>(QStringLiteral("nMensagem"))->text();
+        KalvoTeste::DigitarCelula(t, 0, 0, QStringLiteral("7"));
         Botao(dlg, QStringLiteral("OK"))->click();
+        if (dlg.isVisible())
+            dlg.done(QDialog::Rejected); // never left hanging
     });
-    EXPECT_TRUE(nExibirModal(form));
+    EXPECT_TRUE(nExibirModal(g.form));
     EXPECT_EQ(titulo, QStringLiteral("Escritório por conta"));
     EXPECT_EQ(cabecalho, QStringLiteral("Conta"));
     EXPECT_EQ(nome, QStringLiteral("Banco Um"));
     EXPECT_FALSE(nomeEditavel);
-    EXPECT_EQ(corLinha1, QStringLiteral("#008000"));
-    EXPECT_EQ(recusa, QStringLiteral("Escritório inválido."));
-    EXPECT_EQ(form.editados, (QStringList{QStringLiteral("0:CODIGOESCRIT=x"), QStringLiteral("0:CODIGOESCRIT=7")}));
-    EXPECT_EQ(form.fechamentos, (QList<int>{1, 1}));
-    EXPECT_EQ(form.linhas[0][0].toInt(), 7);
+    EXPECT_EQ(corLinha2.value<QBrush>().color().name(), QStringLiteral("#008000"));
+    EXPECT_EQ(recusa, QString());
+    EXPECT_TRUE(aindaAberta);
+    EXPECT_EQ(aoFechar, QStringLiteral("Informe o escritório de todas as contas."));
+    EXPECT_EQ(g.fechamentos, 2);
+    EXPECT_EQ(g.form.Valor(0, QStringLiteral("CODIGOESCRIT")).toInt(), 7);
+    EXPECT_EQ(g.form.ModalResult(), TnFrmGradeGarvet::mrOk);
 }
 
 TEST_F(ExibirModalQt, ButtonsAndCancelReachTheForm)
 {
-    TUiTesteGrade form;
+    TUiTesteGrade g;
+    g.exigirEscritorio = false;
     int linhasVerdes = -1;
     QuandoAberta([&](QDialog &dlg) {
         Botao(dlg, QStringLiteral("Limpar"))->click();
-        auto *t = dlg.findChild<QTableWidget *>();
+        QTableView *t = dlg.findChild<TnGradeProcesso *>()->Tabela();
         linhasVerdes = 0;
-        for (int l = 0; l < t->rowCount(); ++l)
-            linhasVerdes += t->item(l, 0)->background().style() != Qt::NoBrush;
+        for (int l = 0; l < t->model()->rowCount(); ++l)
+            linhasVerdes += t->model()->index(l, 0).data(Qt::BackgroundRole).isValid();
         dlg.reject();
     });
-    EXPECT_FALSE(nExibirModal(form));
-    EXPECT_EQ(form.pressionados, QStringList{QStringLiteral("Limpar")});
+    EXPECT_FALSE(nExibirModal(g.form));
+    EXPECT_EQ(g.pressionados, QStringList{QStringLiteral("Limpar")});
     EXPECT_EQ(linhasVerdes, 0); // redrawn after the button
-    EXPECT_EQ(form.fechamentos, QList<int>{2});
+    EXPECT_EQ(g.fechamentos, 1);
+    EXPECT_EQ(g.form.ModalResult(), TnFrmGradeGarvet::mrCancel);
 }
 
 TEST(ExibirModalSemJanela, AskingWithoutAPresenterIsAnError)
 {
     TnExibirModal antes = nSetExibirModal(nullptr);
-    TUiTesteGrade form;
-    EXPECT_THROW(nExibirModal(form), EnException);
+    TUiTesteGrade g;
+    EXPECT_THROW(nExibirModal(g.form), EnException);
     nSetExibirModal(std::move(antes));
 }
 

@@ -15,7 +15,7 @@
 #include "framework/ui/FrmSelecao.h"
 #include "framework/users/Users.h"
 #include "launcher/KalvoSMenu.h"
-#include "tests/support/DbTest.h"
+#include "tests/support/CaminhoJanelasTeste.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -29,38 +29,9 @@ namespace
 
 [[maybe_unused]] ::testing::Environment *const gAmbiente = ::testing::AddGlobalTestEnvironment(new ModulosCarregados);
 
-QString S(const char *s)
-{
-    return QString::fromUtf8(s);
-}
-
-class DbCaminhoFaturamentoTest : public KalvoDbTest
+class DbCaminhoFaturamentoTest : public KalvoCaminhoJanelasTest<TKalvoSMenu>
 {
   protected:
-    void SetUp() override
-    {
-        KalvoDbTest::SetUp();
-        if (HasFatalFailure() || IsSkipped())
-            return;
-        nSenha::SetParametrosParaTestes({1, 64, 1});
-        nSetHostModule(7);
-        nInstalarSelecaoQt();
-    }
-    void TearDown() override
-    {
-        QList<QPointer<QWidget>> janelas;
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (w != menu.get())
-                janelas << w;
-        menu.reset(); // takes the windows it opened with it
-        for (const QPointer<QWidget> &w : janelas)
-            delete w.data();
-        nLiberarSelecao();
-        nDMDBXDataModel().Clear();
-        nSenha::SetParametrosParaTestes({});
-        KalvoDbTest::TearDown();
-    }
-
     // A record form the menu opened; the test fails when it is not one.
     static TnFrmCadastro *Cadastro(QWidget *w)
     {
@@ -83,8 +54,6 @@ class DbCaminhoFaturamentoTest : public KalvoDbTest
         TnEditorCampo *ed = frm->Editor(S(campo));
         return ed && ed->Resultado() ? ed->Resultado()->text() : QString();
     }
-
-    std::unique_ptr<TKalvoSMenu> menu;
 };
 
 TEST_F(DbCaminhoFaturamentoTest, MonthlyBillingFromANewDatabaseThroughTheWindows)
@@ -104,11 +73,7 @@ TEST_F(DbCaminhoFaturamentoTest, MonthlyBillingFromANewDatabaseThroughTheWindows
         login.BtnOk()->click();
         ASSERT_EQ(login.result(), QDialog::Accepted) << login.Mensagem().toStdString();
     }
-    menu = std::make_unique<TKalvoSMenu>();
-    menu->Inicializar();
-    menu->resize(1024, 768);
-    menu->show();
-    Escriturario clerk(*menu);
+    Escriturario clerk(AbrirMenu());
 
     // ---- the company, its establishment (address and municipality) and the office
     TnFrmCadastro *frm = Cadastro(clerk.Abrir({S("Cadastros"), S("Empresas"), S("Empresas")}));

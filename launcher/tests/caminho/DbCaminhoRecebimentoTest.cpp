@@ -13,7 +13,7 @@
 #include "framework/ui/FrmSelecao.h"
 #include "framework/users/Users.h"
 #include "launcher/KalvoSMenu.h"
-#include "tests/support/DbTest.h"
+#include "tests/support/CaminhoJanelasTeste.h"
 
 #include <QPointer>
 #include <QPushButton>
@@ -25,37 +25,15 @@ namespace
 
 [[maybe_unused]] ::testing::Environment *const gAmbiente = ::testing::AddGlobalTestEnvironment(new ModulosCarregados);
 
-QString S(const char *s)
-{
-    return QString::fromUtf8(s);
-}
-
-class DbCaminhoRecebimentoTest : public KalvoDbTest
+class DbCaminhoRecebimentoTest : public KalvoCaminhoJanelasTest<TKalvoSMenu>
 {
   protected:
     void SetUp() override
     {
-        KalvoDbTest::SetUp();
+        KalvoCaminhoJanelasTest::SetUp();
         if (HasFatalFailure() || IsSkipped())
             return;
-        nSenha::SetParametrosParaTestes({1, 64, 1});
-        Con().SetUsuario(nUsuarios().CriarPrimeiroAdministrador(S("maria"), S("uma-senha-boa")).codigo, S("maria"));
-        nSetHostModule(7);
-        nInstalarSelecaoQt();
-    }
-    void TearDown() override
-    {
-        QList<QPointer<QWidget>> janelas;
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (w != menu.get())
-                janelas << w;
-        menu.reset();
-        for (const QPointer<QWidget> &w : janelas)
-            delete w.data();
-        nLiberarSelecao();
-        nDMDBXDataModel().Clear();
-        nSenha::SetParametrosParaTestes({});
-        KalvoDbTest::TearDown();
+        EntrarComoPrimeiroAdministrador(S("maria"), S("uma-senha-boa"));
     }
     static void Sql(const char *sql, const QVariantList &p = {}) { Nutildb::ExecutarSQLDireto(S(sql), p); }
     static QVariant Valor(const char *sql)
@@ -64,8 +42,6 @@ class DbCaminhoRecebimentoTest : public KalvoDbTest
         r->First();
         return r->Eof() ? QVariant() : r->Fields(0)->Value();
     }
-
-    std::unique_ptr<TKalvoSMenu> menu;
 };
 
 TEST_F(DbCaminhoRecebimentoTest, AnInvoiceReceivedByHandAndAnotherCollectivelyReachTheBankAccount)
@@ -111,11 +87,7 @@ TEST_F(DbCaminhoRecebimentoTest, AnInvoiceReceivedByHandAndAnotherCollectivelyRe
         &mensagens);
     ASSERT_TRUE(gerada.Ok()) << gerada.Mensagem.toStdString() << mensagens.toStdString();
 
-    menu = std::make_unique<TKalvoSMenu>();
-    menu->Inicializar();
-    menu->resize(1024, 768);
-    menu->show();
-    Escriturario clerk(*menu);
+    Escriturario clerk(AbrirMenu());
 
     // ---- the office and the period of receipts, as the selection leaves them
     for (const auto &[nome, valor] : {std::pair{"CodigoEscrit", "1"}, std::pair{"DataRctoCR_MAIORIGUAL", "2026-03-01"},
