@@ -2,6 +2,7 @@
 #include "billing/collection/KalvoDPGerarRemessa.h"
 
 #include "billing/collection/KalvoOrigemRemessa.h"
+#include "billing/collection/KalvoRRCobranca.h"
 #include "billing/collection/layouts/KalvoRemDestBB240.h"
 #include "billing/collection/layouts/KalvoRemDestBRADESCO.h"
 #include "billing/collection/layouts/KalvoRemDestCEF240.h"
@@ -12,9 +13,11 @@
 #include "billing/collection/layouts/KalvoRemDestSICOOBBradesco400.h"
 #include "billing/collection/layouts/KalvoRemDestUnicred400.h"
 #include "billing/processes/KalvoServicoVariavelApoio.h"
+#include "framework/collection/ArquivoBancario.h"
 #include "framework/collection/CobrancaMensagens.h"
 #include "framework/core/Exceptions.h"
 #include "framework/data/ClientDataSet.h"
+#include "framework/data/Connection.h"
 #include "framework/data/SQLDataSet.h"
 #include "framework/modules/Action.h"
 
@@ -68,13 +71,16 @@ const char *const kEspecieBB =
 const char *const kEspecieCEF400 = "DM - Duplicata Mercantil=1;NP - Nota Promissória=2;DS - Duplicata de Prestação de "
                                    "Serviços=3;NS - Nota de Seguro=5;LC - Letra de Câmbio=6;OU - Outros=9;";
 const char *const kExcluidos = "pCodigoEscrit;pContaCaixa;pFiltrarCliente;pData;pSerieNS;pNotaInicial;pNotaFinal;"
-                               "pNumeroDctoInicial;pNumeroDctoFinal;pMensagem;pLayout;";
+                               "pNumeroDctoInicial;pNumeroDctoFinal;pMensagem;pLayout;pArquivoRelatorio;";
 
 bool Em(int v, std::initializer_list<int> lista)
 {
     return std::find(lista.begin(), lista.end(), v) != lista.end();
 }
 } // namespace
+
+TKalvoDPGerarRemessa::TKalvoDPGerarRemessa() = default;
+TKalvoDPGerarRemessa::~TKalvoDPGerarRemessa() = default;
 
 void TKalvoDPGerarRemessa::GerarPrincAction(TnActionList &list, int host)
 {
@@ -237,6 +243,12 @@ void TKalvoDPGerarRemessa::DataModuleCreate()
            .Value = L("01"),
            .Enabled = false});
     p.Add({.Alias = L("pCodigoBancoCorrespondente"), .ParType = npqptHidden, .Position = 35, .Value = L("0")});
+    p.Add({.Alias = L("pArquivoRelatorio"),
+           .Caption = L("Relatório em PDF"),
+           .Position = 36,
+           .Dicionario = L("DICARQUIVOSALVAR"),
+           .Hint = L("Arquivo PDF em que o relatório da remessa é gravado; vazio: o relatório é oferecido na tela."),
+           .Propriedades = L("Filter=*.pdf;DefaultExt=pdf")});
     p.OnParamChange = [this](TnpqPowerParam &s, TnpqParamItem &i) { npqPowerParamParamChange(s, i); };
     p.OnParamExit = [this](TnpqPowerParam &, TnpqParamItem &i) {
         if (i.Alias().compare(L("pContaCaixa"), Qt::CaseInsensitive) == 0 &&
@@ -472,6 +484,8 @@ void TKalvoDPGerarRemessa::AntesExecutareAbrirTransacao()
 void TKalvoDPGerarRemessa::Executar()
 {
     TnDMPowerParam::Executar();
+    FArquivo.reset();
+    FRelatorio = TnDocumentoRelatorio();
     auto texto = [this](const char *alias) { return Param(L(alias)).GetAsString(); };
     if (Param(L("pVariacao")).Enabled() && texto("pVariacao").trimmed().size() > 3)
         throw EnException(L("A variação da carteira deve ter no máximo três dígitos"));
@@ -525,12 +539,15 @@ void TKalvoDPGerarRemessa::Executar()
     gerente.SetPanel(&npqPowerParam());
     gerente.SetOrigem(&origem);
     gerente.SetDestino(destino.get());
+    // The layout writes under a temporary name; the file takes its own name only when the numbers it carries
+    // (nosso números, the account's file number) are committed, and is removed when they are undone.
+    FArquivo = std::make_unique<Ncobranca::TnArquivoTransacional>(caminho);
 
     Ncobranca::TnArgsGravar a;
     a.CodigoEscrit = texto("pCodigoEscrit");
     a.Data = texto("pData");
     a.Mensagem = texto("pMensagem");
-    a.CaminhoArquivo = caminho;
+    a.CaminhoArquivo = FArquivo->Temporario();
     a.EmissaoBoleto = texto("pEmissaoBoleto");
     a.NossoNumero = texto("pNossoNumero");
     a.Juro = texto("pJuro");
@@ -546,18 +563,68 @@ void TKalvoDPGerarRemessa::Executar()
     a.ProducaoTeste = texto("pTipo");
     a.CaixaConta = Param(L("pContaCaixa")).GetAsIntegerDef(0);
     a.PrefixoNossoNumero = texto("pPrefixoNossoNumero");
-    // The numbers taken (nosso números, file number) belong to the run's transaction, committed after the
-    // file is complete; a failure leaves neither the numbers nor a file.
     gerente.Gerar(a);
+    FArquivo->Vincular(nDMConexao());
 
     if (gerente.DataSet().IsEmpty())
         return;
     for (const QString &m : destino->GetMensagens())
         MsgTree(tmInformacao, m);
-    if (QFileInfo::exists(caminho)) {
-        MsgTree(tmSucesso, L("Concluído!"));
-        MsgTree(tmInformacao, caminho);
+    if (texto("pRelatorioProcesso").trimmed().compare(L("R"), Qt::CaseInsensitive) != 0)
+        FRelatorio = MontarRelatorio(gerente.DataSet());
+}
+
+TnDocumentoRelatorio TKalvoDPGerarRemessa::MontarRelatorio(TnClientDataSet &titulos)
+{
+    std::unique_ptr<TnComponent> objeto = CriarDMNovo(L("TKalvoRRRemessa"));
+    auto *relatorio = dynamic_cast<TKalvoRRRemessa *>(objeto.get());
+    if (!relatorio)
+        return TnDocumentoRelatorio();
+    for (const char *alias : {"pCodigoEscrit",
+                              "pContaCaixa",
+                              "pData",
+                              "pSerieNS",
+                              "pNotaInicial",
+                              "pNotaFinal",
+                              "pNumeroDctoInicial",
+                              "pNumeroDctoFinal",
+                              "pMensagem",
+                              "pCaminhoArquivo",
+                              "pLayout",
+                              "pCarteira",
+                              "pTipoCobranca",
+                              "pPostagemTitulo",
+                              "pEmissaoBoleto",
+                              "pNossoNumero",
+                              "pJuro",
+                              "pMulta",
+                              "pProtesto",
+                              "pProtestoDias",
+                              "pIdentificacaoOcorrencia"})
+        relatorio->SetParametro(L(alias), Param(L(alias)).GetText());
+    relatorio->SetParametro(L("pAceite"), L("0"));
+    relatorio->SetParametro(L("pRelatorioProcesso"), L("P"));
+    relatorio->SetDados(&titulos);
+    return relatorio->Montar();
+}
+
+void TKalvoDPGerarRemessa::DepoisExecutareFecharTransacao()
+{
+    TnDMPowerParam::DepoisExecutareFecharTransacao();
+    const std::unique_ptr<Ncobranca::TnArquivoTransacional> arquivo = std::move(FArquivo);
+    const TnDocumentoRelatorio relatorio = std::exchange(FRelatorio, TnDocumentoRelatorio());
+    if (!arquivo)
+        return;
+    if (arquivo->Estado() == Ncobranca::TnArquivoTransacional::TnEstado::Falhou) {
+        MsgTree(tmErro, arquivo->Erro());
+        return;
     }
+    if (arquivo->Estado() != Ncobranca::TnArquivoTransacional::TnEstado::Gravado)
+        return; // no rows: no file
+    MsgTree(tmSucesso, L("Concluído!"));
+    MsgTree(tmInformacao, arquivo->Destino());
+    if (!relatorio.Html().isEmpty())
+        KalvoOferecerRelatorio(*this, relatorio, Zrconsts::KalvoSRemessaImpRelatorio);
 }
 
 KALVO_REGISTER_CLASS(TKalvoDPGerarRemessa);

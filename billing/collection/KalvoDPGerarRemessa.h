@@ -3,14 +3,17 @@
 #pragma once
 
 #include "framework/modules/PowerParam.h"
+#include "framework/reports/DocumentoRelatorio.h"
 
 #include <memory>
 
 class TnActionList;
 namespace Ncobranca
 {
+class TnArquivoTransacional;
 class TnDestinoRem;
-}
+} // namespace Ncobranca
+class TnClientDataSet;
 
 class TKalvoDPGerarRemessa : public TnDMPowerParam
 {
@@ -23,6 +26,8 @@ class TKalvoDPGerarRemessa : public TnDMPowerParam
     void ValidarDado() override;
     void AntesExecutareAbrirTransacao() override;
     void Executar() override;
+    // Commits the run; then the file takes its name, and the closing messages and the report follow.
+    void DepoisExecutareFecharTransacao() override;
     void npqPowerParamParamChange(TnpqPowerParam &sender, TnpqParamItem &item);
 
     bool EhCefSigcb() const;
@@ -34,10 +39,17 @@ class TKalvoDPGerarRemessa : public TnDMPowerParam
     QString NomeArquivoParametros() const;
     void CarregarParametrosLayout();
 
+    TKalvoDPGerarRemessa();
+    ~TKalvoDPGerarRemessa() override;
+
   private:
+    TnDocumentoRelatorio MontarRelatorio(TnClientDataSet &titulos);
     void ConfigurarNossoNumero();
     void ConfigurarLayout();
     void ConfigurarProtestoBaixa();
     void ConfigurarDiaCobrancaMulta();
     bool FDeveCarregarParamsLayout = false;
+    // The file of the run under way, put in place when its transaction commits, and the report of its titles.
+    std::unique_ptr<Ncobranca::TnArquivoTransacional> FArquivo;
+    TnDocumentoRelatorio FRelatorio;
 };

@@ -444,6 +444,10 @@ class TnDMPowerParam : public TnComponent
     void SetTransacaoExecucao(bool usar) { FTransacaoExecucao = usar; }
     bool TransacaoExecucao() const { return FTransacaoExecucao; }
     bool EmExecucao() const { return FEmExecucao; }
+    // Whether the run under way was started from a window (TnOpcoesExecucao::Interativo): a person is there to
+    // answer a question that is not part of the work (offer a report) and to look at what is shown. False for
+    // runs from the command line, scheduled jobs and another class (ExecutarExterno), and outside a run.
+    bool ExecucaoInterativa() const { return FEmExecucao && FInterativo; }
 
     // Grids and buttons of the window, declared in DataModuleCreate or DepoisConfigurar. AdicionarGrade throws
     // EnException for a grid without name or record set, or a name taken; AdicionarBotao for a name taken.
@@ -507,6 +511,7 @@ class TnDMPowerParam : public TnComponent
     bool FEmExecucao = false;
     bool FValidou = false; // ValidarDado passed in the current run
     bool FConfirmarAutomatico = false;
+    bool FInterativo = false;
     int FErrosNoInicio = 0;
     std::vector<TnpqGradeDef> FGrades;
     std::vector<TnpqBotaoDef> FBotoes;

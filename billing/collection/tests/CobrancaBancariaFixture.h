@@ -64,6 +64,16 @@ class DbCobrancaBancariaTest : public KalvoDbTest
         }
         Exec("insert into PESSOAFINANCEIRO (CODIGOPESSOAFIN, NOME, TIPOINSCFEDERAL, INSCFEDERAL) "
              "values (100, 'Cliente José', 1, '123.456.789-09')");
+        // The client's address, in São Paulo as the shipped register holds it (made here when it does not).
+        QVariant municipio = nDMSQLDataSet::PegarValorCampo(S("MUNICIPIO"), S("CODIGOMUNICIPIO"),
+                                                            S("SIGLAESTADO = 'SP' and CODIGOMUNIC = 100"));
+        if (municipio.isNull()) {
+            municipio = 3550308;
+            Exec("insert into MUNICIPIO (SIGLAESTADO, CODIGOMUNIC, CODIGOMUNICIPIO, NOMEMUNIC) "
+                 "values ('SP', 100, 3550308, 'São Paulo')");
+        }
+        Exec("insert into ENDERECO (CODIGOENDERECO, CODIGOMUNICIPIO, SIGLAESTADO) values (1, ?, 'SP')", {municipio});
+        Exec("insert into PESSOAENDERECO (CODIGOPESSOAFIN, CODIGOENDERECO, PADRAO) values (100, 1, 1)");
         Exec("insert into CAIXACONTA (CODIGOCAIXACONTA, DESCRCAIXACONTA, CODIGOBANCO, NUMEROAGENCIA, NUMEROCONTA, "
              "DIGITOCONTA, NUMEROCONVENIO, NUMEROCONVENIOREMESSA, CODIGOCEDENTE) values "
              "(1, 'BB', 1, 1234, 56789, '0', '1234567', '123456789', null), "
