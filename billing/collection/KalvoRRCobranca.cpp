@@ -149,19 +149,19 @@ TnDocumentoRelatorio TKalvoRRRetorno::Montar() const
             Celula(KalvoTextoStatusRetorno(status, postou)) + L("</tr>");
     }
     html += L("</table>");
+    html += L("<p><b>Recebimentos gravados: %1 &nbsp;&nbsp; Valor recebido: R$ %2 &nbsp;&nbsp; "
+              "Linhas não gravadas: %3</b></p>")
+                .arg(gravados)
+                .arg(T(nFormatarNumero(totalGravado)))
+                .arg(outros);
+    // The lines that could not be read, with their numbers, and what the reading said of the whole file.
     const QStringList erros = Parametro(L("pErros")).toStringList();
     if (!erros.isEmpty()) {
-        html += L("<h3>Linhas não lidas</h3><ul>");
+        html += L("<h3>Erros do arquivo</h3><ul>");
         for (const QString &e : erros)
             html += L("<li>") + T(e) + L("</li>");
         html += L("</ul>");
     }
-    html += L("<p><b>Recebimentos gravados: %1 &nbsp;&nbsp; Valor recebido: R$ %2 &nbsp;&nbsp; "
-              "Linhas não gravadas: %3 &nbsp;&nbsp; Linhas não lidas: %4</b></p>")
-                .arg(gravados)
-                .arg(T(nFormatarNumero(totalGravado)))
-                .arg(outros)
-                .arg(erros.size());
     return TnDocumentoRelatorio(L("Relatório do Arquivo de Retorno"), html);
 }
 

@@ -38,9 +38,9 @@ class TKalvoRRRemessa : public TKalvoRRCobranca
     TnDocumentoRelatorio Montar() const override;
 };
 
-// The lines of a return: for each paid line its document, nosso número, date, amounts and what became of it, then
-// the lines that could not be read (parameter "pErros": their texts) and the totals. Parameter "pPostou" false:
-// the lines were read and listed only.
+// The lines of a return: for each paid line its document, nosso número, date, amounts and what became of it, the
+// totals, then the errors of the file (parameter "pErros": the lines that could not be read, with their numbers).
+// Parameter "pPostou" false: the lines were read and listed only.
 class TKalvoRRRetorno : public TKalvoRRCobranca
 {
     Q_OBJECT

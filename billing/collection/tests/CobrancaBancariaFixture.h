@@ -133,7 +133,7 @@ class DbCobrancaBancariaTest : public KalvoDbTest
             p->Param(S("pBxaDevolucaoDias")).SetAsString(S("30"));
         if (FAjustar)
             FAjustar(*p);
-        const TnResultadoExecucao r = nExecutarProcesso(*p, {.Interativo = false});
+        const TnResultadoExecucao r = nExecutarProcesso(*p, {.Interativo = FInterativo});
         FMensagens.clear();
         for (const TnMsgTreeNode *m : p->GetMsgTreeLista()->Nos())
             FMensagens << m->Texto();
@@ -148,7 +148,7 @@ class DbCobrancaBancariaTest : public KalvoDbTest
         p->Param(S("pCaminhoArquivo")).SetAsString(arquivo);
         if (FAjustar)
             FAjustar(*p);
-        const TnResultadoExecucao r = nExecutarProcesso(*p, {.Interativo = false});
+        const TnResultadoExecucao r = nExecutarProcesso(*p, {.Interativo = FInterativo});
         FMensagens.clear();
         for (const TnMsgTreeNode *m : p->GetMsgTreeLista()->Nos())
             FMensagens << m->Texto();
@@ -212,6 +212,8 @@ class DbCobrancaBancariaTest : public KalvoDbTest
 
     QStringList FMensagens;
     QByteArray FDadosAntes;
+    // Runs as from the process window (a person answers and looks at the reports) instead of without one.
+    bool FInterativo = false;
     // Options a test sets on the next remittance or return panel, after the usual ones.
     std::function<void(TnDMPowerParam &)> FAjustar;
 };

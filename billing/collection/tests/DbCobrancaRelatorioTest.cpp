@@ -1,0 +1,154 @@
+// What a person sees of a collection run besides its file: the reports of the remittance and the return (in the
+// viewer, or a PDF without a window), the question about missing data, and a file that never outlives its numbers.
+#include "billing/collection/tests/CobrancaBancariaFixture.h"
+#include "framework/collection/CobrancaMensagens.h"
+#include "framework/modules/Relatorios.h"
+#include "framework/reports/DocumentoRelatorio.h"
+#include "tests/support/TextoPdf.h"
+
+#include <QDir>
+#include <QSqlQuery>
+
+namespace
+{
+
+class DbCobrancaRelatorioTest : public DbCobrancaBancariaTest
+{
+  protected:
+    void SetUp() override
+    {
+        DbCobrancaBancariaTest::SetUp();
+        TnRelatorios::Instance().SetVisualizador([this](const TnDocumentoRelatorio &d) { FVistos << d.Html(); });
+    }
+    void TearDown() override
+    {
+        TnRelatorios::Instance().SetVisualizador(nullptr);
+        DbCobrancaBancariaTest::TearDown();
+    }
+    QStringList FVistos; // the reports shown in the viewer
+};
+
+TEST_F(DbCobrancaRelatorioTest, RemittanceReportIsOfferedInTheWindowAndWrittenToAPdfWithoutOne)
+{
+    FInterativo = true;
+    Dialogs().Responder(S("Sim"));
+    ASSERT_TRUE(Remessa(1, 1, Arquivo("bb.rem")).Ok()) << FMensagens.join(u'\n').toStdString();
+    EXPECT_EQ(Dialogs().Chamadas().last().texto, Zrconsts::KalvoSRemessaImpRelatorio);
+    ASSERT_EQ(FVistos.size(), 1);
+    for (const char *esperado : {"T1", "T2", "T3", "Cliente José", "10/01/2027", "250,00", "Títulos: 3", "430,00",
+                                 "BB - Padrão CNAB 240", "bb.rem"})
+        EXPECT_TRUE(FVistos.at(0).contains(S(esperado))) << esperado;
+
+    Dialogs().Responder(S("Não Todos")); // keep the numbers the titles have
+    Dialogs().Responder(S("Não"));       // no report
+    ASSERT_TRUE(Remessa(1, 1, Arquivo("bb2.rem")).Ok()) << FMensagens.join(u'\n').toStdString();
+    EXPECT_EQ(FVistos.size(), 1);
+
+    // Without a window nothing is asked; the report goes to the PDF given, or is left out.
+    FInterativo = false;
+    const QString pdf = Arquivo("remessa.pdf");
+    FAjustar = [&](TnDMPowerParam &p) { p.Param(S("pArquivoRelatorio")).SetAsString(pdf); };
+    Dialogs().Responder(S("Não Todos"));
+    ASSERT_TRUE(Remessa(1, 1, Arquivo("bb3.rem")).Ok()) << FMensagens.join(u'\n').toStdString();
+    const QString texto = nTextoPdfCompacto(pdf);
+    for (const char *esperado : {"Arquivo de Remessa", "T1", "T3", "430,00"})
+        EXPECT_TRUE(texto.contains(S(esperado))) << esperado << "\n" << texto.toStdString();
+    EXPECT_EQ(FVistos.size(), 1);
+}
+
+TEST_F(DbCobrancaRelatorioTest, ReturnReportListsEveryLineWithWhatBecameOfIt)
+{
+    ASSERT_TRUE(Remessa(1, 1, Arquivo("bb.rem")).Ok());
+    QStringList linhas{HeaderBB()};
+    linhas << PagamentoBB(1, 10500);
+    QStringList letras = PagamentoBB(2, 25000);
+    letras[1].replace(77, 3, S("1A2")); // letters in the paid value
+    linhas << letras << Trailer();
+    const QString ret = Arquivo("bb.ret");
+    Gravar(ret, linhas);
+
+    FInterativo = true;
+    Dialogs().Responder(S("Não")); // the good lines of a file with errors are not posted
+    Dialogs().Responder(S("Sim")); // the report
+    Retorno(1, ret);
+    EXPECT_EQ(Recebidos(), 0);
+    ASSERT_EQ(FVistos.size(), 1);
+    // 105,00 paid on 100,00: 100,00 received with 5,00 of interest.
+    for (const char *esperado : {"Arquivo de Retorno", "T1", "100,00", "5,00", "lido; não gravado",
+                                 "Linha 5:", "Recebimentos gravados: 0", "Linhas não gravadas: 1"})
+        EXPECT_TRUE(FVistos.at(0).contains(S(esperado))) << esperado << "\n" << FVistos.at(0).toStdString();
+
+    Dialogs().Responder(S("Sim"));
+    FInterativo = false;
+    const QString pdf = Arquivo("retorno.pdf");
+    FAjustar = [&](TnDMPowerParam &p) { p.Param(S("pArquivoRelatorio")).SetAsString(pdf); };
+    Retorno(1, ret);
+    EXPECT_EQ(Recebidos(), 1);
+    const QString texto = nTextoPdfCompacto(pdf);
+    for (const char *esperado :
+         {"Arquivo de Retorno", "Recebimentos gravados: 1", "Valor recebido: R$ 100,00", "Linha 5:"})
+        EXPECT_TRUE(texto.contains(S(esperado))) << esperado << "\n" << texto.toStdString();
+}
+
+TEST_F(DbCobrancaRelatorioTest, MissingPayerDataIsAskedBeforeAnyNumberIsTaken)
+{
+    Exec("delete from PESSOAENDERECO");
+    const QString arq = Arquivo("bb.rem");
+    Dialogs().Responder(S("Cancelar"));
+    const TnResultadoExecucao r = Remessa(1, 1, arq);
+    EXPECT_EQ(r.Status, TnStatusExecucao::Abortado);
+    const QString pergunta = Dialogs().Chamadas().last().texto;
+    for (const char *esperado : {"As informações abaixo estão faltando", "Código do Município em Cliente",
+                                 "Sigla do Estado em Cliente", "Pessoa 100 - Cliente José"})
+        EXPECT_TRUE(pergunta.contains(S(esperado))) << esperado << "\n" << pergunta.toStdString();
+    EXPECT_FALSE(pergunta.contains(S("Código do Banco")));
+    EXPECT_FALSE(QFile::exists(arq));
+    EXPECT_EQ(Valor("select count(*) from CONTARECEBER where NOSSONUMERO is not null").toInt(), 0);
+
+    Dialogs().Responder(S("Ok"));
+    EXPECT_TRUE(Remessa(1, 1, arq).Ok());
+    EXPECT_TRUE(QFile::exists(arq));
+}
+
+TEST_F(DbCobrancaRelatorioTest, ACommitThatFailsLeavesNeitherTheFileNorItsNumbers)
+{
+    // The account's file number goes with a row that breaks a deferred key, so the run's commit fails.
+    Exec("create table TFK_PAI (ID integer primary key)");
+    Exec("create table TFK_FILHO (ID integer references TFK_PAI (ID) deferrable initially deferred)");
+    // Statements with a ";" inside, which the framework's statements refuse: straight to the driver.
+    QSqlQuery q(Con().Database());
+    if (Kind() == TnTipoCon::PostgreSQL) {
+        ASSERT_TRUE(q.exec(S("create function TFK_FALHAR() returns trigger language plpgsql as "
+                             "$$ begin insert into TFK_FILHO (ID) values (999); return new; end $$")));
+        ASSERT_TRUE(q.exec(
+            S("create trigger TFK_FALHA after update on CAIXACONTA for each row execute function TFK_FALHAR()")));
+    } else {
+        ASSERT_TRUE(q.exec(S("create trigger TFK_FALHA after update on CAIXACONTA "
+                             "begin insert into TFK_FILHO (ID) values (999); end")));
+    }
+    QDir(TempPath()).mkpath(S("remessas"));
+    const QString pasta = TempPath() + S("/remessas");
+    const QString arq = pasta + S("/bb.rem");
+    {
+        QFile f(arq);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("ANTERIOR\r\n");
+    }
+    Dialogs().Responder(S("Sim")); // replace the existing file
+    const TnResultadoExecucao r = Remessa(1, 1, arq);
+    EXPECT_EQ(r.Status, TnStatusExecucao::Erro) << r.Mensagem.toStdString();
+    EXPECT_EQ(Conteudo(arq), QByteArray("ANTERIOR\r\n"));
+    EXPECT_EQ(QDir(pasta).entryList(QDir::Files | QDir::Hidden), QStringList({S("bb.rem")}));
+    EXPECT_TRUE(Valor("select NUMEROARQREM from CAIXACONTA where CODIGOCAIXACONTA = 1").isNull());
+    EXPECT_EQ(Valor("select count(*) from CONTARECEBER where NOSSONUMERO is not null").toInt(), 0);
+    EXPECT_FALSE(FMensagens.contains(S("Concluído!")));
+
+    Exec(Kind() == TnTipoCon::PostgreSQL ? "drop trigger TFK_FALHA on CAIXACONTA" : "drop trigger TFK_FALHA");
+    Dialogs().Responder(S("Sim"));
+    ASSERT_TRUE(Remessa(1, 1, arq).Ok());
+    EXPECT_EQ(Conteudo(arq).count('\n'), 13);
+    EXPECT_EQ(QDir(pasta).entryList(QDir::Files | QDir::Hidden), QStringList({S("bb.rem")}));
+    EXPECT_TRUE(FMensagens.contains(S("Concluído!")));
+}
+
+} // namespace
