@@ -16,6 +16,7 @@
 #include "framework/collection/ArquivoBancario.h"
 #include "framework/collection/CobrancaMensagens.h"
 #include "framework/core/Exceptions.h"
+#include "framework/core/Nutil.h"
 #include "framework/data/ClientDataSet.h"
 #include "framework/data/Connection.h"
 #include "framework/data/SQLDataSet.h"
@@ -58,6 +59,11 @@ const char *const kOcorrenciaUnicred = "Remessa=01;Pedido de baixa=02;Concessão
                                        "Alteração de Seu Número=08;"
                                        "Alteração de outros dados (Alteração de dados do pagador)=31;";
 const char *const kPostagem = "Postar o título=S;Não postar e remeter para o Cedente=N;";
+const char *const kPostagemBB250 =
+    "Bloqueto Envelopado e Expedido pelo BB=01;Bloqueto Aberto e Devolvido ao Cliente=02;"
+    "Bloqueto Envelopado e Devolvido ao Cliente=03;";
+const char *const kNegativacao = "Não Incluir=0;Não negativar automaticamente=1;Negativar automaticamente=2;";
+const char *const kNegativacaoSicoob = "Não Incluir=0;Negativação Sem Protesto=2;";
 const char *const kPostagemSigcb = "Postagem pelo Cedente=0;Sacado via Correios=1;Cedente via Agência CAIXA=2;"
                                    "Sacado via e-mail=3;Sacado via SMS=4;";
 const char *const kEspecieBB =
@@ -136,6 +142,11 @@ void TKalvoDPGerarRemessa::DataModuleCreate()
            .Position = 12,
            .Requerid = true,
            .Dicionario = L("DICARQUIVOSALVAR")});
+    p.Add({.Alias = L("pCaminhoPastaDestino"),
+           .Caption = L("Pasta Destino"),
+           .Position = 13,
+           .Dicionario = L("DICDIRETORIO"),
+           .Enabled = false});
     p.Add({.Alias = L("pCarteira"), .Caption = L("Carteira"), .Position = 14, .Dicionario = L("DICNUMERICO")});
     p.Add({.Alias = L("pVariacao"),
            .Caption = L("Variação da Carteira"),
@@ -242,6 +253,24 @@ void TKalvoDPGerarRemessa::DataModuleCreate()
            .Position = 25,
            .Value = L("01"),
            .Enabled = false});
+    p.Add({.Alias = L("pAceite"),
+           .Caption = L("Aceite"),
+           .Position = 24,
+           .Dicionario = L("DICSIMNAO"),
+           .Enabled = false});
+    p.Add({.Alias = L("pFormaNegativacao"),
+           .Caption = L("Forma de negativação"),
+           .CtrlType = ntcComboBox,
+           .CtrlNameValues = L(kNegativacao),
+           .Position = 26,
+           .Value = L("0"),
+           .Enabled = false});
+    p.Add({.Alias = L("pNegativacaoDias"),
+           .Caption = L("Número de dias para negativação automática"),
+           .Position = 27,
+           .Dicionario = L("DICINTEIRO3"),
+           .Enabled = false,
+           .MaxLength = 3});
     p.Add({.Alias = L("pCodigoBancoCorrespondente"), .ParType = npqptHidden, .Position = 35, .Value = L("0")});
     p.Add({.Alias = L("pArquivoRelatorio"),
            .Caption = L("Relatório em PDF"),
@@ -251,9 +280,14 @@ void TKalvoDPGerarRemessa::DataModuleCreate()
            .Propriedades = L("Filter=*.pdf;DefaultExt=pdf")});
     p.OnParamChange = [this](TnpqPowerParam &s, TnpqParamItem &i) { npqPowerParamParamChange(s, i); };
     p.OnParamExit = [this](TnpqPowerParam &, TnpqParamItem &i) {
-        if (i.Alias().compare(L("pContaCaixa"), Qt::CaseInsensitive) == 0 &&
-            Param(L("pEmissaoBoleto")).GetAsString() == L("1"))
+        if (i.Alias().compare(L("pContaCaixa"), Qt::CaseInsensitive) != 0)
+            return;
+        if (Param(L("pEmissaoBoleto")).GetAsString() == L("1"))
             ConfigurarNossoNumero();
+        ConfigurarComboPostagemTitulos();
+        const bool sigcb = Param(L("pLayout")).GetAsIntegerDef(0) == 27;
+        EdEnabledField(L("pTipo"), sigcb);
+        EdRequiredField(L("pTipo"), sigcb);
     };
 }
 
@@ -361,13 +395,19 @@ void TKalvoDPGerarRemessa::ConfigurarNossoNumero()
 void TKalvoDPGerarRemessa::ConfigurarProtestoBaixa()
 {
     const int layout = Param(L("pLayout")).GetAsIntegerDef(0);
+    // A title sent to the credit bureaus is not protested as well.
+    const TnpqParamItem &negativacao = Param(L("pFormaNegativacao"));
+    const bool negativar = negativacao.Enabled() && negativacao.GetAsString().trimmed() != L("0");
+    EdEnabledField(L("pProtesto"), !negativar);
+    if (negativar)
+        Param(L("pProtesto")).SetAsString(L("3"));
     const QString protesto = Param(L("pProtesto")).GetAsString().trimmed();
-    const bool protestar = protesto == L("1") || protesto == L("2");
+    const bool protestar = (protesto == L("1") || protesto == L("2")) && Param(L("pProtesto")).Enabled();
     EdEnabledField(L("pProtestoDias"), protestar);
     EdRequiredField(L("pProtestoDias"), protestar);
     if (!protestar)
         Param(L("pProtestoDias")).Clear();
-    const bool baixa = protesto == L("3") && Em(layout, {3, 4, 19, 27});
+    const bool baixa = protesto == L("3") && Em(layout, {3, 4, 17, 19, 27, 31});
     EdEnabledField(L("pBxaDevolucao"), baixa);
     EdRequiredField(L("pBxaDevolucao"), baixa);
     Param(L("pBxaDevolucao")).SetAsString(protestar ? L("2") : L("1"));
@@ -387,6 +427,93 @@ void TKalvoDPGerarRemessa::ConfigurarDiaCobrancaMulta()
         Param(L("pDiaCobrancaMulta")).SetAsString(L("0"));
 }
 
+void TKalvoDPGerarRemessa::ConfigurarComboPostagemTitulos()
+{
+    const int layout = Param(L("pLayout")).GetAsIntegerDef(0);
+    TnpqParamItem &postagem = Param(L("pPostagemTitulo"));
+    postagem.SetCtrlNameValues(layout == 24 ? L(kPostagemBB250) : (layout == 27 ? L(kPostagemSigcb) : L(kPostagem)));
+    postagem.SetAsString(layout == 24 ? L("01") : (layout == 27 ? L("1") : L("S")));
+    const bool postar = Em(layout, {3, 4, 7, 24, 27});
+    EdEnabledField(L("pPostagemTitulo"), postar);
+    EdRequiredField(L("pPostagemTitulo"), postar);
+}
+
+void TKalvoDPGerarRemessa::ConfigurarCampoDestinoArquivo()
+{
+    // These layouts name their files themselves, in the folder chosen.
+    const bool pasta = Em(Param(L("pLayout")).GetAsIntegerDef(0), {7, 16, 26, 29, 32});
+    EdEnabledField(L("pCaminhoPastaDestino"), pasta);
+    EdRequiredField(L("pCaminhoPastaDestino"), pasta);
+    EdEnabledField(L("pCaminhoArquivo"), !pasta);
+    EdRequiredField(L("pCaminhoArquivo"), !pasta);
+}
+
+void TKalvoDPGerarRemessa::ConfigurarParametroAceite()
+{
+    const bool aceite = Em(Param(L("pLayout")).GetAsIntegerDef(0), {23, 46});
+    EdEnabledField(L("pAceite"), aceite);
+    EdRequiredField(L("pAceite"), aceite);
+}
+
+void TKalvoDPGerarRemessa::ConfigurarFormaNegativacao()
+{
+    const int layout = Param(L("pLayout")).GetAsIntegerDef(0);
+    TnpqParamItem &forma = Param(L("pFormaNegativacao"));
+    forma.SetCtrlNameValues(layout == 29 ? L(kNegativacaoSicoob) : L(kNegativacao));
+    if (forma.IsEmpty())
+        forma.SetAsString(L("0"));
+    EdEnabledField(L("pFormaNegativacao"), layout == 7 || layout == 29);
+    EdRequiredField(L("pFormaNegativacao"), layout == 7 || layout == 29);
+    ConfigurarNegativacaoDias();
+}
+
+void TKalvoDPGerarRemessa::ConfigurarNegativacaoDias()
+{
+    const int layout = Param(L("pLayout")).GetAsIntegerDef(0);
+    const TnpqParamItem &forma = Param(L("pFormaNegativacao"));
+    const bool dias = forma.Enabled() && (layout == 7 || layout == 29) && forma.GetAsString().trimmed() == L("2");
+    EdEnabledField(L("pNegativacaoDias"), dias);
+    EdRequiredField(L("pNegativacaoDias"), dias);
+    if (!dias)
+        Param(L("pNegativacaoDias")).Clear();
+}
+
+QString TKalvoDPGerarRemessa::SetarNomeArquivo()
+{
+    const int layout = Param(L("pLayout")).GetAsIntegerDef(0);
+    if (Em(layout, {16, 26, 29, 32})) {
+        const QString pasta = Param(L("pCaminhoPastaDestino")).GetAsString().trimmed();
+        const QString nome = layout == 16 ? GerarNomeArquivoUnicred400() : GerarNomeArquivoSicoob240();
+        Param(L("pCaminhoArquivo")).SetAsString(QDir(pasta).filePath(nome));
+    }
+    return Param(L("pCaminhoArquivo")).GetAsString().trimmed();
+}
+
+QString TKalvoDPGerarRemessa::GerarNomeArquivoSicoob240() const
+{
+    const QVariant n = nDMSQLDataSet::PegarValorCampo(L("CAIXACONTA"), L("NUMEROARQREM"), L("CODIGOCAIXACONTA = ?"),
+                                                      {npqPowerParam().Param(L("pContaCaixa")).GetAsIntegerDef(0)});
+    return L("CBR") + QDate::currentDate().toString(L("yyyyMMdd")) +
+           (n.isNull() ? L("01") : Nutil::PreencherEsquerda(n.toString(), 2, u'0')) + L(".REM");
+}
+
+QString TKalvoDPGerarRemessa::GerarNomeArquivoUnicred400() const
+{
+    const QVariantList c = nDMSQLDataSet::PegarValorCampo(L("CAIXACONTA"), L("NUMEROCONTA,DIGITOCONTA,NUMEROARQREM"),
+                                                          L("CODIGOCAIXACONTA = ?"),
+                                                          {npqPowerParam().Param(L("pContaCaixa")).GetAsIntegerDef(0)})
+                               .toList();
+    if (c.value(0).isNull())
+        throw EnException(L("O Número da Conta não foi encontrado."));
+    if (c.value(1).isNull())
+        throw EnException(L("O Digito da Conta não foi encontrado."));
+    if (c.value(2).isNull())
+        throw EnException(L("O Número do Arquivo de Remessa não foi encontrado."));
+    const QString arquivo = c.value(2).toString().trimmed();
+    return L("R400_") + c.value(0).toString().trimmed() + c.value(1).toString().trimmed() + arquivo + L("_0060_") +
+           QDate::currentDate().toString(L("ddMMyyyy")) + L("_") + arquivo + L(".REM");
+}
+
 void TKalvoDPGerarRemessa::ConfigurarLayout()
 {
     const int layout = Param(L("pLayout")).GetAsIntegerDef(0);
@@ -397,12 +524,10 @@ void TKalvoDPGerarRemessa::ConfigurarLayout()
         Param(L("pCarteira")).Clear();
     EdEnabledField(L("pTipo"), layout == 27);
     EdRequiredField(L("pTipo"), layout == 27);
-    TnpqParamItem &postagem = Param(L("pPostagemTitulo"));
-    postagem.SetCtrlNameValues(layout == 27 ? L(kPostagemSigcb) : L(kPostagem));
-    postagem.SetAsString(layout == 27 ? L("1") : L("S"));
-    const bool postar = Em(layout, {3, 4, 27});
-    EdEnabledField(L("pPostagemTitulo"), postar);
-    EdRequiredField(L("pPostagemTitulo"), postar);
+    ConfigurarComboPostagemTitulos();
+    ConfigurarCampoDestinoArquivo();
+    ConfigurarParametroAceite();
+    ConfigurarFormaNegativacao();
     TnpqParamItem &especie = Param(L("pEspecieTitulo"));
     if (Em(layout, {15, 16, 32, 35})) {
         especie.SetCtrlNameValues(L(kEspecieBradesco));
@@ -455,6 +580,9 @@ void TKalvoDPGerarRemessa::npqPowerParamParamChange(TnpqPowerParam &, TnpqParamI
         ConfigurarLayout();
     } else if (alias == L("pmulta")) {
         ConfigurarDiaCobrancaMulta();
+    } else if (alias == L("pformanegativacao")) {
+        ConfigurarNegativacaoDias();
+        ConfigurarProtestoBaixa();
     }
     EdEnabledField(L("pVariacao"), layout == 1);
     EdRequiredField(L("pVariacao"), layout == 1);
@@ -489,6 +617,8 @@ void TKalvoDPGerarRemessa::Executar()
     auto texto = [this](const char *alias) { return Param(L(alias)).GetAsString(); };
     if (Param(L("pVariacao")).Enabled() && texto("pVariacao").trimmed().size() > 3)
         throw EnException(L("A variação da carteira deve ter no máximo três dígitos"));
+    if (Param(L("pNegativacaoDias")).Enabled() && Param(L("pNegativacaoDias")).GetAsIntegerDef(0) >= 100)
+        throw EnException(L("O valor de \"Número de dias para negativação automática\" deve ser menor que 100"));
     Param(L("pCodigoBancoCorrespondente")).SetAsString(L("0"));
     const int layout = Param(L("pLayout")).GetAsIntegerDef(0);
     if (layout == 3 || EhCefSigcb()) {
@@ -530,7 +660,7 @@ void TKalvoDPGerarRemessa::Executar()
         bb->FCarteira = Param(L("pCarteira")).GetAsIntegerDef(0);
         bb->FVariacaoCarteira = Param(L("pVariacao")).GetAsIntegerDef(0);
     }
-    const QString caminho = texto("pCaminhoArquivo").trimmed();
+    const QString caminho = SetarNomeArquivo();
     if (QFileInfo::exists(caminho) &&
         !Confirmar(L("O arquivo %1 já existe. Deseja substituí-lo?").arg(QDir::toNativeSeparators(caminho)))) {
         MsgTree(tmErro, L("O arquivo não foi gerado: %1 já existe.").arg(caminho));

@@ -37,6 +37,11 @@ class TKalvoDPGerarRemessa : public TnDMPowerParam
     // The layout object for the bank and the layout code; EnException for a pair that has none.
     static std::unique_ptr<Ncobranca::TnDestinoRem> CriarLayout(int banco, int layout);
     QString NomeArquivoParametros() const;
+    // The final file: the one typed, or for the layouts that name their files the folder and the bank's name
+    // (written back into pCaminhoArquivo). The names read the account's last file number before this file's.
+    QString SetarNomeArquivo();
+    QString GerarNomeArquivoSicoob240() const;
+    QString GerarNomeArquivoUnicred400() const;
     void CarregarParametrosLayout();
 
     TKalvoDPGerarRemessa();
@@ -46,6 +51,11 @@ class TKalvoDPGerarRemessa : public TnDMPowerParam
     TnDocumentoRelatorio MontarRelatorio(TnClientDataSet &titulos);
     void ConfigurarNossoNumero();
     void ConfigurarLayout();
+    void ConfigurarComboPostagemTitulos();
+    void ConfigurarCampoDestinoArquivo();
+    void ConfigurarParametroAceite();
+    void ConfigurarFormaNegativacao();
+    void ConfigurarNegativacaoDias();
     void ConfigurarProtestoBaixa();
     void ConfigurarDiaCobrancaMulta();
     bool FDeveCarregarParamsLayout = false;

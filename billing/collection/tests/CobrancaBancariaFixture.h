@@ -18,6 +18,7 @@
 #include "tests/support/DbTest.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <functional>
 #include <optional>
 
@@ -131,12 +132,22 @@ class DbCobrancaBancariaTest : public KalvoDbTest
         p->Param(S("pMensagem")).SetAsString(S("Não receber após o vencimento"));
         if (p->Param(S("pBxaDevolucaoDias")).Enabled())
             p->Param(S("pBxaDevolucaoDias")).SetAsString(S("30"));
+        // Layouts that name their own files write them in the folder of `arquivo`.
+        const bool pasta = p->Param(S("pCaminhoPastaDestino")).Enabled();
+        if (pasta)
+            p->Param(S("pCaminhoPastaDestino")).SetAsString(QFileInfo(arquivo).absolutePath());
         if (FAjustar)
             FAjustar(*p);
         const TnResultadoExecucao r = nExecutarProcesso(*p, {.Interativo = FInterativo});
         FMensagens.clear();
         for (const TnMsgTreeNode *m : p->GetMsgTreeLista()->Nos())
             FMensagens << m->Texto();
+        // ... and the test reads it under the name it chose.
+        FArquivoGerado = p->Param(S("pCaminhoArquivo")).GetAsString();
+        if (pasta && FArquivoGerado != arquivo && QFile::exists(FArquivoGerado)) {
+            QFile::remove(arquivo);
+            QFile::rename(FArquivoGerado, arquivo);
+        }
         return r;
     }
     TnResultadoExecucao Retorno(int layout, const QString &arquivo, const QString &escrit = S("1"))
@@ -212,6 +223,7 @@ class DbCobrancaBancariaTest : public KalvoDbTest
 
     QStringList FMensagens;
     QByteArray FDadosAntes;
+    QString FArquivoGerado; // the file the last remittance named
     // Runs as from the process window (a person answers and looks at the reports) instead of without one.
     bool FInterativo = false;
     // Options a test sets on the next remittance or return panel, after the usual ones.

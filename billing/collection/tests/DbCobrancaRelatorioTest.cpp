@@ -151,4 +151,33 @@ TEST_F(DbCobrancaRelatorioTest, ACommitThatFailsLeavesNeitherTheFileNorItsNumber
     EXPECT_TRUE(FMensagens.contains(S("Concluído!")));
 }
 
+TEST_F(DbCobrancaRelatorioTest, LayoutsThatNameTheirFilesWriteThemInTheChosenFolder)
+{
+    Exec("insert into CAIXACONTA (CODIGOCAIXACONTA, DESCRCAIXACONTA, CODIGOBANCO, NUMEROAGENCIA, NUMEROCONTA, "
+         "DIGITOCONTA, NUMEROCONVENIO, NUMEROCONVENIOREMESSA, NUMEROARQREM) values "
+         "(20, 'Unicred', 136, 1234, 1234567, '1', '1234567', 'R', 10), "
+         "(21, 'Unicred Bradesco', 91, 1234, 123456, '2', '1234567', 'R', null)");
+    QDir(TempPath()).mkpath(S("remessas"));
+    const QString pasta = TempPath() + S("/remessas");
+    const QString hoje = QDate::currentDate().toString(S("yyyyMMdd"));
+    const QString dia = QDate::currentDate().toString(S("ddMMyyyy"));
+    auto p = CriarDMNovoAs<TnDMPowerParam>(S("TKalvoDPGerarRemessa"));
+    p->Configurar();
+    p->npqPowerParam().AlterarValor(S("pLayout"), S("32"));
+    EXPECT_TRUE(p->Param(S("pCaminhoPastaDestino")).Enabled());
+    EXPECT_FALSE(p->Param(S("pCaminhoArquivo")).Enabled());
+
+    // The account's last file number, read before this file takes the next one.
+    ASSERT_TRUE(Remessa(20, 32, pasta + S("/x.rem")).Ok()) << FMensagens.join(u'\n').toStdString();
+    EXPECT_EQ(FArquivoGerado, pasta + S("/CBR") + hoje + S("10.REM"));
+    // Without a file number the name cannot be made: nothing is written.
+    const TnResultadoExecucao r = Remessa(21, 16, pasta + S("/y.rem"));
+    EXPECT_EQ(r.Mensagem, S("O Número do Arquivo de Remessa não foi encontrado."));
+    EXPECT_EQ(QDir(pasta).entryList(QDir::Files | QDir::Hidden), QStringList({S("x.rem")}));
+    Exec("update CAIXACONTA set NUMEROARQREM = 7 where CODIGOCAIXACONTA = 21");
+    Dialogs().Responder(S("Sim Todos")); // the titles numbered for the other account take new numbers
+    ASSERT_TRUE(Remessa(21, 16, pasta + S("/y.rem")).Ok()) << FMensagens.join(u'\n').toStdString();
+    EXPECT_EQ(FArquivoGerado, pasta + S("/R400_12345627_0060_") + dia + S("_7.REM"));
+}
+
 } // namespace
