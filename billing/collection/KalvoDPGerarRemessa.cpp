@@ -277,7 +277,8 @@ void TKalvoDPGerarRemessa::DataModuleCreate()
            .Position = 36,
            .Dicionario = L("DICARQUIVOSALVAR"),
            .Hint = L("Arquivo PDF em que o relatório da remessa é gravado; vazio: o relatório é oferecido na tela."),
-           .Propriedades = L("Filter=*.pdf;DefaultExt=pdf")});
+           .Propriedades = L("Filter=*.pdf;DefaultExt=pdf"),
+           .CaptionSeparador = L("Relatório")});
     p.OnParamChange = [this](TnpqPowerParam &s, TnpqParamItem &i) { npqPowerParamParamChange(s, i); };
     p.OnParamExit = [this](TnpqPowerParam &, TnpqParamItem &i) {
         if (i.Alias().compare(L("pContaCaixa"), Qt::CaseInsensitive) != 0)

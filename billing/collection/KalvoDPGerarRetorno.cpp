@@ -87,7 +87,8 @@ void TKalvoDPGerarRetorno::DataModuleCreate()
            .Position = 8,
            .Dicionario = L("DICARQUIVOSALVAR"),
            .Hint = L("Arquivo PDF em que o relatório do retorno é gravado; vazio: o relatório é oferecido na tela."),
-           .Propriedades = L("Filter=*.pdf;DefaultExt=pdf")});
+           .Propriedades = L("Filter=*.pdf;DefaultExt=pdf"),
+           .CaptionSeparador = L("Relatório")});
     p.OnParamChange = [this](TnpqPowerParam &s, TnpqParamItem &i) { npqPowerParamParamChange(s, i); };
 }
 

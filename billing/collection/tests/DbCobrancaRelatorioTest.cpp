@@ -4,6 +4,7 @@
 #include "framework/collection/CobrancaMensagens.h"
 #include "framework/modules/Relatorios.h"
 #include "framework/reports/DocumentoRelatorio.h"
+#include "framework/ui/FrmProcesso.h"
 #include "tests/support/TextoPdf.h"
 
 #include <QDir>
@@ -178,6 +179,33 @@ TEST_F(DbCobrancaRelatorioTest, LayoutsThatNameTheirFilesWriteThemInTheChosenFol
     Dialogs().Responder(S("Sim Todos")); // the titles numbered for the other account take new numbers
     ASSERT_TRUE(Remessa(21, 16, pasta + S("/y.rem")).Ok()) << FMensagens.join(u'\n').toStdString();
     EXPECT_EQ(FArquivoGerado, pasta + S("/R400_12345627_0060_") + dia + S("_7.REM"));
+}
+
+TEST_F(DbCobrancaRelatorioTest, WindowsOfferChoosersForTheFilesAndFolders)
+{
+    // KALVO_FOTOS=<folder> keeps a picture of each window at 1024x768.
+    const auto foto = [](QWidget &w, const char *nome) {
+        w.resize(1024, 768);
+        w.show();
+        if (!qEnvironmentVariableIsEmpty("KALVO_FOTOS"))
+            w.grab().save(QString::fromLocal8Bit(qgetenv("KALVO_FOTOS")) + QLatin1Char('/') + S(nome));
+    };
+    auto remessa = CriarDMNovoAs<TnDMPowerParam>(S("TKalvoDPGerarRemessa"));
+    TnFrmPowerParam fr(*remessa);
+    remessa->npqPowerParam().AlterarValor(S("pLayout"), S("32"));
+    for (const char *alias : {"pCaminhoArquivo", "pCaminhoPastaDestino", "pArquivoRelatorio"}) {
+        auto *botao = fr.findChild<QWidget *>(S(alias) + S("_Escolher"));
+        ASSERT_NE(botao, nullptr) << alias;
+        EXPECT_EQ(botao->isEnabled(), remessa->Param(S(alias)).Enabled()) << alias;
+    }
+    EXPECT_FALSE(fr.findChild<QWidget *>(S("pCaminhoArquivo_Escolher"))->isEnabled());
+    foto(fr, "remessa-unicred.png");
+
+    auto retorno = CriarDMNovoAs<TnDMPowerParam>(S("TKalvoDPGerarRetorno"));
+    TnFrmPowerParam ft(*retorno);
+    for (const char *alias : {"pCaminhoArquivo", "pArquivoRelatorio"})
+        EXPECT_NE(ft.findChild<QWidget *>(S(alias) + S("_Escolher")), nullptr) << alias;
+    foto(ft, "retorno.png");
 }
 
 } // namespace
