@@ -272,13 +272,7 @@ void TKalvoDPGerarRemessa::DataModuleCreate()
            .Enabled = false,
            .MaxLength = 3});
     p.Add({.Alias = L("pCodigoBancoCorrespondente"), .ParType = npqptHidden, .Position = 35, .Value = L("0")});
-    p.Add({.Alias = L("pArquivoRelatorio"),
-           .Caption = L("Relatório em PDF"),
-           .Position = 36,
-           .Dicionario = L("DICARQUIVOSALVAR"),
-           .Hint = L("Arquivo PDF em que o relatório da remessa é gravado; vazio: o relatório é oferecido na tela."),
-           .Propriedades = L("Filter=*.pdf;DefaultExt=pdf"),
-           .CaptionSeparador = L("Relatório")});
+    p.Add(KalvoParamArquivoRelatorio(36, L("da remessa")));
     p.OnParamChange = [this](TnpqPowerParam &s, TnpqParamItem &i) { npqPowerParamParamChange(s, i); };
     p.OnParamExit = [this](TnpqPowerParam &, TnpqParamItem &i) {
         if (i.Alias().compare(L("pContaCaixa"), Qt::CaseInsensitive) != 0)

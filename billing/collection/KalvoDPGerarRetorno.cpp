@@ -82,13 +82,7 @@ void TKalvoDPGerarRetorno::DataModuleCreate()
     baixa.Hint = L("Caso desejar, informe uma data padrão para realização dos recebimentos.");
     baixa.CaptionSeparador = L("Recebimento");
     p.Add(baixa);
-    p.Add({.Alias = L("pArquivoRelatorio"),
-           .Caption = L("Relatório em PDF"),
-           .Position = 8,
-           .Dicionario = L("DICARQUIVOSALVAR"),
-           .Hint = L("Arquivo PDF em que o relatório do retorno é gravado; vazio: o relatório é oferecido na tela."),
-           .Propriedades = L("Filter=*.pdf;DefaultExt=pdf"),
-           .CaptionSeparador = L("Relatório")});
+    p.Add(KalvoParamArquivoRelatorio(8, L("do retorno")));
     p.OnParamChange = [this](TnpqPowerParam &s, TnpqParamItem &i) { npqPowerParamParamChange(s, i); };
 }
 

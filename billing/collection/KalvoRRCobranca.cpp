@@ -188,5 +188,16 @@ void KalvoOferecerRelatorio(TnDMPowerParam &processo, const TnDocumentoRelatorio
                                       .arg(processo.Param(aliasPdf).Rotulo()));
 }
 
+TnpqParamDef KalvoParamArquivoRelatorio(int posicao, const QString &quem)
+{
+    return {.Alias = L("pArquivoRelatorio"),
+            .Caption = L("Relatório em PDF"),
+            .Position = posicao,
+            .Dicionario = L("DICARQUIVOSALVAR"),
+            .Hint = L("Arquivo PDF em que o relatório %1 é gravado; vazio: o relatório é oferecido na tela.").arg(quem),
+            .Propriedades = L("Filter=*.pdf;DefaultExt=pdf"),
+            .CaptionSeparador = L("Relatório")};
+}
+
 KALVO_REGISTER_CLASS(TKalvoRRRemessa);
 KALVO_REGISTER_CLASS(TKalvoRRRetorno);

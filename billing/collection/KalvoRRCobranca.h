@@ -2,13 +2,13 @@
 // read and posted ("KalvoRRRetorno"), laid out for the viewer or a PDF; and how a run offers them.
 #pragma once
 
+#include "framework/modules/PowerParam.h"
 #include "framework/modules/Relatorios.h"
 #include "framework/reports/DocumentoRelatorio.h"
 
 #include <QStringList>
 
 class TnClientDataSet;
-class TnDMPowerParam;
 
 // A report over the record set of one run. The process sets the panel values it printed with (SetParametro: the
 // texts its editors show, by alias) and hands the record set over typed (SetDados); Montar lays the document out.
@@ -56,3 +56,6 @@ QString KalvoTextoStatusRetorno(int status, bool postou = true);
 // viewer; a run without a window skips it (it never asks there). What happened is added to the message tree.
 void KalvoOferecerRelatorio(TnDMPowerParam &processo, const TnDocumentoRelatorio &documento, const QString &pergunta,
                             const QString &aliasPdf = QStringLiteral("pArquivoRelatorio"));
+// The panel's "Relatório em PDF" (pArquivoRelatorio) that KalvoOferecerRelatorio reads; `quem` names the run in its
+// hint ("da remessa").
+TnpqParamDef KalvoParamArquivoRelatorio(int posicao, const QString &quem);
