@@ -40,7 +40,7 @@ QString Celula(const QString &texto, bool direita = false)
 
 QString Cabecalho(const QStringList &colunas)
 {
-    QString r = L("<table width='100%' border='1' cellspacing='0' cellpadding='3'><tr>");
+    QString r = L("<table width='100%' border='1' cellspacing='0' cellpadding='2' style='font-size:8pt'><tr>");
     for (const QString &c : colunas)
         r += L("<th>") + T(c) + L("</th>");
     return r + L("</tr>");
@@ -128,8 +128,8 @@ TnDocumentoRelatorio TKalvoRRRetorno::Montar() const
                           {L("Leiaute"), P("pLayout")},
                           {L("Escritório"), P("pCodigoEscrit")},
                           {L("Data Baixa"), P("pDataBaixa")}});
-    html += Cabecalho({L("Linha"), L("Documento"), L("Nosso Número"), L("Recebimento"), L("Valor Recebido"), L("Juro"),
-                       L("Multa"), L("Desconto"), L("Tarifa"), L("Situação")});
+    html += Cabecalho({L("Linha"), L("Documento"), L("Nosso Número"), L("Data"), L("Recebido"), L("Juro"), L("Multa"),
+                       L("Desc."), L("Tarifa"), L("Situação")});
     Decimal totalGravado;
     int gravados = 0, outros = 0;
     const TnLinha l{ds};
