@@ -746,6 +746,8 @@ void TKalvoDPGerarRemessa::DepoisExecutareFecharTransacao()
     }
     if (arquivo->Estado() != Ncobranca::TnArquivoTransacional::TnEstado::Gravado)
         return; // no rows: no file
+    if (Param(L("pRelatorioProcesso")).GetAsString().trimmed().compare(L("R"), Qt::CaseInsensitive) == 0)
+        return; // the calling report tells what it made of the run
     MsgTree(tmSucesso, L("Concluído!"));
     MsgTree(tmInformacao, arquivo->Destino());
     if (!relatorio.Html().isEmpty())

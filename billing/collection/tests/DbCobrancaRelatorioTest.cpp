@@ -8,6 +8,7 @@
 #include "tests/support/TextoPdf.h"
 
 #include <QDir>
+#include <QPushButton>
 #include <QSqlQuery>
 
 namespace
@@ -206,6 +207,31 @@ TEST_F(DbCobrancaRelatorioTest, WindowsOfferChoosersForTheFilesAndFolders)
     for (const char *alias : {"pCaminhoArquivo", "pArquivoRelatorio"})
         EXPECT_NE(ft.findChild<QWidget *>(S(alias) + S("_Escolher")), nullptr) << alias;
     foto(ft, "retorno.png");
+}
+
+TEST_F(DbCobrancaRelatorioTest, TheWindowWritesTheCaixaFileAndOffersItsReport)
+{
+    auto remessa = CriarDMNovoAs<TnDMPowerParam>(S("TKalvoDPGerarRemessa"));
+    TnFrmPowerParam frm(*remessa);
+    TnpqPowerParam &p = remessa->npqPowerParam();
+    const QString arq = Arquivo("sigcb.rem");
+    for (const auto &[alias, valor] :
+         std::initializer_list<std::pair<const char *, QString>>{{"pLayout", S("27")},
+                                                                 {"pCodigoEscrit", S("1")},
+                                                                 {"pContaCaixa", S("2")},
+                                                                 {"pEmissaoBoleto", S("1")},
+                                                                 {"pJuro", S("3")},
+                                                                 {"pData", S("20/12/2026")},
+                                                                 {"pCaminhoArquivo", arq},
+                                                                 {"pCarteira", S("17")},
+                                                                 {"pBxaDevolucaoDias", S("30")}})
+        p.AlterarValor(S(alias), valor);
+    Dialogs().Responder(S("Sim")); // show the report
+    frm.BotaoExecutar()->click();
+    EXPECT_EQ(DeWindows1252(Conteudo(arq)).split(S("\r\n")).size(), 13);
+    ASSERT_EQ(FVistos.size(), 1);
+    EXPECT_TRUE(FVistos.at(0).contains(S("CEF - Padrão CNAB 240 SIGCB")));
+    EXPECT_TRUE(FVistos.at(0).contains(S("Títulos: 3")));
 }
 
 } // namespace
