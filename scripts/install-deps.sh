@@ -12,7 +12,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev
   postgresql-15 postgresql-client-15
   locales
-  poppler-utils
+  poppler-utils zbar-tools
 )
 
 missing=()

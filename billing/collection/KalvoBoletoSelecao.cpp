@@ -11,10 +11,35 @@
 #include "framework/modules/Relatorios.h"
 #include "framework/reports/DocumentoRelatorio.h"
 
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace KalvoBoleto
 {
+
+namespace
+{
+// The panel's whole number, or nothing when blank; a text that is not a number is refused.
+std::optional<qint64> Inteiro(TnDMPowerParam &p, const char *alias)
+{
+    const TnpqParamItem *item = p.npqPowerParam().ParamUnCheck(L(alias));
+    const QString v = item ? item->GetAsString().trimmed() : QString();
+    if (v.isEmpty())
+        return std::nullopt;
+    bool ok = false;
+    const qint64 n = v.toLongLong(&ok);
+    if (!ok)
+        throw EnException(
+            L("\"%1\" não é um número (%2).").arg(v, item->Caption().isEmpty() ? L(alias) : item->Caption()));
+    return n;
+}
+
+bool Entre(qint64 n, const std::optional<qint64> &de, const std::optional<qint64> &ate)
+{
+    return (!de || n >= *de) && (!ate || n <= *ate);
+}
+} // namespace
 
 QString JoinEndereco(const char *p, const char *codigo)
 {
@@ -147,8 +172,15 @@ Nutildb::TnSQLResult SelecionarTitulos(TnDMPowerParam &p, int escrit, int caixa,
         sql += L(" and cr.NUMERONS <= ?");
         params << p.Param(L("pNotaFinal")).GetAsIntegerDef(0);
     }
-    const QString dctoIni = p.Param(L("pNumeroDctoInicial")).GetAsString().trimmed();
-    const QString dctoFim = p.Param(L("pNumeroDctoFinal")).GetAsString().trimmed();
+    // A nosso-número range (set by a calling report) keeps the titles without a number too.
+    for (const auto &[alias, op] : {std::pair{"pNossoNumeroInicial", ">="}, std::pair{"pNossoNumeroFinal", "<="}}) {
+        if (const std::optional<qint64> n = Inteiro(p, alias)) {
+            sql += L(" and (cr.NOSSONUMERO %1 ? or cr.NOSSONUMERO is null)").arg(L(op));
+            params << *n;
+        }
+    }
+    const QString dctoIni = preImpresso ? p.Param(L("pNumeroDctoInicial")).GetAsString().trimmed() : QString();
+    const QString dctoFim = preImpresso ? p.Param(L("pNumeroDctoFinal")).GetAsString().trimmed() : QString();
     if (!dctoIni.isEmpty()) {
         sql += L(" and cr.NUMERODCTOCR >= ?");
         params << dctoIni;
@@ -177,6 +209,77 @@ Nutildb::TnSQLResult SelecionarTitulos(TnDMPowerParam &p, int escrit, int caixa,
         sql += L(" order by cr.SERIENS, cr.NUMERONS, cr.NUMERODCTOCR");
     }
     return Nutildb::AbrirSQL(sql, params);
+}
+
+bool DentroDosIntervalos(TnDMPowerParam &p, const TnClientDataSet &t)
+{
+    const QString dcto = t.FieldByName(L("NUMERODCTOCR"))->AsString().trimmed();
+    const std::optional<qint64> dctoIni = Inteiro(p, "pNumeroDctoInicial");
+    const std::optional<qint64> dctoFim = Inteiro(p, "pNumeroDctoFinal");
+    if ((dctoIni || dctoFim) && p.Param(L("pSerieNS")).GetAsString().trimmed().isEmpty()) {
+        bool numero = false;
+        const qint64 n = dcto.toLongLong(&numero);
+        if (!numero || !t.FieldByName(L("SERIENS"))->AsString().trimmed().isEmpty() || !Entre(n, dctoIni, dctoFim))
+            return false;
+    }
+    const std::optional<qint64> parcelaIni = Inteiro(p, "pParcelaInicial");
+    const std::optional<qint64> parcelaFim = Inteiro(p, "pParcelaFinal");
+    if (parcelaIni || parcelaFim) {
+        const qsizetype traco = dcto.indexOf(u'-');
+        const qint64 parcela = traco < 0 ? 0 : dcto.mid(traco + 1).toLongLong();
+        if (!Entre(parcela, parcelaIni, parcelaFim))
+            return false;
+    }
+    return true;
+}
+
+void ValidarBanco(TnDMPowerParam &p, int banco)
+{
+    const TnpqParamItem *item = p.npqPowerParam().ParamUnCheck(L("pBancoValidar"));
+    const QString bancos = item ? item->GetAsString().trimmed() : QString();
+    if (bancos.isEmpty())
+        return;
+    for (const QString &b : bancos.split(u';', Qt::SkipEmptyParts)) {
+        bool ok = false;
+        if (b.trimmed().toInt(&ok) == banco && ok)
+            return;
+    }
+    p.MsgTree(tmAviso, L("Conta informada não confere com o banco do Leiaute!!"));
+}
+
+QString TnDadosEscrit::MontarEndereco() const
+{
+    if (!TemEndereco)
+        return QString();
+    const QString a = Juntar({EnderecoTipoLogradouro, EnderecoLogradouro, EnderecoNumero, EnderecoComplemento}, L(" "));
+    return Juntar({Juntar({a, EnderecoBairro}, L(", ")), Juntar({Municipio, Estado}, L("/"))}, L(" - "));
+}
+
+TnDadosEscrit PegarDadosEscrit(int escrit)
+{
+    const Nutildb::TnSQLResult e = Nutildb::AbrirSQL(
+        L("select pf.NOME, es.INSCRFEDERAL, epe.CODIGOENDERECO, ") + ColunasEndereco("e", "ESC") +
+            L(" from ESCRITORIO o left join PESSOAFINANCEIRO pf on pf.CODIGOPESSOAFIN = o.CODIGOESCRIT "
+              "left join ESTAB es on es.CODIGOEMPRESA = o.CODIGOEMPRESA and es.CODIGOESTAB = o.CODIGOESTAB ") +
+            JoinEndereco("e", "o.CODIGOESCRIT") + L("where o.CODIGOESCRIT = ?"),
+        {escrit});
+    e->First();
+    TnDadosEscrit d;
+    d.Codigo = escrit;
+    if (e->Eof())
+        return d;
+    auto s = [&](const char *campo) { return e->FieldByName(L(campo))->AsString().trimmed(); };
+    d.Nome = s("NOME");
+    d.InscricaoFederal = s("INSCRFEDERAL");
+    d.TemEndereco = !e->FieldByName(L("CODIGOENDERECO"))->IsNull();
+    d.EnderecoTipoLogradouro = s("LOGRADESC");
+    d.EnderecoLogradouro = s("ENDERESC");
+    d.EnderecoNumero = s("NUMENDERESC");
+    d.EnderecoComplemento = s("COMPLENDERESC");
+    d.EnderecoBairro = s("BAIRROESC");
+    d.Municipio = s("MUNICESC");
+    d.Estado = s("ESTADOESC");
+    return d;
 }
 
 TnEnderecoPagador EnderecoPagador(const TnClientDataSet &t)

@@ -32,6 +32,26 @@ void AdicionarParametrosTitulos(TnpqPowerParam &p, std::initializer_list<int> po
 // the order of pOrdem. The graphic boleto leaves settled titles out; the pre-printed one takes every status.
 Nutildb::TnSQLResult SelecionarTitulos(TnDMPowerParam &p, int escrit, int caixa, bool preImpresso);
 
+// The graphic boleto's own ranges, applied to each selected title: the document range (only without a series;
+// then only titles without series whose document number is a whole number within it) and the instalment range
+// (the number after the document's first "-", 0 when it has none).
+bool DentroDosIntervalos(TnDMPowerParam &p, const TnClientDataSet &titulo);
+// Warns "Conta informada não confere com o banco do Leiaute!!" when pBancoValidar lists bank codes (";" apart) and
+// the account's bank is not among them. A blank pBancoValidar (no calling layout) checks nothing.
+void ValidarBanco(TnDMPowerParam &p, int banco);
+
+// The office as printed on the boleto.
+struct TnDadosEscrit {
+    int Codigo = 0;
+    QString Nome, InscricaoFederal;
+    bool TemEndereco = false; // the office has a default address
+    QString EnderecoTipoLogradouro, EnderecoLogradouro, EnderecoNumero, EnderecoComplemento, EnderecoBairro, Municipio,
+        Estado;
+    // "Rua Brasil 100, Centro - Curitiba/PR"; empty without a default address.
+    QString MontarEndereco() const;
+};
+TnDadosEscrit PegarDadosEscrit(int escrit);
+
 struct TnEnderecoPagador {
     QString Endereco, Municipio, Cep;
 };

@@ -61,6 +61,9 @@ void TKalvoDPGerarBoleto::DataModuleCreate()
            .Position = 11,
            .Value = L("4")});
     p.Add({.Alias = L("pBoletoGrafico"), .ParType = npqptHidden, .Position = 12});
+    p.Add({.Alias = L("pNossoNumeroInicial"), .ParType = npqptHidden, .Position = 0});
+    p.Add({.Alias = L("pNossoNumeroFinal"), .ParType = npqptHidden, .Position = 0});
+    p.Add({.Alias = L("pBancoValidar"), .ParType = npqptHidden, .Position = 0});
     p.Add({.Alias = L("pBoletoPreImpresso"), .ParType = npqptHidden, .Position = 13});
     p.Add({.Alias = L("pArquivo"),
            .Caption = L("Gravar no Arquivo PDF"),
@@ -87,6 +90,9 @@ void TKalvoDPGerarBoleto::Executar()
     const int grafico = Param(L("pBoletoGrafico")).IsEmpty() ? 1 : Param(L("pBoletoGrafico")).GetAsIntegerDef(1);
     const int preImpresso =
         Param(L("pBoletoPreImpresso")).IsEmpty() ? 1 : Param(L("pBoletoPreImpresso")).GetAsIntegerDef(1);
+    KalvoBoleto::ValidarBanco(
+        *this,
+        nDMSQLDataSet::PegarValorCampo(L("CAIXACONTA"), L("CODIGOBANCO"), L("CODIGOCAIXACONTA = ?"), {caixa}).toInt());
     const Nutildb::TnSQLResult t = KalvoBoleto::SelecionarTitulos(*this, escrit, caixa, true);
     if (t->IsEmpty()) {
         MsgTree(tmAviso, L("Nenhum título para gerar boleto com os filtros informados."));

@@ -75,6 +75,11 @@ void TKalvoDPGerarBoletoGrafico::DataModuleCreate()
     p.SetCaption(L("Gerar Boleto Bancário Gráfico"));
     p.Add(A::ParamEscritorio(L("pCodigoEscrit"), 0));
     KalvoBoleto::AdicionarParametrosTitulos(p, {3, 4, 5, 6, 7, 8, 11, 12});
+    p.Add({.Alias = L("pParcelaInicial"),
+           .Caption = L("Parcela Inicial"),
+           .Position = 9,
+           .Dicionario = L("DICNUMERICO")});
+    p.Add({.Alias = L("pParcelaFinal"), .Caption = L("Parcela Final"), .Position = 10, .Dicionario = L("DICNUMERICO")});
     p.Add({.Alias = L("pNossoNumero"),
            .Caption = L("Primeiro Nosso Número"),
            .Position = 13,
@@ -93,9 +98,13 @@ void TKalvoDPGerarBoletoGrafico::DataModuleCreate()
     p.Add({.Alias = L("pTipoCobranca"),
            .Caption = L("Tipo Cobrança"),
            .CtrlType = ntcComboBox,
-           .CtrlNameValues = L("Cobrança Registrada=1;Cobrança Direta=336"),
+           .CtrlNameValues = L("Cobrança Registrada=1;Cobrança sem Registro=2;Cobrança Direta=336"),
            .Position = 18,
            .Value = L("1")});
+    // Set by a calling report: the nosso-número range of the selection and the banks its layout accepts.
+    p.Add({.Alias = L("pNossoNumeroInicial"), .ParType = npqptHidden, .Position = 19});
+    p.Add({.Alias = L("pNossoNumeroFinal"), .ParType = npqptHidden, .Position = 20});
+    p.Add({.Alias = L("pBancoValidar"), .ParType = npqptHidden, .Position = 0});
     p.Add({.Alias = L("pBoletoGrafico"),
            .Caption = L("Gerar Novo Nosso Número"),
            .CtrlType = ntcComboBox,
@@ -157,6 +166,7 @@ void TKalvoDPGerarBoletoGrafico::Executar()
     }
     Ncobranca::TnContaBoleto conta;
     conta.Banco = c("CODIGOBANCO").toInt();
+    KalvoBoleto::ValidarBanco(*this, conta.Banco);
     if (!Ncobranca::BancoSuportado(conta.Banco)) {
         MsgTree(tmErro, L("O boleto gráfico do banco %1 não está disponível.").arg(conta.Banco));
         return;
@@ -190,21 +200,8 @@ void TKalvoDPGerarBoletoGrafico::Executar()
     }
 
     // The office as printed.
-    const Nutildb::TnSQLResult e = Nutildb::AbrirSQL(
-        L("select pf.NOME, es.INSCRFEDERAL, ") + KalvoBoleto::ColunasEndereco("e", "ESC") +
-            L(" from ESCRITORIO o left join PESSOAFINANCEIRO pf on pf.CODIGOPESSOAFIN = o.CODIGOESCRIT "
-              "left join ESTAB es on es.CODIGOEMPRESA = o.CODIGOEMPRESA and es.CODIGOESTAB = o.CODIGOESTAB ") +
-            KalvoBoleto::JoinEndereco("e", "o.CODIGOESCRIT") + L("where o.CODIGOESCRIT = ?"),
-        {escrit});
-    e->First();
-    auto es = [&](const char *campo) { return e->Eof() ? QString() : e->FieldByName(L(campo))->AsString().trimmed(); };
-    const QString enderEscrit = KalvoBoleto::Juntar(
-        {KalvoBoleto::Juntar(
-             {KalvoBoleto::Juntar({es("LOGRADESC"), es("ENDERESC"), es("NUMENDERESC"), es("COMPLENDERESC")}, L(" ")),
-              es("BAIRROESC")},
-             L(", ")),
-         KalvoBoleto::Juntar({es("MUNICESC"), es("ESTADOESC")}, L("/"))},
-        L(" - "));
+    const KalvoBoleto::TnDadosEscrit escritorio = KalvoBoleto::PegarDadosEscrit(escrit);
+    const QString enderEscrit = escritorio.MontarEndereco();
 
     QStringList pulados;
     const int carteira = Param(L("pCarteira")).GetAsIntegerDef(0);
@@ -213,6 +210,8 @@ void TKalvoDPGerarBoletoGrafico::Executar()
     for (t->First(); !t->Eof(); t->Next()) {
         auto s = [&](const char *campo) { return t->FieldByName(L(campo))->AsString().trimmed(); };
         const QString dcto = s("NUMERODCTOCR");
+        if (!KalvoBoleto::DentroDosIntervalos(*this, *t))
+            continue;
         const bool temCodigo = !s("CODIGOBARRA").isEmpty();
         const bool mesmaConta = s("CODIGOCAIXACONTA") == QString::number(caixa);
         if (temCodigo && !mesmaConta && !s("NOSSONUMERO").isEmpty()) {
@@ -269,8 +268,8 @@ void TKalvoDPGerarBoletoGrafico::Executar()
                                   b.LinhaDigitavel,
                                   b.CodigoBarra,
                                   b.NossoNumero.left(20),
-                                  es("NOME").left(50),
-                                  KalvoBoleto::Inscricao(es("INSCRFEDERAL")).left(20),
+                                  escritorio.Nome.left(50),
+                                  KalvoBoleto::Inscricao(escritorio.InscricaoFederal).left(20),
                                   enderEscrit.left(200),
                                   s("SERIENS"),
                                   t->FieldByName(L("NUMERONS"))->Value(),
@@ -346,7 +345,10 @@ TnDocumentoRelatorio TKalvoDPGerarBoletoGrafico::MontarDocumento() const
                            KalvoBoleto::Juntar({v("EnderSacado"), v("CepEnderSacado"), v("MunicSacado")}, L(" - ")),
                        5) +
                 L("</tr>");
-        html += L("<tr><td colspan=\"5\"><img src=\"%1\" width=\"390\" height=\"50\"/></td></tr></table>").arg(imagem);
+        // The bars keep a blank margin on each side (the quiet zone a reader needs to find the code).
+        html += L("<tr><td colspan=\"5\" style=\"padding-left: 30px; padding-top: 8px; padding-bottom: 8px\">"
+                  "<img src=\"%1\" width=\"390\" height=\"50\"/></td></tr></table>")
+                    .arg(imagem);
     }
     doc.SetHtml(html);
     return doc;

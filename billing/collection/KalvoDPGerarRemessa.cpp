@@ -3,14 +3,25 @@
 
 #include "billing/collection/KalvoOrigemRemessa.h"
 #include "billing/collection/KalvoRRCobranca.h"
+#include "billing/collection/layouts/KalvoRemDestBANCOOB240.h"
+#include "billing/collection/layouts/KalvoRemDestBANCOOB400.h"
+#include "billing/collection/layouts/KalvoRemDestBANRISUL400.h"
 #include "billing/collection/layouts/KalvoRemDestBB240.h"
+#include "billing/collection/layouts/KalvoRemDestBB250.h"
 #include "billing/collection/layouts/KalvoRemDestBRADESCO.h"
+#include "billing/collection/layouts/KalvoRemDestCECRED240.h"
 #include "billing/collection/layouts/KalvoRemDestCEF240.h"
 #include "billing/collection/layouts/KalvoRemDestCEF400.h"
+#include "billing/collection/layouts/KalvoRemDestHSBC240.h"
 #include "billing/collection/layouts/KalvoRemDestITAU400.h"
 #include "billing/collection/layouts/KalvoRemDestMERCANTIL400.h"
 #include "billing/collection/layouts/KalvoRemDestNORDESTE400.h"
+#include "billing/collection/layouts/KalvoRemDestREAL240.h"
+#include "billing/collection/layouts/KalvoRemDestSANTANDER240.h"
+#include "billing/collection/layouts/KalvoRemDestSICOOB240.h"
 #include "billing/collection/layouts/KalvoRemDestSICOOBBradesco400.h"
+#include "billing/collection/layouts/KalvoRemDestSICREDI400.h"
+#include "billing/collection/layouts/KalvoRemDestUnicred240.h"
 #include "billing/collection/layouts/KalvoRemDestUnicred400.h"
 #include "billing/processes/KalvoServicoVariavelApoio.h"
 #include "framework/collection/ArquivoBancario.h"
@@ -37,7 +48,16 @@ const char *const kLayouts =
     "BB - Padrão CNAB 240=1;Bradesco - Padrão 400=15;Bradesco - Padrão 400 - Unicred=16;"
     "Bradesco - Padrão 400 - Unicred - SC=35;CEF - Padrão CNAB 240=3;CEF - Padrão CNAB 240 SIGCB=27;"
     "CEF - Padrão CNAB 400=4;Itaú - Padrão 400=19;Mercantil - Padrão CNAB 400=37;Nordeste - Padrão CNAB 400=38;"
-    "SICOOB - Padrão CNAB 400 - Corresp. Bradesco=39;Unicred - Padrão CNAB 400=32;";
+    "SICOOB - Padrão CNAB 400 - Corresp. Bradesco=39;Unicred - Padrão CNAB 400=32;"
+    "Santander - Padrão 240=17;"
+    "Sicredi - Padrão 400=7;"
+    "Banrisul - Padrão 400=23;Banrisul - Padrão 400 Verso Sacado=25;"
+    "BANCOOB - Padrão 400=13;BANCOOB - Padrão 240=26;SICOOB - Padrão 240=29;SICOOB - Padrão 400=30;"
+    "SICOOB - Padrão 240 - PR=28;"
+    "Unicred - Padrão CNAB 240=50;"
+    "BB - Padrão 250=24;"
+    "Real - Padrão CNAB 240=5;"
+    "HSBC - Padrão CNAB 240=21;AILOS - Padrão CNAB 240=31;";
 const char *const kEspecieBradesco = "Duplicata=1;Nota Promissória=2;Nota de Seguro=3;Cobrança Seriada=4;Recibo=5;"
                                      "Letras de Câmbio=10;Nota de Débito=11;Duplicata de Serviço=12;Outros=99;";
 const char *const kEspecieItau =
@@ -59,11 +79,6 @@ const char *const kOcorrenciaUnicred = "Remessa=01;Pedido de baixa=02;Concessão
                                        "Alteração de Seu Número=08;"
                                        "Alteração de outros dados (Alteração de dados do pagador)=31;";
 const char *const kPostagem = "Postar o título=S;Não postar e remeter para o Cedente=N;";
-const char *const kPostagemBB250 =
-    "Bloqueto Envelopado e Expedido pelo BB=01;Bloqueto Aberto e Devolvido ao Cliente=02;"
-    "Bloqueto Envelopado e Devolvido ao Cliente=03;";
-const char *const kNegativacao = "Não Incluir=0;Não negativar automaticamente=1;Negativar automaticamente=2;";
-const char *const kNegativacaoSicoob = "Não Incluir=0;Negativação Sem Protesto=2;";
 const char *const kPostagemSigcb = "Postagem pelo Cedente=0;Sacado via Correios=1;Cedente via Agência CAIXA=2;"
                                    "Sacado via e-mail=3;Sacado via SMS=4;";
 const char *const kEspecieBB =
@@ -76,6 +91,63 @@ const char *const kEspecieBB =
     "PC - Parcela de Consorcio=22;";
 const char *const kEspecieCEF400 = "DM - Duplicata Mercantil=1;NP - Nota Promissória=2;DS - Duplicata de Prestação de "
                                    "Serviços=3;NS - Nota de Seguro=5;LC - Letra de Câmbio=6;OU - Outros=9;";
+const char *const kEspecieSantander = "DM - Duplicata Mercantil=2;DS - Duplicata de Serviço=4;NP - Nota Promissória=12;"
+                                      "RC - Recibo=17;AP - Apólice de Seguro=20;";
+const char *const kEspecieSicredi =
+    "Duplicata Mercantil por Indicação (DMI)=A;Duplicata Rural (DR)=B;Nota Promissória (NP)=C;"
+    "Nota Promissória Rural (NR)=D;Nota de Seguros (NS)=E;Recibo (RC)=G;Letra de Câmbio (LC)=H;Nota de Débito (ND)=I;"
+    "Duplicata de Serviço por Indicação (DSI)=J;Outros (OS)=K;";
+const char *const kEmissaoBoleto = "Banco Emite=1;Cliente Emite=2;Banco Emite e Gera Nosso Número=3";
+const char *const kDocumentoBanrisul = "04 - Cobrança Direta=04;06 - Cobrança Escritural=06;"
+                                       "08 - Cobrança Credenciada Banrisul=08;09 - Títulos de Terceiros=09;";
+const char *const kEspecieSicoob = "DM – Duplicata Mercantil=02;DS – Duplicata de Serviço=04;"
+                                   "DSI - Duplicata de serviço p/ Indicação=05;LC – Letra de Câmbio=07;"
+                                   "NP – Nota Promissória=12;RC – Recibo=17;ND – Nota de Débito=19;"
+                                   "NS – Nota de Serviço=20;Outros=99;";
+const char *const kOcorrenciaBancoob =
+    "Registro de Títulos=01;Solicitação de Baixa=02;Concessão de Abatimento=04;Cancelamento de Abatimento=05;"
+    "Alteração de Vencimento=06;Alteração de Seu Número=08;Instrução para Protestar=09;"
+    "Instrução para Sustar Protesto=10;Instrução para Dispensar Juros=11;Alteração de Pagador=12;"
+    "Alteração de Outros Dados=31;Baixa - Pagamento Direto ao Beneficiário=34;";
+const char *const kNegativacao = "Não Incluir=0;Não negativar automaticamente=1;Negativar automaticamente=2";
+const char *const kNegativacaoSicoob = "Não Incluir=0;Negativação Sem Protesto=2";
+const char *const kOcorrenciaUnicred240 =
+    "Entrada de Títulos - Remessa=01;Pedido de Baixa=02;Alteração de Vencimento=06;Protestar=09;"
+    "Sustar Protesto e Manter em Carteira=11;Alteração número controle do Participante - de Seu número=22;"
+    "Alterar dados do Pagador=23;Sustar Protesto e Baixar Título=25;Protesto automático=26;Alteração de Carteira=40;";
+const char *const kPostagemBB250 =
+    "Bloqueto Envelopado e Expedido pelo BB=01;Bloqueto Aberto e Devolvido ao Cliente=02;"
+    "Bloqueto Envelopado e Devolvido ao Cliente=03;";
+const char *const kEspecieBB250 =
+    "Apólice de Seguro=AP;Dívida Ativa da União=DU;Dívida Ativa do Estado=DE;"
+    "Dívida Ativa do Município=DP;Duplicata Mercantil=DM;Duplicata de Prest. Serviço=DS;"
+    "Letra de Cambio=LC;Nota de Débito=ND;Recibo=RC;Nota de Seguro=SG;Nota Promissoria=NP;";
+const char *const kEspecieReal =
+    "CH - Cheque=1;DM - Duplicata Mercantil=2;DMI - Duplicata Mercantil p/ Indicação=3;DS - Duplicata de Serviço=4;"
+    "DSI - Duplicata de Serviço p/ Indicação=5;DR - Duplicata Rural=6;LC - Letra de Câmbio=7;"
+    "NCC - Nota de Crédito Comercial=8;NCE - Nota de Crédito a Exportação=9;NCI - Nota de Crédito Industrial=10;"
+    "NCR - Nota de Crédito Rural=11;NP - Nota Promissória=12;NPR - Nota Promissória Rural=13;"
+    "TM - Triplicata Mercantil=14;TS - Triplicata de Serviço=15;NS - Nota de Seguro=16;RC - Recibo=17;"
+    "ND - Nota de Débito=19;AP - Apólice de Seguro=20;";
+const char *const kEspecieHSBC =
+    "DM - DUPLICATA MERCANTIL=2;DS - DUPLICATA DE SERVIÇO=4;DR - DUPLICATA RURAL=6;LC - LETRA DE CÂMBIO=7;"
+    "NCC - NOTA DE CRÉDITO COMERCIAL=8;NCI - NOTA DE CRÉDITO INDUSTRIAL=10;NP - NOTA PROMISSÓRIA=12;"
+    "NPR - NOTA PROMISSÓRIA RURAL=13;NS - NOTA DE SEGURO=16;RC - RECIBO=17;ND - NOTA DE DÉBITO=19;"
+    "AP - APÓLICE DE SEGURO=20;OUTROS=99;";
+const char *const kEspecieAilos =
+    "CH - Cheque=01;DM - Duplicata Mercantil=02;DMI - Duplicata Mercantil p/ Indicação=03;"
+    "DS - Duplicata de Serviço=04;DSI - Duplicata de Serviço p/ Indicação=05;DR - Duplicata Rural=06;"
+    "LC - Letra de Câmbio=07;NCC - Nota de Crédito Comercial=08;NCE - Nota de Crédito a Exportação=09;"
+    "NCI - Nota de Crédito Industrial=10;NCR - Nota de Crédito Rural=11;NP - Nota Promissória=12;"
+    "NPR - Nota Promissória Rural=13;TM - Triplicata Mercantil=14;TS - Triplicata de Serviço=15;"
+    "NS - Nota de Seguro=16;RC - Recibo=17;FAT - Fatura=18;ND - Nota de Débito=19;AP - Apólice de Seguro=20;"
+    "ME - Mensalidade Escolar=21;PC - Parcela de Consórcio=22;NF - Nota Fiscal=23;DD - Documento de Dívida=24;"
+    "CPR - Cédula de Produto Rural =25;WA - Warrant=26;DAE - Dívida Ativa de Estado=27;"
+    "DAM - Dívida Ativa de Município=28;DAU - Dívida Ativa da União=29;EC - Encargos Condominais=30;OU - Outros=99;";
+const char *const kJuroSantander = "Valor por Dia=1;Taxa Mensal=2;Isento=3;"
+                                   "Utilizar comissão permanência do Banco por dia de atraso=4;"
+                                   "Tolerância valor por dia (cobrar juros a partir de)=5;"
+                                   "Tolerância taxa mensal (cobrar juros a partir de)=6;";
 const char *const kExcluidos = "pCodigoEscrit;pContaCaixa;pFiltrarCliente;pData;pSerieNS;pNotaInicial;pNotaFinal;"
                                "pNumeroDctoInicial;pNumeroDctoFinal;pMensagem;pLayout;pArquivoRelatorio;";
 
@@ -176,7 +248,7 @@ void TKalvoDPGerarRemessa::DataModuleCreate()
     p.Add({.Alias = L("pEmissaoBoleto"),
            .Caption = L("Emissão Boleto"),
            .CtrlType = ntcComboBox,
-           .CtrlNameValues = L("Banco Emite=1;Cliente Emite=2;Banco Emite e Gera Nosso Número=3"),
+           .CtrlNameValues = L(kEmissaoBoleto),
            .Position = 19,
            .Requerid = true,
            .Value = L("2")});
@@ -246,17 +318,18 @@ void TKalvoDPGerarRemessa::DataModuleCreate()
            .Value = L("0"),
            .Dicionario = L("DICINTEIRO3"),
            .Enabled = false});
+    p.Add({.Alias = L("pAceite"),
+           .Caption = L("Aceite"),
+           .Position = 24,
+           .Value = L("0"),
+           .Dicionario = L("DICSIMNAO"),
+           .Enabled = false});
     p.Add({.Alias = L("pIdentificacaoOcorrencia"),
            .Caption = L("Identificação da Ocorrência"),
            .CtrlType = ntcComboBox,
            .CtrlNameValues = L(kOcorrencia),
            .Position = 25,
            .Value = L("01"),
-           .Enabled = false});
-    p.Add({.Alias = L("pAceite"),
-           .Caption = L("Aceite"),
-           .Position = 24,
-           .Dicionario = L("DICSIMNAO"),
            .Enabled = false});
     p.Add({.Alias = L("pFormaNegativacao"),
            .Caption = L("Forma de negativação"),
@@ -331,6 +404,10 @@ std::unique_ptr<Ncobranca::TnDestinoRem> TKalvoDPGerarRemessa::CriarLayout(int b
 {
     if (banco == 1 && layout == 1)
         return std::make_unique<TKalvoRemDestBB240>();
+    if (banco == 1 && layout == 24)
+        return std::make_unique<TKalvoRemDestBB250>();
+    if (banco == 1 && layout == 28)
+        return std::make_unique<TKalvoRemDestSICOOB240>();
     if (banco == 104 && layout == 4)
         return std::make_unique<TKalvoRemDestCEF400>();
     if (banco == 237 && (layout == 15 || layout == 16 || layout == 35))
@@ -345,8 +422,28 @@ std::unique_ptr<Ncobranca::TnDestinoRem> TKalvoDPGerarRemessa::CriarLayout(int b
         return std::make_unique<TKalvoRemDestNORDESTE400>();
     if ((banco == 91 || banco == 136) && layout == 16)
         return std::make_unique<TKalvoRemDestUnicredBra400>();
+    if ((banco == 91 || banco == 136) && layout == 50)
+        return std::make_unique<TKalvoRemDestUnicred240>();
     if ((banco == 91 || banco == 136) && layout == 32)
         return std::make_unique<TKalvoRemDestUnicred400>();
+    if (banco == 399 && layout == 21)
+        return std::make_unique<TKalvoRemDestHSBC240>();
+    if (banco == 85 && layout == 31)
+        return std::make_unique<TKalvoRemDestCECRED240>();
+    if ((banco == 275 || banco == 356) && layout == 5)
+        return std::make_unique<TKalvoRemDestREAL240>();
+    if ((banco == 8 || banco == 33 || banco == 351 || banco == 353) && layout == 17)
+        return std::make_unique<TKalvoRemDestSANTANDER240>();
+    if (banco == 41 && layout == 23)
+        return std::make_unique<TKalvoRemDestBANRISUL400>();
+    if (banco == 41 && layout == 25)
+        return std::make_unique<TKalvoRemDestBANRISULSacado>();
+    if (banco == 756 && (layout == 13 || layout == 30))
+        return std::make_unique<TKalvoRemDestBANCOOB400>();
+    if (banco == 756 && (layout == 26 || layout == 29))
+        return std::make_unique<TKalvoRemDestBANCOOB240>();
+    if (banco == 748 && layout == 7)
+        return std::make_unique<TKalvoRemDestSICREDI400>();
     if (banco == 104 && (layout == 3 || layout == 27)) {
         auto l = std::make_unique<TKalvoRemDestCEF240>();
         l->SetSigcb(layout == 27);
@@ -390,14 +487,14 @@ void TKalvoDPGerarRemessa::ConfigurarNossoNumero()
 void TKalvoDPGerarRemessa::ConfigurarProtestoBaixa()
 {
     const int layout = Param(L("pLayout")).GetAsIntegerDef(0);
-    // A title sent to the credit bureaus is not protested as well.
-    const TnpqParamItem &negativacao = Param(L("pFormaNegativacao"));
-    const bool negativar = negativacao.Enabled() && negativacao.GetAsString().trimmed() != L("0");
+    // A title listed with the credit bureaus is not protested.
+    TnpqParamItem &negativacao = Param(L("pFormaNegativacao"));
+    const bool negativar = negativacao.Enabled() && negativacao.GetAsIntegerDef(0) != 0;
     EdEnabledField(L("pProtesto"), !negativar);
     if (negativar)
         Param(L("pProtesto")).SetAsString(L("3"));
     const QString protesto = Param(L("pProtesto")).GetAsString().trimmed();
-    const bool protestar = (protesto == L("1") || protesto == L("2")) && Param(L("pProtesto")).Enabled();
+    const bool protestar = protesto == L("1") || protesto == L("2");
     EdEnabledField(L("pProtestoDias"), protestar);
     EdRequiredField(L("pProtestoDias"), protestar);
     if (!protestar)
@@ -414,20 +511,31 @@ void TKalvoDPGerarRemessa::ConfigurarProtestoBaixa()
 
 void TKalvoDPGerarRemessa::ConfigurarDiaCobrancaMulta()
 {
-    const bool dias =
-        Param(L("pLayout")).GetAsIntegerDef(0) == 19 && Param(L("pMulta")).GetAsString().trimmed() != L("0");
+    const bool dias = Em(Param(L("pLayout")).GetAsIntegerDef(0), {17, 19, 29}) &&
+                      Param(L("pMulta")).GetAsString().trimmed() != L("0");
     EdEnabledField(L("pDiaCobrancaMulta"), dias);
     EdRequiredField(L("pDiaCobrancaMulta"), dias);
     if (!dias)
         Param(L("pDiaCobrancaMulta")).SetAsString(L("0"));
 }
 
+void TKalvoDPGerarRemessa::ConfigurarNegativacaoDias()
+{
+    TnpqParamItem &negativacao = Param(L("pFormaNegativacao"));
+    const bool dias = negativacao.Enabled() && Em(Param(L("pLayout")).GetAsIntegerDef(0), {7, 29}) &&
+                      negativacao.GetAsString().trimmed() == L("2");
+    EdEnabledField(L("pNegativacaoDias"), dias);
+    EdRequiredField(L("pNegativacaoDias"), dias);
+    if (!dias)
+        Param(L("pNegativacaoDias")).Clear();
+}
+
 void TKalvoDPGerarRemessa::ConfigurarComboPostagemTitulos()
 {
     const int layout = Param(L("pLayout")).GetAsIntegerDef(0);
     TnpqParamItem &postagem = Param(L("pPostagemTitulo"));
-    postagem.SetCtrlNameValues(layout == 24 ? L(kPostagemBB250) : (layout == 27 ? L(kPostagemSigcb) : L(kPostagem)));
-    postagem.SetAsString(layout == 24 ? L("01") : (layout == 27 ? L("1") : L("S")));
+    postagem.SetCtrlNameValues(layout == 27 ? L(kPostagemSigcb) : (layout == 24 ? L(kPostagemBB250) : L(kPostagem)));
+    postagem.SetAsString(layout == 27 ? L("1") : (layout == 24 ? L("01") : L("S")));
     const bool postar = Em(layout, {3, 4, 7, 24, 27});
     EdEnabledField(L("pPostagemTitulo"), postar);
     EdRequiredField(L("pPostagemTitulo"), postar);
@@ -443,42 +551,14 @@ void TKalvoDPGerarRemessa::ConfigurarCampoDestinoArquivo()
     EdRequiredField(L("pCaminhoArquivo"), !pasta);
 }
 
-void TKalvoDPGerarRemessa::ConfigurarParametroAceite()
-{
-    const bool aceite = Em(Param(L("pLayout")).GetAsIntegerDef(0), {23, 46});
-    EdEnabledField(L("pAceite"), aceite);
-    EdRequiredField(L("pAceite"), aceite);
-}
-
-void TKalvoDPGerarRemessa::ConfigurarFormaNegativacao()
-{
-    const int layout = Param(L("pLayout")).GetAsIntegerDef(0);
-    TnpqParamItem &forma = Param(L("pFormaNegativacao"));
-    forma.SetCtrlNameValues(layout == 29 ? L(kNegativacaoSicoob) : L(kNegativacao));
-    if (forma.IsEmpty())
-        forma.SetAsString(L("0"));
-    EdEnabledField(L("pFormaNegativacao"), layout == 7 || layout == 29);
-    EdRequiredField(L("pFormaNegativacao"), layout == 7 || layout == 29);
-    ConfigurarNegativacaoDias();
-}
-
-void TKalvoDPGerarRemessa::ConfigurarNegativacaoDias()
-{
-    const int layout = Param(L("pLayout")).GetAsIntegerDef(0);
-    const TnpqParamItem &forma = Param(L("pFormaNegativacao"));
-    const bool dias = forma.Enabled() && (layout == 7 || layout == 29) && forma.GetAsString().trimmed() == L("2");
-    EdEnabledField(L("pNegativacaoDias"), dias);
-    EdRequiredField(L("pNegativacaoDias"), dias);
-    if (!dias)
-        Param(L("pNegativacaoDias")).Clear();
-}
-
 QString TKalvoDPGerarRemessa::SetarNomeArquivo()
 {
     const int layout = Param(L("pLayout")).GetAsIntegerDef(0);
-    if (Em(layout, {16, 26, 29, 32})) {
+    if (Em(layout, {7, 16, 26, 29, 32})) {
         const QString pasta = Param(L("pCaminhoPastaDestino")).GetAsString().trimmed();
-        const QString nome = layout == 16 ? GerarNomeArquivoUnicred400() : GerarNomeArquivoSicoob240();
+        const QString nome = layout == 7    ? GerarNomeArquivoSicredi400()
+                             : layout == 16 ? GerarNomeArquivoUnicred400()
+                                            : GerarNomeArquivoSicoob240();
         Param(L("pCaminhoArquivo")).SetAsString(QDir(pasta).filePath(nome));
     }
     return Param(L("pCaminhoArquivo")).GetAsString().trimmed();
@@ -490,6 +570,16 @@ QString TKalvoDPGerarRemessa::GerarNomeArquivoSicoob240() const
                                                       {npqPowerParam().Param(L("pContaCaixa")).GetAsIntegerDef(0)});
     return L("CBR") + QDate::currentDate().toString(L("yyyyMMdd")) +
            (n.isNull() ? L("01") : Nutil::PreencherEsquerda(n.toString(), 2, u'0')) + L(".REM");
+}
+
+QString TKalvoDPGerarRemessa::GerarNomeArquivoSicredi400() const
+{
+    const QVariant cedente =
+        nDMSQLDataSet::PegarValorCampo(L("CAIXACONTA"), L("CODIGOCEDENTE"), L("CODIGOCAIXACONTA = ?"),
+                                       {npqPowerParam().Param(L("pContaCaixa")).GetAsIntegerDef(0)});
+    const QDate hoje = QDate::currentDate();
+    return Nutil::PreencherEsquerda(cedente.isNull() ? L("0") : cedente.toString().trimmed(), 5, u'0').left(5) +
+           Ncobranca::PegarCodigoMesSicredi(hoje) + hoje.toString(L("dd")) + L(".CRM");
 }
 
 QString TKalvoDPGerarRemessa::GerarNomeArquivoUnicred400() const
@@ -512,7 +602,7 @@ QString TKalvoDPGerarRemessa::GerarNomeArquivoUnicred400() const
 void TKalvoDPGerarRemessa::ConfigurarLayout()
 {
     const int layout = Param(L("pLayout")).GetAsIntegerDef(0);
-    const bool carteira = Em(layout, {1, 3, 4, 15, 16, 19, 27, 32, 35, 38, 39});
+    const bool carteira = Em(layout, {1, 3, 4, 15, 16, 19, 23, 24, 25, 26, 27, 29, 31, 32, 35, 38, 39});
     EdEnabledField(L("pCarteira"), carteira);
     EdRequiredField(L("pCarteira"), carteira);
     if (!carteira)
@@ -521,12 +611,31 @@ void TKalvoDPGerarRemessa::ConfigurarLayout()
     EdRequiredField(L("pTipo"), layout == 27);
     ConfigurarComboPostagemTitulos();
     ConfigurarCampoDestinoArquivo();
-    ConfigurarParametroAceite();
-    ConfigurarFormaNegativacao();
     TnpqParamItem &especie = Param(L("pEspecieTitulo"));
     if (Em(layout, {15, 16, 32, 35})) {
         especie.SetCtrlNameValues(L(kEspecieBradesco));
         especie.SetAsString(L("12"));
+    } else if (layout == 21) {
+        especie.SetCtrlNameValues(L(kEspecieHSBC));
+        especie.SetAsString(L("2"));
+    } else if (layout == 31) {
+        especie.SetCtrlNameValues(L(kEspecieAilos));
+        especie.SetAsString(L("02"));
+    } else if (layout == 5) {
+        especie.SetCtrlNameValues(L(kEspecieReal));
+        especie.SetAsString(L("2"));
+    } else if (layout == 24) {
+        especie.SetCtrlNameValues(L(kEspecieBB250));
+        especie.SetAsString(L("DM"));
+    } else if (Em(layout, {26, 28, 29})) {
+        especie.SetCtrlNameValues(L(kEspecieSicoob));
+        especie.SetAsString(L("02"));
+    } else if (layout == 7) {
+        especie.SetCtrlNameValues(L(kEspecieSicredi));
+        especie.SetAsString(L("A"));
+    } else if (layout == 17) {
+        especie.SetCtrlNameValues(L(kEspecieSantander));
+        especie.SetAsString(L("2"));
     } else if (layout == 19) {
         especie.SetCtrlNameValues(L(kEspecieItau));
         especie.SetAsString(L("1"));
@@ -540,12 +649,51 @@ void TKalvoDPGerarRemessa::ConfigurarLayout()
         especie.SetAsString(L("2"));
     }
     TnpqParamItem &ocorrencia = Param(L("pIdentificacaoOcorrencia"));
-    ocorrencia.SetCtrlNameValues(L(layout == 32 ? kOcorrenciaUnicred : kOcorrencia));
+    ocorrencia.SetCtrlNameValues(L(layout == 32   ? kOcorrenciaUnicred
+                                   : layout == 50 ? kOcorrenciaUnicred240
+                                                  : (Em(layout, {13, 30}) ? kOcorrenciaBancoob : kOcorrencia)));
     ocorrencia.SetAsString(L("01"));
-    EdEnabledField(L("pIdentificacaoOcorrencia"), layout == 16 || layout == 32);
-    EdRequiredField(L("pIdentificacaoOcorrencia"), layout == 16 || layout == 32);
+    EdEnabledField(L("pIdentificacaoOcorrencia"), Em(layout, {13, 16, 30, 32, 50}));
+    EdRequiredField(L("pIdentificacaoOcorrencia"), Em(layout, {13, 16, 30, 32, 50}));
+    // Unicred 240 sends registered titles only and no species.
+    if (layout == 50)
+        Param(L("pTipoCobranca")).SetAsString(L("1"));
+    EdEnabledField(L("pTipoCobranca"), layout != 50);
     EdEnabledField(L("pPrefixoNossoNumero"), layout == 39);
     EdRequiredField(L("pPrefixoNossoNumero"), layout == 39);
+    // Banrisul's boleto option is the bank's document type; its species are not written.
+    const bool banrisul = Em(layout, {23, 25});
+    TnpqParamItem &emissao = Param(L("pEmissaoBoleto"));
+    emissao.SetCtrlNameValues(banrisul ? L(kDocumentoBanrisul) : L(kEmissaoBoleto));
+    if (emissao.IsEmpty())
+        emissao.SetAsString(banrisul ? L("04") : L("2"));
+    if (banrisul) {
+        EdEnabledField(L("pNossoNumero"), false);
+        EdRequiredField(L("pNossoNumero"), false);
+        Param(L("pNossoNumero")).Clear();
+        especie.SetCtrlNameValues(QString());
+    }
+    if (Em(layout, {13, 30, 50}))
+        especie.SetCtrlNameValues(QString());
+    if (Em(layout, {26, 29}))
+        emissao.SetAsString(L("3"));
+    EdEnabledField(L("pEspecieTitulo"), !banrisul && !Em(layout, {13, 30, 50}));
+    EdRequiredField(L("pEspecieTitulo"), !banrisul && !Em(layout, {13, 30, 50}));
+    EdEnabledField(L("pAceite"), layout == 23);
+    EdRequiredField(L("pAceite"), layout == 23);
+    TnpqParamItem &negativacao = Param(L("pFormaNegativacao"));
+    negativacao.SetCtrlNameValues(layout == 29 ? L(kNegativacaoSicoob) : L(kNegativacao));
+    if (negativacao.IsEmpty() || !Em(layout, {7, 29}))
+        negativacao.SetAsString(L("0"));
+    EdEnabledField(L("pFormaNegativacao"), Em(layout, {7, 29}));
+    EdRequiredField(L("pFormaNegativacao"), Em(layout, {7, 29}));
+    ConfigurarNegativacaoDias();
+    // Santander has more interest options and always a fine.
+    Param(L("pJuro")).SetCtrlNameValues(layout == 17 ? L(kJuroSantander) : L("Valor por Dia=1;Taxa Mensal=2;Isento=3"));
+    Param(L("pMulta"))
+        .SetCtrlNameValues(layout == 17 ? L("Valor Fixo=1;Percentual=2") : L("Sem Multa=0;Valor Fixo=1;Percentual=2"));
+    if (layout == 17 && !Em(Param(L("pMulta")).GetAsIntegerDef(0), {1, 2}))
+        Param(L("pMulta")).SetAsString(L("1"));
     ConfigurarDiaCobrancaMulta();
     ConfigurarProtestoBaixa();
 }
@@ -631,10 +779,34 @@ void TKalvoDPGerarRemessa::Executar()
     if (layout == 3 && VerificarCodigoCedenteSigcb())
         throw EnException(L("O código do cedente da conta caixa informada não é compatível com o layout \"CEF Padrão "
                             "CNAB 240\". O mesmo deve possuir o formato \"000.00000000.0\""));
-    if (texto("pEmissaoBoleto").trimmed() == L("3") && layout != 1) {
+    if (layout == 26 || layout == 29) {
+        const QString leiaute =
+            layout == 26 ? L("\"Leiaute BANCOOB - Padrão 240\"") : L("\"Leiaute SICOOB - Padrão 240\"");
+        if (layout == 26 && texto("pProtesto").trimmed() == L("2")) {
+            MsgTree(tmErro, L("A opção de Protesto selecionada não está disponível para o %1.").arg(leiaute));
+            return;
+        }
+        if (texto("pEmissaoBoleto").trimmed() == L("1")) {
+            MsgTree(tmErro, L("A Emissão de Boleto selecionada não está disponível para o %1.").arg(leiaute));
+            return;
+        }
+    }
+    if (texto("pEmissaoBoleto").trimmed() == L("3") && !Em(layout, {1, 26, 29})) {
         MsgTree(tmErro, L("A Emissão de Boleto selecionada disponibiliza apenas os Leiautes \"BB - Padrão CNAB 240\", "
                           "\"Leiaute BANCOOB - Padrão 240\" e \"Leiaute SICOOB - Padrão 240\"."));
         return;
+    }
+
+    if (layout == 13 || layout == 30) {
+        if (Param(L("pEmissaoBoleto")).GetAsIntegerDef(0) != 2)
+            throw EnException(L("A única opção de Emissão de Boleto disponível para o layout Bancoob 400 é a \"Cliente "
+                                "Emite\""));
+        if (Param(L("pJuro")).GetAsIntegerDef(0) == 1)
+            throw EnException(L("As únicas opções de Tipo de Juro disponíveis para o layout Bancoob 400 são: \"Taxa "
+                                "Mensal\" e \"Isento\""));
+        if (Param(L("pMulta")).GetAsIntegerDef(0) == 1)
+            throw EnException(L("As únicas opções de Tipo de Multa disponíveis para o layout Bancoob 400 são: \"Sem "
+                                "Multa\" e \"Percentual\""));
     }
 
     Ncobranca::TnGerenteRemessa gerente;
@@ -647,10 +819,29 @@ void TKalvoDPGerarRemessa::Executar()
         direto->ExibirMensagem = [this](int tipo, const QString &t) { MsgTree(tipo, t); };
     if (auto *bradesco = dynamic_cast<TKalvoRemDestBRADESCO *>(destino.get()))
         bradesco->FIdentificacaoOcorrencia = layout == 16 ? texto("pIdentificacaoOcorrencia").trimmed() : L("01");
+    if (auto *unicred = dynamic_cast<TKalvoRemDestUnicred240 *>(destino.get()))
+        unicred->FIdentificacaoOcorrencia = texto("pIdentificacaoOcorrencia").trimmed();
     if (auto *unicred = dynamic_cast<TKalvoRemDestUnicred400 *>(destino.get()))
         unicred->FIdentificacaoOcorrencia = texto("pIdentificacaoOcorrencia").trimmed();
     if (auto *itau = dynamic_cast<TKalvoRemDestITAU400 *>(destino.get()))
         itau->FDiaCobrancaMulta = Param(L("pDiaCobrancaMulta")).GetAsIntegerDef(0);
+    if (auto *bancoob = dynamic_cast<TKalvoRemDestBANCOOB400 *>(destino.get()))
+        bancoob->FIdentificacaoOcorrencia = texto("pIdentificacaoOcorrencia").trimmed();
+    if (auto *bancoob = dynamic_cast<TKalvoRemDestBANCOOB240 *>(destino.get())) {
+        bancoob->FDiaCobrancaMulta = Param(L("pDiaCobrancaMulta")).GetAsIntegerDef(0);
+        if (layout == 29) {
+            bancoob->FFormaNegativacao = Param(L("pFormaNegativacao")).GetAsIntegerDef(0);
+            bancoob->FNumeroDiasNegativacaoAutomatica = Param(L("pNegativacaoDias")).GetAsIntegerDef(0);
+        }
+    }
+    if (auto *banrisul = dynamic_cast<TKalvoRemDestBANRISUL400 *>(destino.get()))
+        banrisul->FAceite = layout == 23 ? Param(L("pAceite")).GetAsIntegerDef(0) : 0;
+    if (auto *sicredi = dynamic_cast<TKalvoRemDestSICREDI400 *>(destino.get())) {
+        sicredi->FFormaNegativacao = Param(L("pFormaNegativacao")).GetAsIntegerDef(0);
+        sicredi->FNumeroDiasNegativacaoAutomatica = Param(L("pNegativacaoDias")).GetAsIntegerDef(0);
+    }
+    if (auto *santander = dynamic_cast<TKalvoRemDestSANTANDER240 *>(destino.get()))
+        santander->FDiaCobrancaMulta = Param(L("pDiaCobrancaMulta")).GetAsIntegerDef(0);
     if (auto *bb = dynamic_cast<TKalvoRemDestBB240 *>(destino.get())) {
         bb->FCarteira = Param(L("pCarteira")).GetAsIntegerDef(0);
         bb->FVariacaoCarteira = Param(L("pVariacao")).GetAsIntegerDef(0);

@@ -41,6 +41,7 @@ class TKalvoDPGerarRemessa : public TnDMPowerParam
     // (written back into pCaminhoArquivo). The names read the account's last file number before this file's.
     QString SetarNomeArquivo();
     QString GerarNomeArquivoSicoob240() const;
+    QString GerarNomeArquivoSicredi400() const;
     QString GerarNomeArquivoUnicred400() const;
     void CarregarParametrosLayout();
 
@@ -53,8 +54,6 @@ class TKalvoDPGerarRemessa : public TnDMPowerParam
     void ConfigurarLayout();
     void ConfigurarComboPostagemTitulos();
     void ConfigurarCampoDestinoArquivo();
-    void ConfigurarParametroAceite();
-    void ConfigurarFormaNegativacao();
     void ConfigurarNegativacaoDias();
     void ConfigurarProtestoBaixa();
     void ConfigurarDiaCobrancaMulta();

@@ -3,15 +3,25 @@
 
 #include "billing/collection/KalvoDMRemessa.h"
 #include "billing/collection/KalvoRRCobranca.h"
+#include "billing/collection/layouts/KalvoRemDestBANCOOB240.h"
+#include "billing/collection/layouts/KalvoRemDestBANCOOB400.h"
+#include "billing/collection/layouts/KalvoRemDestBANRISUL400.h"
 #include "billing/collection/layouts/KalvoRemDestBB240.h"
 #include "billing/collection/layouts/KalvoRemDestBRADESCO.h"
+#include "billing/collection/layouts/KalvoRemDestCECRED240.h"
 #include "billing/collection/layouts/KalvoRemDestCEF240.h"
 #include "billing/collection/layouts/KalvoRemDestCEF400.h"
 #include "billing/collection/layouts/KalvoRemDestCEFSIGCB400.h"
+#include "billing/collection/layouts/KalvoRemDestHSBC240.h"
 #include "billing/collection/layouts/KalvoRemDestITAU400.h"
 #include "billing/collection/layouts/KalvoRemDestMERCANTIL400.h"
 #include "billing/collection/layouts/KalvoRemDestNORDESTE400.h"
+#include "billing/collection/layouts/KalvoRemDestREAL240.h"
+#include "billing/collection/layouts/KalvoRemDestSANTANDER240.h"
+#include "billing/collection/layouts/KalvoRemDestSICOOB240.h"
 #include "billing/collection/layouts/KalvoRemDestSICOOBBradesco400.h"
+#include "billing/collection/layouts/KalvoRemDestSICREDI400.h"
+#include "billing/collection/layouts/KalvoRemDestUnicred240.h"
 #include "billing/collection/layouts/KalvoRemDestUnicred400.h"
 #include "billing/processes/KalvoServicoVariavelApoio.h"
 #include "framework/core/Exceptions.h"
@@ -55,7 +65,15 @@ void TKalvoDPGerarRetorno::DataModuleCreate()
                L("BB - Padrão CNAB 240=1;Bradesco - Padrão 400=15;Bradesco - Padrão 400 - Unicred=16;"
                  "CEF - Padrão CNAB 240=3;CEF - Padrão CNAB SIGCB 400=24;CEF - Padrão CNAB 400=25;Itaú - Padrão 400=19;"
                  "Mercantil - Padrão CNAB 400=37;Nordeste - Padrão CNAB 400=38;"
-                 "SICOOB - Padrão CNAB 400 - Corresp. Bradesco=39;Unicred - Padrão CNAB 400=41;"),
+                 "SICOOB - Padrão CNAB 400 - Corresp. Bradesco=39;Unicred - Padrão CNAB 400=41;"
+                 "Santander - Padrão 240=17;"
+                 "Sicredi - Padrão 400=7;"
+                 "Banrisul - Padrão 400=23;"
+                 "BANCOOB - Padrão 400=13;BANCOOB - Padrão 240=26;"
+                 "SICOOB - Padrão 240=33;SICOOB - Padrão 240 - Corresp. BB=40;"
+                 "Unicred - Padrão CNAB 240=50;"
+                 "Real - Padrão CNAB 240=5;"
+                 "HSBC - Padrão CNAB 240=21;AILOS Padrão CNAB 240=31;"),
            .Position = 2,
            .Requerid = true});
     p.Add({.Alias = L("pConvenioSeisDigitos"),
@@ -144,6 +162,37 @@ std::unique_ptr<Ncobranca::TnDestinoRem> TKalvoDPGerarRetorno::CriarLayout(int l
         return std::make_unique<TKalvoRemDestUnicredBra400>();
     if (layout == 19) {
         auto l = std::make_unique<TKalvoRemDestITAU400>();
+        l->FImportarTarifa = tarifa;
+        return l;
+    }
+    if (layout == 17)
+        return std::make_unique<TKalvoRemDestSANTANDER240>();
+    if (layout == 5)
+        return std::make_unique<TKalvoRemDestREAL240>();
+    if (layout == 21)
+        return std::make_unique<TKalvoRemDestHSBC240>();
+    if (layout == 31) {
+        auto l = std::make_unique<TKalvoRemDestCECRED240>();
+        l->FContCharConvenio = 8;
+        return l;
+    }
+    if (layout == 23)
+        return std::make_unique<TKalvoRemDestBANRISUL400>();
+    if (layout == 13)
+        return std::make_unique<TKalvoRemDestBANCOOB400>();
+    if (layout == 33)
+        return std::make_unique<TKalvoRemDestSICOOB240>();
+    if (layout == 50) {
+        auto l = std::make_unique<TKalvoRemDestUnicred240>();
+        l->FImportarTarifa = tarifa;
+        return l;
+    }
+    if (layout == 40)
+        return std::make_unique<TKalvoRemDestSICOOBBB240>();
+    if (layout == 26)
+        return std::make_unique<TKalvoRemDestBANCOOB240>();
+    if (layout == 7) {
+        auto l = std::make_unique<TKalvoRemDestSICREDI400>();
         l->FImportarTarifa = tarifa;
         return l;
     }

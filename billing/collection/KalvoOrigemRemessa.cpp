@@ -109,7 +109,7 @@ void TnOrigemRemessa::Gerar()
     const bool filtrarCliente = p.Param(L("pFiltrarCliente")).GetAsIntegerDef(0) == 1;
 
     const QVariant conta = nDMSQLDataSet::PegarValorCampo(
-        L("CAIXACONTA"), L("CODIGOBANCO,NUMEROCONVENIO,NUMEROAGENCIA,NUMEROCONTA,CODIGOCEDENTE"),
+        L("CAIXACONTA"), L("CODIGOBANCO,NUMEROCONVENIO,NUMEROAGENCIA,NUMEROCONTA,CODIGOCEDENTE,POSTOBENEFICIARIO"),
         L("CODIGOCAIXACONTA = ?"), {FCodigoCaixaConta});
     const QVariantList c = conta.toList();
     FCodigoBanco = c.value(0).toInt();
@@ -136,6 +136,10 @@ void TnOrigemRemessa::Gerar()
         FBaseNossoNumero = agencia + Nutil::PreencherEsquerda(cedente, 10, u'0');
         break;
     }
+    case 748:
+        FBaseNossoNumero = agencia + Nutil::PreencherEsquerda(c.value(5).toString().trimmed(), 2, u'0') +
+                           Nutil::PreencherEsquerda(c.value(4).toString().trimmed(), 5, u'0');
+        break;
     default:
         FBaseNossoNumero = FConvenio;
     }

@@ -1,14 +1,19 @@
 // The transaction editor: its parameters, the run that opens a transaction, save, cancel and delete.
 #include "financial/transactions/FprDPTransacao.h"
+#include "financial/transactions/FprDPTransacaoDetalhamento.h"
+#include "financial/transactions/FprDPTransacaoTitulo.h"
 
 #include "framework/core/Dialogs.h"
 #include "framework/core/Exceptions.h"
+#include "framework/core/FormatoNumero.h"
 #include "framework/core/Literal.h"
 #include "framework/data/Fields.h"
 #include "framework/data/SQLDataSet.h"
 #include "framework/finance/FprDireitos.h"
 #include "framework/finance/FprMensagens.h"
 #include "framework/finance/Transacao.h"
+
+#include <algorithm>
 
 namespace
 {
@@ -21,6 +26,8 @@ void CriarGrade(TnClientDataSet &cds)
     cds.AddField(L("VALOR"), TnFieldType::Decimal, 0, 18, 2)->SetDisplayLabel(L("Valor"));
     cds.AddField(L("TIPOMOVCAIXA"), TnFieldType::Integer)->SetVisible(false);
     cds.AddField(L("MODALIDADECONTA"), TnFieldType::Integer)->SetVisible(false);
+    cds.AddField(L("VALORMOEDA"), TnFieldType::Decimal, 0, 18, 2)->SetDisplayLabel(L("Valor Convertido"));
+    cds.AddField(L("COTACAO"), TnFieldType::Decimal, 0, 18, 6)->SetDisplayLabel(L("Cotação"));
     cds.CreateDataSet();
 }
 
@@ -122,7 +129,7 @@ void TnFprDPTransacao::DataModuleCreate()
         AdicionarGrade({.Nome = origem ? L("grdOrigem") : L("grdDestino"),
                         .Caption = origem ? L("Origem") : L("Destino"),
                         .DataSet = cds,
-                        .Colunas = {L("CODIGOCONTA"), L("DESCRCONTA"), L("VALOR")},
+                        .Colunas = {L("CODIGOCONTA"), L("DESCRCONTA"), L("VALOR"), L("COTACAO"), L("VALORMOEDA")},
                         .Editaveis = {L("CODIGOCONTA"), L("VALOR")},
                         .Consultas = L("CODIGOCONTA=TnFprDCFPRCONTAMovCaixa"),
                         .Incluir = true,
@@ -136,13 +143,115 @@ void TnFprDPTransacao::DataModuleCreate()
                                 }
                                 bool ok = false;
                                 const int conta = texto.trimmed().toInt(&ok);
-                                AlterarConta(hash, ok ? conta : 0);
+                                const int atual = TrocarConta(hash, ok ? conta : 0);
                                 if (!origem)
-                                    ProporValorDestino(Linha(hash));
+                                    ProporValorDestino(Linha(atual));
                             },
                         .OnIncluir = [this, origem] { NovaLinha(origem); },
-                        .OnExcluir = [this, cds](int linha) { RemoverLinha(HashDaLinha(*cds, linha)); }});
+                        .OnExcluir = [this, cds](int linha) { RemoverLinha(HashDaLinha(*cds, linha)); },
+                        .OnLinhaAtual = [this, cds, origem](int linha) { TomarLinhaAtual(*cds, linha, origem); },
+                        .Rodape = [this, origem] { return Rodape(origem); }});
     }
+    AdicionarBotao({.Nome = L("btnDetalhamento"),
+                    .Caption = L("Detalhamento"),
+                    .Hint = L("Detalhamento (F6)"),
+                    .Atalho = L("F6"),
+                    .Habilitado = false,
+                    .OnClick = [this] { Detalhamento(); }});
+    AdicionarBotao({.Nome = L("btnTitulos"),
+                    .Caption = L("Títulos"),
+                    .Hint = L("Títulos (Shift+Ctrl+T)"),
+                    .Atalho = L("Shift+Ctrl+T"),
+                    .Habilitado = false,
+                    .OnClick = [this] { Titulos(); }});
+}
+
+void TnFprDPTransacao::AtualizarBotaoTitulos()
+{
+    const int f = FTransacao->FinalidadeAcerto;
+    SetBotaoCaption(L("btnTitulos"), f == 1 ? L("Contas a Receber") : f == 2 ? L("Contas a Pagar") : L("Desativado"));
+    // The model settles payable titles; receivables are settled by their own receipts.
+    SetBotaoHabilitado(L("btnTitulos"), f == 2 && !FTransacao->DesabilitarOrigem);
+}
+
+void TnFprDPTransacao::Titulos()
+{
+    if (FTransacao->FinalidadeAcerto != 2)
+        throw EnException(L("Os títulos a baixar por transação são os de contas a pagar."));
+    QDate data = FTransacao->DataTransacao;
+    int gerar = FGerarUmaTransacaoPorTitulo;
+    AbrirTitulos(data, gerar);
+    AplicarData(data);
+    if (Param(L("pGerarUmaTransacaoPorTitulo")).Enabled() && gerar != FGerarUmaTransacaoPorTitulo) {
+        FGerarUmaTransacaoPorTitulo = gerar;
+        Param(L("pGerarUmaTransacaoPorTitulo")).SetAsInteger(gerar);
+        FTransacao->GerarUmaTransacaoPorTitulo = gerar == 1;
+        if (!FTransacao->Origem.empty())
+            FTransacao->TemAlteracao = true;
+    }
+    FTransacao->RecalcularTotais();
+    AtualizarGrades();
+}
+
+QString TnFprDPTransacao::Rodape(bool origem) const
+{
+    const TTransacao &t = *FTransacao;
+    if (origem)
+        return L("Total das Origens: ") + nFormatarNumero(t.TotalOrigem.Abs());
+    return L("Total dos Destinos: ") + nFormatarNumero(t.TotalDestino.Abs()) + L("    Saldo: ") +
+           nFormatarNumero(t.TotalDiferenca.Abs());
+}
+
+void TnFprDPTransacao::TomarLinhaAtual(const TnClientDataSet &cds, int linha, bool origem)
+{
+    FTipoChamada = origem ? tcOrigem : tcDestino;
+    FHashAtual = 0;
+    if (linha >= 0 && linha < cds.RecordCount()) {
+        const QVariant h = cds.ValueAt(linha, cds.FieldIndex(L("HASHCODE")));
+        FHashAtual = nValor::IsNull(h) ? 0 : nValor::AsInteger(h, L("HASHCODE"));
+    }
+    TConta *c = FHashAtual > 0
+                    ? (origem ? FTransacao->GetContaOrigem(FHashAtual) : FTransacao->GetContaDestino(FHashAtual))
+                    : nullptr;
+    if (c) {
+        if (origem)
+            FTransacao->OrigemCurrent = c;
+        else
+            FTransacao->DestinoCurrent = c;
+    }
+    SetBotaoHabilitado(L("btnDetalhamento"), c && c->ValorConta > Decimal());
+}
+
+void TnFprDPTransacao::Detalhamento()
+{
+    TTransacao &t = *FTransacao;
+    if (t.TipoAcerto == 7 && t.FinalidadeAcerto == 1 && FTipoChamada != tcDestino)
+        throw EnException(L("Para acessar o detalhamento, por favor abra a tela de títulos (Shift+Ctrl+T), selecione "
+                            "um dos registros e clique no botão \"Detalhamento\" (F6) "));
+    TConta *c = FHashAtual > 0
+                    ? (FTipoChamada == tcOrigem ? t.GetContaOrigem(FHashAtual) : t.GetContaDestino(FHashAtual))
+                    : nullptr;
+    if (!c)
+        throw EnException(L("Selecione uma linha da origem ou do destino para o detalhamento."));
+    c->OrigemCaixa = FTipoChamada == tcOrigem ? 1 : 2;
+    const QDate data = AbrirDetalhamento(*c, FTipoChamada, t.DataTransacao);
+    AplicarData(data);
+    t.RecalcularTotais();
+    AtualizarGrades();
+}
+
+void TnFprDPTransacao::AplicarData(const QDate &data)
+{
+    TTransacao &t = *FTransacao;
+    if (!data.isValid() || data == FDataOper)
+        return;
+    FDataOper = data;
+    Param(L("pDataOper")).SetAsDate(data);
+    t.DataTransacao = data;
+    // Lines in another currency follow the quote of the new date.
+    t.AtualizarCotacoes();
+    if (!t.Origem.empty())
+        t.TemAlteracao = true;
 }
 
 TConta &TnFprDPTransacao::NovaLinha(bool origem)
@@ -160,9 +269,10 @@ void TnFprDPTransacao::ProporValorDestino(TConta &c)
     if (c.ValorTotal() != Decimal())
         return;
     FTransacao->RecalcularTotais();
+    // What is left, in the account's own currency.
     const Decimal falta = FTransacao->TotalOrigem.Abs() - FTransacao->TotalDestino.Abs();
-    if (falta > Decimal())
-        FTransacao->SetValorConta(c, falta);
+    if (falta > Decimal() && c.Cotacao > Decimal())
+        FTransacao->SetValorConta(c, falta.Div(c.Cotacao, 2));
     AtualizarGrades();
 }
 
@@ -240,9 +350,14 @@ void TnFprDPTransacao::Executar()
         // The date of the panel wins: a different one is a change to save.
         if (FDataOper.isValid() && FDataOper != t.DataTransacao) {
             t.DataTransacao = FDataOper;
+            t.AtualizarCotacoes();
             t.TemAlteracao = true;
         }
     }
+    AtualizarBotaoTitulos();
+    // Titles given in advance (the agenda's) are chosen at once, without the dialog.
+    if (!t.ListaTitulosBaixar.isEmpty() && t.FinalidadeAcerto == 2)
+        Titulos();
     const QString origem = Param(L("pContasOrigem")).GetAsString();
     const QString destino = Param(L("pContasDestino")).GetAsString();
     AdicionarLinhas(origem, true);
@@ -285,7 +400,8 @@ void TnFprDPTransacao::AtualizarGrades()
         cds.EmptyDataSet();
         for (const auto &c : linhas)
             cds.AppendRow({c->HashCode, c->CodigoConta > 0 ? QVariant(c->CodigoConta) : QVariant(), c->DescrConta,
-                           QVariant::fromValue(c->ValorConta), c->TipoMovimento, c->ModalidadeConta});
+                           QVariant::fromValue(c->ValorConta), c->TipoMovimento, c->ModalidadeConta,
+                           QVariant::fromValue(c->ValorReais()), QVariant::fromValue(c->Cotacao)});
     };
     encher(FCdsOrigem, FTransacao->Origem);
     encher(FCdsDestino, FTransacao->Destino);
@@ -325,10 +441,16 @@ int TnFprDPTransacao::AdicionarDestino(int codigoConta, const QString &valor)
 
 void TnFprDPTransacao::AlterarConta(int hashCode, int codigoConta)
 {
+    TrocarConta(hashCode, codigoConta);
+}
+
+int TnFprDPTransacao::TrocarConta(int hashCode, int codigoConta)
+{
     if (codigoConta <= 0)
         throw EnField(L("CODIGOCONTA"), L("Informe a Conta!"));
-    const QVariant v = nDMSQLDataSet::PegarValorCampo(L("FPRCONTA"), L("TIPOCONTA, EHPLANOESPEC, CODIGOESCRITORIO"),
-                                                      L("CODIGOCONTA = ?"), {codigoConta});
+    const QVariant v = nDMSQLDataSet::PegarValorCampo(
+        L("FPRCONTA"), L("TIPOCONTA, EHPLANOESPEC, CODIGOESCRITORIO, MODALIDADECONTA, CODIGOMOEDA"),
+        L("CODIGOCONTA = ?"), {codigoConta});
     if (nValor::IsNull(v))
         throw EnField(L("CODIGOCONTA"), TFprMensagens::ContaNaoLocalizada());
     const QVariantList l = v.toList();
@@ -337,9 +459,42 @@ void TnFprDPTransacao::AlterarConta(int hashCode, int codigoConta)
     const int escritorio = nValor::IsNull(l.value(2)) ? 0 : nValor::AsInteger(l.value(2), L("CODIGOESCRITORIO"));
     if (nValor::AsString(l.value(1)).trimmed() == L("1") && escritorio != 0 && escritorio != FTransacao->CodigoEscrit)
         throw EnField(L("CODIGOCONTA"), TFprMensagens::ContaNaoLocalizada());
-    TConta &c = Linha(hashCode);
-    FTransacao->SetCodigoConta(c, codigoConta);
+    // An account in another currency needs its quote of the operation date.
+    const int modalidade = nValor::IsNull(l.value(3)) ? 0 : nValor::AsInteger(l.value(3), L("MODALIDADECONTA"));
+    const int moeda = nValor::IsNull(l.value(4)) ? 0 : nValor::AsInteger(l.value(4), L("CODIGOMOEDA"));
+    if (modalidade == 5 && moeda != 0 && !TTransacao::PegarCotacao(moeda, FTransacao->DataTransacao))
+        throw EnField(L("CODIGOCONTA"),
+                      TFprMensagens::MoedaSemCotacao(TTransacao::PegarNomeMoeda(moeda), FTransacao->DataTransacao));
+    TTransacao &t = *FTransacao;
+    TConta *c = &Linha(hashCode);
+    if (c->CodigoConta == codigoConta)
+        return hashCode;
+    const bool origem = t.GetContaOrigem(hashCode) != nullptr;
+    if (c->Operacao != 1 && (origem || t.GetContaDestino(hashCode))) {
+        // A line already entered is never re-pointed: a new line takes the account, in the old one's place.
+        auto &lista = origem ? t.Origem : t.Destino;
+        const auto posicao =
+            std::find_if(lista.begin(), lista.end(), [&](const auto &l) { return l.get() == c; }) - lista.begin();
+        TConta &nova = origem ? t.AddContaOrigem() : t.AddContaDestino();
+        if (origem)
+            t.SetValorConta(nova, c->ValorConta);
+        t.RemoverConta(hashCode);
+        std::rotate(lista.begin() + posicao, lista.end() - 1, lista.end());
+        c = &nova;
+        if (origem)
+            t.OrigemCurrent = c;
+        else
+            t.DestinoCurrent = c;
+        FHashAtual = c->HashCode;
+    }
+    t.SetCodigoConta(*c, codigoConta);
+    // An origin line on another account no longer settles the title it had.
+    if (origem && c->Titulo.TemTitulo()) {
+        c->Titulo = TTitulo();
+        t.RecalcularTotais();
+    }
     AtualizarGrades();
+    return c->HashCode;
 }
 
 void TnFprDPTransacao::AlterarValor(int hashCode, const QString &valor)

@@ -56,6 +56,17 @@ class TnFprDPTransacao : public TnDMPowerParamTab, public IFprEditorTransacao
     TConta &NovaLinha(bool origem);
     // A destination line without value gets what is left to balance the transaction.
     void ProporValorDestino(TConta &c);
+    // The row under a grid's cursor becomes the line the commands work on.
+    void TomarLinhaAtual(const TnClientDataSet &cds, int linha, bool origem);
+    // "Detalhamento" (F6): the detail of the current line; its charges and date come back to the transaction.
+    void Detalhamento();
+    void AplicarData(const QDate &data);
+    // The line of `hashCode` on `codigoConta`; answers the line that holds it now (a stored line is replaced).
+    int TrocarConta(int hashCode, int codigoConta);
+    QString Rodape(bool origem) const;
+    // "Contas a Pagar" (Shift+Ctrl+T): the payable titles the payment settles.
+    void Titulos();
+    void AtualizarBotaoTitulos();
 
     TTransacao *FTransacao = nullptr;
     TnClientDataSet FCdsOrigem;
@@ -67,4 +78,7 @@ class TnFprDPTransacao : public TnDMPowerParamTab, public IFprEditorTransacao
     int FCodigoPessoa = 0;
     int FGerarUmaTransacaoPorTitulo = 0;
     QString FListaTitulosBaixar;
+    // The grid in front (TTipoChamada) and the line under its cursor.
+    int FTipoChamada = 0;
+    int FHashAtual = 0;
 };

@@ -38,6 +38,14 @@ QString ForcarTamanhoInt(const QString &texto, int n)
     return Nutil::PreencherEsquerda(significativo, n, u'0');
 }
 
+QString PegarCodigoMesSicredi(const QDate &data)
+{
+    if (!data.isValid())
+        throw EnException(QStringLiteral("Data inválida para o nome do arquivo de remessa."));
+    static const char *const meses = "123456789OND";
+    return QString(QLatin1Char(meses[data.month() - 1]));
+}
+
 // ---------------------------------------------------------------- record
 
 TnRegistroFixo::TnRegistroFixo(int largura, QString nome)

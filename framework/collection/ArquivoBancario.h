@@ -31,6 +31,10 @@ QString ForcarTamanho(const QString &texto, int n);
 // more than n positions, or when `texto` holds anything but digits and blanks around them.
 QString ForcarTamanhoInt(const QString &texto, int n);
 
+// The month character of Sicredi's remittance file names: "1" to "9" for January to September, "O", "N" and "D"
+// for October, November and December.
+QString PegarCodigoMesSicredi(const QDate &data);
+
 class TnRegistroFixo
 {
   public:

@@ -62,6 +62,8 @@ bool BancoSuportado(int banco)
     case 8:
     case 33:
     case 41:
+    case 84:
+    case 85:
     case 104:
     case 136:
     case 237:
@@ -71,6 +73,7 @@ bool BancoSuportado(int banco)
     case 353:
     case 356:
     case 389:
+    case 399:
     case 748:
     case 756:
         return true;
@@ -150,6 +153,41 @@ TnBoleto MontarBoleto(const TnContaBoleto &c, const TnTituloBoleto &t)
         b.NossoNumero = n.left(8) + u'-' + n.mid(8);
         break;
     }
+    case 84: {
+        // Bradesco's layout: the number's digit (over carteira and number) is printed, not coded.
+        const QString n = Ncobranca::GerarNossoNumero(banco, QString(), seq, false, t.Carteira);
+        ff = Pad(c.Agencia, 4, "a agência") + K2() + n + Pad(c.Conta, 7, "a conta") + L("0");
+        b.NossoNumero = n + L(" - ") + Ncobranca::M11NossoNumeroBRA(K2() + n);
+        break;
+    }
+    case 85: {
+        const QString n = Ncobranca::GerarNossoNumero(banco, Pad(c.Conta + c.DigitoConta, 8, "a conta"), seq);
+        ff = Pad(c.Convenio, 6, "o convênio") + n + K2();
+        b.NossoNumero = n;
+        break;
+    }
+    case 399:
+        if (t.TipoCobranca == 1) {
+            // The account is the bank's collection account of 7 positions, its digit included (as its
+            // remittance layouts write it too).
+            const QString n = Ncobranca::GerarNossoNumero(
+                banco, Pad(c.Convenio, 5, "a faixa do nosso número (convênio)"), Pad(seq, 5, "o nosso número"), true);
+            ff = n + Pad(c.Agencia, 4, "a agência") + Pad(c.Conta, 7, "a conta") + L("001");
+            b.NossoNumero = n;
+        } else if (t.TipoCobranca == 2) {
+            // Unregistered: beneficiary code, document number and the due date as day of the year and the
+            // year's last digit.
+            const QString cedente = Pad(c.Cedente, 7, "o código do beneficiário");
+            b.NossoNumero =
+                Ncobranca::GerarNossoNumero(banco, cedente, Pad(seq, 13, "o nosso número"), false, 0, t.Vencimento);
+            ff = cedente + Pad(seq, 13, "o nosso número") +
+                 QStringLiteral("%1").arg(t.Vencimento.dayOfYear(), 3, 10, QLatin1Char('0')) +
+                 QString::number(t.Vencimento.year() % 10) + L("2");
+        } else {
+            throw EnException(
+                L("Boleto: o HSBC não tem código de barras para o tipo de cobrança %1.").arg(t.TipoCobranca));
+        }
+        break;
     case 104: {
         const QString ce = NormalizarCedenteCEF(c.Cedente);
         const bool registrada = t.Carteira == 11 || t.Carteira == 12;

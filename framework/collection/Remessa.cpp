@@ -183,8 +183,44 @@ bool EhCodigoBeneficiario7DigitosCEF(const QString &codigo)
     return Digitos(codigo).size() == 7;
 }
 
-QString GerarNossoNumero(const QString &banco, const QString &base, const QString &sequencia, bool, int, const QDate &,
-                         int correspondente)
+QString M11RestoHSBC(const QString &digitos)
+{
+    const int resto = RestoModulo11(digitos);
+    return QString::number(resto == 10 ? 0 : resto);
+}
+
+namespace
+{
+// Registered collection: the range (5) the bank gives and the sequence (5), and the digit over both.
+QString NossoNumeroHSBCRegistrada(const QString &base, const QString &seq)
+{
+    const QString faixa = Digitos(base);
+    if (faixa.isEmpty())
+        throw EnException(QStringLiteral("O nosso número do HSBC precisa da faixa (convênio) de 5 dígitos."));
+    const QString n = ForcarTamanhoInt(faixa, 5) + ForcarTamanhoInt(seq, 5);
+    return n + M11NossoNumeroBNB(n, 7);
+}
+
+// Unregistered collection (CNR): the document number (13), its digit, the kind of check ("4" with the due
+// date, "5" without) and a second digit over the sum of the number so far, the beneficiary code and the due
+// date as ddmmyy.
+QString NossoNumeroHSBCCNR(const QString &base, const QString &seq, const QDate &vencimento)
+{
+    const QString cedente = Digitos(base);
+    if (cedente.isEmpty())
+        throw EnException(QStringLiteral("O nosso número do HSBC sem registro precisa do código do cedente."));
+    const QString documento = ForcarTamanhoInt(seq, 13);
+    const bool comVencimento = vencimento.isValid();
+    const QString parcial = documento + M11RestoHSBC(documento) + (comVencimento ? u'4' : u'5');
+    qint64 soma = parcial.toLongLong() + ForcarTamanhoInt(cedente, 7).toLongLong();
+    if (comVencimento)
+        soma += vencimento.toString(QStringLiteral("ddMMyy")).toLongLong();
+    return parcial + M11RestoHSBC(QString::number(soma));
+}
+} // namespace
+
+QString GerarNossoNumero(const QString &banco, const QString &base, const QString &sequencia, bool hsbc, int,
+                         const QDate &data, int correspondente)
 {
     const QString seq = Digitos(sequencia);
     const int codigoBanco = banco.toInt();
@@ -206,6 +242,26 @@ QString GerarNossoNumero(const QString &banco, const QString &base, const QStrin
     if (codigoBanco == 104) {
         const QString n = ForcarTamanhoInt(seq, 10);
         return n + M11NossoNumeroCEF(n);
+    }
+    if (codigoBanco == 748) {
+        // Sicredi: the current year (2), "2" (numbered by the beneficiary), 5 digits and the digit over agency (4),
+        // post (2) and beneficiary code (5), the base, and the number.
+        const QString b = Digitos(base);
+        if (b.size() != 11)
+            throw EnException(QStringLiteral("A base do nosso número do Sicredi deve ter agência, posto e código do "
+                                             "beneficiário (11 dígitos; recebido \"%1\").")
+                                  .arg(base));
+        const QString n = QDate::currentDate().toString(QStringLiteral("yy")) + u'2' + ForcarTamanhoInt(seq, 5);
+        return n + M11NossoNumeroBNB(b + n, 9);
+    }
+    if (codigoBanco == 275 || codigoBanco == 356) {
+        // Real: the 7 digits its remittance sends; the collection digit belongs to the boleto.
+        return ForcarTamanhoInt(seq, 7);
+    }
+    if (codigoBanco == 8 || codigoBanco == 33 || codigoBanco == 351 || codigoBanco == 353) {
+        // Santander: 12 digits + digit (modulo 11, weights 2 to 9).
+        const QString n = ForcarTamanhoInt(seq, 12);
+        return n + M11NossoNumeroBNB(n, 9);
     }
     if (codigoBanco == 4) {
         const QString n = ForcarTamanhoInt(seq, 7);
@@ -262,6 +318,17 @@ QString GerarNossoNumero(const QString &banco, const QString &base, const QStrin
         const QString n = ForcarTamanhoInt(seq, 7);
         return n + u'-' + M11NossoNumeroSicoob(b + n);
     }
+    if (codigoBanco == 399)
+        return hsbc ? NossoNumeroHSBCRegistrada(base, seq) : NossoNumeroHSBCCNR(base, seq, data);
+    if (codigoBanco == 85) {
+        // Account with its digit (8) + the sequence (9); the cooperative's number has no check digit.
+        const QString conta = Digitos(base);
+        if (conta.isEmpty())
+            throw EnException(QStringLiteral("O nosso número do AILOS precisa da conta e do dígito da conta."));
+        return ForcarTamanhoInt(conta, 8) + ForcarTamanhoInt(seq, 9);
+    }
+    if (codigoBanco == 84)
+        return ForcarTamanhoInt(seq, 11);
     throw EnException(QStringLiteral("Não há regra de nosso número para o banco %1.").arg(banco));
 }
 

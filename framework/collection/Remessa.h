@@ -150,7 +150,12 @@ class TnGerenteRetorno : public TnGerente
 // (2) + prefix (3) and the number takes 6 digits. Itaú (341): 8 digits + the modulo-10 digit over `base`
 // (agency 4, account 5, carteira 3) and number. Mercantil (389): 10 digits + digit over agency (`base`) and
 // number. Unicred (91, 136): 10 digits + digit. Banrisul (41): 8 digits + its two digits. Sicoob (756): 7 digits, "-"
-// and the digit over `base` (agency 4, beneficiary code 10) and number. Throws EnException for a bank it has no rule
+// and the digit over `base` (agency 4, beneficiary code 10) and number. HSBC (399), with `hsbc` (registered
+// collection): the range of `base` (5) + 5 digits + the digit of M11NossoNumeroBNB with weights up to 7; without it
+// (CNR): 13 digits, their digit, "4" and a second digit over the sum of those 15 digits, the beneficiary code
+// (`base`) and the due date `data` as ddmmyy ("5" and no date when `data` is not set), both by M11RestoHSBC.
+// AILOS (85): the account with its digit (`base`, 8) + 9 digits, no check digit. Uniprime (84): 11 digits, the
+// digit printed apart (M11NossoNumeroBRA over carteira and number). Throws EnException for a bank it has no rule
 // for, or a sequence that does not fit.
 QString GerarNossoNumero(const QString &banco, const QString &base, const QString &sequencia, bool hsbc = false,
                          int carteira = 0, const QDate &data = QDate(), int correspondente = 0);
@@ -161,6 +166,8 @@ QString M11NossoNumeroBRA(const QString &digitos);
 // Modulo 11 with weights 2 to `pesoMaximo`: remainder 0 or 1 gives "0", else 11 - remainder (Banco do
 // Nordeste with weights up to 8; Mercantil and Unicred up to 9).
 QString M11NossoNumeroBNB(const QString &digitos, int pesoMaximo = 8);
+// HSBC's unregistered-collection digit: the remainder of the modulo-11 sum (weights 2 to 9) itself, 10 giving 0.
+QString M11RestoHSBC(const QString &digitos);
 // Banrisul's two digits ("NC"): modulo 10, then modulo 11 over the digits and the first one.
 QString M11NossoNumeroBANRISUL(const QString &digitos);
 // Sicoob's digit: agency, beneficiary code and number weighted 3, 1, 9, 7 from the left, modulo 11.

@@ -47,6 +47,11 @@ void SetEscritorioSimplesNacional(TnEscritorioSimplesNacional servico)
     ServicoSimplesNacional() = std::move(servico);
 }
 
+bool TemServicoSimplesNacional()
+{
+    return bool(ServicoSimplesNacional());
+}
+
 bool PegarDadosSimplesNacional(int codigoEscrit, TnEscritorioSimplesNacionalDados &dados)
 {
     dados = {};

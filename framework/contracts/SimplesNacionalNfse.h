@@ -18,6 +18,8 @@ struct TnEscritorioSimplesNacionalDados {
 using TnEscritorioSimplesNacional = std::function<bool(int codigoEscrit, TnEscritorioSimplesNacionalDados &dados)>;
 void SetEscritorioSimplesNacional(TnEscritorioSimplesNacional servico);
 bool PegarDadosSimplesNacional(int codigoEscrit, TnEscritorioSimplesNacionalDados &dados);
+// Whether a service is installed.
+bool TemServicoSimplesNacional();
 
 // A lot generator that writes the office's Simples Nacional data.
 class IGerarLoteRpsComDadosSimplesNacional

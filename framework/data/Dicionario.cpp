@@ -36,6 +36,7 @@ const QHash<QString, QString> &rotulos()
         def("INSCFEDERAL", "CNPJ/CPF");
         def("CODIGOSEGMENTO", "Segmento");
         def("DATAINICIOATIV", "Início das Atividades");
+        def("ANEXOENQSIMPLES", "Anexo do Simples Nacional");
         def("CODIGOATIVMUNIC", "Atividade Municipal");
         def("CODIGOATIVFEDERAL", "Código CNAE");
         def("PAGINAINTERNET", "Página Internet");

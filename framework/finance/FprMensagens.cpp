@@ -169,6 +169,36 @@ QString ValorMaiorQueSaldo(int codigo, const Decimal &saldo)
         .arg(codigo)
         .arg(nFormatarNumero(saldo));
 }
+
+QString MoedaSemCotacao(const QString &moeda, const QDate &data)
+{
+    return L("A moeda %1 não possui cotação cadastrada na data %2!").arg(moeda, data.toString(L("dd/MM/yyyy")));
+}
+
+QString ContaMaiorQueTitulo(const Decimal &saldo)
+{
+    return L("O valor da operação não pode ser maior que o saldo do título (%1)!").arg(nFormatarNumero(saldo));
+}
+
+QString HistoricoNaoLocalizado()
+{
+    return L("Histórico não localizado!");
+}
+
+QString JurosMenorQueNegociacao(const Decimal &juro)
+{
+    return L("O valor dos juros não pode ser menor que o valor negociado (%1)!").arg(nFormatarNumero(juro));
+}
+
+QString MultaMenorQueNegociacao(const Decimal &multa)
+{
+    return L("O valor da multa não pode ser menor que o valor negociado (%1)!").arg(nFormatarNumero(multa));
+}
+
+QString DescontoMenorQueNegociacao(const Decimal &desconto)
+{
+    return L("O valor do desconto não pode ser menor que o valor negociado (%1)!").arg(nFormatarNumero(desconto));
+}
 } // namespace TFprMensagens
 
 namespace TFprPercentual

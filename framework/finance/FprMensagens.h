@@ -47,6 +47,13 @@ QString NaoPodeTrocarValor();
 QString TitulosComPagamento();
 QString TituloNaoLocalizado(int codigo);
 QString ValorMaiorQueSaldo(int codigo, const Decimal &saldo);
+// Account lines.
+QString MoedaSemCotacao(const QString &moeda, const QDate &data);
+QString ContaMaiorQueTitulo(const Decimal &saldo);
+QString HistoricoNaoLocalizado();
+QString JurosMenorQueNegociacao(const Decimal &juro);
+QString MultaMenorQueNegociacao(const Decimal &multa);
+QString DescontoMenorQueNegociacao(const Decimal &desconto);
 } // namespace TFprMensagens
 
 namespace TFprPercentual

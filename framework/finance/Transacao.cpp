@@ -102,6 +102,7 @@ void TTransacao::Clear()
     OrigemDado = 2;
     GerarUmaTransacaoPorTitulo = false;
     Origem.clear();
+    OrigemRetirada.clear();
     OrigemCalc.clear();
     Destino.clear();
     OrigemCurrent = DestinoCurrent = OrigemCalcCurrent = ContaCurrent = nullptr;
@@ -189,6 +190,35 @@ bool TTransacao::RemoverConta(int hashCode)
     return false;
 }
 
+void TTransacao::RetirarContaTitulo(int hashCode)
+{
+    for (auto it = Origem.begin(); it != Origem.end(); ++it)
+        if ((*it)->HashCode == hashCode) {
+            std::unique_ptr<TConta> conta = std::move(*it);
+            Origem.erase(it);
+            for (TConta **atual : {&OrigemCurrent, &ContaCurrent})
+                if (*atual == conta.get())
+                    *atual = nullptr;
+            OrigemRetirada.push_back(std::move(conta));
+            TemAlteracao = true;
+            RecalcularTotais();
+            return;
+        }
+}
+
+TConta *TTransacao::ReporContaTitulo(int codigoPagar)
+{
+    for (auto it = OrigemRetirada.begin(); it != OrigemRetirada.end(); ++it)
+        if ((*it)->Titulo.FCodigoPagar == codigoPagar) {
+            Origem.push_back(std::move(*it));
+            OrigemRetirada.erase(it);
+            TemAlteracao = true;
+            RecalcularTotais();
+            return Origem.back().get();
+        }
+    return nullptr;
+}
+
 void TTransacao::SetCodigoConta(TConta &conta, int codigoConta)
 {
     if (conta.CodigoConta == codigoConta)
@@ -202,6 +232,7 @@ void TTransacao::SetCodigoConta(TConta &conta, int codigoConta)
         conta.ModalidadeConta = nValor::IsNull(l.value(1)) ? 0 : nValor::AsInteger(l.value(1), L("MODALIDADECONTA"));
         conta.Moeda = nValor::IsNull(l.value(2)) ? 0 : nValor::AsInteger(l.value(2), L("CODIGOMOEDA"));
     }
+    TomarMoeda(conta);
     if (conta.Operacao == 0)
         conta.Operacao = 2;
     TemAlteracao = true;
@@ -225,6 +256,81 @@ void TTransacao::RecalcularTotais()
     for (const auto &c : Destino)
         TotalDestino += c->ValorReais() * Decimal(c->TipoMovimento);
     TotalDiferenca = TotalOrigem + TotalDestino;
+}
+
+std::optional<Decimal> TTransacao::PegarCotacao(int moeda, const QDate &data)
+{
+    if (moeda == 0)
+        return Decimal(1);
+    if (!data.isValid())
+        return std::nullopt;
+    const QVariant v = nDMSQLDataSet::PegarValorCampo(L("FPRCOTACAO"), L("VALORCOTACAO"),
+                                                      L("CODIGOMOEDA = ? and DATACOTACAO = ?"), {moeda, data});
+    if (nValor::IsNull(v))
+        return std::nullopt;
+    const Decimal cotacao = nValor::AsDecimal(v, L("VALORCOTACAO"));
+    if (cotacao <= Decimal())
+        return std::nullopt;
+    return cotacao;
+}
+
+QString TTransacao::PegarNomeMoeda(int moeda)
+{
+    const QVariant v = nDMSQLDataSet::PegarValorCampo(L("FPRMOEDA"), L("NOMEMOEDA"), L("CODIGOMOEDA = ?"), {moeda});
+    return nValor::IsNull(v) ? QString::number(moeda) : nValor::AsString(v).trimmed();
+}
+
+bool TTransacao::CarregarFprCotacao(TConta &conta) const
+{
+    const std::optional<Decimal> cotacao = PegarCotacao(conta.Moeda, DataTransacao);
+    if (!cotacao)
+        return false;
+    conta.Cotacao = *cotacao;
+    return true;
+}
+
+// Only a currency account (modality 5) keeps its currency; any other moves reais.
+void TTransacao::TomarMoeda(TConta &conta) const
+{
+    if (conta.ModalidadeConta != 5)
+        conta.Moeda = 0;
+    conta.NomeMoeda = conta.Moeda == 0 ? QString() : PegarNomeMoeda(conta.Moeda);
+    if (!CarregarFprCotacao(conta) && conta.Moeda == 0)
+        conta.Cotacao = Decimal(1);
+}
+
+bool TTransacao::AtualizarCotacoes()
+{
+    bool todas = true;
+    for (const auto *lista : {&Origem, &OrigemCalc, &Destino})
+        for (const auto &c : *lista)
+            todas = CarregarFprCotacao(*c) && todas;
+    RecalcularTotais();
+    return todas;
+}
+
+int TTransacao::QuantidadeTituloSelecionado() const
+{
+    int n = 0;
+    for (const auto &c : Origem)
+        if (c->Titulo.TemTitulo())
+            ++n;
+    return n;
+}
+
+Decimal TTransacao::SaldoTituloPagar(const TConta &conta, bool *existe) const
+{
+    Decimal saldo = nFprContaPagar::Saldo(nDMConexao(), CodigoEscrit, conta.Titulo.FCodigoPagar, existe);
+    if (CodigoTransacao > 0) {
+        // What this transaction paid of the title before is its own to pay again.
+        const QVariant antes =
+            nDMSQLDataSet::PegarValorCampo(L("FPRCONTAPAGARBAIXA"), L("sum(VALORBAIXA)"),
+                                           L("CODIGOESCRIT = ? and CODIGOPAGAR = ? and CODIGOACERTO = ?"),
+                                           {CodigoEscrit, conta.Titulo.FCodigoPagar, CodigoTransacao});
+        if (!nValor::IsNull(antes))
+            saldo += nValor::AsDecimal(antes, L("VALORBAIXA"));
+    }
+    return saldo;
 }
 
 QString TTransacao::TextoMensagens() const
@@ -300,6 +406,7 @@ bool TTransacao::CarregarTransacao()
         c.DescrConta = linhas->FieldByName(L("DESCRCONTA"))->AsString();
         c.ModalidadeConta = inteiro("MODALIDADECONTA");
         c.Moeda = inteiro("CODIGOMOEDA");
+        TomarMoeda(c);
         c.Operacao = 0;
     }
     OrigemCurrent = Origem.empty() ? nullptr : Origem.front().get();
@@ -344,6 +451,8 @@ bool TTransacao::ValidarTransacao()
             ++linha;
             if (c->ValorTotal() <= Decimal())
                 Mensagem(TFprMensagens::ValorContaInvalido(linha));
+            if (c->Moeda != 0 && DataTransacao.isValid() && !CarregarFprCotacao(*c))
+                Mensagem(TFprMensagens::MoedaSemCotacao(c->NomeMoeda, DataTransacao));
             if (c->CodigoConta <= 0) {
                 // An origin line may stand for a title without moving an account.
                 if (!(c->OrigemCaixa == 1 && c->Titulo.TemTitulo()))
@@ -370,18 +479,10 @@ bool TTransacao::ValidarTransacao()
         if (c->Titulo.FCodigoPagar <= 0)
             continue;
         bool existe = false;
-        Decimal saldo = nFprContaPagar::Saldo(nDMConexao(), CodigoEscrit, c->Titulo.FCodigoPagar, &existe);
+        const Decimal saldo = SaldoTituloPagar(*c, &existe);
         if (!existe) {
             Mensagem(TFprMensagens::TituloNaoLocalizado(c->Titulo.FCodigoPagar));
             continue;
-        }
-        if (CodigoTransacao > 0) {
-            const QVariant antes =
-                nDMSQLDataSet::PegarValorCampo(L("FPRCONTAPAGARBAIXA"), L("sum(VALORBAIXA)"),
-                                               L("CODIGOESCRIT = ? and CODIGOPAGAR = ? and CODIGOACERTO = ?"),
-                                               {CodigoEscrit, c->Titulo.FCodigoPagar, CodigoTransacao});
-            if (!nValor::IsNull(antes))
-                saldo += nValor::AsDecimal(antes, L("VALORBAIXA"));
         }
         if (c->ValorConta > saldo)
             Mensagem(TFprMensagens::ValorMaiorQueSaldo(c->Titulo.FCodigoPagar, saldo));
@@ -443,7 +544,8 @@ void TTransacao::GravarLinhas()
     const QDateTime agora = QDateTime::currentDateTime();
     for (const auto *lista : {&Origem, &OrigemCalc, &Destino})
         for (const auto &c : *lista) {
-            const Decimal valor = c->ValorReais();
+            // Cash entries and balances are kept in the account's own currency.
+            const Decimal valor = Nutil::RoundValor(c->ValorTotal(), 2);
             const bool moveConta = c->CodigoConta > 0;
             int codigoCaixa = 0;
             if (moveConta) {

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QString>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // The title an origin line settles (empty code: the line settles none).
@@ -24,6 +25,17 @@ struct TTitulo {
     // The invoice of a billing receipt (a cash sale).
     QString FSerieNS;
     int FNumeroNS = 0;
+    // What the line's detail shows of the title: its person, dates, balance and account; a negotiated title
+    // (FOrigemDoc 2) carries the interest, fine and discount of its negotiation, which a settlement may not lower.
+    int FCodigoPessoa = 0;
+    QDate FDataLcto;
+    QDate FDataVencto;
+    Decimal FSaldo;
+    int FCodigoConta = 0;
+    int FOrigemDoc = 0;
+    Decimal FJuro;
+    Decimal FMulta;
+    Decimal FDesconto;
     bool TemTitulo() const { return !FCodigoTitulo.trimmed().isEmpty(); }
 };
 
@@ -37,6 +49,8 @@ class TConta
     QString DescrConta;
     TTitulo Titulo;
     int Moeda = 0;
+    QString NomeMoeda;
+    // Reais per unit of the account's currency on the transaction date (1 for the Real).
     Decimal Cotacao = Decimal(1);
     int ModalidadeConta = 0;
     Decimal ValorConta;
@@ -45,6 +59,9 @@ class TConta
     Decimal Desconto;
     Decimal Tarifa;
     Decimal Troco;
+    QDate DataDevTroco;
+    // The contractual increase of a sale-integration title (shown, not edited).
+    Decimal Acrescimo;
     int CodigoHistorico = 0;
     QString Observacao;
     // 0 none, 1 insert, 2 edit, 3 remove.
@@ -61,6 +78,9 @@ class TConta
     // The total in reais, rounded to cents.
     Decimal ValorReais() const;
 };
+
+// Which side of the transaction a dialog works on.
+enum TTipoChamada { tcNenhuma = 0, tcOrigem = 1, tcDestino = 2, tcOrigemCalc = 3 };
 
 struct TMensagem {
     QString Mensagem;
@@ -107,6 +127,7 @@ class TTransacao
     std::vector<std::unique_ptr<TConta>> Origem;
     std::vector<std::unique_ptr<TConta>> OrigemCalc;
     std::vector<std::unique_ptr<TConta>> Destino;
+    std::vector<std::unique_ptr<TConta>> OrigemRetirada;
     TConta *OrigemCurrent = nullptr;
     TConta *DestinoCurrent = nullptr;
     TConta *OrigemCalcCurrent = nullptr;
@@ -132,11 +153,26 @@ class TTransacao
     TConta *GetContaOrigemCalc(int hashCode) const;
     // Removes the line of any side; false when no line has the code.
     bool RemoverConta(int hashCode);
+    // An origin line whose title was taken back: kept aside (not saved) so that choosing the title again brings it
+    // back with what was typed into it. ReporContaTitulo answers nullptr when no line of the title was kept.
+    void RetirarContaTitulo(int hashCode);
+    TConta *ReporContaTitulo(int codigoPagar);
 
     void SetCodigoConta(TConta &conta, int codigoConta);
     void SetValorConta(TConta &conta, const Decimal &valor);
     // Totals in reais with their sign (debits positive): the difference is 0 when the transaction balances.
     void RecalcularTotais();
+
+    // The line takes the quote of its currency on the transaction date (1 for an account in reais); false, with
+    // the quote left as it was, when the currency has no quote on exactly that date.
+    bool CarregarFprCotacao(TConta &conta) const;
+    // Every line's quote again (after the date changed); false when a currency lacks the date's quote.
+    bool AtualizarCotacoes();
+    // The quote of `moeda` on exactly `data` (1 for the Real, 0); none when the register has no such quote.
+    static std::optional<Decimal> PegarCotacao(int moeda, const QDate &data);
+    static QString PegarNomeMoeda(int moeda);
+    // Origin lines that settle a title.
+    int QuantidadeTituloSelecionado() const;
 
     // Reads the stored transaction CodigoEscrit/CodigoTransacao; false with a message when it is not found.
     bool CarregarTransacao();
@@ -155,7 +191,11 @@ class TTransacao
     // Removes the stored transaction with its lines, cash entries and balances.
     bool Deletar();
 
+    // What is left to pay of the line's payable title, counting back what this stored transaction paid of it.
+    Decimal SaldoTituloPagar(const TConta &conta, bool *existe = nullptr) const;
+
   private:
+    void TomarMoeda(TConta &conta) const;
     TConta &NovaConta(std::vector<std::unique_ptr<TConta>> &lista, int origemCaixa, int tipoMovimento);
     void Mensagem(const QString &texto, int tipo = 0);
     int TipoMovimentoOrigem() const;

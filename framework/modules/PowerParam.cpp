@@ -1050,6 +1050,12 @@ void TnDMPowerParam::SetBotaoHabilitado(const QString &nome, bool habilitado)
     emit BotoesAlterados();
 }
 
+void TnDMPowerParam::SetBotaoCaption(const QString &nome, const QString &caption)
+{
+    botaoPorNome(FBotoes, nome).Caption = caption;
+    emit BotoesAlterados();
+}
+
 void TnDMPowerParam::SetAbasObjetos(const QList<TnpqAbaObjeto> &abas, int ativa)
 {
     FAbasObjetos = abas;

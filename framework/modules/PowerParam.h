@@ -306,6 +306,11 @@ struct TnpqGradeDef {
     std::function<void(int linha)> OnExcluir{};
     // Enter on a cell that is not editable, Ctrl+Enter anywhere, or a double click on such a cell.
     std::function<void(int linha)> OnEscolher{};
+    // The cursor went to another row, or the grid took the focus (-1: the grid has no row): what the process's
+    // commands on "the current line" work on.
+    std::function<void(int linha)> OnLinhaAtual{};
+    // A line under the grid (its totals), asked again whenever the grid is read again; none when empty.
+    std::function<QString()> Rodape{};
 };
 
 // A button the process window draws in a bar above the panel (the process's own actions beside Execute).
@@ -448,6 +453,10 @@ class TnDMPowerParam : public TnComponent
     // answer a question that is not part of the work (offer a report) and to look at what is shown. False for
     // runs from the command line, scheduled jobs and another class (ExecutarExterno), and outside a run.
     bool ExecucaoInterativa() const { return FEmExecucao && FInterativo; }
+    // A dialog process: its window closes, confirmed, after a run that ended without error (an exception of the run
+    // keeps it open, the refused parameter focused).
+    void SetFecharAposExecutar(bool fechar) { FFecharAposExecutar = fechar; }
+    bool FecharAposExecutar() const { return FFecharAposExecutar; }
 
     // Grids and buttons of the window, declared in DataModuleCreate or DepoisConfigurar. AdicionarGrade throws
     // EnException for a grid without name or record set, or a name taken; AdicionarBotao for a name taken.
@@ -459,6 +468,7 @@ class TnDMPowerParam : public TnComponent
     // A button's state changes; the window follows (BotoesAlterados). Throws EnException for an unknown button.
     void SetBotaoVisivel(const QString &nome, bool visivel);
     void SetBotaoHabilitado(const QString &nome, bool habilitado);
+    void SetBotaoCaption(const QString &nome, const QString &caption);
     // The window reads the grids again (after the process changed their record sets outside a handler).
     void NotificarGrades() { emit GradesAlteradas(); }
     // The pages of other objects the window shows, and the one in front (-1: none); the window follows (AbasAlteradas).
@@ -507,6 +517,7 @@ class TnDMPowerParam : public TnComponent
     QHash<QString, TnContexto> FContexto; // lower-case alias
     bool FModoRelatorio = false;
     bool FTransacaoExecucao = true;
+    bool FFecharAposExecutar = false;
     bool FTransacaoAberta = false;
     bool FEmExecucao = false;
     bool FValidou = false; // ValidarDado passed in the current run

@@ -468,7 +468,10 @@ void TnFrmPowerParam::CriarEditor(TnpqParamItem *item)
             ed->setPlaceholderText(QStringLiteral("dd/mm/aaaa"));
             ed->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9/]{0,10}")), ed));
         }
-        connect(ed, &QLineEdit::editingFinished, this, [this, alias] { EditorAlterado(alias); });
+        connect(ed, &QLineEdit::editingFinished, this, [this, alias] {
+            EditorAlterado(alias);
+            EditorDeixado(alias);
+        });
         linha.editor = ed;
         const TnEscolha escolha = escolhaDe(*item);
         if (escolha != TnEscolha::Nenhuma) {
@@ -604,6 +607,18 @@ void TnFrmPowerParam::EditorAlterado(const QString &alias)
     }
 }
 
+void TnFrmPowerParam::EditorDeixado(const QString &alias)
+{
+    // The process's exit handler of the parameter (a proposal that follows the office typed, for one).
+    if (FAtualizando || !FProcesso || !FProcesso->npqPowerParam().ParamUnCheck(alias))
+        return;
+    try {
+        FProcesso->npqPowerParam().SairParam(alias);
+    } catch (const EnException &e) {
+        nEditores::MostrarErro(e.Message(), this);
+    }
+}
+
 void TnFrmPowerParam::TomarEdicoes()
 {
     for (auto it = FLinhas.cbegin(); it != FLinhas.cend(); ++it)
@@ -639,6 +654,8 @@ TnResultadoExecucao TnFrmPowerParam::Executar()
         if (QWidget *ed = Editor(r.Campo))
             ed->setFocus();
     FArvore->expandAll();
+    if (r.Ok() && FProcesso && FProcesso->FecharAposExecutar())
+        done(Accepted);
     return r;
 }
 

@@ -77,6 +77,7 @@ class TnFrmPowerParam : public QDialog
     void CriarEditor(TnpqParamItem *item);
     void AtualizarEditor(TnpqParamItem *item);
     void EditorAlterado(const QString &alias);
+    void EditorDeixado(const QString &alias);
     void AdicionarNo(TnMsgTreeNode *no);
     void AtualizarProgresso();
     void TomarEdicoes();

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -208,6 +209,7 @@ TnGradeProcesso::TnGradeProcesso(TnDMPowerParam &processo, const TnpqGradeDef &d
         FArvore->setAlternatingRowColors(true);
         FArvore->installEventFilter(this);
         connect(FArvore, &QTreeWidget::itemDoubleClicked, this, [this] { Escolher(); });
+        connect(FArvore, &QTreeWidget::currentItemChanged, this, [this] { AvisarLinhaAtual(LinhaAtual()); });
         lay->addWidget(FArvore, 1);
     } else {
         FTabela = new QTableView(this);
@@ -242,6 +244,8 @@ TnGradeProcesso::TnGradeProcesso(TnDMPowerParam &processo, const TnpqGradeDef &d
             if (linhas > 0 && guardado->first >= 0)
                 FTabela->setCurrentIndex(FModelo->index(qMin(guardado->first, linhas - 1), qMax(0, guardado->second)));
         });
+        connect(FTabela->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+                [this](const QModelIndex &atual) { AvisarLinhaAtual(atual.isValid() ? atual.row() : -1); });
         lay->addWidget(FTabela, 1);
     }
     QStringList dicas;
@@ -251,6 +255,12 @@ TnGradeProcesso::TnGradeProcesso(TnDMPowerParam &processo, const TnpqGradeDef &d
         dicas << QStringLiteral("Del: excluir a linha");
     if (!def.Editaveis.isEmpty())
         dicas << QStringLiteral("F2: editar a célula");
+    if (def.Rodape) {
+        FRodape = new QLabel(this);
+        FRodape->setObjectName(def.Nome + QStringLiteral("_Rodape"));
+        FRodape->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        lay->addWidget(FRodape);
+    }
     if (!dicas.isEmpty()) {
         FStatus = new QLabel(dicas.join(QStringLiteral("  ·  ")), this);
         FStatus->setObjectName(def.Nome + QStringLiteral("_Teclas"));
@@ -268,6 +278,8 @@ TnGradeProcesso::~TnGradeProcesso()
 
 void TnGradeProcesso::Recarregar()
 {
+    if (FRodape)
+        FRodape->setText(FDef.Rodape());
     if (FArvore) {
         MontarArvore();
         return;
@@ -442,8 +454,21 @@ QString TnGradeProcesso::Consultar(int, const QString &campo, QWidget *parent)
     }
 }
 
+void TnGradeProcesso::AvisarLinhaAtual(int linha)
+{
+    if (!FDef.OnLinhaAtual)
+        return;
+    try {
+        FDef.OnLinhaAtual(linha);
+    } catch (const EnException &e) {
+        Erro(e);
+    }
+}
+
 bool TnGradeProcesso::eventFilter(QObject *obj, QEvent *event)
 {
+    if (event->type() == QEvent::FocusIn && (obj == FTabela || obj == FArvore))
+        AvisarLinhaAtual(LinhaAtual());
     // Keys that reach the view from an open cell editor are the editor's.
     if (event->type() == QEvent::KeyPress && (obj == FTabela || obj == FArvore) && QApplication::focusWidget() == obj) {
         auto *k = static_cast<QKeyEvent *>(event);

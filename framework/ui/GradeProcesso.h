@@ -58,6 +58,7 @@ class TnGradeProcesso : public QWidget
     QTreeWidget *Arvore() const { return FArvore; } // nullptr for a table
     TnModeloDataSet *Modelo() const { return FModelo; }
     TnDelegadoCelula *Delegado() const { return FDelegado; }
+    QLabel *Rodape() const { return FRodape; } // nullptr when the grid declares none
     // The row of the record set's view under the cursor; -1 when none.
     int LinhaAtual() const;
     void SetLinhaAtual(int linha);
@@ -73,6 +74,7 @@ class TnGradeProcesso : public QWidget
 
   private:
     void Erro(const EnException &e);
+    void AvisarLinhaAtual(int linha);
     void MontarArvore();
     QString Consultar(int linha, const QString &campo, QWidget *parent);
 
@@ -83,5 +85,6 @@ class TnGradeProcesso : public QWidget
     TnModeloDataSet *FModelo = nullptr;
     TnDelegadoCelula *FDelegado = nullptr;
     QLabel *FStatus = nullptr;
+    QLabel *FRodape = nullptr;
     std::map<QString, std::unique_ptr<TnDMClientDataSet>> FConsultas; // lookups opened, by field (upper case)
 };

@@ -131,6 +131,70 @@ QString TKalvoRemDestDireto::EnderecoPagador() const
     return e.trimmed().left(40);
 }
 
+TKalvoRemDestDireto::TnNotaTitulo TKalvoRemDestDireto::NotaDoTitulo() const
+{
+    TnNotaTitulo nota;
+    const QString dcto = S(L("NumeroDctoCR"));
+    QString serie;
+    for (QChar c : dcto)
+        if (c.isLetter())
+            serie += c;
+    if (serie.isEmpty())
+        return nota;
+    nota.Existe = true;
+    const QString digitos = Digitos(dcto);
+    const QVariantList chave{I(L("CodigoEscrit")), serie,
+                             digitos.isEmpty() ? QVariant() : QVariant(digitos.toLongLong())};
+    const Nutildb::TnSQLResult itens = Nutildb::AbrirSQL(
+        L("select se.DESCRSERVICOESCRIT, sni.OBSSERVNOTAITEM, sni.VALORTOTALSERVNOTAITEM from SERVICONOTAITEM sni "
+          "join SERVICOESCRIT se on sni.CODIGOSERVICOESCRIT = se.CODIGOSERVICOESCRIT where sni.CODIGOESCRIT = ? and "
+          "sni.SERIENS = ? and sni.NUMERONS = ? order by sni.CODIGOSERVICOESCRIT, sni.SEQSERVNOTAITEM"),
+        chave);
+    for (itens->First(); !itens->Eof(); itens->Next())
+        nota.Itens << TnNotaTitulo::Item{itens->Fields(0)->AsString().trimmed(), itens->Fields(1)->AsString().trimmed(),
+                                         itens->Fields(2)->AsDecimal()};
+    const Nutildb::TnSQLResult retido = Nutildb::AbrirSQL(
+        L("select coalesce(VALORIRRF, 0) + coalesce(VALORCSLL, 0) + coalesce(VALORPIS, 0) + coalesce(VALORCOFINS, 0) + "
+          "coalesce(VALORINSS, 0) + coalesce(VALORISSRETIDO, 0) from SERVICONOTA where CODIGOESCRIT = ? and "
+          "SERIENS = ? and NUMERONS = ?"),
+        chave);
+    retido->First();
+    if (!retido->Eof())
+        nota.Retido = retido->Fields(0)->AsDecimal();
+    return nota;
+}
+
+QString TKalvoRemDestDireto::Inscricao15(const QString &campoTipo, const QString &campoInscricao) const
+{
+    const QString d = Digitos(S(campoInscricao));
+    if (I(campoTipo) == 1 && d.size() == 11)
+        return d.left(9) + L("0000") + d.mid(9, 2);
+    return Ncobranca::ForcarTamanhoInt(d, 15);
+}
+
+Decimal TKalvoRemDestDireto::MultaTitulo(const QString &codigoMulta) const
+{
+    const QString codigo = codigoMulta.trimmed();
+    if (codigo == L("0"))
+        return Decimal();
+    if (codigo == L("1"))
+        return Nutil::Dividir(D(L("TaxaMultaConta")), Decimal(100));
+    return D(L("TaxaMultaConta"));
+}
+
+QString TKalvoRemDestDireto::ExigirConvenio(int caixaConta, const QString &coluna, const QString &mensagem)
+{
+    const QVariant v = nDMSQLDataSet::PegarValorCampo(L("CAIXACONTA"), coluna, L("CODIGOCAIXACONTA = ?"), {caixaConta});
+    if (v.isNull() || v.toString().trimmed().isEmpty())
+        throw EnException(mensagem);
+    return v.toString().trimmed();
+}
+
+QString TKalvoRemDestDireto::ValorImpresso(const Decimal &valor)
+{
+    return valor.ToString(2).replace(u'.', u',');
+}
+
 // ---- return: field readers
 
 QString TKalvoRemDestDireto::TnLeitor::Texto(int inicio, int fim) const
@@ -179,6 +243,11 @@ QDate TKalvoRemDestDireto::TnLeitor::Data(int inicio, int fim, const QString &ca
     return d;
 }
 
+bool TKalvoRemDestDireto::MovimentoConhecido(int codigo) const
+{
+    return OcorrenciaConhecida(codigo);
+}
+
 void TKalvoRemDestDireto::LerSegmentosTU(const QList<Ncobranca::TnLinhaArquivo> &linhas, QStringList &erros,
                                          const std::function<void(TnLeitor &, TnLeitor &)> &pagamento)
 {
@@ -202,7 +271,7 @@ void TKalvoRemDestDireto::LerSegmentosTU(const QList<Ncobranca::TnLinhaArquivo> 
         if (segmento == u'T') {
             segmentoT = &linha;
             const std::optional<qint64> ocorrencia = r.Numero(16, 17, L("Código de movimento"));
-            if (ocorrencia && !OcorrenciaConhecida(int(*ocorrencia)))
+            if (ocorrencia && !MovimentoConhecido(int(*ocorrencia)))
                 r.Erro(L("código de movimento desconhecido \"%1\".").arg(r.Texto(16, 17)));
             tValido = r.ok;
             continue;
@@ -276,6 +345,40 @@ bool TKalvoRemDestDireto::ContaPorCedente(int &codigo, int banco, const QString 
 
 // ---- return: the whole reading
 
+int TKalvoRemDestDireto::ContaDoTitulo(const TnPagamentoRetorno &p, const QString &codigoEscrit, QStringList &erros)
+{
+    QString sql = L("select distinct cr.CODIGOCAIXACONTA from CONTARECEBER cr where cr.NOSSONUMERO = ? and "
+                    "cr.CODIGOCAIXACONTA in (");
+    QVariantList params{p.NossoNumero};
+    for (qsizetype i = 0; i < p.Contas.size(); ++i) {
+        sql += i == 0 ? L("?") : L(", ?");
+        params << p.Contas.at(i);
+    }
+    sql += u')';
+    if (!codigoEscrit.trimmed().isEmpty()) {
+        const Nutilinclusao::TnCondicaoSQL c =
+            Nutilinclusao::FilterInterval(L("cr.CODIGOESCRIT"), codigoEscrit.trimmed());
+        sql += L(" and ") + c.sql;
+        params << c.params;
+    }
+    const Nutildb::TnSQLResult r = Nutildb::AbrirSQL(sql, params);
+    if (r->RecordCount() == 1) {
+        r->First();
+        return r->Fields(0)->AsInteger();
+    }
+    erros << L("Linha %1: %2")
+                 .arg(p.Linha)
+                 .arg(r->IsEmpty() ? L("nenhum título com o nosso número %1 nas contas caixa do banco %2.")
+                                         .arg(p.NossoNumeroTexto)
+                                         .arg(p.Banco)
+                                   : L("o nosso número %1 está em %2 contas caixa do banco %3; nenhum título foi "
+                                       "baixado.")
+                                         .arg(p.NossoNumeroTexto)
+                                         .arg(r->RecordCount())
+                                         .arg(p.Banco));
+    return 0;
+}
+
 void TKalvoRemDestDireto::Ler(const QString &codigoEscrit, const QString &caminhoArquivo, const QString &,
                               const QDate &dataBaixa)
 {
@@ -289,12 +392,13 @@ void TKalvoRemDestDireto::Ler(const QString &codigoEscrit, const QString &caminh
                     "c.NOME as RAZAOSOCIALCLIENTE, pf.NOME from CONTARECEBER cr "
                     "join PESSOAFINANCEIRO c on c.CODIGOPESSOAFIN = cr.CODIGOCLIENTE "
                     "left join PESSOAFINANCEIRO pf on pf.CODIGOPESSOAFIN = cr.CODIGOESCRIT "
-                    "where cr.NOSSONUMERO = ? and cr.CODIGOCAIXACONTA = ?");
+                    "where cr.CODIGOCAIXACONTA = ?");
     QVariantList filtro;
+    QString filtroSql;
     if (!codigoEscrit.trimmed().isEmpty()) {
         const Nutilinclusao::TnCondicaoSQL c =
             Nutilinclusao::FilterInterval(L("cr.CODIGOESCRIT"), codigoEscrit.trimmed());
-        sql += L(" and ") + c.sql;
+        filtroSql = L(" and ") + c.sql;
         filtro = c.params;
     }
 
@@ -305,7 +409,11 @@ void TKalvoRemDestDireto::Ler(const QString &codigoEscrit, const QString &caminh
         if (p.Pago.IsZero() && p.Tarifa.IsZero())
             continue; // not a payment (an entry confirmed, a write-off ...)
         int caixa = 0;
-        if (!VerificarCfgBancaria(caixa, p.Banco, p.Agencia, p.Conta, p.Cedente)) {
+        if (!p.Contas.isEmpty()) {
+            caixa = ContaDoTitulo(p, codigoEscrit, erros);
+            if (caixa == 0)
+                continue;
+        } else if (!VerificarCfgBancaria(caixa, p.Banco, p.Agencia, p.Conta, p.Cedente)) {
             const QString conta = L("Verifique se o Banco: %1 / Agência: %2 / Conta: %3 do arquivo estão configurados "
                                     "em Cadastros/Conta Caixa. Os retornos com esses dados foram ignorados.")
                                       .arg(p.Banco)
@@ -318,9 +426,14 @@ void TKalvoRemDestDireto::Ler(const QString &codigoEscrit, const QString &caminh
             erro(L("conta bancária não configurada; a linha não foi lida."));
             continue;
         }
-        QVariantList params{p.NossoNumero, caixa};
+        // The title of the line's nosso número, or of its document number for the layouts that read that.
+        const bool porDocumento = !p.Documento.isEmpty();
+        QVariantList params{caixa, porDocumento ? QVariant(p.Documento) : QVariant(p.NossoNumero)};
         params << filtro;
-        const Nutildb::TnSQLResult t = Nutildb::AbrirSQL(sql, params);
+        const Nutildb::TnSQLResult t = Nutildb::AbrirSQL(
+            sql + (porDocumento ? L(" and cr.NUMERODCTOCR = ?") : L(" and cr.NOSSONUMERO = ?")) + filtroSql, params);
+        const QString chave =
+            porDocumento ? L("o documento %1").arg(p.Documento) : L("o nosso número %1").arg(p.NossoNumeroTexto);
         SetValor(L("CodigoBanco"), p.Banco);
         SetValor(L("NumeroAgencia"), p.Agencia);
         SetValor(L("NumeroConta"), p.Conta);
@@ -330,12 +443,11 @@ void TKalvoRemDestDireto::Ler(const QString &codigoEscrit, const QString &caminh
         SetValor(L("SeqRegLote"), p.Linha);
         SetValor(L("CodigoCaixaConta"), caixa);
         if (t->RecordCount() != 1) {
-            erro(t->IsEmpty()
-                     ? L("nenhum título com o nosso número %1 na conta caixa %2.").arg(p.NossoNumeroTexto).arg(caixa)
-                     : L("%1 títulos com o nosso número %2 na conta caixa %3; nenhum foi baixado.")
-                           .arg(t->RecordCount())
-                           .arg(p.NossoNumeroTexto)
-                           .arg(caixa));
+            erro(t->IsEmpty() ? L("nenhum título com %1 na conta caixa %2.").arg(chave).arg(caixa)
+                              : L("%1 títulos com %2 na conta caixa %3; nenhum foi baixado.")
+                                    .arg(t->RecordCount())
+                                    .arg(chave)
+                                    .arg(caixa));
             SetValor(L("ValorCR"), p.Pago.ToVariant());
             SetValor(L("TipoInscr"), 3);
             Adicionar(false);
@@ -345,9 +457,14 @@ void TKalvoRemDestDireto::Ler(const QString &codigoEscrit, const QString &caminh
         const Decimal v = t->FieldByName(L("VALORCR"))->AsDecimal();
         Decimal recebido = p.Pago;
         Decimal juro = p.Juro;
+        Decimal multa = p.Multa;
         Decimal desconto = p.Desconto;
         if (p.Pago > v) {
-            juro = p.Pago - v; // the excess is interest; the title's value is what is received
+            // The excess is the fine the file gives and interest; the title's value is what is received.
+            const Decimal excesso = p.Pago - v;
+            if (multa > excesso)
+                multa = excesso;
+            juro = excesso - multa;
             recebido = v;
         } else if (p.Pago < v && !p.Pago.IsZero() && !p.TemDesconto) {
             desconto = v - p.Pago;
@@ -361,7 +478,7 @@ void TKalvoRemDestDireto::Ler(const QString &codigoEscrit, const QString &caminh
         SetValor(L("DataEmissaoCR"), dataBaixa.isValid() ? dataBaixa : p.Data);
         SetValor(L("ValorCR"), recebido.ToVariant());
         SetValor(L("TaxaJuroConta"), juro.ToVariant());
-        SetValor(L("TaxaMultaConta"), p.Multa.ToVariant());
+        SetValor(L("TaxaMultaConta"), multa.ToVariant());
         SetValor(L("DescontoConta"), desconto.ToVariant());
         SetValor(L("TarifaBancaria"), p.Tarifa.ToVariant());
         if (!dataBaixa.isValid() && !p.Data.isValid()) {
@@ -412,9 +529,45 @@ QDate DataGeracao(const QString &texto)
 
 void ConferirHeader(const QList<Ncobranca::TnLinhaArquivo> &linhas, const QString &banco)
 {
+    ConferirHeader(linhas, QStringList{banco});
+}
+
+void ConferirHeader(const QList<Ncobranca::TnLinhaArquivo> &linhas, const QStringList &bancos)
+{
     if (linhas.isEmpty() || linhas.first().Texto.size() < 8 || linhas.first().Texto.mid(7, 1) != L("0") ||
-        linhas.first().Texto.left(3) != banco)
+        !bancos.contains(linhas.first().Texto.left(3)))
         throw EnException(L("Arquivo Inválido!"));
+}
+
+QString TrailerArquivo(const QString &banco, int registros, const QString &depois)
+{
+    Ncobranca::TnRegistroFixo r(240, L("trailer do arquivo"));
+    r.Numero(1, 3, banco, L("Banco")).Fixo(4, 7, L("9999")).Fixo(8, 8, L("9")).Brancos(9, 17);
+    r.Fixo(18, 23, L("000001")).Numero(24, 29, registros, L("Registros do arquivo"));
+    if (depois.isEmpty())
+        r.Brancos(30, 240);
+    else
+        r.Fixo(30, 35, depois).Brancos(36, 240);
+    return r.Texto();
+}
+
+QString Direita(const QString &texto, int largura)
+{
+    return Nutil::LimparAcentuacao(texto).toUpper().trimmed().left(largura).rightJustified(largura);
+}
+
+QString TextoLimpo(const QString &texto, int largura)
+{
+    QStringList palavras;
+    for (const QString &p : Nutil::LimparAcentuacao(texto).split(u' ', Qt::SkipEmptyParts)) {
+        QString limpa;
+        for (QChar c : p)
+            if (c.unicode() < 128 && c.isLetterOrNumber())
+                limpa += c;
+        if (!limpa.isEmpty())
+            palavras << limpa;
+    }
+    return palavras.join(u' ').toUpper().left(largura);
 }
 
 void InicioSegmento(Ncobranca::TnRegistroFixo &r, const QString &banco, int numero, const char *segmento)

@@ -25,6 +25,10 @@ struct TnPagamentoRetorno {
     Decimal Pago, Juro, Desconto, Tarifa, Multa;
     bool TemDesconto = false; // the file gives a discount
     QDate Data;
+    // For a file that names no account on its lines: the bank's cash accounts, one of which holds the title.
+    QList<int> Contas;
+    // For a layout that finds the title by its document number instead of the nosso número.
+    QString Documento;
 };
 
 class TKalvoRemDestDireto : public Ncobranca::TnDestinoRem
@@ -46,6 +50,8 @@ class TKalvoRemDestDireto : public Ncobranca::TnDestinoRem
     virtual void LerPagamentos(const QList<Ncobranca::TnLinhaArquivo> &linhas, QList<TnPagamentoRetorno> &pagamentos,
                                QStringList &erros) = 0;
     virtual int LarguraRetorno() const { return 240; }
+    // Whether a CNAB 240 return's movement code is one the layout knows (the FEBRABAN codes by default).
+    virtual bool MovimentoConhecido(int codigo) const;
 
     // ---- remittance
     // False, with the message, when the record set has no rows (no file is written then).
@@ -67,6 +73,27 @@ class TKalvoRemDestDireto : public Ncobranca::TnDestinoRem
     Decimal JuroTitulo(const QString &codigoJuro) const;
     // The payer's address: street type, street, number (or "SN"), complement; cut to 40.
     QString EnderecoPagador() const;
+    // The invoice of the current title: the letters of its document number are the series, the digits the number.
+    struct TnNotaTitulo {
+        struct Item {
+            QString Descricao, Observacao;
+            Decimal Valor;
+        };
+        bool Existe = false; // the document number names an invoice series
+        QList<Item> Itens;   // by service code
+        Decimal Retido;      // the taxes withheld on it
+    };
+    TnNotaTitulo NotaDoTitulo() const;
+    // A registration in 15 positions: a CPF (type 1) as its 9 digits, "0000" and its 2 check digits; any other the
+    // digits with zeros on the left.
+    QString Inscricao15(const QString &campoTipo, const QString &campoInscricao) const;
+    // The fine of the current title by its option: none ("0"), a fixed value (the account's in hundredths, "1"),
+    // or the account's percentage.
+    Decimal MultaTitulo(const QString &codigoMulta) const;
+    // The account's agreement code in `coluna`; throws `mensagem` when the account has none.
+    static QString ExigirConvenio(int caixaConta, const QString &coluna, const QString &mensagem);
+    // An amount as the boletos print it: "1234,50".
+    static QString ValorImpresso(const Decimal &valor);
     void Mostrar(int tipo, const QString &texto);
 
     // ---- return: strict readers of a line's fields (1-based positions); each failure is one error text.
@@ -93,6 +120,9 @@ class TKalvoRemDestDireto : public Ncobranca::TnDestinoRem
     static bool ContaPorCedente(int &codigo, int banco, const QString &cedente);
 
   private:
+    // The one account of `p.Contas` whose title carries the line's nosso número; 0, with the error, for none or
+    // several.
+    static int ContaDoTitulo(const TnPagamentoRetorno &p, const QString &codigoEscrit, QStringList &erros);
     bool FPostou = false;
 };
 
@@ -103,7 +133,17 @@ QDate DataGeracao(const QString &texto);
 // The file header of a return: its first line, a file header (record type 0) of `banco`; otherwise
 // "Arquivo Inválido!".
 void ConferirHeader(const QList<Ncobranca::TnLinhaArquivo> &linhas, const QString &banco);
+// The same for a layout whose header may carry any of `bancos`.
+void ConferirHeader(const QList<Ncobranca::TnLinhaArquivo> &linhas, const QStringList &bancos);
 // Positions 1-17 of a detail segment of batch 1: bank, batch, record type 3, the segment's number in the
 // batch, its letter and the remittance movement "01".
 void InicioSegmento(Ncobranca::TnRegistroFixo &r, const QString &banco, int numero, const char *segmento);
+// The file trailer of one batch: bank, "9999", "9", one batch, the file's `registros`, then `depois` at 30-35 (six
+// characters) or blanks.
+QString TrailerArquivo(const QString &banco, int registros, const QString &depois = QString());
+// Upper case without accents, aligned to the right of its field.
+QString Direita(const QString &texto, int largura);
+// A name or address as Sicoob takes it: no accents, each word reduced to letters and digits, upper case, cut to
+// `largura`.
+QString TextoLimpo(const QString &texto, int largura);
 } // namespace KalvoCnab240

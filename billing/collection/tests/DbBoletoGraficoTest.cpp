@@ -6,8 +6,48 @@
 #include "framework/ui/FrmProcesso.h"
 #include "tests/support/TextoPdf.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+
 namespace
 {
+
+// What a scanner reads on the printed boletos: each page drawn at 300 dpi and its bar code decoded by zbar
+// (Interleaved 2 of 5), in page order.
+QStringList CodigosLidosDoPdf(const QString &pdf)
+{
+    const QString prefixo = pdf + S("-pagina");
+    QProcess desenho;
+    desenho.start(S("pdftoppm"), {S("-r"), S("300"), S("-png"), pdf, prefixo});
+    if (!desenho.waitForFinished(60000) || desenho.exitCode() != 0)
+        return {};
+    QStringList paginas = QDir(QFileInfo(pdf).path()).entryList({QFileInfo(prefixo).fileName() + S("*.png")});
+    paginas.sort();
+    QStringList codigos;
+    for (const QString &pagina : std::as_const(paginas)) {
+        QProcess leitor;
+        leitor.start(S("zbarimg"), {S("--quiet"), S("--raw"), S("-Sdisable"), S("-Si25.enable"),
+                                    QFileInfo(pdf).path() + u'/' + pagina});
+        leitor.waitForFinished(60000);
+        codigos << QString::fromLatin1(leitor.readAllStandardOutput()).trimmed();
+    }
+    return codigos;
+}
+
+// The general check digit as the collection standard states it, apart from the code under test: the 43 other
+// digits weighted 2 to 9 from the right, 11 minus the remainder, 1 when that gives 0, 10 or 11.
+bool DigitoGeralConfere(const QString &codigo)
+{
+    if (codigo.size() != 44)
+        return false;
+    const QString outros = codigo.left(4) + codigo.mid(5);
+    int soma = 0;
+    for (int i = 0; i < 43; ++i)
+        soma += outros.at(42 - i).digitValue() * (2 + i % 8);
+    const int dv = 11 - soma % 11;
+    return codigo.at(4).digitValue() == (dv >= 10 ? 1 : dv);
+}
 
 class DbBoletoGraficoTest : public DbCobrancaBancariaTest
 {
@@ -20,18 +60,38 @@ class DbBoletoGraficoTest : public DbCobrancaBancariaTest
         Exec("insert into CAIXACONTA (CODIGOCAIXACONTA, DESCRCAIXACONTA, CODIGOBANCO, NUMEROAGENCIA, NUMEROCONTA, "
              "DIGITOCONTA, NUMEROCONVENIO, CODIGOCEDENTE) values "
              "(20, 'Bradesco', 237, 1234, 7654321, '3', '1', '7654321'), "
-             "(21, 'Incompleta', 237, 1234, 0, null, '1', null)");
+             "(21, 'Incompleta', 237, 1234, 0, null, '1', null), "
+             "(22, 'HSBC', 399, 1234, 1234567, '0', '12345', '1234567'), "
+             "(23, 'AILOS', 85, 101, 1234567, '8', '123456', '1'), "
+             "(24, 'Uniprime', 84, 1234, 7654321, '3', '1', '1')");
     }
     // As the command line runs it: the class and "alias=value" parameters.
-    TnResultadoExecucao Boletos(int conta, const QString &pdf, const QString &carteira = S("9"))
+    TnResultadoExecucao Boletos(int conta, const QString &pdf, const QString &carteira = S("9"),
+                                const QStringList &outros = {})
     {
         QString mensagens;
         const TnResultadoExecucao r = nExecutarProcessoPorNome(
             S("TKalvoDPGerarBoletoGrafico"),
-            {S("pCodigoEscrit=1"), S("pCodigoCaixaConta=") + QString::number(conta), S("pFiltroCliente=0"),
-             S("pCarteira=") + carteira, S("pNossoNumero=1"), S("pArquivo=") + pdf},
+            QStringList{S("pCodigoEscrit=1"), S("pCodigoCaixaConta=") + QString::number(conta), S("pFiltroCliente=0"),
+                        S("pCarteira=") + carteira, S("pNossoNumero=1"), S("pArquivo=") + pdf} +
+                outros,
             &mensagens, {.Interativo = false});
         FMensagens = mensagens.split(u'\n');
+        return r;
+    }
+    // As a calling report runs it, with the hidden parameters too.
+    TnResultadoExecucao BoletosDoRelatorio(const QStringList &parametros)
+    {
+        auto p = CriarDMNovoAs<TnDMPowerParam>(S("TKalvoDPGerarBoletoGrafico"));
+        p->Configurar();
+        for (const QString &par : QStringList{S("pCodigoEscrit=1"), S("pCodigoCaixaConta=20"), S("pFiltroCliente=0"),
+                                              S("pCarteira=9"), S("pArquivo=") + Arquivo("r.pdf")} +
+                                      parametros)
+            p->Param(par.section(u'=', 0, 0)).SetAsString(par.section(u'=', 1));
+        const TnResultadoExecucao r = nExecutarProcesso(*p, {.Interativo = false});
+        FMensagens.clear();
+        for (const TnMsgTreeNode *m : p->GetMsgTreeLista()->Nos())
+            FMensagens << m->Texto();
         return r;
     }
     QString Codigo(const char *dcto) const
@@ -43,6 +103,13 @@ class DbBoletoGraficoTest : public DbCobrancaBancariaTest
 
 TEST_F(DbBoletoGraficoTest, TitlesAreNumberedTheirBarCodesWrittenBackAndPrinted)
 {
+    // The office's default address, printed in one line.
+    Exec("insert into TIPOLOGRADORO (CODIGOTIPOLOGRADORO, DSTIPOLOGRADORO) values (1, 'Rua')");
+    Exec("insert into LOGRADORO (CODIGOLOGRADORO, CODIGOTIPOLOGRADORO, NOMELOGRADORO) values (1, 1, 'Brasil')");
+    Exec("insert into BAIRRO (CODIGOBAIRRO, NOMEBAIRRO) values (1, 'Centro')");
+    Exec("insert into ENDERECO (CODIGOENDERECO, CODIGOLOGRADORO, CODIGOBAIRRO, SIGLAESTADO, CODIGOMUNICIPIO) values "
+         "(1, 1, 1, 'PR', 4106902)");
+    Exec("insert into PESSOAENDERECO (CODIGOPESSOAFIN, CODIGOENDERECO, PADRAO, NRENDERECO) values (1, 1, 1, 100)");
     const QString pdf = Arquivo("boletos.pdf");
     const TnResultadoExecucao r = Boletos(20, pdf);
     ASSERT_TRUE(r.Ok()) << r.Mensagem.toStdString() << FMensagens.join(u'\n').toStdString();
@@ -65,15 +132,49 @@ TEST_F(DbBoletoGraficoTest, TitlesAreNumberedTheirBarCodesWrittenBackAndPrinted)
     const QString texto = nTextoPdfCompacto(pdf);
     const QString linha = Ncobranca::LinhaDigitavel(Codigo("T2"));
     EXPECT_TRUE(texto.contains(linha)) << texto.toStdString();
-    for (const char *esperado : {"Escritório Ação Ltda", "Cliente José", "123.456.789-09", "10/01/2027", "250,00",
-                                 "09/00000000002-P", "Pagável em qualquer banco"})
+    for (const char *esperado :
+         {"Escritório Ação Ltda", "Cliente José", "123.456.789-09", "10/01/2027", "250,00", "09/00000000002-P",
+          "Pagável em qualquer banco", "Rua Brasil 100, Centro - Curitiba/PR"})
         EXPECT_TRUE(texto.contains(S(esperado))) << esperado << "\n" << texto.toStdString();
+
+    // A scanner reads each page's bars back as the title's stored code, whose check digit is right.
+    const QStringList lidos = CodigosLidosDoPdf(pdf);
+    EXPECT_EQ(lidos, (QStringList{Codigo("T1"), Codigo("T2"), Codigo("T3")}));
+    for (const QString &lido : lidos)
+        EXPECT_TRUE(DigitoGeralConfere(lido)) << lido.toStdString();
 
     // A second run keeps the numbers and the codes.
     const QString antes = Codigo("T2");
     ASSERT_TRUE(Boletos(20, pdf).Ok());
     EXPECT_EQ(Codigo("T2"), antes);
     EXPECT_EQ(Valor("select max(NOSSONUMERO) from CONTARECEBER").toLongLong(), 3);
+}
+
+TEST_F(DbBoletoGraficoTest, EachBanksPrintedBarCodesReadBack)
+{
+    const struct {
+        int conta;
+        const char *carteira, *inicio, *nossoT2;
+    } casos[] = {
+        {22, "0", "3999", "12345000028"},       // HSBC registered: range, number and digit
+        {23, "1", "0859", "12345678000000002"}, // AILOS: account, digit and number
+        {24, "9", "0849", "00000000002 - P"},   // Uniprime: Bradesco's free field
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.conta);
+        Exec("update CONTARECEBER set NOSSONUMERO = null, CODIGOBARRA = null, CODIGOCAIXACONTA = null");
+        const QString pdf = Arquivo("banco.pdf");
+        const TnResultadoExecucao r = Boletos(c.conta, pdf, S(c.carteira));
+        ASSERT_TRUE(r.Ok()) << r.Mensagem.toStdString() << FMensagens.join(u'\n').toStdString();
+        const QStringList lidos = CodigosLidosDoPdf(pdf);
+        EXPECT_EQ(lidos, (QStringList{Codigo("T1"), Codigo("T2"), Codigo("T3")}));
+        for (const QString &lido : lidos) {
+            EXPECT_TRUE(DigitoGeralConfere(lido)) << lido.toStdString();
+            EXPECT_TRUE(lido.startsWith(S(c.inicio))) << lido.toStdString();
+        }
+        EXPECT_TRUE(nTextoPdfCompacto(pdf).contains(S(c.nossoT2)));
+        QFile::remove(pdf);
+    }
 }
 
 TEST_F(DbBoletoGraficoTest, TitlesAndAccountsThatCannotHaveABoletoNumberNothing)
@@ -99,6 +200,59 @@ TEST_F(DbBoletoGraficoTest, TitlesAndAccountsThatCannotHaveABoletoNumberNothing)
     EXPECT_EQ(Codigo("T1"), S("1"));
     EXPECT_TRUE(FMensagens.join(u'\n').contains(S("Documento T1")));
     EXPECT_EQ(Valor("select NOSSONUMERO from CONTARECEBER where NUMERODCTOCR = 'T2'").toLongLong(), 1);
+}
+
+TEST_F(DbBoletoGraficoTest, InstalmentDocumentAndNumberRangesAndTheLayoutsBanks)
+{
+    for (const char *dcto : {"50-1", "50-2", "50-3", "7"})
+        Titulo(1, dcto, 10, 1);
+    Exec("update CONTARECEBER set SERIENS = 'A' where NUMERODCTOCR = 'T1'");
+    auto numerados = [&] {
+        QStringList r;
+        const Nutildb::TnSQLResult t = Nutildb::AbrirSQL(
+            S("select NUMERODCTOCR from CONTARECEBER where CODIGOBARRA is not null order by NUMERODCTOCR"));
+        for (t->First(); !t->Eof(); t->Next())
+            r << t->Fields(0)->AsString();
+        Exec("update CONTARECEBER set NOSSONUMERO = null, CODIGOBARRA = null, CODIGOCAIXACONTA = null");
+        return r.join(u' ');
+    };
+    const struct {
+        const char *nome;
+        QStringList parametros;
+        const char *esperado;
+    } casos[] = {
+        // The instalment after the first "-"; a document without one is instalment 0.
+        {"parcelas", {S("pParcelaInicial=2"), S("pParcelaFinal=3")}, "50-2 50-3"},
+        {"parcela 0", {S("pParcelaFinal=0")}, "7 T1 T2 T3"},
+        // Document numbers as whole numbers: "50-1" and "T1" are not.
+        {"documentos", {S("pNumeroDctoInicial=5"), S("pNumeroDctoFinal=10")}, "7"},
+        // With a series the document range is not applied.
+        {"documentos com série", {S("pNumeroDctoInicial=5"), S("pSerieNS=A")}, "T1"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        const TnResultadoExecucao r = Boletos(20, Arquivo("r.pdf"), S("9"), c.parametros);
+        ASSERT_TRUE(r.Ok()) << r.Mensagem.toStdString();
+        EXPECT_EQ(numerados(), S(c.esperado));
+    }
+
+    // A calling report's nosso-número range keeps the titles without a number: T2 (50) is left out.
+    Exec("update CONTARECEBER set NOSSONUMERO = 5, CODIGOCAIXACONTA = 20 where NUMERODCTOCR = 'T1'");
+    Exec("update CONTARECEBER set NOSSONUMERO = 50, CODIGOCAIXACONTA = 20 where NUMERODCTOCR = 'T2'");
+    const TnResultadoExecucao r =
+        BoletosDoRelatorio({S("pNossoNumeroInicial=1"), S("pNossoNumeroFinal=10"), S("pParcelaFinal=0")});
+    ASSERT_TRUE(r.Ok()) << r.Mensagem.toStdString();
+    EXPECT_EQ(Valor("select NOSSONUMERO from CONTARECEBER where NUMERODCTOCR = 'T1'").toLongLong(), 5);
+    EXPECT_EQ(numerados(), S("7 T1 T3"));
+    EXPECT_FALSE(Boletos(20, Arquivo("x.pdf"), S("9"), {S("pParcelaInicial=um")}).Ok());
+
+    // The banks of the calling layout: a warning when the account's bank is not among them; the run goes on.
+    const QString aviso = S("Conta informada não confere com o banco do Leiaute!!");
+    ASSERT_TRUE(BoletosDoRelatorio({S("pBancoValidar=001;104")}).Ok());
+    EXPECT_TRUE(FMensagens.join(u'\n').contains(aviso));
+    EXPECT_FALSE(numerados().isEmpty());
+    ASSERT_TRUE(BoletosDoRelatorio({S("pBancoValidar=1;237")}).Ok());
+    EXPECT_FALSE(FMensagens.join(u'\n').contains(aviso));
 }
 
 // A window at 1024x768; a picture of it when KALVO_FOTOS names a folder.

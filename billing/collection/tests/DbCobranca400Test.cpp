@@ -17,6 +17,8 @@ struct TnCaso400 {
     int AgenciaInicio, AgenciaFim, ContaInicio, ContaFim; // of the return's detail; 0: in the header
     int Pago, Juro, Data;                                 // start positions in the return detail
     const char *Ocorrencia = nullptr;                     // 109-110 of the return detail
+    int CedenteInicio = 0;                                // of the return's header: the account's beneficiary code
+    const char *Emissao = nullptr; // the bank's document type: the titles carry the numbers of their boletos
 };
 
 void PrintTo(const TnCaso400 &c, std::ostream *os)
@@ -32,6 +34,9 @@ const TnCaso400 kCasos[] = {
     {"Unicred", 15, 32, 41, "136", 193, 203, 51, 61, 18, 21, 23, 30, 254, 267, 111, "06"},
     {"Bradesco", 12, 15, 15, "237", 71, 81, 71, 81, 26, 29, 30, 36, 254, 267, 296},
     {"Itau", 13, 19, 19, "341", 63, 70, 63, 70, 18, 21, 24, 28, 254, 267, 111, "06"},
+    {"Sicredi", 17, 7, 7, "748", 51, 55, 51, 55, 0, 0, 0, 0, 254, 267, 111, nullptr, 27},
+    {"Banrisul", 18, 23, 23, "041", 63, 70, 127, 134, 0, 0, 0, 0, 254, 267, 111, nullptr, 0, "08"},
+    {"Bancoob", 19, 13, 13, "756", 63, 73, 63, 73, 18, 21, 23, 30, 254, 267, 111, nullptr, 0, "2"},
 };
 
 // A cash account of each CNAB 400 bank; the file counters of some start above 0.
@@ -46,7 +51,11 @@ void InserirContas400()
           "(13, 'Itaú', 341, 1234, 12345, '6', '1', 'R', null, 7), "
           "(14, 'Unicred Bradesco', 91, 1234, 123456, '1', '1234567', 'R', null, 10), "
           "(15, 'Unicred', 136, 1234, 1234567, '1', '1234567', 'R', null, 10), "
-          "(16, 'Sicoob Bradesco', 237, 4321, 98765, '0', '7654321', 'R', null, 7)"));
+          "(16, 'Sicoob Bradesco', 237, 4321, 98765, '0', '7654321', 'R', null, 7), "
+          "(17, 'Sicredi', 748, 1234, 56789, '0', '1', 'R', '12345', null), "
+          "(18, 'Banrisul', 41, 1234, 1234567, '0', '1', 'R', '123456789', null), "
+          "(19, 'Bancoob 400', 756, 4321, 1234567, '9', '1', 'R', '12345-6', null)"));
+    Nutildb::ExecutarSQLDireto(S("update CAIXACONTA set POSTOBENEFICIARIO = '05' where CODIGOCAIXACONTA = 17"));
     Nutildb::ExecutarSQLDireto(S("update CAIXACONTA set TAXAMULTACONTA = 2, TAXAJUROCONTA = 3"));
     // Receipts are booked on the accounts' plan account of the chart.
     Nutildb::ExecutarSQLDireto(S("update CAIXACONTA set CODIGOCAIXAPLANO = 310 where CODIGOCAIXAPLANO is null"));
@@ -66,6 +75,13 @@ class DbCobranca400Test : public DbCobrancaBancariaTest, public ::testing::WithP
     {
         return Valor("select NUMEROARQREM from CAIXACONTA where CODIGOCAIXACONTA = ?", {conta}).toInt();
     }
+    // The office's titles numbered 1 to 3 on the account, as their boletos did.
+    static void NumerarTitulos(int conta)
+    {
+        Nutildb::ExecutarSQLDireto(S("update CONTARECEBER set CODIGOCAIXACONTA = ?, NOSSONUMERO = cast(substr("
+                                     "NUMERODCTOCR, 2, 1) as integer) where CODIGOESCRIT = 1"),
+                                   {conta});
+    }
     // A return detail: zeros in every numeric column, the given texts at their positions.
     static QString Detalhe(std::initializer_list<std::pair<int, QString>> campos)
     {
@@ -83,9 +99,11 @@ TEST_P(DbCobranca400Test, RemittanceRoundTripsThroughTheBanksReturn)
         if (p.Param(S("pPrefixoNossoNumero")).Enabled())
             p.Param(S("pPrefixoNossoNumero")).SetAsString(S("714"));
     };
+    if (c.Emissao)
+        NumerarTitulos(c.Conta);
     const int antes = NumeroArquivo(c.Conta);
     const QString arq = Arquivo("cnab400.rem");
-    const TnResultadoExecucao r = Remessa(c.Conta, c.LayoutRemessa, arq);
+    const TnResultadoExecucao r = Remessa(c.Conta, c.LayoutRemessa, arq, c.Emissao ? S(c.Emissao) : S("1"));
     ASSERT_TRUE(r.Ok()) << r.Mensagem.toStdString() << FMensagens.join(u'\n').toStdString();
     FAjustar = nullptr;
 
@@ -115,7 +133,10 @@ TEST_P(DbCobranca400Test, RemittanceRoundTripsThroughTheBanksReturn)
         Valor("select NUMEROCONTA from CAIXACONTA where CODIGOCAIXACONTA = ?", {c.Conta}).toLongLong();
     const QString agencia =
         Valor("select NUMEROAGENCIA from CAIXACONTA where CODIGOCAIXACONTA = ?", {c.Conta}).toString();
-    if (c.AgenciaInicio == 0) {
+    if (c.CedenteInicio != 0)
+        header.replace(c.CedenteInicio - 1, 5,
+                       Valor("select CODIGOCEDENTE from CAIXACONTA where CODIGOCAIXACONTA = ?", {c.Conta}).toString());
+    if (c.AgenciaInicio == 0 && c.CedenteInicio == 0) {
         header.replace(100, 4, agencia.rightJustified(4, u'0'));
         header.replace(105, 7, QString::number(numeroConta).rightJustified(7, u'0'));
     }
@@ -166,7 +187,7 @@ class DbCobranca400CamposTest : public DbCobrancaBancariaTest
     // The first run numbers the titles; the later ones use those numbers.
     QStringList Linhas(int conta, int layout, std::initializer_list<std::pair<const char *, const char *>> opcoes)
     {
-        const QString emissao = FArquivos == 0 ? S("1") : S("2");
+        const QString emissao = !FEmissao.isEmpty() ? FEmissao : (FArquivos == 0 ? S("1") : S("2"));
         const QList<std::pair<const char *, const char *>> lista(opcoes);
         FAjustar = [lista](TnDMPowerParam &p) {
             for (const auto &[alias, valor] : lista)
@@ -183,6 +204,7 @@ class DbCobranca400CamposTest : public DbCobrancaBancariaTest
     }
     static QString Pos(const QString &linha, int inicio, int fim) { return linha.mid(inicio - 1, fim - inicio + 1); }
     int FArquivos = 0;
+    QString FEmissao; // the boleto option of the next files, when not the usual one
 };
 
 TEST_F(DbCobranca400CamposTest, OptionsReachTheirPositions)
@@ -228,6 +250,190 @@ TEST_F(DbCobranca400CamposTest, OptionsReachTheirPositions)
     EXPECT_EQ(Pos(l.at(2), 1, 23), S("2") + S("2") + S("15012027") + S("0000000000200"));
     EXPECT_EQ(Pos(l.at(2), 395, 400), S("000003"));
     EXPECT_EQ(Pos(l.at(7), 395, 400), S("000008"));
+}
+
+TEST_F(DbCobranca400CamposTest, SicrediWritesItsRegisteredAndUnregisteredFormsAndNegativeListing)
+{
+    // Registered, interest per day: 3% a month of 100.00 is 0.10 a day; the discount date is the day before the
+    // due date; the nosso número is year, "2", the number and its digit over agency, post and beneficiary.
+    QStringList l = Linhas(17, 7, {{"pJuro", "1"}, {"pMulta", "2"}});
+    ASSERT_EQ(l.size(), 5);
+    EXPECT_EQ(Pos(l.at(0), 1, 31), S("01REMESSA01COBRANCA       12345"));
+    EXPECT_EQ(Pos(l.at(0), 391, 400), S("2.00000001"));
+    EXPECT_EQ(Pos(l.at(1), 1, 19), S("1AAA") + QString(12, u' ') + S("AAA"));
+    const QString corpo = QDate::currentDate().toString(S("yy")) + S("200001");
+    EXPECT_EQ(Pos(l.at(1), 48, 56), corpo + Ncobranca::M11NossoNumeroBNB(S("12340512345") + corpo, 9));
+    EXPECT_EQ(Pos(l.at(1), 57, 74).mid(6, 8), QDate::currentDate().toString(S("yyyyMMdd")));
+    EXPECT_EQ(Pos(l.at(1), 93, 96), S("0200"));
+    EXPECT_EQ(Pos(l.at(1), 109, 126), S("01T1        100127"));
+    EXPECT_EQ(Pos(l.at(1), 149, 150), S("AN"));
+    EXPECT_EQ(Pos(l.at(1), 157, 179), S("0000") + S("0000000000010") + S("090127"));
+    EXPECT_EQ(Pos(l.at(1), 193, 196), S("0000"));
+    EXPECT_EQ(Pos(l.at(1), 219, 234), S("10") + S("00012345678909"));
+    EXPECT_EQ(Pos(l.at(1), 235, 274).trimmed(), S("CLIENTE JOSE"));
+    EXPECT_EQ(Pos(l.at(1), 335, 339), S("00000"));
+    EXPECT_EQ(Pos(l.at(4), 1, 10), S("9174812345"));
+
+    // Not registered, a monthly rate, listed automatically after 10 days: no protest then.
+    l = Linhas(17, 7,
+               {{"pTipoCobranca", "2"},
+                {"pJuro", "2"},
+                {"pProtesto", "1"},
+                {"pProtestoDias", "5"},
+                {"pFormaNegativacao", "2"},
+                {"pNegativacaoDias", "10"}});
+    ASSERT_EQ(l.size(), 5);
+    EXPECT_EQ(Pos(l.at(1), 2, 3), S("C "));
+    EXPECT_EQ(Pos(l.at(1), 19, 19), S("B"));
+    EXPECT_EQ(Pos(l.at(1), 57, 58), S(" B"));
+    EXPECT_EQ(Pos(l.at(1), 109, 110), S("45"));
+    EXPECT_EQ(Pos(l.at(1), 150, 150), S(" "));
+    EXPECT_EQ(Pos(l.at(1), 157, 173), S("    ") + S("0000000000300"));
+    EXPECT_EQ(Pos(l.at(1), 193, 196), S("0610"));
+    EXPECT_EQ(Pos(l.at(1), 220, 220), S(" "));
+
+    // Listing with the bureaus leaves no protest to choose.
+    auto p = CriarDMNovoAs<TnDMPowerParam>(S("TKalvoDPGerarRemessa"));
+    p->Configurar();
+    p->npqPowerParam().AlterarValor(S("pLayout"), S("7"));
+    p->npqPowerParam().AlterarValor(S("pProtesto"), S("1"));
+    p->npqPowerParam().AlterarValor(S("pFormaNegativacao"), S("1"));
+    EXPECT_EQ(p->Param(S("pProtesto")).GetAsString(), S("3"));
+    EXPECT_FALSE(p->Param(S("pProtesto")).Enabled());
+    EXPECT_FALSE(p->Param(S("pNegativacaoDias")).Enabled());
+    p->npqPowerParam().AlterarValor(S("pFormaNegativacao"), S("0"));
+    EXPECT_TRUE(p->Param(S("pProtesto")).Enabled());
+}
+
+TEST_F(DbCobranca400CamposTest, SicrediReturnTakesTheAccountOfItsBeneficiaryCode)
+{
+    ASSERT_EQ(Linhas(17, 7, {}).size(), 5);
+    auto detalhe = [](qint64 nosso, qint64 pago, qint64 tarifa, const char *tipo = "0", const char *ocorrencia = "06") {
+        QString l = S("1") + QString(399, u'0');
+        for (const auto &[inicio, texto] : std::initializer_list<std::pair<int, QString>>{
+                 {14, S(tipo)},
+                 {48, S("262") + QString::number(nosso).rightJustified(5, u'0') + S("0")},
+                 {109, S(ocorrencia)},
+                 {111, S("181226")},
+                 {176, Centavos(tarifa, 13)},
+                 {254, Centavos(pago, 13)}})
+            l.replace(inicio - 1, texto.size(), texto);
+        return l;
+    };
+    QString header = S("0") + QString(399, u' ');
+    header.replace(26, 5, S("99999")).replace(76, 3, S("748"));
+    const QString ret = Arquivo("sicredi.ret");
+    Gravar(ret, {header, detalhe(1, 10000, 0)});
+    TnResultadoExecucao r = Retorno(7, ret);
+    EXPECT_FALSE(r.Ok());
+    EXPECT_EQ(r.Mensagem, S("Nenhuma conta caixa localizada para o código cedente 99999, verifique!"));
+    EXPECT_EQ(Recebidos(), 0);
+
+    // T1 paid with the bank's 1.50 fee, which is not imported; an entry confirmation and a line that is only the
+    // fee are no payments.
+    header.replace(26, 5, S("12345"));
+    Gravar(ret, {header, detalhe(1, 10000, 150), detalhe(2, 25000, 0, "A", "02"), detalhe(3, 150, 150)});
+    r = Retorno(7, ret);
+    ASSERT_TRUE(r.Ok()) << r.Mensagem.toStdString() << FMensagens.join(u'\n').toStdString();
+    EXPECT_EQ(Recebidos(), 1) << FMensagens.join(u'\n').toStdString();
+    EXPECT_EQ(Valor("select NUMERODCTOCR from CONTARECEBIDA").toString(), S("T1"));
+    EXPECT_EQ(Valor("select VALORRCTOCR from CONTARECEBIDA").toString().toDouble(), 100.0);
+    EXPECT_EQ(Valor("select coalesce(VALORTARIFA, 0) from CONTARECEBIDA").toString().toDouble(), 0.0);
+    EXPECT_EQ(Valor("select CODIGOCAIXACONTA from CONTARECEBIDA").toInt(), 17);
+}
+
+TEST_F(DbCobranca400CamposTest, BanrisulWritesDocumentTypeFineProtestAndInterestCodes)
+{
+    Nutildb::ExecutarSQLDireto(S("update CONTARECEBER set CODIGOCAIXACONTA = 18, NOSSONUMERO = cast(substr("
+                                 "NUMERODCTOCR, 2, 1) as integer) where CODIGOESCRIT = 1"));
+    FEmissao = S("08"); // the titles are numbered already
+    QStringList l = Linhas(18, 23,
+                           {{"pCarteira", "1"},
+                            {"pMulta", "2"},
+                            {"pProtesto", "1"},
+                            {"pProtestoDias", "5"},
+                            {"pJuro", "1"},
+                            {"pAceite", "1"}});
+    ASSERT_EQ(l.size(), 5);
+    EXPECT_EQ(Pos(l.at(0), 27, 39), S("1234123456789"));
+    EXPECT_EQ(Pos(l.at(0), 77, 87), S("041BANRISUL"));
+    EXPECT_EQ(Pos(l.at(0), 395, 400), S("000001"));
+    EXPECT_EQ(Valor("select NUMEROARQREM from CAIXACONTA where CODIGOCAIXACONTA = 18").toInt(), 1);
+    const QString &d = l.at(1);
+    EXPECT_EQ(Pos(d, 63, 72), Ncobranca::GerarNossoNumero(S("041"), S("1"), S("1")));
+    EXPECT_EQ(Pos(d, 73, 104).trimmed(), S("Nao receber apos o vencimento"));
+    EXPECT_EQ(Pos(d, 108, 110), S("101"));
+    EXPECT_EQ(Pos(d, 148, 150), S("08A"));
+    // Protest after 5 days, the fine instruction, interest as the account's rate; a fine of 2% is 020.
+    EXPECT_EQ(Pos(d, 157, 173), S("0918") + S("0") + S("000000000300"));
+    EXPECT_EQ(Pos(d, 322, 326), S("02001"));
+    EXPECT_EQ(Pos(d, 370, 371), S("05"));
+    EXPECT_EQ(Pos(l.at(4), 28, 40), S("0000000043000"));
+    EXPECT_EQ(Pos(l.at(4), 395, 400), S("000005"));
+
+    // Collection without boleto numbers, no fine, no protest, exempt interest, not accepted.
+    FEmissao = S("04");
+    l = Linhas(18, 23, {{"pMulta", "0"}, {"pProtesto", "3"}, {"pJuro", "3"}, {"pAceite", "0"}});
+    ASSERT_EQ(l.size(), 5);
+    EXPECT_EQ(Pos(l.at(1), 63, 72), QString(10, u' '));
+    EXPECT_EQ(Pos(l.at(1), 148, 150), S("04N"));
+    EXPECT_EQ(Pos(l.at(1), 157, 173), S("23   ") + QString(12, u' '));
+    EXPECT_EQ(Pos(l.at(1), 322, 326), QString(5, u' '));
+    EXPECT_EQ(Pos(l.at(1), 370, 371), S("  "));
+}
+
+TEST_F(DbCobranca400CamposTest, BanrisulPayerDetailLinesCarryTheInvoicesServicesAndWithheldTaxes)
+{
+    Nutildb::ExecutarSQLDireto(S("update CONTARECEBER set CODIGOCAIXACONTA = 18, NOSSONUMERO = cast(substr("
+                                 "NUMERODCTOCR, 2, 1) as integer) where CODIGOESCRIT = 1"));
+    // T1 is invoice T 1: four services, the last with a long text, and 2.15 withheld; T3's invoice has no
+    // service and nothing withheld; T2 has no invoice.
+    for (int servico : {10, 20, 30, 40})
+        Exec("insert into SERVICOESCRIT (CODIGOSERVICOESCRIT, DESCRSERVICOESCRIT, VALORSERVICOESCRIT, TIPOSERVICO, "
+             "IRRF, PIS, COFINS, CSLL, ISS, INSS, HONORARIOSALARIO, FORMAQTDADE) "
+             "values (?, ?, 0, 1, '0', '0', '0', '0', '0', '0', '0', 1)",
+             {servico, servico == 40 ? S("Consultoria tributária para empresas do Simples")
+                                     : QStringLiteral("Serviço %1").arg(servico)});
+    for (int numero : {1, 3})
+        Exec("insert into SERVICONOTA (CODIGOESCRIT, SERIENS, NUMERONS, CODIGOCLIENTE, DATAEMISSAONS, DATABASENS, "
+             "CANCELADANS, CODIGOUSUARIO, DATAHORALCTO, ORIGEMDADO, VALORIRRF, VALORPIS) "
+             "values (1, 'T', ?, 100, ?, ?, '0', 1, ?, 1, ?, ?)",
+             {numero, QDate(2026, 12, 1), QDate(2026, 12, 1), QDateTime(QDate(2026, 12, 1), QTime(8, 0)),
+              numero == 1 ? S("1.50") : S("0"), numero == 1 ? S("0.65") : S("0")});
+    int seq = 0;
+    for (int servico : {30, 10, 40, 20})
+        Exec("insert into SERVICONOTAITEM (CODIGOESCRIT, SERIENS, NUMERONS, SEQSERVNOTAITEM, CODIGOSERVICOESCRIT, "
+             "QTDADESERVNOTAITEM, VALORUNITSERVNOTAITEM, VALORTOTALSERVNOTAITEM, OBSSERVNOTAITEM) "
+             "values (1, 'T', 1, ?, ?, 1, 25, 25, ?)",
+             {++seq, servico, servico == 40 ? S("competência de novembro e dezembro de 2026") : QString()});
+    FEmissao = S("04");
+    const QStringList l = Linhas(18, 25, {{"pJuro", "1"}, {"pMulta", "2"}});
+    ASSERT_EQ(l.size(), 7);
+    for (qsizetype i = 0; i < l.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(l.at(i).size(), 400);
+        EXPECT_EQ(Pos(l.at(i), 395, 400), QString::number(i + 1).rightJustified(6, u'0'));
+    }
+    // The detail is never accepted and carries a daily interest: 3% a month of 100.00 is 0.10.
+    EXPECT_EQ(Pos(l.at(1), 150, 150), S("N"));
+    EXPECT_EQ(Pos(l.at(1), 162, 173), S("000000000010"));
+    EXPECT_EQ(Pos(l.at(1), 322, 324), S("020"));
+    const QString &p1 = l.at(2);
+    EXPECT_EQ(Pos(p1, 1, 37), S("102") + S("12345678000195") + S("0000123456789") + QString(7, u' '));
+    EXPECT_EQ(Pos(p1, 38, 72), S("T1") + QString(23, u' ') + Ncobranca::GerarNossoNumero(S("041"), S("1"), S("1")));
+    EXPECT_EQ(Pos(p1, 108, 111), S("198 "));
+    EXPECT_EQ(Pos(p1, 112, 201).trimmed(), S("SERVICO 10  R$ 25,00"));
+    EXPECT_EQ(Pos(p1, 203, 292).trimmed(), S("SERVICO 20  R$ 25,00"));
+    EXPECT_EQ(Pos(p1, 294, 383).trimmed(), S("SERVICO 30  R$ 25,00"));
+    // The fourth service is cut before its value; the withheld taxes close the record.
+    const QString &p2 = l.at(3);
+    EXPECT_EQ(Pos(p2, 112, 201),
+              S("CONSULTORIA TRIBUTARIA PARA EMPRESAS DO SIMPLES COMPETENCIA DE NOVEMBRO E DEZEMBR") + S(" R$ 25,00"));
+    EXPECT_EQ(Pos(p2, 203, 292).trimmed(), S("IMPOSTOS RETIDOS(-) R$ 2,15"));
+    EXPECT_EQ(Pos(p2, 294, 383), QString(90, u' '));
+    EXPECT_EQ(Pos(l.at(4), 1, 1), S("1"));
+    EXPECT_EQ(Pos(l.at(4), 38, 39), S("T2"));
+    EXPECT_EQ(Pos(l.at(5), 38, 39), S("T3"));
 }
 
 TEST_F(DbCobranca400CamposTest, EachFileTakesOneNumberOfTheAccount)

@@ -42,6 +42,8 @@ class TKalvoDPConsultarLoteRPS : public TnDMPowerParam
     void Executar() override;
 
     virtual void Consultar();
+    // System 82: the lot through the version-2 service, its NFS-e stored.
+    void ConsultarLoteRPSBethaVersao2();
     void CarregarParametros();
     // Office, lot protocol, series, RPS range and integrator identifier; EConsultarLote when the office or the
     // lot's protocol is missing (a lot number reserved by a run that was never accepted has none).

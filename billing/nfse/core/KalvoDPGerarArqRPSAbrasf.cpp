@@ -105,11 +105,21 @@ void TKalvoDPGerarArqRPSAbrasf::Executar()
         Param(L("pLote")).SetAsInteger(lote);
         FNodeLoteRps.Filho(L("NumeroLote")).SetTexto(QString::number(lote));
     }
+    const bool api = FSistemaNFSe == nSistemaNFSe::VHSys || FSistemaNFSe == nSistemaNFSe::TecnoSpeed;
     if (FSistemaNFSe != nSistemaNFSe::TecnoSpeed) {
         FNomeArquivoLoteRPS = FParPath + L("Lote_RPS_%1.").arg(FParLote) + PegarExtensaoArquivoLote();
         GravarLoteEmArquivo();
-        if (FSistemaNFSe != nSistemaNFSe::SIGISS)
-            MsgTree(tmInformacao, L("Arquivo gerado com sucesso em ") + FNomeArquivoLoteRPS);
+    }
+    if (api && !FCdsRps->IsEmpty()) {
+        // The integrator's API has taken the RPS of the provider's record set.
+        MsgTree(tmSucesso, L("RPS número %1 série %2 enviado para prefeitura por meio da API de integração. Para "
+                             "acompanhar o status da NFS-e, consulte o lote %3 através do menu: Arquivos/Consultar "
+                             "Lote de RPS")
+                               .arg(FCdsRps->FieldByName(L("IdentificacaoRpsNumero"))->AsString(),
+                                    FCdsRps->FieldByName(L("IdentificacaoRpsSerie"))->AsString(),
+                                    FCdsRps->FieldByName(L("NumeroLote"))->AsString()));
+    } else if (!api && FSistemaNFSe != nSistemaNFSe::SIGISS) {
+        MsgTree(tmInformacao, L("Arquivo gerado com sucesso em ") + FNomeArquivoLoteRPS);
     }
     if (FPodeIncrementarLote)
         IncrementarNumeroLote();
@@ -172,7 +182,7 @@ void TKalvoDPGerarArqRPSAbrasf::CriarTagsLoteRps()
     Texto(id, "Tipo", L("1"));
     Texto(FNodeInfRps, "DataEmissao", PegarDataEmissao());
     TnClientDataSet *co = curSERVICONOTACOMPLEM();
-    Texto(FNodeInfRps, "NaturezaOperacao", Campo(co, "NATUREZAOPERACAO"));
+    Texto(FNodeInfRps, "NaturezaOperacao", PegarNaturezaOperacao().trimmed()); // the office's own, when it has one
     // Code 0 is "no special regime": the element is left out (ABRASF codes run from 1).
     const QString regime = Campo(co, "REGIMEESPECIALTRIBUTACAO");
     Texto(FNodeInfRps, "RegimeEspecialTributacao", regime == L("0") ? QString() : regime);

@@ -1,6 +1,7 @@
 // The RPS front end: lot proposal, checks of country table, lot and system, and the run of the system's generator.
 #include "billing/nfse/core/KalvoDPGerarArqRPSBase.h"
 
+#include "billing/nfse/core/EscritorioSimplesNacionalRepository.h"
 #include "billing/nfse/core/KalvoGerarArqRPS.h"
 #include "billing/nfse/core/KalvoNFSeFactory.h"
 #include "framework/core/Action.h"
@@ -126,7 +127,7 @@ bool TKalvoDPGerarArqRPSBase::VerificarDisponibilidadeNumeroLoteRPS(int codigoEs
 void TKalvoDPGerarArqRPSBase::CarregarDadosSimplesNacional()
 {
     const int escrit = Param(L("pCodigoEscrit")).GetAsIntegerDef(0);
-    FIncluirDadosSimplesNacional = escrit > 0 && PegarDadosSimplesNacional(escrit, FDadosSimplesNacional);
+    FIncluirDadosSimplesNacional = escrit > 0 && PegarDadosSimplesNacionalEscritorio(escrit, FDadosSimplesNacional);
     for (const char *a : {"pReceitaBruta", "pAnexoEnqSimples"}) {
         EdVisibleField(L(a), FIncluirDadosSimplesNacional);
         EdRequiredField(L(a), FIncluirDadosSimplesNacional);
@@ -212,7 +213,7 @@ void TKalvoDPGerarArqRPSBase::Executar()
         MsgTree(tmErro, L("Sistema de NFS-e não suportado ou inválido!"));
         return;
     }
-    FIncluirDadosSimplesNacional = PegarDadosSimplesNacional(escrit, FDadosSimplesNacional);
+    FIncluirDadosSimplesNacional = PegarDadosSimplesNacionalEscritorio(escrit, FDadosSimplesNacional);
     if (FIncluirDadosSimplesNacional) {
         if (!ValidarDataInicioAtividade())
             return;

@@ -11,6 +11,7 @@
 #include "framework/data/Dialect.h"
 #include "framework/data/Fields.h"
 #include "framework/data/SQLDataSet.h"
+#include "framework/data/SQLStatement.h"
 #include "framework/nfse/Certificados.h"
 #include "framework/nfse/CfgNfse.h"
 #include "framework/nfse/UtilNFSE.h"
@@ -27,11 +28,6 @@ namespace
 {
 // Brazil's country code, for states of Brazil whatever country they name.
 const char *kPaisBrasil = "(select min(PB.CODIGOPAIS) from PAIS PB where upper(PB.NOMEPAIS) = 'BRASIL')";
-
-// The client's e-mail addresses, ";"-separated.
-const char *kEmailsCliente =
-    "coalesce((select min(CT.VALOR) from PESSOACONTATO CT where CT.CODIGOPESSOAFIN = SN.CODIGOCLIENTE "
-    "and CT.TIPOCONTATO between 7 and 9), '')";
 
 // The joins the invoice cursor needs (inner: an invoice lacking any of them is not read).
 const char *kJuncoesNota =
@@ -54,6 +50,16 @@ const char *kJuncoesNota =
     "left join BAIRRO BA on BA.CODIGOBAIRRO = EN.CODIGOBAIRRO "
     "left join PAIS PAC on PAC.CODIGOPAIS = EC.CODIGOPAIS "
     "left join PESSOA PS on PS.CODIGOPESSOA = PF.CODIGOPESSOA "
+    // The person's own data count only where it lives in the client's municipality.
+    "left join PESSOA PSM on PSM.CODIGOPESSOA = PF.CODIGOPESSOA and PSM.SIGLAESTADO = MC.SIGLAESTADO and "
+    "PSM.CODIGOMUNIC = MC.CODIGOMUNIC "
+    // The client's first telephone (fax apart) and first fax among its contacts.
+    "left join PESSOACONTATO FN on FN.CODIGOPESSOAFIN = SN.CODIGOCLIENTE and FN.CODIGOPESSOACONTATO = (select "
+    "min(C2.CODIGOPESSOACONTATO) from PESSOACONTATO C2 where C2.CODIGOPESSOAFIN = SN.CODIGOCLIENTE and "
+    "C2.TIPOCONTATO between 0 and 5 and C2.TIPOCONTATO <> 2) "
+    "left join PESSOACONTATO FX on FX.CODIGOPESSOAFIN = SN.CODIGOCLIENTE and FX.CODIGOPESSOACONTATO = (select "
+    "min(C3.CODIGOPESSOACONTATO) from PESSOACONTATO C3 where C3.CODIGOPESSOAFIN = SN.CODIGOCLIENTE and "
+    "C3.TIPOCONTATO = 2) "
     "left join ESTAB ESC on ESC.CODIGOEMPRESA = PF.CODIGOEMPRESA and ESC.CODIGOESTAB = PF.CODIGOESTAB ";
 
 const char *kFiltroFaixa = "where SN.CODIGOESCRIT > 0 and SN.CODIGOESCRIT = ? and SN.SERIENS = ? "
@@ -78,18 +84,21 @@ QString SqlNotas()
              "SN.BASEIRRF, SN.BASEINSS, SN.BASEPIS, SN.BASECOFINS, SN.BASECSLL, SN.BASEISSRETIDO, "
              "PF.CODIGOEMPRESA as CODIGOEMPRESACLIENTE, PF.INSCFEDERAL as TOMADOR_DOC, PF.TIPOINSCFEDERAL as "
              "TIPOINSCR, PF.NOME as TOMADOR_RAZAO, PF.APELIDO as TOMADOR_FANTASIA, PC.INSCRESTAD as "
-             "INSCRESTADTOMADOR, PS.DDDFONE as DDDFONECLIENTE, PS.NUMEROFONE as NUMEROFONECLIENTE, "
+             "INSCRESTADTOMADOR, PS.DDDFONE as DDDFONECLIENTE, PS.NUMEROFONE as NUMEROFONECLIENTE, FN.VALOR as "
+             "FONECONTATOCLIENTE, FX.VALOR as DDDFAXCLIENTE, FX.VALOR as NUMEROFAXCLIENTE, "
              "coalesce(PC.SITUACAOCLIENTE, '0') as SITUACAOCLIENTE, SN.CODIGOCLIENTE, EN.CEP as CEPENDERCLIENTE, "
              "LG.NOMELOGRADORO as ENDERECOCLIENTE, TL.DSTIPOLOGRADORO as LOGRADCLIENTE, PE.NRENDERECO as "
              "NUMENDERCLIENTE, EN.COMPLEMENTO as COMPLENDERCLIENTE, BA.NOMEBAIRRO as BAIRROENDERCLIENTE, "
-             "MC.CODIGOMUNIC as CODIGOMUNICCLIENTE, MC.SIGLAESTADO, ") +
-           L(kEmailsCliente) +
-           L(" as EMAILCLIENTE, MC.NOMEMUNIC, MC.CODIGORAIS as CODIGOMUNICRAIS, MC.CODIGOESTAD as "
+             "MC.CODIGOMUNIC as CODIGOMUNICCLIENTE, MC.SIGLAESTADO, coalesce((") +
+           TKalvoGerarArqRPS::MontarSQLEmailsPessoaFinanceiroRps(L("SN.CODIGOCLIENTE")) +
+           L("), '') as EMAILCLIENTE, MC.NOMEMUNIC, MC.CODIGORAIS as CODIGOMUNICRAIS, MC.CODIGOESTAD as "
              "CODIGOESTADCLIENTE, MC.CODIGOFEDERAL as CODIGOFEDERALCLIENTE, EC.ESTADOBRASIL, case when "
              "EC.ESTADOBRASIL = 1 then ") +
            L(kPaisBrasil) +
-           L(" else EC.CODIGOPAIS end as CODIGOPAIS, PAC.NOMEPAIS as NOMEPAISCLIENTE, coalesce(PS.INSCRMUNIC, '0') "
-             "as INSCRMUNIC, PS.INSCRMUNIC as INSCRMUNICPESSOACLIENTE, ME.SIGLAESTADO as SIGLAESTADOESCRIT, "
+           L(" else EC.CODIGOPAIS end as CODIGOPAIS, PAC.NOMEPAIS as NOMEPAISCLIENTE, coalesce(PSM.INSCRMUNIC, '0') "
+             "as INSCRMUNIC, PSM.DDDFONE as DDDFONEPESSOA, PSM.NUMEROFONE as NUMEROFONEPESSOA, PSM.SIGLAESTADO as "
+             "SIGLAESTADOPESSOA, PSM.CODIGOMUNIC as CODIGOMUNICPESSOA, PS.INSCRMUNIC as INSCRMUNICPESSOACLIENTE, "
+             "ME.SIGLAESTADO as SIGLAESTADOESCRIT, "
              "ME.CODIGOMUNIC as CODIGOMUNICESCRIT, ME.CODIGORAIS as CODIGORAISESCRIT, ME.CODIGOFEDERAL as "
              "CODIGOFEDERALESCRIT, ME.NOMEMUNIC as NOMEMUNICESCRIT, ME.CODIGOESTAD as CODIGOESTADESCRIT, "
              "EE.CODIGOIBGE as CODIGOIBGEESTADO, case when EE.ESTADOBRASIL = 1 then ") +
@@ -115,7 +124,240 @@ int Inteiro(TnClientDataSet *ds, const char *coluna)
     const int v = Texto(ds, coluna).trimmed().toInt(&ok);
     return ok ? v : 0;
 }
+
+// One field of a record set: T text of `tamanho`, I integer, N small integer, H date and time, B Boolean,
+// V exact decimal.
+struct TnCampoRps {
+    const char *nome;
+    char tipo;
+    int tamanho;
+};
+
+std::unique_ptr<TnClientDataSet> CriarRecordSet(std::initializer_list<TnCampoRps> campos)
+{
+    auto ds = std::make_unique<TnClientDataSet>();
+    for (const TnCampoRps &c : campos) {
+        switch (c.tipo) {
+        case 'T':
+            ds->AddField(L(c.nome), TnFieldType::String, c.tamanho);
+            break;
+        case 'I':
+            ds->AddField(L(c.nome), TnFieldType::Integer);
+            break;
+        case 'N':
+            ds->AddField(L(c.nome), TnFieldType::SmallInt);
+            break;
+        case 'H':
+            ds->AddField(L(c.nome), TnFieldType::DateTime);
+            break;
+        case 'B':
+            ds->AddField(L(c.nome), TnFieldType::Boolean);
+            break;
+        default:
+            ds->AddField(L(c.nome), TnFieldType::Decimal, 0, 18, 6);
+        }
+    }
+    ds->CreateDataSet();
+    return ds;
+}
+
+// The text layouts' RPS: every field a text of the layout's width.
+std::unique_ptr<TnClientDataSet> CriarCdsRPS()
+{
+    return CriarRecordSet({{"TipoRegistro", 'T', 1},
+                           {"TipoRps", 'T', 1},
+                           {"SerieRps", 'T', 5},
+                           {"NroRps", 'T', 15},
+                           {"DataEmissaoRps", 'T', 8},
+                           {"SituacaoRps", 'T', 1},
+                           {"ValorServicos", 'T', 15},
+                           {"ValorDeducoes", 'T', 15},
+                           {"CodigoServPrestado", 'T', 8},
+                           {"Aliquota", 'T', 5},
+                           {"IssRetido", 'T', 1},
+                           {"IndicadorCpfCnpjTomador", 'T', 1},
+                           {"CpfCnpjTomador", 'T', 14},
+                           {"InscrMunicTomador", 'T', 15},
+                           {"InscEstadTomador", 'T', 15},
+                           {"NomeRazaoSocialTomador", 'T', 115},
+                           {"TipoEnderTomador", 'T', 3},
+                           {"EnderTomador", 'T', 100},
+                           {"NroEnderTomador", 'T', 10},
+                           {"ComplemEnderTomador", 'T', 60},
+                           {"BairroTomador", 'T', 72},
+                           {"CidadeTomador", 'T', 50},
+                           {"UFTomador", 'T', 2},
+                           {"CepTomador", 'T', 8},
+                           {"EmailTomador", 'T', 80},
+                           {"ValorCofins", 'T', 15},
+                           {"ValorCsll", 'T', 15},
+                           {"ValorInss", 'T', 15},
+                           {"ValorIrpj", 'T', 15},
+                           {"ValorPis", 'T', 15},
+                           {"DiscriminacaoServicos", 'T', 1000}});
+}
+
+// The object-model providers' RPS; texts are 20 wide unless given.
+std::unique_ptr<TnClientDataSet> CriarFCdsRps()
+{
+    return CriarRecordSet({{"NumeroLote", 'I', 0},
+                           {"IdentificacaoRpsNumero", 'I', 0},
+                           {"IdentificacaoRpsSerie", 'T', 20},
+                           {"IdentificacaoRpsTipo", 'T', 20},
+                           {"DataEmissao", 'H', 0},
+                           {"NaturezaOperacao", 'T', 20},
+                           {"RegimeEspecialTributacao", 'T', 20},
+                           {"OptanteSimplesNacional", 'B', 0},
+                           {"IncentivadorCultural", 'B', 0},
+                           {"Status", 'B', 0},
+                           {"ServicoValorServicos", 'V', 0},
+                           {"ServicoValorPis", 'V', 0},
+                           {"ServicoValorCofins", 'V', 0},
+                           {"ServicoValorInss", 'V', 0},
+                           {"ServicoValorIr", 'V', 0},
+                           {"ServicoValorCsll", 'V', 0},
+                           {"ServicoIssRetido", 'B', 0},
+                           {"ServicoValorIss", 'V', 0},
+                           {"ServicoValorIssRetido", 'V', 0},
+                           {"ServicoBaseCalculo", 'V', 0},
+                           {"ServicoAliquota", 'V', 0},
+                           {"ServicoAliqPis", 'V', 0},
+                           {"ServicoAliqCofins", 'V', 0},
+                           {"ServicoAliqCsll", 'V', 0},
+                           {"ServicoAliqInss", 'V', 0},
+                           {"ServicoAliqIR", 'V', 0},
+                           {"ServicoValorLiquidoNfse", 'V', 0},
+                           {"ServicoItemListaServico", 'T', 20},
+                           {"ServicoCodigoCnae", 'T', 100},
+                           {"ServicoDiscriminacao", 'T', 1000},
+                           {"ServicoCodigoMunicipio", 'I', 0},
+                           {"PrestadorCnpj", 'T', 20},
+                           {"PrestadorInscricaoMunicipal", 'T', 50},
+                           {"PrestadorInscricaoEstadual", 'T', 50},
+                           {"PrestadorCodigoRAIS", 'T', 20},
+                           {"PrestadorCEP", 'T', 20},
+                           {"PrestadorCodigoMunicipio", 'I', 0},
+                           {"PrestadorUF", 'T', 20},
+                           {"TomadorInscrFederalTipo", 'I', 0},
+                           {"TomadorInscrFederal", 'T', 25},
+                           {"TomadorRazaoSocial", 'T', 500},
+                           {"TomadorEndereco", 'T', 500},
+                           {"TomadorEnderecoNumero", 'T', 20},
+                           {"TomadorEnderecoComplemento", 'T', 500},
+                           {"TomadorEnderecoBairro", 'T', 500},
+                           {"TomadorEnderecoCodigoMunicipio", 'T', 50},
+                           {"TomadorEnderecoUf", 'T', 20},
+                           {"TomadorEnderecoCep", 'T', 50},
+                           {"TomadorContatoTelefone", 'T', 100},
+                           {"TomadorEmail", 'T', 500},
+                           {"IxCurEscritorio", 'I', 0},
+                           {"IxCurComplemento", 'I', 0},
+                           {"ServicoCodigoTributacaoMunicipio", 'T', 100},
+                           {"CodigoMunicRaisLocalTrib", 'T', 20},
+                           {"NumeroProcesso", 'T', 200},
+                           {"SerieRPSSubstituido", 'T', 20},
+                           {"TipoRPSSubstituido", 'T', 20},
+                           {"NumeroRPSSubstituido", 'T', 20},
+                           {"TemRPSSubstituido", 'B', 0},
+                           {"TomadorEnderecoNomeMunic", 'T', 200},
+                           {"TomadorNomeFantasia", 'T', 200},
+                           {"TomadorInscricaoMunicipal", 'T', 50},
+                           {"TomadorInscricaoEstadual", 'T', 50},
+                           {"TomadorContatoDDD", 'T', 20},
+                           {"ServicoUF", 'T', 2},
+                           {"ServicoCodigoPais", 'I', 0},
+                           {"TomadorEnderecoPais", 'I', 0},
+                           {"CodigoCliente", 'I', 0},
+                           {"SituacaoTributaria", 'T', 20},
+                           {"ServicoValorIncondicional", 'V', 0},
+                           {"UnidadeCodigo", 'T', 4},
+                           {"ServicoBaseISSRetido", 'V', 0},
+                           {"ServicoBaseCSLL", 'V', 0},
+                           {"ServicoBaseCOFINS", 'V', 0},
+                           {"ServicoBasePIS", 'V', 0},
+                           {"ServicoBaseINSS", 'V', 0},
+                           {"ServicoBaseIRRF", 'T', 20},
+                           {"ServicoBaseISS", 'V', 0},
+                           {"TomadorEnderecoTipoLogradouro", 'T', 60},
+                           {"TomadorEnderecoLogradouro", 'T', 100},
+                           {"ServicoBaseCalculoImpostos", 'V', 0},
+                           {"TomadorEnderecoNomePais", 'T', 100},
+                           {"ServicoValorBruto", 'V', 0},
+                           {"ServicoVISTAPRAZO", 'I', 0},
+                           {"PrestadorEnderecoBairro", 'T', 500},
+                           {"PrestadorEnderecoNomeMunic", 'T', 200},
+                           {"PrestadorEnderecoComplemento", 'T', 500},
+                           {"PrestadorEnderecoLogradouro", 'T', 100},
+                           {"PrestadorEnderecoNumero", 'T', 20},
+                           {"PrestadorEnderecoTipoLogradouro", 'T', 20},
+                           {"NaturezaTributacao", 'N', 0},
+                           {"DataVencimento", 'H', 0}});
+}
+
+std::unique_ptr<TnClientDataSet> CriarFCdsItensNota()
+{
+    auto ds = CriarRecordSet({{"NumeroNs", 'I', 0},
+                              {"SerieNS", 'T', 20},
+                              {"Quantidade", 'V', 0},
+                              {"Descricao", 'T', 1000},
+                              {"ValorUnitario", 'V', 0},
+                              {"ItemListaServico", 'T', 20},
+                              {"ValorInss", 'V', 0},
+                              {"AliqIss", 'V', 0},
+                              {"ValorISs", 'V', 0},
+                              {"AliqIssRetido", 'V', 0},
+                              {"ValorIssRetido", 'V', 0},
+                              {"DescricaoServico", 'T', 200}});
+    ds->SetIndexFieldNames(L("NumeroNs;SerieNS"));
+    return ds;
+}
 } // namespace
+
+TKalvoGerarArqRPS::TKalvoGerarArqRPS()
+    : cdsRPS(CriarCdsRPS()), FCdsRps(CriarFCdsRps()), FCdsItensNota(CriarFCdsItensNota())
+{
+    // The items follow the master's current RPS.
+    FCdsRps->AfterScroll = [this](TnClientDataSet *) { SeguirRpsAtual(); };
+    FCdsRps->AfterPost = [this](TnClientDataSet *) { SeguirRpsAtual(); };
+}
+
+void TKalvoGerarArqRPS::SeguirRpsAtual()
+{
+    if (FCdsRps->IsEmpty() || FCdsRps->State() == dsInsert) {
+        FCdsItensNota->CancelRange();
+        return;
+    }
+    const QVariantList chave{FCdsRps->FieldByName(L("IdentificacaoRpsNumero"))->AsInteger(),
+                             FCdsRps->FieldByName(L("IdentificacaoRpsSerie"))->AsString()};
+    FCdsItensNota->SetRange(chave, chave);
+}
+
+TnSQLDataSet &TKalvoGerarArqRPS::sdsUpdServComplem()
+{
+    if (!FSdsUpdServComplem)
+        FSdsUpdServComplem = std::make_unique<TnSQLDataSet>();
+    return *FSdsUpdServComplem;
+}
+
+QString TKalvoGerarArqRPS::MontarSQLEmailsPessoaFinanceiroRps(const QString &expressaoCliente)
+{
+    if (nDMConexao().Dialect().Kind() == TnTipoCon::PostgreSQL)
+        return L("select string_agg(EP.VALOR, ';' order by EP.CODIGOPESSOACONTATO) from PESSOACONTATO EP where "
+                 "EP.CODIGOPESSOAFIN = ") +
+               expressaoCliente + L(" and EP.TIPOCONTATO between 7 and 9");
+    // SQLite's group_concat keeps the order of the rows it is given.
+    return L("select group_concat(EP.VALOR, ';') from (select E1.VALOR from PESSOACONTATO E1 where "
+             "E1.CODIGOPESSOAFIN = ") +
+           expressaoCliente + L(" and E1.TIPOCONTATO between 7 and 9 order by E1.CODIGOPESSOACONTATO) EP");
+}
+
+QString TKalvoGerarArqRPS::EmailsPessoaFinanceiroRps(int codigoCliente)
+{
+    TnSQLResult r = AbrirSQL(
+        L("select coalesce((") + MontarSQLEmailsPessoaFinanceiroRps(L("?")) + L("), '') as EMAILS"), {codigoCliente});
+    r->First();
+    return Texto(r.get(), "EMAILS");
+}
 
 void TKalvoGerarArqRPS::AcaoGerarRps(TnActionList &list, int host, const QString &classe, bool criarMenu)
 {
@@ -170,6 +412,9 @@ void TKalvoGerarArqRPS::AdicionarParametrosLote(TnpqPowerParam &p)
 
 TKalvoGerarArqRPS::~TKalvoGerarArqRPS()
 {
+    // The items go first: the master must not reach them on its way out.
+    FCdsRps->AfterScroll = nullptr;
+    FCdsRps->AfterPost = nullptr;
     if (FLoteReservado <= 0)
         return;
     try {
@@ -246,6 +491,8 @@ int TKalvoGerarArqRPS::ReservarNumeroLote()
     const int pedido = FNumeroLote.toInt() > 0 ? FNumeroLote.toInt() : FParLote;
     if (pedido <= 0)
         throw EnException(L("Informe um número de lote RPS maior que zero."));
+    if (pedido == FLoteReservado)
+        return pedido; // already this run's
     TnDMConexao &con = nDMConexao();
     constexpr int kTentativas = 20;
     for (int lote = pedido; lote < pedido + kTentativas; ++lote) {
@@ -437,6 +684,37 @@ void TKalvoGerarArqRPS::AbrirCurCfgEscritorio()
         for (const char *c : {"BASEISS", "BASEISSRETIDO", "BASEIRRF", "BASEINSS", "BASEPIS", "BASECOFINS", "BASECSLL"})
             if (Valor(FCurNotas.get(), c) > Decimal())
                 FColunaBaseImpostos = L(c);
+    ixItemBASEImpostos = FCurNotas->FieldIndex(FColunaBaseImpostos);
+    SepararTelefonesClientes();
+}
+
+void TKalvoGerarArqRPS::SepararTelefonesClientes()
+{
+    // Contacts are typed as free text: the layouts get area code and number apart. A client without a telephone
+    // contact keeps the phone of its person.
+    TnClientDataSet &ds = *FCurNotas;
+    const bool log = ds.LogChanges();
+    ds.SetLogChanges(false);
+    for (ds.First(); !ds.Eof(); ds.Next()) {
+        const QString fone = Texto(&ds, "FONECONTATOCLIENTE");
+        const QString fax = Texto(&ds, "DDDFAXCLIENTE");
+        if (fone.isEmpty() && fax.isEmpty())
+            continue;
+        ds.Edit();
+        if (!fone.isEmpty()) {
+            const nRegrasRps::TnTelefoneRps t = nRegrasRps::SepararTelefone(fone);
+            ds.FieldByName(L("DDDFONECLIENTE"))->SetAsString(t.DDD);
+            ds.FieldByName(L("NUMEROFONECLIENTE"))->SetAsString(t.Numero);
+        }
+        if (!fax.isEmpty()) {
+            const nRegrasRps::TnTelefoneRps t = nRegrasRps::SepararTelefone(fax);
+            ds.FieldByName(L("DDDFAXCLIENTE"))->SetAsString(t.DDD);
+            ds.FieldByName(L("NUMEROFAXCLIENTE"))->SetAsString(t.Numero);
+        }
+        ds.Post();
+    }
+    ds.SetLogChanges(log);
+    ds.First();
 }
 
 int TKalvoGerarArqRPS::RelatarNotasForaDoLote(bool canceladasEntram)
@@ -495,7 +773,9 @@ void TKalvoGerarArqRPS::AbrirCurServicoNotaComplem()
           "CO.SIGLAESTADOLOCALTRIB, CO.CODIGOMUNICLOCALTRIB, CO.SITUACAOTRIBUTARIAIPM, CO.NATUREZAOPERACAO, "
           "CO.REGIMEESPECIALTRIBUTACAO, CO.OPTANTESIMPLESNACIONAL, CO.INCENTIVADORCULTURAL, CO.NUMERORPSSUBSTITUIDO, "
           "CO.SERIERPSSUBSTITUIDO, CO.TIPORPSSUBSTITUIDO, CO.CODIGOCNAESERVICO, CO.CODIGOTRIBMUNICSERVICO, "
-          "CO.RPSSUBSTITUIDO, CO.INTERMSERVICO, CO.NUMEROPROCESSO, CO.DATAPRESTACAOSERVICO, MP.CODIGOFEDERAL, "
+          "CO.RAZAOSOCIALINTERMSERVICO, CO.DOCUMENTOINTERMSERVICO, CO.INSCRICAOMUNICINTERMSERVICO, "
+          "CO.CODIGOOBRACONTRUCAOCIVIL, CO.ARTCONTRUCAOCIVIL, CO.RPSSUBSTITUIDO, CO.INTERMSERVICO, CO.CONSTRUCAOCIVIL, "
+          "CO.NUMEROPROCESSO, CO.DATAPRESTACAOSERVICO, MP.CODIGOFEDERAL, "
           "MP.NOMEMUNIC, MP.CODIGOESTAD, MP.CODIGORAIS, MT.CODIGORAIS as CODIGOMUNICRAISLOCALTRIB, "
           "ET.ESTADOBRASIL as ESTADOTRIBBRASIL, ET.CODIGOPAIS, ET.SIGLAESTADO, CFG.NATUREZAOPERACAOMUNICIPIO "
           "from SERVICONOTACOMPLEM CO join CFGESCRITORIO CFG on CFG.CODIGOESCRIT = CO.CODIGOESCRIT "
@@ -508,6 +788,19 @@ void TKalvoGerarArqRPS::AbrirCurServicoNotaComplem()
           "order by CO.SERIENS, CO.NUMERONS"),
         {Param(L("pCodigoEscrit")).GetAsIntegerDef(0), Param(L("pSerieNF")).GetAsString(),
          Param(L("pNumNotaInicio")).GetAsIntegerDef(0), Param(L("pNumNotaFinal")).GetAsIntegerDef(0)});
+    // An office-level nature of operation, when the office has one, replaces the complements' own.
+    FCurComplem->First();
+    const bool doEscritorio = !FCurComplem->Eof() && !Texto(FCurComplem.get(), "NATUREZAOPERACAOMUNICIPIO").isEmpty();
+    ixComplemNATUREZAOPERACAO =
+        FCurComplem->FieldIndex(doEscritorio ? L("NATUREZAOPERACAOMUNICIPIO") : L("NATUREZAOPERACAO"));
+}
+
+QString TKalvoGerarArqRPS::PegarNaturezaOperacao() const
+{
+    if (!FCurComplem || ixComplemNATUREZAOPERACAO < 0 || FCurComplem->IsEmpty())
+        return QString();
+    const TnField *f = FCurComplem->Fields(ixComplemNATUREZAOPERACAO);
+    return f->IsNull() ? QString() : f->AsString();
 }
 
 void TKalvoGerarArqRPS::AbrirCurServicoNotaItem(int codigoEscrit, const QString &serie, int numero)
@@ -739,8 +1032,7 @@ QString TKalvoGerarArqRPS::MontarDiscriminacao()
                                       {"Retenção COFINS: R$ ", "VALORCOFINS"},
                                       {"Retenção INSS: R$ ", "VALORINSS"},
                                       {"Retenção ISS: R$ ", "VALORISSRETIDO"}})
-            if (NotaValor(coluna) > Decimal())
-                d += L(rotulo) + nFormatarNumero(NotaValor(coluna)) + crlf;
+            d += VerificaGeraValor(L(rotulo), FCurNotas ? FCurNotas->FindField(L(coluna)) : nullptr, crlf);
         d += crlf;
         const QDate venc = PegarDataVencimentoNF(FParCodigoEscrit, Nota("NUMERONS").toInt(), FParSerieNF);
         if (Nota("VISTAPRAZO").toInt() == 2 && venc.isValid())
@@ -749,6 +1041,13 @@ QString TKalvoGerarArqRPS::MontarDiscriminacao()
     d = nRegrasRps::IntercalarStringsComSeparador({d, Nota("OBSERVNOTA"), FParObservacao}, crlf);
     d.replace(crlf, L("\r"));
     return Nutil::LimparString(d);
+}
+
+QString TKalvoGerarArqRPS::VerificaGeraValor(const QString &descricao, const TnField *field, const QString &quebra)
+{
+    if (!field || field->IsNull() || !(field->AsDecimal() > Decimal()))
+        return QString();
+    return descricao + nFormatarNumero(field->AsDecimal()) + quebra;
 }
 
 QString TKalvoGerarArqRPS::MontarDescrVencimentoObs()

@@ -20,8 +20,10 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 class TnActionList;
+class TnSQLDataSet;
 
 // The office's RPS settings, from the first invoice row.
 struct TCfgEscritorio {
@@ -51,6 +53,7 @@ class TKalvoGerarArqRPS : public TnDMPowerParam
 {
     Q_OBJECT
   public:
+    TKalvoGerarArqRPS();
     static void GerarPrincAction(TnActionList &list, int host);
     // The menu action "110 Arquivos > Gerar RPS NFSe" of a class (finance program only).
     static void AcaoGerarRps(TnActionList &list, int host, const QString &classe, bool criarMenu);
@@ -84,7 +87,7 @@ class TKalvoGerarArqRPS : public TnDMPowerParam
     // Lot numbers. ReservarNumeroLote takes FNumeroLote (FParLote when not set) for this office in one transaction:
     // the office's NUMEROLOTE is raised to it and a reservation row keyed (office, lot) is written; a number another
     // user holds moves the run to the next free one (reported), and after too many clashes the run stops with a
-    // message. Answers the number reserved.
+    // message. Answers the number reserved (the run's own reservation again when asked twice).
     int ReservarNumeroLote();
     // Removes the reservation of a lot that was not accepted (NUMEROLOTE keeps the number: it was used).
     void LiberarReservaLote(int lote);
@@ -128,6 +131,30 @@ class TKalvoGerarArqRPS : public TnDMPowerParam
     // The tax-base column: the last positive of BASEISS ... BASECSLL on the first row; BASEISS when none is.
     QString ColunaBaseImpostos() const { return FColunaBaseImpostos; }
 
+    // The client's e-mail addresses, ";"-separated in the order they were registered, as a scalar sub-select for the
+    // database in use; `expressaoCliente` is the SQL expression of the client's code.
+    static QString MontarSQLEmailsPessoaFinanceiroRps(const QString &expressaoCliente);
+    // The same for one client (an empty text when it has none).
+    static QString EmailsPessoaFinanceiroRps(int codigoCliente);
+    // Column positions cached when the cursors are opened (-1 while closed): the tax-base column of the invoice
+    // cursor, and the nature of operation of the complement cursor (the office's own when its first row has one).
+    int ixItemBASEImpostos = -1;
+    int ixComplemNATUREZAOPERACAO = -1;
+    // The nature of operation of the current complement row, from the column ixComplemNATUREZAOPERACAO names.
+    QString PegarNaturezaOperacao() const;
+    // A dataset on the framework's connection for the parameterised updates of the RPS complements.
+    TnSQLDataSet &sdsUpdServComplem();
+
+    // Record sets the layouts fill (the base fills none): cdsRPS, one text row per RPS of the text layouts;
+    // FCdsRps, one row per RPS of the object-model providers, and FCdsItensNota, the items of the current FCdsRps
+    // row (NumeroNs;SerieNS follow the master's IdentificacaoRpsNumero;IdentificacaoRpsSerie). Amounts and rates
+    // are exact decimals.
+    const std::unique_ptr<TnClientDataSet> cdsRPS;
+    const std::unique_ptr<TnClientDataSet> FCdsRps;
+    const std::unique_ptr<TnClientDataSet> FCdsItensNota;
+    // Narrows FCdsItensNota to the items of the current FCdsRps row (all items when FCdsRps is empty).
+    void SeguirRpsAtual();
+
     TnClientDataSet *curCFGESCRITORIO() const { return FCurNotas.get(); }
     TnClientDataSet *curSERVICONOTACOMPLEM() const { return FCurComplem.get(); }
     TnClientDataSet *curSERVICONOTAITEM() const { return FCurItens.get(); }
@@ -163,6 +190,14 @@ class TKalvoGerarArqRPS : public TnDMPowerParam
     QString PegarEmailTomador(int tam);
     QString PegarEmailTomadorUnico();
     QString PegarCodigoMunicipal(bool formatar);
+    QString PegarTipoLogradouro(const QString &logradouro) const { return nRegrasRps::PegarTipoLogradouro(logradouro); }
+    // Empty unless the field holds a value greater than zero; then the text, the value as "###,##0.00" and `quebra`.
+    static QString VerificaGeraValor(const QString &descricao, const TnField *field, const QString &quebra);
+    // Empty unless the value is greater than zero; then "<text>: R$ <value with two decimals and a point>" CR LF.
+    static QString VerificarGerarValor(const QString &descricao, const Decimal &valor)
+    {
+        return nRegrasRps::VerificarGerarValor(descricao, valor);
+    }
     void PegarCamposExcecaoIss(int codigoEscrit, int codigoCliente, QString &codigoMunicipal, Decimal &aliquota);
     Decimal PegarAliquota();
     Decimal CalcularTotalServicosPorTipo(int tipoServico);
@@ -176,7 +211,9 @@ class TKalvoGerarArqRPS : public TnDMPowerParam
     Decimal NotaValor(const char *coluna) const;
 
   private:
+    void SepararTelefonesClientes();
     Nutildb::TnSQLResult FCurNotas, FCurComplem, FCurItens, FCurCR, FCdsExcecaoIss;
     QString FColunaBaseImpostos;
     int FLoteReservado = 0;
+    std::unique_ptr<TnSQLDataSet> FSdsUpdServComplem;
 };

@@ -51,6 +51,26 @@ QString PegarTipoLogradouro(const QString &logradouro)
     return L("RUA");
 }
 
+QString VerificarGerarValor(const QString &descricao, const Decimal &valor)
+{
+    return valor > Decimal() ? descricao + L(": R$ ") + IntFormatFloat(valor, 2) + L("\r\n") : QString();
+}
+
+TnTelefoneRps SepararTelefone(const QString &texto)
+{
+    QString d;
+    for (const QChar c : texto)
+        if (c.isDigit())
+            d += c;
+    if ((d.size() == 11 || d.size() == 12) && d.startsWith(u'0'))
+        d.remove(0, 1);
+    else if ((d.size() == 12 || d.size() == 13) && d.startsWith(L("55")))
+        d.remove(0, 2); // Brazil's country code
+    if (d.size() == 10 || d.size() == 11)
+        return {d.left(2), d.mid(2)};
+    return {QString(), d};
+}
+
 QString EmailUnico(const QString &emails)
 {
     QString e = emails;

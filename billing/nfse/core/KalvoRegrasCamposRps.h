@@ -21,6 +21,17 @@ QString FormatarCodigoMunicipal(const QString &codigo, bool formatar);
 QString ExtraiCodigoTOM(const QString &codigoFederal);
 // The street type named anywhere in the street text ("RUA" when none is).
 QString PegarTipoLogradouro(const QString &logradouro);
+// Empty unless `valor` is greater than zero; then "<text>: R$ <value with two decimals and a point>" CR LF.
+QString VerificarGerarValor(const QString &descricao, const Decimal &valor);
+
+// A telephone typed as free text split into area code and number, digits only: 10 or 11 digits (after a leading
+// trunk zero or Brazil's country code 55 is dropped) give the first two as the area code; any other count is all
+// number and no area code.
+struct TnTelefoneRps {
+    QString DDD, Numero;
+};
+TnTelefoneRps SepararTelefone(const QString &texto);
+
 // The first address of a ";"-separated list, at most 80 characters.
 QString EmailUnico(const QString &emails);
 

@@ -91,6 +91,8 @@ TEST(ModuloTandril, RegistersTheFinancialClassesAndNoHook)
                                                  "TnFprDPAreaTrabalho",
                                                  "TnFprDPListaPlanoConta",
                                                  "TnFprDPTransacao",
+                                                 "TnFprDPTransacaoDetalhamento",
+                                                 "TnFprDPTransacaoTitulo",
                                                  "TnFprDMFPRContaPagarCab",
                                                  "TnFprDMFPRCONTAPAGAR",
                                                  "TnFprDMFPRCONTAPAGARBAIXA",
@@ -154,6 +156,8 @@ TEST(ModuloTandril, EachBranchMeetingTheHostMakesOneAction)
         {"TnFprDCFPRContaPagarCab", 51, "01 Cadastros", "Contas a Pagar", 10, false, false, false},
         {"TnFprDPConsultaContaPagar", 51, "01 Consultas", "Contas a Pagar", 210, true, true, true},
         {"TnFprDPReplicarContaPagar", 7, "01 Cadastros", "Replicar Contas a Pagar", 120, false, false, false},
+        {"TnFprDPTransacaoDetalhamento", 51, "", "Transação - Detalhamento", 3, false, false, false},
+        {"TnFprDPTransacaoTitulo", 7, "", "Transação - Títulos", 3, false, false, false},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(std::string(c.classe) + " " + std::to_string(c.host));

@@ -109,6 +109,25 @@ TEST(BoletoTest, EachBanksFreeFieldBarCodeAndDigitableLine)
          "75697168700000250001432101123456700000027001",
          "75691.43212 01123.456707 00000.270017 7 16870000025000",
          "0000002-7"},
+        // Worked by hand from each bank's layout.
+        {"AILOS",
+         {.Banco = 85, .Agencia = S("101"), .Conta = S("1234567"), .DigitoConta = S("8"), .Convenio = S("123456")},
+         1,
+         "08591168700000250001234561234567800000000201",
+         "08591.23457 61234.567800 00000.002014 1 16870000025000",
+         "12345678000000002"},
+        {"HSBC registrada",
+         {.Banco = 399, .Agencia = S("1234"), .Conta = S("1234567"), .Convenio = S("12345")},
+         0,
+         "39993168700000250001234500002812341234567001",
+         "39991.23452 00002.812345 12345.670017 3 16870000025000",
+         "12345000028"},
+        {"Uniprime",
+         {.Banco = 84, .Agencia = S("1234"), .Conta = S("7654321"), .DigitoConta = S("3")},
+         9,
+         "08499168700000250001234090000000000276543210",
+         "08491.23401 90000.000001 02765.432105 9 16870000025000",
+         "00000000002 - P"},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.nome);
@@ -134,6 +153,50 @@ TEST(BoletoTest, ItauNumberDigitCoversAgencyAccountAndCarteira)
     EXPECT_EQ(b.NossoNumero, S("109/12345678-0"));
     EXPECT_EQ(b.CodigoBarra, S("34198168700000250001091234567800057123457000"));
     EXPECT_EQ(b.LinhaDigitavel, S("34191.09123 34567.800056 71234.570001 8 16870000025000"));
+}
+
+TEST(BoletoTest, SicrediAsTheBankPrintsIt)
+{
+    // A boleto the bank itself issued: cooperative 0718, post 62, beneficiary 01309, number 22/200008-8 of 2022,
+    // due 05/04/2022 (factor 8946), 1,000.00.
+    TnTituloBoleto t;
+    t.Vencimento = QDate(2022, 4, 5);
+    t.Valor = Decimal::Parse(u"1000.00");
+    t.Sequencia = 8;
+    t.TipoCobranca = 2;
+    t.Hoje = QDate(2022, 3, 20);
+    const TnBoleto b = MontarBoleto({.Banco = 748, .Agencia = S("0718"), .Cedente = S("01309"), .Posto = S("62")}, t);
+    EXPECT_EQ(b.LinhaDigitavel, S("74891.12222 00008.807182 62013.091004 1 89460000100000"));
+    EXPECT_EQ(b.NossoNumero, S("22/200008-8"));
+}
+
+TEST(BoletoTest, SantanderAsTheBankPrintsIt)
+{
+    // A boleto as the bank printed it: beneficiary 4090365, carteira 104, number 18316 (digit 4), due 05/03/2022
+    // (factor 8915), 930.00.
+    TnTituloBoleto t;
+    t.Vencimento = QDate(2022, 3, 5);
+    t.Valor = Decimal::Parse(u"930.00");
+    t.Sequencia = 18316;
+    t.Carteira = 104;
+    const TnBoleto b = MontarBoleto({.Banco = 33, .Agencia = S("1"), .Cedente = S("4090365")}, t);
+    EXPECT_EQ(b.LinhaDigitavel, S("03399.40900 36500.000009 18316.401043 1 89150000093000"));
+    EXPECT_EQ(b.NossoNumero, S("0000000183164"));
+}
+
+TEST(BoletoTest, HsbcUnregisteredCarriesTheDueDateAndOtherTypesAreRefused)
+{
+    const TnContaBoleto hsbc{.Banco = 399, .Agencia = S("1234"), .Conta = S("1234567"), .Cedente = S("1234567")};
+    TnTituloBoleto t = Titulo(0);
+    t.TipoCobranca = 2;
+    const TnBoleto b = MontarBoleto(hsbc, t);
+    // Beneficiary code, the number in 13 digits, day 010 of 2027 and its last digit 7, product "2".
+    EXPECT_EQ(b.CampoLivre, S("1234567") + S("0000000000002") + S("010") + S("7") + S("2"));
+    EXPECT_EQ(b.CodigoBarra, S("39999168700000250001234567000000000000201072"));
+    EXPECT_EQ(b.LinhaDigitavel, S("39991.23452 67000.000009 00002.010726 9 16870000025000"));
+    EXPECT_EQ(b.NossoNumero, S("0000000000002447"));
+    t.TipoCobranca = 336;
+    EXPECT_THROW(MontarBoleto(hsbc, t), EnException);
 }
 
 TEST(BoletoTest, CaixaCarteiraTextsAndBeneficiaryCode)
@@ -166,6 +229,8 @@ TEST(BoletoTest, TitlesThatCannotHaveABoletoAreRefusedWithTheReason)
     antesDaBase.Vencimento = QDate(1997, 10, 6);
     TnTituloBoleto numeroLongo = Titulo(9);
     numeroLongo.Sequencia = 123456789012LL; // Bradesco has 11 digits
+    TnTituloBoleto hsbcLongo = Titulo(0);
+    hsbcLongo.Sequencia = 123456;
     const struct {
         const char *nome;
         TnContaBoleto conta;
@@ -179,6 +244,10 @@ TEST(BoletoTest, TitlesThatCannotHaveABoletoAreRefusedWithTheReason)
         {"nosso número longo", bradesco, numeroLongo, "123456789012"},
         {"banco sem regra", {.Banco = 999, .Agencia = S("1")}, Titulo(9), "999"},
         {"conta longa", {.Banco = 237, .Agencia = S("1234"), .Conta = S("123456789")}, Titulo(9), "conta"},
+        {"HSBC: 5 dígitos após a faixa",
+         {.Banco = 399, .Agencia = S("1234"), .Conta = S("1234567"), .Convenio = S("12345")},
+         hsbcLongo,
+         "123456"},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.nome);

@@ -239,4 +239,18 @@ TEST_F(DbFrmProcessoTest, AMissingRequiredValueRefusesTheRunAndFocusesItsEditor)
     EXPECT_FALSE(frm->ExecutouComSucesso());
 }
 
+// A dialog process closes its window, confirmed, after a run without error; a refused run keeps it open.
+TEST_F(DbFrmProcessoTest, ADialogProcessClosesAfterARunWithoutError)
+{
+    processo->SetFecharAposExecutar(true);
+    frm->show();
+    Dialogs().Responder(0);
+    EXPECT_EQ(frm->Executar().Status, TnStatusExecucao::Recusado);
+    EXPECT_TRUE(frm->isVisible());
+    linha("pDataBase")->setText(QStringLiteral("01/03/2026"));
+    EXPECT_TRUE(frm->Executar().Ok());
+    EXPECT_FALSE(frm->isVisible());
+    EXPECT_EQ(frm->result(), QDialog::Accepted);
+}
+
 } // namespace

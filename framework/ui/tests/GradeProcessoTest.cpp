@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -28,6 +29,7 @@ class TUiTesteGrades : public TnDMPowerParam
     QStringList recebidos; // "row:field=text" as the handler received them
     int cliques = 0;
     int escolhida = -1;
+    QList<int> atuais; // the rows the grid said were current
 
     void DataModuleCreate() override
     {
@@ -48,23 +50,26 @@ class TUiTesteGrades : public TnDMPowerParam
                         .Editaveis = {"VENCIMENTO", "VALOR"},
                         .Incluir = true,
                         .Excluir = true,
-                        .OnAlterarCelula = [this](int linha, const QString &campo, const QString &texto) {
-                            recebidos << QStringLiteral("%1:%2=%3").arg(linha).arg(campo, texto);
-                            if (texto.startsWith(QLatin1Char('-')))
-                                throw EnField(campo, QStringLiteral("O valor não pode ser negativo."));
-                            // The process rebuilds its rows, as a model behind the grid does.
-                            QList<QVariantList> linhas;
-                            for (int r = 0; r < parcelas.RecordCount(); ++r)
-                                linhas << QVariantList{parcelas.ValueAt(r, 0), parcelas.ValueAt(r, 1),
-                                                       parcelas.ValueAt(r, 2), parcelas.ValueAt(r, 3)};
-                            const int c = parcelas.FieldIndex(campo);
-                            QVariantList &l = linhas[linha];
-                            l[c] = c == 1 ? QVariant(QDate::fromString(texto, QStringLiteral("dd/MM/yyyy")))
-                                          : QVariant::fromValue(Decimal::Parse(QString(texto).replace(u',', u'.')));
-                            parcelas.EmptyDataSet();
-                            for (const QVariantList &v : linhas)
-                                parcelas.AppendRow(v);
-                        }});
+                        .OnAlterarCelula =
+                            [this](int linha, const QString &campo, const QString &texto) {
+                                recebidos << QStringLiteral("%1:%2=%3").arg(linha).arg(campo, texto);
+                                if (texto.startsWith(QLatin1Char('-')))
+                                    throw EnField(campo, QStringLiteral("O valor não pode ser negativo."));
+                                // The process rebuilds its rows, as a model behind the grid does.
+                                QList<QVariantList> linhas;
+                                for (int r = 0; r < parcelas.RecordCount(); ++r)
+                                    linhas << QVariantList{parcelas.ValueAt(r, 0), parcelas.ValueAt(r, 1),
+                                                           parcelas.ValueAt(r, 2), parcelas.ValueAt(r, 3)};
+                                const int c = parcelas.FieldIndex(campo);
+                                QVariantList &l = linhas[linha];
+                                l[c] = c == 1 ? QVariant(QDate::fromString(texto, QStringLiteral("dd/MM/yyyy")))
+                                              : QVariant::fromValue(Decimal::Parse(QString(texto).replace(u',', u'.')));
+                                parcelas.EmptyDataSet();
+                                for (const QVariantList &v : linhas)
+                                    parcelas.AppendRow(v);
+                            },
+                        .OnLinhaAtual = [this](int linha) { atuais << linha; },
+                        .Rodape = [this] { return QStringLiteral("Parcelas: %1").arg(parcelas.RecordCount()); }});
         contas.AddField("CODIGO", TnFieldType::String, 10)->SetDisplayLabel(QStringLiteral("Classificação"));
         contas.AddField("PAI", TnFieldType::String, 10)->SetVisible(false);
         contas.AddField("DESCR", TnFieldType::String, 40)->SetDisplayLabel(QStringLiteral("Descrição"));
@@ -223,6 +228,25 @@ TEST_F(DbGradeProcessoTest, DeclaredButtonsRunWithTheProtectionsOfARunAndFollowT
     EXPECT_THROW(processo->AdicionarGrade({.Nome = "grdParcelas", .DataSet = &processo->parcelas}), EnException);
     if (!qEnvironmentVariableIsEmpty("KALVO_FOTOS"))
         frm->grab().save(QString::fromLocal8Bit(qgetenv("KALVO_FOTOS")) + QStringLiteral("/grades.png"));
+}
+
+// The grid tells the process the row under its cursor when it takes the focus and when the cursor moves, and
+// its footer follows the rows.
+TEST_F(DbGradeProcessoTest, TheCurrentRowAndTheFooterFollowTheGrid)
+{
+    TnGradeProcesso *g = frm->Grade(QStringLiteral("grdParcelas"));
+    QTableView *t = g->Tabela();
+    ASSERT_NE(g->Rodape(), nullptr);
+    EXPECT_EQ(g->Rodape()->text(), QStringLiteral("Parcelas: 2"));
+    t->setCurrentIndex(t->model()->index(0, 1));
+    t->setFocus();
+    processo->atuais.clear();
+    QTest::keyClick(t, Qt::Key_Down);
+    EXPECT_EQ(processo->atuais.value(processo->atuais.size() - 1, -2), 1);
+    QTest::keyClick(t, Qt::Key_Insert);
+    EXPECT_EQ(processo->atuais.value(processo->atuais.size() - 1, -2), 2);
+    EXPECT_EQ(g->Rodape()->text(), QStringLiteral("Parcelas: 3"));
+    EXPECT_EQ(frm->Grade(QStringLiteral("arvContas"))->Rodape(), nullptr);
 }
 
 } // namespace

@@ -4,12 +4,16 @@
 #include "billing/nfse/core/KalvoGerarArqRPS.h"
 #include "billing/processes/tests/DbGerarNotaFiscalApoio.h"
 #include "framework/contracts/CriarDMAs.h"
+#include "framework/contracts/SimplesNacionalNfse.h"
 #include "framework/core/Literal.h"
 #include "framework/modules/LinhaComando.h"
+#include "framework/ui/FrmProcesso.h"
 #include "tests/support/LinhaComandoTeste.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -50,6 +54,17 @@ class TKalvoGeradorRpsTeste : public TKalvoGerarArqRPS
 };
 
 const char *kGerador = "TKalvoDPGerarArqRPSRS0080"; // system 1
+
+// The generator of system 97, whose lots carry the office's Simples Nacional data: records what it was given.
+TnEscritorioSimplesNacionalDados gDadosSimples;
+int gExecucoesSimples = 0;
+class TKalvoGeradorSimplesTeste : public TKalvoGerarArqRPS, public IGerarLoteRpsComDadosSimplesNacional
+{
+    Q_OBJECT
+  public:
+    void SetDadosSimplesNacional(const TnEscritorioSimplesNacionalDados &dados) override { gDadosSimples = dados; }
+    void Executar() override { ++gExecucoesSimples; }
+};
 
 class DbKalvoGerarArqRPSTest : public DbGerarNotaBase
 {
@@ -273,6 +288,175 @@ TEST_F(DbKalvoGerarArqRPSTest, DescriptionAndItemsOfAnInvoice)
     EXPECT_EQ(itens[1].ValorUnitarioDescontado.ToString(2), S("48.34")) << "(2 x 50 - 3.33) / 2";
     EXPECT_EQ(itens[0].ItemListaServico, S("1401"));
     EXPECT_EQ(g->ColunaBaseImpostos(), S("BASEISS"));
+}
+
+// The invoice cursor of a range: takers' contacts (telephone and fax typed as free text, every e-mail), the
+// person's own data only where it lives in the client's municipality, the tax-base column and the office's nature
+// of operation; invoices the joins drop are absent.
+TEST_F(DbKalvoGerarArqRPSTest, ReadModelOfARange)
+{
+    const QVariant municipio =
+        nDMSQLDataSet::PegarValorCampo(S("MUNICIPIO"), S("min(CODIGOMUNICIPIO)"), S("SIGLAESTADO = 'SP'"));
+    const QVariant codMunic =
+        nDMSQLDataSet::PegarValorCampo(S("MUNICIPIO"), S("CODIGOMUNIC"), S("CODIGOMUNICIPIO = ?"), {municipio});
+    // Client 100: telephone, fax with a trunk zero and two e-mails (the second registered first on the list);
+    // its person lives elsewhere. Client 103: no contact at all; its person lives in its municipality.
+    Exec("insert into PESSOACONTATO (CODIGOPESSOAFIN, CODIGOPESSOACONTATO, TIPOCONTATO, VALOR) values "
+         "(100, 1, 8, 'docs@padaria.com.br'), (100, 2, 0, '(11) 3333-4444'), (100, 3, 2, '011 98765-4321'), "
+         "(100, 4, 7, 'contato@padaria.com.br'), (100, 5, 1, '(11) 91111-2222')");
+    Exec("insert into PESSOA (CODIGOPESSOA, NOMEPESSOA, SIGLAESTADO, CODIGOMUNIC, DDDFONE, NUMEROFONE, INSCRMUNIC) "
+         "values (500, 'Pessoa Cem', 'RJ', 1, '21', '22223333', '900'), "
+         "(503, 'Pessoa Cento e Três', 'SP', ?, '19', '32324455', '777')",
+         {codMunic});
+    Exec("update PESSOAFINANCEIRO set CODIGOPESSOA = 500 where CODIGOPESSOAFIN = 100");
+    Cliente(103, "Sem E-mail", true, "12345678000195");
+    Exec("update PESSOAFINANCEIRO set CODIGOPESSOA = 503 where CODIGOPESSOAFIN = 103");
+    Exec("insert into PESSOAENDERECO (CODIGOPESSOAFIN, CODIGOENDERECO, PADRAO, NRENDERECO) values (103, 1, 1, 7)");
+    Nota(6);
+    Exec("update SERVICONOTA set CODIGOCLIENTE = 103 where NUMERONS = 6");
+    Exec("update SERVICONOTA set BASEISS = 100, BASEIRRF = 100 where NUMERONS = 1");
+    Exec("insert into SERVICONOTACOMPLEM (CODIGOESCRIT, SERIENS, NUMERONS, NATUREZAOPERACAO) values "
+         "(1, 'A', 1, 1), (1, 'A', 2, 2)");
+
+    auto g = CriarDMNovoAs<TKalvoGerarArqRPS>(S(kGerador));
+    g->Configurar();
+    for (auto [a, v] : {std::pair{"pCodigoEscrit", 1}, {"pNumNotaInicio", 1}, {"pNumNotaFinal", 6}})
+        g->Param(S(a)).SetAsInteger(v);
+    g->Param(S("pSerieNF")).SetAsString(S("A"));
+    g->AbrirCurCfgEscritorio();
+    TnClientDataSet *n = g->curCFGESCRITORIO();
+    QStringList lidas;
+    for (n->First(); !n->Eof(); n->Next())
+        lidas << n->FieldByName(S("NUMERONS"))->AsString();
+    EXPECT_EQ(lidas, (QStringList{S("1"), S("2"), S("5"), S("6")})) << "3 lacks an address, 4 a contract";
+
+    const QByteArray codMunicTexto = codMunic.toString().toUtf8();
+    struct {
+        int nota;
+        const char *coluna, *valor;
+    } casos[] = {
+        {1, "EMAILCLIENTE", "docs@padaria.com.br;contato@padaria.com.br"},
+        {1, "DDDFONECLIENTE", "11"},
+        {1, "NUMEROFONECLIENTE", "33334444"},
+        {1, "DDDFAXCLIENTE", "11"},
+        {1, "NUMEROFAXCLIENTE", "987654321"},
+        {1, "DDDFONEPESSOA", ""},
+        {1, "INSCRMUNIC", "0"},
+        {1, "INSCRMUNICPESSOACLIENTE", "900"},
+        {1, "CODIGOEMPRESACLIENTE", ""},
+        {1, "TOMADOR_RAZAO", "Padaria Pão & Cia"},
+        {6, "EMAILCLIENTE", ""},
+        {6, "DDDFONECLIENTE", "19"},
+        {6, "NUMEROFONECLIENTE", "32324455"},
+        {6, "DDDFAXCLIENTE", ""},
+        {6, "DDDFONEPESSOA", "19"},
+        {6, "NUMEROFONEPESSOA", "32324455"},
+        {6, "SIGLAESTADOPESSOA", "SP"},
+        {6, "CODIGOMUNICPESSOA", codMunicTexto.constData()},
+        {6, "INSCRMUNIC", "777"},
+        {5, "OPERACAO", "1"},
+    };
+    for (auto c : casos) {
+        ASSERT_TRUE(n->Locate(S("NUMERONS"), QVariantList{c.nota}));
+        TnField *f = n->FindField(S(c.coluna));
+        ASSERT_TRUE(f) << c.coluna;
+        EXPECT_EQ(f->IsNull() ? QString() : f->AsString(), S(c.valor)) << c.nota << " " << c.coluna;
+    }
+    EXPECT_EQ(TKalvoGerarArqRPS::EmailsPessoaFinanceiroRps(100), S("docs@padaria.com.br;contato@padaria.com.br"));
+    EXPECT_EQ(TKalvoGerarArqRPS::EmailsPessoaFinanceiroRps(103), QString());
+    // The tax base: the last positive of the first invoice's bases.
+    EXPECT_EQ(n->Fields(g->ixItemBASEImpostos)->FieldName().toUpper(), S("BASEIRRF"));
+
+    // The nature of operation: the complement's, unless the office has one of its own.
+    g->AbrirCurServicoNotaComplem();
+    ASSERT_TRUE(g->curSERVICONOTACOMPLEM()->Locate(S("NUMERONS"), QVariantList{2}));
+    EXPECT_EQ(g->PegarNaturezaOperacao(), S("2"));
+    Exec("update CFGESCRITORIO set NATUREZAOPERACAOMUNICIPIO = 3 where CODIGOESCRIT = 1");
+    g->AbrirCurServicoNotaComplem();
+    ASSERT_TRUE(g->curSERVICONOTACOMPLEM()->Locate(S("NUMERONS"), QVariantList{2}));
+    EXPECT_EQ(g->PegarNaturezaOperacao(), S("3"));
+}
+
+// An office on system 97 that opted for Simples Nacional: the panel asks for gross revenue and annex, a missing start
+// of activity stops the run before the generator runs, and the generator receives what the user typed.
+TEST_F(DbKalvoGerarArqRPSTest, SimplesNacionalDataComeFromTheOfficeTables)
+{
+    ASSERT_FALSE(nClasseDisponivel(S("TKalvoDPGerarArqRPSMGM")));
+    TnRegistrar<TKalvoGeradorSimplesTeste> registro(S("TKalvoDPGerarArqRPSMGM"));
+    gDadosSimples = {};
+    gExecucoesSimples = 0;
+    Exec("update CFGESCRITORIO set SISTEMANFSE = 97, OPTANTESIMPLESNACIONAL = '1' where CODIGOESCRIT = 1");
+
+    TnDMPowerParam &f = Frente(1, 2);
+    EXPECT_TRUE(f.Param(S("pReceitaBruta")).Visible());
+    EXPECT_TRUE(f.Param(S("pAnexoEnqSimples")).Requerid());
+    f.Param(S("pReceitaBruta")).SetAsString(S("12345,67"));
+    f.Param(S("pAnexoEnqSimples")).SetAsString(S("III"));
+    QString msgs = Rodar(f);
+    EXPECT_TRUE(msgs.contains(S("É necessário informar a Data de Início de Atividade do escritório")))
+        << msgs.toStdString();
+    EXPECT_TRUE(msgs.contains(S("Por favor acesse o menu \"Cadastros / Empresas\""))) << msgs.toStdString();
+    EXPECT_EQ(gExecucoesSimples, 0);
+
+    // In the window, typed by the user: the fields appear when the office is left.
+    Exec("update ESTAB set DATAINICIOATIV = '2019-04-01' where CODIGOEMPRESA = 1 and CODIGOESTAB = 1");
+    auto p = CriarDMNovoAs<TnDMPowerParam>(S("TKalvoDPGerarArqRPSBase"));
+    TnFrmPowerParam frm(*p);
+    frm.resize(1024, 768);
+    frm.show();
+    for (const auto &[alias, texto] : {std::pair{"pCodigoEscrit", S("1")},
+                                       {"pSerieNF", S("A")},
+                                       {"pNumNotaInicio", S("1")},
+                                       {"pNumNotaFinal", S("2")},
+                                       {"pPath", FPasta.path()},
+                                       {"pReceitaBruta", S("12345,67")},
+                                       {"pAnexoEnqSimples", S("III")}}) {
+        auto *ed = qobject_cast<QLineEdit *>(frm.Editor(S(alias)));
+        ASSERT_NE(ed, nullptr) << alias;
+        EXPECT_TRUE(ed->isVisible()) << alias;
+        ed->setText(texto);
+        emit ed->editingFinished();
+    }
+    if (!qEnvironmentVariableIsEmpty("KALVO_FOTOS")) {
+        QCoreApplication::processEvents();
+        frm.grab().save(QString::fromLocal8Bit(qgetenv("KALVO_FOTOS")) + S("/gerar-rps-simples.png"));
+    }
+    const TnResultadoExecucao r = frm.Executar();
+    EXPECT_TRUE(r.Ok()) << r.Mensagem.toStdString() << frm.LinhasMensagens().join(S("|")).toStdString();
+    EXPECT_EQ(gExecucoesSimples, 1) << frm.LinhasMensagens().join(S("|")).toStdString();
+    EXPECT_EQ(gDadosSimples.ReceitaBruta, Dec("12345.67"));
+    EXPECT_EQ(gDadosSimples.AnexoEnqSimples, S("III"));
+    EXPECT_EQ(gDadosSimples.DataInicioAtividade, QDate(2019, 4, 1));
+
+    // Not an optant, or on a system whose lot does not carry them: nothing asked, nothing handed over.
+    for (const char *ajuste : {"update CFGESCRITORIO set OPTANTESIMPLESNACIONAL = '0'",
+                               "update CFGESCRITORIO set OPTANTESIMPLESNACIONAL = '1', SISTEMANFSE = 1"}) {
+        SCOPED_TRACE(ajuste);
+        Exec(ajuste);
+        gDadosSimples = {};
+        TnDMPowerParam &g = Frente(1, 2);
+        EXPECT_FALSE(g.Param(S("pReceitaBruta")).Visible());
+        EXPECT_FALSE(g.Param(S("pAnexoEnqSimples")).Requerid());
+    }
+    Exec("update CFGESCRITORIO set OPTANTESIMPLESNACIONAL = '0', SISTEMANFSE = 97");
+    Rodar(Frente(1, 2));
+    EXPECT_EQ(gExecucoesSimples, 2);
+    EXPECT_TRUE(gDadosSimples.AnexoEnqSimples.isEmpty());
+
+    // A fiscal module's service, when installed, answers instead and suggests its last computation.
+    SetEscritorioSimplesNacional([](int, TnEscritorioSimplesNacionalDados &d) {
+        d.ReceitaBruta = Dec("98765.40");
+        d.AnexoEnqSimples = S("V");
+        d.DataInicioAtividade = QDate(2020, 1, 2);
+        return true;
+    });
+    TnDMPowerParam &h = Frente(1, 2);
+    SetEscritorioSimplesNacional({});
+    EXPECT_EQ(h.Param(S("pReceitaBruta")).GetAsDecimal(), Dec("98765.40"));
+    EXPECT_EQ(h.Param(S("pAnexoEnqSimples")).GetAsString(), S("V"));
+    EXPECT_TRUE(h.GetMsgTreeLista()->Texto().contains(
+        S("Valores do Simples Nacional foram sugeridos automaticamente de acordo com a última apuração efetuada no "
+          "módulo Fiscal")));
 }
 
 TEST_F(DbKalvoGerarArqRPSTest, SeriesIsBoundNotSpliced)

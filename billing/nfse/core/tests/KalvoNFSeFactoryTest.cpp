@@ -1,5 +1,5 @@
-// The NFS-e factory: which systems have a generator, a consultation and a canceller, shared classes, bridges and the
-// message of a system whose classes are not installed.
+// The NFS-e factory: which systems have a generator, a consultation and a canceller, shared classes and the message
+// of a system whose classes are not installed (the bridge it fills: DbKalvoGerarArqRpsObjTest).
 #include "billing/nfse/core/KalvoNFSeFactory.h"
 
 #include "framework/contracts/CriarDMAs.h"
@@ -15,30 +15,6 @@ QSet<int> Conjunto(std::initializer_list<int> l)
     return QSet<int>(l.begin(), l.end());
 }
 
-class TnGeradorTeste : public TnGeradorLote
-{
-  public:
-    TnGeradorLoteResponse Exec(const TnGeradorLoteRequest &) override { return {}; }
-};
-class TnTransmissorTeste : public TnTransmitidorLote
-{
-  public:
-    TnTransmitidorLoteResponse Exec(const TnTransmitidorLoteRequest &) override { return {}; }
-};
-
-// A bridge process standing in for the object-model bridge.
-class TKalvoPonteGeracaoTeste : public TnDMPowerParam, public IKalvoPonteGeracaoLote
-{
-    Q_OBJECT
-  public:
-    void SetProvedores(std::unique_ptr<TnGeradorLote> g, std::unique_ptr<TnTransmitidorLote> t) override
-    {
-        Gerador = std::move(g);
-        Transmissor = std::move(t);
-    }
-    std::unique_ptr<TnGeradorLote> Gerador;
-    std::unique_ptr<TnTransmitidorLote> Transmissor;
-};
 } // namespace
 
 TEST(KalvoNFSeFactoryTest, EverySystemNumberHasTheClassesOfTheTable)
@@ -116,32 +92,3 @@ TEST(KalvoNFSeFactoryTest, AClassNotInstalledNamesTheSystem)
         EXPECT_TRUE(x.Message().contains(L("TnTransmitidorLoteAracajuSE2"))) << x.Message().toStdString();
     }
 }
-
-TEST(KalvoNFSeFactoryTest, BridgeGetsItsProvidersAndTheDebugLineNamesThem)
-{
-    if (nClasseDisponivel(L("TKalvoDPGerarArqRPSObj")) ||
-        TnProvedoresNfse<TnGeradorLote>::Instancia().Existe(L("TnGeradorLoteRLZ")) ||
-        TnProvedoresNfse<TnGeradorLote>::Instancia().Existe(L("TnGeradorLoteTecnoSpeed")))
-        GTEST_SKIP() << "real bridge installed";
-    TnRegistrar<TKalvoPonteGeracaoTeste> ponte(L("TKalvoDPGerarArqRPSObj"));
-    TnRegistrarProvedorNfse<TnGeradorLote, TnGeradorTeste> g1(L("TnGeradorLoteRLZ"));
-    TnRegistrarProvedorNfse<TnTransmitidorLote, TnTransmissorTeste> t1(L("TnTransmitidorLoteRLZ"));
-    TnRegistrarProvedorNfse<TnGeradorLote, TnGeradorTeste> g2(L("TnGeradorLoteTecnoSpeed"));
-
-    auto p = TnNfseFactory::CriarDPGerarLote(134, false);
-    auto *b = dynamic_cast<TKalvoPonteGeracaoTeste *>(p.get());
-    ASSERT_NE(b, nullptr);
-    EXPECT_NE(b->Gerador, nullptr);
-    EXPECT_NE(b->Transmissor, nullptr);
-    EXPECT_EQ(TnNfseFactory::UltimaLinhaLog(),
-              L("Rotina geração lote rps: TKalvoDPGerarArqRPSObj, TnGeradorLoteRLZ, TnTransmitidorLoteRLZ"));
-
-    p = TnNfseFactory::CriarDPGerarLote(159, false);
-    b = dynamic_cast<TKalvoPonteGeracaoTeste *>(p.get());
-    ASSERT_NE(b, nullptr);
-    EXPECT_EQ(b->Transmissor, nullptr);
-    EXPECT_EQ(TnNfseFactory::UltimaLinhaLog(),
-              L("Rotina geração lote rps: TKalvoDPGerarArqRPSObj, TnGeradorLoteTecnoSpeed"));
-}
-
-#include "KalvoNFSeFactoryTest.moc"

@@ -1,5 +1,7 @@
 // RPS field rules: service codes, street types, the split of deductions, text formats and file names.
 #include "billing/nfse/core/KalvoRegrasCamposRps.h"
+#include "billing/nfse/core/KalvoGerarArqRPS.h"
+#include "framework/data/ClientDataSet.h"
 
 #include "framework/core/Literal.h"
 
@@ -96,6 +98,46 @@ TEST(KalvoRegrasCamposRpsTest, TextFormats)
     EXPECT_EQ(IntercalarStringsComSeparador({}, L(";")), QString());
     for (auto [t, z] : {std::pair{"000", true}, {"0a", false}, {"1", false}, {"", false}})
         EXPECT_EQ(EhZeros(L(t)), z) << t;
+    EXPECT_EQ(VerificarGerarValor(L("IRRF"), D("1234.5")), L("IRRF: R$ 1234.50\r\n"));
+    EXPECT_EQ(VerificarGerarValor(L("IRRF"), D("0")), QString());
+    EXPECT_EQ(VerificarGerarValor(L("IRRF"), D("-3")), QString());
+}
+
+// A value of a row enters the description only when it is there and positive.
+TEST(KalvoRegrasCamposRpsTest, ValueOfAFieldEntersTheDescriptionOnlyWhenPositive)
+{
+    TnClientDataSet ds;
+    ds.AddField(L("VALOR"), TnFieldType::Decimal, 0, 18, 2);
+    ds.CreateDataSet();
+    ds.AppendRow({QVariant()});
+    ds.AppendRow({D("0").ToVariant()});
+    ds.AppendRow({D("-1").ToVariant()});
+    ds.AppendRow({D("1234.5").ToVariant()});
+    QStringList r;
+    for (ds.First(); !ds.Eof(); ds.Next())
+        r << TKalvoGerarArqRPS::VerificaGeraValor(L("Retenção IRRF: R$ "), ds.FieldByName(L("VALOR")), L("\r"));
+    EXPECT_EQ(r, (QStringList{{}, {}, {}, L("Retenção IRRF: R$ 1.234,50\r")}));
+    EXPECT_EQ(TKalvoGerarArqRPS::VerificaGeraValor(L("x"), nullptr, L("\r")), QString());
+}
+
+TEST(KalvoRegrasCamposRpsTest, TelephonesTypedAsTextSplitIntoAreaCodeAndNumber)
+{
+    struct {
+        const char *texto, *ddd, *numero;
+    } casos[] = {{"(11) 3333-4444", "11", "33334444"},
+                 {"(11) 99999-4444", "11", "999994444"},
+                 {"011 3333-4444", "11", "33334444"},
+                 {"011 98765-4321", "11", "987654321"},
+                 {"3333-4444", "", "33334444"},
+                 {"+55 11 3333-4444", "11", "33334444"},
+                 {"", "", ""},
+                 {"ramal 12", "", "12"},
+                 {"55 11 99999-4444", "11", "999994444"}};
+    for (auto c : casos) {
+        const TnTelefoneRps t = SepararTelefone(L(c.texto));
+        EXPECT_EQ(t.DDD, L(c.ddd)) << c.texto;
+        EXPECT_EQ(t.Numero, L(c.numero)) << c.texto;
+    }
 }
 
 TEST(KalvoRegrasCamposRpsTest, FileNames)

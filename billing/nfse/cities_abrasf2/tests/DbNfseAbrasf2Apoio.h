@@ -1,0 +1,208 @@
+// Set-up of the ABRASF 2.0x layout tests: an office in Sao Paulo with two clients (a company and a person), their
+// invoices made by "Gerar Nota Fiscal", the test certificate in the store, and a loopback HTTPS server that stands
+// in for the city (paths /envio and /consulta). A test chooses the office's NFS-e system and configuration.
+#pragma once
+
+#include "billing/processes/tests/DbGerarNotaFiscalApoio.h"
+#include "framework/contracts/CriarDMAs.h"
+#include "framework/core/Dialogs.h"
+#include "framework/core/Settings.h"
+#include "framework/xml/XmlDocument.h"
+#include "tests/support/AmbienteNfseTeste.h"
+#include "tests/support/ServidorHttpsTeste.h"
+#include "tests/support/ValidarSchemaXml.h"
+#include "tests/support/VerificarAssinaturaXml.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace KalvoAbrasf2Teste
+{
+using namespace KalvoGerarNotaTeste;
+
+inline QByteArray Ler(const QString &arquivo)
+{
+    QFile f(arquivo);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+// xmllint against a schema copied into this folder's test data ("betha-v2/nfse_v202.xsd" ...).
+inline TnValidacaoSchema Esquema(const QString &xml, const char *xsd)
+{
+    return ValidarComSchema(xml, S(KALVO_NFSE_ABRASF2_TEST_DATA_DIR "/") + S(xsd));
+}
+
+// A SOAP 1.1 answer whose response element `operacao` + "Response" carries `conteudo` in `resultado`, as escaped
+// text (the way string results travel) or as markup.
+inline QByteArray RespostaSoap(const QString &operacao, const QString &resultado, const QString &conteudo,
+                               bool escapado = true)
+{
+    return S("<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body><%1Response "
+             "xmlns=\"urn:cidade\"><%2>%3</%2></%1Response></soap:Body></soap:Envelope>")
+        .arg(operacao, resultado, escapado ? nXml::ConverterXMLParaTexto(conteudo) : conteudo)
+        .toUtf8();
+}
+
+// An ABRASF acceptance of a lot.
+inline QString Aceite(int lote, const QString &protocolo, const QString &ns = S("http://www.abrasf.org.br/nfse.xsd"))
+{
+    return S("<EnviarLoteRpsResposta xmlns=\"%1\"><NumeroLote>%2</NumeroLote><DataRecebimento>2024-03-15T10:00:00"
+             "</DataRecebimento><Protocolo>%3</Protocolo></EnviarLoteRpsResposta>")
+        .arg(ns)
+        .arg(lote)
+        .arg(protocolo);
+}
+
+// A refusal with two messages under `lista` (ListaMensagemRetorno or ListaMensagemRetornoLote).
+inline QString Recusa(const QString &raiz, const QString &lista = S("ListaMensagemRetorno"))
+{
+    return S("<%1 xmlns=\"http://www.abrasf.org.br/nfse.xsd\"><%2><MensagemRetorno><Codigo>E10</Codigo><Mensagem>RPS "
+             "já informado</Mensagem><Correcao>Verifique</Correcao></MensagemRetorno><MensagemRetorno><Codigo>E160"
+             "</Codigo><Mensagem>CNPJ do prestador inválido</Mensagem></MensagemRetorno></%2></%1>")
+        .arg(raiz, lista);
+}
+
+class DbNfseAbrasf2Base : public DbGerarNotaBase
+{
+  protected:
+    // The office's NFS-e system when its invoices are made (their RPS complements come with it).
+    // `exigirCertificado`: the city's server asks for the client certificate (providers that authenticate by
+    // login and password do not).
+    explicit DbNfseAbrasf2Base(int sistema, bool exigirCertificado = true)
+        : FSistema(sistema), FExigirCertificado(exigirCertificado)
+    {
+    }
+    void SetUp() override
+    {
+        DbGerarNotaBase::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        ASSERT_TRUE(FPasta.isValid());
+        TnSettings::Instance().SetValue(S("nfse/arquivoCA"), FCerts.CaPem);
+        FServidor = std::make_unique<TnServidorHttpsTeste>(FCerts, FExigirCertificado);
+        Exec("insert into TIPOLOGRADOURO (CODIGOTIPOLOGRAD, DESCRTIPOLOGRAD) values (1, 'Rua')");
+        Exec("update ESTAB set CODIGOTIPOLOGRAD = 1, INSCRFEDERAL = '11.222.333/0001-81', INSCRMUNIC = '12.345-6', "
+             "TIPOINSCR = 2, CODIGOATIVFEDERAL = '6920-6/01' where CODIGOEMPRESA = 1");
+        Exec("update MUNICIPIO set CODIGORAIS = 3550308 where SIGLAESTADO = 'SP' and CODIGOMUNIC = 100");
+        Exec("insert into CFGNFSE (CODIGOCFGNFSE, DESCRICAO, CONFIGURACOES) values (1, 'Cidade', ?)",
+             {S("URLEnvio=%1\r\nURLConsulta=%2").arg(FServidor->Url(S("/envio")), FServidor->Url(S("/consulta")))});
+        Exec("update CFGESCRITORIO set SISTEMANFSE = ?, CODIGOCFGNFSE = 1, NUMEROLOTE = 6, NATUREZAOPERACAO = 1, "
+             "OPTANTESIMPLESNACIONAL = '0', INCENTIVADORCULTURAL = '0', ALIQUOTAISSPADRAO = 2.5 "
+             "where CODIGOESCRIT = 1",
+             {FSistema});
+        Exec("update SERVICOESCRIT set CODIGOMUNICIPAL = '1.05' where CODIGOSERVICOESCRIT = 10");
+        Exec("insert into CAIXACONTA (CODIGOCAIXACONTA, DESCRCAIXACONTA) values (1, 'Banco')");
+        Exec("insert into TIPOLOGRADORO (CODIGOTIPOLOGRADORO, DSTIPOLOGRADORO) values (1, 'Avenida')");
+        Exec("insert into LOGRADORO (CODIGOLOGRADORO, CODIGOTIPOLOGRADORO, NOMELOGRADORO) values (1, 1, 'Paulista')");
+        Exec("insert into BAIRRO (CODIGOBAIRRO, NOMEBAIRRO) values (1, 'Bela Vista')");
+        const QVariant municipio = nDMSQLDataSet::PegarValorCampo(S("MUNICIPIO"), S("CODIGOMUNICIPIO"),
+                                                                  S("SIGLAESTADO = 'SP' and CODIGOMUNIC = 100"));
+        Exec("insert into ENDERECO (CODIGOENDERECO, CODIGOLOGRADORO, CODIGOBAIRRO, CODIGOMUNICIPIO, SIGLAESTADO, CEP, "
+             "COMPLEMENTO) values (1, 1, 1, ?, 'SP', '01310-100', 'Conjunto 5')",
+             {municipio});
+        Cliente(100, "Padaria Pão & Cia", true, "12345678000195", 2);
+        Cliente(101, "José da Silva", true, "11144477735", 1);
+        Exec("insert into PESSOAENDERECO (CODIGOPESSOAFIN, CODIGOENDERECO, PADRAO, NRENDERECO) values "
+             "(100, 1, 1, 1000), (101, 1, 1, 12)");
+        Exec("insert into PESSOACONTATO (CODIGOPESSOAFIN, CODIGOPESSOACONTATO, TIPOCONTATO, VALOR) values "
+             "(100, 1, 7, ' fiscal@padaria.com.br;dono@padaria.com.br')");
+        Fixo(100, 10, "1500.00");
+        Fixo(101, 10, "800.00");
+        const TnResultadoExecucao r = Rodar();
+        ASSERT_EQ(Qtd("SERVICONOTA"), 2) << r.Mensagem.toStdString() << Mensagens().join(u'\n').toStdString();
+        ASSERT_EQ(Qtd("SERVICONOTACOMPLEM"), 2);
+        // The first invoice's ISS is withheld in full.
+        Exec("update SERVICONOTA set VALORISS = 37.50, VALORISSRETIDO = 37.50 where NUMERONS = 1");
+        FDialogosAnteriores = nSetDialogService(std::make_unique<TnScriptedDialogs>());
+        FCert = FAmbiente.Importar(FCerts.ClientePfx, FCerts.Senha);
+    }
+    void TearDown() override
+    {
+        FFrente.reset();
+        if (FDialogosAnteriores)
+            nSetDialogService(std::move(FDialogosAnteriores));
+        DbGerarNotaBase::TearDown();
+    }
+
+    TnScriptedDialogs &Dialogos() { return static_cast<TnScriptedDialogs &>(nDialogService()); }
+    // The office on an NFS-e system, with its configuration lines added to the addresses of the loopback server.
+    void Sistema(int sistema, const QString &configuracoes = QString())
+    {
+        Exec("update CFGESCRITORIO set SISTEMANFSE = ? where CODIGOESCRIT = 1", {sistema});
+        QString cfg =
+            S("URLEnvio=%1\r\nURLConsulta=%2").arg(FServidor->Url(S("/envio")), FServidor->Url(S("/consulta")));
+        if (!configuracoes.isEmpty())
+            cfg += S("\r\n") + configuracoes;
+        Exec("update CFGNFSE set CONFIGURACOES = ?", {cfg});
+    }
+    void Responder(const QString &caminho, const QByteArray &corpo, int status = 200)
+    {
+        FServidor->Responder(caminho, {status, S("text/xml; charset=utf-8"), corpo});
+    }
+    // "Gerar RPS NFSe" as a person fills it: the office typed and left (the lot is proposed), then the range; the
+    // certificate picked from the list. Answers the messages of the run.
+    QString Gerar(int inicio = 1, int fim = 2)
+    {
+        FFrente = CriarDMNovoAs<TnDMPowerParam>(S("TKalvoDPGerarArqRPSBase"));
+        FFrente->Configurar();
+        FFrente->Param(S("pCodigoEscrit")).SetAsString(S("1"));
+        FFrente->npqPowerParam().OnParamExit(FFrente->npqPowerParam(), FFrente->Param(S("pCodigoEscrit")));
+        FFrente->Param(S("pSerieNF")).SetAsString(S("A"));
+        FFrente->Param(S("pNumNotaInicio")).SetAsInteger(inicio);
+        FFrente->Param(S("pNumNotaFinal")).SetAsInteger(fim);
+        FFrente->Param(S("pPath")).SetAsString(FPasta.path());
+        Dialogos().ResponderLista(0);
+        const TnResultadoExecucao r = nExecutarProcesso(*FFrente, {.Interativo = false});
+        return r.Mensagem + FFrente->GetMsgTreeLista()->Texto();
+    }
+    // "Consultar Lote de RPS" of one lot (or a list such as "7-9").
+    QString Consultar(const QString &lotes)
+    {
+        auto c = CriarDMNovoAs<TnDMPowerParam>(S("TKalvoDPConsultarLoteRPSBase"));
+        c->Configurar();
+        c->Param(S("pCodigoEscrit")).SetAsString(S("1"));
+        c->Param(S("pNumeroLoteRPS")).SetAsString(lotes);
+        c->Param(S("pPastaDestino")).SetAsString(FPasta.path());
+        Dialogos().ResponderLista(0);
+        const TnResultadoExecucao r = nExecutarProcesso(*c, {.Interativo = false});
+        return r.Mensagem + c->GetMsgTreeLista()->Texto();
+    }
+    // An accepted lot as the generators record it, for consultations run on their own.
+    static void LoteAceito(int lote, const char *protocolo, int inicio = 1, int fim = 2)
+    {
+        Exec("insert into LOTERPSPROTOCOLO (CODIGOESCRIT, NUMEROLOTERPS, PROTOCOLORECEB, STATUS, DATAEMISSAO, "
+             "SERIERPSORIGINAL, NUMERONSINICIO, NUMERONSFIM) values (1, ?, ?, '2', '2024-03-15', 'A', ?, ?)",
+             {lote, S(protocolo), inicio, fim});
+    }
+    static QVariant Valor(const char *tabela, const char *campo, const char *cond)
+    {
+        return nDMSQLDataSet::PegarValorCampo(S(tabela), S(campo), S(cond));
+    }
+    QList<TnRequisicaoTeste> Requisicoes() const { return FServidor->Requisicoes(); }
+    // The text of the first element `elemento` of a request's body (a parameter of a SOAP call).
+    QString Parametro(int requisicao, const char *elemento) const
+    {
+        const auto doc = TnXMLDocument::Carregar(Requisicoes().at(requisicao).Corpo);
+        return nXml::PegarNodePorNome(doc->Raiz(), S(elemento)).Texto();
+    }
+    // Checks the signature `indice` of a document whose signed elements `elemento` (in namespace `ns`) carry the
+    // identifier attribute `atributo`.
+    void Assinada(const QString &xml, const char *elemento, int indice, const QString &ns = QString(),
+                  const char *atributo = "Id") const
+    {
+        const TnVerificacaoXmlsec1 v = VerificarComXmlsec1(xml, S(elemento), FCerts.CaPem, indice, ns, S(atributo));
+        EXPECT_TRUE(v.Ok) << elemento << " " << indice << ": " << v.Saida.toStdString();
+    }
+
+    int FSistema;
+    bool FExigirCertificado;
+    TnAmbienteNfseTeste FAmbiente;
+    const TnCertificadosTeste &FCerts = TnCertificadosTeste::Compartilhados();
+    std::unique_ptr<TnServidorHttpsTeste> FServidor;
+    QTemporaryDir FPasta;
+    QString FCert;
+    std::unique_ptr<TnDMPowerParam> FFrente;
+    std::unique_ptr<TnDialogService> FDialogosAnteriores;
+};
+} // namespace KalvoAbrasf2Teste

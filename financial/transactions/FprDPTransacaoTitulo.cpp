@@ -1,0 +1,428 @@
+// The titles dialog of a payment and its launcher.
+#include "financial/transactions/FprDPTransacaoTitulo.h"
+#include "financial/transactions/FprDPTransacaoDetalhamento.h"
+
+#include "framework/core/Action.h"
+#include "framework/core/Dialogs.h"
+#include "framework/core/Exceptions.h"
+#include "framework/core/FormatoNumero.h"
+#include "framework/core/Literal.h"
+#include "framework/data/Fields.h"
+#include "framework/data/FilterInterval.h"
+#include "framework/data/Nutildb.h"
+#include "framework/finance/FprDireitos.h"
+#include "framework/finance/Transacao.h"
+#include "framework/modules/ExibirModal.h"
+
+#include <QStringList>
+
+namespace
+{
+
+int InteiroDoTexto(const QString &texto, const QString &alias, const QString &rotulo)
+{
+    bool ok = false;
+    const int v = texto.trimmed().toInt(&ok);
+    if (!ok || v < 0)
+        throw EnField(alias, L("Informe um número em \"%1\": %2").arg(rotulo, texto));
+    return v;
+}
+
+} // namespace
+
+TnFprDPTransacaoTitulo::TnFprDPTransacaoTitulo() = default;
+
+void TnFprDPTransacaoTitulo::GerarPrincAction(TnActionList &list, int host)
+{
+    if (!nRamoAtende({7, 51}, host))
+        return;
+    TnAction *a = nNovaActionClasse(list, L("TnFprDPTransacaoTitulo"), QString(), L("Transação - Títulos"), 3);
+    a->SetImageIndex(52);
+    a->SetCriarMenu(false);
+    a->SetControlaDireito(false);
+}
+
+QString TnFprDPTransacaoTitulo::PegarVerificaSelecao()
+{
+    return L("CodigoEscrit");
+}
+
+void TnFprDPTransacaoTitulo::DataModuleCreate()
+{
+    TnDMPowerParamGrid::DataModuleCreate();
+    // Choosing titles fills the transaction in memory; the editor saves it.
+    SetTransacaoExecucao(false);
+    TnpqPowerParam &p = npqPowerParam();
+    p.SetCaption(L("Contas a Pagar"));
+    p.Add({.Alias = L("pCodigoEscrit"), .ParType = npqptHidden, .Dicionario = L("CodigoEscrit")});
+    p.Add({.Alias = L("pDataOperacao"),
+           .Caption = L("Data Operacao"),
+           .Position = 1,
+           .Requerid = true,
+           .Dicionario = L("DICDATA"),
+           .CaptionSeparador = L("Transação")});
+    p.Add({.Alias = L("pGerarUmaTransacaoPorTitulo"),
+           .Caption = L("Gerar Transação por título"),
+           .Position = 2,
+           .Value = L("0"),
+           .Dicionario = L("DICSIMNAO"),
+           .Enabled = false});
+    p.Add({.Alias = L("pDataInicial"),
+           .Caption = L("Data Inicial"),
+           .Position = 3,
+           .Dicionario = L("DICDATA"),
+           .CaptionSeparador = L("Vencimento")});
+    p.Add({.Alias = L("pDataFinal"), .Caption = L("Data Final"), .Position = 4, .Dicionario = L("DICDATA")});
+    p.Add({.Alias = L("pCodigoPessoaFin"),
+           .Caption = L("Cliente/Fornecedor"),
+           .Position = 5,
+           .Hint = L("Código ou intervalo: 1,3;5-9"),
+           .CaptionSeparador = L("Filtros")});
+    p.Add({.Alias = L("pTitulo"), .Caption = L("Título"), .Position = 6});
+    p.Add({.Alias = L("pSituacao"),
+           .Caption = L("Situação"),
+           .Position = 7,
+           .Hint = L("1 Aberto, 2 Parcial; separados por \";\"")});
+    p.Add({.Alias = L("pDocumento"), .Caption = L("Documento"), .Position = 8});
+    p.Add({.Alias = L("pSaldo"), .Caption = L("Saldo R$"), .Position = 9, .Dicionario = L("DICVALOR")});
+
+    TnClientDataSet &ds = FCdsTitulos;
+    const auto campo = [&](const char *nome, TnFieldType tipo, const char *rotulo, int tamanho = 0) {
+        TnField *f =
+            tipo == TnFieldType::Decimal ? ds.AddField(L(nome), tipo, 0, 18, 2) : ds.AddField(L(nome), tipo, tamanho);
+        if (rotulo)
+            f->SetDisplayLabel(L(rotulo));
+        else
+            f->SetVisible(false);
+    };
+    campo("MARCA", TnFieldType::String, "Selecionado", 3);
+    campo("CODIGOTITULO", TnFieldType::Integer, "Título");
+    campo("DOCUMENTO", TnFieldType::String, "Documento", 20);
+    campo("CODIGOPESSOAFIN", TnFieldType::Integer, "Cliente/Fornecedor");
+    campo("NOME", TnFieldType::String, "Nome", 100);
+    campo("LCTO", TnFieldType::Date, "Lançamento");
+    campo("VENCTO", TnFieldType::Date, "Vencimento");
+    campo("VALOR", TnFieldType::Decimal, "Valor");
+    campo("SALDO", TnFieldType::Decimal, "Saldo");
+    campo("CODIGOCONTA", TnFieldType::Integer, "Conta");
+    campo("CODIGOCABECALHO", TnFieldType::Integer, nullptr);
+    campo("SITUACAO", TnFieldType::Integer, nullptr);
+    campo("HISTORICO", TnFieldType::String, nullptr, 100);
+    campo("ORIGEM", TnFieldType::Integer, nullptr);
+    campo("NOMINAL", TnFieldType::Decimal, nullptr);
+    campo("JURO", TnFieldType::Decimal, nullptr);
+    campo("MULTA", TnFieldType::Decimal, nullptr);
+    campo("DESCONTO", TnFieldType::Decimal, nullptr);
+    campo("TARIFA", TnFieldType::Decimal, nullptr);
+    campo("SELECIONAR", TnFieldType::Integer, nullptr);
+    campo("HASHCODE", TnFieldType::Integer, nullptr);
+    ds.CreateDataSet();
+    AdicionarGrade({.Nome = L("grdTitulos"),
+                    .Caption = L("Títulos"),
+                    .DataSet = &FCdsTitulos,
+                    .OnEscolher = [this](int linha) { AlternarSelecao(linha); },
+                    .OnLinhaAtual =
+                        [this](int linha) {
+                            FLinhaAtual = linha;
+                            AtualizarBotoes();
+                        },
+                    .Rodape =
+                        [this] {
+                            return L("Valor Total Títulos R$ %1    Quantidade Títulos %2")
+                                .arg(nFormatarNumero(FSoma))
+                                .arg(FQuantidade);
+                        }});
+    AdicionarBotao({.Nome = L("btnDetalhamento"),
+                    .Caption = L("Detalhamento"),
+                    .Hint = L("Detalhamento (F6)"),
+                    .Atalho = L("F6"),
+                    .Habilitado = false,
+                    .OnClick = [this] { Detalhamento(); }});
+}
+
+void TnFprDPTransacaoTitulo::AntesConfigurar(QObject *form)
+{
+    TnDMPowerParamGrid::AntesConfigurar(form);
+    FTransacao = &TTransacao::GetInstance();
+}
+
+void TnFprDPTransacaoTitulo::DepoisConfigurar(QObject *form)
+{
+    TnDMPowerParamGrid::DepoisConfigurar(form);
+    const TTransacao &t = *FTransacao;
+    npqPowerParam().SetCaption(t.FinalidadeAcerto == 1 ? L("Contas a Receber") : L("Contas a Pagar"));
+    Param(L("pCodigoEscrit")).SetAsInteger(t.CodigoEscrit);
+    if (t.CodigoPessoaFin > 0 && Param(L("pCodigoPessoaFin")).IsEmpty())
+        Param(L("pCodigoPessoaFin")).SetAsInteger(t.CodigoPessoaFin);
+    const bool nova = t.CodigoTransacao == 0 && t.FinalidadeAcerto != 3;
+    EdEnabledField(L("pGerarUmaTransacaoPorTitulo"), nova);
+    EdRequiredField(L("pGerarUmaTransacaoPorTitulo"), nova);
+    Carregar();
+}
+
+QVariant TnFprDPTransacaoTitulo::Celula(int linha, const char *campo) const
+{
+    return FCdsTitulos.ValueAt(linha, FCdsTitulos.FieldIndex(L(campo)));
+}
+
+TConta *TnFprDPTransacaoTitulo::LinhaDoTitulo(int codigoPagar) const
+{
+    for (const auto &c : FTransacao->Origem)
+        if (c->Titulo.FCodigoPagar == codigoPagar)
+            return c.get();
+    return nullptr;
+}
+
+void TnFprDPTransacaoTitulo::Executar()
+{
+    TnDMPowerParamGrid::Executar();
+    Carregar();
+}
+
+void TnFprDPTransacaoTitulo::Carregar()
+{
+    const TTransacao &t = *FTransacao;
+    FCdsTitulos.EmptyDataSet();
+    FQuantidade = 0;
+    FSoma = Decimal();
+    // Only payables are kept as titles the model settles.
+    if (t.FinalidadeAcerto == 2) {
+        QString onde = L("P.CODIGOESCRIT = ?");
+        QVariantList params{t.CodigoEscrit};
+        QStringList jaBaixados;
+        for (const auto &c : t.Origem)
+            if (c->Titulo.FCodigoPagar > 0) {
+                jaBaixados << L("?");
+                params << c->Titulo.FCodigoPagar;
+            }
+        onde += jaBaixados.isEmpty()
+                    ? L(" and P.SITUACAOPAG in (1, 2)")
+                    : L(" and (P.SITUACAOPAG in (1, 2) or P.CODIGOPAGAR in (%1))").arg(jaBaixados.join(L(", ")));
+        const QString pessoa = Param(L("pCodigoPessoaFin")).GetAsString();
+        if (!pessoa.trimmed().isEmpty()) {
+            const Nutilinclusao::TnCondicaoSQL c = Nutilinclusao::FilterInterval(L("P.CODIGOPESSOAFIN"), pessoa);
+            onde += L(" and ") + c.sql;
+            params += c.params;
+        }
+        const QDate ini = Param(L("pDataInicial")).GetAsDate(), fim = Param(L("pDataFinal")).GetAsDate();
+        if (ini.isValid() && fim.isValid()) {
+            onde += L(" and P.DATAVENCIMENTOPAG >= ? and P.DATAVENCIMENTOPAG <= ?");
+            params << ini << fim;
+        }
+        if (Param(L("pSaldo")).GetAsDecimal() != Decimal()) {
+            onde += L(" and P.SALDOPAG = ?");
+            params << QVariant::fromValue(Param(L("pSaldo")).GetAsDecimal());
+        }
+        if (!Param(L("pTitulo")).IsEmpty()) {
+            onde += L(" and P.CODIGOPAGAR = ?");
+            params << InteiroDoTexto(Param(L("pTitulo")).GetAsString(), L("pTitulo"), L("Título"));
+        }
+        if (!Param(L("pDocumento")).IsEmpty()) {
+            onde += L(" and P.DOCUMENTOPAG = ?");
+            params << Param(L("pDocumento")).GetAsString().trimmed();
+        }
+        QStringList situacoes;
+        for (const QString &s : Param(L("pSituacao")).GetAsString().split(u';', Qt::SkipEmptyParts)) {
+            situacoes << L("P.SITUACAOPAG = ?");
+            params << InteiroDoTexto(s, L("pSituacao"), L("Situação"));
+        }
+        if (!situacoes.isEmpty())
+            onde += L(" and (") + situacoes.join(L(" or ")) + L(")");
+        auto q = Nutildb::AbrirSQL(
+            L("select P.CODIGOPAGARCAB, P.CODIGOPAGAR, P.CODIGOPESSOAFIN, F.NOME, P.SITUACAOPAG, P.DOCUMENTOPAG, "
+              "P.DATALANCAMENTOPAG, P.DATAVENCIMENTOPAG, P.VALORPAG, P.SALDOPAG, P.HISTORICOPAG, P.CODIGOCONTA, "
+              "P.ORIGEMPAG, P.NOMINALPAG, P.JUROPAG, P.MULTAPAG, P.DESCONTOPAG, P.TARIFAPAG from FPRCONTAPAGAR P "
+              "left join PESSOAFINANCEIRO F on F.CODIGOPESSOAFIN = P.CODIGOPESSOAFIN where ") +
+                onde + L(" order by P.DATAVENCIMENTOPAG, P.CODIGOPAGAR"),
+            params);
+        for (q->First(); !q->Eof(); q->Next()) {
+            const int codigo = q->Fields(1)->AsInteger();
+            const TConta *linha = LinhaDoTitulo(codigo);
+            Decimal saldo = q->Fields(9)->AsDecimal();
+            if (linha) {
+                saldo = t.SaldoTituloPagar(*linha);
+                ++FQuantidade;
+                FSoma += linha->ValorConta;
+            }
+            FCdsTitulos.AppendRow({linha ? L("Sim") : QString(),
+                                   codigo,
+                                   q->Fields(5)->Value(),
+                                   q->Fields(2)->Value(),
+                                   q->Fields(3)->Value(),
+                                   q->Fields(6)->Value(),
+                                   q->Fields(7)->Value(),
+                                   q->Fields(8)->Value(),
+                                   QVariant::fromValue(saldo),
+                                   q->Fields(11)->Value(),
+                                   q->Fields(0)->Value(),
+                                   q->Fields(4)->Value(),
+                                   q->Fields(10)->Value(),
+                                   q->Fields(12)->Value(),
+                                   q->Fields(13)->Value(),
+                                   q->Fields(14)->Value(),
+                                   q->Fields(15)->Value(),
+                                   q->Fields(16)->Value(),
+                                   q->Fields(17)->Value(),
+                                   linha ? 1 : 0,
+                                   linha ? QVariant(linha->HashCode) : QVariant()});
+        }
+    }
+    NotificarGrades();
+    AtualizarBotoes();
+}
+
+void TnFprDPTransacaoTitulo::Marcar(int linha, bool selecionado, int hash)
+{
+    FCdsTitulos.SetRecNo(linha + 1);
+    FCdsTitulos.Edit();
+    FCdsTitulos.FieldByName(L("SELECIONAR"))->SetValue(selecionado ? 1 : 0);
+    FCdsTitulos.FieldByName(L("MARCA"))->SetValue(selecionado ? L("Sim") : QString());
+    FCdsTitulos.FieldByName(L("HASHCODE"))->SetValue(hash > 0 ? QVariant(hash) : QVariant());
+    FCdsTitulos.Post();
+}
+
+TConta &TnFprDPTransacaoTitulo::CriarLinha(int linha)
+{
+    TTransacao &t = *FTransacao;
+    const auto dec = [&](const char *campo) {
+        const QVariant v = Celula(linha, campo);
+        return nValor::IsNull(v) ? Decimal() : nValor::AsDecimal(v, L(campo));
+    };
+    const auto inteiro = [&](const char *campo) {
+        const QVariant v = Celula(linha, campo);
+        return nValor::IsNull(v) ? 0 : nValor::AsInteger(v, L(campo));
+    };
+    const auto data = [&](const char *campo) {
+        const QVariant v = Celula(linha, campo);
+        return nValor::IsNull(v) ? QDate() : nValor::AsDate(v, L(campo));
+    };
+    TConta &c = t.AddContaOrigem();
+    t.SetCodigoConta(c, inteiro("CODIGOCONTA"));
+    TTitulo &tit = c.Titulo;
+    tit.FCodigoPagarCab = inteiro("CODIGOCABECALHO");
+    tit.FCodigoPagar = inteiro("CODIGOTITULO");
+    tit.FCodigoTitulo = QString::number(tit.FCodigoPagar);
+    tit.FDocumento = nValor::AsString(Celula(linha, "DOCUMENTO")).trimmed();
+    tit.FCodigoPessoa = inteiro("CODIGOPESSOAFIN");
+    tit.FNomePessoa = nValor::AsString(Celula(linha, "NOME")).trimmed();
+    tit.FDataLcto = data("LCTO");
+    tit.FDataVencto = data("VENCTO");
+    tit.FCodigoConta = inteiro("CODIGOCONTA");
+    tit.FObservacao = nValor::AsString(Celula(linha, "HISTORICO")).trimmed();
+    tit.FSaldo = dec("SALDO");
+    tit.FOrigemDoc = inteiro("ORIGEM") == 2 ? 2 : 1;
+    c.Observacao = tit.FObservacao;
+    if (tit.FOrigemDoc == 2) {
+        // A negotiated title brings the charges of its negotiation, which a settlement may not lower.
+        tit.FJuro = dec("JURO");
+        tit.FMulta = dec("MULTA");
+        tit.FDesconto = dec("DESCONTO");
+        c.Juro = tit.FJuro;
+        c.Multa = tit.FMulta;
+        c.Desconto = tit.FDesconto;
+        c.Tarifa = dec("TARIFA");
+        const Decimal nominal = dec("NOMINAL");
+        t.SetValorConta(c, nominal > Decimal() ? nominal : tit.FSaldo);
+    } else {
+        t.SetValorConta(c, tit.FSaldo);
+    }
+    return c;
+}
+
+void TnFprDPTransacaoTitulo::AlternarSelecao(int linha)
+{
+    if (linha < 0 || linha >= FCdsTitulos.RecordCount())
+        return;
+    TTransacao &t = *FTransacao;
+    const int codigo = nValor::AsInteger(Celula(linha, "CODIGOTITULO"), L("CODIGOTITULO"));
+    if (nValor::AsInteger(Celula(linha, "SELECIONAR"), L("SELECIONAR")) == 1) {
+        if (!Confirmar(L("Deseja Realmente Cancelar a Seleção deste Título?")))
+            return;
+        if (TConta *c = LinhaDoTitulo(codigo)) {
+            FSoma -= c->ValorConta;
+            t.RetirarContaTitulo(c->HashCode);
+        }
+        --FQuantidade;
+        Marcar(linha, false, 0);
+    } else {
+        if (PegarProduto() == 0 && !ModoTeste())
+            ValidarLancamentoPeriodoDentroSelecionado(Param(L("pDataOperacao")).GetAsDate(), L("pDataOperacao"));
+        // A title taken back and chosen again gets its earlier line.
+        TConta *c = LinhaDoTitulo(codigo);
+        if (!c)
+            c = t.ReporContaTitulo(codigo);
+        if (!c)
+            c = &CriarLinha(linha);
+        ++FQuantidade;
+        FSoma += c->ValorConta;
+        Marcar(linha, true, c->HashCode);
+        t.OrigemCurrent = c;
+    }
+    t.RecalcularTotais();
+    NotificarGrades();
+    AtualizarBotoes();
+}
+
+void TnFprDPTransacaoTitulo::SelecionarTodos()
+{
+    for (int linha = 0; linha < FCdsTitulos.RecordCount(); ++linha)
+        if (nValor::AsInteger(Celula(linha, "SELECIONAR"), L("SELECIONAR")) != 1)
+            AlternarSelecao(linha);
+}
+
+void TnFprDPTransacaoTitulo::AtualizarBotoes()
+{
+    const bool selecionado = FLinhaAtual >= 0 && FLinhaAtual < FCdsTitulos.RecordCount() &&
+                             nValor::AsInteger(Celula(FLinhaAtual, "SELECIONAR"), L("SELECIONAR")) == 1;
+    SetBotaoHabilitado(L("btnDetalhamento"), selecionado);
+    if (selecionado)
+        if (TConta *c = LinhaDoTitulo(nValor::AsInteger(Celula(FLinhaAtual, "CODIGOTITULO"), L("CODIGOTITULO"))))
+            FTransacao->OrigemCurrent = c;
+}
+
+void TnFprDPTransacaoTitulo::Detalhamento()
+{
+    if (FLinhaAtual < 0 || FLinhaAtual >= FCdsTitulos.RecordCount() ||
+        nValor::AsInteger(Celula(FLinhaAtual, "SELECIONAR"), L("SELECIONAR")) != 1)
+        throw EnException(L("Selecione um título (Enter) para o detalhamento."));
+    TConta *c = LinhaDoTitulo(nValor::AsInteger(Celula(FLinhaAtual, "CODIGOTITULO"), L("CODIGOTITULO")));
+    if (!c)
+        throw EnException(L("O título selecionado não tem lançamento na transação."));
+    const Decimal antes = c->ValorConta;
+    const QDate data = AbrirDetalhamento(*c, tcOrigem, Param(L("pDataOperacao")).GetAsDate());
+    Param(L("pDataOperacao")).SetAsDate(data);
+    FSoma += c->ValorConta - antes;
+    FTransacao->RecalcularTotais();
+    NotificarGrades();
+}
+
+void AbrirTitulos(QDate &data, int &gerarUmaPorTitulo)
+{
+    TTransacao &t = TTransacao::GetInstance();
+    auto dp = CriarDMNovoAs<TnFprDPTransacaoTitulo>(L("TnFprDPTransacaoTitulo"));
+    if (!dp)
+        throw EnException(L("Classe não registrada: TnFprDPTransacaoTitulo"));
+    dp->Param(L("pDataOperacao")).SetAsDate(data);
+    dp->Param(L("pGerarUmaTransacaoPorTitulo")).SetAsInteger(gerarUmaPorTitulo);
+    if (t.ListaTitulosBaixar.isEmpty()) {
+        nExibirModal(*dp, 1000, 700);
+    } else {
+        // The titles given in advance are all chosen, the dialog never shown.
+        dp->Configurar();
+        QStringList codigos;
+        for (const TListaBaixar &b : t.ListaTitulosBaixar)
+            if (b.CodigoEscrit == t.CodigoEscrit)
+                codigos << QString::number(b.CodigoTit);
+        dp->Param(L("pTitulo")).Clear();
+        for (const QString &codigo : codigos) {
+            dp->Param(L("pTitulo")).SetAsString(codigo);
+            dp->Executar();
+            dp->SelecionarTodos();
+        }
+    }
+    data = dp->Param(L("pDataOperacao")).GetAsDate().isValid() ? dp->Param(L("pDataOperacao")).GetAsDate() : data;
+    gerarUmaPorTitulo = dp->Param(L("pGerarUmaTransacaoPorTitulo")).GetAsIntegerDef(0);
+    t.ListaTitulosBaixar.clear();
+}
+
+KALVO_REGISTER_CLASS(TnFprDPTransacaoTitulo);

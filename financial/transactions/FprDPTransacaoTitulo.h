@@ -1,0 +1,56 @@
+// The titles a payment settles: the office's open payable instalments, filtered, chosen with Enter; each chosen
+// title becomes an origin line of the transaction valued at its balance. And the launcher the editor opens it with.
+#pragma once
+
+#include "framework/core/Decimal.h"
+#include "framework/data/ClientDataSet.h"
+#include "framework/modules/PowerParam.h"
+
+#include <QDate>
+
+class TnActionList;
+class TTransacao;
+class TConta;
+
+class TnFprDPTransacaoTitulo : public TnDMPowerParamGrid
+{
+    Q_OBJECT
+  public:
+    TnFprDPTransacaoTitulo();
+    static void GerarPrincAction(TnActionList &list, int host);
+    static QString PegarVerificaSelecao();
+    void DataModuleCreate() override;
+    void AntesConfigurar(QObject *form) override;
+    void DepoisConfigurar(QObject *form) override;
+    // Lists the titles the filters of the panel let through, the ones the transaction settles marked.
+    void Executar() override;
+
+    // Enter on a row: a title not chosen becomes a line of the transaction; a chosen one, after a question, leaves.
+    Q_INVOKABLE void AlternarSelecao(int linha);
+    // Every row chosen (the titles the editor was opened with).
+    void SelecionarTodos();
+    TnClientDataSet &CdsTitulos() { return FCdsTitulos; }
+    int QuantidadeTitulos() const { return FQuantidade; }
+    Decimal ValorTotalTitulos() const { return FSoma; }
+
+  private:
+    void Carregar();
+    TConta *LinhaDoTitulo(int codigoPagar) const;
+    TConta &CriarLinha(int linha);
+    void Detalhamento();
+    void AtualizarBotoes();
+    QVariant Celula(int linha, const char *campo) const;
+    void Marcar(int linha, bool selecionado, int hash);
+
+    TTransacao *FTransacao = nullptr;
+    TnClientDataSet FCdsTitulos;
+    int FLinhaAtual = -1;
+    // The count and the sum of the titles chosen, this dialog's own.
+    int FQuantidade = 0;
+    Decimal FSoma;
+};
+
+// Opens the titles of the transaction's office for a payment. The dialog is shown only when the transaction has
+// no titles given in advance (those are all chosen at once); `data` and `gerarUmaPorTitulo` come back as the person
+// left them, and the list of titles given in advance is emptied.
+void AbrirTitulos(QDate &data, int &gerarUmaPorTitulo);
