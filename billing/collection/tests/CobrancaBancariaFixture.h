@@ -73,8 +73,8 @@ class DbCobrancaBancariaTest : public KalvoDbTest
             Exec("insert into MUNICIPIO (SIGLAESTADO, CODIGOMUNIC, CODIGOMUNICIPIO, NOMEMUNIC) "
                  "values ('SP', 100, 3550308, 'São Paulo')");
         }
-        Exec("insert into ENDERECO (CODIGOENDERECO, CODIGOMUNICIPIO, SIGLAESTADO) values (1, ?, 'SP')", {municipio});
-        Exec("insert into PESSOAENDERECO (CODIGOPESSOAFIN, CODIGOENDERECO, PADRAO) values (100, 1, 1)");
+        Exec("insert into ENDERECO (CODIGOENDERECO, CODIGOMUNICIPIO, SIGLAESTADO) values (900, ?, 'SP')", {municipio});
+        Exec("insert into PESSOAENDERECO (CODIGOPESSOAFIN, CODIGOENDERECO, PADRAO) values (100, 900, 1)");
         Exec("insert into CAIXACONTA (CODIGOCAIXACONTA, DESCRCAIXACONTA, CODIGOBANCO, NUMEROAGENCIA, NUMEROCONTA, "
              "DIGITOCONTA, NUMEROCONVENIO, NUMEROCONVENIOREMESSA, CODIGOCEDENTE) values "
              "(1, 'BB', 1, 1234, 56789, '0', '1234567', '123456789', null), "
