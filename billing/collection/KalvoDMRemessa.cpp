@@ -8,6 +8,7 @@
 #include "framework/data/Connection.h"
 #include "framework/data/Nutildb.h"
 #include "framework/data/SQLDataSet.h"
+#include "framework/modules/Action.h"
 
 #include <QDateTime>
 #include <QSet>
@@ -208,6 +209,15 @@ void TKalvoDMRemessa::InserirCtRecebida()
         throw;
     }
     transacao.Commit();
+}
+
+void TKalvoDMRemessa::GerarPrincAction(TnActionList &list, int host)
+{
+    if (!nRamoAtende({7}, host))
+        return;
+    TnAction *a = nNovaActionClasse(list, L("TKalvoDMRemessa"), L("01 Cadastros\\"), L("Remessa Bancária"), 60);
+    a->SetControlaDireito(false);
+    a->SetCriarMenu(false);
 }
 
 KALVO_REGISTER_CLASS(TKalvoDMRemessa);

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <memory>
 
+class TnActionList;
 class TnClientDataSet;
 
 class TKalvoDMRemessa : public TnComponent, public IKalvoRemessaRegistros
@@ -19,6 +20,9 @@ class TKalvoDMRemessa : public TnComponent, public IKalvoRemessaRegistros
 
     TKalvoDMRemessa();
     ~TKalvoDMRemessa() override;
+
+    // The finance program's action of the class: it builds no menu item and needs no right of its own.
+    static void GerarPrincAction(TnActionList &list, int host);
 
     TnClientDataSet &Registros() override { return *FDados; }
     TnClientDataSet &nClientDataSet() { return *FDados; }

@@ -2,6 +2,7 @@
 #include "billing/collection/KalvoDPGerarRemessa.h"
 
 #include "billing/collection/KalvoOrigemRemessa.h"
+#include "billing/collection/KalvoRRCobranca.h"
 #include "billing/collection/layouts/KalvoRemDestBANCOOB240.h"
 #include "billing/collection/layouts/KalvoRemDestBANCOOB400.h"
 #include "billing/collection/layouts/KalvoRemDestBANRISUL400.h"
@@ -23,9 +24,12 @@
 #include "billing/collection/layouts/KalvoRemDestUnicred240.h"
 #include "billing/collection/layouts/KalvoRemDestUnicred400.h"
 #include "billing/processes/KalvoServicoVariavelApoio.h"
+#include "framework/collection/ArquivoBancario.h"
 #include "framework/collection/CobrancaMensagens.h"
 #include "framework/core/Exceptions.h"
+#include "framework/core/Nutil.h"
 #include "framework/data/ClientDataSet.h"
+#include "framework/data/Connection.h"
 #include "framework/data/SQLDataSet.h"
 #include "framework/modules/Action.h"
 
@@ -145,13 +149,16 @@ const char *const kJuroSantander = "Valor por Dia=1;Taxa Mensal=2;Isento=3;"
                                    "Tolerância valor por dia (cobrar juros a partir de)=5;"
                                    "Tolerância taxa mensal (cobrar juros a partir de)=6;";
 const char *const kExcluidos = "pCodigoEscrit;pContaCaixa;pFiltrarCliente;pData;pSerieNS;pNotaInicial;pNotaFinal;"
-                               "pNumeroDctoInicial;pNumeroDctoFinal;pMensagem;pLayout;";
+                               "pNumeroDctoInicial;pNumeroDctoFinal;pMensagem;pLayout;pArquivoRelatorio;";
 
 bool Em(int v, std::initializer_list<int> lista)
 {
     return std::find(lista.begin(), lista.end(), v) != lista.end();
 }
 } // namespace
+
+TKalvoDPGerarRemessa::TKalvoDPGerarRemessa() = default;
+TKalvoDPGerarRemessa::~TKalvoDPGerarRemessa() = default;
 
 void TKalvoDPGerarRemessa::GerarPrincAction(TnActionList &list, int host)
 {
@@ -207,6 +214,11 @@ void TKalvoDPGerarRemessa::DataModuleCreate()
            .Position = 12,
            .Requerid = true,
            .Dicionario = L("DICARQUIVOSALVAR")});
+    p.Add({.Alias = L("pCaminhoPastaDestino"),
+           .Caption = L("Pasta Destino"),
+           .Position = 13,
+           .Dicionario = L("DICDIRETORIO"),
+           .Enabled = false});
     p.Add({.Alias = L("pCarteira"), .Caption = L("Carteira"), .Position = 14, .Dicionario = L("DICNUMERICO")});
     p.Add({.Alias = L("pVariacao"),
            .Caption = L("Variação da Carteira"),
@@ -333,11 +345,17 @@ void TKalvoDPGerarRemessa::DataModuleCreate()
            .Enabled = false,
            .MaxLength = 3});
     p.Add({.Alias = L("pCodigoBancoCorrespondente"), .ParType = npqptHidden, .Position = 35, .Value = L("0")});
+    p.Add(KalvoParamArquivoRelatorio(36, L("da remessa")));
     p.OnParamChange = [this](TnpqPowerParam &s, TnpqParamItem &i) { npqPowerParamParamChange(s, i); };
     p.OnParamExit = [this](TnpqPowerParam &, TnpqParamItem &i) {
-        if (i.Alias().compare(L("pContaCaixa"), Qt::CaseInsensitive) == 0 &&
-            Param(L("pEmissaoBoleto")).GetAsString() == L("1"))
+        if (i.Alias().compare(L("pContaCaixa"), Qt::CaseInsensitive) != 0)
+            return;
+        if (Param(L("pEmissaoBoleto")).GetAsString() == L("1"))
             ConfigurarNossoNumero();
+        ConfigurarComboPostagemTitulos();
+        const bool sigcb = Param(L("pLayout")).GetAsIntegerDef(0) == 27;
+        EdEnabledField(L("pTipo"), sigcb);
+        EdRequiredField(L("pTipo"), sigcb);
     };
 }
 
@@ -512,6 +530,75 @@ void TKalvoDPGerarRemessa::ConfigurarNegativacaoDias()
         Param(L("pNegativacaoDias")).Clear();
 }
 
+void TKalvoDPGerarRemessa::ConfigurarComboPostagemTitulos()
+{
+    const int layout = Param(L("pLayout")).GetAsIntegerDef(0);
+    TnpqParamItem &postagem = Param(L("pPostagemTitulo"));
+    postagem.SetCtrlNameValues(layout == 27 ? L(kPostagemSigcb) : (layout == 24 ? L(kPostagemBB250) : L(kPostagem)));
+    postagem.SetAsString(layout == 27 ? L("1") : (layout == 24 ? L("01") : L("S")));
+    const bool postar = Em(layout, {3, 4, 7, 24, 27});
+    EdEnabledField(L("pPostagemTitulo"), postar);
+    EdRequiredField(L("pPostagemTitulo"), postar);
+}
+
+void TKalvoDPGerarRemessa::ConfigurarCampoDestinoArquivo()
+{
+    // These layouts name their files themselves, in the folder chosen.
+    const bool pasta = Em(Param(L("pLayout")).GetAsIntegerDef(0), {7, 16, 26, 29, 32});
+    EdEnabledField(L("pCaminhoPastaDestino"), pasta);
+    EdRequiredField(L("pCaminhoPastaDestino"), pasta);
+    EdEnabledField(L("pCaminhoArquivo"), !pasta);
+    EdRequiredField(L("pCaminhoArquivo"), !pasta);
+}
+
+QString TKalvoDPGerarRemessa::SetarNomeArquivo()
+{
+    const int layout = Param(L("pLayout")).GetAsIntegerDef(0);
+    if (Em(layout, {7, 16, 26, 29, 32})) {
+        const QString pasta = Param(L("pCaminhoPastaDestino")).GetAsString().trimmed();
+        const QString nome = layout == 7    ? GerarNomeArquivoSicredi400()
+                             : layout == 16 ? GerarNomeArquivoUnicred400()
+                                            : GerarNomeArquivoSicoob240();
+        Param(L("pCaminhoArquivo")).SetAsString(QDir(pasta).filePath(nome));
+    }
+    return Param(L("pCaminhoArquivo")).GetAsString().trimmed();
+}
+
+QString TKalvoDPGerarRemessa::GerarNomeArquivoSicoob240() const
+{
+    const QVariant n = nDMSQLDataSet::PegarValorCampo(L("CAIXACONTA"), L("NUMEROARQREM"), L("CODIGOCAIXACONTA = ?"),
+                                                      {npqPowerParam().Param(L("pContaCaixa")).GetAsIntegerDef(0)});
+    return L("CBR") + QDate::currentDate().toString(L("yyyyMMdd")) +
+           (n.isNull() ? L("01") : Nutil::PreencherEsquerda(n.toString(), 2, u'0')) + L(".REM");
+}
+
+QString TKalvoDPGerarRemessa::GerarNomeArquivoSicredi400() const
+{
+    const QVariant cedente =
+        nDMSQLDataSet::PegarValorCampo(L("CAIXACONTA"), L("CODIGOCEDENTE"), L("CODIGOCAIXACONTA = ?"),
+                                       {npqPowerParam().Param(L("pContaCaixa")).GetAsIntegerDef(0)});
+    const QDate hoje = QDate::currentDate();
+    return Nutil::PreencherEsquerda(cedente.isNull() ? L("0") : cedente.toString().trimmed(), 5, u'0').left(5) +
+           Ncobranca::PegarCodigoMesSicredi(hoje) + hoje.toString(L("dd")) + L(".CRM");
+}
+
+QString TKalvoDPGerarRemessa::GerarNomeArquivoUnicred400() const
+{
+    const QVariantList c = nDMSQLDataSet::PegarValorCampo(L("CAIXACONTA"), L("NUMEROCONTA,DIGITOCONTA,NUMEROARQREM"),
+                                                          L("CODIGOCAIXACONTA = ?"),
+                                                          {npqPowerParam().Param(L("pContaCaixa")).GetAsIntegerDef(0)})
+                               .toList();
+    if (c.value(0).isNull())
+        throw EnException(L("O Número da Conta não foi encontrado."));
+    if (c.value(1).isNull())
+        throw EnException(L("O Digito da Conta não foi encontrado."));
+    if (c.value(2).isNull())
+        throw EnException(L("O Número do Arquivo de Remessa não foi encontrado."));
+    const QString arquivo = c.value(2).toString().trimmed();
+    return L("R400_") + c.value(0).toString().trimmed() + c.value(1).toString().trimmed() + arquivo + L("_0060_") +
+           QDate::currentDate().toString(L("ddMMyyyy")) + L("_") + arquivo + L(".REM");
+}
+
 void TKalvoDPGerarRemessa::ConfigurarLayout()
 {
     const int layout = Param(L("pLayout")).GetAsIntegerDef(0);
@@ -522,12 +609,8 @@ void TKalvoDPGerarRemessa::ConfigurarLayout()
         Param(L("pCarteira")).Clear();
     EdEnabledField(L("pTipo"), layout == 27);
     EdRequiredField(L("pTipo"), layout == 27);
-    TnpqParamItem &postagem = Param(L("pPostagemTitulo"));
-    postagem.SetCtrlNameValues(layout == 27 ? L(kPostagemSigcb) : (layout == 24 ? L(kPostagemBB250) : L(kPostagem)));
-    postagem.SetAsString(layout == 27 ? L("1") : (layout == 24 ? L("01") : L("S")));
-    const bool postar = Em(layout, {3, 4, 7, 24, 27});
-    EdEnabledField(L("pPostagemTitulo"), postar);
-    EdRequiredField(L("pPostagemTitulo"), postar);
+    ConfigurarComboPostagemTitulos();
+    ConfigurarCampoDestinoArquivo();
     TnpqParamItem &especie = Param(L("pEspecieTitulo"));
     if (Em(layout, {15, 16, 32, 35})) {
         especie.SetCtrlNameValues(L(kEspecieBradesco));
@@ -672,6 +755,8 @@ void TKalvoDPGerarRemessa::AntesExecutareAbrirTransacao()
 void TKalvoDPGerarRemessa::Executar()
 {
     TnDMPowerParam::Executar();
+    FArquivo.reset();
+    FRelatorio = TnDocumentoRelatorio();
     auto texto = [this](const char *alias) { return Param(L(alias)).GetAsString(); };
     if (Param(L("pVariacao")).Enabled() && texto("pVariacao").trimmed().size() > 3)
         throw EnException(L("A variação da carteira deve ter no máximo três dígitos"));
@@ -761,7 +846,7 @@ void TKalvoDPGerarRemessa::Executar()
         bb->FCarteira = Param(L("pCarteira")).GetAsIntegerDef(0);
         bb->FVariacaoCarteira = Param(L("pVariacao")).GetAsIntegerDef(0);
     }
-    const QString caminho = texto("pCaminhoArquivo").trimmed();
+    const QString caminho = SetarNomeArquivo();
     if (QFileInfo::exists(caminho) &&
         !Confirmar(L("O arquivo %1 já existe. Deseja substituí-lo?").arg(QDir::toNativeSeparators(caminho)))) {
         MsgTree(tmErro, L("O arquivo não foi gerado: %1 já existe.").arg(caminho));
@@ -770,12 +855,15 @@ void TKalvoDPGerarRemessa::Executar()
     gerente.SetPanel(&npqPowerParam());
     gerente.SetOrigem(&origem);
     gerente.SetDestino(destino.get());
+    // The layout writes under a temporary name; the file takes its own name only when the numbers it carries
+    // (nosso números, the account's file number) are committed, and is removed when they are undone.
+    FArquivo = std::make_unique<Ncobranca::TnArquivoTransacional>(caminho);
 
     Ncobranca::TnArgsGravar a;
     a.CodigoEscrit = texto("pCodigoEscrit");
     a.Data = texto("pData");
     a.Mensagem = texto("pMensagem");
-    a.CaminhoArquivo = caminho;
+    a.CaminhoArquivo = FArquivo->Temporario();
     a.EmissaoBoleto = texto("pEmissaoBoleto");
     a.NossoNumero = texto("pNossoNumero");
     a.Juro = texto("pJuro");
@@ -791,18 +879,70 @@ void TKalvoDPGerarRemessa::Executar()
     a.ProducaoTeste = texto("pTipo");
     a.CaixaConta = Param(L("pContaCaixa")).GetAsIntegerDef(0);
     a.PrefixoNossoNumero = texto("pPrefixoNossoNumero");
-    // The numbers taken (nosso números, file number) belong to the run's transaction, committed after the
-    // file is complete; a failure leaves neither the numbers nor a file.
     gerente.Gerar(a);
+    FArquivo->Vincular(nDMConexao());
 
     if (gerente.DataSet().IsEmpty())
         return;
     for (const QString &m : destino->GetMensagens())
         MsgTree(tmInformacao, m);
-    if (QFileInfo::exists(caminho)) {
-        MsgTree(tmSucesso, L("Concluído!"));
-        MsgTree(tmInformacao, caminho);
+    if (texto("pRelatorioProcesso").trimmed().compare(L("R"), Qt::CaseInsensitive) != 0)
+        FRelatorio = MontarRelatorio(gerente.DataSet());
+}
+
+TnDocumentoRelatorio TKalvoDPGerarRemessa::MontarRelatorio(TnClientDataSet &titulos)
+{
+    std::unique_ptr<TnComponent> objeto = CriarDMNovo(L("TKalvoRRRemessa"));
+    auto *relatorio = dynamic_cast<TKalvoRRRemessa *>(objeto.get());
+    if (!relatorio)
+        return TnDocumentoRelatorio();
+    for (const char *alias : {"pCodigoEscrit",
+                              "pContaCaixa",
+                              "pData",
+                              "pSerieNS",
+                              "pNotaInicial",
+                              "pNotaFinal",
+                              "pNumeroDctoInicial",
+                              "pNumeroDctoFinal",
+                              "pMensagem",
+                              "pCaminhoArquivo",
+                              "pLayout",
+                              "pCarteira",
+                              "pTipoCobranca",
+                              "pPostagemTitulo",
+                              "pEmissaoBoleto",
+                              "pNossoNumero",
+                              "pJuro",
+                              "pMulta",
+                              "pProtesto",
+                              "pProtestoDias",
+                              "pIdentificacaoOcorrencia"})
+        relatorio->SetParametro(L(alias), Param(L(alias)).GetText());
+    relatorio->SetParametro(L("pAceite"), L("0"));
+    relatorio->SetParametro(L("pRelatorioProcesso"), L("P"));
+    relatorio->SetDados(&titulos);
+    return relatorio->Montar();
+}
+
+void TKalvoDPGerarRemessa::DepoisExecutareFecharTransacao()
+{
+    TnDMPowerParam::DepoisExecutareFecharTransacao();
+    const std::unique_ptr<Ncobranca::TnArquivoTransacional> arquivo = std::move(FArquivo);
+    const TnDocumentoRelatorio relatorio = std::exchange(FRelatorio, TnDocumentoRelatorio());
+    if (!arquivo)
+        return;
+    if (arquivo->Estado() == Ncobranca::TnArquivoTransacional::TnEstado::Falhou) {
+        MsgTree(tmErro, arquivo->Erro());
+        return;
     }
+    if (arquivo->Estado() != Ncobranca::TnArquivoTransacional::TnEstado::Gravado)
+        return; // no rows: no file
+    if (Param(L("pRelatorioProcesso")).GetAsString().trimmed().compare(L("R"), Qt::CaseInsensitive) == 0)
+        return; // the calling report tells what it made of the run
+    MsgTree(tmSucesso, L("Concluído!"));
+    MsgTree(tmInformacao, arquivo->Destino());
+    if (!relatorio.Html().isEmpty())
+        KalvoOferecerRelatorio(*this, relatorio, Zrconsts::KalvoSRemessaImpRelatorio);
 }
 
 KALVO_REGISTER_CLASS(TKalvoDPGerarRemessa);

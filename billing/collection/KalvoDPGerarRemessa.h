@@ -3,14 +3,17 @@
 #pragma once
 
 #include "framework/modules/PowerParam.h"
+#include "framework/reports/DocumentoRelatorio.h"
 
 #include <memory>
 
 class TnActionList;
 namespace Ncobranca
 {
+class TnArquivoTransacional;
 class TnDestinoRem;
-}
+} // namespace Ncobranca
+class TnClientDataSet;
 
 class TKalvoDPGerarRemessa : public TnDMPowerParam
 {
@@ -23,6 +26,8 @@ class TKalvoDPGerarRemessa : public TnDMPowerParam
     void ValidarDado() override;
     void AntesExecutareAbrirTransacao() override;
     void Executar() override;
+    // Commits the run; then the file takes its name, and the closing messages and the report follow.
+    void DepoisExecutareFecharTransacao() override;
     void npqPowerParamParamChange(TnpqPowerParam &sender, TnpqParamItem &item);
 
     bool EhCefSigcb() const;
@@ -32,13 +37,28 @@ class TKalvoDPGerarRemessa : public TnDMPowerParam
     // The layout object for the bank and the layout code; EnException for a pair that has none.
     static std::unique_ptr<Ncobranca::TnDestinoRem> CriarLayout(int banco, int layout);
     QString NomeArquivoParametros() const;
+    // The final file: the one typed, or for the layouts that name their files the folder and the bank's name
+    // (written back into pCaminhoArquivo). The names read the account's last file number before this file's.
+    QString SetarNomeArquivo();
+    QString GerarNomeArquivoSicoob240() const;
+    QString GerarNomeArquivoSicredi400() const;
+    QString GerarNomeArquivoUnicred400() const;
     void CarregarParametrosLayout();
 
+    TKalvoDPGerarRemessa();
+    ~TKalvoDPGerarRemessa() override;
+
   private:
+    TnDocumentoRelatorio MontarRelatorio(TnClientDataSet &titulos);
     void ConfigurarNossoNumero();
     void ConfigurarLayout();
+    void ConfigurarComboPostagemTitulos();
+    void ConfigurarCampoDestinoArquivo();
     void ConfigurarNegativacaoDias();
     void ConfigurarProtestoBaixa();
     void ConfigurarDiaCobrancaMulta();
     bool FDeveCarregarParamsLayout = false;
+    // The file of the run under way, put in place when its transaction commits, and the report of its titles.
+    std::unique_ptr<Ncobranca::TnArquivoTransacional> FArquivo;
+    TnDocumentoRelatorio FRelatorio;
 };

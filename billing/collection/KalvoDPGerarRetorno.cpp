@@ -2,6 +2,7 @@
 #include "billing/collection/KalvoDPGerarRetorno.h"
 
 #include "billing/collection/KalvoDMRemessa.h"
+#include "billing/collection/KalvoRRCobranca.h"
 #include "billing/collection/layouts/KalvoRemDestBANCOOB240.h"
 #include "billing/collection/layouts/KalvoRemDestBANCOOB400.h"
 #include "billing/collection/layouts/KalvoRemDestBANRISUL400.h"
@@ -37,23 +38,6 @@ QString L(const char *s)
 }
 namespace A = KalvoServicoVariavelApoio;
 
-QString TextoStatus(int status)
-{
-    switch (status) {
-    case TKalvoDMRemessa::Postado:
-        return L("recebimento gravado");
-    case TKalvoDMRemessa::NaoAberto:
-        return L("título não está em aberto");
-    case TKalvoDMRemessa::JaPostado:
-        return L("recebimento já gravado anteriormente");
-    case TKalvoDMRemessa::NaoEncontrado:
-        return L("título não encontrado ou sem plano de contas; não gravado");
-    case TKalvoDMRemessa::ChaveRepetida:
-        return L("recebimento repetido nesta execução");
-    default:
-        return L("recebimento recusado");
-    }
-}
 } // namespace
 
 void TKalvoDPGerarRetorno::GerarPrincAction(TnActionList &list, int host)
@@ -116,6 +100,7 @@ void TKalvoDPGerarRetorno::DataModuleCreate()
     baixa.Hint = L("Caso desejar, informe uma data padrão para realização dos recebimentos.");
     baixa.CaptionSeparador = L("Recebimento");
     p.Add(baixa);
+    p.Add(KalvoParamArquivoRelatorio(8, L("do retorno")));
     p.OnParamChange = [this](TnpqPowerParam &s, TnpqParamItem &i) { npqPowerParamParamChange(s, i); };
 }
 
@@ -228,6 +213,7 @@ std::unique_ptr<Ncobranca::TnDestinoRem> TKalvoDPGerarRetorno::CriarLayout(int l
 void TKalvoDPGerarRetorno::Executar()
 {
     TnDMPowerParam::Executar();
+    FRelatorio = TnDocumentoRelatorio();
     if (!VerificarIntegracaoRecebimentos())
         return;
     const int layout = Param(L("pLayout")).GetAsIntegerDef(1);
@@ -239,18 +225,19 @@ void TKalvoDPGerarRetorno::Executar()
     gerente.SetDestino(leitor.get());
     ConfigurarProgressoTotal(0, 0, L("Gerando Recebimentos. Aguarde..."));
 
+    auto postou = [&] {
+        const auto *direto = dynamic_cast<const TKalvoRemDestDireto *>(leitor.get());
+        return direto && direto->Postou();
+    };
     auto listar = [&] {
         for (const QString &e : std::as_const(leitor->Erros()))
             MsgTree(tmErro, e);
         while (leitor->ProximaMsg())
             MsgTree(tmAviso, leitor->GetMensagem());
-        const auto *direto = dynamic_cast<const TKalvoRemDestDireto *>(leitor.get());
-        const bool postou = direto && direto->Postou();
         TnClientDataSet &ds = gerente.DataSet();
         for (ds.First(); !ds.Eof(); ds.Next()) {
             const int status = ds.FieldByName(L("TipoInscr"))->AsInteger();
-            const QString texto =
-                !postou && status == TKalvoDMRemessa::Postado ? L("lido; não gravado") : TextoStatus(status);
+            const QString texto = KalvoTextoStatusRetorno(status, postou());
             MsgTree(status == TKalvoDMRemessa::Postado ? tmInformacao : tmAviso,
                     L("Linha %1: documento %2, nosso número %3, valor %4: %5")
                         .arg(ds.FieldByName(L("SeqRegLote"))->AsString(), ds.FieldByName(L("NumeroDctoCR"))->AsString(),
@@ -266,8 +253,27 @@ void TKalvoDPGerarRetorno::Executar()
         throw;
     }
     listar();
-    if (!gerente.DataSet().IsEmpty() && Param(L("pRelatorioProcesso")).GetAsIntegerDef(0) == 0)
-        MsgTree(tmSucesso, L("Concluído!"));
+    if (gerente.DataSet().IsEmpty() || Param(L("pRelatorioProcesso")).GetAsIntegerDef(0) != 0)
+        return;
+    MsgTree(tmSucesso, L("Concluído!"));
+    std::unique_ptr<TnComponent> objeto = CriarDMNovo(L("TKalvoRRRetorno"));
+    if (auto *relatorio = dynamic_cast<TKalvoRRRetorno *>(objeto.get())) {
+        for (const char *alias : {"pCodigoEscrit", "pCaminhoArquivo", "pLayout", "pDataBaixa"})
+            relatorio->SetParametro(L(alias), Param(L(alias)).GetText());
+        relatorio->SetParametro(L("pRelatorioProcesso"), L("1"));
+        relatorio->SetParametro(L("pErros"), leitor->Erros());
+        relatorio->SetParametro(L("pPostou"), postou());
+        relatorio->SetDados(&gerente.DataSet());
+        FRelatorio = relatorio->Montar();
+    }
+}
+
+void TKalvoDPGerarRetorno::DepoisExecutareFecharTransacao()
+{
+    TnDMPowerParam::DepoisExecutareFecharTransacao();
+    const TnDocumentoRelatorio relatorio = std::exchange(FRelatorio, TnDocumentoRelatorio());
+    if (!relatorio.Html().isEmpty())
+        KalvoOferecerRelatorio(*this, relatorio, L("Deseja emitir relatório do arquivo de retorno?"));
 }
 
 KALVO_REGISTER_CLASS(TKalvoDPGerarRetorno);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "framework/modules/PowerParam.h"
+#include "framework/reports/DocumentoRelatorio.h"
 
 #include <memory>
 
@@ -20,8 +21,13 @@ class TKalvoDPGerarRetorno : public TnDMPowerParam
 
     void DataModuleCreate() override;
     void Executar() override;
+    // Commits the receipts; then the report of the file is offered.
+    void DepoisExecutareFecharTransacao() override;
     void npqPowerParamParamChange(TnpqPowerParam &sender, TnpqParamItem &item);
     bool VerificarIntegracaoRecebimentos();
     // The reader of a return layout code; EnException for a code without one.
     std::unique_ptr<Ncobranca::TnDestinoRem> CriarLayout(int layout);
+
+  private:
+    TnDocumentoRelatorio FRelatorio; // of the run under way, offered once its receipts are committed
 };

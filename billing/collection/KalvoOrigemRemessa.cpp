@@ -33,7 +33,9 @@ const char *const kTitulos =
     "pen.NRENDERECO as NUMENDERCLIENTE, en.COMPLEMENTO as COMPLENDERCLIENTE, ba.NOMEBAIRRO as BAIRROENDERCLIENTE, "
     "en.CEP as CEPENDERCLIENTE, mc.NOMEMUNIC as NOMEMUNICCLI, mc.SIGLAESTADO as SIGLAESTADOCLI, "
     "cc.LOGRADCOBRANCA, cc.ENDERECOCOBRANCA, cc.NUMENDERCOBRANCA, cc.COMPLENDERCOBRANCA, "
-    "cc.BAIRROENDERCOBRANCA, cc.CEPENDERCOBRANCA, mb.NOMEMUNIC as NOMEMUNICCOB, mb.SIGLAESTADO as SIGLAESTADOCOB "
+    "cc.BAIRROENDERCOBRANCA, cc.CEPENDERCOBRANCA, mb.NOMEMUNIC as NOMEMUNICCOB, mb.SIGLAESTADO as SIGLAESTADOCOB, "
+    "e.CODIGOESTAB as CODIGOESTABESCRIT, e.CODIGOEMPRESA as CODIGOEMPRESAESCRIT, "
+    "en.CODIGOMUNICIPIO as CODIGOMUNICCLI, cc.CODIGOMUNIC as CODIGOMUNICCOB "
     "from CONTARECEBER cr "
     "join ESCRITORIO e on e.CODIGOESCRIT = cr.CODIGOESCRIT "
     "left join PESSOAFINANCEIRO pe on pe.CODIGOPESSOAFIN = cr.CODIGOESCRIT "
@@ -53,6 +55,33 @@ const char *const kTitulos =
     "left join CLIENTECOBRANCA cc on cc.CODIGOCLIENTE = cr.CODIGOCLIENTE "
     "left join MUNICIPIO mb on mb.CODIGOMUNICIPIO = cc.CODIGOMUNIC "
     "where cr.CODIGOESCRIT = ? and cr.STATUSCR <> 3";
+
+// What the missing-data question names, in its order: the office's establishment and company, the account's
+// bank and agency, the payer's municipality and state (of the address the file carries).
+struct TnFalta {
+    const char *texto;
+    bool (*falta)(const TnClientDataSet &t);
+};
+bool Nulo(const TnClientDataSet &t, const char *campo)
+{
+    const TnField *f = t.FieldByName(L(campo));
+    return f->IsNull() || f->AsString().trimmed().isEmpty();
+}
+bool Cobranca(const TnClientDataSet &t)
+{
+    return !t.FieldByName(L("LOGRADCOBRANCA"))->AsString().trimmed().isEmpty();
+}
+const TnFalta kFaltas[] = {
+    {"Código da Filial em Escritório", [](const TnClientDataSet &t) { return Nulo(t, "CODIGOESTABESCRIT"); }},
+    {"Codigo da Empresa em Escritório", [](const TnClientDataSet &t) { return Nulo(t, "CODIGOEMPRESAESCRIT"); }},
+    {"Código do Banco em Contas a Receber", [](const TnClientDataSet &t) { return Nulo(t, "CODIGOBANCO"); }},
+    {"Número da Agência em Contas a Receber", [](const TnClientDataSet &t) { return Nulo(t, "NUMEROAGENCIA"); }},
+    {"Código do Município em Cliente",
+     [](const TnClientDataSet &t) { return Nulo(t, Cobranca(t) ? "CODIGOMUNICCOB" : "CODIGOMUNICCLI"); }},
+    {"Sigla do Estado em Cliente",
+     [](const TnClientDataSet &t) { return Nulo(t, Cobranca(t) ? "SIGLAESTADOCOB" : "SIGLAESTADOCLI"); }},
+};
+constexpr int kFaltasCliente = 4; // from this entry on, the payer's data
 
 int Inteiro(const QString &texto)
 {
@@ -162,6 +191,7 @@ void TnOrigemRemessa::Gerar()
     }
     sql += L(" order by cr.NUMERODCTOCR");
     const Nutildb::TnSQLResult t = Nutildb::AbrirSQL(sql, params);
+    VerificarDadosFaltantes(*t);
 
     FResposta = -1;
     FAvisarSemNumero = true;
@@ -231,6 +261,42 @@ void TnOrigemRemessa::Gerar()
         Adicionar(false);
         ++seq;
     }
+}
+
+void TnOrigemRemessa::VerificarDadosFaltantes(TnClientDataSet &titulos)
+{
+    constexpr int n = int(std::size(kFaltas));
+    bool falta[n] = {};
+    QStringList pagadores;
+    if (titulos.IsEmpty())
+        std::fill(falta, falta + n, true); // nothing to check against: everything is named
+    for (titulos.First(); !titulos.Eof(); titulos.Next()) {
+        bool semEndereco = false;
+        for (int i = 0; i < n; ++i)
+            if (kFaltas[i].falta(titulos)) {
+                falta[i] = true;
+                semEndereco = semEndereco || i >= kFaltasCliente;
+            }
+        const QString pagador = L("Pessoa %1 - %2")
+                                    .arg(titulos.FieldByName(L("CODIGOCLIENTE"))->AsString(),
+                                         titulos.FieldByName(L("RAZAOSOCIALCLIENTE"))->AsString().trimmed());
+        if (semEndereco && !pagadores.contains(pagador))
+            pagadores << pagador;
+    }
+    QString linhas;
+    for (int i = 0; i < n; ++i)
+        if (falta[i])
+            linhas += L(kFaltas[i].texto) + L("\r\n");
+    if (linhas.isEmpty())
+        return;
+    if (!pagadores.isEmpty())
+        linhas += L("\r\nClientes sem município ou estado no endereço:\r\n") + pagadores.join(L("\r\n")) + L("\r\n");
+    const int r = Ndialogs::nMessageDlg(L("As informações abaixo estão faltando. O arquivo pode não ser gerado "
+                                          "corretamente.\r\nDeseja continuar?\r\n\r\n") +
+                                            linhas,
+                                        mtWarning, {L("Ok"), L("Cancelar")});
+    if (r != 0)
+        throw EnAbort();
 }
 
 QString TnOrigemRemessa::NossoNumeroTitulo(const TnClientDataSet &titulo)

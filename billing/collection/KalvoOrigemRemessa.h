@@ -17,6 +17,9 @@ class TnOrigemRemessa : public Ncobranca::TnOrigemRem
     void Gerar() override;
 
   private:
+    // Names what the file will lack (office, account, payers' municipality and state) and asks whether to go on;
+    // "Cancelar" ends the run silently (EnAbort).
+    void VerificarDadosFaltantes(TnClientDataSet &titulos);
     QString NossoNumeroTitulo(const TnClientDataSet &titulo);
     QString NovoNossoNumero(const TnClientDataSet &titulo);
     void Mostrar(int tipo, const QString &texto);

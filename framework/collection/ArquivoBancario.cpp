@@ -5,10 +5,15 @@
 #include "framework/core/Encoding.h"
 #include "framework/core/Exceptions.h"
 #include "framework/core/Nutil.h"
+#include "framework/data/Connection.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QUuid>
+#include <filesystem>
+#include <system_error>
 
 namespace Ncobranca
 {
@@ -31,6 +36,14 @@ QString ForcarTamanhoInt(const QString &texto, int n)
     if (significativo.size() > n)
         throw EnException(QStringLiteral("O número %1 não cabe em %2 posições.").arg(significativo).arg(n));
     return Nutil::PreencherEsquerda(significativo, n, u'0');
+}
+
+QString PegarCodigoMesSicredi(const QDate &data)
+{
+    if (!data.isValid())
+        throw EnException(QStringLiteral("Data inválida para o nome do arquivo de remessa."));
+    static const char *const meses = "123456789OND";
+    return QString(QLatin1Char(meses[data.month() - 1]));
 }
 
 // ---------------------------------------------------------------- record
@@ -201,6 +214,92 @@ void TnFileWriterPadrao::Concluir()
     if (!FArquivo->commit())
         throw EnException(QStringLiteral("Erro ao gravar o arquivo %1: %2").arg(FCaminho, FArquivo->errorString()));
     FArquivo.reset();
+}
+
+// ---------------------------------------------------------------- file of a transaction
+
+struct TnArquivoTransacional::TnDados {
+    QString destino;
+    QString temporario;
+    TnEstado estado = TnEstado::Pendente;
+    QString erro;
+
+    void PorNoLugar()
+    {
+        // rename(2) replaces an existing destination in one step: it is the old file or the new one, never none.
+        std::error_code ec;
+        std::filesystem::rename(std::filesystem::path(QFile::encodeName(temporario).toStdString()),
+                                std::filesystem::path(QFile::encodeName(destino).toStdString()), ec);
+        if (ec) {
+            estado = TnEstado::Falhou;
+            erro = QStringLiteral("O arquivo %1 não pôde ser gravado (%2); o conteúdo gerado está em %3.")
+                       .arg(QDir::toNativeSeparators(destino), QString::fromLocal8Bit(ec.message().c_str()),
+                            QDir::toNativeSeparators(temporario));
+            return;
+        }
+        estado = TnEstado::Gravado;
+    }
+    void Descartar()
+    {
+        QFile::remove(temporario);
+        estado = TnEstado::Desfeito;
+    }
+};
+
+TnArquivoTransacional::TnArquivoTransacional(const QString &destino) : FDados(std::make_shared<TnDados>())
+{
+    const QFileInfo info(destino);
+    if (info.fileName().isEmpty())
+        throw EnException(QStringLiteral("Informe o nome do arquivo: %1").arg(destino));
+    if (!info.absoluteDir().exists())
+        throw EnException(
+            QStringLiteral("A pasta %1 não existe.").arg(QDir::toNativeSeparators(info.absoluteDir().path())));
+    FDados->destino = destino;
+    FDados->temporario = info.absoluteDir().filePath(
+        QStringLiteral(".%1.%2.tmp").arg(info.fileName(), QUuid::createUuid().toString(QUuid::Id128).left(12)));
+}
+
+TnArquivoTransacional::~TnArquivoTransacional()
+{
+    if (!FVinculado)
+        QFile::remove(FDados->temporario);
+}
+
+const QString &TnArquivoTransacional::Destino() const
+{
+    return FDados->destino;
+}
+
+const QString &TnArquivoTransacional::Temporario() const
+{
+    return FDados->temporario;
+}
+
+TnArquivoTransacional::TnEstado TnArquivoTransacional::Estado() const
+{
+    return FDados->estado;
+}
+
+QString TnArquivoTransacional::Erro() const
+{
+    return FDados->erro;
+}
+
+void TnArquivoTransacional::Vincular(TnDMConexao &con)
+{
+    if (FVinculado)
+        return;
+    FVinculado = true;
+    if (!QFileInfo::exists(FDados->temporario))
+        return; // nothing was written: nothing to put in place
+    if (!con.IsOpen() || !con.InTransaction()) {
+        FDados->PorNoLugar();
+        if (FDados->estado == TnEstado::Falhou)
+            throw EnException(FDados->erro);
+        return;
+    }
+    const std::shared_ptr<TnDados> dados = FDados;
+    con.AoTerminarTransacao([dados] { dados->PorNoLugar(); }, [dados] { dados->Descartar(); });
 }
 
 // ---------------------------------------------------------------- reader

@@ -6,7 +6,9 @@
 // refused too, so a layout table transcribed with a gap fails at once instead of writing a short line.
 //
 // Files are written in Windows-1252 to a temporary file beside the destination and put in its place only
-// when complete (Concluir): a run that fails leaves no file, or the previous one untouched.
+// when complete (Concluir): a run that fails leaves no file, or the previous one untouched. A file whose
+// contents belong to a database transaction (the numbers a remittance takes) is written under the temporary
+// name of a TnArquivoTransacional and takes its own name only when that transaction commits.
 #pragma once
 
 #include <QByteArray>
@@ -18,6 +20,7 @@
 
 class Decimal;
 class QSaveFile;
+class TnDMConexao;
 
 namespace Ncobranca
 {
@@ -27,6 +30,10 @@ QString ForcarTamanho(const QString &texto, int n);
 // n digits, "0" on the left. Throws EnException when the digits of `texto` (leading zeros aside) need
 // more than n positions, or when `texto` holds anything but digits and blanks around them.
 QString ForcarTamanhoInt(const QString &texto, int n);
+
+// The month character of Sicredi's remittance file names: "1" to "9" for January to September, "O", "N" and "D"
+// for October, November and December.
+QString PegarCodigoMesSicredi(const QDate &data);
 
 class TnRegistroFixo
 {
@@ -83,6 +90,41 @@ class TnFileWriterPadrao
     int FLargura;
     int FLinhas = 0;
     std::unique_ptr<QSaveFile> FArquivo;
+};
+
+// A file bound to the database transaction in progress. The writer writes it (completely) under Temporario(), a
+// hidden name in the destination's folder; Vincular hands it to the transaction, which puts it in place of the
+// destination when it commits and removes it when it is undone. A failing commit therefore leaves no file whose
+// numbers were rolled back, and an existing destination untouched.
+class TnArquivoTransacional
+{
+  public:
+    enum class TnEstado {
+        Pendente, // not put in place (yet): nothing written, or the transaction still open
+        Gravado,  // the destination holds the file
+        Desfeito, // the transaction was undone: the temporary file was removed
+        Falhou,   // committed, but the file could not take its name (Erro says why; the temporary is kept)
+    };
+
+    // Throws EnException when the destination's folder does not exist.
+    explicit TnArquivoTransacional(const QString &destino);
+    // A temporary file never handed to a transaction is removed.
+    ~TnArquivoTransacional();
+    TnArquivoTransacional(const TnArquivoTransacional &) = delete;
+    TnArquivoTransacional &operator=(const TnArquivoTransacional &) = delete;
+
+    const QString &Destino() const;
+    const QString &Temporario() const;
+    // Hands the temporary file (when something was written to it) to the transaction in progress on `con`. Without
+    // a transaction the file is put in place at once; EnException when it cannot be.
+    void Vincular(TnDMConexao &con);
+    TnEstado Estado() const;
+    QString Erro() const;
+
+  private:
+    struct TnDados;
+    std::shared_ptr<TnDados> FDados;
+    bool FVinculado = false;
 };
 
 // Reads a bank file (Windows-1252) into its lines, numbered from 1. The line end (CR LF, LF or CR) is found

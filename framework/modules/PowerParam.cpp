@@ -915,7 +915,9 @@ TnResultadoExecucao TnDMPowerParam::Resultado(const std::function<void()> &traba
         return r;
     }
     const bool confirmarAntes = FConfirmarAutomatico;
+    const bool interativoAntes = FInterativo;
     FConfirmarAutomatico = opcoes.ConfirmarAutomaticamente;
+    FInterativo = opcoes.Interativo;
     FValidou = true; // only the standard run has a validation step that refuses
     FErrosNoInicio = FMsgTree->Quantidade(tmErro);
     try {
@@ -937,6 +939,7 @@ TnResultadoExecucao TnDMPowerParam::Resultado(const std::function<void()> &traba
         r.Mensagem = QStringLiteral("Erro desconhecido na execução do processo.");
     }
     FConfirmarAutomatico = confirmarAntes;
+    FInterativo = interativoAntes;
     r.Erros = std::max(0, FMsgTree->Quantidade(tmErro) - FErrosNoInicio);
 
     const bool falhou = r.Status == TnStatusExecucao::Erro || r.Status == TnStatusExecucao::Recusado;

@@ -459,6 +459,10 @@ class TnDMPowerParam : public TnComponent
     void SetTransacaoExecucao(bool usar) { FTransacaoExecucao = usar; }
     bool TransacaoExecucao() const { return FTransacaoExecucao; }
     bool EmExecucao() const { return FEmExecucao; }
+    // Whether the run under way was started from a window (TnOpcoesExecucao::Interativo): a person is there to
+    // answer a question that is not part of the work (offer a report) and to look at what is shown. False for
+    // runs from the command line, scheduled jobs and another class (ExecutarExterno), and outside a run.
+    bool ExecucaoInterativa() const { return FEmExecucao && FInterativo; }
     // A dialog process: its window closes, confirmed, after a run that ended without error (an exception of the run
     // keeps it open, the refused parameter focused).
     void SetFecharAposExecutar(bool fechar) { FFecharAposExecutar = fechar; }
@@ -528,6 +532,7 @@ class TnDMPowerParam : public TnComponent
     bool FEmExecucao = false;
     bool FValidou = false; // ValidarDado passed in the current run
     bool FConfirmarAutomatico = false;
+    bool FInterativo = false;
     int FErrosNoInicio = 0;
     std::vector<TnpqGradeDef> FGrades;
     std::vector<TnpqBotaoDef> FBotoes;

@@ -20,6 +20,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QFrame>
@@ -80,13 +81,27 @@ bool ehDicionario(const TnpqParamItem &item, const char *nome)
     return item.Dicionario().compare(QLatin1String(nome), Qt::CaseInsensitive) == 0;
 }
 
-// "Filter=*.csv;DefaultExt=csv" -> "*.csv": the name filter of a file field.
-QString filtroArquivo(const TnpqParamItem &item)
+// "Filter=*.csv;DefaultExt=csv" -> "*.csv" for "Filter": a property of a file field.
+QString propriedade(const TnpqParamItem &item, const QString &nome)
 {
+    const QString prefixo = nome + QLatin1Char('=');
     for (const QString &parte : item.Propriedades().split(QLatin1Char(';'), Qt::SkipEmptyParts))
-        if (parte.startsWith(QLatin1String("Filter="), Qt::CaseInsensitive))
-            return parte.mid(7).trimmed();
+        if (parte.trimmed().startsWith(prefixo, Qt::CaseInsensitive))
+            return parte.trimmed().mid(prefixo.size()).trimmed();
     return QString();
+}
+
+// The chooser a field opens: a file to read, a file to write, or a folder.
+enum class TnEscolha { Nenhuma, Abrir, Salvar, Pasta };
+TnEscolha escolhaDe(const TnpqParamItem &item)
+{
+    if (ehDicionario(item, "DicArquivoAbrir"))
+        return TnEscolha::Abrir;
+    if (ehDicionario(item, "DicArquivoSalvar"))
+        return TnEscolha::Salvar;
+    if (ehDicionario(item, "DicDiretorio"))
+        return TnEscolha::Pasta;
+    return TnEscolha::Nenhuma;
 }
 
 } // namespace
@@ -434,6 +449,14 @@ bool TnFrmPowerParam::eventFilter(QObject *obj, QEvent *event)
     if (event->type() == QEvent::KeyPress) {
         auto *k = static_cast<QKeyEvent *>(event);
         auto *ed = qobject_cast<QLineEdit *>(obj);
+        if (ed && (k->key() == Qt::Key_F2 || k->key() == Qt::Key_F3)) {
+            const auto linha = FLinhas.constFind(ed->objectName().toLower());
+            if (linha != FLinhas.cend() && linha->botao && linha->botao->isEnabled()) {
+                if (auto *botao = qobject_cast<QAbstractButton *>(linha->botao))
+                    botao->click();
+                return true;
+            }
+        }
         if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && (ed || qobject_cast<QComboBox *>(obj))) {
             if (ed)
                 emit ed->editingFinished();
@@ -482,29 +505,42 @@ void TnFrmPowerParam::CriarEditor(TnpqParamItem *item)
             EditorDeixado(alias);
         });
         linha.editor = ed;
-        const bool arquivo = ehDicionario(*item, "DicArquivoAbrir");
-        if (arquivo || ehDicionario(*item, "DicDiretorio")) {
-            // A file or folder field: typed, or chosen with the button beside it.
+        const TnEscolha escolha = escolhaDe(*item);
+        if (escolha != TnEscolha::Nenhuma) {
+            // A file or folder field: typed, or chosen with the button beside it (F2 or F3 in the field).
             auto *botao = new QToolButton(this);
             botao->setText(QStringLiteral("..."));
             botao->setObjectName(alias + QStringLiteral("_Escolher"));
-            botao->setToolTip(arquivo ? QStringLiteral("Escolher o arquivo") : QStringLiteral("Escolher o diretório"));
-            connect(botao, &QToolButton::clicked, this, [this, alias, arquivo, ed] {
+            botao->setToolTip(escolha == TnEscolha::Pasta ? QStringLiteral("Escolher o diretório (F2)")
+                                                          : QStringLiteral("Escolher o arquivo (F2)"));
+            botao->setFocusPolicy(Qt::TabFocus);
+            connect(botao, &QToolButton::clicked, this, [this, alias, escolha, ed] {
                 TnpqParamItem *it = FProcesso ? FProcesso->npqPowerParam().ParamUnCheck(alias) : nullptr;
-                if (!it)
+                if (!it || !it->Enabled())
                     return;
+                const QString filtro = propriedade(*it, QStringLiteral("Filter"));
+                const QString filtros =
+                    filtro.isEmpty() ? QString() : QStringLiteral("Arquivos (%1);;Todos os arquivos (*)").arg(filtro);
                 QString escolhido;
-                if (arquivo) {
-                    const QString filtro = filtroArquivo(*it);
-                    escolhido = QFileDialog::getOpenFileName(
-                        this, it->Rotulo(), ed->text(),
-                        filtro.isEmpty() ? QString() : QStringLiteral("Arquivos (%1)").arg(filtro));
+                if (escolha == TnEscolha::Abrir) {
+                    escolhido = QFileDialog::getOpenFileName(this, it->Rotulo(), ed->text(), filtros);
+                } else if (escolha == TnEscolha::Salvar) {
+                    // The process itself asks before it replaces a file.
+                    QFileDialog dlg(this, it->Rotulo(), ed->text(), filtros);
+                    dlg.setAcceptMode(QFileDialog::AcceptSave);
+                    dlg.setFileMode(QFileDialog::AnyFile);
+                    dlg.setOption(QFileDialog::DontConfirmOverwrite);
+                    dlg.setDefaultSuffix(propriedade(*it, QStringLiteral("DefaultExt")));
+                    if (!ed->text().isEmpty())
+                        dlg.selectFile(ed->text());
+                    if (dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty())
+                        escolhido = dlg.selectedFiles().constFirst();
                 } else {
                     escolhido = QFileDialog::getExistingDirectory(this, it->Rotulo(), ed->text());
                 }
                 if (escolhido.isEmpty())
                     return;
-                ed->setText(escolhido);
+                ed->setText(QDir::toNativeSeparators(escolhido));
                 EditorAlterado(alias);
                 ed->setFocus();
             });

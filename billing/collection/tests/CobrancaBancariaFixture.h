@@ -18,6 +18,7 @@
 #include "tests/support/DbTest.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <functional>
 #include <optional>
 
@@ -64,6 +65,16 @@ class DbCobrancaBancariaTest : public KalvoDbTest
         }
         Exec("insert into PESSOAFINANCEIRO (CODIGOPESSOAFIN, NOME, TIPOINSCFEDERAL, INSCFEDERAL) "
              "values (100, 'Cliente José', 1, '123.456.789-09')");
+        // The client's address, in São Paulo as the shipped register holds it (made here when it does not).
+        QVariant municipio = nDMSQLDataSet::PegarValorCampo(S("MUNICIPIO"), S("CODIGOMUNICIPIO"),
+                                                            S("SIGLAESTADO = 'SP' and CODIGOMUNIC = 100"));
+        if (municipio.isNull()) {
+            municipio = 3550308;
+            Exec("insert into MUNICIPIO (SIGLAESTADO, CODIGOMUNIC, CODIGOMUNICIPIO, NOMEMUNIC) "
+                 "values ('SP', 100, 3550308, 'São Paulo')");
+        }
+        Exec("insert into ENDERECO (CODIGOENDERECO, CODIGOMUNICIPIO, SIGLAESTADO) values (900, ?, 'SP')", {municipio});
+        Exec("insert into PESSOAENDERECO (CODIGOPESSOAFIN, CODIGOENDERECO, PADRAO) values (100, 900, 1)");
         Exec("insert into CAIXACONTA (CODIGOCAIXACONTA, DESCRCAIXACONTA, CODIGOBANCO, NUMEROAGENCIA, NUMEROCONTA, "
              "DIGITOCONTA, NUMEROCONVENIO, NUMEROCONVENIOREMESSA, CODIGOCEDENTE) values "
              "(1, 'BB', 1, 1234, 56789, '0', '1234567', '123456789', null), "
@@ -121,12 +132,22 @@ class DbCobrancaBancariaTest : public KalvoDbTest
         p->Param(S("pMensagem")).SetAsString(S("Não receber após o vencimento"));
         if (p->Param(S("pBxaDevolucaoDias")).Enabled())
             p->Param(S("pBxaDevolucaoDias")).SetAsString(S("30"));
+        // Layouts that name their own files write them in the folder of `arquivo`.
+        const bool pasta = p->Param(S("pCaminhoPastaDestino")).Enabled();
+        if (pasta)
+            p->Param(S("pCaminhoPastaDestino")).SetAsString(QFileInfo(arquivo).absolutePath());
         if (FAjustar)
             FAjustar(*p);
-        const TnResultadoExecucao r = nExecutarProcesso(*p, {.Interativo = false});
+        const TnResultadoExecucao r = nExecutarProcesso(*p, {.Interativo = FInterativo});
         FMensagens.clear();
         for (const TnMsgTreeNode *m : p->GetMsgTreeLista()->Nos())
             FMensagens << m->Texto();
+        // ... and the test reads it under the name it chose.
+        FArquivoGerado = p->Param(S("pCaminhoArquivo")).GetAsString();
+        if (pasta && FArquivoGerado != arquivo && QFile::exists(FArquivoGerado)) {
+            QFile::remove(arquivo);
+            QFile::rename(FArquivoGerado, arquivo);
+        }
         return r;
     }
     TnResultadoExecucao Retorno(int layout, const QString &arquivo, const QString &escrit = S("1"))
@@ -138,7 +159,7 @@ class DbCobrancaBancariaTest : public KalvoDbTest
         p->Param(S("pCaminhoArquivo")).SetAsString(arquivo);
         if (FAjustar)
             FAjustar(*p);
-        const TnResultadoExecucao r = nExecutarProcesso(*p, {.Interativo = false});
+        const TnResultadoExecucao r = nExecutarProcesso(*p, {.Interativo = FInterativo});
         FMensagens.clear();
         for (const TnMsgTreeNode *m : p->GetMsgTreeLista()->Nos())
             FMensagens << m->Texto();
@@ -202,6 +223,9 @@ class DbCobrancaBancariaTest : public KalvoDbTest
 
     QStringList FMensagens;
     QByteArray FDadosAntes;
+    QString FArquivoGerado; // the file the last remittance named
+    // Runs as from the process window (a person answers and looks at the reports) instead of without one.
+    bool FInterativo = false;
     // Options a test sets on the next remittance or return panel, after the usual ones.
     std::function<void(TnDMPowerParam &)> FAjustar;
 };

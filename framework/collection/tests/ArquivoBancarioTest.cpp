@@ -24,6 +24,13 @@ QByteArray Ler(const QString &caminho)
 }
 } // namespace
 
+TEST(ArquivoBancarioTest, SicrediFileNameMonths)
+{
+    const std::pair<int, const char *> casos[] = {{1, "1"}, {9, "9"}, {10, "O"}, {11, "N"}, {12, "D"}};
+    for (const auto &[mes, codigo] : casos)
+        EXPECT_EQ(PegarCodigoMesSicredi(QDate(2026, mes, 5)), S(codigo)) << mes;
+}
+
 TEST(ArquivoBancarioTest, ForcedWidths)
 {
     EXPECT_EQ(ForcarTamanho(S("ABC"), 5), S("ABC  "));

@@ -350,6 +350,20 @@ TEST(PowerParamRun, ConfirmationAsksSimNao)
     dlg->VerificarTudoRespondido();
 }
 
+TEST(PowerParamRun, KnowsWhetherItWasStartedFromAWindow)
+{
+    Dialogos dlg;
+    auto proc = novoPainel();
+    proc->Param(QStringLiteral("pDataBase")).SetAsDate(QDate(2024, 1, 31));
+    QList<bool> vistos;
+    proc->trabalho = [&](TTesteDPPainel &p) { vistos << p.ExecucaoInterativa(); };
+    nExecutarProcesso(*proc, {.Interativo = true});
+    nExecutarProcesso(*proc, {.Interativo = false});
+    proc->ExecutarExterno(); // another class runs it: nobody is there
+    EXPECT_EQ(vistos, QList<bool>({true, false, false}));
+    EXPECT_FALSE(proc->ExecucaoInterativa()) << "outside a run";
+}
+
 TEST(PowerParamReport, ReportRunAsksNothingAndSendsMessagesToTheReport)
 {
     Dialogos dlg;

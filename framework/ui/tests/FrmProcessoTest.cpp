@@ -6,10 +6,12 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -35,6 +37,12 @@ class TUiTesteProcesso : public TnDMPowerParam
         p.Add({.Alias = "pDataBase", .Caption = "Data Base", .CtrlType = ntcActData, .Position = 2, .Requerid = true});
         p.Add({.Alias = "pMotivo", .Caption = "Motivo", .Position = 3, .Enabled = false});
         p.Add({.Alias = "pInterno", .ParType = npqptHidden});
+        p.Add({.Alias = "pArquivo",
+               .Caption = "Arquivo",
+               .Position = 4,
+               .Dicionario = "DICARQUIVOSALVAR",
+               .Propriedades = "Filter=*.pdf;DefaultExt=pdf"});
+        p.Add({.Alias = "pLido", .Caption = "Lido", .Position = 5, .Dicionario = "DicArquivoAbrir"});
         // Excluding asks for a reason.
         p.OnParamChange = [](TnpqPowerParam &panel, TnpqParamItem &item) {
             if (item.Alias() == QLatin1String("pOperacao")) {
@@ -145,6 +153,58 @@ TEST_F(DbFrmProcessoTest, EnterMovesOnAndEscAsksBeforeDroppingTheParameters)
     QTest::keyClick(frm.get(), Qt::Key_Escape);
     EXPECT_FALSE(frm->isVisible());
     EXPECT_EQ(Dialogs().Pendentes(), 0);
+}
+
+TEST_F(DbFrmProcessoTest, FileFieldsOpenTheirChooserByKeyboardAndTakeTheChosenFile)
+{
+    frm->show();
+    QApplication::setActiveWindow(frm.get());
+    // What a person does in the chooser: the dialog's mode and suffix seen, a name typed, Enter.
+    QFileDialog::AcceptMode modo{};
+    QString sufixo;
+    // An empty name: the person closes the chooser with Esc.
+    const auto escolher = [&](const QString &nome) {
+        auto *timer = new QTimer(frm.get());
+        QObject::connect(timer, &QTimer::timeout, [&, nome, timer] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *dlg = qobject_cast<QFileDialog *>(w); dlg && dlg->isVisible()) {
+                    modo = dlg->acceptMode();
+                    sufixo = dlg->defaultSuffix();
+                    timer->stop(); // one chooser each
+                    timer->deleteLater();
+                    if (nome.isEmpty()) {
+                        dlg->reject();
+                        return;
+                    }
+                    if (auto *nomeArquivo = dlg->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+                        nomeArquivo->setText(nome);
+                    static_cast<QDialog *>(dlg)->accept(); // QFileDialog::accept, as Enter would
+                    return;
+                }
+        });
+        timer->start(20);
+    };
+    const QString destino = TempPath() + QStringLiteral("/relatorio");
+    linha("pArquivo")->setFocus();
+    escolher(destino);
+    QTest::keyClick(linha("pArquivo"), Qt::Key_F2);
+    EXPECT_EQ(modo, QFileDialog::AcceptSave);
+    EXPECT_EQ(sufixo, QStringLiteral("pdf"));
+    EXPECT_EQ(processo->Param("pArquivo").GetAsString(), destino + QStringLiteral(".pdf"));
+
+    // A file to read opens the chooser of existing files; closing it keeps the field as it was.
+    processo->Param("pLido").SetAsString(QStringLiteral("/tmp/anterior.txt"));
+    linha("pLido")->setFocus();
+    escolher(QString());
+    QTest::keyClick(linha("pLido"), Qt::Key_F3);
+    EXPECT_EQ(modo, QFileDialog::AcceptOpen);
+    EXPECT_EQ(processo->Param("pLido").GetAsString(), QStringLiteral("/tmp/anterior.txt"));
+    // The button beside the field is on the Tab path.
+    QApplication::setActiveWindow(frm.get());
+    linha("pLido")->setFocus();
+    QTest::keyClick(linha("pLido"), Qt::Key_Tab);
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("pLido_Escolher"));
 }
 
 TEST_F(DbFrmProcessoTest, ExecuteRunsTheProcessAndShowsItsMessageLines)
