@@ -1,6 +1,7 @@
 // The cancellation of the cancelled invoices' NFS-e with the office's municipal system, after the database work
 // has committed: which systems can cancel, the client per system, the generic ABRASF path and the recording of
 // what the municipality accepted.
+#include "billing/nfse/cities_abrasf2/KalvoWsdlPronim.h"
 #include "billing/nfse/cities_more/KalvoWSDLRS0399CancelarNFSe.h"
 #include "billing/nfse/cities_more/KalvoWsdlFozIguacu.h"
 #include "billing/nfse/core/KalvoCancelarNfseAbrasfGenerico.h"
@@ -52,6 +53,13 @@ std::unique_ptr<TWsdlServico> CriarClienteCancelamento(const TnParamsCliente &p)
         return std::make_unique<TWsdlServicoFozIguacuPRCancelarNfse>(p.Base);
     case 51:
         return std::make_unique<TWsdlServicoCancelarNFSeRS0399>(p.Base);
+    case 29:
+    case 34:
+        return std::make_unique<TWsdlServicoCancelarNFSePronim>(p.Base);
+    case 95:
+        return std::make_unique<TWsdlServicoCancelarPronimVersao2>(p.Base, 2);
+    case 96:
+        return std::make_unique<TWsdlServicoCancelarPronimVersao2>(p.Base, 3);
     default:
         return nullptr;
     }

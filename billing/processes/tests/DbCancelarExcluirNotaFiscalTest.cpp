@@ -532,6 +532,46 @@ TEST_F(DbCancelarNfseTest, IssWebSendsTheOfficesCredentialsAndNoLogHoldsThePassw
     }
 }
 
+TEST_F(DbCancelarNfseTest, PronimSystemsSendTheRequestThroughTheirServiceWithoutACertificate)
+{
+    struct Caso {
+        int sistema;
+        const char *envelope;
+    } casos[] = {
+        {29, "<CancelarNfse xmlns="},
+        {34, "<CancelarNfse xmlns="},
+        {95, "<tem:cabecalho versao=\"202\">"},
+        {96, "<tem:cabecalho versao=\"203\">"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.sistema);
+        Exec("update SERVICONOTACOMPLEM set NFSESTATUS = '1', NFSECANCELAMENTODATA = null where NUMERONS = 2");
+        Exec("update SERVICONOTA set CANCELADANS = '0' where NUMERONS = 2");
+        TnServidorHttpsTeste srv(FCerts);
+        const QString interna = S("<CancelarNfseResposta><Cancelamento><Confirmacao><DataHoraCancelamento>"
+                                  "2024-03-20T10:00:00</DataHoraCancelamento></Confirmacao></Cancelamento>"
+                                  "</CancelarNfseResposta>");
+        QString escapada = interna;
+        escapada.replace(u'<', S("&lt;")).replace(u'>', S("&gt;"));
+        srv.Responder(S("/pronim"), {200, S("text/xml"),
+                                     S("<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body>"
+                                       "<CancelarNfseResponse xmlns=\"http://tempuri.org/\"><CancelarNfseResult>%1"
+                                       "</CancelarNfseResult></CancelarNfseResponse></s:Body></s:Envelope>")
+                                         .arg(escapada)
+                                         .toUtf8()});
+        Sistema(c.sistema, srv.Url(S("/pronim")));
+
+        const TnResultadoExecucao r = Desfazer(3, "2");
+        EXPECT_TRUE(r.Ok()) << r.Mensagem.toStdString() << Linhas().join(S("\n")).toStdString();
+        EXPECT_EQ(Complemento(2), S("2|2024-03-20")) << Linhas().join(S("\n")).toStdString();
+        const auto reqs = srv.Requisicoes();
+        ASSERT_EQ(reqs.size(), 1);
+        EXPECT_TRUE(reqs[0].Cabecalhos.value(S("soapaction")).contains(S("INFSEGeracao/CancelarNfse")));
+        EXPECT_TRUE(QString::fromUtf8(reqs[0].Corpo).contains(S(c.envelope))) << reqs[0].Corpo.toStdString();
+        EXPECT_TRUE(QString::fromUtf8(reqs[0].Corpo).contains(S("555"))) << reqs[0].Corpo.toStdString();
+    }
+}
+
 TEST_F(DbCancelarNfseTest, AServiceThatCannotBeReachedListsTheNfseLeftAndKeepsThemRequested)
 {
     Sistema(59); // nothing listens on its address
