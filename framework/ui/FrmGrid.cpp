@@ -233,7 +233,12 @@ void TnAjusteColunas::Ajustar(bool somenteAlargar)
     FAjustando = true;
     QHeaderView *cab = FTabela.horizontalHeader();
     const int caractere = FTabela.fontMetrics().averageCharWidth();
+    // A stretched last column takes what the others leave of the view: sizing it too would push it past the view's
+    // right edge, where its right-aligned values fall out of sight.
+    const int ultima = cab->stretchLastSection() ? FModelo.columnCount() - 1 : -1;
     for (int c = 0; c < FModelo.columnCount(); ++c) {
+        if (c == ultima)
+            continue;
         const TnField *f = FModelo.CampoDaColuna(c);
         if (f && FDoUsuario.contains(f->FieldName().toUpper())) {
             FTabela.setColumnWidth(c, FDoUsuario.value(f->FieldName().toUpper()));
