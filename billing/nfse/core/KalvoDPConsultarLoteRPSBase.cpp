@@ -90,7 +90,14 @@ QList<int> TKalvoDPConsultarLoteRPSBase::PegarLotesConsulta()
 void TKalvoDPConsultarLoteRPSBase::Executar()
 {
     TnDMPowerParam::Executar();
-    for (int lote : PegarLotesConsulta())
+    const QList<int> lotes = PegarLotesConsulta();
+    // A city that answers an uploaded file with a return file (system 21) keeps no lot protocol: the file named is
+    // read for the lot typed.
+    if (lotes.isEmpty() && PegarSistemaNFSeEscritorio(Param(L("pCodigoEscrit")).GetAsIntegerDef(0)) == 21) {
+        ConsultarLote(Param(L("pNumeroLoteRPS")).GetAsIntegerDef(0));
+        return;
+    }
+    for (int lote : lotes)
         ConsultarLote(lote);
 }
 
