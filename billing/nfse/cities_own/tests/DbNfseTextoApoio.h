@@ -139,7 +139,7 @@ class DbNfseTextoBase : public DbGerarNotaBase
         for (const TnCampoEsperado &c : campos) {
             ASSERT_LT(c.linha, linhas.size());
             const QString esperado = S(c.texto);
-            EXPECT_EQ(linhas[c.linha].mid(c.pos - 1, esperado.size()), esperado)
+            EXPECT_EQ(linhas[c.linha].mid(c.pos - 1, esperado.size()).toStdString(), esperado.toStdString())
                 << "line " << c.linha << " position " << c.pos;
         }
     }
