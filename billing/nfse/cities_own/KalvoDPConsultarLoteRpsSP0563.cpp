@@ -116,4 +116,9 @@ void TKalvoDPConsultarLoteRpsSP0563::Consultar()
     RelatarNfseSemComplemento(*user, a);
 }
 
+void TKalvoDPConsultarLoteRpsSP0563::GerarPrincAction(TnActionList &list, int host)
+{
+    AcaoConsultarLote(list, host, L("TKalvoDPConsultarLoteRpsSP0563"));
+}
+
 KALVO_REGISTER_CLASS(TKalvoDPConsultarLoteRpsSP0563);

@@ -28,5 +28,6 @@ class TKalvoDPConsultarLoteRpsSP0563 : public TKalvoDPConsultarLoteRPS
 {
     Q_OBJECT
   public:
+    static void GerarPrincAction(TnActionList &list, int host);
     void Consultar() override;
 };

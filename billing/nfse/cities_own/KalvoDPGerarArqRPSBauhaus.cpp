@@ -175,4 +175,9 @@ void TKalvoDPGerarArqRPSBauhaus::GerarRPS()
     AdicionarFimLinha();
 }
 
+void TKalvoDPGerarArqRPSBauhaus::GerarPrincAction(TnActionList &list, int host)
+{
+    AcaoGerarRpsTxt(list, host, L("TKalvoDPGerarArqRPSBauhaus"));
+}
+
 KALVO_REGISTER_CLASS(TKalvoDPGerarArqRPSBauhaus);

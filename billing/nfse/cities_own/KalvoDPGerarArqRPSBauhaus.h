@@ -10,6 +10,7 @@ class TKalvoDPGerarArqRPSBauhaus : public TKalvoDPGerarArqRPSTxt
 {
     Q_OBJECT
   public:
+    static void GerarPrincAction(TnActionList &list, int host);
     void GerarCabecalho() override {}
     void GerarRodape() override {}
     void GerarRPS() override;

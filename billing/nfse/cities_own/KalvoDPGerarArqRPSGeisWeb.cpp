@@ -70,4 +70,9 @@ void TKalvoDPGerarArqRPSGeisWeb::GravarLoteEmArquivo()
     TKalvoDPGerarArqRPSTxt::GravarArquivoTexto(FLote, FNomeArquivoLoteRPS);
 }
 
+void TKalvoDPGerarArqRPSGeisWeb::GerarPrincAction(TnActionList &list, int host)
+{
+    AcaoGerarRpsAbrasf(list, host, L("TKalvoDPGerarArqRPSGeisWeb"));
+}
+
 KALVO_REGISTER_CLASS(TKalvoDPGerarArqRPSGeisWeb);

@@ -9,6 +9,7 @@ class TKalvoDPGerarArqRPSGeisWeb : public TKalvoDPGerarArqRPSAbrasf
 {
     Q_OBJECT
   public:
+    static void GerarPrincAction(TnActionList &list, int host);
     TKalvoDPGerarArqRPSGeisWeb();
     void InicializarVariaveis() override;
     void GerarRPS() override;

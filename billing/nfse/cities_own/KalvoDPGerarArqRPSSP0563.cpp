@@ -170,4 +170,9 @@ void TKalvoDPGerarArqRPSSP0563::FinalizarGeracaoLote()
         MsgTree(tmAviso, L("Lote RPS do layout 2 não gerado."));
 }
 
+void TKalvoDPGerarArqRPSSP0563::GerarPrincAction(TnActionList &list, int host)
+{
+    AcaoGerarRpsTxt(list, host, L("TKalvoDPGerarArqRPSSP0563"));
+}
+
 KALVO_REGISTER_CLASS(TKalvoDPGerarArqRPSSP0563);

@@ -10,6 +10,7 @@ class TKalvoDPGerarArqRPSSP0563 : public TKalvoDPGerarArqRPSTxt
 {
     Q_OBJECT
   public:
+    static void GerarPrincAction(TnActionList &list, int host);
     void Executar() override;
     void GerarCabecalho() override;
     void GerarRodape() override;

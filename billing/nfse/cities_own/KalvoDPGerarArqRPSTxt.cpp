@@ -24,14 +24,19 @@ TKalvoDPGerarArqRPSTxt::TKalvoDPGerarArqRPSTxt()
 {
 }
 
-void TKalvoDPGerarArqRPSTxt::GerarPrincAction(TnActionList &list, int host)
+void TKalvoDPGerarArqRPSTxt::AcaoGerarRpsTxt(TnActionList &list, int host, const QString &classe)
 {
     if (!nRamoAtende({7}, host))
         return;
-    TnAction *a = nNovaActionClasse(list, L("TKalvoDPGerarArqRPSTxt"), L("110 Arquivos"), L("Gerar RPS NFSe TXT"), 15);
+    TnAction *a = nNovaActionClasse(list, classe, L("110 Arquivos"), L("Gerar RPS NFSe TXT"), 15);
     a->SetSeparador(true);
     a->SetVerificaSelecao(TnDMPowerParam::PegarVerificaSelecao());
     a->SetCriarMenu(false);
+}
+
+void TKalvoDPGerarArqRPSTxt::GerarPrincAction(TnActionList &list, int host)
+{
+    AcaoGerarRpsTxt(list, host, L("TKalvoDPGerarArqRPSTxt"));
 }
 
 QString TKalvoDPGerarArqRPSTxt::Complem(const char *coluna) const

@@ -19,6 +19,8 @@ class TKalvoDPGerarArqRPSTxt : public TKalvoGerarArqRPS
   public:
     TKalvoDPGerarArqRPSTxt();
     static void GerarPrincAction(TnActionList &list, int host);
+    // The hidden action "Gerar RPS NFSe TXT" of a text layout class (users reach it through "Gerar RPS NFSe").
+    static void AcaoGerarRpsTxt(TnActionList &list, int host, const QString &classe);
     void Executar() override;
 
     virtual void InicializarVariaveis();

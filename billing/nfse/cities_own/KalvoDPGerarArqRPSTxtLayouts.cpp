@@ -540,7 +540,27 @@ void TKalvoDPGerarArqRPSMG0501::GerarRodape()
     FecharRegistro();
 }
 
+void TKalvoDPGerarArqRPSPE0132::GerarPrincAction(TnActionList &list, int host)
+{
+    AcaoGerarRpsTxt(list, host, L("TKalvoDPGerarArqRPSPE0132"));
+}
+
 KALVO_REGISTER_CLASS(TKalvoDPGerarArqRPSPE0132);
+void TKalvoDPGerarArqRPSSP0529::GerarPrincAction(TnActionList &list, int host)
+{
+    AcaoGerarRpsTxt(list, host, L("TKalvoDPGerarArqRPSSP0529"));
+}
+
 KALVO_REGISTER_CLASS(TKalvoDPGerarArqRPSSP0529);
+void TKalvoDPGerarArqRPSSmarapd::GerarPrincAction(TnActionList &list, int host)
+{
+    AcaoGerarRpsTxt(list, host, L("TKalvoDPGerarArqRPSSmarapd"));
+}
+
 KALVO_REGISTER_CLASS(TKalvoDPGerarArqRPSSmarapd);
+void TKalvoDPGerarArqRPSMG0501::GerarPrincAction(TnActionList &list, int host)
+{
+    AcaoGerarRpsTxt(list, host, L("TKalvoDPGerarArqRPSMG0501"));
+}
+
 KALVO_REGISTER_CLASS(TKalvoDPGerarArqRPSMG0501);

@@ -14,6 +14,7 @@ class TKalvoDPGerarArqRPSPE0132 : public TKalvoDPGerarArqRPSTxt
 {
     Q_OBJECT
   public:
+    static void GerarPrincAction(TnActionList &list, int host);
     void GerarCabecalho() override;
     void GerarRodape() override;
     void GerarRPS() override;
@@ -23,6 +24,7 @@ class TKalvoDPGerarArqRPSSP0529 : public TKalvoDPGerarArqRPSTxt
 {
     Q_OBJECT
   public:
+    static void GerarPrincAction(TnActionList &list, int host);
     void GerarCabecalho() override;
     void GerarRodape() override;
     void GerarRPS() override;
@@ -35,6 +37,7 @@ class TKalvoDPGerarArqRPSSmarapd : public TKalvoDPGerarArqRPSTxt
 {
     Q_OBJECT
   public:
+    static void GerarPrincAction(TnActionList &list, int host);
     void InicializarVariaveis() override;
     void GerarCabecalho() override;
     void GerarRodape() override;
@@ -46,6 +49,7 @@ class TKalvoDPGerarArqRPSMG0501 : public TKalvoDPGerarArqRPSTxt
 {
     Q_OBJECT
   public:
+    static void GerarPrincAction(TnActionList &list, int host);
     void GerarCabecalho() override;
     void GerarRodape() override;
     void GerarRPS() override;

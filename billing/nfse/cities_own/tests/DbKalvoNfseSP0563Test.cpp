@@ -1,6 +1,11 @@
 // System 21 (SP0563): the two layouts of the RPS text file through "Gerar RPS NFSe", their lot numbers, the
 // problems that keep a file from being written, and the city's return file read back into the RPS complements.
+#include "billing/model/tests/ModulosFaturamento.h"
 #include "billing/nfse/cities_own/tests/DbNfseTextoApoio.h"
+#include "tests/support/LinhaComandoTeste.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
 
 using namespace KalvoNfseTextoTeste;
 
@@ -209,4 +214,43 @@ TEST_F(DbKalvoNfseSP0563Test, AReturnFileThatIsNotCompleteStoresNothing)
         EXPECT_TRUE(Complem("NFSENUMERO", 1).isNull()) << c.mensagem;
     }
     EXPECT_TRUE(Consultar(FPasta.path() + S("/retorno.ret")).contains(S("Extensão do arquivo é inválida")));
+}
+
+// The same work from the command line: the files of a lot, then the city's return file read back.
+TEST_F(DbKalvoNfseSP0563Test, CommandLineWritesTheFilesAndReadsTheReturnFile)
+{
+    if (UsingPostgres())
+        GTEST_SKIP() << "the command line is run against an SQLite file";
+    const QString retorno =
+        Retorno({Registro2("00000345", "20240306153012", "AB12CD34", "A", "1", " "), S("90000001")});
+    const QString banco = TempPath() + S("/cli.sqlite");
+    Exec("vacuum into ?", {banco});
+    const TnSaidaLinhaComando g = nRodarLinhaComando(
+        banco,
+        {S("--user"), S("admin"), S("--run"), S("TKalvoDPGerarArqRPSBase"), S("--param"), S("pCodigoEscrit=1"),
+         S("--param"), S("pSerieNF=A"), S("--param"), S("pNumNotaInicio=1"), S("--param"), S("pNumNotaFinal=2"),
+         S("--param"), S("pLote=7"), S("--param"), S("pPath=") + FPasta.path()},
+        "senha-de-teste");
+    const TnSaidaLinhaComando c = nRodarLinhaComando(
+        banco,
+        {S("--user"), S("admin"), S("--run"), S("TKalvoDPConsultarLoteRPSBase"), S("--param"), S("pCodigoEscrit=1"),
+         S("--param"), S("pNumeroLoteRPS=8"), S("--param"), S("pNomeArquivoOrigem=") + retorno},
+        "senha-de-teste");
+    Con().Open(TestParams());
+    ASSERT_TRUE(TnModuleLoader::CarregarModulos(S(KALVO_BIN_DIR), ModulosFaturamento()));
+    EXPECT_EQ(g.rc, 0) << QString(g.out + g.err).toStdString();
+    EXPECT_TRUE(QString(g.out + g.err).contains(S("Lote_RPS_8_layout_2.txt"))) << QString(g.out + g.err).toStdString();
+    EXPECT_EQ(Linhas(S("Lote_RPS_8_layout_2.txt")).size(), 4);
+    EXPECT_EQ(c.rc, 0) << QString(c.out + c.err).toStdString();
+    EXPECT_TRUE(QString(c.out + c.err).contains(S("localizou a geração de 1 NFSe")))
+        << QString(c.out + c.err).toStdString();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(S("QSQLITE"), S("h43cli"));
+        db.setDatabaseName(banco);
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(S("select NFSENUMERO from SERVICONOTACOMPLEM where NUMERONS = 1"), db);
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(0).toString(), S("00000345"));
+    }
+    QSqlDatabase::removeDatabase(S("h43cli"));
 }
