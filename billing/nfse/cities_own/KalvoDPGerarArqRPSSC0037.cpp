@@ -38,7 +38,6 @@ void TKalvoDPGerarArqRPSSC0037::GerarPrincAction(TnActionList &list, int host)
     TnAction *a = nNovaActionClasse(list, L("TKalvoDPGerarArqRPSSC0037"), L("110 Arquivos"),
                                     L("Gerar Arquivo RPS (Nota Blu Blumenau - SC) "), 15);
     a->SetVerificaSelecao(TnDMPowerParam::PegarVerificaSelecao());
-    a->SetControlaDireito(false);
 }
 
 QString TKalvoDPGerarArqRPSSC0037::PegarSituacaoRPSLetra(const QString &situacao)

@@ -153,6 +153,9 @@ void TKalvoDPGerarArqRPSSP0563::FinalizarGeracaoLote()
         const QString nome = FParPath + L("Lote_RPS_") + QString::number(FParLote) + L("_layout_2.txt");
         GravarArquivoTexto(FLote, nome);
         MsgTree(tmInformacao, L("Arquivo gerado com sucesso em ") + nome);
+        // The number of a file handed to the city is used: the next run must not propose it again.
+        FNumeroLote = QString::number(FParLote);
+        GravaLoteBanco();
     }
     if (FGerouLoteVersao1) {
         const QString nome = FParPath + L("Lote_RPS_") + FNumeroLoteVersao1 + L(".txt");

@@ -55,13 +55,14 @@ class DbKalvoNfseSP0563Test : public DbNfseTextoBase
 };
 } // namespace
 
-TEST_F(DbKalvoNfseSP0563Test, InvoicesFrom2015On_GoToLayout2UnderTheNextLotWhileTheFirstLotIsStored)
+TEST_F(DbKalvoNfseSP0563Test, InvoicesFrom2015On_GoToLayout2UnderTheNextLot)
 {
     const QString msgs = Gerar();
     EXPECT_TRUE(msgs.contains(S("Arquivo gerado com sucesso em ") + FPasta.path() + S("/Lote_RPS_8_layout_2.txt")))
         << msgs.toStdString();
     EXPECT_EQ(Arquivos(), QStringList{S("Lote_RPS_8_layout_2.txt")});
-    EXPECT_EQ(NumeroLote(), 7);
+    // The lot the file carries is used up, so the next run proposes 9.
+    EXPECT_EQ(NumeroLote(), 8);
     const QStringList l = Linhas(S("Lote_RPS_8_layout_2.txt"));
     ASSERT_EQ(l.size(), 4);
     EXPECT_EQ(l[0].size(), 28);
@@ -110,7 +111,7 @@ TEST_F(DbKalvoNfseSP0563Test, InvoicesBefore2015_GoToLayout1UnderTheLotItself)
     Exec("update SERVICONOTACOMPLEM set SITUACAOTRIBUTARIAIPM = 'B' where NUMERONS = 2");
     const QString msgs = Gerar();
     EXPECT_EQ(Arquivos(), (QStringList{S("Lote_RPS_7.txt"), S("Lote_RPS_8_layout_2.txt")})) << msgs.toStdString();
-    EXPECT_EQ(NumeroLote(), 7);
+    EXPECT_EQ(NumeroLote(), 8);
     const QStringList l1 = Linhas(S("Lote_RPS_7.txt"));
     ASSERT_EQ(l1.size(), 3);
     EXPECT_EQ(l1[1].size(), 1440);
@@ -147,8 +148,11 @@ TEST_P(DbKalvoNfseSP0563ProblemaTest, IsNamedAndAPassWithAnErrorWritesNoFile)
     const QString msgs = Gerar();
     EXPECT_TRUE(msgs.contains(S(GetParam().mensagem))) << msgs.toStdString();
     EXPECT_EQ(Arquivos(), GetParam().arquivos) << msgs.toStdString();
-    if (GetParam().arquivos.isEmpty())
+    if (GetParam().arquivos.isEmpty()) {
         EXPECT_TRUE(msgs.contains(S("Lote RPS não gerado."))) << msgs.toStdString();
+        // The layout's rule: the first pass's lot is stored whether or not a file was written.
+        EXPECT_EQ(NumeroLote(), 7);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
