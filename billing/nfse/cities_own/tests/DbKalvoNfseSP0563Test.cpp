@@ -4,8 +4,13 @@
 #include "billing/nfse/cities_own/tests/DbNfseTextoApoio.h"
 #include "tests/support/LinhaComandoTeste.h"
 
+#include "framework/ui/FrmProcesso.h"
+
+#include <QLineEdit>
+#include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTest>
 
 using namespace KalvoNfseTextoTeste;
 
@@ -257,4 +262,31 @@ TEST_F(DbKalvoNfseSP0563Test, CommandLineWritesTheFilesAndReadsTheReturnFile)
         EXPECT_EQ(q.value(0).toString(), S("00000345"));
     }
     QSqlDatabase::removeDatabase(S("h43cli"));
+}
+
+// "Consultar Lote de RPS" as a person uses it: the office typed, the return file asked for in place of the folder.
+TEST_F(DbKalvoNfseSP0563Test, TheConsultationWindowAsksForTheReturnFile)
+{
+    const QString arquivo = Retorno({Registro2("00000345", "20240306153012", "AB12CD34", "A", "2", " ")});
+    auto c = CriarDMNovoAs<TnDMPowerParam>(S("TKalvoDPConsultarLoteRPSBase"));
+    TnFrmPowerParam janela(*c);
+    janela.resize(1024, 768);
+    janela.show();
+    auto digitar = [&](const char *alias, const QString &texto) {
+        auto *e = qobject_cast<QLineEdit *>(janela.Editor(S(alias)));
+        ASSERT_NE(e, nullptr) << alias;
+        e->setFocus();
+        QTest::keyClicks(e, texto);
+        QTest::keyClick(e, Qt::Key_Tab);
+    };
+    digitar("pCodigoEscrit", S("1"));
+    digitar("pNumeroLoteRPS", S("7"));
+    ASSERT_NE(janela.Editor(S("pNomeArquivoOrigem")), nullptr);
+    EXPECT_TRUE(janela.Editor(S("pNomeArquivoOrigem"))->isVisible());
+    EXPECT_FALSE(janela.Editor(S("pPastaDestino"))->isEnabled());
+    digitar("pNomeArquivoOrigem", arquivo);
+    if (!qEnvironmentVariableIsEmpty("KALVO_FOTOS"))
+        janela.grab().save(QString::fromLocal8Bit(qgetenv("KALVO_FOTOS")) + S("/consulta-sp0563.png"));
+    janela.BotaoExecutar()->click();
+    EXPECT_EQ(Complem("NFSENUMERO", 2).toString(), S("00000345")) << c->GetMsgTreeLista()->Texto().toStdString();
 }
