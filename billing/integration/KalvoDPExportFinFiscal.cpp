@@ -48,6 +48,8 @@ QString Mascara(const Decimal &valor, int inteiros, int decimais)
     const qsizetype ponto = t.indexOf(u'.');
     QString inteira = ponto < 0 ? t : t.left(ponto);
     const QString fracao = ponto < 0 ? QString() : t.mid(ponto + 1);
+    if (inteira.size() > inteiros)
+        throw EnException(L("O valor %1 não cabe nos %2 dígitos do campo.").arg(t).arg(inteiros));
     if (inteira.size() < inteiros)
         inteira = QString(inteiros - inteira.size(), u'0') + inteira;
     QString r = decimais > 0 ? inteira + u'.' + fracao : inteira;
@@ -71,12 +73,17 @@ QString TextoSemAcento(const QString &v, int n)
 {
     return Nutil::LimparAcentuacao(PreencherDireita(v, n));
 }
+// Numbers and codes are never cut: a longer one would name another document, client or service.
 QString Num(const QString &v, int n)
 {
+    if (v.size() > n)
+        throw EnException(L("O número %1 não cabe nas %2 posições do campo.").arg(v).arg(n));
     return PreencherEsquerda(v, n, u'0');
 }
 QString Codigo(const QString &v, int n)
 {
+    if (v.size() > n)
+        throw EnException(L("O código %1 não cabe nas %2 posições do campo.").arg(v).arg(n));
     return PreencherEsquerda(v, n);
 }
 QString Data(const QDate &d)
@@ -626,103 +633,110 @@ void TKalvoDPExportFinFiscal::ExportarArquivo()
         const bool floripaObs = Estab.SiglaEstado == L("SC") && Estab.CodigoMunic == 137;
         for (qsizetype k = 0; k < Linhas.size();) {
             const TnLinhaNotaFiscal &l = Linhas[k];
-            const Decimal valor = ValorContabil(l);
-            if (valor.Sign() < 0) {
-                ++k;
-                IncProgressoTotal();
-                continue;
-            }
-            const QString documento =
-                Num(QString::number(l.TemNFSe ? FormatarNumeroNFSE(l.NFSeNumero) : qint64(l.NumeroNS)), 6);
-            const QString serie = Texto(SerieExportar(l), 3);
-            const bool padrao = !l.DescrPadraoServicos.trimmed().isEmpty();
-            if (!temAnterior || !l.MesmaNota(anterior)) {
-                const bool cancelada = l.Cancelada != L("0") && !l.Cancelada.isEmpty();
-                const bool temIss = !l.ValorISS.IsZero();
-                const auto tributo = [](const Decimal &base, const Decimal &aliq, const Decimal &v) -> QString {
-                    const bool tem = !v.IsZero();
-                    return M13(tem ? base : Decimal()) + MAliq(tem ? aliq : Decimal()) + M13(v);
-                };
-                QString obs;
-                if (floripaObs) {
-                    QString marca = L("@F");
-                    if (cancelada)
-                        marca = L("@C");
-                    else if (l.SiglaEstado == L("SC") && l.CodigoMunic.toInt() == 137)
-                        marca = l.BaseISSRetido.Sign() > 0 ? L("@S") : L("@P");
-                    obs = marca + Texto(l.ObservNota.left(48), 48);
-                } else {
-                    obs = Texto(l.ObservNota, 50);
-                }
-                nota += Texto(l.InscrFederal, 18) + Texto(l.SiglaEstado, 2) +
-                        (l.VistaPrazo == 1 ? NaturezaAVistaTexto : NaturezaAPrazoTexto) +
-                        Num(QString::number(l.CodigoMunic.toInt()), 6) + documento + documento + L("NF  ") + serie +
-                        Data(l.DataEmissaoNS) + L("N") + M14(valor) + L("000.00") + M14(0) + M14(0) + M14(0) + M14(0) +
-                        Mascara(temIss ? l.AliqISS : Decimal(), 2, 2) + M14(temIss ? l.BaseISS : Decimal()) +
-                        M14(l.ValorISS) + QString(8, u' ') + M14(0) + M14(0) +
-                        tributo(l.BaseINSS, l.AliqINSS, l.ValorINSS) + tributo(l.BaseIRRF, l.AliqIRRF, l.ValorIRRF) +
-                        tributo(l.BasePIS, l.AliqPIS, l.ValorPIS) + tributo(l.BaseCOFINS, l.AliqCOFINS, l.ValorCOFINS) +
-                        tributo(l.BaseCSLL, l.AliqCSLL, l.ValorCSLL) + M13(0) + MAliq(0) + M13(0) +
-                        tributo(l.BaseISSRetido, l.AliqISSRetido, l.ValorISSRetido) + Data(PrimeiroVencimento(l)) +
-                        (l.Cancelada == L("0") ? L("N") : L("S")) + obs + fim;
-                const bool rural = l.ProdutRural == L("1");
-                cliente += Num(QString::number(l.CodigoCliente), 6) + TextoSemAcento(l.NomeFantasia, 20) +
-                           (l.TipoInscr == 1 ? L("F") : L("J")) + Texto(l.InscrFederal, 18) +
-                           TextoSemAcento(l.RazaoSocial, 50) + TextoSemAcento(l.Endereco, 50) +
-                           TextoSemAcento(l.Bairro, 30) + Texto(l.SiglaEstado, 2) +
-                           Num(l.CodigoEstad.isNull() ? QString() : QString::number(l.CodigoEstad.toInt()), 6) +
-                           TextoSemAcento(l.NomeMunic, 30) + Texto(Nutil::TirarMascaraCEP(l.Cep), 8) +
-                           Texto(l.DDDFone + l.NumeroFone, 15) + (rural ? L("S") : L("N")) +
-                           Texto(rural ? l.InscrProd : l.InscrEstad, 25) + QString(20, u' ') + fim;
-                if (FGerarItensNota && l.NaoCancelada()) {
-                    servico += Codigo(padrao ? L("0") : l.CodigoServico, 10) +
-                               TextoSemAcento(padrao ? l.DescrPadraoServicos : l.DescrServico, 40) + QString(18, u' ') +
-                               Texto(padrao ? L("UN8") : l.UnidServico, 5) + L("000.00") + L("000.00") +
-                               L("000000000.00") + L("000000000.00") + L("01") + L("00000") + L("00000") + L("000") +
-                               L("000000000.00") + fim;
-                }
-                anterior = l;
-                temAnterior = true;
-                sequencia = 0;
-            }
-            if (FGerarItensNota) {
-                ++sequencia;
-                const auto linhaItem = [&](const QString &codigo, const Decimal &qtd, const Decimal &v,
-                                           bool iss) -> QString {
-                    const QString aspas = L("\"");
-                    return QStringList{aspas + Texto(l.InscrFederal, 18) + aspas,
-                                       aspas + documento + aspas,
-                                       L("\"NF  \""),
-                                       aspas + serie + aspas,
-                                       aspas + Codigo(codigo, 10) + aspas,
-                                       L("0000.00"),
-                                       L("0000.00"),
-                                       L("00000000000.00"),
-                                       L("00000000000.00"),
-                                       L("00000000000.00"),
-                                       L("00000000000.00"),
-                                       Mascara(qtd, 6, 5),
-                                       Mascara(sequencia, 3, 0),
-                                       M14(v),
-                                       L("00000000000.00"),
-                                       L("000000000.00"),
-                                       Mascara(iss ? l.AliqISS : Decimal(), 2, 2),
-                                       M14(v),
-                                       L("000")}
-                               .join(u',') +
-                           fim;
-                };
-                if (padrao) {
-                    item += linhaItem(L("0"), 1, valor, l.ISS == L("1"));
-                    // The rest of the invoice is summed up in that line.
-                    const TnLinhaNotaFiscal primeira = l;
-                    while (k < Linhas.size() && Linhas[k].MesmaNota(primeira)) {
-                        ++k;
-                        IncProgressoTotal();
-                    }
+            try {
+                const Decimal valor = ValorContabil(l);
+                if (valor.Sign() < 0) {
+                    ++k;
+                    IncProgressoTotal();
                     continue;
                 }
-                item += linhaItem(l.CodigoServico, l.QtdItem, l.ValorTotalItem, l.ISS == L("1"));
+                const QString documento =
+                    Num(QString::number(l.TemNFSe ? FormatarNumeroNFSE(l.NFSeNumero) : qint64(l.NumeroNS)), 6);
+                const QString serie = Texto(SerieExportar(l), 3);
+                const bool padrao = !l.DescrPadraoServicos.trimmed().isEmpty();
+                if (!temAnterior || !l.MesmaNota(anterior)) {
+                    const bool cancelada = l.Cancelada != L("0") && !l.Cancelada.isEmpty();
+                    const bool temIss = !l.ValorISS.IsZero();
+                    const auto tributo = [](const Decimal &base, const Decimal &aliq, const Decimal &v) -> QString {
+                        const bool tem = !v.IsZero();
+                        return M13(tem ? base : Decimal()) + MAliq(tem ? aliq : Decimal()) + M13(v);
+                    };
+                    QString obs;
+                    if (floripaObs) {
+                        QString marca = L("@F");
+                        if (cancelada)
+                            marca = L("@C");
+                        else if (l.SiglaEstado == L("SC") && l.CodigoMunic.toInt() == 137)
+                            marca = l.BaseISSRetido.Sign() > 0 ? L("@S") : L("@P");
+                        obs = marca + Texto(l.ObservNota.left(48), 48);
+                    } else {
+                        obs = Texto(l.ObservNota, 50);
+                    }
+                    nota += Texto(l.InscrFederal, 18) + Texto(l.SiglaEstado, 2) +
+                            (l.VistaPrazo == 1 ? NaturezaAVistaTexto : NaturezaAPrazoTexto) +
+                            Num(QString::number(l.CodigoMunic.toInt()), 6) + documento + documento + L("NF  ") + serie +
+                            Data(l.DataEmissaoNS) + L("N") + M14(valor) + L("000.00") + M14(0) + M14(0) + M14(0) +
+                            M14(0) + Mascara(temIss ? l.AliqISS : Decimal(), 2, 2) +
+                            M14(temIss ? l.BaseISS : Decimal()) + M14(l.ValorISS) + QString(8, u' ') + M14(0) + M14(0) +
+                            tributo(l.BaseINSS, l.AliqINSS, l.ValorINSS) +
+                            tributo(l.BaseIRRF, l.AliqIRRF, l.ValorIRRF) + tributo(l.BasePIS, l.AliqPIS, l.ValorPIS) +
+                            tributo(l.BaseCOFINS, l.AliqCOFINS, l.ValorCOFINS) +
+                            tributo(l.BaseCSLL, l.AliqCSLL, l.ValorCSLL) + M13(0) + MAliq(0) + M13(0) +
+                            tributo(l.BaseISSRetido, l.AliqISSRetido, l.ValorISSRetido) + Data(PrimeiroVencimento(l)) +
+                            (l.Cancelada == L("0") ? L("N") : L("S")) + obs + fim;
+                    const bool rural = l.ProdutRural == L("1");
+                    cliente += Num(QString::number(l.CodigoCliente), 6) + TextoSemAcento(l.NomeFantasia, 20) +
+                               (l.TipoInscr == 1 ? L("F") : L("J")) + Texto(l.InscrFederal, 18) +
+                               TextoSemAcento(l.RazaoSocial, 50) + TextoSemAcento(l.Endereco, 50) +
+                               TextoSemAcento(l.Bairro, 30) + Texto(l.SiglaEstado, 2) +
+                               Num(l.CodigoEstad.isNull() ? QString() : QString::number(l.CodigoEstad.toInt()), 6) +
+                               TextoSemAcento(l.NomeMunic, 30) + Texto(Nutil::TirarMascaraCEP(l.Cep), 8) +
+                               Texto(l.DDDFone + l.NumeroFone, 15) + (rural ? L("S") : L("N")) +
+                               Texto(rural ? l.InscrProd : l.InscrEstad, 25) + QString(20, u' ') + fim;
+                    if (FGerarItensNota && l.NaoCancelada()) {
+                        servico += Codigo(padrao ? L("0") : l.CodigoServico, 10) +
+                                   TextoSemAcento(padrao ? l.DescrPadraoServicos : l.DescrServico, 40) +
+                                   QString(18, u' ') + Texto(padrao ? L("UN8") : l.UnidServico, 5) + L("000.00") +
+                                   L("000.00") + L("000000000.00") + L("000000000.00") + L("01") + L("00000") +
+                                   L("00000") + L("000") + L("000000000.00") + fim;
+                    }
+                    anterior = l;
+                    temAnterior = true;
+                    sequencia = 0;
+                }
+                if (FGerarItensNota) {
+                    ++sequencia;
+                    const auto linhaItem = [&](const QString &codigo, const Decimal &qtd, const Decimal &v,
+                                               bool iss) -> QString {
+                        const QString aspas = L("\"");
+                        return QStringList{aspas + Texto(l.InscrFederal, 18) + aspas,
+                                           aspas + documento + aspas,
+                                           L("\"NF  \""),
+                                           aspas + serie + aspas,
+                                           aspas + Codigo(codigo, 10) + aspas,
+                                           L("0000.00"),
+                                           L("0000.00"),
+                                           L("00000000000.00"),
+                                           L("00000000000.00"),
+                                           L("00000000000.00"),
+                                           L("00000000000.00"),
+                                           Mascara(qtd, 6, 5),
+                                           Mascara(sequencia, 3, 0),
+                                           M14(v),
+                                           L("00000000000.00"),
+                                           L("000000000.00"),
+                                           Mascara(iss ? l.AliqISS : Decimal(), 2, 2),
+                                           M14(v),
+                                           L("000")}
+                                   .join(u',') +
+                               fim;
+                    };
+                    if (padrao) {
+                        item += linhaItem(L("0"), 1, valor, l.ISS == L("1"));
+                        // The rest of the invoice is summed up in that line.
+                        const TnLinhaNotaFiscal primeira = l;
+                        while (k < Linhas.size() && Linhas[k].MesmaNota(primeira)) {
+                            ++k;
+                            IncProgressoTotal();
+                        }
+                        continue;
+                    }
+                    item += linhaItem(l.CodigoServico, l.QtdItem, l.ValorTotalItem, l.ISS == L("1"));
+                }
+            } catch (const EnAbort &) {
+                throw;
+            } catch (const EnException &e) {
+                throw EnException(L("Nota %1 série %2: %3").arg(l.NumeroNS).arg(l.SerieNS, e.Message()));
             }
             ++k;
             IncProgressoTotal();

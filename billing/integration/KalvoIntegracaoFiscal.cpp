@@ -76,7 +76,6 @@ int TnBufferFiscal::Gravar(const std::function<void(const Linha &, const QString
         } catch (const EnDatabase &e) {
             sp.RollbackTo();
             recusada(l, e.Message());
-            break;
         }
     }
     return gravadas;
@@ -111,7 +110,11 @@ void TKalvoIntegracaoFiscal::IntegracaoFiscal()
     con.StartTransaction();
     try {
         Gravar();
-        con.Commit();
+        // A refused row would leave its invoice with part of its entry: nothing is kept, every refusal is listed.
+        if (P.PossuiErro)
+            con.RollBack();
+        else
+            con.Commit();
     } catch (const EnAbort &) {
         con.RollBack();
         throw;
@@ -126,6 +129,9 @@ void TKalvoIntegracaoFiscal::IntegracaoFiscal()
             P.MsgTree(tmErro, t, no);
         if (!P.FListaErro.isEmpty())
             P.MsgTree(tmAviso, L("Alguns registros não foram gravados devido a erros, verificar!"));
+        P.MsgTree(tmErro, L("Processo cancelado! Não foi possível criar os registros no banco de dados."));
+        // The persons and products of the run go with the entries.
+        Abort();
     }
     if (Sai.Aberto)
         P.MsgTree(tmSucesso, L("Registros gerados nas saídas: ") + QString::number(Sai.Linhas.size()));
@@ -750,7 +756,7 @@ int TKalvoIntegracaoFiscal::CriarPessoa(const QString &sql, int codigoFin)
                  Nutil::VarToIntDef(c("ProdutRural"), 0), n("INSCRPROD"), n("INSCRESTAD"), n("Email"), n("PaginaWeb")});
             sp.Release();
             break;
-        } catch (const EnDatabase &) {
+        } catch (const EnKeyClash &) {
             sp.RollbackTo();
             // Another user took the code: the next one, at most ten times.
             if (tentativa >= 10)

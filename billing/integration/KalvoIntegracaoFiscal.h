@@ -29,8 +29,8 @@ class TnBufferFiscal
         Linhas.append(Linha{});
         return Linhas.last();
     }
-    // Inserts the rows in order; the first row the database refuses is handed to `recusada` and ends the writing
-    // of this buffer (what was written before it stays). Answers the rows written.
+    // Inserts the rows in order, each on its own savepoint; every row the database refuses is handed to `recusada`
+    // and the others are written all the same (the caller decides what to keep). Answers the rows written.
     int Gravar(const std::function<void(const Linha &, const QString &)> &recusada) const;
 
   private:

@@ -35,7 +35,7 @@ QString SelecionarCstImposto(int tipoImposto)
 QList<TnCampoISS> TnFisServicosISS::CriarCamposISS(int codigoEmpresa, int codigoEstab, int tipoRegistro)
 {
     Nutildb::TnSQLResult r = Nutildb::AbrirSQL(
-        QStringLiteral("select CODIGOCAMPO, DESCRCAMPO, VALORES from CAMPOISS where CODIGOEMPRESA = ? and "
+        QStringLiteral("select CODIGOCAMPO, DESCRCAMPO, OPCOES from CAMPOISS where CODIGOEMPRESA = ? and "
                        "CODIGOESTAB = ? and TIPOREGISTRO = ? order by CODIGOCAMPO"),
         {codigoEmpresa, codigoEstab, tipoRegistro});
     QList<TnCampoISS> campos;

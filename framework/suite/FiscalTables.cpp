@@ -497,7 +497,7 @@ TnTableDeclarer declCstImposto([] {
         .Key({"TIPOIMPOSTO", "CODIGOCST"});
 });
 
-// Municipal ISS fields an establishment's entries carry (TIPOREGISTRO 0 entries, 1 outputs); VALORES lists the
+// Municipal ISS fields an establishment's entries carry (TIPOREGISTRO 0 entries, 1 outputs); OPCOES lists the
 // values a field takes, joined by ";".
 TnTableDeclarer declCampoIss([] {
     return TnTableDef("CAMPOISS")
@@ -506,7 +506,7 @@ TnTableDeclarer declCampoIss([] {
         .SmallInt("TIPOREGISTRO", true)
         .Integer("CODIGOCAMPO", true)
         .String("DESCRCAMPO", 60, true)
-        .String("VALORES", 200)
+        .String("OPCOES", 200)
         .Key({"CODIGOEMPRESA", "CODIGOESTAB", "TIPOREGISTRO", "CODIGOCAMPO"});
 });
 

@@ -244,6 +244,15 @@ TEST_F(DbKalvoExportFinFiscalTest, RefusalsLeaveTheFolderAsItWas)
     EXPECT_EQ(QDir(FPasta).entryList(QDir::Files | QDir::Hidden), QStringList{S("Nota.txt")});
     Exec("update SERVICONOTA set OBSERVNOTA = null where NUMERONS = 1");
 
+    // A document number wider than its field would name another invoice: refused, not cut.
+    Exec("update SERVICONOTACOMPLEM set NFSENUMERO = '202400000000123' where NUMERONS = 2");
+    r = Exportar();
+    EXPECT_EQ(r.Erros, 2);
+    EXPECT_EQ(Mensagens().value(Mensagens().size() - 1),
+              S("0:Mensagem original: Nota 2 série A: O número 202400000000123 não cabe nas 6 posições do campo."));
+    EXPECT_EQ(Arquivo("Nota.txt"), S("antiga\r\n"));
+    Exec("update SERVICONOTACOMPLEM set NFSENUMERO = '123' where NUMERONS = 2");
+
     // A folder that does not exist: created when the person says so, else nothing is written.
     FPasta = TempPath() + S("/nova/pasta");
     Dialogs().Responder(S("Não"));

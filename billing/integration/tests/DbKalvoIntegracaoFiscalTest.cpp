@@ -24,6 +24,8 @@ class DbKalvoIntegracaoFiscalTest : public DbExportFiscalBase
              {D(1, 1)});
         Exec("insert into PESSOA (CODIGOPESSOA, NOMEPESSOA, SEQUENCIA) values (700, 'José Pessoa', 0)");
         Exec("update PESSOAFINANCEIRO set CODIGOPESSOA = 700 where CODIGOPESSOAFIN = 101");
+        // An NFS-e number of 15 digits, kept whole in the history.
+        Exec("update SERVICONOTACOMPLEM set NFSENUMERO = '202400000000123' where NUMERONS = 2");
     }
 
     TnResultadoExecucao Integrar(const QStringList &mais = {})
@@ -149,22 +151,25 @@ TEST_F(DbKalvoIntegracaoFiscalTest, ASecondRunReplacesTheEntriesOfItsOwnInvoices
     EXPECT_EQ(Qtd("PESSOA"), 2);
 }
 
-TEST_F(DbKalvoIntegracaoFiscalTest, ARowTheDatabaseRefusesIsListedAndTheRestIsKept)
+TEST_F(DbKalvoIntegracaoFiscalTest, RowsTheDatabaseRefusesAreListedAndNothingIsKept)
 {
-    // A nature line already stored under the key the run takes for invoice 1.
+    // A nature line and a withholding row already stored under the keys the run takes for invoices 1 and 2.
     Exec("insert into LCTOFISSAICFOP (CODIGOEMPRESA, CHAVELCTOFISSAI, CODIGOCFOP, TIPOIMPOSTO) values (1, 1, 9002002, "
          "2)");
+    Exec("insert into LCTOFISSAIRETIDO (CODIGOEMPRESA, CHAVELCTOFISSAI) values (1, 2)");
     const TnResultadoExecucao r = Integrar({S("pMovimento=2;")});
-    EXPECT_EQ(r.Status, TnStatusExecucao::Concluido);
-    // After the warning of the client without address: the office, the refusal under it, the warning, the count.
+    EXPECT_EQ(r.Status, TnStatusExecucao::Abortado);
+    // After the warning of the client without address: the office, each refusal under it, the warning, the end.
     const QStringList m = Mensagens().mid(2);
-    ASSERT_EQ(m.size(), 4) << Mensagens().join(S("\n")).toStdString();
+    ASSERT_EQ(m.size(), 5) << Mensagens().join(S("\n")).toStdString();
     EXPECT_EQ(m[0], S("0:Escritório 1"));
     EXPECT_TRUE(m[1].startsWith(S("0:CodigoEmpresa:1  "))) << m[1].toStdString();
-    EXPECT_EQ(m[2], S("1:Alguns registros não foram gravados devido a erros, verificar!"));
-    EXPECT_EQ(m[3], S("5:Registros gerados nas saídas: 5"));
-    EXPECT_EQ(Qtd("LCTOFISSAI"), 5);
+    EXPECT_TRUE(m[2].startsWith(S("0:CodigoEmpresa:1  "))) << m[2].toStdString();
+    EXPECT_EQ(m[3], S("1:Alguns registros não foram gravados devido a erros, verificar!"));
+    EXPECT_EQ(m[4], S("0:Processo cancelado! Não foi possível criar os registros no banco de dados."));
+    EXPECT_EQ(Qtd("LCTOFISSAI"), 0);
     EXPECT_EQ(Qtd("LCTOFISSAICFOP"), 1);
+    EXPECT_EQ(Qtd("PESSOA"), 1);
 }
 
 TEST_F(DbKalvoIntegracaoFiscalTest, ARunStoppedByAnErrorWritesNothing)

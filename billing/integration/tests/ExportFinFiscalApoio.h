@@ -54,7 +54,7 @@ class DbExportFiscalBase : public DbGerarNotaBase
         Item(1, "A", 2, 11, "1", "400", "400");
         Receber(1, 1, D(10, 4));
         Receber(1, 2, D(25, 3));
-        // 2: withholdings of every tax and an NFS-e number of 15 digits; no receivable.
+        // 2: withholdings of every tax and an NFS-e; no receivable.
         Nota(2, "A", 101, D(5, 3), 1, "0", "2000",
              {{"BASEIRRF", "2000"},
               {"VALORIRRF", "30"},
@@ -71,7 +71,7 @@ class DbExportFiscalBase : public DbGerarNotaBase
               {"ALIQISSRETIDO", "5"}});
         Item(2, "A", 1, 10, "1", "2000", "2000");
         Exec("insert into SERVICONOTACOMPLEM (CODIGOESCRIT, SERIENS, NUMERONS, NFSENUMERO) values (1, 'A', 2, "
-             "'202400000000123')");
+             "'123')");
         Exec("insert into SERVICONOTAIMPOSTO (CODIGOESCRIT, SERIENS, NUMERONS, SEQNOTAIMPOSTO, TIPOIMPOSTO, "
              "CODIGOIMPOSTO, VARIACAOIMPOSTO) values (1, 'A', 2, 1, 3, 1708, 5), (1, 'A', 2, 2, 7, 5952, 1)");
         // 3: a reimbursement (taken out), a credit of the month before (added) and a discount.
