@@ -265,4 +265,43 @@ TEST_F(DbKalvoIntegracaoFiscalTest, ClientCompaniesGetTheirInputEntries)
               (QStringList{S("2|9|"), S("3|1|11"), S("3|2|11"), S("3|3|11")}));
 }
 
+// The municipal ISS fields of the office's entries: the four fixed ones of municipality 137, or those the fiscal
+// module lists for the establishment, asked once for the run.
+TEST_F(DbKalvoIntegracaoFiscalTest, TheOfficeMunicipalFieldsGoWithEachEntry)
+{
+    Exec("update ESTAB set SIGLAESTADO = 'SC', CODIGOMUNIC = 137");
+    ASSERT_TRUE(Integrar({S("pMovimento=2;"), S("pSerieNS=A")}).Ok()) << Mensagens().join(S("\n")).toStdString();
+    // Client elsewhere, client of 137 with ISS withheld, elsewhere, cancelled.
+    EXPECT_EQ(Linhas("select CHAVELCTOFISSAI, CODIGOCAMPO, VALOR from LCTOFISSAIVALORISS where CODIGOCAMPO = 147 "
+                     "order by 1"),
+              (QStringList{S("1|147|F"), S("2|147|S"), S("3|147|F"), S("4|147|C")}));
+    EXPECT_EQ(Linhas("select CODIGOCAMPO, VALOR from LCTOFISSAIVALORISS where CHAVELCTOFISSAI = 1 order by 1"),
+              (QStringList{S("145|N"), S("146|0"), S("147|F"), S("148|17199")}));
+    EXPECT_TRUE(Dialogs().Chamadas().isEmpty());
+}
+
+TEST_F(DbKalvoIntegracaoFiscalTest, FieldsTheFiscalModuleListsAreAskedOnceForTheRun)
+{
+    Exec("insert into CAMPOISS (CODIGOEMPRESA, CODIGOESTAB, TIPOREGISTRO, CODIGOCAMPO, DESCRCAMPO, OPCOES) values "
+         "(1, 1, 1, 20, 'Regime', 'Normal;Estimativa'), (1, 1, 1, 21, 'Local', 'Dentro;Fora')");
+    Dialogs().ResponderLista(S("Estimativa"));
+    Dialogs().ResponderLista(S("Fora"));
+    ASSERT_TRUE(Integrar({S("pMovimento=2;"), S("pSerieNS=A")}).Ok()) << Mensagens().join(S("\n")).toStdString();
+    EXPECT_EQ(Dialogs().Chamadas().size(), 2);
+    EXPECT_EQ(Qtd("LCTOFISSAIVALORISS"), 8);
+    EXPECT_EQ(Linhas("select CODIGOCAMPO, VALOR from LCTOFISSAIVALORISS where CHAVELCTOFISSAI = 4 order by 1"),
+              (QStringList{S("20|Estimativa"), S("21|Fora")}));
+}
+
+// An office of municipality 88 (SC) takes the fixed natures by where the client is, whatever the panel says.
+TEST_F(DbKalvoIntegracaoFiscalTest, AnOfficeOfMunicipality88TakesTheNaturesByTheClientsPlace)
+{
+    Exec("update ESTAB set SIGLAESTADO = 'SC', CODIGOMUNIC = 88");
+    Exec("insert into CFOP (CODIGOEMPRESA, CODIGOESTAB, CODIGOCFOP, CODIGOTABCTBFISVLRCONTABIL) values (1, 1, "
+         "9202001, 21), (1, 1, 9203002, 32)");
+    ASSERT_TRUE(Integrar({S("pMovimento=2;"), S("pSerieNS=A")}).Ok()) << Mensagens().join(S("\n")).toStdString();
+    EXPECT_EQ(Linhas("select CHAVELCTOFISSAI, CODIGOCFOP, CODIGOTABCTBFIS from LCTOFISSAICFOP order by 1"),
+              (QStringList{S("1|9203002|32"), S("2|9202001|21"), S("3|9203002|32"), S("4|9203002|32")}));
+}
+
 } // namespace
