@@ -216,6 +216,7 @@ void TKalvoDPExportFinFiscal::DataModuleCreate()
                     .Caption = L("&CST ISS..."),
                     .Hint = L("Escolher a situação tributária do ISS"),
                     .Atalho = L("F4"),
+                    .Habilitado = false,
                     .OnClick = [this] { DoCstIssButtonClick(); }});
 }
 
@@ -230,6 +231,7 @@ void TKalvoDPExportFinFiscal::AtualizarEstados()
     const bool itens = Param(L("GerarItensNota")).GetAsString().trimmed() == L("1");
     ligar("pDetalharPisCofins", itens);
     ligar("pCSTISS", itens);
+    SetBotaoHabilitado(L("btnCstIss"), itens);
 }
 
 void TKalvoDPExportFinFiscal::DepoisConfigurar(QObject *form)
