@@ -15,6 +15,7 @@
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -409,6 +410,49 @@ bool EscolherRegistro(TnDMClientDataSet &browse, QWidget *parent)
 
 // ---- TnEditorCampo
 
+void TnEditorCampo::TornarPesquisavel(QComboBox *cb)
+{
+    // A long list is searched by any part of its captions: typed text offers the entries that contain it, and
+    // leaving the field takes the entry typed (or the only one containing it); anything else puts the value back.
+    cb->setEditable(true);
+    cb->setInsertPolicy(QComboBox::NoInsert);
+    auto *completer = new QCompleter(cb->model(), cb);
+    completer->setCaseSensitivity(Qt::CaseInsensitive);
+    completer->setFilterMode(Qt::MatchContains);
+    completer->setCompletionMode(QCompleter::PopupCompletion);
+    cb->setCompleter(completer);
+    connect(completer, qOverload<const QModelIndex &>(&QCompleter::activated), this, [this, cb](const QModelIndex &i) {
+        const int linha = cb->findText(i.data().toString(), Qt::MatchFixedString);
+        if (linha >= 0 && linha != cb->currentIndex())
+            cb->setCurrentIndex(linha);
+        MarcarETomar();
+    });
+    connect(cb->lineEdit(), &QLineEdit::editingFinished, this, [this, cb] {
+        const QString texto = cb->lineEdit()->text().trimmed();
+        int linha = texto.isEmpty() ? 0 : cb->findText(texto, Qt::MatchFixedString);
+        if (linha < 0) {
+            for (int i = 1; i < cb->count(); ++i)
+                if (cb->itemText(i).contains(texto, Qt::CaseInsensitive)) {
+                    if (linha >= 0) { // more than one: nothing is taken
+                        linha = -2;
+                        break;
+                    }
+                    linha = i;
+                }
+        }
+        if (linha < 0) {
+            cb->lineEdit()->setText(cb->itemText(cb->currentIndex()));
+            return;
+        }
+        if (linha != cb->currentIndex()) {
+            cb->setCurrentIndex(linha);
+            MarcarETomar();
+        } else {
+            cb->lineEdit()->setText(cb->itemText(linha));
+        }
+    });
+}
+
 TnEditorCampo::TnEditorCampo(TnDMClientDataSet &dm, TnControleCampo &controle, QWidget *parent)
     : QWidget(parent), FDm(dm), FControle(controle), FTipo(controle.tipo)
 {
@@ -424,6 +468,8 @@ TnEditorCampo::TnEditorCampo(TnDMClientDataSet &dm, TnControleCampo &controle, Q
         for (const TnNomeValor &nv : controle.valores)
             cb->addItem(nv.caption, nv.valor);
         connect(cb, &QComboBox::activated, this, [this] { MarcarETomar(); });
+        if (controle.valores.size() > kItensComboPesquisavel)
+            TornarPesquisavel(cb);
         FEditor = cb;
     } else if (FTipo == ntcActData || tipo == TnFieldType::Date) {
         // Typed as dd/mm/aaaa (slashes optional); what was typed stays until the field takes it.

@@ -5,6 +5,7 @@
 #include "billing/nfse/core/KalvoWSDLRS0399ConsultarNFSe.h"
 #include "billing/nfse/core/KalvoWebServiceNFSePR0094.h"
 #include "framework/core/Literal.h"
+#include "framework/nfse/Certificados.h"
 #include "framework/nfse/CfgNfse.h"
 #include "framework/nfse/UtilNFSE.h"
 
@@ -42,8 +43,11 @@ TnWsdlServicoParams TKalvoDPConsultarLoteRPSAbrasf::ParametrosConsulta(const QSt
     p.Url = FUrlConsulta;
     p.Descricao = nomeLog;
     p.PastaLog = FParPastaDestino;
-    // The certificate of the send when the generator handed it over; asked for once otherwise.
-    p.Certificado = PegarCert();
+    // The consultation services sign nothing and need no client certificate: the one of the send when the
+    // generator handed it over, else the office's own, else none; nobody is asked.
+    p.Certificado = FCertSelecionado.trimmed().isEmpty()
+                        ? nCertificados::CertificadoEscritorioSemPerguntar(FParCodigoEscrit)
+                        : FCertSelecionado;
     const auto cfg = TnUtilNFSE::PegarCfgNfsePorEscrit(FParCodigoEscrit);
     p.Homologacao = cfg->Homologacao();
     p.Segredos = cfg->Segredos();

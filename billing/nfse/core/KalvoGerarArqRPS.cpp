@@ -438,7 +438,8 @@ QString TKalvoGerarArqRPS::PegarCertificadoEnvio()
                               .arg(configurado)
                               .arg(FParCodigoEscrit));
     }
-    const QString c = TnUtilNFSE::PegarCertificado();
+    // The office's own certificate (chosen in the certificates window), else the user's choice.
+    const QString c = nCertificados::PegarCertificadoEscritorio(FParCodigoEscrit);
     if (c.trimmed().isEmpty() || c == L("Nenhum"))
         throw EnException(L("Nenhum certificado digital foi escolhido para assinar o lote RPS; nada foi gerado."));
     return c;

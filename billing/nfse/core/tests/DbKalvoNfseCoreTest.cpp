@@ -1,7 +1,10 @@
 // NFS-e configurations and lot protocols on a database; the office's configuration as the NFS-e clients read it.
+#include "framework/core/Crypto.h"
 #include "framework/core/Dialogs.h"
 #include "framework/core/Exceptions.h"
 #include "framework/core/GlobalValues.h"
+#include "framework/core/Settings.h"
+#include "framework/data/ChaveInstalacao.h"
 #include "framework/modules/Selecao.h"
 #include "framework/nfse/Certificados.h"
 #include "framework/nfse/CfgNfse.h"
@@ -10,6 +13,7 @@
 #include "tests/support/CertificadosTeste.h"
 #include "tests/support/DbAdminTest.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
 
 namespace
@@ -207,4 +211,70 @@ TEST_F(DbKalvoNfseCoreTest, LotProtocolsAreBrowsedAndALotIsRecordedOnce)
                      "values (1, 12, 'P-2', ?, '2')",
                      {QDateTime::currentDateTime()}),
                  EnException);
+}
+
+TEST_F(DbKalvoNfseCoreTest, TheFirstPasswordCreatesTheKeyAndAnotherInstallationsKeyIsSaidInWords)
+{
+    const QByteArray anterior = qgetenv("KALVO_CRYPTO_KEY");
+    qunsetenv("KALVO_CRYPTO_KEY");
+    ASSERT_FALSE(nCrypto::TemChave());
+    Office(1, nSistemaNFSe::SimplISS);
+    SelecionarEscritorio(1);
+    auto dm = Nova("SimplISS");
+    dm->Campo(S("SENHA"))->SetAsString(S("senha-da-prefeitura"));
+    dm->nClientDataSet()->Post();
+    // Created on first need, in a file only its owner reads, and recorded in the database.
+    ASSERT_TRUE(nCrypto::TemChave());
+    EXPECT_EQ(QFile::permissions(nCrypto::ArquivoSegredos()) &
+                  (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup | QFileDevice::WriteOther),
+              QFileDevice::Permissions());
+    EXPECT_EQ(nChaveInstalacao::ImpressaoDoBanco(), nCrypto::ImpressaoChave());
+    Sql("update CFGESCRITORIO set CODIGOCFGNFSE = 1 where CODIGOESCRIT = 1");
+    EXPECT_EQ(PegarCfgNfsePorEscrit(1)->Senha, S("senha-da-prefeitura"));
+
+    // The same database opened by an installation with another key, or with none: said so, nothing made up.
+    const QString chave = TnSettings::Instance().Secret(S("crypto/key"));
+    for (const QByteArray &outra : {QByteArray(64, 'b'), QByteArray()}) {
+        SCOPED_TRACE(outra.isEmpty() ? "sem chave" : "outra chave");
+        TnSettings::Instance().SetSecret(S("crypto/key"), QString::fromLatin1(outra));
+        const char *desta = outra.isEmpty() ? "esta instalação não tem chave" : "a desta instalação é";
+        try {
+            PegarCfgNfsePorEscrit(1);
+            ADD_FAILURE() << "read with another key";
+        } catch (const EnException &e) {
+            EXPECT_TRUE(e.Message().contains(S("chave de criptografia de outra instalação"))) << e.what();
+            EXPECT_TRUE(e.Message().contains(S(desta))) << e.what();
+            EXPECT_TRUE(e.Message().contains(nCrypto::ArquivoSegredos())) << e.what();
+        }
+        auto outraDm = Abrir("TKalvoDMCFGNFSE");
+        outraDm->nClientDataSet()->Append();
+        outraDm->Campo(S("DESCRICAO"))->SetAsString(S("Outra"));
+        outraDm->Campo(S("SENHA"))->SetAsString(S("outra-senha"));
+        EXPECT_THROW(outraDm->nClientDataSet()->Post(), EnException);
+        EXPECT_EQ(Contar("CFGNFSE"), 1);
+        EXPECT_EQ(TnSettings::Instance().Secret(S("crypto/key")), QString::fromLatin1(outra));
+    }
+    TnSettings::Instance().SetSecret(S("crypto/key"), chave);
+    EXPECT_EQ(PegarCfgNfsePorEscrit(1)->Senha, S("senha-da-prefeitura"));
+    qputenv("KALVO_CRYPTO_KEY", anterior);
+}
+
+TEST_F(DbKalvoNfseCoreTest, SystemsAreNamedByLayoutAndCityAndTheTemplateFollowsTheSystemOnScreen)
+{
+    EXPECT_EQ(DescricaoSistemaNFSe(12), S("12 - SC0126 - Itajaí SC"));
+    EXPECT_EQ(DescricaoSistemaNFSe(51), S("51 - RS0399"));
+    EXPECT_EQ(DescricaoSistemaNFSe(159), S("159 - TecnoSpeed - integrador"));
+    EXPECT_EQ(DescricaoSistemaNFSe(22), S("22 - sem leiaute nesta instalação"));
+    const QStringList lista = NomesValoresSistemaNFSe();
+    EXPECT_EQ(lista.size(), 160);
+    EXPECT_TRUE(lista.contains(S("69 - RS0096 - Caxias do Sul RS=69")));
+    EXPECT_EQ(lista.filter(S("Florianópolis")).size(), 2);
+
+    // The office configuration on screen publishes its office and the system chosen there, not yet saved.
+    Office(1, 5);
+    nDMDBXDataModel().Values.SetValue(S("pCodigoEscrit"), 1);
+    nDMDBXDataModel().Values.SetValue(S("pSistemaNFSe"), 2);
+    EXPECT_TRUE(Nova("Betha")->Campo(S("CONFIGURACOES"))->AsString().startsWith(S("EnvioLote=<urlEnvioLote>")));
+    nDMDBXDataModel().Values.SetValue(S("pSistemaNFSe"), QVariant());
+    EXPECT_TRUE(Nova("Ipm")->Campo(S("CONFIGURACOES"))->AsString().isEmpty());
 }
