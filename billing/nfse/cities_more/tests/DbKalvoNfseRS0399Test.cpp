@@ -24,8 +24,10 @@
 #include "tests/support/ServidorHttpsTeste.h"
 #include "tests/support/VerificarAssinaturaXml.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -604,6 +606,8 @@ TEST_F(DbKalvoNfseRS0399Test, AClerkSetsUpTheOfficeAndItsCertificateInTheWindows
 {
     Exec("update CFGESCRITORIO set SISTEMANFSE = 0, CODIGOCFGNFSE = null");
     Exec("delete from CFGNFSE");
+    // What the office configuration requires besides its NFS-e fields.
+    Exec("update CFGESCRITORIO set CODIGOHISTCRED = 1, CODIGOHISTCONTCRED = 1");
     nCertificados::Remover(FCert);
     TnParams &sel = nSelecaoAtual().GetParams();
     if (!sel.FindParam(S("CodigoEscrit")))
@@ -622,7 +626,11 @@ TEST_F(DbKalvoNfseRS0399Test, AClerkSetsUpTheOfficeAndItsCertificateInTheWindows
     sistema->setFocus();
     sistema->lineEdit()->selectAll();
     QTest::keyClicks(sistema->lineEdit(), S("RS0399"));
-    tab(sistema->lineEdit());
+    // The list offers the entries holding what was typed; Down and Enter take the first.
+    ASSERT_TRUE(sistema->completer()->popup()->isVisible());
+    EXPECT_EQ(sistema->completer()->completionCount(), 1);
+    QTest::keyClick(sistema->completer()->popup(), Qt::Key_Down);
+    QTest::keyClick(sistema->completer()->popup(), Qt::Key_Return);
     EXPECT_EQ(sistema->currentText(), S("51 - RS0399"));
 
     // The NFS-e configuration, registered from there: the addresses of the city's services.

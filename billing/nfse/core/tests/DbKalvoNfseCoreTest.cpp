@@ -14,6 +14,7 @@
 #include "tests/support/DbAdminTest.h"
 
 #include <QFile>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace
@@ -234,25 +235,31 @@ TEST_F(DbKalvoNfseCoreTest, TheFirstPasswordCreatesTheKeyAndAnotherInstallations
 
     // The same database opened by an installation with another key, or with none: said so, nothing made up.
     const QString chave = TnSettings::Instance().Secret(S("crypto/key"));
+    auto outraDm = Abrir("TKalvoDMCFGNFSE");
     for (const QByteArray &outra : {QByteArray(64, 'b'), QByteArray()}) {
         SCOPED_TRACE(outra.isEmpty() ? "sem chave" : "outra chave");
-        TnSettings::Instance().SetSecret(S("crypto/key"), QString::fromLatin1(outra));
-        const char *desta = outra.isEmpty() ? "esta instalação não tem chave" : "a desta instalação é";
-        try {
-            PegarCfgNfsePorEscrit(1);
-            ADD_FAILURE() << "read with another key";
-        } catch (const EnException &e) {
-            EXPECT_TRUE(e.Message().contains(S("chave de criptografia de outra instalação"))) << e.what();
-            EXPECT_TRUE(e.Message().contains(S(desta))) << e.what();
-            EXPECT_TRUE(e.Message().contains(nCrypto::ArquivoSegredos())) << e.what();
-        }
-        auto outraDm = Abrir("TKalvoDMCFGNFSE");
         outraDm->nClientDataSet()->Append();
         outraDm->Campo(S("DESCRICAO"))->SetAsString(S("Outra"));
         outraDm->Campo(S("SENHA"))->SetAsString(S("outra-senha"));
-        EXPECT_THROW(outraDm->nClientDataSet()->Post(), EnException);
+        TnSettings::Instance().SetSecret(S("crypto/key"), QString::fromLatin1(outra));
+        const char *desta = outra.isEmpty() ? "esta instalação não tem chave" : "a desta instalação é";
+        const auto conferir = [desta](const std::function<void()> &acao) {
+            try {
+                acao();
+                ADD_FAILURE() << "done with another key";
+            } catch (const EnException &e) {
+                EXPECT_TRUE(e.Message().contains(S("chave de criptografia de outra instalação"))) << e.what();
+                EXPECT_TRUE(e.Message().contains(S(desta))) << e.what();
+                EXPECT_TRUE(e.Message().contains(nCrypto::ArquivoSegredos())) << e.what();
+            }
+        };
+        conferir([] { PegarCfgNfsePorEscrit(1); });
+        conferir([] { Abrir("TKalvoDMCFGNFSE"); }); // the register reads the protected row
+        conferir([&outraDm] { outraDm->nClientDataSet()->Post(); });
+        outraDm->nClientDataSet()->Cancel();
         EXPECT_EQ(Contar("CFGNFSE"), 1);
         EXPECT_EQ(TnSettings::Instance().Secret(S("crypto/key")), QString::fromLatin1(outra));
+        TnSettings::Instance().SetSecret(S("crypto/key"), chave);
     }
     TnSettings::Instance().SetSecret(S("crypto/key"), chave);
     EXPECT_EQ(PegarCfgNfsePorEscrit(1)->Senha, S("senha-da-prefeitura"));
