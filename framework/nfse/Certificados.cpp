@@ -5,6 +5,7 @@
 #include "framework/core/Dialogs.h"
 #include "framework/core/Exceptions.h"
 #include "framework/core/Settings.h"
+#include "framework/data/Connection.h"
 #include "framework/data/Fields.h"
 #include "framework/data/Nutildb.h"
 #include "framework/data/SQLDataSet.h"
@@ -363,7 +364,8 @@ bool TemColunaCertificado()
 
 QString CertificadoEscritorio(int codigoEscrit)
 {
-    if (codigoEscrit <= 0 || !TemColunaCertificado())
+    // Without a database (a run that only signs) no office has a certificate of its own.
+    if (codigoEscrit <= 0 || !TemColunaCertificado() || !nDMConexao().IsOpen())
         return QString();
     const QVariant v =
         nDMSQLDataSet::PegarValorCampo(QStringLiteral("CFGESCRITORIO"), QStringLiteral("CERTIFICADONFSE"),

@@ -37,17 +37,23 @@ QString TKalvoDPConsultarLoteRPSAbrasf::MontarXMLConsultaLote()
     return MontarXMLConsulta(L("ConsultarLoteRpsEnvio"));
 }
 
-TnWsdlServicoParams TKalvoDPConsultarLoteRPSAbrasf::ParametrosConsulta(const QString &nomeLog)
+TnWsdlServicoParams TKalvoDPConsultarLoteRPSAbrasf::ParametrosConsulta(const QString &nomeLog,
+                                                                       bool certificadoObrigatorio)
 {
     TnWsdlServicoParams p;
     p.Url = FUrlConsulta;
     p.Descricao = nomeLog;
     p.PastaLog = FParPastaDestino;
-    // The consultation services sign nothing and need no client certificate: the one of the send when the
-    // generator handed it over, else the office's own, else none; nobody is asked.
-    p.Certificado = FCertSelecionado.trimmed().isEmpty()
-                        ? nCertificados::CertificadoEscritorioSemPerguntar(FParCodigoEscrit)
-                        : FCertSelecionado;
+    if (certificadoObrigatorio) {
+        // The certificate of the send when the generator handed it over, else the office's own; asked for once
+        // otherwise.
+        p.Certificado = PegarCert();
+    } else {
+        p.Certificado = !FCert.trimmed().isEmpty() ? FCert
+                        : !FCertSelecionado.trimmed().isEmpty()
+                            ? FCertSelecionado
+                            : nCertificados::CertificadoEscritorioSemPerguntar(FParCodigoEscrit);
+    }
     const auto cfg = TnUtilNFSE::PegarCfgNfsePorEscrit(FParCodigoEscrit);
     p.Homologacao = cfg->Homologacao();
     p.Segredos = cfg->Segredos();
@@ -57,13 +63,14 @@ TnWsdlServicoParams TKalvoDPConsultarLoteRPSAbrasf::ParametrosConsulta(const QSt
 std::unique_ptr<TWsdlServico> TKalvoDPConsultarLoteRPSAbrasf::PegarWsdlServicoConsultarSituacaoLote()
 {
     return std::make_unique<TWsdlServicoConsultarSituacaoLoteRS0399>(
-        ParametrosConsulta(L("Consulta_Situacao_Lote_%1").arg(FParNumeroLoteRPS)));
+        ParametrosConsulta(L("Consulta_Situacao_Lote_%1").arg(FParNumeroLoteRPS), false));
 }
 
 std::unique_ptr<TWsdlServico> TKalvoDPConsultarLoteRPSAbrasf::PegarWsdlServicoConsultarLote()
 {
+    // System 51's consultation services sign nothing and bind no certificate: nobody is asked for one.
     return std::make_unique<TWsdlServicoConsultarLoteRS0399>(
-        ParametrosConsulta(L("Consulta_Lote_%1").arg(FParNumeroLoteRPS)));
+        ParametrosConsulta(L("Consulta_Lote_%1").arg(FParNumeroLoteRPS), false));
 }
 
 TnNfseArmazenadas TKalvoDPConsultarLoteRPSAbrasf::ChamarAtualizarDadosServicoNotaComplem(const TNFSeGeradaArray &l)
