@@ -14,7 +14,7 @@
 namespace
 {
 const char *const kTitular = "TITULAR";
-const char *const kCnpj = "CNPJ";
+const char *const kCnpj = "CNPJTITULAR";
 const char *const kValidoDe = "VALIDODE";
 const char *const kValidoAte = "VALIDOATE";
 const char *const kSituacao = "SITUACAO";
