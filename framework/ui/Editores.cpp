@@ -11,6 +11,7 @@
 #include "framework/modules/Selecao.h"
 #include "framework/ui/FrmGrid.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -36,6 +37,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWidgetAction>
+#include <functional>
 
 namespace
 {
@@ -408,6 +410,29 @@ bool EscolherRegistro(TnDMClientDataSet &browse, QWidget *parent)
 
 } // namespace nEditores
 
+namespace
+{
+// Runs `acao` when one of `teclas` is pressed on the watched object, and lets the key go on.
+class TnFiltroTecla : public QObject
+{
+  public:
+    TnFiltroTecla(QObject *dono, QList<int> teclas, std::function<void()> acao)
+        : QObject(dono), FTeclas(std::move(teclas)), FAcao(std::move(acao))
+    {
+    }
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::KeyPress && FTeclas.contains(static_cast<QKeyEvent *>(e)->key()))
+            FAcao();
+        return false;
+    }
+
+  private:
+    QList<int> FTeclas;
+    std::function<void()> FAcao;
+};
+} // namespace
+
 // ---- TnEditorCampo
 
 void TnEditorCampo::TornarPesquisavel(QComboBox *cb)
@@ -427,7 +452,7 @@ void TnEditorCampo::TornarPesquisavel(QComboBox *cb)
             cb->setCurrentIndex(linha);
         MarcarETomar();
     });
-    connect(cb->lineEdit(), &QLineEdit::editingFinished, this, [this, cb] {
+    const auto tomar = [this, cb] {
         const QString texto = cb->lineEdit()->text().trimmed();
         int linha = texto.isEmpty() ? 0 : cb->findText(texto, Qt::MatchFixedString);
         if (linha < 0) {
@@ -450,7 +475,14 @@ void TnEditorCampo::TornarPesquisavel(QComboBox *cb)
         } else {
             cb->lineEdit()->setText(cb->itemText(linha));
         }
+    };
+    connect(cb->lineEdit(), &QLineEdit::editingFinished, this, tomar);
+    // Tab while the list of matches is open leaves the field too: what was typed is taken first.
+    auto *filtro = new TnFiltroTecla(completer->popup(), {Qt::Key_Tab, Qt::Key_Backtab}, [completer, tomar] {
+        completer->popup()->hide();
+        tomar();
     });
+    completer->popup()->installEventFilter(filtro);
 }
 
 TnEditorCampo::TnEditorCampo(TnDMClientDataSet &dm, TnControleCampo &controle, QWidget *parent)

@@ -613,7 +613,11 @@ TEST_F(DbKalvoNfseRS0399Test, AClerkSetsUpTheOfficeAndItsCertificateInTheWindows
     if (!sel.FindParam(S("CodigoEscrit")))
         sel.CreateParam(TnFieldType::Integer, S("CodigoEscrit"));
     sel.ParamByName(S("CodigoEscrit")).SetValue(1);
-    const auto tab = [](QWidget *w) { QTest::keyClick(w, Qt::Key_Tab); };
+    // Keys go where the keyboard is: an open list of matches takes them first.
+    const auto tab = [](QWidget *w) {
+        QWidget *popup = QApplication::activePopupWidget();
+        QTest::keyClick(popup ? popup : w, Qt::Key_Tab);
+    };
 
     // The office configuration: the system typed by its layout's name.
     std::unique_ptr<TnDMClientDataSet> cfgEscrit, cfgNfse;
@@ -625,6 +629,16 @@ TEST_F(DbKalvoNfseRS0399Test, AClerkSetsUpTheOfficeAndItsCertificateInTheWindows
     ASSERT_TRUE(sistema && sistema->isEditable());
     sistema->setFocus();
     sistema->lineEdit()->selectAll();
+    // A city that two systems serve takes neither; a unique part of a name is taken when the field is left.
+    for (const auto &[digitado, esperado] :
+         {std::pair{S("Caxias"), S("Nenhum")}, {S("Itaja"), S("12 - SC0126 - Itajaí SC")}}) {
+        sistema->lineEdit()->selectAll();
+        QTest::keyClicks(sistema->lineEdit(), digitado);
+        tab(sistema->lineEdit());
+        EXPECT_EQ(sistema->currentText(), esperado) << digitado.toStdString();
+        sistema->setFocus();
+    }
+    sistema->lineEdit()->selectAll();
     QTest::keyClicks(sistema->lineEdit(), S("RS0399"));
     // The list offers the entries holding what was typed; Down and Enter take the first.
     ASSERT_TRUE(sistema->completer()->popup()->isVisible());
@@ -632,6 +646,11 @@ TEST_F(DbKalvoNfseRS0399Test, AClerkSetsUpTheOfficeAndItsCertificateInTheWindows
     QTest::keyClick(sistema->completer()->popup(), Qt::Key_Down);
     QTest::keyClick(sistema->completer()->popup(), Qt::Key_Return);
     EXPECT_EQ(sistema->currentText(), S("51 - RS0399"));
+
+    if (!qEnvironmentVariableIsEmpty("KALVO_FOTOS")) {
+        frmEscrit->Editor(S("SISTEMANFSE"))->Editor()->setFocus();
+        frmEscrit->grab().save(QString::fromLocal8Bit(qgetenv("KALVO_FOTOS")) + S("/configuracao-escritorio-nfse.png"));
+    }
 
     // The NFS-e configuration, registered from there: the addresses of the city's services.
     const std::unique_ptr<QWidget> janelaNfse = AbrirCadastro(cfgNfse, "TKalvoDMCFGNFSE");
