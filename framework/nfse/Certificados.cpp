@@ -4,6 +4,7 @@
 #include "framework/core/Crypto.h"
 #include "framework/core/Dialogs.h"
 #include "framework/core/Exceptions.h"
+#include "framework/core/Nutil.h"
 #include "framework/core/Settings.h"
 #include "framework/data/Connection.h"
 #include "framework/data/Fields.h"
@@ -73,11 +74,7 @@ QString ErroOpenSSL()
 
 QString SoDigitos(const QString &s)
 {
-    QString d;
-    for (QChar c : s)
-        if (c.isDigit())
-            d += c;
-    return d;
+    return Nutil::LimparStrToInteger(s);
 }
 
 QString TextoAsn1(const ASN1_TYPE *t)
