@@ -6,6 +6,7 @@
 #include "framework/core/Action.h"
 #include "framework/core/GlobalValues.h"
 #include "framework/core/Literal.h"
+#include "framework/core/Mensagens.h"
 #include "framework/data/ClientDataSet.h"
 #include "framework/data/FilterInterval.h"
 #include "framework/data/Nutildb.h"
@@ -121,7 +122,9 @@ void TKalvoDPConsultarLoteRPSBase::ConsultarLote(int numeroLote)
         }
         c->Executar();
     } catch (const EConsultarLote &e) {
-        MsgTree(tmErro, e.Message());
+        TnMsgTreeNode *no = MsgTree(tmErro, e.Message());
+        if (PegarSistemaNFSeEscritorio(Param(L("pCodigoEscrit")).GetAsIntegerDef(0)) == nSistemaNFSe::Nenhum)
+            MsgTree(tmGrupo, nMensagens::KalvoSOndeConfigurarSistemaNfse(), no);
     }
 }
 

@@ -434,13 +434,18 @@ QString TKalvoGerarArqRPS::PegarCertificadoEnvio()
             if (i.Id.compare(configurado, Qt::CaseInsensitive) == 0 || i.Titular == configurado)
                 return i.Id;
         throw EnException(L("O certificado digital \"%1\" da configuração de NFS-e do escritório %2 não está "
-                            "instalado; nada foi gerado.")
+                            "instalado; nada foi gerado. Instale-o em %3.")
                               .arg(configurado)
-                              .arg(FParCodigoEscrit));
+                              .arg(FParCodigoEscrit)
+                              .arg(nCertificados::CaminhoMenuCertificados()));
     }
-    const QString c = TnUtilNFSE::PegarCertificado();
+    // The office's own certificate (chosen in the certificates window), else the user's choice.
+    const QString c = nCertificados::PegarCertificadoEscritorio(FParCodigoEscrit);
     if (c.trimmed().isEmpty() || c == L("Nenhum"))
-        throw EnException(L("Nenhum certificado digital foi escolhido para assinar o lote RPS; nada foi gerado."));
+        throw EnException(
+            L("Nenhum certificado digital foi escolhido para assinar o lote RPS; nada foi gerado. Instale o "
+              "certificado do escritório e escolha-o em %1.")
+                .arg(nCertificados::CaminhoMenuCertificados()));
     return c;
 }
 
