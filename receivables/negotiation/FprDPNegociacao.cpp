@@ -155,7 +155,7 @@ void TnFprDPNegociacao::DataModuleCreate()
     };
     campos(FCdsOrigem, {{"MARCA", TnFieldType::String, "Negociar"},
                         {"TITULORECIBO", TnFieldType::String, "Recibo/Título"},
-                        {"CODIGOTITULO", TnFieldType::Integer, "Parcela"},
+                        {"CODIGOTITULO", TnFieldType::Integer, nullptr},
                         {"DOCUMENTO", TnFieldType::String, "Documento"},
                         {"DTLCTO", TnFieldType::Date, "Lançamento"},
                         {"DTVENCTO", TnFieldType::Date, "Vencimento"},
@@ -287,11 +287,18 @@ void TnFprDPNegociacao::Executar()
         set("VALORTOTAL", QVariant::fromValue(t.Total));
         set("CODIGOCONTA", t.CodigoConta);
         set("SELECIONAR", 0);
-        auto extra = Nutildb::AbrirSQL(L("select DOCUMENTOREC, DATALANCAMENTOREC from FPRCONTARECEBER where "
-                                         "CODIGOESCRIT = ? and CODIGORECEBER = ?"),
-                                       {FNegociacao.CodigoEscrit, t.CodigoReceber});
+        auto extra = Nutildb::AbrirSQL(
+            L("select R.DOCUMENTOREC, R.DATALANCAMENTOREC, R.PARCELAREC, C.PARCELASCAB from FPRCONTARECEBER R join "
+              "FPRCONTARECEBERCAB C on C.CODIGOESCRIT = R.CODIGOESCRIT and C.CODIGORECEBERCAB = R.CODIGORECEBERCAB "
+              "where R.CODIGOESCRIT = ? and R.CODIGORECEBER = ?"),
+            {FNegociacao.CodigoEscrit, t.CodigoReceber});
         set("DOCUMENTO", extra->Fields(0)->Value());
         set("DTLCTO", extra->Fields(1)->Value());
+        // What the person sees of the title: its receivable, then instalment/count.
+        set("TITULORECIBO", L("%1  %2/%3")
+                                .arg(t.CodigoReceberCab)
+                                .arg(extra->Fields(2)->AsInteger())
+                                .arg(extra->Fields(3)->AsInteger()));
         FCdsOrigem.Post();
     }
     // The titles asked for are marked as if chosen one by one.

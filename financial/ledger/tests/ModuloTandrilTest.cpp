@@ -203,7 +203,7 @@ TEST(ModuloLusend, RegistersTheTransactionEntitiesAndHost51sSelectionAndRights)
                                                 "TnFprDCFprContaReceberCab",
                                                 "TnFprDMFPRCONTARECEBERFIADOR",
                                                 "TnFprDCFPRCONTARECEBERFIADOR",
-                                                "TnFprDPNegociacao"}));
+                                                "TnFprDPNegociacao", "TnFprDPConsultaNegociacao"}));
     EXPECT_EQ(FnDMSelecaoClass().Owner(51), QStringLiteral("Lusend"));
     EXPECT_EQ(FOnGerarPrincActionMods().Owner(51), QStringLiteral("Lusend"));
 
@@ -214,7 +214,8 @@ TEST(ModuloLusend, RegistersTheTransactionEntitiesAndHost51sSelectionAndRights)
         ASSERT_EQ(acoes.size(), 1);
         // The receivable is the one item of host 51's menu, under the user's rights; the guarantors' browse is
         // under them too, without an item.
-        const bool receber = c == QStringLiteral("TnFprDMFprContaReceberCab");
+        const bool receber =
+            c == QStringLiteral("TnFprDMFprContaReceberCab") || c == QStringLiteral("TnFprDPConsultaNegociacao");
         EXPECT_EQ(acoes[0].criarMenu, receber);
         EXPECT_EQ(acoes[0].controlaDireito, receber || c == QStringLiteral("TnFprDCFPRCONTARECEBERFIADOR") ||
                                                 c == QStringLiteral("TnFprDPNegociacao"));

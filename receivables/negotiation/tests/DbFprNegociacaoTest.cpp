@@ -7,6 +7,16 @@
 #include "framework/finance/Negociacao.h"
 #include "framework/finance/Transacao.h"
 #include "framework/modules/PowerParam.h"
+#include "framework/ui/FrmProcesso.h"
+#include "framework/ui/GradeProcesso.h"
+#include "tests/support/CelulaTeste.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
 
 namespace
 {
@@ -228,6 +238,78 @@ TEST_F(DbFprNegociacaoTest, ANegotiationIsUndoneUnlessANewInstalmentWasReceived)
     EXPECT_EQ(r.Mensagem, TFprMensagens::NegociacaoComRecebimento());
     EXPECT_EQ(Situacoes(1), S("4 4 4"));
     EXPECT_EQ(Contar("FPRACERTONEGOCIACAO", "CODIGOACERTO = ?", {segunda}), 1);
+}
+
+// In the window, by keyboard at 1024x768: the client typed and the run lists the open titles; Enter marks two
+// (with the panel's fine), "Negociar" (Ctrl+Shift+N) lists the plan and "Gravar Negociação" (Ctrl+Shift+G) saves it.
+// The negotiations query then lists it once.
+TEST_F(DbFprNegociacaoTest, ANegotiationIsTypedInItsWindowAndListedByTheQuery)
+{
+    auto dp = CriarDMNovoAs<TnDMPowerParamGrid>(S("TnFprDPNegociacao"));
+    ASSERT_TRUE(dp);
+    TnFrmPowerParam frm(*dp);
+    frm.resize(1024, 768);
+    KalvoTeste::Mostrar(frm);
+    const auto digitar = [&](const char *alias, const QString &texto) {
+        auto *ed = qobject_cast<QLineEdit *>(frm.Editor(S(alias)));
+        ASSERT_NE(ed, nullptr) << alias;
+        ed->setFocus();
+        ed->selectAll();
+        QTest::keyClicks(ed, texto);
+        QTest::keyClick(ed, Qt::Key_Tab);
+    };
+    digitar("pCodigoEscrit", S("1"));
+    digitar("pDataOper", S("02/03/2026"));
+    digitar("pCodigoPessoaFin", S("5"));
+    digitar("pMulta", S("1,00"));
+    digitar("pParcela", S("2"));
+    digitar("pDataVencto", S("15/03/2026"));
+    ASSERT_TRUE(frm.Executar().Ok()) << frm.windowTitle().toStdString();
+    TnGradeProcesso *g = frm.Grade(S("DbgOrigem"));
+    ASSERT_NE(g, nullptr);
+    QTableView *tv = g->Tabela();
+    ASSERT_EQ(tv->model()->rowCount(), 3);
+    tv->setFocus();
+    for (int linha : {0, 1}) {
+        tv->setCurrentIndex(tv->model()->index(linha, 1));
+        QTest::keyClick(tv, Qt::Key_Return);
+    }
+    EXPECT_EQ(g->Rodape()->text(), S("Total das Origens 68,66"));
+    QTest::keyClick(&frm, Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
+    QApplication::processEvents();
+    TnGradeProcesso *destinos = frm.Grade(S("DbgDestino"));
+    ASSERT_NE(destinos, nullptr);
+    EXPECT_EQ(destinos->Tabela()->model()->rowCount(), 2);
+    EXPECT_TRUE(frm.BotaoProcesso(S("btnGravarNegociacao"))->isEnabled());
+    EXPECT_EQ(KalvoTeste::CelulasCortadas(tv), QStringList());
+    if (!qEnvironmentVariableIsEmpty("KALVO_FOTOS"))
+        frm.grab().save(QString::fromLocal8Bit(qgetenv("KALVO_FOTOS")) + S("/negociacao.png"));
+    QTest::keyClick(&frm, Qt::Key_G, Qt::ControlModifier | Qt::ShiftModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(Contar("FPRACERTONEGOCIACAO"), 1);
+    EXPECT_EQ(Situacoes(1), S("4 4 1"));
+
+    auto consulta = CriarDMNovoAs<TnDMPowerParamGrid>(S("TnFprDPConsultaNegociacao"));
+    ASSERT_TRUE(consulta);
+    consulta->Configurar();
+    consulta->npqPowerParam().AplicarValores(
+        {S("pCodigoEscrit=1"), S("pDataInicial=01/03/2026"), S("pDataFinal=31/03/2026"), S("pValorMinimo=60")});
+    ASSERT_TRUE(nExecutarProcesso(*consulta, {.Interativo = false}).Ok());
+    TnClientDataSet &ds = consulta->nClientDataSet();
+    ASSERT_EQ(ds.RecordCount(), 1);
+    const auto celula = [&](const char *c) { return ds.ValueAt(0, ds.FieldIndex(S(c))); };
+    EXPECT_EQ(celula("CodigoCliente").toInt(), 5);
+    EXPECT_EQ(celula("QtdParcelaGerar").toInt(), 2);
+    EXPECT_EQ(celula("PrimeiroVctoNegociado").toDate(), QDate(2026, 3, 15));
+    EXPECT_EQ(celula("UltimoVctoNegociado").toDate(), QDate(2026, 4, 15));
+    EXPECT_EQ(nValor::AsDecimal(celula("ValorNegociacao"), S("V")), Decimal::Parse(S("68.66")));
+    // A lower bound above the negotiation leaves it out; a maximum below the minimum is refused.
+    consulta->npqPowerParam().AplicarValores({S("pValorMinimo=70")});
+    ASSERT_TRUE(nExecutarProcesso(*consulta, {.Interativo = false}).Ok());
+    EXPECT_EQ(consulta->nClientDataSet().RecordCount(), 0);
+    consulta->npqPowerParam().AplicarValores({S("pValorMaximo=50")});
+    EXPECT_EQ(nExecutarProcesso(*consulta, {.Interativo = false}).Mensagem,
+              S("Valor máximo não pode ser menor que o mínimo, verifique!"));
 }
 
 } // namespace
