@@ -14,6 +14,9 @@
 #include "tests/support/CelulaTeste.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QSqlQuery>
 #include <QTableView>
 #include <QTest>
@@ -390,6 +393,68 @@ TEST_F(DbFprContaReceberTest, AReceiptInTheEditorChoosesReceivableTitles)
     EXPECT_EQ(Contar("FPRACERTOCX", "CODIGOACERTO = ? and CODIGOCONTA = 20 and CODIGORECEBER is not null", {acerto}),
               2);
     EXPECT_EQ(Contar("FPRACERTOCR", "CODIGOACERTO = ?", {acerto}), 2);
+}
+
+// In the window: a receipt's "Contas a Receber" (Shift+Ctrl+T) lists the client's open instalments; Enter chooses
+// one at its balance, and the saved receipt settles it.
+TEST_F(DbFprContaReceberTest, AReceiptChoosesItsTitleInTheTitlesDialog)
+{
+    auto dm = Abrir("TnFprDMFprContaReceberCab");
+    Novo(*dm);
+    dm->nClientDataSet()->Post();
+    std::unique_ptr<TnDMPowerParamTab> e(CriarDMNovoAs<TnDMPowerParamTab>(S("TnFprDPTransacao")));
+    ASSERT_TRUE(e);
+    e->Configurar();
+    e->Param(S("pCodigoEscrit")).SetAsInteger(1);
+    e->Param(S("pTipoOper")).SetAsInteger(1);
+    e->Param(S("pDataOper")).SetAsDate(QDate(2026, 2, 5));
+    e->ExecutarExterno();
+    TnFrmPowerParam editor(*e);
+    editor.resize(1024, 768);
+    KalvoTeste::Mostrar(editor);
+    QPushButton *titulos = editor.BotaoProcesso(S("btnTitulos"));
+    ASSERT_NE(titulos, nullptr);
+    EXPECT_EQ(titulos->text(), S("Contas a Receber"));
+    ASSERT_TRUE(titulos->isEnabled());
+    int chamadas = 0;
+    nSetExibirModal([&](TnComponent &obj, int largura, int altura) {
+        ++chamadas;
+        auto *dp = qobject_cast<TnDMPowerParam *>(&obj);
+        EXPECT_EQ(obj.ClassName(), S("TnFprDPTransacaoTitulo"));
+        if (!dp)
+            return false;
+        TnFrmPowerParam frm(*dp);
+        frm.resize(largura, altura);
+        KalvoTeste::Mostrar(frm);
+        EXPECT_EQ(frm.windowTitle(), S("Contas a Receber"));
+        TnGradeProcesso *g = frm.Grade(S("grdTitulos"));
+        EXPECT_NE(g, nullptr);
+        if (!g)
+            return false;
+        QTableView *tv = g->Tabela();
+        EXPECT_EQ(tv->model()->rowCount(), 3);
+        tv->setFocus();
+        tv->setCurrentIndex(tv->model()->index(1, 1));
+        QTest::keyClick(tv, Qt::Key_Return);
+        EXPECT_EQ(g->Rodape()->text(), S("Valor Total Títulos R$ 33,33    Quantidade Títulos 1"));
+        if (!qEnvironmentVariableIsEmpty("KALVO_FOTOS"))
+            frm.grab().save(QString::fromLocal8Bit(qgetenv("KALVO_FOTOS")) + S("/receber-titulos.png"));
+        frm.reject();
+        return true;
+    });
+    QTest::keyClick(&editor, Qt::Key_T, Qt::ShiftModifier | Qt::ControlModifier);
+    for (int i = 0; i < 50 && chamadas == 0; ++i)
+        QTest::qWait(20);
+    ASSERT_EQ(chamadas, 1);
+    TTransacao &t = TTransacao::GetInstance();
+    ASSERT_EQ(t.Origem.size(), 1u);
+    EXPECT_EQ(t.Origem[0]->Titulo.FCodigoReceber, CodigoParcela(1, 2));
+    int hash = 0;
+    ASSERT_TRUE(QMetaObject::invokeMethod(e.get(), "AdicionarDestino", Q_RETURN_ARG(int, hash), Q_ARG(int, 10),
+                                          Q_ARG(QString, QString())));
+    ASSERT_EQ(e->Gravar().Status, TnStatusExecucao::Concluido);
+    ASSERT_TRUE(t.OperacaoSucesso) << t.TextoMensagens().toStdString();
+    EXPECT_EQ(Saldo(CodigoParcela(1, 2)), S("0.00 3"));
 }
 
 // Guarantors belong to a promissory note: two at most, never the client; for another document type the change
