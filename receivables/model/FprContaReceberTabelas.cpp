@@ -62,6 +62,19 @@ TnTableDeclarer gFprContaReceber([] {
         .Key({L("CODIGOESCRIT"), L("CODIGORECEBERCAB"), L("CODIGORECEBER")})
         .Index(L("IXFPRCONTARECEBERCODIGO"), {L("CODIGOESCRIT"), L("CODIGORECEBER")}, true);
 });
+// The promissory note of an instalment of a receivable of document type 3, numbered by the instalment.
+TnTableDeclarer gNotaPromissoria([] {
+    return TnTableDef(L("NOTAPROMISSORIA"))
+        .Integer(L("CODIGOESCRIT"), true)
+        .Integer(L("CODIGONOTAPROMISSORIA"), true)
+        .Numeric(L("VALORPROMISSORIA"), 18, 2, true)
+        .Date(L("DATAEMISSAO"), true)
+        .Date(L("DATAVENCIMENTO"), true)
+        .SmallInt(L("NUMERONOTAPROMISSORIA"))
+        .Integer(L("CODIGOPESSOAFIN"), true)
+        .Key({L("CODIGOESCRIT"), L("CODIGONOTAPROMISSORIA")});
+});
+
 // A negotiation (the FPRACERTO row of kind 2 with the same key): the new receivable holding its instalments and
 // the plan it was made with. Its settled and created instalments are linked in FPRACERTOCR (operations 1 and 2).
 TnTableDeclarer gFprAcertoNegociacao([] {

@@ -291,6 +291,7 @@ void TnFprDMFprContaReceberCab::nDataSetProviderBeforeUpdateRecord(TnDataSetProv
     if (nFprContaReceber::TemRecebimento(Conexao(), escrit, cab) ||
         nFprContaReceber::TemTransacao(Conexao(), escrit, cab))
         throw EnException(TFprMensagens::TitulosComPagamento());
+    RemoverNotasPromissorias(escrit, cab);
     for (const char *tabela : {"FPRCONTARECEBER", "FPRCONTARECEBERFIADOR"})
         Conexao().ExecuteDirect(L("delete from %1 where CODIGOESCRIT = ? and CODIGORECEBERCAB = ?").arg(L(tabela)),
                                 {escrit, cab});
@@ -306,13 +307,29 @@ void TnFprDMFprContaReceberCab::nDataSetProviderAfterUpdateRecord(TnDataSetProvi
     const int cab = Inteiro(PegarValorDelta(delta, L("CODIGORECEBERCAB")), L("CODIGORECEBERCAB"));
     const bool semParcelas = !nDMSQLDataSet::PegarTemRegistro(
         L("FPRCONTARECEBER"), L("CODIGOESCRIT = ? and CODIGORECEBERCAB = ?"), {escrit, cab}, &Conexao());
-    if (semParcelas)
+    const bool promissoria = Inteiro(PegarValorDelta(delta, L("TIPODOCCAB")), L("TIPODOCCAB")) == 3;
+    if (semParcelas) {
         GerarParcelas(delta);
-    else if (kind == ukModify && delta.FieldByName(L("CODIGOCONTA")).Changed())
+        if (promissoria)
+            CriarNotasPromissorias(escrit, cab);
+        return;
+    }
+    if (kind != ukModify)
+        return;
+    if (delta.FieldByName(L("CODIGOCONTA")).Changed())
         // Every instalment follows the header's revenue account.
         Conexao().ExecuteDirect(
             L("update FPRCONTARECEBER set CODIGOCONTA = ? where CODIGOESCRIT = ? and CODIGORECEBERCAB = ?"),
             {PegarValorDelta(delta, L("CODIGOCONTA")), escrit, cab});
+    // A promissory note comes and goes with its document type.
+    const TnDeltaField &tipo = delta.FieldByName(L("TIPODOCCAB"));
+    if (tipo.Changed()) {
+        const bool antes = !nValor::IsNull(tipo.OldValue()) && nValor::AsInteger(tipo.OldValue(), L("TIPODOCCAB")) == 3;
+        if (antes && !promissoria)
+            RemoverNotasPromissorias(escrit, cab);
+        else if (!antes && promissoria)
+            CriarNotasPromissorias(escrit, cab);
+    }
 }
 
 // The instalments of the plan, written inside the header's own apply: a header is never stored with a count its
@@ -348,6 +365,46 @@ void TnFprDMFprContaReceberCab::GerarParcelas(const TnDelta &delta)
     dados.Historico = nValor::AsString(valor("HISTORICOCAIXACAB"));
     dados.Origem = Inteiro(valor("ORIGEMREC"), L("ORIGEMREC"));
     nFprContaReceber::GravarParcelas(Conexao(), dados, parcelas);
+}
+
+void TnFprDMFprContaReceberCab::CriarNotasPromissorias(int escrit, int cab)
+{
+    auto parcelas = Nutildb::AbrirSQL(L("select CODIGORECEBER, VALORREC, DATALANCAMENTOREC, DATAVENCIMENTOREC, "
+                                        "PARCELAREC, CODIGOPESSOAFIN from FPRCONTARECEBER where CODIGOESCRIT = ? and "
+                                        "CODIGORECEBERCAB = ? and CODIGONOTAPROMISSORIA is null order by PARCELAREC"),
+                                      {escrit, cab}, &Conexao());
+    for (parcelas->First(); !parcelas->Eof(); parcelas->Next()) {
+        const qint64 nota = nDMSQLDataSet::nProximoCodigoSeguro(
+            L("NOTAPROMISSORIA"), L("CODIGONOTAPROMISSORIA"), L("CODIGOESCRIT = ?"), {escrit},
+            [&](qint64 codigo) {
+                Conexao().ExecuteDirect(
+                    L("insert into NOTAPROMISSORIA (CODIGOESCRIT, CODIGONOTAPROMISSORIA, VALORPROMISSORIA, "
+                      "DATAEMISSAO, DATAVENCIMENTO, NUMERONOTAPROMISSORIA, CODIGOPESSOAFIN) values (?, ?, ?, ?, ?, ?, "
+                      "?)"),
+                    {escrit, codigo, parcelas->Fields(1)->Value(), parcelas->Fields(2)->Value(),
+                     parcelas->Fields(3)->Value(), parcelas->Fields(4)->Value(), parcelas->Fields(5)->Value()});
+            },
+            {}, &Conexao());
+        Conexao().ExecuteDirect(L("update FPRCONTARECEBER set CODIGONOTAPROMISSORIA = ? where CODIGOESCRIT = ? and "
+                                  "CODIGORECEBERCAB = ? and CODIGORECEBER = ?"),
+                                {nota, escrit, cab, parcelas->Fields(0)->Value()});
+    }
+}
+
+void TnFprDMFprContaReceberCab::RemoverNotasPromissorias(int escrit, int cab)
+{
+    QVariantList notas;
+    auto q = Nutildb::AbrirSQL(L("select CODIGONOTAPROMISSORIA from FPRCONTARECEBER where CODIGOESCRIT = ? and "
+                                 "CODIGORECEBERCAB = ? and CODIGONOTAPROMISSORIA is not null"),
+                               {escrit, cab}, &Conexao());
+    for (q->First(); !q->Eof(); q->Next())
+        notas << q->Fields(0)->Value();
+    Conexao().ExecuteDirect(L("update FPRCONTARECEBER set CODIGONOTAPROMISSORIA = null where CODIGOESCRIT = ? and "
+                              "CODIGORECEBERCAB = ?"),
+                            {escrit, cab});
+    for (const QVariant &nota : notas)
+        Conexao().ExecuteDirect(L("delete from NOTAPROMISSORIA where CODIGOESCRIT = ? and CODIGONOTAPROMISSORIA = ?"),
+                                {escrit, nota});
 }
 
 KALVO_REGISTER_CLASS(TnFprDMFprContaReceberCab);

@@ -38,6 +38,9 @@ class TnFprDMFprContaReceberCab : public TnDM<TnFprDMFprContaReceberCab>
     bool AbrirEditorParcelas();
     bool TemBaixaOuTransacao() const;
     void GerarParcelas(const TnDelta &delta);
+    // The promissory notes of the receivable's instalments: one per instalment, or none.
+    void CriarNotasPromissorias(int escrit, int cab);
+    void RemoverNotasPromissorias(int escrit, int cab);
 };
 
 class TnFprDMFprContaReceber : public TnDM<TnFprDMFprContaReceber>

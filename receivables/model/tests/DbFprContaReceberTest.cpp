@@ -457,6 +457,66 @@ TEST_F(DbFprContaReceberTest, AReceiptChoosesItsTitleInTheTitlesDialog)
     EXPECT_EQ(Saldo(CodigoParcela(1, 2)), S("0.00 3"));
 }
 
+// A promissory-note receivable has one note per instalment, numbered by the instalment; the notes go when the
+// document type changes to another and come back when it is a promissory note again; an instalment's new due date
+// moves its note. An open instalment's new value moves its balance and the header's total; a received one is no
+// longer edited and its receivable no longer deleted.
+TEST_F(DbFprContaReceberTest, PromissoryNotesAndInstalmentEditsFollowTheInstalments)
+{
+    const auto notas = [] {
+        QStringList out;
+        auto ds = Nutildb::AbrirSQL(S("select N.NUMERONOTAPROMISSORIA, N.VALORPROMISSORIA, N.DATAEMISSAO, "
+                                      "N.DATAVENCIMENTO, N.CODIGOPESSOAFIN from NOTAPROMISSORIA N join FPRCONTARECEBER "
+                                      "R on R.CODIGOESCRIT = N.CODIGOESCRIT and R.CODIGONOTAPROMISSORIA = "
+                                      "N.CODIGONOTAPROMISSORIA order by N.NUMERONOTAPROMISSORIA"));
+        for (ds->First(); !ds->Eof(); ds->Next())
+            out << S("%1 %2 %3 %4 %5")
+                       .arg(ds->Fields(0)->AsInteger())
+                       .arg(ds->Fields(1)->AsDecimal().ToString(2), ds->Fields(2)->AsDate().toString(Qt::ISODate),
+                            ds->Fields(3)->AsDate().toString(Qt::ISODate))
+                       .arg(ds->Fields(4)->AsInteger());
+        return out;
+    };
+    auto dm = Abrir("TnFprDMFprContaReceberCab");
+    Novo(*dm);
+    dm->Campo(S("TIPODOCCAB"))->SetAsInteger(3);
+    dm->nClientDataSet()->Post();
+    EXPECT_EQ(notas(), QStringList({S("1 33.33 2026-01-10 2026-01-31 5"), S("2 33.33 2026-01-10 2026-02-28 5"),
+                                    S("3 33.34 2026-01-10 2026-03-31 5")}));
+    EXPECT_EQ(Contar("NOTAPROMISSORIA"), 3);
+
+    dm->nClientDataSet()->Edit();
+    dm->Campo(S("TIPODOCCAB"))->SetAsInteger(1);
+    dm->nClientDataSet()->Post();
+    EXPECT_EQ(Contar("NOTAPROMISSORIA"), 0);
+    EXPECT_EQ(Contar("FPRCONTARECEBER", "CODIGONOTAPROMISSORIA is not null"), 0);
+    dm->nClientDataSet()->Edit();
+    dm->Campo(S("TIPODOCCAB"))->SetAsInteger(3);
+    dm->nClientDataSet()->Post();
+    EXPECT_EQ(Contar("NOTAPROMISSORIA"), 3);
+
+    auto parcelas = Abrir("TnFprDMFprContaReceber");
+    ASSERT_TRUE(parcelas->nClientDataSet()->Locate(S("PARCELAREC"), QVariantList{2}));
+    parcelas->nClientDataSet()->Edit();
+    parcelas->Campo(S("DATAVENCIMENTOREC"))->SetAsDate(QDate(2026, 3, 5));
+    parcelas->nClientDataSet()->Post();
+    EXPECT_EQ(notas().value(1), S("2 33.33 2026-01-10 2026-03-05 5"));
+
+    // A new value of an open instalment: its balance and the header's total follow. A received one is not edited.
+    parcelas->nClientDataSet()->Edit();
+    parcelas->Campo(S("VALORREC"))->SetAsDecimal(Decimal::Parse(S("40.00")));
+    parcelas->nClientDataSet()->Post();
+    EXPECT_EQ(Cabecalho(1), S("3 106.67"));
+    EXPECT_EQ(Saldo(CodigoParcela(1, 2)), S("40.00 1"));
+    ASSERT_GT(Receber({.receber = CodigoParcela(1, 1), .valor = "10.00"}), 0);
+    parcelas->nClientDataSet()->Refresh();
+    ASSERT_TRUE(parcelas->nClientDataSet()->Locate(S("PARCELAREC"), QVariantList{1}));
+    EXPECT_EQ(Falha([&] { parcelas->nClientDataSet()->Edit(); }),
+              S("Não é permitido alterar um título que esteja negociado, quitado ou parcialmente quitado!"));
+    EXPECT_EQ(Falha([&] { dm->nClientDataSet()->Delete(); }), TFprMensagens::TitulosComPagamento());
+    EXPECT_EQ(Contar("NOTAPROMISSORIA"), 3);
+}
+
 // Guarantors belong to a promissory note: two at most, never the client; for another document type the change
 // ends without a word and writes nothing.
 TEST_F(DbFprContaReceberTest, GuarantorsOfAPromissoryNote)
