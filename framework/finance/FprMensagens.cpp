@@ -201,6 +201,11 @@ QString NegociacaoComRecebimento()
     return L("A negociação possui parcelas recebidas e não pode ser excluída!");
 }
 
+QString NegociacaoTotalNegativo(int codigo)
+{
+    return L("O desconto do título %1 não pode ser maior que o seu valor com multa e juros!").arg(codigo);
+}
+
 QString NegociacaoExcluidaPelaNegociacao()
 {
     return L("Uma negociação só pode ser excluída na própria negociação!");

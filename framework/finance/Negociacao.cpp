@@ -113,6 +113,16 @@ int Salvar(TnNegociacao &n)
 {
     if (n.Entrada.isEmpty())
         throw EnException(TFprMensagens::NegociacaoSemTitulos());
+    // Each total follows its charges (a fine changed without a new calculation) and is never below 0; a plan made
+    // from other totals is made again.
+    const Decimal antes = n.TotalEntrada();
+    for (TnTitulo &t : n.Entrada) {
+        t.Calcular(n.DataAcerto);
+        if (t.Total < Decimal())
+            throw EnException(TFprMensagens::NegociacaoTotalNegativo(t.CodigoReceber));
+    }
+    if (n.TotalEntrada() != antes)
+        n.Saida.clear();
     const QVariant inicio = nDMSQLDataSet::PegarValorCampo(L("FPRCFGFINANCEIRO"), L("DATAINICIOUTILFPR"),
                                                            L("CODIGOESCRIT = ?"), {n.CodigoEscrit});
     if (!nValor::IsNull(inicio) && nValor::AsDate(inicio, L("DATAINICIOUTILFPR")) > n.DataAcerto)

@@ -509,16 +509,16 @@ void TnFprDMFprContaReceber::nClientDataSetBeforePost()
     Campo(L("NOMINALREC"))->SetAsDecimal(valor->AsDecimal());
 }
 
-// An instalment received, even in part, or negotiated stays.
+// An instalment received, even in part, or negotiated stays; the person is told why.
 void TnFprDMFprContaReceber::nClientDataSetBeforeDelete()
 {
     TnDMClientDataSet::nClientDataSetBeforeDelete();
-    if (!Campo(L("SITUACAOREC"))->IsNull() && Campo(L("SITUACAOREC"))->AsInteger() != 1)
-        Abort();
-    if (nFprContaReceber::TemRecebimento(Conexao(), Campo(L("CODIGOESCRIT"))->AsInteger(),
+    if ((!Campo(L("SITUACAOREC"))->IsNull() && Campo(L("SITUACAOREC"))->AsInteger() != 1) ||
+        nFprContaReceber::TemRecebimento(Conexao(), Campo(L("CODIGOESCRIT"))->AsInteger(),
                                          Campo(L("CODIGORECEBERCAB"))->AsInteger(),
                                          Campo(L("CODIGORECEBER"))->AsInteger()))
-        Abort();
+        throw EnException(L("Não é permitido excluir um título que esteja negociado, quitado ou parcialmente "
+                            "quitado!"));
 }
 
 void TnFprDMFprContaReceber::nDataSetProviderAfterUpdateRecord(TnDataSetProvider *sender, TnClientDataSet *source,
@@ -578,11 +578,11 @@ bool TnFprDMFPRCONTARECEBERFIADOR::EhPromissoria() const
                    L("TIPODOCCAB")) == 3;
 }
 
-// Guarantors belong to promissory notes only; elsewhere the change ends without a word.
+// Guarantors belong to promissory notes only; the person is told why the change is refused.
 void TnFprDMFPRCONTARECEBERFIADOR::ValidarPodeAlterarCadastro() const
 {
     if (!EhPromissoria())
-        Abort();
+        throw EnException(L("Fiadores só podem ser informados em contas a receber do tipo promissória."));
 }
 
 void TnFprDMFPRCONTARECEBERFIADOR::nClientDataSetBeforeDelete()

@@ -374,6 +374,10 @@ void TnFprDPNegociacao::AlternarSelecao(int linha)
         t.TaxaJuro = Param(L("pTaxaJuroTitulo")).GetAsDecimal();
         t.Desconto = Param(L("pDesconto")).GetAsDecimal();
         t.Calcular(Param(L("pDataOper")).GetAsDate());
+        if (t.Total < Decimal()) {
+            FCdsOrigem.Cancel();
+            throw EnField(L("pDesconto"), TFprMensagens::NegociacaoTotalNegativo(codigo));
+        }
         FNegociacao.Entrada << t;
         set("TAXAJUROS", QVariant::fromValue(t.TaxaJuro));
         set("JURO", QVariant::fromValue(t.Juro));

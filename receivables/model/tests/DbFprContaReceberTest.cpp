@@ -513,12 +513,14 @@ TEST_F(DbFprContaReceberTest, PromissoryNotesAndInstalmentEditsFollowTheInstalme
     ASSERT_TRUE(parcelas->nClientDataSet()->Locate(S("PARCELAREC"), QVariantList{1}));
     EXPECT_EQ(Falha([&] { parcelas->nClientDataSet()->Edit(); }),
               S("Não é permitido alterar um título que esteja negociado, quitado ou parcialmente quitado!"));
+    EXPECT_EQ(Falha([&] { parcelas->nClientDataSet()->Delete(); }),
+              S("Não é permitido excluir um título que esteja negociado, quitado ou parcialmente quitado!"));
     EXPECT_EQ(Falha([&] { dm->nClientDataSet()->Delete(); }), TFprMensagens::TitulosComPagamento());
     EXPECT_EQ(Contar("NOTAPROMISSORIA"), 3);
 }
 
-// Guarantors belong to a promissory note: two at most, never the client; for another document type the change
-// ends without a word and writes nothing.
+// Guarantors belong to a promissory note: two at most, never the client; for another document type the change is
+// refused with the reason and writes nothing.
 TEST_F(DbFprContaReceberTest, GuarantorsOfAPromissoryNote)
 {
     auto dm = Abrir("TnFprDMFprContaReceberCab");
@@ -547,7 +549,7 @@ TEST_F(DbFprContaReceberTest, GuarantorsOfAPromissoryNote)
     EXPECT_EQ(incluir(1, 6), QString());
     EXPECT_EQ(incluir(1, 7), QString());
     EXPECT_EQ(incluir(1, 8), S("Não é permitido informar mais do que dois fiadores."));
-    EXPECT_EQ(incluir(2, 6), QString()); // silently refused
+    EXPECT_EQ(incluir(2, 6), S("Fiadores só podem ser informados em contas a receber do tipo promissória."));
     EXPECT_EQ(Contar("FPRCONTARECEBERFIADOR"), 2);
     EXPECT_EQ(Contar("FPRCONTARECEBERFIADOR", "CODIGORECEBERCAB = 2"), 0);
 }

@@ -1,5 +1,7 @@
 // Receivables from the command line, the road a scheduled job takes: a receipt of chosen instalments through the
 // transaction editor, a negotiation of the rest saved in the same run, and its undoing.
+#include "framework/core/GlobalValues.h"
+#include "framework/core/ModuleLoader.h"
 #include "framework/data/Connection.h"
 #include "framework/data/Nutildb.h"
 #include "framework/data/SQLDataSet.h"
@@ -84,6 +86,12 @@ TEST(LinhaComandoReceber, AReceiptANegotiationAndItsUndoRunWithoutAWindow)
               {S("pCodigoEscrit=1"), S("pDataOper=2026-03-02"), S("pCodigoAcerto=%1").arg(acerto), S("pExcluir=1")});
     EXPECT_EQ(r.rc, 0) << r.out.toStdString() << r.err.toStdString();
     EXPECT_EQ(situacoes(), S("3 1 1"));
+    con.Close();
+    // The command line unloads the modules when it ends: the rest of the binary runs with them loaded again.
+    nDMDBXDataModel().Clear();
+    nSenha::SetParametrosParaTestes({});
+    ASSERT_TRUE(
+        TnModuleLoader::CarregarModulos(S(KALVO_BIN_DIR), {S("Tandril"), S("Lusend"), S("Moreba"), S("Garvet")}));
 }
 
 } // namespace

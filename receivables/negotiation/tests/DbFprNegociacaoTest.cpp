@@ -169,6 +169,10 @@ TEST_F(DbFprNegociacaoTest, AReceivedTitleIsRefusedWithNothingWritten)
         n.Saida.clear();
         EXPECT_EQ(Falha([&] { nFprNegociacao::Salvar(n); }), TFprMensagens::TituloNaoNegociavel(tit));
     }
+    // A discount above what the title is worth with its charges is refused too.
+    const TnResultadoExecucao negativo =
+        Negociar({S("pCodigoPessoaFin=5"), S("pTitulos=2"), S("pDesconto=40,00"), S("pGravar=1")});
+    EXPECT_EQ(negativo.Mensagem, TFprMensagens::NegociacaoTotalNegativo(2));
     EXPECT_EQ(Contar("FPRACERTO"), acertos);
     EXPECT_EQ(Contar("FPRCONTARECEBERCAB"), 2);
     EXPECT_EQ(Situacoes(1), S("3 1 1"));
