@@ -203,7 +203,8 @@ TEST(ModuloLusend, RegistersTheTransactionEntitiesAndHost51sSelectionAndRights)
                                                 "TnFprDCFprContaReceberCab",
                                                 "TnFprDMFPRCONTARECEBERFIADOR",
                                                 "TnFprDCFPRCONTARECEBERFIADOR",
-                                                "TnFprDPNegociacao", "TnFprDPConsultaNegociacao"}));
+                                                "TnFprDPNegociacao",
+                                                "TnFprDPConsultaNegociacao"}));
     EXPECT_EQ(FnDMSelecaoClass().Owner(51), QStringLiteral("Lusend"));
     EXPECT_EQ(FOnGerarPrincActionMods().Owner(51), QStringLiteral("Lusend"));
 
