@@ -378,30 +378,18 @@ void TnFprDMFPRContaPagarCab::GerarParcelas(const TnDelta &delta)
     const QString erro = nFprParcelamento::Conferir(parcelas, total);
     if (!erro.isEmpty())
         throw EnException(erro);
-    // The document reference: species, series and NF number, each followed by "/" when another follows.
-    QStringList partes;
-    for (const char *c : {"ESPECIENF", "SERIENF"})
-        if (!nValor::AsString(valor(c)).trimmed().isEmpty())
-            partes << nValor::AsString(valor(c)).trimmed();
-    if (Inteiro(valor("NUMERONF"), L("NUMERONF")) != 0)
-        partes << QString::number(Inteiro(valor("NUMERONF"), L("NUMERONF")));
-    const QString documento = partes.join(QLatin1Char('/')).left(20);
-    const QString historico = nValor::AsString(valor("HISTORICOCAIXACAB")).left(100);
-    for (const nFprParcelamento::TnParcela &p : parcelas) {
-        nDMSQLDataSet::nProximoCodigoSeguro(
-            L("FPRCONTAPAGAR"), L("CODIGOPAGAR"), L("CODIGOESCRIT = ?"), {escrit},
-            [&](qint64 codigo) {
-                Conexao().ExecuteDirect(
-                    L("insert into FPRCONTAPAGAR (CODIGOESCRIT, CODIGOPAGARCAB, CODIGOPAGAR, PARCELAPAG, "
-                      "DATALANCAMENTOPAG, DATAVENCIMENTOPAG, VALORPAG, SALDOPAG, NOMINALPAG, SITUACAOPAG, "
-                      "CODIGOCONTA, CODIGOPESSOAFIN, DOCUMENTOPAG, HISTORICOPAG, JUROPAG, MULTAPAG, DESCONTOPAG, "
-                      "TARIFAPAG, ORIGEMPAG) values (?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?, 0, 0, 0, 0, ?)"),
-                    {escrit, cab, codigo, p.Parcela, p.Lancamento, p.Vencimento, QVariant::fromValue(p.Valor),
-                     QVariant::fromValue(p.Valor), QVariant::fromValue(p.Valor), valor("CODIGOCONTA"),
-                     valor("CODIGOPESSOAFIN"), documento, historico, valor("ORIGEMPAG")});
-            },
-            {}, &Conexao());
-    }
+    const QString documento =
+        nFprParcelamento::DocumentoTitulo(nValor::AsString(valor("ESPECIENF")), nValor::AsString(valor("SERIENF")),
+                                          Inteiro(valor("NUMERONF"), L("NUMERONF")));
+    TnDadosParcelas dados;
+    dados.CodigoEscrit = escrit;
+    dados.CodigoCab = cab;
+    dados.CodigoConta = Inteiro(valor("CODIGOCONTA"), L("CODIGOCONTA"));
+    dados.CodigoPessoaFin = Inteiro(valor("CODIGOPESSOAFIN"), L("CODIGOPESSOAFIN"));
+    dados.Documento = documento;
+    dados.Historico = nValor::AsString(valor("HISTORICOCAIXACAB"));
+    dados.Origem = Inteiro(valor("ORIGEMPAG"), L("ORIGEMPAG"));
+    nFprContaPagar::GravarParcelas(Conexao(), dados, parcelas);
 }
 
 void TnFprDMFPRContaPagarCab::ReplicarContaPagar()

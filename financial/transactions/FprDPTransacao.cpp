@@ -182,14 +182,14 @@ void TnFprDPTransacao::AtualizarBotaoTitulos()
 {
     const int f = FTransacao->FinalidadeAcerto;
     SetBotaoCaption(L("btnTitulos"), f == 1 ? L("Contas a Receber") : f == 2 ? L("Contas a Pagar") : L("Desativado"));
-    // The model settles payable titles; receivables are settled by their own receipts.
-    SetBotaoHabilitado(L("btnTitulos"), f == 2 && !FTransacao->DesabilitarOrigem);
+    // A receipt settles receivable titles and a payment payable ones.
+    SetBotaoHabilitado(L("btnTitulos"), (f == 1 || f == 2) && !FTransacao->DesabilitarOrigem);
 }
 
 void TnFprDPTransacao::Titulos()
 {
-    if (FTransacao->FinalidadeAcerto != 2)
-        throw EnException(L("Os títulos a baixar por transação são os de contas a pagar."));
+    if (FTransacao->FinalidadeAcerto != 1 && FTransacao->FinalidadeAcerto != 2)
+        throw EnException(L("Os títulos a baixar por transação são os de contas a receber e a pagar."));
     QDate data = FTransacao->DataTransacao;
     int gerar = FGerarUmaTransacaoPorTitulo;
     AbrirTitulos(data, gerar);
@@ -369,7 +369,7 @@ void TnFprDPTransacao::Executar()
     }
     AtualizarBotaoTitulos();
     // Titles given in advance (the agenda's) are chosen at once, without the dialog.
-    if (!t.ListaTitulosBaixar.isEmpty() && t.FinalidadeAcerto == 2)
+    if (!t.ListaTitulosBaixar.isEmpty() && (t.FinalidadeAcerto == 1 || t.FinalidadeAcerto == 2))
         Titulos();
     const QString origem = Param(L("pContasOrigem")).GetAsString();
     const QString destino = Param(L("pContasDestino")).GetAsString();

@@ -165,10 +165,10 @@ QVariant TnFprDPTransacaoTitulo::Celula(int linha, const char *campo) const
     return FCdsTitulos.ValueAt(linha, FCdsTitulos.FieldIndex(L(campo)));
 }
 
-TConta *TnFprDPTransacaoTitulo::LinhaDoTitulo(int codigoPagar) const
+TConta *TnFprDPTransacaoTitulo::LinhaDoTitulo(int codigoTitulo) const
 {
     for (const auto &c : FTransacao->Origem)
-        if (c->Titulo.FCodigoPagar == codigoPagar)
+        if (c->Titulo.CodigoParcela() == codigoTitulo)
             return c.get();
     return nullptr;
 }
@@ -185,19 +185,28 @@ void TnFprDPTransacaoTitulo::Carregar()
     FCdsTitulos.EmptyDataSet();
     FQuantidade = 0;
     FSoma = Decimal();
-    // Only payables are kept as titles the model settles.
-    if (t.FinalidadeAcerto == 2) {
+    // A receipt settles receivable instalments, a payment payable ones; a movement settles none.
+    if (t.FinalidadeAcerto == 1 || t.FinalidadeAcerto == 2) {
+        const bool pagar = t.FinalidadeAcerto == 2;
+        // The side's tables and columns (constants of this unit): %T table, %K header key, %I key, %S suffix.
+        const auto sql = [pagar](const char *texto) {
+            QString r = QString::fromUtf8(texto);
+            return r.replace(L("%T"), pagar ? L("FPRCONTAPAGAR") : L("FPRCONTARECEBER"))
+                .replace(L("%K"), pagar ? L("CODIGOPAGARCAB") : L("CODIGORECEBERCAB"))
+                .replace(L("%I"), pagar ? L("CODIGOPAGAR") : L("CODIGORECEBER"))
+                .replace(L("%S"), pagar ? L("PAG") : L("REC"));
+        };
         QString onde = L("P.CODIGOESCRIT = ?");
         QVariantList params{t.CodigoEscrit};
         QStringList jaBaixados;
         for (const auto &c : t.Origem)
-            if (c->Titulo.FCodigoPagar > 0) {
+            if (c->Titulo.CodigoParcela() > 0) {
                 jaBaixados << L("?");
-                params << c->Titulo.FCodigoPagar;
+                params << c->Titulo.CodigoParcela();
             }
         onde += jaBaixados.isEmpty()
-                    ? L(" and P.SITUACAOPAG in (1, 2)")
-                    : L(" and (P.SITUACAOPAG in (1, 2) or P.CODIGOPAGAR in (%1))").arg(jaBaixados.join(L(", ")));
+                    ? sql(" and P.SITUACAO%S in (1, 2)")
+                    : sql(" and (P.SITUACAO%S in (1, 2) or P.%I in (%1))").arg(jaBaixados.join(L(", ")));
         const QString pessoa = Param(L("pCodigoPessoaFin")).GetAsString();
         if (!pessoa.trimmed().isEmpty()) {
             const Nutilinclusao::TnCondicaoSQL c = Nutilinclusao::FilterInterval(L("P.CODIGOPESSOAFIN"), pessoa);
@@ -206,41 +215,41 @@ void TnFprDPTransacaoTitulo::Carregar()
         }
         const QDate ini = Param(L("pDataInicial")).GetAsDate(), fim = Param(L("pDataFinal")).GetAsDate();
         if (ini.isValid() && fim.isValid()) {
-            onde += L(" and P.DATAVENCIMENTOPAG >= ? and P.DATAVENCIMENTOPAG <= ?");
+            onde += sql(" and P.DATAVENCIMENTO%S >= ? and P.DATAVENCIMENTO%S <= ?");
             params << ini << fim;
         }
         if (Param(L("pSaldo")).GetAsDecimal() != Decimal()) {
-            onde += L(" and P.SALDOPAG = ?");
+            onde += sql(" and P.SALDO%S = ?");
             params << QVariant::fromValue(Param(L("pSaldo")).GetAsDecimal());
         }
         if (!Param(L("pTitulo")).IsEmpty()) {
-            onde += L(" and P.CODIGOPAGAR = ?");
+            onde += sql(" and P.%I = ?");
             params << InteiroDoTexto(Param(L("pTitulo")).GetAsString(), L("pTitulo"), L("Título"));
         }
         if (!Param(L("pDocumento")).IsEmpty()) {
-            onde += L(" and P.DOCUMENTOPAG = ?");
+            onde += sql(" and P.DOCUMENTO%S = ?");
             params << Param(L("pDocumento")).GetAsString().trimmed();
         }
         QStringList situacoes;
         for (const QString &s : Param(L("pSituacao")).GetAsString().split(u';', Qt::SkipEmptyParts)) {
-            situacoes << L("P.SITUACAOPAG = ?");
+            situacoes << sql("P.SITUACAO%S = ?");
             params << InteiroDoTexto(s, L("pSituacao"), L("Situação"));
         }
         if (!situacoes.isEmpty())
             onde += L(" and (") + situacoes.join(L(" or ")) + L(")");
         auto q = Nutildb::AbrirSQL(
-            L("select P.CODIGOPAGARCAB, P.CODIGOPAGAR, P.CODIGOPESSOAFIN, F.NOME, P.SITUACAOPAG, P.DOCUMENTOPAG, "
-              "P.DATALANCAMENTOPAG, P.DATAVENCIMENTOPAG, P.VALORPAG, P.SALDOPAG, P.HISTORICOPAG, P.CODIGOCONTA, "
-              "P.ORIGEMPAG, P.NOMINALPAG, P.JUROPAG, P.MULTAPAG, P.DESCONTOPAG, P.TARIFAPAG from FPRCONTAPAGAR P "
-              "left join PESSOAFINANCEIRO F on F.CODIGOPESSOAFIN = P.CODIGOPESSOAFIN where ") +
-                onde + L(" order by P.DATAVENCIMENTOPAG, P.CODIGOPAGAR"),
+            sql("select P.%K, P.%I, P.CODIGOPESSOAFIN, F.NOME, P.SITUACAO%S, P.DOCUMENTO%S, P.DATALANCAMENTO%S, "
+                "P.DATAVENCIMENTO%S, P.VALOR%S, P.SALDO%S, P.HISTORICO%S, P.CODIGOCONTA, P.ORIGEM%S, P.NOMINAL%S, "
+                "P.JURO%S, P.MULTA%S, P.DESCONTO%S, P.TARIFA%S from %T P left join PESSOAFINANCEIRO F on "
+                "F.CODIGOPESSOAFIN = P.CODIGOPESSOAFIN where ") +
+                onde + sql(" order by P.DATAVENCIMENTO%S, P.%I"),
             params);
         for (q->First(); !q->Eof(); q->Next()) {
             const int codigo = q->Fields(1)->AsInteger();
             const TConta *linha = LinhaDoTitulo(codigo);
             Decimal saldo = q->Fields(9)->AsDecimal();
             if (linha) {
-                saldo = t.SaldoTituloPagar(*linha);
+                saldo = t.SaldoTitulo(*linha);
                 ++FQuantidade;
                 FSoma += linha->ValorConta;
             }
@@ -299,9 +308,14 @@ TConta &TnFprDPTransacaoTitulo::CriarLinha(int linha)
     TConta &c = t.AddContaOrigem();
     t.SetCodigoConta(c, inteiro("CODIGOCONTA"));
     TTitulo &tit = c.Titulo;
-    tit.FCodigoPagarCab = inteiro("CODIGOCABECALHO");
-    tit.FCodigoPagar = inteiro("CODIGOTITULO");
-    tit.FCodigoTitulo = QString::number(tit.FCodigoPagar);
+    if (t.FinalidadeAcerto == 1) {
+        tit.FCodigoReceberCab = inteiro("CODIGOCABECALHO");
+        tit.FCodigoReceber = inteiro("CODIGOTITULO");
+    } else {
+        tit.FCodigoPagarCab = inteiro("CODIGOCABECALHO");
+        tit.FCodigoPagar = inteiro("CODIGOTITULO");
+    }
+    tit.FCodigoTitulo = QString::number(tit.CodigoParcela());
     tit.FDocumento = nValor::AsString(Celula(linha, "DOCUMENTO")).trimmed();
     tit.FCodigoPessoa = inteiro("CODIGOPESSOAFIN");
     tit.FNomePessoa = nValor::AsString(Celula(linha, "NOME")).trimmed();

@@ -35,7 +35,7 @@ class TnFprDPTransacaoTitulo : public TnDMPowerParamGrid
 
   private:
     void Carregar();
-    TConta *LinhaDoTitulo(int codigoPagar) const;
+    TConta *LinhaDoTitulo(int codigoTitulo) const;
     TConta &CriarLinha(int linha);
     void Detalhamento();
     void AtualizarBotoes();

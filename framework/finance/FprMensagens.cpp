@@ -169,6 +169,47 @@ QString ValorMaiorQueSaldo(int codigo, const Decimal &saldo)
         .arg(codigo)
         .arg(nFormatarNumero(saldo));
 }
+
+QString NegociacaoNaoLocalizada()
+{
+    return L("Negociação não localizada!");
+}
+
+QString NaoEhNegociacao()
+{
+    return L("A transação informada não é uma negociação!");
+}
+
+QString TituloNaoNegociavel(int codigo)
+{
+    return L("O título %1 não está em aberto e não pode ser negociado!").arg(codigo);
+}
+
+QString NegociacaoSemTitulos()
+{
+    return L("Selecione ao menos um título em aberto para negociar!");
+}
+
+QString NegociacaoTotalDiferente(const Decimal &origens, const Decimal &destinos)
+{
+    return L("O total das parcelas (%1) difere do total negociado (%2)!")
+        .arg(nFormatarNumero(destinos), nFormatarNumero(origens));
+}
+
+QString NegociacaoComRecebimento()
+{
+    return L("A negociação possui parcelas recebidas e não pode ser excluída!");
+}
+
+QString NegociacaoTotalNegativo(int codigo)
+{
+    return L("O desconto do título %1 não pode ser maior que o seu valor com multa e juros!").arg(codigo);
+}
+
+QString NegociacaoExcluidaPelaNegociacao()
+{
+    return L("Uma negociação só pode ser excluída na própria negociação!");
+}
 QString ChequeSemNumero()
 {
     return L("Informe o número do cheque!");

@@ -47,6 +47,15 @@ QString NaoPodeTrocarValor();
 QString TitulosComPagamento();
 QString TituloNaoLocalizado(int codigo);
 QString ValorMaiorQueSaldo(int codigo, const Decimal &saldo);
+// Negotiations.
+QString NegociacaoNaoLocalizada();
+QString NaoEhNegociacao();
+QString TituloNaoNegociavel(int codigo);
+QString NegociacaoSemTitulos();
+QString NegociacaoTotalDiferente(const Decimal &origens, const Decimal &destinos);
+QString NegociacaoComRecebimento();
+QString NegociacaoTotalNegativo(int codigo);
+QString NegociacaoExcluidaPelaNegociacao();
 // Cheques of an account line.
 QString ChequeSemNumero();
 QString ChequeSemBanco(const QString &numero);

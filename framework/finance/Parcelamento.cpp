@@ -4,6 +4,8 @@
 #include "framework/core/Literal.h"
 #include "framework/core/Nutil.h"
 
+#include <QStringList>
+
 namespace nFprParcelamento
 {
 
@@ -73,6 +75,17 @@ QString Conferir(const QList<TnParcela> &parcelas, const Decimal &total)
                  "Cabeçalho: %2")
             .arg(nFormatarNumero(Nutil::RoundValor(soma, 2)), nFormatarNumero(Nutil::RoundValor(total, 2)));
     return QString();
+}
+
+QString DocumentoTitulo(const QString &especie, const QString &serie, int numero)
+{
+    QStringList partes;
+    for (const QString &p : {especie.trimmed(), serie.trimmed()})
+        if (!p.isEmpty())
+            partes << p;
+    if (numero != 0)
+        partes << QString::number(numero);
+    return partes.join(QLatin1Char('/')).left(20);
 }
 
 } // namespace nFprParcelamento

@@ -57,4 +57,8 @@ void Redistribuir(QList<TnParcela> &parcelas, int indice, const Decimal &novoVal
 // a due date before the previous one, or a sum that differs from the total.
 QString Conferir(const QList<TnParcela> &parcelas, const Decimal &total);
 
+// The document reference an instalment carries: species, series and NF number (when not 0), joined by "/",
+// at most 20 characters.
+QString DocumentoTitulo(const QString &especie, const QString &serie, int numero);
+
 } // namespace nFprParcelamento

@@ -3,14 +3,12 @@
 #include "framework/core/Dialogs.h"
 #include "framework/core/Exceptions.h"
 #include "framework/core/Literal.h"
+#include "framework/core/Nutil.h"
 #include "framework/data/Connection.h"
 #include "framework/data/Nutildb.h"
 #include "framework/data/SQLDataSet.h"
 
 #include <QList>
-
-namespace nFprContaPagar
-{
 
 namespace
 {
@@ -20,106 +18,261 @@ Decimal DecimalOuZero(const QVariant &v, const QString &campo)
     return nValor::IsNull(v) ? Decimal() : nValor::AsDecimal(v, campo);
 }
 
+// The tables and columns of one side; the names are constants of this unit, never typed by anyone.
+struct TnLado {
+    const char *Cab, *Tit, *Baixa, *Link;
+    const char *ChaveCab, *ChaveTit, *ChaveBaixa;
+    const char *Sufixo; // PAG or REC: SALDOPAG, VALORPAG, SITUACAOPAG, VALORPAGCAB...
+    bool SituacaoNoCabecalho;
+};
+
+const TnLado kPagar{"FPRCONTAPAGARCAB",
+                    "FPRCONTAPAGAR",
+                    "FPRCONTAPAGARBAIXA",
+                    "FPRACERTOCP",
+                    "CODIGOPAGARCAB",
+                    "CODIGOPAGAR",
+                    "CODIGOPAGBAIXA",
+                    "PAG",
+                    true};
+const TnLado kReceber{"FPRCONTARECEBERCAB",
+                      "FPRCONTARECEBER",
+                      "FPRCONTARECEBERBAIXA",
+                      "FPRACERTOCR",
+                      "CODIGORECEBERCAB",
+                      "CODIGORECEBER",
+                      "CODIGORECBAIXA",
+                      "REC",
+                      false};
+
+// The text with %C header table, %T instalment table, %B settlement table, %L link table, %K header key,
+// %I instalment key, %N settlement key and %S the side's column suffix.
+QString Sql(const TnLado &l, const char *texto)
+{
+    QString s = QString::fromUtf8(texto);
+    s.replace(L("%C"), L(l.Cab))
+        .replace(L("%T"), L(l.Tit))
+        .replace(L("%B"), L(l.Baixa))
+        .replace(L("%L"), L(l.Link))
+        .replace(L("%K"), L(l.ChaveCab))
+        .replace(L("%I"), L(l.ChaveTit))
+        .replace(L("%N"), L(l.ChaveBaixa))
+        .replace(L("%S"), L(l.Sufixo));
+    return s;
+}
+
+void AtualizarCabecalho(const TnLado &l, TnDMConexao &con, int escrit, int cab)
+{
+    const QVariantList chave = {escrit, cab};
+    con.ExecuteDirect(Sql(l, "update %C set PARCELASCAB = (select count(*) from %T P where P.CODIGOESCRIT = "
+                             "%C.CODIGOESCRIT and P.%K = %C.%K), VALOR%SCAB = coalesce((select sum(P.VALOR%S) from "
+                             "%T P where P.CODIGOESCRIT = %C.CODIGOESCRIT and P.%K = %C.%K), 0) where CODIGOESCRIT = "
+                             "? and %K = ?"),
+                      chave);
+    if (!l.SituacaoNoCabecalho)
+        return;
+    const Decimal pago =
+        DecimalOuZero(nDMSQLDataSet::PegarValorCampo(L(l.Baixa), L("sum(VALORBAIXA)"),
+                                                     Sql(l, "CODIGOESCRIT = ? and %K = ?"), chave, &con),
+                      L("VALORBAIXA"));
+    const Decimal total =
+        DecimalOuZero(nDMSQLDataSet::PegarValorCampo(L(l.Cab), Sql(l, "VALOR%SCAB"),
+                                                     Sql(l, "CODIGOESCRIT = ? and %K = ?"), chave, &con),
+                      Sql(l, "VALOR%SCAB"));
+    const int situacao = pago <= Decimal() ? 1 : pago >= total ? 3 : 2;
+    con.ExecuteDirect(Sql(l, "update %C set SITUACAO%S = ? where CODIGOESCRIT = ? and %K = ?"),
+                      {situacao, escrit, cab});
+}
+
+QList<qint64> GravarParcelas(const TnLado &l, TnDMConexao &con, const TnDadosParcelas &d,
+                             const QList<nFprParcelamento::TnParcela> &parcelas)
+{
+    QList<qint64> codigos;
+    for (const nFprParcelamento::TnParcela &p : parcelas)
+        codigos << nDMSQLDataSet::nProximoCodigoSeguro(
+            L(l.Tit), L(l.ChaveTit), L("CODIGOESCRIT = ?"), {d.CodigoEscrit},
+            [&](qint64 codigo) {
+                con.ExecuteDirect(
+                    Sql(l, "insert into %T (CODIGOESCRIT, %K, %I, PARCELA%S, DATALANCAMENTO%S, DATAVENCIMENTO%S, "
+                           "VALOR%S, SALDO%S, NOMINAL%S, SITUACAO%S, CODIGOCONTA, CODIGOPESSOAFIN, DOCUMENTO%S, "
+                           "HISTORICO%S, JURO%S, MULTA%S, DESCONTO%S, TARIFA%S, ORIGEM%S) values (?, ?, ?, ?, ?, ?, "
+                           "?, ?, ?, 1, ?, ?, ?, ?, 0, 0, 0, 0, ?)"),
+                    {d.CodigoEscrit, d.CodigoCab, codigo, p.Parcela, p.Lancamento, p.Vencimento,
+                     QVariant::fromValue(p.Valor), QVariant::fromValue(p.Valor), QVariant::fromValue(p.Valor),
+                     d.CodigoConta, d.CodigoPessoaFin, d.Documento.left(20), d.Historico.left(100), d.Origem});
+            },
+            {}, &con);
+    return codigos;
+}
+
+bool TemBaixa(const TnLado &l, TnDMConexao &con, int escrit, int cab, int titulo)
+{
+    if (titulo > 0)
+        return nDMSQLDataSet::PegarTemRegistro(L(l.Baixa), Sql(l, "CODIGOESCRIT = ? and %K = ? and %I = ?"),
+                                               {escrit, cab, titulo}, &con);
+    return nDMSQLDataSet::PegarTemRegistro(L(l.Baixa), Sql(l, "CODIGOESCRIT = ? and %K = ?"), {escrit, cab}, &con);
+}
+
+Decimal Saldo(const TnLado &l, TnDMConexao &con, int escrit, int titulo, bool *existe)
+{
+    const QVariant v = nDMSQLDataSet::PegarValorCampo(L(l.Tit), Sql(l, "SALDO%S"),
+                                                      Sql(l, "CODIGOESCRIT = ? and %I = ?"), {escrit, titulo}, &con);
+    if (existe)
+        *existe = !nValor::IsNull(v);
+    return DecimalOuZero(v, Sql(l, "SALDO%S"));
+}
+
+// The instalment's balance moved by `delta`, worked out exactly here: SQLite keeps NUMERIC as REAL, so the
+// arithmetic is not left to the database (33.34 - 20.00 - 13.34 is not 0 there).
+void MoverSaldo(const TnLado &l, TnDMConexao &con, int escrit, int cab, int titulo, const Decimal &delta)
+{
+    const QVariantList chave = {escrit, cab, titulo};
+    const Decimal saldo =
+        DecimalOuZero(nDMSQLDataSet::PegarValorCampo(L(l.Tit), Sql(l, "SALDO%S"),
+                                                     Sql(l, "CODIGOESCRIT = ? and %K = ? and %I = ?"), chave, &con),
+                      Sql(l, "SALDO%S"));
+    con.ExecuteDirect(Sql(l, "update %T set SALDO%S = ? where CODIGOESCRIT = ? and %K = ? and %I = ?"),
+                      {QVariant::fromValue(Nutil::RoundValor(saldo + delta, 2)), escrit, cab, titulo});
+}
+
+// Open while nothing was settled, settled at a balance of 0, partly settled in between.
+void AtualizarSituacaoParcela(const TnLado &l, TnDMConexao &con, int escrit, int cab, int titulo)
+{
+    con.ExecuteDirect(Sql(l, "update %T set SITUACAO%S = case when SALDO%S <= 0 then 3 when SALDO%S >= VALOR%S then "
+                             "1 else 2 end where CODIGOESCRIT = ? and %K = ? and %I = ?"),
+                      {escrit, cab, titulo});
+}
+
+void Baixar(const TnLado &l, TnDMConexao &con, const TnBaixaTitulo &b)
+{
+    nDMSQLDataSet::nProximoCodigoSeguro(
+        L(l.Baixa), L(l.ChaveBaixa), Sql(l, "CODIGOESCRIT = ? and %K = ? and %I = ?"),
+        {b.CodigoEscrit, b.CodigoCab, b.CodigoTitulo},
+        [&](qint64 codigo) {
+            con.ExecuteDirect(Sql(l, "insert into %B (CODIGOESCRIT, %K, %I, %N, DATALANCAMENTOBAIXA, VALORBAIXA, "
+                                     "VALORJUROBAIXA, VALORMULTABAIXA, VALORDESCBAIXA, CODIGOACERTO, HISTORICOBAIXA) "
+                                     "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                              {b.CodigoEscrit, b.CodigoCab, b.CodigoTitulo, codigo, b.Data,
+                               QVariant::fromValue(b.Valor), QVariant::fromValue(b.Juro), QVariant::fromValue(b.Multa),
+                               QVariant::fromValue(b.Desconto), b.CodigoAcerto, b.Historico.left(100)});
+        },
+        {}, &con);
+    MoverSaldo(l, con, b.CodigoEscrit, b.CodigoCab, b.CodigoTitulo, -b.Valor);
+    // The transaction's link to the instalment it settled (operation 1); one row however many lines settle it.
+    if (b.CodigoAcerto > 0 &&
+        !nDMSQLDataSet::PegarTemRegistro(L(l.Link),
+                                         Sql(l, "CODIGOESCRIT = ? and CODIGOACERTO = ? and "
+                                                "%K = ? and %I = ?"),
+                                         {b.CodigoEscrit, b.CodigoAcerto, b.CodigoCab, b.CodigoTitulo}, &con))
+        con.ExecuteDirect(Sql(l, "insert into %L (CODIGOESCRIT, CODIGOACERTO, %K, %I, OPERACAOACERTO) values (?, ?, ?, "
+                                 "?, 1)"),
+                          {b.CodigoEscrit, b.CodigoAcerto, b.CodigoCab, b.CodigoTitulo});
+    AtualizarSituacaoParcela(l, con, b.CodigoEscrit, b.CodigoCab, b.CodigoTitulo);
+    AtualizarCabecalho(l, con, b.CodigoEscrit, b.CodigoCab);
+}
+
+void EstornarBaixas(const TnLado &l, TnDMConexao &con, int escrit, int acerto)
+{
+    struct Linha {
+        int cab, titulo;
+        Decimal valor;
+    };
+    QList<Linha> linhas;
+    auto ds = Nutildb::AbrirSQL(Sql(l, "select %K, %I, VALORBAIXA from %B where CODIGOESCRIT = ? and CODIGOACERTO = ?"),
+                                {escrit, acerto}, &con);
+    for (ds->First(); !ds->Eof(); ds->Next())
+        linhas << Linha{ds->Fields(0)->AsInteger(), ds->Fields(1)->AsInteger(), ds->Fields(2)->AsDecimal()};
+    con.ExecuteDirect(Sql(l, "delete from %L where CODIGOESCRIT = ? and CODIGOACERTO = ? and OPERACAOACERTO = 1"),
+                      {escrit, acerto});
+    if (linhas.isEmpty())
+        return;
+    con.ExecuteDirect(Sql(l, "delete from %B where CODIGOESCRIT = ? and CODIGOACERTO = ?"), {escrit, acerto});
+    for (const Linha &x : linhas) {
+        MoverSaldo(l, con, escrit, x.cab, x.titulo, x.valor);
+        AtualizarSituacaoParcela(l, con, escrit, x.cab, x.titulo);
+        AtualizarCabecalho(l, con, escrit, x.cab);
+    }
+}
+
 } // namespace
+
+namespace nFprContaPagar
+{
+
+QList<qint64> GravarParcelas(TnDMConexao &con, const TnDadosParcelas &dados,
+                             const QList<nFprParcelamento::TnParcela> &parcelas)
+{
+    return ::GravarParcelas(kPagar, con, dados, parcelas);
+}
 
 void AtualizarCabecalho(TnDMConexao &con, int escrit, int cab)
 {
-    const QVariantList chave = {escrit, cab};
-    con.ExecuteDirect(L("update FPRCONTAPAGARCAB set PARCELASCAB = (select count(*) from FPRCONTAPAGAR P where "
-                        "P.CODIGOESCRIT = FPRCONTAPAGARCAB.CODIGOESCRIT and P.CODIGOPAGARCAB = "
-                        "FPRCONTAPAGARCAB.CODIGOPAGARCAB), VALORPAGCAB = coalesce((select sum(P.VALORPAG) from "
-                        "FPRCONTAPAGAR P where P.CODIGOESCRIT = FPRCONTAPAGARCAB.CODIGOESCRIT and "
-                        "P.CODIGOPAGARCAB = FPRCONTAPAGARCAB.CODIGOPAGARCAB), 0) where CODIGOESCRIT = ? and "
-                        "CODIGOPAGARCAB = ?"),
-                      chave);
-    const Decimal pago =
-        DecimalOuZero(nDMSQLDataSet::PegarValorCampo(L("FPRCONTAPAGARBAIXA"), L("sum(VALORBAIXA)"),
-                                                     L("CODIGOESCRIT = ? and CODIGOPAGARCAB = ?"), chave, &con),
-                      L("VALORBAIXA"));
-    const Decimal total =
-        DecimalOuZero(nDMSQLDataSet::PegarValorCampo(L("FPRCONTAPAGARCAB"), L("VALORPAGCAB"),
-                                                     L("CODIGOESCRIT = ? and CODIGOPAGARCAB = ?"), chave, &con),
-                      L("VALORPAGCAB"));
-    const int situacao = pago <= Decimal() ? 1 : pago >= total ? 3 : 2;
-    con.ExecuteDirect(L("update FPRCONTAPAGARCAB set SITUACAOPAG = ? where CODIGOESCRIT = ? and CODIGOPAGARCAB = ?"),
-                      {situacao, escrit, cab});
+    ::AtualizarCabecalho(kPagar, con, escrit, cab);
 }
 
 bool TemPagamento(TnDMConexao &con, int escrit, int cab, int pagar)
 {
-    if (pagar > 0)
-        return nDMSQLDataSet::PegarTemRegistro(L("FPRCONTAPAGARBAIXA"),
-                                               L("CODIGOESCRIT = ? and CODIGOPAGARCAB = ? and CODIGOPAGAR = ?"),
-                                               {escrit, cab, pagar}, &con);
-    return nDMSQLDataSet::PegarTemRegistro(L("FPRCONTAPAGARBAIXA"), L("CODIGOESCRIT = ? and CODIGOPAGARCAB = ?"),
-                                           {escrit, cab}, &con);
+    return TemBaixa(kPagar, con, escrit, cab, pagar);
 }
 
 Decimal Saldo(TnDMConexao &con, int escrit, int pagar, bool *existe)
 {
-    const QVariant v = nDMSQLDataSet::PegarValorCampo(L("FPRCONTAPAGAR"), L("SALDOPAG"),
-                                                      L("CODIGOESCRIT = ? and CODIGOPAGAR = ?"), {escrit, pagar}, &con);
-    if (existe)
-        *existe = !nValor::IsNull(v);
-    return DecimalOuZero(v, L("SALDOPAG"));
-}
-
-// Open while nothing was paid, paid at a balance of 0, partly paid in between.
-static void AtualizarSituacaoParcela(TnDMConexao &con, int escrit, int cab, int pagar)
-{
-    con.ExecuteDirect(L("update FPRCONTAPAGAR set SITUACAOPAG = case when SALDOPAG <= 0 then 3 when SALDOPAG >= "
-                        "VALORPAG then 1 else 2 end where CODIGOESCRIT = ? and CODIGOPAGARCAB = ? and CODIGOPAGAR = ?"),
-                      {escrit, cab, pagar});
+    return ::Saldo(kPagar, con, escrit, pagar, existe);
 }
 
 void Baixar(TnDMConexao &con, const TnBaixa &b)
 {
-    nDMSQLDataSet::nProximoCodigoSeguro(
-        L("FPRCONTAPAGARBAIXA"), L("CODIGOPAGBAIXA"), L("CODIGOESCRIT = ? and CODIGOPAGARCAB = ? and CODIGOPAGAR = ?"),
-        {b.CodigoEscrit, b.CodigoPagarCab, b.CodigoPagar},
-        [&](qint64 codigo) {
-            con.ExecuteDirect(
-                L("insert into FPRCONTAPAGARBAIXA (CODIGOESCRIT, CODIGOPAGARCAB, CODIGOPAGAR, "
-                  "CODIGOPAGBAIXA, DATALANCAMENTOBAIXA, VALORBAIXA, VALORJUROBAIXA, VALORMULTABAIXA, "
-                  "VALORDESCBAIXA, CODIGOACERTO, HISTORICOBAIXA) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                {b.CodigoEscrit, b.CodigoPagarCab, b.CodigoPagar, codigo, b.Data, QVariant::fromValue(b.Valor),
-                 QVariant::fromValue(b.Juro), QVariant::fromValue(b.Multa), QVariant::fromValue(b.Desconto),
-                 b.CodigoAcerto, b.Historico.left(100)});
-        },
-        {}, &con);
-    con.ExecuteDirect(L("update FPRCONTAPAGAR set SALDOPAG = SALDOPAG - ? where CODIGOESCRIT = ? and "
-                        "CODIGOPAGARCAB = ? and CODIGOPAGAR = ?"),
-                      {QVariant::fromValue(b.Valor), b.CodigoEscrit, b.CodigoPagarCab, b.CodigoPagar});
-    AtualizarSituacaoParcela(con, b.CodigoEscrit, b.CodigoPagarCab, b.CodigoPagar);
-    AtualizarCabecalho(con, b.CodigoEscrit, b.CodigoPagarCab);
+    ::Baixar(kPagar, con, b);
 }
 
 void EstornarBaixas(TnDMConexao &con, int escrit, int acerto)
 {
-    struct Linha {
-        int cab, pagar;
-        Decimal valor;
-    };
-    QList<Linha> linhas;
-    auto ds = Nutildb::AbrirSQL(L("select CODIGOPAGARCAB, CODIGOPAGAR, VALORBAIXA from FPRCONTAPAGARBAIXA where "
-                                  "CODIGOESCRIT = ? and CODIGOACERTO = ?"),
-                                {escrit, acerto}, &con);
-    for (ds->First(); !ds->Eof(); ds->Next())
-        linhas << Linha{ds->Fields(0)->AsInteger(), ds->Fields(1)->AsInteger(), ds->Fields(2)->AsDecimal()};
-    if (linhas.isEmpty())
-        return;
-    con.ExecuteDirect(L("delete from FPRCONTAPAGARBAIXA where CODIGOESCRIT = ? and CODIGOACERTO = ?"),
-                      {escrit, acerto});
-    for (const Linha &l : linhas) {
-        con.ExecuteDirect(L("update FPRCONTAPAGAR set SALDOPAG = SALDOPAG + ? where CODIGOESCRIT = ? and "
-                            "CODIGOPAGARCAB = ? and CODIGOPAGAR = ?"),
-                          {QVariant::fromValue(l.valor), escrit, l.cab, l.pagar});
-        AtualizarSituacaoParcela(con, escrit, l.cab, l.pagar);
-        AtualizarCabecalho(con, escrit, l.cab);
-    }
+    ::EstornarBaixas(kPagar, con, escrit, acerto);
 }
 
 } // namespace nFprContaPagar
+
+namespace nFprContaReceber
+{
+
+QList<qint64> GravarParcelas(TnDMConexao &con, const TnDadosParcelas &dados,
+                             const QList<nFprParcelamento::TnParcela> &parcelas)
+{
+    return ::GravarParcelas(kReceber, con, dados, parcelas);
+}
+
+void AtualizarCabecalho(TnDMConexao &con, int escrit, int cab)
+{
+    ::AtualizarCabecalho(kReceber, con, escrit, cab);
+}
+
+bool TemRecebimento(TnDMConexao &con, int escrit, int cab, int receber)
+{
+    return TemBaixa(kReceber, con, escrit, cab, receber);
+}
+
+bool TemTransacao(TnDMConexao &con, int escrit, int cab)
+{
+    return nDMSQLDataSet::PegarTemRegistro(L("FPRACERTOCR"), L("CODIGOESCRIT = ? and CODIGORECEBERCAB = ?"),
+                                           {escrit, cab}, &con);
+}
+
+Decimal Saldo(TnDMConexao &con, int escrit, int receber, bool *existe)
+{
+    return ::Saldo(kReceber, con, escrit, receber, existe);
+}
+
+void Baixar(TnDMConexao &con, const TnBaixa &b)
+{
+    ::Baixar(kReceber, con, b);
+}
+
+void EstornarBaixas(TnDMConexao &con, int escrit, int acerto)
+{
+    ::EstornarBaixas(kReceber, con, escrit, acerto);
+}
+
+} // namespace nFprContaReceber
 
 int nFprSolicitarConta(const QString &pergunta, int escrit, TnDMConexao *con)
 {

@@ -219,10 +219,10 @@ void TTransacao::RetirarContaTitulo(int hashCode)
         }
 }
 
-TConta *TTransacao::ReporContaTitulo(int codigoPagar)
+TConta *TTransacao::ReporContaTitulo(int codigoTitulo)
 {
     for (auto it = OrigemRetirada.begin(); it != OrigemRetirada.end(); ++it)
-        if ((*it)->Titulo.FCodigoPagar == codigoPagar) {
+        if ((*it)->Titulo.CodigoParcela() == codigoTitulo) {
             Origem.push_back(std::move(*it));
             OrigemRetirada.erase(it);
             TemAlteracao = true;
@@ -337,13 +337,22 @@ int TTransacao::QuantidadeTituloSelecionado() const
 
 Decimal TTransacao::SaldoTituloPagar(const TConta &conta, bool *existe) const
 {
-    Decimal saldo = nFprContaPagar::Saldo(nDMConexao(), CodigoEscrit, conta.Titulo.FCodigoPagar, existe);
+    return SaldoTitulo(conta, existe);
+}
+
+Decimal TTransacao::SaldoTitulo(const TConta &conta, bool *existe) const
+{
+    const bool pagar = conta.Titulo.FCodigoPagar > 0;
+    const int codigo = pagar ? conta.Titulo.FCodigoPagar : conta.Titulo.FCodigoReceber;
+    Decimal saldo = pagar ? nFprContaPagar::Saldo(nDMConexao(), CodigoEscrit, codigo, existe)
+                          : nFprContaReceber::Saldo(nDMConexao(), CodigoEscrit, codigo, existe);
     if (CodigoTransacao > 0) {
-        // What this transaction paid of the title before is its own to pay again.
-        const QVariant antes =
-            nDMSQLDataSet::PegarValorCampo(L("FPRCONTAPAGARBAIXA"), L("sum(VALORBAIXA)"),
-                                           L("CODIGOESCRIT = ? and CODIGOPAGAR = ? and CODIGOACERTO = ?"),
-                                           {CodigoEscrit, conta.Titulo.FCodigoPagar, CodigoTransacao});
+        // What this transaction settled of the title before is its own to settle again.
+        const QVariant antes = nDMSQLDataSet::PegarValorCampo(
+            pagar ? L("FPRCONTAPAGARBAIXA") : L("FPRCONTARECEBERBAIXA"), L("sum(VALORBAIXA)"),
+            pagar ? L("CODIGOESCRIT = ? and CODIGOPAGAR = ? and CODIGOACERTO = ?")
+                  : L("CODIGOESCRIT = ? and CODIGORECEBER = ? and CODIGOACERTO = ?"),
+            {CodigoEscrit, codigo, CodigoTransacao});
         if (!nValor::IsNull(antes))
             saldo += nValor::AsDecimal(antes, L("VALORBAIXA"));
     }
@@ -495,18 +504,19 @@ bool TTransacao::ValidarTransacao()
             if (especifica && escritorio != 0 && escritorio != CodigoEscrit)
                 Mensagem(TFprMensagens::ContaDeOutroEscritorio(c->CodigoConta));
         }
-    // A payable title is paid up to its balance, counting back what this transaction paid of it before.
+    // A title is settled up to its balance, counting back what this transaction settled of it before.
     for (const auto &c : Origem) {
-        if (c->Titulo.FCodigoPagar <= 0)
+        const int codigo = c->Titulo.FCodigoPagar > 0 ? c->Titulo.FCodigoPagar : c->Titulo.FCodigoReceber;
+        if (codigo <= 0)
             continue;
         bool existe = false;
-        const Decimal saldo = SaldoTituloPagar(*c, &existe);
+        const Decimal saldo = SaldoTitulo(*c, &existe);
         if (!existe) {
-            Mensagem(TFprMensagens::TituloNaoLocalizado(c->Titulo.FCodigoPagar));
+            Mensagem(TFprMensagens::TituloNaoLocalizado(codigo));
             continue;
         }
         if (c->ValorConta > saldo)
-            Mensagem(TFprMensagens::ValorMaiorQueSaldo(c->Titulo.FCodigoPagar, saldo));
+            Mensagem(TFprMensagens::ValorMaiorQueSaldo(codigo, saldo));
     }
     RecalcularTotais();
     if (TotalDiferenca != Decimal())
@@ -545,6 +555,10 @@ void TTransacao::RemoverLinhasGravadas()
                                         L("CODIGOESCRIT = ? and CODIGOACERTO = ? and CODIGOPAGAR is not null"),
                                         {CodigoEscrit, CodigoTransacao}))
         nFprContaPagar::EstornarBaixas(nDMConexao(), CodigoEscrit, CodigoTransacao);
+    if (nDMSQLDataSet::PegarTemRegistro(L("FPRACERTOCX"),
+                                        L("CODIGOESCRIT = ? and CODIGOACERTO = ? and CODIGORECEBER is not null"),
+                                        {CodigoEscrit, CodigoTransacao}))
+        nFprContaReceber::EstornarBaixas(nDMConexao(), CodigoEscrit, CodigoTransacao);
     auto caixas = Nutildb::AbrirSQL(
         L("select CX.CODIGOCAIXA, CX.CODIGOCONTA, CX.DATACAIXA, CX.TIPOMOVCAIXA, CX.VALORCAIXA from FPRACERTOCX AC "
           "join FPRCAIXA CX on CX.CODIGOESCRIT = AC.CODIGOESCRIT and CX.CODIGOCAIXA = AC.CODIGOCAIXA where "
@@ -603,11 +617,12 @@ void TTransacao::GravarLinhas()
                  IntOuNulo(c->Titulo.FCodigoPagarCab), IntOuNulo(c->Titulo.FCodigoPagar)});
             c->CodigoCaixa = codigoCaixa;
             GravarChequesRateios(*c);
-            if (c->Titulo.FCodigoPagarCab > 0 && c->Titulo.FCodigoPagar > 0) {
-                nFprContaPagar::TnBaixa b;
+            const bool pagar = c->Titulo.FCodigoPagarCab > 0 && c->Titulo.FCodigoPagar > 0;
+            if (pagar || (c->Titulo.FCodigoReceberCab > 0 && c->Titulo.FCodigoReceber > 0)) {
+                TnBaixaTitulo b;
                 b.CodigoEscrit = CodigoEscrit;
-                b.CodigoPagarCab = c->Titulo.FCodigoPagarCab;
-                b.CodigoPagar = c->Titulo.FCodigoPagar;
+                b.CodigoCab = pagar ? c->Titulo.FCodigoPagarCab : c->Titulo.FCodigoReceberCab;
+                b.CodigoTitulo = pagar ? c->Titulo.FCodigoPagar : c->Titulo.FCodigoReceber;
                 b.CodigoAcerto = CodigoTransacao;
                 b.Data = DataTransacao;
                 b.Valor = c->ValorConta;
@@ -615,7 +630,10 @@ void TTransacao::GravarLinhas()
                 b.Multa = c->Multa;
                 b.Desconto = c->Desconto;
                 b.Historico = c->Observacao;
-                nFprContaPagar::Baixar(con, b);
+                if (pagar)
+                    nFprContaPagar::Baixar(con, b);
+                else
+                    nFprContaReceber::Baixar(con, b);
             }
         }
 }
@@ -702,6 +720,8 @@ bool TTransacao::ValidarDeletar()
     const int tipo = nValor::AsInteger(l.value(1), L("TIPOACERTO"));
     if (tipo == 5 || tipo == 6 || tipo == 8)
         Mensagem(TFprMensagens::TransacaoIntegracaoNaoExclui());
+    if (tipo == 2)
+        Mensagem(TFprMensagens::NegociacaoExcluidaPelaNegociacao());
     const QDate inicio = InicioControleCaixa(CodigoEscrit);
     if (inicio.isValid() && inicio > nValor::AsDate(l.value(0), L("DATAACERTO")))
         Mensagem(TFprMensagens::DataMenorQueInicialControleCaixa(inicio));

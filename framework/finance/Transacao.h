@@ -40,6 +40,8 @@ struct TTitulo {
     Decimal FMulta;
     Decimal FDesconto;
     bool TemTitulo() const { return !FCodigoTitulo.trimmed().isEmpty(); }
+    // The instalment's code on its side (payable or receivable; a line settles one of them).
+    int CodigoParcela() const { return FCodigoPagar > 0 ? FCodigoPagar : FCodigoReceber; }
 };
 
 // One line of a transaction: an account moved by a value, or a title settled.
@@ -183,7 +185,7 @@ class TTransacao
     // An origin line whose title was taken back: kept aside (not saved) so that choosing the title again brings it
     // back with what was typed into it. ReporContaTitulo answers nullptr when no line of the title was kept.
     void RetirarContaTitulo(int hashCode);
-    TConta *ReporContaTitulo(int codigoPagar);
+    TConta *ReporContaTitulo(int codigoTitulo);
 
     void SetCodigoConta(TConta &conta, int codigoConta);
     void SetValorConta(TConta &conta, const Decimal &valor);
@@ -225,6 +227,8 @@ class TTransacao
 
     // What is left to pay of the line's payable title, counting back what this stored transaction paid of it.
     Decimal SaldoTituloPagar(const TConta &conta, bool *existe = nullptr) const;
+    // The same for the line's title of either side (payable or receivable).
+    Decimal SaldoTitulo(const TConta &conta, bool *existe = nullptr) const;
 
   private:
     void TomarMoeda(TConta &conta) const;

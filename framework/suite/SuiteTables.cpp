@@ -396,6 +396,7 @@ TnTableDeclarer declContaPagar([] {
         .Numeric("VALORCP", 18, 2, true).Default("0")
         .Date("DATAVCTOCP")
         .SmallInt("STATUSCP", true).Default("1")
+        .Integer("CODIGOCAIXAPLANO")
         .Key({"CODIGOESCRIT", "CODIGOPESSOA", "NUMERODCTOCP"});
 });
 

@@ -188,13 +188,17 @@ TEST_F(DbGarvetConversaoTest, AFailedStepKeepsEarlierStepsAndTheOldTablesAndResu
 {
     Sql("insert into FPRCFGFINANCEIRO (CODIGOESCRIT) values (1)");
     Recebido(1, 1, 5);
-    // Payables the framework's migration must bring over; without it the step cannot finish.
-    Sql("insert into CONTAPAGAR (CODIGOESCRIT, CODIGOPESSOA, NUMERODCTOCP) values (1, 3, 'D1')");
+    // A payable the migration cannot bring over (it names no expense account): the step stops and writes nothing.
+    Sql("insert into CONTAPAGAR (CODIGOESCRIT, CODIGOPESSOA, NUMERODCTOCP, VALORCP) values (1, 3, 'D1', 30)");
+    Sql("insert into CONTAPAGAR (CODIGOESCRIT, CODIGOPESSOA, NUMERODCTOCP, VALORCP, CODIGOCAIXAPLANO) values "
+        "(1, 3, 'A0', 20, 14)");
     ResponderDialogos();
     auto p = Conversao();
     const TnResultadoExecucao r = nExecutarProcesso(*p, {.Interativo = false});
     EXPECT_EQ(r.Status, TnStatusExecucao::Erro);
-    EXPECT_TRUE(r.Mensagem.contains(S("TKalvoMigracaoContasPagar"))) << r.Mensagem.toStdString();
+    EXPECT_EQ(r.Mensagem, S("Contas a pagar: o documento D1 do fornecedor 3 no escritório 1 não tem plano de despesa "
+                            "no plano de contas."));
+    EXPECT_EQ(Contar("FPRCONTAPAGARCAB"), 0) << "the document migrated before it is rolled back with the step";
     EXPECT_EQ(Progresso(), 8);
     EXPECT_EQ(Texto(p.get(), "Marcados"), S("1;2;3;4;5;6;7;8;9"));
     EXPECT_EQ(Contar("FPRCFGFINANCEIRO"), 1) << "a configuration already there is kept as it is";
@@ -206,8 +210,9 @@ TEST_F(DbGarvetConversaoTest, AFailedStepKeepsEarlierStepsAndTheOldTablesAndResu
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_FALSE(QString::fromUtf8(log.readAll()).contains(S("conta padrão")));
 
-    // Once the payables are gone the next run starts at the failed step: nothing earlier is asked or done again.
-    Sql("delete from CONTAPAGAR");
+    // Once the document has its account the next run starts at the failed step: nothing earlier is asked or done
+    // again, and both documents come over.
+    Sql("update CONTAPAGAR set CODIGOCAIXAPLANO = 14 where NUMERODCTOCP = 'D1'");
     FMostrados.clear();
     auto de_novo = Conversao();
     const TnResultadoExecucao r2 = nExecutarProcesso(*de_novo, {.Interativo = false});
@@ -215,7 +220,51 @@ TEST_F(DbGarvetConversaoTest, AFailedStepKeepsEarlierStepsAndTheOldTablesAndResu
     EXPECT_TRUE(FMostrados.isEmpty());
     EXPECT_EQ(Contar("FPRCHEQUE"), 1);
     EXPECT_EQ(Contar("FPRCAIXA"), 1);
+    EXPECT_EQ(Contar("FPRCONTAPAGARCAB"), 2);
+    EXPECT_EQ(Contar("FPRCONTAPAGAR", "SALDOPAG = 30 and SITUACAOPAG = 1 and CODIGOCONTA = 14"), 1);
     EXPECT_TRUE(Existe("CAIXAPLANESCRITBACKUP"));
+}
+
+// Old payables with their payments and the old cash book: each document a payable of one instalment, settled by
+// its payments; each cash entry a transaction between its plan and its cash account, a payment when a payable's
+// payment was booked from it.
+TEST_F(DbGarvetConversaoTest, OldPayablesAndCashEntriesAreMigrated)
+{
+    Sql("insert into CONTAPAGAR (CODIGOESCRIT, CODIGOPESSOA, NUMERODCTOCP, VALORCP, DATAVCTOCP, CODIGOCAIXAPLANO) "
+        "values (1, 3, 'D1', 100.00, ?, 14)",
+        {QDate(2024, 1, 20)});
+    Sql("insert into CONTAPAGA (CODIGOESCRIT, CODIGOPESSOA, NUMERODCTOCP, SEQCP, DATAPGTOCP, VALORPGTOCP, "
+        "JUROPGTOCP, CODIGOCAIXACONTA, CODIGOCAIXAPLANOCP, CHAVERELACCAIXA) values (1, 3, 'D1', 1, ?, 60.00, 1.00, 1, "
+        "14, 'CX0001000007')",
+        {QDate(2024, 1, 25)});
+    Sql("insert into CAIXA (CODIGOESCRIT, SEQLCTO, DATALCTO, CODIGOCAIXACONTA, CODIGOCAIXAPLANO, VALORLCTO) values "
+        "(1, 7, ?, 1, 14, 61.00)",
+        {QDate(2024, 1, 25)});
+    Sql("insert into CAIXA (CODIGOESCRIT, SEQLCTO, DATALCTO, CODIGOCLIENTE, CODIGOCAIXACONTA, CODIGOCAIXAPLANO, "
+        "VALORLCTO) values (1, 8, ?, 5, 1, 13, 40.00)",
+        {QDate(2024, 1, 26)});
+    ResponderDialogos();
+    auto p = Conversao();
+    const TnResultadoExecucao r = nExecutarProcesso(*p, {.Interativo = false});
+    ASSERT_TRUE(r.Ok()) << r.Mensagem.toStdString() << p->GetMsgTreeLista()->Texto().toStdString();
+
+    EXPECT_EQ(Valor("FPRCONTAPAGARCAB", "DESCRTIPODOCCAB").toString(), S("D1"));
+    EXPECT_EQ(Valor("FPRCONTAPAGARCAB", "CODIGOPESSOAFIN").toInt(), 3);
+    EXPECT_EQ(Valor("FPRCONTAPAGARCAB", "SITUACAOPAG").toInt(), 2);
+    EXPECT_EQ(Valor("FPRCONTAPAGAR", "SALDOPAG").toString(), S("40.00"));
+    EXPECT_EQ(Valor("FPRCONTAPAGAR", "DATAVENCIMENTOPAG").toDate(), QDate(2024, 1, 20));
+    EXPECT_EQ(Valor("FPRCONTAPAGARBAIXA", "VALORJUROBAIXA").toString(), S("1.00"));
+
+    EXPECT_EQ(Contar("FPRACERTO", "CODIGOESCRIT = 1 and ORIGEMDADO = 3"), 2);
+    EXPECT_EQ(Valor("FPRACERTO", "FINALIDADEACERTO", "DATAACERTO = ?", {QDate(2024, 1, 25)}).toInt(), 2);
+    EXPECT_EQ(Valor("FPRACERTO", "FINALIDADEACERTO", "DATAACERTO = ?", {QDate(2024, 1, 26)}).toInt(), 1);
+    // The cash account's day totals: the payment leaves it, the receipt comes into it.
+    EXPECT_EQ(
+        Valor("FPRCONTASALDO", "VALORCRED", "CODIGOCONTA = 11 and DATACAIXA = ?", {QDate(2024, 1, 25)}).toString(),
+        S("61.00"));
+    EXPECT_EQ(Valor("FPRCONTASALDO", "VALORDEB", "CODIGOCONTA = 11 and DATACAIXA = ?", {QDate(2024, 1, 26)}).toString(),
+              S("40.00"));
+    EXPECT_EQ(Contar("FPRCAIXA", "CODIGOESCRIT = 1"), 5); // the opening balance and two entries per transaction
 }
 
 TEST_F(DbGarvetConversaoTest, AResumedRunAsksTheOfficeOfEachBankAccountAgain)

@@ -26,7 +26,8 @@ QStringList ClassesDoModulo()
 
 TEST(ModuloGarvet, RegistersItsClassesOnceAndCreatesThemByNameInAnyCase)
 {
-    // The module's 22 classes: browses, entities, processes and the forms of its dialogs.
+    // The module's 24 classes: browses, entities, processes, the forms of its dialogs and the conversion's two
+    // migrations.
     const QStringList esperadas = {S("TKalvoDCCFGNFSE"),
                                    S("TKalvoDCCaixaConta"),
                                    S("TKalvoDCCfgEscritorio"),
@@ -48,7 +49,9 @@ TEST(ModuloGarvet, RegistersItsClassesOnceAndCreatesThemByNameInAnyCase)
                                    S("TnDPDadosBancariosCaixaConta"),
                                    S("TnFrmDPDadosBancariosCaixaConta"),
                                    S("TnDPDadosBancariosPessoaContaBanc"),
-                                   S("TnFrmDPDadosBancariosPessoaContaBanc")};
+                                   S("TnFrmDPDadosBancariosPessoaContaBanc"),
+                                   S("TKalvoMigracaoContasPagar"),
+                                   S("TKalvoMigracaoFpr")};
     const QStringList registradas = ClassesDoModulo();
     for (const QString &c : esperadas) {
         SCOPED_TRACE(c.toStdString());

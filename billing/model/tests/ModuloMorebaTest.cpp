@@ -229,7 +229,8 @@ TEST(ModuloMoreba, RegistersItsClassesAndTheHooksOfHost7)
 
     EXPECT_EQ(FnDMSelecaoClass().Owner(7), kModulo);
     EXPECT_EQ(FOnGerarPrincActionMods().Owner(7), kModulo);
-    EXPECT_FALSE(FnDMSelecaoClass().Has(51));
+    // Entry 51 is the receivables library's, never billing's.
+    EXPECT_NE(FnDMSelecaoClass().Owner(51), kModulo);
     // The selection class is not a registered class.
     EXPECT_EQ(nFindClass(QStringLiteral("TKalvoDMSelecao")), nullptr);
 }

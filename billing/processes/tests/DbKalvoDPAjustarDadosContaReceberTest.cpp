@@ -139,12 +139,22 @@ TEST_F(DbAjustarDadosContaReceberTest, RefusalsAndABookingFailureWriteNothing)
     EXPECT_EQ(nDMSQLDataSet::PegarQtdRegistro(S("FPRACERTO"), QString(), QString()), 0);
 }
 
-TEST_F(DbAjustarDadosContaReceberTest, ThePayablesMigrationRerunRefusesWhileTheMigrationIsMissing)
+// The payables migration run again brings what is not in the financial payables yet, and only that.
+TEST_F(DbAjustarDadosContaReceberTest, ThePayablesMigrationRerunBringsEachOldPayableOnce)
 {
-    const TnResultadoExecucao r = Executar("TKalvoDPAjustarDadosContaPagarConv");
-    EXPECT_EQ(r.Status, TnStatusExecucao::Erro);
-    EXPECT_EQ(r.Mensagem, S("A migração de contas a pagar (TKalvoMigracaoContasPagar) não está disponível nesta "
-                            "instalação."));
+    Exec("insert into PESSOAFINANCEIRO (CODIGOPESSOAFIN, NOME, SEQUENCIA) values (77, 'Fornecedor', 0)");
+    Exec("insert into FPRCONTA (CODIGOCONTA, TIPOCONTA, CLASSIFCONTA, DESCRCONTA) values (88, 2, '4.1', 'Despesa')");
+    Exec("insert into CONTAPAGAR (CODIGOESCRIT, CODIGOPESSOA, NUMERODCTOCP, VALORCP, DATAVCTOCP, CODIGOCAIXAPLANO) "
+         "values (1, 77, 'F1', 45.00, ?, 88)",
+         {QDate(2024, 2, 10)});
+    for (int vez = 0; vez < 2; ++vez) {
+        const TnResultadoExecucao r = Executar("TKalvoDPAjustarDadosContaPagarConv");
+        ASSERT_TRUE(r.Ok()) << r.Mensagem.toStdString();
+        EXPECT_EQ(nDMSQLDataSet::PegarQtdRegistro(S("FPRCONTAPAGARCAB"), QString(), QString()), 1);
+        EXPECT_EQ(nDMSQLDataSet::PegarQtdRegistro(S("FPRCONTAPAGAR"), QString(),
+                                                  S("SALDOPAG = 45 and CODIGOPESSOAFIN = 77 and CODIGOCONTA = 88")),
+                  1);
+    }
 }
 
 } // namespace

@@ -11,13 +11,6 @@ namespace
 
 using namespace KalvoServicoVariavelTeste;
 
-// The financial receivables these audits read, made here while no module declares them (the columns the audits
-// and this fixture use).
-const std::pair<const char *, const char *> kTabelasExternas[] = {
-    {"FPRCONTARECEBER", "create table FPRCONTARECEBER (CODIGOESCRIT integer not null, CODIGORECEBER integer not null, "
-                        "CODIGOCONTA integer, DATALANCAMENTOREC date, primary key (CODIGOESCRIT, CODIGORECEBER))"},
-};
-
 class DbAuditoriaDadosTest : public DbServicoVariavelBase
 {
   protected:
@@ -65,9 +58,6 @@ class DbAuditoriaDadosTest : public DbServicoVariavelBase
     // One finding per audit; beside each, what the audit must pass over.
     void Plantar()
     {
-        for (const auto &[tabela, ddl] : kTabelasExternas)
-            if (!Con().Dialect().TableExists(Con(), S(tabela)))
-                Exec(ddl);
         Cliente(100, "Sem Vínculo");
         Cliente(101, "Completo");
         Exec("update PESSOAFINANCEIRO set CODIGOPESSOA = 7 where CODIGOPESSOAFIN = 101");
@@ -110,9 +100,10 @@ class DbAuditoriaDadosTest : public DbServicoVariavelBase
         Lcto(4, "50", false);
         Exec("insert into CONTARECEBERCTB (CODIGOESCRIT, NUMERODCTOCR, FPRCHAVELCTOCTB) values "
              "(1, 'R2', 1), (1, 'R2', 2), (1, 'R3', 3), (1, 'R3', 4)");
-        Exec("insert into FPRCONTARECEBER (CODIGOESCRIT, CODIGORECEBER, CODIGOCONTA, DATALANCAMENTOREC) values "
-             "(1, 70, 31, ?), (1, 71, 32, ?)",
-             {D(10, 1), D(10, 1)});
+        Exec("insert into FPRCONTARECEBER (CODIGOESCRIT, CODIGORECEBERCAB, CODIGORECEBER, CODIGOPESSOAFIN, "
+             "CODIGOCONTA, DATALANCAMENTOREC, DATAVENCIMENTOREC, VALORREC, SALDOREC, SITUACAOREC) values "
+             "(1, 1, 70, 100, 31, ?, ?, 10, 10, 1), (1, 1, 71, 101, 32, ?, ?, 10, 10, 1)",
+             {D(10, 1), D(10, 2), D(10, 1), D(10, 2)});
         Exec("insert into TABELACTBFINCAIXAPLANO (CODIGOESCRIT, CODIGOTABCTBFIN, CODIGOCAIXAPLANO) values (1, 1, 32)");
 
         // Payables: 5 of the unlinked person on account 31 (no table), unbalanced; 6 complete.

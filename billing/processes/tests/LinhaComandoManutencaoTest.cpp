@@ -76,8 +76,8 @@ TEST(LinhaComandoManutencao, TheUtilitiesAndTheAuditRunWithoutAWindow)
     EXPECT_EQ(r.rc, 0) << r.err.toStdString();
     EXPECT_EQ(primeira(r), S("1\t0\tNão existem recebimentos não integrados realizados a partir da data informada."));
     r = rodar("TKalvoDPAjustarDadosContaPagarConv", {});
-    EXPECT_EQ(r.rc, 1);
-    EXPECT_TRUE(r.err.contains(S("TKalvoMigracaoContasPagar"))) << r.err.toStdString();
+    EXPECT_EQ(r.rc, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(S("5\t0\tConcluído."))) << r.out.toStdString();
 
     r = rodar("TKalvoDPGerarCodigoTributMunicRps",
               {S("pCodigoEscrit=1"), S("pDataIni=01/01/2024"), S("pDataFim=31/01/2024"), S("pSerieNS=A"),

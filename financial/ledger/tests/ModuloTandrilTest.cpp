@@ -184,11 +184,27 @@ TEST(ModuloTandril, EachBranchMeetingTheHostMakesOneAction)
 
 TEST(ModuloLusend, RegistersTheTransactionEntitiesAndHost51sSelectionAndRights)
 {
-    EXPECT_EQ(ClassesDoModulo("Lusend"),
-              Lista({"TnFprDMFprExtrato", "TnFprDMFPRContaReceberBaixa", "TnFprDMChequeDetalhe", "TnFprDMFPRCONTASALDO",
-                     "TnFprDMFprAcerto", "TnFprDMFPRACERTOCH", "TnFprDMFPRACERTOCP", "TnFprDMFPRACERTOCR",
-                     "TnFprDMFPRACERTOCX", "TnFprDMFPRCAIXA", "TnFprDMFPRCAIXACUSTO", "TnFprDMFprAcertoCxTT",
-                     "TnFprDMFprAcertoRemessa", "TnFprDMFPRACERTOTT"}));
+    EXPECT_EQ(ClassesDoModulo("Lusend"), Lista({"TnFprDMFprExtrato",
+                                                "TnFprDMFPRContaReceberBaixa",
+                                                "TnFprDMChequeDetalhe",
+                                                "TnFprDMFPRCONTASALDO",
+                                                "TnFprDMFprAcerto",
+                                                "TnFprDMFPRACERTOCH",
+                                                "TnFprDMFPRACERTOCP",
+                                                "TnFprDMFPRACERTOCR",
+                                                "TnFprDMFPRACERTOCX",
+                                                "TnFprDMFPRCAIXA",
+                                                "TnFprDMFPRCAIXACUSTO",
+                                                "TnFprDMFprAcertoCxTT",
+                                                "TnFprDMFprAcertoRemessa",
+                                                "TnFprDMFPRACERTOTT",
+                                                "TnFprDMFprContaReceberCab",
+                                                "TnFprDMFprContaReceber",
+                                                "TnFprDCFprContaReceberCab",
+                                                "TnFprDMFPRCONTARECEBERFIADOR",
+                                                "TnFprDCFPRCONTARECEBERFIADOR",
+                                                "TnFprDPNegociacao",
+                                                "TnFprDPConsultaNegociacao"}));
     EXPECT_EQ(FnDMSelecaoClass().Owner(51), QStringLiteral("Lusend"));
     EXPECT_EQ(FOnGerarPrincActionMods().Owner(51), QStringLiteral("Lusend"));
 
@@ -197,9 +213,18 @@ TEST(ModuloLusend, RegistersTheTransactionEntitiesAndHost51sSelectionAndRights)
         EXPECT_TRUE(Acoes(qPrintable(c), 7).isEmpty());
         const QList<Acao> acoes = Acoes(qPrintable(c), 51);
         ASSERT_EQ(acoes.size(), 1);
-        EXPECT_FALSE(acoes[0].criarMenu);
-        EXPECT_FALSE(acoes[0].controlaDireito);
+        // The receivable is the one item of host 51's menu, under the user's rights; the guarantors' browse is
+        // under them too, without an item.
+        const bool receber =
+            c == QStringLiteral("TnFprDMFprContaReceberCab") || c == QStringLiteral("TnFprDPConsultaNegociacao");
+        EXPECT_EQ(acoes[0].criarMenu, receber);
+        EXPECT_EQ(acoes[0].controlaDireito, receber || c == QStringLiteral("TnFprDCFPRCONTARECEBERFIADOR") ||
+                                                c == QStringLiteral("TnFprDPNegociacao"));
     }
+    const QList<Acao> receber = Acoes("TnFprDMFprContaReceberCab", 51);
+    EXPECT_EQ(receber[0].categoria, QStringLiteral("02 Movimentos"));
+    EXPECT_EQ(receber[0].caption, QStringLiteral("Contas a Receber"));
+    EXPECT_EQ(receber[0].index, 35);
     const QList<Acao> extrato = Acoes("TnFprDMFprExtrato", 51);
     EXPECT_EQ(extrato[0].categoria, QStringLiteral("01 Cadastros\\040 Tabelas"));
     EXPECT_EQ(extrato[0].index, 100);

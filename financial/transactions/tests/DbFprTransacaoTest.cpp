@@ -198,6 +198,11 @@ TEST_F(DbFprTransacaoTest, RefusedTransactionsWriteNothing)
 
 TEST_F(DbFprTransacaoTest, RefusedDeletionsKeepTheTransaction)
 {
+    // Receivable instalment 7 of header 3, open at 100.00.
+    Nutildb::ExecutarSQLDireto(S("insert into FPRCONTARECEBER (CODIGOESCRIT, CODIGORECEBERCAB, CODIGORECEBER, "
+                                 "CODIGOPESSOAFIN, PARCELAREC, DATALANCAMENTOREC, DATAVENCIMENTOREC, VALORREC, "
+                                 "SALDOREC, CODIGOCONTA, SITUACAOREC) values (1, 3, 7, 5, 1, ?, ?, 100, 100, 20, 1)"),
+                               {Dia(1), Dia(10)});
     TTransacao t;
     Nova(t, 1, 20, 10, "50.00", Dia(10));
     t.Origem[0]->Titulo = TTitulo{S("7"), {}, {}, {}, 3, 7};

@@ -13,7 +13,7 @@ class LusendCarregado : public ::testing::Environment
     {
         ASSERT_TRUE(TnModuleLoader::CarregarModulos(
             QStringLiteral(KALVO_BIN_DIR),
-            {QStringLiteral("Tandril"), QStringLiteral("Lusend"), QStringLiteral("Garvet")}));
+            {QStringLiteral("Tandril"), QStringLiteral("Lusend"), QStringLiteral("Moreba"), QStringLiteral("Garvet")}));
     }
     void TearDown() override
     {

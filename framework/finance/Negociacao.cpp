@@ -1,0 +1,334 @@
+#include "framework/finance/Negociacao.h"
+
+#include "framework/core/Exceptions.h"
+#include "framework/core/Literal.h"
+#include "framework/core/Nutil.h"
+#include "framework/data/Connection.h"
+#include "framework/data/Nutildb.h"
+#include "framework/data/SQLDataSet.h"
+#include "framework/finance/FprMensagens.h"
+#include "framework/finance/TitulosPagar.h"
+
+#include <QDateTime>
+#include <QSet>
+
+namespace nFprNegociacao
+{
+
+namespace
+{
+
+Decimal R(const Decimal &v)
+{
+    return Nutil::RoundValor(v, 2);
+}
+
+QVariant Dec(const Decimal &v)
+{
+    return QVariant::fromValue(v);
+}
+
+int Inteiro(const QVariant &v)
+{
+    return nValor::IsNull(v) ? 0 : nValor::AsInteger(v, L("código"));
+}
+
+Decimal DecimalOuZero(const QVariant &v)
+{
+    return nValor::IsNull(v) ? Decimal() : nValor::AsDecimal(v, L("valor"));
+}
+
+} // namespace
+
+Decimal CalcularJuro(const QDate &dataNegociacao, const QDate &vencimento, const Decimal &base,
+                     const Decimal &taxaMensal)
+{
+    if (!dataNegociacao.isValid() || !vencimento.isValid() || taxaMensal <= Decimal())
+        return Decimal();
+    const qint64 dias = vencimento.daysTo(dataNegociacao);
+    if (dias <= 0)
+        return Decimal();
+    return (base * taxaMensal * Decimal(static_cast<int>(dias))).Div(Decimal(3000), 10);
+}
+
+void TnTitulo::Calcular(const QDate &dataNegociacao)
+{
+    const Decimal base = R(Nominal) + R(Multa);
+    Juro = R(CalcularJuro(dataNegociacao, Vencimento, base, TaxaJuro));
+    Total = R(base + Juro) - R(Desconto);
+}
+
+Decimal TnNegociacao::TotalEntrada() const
+{
+    Decimal t;
+    for (const TnTitulo &x : Entrada)
+        t += x.Total;
+    return t;
+}
+
+Decimal TnNegociacao::TotalSaida() const
+{
+    Decimal t;
+    for (const TnParcelaNova &x : Saida)
+        t += x.Total();
+    return t;
+}
+
+void TnNegociacao::GerarParcelamento()
+{
+    Saida.clear();
+    const auto parcelas =
+        nFprParcelamento::Gerar(TotalEntrada(), Parcelas, PrimeiroVencimento, TipoVencimento, Prazo, DataAcerto);
+    for (const nFprParcelamento::TnParcela &p : parcelas) {
+        TnParcelaNova n;
+        n.Parcela = p;
+        // Interest runs from the negotiation to each due date.
+        n.Juro = R(CalcularJuro(p.Vencimento, DataAcerto, p.Valor, TaxaJuro));
+        n.Tarifa = R(Tarifa);
+        Saida << n;
+    }
+}
+
+QList<TnTitulo> TitulosAbertos(int escrit, int pessoa)
+{
+    QList<TnTitulo> out;
+    auto q = Nutildb::AbrirSQL(L("select CODIGORECEBERCAB, CODIGORECEBER, DATAVENCIMENTOREC, SALDOREC, CODIGOCONTA "
+                                 "from FPRCONTARECEBER where CODIGOESCRIT = ? and CODIGOPESSOAFIN = ? and SALDOREC > 0 "
+                                 "and SITUACAOREC in (1, 2) order by DATAVENCIMENTOREC, CODIGORECEBER"),
+                               {escrit, pessoa});
+    for (q->First(); !q->Eof(); q->Next()) {
+        TnTitulo t;
+        t.CodigoReceberCab = q->Fields(0)->AsInteger();
+        t.CodigoReceber = q->Fields(1)->AsInteger();
+        t.Vencimento = q->Fields(2)->AsDate();
+        t.Nominal = q->Fields(3)->AsDecimal();
+        t.Total = t.Nominal;
+        t.CodigoConta = q->Fields(4)->AsInteger();
+        out << t;
+    }
+    return out;
+}
+
+int Salvar(TnNegociacao &n)
+{
+    if (n.Entrada.isEmpty())
+        throw EnException(TFprMensagens::NegociacaoSemTitulos());
+    // Each total follows its charges (a fine changed without a new calculation) and is never below 0; a plan made
+    // from other totals is made again.
+    const Decimal antes = n.TotalEntrada();
+    for (TnTitulo &t : n.Entrada) {
+        t.Calcular(n.DataAcerto);
+        if (t.Total < Decimal())
+            throw EnException(TFprMensagens::NegociacaoTotalNegativo(t.CodigoReceber));
+    }
+    if (n.TotalEntrada() != antes)
+        n.Saida.clear();
+    const QVariant inicio = nDMSQLDataSet::PegarValorCampo(L("FPRCFGFINANCEIRO"), L("DATAINICIOUTILFPR"),
+                                                           L("CODIGOESCRIT = ?"), {n.CodigoEscrit});
+    if (!nValor::IsNull(inicio) && nValor::AsDate(inicio, L("DATAINICIOUTILFPR")) > n.DataAcerto)
+        throw EnException(
+            TFprMensagens::DataMenorQueInicialControleCaixa(nValor::AsDate(inicio, L("DATAINICIOUTILFPR"))));
+    if (!nDMSQLDataSet::PegarTemRegistro(L("PESSOAFINANCEIRO"), L("CODIGOPESSOAFIN = ?"), {n.CodigoPessoaFin}))
+        throw EnException(TFprMensagens::ClienteFornecedorNaoLocalizada());
+    if (n.CodigoConta <= 0)
+        n.CodigoConta = n.Entrada.first().CodigoConta;
+    const QVariant tipoConta =
+        nDMSQLDataSet::PegarValorCampo(L("FPRCONTA"), L("TIPOCONTA"), L("CODIGOCONTA = ?"), {n.CodigoConta});
+    if (nValor::IsNull(tipoConta))
+        throw EnException(TFprMensagens::ContaNaoLocalizada());
+    if (Inteiro(tipoConta) != 2)
+        throw EnException(TFprMensagens::ContaAnalitica());
+    if (n.Saida.isEmpty())
+        n.GerarParcelamento();
+    Decimal nominal;
+    for (const TnParcelaNova &p : n.Saida)
+        nominal += p.Parcela.Valor;
+    if (nominal != n.TotalEntrada())
+        throw EnException(TFprMensagens::NegociacaoTotalDiferente(n.TotalEntrada(), nominal));
+
+    TnDMConexao &con = nDMConexao();
+    TnTransacao tr(con);
+    // The origins are checked again inside the write: a title received or negotiated meanwhile is refused.
+    QSet<int> vistos;
+    for (const TnTitulo &t : n.Entrada) {
+        const QVariant linha =
+            nDMSQLDataSet::PegarValorCampo(L("FPRCONTARECEBER"), L("SITUACAOREC, SALDOREC, CODIGOPESSOAFIN"),
+                                           L("CODIGOESCRIT = ? and CODIGORECEBERCAB = ? and CODIGORECEBER = ?"),
+                                           {n.CodigoEscrit, t.CodigoReceberCab, t.CodigoReceber}, &con);
+        if (nValor::IsNull(linha))
+            throw EnException(TFprMensagens::TituloNaoLocalizado(t.CodigoReceber));
+        const QVariantList l = linha.toList();
+        const int situacao = Inteiro(l.value(0));
+        if ((situacao != 1 && situacao != 2) || DecimalOuZero(l.value(1)) <= Decimal() ||
+            Inteiro(l.value(2)) != n.CodigoPessoaFin || vistos.contains(t.CodigoReceber))
+            throw EnException(TFprMensagens::TituloNaoNegociavel(t.CodigoReceber));
+        vistos.insert(t.CodigoReceber);
+    }
+    const QDateTime agora = QDateTime::currentDateTime();
+    const Decimal total = n.TotalSaida();
+    n.CodigoAcerto = static_cast<int>(nDMSQLDataSet::nProximoCodigoSeguro(
+        L("FPRACERTO"), L("CODIGOACERTO"), L("CODIGOESCRIT = ?"), {n.CodigoEscrit}, [&](qint64 codigo) {
+            Nutildb::ExecutarSQLDireto(L("insert into FPRACERTO (CODIGOESCRIT, CODIGOACERTO, DATAACERTO, TIPOACERTO, "
+                                         "FINALIDADEACERTO, VALORACERTO, TEMEXTORNO, CODIGOUSUARIO, "
+                                         "DATAHORAALTERACAO, ORIGEMDADO) values (?, ?, ?, 2, 1, ?, 0, ?, ?, 2)"),
+                                       {n.CodigoEscrit, codigo, n.DataAcerto, Dec(total),
+                                        con.CodigoUsuario() > 0 ? QVariant(con.CodigoUsuario()) : QVariant(), agora});
+        }));
+    // The new receivable, negotiated in origin, holding the plan.
+    n.CodigoReceberCab = static_cast<int>(nDMSQLDataSet::nProximoCodigoSeguro(
+        L("FPRCONTARECEBERCAB"), L("CODIGORECEBERCAB"), L("CODIGOESCRIT = ?"), {n.CodigoEscrit}, [&](qint64 codigo) {
+            Nutildb::ExecutarSQLDireto(
+                L("insert into FPRCONTARECEBERCAB (CODIGOESCRIT, CODIGORECEBERCAB, CODIGOPESSOAFIN, "
+                  "DATALANCAMENTORECCAB, DATAENTRADARECCAB, TIPODOCCAB, CODIGOEMPRESACFGBOLETO, CODIGOCONTA, "
+                  "HISTORICOCAIXACAB, ORIGEMREC, TIPOVENCTOCAB, DIASVENCTOCAB, PARCELASCAB, DATAVENCTORECCAB, "
+                  "VALORRECCAB) values (?, ?, ?, ?, ?, 1, ?, ?, ?, 2, ?, ?, ?, ?, ?)"),
+                {n.CodigoEscrit, codigo, n.CodigoPessoaFin, n.DataAcerto, n.DataAcerto,
+                 n.ConfigBoleto > 0 ? QVariant(n.ConfigBoleto) : QVariant(), n.CodigoConta, n.Complemento.left(300),
+                 n.TipoVencimento, n.Prazo, n.Saida.size(), n.Saida.first().Parcela.Vencimento, Dec(total)});
+        }));
+    TnDadosParcelas dados;
+    dados.CodigoEscrit = n.CodigoEscrit;
+    dados.CodigoCab = n.CodigoReceberCab;
+    dados.CodigoConta = n.CodigoConta;
+    dados.CodigoPessoaFin = n.CodigoPessoaFin;
+    dados.Documento = L("NEG %1").arg(n.CodigoAcerto);
+    dados.Historico = n.Complemento;
+    dados.Origem = 2;
+    QList<nFprParcelamento::TnParcela> parcelas;
+    for (const TnParcelaNova &p : n.Saida) {
+        nFprParcelamento::TnParcela x = p.Parcela;
+        x.Lancamento = n.DataAcerto;
+        x.Valor = p.Total(); // the plan's interest is part of what the client owes
+        parcelas << x;
+    }
+    const QList<qint64> codigos = nFprContaReceber::GravarParcelas(con, dados, parcelas);
+    for (int i = 0; i < codigos.size(); ++i) {
+        if (n.Saida.at(i).Tarifa != Decimal())
+            Nutildb::ExecutarSQLDireto(L("update FPRCONTARECEBER set TARIFAREC = ? where CODIGOESCRIT = ? and "
+                                         "CODIGORECEBER = ?"),
+                                       {Dec(n.Saida.at(i).Tarifa), n.CodigoEscrit, codigos.at(i)});
+        Nutildb::ExecutarSQLDireto(L("insert into FPRACERTOCR (CODIGOESCRIT, CODIGOACERTO, CODIGORECEBERCAB, "
+                                     "CODIGORECEBER, OPERACAOACERTO) values (?, ?, ?, ?, 2)"),
+                                   {n.CodigoEscrit, n.CodigoAcerto, n.CodigoReceberCab, codigos.at(i)});
+    }
+    // The origins are negotiated: their balance stays, to be given back if the negotiation is undone.
+    for (const TnTitulo &t : n.Entrada) {
+        Nutildb::ExecutarSQLDireto(L("update FPRCONTARECEBER set SITUACAOREC = 4 where CODIGOESCRIT = ? and "
+                                     "CODIGORECEBERCAB = ? and CODIGORECEBER = ?"),
+                                   {n.CodigoEscrit, t.CodigoReceberCab, t.CodigoReceber});
+        Nutildb::ExecutarSQLDireto(L("insert into FPRACERTOCR (CODIGOESCRIT, CODIGOACERTO, CODIGORECEBERCAB, "
+                                     "CODIGORECEBER, OPERACAOACERTO) values (?, ?, ?, ?, 1)"),
+                                   {n.CodigoEscrit, n.CodigoAcerto, t.CodigoReceberCab, t.CodigoReceber});
+    }
+    Nutildb::ExecutarSQLDireto(
+        L("insert into FPRACERTONEGOCIACAO (CODIGOESCRIT, CODIGOACERTO, CODIGORECEBERCAB, CODIGOPESSOAFIN, "
+          "CODIGOCONTA, CODIGOHISTCTB, COMPLEMENTO, PARCELAS, VALORNEGOCIACAO, DATAVENCTO, TIPOVENCTO, DIASVENCTO, "
+          "TAXAJURO, TARIFA, CODIGOEMPRESACFGBOLETO) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        {n.CodigoEscrit, n.CodigoAcerto, n.CodigoReceberCab, n.CodigoPessoaFin, n.CodigoConta,
+         n.CodigoHistorico > 0 ? QVariant(n.CodigoHistorico) : QVariant(), n.Complemento.left(300), n.Saida.size(),
+         Dec(n.TotalEntrada()), n.PrimeiroVencimento, n.TipoVencimento, n.Prazo, Dec(n.TaxaJuro), Dec(n.Tarifa),
+         n.ConfigBoleto > 0 ? QVariant(n.ConfigBoleto) : QVariant()});
+    tr.Commit();
+    return n.CodigoAcerto;
+}
+
+void Excluir(int escrit, int acerto)
+{
+    const QVariant tipo = nDMSQLDataSet::PegarValorCampo(L("FPRACERTO"), L("TIPOACERTO"),
+                                                         L("CODIGOESCRIT = ? and CODIGOACERTO = ?"), {escrit, acerto});
+    if (nValor::IsNull(tipo))
+        throw EnException(TFprMensagens::NegociacaoNaoLocalizada());
+    if (Inteiro(tipo) != 2)
+        throw EnException(TFprMensagens::NaoEhNegociacao());
+    TnDMConexao &con = nDMConexao();
+    TnTransacao tr(con);
+    const int cab =
+        Inteiro(nDMSQLDataSet::PegarValorCampo(L("FPRACERTONEGOCIACAO"), L("CODIGORECEBERCAB"),
+                                               L("CODIGOESCRIT = ? and CODIGOACERTO = ?"), {escrit, acerto}, &con));
+    if (nDMSQLDataSet::PegarTemRegistro(
+            L("FPRCONTARECEBERBAIXA"),
+            L("CODIGOESCRIT = ? and exists (select 1 from FPRACERTOCR L where L.CODIGOESCRIT = "
+              "FPRCONTARECEBERBAIXA.CODIGOESCRIT and L.CODIGORECEBERCAB = FPRCONTARECEBERBAIXA.CODIGORECEBERCAB and "
+              "L.CODIGORECEBER = FPRCONTARECEBERBAIXA.CODIGORECEBER and L.CODIGOACERTO = ? and L.OPERACAOACERTO = 2)"),
+            {escrit, acerto}, &con) ||
+        nDMSQLDataSet::PegarTemRegistro(L("FPRACERTOCR"),
+                                        L("CODIGOESCRIT = ? and CODIGOACERTO <> ? and CODIGORECEBERCAB = ?"),
+                                        {escrit, acerto, cab}, &con))
+        throw EnException(TFprMensagens::NegociacaoComRecebimento());
+    // The origins open again, partly received when they had been.
+    Nutildb::ExecutarSQLDireto(
+        L("update FPRCONTARECEBER set SITUACAOREC = case when SALDOREC >= VALORREC then 1 else 2 end where "
+          "CODIGOESCRIT = ? and SITUACAOREC = 4 and exists (select 1 from FPRACERTOCR L where L.CODIGOESCRIT = "
+          "FPRCONTARECEBER.CODIGOESCRIT and L.CODIGORECEBERCAB = FPRCONTARECEBER.CODIGORECEBERCAB and "
+          "L.CODIGORECEBER = FPRCONTARECEBER.CODIGORECEBER and L.CODIGOACERTO = ? and L.OPERACAOACERTO = 1)"),
+        {escrit, acerto});
+    if (cab > 0)
+        for (const char *tabela : {"FPRCONTARECEBER", "FPRCONTARECEBERFIADOR", "FPRCONTARECEBERCAB"})
+            Nutildb::ExecutarSQLDireto(
+                L("delete from %1 where CODIGOESCRIT = ? and CODIGORECEBERCAB = ?").arg(L(tabela)), {escrit, cab});
+    for (const char *tabela : {"FPRACERTOCR", "FPRACERTONEGOCIACAO", "FPRACERTO"})
+        Nutildb::ExecutarSQLDireto(L("delete from %1 where CODIGOESCRIT = ? and CODIGOACERTO = ?").arg(L(tabela)),
+                                   {escrit, acerto});
+    tr.Commit();
+}
+
+bool Carregar(int escrit, int acerto, TnNegociacao &n)
+{
+    n = TnNegociacao();
+    const QVariant cab = nDMSQLDataSet::PegarValorCampo(
+        L("FPRACERTONEGOCIACAO"),
+        L("CODIGORECEBERCAB, CODIGOPESSOAFIN, CODIGOCONTA, COMPLEMENTO, PARCELAS, DATAVENCTO, TIPOVENCTO, DIASVENCTO, "
+          "TAXAJURO, TARIFA, CODIGOEMPRESACFGBOLETO, CODIGOHISTCTB"),
+        L("CODIGOESCRIT = ? and CODIGOACERTO = ?"), {escrit, acerto});
+    const QVariant data =
+        nDMSQLDataSet::PegarValorCampo(L("FPRACERTO"), L("DATAACERTO"),
+                                       L("CODIGOESCRIT = ? and CODIGOACERTO = ? and TIPOACERTO = 2"), {escrit, acerto});
+    if (nValor::IsNull(cab) || nValor::IsNull(data))
+        return false;
+    const QVariantList l = cab.toList();
+    n.CodigoEscrit = escrit;
+    n.CodigoAcerto = acerto;
+    n.DataAcerto = nValor::AsDate(data, L("DATAACERTO"));
+    n.CodigoReceberCab = Inteiro(l.value(0));
+    n.CodigoPessoaFin = Inteiro(l.value(1));
+    n.CodigoConta = Inteiro(l.value(2));
+    n.Complemento = nValor::AsString(l.value(3));
+    n.Parcelas = Inteiro(l.value(4));
+    n.PrimeiroVencimento = nValor::IsNull(l.value(5)) ? QDate() : nValor::AsDate(l.value(5), L("DATAVENCTO"));
+    n.TipoVencimento = Inteiro(l.value(6));
+    n.Prazo = Inteiro(l.value(7));
+    n.TaxaJuro = DecimalOuZero(l.value(8));
+    n.Tarifa = DecimalOuZero(l.value(9));
+    n.ConfigBoleto = Inteiro(l.value(10));
+    n.CodigoHistorico = Inteiro(l.value(11));
+    auto q = Nutildb::AbrirSQL(
+        L("select L.OPERACAOACERTO, R.CODIGORECEBERCAB, R.CODIGORECEBER, R.DATAVENCIMENTOREC, R.SALDOREC, "
+          "R.NOMINALREC, R.CODIGOCONTA, R.PARCELAREC, R.DATALANCAMENTOREC, R.TARIFAREC from FPRACERTOCR L join "
+          "FPRCONTARECEBER R on R.CODIGOESCRIT = L.CODIGOESCRIT and R.CODIGORECEBERCAB = L.CODIGORECEBERCAB and "
+          "R.CODIGORECEBER = L.CODIGORECEBER where L.CODIGOESCRIT = ? and L.CODIGOACERTO = ? order by "
+          "L.OPERACAOACERTO, R.DATAVENCIMENTOREC, R.CODIGORECEBER"),
+        {escrit, acerto});
+    for (q->First(); !q->Eof(); q->Next()) {
+        if (q->Fields(0)->AsInteger() == 1) {
+            TnTitulo t;
+            t.CodigoReceberCab = q->Fields(1)->AsInteger();
+            t.CodigoReceber = q->Fields(2)->AsInteger();
+            t.Vencimento = q->Fields(3)->AsDate();
+            t.Nominal = q->Fields(4)->AsDecimal();
+            t.Total = t.Nominal;
+            t.CodigoConta = q->Fields(6)->AsInteger();
+            n.Entrada << t;
+        } else {
+            TnParcelaNova p;
+            p.Parcela.Parcela = q->Fields(7)->AsInteger();
+            p.Parcela.Lancamento = q->Fields(8)->AsDate();
+            p.Parcela.Vencimento = q->Fields(3)->AsDate();
+            p.Parcela.Valor = q->Fields(5)->AsDecimal();
+            p.Tarifa = DecimalOuZero(q->Fields(9)->Value());
+            n.Saida << p;
+        }
+    }
+    return true;
+}
+
+} // namespace nFprNegociacao

@@ -1,0 +1,101 @@
+// Receivables: the header an office enters for a client's document, its instalments (the titles the client pays)
+// and the promissory notes of its instalments. Settlements and guarantors are declared with the transaction tables.
+#include "framework/core/Literal.h"
+#include "framework/data/Schema.h"
+
+namespace
+{
+
+// clang-format off
+// TIPOVENCTOCAB 0 fixed date, 1 variable day, 2 cash; TIPODOCCAB 1 duplicata, 2 cheque, 3 promissory note, 4 receipt,
+// 99 other; ORIGEMREC 0 none, 1 typed, 2 negotiated.
+TnTableDeclarer gFprContaReceberCab([] {
+    return TnTableDef(L("FPRCONTARECEBERCAB"))
+        .Integer(L("CODIGOESCRIT"), true)
+        .Integer(L("CODIGORECEBERCAB"), true)
+        .Integer(L("CODIGOPESSOAFIN"), true)
+        .Date(L("DATALANCAMENTORECCAB"), true)
+        .Date(L("DATAENTRADARECCAB"))
+        .Integer(L("NUMERONF"))
+        .String(L("SERIENF"), 3)
+        .String(L("ESPECIENF"), 4)
+        .String(L("CHAVENFECAB"), 50)
+        .SmallInt(L("TIPODOCCAB"))
+        .String(L("DESCRTIPODOCCAB"), 100)
+        .Integer(L("CODIGOEMPRESACFGBOLETO"))
+        .Integer(L("CODIGOCONTA"), true)
+        .String(L("HISTORICOCAIXACAB"), 300)
+        .SmallInt(L("ORIGEMREC"))
+        .Integer(L("TIPOVENCTOCAB"), true)
+        .SmallInt(L("DIASVENCTOCAB"))
+        .SmallInt(L("PARCELASCAB"), true)
+        .Date(L("DATAVENCTORECCAB"), true)
+        .Numeric(L("VALORRECCAB"), 18, 2, true)
+        .Key({L("CODIGOESCRIT"), L("CODIGORECEBERCAB")});
+});
+
+// CODIGORECEBER is numbered within the office, across its receivables. SITUACAOREC 0 open rental title, 1 open,
+// 2 partly received, 3 received, 4 negotiated, 5 cancelled.
+TnTableDeclarer gFprContaReceber([] {
+    return TnTableDef(L("FPRCONTARECEBER"))
+        .Integer(L("CODIGOESCRIT"), true)
+        .Integer(L("CODIGORECEBERCAB"), true)
+        .Integer(L("CODIGORECEBER"), true)
+        .String(L("DOCUMENTOREC"), 20)
+        .Integer(L("CODIGOPESSOAFIN"), true)
+        .SmallInt(L("PARCELAREC"))
+        .Date(L("DATALANCAMENTOREC"), true)
+        .Date(L("DATAVENCIMENTOREC"), true)
+        .Numeric(L("VALORREC"), 18, 2, true)
+        .Numeric(L("SALDOREC"), 18, 2, true)
+        .Integer(L("CODIGOCONTA"), true)
+        .SmallInt(L("SITUACAOREC"), true)
+        .String(L("HISTORICOREC"), 100)
+        .Numeric(L("NOMINALREC"), 18, 2)
+        .Numeric(L("JUROREC"), 18, 2)
+        .Numeric(L("MULTAREC"), 18, 2)
+        .Numeric(L("DESCONTOREC"), 18, 2)
+        .Numeric(L("TARIFAREC"), 18, 2)
+        .SmallInt(L("ORIGEMREC"))
+        .Integer(L("CODIGOBOLETO"))
+        .Integer(L("CODIGONOTAPROMISSORIA"))
+        .Key({L("CODIGOESCRIT"), L("CODIGORECEBERCAB"), L("CODIGORECEBER")})
+        .Index(L("IXFPRCONTARECEBERCODIGO"), {L("CODIGOESCRIT"), L("CODIGORECEBER")}, true);
+});
+// The promissory note of an instalment of a receivable of document type 3, numbered by the instalment.
+TnTableDeclarer gNotaPromissoria([] {
+    return TnTableDef(L("NOTAPROMISSORIA"))
+        .Integer(L("CODIGOESCRIT"), true)
+        .Integer(L("CODIGONOTAPROMISSORIA"), true)
+        .Numeric(L("VALORPROMISSORIA"), 18, 2, true)
+        .Date(L("DATAEMISSAO"), true)
+        .Date(L("DATAVENCIMENTO"), true)
+        .SmallInt(L("NUMERONOTAPROMISSORIA"))
+        .Integer(L("CODIGOPESSOAFIN"), true)
+        .Key({L("CODIGOESCRIT"), L("CODIGONOTAPROMISSORIA")});
+});
+
+// A negotiation (the FPRACERTO row of kind 2 with the same key): the new receivable holding its instalments and
+// the plan it was made with. Its settled and created instalments are linked in FPRACERTOCR (operations 1 and 2).
+TnTableDeclarer gFprAcertoNegociacao([] {
+    return TnTableDef(L("FPRACERTONEGOCIACAO"))
+        .Integer(L("CODIGOESCRIT"), true)
+        .Integer(L("CODIGOACERTO"), true)
+        .Integer(L("CODIGORECEBERCAB"), true)
+        .Integer(L("CODIGOPESSOAFIN"), true)
+        .Integer(L("CODIGOCONTA"), true)
+        .Integer(L("CODIGOHISTCTB"))
+        .String(L("COMPLEMENTO"), 300)
+        .SmallInt(L("PARCELAS"), true)
+        .Numeric(L("VALORNEGOCIACAO"), 18, 2, true)
+        .Date(L("DATAVENCTO"), true)
+        .SmallInt(L("TIPOVENCTO"))
+        .SmallInt(L("DIASVENCTO"))
+        .Numeric(L("TAXAJURO"), 18, 6)
+        .Numeric(L("TARIFA"), 18, 2)
+        .Integer(L("CODIGOEMPRESACFGBOLETO"))
+        .Key({L("CODIGOESCRIT"), L("CODIGOACERTO")});
+});
+// clang-format on
+
+} // namespace

@@ -1,0 +1,97 @@
+// Receivables from the command line, the road a scheduled job takes: a receipt of chosen instalments through the
+// transaction editor, a negotiation of the rest saved in the same run, and its undoing.
+#include "framework/core/GlobalValues.h"
+#include "framework/core/ModuleLoader.h"
+#include "framework/data/Connection.h"
+#include "framework/data/Nutildb.h"
+#include "framework/data/SQLDataSet.h"
+#include "framework/users/Users.h"
+#include "tests/support/LinhaComandoTeste.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace
+{
+
+QString S(const char *s)
+{
+    return QString::fromUtf8(s);
+}
+
+TEST(LinhaComandoReceber, AReceiptANegotiationAndItsUndoRunWithoutAWindow)
+{
+    nSenha::SetParametrosParaTestes({1, 64, 1});
+    QTemporaryDir dir;
+    const QString banco = dir.path() + S("/kalvo.sqlite");
+    ASSERT_EQ(nRodarLinhaComando(banco, {S("--convert"), S("--user"), S("admin")}).rc, 0);
+    TnDMConexao con;
+    TnDMConexao::Params p;
+    p.kind = TnTipoCon::SQLite;
+    p.file = banco;
+    con.Open(p);
+    const auto exec = [&con](const char *sql, const QVariantList &v = {}) {
+        Nutildb::ExecutarSQLDireto(S(sql), v, &con);
+    };
+    const auto situacoes = [&con] {
+        QStringList out;
+        auto ds = Nutildb::AbrirSQL(S("select SITUACAOREC from FPRCONTARECEBER where CODIGORECEBERCAB = 1 order by "
+                                      "PARCELAREC"),
+                                    {}, &con);
+        for (ds->First(); !ds->Eof(); ds->Next())
+            out << ds->Fields(0)->AsString();
+        return out.join(u' ');
+    };
+    exec("insert into ESCRITORIO (CODIGOESCRIT, NOMEESCRIT) values (1, 'Um')");
+    exec("insert into PESSOAFINANCEIRO (CODIGOPESSOAFIN, NOME, SEQUENCIA) values (5, 'Cliente Cinco', 0)");
+    exec("insert into FPRCFGCONTA (CODIGOCFGCONTA, MASCGRUPO1, MASCGRUPO2) values ('1', '9.9', '9.9')");
+    exec("insert into FPRCONTA (CODIGOCONTA, TIPOCONTA, CLASSIFCONTA, DESCRCONTA, NATURSALDO, MODALIDADECONTA, "
+         "BALANCOFINANCEIRO) values (10, 2, '1.1', 'Caixa', 1, 1, '0'), (20, 2, '3.1', 'Receita', 1, 0, '0')");
+    exec("insert into FPRCONTARECEBERCAB (CODIGOESCRIT, CODIGORECEBERCAB, CODIGOPESSOAFIN, DATALANCAMENTORECCAB, "
+         "CODIGOCONTA, ORIGEMREC, TIPOVENCTOCAB, PARCELASCAB, DATAVENCTORECCAB, VALORRECCAB) values (1, 1, 5, ?, 20, "
+         "1, 0, 3, ?, 90)",
+         {QDate(2026, 1, 10), QDate(2026, 1, 31)});
+    for (int i = 1; i <= 3; ++i)
+        exec("insert into FPRCONTARECEBER (CODIGOESCRIT, CODIGORECEBERCAB, CODIGORECEBER, CODIGOPESSOAFIN, PARCELAREC, "
+             "DATALANCAMENTOREC, DATAVENCIMENTOREC, VALORREC, SALDOREC, NOMINALREC, CODIGOCONTA, SITUACAOREC, "
+             "ORIGEMREC) values (1, 1, ?, 5, ?, ?, ?, 30, 30, 30, 20, 1, 1)",
+             {i, i, QDate(2026, 1, 10), QDate(2026, 1, 31).addMonths(i - 1)});
+    const auto rodar = [&](const char *classe, const QStringList &params) {
+        QStringList args{S("--user"), S("admin"), S("--run"), S(classe)};
+        for (const QString &x : params)
+            args << S("--param") << x;
+        return nRodarLinhaComando(banco, args);
+    };
+
+    TnSaidaLinhaComando r =
+        rodar("TnFprDPTransacao", {S("pCodigoEscrit=1"), S("pTipoOper=1"), S("pDataOper=2026-02-05"),
+                                   S("pListaTitulosBaixar=1|1|1|"), S("pContasDestino=10=")});
+    EXPECT_EQ(r.rc, 0) << r.out.toStdString() << r.err.toStdString();
+    EXPECT_EQ(situacoes(), S("3 1 1"));
+    r = rodar("TnFprDPNegociacao", {S("pCodigoEscrit=1"), S("pDataOper=2026-03-02"), S("pCodigoPessoaFin=5"),
+                                    S("pParcela=2"), S("pDataVencto=2026-03-20"), S("pGravar=1")});
+    ASSERT_EQ(r.rc, 0) << r.out.toStdString() << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(S("gravada: 2 parcela(s)"))) << r.out.toStdString();
+    const int acerto = nValor::AsInteger(
+        nDMSQLDataSet::PegarValorCampo(S("FPRACERTONEGOCIACAO"), S("CODIGOACERTO"), QString(), {}, &con), S("C"));
+    EXPECT_EQ(situacoes(), S("3 4 4"));
+
+    // A settled title asked for is refused (exit 1) with nothing written.
+    r = rodar("TnFprDPNegociacao", {S("pCodigoEscrit=1"), S("pDataOper=2026-03-02"), S("pCodigoPessoaFin=5"),
+                                    S("pTitulos=1"), S("pGravar=1")});
+    EXPECT_EQ(r.rc, 1);
+    EXPECT_EQ(nDMSQLDataSet::PegarQtdRegistro(S("FPRACERTONEGOCIACAO"), QString(), QString(), {}, &con), 1);
+
+    r = rodar("TnFprDPNegociacao",
+              {S("pCodigoEscrit=1"), S("pDataOper=2026-03-02"), S("pCodigoAcerto=%1").arg(acerto), S("pExcluir=1")});
+    EXPECT_EQ(r.rc, 0) << r.out.toStdString() << r.err.toStdString();
+    EXPECT_EQ(situacoes(), S("3 1 1"));
+    con.Close();
+    // The command line unloads the modules when it ends: the rest of the binary runs with them loaded again.
+    nDMDBXDataModel().Clear();
+    nSenha::SetParametrosParaTestes({});
+    ASSERT_TRUE(
+        TnModuleLoader::CarregarModulos(S(KALVO_BIN_DIR), {S("Tandril"), S("Lusend"), S("Moreba"), S("Garvet")}));
+}
+
+} // namespace
