@@ -256,6 +256,15 @@ void TKalvoDPGerarNotaFiscal::DepoisConfigurar(QObject *form)
         Param(L("pCodigoEscrit")).Clear();
     Param(L("pSerie")).Clear();
     Param(L("pNumeroInicialNota")).Clear();
+    // Every opening starts "A Vista", whatever the last run chose; the cash fields follow it.
+    npqPowerParam().AlterarValor(L("pFormaPgto"), Param(L("pFormaPgto")).Default());
+    npqPowerParamParamChange(npqPowerParam(), Param(L("pFormaPgto")));
+}
+
+QStringList TKalvoDPGerarNotaFiscal::ParametrosNaoLembrados() const
+{
+    // The number is proposed from the series (the next free one), the payment always starts at its default.
+    return {L("pNumeroInicialNota"), L("pFormaPgto")};
 }
 
 // ---------------------------------------------------------------- panel handlers

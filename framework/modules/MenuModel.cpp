@@ -99,9 +99,11 @@ bool listaSomenteLeitura(const TnClassInfo &info)
 // A class that no right of its own guards: read-only lists are free; anything else
 // needs its module's right (an administrator holds every right). With nobody signed
 // in the program is doing its own work (installation, conversion): no person acts.
+thread_local int gDependenciasConcedidas = 0;
+
 bool temDireitoSemAcao(const TnClassInfo *info, int host)
 {
-    if (!info || listaSomenteLeitura(*info))
+    if (!info || listaSomenteLeitura(*info) || gDependenciasConcedidas > 0)
         return true;
     if (nDMConexao().CodigoUsuario() <= 0)
         return true;
@@ -213,6 +215,16 @@ int nOrdemNivel(const QString &level, QString *titulo)
 bool nTemDireitoAction(const TnAction &action)
 {
     return temDireito(action, -1);
+}
+
+TnDependenciasConcedidas::TnDependenciasConcedidas()
+{
+    ++gDependenciasConcedidas;
+}
+
+TnDependenciasConcedidas::~TnDependenciasConcedidas()
+{
+    --gDependenciasConcedidas;
 }
 
 QString nDireitoModulo(const QString &module)

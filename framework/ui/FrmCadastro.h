@@ -100,6 +100,7 @@ class TnFrmCadastro : public QWidget
 
     QPointer<TnDMClientDataSet> FDm;
     QWidget *FConteudo = nullptr;
+    class QScrollArea *FRolagem = nullptr; // the fields scroll in it
     QList<TnEditorCampo *> FEditores;
     QHash<QString, QLabel *> FRotulos; // lower-case field name
     QList<QPushButton *> FBotoes;

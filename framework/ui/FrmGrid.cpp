@@ -320,6 +320,12 @@ TnFrmGrid::TnFrmGrid(TnDMClientDataSet &dm, TnModo modo, QWidget *parent)
     FModelo->OnErro = [this](const EnException &e) { Erro(e); };
     // Enter on a row of a browse opened by itself brings its record form.
     connect(this, &TnFrmGrid::Escolhido, this, [this] {
+        if (FRetorno && !FSeletor) {
+            FRetorno();
+            if (isWindow())
+                close();
+            return;
+        }
         if (!FSeletor && FDm && FDm->TipoObjeto() == 2 && Botao(QStringLiteral("Cadastro")))
             AlternarCadCons();
     });
@@ -507,6 +513,11 @@ bool TnFrmGrid::eventFilter(QObject *obj, QEvent *event)
         // (Keys typed into a cell's editor go to the editor, not to the table.)
         if (enter && (obj == FPesquisa || (obj == FTabela && !FEditavel))) {
             emit Escolhido();
+            return true;
+        }
+        // Esc closes a list that is a window of its own (inside a lookup or a form, the window decides).
+        if (k->key() == Qt::Key_Escape && isWindow() && !FSeletor && (obj == FPesquisa || obj == FTabela)) {
+            close();
             return true;
         }
     }

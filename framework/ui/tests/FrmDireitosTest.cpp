@@ -12,9 +12,15 @@
 #include "framework/users/Users.h"
 #include "tests/support/DbTest.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTableWidget>
+#include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -162,6 +168,37 @@ TEST_F(DbFrmDireitosTest, TheUsersFormChangesFlagsAndMembershipAndShowsRefusals)
     frm.AlternarAtivo();
     EXPECT_TRUE(nUsuarios().PegarUsuario(1)->ativo);
     EXPECT_EQ(Dialogs().Textos().size(), 1);
+}
+
+// "Novo usuário" with a confirmation that differs says so and stays open with the name and login typed; the
+// passwords are typed again and the user is made.
+TEST_F(DbFrmDireitosTest, ANewUsersDialogKeepsWhatWasTypedWhenThePasswordsDiffer)
+{
+    TnFrmUsuarios frm;
+    bool continuouAberto = false;
+    QString nomeMantido;
+    const auto campos = [](QDialog *d) { return d->findChildren<QLineEdit *>(); };
+    QTimer::singleShot(0, [&] {
+        auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(d);
+        const QList<QLineEdit *> eds = campos(d); // name, login, password, confirmation
+        ASSERT_EQ(eds.size(), 4);
+        eds[0]->setText(L("Ana Souza"));
+        eds[1]->setText(L("ana"));
+        eds[2]->setText(L("uma-senha-longa"));
+        eds[3]->setText(L("outra-senha-longa"));
+        d->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+        continuouAberto = d->isVisible();
+        nomeMantido = eds[0]->text();
+        eds[2]->setText(L("uma-senha-longa"));
+        eds[3]->setText(L("uma-senha-longa"));
+        d->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+    });
+    frm.NovoUsuario();
+    EXPECT_TRUE(continuouAberto);
+    EXPECT_EQ(nomeMantido, L("Ana Souza"));
+    EXPECT_EQ(Dialogs().Textos(), QStringList{L("A senha e a confirmação não são iguais.")});
+    EXPECT_EQ(frm.Tabela()->rowCount(), 3);
 }
 
 } // namespace

@@ -1,0 +1,151 @@
+// A day's work in the program's windows at 1024x768: rights that hold in the toolbar and say why, record forms
+// inside the screen, a list that hands its row back, the program that asks before dropping a record being typed,
+// and Qt's own dialogs in Portuguese.
+#include "launcher/tests/caminho/Escriturario.h"
+#include "launcher/tests/caminho/ModulosCarregados.h"
+
+#include "framework/data/Nutildb.h"
+#include "framework/modules/MenuModel.h"
+#include "framework/ui/QtDialogs.h"
+#include "launcher/KalvoSMenu.h"
+#include "tests/support/CaminhoJanelasTeste.h"
+
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QTableView>
+#include <QToolBar>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace
+{
+
+[[maybe_unused]] ::testing::Environment *const gAmbiente = ::testing::AddGlobalTestEnvironment(new ModulosCarregados);
+
+class DbCaminhoJanelasDoDiaTest : public KalvoCaminhoJanelasTest<TKalvoSMenu>
+{
+  protected:
+    static void Sql(const char *sql, const QVariantList &p = {}) { Nutildb::ExecutarSQLDireto(S(sql), p); }
+    QToolButton *BotaoMain(const QString &texto) const
+    {
+        for (QToolButton *b : menu->BotoesMain())
+            if (b->text() == texto)
+                return b;
+        return nullptr;
+    }
+    // Shown in the toolbar (a widget's own visibility follows its toolbar action).
+    bool NaBarra(QToolButton *b) const
+    {
+        for (QAction *a : menu->ToolBar()->actions())
+            if (menu->ToolBar()->widgetForAction(a) == b)
+                return a->isVisible();
+        return false;
+    }
+};
+
+// A clerk given only Cadastros > Pessoas: the form opens with its address page, the toolbar shows only what the
+// clerk may open, and a denied class says why.
+TEST_F(DbCaminhoJanelasDoDiaTest, ARightToOneWindowBringsWhatItNeedsAndTheToolbarFollowsTheRights)
+{
+    Con().SetUsuario(5, S("ana"));
+    UsuarioComDireitos({S("actTnMobDMPESSOA")});
+    Escriturario clerk(AbrirMenu());
+
+    auto *pessoas = qobject_cast<TnFrmCadastro *>(clerk.Abrir({S("Cadastros"), S("Pessoas"), S("Pessoas")}));
+    ASSERT_TRUE(pessoas) << Dialogs().Textos().join(S(" | ")).toStdString();
+    EXPECT_FALSE(Dialogs().Textos().join(u'|').contains(S("sem direito")))
+        << Dialogs().Textos().join(S(" | ")).toStdString();
+    ASSERT_FALSE(pessoas->PageControls().isEmpty());
+    EXPECT_TRUE(pessoas->Detalhe(0)) << "a página de endereços";
+    pessoas->close();
+
+    QToolButton *contas = BotaoMain(S("Contas"));
+    ASSERT_TRUE(contas);
+    EXPECT_FALSE(NaBarra(contas));
+    QToolButton *pessoa = nullptr;
+    for (QToolButton *b : menu->BotoesMain())
+        if (b->objectName().compare(S("ToolBtnTnMobDMPESSOA"), Qt::CaseInsensitive) == 0)
+            pessoa = b;
+    ASSERT_TRUE(pessoa);
+    EXPECT_TRUE(NaBarra(pessoa));
+    menu->AbrirClasse(S("TKalvoDMCaixaConta"));
+    ASSERT_FALSE(Dialogs().Textos().isEmpty());
+    EXPECT_TRUE(Dialogs().Textos().last().startsWith(S("Usuário sem direito de acesso a \"Contas Caixa\"")))
+        << Dialogs().Textos().last().toStdString();
+}
+
+// Record forms fit the screen; a list opened from a form hands its row back with Enter, Esc closes another;
+// "Janelas" brings a window forward; closing the program asks about a record being typed.
+TEST_F(DbCaminhoJanelasDoDiaTest, FormsFitTheScreenListsHandTheRowBackAndTheProgramAsksBeforeDroppingARecord)
+{
+    EntrarComoPrimeiroAdministrador(S("maria"), S("uma-senha-boa"));
+    Sql("insert into CAIXACONTA (CODIGOCAIXACONTA, DESCRCAIXACONTA) values (1, 'Banco do Brasil'), (2, 'Caixa "
+        "do escritório'), (3, 'Sicredi')");
+    Escriturario clerk(AbrirMenu());
+
+    auto *contas = qobject_cast<TnFrmCadastro *>(clerk.Abrir({S("Cadastros"), S("Contas Caixa"), S("Contas Caixa")}));
+    ASSERT_TRUE(contas);
+    EXPECT_LE(contas->y() + contas->height(), 728);
+    EXPECT_LE(contas->x() + contas->width(), 1016);
+
+    // The list: found by typing, Enter shows the row in the form and closes the list.
+    const QWidgetList antes = QApplication::topLevelWidgets();
+    QTest::mouseClick(contas->Botao(S("Consulta")), Qt::LeftButton);
+    auto *lista = qobject_cast<TnFrmGrid *>(Escriturario::NovaJanela(antes));
+    ASSERT_TRUE(lista);
+    QApplication::setActiveWindow(lista);
+    ASSERT_TRUE(lista->Pesquisa());
+    lista->Pesquisa()->setFocus();
+    Escriturario::Teclar(lista->Pesquisa(), S("Sicr"));
+    QTest::keyClick(lista->Pesquisa(), Qt::Key_Return);
+    EXPECT_FALSE(lista->isVisible());
+    EXPECT_EQ(qobject_cast<QLineEdit *>(contas->Editor(S("DESCRCAIXACONTA"))->Editor())->text(), S("Sicredi"));
+    int formularios = 0;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        formularios += qobject_cast<TnFrmCadastro *>(w) && w->isVisible() ? 1 : 0;
+    EXPECT_EQ(formularios, 1) << "Enter não abre um segundo formulário";
+
+    // Esc closes a list of its own.
+    const QWidgetList antes2 = QApplication::topLevelWidgets();
+    QTest::mouseClick(contas->Botao(S("Consulta")), Qt::LeftButton);
+    lista = qobject_cast<TnFrmGrid *>(Escriturario::NovaJanela(antes2));
+    ASSERT_TRUE(lista);
+    QApplication::setActiveWindow(lista);
+    lista->Tabela()->setFocus();
+    QTest::keyClick(lista->Tabela(), Qt::Key_Escape);
+    EXPECT_FALSE(lista->isVisible());
+
+    // "Janelas" lists the form.
+    QMenu *janelas = menu->MenuPrincipal(S("Janelas"));
+    ASSERT_TRUE(janelas);
+    emit janelas->aboutToShow();
+    QStringList titulos;
+    for (QAction *a : janelas->actions())
+        titulos << a->text();
+    EXPECT_TRUE(titulos.contains(S("&1 Contas Caixa"))) << titulos.join(S(" | ")).toStdString();
+
+    // A new account typed and not saved: closing the program asks; "Não" keeps both windows.
+    ASSERT_TRUE(contas->Incluir());
+    Escriturario::Digitar(*contas, "DESCRCAIXACONTA", S("Nova conta"));
+    Dialogs().Responder(S("Não"));
+    EXPECT_FALSE(menu->close());
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_TRUE(contas->isVisible());
+    EXPECT_TRUE(Dialogs().Textos().last().contains(S("não gravadas"))) << Dialogs().Textos().last().toStdString();
+    contas->grab().save(QStringLiteral("/tmp/h39-contas.png"));
+    Dialogs().Responder(S("Sim"));
+    EXPECT_TRUE(contas->close());
+}
+
+// Qt's own dialogs and buttons speak Portuguese once the program loads Qt's translations.
+TEST_F(DbCaminhoJanelasDoDiaTest, QtsOwnButtonsAndDialogsAreInPortuguese)
+{
+    ASSERT_TRUE(nCarregarTraducoesQt()) << "qt6-translations-l10n (scripts/install-deps.sh)";
+    QDialogButtonBox caixa(QDialogButtonBox::Cancel | QDialogButtonBox::Save | QDialogButtonBox::Open);
+    EXPECT_EQ(caixa.button(QDialogButtonBox::Cancel)->text().remove(u'&'), S("Cancelar"));
+    EXPECT_EQ(caixa.button(QDialogButtonBox::Save)->text().remove(u'&'), S("Salvar"));
+    EXPECT_EQ(caixa.button(QDialogButtonBox::Open)->text().remove(u'&'), S("Abrir"));
+}
+
+} // namespace
