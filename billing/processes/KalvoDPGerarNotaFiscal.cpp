@@ -256,9 +256,9 @@ void TKalvoDPGerarNotaFiscal::DepoisConfigurar(QObject *form)
         Param(L("pCodigoEscrit")).Clear();
     Param(L("pSerie")).Clear();
     Param(L("pNumeroInicialNota")).Clear();
-    // Every opening starts "A Vista", whatever the last run chose; the cash fields follow it.
+    // Every opening starts "A Vista", whatever the last run chose; the cash fields follow it (a fresh panel is
+    // there already).
     npqPowerParam().AlterarValor(L("pFormaPgto"), Param(L("pFormaPgto")).Default());
-    npqPowerParamParamChange(npqPowerParam(), Param(L("pFormaPgto")));
 }
 
 QStringList TKalvoDPGerarNotaFiscal::ParametrosNaoLembrados() const
