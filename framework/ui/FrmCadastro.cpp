@@ -128,6 +128,7 @@ TnFrmCadastro::TnFrmCadastro(TnDMClientDataSet &dm, QWidget *parent) : QWidget(p
     auto *barra = new QHBoxLayout(barraWidget);
     barra->setContentsMargins(0, 0, 0, 0);
     auto *rolagemBarra = new QScrollArea(this);
+    FRolagemBarra = rolagemBarra;
     rolagemBarra->setFrameShape(QFrame::NoFrame);
     rolagemBarra->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     rolagemBarra->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -238,8 +239,10 @@ TnFrmCadastro::TnFrmCadastro(TnDMClientDataSet &dm, QWidget *parent) : QWidget(p
     for (int i = 0; i < FBotoes.size() && i < teclas.size(); ++i)
         if (!teclas[i].isEmpty())
             FBotoes[i]->setToolTip(QStringLiteral("%1 (%2)").arg(FBotoes[i]->text(), teclas[i]));
-    // Fits a 1024x768 screen; the fields scroll when the form is taller.
-    resize(760, FAbas.isEmpty() ? 520 : 660);
+    // Fits a 1024x768 screen; the fields scroll when the form is taller. As wide as its buttons and fields need
+    // (the bar scrolls only beyond the screen's width).
+    const int largura = qMax(barraWidget->sizeHint().width(), campos->sizeHint().width()) + 48;
+    resize(qBound(760, largura, 1000), FAbas.isEmpty() ? 520 : 660);
     nEditores::CaberNaTela(*this);
     // Opened on the chosen office's record when the selection names the whole key.
     TnClientDataSet *ds = dm.nClientDataSet();
@@ -281,6 +284,27 @@ void TnFrmCadastro::Escapar()
     }
     if (isWindow())
         close();
+}
+
+// Once styled and shown, the form takes the width its buttons and fields need, within the screen: the bar and
+// the fields scroll sideways only beyond it.
+void TnFrmCadastro::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (FMedida || !isWindow() || !FRolagem || !FRolagemBarra)
+        return;
+    FMedida = true;
+    const int sobra = width() - FRolagem->viewport()->width();
+    int largura = 0;
+    if (QWidget *barra = FRolagemBarra->widget())
+        largura = barra->sizeHint().width() + width() - FRolagemBarra->viewport()->width();
+    if (QWidget *campos = FRolagem->widget())
+        largura = qMax(largura,
+                       campos->minimumSizeHint().width() + sobra + FRolagem->verticalScrollBar()->sizeHint().width());
+    if (largura > width()) {
+        resize(qMin(largura, 1000), height());
+        nEditores::CaberNaTela(*this);
+    }
 }
 
 void TnFrmCadastro::closeEvent(QCloseEvent *event)

@@ -133,6 +133,7 @@ TEST_F(DbCaminhoJanelasDoDiaTest, FormsFitTheScreenListsHandTheRowBackAndTheProg
     EXPECT_TRUE(menu->isVisible());
     EXPECT_TRUE(contas->isVisible());
     EXPECT_TRUE(Dialogs().Textos().last().contains(S("não gravadas"))) << Dialogs().Textos().last().toStdString();
+    QApplication::processEvents();
     contas->grab().save(QStringLiteral("/tmp/h39-contas.png"));
     Dialogs().Responder(S("Sim"));
     EXPECT_TRUE(contas->close());
