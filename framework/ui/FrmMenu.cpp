@@ -442,8 +442,8 @@ bool TnFrmMenu::MostrarObjeto(TnComponent *obj, bool modal)
         auto *frm = new TnFrmPowerParam(*processo, this);
         frm->setWindowFlag(Qt::Window);
         janela = frm;
-        if (!modal)
-            frm->LembrarUltimosValores();
+        // Opened from the menu (a modal one too: the period), it proposes the user's last run.
+        frm->LembrarUltimosValores();
         if (modal) {
             frm->exec();
             const bool confirmado = frm->ExecutouComSucesso() || frm->result() == QDialog::Accepted;

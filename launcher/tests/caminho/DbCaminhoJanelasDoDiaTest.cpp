@@ -6,6 +6,8 @@
 
 #include "framework/data/Nutildb.h"
 #include "framework/modules/MenuModel.h"
+#include "framework/modules/Selecao.h"
+#include "framework/ui/FrmSelecao.h"
 #include "framework/ui/QtDialogs.h"
 #include "launcher/KalvoSMenu.h"
 #include "tests/support/CaminhoJanelasTeste.h"
@@ -137,6 +139,44 @@ TEST_F(DbCaminhoJanelasDoDiaTest, FormsFitTheScreenListsHandTheRowBackAndTheProg
     contas->grab().save(QStringLiteral("/tmp/h39-contas.png"));
     Dialogs().Responder(S("Sim"));
     EXPECT_TRUE(contas->close());
+}
+
+// The office selection refuses an office that does not exist and, in the next session, proposes the last one.
+TEST_F(DbCaminhoJanelasDoDiaTest, TheOfficeSelectionRefusesAMissingOfficeAndRemembersTheLastOne)
+{
+    EntrarComoPrimeiroAdministrador(S("maria"), S("uma-senha-boa"));
+    Sql("insert into EMPRESA (CODIGOEMPRESA, NOMEEMPRESA) values (1, 'Empresa')");
+    Sql("insert into ESTAB (CODIGOEMPRESA, CODIGOESTAB, NOMEESTAB, SIGLAESTADO, CODIGOMUNIC) values (1, 1, 'Matriz', "
+        "'SP', 100)");
+    Sql("insert into ESCRITORIO (CODIGOESCRIT, NOMEESCRIT, CODIGOEMPRESA, CODIGOESTAB) values (1, 'Central', 1, 1)");
+    AbrirMenu();
+    QString recusa;
+    Escriturario::QuandoModal<TnFrmSelecao>([&recusa](TnFrmSelecao &d) {
+        TnFrmSelecao *dlg = &d;
+        QLineEdit *escritorio = dlg->Editor(S("CodigoEscrit"));
+        ASSERT_TRUE(escritorio);
+        Escriturario::Teclar(escritorio, S("9"));
+        EXPECT_FALSE(dlg->Confirmar());
+        recusa = dlg->MensagemRecusa();
+        escritorio->clear();
+        Escriturario::Teclar(escritorio, S("1"));
+        EXPECT_TRUE(dlg->Confirmar()) << dlg->MensagemRecusa().toStdString();
+    });
+    menu->ToolBtnnDMSelecao()->click();
+    EXPECT_EQ(recusa, S("Escritório 9 não cadastrado (Cadastros > Empresas > Escritórios)."));
+
+    // The next session starts with nothing chosen: the dialog proposes office 1.
+    menu.reset();
+    nLiberarSelecao();
+    AbrirMenu();
+    QString proposto;
+    Escriturario::QuandoModal<TnFrmSelecao>([&proposto](TnFrmSelecao &d) {
+        TnFrmSelecao *dlg = &d;
+        proposto = dlg->Editor(S("CodigoEscrit"))->text();
+        dlg->Confirmar();
+    });
+    menu->ToolBtnnDMSelecao()->click();
+    EXPECT_EQ(proposto, S("1"));
 }
 
 // Qt's own dialogs and buttons speak Portuguese once the program loads Qt's translations.
