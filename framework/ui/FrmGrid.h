@@ -153,6 +153,7 @@ class TnFrmGrid : public QWidget
     bool eventFilter(QObject *obj, QEvent *event) override;
 
   private:
+    void AtualizarBotoesEdicao();
     void CriarPesquisa(QVBoxLayout *lay);
     void CriarBotoes();
     void Sincronizar(); // dataset cursor -> grid selection, buttons

@@ -79,6 +79,9 @@ QWidget *TnDelegadoCelula::createEditor(QWidget *parent, const QStyleOptionViewI
         auto *cb = new QComboBox(parent);
         for (const TnNomeValor &nv : f->Definicao().ListaNomesValores())
             cb->addItem(nv.caption, nv.valor);
+        // A value picked (with the mouse too) is the cell's at once: a button that takes no focus saves it.
+        auto *delegado = const_cast<TnDelegadoCelula *>(this);
+        connect(cb, &QComboBox::activated, delegado, [delegado, cb] { emit delegado->commitData(cb); });
         return cb;
     }
     auto *ed = new QLineEdit(parent);

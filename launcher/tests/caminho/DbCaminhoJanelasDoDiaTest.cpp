@@ -12,6 +12,7 @@
 #include "launcher/KalvoSMenu.h"
 #include "tests/support/CaminhoJanelasTeste.h"
 
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <QScreen>
@@ -177,6 +178,58 @@ TEST_F(DbCaminhoJanelasDoDiaTest, TheOfficeSelectionRefusesAMissingOfficeAndReme
     });
     menu->ToolBtnnDMSelecao()->click();
     EXPECT_EQ(proposto, S("1"));
+}
+
+// In a detail grid, a value picked from a cell's list with the mouse is saved by the bar's Gravar (a button that
+// takes no focus), and so is a change to a row already stored.
+TEST_F(DbCaminhoJanelasDoDiaTest, AValuePickedInAGridListAndAnEditedStoredRowAreSaved)
+{
+    EntrarComoPrimeiroAdministrador(S("maria"), S("uma-senha-boa"));
+    Sql("insert into PESSOAFINANCEIRO (CODIGOPESSOAFIN, NOME, TIPOINSCFEDERAL) values (1, 'Padaria', 1)");
+    Sql("insert into ENDERECO (CODIGOENDERECO, SIGLAESTADO, CEP) values (1, 'SP', '01001000')");
+    Escriturario clerk(AbrirMenu());
+    auto *pessoas = qobject_cast<TnFrmCadastro *>(clerk.Abrir({S("Cadastros"), S("Pessoas"), S("Pessoas")}));
+    ASSERT_TRUE(pessoas);
+    TnFrmGrid *enderecos = pessoas->Detalhe(0);
+    ASSERT_TRUE(enderecos);
+    QApplication::setActiveWindow(pessoas);
+    const auto escolher = [enderecos](int linha, const QString &caption) {
+        TnModeloDataSet *m = enderecos->Modelo();
+        const QModelIndex celula = m->index(linha, m->ColunaDoCampo(S("PADRAO")));
+        enderecos->Tabela()->setCurrentIndex(celula);
+        enderecos->Tabela()->edit(celula);
+        auto *lista = enderecos->Tabela()->findChild<QComboBox *>();
+        ASSERT_TRUE(lista) << "a lista da célula";
+        const int i = lista->findText(caption);
+        ASSERT_GE(i, 0);
+        lista->setCurrentIndex(i);
+        emit lista->activated(i); // the mouse's pick
+        QTest::mouseClick(enderecos->Botao(S("Gravar")), Qt::LeftButton);
+    };
+    enderecos->Incluir();
+    TnModeloDataSet *m = enderecos->Modelo();
+    ASSERT_TRUE(m->setData(m->index(m->rowCount() - 1, m->ColunaDoCampo(S("CODIGOENDERECO"))), S("1")));
+    escolher(m->rowCount() - 1, S("Sim"));
+    const auto padrao = [] {
+        const Nutildb::TnSQLResult r = Nutildb::AbrirSQL(S("select PADRAO from PESSOAENDERECO"));
+        r->First();
+        return r->Eof() ? QString() : r->Fields(0)->AsString();
+    };
+    EXPECT_EQ(padrao(), S("1")) << Dialogs().Textos().join(S(" | ")).toStdString();
+    // The stored row changed: Gravar is there to save it. (The clerk first leaves the cell.)
+    enderecos->Tabela()->setCurrentIndex(m->index(0, m->ColunaDoCampo(S("NRENDERECO"))));
+    enderecos->Tabela()->setFocus();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const QModelIndex celula = m->index(0, m->ColunaDoCampo(S("PADRAO")));
+    enderecos->Tabela()->setCurrentIndex(celula);
+    enderecos->Tabela()->edit(celula);
+    auto *lista = enderecos->Tabela()->findChild<QComboBox *>();
+    ASSERT_TRUE(lista);
+    lista->setCurrentIndex(lista->findText(S("Não")));
+    emit lista->activated(lista->currentIndex());
+    EXPECT_TRUE(enderecos->Botao(S("Gravar"))->isEnabled());
+    QTest::mouseClick(enderecos->Botao(S("Gravar")), Qt::LeftButton);
+    EXPECT_EQ(padrao(), S("0")) << Dialogs().Textos().join(S(" | ")).toStdString();
 }
 
 // Qt's own dialogs and buttons speak Portuguese once the program loads Qt's translations.
