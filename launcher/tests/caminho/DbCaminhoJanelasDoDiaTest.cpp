@@ -230,6 +230,23 @@ TEST_F(DbCaminhoJanelasDoDiaTest, AValuePickedInAGridListAndAnEditedStoredRowAre
     EXPECT_TRUE(enderecos->Botao(S("Gravar"))->isEnabled());
     QTest::mouseClick(enderecos->Botao(S("Gravar")), Qt::LeftButton);
     EXPECT_EQ(padrao(), S("0")) << Dialogs().Textos().join(S(" | ")).toStdString();
+
+    // Tab from cell to cell passes over the read-only ones (the address's CEP beside its code).
+    enderecos->Incluir();
+    const int nova = m->rowCount() - 1;
+    QModelIndex cursor = m->index(nova, m->ColunaDoCampo(S("CODIGOENDERECO")));
+    enderecos->Tabela()->setCurrentIndex(cursor);
+    enderecos->Tabela()->edit(cursor);
+    QStringList visitadas;
+    for (int i = 0; i < 3; ++i) {
+        QWidget *foco = QApplication::focusWidget();
+        ASSERT_TRUE(foco);
+        QTest::keyClick(foco, Qt::Key_Tab);
+        QApplication::processEvents();
+        cursor = enderecos->Tabela()->currentIndex();
+        visitadas << m->headerData(cursor.column(), Qt::Horizontal).toString();
+        EXPECT_TRUE(m->flags(cursor) & Qt::ItemIsEditable) << visitadas.join(S(" > ")).toStdString();
+    }
 }
 
 // Qt's own dialogs and buttons speak Portuguese once the program loads Qt's translations.
