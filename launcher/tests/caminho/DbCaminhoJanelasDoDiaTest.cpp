@@ -14,6 +14,7 @@
 
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QTableView>
@@ -247,6 +248,22 @@ TEST_F(DbCaminhoJanelasDoDiaTest, AValuePickedInAGridListAndAnEditedStoredRowAre
         visitadas << m->headerData(cursor.column(), Qt::Horizontal).toString();
         EXPECT_TRUE(m->flags(cursor) & Qt::ItemIsEditable) << visitadas.join(S(" > ")).toStdString();
     }
+}
+
+// A client's cash account is shown with its name beside its code.
+TEST_F(DbCaminhoJanelasDoDiaTest, TheClientsCashAccountShowsItsName)
+{
+    EntrarComoPrimeiroAdministrador(S("maria"), S("uma-senha-boa"));
+    Sql("insert into CAIXACONTA (CODIGOCAIXACONTA, DESCRCAIXACONTA) values (1, 'Banco do Brasil')");
+    Sql("insert into PESSOAFINANCEIRO (CODIGOPESSOAFIN, NOME, TIPOINSCFEDERAL) values (100, 'Padaria', 1)");
+    Sql("insert into PESSOAFINCLIENTE (CODIGOPESSOAFIN, IRRF, PIS, COFINS, CSLL, INSS, HONORARIOBALANCO, "
+        "CODIGOCAIXACONTA, VENCIMENTOFIXOVAR, VCTOSABDOMFER) values (100, '0', '0', '0', '0', '0', '0', 1, 0, 0)");
+    Escriturario clerk(AbrirMenu());
+    auto *clientes = qobject_cast<TnFrmCadastro *>(clerk.Abrir({S("Cadastros"), S("Clientes"), S("Clientes")}));
+    ASSERT_TRUE(clientes);
+    TnEditorCampo *conta = clientes->Editor(S("CODIGOCAIXACONTA"));
+    ASSERT_TRUE(conta && conta->Resultado());
+    EXPECT_EQ(conta->Resultado()->text(), S("Banco do Brasil"));
 }
 
 // Qt's own dialogs and buttons speak Portuguese once the program loads Qt's translations.
