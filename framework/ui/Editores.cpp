@@ -124,10 +124,19 @@ int CasasExibicao(const TnField &field)
     return casas;
 }
 
+// A bank is known by its three-digit code ("001", "033").
+static bool ehCodigoBanco(const TnField &field)
+{
+    return field.FieldName().compare(QLatin1String("CODIGOBANCO"), Qt::CaseInsensitive) == 0 &&
+           (field.DataType() == TnFieldType::Integer || field.DataType() == TnFieldType::SmallInt);
+}
+
 QString TextoExibicao(const TnField &field, const QVariant &value)
 {
     if (nValor::IsNull(value))
         return QString();
+    if (ehCodigoBanco(field) && field.Definicao().NomesValores.isEmpty())
+        return TnParam::Texto(value, field.DataType()).rightJustified(3, u'0');
     const TnDefinicao &d = field.Definicao();
     if (!d.NomesValores.isEmpty()) {
         const QString valor = nValor::AsString(value);
@@ -605,6 +614,8 @@ void TnEditorCampo::Carregar()
                                                 nEditores::EhQuantidade(*f)));
         else if (const QString doc = nEditores::TextoDocumento(f->FieldName(), nValor::AsString(v)); !doc.isEmpty())
             ed->setText(doc);
+        else if (nEditores::ehCodigoBanco(*f))
+            ed->setText(TnParam::Texto(v, f->DataType()).rightJustified(3, u'0'));
         else
             ed->setText(TnParam::Texto(v, f->DataType()));
     }

@@ -84,8 +84,8 @@ TEST_F(DbCaminhoJanelasDoDiaTest, ARightToOneWindowBringsWhatItNeedsAndTheToolba
 TEST_F(DbCaminhoJanelasDoDiaTest, FormsFitTheScreenListsHandTheRowBackAndTheProgramAsksBeforeDroppingARecord)
 {
     EntrarComoPrimeiroAdministrador(S("maria"), S("uma-senha-boa"));
-    Sql("insert into CAIXACONTA (CODIGOCAIXACONTA, DESCRCAIXACONTA) values (1, 'Banco do Brasil'), (2, 'Caixa "
-        "do escritório'), (3, 'Sicredi')");
+    Sql("insert into CAIXACONTA (CODIGOCAIXACONTA, DESCRCAIXACONTA, CODIGOBANCO) values (1, 'Banco do Brasil', 1), "
+        "(2, 'Caixa do escritório', null), (3, 'Sicredi', 85)");
     Escriturario clerk(AbrirMenu());
 
     auto *contas = qobject_cast<TnFrmCadastro *>(clerk.Abrir({S("Cadastros"), S("Contas Caixa"), S("Contas Caixa")}));
@@ -105,6 +105,8 @@ TEST_F(DbCaminhoJanelasDoDiaTest, FormsFitTheScreenListsHandTheRowBackAndTheProg
     QTest::keyClick(lista->Pesquisa(), Qt::Key_Return);
     EXPECT_FALSE(lista->isVisible());
     EXPECT_EQ(qobject_cast<QLineEdit *>(contas->Editor(S("DESCRCAIXACONTA"))->Editor())->text(), S("Sicredi"));
+    // Its bank by the three digits it is known by.
+    EXPECT_EQ(qobject_cast<QLineEdit *>(contas->Editor(S("CODIGOBANCO"))->Editor())->text(), S("085"));
     int formularios = 0;
     for (QWidget *w : QApplication::topLevelWidgets())
         formularios += qobject_cast<TnFrmCadastro *>(w) && w->isVisible() ? 1 : 0;
