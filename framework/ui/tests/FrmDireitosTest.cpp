@@ -40,6 +40,35 @@ KALVO_REGISTER_CLASS(TTesteDireitoContrato);
 
 const QString Direito = QStringLiteral("actTTesteDireitoContrato");
 
+// Two processes of one menu entry's caption, and an entity whose action has no caption of its own.
+class TTesteDPGerarLoteCuritiba : public TnComponent
+{
+  public:
+    static void GerarPrincAction(TnActionList &list, int)
+    {
+        nNovaActionClasse(list, L("TTesteDPGerarLoteCuritiba"), L("110 Arquivos"), L("Gerar Lote"));
+    }
+};
+class TTesteDPGerarLoteJoinville : public TnComponent
+{
+  public:
+    static void GerarPrincAction(TnActionList &list, int)
+    {
+        nNovaActionClasse(list, L("TTesteDPGerarLoteJoinville"), L("110 Arquivos"), L("Gerar Lote"));
+    }
+};
+class TTesteDMContaBancaria : public TnComponent
+{
+  public:
+    static void GerarPrincAction(TnActionList &list, int)
+    {
+        nNovaActionClasse(list, L("TTesteDMContaBancaria"), L("110 Arquivos"), QString());
+    }
+};
+KALVO_REGISTER_CLASS(TTesteDPGerarLoteCuritiba);
+KALVO_REGISTER_CLASS(TTesteDPGerarLoteJoinville);
+KALVO_REGISTER_CLASS(TTesteDMContaBancaria);
+
 class DbFrmDireitosTest : public KalvoDbTest
 {
   protected:
@@ -168,6 +197,23 @@ TEST_F(DbFrmDireitosTest, TheUsersFormChangesFlagsAndMembershipAndShowsRefusals)
     frm.AlternarAtivo();
     EXPECT_TRUE(nUsuarios().PegarUsuario(1)->ativo);
     EXPECT_EQ(Dialogs().Textos().size(), 1);
+}
+
+// The rights tree names what the clerk sees: entries of one caption told apart, none by an internal name.
+TEST_F(DbFrmDireitosTest, TheRightsTreeTellsEntriesApartAndShowsNoInternalNames)
+{
+    TnFrmDireitos frm;
+    const auto texto = [&frm](const char *direito) {
+        const QTreeWidgetItem *i = frm.ItemDireito(L(direito));
+        return i ? i->text(0) : QString();
+    };
+    EXPECT_EQ(texto("actTTesteDPGerarLoteCuritiba"), L("Gerar Lote (Curitiba)"));
+    EXPECT_EQ(texto("actTTesteDPGerarLoteJoinville"), L("Gerar Lote (Joinville)"));
+    EXPECT_EQ(texto("actTTesteDMContaBancaria"), L("Conta Bancaria (cadastro)"));
+    for (QTreeWidgetItemIterator it(frm.findChild<QTreeWidget *>()); *it; ++it)
+        for (int c = 0; c < 2; ++c)
+            EXPECT_FALSE((*it)->text(c).startsWith(L("act")) || (*it)->text(c).startsWith(L("dirModulo")))
+                << (*it)->text(c).toStdString();
 }
 
 // "Novo usuário" with a confirmation that differs says so and stays open with the name and login typed; the
