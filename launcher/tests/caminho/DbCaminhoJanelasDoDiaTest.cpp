@@ -17,6 +17,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTableView>
 #include <QToolBar>
 #include <QToolButton>
@@ -266,6 +268,29 @@ TEST_F(DbCaminhoJanelasDoDiaTest, TheClientsCashAccountShowsItsName)
     TnEditorCampo *conta = clientes->Editor(S("CODIGOCAIXACONTA"));
     ASSERT_TRUE(conta && conta->Resultado());
     EXPECT_EQ(conta->Resultado()->text(), S("Banco do Brasil"));
+
+    // The client's last field, below the fold of a 1024x768 screen, comes into sight when it takes the focus.
+    QApplication::setActiveWindow(clientes);
+    QApplication::processEvents();
+    const QList<TnEditorCampo *> campos = clientes->findChildren<TnEditorCampo *>();
+    ASSERT_FALSE(campos.isEmpty());
+    QWidget *ultimo = nullptr;
+    for (TnEditorCampo *c : campos)
+        if (c->isVisibleTo(clientes) && c->Editor()->isEnabled() && c->Editor()->focusPolicy() != Qt::NoFocus)
+            ultimo = c->Editor();
+    ASSERT_TRUE(ultimo);
+    QWidget *rolagem = ultimo->parentWidget();
+    while (rolagem && !qobject_cast<QScrollArea *>(rolagem))
+        rolagem = rolagem->parentWidget();
+    ASSERT_TRUE(rolagem);
+    QWidget *vista = static_cast<QScrollArea *>(rolagem)->viewport();
+    const auto visivel = [&] {
+        return vista->rect().contains(QRect(ultimo->mapTo(vista, QPoint(0, 0)), ultimo->size()));
+    };
+    ASSERT_FALSE(visivel()) << "o formulário cabe inteiro: o teste não vê a rolagem";
+    ultimo->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_TRUE(visivel());
 }
 
 // Qt's own dialogs and buttons speak Portuguese once the program loads Qt's translations.
