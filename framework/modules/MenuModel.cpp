@@ -200,15 +200,21 @@ QStringList nNiveisCategoria(const QString &category)
 int nOrdemNivel(const QString &level, QString *titulo)
 {
     static const QRegularExpression re(QStringLiteral("^(\\d{1,9})\\s+(.*)$"));
+    // A leading dash of a level ("45 -Contas / Centro de Custos") marks its place, it is no part of its title.
+    const auto semTraco = [](QString texto) {
+        while (texto.startsWith(QLatin1Char('-')))
+            texto = texto.mid(1).trimmed();
+        return texto;
+    };
     const QString t = level.trimmed();
     const auto m = re.match(t);
     if (!m.hasMatch()) {
         if (titulo)
-            *titulo = t;
+            *titulo = semTraco(t);
         return -1;
     }
     if (titulo)
-        *titulo = m.captured(2).trimmed();
+        *titulo = semTraco(m.captured(2).trimmed());
     return m.captured(1).toInt();
 }
 

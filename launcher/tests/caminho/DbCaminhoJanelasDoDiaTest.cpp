@@ -124,6 +124,12 @@ TEST_F(DbCaminhoJanelasDoDiaTest, FormsFitTheScreenListsHandTheRowBackAndTheProg
     QTest::keyClick(lista->Tabela(), Qt::Key_Escape);
     EXPECT_FALSE(lista->isVisible());
 
+    // Menu titles read as captions: no leading dash.
+    QStringList cadastros;
+    for (QAction *a : menu->MenuPrincipal(S("Cadastros"))->actions())
+        cadastros << a->text().remove(u'&');
+    EXPECT_TRUE(cadastros.contains(S("Contas / Centro de Custos"))) << cadastros.join(S(" | ")).toStdString();
+
     // "Janelas" lists the form.
     QMenu *janelas = menu->MenuPrincipal(S("Janelas"));
     ASSERT_TRUE(janelas);
