@@ -13,6 +13,7 @@ PACKAGES=(
   postgresql-15 postgresql-client-15
   locales
   poppler-utils zbar-tools
+  qt6-translations-l10n
 )
 
 missing=()

@@ -160,7 +160,7 @@ TnRecursoDM TKalvoDMPessoaFinCliente::Recurso()
                                 .Label(L("Conta Caixa"))
                                 .Requerido()
                                 .Dicionario(L("CODIGOCAIXACONTA"))
-                                .Lookup(L("KalvoDCCaixaConta"), L("CODIGOCAIXACONTA"));
+                                .Lookup(L("KalvoDCCaixaConta"), L("CODIGOCAIXACONTA"), L("DESCRCAIXACONTA"));
         c.Definicao.LinkKeyFields = L("CODIGOCAIXACONTA");
     }
     r.Campo(L("DIAVCTO")).Label(L("Dia Vencimento")).Dicionario(L("DIAVCTO"));

@@ -279,6 +279,28 @@ TnDadosEscrit PegarDadosEscrit(int escrit)
     d.EnderecoBairro = s("BAIRROESC");
     d.Municipio = s("MUNICESC");
     d.Estado = s("ESTADOESC");
+    if (!d.TemEndereco) {
+        // An office without an address of its own is where its establishment is (the address its register keeps).
+        const Nutildb::TnSQLResult es = Nutildb::AbrirSQL(
+            L("select es.ENDERECOESTAB, es.NUMENDERESTAB, es.COMPLENDERESTAB, es.BAIRROENDERESTAB, es.SIGLAESTADO, "
+              "tl.DESCRTIPOLOGRAD, m.NOMEMUNIC from ESCRITORIO o join ESTAB es on es.CODIGOEMPRESA = "
+              "o.CODIGOEMPRESA and es.CODIGOESTAB = o.CODIGOESTAB left join TIPOLOGRADOURO tl on "
+              "tl.CODIGOTIPOLOGRAD = es.CODIGOTIPOLOGRAD left join MUNICIPIO m on m.SIGLAESTADO = es.SIGLAESTADO "
+              "and m.CODIGOMUNIC = es.CODIGOMUNIC where o.CODIGOESCRIT = ?"),
+            {escrit});
+        es->First();
+        if (!es->Eof() && !es->FieldByName(L("ENDERECOESTAB"))->AsString().trimmed().isEmpty()) {
+            auto t = [&](const char *campo) { return es->FieldByName(L(campo))->AsString().trimmed(); };
+            d.TemEndereco = true;
+            d.EnderecoTipoLogradouro = t("DESCRTIPOLOGRAD");
+            d.EnderecoLogradouro = t("ENDERECOESTAB");
+            d.EnderecoNumero = t("NUMENDERESTAB");
+            d.EnderecoComplemento = t("COMPLENDERESTAB");
+            d.EnderecoBairro = t("BAIRROENDERESTAB");
+            d.Municipio = t("NOMEMUNIC");
+            d.Estado = t("SIGLAESTADO");
+        }
+    }
     return d;
 }
 

@@ -140,7 +140,8 @@ void TKalvoDPGerarBoletoGrafico::Executar()
     // The cash account, complete before any title is numbered.
     const Nutildb::TnSQLResult cc = Nutildb::AbrirSQL(
         L("select ca.CODIGOBANCO, ca.NUMEROAGENCIA, ag.DIGITOAGENCIA, ca.NUMEROCONTA, ca.DIGITOCONTA, "
-          "ca.NUMEROCONVENIO, ca.CODIGOCEDENTE, ca.POSTOBENEFICIARIO, b.POSTOBENEFICIARIO as BANCOPOSTOBENEF "
+          "ca.NUMEROCONVENIO, ca.CODIGOCEDENTE, ca.POSTOBENEFICIARIO, b.POSTOBENEFICIARIO as BANCOPOSTOBENEF, "
+          "ca.TAXAMULTACONTA, ca.TAXAJUROCONTA "
           "from CAIXACONTA ca left join AGENCIA ag on ag.CODIGOBANCO = ca.CODIGOBANCO and "
           "ag.NUMEROAGENCIA = ca.NUMEROAGENCIA left join BANCO b on b.CODIGOBANCO = ca.CODIGOBANCO "
           "where ca.CODIGOCAIXACONTA = ?"),
@@ -163,6 +164,13 @@ void TKalvoDPGerarBoletoGrafico::Executar()
     if (!faltando.isEmpty()) {
         MsgTree(tmErro, Zrconsts::KalvoSBoletoGraficoCaixaConta + L("(") + faltando + L(")."));
         return;
+    }
+    FInstrucoes.clear();
+    for (const auto &[campo, texto] : {std::pair{"TAXAMULTACONTA", "Após o vencimento cobrar multa de %1%."},
+                                       std::pair{"TAXAJUROCONTA", "Após o vencimento cobrar juros de %1% ao mês."}}) {
+        const TnField *f = cc->FieldByName(L(campo));
+        if (!f->IsNull() && f->AsDecimal().Sign() > 0)
+            FInstrucoes << L(texto).arg(nFormatarNumero(f->AsDecimal()));
     }
     Ncobranca::TnContaBoleto conta;
     conta.Banco = c("CODIGOBANCO").toInt();
@@ -313,38 +321,67 @@ TnDocumentoRelatorio TKalvoDPGerarBoletoGrafico::MontarDocumento() const
                 .arg(direita ? L(" align=\"right\" width=\"30%\"") : QString())
                 .arg(T(rotulo), T(texto));
         };
+        const QString beneficiario = KalvoBoleto::Juntar(
+            {v("NomeEscritorio"),
+             v("InscrFederalCedente").isEmpty() ? QString() : L("CNPJ/CPF ") + v("InscrFederalCedente")},
+            L(" - "));
+        const QString pagador = KalvoBoleto::Juntar(
+            {v("Sacado"), v("InscrFederalSacado").isEmpty() ? QString() : L("CNPJ/CPF ") + v("InscrFederalSacado")},
+            L(" - "));
+        const QString cep = v("CepEnderSacado").trimmed().size() == 8
+                                ? v("CepEnderSacado").left(5) + u'-' + v("CepEnderSacado").mid(5)
+                                : v("CepEnderSacado");
+        const QString nosso = v("DigitaoCobranca").isEmpty()
+                                  ? v("NossoNumero")
+                                  : v("NossoNumero") + L(" / Dígito de Cobrança ") + v("DigitaoCobranca");
+        // The payer's receipt, kept by whoever pays, above the cut line.
+        html += L("<table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"3\">");
+        html += L("<tr><td><b>%1</b></td><td colspan=\"4\" align=\"right\"><b>Recibo do Pagador</b></td></tr>")
+                    .arg(T(banco));
+        html += L("<tr>") + celula(L("Beneficiário"), beneficiario, 3) +
+                celula(L("Agência/Código do Beneficiário"), v("AgenciaConta")) +
+                celula(L("Vencimento"), data("DataVencimento"), 1, true) + L("</tr>");
+        html += L("<tr>") + celula(L("Endereço do Beneficiário"), v("EnderEscritorio"), 5) + L("</tr>");
+        html += L("<tr>") + celula(L("Pagador"), pagador, 2) + celula(L("Número do Documento"), v("NumeroDcto")) +
+                celula(L("Nosso Número"), nosso) + celula(L("(=) Valor do Documento"), valor, 1, true) + L("</tr>");
+        html += L("<tr><td colspan=\"5\" align=\"right\" style=\"padding-bottom: 18px\"><span "
+                  "style=\"font-size:6pt\">Autenticação Mecânica</span></td></tr></table>");
+        html += L("<p style=\"font-size:6pt\" align=\"right\">Corte na linha pontilhada<br/>"
+                  "- - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - "
+                  "- - - - - - - - - - - - - - - - - - - - - - -</p>");
+        // The compensation slip the bank reads.
         html += L("<table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"3\"%1>")
                     .arg(ds.RecNo() < ds.RecordCount() ? L(" style=\"page-break-after: always\"") : QString());
         html += L("<tr><td><b>%1</b></td><td colspan=\"4\" align=\"right\"><b>%2</b></td></tr>")
                     .arg(T(banco), T(v("LinhaDigitavel")));
         html += L("<tr>") + celula(L("Local de Pagamento"), L("Pagável em qualquer banco até o vencimento"), 4) +
                 celula(L("Vencimento"), data("DataVencimento"), 1, true) + L("</tr>");
-        html += L("<tr>") +
-                celula(L("Beneficiário"),
-                       KalvoBoleto::Juntar({v("NomeEscritorio"), v("InscrFederalCedente").isEmpty()
-                                                                     ? QString()
-                                                                     : L("CNPJ/CPF ") + v("InscrFederalCedente")},
-                                           L(" - ")),
-                       4) +
+        html += L("<tr>") + celula(L("Beneficiário"), beneficiario, 4) +
                 celula(L("Agência/Código do Beneficiário"), v("AgenciaConta"), 1, true) + L("</tr>");
-        const QString nosso = v("DigitaoCobranca").isEmpty()
-                                  ? v("NossoNumero")
-                                  : v("NossoNumero") + L(" / Dígito de Cobrança ") + v("DigitaoCobranca");
         html += L("<tr>") + celula(L("Endereço do Beneficiário"), v("EnderEscritorio"), 4) +
                 celula(L("Nosso Número"), nosso, 1, true) + L("</tr>");
         html += L("<tr>") + celula(L("Data do Documento"), data("DataDocumento")) +
                 celula(L("Número do Documento"), v("NumeroDcto")) + celula(L("Carteira"), v("Carteira")) +
                 celula(L("Espécie"), L("R$")) + celula(L("(=) Valor do Documento"), valor, 1, true) + L("</tr>");
-        html += L("<tr>") +
-                celula(L("Pagador"),
-                       KalvoBoleto::Juntar({v("Sacado"), v("InscrFederalSacado").isEmpty()
-                                                             ? QString()
-                                                             : L("CNPJ/CPF ") + v("InscrFederalSacado")},
-                                           L(" - ")) +
-                           L("\n") +
-                           KalvoBoleto::Juntar({v("EnderSacado"), v("CepEnderSacado"), v("MunicSacado")}, L(" - ")),
-                       5) +
-                L("</tr>");
+        QStringList instrucoes = FInstrucoes;
+        if (!v("SerieNS").trimmed().isEmpty() || ds.FieldByName(L("NumeroNS"))->AsInteger() > 0)
+            instrucoes << L("Referente à Nota Fiscal série %1 nº %2.")
+                              .arg(v("SerieNS").trimmed())
+                              .arg(ds.FieldByName(L("NumeroNS"))->AsInteger());
+        html += L("<tr><td colspan=\"4\"><span style=\"font-size:6pt\">Instruções (texto de responsabilidade do "
+                  "beneficiário)</span><br/>%1</td>")
+                    .arg(instrucoes.isEmpty() ? L("&nbsp;") : [&] {
+                        QStringList linhas;
+                        for (const QString &i : std::as_const(instrucoes))
+                            linhas << T(i);
+                        return linhas.join(L("<br/>"));
+                    }()) +
+                celula(L("(-) Desconto / Abatimento"), QString(), 1, true) + L("</tr>");
+        html +=
+            L("<tr>") +
+            celula(L("Pagador"),
+                   pagador + L("\n") + KalvoBoleto::Juntar({v("EnderSacado"), cep, v("MunicSacado")}, L(" - ")), 5) +
+            L("</tr>");
         // The bars keep a blank margin on each side (the quiet zone a reader needs to find the code).
         html += L("<tr><td colspan=\"5\" style=\"padding-left: 30px; padding-top: 8px; padding-bottom: 8px\">"
                   "<img src=\"%1\" width=\"390\" height=\"50\"/></td></tr></table>")

@@ -33,4 +33,5 @@ class TKalvoDPGerarBoletoGrafico : public TnDMPowerParam
     void CriarInformBoleto();
     std::unique_ptr<TnClientDataSet> FInformBoleto;
     TnDocumentoRelatorio FDocumento;
+    QStringList FInstrucoes; // the account's fine and interest, as the boleto's instructions print them
 };

@@ -33,16 +33,18 @@ struct TnLinha {
     }
 };
 
-QString Celula(const QString &texto, bool direita = false)
+// Codes, dates and values never break inside a word ("27/12/2026", "Documento"); only free text wraps.
+QString Celula(const QString &texto, bool direita = false, bool quebra = false)
 {
-    return (direita ? L("<td align='right'>") : L("<td>")) + T(texto) + L("</td>");
+    return L("<td%1%2>").arg(direita ? L(" align='right'") : QString(), quebra ? QString() : L(" nowrap")) + T(texto) +
+           L("</td>");
 }
 
 QString Cabecalho(const QStringList &colunas)
 {
     QString r = L("<table width='100%' border='1' cellspacing='0' cellpadding='2' style='font-size:8pt'><tr>");
     for (const QString &c : colunas)
-        r += L("<th>") + T(c) + L("</th>");
+        r += L("<th nowrap>") + T(c) + L("</th>");
     return r + L("</tr>");
 }
 } // namespace
@@ -89,8 +91,8 @@ TnDocumentoRelatorio TKalvoRRRemessa::Montar() const
         ++quantidade;
         total += l.D("ValorCR");
         html += L("<tr>") + Celula(l.S("SeqRegLote"), true) + Celula(l.S("NumeroDctoCR")) +
-                Celula(l.S("CodigoCliente") + L(" - ") + l.S("RazaoSocialCliente")) + Celula(l.Data("DataEmissaoCR")) +
-                Celula(l.Data("DataVctoCR")) + Celula(l.S("NossoNumero")) +
+                Celula(l.S("CodigoCliente") + L(" - ") + l.S("RazaoSocialCliente"), false, true) +
+                Celula(l.Data("DataEmissaoCR")) + Celula(l.Data("DataVctoCR")) + Celula(l.S("NossoNumero")) +
                 Celula(nFormatarNumero(l.D("ValorCR")), true) + L("</tr>");
     }
     html += L("</table><p><b>Títulos: %1 &nbsp;&nbsp; Valor total: R$ %2</b></p>")
@@ -146,7 +148,7 @@ TnDocumentoRelatorio TKalvoRRRetorno::Montar() const
             Celula(l.Data("DataEmissaoCR")) + Celula(nFormatarNumero(l.D("ValorCR")), true) +
             Celula(nFormatarNumero(l.D("TaxaJuroConta")), true) + Celula(nFormatarNumero(l.D("TaxaMultaConta")), true) +
             Celula(nFormatarNumero(l.D("DescontoConta")), true) + Celula(nFormatarNumero(l.D("TarifaBancaria")), true) +
-            Celula(KalvoTextoStatusRetorno(status, postou)) + L("</tr>");
+            Celula(KalvoTextoStatusRetorno(status, postou), false, true) + L("</tr>");
     }
     html += L("</table>");
     html += L("<p><b>Recebimentos gravados: %1 &nbsp;&nbsp; Valor recebido: R$ %2 &nbsp;&nbsp; "

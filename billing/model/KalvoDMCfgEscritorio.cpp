@@ -116,9 +116,12 @@ QString ServicoTroco()
 {
     return L("O serviço de troco do recebimento deve ser do tipo \"troco\"");
 }
-QString ImpostoIncorreto(const QString &imposto)
+QString ImpostoIncorreto(const QString &imposto, const QString &grupo)
 {
-    return L("Imposto (código de recolhimento e variação) incorreto para %1!").arg(imposto);
+    // Where the clerk mends it: the tax register's "Grupo" of the code typed.
+    return L("Imposto (código de recolhimento e variação) incorreto para %1! O imposto informado precisa estar "
+             "cadastrado com o Grupo \"%2\" em Cadastros > Fiscal > Impostos.")
+        .arg(imposto, grupo);
 }
 QString LeiTransparenciaComParametros()
 {
@@ -771,7 +774,7 @@ void TKalvoDMCfgEscritorio::ValidarDado()
             continue;
         for (const auto &c : FChecadores)
             if (c->imposto == t && c->codigo && !c->ValidarImpostoGrupo(Conexao()))
-                throw EnField(L(t->codigo), ImpostoIncorreto(L(t->nome)));
+                throw EnField(L(t->codigo), ImpostoIncorreto(L(t->nome), L(t->grupo)));
     }
 
     if (Campo(L("USALEITRANSPARENCIA"))->AsString().trimmed() == u"1") {

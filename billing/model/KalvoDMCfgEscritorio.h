@@ -23,7 +23,7 @@ using KalvoMensagens::KalvoSCaixaPlanoMultaSintetico;
 using KalvoMensagens::KalvoSCaixaPlanoTarifa;
 using KalvoMensagens::KalvoSCfgEscritorioEmpresaFilial;
 QString ServicoTroco();
-QString ImpostoIncorreto(const QString &imposto);
+QString ImpostoIncorreto(const QString &imposto, const QString &grupo);
 QString LeiTransparenciaComParametros();
 QString CampoNulo(const QString &label);
 QString NaoIntegraCaixa();

@@ -198,7 +198,7 @@ TnRecursoDM TKalvoDMContaReceber::Recurso()
     r.Campo(L("CODIGOCAIXACONTA"))
         .Oculto()
         .Dicionario(L("CODIGOCAIXACONTA"))
-        .Lookup(L("KalvoDCCaixaConta"), L("CODIGOCAIXACONTA"));
+        .Lookup(L("KalvoDCCaixaConta"), L("CODIGOCAIXACONTA"), L("DESCRCAIXACONTA"));
     r.Campo(L("NOSSONUMERO")).Label(L("Nosso Número"));
     dica(r.Campo(L("CODIGOBARRA")).Label(L("Código Barras")), "Código de barras do boleto bancário");
     r.Campo(L("CODIGOUSUARIO")).Oculto().Requerido().Dicionario(L("CODIGOUSUARIO")).Definicao.Importar = false;

@@ -1,6 +1,8 @@
 // Withholding exceptions: the tax-group check and the resources the three families share.
 #include "billing/model/KalvoDMExcecao.h"
 
+#include "billing/model/KalvoDMCfgEscritorio.h"
+
 #include "framework/core/Exceptions.h"
 #include "framework/core/Literal.h"
 #include "framework/data/Fields.h"
@@ -62,8 +64,7 @@ void ValidarImposto(TnDMClientDataSet &dm, const TnFamilia &familia)
     if (!dm.EdEnabledField(L("CODIGOIMPOSTO")) || codigo->IsNull())
         return;
     if (!ImpostoDoGrupo(codigo->Value(), dm.Campo(L("VARIACAOIMPOSTO"))->Value(), familia.grupo, &dm.Conexao()))
-        throw EnField(L("CODIGOIMPOSTO"),
-                      L("Imposto (código de recolhimento e variação) incorreto para %1!").arg(familia.sigla));
+        throw EnField(L("CODIGOIMPOSTO"), KalvoCfgEscritorioTextos::ImpostoIncorreto(familia.sigla, familia.grupo));
 }
 
 QString CampoCodigo(const TnFamilia &f)

@@ -141,7 +141,7 @@ TnRecursoDM TKalvoDMServicoContrato::Recurso()
         .Label(L("Conta Caixa"))
         .Requerido()
         .Dicionario(L("CODIGOCAIXACONTA"))
-        .Lookup(L("KalvoDCCaixaConta"), L("CODIGOCAIXACONTA"));
+        .Lookup(L("KalvoDCCaixaConta"), L("CODIGOCAIXACONTA"), L("DESCRCAIXACONTA"));
     {
         TnCampoRecurso &c = r.Campo(L("DIAVCTO"))
                                 .Label(L("Número Dias Vencimento"))

@@ -117,7 +117,7 @@ void DeclararCampos(TnRecursoDM &r, bool tipar, const QStringList &somente = {})
         tipo(r.Campo(L("CODIGOCAIXACONTA")), TnFieldType::SmallInt)
             .Label(L("Conta"))
             .Dicionario(L("CODIGOCAIXACONTA"))
-            .Lookup(L("KalvoDCCaixaConta"), L("CODIGOCAIXACONTA"));
+            .Lookup(L("KalvoDCCaixaConta"), L("CODIGOCAIXACONTA"), L("DESCRCAIXACONTA"));
     const struct {
         const char *nome, *label, *hint;
     } valores[] = {{"VALORBRUTO", "Valor Bruto", "Valor bruto da nota de serviço"},

@@ -429,10 +429,39 @@ void TKalvoDPCancelarExcluirNotaFiscal::DesfazerNota(const TnNotaProcessada &not
 
 // The marks that a client's fixed service was billed for a month, for the services the processed invoices
 // billed (and only those invoices: an invoice left for its receipt keeps its marks). The month is the
-// invoice's base month, the one the generation marks.
+// invoice's base month, the one the generation marks. A mark another invoice of the office still holds (the
+// same client and service billed twice in the month, one of them not undone) stays.
 void TKalvoDPCancelarExcluirNotaFiscal::ExcluirServicoFixoFaturado()
 {
     Progresso().SetTextoParcial(L("Processando dados SERVICOFIXOFATURADO..."));
+    const auto chaveMarca = [](const QString &cliente, const QString &servico, const QString &competencia) -> QString {
+        return cliente + u'/' + servico + u'/' + competencia;
+    };
+    QSet<QString> processadas, mantidas, clientesVistos;
+    for (const TnNotaProcessada &nota : FProcessadas)
+        processadas.insert(nota.SerieNS + u'|' + QString::number(nota.NumeroNS));
+    for (const TnNotaProcessada &nota : FProcessadas) {
+        const QString cliente =
+            QStringLiteral("%1/%2").arg(nota.CodigoCliente).arg(nota.Competencia.toString(Qt::ISODate));
+        if (clientesVistos.contains(cliente))
+            continue;
+        clientesVistos.insert(cliente);
+        Nutildb::TnSQLResult outras = Nutildb::AbrirSQL(
+            L("select SERIENS, NUMERONS, DATABASENS, DATAEMISSAONS from SERVICONOTA where CODIGOESCRIT = ? and "
+              "CODIGOCLIENTE = ? and (CANCELADANS is null or CANCELADANS <> '1')"),
+            {nota.CodigoEscrit, nota.CodigoCliente});
+        for (outras->First(); !outras->Eof(); outras->Next()) {
+            const QString serie = outras->Fields(0)->AsString();
+            const int numero = outras->Fields(1)->AsInteger();
+            const QDate base = outras->Fields(2)->AsDate();
+            const QDate mes = base.isValid() ? base : outras->Fields(3)->AsDate();
+            if (processadas.contains(serie + u'|' + QString::number(numero)) || !mes.isValid() ||
+                QDate(mes.year(), mes.month(), 1) != nota.Competencia)
+                continue;
+            for (const TnRetornoNaoExcluir &m : MarcasDaNota(serie, numero))
+                mantidas.insert(chaveMarca(m.CodigoPessoaFin, m.CodigoServicoEscrit, m.Competencia));
+        }
+    }
     QSet<QString> feitos;
     for (const TnNotaProcessada &nota : FProcessadas) {
         Nutildb::TnSQLResult servicos = Nutildb::AbrirSQL(
@@ -451,6 +480,9 @@ void TKalvoDPCancelarExcluirNotaFiscal::ExcluirServicoFixoFaturado()
             if (feitos.contains(chave))
                 continue;
             feitos.insert(chave);
+            if (mantidas.contains(chaveMarca(QString::number(nota.CodigoCliente), QString::number(servico),
+                                             nota.Competencia.toString(L("dd/MM/yyyy")))))
+                continue;
             Progresso().SetTextoParcial(L("Excluíndo dados de serviço fixo faturado no período..."));
             FBlockCommand->Add(L("delete from SERVICOFIXOFATURADO where CODIGOESCRIT = ? and CODIGOPESSOAFIN = ? and "
                                  "CODIGOSERVICOESCRIT = ? and COMPETENCIA = ?"),

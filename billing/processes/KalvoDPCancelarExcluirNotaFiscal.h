@@ -101,6 +101,8 @@ class TKalvoDPCancelarExcluirNotaFiscal : public TnDMPowerParam
         QString CodigoPessoaFin, CodigoServicoEscrit, Competencia;
     };
     TnRetornoNaoExcluir RetornarValorNaoExcluir(int numeroNS);
+    // Every mark one invoice of the office holds (the first of them is RetornarValorNaoExcluir's answer).
+    QList<TnRetornoNaoExcluir> MarcasDaNota(const QString &serieNS, int numeroNS);
 
   private:
     void LerParametros();

@@ -291,14 +291,21 @@ void TKalvoDPCancelarExcluirNotaFiscal::WSCancelarNfseAbrasf(const TnNFSeArray &
 TKalvoDPCancelarExcluirNotaFiscal::TnRetornoNaoExcluir
 TKalvoDPCancelarExcluirNotaFiscal::RetornarValorNaoExcluir(int numeroNS)
 {
+    const QList<TnRetornoNaoExcluir> marcas = MarcasDaNota(FSerieNS, numeroNS);
+    return marcas.isEmpty() ? TnRetornoNaoExcluir() : marcas.first();
+}
+
+QList<TKalvoDPCancelarExcluirNotaFiscal::TnRetornoNaoExcluir>
+TKalvoDPCancelarExcluirNotaFiscal::MarcasDaNota(const QString &serieNS, int numeroNS)
+{
     Progresso().SetTextoParcial(L("Buscando dados serviço fixo faturado..."));
-    TnRetornoNaoExcluir r;
+    QList<TnRetornoNaoExcluir> marcas;
     Nutildb::TnSQLResult nota = Nutildb::AbrirSQL(
         L("select CODIGOCLIENTE, DATABASENS, DATAEMISSAONS from SERVICONOTA where CODIGOESCRIT = ? and SERIENS = ? "
           "and NUMERONS = ?"),
-        {FCodigoEscrit, FSerieNS, numeroNS});
+        {FCodigoEscrit, serieNS, numeroNS});
     if (nota->IsEmpty())
-        return r;
+        return marcas;
     const QDate base = nota->Fields(1)->AsDate();
     const QDate mes = base.isValid() ? base : nota->Fields(2)->AsDate();
     Nutildb::TnSQLResult fixo = Nutildb::AbrirSQL(
@@ -306,11 +313,9 @@ TKalvoDPCancelarExcluirNotaFiscal::RetornarValorNaoExcluir(int numeroNS)
           "sf.CODIGOESCRIT = ? and sf.CODIGOPESSOAFIN = ? and sf.COMPETENCIA = ? and exists (select 1 from "
           "SERVICONOTAITEM i where i.CODIGOESCRIT = sf.CODIGOESCRIT and i.SERIENS = ? and i.NUMERONS = ? and "
           "i.CODIGOSERVICOESCRIT = sf.CODIGOSERVICOESCRIT) order by sf.CODIGOSERVICOESCRIT"),
-        {FCodigoEscrit, nota->Fields(0)->AsInteger(), QDate(mes.year(), mes.month(), 1), FSerieNS, numeroNS});
-    if (fixo->IsEmpty())
-        return r;
-    r.CodigoPessoaFin = fixo->Fields(0)->AsString();
-    r.CodigoServicoEscrit = fixo->Fields(1)->AsString();
-    r.Competencia = fixo->Fields(2)->AsDate().toString(L("dd/MM/yyyy"));
-    return r;
+        {FCodigoEscrit, nota->Fields(0)->AsInteger(), QDate(mes.year(), mes.month(), 1), serieNS, numeroNS});
+    for (fixo->First(); !fixo->Eof(); fixo->Next())
+        marcas.append({fixo->Fields(0)->AsString(), fixo->Fields(1)->AsString(),
+                       fixo->Fields(2)->AsDate().toString(L("dd/MM/yyyy"))});
+    return marcas;
 }

@@ -256,6 +256,15 @@ void TKalvoDPGerarNotaFiscal::DepoisConfigurar(QObject *form)
         Param(L("pCodigoEscrit")).Clear();
     Param(L("pSerie")).Clear();
     Param(L("pNumeroInicialNota")).Clear();
+    // Every opening starts "A Vista", whatever the last run chose; the cash fields follow it (a fresh panel is
+    // there already).
+    npqPowerParam().AlterarValor(L("pFormaPgto"), Param(L("pFormaPgto")).Default());
+}
+
+QStringList TKalvoDPGerarNotaFiscal::ParametrosNaoLembrados() const
+{
+    // The number is proposed from the series (the next free one), the payment always starts at its default.
+    return {L("pNumeroInicialNota"), L("pFormaPgto")};
 }
 
 // ---------------------------------------------------------------- panel handlers

@@ -59,6 +59,7 @@ class TKalvoDPGerarNotaFiscal : public TnDMPowerParam
     static void GerarPrincAction(TnActionList &list, int host);
     void Executar() override;
     void DepoisConfigurar(QObject *form) override;
+    QStringList ParametrosNaoLembrados() const override;
     void DataModuleCreate() override;
 
     // ---- panel handlers

@@ -457,6 +457,16 @@ void TKalvoDPGerarNotaFiscal::GerarItensNota()
                                   false);
                 continue;
             }
+            if (jaFaturado)
+                // Allowed, but said: a second run for a month already billed bills these again.
+                RegistrarMensagem(tmAviso,
+                                  L("Serviço fixo %1 - %2, cliente %3 - %4, já faturado no período: faturado "
+                                    "novamente (Faturamento Duplicado p/ Período = Sim).")
+                                      .arg(servico)
+                                      .arg(DescricaoServico(servico))
+                                      .arg(cliente)
+                                      .arg(nome),
+                                  false);
             if (!jaFaturado && !marcados.contains(Par(servico, cliente))) {
                 marcados.insert(Par(servico, cliente));
                 cdsServicoFixoFaturado.AppendRow({FCodigoEscrit, cliente, servico, competencia});

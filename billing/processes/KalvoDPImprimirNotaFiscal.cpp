@@ -57,6 +57,15 @@ QString Juntar(const QStringList &partes, const QString &sep)
     return r.join(sep);
 }
 
+// "CEP 01001-000" as the post office writes it (a CEP not of eight digits as it was typed); empty for none.
+QString Cep(const QString &cep)
+{
+    const QString d = Nutil::TirarMascaraCEP(cep);
+    if (cep.trimmed().isEmpty())
+        return QString();
+    return L("CEP ") + (d.size() == 8 ? d.left(5) + u'-' + d.mid(5) : cep.trimmed());
+}
+
 QString Cabecalho(TnClientDataSet &escritorio, const TnLinha &n)
 {
     QString nome, linhas;
@@ -64,17 +73,16 @@ QString Cabecalho(TnClientDataSet &escritorio, const TnLinha &n)
         escritorio.First();
         const TnLinha e{escritorio};
         nome = e.S("NOMEESTAB");
-        linhas = T(Juntar({Juntar({e.S("DESCRTIPOLOGRAD"), e.S("ENDERECOESTAB")}, L(" ")), e.S("NUMENDERESTAB"),
-                           e.S("COMPLENDERESTAB"), e.S("BAIRROENDERESTAB")},
-                          L(", "))) +
-                 L("<br/>") +
-                 T(Juntar({e.S("CEPENDERESTAB").isEmpty() ? QString() : L("CEP ") + e.S("CEPENDERESTAB"),
-                           Juntar({e.S("NOMEMUNIC"), e.S("SIGLAESTADO")}, L("/"))},
-                          L(" - "))) +
-                 L("<br/>") +
-                 T(Juntar({Inscricao(e.S("INSCRFEDERAL")),
-                           e.S("INSCRMUNIC").isEmpty() ? QString() : L("Inscrição Municipal: ") + e.S("INSCRMUNIC")},
-                          L("   ")));
+        linhas =
+            T(Juntar({Juntar({e.S("DESCRTIPOLOGRAD"), e.S("ENDERECOESTAB")}, L(" ")), e.S("NUMENDERESTAB"),
+                      e.S("COMPLENDERESTAB"), e.S("BAIRROENDERESTAB")},
+                     L(", "))) +
+            L("<br/>") +
+            T(Juntar({Cep(e.S("CEPENDERESTAB")), Juntar({e.S("NOMEMUNIC"), e.S("SIGLAESTADO")}, L("/"))}, L(" - "))) +
+            L("<br/>") +
+            T(Juntar({Inscricao(e.S("INSCRFEDERAL")),
+                      e.S("INSCRMUNIC").isEmpty() ? QString() : L("Inscrição Municipal: ") + e.S("INSCRMUNIC")},
+                     L("   ")));
     }
     QString r = L("<table width='100%' border='1' cellspacing='0' cellpadding='4'><tr>"
                   "<td width='62%'><span style='font-size:13pt'><b>") +
@@ -93,9 +101,8 @@ QString Tomador(const TnLinha &n)
     const QString endereco = Juntar({Juntar({n.S("LogradCliente"), n.S("EnderecoCliente")}, L(" ")),
                                      n.S("NumEnderCliente"), n.S("ComplEnderCliente"), n.S("BairroEnderCliente")},
                                     L(", "));
-    const QString cidade = Juntar({n.S("CepEnderCliente").isEmpty() ? QString() : L("CEP ") + n.S("CepEnderCliente"),
-                                   Juntar({n.S("NomeMunic"), n.S("SiglaEstado")}, L("/"))},
-                                  L(" - "));
+    const QString cidade =
+        Juntar({Cep(n.S("CepEnderCliente")), Juntar({n.S("NomeMunic"), n.S("SiglaEstado")}, L("/"))}, L(" - "));
     const QString inscricoes =
         Juntar({Inscricao(n.S("InscrFederal")),
                 n.S("InscrEstad").isEmpty() ? QString() : L("Inscrição Estadual: ") + n.S("InscrEstad"),
@@ -115,8 +122,9 @@ QString Itens(TnClientDataSet &itens, const TnLinha &n)
 {
     QString r =
         L("<p><b>DISCRIMINAÇÃO DOS SERVIÇOS</b></p><table width='100%' border='1' cellspacing='0' "
-          "cellpadding='3'><tr><th width='8%'>Código</th><th width='48%'>Descrição</th><th width='8%'>Unid.</th>"
-          "<th width='8%'>Qtde</th><th width='14%'>Valor Unitário</th><th width='14%'>Valor Total</th></tr>");
+          "cellpadding='3'><tr><th width='8%' nowrap>Código</th><th width='48%'>Descrição</th><th width='8%' "
+          "nowrap>Unid.</th><th width='8%' nowrap>Qtde</th><th width='14%' nowrap>Valor Unitário</th><th width='14%' "
+          "nowrap>Valor Total</th></tr>");
     const QString serie = n.S("SerieNS");
     const int numero = n.V("NumeroNS").toInt();
     for (itens.First(); !itens.Eof(); itens.Next()) {

@@ -44,7 +44,8 @@ QString TrocarTipoCentroCustoComLcto()
 }
 QString ConfiguracaoNaoLocalizada()
 {
-    return L("Configuração financeira não localizada para a empresa selecionada!");
+    return L("Configuração financeira não localizada para a empresa selecionada! Cadastre-a em Configurações > "
+             "Configuração Escritório - Novo (janela \"Gerais da Empresa\").");
 }
 QString ContaEmUso()
 {

@@ -99,9 +99,11 @@ bool listaSomenteLeitura(const TnClassInfo &info)
 // A class that no right of its own guards: read-only lists are free; anything else
 // needs its module's right (an administrator holds every right). With nobody signed
 // in the program is doing its own work (installation, conversion): no person acts.
+thread_local int gDependenciasConcedidas = 0;
+
 bool temDireitoSemAcao(const TnClassInfo *info, int host)
 {
-    if (!info || listaSomenteLeitura(*info))
+    if (!info || listaSomenteLeitura(*info) || gDependenciasConcedidas > 0)
         return true;
     if (nDMConexao().CodigoUsuario() <= 0)
         return true;
@@ -198,21 +200,37 @@ QStringList nNiveisCategoria(const QString &category)
 int nOrdemNivel(const QString &level, QString *titulo)
 {
     static const QRegularExpression re(QStringLiteral("^(\\d{1,9})\\s+(.*)$"));
+    // A leading dash of a level ("45 -Contas / Centro de Custos") marks its place, it is no part of its title.
+    const auto semTraco = [](QString texto) {
+        while (texto.startsWith(QLatin1Char('-')))
+            texto = texto.mid(1).trimmed();
+        return texto;
+    };
     const QString t = level.trimmed();
     const auto m = re.match(t);
     if (!m.hasMatch()) {
         if (titulo)
-            *titulo = t;
+            *titulo = semTraco(t);
         return -1;
     }
     if (titulo)
-        *titulo = m.captured(2).trimmed();
+        *titulo = semTraco(m.captured(2).trimmed());
     return m.captured(1).toInt();
 }
 
 bool nTemDireitoAction(const TnAction &action)
 {
     return temDireito(action, -1);
+}
+
+TnDependenciasConcedidas::TnDependenciasConcedidas()
+{
+    ++gDependenciasConcedidas;
+}
+
+TnDependenciasConcedidas::~TnDependenciasConcedidas()
+{
+    --gDependenciasConcedidas;
 }
 
 QString nDireitoModulo(const QString &module)

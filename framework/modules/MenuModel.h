@@ -47,6 +47,17 @@ bool nTemDireitoAction(const TnAction &action);
 bool nPodeExecutar(const QString &className);
 // The same; EnException when the user may not.
 void nVerificarPodeExecutar(const QString &className);
+// While one lives (on this thread), a class without a right of its own opens for the user: what a window the
+// user was allowed to open builds for itself (its detail pages, the entities it reads) comes with it. A class
+// with a right of its own still needs that right.
+class TnDependenciasConcedidas
+{
+  public:
+    TnDependenciasConcedidas();
+    ~TnDependenciasConcedidas();
+    TnDependenciasConcedidas(const TnDependenciasConcedidas &) = delete;
+    TnDependenciasConcedidas &operator=(const TnDependenciasConcedidas &) = delete;
+};
 // The right that opens a module's classes that have no right of their own: "dirModulo" + module.
 QString nDireitoModulo(const QString &module);
 

@@ -607,15 +607,19 @@ QString TnpqPowerParam::CaminhoArquivo(const QString &arquivo)
     return QDir(PastaParametros()).filePath(arquivo);
 }
 
-void TnpqPowerParam::SaveParamToFile(const QString &arquivo, const QString &secao, bool manterOutrasSecoes) const
+void TnpqPowerParam::SaveParamToFile(const QString &arquivo, const QString &secao, bool manterOutrasSecoes,
+                                     const QString &aliasesExcluidos) const
 {
     const QString caminho = CaminhoArquivo(arquivo);
     if (!secaoValida(secao))
         throw EnArquivoParamsInvalido(QStringLiteral("Nome de seção de parâmetros inválido: \"%1\".").arg(secao));
 
+    QSet<QString> excluidos;
+    for (const QString &a : aliasesExcluidos.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        excluidos.insert(a.trimmed().toLower());
     TnSecaoArquivo nova{secao, {}};
     for (const TnpqParamItem *i : Items())
-        if (!i->Oculto())
+        if (!i->Oculto() && !excluidos.contains(i->Alias().toLower()))
             nova.valores.append({i->Alias(), i->GetAsString()});
 
     QList<TnSecaoArquivo> secoes;
@@ -645,6 +649,21 @@ void TnpqPowerParam::SaveParamToFile(const QString &arquivo, const QString &seca
     if (!f.open(QIODevice::WriteOnly) || f.write(texto.toUtf8()) < 0 || !f.commit())
         throw EnException(
             QStringLiteral("Não foi possível gravar o arquivo de parâmetros %1: %2").arg(arquivo, f.errorString()));
+}
+
+QList<QPair<QString, QString>> TnpqPowerParam::LerSecaoArquivo(const QString &arquivo, const QString &secao)
+{
+    const QString caminho = CaminhoArquivo(arquivo);
+    if (!QFileInfo::exists(caminho))
+        return {};
+    for (const TnSecaoArquivo &s : lerArquivo(caminho, arquivo))
+        if (s.nome.compare(secao, Qt::CaseInsensitive) == 0) {
+            QList<QPair<QString, QString>> valores;
+            for (const auto &[alias, valor] : s.valores)
+                valores.append({alias, valor});
+            return valores;
+        }
+    return {};
 }
 
 void TnpqPowerParam::LoadParamFromFile(const QString &arquivo, const QString &secao, const QString &aliasesExcluidos,

@@ -212,7 +212,12 @@ class TnpqPowerParam : public QObject
     // are never written or read.
     // Writes the section `secao`; with `manterOutrasSecoes` the other sections of
     // an existing file are kept, else the file holds this section only.
-    void SaveParamToFile(const QString &arquivo, const QString &secao, bool manterOutrasSecoes = true) const;
+    // Aliases listed in `aliasesExcluidos` (joined by ";") are left out.
+    void SaveParamToFile(const QString &arquivo, const QString &secao, bool manterOutrasSecoes = true,
+                         const QString &aliasesExcluidos = QString()) const;
+    // The "alias=value" pairs of the section, in the file's order; empty when the file or the section is not
+    // there. A damaged file throws EnArquivoParamsInvalido. Nothing of a panel changes.
+    static QList<QPair<QString, QString>> LerSecaoArquivo(const QString &arquivo, const QString &secao);
     // Loads the section `secao`, except the aliases listed in `aliasesExcluidos`
     // (joined by ";"). Everything is checked before any value is set: a missing
     // file or section, a malformed line or a value a parameter refuses throws
@@ -382,6 +387,9 @@ class TnDMPowerParam : public TnComponent
     // Asked when the person closes the process's window (its Fechar button, Esc, the window's close): false keeps
     // the window open. Base: true.
     virtual bool FormCloseQuery();
+    // Parameters the window does not propose again from the last run (a number taken afresh, a value whose
+    // default holds every time).
+    virtual QStringList ParametrosNaoLembrados() const { return {}; }
 
     // AntesConfigurar and DepoisConfigurar in a row, for runs without a window.
     void Configurar(QObject *form = nullptr);

@@ -31,6 +31,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QScreen>
 #include <QShortcut>
 #include <QTableView>
 #include <QTextEdit>
@@ -113,10 +114,32 @@ bool nEditores::EscolherPorGrade(TnDMClientDataSet &browse, QWidget *parent)
 namespace nEditores
 {
 
+// The decimals a number shows: those of its display format ("#,##0.00" two) when it has one, else its scale.
+int CasasExibicao(const TnField &field)
+{
+    const QString &formato = field.DisplayFormat();
+    const int ponto = formato.indexOf(QLatin1Char('.'));
+    if (ponto < 0)
+        return field.Size();
+    int casas = 0;
+    for (int i = ponto + 1; i < formato.size() && (formato[i] == u'0' || formato[i] == u'#'); ++i)
+        ++casas;
+    return casas;
+}
+
+// A bank is known by its three-digit code ("001", "033").
+static bool ehCodigoBanco(const TnField &field)
+{
+    return field.FieldName().compare(QLatin1String("CODIGOBANCO"), Qt::CaseInsensitive) == 0 &&
+           (field.DataType() == TnFieldType::Integer || field.DataType() == TnFieldType::SmallInt);
+}
+
 QString TextoExibicao(const TnField &field, const QVariant &value)
 {
     if (nValor::IsNull(value))
         return QString();
+    if (ehCodigoBanco(field) && field.Definicao().NomesValores.isEmpty())
+        return TnParam::Texto(value, field.DataType()).rightJustified(3, u'0');
     const TnDefinicao &d = field.Definicao();
     if (!d.NomesValores.isEmpty()) {
         const QString valor = nValor::AsString(value);
@@ -131,7 +154,7 @@ QString TextoExibicao(const TnField &field, const QVariant &value)
         if (const QString formatado = TextoDocumento(field.FieldName(), nValor::AsString(value)); !formatado.isEmpty())
             return formatado;
     if (field.DataType() == TnFieldType::Decimal)
-        return TextoDecimal(nValor::AsDecimal(value, field.FieldName()), field.Size(), EhQuantidade(field));
+        return TextoDecimal(nValor::AsDecimal(value, field.FieldName()), CasasExibicao(field), EhQuantidade(field));
     return TnParam::Texto(value, field.DataType());
 }
 
@@ -664,11 +687,13 @@ void TnEditorCampo::Carregar()
         if (nValor::IsNull(v))
             ed->setText(QString());
         else if (f->DataType() == TnFieldType::Decimal && f->Definicao().NomesValores.isEmpty())
-            ed->setText(
-                (nEditores::EhDinheiro(*f) ? QStringLiteral("R$ ") : QString()) +
-                nEditores::TextoDecimal(nValor::AsDecimal(v, f->FieldName()), f->Size(), nEditores::EhQuantidade(*f)));
+            ed->setText((nEditores::EhDinheiro(*f) ? QStringLiteral("R$ ") : QString()) +
+                        nEditores::TextoDecimal(nValor::AsDecimal(v, f->FieldName()), nEditores::CasasExibicao(*f),
+                                                nEditores::EhQuantidade(*f)));
         else if (const QString doc = nEditores::TextoDocumento(f->FieldName(), nValor::AsString(v)); !doc.isEmpty())
             ed->setText(doc);
+        else if (nEditores::ehCodigoBanco(*f))
+            ed->setText(TnParam::Texto(v, f->DataType()).rightJustified(3, u'0'));
         else
             ed->setText(TnParam::Texto(v, f->DataType()));
     }
@@ -984,6 +1009,26 @@ void nEditores::MostrarErro(const QString &texto, QWidget *parent)
                     parent ? parent->window() : QApplication::activeWindow());
     box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
     box.exec();
+}
+
+void nEditores::CaberNaTela(QWidget &janela)
+{
+    const QScreen *tela = janela.screen() ? janela.screen() : QGuiApplication::primaryScreen();
+    if (!tela)
+        return;
+    // The frame a window manager adds (title bar, borders) is left room for. Offscreen (the tests) the screen is
+    // taken as the smallest one the program is made for.
+    const QRect area = QGuiApplication::platformName() == QLatin1String("offscreen") ? QRect(0, 0, 1024, 768)
+                                                                                     : tela->availableGeometry();
+    const QRect livre = area.adjusted(0, 0, -8, -40);
+    const QSize tamanho = janela.size().boundedTo(livre.size());
+    if (tamanho != janela.size())
+        janela.resize(tamanho);
+    QPoint canto = janela.pos();
+    canto.setX(qBound(livre.left(), canto.x(), qMax(livre.left(), livre.right() - tamanho.width())));
+    canto.setY(qBound(livre.top(), canto.y(), qMax(livre.top(), livre.bottom() - tamanho.height())));
+    if (canto != janela.pos())
+        janela.move(canto);
 }
 
 bool nEditores::Confirmar(const QString &texto, QWidget *parent)

@@ -36,6 +36,8 @@ void MostrarErro(const QString &texto, QWidget *parent = nullptr);
 bool Confirmar(const QString &texto, QWidget *parent = nullptr);
 // Moves the focus to the next widget that takes it by Tab in the same window.
 void FocarProximo(QWidget *atual);
+// A window no larger than the screen's free area (1024x768 less a panel), placed inside it.
+void CaberNaTela(QWidget &janela);
 QPushButton *BotaoBarra(QWidget *dono, QBoxLayout *barra, const QString &caption, std::function<void()> fn);
 // The tool buttons a class declares for its form (TnFormModel::Botoes), added to `barra`: each runs its OnClick
 // through `executar` when clicked or when its key sequence is pressed (in `contexto`: a grid inside another form
@@ -44,6 +46,8 @@ QList<QPushButton *> BotoesClasse(QWidget *dono, QBoxLayout *barra, const QList<
                                   const std::function<void(const std::function<void()> &)> &executar,
                                   Qt::ShortcutContext contexto = Qt::WindowShortcut);
 
+// The decimals a number shows: those of its display format when it has one, else its scale.
+int CasasExibicao(const TnField &field);
 // The text a person reads for a stored value of the field: dates dd/MM/yyyy,
 // decimals with a comma, combo values by their caption.
 QString TextoExibicao(const TnField &field, const QVariant &value);

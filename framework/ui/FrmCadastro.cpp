@@ -1,6 +1,8 @@
 // The record form, the switch between an entity and its browse, and the form factory installed in the menu form.
 #include "framework/ui/FrmCadastro.h"
 
+#include "framework/modules/MenuModel.h"
+
 #include "framework/core/Dialogs.h"
 #include "framework/core/Exceptions.h"
 #include "framework/data/ClientDataSet.h"
@@ -11,6 +13,7 @@
 #include "framework/ui/FrmGrid.h"
 #include "framework/ui/FrmMenu.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFont>
 #include <QFormLayout>
@@ -125,6 +128,7 @@ TnFrmCadastro::TnFrmCadastro(TnDMClientDataSet &dm, QWidget *parent) : QWidget(p
     auto *barra = new QHBoxLayout(barraWidget);
     barra->setContentsMargins(0, 0, 0, 0);
     auto *rolagemBarra = new QScrollArea(this);
+    FRolagemBarra = rolagemBarra;
     rolagemBarra->setFrameShape(QFrame::NoFrame);
     rolagemBarra->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     rolagemBarra->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -171,6 +175,7 @@ TnFrmCadastro::TnFrmCadastro(TnDMClientDataSet &dm, QWidget *parent) : QWidget(p
     raiz->addWidget(FConteudo, 1);
 
     auto *rolagem = new QScrollArea(FConteudo);
+    FRolagem = rolagem;
     rolagem->setWidgetResizable(true);
     rolagem->setFrameShape(QFrame::NoFrame);
     auto *campos = new QWidget(rolagem);
@@ -234,8 +239,11 @@ TnFrmCadastro::TnFrmCadastro(TnDMClientDataSet &dm, QWidget *parent) : QWidget(p
     for (int i = 0; i < FBotoes.size() && i < teclas.size(); ++i)
         if (!teclas[i].isEmpty())
             FBotoes[i]->setToolTip(QStringLiteral("%1 (%2)").arg(FBotoes[i]->text(), teclas[i]));
-    // Fits a 1024x768 screen; the fields scroll when the form is taller.
-    resize(760, FAbas.isEmpty() ? 520 : 660);
+    // Fits a 1024x768 screen; the fields scroll when the form is taller. As wide as its buttons and fields need
+    // (the bar scrolls only beyond the screen's width).
+    const int largura = qMax(barraWidget->sizeHint().width(), campos->sizeHint().width()) + 48;
+    resize(qBound(760, largura, 1000), FAbas.isEmpty() ? 520 : 660);
+    nEditores::CaberNaTela(*this);
     // Opened on the chosen office's record when the selection names the whole key.
     TnClientDataSet *ds = dm.nClientDataSet();
     const auto selecao = nEditores::ValoresSelecao(*ds);
@@ -278,6 +286,27 @@ void TnFrmCadastro::Escapar()
         close();
 }
 
+// Once styled and shown, the form takes the width its buttons and fields need, within the screen: the bar and
+// the fields scroll sideways only beyond it.
+void TnFrmCadastro::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (FMedida || !isWindow() || !FRolagem || !FRolagemBarra)
+        return;
+    FMedida = true;
+    const int sobra = width() - FRolagem->viewport()->width();
+    int largura = 0;
+    if (QWidget *barra = FRolagemBarra->widget())
+        largura = barra->sizeHint().width() + width() - FRolagemBarra->viewport()->width();
+    if (QWidget *campos = FRolagem->widget())
+        largura = qMax(largura,
+                       campos->minimumSizeHint().width() + sobra + FRolagem->verticalScrollBar()->sizeHint().width());
+    if (largura > width()) {
+        resize(qMin(largura, 1000), height());
+        nEditores::CaberNaTela(*this);
+    }
+}
+
 void TnFrmCadastro::closeEvent(QCloseEvent *event)
 {
     bool fechar = true;
@@ -299,6 +328,9 @@ void TnFrmCadastro::closeEvent(QCloseEvent *event)
 
 void TnFrmCadastro::AoEntrar(TnEditorCampo *editor)
 {
+    // The field taking the focus (Tab, or the first refused one after a save) comes into sight.
+    if (FRolagem && FRolagem->widget() && FRolagem->widget()->isAncestorOf(editor))
+        FRolagem->ensureWidgetVisible(editor, 8, 16);
     if (FAtualizando || !FDm)
         return;
     TnField *f = editor->Field();
@@ -330,6 +362,8 @@ TnFrmCadastro::~TnFrmCadastro()
 void TnFrmCadastro::CriarDetalhes(QWidget *dono, QVBoxLayout *layout)
 {
     const TnFormModel *form = FDm->Form();
+    // The pages of a form the user may open come with it.
+    const TnDependenciasConcedidas concedidas;
     for (const TnPageControl &pc : form->PageControls()) {
         auto *abas = new QTabWidget(dono);
         abas->setObjectName(QStringLiteral("nPageControl%1").arg(pc.id));
@@ -699,6 +733,32 @@ QWidget *TnFrmCadastro::AlternarCadCons()
         return nullptr;
     QWidget *w = nullptr;
     Executar([this, &w] { w = nAbrirCadCons(*FDm, window()); });
+    auto *lista = qobject_cast<TnFrmGrid *>(w);
+    if (lista && lista->DM() && !FChave.isEmpty()) {
+        // The row chosen in the list (Enter) is the one this form shows.
+        QPointer<TnFrmCadastro> form(this);
+        QPointer<TnDMClientDataSet> dm(lista->DM());
+        const QStringList chave = FChave;
+        lista->SetRetorno([form, dm, chave] {
+            if (!form || !form->FDm || !dm || dm->nClientDataSet()->IsEmpty())
+                return;
+            QVariantList valores;
+            for (const QString &k : chave) {
+                const TnField *f = dm->nClientDataSet()->FindField(k);
+                if (!f)
+                    return;
+                valores << f->Value();
+            }
+            TnClientDataSet *ds = form->FDm->nClientDataSet();
+            if (ds->State() != dsBrowse)
+                return;
+            ds->Locate(chave.join(QLatin1Char(';')), valores);
+            form->Atualizar();
+            form->window()->raise();
+            form->window()->activateWindow();
+            QApplication::setActiveWindow(form->window());
+        });
+    }
     if (w)
         w->show();
     return w;

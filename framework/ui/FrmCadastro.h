@@ -83,6 +83,7 @@ class TnFrmCadastro : public QWidget
     void Atualizar();
 
   protected:
+    void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
   private:
@@ -100,6 +101,9 @@ class TnFrmCadastro : public QWidget
 
     QPointer<TnDMClientDataSet> FDm;
     QWidget *FConteudo = nullptr;
+    class QScrollArea *FRolagem = nullptr; // the fields scroll in it
+    class QScrollArea *FRolagemBarra = nullptr;
+    bool FMedida = false; // sized to its contents once shown
     QList<TnEditorCampo *> FEditores;
     QHash<QString, QLabel *> FRotulos; // lower-case field name
     QList<QPushButton *> FBotoes;

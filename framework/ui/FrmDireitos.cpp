@@ -15,9 +15,11 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -30,9 +32,65 @@ const QString MensagemSoAdministrador =
 enum Papel { PapelDireito = Qt::UserRole + 1 };
 enum TipoAlvo { AlvoUsuario = 1, AlvoGrupo = 2 };
 
+// A right without a caption of its own is named from its class: "actTKalvoDCServicoEscrit" reads
+// "Servico Escrit (consulta)".
 QString textoAcao(const TnAction &a)
 {
-    return a.Caption().isEmpty() ? a.Name() : a.Caption();
+    if (!a.Caption().isEmpty())
+        return a.Caption();
+    static const QRegularExpression classe(QStringLiteral("^(?:act)?T[A-Za-z]*?D([CMP])([A-Z].*)$"));
+    const QRegularExpressionMatch m = classe.match(a.Name());
+    if (!m.hasMatch())
+        return a.Name();
+    QString nome = m.captured(2);
+    static const QRegularExpression palavra(QStringLiteral("([a-z0-9])([A-Z])"));
+    nome.replace(palavra, QStringLiteral("\\1 \\2"));
+    const QChar tipo = m.captured(1).at(0);
+    return QStringLiteral("%1 (%2)").arg(nome, tipo == u'C'   ? QStringLiteral("consulta")
+                                               : tipo == u'M' ? QStringLiteral("cadastro")
+                                                              : QStringLiteral("processo"));
+}
+
+// What kind of window a right opens, as the person knows it.
+QString tipoAcao(const TnAction &a)
+{
+    if (a.Name().startsWith(QLatin1String("dirModulo"), Qt::CaseInsensitive))
+        return QStringLiteral("Módulo");
+    const TnClassInfo *info = a.NomeClasse().isEmpty() ? nullptr : nFindClass(a.NomeClasse());
+    if (!info)
+        return QString();
+    const int tipo = info->pegarTipoObjeto ? info->pegarTipoObjeto() : 0;
+    return tipo == 1 ? QStringLiteral("Cadastro") : tipo == 2 ? QStringLiteral("Consulta") : QStringLiteral("Processo");
+}
+
+// Entries of one menu level that share a caption are told apart by what their classes' names differ in
+// ("Gerar RPS NFSe Abrasf (IssWeb)", "... (Pronim)").
+QHash<const TnAction *, QString> captionsDistintos(const QList<TnAction *> &acoes)
+{
+    QHash<QString, QList<const TnAction *>> porCaption;
+    for (const TnAction *a : acoes)
+        porCaption[textoAcao(*a).toLower()].append(a);
+    QHash<const TnAction *, QString> out;
+    for (auto it = porCaption.cbegin(); it != porCaption.cend(); ++it) {
+        const QList<const TnAction *> &iguais = it.value();
+        if (iguais.size() < 2)
+            continue;
+        QString prefixo = iguais.first()->NomeClasse();
+        for (const TnAction *a : iguais) {
+            int n = 0;
+            const QString nome = a->NomeClasse();
+            while (n < prefixo.size() && n < nome.size() && prefixo[n].toLower() == nome[n].toLower())
+                ++n;
+            prefixo.truncate(n);
+        }
+        for (const TnAction *a : iguais) {
+            QString resto = a->NomeClasse().mid(prefixo.size());
+            if (resto.isEmpty())
+                resto = QStringLiteral("padrão");
+            out.insert(a, QStringLiteral("%1 (%2)").arg(textoAcao(*a), resto));
+        }
+    }
+    return out;
 }
 
 // The administration entries of the menu, under "09 Sistema". They are under
@@ -111,7 +169,7 @@ TnFrmDireitos::TnFrmDireitos(QWidget *parent, int host) : QDialog(parent), FHost
     FArvore = new QTreeWidget(this);
     FArvore->setObjectName(QStringLiteral("tvDireitos"));
     FArvore->setColumnCount(2);
-    FArvore->setHeaderLabels({QStringLiteral("Direito"), QStringLiteral("Nome")});
+    FArvore->setHeaderLabels({QStringLiteral("Direito"), QStringLiteral("Tipo")});
     FArvore->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     layout->addWidget(FArvore, 1);
     auto *box = new QDialogButtonBox(QDialogButtonBox::Close, this);
@@ -145,12 +203,13 @@ void TnFrmDireitos::MontarArvore()
             if (item->childCount() == 0)
                 delete item;
         }
+        const QHash<const TnAction *, QString> distintos = captionsDistintos(no.Acoes);
         for (const TnAction *a : no.Acoes) {
             if (SoAdministrador(a->Name()))
                 continue;
             auto *item = pai ? new QTreeWidgetItem(pai) : new QTreeWidgetItem(FArvore);
-            item->setText(0, textoAcao(*a));
-            item->setText(1, a->Name());
+            item->setText(0, distintos.value(a, textoAcao(*a)));
+            item->setText(1, tipoAcao(*a));
             item->setData(0, PapelDireito, a->Name());
             item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
             item->setCheckState(0, Qt::Unchecked);

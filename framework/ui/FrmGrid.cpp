@@ -318,8 +318,19 @@ TnFrmGrid::TnFrmGrid(TnDMClientDataSet &dm, TnModo modo, QWidget *parent)
     barra->addStretch(1);
 
     FModelo->OnErro = [this](const EnException &e) { Erro(e); };
+    // A cell typed into puts its row in edit: the bar follows.
+    connect(FModelo, &QAbstractItemModel::dataChanged, this, [this] {
+        if (FDm)
+            AtualizarBotoesEdicao();
+    });
     // Enter on a row of a browse opened by itself brings its record form.
     connect(this, &TnFrmGrid::Escolhido, this, [this] {
+        if (FRetorno && !FSeletor) {
+            FRetorno();
+            if (isWindow())
+                close();
+            return;
+        }
         if (!FSeletor && FDm && FDm->TipoObjeto() == 2 && Botao(QStringLiteral("Cadastro")))
             AlternarCadCons();
     });
@@ -509,6 +520,11 @@ bool TnFrmGrid::eventFilter(QObject *obj, QEvent *event)
             emit Escolhido();
             return true;
         }
+        // Esc closes a list that is a window of its own (inside a lookup or a form, the window decides).
+        if (k->key() == Qt::Key_Escape && isWindow() && !FSeletor && (obj == FPesquisa || obj == FTabela)) {
+            close();
+            return true;
+        }
     }
     return QWidget::eventFilter(obj, event);
 }
@@ -566,6 +582,13 @@ void TnFrmGrid::Sincronizar()
         FTabela->setCurrentIndex(FModelo->index(linha, col));
     }
     FSincronizando = false;
+    AtualizarBotoesEdicao();
+}
+
+// Gravar and Cancelar while a row is in edit (a stored one changed in its cell too), Excluir while there is one.
+void TnFrmGrid::AtualizarBotoesEdicao()
+{
+    TnClientDataSet *ds = FDm->nClientDataSet();
     const bool editando = ds->State() == dsEdit || ds->State() == dsInsert;
     for (QPushButton *b : FBotoes) {
         const QString t = b->text();

@@ -124,6 +124,8 @@ class TnFrmGrid : public QWidget
     void ExecutarBotao(const std::function<void()> &acao);
     // In a lookup, Enter takes the row instead of opening its record form.
     void SetSeletor(bool v) { FSeletor = v; }
+    // A list opened from a record form: Enter hands the row to `retorno` and closes the list.
+    void SetRetorno(std::function<void()> retorno) { FRetorno = std::move(retorno); }
 
     void SetMestre(TnClientDataSet *mestre, const QStringList &chaves);
     // Filters again for the master's current row (after it moved or was posted).
@@ -151,6 +153,7 @@ class TnFrmGrid : public QWidget
     bool eventFilter(QObject *obj, QEvent *event) override;
 
   private:
+    void AtualizarBotoesEdicao();
     void CriarPesquisa(QVBoxLayout *lay);
     void CriarBotoes();
     void Sincronizar(); // dataset cursor -> grid selection, buttons
@@ -173,6 +176,7 @@ class TnFrmGrid : public QWidget
     TnAjusteColunas *FAjuste = nullptr; // child of the table
     bool FEditavel;
     bool FSeletor = false;
+    std::function<void()> FRetorno;
     QComboBox *FIndice = nullptr;
     QLineEdit *FPesquisa = nullptr;
 };

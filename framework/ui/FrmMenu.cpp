@@ -16,6 +16,7 @@
 #include "framework/ui/FrmProcesso.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDate>
 #include <QFrame>
 #include <QGuiApplication>
@@ -132,6 +133,7 @@ void TnFrmMenu::Inicializar()
     FMenu.Construir();
     ConstruirMenus();
     CriarBtnToolBar();
+    AtualizarBotoesMain();
     FormCreate(this);
     for (int i = 0; i < FAcoesForm.Count(); ++i)
         AtualizarQAction(FAcoesForm.At(i));
@@ -175,7 +177,23 @@ void TnFrmMenu::AtualizarDireitos()
 {
     FMenu.AplicarDireitos();
     ConstruirMenus();
+    AtualizarBotoesMain();
     ConfigurarVisualMenu();
+}
+
+// A main button shows only when the signed-in user may open its class (a class not installed stays, greyed,
+// saying why).
+void TnFrmMenu::AtualizarBotoesMain()
+{
+    for (QToolButton *btn : std::as_const(FBotoesMain)) {
+        const QString classe = btn->property("nClasse").toString();
+        if (classe.isEmpty() || !nFindClass(classe))
+            continue;
+        const bool pode = nPodeExecutar(classe);
+        for (QAction *qa : FToolBar->actions())
+            if (FToolBar->widgetForAction(qa) == btn)
+                qa->setVisible(pode);
+    }
 }
 
 namespace
@@ -219,10 +237,58 @@ void TnFrmMenu::ConstruirMenus()
         FMenusConstruidos.append(m);
         PreencherMenu(m, no);
     }
+    // "Janelas": the windows open, to bring one forward by keyboard (Alt+J).
+    FMenuJanelas = menuBar()->addMenu(comMnemonico(QStringLiteral("Janelas"), usadas));
+    FMenuJanelas->setObjectName(QStringLiteral("nMenuJanelas"));
+    FMenusConstruidos.append(FMenuJanelas);
+    connect(FMenuJanelas, &QMenu::aboutToShow, this, [this] {
+        FMenuJanelas->clear();
+        const QList<QWidget *> janelas = JanelasAbertas();
+        if (janelas.isEmpty()) {
+            FMenuJanelas->addAction(QStringLiteral("(nenhuma janela aberta)"))->setEnabled(false);
+            return;
+        }
+        int n = 0;
+        for (QWidget *w : janelas) {
+            ++n;
+            const QString texto = n < 10 ? QStringLiteral("&%1 %2").arg(n).arg(w->windowTitle()) : w->windowTitle();
+            QPointer<QWidget> alvo(w);
+            connect(FMenuJanelas->addAction(texto), &QAction::triggered, this, [alvo] {
+                if (!alvo)
+                    return;
+                alvo->showNormal();
+                alvo->raise();
+                alvo->activateWindow();
+                QApplication::setActiveWindow(alvo);
+            });
+        }
+    });
     // Actions placed at the top level, without a category.
     for (TnAction *a : FMenu.Raiz().Acoes) {
         QAction *qa = CriarQAction(a, menuBar());
         menuBar()->addAction(qa);
+        FMenusConstruidos.append(qa);
+    }
+    // The keys of actions the user may not run say so instead of doing nothing.
+    for (int i = 0; i < FMenu.Actions().Count(); ++i) {
+        TnAction *a = FMenu.Actions().At(i);
+        const QList<QKeySequence> teclas = atalhos(*a);
+        if (a->Visible() || teclas.isEmpty())
+            continue;
+        auto *qa = new QAction(a->Caption(), this);
+        qa->setObjectName(QStringLiteral("negado_") + a->Name());
+        qa->setShortcuts(teclas);
+        const QString classe = a->NomeClasse(), caption = a->Caption();
+        connect(qa, &QAction::triggered, this, [classe, caption] {
+            try {
+                if (!classe.isEmpty())
+                    nVerificarPodeExecutar(classe);
+                Ndialogs::nShowMessage(QStringLiteral("Usuário sem direito de acesso a \"%1\".").arg(caption));
+            } catch (const EnException &e) {
+                Ndialogs::nShowMessage(e.Message());
+            }
+        });
+        addAction(qa);
         FMenusConstruidos.append(qa);
     }
 }
@@ -359,6 +425,8 @@ bool TnFrmMenu::MostrarObjeto(TnComponent *obj, bool modal)
     }
     QPointer<TnComponent> guardado(obj);
     QWidget *janela = nullptr;
+    // What the window of an object the user could open builds for itself comes with it.
+    const TnDependenciasConcedidas concedidas;
     if (auto *configurador = qobject_cast<TnDPConfiguradorConsultaPersonalizada *>(obj)) {
         // The custom-query builder has a window of its own.
         auto *frm = new TnFrmConsultaPersonalizada(*configurador, this);
@@ -374,6 +442,8 @@ bool TnFrmMenu::MostrarObjeto(TnComponent *obj, bool modal)
         auto *frm = new TnFrmPowerParam(*processo, this);
         frm->setWindowFlag(Qt::Window);
         janela = frm;
+        // Opened from the menu (a modal one too: the period), it proposes the user's last run.
+        frm->LembrarUltimosValores();
         if (modal) {
             frm->exec();
             const bool confirmado = frm->ExecutouComSucesso() || frm->result() == QDialog::Accepted;
@@ -405,6 +475,8 @@ bool TnFrmMenu::MostrarObjeto(TnComponent *obj, bool modal)
     janela->setWindowFlag(Qt::Window);
     janela->setAttribute(Qt::WA_DeleteOnClose);
     FFormsAbertos.insert(obj, janela);
+    FOrdemAbertas.removeAll(QPointer<QWidget>());
+    FOrdemAbertas.append(janela);
     connect(janela, &QObject::destroyed, this, [this, obj, janela, guardado] {
         if (guardado)
             QObject::disconnect(guardado.data(), nullptr, janela, nullptr);
@@ -446,8 +518,17 @@ void TnFrmMenu::AbrirClasse(const QString &className)
         return;
     }
     TnAction *a = AcaoDaClasse(className);
-    if (a->Enabled())
+    if (a->Enabled()) {
         actShowForm(a);
+        return;
+    }
+    // A denied class says so (a button, a key); a class disabled for another reason says that much.
+    try {
+        nVerificarPodeExecutar(className);
+        Ndialogs::nShowMessage(QStringLiteral("\"%1\" não está disponível agora.").arg(a->Caption()));
+    } catch (const EnException &e) {
+        Ndialogs::nShowMessage(e.Message());
+    }
 }
 
 void TnFrmMenu::SelecionarEscritorio()
@@ -480,6 +561,7 @@ QToolButton *TnFrmMenu::CriarToolButtonMain(const QString &className, const QStr
         FToolBar->addSeparator();
     auto *btn = new QToolButton(FToolBar);
     btn->setObjectName(QStringLiteral("ToolBtn") + className);
+    btn->setProperty("nClasse", className);
     QString texto = caption;
     if (texto.isEmpty())
         if (const TnAction *a = FMenu.ActionDaClasse(className))
@@ -593,8 +675,33 @@ TnFrmMenuVarnesk::TnFrmMenuVarnesk(QWidget *parent) : TnFrmMenu(parent)
         restoreGeometry(geometria);
 }
 
+QList<QWidget *> TnFrmMenu::JanelasAbertas() const
+{
+    QList<QWidget *> out;
+    for (const QPointer<QWidget> &w : FOrdemAbertas)
+        if (w && w->isVisible())
+            out.append(w.data());
+    return out;
+}
+
+bool TnFrmMenu::FecharJanelas()
+{
+    for (QWidget *w : JanelasAbertas())
+        if (!w->close()) {
+            w->showNormal();
+            w->raise();
+            w->activateWindow();
+            return false;
+        }
+    return true;
+}
+
 void TnFrmMenuVarnesk::closeEvent(QCloseEvent *event)
 {
+    if (!FecharJanelas()) {
+        event->ignore();
+        return;
+    }
     if (QGuiApplication::platformName() != QLatin1String("offscreen"))
         TnSettings::Instance().SetValue(QStringLiteral("janela/menu"), saveGeometry());
     TnFrmMenu::closeEvent(event);

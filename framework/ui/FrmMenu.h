@@ -47,6 +47,8 @@ class TnFrmMenu : public QMainWindow
     TnMenuModel &MenuModel() { return FMenu; }
     // After a sign-in: the rights again, the menus rebuilt, the status bar refreshed.
     void AtualizarDireitos();
+    // The main buttons shown for the user's rights.
+    void AtualizarBotoesMain();
 
     // Virtual operations.
     // Default: the model runs the action (right, selection, creation); a process opens in its window.
@@ -97,6 +99,10 @@ class TnFrmMenu : public QMainWindow
     QAction *QActionDe(const TnAction *action) const { return FQActions.value(action); }
     // The top menu of that title; nullptr for none.
     QMenu *MenuPrincipal(const QString &titulo) const;
+    // The windows the menu opened and that are still open, in the order they opened.
+    QList<QWidget *> JanelasAbertas() const;
+    // Closes them (each asks about what is not saved); false, with the rest left open, when one refuses.
+    bool FecharJanelas();
 
   protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -126,6 +132,8 @@ class TnFrmMenu : public QMainWindow
     QHash<const TnAction *, QAction *> FQActions;
     QList<QObject *> FMenusConstruidos; // top menus and top-level entries of the last build
     QHash<TnComponent *, QPointer<QWidget>> FFormsAbertos;
+    QList<QPointer<QWidget>> FOrdemAbertas; // FFormsAbertos' windows in the order they opened
+    QMenu *FMenuJanelas = nullptr;
     bool FInicializado = false;
 };
 
@@ -137,5 +145,6 @@ class TnFrmMenuVarnesk : public TnFrmMenu
     explicit TnFrmMenuVarnesk(QWidget *parent = nullptr);
 
   protected:
+    // Closing the program first closes its windows: one with a record not saved may keep it open.
     void closeEvent(QCloseEvent *event) override;
 };

@@ -4,6 +4,7 @@
 #include "framework/core/Dialogs.h"
 #include "framework/core/Exceptions.h"
 #include "framework/data/ClientDataSet.h"
+#include "framework/data/Connection.h"
 #include "framework/data/Dicionario.h"
 #include "framework/modules/DMClientDataSet.h"
 #include "framework/ui/Editores.h"
@@ -102,6 +103,23 @@ TnEscolha escolhaDe(const TnpqParamItem &item)
     if (ehDicionario(item, "DicDiretorio"))
         return TnEscolha::Pasta;
     return TnEscolha::Nenhuma;
+}
+
+// The last values of each process a user ran from its window, one section per process class.
+QString arquivoUltimos()
+{
+    return QStringLiteral("ultimos-%1.npr").arg(nDMConexao().CodigoUsuario());
+}
+
+// What is never kept: a secret typed into a process, and what the process takes afresh every time.
+QString naoLembrados(const TnDMPowerParam &processo)
+{
+    QStringList aliases = processo.ParametrosNaoLembrados();
+    for (const TnpqParamItem *item : processo.npqPowerParam().Items())
+        if (item->Alias().contains(QLatin1String("senha"), Qt::CaseInsensitive) ||
+            item->Alias().contains(QLatin1String("password"), Qt::CaseInsensitive))
+            aliases << item->Alias();
+    return aliases.join(QLatin1Char(';'));
 }
 
 } // namespace
@@ -213,6 +231,7 @@ TnFrmPowerParam::TnFrmPowerParam(TnDMPowerParam &processo, QWidget *parent)
     } else {
         resize(qMax(560, campos->sizeHint().width() + 40), qMin(altura + 360, 700));
     }
+    nEditores::CaberNaTela(*this);
 }
 
 void TnFrmPowerParam::CriarGrades()
@@ -405,10 +424,78 @@ TnResultadoExecucao TnFrmPowerParam::Acao(bool gravar)
     return r;
 }
 
+// The values of the last run from this window, proposed as a person would type them (their change and exit
+// handlers run), in panel order, where the opening left the parameter empty or at its default. A value the
+// parameter no longer takes is passed over.
+void TnFrmPowerParam::LembrarUltimosValores()
+{
+    FLembrar = true;
+    if (!FProcesso || FProcesso->ClassName().isEmpty())
+        return;
+    QList<QPair<QString, QString>> ultimos;
+    try {
+        ultimos = TnpqPowerParam::LerSecaoArquivo(arquivoUltimos(), FProcesso->ClassName());
+    } catch (const EnException &) {
+        return; // a damaged file proposes nothing; the next run writes it again
+    }
+    if (ultimos.isEmpty())
+        return;
+    QHash<QString, QString> valores;
+    for (const auto &[alias, valor] : std::as_const(ultimos))
+        valores.insert(alias.toLower(), valor);
+    QSet<QString> excluidos;
+    for (const QString &a : naoLembrados(*FProcesso).split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        excluidos.insert(a.toLower());
+    TnpqPowerParam &panel = FProcesso->npqPowerParam();
+    for (TnpqParamItem *item : panel.Items()) {
+        const QString chave = item->Alias().toLower();
+        if (item->Oculto() || !item->Visible() || !item->Enabled() || excluidos.contains(chave) ||
+            !valores.contains(chave))
+            continue;
+        const QString valor = valores.value(chave);
+        if (valor == item->GetAsString() || (!item->IsEmpty() && item->GetAsString() != item->Default()))
+            continue;
+        try {
+            panel.AlterarValor(item->Alias(), valor);
+            panel.SairParam(item->Alias());
+        } catch (const EnException &) {
+        }
+    }
+}
+
+void TnFrmPowerParam::LembrarValores()
+{
+    if (!FProcesso || FProcesso->ClassName().isEmpty())
+        return;
+    try {
+        FProcesso->npqPowerParam().SaveParamToFile(arquivoUltimos(), FProcesso->ClassName(), true,
+                                                   naoLembrados(*FProcesso));
+    } catch (const EnException &) {
+        // Not remembering the values never stops the work.
+    }
+}
+
+// Typed into the focused editor and not yet taken: it counts as typed.
+bool TnFrmPowerParam::EdicaoPendente() const
+{
+    if (!FProcesso)
+        return false;
+    for (auto it = FLinhas.cbegin(); it != FLinhas.cend(); ++it) {
+        auto *ed = qobject_cast<QLineEdit *>(it->editor);
+        const TnpqParamItem *item = FProcesso->npqPowerParam().ParamUnCheck(it.key());
+        if (!ed || !item || !ed->isEnabled() || ed->isReadOnly())
+            continue;
+        const QString texto = ehData(*item) ? nEditores::NormalizarData(ed->text()) : ed->text().trimmed();
+        if (texto != item->GetText() && texto != item->GetAsString() && ed->text().trimmed() != item->GetText())
+            return true;
+    }
+    return false;
+}
+
 void TnFrmPowerParam::reject()
 {
-    // Esc or the close button: parameters typed and never run are not dropped without asking.
-    if (FAlterado && !FSucesso && !FProcesso.isNull()) {
+    // Esc or the close button: parameters typed and not run are not dropped without asking.
+    if ((FAlterado || EdicaoPendente()) && !FProcesso.isNull()) {
         bool fechar = true;
         try {
             fechar =
@@ -684,6 +771,12 @@ TnResultadoExecucao TnFrmPowerParam::Executar()
     FExecutar->setEnabled(true);
     RecarregarGrades();
     FSucesso = FSucesso || r.Ok();
+    if (r.Ok()) {
+        // What was typed served its run: closing asks again only for what is typed after it.
+        FAlterado = false;
+        if (FLembrar)
+            LembrarValores();
+    }
     if (!r.Campo.isEmpty())
         if (QWidget *ed = Editor(r.Campo))
             ed->setFocus();

@@ -67,6 +67,10 @@ class TnFrmPowerParam : public QDialog
     // The message tree as shown: one line per node, two blanks of indent per level.
     QStringList LinhasMensagens() const;
 
+    // A window the menu opened: proposes the values of the user's last run of the process from its window
+    // (ParametrosNaoLembrados and secrets aside) and keeps those of each run without error for the next time.
+    void LembrarUltimosValores();
+
     // Esc or closing: asks before parameters typed and never run are dropped.
     void reject() override;
 
@@ -87,6 +91,8 @@ class TnFrmPowerParam : public QDialog
     void AtualizarAbas();
     TnResultadoExecucao Acao(bool gravar);
     bool PodeFechar(); // the process's close query; a refusal shown
+    void LembrarValores();
+    bool EdicaoPendente() const;
 
     struct Linha {
         QLabel *rotulo = nullptr;
@@ -108,6 +114,7 @@ class TnFrmPowerParam : public QDialog
     bool FAtualizando = false;
     bool FSucesso = false;
     bool FAlterado = false; // a parameter was changed by the person
+    bool FLembrar = false;
     class QScrollArea *FRolagem = nullptr;
     QVBoxLayout *FAreaGrades = nullptr;
     QTabWidget *FPaginas = nullptr;

@@ -60,7 +60,17 @@ class DlgSenha : public QDialog
         layout->addLayout(form);
         auto *box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
         box->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Cancelar"));
-        connect(box, &QDialogButtonBox::accepted, this, &QDialog::accept);
+        // Two passwords that differ keep the dialog open, with what else was typed, to type them again.
+        connect(box, &QDialogButtonBox::accepted, this, [this] {
+            if (senha->text() != confirmacao->text()) {
+                senha->clear();
+                confirmacao->clear();
+                Ndialogs::nShowMessage(QStringLiteral("A senha e a confirmação não são iguais."));
+                senha->setFocus();
+                return;
+            }
+            accept();
+        });
         connect(box, &QDialogButtonBox::rejected, this, &QDialog::reject);
         layout->addWidget(box);
     }
@@ -241,20 +251,23 @@ void TnFrmUsuarios::GrupoAlterado()
 void TnFrmUsuarios::NovoUsuario()
 {
     DlgSenha dlg(this, true, QStringLiteral("Novo usuário"));
-    if (dlg.exec() != QDialog::Accepted)
-        return;
-    bool iguais = false;
-    QString senha = dlg.Senha(&iguais);
-    if (!iguais) {
-        Ndialogs::nShowMessage(SenhasDiferentes);
-        return;
-    }
+    // A refusal (a login taken, a short password) opens the dialog again with the name and login typed.
     int codigo = 0;
-    Tentar([&] {
-        codigo = nUsuarios().CriarUsuario(dlg.nome->text().trimmed(), dlg.login->text(), senha,
-                                          dlg.administrador->isChecked());
-    });
-    nSenha::Apagar(senha);
+    while (codigo == 0 && dlg.exec() == QDialog::Accepted) {
+        bool iguais = false;
+        QString senha = dlg.Senha(&iguais);
+        if (!iguais) {
+            Ndialogs::nShowMessage(SenhasDiferentes);
+            continue;
+        }
+        Tentar([&] {
+            codigo = nUsuarios().CriarUsuario(dlg.nome->text().trimmed(), dlg.login->text(), senha,
+                                              dlg.administrador->isChecked());
+        });
+        nSenha::Apagar(senha);
+    }
+    if (codigo == 0)
+        return;
     Recarregar();
     SelecionarUsuario(codigo);
 }

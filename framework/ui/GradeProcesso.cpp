@@ -15,6 +15,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTableView>
 #include <QTimer>
 #include <QTreeWidget>
@@ -51,6 +52,21 @@ QStringList separar(const QString &texto, QChar sep)
     return out;
 }
 
+// The next cell after `de` (before it, going back) that takes typing, row by row; invalid when none.
+QModelIndex proximaEditavel(const QAbstractItemModel &m, const QModelIndex &de, bool adiante)
+{
+    const int colunas = m.columnCount(), total = m.rowCount() * colunas;
+    for (int passo = 1; passo < total; ++passo) {
+        const int pos = de.row() * colunas + de.column() + (adiante ? passo : -passo);
+        if (pos < 0 || pos >= total)
+            break;
+        const QModelIndex i = m.index(pos / colunas, pos % colunas);
+        if (m.flags(i) & Qt::ItemIsEditable)
+            return i;
+    }
+    return QModelIndex();
+}
+
 } // namespace
 
 // ---- TnDelegadoCelula
@@ -79,6 +95,9 @@ QWidget *TnDelegadoCelula::createEditor(QWidget *parent, const QStyleOptionViewI
         auto *cb = new QComboBox(parent);
         for (const TnNomeValor &nv : f->Definicao().ListaNomesValores())
             cb->addItem(nv.caption, nv.valor);
+        // A value picked (with the mouse too) is the cell's at once: a button that takes no focus saves it.
+        auto *delegado = const_cast<TnDelegadoCelula *>(this);
+        connect(cb, &QComboBox::activated, delegado, [delegado, cb] { emit delegado->commitData(cb); });
         return cb;
     }
     auto *ed = new QLineEdit(parent);
@@ -143,6 +162,34 @@ void TnDelegadoCelula::setModelData(QWidget *editor, QAbstractItemModel *model, 
 
 bool TnDelegadoCelula::eventFilter(QObject *obj, QEvent *event)
 {
+    // Tab and Shift+Tab from a cell go to the next cell that takes typing, past the read-only ones, so what is
+    // typed next lands in a cell that keeps it.
+    if (event->type() == QEvent::KeyPress) {
+        auto *k = static_cast<QKeyEvent *>(event);
+        auto *editor = qobject_cast<QWidget *>(obj);
+        auto *vista = editor && editor->parentWidget()
+                          ? qobject_cast<QAbstractItemView *>(editor->parentWidget()->parentWidget())
+                          : nullptr;
+        if (vista && vista->model() && (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab)) {
+            const QModelIndex atual = vista->currentIndex();
+            const QModelIndex proxima = proximaEditavel(
+                *vista->model(), atual, k->key() == Qt::Key_Tab && !(k->modifiers() & Qt::ShiftModifier));
+            if (proxima.isValid()) {
+                emit commitData(editor);
+                emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+                QPointer<QAbstractItemView> alvo(vista);
+                const QPersistentModelIndex destino(proxima);
+                // The model may read its rows again after the commit: the cell is found once that is done.
+                QTimer::singleShot(0, vista, [alvo, destino] {
+                    if (!alvo || !destino.isValid())
+                        return;
+                    alvo->setCurrentIndex(destino);
+                    alvo->edit(destino);
+                });
+                return true;
+            }
+        }
+    }
     auto *ed = qobject_cast<QLineEdit *>(obj);
     if (ed && event->type() == QEvent::KeyPress) {
         auto *k = static_cast<QKeyEvent *>(event);

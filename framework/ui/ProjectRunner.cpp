@@ -48,6 +48,7 @@ int ExecutarProjeto(const QString &tituloProjeto, const TnFabricaSplash &fabrica
                     const TnOpcoesProjeto &opcoes)
 {
     titulo() = tituloProjeto;
+    nCarregarTraducoesQt();
     if (opcoes.InstalarDialogosQt) {
         nInstalarDialogosQt();
         nInstalarExibirModalQt();

@@ -1,6 +1,11 @@
 // Qt dialogs for the desktop program.
 #include "framework/ui/QtDialogs.h"
 
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
 #include <QApplication>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -84,4 +89,21 @@ bool TnQtDialogs::InputQueryListBox(const QString &caption, const QStringList &l
 void nInstalarDialogosQt()
 {
     nSetDialogService(std::make_unique<TnQtDialogs>());
+}
+
+bool nCarregarTraducoesQt()
+{
+    static bool carregadas = false;
+    if (carregadas)
+        return true;
+    const QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
+    auto *tradutor = new QTranslator(QCoreApplication::instance());
+    if (!tradutor->load(brasil, QStringLiteral("qtbase"), QStringLiteral("_"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete tradutor;
+        return false;
+    }
+    QCoreApplication::installTranslator(tradutor);
+    carregadas = true;
+    return true;
 }

@@ -19,3 +19,7 @@ class TnQtDialogs : public TnDialogService
 
 // Installs the Qt service (the program does this when it has a display).
 void nInstalarDialogosQt();
+
+// Qt's own dialogs and buttons (file chooser, "Cancel", context menus) in Brazilian Portuguese, from the Qt
+// translations of the system (Debian qt6-translations-l10n). Answers whether they were found; once per program.
+bool nCarregarTraducoesQt();

@@ -29,6 +29,9 @@ template <class TMenu> class KalvoCaminhoJanelasTest : public KalvoDbTest
         if (HasFatalFailure() || IsSkipped())
             return;
         nSenha::SetParametrosParaTestes({1, 64, 1});
+        // The last values the windows remember are this test's own.
+        FDataDirAntes = qgetenv("KALVO_DATA_DIR");
+        qputenv("KALVO_DATA_DIR", (TempPath() + QStringLiteral("/dados")).toLocal8Bit());
         nSetHostModule(HostModule());
         nInstalarSelecaoQt();
     }
@@ -44,6 +47,7 @@ template <class TMenu> class KalvoCaminhoJanelasTest : public KalvoDbTest
         nLiberarSelecao();
         nDMDBXDataModel().Clear();
         nSenha::SetParametrosParaTestes({});
+        qputenv("KALVO_DATA_DIR", FDataDirAntes);
         KalvoDbTest::TearDown();
     }
 
@@ -68,4 +72,7 @@ template <class TMenu> class KalvoCaminhoJanelasTest : public KalvoDbTest
     }
 
     std::unique_ptr<TMenu> menu;
+
+  private:
+    QByteArray FDataDirAntes;
 };

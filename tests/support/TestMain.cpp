@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMutex>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -55,6 +56,11 @@ int main(int argc, char **argv)
         QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         qputenv("XDG_RUNTIME_DIR", dir.toLocal8Bit());
     }
+    // What the program keeps in its data folder (parameter files, logs, certificates) goes to a folder of this
+    // run, never to the person's own.
+    QTemporaryDir dados;
+    if (qEnvironmentVariableIsEmpty("KALVO_DATA_DIR") && dados.isValid())
+        qputenv("KALVO_DATA_DIR", dados.path().toLocal8Bit());
     QApplication app(argc, argv);
     gPrevious = qInstallMessageHandler(handler);
     ::testing::InitGoogleTest(&argc, argv);

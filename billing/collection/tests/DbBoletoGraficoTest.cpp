@@ -150,6 +150,26 @@ TEST_F(DbBoletoGraficoTest, TitlesAreNumberedTheirBarCodesWrittenBackAndPrinted)
     EXPECT_EQ(Valor("select max(NOSSONUMERO) from CONTARECEBER").toLongLong(), 3);
 }
 
+// Both parts of the standard layout: the payer's receipt above the cut line and the compensation slip with the
+// account's fine and interest as instructions; an office without an address of its own prints its establishment's.
+TEST_F(DbBoletoGraficoTest, TheBoletoPrintsThePayersReceiptTheInstructionsAndTheBeneficiarysAddress)
+{
+    Exec("update ESTAB set ENDERECOESTAB = 'Avenida Paulista', NUMENDERESTAB = '1000', BAIRROENDERESTAB = "
+         "'Bela Vista' where CODIGOEMPRESA = 1 and CODIGOESTAB = 1");
+    Exec("update CAIXACONTA set TAXAMULTACONTA = 2, TAXAJUROCONTA = 1 where CODIGOCAIXACONTA = 20");
+    const QString pdf = Arquivo("partes.pdf");
+    const TnResultadoExecucao r = Boletos(20, pdf);
+    ASSERT_TRUE(r.Ok()) << r.Mensagem.toStdString() << FMensagens.join(u'\n').toStdString();
+    const QString texto = nTextoPdfCompacto(pdf);
+    for (const char *esperado :
+         {"Recibo do Pagador", "Autenticação Mecânica", "Corte na linha pontilhada",
+          "Instruções (texto de responsabilidade do beneficiário)", "Após o vencimento cobrar multa de 2,00%.",
+          "Após o vencimento cobrar juros de 1,00% ao mês.", "Avenida Paulista 1000, Bela Vista"})
+        EXPECT_TRUE(texto.contains(S(esperado))) << esperado << "\n" << texto.toStdString();
+    // The bars are still read back, one per page.
+    EXPECT_EQ(CodigosLidosDoPdf(pdf), (QStringList{Codigo("T1"), Codigo("T2"), Codigo("T3")}));
+}
+
 TEST_F(DbBoletoGraficoTest, EachBanksPrintedBarCodesReadBack)
 {
     const struct {

@@ -55,7 +55,13 @@ QString Troco()
 }
 QString Imposto(const char *t)
 {
-    return S("Imposto (código de recolhimento e variação) incorreto para %1!").arg(S(t));
+    const QString grupo = S(t) == S("ISS")    ? S("3.01")
+                          : S(t) == S("IRRF") ? S("1.02")
+                          : S(t) == S("INSS") ? S("4.02")
+                                              : S("1.11");
+    return S("Imposto (código de recolhimento e variação) incorreto para %1! O imposto informado precisa estar "
+             "cadastrado com o Grupo \"%2\" em Cadastros > Fiscal > Impostos.")
+        .arg(S(t), grupo);
 }
 QString LeiComParametros()
 {

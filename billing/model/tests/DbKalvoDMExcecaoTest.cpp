@@ -101,7 +101,12 @@ TEST_F(DbExcecaoTest, CollectionCodeMustBelongToTheFamilysTaxGroup)
             ADD_FAILURE() << "accepted";
         } catch (const EnField &e) {
             EXPECT_EQ(e.FieldName(), S("CODIGOIMPOSTO"));
-            EXPECT_EQ(e.Message(), S("Imposto (código de recolhimento e variação) incorreto para %1!").arg(sigla));
+            // The message names the group the tax register must give the code.
+            const QString grupo = sigla == S("ISS") ? S("3.01") : sigla == S("IRRF") ? S("1.02") : S("4.02");
+            EXPECT_EQ(e.Message(), S("Imposto (código de recolhimento e variação) incorreto para %1! O imposto "
+                                     "informado precisa estar cadastrado com o Grupo \"%2\" em Cadastros > Fiscal > "
+                                     "Impostos.")
+                                       .arg(sigla, grupo));
         }
         EXPECT_EQ(nDMSQLDataSet::PegarQtdRegistro(S("EXCECAO") + sigla, QString(), QString()), antes);
     }

@@ -503,8 +503,12 @@ TEST_F(DbGerarNotaFiscalTest, FixedServiceRules)
     TnRelatorioTeste rel(kConferencia);
     Rodar({}, &rel);
     EXPECT_EQ(Notas(), (QStringList{S("1:100:90.00"), S("2:101:50.00"), S("3:102:30.00")}));
-    EXPECT_EQ(rel.Mensagens, QStringList{S("1:Serviço fixo 10 - Honorários, cliente 102 - Cento e dois, configurado "
-                                           "para não faturar duplicado no período!")});
+    // The one refused is said, and so is the one billed again.
+    EXPECT_EQ(rel.Mensagens,
+              (QStringList{S("1:Serviço fixo 10 - Honorários, cliente 102 - Cento e dois, configurado "
+                             "para não faturar duplicado no período!"),
+                           S("1:Serviço fixo 11 - Folha, cliente 102 - Cento e dois, já faturado no período: "
+                             "faturado novamente (Faturamento Duplicado p/ Período = Sim).")}));
     TnClientDataSet &i = P().cdsServicoNotaItem;
     ASSERT_TRUE(i.Locate(S("CODIGOCLIENTE"), 101));
     EXPECT_EQ(i.FieldByName(S("OBSSERVNOTAITEM"))->AsString(), S("Ref. 03/2024 emitida 03/2024"));

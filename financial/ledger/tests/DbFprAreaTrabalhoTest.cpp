@@ -100,7 +100,8 @@ TEST_F(DbFprAreaTrabalhoTest, ButtonsOfTheBasicEditionAndTheConfigurationCheck)
 
     // Without the office's financial configuration nothing opens.
     EXPECT_EQ(Falha([&] { Pressionar(*a, "btnExManutencao"); }),
-              S("Configuração financeira não localizada para a empresa selecionada!"));
+              S("Configuração financeira não localizada para a empresa selecionada! Cadastre-a em Configurações > "
+                "Configuração Escritório - Novo (janela \"Gerais da Empresa\")."));
     EXPECT_EQ(Chamar(*a, "QuantidadeAbas"), 0);
     // The invisible button does nothing.
     EXPECT_FALSE(Pressionar(*a, "btnExDescBanc"));

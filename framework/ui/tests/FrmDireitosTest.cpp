@@ -12,9 +12,15 @@
 #include "framework/users/Users.h"
 #include "tests/support/DbTest.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTableWidget>
+#include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -33,6 +39,35 @@ class TTesteDireitoContrato : public TnComponent
 KALVO_REGISTER_CLASS(TTesteDireitoContrato);
 
 const QString Direito = QStringLiteral("actTTesteDireitoContrato");
+
+// Two processes of one menu entry's caption, and an entity whose action has no caption of its own.
+class TTesteDPGerarLoteCuritiba : public TnComponent
+{
+  public:
+    static void GerarPrincAction(TnActionList &list, int)
+    {
+        nNovaActionClasse(list, L("TTesteDPGerarLoteCuritiba"), L("110 Arquivos"), L("Gerar Lote"));
+    }
+};
+class TTesteDPGerarLoteJoinville : public TnComponent
+{
+  public:
+    static void GerarPrincAction(TnActionList &list, int)
+    {
+        nNovaActionClasse(list, L("TTesteDPGerarLoteJoinville"), L("110 Arquivos"), L("Gerar Lote"));
+    }
+};
+class TTesteDMContaBancaria : public TnComponent
+{
+  public:
+    static void GerarPrincAction(TnActionList &list, int)
+    {
+        nNovaActionClasse(list, L("TTesteDMContaBancaria"), L("110 Arquivos"), QString());
+    }
+};
+KALVO_REGISTER_CLASS(TTesteDPGerarLoteCuritiba);
+KALVO_REGISTER_CLASS(TTesteDPGerarLoteJoinville);
+KALVO_REGISTER_CLASS(TTesteDMContaBancaria);
 
 class DbFrmDireitosTest : public KalvoDbTest
 {
@@ -162,6 +197,54 @@ TEST_F(DbFrmDireitosTest, TheUsersFormChangesFlagsAndMembershipAndShowsRefusals)
     frm.AlternarAtivo();
     EXPECT_TRUE(nUsuarios().PegarUsuario(1)->ativo);
     EXPECT_EQ(Dialogs().Textos().size(), 1);
+}
+
+// The rights tree names what the clerk sees: entries of one caption told apart, none by an internal name.
+TEST_F(DbFrmDireitosTest, TheRightsTreeTellsEntriesApartAndShowsNoInternalNames)
+{
+    TnFrmDireitos frm;
+    const auto texto = [&frm](const char *direito) {
+        const QTreeWidgetItem *i = frm.ItemDireito(L(direito));
+        return i ? i->text(0) : QString();
+    };
+    EXPECT_EQ(texto("actTTesteDPGerarLoteCuritiba"), L("Gerar Lote (Curitiba)"));
+    EXPECT_EQ(texto("actTTesteDPGerarLoteJoinville"), L("Gerar Lote (Joinville)"));
+    EXPECT_EQ(texto("actTTesteDMContaBancaria"), L("Conta Bancaria (cadastro)"));
+    for (QTreeWidgetItemIterator it(frm.findChild<QTreeWidget *>()); *it; ++it)
+        for (int c = 0; c < 2; ++c)
+            EXPECT_FALSE((*it)->text(c).startsWith(L("act")) || (*it)->text(c).startsWith(L("dirModulo")))
+                << (*it)->text(c).toStdString();
+}
+
+// "Novo usuário" with a confirmation that differs says so and stays open with the name and login typed; the
+// passwords are typed again and the user is made.
+TEST_F(DbFrmDireitosTest, ANewUsersDialogKeepsWhatWasTypedWhenThePasswordsDiffer)
+{
+    TnFrmUsuarios frm;
+    bool continuouAberto = false;
+    QString nomeMantido;
+    const auto campos = [](QDialog *d) { return d->findChildren<QLineEdit *>(); };
+    QTimer::singleShot(0, [&] {
+        auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(d);
+        const QList<QLineEdit *> eds = campos(d); // name, login, password, confirmation
+        ASSERT_EQ(eds.size(), 4);
+        eds[0]->setText(L("Ana Souza"));
+        eds[1]->setText(L("ana"));
+        eds[2]->setText(L("uma-senha-longa"));
+        eds[3]->setText(L("outra-senha-longa"));
+        d->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+        continuouAberto = d->isVisible();
+        nomeMantido = eds[0]->text();
+        eds[2]->setText(L("uma-senha-longa"));
+        eds[3]->setText(L("uma-senha-longa"));
+        d->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+    });
+    frm.NovoUsuario();
+    EXPECT_TRUE(continuouAberto);
+    EXPECT_EQ(nomeMantido, L("Ana Souza"));
+    EXPECT_EQ(Dialogs().Textos(), QStringList{L("A senha e a confirmação não são iguais.")});
+    EXPECT_EQ(frm.Tabela()->rowCount(), 3);
 }
 
 } // namespace

@@ -109,9 +109,9 @@ class DbFrmMenuTest : public KalvoDbTest
 
 TEST_F(DbFrmMenuTest, MenusFollowTheCategoriesOrderAndHideWhatTheUserMayNotRun)
 {
-    // Each menu has its Alt letter, the first one its siblings left free.
+    // Each menu has its Alt letter, the first one its siblings left free; the open windows' menu comes last.
     QStringList topo = textos(frm->menuBar()->actions());
-    EXPECT_EQ(topo, (QStringList{L("&Cadastros"), L("&Movimentos"), L("&Relatórios")}));
+    EXPECT_EQ(topo, (QStringList{L("&Cadastros"), L("&Movimentos"), L("&Relatórios"), L("&Janelas")}));
     QMenu *cad = frm->MenuPrincipal(L("Cadastros"));
     ASSERT_NE(cad, nullptr);
     EXPECT_EQ(textos(cad->actions()), (QStringList{L("Bancos"), L("Clientes")}));

@@ -1,0 +1,226 @@
+// A month billed twice through the program's windows: the second "Gerar Nota Fiscal" says which fixed services
+// it bills again (and which it may not), and undoing the duplicates with "Cancelar/Excluir Nota Fiscal" keeps the
+// marks the first invoices still hold, so a third run is told the month is billed.
+#include "launcher/tests/caminho/Escriturario.h"
+#include "launcher/tests/caminho/ModulosCarregados.h"
+
+#include "framework/core/GlobalValues.h"
+#include "framework/data/Nutildb.h"
+#include "framework/modules/PowerParam.h"
+#include "framework/modules/Selecao.h"
+#include "launcher/KalvoSMenu.h"
+#include "tests/support/CaminhoJanelasTeste.h"
+
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+namespace
+{
+
+[[maybe_unused]] ::testing::Environment *const gAmbiente = ::testing::AddGlobalTestEnvironment(new ModulosCarregados);
+
+class DbCaminhoFaturarDuasVezesTest : public KalvoCaminhoJanelasTest<TKalvoSMenu>
+{
+  protected:
+    void SetUp() override
+    {
+        KalvoCaminhoJanelasTest::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        EntrarComoPrimeiroAdministrador(S("maria"), S("uma-senha-boa"));
+        Sql("insert into EMPRESA (CODIGOEMPRESA, NOMEEMPRESA) values (1, 'Empresa')");
+        Sql("insert into ESTAB (CODIGOEMPRESA, CODIGOESTAB, NOMEESTAB, SIGLAESTADO, CODIGOMUNIC) "
+            "values (1, 1, 'Matriz', 'SP', 100)");
+        Sql("insert into ESCRITORIO (CODIGOESCRIT, NOMEESCRIT, CODIGOEMPRESA, CODIGOESTAB) values (1, 'Central', 1, "
+            "1)");
+        Sql("insert into CFGESCRITORIO (CODIGOESCRIT, DETALHASERVICOSNF, SISTEMANFSE) values (1, 1, 0)");
+        Sql("insert into CAIXACONTA (CODIGOCAIXACONTA, DESCRCAIXACONTA, CODIGOCAIXAPLANO) values (1, 'Banco', 310)");
+        Sql("insert into SERVICOESCRIT (CODIGOSERVICOESCRIT, DESCRSERVICOESCRIT, VALORSERVICOESCRIT, TIPOSERVICO, "
+            "IRRF, PIS, COFINS, CSLL, ISS, INSS, HONORARIOSALARIO, FORMAQTDADE, CODIGOMUNICIPAL) values (10, "
+            "'Honorários', 0, 1, '0', '0', '0', '0', '0', '0', '0', 1, 'A')");
+        // The bakery's fee may be billed twice in a month (the register's default); the garage's may not.
+        for (const auto &[cliente, nome, duplica] :
+             {std::tuple{100, "Padaria", "1"}, std::tuple{101, "Oficina", "0"}}) {
+            Sql("insert into PESSOAFINANCEIRO (CODIGOPESSOAFIN, NOME, TIPOINSCFEDERAL) values (?, ?, 1)",
+                {cliente, S(nome)});
+            Sql("insert into PESSOAFINCLIENTE (CODIGOPESSOAFIN, IRRF, PIS, COFINS, CSLL, INSS, HONORARIOBALANCO, "
+                "CODIGOCAIXACONTA, VENCIMENTOFIXOVAR, VCTOSABDOMFER) values (?, '0', '0', '0', '0', '0', '0', 1, 0, "
+                "0)",
+                {cliente});
+            Sql("insert into SERVICOCONTRATO (CODIGOESCRIT, CODIGOCLIENTE, IRRF, PIS, COFINS, CSLL, INSS, "
+                "HONORARIOBALANCO, CODIGOCAIXACONTA, DIAVCTO, VENCIMENTOFIXOVAR, VCTOSABDOMFER) "
+                "values (1, ?, '0', '0', '0', '0', '0', '0', 1, 10, 0, 0)",
+                {cliente});
+            Sql("insert into SERVICOFIXO (CODIGOESCRIT, CODIGOCLIENTE, CODIGOSERVICOESCRIT, COMPETINICIALVALID, "
+                "VALORSERVICOFIXO, VALORANTERIORSERVICO, PERIODOSERVICOFIXO, PODEDUPLICARSN) "
+                "values (1, ?, 10, ?, 500, 0, '3', ?)",
+                {cliente, QDate(2026, 1, 1), S(duplica)});
+        }
+        for (const auto &[nome, valor] :
+             {std::pair{"CodigoEscrit", "1"}, std::pair{"DATAEMISSAONS_MAIORIGUAL", "2026-03-01"},
+              std::pair{"DATAEMISSAONS_MENORIGUAL", "2026-03-31"}})
+            nSelecaoAtual().GetParams().ParamByName(S(nome)).SetAsString(S(valor));
+        nDMSelecao().PublicarValoresGlobais();
+    }
+    static void Sql(const char *sql, const QVariantList &p = {}) { Nutildb::ExecutarSQLDireto(S(sql), p); }
+    static QStringList Marcas()
+    {
+        QStringList m;
+        const Nutildb::TnSQLResult r = Nutildb::AbrirSQL(
+            S("select CODIGOPESSOAFIN, CODIGOSERVICOESCRIT from SERVICOFIXOFATURADO order by CODIGOPESSOAFIN"));
+        for (r->First(); !r->Eof(); r->Next())
+            m << r->Fields(0)->AsString() + S("/") + r->Fields(1)->AsString();
+        return m;
+    }
+
+    // Types a parameter (or picks it in its list) and goes on with Enter, as the clerk does.
+    static void Parametro(TnFrmPowerParam *frm, const char *alias, const QString &texto)
+    {
+        QWidget *ed = frm->Editor(S(alias));
+        ASSERT_TRUE(ed) << alias;
+        QApplication::setActiveWindow(frm);
+        ed->setFocus(Qt::TabFocusReason);
+        if (auto *combo = qobject_cast<QComboBox *>(ed)) {
+            const int i = combo->findText(texto);
+            ASSERT_GE(i, 0) << alias << ": " << texto.toStdString();
+            combo->setCurrentIndex(i);
+            emit combo->activated(i);
+            return;
+        }
+        auto *linha = qobject_cast<QLineEdit *>(ed);
+        ASSERT_TRUE(linha) << alias;
+        linha->selectAll();
+        QTest::keyClick(linha, Qt::Key_Backspace);
+        Escriturario::Teclar(linha, texto);
+        QTest::keyClick(linha, Qt::Key_Return);
+    }
+
+    QStringList Gerar(Escriturario &clerk)
+    {
+        auto *gerar =
+            qobject_cast<TnFrmPowerParam *>(clerk.Abrir({S("Movimentos"), S("Faturamento"), S("Gerar Nota Fiscal")}));
+        EXPECT_TRUE(gerar);
+        if (!gerar)
+            return {};
+        Parametro(gerar, "pGerarValorServicoFixo", S("Sim"));
+        Parametro(gerar, "pGerarValoresServicoVariavel", S("Não"));
+        Parametro(gerar, "pHonorarioBalanco", S("Não"));
+        Parametro(gerar, "pDataBase", S("15032026"));
+        Parametro(gerar, "pDataEmissao", S("15032026"));
+        Parametro(gerar, "pCodigoEscrit", S("1"));
+        Parametro(gerar, "pSerie", S("A"));
+        Parametro(gerar, "pFormaPgto", S("A Prazo"));
+        Parametro(gerar, "pDesconsidDataVcto", S("Sim"));
+        Parametro(gerar, "pDataVcto", S("25032026"));
+        QTest::keyClick(gerar->BotaoExecutar(), Qt::Key_Space);
+        const QStringList linhas = gerar->LinhasMensagens();
+        gerar->grab().save(QStringLiteral("/tmp/h39-gerar.png"));
+        gerar->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // as the event loop would
+        return linhas;
+    }
+
+    QStringList Desfazer(Escriturario &clerk, const char *operacao, const char *numero)
+    {
+        auto *frm = qobject_cast<TnFrmPowerParam *>(
+            clerk.Abrir({S("Movimentos"), S("Faturamento"), S("Cancelar/Excluir Nota Fiscal")}));
+        EXPECT_TRUE(frm);
+        if (!frm)
+            return {};
+        Parametro(frm, "pCodigoEscrit", S("1"));
+        Parametro(frm, "pDataInicial", S("01032026"));
+        Parametro(frm, "pDataFinal", S("31032026"));
+        Parametro(frm, "pSerieNS", S("A"));
+        Parametro(frm, "pNumeroNS", S(numero));
+        Parametro(frm, "pOperacao", S(operacao));
+        QTest::keyClick(frm->BotaoExecutar(), Qt::Key_Space);
+        const QStringList linhas = frm->LinhasMensagens();
+        frm->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return linhas;
+    }
+};
+
+TEST_F(DbCaminhoFaturarDuasVezesTest, ASecondRunSaysWhatItBillsAgainAndUndoingItKeepsTheFirstInvoicesMarks)
+{
+    Escriturario clerk(AbrirMenu());
+
+    const QStringList primeira = Gerar(clerk);
+    EXPECT_TRUE(primeira.contains(S("Foram geradas 2 nota(s)")))
+        << primeira.join(S(" | ")).toStdString() << Dialogs().Textos().join(S(" | ")).toStdString();
+    EXPECT_FALSE(primeira.join(u'|').contains(S("já faturado"))) << primeira.join(S(" | ")).toStdString();
+    EXPECT_EQ(Marcas(), (QStringList{S("100/10"), S("101/10")}));
+
+    // The same month again: the bakery is billed again and told so, the garage is refused by its register.
+    const QStringList segunda = Gerar(clerk);
+    const QString texto = segunda.join(S(" | "));
+    EXPECT_TRUE(segunda.contains(S("Foram geradas 1 nota(s)"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(S("Serviço fixo 10 - Honorários, cliente 100 - Padaria, já faturado no período: "
+                                 "faturado novamente")))
+        << texto.toStdString();
+    EXPECT_TRUE(texto.contains(S("Serviço fixo 10 - Honorários, cliente 101 - Oficina, configurado para não faturar "
+                                 "duplicado no período!")))
+        << texto.toStdString();
+
+    // Deleting the duplicate (A3) leaves the marks A1 and A2 still hold.
+    const QStringList excluida = Desfazer(clerk, "Excluir", "3");
+    EXPECT_EQ(Nutildb::AbrirSQL(S("select count(*) from SERVICONOTA"))->Fields(0)->AsInteger(), 2)
+        << excluida.join(S(" | ")).toStdString() << Dialogs().Textos().join(S(" | ")).toStdString();
+    EXPECT_EQ(Marcas(), (QStringList{S("100/10"), S("101/10")}));
+
+    // Cancelling A1, the bakery's last invoice of the month, frees its mark; the garage keeps its own.
+    Desfazer(clerk, "Cancelar", "1");
+    EXPECT_EQ(Marcas(), QStringList{S("101/10")});
+}
+
+// The generation window proposes what the last run used (the payment back at "A Vista", the number the next free
+// one of the series) and asks before Esc drops a value typed and not run, also one still in its field.
+TEST_F(DbCaminhoFaturarDuasVezesTest, TheProcessWindowProposesTheLastRunAndAsksBeforeEscDropsWhatWasTyped)
+{
+    Escriturario clerk(AbrirMenu());
+    const QStringList primeira = Gerar(clerk);
+    ASSERT_TRUE(primeira.contains(S("Foram geradas 2 nota(s)"))) << primeira.join(S(" | ")).toStdString();
+
+    auto *gerar =
+        qobject_cast<TnFrmPowerParam *>(clerk.Abrir({S("Movimentos"), S("Faturamento"), S("Gerar Nota Fiscal")}));
+    ASSERT_TRUE(gerar);
+    const auto mostra = [gerar](const char *alias) {
+        QWidget *ed = gerar->Editor(S(alias));
+        if (auto *combo = qobject_cast<QComboBox *>(ed))
+            return combo->currentText();
+        auto *linha = qobject_cast<QLineEdit *>(ed);
+        return linha ? linha->text() : QString();
+    };
+    EXPECT_EQ(mostra("pDataBase"), S("15/03/2026"));
+    EXPECT_EQ(mostra("pSerie"), S("A"));
+    EXPECT_EQ(mostra("pNumeroInicialNota"), S("3"));
+    EXPECT_EQ(mostra("pFormaPgto"), S("A Vista"));
+    EXPECT_TRUE(gerar->Editor(S("pCodigoCaixaConta"))->isEnabled());
+    EXPECT_EQ(mostra("pGerarValoresServicoVariavel"), S("Não"));
+    gerar->grab().save(QStringLiteral("/tmp/h39-lembrados.png"));
+
+    // A date typed and not yet left: Esc asks, "Não" keeps the window and what was typed.
+    auto *data = qobject_cast<QLineEdit *>(gerar->Editor(S("pDataEmissao")));
+    ASSERT_TRUE(data);
+    QApplication::setActiveWindow(gerar);
+    data->setFocus(Qt::TabFocusReason);
+    data->selectAll();
+    Escriturario::Teclar(data, S("20032026"));
+    Dialogs().Responder(S("Não"));
+    QTest::keyClick(data, Qt::Key_Escape);
+    EXPECT_TRUE(gerar->isVisible());
+    EXPECT_TRUE(Dialogs().Textos().join(u'|').contains(S("descartar")))
+        << Dialogs().Textos().join(S(" | ")).toStdString();
+    EXPECT_EQ(data->text().remove(u'/'), S("20032026"));
+    Dialogs().Responder(S("Sim"));
+    QTest::keyClick(data, Qt::Key_Escape);
+    EXPECT_FALSE(gerar->isVisible());
+
+    // A fixed service's value in reais shows with the field's two decimals, in the form and in its list.
+    auto *fixos = qobject_cast<TnFrmCadastro *>(clerk.Abrir({S("Movimentos"), S("Faturamento"), S("Serviços Fixos")}));
+    ASSERT_TRUE(fixos);
+    const QString valor = qobject_cast<QLineEdit *>(fixos->Editor(S("VALORSERVICOFIXO"))->Editor())->text();
+    EXPECT_TRUE(valor.endsWith(S("500,00")) && !valor.contains(S("500,000"))) << valor.toStdString();
+}
+
+} // namespace

@@ -1,0 +1,312 @@
+// A day's work in the program's windows at 1024x768: rights that hold in the toolbar and say why, record forms
+// inside the screen, a list that hands its row back, the program that asks before dropping a record being typed,
+// and Qt's own dialogs in Portuguese.
+#include "launcher/tests/caminho/Escriturario.h"
+#include "launcher/tests/caminho/ModulosCarregados.h"
+
+#include "framework/data/Nutildb.h"
+#include "framework/modules/MenuModel.h"
+#include "framework/modules/Selecao.h"
+#include "framework/ui/FrmSelecao.h"
+#include "framework/ui/QtDialogs.h"
+#include "launcher/KalvoSMenu.h"
+#include "tests/support/CaminhoJanelasTeste.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTableView>
+#include <QToolBar>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace
+{
+
+[[maybe_unused]] ::testing::Environment *const gAmbiente = ::testing::AddGlobalTestEnvironment(new ModulosCarregados);
+
+class DbCaminhoJanelasDoDiaTest : public KalvoCaminhoJanelasTest<TKalvoSMenu>
+{
+  protected:
+    static void Sql(const char *sql, const QVariantList &p = {}) { Nutildb::ExecutarSQLDireto(S(sql), p); }
+    QToolButton *BotaoMain(const QString &texto) const
+    {
+        for (QToolButton *b : menu->BotoesMain())
+            if (b->text() == texto)
+                return b;
+        return nullptr;
+    }
+    // Shown in the toolbar (a widget's own visibility follows its toolbar action).
+    bool NaBarra(QToolButton *b) const
+    {
+        for (QAction *a : menu->ToolBar()->actions())
+            if (menu->ToolBar()->widgetForAction(a) == b)
+                return a->isVisible();
+        return false;
+    }
+};
+
+// A clerk given only Cadastros > Pessoas: the form opens with its address page, the toolbar shows only what the
+// clerk may open, and a denied class says why.
+TEST_F(DbCaminhoJanelasDoDiaTest, ARightToOneWindowBringsWhatItNeedsAndTheToolbarFollowsTheRights)
+{
+    Con().SetUsuario(5, S("ana"));
+    UsuarioComDireitos({S("actTnMobDMPESSOA")});
+    Escriturario clerk(AbrirMenu());
+
+    auto *pessoas = qobject_cast<TnFrmCadastro *>(clerk.Abrir({S("Cadastros"), S("Pessoas"), S("Pessoas")}));
+    ASSERT_TRUE(pessoas) << Dialogs().Textos().join(S(" | ")).toStdString();
+    EXPECT_FALSE(Dialogs().Textos().join(u'|').contains(S("sem direito")))
+        << Dialogs().Textos().join(S(" | ")).toStdString();
+    ASSERT_FALSE(pessoas->PageControls().isEmpty());
+    EXPECT_TRUE(pessoas->Detalhe(0)) << "a página de endereços";
+    pessoas->close();
+
+    QToolButton *contas = BotaoMain(S("Contas"));
+    ASSERT_TRUE(contas);
+    EXPECT_FALSE(NaBarra(contas));
+    QToolButton *pessoa = nullptr;
+    for (QToolButton *b : menu->BotoesMain())
+        if (b->objectName().compare(S("ToolBtnTnMobDMPESSOA"), Qt::CaseInsensitive) == 0)
+            pessoa = b;
+    ASSERT_TRUE(pessoa);
+    EXPECT_TRUE(NaBarra(pessoa));
+    menu->AbrirClasse(S("TKalvoDMCaixaConta"));
+    ASSERT_FALSE(Dialogs().Textos().isEmpty());
+    EXPECT_TRUE(Dialogs().Textos().last().startsWith(S("Usuário sem direito de acesso a \"Contas Caixa\"")))
+        << Dialogs().Textos().last().toStdString();
+}
+
+// Record forms fit the screen; a list opened from a form hands its row back with Enter, Esc closes another;
+// "Janelas" brings a window forward; closing the program asks about a record being typed.
+TEST_F(DbCaminhoJanelasDoDiaTest, FormsFitTheScreenListsHandTheRowBackAndTheProgramAsksBeforeDroppingARecord)
+{
+    EntrarComoPrimeiroAdministrador(S("maria"), S("uma-senha-boa"));
+    Sql("insert into CAIXACONTA (CODIGOCAIXACONTA, DESCRCAIXACONTA, CODIGOBANCO) values (1, 'Banco do Brasil', 1), "
+        "(2, 'Caixa do escritório', null), (3, 'Sicredi', 85)");
+    Escriturario clerk(AbrirMenu());
+
+    auto *contas = qobject_cast<TnFrmCadastro *>(clerk.Abrir({S("Cadastros"), S("Contas Caixa"), S("Contas Caixa")}));
+    ASSERT_TRUE(contas);
+    EXPECT_LE(contas->y() + contas->height(), 728);
+    EXPECT_LE(contas->x() + contas->width(), 1016);
+
+    // The list: found by typing, Enter shows the row in the form and closes the list.
+    const QWidgetList antes = QApplication::topLevelWidgets();
+    QTest::mouseClick(contas->Botao(S("Consulta")), Qt::LeftButton);
+    auto *lista = qobject_cast<TnFrmGrid *>(Escriturario::NovaJanela(antes));
+    ASSERT_TRUE(lista);
+    QApplication::setActiveWindow(lista);
+    ASSERT_TRUE(lista->Pesquisa());
+    lista->Pesquisa()->setFocus();
+    Escriturario::Teclar(lista->Pesquisa(), S("Sicr"));
+    QTest::keyClick(lista->Pesquisa(), Qt::Key_Return);
+    EXPECT_FALSE(lista->isVisible());
+    EXPECT_EQ(qobject_cast<QLineEdit *>(contas->Editor(S("DESCRCAIXACONTA"))->Editor())->text(), S("Sicredi"));
+    // Its bank by the three digits it is known by.
+    EXPECT_EQ(qobject_cast<QLineEdit *>(contas->Editor(S("CODIGOBANCO"))->Editor())->text(), S("085"));
+    int formularios = 0;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        formularios += qobject_cast<TnFrmCadastro *>(w) && w->isVisible() ? 1 : 0;
+    EXPECT_EQ(formularios, 1) << "Enter não abre um segundo formulário";
+
+    // Esc closes a list of its own.
+    const QWidgetList antes2 = QApplication::topLevelWidgets();
+    QTest::mouseClick(contas->Botao(S("Consulta")), Qt::LeftButton);
+    lista = qobject_cast<TnFrmGrid *>(Escriturario::NovaJanela(antes2));
+    ASSERT_TRUE(lista);
+    QApplication::setActiveWindow(lista);
+    lista->Tabela()->setFocus();
+    QTest::keyClick(lista->Tabela(), Qt::Key_Escape);
+    EXPECT_FALSE(lista->isVisible());
+
+    // Menu titles read as captions: no leading dash.
+    QStringList cadastros;
+    for (QAction *a : menu->MenuPrincipal(S("Cadastros"))->actions())
+        cadastros << a->text().remove(u'&');
+    EXPECT_TRUE(cadastros.contains(S("Contas / Centro de Custos"))) << cadastros.join(S(" | ")).toStdString();
+
+    // "Janelas" lists the form.
+    QMenu *janelas = menu->MenuPrincipal(S("Janelas"));
+    ASSERT_TRUE(janelas);
+    emit janelas->aboutToShow();
+    QStringList titulos;
+    for (QAction *a : janelas->actions())
+        titulos << a->text();
+    EXPECT_TRUE(titulos.contains(S("&1 Contas Caixa"))) << titulos.join(S(" | ")).toStdString();
+
+    // A new account typed and not saved: closing the program asks; "Não" keeps both windows.
+    ASSERT_TRUE(contas->Incluir());
+    Escriturario::Digitar(*contas, "DESCRCAIXACONTA", S("Nova conta"));
+    Dialogs().Responder(S("Não"));
+    EXPECT_FALSE(menu->close());
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_TRUE(contas->isVisible());
+    EXPECT_TRUE(Dialogs().Textos().last().contains(S("não gravadas"))) << Dialogs().Textos().last().toStdString();
+    QApplication::processEvents();
+    contas->grab().save(QStringLiteral("/tmp/h39-contas.png"));
+    Dialogs().Responder(S("Sim"));
+    EXPECT_TRUE(contas->close());
+}
+
+// The office selection refuses an office that does not exist and, in the next session, proposes the last one.
+TEST_F(DbCaminhoJanelasDoDiaTest, TheOfficeSelectionRefusesAMissingOfficeAndRemembersTheLastOne)
+{
+    EntrarComoPrimeiroAdministrador(S("maria"), S("uma-senha-boa"));
+    Sql("insert into EMPRESA (CODIGOEMPRESA, NOMEEMPRESA) values (1, 'Empresa')");
+    Sql("insert into ESTAB (CODIGOEMPRESA, CODIGOESTAB, NOMEESTAB, SIGLAESTADO, CODIGOMUNIC) values (1, 1, 'Matriz', "
+        "'SP', 100)");
+    Sql("insert into ESCRITORIO (CODIGOESCRIT, NOMEESCRIT, CODIGOEMPRESA, CODIGOESTAB) values (1, 'Central', 1, 1)");
+    AbrirMenu();
+    QString recusa;
+    Escriturario::QuandoModal<TnFrmSelecao>([&recusa](TnFrmSelecao &d) {
+        TnFrmSelecao *dlg = &d;
+        QLineEdit *escritorio = dlg->Editor(S("CodigoEscrit"));
+        ASSERT_TRUE(escritorio);
+        Escriturario::Teclar(escritorio, S("9"));
+        EXPECT_FALSE(dlg->Confirmar());
+        recusa = dlg->MensagemRecusa();
+        escritorio->clear();
+        Escriturario::Teclar(escritorio, S("1"));
+        EXPECT_TRUE(dlg->Confirmar()) << dlg->MensagemRecusa().toStdString();
+    });
+    menu->ToolBtnnDMSelecao()->click();
+    EXPECT_EQ(recusa, S("Escritório 9 não cadastrado (Cadastros > Empresas > Escritórios)."));
+
+    // The next session starts with nothing chosen: the dialog proposes office 1.
+    menu.reset();
+    nLiberarSelecao();
+    AbrirMenu();
+    QString proposto;
+    Escriturario::QuandoModal<TnFrmSelecao>([&proposto](TnFrmSelecao &d) {
+        TnFrmSelecao *dlg = &d;
+        proposto = dlg->Editor(S("CodigoEscrit"))->text();
+        dlg->Confirmar();
+    });
+    menu->ToolBtnnDMSelecao()->click();
+    EXPECT_EQ(proposto, S("1"));
+}
+
+// In a detail grid, a value picked from a cell's list with the mouse is saved by the bar's Gravar (a button that
+// takes no focus), and so is a change to a row already stored.
+TEST_F(DbCaminhoJanelasDoDiaTest, AValuePickedInAGridListAndAnEditedStoredRowAreSaved)
+{
+    EntrarComoPrimeiroAdministrador(S("maria"), S("uma-senha-boa"));
+    Sql("insert into PESSOAFINANCEIRO (CODIGOPESSOAFIN, NOME, TIPOINSCFEDERAL) values (1, 'Padaria', 1)");
+    Sql("insert into ENDERECO (CODIGOENDERECO, SIGLAESTADO, CEP) values (1, 'SP', '01001000')");
+    Escriturario clerk(AbrirMenu());
+    auto *pessoas = qobject_cast<TnFrmCadastro *>(clerk.Abrir({S("Cadastros"), S("Pessoas"), S("Pessoas")}));
+    ASSERT_TRUE(pessoas);
+    TnFrmGrid *enderecos = pessoas->Detalhe(0);
+    ASSERT_TRUE(enderecos);
+    QApplication::setActiveWindow(pessoas);
+    const auto escolher = [enderecos](int linha, const QString &caption) {
+        TnModeloDataSet *m = enderecos->Modelo();
+        const QModelIndex celula = m->index(linha, m->ColunaDoCampo(S("PADRAO")));
+        enderecos->Tabela()->setCurrentIndex(celula);
+        enderecos->Tabela()->edit(celula);
+        auto *lista = enderecos->Tabela()->findChild<QComboBox *>();
+        ASSERT_TRUE(lista) << "a lista da célula";
+        const int i = lista->findText(caption);
+        ASSERT_GE(i, 0);
+        lista->setCurrentIndex(i);
+        emit lista->activated(i); // the mouse's pick
+        QTest::mouseClick(enderecos->Botao(S("Gravar")), Qt::LeftButton);
+    };
+    enderecos->Incluir();
+    TnModeloDataSet *m = enderecos->Modelo();
+    ASSERT_TRUE(m->setData(m->index(m->rowCount() - 1, m->ColunaDoCampo(S("CODIGOENDERECO"))), S("1")));
+    escolher(m->rowCount() - 1, S("Sim"));
+    const auto padrao = [] {
+        const Nutildb::TnSQLResult r = Nutildb::AbrirSQL(S("select PADRAO from PESSOAENDERECO"));
+        r->First();
+        return r->Eof() ? QString() : r->Fields(0)->AsString();
+    };
+    EXPECT_EQ(padrao(), S("1")) << Dialogs().Textos().join(S(" | ")).toStdString();
+    // The stored row changed: Gravar is there to save it. (The clerk first leaves the cell.)
+    enderecos->Tabela()->setCurrentIndex(m->index(0, m->ColunaDoCampo(S("NRENDERECO"))));
+    enderecos->Tabela()->setFocus();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const QModelIndex celula = m->index(0, m->ColunaDoCampo(S("PADRAO")));
+    enderecos->Tabela()->setCurrentIndex(celula);
+    enderecos->Tabela()->edit(celula);
+    auto *lista = enderecos->Tabela()->findChild<QComboBox *>();
+    ASSERT_TRUE(lista);
+    lista->setCurrentIndex(lista->findText(S("Não")));
+    emit lista->activated(lista->currentIndex());
+    EXPECT_TRUE(enderecos->Botao(S("Gravar"))->isEnabled());
+    QTest::mouseClick(enderecos->Botao(S("Gravar")), Qt::LeftButton);
+    EXPECT_EQ(padrao(), S("0")) << Dialogs().Textos().join(S(" | ")).toStdString();
+
+    // Tab from cell to cell passes over the read-only ones (the address's CEP beside its code).
+    enderecos->Incluir();
+    const int nova = m->rowCount() - 1;
+    QModelIndex cursor = m->index(nova, m->ColunaDoCampo(S("CODIGOENDERECO")));
+    enderecos->Tabela()->setCurrentIndex(cursor);
+    enderecos->Tabela()->edit(cursor);
+    QStringList visitadas;
+    for (int i = 0; i < 3; ++i) {
+        QWidget *foco = QApplication::focusWidget();
+        ASSERT_TRUE(foco);
+        QTest::keyClick(foco, Qt::Key_Tab);
+        QApplication::processEvents();
+        cursor = enderecos->Tabela()->currentIndex();
+        visitadas << m->headerData(cursor.column(), Qt::Horizontal).toString();
+        EXPECT_TRUE(m->flags(cursor) & Qt::ItemIsEditable) << visitadas.join(S(" > ")).toStdString();
+    }
+}
+
+// A client's cash account is shown with its name beside its code.
+TEST_F(DbCaminhoJanelasDoDiaTest, TheClientsCashAccountShowsItsName)
+{
+    EntrarComoPrimeiroAdministrador(S("maria"), S("uma-senha-boa"));
+    Sql("insert into CAIXACONTA (CODIGOCAIXACONTA, DESCRCAIXACONTA) values (1, 'Banco do Brasil')");
+    Sql("insert into PESSOAFINANCEIRO (CODIGOPESSOAFIN, NOME, TIPOINSCFEDERAL) values (100, 'Padaria', 1)");
+    Sql("insert into PESSOAFINCLIENTE (CODIGOPESSOAFIN, IRRF, PIS, COFINS, CSLL, INSS, HONORARIOBALANCO, "
+        "CODIGOCAIXACONTA, VENCIMENTOFIXOVAR, VCTOSABDOMFER) values (100, '0', '0', '0', '0', '0', '0', 1, 0, 0)");
+    Escriturario clerk(AbrirMenu());
+    auto *clientes = qobject_cast<TnFrmCadastro *>(clerk.Abrir({S("Cadastros"), S("Clientes"), S("Clientes")}));
+    ASSERT_TRUE(clientes);
+    TnEditorCampo *conta = clientes->Editor(S("CODIGOCAIXACONTA"));
+    ASSERT_TRUE(conta && conta->Resultado());
+    EXPECT_EQ(conta->Resultado()->text(), S("Banco do Brasil"));
+
+    // The client's last field, below the fold of a 1024x768 screen, comes into sight when it takes the focus.
+    QApplication::setActiveWindow(clientes);
+    QApplication::processEvents();
+    const QList<TnEditorCampo *> campos = clientes->findChildren<TnEditorCampo *>();
+    ASSERT_FALSE(campos.isEmpty());
+    QWidget *ultimo = nullptr;
+    for (TnEditorCampo *c : campos)
+        if (c->isVisibleTo(clientes) && c->Editor()->isEnabled() && c->Editor()->focusPolicy() != Qt::NoFocus)
+            ultimo = c->Editor();
+    ASSERT_TRUE(ultimo);
+    QWidget *rolagem = ultimo->parentWidget();
+    while (rolagem && !qobject_cast<QScrollArea *>(rolagem))
+        rolagem = rolagem->parentWidget();
+    ASSERT_TRUE(rolagem);
+    QWidget *vista = static_cast<QScrollArea *>(rolagem)->viewport();
+    const auto visivel = [&] {
+        return vista->rect().contains(QRect(ultimo->mapTo(vista, QPoint(0, 0)), ultimo->size()));
+    };
+    ASSERT_FALSE(visivel()) << "o formulário cabe inteiro: o teste não vê a rolagem";
+    ultimo->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_TRUE(visivel());
+}
+
+// Qt's own dialogs and buttons speak Portuguese once the program loads Qt's translations.
+TEST_F(DbCaminhoJanelasDoDiaTest, QtsOwnButtonsAndDialogsAreInPortuguese)
+{
+    ASSERT_TRUE(nCarregarTraducoesQt()) << "qt6-translations-l10n (scripts/install-deps.sh)";
+    QDialogButtonBox caixa(QDialogButtonBox::Cancel | QDialogButtonBox::Save | QDialogButtonBox::Open);
+    EXPECT_EQ(caixa.button(QDialogButtonBox::Cancel)->text().remove(u'&'), S("Cancelar"));
+    EXPECT_EQ(caixa.button(QDialogButtonBox::Save)->text().remove(u'&'), S("Salvar"));
+    EXPECT_EQ(caixa.button(QDialogButtonBox::Open)->text().remove(u'&'), S("Abrir"));
+}
+
+} // namespace
