@@ -253,6 +253,14 @@ void TKalvoDPGerarRetorno::Executar()
         throw;
     }
     listar();
+    // Receipts kept beside lines refused: the run completed with items refused (exit code 3), not failed.
+    if (!leitor->Erros().isEmpty()) {
+        bool postado = postou();
+        TnClientDataSet &ds = gerente.DataSet();
+        for (ds.First(); !postado && !ds.Eof(); ds.Next())
+            postado = ds.FieldByName(L("TipoInscr"))->AsInteger() == TKalvoDMRemessa::Postado;
+        SetConclusaoParcial(postado);
+    }
     if (gerente.DataSet().IsEmpty() || Param(L("pRelatorioProcesso")).GetAsIntegerDef(0) != 0)
         return;
     MsgTree(tmSucesso, L("Concluído!"));

@@ -445,6 +445,14 @@ bool TnFrmPowerParam::PodeFechar()
 
 bool TnFrmPowerParam::eventFilter(QObject *obj, QEvent *event)
 {
+    // A parameter's enter handler runs when its field takes the focus, as the command line runs it before typing.
+    if (event->type() == QEvent::FocusIn && FProcesso && !FAtualizando)
+        if (auto *w = qobject_cast<QWidget *>(obj); w && FLinhas.contains(w->objectName().toLower()))
+            try {
+                FProcesso->npqPowerParam().EntrarParam(w->objectName());
+            } catch (const EnException &e) {
+                nEditores::MostrarErro(e.Message(), this);
+            }
     // Enter in a parameter goes on to the next one instead of running the process.
     if (event->type() == QEvent::KeyPress) {
         auto *k = static_cast<QKeyEvent *>(event);

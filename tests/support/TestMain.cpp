@@ -55,6 +55,9 @@ int main(int argc, char **argv)
         QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         qputenv("XDG_RUNTIME_DIR", dir.toLocal8Bit());
     }
+    // Tests do not wait the second the city is given before a lot is consulted (the program does).
+    if (qEnvironmentVariableIsEmpty("KALVO_NFSE_ESPERACONSULTALOTEMS"))
+        qputenv("KALVO_NFSE_ESPERACONSULTALOTEMS", "0");
     QApplication app(argc, argv);
     gPrevious = qInstallMessageHandler(handler);
     ::testing::InitGoogleTest(&argc, argv);

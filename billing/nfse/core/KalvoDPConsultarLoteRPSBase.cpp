@@ -90,7 +90,11 @@ QList<int> TKalvoDPConsultarLoteRPSBase::PegarLotesConsulta()
 void TKalvoDPConsultarLoteRPSBase::Executar()
 {
     TnDMPowerParam::Executar();
-    for (int lote : PegarLotesConsulta())
+    const QList<int> lotes = PegarLotesConsulta();
+    // Nothing to consult is said, not passed over in silence.
+    if (lotes.isEmpty())
+        MsgTree(tmErro, L("Não existe protocolo de recebimento para o número de lote RPS informado."));
+    for (int lote : lotes)
         ConsultarLote(lote);
 }
 
