@@ -311,7 +311,7 @@ QString TnpqParamItem::Normalizar(const QString &valor) const
         } else {
             if (!decimal.match(n).hasMatch())
                 Recusar(QStringLiteral("O parâmetro \"%1\" deve ser um número: \"%2\".").arg(Rotulo(), valor));
-            n.replace(QLatin1Char(','), QLatin1Char('.'));
+            // Kept as typed: the window shows money with its comma; GetAsDecimal reads either separator.
             if (n.startsWith(QLatin1Char('+')))
                 n.remove(0, 1);
         }

@@ -324,7 +324,7 @@ TEST(PowerParamPanel, NumericParametersRefuseWhatIsNotANumberAsTheWindowsFieldDo
         {"pQtd", "abc", nullptr},
         {"pQtd", "12345678901", "12345678901"}, // a long "nosso número"
         {"pQtd", "9999999999999999999", nullptr},
-        {"pValor", "2,5", "2.5"},
+        {"pValor", "2,5", "2,5"},
         {"pValor", "10", "10"},
         {"pValor", "-0.25", "-0.25"},
         {"pValor", "1.2.3", nullptr},
@@ -336,7 +336,7 @@ TEST(PowerParamPanel, NumericParametersRefuseWhatIsNotANumberAsTheWindowsFieldDo
         {"pTexto", "1' or '1'='1", "1' or '1'='1"},
         {"pCarteira", "09", "09"}, // kept as typed
         {"pCarteira", "abc", nullptr},
-        {"pSaldo", "10,50", "10.50"},
+        {"pSaldo", "10,50", "10,50"},
         {"pSaldo", "dez", nullptr},
     };
     for (const Caso &c : casos) {

@@ -131,6 +131,8 @@ TEST_F(DbUmaEstradaTest, EveryProcessPanelTypedFromTheCommandLineEndsAsItsWindow
         }
         janela.reset();
     }
+    // Questions a rule asks (keep a number typed above the next free one?) went unanswered on both roads alike.
+    Dialogs() = TnScriptedDialogs();
     EXPECT_GT(paineis, 40);
     EXPECT_GT(digitados, 200);
     EXPECT_GT(recusados, 50); // a bad date and text in a number field at least
