@@ -11,6 +11,7 @@
 #include "framework/ui/GradeProcesso.h"
 
 #include <QElapsedTimer>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QRegularExpressionValidator>
 #include <QScrollArea>
@@ -446,7 +447,10 @@ bool TnFrmPowerParam::PodeFechar()
 bool TnFrmPowerParam::eventFilter(QObject *obj, QEvent *event)
 {
     // A parameter's enter handler runs when its field takes the focus, as the command line runs it before typing.
-    if (event->type() == QEvent::FocusIn && FProcesso && !FAtualizando)
+    // Focus coming back with the window (after a message) is not entering the field again.
+    if (event->type() == QEvent::FocusIn && FProcesso && !FAtualizando &&
+        static_cast<QFocusEvent *>(event)->reason() != Qt::ActiveWindowFocusReason &&
+        static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason)
         if (auto *w = qobject_cast<QWidget *>(obj); w && FLinhas.contains(w->objectName().toLower()))
             try {
                 FProcesso->npqPowerParam().EntrarParam(w->objectName());
