@@ -139,6 +139,12 @@ TEST_F(LinhaComandoUmaEstrada, EachProcessRefusesWhatItsWindowRefusesAndWritesNo
          {"pCodigoEscrit=1", "pSerieNF=A", "pNumNotaInicio=1' or '1'='1"},
          2,
          "Número NF-RPS Inicial"},
+        // The lot is proposed when the office is left: what is missing then is the folder, not the lot.
+        {"the lot proposed for the office typed",
+         "TKalvoDPGerarArqRPSBase",
+         {"pCodigoEscrit=1", "pSerieNF=A", "pNumNotaInicio=1", "pNumNotaFinal=2"},
+         2,
+         "\"Pasta Destino\" é obrigatório"},
         {"a remittance wallet that is not a number", "TKalvoDPGerarRemessa", {"pCarteira=abc"}, 2, "Carteira"},
         {"the audit of an office that does not exist",
          "TKalvoDPAuditoriaDados",
@@ -168,6 +174,26 @@ TEST_F(LinhaComandoUmaEstrada, EachProcessRefusesWhatItsWindowRefusesAndWritesNo
         rodar("TKalvoDPConsultarLoteRPSBase", {"pCodigoEscrit=1", "pNumeroLoteRPS=5", S("pPastaDestino=") + pasta});
     EXPECT_TRUE(lote.out.contains(S("0\t0\tNão existe protocolo de recebimento para o número de lote RPS informado.")))
         << lote.out.toStdString();
+}
+
+// The remittance panel follows the layout typed, as in the window: the date proposed, a self-naming layout asks for
+// its folder and not for a file, Banrisul's document types are its value list.
+TEST_F(LinhaComandoUmaEstrada, TheRemittancePanelFollowsTheLayoutTyped)
+{
+    const QStringList base{S("pCodigoEscrit=1"), S("pContaCaixa=1")};
+    TnSaidaLinhaComando r = rodar("TKalvoDPGerarRemessa", base + QStringList{S("pLayout=7")});
+    EXPECT_EQ(r.rc, 2) << r.out.toStdString() << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(S("\"Pasta Destino\" é obrigatório"))) << r.err.toStdString();
+    r = rodar("TKalvoDPGerarRemessa", base + QStringList{S("pLayout=7"), S("pCaminhoArquivo=/tmp/remessa.txt")});
+    EXPECT_EQ(r.rc, 2);
+    EXPECT_TRUE(r.err.contains(S("pCaminhoArquivo"))) << r.err.toStdString(); // no dummy file is asked for
+    for (const char *tipo : {"04", "06", "08", "09"}) {
+        r = rodar("TKalvoDPGerarRemessa", base + QStringList{S("pLayout=23"), S("pEmissaoBoleto=") + S(tipo)});
+        EXPECT_FALSE(r.err.contains(S("não é uma opção"))) << tipo << ": " << r.err.toStdString();
+    }
+    r = rodar("TKalvoDPGerarRemessa", base + QStringList{S("pLayout=23"), S("pEmissaoBoleto=2")});
+    EXPECT_EQ(r.rc, 2);
+    EXPECT_TRUE(r.err.contains(S("não é uma opção"))) << r.err.toStdString();
 }
 
 // The transaction editor run by name checks its office as its work area does: no record, no financial
