@@ -96,6 +96,11 @@ TEST_F(DbUmaEstradaTest, EveryProcessPanelTypedFromTheCommandLineEndsAsItsWindow
             continue;
         }
         for (TnpqParamItem *item : itens) {
+            // One office, however a process names its lookup: checked by the same rule everywhere.
+            if (!item->Oculto() && !item->ConsultMultSelect() &&
+                item->Alias().compare(QLatin1String("pCodigoEscrit"), Qt::CaseInsensitive) == 0 &&
+                !item->EhEscritorio())
+                diferencas << info->name + QStringLiteral(": its office parameter is not checked as an office");
             auto *ed = qobject_cast<QLineEdit *>(janela->Editor(item->Alias()));
             if (item->Oculto() || !item->Visible() || !item->Enabled() || !ed)
                 continue;
