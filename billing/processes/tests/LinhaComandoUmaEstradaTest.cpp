@@ -196,6 +196,24 @@ TEST_F(LinhaComandoUmaEstrada, TheRemittancePanelFollowsTheLayoutTyped)
     EXPECT_TRUE(r.err.contains(S("não é uma opção"))) << r.err.toStdString();
 }
 
+// "Enviar Lote Automaticamente" is offered for the systems that may keep a lot unsent (11, 153), as in the window,
+// so the command line can keep it unsent too; other systems always send and do not offer it.
+TEST_F(LinhaComandoUmaEstrada, TheLotIsKeptUnsentOnlyWhereTheSystemOffersIt)
+{
+    const QStringList lote{S("pCodigoEscrit=1"), S("pSerieNF=A"), S("pNumNotaInicio=1"), S("pNumNotaFinal=2"),
+                           S("pEnviarLoteWebService=0")};
+    const QStringList ativo{S("--set"), S("gCodigoEscrit=1")};
+    TnSaidaLinhaComando r = rodar("TKalvoDPGerarArqRPSBase", lote, ativo);
+    EXPECT_EQ(r.rc, 2);
+    EXPECT_TRUE(r.err.contains(S("pEnviarLoteWebService"))) << r.err.toStdString();
+    for (const char *sistema : {"11", "153"}) {
+        executar(QStringLiteral("update CFGESCRITORIO set SISTEMANFSE = %1").arg(S(sistema)).toUtf8().constData());
+        r = rodar("TKalvoDPGerarArqRPSBase", lote, ativo);
+        EXPECT_EQ(r.rc, 2) << sistema;
+        EXPECT_TRUE(r.err.contains(S("\"Pasta Destino\" é obrigatório"))) << sistema << ": " << r.err.toStdString();
+    }
+}
+
 // The transaction editor run by name checks its office as its work area does: no record, no financial
 // configuration, no transaction.
 TEST_F(LinhaComandoUmaEstrada, TheTransactionEditorRefusesAnOfficeWithoutItsRecordOrConfiguration)
