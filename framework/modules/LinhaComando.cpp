@@ -222,10 +222,10 @@ int executarProcesso(const Pedido &p, QTextStream &out, QTextStream &err)
     if (!r.Mensagem.isEmpty())
         err << r.Mensagem << '\n';
     if (r.Status == TnStatusExecucao::Abortado && r.Mensagem.isEmpty())
-        err << QStringLiteral("O processo foi interrompido; nada foi gravado.") << '\n';
+        err << QStringLiteral("O processo foi interrompido.") << '\n';
     else if (r.Status == TnStatusExecucao::Concluido && r.Erros > 0)
         err << (r.Parcial ? QStringLiteral("O processo terminou com itens recusados (%1 linha(s) de erro).")
-                          : QStringLiteral("O processo terminou com erro (%1 linha(s) de erro); nada foi gravado."))
+                          : QStringLiteral("O processo terminou com erro (%1 linha(s) de erro)."))
                    .arg(r.Erros)
             << '\n';
     const int rc = r.CodigoSaida();
