@@ -10,13 +10,17 @@
 #include "framework/core/Registry.h"
 #include "framework/core/Settings.h"
 #include "framework/data/Connection.h"
+#include "framework/data/Nutildb.h"
+#include "framework/data/SQLDataSet.h"
 #include "framework/modules/MenuModel.h"
 #include "framework/modules/PowerParam.h"
 #include "framework/users/Rights.h"
 #include "framework/users/Users.h"
+#include "tests/support/DbTest.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -286,6 +290,45 @@ TEST_F(LinhaComando, RunsOutsideTheTestMode)
     EXPECT_EQ(s.rc, 0) << s.err.toStdString();
     EXPECT_EQ(s.out, QStringLiteral("4\t0\tprograma\n"));
     EXPECT_TRUE(ModoTeste());
+}
+
+// On a server, --run on a database without the system's tables creates none either.
+class DbLinhaComando : public KalvoDbTest
+{
+};
+
+TEST_F(DbLinhaComando, RunOnAnEmptyServerDatabaseCreatesNoTable)
+{
+    if (!UsingPostgres())
+        GTEST_SKIP() << "the SQLite file's case is LinhaComando.RunNeverCreatesADatabase";
+    TnDMConexao::Params p = TestParams();
+    p.schema.clear();
+    TnDMConexao admin;
+    admin.Open(p);
+    const QString vazio =
+        QStringLiteral("v_%1").arg(QRandomGenerator::system()->generate64(), 16, 16, QLatin1Char('0'));
+    Nutildb::ExecutarSQLDireto(QStringLiteral("CREATE SCHEMA ") + vazio, {}, &admin);
+    QTemporaryDir dir;
+    const QString ini = dir.path() + QStringLiteral("/servidor.ini");
+    {
+        QSettings s(ini, QSettings::IniFormat);
+        s.setValue(QStringLiteral("database/driver"), QStringLiteral("postgresql"));
+        s.setValue(QStringLiteral("database/host"), p.host);
+        s.setValue(QStringLiteral("database/port"), p.port);
+        s.setValue(QStringLiteral("database/name"), p.database);
+        s.setValue(QStringLiteral("database/user"), p.user);
+        s.setValue(QStringLiteral("database/schema"), vazio);
+    }
+    QString out, err;
+    QTextStream o(&out), e(&err);
+    const int rc = TnLinhaComando::Executar({"--database", ini, "--user", "admin", "--run", "TTesteDPLinhaComando"}, o,
+                                            e, QStringLiteral(KALVO_BIN_DIR));
+    EXPECT_EQ(rc, 2) << err.toStdString();
+    EXPECT_TRUE(err.contains(QStringLiteral("--convert"))) << err.toStdString();
+    EXPECT_EQ(nDMSQLDataSet::PegarQtdRegistro(QStringLiteral("information_schema.tables"), QString(),
+                                              QStringLiteral("table_schema = ?"), {vazio}, &admin),
+              0);
+    Nutildb::ExecutarSQLDireto(QStringLiteral("DROP SCHEMA ") + vazio + QStringLiteral(" CASCADE"), {}, &admin);
 }
 
 // A settings file naming a server takes the password from the environment or the installation's secrets.
