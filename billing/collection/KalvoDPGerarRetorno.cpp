@@ -253,6 +253,16 @@ void TKalvoDPGerarRetorno::Executar()
         throw;
     }
     listar();
+    // Receipts kept beside lines refused: the run completed with items refused (exit code 3), not failed.
+    // (A layout that posts itself after its question says whether it did; otherwise the lines marked posted.)
+    if (!leitor->Erros().isEmpty()) {
+        bool postado = postou();
+        TnClientDataSet &ds = gerente.DataSet();
+        if (!dynamic_cast<const TKalvoRemDestDireto *>(leitor.get()))
+            for (ds.First(); !postado && !ds.Eof(); ds.Next())
+                postado = ds.FieldByName(L("TipoInscr"))->AsInteger() == TKalvoDMRemessa::Postado;
+        SetConclusaoParcial(postado);
+    }
     if (gerente.DataSet().IsEmpty() || Param(L("pRelatorioProcesso")).GetAsIntegerDef(0) != 0)
         return;
     MsgTree(tmSucesso, L("Concluído!"));

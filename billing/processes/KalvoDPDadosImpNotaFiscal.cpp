@@ -118,7 +118,8 @@ void TKalvoDPDadosImpNotaFiscal::DataModuleCreate()
     auto add = [&](const char *alias, const char *caption, const char *padrao = "", TnParType tipo = npqptUser) {
         p.Add({.Alias = L(alias), .Caption = L(caption), .ParType = tipo, .Position = ++pos, .Value = L(padrao)});
     };
-    add("pCodigoEscrit", "Escritório");
+    p.Add(
+        {.Alias = L("pCodigoEscrit"), .Caption = L("Escritório"), .Position = ++pos, .Dicionario = L("CODIGOESCRIT")});
     add("pSerie", "Serie");
     add("pNotaInicial", "Nota Inicial");
     add("pNotaFinal", "Nota Final");

@@ -44,7 +44,8 @@ void TKalvoDPGerarReciboDuplicata::DataModuleCreate()
            .Position = 3,
            .Dicionario = L("CODIGOESCRIT"),
            .Consult = L("nMobDCEscritorio"),
-           .ConsultFields = L("CODIGOESCRIT")});
+           .ConsultFields = L("CODIGOESCRIT"),
+           .ConsultMultSelect = true}); // a list of offices is taken (several: office 0)
     p.Add({.Alias = L("pNumeroDcto"),
            .Caption = L("Número Documento"),
            .Position = 4,

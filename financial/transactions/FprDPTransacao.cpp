@@ -8,6 +8,7 @@
 #include "framework/core/Exceptions.h"
 #include "framework/core/FormatoNumero.h"
 #include "framework/core/Literal.h"
+#include "framework/core/Mensagens.h"
 #include "framework/data/Fields.h"
 #include "framework/data/SQLDataSet.h"
 #include "framework/finance/FprDireitos.h"
@@ -18,6 +19,15 @@
 
 namespace
 {
+
+// A transaction belongs to an office that exists and has its financial configuration, whatever opened the editor.
+void ValidarEscritorioTransacao(int escrit)
+{
+    if (!nDMSQLDataSet::PegarTemRegistro(L("ESCRITORIO"), L("CODIGOESCRIT = ?"), {escrit}))
+        throw EnField(L("pCodigoEscrit"), nMensagens::nEscritorioNaoCadastrado(QString::number(escrit)));
+    if (!nDMSQLDataSet::PegarTemRegistro(L("FPRCFGFINANCEIRO"), L("CODIGOESCRIT = ?"), {escrit}))
+        throw EnField(L("pCodigoEscrit"), TFprMensagens::ConfiguracaoNaoLocalizada());
+}
 
 void CriarGrade(TnClientDataSet &cds)
 {
@@ -328,6 +338,7 @@ void TnFprDPTransacao::ValidarDado()
     }
     TnDMPowerParamTab::ValidarDado();
     LerParametros();
+    ValidarEscritorioTransacao(FCodigoEscrit);
     ValidarUsuarioTemDireito(FCodigoAcerto > 0 ? 0 : 1, FFinalidadeAcerto);
     if (FCodigoAcerto == 0) {
         const QVariant inicio = nDMSQLDataSet::PegarValorCampo(L("FPRCFGFINANCEIRO"), L("DATAINICIOUTILFPR"),
@@ -531,6 +542,7 @@ void TnFprDPTransacao::actGravarExecute()
 {
     TnDMPowerParamTab::actGravarExecute();
     TTransacao &t = *FTransacao;
+    ValidarEscritorioTransacao(FCodigoEscrit);
     if (t.CodigoTransacao > 0)
         ValidarUsuarioTemDireito(2, t.FinalidadeAcerto);
     // Lines of no value are dropped, as a grid row being entered with 0 is.

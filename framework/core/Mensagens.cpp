@@ -71,6 +71,11 @@ QString KalvoSServicoNotaDataMaior()
              "informada.");
 }
 
+QString nEscritorioNaoCadastrado(const QString &codigo)
+{
+    return L("O escritório \"%1\" não está cadastrado.").arg(codigo);
+}
+
 QString nCtbSTipoContaInvalida()
 {
     return L("A conta contábil informada é sintética: informe uma conta analítica.");

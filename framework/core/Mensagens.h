@@ -24,6 +24,8 @@ QString nCtbSDataLctoForaDoLimiteUsu(const QDate &inicio, const QDate &fim);
 QString KalvoSGerNotaSeqNumInicial(int digitado, int proximo);
 QString KalvoSGerNotaHonBalanco();
 QString KalvoSServicoNotaDataMaior();
+// Offices.
+QString nEscritorioNaoCadastrado(const QString &codigo);
 // Accounting.
 QString nCtbSTipoContaInvalida();
 // NFS-e set-up: where a clerk fixes it.

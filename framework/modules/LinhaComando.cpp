@@ -184,19 +184,9 @@ int executarProcesso(const Pedido &p, QTextStream &out, QTextStream &err)
         err << QStringLiteral("%1 não é um processo").arg(p.classe) << '\n';
         return TnLinhaComando::Uso;
     }
-    for (const auto &[alias, valor] : p.params) {
-        TnpqParamItem *item = processo->npqPowerParam().ParamUnCheck(alias);
-        if (!item) {
-            err << QStringLiteral("%1 não tem o parâmetro %2").arg(p.classe, alias) << '\n';
-            return TnLinhaComando::Uso;
-        }
-        try {
-            item->SetAsString(valor);
-        } catch (const EnException &e) {
-            err << e.Message() << '\n';
-            return TnLinhaComando::Uso;
-        }
-    }
+    QStringList valores;
+    for (const auto &[alias, valor] : p.params)
+        valores.append(alias + QLatin1Char('=') + valor);
 
     auto dialogos = std::make_unique<TnScriptedDialogs>();
     for (const auto &[lista, r] : p.respostas) {
@@ -212,18 +202,34 @@ int executarProcesso(const Pedido &p, QTextStream &out, QTextStream &err)
         ~Restaurar() { nSetDialogService(std::move(a)); }
     } restaurar{anterior};
 
-    const TnResultadoExecucao r = nExecutarProcesso(*processo, TnOpcoesExecucao{.Interativo = false});
+    // The road the window takes: its panel's set-up, each value typed and left, the checks of Execute.
+    const TnResultadoExecucao r = nExecutarProcessoSemJanela(*processo, valores);
     for (const TnMsgTreeNode *no : processo->GetMsgTreeLista()->Nos())
         out << no->Tipo() << '\t' << no->Nivel() << '\t' << TnLinhaComando::TextoLinha(no->Texto()) << '\n';
     out.flush();
 
     if (script->Pendentes() > 0)
         err << QStringLiteral("%1 resposta(s) não usada(s)").arg(script->Pendentes()) << '\n';
+    // A question nobody answered ends the run as a failure, even when the process went on without the answer.
+    bool semResposta = false;
+    for (const TnScriptedDialogs::Chamada &c : script->Chamadas())
+        if (!c.esperada) {
+            err << QStringLiteral("Pergunta sem resposta (use --answer ou --choose): %1")
+                       .arg(TnLinhaComando::TextoLinha(c.texto))
+                << '\n';
+            semResposta = true;
+        }
     if (!r.Mensagem.isEmpty())
         err << r.Mensagem << '\n';
-    if (r.Status == TnStatusExecucao::Recusado)
-        return TnLinhaComando::Uso;
-    return r.Ok() ? TnLinhaComando::Sucesso : TnLinhaComando::Falha;
+    if (r.Status == TnStatusExecucao::Abortado && r.Mensagem.isEmpty())
+        err << QStringLiteral("O processo foi interrompido.") << '\n';
+    else if (r.Status == TnStatusExecucao::Concluido && r.Erros > 0)
+        err << (r.Parcial ? QStringLiteral("O processo terminou com itens recusados (%1 linha(s) de erro).")
+                          : QStringLiteral("O processo terminou com erro (%1 linha(s) de erro)."))
+                   .arg(r.Erros)
+            << '\n';
+    const int rc = r.CodigoSaida();
+    return semResposta && rc != TnLinhaComando::Uso ? TnLinhaComando::Falha : rc;
 }
 
 } // namespace
@@ -269,13 +275,19 @@ QString TnLinhaComando::TextoLinha(const QString &texto)
     out.reserve(texto.size());
     for (const QChar c : texto) {
         const char16_t u = c.unicode();
-        const char *escape = u == u'\\'   ? "\\\\"
-                             : u == u'\t' ? "\\t"
-                             : u == u'\n' ? "\\n"
-                             : u == u'\r' ? "\\r"
-                                          : nullptr;
-        if (escape)
-            out += QLatin1String(escape);
+        if (u == u'\\')
+            out += QLatin1String("\\\\");
+        else if (u == u'\t')
+            out += QLatin1String("\\t");
+        else if (u == u'\n')
+            out += QLatin1String("\\n");
+        else if (u == u'\r')
+            out += QLatin1String("\\r");
+        else if (u < 0x20 || u == 0x7F || (u >= 0x80 && u < 0xA0) || u == 0x2028 || u == 0x2029)
+            // Any other control character (ESC, NUL, C1, the line separators) as \xHH or \uHHHH: a line never
+            // drives a terminal or splits in two.
+            out += (u <= 0xFF ? QStringLiteral("\\x") : QStringLiteral("\\u")) +
+                   QStringLiteral("%1").arg(uint(u), u <= 0xFF ? 2 : 4, 16, QLatin1Char('0')).toUpper();
         else
             out += c;
     }
@@ -310,18 +322,27 @@ int TnLinhaComando::Executar(const QStringList &args, QTextStream &out, QTextStr
         return Sucesso;
     }
 
+    // The command line runs as the program runs, whoever calls it: what the test mode skips is not skipped here.
     const bool modoTesteAnterior = ModoTeste();
-    SetModoTeste(true);
+    SetModoTeste(false);
     int rc = Falha;
     try {
         const TnDMConexao::Params banco = ParametrosBanco(pedido.database);
         // Only --convert makes a new database: a mistyped name must not become an empty one.
         if (!pedido.converter && banco.kind == TnTipoCon::SQLite && !QFileInfo::exists(banco.file))
             throw ErroUso(QStringLiteral("banco de dados não encontrado: %1 (crie-o com --convert)").arg(banco.file));
+        const QString semTabelas =
+            QStringLiteral("O banco de dados não tem as tabelas do sistema: crie-o ou converta-o com --convert.");
+        // An empty file is not even opened: opening it would already write to it.
+        if (!pedido.converter && banco.kind == TnTipoCon::SQLite && QFileInfo(banco.file).size() == 0)
+            throw ErroUso(semTabelas);
         nDMConexao().Open(banco);
         if (!TnModuleLoader::CarregarModulos(pastaModulos))
             throw EnException(QStringLiteral("Módulos não carregados:\n") +
                               TnModuleLoader::Log().join(QLatin1Char('\n')));
+        // Only --convert creates a schema: --run on an empty file or database changes nothing and says so.
+        if (!pedido.converter && !nDMConexao().Dialect().TableExists(nDMConexao(), QStringLiteral("VERSAO")))
+            throw ErroUso(semTabelas);
         nConverterBanco(nDMConexao());
         rc = entrar(pedido, pedido.converter, err);
         if (rc == Sucesso && !pedido.converter) {

@@ -19,16 +19,27 @@
 // refuses a class the user has no right to; on a database without users it is
 // refused (create the first administrator with --convert --user first).
 // --set sets a global value, and the selection parameter of that name when
-// there is one; --param sets a process parameter by alias; --answer queues the
+// there is one. The process's panel is set up as its window sets it up, and
+// each --param is typed into its parameter and the field left, in the order
+// given, so the panel's rules run as in the window (nExecutarProcessoSemJanela);
+// then the checks of the window's Execute run. --answer queues the
 // button pressed at the next question, in order (a question with no answer
 // left ends the run as an error). Dates are written dd/mm/yyyy, numbers with a
 // decimal point. Each message-tree line is printed as KIND<TAB>DEPTH<TAB>TEXT,
 // one line whatever the text holds: a backslash, TAB, line feed or carriage
-// return in TEXT is written \\, \t, \n, \r.
-// Exit codes: 0 success, 1 an error line or an exception (its text on
-// standard error), 2 a usage error or a refusal before anything ran (unknown
-// option, class or alias; --run without --user; a refused sign-in, which says
-// only "Usuário ou senha inválidos."; no right to the class).
+// return in TEXT is written \\, \t, \n, \r, any other control character
+// \xHH (ESC is \x1B), U+2028/U+2029 \u2028/\u2029.
+// --run needs a database that holds the system's tables: only --convert creates them.
+// The run does not use the framework's test mode.
+// Exit codes (TnResultadoExecucao::CodigoSaida): 0 the run did what was asked
+// (warnings allowed), 1 it failed or wrote nothing of what was asked (an
+// exception, its text on standard error; error lines with nothing kept; a
+// question left without an answer), 2 a usage error or a refusal before
+// anything ran (unknown option, class or alias; a parameter given twice, not
+// typable in the window, or refused by its field or the run's checks; --run
+// without --user or on a database without the system's tables; a refused
+// sign-in, which says only "Usuário ou senha inválidos."; no right to the
+// class), 3 it completed with items refused and listed on error lines.
 #pragma once
 
 #include "framework/data/Connection.h"
@@ -38,7 +49,7 @@
 
 namespace TnLinhaComando
 {
-enum Saida { Sucesso = 0, Falha = 1, Uso = 2 };
+enum Saida { Sucesso = 0, Falha = 1, Uso = 2, Parcial = 3 };
 
 // True when the arguments (without the program name) ask for a run without a
 // window: anything but none at all or just --database FILE.

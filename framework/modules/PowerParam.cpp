@@ -4,9 +4,11 @@
 #include "framework/modules/MenuModel.h"
 
 #include "framework/core/Dialogs.h"
+#include "framework/core/Mensagens.h"
 #include "framework/core/Settings.h"
 #include "framework/data/ClientDataSet.h"
 #include "framework/data/Connection.h"
+#include "framework/data/SQLDataSet.h"
 
 #include <QDir>
 #include <QFile>
@@ -53,6 +55,34 @@ bool ehData(const TnpqParamDef &d)
 bool ehLista(const TnpqParamDef &d)
 {
     return d.CtrlType == ntcComboBox;
+}
+
+bool ehEscritorio(const TnpqParamDef &d)
+{
+    if (d.ConsultMultSelect)
+        return false;
+    QString consulta = d.Consult.trimmed();
+    if (consulta.startsWith(QLatin1Char('T'), Qt::CaseInsensitive))
+        consulta.remove(0, 1);
+    return consulta.compare(QLatin1String("nMobDCEscritorio"), Qt::CaseInsensitive) == 0 ||
+           d.Dicionario.compare(QLatin1String("CODIGOESCRIT"), Qt::CaseInsensitive) == 0;
+}
+
+// A parameter's kind of number: declared, or told by its dictionary entry (the numeric ones of the panel's
+// resources), or an office.
+TnTipoValorParam tipoValor(const TnpqParamDef &d)
+{
+    const bool texto = d.CtrlType == ntcEdit || d.CtrlType == ntcLink || d.CtrlType == ntcLinkEdit;
+    if (d.Tipo != TnTipoValorParam::Texto || !texto || d.ConsultMultSelect)
+        return d.Tipo;
+    const QString dic = d.Dicionario.trimmed().toUpper();
+    if (dic.startsWith(QLatin1String("DICINTEIRO")) || dic == QLatin1String("DICINTERGER") ||
+        dic == QLatin1String("DICSMALLINT") || ehEscritorio(d))
+        return TnTipoValorParam::Inteiro;
+    if (dic == QLatin1String("DICNUMERICO") || dic == QLatin1String("DICVALOR") ||
+        dic == QLatin1String("DICPERCENTUAL"))
+        return TnTipoValorParam::Decimal;
+    return d.Tipo;
 }
 
 // The two dictionary entries the panel knows by itself; the rest are names for the window.
@@ -248,6 +278,11 @@ void TnpqParamItem::Alterado()
         FPanel->Notificar(this);
 }
 
+bool TnpqParamItem::EhEscritorio() const
+{
+    return ehEscritorio(FDef);
+}
+
 QString TnpqParamItem::Normalizar(const QString &valor) const
 {
     if (valor.trimmed().isEmpty())
@@ -259,6 +294,27 @@ QString TnpqParamItem::Normalizar(const QString &valor) const
             Recusar(QStringLiteral("O parâmetro \"%1\" deve ser uma data (dd/mm/aaaa) de 1900 a 2099: \"%2\".")
                         .arg(Rotulo(), valor));
         n = d.toString(kDataIso);
+    } else if (const TnTipoValorParam tipo = tipoValor(FDef); tipo != TnTipoValorParam::Texto) {
+        // What the window's field takes: digits (a sign), and for decimals one point or comma; nothing else
+        // becomes a number by chance.
+        n = valor.trimmed();
+        static const QRegularExpression inteiro(QStringLiteral("^[-+]?\\d{1,18}$"));
+        static const QRegularExpression decimal(QStringLiteral("^[-+]?\\d{1,18}([.,]\\d{1,9})?$"));
+        if (tipo == TnTipoValorParam::Inteiro) {
+            bool ok = inteiro.match(n).hasMatch();
+            if (ok)
+                n.toLongLong(&ok);
+            if (!ok)
+                Recusar(QStringLiteral("O parâmetro \"%1\" deve ser um número inteiro: \"%2\".").arg(Rotulo(), valor));
+            if (n.startsWith(QLatin1Char('+')))
+                n.remove(0, 1);
+        } else {
+            if (!decimal.match(n).hasMatch())
+                Recusar(QStringLiteral("O parâmetro \"%1\" deve ser um número: \"%2\".").arg(Rotulo(), valor));
+            // Kept as typed: the window shows money with its comma; GetAsDecimal reads either separator.
+            if (n.startsWith(QLatin1Char('+')))
+                n.remove(0, 1);
+        }
     } else if (ehLista(FDef)) {
         n = valor.trimmed();
         const bool naLista = std::any_of(FNomesValores.cbegin(), FNomesValores.cend(),
@@ -542,13 +598,38 @@ void TnpqPowerParam::SairParam(const QString &alias)
         OnParamExit(*this, item);
 }
 
+void TnpqPowerParam::DigitarValor(const QString &alias, const QString &texto)
+{
+    TnpqParamItem *item = ParamUnCheck(alias);
+    if (!item)
+        throw EnException(QStringLiteral("Parâmetro desconhecido: %1.").arg(alias));
+    if (item->Oculto())
+        throw EnException(QStringLiteral("O parâmetro %1 não pode ser informado.").arg(alias));
+    if (!item->Visible() || !item->Enabled())
+        throw EnException(
+            QStringLiteral("O parâmetro \"%1\" (%2) não pode ser informado com os valores já dados: a janela não o "
+                           "deixa digitar.")
+                .arg(item->Rotulo(), item->Alias()));
+    // A value list takes its value or, as the window shows it, its caption.
+    QString valor = texto;
+    if (ehLista(item->FDef)) {
+        const QString t = texto.trimmed();
+        const bool ehValor = std::any_of(item->FNomesValores.cbegin(), item->FNomesValores.cend(),
+                                         [&](const TnNomeValor &nv) { return nv.valor == t; });
+        if (!ehValor)
+            for (const TnNomeValor &nv : std::as_const(item->FNomesValores))
+                if (nv.caption.compare(t, Qt::CaseInsensitive) == 0)
+                    valor = nv.valor;
+    }
+    EntrarParam(item->Alias());
+    AlterarValor(item->Alias(), valor);
+    SairParam(item->Alias());
+}
+
 void TnpqPowerParam::AplicarValores(const QStringList &aliasValores)
 {
-    struct Valor {
-        TnpqParamItem *item;
-        QString valor;
-    };
-    QList<Valor> valores;
+    QList<QPair<QString, QString>> valores;
+    QSet<const TnpqParamItem *> dados;
     for (const QString &entrada : aliasValores) {
         const qsizetype igual = entrada.indexOf(QLatin1Char('='));
         if (igual <= 0)
@@ -559,19 +640,13 @@ void TnpqPowerParam::AplicarValores(const QStringList &aliasValores)
             throw EnException(QStringLiteral("Parâmetro desconhecido: %1.").arg(alias));
         if (item->Oculto())
             throw EnException(QStringLiteral("O parâmetro %1 não pode ser informado.").arg(alias));
-        if (std::any_of(valores.cbegin(), valores.cend(), [&](const Valor &v) { return v.item == item; }))
+        if (dados.contains(item))
             throw EnException(QStringLiteral("Parâmetro informado duas vezes: %1.").arg(alias));
-        const QString valor = entrada.mid(igual + 1);
-        item->Normalizar(valor); // refused here, before anything is set
-        valores.append({item, valor});
+        dados.insert(item);
+        valores.append({alias, entrada.mid(igual + 1)});
     }
-    const QList<TnpqParamItem *> ordem = Items();
-    std::stable_sort(valores.begin(), valores.end(),
-                     [&](const Valor &a, const Valor &b) { return ordem.indexOf(a.item) < ordem.indexOf(b.item); });
-    for (const Valor &v : std::as_const(valores)) {
-        AlterarValor(v.item->Alias(), v.valor);
-        SairParam(v.item->Alias());
-    }
+    for (const auto &[alias, valor] : std::as_const(valores))
+        DigitarValor(alias, valor);
 }
 
 void TnpqPowerParam::RestaurarPadroes()
@@ -587,6 +662,11 @@ void TnpqPowerParam::ValidarParametros() const
             continue;
         if (i->Requerid() && i->IsEmpty())
             throw EnField(i->Alias(), QStringLiteral("O parâmetro \"%1\" é obrigatório.").arg(i->Rotulo()));
+        // The same refusal of an office that does not exist, whatever the process.
+        if (i->EhEscritorio() && !i->IsEmpty() && nDMConexao().IsOpen() &&
+            !nDMSQLDataSet::PegarTemRegistro(QStringLiteral("ESCRITORIO"), QStringLiteral("CODIGOESCRIT = ?"),
+                                             {i->GetAsInteger()}))
+            throw EnField(i->Alias(), nMensagens::nEscritorioNaoCadastrado(i->GetAsString()));
     }
 }
 
@@ -916,6 +996,7 @@ void TnDMPowerParam::ExecutarPadrao()
         if (!FMsgTreeCompartilhada)
             FMsgTree->Limpar();
         FErrosNoInicio = FMsgTree->Quantidade(tmErro);
+        FConclusaoParcial = false;
         FValidou = false;
         ValidarDado();
         FValidou = true;
@@ -960,6 +1041,7 @@ TnResultadoExecucao TnDMPowerParam::Resultado(const std::function<void()> &traba
     FConfirmarAutomatico = confirmarAntes;
     FInterativo = interativoAntes;
     r.Erros = std::max(0, FMsgTree->Quantidade(tmErro) - FErrosNoInicio);
+    r.Parcial = r.Status == TnStatusExecucao::Concluido && FConclusaoParcial;
 
     const bool falhou = r.Status == TnStatusExecucao::Erro || r.Status == TnStatusExecucao::Recusado;
     if (opcoes.Interativo && falhou && !r.Mensagem.isEmpty()) {
@@ -975,6 +1057,51 @@ TnResultadoExecucao TnDMPowerParam::Resultado(const std::function<void()> &traba
 TnResultadoExecucao nExecutarProcesso(TnDMPowerParam &processo, const TnOpcoesExecucao &opcoes)
 {
     return processo.Resultado([&processo] { processo.ExecutarPadrao(); }, opcoes);
+}
+
+int TnResultadoExecucao::CodigoSaida() const
+{
+    switch (Status) {
+    case TnStatusExecucao::Recusado:
+        return 2;
+    case TnStatusExecucao::Abortado:
+    case TnStatusExecucao::Erro:
+        return 1;
+    case TnStatusExecucao::Concluido:
+        break;
+    }
+    if (Erros == 0)
+        return 0;
+    return Parcial ? 3 : 1;
+}
+
+TnResultadoExecucao nExecutarProcessoSemJanela(TnDMPowerParam &processo, const QStringList &aliasValores,
+                                               const TnOpcoesExecucao &opcoes)
+{
+    TnResultadoExecucao r;
+    try {
+        processo.Configurar(nullptr);
+    } catch (const EnException &e) {
+        r.Status = TnStatusExecucao::Erro;
+        r.Mensagem = e.Message();
+        return r;
+    }
+    try {
+        processo.npqPowerParam().AplicarValores(aliasValores);
+    } catch (const EnField &e) {
+        r.Status = TnStatusExecucao::Recusado;
+        r.Mensagem = e.Message();
+        r.Campo = e.FieldName();
+        return r;
+    } catch (const EnAbort &) {
+        r.Status = TnStatusExecucao::Abortado;
+        return r;
+    } catch (const EnException &e) {
+        r.Status = TnStatusExecucao::Recusado;
+        r.Mensagem = e.Message();
+        return r;
+    }
+    return nExecutarProcesso(processo, opcoes);
 }
 
 TnResultadoExecucao nExecutarProcessoPorNome(const QString &className, const QStringList &aliasValores,
@@ -998,25 +1125,7 @@ TnResultadoExecucao nExecutarProcessoPorNome(const QString &className, const QSt
         r.Mensagem = QStringLiteral("A classe %1 não é um processo.").arg(className);
         return r;
     }
-    try {
-        processo->Configurar(nullptr);
-    } catch (const EnException &e) {
-        r.Mensagem = e.Message();
-        return r;
-    }
-    try {
-        processo->npqPowerParam().AplicarValores(aliasValores);
-    } catch (const EnField &e) {
-        r.Status = TnStatusExecucao::Recusado;
-        r.Mensagem = e.Message();
-        r.Campo = e.FieldName();
-        return r;
-    } catch (const EnException &e) {
-        r.Status = TnStatusExecucao::Recusado;
-        r.Mensagem = e.Message();
-        return r;
-    }
-    r = nExecutarProcesso(*processo, opcoes);
+    r = nExecutarProcessoSemJanela(*processo, aliasValores, opcoes);
     if (mensagens)
         *mensagens = processo->GetMsgTreeLista()->Texto();
     return r;

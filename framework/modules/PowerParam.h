@@ -25,6 +25,10 @@
 class TnClientDataSet;
 class TnpqPowerParam;
 
+// What a parameter's text must be: any text, a whole number or a number with decimals (a point or a comma).
+// An office parameter (its lookup the office browse, or its dictionary CODIGOESCRIT) is a whole number by itself.
+enum class TnTipoValorParam { Texto, Inteiro, Decimal };
+
 // npqptUser: shown in the panel. npqptHidden: never shown, never asked, never
 // saved to a parameter file; carries what a caller hands over as text.
 enum TnParType { npqptUser, npqptHidden };
@@ -65,6 +69,7 @@ struct TnpqParamDef {
     // "Filter=*.csv;DefaultExt=csv".
     QString Propriedades{};
     QString CaptionSeparador{}; // a group title the window shows above the parameter
+    TnTipoValorParam Tipo = TnTipoValorParam::Texto;
 };
 
 // A parameter of the panel. Its value is text in a canonical form: a date as
@@ -96,6 +101,9 @@ class TnpqParamItem
     int MaxLength() const { return FDef.MaxLength; }
     const QString &Propriedades() const { return FDef.Propriedades; }
     const QString &CaptionSeparador() const { return FDef.CaptionSeparador; }
+    TnTipoValorParam Tipo() const { return FDef.Tipo; }
+    // One office, by its code: checked against the offices on the run's checks (ValidarParametros).
+    bool EhEscritorio() const;
     TnpqPowerParam *Panel() const { return FPanel; }
 
     void SetCaption(const QString &caption);
@@ -120,7 +128,8 @@ class TnpqParamItem
 
     // Throw EnField (the value is kept) for a text the parameter cannot hold:
     // a date that is neither "yyyy-MM-dd" nor "dd/MM/yyyy", a value outside the
-    // value list, a text longer than MaxLength. Empty text clears.
+    // value list, a text that is not a number in a numeric parameter, a text
+    // longer than MaxLength. Empty text clears.
     void SetAsString(const QString &valor);
     void SetValue(const QString &valor) { SetAsString(valor); }
     void SetAsInteger(int valor);
@@ -192,17 +201,24 @@ class TnpqPowerParam : public QObject
     // Runs OnParamChange for the item as if it had just changed (after a load).
     void ExecutarParamChange(TnpqParamItem &item);
 
-    // Values given as "alias=value" (the command line, a scheduled job), applied
-    // in panel order as a person would type them: each runs the change and exit
-    // handlers. Unknown or hidden aliases and malformed entries are refused with
-    // EnException before anything is set.
+    // What a person does in the window for one parameter: enters its field, types `texto` (a value list's value
+    // or caption, a date dd/mm/yyyy or ddmmyyyy) and leaves it, so the enter, change and exit handlers run as
+    // they run there. A parameter the window does not let one type (hidden, invisible, disabled) is refused
+    // with EnException; a text the field refuses with EnField, the value kept.
+    void DigitarValor(const QString &alias, const QString &texto);
+
+    // Values given as "alias=value" (the command line, a scheduled job), typed
+    // in the order given, each with DigitarValor. A malformed entry, an unknown
+    // alias or one given twice is refused with EnException before anything is
+    // typed; a refused value stops at that parameter.
     void AplicarValores(const QStringList &aliasValores);
 
     // Every value back to its default (no handlers run).
     void RestaurarPadroes();
 
-    // Each parameter shown and enabled that is required must have a value;
-    // throws EnField (alias, message with its caption) for the first that has none.
+    // Each parameter shown and enabled that is required must have a value, and
+    // an office typed must be one of the offices; throws EnField (alias,
+    // message with its caption) for the first that fails.
     void ValidarParametros() const;
 
     // Parameter files: a small text file of sections "[name]" holding
@@ -266,7 +282,15 @@ struct TnResultadoExecucao {
     QString Mensagem; // the exception's text (Erro, Recusado)
     QString Campo;    // the parameter refused (Recusado) or the field of an EnField
     int Erros = 0;    // error lines the run added to the message tree
+    // The run kept what it could and its error lines list the items it refused (TnDMPowerParam::SetConclusaoParcial).
+    bool Parcial = false;
     bool Ok() const { return Status == TnStatusExecucao::Concluido && Erros == 0; }
+    // The exit code of a run without a window, the same for every process:
+    //   0 it did what was asked (warnings allowed);
+    //   1 it failed (an exception, the silent abort) or ended on error lines with nothing of it kept;
+    //   2 a usage error: a parameter unknown, given twice, refused by its field or by the run's checks;
+    //   3 it completed with items refused, and listed on error lines.
+    int CodigoSaida() const;
 };
 
 struct TnOpcoesExecucao {
@@ -475,6 +499,10 @@ class TnDMPowerParam : public TnComponent
     // keeps it open, the refused parameter focused).
     void SetFecharAposExecutar(bool fechar) { FFecharAposExecutar = fechar; }
     bool FecharAposExecutar() const { return FFecharAposExecutar; }
+    // A run that keeps the items it could (committed) and lists the ones it refused on error lines says so here:
+    // it ends with exit code 3 instead of 1. Each run starts without it.
+    void SetConclusaoParcial(bool parcial) { FConclusaoParcial = parcial; }
+    bool ConclusaoParcial() const { return FConclusaoParcial; }
 
     // Grids and buttons of the window, declared in DataModuleCreate or DepoisConfigurar. AdicionarGrade throws
     // EnException for a grid without name or record set, or a name taken; AdicionarBotao for a name taken.
@@ -541,6 +569,7 @@ class TnDMPowerParam : public TnComponent
     bool FValidou = false; // ValidarDado passed in the current run
     bool FConfirmarAutomatico = false;
     bool FInterativo = false;
+    bool FConclusaoParcial = false;
     int FErrosNoInicio = 0;
     std::vector<TnpqGradeDef> FGrades;
     std::vector<TnpqBotaoDef> FBotoes;
@@ -599,11 +628,16 @@ class TnDMPowerParamTab : public TnDMPowerParamGrid
 // abort. The message tree of the process is cleared first when it is its own.
 TnResultadoExecucao nExecutarProcesso(TnDMPowerParam &processo, const TnOpcoesExecucao &opcoes = {});
 
-// A run without a window: creates the registered process `className`,
-// configures it, applies the "alias=value" parameters (AplicarValores), runs
-// it, and destroys it. `mensagens` receives the message tree as text.
-// An unknown class, a class that is not a process or a refused parameter
-// ends as Erro/Recusado with the reason in Mensagem.
+// The one road of a run without a window (the command line, scheduled jobs, tests): the panel set up as the
+// window sets it up (Configurar: setup, defaults, initial states), the "alias=value" parameters typed and left
+// in the order given (AplicarValores: change, enter and exit handlers, proposals, states), then the standard run
+// with the checks the window's Execute runs. A set-up that fails ends as Erro; a parameter refused (unknown,
+// given twice, not typable, refused by its field) as Recusado, nothing run.
+TnResultadoExecucao nExecutarProcessoSemJanela(TnDMPowerParam &processo, const QStringList &aliasValores,
+                                               const TnOpcoesExecucao &opcoes = {.Interativo = false});
+
+// Creates the registered process `className`, runs it with nExecutarProcessoSemJanela and destroys it.
+// `mensagens` receives the message tree as text. An unknown class or a class that is not a process ends as Erro.
 TnResultadoExecucao nExecutarProcessoPorNome(const QString &className, const QStringList &aliasValores,
                                              QString *mensagens = nullptr,
                                              const TnOpcoesExecucao &opcoes = {.Interativo = false});

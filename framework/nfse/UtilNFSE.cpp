@@ -2,9 +2,11 @@
 #include "framework/nfse/UtilNFSE.h"
 
 #include "framework/core/Encoding.h"
+#include "framework/core/Settings.h"
 #include "framework/nfse/Certificados.h"
 
 #include <QFile>
+#include <QThread>
 
 namespace
 {
@@ -86,4 +88,11 @@ QString TnUtilNFSE::PegarTextoEntre(const QString &texto, const QString &inicio,
     const int a = i + inicio.size();
     const int j = texto.indexOf(fim, a);
     return j < 0 ? QString() : texto.mid(a, j - a);
+}
+
+void TnUtilNFSE::EsperarAntesConsultarLote()
+{
+    bool ok = false;
+    const int ms = TnSettings::Instance().Value(QStringLiteral("nfse/esperaConsultaLoteMs"), 1000).toInt(&ok);
+    QThread::msleep(ok ? unsigned(qBound(0, ms, 60000)) : 1000u);
 }

@@ -39,6 +39,10 @@ class IDSAssinador
 class TnUtilNFSE
 {
   public:
+    // The pause between a lot the city accepted and its consultation, so the city has the lot at hand: one
+    // second, or the setting "nfse/esperaConsultaLoteMs" (KALVO_NFSE_ESPERACONSULTALOTEMS), which tests set to 0.
+    static void EsperarAntesConsultarLote();
+
     static TnSistemaNFSe PegarSistemaNFSeEscritorio(int codigoEscrit)
     {
         return ::PegarSistemaNFSeEscritorio(codigoEscrit);

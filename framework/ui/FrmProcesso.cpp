@@ -12,6 +12,7 @@
 #include "framework/ui/GradeProcesso.h"
 
 #include <QElapsedTimer>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QRegularExpressionValidator>
 #include <QScrollArea>
@@ -532,6 +533,17 @@ bool TnFrmPowerParam::PodeFechar()
 
 bool TnFrmPowerParam::eventFilter(QObject *obj, QEvent *event)
 {
+    // A parameter's enter handler runs when its field takes the focus, as the command line runs it before typing.
+    // Focus coming back with the window (after a message) is not entering the field again.
+    if (event->type() == QEvent::FocusIn && FProcesso && !FAtualizando &&
+        static_cast<QFocusEvent *>(event)->reason() != Qt::ActiveWindowFocusReason &&
+        static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason)
+        if (auto *w = qobject_cast<QWidget *>(obj); w && FLinhas.contains(w->objectName().toLower()))
+            try {
+                FProcesso->npqPowerParam().EntrarParam(w->objectName());
+            } catch (const EnException &e) {
+                nEditores::MostrarErro(e.Message(), this);
+            }
     // Enter in a parameter goes on to the next one instead of running the process.
     if (event->type() == QEvent::KeyPress) {
         auto *k = static_cast<QKeyEvent *>(event);

@@ -61,6 +61,9 @@ int main(int argc, char **argv)
     QTemporaryDir dados;
     if (qEnvironmentVariableIsEmpty("KALVO_DATA_DIR") && dados.isValid())
         qputenv("KALVO_DATA_DIR", dados.path().toLocal8Bit());
+    // Tests do not wait the second the city is given before a lot is consulted (the program does).
+    if (qEnvironmentVariableIsEmpty("KALVO_NFSE_ESPERACONSULTALOTEMS"))
+        qputenv("KALVO_NFSE_ESPERACONSULTALOTEMS", "0");
     QApplication app(argc, argv);
     gPrevious = qInstallMessageHandler(handler);
     ::testing::InitGoogleTest(&argc, argv);

@@ -119,23 +119,29 @@ class DbCobrancaBancariaTest : public KalvoDbTest
 
     TnResultadoExecucao Remessa(int conta, int layout, const QString &arquivo, const QString &emissao = S("1"))
     {
+        // Typed as a person types it in the window (the command line's road): each field entered, typed and
+        // left in order, the fields the layout keeps disabled left alone.
         auto p = CriarDMNovoAs<TnDMPowerParam>(S("TKalvoDPGerarRemessa"));
         p->Configurar();
-        p->npqPowerParam().AlterarValor(S("pLayout"), QString::number(layout));
-        p->Param(S("pCodigoEscrit")).SetAsInteger(1);
-        p->Param(S("pContaCaixa")).SetAsInteger(conta);
-        p->npqPowerParam().AlterarValor(S("pEmissaoBoleto"), emissao);
-        p->npqPowerParam().AlterarValor(S("pJuro"), S("3"));
-        p->Param(S("pData")).SetAsDate(QDate(2026, 12, 20));
-        p->Param(S("pCaminhoArquivo")).SetAsString(arquivo);
-        p->Param(S("pCarteira")).SetAsString(S("17"));
-        p->Param(S("pMensagem")).SetAsString(S("Não receber após o vencimento"));
-        if (p->Param(S("pBxaDevolucaoDias")).Enabled())
-            p->Param(S("pBxaDevolucaoDias")).SetAsString(S("30"));
+        TnpqPowerParam &painel = p->npqPowerParam();
+        const auto digitar = [&painel](const char *alias, const QString &valor) {
+            const TnpqParamItem &item = painel.Param(S(alias));
+            if (item.Visible() && item.Enabled())
+                painel.DigitarValor(S(alias), valor);
+        };
+        digitar("pCodigoEscrit", S("1"));
+        digitar("pContaCaixa", QString::number(conta));
+        digitar("pLayout", QString::number(layout));
+        digitar("pEmissaoBoleto", emissao);
+        digitar("pJuro", S("3"));
+        digitar("pData", S("20/12/2026"));
+        digitar("pCaminhoArquivo", arquivo);
+        digitar("pCarteira", S("17"));
+        digitar("pMensagem", S("Não receber após o vencimento"));
+        digitar("pBxaDevolucaoDias", S("30"));
         // Layouts that name their own files write them in the folder of `arquivo`.
         const bool pasta = p->Param(S("pCaminhoPastaDestino")).Enabled();
-        if (pasta)
-            p->Param(S("pCaminhoPastaDestino")).SetAsString(QFileInfo(arquivo).absolutePath());
+        digitar("pCaminhoPastaDestino", QFileInfo(arquivo).absolutePath());
         if (FAjustar)
             FAjustar(*p);
         const TnResultadoExecucao r = nExecutarProcesso(*p, {.Interativo = FInterativo});
@@ -154,9 +160,9 @@ class DbCobrancaBancariaTest : public KalvoDbTest
     {
         auto p = CriarDMNovoAs<TnDMPowerParam>(S("TKalvoDPGerarRetorno"));
         p->Configurar();
-        p->npqPowerParam().AlterarValor(S("pLayout"), QString::number(layout));
-        p->Param(S("pCodigoEscrit")).SetAsString(escrit);
-        p->Param(S("pCaminhoArquivo")).SetAsString(arquivo);
+        p->npqPowerParam().DigitarValor(S("pCodigoEscrit"), escrit);
+        p->npqPowerParam().DigitarValor(S("pLayout"), QString::number(layout));
+        p->npqPowerParam().DigitarValor(S("pCaminhoArquivo"), arquivo);
         if (FAjustar)
             FAjustar(*p);
         const TnResultadoExecucao r = nExecutarProcesso(*p, {.Interativo = FInterativo});

@@ -163,10 +163,15 @@ TEST_F(DbCobrancaBancariaTest, BadReturnLinesAreListedAndPostedOnlyOnConfirmatio
                                  "nenhum título", "Nenhum recebimento foi gravado"})
         EXPECT_TRUE(todas.contains(S(esperado))) << esperado << "\n" << todas.toStdString();
 
+    EXPECT_EQ(r.CodigoSaida(), 1) << "nothing posted: a failure";
+
     Dialogs().Responder(S("Sim"));
     r = Retorno(1, ret);
     EXPECT_EQ(Recebidos(), 1);
     EXPECT_EQ(Valor("select NUMERODCTOCR from CONTARECEBIDA").toString(), S("T1"));
+    // The receipt kept beside the lines refused: completed with items refused.
+    EXPECT_TRUE(r.Parcial);
+    EXPECT_EQ(r.CodigoSaida(), 3);
 }
 
 TEST_F(DbCobrancaBancariaTest, ReturnOfAnotherBankPostsNothing)

@@ -98,6 +98,9 @@ void TKalvoDPConsultarLoteRPSBase::Executar()
         ConsultarLote(Param(L("pNumeroLoteRPS")).GetAsIntegerDef(0));
         return;
     }
+    // Nothing to consult is said, not passed over in silence.
+    if (lotes.isEmpty())
+        MsgTree(tmErro, L("Não existe protocolo de recebimento para o número de lote RPS informado."));
     for (int lote : lotes)
         ConsultarLote(lote);
 }

@@ -413,7 +413,7 @@ void TKalvoDPGerarArqRpsObj::GerarNFSe()
     TnUtilNFSE::SalvarArquivoComoUTF8(resp.Conteudo, arquivo);
     MsgTree(tmInformacao, L("Para mais informações, consulte o arquivo: ") + arquivo);
     if (!protocolo.isEmpty()) {
-        QThread::msleep(ModoTeste() ? 0 : 1000);
+        TnUtilNFSE::EsperarAntesConsultarLote();
         ChamarConsultaLote(FCertificadoUtilizado);
     }
 }

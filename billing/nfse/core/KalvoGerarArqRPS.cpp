@@ -390,8 +390,16 @@ void TKalvoGerarArqRPS::AdicionarParametrosLote(TnpqPowerParam &p)
            .Requerid = true,
            .Dicionario = L("SERIENS"),
            .Consult = L("KalvoDCServicoNotaSerie")});
-    p.Add({.Alias = L("pNumNotaInicio"), .Caption = L("Número NF-RPS Inicial"), .Position = 10, .Requerid = true});
-    p.Add({.Alias = L("pNumNotaFinal"), .Caption = L("Número NF-RPS Final"), .Position = 15, .Requerid = true});
+    p.Add({.Alias = L("pNumNotaInicio"),
+           .Caption = L("Número NF-RPS Inicial"),
+           .Position = 10,
+           .Requerid = true,
+           .Tipo = TnTipoValorParam::Inteiro});
+    p.Add({.Alias = L("pNumNotaFinal"),
+           .Caption = L("Número NF-RPS Final"),
+           .Position = 15,
+           .Requerid = true,
+           .Tipo = TnTipoValorParam::Inteiro});
     p.Add({.Alias = L("pTipo"),
            .Caption = L("Tipo"),
            .CtrlType = ntcComboBox,
@@ -399,7 +407,11 @@ void TKalvoGerarArqRPS::AdicionarParametrosLote(TnpqPowerParam &p)
            .Position = 20,
            .Value = L("1"),
            .Visible = false});
-    p.Add({.Alias = L("pLote"), .Caption = L("Lote"), .Position = 25, .Requerid = true});
+    p.Add({.Alias = L("pLote"),
+           .Caption = L("Lote"),
+           .Position = 25,
+           .Requerid = true,
+           .Tipo = TnTipoValorParam::Inteiro});
     p.Add({.Alias = L("pIdUnicoNfse"), .Caption = L("Número Sequencial RPS Enviada"), .Position = 27});
     p.Add({.Alias = L("pPath"),
            .Caption = L("Pasta Destino"),
@@ -586,7 +598,7 @@ bool TKalvoGerarArqRPS::TratarRetornoEnvio(const TRetornoWS &r)
                                r.Protocolo + L("."));
         MsgTree(tmInformacao, L("Para mais informações, consulte o arquivo: ") + r.NomeArquivoResposta);
         GravarLoteRPSProtocolo(r.Protocolo.trimmed(), lote);
-        QThread::msleep(ModoTeste() ? 0 : 1000);
+        TnUtilNFSE::EsperarAntesConsultarLote();
         return true;
     }
     RelatarRecusaLote(r, r.Sucesso ? L("A prefeitura não informou o protocolo de recebimento do lote.") : QString(),

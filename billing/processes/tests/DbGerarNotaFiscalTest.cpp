@@ -184,16 +184,17 @@ TEST_F(DbGerarNotaFiscalTest, BadInputIsRefusedBeforeAnythingIsWritten)
         {"pNumeroInicialNota", "0", {}, numero},
         {"pNumeroInicialNota", "-5", {}, numero},
         {"pNumeroInicialNota", "2147483648", {}, numero},
-        {"pCodigoEscrit", "999", S("0:O escritório \"999\" não está cadastrado. Nenhuma nota fiscal foi gerada."), {}},
-        {"pCodigoEscrit", "-1", S("0:O escritório \"-1\" não está cadastrado. Nenhuma nota fiscal foi gerada."), {}},
-        {"pCodigoEscrit", "0", S("0:O escritório \"0\" não está cadastrado. Nenhuma nota fiscal foi gerada."), {}},
+        {"pCodigoEscrit", "999", {}, S("O escritório \"999\" não está cadastrado.")},
+        {"pCodigoEscrit", "-1", {}, S("O escritório \"-1\" não está cadastrado.")},
+        {"pCodigoEscrit", "0", {}, S("O escritório \"0\" não está cadastrado.")},
         {"pCodigoEscrit", "2", semCfg, {}},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(std::string(c.alias) + "=" + c.valor);
         const TnResultadoExecucao r = Rodar({{S(c.alias), S(c.valor)}});
         if (!c.excecao.isEmpty()) {
-            EXPECT_EQ(r.Status, TnStatusExecucao::Erro);
+            // Refused by the run's checks (an unknown office, as in every process) or by the process itself.
+            EXPECT_NE(r.Status, TnStatusExecucao::Concluido);
             EXPECT_TRUE(r.Mensagem.startsWith(c.excecao)) << r.Mensagem.toStdString();
         } else {
             EXPECT_EQ(Mensagens(), QStringList{c.linha});

@@ -245,7 +245,10 @@ TEST_F(DbAuditoriaDadosTest, SelectionRangeAndOfficeDecideWhatRuns)
     // Another range or office: an empty list, without headers.
     EXPECT_TRUE(Auditar("0;1;2;3;4;5;6;7;8;9", "01/02/2024", "29/02/2024").Ok());
     EXPECT_TRUE(Lista().isEmpty());
-    EXPECT_TRUE(Auditar("1;2;3;4;6;7;8;9", "01/01/2024", "31/01/2024", "2").Ok());
+    // An office that does not exist is refused, as in every process.
+    const TnResultadoExecucao semEscritorio = Auditar("1;2;3;4;6;7;8;9", "01/01/2024", "31/01/2024", "2");
+    EXPECT_EQ(semEscritorio.Status, TnStatusExecucao::Recusado);
+    EXPECT_EQ(semEscritorio.Mensagem, S("O escritório \"2\" não está cadastrado."));
     EXPECT_TRUE(Lista().isEmpty());
     // Only the two parents: no statement at all.
     EXPECT_TRUE(Auditar("0;5").Ok());

@@ -98,6 +98,22 @@ TEST_F(DbGerarFatPresumidoTest, InvoicesTheTickedServicesWithDiscountsPassedPosi
     EXPECT_EQ(Lista(), QStringList{S("1 04/03/2024 - 0011 Folha - 15,00")});
 }
 
+// Without a window (the command line's road) the client typed lists its open services, all ticked, and the run
+// invoices them.
+TEST_F(DbGerarFatPresumidoTest, TheCommandLinesRoadInvoicesTheOpenServicesOfTheClientTyped)
+{
+    QString mensagens;
+    const TnResultadoExecucao r = nExecutarProcessoPorNome(
+        S("TKalvoDPGerarFatPresumido"),
+        {S("pCodigoCliente=100"), S("pDataBase=15/03/2024"), S("pDataEmissao=15/03/2024"), S("pSerie=A"),
+         S("pNumeroInicialNota=1"), S("pFormaPgto=2"), S("pDesconsidDataVcto=1"), S("pDataVcto=25/03/2024")},
+        &mensagens);
+    ASSERT_EQ(r.CodigoSaida(), 0) << r.Mensagem.toStdString() << mensagens.toStdString();
+    EXPECT_TRUE(mensagens.contains(S("Concluído!"))) << mensagens.toStdString();
+    EXPECT_EQ(Qtd("SERVICONOTA"), 1);
+    EXPECT_EQ(Qtd("SERVICONOTAITEM", "NUMERONS = 1"), 3);
+}
+
 TEST_F(DbGerarFatPresumidoTest, NothingTickedOrAZeroTotalWritesNothing)
 {
     Exec("update SERVICOVARIAVEL set VALORTOTALSERVVAR = 10 where CODIGOSERVICOESCRIT = 11");

@@ -202,6 +202,10 @@ TEST_F(DbReajusteServicoFixoTest, RefusedRunsWriteNothing)
                                                                   S("Percentual=") + S(c.percentual)} +
                                                       c.mais);
             r = nExecutarProcesso(*FProcesso, {.Interativo = false, .ConfirmarAutomaticamente = true});
+        } catch (const EnField &e) { // refused as typed, as the window's field refuses it
+            r.Status = TnStatusExecucao::Recusado;
+            r.Mensagem = e.Message();
+            r.Campo = e.FieldName();
         } catch (const EnException &e) {
             r.Status = TnStatusExecucao::Recusado;
             r.Mensagem = e.Message();

@@ -71,11 +71,16 @@ TEST(LinhaComandoCancelarNfse, System51CancelsTheNfseOfAnInvoiceWithoutAWindow)
                "NFSESTATUS) values (1, 'A', 7, '901', 'X9', '1')"));
     }
 
-    const TnSaidaLinhaComando r = nRodarLinhaComando(
-        banco, {S("--user"), S("admin"), S("--run"), S("TKalvoDPCancelarExcluirNotaFiscal"), S("--param"),
-                S("pCodigoEscrit=1"), S("--param"), S("pSerieNS=A"), S("--param"), S("pDataInicial=01/03/2024"),
-                S("--param"), S("pDataFinal=31/03/2024"), S("--param"), S("pOperacao=3"), S("--param"),
-                S("pPathRetornoNFSe=") + ambiente.Pasta(), S("--choose"), certificado});
+    const TnSaidaLinhaComando r = nRodarLinhaComando(banco, {S("--user"),   S("admin"),
+                                                             S("--run"),    S("TKalvoDPCancelarExcluirNotaFiscal"),
+                                                             S("--param"),  S("pCodigoEscrit=1"),
+                                                             S("--param"),  S("pSerieNS=A"),
+                                                             S("--param"),  S("pDataInicial=01/03/2024"),
+                                                             S("--param"),  S("pDataFinal=31/03/2024"),
+                                                             S("--param"),  S("pOperacao=3"),
+                                                             S("--param"),  S("pPathRetornoNFSe=") + ambiente.Pasta(),
+                                                             S("--answer"), S("Sim"),
+                                                             S("--choose"), certificado});
     EXPECT_EQ(r.rc, 0) << r.out.toStdString() << r.err.toStdString();
     EXPECT_TRUE(r.out.contains(S("1 NFSe cancelada(s) com sucesso."))) << r.out.toStdString();
     EXPECT_EQ(srv.Requisicoes().size(), 1);

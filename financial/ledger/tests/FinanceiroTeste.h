@@ -35,6 +35,11 @@ class KalvoFinanceiroTest : public KalvoDbAdminTest
         Nutildb::ExecutarSQLDireto(S("insert into FPRCFGCENTROCUSTO (") + cols + S(") values (") + vals + S(")"),
                                    params);
     }
+    // The office's financial configuration, without which no transaction of the office is written.
+    static void ConfiguracaoFinanceira(int escrit = 1)
+    {
+        Sql("insert into FPRCFGFINANCEIRO (CODIGOESCRIT) values (?)", {escrit});
+    }
     // An account written directly (tipo 1 synthetic, 2 analytic).
     static void Conta(int codigo, const char *classif, int tipo, int modalidade = 0, const char *descr = nullptr)
     {

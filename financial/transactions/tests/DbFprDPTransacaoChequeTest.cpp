@@ -40,6 +40,7 @@ class DbFprDPTransacaoChequeTest : public KalvoFinanceiroTest
         Centro(101, "1.1", 2);
         Centro(102, "1.2", 2);
         Escritorio(1);
+        ConfiguracaoFinanceira(1);
         Pessoa(1);
         Pessoa(500, "Cliente do cheque");
         Sql("insert into AGENCIA (CODIGOAGENCIABANC, CODIGOBANCO, NUMEROAGENCIA) values (7, 341, 1234)");

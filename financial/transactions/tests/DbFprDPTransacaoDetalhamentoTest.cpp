@@ -41,6 +41,7 @@ class DbFprDPTransacaoDetalhamentoTest : public KalvoFinanceiroTest
         Sql("insert into FPRHISTORICO (CODIGOHISTCTB, DESCRHISTCTB) values (1, 'Recebimento de cliente'), "
             "(2, 'Pagamento a fornecedor')");
         Escritorio(1);
+        ConfiguracaoFinanceira(1);
         FAntes = nSetExibirModal(nullptr);
         TTransacao::Destruir();
     }

@@ -32,6 +32,7 @@ class DbFprDPTransacaoTest : public KalvoFinanceiroTest
         Conta(20, "3.1", 2, 0, "Receita");
         Conta(21, "4.1", 2, 0, "Despesa");
         Escritorio(1);
+        ConfiguracaoFinanceira(1);
     }
     static TnResultadoExecucao Rodar(const QStringList &valores, QString *mensagens = nullptr)
     {
@@ -98,7 +99,7 @@ TEST_F(DbFprDPTransacaoTest, ReceiptAndPaymentEnteredEditedAndDeleted)
 
 TEST_F(DbFprDPTransacaoTest, RefusedEntriesWriteNothing)
 {
-    Sql("insert into FPRCFGFINANCEIRO (CODIGOESCRIT, DATAINICIOUTILFPR) values (1, ?)", {QDate(2026, 3, 1)});
+    Sql("update FPRCFGFINANCEIRO set DATAINICIOUTILFPR = ? where CODIGOESCRIT = 1", {QDate(2026, 3, 1)});
     struct Caso {
         QStringList valores;
         QString mensagem;

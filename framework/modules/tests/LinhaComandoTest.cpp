@@ -2,6 +2,7 @@
 #include "framework/modules/LinhaComando.h"
 
 #include "framework/core/Action.h"
+#include "framework/core/Dialogs.h"
 #include "framework/core/Exceptions.h"
 #include "framework/core/GlobalValues.h"
 #include "framework/core/Hooks.h"
@@ -9,12 +10,17 @@
 #include "framework/core/Registry.h"
 #include "framework/core/Settings.h"
 #include "framework/data/Connection.h"
+#include "framework/data/Nutildb.h"
+#include "framework/data/SQLDataSet.h"
 #include "framework/modules/MenuModel.h"
 #include "framework/modules/PowerParam.h"
 #include "framework/users/Rights.h"
 #include "framework/users/Users.h"
+#include "tests/support/DbTest.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -32,6 +38,8 @@ class TTesteDPLinhaComando : public TnDMPowerParam
         npqPowerParam().Add({.Alias = "pModo", .Caption = "Modo", .Position = 1, .Value = "ok"});
         npqPowerParam().Add({.Alias = "pData", .Caption = "Data", .Position = 2, .Dicionario = "DICDATA"});
         npqPowerParam().Add({.Alias = "pTexto", .Caption = "Texto", .Position = 3});
+        npqPowerParam().Add(
+            {.Alias = "pQtd", .Caption = "Quantidade", .Position = 4, .Tipo = TnTipoValorParam::Inteiro});
     }
     void Executar() override
     {
@@ -47,6 +55,30 @@ class TTesteDPLinhaComando : public TnDMPowerParam
         }
         if (modo == QLatin1String("erro")) {
             MsgTree(0, QStringLiteral("Item recusado."));
+            return;
+        }
+        if (modo == QLatin1String("parcial")) { // one item kept, one refused
+            MsgTree(5, QStringLiteral("Item 1 gravado."));
+            MsgTree(0, QStringLiteral("Item 2 recusado."));
+            SetConclusaoParcial(true);
+            return;
+        }
+        if (modo == QLatin1String("engole")) { // a process that goes on without the answer it asked for
+            try {
+                Confirmar(QStringLiteral("Substituir?"));
+            } catch (const EnException &) {
+            }
+            MsgTree(4, QStringLiteral("Nada substituído."));
+            return;
+        }
+        if (modo == QLatin1String("controles")) { // texts as a garbage answer from a peer may bring them
+            MsgTree(4, QStringLiteral("\x1B[31mvermelho\x1B[0m"));
+            MsgTree(4, QStringLiteral("a\x01") + QChar(0) + QStringLiteral("b\x7F"));
+            MsgTree(4, QStringLiteral("um\u2028dois\u0085"));
+            return;
+        }
+        if (modo == QLatin1String("modo")) {
+            MsgTree(4, ModoTeste() ? QStringLiteral("teste") : QStringLiteral("programa"));
             return;
         }
         TnMsgTreeNode *ok = MsgTree(5, QStringLiteral("Concluído!"));
@@ -140,7 +172,11 @@ TEST_F(LinhaComando, ExitCodesTellHowTheRunEnded)
         {{"--run", "TTesteDPLinhaComando", "--param", "pModo=excecao"}, 1, "Falhou de propósito."},
         {{"--run", "TTesteDPNaoExiste"}, 2, "TTesteDPNaoExiste"},
         {{"--run", "TTesteDPLinhaComando", "--param", "pNada=1"}, 2, "pNada"},
-        {{"--run", "TTesteDPLinhaComando", "--param", "pData=31/02/2026"}, 2, ""},
+        {{"--run", "TTesteDPLinhaComando", "--param", "pData=31/02/2026"}, 2, "Data"},
+        {{"--run", "TTesteDPLinhaComando", "--param", "pQtd=1' or '1'='1"}, 2, "Quantidade"},
+        {{"--run", "TTesteDPLinhaComando", "--param", "pModo=erro", "--param", "pModo=ok"}, 2, "duas vezes"},
+        {{"--run", "TTesteDPLinhaComando", "--param", "pModo=parcial"}, 3, "recusados"},
+        {{"--run", "TTesteDPLinhaComando", "--param", "pModo=engole"}, 1, "Substituir?"},
         {{"--run", "TTesteDPLinhaComando", "--frobnicate"}, 2, "--frobnicate"},
         {{}, 2, "uso:"},
         // A question nobody answered ends the run as an error instead of waiting.
@@ -174,6 +210,17 @@ TEST_F(LinhaComando, EachMessageIsOneLineWhateverItsTextHolds)
         EXPECT_EQ(s.rc, 0) << s.err.toStdString();
         EXPECT_EQ(s.out, QString::fromUtf8(c.linha));
     }
+}
+
+// Every other control character is written as a visible escape: no terminal is driven, no line splits.
+TEST_F(LinhaComando, ControlCharactersAreWrittenAsVisibleEscapes)
+{
+    criarAdmin();
+    const Saida s = rodarAdmin({"--run", "TTesteDPLinhaComando", "--param", "pModo=controles"});
+    EXPECT_EQ(s.rc, 0) << s.err.toStdString();
+    EXPECT_EQ(s.out, QStringLiteral("4\t0\t\\x1B[31mvermelho\\x1B[0m\n"
+                                    "4\t0\ta\\x01\\x00b\\x7F\n"
+                                    "4\t0\tum\\u2028dois\\x85\n"));
 }
 
 TEST_F(LinhaComando, HelpVersionAndUnknownOptionsNeverStartTheProgram)
@@ -221,6 +268,67 @@ TEST_F(LinhaComando, RunNeverCreatesADatabase)
     EXPECT_EQ(s.rc, 2);
     EXPECT_TRUE(s.err.contains(banco())) << s.err.toStdString();
     EXPECT_FALSE(QFile::exists(banco()));
+
+    // An empty file is not given the system's tables either: only --convert makes them.
+    {
+        QFile vazio(banco());
+        ASSERT_TRUE(vazio.open(QIODevice::WriteOnly));
+    }
+    const Saida v = rodar({"--user", "admin", "--run", "TTesteDPLinhaComando"}, SenhaAdmin);
+    EXPECT_EQ(v.rc, 2);
+    EXPECT_TRUE(v.err.contains(QStringLiteral("--convert"))) << v.err.toStdString();
+    EXPECT_EQ(QFileInfo(banco()).size(), 0);
+}
+
+// The command line runs as the program runs, even when a test calls it: the framework's test mode is off for
+// the run and back afterwards.
+TEST_F(LinhaComando, RunsOutsideTheTestMode)
+{
+    criarAdmin();
+    SetModoTeste(true);
+    const Saida s = rodarAdmin({"--run", "TTesteDPLinhaComando", "--param", "pModo=modo"});
+    EXPECT_EQ(s.rc, 0) << s.err.toStdString();
+    EXPECT_EQ(s.out, QStringLiteral("4\t0\tprograma\n"));
+    EXPECT_TRUE(ModoTeste());
+}
+
+// On a server, --run on a database without the system's tables creates none either.
+class DbLinhaComando : public KalvoDbTest
+{
+};
+
+TEST_F(DbLinhaComando, RunOnAnEmptyServerDatabaseCreatesNoTable)
+{
+    if (!UsingPostgres())
+        GTEST_SKIP() << "the SQLite file's case is LinhaComando.RunNeverCreatesADatabase";
+    TnDMConexao::Params p = TestParams();
+    p.schema.clear();
+    TnDMConexao admin;
+    admin.Open(p);
+    const QString vazio =
+        QStringLiteral("v_%1").arg(QRandomGenerator::system()->generate64(), 16, 16, QLatin1Char('0'));
+    Nutildb::ExecutarSQLDireto(QStringLiteral("CREATE SCHEMA ") + vazio, {}, &admin);
+    QTemporaryDir dir;
+    const QString ini = dir.path() + QStringLiteral("/servidor.ini");
+    {
+        QSettings s(ini, QSettings::IniFormat);
+        s.setValue(QStringLiteral("database/driver"), QStringLiteral("postgresql"));
+        s.setValue(QStringLiteral("database/host"), p.host);
+        s.setValue(QStringLiteral("database/port"), p.port);
+        s.setValue(QStringLiteral("database/name"), p.database);
+        s.setValue(QStringLiteral("database/user"), p.user);
+        s.setValue(QStringLiteral("database/schema"), vazio);
+    }
+    QString out, err;
+    QTextStream o(&out), e(&err);
+    const int rc = TnLinhaComando::Executar({"--database", ini, "--user", "admin", "--run", "TTesteDPLinhaComando"}, o,
+                                            e, QStringLiteral(KALVO_BIN_DIR));
+    EXPECT_EQ(rc, 2) << err.toStdString();
+    EXPECT_TRUE(err.contains(QStringLiteral("--convert"))) << err.toStdString();
+    EXPECT_EQ(nDMSQLDataSet::PegarQtdRegistro(QStringLiteral("information_schema.tables"), QString(),
+                                              QStringLiteral("table_schema = ?"), {vazio}, &admin),
+              0);
+    Nutildb::ExecutarSQLDireto(QStringLiteral("DROP SCHEMA ") + vazio + QStringLiteral(" CASCADE"), {}, &admin);
 }
 
 // A settings file naming a server takes the password from the environment or the installation's secrets.

@@ -248,32 +248,134 @@ TEST(PowerParamPanel, ChangeHandlersRunOnEditsOnly)
     EXPECT_FALSE(proc->Param(QStringLiteral("pSerie")).Enabled());
 }
 
-TEST(PowerParamPanel, ValuesFromTheCommandLineAreCheckedFirstAndAppliedInPanelOrder)
+TEST(PowerParamPanel, ValuesFromTheCommandLineAreTypedAndLeftInTheOrderGiven)
 {
     auto proc = novoPainel();
     TnpqPowerParam &panel = proc->npqPowerParam();
     QStringList ordem;
-    panel.OnParamChange = [&](TnpqPowerParam &, TnpqParamItem &item) { ordem << item.Alias(); };
+    panel.OnParamEnter = [&](TnpqPowerParam &, TnpqParamItem &item) {
+        ordem << QStringLiteral("entra:") + item.Alias();
+    };
+    panel.OnParamChange = [&](TnpqPowerParam &p, TnpqParamItem &item) {
+        ordem << item.Alias();
+        if (item.Alias() == QLatin1String("pOperacao")) // the series is typed only for a deletion
+            p.EdEnabledField(QStringLiteral("pSerie"), item.GetAsString() == QLatin1String("2"));
+    };
     panel.OnParamExit = [&](TnpqPowerParam &, TnpqParamItem &item) { ordem << QStringLiteral("sai:") + item.Alias(); };
 
+    // Refused before anything is typed: what no window could take at all.
     const QStringList recusados[] = {
         {QStringLiteral("pPercentual=1"), QStringLiteral("pDesconhecido=1")},
         {QStringLiteral("pPercentual=1"), QStringLiteral("pRelatorioProcesso=12345")}, // hidden: callers only
-        {QStringLiteral("pPercentual=1"), QStringLiteral("pDataBase=31/02/2024")},
-        {QStringLiteral("pPercentual=1"), QStringLiteral("pPercentual=2")},
+        {QStringLiteral("pOperacao=2"), QStringLiteral("pPercentual=1"), QStringLiteral("POPERACAO=1")},
         {QStringLiteral("semigual")},
     };
     for (const QStringList &r : recusados) {
         EXPECT_THROW(panel.AplicarValores(r), EnException) << r.join(QLatin1Char(' ')).toStdString();
-        EXPECT_TRUE(proc->Param(QStringLiteral("pPercentual")).IsEmpty()) << "nothing set before the refusal";
+        EXPECT_TRUE(proc->Param(QStringLiteral("pPercentual")).IsEmpty()) << "nothing typed before the refusal";
+        EXPECT_EQ(proc->Param(QStringLiteral("pOperacao")).GetAsString(), QStringLiteral("1"));
     }
     EXPECT_TRUE(ordem.isEmpty());
 
-    panel.AplicarValores(
-        {QStringLiteral("pPercentual=2,5"), QStringLiteral("pDataBase=01/04/2024"), QStringLiteral("pOperacao=2")});
-    EXPECT_EQ(ordem, QStringList({"pOperacao", "sai:pOperacao", "pDataBase", "sai:pDataBase", "pPercentual",
-                                  "sai:pPercentual"}));
+    // A disabled field cannot be typed into: the series, before the operation that enables it.
+    EXPECT_THROW(panel.AplicarValores({QStringLiteral("pSerie=A"), QStringLiteral("pOperacao=2")}), EnException);
+    EXPECT_TRUE(ordem.isEmpty());
+
+    // In the order given, a value list by its value or its caption, each field entered, changed and left.
+    panel.AplicarValores({QStringLiteral("pPercentual=2,5"), QStringLiteral("pOperacao=Excluir"),
+                          QStringLiteral("pSerie=A"), QStringLiteral("pDataBase=01/04/2024")});
+    EXPECT_EQ(ordem, QStringList({"entra:pPercentual", "pPercentual", "sai:pPercentual", "entra:pOperacao", "pOperacao",
+                                  "sai:pOperacao", "entra:pSerie", "pSerie", "sai:pSerie", "entra:pDataBase",
+                                  "pDataBase", "sai:pDataBase"}));
+    EXPECT_EQ(proc->Param(QStringLiteral("pOperacao")).GetAsString(), QStringLiteral("2"));
     EXPECT_EQ(proc->Param(QStringLiteral("pDataBase")).GetAsDate(), QDate(2024, 4, 1));
+
+    // A value the field refuses stops there, naming the parameter.
+    try {
+        panel.AplicarValores({QStringLiteral("pDataBase=31/02/2024")});
+        ADD_FAILURE() << "a bad date was taken";
+    } catch (const EnField &e) {
+        EXPECT_EQ(e.FieldName(), QStringLiteral("pDataBase"));
+    }
+}
+
+TEST(PowerParamPanel, NumericParametersRefuseWhatIsNotANumberAsTheWindowsFieldDoes)
+{
+    TnpqPowerParam panel;
+    panel.Add({.Alias = "pQtd", .Caption = "Quantidade", .Tipo = TnTipoValorParam::Inteiro});
+    panel.Add({.Alias = "pValor", .Caption = "Valor", .Tipo = TnTipoValorParam::Decimal});
+    panel.Add({.Alias = "pEscrit", .Caption = "Escritório", .Consult = "nMobDCEscritorio"});
+    panel.Add(
+        {.Alias = "pEscrits", .Caption = "Escritórios", .Consult = "nMobDCEscritorio", .ConsultMultSelect = true});
+    panel.Add({.Alias = "pTexto", .Caption = "Texto"});
+    panel.Add({.Alias = "pCarteira", .Caption = "Carteira", .Dicionario = "DICNUMERICO"});
+    panel.Add({.Alias = "pSaldo", .Caption = "Saldo", .Dicionario = "DICVALOR"});
+    struct Caso {
+        const char *alias, *digitado, *guardado; // nullptr: refused
+    };
+    const Caso casos[] = {
+        {"pQtd", "12", "12"},
+        {"pQtd", " 7 ", "7"},
+        {"pQtd", "+3", "3"},
+        {"pQtd", "-2", "-2"},
+        {"pQtd", "", ""},
+        {"pQtd", "1' or '1'='1", nullptr},
+        {"pQtd", "1.5", nullptr},
+        {"pQtd", "abc", nullptr},
+        {"pQtd", "12345678901", "12345678901"}, // a long "nosso número"
+        {"pQtd", "9999999999999999999", nullptr},
+        {"pValor", "2,5", "2,5"},
+        {"pValor", "10", "10"},
+        {"pValor", "-0.25", "-0.25"},
+        {"pValor", "1.2.3", nullptr},
+        {"pValor", "1e3", nullptr},
+        {"pValor", "1.000,00", nullptr},
+        {"pEscrit", "2", "2"},
+        {"pEscrit", "x", nullptr},
+        {"pEscrits", "1;3-5", "1;3-5"}, // a list of offices is a list
+        {"pTexto", "1' or '1'='1", "1' or '1'='1"},
+        {"pCarteira", "09", "09"}, // kept as typed
+        {"pCarteira", "abc", nullptr},
+        {"pSaldo", "10,50", "10,50"},
+        {"pSaldo", "dez", nullptr},
+    };
+    for (const Caso &c : casos) {
+        TnpqParamItem &item = panel.Param(QString::fromUtf8(c.alias));
+        item.Clear();
+        if (c.guardado) {
+            EXPECT_NO_THROW(panel.DigitarValor(item.Alias(), QString::fromUtf8(c.digitado))) << c.alias << c.digitado;
+            EXPECT_EQ(item.GetAsString(), QString::fromUtf8(c.guardado)) << c.alias << c.digitado;
+        } else {
+            EXPECT_THROW(panel.DigitarValor(item.Alias(), QString::fromUtf8(c.digitado)), EnField)
+                << c.alias << c.digitado;
+            EXPECT_TRUE(item.IsEmpty()) << c.alias << c.digitado;
+        }
+    }
+    EXPECT_TRUE(panel.Param(QStringLiteral("pEscrit")).EhEscritorio());
+    EXPECT_FALSE(panel.Param(QStringLiteral("pEscrits")).EhEscritorio());
+}
+
+TEST(PowerParamRun, OneExitCodeTableForEveryProcess)
+{
+    struct Caso {
+        TnStatusExecucao status;
+        int erros;
+        bool parcial;
+        int codigo;
+    };
+    const Caso casos[] = {
+        {TnStatusExecucao::Concluido, 0, false, 0}, {TnStatusExecucao::Concluido, 2, false, 1},
+        {TnStatusExecucao::Concluido, 2, true, 3},  {TnStatusExecucao::Concluido, 0, true, 0},
+        {TnStatusExecucao::Erro, 0, false, 1},      {TnStatusExecucao::Abortado, 0, false, 1},
+        {TnStatusExecucao::Recusado, 0, false, 2},
+    };
+    for (const Caso &c : casos) {
+        TnResultadoExecucao r;
+        r.Status = c.status;
+        r.Erros = c.erros;
+        r.Parcial = c.parcial;
+        EXPECT_EQ(r.CodigoSaida(), c.codigo) << int(c.status) << ' ' << c.erros << ' ' << c.parcial;
+    }
 }
 
 TEST(PowerParamRun, RequiredParameterMissingIsRefusedByItsCaptionAndNothingRuns)
@@ -811,6 +913,37 @@ TEST_F(DbPowerParamRun, UnbalancedTransactionsNeverPassForSaved)
         EXPECT_EQ(r.Erros, c.erros) << c.nome;
         EXPECT_EQ(qtd("T_PP_DESTINO"), 0) << c.nome;
         EXPECT_EQ(Con().TransactionDepth(), 0) << c.nome;
+    }
+}
+
+// The same refusal of an office that does not exist, whatever the process: the panel's own checks.
+TEST_F(DbPowerParamRun, AnUnknownOfficeIsRefusedByTheChecksOfEveryRun)
+{
+    Nutildb::ExecutarSQLDireto(QStringLiteral("insert into ESCRITORIO (CODIGOESCRIT, NOMEESCRIT) values (3, 'Três')"));
+    class TComEscritorio : public TTesteDPPainel
+    {
+      public:
+        void DataModuleCreate() override
+        {
+            TTesteDPPainel::DataModuleCreate();
+            npqPowerParam().Add(
+                {.Alias = "pCodigoEscrit", .Caption = "Escritório", .Position = 6, .Dicionario = "CODIGOESCRIT"});
+        }
+    };
+    for (const auto &[codigo, aceito] : {std::pair{"3", true}, std::pair{"2", false}, std::pair{"", true}}) {
+        TComEscritorio proc;
+        proc.DataModuleCreate();
+        const TnResultadoExecucao r = nExecutarProcessoSemJanela(
+            proc, {QStringLiteral("pDataBase=01/02/2024"), QStringLiteral("pCodigoEscrit=") + QLatin1String(codigo)});
+        if (aceito) {
+            EXPECT_TRUE(r.Ok()) << codigo << ' ' << r.Mensagem.toStdString();
+        } else {
+            EXPECT_EQ(r.Status, TnStatusExecucao::Recusado) << codigo;
+            EXPECT_EQ(r.CodigoSaida(), 2);
+            EXPECT_EQ(r.Campo, QStringLiteral("pCodigoEscrit"));
+            EXPECT_EQ(r.Mensagem, QStringLiteral("O escritório \"2\" não está cadastrado."));
+            EXPECT_TRUE(proc.etapas.isEmpty());
+        }
     }
 }
 
