@@ -110,6 +110,7 @@ TnCertificadosTeste TnCertificadosTeste::Criar(const QString &pasta)
     t.OutraCaPem = pasta + QStringLiteral("/outra-ca.pem");
     t.ServidorCertPem = pasta + QStringLiteral("/servidor.pem");
     t.ServidorChavePem = pasta + QStringLiteral("/servidor.key");
+    t.ServidorOutroNomeCertPem = pasta + QStringLiteral("/servidor-outro-nome.pem");
     t.ClientePfx = pasta + QStringLiteral("/cliente.pfx");
     t.ClienteLegadoPfx = pasta + QStringLiteral("/cliente-legado.pfx");
     t.ClienteVencidoPfx = pasta + QStringLiteral("/cliente-vencido.pfx");
@@ -126,6 +127,9 @@ TnCertificadosTeste TnCertificadosTeste::Criar(const QString &pasta)
         NovoCertificado(kSrv, "127.0.0.1", ca, kCa, -1, 30, false, "IP:127.0.0.1,DNS:localhost", "serverAuth", 3);
     GravarPem(t.ServidorCertPem, srv, nullptr);
     GravarPem(t.ServidorChavePem, nullptr, kSrv);
+    X509 *outroNome = NovoCertificado(kSrv, "nfse.prefeitura.invalid", ca, kCa, -1, 30, false,
+                                      "DNS:nfse.prefeitura.invalid", "serverAuth", 6);
+    GravarPem(t.ServidorOutroNomeCertPem, outroNome, nullptr);
 
     const QByteArray cn = t.TitularCliente.toUtf8();
     EVP_PKEY *kCli = NovaChave();
@@ -135,7 +139,7 @@ TnCertificadosTeste TnCertificadosTeste::Criar(const QString &pasta)
     X509 *vencido = NovoCertificado(kCli, cn.constData(), ca, kCa, -40, -10, false, nullptr, "clientAuth", 5);
     GravarPfx(t.ClienteVencidoPfx, t.Senha, kCli, vencido, false);
 
-    for (X509 *c : {ca, outra, srv, cli, vencido})
+    for (X509 *c : {ca, outra, srv, outroNome, cli, vencido})
         X509_free(c);
     for (EVP_PKEY *k : {kCa, kOutra, kSrv, kCli})
         EVP_PKEY_free(k);

@@ -10,9 +10,10 @@ struct TnCertificadosTeste {
     QString OutraCaPem;      // an unrelated CA: a peer checked against it does not verify
     QString ServidorCertPem; // server certificate for 127.0.0.1 / localhost, signed by the test CA
     QString ServidorChavePem;
-    QString ClientePfx;        // modern PKCS#12 (AES-256), password Senha
-    QString ClienteLegadoPfx;  // RC2-40 / 3DES PKCS#12, password Senha
-    QString ClienteVencidoPfx; // expired, password Senha
+    QString ServidorOutroNomeCertPem; // valid server certificate of the test CA for another host (same key)
+    QString ClientePfx;               // modern PKCS#12 (AES-256), password Senha
+    QString ClienteLegadoPfx;         // RC2-40 / 3DES PKCS#12, password Senha
+    QString ClienteVencidoPfx;        // expired, password Senha
     QString Senha = QStringLiteral("Teste@123");
     QString TitularCliente = QStringLiteral("EMPRESA TESTE LTDA:12345678000195");
 
