@@ -6,6 +6,7 @@
 #include "billing/model/KalvoDMLeiTransparencia.h"
 #include "framework/core/Dialogs.h"
 #include "framework/core/Exceptions.h"
+#include "framework/core/GlobalValues.h"
 #include "framework/core/Hooks.h"
 #include "framework/core/Literal.h"
 #include "framework/data/Connection.h"
@@ -272,13 +273,22 @@ TnRecursoDM TKalvoDMCfgEscritorio::Recurso()
     hint(r.Campo(L("NUMEROCADMOBCONTRIB")).Label(L("Cadastro Mobiliário Contribuintes")),
          "Número no Cadastro Mobiliário de Contribuintes");
     r.Campo(L("NUMEROLOTE")).Label(L("Número Lote"));
-    r.Campo(L("SISTEMANFSE")).Label(L("Sistema NFSe")).Combo(NomesValoresSistemaNFSe());
+    r.Campo(L("SISTEMANFSE")).Label(L("Sistema NFSe")).Combo(NomesValoresSistemaNFSe()).Definicao.Hint =
+        L("O sistema de NFS-e da prefeitura do escritório: digite o número, o leiaute ou provedor, "
+          "ou a cidade para procurá-lo na lista");
     {
         TnCampoRecurso &c = r.Campo(L("CODIGOCFGNFSE"))
                                 .Label(L("Configuração Sistema NFSe"))
                                 .Lookup(L("KalvoDCCFGNFSE"), L("CODIGOCFGNFSE"), L("DESCRICAO"));
         c.Definicao.LinkLookupCadastro = L("KalvoDMCFGNFSE");
         c.Definicao.Hint = L("Configuração (endereços, ambiente, senha) do sistema NFSe do escritório");
+    }
+    {
+        // Chosen, with the file and its password, in the certificates window; shown here for reference.
+        TnCampoRecurso &c = r.Campo(L("CERTIFICADONFSE")).Label(L("Certificado Digital NFSe"));
+        c.Definicao.Enabled = false;
+        c.Definicao.Hint = L("Impressão digital do certificado do escritório: instale-o e escolha-o em Cadastros > "
+                             "NFSe > Certificados Digitais");
     }
     hint(r.Campo(L("AEDFESCRIT")).Label(L("Código AEDF")),
          "Informe o Código AEDF - Numero da Autorização para Emissão de Documentos Fiscais Eletrônicos");
@@ -792,11 +802,22 @@ void TKalvoDMCfgEscritorio::nClientDataSetBeforePost()
     TnDMClientDataSet::nClientDataSetBeforePost();
 }
 
+// The NFS-e configuration register opened from this form proposes the settings of the office and system on screen
+// (its template reads these values).
+void TKalvoDMCfgEscritorio::PublicarEscritorioNFSe()
+{
+    const TnField *sistema = Campo(L("SISTEMANFSE"));
+    nDMDBXDataModel().Values.SetValue(L("pCodigoEscrit"), Escritorio() > 0 ? QVariant(Escritorio()) : QVariant());
+    nDMDBXDataModel().Values.SetValue(L("pSistemaNFSe"),
+                                      sistema && !sistema->IsNull() ? QVariant(sistema->AsInteger()) : QVariant());
+}
+
 void TKalvoDMCfgEscritorio::nClientDataSetAfterScroll()
 {
     TnDMClientDataSet::nClientDataSetAfterScroll();
     if (!Form())
         return;
+    PublicarEscritorioNFSe();
     if (Escritorio() != 0)
         ConfigurarCamposNFSe();
     ConfigurarCampo(nullptr);
@@ -807,6 +828,8 @@ void TKalvoDMCfgEscritorio::nClientDataSetFieldChange(TnField *field)
     TnDMClientDataSet::nClientDataSetFieldChange(field);
     if (!Form())
         return;
+    if (Eh(field, "CODIGOESCRIT") || Eh(field, "SISTEMANFSE"))
+        PublicarEscritorioNFSe();
     if (Eh(field, "CODIGOESCRIT")) {
         // Choosing the office the fields were shaped for again changes nothing.
         if (Escritorio() != FEscritorioNFSe)

@@ -90,6 +90,7 @@ class TKalvoDMCfgEscritorio : public TnDM<TKalvoDMCfgEscritorio>
     bool Contabiliza() const;
     bool AliquotaGravada(const QString &campoAliquota) const;
     int Escritorio() const;
+    void PublicarEscritorioNFSe();
     void Habilitar(const QString &campo, bool valor);
     void Desligar(const QString &campo);
     void ConfigurarTransparencia();

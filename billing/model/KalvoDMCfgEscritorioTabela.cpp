@@ -126,6 +126,8 @@ TnTableDeclarer gCfgEscritorio([] {
         .SmallInt(L("SISTEMANFSE"))
         // the office's NFS-e configuration (CFGNFSE)
         .SmallInt(L("CODIGOCFGNFSE"))
+        // the office's own digital certificate: its thumbprint in the installation's store
+        .String(L("CERTIFICADONFSE"), 40)
         .Key({L("CODIGOESCRIT")});
 });
 

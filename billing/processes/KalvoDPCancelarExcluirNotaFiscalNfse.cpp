@@ -13,6 +13,7 @@
 #include "framework/core/Nutil.h"
 #include "framework/data/Connection.h"
 #include "framework/data/Nutildb.h"
+#include "framework/nfse/Certificados.h"
 #include "framework/nfse/CfgNfse.h"
 #include "framework/nfse/SistemaNFSe.h"
 #include "framework/nfse/UtilNFSE.h"
@@ -237,7 +238,7 @@ void TKalvoDPCancelarExcluirNotaFiscal::WSCancelarNfseAbrasf(const TnNFSeArray &
                     log = retorno.NomeArquivoResposta;
                 } else {
                     if (certificado.isEmpty() && !KalvoCancelamentoNfseAbrasf::SemCertificado(FSistemaNFSe)) {
-                        certificado = TnUtilNFSE::PegarCertificado();
+                        certificado = nCertificados::PegarCertificadoEscritorio(FCodigoEscrit);
                         if (certificado.isEmpty())
                             throw EnException(L("Nenhum certificado digital foi escolhido para assinar o "
                                                 "cancelamento das NFS-e."));

@@ -54,17 +54,22 @@ QByteArray decodeKey(const QString &text)
             key = *r;
     }
     if (key.size() != kKeyLen)
-        throw EnException(QStringLiteral("A chave de criptografia da instalação (crypto/key) é inválida: "
-                                         "informe 32 bytes em hexadecimal ou base64."));
+        throw EnException(QStringLiteral("A chave de criptografia da instalação é inválida: informe 32 bytes em "
+                                         "hexadecimal ou base64 em %1.")
+                              .arg(nCrypto::OrientacaoChave()));
     return key;
 }
 
-void loadKey(KeyBuf &buf)
+// Enciphering creates the key on first need; deciphering never does (a new key cannot read what an old one wrote).
+void loadKey(KeyBuf &buf, bool criar)
 {
+    if (criar)
+        nCrypto::GarantirChave();
     buf.bytes = decodeKey(TnSettings::Instance().Secret(kSecretKey));
     if (buf.bytes.isEmpty())
-        throw EnException(QStringLiteral("A instalação não tem chave de criptografia (crypto/key). "
-                                         "Gere uma chave antes de gravar dados protegidos."));
+        throw EnException(QStringLiteral("Esta instalação não tem a chave de criptografia que protege os dados "
+                                         "gravados. Copie-a da instalação que os gravou para %1.")
+                              .arg(nCrypto::OrientacaoChave()));
 }
 
 [[noreturn]] void failCipher()
@@ -85,7 +90,7 @@ namespace nCrypto
 QByteArray CriptografarBytes(const QByteArray &dado)
 {
     KeyBuf key;
-    loadKey(key);
+    loadKey(key, true);
     QByteArray out(kIvLen + kTagLen + dado.size(), Qt::Uninitialized);
     auto *iv = reinterpret_cast<unsigned char *>(out.data());
     auto *tag = iv + kIvLen;
@@ -115,7 +120,7 @@ QByteArray DescriptografarBytes(const QByteArray &cifrado)
     if (cifrado.size() < kIvLen + kTagLen)
         failDecipher();
     KeyBuf key;
-    loadKey(key);
+    loadKey(key, false);
     const auto *iv = reinterpret_cast<const unsigned char *>(cifrado.constData());
     const auto *tag = iv + kIvLen;
     const auto *ct = tag + kTagLen;
@@ -172,6 +177,52 @@ bool TemChave()
     } catch (const EnException &) {
         return false;
     }
+}
+
+QString ArquivoSegredos()
+{
+    return TnSettings::Instance().ConfigDir() + QStringLiteral("/secrets.ini");
+}
+
+QString OrientacaoChave()
+{
+    return QStringLiteral("a configuração \"key\" do grupo [crypto] do arquivo %1 (ou a variável de ambiente "
+                          "KALVO_CRYPTO_KEY)")
+        .arg(ArquivoSegredos());
+}
+
+QString ImpressaoChave()
+{
+    KeyBuf key;
+    loadKey(key, false);
+    unsigned char md[EVP_MAX_MD_SIZE];
+    unsigned int n = 0;
+    QByteArray dado = QByteArrayLiteral("Kalvo impressao da chave\n") + key.bytes;
+    const int ok = EVP_Digest(dado.constData(), size_t(dado.size()), md, &n, EVP_sha256(), nullptr);
+    OPENSSL_cleanse(dado.data(), size_t(dado.size()));
+    if (ok != 1)
+        failCipher();
+    return QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(md), 8).toHex().toUpper());
+}
+
+void GarantirChave()
+{
+    const QString atual = TnSettings::Instance().Secret(kSecretKey);
+    if (!atual.trimmed().isEmpty()) {
+        decodeKey(atual); // a key set but unusable is said so
+        return;
+    }
+    try {
+        nGerarChaveCripto();
+    } catch (const EnException &e) {
+        throw EnException(QStringLiteral("Não foi possível criar a chave de criptografia da instalação (%1). "
+                                         "Informe 32 bytes aleatórios, em hexadecimal ou base64, em %2.")
+                              .arg(e.Message(), OrientacaoChave()));
+    }
+    if (TnSettings::Instance().Secret(kSecretKey).trimmed().isEmpty())
+        throw EnException(QStringLiteral("Não foi possível gravar a chave de criptografia da instalação. Informe 32 "
+                                         "bytes aleatórios, em hexadecimal ou base64, em %1.")
+                              .arg(OrientacaoChave()));
 }
 
 bool nGerarChaveCripto()

@@ -76,4 +76,22 @@ QString nCtbSTipoContaInvalida()
     return L("A conta contábil informada é sintética: informe uma conta analítica.");
 }
 
+QString KalvoSMenuCfgEscritorio()
+{
+    return L("Configurações > Configuração Escritório");
+}
+QString KalvoSOndeConfigurarSistemaNfse()
+{
+    return L("Para realizar a configuração acesse o menu %1 e informe o \"Sistema NFSe\" e a \"Configuração Sistema "
+             "NFSe\" do escritório.")
+        .arg(KalvoSMenuCfgEscritorio());
+}
+QString KalvoSEscritorioSemCfgNfse(int codigoEscrit)
+{
+    return L("O escritório %1 não tem configuração de sistema NFSe. Informe-a no campo \"Configuração Sistema NFSe\" "
+             "em %2.")
+        .arg(codigoEscrit)
+        .arg(KalvoSMenuCfgEscritorio());
+}
+
 } // namespace nMensagens

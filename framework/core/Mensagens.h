@@ -26,4 +26,8 @@ QString KalvoSGerNotaHonBalanco();
 QString KalvoSServicoNotaDataMaior();
 // Accounting.
 QString nCtbSTipoContaInvalida();
+// NFS-e set-up: where a clerk fixes it.
+QString KalvoSMenuCfgEscritorio();
+QString KalvoSOndeConfigurarSistemaNfse();
+QString KalvoSEscritorioSemCfgNfse(int codigoEscrit);
 } // namespace nMensagens

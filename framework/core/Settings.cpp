@@ -91,6 +91,8 @@ void TnSettings::SetSecret(const QString &key, const QString &value)
     s.setValue(key, value);
     s.sync();
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (s.status() != QSettings::NoError)
+        throw EnException(QStringLiteral("Não foi possível gravar \"%1\".").arg(path));
 }
 
 void TnSettings::SetConfigDirForTests(const QString &dir)

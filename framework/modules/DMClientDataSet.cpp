@@ -6,6 +6,7 @@
 
 #include "framework/core/Crypto.h"
 #include "framework/core/Exceptions.h"
+#include "framework/data/ChaveInstalacao.h"
 #include "framework/data/Connection.h"
 #include "framework/data/Nutildb.h"
 #include "framework/data/SQLDataSet.h"
@@ -211,10 +212,16 @@ void TnDMClientDataSet::Cifrar(TnDelta &delta, bool antes)
 {
     if (delta.UpdateKind() == ukDelete)
         return;
+    bool conferida = false;
     for (int i = 0; i < delta.FieldCount(); ++i) {
         TnDeltaField &f = delta.Fields(i);
         if (!f.Field() || !f.Field()->Definicao().Criptografar || !f.Changed() || f.IsNull())
             continue;
+        if (antes && !conferida && !f.AsString().isEmpty()) {
+            // The database must be protected by this installation's key (or by none yet).
+            nChaveInstalacao::ConferirParaGravar(&Conexao());
+            conferida = true;
+        }
         if (antes)
             f.SetNewValue(nCrypto::Criptografar(f.AsString()));
         else if (nCrypto::EstaCriptografado(f.AsString()))
@@ -299,7 +306,7 @@ void TnDMClientDataSet::LerLinhas(const QString &sql, const QVariantList &params
             for (int c = 0; c < lido->FieldCount(); ++c) {
                 QVariant v = lido->ValueAt(r, c);
                 if (cifrados.contains(c) && !nValor::IsNull(v))
-                    v = nCrypto::Descriptografar(v.toString());
+                    v = nChaveInstalacao::Decifrar(v.toString(), &Conexao());
                 cells.append(v);
             }
     } catch (...) {

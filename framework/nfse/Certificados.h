@@ -20,15 +20,18 @@ struct TnCertificadoInfo {
     QString Id;      // SHA-1 thumbprint
     QString Titular; // subject common name
     QString Emissor; // issuer common name
+    QString Cnpj;    // the holder's CNPJ (14 digits) when the certificate carries one, else empty
     QDateTime ValidoDe, ValidoAte;
     QString Descricao() const; // "Titular (válido até dd/MM/yyyy)"
+    // "válido", "vencido em dd/MM/yyyy" or "válido a partir de dd/MM/yyyy", at `agora`.
+    QString Situacao(const QDateTime &agora = QDateTime::currentDateTimeUtc()) const;
 };
 
 // A certificate with its private key, loaded in memory.
 class TnCertificadoA1
 {
   public:
-    // Throws EnException in words: wrong password, not a PKCS#12 file, no key or certificate inside.
+    // Throws EnException in words: wrong password, not a PKCS#12 file, no private key, no certificate inside.
     static TnCertificadoA1 DePkcs12(const QByteArray &pfx, const QString &senha);
 
     evp_pkey_st *Chave() const { return FChave.get(); }
@@ -56,8 +59,8 @@ namespace nCertificados
 // Loads OpenSSL's "legacy" and "default" providers once (old RC2-40 files need the first).
 void CarregarProvedoresOpenSSL();
 
-// Imports a PKCS#12 file (checked with its password, refused when expired) and answers its identifier. Importing
-// the same certificate again replaces the stored file and password.
+// Imports a PKCS#12 file (checked with its password, refused when expired or not yet valid) and answers its
+// identifier. Importing the same certificate again replaces the stored file and password.
 QString Importar(const QString &arquivoPfx, const QString &senha);
 QString ImportarBytes(const QByteArray &pfx, const QString &senha);
 QList<TnCertificadoInfo> Listar();
@@ -72,4 +75,20 @@ QString PegarCertificado();
 
 // Folder of the store.
 QString PastaCertificados();
+
+// Where a clerk manages the store (menu caption).
+QString CaminhoMenuCertificados();
+
+// The office's own certificate: the identifier kept in its configuration (CFGESCRITORIO.CERTIFICADONFSE), empty when
+// none is chosen. DefinirCertificadoEscritorio stores it (empty clears it); the certificate must be in the store.
+QString CertificadoEscritorio(int codigoEscrit);
+void DefinirCertificadoEscritorio(int codigoEscrit, const QString &id);
+// The offices whose certificate is `id`.
+QList<int> EscritoriosDoCertificado(const QString &id);
+
+// The certificate an office signs and connects with: its own when one is chosen (an error in words when that one is
+// not in this installation's store), else the one the user picks (PegarCertificado). Empty when the user cancels.
+QString PegarCertificadoEscritorio(int codigoEscrit);
+// The same without asking anybody: the office's own, else empty (exchanges that need no certificate).
+QString CertificadoEscritorioSemPerguntar(int codigoEscrit);
 } // namespace nCertificados

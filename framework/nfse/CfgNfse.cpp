@@ -1,8 +1,9 @@
 // Reading an office's NFS-e configuration.
 #include "framework/nfse/CfgNfse.h"
 
-#include "framework/core/Crypto.h"
 #include "framework/core/Exceptions.h"
+#include "framework/core/Mensagens.h"
+#include "framework/data/ChaveInstalacao.h"
 #include "framework/data/Fields.h"
 #include "framework/data/SQLDataSet.h"
 
@@ -10,10 +11,9 @@
 
 namespace
 {
-QString Decifrar(const QVariant &v)
+QString Decifrar(const QVariant &v, TnDMConexao *con)
 {
-    const QString s = nValor::IsNull(v) ? QString() : nValor::AsString(v);
-    return nCrypto::EstaCriptografado(s) ? nCrypto::Descriptografar(s) : s;
+    return nChaveInstalacao::Decifrar(nValor::IsNull(v) ? QString() : nValor::AsString(v), con, true);
 }
 } // namespace
 
@@ -80,10 +80,10 @@ std::unique_ptr<TCfgNfse> PegarCfgNfse(int codigoCfgNfse, TnDMConexao *con)
     cfg->Codigo = codigoCfgNfse;
     cfg->Descricao = nValor::AsString(l.value(1));
     cfg->TipoAmbiente = nValor::IsNull(l.value(2)) ? QStringLiteral("1") : nValor::AsString(l.value(2)).trimmed();
-    cfg->Senha = Decifrar(l.value(3));
+    cfg->Senha = Decifrar(l.value(3), con);
     cfg->Configuracoes = nValor::AsString(l.value(4));
     cfg->CertNomeArquivo = nValor::AsString(l.value(5));
-    cfg->CertSenha = Decifrar(l.value(6));
+    cfg->CertSenha = Decifrar(l.value(6), con);
     cfg->CertConteudo = l.value(7).toByteArray();
     return cfg;
 }
@@ -93,9 +93,7 @@ std::unique_ptr<TCfgNfse> PegarCfgNfsePorEscrit(int codigoEscrit, TnDMConexao *c
     const QVariant v = nDMSQLDataSet::PegarValorCampo(QStringLiteral("CFGESCRITORIO"), QStringLiteral("CODIGOCFGNFSE"),
                                                       QStringLiteral("CODIGOESCRIT = ?"), {codigoEscrit}, con);
     if (nValor::IsNull(v))
-        throw EnException(QStringLiteral("O escritório %1 não tem configuração de sistema NFSe. Informe-a na "
-                                         "configuração do escritório.")
-                              .arg(codigoEscrit));
+        throw EnException(nMensagens::KalvoSEscritorioSemCfgNfse(codigoEscrit));
     return PegarCfgNfse(nValor::AsInteger(v, QStringLiteral("CODIGOCFGNFSE")), con);
 }
 

@@ -35,7 +35,12 @@ inline constexpr int Maior = 159;
 
 // A system's name ("Betha", "SP0032" ...; "Sistema N" for a number without a layout of its own; "Nenhum" for 0).
 QString NomeSistemaNFSe(int sistema);
-// The value list of an editor of the system number: "Nenhum=0", "1 - RS0080=1" ... "159 - TecnoSpeed=159".
+// The cities a system serves, or the kind of service ("integrador"); empty when none is tied to it.
+QString CidadesSistemaNFSe(int sistema);
+// What a clerk reads and searches in the list: "12 - SC0126 - Itajaí SC", "51 - RS0399", "22 - sem leiaute nesta
+// instalação" for a number that nothing serves.
+QString DescricaoSistemaNFSe(int sistema);
+// The value list of an editor of the system number: "Nenhum=0", "1 - RS0080=1" ... "159 - TecnoSpeed - integrador=159".
 QStringList NomesValoresSistemaNFSe();
 
 // The office's system (CFGESCRITORIO.SISTEMANFSE); 0 when the office has none, no configuration row, or a value

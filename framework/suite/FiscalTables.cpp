@@ -480,5 +480,54 @@ TnTableDeclarer declOpcaoIpi([] {
         .Key({"CODIGOEMPRESA"});
 });
 
+// Establishments configured in the fiscal module (a row per establishment).
+TnTableDeclarer declCfgEstabFis([] {
+    return TnTableDef("CFGESTABFIS")
+        .SmallInt("CODIGOEMPRESA", true)
+        .SmallInt("CODIGOESTAB", true)
+        .Key({"CODIGOEMPRESA", "CODIGOESTAB"});
+});
+
+// Tax situation codes by tax kind (TIPOIMPOSTO 2: ISS).
+TnTableDeclarer declCstImposto([] {
+    return TnTableDef("CSTIMPOSTO")
+        .SmallInt("TIPOIMPOSTO", true)
+        .String("CODIGOCST", 3, true)
+        .String("DESCRCST", 100, true)
+        .Key({"TIPOIMPOSTO", "CODIGOCST"});
+});
+
+// Municipal ISS fields an establishment's entries carry (TIPOREGISTRO 0 entries, 1 outputs); OPCOES lists the
+// values a field takes, joined by ";".
+TnTableDeclarer declCampoIss([] {
+    return TnTableDef("CAMPOISS")
+        .SmallInt("CODIGOEMPRESA", true)
+        .SmallInt("CODIGOESTAB", true)
+        .SmallInt("TIPOREGISTRO", true)
+        .Integer("CODIGOCAMPO", true)
+        .String("DESCRCAMPO", 60, true)
+        .String("OPCOES", 200)
+        .Key({"CODIGOEMPRESA", "CODIGOESTAB", "TIPOREGISTRO", "CODIGOCAMPO"});
+});
+
+// A company's options for actual and presumed profit, each in force from DATAOPCAO on.
+TnTableDeclarer declOpcaoLucroReal([] {
+    return TnTableDef("OPCAOLUCROREAL")
+        .SmallInt("CODIGOEMPRESA", true)
+        .Date("DATAOPCAO", true)
+        .String("APURALUCROREAL", 1)
+        .SmallInt("REGIMEAPURACAO")
+        .Key({"CODIGOEMPRESA", "DATAOPCAO"});
+});
+
+TnTableDeclarer declOpcaoLucroPresumido([] {
+    return TnTableDef("OPCAOLUCROPRESUMIDO")
+        .SmallInt("CODIGOEMPRESA", true)
+        .Date("DATAOPCAO", true)
+        .String("APURALUCROPRESUMIDO", 1)
+        .SmallInt("REGIMEAPURACAO")
+        .Key({"CODIGOEMPRESA", "DATAOPCAO"});
+});
+
 } // namespace
 // clang-format on

@@ -11,10 +11,12 @@
 #include "framework/modules/Selecao.h"
 #include "framework/ui/FrmGrid.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -35,6 +37,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWidgetAction>
+#include <functional>
 
 namespace
 {
@@ -407,7 +410,80 @@ bool EscolherRegistro(TnDMClientDataSet &browse, QWidget *parent)
 
 } // namespace nEditores
 
+namespace
+{
+// Runs `acao` when one of `teclas` is pressed on the watched object, and lets the key go on.
+class TnFiltroTecla : public QObject
+{
+  public:
+    TnFiltroTecla(QObject *dono, QList<int> teclas, std::function<void()> acao)
+        : QObject(dono), FTeclas(std::move(teclas)), FAcao(std::move(acao))
+    {
+    }
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::KeyPress && FTeclas.contains(static_cast<QKeyEvent *>(e)->key()))
+            FAcao();
+        return false;
+    }
+
+  private:
+    QList<int> FTeclas;
+    std::function<void()> FAcao;
+};
+} // namespace
+
 // ---- TnEditorCampo
+
+void TnEditorCampo::TornarPesquisavel(QComboBox *cb)
+{
+    // A long list is searched by any part of its captions: typed text offers the entries that contain it, and
+    // leaving the field takes the entry typed (or the only one containing it); anything else puts the value back.
+    cb->setEditable(true);
+    cb->setInsertPolicy(QComboBox::NoInsert);
+    auto *completer = new QCompleter(cb->model(), cb);
+    completer->setCaseSensitivity(Qt::CaseInsensitive);
+    completer->setFilterMode(Qt::MatchContains);
+    completer->setCompletionMode(QCompleter::PopupCompletion);
+    cb->setCompleter(completer);
+    connect(completer, qOverload<const QModelIndex &>(&QCompleter::activated), this, [this, cb](const QModelIndex &i) {
+        const int linha = cb->findText(i.data().toString(), Qt::MatchFixedString);
+        if (linha >= 0 && linha != cb->currentIndex())
+            cb->setCurrentIndex(linha);
+        MarcarETomar();
+    });
+    const auto tomar = [this, cb] {
+        const QString texto = cb->lineEdit()->text().trimmed();
+        int linha = texto.isEmpty() ? 0 : cb->findText(texto, Qt::MatchFixedString);
+        if (linha < 0) {
+            for (int i = 1; i < cb->count(); ++i)
+                if (cb->itemText(i).contains(texto, Qt::CaseInsensitive)) {
+                    if (linha >= 0) { // more than one: nothing is taken
+                        linha = -2;
+                        break;
+                    }
+                    linha = i;
+                }
+        }
+        if (linha < 0) {
+            cb->lineEdit()->setText(cb->itemText(cb->currentIndex()));
+            return;
+        }
+        if (linha != cb->currentIndex()) {
+            cb->setCurrentIndex(linha);
+            MarcarETomar();
+        } else {
+            cb->lineEdit()->setText(cb->itemText(linha));
+        }
+    };
+    connect(cb->lineEdit(), &QLineEdit::editingFinished, this, tomar);
+    // Tab while the list of matches is open leaves the field too: what was typed is taken first.
+    auto *filtro = new TnFiltroTecla(completer->popup(), {Qt::Key_Tab, Qt::Key_Backtab}, [completer, tomar] {
+        completer->popup()->hide();
+        tomar();
+    });
+    completer->popup()->installEventFilter(filtro);
+}
 
 TnEditorCampo::TnEditorCampo(TnDMClientDataSet &dm, TnControleCampo &controle, QWidget *parent)
     : QWidget(parent), FDm(dm), FControle(controle), FTipo(controle.tipo)
@@ -424,6 +500,8 @@ TnEditorCampo::TnEditorCampo(TnDMClientDataSet &dm, TnControleCampo &controle, Q
         for (const TnNomeValor &nv : controle.valores)
             cb->addItem(nv.caption, nv.valor);
         connect(cb, &QComboBox::activated, this, [this] { MarcarETomar(); });
+        if (controle.valores.size() > kItensComboPesquisavel)
+            TornarPesquisavel(cb);
         FEditor = cb;
     } else if (FTipo == ntcActData || tipo == TnFieldType::Date) {
         // Typed as dd/mm/aaaa (slashes optional); what was typed stays until the field takes it.

@@ -109,6 +109,8 @@ QStringList LinhasRegistros(TnClientDataSet &ds);
 // conversion, checks and change handlers run as for any other writer; Carregar
 // shows the field again. Editors whose change is a single act (combo, check,
 // check list, lookup pick) ask the form to take it at once (Alterado).
+class QComboBox;
+
 class TnEditorCampo : public QWidget
 {
     Q_OBJECT
@@ -161,6 +163,9 @@ class TnEditorCampo : public QWidget
     bool eventFilter(QObject *obj, QEvent *event) override;
 
   private:
+    // Value lists longer than this are searched by what is typed (TornarPesquisavel).
+    static constexpr int kItensComboPesquisavel = 30;
+    void TornarPesquisavel(QComboBox *cb);
     void Marcar();
     void MarcarETomar();
     QStringList ValoresMarcados() const;

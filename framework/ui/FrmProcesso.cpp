@@ -496,6 +496,8 @@ void TnFrmPowerParam::CriarEditor(TnpqParamItem *item)
         linha.editor = memo;
     } else {
         auto *ed = new QLineEdit(this);
+        if (ehDicionario(*item, "DicSenha"))
+            ed->setEchoMode(QLineEdit::Password); // a password is typed unseen
         if (ehData(*item)) {
             ed->setPlaceholderText(QStringLiteral("dd/mm/aaaa"));
             ed->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9/]{0,10}")), ed));

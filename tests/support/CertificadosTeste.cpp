@@ -114,6 +114,9 @@ TnCertificadosTeste TnCertificadosTeste::Criar(const QString &pasta)
     t.ClientePfx = pasta + QStringLiteral("/cliente.pfx");
     t.ClienteLegadoPfx = pasta + QStringLiteral("/cliente-legado.pfx");
     t.ClienteVencidoPfx = pasta + QStringLiteral("/cliente-vencido.pfx");
+    t.ClienteFuturoPfx = pasta + QStringLiteral("/cliente-futuro.pfx");
+    t.ClienteSemChavePfx = pasta + QStringLiteral("/cliente-sem-chave.pfx");
+    t.ClienteIcpPfx = pasta + QStringLiteral("/cliente-icp.pfx");
 
     EVP_PKEY *kCa = NovaChave();
     X509 *ca = NovoCertificado(kCa, "Kalvo CA de Teste", nullptr, nullptr, -1, 30, true, nullptr, nullptr, 1);
@@ -128,7 +131,7 @@ TnCertificadosTeste TnCertificadosTeste::Criar(const QString &pasta)
     GravarPem(t.ServidorCertPem, srv, nullptr);
     GravarPem(t.ServidorChavePem, nullptr, kSrv);
     X509 *outroNome = NovoCertificado(kSrv, "nfse.prefeitura.invalid", ca, kCa, -1, 30, false,
-                                      "DNS:nfse.prefeitura.invalid", "serverAuth", 6);
+                                      "DNS:nfse.prefeitura.invalid", "serverAuth", 8);
     GravarPem(t.ServidorOutroNomeCertPem, outroNome, nullptr);
 
     const QByteArray cn = t.TitularCliente.toUtf8();
@@ -139,7 +142,15 @@ TnCertificadosTeste TnCertificadosTeste::Criar(const QString &pasta)
     X509 *vencido = NovoCertificado(kCli, cn.constData(), ca, kCa, -40, -10, false, nullptr, "clientAuth", 5);
     GravarPfx(t.ClienteVencidoPfx, t.Senha, kCli, vencido, false);
 
-    for (X509 *c : {ca, outra, srv, outroNome, cli, vencido})
+    X509 *futuro = NovoCertificado(kCli, cn.constData(), ca, kCa, 10, 40, false, nullptr, "clientAuth", 6);
+    GravarPfx(t.ClienteFuturoPfx, t.Senha, kCli, futuro, false);
+    GravarPfx(t.ClienteSemChavePfx, t.Senha, nullptr, cli, false);
+    const QByteArray cnIcp = t.TitularIcp.toUtf8();
+    const QByteArray sanIcp = "otherName:2.16.76.1.3.3;PRINTABLESTRING:" + t.CnpjIcp.toLatin1();
+    X509 *icp = NovoCertificado(kCli, cnIcp.constData(), ca, kCa, -1, 30, false, sanIcp.constData(), "clientAuth", 7);
+    GravarPfx(t.ClienteIcpPfx, t.Senha, kCli, icp, false);
+
+    for (X509 *c : {ca, outra, srv, outroNome, cli, vencido, futuro, icp})
         X509_free(c);
     for (EVP_PKEY *k : {kCa, kOutra, kSrv, kCli})
         EVP_PKEY_free(k);

@@ -10,10 +10,16 @@ struct TnCertificadosTeste {
     QString OutraCaPem;      // an unrelated CA: a peer checked against it does not verify
     QString ServidorCertPem; // server certificate for 127.0.0.1 / localhost, signed by the test CA
     QString ServidorChavePem;
-    QString ServidorOutroNomeCertPem; // valid server certificate of the test CA for another host (same key)
-    QString ClientePfx;               // modern PKCS#12 (AES-256), password Senha
-    QString ClienteLegadoPfx;         // RC2-40 / 3DES PKCS#12, password Senha
-    QString ClienteVencidoPfx;        // expired, password Senha
+    // A valid server certificate of the test CA for another host than 127.0.0.1 (same key).
+    QString ServidorOutroNomeCertPem;
+    QString ClientePfx;         // modern PKCS#12 (AES-256), password Senha
+    QString ClienteLegadoPfx;   // RC2-40 / 3DES PKCS#12, password Senha
+    QString ClienteVencidoPfx;  // expired, password Senha
+    QString ClienteFuturoPfx;   // valid only from ten days on, password Senha
+    QString ClienteSemChavePfx; // the certificate without its private key, password Senha
+    QString ClienteIcpPfx;      // an e-CNPJ whose CNPJ travels as the ICP-Brasil other name, password Senha
+    QString TitularIcp = QStringLiteral("OUTRA EMPRESA LTDA");
+    QString CnpjIcp = QStringLiteral("11222333000181");
     QString Senha = QStringLiteral("Teste@123");
     QString TitularCliente = QStringLiteral("EMPRESA TESTE LTDA:12345678000195");
 

@@ -3,6 +3,7 @@
 
 #include "framework/core/Literal.h"
 #include "framework/core/Settings.h"
+#include "framework/nfse/Certificados.h"
 #include "framework/nfse/CfgNfse.h"
 #include "framework/nfse/UtilNFSE.h"
 #include "framework/xml/XmlDocument.h"
@@ -187,7 +188,7 @@ void TKalvoCancelarNfseAbrasfGenerico::ValidarNumeroNFSe()
 QString TKalvoCancelarNfseAbrasfGenerico::PegarCertificadoCancelamento()
 {
     if (FCertificado.isEmpty())
-        FCertificado = TnUtilNFSE::PegarCertificado();
+        FCertificado = nCertificados::PegarCertificadoEscritorio(FCodigoEscrit);
     if (FCertificado.isEmpty())
         throw EnException(L("Nenhum certificado digital foi escolhido para assinar o cancelamento da NFS-e."));
     return FCertificado;

@@ -123,7 +123,10 @@ QString TKalvoDMCFGNFSE::PegarEstruturaDefaultConfiguracoes()
     const int escrit = v.toString().trimmed().toInt(&ok);
     if (!ok || escrit <= 0)
         return QString();
-    switch (PegarSistemaNFSeEscritorio(escrit)) {
+    // The office configuration on screen publishes the system chosen there, saved or not yet.
+    const QString escolhido = nDMDBXDataModel().Values.Value(L("pSistemaNFSe")).toString().trimmed();
+    const int sistema = escolhido.isEmpty() ? PegarSistemaNFSeEscritorio(escrit) : escolhido.toInt();
+    switch (sistema) {
     case nSistemaNFSe::Betha:
         return L("EnvioLote=<urlEnvioLote>\r\nConsultaSituacao=<urlConsultaSituacao>\r\n"
                  "ConsultaLoteRPS=<urlConsultaLoteRPS>\r\nCancelarNfseEnvio=<urlCancelarNfseEnvio>");

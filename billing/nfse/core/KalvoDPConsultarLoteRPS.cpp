@@ -10,6 +10,7 @@
 #include "framework/data/Fields.h"
 #include "framework/data/Nutildb.h"
 #include "framework/data/SQLDataSet.h"
+#include "framework/nfse/Certificados.h"
 #include "framework/nfse/CfgNfse.h"
 #include "framework/nfse/UtilNFSE.h"
 
@@ -253,6 +254,8 @@ QString TKalvoDPConsultarLoteRPS::PegarCert()
     if (!FCert.trimmed().isEmpty())
         return FCert;
     FCert = FCertSelecionado;
+    if (FCert.trimmed().isEmpty())
+        FCert = nCertificados::CertificadoEscritorioSemPerguntar(FParCodigoEscrit);
     if (FCert.trimmed().isEmpty()) {
         FCert = TnUtilNFSE::GetCoDSAssinadorInstancia().SelecionarCertificado();
         if (FCert.contains(L("Nenhum")) || FCert.trimmed().isEmpty())

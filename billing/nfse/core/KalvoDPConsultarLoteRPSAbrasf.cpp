@@ -5,6 +5,7 @@
 #include "billing/nfse/core/KalvoWSDLRS0399ConsultarNFSe.h"
 #include "billing/nfse/core/KalvoWebServiceNFSePR0094.h"
 #include "framework/core/Literal.h"
+#include "framework/nfse/Certificados.h"
 #include "framework/nfse/CfgNfse.h"
 #include "framework/nfse/UtilNFSE.h"
 
@@ -36,14 +37,23 @@ QString TKalvoDPConsultarLoteRPSAbrasf::MontarXMLConsultaLote()
     return MontarXMLConsulta(L("ConsultarLoteRpsEnvio"));
 }
 
-TnWsdlServicoParams TKalvoDPConsultarLoteRPSAbrasf::ParametrosConsulta(const QString &nomeLog)
+TnWsdlServicoParams TKalvoDPConsultarLoteRPSAbrasf::ParametrosConsulta(const QString &nomeLog,
+                                                                       bool certificadoObrigatorio)
 {
     TnWsdlServicoParams p;
     p.Url = FUrlConsulta;
     p.Descricao = nomeLog;
     p.PastaLog = FParPastaDestino;
-    // The certificate of the send when the generator handed it over; asked for once otherwise.
-    p.Certificado = PegarCert();
+    if (certificadoObrigatorio) {
+        // The certificate of the send when the generator handed it over, else the office's own; asked for once
+        // otherwise.
+        p.Certificado = PegarCert();
+    } else {
+        p.Certificado = !FCert.trimmed().isEmpty() ? FCert
+                        : !FCertSelecionado.trimmed().isEmpty()
+                            ? FCertSelecionado
+                            : nCertificados::CertificadoEscritorioSemPerguntar(FParCodigoEscrit);
+    }
     const auto cfg = TnUtilNFSE::PegarCfgNfsePorEscrit(FParCodigoEscrit);
     p.Homologacao = cfg->Homologacao();
     p.Segredos = cfg->Segredos();
@@ -53,13 +63,14 @@ TnWsdlServicoParams TKalvoDPConsultarLoteRPSAbrasf::ParametrosConsulta(const QSt
 std::unique_ptr<TWsdlServico> TKalvoDPConsultarLoteRPSAbrasf::PegarWsdlServicoConsultarSituacaoLote()
 {
     return std::make_unique<TWsdlServicoConsultarSituacaoLoteRS0399>(
-        ParametrosConsulta(L("Consulta_Situacao_Lote_%1").arg(FParNumeroLoteRPS)));
+        ParametrosConsulta(L("Consulta_Situacao_Lote_%1").arg(FParNumeroLoteRPS), false));
 }
 
 std::unique_ptr<TWsdlServico> TKalvoDPConsultarLoteRPSAbrasf::PegarWsdlServicoConsultarLote()
 {
+    // System 51's consultation services sign nothing and bind no certificate: nobody is asked for one.
     return std::make_unique<TWsdlServicoConsultarLoteRS0399>(
-        ParametrosConsulta(L("Consulta_Lote_%1").arg(FParNumeroLoteRPS)));
+        ParametrosConsulta(L("Consulta_Lote_%1").arg(FParNumeroLoteRPS), false));
 }
 
 TnNfseArmazenadas TKalvoDPConsultarLoteRPSAbrasf::ChamarAtualizarDadosServicoNotaComplem(const TNFSeGeradaArray &l)

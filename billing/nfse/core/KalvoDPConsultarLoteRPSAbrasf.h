@@ -28,7 +28,9 @@ class TKalvoDPConsultarLoteRPSAbrasf : public TKalvoDPConsultarLoteRPS
   protected:
     QString MontarXMLConsulta(const QString &raiz) const;
     // A consultation service's parameters: URLConsulta, the destination folder, the log name, the certificate.
-    TnWsdlServicoParams ParametrosConsulta(const QString &nomeLog);
+    // The service's parameters. With `certificadoObrigatorio` false (services that bind no client certificate of
+    // their own) nobody is asked: the certificate of the send, else the office's own, else none.
+    TnWsdlServicoParams ParametrosConsulta(const QString &nomeLog, bool certificadoObrigatorio = true);
 };
 
 // The same consultation under the class name the version-2 system registers.

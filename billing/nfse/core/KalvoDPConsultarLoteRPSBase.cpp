@@ -6,6 +6,7 @@
 #include "framework/core/Action.h"
 #include "framework/core/GlobalValues.h"
 #include "framework/core/Literal.h"
+#include "framework/core/Mensagens.h"
 #include "framework/data/ClientDataSet.h"
 #include "framework/data/FilterInterval.h"
 #include "framework/data/Nutildb.h"
@@ -90,7 +91,14 @@ QList<int> TKalvoDPConsultarLoteRPSBase::PegarLotesConsulta()
 void TKalvoDPConsultarLoteRPSBase::Executar()
 {
     TnDMPowerParam::Executar();
-    for (int lote : PegarLotesConsulta())
+    const QList<int> lotes = PegarLotesConsulta();
+    // A city that answers an uploaded file with a return file (system 21) keeps no lot protocol: the file named is
+    // read for the lot typed.
+    if (lotes.isEmpty() && PegarSistemaNFSeEscritorio(Param(L("pCodigoEscrit")).GetAsIntegerDef(0)) == 21) {
+        ConsultarLote(Param(L("pNumeroLoteRPS")).GetAsIntegerDef(0));
+        return;
+    }
+    for (int lote : lotes)
         ConsultarLote(lote);
 }
 
@@ -114,7 +122,9 @@ void TKalvoDPConsultarLoteRPSBase::ConsultarLote(int numeroLote)
         }
         c->Executar();
     } catch (const EConsultarLote &e) {
-        MsgTree(tmErro, e.Message());
+        TnMsgTreeNode *no = MsgTree(tmErro, e.Message());
+        if (PegarSistemaNFSeEscritorio(Param(L("pCodigoEscrit")).GetAsIntegerDef(0)) == nSistemaNFSe::Nenhum)
+            MsgTree(tmGrupo, nMensagens::KalvoSOndeConfigurarSistemaNfse(), no);
     }
 }
 

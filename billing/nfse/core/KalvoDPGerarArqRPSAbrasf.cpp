@@ -360,7 +360,7 @@ void TKalvoDPGerarArqRPSAbrasf::GerarRPSNotas()
     TnClientDataSet *notas = curCFGESCRITORIO();
     for (notas->First(); !notas->Eof(); notas->Next()) {
         AbrirCurServicoNotaItem(FParCodigoEscrit, Nota("SERIENS"), Nota("NUMERONS").toInt());
-        if (curSERVICONOTAITEM()->IsEmpty()) {
+        if (curSERVICONOTAITEM()->IsEmpty() || (!CanceladaEntraNoLote() && Nota("OPERACAO").trimmed().toInt() != 0)) {
             RelatarProblemaGeracaoRPS(L("Não foi possível incluir o RPS no lote pois já está cancelado."), false);
             continue;
         }

@@ -64,6 +64,9 @@ class TKalvoDPGerarArqRPSAbrasf : public TKalvoGerarArqRPS
     virtual void GerarLote();
 
     void GerarRPSNotas();
+    // Whether a cancelled invoice goes into the lot (as an RPS of status 2 in the XML layouts); a layout that has
+    // no cancelled status skips it with a warning.
+    virtual bool CanceladaEntraNoLote() const { return true; }
     QString PegarNumeroEnderTomador();
     bool ItemTemIssRetido();
     QString PegarCompetencia();

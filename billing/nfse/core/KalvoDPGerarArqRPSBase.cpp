@@ -7,6 +7,7 @@
 #include "framework/core/Action.h"
 #include "framework/core/GlobalValues.h"
 #include "framework/core/Literal.h"
+#include "framework/core/Mensagens.h"
 #include "framework/data/SQLDataSet.h"
 #include "framework/nfse/CfgNfse.h"
 #include "framework/nfse/SistemaNFSe.h"
@@ -190,8 +191,7 @@ void TKalvoDPGerarArqRPSBase::Executar()
     const TnSistemaNFSe sistema = PegarSistemaNFSeEscritorio(escrit);
     if (sistema == 0) {
         MsgTree(tmErro, L("O sistema de NFS-e para o município da empresa não encontra-se configurado. "));
-        MsgTree(tmGrupo, L("Para realizar a configuração acesse o menu Cadastros, Municípios do módulo Gerenciador de "
-                           "Empresas."));
+        MsgTree(tmGrupo, nMensagens::KalvoSOndeConfigurarSistemaNfse());
         return;
     }
     // Every layout reads the office's NFS-e configuration; without it nothing can be generated.

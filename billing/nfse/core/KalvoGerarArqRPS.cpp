@@ -434,13 +434,18 @@ QString TKalvoGerarArqRPS::PegarCertificadoEnvio()
             if (i.Id.compare(configurado, Qt::CaseInsensitive) == 0 || i.Titular == configurado)
                 return i.Id;
         throw EnException(L("O certificado digital \"%1\" da configuração de NFS-e do escritório %2 não está "
-                            "instalado; nada foi gerado.")
+                            "instalado; nada foi gerado. Instale-o em %3.")
                               .arg(configurado)
-                              .arg(FParCodigoEscrit));
+                              .arg(FParCodigoEscrit)
+                              .arg(nCertificados::CaminhoMenuCertificados()));
     }
-    const QString c = TnUtilNFSE::PegarCertificado();
+    // The office's own certificate (chosen in the certificates window), else the user's choice.
+    const QString c = nCertificados::PegarCertificadoEscritorio(FParCodigoEscrit);
     if (c.trimmed().isEmpty() || c == L("Nenhum"))
-        throw EnException(L("Nenhum certificado digital foi escolhido para assinar o lote RPS; nada foi gerado."));
+        throw EnException(
+            L("Nenhum certificado digital foi escolhido para assinar o lote RPS; nada foi gerado. Instale o "
+              "certificado do escritório e escolha-o em %1.")
+                .arg(nCertificados::CaminhoMenuCertificados()));
     return c;
 }
 
@@ -1018,21 +1023,12 @@ QString TKalvoGerarArqRPS::MontarDiscriminacao()
         TnClientDataSet *it = FCurItens.get();
         if (it)
             for (it->First(); !it->Eof(); it->Next()) {
-                const int tipo = Inteiro(it, "TIPOSERVICO");
-                const bool entra = tipo == 1 || tipo == -1 || (tipo == -2 && !FCfgEscritorio.SomarTroco) ||
-                                   (tipo == 2 && !FCfgEscritorio.DeduzirRessarcimentos);
-                if (entra)
+                if (ItemEntraNaListaServicos())
                     d += Texto(it, "CODIGOSERVICOESCRIT") + L(" - ") + Texto(it, "DESCRSERVICOESCRIT") + L(" ") +
                          Texto(it, "OBSSERVNOTAITEM") + L(" - R$ ") +
                          nFormatarNumero(Valor(it, "VALORTOTALSERVNOTAITEM")) + crlf;
             }
-        for (auto [rotulo, coluna] : {std::pair{"Retenção IRRF: R$ ", "VALORIRRF"},
-                                      {"Retenção CSLL: R$ ", "VALORCSLL"},
-                                      {"Retenção PIS: R$ ", "VALORPIS"},
-                                      {"Retenção COFINS: R$ ", "VALORCOFINS"},
-                                      {"Retenção INSS: R$ ", "VALORINSS"},
-                                      {"Retenção ISS: R$ ", "VALORISSRETIDO"}})
-            d += VerificaGeraValor(L(rotulo), FCurNotas ? FCurNotas->FindField(L(coluna)) : nullptr, crlf);
+        d += LinhasRetencoes(FCurNotas.get(), crlf);
         d += crlf;
         const QDate venc = PegarDataVencimentoNF(FParCodigoEscrit, Nota("NUMERONS").toInt(), FParSerieNF);
         if (Nota("VISTAPRAZO").toInt() == 2 && venc.isValid())
@@ -1041,6 +1037,26 @@ QString TKalvoGerarArqRPS::MontarDiscriminacao()
     d = nRegrasRps::IntercalarStringsComSeparador({d, Nota("OBSERVNOTA"), FParObservacao}, crlf);
     d.replace(crlf, L("\r"));
     return Nutil::LimparString(d);
+}
+
+bool TKalvoGerarArqRPS::ItemEntraNaListaServicos() const
+{
+    const int tipo = Inteiro(FCurItens.get(), "TIPOSERVICO");
+    return tipo == 1 || tipo == -1 || (tipo == -2 && !FCfgEscritorio.SomarTroco) ||
+           (tipo == 2 && !FCfgEscritorio.DeduzirRessarcimentos);
+}
+
+QString TKalvoGerarArqRPS::LinhasRetencoes(const TnClientDataSet *ds, const QString &quebra)
+{
+    QString r;
+    for (auto [rotulo, coluna] : {std::pair{"Retenção IRRF: R$ ", "VALORIRRF"},
+                                  {"Retenção CSLL: R$ ", "VALORCSLL"},
+                                  {"Retenção PIS: R$ ", "VALORPIS"},
+                                  {"Retenção COFINS: R$ ", "VALORCOFINS"},
+                                  {"Retenção INSS: R$ ", "VALORINSS"},
+                                  {"Retenção ISS: R$ ", "VALORISSRETIDO"}})
+        r += VerificaGeraValor(L(rotulo), ds ? ds->FindField(L(coluna)) : nullptr, quebra);
+    return r;
 }
 
 QString TKalvoGerarArqRPS::VerificaGeraValor(const QString &descricao, const TnField *field, const QString &quebra)

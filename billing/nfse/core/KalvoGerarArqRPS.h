@@ -193,6 +193,12 @@ class TKalvoGerarArqRPS : public TnDMPowerParam
     QString PegarTipoLogradouro(const QString &logradouro) const { return nRegrasRps::PegarTipoLogradouro(logradouro); }
     // Empty unless the field holds a value greater than zero; then the text, the value as "###,##0.00" and `quebra`.
     static QString VerificaGeraValor(const QString &descricao, const TnField *field, const QString &quebra);
+    // The withheld-tax lines of IRRF, CSLL, PIS, COFINS, INSS and ISS of the invoice row of `ds` (each only for a
+    // value above zero), each ended by `quebra`.
+    static QString LinhasRetencoes(const TnClientDataSet *ds, const QString &quebra);
+    // Whether the current item enters the list of services of a description: services and discounts always,
+    // change and refunds unless the office adds or deducts them.
+    bool ItemEntraNaListaServicos() const;
     // Empty unless the value is greater than zero; then "<text>: R$ <value with two decimals and a point>" CR LF.
     static QString VerificarGerarValor(const QString &descricao, const Decimal &valor)
     {

@@ -3,6 +3,7 @@
 #include "framework/core/Exceptions.h"
 #include "framework/core/Settings.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -73,19 +74,52 @@ TEST_F(CryptoTest, AlteredValueWrongKeyAndClearTextAreRefused)
     EXPECT_THROW(nCrypto::Descriptografar(c), EnException);
 }
 
-TEST_F(CryptoTest, MissingOrMalformedKeyIsAClearError)
+TEST_F(CryptoTest, FirstValueCreatesTheKeyInAnOwnerOnlyFile)
 {
+    const QString c = nCrypto::Criptografar(QStringLiteral("segredo"));
+    ASSERT_TRUE(nCrypto::TemChave());
+    const QString arquivo = FDir.path() + QStringLiteral("/secrets.ini");
+    EXPECT_EQ(nCrypto::ArquivoSegredos(), arquivo);
+    EXPECT_EQ(QFile::permissions(arquivo) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const QByteArray chave =
+        QByteArray::fromBase64(TnSettings::Instance().Secret(QStringLiteral("crypto/key")).toLatin1());
+    EXPECT_EQ(chave.size(), 32);
+    EXPECT_EQ(nCrypto::Descriptografar(c), QStringLiteral("segredo"));
+    // The impression is stable and tells nothing of the key.
+    const QString impressao = nCrypto::ImpressaoChave();
+    EXPECT_EQ(impressao.size(), 16);
+    EXPECT_EQ(nCrypto::ImpressaoChave(), impressao);
+    EXPECT_FALSE(QString::fromLatin1(chave.toHex()).contains(impressao, Qt::CaseInsensitive));
+}
+
+TEST_F(CryptoTest, MissingOrMalformedKeyNamesTheFileAndSetting)
+{
+    SetKey(kHexKey);
+    const QString c = nCrypto::Criptografar(QStringLiteral("x"));
+    SetKey(QString());
     EXPECT_FALSE(nCrypto::TemChave());
+    // Reading never makes up a key: the message says which file and setting to fill.
     try {
-        nCrypto::Criptografar(QStringLiteral("x"));
-        FAIL() << "enciphered without a key";
+        nCrypto::Descriptografar(c);
+        FAIL() << "deciphered without a key";
     } catch (const EnException &e) {
-        EXPECT_TRUE(e.Message().contains(QStringLiteral("crypto/key")));
+        EXPECT_TRUE(e.Message().contains(nCrypto::ArquivoSegredos())) << e.Message().toStdString();
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("[crypto]"))) << e.Message().toStdString();
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("KALVO_CRYPTO_KEY"))) << e.Message().toStdString();
     }
+    EXPECT_FALSE(nCrypto::TemChave());
     for (const QString &bad : {QStringLiteral("curta"), QString(63, u'a'), QStringLiteral("AAAA")}) {
         SetKey(bad);
         EXPECT_FALSE(nCrypto::TemChave()) << bad.toStdString();
-        EXPECT_THROW(nCrypto::Criptografar(QStringLiteral("x")), EnException) << bad.toStdString();
+        try {
+            nCrypto::Criptografar(QStringLiteral("x"));
+            FAIL() << "enciphered with a malformed key " << bad.toStdString();
+        } catch (const EnException &e) {
+            EXPECT_TRUE(e.Message().contains(nCrypto::ArquivoSegredos())) << e.Message().toStdString();
+        }
+        // A malformed key is never replaced behind the user's back.
+        EXPECT_EQ(TnSettings::Instance().Secret(QStringLiteral("crypto/key")), bad);
     }
 }
 

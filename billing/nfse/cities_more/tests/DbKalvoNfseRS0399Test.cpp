@@ -9,18 +9,33 @@
 #include "framework/core/Literal.h"
 #include "framework/core/Settings.h"
 #include "framework/data/Fields.h"
+#include "framework/modules/DMClientDataSet.h"
 #include "framework/modules/LinhaComando.h"
+#include "framework/modules/Selecao.h"
+#include "framework/nfse/Certificados.h"
+#include "framework/ui/Editores.h"
+#include "framework/ui/FrmCadastro.h"
+#include "framework/ui/FrmGrid.h"
 #include "framework/ui/FrmProcesso.h"
+#include "framework/ui/GradeProcesso.h"
 #include "framework/xml/XmlDocument.h"
 #include "tests/support/AmbienteNfseTeste.h"
+#include "tests/support/CelulaTeste.h"
 #include "tests/support/ServidorHttpsTeste.h"
 #include "tests/support/VerificarAssinaturaXml.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QCompleter>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTest>
 
 using namespace KalvoGerarNotaTeste;
 
@@ -105,6 +120,28 @@ QByteArray RespostaConfigurada(const QString &conteudo)
              "xmlns=\"urn:cidade\"><outputXML>%1</outputXML></RecepcionarResponse></soap:Body></soap:Envelope>")
         .arg(nXml::ConverterXMLParaTexto(conteudo))
         .toUtf8();
+}
+
+// A parameter of a process window typed and left with Tab, as a person does.
+void Digitar(TnFrmPowerParam &frm, const char *alias, const QString &texto)
+{
+    auto *ed = qobject_cast<QLineEdit *>(frm.Editor(S(alias)));
+    ASSERT_NE(ed, nullptr) << alias;
+    ed->setFocus();
+    ed->selectAll();
+    QTest::keyClicks(ed, texto);
+    QTest::keyClick(ed, Qt::Key_Tab);
+}
+
+// The record form of an entity, shown at 1024x768.
+std::unique_ptr<QWidget> AbrirCadastro(std::unique_ptr<TnDMClientDataSet> &dm, const char *classe)
+{
+    dm = CriarDMNovoAs<TnDMClientDataSet>(S(classe));
+    dm->nClientDataSetOpen();
+    std::unique_ptr<QWidget> janela(nCriarFormulario(dm.get(), nullptr));
+    if (auto *frm = qobject_cast<TnFrmCadastro *>(janela.get()))
+        KalvoTeste::Mostrar(*frm);
+    return janela;
 }
 
 class DbKalvoNfseRS0399Test : public DbGerarNotaBase
@@ -305,7 +342,8 @@ TEST_F(DbKalvoNfseRS0399Test, ABadDateOnTheThirdNfseLeavesNoneStoredAndAReserved
     c->Param(S("pPastaDestino")).SetAsString(FPasta.path());
     FServidor->Responder(S("/consulta"), {200, S("application/soap+xml"),
                                           Resposta("consultarLoteRps", Consulta(Nfse(501, 1, "2024-03-15T10:05:00")))});
-    Dialogos().ResponderLista(0); // the menu run asks for the certificate once
+    // The consultation signs nothing: it asks for no certificate and connects with the office's own.
+    nCertificados::DefinirCertificadoEscritorio(1, FCert);
     const TnResultadoExecucao r = nExecutarProcesso(*c, {.Interativo = false});
     const QString texto = r.Mensagem + c->GetMsgTreeLista()->Texto();
     EXPECT_TRUE(texto.contains(S("Não existe protocolo de recebimento para o número de lote RPS informado.")))
@@ -358,7 +396,7 @@ TEST_F(DbKalvoNfseRS0399Test, ALotStillWaitingIsConsultedAgainFromTheConsultatio
         ed->setText(texto);
         emit ed->editingFinished();
     }
-    Dialogos().ResponderLista(0);
+    nCertificados::DefinirCertificadoEscritorio(1, FCert); // no question: the office's own certificate
     const TnResultadoExecucao r = frm.Executar();
     EXPECT_TRUE(r.Ok()) << r.Mensagem.toStdString() << frm.LinhasMensagens().join(S("|")).toStdString();
     if (!qEnvironmentVariableIsEmpty("KALVO_FOTOS"))
@@ -558,6 +596,198 @@ TEST_F(DbKalvoNfseRS0399Test, TheCommandLineSendsWithTheConfiguredCertificateAnd
     EXPECT_TRUE(r.out.contains(S("O protocolo de recebimento é CLI-7."))) << r.out.toStdString();
     EXPECT_EQ(Valor("SERVICONOTACOMPLEM", "NFSENUMERO", "NUMERONS = 1").toString(), S("801"));
     EXPECT_EQ(Dialogos().Chamadas().size(), 0);
+}
+
+// The whole NFS-e set-up of an office, as a clerk does it in the windows at 1024x768 and by keyboard: the office
+// configuration finds system 51 by its name, the NFS-e configuration gets the addresses, the certificates window
+// installs the office's certificate from its file (a wrong password refused in words first), and "Gerar RPS NFSe"
+// sends the lot signed and over TLS with that certificate, asking nobody which one.
+TEST_F(DbKalvoNfseRS0399Test, AClerkSetsUpTheOfficeAndItsCertificateInTheWindowsAndSendsALotWithIt)
+{
+    Exec("update CFGESCRITORIO set SISTEMANFSE = 0, CODIGOCFGNFSE = null");
+    Exec("delete from CFGNFSE");
+    // What the office configuration requires besides its NFS-e fields.
+    Exec("update CFGESCRITORIO set CODIGOHISTCRED = 1, CODIGOHISTCONTCRED = 1");
+    nCertificados::Remover(FCert);
+    TnParams &sel = nSelecaoAtual().GetParams();
+    if (!sel.FindParam(S("CodigoEscrit")))
+        sel.CreateParam(TnFieldType::Integer, S("CodigoEscrit"));
+    sel.ParamByName(S("CodigoEscrit")).SetValue(1);
+    // Keys go where the keyboard is: an open list of matches takes them first.
+    const auto tab = [](QWidget *w) {
+        QWidget *popup = QApplication::activePopupWidget();
+        QTest::keyClick(popup ? popup : w, Qt::Key_Tab);
+    };
+
+    // The office configuration: the system typed by its layout's name.
+    std::unique_ptr<TnDMClientDataSet> cfgEscrit, cfgNfse;
+    const std::unique_ptr<QWidget> janelaEscrit = AbrirCadastro(cfgEscrit, "TKalvoDMCfgEscritorio");
+    auto *frmEscrit = qobject_cast<TnFrmCadastro *>(janelaEscrit.get());
+    ASSERT_TRUE(frmEscrit);
+    ASSERT_TRUE(frmEscrit->Alterar());
+    auto *sistema = qobject_cast<QComboBox *>(frmEscrit->Editor(S("SISTEMANFSE"))->Editor());
+    ASSERT_TRUE(sistema && sistema->isEditable());
+    sistema->setFocus();
+    sistema->lineEdit()->selectAll();
+    // A city that two systems serve takes neither; a unique part of a name is taken when the field is left.
+    for (const auto &[digitado, esperado] :
+         {std::pair{S("Caxias"), S("Nenhum")}, {S("Itaja"), S("12 - SC0126 - Itajaí SC")}}) {
+        sistema->lineEdit()->selectAll();
+        QTest::keyClicks(sistema->lineEdit(), digitado);
+        tab(sistema->lineEdit());
+        EXPECT_EQ(sistema->currentText(), esperado) << digitado.toStdString();
+        sistema->setFocus();
+    }
+    sistema->lineEdit()->selectAll();
+    QTest::keyClicks(sistema->lineEdit(), S("RS0399"));
+    // The list offers the entries holding what was typed; Down and Enter take the first.
+    ASSERT_TRUE(sistema->completer()->popup()->isVisible());
+    EXPECT_EQ(sistema->completer()->completionCount(), 1);
+    QTest::keyClick(sistema->completer()->popup(), Qt::Key_Down);
+    QTest::keyClick(sistema->completer()->popup(), Qt::Key_Return);
+    EXPECT_EQ(sistema->currentText(), S("51 - RS0399"));
+
+    if (!qEnvironmentVariableIsEmpty("KALVO_FOTOS")) {
+        frmEscrit->Editor(S("SISTEMANFSE"))->Editor()->setFocus();
+        frmEscrit->grab().save(QString::fromLocal8Bit(qgetenv("KALVO_FOTOS")) + S("/configuracao-escritorio-nfse.png"));
+    }
+
+    // The NFS-e configuration, registered from there: the addresses of the city's services.
+    const std::unique_ptr<QWidget> janelaNfse = AbrirCadastro(cfgNfse, "TKalvoDMCFGNFSE");
+    auto *frmNfse = qobject_cast<TnFrmCadastro *>(janelaNfse.get());
+    ASSERT_TRUE(frmNfse);
+    ASSERT_TRUE(frmNfse->Incluir());
+    auto *descricao = qobject_cast<QLineEdit *>(frmNfse->Editor(S("DESCRICAO"))->Editor());
+    ASSERT_TRUE(descricao);
+    descricao->setFocus();
+    QTest::keyClicks(descricao, S("RS0399"));
+    tab(descricao);
+    auto *memo = qobject_cast<QPlainTextEdit *>(frmNfse->Editor(S("CONFIGURACOES"))->Editor());
+    ASSERT_TRUE(memo);
+    memo->setFocus();
+    QTest::keyClicks(memo, S("URLEnvio=%1").arg(FServidor->Url(S("/envio"))));
+    QTest::keyClick(memo, Qt::Key_Return);
+    QTest::keyClicks(memo, S("URLConsulta=%1").arg(FServidor->Url(S("/consulta"))));
+    ASSERT_TRUE(frmNfse->Gravar()) << frmNfse->TextoStatus().toStdString()
+                                   << Dialogos().Textos().join(S(" | ")).toStdString();
+    EXPECT_EQ(Qtd("CFGNFSE"), 1);
+
+    auto *cfg = qobject_cast<QLineEdit *>(frmEscrit->Editor(S("CODIGOCFGNFSE"))->Editor());
+    ASSERT_TRUE(cfg);
+    QApplication::setActiveWindow(frmEscrit);
+    cfg->setFocus();
+    cfg->selectAll();
+    QTest::keyClicks(cfg, S("1"));
+    tab(cfg);
+    ASSERT_TRUE(frmEscrit->Gravar()) << frmEscrit->TextoStatus().toStdString()
+                                     << Dialogos().Textos().join(S(" | ")).toStdString();
+    EXPECT_EQ(Valor("CFGESCRITORIO", "SISTEMANFSE", "CODIGOESCRIT = 1").toInt(), 51);
+    EXPECT_EQ(Valor("CFGESCRITORIO", "CODIGOCFGNFSE", "CODIGOESCRIT = 1").toInt(), 1);
+
+    // The certificates window: the file and its password typed; a wrong one is refused in words.
+    auto certificados = CriarDMNovoAs<TnDMPowerParam>(S("TKalvoDPCertificadosDigitais"));
+    TnFrmPowerParam frm(*certificados);
+    KalvoTeste::Mostrar(frm);
+    Digitar(frm, "pCodigoEscrit", S("1"));
+    Digitar(frm, "pArquivo", FCerts.ClientePfx);
+    auto *senha = qobject_cast<QLineEdit *>(frm.Editor(S("pSenha")));
+    ASSERT_TRUE(senha);
+    EXPECT_EQ(senha->echoMode(), QLineEdit::Password);
+    Digitar(frm, "pSenha", S("errada"));
+    TnResultadoExecucao r = frm.Executar();
+    EXPECT_FALSE(r.Ok());
+    EXPECT_TRUE(r.Mensagem.contains(S("A senha do certificado digital está incorreta."))) << r.Mensagem.toStdString();
+    Digitar(frm, "pSenha", FCerts.Senha);
+    r = frm.Executar();
+    ASSERT_TRUE(r.Ok()) << r.Mensagem.toStdString() << frm.LinhasMensagens().join(S("|")).toStdString();
+    TnGradeProcesso *grade = frm.Grade(S("grdCertificados"));
+    ASSERT_TRUE(grade && grade->Tabela());
+    ASSERT_EQ(grade->Modelo()->rowCount(), 1);
+    const QString linha = [&] {
+        QStringList t;
+        for (int c = 0; c < grade->Modelo()->columnCount(); ++c)
+            t << grade->Modelo()->index(0, c).data().toString();
+        return t.join(u'|');
+    }();
+    EXPECT_TRUE(linha.contains(FCerts.TitularCliente)) << linha.toStdString();
+    EXPECT_TRUE(linha.contains(S("12.345.678/0001-95"))) << linha.toStdString();
+    EXPECT_TRUE(linha.contains(S("válido"))) << linha.toStdString();
+    EXPECT_TRUE(grade->Rodape()->text().contains(S("1 certificado instalado")));
+    EXPECT_TRUE(senha->text().isEmpty()) << "the password does not stay on screen";
+    if (!qEnvironmentVariableIsEmpty("KALVO_FOTOS"))
+        frm.grab().save(QString::fromLocal8Bit(qgetenv("KALVO_FOTOS")) + S("/certificados-digitais.png"));
+    const QString id = Valor("CFGESCRITORIO", "CERTIFICADONFSE", "CODIGOESCRIT = 1").toString();
+    EXPECT_EQ(id.size(), 40);
+    frm.close();
+
+    // The lot: sent with the office's certificate; no question is asked.
+    Responder(Resposta("recepcionarLoteRps", Aceite(7, "JAN-7")), Consulta(Nfse(701, 1, "2024-03-15T11:00:00")));
+    auto gerar = CriarDMNovoAs<TnDMPowerParam>(S("TKalvoDPGerarArqRPSBase"));
+    TnFrmPowerParam frmGerar(*gerar);
+    KalvoTeste::Mostrar(frmGerar);
+    Digitar(frmGerar, "pCodigoEscrit", S("1"));
+    Digitar(frmGerar, "pSerieNF", S("A"));
+    Digitar(frmGerar, "pNumNotaInicio", S("1"));
+    Digitar(frmGerar, "pNumNotaFinal", S("2"));
+    Digitar(frmGerar, "pPath", FPasta.path());
+    const int perguntas = Dialogos().Chamadas().size();
+    r = frmGerar.Executar();
+    const QString msgs = frmGerar.LinhasMensagens().join(S("|"));
+    EXPECT_TRUE(msgs.contains(S("O protocolo de recebimento é JAN-7.")))
+        << r.Mensagem.toStdString() << msgs.toStdString();
+    EXPECT_EQ(Dialogos().Chamadas().size(), perguntas) << Dialogos().Textos().join(S(" | ")).toStdString();
+    ASSERT_FALSE(FServidor->Requisicoes().isEmpty());
+    for (const TnRequisicaoTeste &q : FServidor->Requisicoes())
+        EXPECT_EQ(q.TitularCertificadoCliente, FCerts.TitularCliente) << q.Caminho.toStdString();
+    EXPECT_EQ(Valor("SERVICONOTACOMPLEM", "NFSENUMERO", "NUMERONS = 1").toString(), S("701"));
+}
+
+// The same set-up scripted: the certificate installed for the office with its password from the environment (an
+// argument is refused), and the store listed.
+TEST_F(DbKalvoNfseRS0399Test, TheCommandLineInstallsTheOfficesCertificateAndListsTheStore)
+{
+    if (UsingPostgres())
+        GTEST_SKIP() << "the command line opens the test's SQLite file";
+    nCertificados::Remover(FCert);
+    const auto rodar = [this](const QStringList &args, const QString &senha) {
+        QProcess kalvo;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(S("KALVO_PASSWORD"), S("senha-de-teste"));
+        env.insert(S("KALVO_CONFIG_DIR"), FAmbiente.Pasta() + S("/config"));
+        env.insert(S("QT_QPA_PLATFORM"), S("offscreen"));
+        if (!senha.isEmpty())
+            env.insert(S("KALVO_CERTIFICADO_SENHA"), senha);
+        kalvo.setProcessEnvironment(env);
+        kalvo.start(S(KALVO_BIN_DIR "/Kalvo"),
+                    QStringList{S("--database"), TestParams().file, S("--user"), S("admin"), S("--run")} + args);
+        EXPECT_TRUE(kalvo.waitForFinished(120000));
+        return std::pair{kalvo.exitCode(),
+                         QString::fromUtf8(kalvo.readAllStandardOutput() + kalvo.readAllStandardError())};
+    };
+    const QStringList instalar{S("TKalvoDPCertificadosDigitais"), S("--param"), S("pCodigoEscrit=1"), S("--param"),
+                               S("pArquivo=") + FCerts.ClienteLegadoPfx};
+    auto [rc, saida] = rodar(instalar + QStringList{S("--param"), S("pSenha=") + FCerts.Senha}, QString());
+    EXPECT_NE(rc, 0) << saida.toStdString();
+    EXPECT_TRUE(saida.contains(S("KALVO_CERTIFICADO_SENHA"))) << saida.toStdString();
+    EXPECT_TRUE(nCertificados::Listar().isEmpty());
+
+    std::tie(rc, saida) = rodar(instalar, S("errada"));
+    EXPECT_NE(rc, 0);
+    EXPECT_TRUE(saida.contains(S("A senha do certificado digital está incorreta."))) << saida.toStdString();
+    EXPECT_FALSE(saida.contains(S("errada")));
+
+    std::tie(rc, saida) = rodar(instalar, FCerts.Senha);
+    EXPECT_EQ(rc, 0) << saida.toStdString();
+    ASSERT_EQ(nCertificados::Listar().size(), 1);
+    EXPECT_EQ(Valor("CFGESCRITORIO", "CERTIFICADONFSE", "CODIGOESCRIT = 1").toString(), nCertificados::Listar()[0].Id);
+    EXPECT_FALSE(saida.contains(FCerts.Senha));
+
+    std::tie(rc, saida) = rodar({S("TKalvoDPListarCertificados")}, QString());
+    EXPECT_EQ(rc, 0) << saida.toStdString();
+    EXPECT_TRUE(saida.contains(FCerts.TitularCliente + S(" - CNPJ 12.345.678/0001-95 - válido de ")))
+        << saida.toStdString();
+    EXPECT_TRUE(saida.contains(S("(válido) - escritório 1 - impressão digital ") + nCertificados::Listar()[0].Id))
+        << saida.toStdString();
 }
 
 #include "DbKalvoNfseRS0399Test.moc"

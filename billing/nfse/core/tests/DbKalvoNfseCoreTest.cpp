@@ -1,7 +1,13 @@
 // NFS-e configurations and lot protocols on a database; the office's configuration as the NFS-e clients read it.
+#include "framework/contracts/CriarDMAs.h"
+#include "framework/core/Crypto.h"
 #include "framework/core/Dialogs.h"
 #include "framework/core/Exceptions.h"
 #include "framework/core/GlobalValues.h"
+#include "framework/core/Settings.h"
+#include "framework/data/ChaveInstalacao.h"
+#include "framework/data/ClientDataSet.h"
+#include "framework/modules/PowerParam.h"
 #include "framework/modules/Selecao.h"
 #include "framework/nfse/Certificados.h"
 #include "framework/nfse/CfgNfse.h"
@@ -10,6 +16,8 @@
 #include "tests/support/CertificadosTeste.h"
 #include "tests/support/DbAdminTest.h"
 
+#include <QFile>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace
@@ -207,4 +215,146 @@ TEST_F(DbKalvoNfseCoreTest, LotProtocolsAreBrowsedAndALotIsRecordedOnce)
                      "values (1, 12, 'P-2', ?, '2')",
                      {QDateTime::currentDateTime()}),
                  EnException);
+}
+
+TEST_F(DbKalvoNfseCoreTest, TheFirstPasswordCreatesTheKeyAndAnotherInstallationsKeyIsSaidInWords)
+{
+    const QByteArray anterior = qgetenv("KALVO_CRYPTO_KEY");
+    qunsetenv("KALVO_CRYPTO_KEY");
+    ASSERT_FALSE(nCrypto::TemChave());
+    Office(1, nSistemaNFSe::SimplISS);
+    SelecionarEscritorio(1);
+    auto dm = Nova("SimplISS");
+    dm->Campo(S("SENHA"))->SetAsString(S("senha-da-prefeitura"));
+    dm->nClientDataSet()->Post();
+    // Created on first need, in a file only its owner reads, and recorded in the database.
+    ASSERT_TRUE(nCrypto::TemChave());
+    EXPECT_EQ(QFile::permissions(nCrypto::ArquivoSegredos()) &
+                  (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup | QFileDevice::WriteOther),
+              QFileDevice::Permissions());
+    EXPECT_EQ(nChaveInstalacao::ImpressaoDoBanco(), nCrypto::ImpressaoChave());
+    Sql("update CFGESCRITORIO set CODIGOCFGNFSE = 1 where CODIGOESCRIT = 1");
+    EXPECT_EQ(PegarCfgNfsePorEscrit(1)->Senha, S("senha-da-prefeitura"));
+
+    // The same database opened by an installation with another key, or with none: said so, nothing made up.
+    const QString chave = TnSettings::Instance().Secret(S("crypto/key"));
+    auto outraDm = Abrir("TKalvoDMCFGNFSE");
+    for (const QByteArray &outra : {QByteArray(64, 'b'), QByteArray()}) {
+        SCOPED_TRACE(outra.isEmpty() ? "sem chave" : "outra chave");
+        outraDm->nClientDataSet()->Append();
+        outraDm->Campo(S("DESCRICAO"))->SetAsString(S("Outra"));
+        outraDm->Campo(S("SENHA"))->SetAsString(S("outra-senha"));
+        TnSettings::Instance().SetSecret(S("crypto/key"), QString::fromLatin1(outra));
+        const char *desta = outra.isEmpty() ? "esta instalação não tem chave" : "a desta instalação é";
+        const auto conferir = [desta](const std::function<void()> &acao) {
+            try {
+                acao();
+                ADD_FAILURE() << "done with another key";
+            } catch (const EnException &e) {
+                EXPECT_TRUE(e.Message().contains(S("chave de criptografia de outra instalação"))) << e.what();
+                EXPECT_TRUE(e.Message().contains(S(desta))) << e.what();
+                EXPECT_TRUE(e.Message().contains(nCrypto::ArquivoSegredos())) << e.what();
+            }
+        };
+        conferir([] { PegarCfgNfsePorEscrit(1); });
+        conferir([] { Abrir("TKalvoDMCFGNFSE"); }); // the register reads the protected row
+        conferir([&outraDm] { outraDm->nClientDataSet()->Post(); });
+        outraDm->nClientDataSet()->Cancel();
+        EXPECT_EQ(Contar("CFGNFSE"), 1);
+        EXPECT_EQ(TnSettings::Instance().Secret(S("crypto/key")), QString::fromLatin1(outra));
+        TnSettings::Instance().SetSecret(S("crypto/key"), chave);
+    }
+    TnSettings::Instance().SetSecret(S("crypto/key"), chave);
+    EXPECT_EQ(PegarCfgNfsePorEscrit(1)->Senha, S("senha-da-prefeitura"));
+    qputenv("KALVO_CRYPTO_KEY", anterior);
+}
+
+TEST_F(DbKalvoNfseCoreTest, SystemsAreNamedByLayoutAndCityAndTheTemplateFollowsTheSystemOnScreen)
+{
+    EXPECT_EQ(DescricaoSistemaNFSe(12), S("12 - SC0126 - Itajaí SC"));
+    EXPECT_EQ(DescricaoSistemaNFSe(51), S("51 - RS0399"));
+    EXPECT_EQ(DescricaoSistemaNFSe(159), S("159 - TecnoSpeed - integrador"));
+    EXPECT_EQ(DescricaoSistemaNFSe(22), S("22 - sem leiaute nesta instalação"));
+    const QStringList lista = NomesValoresSistemaNFSe();
+    EXPECT_EQ(lista.size(), 160);
+    EXPECT_TRUE(lista.contains(S("69 - RS0096 - Caxias do Sul RS=69")));
+    EXPECT_EQ(lista.filter(S("Florianópolis")).size(), 2);
+
+    // The office configuration on screen publishes its office and the system chosen there, not yet saved.
+    Office(1, 5);
+    nDMDBXDataModel().Values.SetValue(S("pCodigoEscrit"), 1);
+    nDMDBXDataModel().Values.SetValue(S("pSistemaNFSe"), 2);
+    EXPECT_TRUE(Nova("Betha")->Campo(S("CONFIGURACOES"))->AsString().startsWith(S("EnvioLote=<urlEnvioLote>")));
+    nDMDBXDataModel().Values.SetValue(S("pSistemaNFSe"), QVariant());
+    EXPECT_TRUE(Nova("Ipm")->Campo(S("CONFIGURACOES"))->AsString().isEmpty());
+}
+
+// The certificates process as its window's buttons and grid drive it: install for an office, choose another for it,
+// remove one (the offices that used it are left without), each certificate refused in words before anything changes.
+TEST_F(DbKalvoNfseCoreTest, CertificatesAreInstalledForAnOfficeChosenAndRemoved)
+{
+    Office(1, 51);
+    Office(2, 51);
+    const TnCertificadosTeste &certs = TnCertificadosTeste::Compartilhados();
+    qputenv("KALVO_CERTIFICADO_SENHA", certs.Senha.toUtf8());
+    auto p = CriarDMNovoAs<TnDMPowerParam>(S("TKalvoDPCertificadosDigitais"));
+    p->Configurar();
+    const auto instalar = [&p](int escrit, const QString &arquivo) {
+        p->Param(S("pCodigoEscrit")).SetAsInteger(escrit);
+        p->Param(S("pArquivo")).SetAsString(arquivo);
+        return nExecutarProcesso(*p, {.Interativo = false});
+    };
+    const TnResultadoExecucao vencido = instalar(1, certs.ClienteVencidoPfx);
+    EXPECT_FALSE(vencido.Ok());
+    EXPECT_TRUE(vencido.Mensagem.contains(S("venceu em"))) << vencido.Mensagem.toStdString();
+    EXPECT_TRUE(nCertificados::Listar().isEmpty());
+    EXPECT_TRUE(instalar(1, certs.ClientePfx).Ok());
+    EXPECT_TRUE(instalar(2, certs.ClienteIcpPfx).Ok());
+    qunsetenv("KALVO_CERTIFICADO_SENHA");
+    const QString cliente = nCertificados::CertificadoEscritorio(1), icp = nCertificados::CertificadoEscritorio(2);
+    ASSERT_FALSE(cliente.isEmpty());
+    ASSERT_FALSE(icp.isEmpty());
+    EXPECT_NE(cliente, icp);
+
+    const TnpqGradeDef *grade = p->Grade(S("grdCertificados"));
+    ASSERT_TRUE(grade);
+    ASSERT_EQ(grade->DataSet->RecordCount(), 2);
+    const auto linhaDe = [grade](const QString &id) {
+        for (int r = 0; r < grade->DataSet->RecordCount(); ++r)
+            if (grade->DataSet->ValueAt(r, grade->DataSet->FieldIndex(S("IMPRESSAO"))).toString() == id)
+                return r;
+        return -1;
+    };
+    const auto botao = [&p](const char *nome) {
+        for (const TnpqBotaoDef &b : p->BotoesDeclarados())
+            if (b.Nome == S(nome))
+                return b.OnClick;
+        return std::function<void()>();
+    };
+    // Office 1, typed in the panel, takes the e-CNPJ of office 2 (Enter on its row, or the button).
+    p->Param(S("pCodigoEscrit")).SetAsInteger(1);
+    grade->OnLinhaAtual(linhaDe(icp));
+    EXPECT_TRUE(p->ExecutarAcao(botao("btnUsarNoEscritorio"), {.Interativo = false}).Ok());
+    EXPECT_EQ(nCertificados::CertificadoEscritorio(1), icp);
+    EXPECT_EQ(nCertificados::EscritoriosDoCertificado(icp), (QList<int>{1, 2}));
+    EXPECT_EQ(grade->DataSet->ValueAt(linhaDe(icp), grade->DataSet->FieldIndex(S("ESCRITORIOS"))).toString(),
+              S("1, 2"));
+
+    // Removing it leaves both offices without a certificate of their own, and the other one in the store.
+    grade->OnExcluir(linhaDe(icp));
+    EXPECT_FALSE(nCertificados::Existe(icp));
+    EXPECT_TRUE(nCertificados::Existe(cliente));
+    EXPECT_TRUE(nCertificados::CertificadoEscritorio(1).isEmpty());
+    EXPECT_TRUE(nCertificados::CertificadoEscritorio(2).isEmpty());
+    EXPECT_EQ(grade->DataSet->RecordCount(), 1);
+
+    // An office whose certificate is not in this installation's store is told where to install it.
+    Sql("update CFGESCRITORIO set CERTIFICADONFSE = ? where CODIGOESCRIT = 2", {icp});
+    try {
+        nCertificados::PegarCertificadoEscritorio(2);
+        ADD_FAILURE() << "a certificate not installed was used";
+    } catch (const EnException &e) {
+        EXPECT_TRUE(e.Message().contains(S("não está instalado"))) << e.what();
+        EXPECT_TRUE(e.Message().contains(S("Cadastros > NFSe > Certificados Digitais"))) << e.what();
+    }
 }

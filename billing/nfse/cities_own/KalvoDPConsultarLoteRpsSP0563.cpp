@@ -1,0 +1,124 @@
+// The SP0563 return file read into the RPS complements.
+#include "billing/nfse/cities_own/KalvoDPConsultarLoteRpsSP0563.h"
+
+#include "framework/core/Exceptions.h"
+#include "framework/core/Literal.h"
+#include "framework/core/Nutil.h"
+#include "framework/files/RegistroFixo.h"
+
+#include <QDateTime>
+#include <QFile>
+
+namespace
+{
+// Record "2": the fields read (positions from 1).
+struct TnCampoRetorno {
+    int pos, tamanho;
+};
+constexpr TnCampoRetorno kNumeroNfse{10, 8}, kDataEmissao{18, 14}, kCodigoVerif{32, 8}, kSerie{45, 5},
+    kNumeroRps{50, 12}, kStatus{78, 1};
+
+QString Campo(const QString &linha, TnCampoRetorno c)
+{
+    return linha.mid(c.pos - 1, c.tamanho);
+}
+
+QString Linha(int numero)
+{
+    return L("Linha %1 do arquivo de retorno").arg(numero);
+}
+} // namespace
+
+void TImporterFlifeNfseSP0563::Executar(const QString &arquivo)
+{
+    QFile f(arquivo);
+    if (!f.open(QIODevice::ReadOnly))
+        throw EnException(L("Não foi possível ler o arquivo %1: %2").arg(arquivo, f.errorString()));
+    Ler(f.readAll());
+}
+
+void TImporterFlifeNfseSP0563::Ler(const QByteArray &conteudo)
+{
+    FNFSeGeradaArray.clear();
+    TNFSeGeradaArray lidas;
+    int detalhes = 0;
+    bool temRodape = false;
+    int totalRodape = 0, linhaRodape = 0;
+    for (const Narquivofixo::TnLinhaArquivo &l : Narquivofixo::LerLinhasArquivoFixo(conteudo)) {
+        const QString &t = l.Texto;
+        if (t.trimmed().isEmpty())
+            continue;
+        const QChar tipo = t.at(0);
+        if (tipo == u'1')
+            continue;
+        if (tipo == u'9') {
+            const QString qtd = t.mid(1, 7).trimmed();
+            bool ok = false;
+            totalRodape = qtd.toInt(&ok);
+            if (!ok)
+                throw EnException(Linha(l.Numero) +
+                                  L(": o rodapé não traz a quantidade de registros (\"%1\").").arg(qtd));
+            temRodape = true;
+            linhaRodape = l.Numero;
+            continue;
+        }
+        if (tipo != u'2')
+            throw EnException(Linha(l.Numero) + L(": registro do tipo \"%1\", que o retorno de NFS-e do sistema 21 "
+                                                  "não tem; o arquivo não é um retorno deste layout. Nada foi "
+                                                  "gravado.")
+                                                    .arg(tipo));
+        if (t.size() != kTamanhoRegistro)
+            throw EnException(Linha(l.Numero) + L(" tem %1 caracteres; o registro 2 do retorno tem %2. O arquivo "
+                                                  "está incompleto ou é de outro layout. Nada foi gravado.")
+                                                    .arg(t.size())
+                                                    .arg(kTamanhoRegistro));
+        ++detalhes;
+        const QString data = Campo(t, kDataEmissao);
+        const QDateTime emissao = QDateTime::fromString(data, L("yyyyMMddHHmmss"));
+        if (!emissao.isValid())
+            throw EnException(Linha(l.Numero) + L(": a data de emissão da NFS-e \"%1\" não é uma data e hora "
+                                                  "(AAAAMMDDHHMMSS). Nada foi gravado.")
+                                                    .arg(data));
+        TNFSeGerada n;
+        n.CodigoEscrit = QString::number(FCodigoEscrit);
+        n.NumeroRps = QString::number(Nutil::LimparStrToInteger(Campo(t, kNumeroRps), L("0")).toLongLong());
+        n.SerieRps = Campo(t, kSerie).trimmed();
+        n.Status = Campo(t, kStatus).compare(L("c"), Qt::CaseInsensitive) == 0 ? L("2") : L("1");
+        n.CodigoVerificacao = Campo(t, kCodigoVerif);
+        n.DataEmissao = emissao.toString(L("dd/MM/yyyy HH:mm:ss"));
+        n.NumeroNfse = Campo(t, kNumeroNfse);
+        lidas << n;
+    }
+    if (temRodape && totalRodape != detalhes)
+        throw EnException(Linha(linhaRodape) + L(": o rodapé informa %1 registro(s) de NFS-e, mas o arquivo traz %2. "
+                                                 "Nada foi gravado.")
+                                                   .arg(totalRodape)
+                                                   .arg(detalhes));
+    FNFSeGeradaArray = lidas;
+}
+
+void TKalvoDPConsultarLoteRpsSP0563::Consultar()
+{
+    TImporterFlifeNfseSP0563 importador(FParCodigoEscrit);
+    importador.Executar(FParNomeArquivoOrigem);
+    const TNFSeGeradaArray &lidas = importador.NFSeGeradas();
+    TnDMPowerParam *user = ProcessoUser();
+    if (lidas.isEmpty()) {
+        user->MsgTree(tmErro, L("A consulta do lote não conseguiu localizar a geração de NFSe a partir do arquivo "
+                                "informado. "));
+        return;
+    }
+    const TnNfseArmazenadas a = AtualizarDadosServicoNotaComplem(lidas);
+    if (!a.Gravadas.isEmpty())
+        MostrarMensagemNaTree(
+            L("A consulta do lote localizou a geração de %1 NFSe no arquivo informado. ").arg(a.Gravadas.size()),
+            tmSucesso, MontarArrayDescrNFSeGeradas(a.Gravadas));
+    RelatarNfseSemComplemento(*user, a);
+}
+
+void TKalvoDPConsultarLoteRpsSP0563::GerarPrincAction(TnActionList &list, int host)
+{
+    AcaoConsultarLote(list, host, L("TKalvoDPConsultarLoteRpsSP0563"));
+}
+
+KALVO_REGISTER_CLASS(TKalvoDPConsultarLoteRpsSP0563);
