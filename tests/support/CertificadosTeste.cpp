@@ -110,6 +110,7 @@ TnCertificadosTeste TnCertificadosTeste::Criar(const QString &pasta)
     t.OutraCaPem = pasta + QStringLiteral("/outra-ca.pem");
     t.ServidorCertPem = pasta + QStringLiteral("/servidor.pem");
     t.ServidorChavePem = pasta + QStringLiteral("/servidor.key");
+    t.ServidorOutroNomeCertPem = pasta + QStringLiteral("/servidor-outro-nome.pem");
     t.ClientePfx = pasta + QStringLiteral("/cliente.pfx");
     t.ClienteLegadoPfx = pasta + QStringLiteral("/cliente-legado.pfx");
     t.ClienteVencidoPfx = pasta + QStringLiteral("/cliente-vencido.pfx");
@@ -129,6 +130,9 @@ TnCertificadosTeste TnCertificadosTeste::Criar(const QString &pasta)
         NovoCertificado(kSrv, "127.0.0.1", ca, kCa, -1, 30, false, "IP:127.0.0.1,DNS:localhost", "serverAuth", 3);
     GravarPem(t.ServidorCertPem, srv, nullptr);
     GravarPem(t.ServidorChavePem, nullptr, kSrv);
+    X509 *outroNome = NovoCertificado(kSrv, "nfse.prefeitura.invalid", ca, kCa, -1, 30, false,
+                                      "DNS:nfse.prefeitura.invalid", "serverAuth", 8);
+    GravarPem(t.ServidorOutroNomeCertPem, outroNome, nullptr);
 
     const QByteArray cn = t.TitularCliente.toUtf8();
     EVP_PKEY *kCli = NovaChave();
@@ -146,7 +150,7 @@ TnCertificadosTeste TnCertificadosTeste::Criar(const QString &pasta)
     X509 *icp = NovoCertificado(kCli, cnIcp.constData(), ca, kCa, -1, 30, false, sanIcp.constData(), "clientAuth", 7);
     GravarPfx(t.ClienteIcpPfx, t.Senha, kCli, icp, false);
 
-    for (X509 *c : {ca, outra, srv, cli, vencido, futuro, icp})
+    for (X509 *c : {ca, outra, srv, outroNome, cli, vencido, futuro, icp})
         X509_free(c);
     for (EVP_PKEY *k : {kCa, kOutra, kSrv, kCli})
         EVP_PKEY_free(k);

@@ -10,6 +10,8 @@ struct TnCertificadosTeste {
     QString OutraCaPem;      // an unrelated CA: a peer checked against it does not verify
     QString ServidorCertPem; // server certificate for 127.0.0.1 / localhost, signed by the test CA
     QString ServidorChavePem;
+    // A valid server certificate of the test CA for another host than 127.0.0.1 (same key).
+    QString ServidorOutroNomeCertPem;
     QString ClientePfx;         // modern PKCS#12 (AES-256), password Senha
     QString ClienteLegadoPfx;   // RC2-40 / 3DES PKCS#12, password Senha
     QString ClienteVencidoPfx;  // expired, password Senha

@@ -288,6 +288,8 @@ TEST_F(DbCobranca240CamposTest, BancoobWritesItsNumberProtestAndNegativeListingC
               QString(nosso.rightJustified(10, u'0') + S("01014")).leftJustified(20) + S("10 22"));
     // Interest per day from the due date: 3% a month of 100.00 is 0.10; the fine as the account's rate.
     EXPECT_EQ(Pos(l.at(2), 118, 141), S("1") + S("10012027") + S("000000000000010"));
+    // 3% of 250.00 over a month of 30 days is 0.25 a day (over 31 it would be 0.24).
+    EXPECT_EQ(Pos(l.at(6), 127, 141), S("000000000000025"));
     EXPECT_EQ(Pos(l.at(2), 221, 223), S("100"));
     EXPECT_EQ(Pos(l.at(4), 66, 89), S("2") + S("10012027") + S("000000000000200"));
     EXPECT_EQ(Pos(l.at(5), 14, 18), S("S 013"));
@@ -314,6 +316,29 @@ TEST_F(DbCobranca240CamposTest, BancoobWritesItsNumberProtestAndNegativeListingC
     EXPECT_FALSE(Remessa(21, 26, arq, S("1")).Ok());
     EXPECT_FALSE(QFile::exists(arq));
     EXPECT_EQ(NumeroArquivo(21), 5);
+}
+
+TEST_F(DbCobranca240CamposTest, BancoobReturnForTwoOfficesRefusesADocumentBothHave)
+{
+    // Bancoob finds the title by its document number in the header's account; read for offices 1 and 2, whose
+    // titles in that account both are "T2", the line settles neither; T1 is only office 1's.
+    Exec("update CONTARECEBER set CODIGOCAIXACONTA = 21 where CODIGOESCRIT = 1");
+    Titulo(2, "T2", 250, 1);
+    Exec("update CONTARECEBER set CODIGOCAIXACONTA = 21 where CODIGOESCRIT = 2");
+    auto pagamento = [](const char *documento, qint64 pago) {
+        return Pagamento240("756", pago, {{38, S("1")}, {59, S(documento)}});
+    };
+    const QString header =
+        Linha({{1, S("756")}, {4, S("0000")}, {8, S("0")}, {53, S("04321")}, {59, S("000000123456")}});
+    const QString ret = Arquivo("bancoob.ret");
+    Gravar(ret, QStringList{header} + pagamento("T1", 10000) + pagamento("T2", 25000));
+    Dialogs().Responder(S("Sim")); // post the lines read without error
+    Retorno(26, ret, S("1,2"));
+    const QString todas = FMensagens.join(u'\n');
+    EXPECT_TRUE(todas.contains(S("Linha 5: 2 títulos com o documento T2 na conta caixa 21; nenhum foi baixado")))
+        << todas.toStdString();
+    EXPECT_EQ(Valor("select NUMERODCTOCR from CONTARECEBIDA").toString(), S("T1")) << todas.toStdString();
+    EXPECT_EQ(Recebidos(), 1);
 }
 
 TEST_F(DbCobranca240CamposTest, SicoobPrWritesOneBatchWithoutFileHeaderOrTrailer)

@@ -19,6 +19,7 @@ struct TnCaso400 {
     const char *Ocorrencia = nullptr;                     // 109-110 of the return detail
     int CedenteInicio = 0;                                // of the return's header: the account's beneficiary code
     const char *Emissao = nullptr; // the bank's document type: the titles carry the numbers of their boletos
+    int Multa = 0;                 // start position of the fine in the return detail, for a bank that gives it
 };
 
 void PrintTo(const TnCaso400 &c, std::ostream *os)
@@ -34,9 +35,9 @@ const TnCaso400 kCasos[] = {
     {"Unicred", 15, 32, 41, "136", 193, 203, 51, 61, 18, 21, 23, 30, 254, 267, 111, "06"},
     {"Bradesco", 12, 15, 15, "237", 71, 81, 71, 81, 26, 29, 30, 36, 254, 267, 296},
     {"Itau", 13, 19, 19, "341", 63, 70, 63, 70, 18, 21, 24, 28, 254, 267, 111, "06"},
-    {"Sicredi", 17, 7, 7, "748", 51, 55, 51, 55, 0, 0, 0, 0, 254, 267, 111, nullptr, 27},
+    {"Sicredi", 17, 7, 7, "748", 51, 55, 51, 55, 0, 0, 0, 0, 254, 267, 111, nullptr, 27, nullptr, 280},
     {"Banrisul", 18, 23, 23, "041", 63, 70, 127, 134, 0, 0, 0, 0, 254, 267, 111, nullptr, 0, "08"},
-    {"Bancoob", 19, 13, 13, "756", 63, 73, 63, 73, 18, 21, 23, 30, 254, 267, 111, nullptr, 0, "2"},
+    {"Bancoob", 19, 13, 13, "756", 63, 73, 63, 73, 18, 21, 23, 30, 254, 267, 111, nullptr, 0, "2", 189},
 };
 
 // A cash account of each CNAB 400 bank; the file counters of some start above 0.
@@ -128,7 +129,8 @@ TEST_P(DbCobranca400Test, RemittanceRoundTripsThroughTheBanksReturn)
     // The titles were numbered from 1 and the numbers written back.
     EXPECT_EQ(Valor("select NOSSONUMERO from CONTARECEBER where NUMERODCTOCR = 'T2'").toLongLong(), 2);
 
-    // The bank pays T2 (250.00) with 10.00 more: the title's value is received and the rest is interest.
+    // The bank pays T2 (250.00) with 10.00 more: the title's value is received and the rest is interest; of a
+    // bank that gives the fine (3.00), the fine, and interest only what is left of the 10.00.
     const QString detalheT2 = linhas.at(2);
     const QString nosso = detalheT2.mid(c.NossoRemInicio - 1, c.NossoRemFim - c.NossoRemInicio + 1);
     QString header = S("0") + QString(399, u' ');
@@ -156,6 +158,8 @@ TEST_P(DbCobranca400Test, RemittanceRoundTripsThroughTheBanksReturn)
     }
     if (c.Ocorrencia)
         d.replace(108, 2, S(c.Ocorrencia));
+    if (c.Multa != 0)
+        d.replace(c.Multa - 1, 13, Centavos(300, 13));
     const QString ret = Arquivo("cnab400.ret");
     Gravar(ret, {header, d, S("9") + QString(399, u' ')});
     const TnResultadoExecucao rr = Retorno(c.LayoutRetorno, ret);
@@ -163,7 +167,9 @@ TEST_P(DbCobranca400Test, RemittanceRoundTripsThroughTheBanksReturn)
     ASSERT_EQ(Recebidos(), 1) << FMensagens.join(u'\n').toStdString();
     EXPECT_EQ(Valor("select NUMERODCTOCR from CONTARECEBIDA").toString(), S("T2"));
     EXPECT_EQ(Valor("select VALORRCTOCR from CONTARECEBIDA").toString().toDouble(), 250.0);
-    EXPECT_EQ(Valor("select JURORCTOCR from CONTARECEBIDA").toString().toDouble(), 10.0);
+    EXPECT_EQ(Valor("select JURORCTOCR from CONTARECEBIDA").toString().toDouble(), c.Multa != 0 ? 7.0 : 10.0);
+    EXPECT_EQ(Valor("select coalesce(MULTARCTOCR, 0) from CONTARECEBIDA").toString().toDouble(),
+              c.Multa != 0 ? 3.0 : 0.0);
     EXPECT_EQ(Valor("select DATARCTOCR from CONTARECEBIDA").toDate(), QDate(2026, 12, 18));
     EXPECT_EQ(Valor("select CODIGOCAIXACONTA from CONTARECEBIDA").toInt(), c.Conta);
 
@@ -509,6 +515,36 @@ TEST_F(DbCobranca400CamposTest, ReturnsReadEveryDetailAndNameAnUnknownAccountOnc
     EXPECT_EQ(Valor("select count(*) from CONTARECEBIDA where NUMERODCTOCR = 'T3'").toInt(), 0);
     EXPECT_TRUE(todas.contains(S("documento T3, nosso número 00000003, valor 0,00: recebimento recusado")))
         << todas.toStdString();
+}
+
+TEST_F(DbCobranca400CamposTest, BanrisulRefusesANumberFoundInTwoOfItsAccounts)
+{
+    // Banrisul's lines name no account: the title is the one of its number among the bank's accounts. Number 2 is
+    // T2's in one account and T3's in the other, so its line settles neither.
+    Exec("insert into CAIXACONTA (CODIGOCAIXACONTA, DESCRCAIXACONTA, CODIGOBANCO, NUMEROAGENCIA, NUMEROCONTA, "
+         "DIGITOCONTA, NUMEROCONVENIO, CODIGOCEDENTE, CODIGOCAIXAPLANO) values (27, 'Banrisul 2', 41, 4321, 7654321, "
+         "'0', '1', '987654321', 310)");
+    Exec("update CONTARECEBER set CODIGOCAIXACONTA = 18, NOSSONUMERO = 1 where NUMERODCTOCR = 'T1'");
+    Exec("update CONTARECEBER set CODIGOCAIXACONTA = 18, NOSSONUMERO = 2 where NUMERODCTOCR = 'T2'");
+    Exec("update CONTARECEBER set CODIGOCAIXACONTA = 27, NOSSONUMERO = 2 where NUMERODCTOCR = 'T3'");
+    auto detalhe = [](qint64 nosso, qint64 pago) {
+        QString l = S("1") + QString(399, u'0');
+        for (const auto &[inicio, texto] : std::initializer_list<std::pair<int, QString>>{
+                 {127, QString::number(nosso).rightJustified(8, u'0')}, {111, S("181226")}, {254, Centavos(pago, 13)}})
+            l.replace(inicio - 1, texto.size(), texto);
+        return l;
+    };
+    QString header = S("0") + QString(399, u' ');
+    header.replace(76, 3, S("041"));
+    const QString ret = Arquivo("banrisul.ret");
+    Gravar(ret, {header, detalhe(1, 10000), detalhe(2, 8000), S("9") + QString(399, u' ')});
+    Dialogs().Responder(S("Sim")); // post the lines read without error
+    Retorno(23, ret);
+    const QString todas = FMensagens.join(u'\n');
+    EXPECT_TRUE(todas.contains(S("Linha 3: o nosso número 00000002 está em 2 contas caixa do banco 41")))
+        << todas.toStdString();
+    EXPECT_EQ(Valor("select NUMERODCTOCR from CONTARECEBIDA").toString(), S("T1")) << todas.toStdString();
+    EXPECT_EQ(Recebidos(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(DbBancos, DbCobranca400Test, ::testing::ValuesIn(kCasos),

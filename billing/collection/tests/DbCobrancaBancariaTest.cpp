@@ -2,6 +2,8 @@
 // receivables, and return files made from them posting the receipts once.
 #include "billing/collection/tests/CobrancaBancariaFixture.h"
 
+#include "framework/collection/Remessa.h"
+
 namespace
 {
 
@@ -138,6 +140,41 @@ TEST_F(DbCobrancaBancariaTest, BancoDoBrasilReturnPostsOnceWithInterestAndDiscou
     EXPECT_TRUE(FMensagens.filter(S("já gravado anteriormente")).size() == 2) << FMensagens.join(u'\n').toStdString();
 }
 
+TEST_F(DbCobrancaBancariaTest, BancoDoBrasilReturnFindsTheTitleAfterAnAgreementOfSixOrSevenDigits)
+{
+    Exec("update CONTARECEBER set CODIGOCAIXACONTA = 1, NOSSONUMERO = cast(substr(NUMERODCTOCR, 2, 1) as integer) "
+         "where CODIGOESCRIT = 1");
+    // Seven digits: the agreement and the title's 10. Six: the agreement, the title's 5 and the check digit over
+    // both, which is not part of the title's number.
+    const QString seis = S("12345600002");
+    const struct {
+        const char *convenioSeisDigitos;
+        QString nosso;
+        const char *documento;
+        qint64 pago;
+    } casos[] = {
+        {"0", S("12345670000000001"), "T1", 10000},
+        {"1", seis + Ncobranca::M11NossoNumeroBB(seis), "T2", 25000},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.documento);
+        QStringList tu = PagamentoBB(0, c.pago);
+        tu[0].replace(37, 20, c.nosso.leftJustified(20));
+        const QString ret = Arquivo("convenio.ret");
+        Gravar(ret, QStringList{HeaderBB()} + tu + QStringList{Trailer()});
+        const char *seisDigitos = c.convenioSeisDigitos;
+        FAjustar = [seisDigitos](TnDMPowerParam &p) {
+            p.npqPowerParam().AlterarValor(S("pConvenioSeisDigitos"), S(seisDigitos));
+        };
+        const TnResultadoExecucao r = Retorno(1, ret);
+        FAjustar = nullptr;
+        ASSERT_TRUE(r.Ok()) << r.Mensagem.toStdString() << FMensagens.join(u'\n').toStdString();
+        EXPECT_EQ(Valor("select count(*) from CONTARECEBIDA where NUMERODCTOCR = ?", {S(c.documento)}).toInt(), 1)
+            << FMensagens.join(u'\n').toStdString();
+    }
+    EXPECT_EQ(Recebidos(), 2);
+}
+
 TEST_F(DbCobrancaBancariaTest, BadReturnLinesAreListedAndPostedOnlyOnConfirmation)
 {
     ASSERT_TRUE(Remessa(1, 1, Arquivo("bb.rem")).Ok());
@@ -172,6 +209,23 @@ TEST_F(DbCobrancaBancariaTest, BadReturnLinesAreListedAndPostedOnlyOnConfirmatio
     // The receipt kept beside the lines refused: completed with items refused.
     EXPECT_TRUE(r.Parcial);
     EXPECT_EQ(r.CodigoSaida(), 3);
+}
+
+TEST_F(DbCobrancaBancariaTest, ATitleSettledSinceTheRemittanceGetsNoReceipt)
+{
+    ASSERT_TRUE(Remessa(1, 1, Arquivo("bb.rem")).Ok());
+    // T1 was settled at the counter after the remittance, with no receipt of the bank's.
+    Exec("update CONTARECEBER set STATUSCR = 3 where NUMERODCTOCR = 'T1'");
+    QStringList linhas{HeaderBB()};
+    linhas << PagamentoBB(1, 10000) << PagamentoBB(3, 8000) << Trailer();
+    const QString ret = Arquivo("fechado.ret");
+    Gravar(ret, linhas);
+    const TnResultadoExecucao r = Retorno(1, ret);
+    ASSERT_TRUE(r.Ok()) << r.Mensagem.toStdString() << FMensagens.join(u'\n').toStdString();
+    EXPECT_EQ(Recebidos(), 1);
+    EXPECT_EQ(Valor("select NUMERODCTOCR from CONTARECEBIDA").toString(), S("T3"));
+    EXPECT_EQ(Valor("select count(distinct CODIGOACERTO) from FPRACERTO").toInt(), 1);
+    EXPECT_EQ(Valor("select STATUSCR from CONTARECEBER where NUMERODCTOCR = 'T1'").toInt(), 3);
 }
 
 TEST_F(DbCobrancaBancariaTest, ReturnOfAnotherBankPostsNothing)

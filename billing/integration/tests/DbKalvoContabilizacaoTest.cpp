@@ -47,6 +47,7 @@ class DbKalvoContabilizacaoTest : public DbGerarNotaBase
                                                                        {2100, 2, "2.1"},
                                                                        {2200, 2, "2.2"},
                                                                        {4000, 2, "1.2"},
+                                                                       {4100, 2, "1.3"},
                                                                        {5000, 2, "4.1"},
                                                                        {5100, 2, "4.2"},
                                                                        {5200, 2, "4.3"},
@@ -65,6 +66,7 @@ class DbKalvoContabilizacaoTest : public DbGerarNotaBase
         Tabela(7, 5100, "Juros [NUMNOT] ");
         Tabela(8, 5200, "Desconto [OBSERV] ");
         Tabela(9, 5300, "Tarifa [NUMNOT] ");
+        Tabela(10, 4100, "Saída de caixa [OBSERV] ");
         for (int s : {10, 11, 12})
             Exec("insert into SERVICOESCRITCTB (CODIGOESCRIT, CODIGOSERVICOESCRIT, CODIGOTABCTBFINVISTA, "
                  "CODIGOTABCTBFINPRAZO) values (1, ?, 1, 1)",
@@ -76,8 +78,10 @@ class DbKalvoContabilizacaoTest : public DbGerarNotaBase
         Cfg("CODIGOHISTCTBCLIENTERECEB", 2);
         Cfg("COMPLHISTCTBCLIENTERECEB", S("Recebimento [NUMNOT] "));
         Exec("insert into CAIXACONTA (CODIGOCAIXACONTA, DESCRCAIXACONTA) values (4, 'Caixa')");
+        // The cash account's debit table and a credit table of its own: an entry that debits the cash account
+        // takes the debit table.
         Exec("insert into TABELACTBFINCAIXACONTA (CODIGOESCRIT, CODIGOCAIXACONTA, CODIGOTABCTBFINDEB, "
-             "CODIGOTABCTBFINCRED) values (1, 4, 4, 4)");
+             "CODIGOTABCTBFINCRED) values (1, 4, 4, 10)");
         for (const auto &[plano, tabela] :
              std::initializer_list<std::pair<int, int>>{{310, 5}, {320, 6}, {330, 7}, {340, 8}, {350, 9}})
             Exec("insert into TABELACTBFINCAIXAPLANO (CODIGOESCRIT, CODIGOTABCTBFIN, CODIGOCAIXAPLANO) values (1, ?, "
@@ -373,6 +377,30 @@ TEST_F(DbKalvoContabilizacaoTest, ApportionmentProblemsAreRowsOfTheirOwn)
     }
     // The split of the revenue of service 10 follows its shares.
     EXPECT_EQ(Qtd("FPRLCTOGER", "CODIGOSERVICOESCRIT = 10"), 2);
+}
+
+TEST_F(DbKalvoContabilizacaoTest, TheLastCostCentreShareTakesWhatRoundingLeft)
+{
+    // 10.00 in three shares of 33.33, 33.33 and 33.34 %: 3.333, 3.333 and 3.334 round to 3.33 each, so the last
+    // share is 3.34 and the split adds up to the entry.
+    Exec("update FPRCFGFINANCEIRO set UTILCENTROCUSTO = '1'");
+    NotaDireta(1, 2, "10.00", {{10, "10.00"}});
+    Exec("insert into SERVICOCONTRATOCUSTO (CODIGOESCRIT, CODIGOCLIENTE, CODIGOSERVICOESCRIT, CODIGOCENTROCUSTO, "
+         "PERCENTUALCC) values (1, 100, 10, 1, 33.33), (1, 100, 10, 2, 33.33), (1, 100, 10, 3, 33.34)");
+    auto p = Processo();
+    IKalvoGerarContabilizacao *c = Contrato(*p);
+    EXPECT_TRUE(c->GerarContabilizacao(Mes("0")).isEmpty());
+    EXPECT_EQ(c->ErrosRateio()->RecordCount(), 0);
+    QStringList partes;
+    Nutildb::TnSQLResult r = Nutildb::AbrirSQL(
+        S("select G.CODIGOCENTROCUSTO, G.VALORLCTOGER, L.VALORLCTOCTB from FPRLCTOGER G join FPRLCTOCTB L on "
+          "L.CODIGOESCRIT = G.CODIGOESCRIT and L.FPRCHAVELCTOCTB = G.FPRCHAVELCTOCTB where G.CODIGOSERVICOESCRIT = 10 "
+          "order by G.CODIGOCENTROCUSTO"));
+    for (r->First(); !r->Eof(); r->Next())
+        partes << S("%1: %2 of %3")
+                      .arg(r->Fields(0)->AsInteger())
+                      .arg(r->Fields(1)->AsDecimal().ToString(2), r->Fields(2)->AsDecimal().ToString(2));
+    EXPECT_EQ(partes, (QStringList{S("1: 3.33 of 10.00"), S("2: 3.33 of 10.00"), S("3: 3.34 of 10.00")}));
 }
 
 TEST_F(DbKalvoContabilizacaoTest, TheAccountingModuleDestinationAsksBeforeReplacing)

@@ -16,6 +16,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSize>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -451,17 +452,56 @@ TEST_F(DbServicoNotaTest, WithholdingsPerInstalmentOpenOnlyForAnInvoiceInInstalm
 
 TEST_F(DbServicoNotaTest, AccountingEntriesNeedTheAccountingModule)
 {
-    Nota(1, "A", 1);
+    // Invoice 1 has one entry; invoice 2 another office's entry of the same number must not show.
+    Nota(1, "A", 1, 2, QDate(2024, 5, 10), {{S("VALORBRUTO"), V("250.00")}});
+    Nutildb::ExecutarSQLDireto(S("insert into FPRLCTOCTB (CODIGOESCRIT, FPRCHAVELCTOCTB, FPRCHAVEGRUPO, DATALCTOCTB, "
+                                 "CONTACTBDEB, VALORLCTOCTB) values (1, 1, 1, ?, 3000, 250), (2, 1, 1, ?, 3000, 99)"),
+                               {QDate(2024, 5, 10), QDate(2024, 5, 10)});
+    Nutildb::ExecutarSQLDireto(S("insert into SERVICONOTACTB (CODIGOESCRIT, SERIENS, NUMERONS, FPRCHAVELCTOCTB) "
+                                 "values (1, 'A', 1, 1), (2, 'A', 1, 1)"));
+    const QString classe = S("TnFprDMFPRLCTOCTB");
+    ASSERT_NE(nFindClass(classe), nullptr) << "the billing tests load the accounting module";
+
+    // With the module: "Integração Contábil" shows the invoice's entries in the module's window.
+    int mostrados = 0;
+    QStringList vistos;
+    nSetExibirModal([&](TnComponent &obj, int, int) {
+        ++mostrados;
+        EXPECT_EQ(obj.ClassName(), classe);
+        auto &ctb = dynamic_cast<TnDMPowerParamGrid &>(obj);
+        vistos << ctb.Param(S("pNumeroNS")).GetAsString() << ctb.Param(S("pValor")).GetAsString();
+        TnClientDataSet &ds = ctb.nClientDataSet();
+        for (ds.First(); !ds.Eof(); ds.Next())
+            vistos << ds.FieldByName(S("VALORLCTOCTB"))->AsDecimal().ToString(2);
+        return true;
+    });
+    {
+        auto dm = Abrir("TKalvoDMServicoNota");
+        ASSERT_TRUE(Localizar(*dm, 1, "A", 1));
+        Invocar(dm.get(), "AbrirIntegracaoContabil");
+        EXPECT_EQ(mostrados, 1);
+        EXPECT_EQ(vistos, (QStringList{S("1"), S("250.00"), S("250.00")}));
+        EXPECT_NE(dm->property("ModuloContabil").value<QObject *>(), nullptr);
+    }
+
+    // Without it (an installation without the financial program): a clear message and no window.
+    const TnClassInfo info = *nFindClass(classe);
+    int registros = 0;
+    for (; nFindClass(classe); ++registros)
+        nUnRegisterClass(classe);
+    const auto devolver = qScopeGuard([&] {
+        for (int i = 0; i < registros; ++i)
+            nRegisterClass(info);
+    });
     auto dm = Abrir("TKalvoDMServicoNota");
     ASSERT_TRUE(Localizar(*dm, 1, "A", 1));
-    if (nFindClass(S("TnFprDMFPRLCTOCTB")))
-        GTEST_SKIP() << "the accounting module is loaded";
     try {
         Invocar(dm.get(), "AbrirIntegracaoContabil");
         ADD_FAILURE() << "opened";
     } catch (const EnException &e) {
-        EXPECT_TRUE(e.Message().contains(S("lançamentos contábeis")));
+        EXPECT_TRUE(e.Message().contains(S("lançamentos contábeis"))) << e.what();
     }
+    EXPECT_EQ(mostrados, 1);
     EXPECT_EQ(dm->property("ModuloContabil").value<QObject *>(), nullptr);
 }
 

@@ -72,8 +72,8 @@ void TKalvoDPGerarArqRPSSimplISS::CriarTagsServico()
     Decimal liquido = total - RetencoesFederais(*this, v);
     const bool retido = ItemTemIssRetido();
     Texto(v, "IssRetido", retido ? L("1") : L("2"));
-    // The invoice's own ISS, as computed and stored with it.
-    Texto(v, "ValorIss", PegarValorIssStr());
+    // The ISS of the base and rate this lot states, withheld or not, as the municipality checks it.
+    Texto(v, "ValorIss", Dois(Nutil::RoundValor(Nutil::Dividir(total * PegarAliquota(), Decimal(100), 6), 2)));
     if (retido) {
         Texto(v, "ValorIssRetido", Dois(NotaValor("VALORISSRETIDO")));
         liquido -= NotaValor("VALORISSRETIDO");

@@ -119,9 +119,14 @@ TEST(LinhaComandoServicoVariavel, EachToolRunsWithoutAWindowAndTheGenerationBill
         // Office 1: 2 converted, 2 duplicated, 1 interest; office 2: client 100's three carried at half.
         EXPECT_EQ(qtd("SERVICOVARIAVEL", "CODIGOESCRIT = 1"), 5);
         EXPECT_EQ(qtd("SERVICOVARIAVEL", "CODIGOESCRIT = 2 and CHAVEORIGEM = 'SV'"), 3);
-        // Everything of office 1 is billed: client 101 by the presumed run, client 100 by the generation.
+        // Everything of office 1 is billed: client 101 by the presumed run (invoice 1), client 100 by the
+        // generation (invoice 2); a presumed run that billed nothing would leave client 101 to the generation.
         EXPECT_EQ(qtd("SERVICOVARIAVEL", "CODIGOESCRIT = 1 and NUMERONS is null"), 0);
         EXPECT_EQ(qtd("SERVICONOTA", "CODIGOESCRIT = 1"), 2);
+        EXPECT_EQ(qtd("SERVICONOTA", "CODIGOESCRIT = 1 and NUMERONS = 1 and CODIGOCLIENTE = 101"), 1);
+        EXPECT_EQ(qtd("SERVICONOTA", "CODIGOESCRIT = 1 and NUMERONS = 2 and CODIGOCLIENTE = 100"), 1);
+        EXPECT_GT(qtd("SERVICOVARIAVEL", "CODIGOESCRIT = 1 and CODIGOCLIENTE = 101 and NUMERONS = 1"), 0);
+        EXPECT_EQ(qtd("SERVICOVARIAVEL", "CODIGOESCRIT = 1 and CODIGOCLIENTE = 101 and NUMERONS <> 1"), 0);
         EXPECT_EQ(nValor::AsDecimal(nDMSQLDataSet::PegarValorCampo(S("SERVICONOTA"), S("VALORBRUTO"),
                                                                    S("CODIGOESCRIT = 1 and NUMERONS = 2"), {}, &con),
                                     QString())

@@ -308,6 +308,7 @@ TEST_F(DbFprContaPagarTest, AHeaderWithoutPaymentsGoesWithItsInstalments)
     auto dm = Abrir("TnFprDMFPRContaPagarCab");
     Novo(*dm);
     dm->nClientDataSet()->Post();
+    ASSERT_EQ(Contar("FPRCONTAPAGAR"), 3); // the header's three instalments
     dm->nClientDataSet()->Delete();
     EXPECT_EQ(Contar("FPRCONTAPAGARCAB"), 0);
     EXPECT_EQ(Contar("FPRCONTAPAGAR"), 0);

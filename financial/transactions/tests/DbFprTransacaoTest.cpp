@@ -1,8 +1,10 @@
 // The transaction model on a database: a receipt, a payment and a movement stored, reloaded, edited and deleted;
 // what stops a save or a deletion; and the daily balances against the cash entries after any mix of writes.
 #include "financial/ledger/tests/FinanceiroTeste.h"
+#include "framework/core/Hooks.h"
 #include "framework/finance/FprMensagens.h"
 #include "framework/finance/Transacao.h"
+#include "framework/users/Rights.h"
 
 #include <QRandomGenerator>
 #include <map>
@@ -226,6 +228,22 @@ TEST_F(DbFprTransacaoTest, RefusedDeletionsKeepTheTransaction)
 
     Sql("insert into FPRCFGFINANCEIRO (CODIGOESCRIT, DATAINICIOUTILFPR) values (1, ?)", {Dia(11)});
     Sql("update FPRACERTO set TIPOACERTO = 1");
+    // A cashier who may read, enter and update receipts but not delete them: refused, the receipt stays.
+    const int caixa = nUsuarios().CriarUsuario(S("Caixa"), S("caixa"), S("senha-do-caixa"));
+    for (const char *direito : {"dirRecebimentoLeitura", "dirRecebimentoInclusao", "dirRecebimentoAtualizacao"})
+        nDMDireitoUsuario().ConcederDireito(caixa, nHostModule(), S(direito));
+    Con().SetUsuario(caixa, S("caixa"));
+    d.CodigoTransacao = 2;
+    try {
+        d.Deletar();
+        ADD_FAILURE() << "deleted without the right to delete";
+    } catch (const EnException &e) {
+        EXPECT_TRUE(e.Message().contains(S("sem direito para excluir"))) << e.what();
+    }
+    EXPECT_EQ(Linhas("FPRACERTO"), 2);
+    Con().SetUsuario(FAdmin, S("admin"));
+    nDMDireitoUsuario().ConcederDireito(caixa, nHostModule(), S("dirRecebimentoExclusao"));
+    Con().SetUsuario(caixa, S("caixa"));
     d.CodigoTransacao = 2; // still in the open period: goes
     EXPECT_TRUE(d.Deletar()) << Mensagens(d).join(S("; ")).toStdString();
     d.CodigoTransacao = 1; // before the start of the cash control

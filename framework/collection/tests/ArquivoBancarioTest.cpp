@@ -62,6 +62,24 @@ TEST(ArquivoBancarioTest, RecordFieldsKeepTheirPositions)
     EXPECT_EQ(q.Texto(), S("AB CD "));
 }
 
+TEST(ArquivoBancarioTest, ValuesAreRoundedToTheFieldsDecimalsHalfUp)
+{
+    // A computed value (interest per day, a share) can carry a third decimal: the field rounds, never cuts.
+    const struct {
+        const char *valor;
+        int casas;
+        const char *texto;
+    } casos[] = {
+        {"1.005", 2, "00101"}, {"1.004", 2, "00100"}, {"0.245", 2, "00025"}, {"0.2449", 2, "00024"},
+        {"2.675", 2, "00268"}, {"12.5", 0, "00013"},  {"12.49", 0, "00012"}, {"0.12345", 4, "01235"},
+    };
+    for (const auto &c : casos) {
+        TnRegistroFixo r(5, S("detalhe"));
+        r.Valor(1, 5, Decimal::Parse(QString::fromUtf8(c.valor)), S("valor"), c.casas);
+        EXPECT_EQ(r.Texto(), S(c.texto)) << c.valor << " with " << c.casas << " decimals";
+    }
+}
+
 TEST(ArquivoBancarioTest, RecordRefusesWhatWouldShiftIt)
 {
     const auto erro = [](const std::function<void(TnRegistroFixo &)> &f) {

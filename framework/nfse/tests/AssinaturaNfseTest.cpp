@@ -1,4 +1,5 @@
 // Certificates of the store and enveloped signatures, checked by the xmlsec1 command.
+#include "framework/core/Crypto.h"
 #include "framework/core/Dialogs.h"
 #include "framework/nfse/Certificados.h"
 #include "framework/nfse/UtilNFSE.h"
@@ -7,6 +8,7 @@
 #include "tests/support/VerificarAssinaturaXml.h"
 
 #include <QFile>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -94,6 +96,40 @@ TEST_F(AssinaturaNfseTest, StoreKeepsThePasswordEncipheredAndTheUserPicksTheCert
     EXPECT_THROW(nCertificados::Carregar(S("0000")), EnException);
 }
 
+TEST_F(AssinaturaNfseTest, ACertificateThatExpiredInTheStoreSignsNothing)
+{
+    // Imported while valid, it has expired since: the store still lists it, but nothing is signed with it.
+    const QByteArray pfx = Ler(FCerts.ClienteVencidoPfx);
+    const TnCertificadoA1 c = TnCertificadoA1::DePkcs12(pfx, FCerts.Senha);
+    const QString id = c.Info().Id;
+    const QString pasta = nCertificados::PastaCertificados();
+    QFile arq(pasta + S("/") + id + S(".pfx"));
+    ASSERT_TRUE(arq.open(QIODevice::WriteOnly));
+    arq.write(pfx);
+    arq.close();
+    {
+        QSettings ini(pasta + S("/certificados.ini"), QSettings::IniFormat);
+        ini.beginGroup(id);
+        ini.setValue(S("senha"), nCrypto::Criptografar(FCerts.Senha));
+        ini.setValue(S("titular"), c.Info().Titular);
+        ini.setValue(S("validoDe"), c.Info().ValidoDe);
+        ini.setValue(S("validoAte"), c.Info().ValidoAte);
+    }
+    ASSERT_TRUE(nCertificados::Existe(id));
+
+    TnAssinarXmlRequest a;
+    a.Xml = S(kLote);
+    a.Certificado = id;
+    a.Opcoes.Elemento = S("InfRps");
+    try {
+        TnUtilNFSE::AssinarTagXML(a);
+        ADD_FAILURE() << "signed with an expired certificate";
+    } catch (const EnException &e) {
+        EXPECT_TRUE(e.Message().contains(S("venceu em"))) << e.what();
+    }
+    EXPECT_FALSE(a.Xml.contains(S("Signature")));
+}
+
 TEST_F(AssinaturaNfseTest, SignedLotElementsVerifyWithXmlsec1)
 {
     const QString id = FAmbiente.Importar(FCerts.ClientePfx, FCerts.Senha);
@@ -110,6 +146,7 @@ TEST_F(AssinaturaNfseTest, SignedLotElementsVerifyWithXmlsec1)
     EXPECT_EQ(assinado.count(S("<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\">")), 3);
     EXPECT_TRUE(assinado.contains(S("<Reference URI=\"#InfRps2\">")));
     EXPECT_TRUE(assinado.contains(S("rsa-sha1")));
+    EXPECT_EQ(assinado.count(S("<DigestMethod Algorithm=\"http://www.w3.org/2000/09/xmldsig#sha1\"/>")), 3);
     EXPECT_FALSE(assinado.contains(u'\n')); // compact
     // Signature right after the element it signs, inside the same parent; KeyInfo with the certificate.
     auto doc = TnXMLDocument::CarregarTexto(assinado);
@@ -146,6 +183,10 @@ TEST_F(AssinaturaNfseTest, Sha256ExclusiveAndPlacementInAChosenParent)
     const QString assinado = TnUtilNFSE::AssinarXml2(a);
     EXPECT_FALSE(assinado.startsWith(S("<?xml")));
     EXPECT_TRUE(assinado.contains(S("rsa-sha256")));
+    // The reference's digest follows the signature's algorithm: a city that asks for SHA-256 refuses a SHA-1 digest.
+    EXPECT_TRUE(assinado.contains(S("<DigestMethod Algorithm=\"http://www.w3.org/2001/04/xmlenc#sha256\"/>")))
+        << assinado.toStdString();
+    EXPECT_FALSE(assinado.contains(S("xmldsig#sha1")));
     EXPECT_TRUE(assinado.contains(S("xml-exc-c14n#")));
     auto doc = TnXMLDocument::CarregarTexto(assinado);
     EXPECT_EQ(doc->Raiz().Filhos().last().LocalName(), S("Signature"));

@@ -130,6 +130,11 @@ TEST_F(TransporteNfseTest, BadPeersAndBadAnswersAreClearErrors)
     srv.Responder(S("/doctype"),
                   {200, S("text/xml"), "<!DOCTYPE a [<!ENTITY x SYSTEM \"file:///etc/passwd\">]><a>&x;</a>"});
     srv.Responder(S("/lento"), {200, S("text/xml"), kResposta, 2500});
+    // A peer whose certificate is valid and of a trusted CA, but names another host than the one called.
+    TnCertificadosTeste outroNome = FCerts;
+    outroNome.ServidorCertPem = FCerts.ServidorOutroNomeCertPem;
+    TnServidorHttpsTeste impostor(outroNome);
+    impostor.Responder(QString(), {200, S("text/xml"), kResposta});
 
     struct Caso {
         QString url;
@@ -143,6 +148,7 @@ TEST_F(TransporteNfseTest, BadPeersAndBadAnswersAreClearErrors)
         {srv.Url(S("/doctype")), QString(), 30, "DOCTYPE"},
         {srv.Url(S("/lento")), QString(), 1, "tempo limite"},
         {srv.Url(S("/fault")), FCerts.OutraCaPem, 30, "certificado do servidor não pôde ser verificado"},
+        {impostor.Url(S("/nfse")), QString(), 30, "certificado do servidor não pôde ser verificado"},
         {S("http://127.0.0.1:1/x"), QString(), 30, "não usa conexão segura"},
         {S(""), QString(), 30, "não foi informado na configuração"},
     };

@@ -66,7 +66,7 @@ TEST_F(DbKalvoNfseSimplISSTest, TheUnsignedLotGoesWithTheLoginAndTheConsultation
     } casos[] = {
         {"ValorDeducoes", "0", "0"},
         {"IssRetido", "1", "2"},
-        {"ValorIss", "37.50", "0.00"},
+        {"ValorIss", "37.50", "20.00"}, // 2.5% of the total, withheld or not, whatever the invoice stored
         {"ValorIssRetido", "37.50", ""},
         {"OutrasRetencoes", "0.00", "0.00"},
         {"Aliquota", "2.5", "2.5"},

@@ -259,6 +259,14 @@ TEST_F(DbKalvoGerarArqRPSTest, LotNumbersAreReservedUnderTheProtocolKey)
     gResposta.Mensagens.clear();
     g = Gerador(1, 10);
     EXPECT_FALSE(nDMSQLDataSet::PegarTemRegistro(S("LOTERPSPROTOCOLO"), S("NUMEROLOTERPS = 10")));
+
+    // A lot typed below the office's counter, which holds a later lot of another user's: the counter stays.
+    Exec("update CFGESCRITORIO set NUMEROLOTE = 20 where CODIGOESCRIT = 1");
+    gResposta.Protocolo = S("P-12");
+    g = Gerador(1, 12);
+    EXPECT_EQ(Valor("LOTERPSPROTOCOLO", "PROTOCOLORECEB", "NUMEROLOTERPS = 12").toString(), S("P-12"))
+        << g->GetMsgTreeLista()->Texto().toStdString();
+    EXPECT_EQ(NumeroLote().toInt(), 20);
 }
 
 // Invoice 2 with three services of 100 and a discount of 10: the description and its items as the layouts read them.
