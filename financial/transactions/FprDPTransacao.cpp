@@ -120,7 +120,11 @@ void TnFprDPTransacao::DataModuleCreate()
            .Dicionario = L("CODIGOPESSOAFIN"),
            .Hint = L("Informe o código da pessoa que desejas filtrar os titulos"),
            .CaptionSeparador = L("Filtros")});
-    p.Add({.Alias = L("pListaTitulosBaixar"), .ParType = npqptHidden, .Position = 6});
+    // Titles handed over by the windows that open the editor (and by scripts): "escritório|tipo|parcela|,...".
+    p.Add({.Alias = L("pListaTitulosBaixar"),
+           .Caption = L("Títulos a Baixar"),
+           .Position = 6,
+           .Hint = L("Títulos escolhidos sem o diálogo: escritório|tipo|parcela|, separados por vírgula")});
     // Lines typed as "account=value;..." (also from the command line); the run adds them and saves.
     p.Add({.Alias = L("pContasOrigem"),
            .Caption = L("Contas Origem"),

@@ -38,6 +38,7 @@ class DbFprContaReceberTest : public KalvoFinanceiroTest
         Conta(3, "3", 1, 0, "Receitas");
         Conta(20, "3.1", 2, 0, "Receita de serviços");
         Escritorio(1);
+        ConfiguracaoFinanceira(1);
         Pessoa(5, "Cliente Cinco");
         Pessoa(6, "Fiador Seis");
         Pessoa(7, "Fiador Sete");

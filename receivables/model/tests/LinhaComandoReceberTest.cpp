@@ -43,6 +43,7 @@ TEST(LinhaComandoReceber, AReceiptANegotiationAndItsUndoRunWithoutAWindow)
         return out.join(u' ');
     };
     exec("insert into ESCRITORIO (CODIGOESCRIT, NOMEESCRIT) values (1, 'Um')");
+    exec("insert into FPRCFGFINANCEIRO (CODIGOESCRIT) values (1)");
     exec("insert into PESSOAFINANCEIRO (CODIGOPESSOAFIN, NOME, SEQUENCIA) values (5, 'Cliente Cinco', 0)");
     exec("insert into FPRCFGCONTA (CODIGOCFGCONTA, MASCGRUPO1, MASCGRUPO2) values ('1', '9.9', '9.9')");
     exec("insert into FPRCONTA (CODIGOCONTA, TIPOCONTA, CLASSIFCONTA, DESCRCONTA, NATURSALDO, MODALIDADECONTA, "
