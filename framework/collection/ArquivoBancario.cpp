@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QUuid>
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
@@ -199,11 +200,17 @@ void TnFileWriterPadrao::GravarLinha(const QString &linha, bool semQuebra)
                               .arg(QFileInfo(FCaminho).fileName())
                               .arg(linha.size())
                               .arg(FLargura));
-    QByteArray bytes = ParaWindows1252(linha, QStringLiteral("linha %1 do arquivo bancário").arg(FLinhas + 1));
+    // A control character of a name or address never reaches the bank: a space keeps the positions.
+    QByteArray bytes =
+        ParaWindows1252(Nutil::SemControles(linha), QStringLiteral("linha %1 do arquivo bancário").arg(FLinhas + 1));
     if (!semQuebra)
         bytes += "\r\n";
-    if (FArquivo->write(bytes) != bytes.size())
-        throw EnException(QStringLiteral("Erro ao gravar o arquivo %1: %2").arg(FCaminho, FArquivo->errorString()));
+    errno = 0;
+    if (FArquivo->write(bytes) != bytes.size()) {
+        const int erro = errno;
+        throw EnException(QStringLiteral("Erro ao gravar o arquivo %1: %2")
+                              .arg(FCaminho, Nutil::MotivoFalhaGravacao(FCaminho, FArquivo->errorString(), erro)));
+    }
     ++FLinhas;
 }
 
@@ -211,8 +218,12 @@ void TnFileWriterPadrao::Concluir()
 {
     if (!FArquivo)
         return;
-    if (!FArquivo->commit())
-        throw EnException(QStringLiteral("Erro ao gravar o arquivo %1: %2").arg(FCaminho, FArquivo->errorString()));
+    errno = 0;
+    if (!FArquivo->commit()) {
+        const int erro = errno;
+        throw EnException(QStringLiteral("Erro ao gravar o arquivo %1: %2")
+                              .arg(FCaminho, Nutil::MotivoFalhaGravacao(FCaminho, FArquivo->errorString(), erro)));
+    }
     FArquivo.reset();
 }
 
@@ -306,24 +317,34 @@ void TnArquivoTransacional::Vincular(TnDMConexao &con)
 
 QList<TnLinhaArquivo> LerArquivoBancario(const QByteArray &conteudoOriginal)
 {
-    QByteArray conteudo = conteudoOriginal;
-    while (conteudo.endsWith('\x1A'))
-        conteudo.chop(1);
+    qsizetype tamanho = conteudoOriginal.size();
+    while (tamanho > 0 && conteudoOriginal.at(tamanho - 1) == '\x1A')
+        --tamanho;
+    const QByteArrayView conteudo(conteudoOriginal.constData(), tamanho);
     if (conteudo.trimmed().isEmpty())
         throw EnException(QStringLiteral("Arquivo vazio."));
-    QByteArray fim = "\n";
+    char fim = '\n';
+    bool crlf = false;
     const qsizetype primeiro = conteudo.indexOf('\n');
     const qsizetype cr = conteudo.indexOf('\r');
-    if (cr >= 0 && (primeiro < 0 || cr < primeiro))
-        fim = cr + 1 < conteudo.size() && conteudo.at(cr + 1) == '\n' ? QByteArray("\r\n") : QByteArray("\r");
+    if (cr >= 0 && (primeiro < 0 || cr < primeiro)) {
+        crlf = cr + 1 < conteudo.size() && conteudo.at(cr + 1) == '\n';
+        fim = crlf ? '\n' : '\r';
+    }
+    // Line by line, without a second copy of the whole file.
     QList<TnLinhaArquivo> linhas;
     int numero = 0;
-    for (const QByteArray &b : conteudo.split(fim.back())) {
-        QByteArray linha = b;
-        if (fim == "\r\n" && linha.endsWith('\r'))
+    qsizetype inicio = 0;
+    while (inicio <= conteudo.size()) {
+        qsizetype fimLinha = conteudo.indexOf(fim, inicio);
+        if (fimLinha < 0)
+            fimLinha = conteudo.size();
+        QByteArrayView linha = conteudo.sliced(inicio, fimLinha - inicio);
+        if (crlf && linha.endsWith('\r'))
             linha.chop(1);
         ++numero;
-        linhas.append({numero, DeWindows1252(linha)});
+        linhas.append({numero, DeWindows1252(linha.toByteArray())});
+        inicio = fimLinha + 1;
     }
     // The end of the last line leaves an empty piece behind.
     if (!linhas.isEmpty() && linhas.last().Texto.isEmpty())
@@ -336,6 +357,12 @@ QList<TnLinhaArquivo> LerArquivoBancario(const QString &caminho)
     QFile f(caminho);
     if (!f.open(QIODevice::ReadOnly))
         throw EnException(QStringLiteral("Não foi possível ler o arquivo %1: %2").arg(caminho, f.errorString()));
+    if (f.size() > TamanhoMaximoArquivoBancario)
+        throw EnException(QStringLiteral("O arquivo %1 tem %2 MiB; um arquivo bancário deste sistema tem no máximo %3 "
+                                         "MiB. Verifique se é o arquivo de retorno do banco.")
+                              .arg(caminho)
+                              .arg(double(f.size()) / (1024.0 * 1024.0), 0, 'f', 1)
+                              .arg(TamanhoMaximoArquivoBancario / (1024 * 1024)));
     return LerArquivoBancario(f.readAll());
 }
 

@@ -135,6 +135,8 @@ struct TnLinhaArquivo {
     int Numero = 0; // 1-based
     QString Texto;
 };
+// A bank file read from disk is refused above this size (a return of 100,000 CNAB 400 lines has 40 MiB).
+constexpr qint64 TamanhoMaximoArquivoBancario = 64LL * 1024 * 1024;
 QList<TnLinhaArquivo> LerArquivoBancario(const QString &caminho);
 QList<TnLinhaArquivo> LerArquivoBancario(const QByteArray &conteudo);
 

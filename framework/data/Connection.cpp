@@ -23,9 +23,7 @@ namespace
 
 std::atomic<int> gConnectionSeq{0};
 
-// How long a PostgreSQL statement waits for a lock another connection holds (SQLite waits as long
-// for a busy file).
-constexpr int kEsperaBloqueioSegundos = 10;
+constexpr int kEsperaBloqueioSegundos = TnDMConexao::EsperaBloqueioSegundos;
 
 // upper()/lower() for every letter, not only ASCII (SQLite's own stop at ASCII).
 void sqliteCase(sqlite3_context *ctx, int, sqlite3_value **argv, bool upper)
