@@ -116,14 +116,16 @@ bool TKalvoDPConsultarLoteRPSBase::TratarReservaSemProtocolo(int numeroLote)
                              .arg(desde));
         return true;
     }
-    MsgTree(tmAviso,
-            L("O lote RPS nº %1 foi reservado em %2 para um envio que não terminou (o programa foi "
-              "interrompido durante o envio): não há protocolo da prefeitura para consultar. Verifique no "
-              "site da prefeitura se as notas %3 a %4 da série %5 foram recebidas.")
-                .arg(numeroLote)
-                .arg(desde)
-                .arg(r->FieldByName(L("NUMERONSINICIO"))->AsString(), r->FieldByName(L("NUMERONSFIM"))->AsString(),
-                     r->FieldByName(L("SERIERPSORIGINAL"))->AsString()));
+    const QString inicio = r->FieldByName(L("NUMERONSINICIO"))->AsString();
+    const QString notas = inicio.isEmpty() ? L("o lote foi recebido")
+                                           : L("as notas %1 a %2 da série %3 foram recebidas")
+                                                 .arg(inicio, r->FieldByName(L("NUMERONSFIM"))->AsString(),
+                                                      r->FieldByName(L("SERIERPSORIGINAL"))->AsString());
+    MsgTree(tmAviso, L("O lote RPS nº %1 foi reservado em %2 para um envio que não terminou (o programa foi "
+                       "interrompido durante o envio): não há protocolo da prefeitura para consultar. Verifique no "
+                       "site da prefeitura se %3.")
+                         .arg(numeroLote)
+                         .arg(desde, notas));
     if (!ExecucaoInterativa()) {
         MsgTree(tmInformacao, L("Para liberar a reserva de um lote que a prefeitura não recebeu, consulte o lote pela "
                                 "janela \"Consultar Lote de RPS\"."));
