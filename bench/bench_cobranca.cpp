@@ -2,7 +2,7 @@
 // paying every one of them posted (receipts and their financial transactions), each run through its process as the
 // command line runs it, on SQLite; time and peak memory of each run.
 //
-//   bench_cobranca [N ...]      (default 1000 10000 100000)
+//   bench_cobranca [N ...]      (default 1000 10000 30000 100000; a CNAB 240 remittance holds 33,332 titles)
 #include "bench/BenchApoio.h"
 #include "framework/core/Decimal.h"
 #include "framework/core/Dialogs.h"
@@ -158,7 +158,7 @@ int main(int argc, char **argv)
     for (int i = 1; i < argc; ++i)
         ns.push_back(std::atoi(argv[i]));
     if (ns.empty())
-        ns = {1000, 10000, 100000};
+        ns = {1000, 10000, 30000, 100000};
     SetModoTeste(true); // no dialog, no report offer
     const QString pasta = QCoreApplication::applicationDirPath();
     if (!TnModuleLoader::CarregarModulos(pasta, {L("Moreba"), L("Garvet"), L("Tandril")})) {
@@ -179,16 +179,28 @@ int main(int argc, char **argv)
         Preencher(n);
 
         const QString rem = dir.path() + L("/bb.rem");
-        const Medida remessa = Processo(
-            "TKalvoDPGerarRemessa", {L("pCodigoEscrit=1"), L("pContaCaixa=1"), L("pLayout=1"), L("pEmissaoBoleto=1"),
-                                     L("pData=20/12/2026"), L("pCaminhoArquivo=") + rem, L("pCarteira=17")});
+        Medida remessa;
+        // One CNAB 240 batch numbers its segments in 5 digits, three per title: a file holds 33,332 titles at most.
+        // Above that the titles get their numbers as a remittance would give them, and only the return is measured.
+        const bool cabe = 3 * n + 2 <= 99999;
+        if (cabe)
+            remessa = Processo("TKalvoDPGerarRemessa",
+                               {L("pCodigoEscrit=1"), L("pContaCaixa=1"), L("pLayout=1"), L("pEmissaoBoleto=1"),
+                                L("pData=20/12/2026"), L("pCaminhoArquivo=") + rem, L("pCarteira=17")});
+        else
+            Exec("update CONTARECEBER set CODIGOCAIXACONTA = 1, NOSSONUMERO = cast(substr(NUMERODCTOCR, 2) as "
+                 "integer)");
         const QString ret = dir.path() + L("/bb.ret");
         GravarRetorno(ret);
         const Medida retorno =
             Processo("TKalvoDPGerarRetorno", {L("pCodigoEscrit=1"), L("pLayout=1"), L("pCaminhoArquivo=") + ret});
         const int recebidos = nDMSQLDataSet::PegarQtdRegistro(L("CONTARECEBIDA"), QString(), QString());
-        std::printf("%8d %14.3f %16.1f %12.1f %14.3f %16.1f %12.1f %10d\n", n, remessa.segundos, remessa.picoMiB,
-                    double(QFile(rem).size()) / (1024.0 * 1024.0), retorno.segundos, retorno.picoMiB,
+        if (cabe)
+            std::printf("%8d %14.3f %16.1f %12.1f", n, remessa.segundos, remessa.picoMiB,
+                        double(QFile(rem).size()) / (1024.0 * 1024.0));
+        else
+            std::printf("%8d %14s %16s %12s", n, "-", "-", "-");
+        std::printf(" %14.3f %16.1f %12.1f %10d\n", retorno.segundos, retorno.picoMiB,
                     double(QFile(ret).size()) / (1024.0 * 1024.0), recebidos);
         std::fflush(stdout);
         nDMConexao().Close();
