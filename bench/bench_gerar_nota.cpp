@@ -7,6 +7,7 @@
 //                                                     the server (password from KALVO_DATABASE_PASSWORD or the
 //                                                     installation's secrets); each N runs in schemas of its own,
 //                                                     dropped afterwards
+#include "bench/BenchApoio.h"
 #include "framework/core/Decimal.h"
 #include "framework/core/Dialogs.h"
 #include "framework/core/Exceptions.h"
@@ -39,17 +40,7 @@
 namespace
 {
 
-// Peak resident memory of this process so far, in MiB.
-double PicoMemoriaMiB()
-{
-    QFile f(L("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &linha : f.readAll().split('\n'))
-        if (linha.startsWith("VmHWM:"))
-            return linha.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    return 0;
-}
+using nBench::PicoMemoriaMiB;
 
 void Check(int rc, sqlite3 *db, const char *what)
 {

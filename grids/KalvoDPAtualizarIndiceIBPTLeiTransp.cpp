@@ -6,6 +6,7 @@
 #include "framework/core/Literal.h"
 #include "framework/core/Settings.h"
 #include "framework/data/Connection.h"
+#include "framework/data/Fields.h"
 #include "framework/data/Nutildb.h"
 #include "framework/data/SQLDataSet.h"
 #include "framework/data/SQLStatement.h"
@@ -325,19 +326,30 @@ void TKalvoDPAtualizarIndiceIBPTLeiTransp::ImportarArquivo(const QString &arquiv
             Recusar(
                 arquivo, leitor.Linha(),
                 L("a linha tem %1 campo(s), são esperados ao menos %2.").arg(linha.size()).arg(int(kCamposMinimos)));
+        // Every row carries the table's period: each is read, and all must be the first row's.
+        const std::optional<QDate> inicio = nLeituraIBPT::LerData(linha[fVigenciaInicio]);
+        if (!inicio)
+            Recusar(arquivo, leitor.Linha(),
+                    L("o início da vigência \"%1\" não é uma data (dd/mm/aaaa).").arg(linha[fVigenciaInicio]));
+        const std::optional<QDate> fim = nLeituraIBPT::LerData(linha[fVigenciaFim]);
+        if (!fim)
+            Recusar(arquivo, leitor.Linha(),
+                    L("o fim da vigência \"%1\" não é uma data (dd/mm/aaaa).").arg(linha[fVigenciaFim]));
+        if (*fim < *inicio)
+            Recusar(arquivo, leitor.Linha(),
+                    L("o fim da vigência %1 é anterior ao início %2.")
+                        .arg(fim->toString(L("dd/MM/yyyy")), inicio->toString(L("dd/MM/yyyy"))));
         if (primeira) {
             primeira = false;
-            const std::optional<QDate> inicio = nLeituraIBPT::LerData(linha[fVigenciaInicio]);
-            if (!inicio)
-                Recusar(arquivo, leitor.Linha(),
-                        L("o início da vigência \"%1\" não é uma data (dd/mm/aaaa).").arg(linha[fVigenciaInicio]));
-            const std::optional<QDate> fim = nLeituraIBPT::LerData(linha[fVigenciaFim]);
-            if (!fim)
-                Recusar(arquivo, leitor.Linha(),
-                        L("o fim da vigência \"%1\" não é uma data (dd/mm/aaaa).").arg(linha[fVigenciaFim]));
             FDataInicial = *inicio;
             FDataFinal = *fim;
             AbrirAliquotasUF();
+        } else if (*inicio != FDataInicial || *fim != FDataFinal) {
+            Recusar(arquivo, leitor.Linha(),
+                    L("a vigência %1 a %2 difere da vigência %3 a %4 das linhas anteriores; uma tabela tem uma só "
+                      "vigência.")
+                        .arg(inicio->toString(L("dd/MM/yyyy")), fim->toString(L("dd/MM/yyyy")),
+                             FDataInicial.toString(L("dd/MM/yyyy")), FDataFinal.toString(L("dd/MM/yyyy"))));
         }
         ProcessarLinhaIBPT(linha, arquivo, leitor.Linha());
     }
@@ -380,11 +392,19 @@ void TKalvoDPAtualizarIndiceIBPTLeiTransp::ProcessarLinhaIBPT(const QStringList 
         if (!v)
             Recusar(arquivo, numeroLinha,
                     L("a alíquota %1 \"%2\" não é um número.").arg(L(nomes[i]), linha[campos[i]]));
+        if (*v < Decimal(0) || *v > Decimal(100))
+            Recusar(arquivo, numeroLinha,
+                    L("a alíquota %1 \"%2\" está fora de 0 a 100%.").arg(L(nomes[i]), linha[campos[i]].trimmed()));
         aliquotas[i] = *v;
     }
     const QString descricao = linha[fDescricao].trimmed();
     const QString chave = linha[fChave];
     const QString fonte = linha[fFonte];
+    for (const auto &[texto, nome] : {std::pair{&descricao, "A descrição"}, {&chave, "A chave"}, {&fonte, "A fonte"}}) {
+        const QString problema = nValor::ProblemaControle(*texto, L(nome));
+        if (!problema.isEmpty())
+            Recusar(arquivo, numeroLinha, problema);
+    }
     if (descricao.size() > kTamDescricao)
         Recusar(arquivo, numeroLinha, L("a descrição tem mais de %1 caracteres.").arg(kTamDescricao));
     if (chave.size() > kTamChave)

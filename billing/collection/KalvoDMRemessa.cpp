@@ -145,10 +145,15 @@ void TKalvoDMRemessa::InserirCtRecebida()
             const Decimal tarifa = ds.FieldByName(L("TarifaBancaria"))->AsDecimal();
             // A line posted by an earlier run is told apart from a title settled otherwise.
             const QDate data = ds.FieldByName(L("DataEmissaoCR"))->AsDate();
-            if (nDMSQLDataSet::PegarTemRegistro(
-                    L("CONTARECEBIDA"),
-                    L("CODIGOESCRIT = ? and NUMERODCTOCR = ? and DATARCTOCR = ? and VALORRCTOCR = ?"),
-                    {escrit, dcto, data, valor.ToVariant()})) {
+            // Found by the title's key and compared here: a condition on the date would let the database walk every
+            // receipt of that day (all the lines of a return share it), making a large return quadratic.
+            bool jaPostado = false;
+            const Nutildb::TnSQLResult anteriores = Nutildb::AbrirSQL(
+                L("select DATARCTOCR, VALORRCTOCR from CONTARECEBIDA where CODIGOESCRIT = ? and NUMERODCTOCR = ?"),
+                {escrit, dcto});
+            for (anteriores->First(); !jaPostado && !anteriores->Eof(); anteriores->Next())
+                jaPostado = anteriores->Fields(0)->AsDate() == data && anteriores->Fields(1)->AsDecimal() == valor;
+            if (jaPostado) {
                 SetStatus(JaPostado);
                 continue;
             }

@@ -24,6 +24,7 @@
 #include "billing/collection/layouts/KalvoRemDestUnicred240.h"
 #include "billing/collection/layouts/KalvoRemDestUnicred400.h"
 #include "billing/processes/KalvoServicoVariavelApoio.h"
+#include "framework/core/Dialogs.h"
 #include "framework/core/Exceptions.h"
 #include "framework/data/ClientDataSet.h"
 #include "framework/data/FilterInterval.h"
@@ -219,8 +220,13 @@ void TKalvoDPGerarRetorno::Executar()
     const int layout = Param(L("pLayout")).GetAsIntegerDef(1);
     Ncobranca::TnGerenteRetorno gerente;
     std::unique_ptr<Ncobranca::TnDestinoRem> leitor = CriarLayout(layout);
-    if (auto *direto = dynamic_cast<TKalvoRemDestDireto *>(leitor.get()))
+    if (auto *direto = dynamic_cast<TKalvoRemDestDireto *>(leitor.get())) {
         direto->Confirmar = [this](const QString &t) { return Confirmar(t); };
+        if (ExecucaoInterativa())
+            direto->ConfirmarExcesso = [](const QString &t) {
+                return Ndialogs::nMessageDlg(t, mtConfirmation, {L("Sim"), L("Não")}) == 0;
+            };
+    }
     gerente.SetPanel(&npqPowerParam());
     gerente.SetDestino(leitor.get());
     ConfigurarProgressoTotal(0, 0, L("Gerando Recebimentos. Aguarde..."));
@@ -265,7 +271,8 @@ void TKalvoDPGerarRetorno::Executar()
     }
     if (gerente.DataSet().IsEmpty() || Param(L("pRelatorioProcesso")).GetAsIntegerDef(0) != 0)
         return;
-    MsgTree(tmSucesso, L("Concluído!"));
+    if (postou())
+        MsgTree(tmSucesso, L("Concluído!"));
     std::unique_ptr<TnComponent> objeto = CriarDMNovo(L("TKalvoRRRetorno"));
     if (auto *relatorio = dynamic_cast<TKalvoRRRetorno *>(objeto.get())) {
         for (const char *alias : {"pCodigoEscrit", "pCaminhoArquivo", "pLayout", "pDataBaixa"})

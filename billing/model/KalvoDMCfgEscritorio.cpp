@@ -379,6 +379,11 @@ TnRecursoDM TKalvoDMCfgEscritorio::Recurso()
         c.Definicao.LinkKeyFields = L("CODIGOSERVICOESCRITTROCO");
     }
     historico("CODIGOHISTTROCOREC", "Histórico Contábil Troco Recebimentos", "CODIGOHISTCTBFPR");
+    r.Campo(L("TOLERANCIARETORNO"))
+        .Label(L("Tolerância do Retorno Bancário acima do Título (%)"))
+        .Padrao(L("50"))
+        .Formato(L("##0.00"))
+        .Faixa(0, 1000);
     for (const char *t : {"IRRF", "CSLL", "PIS", "COFINS", "ISS", "INSS"}) {
         r.Campo(L("CODIGOCONTA") + L(t))
             .Label(L("Plano Receita / Despesa %1 Recebimentos").arg(L(t)))

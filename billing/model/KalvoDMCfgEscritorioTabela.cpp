@@ -64,6 +64,8 @@ TnTableDeclarer gCfgEscritorio([] {
         .SmallInt(L("CODIGOHISTTARIFASREC"))
         .SmallInt(L("CODIGOSERVICOESCRITTROCO"))
         .SmallInt(L("CODIGOHISTTROCOREC"))
+        // percentage a bank return may pay above a title's value before the clerk is asked (empty: 50)
+        .Numeric(L("TOLERANCIARETORNO"), 18, 2)
         .Integer(L("CODIGOCONTAIRRF"))
         .SmallInt(L("CODIGOHISTIRRF"))
         .Integer(L("CODIGOCONTACSLL"))

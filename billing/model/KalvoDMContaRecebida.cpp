@@ -985,8 +985,11 @@ void TKalvoDMContaRecebidaTransacao::Inserir(const TnRecebimentoRetorno &r)
         throw;
     }
     const int recusados = AplicarRecebimentos();
-    if (recusados == 0)
+    if (recusados == 0) {
+        // Written: a return of many lines keeps no row of the ones before, so each receipt costs the same.
+        ds->EmptyDataSet();
         return;
+    }
     // The refused receipt's writes were undone; it is dropped from the pending rows.
     ds->CancelUpdates();
     const QString motivo = ErrosInserirRecebimento().join(L(" - "));

@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QUuid>
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
@@ -60,11 +61,17 @@ void TnFileWriterPadrao::GravarLinha(const QString &linha, bool semQuebra)
                               .arg(QFileInfo(FCaminho).fileName())
                               .arg(linha.size())
                               .arg(FLargura));
-    QByteArray bytes = ParaWindows1252(linha, QStringLiteral("linha %1 do arquivo bancário").arg(FLinhas + 1));
+    // A control character of a name or address never reaches the bank: a space keeps the positions.
+    QByteArray bytes =
+        ParaWindows1252(Nutil::SemControles(linha), QStringLiteral("linha %1 do arquivo bancário").arg(FLinhas + 1));
     if (!semQuebra)
         bytes += "\r\n";
-    if (FArquivo->write(bytes) != bytes.size())
-        throw EnException(QStringLiteral("Erro ao gravar o arquivo %1: %2").arg(FCaminho, FArquivo->errorString()));
+    errno = 0;
+    if (FArquivo->write(bytes) != bytes.size()) {
+        const int erro = errno;
+        throw EnException(QStringLiteral("Erro ao gravar o arquivo %1: %2")
+                              .arg(FCaminho, Nutil::MotivoFalhaGravacao(FCaminho, FArquivo->errorString(), erro)));
+    }
     ++FLinhas;
 }
 
@@ -72,8 +79,12 @@ void TnFileWriterPadrao::Concluir()
 {
     if (!FArquivo)
         return;
-    if (!FArquivo->commit())
-        throw EnException(QStringLiteral("Erro ao gravar o arquivo %1: %2").arg(FCaminho, FArquivo->errorString()));
+    errno = 0;
+    if (!FArquivo->commit()) {
+        const int erro = errno;
+        throw EnException(QStringLiteral("Erro ao gravar o arquivo %1: %2")
+                              .arg(FCaminho, Nutil::MotivoFalhaGravacao(FCaminho, FArquivo->errorString(), erro)));
+    }
     FArquivo.reset();
 }
 
@@ -172,7 +183,7 @@ QList<TnLinhaArquivo> LerArquivoBancario(const QByteArray &conteudo)
 
 QList<TnLinhaArquivo> LerArquivoBancario(const QString &caminho)
 {
-    return Narquivofixo::LerLinhasArquivoFixo(caminho);
+    return Narquivofixo::LerLinhasArquivoFixo(caminho, TamanhoMaximoArquivoBancario);
 }
 
 } // namespace Ncobranca

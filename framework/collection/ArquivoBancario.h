@@ -92,6 +92,8 @@ class TnArquivoTransacional
 };
 
 // Reads a bank file (Windows-1252) into its lines, numbered from 1 (see LerLinhasArquivoFixo).
+// A bank file read from disk is refused above this size (a return of 100,000 CNAB 400 lines has 40 MiB).
+constexpr qint64 TamanhoMaximoArquivoBancario = 64LL * 1024 * 1024;
 QList<TnLinhaArquivo> LerArquivoBancario(const QString &caminho);
 QList<TnLinhaArquivo> LerArquivoBancario(const QByteArray &conteudo);
 

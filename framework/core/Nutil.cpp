@@ -4,10 +4,14 @@
 #include "framework/core/Exceptions.h"
 
 #include <QCryptographicHash>
+#include <QFileInfo>
+#include <QStorageInfo>
 #include <QTimeZone>
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace Nutil
@@ -590,6 +594,47 @@ QString FormatarClassificacao(const QString &mascara, const QString &classificac
 QString GetMD5(const QString &text)
 {
     return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Md5).toHex());
+}
+
+bool EhControle(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r') || (u >= 0x7F && u <= 0x9F);
+}
+
+qsizetype PosicaoControle(const QString &text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (EhControle(text.at(i)))
+            return i;
+    return -1;
+}
+
+QString SemControles(const QString &text)
+{
+    if (PosicaoControle(text) < 0)
+        return text;
+    QString r = text;
+    for (QChar &c : r)
+        if (EhControle(c))
+            c = u' ';
+    return r;
+}
+
+QString MotivoFalhaGravacao(const QString &caminho, const QString &erroQt, int erroSistema)
+{
+    const QStorageInfo disco(QFileInfo(caminho).absolutePath());
+    const bool cheio = erroSistema == ENOSPC || erroSistema == EDQUOT ||
+                       (disco.isValid() && disco.bytesAvailable() >= 0 && disco.bytesAvailable() < 64 * 1024);
+    if (cheio)
+        return QStringLiteral("não há espaço livre no disco (%1 KiB livres em %2); libere espaço e repita")
+            .arg(disco.isValid() ? disco.bytesAvailable() / 1024 : 0)
+            .arg(disco.isValid() ? disco.rootPath() : QFileInfo(caminho).absolutePath());
+    if (erroSistema != 0 && (erroQt.isEmpty() || erroQt == QStringLiteral("Unknown error")))
+        return QString::fromLocal8Bit(std::strerror(erroSistema));
+    return erroQt.isEmpty() || erroQt == QStringLiteral("Unknown error")
+               ? QStringLiteral("erro desconhecido do sistema")
+               : erroQt;
 }
 
 } // namespace Nutil

@@ -31,6 +31,15 @@ QString LimparStrToAlphaNumeric(const QString &text, const QString &def = QStrin
 // Accents and other diacritics removed from Latin letters (á -> a, Ç -> C, ñ -> n, ł -> l, ø -> o);
 // every other character stays as it is.
 QString LimparAcentuacao(const QString &text);
+// Control characters are never part of a text the system keeps or writes: every C0 character except TAB, LF and
+// CR, DEL and the C1 range (U+0080 to U+009F). PosicaoControle answers the first one's index (-1: none);
+// SemControles puts a space in place of each, so fixed widths hold.
+bool EhControle(QChar c);
+qsizetype PosicaoControle(const QString &text);
+QString SemControles(const QString &text);
+// Why writing `caminho` failed, in words: a full disk says so (with the space left) instead of the system's "Unknown
+// error". `erroSistema` is errno taken right after the failed call (0 when not known).
+QString MotivoFalhaGravacao(const QString &caminho, const QString &erroQt, int erroSistema);
 // Removes what no file or XML document should carry: control characters other than TAB, CR and LF,
 // invisible format characters (zero-width space, byte-order mark ...), unpaired surrogates and
 // non-characters. The options add: removing accents; collapsing runs of blanks into one and trimming;

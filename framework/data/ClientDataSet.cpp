@@ -5,6 +5,7 @@
 #include "framework/data/Provider.h"
 #include "framework/data/SQLStatement.h"
 
+#include <QSet>
 #include <algorithm>
 
 namespace
@@ -1161,16 +1162,45 @@ void TnClientDataSet::MergeApplied(const QList<QPair<int, QVector<QVariant>>> &a
 std::function<void()> TnClientDataSet::MergeAppliedRestoravel(const QList<QPair<int, QVector<QVariant>>> &applied,
                                                               const QList<int> &cancelled)
 {
-    struct TnCopia {
-        std::vector<TnRec> recs;
-        QVector<QVariant> cells;
-        std::vector<TnLogEntry> log;
-        qint64 seq;
-        double maxOrd;
-        int estrutura;
-        qint64 geracao;
+    // Only what the merge changes is kept for the rollback: the rows it touches (with their values) and the change
+    // log. Many applies in one transaction then cost what they write, not a copy of every row each time.
+    const qsizetype n = qsizetype(FFields.size());
+    struct TnLinha {
+        int rec;
+        TnRec r;
+        QVector<QVariant> atual, original;
     };
-    auto copia = std::make_shared<TnCopia>(TnCopia{FRecs, FCells, FLog, FSeq, FMaxOrd, FStructureVersion, *FGeracao});
+    struct TnEntrada {
+        TnLogEntry e;
+        QVector<QVariant> anterior;
+    };
+    struct TnCopia {
+        std::vector<TnLinha> linhas;
+        std::vector<TnEntrada> log;
+        int estrutura = 0;
+        qint64 geracao = 0;
+    };
+    auto copia = std::make_shared<TnCopia>();
+    copia->estrutura = FStructureVersion;
+    copia->geracao = *FGeracao;
+    const auto valores = [&](qsizetype at) {
+        return at < 0 || at + n > FCells.size() ? QVector<QVariant>() : FCells.mid(at, n);
+    };
+    QSet<int> vistos;
+    const auto guardar = [&](int rec) {
+        if (rec < 0 || size_t(rec) >= FRecs.size() || vistos.contains(rec))
+            return;
+        vistos.insert(rec);
+        const TnRec &r = FRecs[size_t(rec)];
+        copia->linhas.push_back({rec, r, valores(r.cell), r.orig == r.cell ? QVector<QVariant>() : valores(r.orig)});
+    };
+    for (const auto &a : applied)
+        guardar(a.first);
+    for (int rec : cancelled)
+        guardar(rec);
+    copia->log.reserve(FLog.size());
+    for (const TnLogEntry &e : FLog)
+        copia->log.push_back({e, e.kind == TnLogEntry::Inserted ? QVector<QVariant>() : valores(e.prevCell)});
     MergeApplied(applied, cancelled);
     const std::weak_ptr<qint64> vida = FGeracao;
     return [this, copia, vida] {
@@ -1180,12 +1210,28 @@ std::function<void()> TnClientDataSet::MergeAppliedRestoravel(const QList<QPair<
         if (FState != dsBrowse)
             Cancel();
         const int keep = Bookmark();
-        FRecs = std::move(copia->recs);
-        FCells = std::move(copia->cells);
-        FLog = std::move(copia->log);
-        FSeq = copia->seq;
-        FMaxOrd = copia->maxOrd;
-        ++*geracao;
+        // Values go back as new cells: a compaction since may have moved the old ones.
+        for (const TnLinha &l : copia->linhas) {
+            if (size_t(l.rec) >= FRecs.size())
+                continue;
+            TnRec r = l.r;
+            r.ord = FRecs[size_t(l.rec)].ord; // rows may have been numbered again since
+            r.cell = l.atual.isEmpty() ? 0 : StoreRow(l.atual);
+            if (l.r.orig == l.r.cell)
+                r.orig = r.cell;
+            else if (l.r.orig >= 0)
+                r.orig = l.original.isEmpty() ? r.cell : StoreRow(l.original);
+            FRecs[size_t(l.rec)] = r;
+        }
+        FLog.clear();
+        for (const TnEntrada &e : copia->log) {
+            if (size_t(e.e.rec) >= FRecs.size())
+                continue;
+            TnLogEntry entrada = e.e;
+            if (entrada.kind != TnLogEntry::Inserted)
+                entrada.prevCell = e.anterior.isEmpty() ? 0 : StoreRow(e.anterior);
+            FLog.push_back(entrada);
+        }
         RebuildView(keep < int(FRecs.size()) ? keep : -1);
     };
 }

@@ -16,6 +16,7 @@
 #include <QTimeZone>
 #include <algorithm>
 #include <atomic>
+#include <iterator>
 #include <sqlite3.h>
 
 namespace
@@ -23,9 +24,7 @@ namespace
 
 std::atomic<int> gConnectionSeq{0};
 
-// How long a PostgreSQL statement waits for a lock another connection holds (SQLite waits as long
-// for a busy file).
-constexpr int kEsperaBloqueioSegundos = 10;
+constexpr int kEsperaBloqueioSegundos = TnDMConexao::EsperaBloqueioSegundos;
 
 // upper()/lower() for every letter, not only ASCII (SQLite's own stop at ASCII).
 void sqliteCase(sqlite3_context *ctx, int, sqlite3_value **argv, bool upper)
@@ -415,14 +414,12 @@ void TnDMConexao::TransacaoTerminou(bool confirmada)
 
 void TnDMConexao::DesfazerDesde(qsizetype nivel)
 {
-    std::vector<TnAoTerminar> desfeitas;
-    for (auto it = FAoTerminar.begin(); it != FAoTerminar.end();)
-        if (it->nivel > nivel) {
-            desfeitas.push_back(std::move(*it));
-            it = FAoTerminar.erase(it);
-        } else {
-            ++it;
-        }
+    // The items above `nivel` are the tail of FAoTerminar (see ReleaseSavepoint).
+    auto inicio = FAoTerminar.end();
+    while (inicio != FAoTerminar.begin() && std::prev(inicio)->nivel > nivel)
+        --inicio;
+    std::vector<TnAoTerminar> desfeitas(std::make_move_iterator(inicio), std::make_move_iterator(FAoTerminar.end()));
+    FAoTerminar.erase(inicio, FAoTerminar.end());
     for (auto it = desfeitas.rbegin(); it != desfeitas.rend(); ++it)
         if (it->desfeita) {
             try {
@@ -455,8 +452,11 @@ void TnDMConexao::ReleaseSavepoint(const QString &name)
     for (qsizetype j = i; j < FSavepoints.size(); ++j)
         spoilt = spoilt || FSavepoints[j].spoilt;
     FSavepoints.resize(i);
-    for (TnAoTerminar &t : FAoTerminar)
-        t.nivel = std::min(t.nivel, i);
+    // The levels along FAoTerminar never decrease (each is registered at the depth of its time, and releases and
+    // rollbacks only lower the later ones): only the tail above `i` changes, so a transaction of many savepoints
+    // and work items costs what it does, not their product.
+    for (auto it = FAoTerminar.rbegin(); it != FAoTerminar.rend() && it->nivel > i; ++it)
+        it->nivel = i;
     if (spoilt) {
         // The failure was not undone: it now spoils the enclosing level.
         if (FSavepoints.isEmpty())

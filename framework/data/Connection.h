@@ -41,6 +41,8 @@ class TnDMConexao
 {
   public:
     using Params = TnConnectionParams;
+    // How long a statement waits for a lock another connection holds (PostgreSQL lock_timeout, SQLite busy wait).
+    static constexpr int EsperaBloqueioSegundos = 10;
 
     TnDMConexao();
     ~TnDMConexao();

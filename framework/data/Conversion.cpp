@@ -8,7 +8,9 @@
 #include "framework/data/SQLStatement.h"
 #include "framework/data/Schema.h"
 
+#include <QCryptographicHash>
 #include <QSet>
+#include <QtEndian>
 #include <algorithm>
 #include <memory>
 
@@ -114,6 +116,10 @@ void TnConversao::Converter(const std::function<void()> &depoisConverter)
         TnSQLDataSet(QStringLiteral("SET LOCAL lock_timeout = '300s'"), &FCon).ExecSQL();
         TnSQLDataSet lock(QStringLiteral("SELECT pg_advisory_xact_lock(730001, hashtext(current_schema()))"), &FCon);
         delete lock.Open();
+        // What the conversion itself changes waits for other users' locks no longer than any write does: a start
+        // behind an open reader stops with the lock message instead of hanging.
+        TnSQLDataSet(QStringLiteral("SET LOCAL lock_timeout = '%1s'").arg(TnDMConexao::EsperaBloqueioSegundos), &FCon)
+            .ExecSQL();
     }
     const QStringList tableList = d.TableNames(FCon);
     const QSet<QString> existingTables(tableList.cbegin(), tableList.cend());
@@ -202,10 +208,15 @@ void TnConversao::ConverterVisoes()
     const TnDialect &d = FCon.Dialect();
     const QList<TnViewDef> views = TnSchema::Instance().Views();
     const QStringList existentes = d.ViewNames(FCon);
-    const auto assinatura = [](const TnViewDef &v) { return int(qHash(v.select.simplified(), 7301) & 0x7fffffff); };
+    // A digest of the SELECT, the same on every start (qHash of a string is seeded per process).
+    const auto assinatura = [](const TnViewDef &v) {
+        const QByteArray h =
+            QCryptographicHash::hash(v.select.simplified().toUtf8(), QCryptographicHash::Sha256).left(4);
+        return int(qFromBigEndian<quint32>(h.constData()) & 0x7fffffff);
+    };
     bool refazer = false;
     for (const TnViewDef &v : views)
-        refazer = refazer || !existentes.contains(v.name) ||
+        refazer = refazer || !existentes.contains(v.name, Qt::CaseInsensitive) ||
                   RecordedVersion(QStringLiteral("V:") + v.name, -1) != assinatura(v);
     if (!refazer)
         return;

@@ -650,6 +650,11 @@ QVariant TnField::Converter(const QVariant &v) const
         const QString s = v.toString();
         if (s.isEmpty() || (!text && s.trimmed().isEmpty()))
             return QVariant();
+        if (text) {
+            const QString problema = nValor::ProblemaControle(s, QStringLiteral("O campo \"%1\"").arg(DisplayLabel()));
+            if (!problema.isEmpty())
+                throw EnField(FDef.name, problema);
+        }
     }
     try {
         return ConverterTipo(v);
@@ -658,6 +663,17 @@ QVariant TnField::Converter(const QVariant &v) const
     } catch (const EnException &e) {
         throw EnField(FDef.name, e.Message());
     }
+}
+
+QString nValor::ProblemaControle(const QString &texto, const QString &rotulo)
+{
+    const qsizetype i = Nutil::PosicaoControle(texto);
+    if (i < 0)
+        return QString();
+    return QStringLiteral("%1 tem um caractere de controle (código %2) na posição %3; retire-o do texto.")
+        .arg(rotulo)
+        .arg(int(texto.at(i).unicode()))
+        .arg(i + 1);
 }
 
 QVariant TnField::ConverterTipo(const QVariant &v) const

@@ -67,6 +67,9 @@ bool Iguais(const QVariant &a, const QVariant &b, bool caseInsensitive = false);
 // value whatever their C++ type, dates and times in time, text by code points
 // (or ignoring letter case).
 int Comparar(const QVariant &a, const QVariant &b, bool caseInsensitive = false);
+// The refusal of a text with a control character (Nutil::EhControle), `sujeito` naming what holds it ("O campo
+// \"Série\""); empty when the text has none. Fields and parameters both refuse with it.
+QString ProblemaControle(const QString &texto, const QString &sujeito);
 } // namespace nValor
 
 enum TnCharCase { ecNormal, ecUpperCase, ecLowerCase };

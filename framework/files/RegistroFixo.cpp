@@ -152,24 +152,34 @@ QString TnRegistroFixo::Texto() const
 
 QList<TnLinhaArquivo> LerLinhasArquivoFixo(const QByteArray &conteudoOriginal)
 {
-    QByteArray conteudo = conteudoOriginal;
-    while (conteudo.endsWith('\x1A'))
-        conteudo.chop(1);
+    qsizetype tamanho = conteudoOriginal.size();
+    while (tamanho > 0 && conteudoOriginal.at(tamanho - 1) == '\x1A')
+        --tamanho;
+    const QByteArrayView conteudo(conteudoOriginal.constData(), tamanho);
     if (conteudo.trimmed().isEmpty())
         throw EnException(QStringLiteral("Arquivo vazio."));
-    QByteArray fim = "\n";
+    char fim = '\n';
+    bool crlf = false;
     const qsizetype primeiro = conteudo.indexOf('\n');
     const qsizetype cr = conteudo.indexOf('\r');
-    if (cr >= 0 && (primeiro < 0 || cr < primeiro))
-        fim = cr + 1 < conteudo.size() && conteudo.at(cr + 1) == '\n' ? QByteArray("\r\n") : QByteArray("\r");
+    if (cr >= 0 && (primeiro < 0 || cr < primeiro)) {
+        crlf = cr + 1 < conteudo.size() && conteudo.at(cr + 1) == '\n';
+        fim = crlf ? '\n' : '\r';
+    }
+    // Line by line, without a second copy of the whole file.
     QList<TnLinhaArquivo> linhas;
     int numero = 0;
-    for (const QByteArray &b : conteudo.split(fim.back())) {
-        QByteArray linha = b;
-        if (fim == "\r\n" && linha.endsWith('\r'))
+    qsizetype inicio = 0;
+    while (inicio <= conteudo.size()) {
+        qsizetype fimLinha = conteudo.indexOf(fim, inicio);
+        if (fimLinha < 0)
+            fimLinha = conteudo.size();
+        QByteArrayView linha = conteudo.sliced(inicio, fimLinha - inicio);
+        if (crlf && linha.endsWith('\r'))
             linha.chop(1);
         ++numero;
-        linhas.append({numero, DeWindows1252(linha)});
+        linhas.append({numero, DeWindows1252(linha.toByteArray())});
+        inicio = fimLinha + 1;
     }
     // The end of the last line leaves an empty piece behind.
     if (!linhas.isEmpty() && linhas.last().Texto.isEmpty())
@@ -177,11 +187,17 @@ QList<TnLinhaArquivo> LerLinhasArquivoFixo(const QByteArray &conteudoOriginal)
     return linhas;
 }
 
-QList<TnLinhaArquivo> LerLinhasArquivoFixo(const QString &caminho)
+QList<TnLinhaArquivo> LerLinhasArquivoFixo(const QString &caminho, qint64 tamanhoMaximo)
 {
     QFile f(caminho);
     if (!f.open(QIODevice::ReadOnly))
         throw EnException(QStringLiteral("Não foi possível ler o arquivo %1: %2").arg(caminho, f.errorString()));
+    if (tamanhoMaximo > 0 && f.size() > tamanhoMaximo)
+        throw EnException(QStringLiteral("O arquivo %1 tem %2 MiB; um arquivo deste tipo tem no máximo %3 "
+                                         "MiB. Verifique se é o arquivo esperado.")
+                              .arg(caminho)
+                              .arg(double(f.size()) / (1024.0 * 1024.0), 0, 'f', 1)
+                              .arg(tamanhoMaximo / (1024 * 1024)));
     return LerLinhasArquivoFixo(f.readAll());
 }
 

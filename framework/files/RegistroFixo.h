@@ -63,7 +63,8 @@ struct TnLinhaArquivo {
     int Numero = 0; // 1-based
     QString Texto;
 };
-QList<TnLinhaArquivo> LerLinhasArquivoFixo(const QString &caminho);
+// A file larger than tamanhoMaximo bytes (when above 0) is refused before it is read.
+QList<TnLinhaArquivo> LerLinhasArquivoFixo(const QString &caminho, qint64 tamanhoMaximo = 0);
 QList<TnLinhaArquivo> LerLinhasArquivoFixo(const QByteArray &conteudo);
 
 } // namespace Narquivofixo

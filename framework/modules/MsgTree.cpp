@@ -2,6 +2,7 @@
 #include "framework/modules/MsgTree.h"
 
 #include "framework/core/Exceptions.h"
+#include "framework/core/Nutil.h"
 
 #include <functional>
 
@@ -58,7 +59,8 @@ TnMsgTreeNode *TnMsgTreeLista::Adicionar(int tipo, const QString &texto, TnMsgTr
     if (pai && !FVivos.contains(pai))
         throw EnException(
             QStringLiteral("A mensagem \"%1\" foi dada com um nó pai que não pertence a esta lista.").arg(texto));
-    FNos.push_back(std::unique_ptr<TnMsgTreeNode>(new TnMsgTreeNode(this, tipo, texto, pai)));
+    // A message may quote what a peer answered: its control characters never reach a window, a log or a line.
+    FNos.push_back(std::unique_ptr<TnMsgTreeNode>(new TnMsgTreeNode(this, tipo, Nutil::SemControles(texto), pai)));
     TnMsgTreeNode *no = FNos.back().get();
     FVivos.insert(no);
     if (pai)

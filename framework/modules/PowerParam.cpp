@@ -285,6 +285,9 @@ bool TnpqParamItem::EhEscritorio() const
 
 QString TnpqParamItem::Normalizar(const QString &valor) const
 {
+    const QString problema = nValor::ProblemaControle(valor, QStringLiteral("O parâmetro \"%1\"").arg(Rotulo()));
+    if (!problema.isEmpty())
+        Recusar(problema);
     if (valor.trimmed().isEmpty())
         return ehData(FDef) || ehLista(FDef) ? QString() : valor;
     QString n = valor;

@@ -21,10 +21,31 @@ void IniciarCurl()
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+struct TnRecepcao {
+    QByteArray *corpo = nullptr;
+    qint64 limite = 0;
+    bool excedeu = false;
+};
+
+// Keeps the answer up to its limit; past it the transfer is stopped (curl ends with a write error).
 size_t Receber(char *ptr, size_t size, size_t nmemb, void *userdata)
 {
-    static_cast<QByteArray *>(userdata)->append(ptr, qsizetype(size * nmemb));
-    return size * nmemb;
+    auto *r = static_cast<TnRecepcao *>(userdata);
+    const qint64 n = qint64(size * nmemb);
+    if (r->corpo->size() + n > r->limite) {
+        r->excedeu = true;
+        return 0;
+    }
+    r->corpo->append(ptr, qsizetype(n));
+    return size_t(n);
+}
+
+QString MensagemExcesso(const QString &url, qint64 limite)
+{
+    return QStringLiteral("A resposta do serviço (%1) passa de %2 MiB, o tamanho máximo aceito; a leitura foi "
+                          "interrompida e a resposta descartada.")
+        .arg(url)
+        .arg(double(limite) / (1024.0 * 1024.0), 0, 'f', limite % (1024 * 1024) ? 2 : 0);
 }
 
 // Hands the client certificate and key to the TLS context curl makes.
@@ -142,12 +163,19 @@ TnHttpResposta Enviar(const TnHttpRequisicao &r)
     curl_easy_setopt(c, CURLOPT_HTTPHEADER, cab);
 
     TnHttpResposta resp;
+    const qint64 limite = r.TamanhoMaximoResposta > 0 ? r.TamanhoMaximoResposta : 64LL * 1024 * 1024;
+    TnRecepcao recepcao{&resp.Corpo, limite};
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, Receber);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &resp.Corpo);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &recepcao);
+    curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(limite));
     char erro[CURL_ERROR_SIZE] = {0};
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, erro);
 
     const CURLcode rc = curl_easy_perform(c);
+    if (recepcao.excedeu || rc == CURLE_FILESIZE_EXCEEDED) {
+        resp.Corpo = QByteArray();
+        throw EnHttp(MensagemExcesso(url, limite));
+    }
     if (rc != CURLE_OK)
         throw EnHttp(Mensagem(rc, erro, url));
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &resp.Status);

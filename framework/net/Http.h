@@ -29,6 +29,9 @@ struct TnHttpRequisicao {
     bool Homologacao = false;
     int TimeoutSegundos = 120;
     int TimeoutConexaoSegundos = 30;
+    // An answer longer than this is refused: reading stops at the limit (nothing past it is kept), and a length the
+    // server announces above it is refused before the body is read. As large as an XML document may be.
+    qint64 TamanhoMaximoResposta = 64LL * 1024 * 1024;
 };
 
 struct TnHttpResposta {

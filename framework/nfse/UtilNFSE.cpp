@@ -2,11 +2,13 @@
 #include "framework/nfse/UtilNFSE.h"
 
 #include "framework/core/Encoding.h"
+#include "framework/core/Nutil.h"
 #include "framework/core/Settings.h"
 #include "framework/nfse/Certificados.h"
 
 #include <QFile>
 #include <QThread>
+#include <cerrno>
 
 namespace
 {
@@ -50,11 +52,23 @@ IDSAssinador &TnUtilNFSE::GetCoDSAssinadorInstancia()
     return assinador;
 }
 
-void TnUtilNFSE::SalvarArquivoComoUTF8(const QString &texto, const QString &arquivo)
+void TnUtilNFSE::SalvarArquivo(const QByteArray &bytes, const QString &arquivo)
 {
     QFile f(arquivo);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(texto.toUtf8()) < 0)
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw EnException(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(arquivo, f.errorString()));
+    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    errno = 0;
+    if (f.write(bytes) != bytes.size() || !f.flush()) {
+        const int erro = errno;
+        throw EnException(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
+                              .arg(arquivo, Nutil::MotivoFalhaGravacao(arquivo, f.errorString(), erro)));
+    }
+}
+
+void TnUtilNFSE::SalvarArquivoComoUTF8(const QString &texto, const QString &arquivo)
+{
+    SalvarArquivo(texto.toUtf8(), arquivo);
 }
 
 QString TnUtilNFSE::PegarConteudoArquivo(const QString &arquivo)

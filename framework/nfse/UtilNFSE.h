@@ -92,6 +92,8 @@ class TnUtilNFSE
 
     // Text files: UTF-8 without byte-order mark; reading answers the text (UTF-8, or ISO-8859-1 when the file
     // declares it).
+    // Lot and answer files hold clients' data: only the owner reads them (0600, as the exchange logs).
+    static void SalvarArquivo(const QByteArray &bytes, const QString &arquivo);
     static void SalvarArquivoComoUTF8(const QString &texto, const QString &arquivo);
     static QString PegarConteudoArquivo(const QString &arquivo);
     static QString RemoverZerosEsquerda(const QString &texto);

@@ -5,7 +5,9 @@
 #include "framework/xml/XmlDocument.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <mutex>
+#include <optional>
 
 #include <libxml/tree.h>
 #include <libxml/valid.h>
@@ -50,12 +52,56 @@ xmlAttr *AtributoId(xmlNode *n)
     return nullptr;
 }
 
+// Declares on `destino` every namespace in scope at `n` (its own declarations and its ancestors').
+void DeclararEscopo(xmlDoc *d, xmlNode *n, xmlNode *destino)
+{
+    if (!n || n->type != XML_ELEMENT_NODE)
+        return;
+    xmlNsPtr *lista = xmlGetNsList(d, n);
+    if (!lista)
+        return;
+    for (xmlNsPtr *p = lista; *p; ++p)
+        xmlNewNs(destino, (*p)->href, (*p)->prefix);
+    xmlFree(lista);
+}
+
+// The positions (child by child) from `de` down to `ate`; nullopt when `ate` is not `de` or inside it.
+std::optional<QList<int>> Caminho(xmlNode *de, xmlNode *ate)
+{
+    QList<int> passos;
+    for (xmlNode *n = ate; n; n = n->parent) {
+        if (n == de) {
+            std::reverse(passos.begin(), passos.end());
+            return passos;
+        }
+        int i = 0;
+        for (xmlNode *c = n->prev; c; c = c->prev)
+            ++i;
+        passos << i;
+    }
+    return std::nullopt;
+}
+
+xmlNode *Seguir(xmlNode *n, const QList<int> &passos)
+{
+    for (int i : passos) {
+        n = n->children;
+        for (int k = 0; n && k < i; ++k)
+            n = n->next;
+    }
+    return n;
+}
+
+// The signing context borrows the run's key: one key object signs every element, so OpenSSL's per-key set-up
+// (Montgomery values, blinding) is done once instead of once per signature.
 struct Guarda {
     xmlSecDSigCtxPtr ctx = nullptr;
     ~Guarda()
     {
-        if (ctx)
+        if (ctx) {
+            ctx->signKey = nullptr;
             xmlSecDSigCtxDestroy(ctx);
+        }
     }
 };
 
@@ -102,26 +148,47 @@ QString Assinar(const QString &xml, const TnOpcoesAssinaturaXml &opcoes, const Q
         throw EnException(QStringLiteral("Não foi possível carregar a chave do certificado digital para assinar."));
     std::unique_ptr<xmlSecKey, void (*)(xmlSecKeyPtr)> guardaChave(chave, xmlSecKeyDestroy);
 
+    // Each element is signed in a small document of its own that reproduces the namespaces in scope where the
+    // element and its signature stand: canonicalising a same-document reference walks the whole document, so
+    // signing in place would make a lot of N elements cost N whole lots.
     for (const TnXmlNode &alvo : alvos) {
         xmlNode *n = alvo.Handle();
+        std::unique_ptr<xmlDoc, void (*)(xmlDocPtr)> tmp(xmlNewDoc(BAD_CAST "1.0"), xmlFreeDoc);
+        xmlNode *raiz = xmlNewDocNode(tmp.get(), nullptr, BAD_CAST "r", nullptr);
+        xmlDocSetRootElement(tmp.get(), raiz);
+        xmlNode *escopoAlvo = xmlNewChild(raiz, nullptr, BAD_CAST "a", nullptr);
+        DeclararEscopo(d, n->parent, escopoAlvo);
+        xmlNode *copia = xmlDocCopyNode(n, tmp.get(), 1);
+        if (!copia)
+            throw EnException(QStringLiteral("Não foi possível montar a assinatura XML."));
+        xmlAddChild(escopoAlvo, copia);
+
         QString uri;
-        if (xmlAttr *a = AtributoId(n)) {
-            xmlChar *v = xmlNodeListGetString(d, a->children, 1);
+        if (xmlAttr *a = AtributoId(copia)) {
+            xmlChar *v = xmlNodeListGetString(tmp.get(), a->children, 1);
             const QString id = QString::fromUtf8(reinterpret_cast<const char *>(v));
-            if (!xmlGetID(d, v))
-                xmlAddID(nullptr, d, v, a);
+            xmlAddID(nullptr, tmp.get(), v, a);
             xmlFree(v);
             uri = u'#' + id;
         }
         xmlNode *sig = xmlSecTmplSignatureCreateNsPref(
-            d, exclusiva ? xmlSecTransformExclC14NId : xmlSecTransformInclC14NId,
+            tmp.get(), exclusiva ? xmlSecTransformExclC14NId : xmlSecTransformInclC14NId,
             sha256 ? xmlSecTransformRsaSha256Id : xmlSecTransformRsaSha1Id, nullptr, nullptr);
         if (!sig)
             throw EnException(QStringLiteral("Não foi possível montar a assinatura XML."));
+        // Where the signature goes, as in the lot: after the element, inside it, or in another element.
+        std::optional<QList<int>> dentro;
         if (destino)
-            xmlAddChild(destino.Handle(), sig);
-        else
-            xmlAddNextSibling(n, sig);
+            dentro = Caminho(n, destino.Handle());
+        if (!destino) {
+            xmlAddNextSibling(copia, sig);
+        } else if (dentro) {
+            xmlAddChild(Seguir(copia, *dentro), sig);
+        } else {
+            xmlNode *escopoAssinatura = xmlNewChild(raiz, nullptr, BAD_CAST "s", nullptr);
+            DeclararEscopo(d, destino.Handle(), escopoAssinatura);
+            xmlAddChild(escopoAssinatura, sig);
+        }
         const QByteArray uriB = uri.toUtf8();
         xmlNode *ref = xmlSecTmplSignatureAddReference(sig, sha256 ? xmlSecTransformSha256Id : xmlSecTransformSha1Id,
                                                        nullptr, BAD_CAST uriB.constData(), nullptr);
@@ -145,12 +212,21 @@ QString Assinar(const QString &xml, const TnOpcoesAssinaturaXml &opcoes, const Q
 
         Guarda g;
         g.ctx = xmlSecDSigCtxCreate(nullptr);
-        g.ctx->signKey = xmlSecKeyDuplicate(chave);
-        if (!g.ctx->signKey || xmlSecDSigCtxSign(g.ctx, sig) < 0)
+        if (!g.ctx)
+            throw EnException(QStringLiteral("Não foi possível montar a assinatura XML."));
+        g.ctx->signKey = chave;
+        if (xmlSecDSigCtxSign(g.ctx, sig) < 0)
             throw EnException(QStringLiteral("Falha ao assinar o elemento %1 do XML.").arg(alvo.LocalName()));
 
+        xmlNode *assinatura = xmlDocCopyNode(sig, d, 1);
+        if (!assinatura)
+            throw EnException(QStringLiteral("Não foi possível montar a assinatura XML."));
+        if (!destino)
+            xmlAddNextSibling(n, assinatura);
+        else
+            xmlAddChild(destino.Handle(), assinatura);
         // KeyInfo is not covered by the signature: it carries the signer's certificate only (no chain).
-        TnXmlNode s(sig);
+        TnXmlNode s(assinatura);
         s.AdicionarFilho(QStringLiteral("KeyInfo"))
             .AdicionarFilho(QStringLiteral("X509Data"))
             .AdicionarFilho(QStringLiteral("X509Certificate"))

@@ -140,9 +140,10 @@ void TnServidorHttpsTeste::Atender(int fd)
     }
     if (r.AtrasoMs > 0)
         QThread::msleep(r.AtrasoMs);
-    const QByteArray cab =
-        "HTTP/1.1 " + QByteArray::number(r.Status) + " X\r\nContent-Type: " + r.ContentType.toUtf8() +
-        "\r\nContent-Length: " + QByteArray::number(r.Corpo.size()) + "\r\nConnection: close\r\n\r\n";
+    const QByteArray cab = "HTTP/1.1 " + QByteArray::number(r.Status) +
+                           " X\r\nContent-Type: " + r.ContentType.toUtf8() +
+                           (r.SemTamanho ? QByteArray() : "\r\nContent-Length: " + QByteArray::number(r.Corpo.size())) +
+                           "\r\nConnection: close\r\n\r\n";
     const QByteArray tudo = cab + r.Corpo;
     SSL_write(ssl, tudo.constData(), int(tudo.size()));
     SSL_shutdown(ssl);

@@ -22,7 +22,8 @@ struct TnRespostaTeste {
     int Status = 200;
     QString ContentType = QStringLiteral("text/xml; charset=utf-8");
     QByteArray Corpo;
-    int AtrasoMs = 0; // wait before answering (timeouts)
+    int AtrasoMs = 0;        // wait before answering (timeouts)
+    bool SemTamanho = false; // no Content-Length: the body ends when the connection closes
 };
 
 struct TnRequisicaoTeste {

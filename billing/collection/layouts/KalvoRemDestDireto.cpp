@@ -12,6 +12,7 @@
 #include "framework/data/SQLDataSet.h"
 
 #include <QFile>
+#include <QHash>
 #include <QSet>
 
 namespace
@@ -387,6 +388,10 @@ void TKalvoRemDestDireto::Ler(const QString &codigoEscrit, const QString &caminh
     QList<TnPagamentoRetorno> pagamentos;
     QStringList erros;
     LerPagamentos(linhas, pagamentos, erros);
+    if (pagamentos.isEmpty() && erros.isEmpty())
+        throw EnException(L("O arquivo %1 não tem nenhuma linha de título (só cabeçalho e rodapé); nenhum recebimento "
+                            "foi gravado.")
+                              .arg(caminhoArquivo));
 
     QString sql = L("select cr.CODIGOESCRIT, cr.CODIGOCLIENTE, cr.VALORCR, cr.NUMERODCTOCR, cr.CODIGOCAIXACONTA, "
                     "c.NOME as RAZAOSOCIALCLIENTE, pf.NOME from CONTARECEBER cr "
@@ -403,11 +408,22 @@ void TKalvoRemDestDireto::Ler(const QString &codigoEscrit, const QString &caminh
     }
 
     QSet<QString> contasAvisadas;
+    QHash<int, Decimal> tolerancias; // by office: the percentage a payment may pass its title's value by
+    const auto tolerancia = [&](int escrit) {
+        auto it = tolerancias.constFind(escrit);
+        if (it != tolerancias.cend())
+            return *it;
+        const std::optional<Decimal> t = Decimal::FromVariant(nDMSQLDataSet::PegarValorCampo(
+            L("CFGESCRITORIO"), L("TOLERANCIARETORNO"), L("CODIGOESCRIT = ?"), {escrit}));
+        return *tolerancias.insert(escrit, t && !(*t < Decimal(0)) ? *t : Decimal(50));
+    };
     int boas = 0;
+    int pagamentosLidos = 0;
     for (const TnPagamentoRetorno &p : std::as_const(pagamentos)) {
         auto erro = [&](const QString &texto) { erros << L("Linha %1: %2").arg(p.Linha).arg(texto); };
         if (p.Pago.IsZero() && p.Tarifa.IsZero())
             continue; // not a payment (an entry confirmed, a write-off ...)
+        ++pagamentosLidos;
         int caixa = 0;
         if (!p.Contas.isEmpty()) {
             caixa = ContaDoTitulo(p, codigoEscrit, erros);
@@ -459,6 +475,22 @@ void TKalvoRemDestDireto::Ler(const QString &codigoEscrit, const QString &caminh
         Decimal juro = p.Juro;
         Decimal multa = p.Multa;
         Decimal desconto = p.Desconto;
+        const int escritTitulo = t->FieldByName(L("CODIGOESCRIT"))->AsInteger();
+        const Decimal limite = tolerancia(escritTitulo);
+        if (p.Pago * Decimal(100) > v * (Decimal(100) + limite)) {
+            // Far more than interest and fine could make: a misread amount is never posted unseen.
+            const QString texto = L("o pagamento de %1 passa o valor %2 do título %3 em mais de %4%, a tolerância do "
+                                    "escritório %5.")
+                                      .arg(ValorImpresso(p.Pago), ValorImpresso(v),
+                                           t->FieldByName(L("NUMERODCTOCR"))->AsString(), ValorImpresso(limite))
+                                      .arg(escritTitulo);
+            if (!ConfirmarExcesso || !ConfirmarExcesso(L("Linha %1: ").arg(p.Linha) + texto +
+                                                       L(" Deseja baixar o título com este valor?"))) {
+                LimparValores();
+                erro(texto + L(" A linha não foi baixada."));
+                continue;
+            }
+        }
         if (p.Pago > v) {
             // The excess is the fine the file gives and interest; the title's value is what is received.
             const Decimal excesso = p.Pago - v;
@@ -491,8 +523,16 @@ void TKalvoRemDestDireto::Ler(const QString &codigoEscrit, const QString &caminh
     }
 
     Erros() = erros;
-    if (boas == 0)
+    if (boas == 0 && !erros.isEmpty())
+        throw EnException(L("Nenhuma linha do arquivo pôde ser baixada: %1 erro(s), listados nas mensagens. Nenhum "
+                            "recebimento foi gravado.")
+                              .arg(erros.size()));
+    if (boas == 0) {
+        if (pagamentosLidos == 0)
+            SetMensagem(L("Nenhuma linha do arquivo é um pagamento ou uma tarifa (só entradas confirmadas, baixas "
+                          "ou outras ocorrências); nenhum recebimento foi gravado."));
         return;
+    }
     if (!erros.isEmpty()) {
         const QString pergunta = L("O arquivo tem %1 linha(s) com erro, listadas nas mensagens. Deseja gravar os "
                                    "recebimentos das %2 linha(s) lidas sem erro?")

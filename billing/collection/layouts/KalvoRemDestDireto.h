@@ -36,6 +36,9 @@ class TKalvoRemDestDireto : public Ncobranca::TnDestinoRem
   public:
     // Asked before the good lines of a return with bad ones are posted; the processes set it.
     std::function<bool(const QString &texto)> Confirmar;
+    // Asked for a line paying more than its title's value by beyond the office's tolerance; unset (a run without a
+    // window) or answered no, the line is refused.
+    std::function<bool(const QString &texto)> ConfirmarExcesso;
     // Where a remittance tells of rows left out (the process's message list).
     std::function<void(int tipo, const QString &texto)> ExibirMensagem;
 

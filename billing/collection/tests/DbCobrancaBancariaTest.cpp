@@ -390,4 +390,116 @@ TEST_F(DbCobrancaBancariaTest, RefusedReceiptIsUndoneAloneAndMarked)
     EXPECT_TRUE(todas.contains(S("Documento T2:"))) << todas.toStdString();
 }
 
+TEST_F(DbCobrancaBancariaTest, ReturnFilesWithNothingToPostSayWhyAndFail)
+{
+    ASSERT_TRUE(Remessa(1, 1, Arquivo("bb.rem")).Ok());
+    struct Caso {
+        const char *nome;
+        QStringList linhas;
+        const char *mensagem;
+    } casos[] = {
+        {"cabecalho.ret", {HeaderBB(), Trailer()}, "só cabeçalho e rodapé"},
+        {"desconhecidas.ret",
+         {HeaderBB(), Linha({{1, S("001")}, {8, S("7")}}), Linha({{1, S("001")}, {8, S("8")}}), Trailer()},
+         "Nenhuma linha do arquivo pôde ser baixada: 2 erro(s)"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString ret = Arquivo(c.nome);
+        Gravar(ret, c.linhas);
+        QString mensagens;
+        const TnResultadoExecucao r = nExecutarProcessoPorNome(
+            S("TKalvoDPGerarRetorno"), {S("pCodigoEscrit=1"), S("pLayout=1"), S("pCaminhoArquivo=") + ret}, &mensagens,
+            {.Interativo = false});
+        EXPECT_FALSE(r.Ok());
+        EXPECT_TRUE(r.Mensagem.contains(S(c.mensagem))) << r.Mensagem.toStdString();
+        EXPECT_FALSE(mensagens.contains(S("Concluído"))) << mensagens.toStdString();
+    }
+    EXPECT_EQ(Recebidos(), 0);
+
+    // Only confirmed entries: nothing to post, and it says so.
+    const QString entradas = Arquivo("entradas.ret");
+    Gravar(entradas, QStringList{HeaderBB()} + PagamentoBB(1, 0, "02") + QStringList{Trailer()});
+    EXPECT_TRUE(Retorno(1, entradas).Ok());
+    EXPECT_TRUE(FMensagens.join(u'\n').contains(S("Nenhuma linha do arquivo é um pagamento")))
+        << FMensagens.join(u'\n').toStdString();
+
+    // A file far larger than any return is refused before it is read.
+    const QString grande = Arquivo("grande.ret");
+    {
+        QFile f(grande);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(Ncobranca::TamanhoMaximoArquivoBancario + 1));
+    }
+    const TnResultadoExecucao r = Retorno(1, grande);
+    EXPECT_FALSE(r.Ok());
+    EXPECT_TRUE(r.Mensagem.contains(S("no máximo 64 MiB"))) << r.Mensagem.toStdString();
+}
+
+TEST_F(DbCobrancaBancariaTest, PaymentFarAboveItsTitleIsAskedInTheWindowAndRefusedWithout)
+{
+    ASSERT_TRUE(Remessa(1, 1, Arquivo("bb.rem")).Ok());
+    QStringList linhas{HeaderBB()};
+    linhas << PagamentoBB(1, 900000000000000LL); // 9.000.000.000.000,00 on a title of 100,00
+    linhas << PagamentoBB(2, 26000);             // 260,00 on 250,00: interest within the tolerance
+    linhas << Trailer();
+    const QString ret = Arquivo("excesso.ret");
+    Gravar(ret, linhas);
+
+    // Without a window nobody can look at it: refused; the good line is posted (its question answered yes).
+    QString mensagens;
+    TnResultadoExecucao r = nExecutarProcessoPorNome(
+        S("TKalvoDPGerarRetorno"), {S("pCodigoEscrit=1"), S("pLayout=1"), S("pCaminhoArquivo=") + ret}, &mensagens,
+        {.Interativo = false, .ConfirmarAutomaticamente = true});
+    EXPECT_TRUE(mensagens.contains(S("em mais de 50,00%, a tolerância do escritório 1"))) << mensagens.toStdString();
+    EXPECT_EQ(Valor("select count(*) from CONTARECEBIDA where NUMERODCTOCR = 'T1'").toInt(), 0);
+    EXPECT_EQ(Valor("select count(*) from CONTARECEBIDA where NUMERODCTOCR = 'T2'").toInt(), 1);
+
+    // In the window the clerk is asked, and a "Não" keeps it out.
+    FInterativo = true;
+    Dialogs().Responder(S("Não")); // T1's amount
+    Dialogs().Responder(S("Sim")); // the other lines, with one refused
+    Dialogs().Responder(S("Não")); // no report
+    Retorno(1, ret);
+    bool perguntou = false;
+    for (const auto &c : Dialogs().Chamadas())
+        perguntou = perguntou || c.texto.contains(S("Linha 3: o pagamento de 9000000000000,00 passa o valor 100,00 do "
+                                                    "título T1 em mais de 50,00%"));
+    EXPECT_TRUE(perguntou);
+    EXPECT_EQ(Valor("select count(*) from CONTARECEBIDA where NUMERODCTOCR = 'T1'").toInt(), 0);
+
+    // "Sim" posts it: the title's value received, the rest as interest. The office may set its own tolerance.
+    Dialogs().Responder(S("Sim"));
+    Dialogs().Responder(S("Não")); // no report
+    Retorno(1, ret);
+    EXPECT_EQ(Valor("select count(*) from CONTARECEBIDA where NUMERODCTOCR = 'T1'").toInt(), 1);
+    EXPECT_EQ(Valor("select JURORCTOCR from CONTARECEBIDA where NUMERODCTOCR = 'T1'").toString().toDouble(),
+              8999999999900.0);
+    Exec("update CFGESCRITORIO set TOLERANCIARETORNO = 2");
+    Exec("delete from CONTARECEBIDA where NUMERODCTOCR = 'T2'");
+    Exec("update CONTARECEBER set STATUSCR = 1 where NUMERODCTOCR = 'T2'");
+    FInterativo = false;
+    Retorno(1, ret);
+    EXPECT_TRUE(FMensagens.join(u'\n').contains(S("260,00 passa o valor 250,00 do título T2 em mais de 2,00%")))
+        << FMensagens.join(u'\n').toStdString();
+    EXPECT_EQ(Valor("select count(*) from CONTARECEBIDA where NUMERODCTOCR = 'T2'").toInt(), 0);
+}
+
+TEST_F(DbCobrancaBancariaTest, ControlCharactersStoredBeforeNeverReachTheRemittanceFile)
+{
+    // A name written by an older version or another program, with ESC and a C1 character.
+    Exec("update PESSOAFINANCEIRO set NOME = ? where CODIGOPESSOAFIN = 100",
+         {QString(S("Cliente \x1b[2JJos") + QChar(0x9B) + S("é"))});
+    const QString arq = Arquivo("controle.rem");
+    const TnResultadoExecucao r = Remessa(1, 1, arq);
+    ASSERT_TRUE(r.Ok()) << r.Mensagem.toStdString() << FMensagens.join(u'\n').toStdString();
+    const QByteArray bytes = Conteudo(arq);
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const auto b = static_cast<unsigned char>(bytes.at(i));
+        ASSERT_FALSE((b < 0x20 && b != '\r' && b != '\n') || b == 0x7F) << "byte " << int(b) << " at " << i;
+    }
+    EXPECT_EQ(bytes.split('\n').at(3).size(), 241); // the widths hold
+    EXPECT_TRUE(DeWindows1252(bytes).contains(S("[2JJOS"))) << bytes.toStdString();
+}
+
 } // namespace

@@ -43,10 +43,7 @@ QString TKalvoDPGerarArqRPSRS0399::AdicionarCabecalho(const QString &xml)
 
 void GravarLoteIso88591(TKalvoDPGerarArqRPSAbrasf &gerador, const QByteArray &texto)
 {
-    QFile f(gerador.FNomeArquivoLoteRPS);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(texto) != texto.size())
-        throw EnException(
-            L("Não foi possível gravar o arquivo %1: %2").arg(gerador.FNomeArquivoLoteRPS, f.errorString()));
+    TnUtilNFSE::SalvarArquivo(texto, gerador.FNomeArquivoLoteRPS);
 }
 
 KALVO_REGISTER_CLASS(TKalvoDPGerarArqRPSRS0399);

@@ -4,10 +4,12 @@
 #include "billing/nfse/core/KalvoDPConsultarLoteRPS.h"
 #include "billing/nfse/core/KalvoNFSeFactory.h"
 #include "framework/core/Action.h"
+#include "framework/core/Dialogs.h"
 #include "framework/core/GlobalValues.h"
 #include "framework/core/Literal.h"
 #include "framework/core/Mensagens.h"
 #include "framework/data/ClientDataSet.h"
+#include "framework/data/Connection.h"
 #include "framework/data/FilterInterval.h"
 #include "framework/data/Nutildb.h"
 #include "framework/data/SQLDataSet.h"
@@ -105,8 +107,61 @@ void TKalvoDPConsultarLoteRPSBase::Executar()
         ConsultarLote(lote);
 }
 
+bool TKalvoDPConsultarLoteRPSBase::TratarReservaSemProtocolo(int numeroLote)
+{
+    const int escrit = Param(L("pCodigoEscrit")).GetAsIntegerDef(0);
+    Nutildb::TnSQLResult r =
+        Nutildb::AbrirSQL(L("select DATAEMISSAO, SERIERPSORIGINAL, NUMERONSINICIO, NUMERONSFIM from LOTERPSPROTOCOLO "
+                            "where CODIGOESCRIT = "
+                            "? and NUMEROLOTERPS = ? and STATUS = '1' and coalesce(PROTOCOLORECEB, '') = ''"),
+                          {escrit, numeroLote});
+    r->First();
+    if (r->IsEmpty())
+        return false;
+    const QDateTime quando = r->FieldByName(L("DATAEMISSAO"))->AsDateTime();
+    const QString desde = quando.isValid() ? quando.toString(L("dd/MM/yyyy HH:mm")) : L("(data desconhecida)");
+    if (quando.isValid() && quando.secsTo(QDateTime::currentDateTime()) < kMinutosEnvioEmAndamento * 60) {
+        MsgTree(tmAviso, L("O lote RPS nº %1 está reservado para um envio em andamento desde %2; consulte-o quando o "
+                           "envio terminar.")
+                             .arg(numeroLote)
+                             .arg(desde));
+        return true;
+    }
+    const QString inicio = r->FieldByName(L("NUMERONSINICIO"))->AsString();
+    const QString notas = inicio.isEmpty() ? L("o lote foi recebido")
+                                           : L("as notas %1 a %2 da série %3 foram recebidas")
+                                                 .arg(inicio, r->FieldByName(L("NUMERONSFIM"))->AsString(),
+                                                      r->FieldByName(L("SERIERPSORIGINAL"))->AsString());
+    MsgTree(tmAviso, L("O lote RPS nº %1 foi reservado em %2 para um envio que não terminou (o programa foi "
+                       "interrompido durante o envio): não há protocolo da prefeitura para consultar. Verifique no "
+                       "site da prefeitura se %3.")
+                         .arg(numeroLote)
+                         .arg(desde, notas));
+    if (!ExecucaoInterativa()) {
+        MsgTree(tmInformacao, L("Para liberar a reserva de um lote que a prefeitura não recebeu, consulte o lote pela "
+                                "janela \"Consultar Lote de RPS\"."));
+        return true;
+    }
+    const QString pergunta = L("A prefeitura não recebeu o lote RPS nº %1? Deseja liberar a reserva, para que o "
+                               "número e as notas possam ser enviados de novo?")
+                                 .arg(numeroLote);
+    if (Ndialogs::nMessageDlg(pergunta, mtConfirmation, {L("Sim"), L("Não")}) != 0)
+        return true;
+    TnTransacao t(nDMConexao());
+    const int n = Nutildb::ExecutarSQLDireto(
+        L("delete from LOTERPSPROTOCOLO where CODIGOESCRIT = ? and NUMEROLOTERPS = ? and STATUS = '1' and "
+          "coalesce(PROTOCOLORECEB, '') = ''"),
+        {escrit, numeroLote});
+    t.Commit();
+    if (n > 0)
+        MsgTree(tmSucesso, L("A reserva do lote RPS nº %1 foi liberada.").arg(numeroLote));
+    return true;
+}
+
 void TKalvoDPConsultarLoteRPSBase::ConsultarLote(int numeroLote)
 {
+    if (TratarReservaSemProtocolo(numeroLote))
+        return;
     try {
         const int escrit = Param(L("pCodigoEscrit")).GetAsIntegerDef(0);
         std::unique_ptr<TnDMPowerParam> c = TnNfseFactory::CriarDPConsulta(PegarSistemaNFSeEscritorio(escrit));

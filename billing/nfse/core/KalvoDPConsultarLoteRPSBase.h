@@ -21,6 +21,12 @@ class TKalvoDPConsultarLoteRPSBase : public TnDMPowerParam
     void Executar() override;
 
     void ConsultarLote(int numeroLote);
+    // A lot reserved for a send that never ended (the program stopped while sending) has no protocol to consult: the
+    // clerk is told what to check with the city and, in the window, may release the reservation so the number and
+    // the invoices can be sent again. True when the lot was such a reservation.
+    bool TratarReservaSemProtocolo(int numeroLote);
+    // A reservation younger than this may still be a send under way (another user's): it is never released.
+    static constexpr int kMinutosEnvioEmAndamento = 10;
     // The office's lots with a protocol row within the lot text ("7", "5-9;12"), ascending.
     QList<int> PegarLotesConsulta();
     void ConfigurarCamposPorSistema();

@@ -124,8 +124,10 @@ void TKalvoDPGerarArqRPSAbrasf::Executar()
     if (FPodeIncrementarLote)
         IncrementarNumeroLote();
     // A lot that only becomes a file holds no reservation: nobody will protocol it.
-    if (!EnviaLote())
+    if (!EnviaLote()) {
+        ConfirmarNumeroLoteSemEnvio();
         LiberarReservaLote(lote);
+    }
 }
 
 QString TKalvoDPGerarArqRPSAbrasf::PegarInscrMunicEscrit()

@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QSet>
 #include <QThread>
+#include <utility>
 
 using namespace Nutildb;
 using namespace nDMSQLDataSet;
@@ -545,8 +546,10 @@ void TKalvoGerarArqRPS::LiberarReservaLote(int lote)
                         "and PROTOCOLORECEB = ''"),
                       {FParCodigoEscrit, lote});
     t.Commit();
-    if (lote == FLoteReservado)
+    if (lote == FLoteReservado) {
         FLoteReservado = 0;
+        FNumeroLoteAguardando = 0;
+    }
 }
 
 void TKalvoGerarArqRPS::IncrementarNumeroLote()
@@ -561,12 +564,29 @@ void TKalvoGerarArqRPS::IncrementarNumeroLote()
 
 void TKalvoGerarArqRPS::GravaLoteBanco()
 {
+    const int lote = FNumeroLote.toInt();
+    if (FLoteReservado > 0 && lote >= FLoteReservado) {
+        FNumeroLoteAguardando = qMax(FNumeroLoteAguardando, lote);
+        return;
+    }
+    GravarNumeroLote(lote);
+}
+
+void TKalvoGerarArqRPS::GravarNumeroLote(int lote)
+{
     // Never lowered: another user may have stored a later lot meanwhile.
     TnTransacao t(nDMConexao());
     ExecutarSQLDireto(L("update CFGESCRITORIO set NUMEROLOTE = ? where CODIGOESCRIT = ? and (NUMEROLOTE is null or "
                         "NUMEROLOTE < ?)"),
-                      {FNumeroLote.toInt(), FParCodigoEscrit, FNumeroLote.toInt()});
+                      {lote, FParCodigoEscrit, lote});
     t.Commit();
+}
+
+void TKalvoGerarArqRPS::ConfirmarNumeroLoteSemEnvio()
+{
+    const int lote = std::exchange(FNumeroLoteAguardando, 0);
+    if (lote > 0)
+        GravarNumeroLote(lote);
 }
 
 void TKalvoGerarArqRPS::GravarLoteRPSProtocolo(const QString &protocolo, int numeroLote)
@@ -585,8 +605,10 @@ void TKalvoGerarArqRPS::GravarLoteRPSProtocolo(const QString &protocolo, int num
                               agora + L(", ?, '2', ?, ?)"),
                           {FParCodigoEscrit, numeroLote, protocolo, FParSerieNF, FParNumNotaInicio, FParNumNotaFinal});
     t.Commit();
-    if (numeroLote == FLoteReservado)
+    if (numeroLote == FLoteReservado) {
         FLoteReservado = 0;
+        ConfirmarNumeroLoteSemEnvio(); // received: the number is used
+    }
 }
 
 bool TKalvoGerarArqRPS::TratarRetornoEnvio(const TRetornoWS &r)
@@ -638,9 +660,7 @@ QString TKalvoGerarArqRPS::CriarArquivoNomeTemporal(const QString &conteudo, con
     if (salvarComoUTF8) {
         TnUtilNFSE::SalvarArquivoComoUTF8(conteudo, nome);
     } else {
-        QFile f(nome);
-        if (!f.open(QIODevice::WriteOnly) || f.write(conteudo.toLatin1()) < 0)
-            throw EnException(L("Não foi possível gravar o arquivo %1: %2").arg(nome, f.errorString()));
+        TnUtilNFSE::SalvarArquivo(conteudo.toLatin1(), nome);
     }
     return nome;
 }

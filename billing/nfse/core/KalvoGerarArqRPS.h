@@ -89,11 +89,15 @@ class TKalvoGerarArqRPS : public TnDMPowerParam
     // user holds moves the run to the next free one (reported), and after too many clashes the run stops with a
     // message. Answers the number reserved (the run's own reservation again when asked twice).
     int ReservarNumeroLote();
-    // Removes the reservation of a lot that was not accepted (NUMEROLOTE keeps the number: it was used).
+    // Removes the reservation of a lot that was not accepted; NUMEROLOTE stays where it was.
     void LiberarReservaLote(int lote);
-    // Stores the run's lot in NUMEROLOTE (never lowering it) and advances FNumeroLote.
+    // Stores the run's lot in NUMEROLOTE (never lowering it) and advances FNumeroLote. While the lot is reserved for
+    // a send, NUMEROLOTE waits for the city's protocol (GravarLoteRPSProtocolo): a lot that never got one (refused,
+    // certificate or key missing, no answer) leaves it alone, so the next proposal skips no number.
     void IncrementarNumeroLote();
     void GravaLoteBanco();
+    // A lot that only became a file: the NUMEROLOTE held back for its reservation is stored now.
+    void ConfirmarNumeroLoteSemEnvio();
     // The protocol row of an accepted lot (the reservation row becomes it).
     virtual void GravarLoteRPSProtocolo(const QString &protocolo, int numeroLote);
     bool TratarRetornoEnvio(const TRetornoWS &r);
@@ -221,5 +225,7 @@ class TKalvoGerarArqRPS : public TnDMPowerParam
     Nutildb::TnSQLResult FCurNotas, FCurComplem, FCurItens, FCurCR, FCdsExcecaoIss;
     QString FColunaBaseImpostos;
     int FLoteReservado = 0;
+    int FNumeroLoteAguardando = 0; // NUMEROLOTE to store once the reserved lot is protocolled
+    void GravarNumeroLote(int lote);
     std::unique_ptr<TnSQLDataSet> FSdsUpdServComplem;
 };

@@ -2,7 +2,9 @@
 #include "framework/core/Nutil.h"
 #include "framework/core/Exceptions.h"
 
+#include <QFile>
 #include <QTimeZone>
+#include <cerrno>
 #include <gtest/gtest.h>
 
 namespace
@@ -354,3 +356,21 @@ TEST(Nutil, Md5)
 }
 
 } // namespace
+
+TEST(Nutil, ControlCharactersAreFoundAndBlankedAndAFullDiskIsSaidInWords)
+{
+    const QString texto = QStringLiteral("Jo\x1b[1mão\tA") + QChar(0x90);
+    EXPECT_EQ(Nutil::PosicaoControle(texto), 2);
+    EXPECT_EQ(Nutil::SemControles(texto), QStringLiteral("Jo [1mão\tA "));
+    EXPECT_EQ(Nutil::PosicaoControle(QStringLiteral("linha\r\n\tç€")), -1);
+
+    // /dev/full answers every write with "no space left".
+    QFile cheio(QStringLiteral("/dev/full"));
+    if (!cheio.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        GTEST_SKIP() << "no /dev/full";
+    errno = 0;
+    EXPECT_EQ(cheio.write("x", 1), -1);
+    const QString motivo =
+        Nutil::MotivoFalhaGravacao(QStringLiteral("/dev/full"), QStringLiteral("Unknown error"), errno);
+    EXPECT_TRUE(motivo.startsWith(QStringLiteral("não há espaço livre no disco"))) << motivo.toStdString();
+}

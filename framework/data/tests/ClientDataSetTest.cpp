@@ -44,6 +44,26 @@ TEST(ClientDataSet, CursorWalksLikeTheLoopsOfTheModules)
     EXPECT_EQ(empty.Fields(0)->AsInteger(), 0);
 }
 
+TEST(ClientDataSet, TextFieldsRefuseControlCharacters)
+{
+    auto ds = sample();
+    ds->First();
+    ds->Edit();
+    TnField *nome = ds->FieldByName(QStringLiteral("NOME"));
+    nome->SetAsString(QStringLiteral("Ana\tMaria"));
+    for (const QString &ruim : {QStringLiteral("A\x01"), QStringLiteral("\x1b[31mAna"), QString(QChar(0x9B))}) {
+        try {
+            nome->SetAsString(ruim);
+            ADD_FAILURE() << "accepted";
+        } catch (const EnField &e) {
+            EXPECT_EQ(e.FieldName(), QStringLiteral("NOME"));
+            EXPECT_TRUE(e.Message().contains(QStringLiteral("caractere de controle"))) << e.what();
+        }
+    }
+    ds->Post();
+    EXPECT_EQ(nome->AsString(), QStringLiteral("Ana\tMaria"));
+}
+
 TEST(ClientDataSet, LocateConvertsTheWantedValuesToTheFieldTypes)
 {
     auto ds = sample();

@@ -2,10 +2,16 @@
 #include "framework/data/Conversion.h"
 #include "framework/core/Exceptions.h"
 #include "framework/core/ModuleContext.h"
+#include "framework/data/ClientDataSet.h"
+#include "framework/data/Connection.h"
 #include "framework/data/Nutildb.h"
 #include "framework/data/SQLDataSet.h"
+#include "framework/data/SQLStatement.h"
 #include "framework/data/Schema.h"
 #include "tests/support/DbTest.h"
+
+#include <QProcess>
+#include <memory>
 
 namespace
 {
@@ -42,6 +48,35 @@ TEST_F(DbConversionTest, ConvertingAgainChangesNothing)
     // Other units write their own rows the old way.
     Nutildb::ExecutarSQLDireto(QStringLiteral("insert into versao values ('V', 0)"));
     EXPECT_EQ(versao(QStringLiteral("V")), QStringLiteral("0"));
+}
+
+// Each start of the program is a process of its own: a start on an unchanged database changes no schema.
+TEST_F(DbConversionTest, AStartOfTheProgramOnAnUnchangedDatabaseRunsNoDdl)
+{
+    if (UsingPostgres())
+        GTEST_SKIP() << "the program is started on an SQLite file";
+    const QString banco = TempPath() + QStringLiteral("/inicio.sqlite");
+    const auto iniciar = [&] {
+        QProcess p;
+        p.start(QStringLiteral(KALVO_BIN_DIR "/Kalvo"),
+                {QStringLiteral("--database"), banco, QStringLiteral("--convert")});
+        EXPECT_TRUE(p.waitForFinished(120000));
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardOutput().toStdString() << p.readAllStandardError().toStdString();
+        TnDMConexao con;
+        TnDMConexao::Params params;
+        params.kind = TnTipoCon::SQLite;
+        params.file = banco;
+        con.Open(params);
+        TnSQLDataSet q(QStringLiteral("PRAGMA schema_version"), &con);
+        std::unique_ptr<TnClientDataSet> r(q.Open());
+        r->First();
+        const int versao = r->Fields(0)->AsInteger();
+        con.Close();
+        return versao;
+    };
+    const int primeira = iniciar();
+    EXPECT_GT(primeira, 0);
+    EXPECT_EQ(iniciar(), primeira) << "the second start dropped or created something";
 }
 
 TEST_F(DbConversionTest, ViewsAreCreatedMadeAgainWhenChangedOrMissingAndLeftAloneOtherwise)

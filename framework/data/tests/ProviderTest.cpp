@@ -277,6 +277,31 @@ TEST_F(DbProviderTest, AnApplyUndoneByASavepointOfTheCallerIsPendingAgain)
     EXPECT_EQ(Parents().size(), 4);
 }
 
+TEST_F(DbProviderTest, ManyAppliesInOneTransactionAllComeBackPendingOnItsRollback)
+{
+    ds.Open();
+    Con().StartTransaction();
+    AddRow(3, QStringLiteral("Caio"));
+    ds.ApplyUpdates();
+    ds.First();
+    ds.Edit();
+    ds.FieldByName(QStringLiteral("NOME"))->SetValue(QStringLiteral("Ana Maria"));
+    ds.Post();
+    ds.ApplyUpdates();
+    AddRow(4, QStringLiteral("Davi")); // added after the applies, never applied
+    EXPECT_EQ(ds.ChangeCount(), 1);
+    Con().RollBack();
+    EXPECT_EQ(Parents(), (QStringList{QStringLiteral("1|1|Ana|10.50|E"), QStringLiteral("1|2|Bruno|0.10|E")}));
+    // Both applies are pending again, each with its own values, and the later row is still there.
+    EXPECT_EQ(ds.ChangeCount(), 3);
+    EXPECT_EQ(ds.RecordCount(), 4);
+    ds.First();
+    EXPECT_EQ(ds.FieldByName(QStringLiteral("NOME"))->AsString(), QStringLiteral("Ana Maria"));
+    EXPECT_EQ(ds.ApplyUpdates(), 0);
+    EXPECT_EQ(Parents(), (QStringList{QStringLiteral("1|1|Ana Maria|10.50|E"), QStringLiteral("1|2|Bruno|0.10|E"),
+                                      QStringLiteral("1|3|Caio||E"), QStringLiteral("1|4|Davi||E")}));
+}
+
 TEST_F(DbProviderTest, ReconcileSkipsARowUndoingItsOwnWrites)
 {
     ds.Open();

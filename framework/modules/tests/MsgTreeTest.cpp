@@ -44,6 +44,14 @@ TEST(MsgTree, NestsLinesAndDumpsThemInTreeOrder)
     EXPECT_EQ(limpezas, 1);
 }
 
+TEST(MsgTree, AQuotedAnswerKeepsNoControlCharacter)
+{
+    TnMsgTreeLista lista;
+    const TnMsgTreeNode *no = lista.Adicionar(tmErro, QStringLiteral("Resposta: \x1b[2J\x07lixo\x01") + QChar(0x9B) +
+                                                          QStringLiteral("\nfim"));
+    EXPECT_EQ(no->Texto(), QStringLiteral("Resposta:  [2J lixo  \nfim"));
+}
+
 TEST(MsgTree, RefusesUnknownKindsAndForeignParents)
 {
     TnMsgTreeLista lista;

@@ -212,6 +212,24 @@ TEST(PowerParamItem, ValuesAreKeptInCanonicalFormAndReadTyped)
     EXPECT_EQ(proc->EdFindFieldControl(QStringLiteral("pNaoExiste")), nullptr);
 }
 
+TEST(PowerParamItem, ControlCharactersAreRefusedAndLineBreaksKept)
+{
+    auto proc = novoPainel();
+    TnpqParamItem &obs = proc->Param(QStringLiteral("pObservacao"));
+    obs.SetAsString(QStringLiteral("a\tb\r\nc"));
+    for (const QString &ruim : {QStringLiteral("A\x01"), QStringLiteral("x\x1b[2J"), QString(QChar(0x7F)),
+                                QString(QChar(0x85)), QString(QStringLiteral("a") + QChar(u'\0'))}) {
+        try {
+            obs.SetAsString(ruim);
+            ADD_FAILURE() << "accepted";
+        } catch (const EnField &e) {
+            EXPECT_TRUE(e.Message().contains(QStringLiteral("Observação"))) << e.what();
+            EXPECT_TRUE(e.Message().contains(QStringLiteral("caractere de controle"))) << e.what();
+        }
+    }
+    EXPECT_EQ(obs.GetAsString(), QStringLiteral("a\tb\r\nc"));
+}
+
 TEST(PowerParamPanel, RefusesBadDeclarations)
 {
     TnpqPowerParam panel;

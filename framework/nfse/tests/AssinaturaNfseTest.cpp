@@ -197,6 +197,42 @@ TEST_F(AssinaturaNfseTest, Sha256ExclusiveAndPlacementInAChosenParent)
     EXPECT_THROW(TnUtilNFSE::AssinarXml2(a), EnException);
 }
 
+TEST_F(AssinaturaNfseTest, SignaturesVerifyWhereverTheyStandAmongInheritedNamespaces)
+{
+    // Namespaces the element inherits (used and unused), one of its own, and a signature after it, inside it or in
+    // an ancestor: inclusive canonicalisation sees every namespace in scope.
+    const QString xml = S("<e:Envio xmlns:e=\"urn:e\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+                          "xmlns=\"urn:d\"><e:Cab><Lote Id=\"L1\" xmlns:p=\"urn:p\"><p:X>1</p:X><Y>dois</Y></Lote>"
+                          "%1</e:Cab></e:Envio>");
+    const QString id = FAmbiente.Importar(FCerts.ClientePfx, FCerts.Senha);
+    struct Caso {
+        const char *posicao;
+        const char *transformacoes;
+        int elementos; // a placement inside the first element takes one element only
+    } casos[] = {{"", "", 2},
+                 {"Lote", "", 1},
+                 {"Envio", "", 2},
+                 {"", "TransformEnvelopedSignature;TransformExcC14N", 2},
+                 {"Y", "TransformEnvelopedSignature;TransformExcC14N", 1}};
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(std::string(c.posicao) + " " + c.transformacoes);
+        TnAssinarXmlRequest a;
+        a.Xml = xml.arg(c.elementos == 2 ? S("<Lote Id=\"L2\"><Y>três</Y></Lote>") : QString());
+        a.Certificado = id;
+        a.Opcoes.Elemento = S("Lote");
+        a.Opcoes.Posicao = S(c.posicao);
+        a.Opcoes.Transformacoes = S(c.transformacoes);
+        const QString assinado = TnUtilNFSE::AssinarXml2(a);
+        for (int i = 1; i <= c.elementos; ++i) {
+            const auto v = VerificarComXmlsec1(assinado, S("Lote"), FCerts.CaPem, i, S("urn:d"));
+            EXPECT_TRUE(v.Ok) << i << " " << v.Saida.toStdString() << "\n" << assinado.toStdString();
+        }
+        QString adulterado = assinado;
+        adulterado.replace(S("<p:X>1</p:X>"), S("<p:X>2</p:X>"));
+        EXPECT_FALSE(VerificarComXmlsec1(adulterado, S("Lote"), FCerts.CaPem, 1, S("urn:d")).Ok);
+    }
+}
+
 TEST(UtilNFSETest, TextFilesAndTextRoutines)
 {
     QTemporaryDir dir;

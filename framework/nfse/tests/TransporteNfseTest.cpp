@@ -180,6 +180,35 @@ TEST_F(TransporteNfseTest, BadPeersAndBadAnswersAreClearErrors)
     EXPECT_TRUE(EnviarMensagemSoap(r).Resposta.contains(S("Lote inválido")));
 }
 
+TEST_F(TransporteNfseTest, AnAnswerPastItsLimitIsRefusedWhetherItsLengthIsAnnouncedOrNot)
+{
+    TnServidorHttpsTeste srv(FCerts);
+    const QByteArray grande(3 * 1024 * 1024, 'x');
+    srv.Responder(S("/anunciada"), {200, S("text/xml"), grande});
+    TnRespostaTeste fluxo{200, S("text/xml"), grande};
+    fluxo.SemTamanho = true; // read until the server closes: only the reading can stop it
+    srv.Responder(S("/fluxo"), fluxo);
+    srv.Responder(S("/cabe"), {200, S("text/xml"), QByteArray(1024 * 1024, 'y')});
+    for (const char *caminho : {"/anunciada", "/fluxo"}) {
+        SCOPED_TRACE(caminho);
+        TnHttpRequisicao r;
+        r.Url = srv.Url(S(caminho));
+        r.TamanhoMaximoResposta = 1024 * 1024;
+        try {
+            nHttp::Enviar(r);
+            ADD_FAILURE() << "accepted";
+        } catch (const EnHttp &e) {
+            EXPECT_TRUE(e.Message().contains(S("passa de 1 MiB"))) << e.what();
+            EXPECT_TRUE(e.Corpo().isEmpty());
+        }
+    }
+    // Exactly at the limit is still an answer.
+    TnHttpRequisicao r;
+    r.Url = srv.Url(S("/cabe"));
+    r.TamanhoMaximoResposta = 1024 * 1024;
+    EXPECT_EQ(nHttp::Enviar(r).Corpo.size(), 1024 * 1024);
+}
+
 TEST_F(TransporteNfseTest, PlainHttpOnlyInHomologationWithTheSettingAndSoap12Headers)
 {
     TnHttpRequisicao h;

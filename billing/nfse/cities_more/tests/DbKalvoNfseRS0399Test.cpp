@@ -346,7 +346,7 @@ TEST_F(DbKalvoNfseRS0399Test, ABadDateOnTheThirdNfseLeavesNoneStoredAndAReserved
     nCertificados::DefinirCertificadoEscritorio(1, FCert);
     const TnResultadoExecucao r = nExecutarProcesso(*c, {.Interativo = false});
     const QString texto = r.Mensagem + c->GetMsgTreeLista()->Texto();
-    EXPECT_TRUE(texto.contains(S("Não existe protocolo de recebimento para o número de lote RPS informado.")))
+    EXPECT_TRUE(texto.contains(S("O lote RPS nº 9 foi reservado em 15/03/2024 00:00 para um envio que não terminou")))
         << texto.toStdString();
     EXPECT_EQ(Valor("SERVICONOTACOMPLEM", "NFSENUMERO", "NUMERONS = 1").toString(), S("501")) << texto.toStdString();
 }
@@ -439,7 +439,7 @@ TEST_F(DbKalvoNfseRS0399Test, RefusalsAndFailedExchangesAreClearErrorsWithoutAPr
         {Resposta("recepcionarLoteRps", Aceite(7, "P")), 200, 2500, {S("tempo limite")}},
     };
     TnSettings::Instance().SetValue(S("nfse/timeoutSegundos"), 1);
-    int lote = 7;
+    const int lote = 7;
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.mensagens.first().toStdString());
         Responder(c.resposta, Consulta(QString()), c.status, c.atrasoMs);
@@ -447,10 +447,10 @@ TEST_F(DbKalvoNfseRS0399Test, RefusalsAndFailedExchangesAreClearErrorsWithoutAPr
         for (const QString &m : c.mensagens)
             EXPECT_TRUE(msgs.contains(m)) << msgs.toStdString();
         EXPECT_EQ(Qtd("LOTERPSPROTOCOLO"), 0);
-        // The lot number was used by the lot file: the next run proposes the following one.
-        EXPECT_EQ(Valor("CFGESCRITORIO", "NUMEROLOTE", "CODIGOESCRIT = 1").toInt(), lote);
+        // The city received nothing it kept: NUMEROLOTE stays, and the next run proposes the same lot again.
+        EXPECT_EQ(Valor("CFGESCRITORIO", "NUMEROLOTE", "CODIGOESCRIT = 1").toInt(), lote - 1);
         EXPECT_TRUE(QFile::exists(FPasta.path() + S("/Envio_Lote_%1_response.xml").arg(lote)));
-        ++lote;
+        QFile::remove(FPasta.path() + S("/Envio_Lote_%1_response.xml").arg(lote));
     }
     EXPECT_EQ(FServidor->Requisicoes().size(), 6); // no consultation after any of them
 }
@@ -486,7 +486,8 @@ TEST_F(DbKalvoNfseRS0399Test, ACertificateTheServerRefusesAndNoCertificateChosen
     msgs = FFrente->GetMsgTreeLista()->Texto();
     EXPECT_TRUE(msgs.contains(S("Nenhum certificado digital foi escolhido"))) << msgs.toStdString();
     EXPECT_FALSE(QFile::exists(FPasta.path() + S("/Lote_RPS_8.xml")));
-    EXPECT_EQ(Valor("CFGESCRITORIO", "NUMEROLOTE", "CODIGOESCRIT = 1").toInt(), 7);
+    // Neither lot reached the city: the number proposed next is still 7.
+    EXPECT_EQ(Valor("CFGESCRITORIO", "NUMEROLOTE", "CODIGOESCRIT = 1").toInt(), 6);
 }
 
 TEST_F(DbKalvoNfseRS0399Test, System16SendsTheLotAsXmlContentAndConsultsThroughItsOwnOperations)

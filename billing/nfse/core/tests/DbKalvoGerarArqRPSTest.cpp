@@ -21,8 +21,9 @@ using namespace KalvoGerarNotaTeste;
 
 namespace
 {
-// The answer the test generator's "municipality" gives.
+// The answer the test generator's "municipality" gives; the send fails before any answer when gFalharEnvio is set.
 TRetornoWS gResposta;
+bool gFalharEnvio = false;
 QString gUltimoArquivo;
 
 // Writes one lot with the invoices of the range and "sends" it, the answer being gResposta.
@@ -47,6 +48,8 @@ class TKalvoGeradorRpsTeste : public TKalvoGerarArqRPS
         }
         gUltimoArquivo = SalvarArquivoXML(xml + L("</Lote>"), L("Envio"), true);
         IncrementarNumeroLote();
+        if (gFalharEnvio)
+            throw EnException(L("O certificado digital venceu."));
         TRetornoWS r = gResposta;
         r.NumeroLote = QString::number(lote);
         TratarRetornoEnvio(r);
@@ -106,6 +109,7 @@ class DbKalvoGerarArqRPSTest : public DbGerarNotaBase
         }
         Nota(1, "B'1");
         gResposta = {};
+        gFalharEnvio = false;
         gResposta.Sucesso = true;
         gResposta.Protocolo = S("P-2024-77");
         gResposta.NomeArquivoResposta = S("resposta.xml");
@@ -181,6 +185,10 @@ TEST_F(DbKalvoGerarArqRPSTest, AcceptedLotIsFiledProtocolledAndTheNextLotPropose
     // The lot file: UTF-8, named Envio_<lot>_<15 digits>.xml, the field rules applied.
     EXPECT_TRUE(QFileInfo(gUltimoArquivo).fileName().contains(QRegularExpression(S("^Envio_7_\\d{15}\\.xml$"))))
         << gUltimoArquivo.toStdString();
+    // It holds clients' data: only its owner reads it, as the exchange logs.
+    const QFileDevice::Permissions outros = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                                            QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    EXPECT_EQ(QFile::permissions(gUltimoArquivo) & outros, QFileDevice::Permissions());
     QFile arq(gUltimoArquivo);
     ASSERT_TRUE(arq.open(QIODevice::ReadOnly));
     const QString conteudo = QString::fromUtf8(arq.readAll());
@@ -244,14 +252,14 @@ TEST_F(DbKalvoGerarArqRPSTest, LotNumbersAreReservedUnderTheProtocolKey)
     EXPECT_EQ(Valor("LOTERPSPROTOCOLO", "PROTOCOLORECEB", "NUMEROLOTERPS = 8").toString(), S("P-2024-77"));
     EXPECT_EQ(NumeroLote().toInt(), 8);
 
-    // A refused lot: its reservation goes, NUMEROLOTE keeps the number used, the messages are listed.
+    // A refused lot: its reservation goes, NUMEROLOTE stays (nothing was received), the messages are listed.
     gResposta.Sucesso = false;
     gResposta.Mensagens = {S("E160 - CNPJ inválido")};
     g = Gerador(1, 9);
     EXPECT_TRUE(g->GetMsgTreeLista()->Texto().contains(
         S("O sistema da prefeitura recusou o lote RPS devido a 1 problema(s).")));
     EXPECT_FALSE(nDMSQLDataSet::PegarTemRegistro(S("LOTERPSPROTOCOLO"), S("NUMEROLOTERPS = 9")));
-    EXPECT_EQ(NumeroLote().toInt(), 9);
+    EXPECT_EQ(NumeroLote().toInt(), 8);
 
     // Accepted without a protocol: a failure, nothing recorded.
     gResposta.Sucesso = true;
@@ -259,6 +267,15 @@ TEST_F(DbKalvoGerarArqRPSTest, LotNumbersAreReservedUnderTheProtocolKey)
     gResposta.Mensagens.clear();
     g = Gerador(1, 10);
     EXPECT_FALSE(nDMSQLDataSet::PegarTemRegistro(S("LOTERPSPROTOCOLO"), S("NUMEROLOTERPS = 10")));
+    EXPECT_EQ(NumeroLote().toInt(), 8);
+
+    // A send that never got an answer (the certificate cannot be read, the program stopped): the same.
+    gResposta.Protocolo = S("P-11");
+    gFalharEnvio = true;
+    EXPECT_THROW(Gerador(1, 11), EnException);
+    EXPECT_FALSE(nDMSQLDataSet::PegarTemRegistro(S("LOTERPSPROTOCOLO"), S("NUMEROLOTERPS = 11")));
+    EXPECT_EQ(NumeroLote().toInt(), 8);
+    gFalharEnvio = false;
 
     // A lot typed below the office's counter, which holds a later lot of another user's: the counter stays.
     Exec("update CFGESCRITORIO set NUMEROLOTE = 20 where CODIGOESCRIT = 1");
@@ -267,6 +284,41 @@ TEST_F(DbKalvoGerarArqRPSTest, LotNumbersAreReservedUnderTheProtocolKey)
     EXPECT_EQ(Valor("LOTERPSPROTOCOLO", "PROTOCOLORECEB", "NUMEROLOTERPS = 12").toString(), S("P-12"))
         << g->GetMsgTreeLista()->Texto().toStdString();
     EXPECT_EQ(NumeroLote().toInt(), 20);
+}
+
+TEST_F(DbKalvoGerarArqRPSTest, AReservationLeftByAStoppedSendIsExplainedAndReleasedFromTheConsultation)
+{
+    // Lot 7 was being sent when the program was stopped an hour ago; lot 8 is being sent now by another user.
+    Exec("insert into LOTERPSPROTOCOLO (CODIGOESCRIT, NUMEROLOTERPS, PROTOCOLORECEB, DATAEMISSAO, STATUS, "
+         "SERIERPSORIGINAL, NUMERONSINICIO, NUMERONSFIM) values (1, 7, '', ?, '1', 'A', 1, 2), "
+         "(1, 8, '', ?, '1', 'A', 3, 3)",
+         {QDateTime::currentDateTime().addSecs(-3600), QDateTime::currentDateTime()});
+    const auto consultar = [&](bool janela) {
+        auto c = CriarDMNovoAs<TnDMPowerParam>(S("TKalvoDPConsultarLoteRPSBase"));
+        c->Configurar();
+        c->Param(S("pCodigoEscrit")).SetAsInteger(1);
+        c->Param(S("pNumeroLoteRPS")).SetAsString(S("7-8"));
+        c->Param(S("pPastaDestino")).SetAsString(FPasta.path());
+        nExecutarProcesso(*c, {.Interativo = janela});
+        return c->GetMsgTreeLista()->Texto();
+    };
+    QString msgs = consultar(false);
+    EXPECT_TRUE(msgs.contains(S("O lote RPS nº 7 foi reservado em"))) << msgs.toStdString();
+    EXPECT_TRUE(msgs.contains(S("as notas 1 a 2 da série A foram recebidas"))) << msgs.toStdString();
+    EXPECT_TRUE(msgs.contains(S("O lote RPS nº 8 está reservado para um envio em andamento"))) << msgs.toStdString();
+    EXPECT_EQ(Qtd("LOTERPSPROTOCOLO"), 2) << "nothing is released without a window";
+
+    Dialogs().Responder(S("Não"));
+    consultar(true);
+    EXPECT_EQ(Qtd("LOTERPSPROTOCOLO"), 2);
+    Dialogs().Responder(S("Sim"));
+    msgs = consultar(true);
+    EXPECT_TRUE(msgs.contains(S("A reserva do lote RPS nº 7 foi liberada."))) << msgs.toStdString();
+    EXPECT_FALSE(nDMSQLDataSet::PegarTemRegistro(S("LOTERPSPROTOCOLO"), S("NUMEROLOTERPS = 7")));
+    EXPECT_TRUE(nDMSQLDataSet::PegarTemRegistro(S("LOTERPSPROTOCOLO"), S("NUMEROLOTERPS = 8")));
+    // The number is free again: the next lot takes it.
+    auto g = Gerador(2, 7);
+    EXPECT_EQ(Valor("LOTERPSPROTOCOLO", "PROTOCOLORECEB", "NUMEROLOTERPS = 7").toString(), S("P-2024-77"));
 }
 
 // Invoice 2 with three services of 100 and a discount of 10: the description and its items as the layouts read them.
