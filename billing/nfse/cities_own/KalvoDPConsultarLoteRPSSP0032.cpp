@@ -32,7 +32,7 @@ QString Juntar(const QString &linha, const QString &peca)
 
 QString TKalvoDPConsultarLoteRPSSP0032::MontarRequisicao(const QString &inscricaoMunicipal, int lote)
 {
-    return L("<NFSE><IDENTIFICACAO><INSCRICAO>") + nXml::ConverterTextoParaXML(inscricaoMunicipal) +
+    return L("<NFSE><IDENTIFICACAO><INSCRICAO>") + nXml::ConverterXMLParaTexto(inscricaoMunicipal) +
            L("</INSCRICAO><LOTE>") + QString::number(lote) + L("</LOTE></IDENTIFICACAO></NFSE>");
 }
 

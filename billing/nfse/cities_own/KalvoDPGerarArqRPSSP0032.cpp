@@ -314,8 +314,9 @@ TRetornoWS TKalvoDPGerarArqRPSSP0032::LerRetornoEnvio(const QString &resposta, i
         }
         return r;
     }
-    r.Sucesso = true;
-    r.Protocolo = texto;
+    // Only a bare protocol accepts a lot: a document without inconsistencies carries none to consult it by.
+    r.Titulo = L("O sistema da prefeitura recusou o lote RPS devido a 1 problema(s).");
+    r.Mensagens << L("A prefeitura não informou o protocolo de recebimento do lote.");
     return r;
 }
 

@@ -175,6 +175,7 @@ TEST_F(DbKalvoNfseSP0032Test, RefusalsAndFailedExchangesAreClearErrorsWithoutAPr
          {S("A consulta do lote detectou problemas durante o processamento do lote RPS."), S("1 - CEP inválido"),
           S("2 - Atividade não permitida")}},
         {Resposta(S("<RESPOSTA>ok</RESPOSTA>")), 200, 0, {S("não traz o elemento NFSE nem um protocolo")}},
+        {Resposta(S("<NFSE><INCONSISTENCIA/></NFSE>")), 200, 0, {S("não informou o protocolo de recebimento")}},
         {Resposta(QString()), 200, 0, {S("não informou o protocolo de recebimento")}},
         {fault.toUtf8(), 500, 0, {S("falha SOAP: Servico indisponivel")}},
         {"<html>erro</html>", 500, 0, {S("erro HTTP 500")}},
@@ -195,7 +196,7 @@ TEST_F(DbKalvoNfseSP0032Test, RefusalsAndFailedExchangesAreClearErrorsWithoutAPr
         EXPECT_TRUE(QFile::exists(FPasta.path() + S("/Lote_RPS_7_response.xml")));
     }
     TnSettings::Instance().SetValue(S("nfse/timeoutSegundos"), QVariant());
-    EXPECT_EQ(Requisicoes().size(), 7); // no consultation after any of them
+    EXPECT_EQ(Requisicoes().size(), 8); // no consultation after any of them
 }
 
 TEST_F(DbKalvoNfseSP0032Test, ALotWithProblemsIsWrittenButNotSent)
