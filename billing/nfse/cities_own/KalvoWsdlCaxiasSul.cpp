@@ -1,18 +1,17 @@
 // The Caxias do Sul web service.
 #include "billing/nfse/cities_own/KalvoWsdlCaxiasSul.h"
 
+#include "billing/nfse/core/KalvoCancelarNfseAbrasfGenerico.h"
 #include "billing/nfse/core/KalvoWsdlGenerico.h"
 #include "framework/core/Literal.h"
-#include "framework/core/Settings.h"
 #include "framework/xml/XmlDocument.h"
 
 namespace nCaxiasSul
 {
 QString Namespace()
 {
-    return TnSettings::Instance()
-        .Value(L("nfse/caxiasDoSulNamespace"), L("http://nfse.caxiasdosul.rs.gov.br/ws"))
-        .toString();
+    // The one the invoice cancellation binds on cancelarNotaFiscal.
+    return KalvoCancelamentoNfse::NsProvedor(L("CaxiasSulRS"), L("urn:nfse:caxias-do-sul-rs"));
 }
 
 QString Operacao(const QString &operacao, const QString &xml)

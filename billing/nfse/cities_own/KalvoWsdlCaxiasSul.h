@@ -7,7 +7,7 @@
 
 namespace nCaxiasSul
 {
-// The provider's web-service namespace (setting nfse/caxiasDoSulNamespace).
+// The provider's web-service namespace (setting nfse/nsCaxiasSulRS).
 QString Namespace();
 // The operation element `operacao` (prefix tns bound on it to the namespace) holding `xml` in its child xml.
 QString Operacao(const QString &operacao, const QString &xml);
