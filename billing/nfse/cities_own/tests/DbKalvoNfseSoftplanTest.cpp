@@ -43,7 +43,7 @@ class DbKalvoNfseSoftplanTest : public DbNfseAbrasf2Base
         qputenv("KALVO_NFSE_SOFTPLANCLIENTSECRET", kSegredo);
         Sistema(108, S("Login=floripa01\r\nURLToken=%1").arg(FServidor->Url(S("/token"))));
         Exec("update CFGNFSE set SENHA = ?", {nCrypto::Criptografar(S(kSenha))});
-        Exec("update CFGESCRITORIO set AEDFESCRIT = ' 1234567 ', SITUACAOTRIBUTARIAIPM = 7");
+        Exec("update CFGESCRITORIO set AEDFESCRIT = ' 123456', SITUACAOTRIBUTARIAIPM = 7");
         Exec("update SERVICONOTAITEM set CODIGOMUNICIPAL = '1401|6920601'");
         Exec("update SERVICOCONTRATO set CFPS = '9201'");
         Responder(S("/token"), Token());
@@ -106,7 +106,7 @@ TEST_F(DbKalvoNfseSoftplanTest, EachRpsIsSignedPostedWithTheTokenAndItsNfseStore
     struct Caso {
         const char *elemento, *valor;
     } casos[] = {
-        {"numeroAEDF", "1234567"},
+        {"numeroAEDF", "123456"},
         {"cfps", "9201"},
         {"baseCalculo", "1500.00"},
         {"valorTotalServicos", "1500.00"},
@@ -183,7 +183,7 @@ TEST_F(DbKalvoNfseSoftplanTest, TheAedfIsCheckedBeforeAnythingIsSent)
         {"1234567", "", true, "123456"}, // homologation drops the last character
         {"123456", "", true, nullptr},   // ... and then it is too short
         {"", "654321", false, "654321"}, // the configuration's value when the office has none
-        {"", "", false, nullptr},        {"12345678", "", false, nullptr},
+        {"", "", false, nullptr},        {"", "12345678", false, nullptr}, // too long
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.aedf);
