@@ -4,6 +4,7 @@
 #include "billing/nfse/cities_abrasf2/KalvoWsdlPronim.h"
 #include "billing/nfse/cities_more/KalvoWSDLRS0399CancelarNFSe.h"
 #include "billing/nfse/cities_more/KalvoWsdlFozIguacu.h"
+#include "billing/nfse/cities_own/KalvoWsdlCaxiasSul.h"
 #include "billing/nfse/core/KalvoCancelarNfseAbrasfGenerico.h"
 #include "billing/nfse/core/KalvoNFSeFactory.h"
 #include "billing/processes/KalvoCancelamentoNfseAbrasf.h"
@@ -57,6 +58,9 @@ std::unique_ptr<TWsdlServico> CriarClienteCancelamento(const TnParamsCliente &p)
     case 29:
     case 34:
         return std::make_unique<TWsdlServicoCancelarNFSePronim>(p.Base);
+    case 69:
+    case 98:
+        return std::make_unique<TWsdlServicoCancelarNFSeCaxiasSulRS>(p.Base);
     case 95:
         return std::make_unique<TWsdlServicoCancelarPronimVersao2>(p.Base, 2);
     case 96:

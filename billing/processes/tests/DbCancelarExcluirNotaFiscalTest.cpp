@@ -489,6 +489,34 @@ TEST_F(DbCancelarNfseTest, System16SendsTheRequestAsXmlContentOfItsCityService)
         EXPECT_TRUE(corpo.contains(S(parte))) << parte << corpo.toStdString();
 }
 
+TEST_F(DbCancelarNfseTest, CaxiasDoSulSendsTheSignedRequestInsideCancelarNotaFiscal)
+{
+    TnServidorHttpsTeste srv(FCerts);
+    const QString aceito = S("<retCancelaNFSe><sit>100</sit><dhRecbto>2024-03-12T08:00:00</dhRecbto>"
+                             "</retCancelaNFSe>");
+    srv.Responder(S("/caxias"), {200, S("text/xml"),
+                                 Resposta(S("<ns:cancelarNotaFiscalResponse xmlns:ns=\"urn:x\"><return>%1</return>"
+                                            "</ns:cancelarNotaFiscalResponse>")
+                                              .arg(aceito.toHtmlEscaped())
+                                              .toUtf8()
+                                              .constData())});
+    for (int sistema : {69, 98}) {
+        SCOPED_TRACE(sistema);
+        Exec("update SERVICONOTACOMPLEM set NFSESTATUS = '1', NFSECANCELAMENTODATA = null where NUMERONS = 2");
+        Exec("update SERVICONOTA set CANCELADANS = '0'");
+        Sistema(sistema, srv.Url(S("/caxias")));
+        Dialogs().ResponderLista(0);
+        const TnResultadoExecucao r = Desfazer(3, "2");
+        EXPECT_TRUE(r.Ok()) << r.Mensagem.toStdString() << Linhas().join(S("\n")).toStdString();
+        EXPECT_EQ(Complemento(2), S("2|2024-03-12"));
+    }
+    const auto reqs = srv.Requisicoes();
+    ASSERT_EQ(reqs.size(), 2);
+    const QString corpo = QString::fromUtf8(reqs[0].Corpo);
+    EXPECT_TRUE(corpo.contains(S("<tns:cancelarNotaFiscal"))) << corpo.toStdString();
+    EXPECT_TRUE(corpo.contains(S("<chvAcessoNFS-e>V5</chvAcessoNFS-e>"))) << corpo.toStdString();
+}
+
 TEST_F(DbCancelarNfseTest, ARefusalIsShownWithItsMessageAndTheInvoiceStaysCancellationRequested)
 {
     TnServidorHttpsTeste srv(FCerts, true);
