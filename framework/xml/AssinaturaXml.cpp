@@ -153,26 +153,41 @@ QString Assinar(const QString &xml, const TnOpcoesAssinaturaXml &opcoes, const Q
     // signing in place would make a lot of N elements cost N whole lots.
     for (const TnXmlNode &alvo : alvos) {
         xmlNode *n = alvo.Handle();
-        std::unique_ptr<xmlDoc, void (*)(xmlDocPtr)> tmp(xmlNewDoc(BAD_CAST "1.0"), xmlFreeDoc);
-        xmlNode *raiz = xmlNewDocNode(tmp.get(), nullptr, BAD_CAST "r", nullptr);
-        xmlDocSetRootElement(tmp.get(), raiz);
-        xmlNode *escopoAlvo = xmlNewChild(raiz, nullptr, BAD_CAST "a", nullptr);
-        DeclararEscopo(d, n->parent, escopoAlvo);
-        xmlNode *copia = xmlDocCopyNode(n, tmp.get(), 1);
-        if (!copia)
-            throw EnException(QStringLiteral("Não foi possível montar a assinatura XML."));
-        xmlAddChild(escopoAlvo, copia);
+        // An element without Id is referenced as the whole document (URI ""): the root alone can be signed in a
+        // document of its own; an inner element without Id is signed where it stands.
+        const bool semId = AtributoId(n) == nullptr;
+        const bool raizSemId = semId && n == xmlDocGetRootElement(d);
+        const bool noLugar = semId && !raizSemId;
+        std::unique_ptr<xmlDoc, void (*)(xmlDocPtr)> tmp(noLugar ? nullptr : xmlNewDoc(BAD_CAST "1.0"), xmlFreeDoc);
+        xmlDoc *docAssinatura = noLugar ? d : tmp.get();
+        xmlNode *raiz = nullptr;
+        xmlNode *copia = n;
+        if (!noLugar) {
+            copia = xmlDocCopyNode(n, tmp.get(), 1);
+            if (!copia)
+                throw EnException(QStringLiteral("Não foi possível montar a assinatura XML."));
+            if (raizSemId) {
+                xmlDocSetRootElement(tmp.get(), copia);
+            } else {
+                raiz = xmlNewDocNode(tmp.get(), nullptr, BAD_CAST "r", nullptr);
+                xmlDocSetRootElement(tmp.get(), raiz);
+                xmlNode *escopoAlvo = xmlNewChild(raiz, nullptr, BAD_CAST "a", nullptr);
+                DeclararEscopo(d, n->parent, escopoAlvo);
+                xmlAddChild(escopoAlvo, copia);
+            }
+        }
 
         QString uri;
         if (xmlAttr *a = AtributoId(copia)) {
-            xmlChar *v = xmlNodeListGetString(tmp.get(), a->children, 1);
+            xmlChar *v = xmlNodeListGetString(docAssinatura, a->children, 1);
             const QString id = QString::fromUtf8(reinterpret_cast<const char *>(v));
-            xmlAddID(nullptr, tmp.get(), v, a);
+            if (!xmlGetID(docAssinatura, v))
+                xmlAddID(nullptr, docAssinatura, v, a);
             xmlFree(v);
             uri = u'#' + id;
         }
         xmlNode *sig = xmlSecTmplSignatureCreateNsPref(
-            tmp.get(), exclusiva ? xmlSecTransformExclC14NId : xmlSecTransformInclC14NId,
+            docAssinatura, exclusiva ? xmlSecTransformExclC14NId : xmlSecTransformInclC14NId,
             sha256 ? xmlSecTransformRsaSha256Id : xmlSecTransformRsaSha1Id, nullptr, nullptr);
         if (!sig)
             throw EnException(QStringLiteral("Não foi possível montar a assinatura XML."));
@@ -180,11 +195,22 @@ QString Assinar(const QString &xml, const TnOpcoesAssinaturaXml &opcoes, const Q
         std::optional<QList<int>> dentro;
         if (destino)
             dentro = Caminho(n, destino.Handle());
-        if (!destino) {
+        if (noLugar) {
+            if (destino)
+                xmlAddChild(destino.Handle(), sig);
+            else
+                xmlAddNextSibling(n, sig);
+        } else if (!destino) {
+            if (raizSemId)
+                throw EnException(QStringLiteral("A assinatura do elemento raiz %1 precisa de um lugar dentro dele.")
+                                      .arg(alvo.LocalName()));
             xmlAddNextSibling(copia, sig);
         } else if (dentro) {
             xmlAddChild(Seguir(copia, *dentro), sig);
         } else {
+            if (raizSemId)
+                throw EnException(QStringLiteral("A assinatura do elemento raiz %1 precisa de um lugar dentro dele.")
+                                      .arg(alvo.LocalName()));
             xmlNode *escopoAssinatura = xmlNewChild(raiz, nullptr, BAD_CAST "s", nullptr);
             DeclararEscopo(d, destino.Handle(), escopoAssinatura);
             xmlAddChild(escopoAssinatura, sig);
@@ -218,13 +244,16 @@ QString Assinar(const QString &xml, const TnOpcoesAssinaturaXml &opcoes, const Q
         if (xmlSecDSigCtxSign(g.ctx, sig) < 0)
             throw EnException(QStringLiteral("Falha ao assinar o elemento %1 do XML.").arg(alvo.LocalName()));
 
-        xmlNode *assinatura = xmlDocCopyNode(sig, d, 1);
-        if (!assinatura)
-            throw EnException(QStringLiteral("Não foi possível montar a assinatura XML."));
-        if (!destino)
-            xmlAddNextSibling(n, assinatura);
-        else
-            xmlAddChild(destino.Handle(), assinatura);
+        xmlNode *assinatura = sig;
+        if (!noLugar) {
+            assinatura = xmlDocCopyNode(sig, d, 1);
+            if (!assinatura)
+                throw EnException(QStringLiteral("Não foi possível montar a assinatura XML."));
+            if (!destino)
+                xmlAddNextSibling(n, assinatura);
+            else
+                xmlAddChild(destino.Handle(), assinatura);
+        }
         // KeyInfo is not covered by the signature: it carries the signer's certificate only (no chain).
         TnXmlNode s(assinatura);
         s.AdicionarFilho(QStringLiteral("KeyInfo"))

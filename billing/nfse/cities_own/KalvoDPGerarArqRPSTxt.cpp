@@ -188,6 +188,8 @@ void TKalvoDPGerarArqRPSTxt::FinalizarGeracaoLote()
         const QString nome = GravarArquivoLote();
         MsgTree(tmInformacao, L("Arquivo gerado com sucesso em ") + nome);
         IncrementarNumeroLote();
+        // A file the office uploads is never protocolled: its number is used once the file is written.
+        ConfirmarNumeroLoteSemEnvio();
     } catch (...) {
         LiberarReservaLote(lote);
         throw;

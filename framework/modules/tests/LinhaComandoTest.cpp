@@ -212,15 +212,24 @@ TEST_F(LinhaComando, EachMessageIsOneLineWhateverItsTextHolds)
     }
 }
 
-// Every other control character is written as a visible escape: no terminal is driven, no line splits.
+// Every other control character is written as a visible escape: no terminal is driven, no line splits. The
+// message tree already blanks them in what a process says, so a run's lines hold none at all.
 TEST_F(LinhaComando, ControlCharactersAreWrittenAsVisibleEscapes)
 {
+    EXPECT_EQ(TnLinhaComando::TextoLinha(QStringLiteral("\x1B[31mvermelho\x1B[0m")),
+              QStringLiteral("\\x1B[31mvermelho\\x1B[0m"));
+    EXPECT_EQ(TnLinhaComando::TextoLinha(QStringLiteral("a\x01") + QChar(0) + QStringLiteral("b\x7F")),
+              QStringLiteral("a\\x01\\x00b\\x7F"));
+    EXPECT_EQ(TnLinhaComando::TextoLinha(QStringLiteral("um\u2028dois\u0085")), QStringLiteral("um\\u2028dois\\x85"));
+
     criarAdmin();
     const Saida s = rodarAdmin({"--run", "TTesteDPLinhaComando", "--param", "pModo=controles"});
     EXPECT_EQ(s.rc, 0) << s.err.toStdString();
-    EXPECT_EQ(s.out, QStringLiteral("4\t0\t\\x1B[31mvermelho\\x1B[0m\n"
-                                    "4\t0\ta\\x01\\x00b\\x7F\n"
-                                    "4\t0\tum\\u2028dois\\x85\n"));
+    for (const QChar c : s.out)
+        EXPECT_TRUE(c == u'\t' || c == u'\n' || (c >= u' ' && c != QChar(0x7F) && (c < QChar(0x80) || c > QChar(0x9F)) &&
+                                                c != QChar(0x2028) && c != QChar(0x2029)))
+            << "control character " << int(c.unicode()) << " in " << s.out.toStdString();
+    EXPECT_TRUE(s.out.contains(QStringLiteral("vermelho"))) << s.out.toStdString();
 }
 
 TEST_F(LinhaComando, HelpVersionAndUnknownOptionsNeverStartTheProgram)
