@@ -88,7 +88,9 @@ class DbNfseLoteArquivoBase : public DbGerarNotaBase
     }
     // "Gerar RPS NFSe" as a person fills it: the office typed and left (the lot is proposed), then the range.
     // Answers the messages of the run.
-    QString Gerar(int inicio = 1, int fim = 2)
+    QString Gerar(int inicio = 1, int fim = 2) { return GerarCom({}, inicio, fim); }
+    // The same with more answers typed ("alias=value").
+    QString GerarCom(const QStringList &mais, int inicio = 1, int fim = 2)
     {
         FFrente = CriarDMNovoAs<TnDMPowerParam>(S("TKalvoDPGerarArqRPSBase"));
         FFrente->Configurar();
@@ -98,12 +100,15 @@ class DbNfseLoteArquivoBase : public DbGerarNotaBase
         FFrente->Param(S("pNumNotaInicio")).SetAsInteger(inicio);
         FFrente->Param(S("pNumNotaFinal")).SetAsInteger(fim);
         FFrente->Param(S("pPath")).SetAsString(FPasta.path());
+        for (const QString &m : mais)
+            FFrente->Param(m.section(u'=', 0, 0)).SetAsString(m.section(u'=', 1));
         const TnResultadoExecucao r = nExecutarProcesso(*FFrente, {.Interativo = false});
         return r.Mensagem + FFrente->GetMsgTreeLista()->Texto();
     }
     // The same run from the program's command line on a copy of the database, lot 7; the modules are loaded
     // again afterwards for the rest of the test.
-    TnSaidaLinhaComando GerarLinhaComando(const QString &lote = S("7"))
+    TnSaidaLinhaComando GerarLinhaComando(const QString &lote = S("7"), const QStringList &mais = {},
+                                          const QString &classe = S("TKalvoDPGerarArqRPSBase"))
     {
         // Objects of the modules go before the command line unloads them.
         FProcesso.reset();
@@ -111,12 +116,17 @@ class DbNfseLoteArquivoBase : public DbGerarNotaBase
         const QString banco = TempPath() + S("/cli.sqlite");
         QFile::remove(banco);
         Exec("vacuum into ?", {banco});
-        const TnSaidaLinhaComando r = nRodarLinhaComando(
-            banco,
-            {S("--user"), S("admin"), S("--run"), S("TKalvoDPGerarArqRPSBase"), S("--param"), S("pCodigoEscrit=1"),
-             S("--param"), S("pSerieNF=A"), S("--param"), S("pNumNotaInicio=1"), S("--param"), S("pNumNotaFinal=2"),
-             S("--param"), S("pLote=") + lote, S("--param"), S("pPath=") + FPasta.path()},
-            "senha-de-teste");
+        QStringList args{S("--user"),  S("admin"),
+                         S("--run"),   classe,
+                         S("--param"), S("pCodigoEscrit=1"),
+                         S("--param"), S("pSerieNF=A"),
+                         S("--param"), S("pNumNotaInicio=1"),
+                         S("--param"), S("pNumNotaFinal=2"),
+                         S("--param"), S("pLote=") + lote,
+                         S("--param"), S("pPath=") + FPasta.path()};
+        for (const QString &m : mais)
+            args << S("--param") << m;
+        const TnSaidaLinhaComando r = nRodarLinhaComando(banco, args, "senha-de-teste");
         Con().Open(TestParams());
         Con().SetUsuario(FAdmin, S("admin"));
         EXPECT_TRUE(TnModuleLoader::CarregarModulos(S(KALVO_BIN_DIR), ModulosFaturamento()));

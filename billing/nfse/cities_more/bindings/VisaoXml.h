@@ -3,6 +3,7 @@
 // after the children already there, in the parent's default namespace); attributes are read without creating.
 #pragma once
 
+#include "framework/core/Exceptions.h"
 #include "framework/xml/XmlDocument.h"
 
 #include <QString>
@@ -25,6 +26,16 @@ class TnVisaoXml
     void GravarAtributo(const char *nome, const QString &valor) const
     {
         TnXmlNode(FNode).SetAtributo(QString::fromLatin1(nome), valor);
+    }
+    int LerInteiro(const char *nome) const
+    {
+        bool ok = false;
+        const QString t = Ler(nome);
+        const int v = t.trimmed().toInt(&ok);
+        if (!ok)
+            throw EnException(
+                QStringLiteral("'%1' não é um valor inteiro válido (%2).").arg(t, QString::fromLatin1(nome)));
+        return v;
     }
     template <class T> T No(const char *nome) const { return T(TnXmlNode(FNode).Filho(QString::fromLatin1(nome))); }
 
@@ -50,6 +61,17 @@ class TnVisaoXml
     void Set##Nome(const QString &v) const                                                                             \
     {                                                                                                                  \
         GravarAtributo(#Nome, v);                                                                                      \
+    }
+// A whole-number element: Nome() reads it (an absent, empty or other text throws EnException after the element is
+// created), SetNome(n) writes it in plain decimal.
+#define KALVO_XML_INTEIRO(Nome)                                                                                        \
+    int Nome() const                                                                                                   \
+    {                                                                                                                  \
+        return LerInteiro(#Nome);                                                                                      \
+    }                                                                                                                  \
+    void Set##Nome(int v) const                                                                                        \
+    {                                                                                                                  \
+        Gravar(#Nome, QString::number(v));                                                                             \
     }
 // A structured child seen as its own view (always the first child of that name).
 #define KALVO_XML_NO(Tipo, Nome)                                                                                       \
