@@ -48,7 +48,7 @@ class DbNfseLoteArquivoBase : public DbGerarNotaBase
   protected:
     // Office 1 on `sistema`; clients 100 (company) and 101 (person) with a fixed service each, invoiced as 1 and 2
     // of series A. The first invoice's ISS is withheld.
-    void Preparar(int sistema)
+    void Preparar(int sistema, const char *codigoMunicipal = "1401")
     {
         ASSERT_TRUE(FPasta.isValid());
         Exec("insert into TIPOLOGRADOURO (CODIGOTIPOLOGRAD, DESCRTIPOLOGRAD) values (1, 'Rua')");
@@ -60,7 +60,7 @@ class DbNfseLoteArquivoBase : public DbGerarNotaBase
              "OPTANTESIMPLESNACIONAL = '2', INCENTIVADORCULTURAL = '2', ALIQUOTAISSPADRAO = 2.5 "
              "where CODIGOESCRIT = 1",
              {sistema});
-        Exec("update SERVICOESCRIT set CODIGOMUNICIPAL = '1401' where CODIGOSERVICOESCRIT = 10");
+        Exec("update SERVICOESCRIT set CODIGOMUNICIPAL = ? where CODIGOSERVICOESCRIT = 10", {S(codigoMunicipal)});
         Exec("insert into CAIXACONTA (CODIGOCAIXACONTA, DESCRCAIXACONTA) values (1, 'Banco')");
         Exec("insert into TIPOLOGRADORO (CODIGOTIPOLOGRADORO, DSTIPOLOGRADORO) values (1, 'Avenida')");
         Exec("insert into LOGRADORO (CODIGOLOGRADORO, CODIGOTIPOLOGRADORO, NOMELOGRADORO) values (1, 1, 'Paulista')");
