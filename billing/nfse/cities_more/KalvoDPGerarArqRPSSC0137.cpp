@@ -2,6 +2,7 @@
 #include "billing/nfse/cities_more/KalvoDPGerarArqRPSSC0137.h"
 
 #include "billing/nfse/cities_abrasf2/KalvoAbrasf2Apoio.h"
+#include "billing/nfse/cities_more/KalvoLoteArquivoApoio.h"
 #include "billing/nfse/cities_more/bindings/KalvoXMLRPSJoinville.h"
 #include "billing/nfse/core/KalvoRegrasCamposRps.h"
 #include "framework/core/Action.h"
@@ -38,23 +39,11 @@ void TKalvoDPGerarArqRPSSC0137::GerarPrincAction(TnActionList &list, int host)
 void TKalvoDPGerarArqRPSSC0137::Executar()
 {
     TKalvoGerarArqRPS::Executar();
-    ValidarCarregarParametros();
-    CarregarAliquotaISSPadrao();
-    FNumeroLote = Param(L("pLote")).GetAsString().trimmed();
-    if (FNumeroLote.isEmpty())
-        FNumeroLote = QString::number(FParLote);
-    FOcorreramErros = false;
-    AbrirCurCfgEscritorio();
-    if (RelatarNotasForaDoLote(true) == 0) {
-        MsgTree(tmAviso, L("Não existem notas fiscais com o número dentro da faixa informada."));
+    if (!nLoteArquivo::Iniciar(*this))
         return;
-    }
-    CarregarCfgEscritorio();
-    FCfgEscritorio.AliquotaIssPadrao = FAliquotaISSPadrao;
     // This layout adds no discount items to the total nor leaves them out of the description.
     FCfgEscritorio.SomarTroco = false;
-    FDeduzirRessarcimentos = FCfgEscritorio.DeduzirRessarcimentos;
-    AbrirCurServicoNotaComplem();
+    FSomarDescontos = false;
     auto doc = NewLote();
     IXMLLoteType lote = doc->Raiz();
     int incluidas = 0;
@@ -71,27 +60,16 @@ void TKalvoDPGerarArqRPSSC0137::Executar()
             continue;
         }
         const QString cliente = Nota("CODIGOCLIENTE");
-        auto problema = [&](const char *texto, const QString &valor) {
-            MsgTree(tmAviso, L("Cliente ") + cliente + L(texto) + valor);
-            FOcorreramErros = true;
-        };
-        const QString documento = Nutil::LimparStrToAlphaNumeric(Nota("TOMADOR_DOC"));
-        if (!Nutil::ValidarInscrFederal(documento))
-            problema(" com CPF/CNPJ invalidos :", documento);
-        if (Nulo(notas, "TOMADOR_RAZAO"))
-            problema(" com RAZAO SOCIAL incorreto :", Nota("TOMADOR_RAZAO"));
-        const QString cep = Nutil::LimparStrToAlphaNumeric(Nota("CEPENDERCLIENTE"));
-        if (cep.size() != 8)
-            problema(" com CEP incorreto :", Nota("CEPENDERCLIENTE"));
-        if (Nota("LOGRADCLIENTE").trimmed().isEmpty())
-            problema(" com LOGRADOURO incorreto :", Nota("LOGRADCLIENTE"));
+        const nLoteArquivo::TnTomadorVerificado tomadorOk = nLoteArquivo::VerificarTomador(*this);
+        const QString &documento = tomadorOk.Documento;
+        const QString &cep = tomadorOk.Cep;
         // A street number that is not a whole number is a problem of the lot, not the end of the run.
-        bool numeroOk = false;
-        const int numeroEnder = Nota("NUMENDERCLIENTE").trimmed().toInt(&numeroOk);
-        if (Nulo(notas, "NUMENDERCLIENTE") || !numeroOk)
-            problema(" com NUMERO incorreto :", Nota("NUMENDERCLIENTE"));
-        if (Nota("BAIRROENDERCLIENTE").trimmed().isEmpty())
-            problema(" com BAIRRO incorreto :", Nota("BAIRROENDERCLIENTE"));
+        const bool numeroOk = tomadorOk.NumeroInteiro;
+        const int numeroEnder = tomadorOk.Numero;
+        if (!numeroOk && !Nulo(notas, "NUMENDERCLIENTE")) {
+            MsgTree(tmAviso, L("Cliente ") + cliente + L(" com NUMERO incorreto :") + Nota("NUMENDERCLIENTE"));
+            FOcorreramErros = true;
+        }
 
         // Description: items, withholdings and the invoice's net value, due date, then the observations.
         const QString crlf = L("\r\n");

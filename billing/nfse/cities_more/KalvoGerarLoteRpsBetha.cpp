@@ -2,6 +2,7 @@
 #include "billing/nfse/cities_more/KalvoGerarLoteRpsBetha.h"
 
 #include "billing/nfse/cities_abrasf2/KalvoAbrasf2Apoio.h"
+#include "billing/nfse/cities_more/KalvoLoteArquivoApoio.h"
 #include "billing/nfse/cities_more/bindings/KalvoXMLRPSBetha.h"
 #include "billing/nfse/core/KalvoRegrasCamposRps.h"
 #include "framework/core/Literal.h"
@@ -68,22 +69,8 @@ void TKalvoGerarLoteRpsBetha::DepoisDeGravarLote(TnXMLDocument &) {}
 void TKalvoGerarLoteRpsBetha::Executar()
 {
     TKalvoGerarArqRPS::Executar();
-    ValidarCarregarParametros();
-    CarregarAliquotaISSPadrao();
-    FNumeroLote = Param(L("pLote")).GetAsString().trimmed();
-    if (FNumeroLote.isEmpty())
-        FNumeroLote = QString::number(FParLote);
-    FOcorreramErros = false;
-    AbrirCurCfgEscritorio();
-    if (RelatarNotasForaDoLote(true) == 0) {
-        MsgTree(tmAviso, L("Não existem notas fiscais com o número dentro da faixa informada."));
+    if (!nLoteArquivo::Iniciar(*this))
         return;
-    }
-    CarregarCfgEscritorio();
-    FCfgEscritorio.AliquotaIssPadrao = FAliquotaISSPadrao;
-    FDeduzirRessarcimentos = FCfgEscritorio.DeduzirRessarcimentos;
-    FSomarDescontos = FCfgEscritorio.SomarTroco;
-    AbrirCurServicoNotaComplem();
 
     auto doc = NewEnviarLoteRpsEnvio(NamespaceLote());
     IXMLLoteRpsType lote = doc->Raiz().LoteRps();
@@ -109,28 +96,17 @@ void TKalvoGerarLoteRpsBetha::Executar()
             MsgTree(tmAviso, texto);
             FOcorreramErros = true;
         };
+        const nLoteArquivo::TnTomadorVerificado tomadorOk = nLoteArquivo::VerificarTomador(*this);
         d.Tipo = Nota("TIPO").isEmpty() ? L("1") : Nota("TIPO");
         TnField *emissao = notas->FindField(L("DATAEMISSAONS"));
         if (emissao && !emissao->IsNull())
             d.Emissao = emissao->AsDateTime().toString(L("yyyy-MM-ddTHH:mm:ss"));
         d.Cancelada = Nota("OPERACAO");
-        d.Documento = Nutil::LimparStrToAlphaNumeric(Nota("TOMADOR_DOC"));
-        if (!Nutil::ValidarInscrFederal(d.Documento))
-            problema(L("Cliente ") + cliente + L(" com CPF/CNPJ invalidos :") + d.Documento);
-        if (Nulo(notas, "TOMADOR_RAZAO"))
-            problema(L("Cliente ") + cliente + L(" com RAZAO SOCIAL incorreto :") + Nota("TOMADOR_RAZAO"));
+        d.Documento = tomadorOk.Documento;
         d.Razao = Nota("TOMADOR_RAZAO").left(60);
         d.InscrMunic = LimparInscricaoMunicipal(Nota("INSCRMUNIC"));
         d.Email = EmailTomador();
-        d.Cep = Nutil::LimparStrToAlphaNumeric(Nota("CEPENDERCLIENTE"));
-        if (d.Cep.size() != 8)
-            problema(L("Cliente ") + cliente + L(" com CEP incorreto :") + Nota("CEPENDERCLIENTE"));
-        if (Nota("LOGRADCLIENTE").trimmed().isEmpty())
-            problema(L("Cliente ") + cliente + L(" com LOGRADOURO incorreto :") + Nota("LOGRADCLIENTE"));
-        if (Nulo(notas, "NUMENDERCLIENTE"))
-            problema(L("Cliente ") + cliente + L(" com NUMERO incorreto :") + Nota("NUMENDERCLIENTE"));
-        if (Nota("BAIRROENDERCLIENTE").trimmed().isEmpty())
-            problema(L("Cliente ") + cliente + L(" com BAIRRO incorreto :") + Nota("BAIRROENDERCLIENTE"));
+        d.Cep = tomadorOk.Cep;
         d.Logradouro = Nota("LOGRADCLIENTE") + L(" ") + Nota("ENDERECOCLIENTE");
         d.NumeroEnder = Nota("NUMENDERCLIENTE");
         d.Complemento = Nota("COMPLENDERCLIENTE");
