@@ -152,6 +152,8 @@ void TKalvoDPConsultarLoteRPS::Consultar()
     FSistemaNF = PegarSistemaNFSeEscritorio(FParCodigoEscrit);
     switch (FSistemaNF) {
     case 2:
+        ConsultarLoteRPSBetha();
+        break;
     case 3:
     case 6:
     case 58:
