@@ -153,17 +153,21 @@ void TKalvoDPConsultarLoteRPS::Consultar()
     FSistemaNF = PegarSistemaNFSeEscritorio(FParCodigoEscrit);
     switch (FSistemaNF) {
     case 2:
+        ConsultarLoteRPSBetha();
+        break;
     case 3:
     case 6:
     case 58:
     case 4:
     case 5:
     case 7:
-    case 13:
         throw EConsultarLote(L("A consulta de lote RPS do sistema de NFS-e %1 (%2) não está disponível nesta "
                                "instalação.")
                                  .arg(FSistemaNF)
                                  .arg(NomeSistemaNFSe(FSistemaNF)));
+    case 13:
+        ConsultarLoteRPSAbrasf();
+        break;
     case 82:
         ConsultarLoteRPSBethaVersao2();
         break;

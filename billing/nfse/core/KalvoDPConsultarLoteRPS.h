@@ -44,6 +44,10 @@ class TKalvoDPConsultarLoteRPS : public TnDMPowerParam
     virtual void Consultar();
     // System 82: the lot through the version-2 service, its NFS-e stored.
     void ConsultarLoteRPSBethaVersao2();
+    // System 13 (the Curitiba family): the situation and the lot through the city's own client; its NFS-e stored.
+    void ConsultarLoteRPSAbrasf();
+    // System 2: the lot's situation, then the lot, from Betha's ABRASF 1.0 services; its NFS-e stored.
+    void ConsultarLoteRPSBetha();
     void CarregarParametros();
     // Office, lot protocol, series, RPS range and integrator identifier; EConsultarLote when the office or the
     // lot's protocol is missing (a lot number reserved by a run that was never accepted has none).

@@ -2,6 +2,7 @@
 #include "billing/nfse/core/KalvoNFSeFactory.h"
 
 #include "framework/contracts/CriarDMAs.h"
+#include "framework/core/GlobalValues.h"
 #include "framework/core/Literal.h"
 
 #include <QLoggingCategory>
@@ -195,9 +196,32 @@ bool CanceladorNfseRegistrado(const QString &nome)
     return FabricasCancelador().contains(nome.toUpper());
 }
 
+namespace
+{
+// Kept in the framework's global values, which the program and every module share.
+QString ChaveGeradorSubstituido(int sistema)
+{
+    return L("nfse.geradorSubstituido.%1").arg(sistema);
+}
+} // namespace
+
+TnGeradorNfseSubstituido::TnGeradorNfseSubstituido(int sistema, const QString &classe) : FSistema(sistema)
+{
+    nDMDBXDataModel().Values.SetValue(ChaveGeradorSubstituido(sistema), classe);
+}
+
+TnGeradorNfseSubstituido::~TnGeradorNfseSubstituido()
+{
+    nDMDBXDataModel().Values.Remove(ChaveGeradorSubstituido(FSistema));
+}
+
 TnEntradaFabricaNfse TnNfseFactory::Entrada(int sistema)
 {
-    return Tabela().value(sistema);
+    TnEntradaFabricaNfse e = Tabela().value(sistema);
+    const QString substituto = nDMDBXDataModel().Values.Text(ChaveGeradorSubstituido(sistema));
+    if (!substituto.isEmpty())
+        e.Gerador = substituto;
+    return e;
 }
 
 QString TnNfseFactory::LinhaLog(const QStringList &classes)

@@ -105,3 +105,17 @@ class TnNfseFactory
     // The last debug line written (for support and tests).
     static QString UltimaLinhaLog();
 };
+
+// While it lives, a system's classic generator is the class given instead of the table's (tests put a stand-in
+// under its own name, so the real generator of that system stays registered and tested under its own).
+class TnGeradorNfseSubstituido
+{
+  public:
+    TnGeradorNfseSubstituido(int sistema, const QString &classe);
+    ~TnGeradorNfseSubstituido();
+    TnGeradorNfseSubstituido(const TnGeradorNfseSubstituido &) = delete;
+    TnGeradorNfseSubstituido &operator=(const TnGeradorNfseSubstituido &) = delete;
+
+  private:
+    int FSistema;
+};

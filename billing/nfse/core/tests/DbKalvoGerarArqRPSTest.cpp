@@ -2,6 +2,7 @@
 // numbers reserved under the protocol key, protocol rows, lot files and the refused answer.
 #include "billing/model/tests/ModulosFaturamento.h"
 #include "billing/nfse/core/KalvoGerarArqRPS.h"
+#include "billing/nfse/core/KalvoNFSeFactory.h"
 #include "billing/processes/tests/DbGerarNotaFiscalApoio.h"
 #include "framework/contracts/CriarDMAs.h"
 #include "framework/contracts/SimplesNacionalNfse.h"
@@ -56,7 +57,8 @@ class TKalvoGeradorRpsTeste : public TKalvoGerarArqRPS
     }
 };
 
-const char *kGerador = "TKalvoDPGerarArqRPSRS0080"; // system 1
+// Stands in for system 1's generator under a name of its own; the factory is pointed at it for the test.
+const char *kGerador = "TKalvoGeradorRpsTeste";
 
 // The generator of system 97, whose lots carry the office's Simples Nacional data: records what it was given.
 TnEscritorioSimplesNacionalDados gDadosSimples;
@@ -77,10 +79,8 @@ class DbKalvoGerarArqRPSTest : public DbGerarNotaBase
         DbGerarNotaBase::SetUp();
         if (HasFatalFailure() || IsSkipped())
             return;
-        if (!nClasseDisponivel(S(kGerador)))
-            FRegistro = std::make_unique<TnRegistrar<TKalvoGeradorRpsTeste>>(S(kGerador));
-        else
-            GTEST_SKIP() << "the real generator of system 1 is installed";
+        FRegistro = std::make_unique<TnRegistrar<TKalvoGeradorRpsTeste>>(S(kGerador));
+        FSubstituto = std::make_unique<TnGeradorNfseSubstituido>(1, S(kGerador));
         ASSERT_TRUE(FPasta.isValid());
         Exec("insert into TIPOLOGRADOURO (CODIGOTIPOLOGRAD, DESCRTIPOLOGRAD) values (1, 'Rua')");
         Exec("update ESTAB set CODIGOTIPOLOGRAD = 1, INSCRFEDERAL = '11222333000181' where CODIGOEMPRESA = 1");
@@ -118,6 +118,7 @@ class DbKalvoGerarArqRPSTest : public DbGerarNotaBase
     void TearDown() override
     {
         FFrente.reset();
+        FSubstituto.reset();
         FRegistro.reset();
         DbGerarNotaBase::TearDown();
     }
@@ -164,6 +165,7 @@ class DbKalvoGerarArqRPSTest : public DbGerarNotaBase
 
     QTemporaryDir FPasta;
     std::unique_ptr<TnRegistrar<TKalvoGeradorRpsTeste>> FRegistro;
+    std::unique_ptr<TnGeradorNfseSubstituido> FSubstituto;
     std::unique_ptr<TnDMPowerParam> FFrente;
 };
 } // namespace
