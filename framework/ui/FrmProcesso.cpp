@@ -496,6 +496,9 @@ void TnFrmPowerParam::CriarEditor(TnpqParamItem *item)
         linha.editor = memo;
     } else {
         auto *ed = new QLineEdit(this);
+        // A secret ("Senha=1" among the properties) is typed masked.
+        if (propriedade(*item, QStringLiteral("Senha")) == QLatin1String("1"))
+            ed->setEchoMode(QLineEdit::Password);
         if (ehData(*item)) {
             ed->setPlaceholderText(QStringLiteral("dd/mm/aaaa"));
             ed->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9/]{0,10}")), ed));
