@@ -193,6 +193,9 @@ void TKalvoDPEmitirDarfCodigoBarras::CarregarTipo(bool pisCofinsCsll)
                                                                  L("CODIGOPESSOAFIN = ?"), {l.CODIGOESCRIT});
             ds.AppendRecord(QVariantMap{{kEscrit, l.CODIGOESCRIT},
                                         {kNomeEscrit, nome.isNull() ? QString() : nome.toString()},
+                                        // The heading reads across the row: the office's code and name.
+                                        {kEmpresa, QString(L("    ") + QString::number(l.CODIGOESCRIT).rightJustified(4, u'0') +
+                                                           L(" - ") + (nome.isNull() ? QString() : nome.toString()))},
                                         {kPreencher, L("0")},
                                         {kOrdem, 0}});
         }

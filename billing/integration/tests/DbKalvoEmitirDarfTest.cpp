@@ -151,7 +151,7 @@ TEST_F(DbKalvoEmitirDarfTest, BothKindsListUnderOneHeadingAndAHeadingMarksItsDeb
     TKalvoDPEmitirDarfCodigoBarras &p = Listar("0;1;");
     const QStringList g = Grade();
     ASSERT_EQ(g.size(), 5);
-    EXPECT_EQ(g[0], S("1|Escritório Um|||||0"));
+    EXPECT_EQ(g[0], S("1|Escritório Um|    0001 - Escritório Um||||0"));
     EXPECT_EQ(g[1], S("1||100 - Ana Ltda|1708/1||15.00|0"));
     EXPECT_EQ(g[2], S("1||101 - José Ção|1708/5|IRRF serviços|30.00|0"));
     EXPECT_EQ(g[3], S("1||102 - Sem Endereço|1708/1||1.50|0"));
