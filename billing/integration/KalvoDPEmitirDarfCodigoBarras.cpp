@@ -191,13 +191,14 @@ void TKalvoDPEmitirDarfCodigoBarras::CarregarTipo(bool pisCofinsCsll)
         if (!ds.Locate(kEscrit + u';' + kOrdem, {l.CODIGOESCRIT, 0})) {
             const QVariant nome = nDMSQLDataSet::PegarValorCampo(L("PESSOAFINANCEIRO"), L("NOME"),
                                                                  L("CODIGOPESSOAFIN = ?"), {l.CODIGOESCRIT});
-            ds.AppendRecord(QVariantMap{{kEscrit, l.CODIGOESCRIT},
-                                        {kNomeEscrit, nome.isNull() ? QString() : nome.toString()},
-                                        // The heading reads across the row: the office's code and name.
-                                        {kEmpresa, QString(L("    ") + QString::number(l.CODIGOESCRIT).rightJustified(4, u'0') +
-                                                           L(" - ") + (nome.isNull() ? QString() : nome.toString()))},
-                                        {kPreencher, L("0")},
-                                        {kOrdem, 0}});
+            ds.AppendRecord(
+                QVariantMap{{kEscrit, l.CODIGOESCRIT},
+                            {kNomeEscrit, nome.isNull() ? QString() : nome.toString()},
+                            // The heading reads across the row: the office's code and name.
+                            {kEmpresa, QString(L("    ") + QString::number(l.CODIGOESCRIT).rightJustified(4, u'0') +
+                                               L(" - ") + (nome.isNull() ? QString() : nome.toString()))},
+                            {kPreencher, L("0")},
+                            {kOrdem, 0}});
         }
         const QVariant descr = nDMSQLDataSet::PegarValorCampo(L("IMPOSTO"), L("DESCRIMPOSTO"),
                                                               L("CODIGOIMPOSTO = ? and VARIACAOIMPOSTO = ?"),

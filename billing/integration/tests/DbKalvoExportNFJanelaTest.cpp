@@ -59,7 +59,8 @@ TEST_F(DbKalvoExportNFJanelaTest, TheInvoicesAreExportedFromTheWindowWithThePass
     Digitar(frm, "pDataFinal", S("31032024"));
     Digitar(frm, "pArquivo", destino);
     Digitar(frm, "pSenha", S("segredo"));
-    EXPECT_EQ(senha->displayText(), S("*******").replace(u'*', QChar(senha->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter))));
+    EXPECT_EQ(senha->displayText(),
+              S("*******").replace(u'*', QChar(senha->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter))));
     Foto(frm, "exportnf.png");
     frm.BotaoExecutar()->setFocus();
     QTest::keyClick(frm.BotaoExecutar(), Qt::Key_Space);
