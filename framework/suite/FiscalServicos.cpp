@@ -89,3 +89,19 @@ TnOpcaoLucro ControleLucroPresumido::ProcurarDataOpcao(const QDate &data) const
 }
 
 } // namespace NFiscal
+
+namespace NFiscal
+{
+
+QList<TBlockCommand::TnComando> TnFisServicosRetidoDuplicataIntegracaoFin::GerarListaComandoPagamentoSaidaRetidos(
+    const QList<TPagamentoDuplicataInfo> &pagamentos)
+{
+    QList<TBlockCommand::TnComando> r;
+    for (const TPagamentoDuplicataInfo &p : pagamentos)
+        r.append({QStringLiteral("insert into LCTOFISSAIRETIDOPAGAMENTO (CODIGOEMPRESA, CHAVELCTOFISSAI, CODIGOESTAB, "
+                                 "CHAVEDUPLICATASAI, NUMEROPARCELA, SEQDUPLICATA) values (?, ?, ?, ?, ?, ?)"),
+                  {p.CodigoEmpresa, p.ChaveLctoFisSai, p.CodigoEstab, p.ChaveDuplicataSai, p.NumeroParcela, p.Seq}});
+    return r;
+}
+
+} // namespace NFiscal

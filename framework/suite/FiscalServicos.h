@@ -4,6 +4,7 @@
 #pragma once
 
 #include "framework/core/Decimal.h"
+#include "framework/data/BlockCommand.h"
 
 #include <QDate>
 #include <QList>
@@ -78,6 +79,32 @@ class ControleLucroPresumido
   private:
     int FEmpresa = 0;
     QDate FInicial, FFinal;
+};
+
+} // namespace NFiscal
+
+namespace NFiscal
+{
+
+// A settlement of an outgoing trade bill whose bill has an outgoing fiscal entry (with withheld taxes).
+struct TPagamentoDuplicataInfo {
+    int CodigoEmpresa = 0, CodigoEstab = 0;
+    qint64 ChaveLctoFisSai = 0;
+    int ChaveDuplicataSai = 0;
+    QString NumeroParcela;
+    int Seq = 0;
+    QDate DataPgto;
+    Decimal ValorPago, ValorDesconto, ValorParcela, ValorBruto;
+};
+
+// The fiscal module's receipts of withheld taxes recorded against bill settlements.
+class TnFisServicosRetidoDuplicataIntegracaoFin
+{
+  public:
+    // Commands recording the receipt of the entry's withheld taxes for each settlement (one row per settlement in
+    // LCTOFISSAIRETIDOPAGAMENTO), to run in the caller's batch.
+    static QList<TBlockCommand::TnComando>
+    GerarListaComandoPagamentoSaidaRetidos(const QList<TPagamentoDuplicataInfo> &pagamentos);
 };
 
 } // namespace NFiscal

@@ -595,8 +595,9 @@ void TnFrmPowerParam::CriarEditor(TnpqParamItem *item)
         linha.editor = memo;
     } else {
         auto *ed = new QLineEdit(this);
-        if (ehDicionario(*item, "DicSenha"))
-            ed->setEchoMode(QLineEdit::Password); // a password is typed unseen
+        // A secret (the password dictionary, or "Senha=1" among the properties) is typed unseen.
+        if (ehDicionario(*item, "DicSenha") || propriedade(*item, QStringLiteral("Senha")) == QLatin1String("1"))
+            ed->setEchoMode(QLineEdit::Password);
         if (ehData(*item)) {
             ed->setPlaceholderText(QStringLiteral("dd/mm/aaaa"));
             ed->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9/]{0,10}")), ed));
