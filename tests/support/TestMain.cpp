@@ -61,6 +61,10 @@ int main(int argc, char **argv)
     QTemporaryDir dados;
     if (qEnvironmentVariableIsEmpty("KALVO_DATA_DIR") && dados.isValid())
         qputenv("KALVO_DATA_DIR", dados.path().toLocal8Bit());
+    // Settings too: test binaries run side by side and must not share (or leave behind) one kalvo.ini.
+    QTemporaryDir configuracao;
+    if (qEnvironmentVariableIsEmpty("KALVO_CONFIG_DIR") && configuracao.isValid())
+        qputenv("KALVO_CONFIG_DIR", configuracao.path().toLocal8Bit());
     // Tests do not wait the second the city is given before a lot is consulted (the program does).
     if (qEnvironmentVariableIsEmpty("KALVO_NFSE_ESPERACONSULTALOTEMS"))
         qputenv("KALVO_NFSE_ESPERACONSULTALOTEMS", "0");
