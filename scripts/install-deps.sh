@@ -13,6 +13,7 @@ PACKAGES=(
   postgresql-15 postgresql-client-15
   locales
   poppler-utils zbar-tools
+  libofx-dev
 )
 
 missing=()
