@@ -3,6 +3,8 @@
 #include "financial/ledger/tests/FinanceiroTeste.h"
 #include "framework/finance/ConciliacaoBancaria.h"
 #include "framework/finance/ExtratoBancario.h"
+#include "framework/finance/FprMensagens.h"
+#include "framework/modules/PowerParam.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -328,6 +330,72 @@ TEST_F(DbConciliacaoBancariaTest, AFailedSaveWritesNothing)
     EXPECT_EQ(Contar("FPRCAIXA", "LCTOCONCICAIXA = 1"), 0);
     EXPECT_EQ(Contar("FPRACERTO"), 0);
     EXPECT_EQ(m->CaixaExtratos().size(), 3u);
+}
+
+// The reconciliation process as a clerk drives it: run, the automatic links shown, a manual link refused and then
+// made, one undone, a failed save that keeps every link, and the save. Two tabs keep their own engines.
+TEST_F(DbConciliacaoBancariaTest, TheProcessShowsMatchesLinksByHandAndSaves)
+{
+    Sql("update FPRCBCOMPLEMENTOEX set CODIGOEXTRATO = 1");
+    const auto processo = [&] {
+        std::unique_ptr<TnDMPowerParamTab> p(
+            CriarDMNovoAs<TnDMPowerParamTab>(S("TnFprDPConciliacaoBancaria")).release());
+        p->Param(S("pCodigoEscrit")).SetAsString(S("1"));
+        p->Param(S("pCodigoPessoaFin")).SetAsInteger(1);
+        p->Param(S("pContaBco")).SetAsInteger(10);
+        p->Param(S("pTipoArquivo")).SetAsInteger(2);
+        p->Param(S("pCaminhoArq")).SetAsString(Dados("extrato-211.ofx"));
+        p->Param(S("pDataInicial")).SetAsDate(QDate(2026, 1, 1));
+        p->Param(S("pDataFinal")).SetAsDate(QDate(2026, 1, 31));
+        return p;
+    };
+    const auto coluna = [](TnClientDataSet &ds, const char *campo) {
+        QStringList r;
+        for (int i = 0; i < ds.RecordCount(); ++i)
+            r << ds.ValueAt(i, ds.FieldIndex(S(campo))).toString();
+        return r;
+    };
+    auto p = processo();
+    p->ExecutarExterno();
+    // The datasets through the grids the process declares.
+    ASSERT_TRUE(p->Grade(S("GridCaixa")) && p->Grade(S("GridExtrato")) && p->Grade(S("GridCaixaExtrato")));
+    TnClientDataSet *cx = p->Grade(S("GridCaixa"))->DataSet, *ex = p->Grade(S("GridExtrato"))->DataSet,
+                    *lg = p->Grade(S("GridCaixaExtrato"))->DataSet;
+    EXPECT_EQ(coluna(*lg, "DescricaoExtrato"), QStringList{S("DEPÓSITO EM CHEQUE")});
+    EXPECT_EQ(coluna(*lg, "CodigoCaixa"), QStringList{S("1")});
+    EXPECT_EQ(coluna(*ex, "HistoricoExtrato"), QStringList{S("JUROS SALDO DEVEDOR")});
+    EXPECT_EQ(coluna(*cx, "CodigoCaixa"), (QStringList{S("2"), S("3"), S("4")}));
+
+    // The interest (12.47) against entry 4 (29.90): refused; then with the part 12.47 typed, linked.
+    QMetaObject::invokeMethod(p.get(), "SelecionarExtrato", Q_ARG(int, 0));
+    QMetaObject::invokeMethod(p.get(), "SelecionarCaixa", Q_ARG(int, 2));
+    QMetaObject::invokeMethod(p.get(), "AdicionarCaixaExtrato");
+    EXPECT_EQ(lg->RecordCount(), 1);
+    const QString diferenca =
+        TFprMensagens::ValorCaixaDiferenteValorExtrato(Decimal::Parse(u"29.90"), Decimal::Parse(u"12.47"));
+    EXPECT_TRUE(p->GetMsgTreeLista()->Texto().contains(diferenca)) << p->GetMsgTreeLista()->Texto().toStdString();
+    p->Grade(S("GridCaixa"))->OnAlterarCelula(2, S("ValorConciliar"), S("12,47"));
+    QMetaObject::invokeMethod(p.get(), "AdicionarCaixaExtrato");
+    EXPECT_EQ(lg->RecordCount(), 2);
+    EXPECT_EQ(coluna(*cx, "CodigoCaixa"), (QStringList{S("2"), S("3"), S("4")})) << "entry 4 is still partly open";
+    EXPECT_EQ(coluna(*cx, "ValorConciliado").value(2), S("12.47"));
+
+    // Undo the automatic link with Delete: the deposit comes back to both sides.
+    EXPECT_TRUE(p->Grade(S("GridCaixaExtrato"))->OnTecla(0, Qt::Key_Delete, 0));
+    EXPECT_EQ(lg->RecordCount(), 1);
+    EXPECT_EQ(ex->RecordCount(), 1);
+    EXPECT_EQ(cx->RecordCount(), 4);
+
+    // Another tab reconciling the same account keeps its own engine.
+    auto outra = processo();
+    outra->ExecutarExterno();
+    EXPECT_EQ(lg->RecordCount(), 1) << "the first tab's links are untouched";
+
+    // A failed save keeps the links on the screen.
+    Sql("drop table FPRCBLIGACAOCX");
+    EXPECT_FALSE(p->Gravar({.Interativo = false}).Ok());
+    EXPECT_EQ(lg->RecordCount(), 1);
+    EXPECT_EQ(Contar("FPRCBLIGACAO"), 0);
 }
 
 } // namespace
