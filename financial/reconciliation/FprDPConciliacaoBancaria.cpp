@@ -2,6 +2,7 @@
 #include "financial/reconciliation/FprDPConciliacaoBancaria.h"
 
 #include "framework/core/Exceptions.h"
+#include "framework/core/FormatoNumero.h"
 #include "framework/core/Literal.h"
 #include "framework/core/Nutil.h"
 #include "framework/core/Registry.h"
@@ -169,7 +170,7 @@ void TnFprDPConciliacaoBancaria::DataModuleCreate()
                             Decimal t;
                             for (const Decimal &v : FSelCaixa)
                                 t += v;
-                            return L("Total selecionado: %1").arg(t.ToString(2));
+                            return L("Total selecionado: %1").arg(nFormatarNumero(t));
                         }});
     AdicionarGrade({.Nome = L("GridExtrato"),
                     .Caption = L("Lançamentos Extrato"),
@@ -183,7 +184,7 @@ void TnFprDPConciliacaoBancaria::DataModuleCreate()
                             for (int h : FSelExtrato)
                                 if (const TnExtrato *e = FMotor->GetExtrato(h))
                                     t += e->Valor;
-                            return L("Total selecionado: %1").arg(t.ToString(2));
+                            return L("Total selecionado: %1").arg(nFormatarNumero(t));
                         }});
     AdicionarGrade({.Nome = L("GridCaixaExtrato"),
                     .Caption = L("Lançamentos Caixa/Extrato"),
@@ -249,6 +250,12 @@ void TnFprDPConciliacaoBancaria::Executar()
     }
     MensagensDoMotor();
     Mostrar();
+    // Without a window nobody can review the links: the run records the automatic ones.
+    if (!ExecucaoInterativa() && !m.CaixaExtratos().empty()) {
+        const int ligacoes = int(m.CaixaExtratos().size());
+        actGravarExecute();
+        MsgTree(4, L("%1 ligação(ões) Caixa/Extrato gravada(s).").arg(ligacoes));
+    }
 }
 
 void TnFprDPConciliacaoBancaria::Mostrar()

@@ -5,6 +5,14 @@
 #include "framework/finance/ExtratoBancario.h"
 #include "framework/finance/FprMensagens.h"
 #include "framework/modules/PowerParam.h"
+#include "framework/ui/FrmProcesso.h"
+#include "framework/ui/GradeProcesso.h"
+
+#include "tests/support/CelulaTeste.h"
+
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
 
 #include <QDir>
 #include <QFileInfo>
@@ -356,7 +364,8 @@ TEST_F(DbConciliacaoBancariaTest, TheProcessShowsMatchesLinksByHandAndSaves)
         return r;
     };
     auto p = processo();
-    p->ExecutarExterno();
+    TnFrmPowerParam janela(*p);
+    ASSERT_TRUE(janela.Executar().Ok());
     // The datasets through the grids the process declares.
     ASSERT_TRUE(p->Grade(S("GridCaixa")) && p->Grade(S("GridExtrato")) && p->Grade(S("GridCaixaExtrato")));
     TnClientDataSet *cx = p->Grade(S("GridCaixa"))->DataSet, *ex = p->Grade(S("GridExtrato"))->DataSet,
@@ -388,7 +397,8 @@ TEST_F(DbConciliacaoBancariaTest, TheProcessShowsMatchesLinksByHandAndSaves)
 
     // Another tab reconciling the same account keeps its own engine.
     auto outra = processo();
-    outra->ExecutarExterno();
+    TnFrmPowerParam outraJanela(*outra);
+    ASSERT_TRUE(outraJanela.Executar().Ok());
     EXPECT_EQ(lg->RecordCount(), 1) << "the first tab's links are untouched";
 
     // A failed save keeps the links on the screen.
@@ -396,6 +406,67 @@ TEST_F(DbConciliacaoBancariaTest, TheProcessShowsMatchesLinksByHandAndSaves)
     EXPECT_FALSE(p->Gravar({.Interativo = false}).Ok());
     EXPECT_EQ(lg->RecordCount(), 1);
     EXPECT_EQ(Contar("FPRCBLIGACAO"), 0);
+}
+
+// The window at 1024x768: the run fills the three grids; Enter on a statement row and on a cash row selects them,
+// F6 links them and Delete on the link undoes it.
+TEST_F(DbConciliacaoBancariaTest, TheWindowIsWorkedByKeyboard)
+{
+    Lancamento(5, "2026-01-30", -1, "12.47", "Juros do mês");
+    std::unique_ptr<TnDMPowerParamTab> p(CriarDMNovoAs<TnDMPowerParamTab>(S("TnFprDPConciliacaoBancaria")).release());
+    TnFrmPowerParam frm(*p);
+    frm.resize(1024, 768);
+    KalvoTeste::Mostrar(frm);
+    p->Param(S("pCodigoEscrit")).SetAsString(S("1"));
+    p->Param(S("pCodigoPessoaFin")).SetAsInteger(1);
+    p->Param(S("pContaBco")).SetAsInteger(10);
+    p->Param(S("pTipoArquivo")).SetAsInteger(2);
+    p->Param(S("pCaminhoArq")).SetAsString(Dados("extrato-211.ofx"));
+    ASSERT_TRUE(frm.Executar().Ok()) << frm.LinhasMensagens().join(S("\n")).toStdString();
+    TnGradeProcesso *caixa = frm.Grade(S("GridCaixa")), *extrato = frm.Grade(S("GridExtrato")),
+                    *ligacoes = frm.Grade(S("GridCaixaExtrato"));
+    ASSERT_TRUE(caixa && extrato && ligacoes);
+    if (frm.PaginasGrades())
+        frm.PaginasGrades()->setCurrentIndex(frm.PaginasGrades()->count() - 1);
+    EXPECT_EQ(ligacoes->Tabela()->model()->rowCount(), 2) << "the deposit and the interest match by themselves";
+    if (!qEnvironmentVariableIsEmpty("KALVO_FOTOS"))
+        frm.grab().save(QString::fromLocal8Bit(qgetenv("KALVO_FOTOS")) + S("/conciliacao-bancaria.png"));
+
+    // Undo the interest's link, then make it again by keyboard.
+    ligacoes->Tabela()->setFocus();
+    ligacoes->Tabela()->setCurrentIndex(ligacoes->Tabela()->model()->index(1, 1));
+    QTest::keyClick(ligacoes->Tabela(), Qt::Key_Delete);
+    ASSERT_EQ(ligacoes->Tabela()->model()->rowCount(), 1);
+    ASSERT_EQ(extrato->Tabela()->model()->rowCount(), 1);
+    extrato->Tabela()->setFocus();
+    extrato->Tabela()->setCurrentIndex(extrato->Tabela()->model()->index(0, 0));
+    QTest::keyClick(extrato->Tabela(), Qt::Key_Return);
+    const int linhaJuros = caixa->Tabela()->model()->rowCount() - 1;
+    caixa->Tabela()->setFocus();
+    caixa->Tabela()->setCurrentIndex(caixa->Tabela()->model()->index(linhaJuros, 1));
+    QTest::keyClick(caixa->Tabela(), Qt::Key_Return);
+    QTest::keyClick(&frm, Qt::Key_F6);
+    EXPECT_EQ(ligacoes->Tabela()->model()->rowCount(), 2) << frm.LinhasMensagens().join(S("\n")).toStdString();
+    ASSERT_TRUE(frm.BotaoGravar());
+    QTest::keyClick(frm.BotaoGravar(), Qt::Key_Space);
+    EXPECT_EQ(Contar("FPRCBLIGACAOEX"), 2);
+    EXPECT_EQ(Valor("FPRCAIXA", "LCTOCONCICAIXA", "CODIGOCAIXA = 5").toInt(), 1);
+}
+
+// Without a window the run records the automatic links (nobody can review them), once.
+TEST_F(DbConciliacaoBancariaTest, ARunWithoutAWindowRecordsTheAutomaticLinks)
+{
+    for (int vez = 0; vez < 2; ++vez) {
+        std::unique_ptr<TnDMPowerParamTab> p(CriarDMNovoAs<TnDMPowerParamTab>(S("TnFprDPConciliacaoBancaria")).release());
+        p->Param(S("pCodigoEscrit")).SetAsString(S("1"));
+        p->Param(S("pCodigoPessoaFin")).SetAsInteger(1);
+        p->Param(S("pContaBco")).SetAsInteger(10);
+        p->Param(S("pTipoArquivo")).SetAsInteger(2);
+        p->Param(S("pCaminhoArq")).SetAsString(Dados("extrato-102.ofx"));
+        p->ExecutarExterno();
+    }
+    EXPECT_EQ(Contar("FPRCBLIGACAOEX"), 3);
+    EXPECT_EQ(Contar("FPRACERTO"), 1);
 }
 
 } // namespace
