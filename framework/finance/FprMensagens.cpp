@@ -324,6 +324,11 @@ QString ContaPlanoNaoPossuiContaBancaria()
     return L("Nenhuma conta do plano de contas está ligada a esta conta bancária.");
 }
 
+QString StatusNaoPodeSerIgual()
+{
+    return L("O status da troca não pode ser igual ao status atual do cheque!");
+}
+
 QString HistoricoNaoLocalizado()
 {
     return L("Histórico não localizado!");

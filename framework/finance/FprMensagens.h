@@ -89,6 +89,8 @@ QString HistoricoNaoConfiguradoConciliacao();
 QString DescricaoBancariaJaExiste(const QString &descricao);
 QString ValorCaixaDiferenteValorExtrato(const Decimal &caixa, const Decimal &extrato);
 QString ContaPlanoNaoPossuiContaBancaria();
+// Cheque clearing.
+QString StatusNaoPodeSerIgual();
 } // namespace TFprMensagens
 
 namespace TFprPercentual

@@ -457,7 +457,8 @@ TEST_F(DbConciliacaoBancariaTest, TheWindowIsWorkedByKeyboard)
 TEST_F(DbConciliacaoBancariaTest, ARunWithoutAWindowRecordsTheAutomaticLinks)
 {
     for (int vez = 0; vez < 2; ++vez) {
-        std::unique_ptr<TnDMPowerParamTab> p(CriarDMNovoAs<TnDMPowerParamTab>(S("TnFprDPConciliacaoBancaria")).release());
+        std::unique_ptr<TnDMPowerParamTab> p(
+            CriarDMNovoAs<TnDMPowerParamTab>(S("TnFprDPConciliacaoBancaria")).release());
         p->Param(S("pCodigoEscrit")).SetAsString(S("1"));
         p->Param(S("pCodigoPessoaFin")).SetAsInteger(1);
         p->Param(S("pContaBco")).SetAsInteger(10);
