@@ -1,6 +1,9 @@
 // Bank reconciliation.
 #include "financial/reconciliation/FprDPConciliacaoBancaria.h"
 
+#include "financial/reconciliation/FprDPConciliacaoBancariaDetalhe.h"
+#include "framework/modules/ExibirModal.h"
+
 #include "framework/core/Exceptions.h"
 #include "framework/core/FormatoNumero.h"
 #include "framework/core/Literal.h"
@@ -306,7 +309,7 @@ void TnFprDPConciliacaoBancaria::Mostrar()
                       QVariant::fromValue(FMotor->SomaExtrato(*l).Abs()), conta, descrConta, escrit});
     }
     lg.First();
-    SetBotaoHabilitado(L("BtnAdicionar"), !FSelCaixa.isEmpty() && !FSelExtrato.isEmpty());
+    SetBotaoHabilitado(L("BtnAdicionar"), !FSelExtrato.isEmpty());
     NotificarGrades();
 }
 
@@ -336,6 +339,32 @@ void TnFprDPConciliacaoBancaria::SelecionarExtrato(int linha)
 
 void TnFprDPConciliacaoBancaria::AdicionarCaixaExtrato()
 {
+    if (FSelCaixa.isEmpty() && FSelExtrato.size() == 1) {
+        // A statement line without a cash entry: the entry is described in the detail and made at the save.
+        TnCaixaExtrato l = FMotor->NovaLigacao();
+        l.AddExtrato(*FSelExtrato.cbegin());
+        auto detalhe = CriarDMNovoAs<TnFprDPConciliacaoBancariaDetalhe>(L("TnFprDPConciliacaoBancariaDetalhe"));
+        detalhe->DeterminarExtrato(*FMotor, l);
+        const QList<int> escritorios = [&] {
+            QList<int> r;
+            for (const QString &e : Param(L("pCodigoEscrit")).GetAsString().split(QLatin1Char(','), Qt::SkipEmptyParts))
+                r << e.trimmed().toInt();
+            return r;
+        }();
+        if (escritorios.size() == 1)
+            detalhe->Param(L("pCodigoEscrit")).SetAsInteger(escritorios.first());
+        if (!nExibirModal(*detalhe, 800, 500) || l.Caixas.isEmpty()) {
+            // Not confirmed: no entry and no link.
+            for (int h : l.Caixas)
+                if (TnCaixa *c = FMotor->GetCaixa(h))
+                    c->Ligado = false;
+            return;
+        }
+        FMotor->AddCaixaExtrato(l);
+        FSelExtrato.clear();
+        Mostrar();
+        return;
+    }
     if (FSelCaixa.isEmpty() || FSelExtrato.isEmpty())
         throw EnException(L("Selecione os lançamentos de caixa e do extrato a ligar."));
     TnCaixaExtrato l = FMotor->NovaLigacao();

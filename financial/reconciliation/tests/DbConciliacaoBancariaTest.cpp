@@ -4,6 +4,7 @@
 #include "framework/finance/ConciliacaoBancaria.h"
 #include "framework/finance/ExtratoBancario.h"
 #include "framework/finance/FprMensagens.h"
+#include "framework/modules/ExibirModal.h"
 #include "framework/modules/PowerParam.h"
 #include "framework/ui/FrmProcesso.h"
 #include "framework/ui/GradeProcesso.h"
@@ -468,6 +469,46 @@ TEST_F(DbConciliacaoBancariaTest, ARunWithoutAWindowRecordsTheAutomaticLinks)
     }
     EXPECT_EQ(Contar("FPRCBLIGACAOEX"), 3);
     EXPECT_EQ(Contar("FPRACERTO"), 1);
+}
+
+// A statement line with no cash entry: F6 with the line alone opens the detail, whose confirmation makes the entry
+// (an account that is not analytic refused); the save writes it as a transaction of the bank account.
+TEST_F(DbConciliacaoBancariaTest, AStatementLineAloneGetsItsEntryFromTheDetail)
+{
+    std::unique_ptr<TnDMPowerParamTab> p(CriarDMNovoAs<TnDMPowerParamTab>(S("TnFprDPConciliacaoBancaria")).release());
+    p->Param(S("pCodigoEscrit")).SetAsString(S("1"));
+    p->Param(S("pCodigoPessoaFin")).SetAsInteger(1);
+    p->Param(S("pContaBco")).SetAsInteger(10);
+    p->Param(S("pTipoArquivo")).SetAsInteger(2);
+    p->Param(S("pCaminhoArq")).SetAsString(Dados("extrato-211.ofx"));
+    TnFrmPowerParam janela(*p);
+    ASSERT_TRUE(janela.Executar().Ok());
+    TnClientDataSet *lg = p->Grade(S("GridCaixaExtrato"))->DataSet;
+    ASSERT_EQ(lg->RecordCount(), 1);
+    QStringList recusas;
+    int vez = 0;
+    nSetExibirModal([&](TnComponent &obj, int, int) {
+        auto *d = qobject_cast<TnDMPowerParam *>(&obj);
+        EXPECT_EQ(d->Param(S("pHistoricoExtrato")).GetAsString(), S("JUROS SALDO DEVEDOR"));
+        EXPECT_EQ(d->Param(S("pCodigoEscrit")).GetAsInteger(), 1);
+        d->Param(S("pCodigoConta")).SetAsInteger(++vez == 1 ? 1 : 21);
+        d->Param(S("pHistorico")).SetAsInteger(7);
+        const TnResultadoExecucao r = nExecutarProcesso(*d, {.Interativo = false});
+        if (!r.Ok())
+            recusas << r.Mensagem;
+        return r.Ok();
+    });
+    QMetaObject::invokeMethod(p.get(), "SelecionarExtrato", Q_ARG(int, 0));
+    QMetaObject::invokeMethod(p.get(), "AdicionarCaixaExtrato");
+    EXPECT_EQ(recusas, QStringList{TFprMensagens::ContaAnalitica()});
+    EXPECT_EQ(lg->RecordCount(), 1) << "not confirmed: no link";
+    QMetaObject::invokeMethod(p.get(), "AdicionarCaixaExtrato");
+    nSetExibirModal(nullptr);
+    ASSERT_EQ(lg->RecordCount(), 2);
+    EXPECT_EQ(lg->ValueAt(1, lg->FieldIndex(S("CodigoConta"))).toInt(), 21);
+    ASSERT_TRUE(p->Gravar({.Interativo = false}).Ok());
+    EXPECT_EQ(Contar("FPRCAIXA", "CODIGOCONTA = 21 and VALORCAIXA = 12.47"), 1);
+    EXPECT_EQ(Contar("FPRCBLIGACAOEX"), 2);
 }
 
 } // namespace
