@@ -215,7 +215,9 @@ TnArquivoExtrato LerCnab240(int tipo, const QString &caminho)
         if (r.size() != 240)
             Recusar(caminho, ln.Numero, L("o registro tem %1 posições; o leiaute CNAB 240 tem 240.").arg(r.size()));
         const auto campo = [&](int i, int f) { return r.mid(i - 1, f - i + 1); };
-        if (campo(1, 3).toInt() != banco)
+        // The combo names CEF's layout 373; its files carry the bank's number, 104.
+        const int doRegistro = campo(1, 3).toInt();
+        if (doRegistro != banco && !(tipo == taeCef240 && doRegistro == 373))
             Recusar(caminho, ln.Numero,
                     L("o registro é do banco %1, não do banco %2 escolhido.")
                         .arg(campo(1, 3))
