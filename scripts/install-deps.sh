@@ -14,6 +14,7 @@ PACKAGES=(
   locales
   poppler-utils zbar-tools
   qt6-translations-l10n
+  libofx-dev
 )
 
 missing=()

@@ -195,26 +195,30 @@ void TnFprDMTabelaCtbRegra::DepoisConfigurar(TnFormModel &form)
                          .OnClick = [this] { InserirMacro(); }});
 }
 
-void TnFprDMTabelaCtbRegra::InserirMacro()
+void FprInserirMacroComplemento(TnDMClientDataSet &dm, const QString &campo, const QStringList &macros)
 {
-    TnClientDataSet *ds = nClientDataSet();
+    TnClientDataSet *ds = dm.nClientDataSet();
     if (!ds->Active() || (ds->State() == dsBrowse && ds->IsEmpty()))
         return;
-    const QStringList macros = FprMacrosComplementoRegra(PegarProduto());
     int escolhida = -1;
     if (!Ndialogs::nInputQueryListBox(L("Macros"), macros, escolhida) || escolhida < 0 || escolhida >= macros.size())
         return;
     const QString &entrada = macros[escolhida];
     const QString macro = entrada.mid(entrada.indexOf(QLatin1Char('[')));
-    TnField *complemento = Campo(L("COMPLEMENTOHIST"));
+    TnField *complemento = dm.Campo(campo);
     const QString texto = complemento->AsString() + macro;
     if (complemento->Size() > 0 && texto.size() > complemento->Size())
         throw EnField(
-            L("COMPLEMENTOHIST"),
+            campo,
             L("O complemento não comporta a macro %1: são até %2 caracteres.").arg(macro).arg(complemento->Size()));
     if (ds->State() == dsBrowse)
         ds->Edit();
     complemento->SetAsString(texto);
+}
+
+void TnFprDMTabelaCtbRegra::InserirMacro()
+{
+    FprInserirMacroComplemento(*this, L("COMPLEMENTOHIST"), FprMacrosComplementoRegra(PegarProduto()));
 }
 
 void TnFprDMTabelaCtbRegra::ValidarDado()

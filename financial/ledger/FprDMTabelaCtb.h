@@ -6,6 +6,9 @@
 
 // The complement macros offered for the running product (ten, and six more of sales and property in product 2).
 QStringList FprMacrosComplementoRegra(int produto);
+// Asks which of `macros` ("Caption [NAME]") to add and adds its bracketed name to the end of the current record's
+// `campo` (the record is put in edit); a macro that no longer fits the column is refused.
+void FprInserirMacroComplemento(TnDMClientDataSet &dm, const QString &campo, const QStringList &macros);
 
 class TnFprDMTabelaCtb : public TnDM<TnFprDMTabelaCtb>
 {

@@ -54,8 +54,8 @@ void TnContas::SalvarNoDB(const QDate &data, int origemLctoCaixa)
                     L("FPRCAIXA"), L("CODIGOCAIXA"), L("CODIGOESCRIT = ?"), {c.CodigoEscrit}, [&](qint64 codigo) {
                         Nutildb::ExecutarSQLDireto(
                             L("insert into FPRCAIXA (CODIGOESCRIT, CODIGOCAIXA, DATACAIXA, TIPOMOVCAIXA, CODIGOCONTA, "
-                              "ORIGEMLCTOCAIXA, CODIGOHISTCTB, HISTORICOCAIXA, VALORCAIXA, CODIGOUSUARIO, "
-                              "DATAHORALCTO) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                              "ORIGEMLCTOCAIXA, CODIGOHISTCTB, HISTORICOCAIXA, VALORCAIXA, LCTOCONCICAIXA, "
+                              "CODIGOUSUARIO, DATAHORALCTO) values (?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?)"),
                             {c.CodigoEscrit, codigo, data, c.TipoMovimento, c.CodigoConta, origemLctoCaixa, historico,
                              c.Observacao.left(300), QVariant::fromValue(c.ValorReais()), usuario, agora});
                     }));

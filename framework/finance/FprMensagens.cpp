@@ -292,6 +292,44 @@ QString ContaMaiorQueTitulo(const Decimal &saldo)
     return L("O valor da operação não pode ser maior que o saldo do título (%1)!").arg(nFormatarNumero(saldo));
 }
 
+QString TipoLancamentoNaoDevePossuirItensCaixa()
+{
+    return L("Uma ligação que gera lançamento no caixa não deve possuir históricos de caixa ligados. Exclua-os antes "
+             "de gravar.");
+}
+
+QString TipoLancamentoNaoPossuiCaixa()
+{
+    return L("Esta ligação gera o lançamento no caixa e não possui históricos de caixa.");
+}
+
+QString HistoricoNaoConfiguradoConciliacao()
+{
+    return L("Histórico não está configurado para conciliação.\nAcesse o menu: Cadastros \\ Conciliação Bancária / "
+             "Históricos para Conciliação Bancária");
+}
+
+QString DescricaoBancariaJaExiste(const QString &descricao)
+{
+    return L("A descrição bancária \"%1\" já está cadastrada.").arg(descricao);
+}
+
+QString ValorCaixaDiferenteValorExtrato(const Decimal &caixa, const Decimal &extrato)
+{
+    return L("O valor do caixa (%1) é diferente do valor do extrato (%2).")
+        .arg(nFormatarNumero(caixa), nFormatarNumero(extrato));
+}
+
+QString ContaPlanoNaoPossuiContaBancaria()
+{
+    return L("Nenhuma conta do plano de contas está ligada a esta conta bancária.");
+}
+
+QString StatusNaoPodeSerIgual()
+{
+    return L("O status da troca não pode ser igual ao status atual do cheque!");
+}
+
 QString HistoricoNaoLocalizado()
 {
     return L("Histórico não localizado!");

@@ -82,6 +82,15 @@ QString HistoricoNaoLocalizado();
 QString JurosMenorQueNegociacao(const Decimal &juro);
 QString MultaMenorQueNegociacao(const Decimal &multa);
 QString DescontoMenorQueNegociacao(const Decimal &desconto);
+// Bank reconciliation.
+QString TipoLancamentoNaoDevePossuirItensCaixa();
+QString TipoLancamentoNaoPossuiCaixa();
+QString HistoricoNaoConfiguradoConciliacao();
+QString DescricaoBancariaJaExiste(const QString &descricao);
+QString ValorCaixaDiferenteValorExtrato(const Decimal &caixa, const Decimal &extrato);
+QString ContaPlanoNaoPossuiContaBancaria();
+// Cheque clearing.
+QString StatusNaoPodeSerIgual();
 } // namespace TFprMensagens
 
 namespace TFprPercentual

@@ -594,8 +594,8 @@ void TTransacao::GravarLinhas()
                     L("FPRCAIXA"), L("CODIGOCAIXA"), L("CODIGOESCRIT = ?"), {CodigoEscrit}, [&](qint64 codigo) {
                         Nutildb::ExecutarSQLDireto(
                             L("insert into FPRCAIXA (CODIGOESCRIT, CODIGOCAIXA, DATACAIXA, TIPOMOVCAIXA, CODIGOCONTA, "
-                              "ORIGEMLCTOCAIXA, CODIGOHISTCTB, HISTORICOCAIXA, VALORCAIXA, CODIGOUSUARIO, "
-                              "DATAHORALCTO) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                              "ORIGEMLCTOCAIXA, CODIGOHISTCTB, HISTORICOCAIXA, VALORCAIXA, LCTOCONCICAIXA, "
+                              "CODIGOUSUARIO, DATAHORALCTO) values (?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?)"),
                             {CodigoEscrit, codigo, DataTransacao, c->TipoMovimento, c->CodigoConta, 1,
                              IntOuNulo(c->CodigoHistorico), c->Observacao.left(300), Dec(valor),
                              IntOuNulo(con.CodigoUsuario()), agora});

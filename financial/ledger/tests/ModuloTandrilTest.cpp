@@ -117,7 +117,20 @@ TEST(ModuloTandril, RegistersTheFinancialClassesAndNoHook)
                                                  "TnFprDCFprContaTabelaCtb",
                                                  "TnFprDMFPRCONTARATEIORESTR",
                                                  "TnFprDPConfigurarTabelasContabeis",
-                                                 "TnFprDPAjustarHistoricos"}));
+                                                 "TnFprDPAjustarHistoricos",
+                                                 "TnFprDMFPRCBEXTRATO",
+                                                 "TnFprDCFPRCBEXTRATO",
+                                                 "TnFprDMFPRCBCOMPLEMENTO",
+                                                 "TnFprDCFPRCBCOMPLEMENTO",
+                                                 "TnFprDMFPRCBCOMPLEMENTOCX",
+                                                 "TnFprDCFPRCBCOMPLEMENTOCX",
+                                                 "TnFprDMFPRCBCOMPLEMENTOEX",
+                                                 "TnFprDCFPRCBCOMPLEMENTOEX",
+                                                 "TnFprDPConciliacaoBancaria",
+                                                 "TnFprDPConciliacaoBancariaDetalhe",
+                                                 "TnFprDPBuscarDadosCadastraisExtrato",
+                                                 "TnFprDPConciliarLctoCtbAnterior",
+                                                 "TnFprDPCompensacaoCheque"}));
     EXPECT_NE(FnDMSelecaoClass().Owner(51), QStringLiteral("Tandril"));
 }
 

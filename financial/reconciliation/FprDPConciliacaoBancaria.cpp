@@ -1,0 +1,440 @@
+// Bank reconciliation.
+#include "financial/reconciliation/FprDPConciliacaoBancaria.h"
+
+#include "financial/reconciliation/FprDPConciliacaoBancariaDetalhe.h"
+#include "framework/modules/ExibirModal.h"
+
+#include "framework/core/Exceptions.h"
+#include "framework/core/FormatoNumero.h"
+#include "framework/core/Literal.h"
+#include "framework/core/Nutil.h"
+#include "framework/core/Registry.h"
+#include "framework/data/Nutildb.h"
+#include "framework/data/SQLDataSet.h"
+#include "framework/finance/ExtratoBancario.h"
+#include "framework/finance/FprMensagens.h"
+#include "framework/modules/DMClientDataSet.h"
+#include "framework/modules/Selecao.h"
+
+namespace
+{
+const QString kPagina = QStringLiteral("Conciliação");
+
+QString Historico(const TnCaixa &c)
+{
+    return c.Complemento.isEmpty() ? c.Historico
+                                   : (c.Historico.isEmpty() ? c.Complemento : c.Historico + L(" ") + c.Complemento);
+}
+
+TnField *Valor(TnClientDataSet &ds, const QString &nome, const QString &label)
+{
+    TnField *f = ds.AddField<TnFMTBCDField>(nome, 2, 15);
+    f->SetDisplayLabel(label);
+    f->SetDisplayFormat(L("#,##0.00"));
+    return f;
+}
+} // namespace
+
+void FprParametrosArquivoExtrato(TnpqPowerParam &p)
+{
+    p.Add({.Alias = L("pTipoArquivo"),
+           .Caption = L("Tipo Arquivo"),
+           .CtrlType = ntcComboBox,
+           .CtrlNameValues = Nextrato::TiposArquivoExtrato().join(QLatin1Char(';')),
+           .Requerid = true,
+           .Value = L("1"),
+           .Hint = L("Selecione o tipo de arquivo com o extrato do banco")});
+    p.Add({.Alias = L("pCaminhoArq"),
+           .Caption = L("Arquivo"),
+           .Requerid = true,
+           .Dicionario = L("DicArquivoAbrir"),
+           .Hint = L("Selecione o arquivo com o extrato do banco"),
+           .Propriedades = L("Filter=Arquivo OFC|*.ofc|Arquivo OFX|*.ofx|Todos|*.*")});
+}
+
+TnFprDPConciliacaoBancaria::TnFprDPConciliacaoBancaria()
+    : FMotor(std::make_unique<TnConciliacaoBancaria>()), FCdsCaixa(std::make_unique<TnClientDataSet>()),
+      FCdsExtrato(std::make_unique<TnClientDataSet>()), FCdsCaixaExtrato(std::make_unique<TnClientDataSet>())
+{
+}
+
+TnFprDPConciliacaoBancaria::~TnFprDPConciliacaoBancaria() = default;
+
+void TnFprDPConciliacaoBancaria::GerarPrincAction(TnActionList &list, int host)
+{
+    TnDefAdic d;
+    TnMenuRecurso m;
+    m.hosts = {7, 51};
+    m.categoria = L("02 Movimentos\\Área de Trabalho");
+    m.caption = L("Conciliação Bancária");
+    m.index = 15;
+    m.separador = true;
+    m.criarMenu = false;
+    d.Menus << m;
+    nGerarActionsRecurso(list, host, L("TnFprDPConciliacaoBancaria"), d, L("CodigoEscrit"));
+}
+
+void TnFprDPConciliacaoBancaria::DataModuleCreate()
+{
+    TnDMPowerParamTab::DataModuleCreate();
+    SetActionGravar(true);
+    SetActionCancelar(true);
+    TnpqPowerParam &p = npqPowerParam();
+    p.SetCaption(L("Conciliação Bancária"));
+    p.Add({.Alias = L("pDataInicial"),
+           .Caption = L("Data Inicial"),
+           .CtrlType = ntcActData,
+           .Dicionario = L("DicData"),
+           .CaptionSeparador = L("Filtros")});
+    p.Add({.Alias = L("pDataFinal"), .Caption = L("Data Final"), .CtrlType = ntcActData, .Dicionario = L("DicData")});
+    p.Add({.Alias = L("pCodigoEscrit"), .Caption = L("Escritório"), .Requerid = true, .Dicionario = L("CodigoEscrit")});
+    p.Add({.Alias = L("pCodigoPessoaFin"),
+           .Caption = L("Titular da Conta"),
+           .Requerid = true,
+           .Dicionario = L("CODIGOPESSOAFIN"),
+           .CaptionSeparador = L("Extrato")});
+    p.Add({.Alias = L("pContaBco"),
+           .Caption = L("Conta Bancária"),
+           .Requerid = true,
+           .Dicionario = L("CODIGOCONTABANC"),
+           .Hint = L("Informe a conta contábil para destino dos lançamentos bancários")});
+    FprParametrosArquivoExtrato(p);
+
+    TnClientDataSet &cx = *FCdsCaixa;
+    cx.AddField<TnIntegerField>(L("HashCode"))->SetVisible(false);
+    cx.AddField<TnIntegerField>(L("CodigoEscrit"))->SetDisplayLabel(L("Escritório"));
+    cx.AddField<TnIntegerField>(L("CodigoCaixa"))->SetDisplayLabel(L("Caixa"));
+    cx.AddField<TnDateField>(L("DataCaixa"))->SetDisplayLabel(L("Data"));
+    cx.AddField<TnStringField>(L("TipoMovCaixa"), 10)->SetDisplayLabel(L("Tipo Movimento"));
+    Valor(cx, L("ValorCaixa"), L("Valor Caixa"));
+    Valor(cx, L("ValorConciliado"), L("Valor Conciliado"));
+    Valor(cx, L("ValorConciliar"), L("Valor Conciliar"));
+    cx.AddField<TnStringField>(L("HistoricoCaixa"), 100)->SetDisplayLabel(L("Histórico"));
+    cx.CreateDataSet();
+
+    TnClientDataSet &ex = *FCdsExtrato;
+    ex.AddField<TnIntegerField>(L("HashCode"))->SetVisible(false);
+    ex.AddField<TnDateField>(L("DataExtrato"))->SetDisplayLabel(L("Data"));
+    Valor(ex, L("ValorExtrato"), L("Valor"));
+    ex.AddField<TnStringField>(L("TipoMovCaixa"), 10)->SetDisplayLabel(L("Tipo"));
+    ex.AddField<TnStringField>(L("HistoricoExtrato"), 100)->SetDisplayLabel(L("Histórico"));
+    ex.AddField<TnStringField>(L("NumeroCheque"), 30)->SetDisplayLabel(L("Documento"));
+    ex.AddField<TnIntegerField>(L("Selecionado"))->SetVisible(false);
+    ex.CreateDataSet();
+
+    TnClientDataSet &lg = *FCdsCaixaExtrato;
+    lg.AddField<TnIntegerField>(L("HashCode"))->SetVisible(false);
+    lg.AddField<TnIntegerField>(L("CodigoCaixa"))->SetDisplayLabel(L("Caixa"));
+    lg.AddField<TnStringField>(L("DescricaoCaixa"), 100)->SetDisplayLabel(L("Histórico Caixa"));
+    Valor(lg, L("ValorCaixa"), L("Valor Conta"));
+    lg.AddField<TnStringField>(L("DescricaoExtrato"), 100)->SetDisplayLabel(L("Histórico Extrato"));
+    Valor(lg, L("ValorExtrato"), L("Valor Extrato"));
+    lg.AddField<TnIntegerField>(L("CodigoConta"))->SetDisplayLabel(L("Conta"));
+    lg.AddField<TnStringField>(L("DescrConta"), 100)->SetDisplayLabel(L("Descrição da Conta de Contrapartida"));
+    lg.AddField<TnIntegerField>(L("CodigoEscrit"))->SetDisplayLabel(L("Escritório"));
+    lg.CreateDataSet();
+
+    const auto verde = [](TnClientDataSet &ds, const char *campo) {
+        return [&ds, campo](int linha) {
+            const QVariant v = ds.ValueAt(linha, ds.FieldIndex(L(campo)));
+            return !nValor::IsNull(v) && v.toString() != L("0") && v.toString() != L("0.00") ? 0xC0F0C0 : 0;
+        };
+    };
+    AdicionarGrade({.Nome = L("GridCaixa"),
+                    .Caption = L("Lançamentos Caixa"),
+                    .DataSet = &cx,
+                    .Pagina = kPagina,
+                    .Editaveis = {L("ValorConciliar")},
+                    .OnAlterarCelula =
+                        [this](int linha, const QString &, const QString &texto) {
+                            bool ok = false;
+                            const QVariant v = TnParam::LerTexto(texto, TnFieldType::Decimal, &ok);
+                            const int hash = FCdsCaixa->ValueAt(linha, 0).toInt();
+                            const TnCaixa *c = FMotor->GetCaixa(hash);
+                            if (!c)
+                                return;
+                            const Decimal parte = ok && !nValor::IsNull(v)
+                                                      ? Nutil::RoundValor(nValor::AsDecimal(v, L("ValorConciliar")), 2)
+                                                      : Decimal();
+                            if (parte.Sign() < 0 || parte > c->Aberto())
+                                throw EnField(
+                                    L("ValorConciliar"),
+                                    L("O valor a conciliar deve estar entre 0 e %1.").arg(c->Aberto().ToString(2)));
+                            if (parte.IsZero())
+                                FSelCaixa.remove(hash);
+                            else
+                                FSelCaixa[hash] = parte;
+                            Mostrar();
+                        },
+                    .OnEscolher = [this](int linha) { SelecionarCaixa(linha); },
+                    .CorLinha = verde(cx, "ValorConciliar"),
+                    .Rodape =
+                        [this] {
+                            Decimal t;
+                            for (const Decimal &v : FSelCaixa)
+                                t += v;
+                            return L("Total selecionado: %1").arg(nFormatarNumero(t));
+                        }});
+    AdicionarGrade({.Nome = L("GridExtrato"),
+                    .Caption = L("Lançamentos Extrato"),
+                    .DataSet = &ex,
+                    .Pagina = kPagina,
+                    .OnEscolher = [this](int linha) { SelecionarExtrato(linha); },
+                    .CorLinha = verde(ex, "Selecionado"),
+                    .Rodape =
+                        [this] {
+                            Decimal t;
+                            for (int h : FSelExtrato)
+                                if (const TnExtrato *e = FMotor->GetExtrato(h))
+                                    t += e->Valor;
+                            return L("Total selecionado: %1").arg(nFormatarNumero(t));
+                        }});
+    AdicionarGrade({.Nome = L("GridCaixaExtrato"),
+                    .Caption = L("Lançamentos Caixa/Extrato"),
+                    .DataSet = &lg,
+                    .Pagina = kPagina,
+                    .OnTecla =
+                        [this](int linha, int tecla, int) {
+                            if (tecla != Qt::Key_Delete)
+                                return false;
+                            DesfazerLigacao(linha);
+                            return true;
+                        },
+                    .OnLinhaAtual = [this](int linha) { FLinhaLigacao = linha; }});
+    AdicionarBotao(
+        {.Nome = L("BtnAdicionar"), .Caption = L("Adicionar Caixa/Extrato"), .Atalho = L("F6"), .OnClick = [this] {
+             AdicionarCaixaExtrato();
+         }});
+}
+
+void TnFprDPConciliacaoBancaria::ValidarDado()
+{
+    TnDMPowerParamTab::ValidarDado();
+    const QDate inicio = Param(L("pDataInicial")).GetAsDate(), fim = Param(L("pDataFinal")).GetAsDate();
+    if (inicio.isValid() && fim.isValid() && fim < inicio)
+        throw EnField(L("pDataFinal"), L("Data inicial não pode ser maior que a data final. Verifique!"));
+    const QVariant conta = nDMSQLDataSet::PegarValorCampo(
+        L("FPRCONTA"), L("min(CODIGOCONTA)"), L("CODIGOPESSOACONTA = ? and CODIGOCONTABANC = ?"),
+        {Param(L("pCodigoPessoaFin")).GetAsInteger(), Param(L("pContaBco")).GetAsInteger()});
+    if (nValor::IsNull(conta))
+        throw EnField(L("pContaBco"), TFprMensagens::ContaPlanoNaoPossuiContaBancaria());
+    FCodigoConta = conta.toInt();
+}
+
+void TnFprDPConciliacaoBancaria::MensagensDoMotor()
+{
+    for (const TMensagem &m : FMotor->ListaMensagens)
+        MsgTree(m.Tipo, m.Mensagem);
+}
+
+void TnFprDPConciliacaoBancaria::Executar()
+{
+    TnDMPowerParamTab::Executar();
+    TnConciliacaoBancaria &m = *FMotor;
+    m.Clear();
+    FSelCaixa.clear();
+    FSelExtrato.clear();
+    FGrupoCaixa = FGrupoExtrato = 0;
+    m.CodigoConta = FCodigoConta;
+    m.CarregarConfiguracao();
+    if (!m.ListaMensagens.isEmpty()) {
+        MensagensDoMotor();
+        Mostrar();
+        return;
+    }
+    m.CodigoEscrit = Param(L("pCodigoEscrit")).GetAsString().trimmed();
+    m.TipoArquivo = Param(L("pTipoArquivo")).GetAsInteger();
+    m.CaminhoArquivo = Param(L("pCaminhoArq")).GetAsString();
+    m.DataInicial = Param(L("pDataInicial")).GetAsDate();
+    m.DataFinal = Param(L("pDataFinal")).GetAsDate();
+    if (m.CarregarArquivo() && m.CarregarExtrato()) {
+        m.CarregarCaixa();
+        m.ConciliarArquivo();
+    }
+    MensagensDoMotor();
+    Mostrar();
+    // Without a window nobody can review the links: the run records the automatic ones.
+    if (!ExecucaoInterativa() && !m.CaixaExtratos().empty()) {
+        const int ligacoes = int(m.CaixaExtratos().size());
+        actGravarExecute();
+        MsgTree(4, L("%1 ligação(ões) Caixa/Extrato gravada(s).").arg(ligacoes));
+    }
+}
+
+void TnFprDPConciliacaoBancaria::Mostrar()
+{
+    const auto tipo = [](int t) { return t < 0 ? L("Crédito") : L("Débito"); };
+    TnClientDataSet &cx = *FCdsCaixa;
+    cx.EmptyDataSet();
+    for (const auto &c : FMotor->Caixas())
+        if (c->Estado == 0 && !c->Ligado) {
+            const QVariant sel =
+                FSelCaixa.contains(c->HashCode) ? QVariant::fromValue(FSelCaixa[c->HashCode]) : QVariant();
+            cx.AppendRow({c->HashCode, c->CodigoEscrit, c->CodigoCaixa, c->Data, tipo(c->TipoMov),
+                          QVariant::fromValue(c->Valor), QVariant::fromValue(c->ValorConciliado + c->ValorConciliar),
+                          sel, Historico(*c)});
+        }
+    cx.First();
+    TnClientDataSet &ex = *FCdsExtrato;
+    ex.EmptyDataSet();
+    for (const auto &e : FMotor->Extratos())
+        if (!e->Ligado)
+            ex.AppendRow({e->HashCode, e->Data, QVariant::fromValue(e->Valor), tipo(e->TipoMov), e->Historico,
+                          e->Documento, FSelExtrato.contains(e->HashCode) ? 1 : 0});
+    ex.First();
+    TnClientDataSet &lg = *FCdsCaixaExtrato;
+    lg.EmptyDataSet();
+    int grupoCaixa = 0, grupoExtrato = 0;
+    for (const auto &l : FMotor->CaixaExtratos()) {
+        QVariant codigo, conta, escrit;
+        QString descrCaixa, descrConta, descrExtrato;
+        if (l->Caixas.size() == 1) {
+            const TnCaixa *c = FMotor->GetCaixa(l->Caixas.first());
+            codigo = c->CodigoCaixa > 0 ? QVariant(c->CodigoCaixa) : QVariant();
+            descrCaixa = Historico(*c);
+            if (c->CodigoConta > 0 && c->CodigoConta != FCodigoConta) {
+                conta = c->CodigoConta;
+                descrConta = c->DescrConta;
+            }
+            escrit = c->CodigoEscrit > 0 ? QVariant(c->CodigoEscrit) : QVariant();
+        } else {
+            codigo = ++grupoCaixa;
+            descrCaixa = L("Grupo Caixa %1").arg(grupoCaixa);
+        }
+        if (l->Extratos.size() == 1)
+            descrExtrato = FMotor->GetExtrato(l->Extratos.first())->Historico;
+        else
+            descrExtrato = L("Grupo Extrato %1").arg(++grupoExtrato);
+        lg.AppendRow({l->HashCode, codigo, descrCaixa, QVariant::fromValue(FMotor->SomaCaixa(*l).Abs()), descrExtrato,
+                      QVariant::fromValue(FMotor->SomaExtrato(*l).Abs()), conta, descrConta, escrit});
+    }
+    lg.First();
+    SetBotaoHabilitado(L("BtnAdicionar"), !FSelExtrato.isEmpty());
+    NotificarGrades();
+}
+
+void TnFprDPConciliacaoBancaria::SelecionarCaixa(int linha)
+{
+    if (linha < 0 || linha >= FCdsCaixa->RecordCount())
+        return;
+    const int hash = FCdsCaixa->ValueAt(linha, 0).toInt();
+    if (FSelCaixa.contains(hash))
+        FSelCaixa.remove(hash);
+    else if (const TnCaixa *c = FMotor->GetCaixa(hash))
+        FSelCaixa[hash] = c->Aberto();
+    Mostrar();
+    FCdsCaixa->SetRecNo(linha + 1);
+}
+
+void TnFprDPConciliacaoBancaria::SelecionarExtrato(int linha)
+{
+    if (linha < 0 || linha >= FCdsExtrato->RecordCount())
+        return;
+    const int hash = FCdsExtrato->ValueAt(linha, 0).toInt();
+    if (!FSelExtrato.remove(hash))
+        FSelExtrato.insert(hash);
+    Mostrar();
+    FCdsExtrato->SetRecNo(linha + 1);
+}
+
+void TnFprDPConciliacaoBancaria::AdicionarCaixaExtrato()
+{
+    if (FSelCaixa.isEmpty() && FSelExtrato.size() == 1) {
+        // A statement line without a cash entry: the entry is described in the detail and made at the save.
+        TnCaixaExtrato l = FMotor->NovaLigacao();
+        l.AddExtrato(*FSelExtrato.cbegin());
+        auto detalhe = CriarDMNovoAs<TnFprDPConciliacaoBancariaDetalhe>(L("TnFprDPConciliacaoBancariaDetalhe"));
+        detalhe->DeterminarExtrato(*FMotor, l);
+        const QList<int> escritorios = [&] {
+            QList<int> r;
+            for (const QString &e : Param(L("pCodigoEscrit")).GetAsString().split(QLatin1Char(','), Qt::SkipEmptyParts))
+                r << e.trimmed().toInt();
+            return r;
+        }();
+        if (escritorios.size() == 1)
+            detalhe->Param(L("pCodigoEscrit")).SetAsInteger(escritorios.first());
+        if (!nExibirModal(*detalhe, 800, 500) || l.Caixas.isEmpty()) {
+            // Not confirmed: no entry and no link.
+            for (int h : l.Caixas)
+                if (TnCaixa *c = FMotor->GetCaixa(h))
+                    c->Ligado = false;
+            return;
+        }
+        FMotor->AddCaixaExtrato(l);
+        FSelExtrato.clear();
+        Mostrar();
+        return;
+    }
+    if (FSelCaixa.isEmpty() || FSelExtrato.isEmpty())
+        throw EnException(L("Selecione os lançamentos de caixa e do extrato a ligar."));
+    TnCaixaExtrato l = FMotor->NovaLigacao();
+    for (auto it = FSelCaixa.cbegin(); it != FSelCaixa.cend(); ++it)
+        l.AddCaixa(it.key());
+    for (int h : FSelExtrato)
+        l.AddExtrato(h);
+    // The parts chosen go into the items only once the link is known to add up.
+    QHash<int, Decimal> antes;
+    for (auto it = FSelCaixa.cbegin(); it != FSelCaixa.cend(); ++it) {
+        TnCaixa *c = FMotor->GetCaixa(it.key());
+        antes[it.key()] = c->ValorConciliar;
+        c->ValorConciliar = it.value();
+    }
+    if (!FMotor->Confere(l)) {
+        const Decimal caixa = FMotor->SomaCaixa(l).Abs(), extrato = FMotor->SomaExtrato(l).Abs();
+        for (auto it = antes.cbegin(); it != antes.cend(); ++it)
+            FMotor->GetCaixa(it.key())->ValorConciliar = it.value();
+        MsgTree(0, TFprMensagens::ValorCaixaDiferenteValorExtrato(caixa, extrato));
+        return;
+    }
+    FMotor->AddCaixaExtrato(l);
+    FSelCaixa.clear();
+    FSelExtrato.clear();
+    Mostrar();
+}
+
+void TnFprDPConciliacaoBancaria::DesfazerLigacao(int linha)
+{
+    if (linha < 0 || linha >= FCdsCaixaExtrato->RecordCount())
+        return;
+    FMotor->DelCaixaExtrato(FCdsCaixaExtrato->ValueAt(linha, 0).toInt());
+    Mostrar();
+}
+
+void TnFprDPConciliacaoBancaria::actGravarExecute()
+{
+    for (const auto &l : FMotor->CaixaExtratos())
+        for (int h : l->Caixas)
+            if (const TnCaixa *c = FMotor->GetCaixa(h); c && c->Estado == 2 && c->CodigoEscrit <= 0)
+                throw EnException(L("Há Lançamentos de Caixa sem Informação do Escritório. Configure Através do Botão "
+                                    "Adicionar Caixa/Extrato (F6)"));
+    const bool ok = FMotor->SalvarConciliacao();
+    GetMsgTreeLista()->Limpar();
+    if (!ok) {
+        // The links stay, on the screen and in the engine, to be mended and saved again.
+        QStringList motivos;
+        for (const TMensagem &m : FMotor->ListaMensagens)
+            motivos << m.Mensagem;
+        throw EnException(L("A conciliação não foi gravada: %1").arg(motivos.join(L(" "))));
+    }
+    MsgTree(5, L("Conciliação realizada com sucesso!"));
+    for (int t : FMotor->TransacoesGeradas)
+        MsgTree(5, L("Transação Nº %1 foi gerada com sucesso a partir da conciliação!").arg(t));
+    // What was saved leaves the engine: the next save cannot record it again.
+    const QString arquivo = FMotor->CaminhoArquivo;
+    TnConciliacaoBancaria &m = *FMotor;
+    m.Clear();
+    m.CarregarConfiguracao();
+    if (m.CarregarArquivo() && m.CarregarExtrato())
+        m.CarregarCaixa();
+    Mostrar();
+}
+
+void TnFprDPConciliacaoBancaria::actCancelarExecute()
+{
+    while (!FMotor->CaixaExtratos().empty())
+        FMotor->DelCaixaExtrato(FMotor->CaixaExtratos().front()->HashCode);
+    FSelCaixa.clear();
+    FSelExtrato.clear();
+    Mostrar();
+}
+KALVO_REGISTER_CLASS(TnFprDPConciliacaoBancaria);

@@ -1,0 +1,514 @@
+// The bank reconciliation engine: statement files of each kind read into lines (whole or not at all), matched
+// against the bank account's open cash entries, saved once, and taken back.
+#include "financial/ledger/tests/FinanceiroTeste.h"
+#include "framework/finance/ConciliacaoBancaria.h"
+#include "framework/finance/ExtratoBancario.h"
+#include "framework/finance/FprMensagens.h"
+#include "framework/modules/ExibirModal.h"
+#include "framework/modules/PowerParam.h"
+#include "framework/ui/FrmProcesso.h"
+#include "framework/ui/GradeProcesso.h"
+
+#include "tests/support/CelulaTeste.h"
+
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+namespace
+{
+
+QString Dados(const char *arquivo)
+{
+    // The statement files written for these tests, beside them in the source tree.
+    return QDir(QStringLiteral(KALVO_TEST_DATA_DIR "/../../financial/reconciliation/tests/data"))
+        .absoluteFilePath(QString::fromUtf8(arquivo));
+}
+
+QString Falhou(int tipo, const QString &caminho)
+{
+    try {
+        Nextrato::LerArquivoExtrato(tipo, caminho);
+    } catch (const EnException &e) {
+        return e.Message();
+    }
+    return QString();
+}
+
+TEST(ExtratoBancario, EachKindIsReadIntoItsLines)
+{
+    const struct {
+        int tipo;
+        const char *arquivo;
+        int banco;
+        const char *conta;
+        QList<QStringList> linhas; // date, signed value, document, description
+    } casos[] = {
+        {Nextrato::taeOFX,
+         "extrato-102.ofx",
+         341,
+         "56789",
+         {{"2026-01-05", "1500.00", "000123", "DEPÓSITO EM CHEQUE"},
+          {"2026-01-10", "-341.11", "4455", "PAGTO BOLETO ÁGUA"},
+          {"2026-01-31", "-29.90", "", "TARIFA PACOTE SERVIÇOS"}}},
+        {Nextrato::taeOFX,
+         "extrato-211.ofx",
+         341,
+         "56789",
+         {{"2026-01-05", "1500.00", "000123", "DEPÓSITO EM CHEQUE"},
+          {"2026-01-31", "-12.47", "", "JUROS SALDO DEVEDOR"}}},
+        {Nextrato::taeOFC,
+         "extrato.ofc",
+         237,
+         "112233",
+         {{"2026-01-05", "250.00", "777", "DEPÓSITO"}, {"2026-01-20", "-18.50", "", "TARIFA DOC"}}},
+        {Nextrato::taeSicredi240,
+         "extrato-sicredi-240.ret",
+         748,
+         "567891",
+         {{"2026-01-05", "1500.00", "000123", "DEPOSITO CHEQUE"},
+          {"2026-01-10", "-341.11", "4455", "PAGTO BOLETO AGUA"},
+          {"2026-01-31", "-29.90", "", "TARIFA PACOTE SERVICOS"}}},
+    };
+    for (const auto &c : casos) {
+        const Nextrato::TnArquivoExtrato a = Nextrato::LerArquivoExtrato(c.tipo, Dados(c.arquivo));
+        EXPECT_EQ(a.Banco, c.banco) << c.arquivo;
+        EXPECT_EQ(a.Conta, QString::fromUtf8(c.conta)) << c.arquivo;
+        ASSERT_EQ(a.Linhas.size(), c.linhas.size()) << c.arquivo;
+        QSet<QString> ids;
+        for (int i = 0; i < a.Linhas.size(); ++i) {
+            const auto &l = a.Linhas[i];
+            const QStringList &e = c.linhas[i];
+            EXPECT_EQ(l.Data.toString(Qt::ISODate), e[0]) << c.arquivo << i;
+            EXPECT_EQ((l.Valor * Decimal(l.TipoMov)).ToString(2), e[1]) << c.arquivo << i;
+            EXPECT_EQ(l.Documento, e[2]) << c.arquivo << i;
+            EXPECT_EQ(l.Historico, e[3]) << c.arquivo << i;
+            EXPECT_GT(l.Linha, 0) << c.arquivo << i;
+            ids.insert(l.Identificador);
+        }
+        EXPECT_EQ(ids.size(), a.Linhas.size()) << "every line has its own id: " << c.arquivo;
+        // Reading again gives the same ids: what a re-import is told by.
+        const Nextrato::TnArquivoExtrato b = Nextrato::LerArquivoExtrato(c.tipo, Dados(c.arquivo));
+        EXPECT_EQ(b.Linhas.last().Identificador, a.Linhas.last().Identificador);
+    }
+}
+
+// A file cut short, malformed or of another kind is refused whole, naming the file.
+TEST(ExtratoBancario, ABadFileIsRefusedWhole)
+{
+    QTemporaryDir dir;
+    const QString lixo = dir.filePath(QStringLiteral("lixo.ofx"));
+    {
+        QFile f(lixo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("OFXHEADER:100\r\nDATA:OFXSGML\r\nVERSION:102\r\n\r\n<OFX><BANKMSGSRSV1><STMTTRN><TRNAMT>abc"
+                "</BANKMSGSRSV1></OFX>\r\n");
+    }
+    const struct {
+        int tipo;
+        QString caminho;
+        const char *trecho;
+    } casos[] = {
+        {Nextrato::taeOFX, Dados("extrato-truncado.ofx"), "termina antes do fim"},
+        {Nextrato::taeOFX, Dados("extrato-sicredi-240.ret"), "não é um arquivo OFX"},
+        {Nextrato::taeOFC, Dados("extrato-102.ofx"), "não é um arquivo OFC"},
+        {Nextrato::taeSicredi240, Dados("extrato-102.ofx"), "linha 1"},
+        {Nextrato::taeItau240, Dados("extrato-sicredi-240.ret"), "não do banco 341"},
+        {Nextrato::taeSicredi240, Dados("extrato-sicredi-240-sem-trailer.ret"), "sem o trailer"},
+        {Nextrato::taeOFX, lixo, "lixo.ofx"},
+        {Nextrato::taeOFX, dir.filePath(QStringLiteral("nenhum.ofx")), "não foi possível abrir"},
+    };
+    for (const auto &c : casos) {
+        const QString m = Falhou(c.tipo, c.caminho);
+        EXPECT_TRUE(m.contains(QString::fromUtf8(c.trecho))) << c.caminho.toStdString() << " -> " << m.toStdString();
+        EXPECT_TRUE(m.contains(QFileInfo(c.caminho).fileName())) << m.toStdString();
+    }
+}
+
+class DbConciliacaoBancariaTest : public KalvoFinanceiroTest
+{
+  protected:
+    void SetUp() override
+    {
+        KalvoFinanceiroTest::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        EstruturaContas("9.9.99");
+        Conta(1, "1", 1);
+        Conta(10, "1.1", 2, 4, "Banco conta movimento");
+        Conta(11, "1.2", 2, 4, "Outro banco");
+        Conta(20, "4.1", 2, 0, "Tarifas bancárias");
+        Conta(21, "3.1", 2, 0, "Receitas");
+        Escritorio(1);
+        Sql("update FPRCONTA set CODIGOPESSOACONTA = 1, CODIGOCONTABANC = CODIGOCONTA where CODIGOCONTA in (10, 11)");
+        Sql("insert into AGENCIA (CODIGOAGENCIABANC, CODIGOBANCO, NUMEROAGENCIA) values (1, 341, 1234), (2, 237, 987)");
+        Sql("insert into PESSOACONTABANC (CODIGOPESSOAFIN, CODIGOCONTABANC, CODIGOAGENCIABANC, NRCONTABANC, "
+            "DGCONTABANC) values (1, 10, 1, '56789', '0'), (1, 11, 2, '112233', '4')");
+        Sql("insert into HISTORICOCTB (CODIGOHISTCTB, DESCRHISTCTB) values (7, 'Tarifa bancária')");
+        Sql("insert into FPRCBEXTRATO (CODIGOEXTRATO, DESCREXTRATO) values (1, 'TARIFA PACOTE')");
+        Sql("insert into FPRCBCOMPLEMENTO (CODIGOCOMPLEMENTO, TIPOCONCILIACAO, CODIGOHISTCTB, COMPLHISTCTB, "
+            "CODIGOCONTACPART, TIPOCHEQUE) values (1, 2, 7, '[DESBAN] doc [NUMDOC]', 20, '0')");
+        Sql("insert into FPRCBCOMPLEMENTOEX (CODIGOCOMPLEMENTO, CODIGOEXTRATO, AVALIARDESCR) values (1, 1, 2)");
+        // The month's cash entries of the bank account: the deposit, two payments of the same value (the one
+        // whose history names the statement's document is the match) and one outside the date window.
+        Lancamento(1, "2026-01-04", 1, "1500.00", "Depósito do cheque 123");
+        Lancamento(2, "2026-01-09", -1, "341.11", "Conta de luz");
+        Lancamento(3, "2026-01-11", -1, "341.11", "Água, boleto 4455");
+        Lancamento(4, "2026-01-20", -1, "29.90", "Assinatura");
+    }
+    static void Lancamento(int codigo, const char *data, int tipo, const char *valor, const char *historico,
+                           const QVariant &conciliado = QVariant())
+    {
+        Sql("insert into FPRCAIXA (CODIGOESCRIT, CODIGOCAIXA, DATACAIXA, TIPOMOVCAIXA, CODIGOCONTA, ORIGEMLCTOCAIXA, "
+            "HISTORICOCAIXA, VALORCAIXA, LCTOCONCICAIXA) values (1, ?, ?, ?, 10, 1, ?, ?, ?)",
+            {codigo, QDate::fromString(S(data), Qt::ISODate), tipo, S(historico), S(valor), conciliado});
+    }
+    static std::unique_ptr<TnConciliacaoBancaria> Motor(const char *arquivo, int tipo = Nextrato::taeOFX,
+                                                        int conta = 10)
+    {
+        auto m = std::make_unique<TnConciliacaoBancaria>();
+        m->CodigoConta = conta;
+        m->CodigoEscrit = S("1");
+        m->TipoArquivo = tipo;
+        m->CaminhoArquivo = Dados(arquivo);
+        m->DataInicial = QDate(2026, 1, 1);
+        m->DataFinal = QDate(2026, 1, 31);
+        m->CarregarConfiguracao();
+        EXPECT_TRUE(m->ListaMensagens.isEmpty());
+        if (m->CarregarArquivo() && m->CarregarExtrato()) {
+            m->CarregarCaixa();
+            m->ConciliarArquivo();
+        }
+        return m;
+    }
+    static QString Mensagens(const TnConciliacaoBancaria &m)
+    {
+        QStringList l;
+        for (const TMensagem &x : m.ListaMensagens)
+            l << x.Mensagem;
+        return l.join(QLatin1Char('\n'));
+    }
+    // "statement description -> cash entry code (or the counterpart account of an entry to be made)".
+    static QStringList Ligacoes(TnConciliacaoBancaria &m)
+    {
+        QStringList r;
+        for (const auto &l : m.CaixaExtratos()) {
+            const TnExtrato *e = m.GetExtrato(l->Extratos.first());
+            const TnCaixa *c = m.GetCaixa(l->Caixas.first());
+            r << S("%1 -> %2")
+                     .arg(e->Historico,
+                          c->Estado == 2 ? S("nova na conta %1").arg(c->CodigoConta) : QString::number(c->CodigoCaixa));
+        }
+        return r;
+    }
+};
+
+TEST_F(DbConciliacaoBancariaTest, MatchesByValueDateWindowAndDocumentAndMakesTheFeeEntry)
+{
+    auto m = Motor("extrato-102.ofx");
+    EXPECT_EQ(Mensagens(*m), QString());
+    EXPECT_EQ(m->Extratos().size(), 3u);
+    EXPECT_EQ(Ligacoes(*m), (QStringList{S("DEPÓSITO EM CHEQUE -> 1"), S("PAGTO BOLETO ÁGUA -> 3"),
+                                         S("TARIFA PACOTE SERVIÇOS -> nova na conta 20")}));
+    const TnCaixa *tarifa = m->GetCaixa(m->CaixaExtratos().back()->Caixas.first());
+    EXPECT_EQ(tarifa->Complemento, S("TARIFA PACOTE SERVIÇOS doc "));
+
+    ASSERT_TRUE(m->SalvarConciliacao()) << Mensagens(*m).toStdString();
+    EXPECT_EQ(m->TransacoesGeradas.size(), 1);
+    EXPECT_EQ(Contar("FPRCBLIGACAOEX", "CODIGOCONTA = 10"), 3);
+    EXPECT_EQ(Contar("FPRCAIXA", "CODIGOCONTA = 10 and LCTOCONCICAIXA = 1"), 3) << "1, 3 and the fee's entry";
+    EXPECT_EQ(Valor("FPRCAIXA", "LCTOCONCICAIXA", "CODIGOCAIXA = 2").toInt(), 0);
+    EXPECT_EQ(Valor("FPRACERTO", "TIPOACERTO", "CODIGOACERTO = ?", {m->CodigoTransacaoGerada()}).toInt(), 4);
+    EXPECT_EQ(Contar("FPRCAIXA", "CODIGOCONTA = 20 and TIPOMOVCAIXA = 1 and VALORCAIXA = 29.9"), 1)
+        << "the fee is debited to the expense account";
+    EXPECT_EQ(Contar("FPRCAIXA", "LCTOCONCICAIXA is null"), 2) << "entries typed before the mark keep it empty";
+
+    // The same statement again reconciles nothing more and books no fee twice.
+    auto outra = Motor("extrato-102.ofx");
+    EXPECT_TRUE(outra->Extratos().empty());
+    EXPECT_EQ(outra->QtdeJaConciliados(), 3);
+    EXPECT_TRUE(outra->CaixaExtratos().empty());
+    ASSERT_TRUE(outra->SalvarConciliacao());
+    EXPECT_EQ(Contar("FPRACERTO"), 1);
+
+    // Unreconciling gives everything back: the marks, the records and the fee's transaction.
+    ASSERT_TRUE(outra->DesfazerConciliacao()) << Mensagens(*outra).toStdString();
+    EXPECT_EQ(Contar("FPRCBLIGACAOEX"), 0);
+    EXPECT_EQ(Contar("FPRCBLIGACAOCX"), 0);
+    EXPECT_EQ(Contar("FPRACERTO"), 0);
+    EXPECT_EQ(Contar("FPRCAIXA", "CODIGOCONTA = 20"), 0);
+    EXPECT_EQ(Contar("FPRCAIXA", "coalesce(LCTOCONCICAIXA, 0) = 1"), 0);
+    auto deNovo = Motor("extrato-102.ofx");
+    EXPECT_EQ(deNovo->CaixaExtratos().size(), 3u);
+}
+
+// A cash entry typed before the mark was written (empty) is open, as one marked 0; one marked 1 is not.
+TEST_F(DbConciliacaoBancariaTest, OnlyOpenEntriesAreOffered)
+{
+    Sql("update FPRCAIXA set LCTOCONCICAIXA = 0 where CODIGOCAIXA = 2");
+    Sql("update FPRCAIXA set LCTOCONCICAIXA = 1 where CODIGOCAIXA = 3");
+    auto m = Motor("extrato-102.ofx");
+    QList<int> codigos;
+    for (const auto &c : m->Caixas())
+        if (c->Estado == 0)
+            codigos << c->CodigoCaixa;
+    EXPECT_EQ(codigos, (QList<int>{1, 2, 4}));
+    EXPECT_EQ(Ligacoes(*m).value(1), S("PAGTO BOLETO ÁGUA -> 2")) << "no document, still in the window";
+}
+
+// A statement of another bank or account is refused before anything is matched.
+TEST_F(DbConciliacaoBancariaTest, AStatementOfAnotherAccountOrBankIsRefused)
+{
+    auto banco = Motor("extrato.ofc", Nextrato::taeOFC);
+    EXPECT_TRUE(Mensagens(*banco).contains(S("é do banco 237"))) << Mensagens(*banco).toStdString();
+    EXPECT_TRUE(banco->Extratos().empty());
+    EXPECT_TRUE(banco->Caixas().empty());
+    Sql("update PESSOACONTABANC set NRCONTABANC = '99999' where CODIGOCONTABANC = 10");
+    auto conta = Motor("extrato-211.ofx");
+    EXPECT_TRUE(Mensagens(*conta).contains(S("é da conta 56789"))) << Mensagens(*conta).toStdString();
+    EXPECT_TRUE(conta->CaixaExtratos().empty());
+    auto certo = Motor("extrato.ofc", Nextrato::taeOFC, 11);
+    EXPECT_EQ(Mensagens(*certo), QString());
+    EXPECT_EQ(certo->Extratos().size(), 2u);
+}
+
+// Manual links: a line is linked once; a link whose sides differ is not saved, and a failed save writes nothing
+// and keeps the links.
+TEST_F(DbConciliacaoBancariaTest, LinksAreCheckedAndAFailedSaveKeepsThem)
+{
+    auto m = Motor("extrato-211.ofx");
+    ASSERT_EQ(m->CaixaExtratos().size(), 1u);
+    const int deposito = m->CaixaExtratos().front()->Extratos.first();
+    TnCaixaExtrato dupla = m->NovaLigacao();
+    dupla.AddExtrato(deposito);
+    dupla.AddCaixa(m->Caixas().front()->HashCode);
+    EXPECT_THROW(m->AddCaixaExtrato(dupla), EnException);
+
+    // The interest line by hand against the 29.90 entry: the sums differ.
+    TnExtrato *juros = nullptr;
+    for (const auto &e : m->Extratos())
+        if (!e->Ligado)
+            juros = e.get();
+    ASSERT_TRUE(juros);
+    TnCaixa *assinatura = nullptr;
+    for (const auto &c : m->Caixas())
+        if (c->CodigoCaixa == 4)
+            assinatura = c.get();
+    assinatura->ValorConciliar = assinatura->Valor;
+    TnCaixaExtrato errada = m->NovaLigacao();
+    errada.AddExtrato(juros->HashCode);
+    errada.AddCaixa(assinatura->HashCode);
+    EXPECT_FALSE(m->Confere(errada));
+    m->AddCaixaExtrato(errada);
+    EXPECT_FALSE(m->SalvarConciliacao());
+    EXPECT_TRUE(Mensagens(*m).contains(S("diferem"))) << Mensagens(*m).toStdString();
+    EXPECT_EQ(m->CaixaExtratos().size(), 2u) << "the links stay";
+    EXPECT_EQ(Contar("FPRCBLIGACAOEX"), 0);
+
+    // Undone, the items are free again; a part of the entry covers the interest, which then saves.
+    ASSERT_TRUE(m->DelCaixaExtrato(m->CaixaExtratos().back()->HashCode));
+    EXPECT_FALSE(juros->Ligado);
+    EXPECT_FALSE(assinatura->Ligado);
+    assinatura->ValorConciliar = Decimal::Parse(u"12.47");
+    TnCaixaExtrato parcial = m->NovaLigacao();
+    parcial.AddExtrato(juros->HashCode);
+    parcial.AddCaixa(assinatura->HashCode);
+    m->AddCaixaExtrato(parcial);
+    EXPECT_FALSE(assinatura->Ligado) << "part of it is still open";
+    ASSERT_TRUE(m->SalvarConciliacao()) << Mensagens(*m).toStdString();
+    EXPECT_EQ(Valor("FPRCAIXA", "LCTOCONCICAIXA", "CODIGOCAIXA = 4").toInt(), 0);
+    auto depois = Motor("extrato-102.ofx");
+    for (const auto &c : depois->Caixas())
+        if (c->CodigoCaixa == 4)
+            EXPECT_EQ(c->Aberto(), Decimal::Parse(u"17.43"));
+}
+
+// A save that fails half-way (the fee's office is missing) writes nothing at all.
+TEST_F(DbConciliacaoBancariaTest, AFailedSaveWritesNothing)
+{
+    auto m = Motor("extrato-102.ofx");
+    ASSERT_EQ(m->CaixaExtratos().size(), 3u);
+    m->GetCaixa(m->CaixaExtratos().back()->Caixas.first())->CodigoEscrit = 0;
+    EXPECT_FALSE(m->SalvarConciliacao());
+    EXPECT_TRUE(Mensagens(*m).contains(S("Escritório"))) << Mensagens(*m).toStdString();
+    EXPECT_EQ(Contar("FPRCBLIGACAOEX"), 0);
+    EXPECT_EQ(Contar("FPRCAIXA", "LCTOCONCICAIXA = 1"), 0);
+    EXPECT_EQ(Contar("FPRACERTO"), 0);
+    EXPECT_EQ(m->CaixaExtratos().size(), 3u);
+}
+
+// The reconciliation process as a clerk drives it: run, the automatic links shown, a manual link refused and then
+// made, one undone, a failed save that keeps every link, and the save. Two tabs keep their own engines.
+TEST_F(DbConciliacaoBancariaTest, TheProcessShowsMatchesLinksByHandAndSaves)
+{
+    Sql("update FPRCBCOMPLEMENTOEX set CODIGOEXTRATO = 1");
+    const auto processo = [&] {
+        std::unique_ptr<TnDMPowerParamTab> p(
+            CriarDMNovoAs<TnDMPowerParamTab>(S("TnFprDPConciliacaoBancaria")).release());
+        p->Param(S("pCodigoEscrit")).SetAsString(S("1"));
+        p->Param(S("pCodigoPessoaFin")).SetAsInteger(1);
+        p->Param(S("pContaBco")).SetAsInteger(10);
+        p->Param(S("pTipoArquivo")).SetAsInteger(2);
+        p->Param(S("pCaminhoArq")).SetAsString(Dados("extrato-211.ofx"));
+        p->Param(S("pDataInicial")).SetAsDate(QDate(2026, 1, 1));
+        p->Param(S("pDataFinal")).SetAsDate(QDate(2026, 1, 31));
+        return p;
+    };
+    const auto coluna = [](TnClientDataSet &ds, const char *campo) {
+        QStringList r;
+        for (int i = 0; i < ds.RecordCount(); ++i)
+            r << ds.ValueAt(i, ds.FieldIndex(S(campo))).toString();
+        return r;
+    };
+    auto p = processo();
+    TnFrmPowerParam janela(*p);
+    ASSERT_TRUE(janela.Executar().Ok());
+    // The datasets through the grids the process declares.
+    ASSERT_TRUE(p->Grade(S("GridCaixa")) && p->Grade(S("GridExtrato")) && p->Grade(S("GridCaixaExtrato")));
+    TnClientDataSet *cx = p->Grade(S("GridCaixa"))->DataSet, *ex = p->Grade(S("GridExtrato"))->DataSet,
+                    *lg = p->Grade(S("GridCaixaExtrato"))->DataSet;
+    EXPECT_EQ(coluna(*lg, "DescricaoExtrato"), QStringList{S("DEPÓSITO EM CHEQUE")});
+    EXPECT_EQ(coluna(*lg, "CodigoCaixa"), QStringList{S("1")});
+    EXPECT_EQ(coluna(*ex, "HistoricoExtrato"), QStringList{S("JUROS SALDO DEVEDOR")});
+    EXPECT_EQ(coluna(*cx, "CodigoCaixa"), (QStringList{S("2"), S("3"), S("4")}));
+
+    // The interest (12.47) against entry 4 (29.90): refused; then with the part 12.47 typed, linked.
+    QMetaObject::invokeMethod(p.get(), "SelecionarExtrato", Q_ARG(int, 0));
+    QMetaObject::invokeMethod(p.get(), "SelecionarCaixa", Q_ARG(int, 2));
+    QMetaObject::invokeMethod(p.get(), "AdicionarCaixaExtrato");
+    EXPECT_EQ(lg->RecordCount(), 1);
+    const QString diferenca =
+        TFprMensagens::ValorCaixaDiferenteValorExtrato(Decimal::Parse(u"29.90"), Decimal::Parse(u"12.47"));
+    EXPECT_TRUE(p->GetMsgTreeLista()->Texto().contains(diferenca)) << p->GetMsgTreeLista()->Texto().toStdString();
+    p->Grade(S("GridCaixa"))->OnAlterarCelula(2, S("ValorConciliar"), S("12,47"));
+    QMetaObject::invokeMethod(p.get(), "AdicionarCaixaExtrato");
+    EXPECT_EQ(lg->RecordCount(), 2);
+    EXPECT_EQ(coluna(*cx, "CodigoCaixa"), (QStringList{S("2"), S("3"), S("4")})) << "entry 4 is still partly open";
+    EXPECT_EQ(coluna(*cx, "ValorConciliado").value(2), S("12.47"));
+
+    // Undo the automatic link with Delete: the deposit comes back to both sides.
+    EXPECT_TRUE(p->Grade(S("GridCaixaExtrato"))->OnTecla(0, Qt::Key_Delete, 0));
+    EXPECT_EQ(lg->RecordCount(), 1);
+    EXPECT_EQ(ex->RecordCount(), 1);
+    EXPECT_EQ(cx->RecordCount(), 4);
+
+    // Another tab reconciling the same account keeps its own engine.
+    auto outra = processo();
+    TnFrmPowerParam outraJanela(*outra);
+    ASSERT_TRUE(outraJanela.Executar().Ok());
+    EXPECT_EQ(lg->RecordCount(), 1) << "the first tab's links are untouched";
+
+    // A failed save keeps the links on the screen.
+    Sql("drop table FPRCBLIGACAOCX");
+    EXPECT_FALSE(p->Gravar({.Interativo = false}).Ok());
+    EXPECT_EQ(lg->RecordCount(), 1);
+    EXPECT_EQ(Contar("FPRCBLIGACAO"), 0);
+}
+
+// The window at 1024x768: the run fills the three grids; Enter on a statement row and on a cash row selects them,
+// F6 links them and Delete on the link undoes it.
+TEST_F(DbConciliacaoBancariaTest, TheWindowIsWorkedByKeyboard)
+{
+    Lancamento(5, "2026-01-30", -1, "12.47", "Juros do mês");
+    std::unique_ptr<TnDMPowerParamTab> p(CriarDMNovoAs<TnDMPowerParamTab>(S("TnFprDPConciliacaoBancaria")).release());
+    TnFrmPowerParam frm(*p);
+    frm.resize(1024, 768);
+    KalvoTeste::Mostrar(frm);
+    p->Param(S("pCodigoEscrit")).SetAsString(S("1"));
+    p->Param(S("pCodigoPessoaFin")).SetAsInteger(1);
+    p->Param(S("pContaBco")).SetAsInteger(10);
+    p->Param(S("pTipoArquivo")).SetAsInteger(2);
+    p->Param(S("pCaminhoArq")).SetAsString(Dados("extrato-211.ofx"));
+    ASSERT_TRUE(frm.Executar().Ok()) << frm.LinhasMensagens().join(S("\n")).toStdString();
+    TnGradeProcesso *caixa = frm.Grade(S("GridCaixa")), *extrato = frm.Grade(S("GridExtrato")),
+                    *ligacoes = frm.Grade(S("GridCaixaExtrato"));
+    ASSERT_TRUE(caixa && extrato && ligacoes);
+    if (frm.PaginasGrades())
+        frm.PaginasGrades()->setCurrentIndex(frm.PaginasGrades()->count() - 1);
+    EXPECT_EQ(ligacoes->Tabela()->model()->rowCount(), 2) << "the deposit and the interest match by themselves";
+    if (!qEnvironmentVariableIsEmpty("KALVO_FOTOS"))
+        frm.grab().save(QString::fromLocal8Bit(qgetenv("KALVO_FOTOS")) + S("/conciliacao-bancaria.png"));
+
+    // Undo the interest's link, then make it again by keyboard.
+    ligacoes->Tabela()->setFocus();
+    ligacoes->Tabela()->setCurrentIndex(ligacoes->Tabela()->model()->index(1, 1));
+    QTest::keyClick(ligacoes->Tabela(), Qt::Key_Delete);
+    ASSERT_EQ(ligacoes->Tabela()->model()->rowCount(), 1);
+    ASSERT_EQ(extrato->Tabela()->model()->rowCount(), 1);
+    extrato->Tabela()->setFocus();
+    extrato->Tabela()->setCurrentIndex(extrato->Tabela()->model()->index(0, 0));
+    QTest::keyClick(extrato->Tabela(), Qt::Key_Return);
+    const int linhaJuros = caixa->Tabela()->model()->rowCount() - 1;
+    caixa->Tabela()->setFocus();
+    caixa->Tabela()->setCurrentIndex(caixa->Tabela()->model()->index(linhaJuros, 1));
+    QTest::keyClick(caixa->Tabela(), Qt::Key_Return);
+    QTest::keyClick(&frm, Qt::Key_F6);
+    EXPECT_EQ(ligacoes->Tabela()->model()->rowCount(), 2) << frm.LinhasMensagens().join(S("\n")).toStdString();
+    ASSERT_TRUE(frm.BotaoGravar());
+    QTest::keyClick(frm.BotaoGravar(), Qt::Key_Space);
+    EXPECT_EQ(Contar("FPRCBLIGACAOEX"), 2);
+    EXPECT_EQ(Valor("FPRCAIXA", "LCTOCONCICAIXA", "CODIGOCAIXA = 5").toInt(), 1);
+}
+
+// Without a window the run records the automatic links (nobody can review them), once.
+TEST_F(DbConciliacaoBancariaTest, ARunWithoutAWindowRecordsTheAutomaticLinks)
+{
+    for (int vez = 0; vez < 2; ++vez) {
+        std::unique_ptr<TnDMPowerParamTab> p(
+            CriarDMNovoAs<TnDMPowerParamTab>(S("TnFprDPConciliacaoBancaria")).release());
+        p->Param(S("pCodigoEscrit")).SetAsString(S("1"));
+        p->Param(S("pCodigoPessoaFin")).SetAsInteger(1);
+        p->Param(S("pContaBco")).SetAsInteger(10);
+        p->Param(S("pTipoArquivo")).SetAsInteger(2);
+        p->Param(S("pCaminhoArq")).SetAsString(Dados("extrato-102.ofx"));
+        p->ExecutarExterno();
+    }
+    EXPECT_EQ(Contar("FPRCBLIGACAOEX"), 3);
+    EXPECT_EQ(Contar("FPRACERTO"), 1);
+}
+
+// A statement line with no cash entry: F6 with the line alone opens the detail, whose confirmation makes the entry
+// (an account that is not analytic refused); the save writes it as a transaction of the bank account.
+TEST_F(DbConciliacaoBancariaTest, AStatementLineAloneGetsItsEntryFromTheDetail)
+{
+    std::unique_ptr<TnDMPowerParamTab> p(CriarDMNovoAs<TnDMPowerParamTab>(S("TnFprDPConciliacaoBancaria")).release());
+    p->Param(S("pCodigoEscrit")).SetAsString(S("1"));
+    p->Param(S("pCodigoPessoaFin")).SetAsInteger(1);
+    p->Param(S("pContaBco")).SetAsInteger(10);
+    p->Param(S("pTipoArquivo")).SetAsInteger(2);
+    p->Param(S("pCaminhoArq")).SetAsString(Dados("extrato-211.ofx"));
+    TnFrmPowerParam janela(*p);
+    ASSERT_TRUE(janela.Executar().Ok());
+    TnClientDataSet *lg = p->Grade(S("GridCaixaExtrato"))->DataSet;
+    ASSERT_EQ(lg->RecordCount(), 1);
+    QStringList recusas;
+    int vez = 0;
+    nSetExibirModal([&](TnComponent &obj, int, int) {
+        auto *d = qobject_cast<TnDMPowerParam *>(&obj);
+        EXPECT_EQ(d->Param(S("pHistoricoExtrato")).GetAsString(), S("JUROS SALDO DEVEDOR"));
+        EXPECT_EQ(d->Param(S("pCodigoEscrit")).GetAsInteger(), 1);
+        d->Param(S("pCodigoConta")).SetAsInteger(++vez == 1 ? 1 : 21);
+        d->Param(S("pHistorico")).SetAsInteger(7);
+        const TnResultadoExecucao r = nExecutarProcesso(*d, {.Interativo = false});
+        if (!r.Ok())
+            recusas << r.Mensagem;
+        return r.Ok();
+    });
+    QMetaObject::invokeMethod(p.get(), "SelecionarExtrato", Q_ARG(int, 0));
+    QMetaObject::invokeMethod(p.get(), "AdicionarCaixaExtrato");
+    EXPECT_EQ(recusas, QStringList{TFprMensagens::ContaAnalitica()});
+    EXPECT_EQ(lg->RecordCount(), 1) << "not confirmed: no link";
+    QMetaObject::invokeMethod(p.get(), "AdicionarCaixaExtrato");
+    nSetExibirModal(nullptr);
+    ASSERT_EQ(lg->RecordCount(), 2);
+    EXPECT_EQ(lg->ValueAt(1, lg->FieldIndex(S("CodigoConta"))).toInt(), 21);
+    ASSERT_TRUE(p->Gravar({.Interativo = false}).Ok());
+    EXPECT_EQ(Contar("FPRCAIXA", "CODIGOCONTA = 21 and VALORCAIXA = 12.47"), 1);
+    EXPECT_EQ(Contar("FPRCBLIGACAOEX"), 2);
+}
+
+} // namespace
