@@ -454,8 +454,22 @@ TEST_F(DbServicoNotaTest, AccountingEntriesNeedTheAccountingModule)
     Nota(1, "A", 1);
     auto dm = Abrir("TKalvoDMServicoNota");
     ASSERT_TRUE(Localizar(*dm, 1, "A", 1));
-    if (nFindClass(S("TnFprDMFPRLCTOCTB")))
-        GTEST_SKIP() << "the accounting module is loaded";
+    if (nFindClass(S("TnFprDMFPRLCTOCTB"))) {
+        // Loaded with the program's modules: the invoice's entries open in the accounting module's window, one
+        // module kept for the invoice's form.
+        QStringList mostrados;
+        nSetExibirModal([&](TnComponent &obj, int, int) {
+            mostrados << obj.ClassName();
+            return true;
+        });
+        Invocar(dm.get(), "AbrirIntegracaoContabil");
+        QObject *ctb = dm->property("ModuloContabil").value<QObject *>();
+        ASSERT_NE(ctb, nullptr);
+        Invocar(dm.get(), "AbrirIntegracaoContabil");
+        EXPECT_EQ(dm->property("ModuloContabil").value<QObject *>(), ctb);
+        EXPECT_EQ(mostrados, (QStringList{S("TnFprDMFPRLCTOCTB"), S("TnFprDMFPRLCTOCTB")}));
+        return;
+    }
     try {
         Invocar(dm.get(), "AbrirIntegracaoContabil");
         ADD_FAILURE() << "opened";
