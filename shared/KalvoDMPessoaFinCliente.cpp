@@ -398,19 +398,10 @@ void TKalvoDMPessoaFinCliente::OferecerContratos()
             return;
         if (Ndialogs::nMessageDlg(L("Deseja gerar o contrato do cliente?"), mtConfirmation, {L("Sim"), L("Não")}) != 0)
             return;
-        QStringList opcoes;
-        QList<int> codigos;
-        Nutildb::TnSQLResult esc = Nutildb::AbrirSQL(
-            L("select CODIGOESCRIT, NOMEESCRIT from ESCRITORIO order by CODIGOESCRIT"), {}, &Conexao());
-        for (esc->First(); !esc->Eof(); esc->Next()) {
-            codigos << esc->FieldByName(L("CODIGOESCRIT"))->AsInteger();
-            opcoes << L("%1 - %2").arg(codigos.last()).arg(esc->FieldByName(L("NOMEESCRIT"))->AsString().trimmed());
-        }
-        int escolhido = -1;
-        if (Ndialogs::nInputQueryListBox(L("Selecione o escritório para lançamento do contrato..."), opcoes,
-                                         escolhido) &&
-            escolhido >= 0 && escolhido < codigos.size())
-            lista = QString::number(codigos.at(escolhido));
+        // Codes and ranges: "1-3;7"; cancelled, nothing.
+        QString digitado;
+        if (Ndialogs::nInputQuery(L("Selecione o escritório para lançamento do contrato..."), digitado))
+            lista = digitado;
     }
 
     QList<int> escritorios;

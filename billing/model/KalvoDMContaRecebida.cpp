@@ -352,6 +352,39 @@ void TKalvoDMContaRecebida::DepoisConfigurar(TnFormModel &form)
     for (const char *f : {"CODIGOUSUARIO", "DATAHORALCTO", "ORIGEMDADO"})
         EdReadOnlyField(L(f), true);
     FIncluirLctoCaixa = true;
+    // Receipts typed on the screen are not booked in the financial module.
+    form.AdicionarCabecalho({.Nome = L("LabelDataAdm"),
+                             .Texto =
+                                 [] {
+                                     return L("     Atenção: os recebimentos efetuados a partir desta tela não "
+                                              "serão integrados com o caixa.");
+                                 },
+                             .Cor = L("red")});
+    if (Interativo())
+        FIntegrarTransacao = false;
+    // What the receipt settles: the receivable of the current record.
+    const QString dica = L("Informações sobre a conta que está sendo baixada");
+    const auto caixa = [this, &dica](const char *nome, const char *label, int largura, bool direita,
+                                     QString TnInformacoesConta::*campo) {
+        return TnCaixaInfoDef{.Nome = L(nome),
+                              .Label = L(label),
+                              .Largura = largura,
+                              .Direita = direita,
+                              .Hint = dica,
+                              .Texto = [this, campo] { return FInformacoes.*campo; }};
+    };
+    form.AdicionarPainelInfo(
+        {.Nome = L("PanelInformacoes"),
+         .Titulo =
+             [this] {
+                 return FInformacoes.Caption.isEmpty() ? L("Informações sobre a conta baixada") : FInformacoes.Caption;
+             },
+         .Altura = 80,
+         .Caixas = {caixa("FValorTotal", "Valor Total da Conta", 100, true, &TnInformacoesConta::ValorTotal),
+                    caixa("FValorPago", "Valor Recebido", 70, true, &TnInformacoesConta::ValorPago),
+                    caixa("FDataEmissao", "Data Emissão", 80, false, &TnInformacoesConta::DataEmissao),
+                    caixa("FDataVcto", "Data Vencimento", 100, false, &TnInformacoesConta::DataVcto),
+                    caixa("FStatus", "Situação", 50, false, &TnInformacoesConta::Situacao)}});
     InserirValores();
 }
 
@@ -437,12 +470,20 @@ void TKalvoDMContaRecebida::ConfigurarAutoRequerido(TnField *sender)
 
 void TKalvoDMContaRecebida::ConfigurarAutoValor(TnField *sender)
 {
-    // A receipt a process inserts keeps the origin it gives.
     TnField *origem = Campo(L("ORIGEMDADO"));
     const QVariant dado = nClientDataSet()->State() == dsInsert ? origem->Value() : QVariant();
     TnDMClientDataSet::ConfigurarAutoValor(sender);
-    if (!sender && !nValor::IsNull(dado))
-        origem->SetValue(dado);
+    if (sender || !HouveAlteracoes())
+        return;
+    // A receipt that is not booked in the financial module is marked "Integrado" (4): it waits for the
+    // adjustment utility. An import keeps the origin its process gives, as does a booked receipt a process
+    // inserts.
+    if (Importacao() || FIntegrarTransacao) {
+        if (!nValor::IsNull(dado))
+            origem->SetValue(dado);
+        return;
+    }
+    origem->SetAsInteger(4);
 }
 
 // ---- defaults and the fields' handlers

@@ -8,12 +8,14 @@
 #include "billing/processes/KalvoServicoVariavelApoio.h"
 #include "framework/core/Dialogs.h"
 #include "framework/core/Exceptions.h"
+#include "framework/core/FormatoNumero.h"
 #include "framework/core/Literal.h"
 #include "framework/core/Nutil.h"
 #include "framework/data/Connection.h"
 #include "framework/data/Nutildb.h"
 #include "framework/modules/Action.h"
 #include "framework/modules/Relatorios.h"
+#include "framework/reports/DocumentoRelatorio.h"
 
 #include <QHash>
 #include <QMap>
@@ -279,6 +281,59 @@ void TKalvoDPBuscarDadosFat::ImprimirConferencia(int ordem)
                         {L("pCodigoEscrit"), FCodigoEscrit},
                         {L("pNaoGerados"), naoGerados}},
                        &copia, ClassName());
+    const TnDocumentoRelatorio doc = MontarConferencia(copia);
+    FConferencia = doc.Html();
+    TnRelatorios::Instance().Mostrar(doc, {{L("pCodigoEscrit"), FCodigoEscrit}}, ClassName());
+}
+
+// The conference: what was generated per client and service, with its total, then the counts that match no client.
+TnDocumentoRelatorio TKalvoDPBuscarDadosFat::MontarConferencia(TnClientDataSet &gerados) const
+{
+    const auto T = [](const QString &t) { return TnDocumentoRelatorio::Texto(t); };
+    const auto num = [](const QVariant &v, int casas) {
+        return nValor::IsNull(v) ? QString() : nFormatarNumero(nValor::AsDecimal(v, QString()), casas);
+    };
+    const QString f = L("dd/MM/yyyy");
+    QString html = L("<h3>Conferência dos Serviços Variáveis Gerados</h3><p>Escritório: %1 &nbsp; Período: %2 a %3 "
+                     "&nbsp; Geração: %4</p>")
+                       .arg(FCodigoEscrit)
+                       .arg(FDataInicial.toString(f), FDataFinal.toString(f), FDataGeracao.toString(f));
+    const QString th = L("<th style='white-space: nowrap'>%1</th>");
+    const QString tabela = L("<table width='100%' border='1' cellspacing='0' cellpadding='3'>");
+    html += L("<p><b>Serviços gerados</b></p>") + tabela + L("<tr>");
+    for (const char *c : {"Cliente", "Razão Social", "Serviço", "Descrição", "Qtde", "Valor Unitário", "Valor Total"})
+        html += th.arg(L(c));
+    html += L("</tr>");
+    Decimal total;
+    for (gerados.First(); !gerados.Eof(); gerados.Next()) {
+        const auto v = [&](const char *c) { return gerados.FieldByName(L(c))->Value(); };
+        if (!nValor::IsNull(v("ValorTotalServVar")))
+            total += nValor::AsDecimal(v("ValorTotalServVar"), QString());
+        html += L("<tr><td align='right'>%1</td><td>%2</td><td align='right'>%3</td><td>%4</td><td align='right'>%5"
+                  "</td><td align='right'>%6</td><td align='right'>%7</td></tr>")
+                    .arg(nValor::AsString(v("CodigoCliente")), T(nValor::AsString(v("RazaoSocialCliente"))),
+                         nValor::AsString(v("CodigoServicoEscrit")), T(nValor::AsString(v("DescrServicoEscrit"))),
+                         num(v("QtdadeServVar"), 2), num(v("ValorUnitServVar"), 2), num(v("ValorTotalServVar"), 2));
+    }
+    html += L("<tr><td colspan='6' align='right'><b>Total</b></td><td align='right'><b>%1</b></td></tr></table>")
+                .arg(nFormatarNumero(total, 2));
+    html += L("<p><b>Apontamentos sem cliente</b></p>") + tabela + L("<tr>");
+    for (const char *c : {"Empresa", "Estabelecimento", "Serviço", "Descrição", "Qtde", "Valor Total"})
+        html += th.arg(L(c));
+    html += L("</tr>");
+    for (int r = 0; r < cdsServVarNaoGerado.RecordCount(); ++r) {
+        const auto v = [&](const char *c) {
+            const TnField *campo = cdsServVarNaoGerado.FindField(L(c));
+            return campo ? cdsServVarNaoGerado.ValueAt(r, campo->Index()) : QVariant();
+        };
+        html += L("<tr><td align='right'>%1</td><td align='right'>%2</td><td align='right'>%3</td><td>%4</td>"
+                  "<td align='right'>%5</td><td align='right'>%6</td></tr>")
+                    .arg(nValor::AsString(v("CodigoEmpresa")), nValor::AsString(v("CodigoEstab")),
+                         nValor::AsString(v("CodigoServicoEscrit")), T(nValor::AsString(v("DescrServicoEscrit"))),
+                         num(v("QtdadeServVar"), 2), num(v("ValorTotalServVar"), 2));
+    }
+    html += L("</table>");
+    return TnDocumentoRelatorio(L("Conferência dos Serviços Variáveis Gerados"), html);
 }
 
 KALVO_REGISTER_CLASS(TKalvoDPBuscarDadosFat);

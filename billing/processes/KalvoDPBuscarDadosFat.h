@@ -4,6 +4,7 @@
 
 #include "framework/data/ClientDataSet.h"
 #include "framework/modules/PowerParam.h"
+#include "framework/reports/DocumentoRelatorio.h"
 
 #include <QDate>
 #include <memory>
@@ -25,12 +26,16 @@ class TKalvoDPBuscarDadosFat : public TnDMPowerParam
 
     // The conference report of the last run: 1 in client code order, 2 in client name order.
     Q_INVOKABLE void ImprimirConferencia(int ordem);
+    // The conference as laid out by the last ImprimirConferencia (HTML).
+    Q_INVOKABLE QString Conferencia() const { return FConferencia; }
 
     // The last run's generated services and the counts that matched no client.
     TnClientDataSet cdsServicoVariavel;
     TnClientDataSet cdsServVarNaoGerado;
 
   private:
+    TnDocumentoRelatorio MontarConferencia(TnClientDataSet &gerados) const;
+    QString FConferencia;
     QDate FDataGeracao, FDataInicial, FDataFinal;
     int FCodigoEscrit = 0, FCodigoCfgApont = 0;
     QString FCodigoEmpresa, FCodigoEstab;

@@ -12,6 +12,8 @@
 #include "framework/core/Literal.h"
 #include "framework/data/Nutildb.h"
 
+#include <QSet>
+
 namespace
 {
 const QString kClasse = QStringLiteral("TKalvoDPDividirContaReceber");
@@ -85,9 +87,19 @@ void TKalvoDPDividirContaReceber::Executar()
         MsgTree(tmErro, L("A conta a receber %1 do escritório %2 não existe.").arg(documento).arg(escrit));
         return;
     }
+    // The invoice's receivables before the split: the closing line counts only the instalments it made.
+    QSet<QString> antes;
     try {
         cr->ProcessarContasReceber();
         TKalvoDivisaoContaReceber *d = cr->Divisao();
+        {
+            const TnContaReceberOrigem &o = d->Origem();
+            Nutildb::TnSQLResult r0 = Nutildb::AbrirSQL(
+                L("select NUMERODCTOCR from CONTARECEBER where CODIGOESCRIT = ? and SERIENS = ? and NUMERONS = ?"),
+                {escrit, o.SerieNS, o.NumeroNS});
+            for (r0->First(); !r0->Eof(); r0->Next())
+                antes.insert(r0->Fields(0)->AsString());
+        }
         TnClientDataSet *ed = d->Editor()->nClientDataSet();
         for (qsizetype i = 0; i < parcelas.size(); ++i) {
             const TnParcelaDigitada &p = parcelas[i];
@@ -111,11 +123,15 @@ void TKalvoDPDividirContaReceber::Executar()
         L("select NUMERODCTOCR, DATAVCTOCR, VALORCR from CONTARECEBER where CODIGOESCRIT = ? and SERIENS = ? and "
           "NUMERONS = ? order by DATAVCTOCR, NUMERODCTOCR"),
         {escrit, o.SerieNS, o.NumeroNS});
-    for (r->First(); !r->Eof(); r->Next())
+    int novas = 0;
+    for (r->First(); !r->Eof(); r->Next()) {
+        if (!antes.contains(r->Fields(0)->AsString()))
+            ++novas;
         MsgTree(tmInformacao, L("%1 - %2 - %3")
                                   .arg(r->Fields(0)->AsString(), r->Fields(1)->AsDate().toString(L("dd/MM/yyyy")),
                                        nFormatarNumero(r->Fields(2)->AsDecimal(), 2)));
-    MsgTree(tmSucesso, L("Conta a receber %1 dividida em %2 parcelas.").arg(documento).arg(r->RecordCount()));
+    }
+    MsgTree(tmSucesso, L("Conta a receber %1 dividida em %2 parcelas.").arg(documento).arg(novas));
 }
 
 KALVO_REGISTER_CLASS(TKalvoDPDividirContaReceber);

@@ -12,13 +12,13 @@
 namespace
 {
 
-// The columns listed, in order, with their captions.
+// The columns listed, in order, with their captions; a tax's columns carry two-level titles, the tax above.
 const struct {
     const char *coluna, *caption;
-} kColunas[] = {{"NUMERODCTOCR", "Documento"}, {"DATAVCTOCR", "Vencimento"},      {"VALORCR", "Valor"},
-                {"BASECSLL", "Base CSLL"},     {"ALIQCSLL", "Alíquota CSLL"},     {"VALORCSLL", "Valor CSLL"},
-                {"BASEPIS", "Base PIS"},       {"ALIQPIS", "Alíquota PIS"},       {"VALORPIS", "Valor PIS"},
-                {"BASECOFINS", "Base COFINS"}, {"ALIQCOFINS", "Alíquota COFINS"}, {"VALORCOFINS", "Valor COFINS"}};
+} kColunas[] = {{"NUMERODCTOCR", "Documento"},  {"DATAVCTOCR", "Vencimento"},       {"VALORCR", "Valor"},
+                {"BASECSLL", "CSLL\nBase"},     {"ALIQCSLL", "CSLL\nAlíquota"},     {"VALORCSLL", "CSLL\nValor"},
+                {"BASEPIS", "PIS\nBase"},       {"ALIQPIS", "PIS\nAlíquota"},       {"VALORPIS", "PIS\nValor"},
+                {"BASECOFINS", "COFINS\nBase"}, {"ALIQCOFINS", "COFINS\nAlíquota"}, {"VALORCOFINS", "COFINS\nValor"}};
 
 } // namespace
 
@@ -41,6 +41,17 @@ void TKalvoDPExibirParcelaNotaFiscal::DataModuleCreate()
     p.Add({.Alias = L("pCodigoEscrit"), .Caption = L("Escritório"), .ParType = npqptHidden, .Position = 1});
     p.Add({.Alias = L("pSerieNS"), .Caption = L("Série"), .ParType = npqptHidden, .Position = 2});
     p.Add({.Alias = L("pNumeroNS"), .Caption = L("Número"), .ParType = npqptHidden, .Position = 3});
+    // The instalments, read-only, with their sums as the grid's footer.
+    AdicionarGrade({.Nome = L("nGradeParcelas"), .DataSet = &nClientDataSet(), .Rodape = [this] {
+                        return L("Totais: Valor %1 - CSLL %2 - PIS %3 - COFINS %4")
+                            .arg(nFormatarNumero(FTotais.Valor, 2), nFormatarNumero(FTotais.Csll, 2),
+                                 nFormatarNumero(FTotais.Pis, 2), nFormatarNumero(FTotais.Cofins, 2));
+                    }});
+}
+
+QString TKalvoDPExibirParcelaNotaFiscal::GetFormClass() const
+{
+    return L("TKalvoFPExibirParcelaNotaFiscal");
 }
 
 void TKalvoDPExibirParcelaNotaFiscal::Executar()

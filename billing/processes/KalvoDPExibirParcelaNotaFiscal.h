@@ -16,6 +16,8 @@ class TKalvoDPExibirParcelaNotaFiscal : public TnDMPowerParamGrid
   public:
     static void GerarPrincAction(TnActionList &list, int host);
     void DataModuleCreate() override;
+    // Its own window class: "TKalvoFPExibirParcelaNotaFiscal".
+    QString GetFormClass() const override;
     // Fills the grid with the receivables of pCodigoEscrit, pSerieNS and pNumeroNS; writes nothing.
     void Executar() override;
 

@@ -122,9 +122,10 @@ QString Itens(TnClientDataSet &itens, const TnLinha &n)
 {
     QString r =
         L("<p><b>DISCRIMINAÇÃO DOS SERVIÇOS</b></p><table width='100%' border='1' cellspacing='0' "
-          "cellpadding='3'><tr><th width='8%' nowrap>Código</th><th width='48%'>Descrição</th><th width='8%' "
-          "nowrap>Unid.</th><th width='8%' nowrap>Qtde</th><th width='14%' nowrap>Valor Unitário</th><th width='14%' "
-          "nowrap>Valor Total</th></tr>");
+          "cellpadding='3'><tr><th width='8%' style='white-space: nowrap'>Código</th><th width='48%'>Descrição</th>"
+          "<th width='8%' style='white-space: nowrap'>Unid.</th><th width='8%' style='white-space: nowrap'>Qtde</th>"
+          "<th width='14%' style='white-space: nowrap'>Valor Unitário</th><th width='14%' style='white-space: "
+          "nowrap'>Valor Total</th></tr>");
     const QString serie = n.S("SerieNS");
     const int numero = n.V("NumeroNS").toInt();
     for (itens.First(); !itens.Eof(); itens.Next()) {

@@ -30,6 +30,12 @@ void TKalvoDPRecebimentoColet::GerarPrincAction(TnActionList &list, int host)
 {
     A::Acao(list, host, L("TKalvoDPRecebimentoColet"), L("02 Movimentos\\03 Financeiro"), L("Recebimento Coletivo"),
             21);
+    // A menu item under the user's rights only beside the financial module.
+    if (list.Count() > 0 && !TKalvoDMContaRecebida::HoskelPresente()) {
+        TnAction *a = list.At(list.Count() - 1);
+        a->SetCriarMenu(false);
+        a->SetControlaDireito(false);
+    }
 }
 
 void TKalvoDPRecebimentoColet::DataModuleCreate()
@@ -150,8 +156,8 @@ void TKalvoDPRecebimentoColet::Listar()
         const TnField *recebido = r->FieldByName(L("RECEBIDO"));
         const Decimal aberto =
             r->FieldByName(L("VALORCR"))->AsDecimal() - (recebido->IsNull() ? Decimal() : recebido->AsDecimal());
-        // Settled, or received above its value: nothing to receive.
-        if (aberto.Sign() <= 0)
+        // Settled: nothing to receive. One received above its value is listed with its sign.
+        if (aberto.IsZero())
             continue;
         const QDate data = FDataRecebimento.isValid() ? FDataRecebimento : r->FieldByName(L("DATAVCTOCR"))->AsDate();
         ds.AppendRow({1, L("Sim"), r->FieldByName(L("CODIGOESCRIT"))->AsInteger(),
@@ -179,6 +185,8 @@ bool TKalvoDPRecebimentoColet::GravarRecebimentos()
     std::unique_ptr<TKalvoDMContaRecebida> receb = CriarDMNovoAs<TKalvoDMContaRecebida>(L("TKalvoDMContaRecebida"));
     receb->SetInstanceName(L("RecebimentoColetivo"));
     receb->SetInserirLctoCaixa(false);
+    // Written without the financial transaction: the adjustment utility books these receipts.
+    receb->SetIntegrarTransacao(false);
     receb->SetAplicarAoGravar(false);
     receb->nClientDataSetOpen();
     TnClientDataSet *rds = receb->nClientDataSet();

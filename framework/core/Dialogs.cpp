@@ -20,6 +20,7 @@ class TnNoDialogs : public TnDialogService
     int MessageDlg(const QString &text, TnMsgDlgType, const QStringList &) override { throw semResposta(text); }
     void ShowMessage(const QString &text) override { qInfo("mensagem: %s", qPrintable(text)); }
     bool InputQueryListBox(const QString &caption, const QStringList &, int &) override { throw semResposta(caption); }
+    bool InputQuery(const QString &caption, QString &) override { throw semResposta(caption); }
 };
 
 struct State {
@@ -94,6 +95,16 @@ bool Ndialogs::nInputQueryListBox(const QString &caption, const QStringList &lis
     return true;
 }
 
+bool TnDialogService::InputQuery(const QString &caption, QString &)
+{
+    throw semResposta(caption);
+}
+
+bool Ndialogs::nInputQuery(const QString &caption, QString &value)
+{
+    return current().InputQuery(caption, value);
+}
+
 bool Ndialogs::nInputQueryListBox(const QString &caption, const QStringList &list, QString &chosen)
 {
     int i = -1;
@@ -125,6 +136,28 @@ void TnScriptedDialogs::ResponderLista(const QString &entry)
     FRespostas.append(Resposta{true, -1, entry});
 }
 
+void TnScriptedDialogs::ResponderTexto(const QString &texto)
+{
+    FRespostas.append(Resposta{false, 0, texto, true});
+}
+
+void TnScriptedDialogs::CancelarTexto()
+{
+    FRespostas.append(Resposta{false, Cancelar, QString(), true});
+}
+
+bool TnScriptedDialogs::InputQuery(const QString &caption, QString &value)
+{
+    if (FRespostas.isEmpty() || !FRespostas.first().livre)
+        Inesperado(Tipo::Texto, mtCustom, caption, QStringList(), QString());
+    const Resposta r = FRespostas.takeFirst();
+    FChamadas.append(Chamada{Tipo::Texto, mtCustom, caption, QStringList(value), r.indice, true});
+    if (r.indice == Cancelar)
+        return false;
+    value = r.texto;
+    return true;
+}
+
 QStringList TnScriptedDialogs::Textos() const
 {
     QStringList out;
@@ -142,7 +175,7 @@ void TnScriptedDialogs::Inesperado(Tipo tipo, TnMsgDlgType kind, const QString &
 
 int TnScriptedDialogs::MessageDlg(const QString &text, TnMsgDlgType kind, const QStringList &buttons)
 {
-    if (FRespostas.isEmpty() || FRespostas.first().lista)
+    if (FRespostas.isEmpty() || FRespostas.first().lista || FRespostas.first().livre)
         Inesperado(Tipo::Mensagem, kind, text, buttons, QString());
     const Resposta r = FRespostas.first();
     int answer = r.indice;

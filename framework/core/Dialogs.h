@@ -22,6 +22,9 @@ class TnDialogService
     virtual void ShowMessage(const QString &text) = 0;
     // False when cancelled; else `chosen` is the index of the entry taken.
     virtual bool InputQueryListBox(const QString &caption, const QStringList &list, int &chosen) = 0;
+    // False when cancelled; else `value` is the text typed (it starts as the text proposed). A service that
+    // cannot ask throws EnException.
+    virtual bool InputQuery(const QString &caption, QString &value);
 };
 
 // Installs the service; answers the one it replaces (nullptr for the default).
@@ -43,6 +46,8 @@ void nShowMessage(const QString &text);
 bool nInputQueryListBox(const QString &caption, const QStringList &list, int &chosen);
 // The same, giving the entry's text.
 bool nInputQueryListBox(const QString &caption, const QStringList &list, QString &chosen);
+// A line of text asked for; false when cancelled.
+bool nInputQuery(const QString &caption, QString &value);
 } // namespace Ndialogs
 
 // Answers queued by a test, in order; every dialog is recorded. A dialog for
@@ -54,7 +59,7 @@ class TnScriptedDialogs : public TnDialogService
   public:
     static constexpr int Cancelar = -1;
 
-    enum class Tipo { Mensagem, Aviso, Lista };
+    enum class Tipo { Mensagem, Aviso, Lista, Texto };
     struct Chamada {
         Tipo tipo;
         TnMsgDlgType kind;  // messages only
@@ -68,6 +73,8 @@ class TnScriptedDialogs : public TnDialogService
     void Responder(const QString &buttonCaption); // matched against the dialog's buttons, ignoring case
     void ResponderLista(int chosen);              // Cancelar cancels
     void ResponderLista(const QString &entry);
+    void ResponderTexto(const QString &texto); // a text typed and confirmed
+    void CancelarTexto();
 
     const QList<Chamada> &Chamadas() const { return FChamadas; }
     QStringList Textos() const; // every text shown, in order
@@ -79,12 +86,14 @@ class TnScriptedDialogs : public TnDialogService
     int MessageDlg(const QString &text, TnMsgDlgType kind, const QStringList &buttons) override;
     void ShowMessage(const QString &text) override;
     bool InputQueryListBox(const QString &caption, const QStringList &list, int &chosen) override;
+    bool InputQuery(const QString &caption, QString &value) override;
 
   private:
     struct Resposta {
         bool lista;
         int indice;
-        QString texto; // when not empty, the answer is given by caption
+        QString texto;      // when not empty, the answer is given by caption
+        bool livre = false; // a typed text (texto; indice Cancelar cancels)
     };
     [[noreturn]] void Inesperado(Tipo tipo, TnMsgDlgType kind, const QString &text, const QStringList &options,
                                  const QString &why);

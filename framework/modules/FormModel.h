@@ -79,6 +79,25 @@ struct TnBotaoFormDef {
 struct TnTextoFormDef {
     QString Nome{};
     std::function<QString()> Texto{};
+    QString Cor{}; // the text's colour ("red"); empty: the window's
+};
+
+// A box of an information panel: a caption and a read-only text (no tab stop), read again like a header row.
+struct TnCaixaInfoDef {
+    QString Nome{};
+    QString Label{};
+    int Largura = 100;
+    bool Direita = false; // right-aligned
+    QString Hint{};
+    std::function<QString()> Texto{};
+};
+
+// A panel at the bottom of the record form, above the status bar: a bold title and a row of labelled boxes.
+struct TnPainelInfoDef {
+    QString Nome{};
+    std::function<QString()> Titulo{};
+    int Altura = 80;
+    QList<TnCaixaInfoDef> Caixas{};
 };
 
 class TnFormModel
@@ -121,10 +140,13 @@ class TnFormModel
     const QList<TnPaginaDetalhe> &Detalhes() const { return FDetalhes; }
     const QList<TnPageControl> &PageControls() const { return FPageControls; }
 
-    // What the class adds to the window (in DepoisConfigurar): tool buttons, header rows, status-bar panels.
+    // What the class adds to the window (in DepoisConfigurar): tool buttons, header rows, status-bar panels,
+    // information panels.
     void AdicionarBotao(const TnBotaoFormDef &botao) { FBotoes.append(botao); }
     void AdicionarCabecalho(const TnTextoFormDef &linha) { FCabecalhos.append(linha); }
     void AdicionarPainelStatus(const TnTextoFormDef &painel) { FPaineis.append(painel); }
+    void AdicionarPainelInfo(const TnPainelInfoDef &painel) { FPaineisInfo.append(painel); }
+    const QList<TnPainelInfoDef> &PaineisInfo() const { return FPaineisInfo; }
     const QList<TnBotaoFormDef> &Botoes() const { return FBotoes; }
     const QList<TnTextoFormDef> &Cabecalhos() const { return FCabecalhos; }
     const QList<TnTextoFormDef> &PaineisStatus() const { return FPaineis; }
@@ -139,6 +161,7 @@ class TnFormModel
     QList<TnPageControl> FPageControls;
     QList<TnBotaoFormDef> FBotoes;
     QList<TnTextoFormDef> FCabecalhos, FPaineis;
+    QList<TnPainelInfoDef> FPaineisInfo;
     bool FIgnorarLookup = false;
     bool FConstruido = false;
 };

@@ -20,6 +20,7 @@
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -165,6 +166,8 @@ TnFrmCadastro::TnFrmCadastro(TnDMClientDataSet &dm, QWidget *parent) : QWidget(p
         QFont negrito = l->font();
         negrito.setBold(true);
         l->setFont(negrito);
+        if (!c.Cor.isEmpty())
+            l->setStyleSheet(QStringLiteral("color: %1").arg(c.Cor));
         raiz->addWidget(l);
         FTextos.append({l, c.Texto});
     }
@@ -203,6 +206,43 @@ TnFrmCadastro::TnFrmCadastro(TnDMClientDataSet &dm, QWidget *parent) : QWidget(p
     rolagem->setWidget(campos);
     layConteudo->addWidget(rolagem, 2);
     CriarDetalhes(FConteudo, layConteudo);
+
+    // The class's information panels, below the fields.
+    for (const TnPainelInfoDef &p : form->PaineisInfo()) {
+        auto *painel = new QWidget(this);
+        painel->setObjectName(p.Nome);
+        painel->setFixedHeight(p.Altura);
+        auto *v = new QVBoxLayout(painel);
+        v->setContentsMargins(10, 2, 10, 2);
+        auto *titulo = new QLabel(painel);
+        titulo->setObjectName(p.Nome + QStringLiteral("Titulo"));
+        QFont negrito = titulo->font();
+        negrito.setBold(true);
+        titulo->setFont(negrito);
+        v->addWidget(titulo);
+        FTextos.append({titulo, p.Titulo});
+        auto *linha = new QHBoxLayout;
+        linha->setSpacing(6);
+        for (const TnCaixaInfoDef &c : p.Caixas) {
+            auto *rotulo = new QLabel(c.Label, painel);
+            auto *caixa = new QLineEdit(painel);
+            caixa->setObjectName(c.Nome);
+            caixa->setReadOnly(true);
+            caixa->setFocusPolicy(Qt::NoFocus);
+            caixa->setFixedWidth(c.Largura);
+            caixa->setAlignment(c.Direita ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter);
+            caixa->setToolTip(c.Hint);
+            rotulo->setToolTip(c.Hint);
+            linha->addWidget(rotulo);
+            linha->addWidget(caixa);
+            linha->addSpacing(14);
+            FCaixas.append({caixa, c.Texto});
+        }
+        linha->addStretch(1);
+        v->addLayout(linha);
+        v->addStretch(1);
+        raiz->addWidget(painel);
+    }
 
     FStatus = new QLabel(this);
     FStatus->setObjectName(QStringLiteral("nStatus"));
@@ -415,6 +455,14 @@ QPushButton *TnFrmCadastro::Botao(const QString &nome) const
     return nullptr;
 }
 
+QLineEdit *TnFrmCadastro::Caixa(const QString &nome) const
+{
+    for (const auto &[caixa, texto] : FCaixas)
+        if (caixa->objectName().compare(nome, Qt::CaseInsensitive) == 0)
+            return caixa;
+    return nullptr;
+}
+
 QLabel *TnFrmCadastro::Texto(const QString &nome) const
 {
     for (const auto &[rotulo, texto] : FTextos)
@@ -485,15 +533,21 @@ void TnFrmCadastro::Atualizar()
     const QString posicao = ds->IsEmpty() ? QStringLiteral("Nenhum registro")
                                           : QStringLiteral("Registro %1 de %2").arg(ds->RecNo()).arg(ds->RecordCount());
     FStatus->setText(estado.isEmpty() ? posicao : posicao + QStringLiteral(" - ") + estado);
-    for (const auto &[rotulo, texto] : std::as_const(FTextos)) {
-        QString t;
+    // A text the class cannot give now shows empty.
+    const auto ler = [](const std::function<QString()> &texto) {
         try {
-            t = texto ? texto() : QString();
+            return texto ? texto() : QString();
         } catch (const EnException &) {
+            return QString();
         }
+    };
+    for (const auto &[rotulo, texto] : std::as_const(FTextos)) {
+        const QString t = ler(texto);
         rotulo->setText(t);
         rotulo->setVisible(!t.isEmpty());
     }
+    for (const auto &[caixa, texto] : std::as_const(FCaixas))
+        caixa->setText(ler(texto));
     FAtualizando = false;
 }
 

@@ -11,6 +11,7 @@
 
 class EnException;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QTabWidget;
 class TnComponent;
@@ -55,6 +56,8 @@ class TnFrmCadastro : public QWidget
     QPushButton *Botao(const QString &nome) const; // "Primeiro" ... "Excluir", "Consulta", the class's own
     // A header row or status panel the class declared, by name; nullptr when none.
     QLabel *Texto(const QString &nome) const;
+    // A box of an information panel, by name.
+    QLineEdit *Caixa(const QString &nome) const;
     const QList<QTabWidget *> &PageControls() const { return FAbas; }
     // The grid of a detail page (index into the model's Detalhes()); nullptr when the class is missing.
     TnFrmGrid *Detalhe(int indice) const;
@@ -111,8 +114,9 @@ class TnFrmCadastro : public QWidget
     std::vector<std::unique_ptr<TnDMClientDataSet>> FFilhos;
     QHash<int, TnFrmGrid *> FGrades; // detail index -> grid
     QLabel *FStatus = nullptr;
-    QList<QPushButton *> FBotoesClasse;                       // the class's tool buttons
-    QList<QPair<QLabel *, std::function<QString()>>> FTextos; // header rows and status panels
+    QList<QPushButton *> FBotoesClasse;                          // the class's tool buttons
+    QList<QPair<QLabel *, std::function<QString()>>> FTextos;    // header rows, status panels, panel titles
+    QList<QPair<QLineEdit *, std::function<QString()>>> FCaixas; // boxes of the information panels
     QStringList FChave;
     bool FDono = false;
     bool FAtualizando = false;

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -84,6 +85,17 @@ bool TnQtDialogs::InputQueryListBox(const QString &caption, const QStringList &l
         return false;
     chosen = int(list.indexOf(item));
     return chosen >= 0;
+}
+
+bool TnQtDialogs::InputQuery(const QString &caption, QString &value)
+{
+    bool ok = false;
+    const QString texto =
+        QInputDialog::getText(QApplication::activeWindow(), titulo(), caption, QLineEdit::Normal, value, &ok);
+    if (!ok)
+        return false;
+    value = texto;
+    return true;
 }
 
 void nInstalarDialogosQt()

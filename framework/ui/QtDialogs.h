@@ -12,6 +12,7 @@ class TnQtDialogs : public TnDialogService
     int MessageDlg(const QString &text, TnMsgDlgType kind, const QStringList &buttons) override;
     void ShowMessage(const QString &text) override;
     bool InputQueryListBox(const QString &caption, const QStringList &list, int &chosen) override;
+    bool InputQuery(const QString &caption, QString &value) override;
 
     // The boxes are built here so tests can look at them without showing them.
     static QWidget *CriarMensagem(const QString &text, TnMsgDlgType kind, const QStringList &buttons);

@@ -244,18 +244,33 @@ TEST_F(DbGarvetTest, NewClientGetsContractsInTheOfficesChosenBeforeTheApply)
         EXPECT_EQ(Contratos(), 0);
         Nutildb::ExecutarSQLDireto(S("delete from PESSOAFINCLIENTE"));
     }
-    // Interactive: "Sim" and office 2 chosen.
+    // Interactive: "Sim", then the prompt cancelled: no office, said so, the client alone.
     {
         auto dm = Abrir("TKalvoDMPessoaFinCliente");
         dm->SetInterativo(true);
         Dialogs().Responder(S("Sim"));
-        Dialogs().ResponderLista(1);
+        Dialogs().CancelarTexto();
+        Dialogs().Responder(S("Ok"));
+        NovoCliente(*dm);
+        dm->nClientDataSet()->Post();
+        EXPECT_EQ(Contratos(), 0);
+        EXPECT_TRUE(Dialogs().Textos().contains(
+            S("Não há escritórios válidos selecionados. O(s) contrato(s) não será(ão) gerado(s).")));
+        Nutildb::ExecutarSQLDireto(S("delete from PESSOAFINCLIENTE"));
+    }
+    // Interactive: "Sim" and offices typed as codes and ranges; office 7 does not exist.
+    {
+        auto dm = Abrir("TKalvoDMPessoaFinCliente");
+        dm->SetInterativo(true);
+        Dialogs().Responder(S("Sim"));
+        Dialogs().ResponderTexto(S("2-3;7"));
         NovoCliente(*dm);
         dm->Campo(S("DIAVCTO"))->Clear();
         dm->nClientDataSet()->Post();
-        EXPECT_EQ(Contratos(), 1);
+        EXPECT_EQ(Contratos(), 2);
         EXPECT_TRUE(Contrato(2, "DIAVCTO").isNull());
         EXPECT_EQ(Contrato(2, "LOCALPRESTACAOSERVICO").toString(), S("E"));
+        EXPECT_EQ(Contrato(3, "LOCALPRESTACAOSERVICO").toString(), S("E"));
         Nutildb::ExecutarSQLDireto(S("delete from PESSOAFINCLIENTE"));
         Nutildb::ExecutarSQLDireto(S("delete from SERVICOCONTRATO"));
     }

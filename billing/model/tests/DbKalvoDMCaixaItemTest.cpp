@@ -352,7 +352,7 @@ TEST_F(DbCaixaItemTest, OpenReceivablesAreListedAndReceivedFromTheCashEntry)
     EXPECT_EQ(ci.Titulos()[0].Texto, S("05/03/2024 - A120 - 2 - 100,00"));
 }
 
-TEST_F(DbCaixaItemTest, PaymentsFromTheOfficesCashEntryListItsOpenPayables)
+TEST_F(DbCaixaItemTest, PaymentsFromTheOfficesCashEntryListItsOpenPayablesAndBookThem)
 {
     struct Caso {
         const char *integra;
@@ -376,10 +376,20 @@ TEST_F(DbCaixaItemTest, PaymentsFromTheOfficesCashEntryListItsOpenPayables)
             textos << t.Texto;
         EXPECT_EQ(textos, c.titulos);
         if (!textos.isEmpty()) {
-            // The payments belong to a module this installation does not have: nothing is written.
-            EXPECT_THROW(ci.BaixarTitulo(0, Baixa("10.00")), EnException);
-            EXPECT_EQ(ci.ValorParcial(), Decimal());
-            EXPECT_EQ(Contar("CONTAPAGA"), 1);
+            // A payment booked from the cash entry, tied to it; the payable is partly paid, then paid.
+            ci.BaixarTitulo(0, Baixa("10.00", "1.25"));
+            EXPECT_EQ(ci.ValorParcial(), Dec("10.00"));
+            EXPECT_EQ(Contar("CONTAPAGA", "CHAVERELACCAIXA = 'CX0001000124' and SEQCP = 2 and VALORPGTOCP = 10 and "
+                                          "JUROPGTOCP = 1.25 and NUMERODCTOCP = 'NF-9'"),
+                      1);
+            EXPECT_EQ(nValor::AsDate(Valor("CONTAPAGA", "DATAPGTOCP", "SEQCP = 2"), S("data")), D(5, 3));
+            EXPECT_EQ(Valor("CONTAPAGAR", "STATUSCP", "NUMERODCTOCP = 'NF-9'").toInt(), 2);
+            ASSERT_EQ(ci.Titulos().size(), 1);
+            EXPECT_EQ(ci.Titulos()[0].Texto, S("20/03/2024 - 100 - NF-9 - 190,00 *"));
+            ci.BaixarTitulo(0, Baixa("190.00"));
+            EXPECT_TRUE(ci.Titulos().isEmpty());
+            EXPECT_EQ(Valor("CONTAPAGAR", "STATUSCP", "NUMERODCTOCP = 'NF-9'").toInt(), 3);
+            EXPECT_EQ(Contar("CONTAPAGA"), 3);
         }
         DestruirDM(FHandle);
     }

@@ -324,6 +324,11 @@ TEST_F(DbContaRecebidaTest, TheScreenProposesWhatIsOpenAndOffersTheRestAsDiscoun
     dm->nClientDataSet()->Post();
     EXPECT_EQ(Status("R1"), 3);
     EXPECT_EQ(nValor::AsInteger(Valor("CONTARECEBIDA", "max(SEQCR)"), S("SEQCR")), 2);
+    // Receipts typed on the screen are not booked in the cash, though the office integrates: they are marked
+    // "Integrado" and wait for the adjustment utility.
+    EXPECT_EQ(Contar("FPRACERTOCXFINCR"), 0);
+    EXPECT_EQ(Contar("FPRACERTO"), 0);
+    EXPECT_EQ(Contar("CONTARECEBIDA", "ORIGEMDADO = 4"), 2);
 
     // Settled: the document's search no longer offers it, and typing it is refused at once.
     QString condicao;
@@ -338,9 +343,12 @@ TEST_F(DbContaRecebidaTest, TheScreenProposesWhatIsOpenAndOffersTheRestAsDiscoun
 
 TEST_F(DbContaRecebidaTest, WithTheFinancialModuleBesideTheProgramItsReceiptsAreChangedOnlyThere)
 {
+    // Booked by a process; then shown on the screen.
+    auto processo = Modulo();
+    Novo(*processo, "R1", "400.00");
+    processo->nClientDataSet()->Post();
+    ASSERT_EQ(Contar("FPRACERTOCXFINCR"), 1);
     auto dm = Modulo(true);
-    Novo(*dm, "R1", "400.00");
-    dm->nClientDataSet()->Post();
     QTemporaryDir pasta;
     QMetaObject::invokeMethod(dm.get(), "SetPastaPrograma", Q_ARG(QString, pasta.path()));
     QFile hoskel(QDir(pasta.path()).filePath(S("libHoskel.so")));
@@ -355,7 +363,6 @@ TEST_F(DbContaRecebidaTest, WithTheFinancialModuleBesideTheProgramItsReceiptsAre
     EXPECT_EQ(Contar("CONTARECEBIDA"), 1);
     // Without a form (a process) the receipt follows its transaction.
     dm->nClientDataSet()->CancelUpdates();
-    auto processo = Modulo();
     processo->nClientDataSet()->Delete();
     EXPECT_EQ(Contar("CONTARECEBIDA"), 0);
     EXPECT_EQ(Contar("FPRACERTO"), 0);

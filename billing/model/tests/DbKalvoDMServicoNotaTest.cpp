@@ -11,6 +11,7 @@
 #include "framework/modules/ExibirModal.h"
 #include "framework/modules/PowerParam.h"
 #include "framework/ui/FrmCadastro.h"
+#include "framework/ui/FrmProcesso.h"
 #include "framework/users/Users.h"
 #include "tests/support/DbAdminTest.h"
 
@@ -427,6 +428,15 @@ TEST_F(DbServicoNotaTest, WithholdingsPerInstalmentOpenOnlyForAnInvoiceInInstalm
         EXPECT_EQ(ds.FieldByName(S("BASECSLL"))->AsDecimal(), Dec("44.44"));
         EXPECT_EQ(ds.FieldByName(S("VALORCR"))->DisplayLabel(), S("Valor"));
         EXPECT_TRUE(viewer.property("ColunasAusentes").toStringList().isEmpty());
+        EXPECT_EQ(ds.FieldByName(S("BASECSLL"))->DisplayLabel(), S("CSLL\nBase")); // the tax above the column
+        // Its own window: the instalments with their sums as the grid's footer.
+        TnFrmPowerParam janela(viewer);
+        janela.resize(1000, 500);
+        EXPECT_EQ(janela.objectName(), S("TKalvoFPExibirParcelaNotaFiscal"));
+        auto *rodape = janela.findChild<QLabel *>(S("nGradeParcelas_Rodape"));
+        EXPECT_TRUE(rodape && rodape->text().startsWith(S("Totais: Valor 100,00 - CSLL ")))
+            << (rodape ? rodape->text().toStdString() : "no footer");
+        janela.grab().save(S("/tmp/h57-parcelas.png"));
         return true;
     });
     auto dm = Abrir("TKalvoDMServicoNota");

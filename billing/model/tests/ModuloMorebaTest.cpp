@@ -305,7 +305,8 @@ TEST(ModuloMoreba, EachClassMakesItsActionForHost7Only)
         {"TKalvoDMContaRecebida", "02 Movimentos\\03 Financeiro", "Recebimentos", 21, true, true},
         {"TKalvoDMContaRecebidaTransacao", "02 Movimentos\\03 Financeiro", "Recebimentos", 21, false, false},
         {"TKalvoDCContaRecebida", "02 Movimentos\\03 Financeiro\\00 Consultas", "Recebimentos", 18, false, true},
-        {"TKalvoDPRecebimentoColet", "02 Movimentos\\03 Financeiro", "Recebimento Coletivo", 21, true, true},
+        // A menu item only beside the financial module (the receipts' road test opens it so).
+        {"TKalvoDPRecebimentoColet", "02 Movimentos\\03 Financeiro", "Recebimento Coletivo", 21, false, false},
         {"TKalvoDPGerarCodigoTributMunicRps", "15 Utilitários",
          "Gerar Código Tributação Município/Código Municipal do Serviço-RPS", 135, true, true},
         {"TKalvoDPAlterarClassifCaixaPlano", "15 Utilitários", "Alterar Estrutura do Plano Despesa / Receita", 125,

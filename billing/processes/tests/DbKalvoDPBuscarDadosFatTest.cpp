@@ -102,6 +102,12 @@ TEST_F(DbBuscarDadosFatTest, CountsBecomeVariableServicesOfTheMatchingClients)
     ASSERT_EQ(nao.size(), 1);
     EXPECT_EQ(nao[0].toMap().value(S("CodigoEmpresa")).toInt(), 7);
     EXPECT_EQ(nValor::AsDecimal(nao[0].toMap().value(S("ValorTotalServVar")), QString()), Dec("10"));
+    // Laid out: both lists, the generated total (15 + 2.50 + 5 + 4) and company 7's count.
+    QString conferencia;
+    QMetaObject::invokeMethod(FFerramenta.get(), "Conferencia", Q_RETURN_ARG(QString, conferencia));
+    for (const char *esperado : {"Conferência dos Serviços Variáveis Gerados", "Serviços gerados",
+                                 "Apontamentos sem cliente", "<b>26,50</b>", "<td align='right'>7</td>"})
+        EXPECT_TRUE(conferencia.contains(S(esperado))) << esperado << "\n" << conferencia.toStdString();
 
     // Again for the same period: what is not invoiced is replaced, the invoiced row stays and the new one follows.
     Exec("update SERVICOVARIAVEL set SERIENS = 'A', NUMERONS = 1 where CODIGOCLIENTE = 101");

@@ -245,6 +245,7 @@ TEST_F(DbDadosImpNotaFiscalTest, PdfShowsEveryValueOfTheInvoiceInBrazilianForm)
                                  "CNPJ: 12.345.678/0001-95",
                                  "Avenida Brasil, 500, Jardim",
                                  "Inscrição Estadual: 123.456",
+                                 "Código Descrição Unid. Qtde Valor Unitário Valor Total", // titles whole
                                  "0011 Folha 1,00 1.000,00 1.000,00",
                                  "0010 Honorários 2,00 125,00 250,00",
                                  "1.250,00",

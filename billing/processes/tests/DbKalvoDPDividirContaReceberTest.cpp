@@ -81,7 +81,7 @@ TEST_F(DbDividirContaReceberTest, AGeneratedInvoiceIsSplitAndEachInstalmentRecei
     ASSERT_TRUE(r.Ok()) << r.Mensagem.toStdString() << MensagensDivisao().join(u'\n').toStdString();
     EXPECT_EQ(Receber(), (QStringList{documento + S("-1 25/03 400.00 1"), documento + S("-2 25/04 300.00 1"),
                                       documento + S("-3 25/05 300.00 1")}));
-    EXPECT_TRUE(MensagensDivisao().last().startsWith(S("5:")));
+    EXPECT_EQ(MensagensDivisao().last(), S("5:Conta a receber %1 dividida em 3 parcelas.").arg(documento));
 
     // Instalment 1 received by hand into the bank account.
     std::unique_ptr<TnDMClientDataSet> rc = CriarDMNovoAs<TnDMClientDataSet>(S("TKalvoDMContaRecebida"));
@@ -119,6 +119,14 @@ TEST_F(DbDividirContaReceberTest, AGeneratedInvoiceIsSplitAndEachInstalmentRecei
          S("pCodigoContaCaixa=1"), S("pCodigoCaixaPlano=7"), S("pRecebimento=2024-05-25"), S("pGravar=1")},
         &linhas);
     ASSERT_TRUE(coletivo.Ok()) << coletivo.Mensagem.toStdString() << linhas.toStdString();
+    // The collective receipt waits for the adjustment, which books it.
+    EXPECT_EQ(Qtd("FPRACERTOCXFINCR"), 2);
+    qputenv("KALVO_DATA_DIR", TempPath().toUtf8());
+    const TnResultadoExecucao ajuste = nExecutarProcessoPorNome(
+        S("TKalvoDPAjustarDadosContaReceber"),
+        {S("pCodigoEscrit=1"), S("pCodigoContaOrigemPadrao=7"), S("pDataInicial=2024-01-01")}, &linhas);
+    qunsetenv("KALVO_DATA_DIR");
+    ASSERT_TRUE(ajuste.Ok()) << ajuste.Mensagem.toStdString() << linhas.toStdString();
 
     EXPECT_EQ(Receber(), (QStringList{documento + S("-1 25/03 400.00 3"), documento + S("-2 25/04 300.00 3"),
                                       documento + S("-3 25/05 300.00 3")}));

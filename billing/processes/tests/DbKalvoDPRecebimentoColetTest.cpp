@@ -1,5 +1,6 @@
-// Collective receipt: generated invoices' receivables received by hand and collectively, booked in the financial
-// transactions and balances; what is listed, the marks, and a refusal that writes nothing.
+// Collective receipt: generated invoices' receivables received by hand and collectively; the collective receipts
+// wait unbooked for the adjustment utility, which books them in the financial transactions and balances; what is
+// listed, the marks, and a refusal that writes nothing.
 #include "billing/model/KalvoMensagens.h"
 #include "billing/processes/tests/DbServicoVariavelApoio.h"
 #include "framework/modules/DMClientDataSet.h"
@@ -19,6 +20,7 @@ class DbRecebimentoColetTest : public DbServicoVariavelBase
         DbServicoVariavelBase::SetUp();
         if (HasFatalFailure() || IsSkipped())
             return;
+        qputenv("KALVO_DATA_DIR", TempPath().toUtf8()); // the adjustment utility's log
         Cfg("INTEGRARRCTOCAIXA", S("1"));
         Cfg("CODIGOCAIXAPLANORCTOJURO", 320);
         Cfg("CODIGOCAIXAPLANORCTOMULTA", 321);
@@ -39,6 +41,11 @@ class DbRecebimentoColetTest : public DbServicoVariavelBase
         const TnResultadoExecucao r = Rodar();
         ASSERT_TRUE(r.Ok()) << r.Mensagem.toStdString() << Mensagens().join(S("|")).toStdString();
         ASSERT_EQ(Qtd("CONTARECEBER"), 2);
+    }
+    void TearDown() override
+    {
+        qunsetenv("KALVO_DATA_DIR");
+        DbServicoVariavelBase::TearDown();
     }
     std::map<QString, QString> Painel(const std::map<QString, QString> &mais = {}) const
     {
@@ -102,7 +109,7 @@ class DbRecebimentoColetTest : public DbServicoVariavelBase
     }
 };
 
-TEST_F(DbRecebimentoColetTest, InvoicesReceivedByHandAndCollectivelyShowInTheTransactionsAndBalances)
+TEST_F(DbRecebimentoColetTest, CollectiveReceiptsWaitForTheAdjustmentThatBooksThemInTheBalances)
 {
     // A1 received by hand, with fine, interest, discount and the bank's fee.
     std::unique_ptr<TnDMClientDataSet> dm = CriarDMNovoAs<TnDMClientDataSet>(S("TKalvoDMContaRecebida"));
@@ -131,11 +138,19 @@ TEST_F(DbRecebimentoColetTest, InvoicesReceivedByHandAndCollectivelyShowInTheTra
     const TnResultadoExecucao r = Tab().Gravar({.Interativo = false});
     ASSERT_TRUE(r.Ok()) << r.Mensagem.toStdString() << MensagensFerramenta().join(S("|")).toStdString();
     EXPECT_TRUE(MensagensFerramenta().contains(S("5:Concluído!"))) << MensagensFerramenta().join(S("|")).toStdString();
-    EXPECT_EQ(Recebimentos(), (QStringList{S("A1/1 995.00 28/03 #2"), S("A2/1 333.33 25/03 #1")}));
+    EXPECT_EQ(Recebimentos(), (QStringList{S("A1/1 995.00 28/03 #2"), S("A2/1 333.33 25/03 #4")}));
     EXPECT_EQ(Status("A2"), 3);
     EXPECT_TRUE(Linhas().isEmpty()); // listed again: nothing left open
 
-    // Both are transactions, and the bank account's balance holds what came in: 995 + 20 + 3 and 333.33.
+    // Only A1 is a transaction so far: 995 + 20 + 3 in the bank account.
+    EXPECT_EQ(Qtd("FPRACERTOCXFINCR"), 1);
+    EXPECT_EQ(Soma("select sum(VALORCAIXA) from FPRCAIXA where CODIGOCONTA = 310").ToString(2), S("1018.00"));
+
+    // The adjustment books A2: both are transactions, and the balance holds what came in.
+    const TnResultadoExecucao ajuste = Executar(
+        "TKalvoDPAjustarDadosContaReceber",
+        {{S("pCodigoEscrit"), S("1")}, {S("pCodigoContaOrigemPadrao"), S("7")}, {S("pDataInicial"), S("01/01/2024")}});
+    ASSERT_TRUE(ajuste.Ok()) << ajuste.Mensagem.toStdString() << MensagensFerramenta().join(S("|")).toStdString();
     EXPECT_EQ(Qtd("FPRACERTOCXFINCR"), 2);
     EXPECT_EQ(Soma("select sum(VALORCAIXA) from FPRCAIXA where CODIGOCONTA = 310").ToString(2), S("1351.33"));
     EXPECT_EQ(
@@ -164,7 +179,7 @@ TEST_F(DbRecebimentoColetTest, ListsTheRestOfAPartlyReceivedTitleAndReceivesOnly
     Tecla(2, Qt::Key_Return);
     EXPECT_EQ(Linhas(), (QStringList{S("A2 333.33 30/03 Não"), S("A1 900.00 30/03 Sim")}));
     ASSERT_TRUE(Tab().Gravar({.Interativo = false}).Ok()) << MensagensFerramenta().join(S("|")).toStdString();
-    EXPECT_EQ(Recebimentos(), (QStringList{S("A1/1 100.00 20/03 #2"), S("A1/2 900.00 30/03 #1")}));
+    EXPECT_EQ(Recebimentos(), (QStringList{S("A1/1 100.00 20/03 #2"), S("A1/2 900.00 30/03 #4")}));
     EXPECT_EQ(Status("A1"), 3);
     EXPECT_EQ(Status("A2"), 1);
 
@@ -202,8 +217,17 @@ TEST_F(DbRecebimentoColetTest, RunsWithoutAWindow)
     QString mensagens;
     const TnResultadoExecucao r = nExecutarProcessoPorNome(S("TKalvoDPRecebimentoColet"), valores, &mensagens);
     ASSERT_TRUE(r.Ok()) << r.Mensagem.toStdString() << mensagens.toStdString();
-    EXPECT_EQ(Recebimentos(), (QStringList{S("A1/1 1000.00 25/03 #1"), S("A2/1 333.33 25/03 #1")}));
-    EXPECT_EQ(Qtd("FPRACERTOCXFINCR"), 2);
+    EXPECT_EQ(Recebimentos(), (QStringList{S("A1/1 1000.00 25/03 #4"), S("A2/1 333.33 25/03 #4")}));
+    EXPECT_EQ(Qtd("FPRACERTOCXFINCR"), 0);
+}
+
+TEST_F(DbRecebimentoColetTest, AReceivableReceivedAboveItsValueIsListedWithItsSign)
+{
+    Exec("insert into CONTARECEBIDA (CODIGOESCRIT, NUMERODCTOCR, SEQCR, DATARCTOCR, VALORRCTOCR, DESCONTORCTOCR, "
+         "CODIGOCAIXACONTA) values (1, 'A2', 1, ?, 400, 0, 1)",
+         {QDate(2024, 3, 20)});
+    ASSERT_TRUE(Executar("TKalvoDPRecebimentoColet", Painel()).Ok());
+    EXPECT_EQ(Linhas(), (QStringList{S("A2 -66.67 25/03 Sim"), S("A1 1000.00 25/03 Sim")}));
 }
 
 } // namespace

@@ -185,9 +185,9 @@ TEST_F(DbCaminhoFaturamentoTest, MonthlyBillingFromANewDatabaseThroughTheWindows
     Escriturario::Digitar(*frm, "DIAVCTO", S("10"));
     Escriturario::Opcao(*frm, "VENCIMENTOFIXOVAR", S("Dia fixo no mês seguinte"));
     Escriturario::Opcao(*frm, "VCTOSABDOMFER", S("Prorroga"));
-    // Saving the client offers its contract with the chosen office.
+    // Saving the client offers its contract in the offices typed (codes and ranges).
     Dialogs().Responder(S("Sim"));
-    Dialogs().ResponderLista(0);
+    Dialogs().ResponderTexto(S("1"));
     Gravar(frm);
 
     frm = Cadastro(clerk.Abrir({S("Cadastros"), S("Serviços"), S("Serviços")}));

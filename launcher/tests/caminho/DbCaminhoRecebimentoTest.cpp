@@ -1,11 +1,13 @@
 // Receiving what an office billed, through the program's windows: a generated invoice's receivable received by
-// hand on the receipts form (fine, interest, discount and bank fee), the other one by the collective receipt,
-// both then in the financial transactions and the bank account's balance.
+// hand on the receipts form (fine, interest, discount and bank fee), the other one by the collective receipt;
+// neither is booked on its way in, and "Ajustar Recebimentos" then books both in the financial transactions and the
+// bank account's balance.
 #include "launcher/tests/caminho/Escriturario.h"
 #include "launcher/tests/caminho/ModulosCarregados.h"
 
 #include "framework/core/GlobalValues.h"
 #include "framework/core/Hooks.h"
+#include "framework/core/Registry.h"
 #include "framework/data/Nutildb.h"
 #include "framework/data/SQLDataSet.h"
 #include "framework/modules/PowerParam.h"
@@ -15,8 +17,12 @@
 #include "launcher/KalvoSMenu.h"
 #include "tests/support/CaminhoJanelasTeste.h"
 
+#include <QDir>
+#include <QFile>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -87,6 +93,17 @@ TEST_F(DbCaminhoRecebimentoTest, AnInvoiceReceivedByHandAndAnotherCollectivelyRe
         &mensagens);
     ASSERT_TRUE(gerada.Ok()) << gerada.Mensagem.toStdString() << mensagens.toStdString();
 
+    // The financial module beside the program: the collective receipt is then a menu item.
+    QTemporaryDir pasta;
+    QFile hoskel(QDir(pasta.path()).filePath(S("libHoskel.so")));
+    ASSERT_TRUE(hoskel.open(QIODevice::WriteOnly));
+    hoskel.close();
+    std::unique_ptr<TnComponent> receb = CriarDMNovo(S("TKalvoDMContaRecebida"));
+    ASSERT_TRUE(receb);
+    QMetaObject::invokeMethod(receb.get(), "SetPastaPrograma", Q_ARG(QString, pasta.path()));
+    const auto semModulo =
+        qScopeGuard([&] { QMetaObject::invokeMethod(receb.get(), "SetPastaPrograma", Q_ARG(QString, QString())); });
+
     Escriturario clerk(AbrirMenu());
 
     // ---- the office and the period of receipts, as the selection leaves them
@@ -124,10 +141,10 @@ TEST_F(DbCaminhoRecebimentoTest, AnInvoiceReceivedByHandAndAnotherCollectivelyRe
         qobject_cast<TnFrmPowerParam *>(clerk.Abrir({S("Movimentos"), S("Financeiro"), S("Recebimento Coletivo")}));
     ASSERT_TRUE(coletivo);
     EXPECT_LE(coletivo->height(), 740);
-    const auto parametro = [coletivo](const char *alias, const QString &valor) {
-        QWidget *ed = coletivo->Editor(S(alias));
+    const auto parametroEm = [](TnFrmPowerParam *janela, const char *alias, const QString &valor) {
+        QWidget *ed = janela->Editor(S(alias));
         ASSERT_TRUE(ed) << alias;
-        QApplication::setActiveWindow(coletivo);
+        QApplication::setActiveWindow(janela);
         ed->setFocus(Qt::TabFocusReason);
         if (auto *combo = qobject_cast<QComboBox *>(ed)) {
             const int i = combo->findText(valor);
@@ -143,6 +160,7 @@ TEST_F(DbCaminhoRecebimentoTest, AnInvoiceReceivedByHandAndAnotherCollectivelyRe
         Escriturario::Teclar(linha, valor);
         QTest::keyClick(linha, Qt::Key_Return);
     };
+    const auto parametro = [&](const char *alias, const QString &valor) { parametroEm(coletivo, alias, valor); };
     parametro("pDataInicialVcto", S("01032026"));
     parametro("pDataFinalVcto", S("31032026"));
     parametro("pCodigoContaCaixa", S("1"));
@@ -156,8 +174,23 @@ TEST_F(DbCaminhoRecebimentoTest, AnInvoiceReceivedByHandAndAnotherCollectivelyRe
     coletivo->grab().save(QStringLiteral("/tmp/h12-coletivo.png"));
     coletivo->close();
 
-    // ---- both received, both transactions, and the bank account holds 995 + 20 + 3 and 333.33
+    // ---- both received, neither booked yet: they wait for the adjustment, marked "Integrado"
     EXPECT_EQ(Valor("select count(*) from CONTARECEBER where STATUSCR = 3").toInt(), 2);
+    EXPECT_EQ(Valor("select count(*) from CONTARECEBIDA where ORIGEMDADO = 4").toInt(), 2);
+    EXPECT_EQ(Valor("select count(*) from FPRACERTOCXFINCR").toInt(), 0);
+
+    // ---- "Ajustar Recebimentos" books both: the bank account holds 995 + 20 + 3 and 333.33
+    qputenv("KALVO_DATA_DIR", pasta.path().toUtf8()); // its log
+    const auto semDados = qScopeGuard([] { qunsetenv("KALVO_DATA_DIR"); });
+    auto *ajuste = qobject_cast<TnFrmPowerParam *>(clerk.Abrir({S("Utilitários"), S("Ajustar Recebimentos")}));
+    ASSERT_TRUE(ajuste);
+    parametroEm(ajuste, "pCodigoEscrit", S("1"));
+    parametroEm(ajuste, "pCodigoContaOrigemPadrao", S("7"));
+    parametroEm(ajuste, "pDataInicial", S("01032026"));
+    QTest::mouseClick(ajuste->BotaoExecutar(), Qt::LeftButton);
+    EXPECT_TRUE(ajuste->LinhasMensagens().contains(S("Concluído!")))
+        << ajuste->LinhasMensagens().join(S(" | ")).toStdString();
+    ajuste->close();
     EXPECT_EQ(Valor("select count(*) from FPRACERTOCXFINCR").toInt(), 2);
     EXPECT_EQ(nValor::AsDecimal(Valor("select sum(VALORDEB) - sum(VALORCRED) from FPRCONTASALDO where "
                                       "CODIGOCONTA = 310"),

@@ -1,0 +1,87 @@
+// Payments of the office's payables (CONTAPAGA): each one settles part of a payable of CONTAPAGAR, whose state
+// follows what its payments add up to (1 open, 2 partly paid, 3 paid).
+#include "framework/core/Exceptions.h"
+#include "framework/core/Literal.h"
+#include "framework/data/Nutildb.h"
+#include "framework/data/Provider.h"
+#include "framework/data/SQLDataSet.h"
+#include "framework/suite/SuiteRecurso.h"
+
+class TKalvoDMContaPaga : public TnDM<TKalvoDMContaPaga>
+{
+  public:
+    static TnRecursoDM Recurso()
+    {
+        TnRecursoDM r;
+        r.Tabela = L("CONTAPAGA");
+        r.Caption = L("Pagamentos");
+        r.DefAdic.Ordem = L("CodigoEscrit, CodigoPessoa, NumeroDctoCP, SeqCP");
+        r.Menu({kSuiteHost}, L("02 Movimentos\\03 Financeiro"), L("Pagamentos"), 22);
+        r.DefAdic.Menus.last().atalho = L("Shift+Ctrl+S");
+        const QString dinheiro = L("#,##0.00");
+        r.Campo(L("CODIGOESCRIT")).Label(L("Escritório"));
+        r.Campo(L("CODIGOPESSOA")).Label(L("Pessoa"));
+        r.Campo(L("NUMERODCTOCP")).Label(L("Documento"));
+        r.Campo(L("SEQCP")).Label(L("Seqüência"));
+        r.Campo(L("DATAPGTOCP")).Label(L("Data Pagamento"));
+        r.Campo(L("VALORPGTOCP")).Label(L("Valor")).Formato(dinheiro);
+        r.Campo(L("MULTAPGTOCP")).Label(L("Multa")).Formato(dinheiro);
+        r.Campo(L("JUROPGTOCP")).Label(L("Juro")).Formato(dinheiro);
+        r.Campo(L("DESCONTOPGTOCP")).Label(L("Desconto")).Formato(dinheiro);
+        r.Campo(L("NUMEROCHEQUEEMITIDO")).Label(L("Cheque Emitido"));
+        r.Campo(L("CODIGODPTOESCRIT")).Label(L("Departamento"));
+        r.Campo(L("OBSERVPGTO")).Label(L("Observação"));
+        r.Campo(L("CODIGOCAIXACONTA")).Label(L("Conta Bancária"));
+        r.Campo(L("CODIGOCAIXAPLANOCP")).Label(L("Plano Despesa / Receita Valor"));
+        r.Campo(L("CODIGOCAIXAPLANOCPMULTA")).Label(L("Plano Despesa / Receita Multa"));
+        r.Campo(L("CODIGOCAIXAPLANOCPJURO")).Label(L("Plano Despesa / Receita Juro"));
+        r.Campo(L("CODIGOCAIXAPLANOCPDCTO")).Label(L("Plano Despesa / Receita Desconto"));
+        r.Campo(L("CHAVERELACCAIXA")).Label(L("Chave Relacional Caixa"));
+        return r;
+    }
+    void ValidarDado() override
+    {
+        TnDMClientDataSet::ValidarDado();
+        const QVariant escrit = Campo(L("CODIGOESCRIT"))->Value();
+        const QVariant pessoa = Campo(L("CODIGOPESSOA"))->Value();
+        const QVariant dcto = Campo(L("NUMERODCTOCP"))->Value();
+        if (!nDMSQLDataSet::PegarTemRegistro(L("CONTAPAGAR"),
+                                             L("CODIGOESCRIT = ? and CODIGOPESSOA = ? and NUMERODCTOCP = ?"),
+                                             {escrit, pessoa, dcto}, &Conexao()))
+            throw EnField(L("NUMERODCTOCP"), L("Conta a pagar não cadastrada."));
+        const TnField *valor = Campo(L("VALORPGTOCP"));
+        if (valor->IsNull() || valor->AsDecimal().Sign() <= 0)
+            throw EnField(L("VALORPGTOCP"), L("O valor do pagamento deve ser maior que zero."));
+    }
+    void nDataSetProviderAfterUpdateRecord(TnDataSetProvider *sender, TnClientDataSet *source, TnDelta &delta,
+                                           TnUpdateKind kind) override
+    {
+        TnDMClientDataSet::nDataSetProviderAfterUpdateRecord(sender, source, delta, kind);
+        // The payable before the change (a deletion or a moved key) and the one after it.
+        const auto anterior = [&](const char *c) {
+            const TnDeltaField &f = delta.FieldByName(L(c));
+            return kind == ukInsert ? f.Value() : f.OldValue();
+        };
+        const auto atual = [&](const char *c) { return PegarValorDelta(delta, L(c)); };
+        AtualizarSituacao(sender->Connection(), anterior("CODIGOESCRIT"), anterior("CODIGOPESSOA"),
+                          anterior("NUMERODCTOCP"));
+        if (kind != ukDelete)
+            AtualizarSituacao(sender->Connection(), atual("CODIGOESCRIT"), atual("CODIGOPESSOA"),
+                              atual("NUMERODCTOCP"));
+    }
+
+  private:
+    static void AtualizarSituacao(TnDMConexao &con, const QVariant &escrit, const QVariant &pessoa,
+                                  const QVariant &dcto)
+    {
+        // Paid in full when the payments and their discounts reach the payable's value.
+        Nutildb::ExecutarSQLDireto(
+            L("update CONTAPAGAR set STATUSCP = (select case when coalesce(sum(p.VALORPGTOCP + "
+              "coalesce(p.DESCONTOPGTOCP, 0)), 0) = 0 then 1 when sum(p.VALORPGTOCP + coalesce(p.DESCONTOPGTOCP, 0)) "
+              ">= CONTAPAGAR.VALORCP then 3 else 2 end from CONTAPAGA p where p.CODIGOESCRIT = CONTAPAGAR.CODIGOESCRIT "
+              "and p.CODIGOPESSOA = CONTAPAGAR.CODIGOPESSOA and p.NUMERODCTOCP = CONTAPAGAR.NUMERODCTOCP) "
+              "where CODIGOESCRIT = ? and CODIGOPESSOA = ? and NUMERODCTOCP = ?"),
+            {escrit, pessoa, dcto}, &con);
+    }
+};
+KALVO_REGISTER_CLASS(TKalvoDMContaPaga);
