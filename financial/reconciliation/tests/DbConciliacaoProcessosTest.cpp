@@ -35,6 +35,7 @@ class DbConciliacaoProcessosTest : public KalvoFinanceiroTest
 
 TEST_F(DbConciliacaoProcessosTest, DescriptionsOfAStatementAreListedOnceAndStoredTogether)
 {
+    Escritorio(1);
     Sql("insert into FPRCBEXTRATO (CODIGOEXTRATO, DESCREXTRATO) values (5, 'PAGTO BOLETO ÁGUA'), (6, 'tarifa pacote "
         "serviços')");
     auto p = Processo("TnFprDPBuscarDadosCadastraisExtrato");
@@ -63,6 +64,7 @@ TEST_F(DbConciliacaoProcessosTest, DescriptionsOfAStatementAreListedOnceAndStore
 
 TEST_F(DbConciliacaoProcessosTest, ADescriptionRunOnAFileOfAnotherKindStops)
 {
+    Escritorio(1);
     auto p = Processo("TnFprDPBuscarDadosCadastraisExtrato");
     p->Param(S("pCodigoEscrit")).SetAsString(S("1"));
     p->Param(S("pTipoArquivo")).SetAsInteger(2);
