@@ -58,7 +58,7 @@ class TKalvoDPGerarArqRPSTxt : public TKalvoGerarArqRPS
     QString PegarCodigoMunicipalRequerido(bool formatar);
     QString PegarSituacaoRpsLetra();
 
-    // The writers of the Part tables, on the record in progress.
+    // The field writers of the layout tables, on the record in progress.
     void IniciarRegistro(int largura, const QString &nome) { FLinha.Iniciar(largura, nome); }
     void AdicionarCampoNumerico(const QString &texto, int largura, const char *campo = nullptr)
     {
