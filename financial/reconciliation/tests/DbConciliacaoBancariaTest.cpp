@@ -376,7 +376,7 @@ TEST_F(DbConciliacaoBancariaTest, TheProcessShowsMatchesLinksByHandAndSaves)
     EXPECT_EQ(coluna(*ex, "HistoricoExtrato"), QStringList{S("JUROS SALDO DEVEDOR")});
     EXPECT_EQ(coluna(*cx, "CodigoCaixa"), (QStringList{S("2"), S("3"), S("4")}));
 
-    // The interest (12.47) against entry 4 (29.90): refused; then with the part 12.47 typed, linked.
+    // The interest (12.47) against entry 4 (29.90): refused; then with 12.47 typed as the amount to reconcile, linked.
     QMetaObject::invokeMethod(p.get(), "SelecionarExtrato", Q_ARG(int, 0));
     QMetaObject::invokeMethod(p.get(), "SelecionarCaixa", Q_ARG(int, 2));
     QMetaObject::invokeMethod(p.get(), "AdicionarCaixaExtrato");

@@ -226,8 +226,9 @@ TEST_F(LinhaComando, ControlCharactersAreWrittenAsVisibleEscapes)
     const Saida s = rodarAdmin({"--run", "TTesteDPLinhaComando", "--param", "pModo=controles"});
     EXPECT_EQ(s.rc, 0) << s.err.toStdString();
     for (const QChar c : s.out)
-        EXPECT_TRUE(c == u'\t' || c == u'\n' || (c >= u' ' && c != QChar(0x7F) && (c < QChar(0x80) || c > QChar(0x9F)) &&
-                                                c != QChar(0x2028) && c != QChar(0x2029)))
+        EXPECT_TRUE(c == u'\t' || c == u'\n' ||
+                    (c >= u' ' && c != QChar(0x7F) && (c < QChar(0x80) || c > QChar(0x9F)) && c != QChar(0x2028) &&
+                     c != QChar(0x2029)))
             << "control character " << int(c.unicode()) << " in " << s.out.toStdString();
     EXPECT_TRUE(s.out.contains(QStringLiteral("vermelho"))) << s.out.toStdString();
 }

@@ -56,7 +56,8 @@ class DbKalvoNfseCoreTest : public KalvoDbAdminTest
     }
     static void Office(int escrit, int sistema, QVariant cfg = QVariant())
     {
-        Sql("insert into ESCRITORIO (CODIGOESCRIT, NOMEESCRIT) values (?, ?)", {escrit, S("Escritório %1").arg(escrit)});
+        Sql("insert into ESCRITORIO (CODIGOESCRIT, NOMEESCRIT) values (?, ?)",
+            {escrit, S("Escritório %1").arg(escrit)});
         Sql("insert into CFGESCRITORIO (CODIGOESCRIT, SISTEMANFSE, CODIGOCFGNFSE, USALEITRANSPARENCIA) values (?, ?, "
             "?, "
             "'0')",
