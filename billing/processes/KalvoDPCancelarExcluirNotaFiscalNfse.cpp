@@ -1,12 +1,14 @@
 // The cancellation of the cancelled invoices' NFS-e with the office's municipal system, after the database work
 // has committed: which systems can cancel, the client per system, the generic ABRASF path and the recording of
 // what the municipality accepted.
+#include "billing/nfse/cities_abrasf/KalvoWsdlCidadesAbrasf.h"
 #include "billing/nfse/cities_abrasf2/KalvoWsdlPronim.h"
 #include "billing/nfse/cities_more/KalvoWSDLRS0399CancelarNFSe.h"
 #include "billing/nfse/cities_more/KalvoWsdlFozIguacu.h"
 #include "billing/nfse/cities_own/KalvoWsdlCaxiasSul.h"
 #include "billing/nfse/core/KalvoCancelarNfseAbrasfGenerico.h"
 #include "billing/nfse/core/KalvoNFSeFactory.h"
+#include "billing/nfse/core/KalvoWebServiceNFSePR0094.h"
 #include "billing/processes/KalvoCancelamentoNfseAbrasf.h"
 #include "billing/processes/KalvoDPCancelarExcluirNotaFiscal.h"
 
@@ -21,6 +23,7 @@
 #include "framework/nfse/WsdlServico.h"
 #include "framework/xml/XmlDocument.h"
 
+#include <QDir>
 #include <QSet>
 
 namespace
@@ -51,6 +54,18 @@ struct TnParamsCliente {
 std::unique_ptr<TWsdlServico> CriarClienteCancelamento(const TnParamsCliente &p)
 {
     switch (p.Sistema) {
+    case 12:
+        return std::make_unique<TWsdlServicoCancelarNFSeSC0126>(p.Base);
+    case 15:
+        return std::make_unique<TWsdlServicoCancelarNFSeRN0089>(p.Base);
+    case 31:
+        return std::make_unique<TWsdlServicoCancelarNfseOlindaPE>(p.Base);
+    case 41:
+        return std::make_unique<TWsdlServicoCancelarPB0096>(p.Base);
+    case 42:
+        return std::make_unique<TWsdlServicoCancelarNFSeMG0420>(p.Base);
+    case 106:
+        return std::make_unique<TWsdlServicoCancelarAracajuSE>(p.Base);
     case 16:
         return std::make_unique<TWsdlServicoFozIguacuPRCancelarNfse>(p.Base);
     case 51:
@@ -68,6 +83,29 @@ std::unique_ptr<TWsdlServico> CriarClienteCancelamento(const TnParamsCliente &p)
     default:
         return nullptr;
     }
+}
+
+// System 13: the Curitiba family's canceller posts the signed request to the address "Url" of the office's
+// configuration; an accepted NFS-e comes back with its cancellation date.
+TRetornoWS CancelarPR0094(TNFSeGerada &nfse, const QString &certificado, const TCfgNfse *cfg,
+                          const QString &pastaRetorno)
+{
+    TCanceladorNFSePR0094 c;
+    c.FUrl = cfg ? cfg->ExtrairURLDaCfgNfse(L("Url"), true) : QString();
+    if (c.FUrl.trimmed().isEmpty())
+        throw EnException(L("A chave Url da configuração de NFS-e do escritório (sistema 13) não está preenchida."));
+    c.FCodigoCancelamento = L("1");
+    c.FSoapAction = c.FNsServico + L("CancelarNfse");
+    c.FSoapActionValidarXml = c.FNsServico + L("ValidarXml");
+    c.FPathLog = QDir(pastaRetorno).filePath(L("Log")) + u'/';
+    c.FCertSelecionado = certificado;
+    c.FHomologacao = cfg->Homologacao();
+    c.FSegredos = cfg->Segredos();
+    c.FNFSe = nfse;
+    TRetornoWS r = c.Cancelar();
+    nfse = c.FNFSe;
+    r.NomeArquivoResposta = c.FPathLog + L("CancelarNFSe_") + nfse.NumeroNfse.trimmed() + L("_response.xml");
+    return r;
 }
 
 bool ClienteCancelamentoInstalado(int sistema)
@@ -94,6 +132,8 @@ QString TKalvoDPCancelarExcluirNotaFiscal::SistemaNaoSuportado(int sistema) cons
         return QString();
     if (SistemasAbrasf().contains(sistema) && ClienteCancelamentoInstalado(sistema))
         return QString();
+    if (sistema == 13)
+        return QString();
     return L("O cancelamento de NFS-e com a prefeitura ainda não é suportado nesta instalação para o sistema NFSe %1 "
              "(%2). Nenhuma nota fiscal foi cancelada.")
         .arg(sistema)
@@ -111,7 +151,8 @@ TKalvoDPCancelarExcluirNotaFiscal::PegarWsdlServicoCancelarNfse(const QString &n
     p.Base.MostrarExceptionPadrao = false;
     p.Base.Homologacao = FCfgNFse && FCfgNFse->Homologacao();
     p.Base.Segredos = FCfgNFse ? FCfgNFse->Segredos() : QStringList();
-    if (QSet<int>{19, 41, 49, 62, 66}.contains(FSistemaNFSe))
+    // The services that take the client certificate on the connection get the one the requests were signed with.
+    if (QSet<int>{15, 19, 41, 42, 49, 62, 66, 106}.contains(FSistemaNFSe))
         p.Base.Certificado = certificado;
     p.XmlDoc = nXMLDocAux.get();
     return CriarClienteCancelamento(p);
@@ -202,7 +243,7 @@ void TKalvoDPCancelarExcluirNotaFiscal::CancelarNFSe()
         if (n.CodigoMunicipio.trimmed().isEmpty())
             n.CodigoMunicipio = rais;
     }
-    if (FCancelarGenerico || SistemasAbrasf().contains(FSistemaNFSe))
+    if (FCancelarGenerico || SistemasAbrasf().contains(FSistemaNFSe) || FSistemaNFSe == 13)
         WSCancelarNfseAbrasf(FNotasNFSe);
     FCancelarGenerico.reset();
 }
@@ -247,21 +288,26 @@ void TKalvoDPCancelarExcluirNotaFiscal::WSCancelarNfseAbrasf(const TnNFSeArray &
                             throw EnException(L("Nenhum certificado digital foi escolhido para assinar o "
                                                 "cancelamento das NFS-e."));
                     }
-                    const bool semNumero = nfse.NumeroNfse.trimmed().isEmpty();
-                    if (semNumero && FSistemaNFSe == 15)
-                        throw ENumeroNFSe(L("Não foi localizado o Número NFSe para cancelamento."));
-                    if (semNumero && (FSistemaNFSe == 69 || FSistemaNFSe == 98))
-                        throw ENumeroNFSe(L("No Value."));
-                    const QString pedido =
-                        KalvoCancelamentoNfseAbrasf::MontarXMLCancelamento(FSistemaNFSe, nfse, certificado);
-                    std::unique_ptr<TWsdlServico> ws =
-                        PegarWsdlServicoCancelarNfse(L("Cancelar_NFSe_") + nota.NumeroRps, certificado);
-                    if (!ws)
-                        throw EnException(SistemaNaoSuportado(FSistemaNFSe));
-                    const QString resposta = ws->ChamarAndLog(pedido);
-                    retorno = TRetornoWS();
-                    KalvoCancelamentoNfseAbrasf::LerRetorno(FSistemaNFSe, resposta, retorno);
-                    log = ws->PegarNomeArqLogResponse();
+                    if (FSistemaNFSe == 13) {
+                        retorno = CancelarPR0094(nfse, certificado, FCfgNFse.get(), FParPathRetornoNFSe);
+                        log = retorno.NomeArquivoResposta;
+                    } else {
+                        const bool semNumero = nfse.NumeroNfse.trimmed().isEmpty();
+                        if (semNumero && FSistemaNFSe == 15)
+                            throw ENumeroNFSe(L("Não foi localizado o Número NFSe para cancelamento."));
+                        if (semNumero && (FSistemaNFSe == 69 || FSistemaNFSe == 98))
+                            throw ENumeroNFSe(L("No Value."));
+                        const QString pedido =
+                            KalvoCancelamentoNfseAbrasf::MontarXMLCancelamento(FSistemaNFSe, nfse, certificado);
+                        std::unique_ptr<TWsdlServico> ws =
+                            PegarWsdlServicoCancelarNfse(L("Cancelar_NFSe_") + nota.NumeroRps, certificado);
+                        if (!ws)
+                            throw EnException(SistemaNaoSuportado(FSistemaNFSe));
+                        const QString resposta = ws->ChamarAndLog(pedido);
+                        retorno = TRetornoWS();
+                        KalvoCancelamentoNfseAbrasf::LerRetorno(FSistemaNFSe, resposta, retorno);
+                        log = ws->PegarNomeArqLogResponse();
+                    }
                 }
             } catch (const ENumeroNFSe &) {
                 MsgTree(tmErro, prefixo + L("RPS não possui Número de NFSe. Por favor, confira o complemento do RPS."));

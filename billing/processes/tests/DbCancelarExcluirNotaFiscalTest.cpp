@@ -381,8 +381,8 @@ TEST_F(DbCancelarNfseTest, SystemsThatCannotCancelWithTheMunicipalityChangeNothi
         {7, "0:O cancelamento de NFS-e com a prefeitura ainda não é suportado nesta instalação para o sistema NFSe 7 "},
         {82,
          "0:O cancelamento de NFS-e com a prefeitura ainda não é suportado nesta instalação para o sistema NFSe 82 "},
-        {12,
-         "0:O cancelamento de NFS-e com a prefeitura ainda não é suportado nesta instalação para o sistema NFSe 12 "},
+        {19,
+         "0:O cancelamento de NFS-e com a prefeitura ainda não é suportado nesta instalação para o sistema NFSe 19 "},
     };
     for (const Caso &c : casos) {
         Sistema(c.sistema);
@@ -515,6 +515,120 @@ TEST_F(DbCancelarNfseTest, CaxiasDoSulSendsTheSignedRequestInsideCancelarNotaFis
     const QString corpo = QString::fromUtf8(reqs[0].Corpo);
     EXPECT_TRUE(corpo.contains(S("<tns:cancelarNotaFiscal"))) << corpo.toStdString();
     EXPECT_TRUE(corpo.contains(S("<chvAcessoNFS-e>V5</chvAcessoNFS-e>"))) << corpo.toStdString();
+}
+
+// The ABRASF 1.0 cities with envelopes of their own: each request reaches its city in the city's wrapper, signed
+// where the city asks for it, over a connection with the signing certificate where the service binds one, and the
+// city's confirmation is stored.
+TEST_F(DbCancelarNfseTest, TheAbrasfCitiesWithTheirOwnEnvelopesCancelWithTheirCity)
+{
+    const QString confirmacao = S("<CancelarNfseResposta xmlns=\"%1\"><Cancelamento><Confirmacao>"
+                                  "<DataHoraCancelamento>2024-03-09T11:00:00</DataHoraCancelamento></Confirmacao>"
+                                  "</Cancelamento></CancelarNfseResposta>")
+                                    .arg(S("http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd"));
+    const auto envelope = [](const QString &corpo) {
+        return S("<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body>%1"
+                 "</soap:Body></soap:Envelope>")
+            .arg(corpo)
+            .toUtf8();
+    };
+    const auto resultado = [&](const char *resposta, const char *elemento, const QString &doc) {
+        return envelope(
+            S("<%1 xmlns=\"urn:cidade\"><%2>%3</%2></%1>").arg(S(resposta), S(elemento), doc.toHtmlEscaped()));
+    };
+    struct Caso {
+        int sistema;
+        QByteArray resposta;
+        bool certificadoCliente;
+        const char *elementoPedido; // the element of the envelope that carries the request ("" the body itself)
+        const char *atributoId;     // of InfPedidoCancelamento
+        QStringList partes;         // of the posted envelope
+        QString data = S("2|2024-03-09");
+    } casos[] = {
+        {12,
+         resultado("CancelarNfseResponse", "return", confirmacao),
+         false,
+         "XML",
+         "id",
+         {S("<CodigoCancelamento>C001</CodigoCancelamento>"), S("CancelarNfse xmlns")}},
+        // Natal confirms with its own elements.
+        {15,
+         resultado("CancelarNfseResponse", "outputXML",
+                   S("<CancelarNfseResposta><Confirmacao><Datahora>2024-03-10T08:30:00</Datahora></Confirmacao>"
+                     "</CancelarNfseResposta>")),
+         true,
+         "nfseDadosMsg",
+         "Id",
+         {S("<wsn:CancelarNfseRequest><nfseCabecMsg><![CDATA[<?xml version=\"1.0\"?><cabecalho"),
+          S("<nfseDadosMsg><![CDATA[<?xml version=\"1.0\"?><CancelarNfseEnvio")},
+         S("2|2024-03-10")},
+        {31,
+         envelope(S("<CancelarNfseResponse xmlns=\"urn:nfse:olinda-pe\"><CancelarNfseResult>%1"
+                    "</CancelarNfseResult></CancelarNfseResponse>")
+                      .arg(confirmacao)),
+         false,
+         "",
+         "id",
+         {S("<CancelarNfse xmlns=\"urn:nfse:olinda-pe\"><Arg><Pedido>")}},
+        {41,
+         resultado("CancelarNfseResponse", "outputXML", confirmacao),
+         true,
+         "nfseDadosMsg",
+         "Id",
+         {S("<CancelarNfseRequest xmlns=\"http://nfse.abrasf.org.br\"><nfseCabecMsg xmlns=\"\"><![CDATA[")}},
+        {42,
+         resultado("CancelarNfseResponse", "outputXML", confirmacao),
+         true,
+         "nfseDadosMsg",
+         "Id",
+         {S("<ns2:CancelarNfseRequest\txmlns:ns2="), S("<versaoDados>1.00</versaoDados>")}},
+        {106,
+         resultado("CancelarNfseResponse", "CancelarNfseResult", confirmacao),
+         true,
+         "msg",
+         "",
+         {S("<CancelarNfse xmlns=\"http://tempuri.org/\"><cabec></cabec><msg><![CDATA[<CancelarNfseEnvio>"),
+          S("<CodigoCancelamento>4</CodigoCancelamento>")}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.sistema);
+        TnServidorHttpsTeste srv(FCerts, c.certificadoCliente);
+        srv.Responder(S("/cidade/axis2/services/nfse"), {200, S("text/xml"), c.resposta});
+        Exec("update SERVICONOTACOMPLEM set NFSESTATUS = '1', NFSECANCELAMENTODATA = null where NUMERONS = 2");
+        Exec("update SERVICONOTA set CANCELADANS = '0'");
+        Sistema(c.sistema, srv.Url(S("/cidade/axis2/services/nfse")));
+        Dialogs().ResponderLista(0);
+        const TnResultadoExecucao r = Desfazer(3, "2");
+        EXPECT_TRUE(r.Ok()) << r.Mensagem.toStdString() << Linhas().join(S("\n")).toStdString();
+        EXPECT_EQ(Complemento(2), c.data) << Linhas().join(S("\n")).toStdString();
+        const auto reqs = srv.Requisicoes();
+        ASSERT_EQ(reqs.size(), 1);
+        EXPECT_EQ(reqs[0].TitularCertificadoCliente, c.certificadoCliente ? FCerts.TitularCliente : QString());
+        const QString corpo = QString::fromUtf8(reqs[0].Corpo);
+        // The request as the city reads it out of its wrapper; its signature verifies on its own.
+        const auto doc = TnXMLDocument::Carregar(reqs[0].Corpo);
+        const QString pedido =
+            *c.elementoPedido ? nXml::PegarNodePorNome(doc->Raiz(), S(c.elementoPedido)).Texto() : corpo;
+        for (const QString &parte : c.partes)
+            EXPECT_TRUE(corpo.contains(parte) || pedido.contains(parte)) << parte.toStdString() << "\n"
+                                                                         << corpo.toStdString();
+        EXPECT_TRUE(pedido.contains(S("<Numero>555</Numero>"))) << corpo.toStdString();
+        ASSERT_TRUE(pedido.contains(S("InfPedidoCancelamento"))) << corpo.toStdString();
+        if (*c.atributoId) {
+            const auto docPedido = TnXMLDocument::CarregarTexto(pedido);
+            const auto inf = nXml::PegarNodePorNome(docPedido->Raiz(), S("InfPedidoCancelamento"));
+            const TnVerificacaoXmlsec1 v = VerificarComXmlsec1(pedido, S("InfPedidoCancelamento"), FCerts.CaPem, 1,
+                                                               inf.NamespaceURI(), S(c.atributoId));
+            EXPECT_TRUE(v.Ok) << v.Saida.toStdString() << "\n" << pedido.toStdString();
+        } else {
+            EXPECT_FALSE(pedido.contains(S("Signature")));
+        }
+        EXPECT_TRUE(QFile::exists(QDir(FAmbiente.Pasta()).filePath(S("Cancelar_NFSe_000002_response.xml"))));
+        // Natal's namespace of the operation is the service address up to "/axis2".
+        if (c.sistema == 15) {
+            EXPECT_TRUE(corpo.contains(S("xmlns:wsn=\"%1\"").arg(srv.Url(S("/cidade"))))) << corpo.toStdString();
+        }
+    }
 }
 
 TEST_F(DbCancelarNfseTest, ARefusalIsShownWithItsMessageAndTheInvoiceStaysCancellationRequested)
