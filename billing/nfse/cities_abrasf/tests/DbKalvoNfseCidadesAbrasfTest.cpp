@@ -1,0 +1,518 @@
+// The ABRASF 1.0 cities with envelopes of their own, end to end against a loopback HTTPS server: invoices made by
+// "Gerar Nota Fiscal" become the city's lot (checked against the official schema, every signature verified with
+// xmlsec1), the lot goes out in the city's envelope, its protocol is recorded, the consultation stores the NFS-e on
+// the RPS complements, and the invoice's cancellation reaches the same city; refusals and failed exchanges leave no
+// protocol. One instance of each test per system.
+#include "billing/nfse/cities_abrasf/tests/DbNfseLoteArquivoApoio.h"
+#include "framework/contracts/CriarDMAs.h"
+#include "framework/core/Dialogs.h"
+#include "framework/core/Literal.h"
+#include "framework/core/Settings.h"
+#include "framework/data/Fields.h"
+#include "framework/modules/LinhaComando.h"
+#include "framework/nfse/Certificados.h"
+#include "framework/ui/FrmProcesso.h"
+#include "framework/xml/XmlDocument.h"
+#include "tests/support/AmbienteNfseTeste.h"
+#include "tests/support/ServidorHttpsTeste.h"
+#include "tests/support/VerificarAssinaturaXml.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <functional>
+
+using namespace KalvoLoteArquivoTeste;
+
+namespace
+{
+const char *kNs = "http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd";
+const char *kNs11 = "http://schemas.xmlsoap.org/soap/envelope/";
+
+QString ValidarAbrasf1(const QByteArray &xml)
+{
+    return ValidarEsquema(xml, S(KALVO_NFSE_TEST_DATA_DIR "/abrasf-1.00/nfse.xsd"));
+}
+
+// The ABRASF 1.00 schema over a lot as a city writes it: its namespace, its identifier attribute "Id" and its lot
+// version read as the published schema has them (the same structure otherwise).
+QString ValidarComoAbrasf(QByteArray xml, const QStringList &nss)
+{
+    for (const QString &ns : nss)
+        xml.replace(("\"" + ns + "\"").toUtf8(), QByteArray(QByteArray("\"") + kNs + "\""));
+    xml.replace("<LoteRps Id=", "<LoteRps id=").replace("<InfRps Id=", "<InfRps id=");
+    xml.replace(" versao=\"1.00\"", "");
+    return ValidarAbrasf1(xml);
+}
+
+// The answer document `doc` as the city's services carry it: escaped inside the operation's result element.
+QByteArray EmResultado(const char *elemento, const QString &doc)
+{
+    return S("<soap:Envelope xmlns:soap=\"%1\"><soap:Body><ns:Resposta xmlns:ns=\"urn:cidade\"><%2>%3</%2>"
+             "</ns:Resposta></soap:Body></soap:Envelope>")
+        .arg(S(kNs11), S(elemento), doc.toHtmlEscaped())
+        .toUtf8();
+}
+
+// The text of the first element `elemento` of a posted envelope (CDATA or escaped), without its declaration.
+QString TextoDe(const QByteArray &corpo, const char *elemento)
+{
+    const auto doc = TnXMLDocument::Carregar(corpo);
+    return nXml::RemoverDeclaracao(nXml::PegarNodePorNome(doc->Raiz(), S(elemento)).Texto());
+}
+
+// What differs from city to city.
+struct TnCidadeTeste {
+    int Sistema = 0;
+    std::function<QByteArray(const QString &doc)> Envelopar; // send, consultation and cancel answers
+    std::function<QString(const QByteArray &corpo)> LoteEnviado;
+    QString Declaracao;           // the lot file starts with it
+    QString AtributoId;           // of the signed elements
+    int AssinaturasInfRps;        // of a lot of two RPS
+    bool CertificadoCliente;      // the services take the client certificate on the connection
+    QString Ns = S(kNs);          // of the lot's elements as the city receives them
+    bool EnviadoNoEsquema = true; // the lot as sent is an ABRASF document of its own
+    QStringList OutrosNs;         // further namespaces of the city read as the ABRASF one
+    QString Preparo;              // SQL the city's data needs
+    QString ElementoRps = S("InfRps");
+    // xmllint's verdict on a lot document of the city (the ABRASF 1.00 schema unless set).
+    std::function<QString(QByteArray)> Esquema;
+    QString NomeLogEnvio = S("Envio_Lote_7"); // in the lot folder
+    bool UmEndereco = false;                  // send, consultation and cancellation at one address ("Url")
+    QString ArquivoLote = S("Lote_RPS_7.xml");
+};
+
+// An element the city's InfNfse has between the number and the verification code (read by position).
+QString gElementoExtraInfNfse;
+
+TnCidadeTeste Cidade(int sistema)
+{
+    TnCidadeTeste c;
+    c.Sistema = sistema;
+    switch (sistema) {
+    case 15:
+        c.Envelopar = [](const QString &doc) { return EmResultado("outputXML", doc); };
+        c.LoteEnviado = [](const QByteArray &corpo) { return TextoDe(corpo, "nfseDadosMsg"); };
+        c.Declaracao = S("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
+        c.AtributoId = S("Id");
+        c.AssinaturasInfRps = 2;
+        c.CertificadoCliente = true;
+        break;
+    case 31: // the answer unchanged in the body; the lot goes in the city's operation, only the lot signed
+        c.Envelopar = [](const QString &doc) {
+            return S("<soap:Envelope xmlns:soap=\"%1\"><soap:Body>%2</soap:Body></soap:Envelope>")
+                .arg(S(kNs11), doc)
+                .toUtf8();
+        };
+        c.LoteEnviado = [](const QByteArray &corpo) { return QString::fromUtf8(corpo); };
+        c.Declaracao = S("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
+        c.AtributoId = S("id");
+        c.AssinaturasInfRps = 0;
+        c.CertificadoCliente = false;
+        c.Ns = S("urn:nfse:olinda-pe");
+        c.EnviadoNoEsquema = false;
+        break;
+    case 42:
+        c.Envelopar = [](const QString &doc) { return EmResultado("outputXML", doc); };
+        c.LoteEnviado = [](const QByteArray &corpo) { return TextoDe(corpo, "nfseDadosMsg"); };
+        c.Declaracao = S("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>");
+        c.AtributoId = S("Id");
+        c.AssinaturasInfRps = 2;
+        c.CertificadoCliente = true;
+        c.Ns = S("http://www.abrasf.org.br/nfse.xsd");
+        break;
+    case 106:
+        c.Envelopar = [](const QString &doc) { return EmResultado("Resultado", doc); };
+        c.LoteEnviado = [](const QByteArray &corpo) { return TextoDe(corpo, "msg"); };
+        c.Declaracao = S("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
+        c.AtributoId = S("Id");
+        c.AssinaturasInfRps = 2;
+        c.CertificadoCliente = true;
+        c.Ns = S("http://www.abrasf.org.br/nfse.xsd");
+        break;
+    case 74: // the lot in the city's namespaces, only the lot signed
+        c.Envelopar = [](const QString &doc) { return EmResultado("return", doc); };
+        c.LoteEnviado = [](const QByteArray &corpo) { return TextoDe(corpo, "nfseDadosMsg"); };
+        c.Declaracao = S("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
+        c.AtributoId = S("Id");
+        c.AssinaturasInfRps = 0;
+        c.CertificadoCliente = false; // the core's canceller of the system binds none
+        c.Ns = S("urn:nfse:pr0350:servico_enviar_lote_rps_envio_v03.xsd");
+        c.OutrosNs = {S("urn:nfse:pr0350:tipos_v03.xsd")};
+        c.Preparo = S("update SERVICONOTACOMPLEM set CODIGOTRIBMUNICSERVICO = '01.07.001-88'");
+        break;
+    case 41: // ABRASF 2 with the prefix "nfse"; only the lot signed, sent with its version
+        c.Envelopar = [](const QString &doc) { return EmResultado("outputXML", doc); };
+        c.LoteEnviado = [](const QByteArray &corpo) { return TextoDe(corpo, "nfseDadosMsg"); };
+        c.Declaracao = S("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
+        c.AtributoId = S("Id");
+        c.AssinaturasInfRps = 0;
+        c.CertificadoCliente = true;
+        c.Ns = S("http://www.abrasf.org.br/nfse.xsd");
+        c.ElementoRps = S("InfDeclaracaoPrestacaoServico");
+        c.Preparo = S("update ESTAB set TIPOINSCR = 2"); // the office's document is a CNPJ
+        c.Esquema = [](QByteArray xml) {
+            // The file carries the lot's identifier; the version goes with the send.
+            if (!xml.contains("versao="))
+                xml.replace("Id=\"lote1\"", "Id=\"lote1\" versao=\"1.02\"");
+            return ValidarEsquema(xml, S(KALVO_NFSE_TEST_DATA_DIR "/abrasf-2.01/nfse_v2_01.xsd"));
+        };
+        break;
+    case 13: // the lot inside the envelope, signed there; one address for every service
+        c.Envelopar = [](QString doc) {
+            // The operation's result holds the answer's elements themselves.
+            static const QRegularExpression resposta(S("</?EnviarLoteRpsResposta[^>]*>"));
+            doc.remove(resposta);
+            return S("<soap:Envelope xmlns:soap=\"%1\"><soap:Body><RecepcionarLoteRpsResponse xmlns=\"urn:cidade\">"
+                     "<RecepcionarLoteRpsResult>%2</RecepcionarLoteRpsResult></RecepcionarLoteRpsResponse>"
+                     "</soap:Body></soap:Envelope>")
+                .arg(S(kNs11), doc)
+                .toUtf8();
+        };
+        c.LoteEnviado = [](const QByteArray &corpo) { return QString::fromUtf8(corpo); };
+        c.Declaracao = S("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
+        c.AtributoId = S("id");
+        c.AssinaturasInfRps = 2;
+        c.CertificadoCliente = true;
+        c.EnviadoNoEsquema = false;
+        c.NomeLogEnvio = S("Log/EnviarLoteRPS_7");
+        c.UmEndereco = true;
+        break;
+    case 12: // the provider's RPC operations; only the lot signed
+        c.Envelopar = [](const QString &doc) { return EmResultado("return", doc); };
+        c.LoteEnviado = [](const QByteArray &corpo) { return TextoDe(corpo, "XML"); };
+        c.Declaracao = S("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
+        c.AtributoId = S("id");
+        c.AssinaturasInfRps = 0;
+        c.CertificadoCliente = false;
+        c.Ns = S("urn:nfse:itajai-sc");
+        c.ArquivoLote = QDate::currentDate().toString(S("yyyyMMdd")) + S("112223330001810000000007rps.xml");
+        // The provider's schema is ABRASF 1.00 but for its own codes of the nature of operation.
+        c.Esquema = [](QByteArray xml) {
+            xml.replace("<NaturezaOperacao>101</NaturezaOperacao>", "<NaturezaOperacao>1</NaturezaOperacao>");
+            return ValidarComoAbrasf(xml, {S("urn:nfse:itajai-sc")});
+        };
+        break;
+    default:
+        ADD_FAILURE() << "no city " << sistema;
+    }
+    return c;
+}
+
+QString Aceite(int lote, const char *protocolo)
+{
+    return S("<EnviarLoteRpsResposta xmlns=\"%1\"><NumeroLote>%2</NumeroLote><DataRecebimento>2024-03-15T10:00:00"
+             "</DataRecebimento><Protocolo>%3</Protocolo></EnviarLoteRpsResposta>")
+        .arg(S(kNs))
+        .arg(lote)
+        .arg(S(protocolo));
+}
+
+QString Nfse(int numero, int rps, const char *emissao)
+{
+    return QString(
+               S("<CompNfse><Nfse><InfNfse Id=\"N%1\"><Numero>%1</Numero>") + gElementoExtraInfNfse +
+               S("<CodigoVerificacao>V%1X</CodigoVerificacao><DataEmissao>%3</DataEmissao><IdentificacaoRps><Numero>%2"
+                 "</Numero><Serie>A</Serie><Tipo>1</Tipo></IdentificacaoRps></InfNfse></Nfse></CompNfse>"))
+        .arg(numero)
+        .arg(rps)
+        .arg(S(emissao));
+}
+
+// One answer serves both consultation steps: the situation reader and the lot reader each take their element.
+QString Consulta(const QString &nfse, int situacao = 4)
+{
+    return S("<Respostas><ConsultarSituacaoLoteRpsResposta xmlns=\"%1\"><NumeroLote>7</NumeroLote><Situacao>%2"
+             "</Situacao></ConsultarSituacaoLoteRpsResposta><ConsultarLoteRpsResposta xmlns=\"%1\"><ListaNfse>%3"
+             "</ListaNfse></ConsultarLoteRpsResposta></Respostas>")
+        .arg(S(kNs))
+        .arg(situacao)
+        .arg(nfse);
+}
+
+// Each city's reader takes the date element it knows.
+QString Cancelamento()
+{
+    return S("<CancelarNfseResposta xmlns=\"%1\"><Cancelamento><Confirmacao><DataHoraCancelamento>2024-03-20T09:00:00"
+             "</DataHoraCancelamento><DataHora>2024-03-20T09:00:00</DataHora><Datahora>2024-03-20T09:00:00</Datahora>"
+             "</Confirmacao></Cancelamento></CancelarNfseResposta>")
+        .arg(S(kNs));
+}
+
+class DbKalvoNfseCidadesAbrasfTest : public DbNfseLoteArquivoBase, public ::testing::WithParamInterface<int>
+{
+  protected:
+    void SetUp() override
+    {
+        DbNfseLoteArquivoBase::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        FCidade = Cidade(GetParam());
+        gElementoExtraInfNfse = FCidade.Sistema == 12 ? S("<Competencia>2024-03-15</Competencia>") : QString();
+        TnSettings::Instance().SetValue(S("nfse/arquivoCA"), FCerts.CaPem);
+        FServidor = std::make_unique<TnServidorHttpsTeste>(FCerts, FCidade.CertificadoCliente);
+        Preparar(FCidade.Sistema);
+        if (HasFatalFailure())
+            return;
+        Exec("update CFGNFSE set CONFIGURACOES = ?",
+             {S("URLEnvio=%1\r\nURLConsulta=%2\r\nURLConsultaSituacao=%2\r\nURLConsultaLote=%2\r\n"
+                "URLCancelamento=%3\r\nUrl=%1")
+                  .arg(FServidor->Url(S("/cidade/axis2/envio")), FServidor->Url(S("/cidade/axis2/consulta")),
+                       FServidor->Url(S("/cidade/axis2/cancelamento")))});
+        if (!FCidade.Preparo.isEmpty())
+            Nutildb::ExecutarSQLDireto(FCidade.Preparo);
+        FDialogosAnteriores = nSetDialogService(std::make_unique<TnScriptedDialogs>());
+        FCert = FAmbiente.Importar(FCerts.ClientePfx, FCerts.Senha);
+    }
+    void TearDown() override
+    {
+        if (FDialogosAnteriores)
+            nSetDialogService(std::move(FDialogosAnteriores));
+        TnSettings::Instance().SetValue(S("nfse/timeoutSegundos"), QVariant());
+        DbNfseLoteArquivoBase::TearDown();
+    }
+    TnScriptedDialogs &Dialogos() { return static_cast<TnScriptedDialogs &>(nDialogService()); }
+    void Responder(const QString &envio, const QString &consulta = Consulta(QString()), int status = 200,
+                   int atrasoMs = 0)
+    {
+        QString corpo = envio;
+        if (FCidade.UmEndereco) // one answer for every service: each reader takes its element
+            corpo.replace(S("</soap:Body>"), consulta + Cancelamento() + S("</soap:Body>"));
+        FServidor->Responder(S("/cidade/axis2/envio"), {status, S("text/xml"), corpo.toUtf8(), atrasoMs});
+        if (!FCidade.UmEndereco)
+            ResponderConsulta(consulta);
+        FServidor->Responder(S("/cidade/axis2/cancelamento"), {200, S("text/xml"), FCidade.Envelopar(Cancelamento())});
+    }
+    void ResponderConsulta(const QString &consulta)
+    {
+        if (FCidade.UmEndereco)
+            FServidor->Responder(S("/cidade/axis2/envio"),
+                                 {200, S("text/xml"), FCidade.Envelopar(consulta + Cancelamento())});
+        else
+            FServidor->Responder(S("/cidade/axis2/consulta"), {200, S("text/xml"), FCidade.Envelopar(consulta)});
+    }
+    const char *CaminhoCancelamento() const
+    {
+        return FCidade.UmEndereco ? "/cidade/axis2/envio" : "/cidade/axis2/cancelamento";
+    }
+    // "Gerar RPS NFSe" as a person fills it, the certificate picked from the list.
+    QString Gerar()
+    {
+        Dialogos().ResponderLista(0);
+        return DbNfseLoteArquivoBase::Gerar();
+    }
+    static QVariant Valor(const char *tabela, const char *campo, const char *cond)
+    {
+        return nDMSQLDataSet::PegarValorCampo(S(tabela), S(campo), S(cond));
+    }
+    QList<TnRequisicaoTeste> Requisicoes(const char *caminho) const
+    {
+        QList<TnRequisicaoTeste> r;
+        for (const TnRequisicaoTeste &q : FServidor->Requisicoes())
+            if (q.Caminho == S(caminho))
+                r << q;
+        return r;
+    }
+
+    TnCidadeTeste FCidade;
+    TnAmbienteNfseTeste FAmbiente;
+    const TnCertificadosTeste &FCerts = TnCertificadosTeste::Compartilhados();
+    std::unique_ptr<TnServidorHttpsTeste> FServidor;
+    QString FCert;
+    std::unique_ptr<TnDialogService> FDialogosAnteriores;
+};
+} // namespace
+
+TEST_P(DbKalvoNfseCidadesAbrasfTest, ALotIsSignedSentConsultedStoredAndItsInvoiceCancelledWithTheCity)
+{
+    Responder(FCidade.Envelopar(Aceite(7, "PROT-2024-7")),
+              Consulta(Nfse(501, 1, "2024-03-15T10:05:00") + Nfse(502, 2, "2024-03-15T10:05:01")));
+    const QString msgs = Gerar();
+    EXPECT_TRUE(msgs.contains(S("O lote RPS nº 7 foi recebido com sucesso pelo site da prefeitura. O protocolo de "
+                                "recebimento é PROT-2024-7.")))
+        << msgs.toStdString();
+
+    // The lot file: the city's encoding and the official schema.
+    const QByteArray arquivo = Ler(FPasta.path() + S("/") + FCidade.ArquivoLote);
+    EXPECT_TRUE(arquivo.startsWith(FCidade.Declaracao.toUtf8())) << arquivo.left(120).toStdString();
+    // (Olinda's file is the plain ABRASF lot: only the sent lot is in the city's namespace.)
+    const QString esquema =
+        FCidade.Esquema
+            ? FCidade.Esquema(arquivo)
+            : ValidarComoAbrasf(arquivo, QStringList{FCidade.Sistema == 31 ? S(kNs) : FCidade.Ns} + FCidade.OutrosNs);
+    EXPECT_TRUE(esquema.contains(S("validates"))) << esquema.toStdString();
+    const auto lote = TnXMLDocument::Carregar(arquivo);
+    ASSERT_EQ(nXml::PegarNodesPorNome(lote->Raiz(), FCidade.ElementoRps).size(), 2);
+    EXPECT_EQ(nXml::ValueTagOrEmpty(lote->Raiz(), S("QuantidadeRps")), S("2"));
+    const TnXmlNode valores = nXml::PegarNodePorNome(lote->Raiz(), S("Valores"));
+    EXPECT_EQ(nXml::ValueTagOrEmpty(valores, S("ValorIss")), S("37.50")) << "the withheld ISS counts once";
+
+    // What the city received: the lot, schema-valid, every signature verified on its own.
+    const auto envios = Requisicoes("/cidade/axis2/envio");
+    ASSERT_EQ(envios.size() > 1, FCidade.UmEndereco); // the consultation's requests at the same address
+    EXPECT_EQ(envios[0].TitularCertificadoCliente, FCidade.CertificadoCliente ? FCerts.TitularCliente : QString());
+    const QString enviado = FCidade.LoteEnviado(envios[0].Corpo);
+    if (FCidade.EnviadoNoEsquema) {
+        const QString v = FCidade.Esquema
+                              ? FCidade.Esquema(enviado.toUtf8())
+                              : ValidarComoAbrasf(enviado.toUtf8(), QStringList{FCidade.Ns} + FCidade.OutrosNs);
+        EXPECT_TRUE(v.contains(S("validates"))) << v.toStdString();
+    }
+    QList<std::pair<int, const char *>> assinaturas;
+    for (int i = 1; i <= FCidade.AssinaturasInfRps; ++i)
+        assinaturas.append({i, "InfRps"});
+    assinaturas.append({FCidade.AssinaturasInfRps + 1, "LoteRps"});
+    EXPECT_EQ(enviado.count(S("SignatureValue>")) / 2, assinaturas.size()) << enviado.toStdString();
+    for (auto [indice, elemento] : assinaturas) {
+        const TnVerificacaoXmlsec1 v =
+            VerificarComXmlsec1(enviado, S(elemento), FCerts.CaPem, indice, FCidade.Ns, FCidade.AtributoId);
+        EXPECT_TRUE(v.Ok) << elemento << indice << ": " << v.Saida.toStdString();
+    }
+
+    // The accepted lot and its NFS-e.
+    EXPECT_EQ(Valor("LOTERPSPROTOCOLO", "PROTOCOLORECEB", "CODIGOESCRIT = 1 and NUMEROLOTERPS = 7").toString(),
+              S("PROT-2024-7"));
+    EXPECT_EQ(Valor("CFGESCRITORIO", "NUMEROLOTE", "CODIGOESCRIT = 1").toInt(), 7);
+    EXPECT_TRUE(msgs.contains(S("A consulta do lote confirmou a geração de 2 NFSe a partir do lote informado.")))
+        << msgs.toStdString();
+    EXPECT_EQ(Valor("SERVICONOTACOMPLEM", "NFSENUMERO", "NUMERONS = 1").toString(), S("501"));
+    EXPECT_EQ(Valor("SERVICONOTACOMPLEM", "NFSECODIGOVERIF", "NUMERONS = 2").toString(), S("V502X"));
+    EXPECT_EQ(nValor::AsDateTime(Valor("SERVICONOTACOMPLEM", "NFSEDATAEMISSAO", "NUMERONS = 2"), S("d")),
+              QDateTime(QDate(2024, 3, 15), QTime(10, 5, 1)));
+    for (const char *log : {"_request.xml", "_response.xml"})
+        EXPECT_TRUE(QFile::exists(FPasta.path() + S("/") + FCidade.NomeLogEnvio + S(log))) << log;
+
+    // And back: "Cancelar NFSe/RPS" of the second invoice reaches the same city and stores its confirmation.
+    Dialogos().ResponderLista(0); // the certificate of the request
+    QString texto;
+    const TnResultadoExecucao r = nExecutarProcessoPorNome(
+        S("TKalvoDPCancelarExcluirNotaFiscal"),
+        {S("pCodigoEscrit=1"), S("pSerieNS=A"), S("pDataInicial=01/03/2024"), S("pDataFinal=31/03/2024"),
+         S("pOperacao=3"), S("pNumeroNS=2"), S("pPathRetornoNFSe=") + FAmbiente.Pasta()},
+        &texto);
+    texto += r.Mensagem;
+    EXPECT_TRUE(texto.contains(S("1 NFSe cancelada(s) com sucesso."))) << texto.toStdString();
+    EXPECT_EQ(Valor("SERVICONOTACOMPLEM", "NFSESTATUS", "NUMERONS = 2").toString(), S("2")) << texto.toStdString();
+    EXPECT_TRUE(Requisicoes(CaminhoCancelamento()).last().Corpo.contains("CancelarNfse"));
+}
+
+TEST_P(DbKalvoNfseCidadesAbrasfTest, RefusalsAndFailedExchangesAreClearErrorsWithoutAProtocol)
+{
+    const QString erros =
+        S("<EnviarLoteRpsResposta xmlns=\"%1\"><ListaMensagemRetorno><MensagemRetorno><Codigo>E10</Codigo><Mensagem>"
+          "RPS já informado</Mensagem></MensagemRetorno><MensagemRetorno><Codigo>E160</Codigo><Mensagem>CNPJ do "
+          "prestador inválido</Mensagem></MensagemRetorno></ListaMensagemRetorno></EnviarLoteRpsResposta>")
+            .arg(S(kNs));
+    const QString fault = S("<soap:Envelope xmlns:soap=\"%1\"><soap:Body><soap:Fault><faultcode>soap:Server"
+                            "</faultcode><faultstring>Servico indisponivel</faultstring></soap:Fault></soap:Body>"
+                            "</soap:Envelope>")
+                              .arg(S(kNs11));
+    struct Caso {
+        QString resposta;
+        int status, atrasoMs;
+        QStringList mensagens;
+    } casos[] = {
+        {QString::fromUtf8(FCidade.Envelopar(erros)),
+         200,
+         0,
+         {S("O sistema da prefeitura recusou o lote RPS devido a 2 problema(s)."), S("E10 - RPS já informado"),
+          S("E160 - CNPJ do prestador inválido")}},
+        {QString::fromUtf8(FCidade.Envelopar(S("<EnviarLoteRpsResposta xmlns=\"%1\"/>").arg(S(kNs)))),
+         200,
+         0,
+         {S("não traz o protocolo de recebimento do lote")}},
+        {fault, 500, 0, {S("falha SOAP: Servico indisponivel")}},
+        {S("servico em manutencao"), 200, 0, {S("não é um XML válido")}},
+        {S("<html>erro</html>"), 500, 0, {S("erro HTTP 500")}},
+        {QString::fromUtf8(FCidade.Envelopar(Aceite(7, "P"))), 200, 2500, {S("tempo limite")}},
+    };
+    TnSettings::Instance().SetValue(S("nfse/timeoutSegundos"), 1);
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.mensagens.first().toStdString());
+        Responder(c.resposta, Consulta(QString()), c.status, c.atrasoMs);
+        const QString msgs = Gerar();
+        for (const QString &m : c.mensagens)
+            EXPECT_TRUE(msgs.contains(m)) << msgs.toStdString();
+        EXPECT_EQ(Qtd("LOTERPSPROTOCOLO"), 0);
+        EXPECT_EQ(Valor("CFGESCRITORIO", "NUMEROLOTE", "CODIGOESCRIT = 1").toInt(), 6);
+    }
+    EXPECT_EQ(Requisicoes("/cidade/axis2/consulta").size(), 0);
+}
+
+// A lot the city has not processed yet is not asked for its NFS-e; later, "Consultar Lote de RPS" typed in its
+// window stores them.
+TEST_P(DbKalvoNfseCidadesAbrasfTest, ALotStillWaitingIsConsultedAgainFromTheWindow)
+{
+    Responder(FCidade.Envelopar(Aceite(7, "W-7")), Consulta(QString(), 2));
+    const QString msgs = Gerar();
+    EXPECT_EQ(Qtd("SERVICONOTACOMPLEM", "NFSENUMERO is not null"), 0) << msgs.toStdString();
+    EXPECT_EQ(Qtd("LOTERPSPROTOCOLO"), 1);
+
+    FServidor->Responder(
+        S("/cidade/axis2/consulta"),
+        {200, S("text/xml"),
+         FCidade.Envelopar(Consulta(Nfse(901, 1, "2024-03-16T09:00:00") + Nfse(902, 2, "2024-03-16T09:00:00")))});
+    auto c = CriarDMNovoAs<TnDMPowerParam>(S("TKalvoDPConsultarLoteRPSBase"));
+    TnFrmPowerParam frm(*c);
+    frm.resize(1024, 768);
+    frm.show();
+    for (const auto &[alias, texto] :
+         {std::pair{"pCodigoEscrit", S("1")}, {"pNumeroLoteRPS", S("7")}, {"pPastaDestino", FPasta.path()}}) {
+        auto *ed = qobject_cast<QLineEdit *>(frm.Editor(S(alias)));
+        ASSERT_NE(ed, nullptr) << alias;
+        ed->setText(texto);
+        emit ed->editingFinished();
+    }
+    nCertificados::DefinirCertificadoEscritorio(1, FCert);
+    const TnResultadoExecucao r = frm.Executar();
+    const QString linhas = frm.LinhasMensagens().join(S("|"));
+    EXPECT_TRUE(r.Ok()) << r.Mensagem.toStdString() << linhas.toStdString();
+    EXPECT_TRUE(linhas.contains(S("A consulta do lote confirmou a geração de 2 NFSe"))) << linhas.toStdString();
+    EXPECT_EQ(Valor("SERVICONOTACOMPLEM", "NFSENUMERO", "NUMERONS = 2").toString(), S("902"));
+}
+
+// The program itself, as a script runs it: the lot sent and its NFS-e stored, then the invoice cancelled with the
+// city, each a run of its own.
+TEST_P(DbKalvoNfseCidadesAbrasfTest, TheCommandLineSendsTheLotAndCancelsTheInvoiceWithTheCity)
+{
+    if (UsingPostgres())
+        GTEST_SKIP() << "the command line opens the test's SQLite file";
+    Exec("update CFGNFSE set CONFIGURACOES = CONFIGURACOES || ?",
+         {QString(S("\r\nCertificadoEnvio=") + FCerts.TitularCliente)});
+    Responder(FCidade.Envelopar(Aceite(7, "CLI-7")), Consulta(Nfse(801, 1, "2024-03-15T13:00:00")));
+    const auto rodar = [this](const QStringList &args) {
+        QProcess kalvo;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(S("KALVO_PASSWORD"), S("senha-de-teste"));
+        env.insert(S("KALVO_CONFIG_DIR"), FAmbiente.Pasta() + S("/config"));
+        env.insert(S("QT_QPA_PLATFORM"), S("offscreen"));
+        kalvo.setProcessEnvironment(env);
+        kalvo.start(S(KALVO_BIN_DIR "/Kalvo"),
+                    QStringList{S("--database"), TestParams().file, S("--user"), S("admin"), S("--run")} + args);
+        EXPECT_TRUE(kalvo.waitForFinished(120000));
+        return std::pair{kalvo.exitCode(),
+                         QString::fromUtf8(kalvo.readAllStandardOutput() + kalvo.readAllStandardError())};
+    };
+    auto [rc, saida] = rodar({S("TKalvoDPGerarArqRPSBase"), S("--param"), S("pCodigoEscrit=1"), S("--param"),
+                              S("pSerieNF=A"), S("--param"), S("pNumNotaInicio=1"), S("--param"), S("pNumNotaFinal=2"),
+                              S("--param"), S("pLote=7"), S("--param"), S("pPath=") + FPasta.path()});
+    EXPECT_EQ(rc, 0) << saida.toStdString();
+    EXPECT_TRUE(saida.contains(S("O protocolo de recebimento é CLI-7."))) << saida.toStdString();
+    EXPECT_EQ(Valor("SERVICONOTACOMPLEM", "NFSENUMERO", "NUMERONS = 1").toString(), S("801"));
+
+    std::tie(rc, saida) = rodar({S("TKalvoDPCancelarExcluirNotaFiscal"), S("--param"), S("pCodigoEscrit=1"),
+                                 S("--param"), S("pSerieNS=A"), S("--param"), S("pOperacao=3"), S("--param"),
+                                 S("pNumeroNS=1"), S("--param"), S("pDataInicial=01/03/2024"), S("--param"),
+                                 S("pDataFinal=31/03/2024"), S("--param"), S("pPathRetornoNFSe=") + FAmbiente.Pasta(),
+                                 S("--answer"), S("Sim"), S("--choose"), nCertificados::Listar().first().Descricao()});
+    EXPECT_EQ(rc, 0) << saida.toStdString();
+    EXPECT_TRUE(saida.contains(S("1 NFSe cancelada(s) com sucesso."))) << saida.toStdString();
+    EXPECT_EQ(Valor("SERVICONOTACOMPLEM", "NFSESTATUS", "NUMERONS = 1").toString(), S("2"));
+    EXPECT_TRUE(Requisicoes(CaminhoCancelamento()).last().Corpo.contains("CancelarNfse"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cidades, DbKalvoNfseCidadesAbrasfTest, ::testing::Values(12, 13, 15, 31, 41, 42, 74, 106),
+                         [](const ::testing::TestParamInfo<int> &i) { return "Sistema" + std::to_string(i.param); });
