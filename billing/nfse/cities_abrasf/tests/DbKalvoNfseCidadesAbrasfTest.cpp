@@ -280,7 +280,7 @@ class DbKalvoNfseCidadesAbrasfTest : public DbNfseLoteArquivoBase, public ::test
     {
         QString corpo = envio;
         if (FCidade.UmEndereco) // one answer for every service: each reader takes its element
-            corpo.replace(S("</soap:Body>"), consulta + Cancelamento() + S("</soap:Body>"));
+            corpo.replace(S("</soap:Body>"), Validacao() + consulta + Cancelamento() + S("</soap:Body>"));
         FServidor->Responder(S("/cidade/axis2/envio"), {status, S("text/xml"), corpo.toUtf8(), atrasoMs});
         if (!FCidade.UmEndereco)
             ResponderConsulta(consulta);
@@ -290,10 +290,12 @@ class DbKalvoNfseCidadesAbrasfTest : public DbNfseLoteArquivoBase, public ::test
     {
         if (FCidade.UmEndereco)
             FServidor->Responder(S("/cidade/axis2/envio"),
-                                 {200, S("text/xml"), FCidade.Envelopar(consulta + Cancelamento())});
+                                 {200, S("text/xml"), FCidade.Envelopar(consulta + Cancelamento() + Validacao())});
         else
             FServidor->Responder(S("/cidade/axis2/consulta"), {200, S("text/xml"), FCidade.Envelopar(consulta)});
     }
+    // The answer of the family's validation of a consultation request.
+    static QString Validacao() { return S("<ValidarXmlResult>O xml enviado é válido</ValidarXmlResult>"); }
     const char *CaminhoCancelamento() const
     {
         return FCidade.UmEndereco ? "/cidade/axis2/envio" : "/cidade/axis2/cancelamento";
@@ -451,10 +453,7 @@ TEST_P(DbKalvoNfseCidadesAbrasfTest, ALotStillWaitingIsConsultedAgainFromTheWind
     EXPECT_EQ(Qtd("SERVICONOTACOMPLEM", "NFSENUMERO is not null"), 0) << msgs.toStdString();
     EXPECT_EQ(Qtd("LOTERPSPROTOCOLO"), 1);
 
-    FServidor->Responder(
-        S("/cidade/axis2/consulta"),
-        {200, S("text/xml"),
-         FCidade.Envelopar(Consulta(Nfse(901, 1, "2024-03-16T09:00:00") + Nfse(902, 2, "2024-03-16T09:00:00")))});
+    ResponderConsulta(Consulta(Nfse(901, 1, "2024-03-16T09:00:00") + Nfse(902, 2, "2024-03-16T09:00:00")));
     auto c = CriarDMNovoAs<TnDMPowerParam>(S("TKalvoDPConsultarLoteRPSBase"));
     TnFrmPowerParam frm(*c);
     frm.resize(1024, 768);
