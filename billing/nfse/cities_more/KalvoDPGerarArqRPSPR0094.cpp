@@ -3,6 +3,7 @@
 
 #include "billing/nfse/core/KalvoCancelarNfseAbrasfGenerico.h"
 #include "billing/nfse/core/KalvoWebServiceNFSePR0094.h"
+#include "framework/core/Action.h"
 #include "framework/core/Literal.h"
 #include "framework/nfse/CfgNfse.h"
 #include "framework/nfse/Soap.h"
@@ -18,9 +19,14 @@ QString NsLote()
 }
 } // namespace
 
+// The layout's own (hidden) action; users reach it through "Gerar RPS NFSe".
 void TKalvoDPGerarArqRPSPR0094::GerarPrincAction(TnActionList &list, int host)
 {
-    AcaoGerarRpsAbrasf(list, host, L("TKalvoDPGerarArqRPSPR0094"));
+    if (!nRamoAtende({7}, host))
+        return;
+    TnAction *a = nNovaActionClasse(list, L("TKalvoDPGerarArqRPSPR0094"), L("110 Arquivos"), L("Gerar RPS NFSe PR"), 15);
+    a->SetVerificaSelecao(TnDMPowerParam::PegarVerificaSelecao());
+    a->SetCriarMenu(false);
 }
 
 void TKalvoDPGerarArqRPSPR0094::CriarTagRaiz()

@@ -5,6 +5,7 @@
 #include "billing/nfse/cities_more/KalvoDPGerarArqRPSRS0399.h"
 #include "billing/nfse/core/KalvoCancelarNfseAbrasfGenerico.h"
 #include "billing/nfse/core/KalvoRegrasCamposRps.h"
+#include "framework/core/Action.h"
 #include "framework/core/Literal.h"
 #include "framework/core/Nutil.h"
 #include "framework/data/Fields.h"
@@ -39,9 +40,14 @@ QString CnpjPrestador(const QString &inscricao)
 }
 } // namespace
 
+// The layout's own (hidden) action; users reach it through "Gerar RPS NFSe".
 void TKalvoDPGerarArqRPSSC0126::GerarPrincAction(TnActionList &list, int host)
 {
-    AcaoGerarRpsAbrasf(list, host, L("TKalvoDPGerarArqRPSSC0126"));
+    if (!nRamoAtende({7}, host))
+        return;
+    TnAction *a = nNovaActionClasse(list, L("TKalvoDPGerarArqRPSSC0126"), L("110 Arquivos"), L("Gerar Arquivo Lote RPS Itajaí-SC"), 15);
+    a->SetVerificaSelecao(TnDMPowerParam::PegarVerificaSelecao());
+    a->SetCriarMenu(false);
 }
 
 std::unique_ptr<TWsdlServico> TKalvoDPGerarArqRPSSC0126::CriarWsdlServicoEnviar()
