@@ -467,6 +467,9 @@ TEST_P(DbKalvoNfseCidadesAbrasfTest, ALotStillWaitingIsConsultedAgainFromTheWind
     }
     nCertificados::DefinirCertificadoEscritorio(1, FCert);
     const TnResultadoExecucao r = frm.Executar();
+    if (!qEnvironmentVariableIsEmpty("KALVO_FOTOS"))
+        frm.grab().save(QString::fromLocal8Bit(qgetenv("KALVO_FOTOS")) +
+                        S("/consultar-lote-sistema-%1.png").arg(FCidade.Sistema));
     const QString linhas = frm.LinhasMensagens().join(S("|"));
     EXPECT_TRUE(r.Ok()) << r.Mensagem.toStdString() << linhas.toStdString();
     EXPECT_TRUE(linhas.contains(S("A consulta do lote confirmou a geração de 2 NFSe"))) << linhas.toStdString();
