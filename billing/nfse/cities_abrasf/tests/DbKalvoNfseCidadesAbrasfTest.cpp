@@ -516,5 +516,5 @@ TEST_P(DbKalvoNfseCidadesAbrasfTest, TheCommandLineSendsTheLotAndCancelsTheInvoi
     EXPECT_TRUE(Requisicoes(CaminhoCancelamento()).last().Corpo.contains("CancelarNfse"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cidades, DbKalvoNfseCidadesAbrasfTest, ::testing::Values(12, 13, 15, 31, 41, 42, 74, 106),
+INSTANTIATE_TEST_SUITE_P(DbCidades, DbKalvoNfseCidadesAbrasfTest, ::testing::Values(12, 13, 15, 31, 41, 42, 74, 106),
                          [](const ::testing::TestParamInfo<int> &i) { return "Sistema" + std::to_string(i.param); });
