@@ -444,6 +444,95 @@ TEST_P(DbKalvoNfseCidadesAbrasfTest, RefusalsAndFailedExchangesAreClearErrorsWit
     EXPECT_EQ(Requisicoes("/cidade/axis2/consulta").size(), 0);
 }
 
+// What each layout writes of its own, and the problems that keep a lot from being written: values of the lot file
+// ("Element" or "Element@attribute", the first of that name) after the SQL of the case.
+struct TnRegraLote {
+    QString Sql;
+    QList<std::pair<QString, QString>> Valores;
+    QStringList Mensagens; // with these the lot is not written
+};
+
+QList<TnRegraLote> Regras(int sistema)
+{
+    switch (sistema) {
+    case 12:
+        return {{S("update SERVICONOTACOMPLEM set NATUREZAOPERACAO = 6"),
+                 {{S("NaturezaOperacao"), S("501")},
+                  {S("OptanteSimplesNacional"), S("1")},
+                  {S("LoteRps@versao"), S("1.00")},
+                  {S("ItemListaServico"), S("14.01")},
+                  {S("Aliquota"), S("0.0250")}},
+                 {}},
+                {S("update SERVICONOTACOMPLEM set NATUREZAOPERACAO = 12"),
+                 {{S("NaturezaOperacao"), S("0")}, {S("OptanteSimplesNacional"), S("2")}},
+                 {}}};
+    case 13:
+        return {{QString(), {{S("InfRps@id"), S("rps1")}, {S("ItemListaServico"), S("1401")}}, {}},
+                {S("update ESTAB set INSCRMUNIC = '1234567890123456'"),
+                 {},
+                 {S("Prestador dos serviços possui INSCRIÇÃO MUNICIPAL inválida. A mesma deve ter no máximo 15 "
+                    "dígitos."),
+                  S("Lote RPS não gerado.")}}};
+    case 15:
+        return {{QString(),
+                 {{S("LoteRps@Id"), S("lote1")}, {S("InfRps@Id"), S("InfRps1")}, {S("Aliquota"), S("0.0250")}},
+                 {}}};
+    case 41:
+        return {{QString(),
+                 {{S("ItemListaServico"), S("1401")},
+                  {S("Aliquota"), S("02.50")},
+                  {S("ValorDeducoes"), S("0.00")},
+                  {S("OutrasRetencoes"), S("0.00")},
+                  {S("Competencia"), S("2024-03")}},
+                 {}}};
+    case 42:
+        return {{QString(),
+                 {{S("LoteRps@Id"), S("lote")}, {S("LoteRps@versao"), S("1.00")}, {S("InfRps@Id"), S("1")}},
+                 {}}};
+    case 74:
+        return {{QString(), {{S("CodigoTributacaoMunicipio"), S("010700188")}, {S("InfRps@Id"), S("InfRps1")}}, {}},
+                {S("update SERVICONOTACOMPLEM set CODIGOTRIBMUNICSERVICO = '01.07.00-1'"),
+                 {},
+                 {S("O Código de Tributação de Serviço informado no complemento da nota (01.07.00-1) é inválido. O "
+                    "mesmo deve ser formado por 9 dígitos."),
+                  S("Lote RPS não gerado.")}}};
+    case 106:
+        return {{QString(), {{S("LoteRps@Id"), S("lote7")}, {S("ItemListaServico"), S("1401")}}, {}}};
+    default: // Olinda writes the plain ABRASF lot
+        return {{QString(), {{S("LoteRps@id"), S("lote1")}}, {}}};
+    }
+}
+
+TEST_P(DbKalvoNfseCidadesAbrasfTest, TheLayoutsOwnValuesAndTheProblemsThatKeepALotFromBeingWritten)
+{
+    for (const TnRegraLote &regra : Regras(FCidade.Sistema)) {
+        SCOPED_TRACE(regra.Sql.toStdString());
+        if (!regra.Sql.isEmpty())
+            Nutildb::ExecutarSQLDireto(regra.Sql);
+        Responder(FCidade.Envelopar(Aceite(7, "R-7")));
+        QFile::remove(FPasta.path() + S("/") + FCidade.ArquivoLote);
+        const QString msgs = Gerar();
+        for (const QString &m : regra.Mensagens)
+            EXPECT_TRUE(msgs.contains(m)) << m.toStdString() << "\n" << msgs.toStdString();
+        if (!regra.Mensagens.isEmpty()) {
+            EXPECT_FALSE(QFile::exists(FPasta.path() + S("/") + FCidade.ArquivoLote));
+            EXPECT_EQ(Qtd("LOTERPSPROTOCOLO"), 0);
+            continue;
+        }
+        const auto lote = TnXMLDocument::Carregar(Ler(FPasta.path() + S("/") + FCidade.ArquivoLote));
+        ASSERT_TRUE(lote) << msgs.toStdString();
+        for (const auto &[onde, esperado] : regra.Valores) {
+            const TnXmlNode n = nXml::PegarNodePorNome(lote->Raiz(), onde.section(u'@', 0, 0));
+            ASSERT_FALSE(n.IsNull()) << onde.toStdString();
+            const QString valor = onde.contains(u'@') ? n.Atributo(onde.section(u'@', 1)) : n.Texto();
+            EXPECT_TRUE(valor == esperado || (onde == S("Competencia") && valor.startsWith(esperado)))
+                << onde.toStdString() << ": " << valor.toStdString();
+        }
+        Exec("delete from LOTERPSPROTOCOLO");
+        Exec("update CFGESCRITORIO set NUMEROLOTE = 6");
+    }
+}
+
 // A lot the city has not processed yet is not asked for its NFS-e; later, "Consultar Lote de RPS" typed in its
 // window stores them.
 TEST_P(DbKalvoNfseCidadesAbrasfTest, ALotStillWaitingIsConsultedAgainFromTheWindow)
