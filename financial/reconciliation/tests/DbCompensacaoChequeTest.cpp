@@ -141,7 +141,6 @@ TEST_F(DbCompensacaoChequeTest, TheDetailDialogDescribesTheChangeAndAnOpenEditor
         if (!qEnvironmentVariableIsEmpty("KALVO_FOTOS")) {
             TnFrmPowerParam dlg(*d);
             dlg.resize(largura, altura);
-            KalvoTeste::Mostrar(dlg);
             dlg.grab().save(QString::fromLocal8Bit(qgetenv("KALVO_FOTOS")) + S("/cheque-detalhamento.png"));
         }
         return nExecutarProcesso(*d, {.Interativo = false}).Ok();

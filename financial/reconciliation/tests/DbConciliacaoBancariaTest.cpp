@@ -42,7 +42,7 @@ void FotoDialogo(TnDMPowerParam &d, int largura, int altura, const char *nome)
         return;
     TnFrmPowerParam frm(d);
     frm.resize(largura, altura);
-    KalvoTeste::Mostrar(frm);
+    // Drawn without being shown: showing it would take the focus from the window under test.
     frm.grab().save(QString::fromLocal8Bit(qgetenv("KALVO_FOTOS")) + QLatin1Char('/') + QString::fromUtf8(nome));
 }
 
