@@ -152,6 +152,7 @@ void TnFprDPCompensacaoCheque::DataModuleCreate()
                     .Caption = L("Detalhamento"),
                     .Hint = L("Status, pessoa, data e histórico da troca do cheque atual (F6)"),
                     .Atalho = L("F6"),
+                    .Habilitado = false,
                     .OnClick = [this] { Detalhamento(); }});
 }
 
@@ -196,6 +197,7 @@ void TnFprDPCompensacaoCheque::Executar()
                       QVariant(), QVariant()});
     ds.First();
     CarregarDetalhes();
+    SetBotaoHabilitado(L("btnDetalhamento"), ds.RecordCount() > 0);
     NotificarGrades();
 }
 
