@@ -1,6 +1,8 @@
 // The detail of one cheque's change of status.
 #include "financial/reconciliation/FprDPCompensacaoChequeDetalhamento.h"
 
+#include "financial/reconciliation/FprDPConciliacaoBancariaParcial.h"
+
 #include "framework/core/Exceptions.h"
 #include "framework/core/Literal.h"
 #include "framework/core/Registry.h"
@@ -90,7 +92,7 @@ void TnFprDPCompensacaoChequeDetalhamento::DeterminarCheque(TnCheque &cheque)
         .SetAsString(cheque.DgContaBanc.trimmed().isEmpty() ? cheque.NrContaBanc
                                                             : cheque.NrContaBanc + L("/") + cheque.DgContaBanc);
     Param(L("pNrCheque")).SetAsString(cheque.NumeroCheque);
-    Param(L("pValorCheque")).SetAsDecimal(cheque.Valor);
+    Param(L("pValorCheque")).SetAsString(nTextoValor(cheque.Valor));
     Param(L("pDtEmissao")).SetAsDate(cheque.DataEmissao);
     Param(L("pDtPrevisao")).SetAsDate(cheque.DataPrevisao);
     Param(L("pNominal")).SetAsString(cheque.Nominal);

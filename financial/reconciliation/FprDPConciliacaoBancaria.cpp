@@ -3,6 +3,7 @@
 
 #include "financial/reconciliation/FprDPConciliacaoBancariaAgrupamento.h"
 #include "financial/reconciliation/FprDPConciliacaoBancariaDetalhe.h"
+#include "financial/reconciliation/FprDPConciliacaoBancariaParcial.h"
 #include "framework/core/Dialogs.h"
 #include "framework/modules/ExibirModal.h"
 
@@ -274,10 +275,10 @@ void TnFprDPConciliacaoBancaria::ConciliacaoParcial()
     auto parcial = CriarDMNovoAs<TnDMPowerParam>(L("TnFprDPConciliacaoBancariaParcial"));
     parcial->Param(L("pCodigoEscrit")).SetAsInteger(c->CodigoEscrit);
     parcial->Param(L("pCodigoCaixa")).SetAsInteger(c->CodigoCaixa);
-    parcial->Param(L("pValorCaixa")).SetAsDecimal(c->Valor);
-    parcial->Param(L("pValorConciliado")).SetAsDecimal(conciliado);
-    parcial->Param(L("pValorConciliar")).SetAsDecimal(proposta);
-    parcial->Param(L("pSaldo")).SetAsDecimal(c->Valor - conciliado - proposta);
+    parcial->Param(L("pValorCaixa")).SetAsString(nTextoValor(c->Valor));
+    parcial->Param(L("pValorConciliado")).SetAsString(nTextoValor(conciliado));
+    parcial->Param(L("pValorConciliar")).SetAsString(nTextoValor(proposta));
+    parcial->Param(L("pSaldo")).SetAsString(nTextoValor(c->Valor - conciliado - proposta));
     if (!nExibirModal(*parcial, 500, 350))
         return;
     DefinirValorConciliar(hash, Nutil::RoundValor(parcial->Param(L("pValorConciliar")).GetAsDecimal(), 2));

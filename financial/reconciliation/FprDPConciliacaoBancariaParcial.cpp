@@ -6,6 +6,11 @@
 #include "framework/core/Registry.h"
 #include "framework/modules/DMClientDataSet.h"
 
+QString nTextoValor(const Decimal &valor)
+{
+    return valor.ToString(2).replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
 void TnFprDPConciliacaoBancariaParcial::GerarPrincAction(TnActionList &list, int host)
 {
     TnDefAdic d;
@@ -45,7 +50,7 @@ void TnFprDPConciliacaoBancariaParcial::DataModuleCreate()
            .CaptionSeparador = L("( = )")});
     p.OnParamChange = [this](TnpqPowerParam &, TnpqParamItem &item) {
         if (item.Alias().compare(L("pValorConciliar"), Qt::CaseInsensitive) == 0)
-            Param(L("pSaldo")).SetAsString(Saldo().ToString(2));
+            Param(L("pSaldo")).SetAsString(nTextoValor(Saldo()));
     };
 }
 

@@ -3,6 +3,9 @@
 
 #include "framework/modules/PowerParam.h"
 
+// An amount as a panel field shows it to the person ("1234,56"); GetAsDecimal reads it back.
+QString nTextoValor(const Decimal &valor);
+
 class TnFprDPConciliacaoBancariaParcial : public TnDMPowerParam
 {
     Q_OBJECT
