@@ -113,6 +113,7 @@ TEST_F(DbKalvoExportNFJanelaTest, TheExportIsCancelledFromItsWindowAndTheDestina
             return;
         viuBotao = cancelar->isVisible() && cancelar->isEnabled();
         clicado = true;
+        Foto(frm, "exportnf-cancelar.png");
         QTest::mouseClick(cancelar, Qt::LeftButton);
     });
     frm.BotaoExecutar()->setFocus();
