@@ -257,8 +257,14 @@ void TKalvoDPExportNF::CarregarExportacao()
     FTransf = &transf;
     const auto fim = qScopeGuard([this] {
         FTransf = nullptr;
+        Progresso().OnCancelar = nullptr;
+        Progresso().SetCancelavel(false);
         SetProgressoVisivel(false);
     });
+    // The window's "Cancelar" stops the copy at the next row; the destination's transaction is then rolled back.
+    Progresso().MostrarMultiplo();
+    Progresso().SetCancelavel(true);
+    Progresso().OnCancelar = [&transf] { transf.Abortar(); };
     transf.OnMensagem = [this](const QString &t) { MsgTree(tmErro, t); };
     transf.OnProgresso = [this](int feitos, int total) {
         Progresso().SetProgressoParcial(total > 0 ? feitos * 100 / total : 100);
@@ -290,6 +296,7 @@ void TKalvoDPExportNF::CarregarExportacao()
                 par = QVariantList{DataInicial, DataFinal} + parCondicao;
             }
             transf.Configurar(sql, L(t.nome), par);
+            Progresso().ConfigurarProgressoParcial(0, 100, L(t.nome));
             try {
                 linhas += transf.Transferir();
             } catch (const EnAbort &) {

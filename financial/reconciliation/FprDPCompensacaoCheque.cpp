@@ -1,6 +1,13 @@
 // Cheque clearing.
 #include "financial/reconciliation/FprDPCompensacaoCheque.h"
 
+#include "financial/reconciliation/FprDPCompensacaoChequeDetalhamento.h"
+#include "framework/data/SQLDataSet.h"
+#include "framework/finance/Transacao.h"
+#include "framework/modules/ExibirModal.h"
+
+#include <QScopeGuard>
+
 #include "framework/core/Exceptions.h"
 #include "framework/core/Literal.h"
 #include "framework/core/Registry.h"
@@ -134,12 +141,19 @@ void TnFprDPCompensacaoCheque::DataModuleCreate()
          .Pagina = L("Cheques"),
          .OnEscolher = [this](int linha) { Marcar(linha); },
          .CorLinha =
-             [this](int linha) { return nValor::IsNull(nClientDataSet().ValueAt(linha, cTroca)) ? 0 : 0xC0F0C0; }});
+             [this](int linha) { return nValor::IsNull(nClientDataSet().ValueAt(linha, cTroca)) ? 0 : 0xC0F0C0; },
+         .OnLinhaAtual = [this](int linha) { FLinhaCheque = linha; }});
     AdicionarGrade({.Nome = L("GridDetalhe"), .Caption = L("Detalhe"), .DataSet = &det, .Pagina = L("Cheques")});
     AdicionarBotao({.Nome = L("btnSelecionarTodos"),
                     .Caption = L("Selecionar todos."),
                     .Atalho = L("Ctrl+Ins"),
                     .OnClick = [this] { SelecionarTodos(); }});
+    AdicionarBotao({.Nome = L("btnDetalhamento"),
+                    .Caption = L("Detalhamento"),
+                    .Hint = L("Status, pessoa, data e histórico da troca do cheque atual (F6)"),
+                    .Atalho = L("F6"),
+                    .Habilitado = false,
+                    .OnClick = [this] { Detalhamento(); }});
 }
 
 void TnFprDPCompensacaoCheque::Executar()
@@ -183,6 +197,7 @@ void TnFprDPCompensacaoCheque::Executar()
                       QVariant(), QVariant()});
     ds.First();
     CarregarDetalhes();
+    SetBotaoHabilitado(L("btnDetalhamento"), ds.RecordCount() > 0);
     NotificarGrades();
 }
 
@@ -211,7 +226,7 @@ bool TnFprDPCompensacaoCheque::Alternar(int linha, QString *motivo)
         return true;
     ds.SetRecNo(linha + 1);
     const int troca = Param(L("pStatusTroca")).GetAsInteger();
-    if (!nValor::IsNull(ds.ValueAt(linha, cTroca))) {
+    if (!nValor::IsNull(ds.ValueAt(linha, cTroca)) || !nValor::IsNull(ds.ValueAt(linha, cHash))) {
         FCompensacao.DelCheque(ds.ValueAt(linha, cHash).toInt());
         ds.Edit();
         ds.Fields(cTroca)->Clear();
@@ -223,6 +238,13 @@ bool TnFprDPCompensacaoCheque::Alternar(int linha, QString *motivo)
         *motivo = TFprMensagens::StatusNaoPodeSerIgual();
         return false;
     }
+    Enfileirar(linha, troca);
+    return true;
+}
+
+TnCheque &TnFprDPCompensacaoCheque::Enfileirar(int linha, int troca)
+{
+    TnClientDataSet &ds = nClientDataSet();
     auto ch = std::make_unique<TnCheque>();
     ch->HashCode = nFprNovoHashCode();
     ch->CodigoEscrit = ds.ValueAt(linha, cEscrit).toInt();
@@ -243,13 +265,66 @@ bool TnFprDPCompensacaoCheque::Alternar(int linha, QString *motivo)
     ch->CodigoPessoaDetalhe = ch->CodigoEscrit;
     ch->DataDetalhe = QDate::currentDate();
     ch->Historico = ch->HistoricoPadrao();
-    const int hash = ch->HashCode;
-    FCompensacao.AddCheque(std::move(ch));
+    TnCheque &fila = FCompensacao.AddCheque(std::move(ch));
+    ds.SetRecNo(linha + 1);
     ds.Edit();
-    ds.Fields(cTroca)->SetAsInteger(troca);
-    ds.Fields(cHash)->SetAsInteger(hash);
+    if (troca > 0)
+        ds.Fields(cTroca)->SetAsInteger(troca);
+    ds.Fields(cHash)->SetAsInteger(fila.HashCode);
     ds.Post();
-    return true;
+    return fila;
+}
+
+void TnFprDPCompensacaoCheque::Detalhamento()
+{
+    TnClientDataSet &ds = nClientDataSet();
+    const int linha = FLinhaCheque;
+    if (linha < 0 || linha >= ds.RecordCount())
+        return;
+    // A row without a new status gets its cheque queued with none, for the dialog to give it one.
+    const bool semTroca = nValor::IsNull(ds.ValueAt(linha, cTroca));
+    TnCheque *ch = semTroca ? nullptr : FCompensacao.GetCheque(ds.ValueAt(linha, cHash).toInt());
+    if (!ch)
+        ch = &Enfileirar(linha, semTroca ? 0 : ds.ValueAt(linha, cTroca).toInt());
+    FCompensacao.ChequeAtual = ch;
+    const auto fim = qScopeGuard([this] { FCompensacao.ChequeAtual = nullptr; });
+    auto detalhe = CriarDMNovoAs<TnFprDPCompensacaoChequeDetalhamento>(L("TnFprDPCompensacaoChequeDetalhamento"));
+    detalhe->DeterminarCheque(*ch);
+    const bool confirmado = nExibirModal(*detalhe, 800, 600);
+    ds.SetRecNo(linha + 1);
+    if (!confirmado || ch->StatusCheque == 0) {
+        // Nothing was given: a cheque queued only for the dialog leaves the queue, the row as it was.
+        if (semTroca) {
+            FCompensacao.DelCheque(ch->HashCode);
+            ds.Edit();
+            ds.Fields(cHash)->Clear();
+            ds.Post();
+        }
+        NotificarGrades();
+        return;
+    }
+    ds.Edit();
+    ds.Fields(cTroca)->SetAsInteger(ch->StatusCheque);
+    ds.Post();
+    NotificarGrades();
+}
+
+void TnFprDPCompensacaoCheque::AvisarEditorAberto(int codigoEscrit, const QList<int> &cheques)
+{
+    if (cheques.isEmpty() || !TTransacao::ExisteObjeto())
+        return;
+    TTransacao &t = TTransacao::GetInstance();
+    if (t.CodigoEscrit != codigoEscrit)
+        return;
+    for (auto *lista : {&t.Origem, &t.Destino, &t.OrigemCalc, &t.OrigemRetirada})
+        for (const auto &conta : *lista)
+            for (TnCheque &ch : conta->Cheques)
+                if (ch.CodigoCheque > 0 && cheques.contains(ch.CodigoCheque))
+                    ch.StatusAtual =
+                        nValor::AsInteger(nDMSQLDataSet::PegarValorCampo(L("FPRCHEQUE"), L("STATUSCHEQUE"),
+                                                                         L("CODIGOESCRIT = ? and CODIGOCHEQUE = ?"),
+                                                                         {codigoEscrit, ch.CodigoCheque}),
+                                          L("STATUSCHEQUE"));
 }
 
 void TnFprDPCompensacaoCheque::Marcar(int linha)
@@ -278,6 +353,7 @@ void TnFprDPCompensacaoCheque::SelecionarTodos()
 void TnFprDPCompensacaoCheque::actGravarExecute()
 {
     FCompensacao.Salvar();
+    AvisarEditorAberto(Param(L("pCodigoEscrit")).GetAsInteger(), FCompensacao.ChequesProcessados());
     GetMsgTreeLista()->Limpar();
     if (!FCompensacao.ChequesProcessados().isEmpty())
         MsgTree(5, L("Processo realizado com sucesso. Foram salvos %1 detalhes de cheque.")

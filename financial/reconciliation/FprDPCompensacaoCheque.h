@@ -22,12 +22,19 @@ class TnFprDPCompensacaoCheque : public TnDMPowerParamTab
     Q_INVOKABLE void Marcar(int linha);
     // "Selecionar todos." (Ctrl+Ins): every row as by Enter; refusals are listed, the others go on.
     Q_INVOKABLE void SelecionarTodos();
+    // "Detalhamento" (F6) on the current cheque: its new status, person, date and history in their dialog.
+    Q_INVOKABLE void Detalhamento();
     TnClientDataSet &CdsDetalhe() { return *FCdsDetalhe; }
     TCompensacaoCheque &Compensacao() { return FCompensacao; }
 
   private:
     // Marks or unmarks a row; false with the reason when refused.
     bool Alternar(int linha, QString *motivo);
+    // The cheque of a row queued with the new status `troca` (0: none yet); its identity goes into the row.
+    TnCheque &Enfileirar(int linha, int troca);
+    // An open transaction editor holding these cheques of the office takes their new status.
+    static void AvisarEditorAberto(int codigoEscrit, const QList<int> &cheques);
+    int FLinhaCheque = -1;
     void CarregarDetalhes();
     std::unique_ptr<TnClientDataSet> FCdsDetalhe;
     TCompensacaoCheque FCompensacao; // this tab's queue of cheques

@@ -1,7 +1,10 @@
 // Bank reconciliation.
 #include "financial/reconciliation/FprDPConciliacaoBancaria.h"
 
+#include "financial/reconciliation/FprDPConciliacaoBancariaAgrupamento.h"
 #include "financial/reconciliation/FprDPConciliacaoBancariaDetalhe.h"
+#include "financial/reconciliation/FprDPConciliacaoBancariaParcial.h"
+#include "framework/core/Dialogs.h"
 #include "framework/modules/ExibirModal.h"
 
 #include "framework/core/Exceptions.h"
@@ -22,8 +25,7 @@ const QString kPagina = QStringLiteral("Conciliação");
 
 QString Historico(const TnCaixa &c)
 {
-    return c.Complemento.isEmpty() ? c.Historico
-                                   : (c.Historico.isEmpty() ? c.Complemento : c.Historico + L(" ") + c.Complemento);
+    return nMontarHistoricoCaixa(c.Historico, c.Complemento);
 }
 
 TnField *Valor(TnClientDataSet &ds, const QString &nome, const QString &label)
@@ -149,25 +151,18 @@ void TnFprDPConciliacaoBancaria::DataModuleCreate()
                         [this](int linha, const QString &, const QString &texto) {
                             bool ok = false;
                             const QVariant v = TnParam::LerTexto(texto, TnFieldType::Decimal, &ok);
-                            const int hash = FCdsCaixa->ValueAt(linha, 0).toInt();
-                            const TnCaixa *c = FMotor->GetCaixa(hash);
-                            if (!c)
-                                return;
-                            const Decimal parte = ok && !nValor::IsNull(v)
+                            DefinirValorConciliar(FCdsCaixa->ValueAt(linha, 0).toInt(),
+                                                  ok && !nValor::IsNull(v)
                                                       ? Nutil::RoundValor(nValor::AsDecimal(v, L("ValorConciliar")), 2)
-                                                      : Decimal();
-                            if (parte.Sign() < 0 || parte > c->Aberto())
-                                throw EnField(
-                                    L("ValorConciliar"),
-                                    L("O valor a conciliar deve estar entre 0 e %1.").arg(c->Aberto().ToString(2)));
-                            if (parte.IsZero())
-                                FSelCaixa.remove(hash);
-                            else
-                                FSelCaixa[hash] = parte;
-                            Mostrar();
+                                                      : Decimal());
                         },
                     .OnEscolher = [this](int linha) { SelecionarCaixa(linha); },
                     .CorLinha = verde(cx, "ValorConciliar"),
+                    .OnLinhaAtual =
+                        [this](int linha) {
+                            FLinhaCaixa = linha;
+                            AtualizarBotoes();
+                        },
                     .Rodape =
                         [this] {
                             Decimal t;
@@ -200,11 +195,142 @@ void TnFprDPConciliacaoBancaria::DataModuleCreate()
                             DesfazerLigacao(linha);
                             return true;
                         },
-                    .OnLinhaAtual = [this](int linha) { FLinhaLigacao = linha; }});
+                    .OnLinhaAtual =
+                        [this](int linha) {
+                            FLinhaLigacao = linha;
+                            AtualizarBotoes();
+                        }});
     AdicionarBotao(
         {.Nome = L("BtnAdicionar"), .Caption = L("Adicionar Caixa/Extrato"), .Atalho = L("F6"), .OnClick = [this] {
              AdicionarCaixaExtrato();
          }});
+    AdicionarBotao({.Nome = L("BtnConcParcial"),
+                    .Caption = L("Conciliação Parcial"),
+                    .Hint = L("Quanto do lançamento de caixa atual a próxima ligação cobre (Shift+Alt+P)"),
+                    .Atalho = L("Shift+Alt+P"),
+                    .Habilitado = false,
+                    .OnClick = [this] { ConciliacaoParcial(); }});
+    AdicionarBotao({.Nome = L("BtnAgrupamento"),
+                    .Caption = L("Agrupamento Caixa/Extrato"),
+                    .Hint = L("Os lançamentos da ligação agrupada atual (Ctrl+Shift+A)"),
+                    .Atalho = L("Ctrl+Shift+A"),
+                    .Habilitado = false,
+                    .OnClick = [this] { Agrupamento(); }});
+    AdicionarBotao({.Nome = L("BtnDesfazerConciliacao"),
+                    .Caption = L("Desfazer Conciliação"),
+                    .Hint = L("Desfaz o que foi gravado para as linhas deste extrato (Ctrl+Shift+D)"),
+                    .Atalho = L("Ctrl+Shift+D"),
+                    .Habilitado = false,
+                    .OnClick = [this] { DesfazerConciliacao(); }});
+}
+
+void TnFprDPConciliacaoBancaria::AtualizarBotoes()
+{
+    SetBotaoHabilitado(L("BtnAdicionar"), !FSelExtrato.isEmpty());
+    SetBotaoHabilitado(L("BtnConcParcial"), FLinhaCaixa >= 0 && FLinhaCaixa < FCdsCaixa->RecordCount());
+    const TnCaixaExtrato *l = FLinhaLigacao >= 0 && FLinhaLigacao < FCdsCaixaExtrato->RecordCount()
+                                  ? FMotor->GetCaixaExtrato(FCdsCaixaExtrato->ValueAt(FLinhaLigacao, 0).toInt())
+                                  : nullptr;
+    SetBotaoHabilitado(L("BtnAgrupamento"), l && (l->Caixas.size() > 1 || l->Extratos.size() > 1));
+    SetBotaoHabilitado(L("BtnDesfazerConciliacao"), FMotor->QtdeJaConciliados() > 0);
+}
+
+void TnFprDPConciliacaoBancaria::DefinirValorConciliar(int hash, const Decimal &parte)
+{
+    const TnCaixa *c = FMotor->GetCaixa(hash);
+    if (!c)
+        return;
+    if (parte.Sign() < 0 || parte > c->Aberto())
+        throw EnField(L("ValorConciliar"),
+                      L("O valor a conciliar deve estar entre 0 e %1.").arg(c->Aberto().ToString(2)));
+    if (parte.IsZero())
+        FSelCaixa.remove(hash);
+    else
+        FSelCaixa[hash] = parte;
+    Mostrar();
+}
+
+void TnFprDPConciliacaoBancaria::ConciliacaoParcial()
+{
+    if (FLinhaCaixa < 0 || FLinhaCaixa >= FCdsCaixa->RecordCount())
+        return;
+    const int linha = FLinhaCaixa;
+    const int hash = FCdsCaixa->ValueAt(linha, 0).toInt();
+    const TnCaixa *c = FMotor->GetCaixa(hash);
+    if (!c)
+        return;
+    // The proposal: what is selected of it already; else what is left of it, or the statement lines selected when
+    // they are all the cash side still lacks.
+    Decimal totalExtrato;
+    for (int h : FSelExtrato)
+        if (const TnExtrato *e = FMotor->GetExtrato(h))
+            totalExtrato += e->Valor;
+    const Decimal conciliado = c->ValorConciliado + c->ValorLigado;
+    Decimal proposta = FSelCaixa.value(hash);
+    if (proposta.IsZero()) {
+        proposta = c->Aberto();
+        if (totalExtrato.Sign() > 0 && FSelCaixa.isEmpty() && totalExtrato <= proposta)
+            proposta = totalExtrato;
+    }
+    auto parcial = CriarDMNovoAs<TnDMPowerParam>(L("TnFprDPConciliacaoBancariaParcial"));
+    parcial->Param(L("pCodigoEscrit")).SetAsInteger(c->CodigoEscrit);
+    parcial->Param(L("pCodigoCaixa")).SetAsInteger(c->CodigoCaixa);
+    parcial->Param(L("pValorCaixa")).SetAsString(nTextoValor(c->Valor));
+    parcial->Param(L("pValorConciliado")).SetAsString(nTextoValor(conciliado));
+    parcial->Param(L("pValorConciliar")).SetAsString(nTextoValor(proposta));
+    parcial->Param(L("pSaldo")).SetAsString(nTextoValor(c->Valor - conciliado - proposta));
+    if (!nExibirModal(*parcial, 500, 350))
+        return;
+    DefinirValorConciliar(hash, Nutil::RoundValor(parcial->Param(L("pValorConciliar")).GetAsDecimal(), 2));
+    FCdsCaixa->SetRecNo(linha + 1);
+}
+
+void TnFprDPConciliacaoBancaria::Agrupamento()
+{
+    if (FLinhaLigacao < 0 || FLinhaLigacao >= FCdsCaixaExtrato->RecordCount())
+        return;
+    const TnCaixaExtrato *l = FMotor->GetCaixaExtrato(FCdsCaixaExtrato->ValueAt(FLinhaLigacao, 0).toInt());
+    if (!l)
+        return;
+    auto grupo = CriarDMNovoAs<TnFprDPConciliacaoBancariaAgrupamento>(L("TnFprDPConciliacaoBancariaAgrupamento"));
+    grupo->DeterminarExtrato(*FMotor, *l);
+    nExibirModal(*grupo, 800, 500);
+}
+
+void TnFprDPConciliacaoBancaria::DesfazerConciliacao()
+{
+    if (FMotor->Arquivo().Linhas.isEmpty())
+        throw EnException(L("Execute a conciliação com o arquivo do extrato antes de desfazê-la."));
+    if (!FMotor->CaixaExtratos().empty())
+        throw EnException(L("Há ligações Caixa/Extrato não gravadas: grave-as ou cancele-as antes de desfazer a "
+                            "conciliação."));
+    const int linhas = FMotor->QtdeJaConciliados();
+    if (linhas == 0)
+        throw EnException(L("Nenhuma linha deste extrato foi conciliada antes: não há o que desfazer."));
+    if (Ndialogs::nMessageDlg(L("Desfazer a conciliação gravada de %1 linha(s) deste extrato? Os lançamentos de caixa "
+                                "voltam a ficar em aberto e as transações geradas pela conciliação são excluídas.")
+                                  .arg(linhas),
+                              mtConfirmation, {L("Sim"), L("Não")}) != 0)
+        return;
+    GetMsgTreeLista()->Limpar();
+    if (!FMotor->DesfazerConciliacao()) {
+        MensagensDoMotor();
+        throw EnException(L("A conciliação não foi desfeita: nada foi alterado."));
+    }
+    Recarregar();
+    MsgTree(5, L("Conciliação desfeita: %1 linha(s) do extrato voltaram a ficar em aberto.").arg(linhas));
+}
+
+void TnFprDPConciliacaoBancaria::Recarregar()
+{
+    TnConciliacaoBancaria &m = *FMotor;
+    m.Clear();
+    FSelCaixa.clear();
+    FSelExtrato.clear();
+    m.CarregarConfiguracao();
+    if (m.CarregarArquivo() && m.CarregarExtrato())
+        m.CarregarCaixa();
+    Mostrar();
 }
 
 void TnFprDPConciliacaoBancaria::ValidarDado()
@@ -263,7 +389,7 @@ void TnFprDPConciliacaoBancaria::Executar()
 
 void TnFprDPConciliacaoBancaria::Mostrar()
 {
-    const auto tipo = [](int t) { return t < 0 ? L("Crédito") : L("Débito"); };
+    const auto tipo = nConciliacaoTipoMov;
     TnClientDataSet &cx = *FCdsCaixa;
     cx.EmptyDataSet();
     for (const auto &c : FMotor->Caixas())
@@ -271,8 +397,8 @@ void TnFprDPConciliacaoBancaria::Mostrar()
             const QVariant sel =
                 FSelCaixa.contains(c->HashCode) ? QVariant::fromValue(FSelCaixa[c->HashCode]) : QVariant();
             cx.AppendRow({c->HashCode, c->CodigoEscrit, c->CodigoCaixa, c->Data, tipo(c->TipoMov),
-                          QVariant::fromValue(c->Valor), QVariant::fromValue(c->ValorConciliado + c->ValorConciliar),
-                          sel, Historico(*c)});
+                          QVariant::fromValue(c->Valor), QVariant::fromValue(c->ValorConciliado + c->ValorLigado), sel,
+                          Historico(*c)});
         }
     cx.First();
     TnClientDataSet &ex = *FCdsExtrato;
@@ -309,7 +435,11 @@ void TnFprDPConciliacaoBancaria::Mostrar()
                       QVariant::fromValue(FMotor->SomaExtrato(*l).Abs()), conta, descrConta, escrit});
     }
     lg.First();
-    SetBotaoHabilitado(L("BtnAdicionar"), !FSelExtrato.isEmpty());
+    if (FLinhaCaixa >= cx.RecordCount())
+        FLinhaCaixa = cx.RecordCount() - 1;
+    if (FLinhaLigacao >= lg.RecordCount())
+        FLinhaLigacao = lg.RecordCount() - 1;
+    AtualizarBotoes();
     NotificarGrades();
 }
 
@@ -420,13 +550,7 @@ void TnFprDPConciliacaoBancaria::actGravarExecute()
     for (int t : FMotor->TransacoesGeradas)
         MsgTree(5, L("Transação Nº %1 foi gerada com sucesso a partir da conciliação!").arg(t));
     // What was saved leaves the engine: the next save cannot record it again.
-    const QString arquivo = FMotor->CaminhoArquivo;
-    TnConciliacaoBancaria &m = *FMotor;
-    m.Clear();
-    m.CarregarConfiguracao();
-    if (m.CarregarArquivo() && m.CarregarExtrato())
-        m.CarregarCaixa();
-    Mostrar();
+    Recarregar();
 }
 
 void TnFprDPConciliacaoBancaria::actCancelarExecute()

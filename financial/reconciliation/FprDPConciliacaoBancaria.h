@@ -34,6 +34,14 @@ class TnFprDPConciliacaoBancaria : public TnDMPowerParamTab
     Q_INVOKABLE void AdicionarCaixaExtrato();
     // Delete on a link row: the link is undone and its items come back.
     Q_INVOKABLE void DesfazerLigacao(int linha);
+    // "Conciliação Parcial" (Shift+Alt+P): how much of the current cash row the next link takes, asked in its
+    // dialog.
+    Q_INVOKABLE void ConciliacaoParcial();
+    // "Agrupamento Caixa/Extrato" (Ctrl+Shift+A): the items of the current link, when it groups several.
+    Q_INVOKABLE void Agrupamento();
+    // "Desfazer Conciliação" (Ctrl+Shift+D): what was saved for the lines of the statement read is taken back,
+    // after a question; the lines and their cash entries are open again.
+    Q_INVOKABLE void DesfazerConciliacao();
 
     TnConciliacaoBancaria &Motor() { return *FMotor; }
     TnClientDataSet &CdsCaixa() { return *FCdsCaixa; }
@@ -43,6 +51,10 @@ class TnFprDPConciliacaoBancaria : public TnDMPowerParamTab
 
   private:
     void Mostrar();
+    // The part of a cash item the next link takes: 0 unselects it; outside 0..open is refused.
+    void DefinirValorConciliar(int hash, const Decimal &parte);
+    void AtualizarBotoes();
+    void Recarregar();
     void MensagensDoMotor();
     std::unique_ptr<TnConciliacaoBancaria> FMotor;
     std::unique_ptr<TnClientDataSet> FCdsCaixa, FCdsExtrato, FCdsCaixaExtrato;
@@ -51,4 +63,5 @@ class TnFprDPConciliacaoBancaria : public TnDMPowerParamTab
     int FCodigoConta = 0;
     int FGrupoCaixa = 0, FGrupoExtrato = 0;
     int FLinhaLigacao = -1;
+    int FLinhaCaixa = -1;
 };

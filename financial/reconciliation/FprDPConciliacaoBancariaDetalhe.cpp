@@ -1,6 +1,8 @@
 // The cash entry of a statement line, described by hand.
 #include "financial/reconciliation/FprDPConciliacaoBancariaDetalhe.h"
 
+#include "financial/reconciliation/FprDPConciliacaoBancariaParcial.h"
+
 #include "framework/core/Exceptions.h"
 #include "framework/core/Literal.h"
 #include "framework/core/Registry.h"
@@ -76,8 +78,8 @@ void TnFprDPConciliacaoBancariaDetalhe::DeterminarExtrato(TnConciliacaoBancaria 
     Param(L("pDataExtrato")).SetAsDate(e->Data);
     Param(L("pTipoMovExtrato")).SetAsInteger(e->TipoMov);
     Param(L("pNumeroExtrato")).SetAsString(e->Documento);
-    Param(L("pValorExtrato")).SetAsDecimal(e->Valor);
-    Param(L("pValorCaixa")).SetAsDecimal(e->Valor);
+    Param(L("pValorExtrato")).SetAsString(nTextoValor(e->Valor));
+    Param(L("pValorCaixa")).SetAsString(nTextoValor(e->Valor));
     Param(L("pComplemento")).SetAsString(e->Historico);
 }
 

@@ -375,6 +375,18 @@ void TnConciliacaoBancaria::ConciliarArquivo()
     }
 }
 
+QString nMontarHistoricoCaixa(const QString &historico, const QString &complemento)
+{
+    if (complemento.isEmpty())
+        return historico;
+    return historico.isEmpty() ? complemento : historico + L(" ") + complemento;
+}
+
+QString nConciliacaoTipoMov(int tipoMov)
+{
+    return tipoMov < 0 ? L("Crédito") : L("Débito");
+}
+
 TnCaixa *TnConciliacaoBancaria::GetCaixa(int hash)
 {
     for (auto &c : FCaixas)
@@ -412,7 +424,7 @@ Decimal TnConciliacaoBancaria::SomaCaixa(const TnCaixaExtrato &l) const
     Decimal s;
     for (int h : l.Caixas)
         if (const TnCaixa *c = const_cast<TnConciliacaoBancaria *>(this)->GetCaixa(h))
-            s += c->ValorConciliar * Decimal(c->TipoMov);
+            s += l.Partes.value(h, c->ValorConciliar) * Decimal(c->TipoMov);
     return Nutil::RoundValor(s, 2);
 }
 
@@ -450,7 +462,12 @@ TnCaixaExtrato &TnConciliacaoBancaria::AddCaixaExtrato(TnCaixaExtrato ligacao)
         GetExtrato(h)->Ligado = true;
     for (int h : ligacao.Caixas) {
         TnCaixa *c = GetCaixa(h);
-        c->Ligado = c->Estado == 2 || c->ValorConciliado + c->ValorConciliar >= c->Valor;
+        if (!ligacao.Partes.contains(h))
+            ligacao.Partes.insert(h, c->ValorConciliar);
+        // The selection is taken by this link; what is left of the entry stays open for another.
+        c->ValorLigado += ligacao.Partes.value(h);
+        c->ValorConciliar = Decimal();
+        c->Ligado = c->Estado == 2 || c->ValorConciliado + c->ValorLigado >= c->Valor;
     }
     FLigacoes.push_back(std::make_unique<TnCaixaExtrato>(std::move(ligacao)));
     return *FLigacoes.back();
@@ -473,6 +490,7 @@ bool TnConciliacaoBancaria::DelCaixaExtrato(int hash)
             FCaixas.erase(std::find_if(FCaixas.begin(), FCaixas.end(), [&](const auto &x) { return x.get() == c; }));
             continue;
         }
+        c->ValorLigado -= (*it)->Partes.value(h);
         c->Ligado = false;
         c->ValorConciliar = Decimal();
     }
@@ -535,7 +553,7 @@ void TnConciliacaoBancaria::GravarLigacao(const TnCaixaExtrato &l)
                                                {c->CodigoEscrit, t.CodigoTransacao, CodigoConta}, &con),
                 L("CODIGOCAIXA"));
         }
-        const Decimal parte = c->Estado == 2 ? c->Valor : c->ValorConciliar;
+        const Decimal parte = c->Estado == 2 ? c->Valor : l.Partes.value(h, c->ValorConciliar);
         Nutildb::ExecutarSQLDireto(L("insert into FPRCBLIGACAOCX (CODIGOLIGACAO, CODIGOESCRIT, CODIGOCAIXA, "
                                      "VALORCONCILIADO, CODIGOACERTOGERADO) values (?, ?, ?, ?, ?)"),
                                    {ligacao, c->CodigoEscrit, codigoCaixa, Dec(parte), acerto}, &con);

@@ -8,6 +8,7 @@
 #include "framework/finance/Transacao.h"
 
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -45,21 +46,29 @@ struct TnCaixa {
     QString Complemento;
     Decimal Valor;
     Decimal ValorConciliado; // reconciled before
-    Decimal ValorConciliar;  // the part the link covers
-    bool Ligado = false;
+    Decimal ValorConciliar;  // the part the next link takes (the selection)
+    Decimal ValorLigado;     // the parts the links of this reconciliation cover
+    bool Ligado = false;     // nothing of it is left open
     int Estado = 0;
-    Decimal Aberto() const { return Valor - ValorConciliado; }
+    Decimal Aberto() const { return Valor - ValorConciliado - ValorLigado; }
 };
 
-// A link: its cash items and statement items by identity.
+// A link: its cash items and statement items by identity, and the part of each cash item it covers (taken from
+// the item's ValorConciliar when the link is added), so that one entry can be covered by several links.
 struct TnCaixaExtrato {
     int HashCode = 0;
     QList<int> Caixas;
     QList<int> Extratos;
+    QHash<int, Decimal> Partes;
     bool Automatico = false;
     void AddCaixa(int hash) { Caixas << hash; }
     void AddExtrato(int hash) { Extratos << hash; }
 };
+
+// The history shown for a cash entry: its history text and complement.
+QString nMontarHistoricoCaixa(const QString &historico, const QString &complemento);
+// "Débito" (money in) or "Crédito" (money out), as the reconciliation's grids show a movement type.
+QString nConciliacaoTipoMov(int tipoMov);
 
 class TnConciliacaoBancaria
 {

@@ -122,12 +122,32 @@ void TnFraProgresso::SetTextoParcial(const QString &texto)
     emit Alterado();
 }
 
+void TnFraProgresso::SetCancelavel(bool cancelavel)
+{
+    FCancelavel = cancelavel;
+    FCancelado = false;
+    emit Alterado();
+}
+
+void TnFraProgresso::Cancelar()
+{
+    if (!FCancelavel || FCancelado)
+        return;
+    FCancelado = true;
+    if (OnCancelar)
+        OnCancelar();
+    emit Alterado();
+}
+
 void TnFraProgresso::Reiniciar()
 {
     FTotal = Barra();
     FParcial = Barra();
     FModo = Simples;
     FVisivel = false;
+    FCancelavel = false;
+    FCancelado = false;
+    OnCancelar = nullptr;
     emit Alterado();
 }
 

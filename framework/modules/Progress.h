@@ -48,7 +48,15 @@ class TnFraProgresso : public QObject
     int QuantidadeParcial() const { return FParcial.quantidade; }
     const QString &TextoParcial() const { return FParcial.texto; }
 
-    // Back to hidden, no steps, no captions.
+    // A run that can be stopped: while the bars show, the window offers "Cancelar" (Esc does the same). The run
+    // looks at Cancelado(), or is told through OnCancelar, and stops where it safely can.
+    void SetCancelavel(bool cancelavel);
+    bool Cancelavel() const { return FCancelavel; }
+    void Cancelar();
+    bool Cancelado() const { return FCancelado; }
+    std::function<void()> OnCancelar{};
+
+    // Back to hidden, no steps, no captions, not cancellable.
     void Reiniciar();
 
     // One line for the command line: "Atualizando dados... 3/10" (and " | partial" in the multiple mode).
@@ -71,6 +79,8 @@ class TnFraProgresso : public QObject
     Barra FParcial;
     TnModo FModo = Simples;
     bool FVisivel = false;
+    bool FCancelavel = false;
+    bool FCancelado = false;
     QObject *FForm = nullptr;
 };
 

@@ -35,7 +35,11 @@ struct TnDadosSicalc {
     Decimal Total() const { return Principal + Multa + Juros; }
 };
 
-// Identification of the federal revenue as collecting body in the bar code (positions 16 to 19).
+// Identification of the collecting body in the bar code (positions 16 to 19). FEBRABAN's collection layout
+// (version 04) gives these four positions to a code FEBRABAN assigns per body, published to the banks, not in the
+// layout itself; the federal revenue's free field is set by its own act for the collecting network. "0064" is
+// kept until the office confirms the code its bank expects: the slip's digits, check digits and reading back do
+// not depend on it.
 inline constexpr const char *kOrgaoReceitaFederal = "0064";
 
 // The 44-digit collection bar code of a slip: "8" (collection), segment "5" (government bodies), "6" (effective

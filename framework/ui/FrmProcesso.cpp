@@ -93,6 +93,52 @@ QString propriedade(const TnpqParamItem &item, const QString &nome)
     return QString();
 }
 
+// While a run that can be stopped shows its progress, the window lets through only what reaches its "Cancelar"
+// button; Esc asks to cancel as well. Everything else waits, so nothing can start a second run or close the
+// window under the first.
+class TnFiltroCancelamento : public QObject
+{
+  public:
+    TnFiltroCancelamento(QWidget *janela, QPushButton *botao, std::function<void()> cancelar)
+        : QObject(janela), FJanela(janela), FBotao(botao), FCancelar(std::move(cancelar))
+    {
+    }
+    bool eventFilter(QObject *alvo, QEvent *ev) override
+    {
+        switch (ev->type()) {
+        case QEvent::KeyPress:
+            if (static_cast<QKeyEvent *>(ev)->key() == Qt::Key_Escape) {
+                FCancelar();
+                return true;
+            }
+            [[fallthrough]];
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+            return alvo != FBotao;
+        case QEvent::Close:
+            return alvo == FJanela;
+        default:
+            return false;
+        }
+    }
+
+  private:
+    QWidget *FJanela;
+    QPushButton *FBotao;
+    std::function<void()> FCancelar;
+};
+
+// What a field holds: blanks around a value are the editor's, except in a password, where they are part of it.
+QString textoDigitado(const QLineEdit &ed)
+{
+    return ed.echoMode() == QLineEdit::Password ? ed.text() : ed.text().trimmed();
+}
+
 // The chooser a field opens: a file to read, a file to write, or a folder.
 enum class TnEscolha { Nenhuma, Abrir, Salvar, Pasta };
 TnEscolha escolhaDe(const TnpqParamItem &item)
@@ -184,6 +230,15 @@ TnFrmPowerParam::TnFrmPowerParam(TnDMPowerParam &processo, QWidget *parent)
     lay->addWidget(FTextoProgresso);
     lay->addWidget(FTotal);
     lay->addWidget(FParcial);
+    FCancelarProgresso = new QPushButton(QStringLiteral("Cancelar"), this);
+    FCancelarProgresso->setObjectName(QStringLiteral("btnCancelarProgresso"));
+    FCancelarProgresso->setToolTip(QStringLiteral("Interromper a execução (Esc)"));
+    FCancelarProgresso->setVisible(false);
+    lay->addWidget(FCancelarProgresso, 0, Qt::AlignRight);
+    connect(FCancelarProgresso, &QPushButton::clicked, this, [this] {
+        if (FProcesso)
+            FProcesso->Progresso().Cancelar();
+    });
     FArvore->setColumnCount(2);
     FArvore->setHeaderLabels({QStringLiteral("Mensagem"), QStringLiteral("Tipo")});
     FArvore->header()->setSectionResizeMode(0, QHeaderView::Stretch);
@@ -486,8 +541,8 @@ bool TnFrmPowerParam::EdicaoPendente() const
         const TnpqParamItem *item = FProcesso->npqPowerParam().ParamUnCheck(it.key());
         if (!ed || !item || !ed->isEnabled() || ed->isReadOnly())
             continue;
-        const QString texto = ehData(*item) ? nEditores::NormalizarData(ed->text()) : ed->text().trimmed();
-        if (texto != item->GetText() && texto != item->GetAsString() && ed->text().trimmed() != item->GetText())
+        const QString texto = ehData(*item) ? nEditores::NormalizarData(ed->text()) : textoDigitado(*ed);
+        if (texto != item->GetText() && texto != item->GetAsString() && textoDigitado(*ed) != item->GetText())
             return true;
     }
     return false;
@@ -568,6 +623,8 @@ bool TnFrmPowerParam::eventFilter(QObject *obj, QEvent *event)
 
 TnFrmPowerParam::~TnFrmPowerParam()
 {
+    if (FFiltroCancelamento)
+        qApp->removeEventFilter(FFiltroCancelamento);
     // Hiding the window on its way down takes the focus from an editor: nothing may answer that now.
     for (const Linha &l : std::as_const(FLinhas)) {
         disconnect(l.editor, nullptr, this, nullptr);
@@ -728,7 +785,7 @@ void TnFrmPowerParam::EditorAlterado(const QString &alias)
     else if (auto *memo = qobject_cast<QPlainTextEdit *>(it->editor))
         valor = memo->toPlainText();
     else if (auto *ed = qobject_cast<QLineEdit *>(it->editor))
-        valor = ehData(*item) ? nEditores::NormalizarData(ed->text()) : ed->text().trimmed();
+        valor = ehData(*item) ? nEditores::NormalizarData(ed->text()) : textoDigitado(*ed);
     if (valor == item->GetText() || valor == item->GetAsString())
         return;
     try {
@@ -782,6 +839,7 @@ TnResultadoExecucao TnFrmPowerParam::Executar()
     FExecutar->setEnabled(false);
     r = nExecutarProcesso(*FProcesso, TnOpcoesExecucao{.Interativo = true});
     FExecutar->setEnabled(true);
+    AtualizarProgresso(); // the run is over: the window takes input again
     RecarregarGrades();
     FSucesso = FSucesso || r.Ok();
     if (r.Ok()) {
@@ -877,7 +935,26 @@ void TnFrmPowerParam::AtualizarProgresso()
         FRedesenho.start();
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
-    const TnFraProgresso &p = FProcesso->Progresso();
+    TnFraProgresso &p = FProcesso->Progresso();
+    // A run that can be stopped takes the clicks on its "Cancelar" (and only those) while it works.
+    const bool cancelavel = FProcesso->EmExecucao() && p.Visivel() && p.Cancelavel() && !p.Cancelado();
+    FCancelarProgresso->setVisible(p.Visivel() && p.Cancelavel());
+    FCancelarProgresso->setEnabled(cancelavel);
+    if (cancelavel && !FFiltroCancelamento) {
+        FFiltroCancelamento = new TnFiltroCancelamento(this, FCancelarProgresso, [this] {
+            if (FProcesso)
+                FProcesso->Progresso().Cancelar();
+        });
+        qApp->installEventFilter(FFiltroCancelamento);
+    } else if (!cancelavel && FFiltroCancelamento) {
+        qApp->removeEventFilter(FFiltroCancelamento);
+        FFiltroCancelamento->deleteLater(); // Esc may be asking from inside it
+        FFiltroCancelamento = nullptr;
+    }
+    if (FFiltroCancelamento && (!FRedesenho.isValid() || FRedesenho.elapsed() >= 50)) {
+        FRedesenho.start();
+        QApplication::processEvents(QEventLoop::AllEvents);
+    }
     FTextoProgresso->setVisible(p.Visivel());
     FTotal->setVisible(p.Visivel());
     FParcial->setVisible(p.Visivel() && p.Modo() == TnFraProgresso::Multiplo);

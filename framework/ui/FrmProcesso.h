@@ -41,6 +41,8 @@ class TnFrmPowerParam : public QDialog
     QTreeWidget *ArvoreMensagens() const { return FArvore; }
     QProgressBar *ProgressoTotal() const { return FTotal; }
     QProgressBar *ProgressoParcial() const { return FParcial; }
+    // "Cancelar" under the bars of a run that can be stopped (TnFraProgresso::SetCancelavel); hidden otherwise.
+    QPushButton *BotaoCancelarProgresso() const { return FCancelarProgresso; }
     QPushButton *BotaoExecutar() const { return FExecutar; }
     // The grids the process declared (a grid process's own record set when it declares none), its buttons and,
     // for a process with "Gravar" and "Cancelar" actions, their buttons; nullptr when absent.
@@ -109,6 +111,8 @@ class TnFrmPowerParam : public QDialog
     QProgressBar *FTotal;
     QProgressBar *FParcial;
     QPushButton *FExecutar;
+    QPushButton *FCancelarProgresso = nullptr;
+    QObject *FFiltroCancelamento = nullptr; // while a cancellable run shows its bars
     QLabel *FLinkOrientacao = nullptr;
     QElapsedTimer FRedesenho;
     bool FAtualizando = false;

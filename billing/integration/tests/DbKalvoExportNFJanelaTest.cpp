@@ -3,6 +3,8 @@
 #include "billing/integration/tests/ExportFinFiscalApoio.h"
 #include "billing/model/tests/ModulosFaturamento.h"
 #include "framework/data/Conversion.h"
+#include "framework/data/Nutildb.h"
+#include "framework/modules/Progress.h"
 #include "framework/ui/FrmProcesso.h"
 #include "tests/support/CelulaTeste.h"
 
@@ -28,6 +30,15 @@ void Digitar(TnFrmPowerParam &frm, const char *alias, const QString &texto)
     QTest::keyClick(ed, Qt::Key_Tab);
     QApplication::processEvents();
 }
+// A second SQLite database of the same schema, to copy into.
+void CriarDestino(const QString &arquivo, const TnDMConexao::Params &base)
+{
+    TnDMConexao con;
+    TnDMConexao::Params p = base;
+    p.file = arquivo;
+    con.Open(p);
+    nConverterBanco(con);
+}
 void Foto(QWidget &w, const char *nome)
 {
     if (!qEnvironmentVariableIsEmpty("KALVO_FOTOS"))
@@ -39,13 +50,7 @@ TEST_F(DbKalvoExportNFJanelaTest, TheInvoicesAreExportedFromTheWindowWithThePass
     if (Kind() != TnTipoCon::SQLite)
         GTEST_SKIP() << "the window copies into an SQLite file";
     const QString destino = TempPath() + S("/destino.sqlite");
-    {
-        TnDMConexao con;
-        TnDMConexao::Params p = TestParams();
-        p.file = destino;
-        con.Open(p);
-        nConverterBanco(con);
-    }
+    CriarDestino(destino, TestParams());
     std::unique_ptr<TnDMPowerParam> p(CriarDMNovoAs<TnDMPowerParam>(S("TKalvoDPExportNF")));
     ASSERT_TRUE(p);
     TnFrmPowerParam frm(*p);
@@ -68,6 +73,69 @@ TEST_F(DbKalvoExportNFJanelaTest, TheInvoicesAreExportedFromTheWindowWithThePass
     const QStringList linhas = frm.LinhasMensagens();
     EXPECT_TRUE(linhas.join(u'\n').contains(S("Concluído"))) << linhas.join(S("\n")).toStdString();
     EXPECT_FALSE(linhas.join(u'\n').contains(S("segredo")));
+}
+
+// "Cancelar" under the bars stops the copy half-way: the destination keeps nothing of it (the tables copied before
+// the click included) and the window says so. The password goes to the process as typed, blanks and all.
+TEST_F(DbKalvoExportNFJanelaTest, TheExportIsCancelledFromItsWindowAndTheDestinationKeepsNothing)
+{
+    if (Kind() != TnTipoCon::SQLite)
+        GTEST_SKIP() << "the window copies into an SQLite file";
+    const QString destino = TempPath() + S("/destino.sqlite");
+    const auto contar = [&](const char *tabela) {
+        TnDMConexao con;
+        TnDMConexao::Params p = TestParams();
+        p.file = destino;
+        con.Open(p);
+        return Nutildb::AbrirSQL(S("select count(*) from %1").arg(S(tabela)), {}, &con)->Fields(0)->AsInteger();
+    };
+    CriarDestino(destino, TestParams());
+    const int escritoriosAntes = contar("ESCRITORIO");
+    std::unique_ptr<TnDMPowerParam> p(CriarDMNovoAs<TnDMPowerParam>(S("TKalvoDPExportNF")));
+    ASSERT_TRUE(p);
+    TnFrmPowerParam frm(*p);
+    frm.resize(1024, 768);
+    KalvoTeste::Mostrar(frm);
+    Digitar(frm, "pCodigoEscrit", S("1"));
+    Digitar(frm, "pDataInicial", S("01032024"));
+    Digitar(frm, "pDataFinal", S("31032024"));
+    Digitar(frm, "pArquivo", destino);
+    Digitar(frm, "pSenha", S("  seg redo "));
+    EXPECT_EQ(p->Param(S("pSenha")).GetAsString(), S("  seg redo "));
+
+    QPushButton *cancelar = frm.BotaoCancelarProgresso();
+    ASSERT_NE(cancelar, nullptr);
+    EXPECT_FALSE(cancelar->isVisible()) << "no run, no cancel";
+    bool clicado = false, viuBotao = false;
+    QObject::connect(&p->Progresso(), &TnFraProgresso::Alterado, &frm, [&] {
+        // Once the invoices' table is reached (the offices were copied before it), the clerk clicks "Cancelar".
+        if (clicado || p->Progresso().TextoTotal() != S("SERVICONOTA"))
+            return;
+        viuBotao = cancelar->isVisible() && cancelar->isEnabled();
+        clicado = true;
+        Foto(frm, "exportnf-cancelar.png");
+        QTest::mouseClick(cancelar, Qt::LeftButton);
+    });
+    frm.BotaoExecutar()->setFocus();
+    QTest::keyClick(frm.BotaoExecutar(), Qt::Key_Space);
+    QApplication::processEvents();
+    ASSERT_TRUE(clicado);
+    EXPECT_TRUE(viuBotao) << "the button shows and takes the click during the run";
+    const QString linhas = frm.LinhasMensagens().join(u'\n');
+    EXPECT_TRUE(linhas.contains(S("Abortado pelo usuário!"))) << linhas.toStdString();
+    EXPECT_TRUE(linhas.contains(S("Nada foi gravado no banco de destino."))) << linhas.toStdString();
+    EXPECT_FALSE(linhas.contains(S("Concluído"))) << linhas.toStdString();
+    EXPECT_EQ(contar("ESCRITORIO"), escritoriosAntes) << "the offices copied before the click were rolled back";
+    EXPECT_EQ(contar("SERVICONOTA"), 0);
+    EXPECT_FALSE(cancelar->isVisible()) << "the run is over";
+    Foto(frm, "exportnf-cancelada.png");
+
+    // A second run, left alone, copies the period.
+    QObject::disconnect(&p->Progresso(), nullptr, &frm, nullptr);
+    QTest::keyClick(frm.BotaoExecutar(), Qt::Key_Space);
+    QApplication::processEvents();
+    EXPECT_TRUE(frm.LinhasMensagens().join(u'\n').contains(S("Concluído")));
+    EXPECT_GT(contar("SERVICONOTA"), 0);
 }
 
 TEST_F(DbKalvoExportNFJanelaTest, TheDarfGridIsFilledAndMarkedByKeyboard)

@@ -128,9 +128,12 @@ TEST(ModuloTandril, RegistersTheFinancialClassesAndNoHook)
                                                  "TnFprDCFPRCBCOMPLEMENTOEX",
                                                  "TnFprDPConciliacaoBancaria",
                                                  "TnFprDPConciliacaoBancariaDetalhe",
+                                                 "TnFprDPConciliacaoBancariaParcial",
+                                                 "TnFprDPConciliacaoBancariaAgrupamento",
                                                  "TnFprDPBuscarDadosCadastraisExtrato",
                                                  "TnFprDPConciliarLctoCtbAnterior",
-                                                 "TnFprDPCompensacaoCheque"}));
+                                                 "TnFprDPCompensacaoCheque",
+                                                 "TnFprDPCompensacaoChequeDetalhamento"}));
     EXPECT_NE(FnDMSelecaoClass().Owner(51), QStringLiteral("Tandril"));
 }
 

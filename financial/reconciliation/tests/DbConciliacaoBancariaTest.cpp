@@ -29,6 +29,23 @@ QString Dados(const char *arquivo)
         .absoluteFilePath(QString::fromUtf8(arquivo));
 }
 
+// A money cell as "1234.56".
+QString Dinheiro(const QVariant &v)
+{
+    return nValor::AsDecimal(v, QStringLiteral("valor")).ToString(2);
+}
+
+// With KALVO_FOTOS set, the dialog a process opens is drawn at the size it is opened with and saved there.
+void FotoDialogo(TnDMPowerParam &d, int largura, int altura, const char *nome)
+{
+    if (qEnvironmentVariableIsEmpty("KALVO_FOTOS"))
+        return;
+    TnFrmPowerParam frm(d);
+    frm.resize(largura, altura);
+    // Drawn without being shown: showing it would take the focus from the window under test.
+    frm.grab().save(QString::fromLocal8Bit(qgetenv("KALVO_FOTOS")) + QLatin1Char('/') + QString::fromUtf8(nome));
+}
+
 QString Falhou(int tipo, const QString &caminho)
 {
     try {
@@ -185,6 +202,15 @@ class DbConciliacaoBancariaTest : public KalvoFinanceiroTest
         }
         return m;
     }
+    // The reconciliation of the bank account 10 of office 1 with an OFX statement of the test data.
+    static void ParametrosConta(TnDMPowerParam &p, const char *arquivo)
+    {
+        p.Param(S("pCodigoEscrit")).SetAsString(S("1"));
+        p.Param(S("pCodigoPessoaFin")).SetAsInteger(1);
+        p.Param(S("pContaBco")).SetAsInteger(10);
+        p.Param(S("pTipoArquivo")).SetAsInteger(2);
+        p.Param(S("pCaminhoArq")).SetAsString(Dados(arquivo));
+    }
     static QString Mensagens(const TnConciliacaoBancaria &m)
     {
         QStringList l;
@@ -327,6 +353,54 @@ TEST_F(DbConciliacaoBancariaTest, LinksAreCheckedAndAFailedSaveKeepsThem)
             EXPECT_EQ(c->Aberto(), Decimal::Parse(u"17.43"));
 }
 
+// One cash entry covered in parts by two links: each link keeps its own part, undoing one gives back that part
+// only, and the save records both parts (the entry then reconciled whole).
+TEST_F(DbConciliacaoBancariaTest, OneEntryCoveredByTwoLinksKeepsEachPart)
+{
+    Lancamento(5, "2026-01-15", -1, "371.01", "Dois pagamentos");
+    auto m = Motor("extrato-102.ofx");
+    // The two payments of the statement, freed from their automatic links.
+    QList<int> pagamentos;
+    for (const auto &l : std::vector<TnCaixaExtrato>([&] {
+             std::vector<TnCaixaExtrato> v;
+             for (const auto &x : m->CaixaExtratos())
+                 v.push_back(*x);
+             return v;
+         }()))
+        if (m->GetExtrato(l.Extratos.first())->TipoMov < 0) {
+            pagamentos << l.Extratos.first();
+            ASSERT_TRUE(m->DelCaixaExtrato(l.HashCode));
+        }
+    ASSERT_EQ(pagamentos.size(), 2);
+    TnCaixa *dois = nullptr;
+    for (const auto &c : m->Caixas())
+        if (c->CodigoCaixa == 5)
+            dois = c.get();
+    ASSERT_TRUE(dois);
+    const auto ligar = [&](int extrato) {
+        dois->ValorConciliar = m->GetExtrato(extrato)->Valor;
+        TnCaixaExtrato l = m->NovaLigacao();
+        l.AddCaixa(dois->HashCode);
+        l.AddExtrato(extrato);
+        EXPECT_TRUE(m->Confere(l));
+        return m->AddCaixaExtrato(l).HashCode;
+    };
+    const int primeira = ligar(pagamentos[0]);
+    EXPECT_FALSE(dois->Ligado);
+    EXPECT_EQ(dois->Aberto(), Decimal::Parse(u"29.90")) << "the first part is taken from what is open";
+    ligar(pagamentos[1]);
+    EXPECT_TRUE(dois->Ligado);
+    EXPECT_TRUE(m->Confere(*m->GetCaixaExtrato(primeira))) << "the second link does not change the first's part";
+
+    ASSERT_TRUE(m->DelCaixaExtrato(primeira));
+    EXPECT_FALSE(dois->Ligado);
+    EXPECT_EQ(dois->Aberto(), Decimal::Parse(u"341.11")) << "undoing the first gives back its part only";
+    ligar(pagamentos[0]);
+    ASSERT_TRUE(m->SalvarConciliacao()) << Mensagens(*m).toStdString();
+    EXPECT_EQ(Valor("FPRCBLIGACAOCX", "sum(VALORCONCILIADO)", "CODIGOCAIXA = 5").toString(), S("371.01"));
+    EXPECT_EQ(Valor("FPRCAIXA", "LCTOCONCICAIXA", "CODIGOCAIXA = 5").toInt(), 1);
+}
+
 // A save that fails half-way (the fee's office is missing) writes nothing at all.
 TEST_F(DbConciliacaoBancariaTest, AFailedSaveWritesNothing)
 {
@@ -418,11 +492,7 @@ TEST_F(DbConciliacaoBancariaTest, TheWindowIsWorkedByKeyboard)
     TnFrmPowerParam frm(*p);
     frm.resize(1024, 768);
     KalvoTeste::Mostrar(frm);
-    p->Param(S("pCodigoEscrit")).SetAsString(S("1"));
-    p->Param(S("pCodigoPessoaFin")).SetAsInteger(1);
-    p->Param(S("pContaBco")).SetAsInteger(10);
-    p->Param(S("pTipoArquivo")).SetAsInteger(2);
-    p->Param(S("pCaminhoArq")).SetAsString(Dados("extrato-211.ofx"));
+    ParametrosConta(*p, "extrato-211.ofx");
     ASSERT_TRUE(frm.Executar().Ok()) << frm.LinhasMensagens().join(S("\n")).toStdString();
     TnGradeProcesso *caixa = frm.Grade(S("GridCaixa")), *extrato = frm.Grade(S("GridExtrato")),
                     *ligacoes = frm.Grade(S("GridCaixaExtrato"));
@@ -476,11 +546,7 @@ TEST_F(DbConciliacaoBancariaTest, ARunWithoutAWindowRecordsTheAutomaticLinks)
 TEST_F(DbConciliacaoBancariaTest, AStatementLineAloneGetsItsEntryFromTheDetail)
 {
     std::unique_ptr<TnDMPowerParamTab> p(CriarDMNovoAs<TnDMPowerParamTab>(S("TnFprDPConciliacaoBancaria")).release());
-    p->Param(S("pCodigoEscrit")).SetAsString(S("1"));
-    p->Param(S("pCodigoPessoaFin")).SetAsInteger(1);
-    p->Param(S("pContaBco")).SetAsInteger(10);
-    p->Param(S("pTipoArquivo")).SetAsInteger(2);
-    p->Param(S("pCaminhoArq")).SetAsString(Dados("extrato-211.ofx"));
+    ParametrosConta(*p, "extrato-211.ofx");
     TnFrmPowerParam janela(*p);
     ASSERT_TRUE(janela.Executar().Ok());
     TnClientDataSet *lg = p->Grade(S("GridCaixaExtrato"))->DataSet;
@@ -509,6 +575,155 @@ TEST_F(DbConciliacaoBancariaTest, AStatementLineAloneGetsItsEntryFromTheDetail)
     ASSERT_TRUE(p->Gravar({.Interativo = false}).Ok());
     EXPECT_EQ(Contar("FPRCAIXA", "CODIGOCONTA = 21 and VALORCAIXA = 12.47"), 1);
     EXPECT_EQ(Contar("FPRCBLIGACAOEX"), 2);
+}
+
+// The window's three other commands, by keyboard at 1024x768: "Conciliação Parcial" asks how much of the current
+// cash entry the next link takes (refusing more than is left), "Agrupamento Caixa/Extrato" shows the items of a
+// group link, and "Desfazer Conciliação" takes back what a save recorded.
+TEST_F(DbConciliacaoBancariaTest, PartialGroupingAndUnreconcilingFromTheWindow)
+{
+    Lancamento(5, "2026-01-15", -1, "371.01", "Dois pagamentos");
+    std::unique_ptr<TnDMPowerParamTab> p(CriarDMNovoAs<TnDMPowerParamTab>(S("TnFprDPConciliacaoBancaria")).release());
+    TnFrmPowerParam frm(*p);
+    frm.resize(1024, 768);
+    KalvoTeste::Mostrar(frm);
+    ParametrosConta(*p, "extrato-102.ofx");
+    p->Param(S("pDataInicial")).SetAsDate(QDate(2026, 1, 1));
+    p->Param(S("pDataFinal")).SetAsDate(QDate(2026, 1, 31));
+    ASSERT_TRUE(frm.Executar().Ok()) << frm.LinhasMensagens().join(S("\n")).toStdString();
+    TnGradeProcesso *caixa = frm.Grade(S("GridCaixa")), *extrato = frm.Grade(S("GridExtrato")),
+                    *ligacoes = frm.Grade(S("GridCaixaExtrato"));
+    ASSERT_TRUE(caixa && extrato && ligacoes);
+    if (frm.PaginasGrades())
+        frm.PaginasGrades()->setCurrentIndex(frm.PaginasGrades()->count() - 1);
+    TnClientDataSet *cx = p->Grade(S("GridCaixa"))->DataSet, *ex = p->Grade(S("GridExtrato"))->DataSet,
+                    *lg = p->Grade(S("GridCaixaExtrato"))->DataSet;
+    const auto linhaDe = [](TnClientDataSet &ds, const char *campo, const QString &valor) {
+        for (int i = 0; i < ds.RecordCount(); ++i)
+            if (ds.ValueAt(i, ds.FieldIndex(S(campo))).toString() == valor)
+                return i;
+        return -1;
+    };
+    const auto tecla = [&](TnGradeProcesso *g, int linha, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        g->Tabela()->setFocus();
+        g->Tabela()->setCurrentIndex(g->Tabela()->model()->index(linha, 1));
+        QTest::keyClick(g->Tabela(), key, mods);
+    };
+    // The two payments leave their automatic links (the boleto's entry and the fee's new one).
+    ASSERT_EQ(lg->RecordCount(), 3);
+    tecla(ligacoes, 2, Qt::Key_Delete);
+    tecla(ligacoes, 1, Qt::Key_Delete);
+    ASSERT_EQ(ex->RecordCount(), 2);
+
+    // The boleto's line selected, "Conciliação Parcial" on entry 5 proposes the line's value; more than the entry
+    // holds is refused in the dialog, the line's value is confirmed.
+    tecla(extrato, linhaDe(*ex, "ValorExtrato", S("341.11")), Qt::Key_Return);
+    const int linha5 = linhaDe(*cx, "CodigoCaixa", S("5"));
+    ASSERT_GE(linha5, 0);
+    caixa->Tabela()->setFocus();
+    caixa->Tabela()->setCurrentIndex(caixa->Tabela()->model()->index(linha5, 1));
+    QPushButton *parcial = frm.BotaoProcesso(S("BtnConcParcial"));
+    ASSERT_TRUE(parcial);
+    EXPECT_TRUE(parcial->isEnabled());
+    QStringList propostas, recusas;
+    nSetExibirModal([&](TnComponent &obj, int largura, int altura) {
+        auto *d = qobject_cast<TnDMPowerParam *>(&obj);
+        EXPECT_EQ(d->ClassName(), S("TnFprDPConciliacaoBancariaParcial"));
+        EXPECT_EQ(QSize(largura, altura), QSize(500, 350));
+        propostas << S("%1|%2|%3")
+                         .arg(d->Param(S("pValorConciliado")).GetAsDecimal().ToString(2),
+                              d->Param(S("pValorConciliar")).GetAsDecimal().ToString(2),
+                              d->Param(S("pSaldo")).GetAsDecimal().ToString(2));
+        d->npqPowerParam().DigitarValor(S("pValorConciliar"), S("371,02"));
+        TnResultadoExecucao r = nExecutarProcesso(*d, {.Interativo = false});
+        recusas << r.Mensagem;
+        d->npqPowerParam().DigitarValor(S("pValorConciliar"), S("341,11"));
+        FotoDialogo(*d, largura, altura, "conciliacao-parcial.png");
+        EXPECT_EQ(d->Param(S("pSaldo")).GetAsDecimal().ToString(2), S("29.90")) << "the balance follows the typing";
+        return nExecutarProcesso(*d, {.Interativo = false}).Ok();
+    });
+    QTest::keyClick(&frm, Qt::Key_P, Qt::ShiftModifier | Qt::AltModifier);
+    EXPECT_EQ(propostas, QStringList{S("0.00|341.11|29.90")});
+    EXPECT_EQ(recusas, QStringList{S("Valor a ser conciliado não pode ser superior ao valor do caixa, verifique!")});
+    EXPECT_EQ(Dinheiro(cx->ValueAt(linha5, cx->FieldIndex(S("ValorConciliar")))), S("341.11"));
+    QTest::keyClick(&frm, Qt::Key_F6);
+    ASSERT_EQ(lg->RecordCount(), 2) << frm.LinhasMensagens().join(S("\n")).toStdString();
+
+    // Entry 5 stays with 29.90 open; the next partial proposes that.
+    const int ainda5 = linhaDe(*cx, "CodigoCaixa", S("5"));
+    ASSERT_GE(ainda5, 0);
+    EXPECT_EQ(Dinheiro(cx->ValueAt(ainda5, cx->FieldIndex(S("ValorConciliado")))), S("341.11"));
+    propostas.clear();
+    nSetExibirModal([&](TnComponent &obj, int, int) {
+        auto *d = qobject_cast<TnDMPowerParam *>(&obj);
+        propostas << d->Param(S("pValorConciliar")).GetAsDecimal().ToString(2);
+        return false;
+    });
+    caixa->Tabela()->setFocus();
+    caixa->Tabela()->setCurrentIndex(caixa->Tabela()->model()->index(ainda5, 1));
+    QTest::keyClick(&frm, Qt::Key_P, Qt::ShiftModifier | Qt::AltModifier);
+    EXPECT_EQ(propostas, QStringList{S("29.90")});
+    EXPECT_TRUE(nValor::IsNull(cx->ValueAt(ainda5, cx->FieldIndex(S("ValorConciliar"))))) << "closed: nothing taken";
+
+    // The deposit's line with two entries (1 and a new 1500 one) would make a cash group; here the fee line and
+    // the rest of entry 5 plus entry 4 do not add up, so group the two payments' lines instead: undo the partial
+    // link and link entry 5 whole to both lines.
+    tecla(ligacoes, 1, Qt::Key_Delete);
+    ASSERT_EQ(ex->RecordCount(), 2);
+    for (int i = 0; i < ex->RecordCount(); ++i)
+        tecla(extrato, i, Qt::Key_Return);
+    tecla(caixa, linhaDe(*cx, "CodigoCaixa", S("5")), Qt::Key_Return);
+    QTest::keyClick(&frm, Qt::Key_F6);
+    ASSERT_EQ(lg->RecordCount(), 2) << frm.LinhasMensagens().join(S("\n")).toStdString();
+    const int grupo = linhaDe(*lg, "DescricaoExtrato", S("Grupo Extrato 1"));
+    ASSERT_GE(grupo, 0);
+    QPushButton *agrupamento = frm.BotaoProcesso(S("BtnAgrupamento"));
+    ASSERT_TRUE(agrupamento);
+    ligacoes->Tabela()->setFocus();
+    ligacoes->Tabela()->setCurrentIndex(ligacoes->Tabela()->model()->index(1 - grupo, 1));
+    EXPECT_FALSE(agrupamento->isEnabled()) << "a link of one item on each side is no group";
+    ligacoes->Tabela()->setCurrentIndex(ligacoes->Tabela()->model()->index(grupo, 1));
+    EXPECT_TRUE(agrupamento->isEnabled());
+    QStringList vistos;
+    nSetExibirModal([&](TnComponent &obj, int largura, int altura) {
+        EXPECT_EQ(QSize(largura, altura), QSize(800, 500));
+        auto *g = qobject_cast<TnDMPowerParam *>(&obj);
+        FotoDialogo(*g, largura, altura, "conciliacao-agrupamento.png");
+        for (const auto &[grade, campo] :
+             {std::pair{"GridCaixa", "ValorCaixa"}, std::pair{"GridExtrato", "ValorExtrato"}}) {
+            TnClientDataSet &ds = *g->Grade(S(grade))->DataSet;
+            for (int i = 0; i < ds.RecordCount(); ++i)
+                vistos << S("%1 %2").arg(S(grade), Dinheiro(ds.ValueAt(i, ds.FieldIndex(S(campo)))));
+        }
+        return nExecutarProcesso(*g, {.Interativo = false}).Ok();
+    });
+    QTest::keyClick(&frm, Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
+    nSetExibirModal(nullptr);
+    vistos.sort();
+    EXPECT_EQ(vistos, (QStringList{S("GridCaixa 371.01"), S("GridExtrato 29.90"), S("GridExtrato 341.11")}));
+    if (!qEnvironmentVariableIsEmpty("KALVO_FOTOS"))
+        frm.grab().save(QString::fromLocal8Bit(qgetenv("KALVO_FOTOS")) + S("/conciliacao-agrupada.png"));
+
+    // Saved, then taken back from the window after its question.
+    ASSERT_TRUE(frm.BotaoGravar());
+    QTest::keyClick(frm.BotaoGravar(), Qt::Key_Space);
+    EXPECT_EQ(Contar("FPRCBLIGACAOEX"), 3);
+    EXPECT_EQ(Valor("FPRCAIXA", "LCTOCONCICAIXA", "CODIGOCAIXA = 5").toInt(), 1);
+    QPushButton *desfazer = frm.BotaoProcesso(S("BtnDesfazerConciliacao"));
+    ASSERT_TRUE(desfazer);
+    EXPECT_TRUE(desfazer->isEnabled()) << "the statement read has lines reconciled";
+    Dialogs().Responder(S("Não"));
+    QTest::keyClick(&frm, Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(Contar("FPRCBLIGACAOEX"), 3) << "Não keeps everything";
+    Dialogs().Responder(S("Sim"));
+    QTest::keyClick(&frm, Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(Contar("FPRCBLIGACAOEX"), 0);
+    EXPECT_EQ(Contar("FPRCBLIGACAOCX"), 0);
+    EXPECT_EQ(Contar("FPRCAIXA", "coalesce(LCTOCONCICAIXA, 0) = 1"), 0);
+    EXPECT_TRUE(frm.LinhasMensagens().join(S("\n")).contains(S("Conciliação desfeita: 3 linha(s)")))
+        << frm.LinhasMensagens().join(S("\n")).toStdString();
+    EXPECT_EQ(ex->RecordCount(), 3) << "every line of the statement is open again";
+    EXPECT_FALSE(desfazer->isEnabled());
 }
 
 } // namespace
