@@ -34,7 +34,7 @@ struct TnTituloBoleto {
     qint64 Sequencia = 0; // the title's number (nosso número without digit)
     int Carteira = 0;     // K2/K3
     int Modalidade = 7;   // Sicoob's modality (M2)
-    int TipoCobranca = 1; // 1 registered collection
+    int TipoCobranca = 1; // 1 registered collection; 2 unregistered (HSBC, Unibanco); 336 BESC's direct collection
     QDate Hoje;           // Sicredi's year; today when not set
 };
 
@@ -45,6 +45,7 @@ struct TnBoleto {
     QString LinhaDigitavel;
     QString Carteira;        // as printed
     QString DigitaoCobranca; // Banco Real's collection digit (banks 275, 356)
+    QString ConvenioBescTRX; // BESC's direct collection (336): the agreement and its two digits
 };
 
 // The bank codes whose free field is built.
