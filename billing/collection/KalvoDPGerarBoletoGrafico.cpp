@@ -5,6 +5,7 @@
 #include "billing/processes/KalvoServicoVariavelApoio.h"
 #include "framework/collection/Boleto.h"
 #include "framework/collection/CobrancaMensagens.h"
+#include "framework/collection/CodigoBarras.h"
 #include "framework/core/Exceptions.h"
 #include "framework/core/FormatoNumero.h"
 #include "framework/core/Literal.h"
@@ -260,9 +261,10 @@ void TKalvoDPGerarBoletoGrafico::Executar()
 
         const KalvoBoleto::TnEnderecoPagador end = KalvoBoleto::EnderecoPagador(*t);
         const QString agenciaConta =
-            KalvoBoleto::Juntar({conta.Agencia, conta.Banco == 104 || conta.Banco == 748 || conta.Banco == 756
-                                                    ? conta.Cedente
-                                                    : KalvoBoleto::Juntar({conta.Conta, conta.DigitoConta}, L("-"))},
+            KalvoBoleto::Juntar({KalvoBoleto::Juntar({conta.Agencia, conta.DigitoAgencia}, L("-")),
+                                 conta.Banco == 104 || conta.Banco == 748 || conta.Banco == 756
+                                     ? conta.Cedente
+                                     : KalvoBoleto::Juntar({conta.Conta, conta.DigitoConta}, L("-"))},
                                 L(" / "));
         FInformBoleto->AppendRow({tb.Emissao,
                                   dcto,
@@ -297,6 +299,11 @@ void TKalvoDPGerarBoletoGrafico::Executar()
     const int quantidade = FInformBoleto->RecordCount();
     if (quantidade == 0)
         return;
+    // The numbers went out in the selection's order (client code first); the pages go by payer name within it.
+    static const char *const paginas[] = {"Sacado", "DataDocumento;Sacado", "DataVencimento;Sacado", "NossoNumero",
+                                          "SerieNS;NumeroNS"};
+    const int ordem = Param(L("pOrdem")).GetAsIntegerDef(0);
+    FInformBoleto->SetIndexFieldNames(ordem >= 1 && ordem <= 5 ? L(paginas[ordem - 1]) : QString());
     FDocumento = MontarDocumento();
     KalvoBoleto::Imprimir(*this, FDocumento, quantidade, L("TKalvoDPGerarBoletoGrafico"));
 }
@@ -313,7 +320,7 @@ TnDocumentoRelatorio TKalvoDPGerarBoletoGrafico::MontarDocumento() const
         auto data = [&](const char *campo) { return ds.FieldByName(L(campo))->AsDate().toString(L("dd/MM/yyyy")); };
         const QString imagem = L("boleto:codigo/%1").arg(i);
         doc.AdicionarCodigoBarras(imagem, Ncobranca::BarrasInterleaved2de5(v("CodigoBarra")));
-        const QString banco = v("CodigoBanco").rightJustified(3, u'0');
+        const QString banco = Ncobranca::CodigoBancoComDigito(ds.FieldByName(L("CodigoBanco"))->AsInteger());
         const QString valor = nFormatarNumero(ds.FieldByName(L("ValorDocumento"))->AsDecimal());
         auto celula = [](const QString &rotulo, const QString &texto, int colunas = 1, bool direita = false) {
             return L("<td colspan=\"%1\"%2><span style=\"font-size:6pt\">%3</span><br/>%4</td>")
