@@ -113,6 +113,11 @@ void TKalvoDPGerarBoletoGrafico::DataModuleCreate()
            .Position = 21,
            .Value = L("0"),
            .Hint = L("Sim: também os títulos que já têm nosso número nesta conta recebem um novo.")});
+    // Set by a calling report: the pre-printed forms (1 and 2 number the titles without a code; 3 prints them without
+    // bar code) and Bradesco as correspondent bank (237, with the nosso-número prefix).
+    p.Add({.Alias = L("pBoletoPreImpresso"), .ParType = npqptHidden, .Position = 22});
+    p.Add({.Alias = L("pCodigoBancoCorrespondente"), .ParType = npqptHidden, .Position = 23, .Value = L("0")});
+    p.Add({.Alias = L("pPrefixoNossoNumero"), .ParType = npqptHidden, .Position = 24});
     p.Add({.Alias = L("pArquivo"),
            .Caption = L("Gravar no Arquivo PDF"),
            .Position = 25,
@@ -137,6 +142,7 @@ void TKalvoDPGerarBoletoGrafico::Executar()
     const int caixa = Param(L("pCodigoCaixaConta")).GetAsIntegerDef(0);
     const qint64 primeiro = qMax<qint64>(1, Param(L("pNossoNumero")).GetAsString().trimmed().toLongLong());
     const bool renumerar = Param(L("pBoletoGrafico")).GetAsIntegerDef(0) == 1;
+    const int preImpresso = Param(L("pBoletoPreImpresso")).GetAsIntegerDef(-1);
 
     // The cash account, complete before any title is numbered.
     const Nutildb::TnSQLResult cc = Nutildb::AbrirSQL(
@@ -228,7 +234,8 @@ void TKalvoDPGerarBoletoGrafico::Executar()
             continue;
         }
         qint64 numero = s("NOSSONUMERO").toLongLong();
-        if (numero == 0 || !mesmaConta || renumerar) {
+        const bool novoPreImpresso = !temCodigo && (preImpresso == 1 || preImpresso == 2);
+        if (numero == 0 || !mesmaConta || renumerar || novoPreImpresso) {
             // Taken and written in the run's transaction; the account's unique index refuses a number another
             // user took first, and the next free one is tried.
             numero = nDMSQLDataSet::nProximoCodigoSeguro(
@@ -248,6 +255,8 @@ void TKalvoDPGerarBoletoGrafico::Executar()
         tb.Carteira = carteira;
         tb.Modalidade = modalidade;
         tb.TipoCobranca = tipoCobranca;
+        tb.Correspondente = Param(L("pCodigoBancoCorrespondente")).GetAsIntegerDef(0);
+        tb.Prefixo = Param(L("pPrefixoNossoNumero")).GetAsString().trimmed();
         Ncobranca::TnBoleto b;
         try {
             b = Ncobranca::MontarBoleto(conta, tb);
@@ -255,9 +264,15 @@ void TKalvoDPGerarBoletoGrafico::Executar()
             // Nothing of the run is kept: the numbers taken so far are rolled back with it.
             throw EnException(L("Documento %1: %2").arg(dcto, ex.Message()));
         }
-        Nutildb::ExecutarSQLDireto(L("update CONTARECEBER set NOSSONUMERO = ?, CODIGOCAIXACONTA = ?, CODIGOBARRA = ? "
-                                     "where CODIGOESCRIT = ? and NUMERODCTOCR = ?"),
-                                   {numero, caixa, b.CodigoBarra, escrit, dcto});
+        // A pre-printed form without bar code: the title keeps its number and no code.
+        if (!temCodigo && preImpresso == 3) {
+            b.CodigoBarra.clear();
+            b.LinhaDigitavel.clear();
+        }
+        Nutildb::ExecutarSQLDireto(
+            L("update CONTARECEBER set NOSSONUMERO = ?, CODIGOCAIXACONTA = ?, CODIGOBARRA = ? "
+              "where CODIGOESCRIT = ? and NUMERODCTOCR = ?"),
+            {numero, caixa, b.CodigoBarra.isEmpty() ? QVariant() : QVariant(b.CodigoBarra), escrit, dcto});
 
         const KalvoBoleto::TnEnderecoPagador end = KalvoBoleto::EnderecoPagador(*t);
         const QString agenciaConta =
@@ -319,7 +334,8 @@ TnDocumentoRelatorio TKalvoDPGerarBoletoGrafico::MontarDocumento() const
         auto v = [&](const char *campo) { return ds.FieldByName(L(campo))->AsString(); };
         auto data = [&](const char *campo) { return ds.FieldByName(L(campo))->AsDate().toString(L("dd/MM/yyyy")); };
         const QString imagem = L("boleto:codigo/%1").arg(i);
-        doc.AdicionarCodigoBarras(imagem, Ncobranca::BarrasInterleaved2de5(v("CodigoBarra")));
+        if (!v("CodigoBarra").isEmpty())
+            doc.AdicionarCodigoBarras(imagem, Ncobranca::BarrasInterleaved2de5(v("CodigoBarra")));
         const QString banco = Ncobranca::CodigoBancoComDigito(ds.FieldByName(L("CodigoBanco"))->AsInteger());
         const QString valor = nFormatarNumero(ds.FieldByName(L("ValorDocumento"))->AsDecimal());
         auto celula = [](const QString &rotulo, const QString &texto, int colunas = 1, bool direita = false) {
@@ -390,9 +406,12 @@ TnDocumentoRelatorio TKalvoDPGerarBoletoGrafico::MontarDocumento() const
                    pagador + L("\n") + KalvoBoleto::Juntar({v("EnderSacado"), cep, v("MunicSacado")}, L(" - ")), 5) +
             L("</tr>");
         // The bars keep a blank margin on each side (the quiet zone a reader needs to find the code).
-        html += L("<tr><td colspan=\"5\" style=\"padding-left: 30px; padding-top: 8px; padding-bottom: 8px\">"
-                  "<img src=\"%1\" width=\"390\" height=\"50\"/></td></tr></table>")
-                    .arg(imagem);
+        if (v("CodigoBarra").isEmpty())
+            html += L("</table>");
+        else
+            html += L("<tr><td colspan=\"5\" style=\"padding-left: 30px; padding-top: 8px; padding-bottom: 8px\">"
+                      "<img src=\"%1\" width=\"390\" height=\"50\"/></td></tr></table>")
+                        .arg(imagem);
     }
     doc.SetHtml(html);
     return doc;

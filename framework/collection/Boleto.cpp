@@ -256,7 +256,12 @@ TnBoleto MontarBoleto(const TnContaBoleto &c, const TnTituloBoleto &t)
         break;
     }
     case 237: {
-        const QString n = Ncobranca::GerarNossoNumero(banco, K2(), seq);
+        // Through Bradesco as correspondent the number is the emission year, the prefix and 6 digits of the sequence.
+        const bool correspondente = t.Correspondente == 237;
+        const QString ano = (t.Emissao.isValid() ? t.Emissao : QDate::currentDate()).toString(L("yy"));
+        const QString base = correspondente ? K2() + ano + Pad(t.Prefixo, 3, "o prefixo do nosso número") : K2();
+        const QString n = Ncobranca::GerarNossoNumero(banco, base, correspondente ? Pad(seq, 6, "o nosso número") : seq,
+                                                      false, 0, QDate(), t.Correspondente);
         ff = Pad(c.Agencia, 4, "a agência") + K2() + n.left(11) + Pad(c.Conta, 7, "a conta") + L("0");
         b.NossoNumero = K2() + u'/' + n.left(11) + u'-' + n.right(1);
         break;

@@ -226,6 +226,28 @@ TEST_F(DbBoletoGraficoTest, NumbersGoByClientCodeAndPagesByPayerName)
     EXPECT_TRUE(nTextoPdfCompacto(pdf).contains(S("1234 / 7654321-3")));
 }
 
+TEST_F(DbBoletoGraficoTest, PrePrintedWithoutBarCodeAndBradescoAsCorrespondent)
+{
+    // A report printing on pre-printed forms without bar code: the titles are numbered, no code is stored or drawn.
+    TnResultadoExecucao r = BoletosDoRelatorio({S("pNossoNumero=1"), S("pBoletoPreImpresso=3")});
+    ASSERT_TRUE(r.Ok()) << r.Mensagem.toStdString() << FMensagens.join(u'\n').toStdString();
+    EXPECT_EQ(Valor("select NOSSONUMERO from CONTARECEBER where NUMERODCTOCR = 'T2'").toLongLong(), 2);
+    EXPECT_TRUE(Codigo("T2").isEmpty());
+    EXPECT_EQ(CodigosLidosDoPdf(Arquivo("r.pdf")), (QStringList{QString(), QString(), QString()}));
+
+    // Bradesco as correspondent: the number carries the emission year and the prefix, and reads back valid.
+    Exec("update CONTARECEBER set NOSSONUMERO = null, CODIGOBARRA = null, CODIGOCAIXACONTA = null");
+    r = BoletosDoRelatorio({S("pNossoNumero=1"), S("pCodigoBancoCorrespondente=237"), S("pPrefixoNossoNumero=714")});
+    ASSERT_TRUE(r.Ok()) << r.Mensagem.toStdString() << FMensagens.join(u'\n').toStdString();
+    const QString codigo = Codigo("T2");
+    EXPECT_EQ(codigo.mid(19, 6), S("123409"));
+    EXPECT_EQ(codigo.mid(25, 11), S("26714000002"));
+    const QStringList lidos = CodigosLidosDoPdf(Arquivo("r.pdf"));
+    ASSERT_EQ(lidos.size(), 3);
+    EXPECT_EQ(lidos.at(1), codigo);
+    EXPECT_TRUE(DigitoGeralConfere(lidos.at(1)));
+}
+
 TEST_F(DbBoletoGraficoTest, TitlesAndAccountsThatCannotHaveABoletoNumberNothing)
 {
     // A value the bar code's ten digits cannot hold: the run stops naming the document, nothing numbered.
