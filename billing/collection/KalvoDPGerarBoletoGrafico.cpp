@@ -64,6 +64,8 @@ void TKalvoDPGerarBoletoGrafico::CriarInformBoleto()
     ds.AddField<TnIntegerField>(L("CodigoBanco"));
     ds.AddField<TnStringField>(L("AgenciaConta"), 30);
     ds.AddField<TnStringField>(L("DigitaoCobranca"), 20);
+    ds.AddField<TnStringField>(L("NfseNumero"), 25);
+    ds.AddField<TnStringField>(L("FoneSacado"), 25);
     ds.CreateDataSet();
 }
 
@@ -302,7 +304,9 @@ void TKalvoDPGerarBoletoGrafico::Executar()
                                   t->FieldByName(L("CODIGOCLIENTE"))->Value(),
                                   conta.Banco,
                                   agenciaConta.left(30),
-                                  b.DigitaoCobranca});
+                                  b.DigitaoCobranca,
+                                  s("NFSENUMERO").left(25),
+                                  end.Fone.left(25)});
     }
     if (!pulados.isEmpty()) {
         MsgTree(tmAviso, L("Não foi possível gerar os Boletos abaixo."));
@@ -349,8 +353,13 @@ TnDocumentoRelatorio TKalvoDPGerarBoletoGrafico::MontarDocumento() const
              v("InscrFederalCedente").isEmpty() ? QString() : L("CNPJ/CPF ") + v("InscrFederalCedente")},
             L(" - "));
         const QString pagador = KalvoBoleto::Juntar(
-            {v("Sacado"), v("InscrFederalSacado").isEmpty() ? QString() : L("CNPJ/CPF ") + v("InscrFederalSacado")},
+            {v("Sacado"), v("InscrFederalSacado").isEmpty() ? QString() : L("CNPJ/CPF ") + v("InscrFederalSacado"),
+             v("FoneSacado").isEmpty() ? QString() : L("Fone ") + v("FoneSacado")},
             L(" - "));
+        // The document number, with the NFS-e the title's invoice became.
+        const QString documento = v("NfseNumero").trimmed().isEmpty()
+                                      ? v("NumeroDcto")
+                                      : v("NumeroDcto") + L(" / NFS-e ") + v("NfseNumero").trimmed();
         const QString cep = v("CepEnderSacado").trimmed().size() == 8
                                 ? v("CepEnderSacado").left(5) + u'-' + v("CepEnderSacado").mid(5)
                                 : v("CepEnderSacado");
@@ -365,7 +374,7 @@ TnDocumentoRelatorio TKalvoDPGerarBoletoGrafico::MontarDocumento() const
                 celula(L("Agência/Código do Beneficiário"), v("AgenciaConta")) +
                 celula(L("Vencimento"), data("DataVencimento"), 1, true) + L("</tr>");
         html += L("<tr>") + celula(L("Endereço do Beneficiário"), v("EnderEscritorio"), 5) + L("</tr>");
-        html += L("<tr>") + celula(L("Pagador"), pagador, 2) + celula(L("Número do Documento"), v("NumeroDcto")) +
+        html += L("<tr>") + celula(L("Pagador"), pagador, 2) + celula(L("Número do Documento"), documento) +
                 celula(L("Nosso Número"), nosso) + celula(L("(=) Valor do Documento"), valor, 1, true) + L("</tr>");
         html += L("<tr><td colspan=\"5\" align=\"right\" style=\"padding-bottom: 18px\"><span "
                   "style=\"font-size:6pt\">Autenticação Mecânica</span></td></tr></table>");
@@ -384,7 +393,7 @@ TnDocumentoRelatorio TKalvoDPGerarBoletoGrafico::MontarDocumento() const
         html += L("<tr>") + celula(L("Endereço do Beneficiário"), v("EnderEscritorio"), 4) +
                 celula(L("Nosso Número"), nosso, 1, true) + L("</tr>");
         html += L("<tr>") + celula(L("Data do Documento"), data("DataDocumento")) +
-                celula(L("Número do Documento"), v("NumeroDcto")) + celula(L("Carteira"), v("Carteira")) +
+                celula(L("Número do Documento"), documento) + celula(L("Carteira"), v("Carteira")) +
                 celula(L("Espécie"), L("R$")) + celula(L("(=) Valor do Documento"), valor, 1, true) + L("</tr>");
         QStringList instrucoes = FInstrucoes;
         if (!v("SerieNS").trimmed().isEmpty() || ds.FieldByName(L("NumeroNS"))->AsInteger() > 0)

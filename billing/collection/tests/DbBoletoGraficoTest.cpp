@@ -222,8 +222,24 @@ TEST_F(DbBoletoGraficoTest, NumbersGoByClientCodeAndPagesByPayerName)
     ASSERT_TRUE(r.Ok()) << r.Mensagem.toStdString() << FMensagens.join(u'\n').toStdString();
     EXPECT_EQ(Valor("select NOSSONUMERO from CONTARECEBER where NUMERODCTOCR = 'T4'").toLongLong(), 4);
     EXPECT_EQ(CodigosLidosDoPdf(pdf), (QStringList{Codigo("T4"), Codigo("T1"), Codigo("T2"), Codigo("T3")}));
-    // The agency with its digit where the account's agency has one.
-    EXPECT_TRUE(nTextoPdfCompacto(pdf).contains(S("1234 / 7654321-3")));
+    const QString texto = nTextoPdfCompacto(pdf);
+    EXPECT_TRUE(texto.contains(S("1234 / 7654321-3"))) << texto.toStdString();
+}
+
+TEST_F(DbBoletoGraficoTest, TheBoletoPrintsTheInvoicesNfseNumberAndThePayersPhone)
+{
+    // T2 is invoice A/7, which became NFS-e 2026123; the client's register has its phone.
+    Exec("update CONTARECEBER set SERIENS = 'A', NUMERONS = 7 where NUMERODCTOCR = 'T2'");
+    Exec("insert into SERVICONOTACOMPLEM (CODIGOESCRIT, SERIENS, NUMERONS, NFSENUMERO) values (1, 'A', 7, '2026123')");
+    Exec("insert into PESSOA (CODIGOPESSOA, NOMEPESSOA, DDDFONE, NUMEROFONE) values (500, 'Cliente José', '41', "
+         "'33334444')");
+    Exec("update PESSOAFINANCEIRO set CODIGOPESSOA = 500 where CODIGOPESSOAFIN = 100");
+    const QString pdf = Arquivo("nfse.pdf");
+    const TnResultadoExecucao r = Boletos(20, pdf);
+    ASSERT_TRUE(r.Ok()) << r.Mensagem.toStdString() << FMensagens.join(u'\n').toStdString();
+    const QString texto = nTextoPdfCompacto(pdf);
+    EXPECT_TRUE(texto.contains(S("T2 / NFS-e 2026123"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(S("Fone (41) 33334444"))) << texto.toStdString();
 }
 
 TEST_F(DbBoletoGraficoTest, PrePrintedWithoutBarCodeAndBradescoAsCorrespondent)
