@@ -375,6 +375,15 @@ TEST_F(DbBoletoGraficoTest, WindowsOfferTheBoletoAndTheBanksOptions)
     EXPECT_TRUE(remessa->Param(S("pPrefixoNossoNumero")).Enabled());
     EXPECT_FALSE(remessa->Param(S("pIdentificacaoOcorrencia")).Enabled());
     Foto(fr, "remessa-sicoob-bradesco.png");
+    // Safra: aceite to choose, interest per day only; Uniprime: the carteira.
+    p.AlterarValor(S("pLayout"), S("46"));
+    EXPECT_TRUE(remessa->Param(S("pAceite")).Enabled());
+    EXPECT_EQ(remessa->Param(S("pJuro")).GetAsString(), S("1"));
+    EXPECT_EQ(remessa->Param(S("pEspecieTitulo")).GetAsString(), S("01"));
+    Foto(fr, "remessa-safra.png");
+    p.AlterarValor(S("pLayout"), S("47"));
+    EXPECT_TRUE(remessa->Param(S("pCarteira")).Enabled());
+    EXPECT_FALSE(remessa->Param(S("pAceite")).Enabled());
 }
 
 TEST_F(DbBoletoGraficoTest, PrePrintedBoletosNumberTheTitlesAndListThePayers)
