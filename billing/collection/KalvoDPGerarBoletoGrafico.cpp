@@ -279,7 +279,9 @@ void TKalvoDPGerarBoletoGrafico::Executar()
         const KalvoBoleto::TnEnderecoPagador end = KalvoBoleto::EnderecoPagador(*t);
         const QString agenciaConta =
             KalvoBoleto::Juntar({KalvoBoleto::Juntar({conta.Agencia, conta.DigitoAgencia}, L("-")),
-                                 conta.Banco == 104 || conta.Banco == 748 || conta.Banco == 756
+                                 // BESC's direct collection prints its agreement with the agreement's digits.
+                                 !b.ConvenioBescTRX.isEmpty() ? b.ConvenioBescTRX
+                                 : conta.Banco == 104 || conta.Banco == 748 || conta.Banco == 756
                                      ? conta.Cedente
                                      : KalvoBoleto::Juntar({conta.Conta, conta.DigitoConta}, L("-"))},
                                 L(" / "));

@@ -206,6 +206,16 @@ TEST_F(DbBoletoGraficoTest, EachBanksPrintedBarCodesReadBack)
         EXPECT_TRUE(texto.contains(S(c.banco))) << texto.toStdString();
         QFile::remove(pdf);
     }
+    // BESC's direct collection: the agreement with its digits beside the agency, the number in its printed form.
+    Exec("update CONTARECEBER set NOSSONUMERO = null, CODIGOBARRA = null, CODIGOCAIXACONTA = null");
+    const QString pdf = Arquivo("besc336.pdf");
+    const TnResultadoExecucao r = Boletos(27, pdf, S("1"), {S("pTipoCobranca=336")});
+    ASSERT_TRUE(r.Ok()) << r.Mensagem.toStdString() << FMensagens.join(u'\n').toStdString();
+    for (const QString &lido : CodigosLidosDoPdf(pdf))
+        EXPECT_TRUE(DigitoGeralConfere(lido) && lido.startsWith(S("0279"))) << lido.toStdString();
+    const QString texto = nTextoPdfCompacto(pdf);
+    EXPECT_TRUE(texto.contains(S("123 / 00001-"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(S("00000.0000.0002-"))) << texto.toStdString();
 }
 
 TEST_F(DbBoletoGraficoTest, NumbersGoByClientCodeAndPagesByPayerName)
