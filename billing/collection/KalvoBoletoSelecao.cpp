@@ -139,8 +139,12 @@ Nutildb::TnSQLResult SelecionarTitulos(TnDMPowerParam &p, int escrit, int caixa,
                   ColunasEndereco("c", "CLI") +
                   L(", cc.LOGRADCOBRANCA, cc.ENDERECOCOBRANCA, cc.NUMENDERCOBRANCA, cc.COMPLENDERCOBRANCA, "
                     "cc.BAIRROENDERCOBRANCA, cc.CEPENDERCOBRANCA, mb.NOMEMUNIC as NOMEMUNICCOB, "
-                    "mb.SIGLAESTADO as SIGLAESTADOCOB from CONTARECEBER cr "
-                    "join PESSOAFINANCEIRO pc on pc.CODIGOPESSOAFIN = cr.CODIGOCLIENTE ") +
+                    "mb.SIGLAESTADO as SIGLAESTADOCOB, pp.DDDFONE as DDDFONECLIENTE, pp.NUMEROFONE as "
+                    "NUMEROFONECLIENTE, snc.NFSENUMERO from CONTARECEBER cr "
+                    "join PESSOAFINANCEIRO pc on pc.CODIGOPESSOAFIN = cr.CODIGOCLIENTE "
+                    "left join PESSOA pp on pp.CODIGOPESSOA = pc.CODIGOPESSOA "
+                    "left join SERVICONOTACOMPLEM snc on snc.CODIGOESCRIT = cr.CODIGOESCRIT and snc.SERIENS = "
+                    "cr.SERIENS and snc.NUMERONS = cr.NUMERONS ") +
                   JoinEndereco("c", "cr.CODIGOCLIENTE") +
                   L("left join CLIENTECOBRANCA cc on cc.CODIGOCLIENTE = cr.CODIGOCLIENTE "
                     "left join MUNICIPIO mb on mb.CODIGOMUNICIPIO = cc.CODIGOMUNIC "
@@ -308,6 +312,9 @@ TnEnderecoPagador EnderecoPagador(const TnClientDataSet &t)
 {
     auto s = [&](const char *campo) { return t.FieldByName(L(campo))->AsString().trimmed(); };
     TnEnderecoPagador e;
+    if (s("ENDERECOCOBRANCA").isEmpty() && !s("NUMEROFONECLIENTE").isEmpty())
+        e.Fone = s("DDDFONECLIENTE").isEmpty() ? s("NUMEROFONECLIENTE")
+                                               : L("(%1) %2").arg(s("DDDFONECLIENTE"), s("NUMEROFONECLIENTE"));
     if (!s("ENDERECOCOBRANCA").isEmpty()) {
         const QString num = s("NUMENDERCOBRANCA").toLongLong() == 0 ? L("SN") : s("NUMENDERCOBRANCA");
         e.Endereco = Juntar({s("LOGRADCOBRANCA"), s("ENDERECOCOBRANCA"), num, s("COMPLENDERCOBRANCA")}, L(" "));

@@ -54,6 +54,7 @@ TnDadosEscrit PegarDadosEscrit(int escrit);
 
 struct TnEnderecoPagador {
     QString Endereco, Municipio, Cep;
+    QString Fone; // the client's phone, with its own address only
 };
 // The billing address of the current title when the client has one, else the client's own.
 TnEnderecoPagador EnderecoPagador(const TnClientDataSet &titulo);

@@ -4,6 +4,7 @@
 #include "framework/contracts/ContaRecebidaRetorno.h"
 #include "framework/contracts/CriarDMAs.h"
 #include "framework/core/Exceptions.h"
+#include "framework/core/Literal.h"
 #include "framework/data/ClientDataSet.h"
 #include "framework/data/Connection.h"
 #include "framework/data/Nutildb.h"
@@ -15,11 +16,6 @@
 
 namespace
 {
-QString L(const char *s)
-{
-    return QString::fromUtf8(s);
-}
-
 const QString kClasseRecebimento = QStringLiteral("TKalvoDMContaRecebidaTransacao");
 
 struct TnCampoRemessa {
@@ -157,7 +153,19 @@ void TKalvoDMRemessa::InserirCtRecebida()
                 SetStatus(JaPostado);
                 continue;
             }
-            if (!(statusCR == 1 || (valor.IsZero() && tarifa > Decimal(0)))) {
+            // A line carrying the bank's fee and nothing received (an entry confirmed with its charge) would be a
+            // receipt of 0,00: refused for every office alike, naming the title, whether the office books its
+            // receipts as financial transactions or not.
+            if (valor.IsZero() && tarifa > Decimal(0)) {
+                SetStatus(Recusado);
+                const QString texto = L("Documento %1: a linha traz só a tarifa bancária (%2), sem valor recebido; um "
+                                        "recebimento de 0,00 não é gravado.")
+                                          .arg(dcto, tarifa.ToString(2).replace(u'.', u','));
+                if (!FErrosInserirRecebimento.contains(texto))
+                    FErrosInserirRecebimento << texto;
+                continue;
+            }
+            if (statusCR != 1) {
                 SetStatus(NaoAberto);
                 continue;
             }

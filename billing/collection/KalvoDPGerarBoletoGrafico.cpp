@@ -5,6 +5,7 @@
 #include "billing/processes/KalvoServicoVariavelApoio.h"
 #include "framework/collection/Boleto.h"
 #include "framework/collection/CobrancaMensagens.h"
+#include "framework/collection/CodigoBarras.h"
 #include "framework/core/Exceptions.h"
 #include "framework/core/FormatoNumero.h"
 #include "framework/core/Literal.h"
@@ -63,6 +64,8 @@ void TKalvoDPGerarBoletoGrafico::CriarInformBoleto()
     ds.AddField<TnIntegerField>(L("CodigoBanco"));
     ds.AddField<TnStringField>(L("AgenciaConta"), 30);
     ds.AddField<TnStringField>(L("DigitaoCobranca"), 20);
+    ds.AddField<TnStringField>(L("NfseNumero"), 25);
+    ds.AddField<TnStringField>(L("FoneSacado"), 25);
     ds.CreateDataSet();
 }
 
@@ -112,6 +115,11 @@ void TKalvoDPGerarBoletoGrafico::DataModuleCreate()
            .Position = 21,
            .Value = L("0"),
            .Hint = L("Sim: também os títulos que já têm nosso número nesta conta recebem um novo.")});
+    // Set by a calling report: the pre-printed forms (1 and 2 number the titles without a code; 3 prints them without
+    // bar code) and Bradesco as correspondent bank (237, with the nosso-número prefix).
+    p.Add({.Alias = L("pBoletoPreImpresso"), .ParType = npqptHidden, .Position = 22});
+    p.Add({.Alias = L("pCodigoBancoCorrespondente"), .ParType = npqptHidden, .Position = 23, .Value = L("0")});
+    p.Add({.Alias = L("pPrefixoNossoNumero"), .ParType = npqptHidden, .Position = 24});
     p.Add({.Alias = L("pArquivo"),
            .Caption = L("Gravar no Arquivo PDF"),
            .Position = 25,
@@ -136,6 +144,7 @@ void TKalvoDPGerarBoletoGrafico::Executar()
     const int caixa = Param(L("pCodigoCaixaConta")).GetAsIntegerDef(0);
     const qint64 primeiro = qMax<qint64>(1, Param(L("pNossoNumero")).GetAsString().trimmed().toLongLong());
     const bool renumerar = Param(L("pBoletoGrafico")).GetAsIntegerDef(0) == 1;
+    const int preImpresso = Param(L("pBoletoPreImpresso")).GetAsIntegerDef(-1);
 
     // The cash account, complete before any title is numbered.
     const Nutildb::TnSQLResult cc = Nutildb::AbrirSQL(
@@ -227,7 +236,8 @@ void TKalvoDPGerarBoletoGrafico::Executar()
             continue;
         }
         qint64 numero = s("NOSSONUMERO").toLongLong();
-        if (numero == 0 || !mesmaConta || renumerar) {
+        const bool novoPreImpresso = !temCodigo && (preImpresso == 1 || preImpresso == 2);
+        if (numero == 0 || !mesmaConta || renumerar || novoPreImpresso) {
             // Taken and written in the run's transaction; the account's unique index refuses a number another
             // user took first, and the next free one is tried.
             numero = nDMSQLDataSet::nProximoCodigoSeguro(
@@ -247,6 +257,8 @@ void TKalvoDPGerarBoletoGrafico::Executar()
         tb.Carteira = carteira;
         tb.Modalidade = modalidade;
         tb.TipoCobranca = tipoCobranca;
+        tb.Correspondente = Param(L("pCodigoBancoCorrespondente")).GetAsIntegerDef(0);
+        tb.Prefixo = Param(L("pPrefixoNossoNumero")).GetAsString().trimmed();
         Ncobranca::TnBoleto b;
         try {
             b = Ncobranca::MontarBoleto(conta, tb);
@@ -254,15 +266,24 @@ void TKalvoDPGerarBoletoGrafico::Executar()
             // Nothing of the run is kept: the numbers taken so far are rolled back with it.
             throw EnException(L("Documento %1: %2").arg(dcto, ex.Message()));
         }
-        Nutildb::ExecutarSQLDireto(L("update CONTARECEBER set NOSSONUMERO = ?, CODIGOCAIXACONTA = ?, CODIGOBARRA = ? "
-                                     "where CODIGOESCRIT = ? and NUMERODCTOCR = ?"),
-                                   {numero, caixa, b.CodigoBarra, escrit, dcto});
+        // A pre-printed form without bar code: the title keeps its number and no code.
+        if (!temCodigo && preImpresso == 3) {
+            b.CodigoBarra.clear();
+            b.LinhaDigitavel.clear();
+        }
+        Nutildb::ExecutarSQLDireto(
+            L("update CONTARECEBER set NOSSONUMERO = ?, CODIGOCAIXACONTA = ?, CODIGOBARRA = ? "
+              "where CODIGOESCRIT = ? and NUMERODCTOCR = ?"),
+            {numero, caixa, b.CodigoBarra.isEmpty() ? QVariant() : QVariant(b.CodigoBarra), escrit, dcto});
 
         const KalvoBoleto::TnEnderecoPagador end = KalvoBoleto::EnderecoPagador(*t);
         const QString agenciaConta =
-            KalvoBoleto::Juntar({conta.Agencia, conta.Banco == 104 || conta.Banco == 748 || conta.Banco == 756
-                                                    ? conta.Cedente
-                                                    : KalvoBoleto::Juntar({conta.Conta, conta.DigitoConta}, L("-"))},
+            KalvoBoleto::Juntar({KalvoBoleto::Juntar({conta.Agencia, conta.DigitoAgencia}, L("-")),
+                                 // BESC's direct collection prints its agreement with the agreement's digits.
+                                 !b.ConvenioBescTRX.isEmpty() ? b.ConvenioBescTRX
+                                 : conta.Banco == 104 || conta.Banco == 748 || conta.Banco == 756
+                                     ? conta.Cedente
+                                     : KalvoBoleto::Juntar({conta.Conta, conta.DigitoConta}, L("-"))},
                                 L(" / "));
         FInformBoleto->AppendRow({tb.Emissao,
                                   dcto,
@@ -285,7 +306,9 @@ void TKalvoDPGerarBoletoGrafico::Executar()
                                   t->FieldByName(L("CODIGOCLIENTE"))->Value(),
                                   conta.Banco,
                                   agenciaConta.left(30),
-                                  b.DigitaoCobranca});
+                                  b.DigitaoCobranca,
+                                  s("NFSENUMERO").left(25),
+                                  end.Fone.left(25)});
     }
     if (!pulados.isEmpty()) {
         MsgTree(tmAviso, L("Não foi possível gerar os Boletos abaixo."));
@@ -297,6 +320,11 @@ void TKalvoDPGerarBoletoGrafico::Executar()
     const int quantidade = FInformBoleto->RecordCount();
     if (quantidade == 0)
         return;
+    // The numbers went out in the selection's order (client code first); the pages go by payer name within it.
+    static const char *const paginas[] = {"Sacado", "DataDocumento;Sacado", "DataVencimento;Sacado", "NossoNumero",
+                                          "SerieNS;NumeroNS"};
+    const int ordem = Param(L("pOrdem")).GetAsIntegerDef(0);
+    FInformBoleto->SetIndexFieldNames(ordem >= 1 && ordem <= 5 ? L(paginas[ordem - 1]) : QString());
     FDocumento = MontarDocumento();
     KalvoBoleto::Imprimir(*this, FDocumento, quantidade, L("TKalvoDPGerarBoletoGrafico"));
 }
@@ -312,8 +340,9 @@ TnDocumentoRelatorio TKalvoDPGerarBoletoGrafico::MontarDocumento() const
         auto v = [&](const char *campo) { return ds.FieldByName(L(campo))->AsString(); };
         auto data = [&](const char *campo) { return ds.FieldByName(L(campo))->AsDate().toString(L("dd/MM/yyyy")); };
         const QString imagem = L("boleto:codigo/%1").arg(i);
-        doc.AdicionarCodigoBarras(imagem, Ncobranca::BarrasInterleaved2de5(v("CodigoBarra")));
-        const QString banco = v("CodigoBanco").rightJustified(3, u'0');
+        if (!v("CodigoBarra").isEmpty())
+            doc.AdicionarCodigoBarras(imagem, Ncobranca::BarrasInterleaved2de5(v("CodigoBarra")));
+        const QString banco = Ncobranca::CodigoBancoComDigito(ds.FieldByName(L("CodigoBanco"))->AsInteger());
         const QString valor = nFormatarNumero(ds.FieldByName(L("ValorDocumento"))->AsDecimal());
         auto celula = [](const QString &rotulo, const QString &texto, int colunas = 1, bool direita = false) {
             return L("<td colspan=\"%1\"%2><span style=\"font-size:6pt\">%3</span><br/>%4</td>")
@@ -326,8 +355,13 @@ TnDocumentoRelatorio TKalvoDPGerarBoletoGrafico::MontarDocumento() const
              v("InscrFederalCedente").isEmpty() ? QString() : L("CNPJ/CPF ") + v("InscrFederalCedente")},
             L(" - "));
         const QString pagador = KalvoBoleto::Juntar(
-            {v("Sacado"), v("InscrFederalSacado").isEmpty() ? QString() : L("CNPJ/CPF ") + v("InscrFederalSacado")},
+            {v("Sacado"), v("InscrFederalSacado").isEmpty() ? QString() : L("CNPJ/CPF ") + v("InscrFederalSacado"),
+             v("FoneSacado").isEmpty() ? QString() : L("Fone ") + v("FoneSacado")},
             L(" - "));
+        // The document number, with the NFS-e the title's invoice became.
+        const QString documento = v("NfseNumero").trimmed().isEmpty()
+                                      ? v("NumeroDcto")
+                                      : v("NumeroDcto") + L(" / NFS-e ") + v("NfseNumero").trimmed();
         const QString cep = v("CepEnderSacado").trimmed().size() == 8
                                 ? v("CepEnderSacado").left(5) + u'-' + v("CepEnderSacado").mid(5)
                                 : v("CepEnderSacado");
@@ -342,7 +376,7 @@ TnDocumentoRelatorio TKalvoDPGerarBoletoGrafico::MontarDocumento() const
                 celula(L("Agência/Código do Beneficiário"), v("AgenciaConta")) +
                 celula(L("Vencimento"), data("DataVencimento"), 1, true) + L("</tr>");
         html += L("<tr>") + celula(L("Endereço do Beneficiário"), v("EnderEscritorio"), 5) + L("</tr>");
-        html += L("<tr>") + celula(L("Pagador"), pagador, 2) + celula(L("Número do Documento"), v("NumeroDcto")) +
+        html += L("<tr>") + celula(L("Pagador"), pagador, 2) + celula(L("Número do Documento"), documento) +
                 celula(L("Nosso Número"), nosso) + celula(L("(=) Valor do Documento"), valor, 1, true) + L("</tr>");
         html += L("<tr><td colspan=\"5\" align=\"right\" style=\"padding-bottom: 18px\"><span "
                   "style=\"font-size:6pt\">Autenticação Mecânica</span></td></tr></table>");
@@ -361,7 +395,7 @@ TnDocumentoRelatorio TKalvoDPGerarBoletoGrafico::MontarDocumento() const
         html += L("<tr>") + celula(L("Endereço do Beneficiário"), v("EnderEscritorio"), 4) +
                 celula(L("Nosso Número"), nosso, 1, true) + L("</tr>");
         html += L("<tr>") + celula(L("Data do Documento"), data("DataDocumento")) +
-                celula(L("Número do Documento"), v("NumeroDcto")) + celula(L("Carteira"), v("Carteira")) +
+                celula(L("Número do Documento"), documento) + celula(L("Carteira"), v("Carteira")) +
                 celula(L("Espécie"), L("R$")) + celula(L("(=) Valor do Documento"), valor, 1, true) + L("</tr>");
         QStringList instrucoes = FInstrucoes;
         if (!v("SerieNS").trimmed().isEmpty() || ds.FieldByName(L("NumeroNS"))->AsInteger() > 0)
@@ -383,9 +417,12 @@ TnDocumentoRelatorio TKalvoDPGerarBoletoGrafico::MontarDocumento() const
                    pagador + L("\n") + KalvoBoleto::Juntar({v("EnderSacado"), cep, v("MunicSacado")}, L(" - ")), 5) +
             L("</tr>");
         // The bars keep a blank margin on each side (the quiet zone a reader needs to find the code).
-        html += L("<tr><td colspan=\"5\" style=\"padding-left: 30px; padding-top: 8px; padding-bottom: 8px\">"
-                  "<img src=\"%1\" width=\"390\" height=\"50\"/></td></tr></table>")
-                    .arg(imagem);
+        if (v("CodigoBarra").isEmpty())
+            html += L("</table>");
+        else
+            html += L("<tr><td colspan=\"5\" style=\"padding-left: 30px; padding-top: 8px; padding-bottom: 8px\">"
+                      "<img src=\"%1\" width=\"390\" height=\"50\"/></td></tr></table>")
+                        .arg(imagem);
     }
     doc.SetHtml(html);
     return doc;

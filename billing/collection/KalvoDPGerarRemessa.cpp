@@ -8,6 +8,7 @@
 #include "billing/collection/layouts/KalvoRemDestBANRISUL400.h"
 #include "billing/collection/layouts/KalvoRemDestBB240.h"
 #include "billing/collection/layouts/KalvoRemDestBB250.h"
+#include "billing/collection/layouts/KalvoRemDestBESC400.h"
 #include "billing/collection/layouts/KalvoRemDestBRADESCO.h"
 #include "billing/collection/layouts/KalvoRemDestCECRED240.h"
 #include "billing/collection/layouts/KalvoRemDestCEF240.h"
@@ -17,16 +18,20 @@
 #include "billing/collection/layouts/KalvoRemDestMERCANTIL400.h"
 #include "billing/collection/layouts/KalvoRemDestNORDESTE400.h"
 #include "billing/collection/layouts/KalvoRemDestREAL240.h"
+#include "billing/collection/layouts/KalvoRemDestSAFRA400.h"
 #include "billing/collection/layouts/KalvoRemDestSANTANDER240.h"
 #include "billing/collection/layouts/KalvoRemDestSICOOB240.h"
 #include "billing/collection/layouts/KalvoRemDestSICOOBBradesco400.h"
 #include "billing/collection/layouts/KalvoRemDestSICREDI400.h"
+#include "billing/collection/layouts/KalvoRemDestUNIBANCO400.h"
 #include "billing/collection/layouts/KalvoRemDestUnicred240.h"
 #include "billing/collection/layouts/KalvoRemDestUnicred400.h"
+#include "billing/collection/layouts/KalvoRemDestUniprime400.h"
 #include "billing/processes/KalvoServicoVariavelApoio.h"
 #include "framework/collection/ArquivoBancario.h"
 #include "framework/collection/CobrancaMensagens.h"
 #include "framework/core/Exceptions.h"
+#include "framework/core/Literal.h"
 #include "framework/core/Nutil.h"
 #include "framework/data/ClientDataSet.h"
 #include "framework/data/Connection.h"
@@ -38,10 +43,6 @@
 
 namespace
 {
-QString L(const char *s)
-{
-    return QString::fromUtf8(s);
-}
 namespace A = KalvoServicoVariavelApoio;
 
 const char *const kLayouts =
@@ -57,7 +58,8 @@ const char *const kLayouts =
     "Unicred - Padrão CNAB 240=50;"
     "BB - Padrão 250=24;"
     "Real - Padrão CNAB 240=5;"
-    "HSBC - Padrão CNAB 240=21;AILOS - Padrão CNAB 240=31;";
+    "HSBC - Padrão CNAB 240=21;AILOS - Padrão CNAB 240=31;"
+    "BESC - Padrão 400=9;Safra - Padrão CNAB 400=46;Unibanco - Padrão 400=11;Uniprime - Padrão CNAB 400=47;";
 const char *const kEspecieBradesco = "Duplicata=1;Nota Promissória=2;Nota de Seguro=3;Cobrança Seriada=4;Recibo=5;"
                                      "Letras de Câmbio=10;Nota de Débito=11;Duplicata de Serviço=12;Outros=99;";
 const char *const kEspecieItau =
@@ -72,6 +74,17 @@ const char *const kEspecieNordeste = "DM - Duplicata Mercantil=01;NP - Nota Prom
                                      "OU - Outros Documentos=19;";
 const char *const kEspecieSicoobBradesco = "Duplicata=01;Nota Promissória=02;Recibo=03;Letra de Câmbio=10;"
                                            "Nota de Débito=11;Duplicata de Serviço=12;Outros=99;";
+const char *const kEspecieBescBanco = "Duplicata=1;Nota  Promissória=2;Nota  de  Seguro=3;Cobrança  Seriada=4;"
+                                      "Recibo=5;Letra  de  Câmbio=10;Duplicata  Prestação  de  Serviço=11;Outros=99;";
+const char *const kEspecieBescCliente = "Duplicata=21;Nota Promissória=22;Nota de Seguro=23;Cobrança Seriada=24;"
+                                        "Recibo=25;Letra de Câmbio=30;Duplicata Prestação de Serviço=31;Outros=39;";
+const char *const kEspecieUnibanco = "DM - Duplicata Mercantil=1;NP - Nota Promissória=2;RC - Recibo=5;"
+                                     "LC - Letra de Cambio=10;DS - Duplicata de Serviço=11;Outros=99;";
+const char *const kEspecieSafra =
+    "Duplicata Mercantil=01;Nota Promissória=02;Nota de Seguro=03;Recibo=05;Duplicata de Serviços=09;";
+const char *const kEspecieUniprime = "Duplicata Mercantil=01;Nota Promissória=02;Nota de Seguro=03;Cobrança Seriada=04;"
+                                     "Recibo=05;Letras de Câmbio=10;Nota de Débito=11;Duplicata de Serviço=12;"
+                                     "Boleto de Proposta=30;outros=99;";
 const char *const kOcorrencia = "Inclusão=01;Pedido de baixa=02;Alteração de vencimento=06;Pedido de Protesto=09;"
                                 "Sustar protesto e baixar título=18;Sustar protesto e manter carteira=19;";
 const char *const kOcorrenciaUnicred = "Remessa=01;Pedido de baixa=02;Concessão de Abatimento=04;"
@@ -190,7 +203,13 @@ void TKalvoDPGerarRemessa::DataModuleCreate()
            .Value = L("0"),
            .Dicionario = L("DICSIMNAO")});
     p.Add(A::ParamData(L("pData"), L("Data"), 3, true));
-    p.Add({.Alias = L("pSerieNS"), .Caption = L("Série"), .Position = 4, .MaxLength = 4});
+    p.Add({.Alias = L("pSerieNS"),
+           .Caption = L("Série"),
+           .CtrlType = ntcLink,
+           .Position = 4,
+           .Consult = L("KalvoDCServicoNotaSerie"),
+           .ConsultFields = L("SERIENS"),
+           .MaxLength = 4});
     p.Add({.Alias = L("pNotaInicial"),
            .Caption = L("Número Inicial Nota"),
            .Position = 5,
@@ -444,6 +463,14 @@ std::unique_ptr<Ncobranca::TnDestinoRem> TKalvoDPGerarRemessa::CriarLayout(int b
         return std::make_unique<TKalvoRemDestBANCOOB240>();
     if (banco == 748 && layout == 7)
         return std::make_unique<TKalvoRemDestSICREDI400>();
+    if (banco == 27 && layout == 9)
+        return std::make_unique<TKalvoRemDestBESC400>();
+    if (banco == 409 && layout == 11)
+        return std::make_unique<TKalvoRemDestUNIBANCO400>();
+    if (banco == 422 && layout == 46)
+        return std::make_unique<TKalvoRemDestSAFRA400>();
+    if (banco == 84 && layout == 47)
+        return std::make_unique<TKalvoRemDestUniprime400>();
     if (banco == 104 && (layout == 3 || layout == 27)) {
         auto l = std::make_unique<TKalvoRemDestCEF240>();
         l->SetSigcb(layout == 27);
@@ -560,6 +587,12 @@ QString TKalvoDPGerarRemessa::SetarNomeArquivo()
                              : layout == 16 ? GerarNomeArquivoUnicred400()
                                             : GerarNomeArquivoSicoob240();
         Param(L("pCaminhoArquivo")).SetAsString(QDir(pasta).filePath(nome));
+    } else if (layout == 47) {
+        // Uniprime's name follows what was typed: a folder, or the start of the name.
+        const QString inicio = Param(L("pCaminhoArquivo")).GetAsString().trimmed();
+        const QString nome = GerarNomeArquivoUniPrime400();
+        Param(L("pCaminhoArquivo"))
+            .SetAsString(QFileInfo(inicio).isDir() ? QDir(inicio).filePath(nome) : inicio + nome);
     }
     return Param(L("pCaminhoArquivo")).GetAsString().trimmed();
 }
@@ -584,6 +617,24 @@ QString TKalvoDPGerarRemessa::GerarNomeArquivoSicredi400() const
 
 QString TKalvoDPGerarRemessa::GerarNomeArquivoUnicred400() const
 {
+    return NomeArquivoContaNumero(L("R400_"));
+}
+
+QString TKalvoDPGerarRemessa::GerarNomeArquivoUniPrime400() const
+{
+    return NomeArquivoContaNumero(L("cb"));
+}
+
+void TKalvoDPGerarRemessa::ConfigurarEspecieBesc()
+{
+    TnpqParamItem &especie = Param(L("pEspecieTitulo"));
+    const bool banco = Param(L("pEmissaoBoleto")).GetAsIntegerDef(0) == 1;
+    especie.SetCtrlNameValues(L(banco ? kEspecieBescBanco : kEspecieBescCliente));
+    especie.SetAsString(banco ? L("1") : L("21"));
+}
+
+QString TKalvoDPGerarRemessa::NomeArquivoContaNumero(const QString &prefixo) const
+{
     const QVariantList c = nDMSQLDataSet::PegarValorCampo(L("CAIXACONTA"), L("NUMEROCONTA,DIGITOCONTA,NUMEROARQREM"),
                                                           L("CODIGOCAIXACONTA = ?"),
                                                           {npqPowerParam().Param(L("pContaCaixa")).GetAsIntegerDef(0)})
@@ -595,14 +646,14 @@ QString TKalvoDPGerarRemessa::GerarNomeArquivoUnicred400() const
     if (c.value(2).isNull())
         throw EnException(L("O Número do Arquivo de Remessa não foi encontrado."));
     const QString arquivo = c.value(2).toString().trimmed();
-    return L("R400_") + c.value(0).toString().trimmed() + c.value(1).toString().trimmed() + arquivo + L("_0060_") +
+    return prefixo + c.value(0).toString().trimmed() + c.value(1).toString().trimmed() + arquivo + L("_0060_") +
            QDate::currentDate().toString(L("ddMMyyyy")) + L("_") + arquivo + L(".REM");
 }
 
 void TKalvoDPGerarRemessa::ConfigurarLayout()
 {
     const int layout = Param(L("pLayout")).GetAsIntegerDef(0);
-    const bool carteira = Em(layout, {1, 3, 4, 15, 16, 19, 23, 24, 25, 26, 27, 29, 31, 32, 35, 38, 39});
+    const bool carteira = Em(layout, {1, 3, 4, 15, 16, 19, 23, 24, 25, 26, 27, 29, 31, 32, 35, 38, 39, 47});
     EdEnabledField(L("pCarteira"), carteira);
     EdRequiredField(L("pCarteira"), carteira);
     if (!carteira)
@@ -639,6 +690,14 @@ void TKalvoDPGerarRemessa::ConfigurarLayout()
     } else if (layout == 19) {
         especie.SetCtrlNameValues(L(kEspecieItau));
         especie.SetAsString(L("1"));
+    } else if (layout == 9) {
+        ConfigurarEspecieBesc();
+    } else if (layout == 11) {
+        especie.SetCtrlNameValues(L(kEspecieUnibanco));
+        especie.SetAsString(L("1"));
+    } else if (layout == 46 || layout == 47) {
+        especie.SetCtrlNameValues(L(layout == 46 ? kEspecieSafra : kEspecieUniprime));
+        especie.SetAsString(L("01"));
     } else if (Em(layout, {37, 38, 39})) {
         especie.SetCtrlNameValues(
             L(layout == 37 ? kEspecieMercantil : (layout == 38 ? kEspecieNordeste : kEspecieSicoobBradesco)));
@@ -679,8 +738,8 @@ void TKalvoDPGerarRemessa::ConfigurarLayout()
         emissao.SetAsString(L("3"));
     EdEnabledField(L("pEspecieTitulo"), !banrisul && !Em(layout, {13, 30, 50}));
     EdRequiredField(L("pEspecieTitulo"), !banrisul && !Em(layout, {13, 30, 50}));
-    EdEnabledField(L("pAceite"), layout == 23);
-    EdRequiredField(L("pAceite"), layout == 23);
+    EdEnabledField(L("pAceite"), Em(layout, {23, 46}));
+    EdRequiredField(L("pAceite"), Em(layout, {23, 46}));
     TnpqParamItem &negativacao = Param(L("pFormaNegativacao"));
     negativacao.SetCtrlNameValues(layout == 29 ? L(kNegativacaoSicoob) : L(kNegativacao));
     if (negativacao.IsEmpty() || !Em(layout, {7, 29}))
@@ -689,7 +748,13 @@ void TKalvoDPGerarRemessa::ConfigurarLayout()
     EdRequiredField(L("pFormaNegativacao"), Em(layout, {7, 29}));
     ConfigurarNegativacaoDias();
     // Santander has more interest options and always a fine.
-    Param(L("pJuro")).SetCtrlNameValues(layout == 17 ? L(kJuroSantander) : L("Valor por Dia=1;Taxa Mensal=2;Isento=3"));
+    // Safra takes interest as a value per day only.
+    Param(L("pJuro"))
+        .SetCtrlNameValues(layout == 17   ? L(kJuroSantander)
+                           : layout == 46 ? L("Valor por Dia=1")
+                                          : L("Valor por Dia=1;Taxa Mensal=2;Isento=3"));
+    if (layout == 46)
+        Param(L("pJuro")).SetAsString(L("1"));
     Param(L("pMulta"))
         .SetCtrlNameValues(layout == 17 ? L("Valor Fixo=1;Percentual=2") : L("Sem Multa=0;Valor Fixo=1;Percentual=2"));
     if (layout == 17 && !Em(Param(L("pMulta")).GetAsIntegerDef(0), {1, 2}))
@@ -703,6 +768,9 @@ void TKalvoDPGerarRemessa::npqPowerParamParamChange(TnpqPowerParam &, TnpqParamI
     const QString alias = item.Alias().toLower();
     const int layout = Param(L("pLayout")).GetAsIntegerDef(0);
     if (alias == L("pemissaoboleto")) {
+        // BESC's species codes depend on who issues the boleto.
+        if (layout == 9)
+            ConfigurarEspecieBesc();
         if (item.GetAsString() == L("1")) {
             ConfigurarNossoNumero();
         } else {
@@ -791,6 +859,11 @@ void TKalvoDPGerarRemessa::Executar()
             return;
         }
     }
+    if (layout == 46 && texto("pProtesto").trimmed() == L("2")) {
+        MsgTree(tmErro, L("A opção de Protesto selecionada não está disponível para o leiaute \"Safra - Padrão CNAB "
+                          "400\"."));
+        return;
+    }
     if (texto("pEmissaoBoleto").trimmed() == L("3") && !Em(layout, {1, 26, 29})) {
         MsgTree(tmErro, L("A Emissão de Boleto selecionada disponibiliza apenas os Leiautes \"BB - Padrão CNAB 240\", "
                           "\"Leiaute BANCOOB - Padrão 240\" e \"Leiaute SICOOB - Padrão 240\"."));
@@ -836,6 +909,8 @@ void TKalvoDPGerarRemessa::Executar()
     }
     if (auto *banrisul = dynamic_cast<TKalvoRemDestBANRISUL400 *>(destino.get()))
         banrisul->FAceite = layout == 23 ? Param(L("pAceite")).GetAsIntegerDef(0) : 0;
+    if (auto *safra = dynamic_cast<TKalvoRemDestSAFRA400 *>(destino.get()))
+        safra->FAceite = Param(L("pAceite")).GetAsIntegerDef(0) == 1;
     if (auto *sicredi = dynamic_cast<TKalvoRemDestSICREDI400 *>(destino.get())) {
         sicredi->FFormaNegativacao = Param(L("pFormaNegativacao")).GetAsIntegerDef(0);
         sicredi->FNumeroDiasNegativacaoAutomatica = Param(L("pNegativacaoDias")).GetAsIntegerDef(0);

@@ -43,12 +43,17 @@ class TKalvoDPGerarRemessa : public TnDMPowerParam
     QString GerarNomeArquivoSicoob240() const;
     QString GerarNomeArquivoSicredi400() const;
     QString GerarNomeArquivoUnicred400() const;
+    QString GerarNomeArquivoUniPrime400() const;
     void CarregarParametrosLayout();
 
     TKalvoDPGerarRemessa();
     ~TKalvoDPGerarRemessa() override;
 
   private:
+    // "R400_" (Unicred) or "cb" (Uniprime), the account, its digit and file number as stored, "_0060_", today and the
+    // file number again.
+    QString NomeArquivoContaNumero(const QString &prefixo) const;
+    void ConfigurarEspecieBesc();
     TnDocumentoRelatorio MontarRelatorio(TnClientDataSet &titulos);
     void ConfigurarNossoNumero();
     void ConfigurarLayout();

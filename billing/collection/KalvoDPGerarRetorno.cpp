@@ -7,6 +7,7 @@
 #include "billing/collection/layouts/KalvoRemDestBANCOOB400.h"
 #include "billing/collection/layouts/KalvoRemDestBANRISUL400.h"
 #include "billing/collection/layouts/KalvoRemDestBB240.h"
+#include "billing/collection/layouts/KalvoRemDestBESC400.h"
 #include "billing/collection/layouts/KalvoRemDestBRADESCO.h"
 #include "billing/collection/layouts/KalvoRemDestCECRED240.h"
 #include "billing/collection/layouts/KalvoRemDestCEF240.h"
@@ -17,15 +18,18 @@
 #include "billing/collection/layouts/KalvoRemDestMERCANTIL400.h"
 #include "billing/collection/layouts/KalvoRemDestNORDESTE400.h"
 #include "billing/collection/layouts/KalvoRemDestREAL240.h"
+#include "billing/collection/layouts/KalvoRemDestSAFRA400.h"
 #include "billing/collection/layouts/KalvoRemDestSANTANDER240.h"
 #include "billing/collection/layouts/KalvoRemDestSICOOB240.h"
 #include "billing/collection/layouts/KalvoRemDestSICOOBBradesco400.h"
 #include "billing/collection/layouts/KalvoRemDestSICREDI400.h"
+#include "billing/collection/layouts/KalvoRemDestUNIBANCO400.h"
 #include "billing/collection/layouts/KalvoRemDestUnicred240.h"
 #include "billing/collection/layouts/KalvoRemDestUnicred400.h"
 #include "billing/processes/KalvoServicoVariavelApoio.h"
 #include "framework/core/Dialogs.h"
 #include "framework/core/Exceptions.h"
+#include "framework/core/Literal.h"
 #include "framework/data/ClientDataSet.h"
 #include "framework/data/FilterInterval.h"
 #include "framework/data/Nutildb.h"
@@ -33,10 +37,6 @@
 
 namespace
 {
-QString L(const char *s)
-{
-    return QString::fromUtf8(s);
-}
 namespace A = KalvoServicoVariavelApoio;
 
 } // namespace
@@ -74,7 +74,8 @@ void TKalvoDPGerarRetorno::DataModuleCreate()
                  "SICOOB - Padrão 240=33;SICOOB - Padrão 240 - Corresp. BB=40;"
                  "Unicred - Padrão CNAB 240=50;"
                  "Real - Padrão CNAB 240=5;"
-                 "HSBC - Padrão CNAB 240=21;AILOS Padrão CNAB 240=31;"),
+                 "HSBC - Padrão CNAB 240=21;AILOS Padrão CNAB 240=31;"
+                 "BESC - Padrão 400=9;Safra - Padrão CNAB 400=42;Unibanco - Padrão 400=11;"),
            .Position = 2,
            .Requerid = true});
     p.Add({.Alias = L("pConvenioSeisDigitos"),
@@ -203,6 +204,15 @@ std::unique_ptr<Ncobranca::TnDestinoRem> TKalvoDPGerarRetorno::CriarLayout(int l
         return std::make_unique<TKalvoRemDestNORDESTE400>();
     if (layout == 39)
         return std::make_unique<TKalvoRemDestSICOOBBradesco400>();
+    if (layout == 9)
+        return std::make_unique<TKalvoRemDestBESC400>();
+    if (layout == 11)
+        return std::make_unique<TKalvoRemDestUNIBANCO400>();
+    if (layout == 42) {
+        auto l = std::make_unique<TKalvoRemDestSAFRA400>();
+        l->FImportarTarifa = tarifa;
+        return l;
+    }
     if (layout == 41) {
         auto l = std::make_unique<TKalvoRemDestUnicred400>();
         l->FImportarTarifa = tarifa;

@@ -4,6 +4,7 @@
 #include "framework/collection/CobrancaMensagens.h"
 #include "framework/core/Dialogs.h"
 #include "framework/core/Exceptions.h"
+#include "framework/core/Literal.h"
 #include "framework/core/Nutil.h"
 #include "framework/data/ClientDataSet.h"
 #include "framework/data/Nutildb.h"
@@ -14,11 +15,6 @@
 
 namespace
 {
-QString L(const char *s)
-{
-    return QString::fromUtf8(s);
-}
-
 // The office's titles that are not settled, with the office, establishment, cash account and client data a
 // layout writes. The client's address is its default address; a billing address, when it has one, replaces it.
 const char *const kTitulos =

@@ -5,6 +5,7 @@
 #include "framework/collection/CodigoBarras.h"
 #include "framework/collection/Remessa.h"
 #include "framework/core/Exceptions.h"
+#include "framework/core/Literal.h"
 #include "framework/core/Nutil.h"
 
 namespace Ncobranca
@@ -12,11 +13,6 @@ namespace Ncobranca
 
 namespace
 {
-QString L(const char *s)
-{
-    return QString::fromUtf8(s);
-}
-
 QString Digitos(const QString &texto)
 {
     return Nutil::LimparStrToInteger(texto);
@@ -60,10 +56,12 @@ bool BancoSuportado(int banco)
     case 1:
     case 4:
     case 8:
+    case 27:
     case 33:
     case 41:
     case 84:
     case 85:
+    case 91:
     case 104:
     case 136:
     case 237:
@@ -74,6 +72,8 @@ bool BancoSuportado(int banco)
     case 356:
     case 389:
     case 399:
+    case 409:
+    case 422:
     case 748:
     case 756:
         return true;
@@ -145,6 +145,31 @@ TnBoleto MontarBoleto(const TnContaBoleto &c, const TnTituloBoleto &t)
             b.Carteira = L("Rápida com Registro");
         break;
     }
+    case 27: {
+        // BESC: a three-digit agency.
+        const QString agencia = Pad(c.Agencia, 3, "a agência");
+        if (t.TipoCobranca == 1) {
+            // Registered collection: the state banks' ASBACE key.
+            const QString n = Ncobranca::GerarNossoNumero(banco, L("1"), seq);
+            ff = Ncobranca::GerarChaveASBACE(n, Pad(c.Conta + c.DigitoConta, 7, "a conta"), agencia);
+            b.NossoNumero = n;
+        } else if (t.TipoCobranca == 336) {
+            // Direct collection: agreement (5), the number (13) around the carteira, the bank and the key's digits.
+            const QString s13 = Pad(seq, 13, "o nosso número");
+            const QString q = Pad(c.Convenio, 5, "o convênio");
+            const QString x = q + s13.left(3) + K2() + s13.mid(3) + banco;
+            ff = x + Ncobranca::M11NossoNumeroBANRISUL(x);
+            const QString a = Ncobranca::M11BescTRX336(s13);
+            b.NossoNumero = s13.left(5) + u'.' + s13.mid(5, 4) + u'.' + s13.mid(9) + u'-' + a + u'3' +
+                            Ncobranca::M11BescTRX336(s13 + a + u'3');
+            const QString c1 = Ncobranca::M11BescTRX336(q);
+            b.ConvenioBescTRX = q + u'-' + c1 + Ncobranca::M11BescTRX336(q + c1);
+        } else {
+            throw EnException(
+                L("Boleto: o BESC não tem código de barras para o tipo de cobrança %1.").arg(t.TipoCobranca));
+        }
+        break;
+    }
     case 41: {
         const QString n = Ncobranca::GerarNossoNumero(banco, QString(), seq);
         const QString base = L("21") + Pad(c.Agencia, 4, "a agência") +
@@ -214,6 +239,16 @@ TnBoleto MontarBoleto(const TnContaBoleto &c, const TnTituloBoleto &t)
                          : L("SR");
         break;
     }
+    case 91: {
+        // Unicred through Bradesco: agency, account with digit, the emission year and the number of 9 (8 digits
+        // and the digit of the remittance's number).
+        const QString n = Pad(Ncobranca::GerarNossoNumero(banco, QString(), seq), 9, "o nosso número");
+        const QDate emissao = t.Emissao.isValid() ? t.Emissao : QDate::currentDate();
+        ff = Pad(c.Agencia, 4, "a agência") + Pad(c.Conta + c.DigitoConta, 10, "a conta") + emissao.toString(L("yy")) +
+             n;
+        b.NossoNumero = n;
+        break;
+    }
     case 136: {
         const QString n = Ncobranca::GerarNossoNumero(banco, QString(), seq);
         ff = Pad(c.Agencia, 4, "a agência") + Pad(c.Conta + c.DigitoConta, 10, "a conta") + n;
@@ -221,7 +256,12 @@ TnBoleto MontarBoleto(const TnContaBoleto &c, const TnTituloBoleto &t)
         break;
     }
     case 237: {
-        const QString n = Ncobranca::GerarNossoNumero(banco, K2(), seq);
+        // Through Bradesco as correspondent the number is the emission year, the prefix and 6 digits of the sequence.
+        const bool correspondente = t.Correspondente == 237;
+        const QString ano = (t.Emissao.isValid() ? t.Emissao : QDate::currentDate()).toString(L("yy"));
+        const QString base = correspondente ? K2() + ano + Pad(t.Prefixo, 3, "o prefixo do nosso número") : K2();
+        const QString n = Ncobranca::GerarNossoNumero(banco, base, correspondente ? Pad(seq, 6, "o nosso número") : seq,
+                                                      false, 0, QDate(), t.Correspondente);
         ff = Pad(c.Agencia, 4, "a agência") + K2() + n.left(11) + Pad(c.Conta, 7, "a conta") + L("0");
         b.NossoNumero = K2() + u'/' + n.left(11) + u'-' + n.right(1);
         break;
@@ -252,6 +292,34 @@ TnBoleto MontarBoleto(const TnContaBoleto &c, const TnTituloBoleto &t)
         ce.remove(ce.indexOf(u'-'), ce.contains(u'-') ? 1 : 0);
         ff = agencia + n + Pad(ce, 9, "o código do beneficiário") + L("2");
         b.NossoNumero = n.left(10) + u'-' + n.right(1);
+        break;
+    }
+    case 409:
+        if (t.TipoCobranca == 1) {
+            // Registered: "04", the due date, agency and its digit, the number (10 + digit) and the super digit
+            // over "1" and the number.
+            const QString n = Ncobranca::GerarNossoNumero(banco, L("0"), seq);
+            const QString super = Ncobranca::M11NossoNumeroUNI(L("1") + n);
+            ff = L("04") + t.Vencimento.toString(L("yyMMdd")) + Pad(c.Agencia, 4, "a agência") +
+                 Pad(c.DigitoAgencia, 1, "o dígito da agência") + n + super;
+            b.NossoNumero = L("1/") + n.left(10) + u'-' + n.mid(10, 1) + u'/' + super;
+        } else if (t.TipoCobranca == 2) {
+            // Unregistered: "5", the beneficiary code, "00" and the number of 14 with its digit.
+            const QString s14 = Pad(seq, 14, "o nosso número");
+            const QString n = s14 + Ncobranca::M11NossoNumeroUNI(s14);
+            ff = L("5") + Pad(Digitos(c.Cedente), 7, "o código do beneficiário") + L("00") + n;
+            b.NossoNumero = s14 + u'-' + n.right(1);
+        } else {
+            throw EnException(
+                L("Boleto: o Unibanco não tem código de barras para o tipo de cobrança %1.").arg(t.TipoCobranca));
+        }
+        break;
+    case 422: {
+        // Safra: "7", agency (3) and its digit (2), account (8) and its digit, the number (9) and "2".
+        const QString n = Ncobranca::GerarNossoNumero(banco, QString(), seq);
+        ff = L("7") + Pad(c.Agencia, 3, "a agência") + Pad(c.DigitoAgencia, 2, "o dígito da agência") +
+             Pad(c.Conta, 8, "a conta") + Pad(c.DigitoConta, 1, "o dígito da conta") + n + L("2");
+        b.NossoNumero = n;
         break;
     }
     case 748:

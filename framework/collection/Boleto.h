@@ -31,11 +31,13 @@ struct TnTituloBoleto {
     QDate Vencimento;
     Decimal Valor;
     QDate Emissao;
-    qint64 Sequencia = 0; // the title's number (nosso número without digit)
-    int Carteira = 0;     // K2/K3
-    int Modalidade = 7;   // Sicoob's modality (M2)
-    int TipoCobranca = 1; // 1 registered collection
-    QDate Hoje;           // Sicredi's year; today when not set
+    qint64 Sequencia = 0;   // the title's number (nosso número without digit)
+    int Carteira = 0;       // K2/K3
+    int Modalidade = 7;     // Sicoob's modality (M2)
+    int TipoCobranca = 1;   // 1 registered collection; 2 unregistered (HSBC, Unibanco); 336 BESC's direct collection
+    QDate Hoje;             // Sicredi's year; today when not set
+    int Correspondente = 0; // 237: a Bradesco boleto issued through Bradesco as correspondent bank
+    QString Prefixo;        // the correspondent's nosso-número prefix (3 digits)
 };
 
 struct TnBoleto {
@@ -45,6 +47,7 @@ struct TnBoleto {
     QString LinhaDigitavel;
     QString Carteira;        // as printed
     QString DigitaoCobranca; // Banco Real's collection digit (banks 275, 356)
+    QString ConvenioBescTRX; // BESC's direct collection (336): the agreement and its two digits
 };
 
 // The bank codes whose free field is built.

@@ -87,6 +87,16 @@ QString M11NossoNumeroCEF(const QString &digitos)
     return QString::number(dv > 9 ? 0 : dv);
 }
 
+QString CodigoBancoComDigito(int banco)
+{
+    const QString codigo = QString::number(banco).rightJustified(3, u'0');
+    const int d = 11 - RestoModulo11(codigo, 4);
+    const QString digito = d == 11   ? QStringLiteral("0")
+                           : d == 10 ? (banco == 104 || banco == 409 ? QStringLiteral("0") : QStringLiteral("X"))
+                                     : QString::number(d);
+    return codigo + u'-' + digito;
+}
+
 QString CalcularFatorVencimento(const QDate &vencimento)
 {
     if (!vencimento.isValid())

@@ -28,6 +28,10 @@ QString M11CodigoBarra(const QString &digitos, bool resto = false);
 // that is above 9.
 QString M11NossoNumeroCEF(const QString &digitos);
 
+// The bank's code as boletos print it, with its check digit: "001-9", "237-2", "748-X". The digit is modulo 11 of
+// the three digits (weights 2 to 4 from the right), 11 giving "0" and 10 "X", except where the bank prints "0" for it
+// (Caixa 104-0, Unibanco 409-0).
+QString CodigoBancoComDigito(int banco);
 // The due-date factor: days since 07/10/1997, restarting at 1000 after 9999 (22/02/2025 is 1000 again),
 // four digits. Throws EnException for a date before the base or without a date.
 QString CalcularFatorVencimento(const QDate &vencimento);

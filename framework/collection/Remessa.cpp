@@ -167,6 +167,26 @@ QString M11NossoNumeroBANRISUL(const QString &digitos)
     }
 }
 
+QString GerarChaveASBACE(const QString &nossoNumero, const QString &conta, const QString &agencia, const QString &banco)
+{
+    // The state banks' key: nosso número (8), account (7), agency (3), two zeros and the bank (3), then the
+    // double digit of the key (modulo 10, then modulo 11 over the 23 digits and the first).
+    const QString base = ForcarTamanhoInt(Digitos(nossoNumero), 8) + ForcarTamanhoInt(Digitos(conta), 7) +
+                         ForcarTamanhoInt(Digitos(agencia), 3) + QStringLiteral("00") +
+                         ForcarTamanhoInt(Digitos(banco), 3);
+    return base + M11NossoNumeroBANRISUL(base);
+}
+
+QString M11BescTRX336(const QString &digitos)
+{
+    return M11NossoNumeroBNB(digitos, 9);
+}
+
+QString M11NossoNumeroUNI(const QString &digitos)
+{
+    return M11NossoNumeroBNB(digitos, 9);
+}
+
 QString M11NossoNumeroSicoob(const QString &digitos)
 {
     static const int pesos[] = {3, 1, 9, 7};
@@ -329,6 +349,19 @@ QString GerarNossoNumero(const QString &banco, const QString &base, const QStrin
     }
     if (codigoBanco == 84)
         return ForcarTamanhoInt(seq, 11);
+    if (codigoBanco == 27) {
+        // BESC: the 8 digits its remittance sends; the boleto's ASBACE key carries the check digits.
+        return ForcarTamanhoInt(seq, 8);
+    }
+    if (codigoBanco == 409) {
+        // Unibanco: 10 digits and the digit over them.
+        const QString n = ForcarTamanhoInt(seq, 10);
+        return n + M11NossoNumeroUNI(n);
+    }
+    if (codigoBanco == 422) {
+        // Safra: the 9 digits of its remittance and of the boleto's free field.
+        return ForcarTamanhoInt(seq, 9);
+    }
     throw EnException(QStringLiteral("Não há regra de nosso número para o banco %1.").arg(banco));
 }
 

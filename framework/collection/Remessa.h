@@ -154,6 +154,7 @@ class TnGerenteRetorno : public TnGerente
 // collection): the range of `base` (5) + 5 digits + the digit of M11NossoNumeroBNB with weights up to 7; without it
 // (CNR): 13 digits, their digit, "4" and a second digit over the sum of those 15 digits, the beneficiary code
 // (`base`) and the due date `data` as ddmmyy ("5" and no date when `data` is not set), both by M11RestoHSBC.
+// BESC (27): 8 digits, no check digit. Unibanco (409): 10 digits + M11NossoNumeroUNI. Safra (422): 9 digits.
 // AILOS (85): the account with its digit (`base`, 8) + 9 digits, no check digit. Uniprime (84): 11 digits, the
 // digit printed apart (M11NossoNumeroBRA over carteira and number). Throws EnException for a bank it has no rule
 // for, or a sequence that does not fit.
@@ -170,6 +171,16 @@ QString M11NossoNumeroBNB(const QString &digitos, int pesoMaximo = 8);
 QString M11RestoHSBC(const QString &digitos);
 // Banrisul's two digits ("NC"): modulo 10, then modulo 11 over the digits and the first one.
 QString M11NossoNumeroBANRISUL(const QString &digitos);
+// The 25-character key of the state banks (ASBACE) that BESC's free field is: nosso número (8), account (7),
+// agency (3), "00", bank (3) and the key's double digit as M11NossoNumeroBANRISUL computes it.
+QString GerarChaveASBACE(const QString &nossoNumero, const QString &conta, const QString &agencia,
+                         const QString &banco = QStringLiteral("027"));
+// The digits BESC prints after its direct-collection (336) nosso número and agreement: modulo 11, weights 2 to 9,
+// remainder 0 or 1 giving 0.
+QString M11BescTRX336(const QString &digitos);
+// Unibanco's digit of the nosso número and of its "super digit": modulo 11, weights 2 to 9, remainder 0 or 1
+// giving 0.
+QString M11NossoNumeroUNI(const QString &digitos);
 // Sicoob's digit: agency, beneficiary code and number weighted 3, 1, 9, 7 from the left, modulo 11.
 QString M11NossoNumeroSicoob(const QString &digitos);
 // A Caixa beneficiary code of seven digits (the newer codes), as opposed to the six-digit ones.

@@ -3,6 +3,7 @@
 
 #include "framework/collection/CobrancaMensagens.h"
 #include "framework/core/Exceptions.h"
+#include "framework/core/Literal.h"
 #include "framework/core/Nutil.h"
 #include "framework/data/ClientDataSet.h"
 #include "framework/data/SQLDataSet.h"
@@ -10,14 +11,6 @@
 #include <QTime>
 
 using Ncobranca::TnRegistroFixo;
-
-namespace
-{
-QString L(const char *s)
-{
-    return QString::fromUtf8(s);
-}
-} // namespace
 
 void TKalvoRemDestBANCOOB240::Gravar(const Ncobranca::TnArgsGravar &a)
 {
@@ -53,8 +46,7 @@ void TKalvoRemDestBANCOOB240::Gravar(const Ncobranca::TnArgsGravar &a)
     QStringList linhas;
     {
         TnRegistroFixo r(240, L("header do arquivo"));
-        r.Numero(1, 3, banco, L("Banco")).Fixo(4, 7, L("0000")).Fixo(8, 8, L("0")).Brancos(9, 17);
-        r.Numero(18, 18, I(L("TipoInscr")), L("Tipo de inscrição")).Numero(19, 32, inscr, L("CNPJ/CPF"));
+        KalvoCnab240::InicioHeaderArquivo(r, banco, I(L("TipoInscr")), inscr);
         r.Brancos(33, 52);
         conta(r, 53);
         r.Fixo(72, 72, L("0")).Alfa(73, 102, Simples(S(L("NomeEscrit"))), L("Empresa"));
@@ -66,9 +58,7 @@ void TKalvoRemDestBANCOOB240::Gravar(const Ncobranca::TnArgsGravar &a)
     }
     {
         TnRegistroFixo r(240, L("header do lote"));
-        r.Numero(1, 3, banco, L("Banco")).Fixo(4, 7, L("0001")).Fixo(8, 8, L("1")).Fixo(9, 9, L("R"));
-        r.Fixo(10, 11, L("01")).Brancos(12, 13).Fixo(14, 16, L("040")).Brancos(17, 17);
-        r.Numero(18, 18, I(L("TipoInscr")), L("Tipo de inscrição")).Numero(19, 33, inscr, L("CNPJ/CPF"));
+        KalvoCnab240::InicioHeaderLote(r, banco, L("01  040"), I(L("TipoInscr")), inscr);
         r.Brancos(34, 53);
         conta(r, 54);
         r.Brancos(73, 73).Alfa(74, 103, Simples(S(L("NomeEscrit"))), L("Empresa")).Brancos(104, 183);

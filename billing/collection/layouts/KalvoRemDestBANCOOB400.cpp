@@ -2,6 +2,7 @@
 #include "billing/collection/layouts/KalvoRemDestBANCOOB400.h"
 
 #include "framework/core/Exceptions.h"
+#include "framework/core/Literal.h"
 #include "framework/core/Nutil.h"
 #include "framework/data/ClientDataSet.h"
 
@@ -9,11 +10,6 @@ using Ncobranca::TnRegistroFixo;
 
 namespace
 {
-QString L(const char *s)
-{
-    return QString::fromUtf8(s);
-}
-
 // A rate in four decimals (2.5% is 025000), when its option asks for a percentage.
 Decimal Taxa(bool percentual, const Decimal &taxa)
 {
@@ -102,19 +98,14 @@ void TKalvoRemDestBANCOOB400::Gravar(const Ncobranca::TnArgsGravar &a)
         r.Numero(395, 400, sequencia++, L("Sequência"));
         linhas << r.Texto();
     }
-    {
-        TnRegistroFixo r(400, L("trailer"));
-        r.Fixo(1, 1, L("9")).Brancos(2, 394).Numero(395, 400, sequencia, L("Sequência"));
-        linhas << r.Texto();
-    }
+    linhas << TrailerSimples400(sequencia);
     EscreverArquivo(a.CaminhoArquivo, 400, linhas, false);
 }
 
 void TKalvoRemDestBANCOOB400::LerPagamentos(const QList<Ncobranca::TnLinhaArquivo> &linhas,
                                             QList<TnPagamentoRetorno> &pagamentos, QStringList &erros)
 {
-    if (linhas.isEmpty() || !linhas.first().Texto.startsWith(u'0') || linhas.first().Texto.mid(76, 3) != L("756"))
-        throw EnException(L("Arquivo Inválido!"));
+    ConferirHeader400(linhas, L("756"));
     // A header without the beneficiary code (zeros at 32-38) comes with the details in the first column set.
     const bool primeiro = linhas.first().Texto.mid(31, 7) == L("0000000");
     LerDetalhes400(linhas, erros, [&](TnLeitor &d) {

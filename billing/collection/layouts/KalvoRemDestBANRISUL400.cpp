@@ -3,19 +3,12 @@
 #include "billing/collection/layouts/KalvoRemDestBANRISUL400.h"
 
 #include "framework/core/Exceptions.h"
+#include "framework/core/Literal.h"
 #include "framework/core/Nutil.h"
 #include "framework/data/ClientDataSet.h"
 #include "framework/data/SQLDataSet.h"
 
 using Ncobranca::TnRegistroFixo;
-
-namespace
-{
-QString L(const char *s)
-{
-    return QString::fromUtf8(s);
-}
-} // namespace
 
 Decimal TKalvoRemDestBANRISUL400::JuroDetalhe(const QString &) const
 {
@@ -127,8 +120,7 @@ void TKalvoRemDestBANRISUL400::Gravar(const Ncobranca::TnArgsGravar &a)
 void TKalvoRemDestBANRISUL400::LerPagamentos(const QList<Ncobranca::TnLinhaArquivo> &linhas,
                                              QList<TnPagamentoRetorno> &pagamentos, QStringList &erros)
 {
-    if (linhas.isEmpty() || !linhas.first().Texto.startsWith(u'0') || linhas.first().Texto.mid(76, 3) != L("041"))
-        throw EnException(L("Arquivo Inválido!"));
+    ConferirHeader400(linhas, L("041"));
     // The lines name no account: the title is the one of its nosso número among the bank's cash accounts.
     const QList<int> contas = PegarCodigosCaixaConta(41);
     if (contas.isEmpty())

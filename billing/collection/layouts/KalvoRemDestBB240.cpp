@@ -3,6 +3,7 @@
 
 #include "framework/collection/CobrancaMensagens.h"
 #include "framework/core/Exceptions.h"
+#include "framework/core/Literal.h"
 #include "framework/core/Nutil.h"
 #include "framework/data/ClientDataSet.h"
 #include "framework/data/SQLDataSet.h"
@@ -10,14 +11,6 @@
 #include <QTime>
 
 using Ncobranca::TnRegistroFixo;
-
-namespace
-{
-QString L(const char *s)
-{
-    return QString::fromUtf8(s);
-}
-} // namespace
 
 void TKalvoRemDestBB240::Gravar(const Ncobranca::TnArgsGravar &a)
 {
@@ -44,8 +37,7 @@ void TKalvoRemDestBB240::Gravar(const Ncobranca::TnArgsGravar &a)
     QStringList linhas;
     {
         TnRegistroFixo r(240, L("header do arquivo"));
-        r.Numero(1, 3, banco, L("Banco")).Fixo(4, 7, L("0000")).Fixo(8, 8, L("0")).Brancos(9, 17);
-        r.Numero(18, 18, I(L("TipoInscr")), L("Tipo de inscrição")).Numero(19, 32, inscr, L("CNPJ/CPF"));
+        KalvoCnab240::InicioHeaderArquivo(r, banco, I(L("TipoInscr")), inscr);
         r.Numero(33, 41, Digitos(S(L("NumeroConvenioRem"))), L("Convênio")).Fixo(42, 45, L("0014"));
         r.Fixo(46, 47, carteira).Fixo(48, 50, variacao).Brancos(51, 52);
         r.Numero(53, 57, I(L("NumeroAgencia")), L("Agência"));
@@ -66,9 +58,7 @@ void TKalvoRemDestBB240::Gravar(const Ncobranca::TnArgsGravar &a)
     }
     {
         TnRegistroFixo r(240, L("header do lote"));
-        r.Numero(1, 3, banco, L("Banco")).Fixo(4, 7, L("0001")).Fixo(8, 8, L("1")).Fixo(9, 9, L("R"));
-        r.Fixo(10, 11, L("01")).Brancos(12, 13).Fixo(14, 16, L("020")).Brancos(17, 17);
-        r.Numero(18, 18, I(L("TipoInscr")), L("Tipo de inscrição")).Numero(19, 33, inscr, L("CNPJ/CPF"));
+        KalvoCnab240::InicioHeaderLote(r, banco, L("01  020"), I(L("TipoInscr")), inscr);
         r.Numero(34, 42, Digitos(S(L("NumeroConvenioRem"))), L("Convênio")).Fixo(43, 46, L("0014"));
         r.Fixo(47, 48, carteira).Fixo(49, 51, variacao).Brancos(52, 53);
         r.Numero(54, 58, I(L("NumeroAgencia")), L("Agência"));

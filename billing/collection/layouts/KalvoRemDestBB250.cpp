@@ -2,6 +2,7 @@
 #include "billing/collection/layouts/KalvoRemDestBB250.h"
 
 #include "framework/core/Exceptions.h"
+#include "framework/core/Literal.h"
 #include "framework/core/Nutil.h"
 #include "framework/data/ClientDataSet.h"
 #include "framework/data/SQLDataSet.h"
@@ -10,11 +11,6 @@ using Ncobranca::TnRegistroFixo;
 
 namespace
 {
-QString L(const char *s)
-{
-    return QString::fromUtf8(s);
-}
-
 const int kItensPorTitulo = 8; // two message records of four espacos
 } // namespace
 

@@ -30,7 +30,7 @@ void TKalvoRemDestBRADESCO::Gravar(const Ncobranca::TnArgsGravar &a)
     TnClientDataSet &ds = DataSet();
     ds.First();
     const int layout = Layout();
-    const QDate geracao = KalvoCnab240::DataGeracao(a.Data);
+    const QDate geracao = QDate::currentDate(); // the day the file is written, not the panel's date
     const int numero = ReservarNumeroArquivo(a.CaixaConta);
     const QString protesto = a.Protesto.trimmed();
     const bool protestar = protesto == L("1") || protesto == L("2");
@@ -102,19 +102,14 @@ void TKalvoRemDestBRADESCO::Gravar(const Ncobranca::TnArgsGravar &a)
         r.Numero(395, 400, sequencia++, L("Sequência"));
         linhas << r.Texto();
     }
-    {
-        TnRegistroFixo r(400, L("trailer"));
-        r.Fixo(1, 1, L("9")).Brancos(2, 394).Numero(395, 400, sequencia, L("Sequência"));
-        linhas << r.Texto();
-    }
+    linhas << TrailerSimples400(sequencia);
     EscreverArquivo(a.CaminhoArquivo, 400, linhas, false);
 }
 
 void TKalvoRemDestBRADESCO::LerPagamentos(const QList<Ncobranca::TnLinhaArquivo> &linhas,
                                           QList<TnPagamentoRetorno> &pagamentos, QStringList &erros)
 {
-    if (linhas.isEmpty() || !linhas.first().Texto.startsWith(u'0') || linhas.first().Texto.mid(76, 3) != L("237"))
-        throw EnException(L("Arquivo Inválido!"));
+    ConferirHeader400(linhas, L("237"));
     LerDetalhes400(linhas, erros, [&](TnLeitor &d) {
         TnPagamentoRetorno p;
         p.Linha = d.linha.Numero;

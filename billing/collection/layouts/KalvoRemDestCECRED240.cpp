@@ -3,6 +3,7 @@
 
 #include "framework/collection/CobrancaMensagens.h"
 #include "framework/core/Exceptions.h"
+#include "framework/core/Literal.h"
 #include "framework/core/Nutil.h"
 #include "framework/data/ClientDataSet.h"
 #include "framework/data/SQLDataSet.h"
@@ -10,14 +11,6 @@
 #include <QTime>
 
 using Ncobranca::TnRegistroFixo;
-
-namespace
-{
-QString L(const char *s)
-{
-    return QString::fromUtf8(s);
-}
-} // namespace
 
 bool TKalvoRemDestCECRED240::EhOcorrenciaRetornoValida(const QString &codigo)
 {

@@ -5,6 +5,7 @@
 #include "framework/collection/CobrancaMensagens.h"
 #include "framework/collection/CodigoBarras.h"
 #include "framework/core/Exceptions.h"
+#include "framework/core/Literal.h"
 #include "framework/core/Nutil.h"
 #include "framework/data/ClientDataSet.h"
 #include "framework/data/Nutildb.h"
@@ -15,11 +16,6 @@ using Ncobranca::TnRegistroFixo;
 
 namespace
 {
-QString L(const char *s)
-{
-    return QString::fromUtf8(s);
-}
-
 QString ZerosDireita(const QString &texto, int largura)
 {
     if (texto.size() > largura)

@@ -5,6 +5,7 @@
 #include "framework/collection/CobrancaMensagens.h"
 #include "framework/collection/CodigoBarras.h"
 #include "framework/core/Exceptions.h"
+#include "framework/core/Literal.h"
 #include "framework/core/Nutil.h"
 #include "framework/data/ClientDataSet.h"
 
@@ -12,11 +13,6 @@ using Ncobranca::TnRegistroFixo;
 
 namespace
 {
-QString L(const char *s)
-{
-    return QString::fromUtf8(s);
-}
-
 // The days of protest, or of write-off when no protest is asked.
 QString DiasProtestoBaixa(const Ncobranca::TnArgsGravar &a)
 {
@@ -94,11 +90,7 @@ void TKalvoRemDestCEF400::Gravar(const Ncobranca::TnArgsGravar &a)
         r.Numero(395, 400, sequencia++, L("Sequência"));
         linhas << r.Texto();
     }
-    {
-        TnRegistroFixo r(400, L("trailer"));
-        r.Fixo(1, 1, L("9")).Brancos(2, 394).Numero(395, 400, sequencia, L("Sequência"));
-        linhas << r.Texto();
-    }
+    linhas << TrailerSimples400(sequencia);
     EscreverArquivo(a.CaminhoArquivo, 400, linhas, true);
 }
 

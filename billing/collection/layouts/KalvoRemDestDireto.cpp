@@ -5,6 +5,7 @@
 #include "framework/contracts/RemessaRegistros.h"
 #include "framework/core/Dialogs.h"
 #include "framework/core/Exceptions.h"
+#include "framework/core/Literal.h"
 #include "framework/core/Nutil.h"
 #include "framework/data/ClientDataSet.h"
 #include "framework/data/FilterInterval.h"
@@ -17,11 +18,6 @@
 
 namespace
 {
-QString L(const char *s)
-{
-    return QString::fromUtf8(s);
-}
-
 // The occurrence codes of the collection return (FEBRABAN CNAB 240); any other is a line the bank's
 // layout does not know.
 bool OcorrenciaConhecida(int codigo)
@@ -130,6 +126,12 @@ QString TKalvoRemDestDireto::EnderecoPagador() const
     e += numero == 0 ? L("SN ") : QString::number(numero) + u' ';
     e += S(L("ComplEnderCliente")).trimmed();
     return e.trimmed().left(40);
+}
+
+QString TKalvoRemDestDireto::EnderecoJunto() const
+{
+    return S(L("LogradCliente")).trimmed() + S(L("EnderecoCliente")).trimmed() +
+           QString::number(I(L("NumEnderCliente")));
 }
 
 TKalvoRemDestDireto::TnNotaTitulo TKalvoRemDestDireto::NotaDoTitulo() const
@@ -291,6 +293,29 @@ void TKalvoRemDestDireto::LerSegmentosTU(const QList<Ncobranca::TnLinhaArquivo> 
         pagamento(t, r);
         segmentoT = nullptr;
     }
+}
+
+void TKalvoRemDestDireto::ConferirHeader400(const QList<Ncobranca::TnLinhaArquivo> &linhas, const QString &banco)
+{
+    if (linhas.isEmpty() || !linhas.first().Texto.startsWith(u'0') || linhas.first().Texto.mid(76, 3) != banco)
+        throw EnException(L("Arquivo Inválido!"));
+}
+
+QString TKalvoRemDestDireto::TrailerSimples400(int sequencia)
+{
+    Ncobranca::TnRegistroFixo r(400, L("trailer"));
+    r.Fixo(1, 1, L("9")).Brancos(2, 394).Numero(395, 400, sequencia, L("Sequência"));
+    return r.Texto();
+}
+
+void TKalvoRemDestDireto::LerValoresCnab400(TnLeitor &d, TnPagamentoRetorno &p, int pago)
+{
+    p.Linha = d.linha.Numero;
+    p.Data = d.Data(111, 116, L("Data da ocorrência"));
+    p.Desconto = d.Valor(241, 253, L("Desconto"));
+    p.TemDesconto = !p.Desconto.IsZero();
+    p.Pago = d.Valor(pago, pago + 12, L("Valor pago"));
+    p.Juro = d.Valor(267, 279, L("Juros"));
 }
 
 void TKalvoRemDestDireto::LerDetalhes400(const QList<Ncobranca::TnLinhaArquivo> &linhas, QStringList &erros,
@@ -608,6 +633,21 @@ QString TextoLimpo(const QString &texto, int largura)
             palavras << limpa;
     }
     return palavras.join(u' ').toUpper().left(largura);
+}
+
+void InicioHeaderArquivo(Ncobranca::TnRegistroFixo &r, const QString &banco, qint64 tipoInscricao,
+                         const QString &inscricao)
+{
+    r.Numero(1, 3, banco, L("Banco")).Fixo(4, 7, L("0000")).Fixo(8, 8, L("0")).Brancos(9, 17);
+    r.Numero(18, 18, tipoInscricao, L("Tipo de inscrição")).Numero(19, 32, inscricao, L("CNPJ/CPF"));
+}
+
+void InicioHeaderLote(Ncobranca::TnRegistroFixo &r, const QString &banco, const QString &servico, qint64 tipoInscricao,
+                      const QString &inscricao)
+{
+    r.Numero(1, 3, banco, L("Banco")).Fixo(4, 7, L("0001")).Fixo(8, 8, L("1")).Fixo(9, 9, L("R"));
+    r.Fixo(10, 16, servico).Brancos(17, 17);
+    r.Numero(18, 18, tipoInscricao, L("Tipo de inscrição")).Numero(19, 33, inscricao, L("CNPJ/CPF"));
 }
 
 void InicioSegmento(Ncobranca::TnRegistroFixo &r, const QString &banco, int numero, const char *segmento)

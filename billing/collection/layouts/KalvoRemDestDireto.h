@@ -76,6 +76,8 @@ class TKalvoRemDestDireto : public Ncobranca::TnDestinoRem
     Decimal JuroTitulo(const QString &codigoJuro) const;
     // The payer's address: street type, street, number (or "SN"), complement; cut to 40.
     QString EnderecoPagador() const;
+    // Street type, street and number joined without separators, as some banks take the address.
+    QString EnderecoJunto() const;
     // The invoice of the current title: the letters of its document number are the series, the digits the number.
     struct TnNotaTitulo {
         struct Item {
@@ -115,6 +117,13 @@ class TKalvoRemDestDireto : public Ncobranca::TnDestinoRem
     // CNAB 240: the lines of the right width, record types known, each U segment with the T before it.
     void LerSegmentosTU(const QList<Ncobranca::TnLinhaArquivo> &linhas, QStringList &erros,
                         const std::function<void(TnLeitor &t, TnLeitor &u)> &pagamento);
+    // The usual columns of a CNAB 400 return detail: the date at 111-116, discount 241-253, paid 254-266 (or the 13
+    // positions from `pago`) and interest 267-279.
+    static void LerValoresCnab400(TnLeitor &d, TnPagamentoRetorno &p, int pago = 254);
+    // A CNAB 400 return's first line is the header (record type 0) of `banco` at 77-79; otherwise "Arquivo Inválido!".
+    static void ConferirHeader400(const QList<Ncobranca::TnLinhaArquivo> &linhas, const QString &banco);
+    // The trailer that is "9", blanks and the record's sequence.
+    static QString TrailerSimples400(int sequencia);
     // CNAB 400: the lines of the right width, record types known, each detail (type 1) handed on.
     void LerDetalhes400(const QList<Ncobranca::TnLinhaArquivo> &linhas, QStringList &erros,
                         const std::function<void(TnLeitor &detalhe)> &pagamento);
@@ -138,6 +147,14 @@ QDate DataGeracao(const QString &texto);
 void ConferirHeader(const QList<Ncobranca::TnLinhaArquivo> &linhas, const QString &banco);
 // The same for a layout whose header may carry any of `bancos`.
 void ConferirHeader(const QList<Ncobranca::TnLinhaArquivo> &linhas, const QStringList &bancos);
+// Positions 1-32 of a file header: bank, batch "0000", record type "0", blanks, the beneficiary's registration type
+// (18) and number (19-32).
+void InicioHeaderArquivo(Ncobranca::TnRegistroFixo &r, const QString &banco, qint64 tipoInscricao,
+                         const QString &inscricao);
+// Positions 1-33 of the header of batch 1: bank, "0001", record type "1", operation "R", the bank's `servico` at 10-16
+// (service, its complement and the layout's version), a blank, the registration type (18) and number (19-33).
+void InicioHeaderLote(Ncobranca::TnRegistroFixo &r, const QString &banco, const QString &servico, qint64 tipoInscricao,
+                      const QString &inscricao);
 // Positions 1-17 of a detail segment of batch 1: bank, batch, record type 3, the segment's number in the
 // batch, its letter and the remittance movement "01".
 void InicioSegmento(Ncobranca::TnRegistroFixo &r, const QString &banco, int numero, const char *segmento);

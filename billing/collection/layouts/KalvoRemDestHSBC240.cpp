@@ -2,6 +2,7 @@
 #include "billing/collection/layouts/KalvoRemDestHSBC240.h"
 
 #include "framework/core/Exceptions.h"
+#include "framework/core/Literal.h"
 #include "framework/core/Nutil.h"
 #include "framework/data/ClientDataSet.h"
 #include "framework/data/SQLDataSet.h"
@@ -9,15 +10,6 @@
 #include <QTime>
 
 using Ncobranca::TnRegistroFixo;
-
-namespace
-{
-QString L(const char *s)
-{
-    return QString::fromUtf8(s);
-}
-
-} // namespace
 
 void TKalvoRemDestHSBC240::Gravar(const Ncobranca::TnArgsGravar &a)
 {
@@ -42,8 +34,7 @@ void TKalvoRemDestHSBC240::Gravar(const Ncobranca::TnArgsGravar &a)
     QStringList linhas;
     {
         TnRegistroFixo r(240, L("header do arquivo"));
-        r.Numero(1, 3, banco, L("Banco")).Fixo(4, 7, L("0000")).Fixo(8, 8, L("0")).Brancos(9, 17);
-        r.Numero(18, 18, I(L("TipoInscr")), L("Tipo de inscrição")).Numero(19, 32, inscr, L("CNPJ/CPF"));
+        KalvoCnab240::InicioHeaderArquivo(r, banco, I(L("TipoInscr")), inscr);
         r.Fixo(33, 39, L("COBCNAB")).Fixo(40, 52, convenio).Numero(53, 57, I(L("NumeroAgencia")), L("Agência"));
         r.Fixo(58, 58, L("0")).Numero(59, 70, I(L("NumeroConta")), L("Conta")).Fixo(71, 72, L("00"));
         r.Alfa(73, 102, Simples(S(L("NomeEscrit"))), L("Empresa"))
@@ -56,9 +47,7 @@ void TKalvoRemDestHSBC240::Gravar(const Ncobranca::TnArgsGravar &a)
     }
     {
         TnRegistroFixo r(240, L("header do lote"));
-        r.Numero(1, 3, banco, L("Banco")).Fixo(4, 7, L("0001")).Fixo(8, 8, L("1")).Fixo(9, 9, L("R"));
-        r.Fixo(10, 13, L("0100")).Fixo(14, 16, L("010")).Brancos(17, 17);
-        r.Numero(18, 18, I(L("TipoInscr")), L("Tipo de inscrição")).Numero(19, 33, inscr, L("CNPJ/CPF"));
+        KalvoCnab240::InicioHeaderLote(r, banco, L("0100010"), I(L("TipoInscr")), inscr);
         r.Fixo(34, 36, L("COB")).Brancos(37, 40).Fixo(41, 53, convenio);
         r.Numero(54, 58, I(L("NumeroAgencia")), L("Agência"))
             .Alfa(59, 59, S(L("DigitoAgencia")).trimmed().rightJustified(1), L("Dígito da agência"));

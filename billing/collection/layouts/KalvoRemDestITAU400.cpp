@@ -20,7 +20,7 @@ void TKalvoRemDestITAU400::Gravar(const Ncobranca::TnArgsGravar &a)
         return;
     TnClientDataSet &ds = DataSet();
     ds.First();
-    const QDate geracao = KalvoCnab240::DataGeracao(a.Data);
+    const QDate geracao = QDate::currentDate();           // the day the file is written, not the panel's date
     ReservarNumeroArquivo(int(I(L("CodigoCaixaConta")))); // the file carries no number; the account counts it
     const QString multa = a.Multa.trimmed();
     const bool comMulta = multa == L("1") || multa == L("2");
@@ -89,19 +89,14 @@ void TKalvoRemDestITAU400::Gravar(const Ncobranca::TnArgsGravar &a)
             linhas << m.Texto();
         }
     }
-    {
-        TnRegistroFixo r(400, L("trailer"));
-        r.Fixo(1, 1, L("9")).Brancos(2, 394).Numero(395, 400, sequencia, L("Sequência"));
-        linhas << r.Texto();
-    }
+    linhas << TrailerSimples400(sequencia);
     EscreverArquivo(a.CaminhoArquivo, 400, linhas, false);
 }
 
 void TKalvoRemDestITAU400::LerPagamentos(const QList<Ncobranca::TnLinhaArquivo> &linhas,
                                          QList<TnPagamentoRetorno> &pagamentos, QStringList &erros)
 {
-    if (linhas.isEmpty() || !linhas.first().Texto.startsWith(u'0') || linhas.first().Texto.mid(76, 3) != L("341"))
-        throw EnException(L("Arquivo Inválido!"));
+    ConferirHeader400(linhas, L("341"));
     LerDetalhes400(linhas, erros, [&](TnLeitor &d) {
         if (IgnorarOcorrencia(d.linha.Texto))
             return;

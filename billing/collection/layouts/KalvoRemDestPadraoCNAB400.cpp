@@ -23,7 +23,7 @@ void TKalvoRemDestCNAB400::Gravar(const Ncobranca::TnArgsGravar &a)
         throw EnException(Zrconsts::KalvoSRemessaConvenioRemessa);
 
     FRemessa = TnRemessa();
-    FRemessa.Data = KalvoCnab240::DataGeracao(a.Data);
+    FRemessa.Data = QDate::currentDate(); // the headers carry the day the file is written, not the panel's date
     FRemessa.InscrFederalEscrit = Digitos(S(L("InscrFederal")));
     FRemessa.Carteira = a.Carteira.trimmed().isEmpty() ? L("0") : a.Carteira.trimmed();
     FRemessa.TipoCobranca = a.TipoCobranca.trimmed() == L("1") ? L("1") : L("6");

@@ -2,21 +2,13 @@
 #include "billing/collection/layouts/KalvoRemDestREAL240.h"
 
 #include "framework/core/Exceptions.h"
+#include "framework/core/Literal.h"
 #include "framework/core/Nutil.h"
 #include "framework/data/ClientDataSet.h"
 
 #include <QTime>
 
 using Ncobranca::TnRegistroFixo;
-
-namespace
-{
-QString L(const char *s)
-{
-    return QString::fromUtf8(s);
-}
-
-} // namespace
 
 void TKalvoRemDestREAL240::Gravar(const Ncobranca::TnArgsGravar &a)
 {

@@ -2,18 +2,11 @@
 #include "billing/collection/layouts/KalvoRemDestSANTANDER240.h"
 
 #include "framework/core/Exceptions.h"
+#include "framework/core/Literal.h"
 #include "framework/core/Nutil.h"
 #include "framework/data/ClientDataSet.h"
 
 using Ncobranca::TnRegistroFixo;
-
-namespace
-{
-QString L(const char *s)
-{
-    return QString::fromUtf8(s);
-}
-} // namespace
 
 const QStringList &TKalvoRemDestSANTANDER240::BancosRetorno()
 {
@@ -68,9 +61,7 @@ void TKalvoRemDestSANTANDER240::Gravar(const Ncobranca::TnArgsGravar &a)
     }
     {
         TnRegistroFixo r(240, L("header do lote"));
-        r.Numero(1, 3, banco, L("Banco")).Fixo(4, 7, L("0001")).Fixo(8, 8, L("1")).Fixo(9, 9, L("R"));
-        r.Fixo(10, 11, L("01")).Brancos(12, 13).Fixo(14, 16, L("030")).Brancos(17, 17);
-        r.Numero(18, 18, I(L("TipoInscr")), L("Tipo de inscrição")).Numero(19, 33, inscr, L("CNPJ/CPF"));
+        KalvoCnab240::InicioHeaderLote(r, banco, L("01  030"), I(L("TipoInscr")), inscr);
         r.Brancos(34, 53).Fixo(54, 68, transmissao).Brancos(69, 73);
         r.Alfa(74, 103, Simples(S(L("NomeEscrit"))), L("Empresa")).Alfa(104, 183, a.Mensagem, L("Mensagem"));
         r.Numero(184, 191, numero + 1, L("Número do arquivo"));

@@ -4,6 +4,7 @@
 
 #include "framework/collection/CobrancaMensagens.h"
 #include "framework/core/Exceptions.h"
+#include "framework/core/Literal.h"
 #include "framework/core/Nutil.h"
 #include "framework/data/ClientDataSet.h"
 #include "framework/data/Nutildb.h"
@@ -13,11 +14,6 @@ using Ncobranca::TnRegistroFixo;
 
 namespace
 {
-QString L(const char *s)
-{
-    return QString::fromUtf8(s);
-}
-
 void InicioSegmento(TnRegistroFixo &r, int numero, const char *segmento)
 {
     r.Fixo(1, 7, L("0000000")).Fixo(8, 8, L("3")).Numero(9, 13, numero, L("Sequência"));

@@ -2,18 +2,11 @@
 #include "billing/collection/layouts/KalvoRemDestSICREDI400.h"
 
 #include "framework/core/Exceptions.h"
+#include "framework/core/Literal.h"
 #include "framework/core/Nutil.h"
 #include "framework/data/ClientDataSet.h"
 
 using Ncobranca::TnRegistroFixo;
-
-namespace
-{
-QString L(const char *s)
-{
-    return QString::fromUtf8(s);
-}
-} // namespace
 
 void TKalvoRemDestSICREDI400::Gravar(const Ncobranca::TnArgsGravar &a)
 {
@@ -116,8 +109,7 @@ bool TKalvoRemDestSICREDI400::VerificarCfgBancaria(int &codigo, int, qint64, qin
 void TKalvoRemDestSICREDI400::LerPagamentos(const QList<Ncobranca::TnLinhaArquivo> &linhas,
                                             QList<TnPagamentoRetorno> &pagamentos, QStringList &erros)
 {
-    if (linhas.isEmpty() || !linhas.first().Texto.startsWith(u'0') || linhas.first().Texto.mid(76, 3) != L("748"))
-        throw EnException(L("Arquivo Inválido!"));
+    ConferirHeader400(linhas, L("748"));
     const QString cedente = linhas.first().Texto.mid(26, 5);
     FContaArquivo = 0;
     if (!ContaPorCedente(FContaArquivo, 748, cedente))

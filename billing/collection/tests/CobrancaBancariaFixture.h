@@ -133,7 +133,8 @@ class DbCobrancaBancariaTest : public KalvoDbTest
         digitar("pContaCaixa", QString::number(conta));
         digitar("pLayout", QString::number(layout));
         digitar("pEmissaoBoleto", emissao);
-        digitar("pJuro", S("3"));
+        // Exempt interest where the layout offers it (Safra takes a value per day only).
+        digitar("pJuro", painel.Param(S("pJuro")).CtrlNameValues().contains(S("=3")) ? S("3") : S("1"));
         digitar("pData", S("20/12/2026"));
         digitar("pCaminhoArquivo", arquivo);
         digitar("pCarteira", S("17"));

@@ -63,7 +63,11 @@ class DbBoletoGraficoTest : public DbCobrancaBancariaTest
              "(21, 'Incompleta', 237, 1234, 0, null, '1', null), "
              "(22, 'HSBC', 399, 1234, 1234567, '0', '12345', '1234567'), "
              "(23, 'AILOS', 85, 101, 1234567, '8', '123456', '1'), "
-             "(24, 'Uniprime', 84, 1234, 7654321, '3', '1', '1')");
+             "(24, 'Uniprime', 84, 1234, 7654321, '3', '1', '1'), "
+             "(25, 'Safra', 422, 234, 1234567, '9', '1', '1'), "
+             "(26, 'Unibanco', 409, 1234, 12345, '1', '1', '1234567'), "
+             "(27, 'BESC', 27, 123, 123456, '7', '1', '1'), "
+             "(28, 'Unicred Bradesco', 91, 1234, 123456, '1', '1', '1')");
     }
     // As the command line runs it: the class and "alias=value" parameters.
     TnResultadoExecucao Boletos(int conta, const QString &pdf, const QString &carteira = S("9"),
@@ -174,11 +178,15 @@ TEST_F(DbBoletoGraficoTest, EachBanksPrintedBarCodesReadBack)
 {
     const struct {
         int conta;
-        const char *carteira, *inicio, *nossoT2;
+        const char *carteira, *inicio, *nossoT2, *banco;
     } casos[] = {
-        {22, "0", "3999", "12345000028"},       // HSBC registered: range, number and digit
-        {23, "1", "0859", "12345678000000002"}, // AILOS: account, digit and number
-        {24, "9", "0849", "00000000002 - P"},   // Uniprime: Bradesco's free field
+        {22, "0", "3999", "12345000028", "399-9"},      // HSBC registered: range, number and digit
+        {23, "1", "0859", "12345678000000002", "085-"}, // AILOS: account, digit and number
+        {24, "9", "0849", "00000000002 - P", "084-1"},  // Uniprime: Bradesco's free field
+        {25, "1", "4229", "000000002", "422-7"},        // Safra
+        {26, "1", "4099", "1/0000000002-7/", "409-0"},  // Unibanco registered
+        {27, "1", "0279", "00000002", "027-2"},         // BESC: the ASBACE key
+        {28, "1", "0919", "000000027", "091-4"},        // Unicred through Bradesco
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.conta);
@@ -192,9 +200,78 @@ TEST_F(DbBoletoGraficoTest, EachBanksPrintedBarCodesReadBack)
             EXPECT_TRUE(DigitoGeralConfere(lido)) << lido.toStdString();
             EXPECT_TRUE(lido.startsWith(S(c.inicio))) << lido.toStdString();
         }
-        EXPECT_TRUE(nTextoPdfCompacto(pdf).contains(S(c.nossoT2)));
+        const QString texto = nTextoPdfCompacto(pdf);
+        EXPECT_TRUE(texto.contains(S(c.nossoT2))) << texto.toStdString();
+        // The bank's code is printed with its check digit.
+        EXPECT_TRUE(texto.contains(S(c.banco))) << texto.toStdString();
         QFile::remove(pdf);
     }
+    // BESC's direct collection: the agreement with its digits beside the agency, the number in its printed form.
+    Exec("update CONTARECEBER set NOSSONUMERO = null, CODIGOBARRA = null, CODIGOCAIXACONTA = null");
+    const QString pdf = Arquivo("besc336.pdf");
+    const TnResultadoExecucao r = Boletos(27, pdf, S("1"), {S("pTipoCobranca=336")});
+    ASSERT_TRUE(r.Ok()) << r.Mensagem.toStdString() << FMensagens.join(u'\n').toStdString();
+    for (const QString &lido : CodigosLidosDoPdf(pdf))
+        EXPECT_TRUE(DigitoGeralConfere(lido) && lido.startsWith(S("0279"))) << lido.toStdString();
+    const QString texto = nTextoPdfCompacto(pdf);
+    EXPECT_TRUE(texto.contains(S("123 / 00001-"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(S("00000.0000.0002-"))) << texto.toStdString();
+}
+
+TEST_F(DbBoletoGraficoTest, NumbersGoByClientCodeAndPagesByPayerName)
+{
+    // Client 101, "Ana", comes after client 100 by code and before "Cliente José" by name.
+    Exec("insert into PESSOAFINANCEIRO (CODIGOPESSOAFIN, NOME, TIPOINSCFEDERAL, INSCFEDERAL) values (101, 'Ana Souza', "
+         "1, "
+         "'987.654.321-00')");
+    Exec("insert into PESSOAENDERECO (CODIGOPESSOAFIN, CODIGOENDERECO, PADRAO) values (101, 900, 1)");
+    Titulo(1, "T4", 50, 1);
+    Exec("update CONTARECEBER set CODIGOCLIENTE = 101 where NUMERODCTOCR = 'T4'");
+    const QString pdf = Arquivo("ordem.pdf");
+    const TnResultadoExecucao r = Boletos(20, pdf, S("9"), {S("pOrdem=1")});
+    ASSERT_TRUE(r.Ok()) << r.Mensagem.toStdString() << FMensagens.join(u'\n').toStdString();
+    EXPECT_EQ(Valor("select NOSSONUMERO from CONTARECEBER where NUMERODCTOCR = 'T4'").toLongLong(), 4);
+    EXPECT_EQ(CodigosLidosDoPdf(pdf), (QStringList{Codigo("T4"), Codigo("T1"), Codigo("T2"), Codigo("T3")}));
+    const QString texto = nTextoPdfCompacto(pdf);
+    EXPECT_TRUE(texto.contains(S("1234 / 7654321-3"))) << texto.toStdString();
+}
+
+TEST_F(DbBoletoGraficoTest, TheBoletoPrintsTheInvoicesNfseNumberAndThePayersPhone)
+{
+    // T2 is invoice A/7, which became NFS-e 2026123; the client's register has its phone.
+    Exec("update CONTARECEBER set SERIENS = 'A', NUMERONS = 7 where NUMERODCTOCR = 'T2'");
+    Exec("insert into SERVICONOTACOMPLEM (CODIGOESCRIT, SERIENS, NUMERONS, NFSENUMERO) values (1, 'A', 7, '2026123')");
+    Exec("insert into PESSOA (CODIGOPESSOA, NOMEPESSOA, DDDFONE, NUMEROFONE) values (500, 'Cliente José', '41', "
+         "'33334444')");
+    Exec("update PESSOAFINANCEIRO set CODIGOPESSOA = 500 where CODIGOPESSOAFIN = 100");
+    const QString pdf = Arquivo("nfse.pdf");
+    const TnResultadoExecucao r = Boletos(20, pdf);
+    ASSERT_TRUE(r.Ok()) << r.Mensagem.toStdString() << FMensagens.join(u'\n').toStdString();
+    const QString texto = nTextoPdfCompacto(pdf);
+    EXPECT_TRUE(texto.contains(S("T2 / NFS-e 2026123"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(S("Fone (41) 33334444"))) << texto.toStdString();
+}
+
+TEST_F(DbBoletoGraficoTest, PrePrintedWithoutBarCodeAndBradescoAsCorrespondent)
+{
+    // A report printing on pre-printed forms without bar code: the titles are numbered, no code is stored or drawn.
+    TnResultadoExecucao r = BoletosDoRelatorio({S("pNossoNumero=1"), S("pBoletoPreImpresso=3")});
+    ASSERT_TRUE(r.Ok()) << r.Mensagem.toStdString() << FMensagens.join(u'\n').toStdString();
+    EXPECT_EQ(Valor("select NOSSONUMERO from CONTARECEBER where NUMERODCTOCR = 'T2'").toLongLong(), 2);
+    EXPECT_TRUE(Codigo("T2").isEmpty());
+    EXPECT_EQ(CodigosLidosDoPdf(Arquivo("r.pdf")), (QStringList{QString(), QString(), QString()}));
+
+    // Bradesco as correspondent: the number carries the emission year and the prefix, and reads back valid.
+    Exec("update CONTARECEBER set NOSSONUMERO = null, CODIGOBARRA = null, CODIGOCAIXACONTA = null");
+    r = BoletosDoRelatorio({S("pNossoNumero=1"), S("pCodigoBancoCorrespondente=237"), S("pPrefixoNossoNumero=714")});
+    ASSERT_TRUE(r.Ok()) << r.Mensagem.toStdString() << FMensagens.join(u'\n').toStdString();
+    const QString codigo = Codigo("T2");
+    EXPECT_EQ(codigo.mid(19, 6), S("123409"));
+    EXPECT_EQ(codigo.mid(25, 11), S("26714000002"));
+    const QStringList lidos = CodigosLidosDoPdf(Arquivo("r.pdf"));
+    ASSERT_EQ(lidos.size(), 3);
+    EXPECT_EQ(lidos.at(1), codigo);
+    EXPECT_TRUE(DigitoGeralConfere(lidos.at(1)));
 }
 
 TEST_F(DbBoletoGraficoTest, TitlesAndAccountsThatCannotHaveABoletoNumberNothing)
@@ -308,6 +385,15 @@ TEST_F(DbBoletoGraficoTest, WindowsOfferTheBoletoAndTheBanksOptions)
     EXPECT_TRUE(remessa->Param(S("pPrefixoNossoNumero")).Enabled());
     EXPECT_FALSE(remessa->Param(S("pIdentificacaoOcorrencia")).Enabled());
     Foto(fr, "remessa-sicoob-bradesco.png");
+    // Safra: aceite to choose, interest per day only; Uniprime: the carteira.
+    p.AlterarValor(S("pLayout"), S("46"));
+    EXPECT_TRUE(remessa->Param(S("pAceite")).Enabled());
+    EXPECT_EQ(remessa->Param(S("pJuro")).GetAsString(), S("1"));
+    EXPECT_EQ(remessa->Param(S("pEspecieTitulo")).GetAsString(), S("01"));
+    Foto(fr, "remessa-safra.png");
+    p.AlterarValor(S("pLayout"), S("47"));
+    EXPECT_TRUE(remessa->Param(S("pCarteira")).Enabled());
+    EXPECT_FALSE(remessa->Param(S("pAceite")).Enabled());
 }
 
 TEST_F(DbBoletoGraficoTest, PrePrintedBoletosNumberTheTitlesAndListThePayers)

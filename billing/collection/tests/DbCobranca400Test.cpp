@@ -4,6 +4,8 @@
 
 #include "framework/collection/Remessa.h"
 
+#include <QDir>
+
 namespace
 {
 
@@ -38,6 +40,10 @@ const TnCaso400 kCasos[] = {
     {"Sicredi", 17, 7, 7, "748", 51, 55, 51, 55, 0, 0, 0, 0, 254, 267, 111, nullptr, 27, nullptr, 280},
     {"Banrisul", 18, 23, 23, "041", 63, 70, 127, 134, 0, 0, 0, 0, 254, 267, 111, nullptr, 0, "08"},
     {"Bancoob", 19, 13, 13, "756", 63, 73, 63, 73, 18, 21, 23, 30, 254, 267, 111, nullptr, 0, "2", 189},
+    // BESC writes the number only when the client issues the boleto; Unibanco's return gives the paid value at
+    // 153 and its number's digit at 73.
+    {"Besc", 20, 9, 9, "027", 63, 70, 63, 70, 0, 0, 0, 0, 254, 267, 111, nullptr, 0, "2"},
+    {"Unibanco", 21, 11, 11, "409", 63, 73, 63, 73, 0, 0, 0, 0, 153, 267, 111},
 };
 
 // A cash account of each CNAB 400 bank; the file counters of some start above 0.
@@ -55,7 +61,11 @@ void InserirContas400()
           "(16, 'Sicoob Bradesco', 237, 4321, 98765, '0', '7654321', 'R', null, 7), "
           "(17, 'Sicredi', 748, 1234, 56789, '0', '1', 'R', '12345', null), "
           "(18, 'Banrisul', 41, 1234, 1234567, '0', '1', 'R', '123456789', null), "
-          "(19, 'Bancoob 400', 756, 4321, 1234567, '9', '1', 'R', '12345-6', null)"));
+          "(19, 'Bancoob 400', 756, 4321, 1234567, '9', '1', 'R', '12345-6', null), "
+          "(20, 'BESC', 27, 123, 123456, '7', '1', 'R', '1234', 3), "
+          "(21, 'Unibanco', 409, 1234, 12345, '1', '1', 'R', null, null), "
+          "(22, 'Safra', 422, 1234, 1234567, '9', '1', 'R', null, 7), "
+          "(23, 'Uniprime', 84, 1234, 40817, '3', '1', 'R', null, 4)"));
     Nutildb::ExecutarSQLDireto(S("update CAIXACONTA set POSTOBENEFICIARIO = '05' where CODIGOCAIXACONTA = 17"));
     // Sicredi's boletos carry the beneficiary's post.
     if (nDMSQLDataSet::PegarValorCampo(S("BANCO"), S("CODIGOBANCO"), S("CODIGOBANCO = 748")).isNull())
@@ -124,6 +134,11 @@ TEST_P(DbCobranca400Test, RemittanceRoundTripsThroughTheBanksReturn)
     }
     EXPECT_EQ(linhas.first().left(9), S("01REMESSA"));
     EXPECT_EQ(linhas.first().mid(76, 3), S(c.Banco));
+    // The header is dated the day the file is written, whatever date the panel's filter has (20/12/2026).
+    if (c.LayoutRemessa == 7)
+        EXPECT_EQ(linhas.first().mid(94, 8), QDate::currentDate().toString(S("yyyyMMdd")));
+    else
+        EXPECT_EQ(linhas.first().mid(94, 6), QDate::currentDate().toString(S("ddMMyy")));
     EXPECT_EQ(linhas.last().left(1), S("9"));
     EXPECT_EQ(NumeroArquivo(c.Conta), antes + 1);
     // The titles were numbered from 1 and the numbers written back.
@@ -517,6 +532,79 @@ TEST_F(DbCobranca400CamposTest, ReturnsReadEveryDetailAndNameAnUnknownAccountOnc
         << todas.toStdString();
 }
 
+TEST_F(DbCobranca400CamposTest, AFeeOnlyLineIsRefusedNamingItsTitleWhetherTheOfficeIntegratesOrNot)
+{
+    ASSERT_EQ(Linhas(17, 7, {}).size(), 5); // Sicredi numbers T1 to T3 on account 17
+    auto detalhe = [](qint64 nosso, qint64 pago, qint64 tarifa) {
+        QString l = S("1") + QString(399, u'0');
+        for (const auto &[inicio, texto] : std::initializer_list<std::pair<int, QString>>{
+                 {14, S("0")},
+                 {48, S("262") + QString::number(nosso).rightJustified(5, u'0') + S("0")},
+                 {109, S("06")},
+                 {111, S("181226")},
+                 {176, Centavos(tarifa, 13)},
+                 {254, Centavos(pago, 13)}})
+            l.replace(inicio - 1, texto.size(), texto);
+        return l;
+    };
+    QString header = S("0") + QString(399, u' ');
+    header.replace(26, 5, S("12345")).replace(76, 3, S("748"));
+    const QString ret = Arquivo("tarifa.ret");
+    // T1 paid; T3's line is the bank's 1.50 fee and nothing received.
+    Gravar(ret, {header, detalhe(1, 10000, 0), detalhe(3, 150, 150), S("9") + QString(399, u' ')});
+    // An office that does not book its receipts as financial transactions, then one that does; no office filter, so
+    // no integration check before the reading.
+    for (const char *integra : {"0", "1"}) {
+        SCOPED_TRACE(integra);
+        Exec("delete from CONTARECEBIDA");
+        Exec("update CONTARECEBER set STATUSCR = 1");
+        Exec("update CFGESCRITORIO set INTEGRARRCTOCAIXA = ? where CODIGOESCRIT = 1", {S(integra)});
+        FAjustar = [](TnDMPowerParam &p) { p.Param(S("pImportarTarifa")).SetAsString(S("1")); };
+        const TnResultadoExecucao r = Retorno(7, ret, QString());
+        FAjustar = nullptr;
+        const QString todas = FMensagens.join(u'\n');
+        EXPECT_EQ(Valor("select count(*) from CONTARECEBIDA where NUMERODCTOCR = 'T1'").toInt(), 1)
+            << todas.toStdString();
+        EXPECT_EQ(Valor("select count(*) from CONTARECEBIDA where NUMERODCTOCR = 'T3'").toInt(), 0);
+        EXPECT_TRUE(todas.contains(S("Documento T3: a linha traz só a tarifa bancária (1,50)"))) << todas.toStdString();
+        // The receipt kept beside the line refused: completed with items refused.
+        EXPECT_EQ(r.CodigoSaida(), 3) << todas.toStdString();
+    }
+}
+
+TEST_F(DbCobranca400CamposTest, BancoobReturnWithoutBeneficiaryCodeReadsTheFirstColumnSet)
+{
+    // A header with zeros where the beneficiary code goes: agency at 21-24, account at 25-33, the number at 71-77.
+    Exec("update CONTARECEBER set CODIGOCAIXACONTA = 19, NOSSONUMERO = cast(substr(NUMERODCTOCR, 2, 1) as integer) "
+         "where CODIGOESCRIT = 1");
+    auto detalhe = [](qint64 nosso, qint64 pago, const char *conta = "001234567") {
+        QString l = S("1") + QString(399, u'0');
+        for (const auto &[inicio, texto] :
+             std::initializer_list<std::pair<int, QString>>{{21, S("4321")},
+                                                            {25, S(conta)},
+                                                            {34, S("9")},
+                                                            {71, QString::number(nosso).rightJustified(7, u'0')},
+                                                            {109, S("06")},
+                                                            {111, S("181226")},
+                                                            {254, Centavos(pago, 13)}})
+            l.replace(inicio - 1, texto.size(), texto);
+        return l;
+    };
+    QString header = S("0") + QString(399, u' ');
+    header.replace(31, 7, S("0000000")).replace(76, 3, S("756"));
+    const QString ret = Arquivo("bancoob1.ret");
+    Gravar(ret, {header, detalhe(2, 25000), detalhe(3, 8000, "009999999"), S("9") + QString(399, u' ')});
+    Dialogs().Responder(S("Sim")); // post the line read without error
+    const TnResultadoExecucao r = Retorno(13, ret);
+    const QString todas = FMensagens.join(u'\n');
+    EXPECT_EQ(Valor("select NUMERODCTOCR from CONTARECEBIDA").toString(), S("T2")) << todas.toStdString();
+    EXPECT_EQ(Recebidos(), 1);
+    EXPECT_EQ(Valor("select VALORRCTOCR from CONTARECEBIDA").toString().toDouble(), 250.0);
+    // The other line names an account that is not configured: listed, not posted.
+    EXPECT_TRUE(todas.contains(S("Conta: 9999999"))) << todas.toStdString();
+    EXPECT_EQ(r.CodigoSaida(), 3);
+}
+
 TEST_F(DbCobranca400CamposTest, BanrisulRefusesANumberFoundInTwoOfItsAccounts)
 {
     // Banrisul's lines name no account: the title is the one of its number among the bank's accounts. Number 2 is
@@ -545,6 +633,162 @@ TEST_F(DbCobranca400CamposTest, BanrisulRefusesANumberFoundInTwoOfItsAccounts)
         << todas.toStdString();
     EXPECT_EQ(Valor("select NUMERODCTOCR from CONTARECEBIDA").toString(), S("T1")) << todas.toStdString();
     EXPECT_EQ(Recebidos(), 1);
+}
+
+TEST_F(DbCobranca400CamposTest, SafraWritesTheCountAndTotalOfItsTitlesAndTheFileNumberOnEveryRecord)
+{
+    // Account 22 holds file number 7: this file is 008, on every record, and the account then holds 8.
+    QStringList l = Linhas(22, 46, {{"pAceite", "1"}, {"pTipoCobranca", "1"}});
+    ASSERT_EQ(l.size(), 5);
+    for (qsizetype i = 0; i < l.size(); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_EQ(l.at(i).size(), 400);
+        EXPECT_EQ(Pos(l.at(i), 392, 400), S("008") + QString::number(i + 1).rightJustified(6, u'0'));
+    }
+    EXPECT_EQ(Valor("select NUMEROARQREM from CAIXACONTA where CODIGOCAIXACONTA = 22").toInt(), 8);
+    EXPECT_EQ(Pos(l.at(0), 1, 40), S("01REMESSA01COBRANCA       01234012345679"));
+    EXPECT_EQ(Pos(l.at(0), 77, 90), S("422BANCO SAFRA"));
+    // The office's CNPJ, the account block, the number, registered collection ("2"), aceite and the interest per
+    // day (3% a month of 100.00: 0.10).
+    const QString d = l.at(1);
+    EXPECT_EQ(Pos(d, 1, 31), S("102") + S("12345678000195") + S("01234012345679"));
+    EXPECT_EQ(Pos(d, 63, 71), S("000000001"));
+    EXPECT_EQ(Pos(d, 108, 110), S("201"));
+    EXPECT_EQ(Pos(d, 111, 139), S("T1        ") + S("100127") + S("0000000010000"));
+    EXPECT_EQ(Pos(d, 140, 150), S("42201234") + S("01") + S("S"));
+    EXPECT_EQ(Pos(d, 161, 173), S("0000000000010"));
+    EXPECT_EQ(Pos(d, 389, 391), S("422"));
+    // The trailer counts the three titles written and sums them (100 + 250 + 80).
+    EXPECT_EQ(Pos(l.at(4), 369, 391), S("00000003") + S("000000000043000"));
+
+    // Unregistered collection writes "1"; the next file is 009.
+    l = Linhas(22, 46, {{"pTipoCobranca", "2"}});
+    EXPECT_EQ(Pos(l.at(1), 108, 108), S("1"));
+    EXPECT_EQ(Pos(l.at(1), 392, 394), S("009"));
+
+    // Safra takes interest as a value per day only, and no protest in working days.
+    auto p = CriarDMNovoAs<TnDMPowerParam>(S("TKalvoDPGerarRemessa"));
+    p->Configurar();
+    p->npqPowerParam().AlterarValor(S("pLayout"), S("46"));
+    EXPECT_EQ(p->Param(S("pJuro")).CtrlNameValues(), S("Valor por Dia=1"));
+    EXPECT_TRUE(p->Param(S("pAceite")).Enabled());
+    FAjustar = [](TnDMPowerParam &pp) {
+        pp.npqPowerParam().AlterarValor(S("pProtesto"), S("2"));
+        pp.npqPowerParam().AlterarValor(S("pProtestoDias"), S("5"));
+    };
+    const TnResultadoExecucao r = Remessa(22, 46, Arquivo("safra-uteis.rem"), S("2"));
+    FAjustar = nullptr;
+    EXPECT_FALSE(r.Ok());
+    EXPECT_TRUE(FMensagens.join(u'\n').contains(S("não está disponível para o leiaute \"Safra - Padrão CNAB 400\"")))
+        << FMensagens.join(u'\n').toStdString();
+    EXPECT_FALSE(QFile::exists(Arquivo("safra-uteis.rem")));
+}
+
+TEST_F(DbCobranca400CamposTest, SafraReturnBooksTheExcessAsInterestAndLeavesAZeroLineUnposted)
+{
+    ASSERT_EQ(Linhas(22, 46, {}).size(), 5); // numbers T1 to T3 on account 22
+    auto detalhe = [](qint64 nosso, qint64 pago) {
+        QString l = S("1") + QString(399, u'0');
+        for (const auto &[inicio, texto] :
+             std::initializer_list<std::pair<int, QString>>{{127, QString::number(nosso).rightJustified(9, u'0')},
+                                                            {169, S("01234")},
+                                                            {254, Centavos(pago, 11)},
+                                                            {296, S("181226")}})
+            l.replace(inicio - 1, texto.size(), texto);
+        return l;
+    };
+    QString header = S("0") + QString(399, u' ');
+    header.replace(76, 3, S("422"));
+    const QString ret = Arquivo("safra.ret");
+    Gravar(ret, {header, detalhe(2, 25500), detalhe(3, 0), S("9") + QString(399, u' ')});
+    const TnResultadoExecucao r = Retorno(42, ret);
+    ASSERT_TRUE(r.Ok()) << r.Mensagem.toStdString() << FMensagens.join(u'\n').toStdString();
+    ASSERT_EQ(Recebidos(), 1) << FMensagens.join(u'\n').toStdString();
+    EXPECT_EQ(Valor("select NUMERODCTOCR from CONTARECEBIDA").toString(), S("T2"));
+    EXPECT_EQ(Valor("select VALORRCTOCR from CONTARECEBIDA").toString().toDouble(), 250.0);
+    EXPECT_EQ(Valor("select JURORCTOCR from CONTARECEBIDA").toString().toDouble(), 5.0);
+    EXPECT_EQ(Valor("select DATARCTOCR from CONTARECEBIDA").toDate(), QDate(2026, 12, 18));
+}
+
+TEST_F(DbCobranca400CamposTest, UniprimeNamesItsFileAndWritesFullRecords)
+{
+    // The folder typed, "cb", account, digit and the file number before this file's; the file itself is 005.
+    const QString pasta = TempPath() + S("/uniprime");
+    ASSERT_TRUE(QDir().mkpath(pasta));
+    for (const int numero : {5, 6}) {
+        SCOPED_TRACE(numero);
+        FAjustar = [](TnDMPowerParam &p) { p.npqPowerParam().AlterarValor(S("pMulta"), S("0")); };
+        const TnResultadoExecucao r = Remessa(23, 47, pasta, numero == 5 ? S("1") : S("2"));
+        FAjustar = nullptr;
+        ASSERT_TRUE(r.Ok()) << r.Mensagem.toStdString() << FMensagens.join(u'\n').toStdString();
+        const QString anterior = QString::number(numero - 1);
+        EXPECT_EQ(FArquivoGerado, pasta + S("/cb408173") + anterior + S("_0060_") +
+                                      QDate::currentDate().toString(S("ddMMyyyy")) + u'_' + anterior + S(".REM"));
+        const QStringList l = DeWindows1252(Conteudo(FArquivoGerado)).split(S("\r\n"), Qt::SkipEmptyParts);
+        ASSERT_EQ(l.size(), 5);
+        for (qsizetype i = 0; i < l.size(); ++i) {
+            ASSERT_EQ(l.at(i).size(), 400) << i;
+            EXPECT_EQ(Pos(l.at(i), 395, 400), QString::number(i + 1).rightJustified(6, u'0')) << i;
+        }
+        EXPECT_EQ(Pos(l.at(0), 84, 88), S("MX00") + QString::number(numero));
+        // Carteira, agency, the account as its number (zeros on the left), its digit; a fine option given
+        // ("0" too) writes "2"; the 11 digits of the number.
+        EXPECT_EQ(Pos(l.at(1), 21, 37), S("017") + S("01234") + S("00040817") + S("3"));
+        EXPECT_EQ(Pos(l.at(1), 63, 77), S("842") + S("00000000001") + S("0"));
+        EXPECT_EQ(Pos(l.at(1), 343, 345), S("00") + QString::number(numero));
+        EXPECT_EQ(Pos(l.at(4), 369, 394), S("00000003") + S("000000000043000") + S("00") + QString::number(numero));
+    }
+    EXPECT_EQ(Valor("select NUMEROARQREM from CAIXACONTA where CODIGOCAIXACONTA = 23").toInt(), 6);
+}
+
+TEST_F(DbCobranca400CamposTest, BescWritesTheAsbaceKeyAndTheDayBeforeTheDueDate)
+{
+    // The bank issues the boleto: no number at 63-70, the key carries it.
+    QStringList l = Linhas(20, 9, {{"pProtesto", "1"}, {"pProtestoDias", "7"}});
+    ASSERT_EQ(l.size(), 5);
+    EXPECT_EQ(Pos(l.at(0), 1, 30), S("01REMESSA01COBRANCA       1234"));
+    EXPECT_EQ(Pos(l.at(0), 77, 104), S("027BANCO BESC S/A ") + QDate::currentDate().toString(S("ddMMyy")) + S("  31"));
+    EXPECT_EQ(Pos(l.at(0), 390, 394), S("00003"));
+    const QString d = l.at(1);
+    EXPECT_EQ(Pos(d, 1, 27), S("102") + S("12345678000195") + S("123") + S("123456") + S("7"));
+    EXPECT_EQ(Pos(d, 63, 72), QString(8, u' ') + S("07"));
+    const QString base = S("00000001") + S("0123456") + S("123") + S("00") + S("027");
+    EXPECT_EQ(Pos(d, 83, 107), base + Ncobranca::M11NossoNumeroBANRISUL(base));
+    EXPECT_EQ(Pos(d, 121, 126), S("090127")); // due 10/01/2027
+    EXPECT_EQ(Pos(d, 148, 149), S("01"));     // the bank's species list when it issues the boleto
+    // The client issues it: the number is written, the species are the client's codes.
+    l = Linhas(20, 9, {});
+    EXPECT_EQ(Pos(l.at(1), 63, 70), S("00000001"));
+    EXPECT_EQ(Pos(l.at(1), 148, 149), S("21"));
+
+    // An account digit that is not a number stops the run: nothing is written.
+    Exec("update CAIXACONTA set DIGITOCONTA = 'X' where CODIGOCAIXACONTA = 20");
+    const QString arq = Arquivo("besc-x.rem");
+    const TnResultadoExecucao r = Remessa(20, 9, arq, S("2"));
+    EXPECT_FALSE(r.Ok());
+    EXPECT_TRUE(r.Mensagem.contains(S("Dígito da conta"))) << r.Mensagem.toStdString();
+    EXPECT_FALSE(QFile::exists(arq));
+}
+
+TEST_F(DbCobranca400CamposTest, UnibancoProtestCodesAndAccountFields)
+{
+    struct Caso {
+        const char *protesto, *dias, *instrucao, *diasEscritos;
+    };
+    for (const Caso &c : {Caso{"1", "29", "06", "29"}, Caso{"1", "30", "06", "03"}, Caso{"1", "45", "06", "03"},
+                          Caso{"3", "", "07", "  "}}) {
+        SCOPED_TRACE(c.dias);
+        const QStringList l = Linhas(21, 11, {{"pProtesto", c.protesto}, {"pProtestoDias", c.dias}});
+        ASSERT_EQ(l.size(), 5);
+        EXPECT_EQ(Pos(l.at(1), 157, 158), S(c.instrucao));
+        EXPECT_EQ(Pos(l.at(1), 392, 393), S(c.diasEscritos));
+    }
+    const QStringList l = Linhas(21, 11, {});
+    // The CNPJ fills 4-17; the account of 5 digits is its number in 6.
+    EXPECT_EQ(Pos(l.at(1), 1, 28), S("102") + S("12345678000195") + S("1234") + S("012345") + S("1"));
+    EXPECT_EQ(Pos(l.at(0), 77, 108),
+              S("409UNIBANCO       ") + QDate::currentDate().toString(S("ddMMyy")) + S("01600BPI"));
+    EXPECT_EQ(Pos(l.at(4), 392, 400), S("000000005"));
 }
 
 INSTANTIATE_TEST_SUITE_P(DbBancos, DbCobranca400Test, ::testing::ValuesIn(kCasos),

@@ -2,6 +2,7 @@
 // apart from this code from the banks' layouts; and the titles that cannot have a boleto.
 #include "framework/collection/Boleto.h"
 #include "framework/collection/CodigoBarras.h"
+#include "framework/collection/Remessa.h"
 #include "framework/core/Exceptions.h"
 
 #include <gtest/gtest.h>
@@ -141,6 +142,71 @@ TEST(BoletoTest, EachBanksFreeFieldBarCodeAndDigitableLine)
         EXPECT_TRUE(CodigoBarraValido(b.CodigoBarra));
         EXPECT_TRUE(LinhaDigitavelValida(b.LinhaDigitavel));
     }
+}
+
+TEST(BoletoTest, BescUnibancoSafraAndUnicredBradescoFreeFields)
+{
+    // Free fields laid out by hand from each bank's pieces; the codes around them must pass the FEBRABAN checks.
+    const QString base = S("00000002") + S("1234567") + S("123") + S("00") + S("027");
+    const struct {
+        const char *nome;
+        TnContaBoleto conta;
+        int tipo;
+        QString livre;
+        const char *nosso;
+    } casos[] = {
+        {"BESC registrada",
+         {.Banco = 27, .Agencia = S("123"), .Conta = S("123456"), .DigitoConta = S("7")},
+         1,
+         base + M11NossoNumeroBANRISUL(base),
+         "00000002"},
+        {"Unibanco registrada",
+         {.Banco = 409, .Agencia = S("1234"), .DigitoAgencia = S("5")},
+         1,
+         S("04") + S("270110") + S("1234") + S("5") + S("00000000027") + S("8"),
+         "1/0000000002-7/8"},
+        {"Unibanco sem registro",
+         {.Banco = 409, .Agencia = S("1234"), .Cedente = S("1234567")},
+         2,
+         S("5") + S("1234567") + S("00") + S("000000000000027"),
+         "00000000000002-7"},
+        {"Safra",
+         {.Banco = 422, .Agencia = S("0234"), .DigitoAgencia = S("5"), .Conta = S("1234567"), .DigitoConta = S("9")},
+         1,
+         S("7") + S("234") + S("05") + S("01234567") + S("9") + S("000000002") + S("2"),
+         "000000002"},
+        {"Unicred Bradesco",
+         {.Banco = 91, .Agencia = S("1234"), .Conta = S("123456"), .DigitoConta = S("1")},
+         1,
+         S("1234") + S("0001234561") + S("26") + S("000000027"),
+         "000000027"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        TnTituloBoleto t = Titulo(1);
+        t.TipoCobranca = c.tipo;
+        const TnBoleto b = MontarBoleto(c.conta, t);
+        EXPECT_EQ(b.CampoLivre, c.livre);
+        EXPECT_EQ(b.CodigoBarra.mid(19), c.livre);
+        EXPECT_EQ(b.CodigoBarra.size(), 44);
+        EXPECT_TRUE(CodigoBarraValido(b.CodigoBarra)) << b.CodigoBarra.toStdString();
+        EXPECT_TRUE(LinhaDigitavelValida(b.LinhaDigitavel)) << b.LinhaDigitavel.toStdString();
+        EXPECT_EQ(b.NossoNumero, S(c.nosso));
+    }
+    // BESC's direct collection: agreement, number around the carteira and the bank; its printed digits.
+    TnTituloBoleto t = Titulo(1);
+    t.TipoCobranca = 336;
+    const TnBoleto b = MontarBoleto({.Banco = 27, .Agencia = S("123"), .Convenio = S("4321")}, t);
+    const QString x = S("04321") + S("000") + S("01") + S("0000000002") + S("027");
+    EXPECT_EQ(b.CampoLivre, x + M11NossoNumeroBANRISUL(x));
+    EXPECT_TRUE(CodigoBarraValido(b.CodigoBarra));
+    EXPECT_TRUE(b.NossoNumero.startsWith(S("00000.0000.0002-"))) << b.NossoNumero.toStdString();
+    EXPECT_TRUE(b.ConvenioBescTRX.startsWith(S("04321-"))) << b.ConvenioBescTRX.toStdString();
+    // A collection type these banks do not have, or a four-digit agency where BESC and Safra keep three, is refused.
+    t.TipoCobranca = 5;
+    EXPECT_THROW(MontarBoleto({.Banco = 409, .Agencia = S("1234")}, t), EnException);
+    t.TipoCobranca = 1;
+    EXPECT_THROW(MontarBoleto({.Banco = 422, .Agencia = S("1234"), .Conta = S("1")}, t), EnException);
 }
 
 TEST(BoletoTest, ItauNumberDigitCoversAgencyAccountAndCarteira)

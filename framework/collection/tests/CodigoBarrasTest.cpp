@@ -96,3 +96,12 @@ TEST(CodigoBarrasTest, PiecesOfTheWrongWidthAreRefused)
     EXPECT_THROW(MontarCodigoBarra(S("001"), S("37a7"), S("0000000100"), S("0500940144816060680935031")), EnException);
     EXPECT_THROW(LinhaDigitavel(S("0019337370000000100050094014481606068093503")), EnException);
 }
+
+TEST(CodigoBarrasTest, BankCodeWithTheDigitBoletosPrint)
+{
+    for (const auto &[banco, texto] :
+         {std::pair{1, "001-9"}, std::pair{237, "237-2"}, std::pair{341, "341-7"}, std::pair{104, "104-0"},
+          std::pair{748, "748-X"}, std::pair{756, "756-0"}, std::pair{33, "033-7"}, std::pair{41, "041-8"},
+          std::pair{399, "399-9"}, std::pair{409, "409-0"}, std::pair{422, "422-7"}, std::pair{136, "136-8"}})
+        EXPECT_EQ(CodigoBancoComDigito(banco), S(texto)) << banco;
+}
