@@ -1,5 +1,7 @@
 #include "framework/finance/Negociacao.h"
 
+#include "framework/finance/BoletoFinanceiro.h"
+
 #include "framework/core/Exceptions.h"
 #include "framework/core/Literal.h"
 #include "framework/core/Nutil.h"
@@ -220,6 +222,9 @@ int Salvar(TnNegociacao &n)
                                      "CODIGORECEBER, OPERACAOACERTO) values (?, ?, ?, ?, 1)"),
                                    {n.CodigoEscrit, n.CodigoAcerto, t.CodigoReceberCab, t.CodigoReceber});
     }
+    // The new instalments' boletos, under the negotiation's configuration, in the same write.
+    if (n.ConfigBoleto > 0)
+        nFprBoleto::GerarBoletosReceber(con, n.CodigoEscrit, n.CodigoReceberCab, n.ConfigBoleto);
     Nutildb::ExecutarSQLDireto(
         L("insert into FPRACERTONEGOCIACAO (CODIGOESCRIT, CODIGOACERTO, CODIGORECEBERCAB, CODIGOPESSOAFIN, "
           "CODIGOCONTA, CODIGOHISTCTB, COMPLEMENTO, PARCELAS, VALORNEGOCIACAO, DATAVENCTO, TIPOVENCTO, DIASVENCTO, "
@@ -262,6 +267,8 @@ void Excluir(int escrit, int acerto)
           "FPRCONTARECEBER.CODIGOESCRIT and L.CODIGORECEBERCAB = FPRCONTARECEBER.CODIGORECEBERCAB and "
           "L.CODIGORECEBER = FPRCONTARECEBER.CODIGORECEBER and L.CODIGOACERTO = ? and L.OPERACAOACERTO = 1)"),
         {escrit, acerto});
+    if (cab > 0)
+        nFprBoleto::RemoverBoletosReceber(con, escrit, cab);
     if (cab > 0)
         for (const char *tabela : {"FPRCONTARECEBER", "FPRCONTARECEBERFIADOR", "FPRCONTARECEBERCAB"})
             Nutildb::ExecutarSQLDireto(
