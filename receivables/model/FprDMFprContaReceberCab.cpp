@@ -362,6 +362,15 @@ void TnFprDMFprContaReceberCab::nDataSetProviderBeforeUpdateRecord(TnDataSetProv
         throw EnException(TFprMensagens::TitulosComPagamento());
     RemoverNotasPromissorias(escrit, cab);
     nFprBoleto::RemoverBoletosReceber(Conexao(), escrit, cab);
+    // Its accounting entries go with it: entries of a receivable that no longer exists would stay in the books.
+    const QString chaves =
+        L("select FPRCHAVELCTOCTB from FPRCONTARECEBERCABCTB where CODIGOESCRIT = ? and CODIGORECEBERCAB = ?");
+    for (const char *tabela : {"FPRLCTOGER", "FPRLCTOCTB"})
+        Conexao().ExecuteDirect(
+            L("delete from %1 where CODIGOESCRIT = ? and FPRCHAVELCTOCTB in (%2)").arg(L(tabela), chaves),
+            {escrit, escrit, cab});
+    Conexao().ExecuteDirect(L("delete from FPRCONTARECEBERCABCTB where CODIGOESCRIT = ? and CODIGORECEBERCAB = ?"),
+                            {escrit, cab});
     for (const char *tabela : {"FPRCONTARECEBER", "FPRCONTARECEBERFIADOR"})
         Conexao().ExecuteDirect(L("delete from %1 where CODIGOESCRIT = ? and CODIGORECEBERCAB = ?").arg(L(tabela)),
                                 {escrit, cab});

@@ -291,6 +291,13 @@ TEST_F(DbFprContaReceberBoletoTest, ANewReceivableIsAccountedAndItsEntriesShownB
     EXPECT_EQ(Contar("FPRCONTARECEBERCABCTB", "CODIGORECEBERCAB = 2"), 0);
     EXPECT_TRUE(Dialogs().Textos().join(u'\n').contains(S("A conta 21 não possui tabela contábil.")))
         << Dialogs().Textos().join(u'\n').toStdString();
+
+    // A deleted receivable takes its entries along.
+    auto outro = Abrir("TnFprDMFprContaReceberCab");
+    ASSERT_TRUE(outro->nClientDataSet()->Locate(S("CODIGORECEBERCAB"), QVariantList{1}));
+    outro->nClientDataSet()->Delete();
+    EXPECT_EQ(Contar("FPRCONTARECEBERCABCTB"), 0);
+    EXPECT_EQ(Contar("FPRLCTOCTB"), 0);
 }
 
 // In the window a receivable with a configuration asks to print after its first save; "Sim" shows its boletos.
