@@ -172,6 +172,7 @@ void TnFprDPNegociacao::DataModuleCreate()
                         {"VALORTOTAL", TnFieldType::Decimal, "Vlr Total"},
                         {"CODIGOCABECALHO", TnFieldType::Integer, nullptr},
                         {"CODIGOCONTA", TnFieldType::Integer, nullptr},
+                        {"ORIGEMLCTOCAIXA", TnFieldType::Integer, nullptr},
                         {"SELECIONAR", TnFieldType::Integer, nullptr}});
     campos(FCdsDestino, {{"PARCELA", TnFieldType::Integer, "Parcela"},
                          {"DTLCTO", TnFieldType::Date, "Lançamento"},
@@ -223,6 +224,29 @@ void TnFprDPNegociacao::DataModuleCreate()
                     .OnClick = [this] { ExcluirNegociacao(); }});
 }
 
+// How a title is asked for in pTitulos and shown: an instalment by its code, a rental title "L" and its code, a
+// sale commission "V" sale/commission.
+QString TnFprDPNegociacao::ChaveTitulo(int linha) const
+{
+    const int codigo = Inteiro(Celula(linha, "CODIGOTITULO"));
+    switch (Inteiro(Celula(linha, "ORIGEMLCTOCAIXA"))) {
+    case nFprNegociacao::kOrigemLocacao:
+        return L("L%1").arg(codigo);
+    case nFprNegociacao::kOrigemVenda:
+        return L("V%1/%2").arg(Inteiro(Celula(linha, "CODIGOCABECALHO"))).arg(codigo);
+    default:
+        return QString::number(codigo);
+    }
+}
+
+bool TnFprDPNegociacao::EhTitulo(const nFprNegociacao::TnTitulo &t, int linha) const
+{
+    return t.Origem == Inteiro(Celula(linha, "ORIGEMLCTOCAIXA")) &&
+           t.CodigoReceber == Inteiro(Celula(linha, "CODIGOTITULO")) &&
+           (t.Origem == nFprNegociacao::kOrigemLocacao ||
+            t.CodigoReceberCab == Inteiro(Celula(linha, "CODIGOCABECALHO")));
+}
+
 void TnFprDPNegociacao::DepoisConfigurar(QObject *form)
 {
     TnDMPowerParamGrid::DepoisConfigurar(form);
@@ -260,9 +284,8 @@ void TnFprDPNegociacao::DetalharTitulo()
     if (linha < 0 || linha >= FCdsOrigem.RecordCount() || Inteiro(Celula(linha, "SELECIONAR")) != 1 ||
         Param(L("pCodigoAcerto")).GetAsIntegerDef(0) > 0)
         return;
-    const int codigo = Inteiro(Celula(linha, "CODIGOTITULO"));
     for (nFprNegociacao::TnTitulo &t : FNegociacao.Entrada) {
-        if (t.CodigoReceber != codigo)
+        if (!EhTitulo(t, linha))
             continue;
         if (!DescartarDestinos())
             return;
@@ -363,7 +386,16 @@ void TnFprDPNegociacao::Executar()
         set("VALORNOMINAL", QVariant::fromValue(t.Nominal));
         set("VALORTOTAL", QVariant::fromValue(t.Total));
         set("CODIGOCONTA", t.CodigoConta);
+        set("ORIGEMLCTOCAIXA", t.Origem);
         set("SELECIONAR", 0);
+        if (t.Origem == nFprNegociacao::kOrigemLocacao || t.Origem == nFprNegociacao::kOrigemVenda) {
+            set("DOCUMENTO", t.Origem == nFprNegociacao::kOrigemLocacao ? L("Locação") : L("Venda"));
+            FCdsOrigem.Post();
+            FCdsOrigem.Edit();
+            set("TITULORECIBO", ChaveTitulo(FCdsOrigem.RecNo() - 1));
+            FCdsOrigem.Post();
+            continue;
+        }
         auto extra = Nutildb::AbrirSQL(
             L("select R.DOCUMENTOREC, R.DATALANCAMENTOREC, R.PARCELAREC, C.PARCELASCAB from FPRCONTARECEBER R join "
               "FPRCONTARECEBERCAB C on C.CODIGOESCRIT = R.CODIGOESCRIT and C.CODIGORECEBERCAB = R.CODIGORECEBERCAB "
@@ -384,15 +416,14 @@ void TnFprDPNegociacao::Executar()
     for (QString &c : pedidos)
         c = c.trimmed();
     for (int linha = 0; linha < FCdsOrigem.RecordCount(); ++linha) {
-        const QString codigo = QString::number(Inteiro(Celula(linha, "CODIGOTITULO")));
-        if (pedidos.contains(codigo) || (pedidos.isEmpty() && gravar))
+        if (pedidos.contains(ChaveTitulo(linha), Qt::CaseInsensitive) || (pedidos.isEmpty() && gravar))
             AlternarSelecao(linha);
     }
     // A title asked for that is not open is refused, never silently left out.
     for (const QString &c : std::as_const(pedidos)) {
         bool achou = false;
         for (int linha = 0; linha < FCdsOrigem.RecordCount() && !achou; ++linha)
-            achou = QString::number(Inteiro(Celula(linha, "CODIGOTITULO"))) == c;
+            achou = ChaveTitulo(linha).compare(c, Qt::CaseInsensitive) == 0;
         if (!achou)
             throw EnField(L("pTitulos"), TFprMensagens::TituloNaoNegociavel(c.toInt()));
     }
@@ -423,6 +454,7 @@ void TnFprDPNegociacao::AlternarSelecao(int linha)
     const bool marcado = Inteiro(Celula(linha, "SELECIONAR")) == 1;
     nFprNegociacao::TnTitulo t;
     if (!marcado) {
+        t.Origem = Inteiro(Celula(linha, "ORIGEMLCTOCAIXA"));
         t.CodigoReceber = codigo;
         t.CodigoReceberCab = Inteiro(Celula(linha, "CODIGOCABECALHO"));
         t.Vencimento = nValor::AsDate(Celula(linha, "DTVENCTO"), L("DTVENCTO"));
@@ -443,7 +475,7 @@ void TnFprDPNegociacao::AlternarSelecao(int linha)
     const auto set = [&](const char *c, const QVariant &v) { FCdsOrigem.FieldByName(L(c))->SetValue(v); };
     if (marcado) {
         for (int i = 0; i < FNegociacao.Entrada.size(); ++i)
-            if (FNegociacao.Entrada.at(i).CodigoReceber == codigo) {
+            if (EhTitulo(FNegociacao.Entrada.at(i), linha)) {
                 FNegociacao.Entrada.removeAt(i);
                 break;
             }
@@ -549,12 +581,15 @@ void TnFprDPNegociacao::MostrarNegociacao(int acerto)
         const auto set = [&](const char *c, const QVariant &v) { FCdsOrigem.FieldByName(L(c))->SetValue(v); };
         set("CODIGOTITULO", t.CodigoReceber);
         set("CODIGOCABECALHO", t.CodigoReceberCab);
-        set("TITULORECIBO", QString::number(t.CodigoReceber));
+        set("ORIGEMLCTOCAIXA", t.Origem);
         set("DTVENCTO", t.Vencimento);
         set("VALORNOMINAL", QVariant::fromValue(t.Nominal));
         set("VALORTOTAL", QVariant::fromValue(t.Total));
         set("SELECIONAR", 1);
         set("MARCA", L("Sim"));
+        FCdsOrigem.Post();
+        FCdsOrigem.Edit();
+        set("TITULORECIBO", ChaveTitulo(FCdsOrigem.RecNo() - 1));
         FCdsOrigem.Post();
     }
     CarregarDestinos();

@@ -20,8 +20,10 @@ class TnFprDPNegociacao : public TnDMPowerParamGrid
     void DataModuleCreate() override;
     void DepoisConfigurar(QObject *form) override;
     void ValidarDado() override;
-    // A new negotiation: the person's open titles listed (those of pTitulos marked; with pGravar the marked ones
-    // negotiated and saved in the same run). A stored one (pCodigoAcerto): shown, or deleted with pExcluir.
+    // A new negotiation: the person's open titles listed, financial instalments, rental titles and sale commissions
+    // (those of pTitulos marked: an instalment's code, "L" and a rental title's code, "V" sale/commission; with pGravar
+    // the marked ones negotiated and saved in the same run). A stored one (pCodigoAcerto): shown, or deleted with
+    // pExcluir.
     void Executar() override;
 
     // Enter on an origin: marked with the panel's charges, or unmarked.
@@ -54,6 +56,8 @@ class TnFprDPNegociacao : public TnDMPowerParamGrid
     void MostrarNegociacao(int acerto);
     void AtualizarBotoes();
     QVariant Celula(int linha, const char *campo) const;
+    QString ChaveTitulo(int linha) const;
+    bool EhTitulo(const nFprNegociacao::TnTitulo &t, int linha) const;
 
     TnClientDataSet FCdsOrigem;
     TnClientDataSet FCdsDestino;

@@ -249,6 +249,47 @@ TEST_F(DbFprNegociacaoTest, ANegotiationIsUndoneUnlessANewInstalmentWasReceived)
     EXPECT_EQ(Contar("FPRACERTONEGOCIACAO", "CODIGOACERTO = ?", {segunda}), 1);
 }
 
+// A client's rental title and sale commission are negotiated with its instalments: each marked negotiated and
+// linked to the negotiation (FPRACERTOTT, FPRACERTOCOR), shown again by its code, given back open by the undo;
+// one already negotiated is refused.
+TEST_F(DbFprNegociacaoTest, RentalTitlesAndSaleCommissionsAreNegotiatedWithTheInstalments)
+{
+    Sql("insert into TITULOS (CODIGOESCRIT, CODIGOTITULO, CODIGOPESSOAFIN, OPERACAO, SITUACAO, DTVENCTO, VLR) values "
+        "(1, 50, 5, 1, 0, '2026-02-10', 40.00), (1, 51, 5, 2, 0, '2026-02-10', 15.00), (1, 52, 6, 1, 0, "
+        "'2026-02-10', 15.00)");
+    Sql("insert into VENDACOMISSAORECEBERCAB (CODIGOESCRIT, CODIGOVENDA, CODIGOPESSOAFIN) values (1, 7, 5)");
+    Sql("insert into VENDACOMISSAORECEBER (CODIGOESCRIT, CODIGOVENDA, CODIGOCOMISSAOREC, SITUACAODOC, "
+        "DATAVENCIMENTO, VALOR) values (1, 7, 1, 1, '2026-02-20', 20.00), (1, 7, 2, 3, '2026-02-20', 20.00)");
+    const QList<nFprNegociacao::TnTitulo> abertos = nFprNegociacao::TitulosAbertos(1, 5);
+    ASSERT_EQ(abertos.size(), 5); // three instalments, the title to receive, the open commission
+    QString msgs;
+    ASSERT_TRUE(Negociar({S("pCodigoPessoaFin=5"), S("pTitulos=1;L50;V7/1"), S("pCodigoConta=21"), S("pParcela=1"),
+                          S("pDataVencto=2026-03-15"), S("pGravar=1")},
+                         &msgs)
+                    .Ok())
+        << msgs.toStdString();
+    EXPECT_EQ(nValor::AsDecimal(Valor("FPRACERTONEGOCIACAO", "VALORNEGOCIACAO"), S("V")), Decimal::Parse(S("93.33")));
+    EXPECT_EQ(nValor::AsInteger(Valor("TITULOS", "SITUACAO", "CODIGOTITULO = 50"), S("S")), 4);
+    EXPECT_EQ(nValor::AsInteger(Valor("VENDACOMISSAORECEBER", "SITUACAODOC", "CODIGOCOMISSAOREC = 1"), S("S")), 4);
+    EXPECT_EQ(Contar("FPRACERTOTT", "CODIGOACERTO = 1 and CODIGOTITULO = 50"), 1);
+    EXPECT_EQ(Contar("FPRACERTOCOR", "CODIGOACERTO = 1 and CODIGOVENDA = 7 and CODIGOCOMISSAOREC = 1"), 1);
+    EXPECT_EQ(Situacoes(1), S("4 1 1"));
+
+    nFprNegociacao::TnNegociacao n;
+    ASSERT_TRUE(nFprNegociacao::Carregar(1, 1, n));
+    EXPECT_EQ(n.Entrada.size(), 3);
+    EXPECT_EQ(n.TotalEntrada(), Decimal::Parse(S("93.33")));
+    const TnResultadoExecucao outra = Negociar({S("pCodigoPessoaFin=5"), S("pTitulos=L50"), S("pGravar=1")});
+    EXPECT_FALSE(outra.Ok());
+    EXPECT_EQ(Contar("FPRACERTO"), 1);
+
+    ASSERT_TRUE(Negociar({S("pCodigoAcerto=1"), S("pExcluir=1")}).Ok());
+    EXPECT_EQ(nValor::AsInteger(Valor("TITULOS", "SITUACAO", "CODIGOTITULO = 50"), S("S")), 0);
+    EXPECT_EQ(nValor::AsInteger(Valor("VENDACOMISSAORECEBER", "SITUACAODOC", "CODIGOCOMISSAOREC = 1"), S("S")), 1);
+    EXPECT_EQ(Contar("FPRACERTOTT") + Contar("FPRACERTOCOR"), 0);
+    EXPECT_EQ(Situacoes(1), S("1 1 1"));
+}
+
 // With a boleto configuration every new instalment gets its boleto in the negotiation's write, and the stored
 // negotiation prints them ("Imprimir Boletos"); undoing the negotiation takes them away.
 TEST_F(DbFprNegociacaoTest, TheNewInstalmentsGetBoletosThatGoWithTheUndo)
