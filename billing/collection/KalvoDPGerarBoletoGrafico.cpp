@@ -428,4 +428,25 @@ TnDocumentoRelatorio TKalvoDPGerarBoletoGrafico::MontarDocumento() const
     return doc;
 }
 
+TnDocumentoRelatorio TKalvoDPGerarBoletoGrafico::MontarBoletos(const QList<TnBoletoImpresso> &boletos,
+                                                               const QStringList &instrucoes)
+{
+    CriarInformBoleto();
+    FInformBoleto->EmptyDataSet();
+    FInstrucoes = instrucoes;
+    for (const TnBoletoImpresso &b : boletos)
+        FInformBoleto->AppendRow({b.DataDocumento,   b.NumeroDcto,
+                                  b.DataVencimento,  b.ValorDocumento.ToVariant(),
+                                  b.Sacado,          b.InscrFederalSacado,
+                                  b.EnderSacado,     b.MunicSacado,
+                                  b.CepEnderSacado,  b.LinhaDigitavel,
+                                  b.CodigoBarra,     b.NossoNumero,
+                                  b.NomeEscritorio,  b.InscrFederalCedente,
+                                  b.EnderEscritorio, QString(),
+                                  QVariant(),        b.Carteira,
+                                  QVariant(),        b.CodigoBanco,
+                                  b.AgenciaConta,    b.DigitaoCobranca});
+    return MontarDocumento();
+}
+
 KALVO_REGISTER_CLASS(TKalvoDPGerarBoletoGrafico);

@@ -3,6 +3,7 @@
 // transaction, and prints the boletos (a PDF file, or the report viewer).
 #pragma once
 
+#include "framework/contracts/BoletoGrafico.h"
 #include "framework/modules/PowerParam.h"
 #include "framework/reports/DocumentoRelatorio.h"
 
@@ -11,7 +12,7 @@
 class TnActionList;
 class TnClientDataSet;
 
-class TKalvoDPGerarBoletoGrafico : public TnDMPowerParam
+class TKalvoDPGerarBoletoGrafico : public TnDMPowerParam, public IKalvoBoletoGrafico
 {
     Q_OBJECT
   public:
@@ -28,6 +29,8 @@ class TKalvoDPGerarBoletoGrafico : public TnDMPowerParam
     const TnDocumentoRelatorio &Documento() const { return FDocumento; }
     // The boletos of cdsInformBoleto as a printable document.
     TnDocumentoRelatorio MontarDocumento() const;
+    // Boletos of other titles (the financial receivables'), in the same layout.
+    TnDocumentoRelatorio MontarBoletos(const QList<TnBoletoImpresso> &boletos, const QStringList &instrucoes) override;
 
   private:
     void CriarInformBoleto();

@@ -8,6 +8,7 @@
 #include "framework/data/ClientDataSet.h"
 #include "framework/data/Nutildb.h"
 #include "framework/data/SQLDataSet.h"
+#include "framework/finance/ContabilizacaoFpr.h"
 #include "framework/modules/DMClientDataSet.h"
 
 namespace
@@ -63,6 +64,10 @@ void TnFprDMFPRLCTOCTB::GerarContabilizacao()
         L("CFGESCRITORIO"), L("CONTABILIZA"), L("CODIGOESCRIT = ?"), {Param(L("pCodigoEscrit")).GetAsIntegerDef(0)});
     if (contabiliza.isNull() || contabiliza.toString().trimmed() != L("1"))
         return;
+    if (EhContaReceberFinanceiro()) {
+        GerarContaReceberFinanceiro();
+        return;
+    }
     std::unique_ptr<IKalvoGerarContabilizacao> geracao = CriarDMNovoAs<IKalvoGerarContabilizacao>(L(kGeracao));
     TnParametrosContabilizacao p;
     p.CodigoEscrit = Param(L("pCodigoEscrit")).GetAsIntegerDef(0);
@@ -85,6 +90,21 @@ void TnFprDMFPRLCTOCTB::GerarContabilizacao()
     throw EnException(textos.join(L("\n")));
 }
 
+// The financial module's own engine accounts its receivables, by the rules of the revenue account's table.
+void TnFprDMFPRLCTOCTB::GerarContaReceberFinanceiro()
+{
+    const QDate data = Param(L("pDataEmissao")).GetAsDate();
+    TnContabilizacaoFpr engine(data, data, Param(L("pCodigoEscrit")).GetAsIntegerDef(0), 3, {0}, QString());
+    engine.CodigoReceberCab = Param(L("pCodigoCabecalho")).GetAsIntegerDef(0);
+    engine.Executar();
+    QStringList textos;
+    for (const TnMensagem &m : engine.Mensagens())
+        if (m.Tipo == 0 || m.Tipo == 1)
+            textos << m.Mensagem;
+    if (!textos.isEmpty())
+        throw EnException(textos.join(L("\n")));
+}
+
 void TnFprDMFPRLCTOCTB::CarregarContabilizacao()
 {
     TnClientDataSet &ds = nClientDataSet();
@@ -100,6 +120,9 @@ void TnFprDMFPRLCTOCTB::CarregarContabilizacao()
     if (EhNota()) {
         sql = sql.arg(L("SERVICONOTACTB"), L("K.SERIENS = ? and K.NUMERONS = ?"));
         params << Param(L("pSerieNS")).GetAsString().trimmed() << Param(L("pNumeroNS")).GetAsIntegerDef(0);
+    } else if (EhContaReceberFinanceiro()) {
+        sql = sql.arg(L("FPRCONTARECEBERCABCTB"), L("K.CODIGORECEBERCAB = ?"));
+        params << Param(L("pCodigoCabecalho")).GetAsIntegerDef(0);
     } else {
         sql = sql.arg(L("CONTARECEBERCTB"), L("K.NUMERODCTOCR = ?"));
         params << Param(L("pNumeroDcto")).GetAsString().trimmed();

@@ -18,7 +18,8 @@ class TnFprDMFPRLCTOCTB : public TnDMPowerParamGrid, public IKalvoLancamentoCont
     void DataModuleCreate() override;
     void Executar() override { CarregarContabilizacao(); }
 
-    // 5: service invoice (pSerieNS, pNumeroNS); any other value: receivable (pNumeroDcto).
+    // kOrigemNotaServico: service invoice (pSerieNS, pNumeroNS); kOrigemContaReceberFinanceiro: the financial
+    // module's receivable (pCodigoCabecalho); any other value: billing's receivable (pNumeroDcto).
     void SetOrigem(int origem) override { FOrigem = origem; }
     // Generates the document's entries dated on its issue date; a document the generation cannot account is
     // refused with the generation's messages, and nothing is written.
@@ -26,6 +27,8 @@ class TnFprDMFPRLCTOCTB : public TnDMPowerParamGrid, public IKalvoLancamentoCont
     void CarregarContabilizacao() override;
 
   private:
-    bool EhNota() const { return FOrigem == 5; }
+    bool EhNota() const { return FOrigem == kOrigemNotaServico; }
+    bool EhContaReceberFinanceiro() const { return FOrigem == kOrigemContaReceberFinanceiro; }
+    void GerarContaReceberFinanceiro();
     int FOrigem = 0;
 };

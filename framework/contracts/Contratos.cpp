@@ -1,4 +1,5 @@
 // The interfaces' destructors live here, so that their type information is one, shared by every module.
+#include "framework/contracts/BoletoGrafico.h"
 #include "framework/contracts/CaixaItem.h"
 #include "framework/contracts/ContaRecebidaRetorno.h"
 #include "framework/contracts/CriarDMAs.h"
@@ -24,6 +25,7 @@ IGerarLoteRpsComDadosSimplesNacional::~IGerarLoteRpsComDadosSimplesNacional() = 
 IKalvoRemessaRegistros::~IKalvoRemessaRegistros() = default;
 IKalvoContaRecebidaRetorno::~IKalvoContaRecebidaRetorno() = default;
 IKalvoCaixaItem::~IKalvoCaixaItem() = default;
+IKalvoBoletoGrafico::~IKalvoBoletoGrafico() = default;
 
 bool nClasseDisponivel(const QString &className)
 {

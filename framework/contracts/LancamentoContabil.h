@@ -1,9 +1,14 @@
 // The financial module's accounting entries of one document (receivable or invoice).
 #pragma once
 
+// The origins of the documents: a service invoice (pSerieNS, pNumeroNS); a receivable of the financial module
+// (pCodigoCabecalho, its FPRCONTARECEBERCAB code); any other value: a billing receivable (pNumeroDcto).
+inline constexpr int kOrigemNotaServico = 5;
+inline constexpr int kOrigemContaReceberFinanceiro = 8;
+
 // Implemented by the financial module's accounting-entry module (registered as
-// "TnFprDMFPRLCTOCTB"), a process whose parameters (pCodigoEscrit, pNumeroDcto or
-// pSerieNS/pNumeroNS, pCodigoCliente, pDataEmissao, pValor) the caller fills first.
+// "TnFprDMFPRLCTOCTB"), a process whose parameters (pCodigoEscrit, pNumeroDcto,
+// pSerieNS/pNumeroNS or pCodigoCabecalho, pCodigoCliente, pDataEmissao, pValor) the caller fills first.
 class IKalvoLancamentoContabil
 {
   public:

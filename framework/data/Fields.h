@@ -106,6 +106,7 @@ struct TnDefinicao {
     QString OnChange;
     QString OnEnter;
     QString CaracteresValidos; // when set, the only characters an editor lets a person type
+    bool DigitacaoLivre = false; // any character is typed: the entity's text handler (DigitarTexto) reads it
     QString OnButtonClick;
 
     // The value list parsed: blanks around caption and value dropped, empty

@@ -94,6 +94,10 @@ QString TnLancamentoContab::ChaveDocumento() const
         return QStringLiteral("5|%1|%2").arg(SerieNS).arg(NumeroNS);
     case tcRecebimento:
         return QStringLiteral("2|%1").arg(CodigoCabecalho);
+    case tcContaReceber:
+        if (CodigoCabecalho > 0)
+            return QStringLiteral("0|cab|%1").arg(CodigoCabecalho);
+        [[fallthrough]];
     default:
         return QStringLiteral("%1|%2").arg(Tipo).arg(NumeroDcto);
     }
@@ -255,9 +259,15 @@ void TnDestinoContabPrevia::Gravar(const TnGrupoLancamento &grupo, const TnParam
                                            {l.CodigoEscrit, l.SerieNS, l.NumeroNS, chave});
                 break;
             case tcContaReceber:
-                Nutildb::ExecutarSQLDireto(L("insert into CONTARECEBERCTB (CODIGOESCRIT, NUMERODCTOCR, "
-                                             "FPRCHAVELCTOCTB) values (?, ?, ?)"),
-                                           {l.CodigoEscrit, l.NumeroDcto, chave});
+                // A receivable of the financial module is known by its header; billing's by its document.
+                if (l.CodigoCabecalho > 0)
+                    Nutildb::ExecutarSQLDireto(L("insert into FPRCONTARECEBERCABCTB (CODIGOESCRIT, CODIGORECEBERCAB, "
+                                                 "FPRCHAVELCTOCTB) values (?, ?, ?)"),
+                                               {l.CodigoEscrit, l.CodigoCabecalho, chave});
+                else
+                    Nutildb::ExecutarSQLDireto(L("insert into CONTARECEBERCTB (CODIGOESCRIT, NUMERODCTOCR, "
+                                                 "FPRCHAVELCTOCTB) values (?, ?, ?)"),
+                                               {l.CodigoEscrit, l.NumeroDcto, chave});
                 break;
             case tcRecebimento:
                 if (l.CodigoCabecalho > 0)

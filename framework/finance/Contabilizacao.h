@@ -59,7 +59,8 @@ struct TnLancamentoContab {
     qint64 ContaCredito = 0;
     int Tipo = tcFaturamento;
     QString Agrupamento;
-    // The document: kind 0 NumeroDcto, kind 2 CodigoCabecalho, kind 5 SerieNS and NumeroNS.
+    // The document: kind 0 NumeroDcto (billing) or CodigoCabecalho (the financial module's receivable), kind 2
+    // CodigoCabecalho, kind 5 SerieNS and NumeroNS.
     QString NumeroDcto;
     int CodigoCabecalho = 0;
     QString SerieNS;

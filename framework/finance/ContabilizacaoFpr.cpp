@@ -70,8 +70,17 @@ class TnOrigemTransacoes : public TnOrigemContab
         const QVariantList e = emp.toList();
         FEmpresa = e.size() > 0 ? e[0].toInt() : 0;
         FEstab = e.size() > 1 ? e[1].toInt() : 0;
+        if (FReceber)
+            ContasReceber();
         for (int finalidade : FFinalidades)
             Transacoes(finalidade);
+    }
+
+    // Also the financial module's receivables (only `cabecalho` when above 0).
+    void SetContasReceber(bool receber, int cabecalho)
+    {
+        FReceber = receber;
+        FCabecalho = cabecalho;
     }
 
   private:
@@ -101,58 +110,20 @@ class TnOrigemTransacoes : public TnOrigemContab
             {kTipoContaCtbMovimento, FEscrit, acerto});
         QList<TnLancamentoContab> lctos;
         QStringList problemas;
+        const QVariantList p = Pessoa(acerto).toList();
+        const int pessoa = p.size() == 2 ? p[0].toInt() : 0;
+        const QString nome = p.size() == 2 ? p[1].toString() : QString();
         for (l->First(); !l->Eof(); l->Next()) {
-            const int conta = l->Fields(0)->AsInteger();
-            if (l->Fields(7)->IsNull()) {
-                problemas << L("A conta %1 não possui tabela contábil.").arg(conta);
-                continue;
-            }
             const auto dec = [&](int i) { return l->Fields(i)->IsNull() ? Decimal() : l->Fields(i)->AsDecimal(); };
             const QHash<QString, Decimal> valores{{L("VALOR"), dec(1)},  {L("JURO"), dec(2)},
                                                   {L("MULTA"), dec(3)},  {L("DESCONTO"), dec(4)},
                                                   {L("TARIFA"), dec(5)}, {L("TROCO"), Decimal()}};
-            for (const TnRegra &r : Regras(l->Fields(7)->AsInteger())) {
-                const std::optional<Decimal> v = FCalculo.Avaliar(r.Formula, valores);
-                if (!v) {
-                    problemas << L("A regra %1 da tabela %2 tem uma fórmula inválida.")
-                                     .arg(r.Codigo)
-                                     .arg(l->Fields(7)->AsInteger());
-                    continue;
-                }
-                qint64 contaCtb = 0;
-                QString pessoa;
-                if (r.Origem == 0) {
-                    contaCtb = r.Conta;
-                } else if (r.Origem == 1 || r.Origem == 2) {
-                    const QVariantList p = Pessoa(acerto).toList();
-                    if (p.size() == 2 && p[0].toInt() != 0) {
-                        contaCtb = nContabilizacao::GerarNovaContaCtbParaPessoa(FEmpresa, p[0].toInt(),
-                                                                                r.Origem == 1 ? u'C' : u'F');
-                        pessoa = p[1].toString();
-                    }
-                }
-                if (!contaCtb) {
-                    problemas << L("A regra %1 da tabela %2 não tem conta contábil para a transação.")
-                                     .arg(r.Codigo)
-                                     .arg(l->Fields(7)->AsInteger());
-                    continue;
-                }
-                TnLancamentoContab e;
-                e.CodigoEscrit = FEscrit;
-                e.CodigoEmpresa = FEmpresa;
-                e.CodigoEstab = FEstab;
-                e.Origem = L("FP");
-                e.Data = data;
-                e.CodigoHistorico = r.Historico;
-                e.Complemento = Complemento(r.Complemento, l->Fields(6)->AsString(), pessoa, data);
-                e.Valor = v->Abs();
-                const bool debito = (r.Natureza == 1) == (*v >= Decimal());
-                (debito ? e.ContaDebito : e.ContaCredito) = contaCtb;
-                e.Tipo = tcRecebimento;
-                e.CodigoCabecalho = acerto;
-                e.Agrupamento = data.toString(L("dd/MM/yyyy")) + L("TR");
-                lctos.append(e);
-            }
+            TnLancamentoContab modelo;
+            modelo.Tipo = tcRecebimento;
+            modelo.CodigoCabecalho = acerto;
+            modelo.Agrupamento = data.toString(L("dd/MM/yyyy")) + L("TR");
+            Aplicar(l->Fields(0)->AsInteger(), l->Fields(7), valores, modelo, data, l->Fields(6)->AsString(), pessoa,
+                    nome, L("a transação"), lctos, problemas);
         }
         if (!problemas.isEmpty()) {
             FMsgs.append({1, L("Transação %1 não foi contabilizada:").arg(acerto), false});
@@ -162,6 +133,90 @@ class TnOrigemTransacoes : public TnOrigemContab
         }
         for (const TnLancamentoContab &e : lctos)
             Adicionar(e);
+    }
+
+    // The receivables typed in the financial module, on their emission date: the rules of the table linked to
+    // the revenue account, over the receivable's total.
+    void ContasReceber()
+    {
+        Nutildb::TnSQLResult r = Nutildb::AbrirSQL(
+            L("select R.CODIGORECEBERCAB, R.DATALANCAMENTORECCAB, R.CODIGOCONTA, R.VALORRECCAB, R.HISTORICOCAIXACAB, "
+              "T.CODIGOTABELACTB, coalesce(P.CODIGOPESSOA, 0), P.NOME from FPRCONTARECEBERCAB R left join "
+              "FPRCONTATABELACTB T on T.CODIGOCONTA = R.CODIGOCONTA and T.TIPOCONTACTB = ? left join "
+              "PESSOAFINANCEIRO P on P.CODIGOPESSOAFIN = R.CODIGOPESSOAFIN where R.CODIGOESCRIT = ? and "
+              "R.DATALANCAMENTORECCAB between ? and ? and (? = 0 or R.CODIGORECEBERCAB = ?) and not exists (select 1 "
+              "from FPRCONTARECEBERCABCTB K where K.CODIGOESCRIT = R.CODIGOESCRIT and K.CODIGORECEBERCAB = "
+              "R.CODIGORECEBERCAB) order by R.DATALANCAMENTORECCAB, R.CODIGORECEBERCAB"),
+            {kTipoContaCtbMovimento, FEscrit, FInicio, FFim, FCabecalho, FCabecalho});
+        for (r->First(); !r->Eof(); r->Next()) {
+            const int cab = r->Fields(0)->AsInteger();
+            const QDate data = r->Fields(1)->AsDate();
+            const QHash<QString, Decimal> valores{{L("VALOR"), r->Fields(3)->AsDecimal()}};
+            TnLancamentoContab modelo;
+            modelo.Tipo = tcContaReceber;
+            modelo.CodigoCabecalho = cab;
+            modelo.Agrupamento = data.toString(L("dd/MM/yyyy")) + L("CR");
+            QList<TnLancamentoContab> lctos;
+            QStringList problemas;
+            Aplicar(r->Fields(2)->AsInteger(), r->Fields(5), valores, modelo, data, r->Fields(4)->AsString(),
+                    r->Fields(6)->AsInteger(), r->Fields(7)->AsString(), L("a conta a receber"), lctos, problemas);
+            if (!problemas.isEmpty()) {
+                FMsgs.append({1, L("Conta a receber %1 não foi contabilizada:").arg(cab), false});
+                for (const QString &p : std::as_const(problemas))
+                    FMsgs.append({1, p, true});
+                continue;
+            }
+            for (const TnLancamentoContab &e : std::as_const(lctos))
+                Adicionar(e);
+        }
+    }
+
+    // The entries the rules of the account's table give for these values (`modelo` holds the document); what the
+    // rules cannot account goes to `problemas`.
+    void Aplicar(int conta, const TnField *tabelaCampo, const QHash<QString, Decimal> &valores,
+                 const TnLancamentoContab &modelo, const QDate &data, const QString &historico, int pessoa,
+                 const QString &nome, const QString &documento, QList<TnLancamentoContab> &lctos,
+                 QStringList &problemas)
+    {
+        if (tabelaCampo->IsNull()) {
+            problemas << L("A conta %1 não possui tabela contábil.").arg(conta);
+            return;
+        }
+        const int tabela = tabelaCampo->AsInteger();
+        for (const TnRegra &r : Regras(tabela)) {
+            const std::optional<Decimal> v = FCalculo.Avaliar(r.Formula, valores);
+            if (!v) {
+                problemas << L("A regra %1 da tabela %2 tem uma fórmula inválida.").arg(r.Codigo).arg(tabela);
+                continue;
+            }
+            qint64 contaCtb = 0;
+            QString nomePessoa;
+            if (r.Origem == 0) {
+                contaCtb = r.Conta;
+            } else if ((r.Origem == 1 || r.Origem == 2) && pessoa != 0) {
+                contaCtb = nContabilizacao::GerarNovaContaCtbParaPessoa(FEmpresa, pessoa, r.Origem == 1 ? u'C' : u'F');
+                nomePessoa = nome;
+            }
+            if (!contaCtb) {
+                problemas << L("A regra %1 da tabela %2 não tem conta contábil para %3.")
+                                 .arg(r.Codigo)
+                                 .arg(tabela)
+                                 .arg(documento);
+                continue;
+            }
+            TnLancamentoContab e = modelo;
+            e.CodigoEscrit = FEscrit;
+            e.CodigoEmpresa = FEmpresa;
+            e.CodigoEstab = FEstab;
+            e.Origem = L("FP");
+            e.Data = data;
+            e.CodigoHistorico = r.Historico;
+            e.Complemento = Complemento(r.Complemento, historico, nomePessoa, data);
+            e.Valor = v->Abs();
+            const bool debito = (r.Natureza == 1) == (*v >= Decimal());
+            (debito ? e.ContaDebito : e.ContaCredito) = contaCtb;
+            lctos.append(e);
+        }
     }
 
     QList<TnRegra> Regras(int tabela)
@@ -208,6 +263,8 @@ class TnOrigemTransacoes : public TnOrigemContab
     QList<int> FFinalidades;
     QList<TnMensagem> &FMsgs;
     int FAcerto = 0;
+    bool FReceber = false;
+    int FCabecalho = 0;
     int FEmpresa = 0, FEstab = 0;
     TnDMRegraBaseCalculo FCalculo;
     QHash<int, QList<TnRegra>> FRegras;
@@ -226,9 +283,14 @@ void TnContabilizacaoFpr::Executar()
     FMensagens.clear();
     QList<int> finalidades;
     bool faturamento = false;
+    bool receber = false;
     for (int tipo : FGerar) {
         if (tipo == 5) {
             faturamento = true;
+            continue;
+        }
+        if (tipo == 0) {
+            receber = true;
             continue;
         }
         const int f = tipo == 2 ? 1 : tipo == 3 ? 2 : (tipo == 4 || tipo > 8 || tipo < 0) ? 3 : 0;
@@ -245,9 +307,9 @@ void TnContabilizacaoFpr::Executar()
     const QString arquivoFaturamento = juntar ? FArquivo.trimmed() + L(".faturamento") : FArquivo;
     if (faturamento)
         Faturamento(arquivoFaturamento);
-    if (finalidades.isEmpty())
+    if (finalidades.isEmpty() && !receber)
         return;
-    Transacoes(finalidades);
+    Transacoes(finalidades, receber);
     if (juntar && QFile::exists(arquivoFaturamento)) {
         QFile origem(arquivoFaturamento), destino(FArquivo.trimmed());
         if (!origem.open(QIODevice::ReadOnly) || !destino.open(QIODevice::Append))
@@ -258,10 +320,11 @@ void TnContabilizacaoFpr::Executar()
     }
 }
 
-void TnContabilizacaoFpr::Transacoes(const QList<int> &finalidades)
+void TnContabilizacaoFpr::Transacoes(const QList<int> &finalidades, bool receber)
 {
     TnFraListaMensagem lista;
     TnOrigemTransacoes origem(FInicio, FFim, FEscrit, finalidades, FMensagens, CodigoAcerto);
+    origem.SetContasReceber(receber, CodigoReceberCab);
     origem.SetMensagem(&lista);
     TnParametrosContab params;
     params.CodigoEscrit = FEscrit;
@@ -290,7 +353,8 @@ void TnContabilizacaoFpr::Transacoes(const QList<int> &finalidades)
     int documentos = 0;
     for (const TnDocumentoContab &d : origem.Grupo().Documentos())
         documentos += d.Partidas.isEmpty() ? 0 : 1;
-    Msg(4, L("Transações contabilizadas: %1").arg(documentos));
+    Msg(4, (finalidades.isEmpty() ? L("Contas a receber contabilizadas: %1") : L("Transações contabilizadas: %1"))
+               .arg(documentos));
 }
 
 // Invoices are accounted by the billing module's generation, into the same kind of accounting.

@@ -37,12 +37,14 @@ class TnContabilizacaoFpr
     bool GerarInscFederal = false;
     // Only this transaction (0: every transaction of the period).
     int CodigoAcerto = 0;
+    // Only this receivable of the financial module (0: every receivable of the period).
+    int CodigoReceberCab = 0;
     void Executar();
     const QList<TnMensagem> &Mensagens() const { return FMensagens; }
 
   private:
     void Faturamento(const QString &arquivo);
-    void Transacoes(const QList<int> &finalidades);
+    void Transacoes(const QList<int> &finalidades, bool receber);
     void Msg(int tipo, const QString &texto, bool filho = false) { FMensagens.append({tipo, texto, filho}); }
     QDate FInicio, FFim;
     int FEscrit, FTipoCtb;

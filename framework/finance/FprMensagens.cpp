@@ -202,6 +202,10 @@ QString NegociacaoComRecebimento()
     return L("A negociação possui parcelas recebidas e não pode ser excluída!");
 }
 
+QString ConfiguracaoBoletoNaoLocalizada()
+{
+    return L("Configuração de boleto não localizada para o escritório!");
+}
 QString NegociacaoTotalNegativo(int codigo)
 {
     return L("O desconto do título %1 não pode ser maior que o seu valor com multa e juros!").arg(codigo);

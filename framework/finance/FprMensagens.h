@@ -54,6 +54,7 @@ QString TituloNaoNegociavel(int codigo);
 QString NegociacaoSemTitulos();
 QString NegociacaoTotalDiferente(const Decimal &origens, const Decimal &destinos);
 QString NegociacaoComRecebimento();
+QString ConfiguracaoBoletoNaoLocalizada();
 QString NegociacaoTotalNegativo(int codigo);
 QString NegociacaoExcluidaPelaNegociacao();
 // Cheques of an account line.

@@ -1,5 +1,7 @@
 #include "framework/finance/Negociacao.h"
 
+#include "framework/finance/BoletoFinanceiro.h"
+
 #include "framework/core/Exceptions.h"
 #include "framework/core/Literal.h"
 #include "framework/core/Nutil.h"
@@ -11,6 +13,7 @@
 
 #include <QDateTime>
 #include <QSet>
+#include <algorithm>
 
 namespace nFprNegociacao
 {
@@ -106,6 +109,41 @@ QList<TnTitulo> TitulosAbertos(int escrit, int pessoa)
         t.CodigoConta = q->Fields(4)->AsInteger();
         out << t;
     }
+    q = Nutildb::AbrirSQL(
+        L("select T.CODIGOTITULO, T.DTVENCTO, T.VLR - coalesce((select sum(B.VLRNOMINAL) from "
+          "TITULOSBAIXA B where B.CODIGOESCRIT = T.CODIGOESCRIT and B.CODIGOTITULO = T.CODIGOTITULO), "
+          "0) from TITULOS T where T.CODIGOESCRIT = ? and T.CODIGOPESSOAFIN = ? and T.OPERACAO = 1 "
+          "and T.SITUACAO in (0, 2) order by T.DTVENCTO, T.CODIGOTITULO"),
+        {escrit, pessoa});
+    for (q->First(); !q->Eof(); q->Next()) {
+        TnTitulo t;
+        t.Origem = kOrigemLocacao;
+        t.CodigoReceber = q->Fields(0)->AsInteger();
+        t.Vencimento = q->Fields(1)->AsDate();
+        t.Nominal = R(DecimalOuZero(q->Fields(2)->Value()));
+        t.Total = t.Nominal;
+        if (t.Nominal > Decimal())
+            out << t;
+    }
+    q = Nutildb::AbrirSQL(
+        L("select RE.CODIGOVENDA, RE.CODIGOCOMISSAOREC, RE.DATAVENCIMENTO, RE.VALOR from "
+          "VENDACOMISSAORECEBER RE join VENDACOMISSAORECEBERCAB RC on RC.CODIGOESCRIT = RE.CODIGOESCRIT "
+          "and RC.CODIGOVENDA = RE.CODIGOVENDA where RE.CODIGOESCRIT = ? and RC.CODIGOPESSOAFIN = ? "
+          "and RE.SITUACAODOC = 1 order by RE.DATAVENCIMENTO, RE.CODIGOVENDA, RE.CODIGOCOMISSAOREC"),
+        {escrit, pessoa});
+    for (q->First(); !q->Eof(); q->Next()) {
+        TnTitulo t;
+        t.Origem = kOrigemVenda;
+        t.CodigoReceberCab = q->Fields(0)->AsInteger();
+        t.CodigoReceber = q->Fields(1)->AsInteger();
+        t.Vencimento = q->Fields(2)->AsDate();
+        t.Nominal = R(DecimalOuZero(q->Fields(3)->Value()));
+        t.Total = t.Nominal;
+        if (t.Nominal > Decimal())
+            out << t;
+    }
+    std::stable_sort(out.begin(), out.end(),
+                     [](const TnTitulo &a, const TnTitulo &b) { return a.Vencimento < b.Vencimento; });
     return out;
 }
 
@@ -149,20 +187,41 @@ int Salvar(TnNegociacao &n)
     TnDMConexao &con = nDMConexao();
     TnTransacao tr(con);
     // The origins are checked again inside the write: a title received or negotiated meanwhile is refused.
-    QSet<int> vistos;
+    QSet<QString> vistos;
     for (const TnTitulo &t : n.Entrada) {
-        const QVariant linha =
-            nDMSQLDataSet::PegarValorCampo(L("FPRCONTARECEBER"), L("SITUACAOREC, SALDOREC, CODIGOPESSOAFIN"),
-                                           L("CODIGOESCRIT = ? and CODIGORECEBERCAB = ? and CODIGORECEBER = ?"),
-                                           {n.CodigoEscrit, t.CodigoReceberCab, t.CodigoReceber}, &con);
+        QVariant linha;
+        if (t.Origem == kOrigemLocacao)
+            linha = nDMSQLDataSet::PegarValorCampo(L("TITULOS"), L("SITUACAO, OPERACAO, CODIGOPESSOAFIN"),
+                                                   L("CODIGOESCRIT = ? and CODIGOTITULO = ?"),
+                                                   {n.CodigoEscrit, t.CodigoReceber}, &con);
+        else if (t.Origem == kOrigemVenda)
+            linha = nDMSQLDataSet::PegarValorCampo(
+                L("VENDACOMISSAORECEBER RE join VENDACOMISSAORECEBERCAB RC on RC.CODIGOESCRIT = RE.CODIGOESCRIT and "
+                  "RC.CODIGOVENDA = RE.CODIGOVENDA"),
+                L("RE.SITUACAODOC, RC.CODIGOPESSOAFIN"),
+                L("RE.CODIGOESCRIT = ? and RE.CODIGOVENDA = ? and RE.CODIGOCOMISSAOREC = ?"),
+                {n.CodigoEscrit, t.CodigoReceberCab, t.CodigoReceber}, &con);
+        else
+            linha = nDMSQLDataSet::PegarValorCampo(L("FPRCONTARECEBER"), L("SITUACAOREC, SALDOREC, CODIGOPESSOAFIN"),
+                                                   L("CODIGOESCRIT = ? and CODIGORECEBERCAB = ? and CODIGORECEBER = ?"),
+                                                   {n.CodigoEscrit, t.CodigoReceberCab, t.CodigoReceber}, &con);
         if (nValor::IsNull(linha))
             throw EnException(TFprMensagens::TituloNaoLocalizado(t.CodigoReceber));
         const QVariantList l = linha.toList();
         const int situacao = Inteiro(l.value(0));
-        if ((situacao != 1 && situacao != 2) || DecimalOuZero(l.value(1)) <= Decimal() ||
-            Inteiro(l.value(2)) != n.CodigoPessoaFin || vistos.contains(t.CodigoReceber))
+        bool aberto = false;
+        if (t.Origem == kOrigemLocacao)
+            aberto = (situacao == 0 || situacao == 2) && Inteiro(l.value(1)) == 1 &&
+                     Inteiro(l.value(2)) == n.CodigoPessoaFin;
+        else if (t.Origem == kOrigemVenda)
+            aberto = situacao == 1 && Inteiro(l.value(1)) == n.CodigoPessoaFin;
+        else
+            aberto = (situacao == 1 || situacao == 2) && DecimalOuZero(l.value(1)) > Decimal() &&
+                     Inteiro(l.value(2)) == n.CodigoPessoaFin;
+        const QString chave = L("%1|%2|%3").arg(t.Origem).arg(t.CodigoReceberCab).arg(t.CodigoReceber);
+        if (!aberto || vistos.contains(chave))
             throw EnException(TFprMensagens::TituloNaoNegociavel(t.CodigoReceber));
-        vistos.insert(t.CodigoReceber);
+        vistos.insert(chave);
     }
     const QDateTime agora = QDateTime::currentDateTime();
     const Decimal total = n.TotalSaida();
@@ -213,6 +272,23 @@ int Salvar(TnNegociacao &n)
     }
     // The origins are negotiated: their balance stays, to be given back if the negotiation is undone.
     for (const TnTitulo &t : n.Entrada) {
+        if (t.Origem == kOrigemLocacao) {
+            Nutildb::ExecutarSQLDireto(L("update TITULOS set SITUACAO = 4 where CODIGOESCRIT = ? and CODIGOTITULO = ?"),
+                                       {n.CodigoEscrit, t.CodigoReceber});
+            Nutildb::ExecutarSQLDireto(
+                L("insert into FPRACERTOTT (CODIGOESCRIT, CODIGOACERTO, CODIGOTITULO) values (?, ?, ?)"),
+                {n.CodigoEscrit, n.CodigoAcerto, t.CodigoReceber});
+            continue;
+        }
+        if (t.Origem == kOrigemVenda) {
+            Nutildb::ExecutarSQLDireto(L("update VENDACOMISSAORECEBER set SITUACAODOC = 4 where CODIGOESCRIT = ? and "
+                                         "CODIGOVENDA = ? and CODIGOCOMISSAOREC = ?"),
+                                       {n.CodigoEscrit, t.CodigoReceberCab, t.CodigoReceber});
+            Nutildb::ExecutarSQLDireto(L("insert into FPRACERTOCOR (CODIGOESCRIT, CODIGOACERTO, CODIGOVENDA, "
+                                         "CODIGOCOMISSAOREC) values (?, ?, ?, ?)"),
+                                       {n.CodigoEscrit, n.CodigoAcerto, t.CodigoReceberCab, t.CodigoReceber});
+            continue;
+        }
         Nutildb::ExecutarSQLDireto(L("update FPRCONTARECEBER set SITUACAOREC = 4 where CODIGOESCRIT = ? and "
                                      "CODIGORECEBERCAB = ? and CODIGORECEBER = ?"),
                                    {n.CodigoEscrit, t.CodigoReceberCab, t.CodigoReceber});
@@ -220,6 +296,9 @@ int Salvar(TnNegociacao &n)
                                      "CODIGORECEBER, OPERACAOACERTO) values (?, ?, ?, ?, 1)"),
                                    {n.CodigoEscrit, n.CodigoAcerto, t.CodigoReceberCab, t.CodigoReceber});
     }
+    // The new instalments' boletos, under the negotiation's configuration, in the same write.
+    if (n.ConfigBoleto > 0)
+        nFprBoleto::GerarBoletosReceber(con, n.CodigoEscrit, n.CodigoReceberCab, n.ConfigBoleto);
     Nutildb::ExecutarSQLDireto(
         L("insert into FPRACERTONEGOCIACAO (CODIGOESCRIT, CODIGOACERTO, CODIGORECEBERCAB, CODIGOPESSOAFIN, "
           "CODIGOCONTA, CODIGOHISTCTB, COMPLEMENTO, PARCELAS, VALORNEGOCIACAO, DATAVENCTO, TIPOVENCTO, DIASVENCTO, "
@@ -262,11 +341,26 @@ void Excluir(int escrit, int acerto)
           "FPRCONTARECEBER.CODIGOESCRIT and L.CODIGORECEBERCAB = FPRCONTARECEBER.CODIGORECEBERCAB and "
           "L.CODIGORECEBER = FPRCONTARECEBER.CODIGORECEBER and L.CODIGOACERTO = ? and L.OPERACAOACERTO = 1)"),
         {escrit, acerto});
+    // Rental titles open again (partly paid when they had payments), sale commissions open.
+    Nutildb::ExecutarSQLDireto(
+        L("update TITULOS set SITUACAO = case when exists (select 1 from TITULOSBAIXA B where B.CODIGOESCRIT = "
+          "TITULOS.CODIGOESCRIT and B.CODIGOTITULO = TITULOS.CODIGOTITULO) then 2 else 0 end where CODIGOESCRIT = ? "
+          "and SITUACAO = 4 and CODIGOTITULO in (select L.CODIGOTITULO from FPRACERTOTT L where L.CODIGOESCRIT = ? "
+          "and L.CODIGOACERTO = ?)"),
+        {escrit, escrit, acerto});
+    Nutildb::ExecutarSQLDireto(
+        L("update VENDACOMISSAORECEBER set SITUACAODOC = 1 where CODIGOESCRIT = ? and SITUACAODOC = 4 and exists "
+          "(select 1 from FPRACERTOCOR L where L.CODIGOESCRIT = VENDACOMISSAORECEBER.CODIGOESCRIT and L.CODIGOVENDA = "
+          "VENDACOMISSAORECEBER.CODIGOVENDA and L.CODIGOCOMISSAOREC = VENDACOMISSAORECEBER.CODIGOCOMISSAOREC and "
+          "L.CODIGOACERTO = ?)"),
+        {escrit, acerto});
+    if (cab > 0)
+        nFprBoleto::RemoverBoletosReceber(con, escrit, cab);
     if (cab > 0)
         for (const char *tabela : {"FPRCONTARECEBER", "FPRCONTARECEBERFIADOR", "FPRCONTARECEBERCAB"})
             Nutildb::ExecutarSQLDireto(
                 L("delete from %1 where CODIGOESCRIT = ? and CODIGORECEBERCAB = ?").arg(L(tabela)), {escrit, cab});
-    for (const char *tabela : {"FPRACERTOCR", "FPRACERTONEGOCIACAO", "FPRACERTO"})
+    for (const char *tabela : {"FPRACERTOCR", "FPRACERTOTT", "FPRACERTOCOR", "FPRACERTONEGOCIACAO", "FPRACERTO"})
         Nutildb::ExecutarSQLDireto(L("delete from %1 where CODIGOESCRIT = ? and CODIGOACERTO = ?").arg(L(tabela)),
                                    {escrit, acerto});
     tr.Commit();
@@ -327,6 +421,34 @@ bool Carregar(int escrit, int acerto, TnNegociacao &n)
             p.Tarifa = DecimalOuZero(q->Fields(9)->Value());
             n.Saida << p;
         }
+    }
+    q = Nutildb::AbrirSQL(
+        L("select T.CODIGOTITULO, T.DTVENCTO, T.VLR from FPRACERTOTT L join TITULOS T on "
+          "T.CODIGOESCRIT = L.CODIGOESCRIT and T.CODIGOTITULO = L.CODIGOTITULO where L.CODIGOESCRIT = "
+          "? and L.CODIGOACERTO = ? order by T.DTVENCTO, T.CODIGOTITULO"),
+        {escrit, acerto});
+    for (q->First(); !q->Eof(); q->Next()) {
+        TnTitulo t;
+        t.Origem = kOrigemLocacao;
+        t.CodigoReceber = q->Fields(0)->AsInteger();
+        t.Vencimento = q->Fields(1)->AsDate();
+        t.Nominal = t.Total = DecimalOuZero(q->Fields(2)->Value());
+        n.Entrada << t;
+    }
+    q = Nutildb::AbrirSQL(
+        L("select RE.CODIGOVENDA, RE.CODIGOCOMISSAOREC, RE.DATAVENCIMENTO, RE.VALOR from FPRACERTOCOR "
+          "L join VENDACOMISSAORECEBER RE on RE.CODIGOESCRIT = L.CODIGOESCRIT and RE.CODIGOVENDA = "
+          "L.CODIGOVENDA and RE.CODIGOCOMISSAOREC = L.CODIGOCOMISSAOREC where L.CODIGOESCRIT = ? and "
+          "L.CODIGOACERTO = ? order by RE.DATAVENCIMENTO, RE.CODIGOVENDA, RE.CODIGOCOMISSAOREC"),
+        {escrit, acerto});
+    for (q->First(); !q->Eof(); q->Next()) {
+        TnTitulo t;
+        t.Origem = kOrigemVenda;
+        t.CodigoReceberCab = q->Fields(0)->AsInteger();
+        t.CodigoReceber = q->Fields(1)->AsInteger();
+        t.Vencimento = q->Fields(2)->AsDate();
+        t.Nominal = t.Total = DecimalOuZero(q->Fields(3)->Value());
+        n.Entrada << t;
     }
     return true;
 }

@@ -19,8 +19,17 @@ namespace nFprNegociacao
 Decimal CalcularJuro(const QDate &dataNegociacao, const QDate &vencimento, const Decimal &base,
                      const Decimal &taxaMensal);
 
-// One origin: an open instalment and the charges it is negotiated with.
+// Where an origin comes from (the cash entries' ORIGEMLCTOCAIXA): a rental title (TITULOS), an instalment of a
+// financial receivable, a sale's commission to receive (VENDACOMISSAORECEBER).
+inline constexpr int kOrigemLocacao = 1;
+inline constexpr int kOrigemFinanceira = 2;
+inline constexpr int kOrigemVenda = 3;
+
+// One origin: an open title and the charges it is negotiated with. A financial instalment is CodigoReceberCab /
+// CodigoReceber; a rental title CodigoReceber (its CODIGOTITULO); a sale commission CodigoReceberCab (the sale) /
+// CodigoReceber (CODIGOCOMISSAOREC).
 struct TnTitulo {
+    int Origem = kOrigemFinanceira;
     int CodigoReceberCab = 0;
     int CodigoReceber = 0;
     QDate Vencimento;
@@ -70,8 +79,9 @@ struct TnNegociacao {
     void GerarParcelamento();
 };
 
-// The person's open instalments (open or partly received, with a balance) of the office, in due-date order, as
-// origins at their balance with no charges.
+// The person's open titles of the office, as origins at what is open of them with no charges, in due-date order:
+// financial instalments open or partly received with a balance, rental titles to receive open or partly paid (less
+// what was paid of their nominal value), open sale commissions.
 QList<TnTitulo> TitulosAbertos(int escrit, int pessoa);
 
 // Writes the negotiation in one transaction (inside the caller's when one is open) and answers its transaction

@@ -265,6 +265,9 @@ class TnDMClientDataSet : public TnComponent
     // The condition that limits what a lookup of `campo` offers (SQL over the
     // browse's columns, values bound); empty: every row of the browse.
     virtual void FiltroLookup(const QString &campo, QString &condicao, QVariantList &params) {}
+    // The text a person typed into a field, before the field takes it as its own type: true when the entity stored
+    // the value itself (an account typed by its name, say). Throws EnField to refuse the text.
+    virtual bool DigitarTexto(TnField *field, const QString &texto) { return false; }
     virtual void SincroCopiarDados(TnClientDataSet *origem);
     virtual void SincroDeletar() {}
     virtual void DepoisSincronizar() {}

@@ -723,7 +723,8 @@ void TnEditorCampo::Gravar()
     } else if (auto *cx = qobject_cast<QCheckBox *>(FEditor)) {
         f->SetAsBoolean(cx->isChecked());
     } else if (auto *ed = qobject_cast<QLineEdit *>(FEditor)) {
-        nEditores::GravarTexto(*f, nEditores::SemPontuacao(f->FieldName(), ed->text()));
+        if (!FDm.DigitarTexto(f, ed->text()))
+            nEditores::GravarTexto(*f, nEditores::SemPontuacao(f->FieldName(), ed->text()));
     }
     FPendente = false;
 }
@@ -826,6 +827,8 @@ void nEditores::LimitarDigitacao(QLineEdit &editor, const TnField &field, bool c
         ed->setPlaceholderText(tipo == TnFieldType::DateTime ? QStringLiteral("dd/mm/aaaa hh:mm:ss")
                                                              : QStringLiteral("dd/mm/aaaa"));
         padrao = QStringLiteral("[0-9/ :]{0,19}");
+    } else if (field.Definicao().DigitacaoLivre) {
+        // The entity reads what was typed (a code, a name, a registration).
     } else if (!validos.isEmpty()) {
         // Codes take digits only.
         padrao = QStringLiteral("[%1]*").arg(QRegularExpression::escape(validos));

@@ -75,6 +75,16 @@ TnTableDeclarer gNotaPromissoria([] {
         .Key({L("CODIGOESCRIT"), L("CODIGONOTAPROMISSORIA")});
 });
 
+// The sale commissions a negotiation took as origins (the rental titles are in FPRACERTOTT).
+TnTableDeclarer gFprAcertoCor([] {
+    return TnTableDef(L("FPRACERTOCOR"))
+        .Integer(L("CODIGOESCRIT"), true)
+        .Integer(L("CODIGOACERTO"), true)
+        .Integer(L("CODIGOVENDA"), true)
+        .SmallInt(L("CODIGOCOMISSAOREC"), true)
+        .Key({L("CODIGOESCRIT"), L("CODIGOACERTO"), L("CODIGOVENDA"), L("CODIGOCOMISSAOREC")});
+});
+
 // A negotiation (the FPRACERTO row of kind 2 with the same key): the new receivable holding its instalments and
 // the plan it was made with. Its settled and created instalments are linked in FPRACERTOCR (operations 1 and 2).
 TnTableDeclarer gFprAcertoNegociacao([] {

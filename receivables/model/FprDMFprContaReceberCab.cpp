@@ -1,17 +1,25 @@
 // Receivables: headers, their instalments, guarantors and browses.
 #include "receivables/model/FprDMFprContaReceberCab.h"
 
+#include "framework/contracts/CriarDMAs.h"
+#include "framework/core/Dialogs.h"
 #include "framework/core/Exceptions.h"
 #include "framework/core/Literal.h"
 #include "framework/core/Registry.h"
 #include "framework/data/Connection.h"
 #include "framework/data/Nutildb.h"
 #include "framework/data/SQLDataSet.h"
+#include "framework/finance/BoletoFinanceiro.h"
 #include "framework/finance/FprDireitos.h"
 #include "framework/finance/FprMensagens.h"
+#include "framework/finance/ProcurarConta.h"
 #include "framework/finance/TitulosPagar.h"
 #include "framework/modules/ExibirModal.h"
 #include "framework/modules/PowerParam.h"
+#include "framework/modules/Relatorios.h"
+#include "receivables/model/FprNotaPromissoria.h"
+
+#include <limits>
 
 namespace
 {
@@ -57,6 +65,14 @@ void CampoDeConta(TnRecursoDM &r)
         .Lookup(L("TnFprDCFPRCONTA"), L("CODIGOCONTA"), L("DESCRCONTA"));
 }
 
+// A document shown in the program's viewer; without one (no desktop) the person is told.
+void Mostrar(const TnDocumentoRelatorio &doc, const QVariantMap &parametros, const QString &relatorio)
+{
+    if (!TnRelatorios::Instance().Mostrar(doc, parametros, relatorio))
+        Ndialogs::nShowMessage(
+            L("Não há visualizador de relatórios nesta sessão para exibir \"%1\".").arg(doc.Titulo()));
+}
+
 const QStringList kTiposDocumento = {L("Duplicata=1"), L("Cheque=2"), L("Promissória=3"), L("Recibo=4"),
                                      L("Outros=99")};
 const QStringList kTiposVencimento = {L("Data Fixa=0"), L("Dia Variável=1"), L("A Vista=2")};
@@ -88,8 +104,15 @@ TnRecursoDM TnFprDMFprContaReceberCab::Recurso()
     r.Campo(L("CHAVENFECAB")).Label(L("Chave NF-e"));
     r.Campo(L("TIPODOCCAB")).Label(L("Tipo Documento")).Dicionario(L("TIPODOCCAB")).Combo(kTiposDocumento);
     r.Campo(L("DESCRTIPODOCCAB")).Label(L("Documento"));
-    r.Campo(L("CODIGOEMPRESACFGBOLETO")).Label(L("Configuração Boleto")).Dicionario(L("CODIGOEMPRESACFGBOLETO"));
+    r.Campo(L("CODIGOEMPRESACFGBOLETO"))
+        .Label(L("Configuração Boleto"))
+        .Dicionario(L("CODIGOEMPRESACFGBOLETO"))
+        .Lookup(L("TMobDCEmpresaCfgBoleto"), L("CODIGOESCRIT;CODIGOEMPRESACFGBOLETO"), L("DESCRCFGBOLETO"))
+        .Definicao.LinkKeyFields = L("CODIGOESCRIT;CODIGOEMPRESACFGBOLETO");
     CampoDeConta(r);
+    // Typed by code, classification, description or the CPF/CNPJ of the account's person.
+    r.Campo(L("CODIGOCONTA")).Definicao.DigitacaoLivre = true;
+    r.Campo(L("CODIGOCONTA")).Definicao.MaxLength = 100;
     r.Campo(L("HISTORICOCAIXACAB")).Label(L("Observação"));
     r.Campo(L("ORIGEMREC")).Label(L("Origem")).Oculto();
     r.Campo(L("TIPOVENCTOCAB"))
@@ -112,6 +135,16 @@ void TnFprDMFprContaReceberCab::DepoisConfigurar(TnFormModel &form)
                          .Hint = L("Gera as parcelas da conta a receber ao gravar"),
                          .Atalho = L("F6"),
                          .OnClick = [this] { GerarParcelamento(); }});
+    form.AdicionarBotao({.Nome = L("Imprimir Boletos/Promissórias"),
+                         .Caption = L("Imprimir Boletos/Promissórias"),
+                         .Hint = L("Imprime os boletos das parcelas em aberto, ou as notas promissórias"),
+                         .Atalho = L("Ctrl+Shift+B"),
+                         .OnClick = [this] { ImprimirBoletos(); }});
+    form.AdicionarBotao({.Nome = L("Integração Contábil"),
+                         .Caption = L("Integração Contábil"),
+                         .Hint = L("Mostra os lançamentos contábeis da conta a receber"),
+                         .Atalho = L("Ctrl+I"),
+                         .OnClick = [this] { AbrirIntegracaoContabil(); }});
     const int paginas = CriarPageControl();
     CriarDetalhe(L("TnFprDMFprContaReceber"), L("CODIGOESCRIT;CODIGORECEBERCAB"), L("Parcelamento"), paginas);
     CriarDetalhe(L("TnFprDMFPRContaReceberBaixa"), L("CODIGOESCRIT;CODIGORECEBERCAB"), L("Recebimentos"), paginas);
@@ -166,6 +199,33 @@ void TnFprDMFprContaReceberCab::ConfigurarCampo(TnField *sender)
         !Campo(L("CODIGOEMPRESACFGBOLETO"))->IsNull())
         Campo(L("CODIGOEMPRESACFGBOLETO"))->Clear();
     RegrasHabilitacao();
+}
+
+bool TnFprDMFprContaReceberCab::DigitarTexto(TnField *field, const QString &texto)
+{
+    if (!field || field->FieldName().compare(L("CODIGOCONTA"), Qt::CaseInsensitive) != 0)
+        return TnDMClientDataSet::DigitarTexto(field, texto);
+    const QString t = texto.trimmed();
+    bool inteiro = false;
+    const qint64 numero = t.toLongLong(&inteiro);
+    if (t.isEmpty() || (inteiro && numero == 0)) {
+        field->Clear();
+        return true;
+    }
+    const int escrit = Campo(L("CODIGOESCRIT"))->AsInteger();
+    if (const int conta = nFprConta::VerificarContaCtbInscrFederal(t, escrit, &Conexao())) {
+        field->SetAsInteger(conta);
+        return true;
+    }
+    if (inteiro && numero > 0 && numero <= std::numeric_limits<int>::max()) {
+        field->SetAsInteger(int(numero));
+        return true;
+    }
+    const int conta = nFprConta::ProcurarConta(escrit, t, &Conexao());
+    if (conta == 0)
+        throw EnField(L("CODIGOCONTA"), TFprMensagens::ContaNaoLocalizada());
+    field->SetAsInteger(conta);
+    return true;
 }
 
 void TnFprDMFprContaReceberCab::nClientDataSetAfterInsert()
@@ -256,6 +316,7 @@ bool TnFprDMFprContaReceberCab::AbrirEditorParcelas()
 void TnFprDMFprContaReceberCab::nClientDataSetBeforePost()
 {
     TnDMClientDataSet::nClientDataSetBeforePost();
+    FImprimirBoleto = nClientDataSet()->State() == dsInsert;
     if (!Interativo() || Importacao() || !FPlano.isEmpty() || !PodeGerarParcelas() ||
         Campo(L("PARCELASCAB"))->AsInteger() < 1 ||
         Campo(L("TIPOVENCTOCAB"))->AsInteger() == nFprParcelamento::VenctoAVista)
@@ -277,6 +338,14 @@ void TnFprDMFprContaReceberCab::nClientDataSetAfterPost()
     for (const char *classe : {"TnFprDMFprContaReceber", "TnFprDMFPRContaReceberBaixa"})
         AtualizarDM(L(classe));
     RegrasHabilitacao();
+    const QString aviso = std::exchange(FAvisoContabil, QString());
+    if (!aviso.isEmpty() && Interativo() && !Importacao())
+        Ndialogs::nMessageDlg(L("A conta a receber foi gravada sem lançamentos contábeis:\n") + aviso, mtWarning);
+    const bool imprimir = std::exchange(FImprimirBoleto, false);
+    if (imprimir && Interativo() && !Importacao() &&
+        (Campo(L("CODIGOEMPRESACFGBOLETO"))->AsInteger() > 0 || Campo(L("TIPODOCCAB"))->AsInteger() == 3) &&
+        Ndialogs::nMessageDlg(L("Deseja imprimir os boletos/promissórias?"), mtConfirmation, {L("Sim"), L("Não")}) == 0)
+        ImprimirBoletos();
 }
 
 // A delete takes its instalments and guarantors along, unless one was received or moved by a transaction.
@@ -292,6 +361,16 @@ void TnFprDMFprContaReceberCab::nDataSetProviderBeforeUpdateRecord(TnDataSetProv
         nFprContaReceber::TemTransacao(Conexao(), escrit, cab))
         throw EnException(TFprMensagens::TitulosComPagamento());
     RemoverNotasPromissorias(escrit, cab);
+    nFprBoleto::RemoverBoletosReceber(Conexao(), escrit, cab);
+    // Its accounting entries go with it: entries of a receivable that no longer exists would stay in the books.
+    const QString chaves =
+        L("select FPRCHAVELCTOCTB from FPRCONTARECEBERCABCTB where CODIGOESCRIT = ? and CODIGORECEBERCAB = ?");
+    for (const char *tabela : {"FPRLCTOGER", "FPRLCTOCTB"})
+        Conexao().ExecuteDirect(
+            L("delete from %1 where CODIGOESCRIT = ? and FPRCHAVELCTOCTB in (%2)").arg(L(tabela), chaves),
+            {escrit, escrit, cab});
+    Conexao().ExecuteDirect(L("delete from FPRCONTARECEBERCABCTB where CODIGOESCRIT = ? and CODIGORECEBERCAB = ?"),
+                            {escrit, cab});
     for (const char *tabela : {"FPRCONTARECEBER", "FPRCONTARECEBERFIADOR"})
         Conexao().ExecuteDirect(L("delete from %1 where CODIGOESCRIT = ? and CODIGORECEBERCAB = ?").arg(L(tabela)),
                                 {escrit, cab});
@@ -308,14 +387,23 @@ void TnFprDMFprContaReceberCab::nDataSetProviderAfterUpdateRecord(TnDataSetProvi
     const bool semParcelas = !nDMSQLDataSet::PegarTemRegistro(
         L("FPRCONTARECEBER"), L("CODIGOESCRIT = ? and CODIGORECEBERCAB = ?"), {escrit, cab}, &Conexao());
     const bool promissoria = Inteiro(PegarValorDelta(delta, L("TIPODOCCAB")), L("TIPODOCCAB")) == 3;
+    const int configuracao = Inteiro(PegarValorDelta(delta, L("CODIGOEMPRESACFGBOLETO")), L("CODIGOEMPRESACFGBOLETO"));
     if (semParcelas) {
         GerarParcelas(delta);
+        if (configuracao > 0 && !promissoria)
+            nFprBoleto::GerarBoletosReceber(Conexao(), escrit, cab, configuracao);
         if (promissoria)
             CriarNotasPromissorias(escrit, cab);
+        if (kind == ukInsert)
+            GerarContabilizacao(delta);
         return;
     }
     if (kind != ukModify)
         return;
+    const TnDeltaField &cfg = delta.FieldByName(L("CODIGOEMPRESACFGBOLETO"));
+    if (cfg.Changed())
+        FImprimirBoleto =
+            AplicarConfiguracaoBoleto(escrit, cab, cfg.OldValue(), PegarValorDelta(delta, L("CODIGOEMPRESACFGBOLETO")));
     if (delta.FieldByName(L("CODIGOCONTA")).Changed())
         // Every instalment follows the header's revenue account.
         Conexao().ExecuteDirect(
@@ -325,11 +413,45 @@ void TnFprDMFprContaReceberCab::nDataSetProviderAfterUpdateRecord(TnDataSetProvi
     const TnDeltaField &tipo = delta.FieldByName(L("TIPODOCCAB"));
     if (tipo.Changed()) {
         const bool antes = !nValor::IsNull(tipo.OldValue()) && nValor::AsInteger(tipo.OldValue(), L("TIPODOCCAB")) == 3;
-        if (antes && !promissoria)
+        if (antes && !promissoria) {
             RemoverNotasPromissorias(escrit, cab);
-        else if (!antes && promissoria)
+            FImprimirBoleto = false;
+        } else if (!antes && promissoria) {
             CriarNotasPromissorias(escrit, cab);
+            FImprimirBoleto = true;
+        }
     }
+}
+
+// The entries of a new receivable, written with it. A receivable the accounting rules cannot account is still
+// written; the person is told why after the save.
+void TnFprDMFprContaReceberCab::GerarContabilizacao(const TnDelta &delta)
+{
+    if (!nClasseDisponivel(L("TnFprDMFPRLCTOCTB")))
+        return;
+    PrepararModuloContabil(PegarValorDelta(delta, L("CODIGOESCRIT")), PegarValorDelta(delta, L("CODIGORECEBERCAB")),
+                           PegarValorDelta(delta, L("CODIGOPESSOAFIN")),
+                           PegarValorDelta(delta, L("DATALANCAMENTORECCAB")), PegarValorDelta(delta, L("VALORRECCAB")));
+    try {
+        ModuloContabil()->GerarContabilizacao();
+    } catch (const EnException &ex) {
+        FAvisoContabil = ex.Message();
+    }
+}
+
+// An empty configuration takes the boletos away; a first one creates them; another one rebuilds them.
+bool TnFprDMFprContaReceberCab::AplicarConfiguracaoBoleto(int escrit, int cab, const QVariant &antes,
+                                                          const QVariant &depois)
+{
+    const int nova = Inteiro(depois, L("CODIGOEMPRESACFGBOLETO"));
+    if (nova <= 0) {
+        nFprBoleto::RemoverBoletosReceber(Conexao(), escrit, cab);
+        return false;
+    }
+    if (Inteiro(antes, L("CODIGOEMPRESACFGBOLETO")) <= 0)
+        nFprBoleto::RemoverBoletosReceber(Conexao(), escrit, cab);
+    nFprBoleto::GerarBoletosReceber(Conexao(), escrit, cab, nova);
+    return true;
 }
 
 // The instalments of the plan, written inside the header's own apply: a header is never stored with a count its
@@ -405,6 +527,108 @@ void TnFprDMFprContaReceberCab::RemoverNotasPromissorias(int escrit, int cab)
     for (const QVariant &nota : notas)
         Conexao().ExecuteDirect(L("delete from NOTAPROMISSORIA where CODIGOESCRIT = ? and CODIGONOTAPROMISSORIA = ?"),
                                 {escrit, nota});
+}
+
+IKalvoLancamentoContabil *TnFprDMFprContaReceberCab::ModuloContabil()
+{
+    if (!FModuloContabil) {
+        if (!nClasseDisponivel(L("TnFprDMFPRLCTOCTB")))
+            throw EnException(L("O módulo de lançamentos contábeis não está disponível."));
+        IKalvoLancamentoContabil *ctb =
+            CriarDMAs<IKalvoLancamentoContabil>(L("TnFprDMFPRLCTOCTB"), nullptr, L("FprContaReceberCab"));
+        FModuloContabil = dynamic_cast<TnComponent *>(ctb);
+        ctb->SetOrigem(kOrigemContaReceberFinanceiro);
+        if (auto *p = qobject_cast<TnDMPowerParam *>(FModuloContabil.data())) {
+            if (!p->EdFindFieldControl(L("pCodigoCabecalho")))
+                p->npqPowerParam().Add({.Alias = L("pCodigoCabecalho"),
+                                        .Caption = L("Chave Conta a Receber"),
+                                        .Dicionario = L("CodigoReceberCab")});
+            if (!p->EdFindFieldControl(L("pCodigoPessoaFin")))
+                p->npqPowerParam().Add({.Alias = L("pCodigoPessoaFin"), .Caption = L("Cliente")});
+        }
+    }
+    return dynamic_cast<IKalvoLancamentoContabil *>(FModuloContabil.data());
+}
+
+void TnFprDMFprContaReceberCab::PrepararModuloContabil(const QVariant &escrit, const QVariant &cab,
+                                                       const QVariant &cliente, const QVariant &emissao,
+                                                       const QVariant &valor)
+{
+    ModuloContabil();
+    auto *p = qobject_cast<TnDMPowerParam *>(FModuloContabil.data());
+    if (!p)
+        return;
+    const QList<QPair<QString, QVariant>> params = {{L("pCodigoEscrit"), escrit},
+                                                    {L("pCodigoCabecalho"), cab},
+                                                    {L("pCodigoPessoaFin"), cliente},
+                                                    {L("pDataEmissao"), emissao},
+                                                    {L("pValor"), valor}};
+    for (const auto &[alias, v] : params)
+        if (TnpqParamItem *item = p->EdFindFieldControl(alias))
+            item->SetAsString(nValor::IsNull(v)                ? QString()
+                              : v.typeId() == QMetaType::QDate ? v.toDate().toString(L("yyyy-MM-dd"))
+                                                               : nValor::AsString(v));
+}
+
+void TnFprDMFprContaReceberCab::AbrirIntegracaoContabil()
+{
+    if (!nClientDataSet()->Active() || Campo(L("CODIGOESCRIT"))->AsInteger() == 0 ||
+        Campo(L("CODIGORECEBERCAB"))->IsNull())
+        return;
+    PrepararModuloContabil(Campo(L("CODIGOESCRIT"))->Value(), Campo(L("CODIGORECEBERCAB"))->Value(),
+                           Campo(L("CODIGOPESSOAFIN"))->Value(), Campo(L("DATALANCAMENTORECCAB"))->Value(),
+                           Campo(L("VALORRECCAB"))->Value());
+    ModuloContabil()->CarregarContabilizacao();
+    nExibirModal(*FModuloContabil);
+}
+
+void TnFprDMFprContaReceberCab::ImprimirBoletos()
+{
+    if (!nClientDataSet()->Active() || nClientDataSet()->State() != dsBrowse || Campo(L("CODIGORECEBERCAB"))->IsNull())
+        return;
+    const int escrit = Campo(L("CODIGOESCRIT"))->AsInteger();
+    const int cab = Campo(L("CODIGORECEBERCAB"))->AsInteger();
+    const QString entrada = Campo(L("DATAENTRADARECCAB"))->IsNull()
+                                ? QString()
+                                : Campo(L("DATAENTRADARECCAB"))->AsDate().toString(L("dd/MM/yyyy"));
+    if (Campo(L("TIPODOCCAB"))->AsInteger() == 3) {
+        const TnDocumentoRelatorio doc = nFprNotaPromissoria::Documento(Conexao(), escrit, cab);
+        if (doc.Html().isEmpty())
+            return;
+        Mostrar(doc,
+                {{L("pCODIGOESCRIT"), escrit},
+                 {L("pCodigoReceberCab"), cab},
+                 {L("pDataVencIni"), entrada},
+                 {L("pDataVencFim"), entrada},
+                 {L("pTipoPromissoria"), L("1")}},
+                L("nVenRRNotaPromissoria"));
+        return;
+    }
+    const int configuracao = Campo(L("CODIGOEMPRESACFGBOLETO"))->AsInteger();
+    if (configuracao <= 0)
+        return;
+    QList<qint64> codigos;
+    QStringList lista;
+    auto q = Nutildb::AbrirSQL(L("select CODIGOBOLETO from FPRCONTARECEBER where CODIGOESCRIT = ? and "
+                                 "CODIGORECEBERCAB = ? and SITUACAOREC = 1 and CODIGOBOLETO is not null order by "
+                                 "PARCELAREC, CODIGORECEBER"),
+                               {escrit, cab}, &Conexao());
+    for (q->First(); !q->Eof(); q->Next()) {
+        codigos << q->Fields(0)->AsInt64();
+        lista << QString::number(codigos.last());
+    }
+    if (codigos.isEmpty())
+        return;
+    Mostrar(nFprBoleto::DocumentoBoletos(Conexao(), escrit, codigos),
+            {{L("pCODIGOESCRIT"), escrit},
+             {L("pCompetInicial"), entrada},
+             {L("pCompetFinal"), entrada},
+             {L("pConfiguracaoBoleto"), configuracao},
+             {L("pBanco"), L("0")},
+             {L("pCodigoBolRecibo"), lista.join(u';')},
+             {L("pOrigemLctoCaixa"), L("2")},
+             {L("pOrdem"), L("0")}},
+            L("nLocRRBoletoGrafico"));
 }
 
 KALVO_REGISTER_CLASS(TnFprDMFprContaReceberCab);
@@ -534,11 +758,27 @@ void TnFprDMFprContaReceber::nDataSetProviderAfterUpdateRecord(TnDataSetProvider
                 L("update NOTAPROMISSORIA set DATAVENCIMENTO = ? where CODIGOESCRIT = ? and CODIGONOTAPROMISSORIA = ?"),
                 {PegarValorDelta(delta, L("DATAVENCIMENTOREC")), escrit, nota});
     }
+    const int cab = Inteiro(PegarValorDelta(delta, L("CODIGORECEBERCAB")), L("CODIGORECEBERCAB"));
+    if (kind == ukModify &&
+        (delta.FieldByName(L("VALORREC")).Changed() || delta.FieldByName(L("DATAVENCIMENTOREC")).Changed())) {
+        // The boleto follows the instalment's value and due date.
+        const int configuracao = Inteiro(
+            nDMSQLDataSet::PegarValorCampo(L("FPRCONTARECEBERCAB"), L("CODIGOEMPRESACFGBOLETO"),
+                                           L("CODIGOESCRIT = ? and CODIGORECEBERCAB = ?"), {escrit, cab}, &Conexao()),
+            L("CODIGOEMPRESACFGBOLETO"));
+        if (configuracao > 0)
+            nFprBoleto::GerarBoletosReceber(Conexao(), escrit, cab, configuracao,
+                                            Inteiro(PegarValorDelta(delta, L("CODIGORECEBER")), L("CODIGORECEBER")));
+    }
+    if (kind == ukDelete) {
+        const QVariant boleto = PegarValorDelta(delta, L("CODIGOBOLETO"));
+        if (!nValor::IsNull(boleto))
+            nFprBoleto::RemoverBoletos(Conexao(), escrit, {nValor::AsInt64(boleto, L("CODIGOBOLETO"))});
+    }
     if (kind == ukModify && !delta.FieldByName(L("VALORREC")).Changed())
         return;
     // The header's count and total follow its instalments, in the same transaction.
-    nFprContaReceber::AtualizarCabecalho(Conexao(), escrit,
-                                         Inteiro(PegarValorDelta(delta, L("CODIGORECEBERCAB")), L("CODIGORECEBERCAB")));
+    nFprContaReceber::AtualizarCabecalho(Conexao(), escrit, cab);
 }
 
 KALVO_REGISTER_CLASS(TnFprDMFprContaReceber);

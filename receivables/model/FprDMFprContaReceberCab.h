@@ -3,8 +3,13 @@
 // promissory-note receivable (FPRCONTARECEBERFIADOR), and the browses of headers and guarantors.
 #pragma once
 
+#include "framework/contracts/LancamentoContabil.h"
 #include "framework/finance/Parcelamento.h"
 #include "framework/modules/DMClientDataSet.h"
+
+#include <QPointer>
+
+class TnDMConexao;
 
 class TnFprDMFprContaReceberCab : public TnDM<TnFprDMFprContaReceberCab>
 {
@@ -16,6 +21,8 @@ class TnFprDMFprContaReceberCab : public TnDM<TnFprDMFprContaReceberCab>
     void DepoisConfigurar(TnFormModel &form) override;
     void ConfigurarCampo(TnField *sender) override;
     void ValidarDado() override;
+    // The revenue account typed by code, classification, description or the CPF/CNPJ of its person.
+    bool DigitarTexto(TnField *field, const QString &texto) override;
     void nClientDataSetAfterInsert() override;
     void nClientDataSetBeforePost() override;
     void nClientDataSetAfterPost() override;
@@ -28,8 +35,24 @@ class TnFprDMFprContaReceberCab : public TnDM<TnFprDMFprContaReceberCab>
     // ("Detalhamento de Títulos"); the instalments it confirms are written with the header, in the header's own
     // write. False when the editor was cancelled.
     Q_INVOKABLE bool GerarParcelamento();
+    // "Imprimir Boletos/Promissórias" (Ctrl+Shift+B): the promissory notes of a type-3 receivable, else the boletos
+    // of its open instalments; nothing when there is none.
+    Q_INVOKABLE void ImprimirBoletos();
+    // "Integração Contábil" (Ctrl+I): the receivable's accounting entries.
+    Q_INVOKABLE void AbrirIntegracaoContabil();
 
   private:
+    // Set by the write of a new receivable or of a change that made boletos or notes: the person is asked to print.
+    bool FImprimirBoleto = false;
+    // Why the accounting generation refused the receivable just written (shown after the save).
+    QString FAvisoContabil;
+    void GerarContabilizacao(const TnDelta &delta);
+    QPointer<TnComponent> FModuloContabil;
+    IKalvoLancamentoContabil *ModuloContabil();
+    void PrepararModuloContabil(const QVariant &escrit, const QVariant &cab, const QVariant &cliente,
+                                const QVariant &emissao, const QVariant &valor);
+    // The boleto rule on a change of the configuration: true when boletos were made.
+    bool AplicarConfiguracaoBoleto(int escrit, int cab, const QVariant &antes, const QVariant &depois);
     // The instalments confirmed in the instalment editor for the save under way (empty: not confirmed yet).
     QList<nFprParcelamento::TnParcela> FPlano;
     void RegrasHabilitacao();

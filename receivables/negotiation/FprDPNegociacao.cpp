@@ -1,13 +1,18 @@
 #include "receivables/negotiation/FprDPNegociacao.h"
 
+#include "framework/contracts/CriarDMAs.h"
 #include "framework/core/Action.h"
 #include "framework/core/Exceptions.h"
 #include "framework/core/FormatoNumero.h"
 #include "framework/core/Literal.h"
+#include "framework/data/Connection.h"
 #include "framework/data/Nutildb.h"
 #include "framework/data/SQLDataSet.h"
+#include "framework/finance/BoletoFinanceiro.h"
 #include "framework/finance/FprMensagens.h"
+#include "framework/modules/ExibirModal.h"
 #include "framework/modules/MsgTree.h"
+#include "framework/modules/Relatorios.h"
 
 namespace
 {
@@ -167,6 +172,7 @@ void TnFprDPNegociacao::DataModuleCreate()
                         {"VALORTOTAL", TnFieldType::Decimal, "Vlr Total"},
                         {"CODIGOCABECALHO", TnFieldType::Integer, nullptr},
                         {"CODIGOCONTA", TnFieldType::Integer, nullptr},
+                        {"ORIGEMLCTOCAIXA", TnFieldType::Integer, nullptr},
                         {"SELECIONAR", TnFieldType::Integer, nullptr}});
     campos(FCdsDestino, {{"PARCELA", TnFieldType::Integer, "Parcela"},
                          {"DTLCTO", TnFieldType::Date, "Lançamento"},
@@ -181,6 +187,7 @@ void TnFprDPNegociacao::DataModuleCreate()
          .DataSet = &FCdsOrigem,
          .OnEscolher = [this](int linha) { AlternarSelecao(linha); },
          .CorLinha = [this](int linha) { return Inteiro(Celula(linha, "SELECIONAR")) == 1 ? 0x00C8F0C8 : 0; },
+         .OnLinhaAtual = [this](int linha) { FLinhaAtual = linha; },
          .Rodape = [this] { return L("Total das Origens %1").arg(nFormatarNumero(FNegociacao.TotalEntrada())); }});
     AdicionarGrade({.Nome = L("DbgDestino"), .Caption = L("Destinos"), .DataSet = &FCdsDestino, .Rodape = [this] {
                         return L("Total dos Destinos %1").arg(nFormatarNumero(FNegociacao.TotalSaida()));
@@ -191,18 +198,111 @@ void TnFprDPNegociacao::DataModuleCreate()
                     .Atalho = L("Ctrl+Shift+N"),
                     .Habilitado = false,
                     .OnClick = [this] { Negociar(); }});
+    AdicionarBotao({.Nome = L("btnDetalhamento"),
+                    .Caption = L("Detalhamento"),
+                    .Hint = L("Multa, juros e desconto do título atual"),
+                    .Atalho = L("Ctrl+Shift+D"),
+                    .Habilitado = false,
+                    .OnClick = [this] { DetalharTitulo(); }});
     AdicionarBotao({.Nome = L("btnGravarNegociacao"),
                     .Caption = L("Gravar Negociação"),
                     .Hint = L("Gravar Negociação"),
                     .Atalho = L("Ctrl+Shift+G"),
                     .Habilitado = false,
                     .OnClick = [this] { Gravar(); }});
+    AdicionarBotao({.Nome = L("btnImprimirBoletos"),
+                    .Caption = L("Imprimir Boletos"),
+                    .Hint = L("Imprimir os boletos das novas parcelas"),
+                    .Atalho = L("Ctrl+Shift+B"),
+                    .Habilitado = false,
+                    .OnClick = [this] { ImprimirBoletos(); }});
     AdicionarBotao({.Nome = L("btnExcluirNegociacao"),
                     .Caption = L("Excluir Negociação"),
                     .Hint = L("Excluir Negociação"),
                     .Atalho = L("Ctrl+Shift+E"),
                     .Habilitado = false,
                     .OnClick = [this] { ExcluirNegociacao(); }});
+}
+
+// How a title is asked for in pTitulos and shown: an instalment by its code, a rental title "L" and its code, a
+// sale commission "V" sale/commission.
+QString TnFprDPNegociacao::ChaveTitulo(int linha) const
+{
+    const int codigo = Inteiro(Celula(linha, "CODIGOTITULO"));
+    switch (Inteiro(Celula(linha, "ORIGEMLCTOCAIXA"))) {
+    case nFprNegociacao::kOrigemLocacao:
+        return L("L%1").arg(codigo);
+    case nFprNegociacao::kOrigemVenda:
+        return L("V%1/%2").arg(Inteiro(Celula(linha, "CODIGOCABECALHO"))).arg(codigo);
+    default:
+        return QString::number(codigo);
+    }
+}
+
+bool TnFprDPNegociacao::EhTitulo(const nFprNegociacao::TnTitulo &t, int linha) const
+{
+    return t.Origem == Inteiro(Celula(linha, "ORIGEMLCTOCAIXA")) &&
+           t.CodigoReceber == Inteiro(Celula(linha, "CODIGOTITULO")) &&
+           (t.Origem == nFprNegociacao::kOrigemLocacao ||
+            t.CodigoReceberCab == Inteiro(Celula(linha, "CODIGOCABECALHO")));
+}
+
+void TnFprDPNegociacao::DepoisConfigurar(QObject *form)
+{
+    TnDMPowerParamGrid::DepoisConfigurar(form);
+    FNaJanela = form != nullptr;
+}
+
+void TnFprDPNegociacao::AbrirTitulo(nFprNegociacao::TnTitulo &titulo)
+{
+    auto dlg = CriarDMNovoAs<TnDMPowerParam>(L("TnFprDPNegociacaoTitulo"));
+    if (!dlg)
+        throw EnException(L("Classe não registrada: TnFprDPNegociacaoTitulo"));
+    dlg->Param(L("pCodigoEscrit")).SetAsInteger(FNegociacao.CodigoEscrit);
+    dlg->Param(L("pCodigoPessoaFin")).SetAsInteger(FNegociacao.CodigoPessoaFin);
+    dlg->Param(L("pDataNegociacao")).SetAsDate(Param(L("pDataOper")).GetAsDate());
+    dlg->SetContexto(L("pTitulo"), &titulo);
+    nExibirModal(*dlg, 900, 450);
+}
+
+// A plan already calculated goes when the origins change, once the person agrees.
+bool TnFprDPNegociacao::DescartarDestinos()
+{
+    if (FNegociacao.Saida.isEmpty())
+        return true;
+    if (!Confirmar(L("Existe uma negociação já calculada. Alterando a seleção de origem os registros de destinos "
+                     "serão removidos. Desejas confirmar a operação ?")))
+        return false;
+    FNegociacao.Saida.clear();
+    FCdsDestino.EmptyDataSet();
+    return true;
+}
+
+void TnFprDPNegociacao::DetalharTitulo()
+{
+    const int linha = FLinhaAtual;
+    if (linha < 0 || linha >= FCdsOrigem.RecordCount() || Inteiro(Celula(linha, "SELECIONAR")) != 1 ||
+        Param(L("pCodigoAcerto")).GetAsIntegerDef(0) > 0)
+        return;
+    for (nFprNegociacao::TnTitulo &t : FNegociacao.Entrada) {
+        if (!EhTitulo(t, linha))
+            continue;
+        if (!DescartarDestinos())
+            return;
+        AbrirTitulo(t);
+        FCdsOrigem.SetRecNo(linha + 1);
+        FCdsOrigem.Edit();
+        const auto set = [&](const char *c, const QVariant &v) { FCdsOrigem.FieldByName(L(c))->SetValue(v); };
+        set("TAXAJUROS", QVariant::fromValue(t.TaxaJuro));
+        set("JURO", QVariant::fromValue(t.Juro));
+        set("MULTA", QVariant::fromValue(t.Multa));
+        set("DESCONTO", QVariant::fromValue(t.Desconto));
+        set("VALORTOTAL", QVariant::fromValue(t.Total));
+        FCdsOrigem.Post();
+        break;
+    }
+    NotificarGrades();
+    AtualizarBotoes();
 }
 
 QVariant TnFprDPNegociacao::Celula(int linha, const char *campo) const
@@ -286,7 +386,16 @@ void TnFprDPNegociacao::Executar()
         set("VALORNOMINAL", QVariant::fromValue(t.Nominal));
         set("VALORTOTAL", QVariant::fromValue(t.Total));
         set("CODIGOCONTA", t.CodigoConta);
+        set("ORIGEMLCTOCAIXA", t.Origem);
         set("SELECIONAR", 0);
+        if (t.Origem == nFprNegociacao::kOrigemLocacao || t.Origem == nFprNegociacao::kOrigemVenda) {
+            set("DOCUMENTO", t.Origem == nFprNegociacao::kOrigemLocacao ? L("Locação") : L("Venda"));
+            FCdsOrigem.Post();
+            FCdsOrigem.Edit();
+            set("TITULORECIBO", ChaveTitulo(FCdsOrigem.RecNo() - 1));
+            FCdsOrigem.Post();
+            continue;
+        }
         auto extra = Nutildb::AbrirSQL(
             L("select R.DOCUMENTOREC, R.DATALANCAMENTOREC, R.PARCELAREC, C.PARCELASCAB from FPRCONTARECEBER R join "
               "FPRCONTARECEBERCAB C on C.CODIGOESCRIT = R.CODIGOESCRIT and C.CODIGORECEBERCAB = R.CODIGORECEBERCAB "
@@ -307,15 +416,14 @@ void TnFprDPNegociacao::Executar()
     for (QString &c : pedidos)
         c = c.trimmed();
     for (int linha = 0; linha < FCdsOrigem.RecordCount(); ++linha) {
-        const QString codigo = QString::number(Inteiro(Celula(linha, "CODIGOTITULO")));
-        if (pedidos.contains(codigo) || (pedidos.isEmpty() && gravar))
+        if (pedidos.contains(ChaveTitulo(linha), Qt::CaseInsensitive) || (pedidos.isEmpty() && gravar))
             AlternarSelecao(linha);
     }
     // A title asked for that is not open is refused, never silently left out.
     for (const QString &c : std::as_const(pedidos)) {
         bool achou = false;
         for (int linha = 0; linha < FCdsOrigem.RecordCount() && !achou; ++linha)
-            achou = QString::number(Inteiro(Celula(linha, "CODIGOTITULO"))) == c;
+            achou = ChaveTitulo(linha).compare(c, Qt::CaseInsensitive) == 0;
         if (!achou)
             throw EnField(L("pTitulos"), TFprMensagens::TituloNaoNegociavel(c.toInt()));
     }
@@ -338,33 +446,15 @@ void TnFprDPNegociacao::AlternarSelecao(int linha)
 {
     if (linha < 0 || linha >= FCdsOrigem.RecordCount() || Param(L("pCodigoAcerto")).GetAsIntegerDef(0) > 0)
         return;
-    if (!FNegociacao.Saida.isEmpty()) {
-        if (!Confirmar(L("Existe uma negociação já calculada. Alterando a seleção de origem os registros de destinos "
-                         "serão removidos. Desejas confirmar a operação ?")))
-            return;
-        FNegociacao.Saida.clear();
-        FCdsDestino.EmptyDataSet();
-    }
+    if (!DescartarDestinos())
+        return;
     if (FNegociacao.CodigoEscrit == 0)
         CarregarCabecalho();
     const int codigo = Inteiro(Celula(linha, "CODIGOTITULO"));
     const bool marcado = Inteiro(Celula(linha, "SELECIONAR")) == 1;
-    FCdsOrigem.SetRecNo(linha + 1);
-    FCdsOrigem.Edit();
-    const auto set = [&](const char *c, const QVariant &v) { FCdsOrigem.FieldByName(L(c))->SetValue(v); };
-    if (marcado) {
-        for (int i = 0; i < FNegociacao.Entrada.size(); ++i)
-            if (FNegociacao.Entrada.at(i).CodigoReceber == codigo) {
-                FNegociacao.Entrada.removeAt(i);
-                break;
-            }
-        for (const char *c : {"JURO", "TAXAJUROS", "MULTA", "DESCONTO"})
-            set(c, QVariant::fromValue(Decimal()));
-        set("VALORTOTAL", Celula(linha, "VALORNOMINAL"));
-        set("SELECIONAR", 0);
-        set("MARCA", QString());
-    } else {
-        nFprNegociacao::TnTitulo t;
+    nFprNegociacao::TnTitulo t;
+    if (!marcado) {
+        t.Origem = Inteiro(Celula(linha, "ORIGEMLCTOCAIXA"));
         t.CodigoReceber = codigo;
         t.CodigoReceberCab = Inteiro(Celula(linha, "CODIGOCABECALHO"));
         t.Vencimento = nValor::AsDate(Celula(linha, "DTVENCTO"), L("DTVENCTO"));
@@ -374,10 +464,27 @@ void TnFprDPNegociacao::AlternarSelecao(int linha)
         t.TaxaJuro = Param(L("pTaxaJuroTitulo")).GetAsDecimal();
         t.Desconto = Param(L("pDesconto")).GetAsDecimal();
         t.Calcular(Param(L("pDataOper")).GetAsDate());
-        if (t.Total < Decimal()) {
-            FCdsOrigem.Cancel();
+        // In the window the title's charges are typed in its own dialog, the panel's proposed.
+        if (FNaJanela)
+            AbrirTitulo(t);
+        if (t.Total < Decimal())
             throw EnField(L("pDesconto"), TFprMensagens::NegociacaoTotalNegativo(codigo));
-        }
+    }
+    FCdsOrigem.SetRecNo(linha + 1);
+    FCdsOrigem.Edit();
+    const auto set = [&](const char *c, const QVariant &v) { FCdsOrigem.FieldByName(L(c))->SetValue(v); };
+    if (marcado) {
+        for (int i = 0; i < FNegociacao.Entrada.size(); ++i)
+            if (EhTitulo(FNegociacao.Entrada.at(i), linha)) {
+                FNegociacao.Entrada.removeAt(i);
+                break;
+            }
+        for (const char *c : {"JURO", "TAXAJUROS", "MULTA", "DESCONTO"})
+            set(c, QVariant::fromValue(Decimal()));
+        set("VALORTOTAL", Celula(linha, "VALORNOMINAL"));
+        set("SELECIONAR", 0);
+        set("MARCA", QString());
+    } else {
         FNegociacao.Entrada << t;
         set("TAXAJUROS", QVariant::fromValue(t.TaxaJuro));
         set("JURO", QVariant::fromValue(t.Juro));
@@ -399,6 +506,19 @@ void TnFprDPNegociacao::Negociar()
     const QList<nFprNegociacao::TnTitulo> entrada = FNegociacao.Entrada;
     CarregarCabecalho();
     FNegociacao.Entrada = entrada;
+    if (FNaJanela) {
+        // The plan is typed in its own dialog, which generates it into the negotiation.
+        auto dlg = CriarDMNovoAs<TnDMPowerParamGrid>(L("TnFprDPNegociacaoDetalhamento"));
+        if (!dlg)
+            throw EnException(L("Classe não registrada: TnFprDPNegociacaoDetalhamento"));
+        dlg->Param(L("pCodigoEscrit")).SetAsInteger(FNegociacao.CodigoEscrit);
+        dlg->SetContexto(L("pNegociacao"), &FNegociacao);
+        nExibirModal(*dlg, 1000, 800);
+        CarregarDestinos();
+        NotificarGrades();
+        AtualizarBotoes();
+        return;
+    }
     if (FNegociacao.Parcelas < 1)
         throw EnField(L("pParcela"), L("O número de parcelas deve ser maior que zero!"));
     if (FNegociacao.PrimeiroVencimento < FNegociacao.DataAcerto)
@@ -434,6 +554,9 @@ int TnFprDPNegociacao::Gravar()
     if (FNegociacao.Saida.isEmpty())
         Negociar();
     const int acerto = nFprNegociacao::Salvar(FNegociacao);
+    const int escrit = FNegociacao.CodigoEscrit, cab = FNegociacao.CodigoReceberCab,
+              configuracao = FNegociacao.ConfigBoleto;
+    const QDate data = FNegociacao.DataAcerto;
     MsgTree(tmSucesso, L("Negociação %1 gravada: %2 parcela(s) na conta a receber %3, total %4.")
                            .arg(acerto)
                            .arg(FNegociacao.Saida.size())
@@ -444,6 +567,8 @@ int TnFprDPNegociacao::Gravar()
     FNegociacao = nFprNegociacao::TnNegociacao();
     NotificarGrades();
     AtualizarBotoes();
+    if (FNaJanela && configuracao > 0 && Confirmar(L("Desejas imprimir os boletos ?")))
+        MostrarBoletos(escrit, cab, configuracao, data);
     return acerto;
 }
 
@@ -456,12 +581,15 @@ void TnFprDPNegociacao::MostrarNegociacao(int acerto)
         const auto set = [&](const char *c, const QVariant &v) { FCdsOrigem.FieldByName(L(c))->SetValue(v); };
         set("CODIGOTITULO", t.CodigoReceber);
         set("CODIGOCABECALHO", t.CodigoReceberCab);
-        set("TITULORECIBO", QString::number(t.CodigoReceber));
+        set("ORIGEMLCTOCAIXA", t.Origem);
         set("DTVENCTO", t.Vencimento);
         set("VALORNOMINAL", QVariant::fromValue(t.Nominal));
         set("VALORTOTAL", QVariant::fromValue(t.Total));
         set("SELECIONAR", 1);
         set("MARCA", L("Sim"));
+        FCdsOrigem.Post();
+        FCdsOrigem.Edit();
+        set("TITULORECIBO", ChaveTitulo(FCdsOrigem.RecNo() - 1));
         FCdsOrigem.Post();
     }
     CarregarDestinos();
@@ -488,12 +616,52 @@ void TnFprDPNegociacao::ExcluirNegociacao()
     AtualizarBotoes();
 }
 
+void TnFprDPNegociacao::ImprimirBoletos()
+{
+    if (Param(L("pCodigoAcerto")).GetAsIntegerDef(0) <= 0 || FNegociacao.CodigoAcerto <= 0 ||
+        FNegociacao.ConfigBoleto <= 0)
+        return;
+    MostrarBoletos(FNegociacao.CodigoEscrit, FNegociacao.CodigoReceberCab, FNegociacao.ConfigBoleto,
+                   FNegociacao.DataAcerto);
+}
+
+void TnFprDPNegociacao::MostrarBoletos(int escrit, int cab, int configuracao, const QDate &data)
+{
+    QList<qint64> codigos;
+    QStringList lista;
+    auto q = Nutildb::AbrirSQL(L("select CODIGOBOLETO from FPRCONTARECEBER where CODIGOESCRIT = ? and "
+                                 "CODIGORECEBERCAB = ? order by PARCELAREC, CODIGORECEBER"),
+                               {escrit, cab});
+    for (q->First(); !q->Eof(); q->Next()) {
+        lista << q->Fields(0)->AsString().trimmed();
+        if (!q->Fields(0)->IsNull())
+            codigos << q->Fields(0)->AsInt64();
+    }
+    if (codigos.isEmpty())
+        return;
+    const QString hoje = data.toString(L("dd/MM/yyyy"));
+    const TnDocumentoRelatorio doc = nFprBoleto::DocumentoBoletos(nDMConexao(), escrit, codigos);
+    if (!TnRelatorios::Instance().Mostrar(doc,
+                                          {{L("pCODIGOESCRIT"), escrit},
+                                           {L("pCompetInicial"), hoje},
+                                           {L("pCompetFinal"), hoje},
+                                           {L("pConfiguracaoBoleto"), configuracao},
+                                           {L("pBanco"), L("0")},
+                                           {L("pCodigoBolRecibo"), lista.join(u';')},
+                                           {L("pOrigemLctoCaixa"), L("2")},
+                                           {L("pOrdem"), L("0")}},
+                                          L("nLocRRBoletoGrafico")))
+        MsgTree(tmAviso, L("Não há visualizador de relatórios nesta sessão para exibir os boletos."));
+}
+
 void TnFprDPNegociacao::AtualizarBotoes()
 {
     const bool nova = Param(L("pCodigoAcerto")).GetAsIntegerDef(0) <= 0;
     SetBotaoHabilitado(L("btnNegociar"), nova && !FNegociacao.Entrada.isEmpty());
+    SetBotaoHabilitado(L("btnDetalhamento"), nova && !FNegociacao.Entrada.isEmpty());
     SetBotaoHabilitado(L("btnGravarNegociacao"), nova && !FNegociacao.Saida.isEmpty());
     SetBotaoHabilitado(L("btnExcluirNegociacao"), !nova && FNegociacao.CodigoAcerto > 0);
+    SetBotaoHabilitado(L("btnImprimirBoletos"), !nova && FNegociacao.CodigoAcerto > 0 && FNegociacao.ConfigBoleto > 0);
 }
 
 KALVO_REGISTER_CLASS(TnFprDPNegociacao);

@@ -220,6 +220,8 @@ TEST(ModuloLusend, RegistersTheTransactionEntitiesAndHost51sSelectionAndRights)
                                                 "TnFprDMFPRCONTARECEBERFIADOR",
                                                 "TnFprDCFPRCONTARECEBERFIADOR",
                                                 "TnFprDPNegociacao",
+                                                "TnFprDPNegociacaoTitulo",
+                                                "TnFprDPNegociacaoDetalhamento",
                                                 "TnFprDPConsultaNegociacao"}));
     EXPECT_EQ(FnDMSelecaoClass().Owner(51), QStringLiteral("Lusend"));
     EXPECT_EQ(FOnGerarPrincActionMods().Owner(51), QStringLiteral("Lusend"));

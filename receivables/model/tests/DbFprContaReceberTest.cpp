@@ -184,6 +184,53 @@ TEST_F(DbFprContaReceberTest, TheHeaderAndItsInstalmentsAreWrittenInOneWrite)
     EXPECT_EQ(Contar("FPRCONTARECEBER"), 3);
 }
 
+// The revenue account is typed by code, classification, the start of its description (a choice when several
+// start so) or the CPF of the account's person; "0" or nothing empties it, a text that finds nothing is refused
+// on the field. In the window the text typed goes through the same reading.
+TEST_F(DbFprContaReceberTest, TheAccountIsTypedByCodeClassificationNameOrRegistration)
+{
+    Sql("update PESSOAFINANCEIRO set INSCFEDERAL = '123.456.789-09' where CODIGOPESSOAFIN = 5");
+    Sql("update FPRCONTA set CODIGOPESSOACONTA = 5 where CODIGOCONTA = 10");
+    auto dm = Abrir("TnFprDMFprContaReceberCab");
+    Novo(*dm);
+    TnField *conta = dm->Campo(S("CODIGOCONTA"));
+    struct Caso {
+        const char *texto;
+        QVariant esperado;
+        int escolha = -1; // the list answer when several accounts are offered
+    };
+    const std::vector<Caso> casos = {{"20", 20},         {"3.1", 20},         {"receita de", 20},
+                                     {"Receita", 20, 1}, {"12345678909", 10}, {"123.456.789-09", 10},
+                                     {"0", QVariant()},  {"  ", QVariant()}};
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.texto);
+        conta->SetAsInteger(1);
+        if (c.escolha >= 0)
+            Dialogs().ResponderLista(c.escolha);
+        EXPECT_TRUE(dm->DigitarTexto(conta, S(c.texto)));
+        EXPECT_EQ(conta->IsNull() ? QVariant() : QVariant(conta->AsInteger()), c.esperado);
+    }
+    QString campo;
+    EXPECT_EQ(Falha([&] { dm->DigitarTexto(conta, S("Despesas")); }, &campo), TFprMensagens::ContaNaoLocalizada());
+    EXPECT_EQ(campo, S("CODIGOCONTA"));
+    EXPECT_FALSE(dm->DigitarTexto(dm->Campo(S("PARCELASCAB")), S("3")));
+    dm->nClientDataSet()->Cancel();
+
+    auto janela = CriarDMNovoAs<TnDMClientDataSet>(S("TnFprDMFprContaReceberCab"));
+    std::unique_ptr<TnFrmCadastro> frm(qobject_cast<TnFrmCadastro *>(nCriarFormulario(janela.get(), nullptr)));
+    ASSERT_TRUE(frm);
+    frm->resize(1024, 768);
+    KalvoTeste::Mostrar(*frm);
+    ASSERT_TRUE(frm->Incluir());
+    auto *editor = frm->findChild<QLineEdit *>(S("CODIGOCONTA"));
+    ASSERT_TRUE(editor);
+    editor->setFocus();
+    QTest::keyClicks(editor, S("Receita de"));
+    QTest::keyClick(editor, Qt::Key_Tab);
+    EXPECT_EQ(janela->Campo(S("CODIGOCONTA"))->AsInteger(), 20) << frm->TextoStatus().toStdString();
+    janela->nClientDataSet()->Cancel();
+}
+
 // The header's checks, each on its field, before anything is written.
 TEST_F(DbFprContaReceberTest, RefusedHeadersWriteNothing)
 {

@@ -6,7 +6,10 @@
 #include "framework/finance/FprMensagens.h"
 #include "framework/finance/Negociacao.h"
 #include "framework/finance/Transacao.h"
+#include "framework/modules/ExibirModal.h"
 #include "framework/modules/PowerParam.h"
+#include "framework/modules/Relatorios.h"
+#include "framework/reports/DocumentoRelatorio.h"
 #include "framework/ui/FrmProcesso.h"
 #include "framework/ui/GradeProcesso.h"
 #include "tests/support/CelulaTeste.h"
@@ -17,6 +20,8 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+
+#include <optional>
 
 namespace
 {
@@ -244,9 +249,157 @@ TEST_F(DbFprNegociacaoTest, ANegotiationIsUndoneUnlessANewInstalmentWasReceived)
     EXPECT_EQ(Contar("FPRACERTONEGOCIACAO", "CODIGOACERTO = ?", {segunda}), 1);
 }
 
-// In the window, by keyboard at 1024x768: the client typed and the run lists the open titles; Enter marks two
-// (with the panel's fine), "Negociar" (Ctrl+Shift+N) lists the plan and "Gravar Negociação" (Ctrl+Shift+G) saves it.
-// The negotiations query then lists it once.
+// A client's rental title and sale commission are negotiated with its instalments: each marked negotiated and
+// linked to the negotiation (FPRACERTOTT, FPRACERTOCOR), shown again by its code, given back open by the undo;
+// one already negotiated is refused.
+TEST_F(DbFprNegociacaoTest, RentalTitlesAndSaleCommissionsAreNegotiatedWithTheInstalments)
+{
+    Sql("insert into TITULOS (CODIGOESCRIT, CODIGOTITULO, CODIGOPESSOAFIN, OPERACAO, SITUACAO, DTVENCTO, VLR) values "
+        "(1, 50, 5, 1, 0, '2026-02-10', 40.00), (1, 51, 5, 2, 0, '2026-02-10', 15.00), (1, 52, 6, 1, 0, "
+        "'2026-02-10', 15.00)");
+    Sql("insert into VENDACOMISSAORECEBERCAB (CODIGOESCRIT, CODIGOVENDA, CODIGOPESSOAFIN) values (1, 7, 5)");
+    Sql("insert into VENDACOMISSAORECEBER (CODIGOESCRIT, CODIGOVENDA, CODIGOCOMISSAOREC, SITUACAODOC, "
+        "DATAVENCIMENTO, VALOR) values (1, 7, 1, 1, '2026-02-20', 20.00), (1, 7, 2, 3, '2026-02-20', 20.00)");
+    const QList<nFprNegociacao::TnTitulo> abertos = nFprNegociacao::TitulosAbertos(1, 5);
+    ASSERT_EQ(abertos.size(), 5); // three instalments, the title to receive, the open commission
+    QString msgs;
+    ASSERT_TRUE(Negociar({S("pCodigoPessoaFin=5"), S("pTitulos=1;L50;V7/1"), S("pCodigoConta=21"), S("pParcela=1"),
+                          S("pDataVencto=2026-03-15"), S("pGravar=1")},
+                         &msgs)
+                    .Ok())
+        << msgs.toStdString();
+    EXPECT_EQ(nValor::AsDecimal(Valor("FPRACERTONEGOCIACAO", "VALORNEGOCIACAO"), S("V")), Decimal::Parse(S("93.33")));
+    EXPECT_EQ(nValor::AsInteger(Valor("TITULOS", "SITUACAO", "CODIGOTITULO = 50"), S("S")), 4);
+    EXPECT_EQ(nValor::AsInteger(Valor("VENDACOMISSAORECEBER", "SITUACAODOC", "CODIGOCOMISSAOREC = 1"), S("S")), 4);
+    EXPECT_EQ(Contar("FPRACERTOTT", "CODIGOACERTO = 1 and CODIGOTITULO = 50"), 1);
+    EXPECT_EQ(Contar("FPRACERTOCOR", "CODIGOACERTO = 1 and CODIGOVENDA = 7 and CODIGOCOMISSAOREC = 1"), 1);
+    EXPECT_EQ(Situacoes(1), S("4 1 1"));
+
+    nFprNegociacao::TnNegociacao n;
+    ASSERT_TRUE(nFprNegociacao::Carregar(1, 1, n));
+    EXPECT_EQ(n.Entrada.size(), 3);
+    EXPECT_EQ(n.TotalEntrada(), Decimal::Parse(S("93.33")));
+    const TnResultadoExecucao outra = Negociar({S("pCodigoPessoaFin=5"), S("pTitulos=L50"), S("pGravar=1")});
+    EXPECT_FALSE(outra.Ok());
+    EXPECT_EQ(Contar("FPRACERTO"), 1);
+
+    ASSERT_TRUE(Negociar({S("pCodigoAcerto=1"), S("pExcluir=1")}).Ok());
+    EXPECT_EQ(nValor::AsInteger(Valor("TITULOS", "SITUACAO", "CODIGOTITULO = 50"), S("S")), 0);
+    EXPECT_EQ(nValor::AsInteger(Valor("VENDACOMISSAORECEBER", "SITUACAODOC", "CODIGOCOMISSAOREC = 1"), S("S")), 1);
+    EXPECT_EQ(Contar("FPRACERTOTT") + Contar("FPRACERTOCOR"), 0);
+    EXPECT_EQ(Situacoes(1), S("1 1 1"));
+}
+
+// With a boleto configuration every new instalment gets its boleto in the negotiation's write, and the stored
+// negotiation prints them ("Imprimir Boletos"); undoing the negotiation takes them away.
+TEST_F(DbFprNegociacaoTest, TheNewInstalmentsGetBoletosThatGoWithTheUndo)
+{
+    Sql("insert into CAIXACONTA (CODIGOCAIXACONTA, DESCRCAIXACONTA, CODIGOBANCO, NUMEROAGENCIA, NUMEROCONTA, "
+        "DIGITOCONTA, NUMEROCONVENIO, CODIGOCEDENTE) values (20, 'Bradesco', 237, 1234, 7654321, '3', '1', "
+        "'7654321')");
+    Sql("insert into EMPRESACFGBOLETO (CODIGOESCRIT, CODIGOEMPRESACFGBOLETO, DESCRCFGBOLETO, CODIGOCAIXACONTA, "
+        "CARTEIRA) values (1, 1, 'Bradesco', 20, 9)");
+    ASSERT_TRUE(Negociar({S("pCodigoPessoaFin=5"), S("pTitulos=1;2"), S("pCodigoConta=21"), S("pParcela=3"),
+                          S("pDataVencto=2026-03-15"), S("pConfiguracaoBoleto=1"), S("pGravar=1")})
+                    .Ok());
+    EXPECT_EQ(Contar("BOLETO"), 3);
+    EXPECT_EQ(Contar("FPRCONTARECEBER", "CODIGORECEBERCAB = 3 and CODIGOBOLETO is not null"), 3);
+
+    std::optional<TnDocumentoRelatorio> mostrado;
+    TnRelatorios::Instance().SetVisualizador([&](const TnDocumentoRelatorio &d) { mostrado = d; });
+    auto dp = CriarDMNovoAs<TnDMPowerParamGrid>(S("TnFprDPNegociacao"));
+    dp->Configurar();
+    dp->npqPowerParam().AplicarValores({S("pCodigoEscrit=1"), S("pDataOper=02/03/2026"), S("pCodigoAcerto=1")});
+    ASSERT_TRUE(nExecutarProcesso(*dp, {.Interativo = false}).Ok());
+    ASSERT_TRUE(QMetaObject::invokeMethod(dp.get(), "ImprimirBoletos"));
+    TnRelatorios::Instance().SetVisualizador(nullptr);
+    ASSERT_TRUE(mostrado);
+    EXPECT_EQ(mostrado->Titulo(), S("Boletos"));
+    EXPECT_EQ(TnRelatorios::Instance().Ultimo()->parametros.value(S("pCompetInicial")).toString(), S("02/03/2026"));
+
+    ASSERT_TRUE(Negociar({S("pCodigoAcerto=1"), S("pExcluir=1")}).Ok());
+    EXPECT_EQ(Contar("BOLETO"), 0);
+}
+
+// The charges dialog of one title: negative charges are refused on their field; every close computes the
+// interest and total again from what was typed (a fine changed without running the calculation never leaves the
+// old total); a discount above what the title comes to is refused and the title keeps its charges.
+TEST_F(DbFprNegociacaoTest, TheTitleChargesDialogStoresAComputedTotalOnEveryClose)
+{
+    nFprNegociacao::TnTitulo t;
+    t.CodigoReceber = 7;
+    t.Vencimento = QDate(2026, 1, 31);
+    t.Nominal = t.Total = Decimal::Parse(S("100.00"));
+    auto dlg = CriarDMNovoAs<TnDMPowerParam>(S("TnFprDPNegociacaoTitulo"));
+    ASSERT_TRUE(dlg);
+    dlg->Param(S("pDataNegociacao")).SetAsDate(QDate(2026, 3, 2));
+    dlg->SetContexto(S("pTitulo"), &t);
+    dlg->Configurar();
+    EXPECT_EQ(dlg->Param(S("pValorNegociar")).GetAsDecimal(), Decimal::Parse(S("100.00")));
+    EXPECT_FALSE(dlg->Param(S("pValorTotal")).Enabled());
+    const std::vector<std::pair<const char *, const char *>> negativos = {
+        {"pMulta", "O valor da multa deve ser maior ou igual a zero!"},
+        {"pTaxaJuro", "A taxa de juros deve ser maior ou igual a zero!"},
+        {"pDesconto", "O valor do desconto deve ser maior ou igual a zero!"}};
+    for (const auto &[alias, mensagem] : negativos) {
+        SCOPED_TRACE(alias);
+        dlg->Param(S(alias)).SetAsString(S("-0.01"));
+        QString campo;
+        EXPECT_EQ(Falha([&] { dlg->FormCloseQuery(); }, &campo), S(mensagem));
+        EXPECT_EQ(campo, S(alias));
+        dlg->Param(S(alias)).SetAsString(S("0"));
+    }
+    // 30 days late at 3% a month over nominal plus fine (102.00): 3.06.
+    dlg->Param(S("pMulta")).SetAsString(S("2.00"));
+    dlg->Param(S("pTaxaJuro")).SetAsString(S("3"));
+    EXPECT_TRUE(dlg->FormCloseQuery());
+    EXPECT_EQ(t.Multa, Decimal::Parse(S("2.00")));
+    EXPECT_EQ(t.Juro, Decimal::Parse(S("3.06")));
+    EXPECT_EQ(t.Total, Decimal::Parse(S("105.06")));
+    dlg->Param(S("pDesconto")).SetAsString(S("105.07"));
+    EXPECT_EQ(Falha([&] { dlg->FormCloseQuery(); }), TFprMensagens::NegociacaoTotalNegativo(7));
+    EXPECT_EQ(t.Total, Decimal::Parse(S("105.06")));
+}
+
+// The plan dialog: a non-analytic account is refused before anything is generated; a second run with another
+// count replaces the listed plan; an empty boleto configuration is taken and one the office lacks is refused.
+TEST_F(DbFprNegociacaoTest, ThePlanDialogGeneratesTheNewInstalmentsIntoTheNegotiation)
+{
+    nFprNegociacao::TnNegociacao n;
+    n.CodigoEscrit = 1;
+    n.CodigoPessoaFin = 5;
+    n.DataAcerto = QDate(2026, 3, 2);
+    n.Entrada = nFprNegociacao::TitulosAbertos(1, 5);
+    ASSERT_EQ(n.Entrada.size(), 3);
+    auto dlg = CriarDMNovoAs<TnDMPowerParamGrid>(S("TnFprDPNegociacaoDetalhamento"));
+    ASSERT_TRUE(dlg);
+    dlg->SetContexto(S("pNegociacao"), &n);
+    dlg->Configurar();
+    EXPECT_EQ(dlg->Param(S("pValorNegociar")).GetAsDecimal(), Decimal::Parse(S("100.00")));
+    dlg->npqPowerParam().AplicarValores(
+        {S("pCodigoConta=3"), S("pDataVencto=15/03/2026"), S("pParcela=2"), S("pTipoVencimento=0")});
+    EXPECT_EQ(nExecutarProcesso(*dlg, {.Interativo = false}).Mensagem, TFprMensagens::ContaAnalitica());
+    EXPECT_TRUE(n.Saida.isEmpty());
+    dlg->npqPowerParam().AplicarValores({S("pCodigoConta=21"), S("pConfiguracaoBoleto=9")});
+    EXPECT_EQ(nExecutarProcesso(*dlg, {.Interativo = false}).Mensagem,
+              TFprMensagens::ConfiguracaoBoletoNaoLocalizada());
+    dlg->npqPowerParam().AplicarValores({S("pConfiguracaoBoleto=")});
+    ASSERT_TRUE(nExecutarProcesso(*dlg, {.Interativo = false}).Ok());
+    EXPECT_EQ(dlg->nClientDataSet().RecordCount(), 2);
+    dlg->npqPowerParam().AplicarValores({S("pParcela=4")});
+    ASSERT_TRUE(nExecutarProcesso(*dlg, {.Interativo = false}).Ok());
+    EXPECT_EQ(dlg->nClientDataSet().RecordCount(), 4);
+    EXPECT_EQ(n.Saida.size(), 4);
+    EXPECT_EQ(n.CodigoConta, 21);
+    EXPECT_EQ(dlg->Param(S("pValorTotal")).GetAsDecimal(), Decimal::Parse(S("100.00")));
+    EXPECT_EQ(dlg->Param(S("pDiferenca")).GetAsDecimal(), Decimal());
+    EXPECT_TRUE(dlg->FormCloseQuery());
+}
+
+// In the window, by keyboard at 1024x768: the client typed and the run lists the open titles; Enter marks two,
+// each confirmed in its charges dialog (900x450, the panel's fine proposed, the second given a discount there);
+// "Negociar" (Ctrl+Shift+N) opens the plan dialog (1000x800), where the account is typed and the run lists the
+// plan; "Gravar Negociação" (Ctrl+Shift+G) saves it. The negotiations query then lists it once.
 TEST_F(DbFprNegociacaoTest, ANegotiationIsTypedInItsWindowAndListedByTheQuery)
 {
     auto dp = CriarDMNovoAs<TnDMPowerParamGrid>(S("TnFprDPNegociacao"));
@@ -254,14 +407,48 @@ TEST_F(DbFprNegociacaoTest, ANegotiationIsTypedInItsWindowAndListedByTheQuery)
     TnFrmPowerParam frm(*dp);
     frm.resize(1024, 768);
     KalvoTeste::Mostrar(frm);
-    const auto digitar = [&](const char *alias, const QString &texto) {
-        auto *ed = qobject_cast<QLineEdit *>(frm.Editor(S(alias)));
+    const auto digitarEm = [](TnFrmPowerParam &janela, const char *alias, const QString &texto) {
+        auto *ed = qobject_cast<QLineEdit *>(janela.Editor(S(alias)));
         ASSERT_NE(ed, nullptr) << alias;
         ed->setFocus();
         ed->selectAll();
         QTest::keyClicks(ed, texto);
         QTest::keyClick(ed, Qt::Key_Tab);
     };
+    const auto digitar = [&](const char *alias, const QString &texto) { digitarEm(frm, alias, texto); };
+    int titulos = 0, planos = 0;
+    auto antes = nSetExibirModal([&](TnComponent &obj, int largura, int altura) {
+        auto *p = qobject_cast<TnDMPowerParam *>(&obj);
+        EXPECT_TRUE(p);
+        if (!p)
+            return false;
+        TnFrmPowerParam janela(*p, &frm);
+        janela.resize(largura, altura);
+        janela.show();
+        QApplication::setActiveWindow(&janela);
+        if (obj.ClassName() == S("TnFprDPNegociacaoTitulo")) {
+            EXPECT_EQ(QSize(largura, altura), QSize(900, 450));
+            EXPECT_EQ(p->Param(S("pMulta")).GetAsDecimal(), Decimal::Parse(S("1.00")));
+            if (++titulos == 2)
+                digitarEm(janela, "pDesconto", S("0,66"));
+            const bool ok = janela.Executar().Ok();
+            EXPECT_FALSE(janela.isVisible());
+            return ok;
+        }
+        EXPECT_EQ(obj.ClassName(), S("TnFprDPNegociacaoDetalhamento"));
+        EXPECT_EQ(QSize(largura, altura), QSize(1000, 800));
+        ++planos;
+        EXPECT_EQ(p->Param(S("pValorNegociar")).GetAsDecimal(), Decimal::Parse(S("68.00")));
+        // Closed before the account is typed: refused, the dialog stays open.
+        EXPECT_FALSE(janela.close());
+        digitarEm(janela, "pCodigoConta", S("21"));
+        EXPECT_TRUE(janela.Executar().Ok());
+        TnGradeProcesso *parcelas = janela.Grade(S("CdsParcela"));
+        EXPECT_TRUE(parcelas && parcelas->Tabela()->model()->rowCount() == 2);
+        if (!qEnvironmentVariableIsEmpty("KALVO_FOTOS"))
+            janela.grab().save(QString::fromLocal8Bit(qgetenv("KALVO_FOTOS")) + S("/negociacao_plano.png"));
+        return janela.close();
+    });
     digitar("pCodigoEscrit", S("1"));
     digitar("pDataOper", S("02/03/2026"));
     digitar("pCodigoPessoaFin", S("5"));
@@ -275,12 +462,18 @@ TEST_F(DbFprNegociacaoTest, ANegotiationIsTypedInItsWindowAndListedByTheQuery)
     ASSERT_EQ(tv->model()->rowCount(), 3);
     tv->setFocus();
     for (int linha : {0, 1}) {
+        // Each charges dialog takes the focus; the clerk is back on the list after it.
+        QApplication::setActiveWindow(&frm);
+        tv->setFocus();
         tv->setCurrentIndex(tv->model()->index(linha, 1));
         QTest::keyClick(tv, Qt::Key_Return);
     }
-    EXPECT_EQ(g->Rodape()->text(), S("Total das Origens 68,66"));
+    QApplication::setActiveWindow(&frm);
+    EXPECT_EQ(titulos, 2);
+    EXPECT_EQ(g->Rodape()->text(), S("Total das Origens 68,00"));
     QTest::keyClick(&frm, Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
     QApplication::processEvents();
+    EXPECT_EQ(planos, 1);
     TnGradeProcesso *destinos = frm.Grade(S("DbgDestino"));
     ASSERT_NE(destinos, nullptr);
     EXPECT_EQ(destinos->Tabela()->model()->rowCount(), 2);
@@ -288,10 +481,13 @@ TEST_F(DbFprNegociacaoTest, ANegotiationIsTypedInItsWindowAndListedByTheQuery)
     EXPECT_EQ(KalvoTeste::CelulasCortadas(tv), QStringList());
     if (!qEnvironmentVariableIsEmpty("KALVO_FOTOS"))
         frm.grab().save(QString::fromLocal8Bit(qgetenv("KALVO_FOTOS")) + S("/negociacao.png"));
+    QApplication::setActiveWindow(&frm);
     QTest::keyClick(&frm, Qt::Key_G, Qt::ControlModifier | Qt::ShiftModifier);
     QApplication::processEvents();
+    nSetExibirModal(std::move(antes));
     EXPECT_EQ(Contar("FPRACERTONEGOCIACAO"), 1);
     EXPECT_EQ(Situacoes(1), S("4 4 1"));
+    EXPECT_EQ(nValor::AsInteger(Valor("FPRACERTONEGOCIACAO", "CODIGOCONTA"), S("CODIGOCONTA")), 21);
 
     auto consulta = CriarDMNovoAs<TnDMPowerParamGrid>(S("TnFprDPConsultaNegociacao"));
     ASSERT_TRUE(consulta);
@@ -306,9 +502,9 @@ TEST_F(DbFprNegociacaoTest, ANegotiationIsTypedInItsWindowAndListedByTheQuery)
     EXPECT_EQ(celula("QtdParcelaGerar").toInt(), 2);
     EXPECT_EQ(celula("PrimeiroVctoNegociado").toDate(), QDate(2026, 3, 15));
     EXPECT_EQ(celula("UltimoVctoNegociado").toDate(), QDate(2026, 4, 15));
-    EXPECT_EQ(nValor::AsDecimal(celula("ValorNegociacao"), S("V")), Decimal::Parse(S("68.66")));
+    EXPECT_EQ(nValor::AsDecimal(celula("ValorNegociacao"), S("V")), Decimal::Parse(S("68.00")));
     // A lower bound above the negotiation leaves it out; a maximum below the minimum is refused.
-    consulta->npqPowerParam().AplicarValores({S("pValorMinimo=70")});
+    consulta->npqPowerParam().AplicarValores({S("pValorMinimo=69")});
     ASSERT_TRUE(nExecutarProcesso(*consulta, {.Interativo = false}).Ok());
     EXPECT_EQ(consulta->nClientDataSet().RecordCount(), 0);
     consulta->npqPowerParam().AplicarValores({S("pValorMaximo=50")});
