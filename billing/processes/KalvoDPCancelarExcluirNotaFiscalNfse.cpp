@@ -94,6 +94,8 @@ QString TKalvoDPCancelarExcluirNotaFiscal::SistemaNaoSuportado(int sistema) cons
         return QString();
     if (SistemasAbrasf().contains(sistema) && ClienteCancelamentoInstalado(sistema))
         return QString();
+    if (sistema == 30 || sistema == 108) // own-format paths with their clients
+        return QString();
     return L("O cancelamento de NFS-e com a prefeitura ainda não é suportado nesta instalação para o sistema NFSe %1 "
              "(%2). Nenhuma nota fiscal foi cancelada.")
         .arg(sistema)
@@ -204,6 +206,10 @@ void TKalvoDPCancelarExcluirNotaFiscal::CancelarNFSe()
     }
     if (FCancelarGenerico || SistemasAbrasf().contains(FSistemaNFSe))
         WSCancelarNfseAbrasf(FNotasNFSe);
+    else if (FSistemaNFSe == 30)
+        CancelarNfseArrayAssessorPublico(FNotasNFSe);
+    else if (FSistemaNFSe == 108)
+        CancelarNfseSoftplan(FNotasNFSe);
     FCancelarGenerico.reset();
 }
 
