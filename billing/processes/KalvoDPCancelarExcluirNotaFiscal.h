@@ -95,6 +95,10 @@ class TKalvoDPCancelarExcluirNotaFiscal : public TnDMPowerParam
     std::unique_ptr<TWsdlServico> PegarWsdlServicoCancelarNfse(const QString &nomeLog, const QString &certificado);
     // The generic ABRASF path (also every system the core's canceller serves).
     void WSCancelarNfseAbrasf(const TnNFSeArray &notas);
+    // System 30: the NFSE cancel request through the city's Nfse.Execute.
+    void CancelarNfseArrayAssessorPublico(const TnNFSeArray &notas);
+    // System 108: the signed xmlCancelamentoNfpse through the city's REST service.
+    void CancelarNfseSoftplan(const TnNFSeArray &notas);
 
     // The fixed-service billing mark of one invoice of the run's series (client, service, month), empty when none.
     struct TnRetornoNaoExcluir {

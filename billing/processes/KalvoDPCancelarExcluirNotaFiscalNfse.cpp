@@ -132,7 +132,7 @@ QString TKalvoDPCancelarExcluirNotaFiscal::SistemaNaoSuportado(int sistema) cons
         return QString();
     if (SistemasAbrasf().contains(sistema) && ClienteCancelamentoInstalado(sistema))
         return QString();
-    if (sistema == 13)
+    if (sistema == 13 || sistema == 30 || sistema == 108) // paths with their own clients
         return QString();
     return L("O cancelamento de NFS-e com a prefeitura ainda não é suportado nesta instalação para o sistema NFSe %1 "
              "(%2). Nenhuma nota fiscal foi cancelada.")
@@ -245,6 +245,10 @@ void TKalvoDPCancelarExcluirNotaFiscal::CancelarNFSe()
     }
     if (FCancelarGenerico || SistemasAbrasf().contains(FSistemaNFSe) || FSistemaNFSe == 13)
         WSCancelarNfseAbrasf(FNotasNFSe);
+    else if (FSistemaNFSe == 30)
+        CancelarNfseArrayAssessorPublico(FNotasNFSe);
+    else if (FSistemaNFSe == 108)
+        CancelarNfseSoftplan(FNotasNFSe);
     FCancelarGenerico.reset();
 }
 

@@ -103,7 +103,10 @@ void TKalvoDPGerarArqRPSAbrasf::Executar()
     if (lote != FParLote) {
         FParLote = lote;
         Param(L("pLote")).SetAsInteger(lote);
-        FNodeLoteRps.Filho(L("NumeroLote")).SetTexto(QString::number(lote));
+        // Renumbered where the lot carries its number; a layout whose lot has none (Caxias do Sul) gains none.
+        TnXmlNode numero = FNodeLoteRps.PrimeiroFilho(L("NumeroLote"));
+        if (!numero.IsNull())
+            numero.SetTexto(QString::number(lote));
     }
     const bool api = FSistemaNFSe == nSistemaNFSe::VHSys || FSistemaNFSe == nSistemaNFSe::TecnoSpeed;
     if (FSistemaNFSe != nSistemaNFSe::TecnoSpeed) {

@@ -59,6 +59,7 @@ void TKalvoDPGerarArqRPSBase::DataModuleCreate()
             SetarSeqLote();
             CarregarDadosSimplesNacional();
             HabilitarIdUnicoNfse();
+            MostrarEnvioOpcional();
         }
     };
     p.OnParamChange = [this](TnpqPowerParam &, TnpqParamItem &item) {
@@ -77,11 +78,25 @@ void TKalvoDPGerarArqRPSBase::DepoisConfigurar(QObject *form)
     HabilitarIdUnicoNfse();
     SetarSeqLote();
     CarregarDadosSimplesNacional();
+    MostrarEnvioOpcional();
+}
+
+void TKalvoDPGerarArqRPSBase::MostrarEnvioOpcional()
+{
     const bool opcional = EhSistemaComEnvioOpcional();
+    const bool mostrado = Param(L("pEnviarLoteWebService")).Visible();
     EdVisibleField(L("pEnviarLoteWebService"), opcional);
     EdRequiredField(L("pEnviarLoteWebService"), opcional);
-    if (PegarSistemaNFSeEscritorio(EscritorioAtivo()) == 11 && opcional)
+    if (opcional && !mostrado && PegarSistemaNFSeEscritorio(EscritorioDoPainel()) == 11)
         Param(L("pEnviarLoteWebService")).SetAsString(L("1"));
+}
+
+int TKalvoDPGerarArqRPSBase::EscritorioDoPainel()
+{
+    // The office typed in the panel is the one whose lot is generated; the active office until one is typed.
+    bool ok = false;
+    const int e = Param(L("pCodigoEscrit")).GetAsString().trimmed().toInt(&ok);
+    return ok && e > 0 ? e : EscritorioAtivo();
 }
 
 void TKalvoDPGerarArqRPSBase::Refresh()
@@ -90,9 +105,9 @@ void TKalvoDPGerarArqRPSBase::Refresh()
     HabilitarIdUnicoNfse();
 }
 
-bool TKalvoDPGerarArqRPSBase::EhSistemaComEnvioOpcional() const
+bool TKalvoDPGerarArqRPSBase::EhSistemaComEnvioOpcional()
 {
-    const int s = PegarSistemaNFSeEscritorio(EscritorioAtivo());
+    const int s = PegarSistemaNFSeEscritorio(EscritorioDoPainel());
     return s == 11 || s == nSistemaNFSe::Tinus;
 }
 

@@ -23,7 +23,10 @@ class TKalvoDPGerarArqRPSBase : public TnDMPowerParam
     static bool VerificarDisponibilidadeNumeroLoteRPS(int codigoEscrit, int numeroLoteRPS);
 
   private:
-    bool EhSistemaComEnvioOpcional() const;
+    bool EhSistemaComEnvioOpcional();
+    // "Enviar Lote Automaticamente" offered (and "Sim" when it first shows for system 11) for the panel's office.
+    void MostrarEnvioOpcional();
+    int EscritorioDoPainel();
     bool PegarIgnorarEnvio();
     void HabilitarIdUnicoNfse();
     void CarregarDadosSimplesNacional();

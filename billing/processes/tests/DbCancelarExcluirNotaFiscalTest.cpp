@@ -13,6 +13,7 @@
 #include "tests/support/VerificarAssinaturaXml.h"
 
 #include <QDir>
+#include <QScopeGuard>
 
 namespace
 {
@@ -754,4 +755,109 @@ TEST_F(DbCancelarNfseTest, RangesThatUndoNothingSendNothing)
     EXPECT_TRUE(srv.Requisicoes().isEmpty());
     EXPECT_EQ(Complemento(2), S("1|"));
 }
+// System 30: the NFSE request through Nfse.Execute with operation 2; only the city's "Sucesso" cancels ("Insucesso"
+// does not).
+TEST_F(DbCancelarNfseTest, SP0032CancelsThroughItsExecuteOperationOnlyOnItsOwnWordForSuccess)
+{
+    TnServidorHttpsTeste srv(FCerts);
+    const auto resposta = [](const char *nota) {
+        return S("<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body>"
+                 "<Nfse.ExecuteResponse xmlns=\"nfse\"><Mensagem>%1</Mensagem></Nfse.ExecuteResponse></soap:Body>"
+                 "</soap:Envelope>")
+            .arg(S("<NFSE><NOTA>%1</NOTA></NFSE>").arg(S(nota)).toHtmlEscaped())
+            .toUtf8();
+    };
+    Exec("insert into LOTERPSPROTOCOLO (CODIGOESCRIT, NUMEROLOTERPS, PROTOCOLORECEB, STATUS, DATAEMISSAO, "
+         "SERIERPSORIGINAL, NUMERONSINICIO, NUMERONSFIM) values (1, 7, '20240315-77', '2', '2024-03-15', 'A', 2, 2)");
+    for (const auto &[nota, cancela] : {std::pair{"Insucesso: NFS-e com guia paga", false}, {"SUCESSO", true}}) {
+        SCOPED_TRACE(nota);
+        Exec("update SERVICONOTACOMPLEM set NFSESTATUS = '1', NFSECANCELAMENTODATA = null where NUMERONS = 2");
+        Exec("update SERVICONOTA set CANCELADANS = '0'");
+        srv.Responder(S("/sp0032"), {200, S("text/xml"), resposta(nota)});
+        Sistema(30, srv.Url(S("/sp0032")));
+        Exec("update CFGNFSE set SENHA = ?, CONFIGURACOES = CONFIGURACOES || ?",
+             {nCrypto::Criptografar(S("Prefeitura#2024")), S("\nLogin=fiscal01")});
+        Desfazer(3, "2");
+        const QString linhas = Linhas().join(S("\n"));
+        if (cancela) {
+            EXPECT_EQ(Complemento(2), S("2|") + QDate::currentDate().toString(Qt::ISODate)) << linhas.toStdString();
+            EXPECT_TRUE(linhas.contains(S("5:1 NFSe cancelada(s) com sucesso."))) << linhas.toStdString();
+        } else {
+            EXPECT_TRUE(linhas.contains(S("0:Não foi possível excluir a NFSe 555 (A 000002): %1").arg(S(nota))))
+                << linhas.toStdString();
+            EXPECT_FALSE(Complemento(2).startsWith(S("2|")));
+        }
+    }
+    const auto reqs = srv.Requisicoes();
+    ASSERT_EQ(reqs.size(), 2);
+    const QString corpo = QString::fromUtf8(reqs[1].Corpo);
+    EXPECT_TRUE(corpo.contains(S("<Operacao>2</Operacao>"))) << corpo.toStdString();
+    EXPECT_TRUE(
+        corpo.contains(S("&lt;NFSE&gt;&lt;IDENTIFICACAO&gt;&lt;INSCRICAO&gt;12345&lt;/INSCRICAO&gt;&lt;LOTE&gt;7"
+                         "&lt;/LOTE&gt;&lt;SEQUENCIA&gt;2&lt;/SEQUENCIA&gt;")))
+        << corpo.toStdString();
+    EXPECT_FALSE(corpo.contains(S("Prefeitura#2024")));
+}
+
+// System 108: the signed xmlCancelamentoNfpse with the office's AEDF, posted with the token; the city's message is a
+// refusal, else the date it answers is the cancellation's.
+TEST_F(DbCancelarNfseTest, FlorianopolisSignsTheCancellationAndStoresTheDateTheCityAnswers)
+{
+    qputenv("KALVO_NFSE_SOFTPLANCLIENTSECRET", "segredo-de-teste");
+    const auto semSegredo = qScopeGuard([] { qunsetenv("KALVO_NFSE_SOFTPLANCLIENTSECRET"); });
+    TnServidorHttpsTeste srv(FCerts);
+    srv.Responder(S("/token"), {200, S("application/json"), QByteArray("{\"access_token\":\"tk-9\"}")});
+    const QByteArray aceito = "<xmlNfpse><a>1</a><b>2</b><c>3</c><d>4</d><e>5</e><dataCancelamento>2024-03-20T09:30:00"
+                              "</dataCancelamento></xmlNfpse>";
+    for (const auto &[corpo, cancela] :
+         {std::pair{QByteArray("<xmlNfpse><message>Nota já cancelada</message></xmlNfpse>"), false}, {aceito, true}}) {
+        SCOPED_TRACE(cancela);
+        Exec("update SERVICONOTACOMPLEM set NFSESTATUS = '1', NFSECANCELAMENTODATA = null where NUMERONS = 2");
+        Exec("update SERVICONOTA set CANCELADANS = '0'");
+        srv.Responder(S("/cancelar"), {200, S("application/xml"), corpo});
+        Sistema(108, srv.Url(S("/cancelar")));
+        Exec(
+            "update CFGNFSE set SENHA = ?, CONFIGURACOES = CONFIGURACOES || ?",
+            {nCrypto::Criptografar(S("Floripa#1")), QString(S("\nLogin=floripa01\nURLToken=") + srv.Url(S("/token")))});
+        Exec("update CFGESCRITORIO set AEDFESCRIT = '123456'");
+        Dialogs().ResponderLista(0);
+        Desfazer(3, "2");
+        const QString linhas = Linhas().join(S("\n"));
+        if (cancela) {
+            EXPECT_EQ(Complemento(2), S("2|2024-03-20")) << linhas.toStdString();
+            EXPECT_TRUE(linhas.contains(S("5:NFSe cancelada(s) com sucesso\n4:NFSe Nº 555 (A 000002)")))
+                << linhas.toStdString();
+        } else {
+            EXPECT_TRUE(
+                linhas.contains(S("0:NFSe não puderam ser canceladas\n4:NFSe Nº 555 (A 000002) Nota já cancelada")))
+                << linhas.toStdString();
+            EXPECT_FALSE(Complemento(2).startsWith(S("2|")));
+        }
+    }
+    QString pedido;
+    for (const TnRequisicaoTeste &q : srv.Requisicoes())
+        if (q.Caminho == S("/cancelar")) {
+            pedido = QString::fromUtf8(q.Corpo);
+            EXPECT_EQ(q.Cabecalhos.value(S("authorization")), S("Bearer tk-9"));
+        }
+    EXPECT_TRUE(pedido.contains(S("<xmlCancelamentoNfpse><motivoCancelamento>Cancelamento</motivoCancelamento><nuAedf>"
+                                  "123456</nuAedf><nuNotaFiscal>555</nuNotaFiscal><codigoVerificacao>V5"
+                                  "</codigoVerificacao>")))
+        << pedido.toStdString();
+    const TnVerificacaoXmlsec1 v = VerificarComXmlsec1(pedido, S("xmlCancelamentoNfpse"), FCerts.CaPem);
+    EXPECT_TRUE(v.Ok) << v.Saida.toStdString();
+
+    // An AEDF the city cannot take stops before anything is sent.
+    const qsizetype antes = srv.Requisicoes().size();
+    Exec("update SERVICONOTACOMPLEM set NFSESTATUS = '1', NFSECANCELAMENTODATA = null where NUMERONS = 2");
+    Exec("update SERVICONOTA set CANCELADANS = '0'");
+    Exec("update CFGESCRITORIO set AEDFESCRIT = '12'");
+    Dialogs().ResponderLista(0);
+    const TnResultadoExecucao r = Desfazer(3, "2");
+    const QString tudo = r.Mensagem + S("\n") + Linhas().join(S("\n"));
+    EXPECT_TRUE(tudo.contains(S("deve ter 6 ou 7 caracteres"))) << tudo.toStdString();
+    EXPECT_EQ(Complemento(2), S("3|")); // cancelled here, the city still to be asked
+    EXPECT_EQ(srv.Requisicoes().size(), antes);
+}
+
 } // namespace

@@ -3,12 +3,15 @@
 // in for the city (paths /envio and /consulta). A test chooses the office's NFS-e system and configuration.
 #pragma once
 
+#include <QProcess>
+
 #include "billing/processes/tests/DbGerarNotaFiscalApoio.h"
 #include "framework/contracts/CriarDMAs.h"
 #include "framework/core/Dialogs.h"
 #include "framework/core/Settings.h"
 #include "framework/xml/XmlDocument.h"
 #include "tests/support/AmbienteNfseTeste.h"
+#include "tests/support/LinhaComandoTeste.h"
 #include "tests/support/ServidorHttpsTeste.h"
 #include "tests/support/ValidarSchemaXml.h"
 #include "tests/support/VerificarAssinaturaXml.h"
@@ -193,6 +196,30 @@ class DbNfseAbrasf2Base : public DbGerarNotaBase
     {
         const TnVerificacaoXmlsec1 v = VerificarComXmlsec1(xml, S(elemento), FCerts.CaPem, indice, ns, S(atributo));
         EXPECT_TRUE(v.Ok) << elemento << " " << indice << ": " << v.Saida.toStdString();
+    }
+
+    // "Gerar RPS NFSe" of invoices 1 and 2, lot 7, run by the program's command line on the test's own database,
+    // with the installation's settings of this test and the environment given.
+    TnSaidaLinhaComando GerarPelaLinhaComando(const QList<QPair<QString, QString>> &ambiente = {}) const
+    {
+        QProcess kalvo;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(S("KALVO_PASSWORD"), S("senha-de-teste"));
+        env.insert(S("KALVO_CONFIG_DIR"), FAmbiente.Pasta() + S("/config"));
+        env.insert(S("QT_QPA_PLATFORM"), S("offscreen"));
+        for (const auto &[nome, valor] : ambiente)
+            env.insert(nome, valor);
+        kalvo.setProcessEnvironment(env);
+        kalvo.start(S(KALVO_BIN_DIR "/Kalvo"),
+                    {S("--database"), TestParams().file, S("--user"), S("admin"), S("--run"),
+                     S("TKalvoDPGerarArqRPSBase"), S("--param"), S("pCodigoEscrit=1"), S("--param"), S("pSerieNF=A"),
+                     S("--param"), S("pNumNotaInicio=1"), S("--param"), S("pNumNotaFinal=2"), S("--param"),
+                     S("pLote=7"), S("--param"), S("pPath=") + FPasta.path()});
+        TnSaidaLinhaComando r;
+        r.rc = kalvo.waitForFinished(120000) ? kalvo.exitCode() : -1;
+        r.out = QString::fromUtf8(kalvo.readAllStandardOutput());
+        r.err = QString::fromUtf8(kalvo.readAllStandardError());
+        return r;
     }
 
     int FSistema;

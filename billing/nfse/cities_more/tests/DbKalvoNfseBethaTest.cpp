@@ -111,7 +111,10 @@ TEST_F(DbKalvoNfseBethaTest, TheCommandLineWritesTheLotAndAFailedLotStillKeepsIt
     if (UsingPostgres())
         GTEST_SKIP() << "the command line is run against an SQLite file";
     const TnSaidaLinhaComando r = GerarLinhaComando();
-    EXPECT_EQ(r.rc, 0) << QString(r.out + r.err).toStdString();
+    // The office's configuration has no sending addresses: the lot is written and the run says why it was not sent.
+    EXPECT_EQ(r.rc, 1) << QString(r.out + r.err).toStdString();
+    EXPECT_TRUE(QString(r.out + r.err).contains(S("Não foi possível enviar o lote RPS: ")))
+        << QString(r.out + r.err).toStdString();
     EXPECT_FALSE(Lote().isEmpty()) << QString(r.out + r.err).toStdString();
 
     LimparPasta();

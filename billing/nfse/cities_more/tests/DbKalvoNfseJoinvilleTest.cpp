@@ -44,6 +44,9 @@ TEST_F(DbKalvoNfseJoinvilleTest, TheFrontEndWritesTheCityLotWhenTheLotIsNotSent)
 {
     Exec("update SERVICONOTA set CANCELADANS = '1' where NUMERONS = 2");
     const QString msgs = GerarCom({S("pEnviarLoteWebService=0")});
+    // The panel's office decides whether the lot may stay unsent, whichever office is active in the program.
+    EXPECT_TRUE(FFrente->Param(S("pEnviarLoteWebService")).Visible());
+    EXPECT_FALSE(msgs.contains(S("não está disponível"))) << msgs.toStdString();
     const QByteArray arquivo = Lote();
     ASSERT_FALSE(arquivo.isEmpty()) << msgs.toStdString();
     EXPECT_TRUE(arquivo.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?><lote xmlns=\""))
@@ -92,4 +95,10 @@ TEST_F(DbKalvoNfseJoinvilleTest, AStreetNumberThatIsNotANumberIsALotProblemAndTh
     const TnSaidaLinhaComando r = GerarLinhaComando(S("7"), {}, S("TKalvoDPGerarArqRPSSC0137"));
     EXPECT_EQ(r.rc, 0) << QString(r.out + r.err).toStdString();
     EXPECT_FALSE(Lote().isEmpty()) << QString(r.out + r.err).toStdString();
+    // The front end keeps the lot unsent on the command line as in the window, with no active office given.
+    for (const QString &a : Arquivos())
+        QFile::remove(FPasta.filePath(a));
+    const TnSaidaLinhaComando frente = GerarLinhaComando(S("8"), {S("pEnviarLoteWebService=0")});
+    EXPECT_EQ(frente.rc, 0) << QString(frente.out + frente.err).toStdString();
+    EXPECT_FALSE(Lote().isEmpty()) << QString(frente.out + frente.err).toStdString();
 }

@@ -165,6 +165,35 @@ TEST_F(DbKalvoNfseRS0096Test, AnInvoiceWithoutTaxRegimeWritesNoLotAndStoresNoKey
     EXPECT_EQ(Qtd("SERVICONOTACOMPLEM", "NFSECODIGOVERIF is not null"), 0);
 }
 
+TEST_F(DbKalvoNfseRS0096Test, ALotNumberAnotherUserHoldsMovesTheLotAndAddsNothingToTheCitysDocument)
+{
+    Responder(S("/envio"), Resposta("enviarLoteNotas", Aceite("988")));
+    Responder(S("/consulta"), Resposta("obterCriticaLote", S("<retornoCriticaLote/>")));
+    // Another user holds lot 7 while sending it: this run takes 8.
+    Exec("insert into LOTERPSPROTOCOLO (CODIGOESCRIT, NUMEROLOTERPS, PROTOCOLORECEB, DATAEMISSAO, STATUS) values "
+         "(1, 7, '', CURRENT_TIMESTAMP, '1')");
+    auto g = CriarDMNovoAs<TnDMPowerParam>(S("TKalvoDPGerarArqRPSRS0096"));
+    g->Configurar();
+    for (const auto &[alias, valor] : {std::pair{"pCodigoEscrit", S("1")},
+                                       {"pSerieNF", S("A")},
+                                       {"pNumNotaInicio", S("1")},
+                                       {"pNumNotaFinal", S("2")},
+                                       {"pLote", S("7")},
+                                       {"pPath", FPasta.path()}})
+        g->Param(S(alias)).SetAsString(valor);
+    Dialogos().ResponderLista(0);
+    const TnResultadoExecucao r = nExecutarProcesso(*g, {.Interativo = false});
+    const QString msgs = r.Mensagem + g->GetMsgTreeLista()->Texto();
+    EXPECT_TRUE(msgs.contains(S("O lote RPS nº 7 já está em uso; o lote foi gerado com o nº 8.")))
+        << msgs.toStdString();
+    const auto lote = TnXMLDocument::Carregar(Ler(FPasta.path() + S("/Lote_RPS_8.xml")));
+    ASSERT_EQ(lote->Raiz().LocalName(), S("envioLote"));
+    EXPECT_TRUE(nXml::PegarNodePorNome(lote->Raiz(), S("NumeroLote")).IsNull());
+    ASSERT_FALSE(Requisicoes().isEmpty());
+    EXPECT_FALSE(Recebido(0).contains(S("NumeroLote")));
+    Assinada(Recebido(0), "envioLote", 1);
+}
+
 TEST_F(DbKalvoNfseRS0096Test, TheCommandLineSendsTheLotAndStoresTheNfse)
 {
     if (UsingPostgres())

@@ -443,8 +443,8 @@ TEST_F(DbKalvoGerarArqRPSTest, ReadModelOfARange)
 // of activity stops the run before the generator runs, and the generator receives what the user typed.
 TEST_F(DbKalvoGerarArqRPSTest, SimplesNacionalDataComeFromTheOfficeTables)
 {
-    ASSERT_FALSE(nClasseDisponivel(S("TKalvoDPGerarArqRPSMGM")));
-    TnRegistrar<TKalvoGeradorSimplesTeste> registro(S("TKalvoDPGerarArqRPSMGM"));
+    TnRegistrar<TKalvoGeradorSimplesTeste> registro(S("TKalvoGeradorSimplesTeste"));
+    TnGeradorNfseSubstituido substituto(97, S("TKalvoGeradorSimplesTeste"));
     gDadosSimples = {};
     gExecucoesSimples = 0;
     Exec("update CFGESCRITORIO set SISTEMANFSE = 97, OPTANTESIMPLESNACIONAL = '1' where CODIGOESCRIT = 1");

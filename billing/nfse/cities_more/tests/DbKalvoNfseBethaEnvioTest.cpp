@@ -1,0 +1,276 @@
+// System 2 (Betha, ABRASF 1.0) sending against a loopback HTTPS server: the lot cut into sub-lots, each RPS and each
+// sub-lot signed as posted, the status asked, the protocol row written and the NFS-e stored; refusals and failed
+// exchanges are clear errors that leave no protocol row.
+#include "billing/nfse/cities_abrasf/tests/DbNfseLoteArquivoApoio.h"
+#include "billing/nfse/cities_abrasf2/tests/DbNfseAbrasf2Apoio.h"
+
+using namespace KalvoAbrasf2Teste;
+
+namespace
+{
+const char *kNs = "http://www.betha.com.br/e-nota-contribuinte-ws";
+
+QByteArray Soap(const QString &corpo)
+{
+    return S("<env:Envelope xmlns:env=\"http://schemas.xmlsoap.org/soap/envelope/\"><env:Body>%1</env:Body>"
+             "</env:Envelope>")
+        .arg(corpo)
+        .toUtf8();
+}
+
+QByteArray Aceite(const char *protocolo)
+{
+    return Soap(S("<EnviarLoteRpsResposta xmlns=\"%1\"><NumeroLote>7</NumeroLote><DataRecebimento>2024-03-15T10:00:00"
+                  "</DataRecebimento><Protocolo>%2</Protocolo><ListaMensagemRetorno/></EnviarLoteRpsResposta>")
+                    .arg(S(kNs), S(protocolo)));
+}
+
+QByteArray Situacao(const char *s)
+{
+    return Soap(S("<ConsultarSituacaoLoteRpsResposta><NumeroLote>7</NumeroLote><Situacao>%1</Situacao>"
+                  "</ConsultarSituacaoLoteRpsResposta>")
+                    .arg(S(s)));
+}
+
+QString Nfse(int numero, int rps, bool comCodigo = true)
+{
+    return S("<ComplNfse><Nfse><InfNfse><Numero>%1</Numero>%3<DataEmissao>2024-03-16T09:00:00</DataEmissao>"
+             "<IdentificacaoRps><Numero>%2</Numero><Serie>A</Serie><Tipo>1</Tipo></IdentificacaoRps></InfNfse></Nfse>"
+             "</ComplNfse>")
+        .arg(numero)
+        .arg(rps)
+        .arg(comCodigo ? S("<CodigoVerificacao>V%1</CodigoVerificacao>").arg(numero) : QString());
+}
+
+QByteArray Lote(const QString &nfse)
+{
+    return Soap(S("<ConsultarLoteRpsResposta><ListaNfse>%1</ListaNfse></ConsultarLoteRpsResposta>").arg(nfse));
+}
+
+class DbKalvoNfseBethaEnvioTest : public DbNfseAbrasf2Base
+{
+  protected:
+    DbKalvoNfseBethaEnvioTest() : DbNfseAbrasf2Base(2, false) {}
+    void SetUp() override
+    {
+        DbNfseAbrasf2Base::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        TnSettings::Instance().SetValue(S("nfse/esperaSituacaoLoteMs"), 0);
+        Sistema(2, S("XmlNs=%1\r\nEnvioLote=%2\r\nConsultaSituacao=%3\r\nConsultaLoteRPS=%4")
+                       .arg(S(kNs), FServidor->Url(S("/envio")), FServidor->Url(S("/situacao")),
+                            FServidor->Url(S("/lote"))));
+    }
+    void TearDown() override
+    {
+        TnSettings::Instance().SetValue(S("nfse/timeoutSegundos"), QVariant());
+        TnSettings::Instance().SetValue(S("nfse/esperaSituacaoLoteMs"), QVariant());
+        DbNfseAbrasf2Base::TearDown();
+    }
+    // Invoices 3 to `ate` as copies of invoice 2 (items and RPS complement with it).
+    static void Copiar(int ate)
+    {
+        for (const char *tabela : {"SERVICONOTA", "SERVICONOTAITEM", "SERVICONOTACOMPLEM"}) {
+            for (int n = 3; n <= ate; ++n) {
+                Nutildb::ExecutarSQLDireto(
+                    S("create temporary table COPIA as select * from %1 where NUMERONS = 2").arg(S(tabela)));
+                Exec("update COPIA set NUMERONS = ?", {n});
+                Nutildb::ExecutarSQLDireto(S("insert into %1 select * from COPIA").arg(S(tabela)));
+                Exec("drop table COPIA");
+            }
+        }
+    }
+    // The messages posted to a path, taken out of their envelopes.
+    QStringList Postados(const char *caminho) const
+    {
+        QStringList r;
+        for (const TnRequisicaoTeste &q : Requisicoes())
+            if (q.Caminho == S(caminho)) {
+                const QString c = QString::fromUtf8(q.Corpo);
+                const qsizetype i = c.indexOf(S("<soapenv:Body>")) + 14, f = c.lastIndexOf(S("</soapenv:Body>"));
+                r << (i >= 14 && f > i ? c.mid(i, f - i) : c);
+            }
+        return r;
+    }
+    static int Rows(const char *cond) { return Qtd("LOTERPSPROTOCOLO", cond); }
+    static int NumeroLote() { return Valor("CFGESCRITORIO", "NUMEROLOTE", "CODIGOESCRIT = 1").toInt(); }
+};
+} // namespace
+
+TEST_F(DbKalvoNfseBethaEnvioTest, TwelveRpsGoInThreeSignedSubLotsThatAreConsultedAndStored)
+{
+    Copiar(12);
+    Responder(S("/envio"), Aceite("9876543210"));
+    Responder(S("/situacao"), Situacao("4"));
+    Responder(S("/lote"), Lote(Nfse(501, 1) + Nfse(502, 2)));
+    const QString msgs = Gerar(1, 12);
+    EXPECT_TRUE(
+        msgs.contains(S("O lote RPS número 7 foi enviado com sucesso. O protocolo de recebimento é: 9876543210.")))
+        << msgs.toStdString();
+    EXPECT_TRUE(msgs.contains(S("Nota nº 12, série A"))) << msgs.toStdString();
+    EXPECT_TRUE(msgs.contains(S("Lote RPS processado com sucesso."))) << msgs.toStdString();
+
+    const QStringList envios = Postados("/envio");
+    ASSERT_EQ(envios.size(), 3) << msgs.toStdString();
+    const QStringList quantidades{S("5"), S("5"), S("2")};
+    for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE(k);
+        const QString m = envios[k];
+        // The root carries the prefix e, open and closed; what is below it is unqualified, with no declaration.
+        EXPECT_TRUE(m.startsWith(S("<e:EnviarLoteRpsEnvio xmlns:e=\"%1\"><LoteRps Id=\"Lote1\">").arg(S(kNs))))
+            << m.left(200).toStdString();
+        EXPECT_TRUE(m.endsWith(S("</e:EnviarLoteRpsEnvio>")));
+        EXPECT_EQ(m.count(S("xmlns=\"%1\"").arg(S(kNs))), 0);
+        const QString v = KalvoLoteArquivoTeste::ValidarEsquema(
+            m.toUtf8(), S(KALVO_NFSE_MORE_TEST_DATA_DIR "/betha-v1/servico_enviar_lote_rps_envio_v01.xsd"));
+        EXPECT_TRUE(v.contains(S("validates"))) << v.toStdString();
+        const auto doc = TnXMLDocument::CarregarTexto(m);
+        EXPECT_EQ(nXml::ValueTagOrEmpty(doc->Raiz(), S("NumeroLote")), QString::number(7 + k));
+        EXPECT_EQ(nXml::ValueTagOrEmpty(doc->Raiz(), S("QuantidadeRps")), quantidades[k]);
+        const QList<TnXmlNode> inf = nXml::PegarNodesPorNome(doc->Raiz(), S("InfRps"));
+        ASSERT_EQ(QString::number(inf.size()), quantidades[k]);
+        EXPECT_EQ(inf.first().Atributo(S("Id")), S("rps%1").arg(5 * k + 1));
+        EXPECT_EQ(inf.last().Atributo(S("Id")), S("rps%1").arg(5 * k + int(inf.size())));
+        // One signature per RPS, inside it after InfRps, and the sub-lot's after LoteRps: all verify.
+        for (int i = 1; i <= inf.size(); ++i)
+            Assinada(m, "InfRps", i);
+        Assinada(m, "LoteRps", int(inf.size()) + 1);
+        EXPECT_EQ(doc->Raiz().Filhos().last().LocalName(), S("Signature"));
+    }
+
+    // Each sub-lot's protocol row with the final status; the stored number is the last sub-lot's.
+    EXPECT_EQ(Rows("NUMEROLOTERPS in (7, 8, 9) and STATUS = '4' and PROTOCOLORECEB = '9876543210'"), 3);
+    EXPECT_EQ(Rows("1 = 1"), 3);
+    EXPECT_EQ(NumeroLote(), 9);
+    // The status and lot requests in the provider's namespace, in its schema's order.
+    const QStringList situacoes = Postados("/situacao");
+    ASSERT_EQ(situacoes.size(), 3);
+    EXPECT_EQ(situacoes[0], S("<e:ConsultarSituacaoLoteRpsEnvio xmlns:e=\"%1\"><Prestador><Cnpj>11222333000181</Cnpj>"
+                              "<InscricaoMunicipal>123456</InscricaoMunicipal></Prestador><Protocolo>9876543210"
+                              "</Protocolo></e:ConsultarSituacaoLoteRpsEnvio>")
+                                .arg(S(kNs)));
+    for (const char *esquema :
+         {"servico_consultar_situacao_lote_rps_envio_v01", "servico_consultar_lote_rps_envio_v01"}) {
+        const QString pedido = QString(esquema).contains(S("situacao")) ? situacoes[0] : Postados("/lote").value(0);
+        const QString v = KalvoLoteArquivoTeste::ValidarEsquema(
+            pedido.toUtf8(), S(KALVO_NFSE_MORE_TEST_DATA_DIR "/betha-v1/") + S(esquema) + S(".xsd"));
+        EXPECT_TRUE(v.contains(S("validates"))) << esquema << ": " << v.toStdString();
+    }
+    EXPECT_EQ(Valor("SERVICONOTACOMPLEM", "NFSENUMERO", "NUMERONS = 1").toString(), S("501"));
+    EXPECT_EQ(Valor("SERVICONOTACOMPLEM", "NFSECODIGOVERIF", "NUMERONS = 2").toString(), S("V502"));
+    EXPECT_EQ(Qtd("SERVICONOTACOMPLEM", "NFSENUMERO is not null"), 2);
+
+    // Every message exchanged is kept beside the lot file.
+    QStringList prefixos;
+    for (const QString &a : QDir(FPasta.path()).entryList(QDir::Files))
+        prefixos << a.section(u'_', 0, 0);
+    for (const char *p : {"EnviarLoteRpsEnvio (Lote 8)", "EnviarLoteRpsResposta (Lote 8)",
+                          "ConsultarSituacaoLoteRpsEnvio (Lote 9)", "ConsultarSituacaoLoteRpsResposta (Lote 9)",
+                          "ConsultarLoteRPSEnvio (Lote 7)", "ConsultarLoteRPSResposta (Lote 7)"})
+        EXPECT_TRUE(prefixos.contains(S(p))) << p << ": " << prefixos.join(u' ').toStdString();
+}
+
+TEST_F(DbKalvoNfseBethaEnvioTest, OneMunicipalityTakesTwelveRpsInOneSubLot)
+{
+    Copiar(12);
+    Exec("update MUNICIPIO set CODIGORAIS = 4215802 where SIGLAESTADO = 'SP' and CODIGOMUNIC = 100");
+    Responder(S("/envio"), Aceite("9876543210"));
+    Responder(S("/situacao"), Situacao("4"));
+    Responder(S("/lote"), Lote(QString()));
+    const QString msgs = Gerar(1, 12);
+    const QStringList envios = Postados("/envio");
+    ASSERT_EQ(envios.size(), 1) << msgs.toStdString();
+    EXPECT_TRUE(envios[0].contains(S("<QuantidadeRps>12</QuantidadeRps>")));
+    EXPECT_EQ(NumeroLote(), 7);
+}
+
+TEST_F(DbKalvoNfseBethaEnvioTest, AProcessingLotIsAskedThreeTimesAndItsRowKeepsTheStatus)
+{
+    Responder(S("/envio"), Aceite("9876543210"));
+    Responder(S("/situacao"), Situacao("1"));
+    const QString msgs = Gerar();
+    EXPECT_EQ(Postados("/situacao").size(), 3);
+    EXPECT_TRUE(Postados("/lote").isEmpty());
+    EXPECT_TRUE(msgs.contains(S("Atenção: Lote RPS enviado, porém ainda não foi recebido/processado pelo sistema da "
+                                "Prefeitura.")))
+        << msgs.toStdString();
+    EXPECT_EQ(Rows("NUMEROLOTERPS = 7 and STATUS = '1' and PROTOCOLORECEB = '9876543210'"), 1);
+
+    // The lot, once processed, can be consulted from its row.
+    Responder(S("/situacao"), Situacao("4"));
+    Responder(S("/lote"), Lote(Nfse(501, 1)));
+    const QString consulta = Consultar(S("7"));
+    EXPECT_EQ(Valor("SERVICONOTACOMPLEM", "NFSENUMERO", "NUMERONS = 1").toString(), S("501")) << consulta.toStdString();
+}
+
+TEST_F(DbKalvoNfseBethaEnvioTest, AnNfseTheAnswerLeavesIncompleteStoresNoneOfTheLotAndSaysWhy)
+{
+    Responder(S("/envio"), Aceite("9876543210"));
+    Responder(S("/situacao"), Situacao("4"));
+    Responder(S("/lote"), Lote(Nfse(501, 1) + Nfse(502, 2, false)));
+    const QString msgs = Gerar();
+    EXPECT_TRUE(msgs.contains(S("As NFS-e do lote RPS nº 7 não foram gravadas"))) << msgs.toStdString();
+    EXPECT_EQ(Qtd("SERVICONOTACOMPLEM", "NFSENUMERO is not null"), 0);
+    EXPECT_EQ(Rows("NUMEROLOTERPS = 7 and STATUS = '4'"), 1);
+}
+
+TEST_F(DbKalvoNfseBethaEnvioTest, RefusalsAndFailedExchangesAreClearErrorsWithoutAProtocolRow)
+{
+    Copiar(6);
+    TnSettings::Instance().SetValue(S("nfse/timeoutSegundos"), 1);
+    const QByteArray fault = Soap(S("<env:Fault><faultcode>env:Client</faultcode><faultstring>Elemento Cnpj "
+                                    "inesperado</faultstring></env:Fault>"));
+    const QByteArray recusa =
+        Soap(S("<EnviarLoteRpsResposta><ListaMensagemRetorno><MensagemRetorno><Codigo>E10</Codigo><Mensagem>RPS já\n"
+               "informado</Mensagem></MensagemRetorno></ListaMensagemRetorno></EnviarLoteRpsResposta>"));
+    const struct {
+        const char *caso;
+        QByteArray corpo;
+        int status, atraso;
+        const char *mensagem;
+        int envios; // the provider answered: every sub-lot goes; else the stage stops at the first
+    } casos[] = {
+        {"refusal", recusa, 200, 0, "Lote RPS não foi aceito devido ao seguinte problema: RPS já informado", 2},
+        {"soap fault", fault, 500, 0, "Arquivo XML do Lote RPS está fora do padrão. Causa: Elemento Cnpj inesperado",
+         2},
+        {"no protocol", Soap(S("<EnviarLoteRpsResposta><NumeroLote>7</NumeroLote></EnviarLoteRpsResposta>")), 200, 0,
+         "Erro na comunicação com o Web Service da Prefeitura. Tente novamente mais tarde.", 2},
+        {"http 500", QByteArray("erro interno"), 500, 0, "Ocorreu um erro durante a comunicação com o Web Service", 1},
+        {"malformed", QByteArray("<env:Envelope><env:Body><a>"), 200, 0,
+         "Erro: retorno do Web Service não é um XML válido.", 1},
+        // Last: the server is still holding this answer when the case ends.
+        {"timeout", Aceite("9876543210"), 200, 2500, "Ocorreu um erro durante a comunicação com o Web Service", 1},
+    };
+    int antes = 0;
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        Exec("update CFGESCRITORIO set NUMEROLOTE = 6");
+        FServidor->Responder(S("/envio"), {c.status, S("text/xml"), c.corpo, c.atraso});
+        const QString msgs = Gerar(1, 6);
+        EXPECT_TRUE(msgs.contains(S(c.mensagem))) << msgs.toStdString();
+        EXPECT_FALSE(msgs.contains(S("enviado com sucesso"))) << msgs.toStdString();
+        EXPECT_EQ(Postados("/envio").size() - antes, c.envios);
+        antes = int(Postados("/envio").size());
+        EXPECT_TRUE(Postados("/situacao").isEmpty());
+        EXPECT_EQ(Rows("1 = 1"), 0);
+        // A sub-lot the provider answered spends its number; one that never got an answer does not.
+        EXPECT_EQ(NumeroLote(), c.envios == 2 ? 8 : 7);
+        EXPECT_EQ(Qtd("SERVICONOTACOMPLEM", "NFSENUMERO is not null"), 0);
+    }
+}
+
+TEST_F(DbKalvoNfseBethaEnvioTest, TheCommandLineSendsTheLotAndStoresTheNfse)
+{
+    if (UsingPostgres())
+        GTEST_SKIP() << "the command line opens the test's SQLite file";
+    Responder(S("/envio"), Aceite("555777"));
+    Responder(S("/situacao"), Situacao("4"));
+    Responder(S("/lote"), Lote(Nfse(601, 1)));
+    // Nobody is asked on the command line: the configuration names the certificate.
+    Exec("update CFGNFSE set CONFIGURACOES = CONFIGURACOES || ?", {QString(S("\r\nCertificadoEnvio=") + FCert)});
+    const TnSaidaLinhaComando r = GerarPelaLinhaComando({{S("KALVO_NFSE_ESPERASITUACAOLOTEMS"), S("0")}});
+    EXPECT_EQ(r.rc, 0) << QString(r.out + r.err).toStdString();
+    EXPECT_TRUE(r.out.contains(S("O protocolo de recebimento é: 555777."))) << r.out.toStdString();
+    EXPECT_EQ(Valor("SERVICONOTACOMPLEM", "NFSENUMERO", "NUMERONS = 1").toString(), S("601"));
+    EXPECT_EQ(Valor("LOTERPSPROTOCOLO", "STATUS", "NUMEROLOTERPS = 7").toString(), S("4"));
+}
