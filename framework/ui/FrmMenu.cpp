@@ -13,6 +13,7 @@
 #include "framework/modules/PowerParam.h"
 #include "framework/modules/Selecao.h"
 #include "framework/query/FrmConsultaPersonalizada.h"
+#include "framework/ui/Editores.h"
 #include "framework/ui/FrmProcesso.h"
 
 #include <QAction>
@@ -444,6 +445,7 @@ bool TnFrmMenu::MostrarObjeto(TnComponent *obj, bool modal)
         janela = frm;
         // Opened from the menu (a modal one too: the period), it proposes the user's last run.
         frm->LembrarUltimosValores();
+        nEditores::LembrarTamanho(*frm, obj->ClassName());
         if (modal) {
             frm->exec();
             const bool confirmado = frm->ExecutouComSucesso() || frm->result() == QDialog::Accepted;
@@ -453,6 +455,8 @@ bool TnFrmMenu::MostrarObjeto(TnComponent *obj, bool modal)
         }
     } else if (fabricaForm()) {
         janela = fabricaForm()(obj, this);
+        if (janela)
+            nEditores::LembrarTamanho(*janela, obj->ClassName());
     }
     if (!janela) {
         const QString nome = obj->ClassName();

@@ -18,6 +18,7 @@
 #include <QScrollArea>
 #include <QSet>
 #include <QShortcut>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 
 #include <QApplication>
@@ -77,6 +78,32 @@ QColor corTipo(int tipo)
         return QColor();
     }
 }
+
+// Messages wrap inside their column instead of being cut: each row is as tall as its text needs at the column's
+// width (a tree view sizes rows as if columns were endless, so the width is given here).
+class TnDelegadoQuebra : public QStyledItemDelegate
+{
+  public:
+    explicit TnDelegadoQuebra(QTreeView *arvore) : QStyledItemDelegate(arvore), FArvore(arvore) {}
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem opt(option);
+        initStyleOption(&opt, index);
+        int largura = FArvore->header()->sectionSize(index.column());
+        if (index.column() == 0) {
+            int nivel = FArvore->rootIsDecorated() ? 1 : 0;
+            for (QModelIndex p = index.parent(); p.isValid(); p = p.parent())
+                ++nivel;
+            largura -= FArvore->indentation() * nivel;
+        }
+        opt.rect = QRect(0, 0, qMax(40, largura), 1);
+        opt.features |= QStyleOptionViewItem::WrapText;
+        return FArvore->style()->sizeFromContents(QStyle::CT_ItemViewItem, &opt, QSize(), FArvore);
+    }
+
+  private:
+    QTreeView *FArvore;
+};
 
 bool ehDicionario(const TnpqParamItem &item, const char *nome)
 {
@@ -155,6 +182,7 @@ TnFrmPowerParam::TnFrmPowerParam(TnDMPowerParam &processo, QWidget *parent)
 
     auto *botoes = new QHBoxLayout;
     auto *fechar = new QPushButton(QStringLiteral("Fechar"), this);
+    FFechar = fechar;
     FExecutar->setDefault(true);
     botoes->addStretch();
     botoes->addWidget(FExecutar);
@@ -189,10 +217,20 @@ TnFrmPowerParam::TnFrmPowerParam(TnDMPowerParam &processo, QWidget *parent)
     FArvore->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     FArvore->header()->setStretchLastSection(false);
     FArvore->setMinimumHeight(140);
+    FArvore->setWordWrap(true);
+    FArvore->setTextElideMode(Qt::ElideNone);
+    FArvore->setItemDelegate(new TnDelegadoQuebra(FArvore));
+    // A wider or narrower column wraps the messages again.
+    connect(FArvore->header(), &QHeaderView::sectionResized, FArvore, [this] { FArvore->doItemsLayout(); });
     lay->addWidget(FArvore, 1);
 
     connect(FExecutar, &QPushButton::clicked, this, [this] { Executar(); });
     connect(fechar, &QPushButton::clicked, this, [this] {
+        // On a page of another process's window, Fechar closes that window (which asks each page).
+        if (!isWindow()) {
+            window()->close();
+            return;
+        }
         if (PodeFechar())
             done(FSucesso ? Accepted : Rejected);
     });
@@ -217,6 +255,8 @@ TnFrmPowerParam::TnFrmPowerParam(TnDMPowerParam &processo, QWidget *parent)
     }
     AtualizarProgresso();
     processo.DepoisConfigurar(this);
+    FExecutar->setVisible(processo.AcoesPadraoVisiveis());
+    FFechar->setVisible(processo.AcoesPadraoVisiveis());
     CriarOrientacao(*lay);
     RecarregarGrades();
     AtualizarBotoes();
@@ -363,6 +403,8 @@ void TnFrmPowerParam::AtualizarAbas()
         FArvore->setMinimumHeight(60);
         FArvore->setMaximumHeight(100);
         resize(qMax(width(), 1000), qMax(height(), 720));
+        if (isWindow())
+            nEditores::CaberNaTela(*this);
     }
     // Pages of objects gone or closed leave; the others keep their window.
     QSet<const TnComponent *> vivos;
@@ -804,6 +846,7 @@ void TnFrmPowerParam::AdicionarNo(TnMsgTreeNode *no)
     QTreeWidgetItem *pai = no->Pai() ? FItensArvore.value(no->Pai()) : nullptr;
     auto *item = pai ? new QTreeWidgetItem(pai) : new QTreeWidgetItem(FArvore);
     item->setText(0, no->Texto());
+    item->setToolTip(0, no->Texto());
     item->setText(1, no->Tipo() == tmGrupo ? QString() : TnMsgTreeLista::NomeTipo(no->Tipo()));
     const QColor cor = corTipo(no->Tipo());
     if (cor.isValid()) {

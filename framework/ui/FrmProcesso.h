@@ -109,6 +109,7 @@ class TnFrmPowerParam : public QDialog
     QProgressBar *FTotal;
     QProgressBar *FParcial;
     QPushButton *FExecutar;
+    QPushButton *FFechar = nullptr;
     QLabel *FLinkOrientacao = nullptr;
     QElapsedTimer FRedesenho;
     bool FAtualizando = false;
