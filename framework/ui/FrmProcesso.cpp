@@ -644,7 +644,12 @@ void TnFrmPowerParam::CriarEditor(TnpqParamItem *item)
             ed->setPlaceholderText(QStringLiteral("dd/mm/aaaa"));
             ed->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9/]{0,10}")), ed));
         }
-        connect(ed, &QLineEdit::editingFinished, this, [this, alias] {
+        const bool data = ehData(*item);
+        connect(ed, &QLineEdit::editingFinished, this, [this, alias, ed, data] {
+            // A date typed without its slashes shows as it is taken, as in the record forms.
+            if (data)
+                if (const QString normal = nEditores::NormalizarData(ed->text()); normal != ed->text())
+                    ed->setText(normal);
             EditorAlterado(alias);
             EditorDeixado(alias);
         });

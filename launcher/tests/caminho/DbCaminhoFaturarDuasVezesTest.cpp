@@ -265,6 +265,8 @@ TEST_F(DbCaminhoFaturarDuasVezesTest, AnExceptionWithoutServicesIsReportedInAMes
           "ISS, página \"Exceção ISS x ServicoEscrit\".");
     int alturaAviso = 0, alturaCurta = 0;
     const QStringList linhas = Gerar(clerk, [&](TnFrmPowerParam &janela) {
+        // (A date typed without slashes shows as it was taken.)
+        EXPECT_EQ(qobject_cast<QLineEdit *>(janela.Editor(S("pDataEmissao")))->text(), S("15/03/2026"));
         auto *arvore = janela.findChild<QTreeWidget *>();
         ASSERT_TRUE(arvore);
         for (QTreeWidgetItem *it : arvore->findItems(S("*"), Qt::MatchWildcard | Qt::MatchRecursive)) {
@@ -335,7 +337,22 @@ TEST_F(DbCaminhoFaturarDuasVezesTest, TheReceiptsListTheOpenDocumentsAndTheInvoi
     ASSERT_GE(servico, 0);
     ASSERT_GT(m->rowCount(), 0);
     EXPECT_EQ(m->data(m->index(0, servico + 1)).toString(), S("Honorários"));
+    QApplication::processEvents();
     notas->grab().save(QStringLiteral("/tmp/h39-nota.png"));
+
+    // The invoices' list ("Consulta") names each invoice's client.
+    const QWidgetList antes = QApplication::topLevelWidgets();
+    QTest::mouseClick(notas->Botao(S("Consulta")), Qt::LeftButton);
+    auto *lista = qobject_cast<TnFrmGrid *>(Escriturario::NovaJanela(antes));
+    ASSERT_TRUE(lista);
+    const TnModeloDataSet *l = lista->Modelo();
+    const int razao = l->ColunaDoCampo(S("RAZAOSOCIALCLIENTE"));
+    ASSERT_GE(razao, 0);
+    EXPECT_EQ(l->headerData(razao, Qt::Horizontal).toString(), S("Razão Social"));
+    QStringList clientes;
+    for (int r = 0; r < l->rowCount(); ++r)
+        clientes << l->data(l->index(r, razao)).toString();
+    EXPECT_EQ(clientes, (QStringList{S("Padaria"), S("Oficina")}));
 }
 
 } // namespace

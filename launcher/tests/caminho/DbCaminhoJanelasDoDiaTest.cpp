@@ -377,6 +377,7 @@ TEST_F(DbCaminhoConsultasTest, GridsShowTheNamesOfTheCodesTheyHold)
     const int nome = m->ColunaDoCampo(S("CODIGOENDERECO")) + 1;
     EXPECT_EQ(m->headerData(nome, Qt::Horizontal).toString(), S("Logradouro"));
     EXPECT_FALSE(m->flags(m->index(0, nome)) & Qt::ItemIsEditable);
+    QApplication::processEvents();
     pessoas->grab().save(QStringLiteral("/tmp/h39-pessoas.png"));
     pessoas->close();
 
@@ -386,6 +387,7 @@ TEST_F(DbCaminhoConsultasTest, GridsShowTheNamesOfTheCodesTheyHold)
     TnFrmGrid *excecoes = Pagina(*contratos, "TKalvoDMServicoContratoExcecaoISS");
     ASSERT_TRUE(excecoes);
     EXPECT_EQ(Coluna(*excecoes, S("Descrição Exceção ISS")), QStringList{S("Retido na fonte")});
+    QApplication::processEvents();
     contratos->grab().save(QStringLiteral("/tmp/h39-contratos.png"));
 }
 
