@@ -442,7 +442,8 @@ class TnDMPowerParam : public TnComponent
     bool MsgTreeExibir() const { return FMsgTreeExibir; }
 
     // The window's own Executar and Fechar (set in DepoisConfigurar): a process that works by its own buttons and
-    // the pages it holds hides them, and the pages' Fechar closes the window.
+    // the pages it holds hides its Executar, and its Fechar while a page shows one (a page's Fechar closes the
+    // window).
     void SetAcoesPadraoVisiveis(bool visiveis) { FAcoesPadraoVisiveis = visiveis; }
     bool AcoesPadraoVisiveis() const { return FAcoesPadraoVisiveis; }
 

@@ -256,7 +256,6 @@ TnFrmPowerParam::TnFrmPowerParam(TnDMPowerParam &processo, QWidget *parent)
     AtualizarProgresso();
     processo.DepoisConfigurar(this);
     FExecutar->setVisible(processo.AcoesPadraoVisiveis());
-    FFechar->setVisible(processo.AcoesPadraoVisiveis());
     CriarOrientacao(*lay);
     RecarregarGrades();
     AtualizarBotoes();
@@ -447,6 +446,9 @@ void TnFrmPowerParam::AtualizarAbas()
     if (ativa >= 0 && ativa < abas.size())
         if (QWidget *w = FJanelasAbas.value(abas[ativa].Objeto.data()).data())
             FAbasObjetos->setCurrentWidget(w);
+    // Without actions of its own, the window's Fechar is there while no page shows one.
+    if (!FProcesso->AcoesPadraoVisiveis())
+        FFechar->setVisible(FJanelasAbas.isEmpty());
 }
 
 TnResultadoExecucao TnFrmPowerParam::Acao(bool gravar)

@@ -514,6 +514,15 @@ TEST_F(DbCaminhoConsultasTest, ThePaymentEditorInTheWorkAreaHasOneRowOfActions)
     auto *area =
         qobject_cast<TnFrmPowerParam *>(clerk.Abrir({S("Movimentos"), S("Financeiro"), S("Área de Trabalho")}));
     ASSERT_TRUE(area);
+    const auto visiveis = [area](const QString &caption) {
+        int n = 0;
+        for (QPushButton *b : area->findChildren<QPushButton *>())
+            n += b->isVisibleTo(area) && b->text().remove(u'&') == caption ? 1 : 0;
+        return n;
+    };
+    // Before a page opens, the desk can be closed by its own Fechar; it has nothing to run.
+    EXPECT_EQ(visiveis(S("Executar")), 0);
+    EXPECT_EQ(visiveis(S("Fechar")), 1);
     // (The edition of the installation shows either the payments or the transaction button: the same editor.)
     QPushButton *pagamentos = area->BotaoProcesso(S("btnExPagamento"));
     if (!pagamentos || !pagamentos->isVisibleTo(area))
@@ -521,12 +530,6 @@ TEST_F(DbCaminhoConsultasTest, ThePaymentEditorInTheWorkAreaHasOneRowOfActions)
     ASSERT_TRUE(pagamentos);
     QTest::mouseClick(pagamentos, Qt::LeftButton);
     QApplication::processEvents();
-    const auto visiveis = [area](const QString &caption) {
-        int n = 0;
-        for (QPushButton *b : area->findChildren<QPushButton *>())
-            n += b->isVisibleTo(area) && b->text().remove(u'&') == caption ? 1 : 0;
-        return n;
-    };
     EXPECT_EQ(visiveis(S("Executar")), 1) << Dialogs().Textos().join(S(" | ")).toStdString();
     EXPECT_EQ(visiveis(S("Fechar")), 1);
     EXPECT_LE(area->y() + area->height(), 728);
