@@ -19,6 +19,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDate>
+#include <QEventLoop>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QKeySequence>
@@ -466,13 +467,21 @@ bool TnFrmMenu::MostrarObjeto(TnComponent *obj, bool modal)
     }
     if (modal) {
         bool confirmado = false;
+        QPointer<QWidget> aberta(janela);
         if (auto *dlg = qobject_cast<QDialog *>(janela)) {
             confirmado = dlg->exec() == QDialog::Accepted;
         } else {
+            // A record form shown modally: the menu waits until the person closes it (it asks about what is not
+            // stored, as it does as a window of its own).
+            janela->setWindowFlag(Qt::Window);
             janela->setWindowModality(Qt::ApplicationModal);
+            janela->setAttribute(Qt::WA_DeleteOnClose);
+            QEventLoop espera;
+            connect(janela, &QObject::destroyed, &espera, &QEventLoop::quit);
             janela->show();
+            espera.exec();
         }
-        delete janela;
+        delete aberta.data();
         delete guardado.data();
         return confirmado;
     }

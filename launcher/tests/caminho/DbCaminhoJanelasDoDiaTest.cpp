@@ -543,4 +543,22 @@ TEST_F(DbCaminhoConsultasTest, ThePaymentEditorInTheWorkAreaHasOneRowOfActions)
     EXPECT_FALSE(area->isVisible());
 }
 
+// "Opções do Sistema" opens as a modal record form and stays until the clerk closes it (it used to vanish at once).
+TEST_F(DbCaminhoConsultasTest, TheSystemOptionsStayOpenUntilClosed)
+{
+    Escriturario clerk(AbrirMenu());
+    QString titulo;
+    bool visivel = false;
+    Escriturario::QuandoModal<TnFrmCadastro>([&](TnFrmCadastro &frm) {
+        titulo = frm.windowTitle();
+        visivel = frm.isVisible();
+        QApplication::processEvents();
+        frm.grab().save(QStringLiteral("/tmp/h39-opcoes.png"));
+        frm.close();
+    });
+    clerk.Abrir({S("Cadastros"), S("Configurações"), S("Opções do Sistema")});
+    EXPECT_TRUE(visivel);
+    EXPECT_EQ(titulo, S("Opções do Sistema"));
+}
+
 } // namespace
