@@ -4,6 +4,7 @@
 #include "framework/core/Mensagens.h"
 
 #include <QString>
+#include <QStringList>
 #include <limits>
 
 // Invoice numbers are stored in a 32-bit integer column (SERVICONOTA.NUMERONS).
@@ -48,6 +49,8 @@ QString KalvoSImpostoPago();
 QString KalvoSGerNotaServHonBalanco();
 QString ObservacaoCaixaInvalida();
 QString NotasGeradas(int n);
+// A client's exceptions of one kind ("ISS") that list no service: "5 - Retido na fonte" each.
+QString ExcecaoSemServicos(const QString &cliente, const QString &tipo, const QStringList &excecoes);
 QString Concluido();
 // The input the generation refuses before reading anything else.
 QString NumeroInicialInvalido(const QString &texto);

@@ -40,6 +40,7 @@ QDate LerData(const TnpqParamItem &p)
 using namespace KalvoMensagens;
 using Ndialogs::nInputQueryListBox;
 using Ndialogs::nMessageDlg;
+using Ndialogs::nShowMessage;
 
 // ---------------------------------------------------------------- instance
 
@@ -339,7 +340,7 @@ void TKalvoDPGerarNotaFiscal::npqPowerParamParamExit(TnpqPowerParam &, TnpqParam
         const int digitado = item.GetAsIntegerDef(1);
         if (digitado != FNumeroNota) {
             FNumeroNota = digitado;
-            PegarProximoNumeroNota();
+            PegarProximoNumeroNota(true);
         }
     } else if (is("pCodigoEscrit")) {
         Param(L("pNumeroInicialNota")).Clear();
@@ -366,7 +367,7 @@ void TKalvoDPGerarNotaFiscal::ClicarObserv()
     obs.SetAsString(obs.GetAsString() + entrada.mid(entrada.indexOf(QLatin1Char('['))));
 }
 
-void TKalvoDPGerarNotaFiscal::PegarProximoNumeroNota()
+void TKalvoDPGerarNotaFiscal::PegarProximoNumeroNota(bool digitadoPelaPessoa)
 {
     TnpqParamItem &numero = Param(L("pNumeroInicialNota"));
     FCodigoEscrit = Param(L("pCodigoEscrit")).GetAsIntegerDef(0);
@@ -391,6 +392,9 @@ void TKalvoDPGerarNotaFiscal::PegarProximoNumeroNota()
         } else {
             numero.SetAsInteger(proximo);
         }
+    } else if (digitadoPelaPessoa && !digitadoTexto.isEmpty() && digitado < proximo) {
+        // A number the series has used already is never reused: the run starts at the next free one, and says so.
+        nShowMessage(KalvoSGerNotaNumeroUsado(digitado, proximo, FSerie));
     }
 }
 

@@ -67,7 +67,9 @@ class TKalvoDPGerarNotaFiscal : public TnDMPowerParam
     void npqPowerParamParamExit(TnpqPowerParam &sender, TnpqParamItem &item);
     void npqPowerParamParamEnter(TnpqPowerParam &sender, TnpqParamItem &item);
     void ClicarObserv();
-    void PegarProximoNumeroNota();
+    // The next free number of the office and series into the panel. `digitado`: the person typed the number
+    // (a number already used is then replaced with a word).
+    void PegarProximoNumeroNota(bool digitado = false);
 
     // The presumed list of the presumed-billing process (fields CODIGOCLIENTE,
     // CODIGOSERVICOESCRIT, QTDADESERVVAR, VALORUNITSERVVAR, VALORTOTALSERVVAR,
@@ -296,6 +298,9 @@ class TKalvoDPGerarNotaFiscal : public TnDMPowerParam
     bool FAchouServicoContrato = false, FTemServFixoPeriodo = false, FCriaNota = false;
     QString FCodMunicipalAnt;
     QString FClientesNaoInseridos, FClientesNaoInseridosSC, FServicoSemCodigo;
+    // Per kind (IRRF, INSS, ISS): the exceptions linked to each client's contract that list no service, so they
+    // apply to nothing ("5 - Retido na fonte"); read with the exception cursors.
+    QHash<int, QStringList> FExcecoesSemServico[3];
     std::unique_ptr<QStringList> FStrList;
     QString FIndexFieldNameAntes;
     TnFraProgresso *FProgresso = nullptr;

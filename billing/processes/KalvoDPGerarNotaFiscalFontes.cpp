@@ -338,6 +338,26 @@ bool TKalvoDPGerarNotaFiscal::AbrirDadosOrigem()
         const char *tabela, *ligacao, *servicos, *codigo, *base, *aliquota;
         bool iss;
     };
+    // Exceptions a client is linked to whose service grid is empty: the joins below leave them out, and the run
+    // warns about them instead of passing over them in silence.
+    const auto semServico = [this](const char *tabela, const char *ligacao, const char *servicos, const char *codigo,
+                                   QHash<int, QStringList> &mapa) {
+        mapa.clear();
+        QVariantList params = {FCodigoEscrit};
+        QString sql = L("select L.CODIGOCLIENTE, E.%4, E.DESCR%1 from %1 E join %2 L on L.%4 = E.%4 "
+                        "where L.CODIGOESCRIT = ? and not exists (select 1 from %3 ES where ES.%4 = E.%4)")
+                          .arg(L(tabela), L(ligacao), L(servicos), L(codigo));
+        sql += Filtro(FTextoCliente, L("L.CODIGOCLIENTE"), params);
+        const Nutildb::TnSQLResult r = Nutildb::AbrirSQL(sql, params);
+        for (r->First(); !r->Eof(); r->Next())
+            mapa[r->Fields(0)->AsInteger()] << L("%1 - %2").arg(r->Fields(1)->AsString(), r->Fields(2)->AsString());
+    };
+    semServico("EXCECAOIRRF", "SERVICOCONTRATOEXCECAOIRRF", "EXCECAOIRRFSERVICOESCRIT", "CODIGOEXCECAOIRRF",
+               FExcecoesSemServico[0]);
+    semServico("EXCECAOINSS", "SERVICOCONTRATOEXCECAOINSS", "EXCECAOINSSSERVICOESCRIT", "CODIGOEXCECAOINSS",
+               FExcecoesSemServico[1]);
+    semServico("EXCECAOISS", "SERVICOCONTRATOEXCECAOISS", "EXCECAOISSSERVICOESCRIT", "CODIGOEXCECAOISS",
+               FExcecoesSemServico[2]);
     const TnTipoExcecao tipos[] = {
         {&curServContrExcecaoISS, &ixExcecaoISS, "EXCECAOISS", "SERVICOCONTRATOEXCECAOISS", "EXCECAOISSSERVICOESCRIT",
          "CODIGOEXCECAOISS", "BASEISS", "ALIQISS", true},

@@ -238,6 +238,7 @@ void TKalvoDPGerarNotaFiscal::DividirNotas()
                 e.tmp->Delete();
     };
 
+    QSet<int> semServicoAvisado[3];
     int servicoAnterior = 0;
     for (size_t k = 0; k < visita.size(); ++k) {
         TnVisita &it = visita[k];
@@ -325,6 +326,12 @@ void TKalvoDPGerarNotaFiscal::DividirNotas()
                                           .arg(it.servico)
                                           .arg(L(x.nome)),
                                       true);
+                } else if (const auto sem = FExcecoesSemServico[e].constFind(it.cliente);
+                           sem != FExcecoesSemServico[e].cend() && !semServicoAvisado[e].contains(it.cliente)) {
+                    // Linked, but its grid lists no service: it applies to nothing, and the clerk is told once.
+                    semServicoAvisado[e].insert(it.cliente);
+                    RegistrarMensagem(tmAviso, KalvoMensagens::ExcecaoSemServicos(Codigo4(it.cliente), L(x.nome), *sem),
+                                      false);
                 }
             }
 

@@ -60,6 +60,9 @@ void TnFprDPAreaTrabalho::DataModuleCreate()
 void TnFprDPAreaTrabalho::DepoisConfigurar(QObject *form)
 {
     TnDMPowerParam::DepoisConfigurar(form);
+    // The desk works by its buttons and the pages they open: its own Executar and Fechar are not shown (a page's
+    // Fechar closes the desk).
+    SetAcoesPadraoVisiveis(false);
     const bool edicao0 = PegarProduto() == 0;
     for (TnBotao &b : FBotoes) {
         if (b.nome == L("btnExNegociacao") || b.nome == L("btnExTransacao"))

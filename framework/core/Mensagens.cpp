@@ -61,6 +61,13 @@ QString KalvoSGerNotaSeqNumInicial(int digitado, int proximo)
         .arg(digitado)
         .arg(proximo);
 }
+QString KalvoSGerNotaNumeroUsado(int digitado, int proximo, const QString &serie)
+{
+    return L("A série %1 já usou o número %2: a geração começa no próximo número livre, %3.")
+        .arg(serie)
+        .arg(digitado)
+        .arg(proximo);
+}
 QString KalvoSGerNotaHonBalanco()
 {
     return L("O serviço do honorário de balanço não pode ser um serviço que é base do honorário de balanço.");

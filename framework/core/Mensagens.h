@@ -22,6 +22,7 @@ QString KalvoSPeriodoLimitePeriodoUsuario(const QDate &inicial, const QDate &fin
 QString nCtbSDataLctoForaDoLimiteUsu(const QDate &inicio, const QDate &fim);
 // Invoices.
 QString KalvoSGerNotaSeqNumInicial(int digitado, int proximo);
+QString KalvoSGerNotaNumeroUsado(int digitado, int proximo, const QString &serie);
 QString KalvoSGerNotaHonBalanco();
 QString KalvoSServicoNotaDataMaior();
 // Offices.

@@ -441,6 +441,12 @@ class TnDMPowerParam : public TnComponent
     void SetMsgTreeExibir(bool exibir) { FMsgTreeExibir = exibir; }
     bool MsgTreeExibir() const { return FMsgTreeExibir; }
 
+    // The window's own Executar and Fechar (set in DepoisConfigurar): a process that works by its own buttons and
+    // the pages it holds hides its Executar, and its Fechar while a page shows one (a page's Fechar closes the
+    // window).
+    void SetAcoesPadraoVisiveis(bool visiveis) { FAcoesPadraoVisiveis = visiveis; }
+    bool AcoesPadraoVisiveis() const { return FAcoesPadraoVisiveis; }
+
     // Guidance for the window (set in DepoisConfigurar; an empty title shows none).
     void SetOrientacao(const TnOrientacao &orientacao) { FOrientacao = orientacao; }
     const TnOrientacao &Orientacao() const { return FOrientacao; }
@@ -559,6 +565,7 @@ class TnDMPowerParam : public TnComponent
     QSharedPointer<TnMsgTreeLista> FMsgTree;
     bool FMsgTreeCompartilhada = false;
     bool FMsgTreeExibir = false;
+    bool FAcoesPadraoVisiveis = true;
     TnOrientacao FOrientacao;
     QHash<QString, TnContexto> FContexto; // lower-case alias
     bool FModoRelatorio = false;

@@ -147,7 +147,12 @@ class DrunvelDMImposto : public TnDM<DrunvelDMImposto>
             .Label(L("Período de Apuração"))
             .Combo({L("Mensal=1"), L("Trimestral=2"), L("Anual=3"), L("Quinzenal=4"), L("Decendial=5"), L("Semanal=6"),
                     L("Diário=7")});
-        r.Campo(L("CODIGOGRUPOIMPOSTO")).Label(L("Grupo"));
+        // The groups the billing checks the collection codes against; a subgroup stored before ("3.01.02") shows
+        // as it is.
+        r.Campo(L("CODIGOGRUPOIMPOSTO"))
+            .Label(L("Grupo"))
+            .Combo({L("3.01 - ISS=3.01"), L("1.02 - IRRF=1.02"), L("4.02 - INSS=4.02"),
+                    L("1.11 - CSLL, PIS, COFINS e PIS/COFINS/CSLL=1.11")});
         r.Campo(L("CODIGOMOEDA")).Label(L("Moeda")).Lookup(L("TnMobDCMoeda"), L("CODIGOMOEDA"), L("NOMEMOEDA"));
         r.Campo(L("VCTOSABDOMFER"))
             .Label(L("Vencimento em Sábado, Domingo ou Feriado"))

@@ -219,7 +219,8 @@ class nMobDCEscritorio : public TnDM<nMobDCEscritorio>
         r.TipoForm = ntfConGrid;
         r.Caption = L("Consulta de Escritórios");
         r.CadCons = L("TnMobDMEMPRESA");
-        r.CommandText = L("select t_t.CODIGOESCRIT, PF.NOME, PF.INSCFEDERAL, t_t.CODIGOEMPRESA, t_t.CODIGOESTAB "
+        r.CommandText = L("select t_t.CODIGOESCRIT, coalesce(PF.NOME, t_t.NOMEESCRIT) as NOME, PF.INSCFEDERAL, "
+                          "t_t.CODIGOEMPRESA, t_t.CODIGOESTAB "
                           "from ESCRITORIO t_t left join PESSOAFINANCEIRO PF on PF.CODIGOPESSOAFIN = t_t.CODIGOESCRIT "
                           "order by t_t.CODIGOESCRIT");
         r.Campo(L("CODIGOESCRIT")).Label(L("Escritório")).Tipagem(TnFieldType::Integer);

@@ -201,7 +201,9 @@ class TnMobDMPessoaEndereco : public TnDM<TnMobDMPessoaEndereco>
         r.Tabela = L("PESSOAENDERECO");
         r.Caption = L("Endereços da Pessoa");
         r.Campo(L("CODIGOPESSOAFIN")).Label(L("Pessoa")).Lookup(L("nMobDCPESSOA"), L("CODIGOPESSOAFIN"), L("NOME"));
-        r.Campo(L("CODIGOENDERECO")).Label(L("Endereço")).Lookup(L("TnMobDCEndereco"), L("CODIGOENDERECO"), L("CEP"));
+        r.Campo(L("CODIGOENDERECO"))
+            .Label(L("Endereço"))
+            .Lookup(L("TnMobDCEndereco"), L("CODIGOENDERECO"), L("NOMELOGRADORO"));
         r.Campo(L("NRENDERECO")).Label(L("Número"));
         r.Campo(L("PADRAO")).Label(L("Padrão")).Combo({L("Não=0"), L("Sim=1")});
         return r;
@@ -256,8 +258,22 @@ class TnMobDCEndereco : public TnDM<TnMobDCEndereco>
   public:
     static TnRecursoDM Recurso()
     {
-        TnRecursoDM r = nSuiteRecursoConsulta(L("ENDERECO"), L("Consulta de Endereços"), L("TnMobDMEndereco"));
+        // An address is known by its street, district and city, not by its code.
+        TnRecursoDM r = nSuiteRecursoConsulta(QString(), L("Consulta de Endereços"), L("TnMobDMEndereco"));
+        r.CommandText = L("select E.CODIGOENDERECO, L.NOMELOGRADORO, B.NOMEBAIRRO, M.NOMEMUNIC, E.SIGLAESTADO, E.CEP, "
+                          "E.COMPLEMENTO from ENDERECO E left join LOGRADORO L on L.CODIGOLOGRADORO = "
+                          "E.CODIGOLOGRADORO left join BAIRRO B on B.CODIGOBAIRRO = E.CODIGOBAIRRO left join "
+                          "MUNICIPIO M on M.CODIGOMUNICIPIO = E.CODIGOMUNICIPIO order by E.CODIGOENDERECO");
+        r.Indexs = {{L("Código"), L("CodigoEndereco")}, {L("Logradouro"), L("NomeLogradoro")}};
+        r.Campo(L("CODIGOENDERECO")).Label(L("Código")).Tipagem(TnFieldType::Integer);
+        r.Campo(L("NOMELOGRADORO")).Label(L("Logradouro")).Tipagem(TnFieldType::String, 100);
+        r.Campo(L("NOMEBAIRRO")).Label(L("Bairro")).Tipagem(TnFieldType::String, 60);
+        r.Campo(L("NOMEMUNIC")).Label(L("Município")).Tipagem(TnFieldType::String, 60);
+        r.Campo(L("SIGLAESTADO")).Label(L("UF")).Tipagem(TnFieldType::String, 2);
+        r.Campo(L("CEP")).Label(L("CEP")).Tipagem(TnFieldType::String, 10);
+        r.Campo(L("COMPLEMENTO")).Label(L("Complemento")).Tipagem(TnFieldType::String, 60);
         return r;
     }
+    QString ChavePrimaria() const override { return L("CODIGOENDERECO"); }
 };
 KALVO_REGISTER_CLASS(TnMobDCEndereco);

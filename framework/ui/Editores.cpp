@@ -4,7 +4,9 @@
 #include "framework/core/Dialogs.h"
 #include "framework/core/Exceptions.h"
 #include "framework/core/Registry.h"
+#include "framework/core/Settings.h"
 #include "framework/data/ClientDataSet.h"
+#include "framework/data/Connection.h"
 #include "framework/data/Dicionario.h"
 #include "framework/modules/DMClientDataSet.h"
 #include "framework/modules/FormModel.h"
@@ -71,11 +73,7 @@ bool ehTexto(TnFieldType t)
 
 QStringList separar(const QString &campos)
 {
-    QStringList out;
-    for (const QString &c : campos.split(QLatin1Char(';'), Qt::SkipEmptyParts))
-        if (!c.trimmed().isEmpty())
-            out << c.trimmed();
-    return out;
+    return nEditores::SepararCampos(campos);
 }
 
 } // namespace
@@ -334,7 +332,16 @@ std::unique_ptr<TnDMClientDataSet> CriarEntidade(const QString &nome)
     return std::unique_ptr<TnDMClientDataSet>(static_cast<TnDMClientDataSet *>(obj.release()));
 }
 
-QStringList AplicarFiltroSelecao(TnDMClientDataSet &dm)
+QStringList SepararCampos(const QString &campos)
+{
+    QStringList out;
+    for (const QString &c : campos.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        if (!c.trimmed().isEmpty())
+            out << c.trimmed();
+    return out;
+}
+
+QStringList AplicarFiltroSelecao(TnDMClientDataSet &dm, bool somenteIgualdades)
 {
     struct Condicao {
         int coluna;
@@ -347,7 +354,7 @@ QStringList AplicarFiltroSelecao(TnDMClientDataSet &dm)
     const TnParams &params = nSelecaoAtual().GetParams();
     for (int i = 0; i < params.Count(); ++i) {
         const TnParam &p = params[i];
-        if (p.IsNull())
+        if (p.IsNull() || (somenteIgualdades && p.Operador() != QLatin1String("=")))
             continue;
         const int col = ds->FieldIndex(p.Coluna());
         if (col < 0)
@@ -666,8 +673,13 @@ void TnEditorCampo::Carregar()
     const TnField *f = Field();
     const QVariant v = f->DataSet()->Active() ? f->Value() : QVariant();
     if (auto *cb = qobject_cast<QComboBox *>(FEditor)) {
-        const int i = nValor::IsNull(v) ? 0 : cb->findData(nValor::AsString(v));
-        cb->setCurrentIndex(qMax(0, i));
+        int i = nValor::IsNull(v) ? 0 : cb->findData(nValor::AsString(v));
+        if (i < 0) {
+            // A value stored before the list offered it (or outside it) is shown as it is, and kept.
+            cb->addItem(nValor::AsString(v), nValor::AsString(v));
+            i = cb->count() - 1;
+        }
+        cb->setCurrentIndex(i);
     } else if (auto *memo = qobject_cast<QPlainTextEdit *>(FEditor)) {
         memo->setPlainText(nValor::AsString(v));
     } else if (auto *rich = qobject_cast<QTextEdit *>(FEditor)) {
@@ -979,7 +991,7 @@ bool TnEditorCampo::Escolher()
         }
     if (b->SetFiltroExtra(condicao, params))
         b->nClientDataSetOpen();
-    nEditores::AplicarFiltroSelecao(*b);
+    nEditores::AplicarFiltroSelecao(*b, true);
     if (!nEditores::EscolherRegistro(*b, this))
         return false;
     for (int i = 0; i < nossos.size() && i < deles.size(); ++i) {
@@ -1032,6 +1044,46 @@ void nEditores::CaberNaTela(QWidget &janela)
     canto.setY(qBound(livre.top(), canto.y(), qMax(livre.top(), livre.bottom() - tamanho.height())));
     if (canto != janela.pos())
         janela.move(canto);
+}
+
+namespace
+{
+// Keeps a window's size when it is closed or hidden.
+class TnGuardaTamanho : public QObject
+{
+  public:
+    TnGuardaTamanho(QWidget &janela, QString chave) : QObject(&janela), FChave(std::move(chave))
+    {
+        janela.installEventFilter(this);
+    }
+    bool eventFilter(QObject *obj, QEvent *e) override
+    {
+        if (e->type() == QEvent::Close || e->type() == QEvent::Hide) {
+            const auto *w = static_cast<QWidget *>(obj);
+            if (w->isWindow() && w->testAttribute(Qt::WA_WState_Created) && !w->isMinimized() && !w->isMaximized())
+                TnSettings::Instance().SetValue(FChave, QStringLiteral("%1x%2").arg(w->width()).arg(w->height()));
+        }
+        return false;
+    }
+
+  private:
+    QString FChave;
+};
+} // namespace
+
+void nEditores::LembrarTamanho(QWidget &janela, const QString &classe)
+{
+    if (classe.isEmpty())
+        return;
+    const QString chave = QStringLiteral("janelas/%1-%2").arg(classe.toLower()).arg(nDMConexao().CodigoUsuario());
+    const QStringList partes = TnSettings::Instance().Value(chave).toString().split(QLatin1Char('x'));
+    bool largura = false, altura = false;
+    const int w = partes.value(0).toInt(&largura), h = partes.value(1).toInt(&altura);
+    if (partes.size() == 2 && largura && altura && w >= 200 && h >= 120) {
+        janela.resize(w, h);
+        CaberNaTela(janela);
+    }
+    new TnGuardaTamanho(janela, chave);
 }
 
 bool nEditores::Confirmar(const QString &texto, QWidget *parent)

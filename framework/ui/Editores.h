@@ -38,6 +38,9 @@ bool Confirmar(const QString &texto, QWidget *parent = nullptr);
 void FocarProximo(QWidget *atual);
 // A window no larger than the screen's free area (1024x768 less a panel), placed inside it.
 void CaberNaTela(QWidget &janela);
+// The size the user last left a window of this class at is taken again as it opens (within the screen), and the
+// size it has when it closes is kept for the next time, per user, in the installation's settings.
+void LembrarTamanho(QWidget &janela, const QString &classe);
 QPushButton *BotaoBarra(QWidget *dono, QBoxLayout *barra, const QString &caption, std::function<void()> fn);
 // The tool buttons a class declares for its form (TnFormModel::Botoes), added to `barra`: each runs its OnClick
 // through `executar` when clicked or when its key sequence is pressed (in `contexto`: a grid inside another form
@@ -85,12 +88,16 @@ bool AbrirCalendario(QLineEdit &editor, QPointer<QMenu> *aberto = nullptr);
 QString ResolverClasse(const QString &nome);
 // A new object of that class as an entity/browse, or nullptr (unknown class, or not an entity/browse).
 std::unique_ptr<TnDMClientDataSet> CriarEntidade(const QString &nome);
+// "CODIGOESCRIT; NUMERODCTOCR" -> the field names, trimmed, empty ones left out.
+QStringList SepararCampos(const QString &campos);
 
 // Narrows an open entity or browse to the current selection: every set selection
 // parameter whose column is a field of the dataset (letter case ignored) must
 // hold, with the parameter's comparison. Compared in memory, never spliced into SQL.
-// Answers the names of the parameters applied.
-QStringList AplicarFiltroSelecao(TnDMClientDataSet &dm);
+// Answers the names of the parameters applied. `somenteIgualdades`: only the parameters that fix one value (the
+// office), as a list a record form opens to take a code from is not the working period's (a receipt of March takes
+// a receivable due in April).
+QStringList AplicarFiltroSelecao(TnDMClientDataSet &dm, bool somenteIgualdades = false);
 // The fields of the dataset that a set selection parameter fixes to one value
 // (the office chosen), with that value.
 QList<QPair<QString, QVariant>> ValoresSelecao(const TnClientDataSet &ds);

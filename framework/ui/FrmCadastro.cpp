@@ -101,6 +101,7 @@ QWidget *nAbrirCadCons(TnDMClientDataSet &dm, QWidget *parent)
         delete bruto;
         throw;
     }
+    nEditores::LembrarTamanho(*w, bruto->ClassName());
     if (completa)
         bruto->nClientDataSet()->Locate(chave.join(QLatin1Char(';')), valores);
     if (auto *g = qobject_cast<TnFrmGrid *>(w))

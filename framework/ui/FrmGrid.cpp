@@ -22,9 +22,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QShortcut>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <map>
 
 // ---- TnModeloDataSet
 
@@ -37,12 +39,17 @@ TnModeloDataSet::TnModeloDataSet(TnClientDataSet &ds, bool editavel, QObject *pa
 void TnModeloDataSet::Recarregar()
 {
     QList<int> colunas;
+    const auto mostrar = [&](int c) {
+        colunas << c;
+        if (FCaptionNome && !FCaptionNome(*FDs.Fields(c)).isEmpty())
+            colunas << -(c + 1);
+    };
     for (const QString &campo : FCamposColunas)
         if (const int c = FDs.FieldIndex(campo); c >= 0)
-            colunas << c;
+            mostrar(c);
     for (int c = 0; FCamposColunas.isEmpty() && c < FDs.FieldCount(); ++c)
         if (FDs.Fields(c)->Visible())
-            colunas << c;
+            mostrar(c);
     if (colunas == FColunas && FVersao == FDs.StructureVersion() && FLinhas == rowCount()) {
         // The same shape: the cells are read again and the view keeps its cursor and open editor.
         if (rowCount() > 0 && columnCount() > 0)
@@ -87,9 +94,34 @@ int TnModeloDataSet::columnCount(const QModelIndex &parent) const
 TnField *TnModeloDataSet::CampoDaColuna(int coluna) const
 {
     // Field objects are replaced when the dataset's structure changes: never hand out a stale one.
-    if (coluna < 0 || coluna >= FColunas.size() || FVersao != FDs.StructureVersion())
+    if (coluna < 0 || coluna >= FColunas.size() || FVersao != FDs.StructureVersion() || FColunas[coluna] < 0)
         return nullptr;
     return FDs.Fields(FColunas[coluna]);
+}
+
+TnField *TnModeloDataSet::CampoDoNome(int coluna) const
+{
+    if (coluna < 0 || coluna >= FColunas.size() || FVersao != FDs.StructureVersion() || FColunas[coluna] >= 0)
+        return nullptr;
+    return FDs.Fields(-FColunas[coluna] - 1);
+}
+
+void TnModeloDataSet::SetNomes(std::function<QString(const TnField &)> caption,
+                               std::function<QString(int, const TnField &)> nome)
+{
+    FCaptionNome = std::move(caption);
+    FNome = std::move(nome);
+    Recarregar();
+}
+
+QVariant TnModeloDataSet::ValorNaLinha(int linha, int campo) const
+{
+    const TnDataSetState st = FDs.State();
+    if ((st == dsInsert && linha == FDs.RecordCount()) || (st == dsEdit && linha == FDs.RecNo() - 1))
+        return FDs.Fields(campo)->Value();
+    if (linha >= 0 && linha < FDs.RecordCount())
+        return FDs.ValueAt(linha, campo);
+    return QVariant();
 }
 
 int TnModeloDataSet::ColunaDoCampo(const QString &campo) const
@@ -100,6 +132,11 @@ int TnModeloDataSet::ColunaDoCampo(const QString &campo) const
 
 QVariant TnModeloDataSet::data(const QModelIndex &index, int role) const
 {
+    if (const TnField *codigo = CampoDoNome(index.column())) {
+        if (role == Qt::DisplayRole && FNome)
+            return FNome(index.row(), *codigo);
+        return QVariant();
+    }
     TnField *f = CampoDaColuna(index.column());
     if (!index.isValid() || !f)
         return QVariant();
@@ -146,6 +183,8 @@ QVariant TnModeloDataSet::headerData(int section, Qt::Orientation orientation, i
         return QVariant();
     if (orientation == Qt::Vertical)
         return section + 1;
+    if (const TnField *codigo = CampoDoNome(section))
+        return FCaptionNome ? FCaptionNome(*codigo) : QString();
     const TnField *f = CampoDaColuna(section);
     return f ? f->DisplayLabel() : QVariant();
 }
@@ -255,6 +294,154 @@ void TnAjusteColunas::Ajustar(bool somenteAlargar)
     FAjustando = false;
 }
 
+// ---- the names of the codes
+
+namespace
+{
+
+// The names beside the codes of a grid's lookup fields. Each lookup's browse is read once, its names kept by key;
+// a code it does not have makes it read again once (the code may have been added since).
+class TnNomesConsultas
+{
+  public:
+    explicit TnNomesConsultas(const TnClientDataSet &ds) : FDs(ds) {}
+
+    QString Caption(const TnField &f) { return Da(f).caption; }
+
+    QString Nome(const TnModeloDataSet &m, int linha, const TnField &f)
+    {
+        Consulta &c = Da(f);
+        if (c.caption.isEmpty())
+            return QString();
+        QStringList partes;
+        for (const int i : std::as_const(c.nossos)) {
+            const QVariant v = m.ValorNaLinha(linha, i);
+            if (nValor::IsNull(v))
+                return QString();
+            partes << nValor::AsString(v);
+        }
+        const QString chave = partes.join(QChar(0x1f));
+        auto it = c.nomes.constFind(chave);
+        if (it == c.nomes.cend() && !c.ausentes.contains(chave)) {
+            Ler(c);
+            it = c.nomes.constFind(chave);
+            if (it == c.nomes.cend())
+                c.ausentes.insert(chave);
+        }
+        return it == c.nomes.cend() ? QString() : *it;
+    }
+
+  private:
+    struct Consulta {
+        std::unique_ptr<TnDMClientDataSet> browse;
+        QList<int> nossos; // our fields, by index
+        QStringList deles; // the browse's fields of the same key
+        QString resultado, caption;
+        QHash<QString, QString> nomes;
+        QSet<QString> ausentes;
+    };
+
+    Consulta &Da(const TnField &f)
+    {
+        const QString nome = f.FieldName().toUpper();
+        if (const auto it = FConsultas.find(nome); it != FConsultas.end())
+            return it->second;
+        Consulta &c = FConsultas[nome];
+        const TnDefinicao &d = f.Definicao();
+        if (d.LinkLookupDataSetNome.isEmpty() || d.LinkLookupResultField.isEmpty())
+            return c;
+        QStringList nossos =
+            d.LinkKeyFields.isEmpty() ? QStringList{f.FieldName()} : nEditores::SepararCampos(d.LinkKeyFields);
+        QStringList deles = nEditores::SepararCampos(d.LinkLookupKeyFields);
+        if (deles.isEmpty())
+            deles = nossos;
+        // Keyed by more fields than the field itself ("SIGLAESTADO;CODIGOMUNIC" on CODIGOMUNIC): the others are the
+        // row's fields of the same names.
+        if (nossos.size() < deles.size()) {
+            const QStringList antes = deles.mid(0, deles.size() - nossos.size());
+            nossos = antes + nossos;
+        }
+        if (nossos.size() != deles.size() || deles.contains(d.LinkLookupResultField, Qt::CaseInsensitive))
+            return c;
+        for (const QString &n : std::as_const(nossos)) {
+            const int i = FDs.FieldIndex(n);
+            if (i < 0)
+                return c;
+            c.nossos << i;
+        }
+        try {
+            c.browse = nEditores::CriarEntidade(d.LinkLookupDataSetNome);
+            if (!c.browse)
+                return c;
+            c.browse->nClientDataSetOpen();
+        } catch (const EnException &) {
+            c.browse.reset(); // a list the user may not read names nothing
+            return c;
+        }
+        const TnClientDataSet *b = c.browse->nClientDataSet();
+        const TnField *res = b->FindField(d.LinkLookupResultField);
+        for (const QString &k : std::as_const(deles))
+            if (!b->FindField(k))
+                res = nullptr;
+        if (!res)
+            return c;
+        c.deles = deles;
+        c.resultado = res->FieldName();
+        c.caption = res->DisplayLabel();
+        Ler(c, false);
+        return c;
+    }
+
+    void Ler(Consulta &c, bool reabrir = true)
+    {
+        try {
+            TnClientDataSet *b = c.browse->nClientDataSet();
+            if (reabrir && b->State() == dsBrowse)
+                c.browse->nClientDataSetOpen();
+            QList<int> chave;
+            for (const QString &k : std::as_const(c.deles))
+                chave << b->FieldIndex(k);
+            const int res = b->FieldIndex(c.resultado);
+            c.nomes.clear();
+            for (int r = 0; r < b->RecordCount(); ++r) {
+                QStringList partes;
+                for (const int i : std::as_const(chave))
+                    partes << nValor::AsString(b->ValueAt(r, i));
+                c.nomes.insert(partes.join(QChar(0x1f)), nEditores::TextoExibicao(*b->Fields(res), b->ValueAt(r, res)));
+            }
+        } catch (const EnException &) {
+            // the names stay as they were
+        }
+    }
+
+    const TnClientDataSet &FDs;
+    std::map<QString, Consulta> FConsultas; // upper-case field name
+};
+
+} // namespace
+
+namespace
+{
+// Runs `acao` when the watched window is asked to close (before it decides).
+class TnAoFechar : public QObject
+{
+  public:
+    TnAoFechar(QWidget *janela, std::function<void()> acao) : QObject(janela), FAcao(std::move(acao))
+    {
+        janela->installEventFilter(this);
+    }
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Close)
+            FAcao();
+        return false;
+    }
+
+  private:
+    std::function<void()> FAcao;
+};
+} // namespace
+
 // ---- TnFrmGrid
 
 TnFrmGrid::TnFrmGrid(TnDMClientDataSet &dm, TnModo modo, QWidget *parent)
@@ -271,6 +458,13 @@ TnFrmGrid::TnFrmGrid(TnDMClientDataSet &dm, TnModo modo, QWidget *parent)
     CriarPesquisa(lay);
     FTabela->setObjectName(QStringLiteral("nGrid"));
     FTabela->setModel(FModelo);
+    // Beside a code taken from a list, its name (a detail's link to its master needs none: the form shows it).
+    auto nomes = std::make_shared<TnNomesConsultas>(*dm.nClientDataSet());
+    FModelo->SetNomes(
+        [this, nomes](const TnField &f) {
+            return FChavesDetalhe.contains(f.FieldName(), Qt::CaseInsensitive) ? QString() : nomes->Caption(f);
+        },
+        [this, nomes](int linha, const TnField &f) { return nomes->Nome(*FModelo, linha, f); });
     FTabela->setSelectionBehavior(QAbstractItemView::SelectRows);
     FTabela->setSelectionMode(QAbstractItemView::SingleSelection);
     FTabela->setAlternatingRowColors(true);
@@ -804,8 +998,37 @@ QWidget *TnFrmGrid::AlternarCadCons()
         if (!Gravar())
             return nullptr;
         QWidget *w = nAbrirCadCons(*FDm, window());
-        if (w)
-            w->show();
+        if (!w)
+            return nullptr;
+        // Back from the record form the list shows what was added or changed there, on the record left in it.
+        auto deixado = std::make_shared<QVariantList>();
+        const QStringList chave = FDm->CamposChave();
+        new TnAoFechar(w, [w, deixado, chave] {
+            TnDMClientDataSet *dm = nullptr;
+            if (auto *c = qobject_cast<TnFrmCadastro *>(w))
+                dm = c->DM();
+            else if (auto *g = qobject_cast<TnFrmGrid *>(w))
+                dm = g->DM();
+            deixado->clear();
+            const TnClientDataSet *ds = dm ? dm->nClientDataSet() : nullptr;
+            if (!ds || ds->IsEmpty() || ds->State() != dsBrowse)
+                return;
+            for (const QString &k : chave) {
+                const TnField *f = ds->FindField(k);
+                if (!f) {
+                    deixado->clear();
+                    return;
+                }
+                *deixado << f->Value();
+            }
+        });
+        connect(w, &QObject::destroyed, this, [this, deixado, chave] {
+            Atualizar();
+            if (FDm && !deixado->isEmpty() && FDm->nClientDataSet()->State() == dsBrowse &&
+                FDm->nClientDataSet()->Locate(chave.join(QLatin1Char(';')), *deixado))
+                Sincronizar();
+        });
+        w->show();
         return w;
     } catch (const EnException &e) {
         Erro(e);

@@ -48,8 +48,16 @@ class TnModeloDataSet : public QAbstractTableModel
     // read again after it, as it may have rebuilt them.
     std::function<void(int linha, const QString &campo, const QString &texto)> OnAlterar;
 
-    TnField *CampoDaColuna(int coluna) const;
+    TnField *CampoDaColuna(int coluna) const;      // nullptr for a name column too
     int ColunaDoCampo(const QString &campo) const; // -1 when not shown
+    // A read-only column after each field `caption` answers a caption for, showing what `nome` answers for the
+    // row (the name of the code a lookup field holds). The rows are read again.
+    void SetNomes(std::function<QString(const TnField &campo)> caption,
+                  std::function<QString(int linha, const TnField &campo)> nome);
+    // The field whose name a column shows; nullptr for any other column.
+    TnField *CampoDoNome(int coluna) const;
+    // A field's value in a row as the view shows it (the row in edit or being inserted: what is typed).
+    QVariant ValorNaLinha(int linha, int campo) const;
     void Recarregar();
     bool Editavel() const { return FEditavel; }
 
@@ -59,7 +67,9 @@ class TnModeloDataSet : public QAbstractTableModel
 
   private:
     TnClientDataSet &FDs;
-    QList<int> FColunas; // field indexes shown
+    QList<int> FColunas; // field indexes shown; -(index + 1): the name of that field
+    std::function<QString(const TnField &)> FCaptionNome;
+    std::function<QString(int, const TnField &)> FNome;
     QStringList FCamposColunas;
     QStringList FEditaveis;
     int FLinhas = -1;               // rows the view was last told of

@@ -13,11 +13,13 @@
 #include "framework/modules/PowerParam.h"
 #include "framework/modules/Selecao.h"
 #include "framework/query/FrmConsultaPersonalizada.h"
+#include "framework/ui/Editores.h"
 #include "framework/ui/FrmProcesso.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDate>
+#include <QEventLoop>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QKeySequence>
@@ -444,6 +446,7 @@ bool TnFrmMenu::MostrarObjeto(TnComponent *obj, bool modal)
         janela = frm;
         // Opened from the menu (a modal one too: the period), it proposes the user's last run.
         frm->LembrarUltimosValores();
+        nEditores::LembrarTamanho(*frm, obj->ClassName());
         if (modal) {
             frm->exec();
             const bool confirmado = frm->ExecutouComSucesso() || frm->result() == QDialog::Accepted;
@@ -453,6 +456,8 @@ bool TnFrmMenu::MostrarObjeto(TnComponent *obj, bool modal)
         }
     } else if (fabricaForm()) {
         janela = fabricaForm()(obj, this);
+        if (janela)
+            nEditores::LembrarTamanho(*janela, obj->ClassName());
     }
     if (!janela) {
         const QString nome = obj->ClassName();
@@ -462,13 +467,21 @@ bool TnFrmMenu::MostrarObjeto(TnComponent *obj, bool modal)
     }
     if (modal) {
         bool confirmado = false;
+        QPointer<QWidget> aberta(janela);
         if (auto *dlg = qobject_cast<QDialog *>(janela)) {
             confirmado = dlg->exec() == QDialog::Accepted;
         } else {
+            // A record form shown modally: the menu waits until the person closes it (it asks about what is not
+            // stored, as it does as a window of its own).
+            janela->setWindowFlag(Qt::Window);
             janela->setWindowModality(Qt::ApplicationModal);
+            janela->setAttribute(Qt::WA_DeleteOnClose);
+            QEventLoop espera;
+            connect(janela, &QObject::destroyed, &espera, &QEventLoop::quit);
             janela->show();
+            espera.exec();
         }
-        delete janela;
+        delete aberta.data();
         delete guardado.data();
         return confirmado;
     }

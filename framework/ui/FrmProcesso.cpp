@@ -18,6 +18,7 @@
 #include <QScrollArea>
 #include <QSet>
 #include <QShortcut>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 
 #include <QApplication>
@@ -77,6 +78,32 @@ QColor corTipo(int tipo)
         return QColor();
     }
 }
+
+// Messages wrap inside their column instead of being cut: each row is as tall as its text needs at the column's
+// width (a tree view sizes rows as if columns were endless, so the width is given here).
+class TnDelegadoQuebra : public QStyledItemDelegate
+{
+  public:
+    explicit TnDelegadoQuebra(QTreeView *arvore) : QStyledItemDelegate(arvore), FArvore(arvore) {}
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem opt(option);
+        initStyleOption(&opt, index);
+        int largura = FArvore->header()->sectionSize(index.column());
+        if (index.column() == 0) {
+            int nivel = FArvore->rootIsDecorated() ? 1 : 0;
+            for (QModelIndex p = index.parent(); p.isValid(); p = p.parent())
+                ++nivel;
+            largura -= FArvore->indentation() * nivel;
+        }
+        opt.rect = QRect(0, 0, qMax(40, largura), 1);
+        opt.features |= QStyleOptionViewItem::WrapText;
+        return FArvore->style()->sizeFromContents(QStyle::CT_ItemViewItem, &opt, QSize(), FArvore);
+    }
+
+  private:
+    QTreeView *FArvore;
+};
 
 bool ehDicionario(const TnpqParamItem &item, const char *nome)
 {
@@ -201,6 +228,7 @@ TnFrmPowerParam::TnFrmPowerParam(TnDMPowerParam &processo, QWidget *parent)
 
     auto *botoes = new QHBoxLayout;
     auto *fechar = new QPushButton(QStringLiteral("Fechar"), this);
+    FFechar = fechar;
     FExecutar->setDefault(true);
     botoes->addStretch();
     botoes->addWidget(FExecutar);
@@ -244,10 +272,20 @@ TnFrmPowerParam::TnFrmPowerParam(TnDMPowerParam &processo, QWidget *parent)
     FArvore->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     FArvore->header()->setStretchLastSection(false);
     FArvore->setMinimumHeight(140);
+    FArvore->setWordWrap(true);
+    FArvore->setTextElideMode(Qt::ElideNone);
+    FArvore->setItemDelegate(new TnDelegadoQuebra(FArvore));
+    // A wider or narrower column wraps the messages again.
+    connect(FArvore->header(), &QHeaderView::sectionResized, FArvore, [this] { FArvore->doItemsLayout(); });
     lay->addWidget(FArvore, 1);
 
     connect(FExecutar, &QPushButton::clicked, this, [this] { Executar(); });
     connect(fechar, &QPushButton::clicked, this, [this] {
+        // On a page of another process's window, Fechar closes that window (which asks each page).
+        if (!isWindow()) {
+            window()->close();
+            return;
+        }
         if (PodeFechar())
             done(FSucesso ? Accepted : Rejected);
     });
@@ -272,6 +310,7 @@ TnFrmPowerParam::TnFrmPowerParam(TnDMPowerParam &processo, QWidget *parent)
     }
     AtualizarProgresso();
     processo.DepoisConfigurar(this);
+    FExecutar->setVisible(processo.AcoesPadraoVisiveis());
     CriarOrientacao(*lay);
     RecarregarGrades();
     AtualizarBotoes();
@@ -418,6 +457,8 @@ void TnFrmPowerParam::AtualizarAbas()
         FArvore->setMinimumHeight(60);
         FArvore->setMaximumHeight(100);
         resize(qMax(width(), 1000), qMax(height(), 720));
+        if (isWindow())
+            nEditores::CaberNaTela(*this);
     }
     // Pages of objects gone or closed leave; the others keep their window.
     QSet<const TnComponent *> vivos;
@@ -460,6 +501,9 @@ void TnFrmPowerParam::AtualizarAbas()
     if (ativa >= 0 && ativa < abas.size())
         if (QWidget *w = FJanelasAbas.value(abas[ativa].Objeto.data()).data())
             FAbasObjetos->setCurrentWidget(w);
+    // Without actions of its own, the window's Fechar is there while no page shows one.
+    if (!FProcesso->AcoesPadraoVisiveis())
+        FFechar->setVisible(FJanelasAbas.isEmpty());
 }
 
 TnResultadoExecucao TnFrmPowerParam::Acao(bool gravar)
@@ -659,7 +703,12 @@ void TnFrmPowerParam::CriarEditor(TnpqParamItem *item)
             ed->setPlaceholderText(QStringLiteral("dd/mm/aaaa"));
             ed->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9/]{0,10}")), ed));
         }
-        connect(ed, &QLineEdit::editingFinished, this, [this, alias] {
+        const bool data = ehData(*item);
+        connect(ed, &QLineEdit::editingFinished, this, [this, alias, ed, data] {
+            // A date typed without its slashes shows as it is taken, as in the record forms.
+            if (data)
+                if (const QString normal = nEditores::NormalizarData(ed->text()); normal != ed->text())
+                    ed->setText(normal);
             EditorAlterado(alias);
             EditorDeixado(alias);
         });
@@ -862,6 +911,7 @@ void TnFrmPowerParam::AdicionarNo(TnMsgTreeNode *no)
     QTreeWidgetItem *pai = no->Pai() ? FItensArvore.value(no->Pai()) : nullptr;
     auto *item = pai ? new QTreeWidgetItem(pai) : new QTreeWidgetItem(FArvore);
     item->setText(0, no->Texto());
+    item->setToolTip(0, no->Texto());
     item->setText(1, no->Tipo() == tmGrupo ? QString() : TnMsgTreeLista::NomeTipo(no->Tipo()));
     const QColor cor = corTipo(no->Tipo());
     if (cor.isValid()) {

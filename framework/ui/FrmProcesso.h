@@ -113,6 +113,7 @@ class TnFrmPowerParam : public QDialog
     QPushButton *FExecutar;
     QPushButton *FCancelarProgresso = nullptr;
     QObject *FFiltroCancelamento = nullptr; // while a cancellable run shows its bars
+    QPushButton *FFechar = nullptr;
     QLabel *FLinkOrientacao = nullptr;
     QElapsedTimer FRedesenho;
     bool FAtualizando = false;

@@ -3,7 +3,9 @@
 
 #include "framework/core/Exceptions.h"
 #include "framework/data/Connection.h"
+#include "framework/data/Nutildb.h"
 #include "framework/data/SQLDataSet.h"
+#include "framework/modules/DMClientDataSet.h"
 #include "framework/modules/PowerParam.h"
 #include "framework/ui/Editores.h"
 
@@ -12,9 +14,11 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHash>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace
@@ -72,6 +76,30 @@ void lembrarSelecao(const QList<TnSelecaoForm::TnCampo> &campos)
     }
 }
 
+bool ehEscritorio(const QString &nome)
+{
+    return nome.compare(QLatin1String("CodigoEscrit"), Qt::CaseInsensitive) == 0;
+}
+
+// The office's name for the code typed; empty for no number, "(não cadastrado)" for a code no office has.
+QString nomeEscritorio(const QString &texto)
+{
+    bool numero = false;
+    const int codigo = texto.trimmed().toInt(&numero);
+    if (!numero)
+        return QString();
+    try {
+        const Nutildb::TnSQLResult r = Nutildb::AbrirSQL(
+            QStringLiteral("select coalesce(PF.NOME, E.NOMEESCRIT) from ESCRITORIO E left join PESSOAFINANCEIRO PF "
+                           "on PF.CODIGOPESSOAFIN = E.CODIGOESCRIT where E.CODIGOESCRIT = ?"),
+            {codigo});
+        r->First();
+        return r->Eof() ? QStringLiteral("(não cadastrado)") : r->Fields(0)->AsString();
+    } catch (const EnException &) {
+        return QString(); // a program without offices names none
+    }
+}
+
 } // namespace
 
 TnFrmSelecao::TnFrmSelecao(TnSelecaoForm &form, QWidget *parent)
@@ -89,8 +117,33 @@ TnFrmSelecao::TnFrmSelecao(TnSelecaoForm &form, QWidget *parent)
         ed->setPlaceholderText(dica(c.tipo));
         ed->setEnabled(c.podeFocar);
         // Required fields carry a mark beside their caption.
-        campos->addRow(c.obrigatorio ? c.caption + QStringLiteral(" *") : c.caption, ed);
+        const QString rotulo = c.obrigatorio ? c.caption + QStringLiteral(" *") : c.caption;
         FEditores.append(ed);
+        if (ehEscritorio(c.nome) && !FEscritorio) {
+            // The office: typed, or chosen from the offices' list (F2, F3 or the button), its name beside.
+            FEscritorio = ed;
+            ed->setMaximumWidth(90);
+            ed->installEventFilter(this);
+            auto *botao = new QToolButton(this);
+            botao->setObjectName(c.nome + QStringLiteral("_Escolher"));
+            botao->setText(QStringLiteral("..."));
+            botao->setToolTip(QStringLiteral("Consulta de Escritórios (F2)"));
+            botao->setFocusPolicy(Qt::NoFocus);
+            botao->setEnabled(c.podeFocar);
+            connect(botao, &QToolButton::clicked, this, [this] { EscolherEscritorio(); });
+            FNomeEscritorio = new QLabel(nomeEscritorio(ed->text()), this);
+            FNomeEscritorio->setObjectName(c.nome + QStringLiteral("_Nome"));
+            FNomeEscritorio->setMinimumWidth(240);
+            connect(ed, &QLineEdit::textChanged, this,
+                    [this](const QString &texto) { FNomeEscritorio->setText(nomeEscritorio(texto)); });
+            auto *linha = new QHBoxLayout;
+            linha->addWidget(ed);
+            linha->addWidget(botao);
+            linha->addWidget(FNomeEscritorio, 1);
+            campos->addRow(rotulo, linha);
+            continue;
+        }
+        campos->addRow(rotulo, ed);
     }
     lay->addLayout(campos);
     FRecusa->setObjectName(QStringLiteral("lblRecusa"));
@@ -163,6 +216,41 @@ bool TnFrmSelecao::Confirmar()
     lembrarSelecao(FForm.Campos());
     done(QDialog::Accepted);
     return true;
+}
+
+void TnFrmSelecao::EscolherEscritorio()
+{
+    if (!FEscritorio || !FEscritorio->isEnabled())
+        return;
+    try {
+        std::unique_ptr<TnDMClientDataSet> lista = nEditores::CriarEntidade(QStringLiteral("TnMobDCEscritorio"));
+        if (!lista)
+            return;
+        lista->nClientDataSetOpen();
+        TnClientDataSet *ds = lista->nClientDataSet();
+        bool numero = false;
+        if (const int atual = FEscritorio->text().trimmed().toInt(&numero); numero)
+            ds->Locate(QStringLiteral("CODIGOESCRIT"), QVariantList{atual});
+        if (!nEditores::EscolherRegistro(*lista, this) || ds->IsEmpty())
+            return;
+        FEscritorio->setText(ds->FindField(QStringLiteral("CODIGOESCRIT"))->AsString());
+        FEscritorio->setFocus();
+        FEscritorio->selectAll();
+    } catch (const EnException &e) {
+        nEditores::MostrarErro(e.Message(), this);
+    }
+}
+
+bool TnFrmSelecao::eventFilter(QObject *obj, QEvent *event)
+{
+    if (obj == FEscritorio && event->type() == QEvent::KeyPress) {
+        const int tecla = static_cast<QKeyEvent *>(event)->key();
+        if (tecla == Qt::Key_F2 || tecla == Qt::Key_F3) {
+            EscolherEscritorio();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(obj, event);
 }
 
 void TnFrmSelecao::Cancelar()

@@ -21,6 +21,10 @@ class TnFrmSelecao : public QDialog
     QLineEdit *Editor(const QString &nome) const; // nullptr for none
     QLineEdit *Editor(int index) const { return FEditores.value(index); }
     QString MensagemRecusa() const;
+    // The name of the office typed, beside its code (nullptr without an office field).
+    QLabel *NomeEscritorio() const { return FNomeEscritorio; }
+    // The offices' list (F2 or F3 in the office field): the one chosen goes into the field.
+    void EscolherEscritorio();
 
     // What the buttons do: answers whether the dialog closed.
     bool Confirmar();
@@ -29,11 +33,14 @@ class TnFrmSelecao : public QDialog
   protected:
     void closeEvent(QCloseEvent *event) override;
     void reject() override;
+    bool eventFilter(QObject *obj, QEvent *event) override;
 
   private:
     TnSelecaoForm &FForm;
     QList<QLineEdit *> FEditores;
     QLabel *FRecusa;
+    QLineEdit *FEscritorio = nullptr;
+    QLabel *FNomeEscritorio = nullptr;
 };
 
 // Installs the Qt dialog as the one TnDMSelecao::ShowSelecionar shows.

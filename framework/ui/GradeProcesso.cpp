@@ -500,7 +500,7 @@ QString TnGradeProcesso::Consultar(int, const QString &campo, QWidget *parent)
                 throw EnException(QStringLiteral("A consulta \"%1\" não está disponível.").arg(classe));
             browse->nClientDataSetOpen();
         }
-        nEditores::AplicarFiltroSelecao(*browse);
+        nEditores::AplicarFiltroSelecao(*browse, true);
         if (!nEditores::EscolherRegistro(*browse, parent))
             return QString();
         const TnClientDataSet *ds = browse->nClientDataSet();

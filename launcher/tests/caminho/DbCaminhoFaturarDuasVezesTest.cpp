@@ -11,7 +11,10 @@
 #include "launcher/KalvoSMenu.h"
 #include "tests/support/CaminhoJanelasTeste.h"
 
+#include <QHeaderView>
 #include <QPushButton>
+#include <QTreeWidget>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace
@@ -95,7 +98,8 @@ class DbCaminhoFaturarDuasVezesTest : public KalvoCaminhoJanelasTest<TKalvoSMenu
         QTest::keyClick(linha, Qt::Key_Return);
     }
 
-    QStringList Gerar(Escriturario &clerk)
+    // `olhar` sees the window after the run, before it closes.
+    QStringList Gerar(Escriturario &clerk, const std::function<void(TnFrmPowerParam &)> &olhar = {})
     {
         auto *gerar =
             qobject_cast<TnFrmPowerParam *>(clerk.Abrir({S("Movimentos"), S("Faturamento"), S("Gerar Nota Fiscal")}));
@@ -115,6 +119,8 @@ class DbCaminhoFaturarDuasVezesTest : public KalvoCaminhoJanelasTest<TKalvoSMenu
         QTest::keyClick(gerar->BotaoExecutar(), Qt::Key_Space);
         const QStringList linhas = gerar->LinhasMensagens();
         gerar->grab().save(QStringLiteral("/tmp/h39-gerar.png"));
+        if (olhar)
+            olhar(*gerar);
         gerar->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // as the event loop would
         return linhas;
@@ -221,6 +227,132 @@ TEST_F(DbCaminhoFaturarDuasVezesTest, TheProcessWindowProposesTheLastRunAndAsksB
     ASSERT_TRUE(fixos);
     const QString valor = qobject_cast<QLineEdit *>(fixos->Editor(S("VALORSERVICOFIXO"))->Editor())->text();
     EXPECT_TRUE(valor.endsWith(S("500,00")) && !valor.contains(S("500,000"))) << valor.toStdString();
+}
+
+// A start number the series has used already is replaced by the next free one, and the clerk is told so.
+TEST_F(DbCaminhoFaturarDuasVezesTest, AStartNumberTheSeriesHasUsedIsReplacedWithAWord)
+{
+    Escriturario clerk(AbrirMenu());
+    ASSERT_TRUE(Gerar(clerk).contains(S("Foram geradas 2 nota(s)")));
+    auto *gerar =
+        qobject_cast<TnFrmPowerParam *>(clerk.Abrir({S("Movimentos"), S("Faturamento"), S("Gerar Nota Fiscal")}));
+    ASSERT_TRUE(gerar);
+    auto *numero = qobject_cast<QLineEdit *>(gerar->Editor(S("pNumeroInicialNota")));
+    ASSERT_TRUE(numero);
+    ASSERT_EQ(numero->text(), S("3"));
+    Parametro(gerar, "pNumeroInicialNota", S("1"));
+    EXPECT_EQ(numero->text(), S("3"));
+    EXPECT_TRUE(
+        Dialogs().Textos().contains(S("A série A já usou o número 1: a geração começa no próximo número livre, 3.")))
+        << Dialogs().Textos().join(S(" | ")).toStdString();
+    // A number above the next free one is still the clerk's to keep, as before.
+    Dialogs().Responder(S("Sim"));
+    Parametro(gerar, "pNumeroInicialNota", S("7"));
+    EXPECT_EQ(numero->text(), S("7"));
+}
+
+// An ISS exception linked to the client's contract whose service grid is empty applies to nothing: the run says so
+// (once per client, in a line that wraps in the message grid) and bills with the office's ISS.
+TEST_F(DbCaminhoFaturarDuasVezesTest, AnExceptionWithoutServicesIsReportedInAMessageThatIsNotCut)
+{
+    Sql("insert into EXCECAOISS (CODIGOEXCECAOISS, DESCREXCECAOISS, SIGLAESTADO, CODIGOMUNIC, CODIGOIMPOSTO, "
+        "VARIACAOIMPOSTO, ALIQISS, NORMALRETIDO) values (5, 'Retido na fonte', 'SP', 100, 1, 0, 2, '2')");
+    Sql("insert into SERVICOCONTRATOEXCECAOISS (CODIGOESCRIT, CODIGOCLIENTE, CODIGOEXCECAOISS) values (1, 100, 5)");
+    Escriturario clerk(AbrirMenu());
+    const QString aviso =
+        S("Cliente 0100: a exceção ISS 5 - Retido na fonte não tem serviços e não foi aplicada; o ISS "
+          "segue a configuração do escritório. Informe os serviços em Configurações > Exceções "
+          "ISS, página \"Exceção ISS x ServicoEscrit\".");
+    int alturaAviso = 0, alturaCurta = 0;
+    const QStringList linhas = Gerar(clerk, [&](TnFrmPowerParam &janela) {
+        // (A date typed without slashes shows as it was taken.)
+        EXPECT_EQ(qobject_cast<QLineEdit *>(janela.Editor(S("pDataEmissao")))->text(), S("15/03/2026"));
+        auto *arvore = janela.findChild<QTreeWidget *>();
+        ASSERT_TRUE(arvore);
+        for (QTreeWidgetItem *it : arvore->findItems(S("*"), Qt::MatchWildcard | Qt::MatchRecursive)) {
+            const int altura = arvore->visualItemRect(it).height();
+            if (it->text(0) == aviso)
+                alturaAviso = altura;
+            else if (it->text(0).size() < 30 && it->text(0).size() > 0)
+                alturaCurta = altura;
+        }
+        // Wide enough for the whole text, line by line, within its column.
+        const int largura = arvore->header()->sectionSize(0) - arvore->indentation();
+        const QRect preciso =
+            arvore->fontMetrics().boundingRect(QRect(0, 0, largura - 16, 10000), Qt::TextWordWrap, aviso);
+        EXPECT_GE(alturaAviso, preciso.height()) << largura;
+    });
+    EXPECT_EQ(linhas.filter(S("não tem serviços")).size(), 1) << linhas.join(S(" | ")).toStdString();
+    EXPECT_TRUE(linhas.contains(S("  ") + aviso) || linhas.contains(aviso)) << linhas.join(S(" | ")).toStdString();
+    EXPECT_TRUE(linhas.contains(S("Foram geradas 2 nota(s)"))) << linhas.join(S(" | ")).toStdString();
+    EXPECT_GT(alturaCurta, 0);
+    EXPECT_GT(alturaAviso, alturaCurta * 3 / 2) << "a mensagem longa quebra em linhas";
+}
+
+// What the billing left, in the windows that show it: the receipt's document list offers the open receivables, the
+// invoice's items name their service.
+TEST_F(DbCaminhoFaturarDuasVezesTest, TheReceiptsListTheOpenDocumentsAndTheInvoiceItemsNameTheirService)
+{
+    Escriturario clerk(AbrirMenu());
+    ASSERT_TRUE(Gerar(clerk).contains(S("Foram geradas 2 nota(s)")));
+    // April's work, as the selection leaves it for every kind of date: receiving what fell due in March.
+    for (const auto &[nome, valor] :
+         {std::pair{"CodigoEscrit", "1"}, std::pair{"DataRctoCR_MAIORIGUAL", "2026-04-01"},
+          std::pair{"DataRctoCR_MENORIGUAL", "2026-04-30"}, std::pair{"DataVctoCR_MAIORIGUAL", "2026-04-01"},
+          std::pair{"DataVctoCR_MENORIGUAL", "2026-04-30"}})
+        nSelecaoAtual().GetParams().ParamByName(S(nome)).SetAsString(S(valor));
+    nDMSelecao().PublicarValoresGlobais();
+
+    auto *recebimentos =
+        qobject_cast<TnFrmCadastro *>(clerk.Abrir({S("Movimentos"), S("Financeiro"), S("Recebimentos")}));
+    ASSERT_TRUE(recebimentos);
+    ASSERT_TRUE(recebimentos->Incluir()) << recebimentos->TextoStatus().toStdString() << " / "
+                                         << Dialogs().Textos().join(S(" | ")).toStdString();
+    QStringList documentos;
+    const auto anterior = nEditores::SetSeletorLookup([&documentos](TnDMClientDataSet &browse, QWidget *) {
+        TnClientDataSet *ds = browse.nClientDataSet();
+        for (ds->First(); !ds->Eof(); ds->Next())
+            documentos << ds->FindField(S("NUMERODCTOCR"))->AsString();
+        return false;
+    });
+    TnEditorCampo *documento = recebimentos->Editor(S("NUMERODCTOCR"));
+    ASSERT_TRUE(documento);
+    QApplication::setActiveWindow(recebimentos);
+    documento->Editor()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(documento->Editor(), Qt::Key_F2);
+    nEditores::SetSeletorLookup(anterior);
+    EXPECT_EQ(documentos, (QStringList{S("A1"), S("A2")})) << Dialogs().Textos().join(S(" | ")).toStdString();
+    recebimentos->Cancelar();
+    recebimentos->close();
+
+    auto *notas = qobject_cast<TnFrmCadastro *>(clerk.Abrir({S("Movimentos"), S("Faturamento"), S("Nota Fiscal")}));
+    ASSERT_TRUE(notas);
+    TnFrmGrid *itens = nullptr;
+    for (TnFrmGrid *g : notas->findChildren<TnFrmGrid *>())
+        if (g->DM() && g->DM()->ClassName().compare(S("TKalvoDMServicoNotaItem"), Qt::CaseInsensitive) == 0)
+            itens = g;
+    ASSERT_TRUE(itens);
+    const TnModeloDataSet *m = itens->Modelo();
+    const int servico = m->ColunaDoCampo(S("CODIGOSERVICOESCRIT"));
+    ASSERT_GE(servico, 0);
+    ASSERT_GT(m->rowCount(), 0);
+    EXPECT_EQ(m->data(m->index(0, servico + 1)).toString(), S("Honorários"));
+    QApplication::processEvents();
+    notas->grab().save(QStringLiteral("/tmp/h39-nota.png"));
+
+    // The invoices' list ("Consulta") names each invoice's client.
+    const QWidgetList antes = QApplication::topLevelWidgets();
+    QTest::mouseClick(notas->Botao(S("Consulta")), Qt::LeftButton);
+    auto *lista = qobject_cast<TnFrmGrid *>(Escriturario::NovaJanela(antes));
+    ASSERT_TRUE(lista);
+    const TnModeloDataSet *l = lista->Modelo();
+    const int razao = l->ColunaDoCampo(S("RAZAOSOCIALCLIENTE"));
+    ASSERT_GE(razao, 0);
+    EXPECT_EQ(l->headerData(razao, Qt::Horizontal).toString(), S("Razão Social"));
+    QStringList clientes;
+    for (int r = 0; r < l->rowCount(); ++r)
+        clientes << l->data(l->index(r, razao)).toString();
+    EXPECT_EQ(clientes, (QStringList{S("Padaria"), S("Oficina")}));
 }
 
 } // namespace

@@ -310,3 +310,255 @@ TEST_F(DbCaminhoJanelasDoDiaTest, QtsOwnButtonsAndDialogsAreInPortuguese)
 }
 
 } // namespace
+
+namespace
+{
+
+class DbCaminhoConsultasTest : public DbCaminhoJanelasDoDiaTest
+{
+  protected:
+    void SetUp() override
+    {
+        DbCaminhoJanelasDoDiaTest::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        EntrarComoPrimeiroAdministrador(S("maria"), S("uma-senha-boa"));
+        Sql("insert into EMPRESA (CODIGOEMPRESA, NOMEEMPRESA) values (1, 'Empresa')");
+        Sql("insert into ESTAB (CODIGOEMPRESA, CODIGOESTAB, NOMEESTAB, SIGLAESTADO, CODIGOMUNIC) values (1, 1, "
+            "'Matriz', 'SP', 100)");
+        Sql("insert into ESCRITORIO (CODIGOESCRIT, NOMEESCRIT, CODIGOEMPRESA, CODIGOESTAB) values (1, 'Central', 1, "
+            "1), (2, 'Filial Campinas', 1, 1)");
+        Sql("insert into PESSOAFINANCEIRO (CODIGOPESSOAFIN, NOME, TIPOINSCFEDERAL) values (100, 'Padaria', 1)");
+        Sql("insert into CAIXACONTA (CODIGOCAIXACONTA, DESCRCAIXACONTA) values (1, 'Banco do Brasil')");
+        Sql("insert into PESSOAFINCLIENTE (CODIGOPESSOAFIN, IRRF, PIS, COFINS, CSLL, INSS, HONORARIOBALANCO, "
+            "CODIGOCAIXACONTA, VENCIMENTOFIXOVAR, VCTOSABDOMFER) values (100, '0', '0', '0', '0', '0', '0', 1, 0, 0)");
+    }
+    // The grid of a record form's detail page, by the class it shows.
+    static TnFrmGrid *Pagina(TnFrmCadastro &frm, const char *classe)
+    {
+        for (TnFrmGrid *g : frm.findChildren<TnFrmGrid *>())
+            if (g->DM() && g->DM()->ClassName().compare(S(classe), Qt::CaseInsensitive) == 0)
+                return g;
+        return nullptr;
+    }
+    // What a grid shows in the column captioned `titulo`, row by row.
+    static QStringList Coluna(TnFrmGrid &g, const QString &titulo)
+    {
+        QStringList out;
+        const TnModeloDataSet *m = g.Modelo();
+        for (int c = 0; c < m->columnCount(); ++c)
+            if (m->headerData(c, Qt::Horizontal).toString() == titulo)
+                for (int r = 0; r < m->rowCount(); ++r)
+                    out << m->data(m->index(r, c)).toString();
+        return out;
+    }
+};
+
+// A code taken from a list shows its name beside it in a grid: the person's address by its street, the contract's
+// ISS exception by its description; the name column takes no typing and Tab passes over it.
+TEST_F(DbCaminhoConsultasTest, GridsShowTheNamesOfTheCodesTheyHold)
+{
+    Sql("insert into LOGRADORO (CODIGOLOGRADORO, NOMELOGRADORO) values (7, 'Rua das Flores')");
+    Sql("insert into ENDERECO (CODIGOENDERECO, CODIGOLOGRADORO, SIGLAESTADO, CEP) values (1, 7, 'SP', '01001000')");
+    Sql("insert into PESSOAENDERECO (CODIGOPESSOAFIN, CODIGOENDERECO, PADRAO, NRENDERECO) values (100, 1, 1, 12)");
+    Sql("insert into SERVICOCONTRATO (CODIGOESCRIT, CODIGOCLIENTE, IRRF, PIS, COFINS, CSLL, INSS, HONORARIOBALANCO, "
+        "DIAVCTO, VENCIMENTOFIXOVAR, VCTOSABDOMFER) values (1, 100, '0', '0', '0', '0', '0', '0', 10, 0, 0)");
+    Sql("insert into EXCECAOISS (CODIGOEXCECAOISS, DESCREXCECAOISS, SIGLAESTADO, CODIGOMUNIC, CODIGOIMPOSTO, "
+        "VARIACAOIMPOSTO, ALIQISS, NORMALRETIDO) values (5, 'Retido na fonte', 'SP', 100, 1, 0, 2, '2')");
+    Sql("insert into SERVICOCONTRATOEXCECAOISS (CODIGOESCRIT, CODIGOCLIENTE, CODIGOEXCECAOISS) values (1, 100, 5)");
+    Escriturario clerk(AbrirMenu());
+
+    auto *pessoas = qobject_cast<TnFrmCadastro *>(clerk.Abrir({S("Cadastros"), S("Pessoas"), S("Pessoas")}));
+    ASSERT_TRUE(pessoas);
+    TnFrmGrid *enderecos = Pagina(*pessoas, "TnMobDMPessoaEndereco");
+    ASSERT_TRUE(enderecos);
+    EXPECT_EQ(Coluna(*enderecos, S("Logradouro")), QStringList{S("Rua das Flores")});
+    const TnModeloDataSet *m = enderecos->Modelo();
+    const int nome = m->ColunaDoCampo(S("CODIGOENDERECO")) + 1;
+    EXPECT_EQ(m->headerData(nome, Qt::Horizontal).toString(), S("Logradouro"));
+    EXPECT_FALSE(m->flags(m->index(0, nome)) & Qt::ItemIsEditable);
+    QApplication::processEvents();
+    pessoas->grab().save(QStringLiteral("/tmp/h39-pessoas.png"));
+    pessoas->close();
+
+    auto *contratos =
+        qobject_cast<TnFrmCadastro *>(clerk.Abrir({S("Cadastros"), S("Clientes"), S("Contratos Clientes")}));
+    ASSERT_TRUE(contratos);
+    TnFrmGrid *excecoes = Pagina(*contratos, "TKalvoDMServicoContratoExcecaoISS");
+    ASSERT_TRUE(excecoes);
+    EXPECT_EQ(Coluna(*excecoes, S("Descrição Exceção ISS")), QStringList{S("Retido na fonte")});
+    QApplication::processEvents();
+    contratos->grab().save(QStringLiteral("/tmp/h39-contratos.png"));
+}
+
+// A lookup's "Cadastro": the account added there is in the list when the clerk comes back, and chosen with Enter.
+TEST_F(DbCaminhoConsultasTest, ALookupReadsItsRowsAgainAfterItsRegisterAddsOne)
+{
+    Escriturario clerk(AbrirMenu());
+    auto *clientes = qobject_cast<TnFrmCadastro *>(clerk.Abrir({S("Cadastros"), S("Clientes"), S("Clientes")}));
+    ASSERT_TRUE(clientes);
+    ASSERT_TRUE(clientes->Alterar());
+
+    int antes = -1, depois = -1;
+    QString atual;
+    const auto anterior = nEditores::SetSeletorLookup([&](TnDMClientDataSet &browse, QWidget *parent) {
+        Escriturario::QuandoModal<QDialog>([&](QDialog &d) {
+            QDialog *dlg = &d;
+            auto *lista = dlg->findChild<TnFrmGrid *>();
+            if (!lista) {
+                dlg->reject();
+                return;
+            }
+            antes = lista->Modelo()->rowCount();
+            const QWidgetList abertas = QApplication::topLevelWidgets();
+            QTest::mouseClick(lista->Botao(S("Cadastro")), Qt::LeftButton);
+            auto *cadastro = qobject_cast<TnFrmCadastro *>(Escriturario::NovaJanela(abertas));
+            if (!cadastro) {
+                ADD_FAILURE() << "o cadastro não abriu";
+                dlg->reject();
+                return;
+            }
+            cadastro->Incluir();
+            Escriturario::Digitar(*cadastro, "DESCRCAIXACONTA", S("Caixa novo"));
+            EXPECT_TRUE(Escriturario::Gravar(*cadastro)) << cadastro->TextoStatus().toStdString();
+            cadastro->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            depois = lista->Modelo()->rowCount();
+            const QModelIndex i = lista->Tabela()->currentIndex();
+            atual = lista->Modelo()->data(lista->Modelo()->index(i.row(), 1)).toString();
+            lista->Tabela()->setFocus();
+            QTest::keyClick(lista->Tabela(), Qt::Key_Return);
+        });
+        return nEditores::EscolherPorGrade(browse, parent);
+    });
+    TnEditorCampo *conta = clientes->Editor(S("CODIGOCAIXACONTA"));
+    ASSERT_TRUE(conta);
+    QApplication::setActiveWindow(clientes);
+    conta->Editor()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(conta->Editor(), Qt::Key_F2);
+    nEditores::SetSeletorLookup(anterior);
+    EXPECT_EQ(antes, 1);
+    EXPECT_EQ(depois, 2);
+    EXPECT_EQ(atual, S("Caixa novo"));
+    EXPECT_EQ(conta->Resultado()->text(), S("Caixa novo"));
+}
+
+// The office selection: F2 lists the offices, the one chosen goes into the field and its name shows beside it.
+TEST_F(DbCaminhoConsultasTest, TheOfficeSelectionOffersTheOfficesListAndNamesTheOfficeChosen)
+{
+    Escriturario clerk(AbrirMenu());
+    QString codigo, nome, semOffice;
+    Escriturario::QuandoModal<TnFrmSelecao>([&](TnFrmSelecao &d) {
+        TnFrmSelecao *dlg = &d;
+        QLineEdit *escritorio = dlg->Editor(S("CodigoEscrit"));
+        ASSERT_TRUE(escritorio && dlg->NomeEscritorio());
+        escritorio->clear();
+        Escriturario::Teclar(escritorio, S("9"));
+        semOffice = dlg->NomeEscritorio()->text();
+        clerk.Escolher(escritorio, S("Filial"));
+        codigo = escritorio->text();
+        nome = dlg->NomeEscritorio()->text();
+        dlg->grab().save(QStringLiteral("/tmp/h39-selecao.png"));
+        EXPECT_TRUE(dlg->Confirmar()) << dlg->MensagemRecusa().toStdString();
+    });
+    menu->ToolBtnnDMSelecao()->click();
+    EXPECT_EQ(semOffice, S("(não cadastrado)"));
+    EXPECT_EQ(codigo, S("2"));
+    EXPECT_EQ(nome, S("Filial Campinas"));
+}
+
+// A window keeps the size the clerk left it at, for the next time it opens.
+TEST_F(DbCaminhoConsultasTest, AWindowOpensAtTheSizeItWasLeftAt)
+{
+    Escriturario clerk(AbrirMenu());
+    QWidget *contas = clerk.Abrir({S("Cadastros"), S("Contas Caixa"), S("Contas Caixa")});
+    ASSERT_TRUE(contas);
+    // (Narrower than its buttons need the form does not get: it is left wider and lower.)
+    const QSize proposto = contas->size();
+    const QSize deixado(qMin(proposto.width() + 40, 1000), proposto.height() - 80);
+    contas->resize(deixado);
+    contas->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    contas = clerk.Abrir({S("Cadastros"), S("Contas Caixa"), S("Contas Caixa")});
+    ASSERT_TRUE(contas);
+    EXPECT_EQ(contas->size(), deixado);
+}
+
+// The tax register's Grupo is chosen from the groups the billing checks the codes against; one stored before
+// outside them still shows.
+TEST_F(DbCaminhoConsultasTest, TheTaxGroupIsAList)
+{
+    Sql("insert into IMPOSTO (CODIGOIMPOSTO, VARIACAOIMPOSTO, DESCRIMPOSTO, CODIGOGRUPOIMPOSTO) values (1, 0, 'ISS', "
+        "'3.01'), (2, 0, 'ISS antigo', '3.01.02')");
+    Escriturario clerk(AbrirMenu());
+    auto *impostos = qobject_cast<TnFrmCadastro *>(clerk.Abrir({S("Cadastros"), S("Fiscal"), S("Impostos")}));
+    ASSERT_TRUE(impostos);
+    auto *grupo = qobject_cast<QComboBox *>(impostos->Editor(S("CODIGOGRUPOIMPOSTO"))->Editor());
+    ASSERT_TRUE(grupo) << "o Grupo é uma lista";
+    EXPECT_EQ(grupo->currentText(), S("3.01 - ISS"));
+    for (const char *g : {"1.02 - IRRF", "4.02 - INSS"})
+        EXPECT_GE(grupo->findText(S(g)), 0) << g;
+    ASSERT_TRUE(impostos->Proximo());
+    EXPECT_EQ(grupo->currentText(), S("3.01.02"));
+    impostos->grab().save(QStringLiteral("/tmp/h39-impostos.png"));
+}
+
+// The work area's payments: one row of Executar and Fechar (the editor's), the desk's own hidden; its Fechar
+// closes the desk.
+TEST_F(DbCaminhoConsultasTest, ThePaymentEditorInTheWorkAreaHasOneRowOfActions)
+{
+    Sql("insert into FPRCFGFINANCEIRO (CODIGOESCRIT, DATAINICIOUTILFPR) values (1, ?)", {QDate(2026, 1, 1)});
+    Escriturario clerk(AbrirMenu());
+    nSelecaoAtual().GetParams().ParamByName(S("CodigoEscrit")).SetAsString(S("1"));
+    nDMSelecao().PublicarValoresGlobais();
+    auto *area =
+        qobject_cast<TnFrmPowerParam *>(clerk.Abrir({S("Movimentos"), S("Financeiro"), S("Área de Trabalho")}));
+    ASSERT_TRUE(area);
+    const auto visiveis = [area](const QString &caption) {
+        int n = 0;
+        for (QPushButton *b : area->findChildren<QPushButton *>())
+            n += b->isVisibleTo(area) && b->text().remove(u'&') == caption ? 1 : 0;
+        return n;
+    };
+    // Before a page opens, the desk can be closed by its own Fechar; it has nothing to run.
+    EXPECT_EQ(visiveis(S("Executar")), 0);
+    EXPECT_EQ(visiveis(S("Fechar")), 1);
+    // (The edition of the installation shows either the payments or the transaction button: the same editor.)
+    QPushButton *pagamentos = area->BotaoProcesso(S("btnExPagamento"));
+    if (!pagamentos || !pagamentos->isVisibleTo(area))
+        pagamentos = area->BotaoProcesso(S("btnExTransacao"));
+    ASSERT_TRUE(pagamentos);
+    QTest::mouseClick(pagamentos, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(visiveis(S("Executar")), 1) << Dialogs().Textos().join(S(" | ")).toStdString();
+    EXPECT_EQ(visiveis(S("Fechar")), 1);
+    EXPECT_LE(area->y() + area->height(), 728);
+    area->grab().save(QStringLiteral("/tmp/h39-pagamentos.png"));
+    QPushButton *fechar = nullptr;
+    for (QPushButton *b : area->findChildren<QPushButton *>())
+        if (b->isVisibleTo(area) && b->text() == S("Fechar"))
+            fechar = b;
+    ASSERT_TRUE(fechar);
+    QTest::mouseClick(fechar, Qt::LeftButton);
+    EXPECT_FALSE(area->isVisible());
+}
+
+// "Opções do Sistema" opens as a modal record form and stays until the clerk closes it (it used to vanish at once).
+TEST_F(DbCaminhoConsultasTest, TheSystemOptionsStayOpenUntilClosed)
+{
+    Escriturario clerk(AbrirMenu());
+    QString titulo;
+    bool visivel = false;
+    Escriturario::QuandoModal<TnFrmCadastro>([&](TnFrmCadastro &frm) {
+        titulo = frm.windowTitle();
+        visivel = frm.isVisible();
+        QApplication::processEvents();
+        frm.grab().save(QStringLiteral("/tmp/h39-opcoes.png"));
+        frm.close();
+    });
+    clerk.Abrir({S("Cadastros"), S("Configurações"), S("Opções do Sistema")});
+    EXPECT_TRUE(visivel);
+    EXPECT_EQ(titulo, S("Opções do Sistema"));
+}
+
+} // namespace

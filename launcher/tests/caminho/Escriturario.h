@@ -152,10 +152,15 @@ class Escriturario
     {
         TnEditorCampo *ed = frm.Editor(QString::fromUtf8(campo));
         ASSERT_TRUE(ed) << campo;
+        Escolher(ed->Editor(), busca);
+    }
+    // F2 in any field that opens a list (the selection's office), the first row the search finds taken.
+    void Escolher(QWidget *campo, const QString &busca)
+    {
         FBusca = busca;
-        QApplication::setActiveWindow(frm.window());
-        ed->Editor()->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(ed->Editor(), Qt::Key_F2);
+        QApplication::setActiveWindow(campo->window());
+        campo->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(campo, Qt::Key_F2);
     }
     // F10 saves; answers whether the record is stored (nothing left in edit).
     static bool Gravar(TnFrmCadastro &frm)
