@@ -20,7 +20,7 @@ namespace
 
 bool isDecimal(const QVariant &v)
 {
-    return v.metaType() == QMetaType::fromType<Decimal>();
+    return v.data_ptr().type() == QMetaType::fromType<Decimal>();
 }
 
 // "YYYY-MM-DD" at the start of `s`.
@@ -116,15 +116,38 @@ QString trimRight(const QString &s)
 namespace nValor
 {
 
-bool IsNull(const QVariant &v)
-{
-    return !v.isValid() || v.isNull();
-}
-
 QVariant Normalizar(const QVariant &v, const TnFieldDef &def)
 {
     if (IsNull(v))
         return QVariant();
+    // A value already of the field's kind is kept as it is (no conversion, no copy of its data).
+    const int id = TipoId(v);
+    switch (def.type) {
+    case TnFieldType::Integer:
+    case TnFieldType::SmallInt:
+        if (id == QMetaType::Int)
+            return v;
+        break;
+    case TnFieldType::LargeInt:
+        if (id == QMetaType::LongLong)
+            return v;
+        break;
+    case TnFieldType::Float:
+        if (id == QMetaType::Double)
+            return v;
+        break;
+    case TnFieldType::Date:
+        if (id == QMetaType::QDate)
+            return static_cast<const QDate *>(v.constData())->isValid() ? v : QVariant();
+        break;
+    case TnFieldType::Decimal:
+        if (isDecimal(v) && (def.scale < 0 || def.scale > Decimal::MaxScale ||
+                             static_cast<const Decimal *>(v.constData())->Scale() == def.scale))
+            return v;
+        break;
+    default:
+        break;
+    }
     const QString &what = def.name;
     switch (def.type) {
     case TnFieldType::Integer:
@@ -206,15 +229,17 @@ qint64 AsInt64(const QVariant &v, const QString &what)
 {
     if (IsNull(v))
         return 0;
-    switch (v.metaType().id()) {
+    switch (TipoId(v)) {
     case QMetaType::Int:
+        return *static_cast<const int *>(v.constData());
+    case QMetaType::LongLong:
+        return *static_cast<const qlonglong *>(v.constData());
     case QMetaType::Short:
     case QMetaType::Char:
     case QMetaType::SChar:
     case QMetaType::UChar:
     case QMetaType::UShort:
     case QMetaType::UInt:
-    case QMetaType::LongLong:
     case QMetaType::Long:
         return v.toLongLong();
     case QMetaType::ULongLong:
@@ -487,7 +512,7 @@ int Comparar(const QVariant &a, const QVariant &b, bool caseInsensitive)
     const bool na = IsNull(a), nb = IsNull(b);
     if (na || nb)
         return na == nb ? 0 : (na ? -1 : 1);
-    const int ta = a.metaType().id(), tb = b.metaType().id();
+    const int ta = TipoId(a), tb = TipoId(b);
     // The common keys first (same results as below, without a conversion per comparison).
     if (ta == tb) {
         switch (ta) {
