@@ -583,6 +583,7 @@ QVariantList TnClientDataSet::IndexKey(const QVariantList &values) const
                               .arg(values.size())
                               .arg(FIndexCols.size()));
     QVariantList key;
+    key.reserve(values.size());
     for (qsizetype i = 0; i < values.size(); ++i)
         key.append(nValor::Normalizar(values[i], FFields[size_t(FIndexCols[i])]->Def()));
     return key;

@@ -492,14 +492,17 @@ template <class T> int cmp3(const T &a, const T &b)
     return a < b ? -1 : (b < a ? 1 : 0);
 }
 
-// Digits before the decimal point of |d| ("0.5" has none).
-int integerDigits(const Decimal &d)
+// Whether |d| has more than `allowed` digits before the decimal point ("0.5" has none): |d| >= 10^allowed.
+bool tooManyIntegerDigits(const Decimal &d, int allowed)
 {
-    QString t = d.Abs().Truncate(0).ToString();
-    const qsizetype dot = t.indexOf(QLatin1Char('.'));
-    if (dot >= 0)
-        t.truncate(dot);
-    return t == QLatin1String("0") ? 0 : int(t.size());
+    if (allowed < 0)
+        return true;
+    if (allowed >= Decimal::MaxDigits)
+        return false; // no Decimal has more digits
+    __int128 limit = 1;
+    for (int i = 0; i < allowed; ++i)
+        limit *= 10;
+    return d.Abs() >= Decimal::FromRaw(limit, 0);
 }
 
 } // namespace
@@ -819,7 +822,7 @@ QVariant TnFMTBCDField::ConverterTipo(const QVariant &v) const
         d = Nutil::RoundValor(d, scale).WithScale(scale);
     if (Precision() > 0) {
         const int allowed = Precision() - std::max(scale, 0);
-        if (integerDigits(d) > allowed)
+        if (tooManyIntegerDigits(d, allowed))
             Recusar(QStringLiteral("O valor %1 não cabe no campo \"%2\": no máximo %3 dígito(s) antes da vírgula.")
                         .arg(d.ToString(), DisplayLabel())
                         .arg(allowed));
