@@ -133,9 +133,23 @@ TnField *TnClientDataSet::Fields(int index) const
 
 int TnClientDataSet::FieldIndex(const QString &name) const
 {
-    const QString n = name.trimmed();
+    // Hot loops look fields up by name: the names as declared and upper-cased are kept in a hash, rebuilt when
+    // the structure changes; another spelling falls back to the case-insensitive scan.
+    if (FPosicaoCampoVersao != FStructureVersion) {
+        FPosicaoCampo.clear();
+        for (size_t i = FFields.size(); i-- > 0;) { // the first field of a name wins
+            const QString &nome = FFields[i]->FieldName();
+            FPosicaoCampo[nome] = int(i);
+            FPosicaoCampo[nome.toUpper()] = int(i);
+        }
+        FPosicaoCampoVersao = FStructureVersion;
+    }
+    const auto it = FPosicaoCampo.constFind(name);
+    if (it != FPosicaoCampo.cend() && *it < int(FFields.size()))
+        return *it;
+    const QStringView n = QStringView(name).trimmed();
     for (size_t i = 0; i < FFields.size(); ++i)
-        if (FFields[i]->FieldName().compare(n, Qt::CaseInsensitive) == 0)
+        if (QStringView(FFields[i]->FieldName()).compare(n, Qt::CaseInsensitive) == 0)
             return int(i);
     return -1;
 }
@@ -569,6 +583,7 @@ QVariantList TnClientDataSet::IndexKey(const QVariantList &values) const
                               .arg(values.size())
                               .arg(FIndexCols.size()));
     QVariantList key;
+    key.reserve(values.size());
     for (qsizetype i = 0; i < values.size(); ++i)
         key.append(nValor::Normalizar(values[i], FFields[size_t(FIndexCols[i])]->Def()));
     return key;

@@ -4,6 +4,7 @@
 #include "framework/core/Decimal.h"
 #include "framework/data/Fields.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -298,6 +299,9 @@ class TnClientDataSet
     std::vector<std::unique_ptr<TnField>> FFields;
     bool FDeclaredFields = false;
     int FStructureVersion = 0;
+    // Field positions by name as declared and upper-cased, rebuilt when the structure changes (FieldIndex).
+    mutable QHash<QString, int> FPosicaoCampo;
+    mutable int FPosicaoCampoVersao = -1;
     std::vector<TnRec> FRecs; // by record number; never shrinks until the rows are cleared
     QVector<QVariant> FCells; // values of every version of every row, only grows
     QVector<int> FView;       // record numbers in view order

@@ -20,7 +20,7 @@ namespace
 
 bool isDecimal(const QVariant &v)
 {
-    return v.metaType() == QMetaType::fromType<Decimal>();
+    return v.data_ptr().type() == QMetaType::fromType<Decimal>();
 }
 
 // "YYYY-MM-DD" at the start of `s`.
@@ -116,15 +116,38 @@ QString trimRight(const QString &s)
 namespace nValor
 {
 
-bool IsNull(const QVariant &v)
-{
-    return !v.isValid() || v.isNull();
-}
-
 QVariant Normalizar(const QVariant &v, const TnFieldDef &def)
 {
     if (IsNull(v))
         return QVariant();
+    // A value already of the field's kind is kept as it is (no conversion, no copy of its data).
+    const int id = TipoId(v);
+    switch (def.type) {
+    case TnFieldType::Integer:
+    case TnFieldType::SmallInt:
+        if (id == QMetaType::Int)
+            return v;
+        break;
+    case TnFieldType::LargeInt:
+        if (id == QMetaType::LongLong)
+            return v;
+        break;
+    case TnFieldType::Float:
+        if (id == QMetaType::Double)
+            return v;
+        break;
+    case TnFieldType::Date:
+        if (id == QMetaType::QDate)
+            return static_cast<const QDate *>(v.constData())->isValid() ? v : QVariant();
+        break;
+    case TnFieldType::Decimal:
+        if (isDecimal(v) && (def.scale < 0 || def.scale > Decimal::MaxScale ||
+                             static_cast<const Decimal *>(v.constData())->Scale() == def.scale))
+            return v;
+        break;
+    default:
+        break;
+    }
     const QString &what = def.name;
     switch (def.type) {
     case TnFieldType::Integer:
@@ -206,15 +229,17 @@ qint64 AsInt64(const QVariant &v, const QString &what)
 {
     if (IsNull(v))
         return 0;
-    switch (v.metaType().id()) {
+    switch (TipoId(v)) {
     case QMetaType::Int:
+        return *static_cast<const int *>(v.constData());
+    case QMetaType::LongLong:
+        return *static_cast<const qlonglong *>(v.constData());
     case QMetaType::Short:
     case QMetaType::Char:
     case QMetaType::SChar:
     case QMetaType::UChar:
     case QMetaType::UShort:
     case QMetaType::UInt:
-    case QMetaType::LongLong:
     case QMetaType::Long:
         return v.toLongLong();
     case QMetaType::ULongLong:
@@ -467,14 +492,17 @@ template <class T> int cmp3(const T &a, const T &b)
     return a < b ? -1 : (b < a ? 1 : 0);
 }
 
-// Digits before the decimal point of |d| ("0.5" has none).
-int integerDigits(const Decimal &d)
+// Whether |d| has more than `allowed` digits before the decimal point ("0.5" has none): |d| >= 10^allowed.
+bool tooManyIntegerDigits(const Decimal &d, int allowed)
 {
-    QString t = d.Abs().Truncate(0).ToString();
-    const qsizetype dot = t.indexOf(QLatin1Char('.'));
-    if (dot >= 0)
-        t.truncate(dot);
-    return t == QLatin1String("0") ? 0 : int(t.size());
+    if (allowed < 0)
+        return true;
+    if (allowed >= Decimal::MaxDigits)
+        return false; // no Decimal has more digits
+    __int128 limit = 1;
+    for (int i = 0; i < allowed; ++i)
+        limit *= 10;
+    return d.Abs() >= Decimal::FromRaw(limit, 0);
 }
 
 } // namespace
@@ -487,7 +515,7 @@ int Comparar(const QVariant &a, const QVariant &b, bool caseInsensitive)
     const bool na = IsNull(a), nb = IsNull(b);
     if (na || nb)
         return na == nb ? 0 : (na ? -1 : 1);
-    const int ta = a.metaType().id(), tb = b.metaType().id();
+    const int ta = TipoId(a), tb = TipoId(b);
     // The common keys first (same results as below, without a conversion per comparison).
     if (ta == tb) {
         switch (ta) {
@@ -794,7 +822,7 @@ QVariant TnFMTBCDField::ConverterTipo(const QVariant &v) const
         d = Nutil::RoundValor(d, scale).WithScale(scale);
     if (Precision() > 0) {
         const int allowed = Precision() - std::max(scale, 0);
-        if (integerDigits(d) > allowed)
+        if (tooManyIntegerDigits(d, allowed))
             Recusar(QStringLiteral("O valor %1 não cabe no campo \"%2\": no máximo %3 dígito(s) antes da vírgula.")
                         .arg(d.ToString(), DisplayLabel())
                         .arg(allowed));

@@ -60,7 +60,22 @@ QDate AsDate(const QVariant &v, const QString &what);
 QDateTime AsDateTime(const QVariant &v, const QString &what);
 QTime AsTime(const QVariant &v, const QString &what);
 bool AsBoolean(const QVariant &v, const QString &what);
-bool IsNull(const QVariant &v);
+// An empty variant, a typed null (as database drivers give) or a null pointer. Inline and without calls into Qt:
+// it runs for every cell compared, sorted or stored.
+inline bool IsNull(const QVariant &v)
+{
+    const QVariant::Private &d = v.data_ptr();
+    const QtPrivate::QMetaTypeInterface *tipo = d.typeInterface();
+    if (d.is_null || !tipo)
+        return true;
+    return (tipo->flags & QMetaType::IsPointer) ? v.isNull() : false;
+}
+
+// The variant's type id, inline (QVariant::metaType() is a call into Qt).
+inline int TipoId(const QVariant &v)
+{
+    return v.data_ptr().type().id();
+}
 // Equality after conversion of `b` to the kind of `a` (case-sensitive text unless told).
 bool Iguais(const QVariant &a, const QVariant &b, bool caseInsensitive = false);
 // Order of two stored values (negative, 0, positive): null first, numbers by
