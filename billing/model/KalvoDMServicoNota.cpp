@@ -464,7 +464,7 @@ void TKalvoDMServicoNota::DepoisConfigurar(TnFormModel &form)
                                                .Texto = [this] { return ValorImpostosTexto(); }}},
                      campo("VALORLIQUIDO")};
     form.AdicionarPainelCampos(totais);
-    form.AdicionarPainelStatus({L("pnlStatus"), [this] { return TextoStatus(); }});
+    form.AdicionarPainelStatus({.Nome = L("pnlStatus"), .Texto = [this] { return TextoStatus(); }, .Largura = 300});
 
     AtualizarStatus();
     CalcularSomaImpostos();

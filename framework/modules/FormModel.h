@@ -79,7 +79,8 @@ struct TnBotaoFormDef {
 struct TnTextoFormDef {
     QString Nome{};
     std::function<QString()> Texto{};
-    QString Cor{}; // the text's colour ("red"); empty: the window's
+    QString Cor{};   // the text's colour ("red"); empty: the window's
+    int Largura = 0; // a status panel's width in pixels; 0: as its text needs
 };
 
 // A box of an information panel: a caption and a read-only text (no tab stop), read again like a header row.

@@ -386,6 +386,8 @@ TnFrmCadastro::TnFrmCadastro(TnDMClientDataSet &dm, QWidget *parent) : QWidget(p
         auto *l = new QLabel(this);
         l->setObjectName(p.Nome);
         l->setFrameShape(QFrame::StyledPanel);
+        if (p.Largura > 0)
+            l->setFixedWidth(p.Largura);
         status->addWidget(l);
         FTextos.append({l, p.Texto});
     }
@@ -430,8 +432,8 @@ TnFrmCadastro::TnFrmCadastro(TnDMClientDataSet &dm, QWidget *parent) : QWidget(p
     // Laid-out rows keep their height (the fields hidden by now take none); the details take the rest.
     if (disposto) {
         campos->layout()->invalidate();
-        int altura = camposLay->contentsMargins().top() + camposLay->contentsMargins().bottom() +
-                     linhasLay->sizeHint().height();
+        int altura =
+            camposLay->contentsMargins().top() + camposLay->contentsMargins().bottom() + linhasLay->sizeHint().height();
         for (int i = 0; i < formLay->rowCount(); ++i) {
             QLayoutItem *campo = formLay->itemAt(i, QFormLayout::FieldRole);
             if (campo && campo->widget() && !campo->widget()->isHidden())

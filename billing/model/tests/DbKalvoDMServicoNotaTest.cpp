@@ -406,6 +406,7 @@ TEST_F(DbServicoNotaTest, FormShowsWithheldTaxesDueDateTaxGridAndLaunchStamp)
         EXPECT_NE(frm.Botao(S("Gravar")), nullptr);
         ASSERT_NE(frm.Texto(S("pnlStatus")), nullptr);
         EXPECT_EQ(frm.Texto(S("pnlStatus"))->text(), S("Lançado por 99 em 10/05/2024 08:00:00"));
+        EXPECT_EQ(frm.Texto(S("pnlStatus"))->width(), 300);
         EXPECT_EQ(frm.Texto(S("pnlImpostosRetidos")), nullptr) << "the totals are in the panel, not the status bar";
         ASSERT_NE(frm.Caixa(S("edtValorImpostos")), nullptr);
         EXPECT_EQ(frm.Caixa(S("edtValorImpostos"))->text(), S("0,00"));
