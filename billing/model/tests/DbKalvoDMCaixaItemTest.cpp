@@ -477,7 +477,9 @@ TEST_F(DbCaixaItemTest, TheItemsWindowListsTheTitlesBesideTheItemsAndBooksACheck
 
     // A part of it with interest typed with its thousands dot: booked, the rest still open, the totals follow.
     Dialogs().ResponderCampos({S("1.00,00"), S("0"), S("2,50"), S("x")});
-    lista->item(0)->setCheckState(Qt::Checked);
+    lista->setFocus();
+    lista->setCurrentRow(0);
+    QTest::keyClick(lista, Qt::Key_Space); // checked by keyboard
     EXPECT_EQ(Contar("CONTARECEBIDA", "CHAVERELACCAIXA = 'CX0001000123' and VALORRCTOCR = 100 and JURORCTOCR = 2.5 "
                                       "and DESCONTORCTOCR = 0"),
               1);
