@@ -5,6 +5,7 @@
 #include "billing/model/KalvoDMServicoVariavel.h"
 
 #include "framework/contracts/CriarDMAs.h"
+#include "framework/core/Dialogs.h"
 #include "framework/core/Exceptions.h"
 #include "framework/core/FormatoNumero.h"
 #include "framework/core/GlobalValues.h"
@@ -179,6 +180,99 @@ void TKalvoDMCaixaItem::DepoisConfigurar(TnFormModel &form)
                          .Hint = L("Pagamento de Antecipação de Clientes"),
                          .Atalho = L("Alt+I"),
                          .OnClick = [this] { PagamentoAntecipacao(); }});
+    // The open titles the cash entry settles, beside the items, with the entry's running totals.
+    form.SetListaMarcacao({.Nome = L("pnlTitulos"),
+                           .AtalhoGrade = L("Alt+2"),
+                           .AtalhoLista = L("Alt+3"),
+                           .Titulo = [this] { return FTitulo; },
+                           .Cabecalho = [this] { return FCabecalho; },
+                           .Itens =
+                               [this] {
+                                   QStringList t;
+                                   for (const TnTituloCaixa &c : std::as_const(FTitulos))
+                                       t << c.Texto;
+                                   return t;
+                               },
+                           .Marcavel = [this](int i) { return i >= 0 && i < FTitulos.size() && FTitulos[i].Tipo != 0; },
+                           .Habilitada = [this] { return FTitulosHabilitados; },
+                           .Status = [this](int i) { return TextoStatus(i); },
+                           .Marcar = [this](int i) { MarcarTitulo(i); },
+                           .Abrir = [this](int i) { actAbrirContaPagarReceber(i); },
+                           .Totais = {{L("Valor: "), [this] { return Formatar(FValorTotal); }},
+                                      {L("Parcial: "), [this] { return Formatar(FValorParcial); }},
+                                      {L("Restante: "), [this] { return Formatar(FValorRestante); }}}});
+}
+
+// A title checked in the list: the amount, fine, interest and discount asked ("Informações complementares"), then
+// booked. Cancelling, or an amount above what is open, books nothing.
+bool TKalvoDMCaixaItem::MarcarTitulo(int indice)
+{
+    if (indice < 0 || indice >= FTitulos.size() || FTitulos[indice].Tipo == 0)
+        return false;
+    const TnTituloCaixa t = FTitulos[indice];
+    const TnCaixa caixa = LerCaixa(FCodigoEscritorio, FSeqLcto, Conexao());
+    const QString onde = t.Tipo == 2 ? L("O Pagamento gerado por este procedimento apenas poderá ser excluído através "
+                                         "do cadastro de Pagamentos, em Movimentos\\Financeiro\\Pagamento "
+                                         "Shift+Ctrl+S.")
+                                     : L("O Recebimento gerado por este procedimento apenas poderá ser excluído "
+                                         "através do cadastro de Recebimentos, em Movimentos\\Financeiro\\"
+                                         "Recebimento Shift+Ctrl+R.");
+    QList<TnCampoDialogo> campos = {
+        {.Label = L("Valor"), .Valor = Formatar(t.ValorAberto), .Casas = 2},
+        {.Label = L("Multa"), .Valor = Formatar(Decimal()), .Casas = 2},
+        {.Label = L("Juro"), .Valor = Formatar(Decimal()), .Casas = 2},
+        {.Label = L("Desconto"), .Valor = Formatar(Decimal()), .Casas = 2},
+        {.Label = L("Caixa Conta"),
+         .Valor = nValor::IsNull(caixa.caixaConta) ? QString() : nValor::AsString(caixa.caixaConta),
+         .Editavel = false},
+        {.Label = L("Caixa Plano"),
+         .Valor = nValor::IsNull(caixa.caixaPlano) ? QString() : nValor::AsString(caixa.caixaPlano),
+         .Editavel = false}};
+    if (!Ndialogs::nInputQueryCampos(L("Informações complementares"), campos, L("\n\nAtenção!\n") + onde, 735, 305))
+        return false;
+    // Amounts as typed, thousands dots dropped; what cannot be read counts 0.
+    const auto valor = [&](int i) {
+        QString texto = campos[i].Valor.trimmed();
+        texto.remove(QLatin1Char('.'));
+        texto.replace(QLatin1Char(','), QLatin1Char('.'));
+        try {
+            return texto.isEmpty() ? Decimal() : Decimal::Parse(texto);
+        } catch (const EnException &) {
+            return Decimal();
+        }
+    };
+    const TnBaixaCaixa baixa{valor(0), valor(1), valor(2), valor(3)};
+    if (baixa.Valor > t.ValorAberto) {
+        Ndialogs::nMessageDlg(L("Valor maior que o devido!"), mtWarning, {L("Ok")});
+        return false;
+    }
+    BaixarTitulo(indice, baixa);
+    return true;
+}
+
+// Opens the title in its own record form (Ctrl+Enter or a double click on the list).
+void TKalvoDMCaixaItem::actAbrirContaPagarReceber(int indice)
+{
+    if (FTitulos.isEmpty())
+        return;
+    if (indice < 0 || indice >= FTitulos.size())
+        indice = 0;
+    const TnTituloCaixa t = FTitulos[indice];
+    if (t.Tipo == 0)
+        return;
+    const QString classe = t.Tipo == 1 ? L("TKalvoDMContaReceber") : L("TKalvoDMContaPagar");
+    if (!nClasseDisponivel(classe))
+        throw EnException(L("O cadastro %1 não está disponível nesta instalação.").arg(classe));
+    std::unique_ptr<TnDMClientDataSet> dm = CriarDMNovoAs<TnDMClientDataSet>(classe);
+    dm->SetInstanceName(L("_CaixaItem"));
+    dm->nClientDataSetOpen();
+    const bool achou =
+        t.Tipo == 1 ? dm->nClientDataSet()->Locate(L("CODIGOESCRIT;NUMERODCTOCR"), {FCodigoEscritorio, t.NumeroDcto})
+                    : dm->nClientDataSet()->Locate(L("CODIGOESCRIT;CODIGOPESSOA;NUMERODCTOCP"),
+                                                   {FCodigoEscritorio, t.CodigoPessoa, t.NumeroDcto});
+    if (!achou)
+        throw EnException(L("A conta %1 não foi encontrada.").arg(t.NumeroDcto));
+    nExibirModal(*dm);
 }
 
 void TKalvoDMCaixaItem::ConfigurarCampo(TnField *sender)

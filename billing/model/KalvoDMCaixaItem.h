@@ -63,6 +63,11 @@ class TKalvoDMCaixaItem : public TnDM<TKalvoDMCaixaItem>, public IKalvoCaixaItem
     // The advance-payment action ("Pagamento de Antecipação de Clientes", Alt+I): opens the process that pays
     // the client's variable services from this cash entry. Only while the cash entry has no relation key.
     Q_INVOKABLE void PagamentoAntecipacao();
+    // A title of the list checked by the person: asks for the amount, fine, interest and discount and books it.
+    // False when cancelled or refused with a warning; other refusals throw EnException.
+    Q_INVOKABLE bool MarcarTitulo(int indice);
+    // Opens the title at `indice` (the first when out of range) in its record form.
+    Q_INVOKABLE void actAbrirContaPagarReceber(int indice);
     bool AntecipacaoHabilitada() const { return FAntecipacaoHabilitada; }
     // Off while the advance-payment process inserts its own items.
     bool ChamarAcaoALT_I() const { return FChamarAcaoALT_I; }

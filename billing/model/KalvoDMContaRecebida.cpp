@@ -14,6 +14,7 @@
 #include "framework/data/Nutildb.h"
 #include "framework/data/SQLDataSet.h"
 #include "framework/finance/FprMensagens.h"
+#include "framework/modules/Relatorios.h"
 #include "framework/modules/Selecao.h"
 #include "framework/users/Rights.h"
 #include "framework/users/Users.h"
@@ -385,7 +386,34 @@ void TKalvoDMContaRecebida::DepoisConfigurar(TnFormModel &form)
                     caixa("FDataEmissao", "Data Emissão", 80, false, &TnInformacoesConta::DataEmissao),
                     caixa("FDataVcto", "Data Vencimento", 100, false, &TnInformacoesConta::DataVcto),
                     caixa("FStatus", "Situação", 50, false, &TnInformacoesConta::Situacao)}});
+    form.AdicionarBotao({.Nome = L("ImprimirRecibo"),
+                         .Caption = L("Imprimir Recibo"),
+                         .Hint = L("Imprimir o recibo do recebimento"),
+                         .Atalho = L("Ctrl+P"),
+                         .OnClick = [this] { ImprimirRecibo(); }});
     InserirValores();
+}
+
+void TKalvoDMContaRecebida::ImprimirRecibo()
+{
+    TnClientDataSet *ds = nClientDataSet();
+    if (!ds->Active() || ds->IsEmpty() || ds->State() != dsBrowse)
+        throw EnException(L("Grave o recebimento antes de imprimir o recibo."));
+    const QStringList modelos = {L("Recibo Contínuo"), L("Recibo Gráfico"), L("Recibo com Logotipo")};
+    const QStringList classes = {L("TKalvoRRReciboDuplicataContinuo"), L("TKalvoRRReciboDuplicataGrafico"),
+                                 L("TKalvoRRReciboDuplicataLogotipo")};
+    int escolhido = 0;
+    if (!Ndialogs::nInputQueryListBox(L("Modelo do recibo"), modelos, escolhido))
+        return;
+    std::unique_ptr<TnRelatorio> relatorio = CriarDMNovoAs<TnRelatorio>(classes[escolhido]);
+    const QDate data = Campo(L("DATARCTOCR"))->AsDate();
+    relatorio->SetParametro(L("pCodigoEscrit"), Campo(L("CODIGOESCRIT"))->AsInteger());
+    relatorio->SetParametro(L("pDataInicial"), data);
+    relatorio->SetParametro(L("pDataFinal"), data);
+    relatorio->SetParametro(L("pNumeroDcto"), Campo(L("NUMERODCTOCR"))->AsString());
+    int recibos = 0;
+    QMetaObject::invokeMethod(relatorio.get(), "Visualizar", Qt::DirectConnection, Q_RETURN_ARG(int, recibos),
+                              Q_ARG(QString, QString()));
 }
 
 void TKalvoDMContaRecebida::FiltroLookup(const QString &campo, QString &condicao, QVariantList &params)

@@ -98,6 +98,8 @@ class TKalvoDMContaRecebida : public TnDM<TKalvoDMContaRecebida>
     const TnInformacoesConta &Informacoes() const { return FInformacoes; }
     // The same by name: Caption, ValorTotal, ValorPago, DataEmissao, DataVcto, Situacao.
     Q_INVOKABLE QVariantMap InformacoesConta() const;
+    // The receipt of the current record (its document, on its date), in the layout the person chooses.
+    Q_INVOKABLE void ImprimirRecibo();
 
     // The folder searched for the sibling financial module (the program's folder when empty).
     Q_INVOKABLE void SetPastaPrograma(const QString &pasta);

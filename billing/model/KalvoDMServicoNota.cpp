@@ -399,7 +399,13 @@ void TKalvoDMServicoNota::AntesConfigurar(TnFormModel &form)
 void TKalvoDMServicoNota::DepoisConfigurar(TnFormModel &form)
 {
     TnDMClientDataSet::DepoisConfigurar(form);
+    // The items on the form itself, between the header and the totals. Invoices are made by the billing
+    // processes: the form reads, saves the observation and deletes what has nothing hanging on it.
     CriarDetalhe(L("TKalvoDMServicoNotaItem"), L("CodigoEscrit;SerieNS;NumeroNS"), QString());
+    form.SetDetalhesNoForm(true);
+    form.ConfigurarActionForm({TnAcaoForm::Navegar, TnAcaoForm::Alterar, TnAcaoForm::Gravar, TnAcaoForm::Cancelar,
+                               TnAcaoForm::Excluir, TnAcaoForm::Consulta},
+                              2);
 
     const QStringList editaveis = {L("CODIGOESCRIT"), L("SERIENS"), L("NUMERONS"), L("OBSERVNOTA")};
     for (int i = 0; i < nClientDataSet()->FieldCount(); ++i) {
@@ -427,18 +433,38 @@ void TKalvoDMServicoNota::DepoisConfigurar(TnFormModel &form)
     FBotoes.append(
         {L("Integração Contábil"), L("Integração Contábil"), L("Ctrl+I"), 122, [this] { AbrirIntegracaoContabil(); }});
 
-    // Drawn by the framework's form: the buttons, and the totals and who wrote the invoice in the status bar.
+    // Drawn by the framework's form: the buttons, the six header rows, the totals with the tax grid at the bottom,
+    // and who wrote the invoice in the status bar.
     for (const TnBotaoNota &b : std::as_const(FBotoes))
         form.AdicionarBotao({.Caption = b.caption, .Hint = b.hint, .Atalho = b.atalho, .OnClick = b.acao});
-    form.AdicionarPainelStatus({L("pnlImpostosRetidos"), [this] {
-                                    const QString v = ValorImpostosTexto();
-                                    return v.isEmpty() ? QString() : L("Impostos retidos: ") + v;
-                                }});
-    form.AdicionarPainelStatus({L("pnlDataVencimento"), [this] {
-                                    const QString v = DataVencimentoTexto();
-                                    return v.isEmpty() ? QString() : L("Vencimento: ") + v;
-                                }});
-    form.AdicionarPainelStatus({L("pnlStatus"), [this] { return TextoStatus(); }});
+    const auto campo = [](const char *nome, int largura = 0) {
+        return TnItemLayoutDef{.Campo = L(nome), .Largura = largura};
+    };
+    const TnItemLayoutDef vencimento{.Caixa = {.Nome = L("edtDataVencimento"),
+                                               .Label = L("Data Vencimento"),
+                                               .Largura = 90,
+                                               .Hint = L("Vencimento da conta a receber da nota"),
+                                               .Texto = [this] { return DataVencimentoTexto(); }}};
+    form.AdicionarLinhaCampos({{campo("CODIGOESCRIT")}});
+    form.AdicionarLinhaCampos({{campo("SERIENS", 60), campo("NUMERONS", 110)}});
+    form.AdicionarLinhaCampos({{campo("CODIGOCLIENTE"), campo("DATAEMISSAONS"), vencimento}});
+    form.AdicionarLinhaCampos({{campo("CODIGOCAIXACONTA"), campo("VISTAPRAZO", 90), campo("CANCELADANS", 70)}});
+    form.AdicionarLinhaCampos({{campo("OBSERVNOTA", 400), campo("IMPRESSANS", 70), campo("PERIODONOTA", 140)}});
+    form.AdicionarLinhaCampos({{campo("ORIGEMDADO", 120)}});
+    TnPainelCamposDef totais{
+        .Nome = L("pnlTotais"), .Altura = 230, .Titulos = {L("Base:"), L("Alíquota:"), L("Valor:")}};
+    for (const TnLinhaImpostoNota &l : std::as_const(FGradeImpostos))
+        totais.Linhas.append({l.caption, {l.base, l.aliquota, l.valor}});
+    totais.Coluna = {campo("VALORBRUTO"), campo("VALORSERVICO"), campo("VALORBONIF"),
+                     TnItemLayoutDef{.Caixa = {.Nome = L("edtValorImpostos"),
+                                               .Label = L("Valor Impostos"),
+                                               .Largura = 130,
+                                               .Direita = true,
+                                               .Hint = L("Soma dos impostos retidos na nota"),
+                                               .Texto = [this] { return ValorImpostosTexto(); }}},
+                     campo("VALORLIQUIDO")};
+    form.AdicionarPainelCampos(totais);
+    form.AdicionarPainelStatus({.Nome = L("pnlStatus"), .Texto = [this] { return TextoStatus(); }, .Largura = 300});
 
     AtualizarStatus();
     CalcularSomaImpostos();

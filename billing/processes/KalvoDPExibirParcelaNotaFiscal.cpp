@@ -15,10 +15,10 @@ namespace
 // The columns listed, in order, with their captions; a tax's columns carry two-level titles, the tax above.
 const struct {
     const char *coluna, *caption;
-} kColunas[] = {{"NUMERODCTOCR", "Documento"},  {"DATAVCTOCR", "Vencimento"},       {"VALORCR", "Valor"},
-                {"BASECSLL", "CSLL\nBase"},     {"ALIQCSLL", "CSLL\nAlíquota"},     {"VALORCSLL", "CSLL\nValor"},
-                {"BASEPIS", "PIS\nBase"},       {"ALIQPIS", "PIS\nAlíquota"},       {"VALORPIS", "PIS\nValor"},
-                {"BASECOFINS", "COFINS\nBase"}, {"ALIQCOFINS", "COFINS\nAlíquota"}, {"VALORCOFINS", "COFINS\nValor"}};
+} kColunas[] = {{"NUMERODCTOCR", "Documento"}, {"DATAVCTOCR", "Vencimento"},      {"VALORCR", "Valor"},
+                {"BASECSLL", "CSLL|Base"},     {"ALIQCSLL", "CSLL|Alíquota"},     {"VALORCSLL", "CSLL|Valor"},
+                {"BASEPIS", "PIS|Base"},       {"ALIQPIS", "PIS|Alíquota"},       {"VALORPIS", "PIS|Valor"},
+                {"BASECOFINS", "COFINS|Base"}, {"ALIQCOFINS", "COFINS|Alíquota"}, {"VALORCOFINS", "COFINS|Valor"}};
 
 } // namespace
 
@@ -90,8 +90,11 @@ void TKalvoDPExibirParcelaNotaFiscal::Executar()
         }
     for (lido->First(); !lido->Eof(); lido->Next()) {
         QVariantList linha;
-        for (int i = 0; i < lido->FieldCount(); ++i)
-            linha << lido->Fields(i)->Value();
+        // An instalment without a withholding shows zeros in its tax columns.
+        for (int i = 0; i < lido->FieldCount(); ++i) {
+            const TnField *f = lido->Fields(i);
+            linha << (f->IsNull() && f->DataType() == TnFieldType::Decimal ? Decimal().ToVariant() : f->Value());
+        }
         ds.AppendRow(linha);
     }
     // The footer.

@@ -1,6 +1,8 @@
 // Receipt report selection: every value, documents included, reaches the select as a bound parameter.
 #include "billing/processes/KalvoDPGerarReciboDuplicata.h"
 
+#include "billing/processes/KalvoRRReciboDuplicata.h"
+
 #include "framework/core/Literal.h"
 #include "framework/data/Nutildb.h"
 #include "framework/modules/Action.h"
@@ -66,9 +68,19 @@ QString TKalvoDPGerarReciboDuplicata::GerarNumeroDcto(QVariantList &params) cons
     return itens.join(L(" or "));
 }
 
+// A step of the calling report's progress; a person who cancelled it stops the run.
+void TKalvoDPGerarReciboDuplicata::Passo()
+{
+    ++FPasso;
+    if (FRelatorio && !FRelatorio->Passo(FPasso))
+        Abort();
+}
+
 void TKalvoDPGerarReciboDuplicata::Executar()
 {
     TnDMPowerParam::Executar();
+    FPasso = 0;
+    Passo();
     QVariantList params = {Param(L("pCodigoEscrit")).GetAsIntegerDef(0), Param(L("pDataInicial")).GetAsDate(),
                            Param(L("pDataFinal")).GetAsDate()};
     QString sql = L("select CRA.CODIGOESCRIT, CRA.NUMERODCTOCR, CRA.DATARCTOCR, CRA.VALORRCTOCR, CRA.MULTARCTOCR, "
@@ -84,6 +96,7 @@ void TKalvoDPGerarReciboDuplicata::Executar()
     sql += L(" order by CL.CODIGOPESSOAFIN, CRA.NUMERODCTOCR, CRA.SEQCR");
 
     FRecibos = Nutildb::AbrirSQL(sql, params);
+    Passo();
 }
 
 KALVO_REGISTER_CLASS(TKalvoDPGerarReciboDuplicata);

@@ -8,6 +8,7 @@
 #include <memory>
 
 class TnActionList;
+class TKalvoRRReciboDuplicata;
 
 class TKalvoDPGerarReciboDuplicata : public TnDMPowerParam
 {
@@ -26,7 +27,13 @@ class TKalvoDPGerarReciboDuplicata : public TnDMPowerParam
 
     // The selection of the last run.
     TnClientDataSet &nSQLReciboDuplicata() { return *FRecibos; }
+    // The report that runs the selection (nullptr: none): it shows the run's two steps and may cancel it.
+    void SetRelatorio(TKalvoRRReciboDuplicata *relatorio) { FRelatorio = relatorio; }
 
   private:
+    void Passo();
+
     std::unique_ptr<TnClientDataSet> FRecibos;
+    TKalvoRRReciboDuplicata *FRelatorio = nullptr;
+    int FPasso = 0;
 };

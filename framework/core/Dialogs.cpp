@@ -21,6 +21,10 @@ class TnNoDialogs : public TnDialogService
     void ShowMessage(const QString &text) override { qInfo("mensagem: %s", qPrintable(text)); }
     bool InputQueryListBox(const QString &caption, const QStringList &, int &) override { throw semResposta(caption); }
     bool InputQuery(const QString &caption, QString &) override { throw semResposta(caption); }
+    bool InputQueryCampos(const QString &caption, QList<TnCampoDialogo> &, const QString &, int, int) override
+    {
+        throw semResposta(caption);
+    }
 };
 
 struct State {
@@ -105,6 +109,17 @@ bool Ndialogs::nInputQuery(const QString &caption, QString &value)
     return current().InputQuery(caption, value);
 }
 
+bool TnDialogService::InputQueryCampos(const QString &caption, QList<TnCampoDialogo> &, const QString &, int, int)
+{
+    throw semResposta(caption);
+}
+
+bool Ndialogs::nInputQueryCampos(const QString &caption, QList<TnCampoDialogo> &campos, const QString &nota,
+                                 int largura, int altura)
+{
+    return current().InputQueryCampos(caption, campos, nota, largura, altura);
+}
+
 bool Ndialogs::nInputQueryListBox(const QString &caption, const QStringList &list, QString &chosen)
 {
     int i = -1;
@@ -158,6 +173,36 @@ bool TnScriptedDialogs::InputQuery(const QString &caption, QString &value)
     return true;
 }
 
+void TnScriptedDialogs::ResponderCampos(const QStringList &valores)
+{
+    FRespostas.append(Resposta{false, 0, QString(), false, true, valores});
+}
+
+void TnScriptedDialogs::CancelarCampos()
+{
+    FRespostas.append(Resposta{false, Cancelar, QString(), false, true, {}});
+}
+
+bool TnScriptedDialogs::InputQueryCampos(const QString &caption, QList<TnCampoDialogo> &campos, const QString &nota,
+                                         int, int)
+{
+    QStringList mostrados;
+    for (const TnCampoDialogo &c : campos)
+        mostrados << c.Label + QLatin1Char('=') + c.Valor;
+    if (!nota.isEmpty())
+        mostrados << nota;
+    if (FRespostas.isEmpty() || !FRespostas.first().campos)
+        Inesperado(Tipo::Campos, mtCustom, caption, mostrados, QString());
+    const Resposta r = FRespostas.takeFirst();
+    FChamadas.append(Chamada{Tipo::Campos, mtCustom, caption, mostrados, r.indice, true});
+    if (r.indice == Cancelar)
+        return false;
+    for (int i = 0; i < campos.size() && i < r.valores.size(); ++i)
+        if (campos[i].Editavel)
+            campos[i].Valor = r.valores[i];
+    return true;
+}
+
 QStringList TnScriptedDialogs::Textos() const
 {
     QStringList out;
@@ -175,7 +220,7 @@ void TnScriptedDialogs::Inesperado(Tipo tipo, TnMsgDlgType kind, const QString &
 
 int TnScriptedDialogs::MessageDlg(const QString &text, TnMsgDlgType kind, const QStringList &buttons)
 {
-    if (FRespostas.isEmpty() || FRespostas.first().lista || FRespostas.first().livre)
+    if (FRespostas.isEmpty() || FRespostas.first().lista || FRespostas.first().livre || FRespostas.first().campos)
         Inesperado(Tipo::Mensagem, kind, text, buttons, QString());
     const Resposta r = FRespostas.first();
     int answer = r.indice;

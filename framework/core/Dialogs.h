@@ -10,6 +10,15 @@
 
 enum TnMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
 
+// A field of a dialog of several values: its caption, the text proposed (and, once confirmed, the text given),
+// whether it may be typed in, and for a number its decimals (-1: text).
+struct TnCampoDialogo {
+    QString Label{};
+    QString Valor{};
+    bool Editavel = true;
+    int Casas = -1;
+};
+
 class TnDialogService
 {
   public:
@@ -25,6 +34,10 @@ class TnDialogService
     // False when cancelled; else `value` is the text typed (it starts as the text proposed). A service that
     // cannot ask throws EnException.
     virtual bool InputQuery(const QString &caption, QString &value);
+    // False when cancelled; else each field's Valor holds what was given. `nota` is a read-only text below the
+    // fields; `largura` x `altura` the dialog's size (0: its own). A service that cannot ask throws EnException.
+    virtual bool InputQueryCampos(const QString &caption, QList<TnCampoDialogo> &campos, const QString &nota,
+                                  int largura, int altura);
 };
 
 // Installs the service; answers the one it replaces (nullptr for the default).
@@ -48,6 +61,9 @@ bool nInputQueryListBox(const QString &caption, const QStringList &list, int &ch
 bool nInputQueryListBox(const QString &caption, const QStringList &list, QString &chosen);
 // A line of text asked for; false when cancelled.
 bool nInputQuery(const QString &caption, QString &value);
+// Several values asked for in one dialog; false when cancelled.
+bool nInputQueryCampos(const QString &caption, QList<TnCampoDialogo> &campos, const QString &nota = QString(),
+                       int largura = 0, int altura = 0);
 } // namespace Ndialogs
 
 // Answers queued by a test, in order; every dialog is recorded. A dialog for
@@ -59,7 +75,7 @@ class TnScriptedDialogs : public TnDialogService
   public:
     static constexpr int Cancelar = -1;
 
-    enum class Tipo { Mensagem, Aviso, Lista, Texto };
+    enum class Tipo { Mensagem, Aviso, Lista, Texto, Campos };
     struct Chamada {
         Tipo tipo;
         TnMsgDlgType kind;  // messages only
@@ -75,6 +91,9 @@ class TnScriptedDialogs : public TnDialogService
     void ResponderLista(const QString &entry);
     void ResponderTexto(const QString &texto); // a text typed and confirmed
     void CancelarTexto();
+    // A dialog of several values confirmed with these texts, field by field (fewer: the rest as proposed).
+    void ResponderCampos(const QStringList &valores);
+    void CancelarCampos();
 
     const QList<Chamada> &Chamadas() const { return FChamadas; }
     QStringList Textos() const; // every text shown, in order
@@ -87,13 +106,18 @@ class TnScriptedDialogs : public TnDialogService
     void ShowMessage(const QString &text) override;
     bool InputQueryListBox(const QString &caption, const QStringList &list, int &chosen) override;
     bool InputQuery(const QString &caption, QString &value) override;
+    // Recorded with the fields as "Label=proposed" followed by the note.
+    bool InputQueryCampos(const QString &caption, QList<TnCampoDialogo> &campos, const QString &nota, int largura,
+                          int altura) override;
 
   private:
     struct Resposta {
         bool lista;
         int indice;
-        QString texto;      // when not empty, the answer is given by caption
-        bool livre = false; // a typed text (texto; indice Cancelar cancels)
+        QString texto;       // when not empty, the answer is given by caption
+        bool livre = false;  // a typed text (texto; indice Cancelar cancels)
+        bool campos = false; // a dialog of several values (valores; indice Cancelar cancels)
+        QStringList valores{};
     };
     [[noreturn]] void Inesperado(Tipo tipo, TnMsgDlgType kind, const QString &text, const QStringList &options,
                                  const QString &why);

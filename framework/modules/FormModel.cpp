@@ -140,3 +140,51 @@ int TnFormModel::CriarDetalhe(const QString &classe, const QString &chaves, cons
     FPageControls[pageControl].paginas.append(int(FDetalhes.size()) - 1);
     return int(FDetalhes.size()) - 1;
 }
+
+void TnFormModel::Dispor(const QString &campo)
+{
+    if (!EdFindFieldControl(campo))
+        throw EnException(QStringLiteral("O formulário não tem o campo \"%1\" para dispor.").arg(campo));
+    if (FCamposDispostos.contains(campo.toUpper()))
+        throw EnException(QStringLiteral("O campo \"%1\" foi disposto duas vezes no formulário.").arg(campo));
+    FCamposDispostos << campo.toUpper();
+}
+
+void TnFormModel::AdicionarLinhaCampos(const TnLinhaCamposDef &linha)
+{
+    for (const TnItemLayoutDef &i : linha.Itens)
+        if (!i.Campo.isEmpty())
+            Dispor(i.Campo);
+    FLinhas.append(linha);
+}
+
+void TnFormModel::AdicionarPainelCampos(const TnPainelCamposDef &painel)
+{
+    for (const TnLinhaGradeCamposDef &l : painel.Linhas)
+        for (const QString &c : l.Campos)
+            Dispor(c);
+    for (const TnItemLayoutDef &i : painel.Coluna)
+        if (!i.Campo.isEmpty())
+            Dispor(i.Campo);
+    FPaineisCampos.append(painel);
+}
+
+void TnFormModel::ConfigurarActionForm(const QList<TnAcaoForm> &acoes, int modo)
+{
+    QList<TnAcaoForm> todas{TnAcaoForm::Navegar,  TnAcaoForm::Incluir, TnAcaoForm::Alterar, TnAcaoForm::Gravar,
+                            TnAcaoForm::Cancelar, TnAcaoForm::Excluir, TnAcaoForm::Consulta};
+    if (modo == 1)
+        todas.removeIf([&](TnAcaoForm a) { return acoes.contains(a); });
+    else if (modo == 2)
+        todas.removeIf([&](TnAcaoForm a) { return !acoes.contains(a); });
+    else
+        throw EnException(QStringLiteral("Modo de ações do formulário desconhecido: %1.").arg(modo));
+    if (!todas.contains(TnAcaoForm::Navegar))
+        todas.prepend(TnAcaoForm::Navegar);
+    FAcoes = todas;
+}
+
+bool TnFormModel::OfereceAcao(TnAcaoForm acao) const
+{
+    return FAcoes.contains(acao);
+}

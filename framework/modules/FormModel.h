@@ -79,7 +79,8 @@ struct TnBotaoFormDef {
 struct TnTextoFormDef {
     QString Nome{};
     std::function<QString()> Texto{};
-    QString Cor{}; // the text's colour ("red"); empty: the window's
+    QString Cor{};   // the text's colour ("red"); empty: the window's
+    int Largura = 0; // a status panel's width in pixels; 0: as its text needs
 };
 
 // A box of an information panel: a caption and a read-only text (no tab stop), read again like a header row.
@@ -99,6 +100,57 @@ struct TnPainelInfoDef {
     int Altura = 80;
     QList<TnCaixaInfoDef> Caixas{};
 };
+
+// A place in a header row or a panel of the record form: a field's editor with its label, or (no field) a computed
+// read-only box.
+struct TnItemLayoutDef {
+    QString Campo{};        // the field; empty: Caixa
+    int Largura = 0;        // the editor's width in pixels; 0: its own
+    TnCaixaInfoDef Caixa{}; // the computed box
+};
+
+// A row of the record form's header: its items side by side, each label as wide as its text.
+struct TnLinhaCamposDef {
+    QList<TnItemLayoutDef> Itens{};
+};
+
+// One line of a grid of fields: its caption and the fields of the columns, in order.
+struct TnLinhaGradeCamposDef {
+    QString Caption{};
+    QStringList Campos{};
+};
+
+// A panel at the bottom of the record form's detail area: a grid of fields in the middle (captions on the left,
+// the columns under their headings) and a column of items on the right.
+struct TnPainelCamposDef {
+    QString Nome{};
+    int Altura = 230;
+    QStringList Titulos{}; // the grid's column headings
+    QList<TnLinhaGradeCamposDef> Linhas{};
+    QList<TnItemLayoutDef> Coluna{};
+};
+
+// A panel beside the grid of an editable grid form: a check list with its title, column heading, status line and
+// rows of totals. The grid goes into a left panel (three quarters of the width) under a caption bar naming its key,
+// the list into the right one; the keys of both bars move the focus there.
+struct TnListaMarcacaoDef {
+    QString Nome{};
+    QString AtalhoGrade{}; // key of the grid's bar ("Alt+2"); its caption is "(ALT+2)"
+    QString AtalhoLista{}; // key of the list's bar
+    std::function<QString()> Titulo{};
+    std::function<QString()> Cabecalho{};
+    std::function<QStringList()> Itens{};
+    std::function<bool(int)> Marcavel{};  // whether the entry may be checked (it carries a title)
+    std::function<bool()> Habilitada{};   // whether the list takes checks
+    std::function<QString(int)> Status{}; // the status line for the entry selected
+    // An entry checked by the person: the list and totals are read again afterwards; a refusal throws EnException.
+    std::function<void(int)> Marcar{};
+    std::function<void(int)> Abrir{}; // a double click or Ctrl+Enter on an entry
+    QList<QPair<QString, std::function<QString()>>> Totais{};
+};
+
+// The record actions of a form (ConfigurarActionForm).
+enum class TnAcaoForm { Navegar, Incluir, Alterar, Gravar, Cancelar, Excluir, Consulta };
 
 class TnFormModel
 {
@@ -151,6 +203,28 @@ class TnFormModel
     const QList<TnTextoFormDef> &Cabecalhos() const { return FCabecalhos; }
     const QList<TnTextoFormDef> &PaineisStatus() const { return FPaineis; }
 
+    // Header rows and a bottom panel in place of one field per line: the fields they do not place follow the rows,
+    // one per line. A field named twice, or one the form has no editor for, throws EnException naming it.
+    void AdicionarLinhaCampos(const TnLinhaCamposDef &linha);
+    void AdicionarPainelCampos(const TnPainelCamposDef &painel);
+    const QList<TnLinhaCamposDef> &LinhasCampos() const { return FLinhas; }
+    const QList<TnPainelCamposDef> &PaineisCampos() const { return FPaineisCampos; }
+    // Detail grids on the form itself, between the header and the bottom panels, instead of in pages.
+    void SetDetalhesNoForm(bool v) { FDetalhesNoForm = v; }
+    bool DetalhesNoForm() const { return FDetalhesNoForm; }
+
+    // A check-list panel beside the grid of an editable grid form (at most one).
+    void SetListaMarcacao(const TnListaMarcacaoDef &lista)
+    {
+        FListaMarcacao = std::make_unique<TnListaMarcacaoDef>(lista);
+    }
+    const TnListaMarcacaoDef *ListaMarcacao() const { return FListaMarcacao.get(); }
+
+    // The record actions the form offers: mode 1 leaves out the kinds given, mode 2 offers only them (navigation
+    // always stays). Any other mode throws EnException.
+    void ConfigurarActionForm(const QList<TnAcaoForm> &acoes, int modo);
+    bool OfereceAcao(TnAcaoForm acao) const;
+
   private:
     TnControleCampo &Exigir(const QString &campo);
     void Mudar(TnMudancaCampo::Tipo tipo, const QString &campo, bool valor);
@@ -162,6 +236,14 @@ class TnFormModel
     QList<TnBotaoFormDef> FBotoes;
     QList<TnTextoFormDef> FCabecalhos, FPaineis;
     QList<TnPainelInfoDef> FPaineisInfo;
+    QList<TnLinhaCamposDef> FLinhas;
+    QList<TnPainelCamposDef> FPaineisCampos;
+    QStringList FCamposDispostos; // upper case
+    bool FDetalhesNoForm = false;
+    std::unique_ptr<TnListaMarcacaoDef> FListaMarcacao;
+    QList<TnAcaoForm> FAcoes{TnAcaoForm::Navegar,  TnAcaoForm::Incluir, TnAcaoForm::Alterar, TnAcaoForm::Gravar,
+                             TnAcaoForm::Cancelar, TnAcaoForm::Excluir, TnAcaoForm::Consulta};
+    void Dispor(const QString &campo);
     bool FIgnorarLookup = false;
     bool FConstruido = false;
 };

@@ -17,6 +17,8 @@
 #include <QCloseEvent>
 #include <QFont>
 #include <QFormLayout>
+#include <QFrame>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLabel>
@@ -24,6 +26,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
 #include <QShortcut>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -139,16 +142,23 @@ TnFrmCadastro::TnFrmCadastro(TnDMClientDataSet &dm, QWidget *parent) : QWidget(p
     const auto botao = [&](const QString &nome, std::function<void()> fn) {
         FBotoes << nEditores::BotaoBarra(this, barra, nome, std::move(fn));
     };
+    // The record actions the class offers (ConfigurarActionForm).
+    const auto oferece = [form](TnAcaoForm a) { return form->OfereceAcao(a); };
     botao(QStringLiteral("Primeiro"), [this] { Primeiro(); });
     botao(QStringLiteral("Anterior"), [this] { Anterior(); });
     botao(QStringLiteral("Próximo"), [this] { Proximo(); });
     botao(QStringLiteral("Último"), [this] { Ultimo(); });
-    botao(QStringLiteral("Incluir"), [this] { Incluir(); });
-    botao(QStringLiteral("Alterar"), [this] { Alterar(); });
-    botao(QStringLiteral("Gravar"), [this] { Gravar(); });
-    botao(QStringLiteral("Cancelar"), [this] { Cancelar(); });
-    botao(QStringLiteral("Excluir"), [this] { Excluir(); });
-    if (!nEditores::ResolverClasse(dm.Recurso().CadCons).isEmpty())
+    if (oferece(TnAcaoForm::Incluir))
+        botao(QStringLiteral("Incluir"), [this] { Incluir(); });
+    if (oferece(TnAcaoForm::Alterar))
+        botao(QStringLiteral("Alterar"), [this] { Alterar(); });
+    if (oferece(TnAcaoForm::Gravar))
+        botao(QStringLiteral("Gravar"), [this] { Gravar(); });
+    if (oferece(TnAcaoForm::Cancelar))
+        botao(QStringLiteral("Cancelar"), [this] { Cancelar(); });
+    if (oferece(TnAcaoForm::Excluir))
+        botao(QStringLiteral("Excluir"), [this] { Excluir(); });
+    if (oferece(TnAcaoForm::Consulta) && !nEditores::ResolverClasse(dm.Recurso().CadCons).isEmpty())
         botao(QStringLiteral("Consulta"), [this] { AlternarCadCons(); });
     // The class's own tool buttons.
     FBotoesClasse =
@@ -183,10 +193,36 @@ TnFrmCadastro::TnFrmCadastro(TnDMClientDataSet &dm, QWidget *parent) : QWidget(p
     rolagem->setWidgetResizable(true);
     rolagem->setFrameShape(QFrame::NoFrame);
     auto *campos = new QWidget(rolagem);
-    auto *formLay = new QFormLayout(campos);
+    // The class may lay its fields out in header rows and bottom panels; the rest go one per line.
+    const bool disposto = !form->LinhasCampos().isEmpty() || !form->PaineisCampos().isEmpty();
+    QSet<QString> dispostos;
+    const auto dispor = [&](const TnItemLayoutDef &i) {
+        if (!i.Campo.isEmpty())
+            dispostos.insert(i.Campo.toUpper());
+    };
+    for (const TnLinhaCamposDef &l : form->LinhasCampos())
+        for (const TnItemLayoutDef &i : l.Itens)
+            dispor(i);
+    for (const TnPainelCamposDef &p : form->PaineisCampos()) {
+        for (const TnLinhaGradeCamposDef &l : p.Linhas)
+            for (const QString &c : l.Campos)
+                dispostos.insert(c.toUpper());
+        for (const TnItemLayoutDef &i : p.Coluna)
+            dispor(i);
+    }
+    auto *camposLay = new QVBoxLayout(campos);
+    auto *linhasLay = new QVBoxLayout;
+    linhasLay->setSpacing(2);
+    camposLay->addLayout(linhasLay);
+    auto *formLay = new QFormLayout;
     formLay->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    camposLay->addLayout(formLay);
+    if (disposto)
+        camposLay->addStretch(1);
+    QHash<QString, TnEditorCampo *> porCampo; // upper case
     for (const auto &c : form->Controles()) {
-        if (!c->captionSeparador.isEmpty()) {
+        const bool fora = dispostos.contains(c->campo.toUpper());
+        if (!fora && !c->captionSeparador.isEmpty()) {
             auto *sep = new QLabel(c->captionSeparador, campos);
             QFont fonte = sep->font();
             fonte.setBold(true);
@@ -197,16 +233,113 @@ TnFrmCadastro::TnFrmCadastro(TnDMClientDataSet &dm, QWidget *parent) : QWidget(p
         auto *rotulo = new QLabel(ed->TextoRotulo(), campos);
         rotulo->setObjectName(QStringLiteral("lbl") + c->campo);
         rotulo->setBuddy(ed->Editor());
-        formLay->addRow(rotulo, ed);
+        if (!fora)
+            formLay->addRow(rotulo, ed);
         connect(ed, &TnEditorCampo::Alterado, this, [this](TnEditorCampo *e) { AoAlterar(e); });
         connect(ed, &TnEditorCampo::PedirEscolha, this, [this](TnEditorCampo *e) { AoEscolher(e); });
         connect(ed, &TnEditorCampo::Entrou, this, [this](TnEditorCampo *e) { AoEntrar(e); });
         FEditores << ed;
         FRotulos.insert(c->campo.toLower(), rotulo);
+        porCampo.insert(c->campo.toUpper(), ed);
+    }
+    // An item of a row or panel: the field's label and editor, or a computed box with its caption.
+    const auto item = [&](QWidget *dono, const TnItemLayoutDef &i) -> QPair<QLabel *, QWidget *> {
+        if (!i.Campo.isEmpty()) {
+            TnEditorCampo *ed = porCampo.value(i.Campo.toUpper());
+            if (!ed)
+                return {nullptr, nullptr};
+            ed->setParent(dono);
+            QLabel *rotulo = FRotulos.value(i.Campo.toLower());
+            rotulo->setParent(dono);
+            if (i.Largura > 0)
+                ed->setFixedWidth(i.Largura);
+            return {rotulo, ed};
+        }
+        auto *rotulo = new QLabel(i.Caixa.Label, dono);
+        auto *caixa = new QLineEdit(dono);
+        caixa->setObjectName(i.Caixa.Nome);
+        caixa->setReadOnly(true);
+        caixa->setFocusPolicy(Qt::NoFocus);
+        caixa->setFixedWidth(i.Largura > 0 ? i.Largura : i.Caixa.Largura);
+        caixa->setAlignment(i.Caixa.Direita ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter);
+        caixa->setToolTip(i.Caixa.Hint);
+        rotulo->setToolTip(i.Caixa.Hint);
+        rotulo->setBuddy(caixa);
+        FCaixas.append({caixa, i.Caixa.Texto});
+        return {rotulo, caixa};
+    };
+    for (const TnLinhaCamposDef &l : form->LinhasCampos()) {
+        auto *linha = new QHBoxLayout;
+        linha->setSpacing(6);
+        for (const TnItemLayoutDef &i : l.Itens) {
+            const auto [rotulo, editor] = item(campos, i);
+            if (!editor)
+                continue;
+            linha->addWidget(rotulo);
+            linha->addWidget(editor, i.Largura > 0 || i.Campo.isEmpty() ? 0 : 1);
+            linha->addSpacing(12);
+        }
+        linha->addStretch(1);
+        linhasLay->addLayout(linha);
     }
     rolagem->setWidget(campos);
-    layConteudo->addWidget(rolagem, 2);
+    layConteudo->addWidget(rolagem, disposto ? 0 : 2);
     CriarDetalhes(FConteudo, layConteudo);
+
+    // The class's panels of fields below the details: the grid in the middle, the column on the right.
+    for (const TnPainelCamposDef &p : form->PaineisCampos()) {
+        auto *painel = new QFrame(FConteudo);
+        painel->setObjectName(p.Nome);
+        painel->setFrameShape(QFrame::StyledPanel);
+        painel->setFixedHeight(p.Altura);
+        auto *h = new QHBoxLayout(painel);
+        h->addStretch(1);
+        auto *grade = new QGridLayout;
+        grade->setHorizontalSpacing(6);
+        grade->setVerticalSpacing(2);
+        for (int c = 0; c < p.Titulos.size(); ++c) {
+            auto *t = new QLabel(p.Titulos[c], painel);
+            QFont negrito = t->font();
+            negrito.setBold(true);
+            t->setFont(negrito);
+            grade->addWidget(t, 0, c + 1, Qt::AlignHCenter);
+        }
+        for (int r = 0; r < p.Linhas.size(); ++r) {
+            const TnLinhaGradeCamposDef &l = p.Linhas[r];
+            auto *caption = new QLabel(l.Caption, painel);
+            grade->addWidget(caption, r + 1, 0);
+            for (int c = 0; c < l.Campos.size(); ++c) {
+                TnEditorCampo *ed = porCampo.value(l.Campos[c].toUpper());
+                if (!ed)
+                    continue;
+                ed->setParent(painel);
+                ed->setFixedWidth(110);
+                // The column heading and the line's caption name the cell; the field's own label is not shown.
+                delete FRotulos.take(l.Campos[c].toLower());
+                if (c == 0)
+                    caption->setBuddy(ed->Editor());
+                grade->addWidget(ed, r + 1, c + 1);
+            }
+        }
+        grade->setRowStretch(int(p.Linhas.size()) + 1, 1);
+        h->addLayout(grade);
+        h->addSpacing(24);
+        auto *coluna = new QFormLayout;
+        coluna->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        for (const TnItemLayoutDef &i : p.Coluna) {
+            const auto [rotulo, editor] = item(painel, i);
+            if (!editor)
+                continue;
+            if (i.Largura <= 0 && !i.Campo.isEmpty())
+                editor->setFixedWidth(130);
+            coluna->addRow(rotulo, editor);
+        }
+        auto *v = new QVBoxLayout;
+        v->addLayout(coluna);
+        v->addStretch(1);
+        h->addLayout(v);
+        layConteudo->addWidget(painel, 0);
+    }
 
     // The class's information panels, below the fields.
     for (const TnPainelInfoDef &p : form->PaineisInfo()) {
@@ -254,6 +387,8 @@ TnFrmCadastro::TnFrmCadastro(TnDMClientDataSet &dm, QWidget *parent) : QWidget(p
         auto *l = new QLabel(this);
         l->setObjectName(p.Nome);
         l->setFrameShape(QFrame::StyledPanel);
+        if (p.Largura > 0)
+            l->setFixedWidth(p.Largura);
         status->addWidget(l);
         FTextos.append({l, p.Texto});
     }
@@ -265,25 +400,24 @@ TnFrmCadastro::TnFrmCadastro(TnDMClientDataSet &dm, QWidget *parent) : QWidget(p
         sc->setContext(Qt::WidgetWithChildrenShortcut);
         connect(sc, &QShortcut::activated, this, std::move(fn));
     };
-    atalho(QKeySequence(Qt::Key_F10), [this] { Gravar(); });
-    atalho(QKeySequence(Qt::CTRL | Qt::Key_S), [this] { Gravar(); });
+    if (oferece(TnAcaoForm::Gravar)) {
+        atalho(QKeySequence(Qt::Key_F10), [this] { Gravar(); });
+        atalho(QKeySequence(Qt::CTRL | Qt::Key_S), [this] { Gravar(); });
+    }
     atalho(QKeySequence(Qt::Key_Escape), [this] { Escapar(); });
-    atalho(QKeySequence(Qt::Key_Insert), [this] { Incluir(); });
-    const QStringList teclas = {QString(),
-                                QString(),
-                                QString(),
-                                QString(),
-                                QStringLiteral("Ins"),
-                                QString(),
-                                QStringLiteral("F10"),
-                                QStringLiteral("Esc")};
-    for (int i = 0; i < FBotoes.size() && i < teclas.size(); ++i)
-        if (!teclas[i].isEmpty())
-            FBotoes[i]->setToolTip(QStringLiteral("%1 (%2)").arg(FBotoes[i]->text(), teclas[i]));
+    if (oferece(TnAcaoForm::Incluir))
+        atalho(QKeySequence(Qt::Key_Insert), [this] { Incluir(); });
+    const QList<QPair<QString, QString>> teclas = {{QStringLiteral("Incluir"), QStringLiteral("Ins")},
+                                                   {QStringLiteral("Gravar"), QStringLiteral("F10")},
+                                                   {QStringLiteral("Cancelar"), QStringLiteral("Esc")}};
+    for (QPushButton *b : std::as_const(FBotoes))
+        for (const auto &[nome, tecla] : teclas)
+            if (b->text() == nome)
+                b->setToolTip(QStringLiteral("%1 (%2)").arg(nome, tecla));
     // Fits a 1024x768 screen; the fields scroll when the form is taller. As wide as its buttons and fields need
     // (the bar scrolls only beyond the screen's width).
     const int largura = qMax(barraWidget->sizeHint().width(), campos->sizeHint().width()) + 48;
-    resize(qBound(760, largura, 1000), FAbas.isEmpty() ? 520 : 660);
+    resize(qBound(760, largura, 1000), form->DetalhesNoForm() ? 700 : FAbas.isEmpty() ? 520 : 660);
     nEditores::CaberNaTela(*this);
     // Opened on the chosen office's record when the selection names the whole key.
     TnClientDataSet *ds = dm.nClientDataSet();
@@ -296,6 +430,18 @@ TnFrmCadastro::TnFrmCadastro(TnDMClientDataSet &dm, QWidget *parent) : QWidget(p
     if (!FChave.isEmpty() && valores.size() == FChave.size() && ds->State() == dsBrowse)
         ds->Locate(FChave.join(QLatin1Char(';')), valores);
     Atualizar();
+    // Laid-out rows keep their height (the fields hidden by now take none); the details take the rest.
+    if (disposto) {
+        campos->layout()->invalidate();
+        int altura =
+            camposLay->contentsMargins().top() + camposLay->contentsMargins().bottom() + linhasLay->sizeHint().height();
+        for (int i = 0; i < formLay->rowCount(); ++i) {
+            QLayoutItem *campo = formLay->itemAt(i, QFormLayout::FieldRole);
+            if (campo && campo->widget() && !campo->widget()->isHidden())
+                altura += campo->sizeHint().height() + formLay->verticalSpacing();
+        }
+        FRolagem->setFixedHeight(qMin(altura + 4, 300));
+    }
 }
 
 bool TnFrmCadastro::TemAlteracoes() const
@@ -405,6 +551,27 @@ void TnFrmCadastro::CriarDetalhes(QWidget *dono, QVBoxLayout *layout)
     const TnFormModel *form = FDm->Form();
     // The pages of a form the user may open come with it.
     const TnDependenciasConcedidas concedidas;
+    if (form->DetalhesNoForm()) {
+        // Each detail's grid on the form itself.
+        for (int indice = 0; indice < form->Detalhes().size(); ++indice) {
+            const TnPaginaDetalhe &pag = form->Detalhes()[indice];
+            std::unique_ptr<TnDMClientDataSet> filho = nEditores::CriarEntidade(pag.classe);
+            if (!filho) {
+                auto *aviso = new QLabel(QStringLiteral("O detalhe %1 não está disponível.").arg(pag.classe), dono);
+                layout->addWidget(aviso);
+                continue;
+            }
+            filho->nClientDataSetOpen();
+            filho->ConstruirForm();
+            auto *grade = new TnFrmGrid(*filho, TnFrmGrid::Editavel, dono);
+            grade->setObjectName(QStringLiteral("nDetalhe%1").arg(indice));
+            grade->SetMestre(FDm->nClientDataSet(), pag.chaves);
+            layout->addWidget(grade, 1);
+            FGrades.insert(indice, grade);
+            FFilhos.push_back(std::move(filho));
+        }
+        return;
+    }
     for (const TnPageControl &pc : form->PageControls()) {
         auto *abas = new QTabWidget(dono);
         abas->setObjectName(QStringLiteral("nPageControl%1").arg(pc.id));

@@ -1,6 +1,8 @@
 // Grid forms and the table model over a client dataset.
 #include "framework/ui/FrmGrid.h"
 
+#include "framework/ui/CabecalhoGrade.h"
+
 #include "framework/core/Dialogs.h"
 #include "framework/core/Exceptions.h"
 #include "framework/data/ClientDataSet.h"
@@ -10,6 +12,9 @@
 #include "framework/ui/Editores.h"
 #include "framework/ui/FrmCadastro.h"
 #include "framework/ui/GradeProcesso.h"
+#include "framework/ui/PainelListaMarcacao.h"
+
+#include <QListWidget>
 
 #include <QBrush>
 #include <QColor>
@@ -179,14 +184,21 @@ QVariant TnModeloDataSet::data(const QModelIndex &index, int role) const
 
 QVariant TnModeloDataSet::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (role != Qt::DisplayRole)
+    if (role != Qt::DisplayRole && role != TnCabecalhoDoisNiveis::GrupoRole)
         return QVariant();
     if (orientation == Qt::Vertical)
-        return section + 1;
-    if (const TnField *codigo = CampoDoNome(section))
+        return role == Qt::DisplayRole ? QVariant(section + 1) : QVariant();
+    if (const TnField *codigo = CampoDoNome(section)) {
+        if (role != Qt::DisplayRole)
+            return QVariant();
         return FCaptionNome ? FCaptionNome(*codigo) : QString();
+    }
     const TnField *f = CampoDaColuna(section);
-    return f ? f->DisplayLabel() : QVariant();
+    if (!f)
+        return QVariant();
+    // A caption "Group|Column" heads the column on two levels.
+    const auto [grupo, coluna] = TnCabecalhoDoisNiveis::Dividir(f->DisplayLabel());
+    return role == Qt::DisplayRole ? coluna : grupo;
 }
 
 Qt::ItemFlags TnModeloDataSet::flags(const QModelIndex &index) const
@@ -484,7 +496,40 @@ TnFrmGrid::TnFrmGrid(TnDMClientDataSet &dm, TnModo modo, QWidget *parent)
         });
         FTabela->setItemDelegate(delegado);
     }
-    lay->addWidget(FTabela, 1);
+    if (const TnListaMarcacaoDef *lista = dm.Form() ? dm.Form()->ListaMarcacao() : nullptr) {
+        // The grid in a left panel under its caption bar, the class's check list in the right one.
+        auto *base = new QWidget(this);
+        base->setObjectName(QStringLiteral("pnlBase"));
+        auto *h = new QHBoxLayout(base);
+        h->setContentsMargins(0, 0, 0, 0);
+        auto *esquerda = new QWidget(base);
+        esquerda->setObjectName(QStringLiteral("pnlEsquerda"));
+        auto *ve = new QVBoxLayout(esquerda);
+        ve->setContentsMargins(0, 0, 0, 0);
+        ve->setSpacing(2);
+        QLabel *barraGrade = nBarraCaption(QStringLiteral("(%1)").arg(lista->AtalhoGrade.toUpper()), esquerda);
+        barraGrade->setObjectName(QStringLiteral("pnlEsquerda_Barra"));
+        ve->addWidget(barraGrade);
+        ve->addWidget(FTabela, 1);
+        FPainelLista = new TnPainelListaMarcacao(*lista, base);
+        h->addWidget(esquerda, 3);
+        h->addWidget(FPainelLista, 1);
+        lay->addWidget(base, 1);
+        const auto focar = [this](const QString &tecla, std::function<QWidget *()> alvo) {
+            if (tecla.isEmpty())
+                return;
+            auto *sc = new QShortcut(QKeySequence(tecla), this);
+            sc->setContext(Qt::WindowShortcut);
+            connect(sc, &QShortcut::activated, this, [alvo] {
+                if (QWidget *w = alvo())
+                    w->setFocus(Qt::ShortcutFocusReason);
+            });
+        };
+        focar(lista->AtalhoGrade, [this] { return FTabela; });
+        focar(lista->AtalhoLista, [this]() -> QWidget * { return FPainelLista->Lista(); });
+    } else {
+        lay->addWidget(FTabela, 1);
+    }
     FStatus->setObjectName(QStringLiteral("nStatus"));
     lay->addWidget(FStatus);
 
@@ -777,6 +822,9 @@ void TnFrmGrid::Sincronizar()
     }
     FSincronizando = false;
     AtualizarBotoesEdicao();
+    // The totals beside the grid follow the rows posted.
+    if (FPainelLista)
+        FPainelLista->Recarregar();
 }
 
 // Gravar and Cancelar while a row is in edit (a stored one changed in its cell too), Excluir while there is one.

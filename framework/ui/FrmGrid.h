@@ -122,6 +122,8 @@ class TnFrmGrid : public QWidget
     // The search box over the browse's indexes and the index it searches (nullptr without indexes).
     QLineEdit *Pesquisa() const { return FPesquisa; }
     QComboBox *Indice() const { return FIndice; }
+    // The check list the class declared beside the grid; nullptr when none.
+    class TnPainelListaMarcacao *PainelLista() const { return FPainelLista; }
     // Moves to the first row whose index columns start with the text (else hold it),
     // ignoring letter case and accents; false when none does.
     bool Pesquisar(const QString &texto);
@@ -189,4 +191,5 @@ class TnFrmGrid : public QWidget
     std::function<void()> FRetorno;
     QComboBox *FIndice = nullptr;
     QLineEdit *FPesquisa = nullptr;
+    class TnPainelListaMarcacao *FPainelLista = nullptr; // a child of the form
 };

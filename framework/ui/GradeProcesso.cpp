@@ -5,6 +5,7 @@
 #include "framework/data/ClientDataSet.h"
 #include "framework/modules/DMClientDataSet.h"
 #include "framework/modules/Selecao.h"
+#include "framework/ui/CabecalhoGrade.h"
 #include "framework/ui/Editores.h"
 #include "framework/ui/FrmGrid.h"
 
@@ -275,6 +276,7 @@ TnGradeProcesso::TnGradeProcesso(TnDMPowerParam *processo, const TnpqGradeDef &d
     } else {
         FTabela = new QTableView(this);
         FTabela->setObjectName(QStringLiteral("nGrid"));
+        FTabela->setHorizontalHeader(new TnCabecalhoDoisNiveis(FTabela));
         FTabela->setModel(FModelo);
         FDelegado = new TnDelegadoCelula(*FModelo, FTabela);
         QStringList consultas;
@@ -361,7 +363,9 @@ void TnGradeProcesso::MontarArvore()
     FArvore->setColumnCount(colunas);
     QStringList cabecalhos;
     for (int c = 0; c < colunas; ++c)
-        cabecalhos << FModelo->headerData(c, Qt::Horizontal).toString();
+        cabecalhos << QString(FModelo->headerData(c, Qt::Horizontal, TnCabecalhoDoisNiveis::GrupoRole).toString() +
+                              QLatin1Char(' ') + FModelo->headerData(c, Qt::Horizontal).toString())
+                          .trimmed();
     FArvore->setHeaderLabels(cabecalhos);
     const int chave = ds.FieldIndex(FDef.CampoChave), pai = ds.FieldIndex(FDef.CampoPai);
     if (!ds.Active() || chave < 0 || pai < 0)

@@ -7,10 +7,18 @@
 #include <QTranslator>
 
 #include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFormLayout>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
+#include <QScreen>
+#include <QVBoxLayout>
 
 namespace
 {
@@ -95,6 +103,82 @@ bool TnQtDialogs::InputQuery(const QString &caption, QString &value)
     if (!ok)
         return false;
     value = texto;
+    return true;
+}
+
+QDialog *TnQtDialogs::CriarCampos(const QString &caption, const QList<TnCampoDialogo> &campos, const QString &nota,
+                                  int largura, int altura)
+{
+    auto *dlg = new QDialog(QApplication::activeWindow(), Qt::Tool);
+    dlg->setWindowTitle(caption);
+    auto *v = new QVBoxLayout(dlg);
+    auto *form = new QFormLayout;
+    v->addLayout(form);
+    QList<QLineEdit *> editores;
+    for (int i = 0; i < campos.size(); ++i) {
+        const TnCampoDialogo &c = campos[i];
+        auto *ed = new QLineEdit(c.Valor, dlg);
+        ed->setObjectName(QStringLiteral("edtCampo%1").arg(i));
+        ed->setReadOnly(!c.Editavel);
+        if (!c.Editavel)
+            ed->setFocusPolicy(Qt::NoFocus);
+        if (c.Casas >= 0) {
+            // Digits with thousands dots and at most the field's decimals after the comma.
+            ed->setValidator(new QRegularExpressionValidator(
+                QRegularExpression(c.Casas > 0 ? QStringLiteral("-?[0-9.]*(,[0-9]{0,%1})?").arg(c.Casas)
+                                               : QStringLiteral("-?[0-9.]*")),
+                ed));
+            ed->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        }
+        auto *rotulo = new QLabel(c.Label, dlg);
+        rotulo->setBuddy(ed);
+        form->addRow(rotulo, ed);
+        editores << ed;
+    }
+    if (!nota.isEmpty()) {
+        auto *n = new QLabel(nota, dlg);
+        n->setObjectName(QStringLiteral("lblNota"));
+        n->setAlignment(Qt::AlignCenter);
+        n->setWordWrap(true);
+        v->addWidget(n, 1);
+    }
+    auto *botoes = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dlg);
+    botoes->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
+    botoes->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Cancelar"));
+    v->addWidget(botoes);
+    QObject::connect(botoes, &QDialogButtonBox::rejected, dlg, &QDialog::reject);
+    QObject::connect(botoes, &QDialogButtonBox::accepted, dlg, [dlg, editores, campos] {
+        // A number field takes a number: empty or a lone sign is refused and keeps the dialog open.
+        for (int i = 0; i < campos.size(); ++i)
+            if (campos[i].Casas >= 0 && campos[i].Editavel) {
+                const QString t = editores[i]->text().remove(QLatin1Char('.')).trimmed();
+                bool ok = false;
+                QLocale(QLocale::Portuguese, QLocale::Brazil).toDouble(t, &ok);
+                if (!ok) {
+                    QMessageBox::warning(dlg, titulo(),
+                                         QStringLiteral("Informe um valor em \"%1\".").arg(campos[i].Label));
+                    editores[i]->setFocus();
+                    return;
+                }
+            }
+        dlg->accept();
+    });
+    if (largura > 0 && altura > 0)
+        dlg->resize(largura, altura);
+    if (const QScreen *tela = QGuiApplication::primaryScreen())
+        dlg->move(tela->availableGeometry().center() - dlg->rect().center());
+    return dlg;
+}
+
+bool TnQtDialogs::InputQueryCampos(const QString &caption, QList<TnCampoDialogo> &campos, const QString &nota,
+                                   int largura, int altura)
+{
+    std::unique_ptr<QDialog> dlg(CriarCampos(caption, campos, nota, largura, altura));
+    if (dlg->exec() != QDialog::Accepted)
+        return false;
+    for (int i = 0; i < campos.size(); ++i)
+        if (auto *ed = dlg->findChild<QLineEdit *>(QStringLiteral("edtCampo%1").arg(i)))
+            campos[i].Valor = ed->text();
     return true;
 }
 

@@ -13,9 +13,15 @@ class TnQtDialogs : public TnDialogService
     void ShowMessage(const QString &text) override;
     bool InputQueryListBox(const QString &caption, const QStringList &list, int &chosen) override;
     bool InputQuery(const QString &caption, QString &value) override;
+    bool InputQueryCampos(const QString &caption, QList<TnCampoDialogo> &campos, const QString &nota, int largura,
+                          int altura) override;
 
     // The boxes are built here so tests can look at them without showing them.
     static QWidget *CriarMensagem(const QString &text, TnMsgDlgType kind, const QStringList &buttons);
+    // A tool window with one line editor per field (named "edtCampo<n>"), the note below and OK/Cancelar; OK is
+    // refused while a number field holds no number of its decimals.
+    static class QDialog *CriarCampos(const QString &caption, const QList<TnCampoDialogo> &campos, const QString &nota,
+                                      int largura, int altura);
 };
 
 // Installs the Qt service (the program does this when it has a display).

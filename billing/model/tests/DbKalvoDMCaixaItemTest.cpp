@@ -7,7 +7,18 @@
 #include "framework/contracts/CriarDMAs.h"
 #include "framework/core/Exceptions.h"
 #include "framework/core/GlobalValues.h"
+#include "framework/modules/ExibirModal.h"
+#include "framework/ui/FrmCadastro.h"
+#include "framework/ui/FrmGrid.h"
+#include "framework/ui/PainelListaMarcacao.h"
 #include "tests/support/DbAdminTest.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QScopeGuard>
+#include <QTableView>
+#include <QTest>
 
 #include <QDateTime>
 #include <gtest/gtest.h>
@@ -113,6 +124,30 @@ class DbCaixaItemTest : public KalvoDbAdminTest
         ds->Edit();
         Dm().Campo(S(campo))->SetValue(valor);
         ds->Post();
+    }
+    // The office lists its receivables in the cash and books receipts as financial transactions, with its plans
+    // for fines, interest, discounts and fees; the cash entry 123 came into the bank account 1 for the revenue plan
+    // 7. A120 is open (1000, 200 received), A121 settled.
+    static void ReceberIntegrado()
+    {
+        Sql("insert into CFGESCRITORIO (CODIGOESCRIT, INTEGRARRCTOCAIXA, CODIGOCAIXAPLANORCTOJURO, "
+            "CODIGOCAIXAPLANORCTOMULTA, CODIGOCAIXAPLANORCTODCTO, CODIGOCAIXAPLANORCTOTARIFA) "
+            "values (1, '1', 320, 321, 322, 323)");
+        Sql("insert into FPRCFGCONTA (CODIGOCFGCONTA, TIPOGRUPO1, TIPOGRUPO3, TIPOGRUPO4) values ('1', 1, 3, 3)");
+        for (const auto &[conta, classif] : {std::pair{7, "3.1.1"}, std::pair{310, "1.1.1"}, std::pair{320, "3.2.1"},
+                                             std::pair{321, "3.2.2"}, std::pair{322, "4.1.1"}, std::pair{323, "4.1.2"}})
+            Sql("insert into FPRCONTA (CODIGOCONTA, TIPOCONTA, CLASSIFCONTA, DESCRCONTA) values (?, 2, ?, 'Conta')",
+                {conta, S(classif)});
+        Sql("insert into CAIXACONTA (CODIGOCAIXACONTA, DESCRCAIXACONTA, CODIGOCAIXAPLANO) values (1, 'Banco', 310)");
+        Sql("update CAIXA set CODIGOCAIXACONTA = 1, CODIGOCAIXAPLANO = 7 where CODIGOESCRIT = 1 and SEQLCTO = 123");
+        Sql("insert into CONTARECEBER (CODIGOESCRIT, NUMERODCTOCR, CODIGOCLIENTE, SERIENS, NUMERONS, DATAEMISSAOCR, "
+            "DATAVCTOCR, VALORCR, STATUSCR, CODIGOUSUARIO, DATAHORALCTO, ORIGEMDADO) "
+            "values (1, 'A120', 100, 'A', 120, ?, ?, 1000, 2, 1, ?, 1), (1, 'A121', 100, 'A', 121, ?, ?, 50, 3, 1, ?, "
+            "1)",
+            {D(1, 2), D(10, 4), QDateTime(D(1, 2), QTime(8, 0)), D(1, 2), D(10, 4), QDateTime(D(1, 2), QTime(8, 0))});
+        Sql("insert into CONTARECEBIDA (CODIGOESCRIT, NUMERODCTOCR, SEQCR, DATARCTOCR, VALORRCTOCR) "
+            "values (1, 'A120', 1, ?, 200)",
+            {D(1, 3)});
     }
     // The variable services of client 100 in `escrit` as "service/seq unit total sit key seqlcto".
     static QStringList Variaveis(int escrit = 1)
@@ -293,25 +328,7 @@ TEST_F(DbCaixaItemTest, APaidAdvanceFollowsItsItemAndIsFreedWithIt)
 
 TEST_F(DbCaixaItemTest, OpenReceivablesAreListedAndReceivedFromTheCashEntry)
 {
-    // The office lists its receivables in the cash and books receipts as financial transactions, with its plans
-    // for fines, interest, discounts and fees; the cash entry came into the bank account 1 for the revenue plan 7.
-    Sql("insert into CFGESCRITORIO (CODIGOESCRIT, INTEGRARRCTOCAIXA, CODIGOCAIXAPLANORCTOJURO, "
-        "CODIGOCAIXAPLANORCTOMULTA, CODIGOCAIXAPLANORCTODCTO, CODIGOCAIXAPLANORCTOTARIFA) "
-        "values (1, '1', 320, 321, 322, 323)");
-    Sql("insert into FPRCFGCONTA (CODIGOCFGCONTA, TIPOGRUPO1, TIPOGRUPO3, TIPOGRUPO4) values ('1', 1, 3, 3)");
-    for (const auto &[conta, classif] : {std::pair{7, "3.1.1"}, std::pair{310, "1.1.1"}, std::pair{320, "3.2.1"},
-                                         std::pair{321, "3.2.2"}, std::pair{322, "4.1.1"}, std::pair{323, "4.1.2"}})
-        Sql("insert into FPRCONTA (CODIGOCONTA, TIPOCONTA, CLASSIFCONTA, DESCRCONTA) values (?, 2, ?, 'Conta')",
-            {conta, S(classif)});
-    Sql("insert into CAIXACONTA (CODIGOCAIXACONTA, DESCRCAIXACONTA, CODIGOCAIXAPLANO) values (1, 'Banco', 310)");
-    Sql("update CAIXA set CODIGOCAIXACONTA = 1, CODIGOCAIXAPLANO = 7 where CODIGOESCRIT = 1 and SEQLCTO = 123");
-    Sql("insert into CONTARECEBER (CODIGOESCRIT, NUMERODCTOCR, CODIGOCLIENTE, SERIENS, NUMERONS, DATAEMISSAOCR, "
-        "DATAVCTOCR, VALORCR, STATUSCR, CODIGOUSUARIO, DATAHORALCTO, ORIGEMDADO) "
-        "values (1, 'A120', 100, 'A', 120, ?, ?, 1000, 2, 1, ?, 1), (1, 'A121', 100, 'A', 121, ?, ?, 50, 3, 1, ?, 1)",
-        {D(1, 2), D(10, 4), QDateTime(D(1, 2), QTime(8, 0)), D(1, 2), D(10, 4), QDateTime(D(1, 2), QTime(8, 0))});
-    Sql("insert into CONTARECEBIDA (CODIGOESCRIT, NUMERODCTOCR, SEQCR, DATARCTOCR, VALORRCTOCR) "
-        "values (1, 'A120', 1, ?, 200)",
-        {D(1, 3)});
+    ReceberIntegrado();
     IKalvoCaixaItem &ci = Itens();
     ci.DefinirTitulo(S("Contas a Receber"), 1, true);
     ci.BuscarContasClientes(1, 100, 1, true, false);
@@ -393,6 +410,95 @@ TEST_F(DbCaixaItemTest, PaymentsFromTheOfficesCashEntryListItsOpenPayablesAndBoo
         }
         DestruirDM(FHandle);
     }
+}
+
+// The window of the items: the grid under "(ALT+2)", the open titles under "(ALT+3)" with the entry's totals; a title
+// checked asks "Informações complementares" and books what is given; Ctrl+Enter opens the title.
+TEST_F(DbCaixaItemTest, TheItemsWindowListsTheTitlesBesideTheItemsAndBooksACheckedOne)
+{
+    ReceberIntegrado();
+    IKalvoCaixaItem &ci = Itens();
+    ci.DefinirTitulo(S("Contas a Receber"), 1, true);
+    ci.BuscarContasClientes(1, 100, 1, true, false);
+    Dm().ConstruirForm();
+    std::unique_ptr<QWidget> janela(nCriarFormulario(&Dm(), nullptr));
+    auto *grade = qobject_cast<TnFrmGrid *>(janela.get());
+    ASSERT_NE(grade, nullptr);
+    grade->resize(1000, 600);
+    grade->show();
+    TnPainelListaMarcacao *painel = grade->PainelLista();
+    ASSERT_NE(painel, nullptr);
+    EXPECT_EQ(grade->findChild<QLabel *>(S("pnlEsquerda_Barra"))->text(), S("(ALT+2)"));
+    EXPECT_EQ(grade->findChild<QLabel *>(S("pnlTitulos_Barra"))->text(), S("(ALT+3)"));
+    EXPECT_EQ(painel->Titulo()->text(), S("Contas a Receber"));
+    EXPECT_EQ(painel->Cabecalho()->text(), S("Vencimento/Documento/Série e Número da Nota/Valor"));
+    // Three quarters for the items, one for the titles.
+    EXPECT_NEAR(double(grade->findChild<QWidget *>(S("pnlEsquerda"))->width()) / painel->width(), 3.0, 0.3);
+    QListWidget *lista = painel->Lista();
+    ASSERT_EQ(lista->count(), 1);
+    EXPECT_EQ(lista->item(0)->text(), S("10/04/2024 - A120 A - 120 - 800,00 *"));
+    EXPECT_EQ(lista->item(0)->checkState(), Qt::Unchecked);
+    EXPECT_EQ(painel->Total(S("Valor: "))->text(), S("500,00"));
+    EXPECT_EQ(painel->Total(S("Restante: "))->text(), S("500,00"));
+    lista->setCurrentRow(0);
+    EXPECT_EQ(painel->Status()->text(), S("* Já possui Contas a Receber"));
+    QApplication::processEvents();
+    // The three totals fit under the list.
+    for (const char *t : {"Valor: ", "Parcial: ", "Restante: "}) {
+        const QLabel *l = painel->Total(S(t));
+        EXPECT_GT(l->height(), 0) << t;
+        EXPECT_LE(l->mapTo(painel, QPoint(0, l->height())).y(), painel->height()) << t;
+    }
+    grade->grab().save(S("/tmp/h57/caixaitem.png"));
+
+    // Alt+3 takes the focus to the titles, Alt+2 back to the items.
+    QApplication::setActiveWindow(grade);
+    QTest::keyClick(grade, Qt::Key_3, Qt::AltModifier);
+    EXPECT_TRUE(lista->hasFocus());
+    QTest::keyClick(lista, Qt::Key_2, Qt::AltModifier);
+    EXPECT_TRUE(grade->Tabela()->hasFocus());
+
+    // Cancelled, then more than owed: nothing is written and the title stays unchecked.
+    Dialogs().CancelarCampos();
+    lista->item(0)->setCheckState(Qt::Checked);
+    Dialogs().ResponderCampos({S("800,01")});
+    Dialogs().Responder(S("Ok"));
+    lista->item(0)->setCheckState(Qt::Checked);
+    EXPECT_EQ(Contar("CONTARECEBIDA"), 1);
+    EXPECT_EQ(lista->item(0)->checkState(), Qt::Unchecked);
+    ASSERT_GE(Dialogs().Chamadas().size(), 3);
+    const auto &pedido = Dialogs().Chamadas()[0];
+    EXPECT_EQ(pedido.texto, S("Informações complementares"));
+    EXPECT_EQ(pedido.opcoes.mid(0, 6), (QStringList{S("Valor=800,00"), S("Multa=0,00"), S("Juro=0,00"),
+                                                    S("Desconto=0,00"), S("Caixa Conta=1"), S("Caixa Plano=7")}));
+    EXPECT_TRUE(pedido.opcoes.last().contains(S("Atenção!"))) << pedido.opcoes.last().toStdString();
+    EXPECT_TRUE(pedido.opcoes.last().contains(S("Recebimento Shift+Ctrl+R.")));
+    EXPECT_EQ(Dialogs().Chamadas()[2].texto, S("Valor maior que o devido!"));
+
+    // A part of it with interest typed with its thousands dot: booked, the rest still open, the totals follow.
+    Dialogs().ResponderCampos({S("1.00,00"), S("0"), S("2,50"), S("x")});
+    lista->setFocus();
+    lista->setCurrentRow(0);
+    QTest::keyClick(lista, Qt::Key_Space); // checked by keyboard
+    EXPECT_EQ(Contar("CONTARECEBIDA", "CHAVERELACCAIXA = 'CX0001000123' and VALORRCTOCR = 100 and JURORCTOCR = 2.5 "
+                                      "and DESCONTORCTOCR = 0"),
+              1);
+    ASSERT_EQ(lista->count(), 1);
+    EXPECT_EQ(lista->item(0)->text(), S("10/04/2024 - A120 A - 120 - 700,00 *"));
+    EXPECT_EQ(painel->Total(S("Parcial: "))->text(), S("100,00"));
+    EXPECT_EQ(painel->Total(S("Restante: "))->text(), S("400,00"));
+
+    // Ctrl+Enter opens the title in its record form.
+    QString aberto;
+    nSetExibirModal([&](TnComponent &obj, int, int) {
+        auto &cr = dynamic_cast<TnDMClientDataSet &>(obj);
+        aberto = obj.ClassName() + S(" ") + cr.Campo(S("NUMERODCTOCR"))->AsString();
+        return true;
+    });
+    const auto sem = qScopeGuard([] { nSetExibirModal({}); });
+    QTest::keyClick(lista, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(aberto, S("TKalvoDMContaReceber A120"));
+    Dialogs().VerificarTudoRespondido();
 }
 
 } // namespace

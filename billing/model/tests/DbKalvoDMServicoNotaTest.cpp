@@ -10,15 +10,21 @@
 #include "framework/modules/DMClientDataSet.h"
 #include "framework/modules/ExibirModal.h"
 #include "framework/modules/PowerParam.h"
+#include "framework/ui/CabecalhoGrade.h"
+#include "framework/ui/Editores.h"
 #include "framework/ui/FrmCadastro.h"
+#include "framework/ui/FrmGrid.h"
 #include "framework/ui/FrmProcesso.h"
 #include "framework/users/Users.h"
 #include "tests/support/DbAdminTest.h"
 
+#include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSize>
+#include <QTableView>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -388,14 +394,66 @@ TEST_F(DbServicoNotaTest, FormShowsWithheldTaxesDueDateTaxGridAndLaunchStamp)
     EXPECT_FALSE(dm->Campo(S("CODIGOCLIENTE"))->Required()) << "the form never demands a value";
     EXPECT_EQ(dm->Campo(S("OBSERVNOTA"))->DisplayWidth(), 65);
     {
-        // The window draws the buttons and shows the totals and the stamp in its status bar.
+        // The window: the buttons, the header rows, the items, the totals panel with the tax grid, and the stamp
+        // in its status bar.
         TnFrmCadastro frm(*dm);
+        frm.resize(1024, 740);
+        frm.show();
         ASSERT_NE(frm.Botao(S("Integração Contábil")), nullptr);
         EXPECT_EQ(frm.Botao(S("Visualizar Retidos nas Parcelas"))->toolTip(),
                   S("Visualizar Retidos nas Parcelas (F6)"));
+        EXPECT_EQ(frm.Botao(S("Incluir")), nullptr) << "invoices are made by the billing processes";
+        EXPECT_NE(frm.Botao(S("Gravar")), nullptr);
         ASSERT_NE(frm.Texto(S("pnlStatus")), nullptr);
         EXPECT_EQ(frm.Texto(S("pnlStatus"))->text(), S("Lançado por 99 em 10/05/2024 08:00:00"));
-        EXPECT_EQ(frm.Texto(S("pnlImpostosRetidos"))->text(), S("Impostos retidos: 0,00"));
+        EXPECT_EQ(frm.Texto(S("pnlStatus"))->width(), 300);
+        EXPECT_EQ(frm.Texto(S("pnlImpostosRetidos")), nullptr) << "the totals are in the panel, not the status bar";
+        ASSERT_NE(frm.Caixa(S("edtValorImpostos")), nullptr);
+        EXPECT_EQ(frm.Caixa(S("edtValorImpostos"))->text(), S("0,00"));
+        ASSERT_NE(frm.Caixa(S("edtDataVencimento")), nullptr);
+        // The header rows, top to bottom, each field beside the one before it.
+        const auto topo = [&](const char *c) { return frm.Editor(S(c))->mapTo(&frm, QPoint(0, 0)); };
+        const QList<QList<const char *>> linhas = {{"CODIGOESCRIT"},
+                                                   {"SERIENS", "NUMERONS"},
+                                                   {"CODIGOCLIENTE", "DATAEMISSAONS"},
+                                                   {"CODIGOCAIXACONTA", "VISTAPRAZO", "CANCELADANS"},
+                                                   {"OBSERVNOTA", "IMPRESSANS", "PERIODONOTA"},
+                                                   {"ORIGEMDADO"}};
+        int acima = -1;
+        for (const auto &linha : linhas) {
+            const int y = topo(linha[0]).y();
+            EXPECT_GT(y, acima) << linha[0];
+            int esquerda = -1;
+            for (const char *c : linha) {
+                EXPECT_NEAR(topo(c).y(), y, 4) << c;
+                EXPECT_GT(topo(c).x(), esquerda) << c;
+                esquerda = topo(c).x();
+            }
+            acima = y;
+        }
+        EXPECT_EQ(frm.Editor(S("OBSERVNOTA"))->width(), 400);
+        EXPECT_GT(frm.Caixa(S("edtDataVencimento"))->mapTo(&frm, QPoint(0, 0)).x(), topo("DATAEMISSAONS").x());
+        // The items between the header and the 230-pixel panel of totals and taxes.
+        auto *painel = frm.findChild<QWidget *>(S("pnlTotais"));
+        ASSERT_NE(painel, nullptr);
+        EXPECT_EQ(painel->height(), 230);
+        ASSERT_NE(frm.Detalhe(0), nullptr);
+        EXPECT_TRUE(frm.PageControls().isEmpty()) << "the items are on the form itself";
+        EXPECT_GT(frm.Detalhe(0)->mapTo(&frm, QPoint(0, 0)).y(), acima);
+        EXPECT_LT(frm.Detalhe(0)->mapTo(&frm, QPoint(0, 0)).y(), painel->mapTo(&frm, QPoint(0, 0)).y());
+        for (const char *c : {"BASEIRRF", "ALIQISSRETIDO", "VALORINSS", "VALORBRUTO", "VALORLIQUIDO"})
+            EXPECT_TRUE(painel->isAncestorOf(frm.Editor(S(c)))) << c;
+        EXPECT_TRUE(painel->isAncestorOf(frm.Caixa(S("edtValorImpostos"))));
+        // Base, rate and value of a tax side by side, the taxes one under the other.
+        EXPECT_NEAR(frm.Editor(S("BASEPIS"))->y(), frm.Editor(S("VALORPIS"))->y(), 2);
+        EXPECT_LT(frm.Editor(S("BASEPIS"))->x(), frm.Editor(S("ALIQPIS"))->x());
+        EXPECT_LT(frm.Editor(S("BASEIRRF"))->y(), frm.Editor(S("BASECSLL"))->y());
+        QStringList textos;
+        for (const QLabel *l : painel->findChildren<QLabel *>())
+            textos << l->text();
+        for (const char *t : {"Base:", "Alíquota:", "Valor:", "IRRF ", "ISS Retido ", "Valor Impostos"})
+            EXPECT_TRUE(textos.contains(S(t))) << t;
+        frm.grab().save(S("/tmp/h57/nota.png"));
     }
 
     dm->DoFormDestroy();
@@ -426,9 +484,12 @@ TEST_F(DbServicoNotaTest, WithholdingsPerInstalmentOpenOnlyForAnInvoiceInInstalm
         ds.First();
         EXPECT_EQ(ds.FieldByName(S("NUMERODCTOCR"))->AsString(), S("A3-1"));
         EXPECT_EQ(ds.FieldByName(S("BASECSLL"))->AsDecimal(), Dec("44.44"));
+        // No PIS withheld on it: zero, not an empty cell.
+        EXPECT_FALSE(ds.FieldByName(S("VALORPIS"))->IsNull());
+        EXPECT_EQ(ds.FieldByName(S("VALORPIS"))->AsDecimal(), Decimal());
         EXPECT_EQ(ds.FieldByName(S("VALORCR"))->DisplayLabel(), S("Valor"));
         EXPECT_TRUE(viewer.property("ColunasAusentes").toStringList().isEmpty());
-        EXPECT_EQ(ds.FieldByName(S("BASECSLL"))->DisplayLabel(), S("CSLL\nBase")); // the tax above the column
+        EXPECT_EQ(ds.FieldByName(S("BASECSLL"))->DisplayLabel(), S("CSLL|Base")); // the tax above the column
         // Its own window: the instalments with their sums as the grid's footer.
         TnFrmPowerParam janela(viewer);
         janela.resize(1000, 500);
@@ -436,7 +497,32 @@ TEST_F(DbServicoNotaTest, WithholdingsPerInstalmentOpenOnlyForAnInvoiceInInstalm
         auto *rodape = janela.findChild<QLabel *>(S("nGradeParcelas_Rodape"));
         EXPECT_TRUE(rodape && rodape->text().startsWith(S("Totais: Valor 100,00 - CSLL ")))
             << (rodape ? rodape->text().toStdString() : "no footer");
-        janela.grab().save(S("/tmp/h57-parcelas.png"));
+        // The tax heads its three columns once, on a level of its own above them.
+        auto *grade = janela.findChild<QTableView *>(S("nGrid"));
+        auto *cab = grade ? qobject_cast<TnCabecalhoDoisNiveis *>(grade->horizontalHeader()) : nullptr;
+        if (!cab) {
+            ADD_FAILURE() << "no two-level header";
+            return true;
+        }
+        auto *modelo = grade->model();
+        QStringList grupos, colunas;
+        for (int c = 0; c < modelo->columnCount(); ++c) {
+            grupos << cab->Grupo(c);
+            colunas << modelo->headerData(c, Qt::Horizontal).toString();
+        }
+        const int csll = colunas.indexOf(S("Base"));
+        EXPECT_GE(csll, 0);
+        EXPECT_EQ(grupos.mid(csll, 9), (QStringList{S("CSLL"), S("CSLL"), S("CSLL"), S("PIS"), S("PIS"), S("PIS"),
+                                                    S("COFINS"), S("COFINS"), S("COFINS")}));
+        EXPECT_EQ(colunas.mid(csll, 3), (QStringList{S("Base"), S("Alíquota"), S("Valor")}));
+        EXPECT_EQ(cab->Faixa(csll + 1), qMakePair(csll, csll + 2));
+        EXPECT_EQ(cab->Faixa(csll + 3), qMakePair(csll + 3, csll + 5));
+        EXPECT_TRUE(cab->Grupo(colunas.indexOf(S("Documento"))).isEmpty());
+        QHeaderView simples(Qt::Horizontal);
+        simples.setModel(modelo);
+        EXPECT_GE(cab->sizeHint().height(), 2 * simples.sizeHint().height() - 2) << "two levels";
+        janela.show();
+        janela.grab().save(S("/tmp/h57/parcelas.png"));
         return true;
     });
     auto dm = Abrir("TKalvoDMServicoNota");

@@ -1,5 +1,6 @@
-// Usage data for billing: counts matched to clients, prices, blocked services and quantities to disregard, a repeated
-// run that replaces what it generated, and two counts on one client numbered apart.
+// Usage data for billing: the usage records of the period summed per company, establishment and service, counts matched
+// to clients, prices, blocked services and quantities to disregard, a repeated run that replaces what it generated, and
+// two counts on one client numbered apart.
 #include "billing/processes/tests/DbServicoVariavelApoio.h"
 
 #include "framework/modules/Relatorios.h"
@@ -8,34 +9,6 @@ namespace
 {
 
 using namespace KalvoServicoVariavelTeste;
-
-// Stands in for the usage calculation of the other module: the counts a test lays down.
-class TnOrgDPCalculoApontamentoModulo : public TnDMPowerParamGrid
-{
-  public:
-    static inline QList<QVariantList> Contagens; // company, establishment, service, typed, imported, automatic
-    static inline QStringList Recebidos;
-    void DataModuleCreate() override
-    {
-        TnDMPowerParamGrid::DataModuleCreate();
-        for (const char *a : {"pDataIni", "pDataFim", "pQuebra", "pCodigoCfgApont", "pInclusionEmpresa",
-                              "pInclusionEstab", "pCarregarServicoEscrit"})
-            npqPowerParam().Add({.Alias = S(a)});
-        TnClientDataSet &ds = nClientDataSet();
-        for (const char *f :
-             {"CodigoEmpresa", "CodigoEstab", "CodigoServicoEscrit", "QtdadeDigit", "QtdadeImport", "QtdadeAutom"})
-            ds.AddField<TnIntegerField>(S(f));
-        ds.CreateDataSet();
-    }
-    void Executar() override
-    {
-        Recebidos.clear();
-        for (const TnpqParamItem *i : npqPowerParam().Items())
-            Recebidos << i->Alias() + S("=") + i->GetAsString();
-        for (const QVariantList &c : std::as_const(Contagens))
-            nClientDataSet().AppendRow(c);
-    }
-};
 
 class DbBuscarDadosFatTest : public DbServicoVariavelBase
 {
@@ -57,8 +30,11 @@ class DbBuscarDadosFatTest : public DbServicoVariavelBase
         Exec("insert into CLISERVDESCONS (CODIGOCLIENTE, CODIGOSERVICOESCRIT, QUANTIDADEDESCONSIDERAR) values "
              "(100, 10, 4), (102, 10, 50)");
         Exec("insert into CLIENTESERVICOESCRIT (CODIGOCLIENTE, CODIGOSERVICOESCRIT) values (102, 11)");
-        TnOrgDPCalculoApontamentoModulo::Contagens = {
-            {5, 1, 10, 3, 2, 5},  // 10 - 4 disregarded = 6 at the list price
+        // The usage records of configuration 3 in March: company, establishment, service, typed, imported,
+        // automatic.
+        const QList<QVariantList> contagens = {
+            {5, 1, 10, 3, 2, 0},  // with the next: 10 - 4 disregarded = 6 at the list price
+            {5, 1, 10, 0, 0, 5},  // another day of the same count
             {5, 3, 10, 1, 0, 2},  // 3 at 101's own price
             {5, 9, 11, 2, 0, 0},  // establishment 9 has no client: the first of company 5 (100)
             {5, 8, 11, 1, 0, 0},  // the same client and service again
@@ -67,6 +43,20 @@ class DbBuscarDadosFatTest : public DbServicoVariavelBase
             {7, 1, 10, 4, 0, 0},  // no client in company 7
             {5, 1, 0, 9, 0, 0},   // no service
         };
+        int seq = 0;
+        for (const QVariantList &c : contagens)
+            Apontamento(++seq, 3, c, seq == 2 ? "2024-03-20" : "2024-03-05");
+        // Outside what is asked: another configuration, April, a company outside "5-7".
+        Apontamento(++seq, 4, {5, 1, 10, 100, 0, 0}, "2024-03-05");
+        Apontamento(++seq, 3, {5, 1, 10, 100, 0, 0}, "2024-04-01");
+        Apontamento(++seq, 3, {8, 1, 10, 100, 0, 0}, "2024-03-05");
+    }
+    void Apontamento(int seq, int cfg, const QVariantList &c, const char *data)
+    {
+        Exec("insert into APONTAMENTOMODULO (SEQAPONTAMENTO, CODIGOCFGAPONT, CODIGOEMPRESA, CODIGOESTAB, "
+             "CODIGOSERVICOESCRIT, DATAAPONTAMENTO, QTDADEDIGIT, QTDADEIMPORT, QTDADEAUTOM, CODIGOUSUARIO, "
+             "CODIGOMODULO) values (?, ?, ?, ?, ?, ?, ?, ?, ?, 1, 2)",
+             QVariantList{seq, cfg} + c.mid(0, 3) + QVariantList{QDate::fromString(S(data), Qt::ISODate)} + c.mid(3));
     }
     TnResultadoExecucao Buscar()
     {
@@ -81,12 +71,9 @@ class DbBuscarDadosFatTest : public DbServicoVariavelBase
 
 TEST_F(DbBuscarDadosFatTest, CountsBecomeVariableServicesOfTheMatchingClients)
 {
-    TnRegistrar<TnOrgDPCalculoApontamentoModulo> registro(S("TnOrgDPCalculoApontamentoModulo"));
     const TnResultadoExecucao r = Buscar();
     ASSERT_TRUE(r.Ok()) << r.Mensagem.toStdString();
     EXPECT_EQ(MensagensFerramenta(), QStringList{S("5:Processo concluído.")});
-    EXPECT_TRUE(TnOrgDPCalculoApontamentoModulo::Recebidos.contains(S("pInclusionEmpresa=5-7")));
-    EXPECT_TRUE(TnOrgDPCalculoApontamentoModulo::Recebidos.contains(S("pDataIni=2024-03-01")));
     const QStringList esperado{S("1/100/10/31.03/1 6.00 2.50 15.00 #1 0103202431032024"),
                                S("1/100/11/31.03/1 1.00 2.50 2.50 #1 0103202431032024"),
                                S("1/100/11/31.03/2 2.00 2.50 5.00 #1 0103202431032024"),
@@ -117,11 +104,15 @@ TEST_F(DbBuscarDadosFatTest, CountsBecomeVariableServicesOfTheMatchingClients)
         << Variaveis().join(S(" | ")).toStdString();
 }
 
-TEST_F(DbBuscarDadosFatTest, WithoutTheUsageCalculationNothingIsWritten)
+TEST_F(DbBuscarDadosFatTest, ACompanyListThatIsNotCodesAndRangesWritesNothing)
 {
-    const TnResultadoExecucao r = Buscar();
+    const TnResultadoExecucao r = Executar("TKalvoDPBuscarDadosFat", {{S("pDataGeracao"), S("2024-03-31")},
+                                                                      {S("pDataInicial"), S("2024-03-01")},
+                                                                      {S("pDataFinal"), S("2024-03-31")},
+                                                                      {S("pCodigoEscrit"), S("1")},
+                                                                      {S("pCodigoCfgApont"), S("3")},
+                                                                      {S("pCodigoEmpresa"), S("5' or 1=1")}});
     EXPECT_EQ(r.Status, TnStatusExecucao::Erro);
-    EXPECT_TRUE(r.Mensagem.contains(S("TnOrgDPCalculoApontamentoModulo"))) << r.Mensagem.toStdString();
     EXPECT_TRUE(Variaveis().isEmpty());
 }
 

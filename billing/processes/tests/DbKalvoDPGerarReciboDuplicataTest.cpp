@@ -1,6 +1,14 @@
 // Receipt report selection: office and date range, documents bound as typed (quotes included), order by client.
 #include "billing/processes/KalvoDPGerarReciboDuplicata.h"
 #include "billing/processes/tests/DbGerarNotaFiscalApoio.h"
+#include "framework/modules/Progress.h"
+#include "framework/modules/Relatorios.h"
+#include "tests/support/TextoPdf.h"
+
+#include <QDir>
+#include <QFile>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 
 using namespace KalvoGerarNotaTeste;
 
@@ -10,6 +18,7 @@ namespace
 class DbGerarReciboDuplicataTest : public DbGerarNotaBase
 {
   protected:
+    QTemporaryDir FPasta;
     void SetUp() override
     {
         DbGerarNotaBase::SetUp();
@@ -74,6 +83,69 @@ TEST_F(DbGerarReciboDuplicataTest, DocumentsAreBoundAsTyped)
         SCOPED_TRACE(c.documentos);
         EXPECT_EQ(Recibos(S(c.documentos), S(c.escrit)), S(c.esperado));
     }
+}
+
+// The receipt layouts over the selection: one receipt per row in each, the progress in four steps, the PDF read
+// back; the letterhead only in the one with the office's logo place; a progress cancelled lays out nothing.
+TEST_F(DbGerarReciboDuplicataTest, TheReceiptLayoutsPrintOneReceiptPerSelectedRow)
+{
+    Exec("update CONTARECEBIDA set MULTARCTOCR = 1.5, JURORCTOCR = 0.75, OBSERVRCTO = 'pago no balcão' "
+         "where NUMERODCTOCR = 'D2'");
+    struct Caso {
+        const char *classe;
+        bool timbre;
+    };
+    const Caso casos[] = {{"TKalvoRRReciboDuplicataContinuo", false},
+                          {"TKalvoRRReciboDuplicataGrafico", false},
+                          {"TKalvoRRReciboDuplicataLogotipo", true}};
+    const QString pdf = QDir(FPasta.path()).filePath(S("recibos.pdf"));
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.classe);
+        std::unique_ptr<TnRelatorio> rel = CriarDMNovoAs<TnRelatorio>(S(c.classe));
+        rel->SetParametro(S("pCodigoEscrit"), 1);
+        rel->SetParametro(S("pDataInicial"), D(1, 3));
+        rel->SetParametro(S("pDataFinal"), D(31, 3));
+        rel->SetParametro(S("pNumeroDcto"), S("D1;D2"));
+        QList<int> passos;
+        TnFraProgresso *progresso = nullptr;
+        int recibos = 0;
+        // The progress the report shows, followed step by step.
+        nSetObservadorProgresso([&](TnFraProgresso *p) {
+            progresso = p;
+            QObject::connect(p, &TnFraProgresso::Alterado, p, [&passos, p] {
+                if (passos.isEmpty() || passos.last() != p->PosicaoTotal())
+                    passos << p->PosicaoTotal();
+            });
+        });
+        ASSERT_TRUE(QMetaObject::invokeMethod(rel.get(), "Visualizar", Qt::DirectConnection, Q_RETURN_ARG(int, recibos),
+                                              Q_ARG(QString, pdf)));
+        nSetObservadorProgresso({});
+        EXPECT_EQ(recibos, 2);
+        ASSERT_NE(progresso, nullptr);
+        EXPECT_EQ(progresso->QuantidadeTotal(), 4);
+        EXPECT_EQ(passos.mid(passos.indexOf(1)), (QList<int>{1, 2, 3, 4}));
+        const QString texto = nTextoPdfCompacto(pdf);
+        EXPECT_EQ(texto.count(S("RECIBO")), 2) << texto.toStdString();
+        for (const char *t : {"Recebemos de Alfa (código 100) a importância de R$ 100,00, referente ao documento D2",
+                              "Recebemos de Beta (código 101)", "pago no balcão", "1,50", "0,75", "Assinatura"})
+            EXPECT_TRUE(texto.contains(S(t))) << t << "\n" << texto.toStdString();
+        EXPECT_EQ(texto.contains(S("CNPJ/CPF")), c.timbre) << texto.toStdString();
+        EXPECT_FALSE(texto.contains(S("D3")));
+    }
+
+    // Cancelled at the selection's first step: nothing is laid out.
+    std::unique_ptr<TnRelatorio> rel = CriarDMNovoAs<TnRelatorio>(S("TKalvoRRReciboDuplicataGrafico"));
+    rel->SetParametro(S("pCodigoEscrit"), 1);
+    rel->SetParametro(S("pDataInicial"), D(1, 3));
+    rel->SetParametro(S("pDataFinal"), D(31, 3));
+    QFile::remove(pdf);
+    nSetObservadorProgresso([&](TnFraProgresso *) { QMetaObject::invokeMethod(rel.get(), "Cancelar"); });
+    const auto sem = qScopeGuard([] { nSetObservadorProgresso({}); });
+    int recibos = -1;
+    EXPECT_THROW(QMetaObject::invokeMethod(rel.get(), "Visualizar", Qt::DirectConnection, Q_RETURN_ARG(int, recibos),
+                                           Q_ARG(QString, pdf)),
+                 EnAbort);
+    EXPECT_FALSE(QFile::exists(pdf));
 }
 
 } // namespace

@@ -2,6 +2,9 @@
 #include "framework/ui/QtDialogs.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -37,4 +40,49 @@ TEST(QtDialogs, WithoutButtonsOffersOk)
     auto *box = qobject_cast<QMessageBox *>(w.get());
     ASSERT_EQ(box->buttons().size(), 1);
     EXPECT_EQ(box->buttons().front()->text(), QStringLiteral("OK"));
+}
+
+// A dialog of several values: one editor per field in order, the ones not to be typed read-only, the note below;
+// OK refuses a number field that holds no number and takes one typed with its thousands dot.
+TEST(QtDialogs, AskingSeveralValuesRefusesANumberFieldWithoutANumber)
+{
+    const QList<TnCampoDialogo> campos = {
+        {.Label = QStringLiteral("Valor"), .Valor = QStringLiteral("800,00"), .Casas = 2},
+        {.Label = QStringLiteral("Juro"), .Valor = QStringLiteral("0,00"), .Casas = 2},
+        {.Label = QStringLiteral("Caixa Conta"), .Valor = QStringLiteral("1"), .Editavel = false}};
+    std::unique_ptr<QDialog> dlg(TnQtDialogs::CriarCampos(QStringLiteral("Informações complementares"), campos,
+                                                          QStringLiteral("Atenção!"), 735, 305));
+    EXPECT_EQ(dlg->size(), QSize(735, 305));
+    QList<QLineEdit *> eds;
+    for (int i = 0; i < campos.size(); ++i)
+        eds << dlg->findChild<QLineEdit *>(QStringLiteral("edtCampo%1").arg(i));
+    ASSERT_FALSE(eds.contains(nullptr));
+    EXPECT_EQ(eds[0]->text(), QStringLiteral("800,00"));
+    EXPECT_FALSE(eds[0]->isReadOnly());
+    EXPECT_TRUE(eds[2]->isReadOnly());
+    EXPECT_EQ(dlg->findChild<QLabel *>(QStringLiteral("lblNota"))->text(), QStringLiteral("Atenção!"));
+    dlg->show();
+    dlg->grab().save(QStringLiteral("/tmp/h57/informacoes.png"));
+
+    QPushButton *ok = nullptr;
+    for (QPushButton *b : dlg->findChildren<QPushButton *>())
+        if (b->text() == QStringLiteral("OK"))
+            ok = b;
+    ASSERT_NE(ok, nullptr);
+    bool aceito = false;
+    QObject::connect(dlg.get(), &QDialog::accepted, [&] { aceito = true; });
+    eds[1]->setText(QString());
+    QString aviso;
+    QTimer::singleShot(0, [&] {
+        if (auto *m = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            aviso = m->text();
+            m->accept();
+        }
+    });
+    ok->click();
+    EXPECT_FALSE(aceito);
+    EXPECT_EQ(aviso, QStringLiteral("Informe um valor em \"Juro\"."));
+    eds[1]->setText(QStringLiteral("1.234,56"));
+    ok->click();
+    EXPECT_TRUE(aceito);
 }
