@@ -4,7 +4,13 @@
 #include "billing/model/tests/ModulosFaturamento.h"
 #include "billing/nfse/providers/tests/DbNfseProvedoresApoio.h"
 #include "framework/nfse/Certificados.h"
+#include "framework/ui/FrmProcesso.h"
+#include "tests/support/CelulaTeste.h"
 #include "tests/support/LinhaComandoTeste.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 
 using namespace KalvoProvedoresTeste;
 
@@ -263,4 +269,41 @@ TEST_F(DbKalvoNfseAbaseTest, GeneratesSendsConsultsAndCancelsFromTheCommandLine)
     Con().Open(TestParams());
     Con().SetUsuario(FAdmin, S("admin"));
     EXPECT_TRUE(TnModuleLoader::CarregarModulos(S(KALVO_BIN_DIR), ModulosFaturamento()));
+}
+
+// "Gerar RPS NFSe" in its window, by keyboard: the lot is sent, consulted and its NFS-e listed.
+TEST_F(DbKalvoNfseAbaseTest, TheWindowSendsTheLotAndListsTheNfse)
+{
+    Aceitar(7, "AB-7");
+    ResponderAcao(Acao("ConsultaLoteRps"), Resultado(S("ConsultaLoteRps"), Situacao("4")));
+    ResponderAcao(Acao("ConsultaNfseRps"), RespostaRps(CompNfse(3001, 1)), "<Numero>1</Numero>");
+    ResponderAcao(Acao("ConsultaNfseRps"), RespostaRps(CompNfse(3002, 2)), "<Numero>2</Numero>");
+    std::unique_ptr<TnDMPowerParam> p(CriarDMNovoAs<TnDMPowerParam>(S("TKalvoDPGerarArqRPSBase")));
+    ASSERT_TRUE(p);
+    TnFrmPowerParam frm(*p);
+    KalvoTeste::Mostrar(frm);
+    const auto digitar = [&frm](const char *alias, const QString &texto) {
+        auto *ed = qobject_cast<QLineEdit *>(frm.Editor(S(alias)));
+        ASSERT_NE(ed, nullptr) << alias;
+        ed->setFocus();
+        ed->selectAll();
+        QTest::keyClicks(ed, texto);
+        QTest::keyClick(ed, Qt::Key_Tab);
+        QApplication::processEvents();
+    };
+    digitar("pCodigoEscrit", S("1"));
+    digitar("pSerieNF", S("A"));
+    digitar("pNumNotaInicio", S("1"));
+    digitar("pNumNotaFinal", S("2"));
+    digitar("pPath", FPasta.path());
+    Dialogos().ResponderLista(0); // the certificate
+    frm.BotaoExecutar()->setFocus();
+    QTest::keyClick(frm.BotaoExecutar(), Qt::Key_Space);
+    QApplication::processEvents();
+    const QString linhas = frm.LinhasMensagens().join(u'\n');
+    EXPECT_TRUE(linhas.contains(S("O protocolo de recebimento é AB-7."))) << linhas.toStdString();
+    EXPECT_TRUE(linhas.contains(S("A consulta do lote confirmou a geração de 2 NFSe"))) << linhas.toStdString();
+    EXPECT_EQ(Valor("SERVICONOTACOMPLEM", "NFSENUMERO", "NUMERONS = 2").toString(), S("3002"));
+    if (!qEnvironmentVariableIsEmpty("KALVO_FOTOS"))
+        frm.grab().save(QString::fromLocal8Bit(qgetenv("KALVO_FOTOS")) + S("/gerarrps_abase.png"));
 }
