@@ -77,14 +77,25 @@ void DescricaoServico(TnXmlNode servico, const TnMapperRps &m)
     servico.Filho(L("CodigoMunicipio")).SetTexto(Texto(m.ServicoCodigoMunicipio));
 }
 
-void Tomador(TnXmlNode pai, const TnMapperRps &m)
+void RpsSubstituido(TnXmlNode rps, const TnMapperRps &m)
+{
+    if (Flag(m.TemRPSSubstituido) != L("1") || Texto(m.NumeroRPSSubstituido).isEmpty() ||
+        Texto(m.SerieRPSSubstituido).isEmpty() || Texto(m.TipoRPSSubstituido).isEmpty())
+        return;
+    TnXmlNode s = rps.Filho(L("RpsSubstituido"));
+    s.Filho(L("Numero")).SetTexto(Inteiro(m.NumeroRPSSubstituido));
+    s.Filho(L("Serie")).SetTexto(Texto(m.SerieRPSSubstituido));
+    s.Filho(L("Tipo")).SetTexto(Texto(m.TipoRPSSubstituido));
+}
+
+void Tomador(TnXmlNode pai, const TnMapperRps &m, const TnOpcoesTomador &opcoes)
 {
     TnXmlNode tomador = pai.Filho(L("Tomador"));
     const bool cnpj = Inteiro(m.TomadorInscrFederalTipo) == L("2");
-    tomador.Filho(L("IdentificacaoTomador"))
-        .Filho(L("CpfCnpj"))
-        .Filho(cnpj ? L("Cnpj") : L("Cpf"))
-        .SetTexto(Texto(m.TomadorInscrFederal));
+    TnXmlNode id = tomador.Filho(L("IdentificacaoTomador"));
+    id.Filho(L("CpfCnpj")).Filho(cnpj ? L("Cnpj") : L("Cpf")).SetTexto(Texto(m.TomadorInscrFederal));
+    if (opcoes.InscricaoMunicipal)
+        id.Filho(L("InscricaoMunicipal")).SetTexto(Texto(m.TomadorInscricaoMunicipal));
     tomador.Filho(L("RazaoSocial")).SetTexto(Texto(m.TomadorRazaoSocial));
     TnXmlNode endereco = tomador.Filho(L("Endereco"));
     endereco.Filho(L("Endereco")).SetTexto(Texto(m.TomadorEndereco));
@@ -93,9 +104,12 @@ void Tomador(TnXmlNode pai, const TnMapperRps &m)
     endereco.Filho(L("Bairro")).SetTexto(Texto(m.TomadorEnderecoBairro));
     endereco.Filho(L("CodigoMunicipio")).SetTexto(Texto(m.TomadorEnderecoCodigoMunicipio));
     endereco.Filho(L("Uf")).SetTexto(Texto(m.TomadorEnderecoUf));
+    if (opcoes.CodigoPais)
+        endereco.Filho(L("CodigoPais")).SetTexto(Texto(m.TomadorEnderecoPais));
     endereco.Filho(L("Cep")).SetTexto(Texto(m.TomadorEnderecoCep));
     TnXmlNode contato = tomador.Filho(L("Contato"));
-    contato.Filho(L("Telefone")).SetTexto(Texto(m.TomadorContatoTelefone));
+    const QString telefone = Texto(m.TomadorContatoTelefone);
+    contato.Filho(L("Telefone")).SetTexto(telefone.isEmpty() ? opcoes.TelefoneVazio : telefone);
     contato.Filho(L("Email")).SetTexto(Texto(m.TomadorEmail));
 }
 

@@ -30,7 +30,15 @@ QString Data(TnField *f);     // yyyy-MM-dd; null: empty
 void IdentificacaoRps(TnXmlNode pai, const TnMapperRps &m);
 void ValoresRetidos(TnXmlNode valores, const TnMapperRps &m);
 void DescricaoServico(TnXmlNode servico, const TnMapperRps &m);
-void Tomador(TnXmlNode pai, const TnMapperRps &m);
+// Some services also take the taker's municipal registration, its country code and a telephone when it has none.
+struct TnOpcoesTomador {
+    bool InscricaoMunicipal = false;
+    bool CodigoPais = false;
+    QString TelefoneVazio;
+};
+void Tomador(TnXmlNode pai, const TnMapperRps &m, const TnOpcoesTomador &opcoes = {});
+// RpsSubstituido, only when the RPS replaces another whose number, series and type are all known.
+void RpsSubstituido(TnXmlNode rps, const TnMapperRps &m);
 // A builder's document as the providers send it: empty elements removed, serialised, declared UTF-8.
 QString TextoSemVazios(TnXMLDocument &doc);
 } // namespace NValorAbrasf

@@ -17,14 +17,7 @@ void EscreverDeclaracao(TnXmlNode inf, const TnMapperRps &m)
     IdentificacaoRps(rps, m);
     rps.Filho(L("DataEmissao")).SetTexto(Data(m.DataEmissao));
     rps.Filho(L("Status")).SetTexto(Flag(m.Status));
-    const bool substituido = Flag(m.TemRPSSubstituido) == L("1") && !Texto(m.NumeroRPSSubstituido).isEmpty() &&
-                             !Texto(m.SerieRPSSubstituido).isEmpty() && !Texto(m.TipoRPSSubstituido).isEmpty();
-    if (substituido) {
-        TnXmlNode s = rps.Filho(L("RpsSubstituido"));
-        s.Filho(L("Numero")).SetTexto(Inteiro(m.NumeroRPSSubstituido));
-        s.Filho(L("Serie")).SetTexto(Texto(m.SerieRPSSubstituido));
-        s.Filho(L("Tipo")).SetTexto(Texto(m.TipoRPSSubstituido));
-    }
+    RpsSubstituido(rps, m);
     TnField *emissao = m.DataEmissao;
     inf.Filho(L("Competencia"))
         .SetTexto(emissao && !emissao->IsNull()

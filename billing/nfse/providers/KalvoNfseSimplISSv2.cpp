@@ -52,13 +52,7 @@ TnGeradorLoteResponse TnGeradorSimplISSv2::Exec(const TnGeradorLoteRequest &req)
     IdentificacaoRps(rps, m);
     rps.Filho(L("DataEmissao")).SetTexto(Data(m.DataEmissao));
     rps.Filho(L("Status")).SetTexto(Flag(m.Status));
-    if (Flag(m.TemRPSSubstituido) == L("1") && !Texto(m.NumeroRPSSubstituido).isEmpty() &&
-        !Texto(m.SerieRPSSubstituido).isEmpty() && !Texto(m.TipoRPSSubstituido).isEmpty()) {
-        TnXmlNode s = rps.Filho(L("RpsSubstituido"));
-        s.Filho(L("Numero")).SetTexto(Inteiro(m.NumeroRPSSubstituido));
-        s.Filho(L("Serie")).SetTexto(Texto(m.SerieRPSSubstituido));
-        s.Filho(L("Tipo")).SetTexto(Texto(m.TipoRPSSubstituido));
-    }
+    RpsSubstituido(rps, m);
     inf.Filho(L("Competencia")).SetTexto(Data(m.DataEmissao));
     TnXmlNode servico = inf.Filho(L("Servico"));
     TnXmlNode valores = servico.Filho(L("Valores"));
@@ -91,25 +85,11 @@ TnGeradorLoteResponse TnGeradorSimplISSv2::Exec(const TnGeradorLoteRequest &req)
     TnXmlNode prestador = inf.Filho(L("Prestador"));
     prestador.Filho(L("CpfCnpj")).Filho(L("Cnpj")).SetTexto(Texto(m.PrestadorCnpj));
     prestador.Filho(L("InscricaoMunicipal")).SetTexto(Texto(m.PrestadorInscricaoMunicipal));
-    TnXmlNode tomador = inf.Filho(L("Tomador"));
-    TnXmlNode id = tomador.Filho(L("IdentificacaoTomador"));
-    id.Filho(L("CpfCnpj"))
-        .Filho(Inteiro(m.TomadorInscrFederalTipo) == L("2") ? L("Cnpj") : L("Cpf"))
-        .SetTexto(Texto(m.TomadorInscrFederal));
-    id.Filho(L("InscricaoMunicipal")).SetTexto(Texto(m.TomadorInscricaoMunicipal));
-    tomador.Filho(L("RazaoSocial")).SetTexto(Texto(m.TomadorRazaoSocial));
-    TnXmlNode endereco = tomador.Filho(L("Endereco"));
-    endereco.Filho(L("Endereco")).SetTexto(Texto(m.TomadorEndereco));
-    endereco.Filho(L("Numero")).SetTexto(Texto(m.TomadorEnderecoNumero));
-    endereco.Filho(L("Complemento")).SetTexto(Texto(m.TomadorEnderecoComplemento));
-    endereco.Filho(L("Bairro")).SetTexto(Texto(m.TomadorEnderecoBairro));
-    endereco.Filho(L("CodigoMunicipio")).SetTexto(Texto(m.TomadorEnderecoCodigoMunicipio));
-    endereco.Filho(L("Uf")).SetTexto(Texto(m.TomadorEnderecoUf));
-    endereco.Filho(L("CodigoPais")).SetTexto(Texto(m.TomadorEnderecoPais));
-    endereco.Filho(L("Cep")).SetTexto(Texto(m.TomadorEnderecoCep));
-    TnXmlNode contato = tomador.Filho(L("Contato"));
-    contato.Filho(L("Telefone")).SetTexto(OuZero(m.TomadorContatoTelefone, L("000000000")));
-    contato.Filho(L("Email")).SetTexto(Texto(m.TomadorEmail));
+    TnOpcoesTomador tomador;
+    tomador.InscricaoMunicipal = true;
+    tomador.CodigoPais = true;
+    tomador.TelefoneVazio = L("000000000");
+    Tomador(inf, m, tomador);
     TnXmlNode orgao = inf.Filho(L("OrgaoGerador"));
     orgao.Filho(L("CodigoMunicipio")).SetTexto(Texto(m.ServicoCodigoMunicipio));
     orgao.Filho(L("UF")).SetTexto(Texto(m.ServicoUF));
@@ -182,7 +162,7 @@ TnCanceladorNfseResponse TnCanceladorSimplISSV2::Exec(const TnCanceladorNfseRequ
     resp.Conteudo = Enviar(Chamada(cfg, L("URLCancelamento"), false, envelope,
                                    NsServico(cfg) + L("/INfseService/CancelarNfse"), req.PastaLogs, L("cancelamento")));
     const auto doc = TnXMLDocument::CarregarTexto(resp.Conteudo);
-    resp.Sucesso = !TnXmlUtils::SelectNode(doc->Raiz(), TnXmlUtils::X({L("Confirmacao")})).IsNull();
+    resp.Sucesso = TemConfirmacao(doc->Raiz());
     if (resp.Sucesso)
         resp.DataCancelamento = Nutil::Now();
     resp.Erros = Mensagens(doc->Raiz());

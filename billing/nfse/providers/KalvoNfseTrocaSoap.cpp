@@ -110,6 +110,11 @@ QStringList Mensagens(const TnXmlNode &raiz)
     return LeitorMensagensRetornoGenerico().Exec(raiz, L("MensagemRetorno"));
 }
 
+bool TemConfirmacao(const TnXmlNode &raiz)
+{
+    return !nXml::PegarNodePorNome(raiz, L("Confirmacao")).IsNull();
+}
+
 QString Texto(const TnXmlNode &raiz, const QString &elemento)
 {
     return TnXmlUtils::GetText(raiz, TnXmlUtils::X({elemento}));
