@@ -140,10 +140,7 @@ TnCanceladorNfseResponse TnCanceladorNfseManausAM::Exec(const TnCanceladorNfseRe
     resp.Conteudo = Enviar(Chamada(cfg, L("UrlCancelarNfse"), false, EnvelopeE(cfg, L("CancelarNfse"), pedido.Xml()),
                                    QString(), req.PastaLogs, L("Cancelar_nfse_%1").arg(req.NfseResumo.NfseNumero)));
     const auto doc = Saida(resp.Conteudo);
-    resp.Sucesso = TemConfirmacao(doc->Raiz());
-    if (resp.Sucesso)
-        resp.DataCancelamento = Nutil::Now();
-    resp.Erros = Mensagens(doc->Raiz());
+    LerConfirmacaoCancelamento(doc->Raiz(), resp);
     return resp;
 }
 

@@ -146,10 +146,7 @@ TnCanceladorNfseResponse TnCanceladorNfsePublicSoft::Exec(const TnCanceladorNfse
     resp.Conteudo = Enviar(ChamadaRpc(req.CfgNfse, L("CancelarNfseEnvio"), assinado, req.PastaLogs,
                                       L("Cancelar_nfse_%1").arg(req.NfseResumo.NfseNumero)));
     const auto doc = TnXMLDocument::CarregarTexto(Retorno(resp.Conteudo));
-    resp.Sucesso = TemConfirmacao(doc->Raiz());
-    if (resp.Sucesso)
-        resp.DataCancelamento = Nutil::Now();
-    resp.Erros = Mensagens(doc->Raiz());
+    LerConfirmacaoCancelamento(doc->Raiz(), resp);
     return resp;
 }
 

@@ -162,10 +162,7 @@ TnCanceladorNfseResponse TnCanceladorSimplISSV2::Exec(const TnCanceladorNfseRequ
     resp.Conteudo = Enviar(Chamada(cfg, L("URLCancelamento"), false, envelope,
                                    NsServico(cfg) + L("/INfseService/CancelarNfse"), req.PastaLogs, L("cancelamento")));
     const auto doc = TnXMLDocument::CarregarTexto(resp.Conteudo);
-    resp.Sucesso = TemConfirmacao(doc->Raiz());
-    if (resp.Sucesso)
-        resp.DataCancelamento = Nutil::Now();
-    resp.Erros = Mensagens(doc->Raiz());
+    LerConfirmacaoCancelamento(doc->Raiz(), resp);
     return resp;
 }
 

@@ -174,10 +174,7 @@ TnCanceladorNfseResponse TnCanceladorNfseTinus::Exec(const TnCanceladorNfseReque
         Enviar(Chamada(cfg, L("UrlCancelarNfse"), false, envelope, base + L("/WSNFSE.CancelarNfse.CancelarNfse"),
                        req.PastaLogs, L("Cancelar_nfse_%1").arg(req.NfseResumo.NfseNumero)));
     const auto doc = TnXMLDocument::CarregarTexto(Corpo(resp.Conteudo));
-    resp.Sucesso = TemConfirmacao(doc->Raiz());
-    if (resp.Sucesso)
-        resp.DataCancelamento = Nutil::Now();
-    resp.Erros = Mensagens(doc->Raiz());
+    LerConfirmacaoCancelamento(doc->Raiz(), resp);
     return resp;
 }
 

@@ -3,6 +3,7 @@
 
 #include "framework/core/Exceptions.h"
 #include "framework/core/Literal.h"
+#include "framework/core/Nutil.h"
 #include "framework/core/Settings.h"
 #include "framework/nfse/CfgNfse.h"
 #include "framework/nfse/UtilNFSE.h"
@@ -110,9 +111,12 @@ QStringList Mensagens(const TnXmlNode &raiz)
     return LeitorMensagensRetornoGenerico().Exec(raiz, L("MensagemRetorno"));
 }
 
-bool TemConfirmacao(const TnXmlNode &raiz)
+void LerConfirmacaoCancelamento(const TnXmlNode &raiz, TnCanceladorNfseResponse &resp)
 {
-    return !nXml::PegarNodePorNome(raiz, L("Confirmacao")).IsNull();
+    resp.Sucesso = !nXml::PegarNodePorNome(raiz, L("Confirmacao")).IsNull();
+    if (resp.Sucesso)
+        resp.DataCancelamento = Nutil::Now();
+    resp.Erros = Mensagens(raiz);
 }
 
 QString Texto(const TnXmlNode &raiz, const QString &elemento)

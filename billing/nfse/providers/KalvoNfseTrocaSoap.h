@@ -67,8 +67,8 @@ QStringList Mensagens(const TnXmlNode &raiz);
 // Each Nfse element below the node: Numero, IdentificacaoRps/Numero, Serie, CodigoVerificacao and the date of
 // DataEmissao. An RPS number that is not a whole number throws.
 QList<TnNfseResumo> LerNfse(const TnXmlNode &raiz);
-// Whether the answer confirms a cancellation: a Confirmacao element at or below the node.
-bool TemConfirmacao(const TnXmlNode &raiz);
+// A cancellation answer that succeeds by its Confirmacao element: Sucesso, dated now, and the messages.
+void LerConfirmacaoCancelamento(const TnXmlNode &raiz, TnCanceladorNfseResponse &resp);
 // The text of the first element of that local name below the node (empty when absent).
 QString Texto(const TnXmlNode &raiz, const QString &elemento);
 // A document put into CDATA as it stands (a "]]>" inside it is split over two sections).
