@@ -171,8 +171,9 @@ TEST_F(DbKalvoNfseAbaseTest, TheLotsSituationDecidesWhatTheConsultationSays)
         ResponderAcao(Acao("ConsultaLoteRps"), Resultado(S("ConsultaLoteRps"), Situacao(c.situacao, c.mensagens)));
         const QString msgs = Consultar(QString::number(lote));
         EXPECT_TRUE(msgs.contains(S(c.esperado))) << c.situacao << "\n" << msgs.toStdString();
-        if (!c.mensagens.isEmpty())
+        if (!c.mensagens.isEmpty()) {
             EXPECT_FALSE(msgs.contains(S("efetue o login")));
+        }
         EXPECT_FALSE(Requisicoes().last().Cabecalhos.value(S("soapaction")).contains(S("ConsultaNfseRps")));
     }
     EXPECT_EQ(Qtd("SERVICONOTACOMPLEM", "NFSENUMERO is not null"), 0);
