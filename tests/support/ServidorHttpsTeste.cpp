@@ -56,6 +56,13 @@ void TnServidorHttpsTeste::Responder(const QString &caminho, const TnRespostaTes
     FRespostas[caminho] = resposta;
 }
 
+void TnServidorHttpsTeste::ResponderAcao(const QString &soapAction, const TnRespostaTeste &resposta,
+                                         const QByteArray &corpoContem)
+{
+    QMutexLocker l(&FMutex);
+    FRespostasAcao.prepend({soapAction, corpoContem, resposta});
+}
+
 QString TnServidorHttpsTeste::Url(const QString &caminho) const
 {
     return QStringLiteral("https://127.0.0.1:%1%2").arg(FPorta).arg(caminho);
@@ -134,7 +141,15 @@ void TnServidorHttpsTeste::Atender(int fd)
         QMutexLocker l(&FMutex);
         FRequisicoes.append(req);
         const QString caminho = req.Caminho.section(u'?', 0, 0);
-        r = FRespostas.contains(caminho)     ? FRespostas[caminho]
+        QString acao = req.Cabecalhos.value(QStringLiteral("soapaction")).trimmed();
+        if (acao.size() >= 2 && acao.startsWith(u'"') && acao.endsWith(u'"'))
+            acao = acao.mid(1, acao.size() - 2);
+        const TnRespostaAcao *porAcao = nullptr;
+        for (const TnRespostaAcao &a : FRespostasAcao)
+            if (!porAcao && (a.Acao.isEmpty() || a.Acao == acao) && req.Corpo.contains(a.Contem))
+                porAcao = &a;
+        r = porAcao                          ? porAcao->Resposta
+            : FRespostas.contains(caminho)   ? FRespostas[caminho]
             : FRespostas.contains(QString()) ? FRespostas[QString()]
                                              : TnRespostaTeste{404, QStringLiteral("text/plain"), "nao encontrado"};
     }

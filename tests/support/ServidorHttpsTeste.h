@@ -40,6 +40,10 @@ class TnServidorHttpsTeste
     ~TnServidorHttpsTeste();
 
     void Responder(const QString &caminho, const TnRespostaTeste &resposta); // "" answers every other path
+    // The answer to a SOAP 1.1 call with that SOAPAction (quotes aside; empty: any call) whose body contains
+    // `corpoContem`, whatever its path; looked up before the paths' answers, the latest first.
+    void ResponderAcao(const QString &soapAction, const TnRespostaTeste &resposta,
+                       const QByteArray &corpoContem = QByteArray());
     QString Url(const QString &caminho = QStringLiteral("/")) const;
     int Porta() const { return FPorta; }
     QList<TnRequisicaoTeste> Requisicoes() const;
@@ -55,5 +59,11 @@ class TnServidorHttpsTeste
     std::thread FThread;
     mutable QMutex FMutex;
     QMap<QString, TnRespostaTeste> FRespostas;
+    struct TnRespostaAcao {
+        QString Acao;
+        QByteArray Contem;
+        TnRespostaTeste Resposta;
+    };
+    QList<TnRespostaAcao> FRespostasAcao;
     QList<TnRequisicaoTeste> FRequisicoes;
 };

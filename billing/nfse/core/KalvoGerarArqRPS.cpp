@@ -314,6 +314,11 @@ std::unique_ptr<TnClientDataSet> CriarFCdsItensNota()
 }
 } // namespace
 
+std::unique_ptr<TnClientDataSet> CriarRecordSetRpsProvedores()
+{
+    return CriarFCdsRps();
+}
+
 TKalvoGerarArqRPS::TKalvoGerarArqRPS()
     : cdsRPS(CriarCdsRPS()), FCdsRps(CriarFCdsRps()), FCdsItensNota(CriarFCdsItensNota())
 {

@@ -49,6 +49,9 @@ struct TnItemDiscriminacao {
 };
 using TnItemDiscriminacaoArray = QList<TnItemDiscriminacao>;
 
+// An empty record set of the object-model providers' RPS, as the generators fill it (TnMapperRps reads it).
+std::unique_ptr<TnClientDataSet> CriarRecordSetRpsProvedores();
+
 class TKalvoGerarArqRPS : public TnDMPowerParam
 {
     Q_OBJECT

@@ -8,6 +8,7 @@
 
 #include "billing/nfse/core/KalvoCancelarNfseAbrasfGenerico.h"
 #include "billing/nfse/core/KalvoNfseClasses.h"
+#include "billing/nfse/core/KalvoProvedoresNfse.h"
 #include "framework/core/Exceptions.h"
 #include "framework/modules/PowerParam.h"
 #include "framework/nfse/SistemaNFSe.h"
@@ -19,44 +20,6 @@
 #include <memory>
 
 class TnXMLDocument;
-
-// Registry of provider classes of one role (TnGeradorLote, TnTransmitidorLote, TnConsultadorNfse,
-// TnCanceladorNfse), looked up without regard to letter case.
-template <class TBase> class TnProvedoresNfse
-{
-  public:
-    using Fabrica = std::function<std::unique_ptr<TBase>()>;
-    static TnProvedoresNfse &Instancia()
-    {
-        static TnProvedoresNfse r;
-        return r;
-    }
-    void Registrar(const QString &nome, Fabrica f) { FFabricas.insert(nome.toUpper(), std::move(f)); }
-    void Remover(const QString &nome) { FFabricas.remove(nome.toUpper()); }
-    bool Existe(const QString &nome) const { return FFabricas.contains(nome.toUpper()); }
-    std::unique_ptr<TBase> Criar(const QString &nome) const
-    {
-        auto it = FFabricas.constFind(nome.toUpper());
-        return it == FFabricas.constEnd() ? nullptr : (*it)();
-    }
-
-  private:
-    QHash<QString, Fabrica> FFabricas;
-};
-
-// Registers a provider class for as long as the object lives (a unit's static object).
-template <class TBase, class T> class TnRegistrarProvedorNfse
-{
-  public:
-    explicit TnRegistrarProvedorNfse(const QString &nome) : FNome(nome)
-    {
-        TnProvedoresNfse<TBase>::Instancia().Registrar(nome, [] { return std::unique_ptr<TBase>(new T()); });
-    }
-    ~TnRegistrarProvedorNfse() { TnProvedoresNfse<TBase>::Instancia().Remover(FNome); }
-
-  private:
-    QString FNome;
-};
 
 // The bridges the factory fills: processes registered as "TKalvoDPGerarArqRPSObj" and
 // "TKalvoDPConsultarLoteRpsObj" implement these.

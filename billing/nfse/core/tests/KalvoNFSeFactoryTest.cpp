@@ -81,14 +81,14 @@ TEST(KalvoNFSeFactoryTest, SharedAndSpecialEntries)
 
 TEST(KalvoNFSeFactoryTest, AClassNotInstalledNamesTheSystem)
 {
-    // System 122 has only a bridge generator; its providers are not installed in this binary.
-    if (TnProvedoresNfse<TnGeradorLote>::Instancia().Existe(L("TnGeradorLoteAracajuSE2")))
+    // System 134 has only a bridge generator, whose providers are not installed.
+    if (TnProvedoresNfse<TnGeradorLote>::Instancia().Existe(L("TnGeradorLoteRLZ")))
         GTEST_SKIP() << "provider installed";
     try {
-        TnNfseFactory::CriarDPGerarLote(122, false);
+        TnNfseFactory::CriarDPGerarLote(134, false);
         FAIL() << "no exception";
     } catch (const EnException &x) {
-        EXPECT_TRUE(x.Message().contains(L("122"))) << x.Message().toStdString();
-        EXPECT_TRUE(x.Message().contains(L("TnTransmitidorLoteAracajuSE2"))) << x.Message().toStdString();
+        EXPECT_TRUE(x.Message().contains(L("134"))) << x.Message().toStdString();
+        EXPECT_TRUE(x.Message().contains(L("TnTransmitidorLoteRLZ"))) << x.Message().toStdString();
     }
 }
