@@ -8,6 +8,7 @@
 
 #include <QScopeGuard>
 
+#include "framework/core/Dialogs.h"
 #include "framework/core/Exceptions.h"
 #include "framework/core/Literal.h"
 #include "framework/core/Registry.h"
@@ -377,8 +378,17 @@ void TnFprDPCompensacaoCheque::actGravarExecute()
 
 void TnFprDPCompensacaoCheque::actCancelarExecute()
 {
-    FCompensacao.Clear();
     TnClientDataSet &ds = nClientDataSet();
+    bool pendente = false;
+    for (int r = 0; r < ds.RecordCount() && !pendente; ++r)
+        pendente = !nValor::IsNull(ds.ValueAt(r, cTroca));
+    // Marked cheques not saved yet: the clerk chooses between saving them and dropping them.
+    if (pendente && Ndialogs::nMessageDlg(L("Existem alterações pendentes. Deseja gravar as mesmas?"), mtConfirmation,
+                                          {L("Sim"), L("Não")}) == 0) {
+        actGravarExecute();
+        return;
+    }
+    FCompensacao.Clear();
     for (int r = 0; r < ds.RecordCount(); ++r) {
         if (nValor::IsNull(ds.ValueAt(r, cTroca)))
             continue;

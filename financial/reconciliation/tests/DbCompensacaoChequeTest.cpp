@@ -73,14 +73,21 @@ TEST_F(DbCompensacaoChequeTest, DepositedChequesAreClearedOrReturnedWithTheirHis
     // Returned: the cleared cheque goes back as returned.
     p->Param(S("pStatusTroca")).SetAsInteger(3);
     QMetaObject::invokeMethod(p.get(), "Marcar", Q_ARG(int, 0));
-    // Cancel forgets the mark; a later save records nothing.
+    // Cancel with a mark asks; "Não" forgets the mark and a later save records nothing.
+    Dialogs().Responder(S("Não"));
     ASSERT_TRUE(p->Cancelar({.Interativo = false}).Ok());
+    EXPECT_TRUE(Dialogs().Textos().contains(S("Existem alterações pendentes. Deseja gravar as mesmas?")));
     ASSERT_TRUE(p->Gravar({.Interativo = false}).Ok());
     EXPECT_EQ(Valor("FPRCHEQUE", "STATUSCHEQUE", "CODIGOCHEQUE = 1").toInt(), 2);
+    // "Sim" saves the mark instead.
     QMetaObject::invokeMethod(p.get(), "Marcar", Q_ARG(int, 0));
-    ASSERT_TRUE(p->Gravar({.Interativo = false}).Ok());
+    Dialogs().Responder(S("Sim"));
+    ASSERT_TRUE(p->Cancelar({.Interativo = false}).Ok());
     EXPECT_EQ(Valor("FPRCHEQUE", "STATUSCHEQUE", "CODIGOCHEQUE = 1").toInt(), 3);
     EXPECT_EQ(Contar("CHEQUEDETALHE", "CODIGOCHEQUE = 1"), 2);
+    // Nothing marked: cancel asks nothing.
+    ASSERT_TRUE(p->Cancelar({.Interativo = false}).Ok());
+    Dialogs().VerificarTudoRespondido();
 }
 
 // "Detalhamento" (F6) in the window at 1024x768: the current cheque's change is described in its dialog (a person
