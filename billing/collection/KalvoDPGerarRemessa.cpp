@@ -961,7 +961,8 @@ void TKalvoDPGerarRemessa::Executar()
         return;
     for (const QString &m : destino->GetMensagens())
         MsgTree(tmInformacao, m);
-    if (texto("pRelatorioProcesso").trimmed().compare(L("R"), Qt::CaseInsensitive) != 0)
+    if (texto("pRelatorioProcesso").trimmed().compare(L("R"), Qt::CaseInsensitive) != 0 &&
+        KalvoRelatorioSeraUsado(*this))
         FRelatorio = MontarRelatorio(gerente.DataSet());
 }
 

@@ -283,6 +283,8 @@ void TKalvoDPGerarRetorno::Executar()
         return;
     if (postou())
         MsgTree(tmSucesso, L("Concluído!"));
+    if (!KalvoRelatorioSeraUsado(*this))
+        return;
     std::unique_ptr<TnComponent> objeto = CriarDMNovo(L("TKalvoRRRetorno"));
     if (auto *relatorio = dynamic_cast<TKalvoRRRetorno *>(objeto.get())) {
         for (const char *alias : {"pCodigoEscrit", "pCaminhoArquivo", "pLayout", "pDataBaixa"})

@@ -190,6 +190,11 @@ void KalvoOferecerRelatorio(TnDMPowerParam &processo, const TnDocumentoRelatorio
                                       .arg(processo.Param(aliasPdf).Rotulo()));
 }
 
+bool KalvoRelatorioSeraUsado(TnDMPowerParam &processo, const QString &aliasPdf)
+{
+    return !processo.Param(aliasPdf).GetAsString().trimmed().isEmpty() || processo.ExecucaoInterativa();
+}
+
 TnpqParamDef KalvoParamArquivoRelatorio(int posicao, const QString &quem)
 {
     return {.Alias = L("pArquivoRelatorio"),

@@ -59,3 +59,6 @@ void KalvoOferecerRelatorio(TnDMPowerParam &processo, const TnDocumentoRelatorio
 // The panel's "Relatório em PDF" (pArquivoRelatorio) that KalvoOferecerRelatorio reads; `quem` names the run in its
 // hint ("da remessa").
 TnpqParamDef KalvoParamArquivoRelatorio(int posicao, const QString &quem);
+// Whether KalvoOferecerRelatorio will do anything with a report: a PDF was named or someone can be asked. A run
+// without a window and without a PDF skips building it (a return's report holds a line per title).
+bool KalvoRelatorioSeraUsado(TnDMPowerParam &processo, const QString &aliasPdf = QStringLiteral("pArquivoRelatorio"));
