@@ -19,8 +19,8 @@ class TKalvoDMContaPaga : public TnDM<TKalvoDMContaPaga>
         r.Menu({kSuiteHost}, L("02 Movimentos\\03 Financeiro"), L("Pagamentos"), 22);
         r.DefAdic.Menus.last().atalho = L("Shift+Ctrl+S");
         const QString dinheiro = L("#,##0.00");
-        r.Campo(L("CODIGOESCRIT")).Label(L("Escritório"));
-        r.Campo(L("CODIGOPESSOA")).Label(L("Pessoa"));
+        r.Campo(L("CODIGOESCRIT")).Label(L("Escritório")).Lookup(L("TnMobDCEscritorio"), L("CODIGOESCRIT"), L("NOME"));
+        r.Campo(L("CODIGOPESSOA")).Label(L("Pessoa")).Lookup(L("nMobDCPESSOA"), L("CODIGOPESSOAFIN"), L("NOME"));
         r.Campo(L("NUMERODCTOCP")).Label(L("Documento"));
         r.Campo(L("SEQCP")).Label(L("Seqüência"));
         r.Campo(L("DATAPGTOCP")).Label(L("Data Pagamento"));
@@ -31,11 +31,15 @@ class TKalvoDMContaPaga : public TnDM<TKalvoDMContaPaga>
         r.Campo(L("NUMEROCHEQUEEMITIDO")).Label(L("Cheque Emitido"));
         r.Campo(L("CODIGODPTOESCRIT")).Label(L("Departamento"));
         r.Campo(L("OBSERVPGTO")).Label(L("Observação"));
-        r.Campo(L("CODIGOCAIXACONTA")).Label(L("Conta Bancária"));
-        r.Campo(L("CODIGOCAIXAPLANOCP")).Label(L("Plano Despesa / Receita Valor"));
-        r.Campo(L("CODIGOCAIXAPLANOCPMULTA")).Label(L("Plano Despesa / Receita Multa"));
-        r.Campo(L("CODIGOCAIXAPLANOCPJURO")).Label(L("Plano Despesa / Receita Juro"));
-        r.Campo(L("CODIGOCAIXAPLANOCPDCTO")).Label(L("Plano Despesa / Receita Desconto"));
+        r.Campo(L("CODIGOCAIXACONTA"))
+            .Label(L("Conta Bancária"))
+            .Lookup(L("TKalvoDCCaixaConta"), L("CODIGOCAIXACONTA"), L("DESCRCAIXACONTA"));
+        const char *const planos[][2] = {{"CODIGOCAIXAPLANOCP", "Plano Despesa / Receita Valor"},
+                                         {"CODIGOCAIXAPLANOCPMULTA", "Plano Despesa / Receita Multa"},
+                                         {"CODIGOCAIXAPLANOCPJURO", "Plano Despesa / Receita Juro"},
+                                         {"CODIGOCAIXAPLANOCPDCTO", "Plano Despesa / Receita Desconto"}};
+        for (const auto &plano : planos)
+            r.Campo(L(plano[0])).Label(L(plano[1])).Lookup(L("TnFprDCFPRCONTA"), L("CODIGOCONTA"), L("DESCRCONTA"));
         r.Campo(L("CHAVERELACCAIXA")).Label(L("Chave Relacional Caixa"));
         return r;
     }

@@ -291,3 +291,18 @@ TEST_F(DbSuiteCadastrosTest, EveryStandInIsCreatedByNameAndReachedFromTheMenu)
 }
 
 } // namespace
+
+// The payments register offers the list of every code it holds (office, person, cash account, plans), so the
+// clerk picks them with F2/F3 and sees their names.
+TEST_F(DbSuiteCadastrosTest, PaymentsOfferTheListsOfTheirCodes)
+{
+    auto dm = Abrir("TKalvoDMContaPaga");
+    ASSERT_TRUE(dm);
+    const std::pair<const char *, const char *> esperados[] = {
+        {"CODIGOESCRIT", "TnMobDCEscritorio"},          {"CODIGOPESSOA", "nMobDCPESSOA"},
+        {"CODIGOCAIXACONTA", "TKalvoDCCaixaConta"},     {"CODIGOCAIXAPLANOCP", "TnFprDCFPRCONTA"},
+        {"CODIGOCAIXAPLANOCPMULTA", "TnFprDCFPRCONTA"}, {"CODIGOCAIXAPLANOCPJURO", "TnFprDCFPRCONTA"},
+        {"CODIGOCAIXAPLANOCPDCTO", "TnFprDCFPRCONTA"}};
+    for (const auto &[campo, lista] : esperados)
+        EXPECT_EQ(dm->Campo(L(campo))->Definicao().LinkLookupDataSetNome, L(lista)) << campo;
+}
