@@ -113,6 +113,8 @@ TEST(ModuloTandril, RegistersTheFinancialClassesAndNoHook)
                                                  "TnFprDMFPRContaPagarCabCtb",
                                                  "TnFprDPGerarContabilizacao",
                                                  "TnFprDPGerarIntegracaoContabil",
+                                                 "TnFprDPGerarSaldoContaIndividual",
+                                                 "TnFprDPImplantarSaldo",
                                                  "TnFprDMFprContaTabelaCtb",
                                                  "TnFprDCFprContaTabelaCtb",
                                                  "TnFprDMFPRCONTARATEIORESTR",
