@@ -48,10 +48,10 @@ void TnFprDPImplantarSaldo::GerarPrincAction(TnActionList &list, int host)
     TnDefAdic d;
     TnMenuRecurso m;
     m.hosts = {7, 51};
-    m.categoria = L("05 Utilitários");
+    m.categoria = L("05 Utilitários\\");
     m.caption = L("Implantar Saldos");
     m.atalho = L("Shift+Alt+S");
-    m.imagem = 3;
+    m.index = 3;
     m.separador = true;
     d.Menus = {m};
     nGerarActionsRecurso(list, host, L("TnFprDPImplantarSaldo"), d, QString());

@@ -166,6 +166,8 @@ TEST(ModuloTandril, EachBranchMeetingTheHostMakesOneAction)
         {"TnFprDMFprContaCusto", 54, "01 Cadastros\\40 Contas / Centro de Custos", "Rateio Automático", 99, false,
          false, false},
         {"TnFprDMFprCfgFinanceiro", 51, "10 Configurações", "Configuração Escritório - Novo", 10, true, true, false},
+        {"TnFprDPImplantarSaldo", 51, "05 Utilitários\\", "Implantar Saldos", 3, true, true, true},
+        {"TnFprDPImplantarSaldo", 7, "05 Utilitários\\", "Implantar Saldos", 3, true, true, true},
         {"TnFprDPAreaTrabalho", 51, "02 Movimentos", "Área de Trabalho", 49, true, false, false},
         {"TnFprDPAreaTrabalho", 7, "02 Movimentos\\03 Financeiro", "Área de Trabalho", 55, true, false, true},
         {"TnFprDPListaPlanoConta", 7, "04 Consultas", "Plano de Contas", 10, true, true, true},
