@@ -114,6 +114,7 @@ TEST(ModuloTandril, RegistersTheFinancialClassesAndNoHook)
                                                  "TnFprDPGerarContabilizacao",
                                                  "TnFprDPGerarIntegracaoContabil",
                                                  "TnFprDPGerarSaldoContaIndividual",
+                                                 "TnFprDPCancelarZeramentoSaldo",
                                                  "TnFprDPImplantarSaldo",
                                                  "TnFprDMFprContaTabelaCtb",
                                                  "TnFprDCFprContaTabelaCtb",
