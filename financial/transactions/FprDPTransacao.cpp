@@ -4,6 +4,7 @@
 #include "financial/transactions/FprDPTransacaoTitulo.h"
 
 #include "financial/transactions/FprDPTransacaoCheque.h"
+#include "financial/transactions/FprReciboTransacao.h"
 #include "framework/core/Dialogs.h"
 #include "framework/core/Exceptions.h"
 #include "framework/core/FormatoNumero.h"
@@ -14,6 +15,8 @@
 #include "framework/finance/FprDireitos.h"
 #include "framework/finance/FprMensagens.h"
 #include "framework/finance/Transacao.h"
+#include "framework/modules/Relatorios.h"
+#include "framework/reports/DocumentoRelatorio.h"
 
 #include <algorithm>
 
@@ -164,6 +167,20 @@ void TnFprDPTransacao::DataModuleCreate()
                             },
                         .OnIncluir = [this, origem] { NovaLinha(origem); },
                         .OnExcluir = [this, cds](int linha) { RemoverLinha(HashDaLinha(*cds, linha)); },
+                        // Del (also Ctrl+Del) asks the editor's own question; an origin closed to changes keeps
+                        // its lines.
+                        .OnTecla =
+                            [this, cds, origem](int linha, int tecla, int) {
+                                if (tecla != Qt::Key_Delete || linha < 0 || linha >= cds->RecordCount())
+                                    return false;
+                                if (origem && FTransacao->DesabilitarOrigem)
+                                    return true;
+                                if (Ndialogs::nMessageDlg(origem ? L("Deseja remover a conta origem?")
+                                                                 : L("Deseja remover a conta destino?"),
+                                                          mtConfirmation, {L("Sim"), L("Não")}) == 0)
+                                    RemoverLinha(HashDaLinha(*cds, linha));
+                                return true;
+                            },
                         .OnLinhaAtual = [this, cds, origem](int linha) { TomarLinhaAtual(*cds, linha, origem); },
                         .Rodape = [this, origem] { return Rodape(origem); }});
     }
@@ -190,6 +207,58 @@ void TnFprDPTransacao::DataModuleCreate()
                     .Atalho = L("Ctrl+Shift+U"),
                     .Habilitado = false,
                     .OnClick = [this] { AbrirRateioLinha(); }});
+    AdicionarBotao({.Nome = L("btnExcluirTransacao"),
+                    .Caption = L("Excluir Transação"),
+                    .Hint = L("Excluir Transação (Ctrl+Shift+E)"),
+                    .Atalho = L("Ctrl+Shift+E"),
+                    .Habilitado = false,
+                    .OnClick = [this] { ExcluirTransacao(); }});
+    AdicionarBotao({.Nome = L("btnImprimirRecibo"),
+                    .Caption = L("Imprimir Recibo"),
+                    .Hint = L("Imprimir Recibo (Ctrl+Shift+I)"),
+                    .Atalho = L("Ctrl+Shift+I"),
+                    .Visivel = false,
+                    .OnClick = [this] { ImprimirRecibo(); }});
+}
+
+QString TnFprDPTransacao::RelatorioRecibo(int produto, int finalidade)
+{
+    if (produto == 2 && finalidade == 1)
+        return L("nFprRRReciboTransacaoRecebimento");
+    if (produto == 2 && finalidade == 2)
+        return L("nFprRRReciboTransacaoPagamento");
+    if (produto == 0 && finalidade == 2)
+        return L("KalvoRRReciboTransacaoPagamento");
+    return {};
+}
+
+void TnFprDPTransacao::AtualizarBotoesTransacao()
+{
+    const TTransacao &t = *FTransacao;
+    const bool gravada = t.CodigoTransacao > 0;
+    // A transaction of another module's integration is deleted there, a billing receipt excepted.
+    SetBotaoHabilitado(L("btnExcluirTransacao"), gravada && (!t.DesabilitarOrigem || t.TipoAcerto == 7));
+    SetBotaoVisivel(L("btnImprimirRecibo"), gravada && !RelatorioRecibo(PegarProduto(), t.FinalidadeAcerto).isEmpty());
+}
+
+void TnFprDPTransacao::IniciarNovaEntrada()
+{
+    TTransacao &t = *FTransacao;
+    const bool sucesso = t.OperacaoSucesso;
+    t.Clear();
+    t.CodigoEscrit = FCodigoEscrit;
+    t.FinalidadeAcerto = FFinalidadeAcerto;
+    t.DataTransacao = FDataOper;
+    t.CodigoPessoaFin = FCodigoPessoa;
+    t.GerarUmaTransacaoPorTitulo = FGerarUmaTransacaoPorTitulo == 1;
+    // The outcome of the save or delete that led here stays readable.
+    t.OperacaoSucesso = sucesso;
+    FCodigoAcerto = 0;
+    FHashAtual = 0;
+    FTipoChamada = tcOrigem;
+    Param(L("pCodigoAcerto")).Clear();
+    AtualizarBotaoTitulos();
+    AtualizarGrades();
 }
 
 void TnFprDPTransacao::AtualizarBotaoTitulos()
@@ -435,6 +504,7 @@ void TnFprDPTransacao::AtualizarGrades()
     encher(FCdsDestino, FTransacao->Destino);
     NotificarGrades();
     AtualizarBotoesLinha();
+    AtualizarBotoesTransacao();
 }
 
 TConta &TnFprDPTransacao::Linha(int hashCode) const
@@ -562,6 +632,12 @@ void TnFprDPTransacao::actGravarExecute()
     MostrarMensagensModelo();
     if (ok) {
         MsgTree(tmSucesso, TFprMensagens::TransacaoGravada(t.CodigoTransacao));
+        // The window goes on to the next entry; a run without one (the command line, another module) keeps the
+        // stored transaction for its caller to read.
+        if (ExecucaoInterativa()) {
+            IniciarNovaEntrada();
+            return;
+        }
         Param(L("pCodigoAcerto")).SetAsInteger(t.CodigoTransacao);
     }
     AtualizarGrades();
@@ -586,27 +662,42 @@ void TnFprDPTransacao::actCancelarExecute()
 bool TnFprDPTransacao::ExcluirTransacao()
 {
     TTransacao &t = *FTransacao;
-    if (t.CodigoTransacao <= 0)
+    if (t.CodigoTransacao <= 0 || (t.DesabilitarOrigem && t.TipoAcerto != 7))
         return false;
-    if (Ndialogs::nMessageDlg(L("Deseja excluir a transação Nº %1?").arg(t.CodigoTransacao), mtConfirmation,
-                              {L("Sim"), L("Não")}) != 0)
+    ValidarUsuarioTemDireito(3, t.FinalidadeAcerto);
+    if (Ndialogs::nMessageDlg(L("Deseja remover a transação ?"), mtConfirmation, {L("Sim"), L("Não")}) != 0)
         return false;
     GetMsgTreeLista()->Limpar();
     const int codigo = t.CodigoTransacao;
-    const bool ok = t.Deletar();
-    MostrarMensagensModelo();
-    if (!ok)
+    // Deletar checks again; checking first keeps the transaction on screen with the reasons.
+    if (!t.ValidarDeletar() || !t.Deletar()) {
+        MostrarMensagensModelo();
         return false;
+    }
+    MostrarMensagensModelo();
     MsgTree(tmSucesso, TFprMensagens::TransacaoExcluida(codigo));
-    const int escrit = t.CodigoEscrit, finalidade = t.FinalidadeAcerto;
-    const QDate data = t.DataTransacao;
-    t.Clear();
-    t.CodigoEscrit = escrit;
-    t.FinalidadeAcerto = finalidade;
-    t.DataTransacao = data;
-    Param(L("pCodigoAcerto")).SetAsInteger(0);
-    AtualizarGrades();
+    IniciarNovaEntrada();
     return true;
+}
+
+void TnFprDPTransacao::ImprimirRecibo()
+{
+    const TTransacao &t = *FTransacao;
+    const QString relatorio = RelatorioRecibo(PegarProduto(), t.FinalidadeAcerto);
+    if (t.CodigoTransacao <= 0 || relatorio.isEmpty())
+        return;
+    const TnDocumentoRelatorio doc = nFprReciboTransacao::Documento(t);
+    QVariantMap parametros{{L("pCodigoEscrit"), t.CodigoEscrit}, {L("pCodigoAcerto"), t.CodigoTransacao}};
+    if (PegarProduto() == 2) {
+        parametros.insert(L("pDataInicial"), t.DataTransacao.toString(L("dd/MM/yyyy")));
+        parametros.insert(L("pDataFinal"), t.DataTransacao.toString(L("dd/MM/yyyy")));
+    } else {
+        for (const char *p : {"pCodigoPagarCab", "pCodigoPagar", "pCodigoPagBaixa"})
+            parametros.insert(L(p), QString());
+    }
+    if (!TnRelatorios::Instance().Mostrar(doc, parametros, relatorio))
+        Ndialogs::nShowMessage(
+            L("Não há visualizador de relatórios nesta sessão para exibir \"%1\".").arg(doc.Titulo()));
 }
 
 bool TnFprDPTransacao::TemAlteracaoPendente() const

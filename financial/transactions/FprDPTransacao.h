@@ -26,8 +26,13 @@ class TnFprDPTransacao : public TnDMPowerParamTab, public IFprEditorTransacao
     void actGravarExecute() override;
     // Back to the stored state of the transaction (a new one starts over empty).
     void actCancelarExecute() override;
-    // "Excluir Transação": after a confirmation, deletes the stored transaction.
+    // "Excluir Transação" (Ctrl+Shift+E): after the user's delete right and a confirmation, deletes the stored
+    // transaction (what it settled is given back in the same write) and starts a new entry.
     Q_INVOKABLE bool ExcluirTransacao();
+    // "Imprimir Recibo" (Ctrl+Shift+I): the receipt of the stored transaction, in the report viewer.
+    Q_INVOKABLE void ImprimirRecibo();
+    // The receipt's report name for the edition and purpose (empty when the transaction offers none).
+    static QString RelatorioRecibo(int produto, int finalidade);
 
     bool FecharJanela() override;
     bool TemAlteracaoPendente() const override;
@@ -48,6 +53,10 @@ class TnFprDPTransacao : public TnDMPowerParamTab, public IFprEditorTransacao
 
   private:
     void LerParametros();
+    // After a save (from the window) or a delete: a new transaction of the same office, purpose and date.
+    void IniciarNovaEntrada();
+    // "Excluir Transação" and "Imprimir Recibo" follow the transaction that is open.
+    void AtualizarBotoesTransacao();
     void AtualizarGrades();
     void MostrarMensagensModelo();
     TConta &Linha(int hashCode) const;

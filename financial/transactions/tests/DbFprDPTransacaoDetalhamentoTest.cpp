@@ -7,9 +7,12 @@
 #include "framework/finance/Transacao.h"
 #include "framework/modules/ExibirModal.h"
 #include "framework/modules/PowerParam.h"
+#include "framework/modules/Relatorios.h"
+#include "framework/reports/DocumentoRelatorio.h"
 #include "framework/ui/FrmProcesso.h"
 #include "framework/ui/GradeProcesso.h"
 #include "tests/support/CelulaTeste.h"
+#include "tests/support/TextoPdf.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -17,6 +20,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <optional>
 
 namespace
 {
@@ -91,6 +95,14 @@ class DbFprDPTransacaoDetalhamentoTest : public KalvoFinanceiroTest
         ed->selectAll();
         QTest::keyClicks(ed, texto);
         QTest::keyClick(ed, Qt::Key_Return);
+    }
+    // The payable header 7 of the office (supplier 5, account 21) that the instalments belong to.
+    static void CabecalhoPagar(int parcelas, const Decimal &valor)
+    {
+        Sql("insert into FPRCONTAPAGARCAB (CODIGOESCRIT, CODIGOPAGARCAB, CODIGOPESSOAFIN, DATALANCAMENTOPAGCAB, "
+            "CODIGOCONTA, TIPOVENCTOCAB, PARCELASCAB, DATAVENCTOPAGCAB, VALORPAGCAB) values (1, 7, 5, ?, 21, 0, ?, ?, "
+            "?)",
+            {QDate(2026, 3, 1), parcelas, QDate(2026, 3, 5), QVariant::fromValue(valor)});
     }
     // A payable instalment of the office, open for `saldo`; `origem` 2 with the charges of its negotiation.
     static void Parcela(int codigo, const Decimal &saldo, int origem = 1, const char *juro = "0",
@@ -454,6 +466,10 @@ TEST_F(DbFprDPTransacaoDetalhamentoTest, AStoredLineOnAnotherAccountIsReplacedIn
     ASSERT_EQ(e->Gravar().Status, TnStatusExecucao::Concluido);
     TTransacao &t = TTransacao::GetInstance();
     ASSERT_TRUE(t.OperacaoSucesso) << t.TextoMensagens().toStdString();
+    // The save went on to a new entry: the stored transaction is opened again by its code.
+    e->Param(S("pCodigoAcerto")).SetAsInteger(1);
+    e->ExecutarExterno();
+    ASSERT_EQ(t.Origem.size(), 2u);
     const int antes = t.Origem[0]->HashCode;
     ASSERT_TRUE(QMetaObject::invokeMethod(e.get(), "AlterarConta", Q_ARG(int, antes), Q_ARG(int, 20)));
     EXPECT_EQ(t.Origem[0]->HashCode, antes);
@@ -481,10 +497,7 @@ TEST_F(DbFprDPTransacaoDetalhamentoTest, AStoredLineOnAnotherAccountIsReplacedIn
 // footer counting it), again after a question leaves it; saved, the payment settles the instalment.
 TEST_F(DbFprDPTransacaoDetalhamentoTest, APaymentChoosesItsTitlesAndSettlesThem)
 {
-    Sql("insert into FPRCONTAPAGARCAB (CODIGOESCRIT, CODIGOPAGARCAB, CODIGOPESSOAFIN, DATALANCAMENTOPAGCAB, "
-        "CODIGOCONTA, TIPOVENCTOCAB, PARCELASCAB, DATAVENCTOPAGCAB, VALORPAGCAB) values (1, 7, 5, ?, 21, 0, 2, ?, "
-        "180)",
-        {QDate(2026, 3, 1), QDate(2026, 3, 5)});
+    CabecalhoPagar(2, Decimal(180));
     Parcela(1, Decimal(80));
     Parcela(2, Decimal(100));
     Sql("update FPRCONTAPAGAR set DATAVENCIMENTOPAG = ? where CODIGOPAGAR = 2", {QDate(2026, 4, 5)});
@@ -574,6 +587,77 @@ TEST_F(DbFprDPTransacaoDetalhamentoTest, APaymentChoosesItsTitlesAndSettlesThem)
     ASSERT_EQ(t.Origem.size(), 1u);
     EXPECT_EQ(t.Origem[0]->Titulo.FCodigoPagar, 2);
     EXPECT_EQ(t.Origem[0]->ValorConta, Decimal(100));
+}
+
+// A stored payment reopened in the window: Ctrl+Shift+I shows its receipt, Ctrl+Shift+E deletes it after the
+// question, and the instalment it paid is open again (the same write takes back the settlement and the cash).
+TEST_F(DbFprDPTransacaoDetalhamentoTest, AStoredPaymentPrintsItsReceiptAndIsDeletedWithItsSettlement)
+{
+    CabecalhoPagar(1, Decimal(80));
+    Parcela(1, Decimal(80));
+    auto e = Editor(2, QDate(2026, 3, 10));
+    ASSERT_TRUE(e);
+    e->Param(S("pListaTitulosBaixar")).SetAsString(S("1|7|1|"));
+    e->ExecutarExterno();
+    TTransacao &t = TTransacao::GetInstance();
+    ASSERT_EQ(t.Origem.size(), 1u);
+    int hash = 0;
+    ASSERT_TRUE(QMetaObject::invokeMethod(e.get(), "AdicionarDestino", Q_RETURN_ARG(int, hash), Q_ARG(int, 10),
+                                          Q_ARG(QString, QString())));
+    ASSERT_EQ(e->Gravar().Status, TnStatusExecucao::Concluido);
+    ASSERT_TRUE(t.OperacaoSucesso) << t.TextoMensagens().toStdString();
+    ASSERT_EQ(Coluna("FPRCONTAPAGAR", "SALDOPAG", "CODIGOPAGAR = 1"), Decimal());
+
+    TnFrmPowerParam frm(*e);
+    KalvoTeste::Mostrar(frm);
+    QPushButton *excluir = frm.BotaoProcesso(S("btnExcluirTransacao"));
+    QPushButton *recibo = frm.BotaoProcesso(S("btnImprimirRecibo"));
+    ASSERT_TRUE(excluir && recibo);
+    e->Param(S("pCodigoAcerto")).SetAsInteger(1);
+    ASSERT_TRUE(frm.Executar().Ok()) << frm.LinhasMensagens().join(S("|")).toStdString();
+    EXPECT_TRUE(excluir->isEnabled());
+    EXPECT_TRUE(recibo->isVisible());
+    EXPECT_EQ(excluir->text(), S("Excluir Transação"));
+
+    std::optional<TnDocumentoRelatorio> mostrado;
+    TnRelatorios::Instance().Limpar();
+    TnRelatorios::Instance().SetVisualizador([&](const TnDocumentoRelatorio &d) { mostrado = d; });
+    QWidget *foco = frm.Editor(S("pDataOper"));
+    QTest::keyClick(foco, Qt::Key_I, Qt::ShiftModifier | Qt::ControlModifier);
+    TnRelatorios::Instance().SetVisualizador(nullptr);
+    ASSERT_TRUE(mostrado.has_value());
+    const TnPedidoRelatorio *pedido = TnRelatorios::Instance().Ultimo();
+    ASSERT_NE(pedido, nullptr);
+    EXPECT_EQ(pedido->origem, S("KalvoRRReciboTransacaoPagamento"));
+    EXPECT_EQ(pedido->parametros.value(S("pCodigoAcerto")).toInt(), 1);
+    const QString pdf = TempPath() + S("/recibo.pdf");
+    mostrado->SalvarPDF(pdf);
+    const QString texto = nTextoPdfCompacto(pdf);
+    for (const char *esperado :
+         {"Recibo de Pagamento", "Transação Nº 1 de 10/03/2026", "Pagamos a importância de R$ 80,00",
+          "21 - Despesa 1 80,00", "Pago por: 10 - Caixa: R$ 80,00"})
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << esperado << " / " << texto.toStdString();
+
+    // "Não" keeps it; "Sim" deletes it and the window starts a new payment.
+    Dialogs().Responder(S("Não"));
+    QTest::keyClick(foco, Qt::Key_E, Qt::ShiftModifier | Qt::ControlModifier);
+    EXPECT_EQ(Dialogs().Chamadas().last().texto, S("Deseja remover a transação ?"));
+    EXPECT_EQ(nDMSQLDataSet::PegarQtdRegistro(S("FPRACERTO"), QString(), QString()), 1);
+    Dialogs().Responder(S("Sim"));
+    QTest::keyClick(foco, Qt::Key_E, Qt::ShiftModifier | Qt::ControlModifier);
+    for (const char *tabela : {"FPRACERTO", "FPRACERTOCX", "FPRCAIXA", "FPRCONTAPAGARBAIXA"})
+        EXPECT_EQ(nDMSQLDataSet::PegarQtdRegistro(S(tabela), QString(), QString()), 0) << tabela;
+    EXPECT_EQ(Coluna("FPRCONTAPAGAR", "SALDOPAG", "CODIGOPAGAR = 1"), Decimal(80));
+    EXPECT_TRUE(frm.LinhasMensagens().contains(TFprMensagens::TransacaoExcluida(1)))
+        << frm.LinhasMensagens().join(S("|")).toStdString();
+    EXPECT_TRUE(e->Param(S("pCodigoAcerto")).IsEmpty());
+    EXPECT_EQ(t.CodigoTransacao, 0);
+    EXPECT_EQ(t.FinalidadeAcerto, 2);
+    EXPECT_TRUE(t.Origem.empty());
+    EXPECT_FALSE(excluir->isEnabled());
+    EXPECT_FALSE(recibo->isVisible());
+    if (!qEnvironmentVariableIsEmpty("KALVO_FOTOS"))
+        frm.grab().save(QString::fromLocal8Bit(qgetenv("KALVO_FOTOS")) + S("/transacao-excluida.png"));
 }
 
 } // namespace

@@ -83,6 +83,12 @@ TEST_F(DbFprDPTransacaoTest, ReceiptAndPaymentEnteredEditedAndDeleted)
     EXPECT_EQ(nValor::AsDecimal(Valor("FPRACERTO", "VALORACERTO", "CODIGOACERTO = 1"), S("V")),
               Decimal::Parse(u"175.50"));
     EXPECT_EQ(Linhas("FPRCAIXA"), 4);
+    // The save went on to a new receipt; the stored one is opened again to be deleted.
+    EXPECT_TRUE(e->Param(S("pCodigoAcerto")).IsEmpty());
+    EXPECT_TRUE(t.Origem.empty());
+    e->Param(S("pCodigoAcerto")).SetAsInteger(1);
+    e->ExecutarExterno();
+    ASSERT_EQ(t.CodigoTransacao, 1);
 
     // Deleted after its confirmation; "Não" keeps it.
     bool ok = true;
@@ -94,7 +100,7 @@ TEST_F(DbFprDPTransacaoTest, ReceiptAndPaymentEnteredEditedAndDeleted)
     EXPECT_TRUE(ok);
     EXPECT_EQ(Linhas("FPRACERTO"), 1);
     EXPECT_EQ(Linhas("FPRCAIXA"), 2);
-    EXPECT_EQ(e->Param(S("pCodigoAcerto")).GetAsInteger(), 0);
+    EXPECT_TRUE(e->Param(S("pCodigoAcerto")).IsEmpty());
 }
 
 TEST_F(DbFprDPTransacaoTest, RefusedEntriesWriteNothing)
@@ -148,11 +154,14 @@ TEST_F(DbFprDPTransacaoTest, AReceiptIsTypedInTheWindow)
     if (!qEnvironmentVariableIsEmpty("KALVO_FOTOS"))
         frm.grab().save(QString::fromLocal8Bit(qgetenv("KALVO_FOTOS")) + S("/transacao.png"));
     EXPECT_EQ(Linhas("FPRACERTO"), 1);
-    // Running again reopens the saved transaction: its lines are not added twice.
+    // Saved from the window, a new receipt starts: no code, no lines; running again adds nothing twice.
     EXPECT_TRUE(qobject_cast<QLineEdit *>(frm.Editor(S("pContasOrigem")))->text().isEmpty());
+    EXPECT_TRUE(e->Param(S("pCodigoAcerto")).IsEmpty());
+    EXPECT_TRUE(TTransacao::GetInstance().Origem.empty());
+    EXPECT_EQ(TTransacao::GetInstance().FinalidadeAcerto, 1);
     EXPECT_TRUE(frm.Executar().Ok());
     EXPECT_EQ(Linhas("FPRCAIXA"), 2);
-    EXPECT_EQ(TTransacao::GetInstance().Origem.size(), 1u);
+    EXPECT_TRUE(TTransacao::GetInstance().Origem.empty());
 }
 
 // The lines typed into the grids: Ins adds a line, an account typed or chosen with F3, its value; the
@@ -206,10 +215,17 @@ TEST_F(DbFprDPTransacaoTest, LinesAreTypedIntoTheGridsAndSaved)
     EXPECT_EQ(nValor::AsDecimal(Valor("FPRACERTO", "VALORACERTO", "CODIGOACERTO = 1"), S("V")),
               Decimal::Parse(u"80.50"));
 
+    // The window goes on to a new entry; the stored transaction is opened again by its code.
+    EXPECT_EQ(to->model()->rowCount(), 0);
+    EXPECT_EQ(td->model()->rowCount(), 0);
+    e->Param(S("pCodigoAcerto")).SetAsInteger(1);
+    ASSERT_TRUE(frm.Executar().Ok()) << frm.LinhasMensagens().join(S("|")).toStdString();
+    EXPECT_EQ(td->model()->rowCount(), 1);
     // Del removes a line after the question; "Cancelar" brings the stored lines back.
     td->setFocus();
     Dialogs().Responder(S("Sim"));
     QTest::keyClick(td, Qt::Key_Delete);
+    EXPECT_EQ(Dialogs().Chamadas().last().texto, S("Deseja remover a conta destino?"));
     EXPECT_EQ(td->model()->rowCount(), 0);
     frm.BotaoCancelar()->click();
     EXPECT_EQ(td->model()->rowCount(), 1);
