@@ -2,7 +2,7 @@
 // has committed: which systems can cancel, the client per system, the generic ABRASF path and the recording of
 // what the municipality accepted.
 #include "billing/nfse/cities_abrasf/KalvoWsdlCidadesAbrasf.h"
-#include "billing/nfse/cities_abrasf2/KalvoWsdlPronim.h"
+#include "billing/nfse/cities_abrasf/KalvoWsdlPronim.h"
 #include "billing/nfse/cities_more/KalvoWSDLRS0399CancelarNFSe.h"
 #include "billing/nfse/cities_more/KalvoWsdlFozIguacu.h"
 #include "billing/nfse/cities_own/KalvoWsdlCaxiasSul.h"

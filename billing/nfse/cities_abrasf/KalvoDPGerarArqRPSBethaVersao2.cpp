@@ -1,7 +1,7 @@
 // The lot generator of system 82.
-#include "billing/nfse/cities_abrasf2/KalvoDPGerarArqRPSBethaVersao2.h"
+#include "billing/nfse/cities_abrasf/KalvoDPGerarArqRPSBethaVersao2.h"
 
-#include "billing/nfse/cities_abrasf2/KalvoAbrasf2Apoio.h"
+#include "billing/nfse/cities_abrasf/KalvoAbrasf2Apoio.h"
 #include "billing/nfse/cities_more/KalvoDPGerarArqRPSRS0399.h"
 #include "billing/nfse/core/KalvoRegrasCamposRps.h"
 #include "billing/nfse/core/KalvoWSDLBethaVersao2.h"

@@ -1,7 +1,7 @@
 // System 82 against a loopback HTTPS server: the invoices of "Gerar Nota Fiscal" become an ABRASF 2.02 lot in the
 // provider's namespace that the provider's schema accepts, every declaration and the lot signed, sent with the
 // version-2 header; an accepted lot is recorded, a refused one lists the city's messages.
-#include "billing/nfse/cities_abrasf2/tests/DbNfseAbrasf2Apoio.h"
+#include "billing/nfse/cities_abrasf/tests/DbNfseAbrasf2Apoio.h"
 
 using namespace KalvoAbrasf2Teste;
 
