@@ -219,4 +219,14 @@ TEST_F(DbKalvoNfseBethaVersao2Test, ARefusalListsTheCitysMessagesAndAProblemOfTh
     EXPECT_TRUE(msgs.contains(S("Lote RPS não gerado."))) << msgs.toStdString();
     EXPECT_FALSE(QFile::exists(FPasta.path() + S("/Lote_RPS_8.xml")));
     EXPECT_EQ(Requisicoes().size(), 1);
+
+    // A work code without its ART, which the provider's schema refuses: reported before signing, nothing sent.
+    Exec("update PESSOAENDERECO set NRENDERECO = '10' where CODIGOPESSOAFIN = 101");
+    Exec("update SERVICONOTACOMPLEM set CODIGOOBRACONTRUCAOCIVIL = 'OB-9', ARTCONTRUCAOCIVIL = null "
+         "where NUMERONS = 1");
+    msgs = Gerar();
+    EXPECT_TRUE(msgs.contains(S("RPS \"A 1\": Obra de construção civil OB-9 sem ART informada.")))
+        << msgs.toStdString();
+    EXPECT_TRUE(msgs.contains(S("Lote RPS não gerado."))) << msgs.toStdString();
+    EXPECT_EQ(Requisicoes().size(), 1);
 }
