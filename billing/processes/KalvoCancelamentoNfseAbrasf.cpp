@@ -2,6 +2,7 @@
 #include "billing/processes/KalvoCancelamentoNfseAbrasf.h"
 
 #include "billing/nfse/core/KalvoCancelarNfseAbrasfGenerico.h"
+#include "billing/nfse/core/KalvoWSDLBethaVersao2.h"
 #include "framework/core/Literal.h"
 #include "framework/nfse/UtilNFSE.h"
 #include "framework/xml/XmlDocument.h"
@@ -93,6 +94,18 @@ QString MontarXMLCancelamentoPronimVersao2(const TNFSeGerada &nfse)
 QString MontarXMLCancelamentoErechimRS(const TNFSeGerada &nfse, const QString &certificado)
 {
     return MontarPedidoCancelamento(Abrasf2("2"), nfse, certificado);
+}
+
+// Betha version 2: the provider's namespace on Pedido for signing, moved to the wrapper; Id "1", code 1.
+QString MontarXMLCancelamentoBethaVersao2(const TNFSeGerada &nfse, const QString &certificado)
+{
+    TnLayout l = Abrasf2("1");
+    l.Declaracao = false;
+    l.DeclaracoesPedido = Xmlns(TNfseWS::Namespace());
+    l.ValorId = L("1");
+    l.Inscricao = TnLayout::imSempre;
+    l.Transformacoes = L("TransformEnvelopedSignature;TransformC14N");
+    return MontarPedidoCancelamento(l, nfse, certificado);
 }
 
 QString MontarXMLCancelamentoBeloHorizonteMG(const TNFSeGerada &nfse, const QString &certificado)
@@ -231,6 +244,8 @@ QString MontarXMLCancelamento(int sistema, const TNFSeGerada &nfse, const QStrin
     case 62:
     case 66:
         return MontarXMLCancelamentoBeloHorizonteMG(nfse, certificado);
+    case 82:
+        return MontarXMLCancelamentoBethaVersao2(nfse, certificado);
     case 15:
         return MontarXMLCancelamentoNatalRN(nfse, certificado);
     case 29:

@@ -18,6 +18,7 @@ QString MontarXMLCancelamentoAbrasf(int sistema, const TNFSeGerada &nfse, const 
 QString MontarXMLCancelamentoAbrasfAracajuSE(const TNFSeGerada &nfse);
 QString MontarXMLCancelamentoErechimRS(const TNFSeGerada &nfse, const QString &certificado);
 QString MontarXMLCancelamentoBeloHorizonteMG(const TNFSeGerada &nfse, const QString &certificado);
+QString MontarXMLCancelamentoBethaVersao2(const TNFSeGerada &nfse, const QString &certificado);
 QString MontarXMLCancelamentoNatalRN(const TNFSeGerada &nfse, const QString &certificado);
 QString MontarXMLCancelamentoPronim(const TNFSeGerada &nfse);
 QString MontarXMLCancelamentoPronimVersao2(const TNFSeGerada &nfse);

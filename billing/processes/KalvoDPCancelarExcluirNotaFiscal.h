@@ -21,6 +21,7 @@
 #include <QMultiHash>
 #include <QSet>
 #include <QString>
+#include <functional>
 #include <memory>
 
 class TnActionList;
@@ -99,6 +100,15 @@ class TKalvoDPCancelarExcluirNotaFiscal : public TnDMPowerParam
     void CancelarNfseArrayAssessorPublico(const TnNFSeArray &notas);
     // System 108: the signed xmlCancelamentoNfpse through the city's REST service.
     void CancelarNfseSoftplan(const TnNFSeArray &notas);
+    // System 80: the SimplISS CancelarNfse, authenticated by the office's municipal login.
+    void CancelarNfseSimplIss(const TnNFSeArray &notas);
+    // Systems 80 and 108: every NFS-e with a number goes to the city on its own. cancelar answers the cancellation
+    // date of an accepted one, or an invalid date once it reported the refusal through erro; the error and the
+    // success header lines are created when first needed. What the city accepted stays recorded even when a later
+    // call fails.
+    using TnErroCancelamento = std::function<void(int tipo, const QString &texto)>;
+    void CancelarNfsePorNota(const TnNFSeArray &notas,
+                             const std::function<QDate(const TnNFSe &, const TnErroCancelamento &)> &cancelar);
 
     // The fixed-service billing mark of one invoice of the run's series (client, service, month), empty when none.
     struct TnRetornoNaoExcluir {

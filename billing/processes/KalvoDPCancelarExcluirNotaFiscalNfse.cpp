@@ -2,12 +2,13 @@
 // has committed: which systems can cancel, the client per system, the generic ABRASF path and the recording of
 // what the municipality accepted.
 #include "billing/nfse/cities_abrasf/KalvoWsdlCidadesAbrasf.h"
-#include "billing/nfse/cities_abrasf2/KalvoWsdlPronim.h"
+#include "billing/nfse/cities_abrasf/KalvoWsdlPronim.h"
 #include "billing/nfse/cities_more/KalvoWSDLRS0399CancelarNFSe.h"
 #include "billing/nfse/cities_more/KalvoWsdlFozIguacu.h"
 #include "billing/nfse/cities_own/KalvoWsdlCaxiasSul.h"
 #include "billing/nfse/core/KalvoCancelarNfseAbrasfGenerico.h"
 #include "billing/nfse/core/KalvoNFSeFactory.h"
+#include "billing/nfse/core/KalvoWSDLBethaVersao2.h"
 #include "billing/nfse/core/KalvoWebServiceNFSePR0094.h"
 #include "billing/processes/KalvoCancelamentoNfseAbrasf.h"
 #include "billing/processes/KalvoDPCancelarExcluirNotaFiscal.h"
@@ -40,7 +41,7 @@ const QSet<int> &SistemasCancelamento()
 // The systems of the generic ABRASF path.
 const QSet<int> &SistemasAbrasf()
 {
-    static const QSet<int> s{12, 15, 16, 19, 25, 29, 31, 34, 41, 42, 49, 51, 62, 66, 67, 69, 95, 96, 98, 106};
+    static const QSet<int> s{12, 15, 16, 19, 25, 29, 31, 34, 41, 42, 49, 51, 62, 66, 67, 69, 82, 95, 96, 98, 106};
     return s;
 }
 
@@ -76,6 +77,8 @@ std::unique_ptr<TWsdlServico> CriarClienteCancelamento(const TnParamsCliente &p)
     case 69:
     case 98:
         return std::make_unique<TWsdlServicoCancelarNFSeCaxiasSulRS>(p.Base);
+    case 82:
+        return std::make_unique<TWsdlServicoBethaVersao2Cancelar>(p.Base);
     case 95:
         return std::make_unique<TWsdlServicoCancelarPronimVersao2>(p.Base, 2);
     case 96:
@@ -132,7 +135,7 @@ QString TKalvoDPCancelarExcluirNotaFiscal::SistemaNaoSuportado(int sistema) cons
         return QString();
     if (SistemasAbrasf().contains(sistema) && ClienteCancelamentoInstalado(sistema))
         return QString();
-    if (sistema == 13 || sistema == 30 || sistema == 108) // paths with their own clients
+    if (sistema == 13 || sistema == 30 || sistema == 80 || sistema == 108) // paths with their own clients
         return QString();
     return L("O cancelamento de NFS-e com a prefeitura ainda não é suportado nesta instalação para o sistema NFSe %1 "
              "(%2). Nenhuma nota fiscal foi cancelada.")
@@ -152,7 +155,7 @@ TKalvoDPCancelarExcluirNotaFiscal::PegarWsdlServicoCancelarNfse(const QString &n
     p.Base.Homologacao = FCfgNFse && FCfgNFse->Homologacao();
     p.Base.Segredos = FCfgNFse ? FCfgNFse->Segredos() : QStringList();
     // The services that take the client certificate on the connection get the one the requests were signed with.
-    if (QSet<int>{15, 19, 41, 42, 49, 62, 66, 106}.contains(FSistemaNFSe))
+    if (QSet<int>{15, 19, 41, 42, 49, 62, 66, 82, 106}.contains(FSistemaNFSe))
         p.Base.Certificado = certificado;
     p.XmlDoc = nXMLDocAux.get();
     return CriarClienteCancelamento(p);
@@ -249,6 +252,8 @@ void TKalvoDPCancelarExcluirNotaFiscal::CancelarNFSe()
         CancelarNfseArrayAssessorPublico(FNotasNFSe);
     else if (FSistemaNFSe == 108)
         CancelarNfseSoftplan(FNotasNFSe);
+    else if (FSistemaNFSe == 80)
+        CancelarNfseSimplIss(FNotasNFSe);
     FCancelarGenerico.reset();
 }
 
@@ -301,6 +306,8 @@ void TKalvoDPCancelarExcluirNotaFiscal::WSCancelarNfseAbrasf(const TnNFSeArray &
                             throw ENumeroNFSe(L("Não foi localizado o Número NFSe para cancelamento."));
                         if (semNumero && (FSistemaNFSe == 69 || FSistemaNFSe == 98))
                             throw ENumeroNFSe(L("No Value."));
+                        if (semNumero && FSistemaNFSe == 82)
+                            continue; // nothing the provider could find
                         const QString pedido =
                             KalvoCancelamentoNfseAbrasf::MontarXMLCancelamento(FSistemaNFSe, nfse, certificado);
                         std::unique_ptr<TWsdlServico> ws =

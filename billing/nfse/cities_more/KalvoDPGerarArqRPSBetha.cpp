@@ -1,7 +1,7 @@
 // The lot of system 2.
 #include "billing/nfse/cities_more/KalvoDPGerarArqRPSBetha.h"
 
-#include "billing/nfse/cities_abrasf2/KalvoAbrasf2Apoio.h"
+#include "billing/nfse/cities_abrasf/KalvoAbrasf2Apoio.h"
 #include "billing/nfse/core/KalvoDPConsultarLoteRPS.h"
 #include "billing/nfse/core/KalvoRegrasCamposRps.h"
 #include "framework/core/Action.h"

@@ -1,7 +1,7 @@
 // The Joinville lot file.
 #include "billing/nfse/cities_more/KalvoDPGerarArqRPSSC0137.h"
 
-#include "billing/nfse/cities_abrasf2/KalvoAbrasf2Apoio.h"
+#include "billing/nfse/cities_abrasf/KalvoAbrasf2Apoio.h"
 #include "billing/nfse/cities_more/KalvoLoteArquivoApoio.h"
 #include "billing/nfse/cities_more/bindings/KalvoXMLRPSJoinville.h"
 #include "billing/nfse/core/KalvoRegrasCamposRps.h"

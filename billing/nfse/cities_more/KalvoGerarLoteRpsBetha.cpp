@@ -1,7 +1,7 @@
 // The ABRASF 1.0 lot of the Betha layout built through its binding, shared by the generators that write it.
 #include "billing/nfse/cities_more/KalvoGerarLoteRpsBetha.h"
 
-#include "billing/nfse/cities_abrasf2/KalvoAbrasf2Apoio.h"
+#include "billing/nfse/cities_abrasf/KalvoAbrasf2Apoio.h"
 #include "billing/nfse/cities_more/KalvoLoteArquivoApoio.h"
 #include "billing/nfse/cities_more/bindings/KalvoXMLRPSBetha.h"
 #include "billing/nfse/core/KalvoRegrasCamposRps.h"

@@ -1,7 +1,7 @@
 // The opening of a file layout's run and its taker checks.
 #include "billing/nfse/cities_more/KalvoLoteArquivoApoio.h"
 
-#include "billing/nfse/cities_abrasf2/KalvoAbrasf2Apoio.h"
+#include "billing/nfse/cities_abrasf/KalvoAbrasf2Apoio.h"
 #include "framework/core/Literal.h"
 #include "framework/core/Nutil.h"
 

@@ -1,7 +1,7 @@
 // The lot file of system 79.
 #include "billing/nfse/cities_own/KalvoDPGerarArqRPSEquiplano.h"
 
-#include "billing/nfse/cities_abrasf2/KalvoAbrasf2Apoio.h"
+#include "billing/nfse/cities_abrasf/KalvoAbrasf2Apoio.h"
 #include "billing/nfse/core/KalvoRegrasCamposRps.h"
 #include "framework/core/Literal.h"
 #include "framework/core/Nutil.h"

@@ -1,7 +1,7 @@
 // The GovDigital emission file.
 #include "billing/nfse/cities_own/KalvoDPGerarArqRPSGovDigital.h"
 
-#include "billing/nfse/cities_abrasf2/KalvoAbrasf2Apoio.h"
+#include "billing/nfse/cities_abrasf/KalvoAbrasf2Apoio.h"
 #include "billing/nfse/core/KalvoRegrasCamposRps.h"
 #include "framework/core/Exceptions.h"
 #include "framework/core/Literal.h"

@@ -1,7 +1,7 @@
 // The NFS-e of system 97.
 #include "billing/nfse/cities_own/KalvoDPGerarArqRPSMGM.h"
 
-#include "billing/nfse/cities_abrasf2/KalvoAbrasf2Apoio.h"
+#include "billing/nfse/cities_abrasf/KalvoAbrasf2Apoio.h"
 #include "billing/nfse/cities_more/KalvoLoteArquivoApoio.h"
 #include "billing/nfse/cities_own/KalvoWSDLMGM.h"
 #include "billing/nfse/core/KalvoRegrasCamposRps.h"

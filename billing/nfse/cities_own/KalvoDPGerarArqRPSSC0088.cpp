@@ -1,7 +1,7 @@
 // The request files of system 18.
 #include "billing/nfse/cities_own/KalvoDPGerarArqRPSSC0088.h"
 
-#include "billing/nfse/cities_abrasf2/KalvoAbrasf2Apoio.h"
+#include "billing/nfse/cities_abrasf/KalvoAbrasf2Apoio.h"
 #include "billing/nfse/cities_more/bindings/KalvoXMLNFSeFlorianopolisSC.h"
 #include "billing/nfse/core/KalvoDPGerarArqRPSAbrasf.h"
 #include "billing/nfse/core/KalvoRegrasCamposRps.h"

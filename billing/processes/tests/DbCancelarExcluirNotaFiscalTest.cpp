@@ -380,8 +380,6 @@ TEST_F(DbCancelarNfseTest, SystemsThatCannotCancelWithTheMunicipalityChangeNothi
         {1, "0:Operação não disponível para o sistema NFSe associado a este escritório."},
         // Systems whose municipal path or client comes later say which system is missing.
         {7, "0:O cancelamento de NFS-e com a prefeitura ainda não é suportado nesta instalação para o sistema NFSe 7 "},
-        {82,
-         "0:O cancelamento de NFS-e com a prefeitura ainda não é suportado nesta instalação para o sistema NFSe 82 "},
         {19,
          "0:O cancelamento de NFS-e com a prefeitura ainda não é suportado nesta instalação para o sistema NFSe 19 "},
     };
@@ -583,6 +581,17 @@ TEST_F(DbCancelarNfseTest, TheAbrasfCitiesWithTheirOwnEnvelopesCancelWithTheirCi
          "nfseDadosMsg",
          "Id",
          {S("<ns2:CancelarNfseRequest\txmlns:ns2="), S("<versaoDados>1.00</versaoDados>")}},
+        // Betha version 2: the signed request in nfseDadosMsg beside the version-2 header, in the provider's
+        // namespace.
+        {82,
+         resultado("CancelarNfseResponse", "return", confirmacao),
+         true,
+         "nfseDadosMsg",
+         "Id",
+         {S("&lt;versaoDados&gt;2.02&lt;/versaoDados&gt;"),
+          S("<CancelarNfseEnvio xmlns=\"http://www.betha.com.br/e-nota-contribuinte-ws\"><Pedido>"
+            "<InfPedidoCancelamento Id=\"1\">"),
+          S("<CodigoCancelamento>1</CodigoCancelamento>")}},
         {106,
          resultado("CancelarNfseResponse", "CancelarNfseResult", confirmacao),
          true,
@@ -797,6 +806,66 @@ TEST_F(DbCancelarNfseTest, SP0032CancelsThroughItsExecuteOperationOnlyOnItsOwnWo
                          "&lt;/LOTE&gt;&lt;SEQUENCIA&gt;2&lt;/SEQUENCIA&gt;")))
         << corpo.toStdString();
     EXPECT_FALSE(corpo.contains(S("Prefeitura#2024")));
+}
+
+// System 80: the SimplISS CancelarNfse with the office's login as the provider's CNPJ; every message of the city is
+// an error line, else the confirmation's date is the cancellation's. An NFS-e without number is not sent.
+TEST_F(DbCancelarNfseTest, SimplISSCancelsWithTheOfficesLoginAndStoresTheConfirmedDate)
+{
+    TnServidorHttpsTeste srv(FCerts);
+    const auto resposta = [](const char *corpo) {
+        return S("<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body><CancelarNfseResponse "
+                 "xmlns=\"urn:simpliss:servico\"><CancelarNfseResult>%1</CancelarNfseResult></CancelarNfseResponse>"
+                 "</s:Body></s:Envelope>")
+            .arg(S(corpo))
+            .toUtf8();
+    };
+    const char *recusa = "<CancelarNfseResposta><ListaMensagemRetorno><MensagemRetorno><Codigo>E79</Codigo>"
+                         "<Mensagem>Nota já cancelada</Mensagem><Correcao>Consulte a nota</Correcao></MensagemRetorno>"
+                         "<MensagemRetorno><Codigo>E80</Codigo><Mensagem>Prazo esgotado</Mensagem></MensagemRetorno>"
+                         "</ListaMensagemRetorno></CancelarNfseResposta>";
+    const char *aceite = "<CancelarNfseResposta><Cancelamento><Confirmacao><DataHoraCancelamento>2024-03-20T09:30:00"
+                         "</DataHoraCancelamento></Confirmacao></Cancelamento></CancelarNfseResposta>";
+    for (const auto &[corpo, cancela] : {std::pair{recusa, false}, {aceite, true}}) {
+        SCOPED_TRACE(cancela);
+        Exec("update SERVICONOTACOMPLEM set NFSESTATUS = '1', NFSECANCELAMENTODATA = null where NUMERONS in (2, 3)");
+        Exec("update SERVICONOTA set CANCELADANS = '0'");
+        srv.Responder(S("/simpliss"), {200, S("text/xml"), resposta(corpo)});
+        Sistema(80, srv.Url(S("/simpliss")));
+        Exec("update CFGNFSE set SENHA = ?, CONFIGURACOES = CONFIGURACOES || ?",
+             {nCrypto::Criptografar(S("Simpl#2024")), S("\nLogin=12345678000195")});
+        Desfazer(3, "2-3");
+        const QString linhas = Linhas().join(S("\n"));
+        EXPECT_TRUE(linhas.contains(S("0:NFSe Nº  (A 000003): RPS não possui Número de NFSe. Por favor, confira o "
+                                      "complemento do RPS.")))
+            << linhas.toStdString();
+        if (cancela) {
+            EXPECT_EQ(Complemento(2), S("2|2024-03-20")) << linhas.toStdString();
+            EXPECT_TRUE(linhas.contains(S("5:NFSe cancelada(s) com sucesso\n4:NFSe Nº 555 (A 000002)")))
+                << linhas.toStdString();
+        } else {
+            EXPECT_TRUE(linhas.contains(S("0:NFSe Nº 555 (A 000002): E79 - Nota já cancelada - Consulte a nota - \n"
+                                          "0:NFSe Nº 555 (A 000002): E80 - Prazo esgotado -  - ")))
+                << linhas.toStdString();
+            EXPECT_FALSE(linhas.contains(S("com sucesso"))) << linhas.toStdString();
+            EXPECT_EQ(Complemento(2), S("3|"));
+        }
+    }
+    const auto reqs = srv.Requisicoes();
+    ASSERT_EQ(reqs.size(), 2); // the NFS-e without number is never sent
+    const QString pedido = QString::fromUtf8(reqs[1].Corpo);
+    EXPECT_TRUE(pedido.contains(S("<IdentificacaoNfse><Numero>555</Numero><Cnpj>12345678000195</Cnpj>"
+                                  "<InscricaoMunicipal>")))
+        << pedido.toStdString();
+    EXPECT_TRUE(pedido.contains(S("<CodigoCancelamento>1</CodigoCancelamento>"))) << pedido.toStdString();
+
+    // A city that cannot be reached is an error and the NFS-e stays to be cancelled with it.
+    Exec("update SERVICONOTACOMPLEM set NFSESTATUS = '1', NFSECANCELAMENTODATA = null where NUMERONS in (2, 3)");
+    Exec("update SERVICONOTA set CANCELADANS = '0'");
+    Sistema(80);
+    const TnResultadoExecucao r = Desfazer(3, "2");
+    EXPECT_EQ(r.Status, TnStatusExecucao::Erro);
+    EXPECT_EQ(Complemento(2), S("3|"));
 }
 
 // System 108: the signed xmlCancelamentoNfpse with the office's AEDF, posted with the token; the city's message is a

@@ -1,8 +1,8 @@
 // System 2 (Betha, ABRASF 1.0) sending against a loopback HTTPS server: the lot cut into sub-lots, each RPS and each
 // sub-lot signed as posted, the status asked, the protocol row written and the NFS-e stored; refusals and failed
 // exchanges are clear errors that leave no protocol row.
+#include "billing/nfse/cities_abrasf/tests/DbNfseAbrasf2Apoio.h"
 #include "billing/nfse/cities_abrasf/tests/DbNfseLoteArquivoApoio.h"
-#include "billing/nfse/cities_abrasf2/tests/DbNfseAbrasf2Apoio.h"
 
 using namespace KalvoAbrasf2Teste;
 

@@ -2,7 +2,7 @@
 // operation EnvNfe with its 110 text parameters at the endpoint the provider's WSDL gives; an accepted invoice gets
 // its lot row and is consulted at once, and the NFS-e page the consultation links to is downloaded and read into the
 // RPS complement. Refusals and failed exchanges are clear errors that leave no protocol row.
-#include "billing/nfse/cities_abrasf2/tests/DbNfseAbrasf2Apoio.h"
+#include "billing/nfse/cities_abrasf/tests/DbNfseAbrasf2Apoio.h"
 #include "billing/nfse/cities_own/KalvoPaginaNfseMGM.h"
 #include "billing/nfse/cities_own/KalvoXMLRPSMGM.h"
 #include "framework/core/Crypto.h"

@@ -2,7 +2,7 @@
 // city's own envioLote lot, signed, travels inside enviarLoteNotas; each invoice's access key is stored on its RPS
 // complement with the lot; an accepted lot is consulted with a signed pedidoStatusLote, whose answer stores the
 // accepted NFS-e and reports the rejected ones. Refusals and failed exchanges leave no protocol.
-#include "billing/nfse/cities_abrasf2/tests/DbNfseAbrasf2Apoio.h"
+#include "billing/nfse/cities_abrasf/tests/DbNfseAbrasf2Apoio.h"
 
 #include <QProcess>
 

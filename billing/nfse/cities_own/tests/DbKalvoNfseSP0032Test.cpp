@@ -2,7 +2,7 @@
 // NFSE lot, sent through Nfse.Execute with the office's login and the MD5 of its password (never the password), an
 // accepted lot gets its protocol row and is consulted at once, and the consultation stores the NFS-e on the RPS
 // complements; refusals and failed exchanges are clear errors that leave no protocol and the lot number unchanged.
-#include "billing/nfse/cities_abrasf2/tests/DbNfseAbrasf2Apoio.h"
+#include "billing/nfse/cities_abrasf/tests/DbNfseAbrasf2Apoio.h"
 #include "framework/core/Crypto.h"
 #include "framework/core/Nutil.h"
 

@@ -3,7 +3,7 @@
 // login and the upper-case MD5 of the password; the answer's NFS-e is stored at once with a protocol row of its own
 // lot number. The office's AEDF is checked before anything is sent; refusals and failed exchanges stop the run
 // after the RPS concerned and leave no protocol for it.
-#include "billing/nfse/cities_abrasf2/tests/DbNfseAbrasf2Apoio.h"
+#include "billing/nfse/cities_abrasf/tests/DbNfseAbrasf2Apoio.h"
 #include "framework/core/Crypto.h"
 #include "framework/core/Nutil.h"
 

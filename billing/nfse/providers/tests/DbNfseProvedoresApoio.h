@@ -3,7 +3,7 @@
 // text, and the invoice cancellation run as a person runs it.
 #pragma once
 
-#include "billing/nfse/cities_abrasf2/tests/DbNfseAbrasf2Apoio.h"
+#include "billing/nfse/cities_abrasf/tests/DbNfseAbrasf2Apoio.h"
 #include "framework/core/Settings.h"
 
 namespace KalvoProvedoresTeste

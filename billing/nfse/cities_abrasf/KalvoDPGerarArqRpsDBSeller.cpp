@@ -1,5 +1,5 @@
 // The lot generator and the lot consultation of system 59.
-#include "billing/nfse/cities_abrasf2/KalvoDPGerarArqRpsDBSeller.h"
+#include "billing/nfse/cities_abrasf/KalvoDPGerarArqRpsDBSeller.h"
 
 #include "billing/nfse/core/KalvoCancelarNfseAbrasfGenerico.h"
 #include "billing/nfse/core/KalvoWebServiceNFSePR0094.h"

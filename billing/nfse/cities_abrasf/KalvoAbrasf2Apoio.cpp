@@ -1,5 +1,5 @@
 // Shared pieces of the ABRASF 2.0x layouts.
-#include "billing/nfse/cities_abrasf2/KalvoAbrasf2Apoio.h"
+#include "billing/nfse/cities_abrasf/KalvoAbrasf2Apoio.h"
 
 #include "billing/nfse/core/KalvoRegrasCamposRps.h"
 #include "framework/core/Literal.h"

@@ -4,7 +4,7 @@
 // taker's checked telephone and e-mail, and the emission date as the competence.
 #pragma once
 
-#include "billing/nfse/cities_abrasf2/KalvoDPConsultarLoteRpsAbrasfGenerico.h"
+#include "billing/nfse/cities_abrasf/KalvoDPConsultarLoteRpsAbrasfGenerico.h"
 #include "billing/nfse/core/KalvoDPGerarArqRPSAbrasfWS.h"
 
 class TKalvoDPGerarArqRPSPronimVersao2 : public TKalvoDPGerarArqRPSAbrasfWS

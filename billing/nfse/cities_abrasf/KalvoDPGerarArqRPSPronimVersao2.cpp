@@ -1,8 +1,8 @@
 // The generator and the lot consultation of systems 95 and 96.
-#include "billing/nfse/cities_abrasf2/KalvoDPGerarArqRPSPronimVersao2.h"
+#include "billing/nfse/cities_abrasf/KalvoDPGerarArqRPSPronimVersao2.h"
 
-#include "billing/nfse/cities_abrasf2/KalvoAbrasf2Apoio.h"
-#include "billing/nfse/cities_abrasf2/KalvoWsdlPronim.h"
+#include "billing/nfse/cities_abrasf/KalvoAbrasf2Apoio.h"
+#include "billing/nfse/cities_abrasf/KalvoWsdlPronim.h"
 #include "billing/nfse/cities_more/KalvoDPGerarArqRPSRS0399.h"
 #include "billing/nfse/core/KalvoDPConsultarLoteRPSBetha2.h"
 #include "framework/core/Literal.h"

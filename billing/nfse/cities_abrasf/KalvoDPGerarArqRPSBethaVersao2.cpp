@@ -1,7 +1,7 @@
 // The lot generator of system 82.
-#include "billing/nfse/cities_abrasf2/KalvoDPGerarArqRPSBethaVersao2.h"
+#include "billing/nfse/cities_abrasf/KalvoDPGerarArqRPSBethaVersao2.h"
 
-#include "billing/nfse/cities_abrasf2/KalvoAbrasf2Apoio.h"
+#include "billing/nfse/cities_abrasf/KalvoAbrasf2Apoio.h"
 #include "billing/nfse/cities_more/KalvoDPGerarArqRPSRS0399.h"
 #include "billing/nfse/core/KalvoRegrasCamposRps.h"
 #include "billing/nfse/core/KalvoWSDLBethaVersao2.h"
@@ -175,6 +175,9 @@ void TKalvoDPGerarArqRPSBethaVersao2::CriarTagsComplementares()
 {
     const QString obra = CampoComplemento(*this, "CODIGOOBRACONTRUCAOCIVIL");
     const QString art = CampoComplemento(*this, "ARTCONTRUCAOCIVIL");
+    // The provider's schema requires the ART in every ConstrucaoCivil: a work code alone would only be refused.
+    if (!obra.isEmpty() && art.isEmpty())
+        RelatarProblemaGeracaoRPS(L("Obra de construção civil ") + obra + L(" sem ART informada."), true);
     if (!obra.isEmpty())
         Texto(FNodeInfRps.Filho(L("ConstrucaoCivil")), "CodigoObra", obra);
     if (!art.isEmpty())

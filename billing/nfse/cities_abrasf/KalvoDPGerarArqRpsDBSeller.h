@@ -4,7 +4,7 @@
 // setting nfse/nsDBSeller.
 #pragma once
 
-#include "billing/nfse/cities_abrasf2/KalvoDPConsultarLoteRpsAbrasfGenerico.h"
+#include "billing/nfse/cities_abrasf/KalvoDPConsultarLoteRpsAbrasfGenerico.h"
 #include "billing/nfse/core/KalvoDPGerarArqRPSAbrasfWS.h"
 
 class TKalvoDPGerarArqRpsDBSeller : public TKalvoDPGerarArqRPSAbrasfWSGenerico

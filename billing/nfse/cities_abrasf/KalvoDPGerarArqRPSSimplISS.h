@@ -3,7 +3,7 @@
 // for an accepted lot. Its consultation asks the lot alone (ConsultarLoteRps).
 #pragma once
 
-#include "billing/nfse/cities_abrasf2/KalvoDPConsultarLoteRpsAbrasfGenerico.h"
+#include "billing/nfse/cities_abrasf/KalvoDPConsultarLoteRpsAbrasfGenerico.h"
 #include "billing/nfse/core/KalvoDPGerarArqRPSAbrasfWS.h"
 
 class TKalvoDPGerarArqRPSSimplISS : public TKalvoDPGerarArqRPSAbrasfWS

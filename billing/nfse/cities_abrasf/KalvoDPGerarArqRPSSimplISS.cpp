@@ -1,8 +1,8 @@
 // The generator and the lot consultation of systems 38 and 80.
-#include "billing/nfse/cities_abrasf2/KalvoDPGerarArqRPSSimplISS.h"
+#include "billing/nfse/cities_abrasf/KalvoDPGerarArqRPSSimplISS.h"
 
-#include "billing/nfse/cities_abrasf2/KalvoAbrasf2Apoio.h"
-#include "billing/nfse/cities_abrasf2/KalvoWsdlSimplISS.h"
+#include "billing/nfse/cities_abrasf/KalvoAbrasf2Apoio.h"
+#include "billing/nfse/cities_abrasf/KalvoWsdlSimplISS.h"
 #include "billing/nfse/cities_more/KalvoDPGerarArqRPSRS0399.h"
 #include "billing/nfse/core/KalvoRegrasCamposRps.h"
 #include "billing/nfse/core/KalvoWebServiceNFSePR0094.h"

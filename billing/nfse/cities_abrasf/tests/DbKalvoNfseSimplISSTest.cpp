@@ -1,7 +1,7 @@
 // System 80 (SimplISS) against a loopback HTTPS server that asks for no client certificate: the unsigned lot with the
 // service's items travels with the office's login and password, an accepted lot is recorded and consulted, and the
 // consultation stores its NFS-e; refusals list the city's messages.
-#include "billing/nfse/cities_abrasf2/tests/DbNfseAbrasf2Apoio.h"
+#include "billing/nfse/cities_abrasf/tests/DbNfseAbrasf2Apoio.h"
 #include "framework/core/Crypto.h"
 
 using namespace KalvoAbrasf2Teste;

@@ -1,7 +1,7 @@
 // System 59 (DBSeller) against a loopback HTTPS server: the ABRASF 1.0 lot, the lot alone signed, travels as a
 // CDATA section of the provider's element; the provider's own error answer is a refusal; the configured lot
 // consultation asks the situation first and consults only a processed lot.
-#include "billing/nfse/cities_abrasf2/tests/DbNfseAbrasf2Apoio.h"
+#include "billing/nfse/cities_abrasf/tests/DbNfseAbrasf2Apoio.h"
 
 using namespace KalvoAbrasf2Teste;
 

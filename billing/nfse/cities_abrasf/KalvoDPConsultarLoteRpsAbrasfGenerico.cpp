@@ -1,7 +1,7 @@
 // The configured ABRASF lot consultation.
-#include "billing/nfse/cities_abrasf2/KalvoDPConsultarLoteRpsAbrasfGenerico.h"
+#include "billing/nfse/cities_abrasf/KalvoDPConsultarLoteRpsAbrasfGenerico.h"
 
-#include "billing/nfse/cities_abrasf2/KalvoAbrasf2Apoio.h"
+#include "billing/nfse/cities_abrasf/KalvoAbrasf2Apoio.h"
 #include "billing/nfse/core/KalvoWsdlGenerico.h"
 #include "framework/core/Literal.h"
 #include "framework/nfse/CfgNfse.h"

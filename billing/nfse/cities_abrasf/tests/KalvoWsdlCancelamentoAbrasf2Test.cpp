@@ -1,7 +1,7 @@
 // The cancellation clients of the Pronim (29, 34) and SimplISS (80) services against a loopback HTTPS server: the
 // envelope each posts and what it answers; the Pronim client's failures come back in words.
-#include "billing/nfse/cities_abrasf2/KalvoWsdlPronim.h"
-#include "billing/nfse/cities_abrasf2/KalvoWsdlSimplISS.h"
+#include "billing/nfse/cities_abrasf/KalvoWsdlPronim.h"
+#include "billing/nfse/cities_abrasf/KalvoWsdlSimplISS.h"
 #include "framework/core/Settings.h"
 #include "framework/xml/XmlDocument.h"
 #include "tests/support/AmbienteNfseTeste.h"

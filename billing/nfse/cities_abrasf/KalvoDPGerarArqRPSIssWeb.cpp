@@ -1,7 +1,7 @@
 // The generator and the consultation of system 44.
-#include "billing/nfse/cities_abrasf2/KalvoDPGerarArqRPSIssWeb.h"
+#include "billing/nfse/cities_abrasf/KalvoDPGerarArqRPSIssWeb.h"
 
-#include "billing/nfse/cities_abrasf2/KalvoAbrasf2Apoio.h"
+#include "billing/nfse/cities_abrasf/KalvoAbrasf2Apoio.h"
 #include "billing/nfse/core/KalvoCancelarNfseAbrasfGenerico.h"
 #include "framework/core/Literal.h"
 #include "framework/core/Nutil.h"

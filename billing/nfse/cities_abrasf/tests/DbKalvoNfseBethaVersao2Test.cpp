@@ -1,7 +1,7 @@
 // System 82 against a loopback HTTPS server: the invoices of "Gerar Nota Fiscal" become an ABRASF 2.02 lot in the
 // provider's namespace that the provider's schema accepts, every declaration and the lot signed, sent with the
 // version-2 header; an accepted lot is recorded, a refused one lists the city's messages.
-#include "billing/nfse/cities_abrasf2/tests/DbNfseAbrasf2Apoio.h"
+#include "billing/nfse/cities_abrasf/tests/DbNfseAbrasf2Apoio.h"
 
 using namespace KalvoAbrasf2Teste;
 
@@ -218,5 +218,15 @@ TEST_F(DbKalvoNfseBethaVersao2Test, ARefusalListsTheCitysMessagesAndAProblemOfTh
     EXPECT_TRUE(msgs.contains(S("RPS \"A 2\": Cliente 101 não possui NUMERO de Endereço:"))) << msgs.toStdString();
     EXPECT_TRUE(msgs.contains(S("Lote RPS não gerado."))) << msgs.toStdString();
     EXPECT_FALSE(QFile::exists(FPasta.path() + S("/Lote_RPS_8.xml")));
+    EXPECT_EQ(Requisicoes().size(), 1);
+
+    // A work code without its ART, which the provider's schema refuses: reported before signing, nothing sent.
+    Exec("update PESSOAENDERECO set NRENDERECO = '10' where CODIGOPESSOAFIN = 101");
+    Exec("update SERVICONOTACOMPLEM set CODIGOOBRACONTRUCAOCIVIL = 'OB-9', ARTCONTRUCAOCIVIL = null "
+         "where NUMERONS = 1");
+    msgs = Gerar();
+    EXPECT_TRUE(msgs.contains(S("RPS \"A 1\": Obra de construção civil OB-9 sem ART informada.")))
+        << msgs.toStdString();
+    EXPECT_TRUE(msgs.contains(S("Lote RPS não gerado."))) << msgs.toStdString();
     EXPECT_EQ(Requisicoes().size(), 1);
 }

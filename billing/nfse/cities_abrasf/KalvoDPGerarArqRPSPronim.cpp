@@ -1,8 +1,8 @@
 // The generator and the lot consultation of systems 29 and 34.
-#include "billing/nfse/cities_abrasf2/KalvoDPGerarArqRPSPronim.h"
+#include "billing/nfse/cities_abrasf/KalvoDPGerarArqRPSPronim.h"
 
-#include "billing/nfse/cities_abrasf2/KalvoAbrasf2Apoio.h"
-#include "billing/nfse/cities_abrasf2/KalvoWsdlPronim.h"
+#include "billing/nfse/cities_abrasf/KalvoAbrasf2Apoio.h"
+#include "billing/nfse/cities_abrasf/KalvoWsdlPronim.h"
 #include "billing/nfse/cities_more/KalvoDPGerarArqRPSRS0399.h"
 #include "billing/nfse/core/KalvoCancelarNfseAbrasfGenerico.h"
 #include "billing/nfse/core/KalvoRegrasCamposRps.h"

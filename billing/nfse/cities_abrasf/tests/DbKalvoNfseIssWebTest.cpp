@@ -1,7 +1,7 @@
 // System 44 (IssWeb) against a loopback HTTPS server: one signed ABRASF 2 GerarNfseEnvio per invoice, each with its
 // own lot number, the office's credentials beside it (never in the exchange logs), the NFS-e of the answer stored at
 // once; its consultation asks the NFS-e of the lot's RPS.
-#include "billing/nfse/cities_abrasf2/tests/DbNfseAbrasf2Apoio.h"
+#include "billing/nfse/cities_abrasf/tests/DbNfseAbrasf2Apoio.h"
 #include "framework/core/Crypto.h"
 
 using namespace KalvoAbrasf2Teste;

@@ -1,5 +1,5 @@
 // The Pronim web services.
-#include "billing/nfse/cities_abrasf2/KalvoWsdlPronim.h"
+#include "billing/nfse/cities_abrasf/KalvoWsdlPronim.h"
 
 #include "billing/nfse/core/KalvoCancelarNfseAbrasfGenerico.h"
 #include "billing/nfse/core/KalvoWsdlGenerico.h"

@@ -2,7 +2,7 @@
 // lot without a namespace, declarations and lot signed, in the provider's envelope with the data version in its
 // header; the lot consultation alone stores the NFS-e. First version (systems 29 and 34): the ABRASF 1.0 lot as
 // xmlEnvio of a typed call, consulted once the situation says it was processed.
-#include "billing/nfse/cities_abrasf2/tests/DbNfseAbrasf2Apoio.h"
+#include "billing/nfse/cities_abrasf/tests/DbNfseAbrasf2Apoio.h"
 
 using namespace KalvoAbrasf2Teste;
 

@@ -1,5 +1,5 @@
 // The SimplISS web service.
-#include "billing/nfse/cities_abrasf2/KalvoWsdlSimplISS.h"
+#include "billing/nfse/cities_abrasf/KalvoWsdlSimplISS.h"
 
 #include "billing/nfse/core/KalvoCancelarNfseAbrasfGenerico.h"
 #include "billing/nfse/core/KalvoWsdlGenerico.h"

@@ -4,7 +4,7 @@
 // service namespace is the setting nfse/nsIssWeb.
 #pragma once
 
-#include "billing/nfse/cities_abrasf2/KalvoDPConsultarLoteRpsAbrasfGenerico.h"
+#include "billing/nfse/cities_abrasf/KalvoDPConsultarLoteRpsAbrasfGenerico.h"
 #include "billing/nfse/core/KalvoDPGerarArqRPSAbrasfWS.h"
 
 class TKalvoDPGerarArqRPSIssWeb : public TKalvoDPGerarArqRPSAbrasfWSGenerico

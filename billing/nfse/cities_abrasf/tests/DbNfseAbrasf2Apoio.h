@@ -33,7 +33,7 @@ inline QByteArray Ler(const QString &arquivo)
 // xmllint against a schema copied into this folder's test data ("betha-v2/nfse_v202.xsd" ...).
 inline TnValidacaoSchema Esquema(const QString &xml, const char *xsd)
 {
-    return ValidarComSchema(xml, S(KALVO_NFSE_ABRASF2_TEST_DATA_DIR "/") + S(xsd));
+    return ValidarComSchema(xml, S(KALVO_NFSE_ABRASF_TEST_DATA_DIR "/") + S(xsd));
 }
 
 // A SOAP 1.1 answer whose response element `operacao` + "Response" carries `conteudo` in `resultado`, as escaped
