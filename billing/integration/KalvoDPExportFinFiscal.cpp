@@ -764,7 +764,8 @@ void TKalvoDPExportFinFiscal::GravarArquivos(const QString &pasta, const QString
             temporarios.push_back(nullptr);
             continue;
         }
-        const QByteArray bytes = ParaWindows1252(conteudos[k], nomes[k]);
+        // A control character kept from old data would break the receiving program's fields: a space in its place.
+        const QByteArray bytes = ParaWindows1252(Nutil::SemControles(conteudos[k]), nomes[k]);
         auto f = std::make_unique<QTemporaryFile>(pasta + L(".") + nomes[k] + L(".XXXXXX"));
         if (!f->open() || f->write(bytes) != bytes.size() || !f->flush())
             throw EnException(L("Não foi possível gravar o arquivo %1: %2")

@@ -2,6 +2,7 @@
 // them, over offices with and without withholdings, reimbursements, discounts and cancelled invoices; the refusals
 // that leave the folder as it was.
 #include "billing/integration/tests/ExportFinFiscalApoio.h"
+#include "framework/core/Nutil.h"
 
 #include <QFileInfo>
 
@@ -202,6 +203,17 @@ TEST_F(DbKalvoExportFinFiscalTest, AnotherSeriesIsExportedUnderTheNewSeries)
     EXPECT_EQ(Arquivo("Nota.txt").mid(48, 3), S("NFE"));
     EXPECT_EQ(Arquivo("Nota.txt").count(CRLF), 1);
     EXPECT_EQ(Arquivo("NotaItem.txt").section(u',', 3, 3), S("\"NFE\""));
+}
+
+// An observation stored with control characters (old data; the registers refuse them now) is written with a space
+// in place of each, in the same positions.
+TEST_F(DbKalvoExportFinFiscalTest, ControlCharactersOfOldDataAreWrittenAsSpaces)
+{
+    Exec("update SERVICONOTA set OBSERVNOTA = ? where NUMERONS = 1", {S("Hon\x1bx\x01y")});
+    ASSERT_TRUE(Exportar({S("pSerieNS=A")}).Ok());
+    const QString nota = Arquivo("Nota.txt");
+    EXPECT_EQ(Nutil::PosicaoControle(nota), -1);
+    EXPECT_TRUE(nota.contains(S("Hon x y") + QString(43, u' ') + CRLF)) << nota.toStdString();
 }
 
 TEST_F(DbKalvoExportFinFiscalTest, AnOfficeOfMunicipality137MarksEachObservation)

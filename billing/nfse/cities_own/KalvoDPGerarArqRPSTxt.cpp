@@ -149,7 +149,8 @@ QString TKalvoDPGerarArqRPSTxt::PegarNomeArquivoLote()
 
 void TKalvoDPGerarArqRPSTxt::GravarArquivoTexto(const QString &texto, const QString &nome)
 {
-    const QByteArray bytes = ParaWindows1252(texto, nome);
+    // A control character kept from old data takes a space, so every field keeps its position.
+    const QByteArray bytes = ParaWindows1252(Nutil::SemControles(texto), nome);
     QSaveFile f(nome);
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
         throw EnException(L("Não foi possível gravar o arquivo %1: %2").arg(nome, f.errorString()));

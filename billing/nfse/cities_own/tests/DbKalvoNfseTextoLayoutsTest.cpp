@@ -190,6 +190,19 @@ TEST_F(DbKalvoNfseTextoLayoutsTest, GeisWeb_OneLineOf748PerRps)
     EXPECT_TRUE(Arquivos().isEmpty());
 }
 
+// Control characters kept from old data (the registers refuse them now) never reach the file, and every field keeps
+// its position.
+TEST_F(DbKalvoNfseTextoLayoutsTest, GeisWeb_ControlCharactersOfOldDataBecomeSpaces)
+{
+    Sistema(28);
+    Exec("update MUNICIPIO set NOMEMUNIC = ? where NOMEMUNIC = 'ANGRA DOS REIS'", {S("ANGRA\x1b\x01DOS REIS")});
+    const QString msgs = Gerar();
+    const QStringList l = Linhas(S("Lote_RPS_7.txt"));
+    EXPECT_EQ(Larguras(l), (QList<int>{748, 748})) << msgs.toStdString();
+    EXPECT_EQ(Nutil::PosicaoControle(l.join(u'|')), -1);
+    Conferir(l, {{1, 71, "   11144477735ANGRA DOS REIS  "}});
+}
+
 TEST_F(DbKalvoNfseTextoLayoutsTest, NotaBlu_TheRecordSetBecomesTheFileAndTheDescriptionEndsTheLine)
 {
     Sistema(10);
