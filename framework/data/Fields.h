@@ -120,7 +120,7 @@ struct TnDefinicao {
     QString OnExit;
     QString OnChange;
     QString OnEnter;
-    QString CaracteresValidos; // when set, the only characters an editor lets a person type
+    QString CaracteresValidos;   // when set, the only characters an editor lets a person type
     bool DigitacaoLivre = false; // any character is typed: the entity's text handler (DigitarTexto) reads it
     QString OnButtonClick;
 

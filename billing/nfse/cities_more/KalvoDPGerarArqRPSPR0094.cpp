@@ -24,7 +24,8 @@ void TKalvoDPGerarArqRPSPR0094::GerarPrincAction(TnActionList &list, int host)
 {
     if (!nRamoAtende({7}, host))
         return;
-    TnAction *a = nNovaActionClasse(list, L("TKalvoDPGerarArqRPSPR0094"), L("110 Arquivos"), L("Gerar RPS NFSe PR"), 15);
+    TnAction *a =
+        nNovaActionClasse(list, L("TKalvoDPGerarArqRPSPR0094"), L("110 Arquivos"), L("Gerar RPS NFSe PR"), 15);
     a->SetVerificaSelecao(TnDMPowerParam::PegarVerificaSelecao());
     a->SetCriarMenu(false);
 }

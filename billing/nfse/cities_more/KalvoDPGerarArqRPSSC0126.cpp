@@ -45,7 +45,8 @@ void TKalvoDPGerarArqRPSSC0126::GerarPrincAction(TnActionList &list, int host)
 {
     if (!nRamoAtende({7}, host))
         return;
-    TnAction *a = nNovaActionClasse(list, L("TKalvoDPGerarArqRPSSC0126"), L("110 Arquivos"), L("Gerar Arquivo Lote RPS Itajaí-SC"), 15);
+    TnAction *a = nNovaActionClasse(list, L("TKalvoDPGerarArqRPSSC0126"), L("110 Arquivos"),
+                                    L("Gerar Arquivo Lote RPS Itajaí-SC"), 15);
     a->SetVerificaSelecao(TnDMPowerParam::PegarVerificaSelecao());
     a->SetCriarMenu(false);
 }
