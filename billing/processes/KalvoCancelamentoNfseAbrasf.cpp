@@ -188,8 +188,10 @@ QString MontarXMLCancelamentoMaringaPR(const TNFSeGerada &nfse, const QString &c
     TnLayout l;
     l.DeclaracoesPedido = L(" xmlns=\"%1\" xmlns:ds=\"%2\" xmlns:xsi=\"%3\" xsi:schemaLocation=\"%1 nfse_v2.01.xsd\"")
                               .arg(NsAbrasf2(), NsDsig(), NsXsi());
+    // The request carries an identifier its signature can refer to: an empty Id leaves the reference pointing at
+    // nothing a verifier can find.
     l.AtributoId = L("Id");
-    l.ValorId = QString();
+    l.ValorId = L("canc1");
     l.CnpjEmCpfCnpj = true;
     l.CodigoCancelamento = L("1");
     l.Transformacoes = L("TransformEnvelopedSignature;TransformC14N");

@@ -92,6 +92,15 @@ bool LerMensagensAbrasf(const TnXmlNode &lista, QStringList &mensagens)
     return true;
 }
 
+void RegimeSimplesIncentivo(TnXmlNode declaracao, TnClientDataSet *complemento, const QString &regime)
+{
+    Texto(declaracao, "RegimeEspecialTributacao", regime == QLatin1String("0") ? QString() : regime);
+    Texto(declaracao, "OptanteSimplesNacional",
+          Campo(complemento, "OPTANTESIMPLESNACIONAL") == QLatin1String("1") ? L("1") : L("2"));
+    Texto(declaracao, "IncentivoFiscal",
+          Campo(complemento, "INCENTIVADORCULTURAL") == QLatin1String("1") ? L("1") : L("2"));
+}
+
 QString AssinarDeclaracoesELote(const QString &xml, const QString &certificado)
 {
     TnAssinarXmlRequest a;

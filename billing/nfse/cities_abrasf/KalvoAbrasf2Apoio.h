@@ -29,6 +29,9 @@ Decimal RetencoesFederais(TKalvoGerarArqRPS &g, TnXmlNode valores);
 // The messages of an ABRASF message list (every entry that has content: Codigo - Mensagem - Correcao) appended to
 // `mensagens`; false when the list is absent or empty.
 bool LerMensagensAbrasf(const TnXmlNode &lista, QStringList &mensagens);
+// The last elements of a declaration: RegimeEspecialTributacao (none for an empty code or 0, "no special regime";
+// the codes run from 1), OptanteSimplesNacional and IncentivoFiscal ("1" when the complement says "1", else "2").
+void RegimeSimplesIncentivo(TnXmlNode declaracao, TnClientDataSet *complemento, const QString &regime);
 // Every InfDeclaracaoPrestacaoServico of the lot signed (the signature follows it in its Rps), then the LoteRps
 // (enveloped signature, C14N); answers the signed text without a declaration.
 QString AssinarDeclaracoesELote(const QString &xml, const QString &certificado);

@@ -380,8 +380,8 @@ TEST_F(DbCancelarNfseTest, SystemsThatCannotCancelWithTheMunicipalityChangeNothi
         {1, "0:Operação não disponível para o sistema NFSe associado a este escritório."},
         // Systems whose municipal path or client comes later say which system is missing.
         {7, "0:O cancelamento de NFS-e com a prefeitura ainda não é suportado nesta instalação para o sistema NFSe 7 "},
-        {19,
-         "0:O cancelamento de NFS-e com a prefeitura ainda não é suportado nesta instalação para o sistema NFSe 19 "},
+        {66,
+         "0:O cancelamento de NFS-e com a prefeitura ainda não é suportado nesta instalação para o sistema NFSe 66 "},
     };
     for (const Caso &c : casos) {
         Sistema(c.sistema);

@@ -83,6 +83,7 @@ struct TnCidadeTeste {
     QString NomeLogEnvio = S("Envio_Lote_7"); // in the lot folder
     bool UmEndereco = false;                  // send, consultation and cancellation at one address ("Url")
     QString ArquivoLote = S("Lote_RPS_7.xml");
+    bool CancelaComACidade = true; // the city has a cancel client
 };
 
 // An element the city's InfNfse has between the number and the verification code (read by position).
@@ -194,6 +195,37 @@ TnCidadeTeste Cidade(int sistema)
         c.Esquema = [](QByteArray xml) {
             xml.replace("<NaturezaOperacao>101</NaturezaOperacao>", "<NaturezaOperacao>1</NaturezaOperacao>");
             return ValidarComoAbrasf(xml, {S("urn:nfse:itajai-sc")});
+        };
+        break;
+    case 37: // ABRASF 2.00, every declaration and the lot signed; the texts escaped in the city's request elements
+        c.Envelopar = [](const QString &doc) { return EmResultado("outputXML", doc); };
+        c.LoteEnviado = [](const QByteArray &corpo) { return TextoDe(corpo, "nfseDadosMsg"); };
+        c.Declaracao = S("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
+        c.AtributoId = S("Id");
+        c.AssinaturasInfRps = 2;
+        c.CertificadoCliente = false;
+        c.Ns = S("http://www.abrasf.org.br/nfse.xsd");
+        c.ElementoRps = S("InfDeclaracaoPrestacaoServico");
+        c.CancelaComACidade = false;
+        // The 2.00 lot has the structure of the published 2.01 schema.
+        c.Esquema = [](const QByteArray &xml) {
+            return ValidarEsquema(xml, S(KALVO_NFSE_TEST_DATA_DIR "/abrasf-2.01/nfse_v2_01.xsd"));
+        };
+        break;
+    case 19: // ABRASF 2.01 synchronous lot, an RPC parameter "xml"; only the lot signed, the answer read as a receipt
+        c.Envelopar = [](QString doc) {
+            doc.replace(S("EnviarLoteRpsResposta"), S("EnviarLoteRpsSincronoResposta"));
+            return EmResultado("return", doc);
+        };
+        c.LoteEnviado = [](const QByteArray &corpo) { return TextoDe(corpo, "xml"); };
+        c.Declaracao = S("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
+        c.AtributoId = S("Id");
+        c.AssinaturasInfRps = 0;
+        c.CertificadoCliente = true;
+        c.Ns = S("http://www.abrasf.org.br/nfse.xsd");
+        c.ElementoRps = S("InfDeclaracaoPrestacaoServico");
+        c.Esquema = [](const QByteArray &xml) {
+            return ValidarEsquema(xml, S(KALVO_NFSE_TEST_DATA_DIR "/abrasf-2.01/nfse_v2_01.xsd"));
         };
         break;
     default:
@@ -364,8 +396,10 @@ TEST_P(DbKalvoNfseCidadesAbrasfTest, ALotIsSignedSentConsultedStoredAndItsInvoic
         EXPECT_TRUE(v.contains(S("validates"))) << v.toStdString();
     }
     QList<std::pair<int, const char *>> assinaturas;
+    const QByteArray elementoRps =
+        FCidade.ElementoRps == S("InfRps") ? QByteArray("InfRps") : FCidade.ElementoRps.toUtf8();
     for (int i = 1; i <= FCidade.AssinaturasInfRps; ++i)
-        assinaturas.append({i, "InfRps"});
+        assinaturas.append({i, elementoRps.constData()});
     assinaturas.append({FCidade.AssinaturasInfRps + 1, "LoteRps"});
     EXPECT_EQ(enviado.count(S("SignatureValue>")) / 2, assinaturas.size()) << enviado.toStdString();
     for (auto [indice, elemento] : assinaturas) {
@@ -396,6 +430,11 @@ TEST_P(DbKalvoNfseCidadesAbrasfTest, ALotIsSignedSentConsultedStoredAndItsInvoic
          S("pOperacao=3"), S("pNumeroNS=2"), S("pPathRetornoNFSe=") + FAmbiente.Pasta()},
         &texto);
     texto += r.Mensagem;
+    if (!FCidade.CancelaComACidade) {
+        EXPECT_EQ(Valor("SERVICONOTACOMPLEM", "NFSESTATUS", "NUMERONS = 2").toString(), S("1")) << texto.toStdString();
+        EXPECT_TRUE(Requisicoes(CaminhoCancelamento()).isEmpty());
+        return;
+    }
     EXPECT_TRUE(texto.contains(S("1 NFSe cancelada(s) com sucesso."))) << texto.toStdString();
     EXPECT_EQ(Valor("SERVICONOTACOMPLEM", "NFSESTATUS", "NUMERONS = 2").toString(), S("2")) << texto.toStdString();
     EXPECT_TRUE(Requisicoes(CaminhoCancelamento()).last().Corpo.contains("CancelarNfse"));
@@ -498,6 +537,32 @@ QList<TnRegraLote> Regras(int sistema)
                   S("Lote RPS não gerado.")}}};
     case 106:
         return {{QString(), {{S("LoteRps@Id"), S("lote7")}, {S("ItemListaServico"), S("1401")}}, {}}};
+    case 37:
+        return {{QString(),
+                 {{S("LoteRps@Id"), S("lote1")},
+                  {S("LoteRps@versao"), S("2.00")},
+                  {S("InfDeclaracaoPrestacaoServico@Id"), S("rps1")},
+                  {S("InscricaoMunicipal"), S("123456")},
+                  {S("DataEmissao"), QDate::currentDate().toString(S("yyyy-MM-dd"))},
+                  {S("Aliquota"), S("2.5000")}},
+                 {}},
+                {S("update SERVICONOTAITEM set CODIGOMUNICIPAL = '14.010'"),
+                 {},
+                 {S("com código municipal inválido: 14.010 (deve possuir no máximo 5 caracteres, incluindo o ponto)."),
+                  S("Lote RPS não gerado.")}},
+                {S("update SERVICONOTACOMPLEM set REGIMEESPECIALTRIBUTACAO = 9"),
+                 {},
+                 {S("\"Regime Especial Tributação\" inválido. Por favor verifique o complemento do RPS.")}}};
+    case 19: // the RPS issued on the day of the run, its invoice's date the competence
+        return {{QString(),
+                 {{S("LoteRps@Id"), S("InfRps1")},
+                  {S("LoteRps@versao"), S("2.01")},
+                  {S("DataEmissao"), QDate::currentDate().toString(S("yyyy-MM-dd"))},
+                  {S("ResponsavelRetencao"), S("1")},
+                  {S("ItemListaServico"), S("1401")},
+                  {S("Aliquota"), S("2.50")}},
+                 {}},
+                {S("update SERVICONOTAITEM set CODIGOMUNICIPAL = '1.05'"), {{S("ItemListaServico"), S("0105")}}, {}}};
     default: // Olinda writes the plain ABRASF lot
         return {{QString(), {{S("LoteRps@id"), S("lote1")}}, {}}};
     }
@@ -593,6 +658,8 @@ TEST_P(DbKalvoNfseCidadesAbrasfTest, TheCommandLineSendsTheLotAndCancelsTheInvoi
     EXPECT_EQ(rc, 0) << saida.toStdString();
     EXPECT_TRUE(saida.contains(S("O protocolo de recebimento é CLI-7."))) << saida.toStdString();
     EXPECT_EQ(Valor("SERVICONOTACOMPLEM", "NFSENUMERO", "NUMERONS = 1").toString(), S("801"));
+    if (!FCidade.CancelaComACidade)
+        return;
 
     std::tie(rc, saida) = rodar({S("TKalvoDPCancelarExcluirNotaFiscal"), S("--param"), S("pCodigoEscrit=1"),
                                  S("--param"), S("pSerieNS=A"), S("--param"), S("pOperacao=3"), S("--param"),
@@ -606,4 +673,7 @@ TEST_P(DbKalvoNfseCidadesAbrasfTest, TheCommandLineSendsTheLotAndCancelsTheInvoi
 }
 
 INSTANTIATE_TEST_SUITE_P(DbCidades, DbKalvoNfseCidadesAbrasfTest, ::testing::Values(12, 13, 15, 31, 41, 42, 74, 106),
+                         [](const ::testing::TestParamInfo<int> &i) { return "Sistema" + std::to_string(i.param); });
+// The ABRASF 2.0x cities of the RPS declarations.
+INSTANTIATE_TEST_SUITE_P(DbCidadesSincronas, DbKalvoNfseCidadesAbrasfTest, ::testing::Values(19, 37),
                          [](const ::testing::TestParamInfo<int> &i) { return "Sistema" + std::to_string(i.param); });

@@ -1,0 +1,15 @@
+// The lot consultation of NFS-e system 37 (Porto Velho RO): the lot asked by its protocol (no situation request)
+// through the city's ConsultarLoteRps; the answer read as João Pessoa's, its NFS-e stored and kept in
+// "NFSe_geradas_Lote_<lot>.xml".
+#pragma once
+
+#include "billing/nfse/cities_abrasf/KalvoDPConsultarLoteRPSPB0096.h"
+
+class TKalvoDPConsultarLoteRPSRO0017 : public TKalvoDPConsultarLoteRPSPB0096
+{
+    Q_OBJECT
+  public:
+    static void GerarPrincAction(TnActionList &list, int host);
+    QString MontarXMLConsultaLote() override;
+    std::unique_ptr<TWsdlServico> PegarWsdlServicoConsultarLote() override;
+};
