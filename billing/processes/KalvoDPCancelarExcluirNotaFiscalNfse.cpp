@@ -2,6 +2,7 @@
 // has committed: which systems can cancel, the client per system, the generic ABRASF path and the recording of
 // what the municipality accepted.
 #include "billing/nfse/cities_abrasf/KalvoWsdlCidadesAbrasf.h"
+#include "billing/nfse/cities_abrasf/KalvoWsdlErechimRS.h"
 #include "billing/nfse/cities_abrasf/KalvoWsdlMaringaPR.h"
 #include "billing/nfse/cities_abrasf/KalvoWsdlPronim.h"
 #include "billing/nfse/cities_more/KalvoWSDLRS0399CancelarNFSe.h"
@@ -70,6 +71,8 @@ std::unique_ptr<TWsdlServico> CriarClienteCancelamento(const TnParamsCliente &p)
         return std::make_unique<TWsdlServicoCancelarAracajuSE>(p.Base);
     case 19:
         return std::make_unique<TWsdlServicoCancelarNFSePR0209>(p.Base);
+    case 49:
+        return std::make_unique<TWsdlServicoCancelarRS0148>(p.Base);
     case 16:
         return std::make_unique<TWsdlServicoFozIguacuPRCancelarNfse>(p.Base);
     case 51:
