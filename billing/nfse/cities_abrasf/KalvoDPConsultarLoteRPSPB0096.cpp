@@ -81,7 +81,26 @@ void TKalvoDPConsultarLoteRPSPB0096::MontarRetornoConsultaLote(const QString &xm
     r.Sucesso = true;
     r.Titulo = L("A consulta do lote confirmou a geração de %1 NFSe a partir do lote informado. ").arg(r.Nfse.size());
     r.NomeArquivoResposta = FParPastaDestino + L("NFSe_geradas_Lote_%1.xml").arg(FParNumeroLoteRPS);
-    doc->SalvarArquivo(r.NomeArquivoResposta);
+    GravarNfseGeradas(*doc, nfses, r.NomeArquivoResposta);
+}
+
+void TKalvoDPConsultarLoteRPSPB0096::GravarNfseGeradas(const TnXMLDocument &resposta, const TnXmlNode &,
+                                                       const QString &arquivo)
+{
+    resposta.SalvarArquivo(arquivo);
+}
+
+void GravarArrayOfTcCompNfse(const TnXmlNode &listaNfse, const QString &arquivo)
+{
+    QString texto = L("<ArrayOfTcCompNfse xmlns:xsi=\"%1\" xmlns:xsd=\"%2\">")
+                        .arg(L("http://www.w3.org/2001/XMLSchema-instance"), L("http://www.w3.org/2001/XMLSchema"));
+    for (const TnXmlNode &comp : listaNfse.Filhos()) {
+        const TnXmlNode inf = nXml::PegarNodePorNome(comp, L("InfNfse"));
+        if (!inf.IsNull())
+            texto += L("<tcCompNfse><Nfse>") + inf.OuterXml() + L("</Nfse></tcCompNfse>");
+    }
+    texto += L("</ArrayOfTcCompNfse>");
+    TnXMLDocument::CarregarTexto(texto)->SalvarArquivo(arquivo, TnCodificacaoXml::Iso88591);
 }
 
 void TKalvoDPConsultarLoteRPSPB0096::Consultar()

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "billing/nfse/core/KalvoDPConsultarLoteRPSAbrasf.h"
+#include "framework/xml/XmlDocument.h"
 
 class TKalvoDPConsultarLoteRPSPB0096 : public TKalvoDPConsultarLoteRPSAbrasf
 {
@@ -13,4 +14,12 @@ class TKalvoDPConsultarLoteRPSPB0096 : public TKalvoDPConsultarLoteRPSAbrasf
     QString MontarXMLConsultaLote() override;
     std::unique_ptr<TWsdlServico> PegarWsdlServicoConsultarLote() override;
     void MontarRetornoConsultaLote(const QString &xml, TRetornoWS &r);
+
+  protected:
+    // Writes the file of the NFS-e the consultation confirmed (the answer as the city returned it).
+    virtual void GravarNfseGeradas(const TnXMLDocument &resposta, const TnXmlNode &listaNfse, const QString &arquivo);
 };
+
+// The NFS-e of a lot consultation's ListaNfse as ArrayOfTcCompNfse, one tcCompNfse/Nfse per InfNfse, saved as
+// ISO-8859-1 in `arquivo`.
+void GravarArrayOfTcCompNfse(const TnXmlNode &listaNfse, const QString &arquivo);

@@ -27,4 +27,11 @@ std::unique_ptr<TWsdlServico> TKalvoDPConsultarLoteRPSPR0209::PegarWsdlServicoCo
         ParametrosConsulta(L("Consulta_Lote_%1").arg(FParNumeroLoteRPS)));
 }
 
+// The file keeps each InfNfse under tcCompNfse/Nfse of an ArrayOfTcCompNfse.
+void TKalvoDPConsultarLoteRPSPR0209::GravarNfseGeradas(const TnXMLDocument &, const TnXmlNode &listaNfse,
+                                                       const QString &arquivo)
+{
+    GravarArrayOfTcCompNfse(listaNfse, arquivo);
+}
+
 KALVO_REGISTER_CLASS(TKalvoDPConsultarLoteRPSPR0209);

@@ -30,4 +30,11 @@ std::unique_ptr<TWsdlServico> TKalvoDPConsultarLoteRPSRO0017::PegarWsdlServicoCo
     return std::make_unique<TWsdlServicoConsultaLoteRO0017>(p);
 }
 
+// The file keeps each InfNfse under tcCompNfse/Nfse of an ArrayOfTcCompNfse.
+void TKalvoDPConsultarLoteRPSRO0017::GravarNfseGeradas(const TnXMLDocument &, const TnXmlNode &listaNfse,
+                                                       const QString &arquivo)
+{
+    GravarArrayOfTcCompNfse(listaNfse, arquivo);
+}
+
 KALVO_REGISTER_CLASS(TKalvoDPConsultarLoteRPSRO0017);

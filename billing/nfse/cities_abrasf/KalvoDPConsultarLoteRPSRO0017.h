@@ -12,4 +12,7 @@ class TKalvoDPConsultarLoteRPSRO0017 : public TKalvoDPConsultarLoteRPSPB0096
     static void GerarPrincAction(TnActionList &list, int host);
     QString MontarXMLConsultaLote() override;
     std::unique_ptr<TWsdlServico> PegarWsdlServicoConsultarLote() override;
+
+  protected:
+    void GravarNfseGeradas(const TnXMLDocument &resposta, const TnXmlNode &listaNfse, const QString &arquivo) override;
 };

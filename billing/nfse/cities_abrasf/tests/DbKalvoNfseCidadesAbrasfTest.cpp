@@ -84,6 +84,7 @@ struct TnCidadeTeste {
     bool UmEndereco = false;                  // send, consultation and cancellation at one address ("Url")
     QString ArquivoLote = S("Lote_RPS_7.xml");
     bool CancelaComACidade = true; // the city has a cancel client
+    bool ArrayNfse = false;        // the consultation keeps the NFS-e as ArrayOfTcCompNfse
 };
 
 // An element the city's InfNfse has between the number and the verification code (read by position).
@@ -207,6 +208,7 @@ TnCidadeTeste Cidade(int sistema)
         c.Ns = S("http://www.abrasf.org.br/nfse.xsd");
         c.ElementoRps = S("InfDeclaracaoPrestacaoServico");
         c.CancelaComACidade = false;
+        c.ArrayNfse = true;
         // The 2.00 lot has the structure of the published 2.01 schema.
         c.Esquema = [](const QByteArray &xml) {
             return ValidarEsquema(xml, S(KALVO_NFSE_TEST_DATA_DIR "/abrasf-2.01/nfse_v2_01.xsd"));
@@ -224,6 +226,7 @@ TnCidadeTeste Cidade(int sistema)
         c.CertificadoCliente = true;
         c.Ns = S("http://www.abrasf.org.br/nfse.xsd");
         c.ElementoRps = S("InfDeclaracaoPrestacaoServico");
+        c.ArrayNfse = true;
         c.Esquema = [](const QByteArray &xml) {
             return ValidarEsquema(xml, S(KALVO_NFSE_TEST_DATA_DIR "/abrasf-2.01/nfse_v2_01.xsd"));
         };
@@ -628,6 +631,17 @@ TEST_P(DbKalvoNfseCidadesAbrasfTest, ALotStillWaitingIsConsultedAgainFromTheWind
     EXPECT_TRUE(r.Ok()) << r.Mensagem.toStdString() << linhas.toStdString();
     EXPECT_TRUE(linhas.contains(S("A consulta do lote confirmou a geração de 2 NFSe"))) << linhas.toStdString();
     EXPECT_EQ(Valor("SERVICONOTACOMPLEM", "NFSENUMERO", "NUMERONS = 2").toString(), S("902"));
+    if (FCidade.ArrayNfse) {
+        const QByteArray arquivo = Ler(FPasta.path() + S("/NFSe_geradas_Lote_7.xml"));
+        EXPECT_TRUE(arquivo.startsWith("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>")) << arquivo.toStdString();
+        const auto doc = TnXMLDocument::Carregar(arquivo);
+        ASSERT_TRUE(doc);
+        EXPECT_EQ(doc->Raiz().LocalName(), S("ArrayOfTcCompNfse"));
+        const QList<TnXmlNode> nfse = doc->Raiz().Filhos(S("tcCompNfse"));
+        ASSERT_EQ(nfse.size(), 2);
+        EXPECT_EQ(nXml::ValueTagOrEmpty(nfse[1].PrimeiroFilho(S("Nfse")).PrimeiroFilho(S("InfNfse")), S("Numero")),
+                  S("902"));
+    }
 }
 
 // The program itself, as a script runs it: the lot sent and its NFS-e stored, then the invoice cancelled with the
