@@ -689,5 +689,5 @@ TEST_P(DbKalvoNfseCidadesAbrasfTest, TheCommandLineSendsTheLotAndCancelsTheInvoi
 INSTANTIATE_TEST_SUITE_P(DbCidades, DbKalvoNfseCidadesAbrasfTest, ::testing::Values(12, 13, 15, 31, 41, 42, 74, 106),
                          [](const ::testing::TestParamInfo<int> &i) { return "Sistema" + std::to_string(i.param); });
 // The ABRASF 2.0x cities of the RPS declarations.
-INSTANTIATE_TEST_SUITE_P(DbCidadesSincronas, DbKalvoNfseCidadesAbrasfTest, ::testing::Values(19, 37),
+INSTANTIATE_TEST_SUITE_P(DbCidadesAbrasf2, DbKalvoNfseCidadesAbrasfTest, ::testing::Values(19, 37),
                          [](const ::testing::TestParamInfo<int> &i) { return "Sistema" + std::to_string(i.param); });
