@@ -378,6 +378,11 @@ QList<TnRegraLote> Regras(int sistema)
              {{S("TipoLogtom"), S("PRACA")}, {S("Telefone"), S("0011223344")}, {S("AlqIss"), S("2,50")}},
              {}},
             {S("update TIPOLOGRADORO set DSTIPOLOGRADORO = 'av.'"), {{S("TipoLogtom"), S("RUA")}}, {}},
+            // The batch's period runs from its earliest to its latest issue date, whatever the invoices' order.
+            {S("update SERVICONOTA set DATAEMISSAONS = '2024-03-20' where NUMERONS = 1; update SERVICONOTA set "
+               "DATAEMISSAONS = '2024-03-05' where NUMERONS = 2"),
+             {{S("DTIni"), S("05/03/2024")}, {S("DTFin"), S("20/03/2024")}, {S("Mes"), S("03")}},
+             {}},
             // Another tax situation: the Simples Nacional rate stays empty, its element kept.
             {S("update CFGESCRITORIO set SITUACAOTRIBUTARIAIPM = '2'"), {{S("AlqIssSN_IP"), QString()}}, {}},
             {S("update CFGESCRITORIO set SITUACAOTRIBUTARIAIPM = '99'"),
