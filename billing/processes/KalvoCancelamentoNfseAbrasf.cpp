@@ -1,6 +1,7 @@
 // The ABRASF-family cancellation requests and their answer readers.
 #include "billing/processes/KalvoCancelamentoNfseAbrasf.h"
 
+#include "billing/nfse/cities_own/KalvoWsdlCaxiasSul.h"
 #include "billing/nfse/core/KalvoCancelarNfseAbrasfGenerico.h"
 #include "billing/nfse/core/KalvoWSDLBethaVersao2.h"
 #include "framework/core/Literal.h"
@@ -36,10 +37,6 @@ QString NsSinop()
 QString NsOlinda()
 {
     return NsProvedor(L("OlindaPE"), L("urn:nfse:olinda-pe"));
-}
-QString NsCaxias()
-{
-    return NsProvedor(L("CaxiasSulRS"), L("urn:nfse:caxias-do-sul-rs"));
 }
 
 // The layouts of the ABRASF 2.0x family: the namespace on Pedido for signing, moved to the wrapper.
@@ -160,12 +157,15 @@ QString MontarXMLCancelamentoPronim(const TNFSeGerada &nfse)
     return L("<CancelarNfse") + Xmlns(NsPronim()) + L("><xmlEnvio>") + pedido + L("</xmlEnvio></CancelarNfse>");
 }
 
-// Sinop: Pedido alone; the provider's prefix is declared for signing only.
+// Sinop: Pedido alone, with the provider's prefix declared on it. The declaration is in scope of the signed
+// element, so it stays where it was signed: removed afterwards it would leave a digest the request no longer
+// matches; kept, the request verifies on its own and inside the provider's envelope that declares the prefix.
 QString MontarXMLCancelamentoSinopMT(const TNFSeGerada &nfse, const QString &certificado)
 {
     TnLayout l;
     l.Declaracao = false;
     l.Envelopar = false;
+    l.MoverDeclaracoes = false;
     l.DeclaracoesPedido = L(" xmlns:fiss=\"%1\"").arg(NsSinop());
     l.CodigoCancelamento = L("5");
     l.Transformacoes = L("TransformEnvelopedSignature;TransformC14N");
@@ -232,8 +232,7 @@ QString MontarXMLCancelamentoCaxiasSulRS(const TNFSeGerada &nfse, const QString 
     a.Opcoes.Posicao = L("pedCancelaNFSe");
     a.Opcoes.Transformacoes = L("TransformEnvelopedSignature");
     TnUtilNFSE::AssinarTagXML(a);
-    return L("<tns:cancelarNotaFiscal xmlns:tns=\"%1\"><xml>").arg(NsCaxias()) + nXml::RemoverDeclaracao(a.Xml) +
-           L("</xml></tns:cancelarNotaFiscal>");
+    return nCaxiasSul::Operacao(L("cancelarNotaFiscal"), nXml::RemoverDeclaracao(a.Xml));
 }
 
 QString MontarXMLCancelamento(int sistema, const TNFSeGerada &nfse, const QString &certificado)

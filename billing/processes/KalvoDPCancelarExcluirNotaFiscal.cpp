@@ -190,7 +190,12 @@ bool TKalvoDPCancelarExcluirNotaFiscal::ValidarOperacao()
     if (FOperacao != opCancelarNFSe)
         return true;
     if (!EhSistemaNFSeHabilitadoParaCancelamento(FSistemaNFSe)) {
-        MsgTree(tmErro, L("Operação não disponível para o sistema NFSe associado a este escritório."));
+        QString linha = L("Operação não disponível para o sistema NFSe associado a este escritório.");
+        // SimplISS cancels through the provider's service only for system 80's offices.
+        if (FSistemaNFSe == 38)
+            linha += L(" O sistema NFSe 38 (SimplISS) não tem cancelamento de NFS-e pelo web service: cancele a NFS-e "
+                       "no portal da prefeitura.");
+        MsgTree(tmErro, linha);
         return false;
     }
     // A system whose municipal client this installation lacks cancels nothing, in the database either.

@@ -14,10 +14,13 @@ QString Namespace()
     return KalvoCancelamentoNfse::NsProvedor(L("CaxiasSulRS"), L("urn:nfse:caxias-do-sul-rs"));
 }
 
+// The document travels as the text of the string argument "xml": the service reads it as a document of its own,
+// whose root signature (reference "") then covers exactly what was signed. Written as markup inside the call it
+// would be part of the envelope, and the signature would cover the whole envelope and never verify.
 QString Operacao(const QString &operacao, const QString &xml)
 {
     return L("<tns:%1 xmlns:tns=\"%2\"><xml>%3</xml></tns:%1>")
-        .arg(operacao, nXml::ConverterXMLParaTexto(Namespace()), xml);
+        .arg(operacao, nXml::ConverterXMLParaTexto(Namespace()), nXml::ConverterXMLParaTexto(xml));
 }
 } // namespace nCaxiasSul
 

@@ -378,6 +378,10 @@ TEST_F(DbCancelarNfseTest, SystemsThatCannotCancelWithTheMunicipalityChangeNothi
         const char *linha;
     } casos[] = {
         {1, "0:Operação não disponível para o sistema NFSe associado a este escritório."},
+        // SimplISS of system 38 has no cancellation with the provider: the line says so.
+        {38,
+         "0:Operação não disponível para o sistema NFSe associado a este escritório. O sistema NFSe 38 (SimplISS) não "
+         "tem cancelamento de NFS-e pelo web service"},
         // Systems whose municipal path or client comes later say which system is missing.
         {7, "0:O cancelamento de NFS-e com a prefeitura ainda não é suportado nesta instalação para o sistema NFSe 7 "},
         {66,
@@ -513,7 +517,12 @@ TEST_F(DbCancelarNfseTest, CaxiasDoSulSendsTheSignedRequestInsideCancelarNotaFis
     ASSERT_EQ(reqs.size(), 2);
     const QString corpo = QString::fromUtf8(reqs[0].Corpo);
     EXPECT_TRUE(corpo.contains(S("<tns:cancelarNotaFiscal"))) << corpo.toStdString();
-    EXPECT_TRUE(corpo.contains(S("<chvAcessoNFS-e>V5</chvAcessoNFS-e>"))) << corpo.toStdString();
+    // The signed request is the text of the call's argument "xml", a document the city reads on its own.
+    const auto doc = TnXMLDocument::Carregar(reqs[0].Corpo);
+    const QString pedido = nXml::PegarNodePorNome(doc->Raiz(), S("xml")).Texto();
+    EXPECT_TRUE(pedido.contains(S("<chvAcessoNFS-e>V5</chvAcessoNFS-e>"))) << corpo.toStdString();
+    const TnVerificacaoXmlsec1 v = VerificarComXmlsec1(pedido, S("pedCancelaNFSe"), FCerts.CaPem);
+    EXPECT_TRUE(v.Ok) << v.Saida.toStdString();
 }
 
 // The ABRASF 1.0 cities with envelopes of their own: each request reaches its city in the city's wrapper, signed

@@ -3,6 +3,7 @@
 #include "billing/processes/KalvoCancelamentoNfseAbrasf.h"
 #include "billing/nfse/core/tests/CancelamentoNfseTeste.h"
 #include "framework/core/Settings.h"
+#include "framework/xml/XmlDocument.h"
 #include "tests/support/AmbienteNfseTeste.h"
 #include "tests/support/CertificadosTeste.h"
 #include "tests/support/ValidarSchemaXml.h"
@@ -116,11 +117,11 @@ TEST_F(KalvoCancelamentoNfseAbrasfTest, EachLayoutWritesItsRequest)
          ""},
         {67,
          "12345",
-         {S("<Pedido><InfPedidoCancelamento id=\"canc1\">"), S("<CodigoCancelamento>5</CodigoCancelamento>"),
-          S("</InfPedidoCancelamento><Signature")},
-         {S("xmlns:fiss"), S("CancelarNfseEnvio")},
+         {S("<Pedido xmlns:fiss=\""), S("\"><InfPedidoCancelamento id=\"canc1\">"),
+          S("<CodigoCancelamento>5</CodigoCancelamento>"), S("</InfPedidoCancelamento><Signature")},
+         {S("CancelarNfseEnvio")},
          "",
-         "",
+         "id",
          ""},
         {12,
          "12345",
@@ -140,13 +141,14 @@ TEST_F(KalvoCancelamentoNfseAbrasfTest, EachLayoutWritesItsRequest)
          "",
          "",
          ""},
+        // The signed document as the text of the call's string argument.
         {69,
          "",
          {S("<tns:cancelarNotaFiscal xmlns:tns="),
-          S("<xml><pedCancelaNFSe><CNPJ>12345678000195</CNPJ><chvAcessoNFS-e>AB&amp;12</chvAcessoNFS-e><motivo>2"
-            "</motivo><Signature"),
-          S("</pedCancelaNFSe></xml></tns:cancelarNotaFiscal>")},
-         {S("<?xml")},
+          S("<xml>&lt;pedCancelaNFSe&gt;&lt;CNPJ&gt;12345678000195&lt;/CNPJ&gt;&lt;chvAcessoNFS-e&gt;AB&amp;amp;12"
+            "&lt;/chvAcessoNFS-e&gt;&lt;motivo&gt;2&lt;/motivo&gt;&lt;Signature"),
+          S("&lt;/pedCancelaNFSe&gt;</xml></tns:cancelarNotaFiscal>")},
+         {S("<?xml"), S("&lt;?xml")},
          "",
          "",
          ""},
@@ -171,6 +173,12 @@ TEST_F(KalvoCancelamentoNfseAbrasfTest, EachLayoutWritesItsRequest)
             EXPECT_TRUE(a.Ok) << c.sistema << ": " << a.Saida.toStdString();
         }
     }
+    // Caxias do Sul's service reads the argument as a document of its own: signed as a whole, it verifies there.
+    const auto caxias =
+        TnXMLDocument::CarregarTexto(KalvoCancelamentoNfseAbrasf::MontarXMLCancelamento(69, Nfse(), FCert));
+    const auto c = VerificarComXmlsec1(nXml::PegarNodePorNome(caxias->Raiz(), S("xml")).Texto(), S("pedCancelaNFSe"),
+                                       FCerts.CaPem);
+    EXPECT_TRUE(c.Ok) << c.Saida.toStdString();
     // The Olinda request is signed inside the envelope it travels in.
     const QString olinda = KalvoCancelamentoNfseAbrasf::MontarXMLCancelamento(31, Nfse(), FCert);
     const QString nsOlinda = TnSettings::Instance().Value(S("nfse/nsOlindaPE"), S("urn:nfse:olinda-pe")).toString();

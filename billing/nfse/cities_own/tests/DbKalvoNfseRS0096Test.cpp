@@ -42,12 +42,11 @@ class DbKalvoNfseRS0096Test : public DbNfseAbrasf2Base
         Exec("update SERVICONOTACOMPLEM set REGIMEESPECIALTRIBUTACAO = '1', CODIGOTRIBMUNICSERVICO = '0101', "
              "SIGLAESTADOLOCALTRIB = 'SP', CODIGOMUNICLOCALTRIB = 100");
     }
-    // The document of a request exactly as it travelled inside the operation's xml element.
+    // The document the city reads: the text of the call's string argument "xml".
     QString Recebido(int requisicao) const
     {
-        const QString corpo = QString::fromUtf8(Requisicoes().at(requisicao).Corpo);
-        const qsizetype i = corpo.indexOf(S("<xml>")) + 5, f = corpo.lastIndexOf(S("</xml>"));
-        return i >= 5 && f > i ? corpo.mid(i, f - i) : QString();
+        const auto doc = TnXMLDocument::Carregar(Requisicoes().at(requisicao).Corpo);
+        return doc ? nXml::PegarNodePorNome(doc->Raiz(), S("xml")).Texto() : QString();
     }
 };
 } // namespace
