@@ -64,10 +64,8 @@ TnVeredito Ler(const QString &texto, long status, const QString &operacao, const
 {
     TnVeredito v{TnRespostaJson(texto), false, QString(), QString()};
     if (!v.Json.Valido()) {
-        v.Erro = RespostaNaoJson(operacao);
-        if (status != 200)
-            v.Erro += L(" (HTTP %1)").arg(status);
         v.Codigo = QString::number(status);
+        v.Erro = status >= 400 ? FalhaSemMensagem(v.Codigo) : RespostaNaoJson(operacao);
         return v;
     }
     v.Sucesso = v.Json.Valor(L("success")) == L("true");
