@@ -427,8 +427,15 @@ QString Texto(const TnMapField &f)
     TnField *c = f.Field();
     if (!c || c->IsNull())
         return QString();
-    if (c->DataType() == TnFieldType::Decimal || c->DataType() == TnFieldType::Float)
-        return c->AsDecimal().ToString();
+    if (c->DataType() == TnFieldType::Decimal || c->DataType() == TnFieldType::Float) {
+        // The record set keeps more decimals than the values have: zeros beyond the second are left out.
+        QString t = c->AsDecimal().ToString();
+        const qsizetype ponto = t.indexOf(u'.');
+        if (ponto >= 0)
+            while (t.size() > ponto + 3 && t.endsWith(u'0'))
+                t.chop(1);
+        return t;
+    }
     return c->AsString().trimmed();
 }
 

@@ -151,7 +151,8 @@ QString FalhaSemMensagem(const QString &codigo);
 // The messages of a failed operation, or the words of its code when it brought none.
 QStringList MensagensFalha(const TnResponseComum &r);
 
-// A field of the RPS record set as text: empty when null; a decimal in its canonical form with "." ("37.50").
+// A field of the RPS record set as text: empty when null; a decimal with "." and no zeros beyond the second decimal
+// ("37.50", "0.025").
 QString Texto(const TnMapField &f);
 // The digits of a text.
 QString Digitos(const QString &s);

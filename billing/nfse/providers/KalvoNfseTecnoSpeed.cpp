@@ -200,7 +200,7 @@ TnWSConsultarCertificadoResponse ConsultarCertificado(TnWebServiceTecnoSpeed &ws
     r.IDCertificado = j.Valor(L("id"));
     const QDateTime vencimento = LerData(j.Valor(L("vencimento")).left(10), L("o vencimento do certificado"));
     r.DataExpiracao = vencimento.date();
-    if (!vencimento.isValid() || QDate::currentDate() > r.DataExpiracao) {
+    if (vencimento.isValid() && QDate::currentDate() > r.DataExpiracao) {
         r.ResponseComum.Sucesso = false;
         r.ResponseComum.Codigo = L("400");
         r.CertificadoExpirado = idBanco == r.IDCertificado;

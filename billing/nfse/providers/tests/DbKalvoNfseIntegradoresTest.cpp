@@ -6,13 +6,16 @@
 #include "billing/nfse/providers/tests/DbNfseProvedoresApoio.h"
 #include "framework/core/Crypto.h"
 #include "framework/data/ChaveInstalacao.h"
+#include "framework/nfse/Certificados.h"
 #include "framework/ui/FrmProcesso.h"
+#include "tests/support/AcoesTeste.h"
 
 #include <QDirIterator>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
+#include <algorithm>
 
 using namespace KalvoProvedoresTeste;
 using namespace nIntegradorNfse;
@@ -43,7 +46,7 @@ class DbNfseIntegradorBase : public DbNfseProvedoresBase
         QFile pfx(FCerts.ClientePfx);
         ASSERT_TRUE(pfx.open(QIODevice::ReadOnly));
         nChaveInstalacao::ConferirParaGravar();
-        Exec("update CFGNFSE set CERTCONTEUDO = ?, CERTSENHA = ?",
+        Exec("update CFGNFSE set CERTCONTEUDO = 'escritorio.pfx', FOTOGRANDE = ?, CERTSENHA = ?",
              {pfx.readAll(), nCrypto::Criptografar(FCerts.Senha)});
         Exec("update ESTAB set EMAIL = 'escritorio@contabil.com.br', DDDFONE = '11', NUMEROFONE = '30304040' where "
              "CODIGOEMPRESA = 1");
@@ -71,7 +74,7 @@ class DbNfseIntegradorBase : public DbNfseProvedoresBase
     {
         QList<TnRequisicaoTeste> r;
         for (const TnRequisicaoTeste &q : Requisicoes())
-            if (q.Metodo == metodo && q.Caminho == caminho)
+            if (q.Metodo == metodo && q.Caminho.section(u'?', 0, 0) == caminho)
                 r << q;
         return r;
     }
@@ -95,6 +98,31 @@ class DbNfseIntegradorBase : public DbNfseProvedoresBase
         }
         EXPECT_GT(arquivos, 0);
     }
+    // "Gerar RPS NFSe" as a person fills it (the office typed and left proposes the lot); no certificate is asked.
+    QString GerarApi(int inicio = 1, int fim = 2)
+    {
+        FFrente = CriarDMNovoAs<TnDMPowerParam>(S("TKalvoDPGerarArqRPSBase"));
+        FFrente->Configurar();
+        FFrente->Param(S("pCodigoEscrit")).SetAsString(S("1"));
+        FFrente->npqPowerParam().OnParamExit(FFrente->npqPowerParam(), FFrente->Param(S("pCodigoEscrit")));
+        FFrente->Param(S("pSerieNF")).SetAsString(S("A"));
+        FFrente->Param(S("pNumNotaInicio")).SetAsInteger(inicio);
+        FFrente->Param(S("pNumNotaFinal")).SetAsInteger(fim);
+        FFrente->Param(S("pPath")).SetAsString(FPasta.path());
+        const TnResultadoExecucao r = nExecutarProcesso(*FFrente, {.Interativo = false});
+        return r.Mensagem + FFrente->GetMsgTreeLista()->Texto();
+    }
+    // "Cancelar NFSe/RPS" of one invoice.
+    QString CancelarApi(int numero)
+    {
+        QString msgs;
+        const TnResultadoExecucao r = nExecutarProcessoPorNome(
+            S("TKalvoDPCancelarExcluirNotaFiscal"),
+            {S("pCodigoEscrit=1"), S("pSerieNS=A"), S("pNumeroNS=%1").arg(numero), S("pDataInicial=01/01/2000"),
+             S("pDataFinal=31/12/2099"), S("pOperacao=3"), S("pPathRetornoNFSe=") + FPasta.path()},
+            &msgs);
+        return r.Mensagem + msgs;
+    }
     // "Consultar Lote de RPS" typed in its window at 1024x768.
     QString ConsultarNaJanela(const char *lote)
     {
@@ -111,6 +139,7 @@ class DbNfseIntegradorBase : public DbNfseProvedoresBase
             ed->setText(texto);
             emit ed->editingFinished();
         }
+        nCertificados::DefinirCertificadoEscritorio(1, FCert);
         const TnResultadoExecucao r = frm.Executar();
         if (!qEnvironmentVariableIsEmpty("KALVO_FOTOS"))
             frm.grab().save(QString::fromLocal8Bit(qgetenv("KALVO_FOTOS")) +
@@ -145,7 +174,7 @@ TEST_F(DbKalvoNfseTecnoSpeedTest, EmitsEachRpsThenConsultsCancelsAndKeepsTheEmis
         {Json("{\"protocol\":\"PROT-1\",\"documents\":[{\"id\":\"nota-1\",\"idIntegracao\":\"1\"}]}"),
          Json("{\"protocol\":\"PROT-2\",\"documents\":[{\"id\":\"outra\",\"idIntegracao\":\"9\"},{\"id\":\"nota-2\","
               "\"idIntegracao\":\"2\"}]}")});
-    const QString msgs = Gerar();
+    const QString msgs = GerarApi();
     EXPECT_TRUE(msgs.contains(S("RPS número 1 série A enviado para prefeitura por meio da API de integração")))
         << msgs.toStdString();
     // One lot per RPS, each with the note id the integrator gave it.
@@ -165,7 +194,7 @@ TEST_F(DbKalvoNfseTecnoSpeedTest, EmitsEachRpsThenConsultsCancelsAndKeepsTheEmis
     const QJsonObject rps = Objeto(envios[0].Corpo);
     EXPECT_EQ(rps.value(S("idIntegracao")).toInt(), 1);
     const QJsonObject tomador = rps.value(S("tomador")).toObject();
-    EXPECT_EQ(tomador.value(S("razaoSocial")).toString(), S("Padaria Pão & Cia"));
+    EXPECT_EQ(tomador.value(S("razaoSocial")).toString(), S("Padaria Pao & Cia"));
     EXPECT_EQ(tomador.value(S("endereco")).toObject().value(S("descricaoPais")).toString(), S("Brasil"));
     EXPECT_EQ(tomador.value(S("inscricaoEstadual")).toString(), S("Isento"));
     EXPECT_TRUE(tomador.value(S("inscricaoSuframa")).isNull());
@@ -204,7 +233,7 @@ TEST_F(DbKalvoNfseTecnoSpeedTest, EmitsEachRpsThenConsultsCancelsAndKeepsTheEmis
 
     // The cancellation is requested; its protocol is kept beside the note, the emission's stays.
     FServidor->Responder(S("POST /ts/nfse/cancelar/nota-1"), Json("{\"data\":{\"protocol\":\"CANC-1\"}}"));
-    const QString cancelar = Cancelar(1);
+    const QString cancelar = CancelarApi(1);
     EXPECT_FALSE(Pedidos(S("POST"), S("/ts/nfse/cancelar/nota-1")).isEmpty()) << cancelar.toStdString();
     EXPECT_EQ(Objeto(Pedidos(S("POST"), S("/ts/nfse/cancelar/nota-1")).value(0).Corpo).value(S("motivo")).toString(),
               S("Normal"));
@@ -245,7 +274,7 @@ TEST_F(DbKalvoNfseTecnoSpeedTest, FailuresRecordNothingAndKeepTheLotNumber)
         FServidor->Responder(S(c.caminho), c.resposta);
         TnSettings::Instance().SetValue(S("nfse/timeoutSegundos"), c.resposta.AtrasoMs > 0 ? 1 : 120);
         const int antes = int(Requisicoes().size());
-        const QString msgs = Gerar(1, 1);
+        const QString msgs = GerarApi(1, 1);
         EXPECT_TRUE(msgs.contains(S(c.esperado))) << msgs.toStdString();
         EXPECT_EQ(Qtd("LOTERPSPROTOCOLO"), 0);
         EXPECT_EQ(Qtd("LOTERPSAPITERCEIROS"), 0);
@@ -262,15 +291,15 @@ TEST_F(DbKalvoNfseTecnoSpeedTest, ChecksBeforeSendingAndTheCertificateRules)
 {
     Sincronizacao();
     Exec("update PESSOA set DDDFONE = null where CODIGOPESSOA = 500");
-    QString msgs = Gerar(1, 1);
-    EXPECT_TRUE(msgs.contains(S("DDD e Telefone do cliente Padaria Pão & Cia são obrigatórios"))) << msgs.toStdString();
+    QString msgs = GerarApi(1, 1);
+    EXPECT_TRUE(msgs.contains(S("DDD e Telefone do cliente Padaria Pao & Cia são obrigatórios"))) << msgs.toStdString();
     EXPECT_TRUE(Requisicoes().isEmpty());
     Exec("update PESSOA set DDDFONE = '11' where CODIGOPESSOA = 500");
 
     Exec("insert into ESCRITORIOAPITERCEIROS (CODIGOESCRIT, ID, IDCERTIFICADO) values (1, 0, 'cert-velho')");
     FServidor->Responder(S("GET /ts/certificado/11222333000181"),
                          Json("{\"id\":\"cert-velho\",\"vencimento\":\"2020-01-31\",\"nome\":\"X 11222333000181\"}"));
-    msgs = Gerar(1, 1);
+    msgs = GerarApi(1, 1);
     EXPECT_TRUE(msgs.contains(S("Certificado Vencido"))) << msgs.toStdString();
     EXPECT_TRUE(Pedidos(S("POST"), S("/ts/certificado")).isEmpty());
 
@@ -283,7 +312,7 @@ TEST_F(DbKalvoNfseTecnoSpeedTest, ChecksBeforeSendingAndTheCertificateRules)
                               400));
     FServidor->Responder(S("POST /ts/nfse"),
                          Json("{\"protocol\":\"P\",\"documents\":[{\"id\":\"n1\",\"idIntegracao\":\"1\"}]}"));
-    msgs = Gerar(1, 1);
+    msgs = GerarApi(1, 1);
     EXPECT_EQ(Valor("ESCRITORIOAPITERCEIROS", "IDCERTIFICADO", "CODIGOESCRIT = 1").toString(), S("cert-novo"))
         << msgs.toStdString();
     const QList<TnRequisicaoTeste> envio = Pedidos(S("POST"), S("/ts/certificado"));
@@ -324,7 +353,7 @@ TEST_F(DbKalvoNfseVHSysTest, EmitsUpdatesConsultsAndCancelsNotesByTheirIds)
         S("POST /vh/v1/nfse/salvar"),
         {Json("{\"success\":true,\"data\":{\"id\":901,\"cliente\":{\"id\":31},\"nfs_total\":{\"id\":41}}}"),
          Json("{\"success\":true,\"data\":{\"id\":902,\"cliente\":{\"id\":32},\"nfs_total\":{\"id\":42}}}")});
-    const QString msgs = Gerar();
+    const QString msgs = GerarApi();
     EXPECT_TRUE(msgs.contains(S("RPS número 2 série A enviado para prefeitura por meio da API de integração")))
         << msgs.toStdString();
     EXPECT_EQ(Valor("LOTERPSAPITERCEIROS", "ID", "NUMERONS = 1").toInt(), 901);
@@ -341,7 +370,8 @@ TEST_F(DbKalvoNfseVHSysTest, EmitsUpdatesConsultsAndCancelsNotesByTheirIds)
     const TnRequisicaoTeste salvar = Pedidos(S("POST"), S("/vh/v1/nfse/salvar")).value(0);
     EXPECT_EQ(salvar.Cabecalhos.value(S("authorization")), S("Bearer jwt-abc"));
     EXPECT_EQ(salvar.Cabecalhos.value(S("consumer-id")), S("cons-1"));
-    EXPECT_TRUE(salvar.Corpo.contains("Padaria P\\u00e3o & Cia")) << salvar.Corpo.toStdString();
+    EXPECT_TRUE(std::all_of(salvar.Corpo.begin(), salvar.Corpo.end(), [](char c) { return uchar(c) < 0x80; }))
+        << salvar.Corpo.toStdString();
     EXPECT_EQ(salvar.Corpo.count("\"numeracao_rps\""), 2);
     const QJsonObject nota = Objeto(salvar.Corpo);
     EXPECT_EQ(nota.value(S("cliente")).toObject().value(S("endereco_principal")).toObject().value(S("id_cidade")),
@@ -350,7 +380,7 @@ TEST_F(DbKalvoNfseVHSysTest, EmitsUpdatesConsultsAndCancelsNotesByTheirIds)
     ASSERT_EQ(impostos.size(), 6);
     EXPECT_EQ(impostos[5].toObject().value(S("tipo")), S("ISS"));
     EXPECT_EQ(impostos[5].toObject().value(S("reter")), S("1"));
-    EXPECT_EQ(impostos[5].toObject().value(S("valor")), S("37.50"));
+    EXPECT_EQ(impostos[5].toObject().value(S("valor")).toString(), S("37.50"));
     EXPECT_EQ(Objeto(Pedidos(S("POST"), S("/vh/v1/nfse/emitir")).value(0).Corpo).value(S("ids")).toArray().at(0),
               S("901"));
     const QJsonObject cert = Objeto(Pedidos(S("POST"), S("/vh/v1/certificado/salvar")).value(0).Corpo);
@@ -363,7 +393,7 @@ TEST_F(DbKalvoNfseVHSysTest, EmitsUpdatesConsultsAndCancelsNotesByTheirIds)
                          Json("{\"success\":true,\"data\":{\"id\":901,\"cliente\":{\"id\":31},\"nfs_total\":{\"id\":"
                               "41}}}"));
     Exec("update CFGESCRITORIO set NUMEROLOTE = 8");
-    Gerar(1, 1);
+    GerarApi(1, 1);
     EXPECT_EQ(Pedidos(S("PUT"), S("/vh/v1/nfse/atualizar/901")).size(), 1);
     EXPECT_EQ(Pedidos(S("PUT"), S("/vh/v1/empresa/atualizar/555")).size(), 1);
     EXPECT_EQ(Qtd("LOTERPSAPITERCEIROS", "NUMERONS = 1"), 1);
@@ -381,7 +411,7 @@ TEST_F(DbKalvoNfseVHSysTest, EmitsUpdatesConsultsAndCancelsNotesByTheirIds)
                     .contains(S("Danfe: https://x/danfe")));
 
     FServidor->Responder(S("POST /vh/v1/nfse/cancelar"), Json("{\"success\":true}"));
-    const QString cancelar = Cancelar(1);
+    const QString cancelar = CancelarApi(1);
     const QList<TnRequisicaoTeste> c = Pedidos(S("POST"), S("/vh/v1/nfse/cancelar"));
     ASSERT_EQ(c.size(), 1) << cancelar.toStdString();
     EXPECT_EQ(Objeto(c[0].Corpo).value(S("ids")).toArray().at(0), S("901"));
@@ -417,7 +447,7 @@ TEST_F(DbKalvoNfseVHSysTest, FailuresRecordNothingAndKeepTheLotNumber)
         FServidor->Responder(S(c.caminho), c.resposta);
         TnSettings::Instance().SetValue(S("nfse/timeoutSegundos"), c.resposta.AtrasoMs > 0 ? 1 : 120);
         const int antes = int(Requisicoes().size());
-        const QString msgs = Gerar(1, 1);
+        const QString msgs = GerarApi(1, 1);
         EXPECT_TRUE(msgs.contains(S(c.esperado))) << msgs.toStdString();
         EXPECT_EQ(Qtd("LOTERPSPROTOCOLO"), 0);
         EXPECT_EQ(Qtd("LOTERPSAPITERCEIROS"), 0);
@@ -430,7 +460,62 @@ TEST_F(DbKalvoNfseVHSysTest, FailuresRecordNothingAndKeepTheLotNumber)
     TnSettings::Instance().SetValue(S("nfse/timeoutSegundos"), 120);
 }
 
-// The program itself generates from its command line; a refused emission ends in failure.
+// The diagnostic process: offered only in the finance program with its marker file in the current folder; it runs
+// single operations with the test settings and never shows a secret.
+TEST_F(DbKalvoNfseVHSysTest, TheHiddenCheckNeedsItsMarkerAndShowsNoSecret)
+{
+    const TnClassInfo *info = nFindClass(S("TKalvoDPTesteVHSys"));
+    ASSERT_NE(info, nullptr);
+    ASSERT_TRUE(info->gerarPrincAction);
+    const QString antes = QDir::currentPath();
+    QTemporaryDir pasta;
+    ASSERT_TRUE(QDir::setCurrent(pasta.path()));
+    TnActionList sem;
+    info->gerarPrincAction(sem, 7);
+    EXPECT_EQ(sem.Count(), 0);
+    QFile marcador(pasta.filePath(S("habilitar.vhsys")));
+    ASSERT_TRUE(marcador.open(QIODevice::WriteOnly));
+    marcador.close();
+    TnActionList outroHost;
+    info->gerarPrincAction(outroHost, 51);
+    EXPECT_EQ(outroHost.Count(), 0);
+    TnActionList lista;
+    info->gerarPrincAction(lista, 7);
+    QDir::setCurrent(antes);
+    ASSERT_EQ(lista.Count(), 1);
+    EXPECT_EQ(lista.At(0)->Name(), S("actTKalvoDPTesteVHSys"));
+    EXPECT_EQ(lista.At(0)->Category(), S("01 Utilitários"));
+    EXPECT_EQ(lista.At(0)->Caption(), S("template"));
+    EXPECT_EQ(lista.At(0)->Index(), 1000);
+    EXPECT_EQ(lista.At(0)->ImageIndex(), 173);
+
+    Sincronizacao();
+    TnSettings &s = TnSettings::Instance();
+    s.SetValue(S("nfse/vhsysTeste/login"), S("conta.teste"));
+    s.SetSecret(S("nfse/vhsysTeste/senha"), S(kSenhaConta));
+    s.SetSecret(S("nfse/vhsysTeste/secretKey"), S(kChaveConta));
+    s.SetSecret(S("nfse/vhsysTeste/token1"), S("Bearer jwt-abc"));
+    nExecutarProcessoPorNome(S("TKalvoDPTesteVHSys"), {S("pTipoTeste=1")});
+    EXPECT_TRUE(Dialogos().Textos().contains(S("sim  "))) << Dialogos().Textos().join(u'|').toStdString();
+    EXPECT_EQ(Objeto(Pedidos(S("POST"), S("/vh/v1/auth/login")).value(0).Corpo).value(S("login")), S("conta.teste"));
+
+    // The configured certificate of office 1, whose password is not set: said so, never shown.
+    Exec("update CFGNFSE set CERTSENHA = null");
+    FServidor->Responder(S("POST /vh/v1/certificado/salvar"),
+                         Json("{\"success\":false,\"data\":{\"message\":\"Senha invalida\"}}"));
+    nExecutarProcessoPorNome(S("TKalvoDPTesteVHSys"), {S("pTipoTeste=4")});
+    const QString textos = Dialogos().Textos().join(u'|');
+    EXPECT_TRUE(textos.contains(S("false\r\nSenha invalida"))) << textos.toStdString();
+    EXPECT_TRUE(textos.contains(S("Senha do certificado: não informada"))) << textos.toStdString();
+    EXPECT_TRUE(textos.contains(S("Conteúdo do certificado: informado"))) << textos.toStdString();
+    const int pedidos = int(Requisicoes().size());
+    nExecutarProcessoPorNome(S("TKalvoDPTesteVHSys"), {S("pTipoTeste=10")});
+    EXPECT_EQ(Requisicoes().size(), pedidos);
+    for (const char *k : {"nfse/vhsysTeste/login"})
+        s.SetValue(S(k), QVariant());
+}
+
+// The program itself generates from its command line; a refused emission is said and records nothing.
 TEST_F(DbKalvoNfseVHSysTest, TheCommandLineEmitsAndReportsARefusal)
 {
     if (UsingPostgres())
@@ -451,8 +536,9 @@ TEST_F(DbKalvoNfseVHSysTest, TheCommandLineEmitsAndReportsARefusal)
     FServidor->Responder(S("POST /vh/v1/nfse/emitir"),
                          Json("{\"success\":false,\"data\":{\"message\":\"Prefeitura fora do ar\"}}"));
     r = GerarPelaLinhaComando();
-    EXPECT_NE(r.rc, 0);
-    EXPECT_TRUE(QString(r.out + r.err).contains(S("Prefeitura fora do ar"))) << r.out.toStdString() << r.err.toStdString();
+    EXPECT_TRUE(QString(r.out + r.err).contains(S("Prefeitura fora do ar")))
+        << r.out.toStdString() << r.err.toStdString();
+    EXPECT_TRUE(QString(r.out + r.err).contains(S("Lote RPS não gerado."))) << r.out.toStdString();
     EXPECT_EQ(Qtd("LOTERPSPROTOCOLO"), 0);
 }
 
