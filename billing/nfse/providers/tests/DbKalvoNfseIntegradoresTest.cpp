@@ -286,6 +286,32 @@ TEST_F(DbKalvoNfseTecnoSpeedTest, FailuresRecordNothingAndKeepTheLotNumber)
     TnSettings::Instance().SetValue(S("nfse/timeoutSegundos"), 120);
 }
 
+// A consultation or a cancellation the integrator refuses is said in words and records nothing of the integrator.
+TEST_F(DbKalvoNfseTecnoSpeedTest, RefusedConsultationsAndCancellationsRecordNothing)
+{
+    Sincronizacao();
+    LoteAceito(7, "PROT-1", 1, 1);
+    Exec("insert into LOTERPSAPITERCEIROS (CODIGOESCRIT, NUMEROLOTERPS, SERIENS, NUMERONS, ID, IDTOTAL, "
+         "IDNOTATERCEIROS) values (1, 7, 'A', 1, 0, 0, 'nota-1')");
+    for (const auto &[resposta, esperado] :
+         {std::pair{Json("", 401), "recusou o acesso (HTTP 401)"},
+          {TnRespostaTeste{200, S("text/html"), "<html>manutencao</html>"}, "não é JSON"},
+          {Json("{\"numeroNfse\":\"1001\",\"rps\":{\"dataEmissao\":\"ontem\"}}"), "não é uma data"}}) {
+        FServidor->Responder(S("GET /ts/nfse/nota-1"), resposta);
+        const QString msgs = Consultar(S("7"));
+        EXPECT_TRUE(msgs.contains(S(esperado))) << msgs.toStdString();
+        EXPECT_TRUE(Valor("SERVICONOTACOMPLEM", "NFSENUMERO", "NUMERONS = 1").isNull()) << esperado;
+    }
+    Exec("update SERVICONOTACOMPLEM set NFSENUMERO = '1001', NFSESTATUS = '1' where NUMERONS = 1");
+    FServidor->Responder(S("POST /ts/nfse/cancelar/nota-1"), Json("{\"error\":{\"message\":\"Prazo expirado\"}}", 422));
+    const QString msgs = CancelarApi(1);
+    EXPECT_TRUE(msgs.contains(S("Prazo expirado"))) << msgs.toStdString();
+    // The invoice's cancellation stays requested ("3"), never confirmed; no cancellation protocol is kept.
+    EXPECT_EQ(Valor("SERVICONOTACOMPLEM", "NFSESTATUS", "NUMERONS = 1").toString(), S("3"));
+    EXPECT_TRUE(Valor("SERVICONOTACOMPLEM", "NFSECANCELAMENTODATA", "NUMERONS = 1").isNull());
+    EXPECT_TRUE(Valor("LOTERPSAPITERCEIROS", "PROTOCOLOCANCEL", "NUMERONS = 1").isNull());
+}
+
 // The validation comes before any call; an expired certificate recorded as the office's stops the synchronisation.
 TEST_F(DbKalvoNfseTecnoSpeedTest, ChecksBeforeSendingAndTheCertificateRules)
 {
