@@ -35,6 +35,7 @@ TnTableDeclarer gLoteRPSAPITerceiros([] {
         .Integer("ID")
         .Integer("IDTOTAL", true)
         .String("IDNOTATERCEIROS", 100)
+        .String("PROTOCOLOCANCEL", 100) // the protocol of the note's cancellation request
         .Key({"CODIGOESCRIT", "NUMEROLOTERPS", "SERIENS", "NUMERONS"})
         .Index("IXLOTERPSAPITERCEIROSNOTA", {"CODIGOESCRIT", "SERIENS", "NUMERONS"});
 });

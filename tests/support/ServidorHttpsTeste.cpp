@@ -54,6 +54,14 @@ void TnServidorHttpsTeste::Responder(const QString &caminho, const TnRespostaTes
 {
     QMutexLocker l(&FMutex);
     FRespostas[caminho] = resposta;
+    FSequencias.remove(caminho);
+}
+
+void TnServidorHttpsTeste::ResponderSequencia(const QString &caminho, const QList<TnRespostaTeste> &respostas)
+{
+    QMutexLocker l(&FMutex);
+    FSequencias[caminho] = respostas;
+    FRespostas.remove(caminho);
 }
 
 void TnServidorHttpsTeste::ResponderAcao(const QString &soapAction, const TnRespostaTeste &resposta,
@@ -148,7 +156,15 @@ void TnServidorHttpsTeste::Atender(int fd)
         for (const TnRespostaAcao &a : FRespostasAcao)
             if (!porAcao && (a.Acao.isEmpty() || a.Acao == acao) && req.Corpo.contains(a.Contem))
                 porAcao = &a;
+        const QString comMetodo = req.Metodo + u' ' + caminho;
+        for (const QString &chave : {comMetodo, caminho})
+            if (!porAcao && FSequencias.contains(chave) && !FSequencias[chave].isEmpty()) {
+                QList<TnRespostaTeste> &seq = FSequencias[chave];
+                FRespostas[chave] = seq.size() > 1 ? seq.takeFirst() : seq.first();
+                break;
+            }
         r = porAcao                          ? porAcao->Resposta
+            : FRespostas.contains(comMetodo) ? FRespostas[comMetodo]
             : FRespostas.contains(caminho)   ? FRespostas[caminho]
             : FRespostas.contains(QString()) ? FRespostas[QString()]
                                              : TnRespostaTeste{404, QStringLiteral("text/plain"), "nao encontrado"};

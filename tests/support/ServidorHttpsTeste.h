@@ -40,6 +40,9 @@ class TnServidorHttpsTeste
     ~TnServidorHttpsTeste();
 
     void Responder(const QString &caminho, const TnRespostaTeste &resposta); // "" answers every other path
+    // `caminho` may also be "METHOD /path" (REST services), looked up before the path alone. A list of answers is
+    // given in turn, the last one to every later request.
+    void ResponderSequencia(const QString &caminho, const QList<TnRespostaTeste> &respostas);
     // The answer to a SOAP 1.1 call with that SOAPAction (quotes aside; empty: any call) whose body contains
     // `corpoContem`, whatever its path; looked up before the paths' answers, the latest first.
     void ResponderAcao(const QString &soapAction, const TnRespostaTeste &resposta,
@@ -59,6 +62,7 @@ class TnServidorHttpsTeste
     std::thread FThread;
     mutable QMutex FMutex;
     QMap<QString, TnRespostaTeste> FRespostas;
+    QMap<QString, QList<TnRespostaTeste>> FSequencias;
     struct TnRespostaAcao {
         QString Acao;
         QByteArray Contem;

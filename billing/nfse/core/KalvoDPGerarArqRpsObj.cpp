@@ -91,6 +91,13 @@ int TKalvoDPGerarArqRpsObj::PegarNroRPSLoteLimite()
     return FGeradorLote ? FGeradorLote->PegarQtdeMaximaRps() : 0;
 }
 
+bool TKalvoDPGerarArqRpsObj::DeveIncrementarNumeroLote()
+{
+    if (FSistemaNFSe == nSistemaNFSe::VHSys || FSistemaNFSe == nSistemaNFSe::TecnoSpeed)
+        return !FOcorreramErros && !FLote.isEmpty();
+    return true;
+}
+
 bool TKalvoDPGerarArqRpsObj::EnviaLote() const
 {
     return FTransmitidorLote && !FIgnorarEnvio;
@@ -113,8 +120,27 @@ void TKalvoDPGerarArqRpsObj::GerarLote()
 {
     FCdsItensNota->EmptyDataSet();
     FCdsRps->EmptyDataSet();
-    GerarRPSNotas();
-    ExecutarGeradorLote();
+    // The integrators' generators send the RPS themselves: the lot number is taken before they do, and given back
+    // when nothing was sent.
+    const bool emite =
+        !FIgnorarEnvio && (FSistemaNFSe == nSistemaNFSe::VHSys || FSistemaNFSe == nSistemaNFSe::TecnoSpeed);
+    if (emite) {
+        const int lote = ReservarNumeroLote();
+        if (lote != FParLote) {
+            FParLote = lote;
+            Param(L("pLote")).SetAsInteger(lote);
+        }
+    }
+    try {
+        GerarRPSNotas();
+        ExecutarGeradorLote();
+    } catch (...) {
+        if (emite)
+            LiberarReservaLote(FParLote);
+        throw;
+    }
+    if (emite && (FOcorreramErros || FLote.isEmpty()))
+        LiberarReservaLote(FParLote);
 }
 
 void TKalvoDPGerarArqRpsObj::ExecutarGeradorLote()

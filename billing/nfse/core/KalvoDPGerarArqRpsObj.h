@@ -30,6 +30,8 @@ class TKalvoDPGerarArqRpsObj : public TKalvoDPGerarArqRPSAbrasfWSGenerico, publi
     QString PegarExtensaoArquivoLote() override;
     void GerarNFSe() override;
     int PegarNroRPSLoteLimite() override;
+    // An integrator's RPS that was not sent leaves the lot number as it was.
+    bool DeveIncrementarNumeroLote() override;
 
     QString FLote;                 // the lot the generator produced
     QString FCertificadoUtilizado; // the certificate the transmitter used in this run (later blocks reuse it)
