@@ -2,15 +2,14 @@
 // answer read from ListaMensagemRetornoLote or ListaMensagemRetorno, or its ListaNfse stored.
 #pragma once
 
-#include "billing/nfse/core/KalvoDPConsultarLoteRPSAbrasf.h"
+#include "billing/nfse/cities_abrasf/KalvoDPConsultarLoteRpsDireto.h"
 
-class TKalvoDPConsultarLoteRPSPB0096 : public TKalvoDPConsultarLoteRPSAbrasf
+class TKalvoDPConsultarLoteRPSPB0096 : public TKalvoDPConsultarLoteRpsDireto
 {
     Q_OBJECT
   public:
     static void GerarPrincAction(TnActionList &list, int host);
-    void Consultar() override;
     QString MontarXMLConsultaLote() override;
     std::unique_ptr<TWsdlServico> PegarWsdlServicoConsultarLote() override;
-    void MontarRetornoConsultaLote(const QString &xml, TRetornoWS &r);
+    void LerRetornoConsultaLote(const QString &xml, TRetornoWS &r) override;
 };
