@@ -59,6 +59,11 @@ void TKalvoDPGerarArqRPSGO0095::InicializarVariaveis()
     FEhSincrono = true;
 }
 
+void TKalvoDPGerarArqRPSGO0095::GravarLoteRPSProtocolo(const QString &protocolo, int numeroLote)
+{
+    TKalvoDPGerarArqRPSAbrasfWSGenerico::GravarLoteRPSProtocolo(protocolo.isEmpty() ? L(" ") : protocolo, numeroLote);
+}
+
 int TKalvoDPGerarArqRPSGO0095::PegarCodigoSecundMunicipio(int rais, const QString &contexto)
 {
     Nutildb::TnSQLResult m =

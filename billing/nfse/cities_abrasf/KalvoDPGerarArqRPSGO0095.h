@@ -28,6 +28,8 @@ class TKalvoDPGerarArqRPSGO0095 : public TKalvoDPGerarArqRPSAbrasfWSGenerico
     QString ChamarAssinar(const QString &xml, const QString &certificado) override;
     // GerarNfseResposta: its messages other than L000 (refused), else the NFS-e of its InfNfse.
     void MontarRetorno(const QString &resposta, TRetornoWS &r) override;
+    // The city gives no protocol: the lot is recorded with a single blank.
+    void GravarLoteRPSProtocolo(const QString &protocolo, int numeroLote) override;
     int PegarNroRPSLoteLimite() override { return 1; }
     bool DeveIncrementarNumeroLote() override { return FGerouNFSe; }
     // The city's code of the municipality of IBGE code `rais` (0, reported as a problem of the RPS, when the

@@ -647,6 +647,7 @@ TEST_F(DbKalvoNfseGoianiaTest, EachRpsIsSignedSentAndItsNfseStoredFromTheAnswer)
     EXPECT_EQ(nValor::AsDateTime(Valor("SERVICONOTACOMPLEM", "NFSEDATAEMISSAO", "NUMERONS = 2"), S("d")),
               QDateTime(QDate(2024, 3, 15), QTime(11, 0)));
     EXPECT_EQ(Qtd("LOTERPSPROTOCOLO"), 2);
+    EXPECT_EQ(Valor("LOTERPSPROTOCOLO", "PROTOCOLORECEB", "NUMEROLOTERPS = 7").toString(), S(" ")); // none given
     EXPECT_EQ(Valor("LOTERPSPROTOCOLO", "NUMERONSINICIO", "NUMEROLOTERPS = 8").toInt(), 2);
     EXPECT_EQ(Valor("CFGESCRITORIO", "NUMEROLOTE", "CODIGOESCRIT = 1").toInt(), 8);
 }
