@@ -388,6 +388,65 @@ TEST_P(DbKalvoNfseCidadesBlocosTest, ALotNotAnsweredYetIsConsultedAgainFromTheWi
     EXPECT_EQ(Valor("SERVICONOTACOMPLEM", "NFSENUMERO", "NUMERONS = 2").toString(), S("902"));
 }
 
+// The problems a consultation answer reports, as each city writes them: shown under the problem title, nothing
+// stored.
+TEST_P(DbKalvoNfseCidadesBlocosTest, TheConsultationShowsTheCitysProblemsAndStoresNothing)
+{
+    struct Caso {
+        QByteArray resposta;
+        QStringList mensagens;
+    };
+    QList<Caso> casos;
+    const QString ns = S(kNsCurto);
+    switch (FSistema) {
+    case 62:
+        casos = {
+            {FCidade.Consulta(S("<ConsultarLoteRpsResposta xmlns=\"%1\"><ListaMensagemRetornoLote><MensagemRetorno>"
+                                "<IdentificacaoRps><Numero>1</Numero></IdentificacaoRps><Codigo>E4</Codigo>"
+                                "<Mensagem>RPS não encontrado</Mensagem></MensagemRetorno>"
+                                "</ListaMensagemRetornoLote></ConsultarLoteRpsResposta>")
+                                  .arg(ns)),
+             {S("E4 - RPS não encontrado")}},
+            {FCidade.Consulta(S("<ConsultarLoteRpsResposta xmlns=\"%1\"><ListaMensagemRetorno><MensagemRetorno>"
+                                "<Codigo>E5</Codigo><Mensagem>Lote vazio</Mensagem></MensagemRetorno>"
+                                "</ListaMensagemRetorno></ConsultarLoteRpsResposta>")
+                                  .arg(ns)),
+             {S("E5 - Lote vazio")}}};
+        break;
+    case 25: // an RPS identification starts a message, what follows adds to it
+        casos = {{FCidade.Consulta(S("<ConsultarLoteRpsResposta xmlns=\"%1\"><ListaMensagemRetornoLote>"
+                                     "<IdentificacaoRps><Numero>1</Numero><Serie>A</Serie></IdentificacaoRps>"
+                                     "<Codigo>E4</Codigo><Mensagem>RPS não encontrado</Mensagem>"
+                                     "</ListaMensagemRetornoLote></ConsultarLoteRpsResposta>")
+                                       .arg(ns)),
+                  {S("A 1 - E4 - RPS não encontrado")}},
+                 {FCidade.Consulta(KalvoAbrasf2Teste::Recusa(S("ConsultarLoteRpsResposta"))),
+                  {S("E10 - RPS já informado - Verifique")}}};
+        break;
+    case 67: // the port's own message list, even beside NFS-e
+        casos = {{S("<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body>"
+                    "<WS_ConsultaLoteRps.ExecuteResponse xmlns=\"FISS-LEX\"><Consultarloterpsresposta>%1"
+                    "</Consultarloterpsresposta><Listamensagemretorno><tcMensagemRetorno><Codigo>E7</Codigo>"
+                    "<Mensagem>Protocolo inválido</Mensagem><Correcao>Confira</Correcao></tcMensagemRetorno>"
+                    "</Listamensagemretorno></WS_ConsultaLoteRps.ExecuteResponse></soap:Body></soap:Envelope>")
+                      .arg(FCidade.RespostaConsulta.arg(ns, Nfses(501)).toHtmlEscaped())
+                      .toUtf8(),
+                  {S("E7 - Protocolo inválido - Confira")}}};
+        break;
+    }
+    LoteAceito(7, "P-7");
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.mensagens.first().toStdString());
+        Responder(S("/consulta"), c.resposta);
+        const QString msgs = Consultar(S("7"));
+        EXPECT_TRUE(msgs.contains(S("A consulta do lote detectou problemas durante o processamento do lote RPS.")))
+            << msgs.toStdString();
+        for (const QString &m : c.mensagens)
+            EXPECT_TRUE(msgs.contains(m)) << m.toStdString() << "\n" << msgs.toStdString();
+        EXPECT_EQ(Qtd("SERVICONOTACOMPLEM", "NFSENUMERO is not null"), 0);
+    }
+}
+
 // The program itself, as a script runs it: the lot sent and its NFS-e stored, then the invoice cancelled with the
 // city, each a run of its own.
 TEST_P(DbKalvoNfseCidadesBlocosTest, TheCommandLineSendsTheLotAndCancelsTheInvoiceWithTheCity)
