@@ -1,8 +1,11 @@
 // The cancellation of the cancelled invoices' NFS-e with the office's municipal system, after the database work
 // has committed: which systems can cancel, the client per system, the generic ABRASF path and the recording of
 // what the municipality accepted.
+#include "billing/nfse/cities_abrasf/KalvoWsdlBeloHorizonteMG.h"
 #include "billing/nfse/cities_abrasf/KalvoWsdlCidadesAbrasf.h"
+#include "billing/nfse/cities_abrasf/KalvoWsdlDigifred.h"
 #include "billing/nfse/cities_abrasf/KalvoWsdlErechimRS.h"
+#include "billing/nfse/cities_abrasf/KalvoWsdlFissLex.h"
 #include "billing/nfse/cities_abrasf/KalvoWsdlMaringaPR.h"
 #include "billing/nfse/cities_abrasf/KalvoWsdlPronim.h"
 #include "billing/nfse/cities_more/KalvoWSDLRS0399CancelarNFSe.h"
@@ -89,6 +92,12 @@ std::unique_ptr<TWsdlServico> CriarClienteCancelamento(const TnParamsCliente &p)
         return std::make_unique<TWsdlServicoCancelarPronimVersao2>(p.Base, 2);
     case 96:
         return std::make_unique<TWsdlServicoCancelarPronimVersao2>(p.Base, 3);
+    case 62:
+        return std::make_unique<TWsdlServicoCancelarMG0066>(p.Base);
+    case 25:
+        return std::make_unique<TWsdlServicoCancelarDigifred>(p.Base);
+    case 67:
+        return std::make_unique<TWsdlServicoCancelarNfseFissLex>(p.Base);
     default:
         return nullptr;
     }

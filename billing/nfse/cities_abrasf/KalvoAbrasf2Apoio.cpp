@@ -82,6 +82,15 @@ Decimal RetencoesFederais(TKalvoGerarArqRPS &g, TnXmlNode valores)
     return soma;
 }
 
+void RegimeEOpcoes(TKalvoGerarArqRPS &g, TnXmlNode declaracao)
+{
+    TnClientDataSet *co = g.curSERVICONOTACOMPLEM();
+    const QString regime = Campo(co, "REGIMEESPECIALTRIBUTACAO");
+    Texto(declaracao, "RegimeEspecialTributacao", regime == L("0") ? QString() : regime);
+    Texto(declaracao, "OptanteSimplesNacional", Campo(co, "OPTANTESIMPLESNACIONAL") == L("1") ? L("1") : L("2"));
+    Texto(declaracao, "IncentivoFiscal", Campo(co, "INCENTIVADORCULTURAL") == L("1") ? L("1") : L("2"));
+}
+
 bool LerMensagensAbrasf(const TnXmlNode &lista, QStringList &mensagens)
 {
     if (lista.IsNull() || !lista.TemFilhos())

@@ -26,6 +26,9 @@ QString DataEmissao(TKalvoGerarArqRPS &g);
 TnXmlNode RpsDeclaracao(TKalvoGerarArqRPS &g, TnXmlNode declaracao, const QString &dataEmissao, const QString &status);
 // ValorPis, ValorCofins, ValorInss, ValorIr and ValorCsll of the invoice under `valores`; answers their sum.
 Decimal RetencoesFederais(TKalvoGerarArqRPS &g, TnXmlNode valores);
+// RegimeEspecialTributacao (left out for code 0, "no special regime"), OptanteSimplesNacional and IncentivoFiscal
+// ("1" or "2") of the invoice's RPS complement, at the end of `declaracao`.
+void RegimeEOpcoes(TKalvoGerarArqRPS &g, TnXmlNode declaracao);
 // The messages of an ABRASF message list (every entry that has content: Codigo - Mensagem - Correcao) appended to
 // `mensagens`; false when the list is absent or empty.
 bool LerMensagensAbrasf(const TnXmlNode &lista, QStringList &mensagens);

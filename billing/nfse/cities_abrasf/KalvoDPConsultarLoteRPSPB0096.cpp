@@ -29,7 +29,7 @@ std::unique_ptr<TWsdlServico> TKalvoDPConsultarLoteRPSPB0096::PegarWsdlServicoCo
         ParametrosConsulta(L("Consulta_Lote_%1").arg(FParNumeroLoteRPS)));
 }
 
-void TKalvoDPConsultarLoteRPSPB0096::MontarRetornoConsultaLote(const QString &xml, TRetornoWS &r)
+void TKalvoDPConsultarLoteRPSPB0096::LerRetornoConsultaLote(const QString &xml, TRetornoWS &r)
 {
     r.NomeArquivoResposta = FParPastaDestino + L("Consultar o Lote RPS %1_response.xml").arg(FParNumeroLoteRPS);
     r.Sucesso = false;
@@ -101,25 +101,6 @@ void GravarArrayOfTcCompNfse(const TnXmlNode &listaNfse, const QString &arquivo)
     }
     texto += L("</ArrayOfTcCompNfse>");
     TnXMLDocument::CarregarTexto(texto)->SalvarArquivo(arquivo, TnCodificacaoXml::Iso88591);
-}
-
-void TKalvoDPConsultarLoteRPSPB0096::Consultar()
-{
-    FSistemaNF = PegarSistemaNFSeEscritorio(FParCodigoEscrit);
-    PegarDadosConsulta();
-    FUrlConsulta = TnUtilNFSE::VarNfse(L("URLConsulta"), FParCodigoEscrit);
-    auto servico = PegarWsdlServicoConsultarLote();
-    TRetornoWS r;
-    MontarRetornoConsultaLote(servico->ChamarAndLog(MontarXMLConsultaLote()), r);
-    if (r.Sucesso) {
-        const TnNfseArmazenadas a = ChamarAtualizarDadosServicoNotaComplem(r.Nfse);
-        MostrarMensagemNaTree(r.Titulo, tmSucesso, MontarArrayDescrNFSeGeradas(a.Gravadas));
-        RelatarNfseSemComplemento(*ProcessoUser(), a);
-    } else {
-        MostrarMensagemNaTree(r.Titulo, tmErro, r.Mensagens);
-    }
-    ProcessoUser()->MsgTree(tmInformacao,
-                            L("Para mais informações, consulte o arquivo: ") + servico->PegarNomeArqLogResponse());
 }
 
 KALVO_REGISTER_CLASS(TKalvoDPConsultarLoteRPSPB0096);

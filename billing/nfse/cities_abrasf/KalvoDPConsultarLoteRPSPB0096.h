@@ -2,18 +2,17 @@
 // answer read from ListaMensagemRetornoLote or ListaMensagemRetorno, or its ListaNfse stored.
 #pragma once
 
-#include "billing/nfse/core/KalvoDPConsultarLoteRPSAbrasf.h"
+#include "billing/nfse/cities_abrasf/KalvoDPConsultarLoteRpsDireto.h"
 #include "framework/xml/XmlDocument.h"
 
-class TKalvoDPConsultarLoteRPSPB0096 : public TKalvoDPConsultarLoteRPSAbrasf
+class TKalvoDPConsultarLoteRPSPB0096 : public TKalvoDPConsultarLoteRpsDireto
 {
     Q_OBJECT
   public:
     static void GerarPrincAction(TnActionList &list, int host);
-    void Consultar() override;
     QString MontarXMLConsultaLote() override;
     std::unique_ptr<TWsdlServico> PegarWsdlServicoConsultarLote() override;
-    void MontarRetornoConsultaLote(const QString &xml, TRetornoWS &r);
+    void LerRetornoConsultaLote(const QString &xml, TRetornoWS &r) override;
 
   protected:
     // Writes the file of the NFS-e the consultation confirmed (the answer as the city returned it).

@@ -150,12 +150,7 @@ void TKalvoDPGerarArqRPSIssWeb::CriarTagsFimRps()
     const QString art = CampoComplemento(*this, "ARTCONTRUCAOCIVIL");
     if (!art.isEmpty())
         Texto(FNodeInfRps.Filho(L("ConstrucaoCivil")), "Art", art);
-    TnClientDataSet *co = curSERVICONOTACOMPLEM();
-    // Code 0 is "no special regime": the element is left out (the codes run from 1).
-    const QString regime = Campo(co, "REGIMEESPECIALTRIBUTACAO");
-    Texto(FNodeInfRps, "RegimeEspecialTributacao", regime == L("0") ? QString() : regime);
-    Texto(FNodeInfRps, "OptanteSimplesNacional", Campo(co, "OPTANTESIMPLESNACIONAL") == L("1") ? L("1") : L("2"));
-    Texto(FNodeInfRps, "IncentivoFiscal", Campo(co, "INCENTIVADORCULTURAL") == L("1") ? L("1") : L("2"));
+    RegimeEOpcoes(*this, FNodeInfRps);
 }
 
 void TKalvoDPGerarArqRPSIssWeb::GerarRPS()

@@ -58,14 +58,14 @@ QString LimparDeclaracoes(const QString &xml)
     return t;
 }
 
-namespace
-{
 // A CDATA section cannot hold its own end: split it there.
 QString CData(const QString &texto)
 {
     return L("<![CDATA[") + QString(texto).replace(L("]]>"), L("]]]]><![CDATA[>")) + L("]]>");
 }
 
+namespace
+{
 QString Esc(const QString &t)
 {
     return nXml::ConverterXMLParaTexto(t);

@@ -22,6 +22,8 @@ QString NsAracaju();     // Aracaju's .NET service namespace (with its trailing 
 // The request without its XML declarations: the first one written with double quotes and "UTF-8", and the first
 // one written with single quotes and "utf-8" (compared without regard to case); later ones stay.
 QString LimparDeclaracoes(const QString &xml);
+// The text as one CDATA section (an end marker inside it is split across two sections).
+QString CData(const QString &texto);
 } // namespace nCidadesAbrasf
 
 // ---- Itajaí SC (system 12): RPC operations of the interface "Services", one argument "XML" ------------------------
