@@ -100,25 +100,7 @@ TnGeradorLoteResponse TnGeradorLoteJoinvilleSC::Exec(const TnGeradorLoteRequest 
         TnXmlNode prestador = decl.Filho(L("Prestador"));
         prestador.Filho(L("CpfCnpj")).Filho(L("Cnpj")).SetTexto(Texto(m.PrestadorCnpj));
         prestador.Filho(L("InscricaoMunicipal")).SetTexto(Texto(m.PrestadorInscricaoMunicipal));
-        TnXmlNode tomador = decl.Filho(L("TomadorServico"));
-        const bool cnpj = m.TomadorInscrFederalTipo && m.TomadorInscrFederalTipo->AsInteger() == 2;
-        tomador.Filho(L("IdentificacaoTomador"))
-            .Filho(L("CpfCnpj"))
-            .Filho(cnpj ? L("Cnpj") : L("Cpf"))
-            .SetTexto(Texto(m.TomadorInscrFederal));
-        tomador.Filho(L("RazaoSocial")).SetTexto(Texto(m.TomadorRazaoSocial));
-        TnXmlNode endereco = tomador.Filho(L("Endereco"));
-        for (auto [nome, campo] : {std::pair<const char *, TnField *>{"Endereco", m.TomadorEndereco},
-                                   {"Numero", m.TomadorEnderecoNumero},
-                                   {"Complemento", m.TomadorEnderecoComplemento},
-                                   {"Bairro", m.TomadorEnderecoBairro},
-                                   {"CodigoMunicipio", m.TomadorEnderecoCodigoMunicipio},
-                                   {"Uf", m.TomadorEnderecoUf},
-                                   {"Cep", m.TomadorEnderecoCep}})
-            endereco.Filho(L(nome)).SetTexto(Texto(campo));
-        TnXmlNode contato = tomador.Filho(L("Contato"));
-        contato.Filho(L("Telefone")).SetTexto(Texto(m.TomadorContatoTelefone));
-        contato.Filho(L("Email")).SetTexto(Texto(m.TomadorEmail));
+        Tomador(decl, m, {.Elemento = L("TomadorServico")});
         decl.Filho(L("RegimeEspecialTributacao")).SetTexto(Texto(m.RegimeEspecialTributacao));
         decl.Filho(L("OptanteSimplesNacional")).SetTexto(Flag(m.OptanteSimplesNacional));
         decl.Filho(L("IncentivadorCultural")).SetTexto(Flag(m.IncentivadorCultural));

@@ -205,15 +205,7 @@ TEST_F(DbKalvoGerarArqRPSTest, AcceptedLotIsFiledProtocolledAndTheNextLotPropose
 TEST_F(DbKalvoGerarArqRPSTest, BadRequestsAreReportedAndNothingIsWritten)
 {
     // A system whose generator class this installation lacks: RLZ's is taken out of the registry for its case.
-    struct TnSemGerador {
-        TnTabelasProvedoresNfse::Fabrica<TnGeradorLote> Fabrica =
-            TnRegistroProvedoresNfse::DoModulo()->De<TnGeradorLote>().take(S("TNGERADORLOTERLZ"));
-        ~TnSemGerador()
-        {
-            TnRegistroProvedoresNfse::DoModulo()->De<TnGeradorLote>().insert(S("TNGERADORLOTERLZ"), Fabrica);
-        }
-    };
-    std::optional<TnSemGerador> semGerador;
+    std::optional<TnProvedorNfseSuspenso<TnGeradorLote>> semGerador;
     struct Caso {
         int inicio, fim;
         std::function<void()> preparar;
@@ -230,7 +222,7 @@ TEST_F(DbKalvoGerarArqRPSTest, BadRequestsAreReportedAndNothingIsWritten)
         {1, 2,
          [&semGerador] {
              Exec("update CFGESCRITORIO set SISTEMANFSE = 134");
-             semGerador.emplace();
+             semGerador.emplace(S("TnGeradorLoteRLZ"));
          },
          "sistema de NFS-e 134 (RLZ) não está disponível"},
         {1, 2, [] { Exec("update CFGESCRITORIO set CODIGOCFGNFSE = null"); },
