@@ -239,6 +239,18 @@ TEST_F(DbKalvoNfseMemoryTest, TheCancellationIsAskedOfTheService)
     EXPECT_TRUE(msgs.contains(S("NFS-e já cancelada"))) << msgs.toStdString();
     EXPECT_FALSE(msgs.contains(S("cancelada(s) com sucesso"))) << msgs.toStdString();
     EXPECT_EQ(Valor("SERVICONOTACOMPLEM", "NFSESTATUS", "NUMERONS = 2").toString(), S("3"));
+
+    // A cancellation the inspector must still approve is recorded as requested, not as done.
+    Exec("update SERVICONOTACOMPLEM set NFSESTATUS = '1' where NUMERONS = 2");
+    FServidor->ResponderAcao(Acao("cancelarNFSE"),
+                             Resposta("cancelarNFSE", S("<retorno><confirmacao>O pedido de cancelamento foi enviado e "
+                                                        "requer aprovação do fiscal da prefeitura.</confirmacao>"
+                                                        "</retorno>")),
+                             "902");
+    msgs = Cancelar(2);
+    EXPECT_EQ(Valor("SERVICONOTACOMPLEM", "NFSESTATUS", "NUMERONS = 2").toString(), S("3")) << msgs.toStdString();
+    EXPECT_TRUE(msgs.contains(S("O cancelamento definitivo dessa NFS-e requer aprovação do fiscal")))
+        << msgs.toStdString();
 }
 
 // "Gerar RPS NFSe" typed in its window, then `Kalvo --run` cancelling the invoice on a copy of the database.
