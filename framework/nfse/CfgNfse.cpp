@@ -49,7 +49,7 @@ QString TCfgNfse::ExtrairURLDaCfgNfse(const QString &chave, bool obrigatorio) co
 bool ChaveEhSegredo(const QString &chave)
 {
     static const QRegularExpression re(
-        QStringLiteral("senha|password|pass$|^pass|token|secret|segredo|login|usuario|user|chave|key|certificado"),
+        QStringLiteral("senha|password|pass$|^pass|token|secret|segredo|login|usuario|user|chave|key|certificado|hash"),
         QRegularExpression::CaseInsensitiveOption);
     return re.match(chave).hasMatch();
 }

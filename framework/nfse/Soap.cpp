@@ -14,6 +14,20 @@ void Preencher(QString &alvo, const QString &padrao)
         alvo = padrao;
 }
 
+// An answer to an ISO-8859-1 request: UTF-8 only when its Content-Type or its XML declaration says so.
+QString DecodificarLatin1(const QByteArray &corpo, const QString &contentType)
+{
+    const QString ct = contentType.toLower();
+    if (ct.contains(QStringLiteral("charset=utf-8")))
+        return QString::fromUtf8(corpo);
+    if (!ct.contains(QStringLiteral("charset="))) {
+        const QByteArray inicio = corpo.left(100).toLower();
+        if (inicio.startsWith("<?xml") && inicio.left(inicio.indexOf("?>")).contains("utf-8"))
+            return QString::fromUtf8(corpo);
+    }
+    return QString::fromLatin1(corpo);
+}
+
 bool Logar(const TnEnviarMensagemSoapRequest &r)
 {
     return !r.PastaLog.trimmed().isEmpty() && !r.NomeLog.trimmed().isEmpty();
@@ -47,19 +61,29 @@ TnEnviarMensagemSoapResponse EnviarMensagemSoap(const TnEnviarMensagemSoapReques
 
     TnHttpRequisicao h;
     h.Url = r.Url;
-    h.Corpo = r.Envelope.toUtf8();
+    if (r.Latin1) {
+        for (const QChar c : r.Envelope)
+            if (c.unicode() > 0xFF)
+                throw EnException(QStringLiteral("O envelope SOAP traz o caractere \"%1\", que não existe em "
+                                                 "ISO-8859-1.")
+                                      .arg(c));
+        h.Corpo = r.Envelope.toLatin1();
+    } else {
+        h.Corpo = r.Envelope.toUtf8();
+    }
+    const QString charset = r.Latin1 ? QStringLiteral("ISO-8859-1") : QStringLiteral("utf-8");
     h.Homologacao = r.Homologacao;
     h.TimeoutSegundos = r.TimeoutSegundos;
     h.ArquivoCA = r.ArquivoCA;
     if (r.VincularCertificado)
         h.Certificado = resp.Certificado;
     if (r.Soap12) {
-        QString ct = QStringLiteral("application/soap+xml; charset=utf-8");
+        QString ct = QStringLiteral("application/soap+xml; charset=") + charset;
         if (!r.SoapAction.isEmpty())
             ct += QStringLiteral("; action=\"%1\"").arg(r.SoapAction);
         h.Cabecalhos = {{QStringLiteral("Content-Type"), ct}};
     } else {
-        h.Cabecalhos = {{QStringLiteral("Content-Type"), QStringLiteral("text/xml; charset=utf-8")},
+        h.Cabecalhos = {{QStringLiteral("Content-Type"), QStringLiteral("text/xml; charset=") + charset},
                         {QStringLiteral("SOAPAction"), u'"' + r.SoapAction + u'"'}};
     }
 
@@ -72,7 +96,7 @@ TnEnviarMensagemSoapResponse EnviarMensagemSoap(const TnEnviarMensagemSoapReques
         throw;
     }
     resp.StatusHttp = a.Status;
-    resp.Resposta = QString::fromUtf8(a.Corpo);
+    resp.Resposta = r.Latin1 ? DecodificarLatin1(a.Corpo, a.ContentType) : QString::fromUtf8(a.Corpo);
     if (Logar(r))
         resp.ArquivoResposta = nLogTroca::GravarResposta(r.PastaLog, r.NomeLog, resp.Resposta, r.Segredos);
 

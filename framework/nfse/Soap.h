@@ -35,6 +35,9 @@ struct TnEnviarMensagemSoapRequest {
     QStringList Segredos;           // values masked in the logs besides the usual credential elements
     int TimeoutSegundos = 120;
     QString ArquivoCA;
+    // The envelope's encoding on the wire: false UTF-8, true ISO-8859-1 (the envelope must then hold only
+    // characters of that set; the answer is read in the encoding it declares, ISO-8859-1 when it declares none).
+    bool Latin1 = false;
     // Fills what is still empty from another request (texts already set are kept).
     void Init(const TnEnviarMensagemSoapRequest &padrao);
     // Clears the flags; the texts already set are kept.

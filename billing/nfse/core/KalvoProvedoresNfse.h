@@ -137,3 +137,27 @@ template <class TBase, class T> class TnRegistrarProvedorNfse
   private:
     QString FNome;
 };
+
+// Takes a registered provider out of its table for as long as the object lives, and puts it back afterwards (a
+// test's stand-in in the place of the real provider, or a system whose provider is missing).
+template <class TBase> class TnProvedorNfseSuspenso
+{
+  public:
+    explicit TnProvedorNfseSuspenso(const QString &nome) : FNome(nome.toUpper())
+    {
+        if (TnTabelasProvedoresNfse *t = TnRegistroProvedoresNfse::DoModulo())
+            FFabrica = t->De<TBase>().take(FNome);
+    }
+    ~TnProvedorNfseSuspenso()
+    {
+        TnTabelasProvedoresNfse *t = TnRegistroProvedoresNfse::DoModulo();
+        if (t && FFabrica)
+            t->De<TBase>().insert(FNome, FFabrica);
+    }
+    TnProvedorNfseSuspenso(const TnProvedorNfseSuspenso &) = delete;
+    TnProvedorNfseSuspenso &operator=(const TnProvedorNfseSuspenso &) = delete;
+
+  private:
+    QString FNome;
+    TnTabelasProvedoresNfse::Fabrica<TBase> FFabrica;
+};

@@ -90,7 +90,7 @@ void RpsSubstituido(TnXmlNode rps, const TnMapperRps &m)
 
 void Tomador(TnXmlNode pai, const TnMapperRps &m, const TnOpcoesTomador &opcoes)
 {
-    TnXmlNode tomador = pai.Filho(L("Tomador"));
+    TnXmlNode tomador = pai.Filho(opcoes.Elemento);
     const bool cnpj = Inteiro(m.TomadorInscrFederalTipo) == L("2");
     TnXmlNode id = tomador.Filho(L("IdentificacaoTomador"));
     id.Filho(L("CpfCnpj")).Filho(cnpj ? L("Cnpj") : L("Cpf")).SetTexto(Texto(m.TomadorInscrFederal));

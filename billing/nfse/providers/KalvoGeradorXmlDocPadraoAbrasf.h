@@ -35,6 +35,7 @@ struct TnOpcoesTomador {
     bool InscricaoMunicipal = false;
     bool CodigoPais = false;
     QString TelefoneVazio;
+    QString Elemento = QStringLiteral("Tomador"); // the element's name (some layouts say TomadorServico)
 };
 void Tomador(TnXmlNode pai, const TnMapperRps &m, const TnOpcoesTomador &opcoes = {});
 // RpsSubstituido, only when the RPS replaces another whose number, series and type are all known.

@@ -68,11 +68,18 @@ QString Configuracao(const TCfgNfse *cfg, const QString &chave)
     return cfg->ExtrairURLDaCfgNfse(chave, true);
 }
 
+int TimeoutSegundos()
+{
+    bool ok = false;
+    const int timeout = TnSettings::Instance().Value(L("nfse/timeoutSegundos"), 120).toInt(&ok);
+    return ok && timeout > 0 ? timeout : 120;
+}
+
 QString Enviar(const TnChamada &c)
 {
     if (!c.Cfg)
         throw EnException(L("O escritório não possui configuração de NFS-e (%1).").arg(c.ChaveUrl));
-    const QString url = c.Cfg->ExtrairURLDaCfgNfse(c.ChaveUrl, c.UrlObrigatoria);
+    const QString url = !c.Url.isEmpty() ? c.Url : c.Cfg->ExtrairURLDaCfgNfse(c.ChaveUrl, c.UrlObrigatoria);
     if (url.trimmed().isEmpty())
         throw EnException(L("A configuração de NFS-e \"%1\" não informa o endereço \"%2\" do serviço.")
                               .arg(c.Cfg->Descricao, c.ChaveUrl));
@@ -87,12 +94,10 @@ QString Enviar(const TnChamada &c)
     r.VincularCertificado = !c.Certificado.isEmpty();
     r.Soap12 = c.Soap12;
     r.FaultComoResposta = c.FaultComoResposta;
+    r.Latin1 = c.Latin1;
     r.Homologacao = c.Cfg->Homologacao();
     r.Segredos = c.Cfg->Segredos();
-    // How long a city may take to answer: the setting "nfse/timeoutSegundos" (2 minutes unless set).
-    bool ok = false;
-    const int timeout = TnSettings::Instance().Value(L("nfse/timeoutSegundos"), 120).toInt(&ok);
-    r.TimeoutSegundos = ok && timeout > 0 ? timeout : 120;
+    r.TimeoutSegundos = TimeoutSegundos();
     TnEnviarMensagemSoapResponse resp;
     EnviarMensagemSoapClass().Exec(r, resp);
     return resp.Resposta;

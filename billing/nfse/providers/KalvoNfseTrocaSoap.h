@@ -39,6 +39,8 @@ struct TnChamada {
     QString Certificado; // the client certificate of the TLS connection; empty: none
     bool Soap12 = false;
     bool FaultComoResposta = false; // a SOAP fault comes back as the answer text, for the provider to read
+    bool Latin1 = false;            // the envelope travels in ISO-8859-1
+    QString Url;                    // when set, the address itself (the key is not read)
 };
 
 TnChamada Chamada(const TCfgNfse *cfg, const QString &chaveUrl, bool urlObrigatoria, const QString &envelope,
@@ -57,6 +59,8 @@ QString Assinar(const QString &xml, const QString &elemento, const QString &posi
 // Posts the envelope and answers the text. The address is read from the configuration; a missing required key, or
 // any missing address, throws naming the key before anything is sent.
 QString Enviar(const TnChamada &chamada);
+// How long a service may take to answer: the setting "nfse/timeoutSegundos" (2 minutes unless set).
+int TimeoutSegundos();
 // A configuration value that the provider needs, checked to be there.
 QString Configuracao(const TCfgNfse *cfg, const QString &chave);
 

@@ -118,6 +118,32 @@ TEST_F(TransporteNfseTest, TheUserPicksTheClientCertificateWhenTheCallHasNone)
     nSetDialogService(std::move(anterior));
 }
 
+// An ISO-8859-1 exchange: the accented name goes out as single bytes, the answer is read in the encoding it
+// declares (ISO-8859-1 when it declares none), and a character the encoding lacks stops the call before sending.
+TEST_F(TransporteNfseTest, AnIso88591ExchangeKeepsTheAccentsBothWays)
+{
+    TnServidorHttpsTeste srv(FCerts);
+    const QString resposta = S("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><soap:Envelope "
+                               "xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body><r>Não há notas "
+                               "para José</r></soap:Body></soap:Envelope>");
+    srv.Responder(S("/latin1"), {200, S("text/xml; charset=ISO-8859-1"), resposta.toLatin1()});
+    srv.Responder(S("/sem-charset"), {200, S("text/xml"), resposta.toLatin1()});
+    srv.Responder(S("/utf8"), {200, S("text/xml; charset=utf-8"), resposta.toUtf8()});
+    TnEnviarMensagemSoapRequest r;
+    r.Envelope = S("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><e><nome>José Araújo</nome></e>");
+    r.Latin1 = true;
+    for (const char *caminho : {"/latin1", "/sem-charset", "/utf8"}) {
+        r.Url = srv.Url(S(caminho));
+        EXPECT_TRUE(EnviarMensagemSoap(r).Resposta.contains(S("Não há notas para José"))) << caminho;
+    }
+    const TnRequisicaoTeste q = srv.Requisicoes().first();
+    EXPECT_EQ(q.Cabecalhos.value(S("content-type")), S("text/xml; charset=ISO-8859-1"));
+    EXPECT_TRUE(q.Corpo.contains("<nome>Jos\xe9 Ara\xfajo</nome>")) << q.Corpo.toStdString();
+    r.Envelope = S("<e><nome>Zoë €</nome></e>");
+    EXPECT_THROW(EnviarMensagemSoap(r), EnException);
+    EXPECT_EQ(srv.Requisicoes().size(), 3);
+}
+
 TEST_F(TransporteNfseTest, BadPeersAndBadAnswersAreClearErrors)
 {
     TnServidorHttpsTeste srv(FCerts);

@@ -3,6 +3,7 @@
 #include "billing/model/tests/ModulosFaturamento.h"
 #include "billing/nfse/core/KalvoGerarArqRPS.h"
 #include "billing/nfse/core/KalvoNFSeFactory.h"
+#include "billing/nfse/core/KalvoProvedoresNfse.h"
 #include "billing/processes/tests/DbGerarNotaFiscalApoio.h"
 #include "framework/contracts/CriarDMAs.h"
 #include "framework/contracts/SimplesNacionalNfse.h"
@@ -203,6 +204,8 @@ TEST_F(DbKalvoGerarArqRPSTest, AcceptedLotIsFiledProtocolledAndTheNextLotPropose
 
 TEST_F(DbKalvoGerarArqRPSTest, BadRequestsAreReportedAndNothingIsWritten)
 {
+    // A system whose generator class this installation lacks: RLZ's is taken out of the registry for its case.
+    std::optional<TnProvedorNfseSuspenso<TnGeradorLote>> semGerador;
     struct Caso {
         int inicio, fim;
         std::function<void()> preparar;
@@ -216,7 +219,11 @@ TEST_F(DbKalvoGerarArqRPSTest, BadRequestsAreReportedAndNothingIsWritten)
         {1, 2, [] { Exec("update CFGESCRITORIO set SISTEMANFSE = 0"); },
          "O sistema de NFS-e para o município da empresa não encontra-se configurado. "},
         {1, 2, [] { Exec("update CFGESCRITORIO set SISTEMANFSE = 9"); }, "Sistema de NFS-e não suportado ou inválido!"},
-        {1, 2, [] { Exec("update CFGESCRITORIO set SISTEMANFSE = 134"); },
+        {1, 2,
+         [&semGerador] {
+             Exec("update CFGESCRITORIO set SISTEMANFSE = 134");
+             semGerador.emplace(S("TnGeradorLoteRLZ"));
+         },
          "sistema de NFS-e 134 (RLZ) não está disponível"},
         {1, 2, [] { Exec("update CFGESCRITORIO set CODIGOCFGNFSE = null"); },
          "O escritório 1 não tem configuração de sistema NFSe."},
@@ -239,6 +246,7 @@ TEST_F(DbKalvoGerarArqRPSTest, BadRequestsAreReportedAndNothingIsWritten)
         EXPECT_EQ(Arquivos(), 0);
         Con().RollBack();
         EXPECT_EQ(NumeroLote().toInt(), 6);
+        semGerador.reset();
     }
 }
 

@@ -121,9 +121,10 @@ class DbKalvoGerarArqRpsObjTest : public DbGerarNotaBase
         DbGerarNotaBase::SetUp();
         if (HasFatalFailure() || IsSkipped())
             return;
-        if (TnProvedoresNfse<TnGeradorLote>::Instancia().Existe(S(kGerador)))
-            GTEST_SKIP() << "the real providers of the system are installed";
         ASSERT_TRUE(FPasta.isValid());
+        // The stand-ins take the place of the system's real providers.
+        FGeradorReal = std::make_unique<TnProvedorNfseSuspenso<TnGeradorLote>>(S(kGerador));
+        FTransmissorReal = std::make_unique<TnProvedorNfseSuspenso<TnTransmitidorLote>>(S(kTransmissor));
         FG = std::make_unique<TnRegistrarProvedorNfse<TnGeradorLote, TnGeradorTeste>>(S(kGerador));
         FT = std::make_unique<TnRegistrarProvedorNfse<TnTransmitidorLote, TnTransmissorTeste>>(S(kTransmissor));
         gP = &FProvedores;
@@ -178,6 +179,8 @@ class DbKalvoGerarArqRpsObjTest : public DbGerarNotaBase
         FGerador.reset();
         FT.reset();
         FG.reset();
+        FTransmissorReal.reset();
+        FGeradorReal.reset();
         gP = nullptr;
         DbGerarNotaBase::TearDown();
     }
@@ -209,6 +212,8 @@ class DbKalvoGerarArqRpsObjTest : public DbGerarNotaBase
 
     QTemporaryDir FPasta;
     TnProvedoresTeste FProvedores;
+    std::unique_ptr<TnProvedorNfseSuspenso<TnGeradorLote>> FGeradorReal;
+    std::unique_ptr<TnProvedorNfseSuspenso<TnTransmitidorLote>> FTransmissorReal;
     std::unique_ptr<TnRegistrarProvedorNfse<TnGeradorLote, TnGeradorTeste>> FG;
     std::unique_ptr<TnRegistrarProvedorNfse<TnTransmitidorLote, TnTransmissorTeste>> FT;
     std::unique_ptr<TnDMPowerParam> FGerador;

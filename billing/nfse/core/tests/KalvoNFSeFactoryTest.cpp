@@ -81,9 +81,8 @@ TEST(KalvoNFSeFactoryTest, SharedAndSpecialEntries)
 
 TEST(KalvoNFSeFactoryTest, AClassNotInstalledNamesTheSystem)
 {
-    // System 134 has only a bridge generator, whose providers are not installed.
-    if (TnProvedoresNfse<TnGeradorLote>::Instancia().Existe(L("TnGeradorLoteRLZ")))
-        GTEST_SKIP() << "provider installed";
+    // System 134 has only a bridge generator; its transmitter is taken out, as in an installation without it.
+    const TnProvedorNfseSuspenso<TnTransmitidorLote> semTransmissor(L("TnTransmitidorLoteRLZ"));
     try {
         TnNfseFactory::CriarDPGerarLote(134, false);
         FAIL() << "no exception";
