@@ -165,10 +165,8 @@ void TKalvoDPConsultarLoteRPS::Consultar()
         ConsultarLoteRPSIPM();
         break;
     case 7:
-        throw EConsultarLote(L("A consulta de lote RPS do sistema de NFS-e %1 (%2) não está disponível nesta "
-                               "instalação.")
-                                 .arg(FSistemaNF)
-                                 .arg(NomeSistemaNFSe(FSistemaNF)));
+        ConsultarLoteRPSDSF();
+        break;
     case 13:
         ConsultarLoteRPSAbrasf();
         break;

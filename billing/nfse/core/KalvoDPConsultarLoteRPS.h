@@ -56,6 +56,8 @@ class TKalvoDPConsultarLoteRPS : public TnDMPowerParam
     TRetornoWS ConsultarLoteRPSNotaControl(const QString &cnpj, const QString &inscricao, const QString &protocolo);
     TRetornoWS ConsultarLoteRPSGiss(const QString &cnpj, const QString &inscricao, const QString &protocolo);
     QString MontarCabecalhoGiss();
+    // System 7: the provider's ReqConsultaLote through its LoteRps service; errors, NFS-e and alerts of the answer.
+    void ConsultarLoteRPSDSF();
     // Systems 4 and 5: the IPM desktop sender's answer of each RPS of the lot, its NFS-e stored RPS by RPS.
     void ConsultarLoteRPSIPM();
     // An IPM answer file up to its first "<codigo_html>", closed by "</retorno>" (the whole text when it has none).
