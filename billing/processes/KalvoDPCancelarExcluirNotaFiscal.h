@@ -102,6 +102,25 @@ class TKalvoDPCancelarExcluirNotaFiscal : public TnDMPowerParam
     void CancelarNfseSoftplan(const TnNFSeArray &notas);
     // System 80: the SimplISS CancelarNfse, authenticated by the office's municipal login.
     void CancelarNfseSimplIss(const TnNFSeArray &notas);
+    // System 2: the signed Betha ABRASF 1.0 CancelarNfseEnvio posted to the address "CancelarNfseEnvio".
+    void WSCancelarNfseEnvioArrayBETHA(const TnNFSeArray &notas);
+    // System 3: each NFS-e through the provider's CancelarNfse; CancelarNFSeEnvioNotaControl is one exchange.
+    void CancelarNFSeArrayNotaControl(const TnNFSeArray &notas);
+    TRetornoWS CancelarNFSeEnvioNotaControl(const QString &numeroNFSe, const QString &cnpjPrestador,
+                                            const QString &inscrMunicPrestador, const QString &codigoCancelamento,
+                                            const QString &cert, const QString &url, const QString &xmlNs,
+                                            const QString &nsTiposComplexos);
+    // The line (of kind `tipo`) that the NFS-e from `inicio` on must be cancelled on the municipality's site, and
+    // one line per NFS-e under it.
+    void ListarNfseRestantes(const TnNFSeArray &notas, qsizetype inicio, int tipo = 4);
+    // Systems 4 and 5: one request file per NFS-e for the IPM desktop sender, its answers read after a bounded wait.
+    void CancelarNFSeArrayIPM(const TnNFSeArray &notas);
+    // The configuration values `chaves` (all required) and the certificate of a path; false, with the error and the
+    // listing of every NFS-e, when either is missing.
+    bool PrepararCancelamento(const TnNFSeArray &notas, const QStringList &chaves, QStringList &valores,
+                              QString &certificado);
+    // The closing lines of a path: the cancelled NFS-e, then the ones without an NFS-e number.
+    void RelatarResumoCancelamento(const TnNFSeArray &canceladas, const TnNFSeArray &semNumero);
     // Systems 80 and 108: every NFS-e with a number goes to the city on its own. cancelar answers the cancellation
     // date of an accepted one, or an invalid date once it reported the refusal through erro; the error and the
     // success header lines are created when first needed. What the city accepted stays recorded even when a later

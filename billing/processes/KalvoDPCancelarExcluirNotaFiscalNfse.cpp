@@ -150,7 +150,8 @@ QString TKalvoDPCancelarExcluirNotaFiscal::SistemaNaoSuportado(int sistema) cons
         return QString();
     if (SistemasAbrasf().contains(sistema) && ClienteCancelamentoInstalado(sistema))
         return QString();
-    if (sistema == 13 || sistema == 30 || sistema == 80 || sistema == 108) // paths with their own clients
+    if (sistema == 2 || sistema == 3 || sistema == 4 || sistema == 5 || sistema == 13 || sistema == 30 ||
+        sistema == 80 || sistema == 108) // paths with their own clients
         return QString();
     return L("O cancelamento de NFS-e com a prefeitura ainda não é suportado nesta instalação para o sistema NFSe %1 "
              "(%2). Nenhuma nota fiscal foi cancelada.")
@@ -269,6 +270,12 @@ void TKalvoDPCancelarExcluirNotaFiscal::CancelarNFSe()
         CancelarNfseSoftplan(FNotasNFSe);
     else if (FSistemaNFSe == 80)
         CancelarNfseSimplIss(FNotasNFSe);
+    else if (FSistemaNFSe == 2)
+        WSCancelarNfseEnvioArrayBETHA(FNotasNFSe);
+    else if (FSistemaNFSe == 3)
+        CancelarNFSeArrayNotaControl(FNotasNFSe);
+    else if (FSistemaNFSe == 4 || FSistemaNFSe == 5)
+        CancelarNFSeArrayIPM(FNotasNFSe);
     FCancelarGenerico.reset();
 }
 

@@ -66,6 +66,18 @@ void TKalvoGerarLoteRpsBetha::MontarCondicaoPagamento(nXmlRpsBetha::IXMLInfRpsTy
 
 void TKalvoGerarLoteRpsBetha::DepoisDeGravarLote(TnXMLDocument &) {}
 
+void TKalvoGerarLoteRpsBetha::AntesDeGravarLote() {}
+
+QString TKalvoGerarLoteRpsBetha::GravarArquivoLote(const QString &texto)
+{
+    return CriarArquivoNomeTemporal(TextoArquivo(texto), FParPath, L("xml"), PrefixoArquivo() + FNumeroLote, true);
+}
+
+QString TKalvoGerarLoteRpsBetha::NumeroEnderecoTomador()
+{
+    return Nota("NUMENDERCLIENTE");
+}
+
 void TKalvoGerarLoteRpsBetha::Executar()
 {
     TKalvoGerarArqRPS::Executar();
@@ -108,7 +120,7 @@ void TKalvoGerarLoteRpsBetha::Executar()
         d.Email = EmailTomador();
         d.Cep = tomadorOk.Cep;
         d.Logradouro = Nota("LOGRADCLIENTE") + L(" ") + Nota("ENDERECOCLIENTE");
-        d.NumeroEnder = Nota("NUMENDERCLIENTE");
+        d.NumeroEnder = NumeroEnderecoTomador();
         d.Complemento = Nota("COMPLENDERCLIENTE");
         d.Bairro = Nota("BAIRROENDERCLIENTE");
         d.Uf = Nota("SIGLAESTADO");
@@ -170,7 +182,8 @@ void TKalvoGerarLoteRpsBetha::Executar()
         const QString quantidade = QString::number(lote.QuantidadeRps().toInt() + 1);
         lote.SetQuantidadeRps(quantidade);
         IXMLInfRpsType inf = lote.ListaRps().Add().InfRps();
-        inf.SetId(IdInfRps(quantidade));
+        if (const QString id = IdInfRps(quantidade); !id.isEmpty())
+            inf.SetId(id);
         inf.IdentificacaoRps().SetNumero(d.Numero);
         inf.IdentificacaoRps().SetSerie(d.Serie);
         inf.IdentificacaoRps().SetTipo(d.Tipo);
@@ -266,9 +279,9 @@ void TKalvoGerarLoteRpsBetha::Executar()
     if (FOcorreramErros) {
         MsgTree(tmAviso, L("Lote RPS não gerado"));
     } else {
+        AntesDeGravarLote();
         nXml::LimparNoVazio(doc->Raiz().Node());
-        arquivo = CriarArquivoNomeTemporal(TextoArquivo(doc->Raiz().Node().OuterXml()), FParPath, L("xml"),
-                                           PrefixoArquivo() + FNumeroLote, true);
+        arquivo = GravarArquivoLote(doc->Raiz().Node().OuterXml());
     }
     GravaLoteBanco();
     if (!arquivo.isEmpty()) {

@@ -22,7 +22,7 @@ class TKalvoGerarLoteRpsBetha : public TKalvoGerarArqRPS
     virtual QString FormatarItemListaServico(const QString &codigo) = 0;
     virtual QString NamespaceLote() = 0;
     virtual QString IdLote() = 0;
-    // The Id of an InfRps from its 1-based position in the lot.
+    // The Id of an InfRps from its 1-based position in the lot (empty: none).
     virtual QString IdInfRps(const QString &posicao) = 0;
     virtual QString PrefixoArquivo() = 0;
     // The root's markup as the file holds it.
@@ -30,10 +30,17 @@ class TKalvoGerarLoteRpsBetha : public TKalvoGerarArqRPS
     virtual QString EmailTomador();
     virtual QString TelefoneTomador();
     virtual QString LimparInscricaoMunicipal(const QString &inscricao);
+    // The taker's address number as the layout writes it (the stored text by default).
+    virtual QString NumeroEnderecoTomador();
     virtual QString MontarDiscriminacaoRps();
     // The Aliquota of an RPS without a rate (empty: no element).
     virtual QString AliquotaSemValor();
     virtual void MontarCondicaoPagamento(nXmlRpsBetha::IXMLInfRpsType inf);
+    // Called when the lot will be written, before anything is: a layout that sends asks for its certificate and
+    // takes its lot number here (an exception ends the run with nothing written).
+    virtual void AntesDeGravarLote();
+    // Writes the lot (the root's markup) and answers the file's name: "<prefix><lot>_<time>.xml" in UTF-8 by default.
+    virtual QString GravarArquivoLote(const QString &texto);
     // Called once the file is written (FArquivoLote names it), with the lot document.
     virtual void DepoisDeGravarLote(TnXMLDocument &lote);
 };

@@ -158,13 +158,15 @@ void TKalvoDPConsultarLoteRPS::Consultar()
     case 3:
     case 6:
     case 58:
+        ExecutarNotaControl();
+        break;
     case 4:
     case 5:
+        ConsultarLoteRPSIPM();
+        break;
     case 7:
-        throw EConsultarLote(L("A consulta de lote RPS do sistema de NFS-e %1 (%2) não está disponível nesta "
-                               "instalação.")
-                                 .arg(FSistemaNF)
-                                 .arg(NomeSistemaNFSe(FSistemaNF)));
+        ConsultarLoteRPSDSF();
+        break;
     case 13:
         ConsultarLoteRPSAbrasf();
         break;

@@ -48,6 +48,20 @@ class TKalvoDPConsultarLoteRPS : public TnDMPowerParam
     void ConsultarLoteRPSAbrasf();
     // System 2: the lot's situation, then the lot, from Betha's ABRASF 1.0 services; its NFS-e stored.
     void ConsultarLoteRPSBetha();
+    // Systems 3, 6 and 58: the situation (system 3) and the lot through the provider's own interface or the Ginfes
+    // version-3 wrapper, the NFS-e of the saved answer stored.
+    void ExecutarNotaControl();
+    TRetornoWS ConsultarSituacaoLoteRPSNotaControl(const QString &cnpj, const QString &inscricao,
+                                                   const QString &protocolo);
+    TRetornoWS ConsultarLoteRPSNotaControl(const QString &cnpj, const QString &inscricao, const QString &protocolo);
+    TRetornoWS ConsultarLoteRPSGiss(const QString &cnpj, const QString &inscricao, const QString &protocolo);
+    QString MontarCabecalhoGiss();
+    // System 7: the provider's ReqConsultaLote through its LoteRps service; errors, NFS-e and alerts of the answer.
+    void ConsultarLoteRPSDSF();
+    // Systems 4 and 5: the IPM desktop sender's answer of each RPS of the lot, its NFS-e stored RPS by RPS.
+    void ConsultarLoteRPSIPM();
+    // An IPM answer file up to its first "<codigo_html>", closed by "</retorno>" (the whole text when it has none).
+    static QString ExtrairXmlRelevanteDeRetornoIPM(const QString &nomeArqXML);
     void CarregarParametros();
     // Office, lot protocol, series, RPS range and integrator identifier; EConsultarLote when the office or the
     // lot's protocol is missing (a lot number reserved by a run that was never accepted has none).
