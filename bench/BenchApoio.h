@@ -4,6 +4,7 @@
 #include "framework/core/Literal.h"
 
 #include <QFile>
+#include <malloc.h>
 
 namespace nBench
 {
@@ -20,9 +21,11 @@ inline double PicoMemoriaMiB()
     return 0;
 }
 
-// The peak starts again from what the process holds now.
+// The peak starts again from what the process holds now (memory freed by an earlier run given back first, so it
+// does not count against the next).
 inline void ZerarPico()
 {
+    malloc_trim(0);
     QFile f(L("/proc/self/clear_refs"));
     if (f.open(QIODevice::WriteOnly))
         f.write("5");

@@ -56,17 +56,44 @@ QVariant Nulo0(const QVariant &v)
     return v.isNull() || v.toInt() == 0 ? QVariant() : v;
 }
 
+// What a return's line fills (the bank's account, the title found and what was paid) and what its list and report
+// read.
+const QSet<QString> kCamposRetorno = {
+    L("CodigoBanco"),   L("TipoInscr"),      L("NumeroAgencia"),      L("NumeroConta"),   L("DigitoConta"),
+    L("DigitoAgencia"), L("NomeEscrit"),     L("CodigoEscrit"),       L("ValorCR"),       L("SeqRegLote"),
+    L("NossoNumero"),   L("NumeroDctoCR"),   L("DataEmissaoCR"),      L("TaxaJuroConta"), L("TaxaMultaConta"),
+    L("DescontoConta"), L("TarifaBancaria"), L("RazaoSocialCliente"), L("CodigoCliente"), L("CodigoCaixaConta"),
+    L("DataVctoCR"),
+};
+
 } // namespace
 
 TKalvoDMRemessa::TKalvoDMRemessa() : FDados(std::make_unique<TnClientDataSet>())
 {
+    CriarCampos(false);
+}
+
+void TKalvoDMRemessa::CriarCampos(bool retorno)
+{
+    FDados->ClearFields(); // the same set: whoever holds it keeps a live one
     for (const TnCampoRemessa &c : kCampos) {
+        if (retorno && !kCamposRetorno.contains(L(c.nome)))
+            continue;
         if (c.tipo == TnFieldType::Decimal)
             FDados->AddField(L(c.nome), c.tipo, 0, 18, 2);
         else
             FDados->AddField(L(c.nome), c.tipo, c.tamanho);
     }
     FDados->CreateDataSet();
+    // The rows are the run's data, not pending changes: a status set on a row is written in place, so a return of
+    // many lines keeps one copy of each.
+    FDados->SetLogChanges(false);
+}
+
+void TKalvoDMRemessa::PrepararRetorno()
+{
+    if (FDados->IsEmpty())
+        CriarCampos(true);
 }
 
 TKalvoDMRemessa::~TKalvoDMRemessa() = default;

@@ -39,8 +39,11 @@ class TKalvoDMRemessa : public TnComponent, public IKalvoRemessaRegistros
         FPosMsg = 0;
     }
     QStringList ErrosInserirRecebimento() const override { return FErrosInserirRecebimento; }
+    // A return keeps the fields of its lines only (a third of a remittance's), while the set holds no row.
+    void PrepararRetorno() override;
 
   private:
+    void CriarCampos(bool retorno);
     void SetStatus(int status);
     std::unique_ptr<TnClientDataSet> FDados;
     int FPosMsg = 0;

@@ -121,6 +121,7 @@ void TnGerenteRemessa::Gerar(const TnArgsGravar &args)
 void TnGerenteRetorno::Ler(const QString &codigoEscrit, const QString &caminhoArquivo, const QString &tipoCobranca,
                            const QDate &dataBaixa)
 {
+    Registros().PrepararRetorno();
     Preparar(FDestino);
     FDestino->Ler(codigoEscrit, caminhoArquivo, tipoCobranca, dataBaixa);
 }

@@ -22,4 +22,7 @@ class IKalvoRemessaRegistros
     virtual QString LerMensagem() = 0;
     virtual void LimparMensagens() = 0;
     virtual QStringList ErrosInserirRecebimento() const = 0;
+    // Called by a return before it reads its file: the record set may keep only the fields a return fills and
+    // reads, so a return of many lines holds less per line. A remittance never calls it.
+    virtual void PrepararRetorno() {}
 };

@@ -181,6 +181,7 @@ QStringList TnClientDataSet::FieldNames() const
 void TnClientDataSet::ClearRows()
 {
     ++*FGeracao;
+    LiberarCopiasRestauraveis();
     FRecs.clear();
     FCells.clear();
     FView.clear();
@@ -1174,12 +1175,7 @@ void TnClientDataSet::MergeApplied(const QList<QPair<int, QVector<QVariant>>> &a
     RebuildView(keep);
 }
 
-std::function<void()> TnClientDataSet::MergeAppliedRestoravel(const QList<QPair<int, QVector<QVariant>>> &applied,
-                                                              const QList<int> &cancelled)
-{
-    // Only what the merge changes is kept for the rollback: the rows it touches (with their values) and the change
-    // log. Many applies in one transaction then cost what they write, not a copy of every row each time.
-    const qsizetype n = qsizetype(FFields.size());
+struct TnClientDataSet::TnCopiaRestauravel {
     struct TnLinha {
         int rec;
         TnRec r;
@@ -1189,13 +1185,30 @@ std::function<void()> TnClientDataSet::MergeAppliedRestoravel(const QList<QPair<
         TnLogEntry e;
         QVector<QVariant> anterior;
     };
-    struct TnCopia {
-        std::vector<TnLinha> linhas;
-        std::vector<TnEntrada> log;
-        int estrutura = 0;
-        qint64 geracao = 0;
-    };
-    auto copia = std::make_shared<TnCopia>();
+    std::vector<TnLinha> linhas;
+    std::vector<TnEntrada> log;
+    int estrutura = 0;
+    qint64 geracao = 0;
+};
+
+void TnClientDataSet::LiberarCopiasRestauraveis()
+{
+    for (const std::weak_ptr<TnCopiaRestauravel> &w : FCopiasRestauraveis)
+        if (const std::shared_ptr<TnCopiaRestauravel> copia = w.lock()) {
+            copia->linhas = {};
+            copia->log = {};
+        }
+    FCopiasRestauraveis.clear();
+    FCopiasPodar = 64;
+}
+
+std::function<void()> TnClientDataSet::MergeAppliedRestoravel(const QList<QPair<int, QVector<QVariant>>> &applied,
+                                                              const QList<int> &cancelled)
+{
+    // Only what the merge changes is kept for the rollback: the rows it touches (with their values) and the change
+    // log. Many applies in one transaction then cost what they write, not a copy of every row each time.
+    const qsizetype n = qsizetype(FFields.size());
+    auto copia = std::make_shared<TnCopiaRestauravel>();
     copia->estrutura = FStructureVersion;
     copia->geracao = *FGeracao;
     const auto valores = [&](qsizetype at) {
@@ -1217,6 +1230,11 @@ std::function<void()> TnClientDataSet::MergeAppliedRestoravel(const QList<QPair<
     for (const TnLogEntry &e : FLog)
         copia->log.push_back({e, e.kind == TnLogEntry::Inserted ? QVector<QVariant>() : valores(e.prevCell)});
     MergeApplied(applied, cancelled);
+    if (FCopiasRestauraveis.size() >= FCopiasPodar) {
+        std::erase_if(FCopiasRestauraveis, [](const std::weak_ptr<TnCopiaRestauravel> &w) { return w.expired(); });
+        FCopiasPodar = std::max<size_t>(64, 2 * FCopiasRestauraveis.size());
+    }
+    FCopiasRestauraveis.push_back(copia);
     const std::weak_ptr<qint64> vida = FGeracao;
     return [this, copia, vida] {
         const std::shared_ptr<qint64> geracao = vida.lock();
@@ -1226,7 +1244,7 @@ std::function<void()> TnClientDataSet::MergeAppliedRestoravel(const QList<QPair<
             Cancel();
         const int keep = Bookmark();
         // Values go back as new cells: a compaction since may have moved the old ones.
-        for (const TnLinha &l : copia->linhas) {
+        for (const TnCopiaRestauravel::TnLinha &l : copia->linhas) {
             if (size_t(l.rec) >= FRecs.size())
                 continue;
             TnRec r = l.r;
@@ -1239,7 +1257,7 @@ std::function<void()> TnClientDataSet::MergeAppliedRestoravel(const QList<QPair<
             FRecs[size_t(l.rec)] = r;
         }
         FLog.clear();
-        for (const TnEntrada &e : copia->log) {
+        for (const TnCopiaRestauravel::TnEntrada &e : copia->log) {
             if (size_t(e.e.rec) >= FRecs.size())
                 continue;
             TnLogEntry entrada = e.e;

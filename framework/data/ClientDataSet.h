@@ -295,6 +295,7 @@ class TnClientDataSet
                                                  const QList<int> &cancelled);
     void RevertRec(int rec);
     void Compact();
+    void LiberarCopiasRestauraveis();
 
     std::vector<std::unique_ptr<TnField>> FFields;
     bool FDeclaredFields = false;
@@ -331,6 +332,12 @@ class TnClientDataSet
     std::map<std::type_index, std::shared_ptr<void>> FObjetos;
     // Changes when the rows are cleared or the fields rebuilt; watched by a pending restore.
     std::shared_ptr<qint64> FGeracao = std::make_shared<qint64>(0);
+    // What the rollbacks of applies inside a caller's transaction would put back, for the rows of this generation.
+    // Once the rows are cleared those copies could restore nothing: they are emptied then, so a long transaction
+    // that applies and clears many times keeps only what it still could undo.
+    struct TnCopiaRestauravel;
+    std::vector<std::weak_ptr<TnCopiaRestauravel>> FCopiasRestauraveis;
+    size_t FCopiasPodar = 64; // prune the expired entries when the list reaches this size
 };
 
 template <class F> F *TnClientDataSet::AddField(const QString &name, int size, int precision)

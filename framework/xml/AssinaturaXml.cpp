@@ -6,8 +6,12 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 #include <optional>
+#include <thread>
+#include <unordered_set>
+#include <vector>
 
 #include <libxml/tree.h>
 #include <libxml/valid.h>
@@ -105,6 +109,185 @@ struct Guarda {
     }
 };
 
+xmlSecKeyPtr CarregarChave(const QByteArray &pkcs12, const QString &senha)
+{
+    return xmlSecOpenSSLAppPkcs12LoadMemory(reinterpret_cast<const xmlSecByte *>(pkcs12.constData()),
+                                            static_cast<xmlSecSize>(pkcs12.size()), senha.toUtf8().constData(), nullptr,
+                                            nullptr);
+}
+
+// One element on its way: where it stands in the lot, the document it is signed in (none when it is signed where
+// it stands) and its Signature.
+struct TnElementoAssinado {
+    xmlNode *n = nullptr;
+    QString nome;
+    std::unique_ptr<xmlDoc, void (*)(xmlDocPtr)> tmp{nullptr, xmlFreeDoc};
+    xmlNode *sig = nullptr;
+    bool assinado = false;
+};
+
+// Builds the element's signature template, in a document of its own unless the element has no Id and is not the
+// root (then it is signed where it stands, as a reference to the whole document).
+TnElementoAssinado Preparar(xmlDoc *d, const TnXmlNode &alvo, const TnXmlNode &destino, const QStringList &transf,
+                            bool exclusiva, bool sha256)
+{
+    TnElementoAssinado e;
+    xmlNode *n = alvo.Handle();
+    e.n = n;
+    e.nome = alvo.LocalName();
+    // An element without Id is referenced as the whole document (URI ""): the root alone can be signed in a
+    // document of its own; an inner element without Id is signed where it stands.
+    const bool semId = AtributoId(n) == nullptr;
+    const bool raizSemId = semId && n == xmlDocGetRootElement(d);
+    const bool noLugar = semId && !raizSemId;
+    if (!noLugar)
+        e.tmp.reset(xmlNewDoc(BAD_CAST "1.0"));
+    xmlDoc *docAssinatura = noLugar ? d : e.tmp.get();
+    xmlNode *raiz = nullptr;
+    xmlNode *copia = n;
+    if (!noLugar) {
+        copia = xmlDocCopyNode(n, e.tmp.get(), 1);
+        if (!copia)
+            throw EnException(QStringLiteral("Não foi possível montar a assinatura XML."));
+        if (raizSemId) {
+            xmlDocSetRootElement(e.tmp.get(), copia);
+        } else {
+            raiz = xmlNewDocNode(e.tmp.get(), nullptr, BAD_CAST "r", nullptr);
+            xmlDocSetRootElement(e.tmp.get(), raiz);
+            xmlNode *escopoAlvo = xmlNewChild(raiz, nullptr, BAD_CAST "a", nullptr);
+            DeclararEscopo(d, n->parent, escopoAlvo);
+            xmlAddChild(escopoAlvo, copia);
+        }
+    }
+
+    QString uri;
+    if (xmlAttr *a = AtributoId(copia)) {
+        xmlChar *v = xmlNodeListGetString(docAssinatura, a->children, 1);
+        const QString id = QString::fromUtf8(reinterpret_cast<const char *>(v));
+        if (!xmlGetID(docAssinatura, v))
+            xmlAddID(nullptr, docAssinatura, v, a);
+        xmlFree(v);
+        uri = u'#' + id;
+    }
+    xmlNode *sig = xmlSecTmplSignatureCreateNsPref(
+        docAssinatura, exclusiva ? xmlSecTransformExclC14NId : xmlSecTransformInclC14NId,
+        sha256 ? xmlSecTransformRsaSha256Id : xmlSecTransformRsaSha1Id, nullptr, nullptr);
+    if (!sig)
+        throw EnException(QStringLiteral("Não foi possível montar a assinatura XML."));
+    e.sig = sig;
+    // Where the signature goes, as in the lot: after the element, inside it, or in another element.
+    std::optional<QList<int>> dentro;
+    if (destino)
+        dentro = Caminho(n, destino.Handle());
+    if (noLugar) {
+        if (destino)
+            xmlAddChild(destino.Handle(), sig);
+        else
+            xmlAddNextSibling(n, sig);
+    } else if (!destino) {
+        if (raizSemId)
+            throw EnException(QStringLiteral("A assinatura do elemento raiz %1 precisa de um lugar dentro dele.")
+                                  .arg(alvo.LocalName()));
+        xmlAddNextSibling(copia, sig);
+    } else if (dentro) {
+        xmlAddChild(Seguir(copia, *dentro), sig);
+    } else {
+        if (raizSemId)
+            throw EnException(QStringLiteral("A assinatura do elemento raiz %1 precisa de um lugar dentro dele.")
+                                  .arg(alvo.LocalName()));
+        xmlNode *escopoAssinatura = xmlNewChild(raiz, nullptr, BAD_CAST "s", nullptr);
+        DeclararEscopo(d, destino.Handle(), escopoAssinatura);
+        xmlAddChild(escopoAssinatura, sig);
+    }
+    const QByteArray uriB = uri.toUtf8();
+    xmlNode *ref = xmlSecTmplSignatureAddReference(sig, sha256 ? xmlSecTransformSha256Id : xmlSecTransformSha1Id,
+                                                   nullptr, BAD_CAST uriB.constData(), nullptr);
+    for (const QString &t : transf) {
+        xmlSecTransformId id = nullptr;
+        if (t.compare(QStringLiteral("TransformEnvelopedSignature"), Qt::CaseInsensitive) == 0)
+            id = xmlSecTransformEnvelopedId;
+        else if (t.compare(QStringLiteral("TransformC14N"), Qt::CaseInsensitive) == 0)
+            id = xmlSecTransformInclC14NId;
+        else if (t.compare(QStringLiteral("TransformC14NWithComments"), Qt::CaseInsensitive) == 0)
+            id = xmlSecTransformInclC14NWithCommentsId;
+        else if (t.compare(QStringLiteral("TransformExcC14N"), Qt::CaseInsensitive) == 0)
+            id = xmlSecTransformExclC14NId;
+        else if (t.compare(QStringLiteral("TransformExcC14NWithComments"), Qt::CaseInsensitive) == 0)
+            id = xmlSecTransformExclC14NWithCommentsId;
+        else
+            throw EnException(QStringLiteral("Transformação de assinatura desconhecida: %1").arg(t));
+        if (!xmlSecTmplReferenceAddTransform(ref, id))
+            throw EnException(QStringLiteral("Não foi possível montar a assinatura XML (%1).").arg(t));
+    }
+    return e;
+}
+
+// Signs the element's template with the key; false when xmlsec refuses. Touches nothing but the element's own
+// document (or the lot, for an element signed where it stands), so elements apart may be signed at once.
+bool AssinarElemento(TnElementoAssinado &e, xmlSecKeyPtr chave)
+{
+    Guarda g;
+    g.ctx = xmlSecDSigCtxCreate(nullptr);
+    if (!g.ctx)
+        return false;
+    g.ctx->signKey = chave;
+    return xmlSecDSigCtxSign(g.ctx, e.sig) >= 0;
+}
+
+// Puts the signed Signature in the lot (after the element or in its place) with the signer's certificate.
+void Colocar(xmlDoc *d, TnElementoAssinado &e, const TnXmlNode &destino, const QString &certificadoBase64)
+{
+    xmlNode *assinatura = e.sig;
+    if (e.tmp) {
+        assinatura = xmlDocCopyNode(e.sig, d, 1);
+        if (!assinatura)
+            throw EnException(QStringLiteral("Não foi possível montar a assinatura XML."));
+        if (!destino)
+            xmlAddNextSibling(e.n, assinatura);
+        else
+            xmlAddChild(destino.Handle(), assinatura);
+        e.tmp.reset(); // the copy is in the lot; a large lot does not keep both
+        e.sig = nullptr;
+    }
+    // KeyInfo is not covered by the signature: it carries the signer's certificate only (no chain).
+    TnXmlNode s(assinatura);
+    s.AdicionarFilho(QStringLiteral("KeyInfo"))
+        .AdicionarFilho(QStringLiteral("X509Data"))
+        .AdicionarFilho(QStringLiteral("X509Certificate"))
+        .SetTexto(certificadoBase64);
+}
+
+// Whether the elements can be signed each apart from the others: every one has its Id (so it is signed in a
+// document of its own), none lies inside another, and the place the signatures go is inside none of them.
+bool Independentes(const QList<TnXmlNode> &alvos, const TnXmlNode &destino)
+{
+    std::unordered_set<const xmlNode *> nos;
+    for (const TnXmlNode &a : alvos) {
+        if (!AtributoId(a.Handle()))
+            return false;
+        nos.insert(a.Handle());
+    }
+    const auto dentro = [&](const xmlNode *de) {
+        for (const xmlNode *p = de; p; p = p->parent)
+            if (nos.count(p))
+                return true;
+        return false;
+    };
+    if (destino && dentro(destino.Handle()))
+        return false;
+    return std::none_of(alvos.cbegin(), alvos.cend(), [&](const TnXmlNode &a) { return dentro(a.Handle()->parent); });
+}
+
+// Workers for a lot of `n` elements: one for a small lot (threads cost more than they save), else up to the
+// machine's cores, at most 8.
+int Trabalhadores(int n)
+{
+    if (n < 32)
+        return 1;
+    const int nucleos = int(std::thread::hardware_concurrency());
+    return std::clamp(std::min(nucleos, n / 16), 1, 8);
+}
+
 } // namespace
 
 namespace nAssinaturaXml
@@ -141,9 +324,7 @@ QString Assinar(const QString &xml, const TnOpcoesAssinaturaXml &opcoes, const Q
             exclusiva = true;
     const bool sha256 = opcoes.Algoritmo == TnAlgoritmoAssinatura::RsaSha256;
 
-    xmlSecKeyPtr chave = xmlSecOpenSSLAppPkcs12LoadMemory(reinterpret_cast<const xmlSecByte *>(pkcs12.constData()),
-                                                          static_cast<xmlSecSize>(pkcs12.size()),
-                                                          senha.toUtf8().constData(), nullptr, nullptr);
+    xmlSecKeyPtr chave = CarregarChave(pkcs12, senha);
     if (!chave)
         throw EnException(QStringLiteral("Não foi possível carregar a chave do certificado digital para assinar."));
     std::unique_ptr<xmlSecKey, void (*)(xmlSecKeyPtr)> guardaChave(chave, xmlSecKeyDestroy);
@@ -151,115 +332,45 @@ QString Assinar(const QString &xml, const TnOpcoesAssinaturaXml &opcoes, const Q
     // Each element is signed in a small document of its own that reproduces the namespaces in scope where the
     // element and its signature stand: canonicalising a same-document reference walks the whole document, so
     // signing in place would make a lot of N elements cost N whole lots.
-    for (const TnXmlNode &alvo : alvos) {
-        xmlNode *n = alvo.Handle();
-        // An element without Id is referenced as the whole document (URI ""): the root alone can be signed in a
-        // document of its own; an inner element without Id is signed where it stands.
-        const bool semId = AtributoId(n) == nullptr;
-        const bool raizSemId = semId && n == xmlDocGetRootElement(d);
-        const bool noLugar = semId && !raizSemId;
-        std::unique_ptr<xmlDoc, void (*)(xmlDocPtr)> tmp(noLugar ? nullptr : xmlNewDoc(BAD_CAST "1.0"), xmlFreeDoc);
-        xmlDoc *docAssinatura = noLugar ? d : tmp.get();
-        xmlNode *raiz = nullptr;
-        xmlNode *copia = n;
-        if (!noLugar) {
-            copia = xmlDocCopyNode(n, tmp.get(), 1);
-            if (!copia)
-                throw EnException(QStringLiteral("Não foi possível montar a assinatura XML."));
-            if (raizSemId) {
-                xmlDocSetRootElement(tmp.get(), copia);
-            } else {
-                raiz = xmlNewDocNode(tmp.get(), nullptr, BAD_CAST "r", nullptr);
-                xmlDocSetRootElement(tmp.get(), raiz);
-                xmlNode *escopoAlvo = xmlNewChild(raiz, nullptr, BAD_CAST "a", nullptr);
-                DeclararEscopo(d, n->parent, escopoAlvo);
-                xmlAddChild(escopoAlvo, copia);
-            }
+    // Elements apart from one another (none inside another or holding where a signature goes, each with its Id)
+    // are signed side by side, each worker with a key of its own; the signatures then go into the lot in document
+    // order. Otherwise each element is signed after the signatures before it are in place, as they may cover them.
+    const int trabalhadores = Trabalhadores(int(alvos.size()));
+    if (trabalhadores > 1 && Independentes(alvos, destino)) {
+        std::vector<TnElementoAssinado> elementos;
+        elementos.reserve(size_t(alvos.size()));
+        for (const TnXmlNode &alvo : alvos)
+            elementos.push_back(Preparar(d, alvo, destino, transf, exclusiva, sha256));
+        std::atomic<size_t> proximo{0};
+        const auto trabalhar = [&](xmlSecKeyPtr k) {
+            for (size_t i = proximo++; i < elementos.size(); i = proximo++)
+                elementos[i].assinado = AssinarElemento(elementos[i], k);
+        };
+        std::vector<std::unique_ptr<xmlSecKey, void (*)(xmlSecKeyPtr)>> chaves;
+        std::vector<std::thread> threads;
+        for (int t = 1; t < trabalhadores; ++t) {
+            // A key of its own per worker: OpenSSL shares the blinding of one RSA key under a lock.
+            xmlSecKeyPtr k = CarregarChave(pkcs12, senha);
+            if (!k)
+                break;
+            chaves.emplace_back(k, xmlSecKeyDestroy);
+            threads.emplace_back(trabalhar, k);
         }
-
-        QString uri;
-        if (xmlAttr *a = AtributoId(copia)) {
-            xmlChar *v = xmlNodeListGetString(docAssinatura, a->children, 1);
-            const QString id = QString::fromUtf8(reinterpret_cast<const char *>(v));
-            if (!xmlGetID(docAssinatura, v))
-                xmlAddID(nullptr, docAssinatura, v, a);
-            xmlFree(v);
-            uri = u'#' + id;
+        trabalhar(chave);
+        for (std::thread &t : threads)
+            t.join();
+        for (TnElementoAssinado &e : elementos) {
+            if (!e.assinado)
+                throw EnException(QStringLiteral("Falha ao assinar o elemento %1 do XML.").arg(e.nome));
+            Colocar(d, e, destino, certificadoBase64);
         }
-        xmlNode *sig = xmlSecTmplSignatureCreateNsPref(
-            docAssinatura, exclusiva ? xmlSecTransformExclC14NId : xmlSecTransformInclC14NId,
-            sha256 ? xmlSecTransformRsaSha256Id : xmlSecTransformRsaSha1Id, nullptr, nullptr);
-        if (!sig)
-            throw EnException(QStringLiteral("Não foi possível montar a assinatura XML."));
-        // Where the signature goes, as in the lot: after the element, inside it, or in another element.
-        std::optional<QList<int>> dentro;
-        if (destino)
-            dentro = Caminho(n, destino.Handle());
-        if (noLugar) {
-            if (destino)
-                xmlAddChild(destino.Handle(), sig);
-            else
-                xmlAddNextSibling(n, sig);
-        } else if (!destino) {
-            if (raizSemId)
-                throw EnException(QStringLiteral("A assinatura do elemento raiz %1 precisa de um lugar dentro dele.")
-                                      .arg(alvo.LocalName()));
-            xmlAddNextSibling(copia, sig);
-        } else if (dentro) {
-            xmlAddChild(Seguir(copia, *dentro), sig);
-        } else {
-            if (raizSemId)
-                throw EnException(QStringLiteral("A assinatura do elemento raiz %1 precisa de um lugar dentro dele.")
-                                      .arg(alvo.LocalName()));
-            xmlNode *escopoAssinatura = xmlNewChild(raiz, nullptr, BAD_CAST "s", nullptr);
-            DeclararEscopo(d, destino.Handle(), escopoAssinatura);
-            xmlAddChild(escopoAssinatura, sig);
+    } else {
+        for (const TnXmlNode &alvo : alvos) {
+            TnElementoAssinado e = Preparar(d, alvo, destino, transf, exclusiva, sha256);
+            if (!AssinarElemento(e, chave))
+                throw EnException(QStringLiteral("Falha ao assinar o elemento %1 do XML.").arg(e.nome));
+            Colocar(d, e, destino, certificadoBase64);
         }
-        const QByteArray uriB = uri.toUtf8();
-        xmlNode *ref = xmlSecTmplSignatureAddReference(sig, sha256 ? xmlSecTransformSha256Id : xmlSecTransformSha1Id,
-                                                       nullptr, BAD_CAST uriB.constData(), nullptr);
-        for (const QString &t : transf) {
-            xmlSecTransformId id = nullptr;
-            if (t.compare(QStringLiteral("TransformEnvelopedSignature"), Qt::CaseInsensitive) == 0)
-                id = xmlSecTransformEnvelopedId;
-            else if (t.compare(QStringLiteral("TransformC14N"), Qt::CaseInsensitive) == 0)
-                id = xmlSecTransformInclC14NId;
-            else if (t.compare(QStringLiteral("TransformC14NWithComments"), Qt::CaseInsensitive) == 0)
-                id = xmlSecTransformInclC14NWithCommentsId;
-            else if (t.compare(QStringLiteral("TransformExcC14N"), Qt::CaseInsensitive) == 0)
-                id = xmlSecTransformExclC14NId;
-            else if (t.compare(QStringLiteral("TransformExcC14NWithComments"), Qt::CaseInsensitive) == 0)
-                id = xmlSecTransformExclC14NWithCommentsId;
-            else
-                throw EnException(QStringLiteral("Transformação de assinatura desconhecida: %1").arg(t));
-            if (!xmlSecTmplReferenceAddTransform(ref, id))
-                throw EnException(QStringLiteral("Não foi possível montar a assinatura XML (%1).").arg(t));
-        }
-
-        Guarda g;
-        g.ctx = xmlSecDSigCtxCreate(nullptr);
-        if (!g.ctx)
-            throw EnException(QStringLiteral("Não foi possível montar a assinatura XML."));
-        g.ctx->signKey = chave;
-        if (xmlSecDSigCtxSign(g.ctx, sig) < 0)
-            throw EnException(QStringLiteral("Falha ao assinar o elemento %1 do XML.").arg(alvo.LocalName()));
-
-        xmlNode *assinatura = sig;
-        if (!noLugar) {
-            assinatura = xmlDocCopyNode(sig, d, 1);
-            if (!assinatura)
-                throw EnException(QStringLiteral("Não foi possível montar a assinatura XML."));
-            if (!destino)
-                xmlAddNextSibling(n, assinatura);
-            else
-                xmlAddChild(destino.Handle(), assinatura);
-        }
-        // KeyInfo is not covered by the signature: it carries the signer's certificate only (no chain).
-        TnXmlNode s(assinatura);
-        s.AdicionarFilho(QStringLiteral("KeyInfo"))
-            .AdicionarFilho(QStringLiteral("X509Data"))
-            .AdicionarFilho(QStringLiteral("X509Certificate"))
-            .SetTexto(certificadoBase64);
     }
 
     QByteArray out = doc->Salvar(TnCodificacaoXml::Utf8, !tinhaDeclaracao);

@@ -409,10 +409,10 @@ void TKalvoRemDestDireto::Ler(const QString &codigoEscrit, const QString &caminh
                               const QDate &dataBaixa)
 {
     FPostou = false;
-    const QList<Ncobranca::TnLinhaArquivo> linhas = Ncobranca::LerArquivoBancario(caminhoArquivo);
     QList<TnPagamentoRetorno> pagamentos;
     QStringList erros;
-    LerPagamentos(linhas, pagamentos, erros);
+    // The file's lines are needed only until its payments are read: a large return does not keep both.
+    LerPagamentos(Ncobranca::LerArquivoBancario(caminhoArquivo), pagamentos, erros);
     if (pagamentos.isEmpty() && erros.isEmpty())
         throw EnException(L("O arquivo %1 não tem nenhuma linha de título (só cabeçalho e rodapé); nenhum recebimento "
                             "foi gravado.")
@@ -546,6 +546,7 @@ void TKalvoRemDestDireto::Ler(const QString &codigoEscrit, const QString &caminh
         Adicionar(false);
         ++boas;
     }
+    pagamentos = {}; // every line is in the record set now
 
     Erros() = erros;
     if (boas == 0 && !erros.isEmpty())

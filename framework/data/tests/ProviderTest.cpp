@@ -302,6 +302,28 @@ TEST_F(DbProviderTest, ManyAppliesInOneTransactionAllComeBackPendingOnItsRollbac
                                       QStringLiteral("1|3|Caio||E"), QStringLiteral("1|4|Davi||E")}));
 }
 
+// A set that applies and empties itself row by row inside one long transaction (a bank return posting its lines)
+// keeps for the rollback only what it still could put back: the rows emptied are gone either way.
+TEST_F(DbProviderTest, RowsEmptiedAfterTheirApplyDoNotComeBackOnTheRollback)
+{
+    ds.Open();
+    ds.EmptyDataSet();
+    Con().StartTransaction();
+    for (int cod = 3; cod <= 200; ++cod) {
+        AddRow(cod, QStringLiteral("Linha %1").arg(cod));
+        ASSERT_EQ(ds.ApplyUpdates(), 0);
+        ds.EmptyDataSet();
+    }
+    AddRow(500, QStringLiteral("Última"));
+    ASSERT_EQ(ds.ApplyUpdates(), 0);
+    EXPECT_EQ(Parents().size(), 201);
+    Con().RollBack();
+    EXPECT_EQ(Parents(), (QStringList{QStringLiteral("1|1|Ana|10.50|E"), QStringLiteral("1|2|Bruno|0.10|E")}));
+    EXPECT_EQ(ds.RecordCount(), 1) << "only the row applied after the last emptying is there again";
+    EXPECT_EQ(ds.ChangeCount(), 1);
+    EXPECT_EQ(ds.FieldByName(QStringLiteral("COD"))->AsInteger(), 500);
+}
+
 TEST_F(DbProviderTest, ReconcileSkipsARowUndoingItsOwnWrites)
 {
     ds.Open();

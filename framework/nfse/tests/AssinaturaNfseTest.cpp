@@ -169,6 +169,57 @@ TEST_F(AssinaturaNfseTest, SignedLotElementsVerifyWithXmlsec1)
     EXPECT_FALSE(VerificarComXmlsec1(adulterado, S("InfRps"), FCerts.CaPem, 2, ns).Ok);
 }
 
+// A lot large enough to be signed by several workers: every signature stands after its own element, verifies,
+// and is the very signature that element gets when signed alone (RSA PKCS#1 v1.5 is deterministic).
+TEST_F(AssinaturaNfseTest, ALargeLotSignsEachElementAsItWouldBeSignedAlone)
+{
+    const QString id = FAmbiente.Importar(FCerts.ClientePfx, FCerts.Senha);
+    const auto lote = [](const QList<int> &numeros) -> QString {
+        QString xml = S("<EnviarLoteRpsEnvio xmlns=\"http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd\">"
+                        "<LoteRps Id=\"lote1\"><NumeroLote>7</NumeroLote><ListaRps>");
+        for (int i : numeros)
+            xml += S("<Rps><InfRps Id=\"InfRps%1\"><Numero>%1</Numero><Discriminacao>Serviço %1</Discriminacao>"
+                     "</InfRps></Rps>")
+                       .arg(i);
+        return xml + S("</ListaRps></LoteRps></EnviarLoteRpsEnvio>");
+    };
+    const auto assinar = [&](const QString &xml, const char *elemento) -> QString {
+        TnAssinarXmlRequest a;
+        a.Xml = xml;
+        a.Certificado = id;
+        a.Opcoes.Elemento = S(elemento);
+        TnUtilNFSE::AssinarTagXML(a);
+        return a.Xml;
+    };
+    const auto valorAssinatura = [](const QString &xml, int numero) -> QString {
+        auto doc = TnXMLDocument::CarregarTexto(xml);
+        for (const TnXmlNode &inf : nXml::PegarNodesPorNome(doc->Raiz(), S("InfRps")))
+            if (nXml::ValueTagOrEmpty(inf, S("Numero")) == QString::number(numero)) {
+                EXPECT_EQ(inf.Proximo().LocalName(), S("Signature"));
+                return nXml::ValueTagOrEmpty(inf.Proximo(), S("SignatureValue"));
+            }
+        return QString();
+    };
+
+    QList<int> numeros;
+    for (int i = 1; i <= 96; ++i)
+        numeros << i;
+    const QString assinado = assinar(assinar(lote(numeros), "InfRps"), "LoteRps");
+    EXPECT_EQ(assinado.count(S("<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\">")), 97);
+    for (int k : {1, 2, 47, 95, 96}) {
+        const QString sozinho = valorAssinatura(assinar(lote({k}), "InfRps"), k);
+        ASSERT_FALSE(sozinho.isEmpty());
+        EXPECT_EQ(valorAssinatura(assinado, k), sozinho) << "RPS " << k;
+    }
+    const QString ns = S("http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd");
+    for (int i : {1, 33, 64, 96}) {
+        const auto v = VerificarComXmlsec1(assinado, S("InfRps"), FCerts.CaPem, i, ns);
+        EXPECT_TRUE(v.Ok) << i << v.Saida.toStdString();
+    }
+    const auto v = VerificarComXmlsec1(assinado, S("LoteRps"), FCerts.CaPem, 97, ns);
+    EXPECT_TRUE(v.Ok) << v.Saida.toStdString();
+}
+
 TEST_F(AssinaturaNfseTest, Sha256ExclusiveAndPlacementInAChosenParent)
 {
     const QString id = FAmbiente.Importar(FCerts.ClientePfx, FCerts.Senha);

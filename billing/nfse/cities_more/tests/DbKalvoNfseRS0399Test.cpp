@@ -453,6 +453,16 @@ TEST_F(DbKalvoNfseRS0399Test, RefusalsAndFailedExchangesAreClearErrorsWithoutAPr
         QFile::remove(FPasta.path() + S("/Envio_Lote_%1_response.xml").arg(lote));
     }
     EXPECT_EQ(FServidor->Requisicoes().size(), 6); // no consultation after any of them
+
+    // An answer past the size limit is refused while it arrives, not after it was read whole: nothing is recorded
+    // and the lot number stays.
+    TnSettings::Instance().SetValue(S("nfse/timeoutSegundos"), 120);
+    Responder(QString(65 * 1024 * 1024, u'x'), Consulta(QString()), 200, 0);
+    const QString msgs = Gerar();
+    EXPECT_TRUE(msgs.contains(S("passa de 64 MiB"))) << msgs.left(2000).toStdString();
+    EXPECT_EQ(Qtd("LOTERPSPROTOCOLO"), 0);
+    EXPECT_EQ(Valor("CFGESCRITORIO", "NUMEROLOTE", "CODIGOESCRIT = 1").toInt(), lote - 1);
+    EXPECT_EQ(FServidor->Requisicoes().size(), 7);
 }
 
 TEST_F(DbKalvoNfseRS0399Test, ACertificateTheServerRefusesAndNoCertificateChosenSendNothing)
