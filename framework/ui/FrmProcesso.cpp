@@ -465,6 +465,10 @@ void TnFrmPowerParam::AtualizarAbas()
     for (const TnpqAbaObjeto &a : abas)
         if (a.Objeto)
             vivos.insert(a.Objeto.data());
+    // Taking a page out shows its neighbour, which may be the window of an object gone too: the pages are hidden
+    // while they leave.
+    const bool visivel = FAbasObjetos->isVisible();
+    FAbasObjetos->hide();
     for (auto it = FJanelasAbas.begin(); it != FJanelasAbas.end();) {
         if (!vivos.contains(it.key()) || it.value().isNull()) {
             if (QWidget *w = it.value().data()) {
@@ -476,6 +480,7 @@ void TnFrmPowerParam::AtualizarAbas()
             ++it;
         }
     }
+    FAbasObjetos->setVisible(visivel);
     for (int i = 0; i < abas.size(); ++i) {
         TnComponent *obj = abas[i].Objeto.data();
         if (!obj)
