@@ -71,6 +71,15 @@ class DbFprDPTransacaoChequeTest : public KalvoFinanceiroTest
         return t;
     }
     // Shows every modal window through `tarefa`, typed in a real window of 1024x768.
+    // The editor in its window on a new receipt of office 1, day 10.
+    void NovoRecebimento(TnDMPowerParamTab &e, TnFrmPowerParam &frm)
+    {
+        KalvoTeste::Mostrar(frm);
+        e.Param(S("pCodigoEscrit")).SetAsInteger(1);
+        e.Param(S("pTipoOper")).SetAsInteger(1);
+        e.Param(S("pDataOper")).SetAsDate(Dia(10));
+        ASSERT_TRUE(frm.Executar().Ok()) << frm.LinhasMensagens().join(S("|")).toStdString();
+    }
     void Janela(std::function<void(TnFrmPowerParam &, TnDMPowerParam &)> tarefa)
     {
         nSetExibirModal([tarefa](TnComponent &obj, int, int) {
@@ -349,11 +358,7 @@ TEST_F(DbFprDPTransacaoChequeTest, TheEditorOpensTheDialogsOfTheCurrentLineByThe
     std::unique_ptr<TnDMPowerParamTab> e(CriarDMNovoAs<TnDMPowerParamTab>(S("TnFprDPTransacao")));
     ASSERT_TRUE(e);
     TnFrmPowerParam frm(*e);
-    KalvoTeste::Mostrar(frm);
-    e->Param(S("pCodigoEscrit")).SetAsInteger(1);
-    e->Param(S("pTipoOper")).SetAsInteger(1);
-    e->Param(S("pDataOper")).SetAsDate(Dia(10));
-    ASSERT_TRUE(frm.Executar().Ok()) << frm.LinhasMensagens().join(S("|")).toStdString();
+    ASSERT_NO_FATAL_FAILURE(NovoRecebimento(*e, frm));
     QTableView *to = frm.Grade(S("grdOrigem"))->Tabela();
     QTableView *td = frm.Grade(S("grdDestino"))->Tabela();
     to->setFocus();
@@ -414,11 +419,7 @@ TEST_F(DbFprDPTransacaoChequeTest, AValueTypedOnAnApportionedAccountOpensItsShar
     std::unique_ptr<TnDMPowerParamTab> e(CriarDMNovoAs<TnDMPowerParamTab>(S("TnFprDPTransacao")));
     ASSERT_TRUE(e);
     TnFrmPowerParam frm(*e);
-    KalvoTeste::Mostrar(frm);
-    e->Param(S("pCodigoEscrit")).SetAsInteger(1);
-    e->Param(S("pTipoOper")).SetAsInteger(1);
-    e->Param(S("pDataOper")).SetAsDate(Dia(10));
-    ASSERT_TRUE(frm.Executar().Ok()) << frm.LinhasMensagens().join(S("|")).toStdString();
+    ASSERT_NO_FATAL_FAILURE(NovoRecebimento(*e, frm));
     int janelas = 0;
     Janela([&](TnFrmPowerParam &dlg, TnDMPowerParam &dp) {
         ++janelas;
