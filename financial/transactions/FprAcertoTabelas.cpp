@@ -45,6 +45,10 @@ TnTableDeclarer gFprAcertoCx([] {
         .Integer(L("CODIGOPAGAR"))
         .Integer(L("CODIGOTITULO"))
         .Integer(L("CODIGOTITULOBAIXA"))
+        // A calculated line (ORIGEMCAIXA 3): the cash line of the origin line whose charge it carries and which
+        // charge (1 interest, 2 fine, 3 discount, 4 fee).
+        .Integer(L("CODIGOCAIXAORIGEM"))
+        .SmallInt(L("TIPOCALCULO"))
         .Key({L("CODIGOESCRIT"), L("CODIGOACERTO"), L("CODIGOCAIXA")});
 });
 

@@ -139,8 +139,38 @@ void TnFprDPTransacao::DataModuleCreate()
            .Position = 8,
            .Hint = L("Contas destino e valores: conta=valor; sem valor, o que falta para fechar a origem")});
     CriarGrade(FCdsOrigem);
+    CriarGrade(FCdsOrigemCalc);
     CriarGrade(FCdsDestino);
     FTransacao = &TTransacao::GetInstance();
+    // The charges of the origin lines on their own accounts, under the origin: shown only while there are some,
+    // read-only.
+    const auto gradeCalculadas = [this] {
+        AdicionarGrade({.Nome = L("grdOrigemCalc"),
+                        .Caption = L("Origens Calculadas"),
+                        .DataSet = &FCdsOrigemCalc,
+                        .Colunas = {L("CODIGOCONTA"), L("DESCRCONTA"), L("VALOR")},
+                        .OnTecla =
+                            [this](int linha, int tecla, int) {
+                                if (tecla != Qt::Key_Delete || linha < 0 || linha >= FCdsOrigemCalc.RecordCount())
+                                    return false;
+                                if (Ndialogs::nMessageDlg(L("Deseja remover a conta origem calculada?"), mtConfirmation,
+                                                          {L("Sim"), L("Não")}) == 0)
+                                    RemoverLinha(HashDaLinha(FCdsOrigemCalc, linha));
+                                return true;
+                            },
+                        .OnLinhaAtual =
+                            [this](int linha) {
+                                FTipoChamada = tcOrigemCalc;
+                                FHashAtual = linha >= 0 && linha < FCdsOrigemCalc.RecordCount()
+                                                 ? HashDaLinha(FCdsOrigemCalc, linha)
+                                                 : 0;
+                                if (TConta *c = FTransacao->GetContaOrigemCalc(FHashAtual))
+                                    FTransacao->OrigemCalcCurrent = c;
+                                SetBotaoHabilitado(L("btnDetalhamento"), false);
+                                AtualizarBotoesLinha();
+                            },
+                        .SomenteComLinhas = true});
+    };
     // The lines as grids: an account typed or chosen (F2/F3), its value; Ins adds a line, Del removes it.
     for (const bool origem : {true, false}) {
         TnClientDataSet *cds = origem ? &FCdsOrigem : &FCdsDestino;
@@ -157,6 +187,7 @@ void TnFprDPTransacao::DataModuleCreate()
                                 const int hash = HashDaLinha(*cds, linha);
                                 if (campo.compare(L("VALOR"), Qt::CaseInsensitive) == 0) {
                                     AlterarValor(hash, texto);
+                                    VerificarRateio(hash, origem);
                                     return;
                                 }
                                 bool ok = false;
@@ -183,6 +214,8 @@ void TnFprDPTransacao::DataModuleCreate()
                             },
                         .OnLinhaAtual = [this, cds, origem](int linha) { TomarLinhaAtual(*cds, linha, origem); },
                         .Rodape = [this, origem] { return Rodape(origem); }});
+        if (origem)
+            gradeCalculadas();
     }
     AdicionarBotao({.Nome = L("btnDetalhamento"),
                     .Caption = L("Detalhamento"),
@@ -207,6 +240,12 @@ void TnFprDPTransacao::DataModuleCreate()
                     .Atalho = L("Ctrl+Shift+U"),
                     .Habilitado = false,
                     .OnClick = [this] { AbrirRateioLinha(); }});
+    AdicionarBotao({.Nome = L("btnTitulosIntegracao"),
+                    .Caption = L("Títulos Integração"),
+                    .Hint = L("Títulos Integração (Ctrl+Shift+L)"),
+                    .Atalho = L("Ctrl+Shift+L"),
+                    .Visivel = false,
+                    .OnClick = [this] { TitulosIntegracao(); }});
     AdicionarBotao({.Nome = L("btnExcluirTransacao"),
                     .Caption = L("Excluir Transação"),
                     .Hint = L("Excluir Transação (Ctrl+Shift+E)"),
@@ -239,6 +278,33 @@ void TnFprDPTransacao::AtualizarBotoesTransacao()
     // A transaction of another module's integration is deleted there, a billing receipt excepted.
     SetBotaoHabilitado(L("btnExcluirTransacao"), gravada && (!t.DesabilitarOrigem || t.TipoAcerto == 7));
     SetBotaoVisivel(L("btnImprimirRecibo"), gravada && !RelatorioRecibo(PegarProduto(), t.FinalidadeAcerto).isEmpty());
+    SetBotaoVisivel(L("btnTitulosIntegracao"), t.TipoAcerto >= 5 && t.TipoAcerto <= 8);
+}
+
+void TnFprDPTransacao::TitulosIntegracao()
+{
+    const TTransacao &t = *FTransacao;
+    switch (t.TipoAcerto) {
+    case 5:
+        AbrirTitulosLocacao();
+        break;
+    case 6:
+        AbrirTitulosVenda();
+        break;
+    case 7:
+        // A receipt of cash-sale invoices lists its invoices; one of receivables, the receipts it booked.
+        if (nDMSQLDataSet::PegarTemRegistro(L("FPRACERTOCXFINSERVICONOTA"), L("CODIGOESCRIT = ? and CODIGOACERTO = ?"),
+                                            {t.CodigoEscrit, t.CodigoTransacao}))
+            AbrirTitulosFatNF();
+        else
+            AbrirTitulosFatCR();
+        break;
+    case 8:
+        AbrirTitulosIncorporacao();
+        break;
+    default:
+        break;
+    }
 }
 
 void TnFprDPTransacao::IniciarNovaEntrada()
@@ -284,8 +350,17 @@ void TnFprDPTransacao::Titulos()
         if (!FTransacao->Origem.empty())
             FTransacao->TemAlteracao = true;
     }
-    FTransacao->RecalcularTotais();
+    ProcessarContasAdicionais();
     AtualizarGrades();
+}
+
+void TnFprDPTransacao::ProcessarContasAdicionais()
+{
+    // A sale integration keeps its charges on its lines.
+    if (FTransacao->TipoAcerto != 6)
+        FTransacao->ProcessarContasAdicionaisOrigem();
+    else
+        FTransacao->RecalcularTotais();
 }
 
 QString TnFprDPTransacao::Rodape(bool origem) const
@@ -332,7 +407,7 @@ void TnFprDPTransacao::Detalhamento()
     c->OrigemCaixa = FTipoChamada == tcOrigem ? 1 : 2;
     const QDate data = AbrirDetalhamento(*c, FTipoChamada, t.DataTransacao);
     AplicarData(data);
-    t.RecalcularTotais();
+    ProcessarContasAdicionais();
     AtualizarGrades();
 }
 
@@ -501,6 +576,7 @@ void TnFprDPTransacao::AtualizarGrades()
                            QVariant::fromValue(c->ValorReais()), QVariant::fromValue(c->Cotacao)});
     };
     encher(FCdsOrigem, FTransacao->Origem);
+    encher(FCdsOrigemCalc, FTransacao->OrigemCalc);
     encher(FCdsDestino, FTransacao->Destino);
     NotificarGrades();
     AtualizarBotoesLinha();
@@ -737,20 +813,20 @@ QString TnFprDPTransacao::LblTransacao() const
 
 void TnFprDPTransacao::AtualizarBotoesLinha()
 {
-    const TConta *c = FTipoChamada == 2 ? FTransacao->DestinoCurrent : FTransacao->OrigemCurrent;
+    const TConta *c = FTransacao->GetContaCurrent(FTipoChamada);
     const int tipoChamada = FTipoChamada;
     const int modalidade = c ? c->ModalidadeConta : 0;
     const bool cheque = modalidade == 2 || modalidade == 3;
     SetBotaoHabilitado(L("btnCheques"),
                        c && !FTransacao->DesabilitarOrigem &&
-                           (tipoChamada == 1 ? cheque || modalidade == 4
+                           (tipoChamada != 2 ? cheque || modalidade == 4
                                              : cheque || (modalidade == 4 && FTransacao->FinalidadeAcerto != 1)));
     SetBotaoHabilitado(L("btnRateioCentroCusto"), c && c->ValorConta > Decimal() && c->GetTemRateioCentroCusto());
 }
 
 TConta &TnFprDPTransacao::LinhaAtual() const
 {
-    TConta *c = FTipoChamada == 2 ? FTransacao->DestinoCurrent : FTransacao->OrigemCurrent;
+    TConta *c = FTransacao->GetContaCurrent(FTipoChamada);
     if (!c)
         throw EnException(L("Selecione uma linha da transação."));
     return *c;
@@ -772,6 +848,24 @@ void TnFprDPTransacao::AbrirChequesLinha()
     AbrirChequesConta(FTipoChamada, c.TipoMovimento, t.CodigoPessoaFin, t.DataTransacao, t.DataTransacao);
     t.RecalcularTotais();
     AtualizarGrades();
+}
+
+void TnFprDPTransacao::VerificarRateio(int hashCode, bool origem)
+{
+    // A line typed on an account that can be apportioned, whose fixed split does not cover it all, asks for its
+    // shares at once (not in test mode: nobody would answer).
+    if (ModoTeste())
+        return;
+    TConta *c = origem ? FTransacao->GetContaOrigem(hashCode) : FTransacao->GetContaDestino(hashCode);
+    if (!c || c->ValorConta <= Decimal() || !c->GetTemRateioCentroCusto() ||
+        nFprPercentualRateioAutomatico(c->CodigoConta) == Decimal(100))
+        return;
+    FTipoChamada = origem ? tcOrigem : tcDestino;
+    if (origem)
+        FTransacao->OrigemCurrent = c;
+    else
+        FTransacao->DestinoCurrent = c;
+    AbrirRateioLinha();
 }
 
 void TnFprDPTransacao::AbrirRateioLinha()

@@ -29,6 +29,9 @@ class TnFprDPTransacao : public TnDMPowerParamTab, public IFprEditorTransacao
     // "Excluir Transação" (Ctrl+Shift+E): after the user's delete right and a confirmation, deletes the stored
     // transaction (what it settled is given back in the same write) and starts a new entry.
     Q_INVOKABLE bool ExcluirTransacao();
+    // "Títulos Integração" (Ctrl+Shift+L, transactions of the rental, sale, billing and incorporation
+    // integrations): the read-only list of what the transaction settled.
+    Q_INVOKABLE void TitulosIntegracao();
     // "Imprimir Recibo" (Ctrl+Shift+I): the receipt of the stored transaction, in the report viewer.
     Q_INVOKABLE void ImprimirRecibo();
     // The receipt's report name for the edition and purpose (empty when the transaction offers none).
@@ -48,6 +51,7 @@ class TnFprDPTransacao : public TnDMPowerParamTab, public IFprEditorTransacao
     // The grids: one row per line (HASHCODE, CODIGOCONTA, DESCRCONTA, VALOR, TIPOMOVCAIXA, MODALIDADECONTA).
     TnClientDataSet &CdsOrigem() { return FCdsOrigem; }
     TnClientDataSet &CdsDestino() { return FCdsDestino; }
+    TnClientDataSet &CdsOrigemCalc() { return FCdsOrigemCalc; }
     // The header label: office, operation, date and origin of data.
     QString LblTransacao() const;
 
@@ -70,6 +74,8 @@ class TnFprDPTransacao : public TnDMPowerParamTab, public IFprEditorTransacao
     // "Detalhamento" (F6): the detail of the current line; its charges and date come back to the transaction.
     void Detalhamento();
     void AplicarData(const QDate &data);
+    // The origin lines' charges to the calculated lines on their configured accounts.
+    void ProcessarContasAdicionais();
     // The line of `hashCode` on `codigoConta`; answers the line that holds it now (a stored line is replaced).
     int TrocarConta(int hashCode, int codigoConta);
     QString Rodape(bool origem) const;
@@ -82,9 +88,12 @@ class TnFprDPTransacao : public TnDMPowerParamTab, public IFprEditorTransacao
     TConta &LinhaAtual() const;
     void AbrirChequesLinha();
     void AbrirRateioLinha();
+    // After a value typed into a grid row: the apportionment dialog, when the line's account asks for one.
+    void VerificarRateio(int hashCode, bool origem);
 
     TTransacao *FTransacao = nullptr;
     TnClientDataSet FCdsOrigem;
+    TnClientDataSet FCdsOrigemCalc;
     TnClientDataSet FCdsDestino;
     int FCodigoEscrit = 0;
     int FCodigoAcerto = 0;

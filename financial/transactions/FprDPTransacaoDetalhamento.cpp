@@ -559,4 +559,37 @@ QDate AbrirDetalhamento(TConta &conta, int tipoChamada, const QDate &data)
     return resultado.isValid() ? resultado : data;
 }
 
+void AbrirListaTitulos(const QString &classe)
+{
+    auto dp = CriarDMNovoAs<TnDMPowerParam>(classe);
+    if (!dp)
+        throw EnException(L("Classe não registrada: %1").arg(classe));
+    nExibirModal(*dp, 1000, 700);
+}
+
+void AbrirTitulosLocacao()
+{
+    AbrirListaTitulos(L("TnFprDPTransacaoTituloLocacao"));
+}
+
+void AbrirTitulosVenda()
+{
+    AbrirListaTitulos(L("TnFprDPTransacaoTituloVenda"));
+}
+
+void AbrirTitulosIncorporacao()
+{
+    AbrirListaTitulos(L("TnFprDPTransacaoTituloIncorporacao"));
+}
+
+void AbrirTitulosFatCR()
+{
+    AbrirListaTitulos(L("TnFprDPTransacaoTituloFatCR"));
+}
+
+void AbrirTitulosFatNF()
+{
+    AbrirListaTitulos(L("TnFprDPTransacaoTituloFatNF"));
+}
+
 KALVO_REGISTER_CLASS(TnFprDPTransacaoDetalhamento);

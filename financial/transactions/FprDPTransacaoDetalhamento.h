@@ -63,6 +63,15 @@ class TnFprDPTransacaoDetalhamento : public TnDMPowerParam
 // date as the person left it. The line keeps what the dialog wrote into it.
 QDate AbrirDetalhamento(TConta &conta, int tipoChamada, const QDate &data);
 
+// The read-only title list of class `classe`, modally (1000 x 700); it reads the transaction open in the model. The
+// lists of the rental, sale, incorporation and billing integrations.
+void AbrirListaTitulos(const QString &classe);
+void AbrirTitulosLocacao();
+void AbrirTitulosVenda();
+void AbrirTitulosIncorporacao();
+void AbrirTitulosFatCR();
+void AbrirTitulosFatNF();
+
 // A date inside the period of the running selection (DataAcerto_MAIORIGUAL to DataAcerto_MENORIGUAL); throws
 // EnField on `campo` otherwise. A bound left open does not limit.
 void ValidarLancamentoPeriodoDentroSelecionado(const QDate &data, const QString &campo);

@@ -53,6 +53,10 @@ TnDocumentoRelatorio nFprReciboTransacao::Documento(const TTransacao &t)
               "<th>Título</th><th>Valor</th><th>Juros</th><th>Multa</th><th>Desconto</th><th>Total</th></tr>");
     for (const auto *lista : {&t.Origem, &t.OrigemCalc})
         for (const auto &c : *lista) {
+            // The charges of an origin line stand on its own row; their lines on the charge accounts are not
+            // listed again.
+            if (c->HashOrigem > 0)
+                continue;
             const QString titulo = c->Titulo.TemTitulo() ? c->Titulo.FCodigoTitulo.trimmed() +
                                                                (c->Titulo.FDocumento.trimmed().isEmpty()
                                                                     ? QString()

@@ -47,7 +47,7 @@ QDate InicioControleCaixa(int escrit)
 
 Decimal TConta::ValorReais() const
 {
-    return Nutil::RoundValor(ValorTotal() * Cotacao, 2);
+    return Nutil::RoundValor(ValorLancado() * Cotacao, 2);
 }
 
 QList<TListaBaixar> nFprLerListaTitulosBaixar(const QString &texto)
@@ -195,12 +195,136 @@ bool TTransacao::RemoverConta(int hashCode)
                 for (TConta **atual : {&OrigemCurrent, &DestinoCurrent, &OrigemCalcCurrent, &ContaCurrent})
                     if (*atual == it->get())
                         *atual = nullptr;
+                const int hashOrigem = (*it)->HashOrigem;
                 lista->erase(it);
+                // An origin line takes its calculated lines along; a calculated line taken away gives its charge
+                // back to the line it came from.
+                if (lista == &Origem)
+                    RemoverCalculadas(hashCode);
+                else if (TConta *o = hashOrigem > 0 ? GetContaOrigem(hashOrigem) : nullptr)
+                    AtualizarEncargosLancados(*o);
                 TemAlteracao = true;
                 RecalcularTotais();
                 return true;
             }
     return false;
+}
+
+void TTransacao::ApagarCalculadas(const std::function<bool(const TConta &)> &apagar)
+{
+    std::erase_if(OrigemCalc, [&](const std::unique_ptr<TConta> &c) {
+        if (!apagar(*c))
+            return false;
+        for (TConta **atual : {&OrigemCalcCurrent, &ContaCurrent})
+            if (*atual == c.get())
+                *atual = nullptr;
+        TemAlteracao = true;
+        return true;
+    });
+}
+
+void TTransacao::RemoverCalculadas(int hashOrigem)
+{
+    ApagarCalculadas([&](const TConta &c) { return c.HashOrigem == hashOrigem; });
+}
+
+std::vector<TConta *> TTransacao::ContasCalculadas(int hashOrigem) const
+{
+    std::vector<TConta *> linhas;
+    for (const auto &c : OrigemCalc)
+        if (hashOrigem > 0 && c->HashOrigem == hashOrigem)
+            linhas.push_back(c.get());
+    return linhas;
+}
+
+void TTransacao::AtualizarEncargosLancados(TConta &origem) const
+{
+    origem.EncargosLancados = Decimal();
+    for (const TConta *c : ContasCalculadas(origem.HashCode))
+        switch (c->TipoCalculo) {
+        case tclJuro:
+            origem.EncargosLancados += origem.Juro;
+            break;
+        case tclMulta:
+            origem.EncargosLancados += origem.Multa;
+            break;
+        case tclDesconto:
+            origem.EncargosLancados -= origem.Desconto;
+            break;
+        default: // the fee is not part of the line's total
+            break;
+        }
+}
+
+void TTransacao::ProcessarContasAdicionaisOrigem()
+{
+    const bool recebimento = FinalidadeAcerto == 1;
+    struct Encargo {
+        int Tipo;
+        const char *Conta;
+        const char *Historico;
+    };
+    static const Encargo kRecebimento[] = {{tclJuro, "CONTAJUROSCRED", "CODIGOHISTJUROCRED"},
+                                           {tclMulta, "CONTAMULTACRED", "CODIGOHISTMULTACRED"},
+                                           {tclDesconto, "CONTADESCONTOCRED", "CODIGOHISTDESCONTOCRED"},
+                                           {tclTarifa, "CONTATARIFACRED", "CODIGOHISTTARIFACRED"}};
+    static const Encargo kPagamento[] = {{tclJuro, "CONTAJUROSDEB", "CODIGOHISTJURODEB"},
+                                         {tclMulta, "CONTAMULTADEB", "CODIGOHISTMULTADEB"},
+                                         {tclDesconto, "CONTADESCONTODEB", "CODIGOHISTDESCONTODEB"},
+                                         {tclTarifa, "CONTATARIFADEB", "CODIGOHISTTARIFADEB"}};
+    const Encargo *encargos = recebimento ? kRecebimento : kPagamento;
+    // The configured account and history of each charge (none outside receipts and payments).
+    int contas[5] = {}, historicos[5] = {};
+    if (FinalidadeAcerto == 1 || FinalidadeAcerto == 2) {
+        QStringList colunas;
+        for (int i = 0; i < 4; ++i)
+            colunas << L(encargos[i].Conta) << L(encargos[i].Historico);
+        const QVariant v = nDMSQLDataSet::PegarValorCampo(L("FPRCFGFINANCEIRO"), colunas.join(L(", ")),
+                                                          L("CODIGOESCRIT = ?"), {CodigoEscrit});
+        const QVariantList l = nValor::IsNull(v) ? QVariantList() : v.toList();
+        for (int i = 0; i < 4 && l.size() == 8; ++i) {
+            const QVariant conta = l.value(2 * i), historico = l.value(2 * i + 1);
+            contas[encargos[i].Tipo] = nValor::IsNull(conta) ? 0 : nValor::AsInteger(conta, colunas.at(2 * i));
+            historicos[encargos[i].Tipo] =
+                nValor::IsNull(historico) ? 0 : nValor::AsInteger(historico, colunas.at(2 * i + 1));
+        }
+    }
+    const int movimentoOrigem = TipoMovimentoOrigem();
+    for (const auto &o : Origem) {
+        const Decimal valores[5] = {Decimal(), o->Juro, o->Multa, o->Desconto, o->Tarifa};
+        for (int tipo = tclJuro; tipo <= tclTarifa; ++tipo) {
+            TConta *calc = nullptr;
+            for (TConta *c : ContasCalculadas(o->HashCode))
+                if (c->TipoCalculo == tipo)
+                    calc = c;
+            if (valores[tipo] <= Decimal() || contas[tipo] <= 0) {
+                if (calc)
+                    ApagarCalculadas([&](const TConta &c) { return &c == calc; });
+                continue;
+            }
+            if (!calc) {
+                calc = &NovaConta(OrigemCalc, 3, movimentoOrigem);
+                calc->HashOrigem = o->HashCode;
+                calc->TipoCalculo = tipo;
+            }
+            // Interest and fine add to what the origin gives; the discount takes from it; a fee is always spent.
+            calc->TipoMovimento = tipo == tclDesconto ? -movimentoOrigem : tipo == tclTarifa ? 1 : movimentoOrigem;
+            SetCodigoConta(*calc, contas[tipo]);
+            if (historicos[tipo] > 0)
+                calc->CodigoHistorico = historicos[tipo];
+            calc->Observacao = o->Observacao;
+            const Decimal valor = calc->Cotacao > Decimal()
+                                      ? Nutil::RoundValor(valores[tipo] * o->Cotacao, 2).Div(calc->Cotacao, 2)
+                                      : valores[tipo];
+            if (calc->ValorConta != valor)
+                SetValorConta(*calc, valor);
+        }
+    }
+    // Lines of an origin line no longer there go too.
+    ApagarCalculadas([&](const TConta &c) { return c.HashOrigem > 0 && !GetContaOrigem(c.HashOrigem); });
+    for (const auto &o : Origem)
+        AtualizarEncargosLancados(*o);
+    RecalcularTotais();
 }
 
 void TTransacao::RetirarContaTitulo(int hashCode)
@@ -212,6 +336,8 @@ void TTransacao::RetirarContaTitulo(int hashCode)
             for (TConta **atual : {&OrigemCurrent, &ContaCurrent})
                 if (*atual == conta.get())
                     *atual = nullptr;
+            RemoverCalculadas(conta->HashCode);
+            conta->EncargosLancados = Decimal();
             OrigemRetirada.push_back(std::move(conta));
             TemAlteracao = true;
             RecalcularTotais();
@@ -396,7 +522,8 @@ bool TTransacao::CarregarTransacao()
         L("select AC.CODIGOCAIXA, AC.CODIGOCONTA, AC.TIPOMOVCAIXA, AC.VALORCAIXA, AC.VALORJURO, AC.VALORMULTA, "
           "AC.VALORDESCONTO, AC.VALORTARIFA, AC.ORIGEMCAIXA, AC.CODIGORECEBERCAB, AC.CODIGORECEBER, "
           "AC.CODIGOPAGARCAB, AC.CODIGOPAGAR, CX.CODIGOHISTCTB, CX.HISTORICOCAIXA, CO.DESCRCONTA, "
-          "CO.MODALIDADECONTA, CO.CODIGOMOEDA from FPRACERTOCX AC left join FPRCAIXA CX on CX.CODIGOESCRIT = "
+          "CO.MODALIDADECONTA, CO.CODIGOMOEDA, AC.CODIGOCAIXAORIGEM, AC.TIPOCALCULO from FPRACERTOCX AC left join "
+          "FPRCAIXA CX on CX.CODIGOESCRIT = "
           "AC.CODIGOESCRIT and CX.CODIGOCAIXA = AC.CODIGOCAIXA left join FPRCONTA CO on CO.CODIGOCONTA = "
           "AC.CODIGOCONTA where AC.CODIGOESCRIT = ? and AC.CODIGOACERTO = ? order by AC.CODIGOCAIXA"),
         {escrit, codigo});
@@ -408,6 +535,7 @@ bool TTransacao::CarregarTransacao()
         const QVariant v = linhas->FieldByName(L(c))->Value();
         return nValor::IsNull(v) ? Decimal() : nValor::AsDecimal(v, L(c));
     };
+    std::vector<std::pair<TConta *, int>> calculadas;
     for (linhas->First(); !linhas->Eof(); linhas->Next()) {
         const int origem = inteiro("ORIGEMCAIXA");
         auto &lista = origem == 2 ? Destino : origem == 3 ? OrigemCalc : Origem;
@@ -434,6 +562,19 @@ bool TTransacao::CarregarTransacao()
         c.Moeda = inteiro("CODIGOMOEDA");
         TomarMoeda(c);
         c.Operacao = 0;
+        if (origem == 3) {
+            c.TipoCalculo = inteiro("TIPOCALCULO");
+            calculadas.emplace_back(&c, inteiro("CODIGOCAIXAORIGEM"));
+        }
+    }
+    for (auto &[c, caixaOrigem] : calculadas)
+        for (const auto &o : Origem)
+            if (caixaOrigem != 0 && o->CodigoCaixa == caixaOrigem)
+                c->HashOrigem = o->HashCode;
+    // An origin line whose charges went to calculated lines stored only its value.
+    for (const auto &o : Origem) {
+        AtualizarEncargosLancados(*o);
+        o->ValorConta += o->EncargosLancados;
     }
     for (const auto *lista : {&Origem, &OrigemCalc, &Destino})
         for (const auto &c : *lista)
@@ -583,10 +724,15 @@ void TTransacao::GravarLinhas()
 {
     TnDMConexao &con = nDMConexao();
     const QDateTime agora = QDateTime::currentDateTime();
+    // A calculated line names the cash line of the origin line it came from (written before it).
+    const auto origemDaCalculada = [this](const TConta &c) {
+        const TConta *o = c.HashOrigem > 0 ? GetContaOrigem(c.HashOrigem) : nullptr;
+        return o && o->CodigoCaixa != 0 ? QVariant(o->CodigoCaixa) : QVariant();
+    };
     for (const auto *lista : {&Origem, &OrigemCalc, &Destino})
         for (const auto &c : *lista) {
             // Cash entries and balances are kept in the account's own currency.
-            const Decimal valor = Nutil::RoundValor(c->ValorTotal(), 2);
+            const Decimal valor = Nutil::RoundValor(c->ValorLancado(), 2);
             const bool moveConta = c->CodigoConta > 0;
             int codigoCaixa = 0;
             if (moveConta) {
@@ -610,11 +756,13 @@ void TTransacao::GravarLinhas()
             Nutildb::ExecutarSQLDireto(
                 L("insert into FPRACERTOCX (CODIGOESCRIT, CODIGOACERTO, CODIGOCAIXA, CODIGOCONTA, TIPOMOVCAIXA, "
                   "VALORCAIXA, VALORJURO, VALORMULTA, VALORDESCONTO, VALORTARIFA, ORIGEMCAIXA, CODIGORECEBERCAB, "
-                  "CODIGORECEBER, CODIGOPAGARCAB, CODIGOPAGAR) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                  "CODIGORECEBER, CODIGOPAGARCAB, CODIGOPAGAR, CODIGOCAIXAORIGEM, TIPOCALCULO) values (?, ?, ?, ?, ?, "
+                  "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                 {CodigoEscrit, CodigoTransacao, codigoCaixa, c->CodigoConta, c->TipoMovimento, Dec(valor), Dec(c->Juro),
                  Dec(c->Multa), Dec(c->Desconto), Dec(c->Tarifa), c->OrigemCaixa,
                  IntOuNulo(c->Titulo.FCodigoReceberCab), IntOuNulo(c->Titulo.FCodigoReceber),
-                 IntOuNulo(c->Titulo.FCodigoPagarCab), IntOuNulo(c->Titulo.FCodigoPagar)});
+                 IntOuNulo(c->Titulo.FCodigoPagarCab), IntOuNulo(c->Titulo.FCodigoPagar), origemDaCalculada(*c),
+                 c->TipoCalculo > 0 ? QVariant(c->TipoCalculo) : QVariant()});
             c->CodigoCaixa = codigoCaixa;
             GravarChequesRateios(*c);
             const bool pagar = c->Titulo.FCodigoPagarCab > 0 && c->Titulo.FCodigoPagar > 0;

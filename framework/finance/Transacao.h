@@ -11,6 +11,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -77,6 +78,13 @@ class TConta
     int OrigemCaixa = 1;
     // The cash entry written for the line (0 until saved).
     int CodigoCaixa = 0;
+    // A calculated line made from an origin line's charge: that line and the charge (TTipoCalculo); 0 for one
+    // entered as it stands.
+    int HashOrigem = 0;
+    int TipoCalculo = 0;
+    // On an origin line: the part of its interest + fine - discount that calculated lines carry on their own
+    // accounts, so the line's cash entry no longer does.
+    Decimal EncargosLancados;
 
     // The cheques of the line: 2 once it has some (1 otherwise), with the expected date of the last one given.
     std::vector<TnCheque> Cheques;
@@ -101,12 +109,17 @@ class TConta
 
     // Value + interest + fine - discount, in the account's currency.
     Decimal ValorTotal() const { return ValorConta + Juro + Multa - Desconto; }
-    // The total in reais, rounded to cents.
+    // What the line's own cash entry moves: its total less the charges that calculated lines carry.
+    Decimal ValorLancado() const { return ValorTotal() - EncargosLancados; }
+    // That value in reais, rounded to cents.
     Decimal ValorReais() const;
 };
 
 // Which side of the transaction a dialog works on.
 enum TTipoChamada { tcNenhuma = 0, tcOrigem = 1, tcDestino = 2, tcOrigemCalc = 3 };
+
+// The charge a calculated origin line stands for.
+enum TTipoCalculo { tclNenhum = 0, tclJuro = 1, tclMulta = 2, tclDesconto = 3, tclTarifa = 4 };
 
 struct TMensagem {
     QString Mensagem;
@@ -187,6 +200,14 @@ class TTransacao
     void RetirarContaTitulo(int hashCode);
     TConta *ReporContaTitulo(int codigoTitulo);
 
+    // Receipts and payments: each charge of an origin line (interest, fine, discount, fee) becomes a calculated
+    // line on the account the office's financial configuration gives for it, with its history; the origin line's
+    // cash entry keeps only its value. A charge without a configured account stays on its line as before. Lines
+    // made earlier follow the charges (kept while the charge stays, so their shares stay too); totals follow.
+    void ProcessarContasAdicionaisOrigem();
+    // The calculated lines made from the origin line `hashOrigem`.
+    std::vector<TConta *> ContasCalculadas(int hashOrigem) const;
+
     void SetCodigoConta(TConta &conta, int codigoConta);
     void SetValorConta(TConta &conta, const Decimal &valor);
     // Totals in reais with their sign (debits positive): the difference is 0 when the transaction balances.
@@ -232,6 +253,10 @@ class TTransacao
 
   private:
     void TomarMoeda(TConta &conta) const;
+    // The origin line's EncargosLancados from the calculated lines made from it.
+    void AtualizarEncargosLancados(TConta &origem) const;
+    void RemoverCalculadas(int hashOrigem);
+    void ApagarCalculadas(const std::function<bool(const TConta &)> &apagar);
     TConta &NovaConta(std::vector<std::unique_ptr<TConta>> &lista, int origemCaixa, int tipoMovimento);
     void Mensagem(const QString &texto, int tipo = 0);
     int TipoMovimentoOrigem() const;

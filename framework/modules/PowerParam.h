@@ -347,6 +347,8 @@ struct TnpqGradeDef {
     std::function<void(int linha)> OnLinhaAtual{};
     // A line under the grid (its totals), asked again whenever the grid is read again; none when empty.
     std::function<QString()> Rodape{};
+    // The grid is shown only while its record set has rows.
+    bool SomenteComLinhas = false;
 };
 
 // A button the process window draws in a bar above the panel (the process's own actions beside Execute).

@@ -34,6 +34,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTableView>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -465,6 +466,12 @@ void TnFrmPowerParam::AtualizarAbas()
     for (const TnpqAbaObjeto &a : abas)
         if (a.Objeto)
             vivos.insert(a.Objeto.data());
+    // Taking a page out shows its neighbour, which may be the window of an object gone too: the grids of every
+    // page whose object is gone let go of its record sets first.
+    for (auto it = FJanelasAbas.cbegin(); it != FJanelasAbas.cend(); ++it)
+        if (!vivos.contains(it.key()) && it.value())
+            for (QTableView *t : it.value()->findChildren<QTableView *>())
+                t->setModel(nullptr);
     for (auto it = FJanelasAbas.begin(); it != FJanelasAbas.end();) {
         if (!vivos.contains(it.key()) || it.value().isNull()) {
             if (QWidget *w = it.value().data()) {

@@ -344,6 +344,8 @@ TnGradeProcesso::~TnGradeProcesso()
 
 void TnGradeProcesso::Recarregar()
 {
+    if (FDef.SomenteComLinhas)
+        setVisible(FDef.DataSet && FDef.DataSet->Active() && FDef.DataSet->RecordCount() > 0);
     if (FRodape)
         FRodape->setText(FDef.Rodape());
     if (FArvore) {

@@ -130,6 +130,9 @@ TnRecursoDM TnFprDMFPRACERTOCX::Recurso()
     Lookup(r, "CODIGOPAGAR", "CODIGOESCRIT;CODIGOPAGARCAB;CODIGOPAGAR");
     r.Campo(L("TIPOMOVCAIXA")).Dicionario(L("TIPOMOVCAIXA")).Combo({L("Débito=1"), L("Crédito=-1")});
     r.Campo(L("ORIGEMCAIXA")).Dicionario(L("ORIGEMCAIXA"));
+    // A calculated line's origin line and charge (written by the transaction model).
+    r.Campo(L("CODIGOCAIXAORIGEM")).Label(L("Caixa Origem"));
+    r.Campo(L("TIPOCALCULO")).Label(L("Encargo")).Combo({L("Juros=1"), L("Multa=2"), L("Desconto=3"), L("Tarifa=4")});
     return r;
 }
 KALVO_REGISTER_CLASS(TnFprDMFPRACERTOCX);

@@ -148,8 +148,7 @@ TEST_F(DbFprAreaTrabalhoTest, TheWindowDrawsTheButtonsAndTheOpenedProcessesInPag
     ASSERT_TRUE(receb && manut);
     EXPECT_EQ(receb->text(), S("&Recebimentos"));
     EXPECT_FALSE(frm.BotaoProcesso(S("btnExTransacao"))->isVisible());
-    EXPECT_FALSE(manut->isEnabled());
-    EXPECT_EQ(manut->toolTip(), S("Classe não registrada: TnFprDPPesquisaTransacaoTitulo"));
+    EXPECT_TRUE(manut->isEnabled());
 
     receb->click();
     ASSERT_NE(frm.AbasObjetos(), nullptr);
@@ -159,6 +158,10 @@ TEST_F(DbFprAreaTrabalhoTest, TheWindowDrawsTheButtonsAndTheOpenedProcessesInPag
     ASSERT_NE(editor, nullptr);
     EXPECT_NE(editor->Grade(S("grdOrigem")), nullptr);
     EXPECT_EQ(editor->Processo()->Param(S("pTipoOper")).GetAsInteger(), 1);
+    // The search of transactions by title opens on a page of its own.
+    manut->click();
+    ASSERT_EQ(frm.AbasObjetos()->count(), 2);
+    EXPECT_EQ(frm.AbasObjetos()->tabText(1), S("Manutenção de Transações"));
     if (!qEnvironmentVariableIsEmpty("KALVO_FOTOS")) {
         frm.resize(1024, 768);
         frm.grab().save(QString::fromLocal8Bit(qgetenv("KALVO_FOTOS")) + S("/area-trabalho.png"));

@@ -136,7 +136,10 @@ TEST(ModuloTandril, RegistersTheFinancialClassesAndNoHook)
                                                  "TnFprDPBuscarDadosCadastraisExtrato",
                                                  "TnFprDPConciliarLctoCtbAnterior",
                                                  "TnFprDPCompensacaoCheque",
-                                                 "TnFprDPCompensacaoChequeDetalhamento"}));
+                                                 "TnFprDPCompensacaoChequeDetalhamento",
+                                                 "TnFprDPPesquisaTransacaoTitulo",
+                                                 "TnFprDPTransacaoTituloFatCR",
+                                                 "TnFprDPTransacaoTituloFatNF"}));
     EXPECT_NE(FnDMSelecaoClass().Owner(51), QStringLiteral("Tandril"));
 }
 
@@ -185,6 +188,10 @@ TEST(ModuloTandril, EachBranchMeetingTheHostMakesOneAction)
         {"TnFprDPDetalhamentoTitulo", 5, "", "Detalhamento de Títulos", -1, false, false, false},
         {"TnFprDPTransacaoDetalhamento", 51, "", "Transação - Detalhamento", 3, false, false, false},
         {"TnFprDPTransacaoTitulo", 7, "", "Transação - Títulos", 3, false, false, false},
+        {"TnFprDPPesquisaTransacaoTitulo", 51, "02 Movimentos\\Área de Trabalho\\Transação",
+         "Pesquisa de Transações por Título", -1, false, false, false},
+        {"TnFprDPTransacaoTituloFatCR", 7, "", "Transação - Títulos Faturamento Conta Receber", 3, false, false, false},
+        {"TnFprDPTransacaoTituloFatNF", 7, "", "Transação - Títulos Faturamento NF", 3, false, false, false},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(std::string(c.classe) + " " + std::to_string(c.host));
@@ -201,6 +208,7 @@ TEST(ModuloTandril, EachBranchMeetingTheHostMakesOneAction)
     EXPECT_TRUE(Acoes("TnFprDCFprContaPlanoPadrao", 7).isEmpty());
     EXPECT_TRUE(Acoes("TnFprDMFPRCONTA", 11).isEmpty());
     EXPECT_TRUE(Acoes("TnFprDMFPRCFGCONTA", 53).isEmpty());
+    EXPECT_TRUE(Acoes("TnFprDPTransacaoTituloFatCR", 51).isEmpty()); // the billing lists serve the finance program
 }
 
 TEST(ModuloLusend, RegistersTheTransactionEntitiesAndHost51sSelectionAndRights)

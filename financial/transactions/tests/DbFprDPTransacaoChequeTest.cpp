@@ -1,6 +1,7 @@
 // The cheque and apportionment dialogs of a transaction line, typed by keyboard in their windows at 1024x768:
 // received cheques entered, edited and removed, a stored cheque passed on, shares over cost centres.
 #include "financial/ledger/tests/FinanceiroTeste.h"
+#include "framework/core/Dialogs.h"
 #include "framework/finance/Cheque.h"
 #include "framework/finance/FprMensagens.h"
 #include "framework/finance/RateioCentroCusto.h"
@@ -70,6 +71,15 @@ class DbFprDPTransacaoChequeTest : public KalvoFinanceiroTest
         return t;
     }
     // Shows every modal window through `tarefa`, typed in a real window of 1024x768.
+    // The editor in its window on a new receipt of office 1, day 10.
+    void NovoRecebimento(TnDMPowerParamTab &e, TnFrmPowerParam &frm)
+    {
+        KalvoTeste::Mostrar(frm);
+        e.Param(S("pCodigoEscrit")).SetAsInteger(1);
+        e.Param(S("pTipoOper")).SetAsInteger(1);
+        e.Param(S("pDataOper")).SetAsDate(Dia(10));
+        ASSERT_TRUE(frm.Executar().Ok()) << frm.LinhasMensagens().join(S("|")).toStdString();
+    }
     void Janela(std::function<void(TnFrmPowerParam &, TnDMPowerParam &)> tarefa)
     {
         nSetExibirModal([tarefa](TnComponent &obj, int, int) {
@@ -348,11 +358,7 @@ TEST_F(DbFprDPTransacaoChequeTest, TheEditorOpensTheDialogsOfTheCurrentLineByThe
     std::unique_ptr<TnDMPowerParamTab> e(CriarDMNovoAs<TnDMPowerParamTab>(S("TnFprDPTransacao")));
     ASSERT_TRUE(e);
     TnFrmPowerParam frm(*e);
-    KalvoTeste::Mostrar(frm);
-    e->Param(S("pCodigoEscrit")).SetAsInteger(1);
-    e->Param(S("pTipoOper")).SetAsInteger(1);
-    e->Param(S("pDataOper")).SetAsDate(Dia(10));
-    ASSERT_TRUE(frm.Executar().Ok()) << frm.LinhasMensagens().join(S("|")).toStdString();
+    ASSERT_NO_FATAL_FAILURE(NovoRecebimento(*e, frm));
     QTableView *to = frm.Grade(S("grdOrigem"))->Tabela();
     QTableView *td = frm.Grade(S("grdDestino"))->Tabela();
     to->setFocus();
@@ -403,6 +409,39 @@ TEST_F(DbFprDPTransacaoChequeTest, TheEditorOpensTheDialogsOfTheCurrentLineByThe
     EXPECT_EQ(Contar("FPRCHEQUE", "NUMEROCHEQUE = '9001'"), 1);
     EXPECT_EQ(Contar("FPRCAIXACUSTO", "CODIGOCENTROCUSTO = 101"), 1);
     Foto(frm, "transacao-cheque-rateio.png");
+}
+
+// Out of test mode, a value typed into a row whose account can be apportioned opens the apportionment at once;
+// a row of an account without apportionment does not.
+TEST_F(DbFprDPTransacaoChequeTest, AValueTypedOnAnApportionedAccountOpensItsSharesByItself)
+{
+    Sql("insert into FPRCONTARATEIOAUTOR (CODIGOCONTA) values (3)");
+    std::unique_ptr<TnDMPowerParamTab> e(CriarDMNovoAs<TnDMPowerParamTab>(S("TnFprDPTransacao")));
+    ASSERT_TRUE(e);
+    TnFrmPowerParam frm(*e);
+    ASSERT_NO_FATAL_FAILURE(NovoRecebimento(*e, frm));
+    int janelas = 0;
+    Janela([&](TnFrmPowerParam &dlg, TnDMPowerParam &dp) {
+        ++janelas;
+        EXPECT_EQ(dp.ClassName(), S("TnFprDPTransacaoRateioCentroCusto"));
+        EXPECT_NE(dlg.Grade(S("grdRateio")), nullptr);
+    });
+    const bool modoTeste = ModoTeste();
+    SetModoTeste(false);
+    const auto volta = qScopeGuard([modoTeste] { SetModoTeste(modoTeste); });
+    QTableView *to = frm.Grade(S("grdOrigem"))->Tabela();
+    QTableView *td = frm.Grade(S("grdDestino"))->Tabela();
+    to->setFocus();
+    QTest::keyClick(to, Qt::Key_Insert);
+    KalvoTeste::DigitarCelula(to, 0, 0, S("20"), false);
+    KalvoTeste::DigitarCelula(to, 0, 2, S("300"), false);
+    EXPECT_EQ(janelas, 1);
+    QApplication::setActiveWindow(&frm); // back from the dialog
+    td->setFocus();
+    QTest::keyClick(td, Qt::Key_Insert);
+    KalvoTeste::DigitarCelula(td, 0, 0, S("12"), false);
+    KalvoTeste::DigitarCelula(td, 0, 2, S("300"), false);
+    EXPECT_EQ(janelas, 1) << "a cheque account is not apportioned";
 }
 
 } // namespace

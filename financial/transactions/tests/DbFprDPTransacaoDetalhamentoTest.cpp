@@ -660,4 +660,150 @@ TEST_F(DbFprDPTransacaoDetalhamentoTest, AStoredPaymentPrintsItsReceiptAndIsDele
         frm.grab().save(QString::fromLocal8Bit(qgetenv("KALVO_FOTOS")) + S("/transacao-excluida.png"));
 }
 
+// With the office's charge accounts configured, the charges typed in the detail become calculated lines: the
+// calculated grid appears under the origin with them, the destination is proposed net of the fee, and the save
+// writes the origin's cash entry at its value and one entry per charge.
+TEST_F(DbFprDPTransacaoDetalhamentoTest, ChargesGoToTheConfiguredAccountsInTheCalculatedGrid)
+{
+    Conta(40, "3.2", 2, 0, "Juros recebidos");
+    Conta(42, "4.2", 2, 0, "Descontos concedidos");
+    Conta(43, "4.3", 2, 0, "Tarifas bancárias");
+    Sql("update FPRCFGFINANCEIRO set CONTAJUROSCRED = 40, CONTADESCONTOCRED = 42, CONTATARIFACRED = 43 where "
+        "CODIGOESCRIT = 1");
+    auto e = Editor(1, QDate(2026, 3, 10));
+    ASSERT_TRUE(e);
+    int hash = 0;
+    ASSERT_TRUE(QMetaObject::invokeMethod(e.get(), "AdicionarOrigem", Q_RETURN_ARG(int, hash), Q_ARG(int, 20),
+                                          Q_ARG(QString, S("100,00"))));
+    TnFrmPowerParam editor(*e);
+    editor.resize(1024, 768);
+    KalvoTeste::Mostrar(editor);
+    TnGradeProcesso *origem = editor.Grade(S("grdOrigem"));
+    TnGradeProcesso *calculadas = editor.Grade(S("grdOrigemCalc"));
+    ASSERT_TRUE(origem && calculadas);
+    EXPECT_FALSE(calculadas->isVisible()) << "no charges, no calculated grid";
+
+    // The detail (its typing is the other test's): interest 5.50, fine 2 (no account: it stays on the line),
+    // discount 1.50, fee 3.
+    nSetExibirModal([&](TnComponent &obj, int, int) {
+        EXPECT_EQ(obj.ClassName(), S("TnFprDPTransacaoDetalhamento"));
+        TConta &c = *TTransacao::GetInstance().OrigemCurrent;
+        c.Juro = Dec("5.50");
+        c.Multa = Decimal(2);
+        c.Desconto = Dec("1.50");
+        c.Tarifa = Decimal(3);
+        return true;
+    });
+    origem->Tabela()->setFocus();
+    origem->SetLinhaAtual(0);
+    QTest::keyClick(origem->Tabela(), Qt::Key_F6);
+    TTransacao &t = TTransacao::GetInstance();
+    for (int i = 0; i < 50 && t.OrigemCalc.empty(); ++i)
+        QTest::qWait(20);
+    ASSERT_EQ(t.OrigemCalc.size(), 3u);
+    EXPECT_TRUE(calculadas->isVisible());
+    const QAbstractItemModel *m = calculadas->Tabela()->model();
+    EXPECT_EQ(m->index(0, 0).data().toString(), S("40"));
+    EXPECT_EQ(m->index(2, 1).data().toString(), S("Tarifas bancárias"));
+    // 100 + 5.50 + 2 - 1.50 - 3.
+    EXPECT_EQ(origem->Rodape()->text(), S("Total das Origens: 103,00"));
+    ASSERT_TRUE(QMetaObject::invokeMethod(e.get(), "AdicionarDestino", Q_RETURN_ARG(int, hash), Q_ARG(int, 10),
+                                          Q_ARG(QString, QString())));
+    EXPECT_EQ(t.Destino[0]->ValorConta, Decimal(103));
+    if (!qEnvironmentVariableIsEmpty("KALVO_FOTOS"))
+        editor.grab().save(QString::fromLocal8Bit(qgetenv("KALVO_FOTOS")) + S("/transacao-calculadas.png"));
+
+    // Del on a calculated row asks its own question; "Não" keeps it.
+    Dialogs().Responder(S("Não"));
+    calculadas->Tabela()->setFocus();
+    calculadas->SetLinhaAtual(0);
+    QTest::keyClick(calculadas->Tabela(), Qt::Key_Delete);
+    EXPECT_EQ(Dialogs().Chamadas().last().texto, S("Deseja remover a conta origem calculada?"));
+    EXPECT_EQ(t.OrigemCalc.size(), 3u);
+
+    ASSERT_EQ(e->Gravar().Status, TnStatusExecucao::Concluido);
+    ASSERT_TRUE(t.OperacaoSucesso) << t.TextoMensagens().toStdString();
+    EXPECT_EQ(Coluna("FPRCAIXA", "VALORCAIXA", "CODIGOCONTA = 20"), Decimal(102)); // its value and the fine
+    EXPECT_EQ(Coluna("FPRCAIXA", "VALORCAIXA", "CODIGOCONTA = 40"), Dec("5.50"));
+    EXPECT_EQ(Coluna("FPRCAIXA", "VALORCAIXA", "CODIGOCONTA = 42"), Dec("1.50"));
+    EXPECT_EQ(Coluna("FPRCAIXA", "VALORCAIXA", "CODIGOCONTA = 43"), Decimal(3));
+    EXPECT_EQ(Coluna("FPRCAIXA", "VALORCAIXA", "CODIGOCONTA = 10"), Decimal(103));
+    EXPECT_EQ(Linhas("FPRACERTOCX"), 5);
+}
+
+// A billing receipt opens the list of what it settled from "Títulos Integração" (Ctrl+Shift+L): the receipts of
+// receivables it booked, or, once it received invoices, those invoices with its own date and value.
+TEST_F(DbFprDPTransacaoDetalhamentoTest, ABillingReceiptListsWhatItSettled)
+{
+    Sql("insert into PESSOAFINANCEIRO (CODIGOPESSOAFIN, NOME) values (5, 'Cliente Cinco')");
+    Sql("insert into FPRACERTO (CODIGOESCRIT, CODIGOACERTO, DATAACERTO, TIPOACERTO, FINALIDADEACERTO, VALORACERTO, "
+        "ORIGEMDADO) values (1, 1, ?, 7, 1, 150, 1), (1, 2, ?, 1, 1, 10, 2)",
+        {QDate(2026, 3, 10), QDate(2026, 3, 10)});
+    Sql("insert into FPRACERTOCX (CODIGOESCRIT, CODIGOACERTO, CODIGOCAIXA, CODIGOCONTA, TIPOMOVCAIXA, VALORCAIXA, "
+        "ORIGEMCAIXA) values (1, 1, 1, 20, -1, 150, 1), (1, 1, 2, 10, 1, 150, 2), (1, 2, 3, 20, -1, 10, 1), "
+        "(1, 2, 4, 10, 1, 10, 2)");
+    Sql("insert into CONTARECEBER (CODIGOESCRIT, NUMERODCTOCR, CODIGOCLIENTE, DATAEMISSAOCR, DATAVCTOCR, VALORCR, "
+        "STATUSCR, CODIGOUSUARIO, DATAHORALCTO, ORIGEMDADO) values (1, 'A10', 5, ?, ?, 200, 1, 1, ?, 1)",
+        {QDate(2026, 3, 1), QDate(2026, 3, 5), QDateTime(QDate(2026, 3, 1), QTime(9, 0))});
+    Sql("insert into CONTARECEBIDA (CODIGOESCRIT, NUMERODCTOCR, SEQCR, DATARCTOCR, VALORRCTOCR, MULTARCTOCR, "
+        "JURORCTOCR, DESCONTORCTOCR, VALORTARIFA, VALORDEVOLVER) values (1, 'A10', 1, ?, 100, 2, 3, 0, 1, 0), "
+        "(1, 'A10', 2, ?, 50, 0, 0, 5, 0, 0)",
+        {QDate(2026, 3, 10), QDate(2026, 3, 10)});
+    Sql("insert into FPRACERTOCXFINCR (CODIGOESCRIT, CODIGOACERTO, NUMERODCTOCR, SEQCR) values (1, 1, 'A10', 1), "
+        "(1, 1, 'A10', 2)");
+
+    auto e = Editor(1, QDate(2026, 3, 10));
+    ASSERT_TRUE(e);
+    TnFrmPowerParam frm(*e);
+    KalvoTeste::Mostrar(frm);
+    QPushButton *integracao = frm.BotaoProcesso(S("btnTitulosIntegracao"));
+    ASSERT_NE(integracao, nullptr);
+    EXPECT_FALSE(integracao->isVisible()) << "a new receipt is no integration";
+
+    QStringList classes, linhas;
+    nSetExibirModal([&](TnComponent &obj, int largura, int altura) {
+        classes << obj.ClassName();
+        EXPECT_EQ(QSize(largura, altura), QSize(1000, 700));
+        auto *dp = qobject_cast<TnDMPowerParam *>(&obj);
+        if (!dp)
+            return false;
+        TnFrmPowerParam lista(*dp);
+        KalvoTeste::Mostrar(lista);
+        TnGradeProcesso *g = lista.Grade(S("grdTitulos"));
+        EXPECT_NE(g, nullptr);
+        if (!g)
+            return false;
+        for (int r = 0; r < g->Tabela()->model()->rowCount(); ++r) {
+            QStringList celulas;
+            for (int c = 0; c < g->Tabela()->model()->columnCount(); ++c)
+                celulas << g->Tabela()->model()->index(r, c).data().toString();
+            linhas << celulas.join(S(";"));
+        }
+        if (!qEnvironmentVariableIsEmpty("KALVO_FOTOS"))
+            lista.grab().save(QString::fromLocal8Bit(qgetenv("KALVO_FOTOS")) + S("/%1.png").arg(obj.ClassName()));
+        return true;
+    });
+    QWidget *foco = frm.Editor(S("pDataOper"));
+    for (const int codigo : {2, 1}) {
+        e->Param(S("pCodigoAcerto")).SetAsInteger(codigo);
+        ASSERT_TRUE(frm.Executar().Ok()) << frm.LinhasMensagens().join(S("|")).toStdString();
+        EXPECT_EQ(integracao->isVisible(), codigo == 1) << codigo;
+    }
+    QTest::keyClick(foco, Qt::Key_L, Qt::ShiftModifier | Qt::ControlModifier);
+    ASSERT_EQ(classes, QStringList{S("TnFprDPTransacaoTituloFatCR")});
+    EXPECT_EQ(linhas, (QStringList{S("A10;5;Cliente Cinco;10/03/2026;100,00;2,00;3,00;0,00;1,00;0,00"),
+                                   S("A10;5;Cliente Cinco;10/03/2026;50,00;0,00;0,00;5,00;0,00;0,00")}));
+
+    // Invoices received: their list, with the transaction's date and value.
+    Sql("insert into SERVICONOTA (CODIGOESCRIT, SERIENS, NUMERONS, CODIGOCLIENTE, DATAEMISSAONS, DATABASENS, "
+        "CODIGOUSUARIO, DATAHORALCTO, ORIGEMDADO) values (1, 'U', 77, 5, ?, ?, 1, ?, 1)",
+        {QDate(2026, 3, 2), QDate(2026, 3, 2), QDateTime(QDate(2026, 3, 2), QTime(9, 0))});
+    Sql("insert into FPRACERTOCXFINSERVICONOTA (CODIGOESCRIT, CODIGOACERTO, SERIENS, NUMERONS) values (1, 1, 'U', 77)");
+    classes.clear();
+    linhas.clear();
+    QTest::keyClick(foco, Qt::Key_L, Qt::ShiftModifier | Qt::ControlModifier);
+    ASSERT_EQ(classes, QStringList{S("TnFprDPTransacaoTituloFatNF")});
+    EXPECT_EQ(linhas, QStringList{S("U;77;5;Cliente Cinco;10/03/2026;150,00")});
+}
+
 } // namespace

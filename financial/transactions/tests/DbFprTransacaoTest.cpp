@@ -54,6 +54,11 @@ class DbFprTransacaoTest : public KalvoFinanceiroTest
         return l;
     }
     static int Linhas(const char *tabela) { return nDMSQLDataSet::PegarQtdRegistro(S(tabela), QString(), QString()); }
+    static Decimal Dec(const char *t) { return Decimal::Parse(QString::fromUtf8(t)); }
+    static Decimal Coluna(const char *tabela, const char *coluna, const char *onde)
+    {
+        return nValor::AsDecimal(Valor(tabela, coluna, onde), S(coluna));
+    }
     // Debit minus credit of an account in FPRCONTASALDO, and the same from the cash entries.
     static std::map<std::pair<int, QString>, Decimal> SaldosGravados()
     {
@@ -313,6 +318,113 @@ TEST_F(DbFprTransacaoTest, OneModelPerProcessAndIndependentObjects)
     TTransacao::Destruir();
     EXPECT_EQ(TTransacao::GetInstance().CodigoEscrit, 0);
     TTransacao::Destruir();
+}
+
+// The charges of an origin line go to the accounts the office configured for them, each as a calculated line with
+// its history; the origin's cash entry keeps its value. Stored and reloaded, the lines and totals are the same, and
+// a charge taken away or without an account stays on (or goes back to) the line.
+TEST_F(DbFprTransacaoTest, ChargesOfAnOriginLineGoToTheirConfiguredAccounts)
+{
+    Conta(40, "3.2", 2, 0, "Juros recebidos");
+    Conta(41, "3.3", 2, 0, "Multas recebidas");
+    Conta(42, "4.2", 2, 0, "Descontos concedidos");
+    Conta(43, "4.3", 2, 0, "Tarifas bancárias");
+    Conta(44, "4.4", 2, 0, "Juros pagos");
+    Conta(45, "3.4", 2, 0, "Descontos obtidos");
+    Sql("insert into FPRCFGFINANCEIRO (CODIGOESCRIT, CONTAJUROSCRED, CODIGOHISTJUROCRED, CONTAMULTACRED, "
+        "CONTADESCONTOCRED, CONTATARIFACRED, CONTAJUROSDEB, CODIGOHISTJURODEB, CONTADESCONTODEB, CONTATARIFADEB) "
+        "values (1, 40, 7, 41, 42, 43, 44, 8, 45, 43)");
+    const auto cobrar = [](TConta &o, const char *juro, const char *multa, const char *desconto, const char *tarifa) {
+        o.Juro = Decimal::Parse(QString::fromUtf8(juro));
+        o.Multa = Decimal::Parse(QString::fromUtf8(multa));
+        o.Desconto = Decimal::Parse(QString::fromUtf8(desconto));
+        o.Tarifa = Decimal::Parse(QString::fromUtf8(tarifa));
+    };
+    const auto linhas = [](const TTransacao &t) {
+        QStringList l;
+        for (const auto &c : t.OrigemCalc)
+            l << S("%1:%2:%3:%4")
+                     .arg(c->TipoCalculo)
+                     .arg(c->CodigoConta)
+                     .arg(c->TipoMovimento)
+                     .arg(c->ValorConta.ToString(2));
+        return l.join(S(" "));
+    };
+
+    // A receipt of 100.00 with interest 5, fine 2, discount 1.50 and a fee of 3: the bank gets 102.50.
+    TTransacao t;
+    Nova(t, 1, 20, 11, "0", Dia(10));
+    TConta &o = *t.Origem[0];
+    t.SetValorConta(o, Decimal(100));
+    o.Observacao = S("Recebimento NF 12");
+    cobrar(o, "5", "2", "1.50", "3");
+    t.ProcessarContasAdicionaisOrigem();
+    EXPECT_EQ(linhas(t), S("1:40:-1:5.00 2:41:-1:2.00 3:42:1:1.50 4:43:1:3.00"));
+    EXPECT_EQ(t.OrigemCalc[0]->CodigoHistorico, 7);
+    EXPECT_EQ(t.OrigemCalc[0]->Observacao, S("Recebimento NF 12"));
+    EXPECT_EQ(t.TotalOrigem, Dec("-102.50"));
+    t.ProcessarContasAdicionaisOrigem(); // again: nothing doubles
+    EXPECT_EQ(t.OrigemCalc.size(), 4u);
+    t.SetValorConta(*t.Destino[0], Dec("102.50"));
+    ASSERT_TRUE(t.Salvar()) << Mensagens(t).join(S("; ")).toStdString();
+    EXPECT_EQ(Saldo(20), Decimal(-100));
+    EXPECT_EQ(Saldo(40), Decimal(-5));
+    EXPECT_EQ(Saldo(41), Decimal(-2));
+    EXPECT_EQ(Saldo(42), Dec("1.50"));
+    EXPECT_EQ(Saldo(43), Decimal(3));
+    EXPECT_EQ(Saldo(11), Dec("102.50"));
+    // The origin's cash line keeps its charges beside its value; each calculated line names it and its charge.
+    EXPECT_EQ(Coluna("FPRACERTOCX", "VALORCAIXA", "CODIGOCONTA = 20"), Decimal(100));
+    EXPECT_EQ(Coluna("FPRACERTOCX", "VALORJURO", "CODIGOCONTA = 20"), Decimal(5));
+    EXPECT_EQ(nValor::AsInteger(Valor("FPRACERTOCX", "TIPOCALCULO", "CODIGOCONTA = 41"), S("T")), 2);
+    EXPECT_EQ(Valor("FPRACERTOCX", "CODIGOCAIXAORIGEM", "CODIGOCONTA = 41"),
+              Valor("FPRACERTOCX", "CODIGOCAIXA", "CODIGOCONTA = 20"));
+    EXPECT_EQ(SaldosGravados(), SaldosDosLancamentos());
+
+    TTransacao r;
+    r.CodigoEscrit = 1;
+    r.CodigoTransacao = t.CodigoTransacao;
+    ASSERT_TRUE(r.CarregarTransacao());
+    ASSERT_EQ(r.Origem.size(), 1u);
+    EXPECT_EQ(r.Origem[0]->ValorConta, Decimal(100));
+    EXPECT_EQ(r.Origem[0]->Juro, Decimal(5));
+    EXPECT_EQ(linhas(r), linhas(t));
+    EXPECT_EQ(r.TotalDiferenca, Decimal());
+    r.ProcessarContasAdicionaisOrigem();
+    EXPECT_FALSE(r.TemAlteracao) << "a reopened transaction is what was stored";
+    // The fine taken back and the fee's account no longer configured: the fee stays on the line, off the totals.
+    Sql("update FPRCFGFINANCEIRO set CONTATARIFACRED = null where CODIGOESCRIT = 1");
+    r.Origem[0]->Multa = Decimal();
+    r.ProcessarContasAdicionaisOrigem();
+    EXPECT_EQ(linhas(r), S("1:40:-1:5.00 3:42:1:1.50"));
+    EXPECT_EQ(r.TotalOrigem, Dec("-103.50"));
+    r.SetValorConta(*r.Destino[0], Dec("103.50"));
+    ASSERT_TRUE(r.Salvar()) << Mensagens(r).join(S("; ")).toStdString();
+    EXPECT_EQ(Saldo(41), Decimal());
+    EXPECT_EQ(Saldo(43), Decimal());
+    EXPECT_EQ(Saldo(11), Dec("103.50"));
+    // Removing the interest line gives the interest back to the origin's own entry.
+    const int juro = r.OrigemCalc[0]->HashCode;
+    ASSERT_TRUE(r.RemoverConta(juro));
+    EXPECT_EQ(r.Origem[0]->ValorLancado(), Decimal(105)); // its value and the interest; the discount stays apart
+    EXPECT_EQ(r.TotalOrigem, Dec("-103.50"));
+    // And the origin line taken away takes its calculated lines along.
+    ASSERT_TRUE(r.RemoverConta(r.Origem[0]->HashCode));
+    EXPECT_TRUE(r.OrigemCalc.empty());
+
+    // A payment: interest is spent with the title, the discount obtained comes back, the fee is spent.
+    Nova(t, 2, 21, 11, "0", Dia(11));
+    t.SetValorConta(*t.Origem[0], Decimal(50));
+    cobrar(*t.Origem[0], "4", "0", "2", "1");
+    t.ProcessarContasAdicionaisOrigem();
+    EXPECT_EQ(linhas(t), S("1:44:1:4.00 3:45:-1:2.00 4:43:1:1.00"));
+    EXPECT_EQ(t.OrigemCalc[0]->CodigoHistorico, 8);
+    EXPECT_EQ(t.TotalOrigem, Decimal(53));
+    // A movement has no charges to move.
+    Nova(t, 3, 11, 10, "10", Dia(12));
+    cobrar(*t.Origem[0], "1", "0", "0", "0");
+    t.ProcessarContasAdicionaisOrigem();
+    EXPECT_TRUE(t.OrigemCalc.empty());
 }
 
 TEST(FprListaTitulosBaixar, ParsesItemsAndSkipsBrokenOnes)
