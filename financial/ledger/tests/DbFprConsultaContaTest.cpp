@@ -53,19 +53,9 @@ class DbFprConsultaContaTest : public KalvoFinanceiroTest
     {
         return ReceberDaReceita(escrit, caixa, valor, data, 1);
     }
-    // An entry of its own (an opening balance, a zeroing), with its daily balance, through TnContas.
     static void Lancar(int escrit, int conta, int tipo, const char *valor, const QDate &data, int origem)
     {
-        TnContas l;
-        auto c = std::make_unique<TConta>();
-        c->CodigoEscrit = escrit;
-        c->CodigoConta = conta;
-        c->Operacao = 1;
-        c->TipoMovimento = tipo;
-        c->ValorConta = Decimal::Parse(QString::fromUtf8(valor));
-        c->Observacao = S("avulso");
-        l.AddConta(std::move(c));
-        l.SalvarNoDB(data, origem);
+        LancarAvulso(escrit, conta, tipo, valor, data, origem);
     }
     static std::unique_ptr<TnDMPowerParamGrid>
     Razao(const QDate &de, const QDate &ate, std::initializer_list<std::pair<const char *, const char *>> outros = {})

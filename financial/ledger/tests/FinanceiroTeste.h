@@ -2,6 +2,7 @@
 #pragma once
 
 #include "framework/core/Exceptions.h"
+#include "framework/finance/Contas.h"
 #include "framework/finance/Transacao.h"
 #include "tests/support/DbAdminTest.h"
 
@@ -81,6 +82,21 @@ class KalvoFinanceiroTest : public KalvoDbAdminTest
             }
         EXPECT_TRUE(t.Salvar()) << (t.ListaMensagens.isEmpty() ? "" : t.ListaMensagens[0].Mensagem.toStdString());
         return t.CodigoTransacao;
+    }
+    // An entry of its own (an opening balance, a zeroing) with its daily balance, written through TnContas.
+    static void LancarAvulso(int escrit, int conta, int tipo, const char *valor, const QDate &data, int origem,
+                             const char *historico = "avulso")
+    {
+        TnContas l;
+        auto c = std::make_unique<TConta>();
+        c->CodigoEscrit = escrit;
+        c->CodigoConta = conta;
+        c->Operacao = 1;
+        c->TipoMovimento = tipo;
+        c->ValorConta = Decimal::Parse(QString::fromUtf8(valor));
+        c->Observacao = S(historico);
+        l.AddConta(std::move(c));
+        l.SalvarNoDB(data, origem);
     }
     // The message of the EnField (or EnException) that `fn` throws; "" when it throws none.
     template <class F> static QString Falha(F &&fn, QString *campo = nullptr)
