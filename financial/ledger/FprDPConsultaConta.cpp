@@ -174,13 +174,16 @@ void TnFprDPConsultaConta::Executar()
         return;
 
     // Every entry of the period of the chosen offices and accounts, once, by (office or 0, account) in date order.
+    // The transaction of an entry comes from a second reading keyed by office and entry: the link table is keyed
+    // by transaction, so joining it on the entry would scan it once per entry.
     QString sql = L("select C.CODIGOESCRIT, C.CODIGOCAIXA, C.CODIGOCONTA, C.DATACAIXA, C.TIPOMOVCAIXA, C.VALORCAIXA, "
-                    "C.HISTORICOCAIXA, C.ORIGEMLCTOCAIXA, H.DESCRHISTCTB, A.CODIGOACERTO, F.DATAACERTO from FPRCAIXA C "
-                    "left join FPRHISTORICO H on H.CODIGOHISTCTB = C.CODIGOHISTCTB left join FPRACERTOCX A on "
-                    "A.CODIGOESCRIT = C.CODIGOESCRIT and A.CODIGOCAIXA = C.CODIGOCAIXA left join FPRACERTO F on "
-                    "F.CODIGOESCRIT = A.CODIGOESCRIT and F.CODIGOACERTO = A.CODIGOACERTO where C.DATACAIXA between ? "
-                    "and ?");
+                    "C.HISTORICOCAIXA, C.ORIGEMLCTOCAIXA, H.DESCRHISTCTB from FPRCAIXA C left join FPRHISTORICO H on "
+                    "H.CODIGOHISTCTB = C.CODIGOHISTCTB where C.DATACAIXA between ? and ?");
     QVariantList params = {FDataInicial, FDataFinal};
+    QString sqlAcerto = L("select A.CODIGOESCRIT, A.CODIGOCAIXA, A.CODIGOACERTO, F.DATAACERTO from FPRACERTOCX A join "
+                          "FPRACERTO F on F.CODIGOESCRIT = A.CODIGOESCRIT and F.CODIGOACERTO = A.CODIGOACERTO where "
+                          "A.CODIGOCAIXA > 0");
+    QVariantList paramsAcerto;
     const auto filtro = [&](const char *coluna, const QString &lista, bool negar) {
         if (lista.isEmpty())
             return;
@@ -191,7 +194,19 @@ void TnFprDPConsultaConta::Executar()
     };
     filtro("C.CODIGOESCRIT", FCodigoEscrit, false);
     filtro("C.ORIGEMLCTOCAIXA", FOrigemDados, true);
+    if (!FCodigoEscrit.isEmpty()) {
+        const Nutilinclusao::TnCondicaoSQL c = Nutilinclusao::FilterInterval(L("A.CODIGOESCRIT"), FCodigoEscrit);
+        sqlAcerto += L(" and ") + c.sql;
+        paramsAcerto = c.params;
+    }
     sql += L(" order by C.CODIGOCONTA, C.DATACAIXA, C.CODIGOESCRIT, C.CODIGOCAIXA");
+    QHash<std::pair<int, int>, std::pair<int, QDate>> acertos;
+    {
+        auto ds = Nutildb::AbrirSQL(sqlAcerto, paramsAcerto);
+        for (ds->First(); !ds->Eof(); ds->Next())
+            acertos.insert({ds->Fields(0)->AsInteger(), ds->Fields(1)->AsInteger()},
+                           {ds->Fields(2)->AsInteger(), ds->Fields(3)->AsDate()});
+    }
     std::map<std::pair<int, int>, QList<TnEntrada>> entradas;
     {
         auto ds = Nutildb::AbrirSQL(sql, params);
@@ -199,7 +214,7 @@ void TnFprDPConsultaConta::Executar()
                   fData = ds->FieldIndex(L("DATACAIXA")), fTipo = ds->FieldIndex(L("TIPOMOVCAIXA")),
                   fValor = ds->FieldIndex(L("VALORCAIXA")), fHist = ds->FieldIndex(L("HISTORICOCAIXA")),
                   fOrigem = ds->FieldIndex(L("ORIGEMLCTOCAIXA")), fDescr = ds->FieldIndex(L("DESCRHISTCTB")),
-                  fAcerto = ds->FieldIndex(L("CODIGOACERTO")), fDataAcerto = ds->FieldIndex(L("DATAACERTO"));
+                  fCaixa = ds->FieldIndex(L("CODIGOCAIXA"));
         for (ds->First(); !ds->Eof(); ds->Next()) {
             TnEntrada e;
             e.Escrit = ds->Fields(fEscrit)->AsInteger();
@@ -210,8 +225,11 @@ void TnFprDPConsultaConta::Executar()
             e.Historico = nMontarHistoricoCaixa(ds->Fields(fDescr)->AsString().trimmed(),
                                                 ds->Fields(fHist)->AsString().trimmed());
             e.Origem = ds->Fields(fOrigem)->AsInteger();
-            e.Acerto = ds->Fields(fAcerto)->AsInteger();
-            e.DataAcerto = ds->Fields(fDataAcerto)->AsDate();
+            const auto a = acertos.constFind({e.Escrit, ds->Fields(fCaixa)->AsInteger()});
+            if (a != acertos.cend()) {
+                e.Acerto = a->first;
+                e.DataAcerto = a->second;
+            }
             entradas[{porEscritorio ? e.Escrit : 0, e.Conta}].append(e);
         }
     }
