@@ -75,6 +75,25 @@ TnTableDeclarer declFprContaReceberCabCtb([] {
         .Integer(L("FPRCHAVELCTOCTB"), true)
         .Key({L("CODIGOESCRIT"), L("CODIGORECEBERCAB"), L("FPRCHAVELCTOCTB")});
 });
+// The one configuration of the balance zeroings (no office: it serves every office). ZERAGRUPOn '1': group n of the
+// chart is zeroed; GERALCTOAUTO '1': the profit or loss entry is written.
+TnTableDeclarer declCfgZeramento([] {
+    TnTableDef t(L("FPRCFGZERAMENTO"));
+    t.SmallInt(L("CODIGOZERAMENTO"), true)
+        .Integer(L("CODIGOCONTACONPART"), true)
+        .SmallInt(L("CODIGOHISTCONPART"), true)
+        .String(L("COMPLHISTCONPART"), 300)
+        .SmallInt(L("CODIGOHISTCONREST"), true)
+        .String(L("COMPLHISTCONREST"), 300);
+    for (int n = 1; n <= 9; ++n)
+        t.Char(L("ZERAGRUPO%1").arg(n), 1, true).Default(L("'0'"));
+    return t.Char(L("GERALCTOAUTO"), 1, true).Default(L("'0'"))
+        .Integer(L("CODIGOCONTALUCRO"))
+        .SmallInt(L("CODIGOHISTCONLUCRO"))
+        .Integer(L("CODIGOCONTAPREJU"))
+        .SmallInt(L("CODIGOHISTCONPREJU"))
+        .Key({L("CODIGOZERAMENTO")});
+});
 // clang-format on
 
 } // namespace
