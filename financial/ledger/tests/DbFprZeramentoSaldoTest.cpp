@@ -116,6 +116,21 @@ TEST_F(DbFprZeramentoSaldoTest, EachBalanceIsCancelledAgainstTheCounterpartAndTh
     EXPECT_EQ(Contar("FPRCAIXA", "DATACAIXA = '2026-03-30'"), 0);
 }
 
+// The road the command line takes (--run TnFprDPZeramentoSaldo --param ... --answer Sim).
+TEST_F(DbFprZeramentoSaldoTest, TheZeroingRunsByItsParametersAsFromTheCommandLine)
+{
+    Configuracao();
+    LancarAvulso(1, 60, -1, "1000.00", QDate(2026, 3, 10), 1);
+    Dialogs().Responder(S("Sim"));
+    QString mensagens;
+    const TnResultadoExecucao r =
+        nExecutarProcessoPorNome(S("TnFprDPZeramentoSaldo"),
+                                 {S("pCodigoEscrit=1"), S("pDataBase=2026-03-31"), S("pComplemento=fim")}, &mensagens);
+    EXPECT_EQ(r.CodigoSaida(), 0) << mensagens.toStdString();
+    EXPECT_TRUE(mensagens.contains(S("Foram criados 4 lançamentos automáticos.")));
+    EXPECT_EQ(Saldo(60), "0.00");
+}
+
 TEST_F(DbFprZeramentoSaldoTest, BalancesThatSumToZeroWithoutTheAutomaticEntry)
 {
     Configuracao("3;6", false);
