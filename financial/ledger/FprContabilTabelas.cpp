@@ -94,6 +94,20 @@ TnTableDeclarer declCfgZeramento([] {
         .SmallInt(L("CODIGOHISTCONPREJU"))
         .Key({L("CODIGOZERAMENTO")});
 });
+// The managerial zeroing entries of an office at a base date: per cost centre and account the value that brings its
+// balance to zero, NATUREZA 1 debit, -1 credit.
+TnTableDeclarer declZeramentoGer([] {
+    return TnTableDef(L("FPRZERAMENTOGER"))
+        .Integer(L("CODIGOESCRIT"), true)
+        .Integer(L("CODIGOZERAGER"), true)
+        .Date(L("DATAZERAGER"), true)
+        .BigInt(L("CODIGOCENTROCUSTO"), true)
+        .Integer(L("CODIGOCONTA"), true)
+        .SmallInt(L("NATUREZA"), true)
+        .Numeric(L("VALOR"), 18, 2, true)
+        .Key({L("CODIGOESCRIT"), L("CODIGOZERAGER")})
+        .Index(L("IXFPRZERAMENTOGERDATA"), {L("CODIGOESCRIT"), L("DATAZERAGER")});
+});
 // clang-format on
 
 } // namespace

@@ -120,6 +120,8 @@ TEST(ModuloTandril, RegistersTheFinancialClassesAndNoHook)
                                                  "TnFprDPCancelarZeramentoSaldo",
                                                  "TnFprDMCfgZeramento",
                                                  "TnFprDPZeramentoSaldo",
+                                                 "TnFprDPZeramentoSaldoGer",
+                                                 "TnFprDPCancelarZeramentoSaldoGer",
                                                  "TnFprDPImplantarSaldo",
                                                  "TnFprDMFprContaTabelaCtb",
                                                  "TnFprDCFprContaTabelaCtb",
