@@ -9,6 +9,13 @@
 #include "framework/modules/Relatorios.h"
 #include "framework/modules/Selecao.h"
 #include "framework/reports/DocumentoRelatorio.h"
+#include "framework/ui/FrmProcesso.h"
+#include "framework/ui/GradeProcesso.h"
+#include "tests/support/CelulaTeste.h"
+
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
 
 #include <optional>
 
@@ -213,6 +220,47 @@ TEST_F(DbFprConsultaExtratoTest, PeriodCheckCtrlEnterAndTheReport)
     EXPECT_TRUE(mostrado->Html().contains(S("70,00")));
     EXPECT_EQ(TnRelatorios::Instance().Ultimo()->nome, S("Extrato Cliente"));
     EXPECT_FALSE(mostrado->GerarPDF().isEmpty());
+}
+
+// The client statement in its window at 1024x768: run by the keyboard, every value shown whole, Ctrl+Enter on a
+// receipt opens its transaction and F6 prints.
+TEST_F(DbFprConsultaExtratoTest, TheStatementWorksInItsWindowByKeyboard)
+{
+    nLiberarSelecao();
+    nSelecaoAtual().GetParams().SetValue(S("CodigoEscrit"), 1);
+    Titulo(1, 5, "1234567.89", Dia(3, 1));
+    const int t = Receber(1, 5, "30.00", Dia(3, 2));
+    QStringList abertos;
+    nSetExibirModal([&](TnComponent &objeto, int, int) {
+        abertos << objeto.ClassName();
+        return true;
+    });
+    std::optional<TnDocumentoRelatorio> mostrado;
+    TnRelatorios::Instance().SetVisualizador([&](const TnDocumentoRelatorio &d) { mostrado = d; });
+    auto p = CriarDMNovoAs<TnDMPowerParam>(S("TnFprDPConsultaExtratoCliente"));
+    ASSERT_TRUE(p);
+    TnFrmPowerParam frm(*p);
+    KalvoTeste::Mostrar(frm);
+    p->Param(S("pDataInicial")).SetAsString(S("2026-03-01"));
+    p->Param(S("pDataFinal")).SetAsString(S("2026-03-31"));
+    p->Param(S("pCodigoEscrit")).SetAsString(S("1"));
+    frm.BotaoExecutar()->setFocus();
+    QTest::keyClick(frm.BotaoExecutar(), Qt::Key_Space);
+    TnGradeProcesso *grade = frm.Grade(S("grdExtrato"));
+    ASSERT_TRUE(grade);
+    QTableView *tv = grade->Tabela();
+    ASSERT_EQ(tv->model()->rowCount(), 3);
+    EXPECT_EQ(KalvoTeste::CelulasCortadas(tv), QStringList());
+    if (!qEnvironmentVariableIsEmpty("KALVO_FOTOS"))
+        frm.grab().save(QString::fromLocal8Bit(qgetenv("KALVO_FOTOS")) + S("/extrato_cliente.png"));
+    tv->setFocus();
+    tv->setCurrentIndex(tv->model()->index(2, 0));
+    QTest::keyClick(tv, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(abertos.join(u',').toStdString(), "TnFprDPAreaTrabalho");
+    (void)t;
+    QTest::keyClick(&frm, Qt::Key_F6);
+    EXPECT_TRUE(mostrado.has_value());
+    TnRelatorios::Instance().SetVisualizador(nullptr);
 }
 
 } // namespace
