@@ -77,7 +77,7 @@ void TnFprDPConsultaFluxoCaixa::DataModuleCreate()
 
     TnClientDataSet &ds = nClientDataSet();
     ds.AddField<TnDateField>(L("Vencimento"))->SetDisplayLabel(L("Data"));
-    ds.AddField<TnStringField>(L("Descricao"), 200)->SetDisplayLabel(L(" "));
+    ds.AddField<TnStringField>(L("Descricao"), 200)->SetDisplayLabel(L("Descrição"));
     Valor(ds, "ValorReceber", "Valor Receber R$");
     Valor(ds, "ValorRecebido", "Valor Recebido R$");
     Valor(ds, "ValorPagar", "Valor Pagar R$");
