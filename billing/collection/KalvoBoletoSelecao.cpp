@@ -60,25 +60,6 @@ QString ColunasEndereco(const char *p, const char *sufixo)
         .arg(L(p), L(sufixo));
 }
 
-QString Juntar(const QStringList &partes, const QString &sep)
-{
-    QStringList r;
-    for (const QString &p : partes)
-        if (!p.trimmed().isEmpty())
-            r << p.trimmed();
-    return r.join(sep);
-}
-
-QString Inscricao(const QString &inscricao)
-{
-    const QString d = Nutil::LimparStrToInteger(inscricao);
-    if (d.size() == 14)
-        return Nutil::FormatarCNPJ(d);
-    if (d.size() == 11)
-        return Nutil::FormatarCPF(d);
-    return inscricao.trimmed();
-}
-
 void AdicionarParametrosTitulos(TnpqPowerParam &p, std::initializer_list<int> posicoes)
 {
     const std::vector<int> pos(posicoes);

@@ -2,6 +2,8 @@
 // address and registration texts.
 #pragma once
 
+#include "framework/collection/CaixaContaBoleto.h"
+
 #include "framework/data/Nutildb.h"
 
 #include <QString>
@@ -20,9 +22,15 @@ namespace KalvoBoleto
 QString JoinEndereco(const char *p, const char *codigo);
 QString ColunasEndereco(const char *p, const char *sufixo);
 // The non-empty texts joined by `sep`.
-QString Juntar(const QStringList &partes, const QString &sep);
+inline QString Juntar(const QStringList &partes, const QString &sep)
+{
+    return Ncobranca::JuntarPreenchidos(partes, sep);
+}
 // CNPJ or CPF with its mask.
-QString Inscricao(const QString &inscricao);
+inline QString Inscricao(const QString &inscricao)
+{
+    return Ncobranca::FormatarInscricao(inscricao);
+}
 
 // The panel items of the cash account and the title filters (pCodigoCaixaConta, pFiltroCliente, pCodigoCliente,
 // pSerieNS, pNotaInicial, pNotaFinal, pNumeroDctoInicial, pNumeroDctoFinal) at the given positions.

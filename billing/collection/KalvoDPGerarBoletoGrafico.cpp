@@ -11,6 +11,7 @@
 #include "framework/core/Literal.h"
 #include "framework/core/Nutil.h"
 #include "framework/data/ClientDataSet.h"
+#include "framework/data/Connection.h"
 #include "framework/data/Fields.h"
 #include "framework/data/FilterInterval.h"
 #include "framework/data/Nutildb.h"
@@ -147,18 +148,10 @@ void TKalvoDPGerarBoletoGrafico::Executar()
     const int preImpresso = Param(L("pBoletoPreImpresso")).GetAsIntegerDef(-1);
 
     // The cash account, complete before any title is numbered.
-    const Nutildb::TnSQLResult cc = Nutildb::AbrirSQL(
-        L("select ca.CODIGOBANCO, ca.NUMEROAGENCIA, ag.DIGITOAGENCIA, ca.NUMEROCONTA, ca.DIGITOCONTA, "
-          "ca.NUMEROCONVENIO, ca.CODIGOCEDENTE, ca.POSTOBENEFICIARIO, b.POSTOBENEFICIARIO as BANCOPOSTOBENEF, "
-          "ca.TAXAMULTACONTA, ca.TAXAJUROCONTA "
-          "from CAIXACONTA ca left join AGENCIA ag on ag.CODIGOBANCO = ca.CODIGOBANCO and "
-          "ag.NUMEROAGENCIA = ca.NUMEROAGENCIA left join BANCO b on b.CODIGOBANCO = ca.CODIGOBANCO "
-          "where ca.CODIGOCAIXACONTA = ?"),
-        {caixa});
-    cc->First();
-    if (cc->Eof())
+    const Ncobranca::TnCaixaContaBoleto cc = Ncobranca::LerCaixaContaBoleto(nDMConexao(), caixa);
+    if (!cc.Encontrada)
         throw EnException(L("A conta caixa %1 não foi encontrada.").arg(caixa));
-    auto c = [&](const char *campo) { return cc->FieldByName(L(campo))->AsString().trimmed(); };
+    auto c = [&cc](const char *campo) { return cc.Campos.value(L(campo)); };
     QString faltando;
     if (c("CODIGOBANCO").isEmpty())
         faltando += L(" Código Banco ");
@@ -174,28 +167,13 @@ void TKalvoDPGerarBoletoGrafico::Executar()
         MsgTree(tmErro, Zrconsts::KalvoSBoletoGraficoCaixaConta + L("(") + faltando + L(")."));
         return;
     }
-    FInstrucoes.clear();
-    for (const auto &[campo, texto] : {std::pair{"TAXAMULTACONTA", "Após o vencimento cobrar multa de %1%."},
-                                       std::pair{"TAXAJUROCONTA", "Após o vencimento cobrar juros de %1% ao mês."}}) {
-        const TnField *f = cc->FieldByName(L(campo));
-        if (!f->IsNull() && f->AsDecimal().Sign() > 0)
-            FInstrucoes << L(texto).arg(nFormatarNumero(f->AsDecimal()));
-    }
-    Ncobranca::TnContaBoleto conta;
-    conta.Banco = c("CODIGOBANCO").toInt();
+    FInstrucoes = cc.Instrucoes;
+    const Ncobranca::TnContaBoleto conta = cc.Conta;
     KalvoBoleto::ValidarBanco(*this, conta.Banco);
     if (!Ncobranca::BancoSuportado(conta.Banco)) {
         MsgTree(tmErro, L("O boleto gráfico do banco %1 não está disponível.").arg(conta.Banco));
         return;
     }
-    conta.Agencia = c("NUMEROAGENCIA");
-    conta.DigitoAgencia = c("DIGITOAGENCIA");
-    conta.Conta = c("NUMEROCONTA");
-    conta.DigitoConta = c("DIGITOCONTA");
-    conta.Convenio = c("NUMEROCONVENIO");
-    conta.Cedente = conta.Banco == 104 ? Ncobranca::NormalizarCedenteCEF(c("CODIGOCEDENTE")) : c("CODIGOCEDENTE");
-    conta.Posto = !c("POSTOBENEFICIARIO").isEmpty() && c("BANCOPOSTOBENEF") == L("1") ? c("POSTOBENEFICIARIO")
-                                                                                      : conta.DigitoAgencia;
     if (conta.Banco == 1) {
         const qint64 convenio = conta.Convenio.toLongLong();
         if (convenio < 100000 || convenio > 9999999)

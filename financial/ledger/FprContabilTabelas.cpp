@@ -75,6 +75,39 @@ TnTableDeclarer declFprContaReceberCabCtb([] {
         .Integer(L("FPRCHAVELCTOCTB"), true)
         .Key({L("CODIGOESCRIT"), L("CODIGORECEBERCAB"), L("FPRCHAVELCTOCTB")});
 });
+// The one configuration of the balance zeroings (no office: it serves every office). ZERAGRUPOn '1': group n of the
+// chart is zeroed; GERALCTOAUTO '1': the profit or loss entry is written.
+TnTableDeclarer declCfgZeramento([] {
+    TnTableDef t(L("FPRCFGZERAMENTO"));
+    t.SmallInt(L("CODIGOZERAMENTO"), true)
+        .Integer(L("CODIGOCONTACONPART"), true)
+        .SmallInt(L("CODIGOHISTCONPART"), true)
+        .String(L("COMPLHISTCONPART"), 300)
+        .SmallInt(L("CODIGOHISTCONREST"), true)
+        .String(L("COMPLHISTCONREST"), 300);
+    for (int n = 1; n <= 9; ++n)
+        t.Char(L("ZERAGRUPO%1").arg(n), 1, true).Default(L("'0'"));
+    return t.Char(L("GERALCTOAUTO"), 1, true).Default(L("'0'"))
+        .Integer(L("CODIGOCONTALUCRO"))
+        .SmallInt(L("CODIGOHISTCONLUCRO"))
+        .Integer(L("CODIGOCONTAPREJU"))
+        .SmallInt(L("CODIGOHISTCONPREJU"))
+        .Key({L("CODIGOZERAMENTO")});
+});
+// The managerial zeroing entries of an office at a base date: per cost centre and account the value that brings its
+// balance to zero, NATUREZA 1 debit, -1 credit.
+TnTableDeclarer declZeramentoGer([] {
+    return TnTableDef(L("FPRZERAMENTOGER"))
+        .Integer(L("CODIGOESCRIT"), true)
+        .Integer(L("CODIGOZERAGER"), true)
+        .Date(L("DATAZERAGER"), true)
+        .BigInt(L("CODIGOCENTROCUSTO"), true)
+        .Integer(L("CODIGOCONTA"), true)
+        .SmallInt(L("NATUREZA"), true)
+        .Numeric(L("VALOR"), 18, 2, true)
+        .Key({L("CODIGOESCRIT"), L("CODIGOZERAGER")})
+        .Index(L("IXFPRZERAMENTOGERDATA"), {L("CODIGOESCRIT"), L("DATAZERAGER")});
+});
 // clang-format on
 
 } // namespace

@@ -1,6 +1,8 @@
 // Boletos of financial titles: numbering, codes and printing.
 #include "framework/finance/BoletoFinanceiro.h"
 
+#include "framework/collection/CaixaContaBoleto.h"
+
 #include "framework/collection/Boleto.h"
 #include "framework/contracts/BoletoGrafico.h"
 #include "framework/contracts/CriarDMAs.h"
@@ -63,67 +65,26 @@ TnConfiguracao LerConfiguracao(TnDMConexao &con, int escrit, int configuracao)
     TnConfiguracao c;
     c.Caixa = cfg[0].toInt();
     c.Carteira = cfg[1].toInt();
-    const Nutildb::TnSQLResult cc = Nutildb::AbrirSQL(
-        L("select ca.CODIGOBANCO, ca.NUMEROAGENCIA, ag.DIGITOAGENCIA, ca.NUMEROCONTA, ca.DIGITOCONTA, "
-          "ca.NUMEROCONVENIO, ca.CODIGOCEDENTE, ca.POSTOBENEFICIARIO, b.POSTOBENEFICIARIO as BANCOPOSTOBENEF, "
-          "ca.TAXAMULTACONTA, ca.TAXAJUROCONTA from CAIXACONTA ca left join AGENCIA ag on ag.CODIGOBANCO = "
-          "ca.CODIGOBANCO and ag.NUMEROAGENCIA = ca.NUMEROAGENCIA left join BANCO b on b.CODIGOBANCO = "
-          "ca.CODIGOBANCO where ca.CODIGOCAIXACONTA = ?"),
-        {c.Caixa}, &con);
-    cc->First();
-    if (cc->Eof())
+    const Ncobranca::TnCaixaContaBoleto cc = Ncobranca::LerCaixaContaBoleto(con, c.Caixa);
+    if (!cc.Encontrada)
         throw EnException(
             L("A conta caixa %1 da configuração de boleto %2 não foi encontrada.").arg(c.Caixa).arg(configuracao));
-    auto s = [&](const char *campo) { return cc->FieldByName(L(campo))->AsString().trimmed(); };
     QStringList faltando;
     for (const auto &[campo, nome] : {std::pair{"CODIGOBANCO", "Código Banco"},
                                       {"NUMEROAGENCIA", "Número Agência"},
                                       {"NUMEROCONTA", "Número Conta"},
                                       {"DIGITOCONTA", "Dígito Conta"},
                                       {"CODIGOCEDENTE", "Código Cedente"}})
-        if (s(campo).isEmpty() || s(campo) == L("0"))
+        if (cc.Campos.value(L(campo)).isEmpty() || cc.Campos.value(L(campo)) == L("0"))
             faltando << L(nome);
     if (!faltando.isEmpty())
         throw EnException(
             L("A conta caixa %1 não tem os dados que o boleto precisa (%2).").arg(c.Caixa).arg(faltando.join(L(", "))));
-    Ncobranca::TnContaBoleto &conta = c.Conta;
-    conta.Banco = s("CODIGOBANCO").toInt();
-    if (!Ncobranca::BancoSuportado(conta.Banco))
-        throw EnException(L("O boleto gráfico do banco %1 não está disponível.").arg(conta.Banco));
-    conta.Agencia = s("NUMEROAGENCIA");
-    conta.DigitoAgencia = s("DIGITOAGENCIA");
-    conta.Conta = s("NUMEROCONTA");
-    conta.DigitoConta = s("DIGITOCONTA");
-    conta.Convenio = s("NUMEROCONVENIO");
-    conta.Cedente = conta.Banco == 104 ? Ncobranca::NormalizarCedenteCEF(s("CODIGOCEDENTE")) : s("CODIGOCEDENTE");
-    conta.Posto = !s("POSTOBENEFICIARIO").isEmpty() && s("BANCOPOSTOBENEF") == L("1") ? s("POSTOBENEFICIARIO")
-                                                                                      : conta.DigitoAgencia;
-    for (const auto &[campo, texto] : {std::pair{"TAXAMULTACONTA", "Após o vencimento cobrar multa de %1%."},
-                                       std::pair{"TAXAJUROCONTA", "Após o vencimento cobrar juros de %1% ao mês."}}) {
-        const TnField *f = cc->FieldByName(L(campo));
-        if (!f->IsNull() && f->AsDecimal().Sign() > 0)
-            c.Instrucoes << L(texto).arg(nFormatarNumero(f->AsDecimal()));
-    }
+    c.Conta = cc.Conta;
+    if (!Ncobranca::BancoSuportado(c.Conta.Banco))
+        throw EnException(L("O boleto gráfico do banco %1 não está disponível.").arg(c.Conta.Banco));
+    c.Instrucoes = cc.Instrucoes;
     return c;
-}
-
-QString Inscricao(const QString &inscricao)
-{
-    const QString d = Nutil::LimparStrToInteger(inscricao);
-    if (d.size() == 14)
-        return Nutil::FormatarCNPJ(d);
-    if (d.size() == 11)
-        return Nutil::FormatarCPF(d);
-    return inscricao.trimmed();
-}
-
-QString Juntar(const QStringList &partes, const QString &sep)
-{
-    QStringList cheias;
-    for (const QString &p : partes)
-        if (!p.trimmed().isEmpty())
-            cheias << p.trimmed();
-    return cheias.join(sep);
 }
 
 } // namespace
@@ -141,12 +102,14 @@ nFprBoleto::TnPessoaImpressa nFprBoleto::PessoaImpressa(TnDMConexao &con, int pe
         return p;
     auto s = [&](const char *campo) { return r->FieldByName(L(campo))->AsString().trimmed(); };
     p.Nome = s("NOME");
-    p.Inscricao = Inscricao(s("INSCFEDERAL"));
+    p.Inscricao = Ncobranca::FormatarInscricao(s("INSCFEDERAL"));
     const QString numero = s("NUMERO").isEmpty() || s("NUMERO") == L("0") ? L("SN") : s("NUMERO");
     if (!s("ENDERECO").isEmpty())
-        p.Endereco =
-            Juntar({Juntar({s("LOGRADOURO"), s("ENDERECO"), numero, s("COMPLEMENTO")}, L(" ")), s("BAIRRO")}, L(", "));
-    p.Municipio = Juntar({s("NOMEMUNIC"), s("SIGLAESTADO")}, L("/"));
+        p.Endereco = Ncobranca::JuntarPreenchidos(
+            {Ncobranca::JuntarPreenchidos({s("LOGRADOURO"), s("ENDERECO"), numero, s("COMPLEMENTO")}, L(" ")),
+             s("BAIRRO")},
+            L(", "));
+    p.Municipio = Ncobranca::JuntarPreenchidos({s("NOMEMUNIC"), s("SIGLAESTADO")}, L("/"));
     p.Cep = s("CEP");
     return p;
 }
@@ -155,11 +118,11 @@ nFprBoleto::TnPessoaImpressa nFprBoleto::EscritorioImpresso(TnDMConexao &con, in
 {
     TnPessoaImpressa e = PessoaImpressa(con, escrit);
     if (e.Inscricao.isEmpty())
-        e.Inscricao =
-            Inscricao(nDMSQLDataSet::PegarValorCampo(L("ESTAB es join ESCRITORIO o on es.CODIGOEMPRESA = "
-                                                       "o.CODIGOEMPRESA and es.CODIGOESTAB = o.CODIGOESTAB"),
-                                                     L("es.INSCRFEDERAL"), L("o.CODIGOESCRIT = ?"), {escrit}, &con)
-                          .toString());
+        e.Inscricao = Ncobranca::FormatarInscricao(
+            nDMSQLDataSet::PegarValorCampo(L("ESTAB es join ESCRITORIO o on es.CODIGOEMPRESA = "
+                                             "o.CODIGOEMPRESA and es.CODIGOESTAB = o.CODIGOESTAB"),
+                                           L("es.INSCRFEDERAL"), L("o.CODIGOESCRIT = ?"), {escrit}, &con)
+                .toString());
     return e;
 }
 
@@ -300,8 +263,8 @@ TnDocumentoRelatorio nFprBoleto::DocumentoBoletos(TnDMConexao &con, int escrit, 
         const Ncobranca::TnContaBoleto &conta = cfg.Conta;
         TnBoletoImpresso b;
         b.DataDocumento = r->FieldByName(L("DATAEMISSAO"))->AsDate();
-        b.NumeroDcto =
-            Juntar({s("DOCUMENTO"), s("PARCELA").isEmpty() ? QString() : L("Parcela ") + s("PARCELA")}, L(" - "));
+        b.NumeroDcto = Ncobranca::JuntarPreenchidos(
+            {s("DOCUMENTO"), s("PARCELA").isEmpty() ? QString() : L("Parcela ") + s("PARCELA")}, L(" - "));
         b.DataVencimento = r->FieldByName(L("DATAVENCIMENTO"))->AsDate();
         b.ValorDocumento = r->FieldByName(L("VALOR"))->AsDecimal();
         b.Sacado = pagador.Nome.left(50);
@@ -314,14 +277,18 @@ TnDocumentoRelatorio nFprBoleto::DocumentoBoletos(TnDMConexao &con, int escrit, 
         b.NossoNumero = s("NOSSONUMEROIMPRESSO");
         b.NomeEscritorio = escritorio.Nome.left(50);
         b.InscrFederalCedente = inscricaoEscrit.left(20);
-        b.EnderEscritorio = Juntar({escritorio.Endereco, escritorio.Cep, escritorio.Municipio}, L(" - ")).left(200);
+        b.EnderEscritorio =
+            Ncobranca::JuntarPreenchidos({escritorio.Endereco, escritorio.Cep, escritorio.Municipio}, L(" - "))
+                .left(200);
         b.Carteira = s("CARTEIRAIMPRESSA");
         b.CodigoBanco = conta.Banco;
-        b.AgenciaConta = Juntar({conta.Agencia, conta.Banco == 104 || conta.Banco == 748 || conta.Banco == 756
-                                                    ? conta.Cedente
-                                                    : Juntar({conta.Conta, conta.DigitoConta}, L("-"))},
-                                L(" / "))
-                             .left(30);
+        b.AgenciaConta =
+            Ncobranca::JuntarPreenchidos(
+                {conta.Agencia, conta.Banco == 104 || conta.Banco == 748 || conta.Banco == 756
+                                    ? conta.Cedente
+                                    : Ncobranca::JuntarPreenchidos({conta.Conta, conta.DigitoConta}, L("-"))},
+                L(" / "))
+                .left(30);
         b.DigitaoCobranca = s("DIGITOCOBRANCA");
         boletos << b;
     }

@@ -327,6 +327,21 @@ TnFrmPowerParam::TnFrmPowerParam(TnDMPowerParam &processo, QWidget *parent)
     } else {
         resize(qMax(560, campos->sizeHint().width() + 40), qMin(altura + 360, 700));
     }
+    // A process may ask for its panel to show every item down to one of them (its dynamic property
+    // "ParametroFinalPainel", an alias): the panel is then as high as that item's top plus 40 pixels, and does not
+    // scroll.
+    const QString ultimo = processo.property("ParametroFinalPainel").toString();
+    if (QWidget *editor = ultimo.isEmpty() ? nullptr : Editor(ultimo)) {
+        // The items stand where they will once the panel has its natural height.
+        campos->resize(qMax(campos->width(), campos->sizeHint().width()), campos->sizeHint().height());
+        campos->layout()->activate();
+        const int h = editor->mapTo(campos, QPoint(0, 0)).y() + 40;
+        const int antes = FRolagem->maximumHeight() < QWIDGETSIZE_MAX ? FRolagem->maximumHeight() : altura;
+        FRolagem->setMinimumHeight(h);
+        FRolagem->setMaximumHeight(h);
+        if (h > antes)
+            resize(width(), height() + h - antes);
+    }
     nEditores::CaberNaTela(*this);
 }
 

@@ -144,6 +144,8 @@ nFprNegociacao::TnNegociacao *TnFprDPNegociacaoDetalhamento::Negociacao() const
 void TnFprDPNegociacaoDetalhamento::DepoisConfigurar(QObject *form)
 {
     TnDMPowerParamGrid::DepoisConfigurar(form);
+    // The window shows the whole panel, down to the difference, above the plan.
+    setProperty("ParametroFinalPainel", L("pDiferenca"));
     const nFprNegociacao::TnNegociacao *n = Negociacao();
     if (!n)
         return;

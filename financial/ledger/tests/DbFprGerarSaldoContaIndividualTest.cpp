@@ -39,21 +39,9 @@ class DbFprGerarSaldoContaIndividualTest : public KalvoFinanceiroTest
         ConfiguracaoFinanceira(2);
     }
     static QDate Dia(int d) { return QDate(2026, 3, d); }
-    // A receipt of `valor` into `caixa` from the revenue, stored through the transaction model.
     static int Receber(int escrit, int caixa, const char *valor, const QDate &data)
     {
-        TTransacao t;
-        t.CodigoEscrit = escrit;
-        t.FinalidadeAcerto = 1;
-        t.DataTransacao = data;
-        TConta &o = t.AddContaOrigem();
-        t.SetCodigoConta(o, 20);
-        t.SetValorConta(o, Decimal::Parse(QString::fromUtf8(valor)));
-        TConta &d = t.AddContaDestino();
-        t.SetCodigoConta(d, caixa);
-        t.SetValorConta(d, Decimal::Parse(QString::fromUtf8(valor)));
-        EXPECT_TRUE(t.Salvar()) << (t.ListaMensagens.isEmpty() ? "" : t.ListaMensagens[0].Mensagem.toStdString());
-        return t.CodigoTransacao;
+        return ReceberDaReceita(escrit, caixa, valor, data);
     }
     static std::unique_ptr<TnDMPowerParamGrid> Gerar(const std::map<QString, QString> &params)
     {

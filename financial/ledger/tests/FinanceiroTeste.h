@@ -2,6 +2,8 @@
 #pragma once
 
 #include "framework/core/Exceptions.h"
+#include "framework/finance/Contas.h"
+#include "framework/finance/Transacao.h"
 #include "tests/support/DbAdminTest.h"
 
 #include <gtest/gtest.h>
@@ -58,6 +60,43 @@ class KalvoFinanceiroTest : public KalvoDbAdminTest
         Sql("insert into FPRCAIXA (CODIGOESCRIT, CODIGOCAIXA, DATACAIXA, TIPOMOVCAIXA, CODIGOCONTA, ORIGEMLCTOCAIXA, "
             "VALORCAIXA) values (?, ?, ?, 1, ?, ?, 10)",
             {escrit, codigo, data, conta, origem});
+    }
+    // A receipt of `valor` from revenue account 20 into `caixa`, stored through the transaction model; with a
+    // history code both lines carry it and the text "cliente".
+    static int ReceberDaReceita(int escrit, int caixa, const char *valor, const QDate &data, int historico = 0)
+    {
+        TTransacao t;
+        t.CodigoEscrit = escrit;
+        t.FinalidadeAcerto = 1;
+        t.DataTransacao = data;
+        TConta &o = t.AddContaOrigem();
+        t.SetCodigoConta(o, 20);
+        t.SetValorConta(o, Decimal::Parse(QString::fromUtf8(valor)));
+        TConta &d = t.AddContaDestino();
+        t.SetCodigoConta(d, caixa);
+        t.SetValorConta(d, Decimal::Parse(QString::fromUtf8(valor)));
+        if (historico > 0)
+            for (TConta *l : {&o, &d}) {
+                l->CodigoHistorico = historico;
+                l->Observacao = S("cliente");
+            }
+        EXPECT_TRUE(t.Salvar()) << (t.ListaMensagens.isEmpty() ? "" : t.ListaMensagens[0].Mensagem.toStdString());
+        return t.CodigoTransacao;
+    }
+    // An entry of its own (an opening balance, a zeroing) with its daily balance, written through TnContas.
+    static void LancarAvulso(int escrit, int conta, int tipo, const char *valor, const QDate &data, int origem,
+                             const char *historico = "avulso")
+    {
+        TnContas l;
+        auto c = std::make_unique<TConta>();
+        c->CodigoEscrit = escrit;
+        c->CodigoConta = conta;
+        c->Operacao = 1;
+        c->TipoMovimento = tipo;
+        c->ValorConta = Decimal::Parse(QString::fromUtf8(valor));
+        c->Observacao = S(historico);
+        l.AddConta(std::move(c));
+        l.SalvarNoDB(data, origem);
     }
     // The message of the EnField (or EnException) that `fn` throws; "" when it throws none.
     template <class F> static QString Falha(F &&fn, QString *campo = nullptr)

@@ -114,7 +114,14 @@ TEST(ModuloTandril, RegistersTheFinancialClassesAndNoHook)
                                                  "TnFprDPGerarContabilizacao",
                                                  "TnFprDPGerarIntegracaoContabil",
                                                  "TnFprDPGerarSaldoContaIndividual",
+                                                 "TnFprDPConsultaConta",
+                                                 "TnFprDPConferenciaTransacoes",
+                                                 "TnFprDPConsultaFluxoCaixa",
                                                  "TnFprDPCancelarZeramentoSaldo",
+                                                 "TnFprDMCfgZeramento",
+                                                 "TnFprDPZeramentoSaldo",
+                                                 "TnFprDPZeramentoSaldoGer",
+                                                 "TnFprDPCancelarZeramentoSaldoGer",
                                                  "TnFprDPImplantarSaldo",
                                                  "TnFprDMFprContaTabelaCtb",
                                                  "TnFprDCFprContaTabelaCtb",
@@ -182,6 +189,15 @@ TEST(ModuloTandril, EachBranchMeetingTheHostMakesOneAction)
         {"TnFprDMFPRCONTAPAGAR", 7, "02 Movimentos", "Parcelamento", 20, false, false, false},
         {"TnFprDCFPRContaPagarCab", 51, "01 Cadastros", "Contas a Pagar", 10, false, false, false},
         {"TnFprDPConsultaContaPagar", 51, "01 Consultas", "Contas a Pagar", 210, true, true, true},
+        {"TnFprDMCfgZeramento", 51, "05 Utilitários\\03 -Zeramento", "Configuração dos Zeramentos Contábeis", 5, true,
+         true, false},
+        {"TnFprDPZeramentoSaldo", 7, "05 Utilitários\\03 Zeramento", "Zeramento dos Saldos Contábeis", 10, true, true,
+         false},
+        {"TnFprDPConferenciaTransacoes", 51, "01 Consultas", "Conferência Transações", 200, true, true, true},
+        {"TnFprDPConsultaConta", 51, "04 Consultas", "Razão de Contas Contábeis", 15, true, true, false},
+        {"TnFprDPConsultaConta", 7, "04 Consultas", "Razão de Contas Contábeis", 15, true, true, false},
+        {"TnFprDPConsultaFluxoCaixa", 51, "04 Consultas", "Fluxo de Caixa Previsto", 20, true, true, true},
+        {"TnFprDPConsultaFluxoCaixa", 7, "04 Consultas", "Fluxo de Caixa Previsto", 155, true, true, false},
         {"TnFprDPReplicarContaPagar", 7, "01 Cadastros", "Replicar Contas a Pagar", 120, false, false, false},
         {"TnFprDPTransacaoCheque", 53, "", "Transação - Cheques", 3, false, false, false},
         {"TnFprDPTransacaoRateioCentroCusto", 51, "", "Transação - Rateio de Centros de Custo", 4, false, false, false},
@@ -235,7 +251,9 @@ TEST(ModuloLusend, RegistersTheTransactionEntitiesAndHost51sSelectionAndRights)
                                                 "TnFprDPNegociacao",
                                                 "TnFprDPNegociacaoTitulo",
                                                 "TnFprDPNegociacaoDetalhamento",
-                                                "TnFprDPConsultaNegociacao"}));
+                                                "TnFprDPConsultaNegociacao",
+                                                "TnFprDPConsultaExtratoCliente",
+                                                "TnFprDPConsultaExtratoFornecedor"}));
     EXPECT_EQ(FnDMSelecaoClass().Owner(51), QStringLiteral("Lusend"));
     EXPECT_EQ(FOnGerarPrincActionMods().Owner(51), QStringLiteral("Lusend"));
 
@@ -246,8 +264,9 @@ TEST(ModuloLusend, RegistersTheTransactionEntitiesAndHost51sSelectionAndRights)
         ASSERT_EQ(acoes.size(), 1);
         // The receivable is the one item of host 51's menu, under the user's rights; the guarantors' browse is
         // under them too, without an item.
-        const bool receber =
-            c == QStringLiteral("TnFprDMFprContaReceberCab") || c == QStringLiteral("TnFprDPConsultaNegociacao");
+        const bool receber = c == QStringLiteral("TnFprDMFprContaReceberCab") ||
+                             c == QStringLiteral("TnFprDPConsultaNegociacao") ||
+                             c.startsWith(QStringLiteral("TnFprDPConsultaExtrato"));
         EXPECT_EQ(acoes[0].criarMenu, receber);
         EXPECT_EQ(acoes[0].controlaDireito, receber || c == QStringLiteral("TnFprDCFPRCONTARECEBERFIADOR") ||
                                                 c == QStringLiteral("TnFprDPNegociacao"));

@@ -18,6 +18,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 
@@ -445,6 +447,14 @@ TEST_F(DbFprNegociacaoTest, ANegotiationIsTypedInItsWindowAndListedByTheQuery)
         EXPECT_TRUE(janela.Executar().Ok());
         TnGradeProcesso *parcelas = janela.Grade(S("CdsParcela"));
         EXPECT_TRUE(parcelas && parcelas->Tabela()->model()->rowCount() == 2);
+        // The whole panel shows, down to the difference, without scrolling.
+        auto *rolagem = janela.findChild<QScrollArea *>(S("nRolagemParametros"));
+        EXPECT_TRUE(rolagem && !rolagem->verticalScrollBar()->isVisible());
+        QWidget *diferenca = janela.Editor(S("pDiferenca"));
+        EXPECT_TRUE(rolagem && diferenca);
+        if (rolagem && diferenca)
+            EXPECT_LE(diferenca->mapTo(rolagem->viewport(), QPoint(0, diferenca->height())).y(),
+                      rolagem->viewport()->height());
         if (!qEnvironmentVariableIsEmpty("KALVO_FOTOS"))
             janela.grab().save(QString::fromLocal8Bit(qgetenv("KALVO_FOTOS")) + S("/negociacao_plano.png"));
         return janela.close();

@@ -1,0 +1,107 @@
+// Managerial zeroing on a database: the balances of each cost centre's accounts up to the base date brought to zero
+// in the nature of the centre's group; the start-date check; a date zeroed once until its cancellation.
+#include "financial/ledger/tests/FinanceiroTeste.h"
+#include "framework/core/Registry.h"
+#include "framework/modules/MsgTree.h"
+#include "framework/modules/PowerParam.h"
+
+namespace
+{
+
+class DbFprZeramentoSaldoGerTest : public KalvoFinanceiroTest
+{
+  protected:
+    void SetUp() override
+    {
+        KalvoFinanceiroTest::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        EstruturaContas("9.9.99");
+        EstruturaCentros("9.9.99");
+        Sql("update FPRCFGCENTROCUSTO set NATURGRUPO2 = -1");
+        Conta(30, "3.1", 2, 0, "Despesa");
+        Conta(31, "3.2", 2, 0, "Receita");
+        Centro(100, "1.1", 2); // debit group
+        Centro(200, "2.1", 2); // credit group
+        Centro(300, "A.1", 2); // a letter: group 1
+        Escritorio(1);
+        ConfiguracaoFinanceira(1);
+        Sql("update FPRCFGFINANCEIRO set DATAINICIOUTILFPR = ? where CODIGOESCRIT = 1", {QDate(2026, 1, 1)});
+        int caixa = 0;
+        for (const auto &[centro, conta, natureza, valor, dia] :
+             {std::tuple{100, 30, 1, "70.00", 5}, std::tuple{100, 30, -1, "20.00", 6},
+              std::tuple{200, 31, -1, "90.00", 7}, std::tuple{300, 30, 1, "0.00", 8},
+              std::tuple{100, 31, 1, "5.00", 40}}) {
+            ++caixa;
+            Sql("insert into FPRCAIXA (CODIGOESCRIT, CODIGOCAIXA, DATACAIXA, TIPOMOVCAIXA, CODIGOCONTA, "
+                "ORIGEMLCTOCAIXA, VALORCAIXA) values (1, ?, ?, ?, ?, 1, ?)",
+                {caixa, QDate(2026, 3, 1).addDays(dia - 1), natureza, conta, S(valor)});
+            Sql("insert into FPRCAIXACUSTO (CODIGOESCRIT, CODIGOCAIXA, CODIGOCENTROCUSTO, VALORCUSTO, NATURLCTOCUSTO) "
+                "values (1, ?, ?, ?, ?)",
+                {caixa, centro, S(valor), natureza});
+        }
+    }
+    std::unique_ptr<TnDMPowerParam> Rodar(const char *classe, const char *data = "2026-03-31",
+                                          const char *resposta = "Sim")
+    {
+        auto p = CriarDMNovoAs<TnDMPowerParam>(S(classe));
+        p->Configurar();
+        p->Param(S("pCodigoEscrit")).SetAsString(S("1"));
+        p->Param(S("pDataBase")).SetAsString(S(data));
+        Dialogs().Responder(S(resposta));
+        p->ExecutarExterno();
+        return p;
+    }
+    static std::string Linhas()
+    {
+        QStringList out;
+        auto ds = Nutildb::AbrirSQL(S("select CODIGOCENTROCUSTO, CODIGOCONTA, NATUREZA, VALOR from FPRZERAMENTOGER "
+                                      "order by CODIGOZERAGER"));
+        for (ds->First(); !ds->Eof(); ds->Next())
+            out << S("%1 %2 %3 %4")
+                       .arg(ds->Fields(0)->AsInt64())
+                       .arg(ds->Fields(1)->AsInteger())
+                       .arg(ds->Fields(2)->AsInteger())
+                       .arg(ds->Fields(3)->AsDecimal().ToString(2));
+        return out.join(u'\n').toStdString();
+    }
+};
+
+TEST_F(DbFprZeramentoSaldoGerTest, EachCentresBalancesGoToZeroInItsGroupsNature)
+{
+    auto p = Rodar("TnFprDPZeramentoSaldoGer");
+    // Centre 100 (debit): 50 of debit balance is credited; centre 200 (credit): 90 of credit balance is debited;
+    // centre 300's zero balance gets nature -1; the entry after the base date is left out.
+    EXPECT_EQ(Linhas(), "100 30 -1 50.00\n200 31 1 90.00\n300 30 -1 0.00");
+    EXPECT_TRUE(p->GetMsgTreeLista()->Texto().contains(S("Foram criados 3  lançamentos automáticos.")));
+
+    auto q = Rodar("TnFprDPZeramentoSaldoGer");
+    EXPECT_TRUE(q->GetMsgTreeLista()->Texto().contains(S("Verifique se o zeramento já foi realizado.")));
+    // A later date finds the balances at zero but for what came after the first zeroing.
+    Rodar("TnFprDPZeramentoSaldoGer", "2026-04-30");
+    EXPECT_EQ(Contar("FPRZERAMENTOGER", "DATAZERAGER = '2026-04-30' and VALOR > 0"), 1);
+
+    Rodar("TnFprDPCancelarZeramentoSaldoGer", "2026-04-30");
+    auto c = Rodar("TnFprDPCancelarZeramentoSaldoGer");
+    EXPECT_TRUE(c->GetMsgTreeLista()->Texto().contains(S("Foram cancelados 3 lançamentos de zeramento.")));
+    EXPECT_EQ(Contar("FPRZERAMENTOGER", ""), 0);
+    Rodar("TnFprDPZeramentoSaldoGer");
+    EXPECT_EQ(Contar("FPRZERAMENTOGER", ""), 3);
+}
+
+TEST_F(DbFprZeramentoSaldoGerTest, BeforeTheStartOfUseOrWithoutConfirmationNothingIsWritten)
+{
+    auto p = Rodar("TnFprDPZeramentoSaldoGer", "2025-12-31");
+    EXPECT_TRUE(p->GetMsgTreeLista()->Texto().contains(
+        S("Data Base é menor que a data incial de utilização do financeiro. Verifique!")));
+    Rodar("TnFprDPZeramentoSaldoGer", "2026-03-31", "Não");
+    EXPECT_EQ(Contar("FPRZERAMENTOGER", ""), 0);
+    // Without a start date any base date is taken.
+    Sql("update FPRCFGFINANCEIRO set DATAINICIOUTILFPR = null");
+    Rodar("TnFprDPZeramentoSaldoGer", "2025-12-31");
+    auto c = Rodar("TnFprDPCancelarZeramentoSaldoGer", "2025-12-31");
+    EXPECT_TRUE(
+        c->GetMsgTreeLista()->Texto().contains(S("Não foram encontrados lançamentos de zeramento nesta data.")));
+}
+
+} // namespace

@@ -1,0 +1,49 @@
+#include "framework/finance/AbrirTransacao.h"
+
+#include "framework/core/Exceptions.h"
+#include "framework/core/Literal.h"
+#include "framework/core/Registry.h"
+#include "framework/modules/ExibirModal.h"
+#include "framework/modules/PowerParam.h"
+
+bool nFprAbrirTransacao(int escrit, int acerto, const QDate &dataOper)
+{
+    if (acerto <= 0)
+        return false;
+    const QString classeArea = L("TnFprDPAreaTrabalho"), classeEditor = L("TnFprDPTransacao");
+    const bool nova = nInstancias(classeArea).isEmpty();
+    TnComponent *area = CriarDM(classeArea);
+    if (!area)
+        throw EnException(L("Classe não registrada: %1").arg(classeArea));
+    TnComponent *editor = nullptr;
+    const auto liberar = [&] {
+        if (editor)
+            DestruirDM(editor);
+        DestruirDM(area);
+    };
+    try {
+        // What the area's "btnExTransacao" does, whichever edition shows that button: the editor in its tab.
+        TnComponent *aba = nullptr;
+        QMetaObject::invokeMethod(area, "AbrirProcessoEmAba", Qt::DirectConnection, Q_RETURN_ARG(TnComponent *, aba),
+                                  Q_ARG(QString, classeEditor), Q_ARG(QString, L("Transação")));
+        if (!aba) {
+            liberar();
+            return false;
+        }
+        editor = CriarDM(classeEditor, nullptr, L("DPAreaTrabalho"));
+        auto *p = dynamic_cast<TnDMPowerParam *>(editor);
+        if (!p)
+            throw EnException(L("Classe não registrada: %1").arg(classeEditor));
+        p->Param(L("pCodigoEscrit")).SetAsInteger(escrit);
+        p->Param(L("pCodigoAcerto")).SetAsInteger(acerto);
+        p->Param(L("pDataOper")).SetAsString(dataOper.toString(Qt::ISODate));
+        p->ExecutarExterno();
+        if (nova)
+            nExibirModal(*area, 1000, 700);
+    } catch (...) {
+        liberar();
+        throw;
+    }
+    liberar();
+    return true;
+}

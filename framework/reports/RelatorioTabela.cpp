@@ -1,0 +1,42 @@
+#include "framework/reports/RelatorioTabela.h"
+
+#include "framework/core/Dialogs.h"
+#include "framework/modules/Relatorios.h"
+
+void nMostrarRelatorio(const TnDocumentoRelatorio &documento, const QVariantMap &parametros, const QString &relatorio)
+{
+    if (!TnRelatorios::Instance().Mostrar(documento, parametros, relatorio))
+        Ndialogs::nShowMessage(QStringLiteral("Não há visualizador de relatórios nesta sessão para exibir \"%1\".")
+                                   .arg(documento.Titulo()));
+}
+
+TnDocumentoRelatorio nRelatorioTabela(const QString &titulo, const QStringList &subtitulos,
+                                      const QList<TnColunaRelatorio> &colunas, const QList<TnLinhaRelatorio> &linhas)
+{
+    using T = TnDocumentoRelatorio;
+    QString html = QStringLiteral("<h2 align=\"center\">") + T::Texto(titulo) + QStringLiteral("</h2>");
+    for (const QString &s : subtitulos)
+        html += QStringLiteral("<p align=\"center\">") + T::Texto(s) + QStringLiteral("</p>");
+    html += QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"2\" width=\"100%\"><tr>");
+    for (const TnColunaRelatorio &c : colunas)
+        html += (c.Largura > 0 ? QStringLiteral("<th width=\"%1%\">").arg(c.Largura) : QStringLiteral("<th>")) +
+                T::Texto(c.Titulo) + QStringLiteral("</th>");
+    html += QStringLiteral("</tr>");
+    for (const TnLinhaRelatorio &l : linhas) {
+        if (l.Titulo) {
+            html += QStringLiteral("<tr><td colspan=\"%1\" bgcolor=\"#c0dcc0\"><b>").arg(colunas.size()) +
+                    T::Texto(l.Celulas.value(0)) + QStringLiteral("</b></td></tr>");
+            continue;
+        }
+        html += QStringLiteral("<tr>");
+        for (int i = 0; i < colunas.size(); ++i) {
+            const QString texto = T::Texto(l.Celulas.value(i));
+            html += (colunas[i].Direita ? QStringLiteral("<td align=\"right\">") : QStringLiteral("<td>")) +
+                    (l.Negrito ? QStringLiteral("<b>") + texto + QStringLiteral("</b>") : texto) +
+                    QStringLiteral("</td>");
+        }
+        html += QStringLiteral("</tr>");
+    }
+    html += QStringLiteral("</table>");
+    return TnDocumentoRelatorio(titulo, html);
+}

@@ -1,0 +1,266 @@
+// Client and supplier statements on a database: a heading per person with its opening position, the titles and
+// settlements of the period with the running balance, which closes at what the person's open instalments hold;
+// the sides and parentheses of the balance; the period check; what Ctrl+Enter opens; the printed statement.
+#include "financial/ledger/tests/FinanceiroTeste.h"
+#include "framework/core/Registry.h"
+#include "framework/finance/Transacao.h"
+#include "framework/modules/ExibirModal.h"
+#include "framework/modules/PowerParam.h"
+#include "framework/modules/Relatorios.h"
+#include "framework/modules/Selecao.h"
+#include "framework/reports/DocumentoRelatorio.h"
+#include "framework/ui/FrmProcesso.h"
+#include "framework/ui/GradeProcesso.h"
+#include "tests/support/CelulaTeste.h"
+
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+#include <optional>
+
+namespace
+{
+
+class DbFprConsultaExtratoTest : public KalvoFinanceiroTest
+{
+  protected:
+    void SetUp() override
+    {
+        KalvoFinanceiroTest::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        EstruturaContas("9.9.99");
+        Conta(1, "1", 1, 0, "Ativo");
+        Conta(10, "1.1", 2, 1, "Caixa");
+        Conta(3, "3", 1, 0, "Receitas");
+        Conta(20, "3.1", 2, 0, "Receita de serviços");
+        Escritorio(1);
+        ConfiguracaoFinanceira(1);
+        Pessoa(5, "Cliente Cinco");
+        Pessoa(6, "Cliente Seis");
+        Pessoa(7, "Fornecedor Sete");
+        FAntes = nSetExibirModal(nullptr);
+        TTransacao::Destruir();
+    }
+    void TearDown() override
+    {
+        nSetExibirModal(std::move(FAntes));
+        TTransacao::Destruir();
+        nLiberarSelecao();
+        KalvoFinanceiroTest::TearDown();
+    }
+    static QDate Dia(int m, int d) { return QDate(2026, m, d); }
+    // A receivable of one instalment of `valor` for `pessoa`, entered on `data`; situation 1 unless given.
+    static void Titulo(int cab, int pessoa, const char *valor, const QDate &data, int situacao = 1)
+    {
+        Sql("insert into FPRCONTARECEBERCAB (CODIGOESCRIT, CODIGORECEBERCAB, CODIGOPESSOAFIN, DATALANCAMENTORECCAB, "
+            "CODIGOCONTA, TIPOVENCTOCAB, PARCELASCAB, DATAVENCTORECCAB, VALORRECCAB) values (1, ?, ?, ?, 20, 0, 1, "
+            "?, ?)",
+            {cab, pessoa, data, data.addDays(30), S(valor)});
+        Sql("insert into FPRCONTARECEBER (CODIGOESCRIT, CODIGORECEBERCAB, CODIGORECEBER, DOCUMENTOREC, "
+            "CODIGOPESSOAFIN, PARCELAREC, DATALANCAMENTOREC, DATAVENCIMENTOREC, VALORREC, SALDOREC, CODIGOCONTA, "
+            "SITUACAOREC) values (1, ?, ?, ?, ?, 1, ?, ?, ?, ?, 20, ?)",
+            {cab, cab, S("NF %1").arg(cab), pessoa, data, data.addDays(30), S(valor), S(valor), situacao});
+    }
+    // A receipt of part of receivable `cab` through the transaction model; its code.
+    static int Receber(int cab, int pessoa, const char *valor, const QDate &data)
+    {
+        TTransacao t;
+        t.CodigoEscrit = 1;
+        t.FinalidadeAcerto = 1;
+        t.DataTransacao = data;
+        t.CodigoPessoaFin = pessoa;
+        TConta &o = t.AddContaOrigem();
+        t.SetCodigoConta(o, 20);
+        o.Titulo.FCodigoReceberCab = cab;
+        o.Titulo.FCodigoReceber = cab;
+        o.Titulo.FCodigoTitulo = QString::number(cab);
+        t.SetValorConta(o, Decimal::Parse(S(valor)));
+        TConta &d = t.AddContaDestino();
+        t.SetCodigoConta(d, 10);
+        t.SetValorConta(d, o.ValorTotal());
+        EXPECT_TRUE(t.Salvar()) << t.TextoMensagens().toStdString();
+        return t.CodigoTransacao;
+    }
+    static std::unique_ptr<TnDMPowerParamTab> Extrato(const char *classe, const QString &de, const QString &ate,
+                                                      const char *pessoas = "")
+    {
+        std::unique_ptr<TnDMPowerParamTab> p(CriarDMNovoAs<TnDMPowerParamTab>(S(classe)));
+        EXPECT_NE(p, nullptr);
+        p->Configurar();
+        p->Param(S("pDataInicial")).SetAsString(de);
+        p->Param(S("pDataFinal")).SetAsString(ate);
+        p->Param(S(std::string(classe).ends_with("Cliente") ? "pCodigoCliente" : "pCodigoFornecedor"))
+            .SetAsString(S(pessoas));
+        p->Param(S("pCodigoEscrit")).SetAsString(S("1"));
+        p->ExecutarExterno();
+        return p;
+    }
+    // "data|histórico|documento|débito|crédito|saldo" per grid row, one per line.
+    static std::string Linhas(TnDMPowerParamGrid &p) { return ListaLinhas(p).join(u'\n').toStdString(); }
+    static std::string L_(const QStringList &l) { return l.join(u'\n').toStdString(); }
+    static QStringList ListaLinhas(TnDMPowerParamGrid &p)
+    {
+        QStringList out;
+        TnClientDataSet &ds = p.nClientDataSet();
+        for (ds.First(); !ds.Eof(); ds.Next()) {
+            const QDate d = ds.FieldByName(S("DATA"))->AsDate();
+            QStringList c{d.isValid() ? d.toString(S("dd/MM")) : QString()};
+            for (const char *f : {"HISTORICO", "DOCUMENTO", "DEBITO", "CREDITO", "SALDO"})
+                c << ds.FieldByName(S(f))->AsString();
+            out << c.join(u'|');
+        }
+        return out;
+    }
+    TnExibirModal FAntes;
+};
+
+TEST_F(DbFprConsultaExtratoTest, EachClientUnderItsHeadingWithItsOpeningAndItsOwnBalance)
+{
+    Titulo(1, 5, "100.00", Dia(2, 1));
+    Receber(1, 5, "30.00", Dia(2, 10));
+    Titulo(2, 5, "50.00", Dia(3, 5));
+    const int t = Receber(2, 5, "20.00", Dia(3, 10));
+    Titulo(3, 6, "40.00", Dia(2, 3));
+    Titulo(4, 5, "999.00", Dia(3, 6), 5); // cancelled
+    Titulo(5, 5, "70.00", Dia(4, 2));     // after the period
+
+    auto p = Extrato("TnFprDPConsultaExtratoCliente", S("2026-03-01"), S("2026-03-31"), "5-6");
+    EXPECT_EQ(Linhas(*p),
+              L_({S("|Cliente: 5 - Cliente Cinco|||Saldo Anterior:|70,00"), S("05/03|Título|NF 2|50,00||120,00"),
+                  S("10/03|Recebimento|NF 2||20,00|100,00"), S("|Cliente: 6 - Cliente Seis|||Saldo Anterior:|40,00")}));
+    TnClientDataSet &ds = p->nClientDataSet();
+    ds.SetRecNo(3);
+    EXPECT_EQ(ds.FieldByName(S("CODIGOACERTO"))->AsInteger(), t);
+    EXPECT_EQ(ds.FieldByName(S("CODIGORECEBERCAB"))->AsInteger(), 2);
+
+    // Over every date the statement closes at what the client's instalments still hold.
+    const Decimal aberto = nValor::AsDecimal(
+        Valor("FPRCONTARECEBER", "sum(SALDOREC)", "CODIGOPESSOAFIN = 5 and SITUACAOREC in (1, 2)"), S("SALDOREC"));
+    auto todo = Extrato("TnFprDPConsultaExtratoCliente", S("2026-01-01"), S("2026-12-31"), "5");
+    const QStringList l = ListaLinhas(*todo);
+    EXPECT_EQ(l.last().section(u'|', 5).toStdString(), QString(aberto.ToString(2)).replace(u'.', u',').toStdString());
+    EXPECT_EQ(l.size(), 6); // heading, two titles, two receipts and the later title
+}
+
+TEST_F(DbFprConsultaExtratoTest, TheSidesAndParenthesesOfTheBalance)
+{
+    // A client that paid more than it owed has a credit balance, in parentheses.
+    Titulo(1, 5, "10.00", Dia(3, 1));
+    Receber(1, 5, "10.00", Dia(3, 2));
+    Sql("insert into FPRCONTARECEBERBAIXA (CODIGOESCRIT, CODIGORECEBERCAB, CODIGORECEBER, CODIGORECBAIXA, "
+        "DATALANCAMENTOBAIXA, VALORBAIXA) values (1, 1, 1, 99, ?, 5)",
+        {Dia(3, 3)});
+    EXPECT_EQ(
+        ListaLinhas(*Extrato("TnFprDPConsultaExtratoCliente", S("2026-03-01"), S("2026-03-31"))).last().toStdString(),
+        "03/03|Recebimento|NF 1||5,00|(5,00)");
+
+    // A supplier is owed its titles (credits) and paid by payments (debits): what is owed reads plainly, a
+    // payment above it in parentheses; a zero balance never has them.
+    Sql("insert into FPRCONTAPAGARCAB (CODIGOESCRIT, CODIGOPAGARCAB, CODIGOPESSOAFIN, DATALANCAMENTOPAGCAB, "
+        "CODIGOCONTA, TIPOVENCTOCAB, PARCELASCAB, DATAVENCTOPAGCAB, VALORPAGCAB) values (1, 1, 7, ?, 20, 0, 1, ?, "
+        "100)",
+        {Dia(3, 1), Dia(3, 31)});
+    Sql("insert into FPRCONTAPAGAR (CODIGOESCRIT, CODIGOPAGARCAB, CODIGOPAGAR, PARCELAPAG, DATALANCAMENTOPAG, "
+        "DATAVENCIMENTOPAG, VALORPAG, SALDOPAG, SITUACAOPAG, CODIGOCONTA, CODIGOPESSOAFIN, DOCUMENTOPAG) values (1, "
+        "1, 1, 1, ?, ?, 100, 0, 3, 20, 7, 'D1')",
+        {Dia(3, 1), Dia(3, 31)});
+    for (const auto &[codigo, valor, dia] : {std::tuple{1, 60, 5}, std::tuple{2, 40, 6}, std::tuple{3, 25, 7}})
+        Sql("insert into FPRCONTAPAGARBAIXA (CODIGOESCRIT, CODIGOPAGARCAB, CODIGOPAGAR, CODIGOPAGBAIXA, "
+            "DATALANCAMENTOBAIXA, VALORBAIXA) values (1, 1, 1, ?, ?, ?)",
+            {codigo, Dia(3, dia), valor});
+    EXPECT_EQ(Linhas(*Extrato("TnFprDPConsultaExtratoFornecedor", S("2026-03-01"), S("2026-03-31"))),
+              L_({S("|Fornecedor: 7 - Fornecedor Sete|||Saldo Anterior:|0,00"), S("01/03|Título|D1||100,00|100,00"),
+                  S("05/03|Pagamento|D1|60,00||40,00"), S("06/03|Pagamento|D1|40,00||0,00"),
+                  S("07/03|Pagamento|D1|25,00||(25,00)")}));
+}
+
+TEST_F(DbFprConsultaExtratoTest, PeriodCheckCtrlEnterAndTheReport)
+{
+    EXPECT_EQ(Falha([] { Extrato("TnFprDPConsultaExtratoCliente", S("2026-03-02"), S("2026-03-01")); }).toStdString(),
+              "Data inicial das vendas não pode ser maior que a data final. Verifique!");
+
+    nLiberarSelecao();
+    nSelecaoAtual().GetParams().SetValue(S("CodigoEscrit"), 1);
+    Titulo(1, 5, "100.00", Dia(3, 1));
+    const int t = Receber(1, 5, "30.00", Dia(3, 2));
+    auto p = Extrato("TnFprDPConsultaExtratoCliente", S("2026-03-01"), S("2026-03-31"));
+    QStringList abertos;
+    QString acerto, filtro;
+    nSetExibirModal([&](TnComponent &objeto, int, int) {
+        abertos << objeto.ClassName();
+        for (TnComponent *ed : nInstancias(S("TnFprDPTransacao")))
+            if (auto *e = dynamic_cast<TnDMPowerParam *>(ed))
+                acerto = e->Param(S("pCodigoAcerto")).GetAsString();
+        if (auto *dm = dynamic_cast<TnDMClientDataSet *>(&objeto))
+            filtro = dm->nClientDataSet()->FieldByName(S("CODIGORECEBERCAB"))->AsString();
+        return true;
+    });
+    const auto abrir = [&](int linha) {
+        bool ok = false;
+        EXPECT_TRUE(QMetaObject::invokeMethod(p.get(), "AbrirLinha", Q_RETURN_ARG(bool, ok), Q_ARG(int, linha)));
+        return ok;
+    };
+    EXPECT_FALSE(abrir(0)); // the heading
+    EXPECT_TRUE(abertos.isEmpty());
+    EXPECT_TRUE(abrir(2)); // the receipt names its receivable too: the transaction opens
+    EXPECT_EQ(abertos, QStringList{S("TnFprDPAreaTrabalho")});
+    EXPECT_EQ(acerto.toStdString(), std::to_string(t));
+    EXPECT_TRUE(abrir(1)); // the title: its receivable
+    EXPECT_EQ(abertos.last().toStdString(), "TnFprDMFprContaReceberCab");
+    EXPECT_EQ(filtro.toStdString(), "1");
+
+    std::optional<TnDocumentoRelatorio> mostrado;
+    TnRelatorios::Instance().SetVisualizador([&](const TnDocumentoRelatorio &d) { mostrado = d; });
+    ASSERT_TRUE(QMetaObject::invokeMethod(p.get(), "ImprimirRelatorio"));
+    TnRelatorios::Instance().SetVisualizador(nullptr);
+    ASSERT_TRUE(mostrado.has_value());
+    EXPECT_TRUE(mostrado->Html().contains(S("Cliente: 5 - Cliente Cinco")));
+    EXPECT_TRUE(mostrado->Html().contains(S("70,00")));
+    EXPECT_EQ(TnRelatorios::Instance().Ultimo()->nome, S("Extrato Cliente"));
+    EXPECT_FALSE(mostrado->GerarPDF().isEmpty());
+}
+
+// The client statement in its window at 1024x768: run by the keyboard, every value shown whole, Ctrl+Enter on a
+// receipt opens its transaction and F6 prints.
+TEST_F(DbFprConsultaExtratoTest, TheStatementWorksInItsWindowByKeyboard)
+{
+    nLiberarSelecao();
+    nSelecaoAtual().GetParams().SetValue(S("CodigoEscrit"), 1);
+    Titulo(1, 5, "1234567.89", Dia(3, 1));
+    const int t = Receber(1, 5, "30.00", Dia(3, 2));
+    QStringList abertos;
+    nSetExibirModal([&](TnComponent &objeto, int, int) {
+        abertos << objeto.ClassName();
+        return true;
+    });
+    std::optional<TnDocumentoRelatorio> mostrado;
+    TnRelatorios::Instance().SetVisualizador([&](const TnDocumentoRelatorio &d) { mostrado = d; });
+    auto p = CriarDMNovoAs<TnDMPowerParam>(S("TnFprDPConsultaExtratoCliente"));
+    ASSERT_TRUE(p);
+    TnFrmPowerParam frm(*p);
+    KalvoTeste::Mostrar(frm);
+    p->Param(S("pDataInicial")).SetAsString(S("2026-03-01"));
+    p->Param(S("pDataFinal")).SetAsString(S("2026-03-31"));
+    p->Param(S("pCodigoEscrit")).SetAsString(S("1"));
+    frm.BotaoExecutar()->setFocus();
+    QTest::keyClick(frm.BotaoExecutar(), Qt::Key_Space);
+    TnGradeProcesso *grade = frm.Grade(S("grdExtrato"));
+    ASSERT_TRUE(grade);
+    QTableView *tv = grade->Tabela();
+    ASSERT_EQ(tv->model()->rowCount(), 3);
+    EXPECT_EQ(KalvoTeste::CelulasCortadas(tv), QStringList());
+    if (!qEnvironmentVariableIsEmpty("KALVO_FOTOS"))
+        frm.grab().save(QString::fromLocal8Bit(qgetenv("KALVO_FOTOS")) + S("/extrato_cliente.png"));
+    tv->setFocus();
+    tv->setCurrentIndex(tv->model()->index(2, 0));
+    QTest::keyClick(tv, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(abertos.join(u',').toStdString(), "TnFprDPAreaTrabalho");
+    (void)t;
+    QTest::keyClick(&frm, Qt::Key_F6);
+    EXPECT_TRUE(mostrado.has_value());
+    TnRelatorios::Instance().SetVisualizador(nullptr);
+}
+
+} // namespace
