@@ -93,6 +93,7 @@ std::unique_ptr<TWsdlServico> CriarClienteCancelamento(const TnParamsCliente &p)
     case 96:
         return std::make_unique<TWsdlServicoCancelarPronimVersao2>(p.Base, 3);
     case 62:
+    case 66:
         return std::make_unique<TWsdlServicoCancelarMG0066>(p.Base);
     case 25:
         return std::make_unique<TWsdlServicoCancelarDigifred>(p.Base);

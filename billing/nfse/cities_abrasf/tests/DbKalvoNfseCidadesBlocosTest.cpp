@@ -1,10 +1,10 @@
 // The ABRASF cities whose generators sign and send each block of the range themselves and whose consultations ask
-// for the lot at once (Belo Horizonte MG 62, Digifred 25, FISS-LEX 67), end to end against a loopback HTTPS server:
-// invoices made by "Gerar Nota Fiscal" become the city's lot (checked against the official schema, every signature
-// verified with xmlsec1), the lot goes out through the city's service, its protocol is recorded, the consultation
-// stores the NFS-e on the RPS complements and the invoice's cancellation reaches the same city; refusals and failed
-// exchanges leave no protocol and the lot number where it was. One instance of each test per system. Goiânia GO (56),
-// which turns each RPS into an NFS-e in one call, has tests of its own at the end.
+// for the lot at once (Belo Horizonte MG 62 and its RS0326 variant 66, Digifred 25, FISS-LEX 67), end to end against a
+// loopback HTTPS server: invoices made by "Gerar Nota Fiscal" become the city's lot (checked against the official
+// schema, every signature verified with xmlsec1), the lot goes out through the city's service, its protocol is
+// recorded, the consultation stores the NFS-e on the RPS complements and the invoice's cancellation reaches the same
+// city; refusals and failed exchanges leave no protocol and the lot number where it was. One instance of each test per
+// system. Goiânia GO (56), which turns each RPS into an NFS-e in one call, has tests of its own at the end.
 #include "billing/nfse/cities_abrasf/tests/DbNfseAbrasf2Apoio.h"
 #include "framework/data/Fields.h"
 #include "framework/modules/LinhaComando.h"
@@ -137,6 +137,7 @@ TnSistemaTeste Cidade(int sistema)
     c.Sistema = sistema;
     switch (sistema) {
     case 62:
+    case 66:
         c.Envio = [](const QString &doc) { return EmOutputXML("GerarNfse", doc); };
         c.Consulta = [](const QString &doc) { return EmOutputXML("ConsultarLoteRps", doc); };
         c.Cancelamento = [](const QString &doc) { return EmOutputXML("CancelarNfse", doc); };
@@ -400,6 +401,7 @@ TEST_P(DbKalvoNfseCidadesBlocosTest, TheConsultationShowsTheCitysProblemsAndStor
     const QString ns = S(kNsCurto);
     switch (FSistema) {
     case 62:
+    case 66:
         casos = {
             {FCidade.Consulta(S("<ConsultarLoteRpsResposta xmlns=\"%1\"><ListaMensagemRetornoLote><MensagemRetorno>"
                                 "<IdentificacaoRps><Numero>1</Numero></IdentificacaoRps><Codigo>E4</Codigo>"
@@ -520,6 +522,34 @@ QList<TnRegraLote> Regras(int sistema)
                 {registro, {{S("IdentificacaoTomador/InscricaoMunicipal"), S("123456")}}},
                 // ... one of another city does not.
                 {outraCidade, {{S("IdentificacaoTomador/InscricaoMunicipal"), S("<ausente>")}}}};
+    case 66: {
+        // A substituting RPS keeps its own number and names the stored one it replaces.
+        const QString substituta = S("update SERVICONOTACOMPLEM set RPSSUBSTITUIDO = '%1', NUMERORPSSUBSTITUIDO = 120, "
+                                     "SERIERPSSUBSTITUIDO = 'A', TIPORPSSUBSTITUIDO = 23 where NUMERONS = 1");
+        const QList<std::pair<QString, QString>> propria = {{S("InfRps/IdentificacaoRps/Numero"), S("1")},
+                                                            {S("InfRps/IdentificacaoRps/Serie"), S("A")},
+                                                            {S("InfRps/IdentificacaoRps/Tipo"), S("1")}};
+        TnRegraLote sem{QString(),
+                        {{S("LoteRps@Id"), S("lote1")},
+                         {S("InfRps@Id"), S("InfRps1")},
+                         {S("Aliquota"), S("0.0250")},
+                         {S("Contato/Telefone"), S("<ausente>")},
+                         {S("RpsSubstituido"), S("<ausente>")}}};
+        TnRegraLote com{substituta.arg(1),
+                        {{S("RpsSubstituido/Numero"), S("120")},
+                         {S("RpsSubstituido/Serie"), S("A")},
+                         {S("RpsSubstituido/Tipo"), S("2")},
+                         {S("<esquema>"), S("validates")}}};
+        TnRegraLote outra{substituta.arg(2), {{S("RpsSubstituido"), S("<ausente>")}}};
+        for (TnRegraLote *r : {&sem, &com, &outra})
+            r->Valores += propria;
+        return {sem,
+                com,
+                outra,
+                // Every taker carries its registration, of the office's city or not.
+                {registro, {{S("IdentificacaoTomador/InscricaoMunicipal"), S("123456")}}},
+                {outraCidade, {{S("IdentificacaoTomador/InscricaoMunicipal"), S("123456")}}}};
+    }
     case 25:
         return {{QString(),
                  {{S("LoteRps@Id"), S("lote1")},
@@ -572,6 +602,10 @@ TEST_P(DbKalvoNfseCidadesBlocosTest, TheLayoutsOwnValues)
         const auto lote = TnXMLDocument::Carregar(Ler(FPasta.path() + S("/Lote_RPS_7.xml")));
         ASSERT_TRUE(lote) << msgs.toStdString();
         for (const auto &[onde, esperado] : regra.Valores) {
+            if (onde == S("<esquema>")) {
+                EXPECT_EQ(FCidade.Esquema(Ler(FPasta.path() + S("/Lote_RPS_7.xml"))), esperado);
+                continue;
+            }
             const QString caminho = onde.section(u'@', 0, 0);
             TnXmlNode n = nXml::PegarNodePorNome(lote->Raiz(), caminho.section(u'/', 0, 0));
             for (const QString &parte : caminho.split(u'/').mid(1))
@@ -590,7 +624,7 @@ TEST_P(DbKalvoNfseCidadesBlocosTest, TheLayoutsOwnValues)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(DbCidadesBlocos, DbKalvoNfseCidadesBlocosTest, ::testing::Values(62, 25, 67),
+INSTANTIATE_TEST_SUITE_P(DbCidadesBlocos, DbKalvoNfseCidadesBlocosTest, ::testing::Values(62, 66, 25, 67),
                          [](const ::testing::TestParamInfo<int> &i) { return "Sistema" + std::to_string(i.param); });
 
 // ---- Goiânia GO (system 56): one RPS per call, answered with its NFS-e ------------------------------------------
