@@ -233,7 +233,7 @@ QString TKalvoDPGerarArqRPSDSF::MontarRps(int posicao, Decimal &soma, QString &m
     // deductions absorbed first.
     QString itensXml;
     const QString padrao = FCfgEscritorio.DescrPadraoServicos.trimmed();
-    const auto item = [](const QString &descr, const QString &qtd, const Decimal &unit, const Decimal &tot) {
+    const auto item = [](const QString &descr, const QString &qtd, const Decimal &unit, const Decimal &tot) -> QString {
         return L("<Item>") + E("DiscriminacaoServico", descr) + E("Quantidade", qtd) + E("ValorUnitario", Dois(unit)) +
                E("ValorTotal", Dois(tot)) + L("</Item>");
     };
