@@ -379,7 +379,6 @@ TEST_F(DbCancelarNfseTest, SystemsThatCannotCancelWithTheMunicipalityChangeNothi
     } casos[] = {
         {1, "0:Operação não disponível para o sistema NFSe associado a este escritório."},
         // Systems whose municipal path or client comes later say which system is missing.
-        {7, "0:O cancelamento de NFS-e com a prefeitura ainda não é suportado nesta instalação para o sistema NFSe 7 "},
         {19,
          "0:O cancelamento de NFS-e com a prefeitura ainda não é suportado nesta instalação para o sistema NFSe 19 "},
     };

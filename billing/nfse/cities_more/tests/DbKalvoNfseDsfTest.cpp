@@ -5,9 +5,12 @@
 // exchanges record nothing and leave the office's lot number unchanged.
 #include "billing/nfse/cities_abrasf/tests/DbNfseAbrasf2Apoio.h"
 #include "billing/nfse/cities_more/tests/DbNfseCancelamentoApoio.h"
+#include "framework/nfse/Certificados.h"
+#include "framework/ui/FrmProcesso.h"
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QLineEdit>
 
 using namespace KalvoAbrasf2Teste;
 
@@ -259,4 +262,46 @@ TEST_F(DbKalvoNfseDsfTest, AnInvoiceWithoutItemsLeavesNoLot)
     EXPECT_TRUE(QDir(FComponente.path() + S("/Geradas")).entryList(QDir::Files).isEmpty());
     EXPECT_TRUE(Requisicoes().isEmpty());
     EXPECT_EQ(NumeroLote(), 6);
+}
+
+// "Gerar RPS NFSe" typed in its window at 1024x768, the office's own certificate signing.
+TEST_F(DbKalvoNfseDsfTest, TheLotIsSentFromTheWindow)
+{
+    nCertificados::DefinirCertificadoEscritorio(1, FCert);
+    ResponderOp("enviar", Resposta("enviar", RetornoEnvio("true", "DSF-W")));
+    ResponderOp("consultarLote", Resposta("consultarLote", RetornoConsulta(Nfse(701, 1) + Nfse(702, 2))));
+    auto g = CriarDMNovoAs<TnDMPowerParam>(S("TKalvoDPGerarArqRPSBase"));
+    TnFrmPowerParam frm(*g);
+    frm.resize(1024, 768);
+    frm.show();
+    for (const auto &[alias, texto] : {std::pair{"pCodigoEscrit", S("1")}, {"pSerieNF", S("A")},
+                                       {"pNumNotaInicio", S("1")}, {"pNumNotaFinal", S("2")},
+                                       {"pPath", FPasta.path()}}) {
+        auto *ed = qobject_cast<QLineEdit *>(frm.Editor(S(alias)));
+        ASSERT_NE(ed, nullptr) << alias;
+        ed->setText(texto);
+        emit ed->editingFinished();
+    }
+    frm.Executar();
+    if (!qEnvironmentVariableIsEmpty("KALVO_FOTOS"))
+        frm.grab().save(QString::fromLocal8Bit(qgetenv("KALVO_FOTOS")) + S("/gerar-rps-dsf.png"));
+    const QString linhas = frm.LinhasMensagens().join(S("|"));
+    EXPECT_TRUE(linhas.contains(S("O número do Lote RPS no sistema da prefeitura é: DSF-W."))) << linhas.toStdString();
+    EXPECT_EQ(Valor("SERVICONOTACOMPLEM", "NFSENUMERO", "NUMERONS = 1").toString(), S("701"));
+}
+
+TEST_F(DbKalvoNfseDsfTest, TheCommandLineSendsTheLotAndStoresTheNfse)
+{
+    if (UsingPostgres())
+        GTEST_SKIP() << "the command line opens the test's SQLite file";
+    ResponderOp("enviar", Resposta("enviar", RetornoEnvio("true", "DSF-CLI")));
+    ResponderOp("consultarLote", Resposta("consultarLote", RetornoConsulta(Nfse(801, 1))));
+    Exec("update CFGNFSE set CONFIGURACOES = CONFIGURACOES || ?", {QString(S("\r\nCertificadoEnvio=") + FCert)});
+    const TnSaidaLinhaComando r =
+        GerarPelaLinhaComando({{S("KALVO_NFSE_DSF_PASTAGERADAS"), FComponente.path() + S("/cli")},
+                               {S("KALVO_NFSE_ARQUIVOCA"), FCerts.CaPem}});
+    EXPECT_EQ(r.rc, 0) << QString(r.out + r.err).toStdString();
+    EXPECT_TRUE(r.out.contains(S("O número do Lote RPS no sistema da prefeitura é: DSF-CLI."))) << r.out.toStdString();
+    EXPECT_TRUE(QFile::exists(FComponente.path() + S("/cli/11222333000181_7.xml")));
+    EXPECT_EQ(Valor("SERVICONOTACOMPLEM", "NFSENUMERO", "NUMERONS = 1").toString(), S("801"));
 }
