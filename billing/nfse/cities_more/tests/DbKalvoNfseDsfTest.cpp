@@ -264,6 +264,34 @@ TEST_F(DbKalvoNfseDsfTest, AnInvoiceWithoutItemsLeavesNoLot)
     EXPECT_EQ(NumeroLote(), 6);
 }
 
+// An invoice without its RPS complement: no activity, operation or taxation in their places, the two read for the
+// digest standing empty after the items, and the digest taking blanks and zeros for them.
+TEST_F(DbKalvoNfseDsfTest, AnInvoiceWithoutComplementKeepsItsDigestPieces)
+{
+    Exec("delete from SERVICONOTACOMPLEM where NUMERONS = 2");
+    ResponderOp("enviar", Resposta("enviar", RetornoEnvio("false", "")));
+    const QString msgs = Gerar();
+    const QByteArray arquivo = Ler(FComponente.path() + S("/Geradas/11222333000181_7.xml"));
+    ASSERT_FALSE(arquivo.isEmpty()) << msgs.toStdString();
+    const auto doc = TnXMLDocument::CarregarTexto(QString::fromLatin1(arquivo));
+    const QList<TnXmlNode> rps = doc->Raiz().PrimeiroFilho(S("Lote")).Filhos(S("RPS"));
+    ASSERT_EQ(rps.size(), 2);
+    QStringList depois;
+    for (TnXmlNode n = rps[1].PrimeiroFilho(S("Itens")).Proximo(); !n.IsNull(); n = n.Proximo())
+        depois << n.LocalName() + S("=") + n.Texto();
+    EXPECT_EQ(depois.join(u';').toStdString(), "Tributacao=;CodigoAtividade=");
+    EXPECT_TRUE(rps[1].PrimeiroFilho(S("Operacao")).IsNull());
+    const auto t = [&](const char *e) { return nXml::ValueTagOrEmpty(rps[1], S(e)); };
+    const QString resumo = t("InscricaoMunicipalPrestador").rightJustified(11, u'0') + S("NF   ") +
+                           S("000000000002") + t("DataEmissaoRPS").left(10).remove(u'-') + S("  ") + S("N") + S("N") +
+                           S("000000000080000") + QString(15, u'0') + S("0") + S("000000000") + S("00011144477735");
+    EXPECT_EQ(t("Assinatura"),
+              QString::fromLatin1(QCryptographicHash::hash(resumo.toLatin1(), QCryptographicHash::Sha1).toHex()));
+    // The refused lot: no row, the number where it was.
+    EXPECT_EQ(Qtd("LOTERPSPROTOCOLO"), 0);
+    EXPECT_EQ(NumeroLote(), 6);
+}
+
 // "Gerar RPS NFSe" typed in its window at 1024x768, the office's own certificate signing.
 TEST_F(DbKalvoNfseDsfTest, TheLotIsSentFromTheWindow)
 {
