@@ -168,11 +168,10 @@ TEST_F(DbKalvoNfseDsfTest, ALotIsSignedSentRecordedConsultedAndItsNfseCancelled)
     EXPECT_EQ(nXml::ValueTagOrEmpty(itens[0], S("ValorTotal")), S("1500.00"));
     // The digest of the fixed-width summary of the first RPS, recomputed from its own elements.
     const auto t = [&](const char *e) { return nXml::ValueTagOrEmpty(rps[0], S(e)); };
-    const QString resumo = t("InscricaoMunicipalPrestador").rightJustified(11, u'0') + S("NF   ") +
-                           S("000000000001") + t("DataEmissaoRPS").left(10).remove(u'-') +
-                           t("Tributacao").leftJustified(2) + S("N") + S("S") + S("000000000150000") +
-                           QString(15, u'0') + S("0") + t("CodigoAtividade").leftJustified(9, u'0') +
-                           S("12345678000195");
+    const QString resumo = t("InscricaoMunicipalPrestador").rightJustified(11, u'0') + S("NF   ") + S("000000000001") +
+                           t("DataEmissaoRPS").left(10).remove(u'-') + t("Tributacao").leftJustified(2) + S("N") +
+                           S("S") + S("000000000150000") + QString(15, u'0') + S("0") +
+                           t("CodigoAtividade").leftJustified(9, u'0') + S("12345678000195");
     ASSERT_EQ(resumo.size(), 94);
     EXPECT_EQ(t("Assinatura"),
               QString::fromLatin1(QCryptographicHash::hash(resumo.toLatin1(), QCryptographicHash::Sha1).toHex()));
@@ -227,8 +226,9 @@ TEST_F(DbKalvoNfseDsfTest, RefusalsAndFailedExchangesRecordNothing)
         int status, atrasoMs;
         QStringList mensagens;
     } casos[] = {
-        {Resposta("enviar", RetornoEnvio("false", "", S("<Erro><Codigo>E12</Codigo><Descricao>RPS duplicado"
-                                                        "</Descricao></Erro>"))),
+        {Resposta("enviar", RetornoEnvio("false", "",
+                                         S("<Erro><Codigo>E12</Codigo><Descricao>RPS duplicado"
+                                           "</Descricao></Erro>"))),
          200,
          0,
          {S(processamento), S("E12 - RPS duplicado")}},
@@ -282,8 +282,8 @@ TEST_F(DbKalvoNfseDsfTest, AnInvoiceWithoutComplementKeepsItsDigestPieces)
     EXPECT_EQ(depois.join(u';').toStdString(), "Tributacao=;CodigoAtividade=");
     EXPECT_TRUE(rps[1].PrimeiroFilho(S("Operacao")).IsNull());
     const auto t = [&](const char *e) { return nXml::ValueTagOrEmpty(rps[1], S(e)); };
-    const QString resumo = t("InscricaoMunicipalPrestador").rightJustified(11, u'0') + S("NF   ") +
-                           S("000000000002") + t("DataEmissaoRPS").left(10).remove(u'-') + S("  ") + S("N") + S("N") +
+    const QString resumo = t("InscricaoMunicipalPrestador").rightJustified(11, u'0') + S("NF   ") + S("000000000002") +
+                           t("DataEmissaoRPS").left(10).remove(u'-') + S("  ") + S("N") + S("N") +
                            S("000000000080000") + QString(15, u'0') + S("0") + S("000000000") + S("00011144477735");
     EXPECT_EQ(t("Assinatura"),
               QString::fromLatin1(QCryptographicHash::hash(resumo.toLatin1(), QCryptographicHash::Sha1).toHex()));
@@ -302,8 +302,10 @@ TEST_F(DbKalvoNfseDsfTest, TheLotIsSentFromTheWindow)
     TnFrmPowerParam frm(*g);
     frm.resize(1024, 768);
     frm.show();
-    for (const auto &[alias, texto] : {std::pair{"pCodigoEscrit", S("1")}, {"pSerieNF", S("A")},
-                                       {"pNumNotaInicio", S("1")}, {"pNumNotaFinal", S("2")},
+    for (const auto &[alias, texto] : {std::pair{"pCodigoEscrit", S("1")},
+                                       {"pSerieNF", S("A")},
+                                       {"pNumNotaInicio", S("1")},
+                                       {"pNumNotaFinal", S("2")},
                                        {"pPath", FPasta.path()}}) {
         auto *ed = qobject_cast<QLineEdit *>(frm.Editor(S(alias)));
         ASSERT_NE(ed, nullptr) << alias;
@@ -332,4 +334,32 @@ TEST_F(DbKalvoNfseDsfTest, TheCommandLineSendsTheLotAndStoresTheNfse)
     EXPECT_TRUE(r.out.contains(S("O número do Lote RPS no sistema da prefeitura é: DSF-CLI."))) << r.out.toStdString();
     EXPECT_TRUE(QFile::exists(FComponente.path() + S("/cli/11222333000181_7.xml")));
     EXPECT_EQ(Valor("SERVICONOTACOMPLEM", "NFSENUMERO", "NUMERONS = 1").toString(), S("801"));
+}
+
+// A cancellation the component cannot complete lists what is left for the city's site; an empty answer stops the
+// path; neither records anything.
+TEST_F(DbKalvoNfseDsfTest, CancellationsThatFailRecordNothing)
+{
+    Exec("update SERVICONOTACOMPLEM set NFSENUMERO = 900 + NUMERONS, NFSECODIGOVERIF = 'V', NFSESTATUS = '1'");
+    struct Caso {
+        QByteArray resposta;
+        int status;
+        QStringList mensagens;
+    } casos[] = {
+        {"<html>erro</html>",
+         500,
+         {S("Não foi possível conectar ao sistema da prefeitura."),
+          S("Você precisará acessar o site da prefeitura para cancelar as seguintes NFSe: ")}},
+        {Resposta("cancelar", QString()),
+         200,
+         {S("Ocorreu um erro desconhecido na tentativa de cancelar a NFSe relativo ao RPS ")}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.mensagens.first().toStdString());
+        ResponderOp("cancelar", c.resposta, c.status);
+        const QString msgs = CancelarNfseDaNota(Dialogos(), FAmbiente.Pasta(), 1);
+        for (const QString &m : c.mensagens)
+            EXPECT_TRUE(msgs.contains(m)) << msgs.toStdString();
+        EXPECT_NE(Valor("SERVICONOTACOMPLEM", "NFSESTATUS", "NUMERONS = 1").toString(), S("2"));
+    }
 }
