@@ -87,7 +87,6 @@ void TKalvoDPGerarArqRPSDSF::GerarPrincAction(TnActionList &list, int host)
     a->SetSeparador(true);
     a->SetVerificaSelecao(TnDMPowerParam::PegarVerificaSelecao());
     a->SetCriarMenu(false);
-    a->SetControlaDireito(false);
 }
 
 QStringList TKalvoDPGerarArqRPSDSF::PegarTiposBairro()
@@ -191,7 +190,8 @@ QString TKalvoDPGerarArqRPSDSF::MontarRps(int posicao, Decimal &soma, QString &m
     const QString atividade = temComplem ? Dir(Digitos(Campo(co, "CODIGOCNAESERVICO")), 9, u'0') : QString();
     if (temComplem)
         r += E("CodigoAtividade", atividade);
-    // The rate as the column holds it, from the first item row (which carries the invoice's rates).
+    // The rate as the column holds it (a point before the decimals, whatever the desktop's number format), from
+    // the first item row, which carries the invoice's rates.
     itens->First();
     TnClientDataSet *fonte = itens->FindField(L("ALIQISS")) ? itens : n;
     QString aliquota;

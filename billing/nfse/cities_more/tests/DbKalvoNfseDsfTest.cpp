@@ -160,6 +160,8 @@ TEST_F(DbKalvoNfseDsfTest, ALotIsSignedSentRecordedConsultedAndItsNfseCancelled)
         {0, "Operacao", "A"},
         {0, "DataEmissaoNFSeSubstituida", "1900-01-01"},
         {1, "RazaoSocialTomador", "JOSE DA SILVA"},
+        {0, "AliquotaAtividade", "2.50"},
+        {1, "AliquotaAtividade", "2.50"},
     };
     for (const Caso &c : casos)
         EXPECT_EQ(nXml::ValueTagOrEmpty(rps[c.rps], S(c.elemento)), S(c.valor)) << c.rps << " " << c.elemento;
