@@ -115,6 +115,8 @@ class TKalvoDPCancelarExcluirNotaFiscal : public TnDMPowerParam
     void ListarNfseRestantes(const TnNFSeArray &notas, qsizetype inicio, int tipo = 4);
     // Systems 4 and 5: one request file per NFS-e for the IPM desktop sender, its answers read after a bounded wait.
     void CancelarNFSeArrayIPM(const TnNFSeArray &notas);
+    // System 7: each NFS-e through the DSF signing and sending component.
+    void CancelarNFSeArrayDFS(const TnNFSeArray &notas);
     // The configuration values `chaves` (all required) and the certificate of a path; false, with the error and the
     // listing of every NFS-e, when either is missing.
     bool PrepararCancelamento(const TnNFSeArray &notas, const QStringList &chaves, QStringList &valores,

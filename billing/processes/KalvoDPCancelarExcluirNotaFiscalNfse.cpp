@@ -151,8 +151,8 @@ QString TKalvoDPCancelarExcluirNotaFiscal::SistemaNaoSuportado(int sistema) cons
         return QString();
     if (SistemasAbrasf().contains(sistema) && ClienteCancelamentoInstalado(sistema))
         return QString();
-    if (sistema == 2 || sistema == 3 || sistema == 4 || sistema == 5 || sistema == 13 || sistema == 30 ||
-        sistema == 80 || sistema == 108) // paths with their own clients
+    if (sistema == 2 || sistema == 3 || sistema == 4 || sistema == 5 || sistema == 7 || sistema == 13 ||
+        sistema == 30 || sistema == 80 || sistema == 108) // paths with their own clients
         return QString();
     return L("O cancelamento de NFS-e com a prefeitura ainda não é suportado nesta instalação para o sistema NFSe %1 "
              "(%2). Nenhuma nota fiscal foi cancelada.")
@@ -277,6 +277,8 @@ void TKalvoDPCancelarExcluirNotaFiscal::CancelarNFSe()
         CancelarNFSeArrayNotaControl(FNotasNFSe);
     else if (FSistemaNFSe == 4 || FSistemaNFSe == 5)
         CancelarNFSeArrayIPM(FNotasNFSe);
+    else if (FSistemaNFSe == 7)
+        CancelarNFSeArrayDFS(FNotasNFSe);
     FCancelarGenerico.reset();
 }
 

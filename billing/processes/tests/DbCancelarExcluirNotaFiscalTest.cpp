@@ -383,9 +383,7 @@ TEST_F(DbCancelarNfseTest, SystemsThatCannotCancelWithTheMunicipalityChangeNothi
          "0:Operação não disponível para o sistema NFSe associado a este escritório. O sistema NFSe 38 (SimplISS) não "
          "tem cancelamento de NFS-e pelo web service"},
         // Systems whose municipal path or client comes later say which system is missing.
-        {7, "0:O cancelamento de NFS-e com a prefeitura ainda não é suportado nesta instalação para o sistema NFSe 7 "},
-        {66,
-         "0:O cancelamento de NFS-e com a prefeitura ainda não é suportado nesta instalação para o sistema NFSe 66 "},
+        {6, "0:O cancelamento de NFS-e com a prefeitura ainda não é suportado nesta instalação para o sistema NFSe 6 "},
     };
     for (const Caso &c : casos) {
         Sistema(c.sistema);
