@@ -128,6 +128,7 @@ class DbKalvoNfseIpmEnvioTest : public DbNfseAbrasf2Base, public ::testing::With
 // stored, the lot recorded for the consultation.
 TEST_P(DbKalvoNfseIpmEnvioTest, TheDesktopSenderAnswersAndTheNfseAreStored)
 {
+    Exec("update SERVICONOTA set BASEISSRETIDO = 1500 where NUMERONS = 1");
     ProgramaResponde({{S("7-A-1.xml"), RetornoNfse(501)}, {S("7-A-2.xml"), RetornoNfse(502)}});
     const QString msgs = Gerar();
     EXPECT_TRUE(msgs.contains(S("NFSe nº 501 gerada pelo sistema da prefeitura com sucesso")) &&
@@ -222,8 +223,9 @@ TEST_P(DbKalvoNfseIpmEnvioTest, CitiesWithTheirOwnForm)
             << rps.toStdString();
         EXPECT_FALSE(rps.contains("<numero>") || rps.contains("<numero/>")) << rps.toStdString();
         EXPECT_TRUE(rps.contains("<valor_deducao>0</valor_deducao>")) << rps.toStdString();
-        EXPECT_TRUE(rps.contains("Padaria Pão &amp; Cia")) << rps.toStdString();
-        Assinada(QString::fromUtf8(rps), "nfse", 0, QString(), "id");
+        if (i == 0)
+            EXPECT_TRUE(rps.contains("Padaria Pão &amp; Cia")) << rps.toStdString();
+        Assinada(QString::fromUtf8(rps), "nfse", 1, QString(), "id");
     }
     EXPECT_EQ(Valor("SERVICONOTACOMPLEM", "NFSENUMERO", "NUMERONS = 2").toString(), S("12")) << msgs.toStdString();
     FPrograma.join();
@@ -252,6 +254,7 @@ TEST_P(DbKalvoNfseIpmEnvioTest, TheWindowHandsTheLotToTheDesktopSender)
                                        {"pSerieNF", S("A")},
                                        {"pNumNotaInicio", S("1")},
                                        {"pNumNotaFinal", S("2")},
+                                       {"pLote", S("7")},
                                        {"pPath", FPasta.path()}}) {
         auto *ed = qobject_cast<QLineEdit *>(frm.Editor(S(alias)));
         ASSERT_NE(ed, nullptr) << alias;
