@@ -198,6 +198,12 @@ void TnXmlNode::Remover()
     FNode = nullptr;
 }
 
+void TnXmlNode::MoverParaAntes(const TnXmlNode &irmao)
+{
+    if (FNode && irmao.FNode && FNode != irmao.FNode)
+        xmlAddPrevSibling(irmao.FNode, FNode);
+}
+
 namespace
 {
 // An element's markup standing on its own: namespaces declared on its ancestors are declared on it.

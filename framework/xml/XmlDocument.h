@@ -64,6 +64,8 @@ class TnXmlNode
     TnXmlNode Proximo() const; // next sibling element
     // Detaches and frees the node and what is below it; the handle becomes null.
     void Remover();
+    // Moves the node (with what is below it) to just before `irmao`, under irmao's parent.
+    void MoverParaAntes(const TnXmlNode &irmao);
     // The node's markup (no declaration).
     QString OuterXml() const;
     // The markup of the node's children.

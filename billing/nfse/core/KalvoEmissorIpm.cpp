@@ -4,8 +4,12 @@
 #include "framework/core/Exceptions.h"
 #include "framework/core/Literal.h"
 #include "framework/core/Settings.h"
+#include "framework/data/Nutildb.h"
+#include "framework/modules/PowerParam.h"
+#include "framework/xml/XmlDocument.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QDirIterator>
@@ -84,5 +88,59 @@ bool EsperarRetornos(const QStringList &arquivos)
             return false;
         QThread::msleep(qMin<qint64>(100, qMax<qint64>(1, prazo.remainingTime())));
     }
+}
+
+QString ExtrairXmlRelevante(const QString &arquivo)
+{
+    QFile f(arquivo);
+    if (!f.open(QIODevice::ReadOnly))
+        throw EnException(L("O arquivo de retorno %1 não pôde ser lido.").arg(arquivo));
+    const QByteArray bytes = f.readAll();
+    const QString texto =
+        bytes.left(100).toLower().contains("iso-8859-1") ? QString::fromLatin1(bytes) : QString::fromUtf8(bytes);
+    const qsizetype i = texto.indexOf(L("<codigo_html>"));
+    return i < 0 ? texto : texto.left(i) + L("</retorno>");
+}
+
+bool RegistrarRetornoRps(TnDMPowerParam &processo, int codigoEscrit, const QString &serie, int rps,
+                         const QString &arquivo, const QString &rotulo)
+{
+    const auto erro = [&](const QString &detalhe) {
+        TnMsgTreeNode *no = processo.MsgTree(tmErro, L("RPS ") + rotulo +
+                                                         L(" apresentou problemas ao ser processado pelo sistema da "
+                                                           "prefeitura. NFSe não gerada"));
+        processo.MsgTree(tmInformacao, detalhe, no);
+        processo.MsgTree(tmInformacao, L("Para mais informações, consulte o arquivo ") + arquivo);
+        return false;
+    };
+    std::unique_ptr<TnXMLDocument> doc;
+    try {
+        doc = TnXMLDocument::CarregarTexto(ExtrairXmlRelevante(arquivo));
+    } catch (const EnException &) {
+        return erro(L("O arquivo de retorno %1 não é um XML válido.").arg(arquivo));
+    }
+    const TnXmlNode raiz = doc->Raiz();
+    const QString numero = nXml::ValueTagOrEmpty(raiz, L("numero_nfse")).trimmed();
+    if (numero.isEmpty())
+        return erro(raiz.PrimeiroFilho().PrimeiroFilho().Texto().trimmed());
+    // The desktop program writes its dates as dd/mm/yyyy (with the time or not); another form is not stored.
+    const QString data = nXml::ValueTagOrEmpty(raiz, L("data_nfse")).trimmed();
+    QDateTime emissao;
+    for (const char *formato : {"dd/MM/yyyy HH:mm:ss", "dd/MM/yyyy"})
+        if (!emissao.isValid())
+            emissao = QDateTime::fromString(data, L(formato));
+    if (!emissao.isValid())
+        return erro(L("A data \"%1\" da NFS-e nº %2 não pôde ser lida.").arg(data, numero));
+    // Each RPS on its own: one already stored stays when a later one fails.
+    Nutildb::ExecutarSQLDireto(
+        L("update SERVICONOTACOMPLEM set NFSESTATUS = ?, NFSECODIGOVERIF = ?, NFSEDATAEMISSAO = ?, NFSENUMERO = ? "
+          "where CODIGOESCRIT = ? and SERIENS = ? and NUMERONS = ?"),
+        {L("1"), nXml::ValueTagOrEmpty(raiz, L("cod_verificador_autenticidade")).trimmed(), emissao, numero,
+         codigoEscrit, serie, rps});
+    TnMsgTreeNode *ok =
+        processo.MsgTree(tmSucesso, L("NFSe nº ") + numero + L(" gerada pelo sistema da prefeitura com sucesso"));
+    processo.MsgTree(tmInformacao, L("RPS \"") + serie + L(" ") + QString::number(rps) + L("\""), ok);
+    processo.MsgTree(tmInformacao, L("Para mais informações, consulte o arquivo ") + arquivo);
+    return true;
 }
 } // namespace nEmissorIpm

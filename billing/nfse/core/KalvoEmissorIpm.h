@@ -15,6 +15,8 @@
 #include <QString>
 #include <QStringList>
 
+class TnDMPowerParam;
+
 namespace nEmissorIpm
 {
 QString PastaTroca();
@@ -28,4 +30,14 @@ bool EmissorEmExecucao();
 // Waits until every file of `arquivos` exists with some content, or the setting's time has passed; answers whether
 // all are there.
 bool EsperarRetornos(const QStringList &arquivos);
+
+// The answer text up to its first "<codigo_html>", closed by "</retorno>" (the whole text when there is none); the
+// file is read as ISO-8859-1 when its declaration says so, else as UTF-8.
+QString ExtrairXmlRelevante(const QString &arquivo);
+// Reads the answer file of RPS `rps` (series `serie`) of office `codigoEscrit` and reports it on `processo`: an
+// NFS-e number stores the NFS-e on the RPS complement; otherwise the municipal system's message is shown, as is an
+// answer that is not XML or whose date cannot be read (nothing stored then). `rotulo` names the RPS in the error.
+// Answers whether the NFS-e was stored.
+bool RegistrarRetornoRps(TnDMPowerParam &processo, int codigoEscrit, const QString &serie, int rps,
+                         const QString &arquivo, const QString &rotulo);
 } // namespace nEmissorIpm

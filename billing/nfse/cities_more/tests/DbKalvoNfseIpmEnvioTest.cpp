@@ -1,0 +1,291 @@
+// Systems 4 and 5 (IPM): "Gerar RPS NFSe" writes one document per invoice, hands them to the municipal desktop
+// sender through its exchange folders and stores the NFS-e of the answers it leaves within the bounded wait. A
+// stand-in for the desktop program answers the requests it finds in its input folder.
+#include "billing/nfse/cities_abrasf/tests/DbNfseAbrasf2Apoio.h"
+#include "billing/nfse/cities_more/bindings/KalvoXMLRPSIPM.h"
+
+#include "framework/ui/FrmProcesso.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QTest>
+#include <atomic>
+#include <thread>
+
+using namespace KalvoAbrasf2Teste;
+
+// The binding creates what it is asked for where it is first touched.
+TEST(KalvoXMLRPSIPMTest, ElementsAreCreatedWhereFirstTouchedAndCollectionsKeepTheirOrder)
+{
+    auto doc = nXmlRpsIpm::NewListaNfse();
+    nXmlRpsIpm::IXMLNfseType nfse = doc->Raiz().Add();
+    EXPECT_EQ(nfse.nf().valor_total(), QString()) << "a leaf never set reads empty";
+    nfse.nf().Setnumero(S("12"));
+    nfse.nf().Setvalor_total(S("10.00"));
+    nfse.nf().Setobservacao(QString());
+    EXPECT_EQ(nfse.Node().OuterXml(),
+              S("<nfse><nf><valor_total>10.00</valor_total><numero>12</numero><observacao/></nf></nfse>"));
+
+    nXmlRpsIpm::IXMLItensType itens = nfse.itens();
+    itens.Add().Setdescritivo(S("b"));
+    itens.Add().Setdescritivo(S("c"));
+    itens.Insert(0).Setdescritivo(S("a"));
+    ASSERT_EQ(itens.Count(), 3);
+    EXPECT_EQ(itens.Items(0).descritivo() + itens.Items(1).descritivo() + itens.Items(2).descritivo(), S("abc"));
+
+    nfse.genericos().linha().Settitulo(S("t"));
+    nfse.genericos().linha().Setdescricao(S("d"));
+    EXPECT_EQ(nfse.genericos().Node().Filhos(S("linha")).size(), 1);
+    EXPECT_EQ(doc->Raiz().Count(), 1);
+}
+
+namespace
+{
+void Gravar(const QString &arquivo, const QByteArray &conteudo)
+{
+    QDir().mkpath(QFileInfo(arquivo).absolutePath());
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(conteudo);
+}
+
+QByteArray RetornoNfse(int numero)
+{
+    return QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><retorno><mensagem><codigo>00001 - Sucesso"
+                      "</codigo></mensagem><numero_nfse>") +
+           QByteArray::number(numero) + "</numero_nfse><cod_verificador_autenticidade>V-" + QByteArray::number(numero) +
+           "</cod_verificador_autenticidade><data_nfse>16/03/2024</data_nfse><codigo_html>&lt;html&gt;"
+           "</codigo_html></retorno>";
+}
+
+const QByteArray kRecusa = QString::fromUtf8("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><retorno><mensagem>"
+                                             "<codigo>00104 - Tomador sem inscrição</codigo></mensagem><numero_nfse>"
+                                             "</numero_nfse><codigo_html>x</codigo_html></retorno>")
+                               .toLatin1();
+
+class DbKalvoNfseIpmEnvioTest : public DbNfseAbrasf2Base, public ::testing::WithParamInterface<int>
+{
+  protected:
+    DbKalvoNfseIpmEnvioTest() : DbNfseAbrasf2Base(GetParam(), false) {}
+    void SetUp() override
+    {
+        DbNfseAbrasf2Base::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        ASSERT_TRUE(FEletron.isValid());
+        TnSettings::Instance().SetValue(S("nfse/ipm/pastaEletron"), FEletron.path());
+        TnSettings::Instance().SetValue(S("nfse/ipm/esperaRetornoMs"), 300);
+        TnSettings::Instance().SetValue(S("nfse/ipm/emissorEmExecucao"), S("1"));
+        Sistema(GetParam());
+        Exec("update CFGESCRITORIO set NUMEROLOTE = 6");
+    }
+    void TearDown() override
+    {
+        FParar = true;
+        if (FPrograma.joinable())
+            FPrograma.join();
+        for (const char *k : {"nfse/ipm/emissorEmExecucao", "nfse/ipm/pastaEletron", "nfse/ipm/esperaRetornoMs"})
+            TnSettings::Instance().SetValue(S(k), QVariant());
+        DbNfseAbrasf2Base::TearDown();
+    }
+    QString Retorno(const QString &nome) const { return FEletron.path() + S("/retorno/") + nome; }
+    QString Entrada(const QString &nome) const { return FEletron.path() + S("/entrada/") + nome; }
+    // The desktop program: answers each request of `respostas` (input file name -> answer) once it shows up.
+    void ProgramaResponde(const QList<QPair<QString, QByteArray>> &respostas)
+    {
+        FPrograma = std::thread([this, respostas] {
+            QList<QPair<QString, QByteArray>> faltam = respostas;
+            for (int i = 0; i < 1000 && !faltam.isEmpty() && !FParar; ++i) {
+                for (qsizetype j = faltam.size() - 1; j >= 0; --j)
+                    if (QFile::exists(Entrada(faltam.at(j).first))) {
+                        Gravar(Retorno(S("s_") + faltam.at(j).first), faltam.at(j).second);
+                        faltam.removeAt(j);
+                    }
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+        });
+    }
+    QStringList ArquivosRps() const
+    {
+        return QDir(FPasta.path()).entryList({S("IPM_NF_A-*_ENVIO_*.xml")}, QDir::Files, QDir::Name);
+    }
+    QByteArray ArquivoRps(int i) const { return Ler(FPasta.path() + u'/' + ArquivosRps().value(i)); }
+    void NadaRegistrado(const QString &msgs) const
+    {
+        EXPECT_EQ(Qtd("LOTERPSPROTOCOLO"), 0) << msgs.toStdString();
+        EXPECT_EQ(Qtd("SERVICONOTACOMPLEM", "NFSENUMERO is not null"), 0);
+        EXPECT_EQ(Valor("CFGESCRITORIO", "NUMEROLOTE", "CODIGOESCRIT = 1").toInt(), 6) << "the lot number is free";
+    }
+
+    QTemporaryDir FEletron;
+    std::thread FPrograma;
+    std::atomic<bool> FParar{false};
+};
+} // namespace
+
+// Both invoices answered: their documents in the lot folder and the desktop program's input folder, the NFS-e
+// stored, the lot recorded for the consultation.
+TEST_P(DbKalvoNfseIpmEnvioTest, TheDesktopSenderAnswersAndTheNfseAreStored)
+{
+    Exec("update SERVICONOTA set BASEISSRETIDO = 1500 where NUMERONS = 1");
+    ProgramaResponde({{S("7-A-1.xml"), RetornoNfse(501)}, {S("7-A-2.xml"), RetornoNfse(502)}});
+    const QString msgs = Gerar();
+    EXPECT_TRUE(msgs.contains(S("NFSe nº 501 gerada pelo sistema da prefeitura com sucesso")) &&
+                msgs.contains(S("NFSe nº 502 gerada pelo sistema da prefeitura com sucesso")))
+        << msgs.toStdString();
+    EXPECT_EQ(Valor("SERVICONOTACOMPLEM", "NFSENUMERO", "NUMERONS = 2").toString(), S("502"));
+    EXPECT_EQ(Valor("SERVICONOTACOMPLEM", "NFSECODIGOVERIF", "NUMERONS = 1").toString(), S("V-501"));
+    EXPECT_EQ(Qtd("LOTERPSPROTOCOLO", "NUMEROLOTERPS = 7 and PROTOCOLORECEB = 'sp' and STATUS = '2' and "
+                                      "NUMERONSINICIO = 1 and NUMERONSFIM = 2"),
+              1);
+    EXPECT_EQ(Valor("CFGESCRITORIO", "NUMEROLOTE", "CODIGOESCRIT = 1").toInt(), 7);
+
+    ASSERT_EQ(ArquivosRps().size(), 2) << msgs.toStdString();
+    const QByteArray rps = ArquivoRps(0);
+    EXPECT_EQ(Ler(Entrada(S("7-A-1.xml"))), rps) << "the input copy is the document";
+    EXPECT_TRUE(rps.startsWith("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><nfse><nf><numero></numero>"))
+        << rps.toStdString();
+    EXPECT_TRUE(rps.contains("<nome_razao_social>Padaria P\xe3o &amp; Cia</nome_razao_social>"))
+        << "the file is written in the encoding it declares";
+    EXPECT_TRUE(rps.contains("<valor_total>1500.00</valor_total>")) << rps.toStdString();
+    EXPECT_TRUE(rps.contains("<codigo_item_lista_servico>0105</codigo_item_lista_servico>")) << rps.toStdString();
+    EXPECT_TRUE(rps.contains("<valor_issrf>37.50</valor_issrf>")) << rps.toStdString();
+    EXPECT_FALSE(rps.contains("<rps>"));
+    EXPECT_EQ(rps.contains("<unidade_codigo>1</unidade_codigo><unidade_quantidade>1</unidade_quantidade>"),
+              GetParam() == 5)
+        << rps.toStdString();
+    EXPECT_NO_THROW(TnXMLDocument::Carregar(rps));
+}
+
+// Answers missing, refused or late; the desktop program not running. Nothing is recorded when no answer comes;
+// a lot with some answers is recorded so that the consultation reads the others later.
+TEST_P(DbKalvoNfseIpmEnvioTest, MissingRefusedAndLateAnswers)
+{
+    TnSettings::Instance().SetValue(S("nfse/ipm/emissorEmExecucao"), S("0"));
+    QString msgs = Gerar();
+    EXPECT_TRUE(msgs.contains(S("você deve executar e logar no sistema Eletron"))) << msgs.toStdString();
+    EXPECT_EQ(ArquivosRps().size(), 2) << "the documents stay in the lot folder";
+    EXPECT_FALSE(QFile::exists(Entrada(S("7-A-1.xml"))));
+    NadaRegistrado(msgs);
+
+    TnSettings::Instance().SetValue(S("nfse/ipm/emissorEmExecucao"), S("1"));
+    msgs = Gerar();
+    EXPECT_TRUE(msgs.contains(S("O sistema Eletron não respondeu a nenhum dos 2 RPS do lote 7 no tempo de espera")))
+        << msgs.toStdString();
+    EXPECT_TRUE(QFile::exists(Entrada(S("7-A-2.xml"))));
+    NadaRegistrado(msgs);
+
+    // An empty answer counts as missing; a refusal shows the municipal system's message.
+    Gravar(Retorno(S("s_7-A-1.xml")), kRecusa);
+    Gravar(Retorno(S("s_7-A-2.xml")), QByteArray());
+    msgs = Gerar();
+    EXPECT_TRUE(msgs.contains(S("RPS A 1 apresentou problemas ao ser processado pelo sistema da prefeitura. NFSe "
+                                "não gerada")) &&
+                msgs.contains(S("00104 - Tomador sem inscrição")))
+        << msgs.toStdString();
+    EXPECT_TRUE(msgs.contains(S("1 RPS ainda não foram processados pelo sistema da prefeitura:")))
+        << msgs.toStdString();
+    EXPECT_EQ(Qtd("LOTERPSPROTOCOLO", "NUMEROLOTERPS = 7 and PROTOCOLORECEB = 'sp'"), 1);
+    EXPECT_EQ(Qtd("SERVICONOTACOMPLEM", "NFSENUMERO is not null"), 0);
+
+    // The late answer is read by the lot consultation.
+    Gravar(Retorno(S("s_7-A-2.xml")), RetornoNfse(702));
+    msgs = Consultar(S("7"));
+    EXPECT_TRUE(msgs.contains(S("NFSe nº 702 gerada pelo sistema da prefeitura com sucesso"))) << msgs.toStdString();
+    EXPECT_EQ(Valor("SERVICONOTACOMPLEM", "NFSENUMERO", "NUMERONS = 2").toString(), S("702"));
+}
+
+// A problem of one invoice fails the lot: no document written, nothing handed over.
+TEST_P(DbKalvoNfseIpmEnvioTest, AnInvoiceWithoutAMunicipalCodeFailsTheLot)
+{
+    Exec("update SERVICOESCRIT set CODIGOMUNICIPAL = null");
+    Exec("update SERVICONOTAITEM set CODIGOMUNICIPAL = null");
+    const QString msgs = Gerar();
+    EXPECT_TRUE(msgs.contains(S(" sem código municipal")) && msgs.contains(S("Lote RPS não gerado")))
+        << msgs.toStdString();
+    EXPECT_TRUE(ArquivosRps().isEmpty());
+    EXPECT_FALSE(QDir(FEletron.path() + S("/entrada")).exists());
+    NadaRegistrado(msgs);
+}
+
+// Rio do Sul signs each document (id "nota", no number, UTF-8); Araquari starts it with the RPS.
+TEST_P(DbKalvoNfseIpmEnvioTest, CitiesWithTheirOwnForm)
+{
+    Exec("update MUNICIPIO set CODIGORAIS = 4214805 where CODIGORAIS = 3550308");
+    Exec("update CFGESCRITORIO set SERIERPS = 'U'");
+    ProgramaResponde({{S("7-A-1.xml"), RetornoNfse(11)}, {S("7-A-2.xml"), RetornoNfse(12)}});
+    QString msgs = Gerar();
+    ASSERT_EQ(ArquivosRps().size(), 2) << msgs.toStdString();
+    for (int i = 0; i < 2; ++i) {
+        const QByteArray rps = ArquivoRps(i);
+        EXPECT_TRUE(rps.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?><nfse id=\"nota\">"))
+            << rps.toStdString();
+        EXPECT_FALSE(rps.contains("<numero>") || rps.contains("<numero/>")) << rps.toStdString();
+        EXPECT_TRUE(rps.contains("<valor_deducao>0</valor_deducao>")) << rps.toStdString();
+        if (i == 0)
+            EXPECT_TRUE(rps.contains("Padaria Pão &amp; Cia")) << rps.toStdString();
+        Assinada(QString::fromUtf8(rps), "nfse", 1, QString(), "id");
+    }
+    EXPECT_EQ(Valor("SERVICONOTACOMPLEM", "NFSENUMERO", "NUMERONS = 2").toString(), S("12")) << msgs.toStdString();
+    FPrograma.join();
+
+    Exec("update MUNICIPIO set CODIGORAIS = 4201307 where CODIGORAIS = 4214805");
+    for (const QString &f : ArquivosRps())
+        QFile::remove(FPasta.path() + u'/' + f);
+    msgs = Gerar();
+    ASSERT_FALSE(ArquivosRps().isEmpty()) << msgs.toStdString();
+    const QByteArray rps = ArquivoRps(0);
+    EXPECT_TRUE(rps.contains("<nfse><rps><nro_recibo_provisorio>1</nro_recibo_provisorio><serie_recibo_provisorio>U"
+                             "</serie_recibo_provisorio><data_emissao_recibo_provisorio>"))
+        << rps.toStdString();
+    EXPECT_TRUE(rps.contains("<hora_emissao_recibo_provisorio>00:00:01</hora_emissao_recibo_provisorio></rps><nf>"));
+}
+
+// "Gerar RPS NFSe" typed in its window at 1024x768: the NFS-e of the desktop sender's answers shown and stored.
+TEST_P(DbKalvoNfseIpmEnvioTest, TheWindowHandsTheLotToTheDesktopSender)
+{
+    ProgramaResponde({{S("7-A-1.xml"), RetornoNfse(601)}, {S("7-A-2.xml"), RetornoNfse(602)}});
+    auto gerar = CriarDMNovoAs<TnDMPowerParam>(S("TKalvoDPGerarArqRPSBase"));
+    TnFrmPowerParam frm(*gerar);
+    frm.resize(1024, 768);
+    frm.show();
+    for (const auto &[alias, texto] : {std::pair{"pCodigoEscrit", S("1")},
+                                       {"pSerieNF", S("A")},
+                                       {"pNumNotaInicio", S("1")},
+                                       {"pNumNotaFinal", S("2")},
+                                       {"pLote", S("7")},
+                                       {"pPath", FPasta.path()}}) {
+        auto *ed = qobject_cast<QLineEdit *>(frm.Editor(S(alias)));
+        ASSERT_NE(ed, nullptr) << alias;
+        ed->setFocus();
+        ed->selectAll();
+        QTest::keyClicks(ed, texto);
+        QTest::keyClick(ed, Qt::Key_Tab);
+    }
+    const TnResultadoExecucao r = frm.Executar();
+    if (!qEnvironmentVariableIsEmpty("KALVO_FOTOS"))
+        frm.grab().save(QString::fromLocal8Bit(qgetenv("KALVO_FOTOS")) + S("/gerar-rps-ipm-%1.png").arg(GetParam()));
+    const QString linhas = frm.LinhasMensagens().join(S("|"));
+    EXPECT_TRUE(r.Ok()) << r.Mensagem.toStdString() << linhas.toStdString();
+    EXPECT_TRUE(linhas.contains(S("NFSe nº 602 gerada pelo sistema da prefeitura com sucesso")))
+        << linhas.toStdString();
+    EXPECT_EQ(Valor("SERVICONOTACOMPLEM", "NFSENUMERO", "NUMERONS = 1").toString(), S("601"));
+}
+
+// The program itself, as a script runs it, with the exchange folder and the wait from its environment.
+TEST_P(DbKalvoNfseIpmEnvioTest, TheCommandLineHandsTheLotToTheDesktopSender)
+{
+    if (UsingPostgres())
+        GTEST_SKIP() << "the command line opens the test's SQLite file";
+    ProgramaResponde({{S("7-A-1.xml"), RetornoNfse(801)}, {S("7-A-2.xml"), RetornoNfse(802)}});
+    const TnSaidaLinhaComando r = GerarPelaLinhaComando({{S("KALVO_NFSE_IPM_PASTAELETRON"), FEletron.path()},
+                                                         {S("KALVO_NFSE_IPM_EMISSOREMEXECUCAO"), S("1")},
+                                                         {S("KALVO_NFSE_IPM_ESPERARETORNOMS"), S("5000")}});
+    EXPECT_EQ(r.rc, 0) << QString(r.out + r.err).toStdString();
+    EXPECT_TRUE(r.out.contains(S("NFSe nº 802 gerada pelo sistema da prefeitura com sucesso"))) << r.out.toStdString();
+    EXPECT_EQ(Valor("SERVICONOTACOMPLEM", "NFSENUMERO", "NUMERONS = 1").toString(), S("801"));
+}
+
+INSTANTIATE_TEST_SUITE_P(DbIpm, DbKalvoNfseIpmEnvioTest, ::testing::Values(4, 5),
+                         [](const ::testing::TestParamInfo<int> &i) { return "Sistema" + std::to_string(i.param); });
