@@ -553,6 +553,8 @@ TnEditorCampo::TnEditorCampo(TnDMClientDataSet &dm, TnControleCampo &controle, Q
     } else if (FTipo == ntcMemo || FTipo == ntcHistorio || (FTipo == ntcActBlob && tipo != TnFieldType::Blob)) {
         auto *memo = new QPlainTextEdit(this);
         memo->setFixedHeight(80);
+        // The hint says how the text is written: shown in the box while it is empty, not only on hover.
+        memo->setPlaceholderText(controle.hint);
         connect(memo, &QPlainTextEdit::textChanged, this, [this] { Marcar(); });
         FEditor = memo;
     } else if (FTipo == ntcDBRichEditJedi) {
@@ -607,6 +609,9 @@ TnEditorCampo::TnEditorCampo(TnDMClientDataSet &dm, TnControleCampo &controle, Q
     FEditor->setObjectName(controle.campo);
     FEditor->setToolTip(controle.hint);
     lay->addWidget(FEditor, 1);
+    // A field's row is as tall as its editor: a taller row would float a box of fixed height in the middle of it,
+    // away from its caption.
+    setSizePolicy(sizePolicy().horizontalPolicy(), QSizePolicy::Fixed);
     if (FCalendario) {
         lay->addWidget(FCalendario);
         lay->addStretch(1);

@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -559,6 +560,37 @@ TEST_F(DbCaminhoConsultasTest, TheSystemOptionsStayOpenUntilClosed)
     clerk.Abrir({S("Cadastros"), S("Configurações"), S("Opções do Sistema")});
     EXPECT_TRUE(visivel);
     EXPECT_EQ(titulo, S("Opções do Sistema"));
+}
+
+// The NFS-e system's set-up: the office's system proposes its keys in "Configurações", one per line, in a box wide
+// and tall enough to read them whole at 1024x768, its caption beside its top line and its hint under it.
+TEST_F(DbCaminhoConsultasTest, TheNfseSettingsBoxShowsItsKeysWhole)
+{
+    Sql("insert into CFGESCRITORIO (CODIGOESCRIT, SISTEMANFSE) values (1, 2)");
+    Escriturario clerk(AbrirMenu());
+    nSelecaoAtual().GetParams().ParamByName(S("CodigoEscrit")).SetAsString(S("1"));
+    nDMSelecao().PublicarValoresGlobais();
+    auto *cfg =
+        qobject_cast<TnFrmCadastro *>(clerk.Abrir({S("Cadastros"), S("NFSe"), S("Configuração de Sistema NFSe")}));
+    ASSERT_TRUE(cfg) << Dialogs().Textos().join(S(" | ")).toStdString();
+    ASSERT_TRUE(cfg->Incluir());
+    QApplication::processEvents();
+    auto *caixa = qobject_cast<QPlainTextEdit *>(cfg->Editor(S("CONFIGURACOES"))->Editor());
+    ASSERT_TRUE(caixa);
+    EXPECT_EQ(caixa->toPlainText().split(u'\n').size(), 4) << caixa->toPlainText().toStdString();
+    const int topoCaixa = caixa->mapTo(cfg, QPoint(0, 0)).y();
+    const int topoRotulo = cfg->Rotulo(S("CONFIGURACOES"))->mapTo(cfg, QPoint(0, 0)).y();
+    EXPECT_LE(std::abs(topoCaixa - topoRotulo), 8) << "a caixa ao lado do seu rótulo";
+    // Its four keys fit without scrolling, and the next field follows it closely.
+    EXPECT_FALSE(caixa->verticalScrollBar()->isVisible());
+    const int depois = cfg->Rotulo(S("CERTCONTEUDO"))->mapTo(cfg, QPoint(0, 0)).y();
+    EXPECT_LE(depois - (topoCaixa + caixa->height()), 60);
+    EXPECT_LE(cfg->y() + cfg->height(), 728);
+    // Emptied, the box says how it is written.
+    caixa->clear();
+    EXPECT_EQ(caixa->placeholderText(), S("Uma chave por linha, no formato Chave=Valor"));
+    if (!qEnvironmentVariableIsEmpty("KALVO_FOTOS"))
+        cfg->grab().save(QString::fromLocal8Bit(qgetenv("KALVO_FOTOS")) + S("/cfgnfse.png"));
 }
 
 } // namespace
