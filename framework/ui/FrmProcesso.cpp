@@ -690,8 +690,7 @@ void TnFrmPowerParam::CriarEditor(TnpqParamItem *item)
         connect(combo, &QComboBox::activated, this, [this, alias] { EditorAlterado(alias); });
         linha.editor = combo;
     } else if (ehMemo(item->CtrlType())) {
-        auto *memo = new QPlainTextEdit(this);
-        memo->setFixedHeight(80);
+        auto *memo = nEditores::CaixaDeTexto(this);
         connect(memo, &QPlainTextEdit::textChanged, this, [this, alias] { EditorAlterado(alias); });
         linha.editor = memo;
     } else {

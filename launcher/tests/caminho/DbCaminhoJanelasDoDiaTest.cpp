@@ -5,6 +5,7 @@
 #include "launcher/tests/caminho/ModulosCarregados.h"
 
 #include "framework/data/Nutildb.h"
+#include "framework/data/SQLDataSet.h"
 #include "framework/modules/MenuModel.h"
 #include "framework/modules/Selecao.h"
 #include "framework/ui/FrmSelecao.h"
@@ -586,6 +587,26 @@ TEST_F(DbCaminhoConsultasTest, TheNfseSettingsBoxShowsItsKeysWhole)
     const int depois = cfg->Rotulo(S("CERTCONTEUDO"))->mapTo(cfg, QPoint(0, 0)).y();
     EXPECT_LE(depois - (topoCaixa + caixa->height()), 60);
     EXPECT_LE(cfg->y() + cfg->height(), 728);
+
+    // By keyboard: a key added on a line of its own, Tab on to the next field, F10 stores it.
+    Escriturario::Digitar(*cfg, "CODIGOCFGNFSE", S("1"));
+    Escriturario::Digitar(*cfg, "DESCRICAO", S("Betha produção"));
+    caixa->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(caixa, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(caixa, Qt::Key_Return);
+    Escriturario::Teclar(caixa, S("Timeout=30"));
+    QTest::keyClick(caixa, Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), caixa) << "Tab sai da caixa";
+    EXPECT_FALSE(caixa->toPlainText().contains(u'\t'));
+    ASSERT_TRUE(Escriturario::Gravar(*cfg)) << Dialogs().Textos().join(S(" | ")).toStdString();
+    const QStringList linhas = nDMSQLDataSet::PegarValorCampo(S("CFGNFSE"), S("CONFIGURACOES"), S("CODIGOCFGNFSE = 1"))
+                                   .toString()
+                                   .remove(u'\r')
+                                   .split(u'\n');
+    ASSERT_EQ(linhas.size(), 5) << linhas.join(u'|').toStdString();
+    EXPECT_EQ(linhas.first(), S("EnvioLote=<urlEnvioLote>"));
+    EXPECT_EQ(linhas.last(), S("Timeout=30"));
+
     // Emptied, the box says how it is written.
     caixa->clear();
     EXPECT_EQ(caixa->placeholderText(), S("Uma chave por linha, no formato Chave=Valor"));
