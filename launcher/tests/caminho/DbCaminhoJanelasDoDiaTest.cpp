@@ -614,4 +614,27 @@ TEST_F(DbCaminhoConsultasTest, TheNfseSettingsBoxShowsItsKeysWhole)
         cfg->grab().save(QString::fromLocal8Bit(qgetenv("KALVO_FOTOS")) + S("/cfgnfse.png"));
 }
 
+// A process's code from a register comes from its list, as in the record forms: F2 in the boleto's Conta Caixa
+// finds the account by its name and leaves its code.
+TEST_F(DbCaminhoConsultasTest, AProcessTakesACodeFromItsList)
+{
+    Sql("insert into CAIXACONTA (CODIGOCAIXACONTA, DESCRCAIXACONTA) values (2, 'Sicredi')");
+    Escriturario clerk(AbrirMenu());
+    nSelecaoAtual().GetParams().ParamByName(S("CodigoEscrit")).SetAsString(S("1"));
+    nDMSelecao().PublicarValoresGlobais();
+    const QWidgetList antes = QApplication::topLevelWidgets();
+    menu->AbrirClasse(S("TKalvoDPGerarBoletoGrafico"));
+    auto *boletos = qobject_cast<TnFrmPowerParam *>(Escriturario::NovaJanela(antes));
+    ASSERT_TRUE(boletos) << Dialogs().Textos().join(S(" | ")).toStdString();
+    auto *conta = boletos->findChild<QLineEdit *>(S("pCodigoCaixaConta"));
+    ASSERT_TRUE(conta);
+    EXPECT_TRUE(boletos->findChild<QToolButton *>(S("pCodigoCaixaConta_Consultar")));
+    clerk.Escolher(conta, S("Sicr"));
+    EXPECT_EQ(conta->text(), S("2"));
+    TnpqParamItem *item = boletos->Processo()->npqPowerParam().ParamUnCheck(S("pCodigoCaixaConta"));
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->GetAsIntegerDef(0), 2);
+    boletos->grab().save(QStringLiteral("/tmp/f39/boletos.png"));
+}
+
 } // namespace
