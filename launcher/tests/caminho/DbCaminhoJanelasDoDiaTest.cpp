@@ -615,7 +615,7 @@ TEST_F(DbCaminhoConsultasTest, TheNfseSettingsBoxShowsItsKeysWhole)
 }
 
 // A process's code from a register comes from its list, as in the record forms: F2 in the boleto's Conta Caixa
-// finds the account by its name and leaves its code.
+// finds the account by its name and leaves its code; a file to write is chosen with the button beside it.
 TEST_F(DbCaminhoConsultasTest, AProcessTakesACodeFromItsList)
 {
     Sql("insert into CAIXACONTA (CODIGOCAIXACONTA, DESCRCAIXACONTA) values (2, 'Sicredi')");
@@ -634,7 +634,13 @@ TEST_F(DbCaminhoConsultasTest, AProcessTakesACodeFromItsList)
     TnpqParamItem *item = boletos->Processo()->npqPowerParam().ParamUnCheck(S("pCodigoCaixaConta"));
     ASSERT_TRUE(item);
     EXPECT_EQ(item->GetAsIntegerDef(0), 2);
-    boletos->grab().save(QStringLiteral("/tmp/f39/boletos.png"));
+
+    // The invoice's PDF is chosen where it is saved, as the other reports' files are.
+    const QWidgetList antes2 = QApplication::topLevelWidgets();
+    menu->AbrirClasse(S("TKalvoDPImprimirNotaFiscal"));
+    auto *impressao = qobject_cast<TnFrmPowerParam *>(Escriturario::NovaJanela(antes2));
+    ASSERT_TRUE(impressao);
+    EXPECT_TRUE(impressao->findChild<QToolButton *>(S("pArquivo_Escolher")));
 }
 
 } // namespace
