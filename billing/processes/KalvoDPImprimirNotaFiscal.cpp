@@ -262,7 +262,9 @@ void TKalvoDPImprimirNotaFiscal::DataModuleCreate()
     p.Add({.Alias = L("pArquivo"),
            .Caption = L("Gravar no Arquivo PDF"),
            .Position = 6,
-           .Hint = L("Vazio: a nota é exibida na tela, de onde pode ser impressa ou salva")});
+           .Dicionario = L("DICARQUIVOSALVAR"),
+           .Hint = L("Vazio: a nota é exibida na tela, de onde pode ser impressa ou salva"),
+           .Propriedades = L("Filter=*.pdf;DefaultExt=pdf")});
 }
 
 void TKalvoDPImprimirNotaFiscal::DepoisConfigurar(QObject *form)

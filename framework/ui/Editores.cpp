@@ -551,14 +551,15 @@ TnEditorCampo::TnEditorCampo(TnDMClientDataSet &dm, TnControleCampo &controle, Q
         FCalendario->setFocusPolicy(Qt::NoFocus);
         connect(FCalendario, &QToolButton::clicked, this, [this] { AbrirCalendario(); });
     } else if (FTipo == ntcMemo || FTipo == ntcHistorio || (FTipo == ntcActBlob && tipo != TnFieldType::Blob)) {
-        auto *memo = new QPlainTextEdit(this);
-        memo->setFixedHeight(80);
+        // The hint says how the text is written: shown in the box while it is empty, not only on hover.
+        auto *memo = nEditores::CaixaDeTexto(this, controle.hint);
         connect(memo, &QPlainTextEdit::textChanged, this, [this] { Marcar(); });
         FEditor = memo;
     } else if (FTipo == ntcDBRichEditJedi) {
         auto *rich = new QTextEdit(this);
         rich->setAcceptRichText(true);
         rich->setFixedHeight(120);
+        rich->setTabChangesFocus(true);
         connect(rich, &QTextEdit::textChanged, this, [this] { Marcar(); });
         FEditor = rich;
     } else if (FTipo == ntcCheckListBox) {
@@ -607,6 +608,9 @@ TnEditorCampo::TnEditorCampo(TnDMClientDataSet &dm, TnControleCampo &controle, Q
     FEditor->setObjectName(controle.campo);
     FEditor->setToolTip(controle.hint);
     lay->addWidget(FEditor, 1);
+    // A field's row is as tall as its editor: a taller row would float a box of fixed height in the middle of it,
+    // away from its caption.
+    setSizePolicy(sizePolicy().horizontalPolicy(), QSizePolicy::Fixed);
     if (FCalendario) {
         lay->addWidget(FCalendario);
         lay->addStretch(1);
@@ -1024,6 +1028,15 @@ void nEditores::MostrarErro(const QString &texto, QWidget *parent)
                     parent ? parent->window() : QApplication::activeWindow());
     box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
     box.exec();
+}
+
+QPlainTextEdit *nEditores::CaixaDeTexto(QWidget *dono, const QString &dica)
+{
+    auto *memo = new QPlainTextEdit(dono);
+    memo->setFixedHeight(80);
+    memo->setPlaceholderText(dica);
+    memo->setTabChangesFocus(true);
+    return memo;
 }
 
 void nEditores::CaberNaTela(QWidget &janela)

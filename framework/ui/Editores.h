@@ -16,6 +16,7 @@ class QPushButton;
 
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QToolButton;
 class TnClientDataSet;
 class TnControleCampo;
@@ -38,6 +39,9 @@ bool Confirmar(const QString &texto, QWidget *parent = nullptr);
 void FocarProximo(QWidget *atual);
 // A window no larger than the screen's free area (1024x768 less a panel), placed inside it.
 void CaberNaTela(QWidget &janela);
+// A box of several lines for a form (80 pixels tall): Tab leaves it for the next field, Enter starts a new line,
+// and `dica` shows in it while it is empty.
+QPlainTextEdit *CaixaDeTexto(QWidget *dono, const QString &dica = QString());
 // The size the user last left a window of this class at is taken again as it opens (within the screen), and the
 // size it has when it closes is kept for the next time, per user, in the installation's settings.
 void LembrarTamanho(QWidget &janela, const QString &classe);

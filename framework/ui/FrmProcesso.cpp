@@ -712,8 +712,7 @@ void TnFrmPowerParam::CriarEditor(TnpqParamItem *item)
         connect(combo, &QComboBox::activated, this, [this, alias] { EditorAlterado(alias); });
         linha.editor = combo;
     } else if (ehMemo(item->CtrlType())) {
-        auto *memo = new QPlainTextEdit(this);
-        memo->setFixedHeight(80);
+        auto *memo = nEditores::CaixaDeTexto(this);
         connect(memo, &QPlainTextEdit::textChanged, this, [this, alias] { EditorAlterado(alias); });
         linha.editor = memo;
     } else {
@@ -773,6 +772,40 @@ void TnFrmPowerParam::CriarEditor(TnpqParamItem *item)
                 ed->setText(QDir::toNativeSeparators(escolhido));
                 EditorAlterado(alias);
                 ed->setFocus();
+            });
+            linha.botao = botao;
+        } else if (!item->Consult().isEmpty() && !item->ConsultMultSelect()) {
+            // A code from a register: typed, or taken from its list with the button beside it (F2 or F3).
+            auto *botao = new QToolButton(this);
+            botao->setText(QStringLiteral("..."));
+            botao->setObjectName(alias + QStringLiteral("_Consultar"));
+            botao->setToolTip(QStringLiteral("Consultar (F2)"));
+            botao->setFocusPolicy(Qt::NoFocus);
+            connect(botao, &QToolButton::clicked, this, [this, alias, ed] {
+                TnpqParamItem *it = FProcesso ? FProcesso->npqPowerParam().ParamUnCheck(alias) : nullptr;
+                if (!it || !it->Enabled())
+                    return;
+                try {
+                    std::unique_ptr<TnDMClientDataSet> lista = nEditores::CriarEntidade(it->Consult());
+                    if (!lista) {
+                        nEditores::MostrarErro(QStringLiteral("A consulta %1 não está disponível.").arg(it->Consult()),
+                                               this);
+                        return;
+                    }
+                    lista->nClientDataSetOpen();
+                    if (!nEditores::EscolherRegistro(*lista, this))
+                        return;
+                    const QStringList campos = nEditores::SepararCampos(
+                        it->ConsultFields().isEmpty() ? it->Dicionario() : it->ConsultFields());
+                    if (campos.isEmpty())
+                        return;
+                    ed->setText(lista->Campo(campos.constFirst())->AsString());
+                    EditorAlterado(alias);
+                    EditorDeixado(alias);
+                    ed->setFocus();
+                } catch (const EnException &e) {
+                    nEditores::MostrarErro(e.Message(), this);
+                }
             });
             linha.botao = botao;
         }

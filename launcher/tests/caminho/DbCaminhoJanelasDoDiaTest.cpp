@@ -5,6 +5,7 @@
 #include "launcher/tests/caminho/ModulosCarregados.h"
 
 #include "framework/data/Nutildb.h"
+#include "framework/data/SQLDataSet.h"
 #include "framework/modules/MenuModel.h"
 #include "framework/modules/Selecao.h"
 #include "framework/ui/FrmSelecao.h"
@@ -15,6 +16,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -559,6 +561,86 @@ TEST_F(DbCaminhoConsultasTest, TheSystemOptionsStayOpenUntilClosed)
     clerk.Abrir({S("Cadastros"), S("Configurações"), S("Opções do Sistema")});
     EXPECT_TRUE(visivel);
     EXPECT_EQ(titulo, S("Opções do Sistema"));
+}
+
+// The NFS-e system's set-up: the office's system proposes its keys in "Configurações", one per line, in a box wide
+// and tall enough to read them whole at 1024x768, its caption beside its top line and its hint under it.
+TEST_F(DbCaminhoConsultasTest, TheNfseSettingsBoxShowsItsKeysWhole)
+{
+    Sql("insert into CFGESCRITORIO (CODIGOESCRIT, SISTEMANFSE) values (1, 2)");
+    Escriturario clerk(AbrirMenu());
+    nSelecaoAtual().GetParams().ParamByName(S("CodigoEscrit")).SetAsString(S("1"));
+    nDMSelecao().PublicarValoresGlobais();
+    auto *cfg =
+        qobject_cast<TnFrmCadastro *>(clerk.Abrir({S("Cadastros"), S("NFSe"), S("Configuração de Sistema NFSe")}));
+    ASSERT_TRUE(cfg) << Dialogs().Textos().join(S(" | ")).toStdString();
+    ASSERT_TRUE(cfg->Incluir());
+    QApplication::processEvents();
+    auto *caixa = qobject_cast<QPlainTextEdit *>(cfg->Editor(S("CONFIGURACOES"))->Editor());
+    ASSERT_TRUE(caixa);
+    EXPECT_EQ(caixa->toPlainText().split(u'\n').size(), 4) << caixa->toPlainText().toStdString();
+    const int topoCaixa = caixa->mapTo(cfg, QPoint(0, 0)).y();
+    const int topoRotulo = cfg->Rotulo(S("CONFIGURACOES"))->mapTo(cfg, QPoint(0, 0)).y();
+    EXPECT_LE(std::abs(topoCaixa - topoRotulo), 8) << "a caixa ao lado do seu rótulo";
+    // Its four keys fit without scrolling, and the next field follows it closely.
+    EXPECT_FALSE(caixa->verticalScrollBar()->isVisible());
+    const int depois = cfg->Rotulo(S("CERTCONTEUDO"))->mapTo(cfg, QPoint(0, 0)).y();
+    EXPECT_LE(depois - (topoCaixa + caixa->height()), 60);
+    EXPECT_LE(cfg->y() + cfg->height(), 728);
+
+    // By keyboard: a key added on a line of its own, Tab on to the next field, F10 stores it.
+    Escriturario::Digitar(*cfg, "CODIGOCFGNFSE", S("1"));
+    Escriturario::Digitar(*cfg, "DESCRICAO", S("Betha produção"));
+    caixa->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(caixa, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(caixa, Qt::Key_Return);
+    Escriturario::Teclar(caixa, S("Timeout=30"));
+    QTest::keyClick(caixa, Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), caixa) << "Tab sai da caixa";
+    EXPECT_FALSE(caixa->toPlainText().contains(u'\t'));
+    ASSERT_TRUE(Escriturario::Gravar(*cfg)) << Dialogs().Textos().join(S(" | ")).toStdString();
+    const QStringList linhas = nDMSQLDataSet::PegarValorCampo(S("CFGNFSE"), S("CONFIGURACOES"), S("CODIGOCFGNFSE = 1"))
+                                   .toString()
+                                   .remove(u'\r')
+                                   .split(u'\n');
+    ASSERT_EQ(linhas.size(), 5) << linhas.join(u'|').toStdString();
+    EXPECT_EQ(linhas.first(), S("EnvioLote=<urlEnvioLote>"));
+    EXPECT_EQ(linhas.last(), S("Timeout=30"));
+
+    // Emptied, the box says how it is written.
+    caixa->clear();
+    EXPECT_EQ(caixa->placeholderText(), S("Uma chave por linha, no formato Chave=Valor"));
+    if (!qEnvironmentVariableIsEmpty("KALVO_FOTOS"))
+        cfg->grab().save(QString::fromLocal8Bit(qgetenv("KALVO_FOTOS")) + S("/cfgnfse.png"));
+}
+
+// A process's code from a register comes from its list, as in the record forms: F2 in the boleto's Conta Caixa
+// finds the account by its name and leaves its code; a file to write is chosen with the button beside it.
+TEST_F(DbCaminhoConsultasTest, AProcessTakesACodeFromItsList)
+{
+    Sql("insert into CAIXACONTA (CODIGOCAIXACONTA, DESCRCAIXACONTA) values (2, 'Sicredi')");
+    Escriturario clerk(AbrirMenu());
+    nSelecaoAtual().GetParams().ParamByName(S("CodigoEscrit")).SetAsString(S("1"));
+    nDMSelecao().PublicarValoresGlobais();
+    const QWidgetList antes = QApplication::topLevelWidgets();
+    menu->AbrirClasse(S("TKalvoDPGerarBoletoGrafico"));
+    auto *boletos = qobject_cast<TnFrmPowerParam *>(Escriturario::NovaJanela(antes));
+    ASSERT_TRUE(boletos) << Dialogs().Textos().join(S(" | ")).toStdString();
+    auto *conta = boletos->findChild<QLineEdit *>(S("pCodigoCaixaConta"));
+    ASSERT_TRUE(conta);
+    EXPECT_TRUE(boletos->findChild<QToolButton *>(S("pCodigoCaixaConta_Consultar")));
+    clerk.Escolher(conta, S("Sicr"));
+    EXPECT_EQ(conta->text(), S("2"));
+    TnpqParamItem *item = boletos->Processo()->npqPowerParam().ParamUnCheck(S("pCodigoCaixaConta"));
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->GetAsIntegerDef(0), 2);
+
+    // The invoice's PDF is chosen where it is saved, as the other reports' files are.
+    const QWidgetList antes2 = QApplication::topLevelWidgets();
+    menu->AbrirClasse(S("TKalvoDPImprimirNotaFiscal"));
+    auto *impressao = qobject_cast<TnFrmPowerParam *>(Escriturario::NovaJanela(antes2));
+    ASSERT_TRUE(impressao);
+    EXPECT_TRUE(impressao->findChild<QToolButton *>(S("pArquivo_Escolher")));
 }
 
 } // namespace
