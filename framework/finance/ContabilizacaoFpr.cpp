@@ -14,6 +14,7 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QSaveFile>
 
 QString nCaptionTipoGerarCtb(int tipo)
 {
@@ -56,9 +57,12 @@ struct TnRegra {
 class TnOrigemTransacoes : public TnOrigemContab
 {
   public:
+    // `somenteNovos`: documents already linked to entries of the financial module are left out (the generation
+    // of those entries); an export or an integration takes every document of the period.
     TnOrigemTransacoes(const QDate &inicio, const QDate &fim, int escrit, const QList<int> &finalidades,
-                       QList<TnMensagem> &mensagens, int acerto)
-        : FInicio(inicio), FFim(fim), FEscrit(escrit), FFinalidades(finalidades), FMsgs(mensagens), FAcerto(acerto)
+                       QList<TnMensagem> &mensagens, int acerto, bool somenteNovos)
+        : FInicio(inicio), FFim(fim), FEscrit(escrit), FFinalidades(finalidades), FMsgs(mensagens), FAcerto(acerto),
+          FSomenteNovos(somenteNovos)
     {
         FCalculo.RegistrarFPR();
     }
@@ -90,11 +94,11 @@ class TnOrigemTransacoes : public TnOrigemContab
         const QString tipos = finalidade == 3 ? L("1, 2, 4, 5, 6, 8") : L("1, 7");
         Nutildb::TnSQLResult t = Nutildb::AbrirSQL(
             L("select A.CODIGOACERTO, A.DATAACERTO from FPRACERTO A where A.CODIGOESCRIT = ? and A.DATAACERTO "
-              "between ? and ? and A.FINALIDADEACERTO = ? and A.TIPOACERTO in (%1) and not exists (select 1 from "
-              "FPRACERTOCTB K where K.CODIGOESCRIT = A.CODIGOESCRIT and K.CODIGOACERTO = A.CODIGOACERTO) and (? = 0 or "
-              "A.CODIGOACERTO = ?) order by A.DATAACERTO, A.CODIGOACERTO")
+              "between ? and ? and A.FINALIDADEACERTO = ? and A.TIPOACERTO in (%1) and (? = 0 or not exists (select 1 "
+              "from FPRACERTOCTB K where K.CODIGOESCRIT = A.CODIGOESCRIT and K.CODIGOACERTO = A.CODIGOACERTO)) and "
+              "(? = 0 or A.CODIGOACERTO = ?) order by A.DATAACERTO, A.CODIGOACERTO")
                 .arg(tipos),
-            {FEscrit, FInicio, FFim, finalidade, FAcerto, FAcerto});
+            {FEscrit, FInicio, FFim, finalidade, FSomenteNovos ? 1 : 0, FAcerto, FAcerto});
         for (t->First(); !t->Eof(); t->Next())
             Transacao(t->Fields(0)->AsInteger(), t->Fields(1)->AsDate());
     }
@@ -127,8 +131,8 @@ class TnOrigemTransacoes : public TnOrigemContab
         }
         if (!problemas.isEmpty()) {
             FMsgs.append({1, L("Transação %1 não foi contabilizada:").arg(acerto), false});
-            for (const QString &p : problemas)
-                FMsgs.append({1, p, true});
+            for (const QString &problema : problemas)
+                FMsgs.append({1, problema, true});
             return;
         }
         for (const TnLancamentoContab &e : lctos)
@@ -144,10 +148,10 @@ class TnOrigemTransacoes : public TnOrigemContab
               "T.CODIGOTABELACTB, coalesce(P.CODIGOPESSOA, 0), P.NOME from FPRCONTARECEBERCAB R left join "
               "FPRCONTATABELACTB T on T.CODIGOCONTA = R.CODIGOCONTA and T.TIPOCONTACTB = ? left join "
               "PESSOAFINANCEIRO P on P.CODIGOPESSOAFIN = R.CODIGOPESSOAFIN where R.CODIGOESCRIT = ? and "
-              "R.DATALANCAMENTORECCAB between ? and ? and (? = 0 or R.CODIGORECEBERCAB = ?) and not exists (select 1 "
-              "from FPRCONTARECEBERCABCTB K where K.CODIGOESCRIT = R.CODIGOESCRIT and K.CODIGORECEBERCAB = "
-              "R.CODIGORECEBERCAB) order by R.DATALANCAMENTORECCAB, R.CODIGORECEBERCAB"),
-            {kTipoContaCtbMovimento, FEscrit, FInicio, FFim, FCabecalho, FCabecalho});
+              "R.DATALANCAMENTORECCAB between ? and ? and (? = 0 or R.CODIGORECEBERCAB = ?) and (? = 0 or not exists "
+              "(select 1 from FPRCONTARECEBERCABCTB K where K.CODIGOESCRIT = R.CODIGOESCRIT and K.CODIGORECEBERCAB = "
+              "R.CODIGORECEBERCAB)) order by R.DATALANCAMENTORECCAB, R.CODIGORECEBERCAB"),
+            {kTipoContaCtbMovimento, FEscrit, FInicio, FFim, FCabecalho, FCabecalho, FSomenteNovos ? 1 : 0});
         for (r->First(); !r->Eof(); r->Next()) {
             const int cab = r->Fields(0)->AsInteger();
             const QDate data = r->Fields(1)->AsDate();
@@ -263,6 +267,7 @@ class TnOrigemTransacoes : public TnOrigemContab
     QList<int> FFinalidades;
     QList<TnMensagem> &FMsgs;
     int FAcerto = 0;
+    bool FSomenteNovos = true;
     bool FReceber = false;
     int FCabecalho = 0;
     int FEmpresa = 0, FEstab = 0;
@@ -302,28 +307,53 @@ void TnContabilizacaoFpr::Executar()
         if (!finalidades.contains(f))
             finalidades.append(f);
     }
-    // Into an export file the invoices' lines follow the transactions' lines in the one file.
-    const bool juntar = faturamento && !finalidades.isEmpty() && FTipoCtb == 1;
-    const QString arquivoFaturamento = juntar ? FArquivo.trimmed() + L(".faturamento") : FArquivo;
+    // Into an export file the invoices' lines follow the transactions' lines in the one file: each route writes
+    // a file of its own beside it, joined at the end.
+    const bool exportar = FTipoCtb == 1;
+    const QString destino = FArquivo.trimmed();
+    if (exportar && destino.isEmpty())
+        throw EnException(L("Informe o arquivo de destino da exportação."));
+    const QString arquivoFaturamento = exportar ? destino + L(".faturamento") : FArquivo;
+    const QString arquivoTransacoes = exportar ? destino + L(".transacoes") : FArquivo;
+    if (exportar)
+        for (const QString &a : {arquivoFaturamento, arquivoTransacoes})
+            QFile::remove(a);
     if (faturamento)
         Faturamento(arquivoFaturamento);
-    if (finalidades.isEmpty() && !receber)
-        return;
-    Transacoes(finalidades, receber);
-    if (juntar && QFile::exists(arquivoFaturamento)) {
-        QFile origem(arquivoFaturamento), destino(FArquivo.trimmed());
-        if (!origem.open(QIODevice::ReadOnly) || !destino.open(QIODevice::Append))
-            throw EnException(L("Não foi possível juntar as notas fiscais ao arquivo %1.").arg(FArquivo));
-        destino.write(origem.readAll());
-        origem.close();
-        QFile::remove(arquivoFaturamento);
-    }
+    if (!finalidades.isEmpty() || receber)
+        Transacoes(finalidades, receber, arquivoTransacoes);
+    if (exportar)
+        Juntar(destino, {arquivoTransacoes, arquivoFaturamento});
 }
 
-void TnContabilizacaoFpr::Transacoes(const QList<int> &finalidades, bool receber)
+void TnContabilizacaoFpr::Juntar(const QString &destino, const QStringList &partes)
+{
+    QByteArray bytes;
+    for (const QString &a : partes) {
+        QFile f(a);
+        if (!f.exists())
+            continue;
+        if (!f.open(QIODevice::ReadOnly))
+            throw EnException(L("Não foi possível ler o arquivo %1: %2").arg(a, f.errorString()));
+        bytes += f.readAll();
+        f.close();
+        QFile::remove(a);
+    }
+    // A route with nothing to write says so itself; only the whole export's outcome is told.
+    FMensagens.removeIf([](const TnMensagem &m) { return m.Mensagem == nContabilizacao::MsgNadaExportar(); });
+    if (bytes.isEmpty()) {
+        Msg(0, nContabilizacao::MsgNadaExportar());
+        return;
+    }
+    QSaveFile f(destino);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+        throw EnException(L("Não foi possível gravar o arquivo %1: %2").arg(destino, f.errorString()));
+}
+
+void TnContabilizacaoFpr::Transacoes(const QList<int> &finalidades, bool receber, const QString &arquivo)
 {
     TnFraListaMensagem lista;
-    TnOrigemTransacoes origem(FInicio, FFim, FEscrit, finalidades, FMensagens, CodigoAcerto);
+    TnOrigemTransacoes origem(FInicio, FFim, FEscrit, finalidades, FMensagens, CodigoAcerto, FTipoCtb == 3);
     origem.SetContasReceber(receber, CodigoReceberCab);
     origem.SetMensagem(&lista);
     TnParametrosContab params;
@@ -332,7 +362,7 @@ void TnContabilizacaoFpr::Transacoes(const QList<int> &finalidades, bool receber
     params.DataFinal = FFim;
     params.DataInicialTexto = FInicio.toString(Qt::ISODate);
     params.Destino = FTipoCtb;
-    params.CaminhoArquivo = FArquivo;
+    params.CaminhoArquivo = arquivo;
     params.GerarInscFederal = GerarInscFederal;
     std::unique_ptr<TnDestinoContab> destino;
     if (FTipoCtb == 1) {
@@ -374,7 +404,9 @@ void TnContabilizacaoFpr::Faturamento(const QString &arquivo)
     p.Gerar = L("0");
     p.CaminhoArquivo = arquivo;
     p.GerarInscFederal = GerarInscFederal;
-    const QList<TnMensagemContabilizacao> msgs = g->GerarContabilizacao(p);
+    QList<TnMensagemContabilizacao> msgs = g->GerarContabilizacao(p);
+    // Whether the export holds anything is told once, for the whole file.
+    msgs.removeIf([](const TnMensagemContabilizacao &m) { return m.Texto == nContabilizacao::MsgNadaExportar(); });
     if (msgs.isEmpty())
         return;
     Msg(1, L("Faturamento:"));

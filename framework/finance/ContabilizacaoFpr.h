@@ -44,7 +44,9 @@ class TnContabilizacaoFpr
 
   private:
     void Faturamento(const QString &arquivo);
-    void Transacoes(const QList<int> &finalidades, bool receber);
+    void Transacoes(const QList<int> &finalidades, bool receber, const QString &arquivo);
+    // The export file from the routes' files, in order; none written (and an error said) when all are empty.
+    void Juntar(const QString &destino, const QStringList &partes);
     void Msg(int tipo, const QString &texto, bool filho = false) { FMensagens.append({tipo, texto, filho}); }
     QDate FInicio, FFim;
     int FEscrit, FTipoCtb;

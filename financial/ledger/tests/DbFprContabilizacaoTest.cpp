@@ -197,7 +197,7 @@ TEST_F(DbFprContabilizacaoTest, UnbalancedEntriesAreFoundBeforeAnotherGeneration
         S("Pagamento - Existe divergência entre valores de débito e crédito, deseja verificar?")));
     EXPECT_EQ(Contar("LCTOCTB"), 0);
     EXPECT_EQ(gerar("Não").Status, TnStatusExecucao::Concluido);
-    EXPECT_EQ(Contar("LCTOCTB", "CODIGOORIGLCTOCTB = 'FP'"), 0) << "accounted transactions are not taken again";
+    EXPECT_EQ(Contar("LCTOCTB", "CODIGOORIGLCTOCTB = 'FP'"), 4) << "the integration takes accounted transactions too";
 
     // Reversed dates are refused first.
     auto g = CriarDMNovoAs<TnDMPowerParam>(S("TnFprDPGerarContabilizacao"));
