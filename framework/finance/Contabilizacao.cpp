@@ -97,6 +97,8 @@ QString TnLancamentoContab::ChaveDocumento() const
         if (CodigoCabecalho == 0)
             return QStringLiteral("2|rc|%1|%2").arg(NumeroDcto).arg(SeqCR);
         return QStringLiteral("2|%1").arg(CodigoCabecalho);
+    case tcContaPagar:
+        return QStringLiteral("1|%1").arg(CodigoCabecalho);
     case tcContaReceber:
         if (CodigoCabecalho > 0)
             return QStringLiteral("0|cab|%1").arg(CodigoCabecalho);
@@ -282,6 +284,11 @@ void TnDestinoContabPrevia::Gravar(const TnGrupoLancamento &grupo, const TnParam
                                                  "FPRCHAVELCTOCTB) values (?, ?, ?)"),
                                                {l.CodigoEscrit, l.NumeroDcto, chave});
                 break;
+            case tcContaPagar:
+                Nutildb::ExecutarSQLDireto(L("insert into FPRCONTAPAGARCABCTB (CODIGOESCRIT, CODIGOPAGARCAB, "
+                                             "FPRCHAVELCTOCTB) values (?, ?, ?)"),
+                                           {l.CodigoEscrit, l.CodigoCabecalho, chave});
+                break;
             case tcRecebimento:
                 // A receipt booked as a transaction is known by it; one never booked, by its document and
                 // sequence, so that a later run finds it accounted and a replacement removes it.
@@ -348,6 +355,8 @@ QString nContabilizacao::SiglaGerarContabilizacao(int tipo)
     switch (tipo) {
     case tcContaReceber:
         return L("CR");
+    case tcContaPagar:
+        return L("CP");
     case tcRecebimento:
         return L("RC");
     case tcFaturamento:

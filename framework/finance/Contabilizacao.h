@@ -41,7 +41,7 @@ struct TnCfgRateioCentroCusto {
 };
 
 // Kinds of billing document an entry comes from.
-enum TnTipoContabiliza { tcContaReceber = 0, tcRecebimento = 2, tcFaturamento = 5 };
+enum TnTipoContabiliza { tcContaReceber = 0, tcContaPagar = 1, tcRecebimento = 2, tcFaturamento = 5 };
 
 // One entry as an origin adds it.
 struct TnLancamentoContab {
@@ -165,7 +165,8 @@ class TnDestinoContabIntegra : public TnDestinoContab
 };
 
 // Destination 3: the financial module's own entries (FPRLCTOCTB), their management split (FPRLCTOGER) and the
-// link of each document (SERVICONOTACTB, CONTARECEBERCTB, FPRACERTOCTB, CONTARECEBIDACTB).
+// link of each document (SERVICONOTACTB, CONTARECEBERCTB, FPRCONTARECEBERCABCTB, FPRCONTAPAGARCABCTB,
+// FPRACERTOCTB, CONTARECEBIDACTB).
 class TnDestinoContabPrevia : public TnDestinoContab
 {
   public:

@@ -75,16 +75,23 @@ class TnOrigemTransacoes : public TnOrigemContab
         FEmpresa = e.size() > 0 ? e[0].toInt() : 0;
         FEstab = e.size() > 1 ? e[1].toInt() : 0;
         if (FReceber)
-            ContasReceber();
+            Titulos(false);
+        if (FPagar)
+            Titulos(true);
         for (int finalidade : FFinalidades)
             Transacoes(finalidade);
     }
 
-    // Also the financial module's receivables (only `cabecalho` when above 0).
+    // Also the financial module's receivables and payables (only `cabecalho` when above 0).
     void SetContasReceber(bool receber, int cabecalho)
     {
         FReceber = receber;
         FCabecalho = cabecalho;
+    }
+    void SetContasPagar(bool pagar, int cabecalho)
+    {
+        FPagar = pagar;
+        FCabecalhoPagar = cabecalho;
     }
 
   private:
@@ -139,33 +146,42 @@ class TnOrigemTransacoes : public TnOrigemContab
             Adicionar(e);
     }
 
-    // The receivables typed in the financial module, on their emission date: the rules of the table linked to
-    // the revenue account, over the receivable's total.
-    void ContasReceber()
+    // The receivables and the payables typed in the financial module, on their emission date: the rules of the
+    // table linked to the revenue or expense account, over the title's total.
+    void Titulos(bool pagar)
     {
+        const QString tabela = pagar ? L("FPRCONTAPAGARCAB") : L("FPRCONTARECEBERCAB");
+        const QString lado = pagar ? L("PAG") : L("REC");
+        const QString chave = pagar ? L("CODIGOPAGARCAB") : L("CODIGORECEBERCAB");
+        const int cabecalho = pagar ? FCabecalhoPagar : FCabecalho;
         Nutildb::TnSQLResult r = Nutildb::AbrirSQL(
-            L("select R.CODIGORECEBERCAB, R.DATALANCAMENTORECCAB, R.CODIGOCONTA, R.VALORRECCAB, R.HISTORICOCAIXACAB, "
-              "T.CODIGOTABELACTB, coalesce(P.CODIGOPESSOA, 0), P.NOME from FPRCONTARECEBERCAB R left join "
-              "FPRCONTATABELACTB T on T.CODIGOCONTA = R.CODIGOCONTA and T.TIPOCONTACTB = ? left join "
-              "PESSOAFINANCEIRO P on P.CODIGOPESSOAFIN = R.CODIGOPESSOAFIN where R.CODIGOESCRIT = ? and "
-              "R.DATALANCAMENTORECCAB between ? and ? and (? = 0 or R.CODIGORECEBERCAB = ?) and (? = 0 or not exists "
-              "(select 1 from FPRCONTARECEBERCABCTB K where K.CODIGOESCRIT = R.CODIGOESCRIT and K.CODIGORECEBERCAB = "
-              "R.CODIGORECEBERCAB)) order by R.DATALANCAMENTORECCAB, R.CODIGORECEBERCAB"),
-            {kTipoContaCtbMovimento, FEscrit, FInicio, FFim, FCabecalho, FCabecalho, FSomenteNovos ? 1 : 0});
+            L("select R.%3, R.DATALANCAMENTO%2CAB, R.CODIGOCONTA, R.VALOR%2CAB, R.HISTORICOCAIXACAB, "
+              "T.CODIGOTABELACTB, coalesce(P.CODIGOPESSOA, 0), P.NOME from %1 R left join FPRCONTATABELACTB T on "
+              "T.CODIGOCONTA = R.CODIGOCONTA and T.TIPOCONTACTB = ? left join PESSOAFINANCEIRO P on "
+              "P.CODIGOPESSOAFIN = R.CODIGOPESSOAFIN where R.CODIGOESCRIT = ? and R.DATALANCAMENTO%2CAB between ? and "
+              "? and (? = 0 or R.%3 = ?) and (? = 0 or not exists (select 1 from %1CTB K where K.CODIGOESCRIT = "
+              "R.CODIGOESCRIT and K.%3 = R.%3)) order by R.DATALANCAMENTO%2CAB, R.%3")
+                .arg(tabela, lado, chave),
+            {kTipoContaCtbMovimento, FEscrit, FInicio, FFim, cabecalho, cabecalho, FSomenteNovos ? 1 : 0});
         for (r->First(); !r->Eof(); r->Next()) {
             const int cab = r->Fields(0)->AsInteger();
             const QDate data = r->Fields(1)->AsDate();
             const QHash<QString, Decimal> valores{{L("VALOR"), r->Fields(3)->AsDecimal()}};
             TnLancamentoContab modelo;
-            modelo.Tipo = tcContaReceber;
+            modelo.Tipo = pagar ? tcContaPagar : tcContaReceber;
             modelo.CodigoCabecalho = cab;
-            modelo.Agrupamento = data.toString(L("dd/MM/yyyy")) + L("CR");
+            modelo.Agrupamento = data.toString(L("dd/MM/yyyy")) + (pagar ? L("CP") : L("CR"));
             QList<TnLancamentoContab> lctos;
             QStringList problemas;
             Aplicar(r->Fields(2)->AsInteger(), r->Fields(5), valores, modelo, data, r->Fields(4)->AsString(),
-                    r->Fields(6)->AsInteger(), r->Fields(7)->AsString(), L("a conta a receber"), lctos, problemas);
+                    r->Fields(6)->AsInteger(), r->Fields(7)->AsString(),
+                    pagar ? L("a conta a pagar") : L("a conta a receber"), lctos, problemas);
             if (!problemas.isEmpty()) {
-                FMsgs.append({1, L("Conta a receber %1 não foi contabilizada:").arg(cab), false});
+                FMsgs.append({1,
+                              (pagar ? L("Conta a pagar %1 não foi contabilizada:")
+                                     : L("Conta a receber %1 não foi contabilizada:"))
+                                  .arg(cab),
+                              false});
                 for (const QString &p : std::as_const(problemas))
                     FMsgs.append({1, p, true});
                 continue;
@@ -270,6 +286,8 @@ class TnOrigemTransacoes : public TnOrigemContab
     bool FSomenteNovos = true;
     bool FReceber = false;
     int FCabecalho = 0;
+    bool FPagar = false;
+    int FCabecalhoPagar = 0;
     int FEmpresa = 0, FEstab = 0;
     TnDMRegraBaseCalculo FCalculo;
     QHash<int, QList<TnRegra>> FRegras;
@@ -289,6 +307,7 @@ void TnContabilizacaoFpr::Executar()
     QList<int> finalidades;
     bool faturamento = false;
     bool receber = false;
+    bool pagar = false;
     for (int tipo : FGerar) {
         if (tipo == 5) {
             faturamento = true;
@@ -296,6 +315,10 @@ void TnContabilizacaoFpr::Executar()
         }
         if (tipo == 0) {
             receber = true;
+            continue;
+        }
+        if (tipo == 1) {
+            pagar = true;
             continue;
         }
         const int f = tipo == 2 ? 1 : tipo == 3 ? 2 : (tipo == 4 || tipo > 8 || tipo < 0) ? 3 : 0;
@@ -320,8 +343,8 @@ void TnContabilizacaoFpr::Executar()
             QFile::remove(a);
     if (faturamento)
         Faturamento(arquivoFaturamento);
-    if (!finalidades.isEmpty() || receber)
-        Transacoes(finalidades, receber, arquivoTransacoes);
+    if (!finalidades.isEmpty() || receber || pagar)
+        Transacoes(finalidades, receber, pagar, arquivoTransacoes);
     if (exportar)
         Juntar(destino, {arquivoTransacoes, arquivoFaturamento});
 }
@@ -350,11 +373,12 @@ void TnContabilizacaoFpr::Juntar(const QString &destino, const QStringList &part
         throw EnException(L("Não foi possível gravar o arquivo %1: %2").arg(destino, f.errorString()));
 }
 
-void TnContabilizacaoFpr::Transacoes(const QList<int> &finalidades, bool receber, const QString &arquivo)
+void TnContabilizacaoFpr::Transacoes(const QList<int> &finalidades, bool receber, bool pagar, const QString &arquivo)
 {
     TnFraListaMensagem lista;
     TnOrigemTransacoes origem(FInicio, FFim, FEscrit, finalidades, FMensagens, CodigoAcerto, FTipoCtb == 3);
     origem.SetContasReceber(receber, CodigoReceberCab);
+    origem.SetContasPagar(pagar, CodigoPagarCab);
     origem.SetMensagem(&lista);
     TnParametrosContab params;
     params.CodigoEscrit = FEscrit;
@@ -383,8 +407,11 @@ void TnContabilizacaoFpr::Transacoes(const QList<int> &finalidades, bool receber
     int documentos = 0;
     for (const TnDocumentoContab &d : origem.Grupo().Documentos())
         documentos += d.Partidas.isEmpty() ? 0 : 1;
-    Msg(4, (finalidades.isEmpty() ? L("Contas a receber contabilizadas: %1") : L("Transações contabilizadas: %1"))
-               .arg(documentos));
+    const QString contadas = !finalidades.isEmpty() ? L("Transações contabilizadas: %1")
+                             : receber && pagar     ? L("Contas a receber e a pagar contabilizadas: %1")
+                             : pagar                ? L("Contas a pagar contabilizadas: %1")
+                                                    : L("Contas a receber contabilizadas: %1");
+    Msg(4, contadas.arg(documentos));
 }
 
 // Invoices are accounted by the billing module's generation, into the same kind of accounting.

@@ -39,12 +39,14 @@ class TnContabilizacaoFpr
     int CodigoAcerto = 0;
     // Only this receivable of the financial module (0: every receivable of the period).
     int CodigoReceberCab = 0;
+    // Only this payable (0: every payable of the period).
+    int CodigoPagarCab = 0;
     void Executar();
     const QList<TnMensagem> &Mensagens() const { return FMensagens; }
 
   private:
     void Faturamento(const QString &arquivo);
-    void Transacoes(const QList<int> &finalidades, bool receber, const QString &arquivo);
+    void Transacoes(const QList<int> &finalidades, bool receber, bool pagar, const QString &arquivo);
     // The export file from the routes' files, in order; none written (and an error said) when all are empty.
     void Juntar(const QString &destino, const QStringList &partes);
     void Msg(int tipo, const QString &texto, bool filho = false) { FMensagens.append({tipo, texto, filho}); }
