@@ -492,31 +492,63 @@ QString nTabelaVinculoCtb(int tipo)
     }
 }
 
-int FprQtdDocumentosDivergentes(int tipo, int escrit, const QDate &inicio, const QDate &fim)
+namespace
+{
+// Per document of a kind linked to entries dated in the period: its office, its key columns and the totals of its
+// debit and credit sides ("... TAB"); `params` receives the values the text binds.
+QString DerivadaDocumentos(int tipo, const QDate &inicio, const QDate &fim, QVariantList &params)
 {
     const QString tabela = nTabelaVinculoCtb(tipo);
     const bool transacao = tabela == L("FPRACERTOCTB");
-    QVariantList params{inicio, fim};
+    params << inicio << fim;
     QString filtro;
     if (transacao) {
         filtro = L(" and TR.FINALIDADEACERTO = ?");
         params << (tipo == 2 ? 1 : tipo == 3 ? 2 : 3);
     }
+    return L("(select CC.CODIGOESCRIT, %2, sum(case when CT.CONTACTBDEB is not null then CT.VALORLCTOCTB else 0 "
+             "end) as VALORDEBITO, sum(case when CT.CONTACTBCRED is not null then CT.VALORLCTOCTB else 0 end) as "
+             "VALORCREDITO from %1 CC join FPRLCTOCTB CT on CT.CODIGOESCRIT = CC.CODIGOESCRIT and CT.FPRCHAVELCTOCTB "
+             "= CC.FPRCHAVELCTOCTB%3 where CT.DATALCTOCTB between ? and ?%4 group by CC.CODIGOESCRIT, %2) TAB")
+        .arg(tabela, L(ChavesVinculo(tipo)),
+             transacao ? L(" join FPRACERTO TR on TR.CODIGOESCRIT = CC.CODIGOESCRIT and TR.CODIGOACERTO = "
+                           "CC.CODIGOACERTO")
+                       : QString(),
+             filtro);
+}
+
+const char *const kFiltroDivergencia =
+    "TAB.CODIGOESCRIT = ? and (TAB.VALORDEBITO <> TAB.VALORCREDITO or TAB.VALORDEBITO = 0 or TAB.VALORCREDITO = 0)";
+} // namespace
+
+int FprQtdDocumentosDivergentes(int tipo, int escrit, const QDate &inicio, const QDate &fim)
+{
+    QVariantList params;
+    const QString derivada = DerivadaDocumentos(tipo, inicio, fim, params);
     params << escrit;
-    const QString derivada =
-        L("(select CC.CODIGOESCRIT, %2, sum(case when CT.CONTACTBDEB is not null then CT.VALORLCTOCTB else 0 end) "
-          "as VALORDEBITO, sum(case when CT.CONTACTBCRED is not null then CT.VALORLCTOCTB else 0 end) as VALORCREDITO "
-          "from %1 CC join FPRLCTOCTB CT on CT.CODIGOESCRIT = CC.CODIGOESCRIT and CT.FPRCHAVELCTOCTB = "
-          "CC.FPRCHAVELCTOCTB%3 where CT.DATALCTOCTB between ? and ?%4 group by CC.CODIGOESCRIT, %2) TAB")
-            .arg(tabela, L(ChavesVinculo(tipo)),
-                 transacao ? L(" join FPRACERTO TR on TR.CODIGOESCRIT = CC.CODIGOESCRIT and TR.CODIGOACERTO = "
-                               "CC.CODIGOACERTO")
-                           : QString(),
-                 filtro);
-    return nDMSQLDataSet::PegarQtdRegistro(derivada, QString(),
-                                           L("TAB.CODIGOESCRIT = ? and (TAB.VALORDEBITO <> TAB.VALORCREDITO or "
-                                             "TAB.VALORDEBITO = 0 or TAB.VALORCREDITO = 0)"),
-                                           params);
+    return nDMSQLDataSet::PegarQtdRegistro(derivada, QString(), L(kFiltroDivergencia), params);
+}
+
+QList<TnTotaisDocumentoCtb> FprTotaisDocumentosCtb(int tipo, int escrit, const QDate &inicio, const QDate &fim,
+                                                   bool somenteDiferenca)
+{
+    QVariantList params;
+    const QString derivada = DerivadaDocumentos(tipo, inicio, fim, params);
+    params << escrit;
+    Nutildb::TnSQLResult r =
+        Nutildb::AbrirSQL(L("select * from %1 where %2 order by 2")
+                              .arg(derivada, somenteDiferenca ? L(kFiltroDivergencia) : L("TAB.CODIGOESCRIT = ?")),
+                          params);
+    QList<TnTotaisDocumentoCtb> out;
+    for (r->First(); !r->Eof(); r->Next()) {
+        const int n = r->FieldCount();
+        QStringList chave;
+        for (int i = 1; i < n - 2; ++i)
+            chave << r->Fields(i)->AsString().trimmed();
+        const auto dec = [&](int i) { return r->Fields(i)->IsNull() ? Decimal() : r->Fields(i)->AsDecimal(); };
+        out.append({tipo, chave.join(u'/'), dec(n - 2), dec(n - 1)});
+    }
+    return out;
 }
 
 void nContabilizacao::RecriarContabilizacaoTransacao(int escrit, int acerto)

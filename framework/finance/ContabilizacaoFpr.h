@@ -3,6 +3,8 @@
 // 2 the accounting module, 3 the financial module's own entries).
 #pragma once
 
+#include "framework/core/Decimal.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -25,6 +27,17 @@ QString nTabelaVinculoCtb(int tipo);
 // How many documents of a kind of generation hold entries in the period whose debits and credits differ, or that
 // lack either side.
 int FprQtdDocumentosDivergentes(int tipo, int escrit, const QDate &inicio, const QDate &fim);
+
+// The debit and credit totals of one document's entries in a period.
+struct TnTotaisDocumentoCtb {
+    int Tipo = 0;
+    QString Documento; // its key, the parts joined by "/"
+    Decimal Debito, Credito;
+};
+// The documents of a kind of generation with entries in the period, by their key (with `somenteDiferenca`, only
+// those the divergence check counts).
+QList<TnTotaisDocumentoCtb> FprTotaisDocumentosCtb(int tipo, int escrit, const QDate &inicio, const QDate &fim,
+                                                   bool somenteDiferenca);
 
 // The kind of account link (FPRCONTATABELACTB.TIPOCONTACTB) the engine reads for the lines of transactions.
 constexpr int kTipoContaCtbMovimento = 1;
