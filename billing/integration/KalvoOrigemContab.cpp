@@ -126,6 +126,7 @@ void TKalvoOrigemContab::Lancar(TnLancamentoContab l)
     l.Agrupamento = l.Data.toString(L("dd/MM/yyyy")) + nContabilizacao::SiglaGerarContabilizacao(FTipoContabiliza);
     l.NumeroDcto = FNumeroDcto;
     l.CodigoCabecalho = FCodigoCabecalho;
+    l.SeqCR = FSeqCR;
     l.SerieNS = FSerieNS;
     l.NumeroNS = FNumeroNS;
     if (FRateioNaEntrada)
@@ -488,7 +489,8 @@ void TKalvoOrigemContab::PassarRecebimentos()
     QString sql = L("select RC.NUMERODCTOCR, RC.DATARCTOCR, RC.VALORRCTOCR, RC.MULTARCTOCR, RC.JURORCTOCR, "
                     "RC.DESCONTORCTOCR, RC.VALORTARIFA, RC.OBSERVRCTO, RC.CODIGOCAIXAPLANOTARIFA, RC.CODIGOCAIXACONTA, "
                     "RC.CODIGOCAIXAPLANOCR, RC.CODIGOCAIXAPLANOCRMULTA, RC.CODIGOCAIXAPLANOCRJURO, "
-                    "RC.CODIGOCAIXAPLANOCRDCTO, R.CODIGOCLIENTE, P.INSCFEDERAL, A.CODIGOACERTO from CONTARECEBIDA RC "
+                    "RC.CODIGOCAIXAPLANOCRDCTO, R.CODIGOCLIENTE, P.INSCFEDERAL, A.CODIGOACERTO, RC.SEQCR from "
+                    "CONTARECEBIDA RC "
                     "join CONTARECEBER R on R.CODIGOESCRIT = RC.CODIGOESCRIT and R.NUMERODCTOCR = RC.NUMERODCTOCR "
                     "join PESSOAFINANCEIRO P on P.CODIGOPESSOAFIN = R.CODIGOCLIENTE left join FPRACERTOCXFINCR A on "
                     "A.CODIGOESCRIT = RC.CODIGOESCRIT and A.NUMERODCTOCR = RC.NUMERODCTOCR and A.SEQCR = RC.SEQCR "
@@ -496,7 +498,8 @@ void TKalvoOrigemContab::PassarRecebimentos()
     QVariantList params{Params.CodigoEscrit, Params.DataInicial, Params.DataFinal};
     if (Params.ValidarJaExiste)
         sql += L(" and not exists (select 1 from FPRACERTOCTB K where K.CODIGOESCRIT = RC.CODIGOESCRIT and "
-                 "K.CODIGOACERTO = A.CODIGOACERTO)");
+                 "K.CODIGOACERTO = A.CODIGOACERTO) and not exists (select 1 from CONTARECEBIDACTB K where "
+                 "K.CODIGOESCRIT = RC.CODIGOESCRIT and K.NUMERODCTOCR = RC.NUMERODCTOCR and K.SEQCR = RC.SEQCR)");
     if (Params.CodigoCabecalho > 0) {
         sql += L(" and A.CODIGOACERTO = ?");
         params << Params.CodigoCabecalho;
@@ -505,6 +508,7 @@ void TKalvoOrigemContab::PassarRecebimentos()
     Nutildb::TnSQLResult r = Nutildb::AbrirSQL(sql, params);
     for (r->First(); !r->Eof(); r->Next()) {
         FCodigoCabecalho = Int(r->FieldByName(L("CODIGOACERTO")));
+        FSeqCR = Int(r->FieldByName(L("SEQCR")));
         const int caixa = Int(r->FieldByName(L("CODIGOCAIXACONTA")));
         const Decimal valor = Dec(r->FieldByName(L("VALORRCTOCR")));
         FDesconto = Dec(r->FieldByName(L("DESCONTORCTOCR")));
@@ -578,6 +582,7 @@ void TKalvoOrigemContab::PassarRecebimentos()
         FInscrFederal.clear();
     }
     FCodigoCabecalho = 0;
+    FSeqCR = 0;
     FNumeroDcto.clear();
     FTarifa = FMulta = FJuro = FDesconto = Decimal();
 }

@@ -90,6 +90,7 @@ class TKalvoOrigemContab : public TnOrigemContab
     QString FInscrFederal;
     QString FNumeroDcto;
     int FCodigoCabecalho = 0;
+    int FSeqCR = 0;
     int FNumeroNS = 0;
     QString FSerieNS;
     Decimal FTarifa, FMulta, FJuro, FDesconto;

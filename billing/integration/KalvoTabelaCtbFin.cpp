@@ -9,6 +9,7 @@
 #include "framework/data/Connection.h"
 #include "framework/data/SQLDataSet.h"
 #include "framework/data/Schema.h"
+#include "framework/modules/FormModel.h"
 
 using namespace KalvoMensagens;
 
@@ -173,6 +174,18 @@ QString TKalvoDMTabelaCtbFin::DescricaoHistorico() const
     const QVariant d = nDMSQLDataSet::PegarValorCampo(L("HISTORICOCTB"), L("DESCRHISTCTB"), L("CODIGOHISTCTB = ?"),
                                                       {h->AsInteger()}, &Conexao());
     return d.isNull() ? QString() : d.toString();
+}
+
+void TKalvoDMTabelaCtbFin::DepoisConfigurar(TnFormModel &form)
+{
+    TnDMClientDataSet::DepoisConfigurar(form);
+    form.AdicionarBotao({.Nome = L("actMacros"),
+                         .Caption = L("Macros"),
+                         .Hint = L("Macros para Complementos"),
+                         .Atalho = L("F6"),
+                         .Menu = KalvoItensMenuMacros(),
+                         .OnMenu = [this](int i) { InserirMacro(i); },
+                         .CampoFoco = L("COMPLHISTCTB")});
 }
 
 void TKalvoDMTabelaCtbFin::InserirMacro(int indice)

@@ -35,6 +35,8 @@ class TKalvoDMTabelaCtbFin : public TnDM<TKalvoDMTabelaCtbFin>
     QString ChavePrimaria() const override { return QStringLiteral("CODIGOESCRIT;CODIGOTABCTBFIN"); }
     void PadroesContexto() override;
     void ValidarDado() override;
+    // "Macros" (F6), while the complement is typed: the menu of macros, the chosen one appended to it.
+    void DepoisConfigurar(TnFormModel &form) override;
     // The description of the history code of the current row (empty when none).
     Q_INVOKABLE QString DescricaoHistorico() const;
     // Appends the macro of the menu item `indice` (0-based) to the complement.

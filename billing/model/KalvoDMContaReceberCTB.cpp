@@ -15,6 +15,17 @@ TnTableDeclarer gContaReceberCTB([] {
         .Key({"CODIGOESCRIT", "NUMERODCTOCR", "FPRCHAVELCTOCTB"});
 });
 
+// A receipt of a receivable that was never booked as a financial transaction is known by its document and
+// sequence (one booked as a transaction is linked through FPRACERTOCTB).
+TnTableDeclarer gContaRecebidaCTB([] {
+    return TnTableDef("CONTARECEBIDACTB")
+        .Integer("CODIGOESCRIT", true)
+        .String("NUMERODCTOCR", 15, true)
+        .SmallInt("SEQCR", true)
+        .Integer("FPRCHAVELCTOCTB", true)
+        .Key({"CODIGOESCRIT", "NUMERODCTOCR", "SEQCR", "FPRCHAVELCTOCTB"});
+});
+
 TnTableDeclarer gServicoNotaCTB([] {
     return TnTableDef("SERVICONOTACTB")
         .SmallInt("CODIGOESCRIT", true)

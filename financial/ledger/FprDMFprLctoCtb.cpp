@@ -64,8 +64,8 @@ void TnFprDMFPRLCTOCTB::GerarContabilizacao()
         L("CFGESCRITORIO"), L("CONTABILIZA"), L("CODIGOESCRIT = ?"), {Param(L("pCodigoEscrit")).GetAsIntegerDef(0)});
     if (contabiliza.isNull() || contabiliza.toString().trimmed() != L("1"))
         return;
-    if (EhContaReceberFinanceiro()) {
-        GerarContaReceberFinanceiro();
+    if (EhContaReceberFinanceiro() || EhContaPagar() || EhTransacao()) {
+        GerarDocumentoFinanceiro();
         return;
     }
     std::unique_ptr<IKalvoGerarContabilizacao> geracao = CriarDMNovoAs<IKalvoGerarContabilizacao>(L(kGeracao));
@@ -90,12 +90,19 @@ void TnFprDMFPRLCTOCTB::GerarContabilizacao()
     throw EnException(textos.join(L("\n")));
 }
 
-// The financial module's own engine accounts its receivables, by the rules of the revenue account's table.
-void TnFprDMFPRLCTOCTB::GerarContaReceberFinanceiro()
+// The financial module's own engine accounts its receivables, payables and transactions, by the rules of the
+// tables linked to their accounts.
+void TnFprDMFPRLCTOCTB::GerarDocumentoFinanceiro()
 {
+    const int escrit = Param(L("pCodigoEscrit")).GetAsIntegerDef(0);
+    const int codigo = Param(L("pCodigoCabecalho")).GetAsIntegerDef(0);
+    if (EhTransacao()) {
+        nContabilizacao::RecriarContabilizacaoTransacao(escrit, codigo);
+        return;
+    }
     const QDate data = Param(L("pDataEmissao")).GetAsDate();
-    TnContabilizacaoFpr engine(data, data, Param(L("pCodigoEscrit")).GetAsIntegerDef(0), 3, {0}, QString());
-    engine.CodigoReceberCab = Param(L("pCodigoCabecalho")).GetAsIntegerDef(0);
+    TnContabilizacaoFpr engine(data, data, escrit, 3, {EhContaPagar() ? 1 : 0}, QString());
+    (EhContaPagar() ? engine.CodigoPagarCab : engine.CodigoReceberCab) = codigo;
     engine.Executar();
     QStringList textos;
     for (const TnMensagem &m : engine.Mensagens())
@@ -123,6 +130,20 @@ void TnFprDMFPRLCTOCTB::CarregarContabilizacao()
     } else if (EhContaReceberFinanceiro()) {
         sql = sql.arg(L("FPRCONTARECEBERCABCTB"), L("K.CODIGORECEBERCAB = ?"));
         params << Param(L("pCodigoCabecalho")).GetAsIntegerDef(0);
+    } else if (EhContaPagar()) {
+        sql = sql.arg(L("FPRCONTAPAGARCABCTB"), L("K.CODIGOPAGARCAB = ?"));
+        params << Param(L("pCodigoCabecalho")).GetAsIntegerDef(0);
+    } else if (EhTransacao()) {
+        const int acerto = Param(L("pCodigoCabecalho")).GetAsIntegerDef(0);
+        // An office that accounts gets the entries of a transaction that has none yet.
+        const QVariant contabiliza =
+            nDMSQLDataSet::PegarValorCampo(L("FPRCFGFINANCEIRO"), L("CONTABILIZA"), L("CODIGOESCRIT = ?"), {escrit});
+        if (acerto > 0 && !contabiliza.isNull() && contabiliza.toInt() != 0 &&
+            !nDMSQLDataSet::PegarTemRegistro(L("FPRACERTOCTB"), L("CODIGOESCRIT = ? and CODIGOACERTO = ?"),
+                                             {escrit, acerto}))
+            nContabilizacao::RecriarContabilizacaoTransacao(escrit, acerto);
+        sql = sql.arg(L("FPRACERTOCTB"), L("K.CODIGOACERTO = ?"));
+        params << acerto;
     } else {
         sql = sql.arg(L("CONTARECEBERCTB"), L("K.NUMERODCTOCR = ?"));
         params << Param(L("pNumeroDcto")).GetAsString().trimmed();

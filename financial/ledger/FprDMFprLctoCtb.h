@@ -19,16 +19,21 @@ class TnFprDMFPRLCTOCTB : public TnDMPowerParamGrid, public IKalvoLancamentoCont
     void Executar() override { CarregarContabilizacao(); }
 
     // kOrigemNotaServico: service invoice (pSerieNS, pNumeroNS); kOrigemContaReceberFinanceiro: the financial
-    // module's receivable (pCodigoCabecalho); any other value: billing's receivable (pNumeroDcto).
+    // module's receivable, kOrigemContaPagar a payable, kOrigemTransacao a transaction (pCodigoCabecalho); any
+    // other value: billing's receivable (pNumeroDcto).
     void SetOrigem(int origem) override { FOrigem = origem; }
     // Generates the document's entries dated on its issue date; a document the generation cannot account is
     // refused with the generation's messages, and nothing is written.
     void GerarContabilizacao() override;
+    // A transaction shows its entries, generated first when it has none yet.
     void CarregarContabilizacao() override;
 
   private:
     bool EhNota() const { return FOrigem == kOrigemNotaServico; }
     bool EhContaReceberFinanceiro() const { return FOrigem == kOrigemContaReceberFinanceiro; }
-    void GerarContaReceberFinanceiro();
+    bool EhContaPagar() const { return FOrigem == kOrigemContaPagar; }
+    bool EhTransacao() const { return FOrigem == kOrigemTransacao; }
+    // The financial module's own documents, accounted by its engine.
+    void GerarDocumentoFinanceiro();
     int FOrigem = 0;
 };

@@ -7,9 +7,11 @@
 #include "framework/core/Hooks.h"
 #include "framework/core/Literal.h"
 #include "framework/data/SQLDataSet.h"
+#include "framework/finance/ConferenciaLctoContabil.h"
 #include "framework/finance/ContabilizacaoFpr.h"
 #include "framework/finance/FprDireitos.h"
 #include "framework/modules/DMClientDataSet.h"
+#include "framework/modules/Relatorios.h"
 
 void FprParametrosPeriodoCtb(TnpqPowerParam &p, const QString &dicaInicial, const QString &dicaFinal)
 {
@@ -136,9 +138,19 @@ void TnFprDPGerarContabilizacao::ValidarDado()
             Ndialogs::nMessageDlg(nCaptionTipoGerarCtb(tipo) +
                                       L(" - Existe divergência entre valores de débito e crédito, deseja verificar?"),
                                   mtWarning, {L("Sim"), L("Não")});
-        // "Sim": the user goes to check the entries; nothing is generated.
-        if (r == 0)
+        // "Sim": the user goes to check the entries in the divergence report; nothing is generated.
+        if (r == 0) {
+            const QVariantMap parametros{{L("pCodigoEscrit"), FCodigoEscrit},
+                                         {L("pDataInicial"), FDataInicial.toString(L("dd/MM/yyyy"))},
+                                         {L("pDataFinal"), FDataFinal.toString(L("dd/MM/yyyy"))},
+                                         {L("pTipo"), Param(L("pGerar")).GetAsString().trimmed()},
+                                         {L("pOrdenacao"), L("0")},
+                                         {L("pSomenteDiferenca"), L("1")}};
+            TnRelatorios::Instance().Mostrar(
+                nConferenciaLctoContabil::Documento(FCodigoEscrit, FDataInicial, FDataFinal, FGerarCtb, true),
+                parametros, nConferenciaLctoContabil::NomeRelatorio());
             throw EnAbort();
+        }
     }
 }
 

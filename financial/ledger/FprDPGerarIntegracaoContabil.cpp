@@ -150,10 +150,19 @@ QList<qint64> TnFprDPGerarIntegracaoContabil::ChavesExistentes(const QList<int> 
             sql += L(" and AC.DATAACERTO between ? and ?");
             params << FDataInicial << FDataFinal;
         }
-        Nutildb::TnSQLResult r = Nutildb::AbrirSQL(sql, params);
-        for (r->First(); !r->Eof(); r->Next())
-            if (!chaves.contains(r->Fields(0)->AsInt64()))
-                chaves << r->Fields(0)->AsInt64();
+        QList<std::pair<QString, QVariantList>> consultas{{sql, params}};
+        // Billing receipts never booked as a transaction are linked by their document.
+        if (tipo == 2)
+            consultas.append({L("select CT.FPRCHAVELCTOCTB from FPRLCTOCTB CT join CONTARECEBIDACTB CO on "
+                                "CO.CODIGOESCRIT = CT.CODIGOESCRIT and CO.FPRCHAVELCTOCTB = CT.FPRCHAVELCTOCTB where "
+                                "CT.CODIGOESCRIT = ? and CT.DATALCTOCTB between ? and ?"),
+                              {FCodigoEscrit, FDataInicial, FDataFinal}});
+        for (const auto &[texto, valores] : std::as_const(consultas)) {
+            Nutildb::TnSQLResult r = Nutildb::AbrirSQL(texto, valores);
+            for (r->First(); !r->Eof(); r->Next())
+                if (!chaves.contains(r->Fields(0)->AsInt64()))
+                    chaves << r->Fields(0)->AsInt64();
+        }
     }
     return chaves;
 }
@@ -166,6 +175,8 @@ void TnFprDPGerarIntegracaoContabil::Deletar()
         if (PegarProduto() == 0)
             tabelas << L("LCTOGERFPR") << L("LCTOCTBFPR");
         tabelas << nTabelaVinculoCtb(tipo);
+        if (tipo == 2)
+            tabelas << L("CONTARECEBIDACTB");
     }
     tabelas << L("FPRLCTOGER") << L("FPRLCTOCTB");
     tabelas.removeDuplicates();

@@ -128,6 +128,11 @@ void TnFprDMFPRContaPagarCab::DepoisConfigurar(TnFormModel &form)
                              .Hint = L("Replica a conta a pagar de uma parcela para os meses seguintes"),
                              .Atalho = L("Ctrl+R"),
                              .OnClick = [this] { ReplicarContaPagar(); }});
+    form.AdicionarBotao({.Nome = L("IntegracaoContabil"),
+                         .Caption = L("Integração Contábil"),
+                         .Hint = L("Mostra os lançamentos contábeis da conta a pagar"),
+                         .Atalho = L("Ctrl+I"),
+                         .OnClick = [this] { AbrirIntegracaoContabil(); }});
     const int paginas = CriarPageControl();
     CriarDetalhe(L("TnFprDMFPRCONTAPAGAR"), L("CODIGOESCRIT;CODIGOPAGARCAB"), L("Parcelamento"), paginas);
     CriarDetalhe(L("TnFprDMFPRCONTAPAGARBAIXA"), L("CODIGOESCRIT;CODIGOPAGARCAB"), L("Pagamentos"), paginas);
@@ -350,6 +355,14 @@ void TnFprDMFPRContaPagarCab::nDataSetProviderAfterUpdateRecord(TnDataSetProvide
         GerarParcelas(delta);
         if (kind == ukInsert && FContaPagamento > 0)
             PagarAVista(delta);
+        // The entries of a new payable are written with it; one the rules cannot account is still written.
+        if (kind == ukInsert && TnModuloContabilDocumento::Disponivel())
+            FAvisoContabil =
+                ModuloContabil().Gerar({{L("pCodigoEscrit"), escrit},
+                                        {L("pCodigoCabecalho"), cab},
+                                        {L("pCodigoPessoaFin"), PegarValorDelta(delta, L("CODIGOPESSOAFIN"))},
+                                        {L("pDataEmissao"), PegarValorDelta(delta, L("DATALANCAMENTOPAGCAB"))},
+                                        {L("pValor"), PegarValorDelta(delta, L("VALORPAGCAB"))}});
     } else if (kind == ukModify && delta.FieldByName(L("CODIGOCONTA")).Changed())
         // Every instalment follows the header's expense account.
         Conexao().ExecuteDirect(
@@ -663,3 +676,31 @@ TnRecursoDM TnFprDCFPRContaPagarCab::Recurso()
 }
 
 KALVO_REGISTER_CLASS(TnFprDCFPRContaPagarCab);
+
+TnModuloContabilDocumento &TnFprDMFPRContaPagarCab::ModuloContabil()
+{
+    if (!FModuloContabil)
+        FModuloContabil = std::make_unique<TnModuloContabilDocumento>(
+            kOrigemContaPagar, L("FprContaPagarCab"), L("Chave Conta a Pagar"), L("CodigoPagarCab"), L("Fornecedor"));
+    return *FModuloContabil;
+}
+
+void TnFprDMFPRContaPagarCab::AbrirIntegracaoContabil()
+{
+    if (!nClientDataSet()->Active() || Campo(L("CODIGOESCRIT"))->AsInteger() == 0 ||
+        Campo(L("CODIGOPAGARCAB"))->IsNull())
+        return;
+    ModuloContabil().Abrir({{L("pCodigoEscrit"), Campo(L("CODIGOESCRIT"))->Value()},
+                            {L("pCodigoCabecalho"), Campo(L("CODIGOPAGARCAB"))->Value()},
+                            {L("pCodigoPessoaFin"), Campo(L("CODIGOPESSOAFIN"))->Value()},
+                            {L("pDataEmissao"), Campo(L("DATALANCAMENTOPAGCAB"))->Value()},
+                            {L("pValor"), Campo(L("VALORPAGCAB"))->Value()}});
+}
+
+void TnFprDMFPRContaPagarCab::nClientDataSetAfterPost()
+{
+    TnDMClientDataSet::nClientDataSetAfterPost();
+    const QString aviso = std::exchange(FAvisoContabil, QString());
+    if (!aviso.isEmpty() && Interativo() && !Importacao())
+        Ndialogs::nMessageDlg(L("A conta a pagar foi gravada sem lançamentos contábeis:\n") + aviso, mtWarning);
+}

@@ -3,6 +3,10 @@
 // written by the transaction model and only shown here), and the browse of headers.
 #pragma once
 
+#include "framework/finance/ModuloContabilDocumento.h"
+
+#include <memory>
+
 #include "framework/finance/Parcelamento.h"
 #include "framework/modules/DMClientDataSet.h"
 
@@ -31,8 +35,16 @@ class TnFprDMFPRContaPagarCab : public TnDM<TnFprDMFPRContaPagarCab>
     Q_INVOKABLE void GerarParcelamento();
     // "Replicar conta a pagar" (Ctrl+R): a stored payable of one instalment copied month by month.
     Q_INVOKABLE void ReplicarContaPagar();
+    // "Integração Contábil" (Ctrl+I): the payable's accounting entries in the accounting-entry window.
+    Q_INVOKABLE void AbrirIntegracaoContabil();
+    void nClientDataSetAfterPost() override;
 
   private:
+    // The accounting-entry window of the payables; why a new payable was written without entries (told after
+    // the save).
+    std::unique_ptr<TnModuloContabilDocumento> FModuloContabil;
+    QString FAvisoContabil;
+    TnModuloContabilDocumento &ModuloContabil();
     // The cash or bank account a cash payable is paid from, asked before the save (0: not paid).
     int FContaPagamento = 0;
     // The instalments confirmed in the instalment editor for the save under way (empty: the even split).

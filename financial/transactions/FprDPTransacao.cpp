@@ -1,5 +1,6 @@
 // The transaction editor: its parameters, the run that opens a transaction, save, cancel and delete.
 #include "financial/transactions/FprDPTransacao.h"
+#include "financial/ledger/FprTransacaoContabil.h"
 #include "financial/transactions/FprDPTransacaoDetalhamento.h"
 #include "financial/transactions/FprDPTransacaoTitulo.h"
 
@@ -252,6 +253,15 @@ void TnFprDPTransacao::DataModuleCreate()
                     .Atalho = L("Ctrl+Shift+E"),
                     .Habilitado = false,
                     .OnClick = [this] { ExcluirTransacao(); }});
+    AdicionarBotao({.Nome = L("btnIntegracaoContabil"),
+                    .Caption = L("Integração Contábil"),
+                    .Hint = L("Integração Contábil (Ctrl+I)"),
+                    .Atalho = L("Ctrl+I"),
+                    .Habilitado = false,
+                    .OnClick = [this] {
+                        nFprTransacaoContabil::Abrir(FTransacao->CodigoEscrit, FTransacao->CodigoTransacao,
+                                                     FTransacao->DataTransacao, FTransacao->TotalOrigem);
+                    }});
     AdicionarBotao({.Nome = L("btnImprimirRecibo"),
                     .Caption = L("Imprimir Recibo"),
                     .Hint = L("Imprimir Recibo (Ctrl+Shift+I)"),
@@ -279,6 +289,7 @@ void TnFprDPTransacao::AtualizarBotoesTransacao()
     SetBotaoHabilitado(L("btnExcluirTransacao"), gravada && (!t.DesabilitarOrigem || t.TipoAcerto == 7));
     SetBotaoVisivel(L("btnImprimirRecibo"), gravada && !RelatorioRecibo(PegarProduto(), t.FinalidadeAcerto).isEmpty());
     SetBotaoVisivel(L("btnTitulosIntegracao"), t.TipoAcerto >= 5 && t.TipoAcerto <= 8);
+    SetBotaoHabilitado(L("btnIntegracaoContabil"), gravada);
 }
 
 void TnFprDPTransacao::TitulosIntegracao()
@@ -305,6 +316,12 @@ void TnFprDPTransacao::TitulosIntegracao()
     default:
         break;
     }
+}
+
+bool TnFprDPTransacao::RecriarContabilizacoes(int acerto, bool regenerar, bool ajustarComplemento, const QString &texto)
+{
+    Executar();
+    return nFprTransacaoContabil::Ajustar(FTransacao->CodigoEscrit, {acerto, regenerar, ajustarComplemento, texto});
 }
 
 void TnFprDPTransacao::IniciarNovaEntrada()

@@ -36,6 +36,9 @@ class TnFprDPTransacao : public TnDMPowerParamTab, public IFprEditorTransacao
     Q_INVOKABLE void ImprimirRecibo();
     // The receipt's report name for the edition and purpose (empty when the transaction offers none).
     static QString RelatorioRecibo(int produto, int finalidade);
+    // A history adjustment of the transaction the caller's parameters name: it is opened, and its entries are
+    // generated again and/or given one complement; answers whether anything changed.
+    Q_INVOKABLE bool RecriarContabilizacoes(int acerto, bool regenerar, bool ajustarComplemento, const QString &texto);
 
     bool FecharJanela() override;
     bool TemAlteracaoPendente() const override;

@@ -5,6 +5,10 @@
 // (pCodigoCabecalho, its FPRCONTARECEBERCAB code); any other value: a billing receivable (pNumeroDcto).
 inline constexpr int kOrigemNotaServico = 5;
 inline constexpr int kOrigemContaReceberFinanceiro = 8;
+// A payable (pCodigoCabecalho, its FPRCONTAPAGARCAB code) and a financial transaction (pCodigoCabecalho, its
+// CODIGOACERTO).
+inline constexpr int kOrigemContaPagar = 9;
+inline constexpr int kOrigemTransacao = 10;
 
 // Implemented by the financial module's accounting-entry module (registered as
 // "TnFprDMFPRLCTOCTB"), a process whose parameters (pCodigoEscrit, pNumeroDcto,

@@ -11,6 +11,7 @@
 #include "framework/data/Schema.h"
 
 #include <QHash>
+#include <QRegularExpression>
 #include <QSaveFile>
 
 namespace
@@ -93,7 +94,11 @@ QString TnLancamentoContab::ChaveDocumento() const
     case tcFaturamento:
         return QStringLiteral("5|%1|%2").arg(SerieNS).arg(NumeroNS);
     case tcRecebimento:
+        if (CodigoCabecalho == 0)
+            return QStringLiteral("2|rc|%1|%2").arg(NumeroDcto).arg(SeqCR);
         return QStringLiteral("2|%1").arg(CodigoCabecalho);
+    case tcContaPagar:
+        return QStringLiteral("1|%1").arg(CodigoCabecalho);
     case tcContaReceber:
         if (CodigoCabecalho > 0)
             return QStringLiteral("0|cab|%1").arg(CodigoCabecalho);
@@ -170,6 +175,11 @@ QString TnDestinoContabImport::Linha(const TnPartida &p, bool inscrFederal)
                   l.Agrupamento};
     if (inscrFederal)
         c.insert(6, l.InscrFederal);
+    // One side is one line: a line break or tab typed in an observation becomes a space, as any other control
+    // character.
+    static const QRegularExpression quebras(L("[\\r\\n\\t]+"));
+    for (QString &campo : c)
+        campo = Nutil::SemControles(campo.replace(quebras, L(" ")));
     return c.join(u';');
 }
 
@@ -182,6 +192,11 @@ void TnDestinoContabImport::Gravar(const TnGrupoLancamento &grupo, const TnParam
     for (const TnDocumentoContab &d : grupo.Documentos())
         for (const TnPartida &p : d.Partidas)
             texto += Linha(p, params.GerarInscFederal) + L("\r\n");
+    if (texto.isEmpty()) {
+        if (FMensagem)
+            FMensagem->Adicionar(0, nContabilizacao::MsgNadaExportar());
+        return;
+    }
     const QByteArray bytes = ParaWindows1252(texto, L("arquivo de exportação contábil"));
     QSaveFile f(caminho);
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
@@ -269,11 +284,22 @@ void TnDestinoContabPrevia::Gravar(const TnGrupoLancamento &grupo, const TnParam
                                                  "FPRCHAVELCTOCTB) values (?, ?, ?)"),
                                                {l.CodigoEscrit, l.NumeroDcto, chave});
                 break;
+            case tcContaPagar:
+                Nutildb::ExecutarSQLDireto(L("insert into FPRCONTAPAGARCABCTB (CODIGOESCRIT, CODIGOPAGARCAB, "
+                                             "FPRCHAVELCTOCTB) values (?, ?, ?)"),
+                                           {l.CodigoEscrit, l.CodigoCabecalho, chave});
+                break;
             case tcRecebimento:
+                // A receipt booked as a transaction is known by it; one never booked, by its document and
+                // sequence, so that a later run finds it accounted and a replacement removes it.
                 if (l.CodigoCabecalho > 0)
                     Nutildb::ExecutarSQLDireto(L("insert into FPRACERTOCTB (CODIGOESCRIT, CODIGOACERTO, "
                                                  "FPRCHAVELCTOCTB) values (?, ?, ?)"),
                                                {l.CodigoEscrit, l.CodigoCabecalho, chave});
+                else if (!l.NumeroDcto.isEmpty())
+                    Nutildb::ExecutarSQLDireto(L("insert into CONTARECEBIDACTB (CODIGOESCRIT, NUMERODCTOCR, SEQCR, "
+                                                 "FPRCHAVELCTOCTB) values (?, ?, ?, ?)"),
+                                               {l.CodigoEscrit, l.NumeroDcto, l.SeqCR, chave});
                 break;
             default:
                 break;
@@ -319,11 +345,18 @@ void TnGerente::Gerar(TnOrigemContab &origem, TnDestinoContab *destino, const Tn
 
 // ---------------------------------------------------------------- helpers
 
+QString nContabilizacao::MsgNadaExportar()
+{
+    return L("Nenhum lançamento contábil a exportar no período: o arquivo não foi gravado.");
+}
+
 QString nContabilizacao::SiglaGerarContabilizacao(int tipo)
 {
     switch (tipo) {
     case tcContaReceber:
         return L("CR");
+    case tcContaPagar:
+        return L("CP");
     case tcRecebimento:
         return L("RC");
     case tcFaturamento:

@@ -41,7 +41,7 @@ struct TnCfgRateioCentroCusto {
 };
 
 // Kinds of billing document an entry comes from.
-enum TnTipoContabiliza { tcContaReceber = 0, tcRecebimento = 2, tcFaturamento = 5 };
+enum TnTipoContabiliza { tcContaReceber = 0, tcContaPagar = 1, tcRecebimento = 2, tcFaturamento = 5 };
 
 // One entry as an origin adds it.
 struct TnLancamentoContab {
@@ -63,6 +63,8 @@ struct TnLancamentoContab {
     // CodigoCabecalho, kind 5 SerieNS and NumeroNS.
     QString NumeroDcto;
     int CodigoCabecalho = 0;
+    // Kind 2 without a transaction (CodigoCabecalho 0): the receipt's sequence within NumeroDcto.
+    int SeqCR = 0;
     QString SerieNS;
     int NumeroNS = 0;
     // The apportionment to write as management entries; empty for none.
@@ -135,7 +137,8 @@ class TnDestinoContab
     TnFraListaMensagem *FMensagem;
 };
 
-// Destination 1: a text file (Windows-1252), one line per side, written whole or not at all.
+// Destination 1: a text file (Windows-1252), one line per side, written whole or not at all; with no side to write
+// no file is written and the error MsgNadaExportar is said.
 class TnDestinoContabImport : public TnDestinoContab
 {
   public:
@@ -162,7 +165,8 @@ class TnDestinoContabIntegra : public TnDestinoContab
 };
 
 // Destination 3: the financial module's own entries (FPRLCTOCTB), their management split (FPRLCTOGER) and the
-// link of each document (SERVICONOTACTB, CONTARECEBERCTB, FPRACERTOCTB).
+// link of each document (SERVICONOTACTB, CONTARECEBERCTB, FPRCONTARECEBERCABCTB, FPRCONTAPAGARCABCTB,
+// FPRACERTOCTB, CONTARECEBIDACTB).
 class TnDestinoContabPrevia : public TnDestinoContab
 {
   public:
@@ -202,6 +206,8 @@ class TnGerente
 
 namespace nContabilizacao
 {
+// What an export with no entry to write says (it writes no file).
+QString MsgNadaExportar();
 // The abbreviation of a kind of billing document in the grouping text.
 QString SiglaGerarContabilizacao(int tipo);
 // The accounting account of a client person in the company's specific chart (PLANOESPEC), made under the

@@ -14,6 +14,7 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QSaveFile>
 
 QString nCaptionTipoGerarCtb(int tipo)
 {
@@ -56,9 +57,12 @@ struct TnRegra {
 class TnOrigemTransacoes : public TnOrigemContab
 {
   public:
+    // `somenteNovos`: documents already linked to entries of the financial module are left out (the generation
+    // of those entries); an export or an integration takes every document of the period.
     TnOrigemTransacoes(const QDate &inicio, const QDate &fim, int escrit, const QList<int> &finalidades,
-                       QList<TnMensagem> &mensagens, int acerto)
-        : FInicio(inicio), FFim(fim), FEscrit(escrit), FFinalidades(finalidades), FMsgs(mensagens), FAcerto(acerto)
+                       QList<TnMensagem> &mensagens, int acerto, bool somenteNovos)
+        : FInicio(inicio), FFim(fim), FEscrit(escrit), FFinalidades(finalidades), FMsgs(mensagens), FAcerto(acerto),
+          FSomenteNovos(somenteNovos)
     {
         FCalculo.RegistrarFPR();
     }
@@ -71,16 +75,23 @@ class TnOrigemTransacoes : public TnOrigemContab
         FEmpresa = e.size() > 0 ? e[0].toInt() : 0;
         FEstab = e.size() > 1 ? e[1].toInt() : 0;
         if (FReceber)
-            ContasReceber();
+            Titulos(false);
+        if (FPagar)
+            Titulos(true);
         for (int finalidade : FFinalidades)
             Transacoes(finalidade);
     }
 
-    // Also the financial module's receivables (only `cabecalho` when above 0).
+    // Also the financial module's receivables and payables (only `cabecalho` when above 0).
     void SetContasReceber(bool receber, int cabecalho)
     {
         FReceber = receber;
         FCabecalho = cabecalho;
+    }
+    void SetContasPagar(bool pagar, int cabecalho)
+    {
+        FPagar = pagar;
+        FCabecalhoPagar = cabecalho;
     }
 
   private:
@@ -90,11 +101,11 @@ class TnOrigemTransacoes : public TnOrigemContab
         const QString tipos = finalidade == 3 ? L("1, 2, 4, 5, 6, 8") : L("1, 7");
         Nutildb::TnSQLResult t = Nutildb::AbrirSQL(
             L("select A.CODIGOACERTO, A.DATAACERTO from FPRACERTO A where A.CODIGOESCRIT = ? and A.DATAACERTO "
-              "between ? and ? and A.FINALIDADEACERTO = ? and A.TIPOACERTO in (%1) and not exists (select 1 from "
-              "FPRACERTOCTB K where K.CODIGOESCRIT = A.CODIGOESCRIT and K.CODIGOACERTO = A.CODIGOACERTO) and (? = 0 or "
-              "A.CODIGOACERTO = ?) order by A.DATAACERTO, A.CODIGOACERTO")
+              "between ? and ? and A.FINALIDADEACERTO = ? and A.TIPOACERTO in (%1) and (? = 0 or not exists (select 1 "
+              "from FPRACERTOCTB K where K.CODIGOESCRIT = A.CODIGOESCRIT and K.CODIGOACERTO = A.CODIGOACERTO)) and "
+              "(? = 0 or A.CODIGOACERTO = ?) order by A.DATAACERTO, A.CODIGOACERTO")
                 .arg(tipos),
-            {FEscrit, FInicio, FFim, finalidade, FAcerto, FAcerto});
+            {FEscrit, FInicio, FFim, finalidade, FSomenteNovos ? 1 : 0, FAcerto, FAcerto});
         for (t->First(); !t->Eof(); t->Next())
             Transacao(t->Fields(0)->AsInteger(), t->Fields(1)->AsDate());
     }
@@ -127,41 +138,50 @@ class TnOrigemTransacoes : public TnOrigemContab
         }
         if (!problemas.isEmpty()) {
             FMsgs.append({1, L("Transação %1 não foi contabilizada:").arg(acerto), false});
-            for (const QString &p : problemas)
-                FMsgs.append({1, p, true});
+            for (const QString &problema : problemas)
+                FMsgs.append({1, problema, true});
             return;
         }
         for (const TnLancamentoContab &e : lctos)
             Adicionar(e);
     }
 
-    // The receivables typed in the financial module, on their emission date: the rules of the table linked to
-    // the revenue account, over the receivable's total.
-    void ContasReceber()
+    // The receivables and the payables typed in the financial module, on their emission date: the rules of the
+    // table linked to the revenue or expense account, over the title's total.
+    void Titulos(bool pagar)
     {
+        const QString tabela = pagar ? L("FPRCONTAPAGARCAB") : L("FPRCONTARECEBERCAB");
+        const QString lado = pagar ? L("PAG") : L("REC");
+        const QString chave = pagar ? L("CODIGOPAGARCAB") : L("CODIGORECEBERCAB");
+        const int cabecalho = pagar ? FCabecalhoPagar : FCabecalho;
         Nutildb::TnSQLResult r = Nutildb::AbrirSQL(
-            L("select R.CODIGORECEBERCAB, R.DATALANCAMENTORECCAB, R.CODIGOCONTA, R.VALORRECCAB, R.HISTORICOCAIXACAB, "
-              "T.CODIGOTABELACTB, coalesce(P.CODIGOPESSOA, 0), P.NOME from FPRCONTARECEBERCAB R left join "
-              "FPRCONTATABELACTB T on T.CODIGOCONTA = R.CODIGOCONTA and T.TIPOCONTACTB = ? left join "
-              "PESSOAFINANCEIRO P on P.CODIGOPESSOAFIN = R.CODIGOPESSOAFIN where R.CODIGOESCRIT = ? and "
-              "R.DATALANCAMENTORECCAB between ? and ? and (? = 0 or R.CODIGORECEBERCAB = ?) and not exists (select 1 "
-              "from FPRCONTARECEBERCABCTB K where K.CODIGOESCRIT = R.CODIGOESCRIT and K.CODIGORECEBERCAB = "
-              "R.CODIGORECEBERCAB) order by R.DATALANCAMENTORECCAB, R.CODIGORECEBERCAB"),
-            {kTipoContaCtbMovimento, FEscrit, FInicio, FFim, FCabecalho, FCabecalho});
+            L("select R.%3, R.DATALANCAMENTO%2CAB, R.CODIGOCONTA, R.VALOR%2CAB, R.HISTORICOCAIXACAB, "
+              "T.CODIGOTABELACTB, coalesce(P.CODIGOPESSOA, 0), P.NOME from %1 R left join FPRCONTATABELACTB T on "
+              "T.CODIGOCONTA = R.CODIGOCONTA and T.TIPOCONTACTB = ? left join PESSOAFINANCEIRO P on "
+              "P.CODIGOPESSOAFIN = R.CODIGOPESSOAFIN where R.CODIGOESCRIT = ? and R.DATALANCAMENTO%2CAB between ? and "
+              "? and (? = 0 or R.%3 = ?) and (? = 0 or not exists (select 1 from %1CTB K where K.CODIGOESCRIT = "
+              "R.CODIGOESCRIT and K.%3 = R.%3)) order by R.DATALANCAMENTO%2CAB, R.%3")
+                .arg(tabela, lado, chave),
+            {kTipoContaCtbMovimento, FEscrit, FInicio, FFim, cabecalho, cabecalho, FSomenteNovos ? 1 : 0});
         for (r->First(); !r->Eof(); r->Next()) {
             const int cab = r->Fields(0)->AsInteger();
             const QDate data = r->Fields(1)->AsDate();
             const QHash<QString, Decimal> valores{{L("VALOR"), r->Fields(3)->AsDecimal()}};
             TnLancamentoContab modelo;
-            modelo.Tipo = tcContaReceber;
+            modelo.Tipo = pagar ? tcContaPagar : tcContaReceber;
             modelo.CodigoCabecalho = cab;
-            modelo.Agrupamento = data.toString(L("dd/MM/yyyy")) + L("CR");
+            modelo.Agrupamento = data.toString(L("dd/MM/yyyy")) + (pagar ? L("CP") : L("CR"));
             QList<TnLancamentoContab> lctos;
             QStringList problemas;
             Aplicar(r->Fields(2)->AsInteger(), r->Fields(5), valores, modelo, data, r->Fields(4)->AsString(),
-                    r->Fields(6)->AsInteger(), r->Fields(7)->AsString(), L("a conta a receber"), lctos, problemas);
+                    r->Fields(6)->AsInteger(), r->Fields(7)->AsString(),
+                    pagar ? L("a conta a pagar") : L("a conta a receber"), lctos, problemas);
             if (!problemas.isEmpty()) {
-                FMsgs.append({1, L("Conta a receber %1 não foi contabilizada:").arg(cab), false});
+                FMsgs.append({1,
+                              (pagar ? L("Conta a pagar %1 não foi contabilizada:")
+                                     : L("Conta a receber %1 não foi contabilizada:"))
+                                  .arg(cab),
+                              false});
                 for (const QString &p : std::as_const(problemas))
                     FMsgs.append({1, p, true});
                 continue;
@@ -263,8 +283,11 @@ class TnOrigemTransacoes : public TnOrigemContab
     QList<int> FFinalidades;
     QList<TnMensagem> &FMsgs;
     int FAcerto = 0;
+    bool FSomenteNovos = true;
     bool FReceber = false;
     int FCabecalho = 0;
+    bool FPagar = false;
+    int FCabecalhoPagar = 0;
     int FEmpresa = 0, FEstab = 0;
     TnDMRegraBaseCalculo FCalculo;
     QHash<int, QList<TnRegra>> FRegras;
@@ -284,6 +307,7 @@ void TnContabilizacaoFpr::Executar()
     QList<int> finalidades;
     bool faturamento = false;
     bool receber = false;
+    bool pagar = false;
     for (int tipo : FGerar) {
         if (tipo == 5) {
             faturamento = true;
@@ -291,6 +315,10 @@ void TnContabilizacaoFpr::Executar()
         }
         if (tipo == 0) {
             receber = true;
+            continue;
+        }
+        if (tipo == 1) {
+            pagar = true;
             continue;
         }
         const int f = tipo == 2 ? 1 : tipo == 3 ? 2 : (tipo == 4 || tipo > 8 || tipo < 0) ? 3 : 0;
@@ -302,29 +330,55 @@ void TnContabilizacaoFpr::Executar()
         if (!finalidades.contains(f))
             finalidades.append(f);
     }
-    // Into an export file the invoices' lines follow the transactions' lines in the one file.
-    const bool juntar = faturamento && !finalidades.isEmpty() && FTipoCtb == 1;
-    const QString arquivoFaturamento = juntar ? FArquivo.trimmed() + L(".faturamento") : FArquivo;
+    // Into an export file the invoices' lines follow the transactions' lines in the one file: each route writes
+    // a file of its own beside it, joined at the end.
+    const bool exportar = FTipoCtb == 1;
+    const QString destino = FArquivo.trimmed();
+    if (exportar && destino.isEmpty())
+        throw EnException(L("Informe o arquivo de destino da exportação."));
+    const QString arquivoFaturamento = exportar ? destino + L(".faturamento") : FArquivo;
+    const QString arquivoTransacoes = exportar ? destino + L(".transacoes") : FArquivo;
+    if (exportar)
+        for (const QString &a : {arquivoFaturamento, arquivoTransacoes})
+            QFile::remove(a);
     if (faturamento)
         Faturamento(arquivoFaturamento);
-    if (finalidades.isEmpty() && !receber)
-        return;
-    Transacoes(finalidades, receber);
-    if (juntar && QFile::exists(arquivoFaturamento)) {
-        QFile origem(arquivoFaturamento), destino(FArquivo.trimmed());
-        if (!origem.open(QIODevice::ReadOnly) || !destino.open(QIODevice::Append))
-            throw EnException(L("Não foi possível juntar as notas fiscais ao arquivo %1.").arg(FArquivo));
-        destino.write(origem.readAll());
-        origem.close();
-        QFile::remove(arquivoFaturamento);
-    }
+    if (!finalidades.isEmpty() || receber || pagar)
+        Transacoes(finalidades, receber, pagar, arquivoTransacoes);
+    if (exportar)
+        Juntar(destino, {arquivoTransacoes, arquivoFaturamento});
 }
 
-void TnContabilizacaoFpr::Transacoes(const QList<int> &finalidades, bool receber)
+void TnContabilizacaoFpr::Juntar(const QString &destino, const QStringList &partes)
+{
+    QByteArray bytes;
+    for (const QString &a : partes) {
+        QFile f(a);
+        if (!f.exists())
+            continue;
+        if (!f.open(QIODevice::ReadOnly))
+            throw EnException(L("Não foi possível ler o arquivo %1: %2").arg(a, f.errorString()));
+        bytes += f.readAll();
+        f.close();
+        QFile::remove(a);
+    }
+    // A route with nothing to write says so itself; only the whole export's outcome is told.
+    FMensagens.removeIf([](const TnMensagem &m) { return m.Mensagem == nContabilizacao::MsgNadaExportar(); });
+    if (bytes.isEmpty()) {
+        Msg(0, nContabilizacao::MsgNadaExportar());
+        return;
+    }
+    QSaveFile f(destino);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+        throw EnException(L("Não foi possível gravar o arquivo %1: %2").arg(destino, f.errorString()));
+}
+
+void TnContabilizacaoFpr::Transacoes(const QList<int> &finalidades, bool receber, bool pagar, const QString &arquivo)
 {
     TnFraListaMensagem lista;
-    TnOrigemTransacoes origem(FInicio, FFim, FEscrit, finalidades, FMensagens, CodigoAcerto);
+    TnOrigemTransacoes origem(FInicio, FFim, FEscrit, finalidades, FMensagens, CodigoAcerto, FTipoCtb == 3);
     origem.SetContasReceber(receber, CodigoReceberCab);
+    origem.SetContasPagar(pagar, CodigoPagarCab);
     origem.SetMensagem(&lista);
     TnParametrosContab params;
     params.CodigoEscrit = FEscrit;
@@ -332,7 +386,7 @@ void TnContabilizacaoFpr::Transacoes(const QList<int> &finalidades, bool receber
     params.DataFinal = FFim;
     params.DataInicialTexto = FInicio.toString(Qt::ISODate);
     params.Destino = FTipoCtb;
-    params.CaminhoArquivo = FArquivo;
+    params.CaminhoArquivo = arquivo;
     params.GerarInscFederal = GerarInscFederal;
     std::unique_ptr<TnDestinoContab> destino;
     if (FTipoCtb == 1) {
@@ -353,8 +407,11 @@ void TnContabilizacaoFpr::Transacoes(const QList<int> &finalidades, bool receber
     int documentos = 0;
     for (const TnDocumentoContab &d : origem.Grupo().Documentos())
         documentos += d.Partidas.isEmpty() ? 0 : 1;
-    Msg(4, (finalidades.isEmpty() ? L("Contas a receber contabilizadas: %1") : L("Transações contabilizadas: %1"))
-               .arg(documentos));
+    const QString contadas = !finalidades.isEmpty() ? L("Transações contabilizadas: %1")
+                             : receber && pagar     ? L("Contas a receber e a pagar contabilizadas: %1")
+                             : pagar                ? L("Contas a pagar contabilizadas: %1")
+                                                    : L("Contas a receber contabilizadas: %1");
+    Msg(4, contadas.arg(documentos));
 }
 
 // Invoices are accounted by the billing module's generation, into the same kind of accounting.
@@ -374,7 +431,9 @@ void TnContabilizacaoFpr::Faturamento(const QString &arquivo)
     p.Gerar = L("0");
     p.CaminhoArquivo = arquivo;
     p.GerarInscFederal = GerarInscFederal;
-    const QList<TnMensagemContabilizacao> msgs = g->GerarContabilizacao(p);
+    QList<TnMensagemContabilizacao> msgs = g->GerarContabilizacao(p);
+    // Whether the export holds anything is told once, for the whole file.
+    msgs.removeIf([](const TnMensagemContabilizacao &m) { return m.Texto == nContabilizacao::MsgNadaExportar(); });
     if (msgs.isEmpty())
         return;
     Msg(1, L("Faturamento:"));
@@ -433,31 +492,63 @@ QString nTabelaVinculoCtb(int tipo)
     }
 }
 
-int FprQtdDocumentosDivergentes(int tipo, int escrit, const QDate &inicio, const QDate &fim)
+namespace
+{
+// Per document of a kind linked to entries dated in the period: its office, its key columns and the totals of its
+// debit and credit sides ("... TAB"); `params` receives the values the text binds.
+QString DerivadaDocumentos(int tipo, const QDate &inicio, const QDate &fim, QVariantList &params)
 {
     const QString tabela = nTabelaVinculoCtb(tipo);
     const bool transacao = tabela == L("FPRACERTOCTB");
-    QVariantList params{inicio, fim};
+    params << inicio << fim;
     QString filtro;
     if (transacao) {
         filtro = L(" and TR.FINALIDADEACERTO = ?");
         params << (tipo == 2 ? 1 : tipo == 3 ? 2 : 3);
     }
+    return L("(select CC.CODIGOESCRIT, %2, sum(case when CT.CONTACTBDEB is not null then CT.VALORLCTOCTB else 0 "
+             "end) as VALORDEBITO, sum(case when CT.CONTACTBCRED is not null then CT.VALORLCTOCTB else 0 end) as "
+             "VALORCREDITO from %1 CC join FPRLCTOCTB CT on CT.CODIGOESCRIT = CC.CODIGOESCRIT and CT.FPRCHAVELCTOCTB "
+             "= CC.FPRCHAVELCTOCTB%3 where CT.DATALCTOCTB between ? and ?%4 group by CC.CODIGOESCRIT, %2) TAB")
+        .arg(tabela, L(ChavesVinculo(tipo)),
+             transacao ? L(" join FPRACERTO TR on TR.CODIGOESCRIT = CC.CODIGOESCRIT and TR.CODIGOACERTO = "
+                           "CC.CODIGOACERTO")
+                       : QString(),
+             filtro);
+}
+
+const char *const kFiltroDivergencia =
+    "TAB.CODIGOESCRIT = ? and (TAB.VALORDEBITO <> TAB.VALORCREDITO or TAB.VALORDEBITO = 0 or TAB.VALORCREDITO = 0)";
+} // namespace
+
+int FprQtdDocumentosDivergentes(int tipo, int escrit, const QDate &inicio, const QDate &fim)
+{
+    QVariantList params;
+    const QString derivada = DerivadaDocumentos(tipo, inicio, fim, params);
     params << escrit;
-    const QString derivada =
-        L("(select CC.CODIGOESCRIT, %2, sum(case when CT.CONTACTBDEB is not null then CT.VALORLCTOCTB else 0 end) "
-          "as VALORDEBITO, sum(case when CT.CONTACTBCRED is not null then CT.VALORLCTOCTB else 0 end) as VALORCREDITO "
-          "from %1 CC join FPRLCTOCTB CT on CT.CODIGOESCRIT = CC.CODIGOESCRIT and CT.FPRCHAVELCTOCTB = "
-          "CC.FPRCHAVELCTOCTB%3 where CT.DATALCTOCTB between ? and ?%4 group by CC.CODIGOESCRIT, %2) TAB")
-            .arg(tabela, L(ChavesVinculo(tipo)),
-                 transacao ? L(" join FPRACERTO TR on TR.CODIGOESCRIT = CC.CODIGOESCRIT and TR.CODIGOACERTO = "
-                               "CC.CODIGOACERTO")
-                           : QString(),
-                 filtro);
-    return nDMSQLDataSet::PegarQtdRegistro(derivada, QString(),
-                                           L("TAB.CODIGOESCRIT = ? and (TAB.VALORDEBITO <> TAB.VALORCREDITO or "
-                                             "TAB.VALORDEBITO = 0 or TAB.VALORCREDITO = 0)"),
-                                           params);
+    return nDMSQLDataSet::PegarQtdRegistro(derivada, QString(), L(kFiltroDivergencia), params);
+}
+
+QList<TnTotaisDocumentoCtb> FprTotaisDocumentosCtb(int tipo, int escrit, const QDate &inicio, const QDate &fim,
+                                                   bool somenteDiferenca)
+{
+    QVariantList params;
+    const QString derivada = DerivadaDocumentos(tipo, inicio, fim, params);
+    params << escrit;
+    Nutildb::TnSQLResult r =
+        Nutildb::AbrirSQL(L("select * from %1 where %2 order by 2")
+                              .arg(derivada, somenteDiferenca ? L(kFiltroDivergencia) : L("TAB.CODIGOESCRIT = ?")),
+                          params);
+    QList<TnTotaisDocumentoCtb> out;
+    for (r->First(); !r->Eof(); r->Next()) {
+        const int n = r->FieldCount();
+        QStringList chave;
+        for (int i = 1; i < n - 2; ++i)
+            chave << r->Fields(i)->AsString().trimmed();
+        const auto dec = [&](int i) { return r->Fields(i)->IsNull() ? Decimal() : r->Fields(i)->AsDecimal(); };
+        out.append({tipo, chave.join(u'/'), dec(n - 2), dec(n - 1)});
+    }
+    return out;
 }
 
 void nContabilizacao::RecriarContabilizacaoTransacao(int escrit, int acerto)

@@ -3,6 +3,8 @@
 // 2 the accounting module, 3 the financial module's own entries).
 #pragma once
 
+#include "framework/core/Decimal.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -26,6 +28,17 @@ QString nTabelaVinculoCtb(int tipo);
 // lack either side.
 int FprQtdDocumentosDivergentes(int tipo, int escrit, const QDate &inicio, const QDate &fim);
 
+// The debit and credit totals of one document's entries in a period.
+struct TnTotaisDocumentoCtb {
+    int Tipo = 0;
+    QString Documento; // its key, the parts joined by "/"
+    Decimal Debito, Credito;
+};
+// The documents of a kind of generation with entries in the period, by their key (with `somenteDiferenca`, only
+// those the divergence check counts).
+QList<TnTotaisDocumentoCtb> FprTotaisDocumentosCtb(int tipo, int escrit, const QDate &inicio, const QDate &fim,
+                                                   bool somenteDiferenca);
+
 // The kind of account link (FPRCONTATABELACTB.TIPOCONTACTB) the engine reads for the lines of transactions.
 constexpr int kTipoContaCtbMovimento = 1;
 
@@ -39,12 +52,16 @@ class TnContabilizacaoFpr
     int CodigoAcerto = 0;
     // Only this receivable of the financial module (0: every receivable of the period).
     int CodigoReceberCab = 0;
+    // Only this payable (0: every payable of the period).
+    int CodigoPagarCab = 0;
     void Executar();
     const QList<TnMensagem> &Mensagens() const { return FMensagens; }
 
   private:
     void Faturamento(const QString &arquivo);
-    void Transacoes(const QList<int> &finalidades, bool receber);
+    void Transacoes(const QList<int> &finalidades, bool receber, bool pagar, const QString &arquivo);
+    // The export file from the routes' files, in order; none written (and an error said) when all are empty.
+    void Juntar(const QString &destino, const QStringList &partes);
     void Msg(int tipo, const QString &texto, bool filho = false) { FMensagens.append({tipo, texto, filho}); }
     QDate FInicio, FFim;
     int FEscrit, FTipoCtb;

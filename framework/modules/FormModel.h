@@ -72,6 +72,12 @@ struct TnBotaoFormDef {
     QString Hint{};
     QString Atalho{}; // a key sequence, "F6", "Ctrl+I"
     std::function<void()> OnClick{};
+    // A button of a menu: it shows these items under the field being typed, and OnMenu gets the chosen one's
+    // index (0-based) in place of OnClick.
+    QStringList Menu{};
+    std::function<void(int)> OnMenu{};
+    // When set, the button (and its shortcut) works only while this field's editor has the focus.
+    QString CampoFoco{};
 };
 
 // A text the record form shows and reads again whenever the record moves or changes: a header row above the

@@ -1125,7 +1125,8 @@ void nEditores::FocarProximo(QWidget *atual)
 
 QList<QPushButton *> nEditores::BotoesClasse(QWidget *dono, QBoxLayout *barra, const QList<TnBotaoFormDef> &botoes,
                                              const std::function<void(const std::function<void()> &)> &executar,
-                                             Qt::ShortcutContext contexto)
+                                             Qt::ShortcutContext contexto,
+                                             const std::function<bool(const QString &, QWidget *)> &campoComFoco)
 {
     QList<QPushButton *> out;
     for (const TnBotaoFormDef &b : botoes) {
@@ -1135,10 +1136,40 @@ QList<QPushButton *> nEditores::BotoesClasse(QWidget *dono, QBoxLayout *barra, c
         tb->setFocusPolicy(Qt::NoFocus);
         barra->addWidget(tb);
         const std::function<void()> fn = b.OnClick;
-        QObject::connect(tb, &QPushButton::clicked, dono, [executar, fn] {
-            if (fn)
-                executar(fn);
-        });
+        if (!b.Menu.isEmpty()) {
+            const QStringList itens = b.Menu;
+            const std::function<void(int)> escolher = b.OnMenu;
+            QObject::connect(tb, &QPushButton::clicked, dono, [dono, tb, itens, escolher, executar] {
+                // Under the field being typed, else under the button.
+                QWidget *ancora = QApplication::focusWidget() && dono->isAncestorOf(QApplication::focusWidget())
+                                      ? QApplication::focusWidget()
+                                      : tb;
+                auto *menu = new QMenu(dono);
+                menu->setAttribute(Qt::WA_DeleteOnClose);
+                for (int i = 0; i < itens.size(); ++i)
+                    QObject::connect(menu->addAction(itens[i]), &QAction::triggered, dono, [executar, escolher, i] {
+                        if (escolher)
+                            executar([escolher, i] { escolher(i); });
+                    });
+                menu->popup(ancora->mapToGlobal(QPoint(0, ancora->height())));
+            });
+        } else {
+            QObject::connect(tb, &QPushButton::clicked, dono, [executar, fn] {
+                if (fn)
+                    executar(fn);
+            });
+        }
+        if (!b.CampoFoco.isEmpty() && campoComFoco) {
+            const QString campo = b.CampoFoco;
+            tb->setEnabled(false);
+            QObject::connect(qApp, &QApplication::focusChanged, tb,
+                             [tb, campo, campoComFoco](QWidget *, QWidget *agora) {
+                                 // A menu of the button takes the focus for a moment: the button stays as it was.
+                                 if (qobject_cast<QMenu *>(agora))
+                                     return;
+                                 tb->setEnabled(campoComFoco(campo, agora));
+                             });
+        }
         if (!b.Atalho.isEmpty()) {
             auto *sc = new QShortcut(QKeySequence(b.Atalho), dono);
             sc->setContext(contexto);

@@ -51,7 +51,9 @@ QPushButton *BotaoBarra(QWidget *dono, QBoxLayout *barra, const QString &caption
 // takes its keys only while it has the focus).
 QList<QPushButton *> BotoesClasse(QWidget *dono, QBoxLayout *barra, const QList<TnBotaoFormDef> &botoes,
                                   const std::function<void(const std::function<void()> &)> &executar,
-                                  Qt::ShortcutContext contexto = Qt::WindowShortcut);
+                                  Qt::ShortcutContext contexto = Qt::WindowShortcut,
+                                  // Whether the widget with the focus is the editor of a field (for CampoFoco).
+                                  const std::function<bool(const QString &, QWidget *)> &campoComFoco = {});
 
 // The decimals a number shows: those of its display format when it has one, else its scale.
 int CasasExibicao(const TnField &field);

@@ -161,8 +161,12 @@ TnFrmCadastro::TnFrmCadastro(TnDMClientDataSet &dm, QWidget *parent) : QWidget(p
     if (oferece(TnAcaoForm::Consulta) && !nEditores::ResolverClasse(dm.Recurso().CadCons).isEmpty())
         botao(QStringLiteral("Consulta"), [this] { AlternarCadCons(); });
     // The class's own tool buttons.
-    FBotoesClasse =
-        nEditores::BotoesClasse(this, barra, form->Botoes(), [this](const std::function<void()> &fn) { Executar(fn); });
+    FBotoesClasse = nEditores::BotoesClasse(
+        this, barra, form->Botoes(), [this](const std::function<void()> &fn) { Executar(fn); }, Qt::WindowShortcut,
+        [this](const QString &campo, QWidget *foco) {
+            const TnEditorCampo *e = Editor(campo);
+            return e && foco && e->Editor() && (foco == e->Editor() || e->Editor()->isAncestorOf(foco));
+        });
     barra->addStretch(1);
     rolagemBarra->setWidget(barraWidget);
     rolagemBarra->setWidgetResizable(true);

@@ -1,11 +1,15 @@
 // The accounting windows of billing and of the financial module, drawn offscreen at 1024x768 (photos under
 // $KALVO_FOTOS when set): their editors and captions.
 #include "framework/modules/PowerParam.h"
+#include "framework/ui/Editores.h"
 #include "framework/ui/FrmCadastro.h"
 #include "framework/ui/FrmProcesso.h"
 #include "tests/support/DbAdminTest.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QMenu>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 namespace
@@ -64,6 +68,52 @@ TEST_F(DbKalvoFormsContabilizacaoTest, RecordFormsShowTheirFieldsWithCaptions)
             achou = achou || l->text().contains(S(c.rotulo));
         EXPECT_TRUE(achou) << c.classe;
     }
+}
+
+// "Macros" (F6) works while the complement is typed: its menu appends the chosen macro to the complement.
+TEST_F(DbKalvoFormsContabilizacaoTest, TheMacroMenuAppendsToTheComplementWhileItIsTyped)
+{
+    auto dm = Abrir("TKalvoDMTabelaCtbFin");
+    ASSERT_NE(dm, nullptr);
+    dm->SetInterativo(true);
+    TnFrmCadastro frm(*dm);
+    Foto(frm, "tabelactbfin_macros.png");
+    QApplication::setActiveWindow(&frm);
+    ASSERT_TRUE(frm.Incluir());
+    auto *macros = frm.findChild<QPushButton *>(S("actMacros"));
+    ASSERT_NE(macros, nullptr);
+    TnEditorCampo *compl_ = frm.Editor(S("COMPLHISTCTB"));
+    TnEditorCampo *descr = frm.Editor(S("DESCRTABCTBFIN"));
+    ASSERT_TRUE(compl_ && descr);
+    descr->Editor()->setFocus();
+    QApplication::processEvents();
+    EXPECT_FALSE(macros->isEnabled()) << "another field has the focus";
+    dm->Campo(S("COMPLHISTCTB"))->SetAsString(S("NF "));
+    for (int item : {0, 2}) {
+        // The offscreen platform lets the window go inactive when the record changes.
+        QApplication::setActiveWindow(&frm);
+        compl_->Editor()->setFocus();
+        QApplication::processEvents();
+        ASSERT_TRUE(macros->isEnabled());
+        macros->click();
+        // The menu the click just made is the newest of the window's.
+        const QList<QMenu *> menus = frm.findChildren<QMenu *>();
+        ASSERT_FALSE(menus.isEmpty());
+        QMenu *menu = menus.last();
+        QStringList itens;
+        for (QAction *a : menu->actions())
+            itens << a->text();
+        EXPECT_EQ(itens.size(), 7);
+        EXPECT_EQ(itens.value(0), S("[NUMNOT] - Número da Nota Fiscal"));
+        menu->actions().value(item)->trigger();
+        menu->close();
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(dm->Campo(S("COMPLHISTCTB"))->AsString(), S("NF [NUMNOT][NOMCLI]"));
+    QApplication::setActiveWindow(&frm);
+    descr->Editor()->setFocus();
+    QApplication::processEvents();
+    EXPECT_FALSE(macros->isEnabled());
 }
 
 TEST_F(DbKalvoFormsContabilizacaoTest, TheGenerationPanelsOfferTheirParameters)

@@ -5,8 +5,10 @@
 #include "financial/ledger/tests/FinanceiroTeste.h"
 #include "framework/contracts/CriarDMAs.h"
 #include "framework/data/ClientDataSet.h"
+#include "framework/finance/ConferenciaLctoContabil.h"
 #include "framework/modules/MsgTree.h"
 #include "framework/modules/PowerParam.h"
+#include "framework/modules/Relatorios.h"
 
 #include <QFile>
 
@@ -192,12 +194,30 @@ TEST_F(DbFprContabilizacaoTest, UnbalancedEntriesAreFoundBeforeAnotherGeneration
         Dialogs().Responder(S(resposta));
         return nExecutarProcesso(*g, {.Interativo = false});
     };
+    TnRelatorios::Instance().Limpar();
     EXPECT_EQ(gerar("Sim").Status, TnStatusExecucao::Abortado);
     EXPECT_TRUE(Dialogs().Textos().contains(
         S("Pagamento - Existe divergência entre valores de débito e crédito, deseja verificar?")));
+    // "Sim" opens the divergence report of the chosen kinds, with only the documents that differ.
+    const TnPedidoRelatorio *pedido = TnRelatorios::Instance().Ultimo();
+    ASSERT_NE(pedido, nullptr);
+    EXPECT_EQ(pedido->parametros.value(S("pTipo")).toString(), S("3"));
+    EXPECT_EQ(pedido->parametros.value(S("pSomenteDiferenca")).toString(), S("1"));
+    EXPECT_EQ(pedido->parametros.value(S("pDataInicial")).toString(), S("01/03/2024"));
+    const QList<TnTotaisDocumentoCtb> divergentes =
+        FprTotaisDocumentosCtb(3, 1, QDate(2024, 3, 1), QDate(2024, 3, 31), true);
+    ASSERT_EQ(divergentes.size(), 1);
+    EXPECT_EQ(divergentes[0].Documento, S("2"));
+    EXPECT_EQ(divergentes[0].Debito, Decimal(80));
+    EXPECT_TRUE(divergentes[0].Credito.IsZero());
+    const QString html =
+        nConferenciaLctoContabil::Documento(1, QDate(2024, 3, 1), QDate(2024, 3, 31), {3}, true).Html();
+    EXPECT_TRUE(html.contains(S("<td>2</td>"))) << html.toStdString();
+    EXPECT_FALSE(html.contains(S("<td>1</td>"))) << "a balanced document is left out";
+    EXPECT_EQ(FprTotaisDocumentosCtb(3, 1, QDate(2024, 3, 1), QDate(2024, 3, 31), false).size(), 2);
     EXPECT_EQ(Contar("LCTOCTB"), 0);
     EXPECT_EQ(gerar("Não").Status, TnStatusExecucao::Concluido);
-    EXPECT_EQ(Contar("LCTOCTB", "CODIGOORIGLCTOCTB = 'FP'"), 0) << "accounted transactions are not taken again";
+    EXPECT_EQ(Contar("LCTOCTB", "CODIGOORIGLCTOCTB = 'FP'"), 4) << "the integration takes accounted transactions too";
 
     // Reversed dates are refused first.
     auto g = CriarDMNovoAs<TnDMPowerParam>(S("TnFprDPGerarContabilizacao"));

@@ -1,0 +1,190 @@
+// The accounting entries of a payable and of a transaction: generated from the rules of the tables linked to
+// their accounts, shown by "Integração Contábil" (Ctrl+I), regenerated and adjusted.
+#include "financial/ledger/tests/FinanceiroTeste.h"
+#include "framework/data/ClientDataSet.h"
+#include "framework/finance/ContabilizacaoFpr.h"
+#include "framework/modules/ExibirModal.h"
+#include "framework/modules/MsgTree.h"
+#include "framework/modules/PowerParam.h"
+
+namespace
+{
+
+class DbFprContabilizacaoDocumentosTest : public KalvoFinanceiroTest
+{
+  protected:
+    void SetUp() override
+    {
+        KalvoFinanceiroTest::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        EstruturaContas("9.9.99");
+        Conta(10, "1.1", 2, 1, "Caixa");
+        Conta(20, "3.1", 2, 0, "Receita");
+        Conta(21, "4.1", 2, 0, "Despesa");
+        Conta(22, "4.2", 2, 0, "Sem tabela");
+        Sql("insert into EMPRESA (CODIGOEMPRESA, NOMEEMPRESA) values (1, 'Empresa')");
+        Sql("insert into ESCRITORIO (CODIGOESCRIT, NOMEESCRIT, CODIGOEMPRESA, CODIGOESTAB) values (1, 'Um', 1, 1)");
+        Sql("insert into FPRCFGFINANCEIRO (CODIGOESCRIT, CONTABILIZA) values (1, 1)");
+        Sql("insert into CFGESCRITORIO (CODIGOESCRIT, CONTABILIZA) values (1, '1')");
+        Pessoa(5, "Fornecedor Cinco");
+        Sql("insert into TABELACTB (CODIGOTABELACTB, DESCRTABELACTB, CODIGOMODULO) values (1, 'Despesas', 52), (2, "
+            "'Receitas', 52), (3, 'Caixa', 52)");
+        Sql("insert into TABELACTBREGRA (CODIGOTABELACTB, CODIGOREGRA, ORIGEMCONTACTB, NATUREZAREGRA, CONTACTB, "
+            "CODIGOHISTORICO, COMPLEMENTOHIST, REGRAVALOR) values (1, 1, 0, 1, 2100, 0, 'Despesa [HistFin]', "
+            "'VALOR'), (1, 2, 0, -1, 1100, 0, 'Fornecedor [HistFin]', 'VALOR'), (2, 1, 0, -1, 3100, 0, 'Receita "
+            "[HistFin]', 'VALOR'), (3, 1, 0, 1, 1100, 0, 'Caixa [HistFin]', 'VALOR')");
+        Sql("insert into FPRCONTATABELACTB (CODIGOCONTA, TIPOCONTACTB, CODIGOTABELACTB) values (21, 1, 1), (20, 1, 2), "
+            "(10, 1, 3)");
+    }
+    // "D 2100 100.00 Despesa NF 9" per side of the entries a link table ties to a document, sorted.
+    static QStringList Partidas(const char *link, const char *chave, int codigo)
+    {
+        Nutildb::TnSQLResult r = Nutildb::AbrirSQL(
+            S("select L.CONTACTBDEB, L.CONTACTBCRED, L.VALORLCTOCTB, L.COMPLHISTCTB from FPRLCTOCTB L join %1 K on "
+              "K.CODIGOESCRIT = L.CODIGOESCRIT and K.FPRCHAVELCTOCTB = L.FPRCHAVELCTOCTB where K.%2 = ?")
+                .arg(S(link), S(chave)),
+            {codigo});
+        QStringList out;
+        for (r->First(); !r->Eof(); r->Next()) {
+            const bool deb = !r->Fields(0)->IsNull();
+            out << S("%1 %2 %3 %4")
+                       .arg(deb ? S("D") : S("C"), (deb ? r->Fields(0) : r->Fields(1))->AsString(),
+                            r->Fields(2)->AsDecimal().ToString(2), r->Fields(3)->AsString());
+        }
+        out.sort();
+        return out;
+    }
+    // The rows of the accounting-entry window `acao` shows, through a stand-in presenter.
+    static QStringList Janela(const std::function<void()> &acao)
+    {
+        QStringList linhas;
+        const TnExibirModal antes = nSetExibirModal([&](TnComponent &obj, int, int) {
+            auto *g = qobject_cast<TnDMPowerParam *>(&obj);
+            if (g && !g->GradesDeclaradas().empty()) {
+                TnClientDataSet &ds = *g->GradesDeclaradas()[0].DataSet;
+                for (int i = 0; i < ds.RecordCount(); ++i)
+                    linhas << ds.ValueAt(i, ds.FieldIndex(S("VALORLCTOCTB"))).toString();
+            }
+            return true;
+        });
+        acao();
+        nSetExibirModal(antes);
+        return linhas;
+    }
+    // Presses a process's declared button as its window does.
+    static void Pressionar(TnDMPowerParam &p, const char *botao)
+    {
+        for (const TnpqBotaoDef &b : p.BotoesDeclarados())
+            if (b.Nome == S(botao)) {
+                EXPECT_TRUE(b.Habilitado) << botao;
+                const TnResultadoExecucao r = p.ExecutarAcao(b.OnClick, {.Interativo = false});
+                EXPECT_EQ(r.Status, TnStatusExecucao::Concluido) << r.Mensagem.toStdString();
+                return;
+            }
+        ADD_FAILURE() << "no button " << botao;
+    }
+    static int Divergentes(int tipo)
+    {
+        return FprQtdDocumentosDivergentes(tipo, 1, QDate(2026, 1, 1), QDate(2026, 1, 31));
+    }
+};
+
+TEST_F(DbFprContabilizacaoDocumentosTest, APayableIsAccountedWhenWrittenShownAndRegenerated)
+{
+    auto dm = Abrir("TnFprDMFPRContaPagarCab");
+    const auto novo = [&](int conta) {
+        dm->nClientDataSet()->Append();
+        dm->Campo(S("CODIGOESCRIT"))->SetAsInteger(1);
+        dm->Campo(S("CODIGOPESSOAFIN"))->SetAsInteger(5);
+        dm->Campo(S("DATALANCAMENTOPAGCAB"))->SetAsDate(QDate(2026, 1, 10));
+        dm->Campo(S("CODIGOCONTA"))->SetAsInteger(conta);
+        dm->Campo(S("HISTORICOCAIXACAB"))->SetAsString(S("NF 9"));
+        dm->Campo(S("TIPOVENCTOCAB"))->SetAsInteger(0);
+        dm->Campo(S("PARCELASCAB"))->SetAsInteger(2);
+        dm->Campo(S("DATAVENCTOPAGCAB"))->SetAsDate(QDate(2026, 1, 31));
+        dm->Campo(S("VALORPAGCAB"))->SetAsDecimal(Decimal::Parse(S("100.00")));
+        dm->nClientDataSet()->Post();
+        return dm->Campo(S("CODIGOPAGARCAB"))->AsInteger();
+    };
+    const int cab = novo(21);
+    const QStringList esperadas{S("C 1100 100.00 Fornecedor NF 9"), S("D 2100 100.00 Despesa NF 9")};
+    EXPECT_EQ(Partidas("FPRCONTAPAGARCABCTB", "CODIGOPAGARCAB", cab), esperadas);
+    EXPECT_EQ(Divergentes(1), 0);
+    // An expense account without a table: the payable is written, without entries.
+    const int semTabela = novo(22);
+    EXPECT_EQ(Contar("FPRCONTAPAGARCAB"), 2);
+    EXPECT_TRUE(Partidas("FPRCONTAPAGARCABCTB", "CODIGOPAGARCAB", semTabela).isEmpty());
+
+    // Ctrl+I shows the current payable's entries.
+    dm->nClientDataSet()->First();
+    ASSERT_EQ(dm->Campo(S("CODIGOPAGARCAB"))->AsInteger(), cab);
+    EXPECT_EQ(Janela([&] { ASSERT_TRUE(QMetaObject::invokeMethod(dm.get(), "AbrirIntegracaoContabil")); }).size(), 2);
+
+    // "Conta Pagar" regenerated with replacement: the same entries, made again; the other payable once more
+    // refused with its reason.
+    Sql("update FPRLCTOCTB set COMPLHISTCTB = 'anterior'");
+    auto p = CriarDMNovoAs<TnDMPowerParam>(S("TnFprDPGerarIntegracaoContabil"));
+    p->Configurar();
+    p->Param(S("pCodigoEscrit")).SetAsInteger(1);
+    p->Param(S("pDataInicial")).SetAsDate(QDate(2026, 1, 1));
+    p->Param(S("pDataFinal")).SetAsDate(QDate(2026, 1, 31));
+    p->Param(S("pGerar")).SetAsString(S("1"));
+    p->Param(S("pDeletar")).SetAsString(S("1"));
+    const TnResultadoExecucao r = nExecutarProcesso(*p, {.Interativo = false});
+    ASSERT_EQ(r.Status, TnStatusExecucao::Concluido) << r.Mensagem.toStdString();
+    EXPECT_EQ(Partidas("FPRCONTAPAGARCABCTB", "CODIGOPAGARCAB", cab), esperadas);
+    EXPECT_EQ(Contar("FPRLCTOCTB"), 2);
+    QStringList arvore;
+    for (const TnMsgTreeNode *n : p->GetMsgTreeLista()->Nos())
+        arvore << n->Texto();
+    EXPECT_TRUE(arvore.contains(S("Conta a pagar %1 não foi contabilizada:").arg(semTabela)))
+        << arvore.join(S("|")).toStdString();
+}
+
+TEST_F(DbFprContabilizacaoDocumentosTest, ATransactionShowsItsEntriesAndTakesAHistoryAdjustment)
+{
+    QString msgs;
+    const TnResultadoExecucao r =
+        nExecutarProcessoPorNome(S("TnFprDPTransacao"),
+                                 {S("pCodigoEscrit=1"), S("pTipoOper=1"), S("pDataOper=2026-01-12"),
+                                  S("pContasOrigem=20=150,00"), S("pContasDestino=10=150,00")},
+                                 &msgs);
+    ASSERT_EQ(r.Status, TnStatusExecucao::Concluido) << r.Mensagem.toStdString() << msgs.toStdString();
+    const int acerto = Valor("FPRACERTO", "max(CODIGOACERTO)").toInt();
+
+    auto e = CriarDMNovoAs<TnDMPowerParamTab>(S("TnFprDPTransacao"));
+    ASSERT_TRUE(e);
+    e->Configurar();
+    // A new entry has nothing to show yet.
+    for (const TnpqBotaoDef &b : e->BotoesDeclarados())
+        if (b.Nome == S("btnIntegracaoContabil"))
+            EXPECT_FALSE(b.Habilitado);
+    e->Param(S("pCodigoEscrit")).SetAsInteger(1);
+    e->Param(S("pCodigoAcerto")).SetAsInteger(acerto);
+    e->ExecutarExterno();
+    // The stored transaction had no entries: they are made when first shown.
+    EXPECT_EQ(Janela([&] { Pressionar(*e, "btnIntegracaoContabil"); }).size(), 2);
+    const QStringList esperadas{S("C 3100 150.00 Receita"), S("D 1100 150.00 Caixa")};
+    EXPECT_EQ(Partidas("FPRACERTOCTB", "CODIGOACERTO", acerto), esperadas);
+    EXPECT_EQ(Divergentes(2), 0);
+
+    // A history adjustment through the editor: one complement for every entry, or a refusal.
+    bool alterou = false;
+    ASSERT_TRUE(QMetaObject::invokeMethod(e.get(), "RecriarContabilizacoes", Q_RETURN_ARG(bool, alterou),
+                                          Q_ARG(int, acerto), Q_ARG(bool, true), Q_ARG(bool, true),
+                                          Q_ARG(QString, S("Caixa"))));
+    EXPECT_TRUE(alterou);
+    EXPECT_EQ(Partidas("FPRACERTOCTB", "CODIGOACERTO", acerto),
+              (QStringList{S("C 3100 150.00 Caixa"), S("D 1100 150.00 Caixa")}));
+    try {
+        QMetaObject::invokeMethod(e.get(), "RecriarContabilizacoes", Q_RETURN_ARG(bool, alterou), Q_ARG(int, acerto),
+                                  Q_ARG(bool, false), Q_ARG(bool, true), Q_ARG(QString, S("Nada")));
+        ADD_FAILURE() << "an unknown complement was taken";
+    } catch (const EnException &ex) {
+        EXPECT_EQ(ex.Message(), S("Falha ao tentar ajustar os complementos"));
+    }
+    EXPECT_EQ(Contar("FPRLCTOCTB"), 2);
+}
+
+} // namespace

@@ -1,0 +1,223 @@
+// The financial module's accounting from the command line: "Gerar Dados Contábeis no Financeiro" over billing
+// receipts never booked as transactions, and the export and integration of "Gerar Contabilização" after it.
+#include "financial/ledger/tests/ModulosFinanceiro.h"
+#include "framework/core/GlobalValues.h"
+#include "framework/core/ModuleLoader.h"
+#include "framework/data/Connection.h"
+#include "framework/data/Nutildb.h"
+#include "framework/data/SQLDataSet.h"
+#include "framework/users/Users.h"
+#include "tests/support/LinhaComandoTeste.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace
+{
+
+QString S(const char *s)
+{
+    return QString::fromUtf8(s);
+}
+
+class LinhaComandoContabilizacaoFpr : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        nSenha::SetParametrosParaTestes({1, 64, 1});
+        FBanco = FDir.path() + S("/kalvo.sqlite");
+        ASSERT_EQ(nRodarLinhaComando(FBanco, {S("--convert"), S("--user"), S("admin")}).rc, 0);
+        TnDMConexao::Params p;
+        p.kind = TnTipoCon::SQLite;
+        p.file = FBanco;
+        FCon.Open(p);
+        Exec("insert into EMPRESA (CODIGOEMPRESA, NOMEEMPRESA) values (1, 'Empresa')");
+        Exec("insert into ESCRITORIO (CODIGOESCRIT, NOMEESCRIT, CODIGOEMPRESA, CODIGOESTAB) values (1, 'Um', 1, 1)");
+        Exec("insert into FPRCFGFINANCEIRO (CODIGOESCRIT, CONTABILIZA) values (1, 1)");
+        Exec("insert into CFGESCRITORIO (CODIGOESCRIT, CONTABILIZA, CODIGOHISTCTBCLIENTERECEB, "
+             "COMPLHISTCTBCLIENTERECEB) values (1, '1', 0, 'Recebimento [NUMNOT] ')");
+        Exec("insert into TABELACTBFIN (CODIGOESCRIT, CODIGOTABCTBFIN, DESCRTABCTBFIN, CODIGOHISTCTB, COMPLHISTCTB, "
+             "CONTACTB) values (1, 1, 'Receita', 0, 'NF [NUMNOT] ', 3000), (1, 2, 'Caixa', 0, 'Caixa [OBSERV] ', "
+             "4000)");
+        Exec("insert into CAIXACONTA (CODIGOCAIXACONTA, DESCRCAIXACONTA) values (4, 'Caixa')");
+        Exec("insert into TABELACTBFINCAIXACONTA (CODIGOESCRIT, CODIGOCAIXACONTA, CODIGOTABCTBFINDEB, "
+             "CODIGOTABCTBFINCRED) values (1, 4, 2, 2)");
+        Exec("insert into PLANOESPEC (CODIGOEMPRESA, CONTACTB, TIPOCONTA, CLASSIFCONTA, DESCRCONTA) values (1, 1000, "
+             "1, '1.1', 'Clientes')");
+        Exec("insert into CFGPLANOESPEC (CODIGOEMPRESA, CODIGOGRUPESSOA) values (1, 1000)");
+        Exec("insert into PESSOA (CODIGOPESSOA, NOMEPESSOA, SEQUENCIA) values (500, 'Ana', 0)");
+        Exec("insert into PESSOAFINANCEIRO (CODIGOPESSOAFIN, NOME, TIPOINSCFEDERAL, CODIGOPESSOA) values (100, 'Ana', "
+             "1, 500)");
+    }
+    void TearDown() override
+    {
+        FCon.Close();
+        // The command line unloads the modules when it ends: the rest of the binary runs with them loaded again.
+        nDMDBXDataModel().Clear();
+        nSenha::SetParametrosParaTestes({});
+        ASSERT_TRUE(TnModuleLoader::CarregarModulos(S(KALVO_BIN_DIR), ModulosFinanceiro()));
+    }
+    void Exec(const char *sql, const QVariantList &v = {}) { Nutildb::ExecutarSQLDireto(S(sql), v, &FCon); }
+    int Contar(const char *tabela, const char *cond = nullptr)
+    {
+        return nDMSQLDataSet::PegarQtdRegistro(S(tabela), QString(), cond ? S(cond) : QString(), {}, &FCon);
+    }
+    TnSaidaLinhaComando Rodar(const char *classe, std::initializer_list<const char *> params)
+    {
+        QStringList args{S("--user"), S("admin"), S("--run"), S(classe)};
+        for (const char *x : params)
+            args << S("--param") << S(x);
+        return nRodarLinhaComando(FBanco, args);
+    }
+    TnSaidaLinhaComando Regenerar(const char *gerar, const char *deletar)
+    {
+        const QByteArray g = QByteArray("pGerar=") + gerar, d = QByteArray("pDeletar=") + deletar;
+        return Rodar("TnFprDPGerarIntegracaoContabil", {"pCodigoEscrit=1", "pDataInicial=2024-03-01",
+                                                        "pDataFinal=2024-03-31", g.constData(), d.constData()});
+    }
+    // "Gerar Contabilização" into a file (empty `arquivo`: into the accounting module).
+    TnSaidaLinhaComando Exportar(const char *gerar, const QString &arquivo, const char *fim = "2024-03-31")
+    {
+        const QByteArray g = QByteArray("pGerar=") + gerar, f = QByteArray("pDataFinal=") + fim;
+        const QByteArray a = "pArquivoDestino=" + arquivo.toUtf8();
+        if (arquivo.isEmpty())
+            return Rodar("TnFprDPGerarContabilizacao",
+                         {"pCodigoEscrit=1", "pDataInicial=2024-03-01", f.constData(), "pTipoCtb=2", g.constData()});
+        return Rodar("TnFprDPGerarContabilizacao", {"pCodigoEscrit=1", "pDataInicial=2024-03-01", f.constData(),
+                                                    "pTipoCtb=1", a.constData(), "pGerarInscFederal=0", g.constData()});
+    }
+    static QStringList Linhas(const QString &arquivo)
+    {
+        QFile f(arquivo);
+        if (!f.open(QIODevice::ReadOnly))
+            return {S("<sem arquivo>")};
+        return QString::fromLatin1(f.readAll()).split(S("\r\n"), Qt::SkipEmptyParts);
+    }
+    // A payment of 150 from the cash account (10) to the supplier account (20), accounted by the rules of table 1.
+    void Pagamento()
+    {
+        Exec("insert into TABELACTB (CODIGOTABELACTB, DESCRTABELACTB, CODIGOMODULO) values (1, 'Pagamentos', 52)");
+        Exec("insert into TABELACTBREGRA (CODIGOTABELACTB, CODIGOREGRA, ORIGEMCONTACTB, NATUREZAREGRA, CONTACTB, "
+             "CODIGOHISTORICO, COMPLEMENTOHIST, REGRAVALOR) values (1, 1, 0, 1, 2100, 0, 'Pgto [HistFin]', 'VALOR'), "
+             "(1, 2, 0, -1, 1100, 0, 'Pgto [HistFin]', 'VALOR')");
+        Exec("insert into FPRCONTATABELACTB (CODIGOCONTA, TIPOCONTACTB, CODIGOTABELACTB) values (20, 1, 1)");
+        Exec("insert into FPRACERTO (CODIGOESCRIT, CODIGOACERTO, DATAACERTO, TIPOACERTO, FINALIDADEACERTO, "
+             "VALORACERTO, ORIGEMDADO) values (1, 1, ?, 1, 2, 150, 2)",
+             {QDate(2024, 3, 5)});
+        Exec("insert into FPRCAIXA (CODIGOESCRIT, CODIGOCAIXA, DATACAIXA, TIPOMOVCAIXA, CODIGOCONTA, ORIGEMLCTOCAIXA, "
+             "HISTORICOCAIXA, VALORCAIXA) values (1, 1, ?, 1, 20, 1, 'NF 12', 150)",
+             {QDate(2024, 3, 5)});
+        Exec("insert into FPRACERTOCX (CODIGOESCRIT, CODIGOACERTO, CODIGOCAIXA, CODIGOCONTA, TIPOMOVCAIXA, VALORCAIXA, "
+             "ORIGEMCAIXA) values (1, 1, 1, 20, 1, 150, 1)");
+    }
+
+    QTemporaryDir FDir;
+    QString FBanco;
+    TnDMConexao FCon;
+};
+
+TEST_F(LinhaComandoContabilizacaoFpr, AReceiptNeverBookedAsATransactionIsAccountedOnceAndReplaced)
+{
+    Exec("insert into CONTARECEBER (CODIGOESCRIT, NUMERODCTOCR, CODIGOCLIENTE, DATAEMISSAOCR, DATAVCTOCR, VALORCR, "
+         "STATUSCR, CODIGOUSUARIO, DATAHORALCTO, ORIGEMDADO) values (1, 'D1', 100, ?, ?, 300, 1, 1, ?, 2)",
+         {QDate(2024, 3, 1), QDate(2024, 3, 20), QDateTime(QDate(2024, 3, 1), QTime(8, 0))});
+    // Two receipts of the one document; neither has a transaction (no FPRACERTOCXFINCR row).
+    for (int seq : {1, 2})
+        Exec("insert into CONTARECEBIDA (CODIGOESCRIT, NUMERODCTOCR, SEQCR, DATARCTOCR, VALORRCTOCR, MULTARCTOCR, "
+             "JURORCTOCR, DESCONTORCTOCR, VALORTARIFA, OBSERVRCTO, CODIGOCAIXACONTA) values (1, 'D1', ?, ?, 150, 0, "
+             "0, 0, 0, 'parcela', 4)",
+             {seq, QDate(2024, 3, 10 + seq)});
+    for (int vez = 1; vez <= 3; ++vez) {
+        const TnSaidaLinhaComando r = Regenerar("2", "0");
+        ASSERT_EQ(r.rc, 0) << r.out.toStdString() << r.err.toStdString();
+        EXPECT_EQ(Contar("FPRLCTOCTB"), 4) << "run " << vez;
+    }
+    EXPECT_EQ(Contar("CONTARECEBIDACTB"), 4);
+    // Each receipt is a document of its own, balanced.
+    Nutildb::TnSQLResult t = Nutildb::AbrirSQL(
+        S("select K.SEQCR, sum(case when L.CONTACTBDEB is not null then L.VALORLCTOCTB else 0 end), sum(case when "
+          "L.CONTACTBCRED is not null then L.VALORLCTOCTB else 0 end) from CONTARECEBIDACTB K join FPRLCTOCTB L on "
+          "L.CODIGOESCRIT = K.CODIGOESCRIT and L.FPRCHAVELCTOCTB = K.FPRCHAVELCTOCTB group by K.SEQCR order by "
+          "K.SEQCR"),
+        {}, &FCon);
+    QStringList totais;
+    for (t->First(); !t->Eof(); t->Next())
+        totais << S("%1: %2 %3")
+                      .arg(t->Fields(0)->AsInteger())
+                      .arg(t->Fields(1)->AsDecimal().ToString(2), t->Fields(2)->AsDecimal().ToString(2));
+    EXPECT_EQ(totais, (QStringList{S("1: 150.00 150.00"), S("2: 150.00 150.00")}));
+
+    // Replacing removes what the earlier run made and makes it again.
+    Exec("update FPRLCTOCTB set COMPLHISTCTB = 'anterior'");
+    const TnSaidaLinhaComando r = Regenerar("2", "1");
+    ASSERT_EQ(r.rc, 0) << r.out.toStdString() << r.err.toStdString();
+    EXPECT_EQ(Contar("FPRLCTOCTB"), 4);
+    EXPECT_EQ(Contar("FPRLCTOCTB", "COMPLHISTCTB = 'anterior'"), 0);
+    EXPECT_EQ(Contar("CONTARECEBIDACTB"), 4);
+    EXPECT_EQ(Contar("CONTARECEBIDACTB", "FPRCHAVELCTOCTB not in (select FPRCHAVELCTOCTB from FPRLCTOCTB)"), 0);
+}
+
+TEST_F(LinhaComandoContabilizacaoFpr, ALineBreakInAnInvoiceObservationStaysOnItsExportLine)
+{
+    Exec("insert into SERVICOESCRIT (CODIGOSERVICOESCRIT, DESCRSERVICOESCRIT, VALORSERVICOESCRIT, TIPOSERVICO, IRRF, "
+         "PIS, COFINS, CSLL, ISS, INSS, HONORARIOSALARIO, FORMAQTDADE) values (10, 'Honorários', 0, 1, '0', '0', '0', "
+         "'0', '0', '0', '0', 1)");
+    Exec("insert into SERVICOESCRITCTB (CODIGOESCRIT, CODIGOSERVICOESCRIT, CODIGOTABCTBFINVISTA, CODIGOTABCTBFINPRAZO) "
+         "values (1, 10, 1, 1)");
+    Exec("insert into SERVICONOTA (CODIGOESCRIT, SERIENS, NUMERONS, CODIGOCLIENTE, DATAEMISSAONS, DATABASENS, "
+         "VISTAPRAZO, CANCELADANS, IMPRESSANS, CODIGOUSUARIO, DATAHORALCTO, ORIGEMDADO, VALORLIQUIDO, "
+         "CODIGOCAIXACONTA, OBSERVNOTA) values (1, 'A', 7, 100, ?, ?, 1, '0', '0', 1, ?, 1, 300, 4, ?)",
+         {QDate(2024, 3, 8), QDate(2024, 3, 8), QDateTime(QDate(2024, 3, 8), QTime(8, 0)),
+          S("primeira linha\r\nsegunda\tlinha\nterceira")});
+    Exec("insert into SERVICONOTAITEM (CODIGOESCRIT, SERIENS, NUMERONS, SEQSERVNOTAITEM, CODIGOSERVICOESCRIT, "
+         "QTDADESERVNOTAITEM, VALORUNITSERVNOTAITEM, VALORTOTALSERVNOTAITEM) values (1, 'A', 7, 1, 10, 1, 300, 300)");
+    const QString arquivo = FDir.path() + S("/ctb.txt");
+    const TnSaidaLinhaComando r = Exportar("5", arquivo);
+    ASSERT_EQ(r.rc, 0) << r.out.toStdString() << r.err.toStdString();
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    EXPECT_EQ(bytes.count('\n'), 2) << bytes.toStdString();
+    EXPECT_EQ(bytes.count('\r'), 2);
+    EXPECT_FALSE(bytes.contains('\t'));
+    const QStringList linhas = Linhas(arquivo);
+    ASSERT_EQ(linhas.size(), 2);
+    EXPECT_TRUE(linhas.filter(S(";4000;;300,00;")).value(0).contains(S("primeira linha segunda linha terceira")))
+        << linhas.join(S("|")).toStdString();
+    for (const QString &l : linhas)
+        EXPECT_EQ(l.count(u';'), 6) << l.toStdString();
+}
+
+TEST_F(LinhaComandoContabilizacaoFpr, AccountedTransactionsAreExportedAndIntegratedAndAnEmptyExportWritesNoFile)
+{
+    Pagamento();
+    ASSERT_EQ(Regenerar("3", "0").rc, 0);
+    ASSERT_EQ(Contar("FPRACERTOCTB"), 2);
+
+    const QString arquivo = FDir.path() + S("/ctb.txt");
+    TnSaidaLinhaComando r = Exportar("3", arquivo);
+    ASSERT_EQ(r.rc, 0) << r.out.toStdString() << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(S("Transações contabilizadas: 1"))) << r.out.toStdString();
+    EXPECT_EQ(Linhas(arquivo).size(), 2) << Linhas(arquivo).join(S("|")).toStdString();
+    EXPECT_EQ(Contar("FPRLCTOCTB"), 2) << "an export leaves the financial module's entries alone";
+    EXPECT_EQ(Contar("FPRACERTOCTB"), 2);
+
+    // Into the accounting module too, once per run asked.
+    r = Exportar("3", QString());
+    ASSERT_EQ(r.rc, 0) << r.out.toStdString() << r.err.toStdString();
+    EXPECT_EQ(Contar("LCTOCTB", "CODIGOORIGLCTOCTB = 'FP'"), 2);
+
+    // Nothing in the period: no file, an error line, exit 1.
+    const QString vazio = FDir.path() + S("/vazio.txt");
+    r = Exportar("2", vazio);
+    EXPECT_EQ(r.rc, 1) << r.out.toStdString() << r.err.toStdString();
+    EXPECT_TRUE(QString(r.out + r.err).contains(S("Nenhum lançamento contábil a exportar no período")))
+        << r.out.toStdString();
+    EXPECT_FALSE(QFile::exists(vazio));
+    EXPECT_TRUE(QDir(FDir.path()).entryList({S("vazio.txt*")}).isEmpty()) << "no piece of a route is left behind";
+}
+
+} // namespace
