@@ -158,6 +158,7 @@ TnRecursoDM TKalvoDMLOTERPSAPITERCEIROS::Recurso()
     r.Campo(L("ID"));
     r.Campo(L("IDTOTAL")).Requerido();
     r.Campo(L("IDNOTATERCEIROS")).Oculto(); // kept by the integrator clients
+    r.Campo(L("PROTOCOLOCANCEL")).Oculto(); // the integrator's cancellation protocol
     return r;
 }
 KALVO_REGISTER_CLASS(TKalvoDMLOTERPSAPITERCEIROS);

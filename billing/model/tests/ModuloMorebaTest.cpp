@@ -44,6 +44,20 @@ QStringList ClassesDoModulo()
 
 // Every class the billing library registers, in alphabetical order.
 const QStringList kClasses = {QStringLiteral("TKalvoConsultarLoteRPSPR0119"),
+                              QStringLiteral("TKalvoDPConsultarLoteRPSDigifred"),
+                              QStringLiteral("TKalvoDPConsultarLoteRPSFissLex"),
+                              QStringLiteral("TKalvoDPConsultarLoteRPSGO0095"),
+                              QStringLiteral("TKalvoDPConsultarLoteRPSMG0066"),
+                              QStringLiteral("TKalvoDPGerarArqRPSDSF"),
+                              QStringLiteral("TKalvoDPGerarArqRPSDigifred"),
+                              QStringLiteral("TKalvoDPGerarArqRPSFissLex"),
+                              QStringLiteral("TKalvoDPGerarArqRPSGO0095"),
+                              QStringLiteral("TKalvoDPGerarArqRPSGinfesGissOnline"),
+                              QStringLiteral("TKalvoDPGerarArqRPSIpm"),
+                              QStringLiteral("TKalvoDPGerarArqRPSMG0066"),
+                              QStringLiteral("TKalvoDPGerarArqRPSNotaControl"),
+                              QStringLiteral("TKalvoDPGerarArqRPSRS0326"),
+
                               QStringLiteral("TKalvoConsultarLoteRPSPronim"),
                               QStringLiteral("TKalvoConsultarLoteRPSPronimVersao2"),
                               QStringLiteral("TKalvoDCCLIENTEAPITERCEIROS"),

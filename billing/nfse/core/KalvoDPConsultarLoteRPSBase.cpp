@@ -34,8 +34,10 @@ void TKalvoDPConsultarLoteRPSBase::DataModuleCreate()
     TnpqPowerParam &p = npqPowerParam();
     TKalvoDPConsultarLoteRPS::AdicionarParametrosConsulta(p);
     p.OnParamChange = [this](TnpqPowerParam &, TnpqParamItem &item) {
-        if (item.Alias().compare(L("pCodigoEscrit"), Qt::CaseInsensitive) == 0)
+        if (item.Alias().compare(L("pCodigoEscrit"), Qt::CaseInsensitive) == 0) {
             ConfigurarCamposPorSistema();
+            AjustarLotePorEscritorio();
+        }
     };
     ConfigurarCamposPorSistema();
 }
@@ -71,6 +73,23 @@ bool TKalvoDPConsultarLoteRPSBase::IntegraNfseApiTerceiros()
           "ESCRITORIO E on E.CODIGOEMPRESA = ES.CODIGOEMPRESA and E.CODIGOESTAB = ES.CODIGOESTAB"),
         L("M.INTEGRARNFSEAPITERC"), L("E.CODIGOESCRIT = ?"), {escrit});
     return v.toString().trimmed().toInt() != 0;
+}
+
+void TKalvoDPConsultarLoteRPSBase::AjustarLotePorEscritorio()
+{
+    // A lot number typed for one office stays for another only when that office has such a lot: among the lots its
+    // integrator answered for when its municipality issues through an integrator, else among its lot protocols.
+    TnpqParamItem *lote = EdFindFieldControl(L("pNumeroLoteRPS"));
+    const int escrit = Param(L("pCodigoEscrit")).GetAsIntegerDef(0);
+    if (!lote || escrit <= 0)
+        return;
+    bool ok = false;
+    const int numero = lote->GetAsString().trimmed().toInt(&ok);
+    if (!ok || numero <= 0)
+        return; // empty, or a list of lots: left as typed
+    const QString tabela = IntegraNfseApiTerceiros() ? L("LOTERPSAPITERCEIROS") : L("LOTERPSPROTOCOLO");
+    if (!nDMSQLDataSet::PegarTemRegistro(tabela, L("CODIGOESCRIT = ? and NUMEROLOTERPS = ?"), {escrit, numero}))
+        lote->Clear();
 }
 
 QList<int> TKalvoDPConsultarLoteRPSBase::PegarLotesConsulta()

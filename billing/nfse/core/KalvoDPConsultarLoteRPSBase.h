@@ -31,6 +31,8 @@ class TKalvoDPConsultarLoteRPSBase : public TnDMPowerParam
     QList<int> PegarLotesConsulta();
     void ConfigurarCamposPorSistema();
     bool IntegraNfseApiTerceiros();
+    // On a change of office: clears a single lot number that office has no lot of.
+    void AjustarLotePorEscritorio();
 
     QString Certificado() const { return FCertificado; }
     void SetCertificado(const QString &c) { FCertificado = c; }

@@ -382,8 +382,8 @@ TEST_F(DbCancelarNfseTest, SystemsThatCannotCancelWithTheMunicipalityChangeNothi
         {38,
          "0:Operação não disponível para o sistema NFSe associado a este escritório. O sistema NFSe 38 (SimplISS) não "
          "tem cancelamento de NFS-e pelo web service"},
-        // Systems whose municipal path or client comes later say which system is missing.
-        {6, "0:O cancelamento de NFS-e com a prefeitura ainda não é suportado nesta instalação para o sistema NFSe 6 "},
+        // Ginfes (system 6) has no cancellation with the city.
+        {6, "0:Operação não disponível para o sistema NFSe associado a este escritório."},
     };
     for (const Caso &c : casos) {
         Sistema(c.sistema);
