@@ -77,18 +77,19 @@ bool TKalvoDPConsultarLoteRPSBase::IntegraNfseApiTerceiros()
 
 void TKalvoDPConsultarLoteRPSBase::AjustarLotePorEscritorio()
 {
-    // A lot number typed for one office stays for another only when that office has such a lot: among the lots its
-    // integrator answered for when its municipality issues through an integrator, else among its lot protocols.
+    // An office whose municipality issues NFS-e through an integrator consults the lots its integrator answered
+    // for: a single lot number typed for another office stays only when this one has such a lot. Other offices keep
+    // what was typed (their lots may be read from a file or predate the lot protocols).
     TnpqParamItem *lote = EdFindFieldControl(L("pNumeroLoteRPS"));
     const int escrit = Param(L("pCodigoEscrit")).GetAsIntegerDef(0);
-    if (!lote || escrit <= 0)
+    if (!lote || escrit <= 0 || !IntegraNfseApiTerceiros())
         return;
     bool ok = false;
     const int numero = lote->GetAsString().trimmed().toInt(&ok);
     if (!ok || numero <= 0)
         return; // empty, or a list of lots: left as typed
-    const QString tabela = IntegraNfseApiTerceiros() ? L("LOTERPSAPITERCEIROS") : L("LOTERPSPROTOCOLO");
-    if (!nDMSQLDataSet::PegarTemRegistro(tabela, L("CODIGOESCRIT = ? and NUMEROLOTERPS = ?"), {escrit, numero}))
+    if (!nDMSQLDataSet::PegarTemRegistro(L("LOTERPSAPITERCEIROS"), L("CODIGOESCRIT = ? and NUMEROLOTERPS = ?"),
+                                         {escrit, numero}))
         lote->Clear();
 }
 

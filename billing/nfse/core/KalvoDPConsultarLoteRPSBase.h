@@ -31,7 +31,8 @@ class TKalvoDPConsultarLoteRPSBase : public TnDMPowerParam
     QList<int> PegarLotesConsulta();
     void ConfigurarCamposPorSistema();
     bool IntegraNfseApiTerceiros();
-    // On a change of office: clears a single lot number that office has no lot of.
+    // On a change of office: for an office issuing through an integrator, clears a single lot number it has no
+    // integrator lot of.
     void AjustarLotePorEscritorio();
 
     QString Certificado() const { return FCertificado; }

@@ -332,39 +332,35 @@ TEST_F(DbKalvoGerarArqRPSTest, AReservationLeftByAStoppedSendIsExplainedAndRelea
 }
 
 // Invoice 2 with three services of 100 and a discount of 10: the description and its items as the layouts read them.
-// The lot number typed in "Consultar Lote de RPS" follows the office: another office keeps it only when it has
-// such a lot, among its integrator's lots when its municipality issues NFS-e through an integrator.
-TEST_F(DbKalvoGerarArqRPSTest, TheLotTypedInTheConsultationFollowsTheOffice)
+// The lot number typed in "Consultar Lote de RPS" follows the office when its municipality issues NFS-e through an
+// integrator: it stays only when the office's integrator answered for such a lot. Other offices keep what was typed.
+TEST_F(DbKalvoGerarArqRPSTest, TheLotTypedInTheConsultationFollowsAnIntegratorOffice)
 {
-    Exec("insert into LOTERPSPROTOCOLO (CODIGOESCRIT, NUMEROLOTERPS, PROTOCOLORECEB, DATAEMISSAO, STATUS, "
-         "SERIERPSORIGINAL, NUMERONSINICIO, NUMERONSFIM) values (1, 7, 'P7', ?, '2', 'A', 1, 2)",
-         {QDateTime::currentDateTime()});
     auto c = CriarDMNovoAs<TnDMPowerParam>(S("TKalvoDPConsultarLoteRPSBase"));
     c->Configurar();
     TnpqPowerParam &p = c->npqPowerParam();
     const auto escritorio = [&](int codigo) { p.AlterarValor(S("pCodigoEscrit"), QString::number(codigo)); };
     const auto lote = [&] { return c->Param(S("pNumeroLoteRPS")).GetAsString(); };
+    const auto digitarLote = [&](const char *texto) { c->Param(S("pNumeroLoteRPS")).SetAsString(S(texto)); };
 
     escritorio(2);
-    c->Param(S("pNumeroLoteRPS")).SetAsString(S("7"));
+    digitarLote("7");
     escritorio(1);
-    EXPECT_EQ(lote(), S("7")) << "office 1 has lot 7";
-    escritorio(2);
-    EXPECT_EQ(lote(), QString()) << "office 2 has no lot 7";
-    c->Param(S("pNumeroLoteRPS")).SetAsString(S("7-9"));
-    escritorio(1);
-    EXPECT_EQ(lote(), S("7-9")) << "a list of lots is left as typed";
+    EXPECT_EQ(lote(), S("7")) << "an office without an integrator keeps what was typed";
 
-    // The office's municipality issues through an integrator: its lots are the integrator's.
     Exec("update MUNICIPIO set INTEGRARNFSEAPITERC = 1");
     escritorio(2);
-    c->Param(S("pNumeroLoteRPS")).SetAsString(S("7"));
+    digitarLote("7");
     escritorio(1);
     EXPECT_EQ(lote(), QString()) << "lot 7 was never sent through the integrator";
+    digitarLote("7-9");
+    escritorio(2);
+    escritorio(1);
+    EXPECT_EQ(lote(), S("7-9")) << "a list of lots is left as typed";
     Exec("insert into LOTERPSAPITERCEIROS (CODIGOESCRIT, NUMEROLOTERPS, SERIENS, NUMERONS, IDTOTAL) "
          "values (1, 7, 'A', 1, 1)");
     escritorio(2);
-    c->Param(S("pNumeroLoteRPS")).SetAsString(S("7"));
+    digitarLote("7");
     escritorio(1);
     EXPECT_EQ(lote(), S("7"));
 }
