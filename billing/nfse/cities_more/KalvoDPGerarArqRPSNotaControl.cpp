@@ -89,6 +89,36 @@ QString TKalvoDPGerarArqRPSNotaControl::EmailTomador()
     return PegarEmailTomadorUnico().trimmed();
 }
 
+// The provider takes "{sub}" where the note has no ISS or no rate.
+QString TKalvoDPGerarArqRPSNotaControl::AliquotaSemValor()
+{
+    return L("{sub}");
+}
+
+QString TKalvoDPGerarArqRPSNotaControl::ValorIssSemValor()
+{
+    return L("{sub}");
+}
+
+// The office's RPS series when it has one; homologation takes the series 8.
+QString TKalvoDPGerarArqRPSNotaControl::SerieRps()
+{
+    if (EhAmbienteHomologacao())
+        return L("8");
+    const QString serie = Nota("SERIERPS").trimmed();
+    return serie.isEmpty() ? Nota("SERIENS").trimmed() : serie;
+}
+
+bool TKalvoDPGerarArqRPSNotaControl::IncluiRpsSemComplemento()
+{
+    return false;
+}
+
+QString TKalvoDPGerarArqRPSNotaControl::MensagemNenhumRpsIncluido()
+{
+    return L("Nenhuma nota da faixa informa pôde ser incluída no lote RPS");
+}
+
 // The special regime 5 or 6 is written as it stands but remembered: one municipality refuses it.
 void TKalvoDPGerarArqRPSNotaControl::MontarCondicaoPagamento(nXmlRpsBetha::IXMLInfRpsType)
 {
@@ -114,13 +144,9 @@ QString TKalvoDPGerarArqRPSNotaControl::TextoArquivo(QString texto)
     texto.replace(cidade, L("<Cidade>\\1</Cidade><Estado>\\3</Estado>"));
     texto.replace(L("<Estado></Estado>"), QString());
     if (EhAmbienteHomologacao()) {
-        static const QRegularExpression serie(L("(<IdentificacaoRps><Numero>[^<]*</Numero>)<Serie>[^<]*</Serie>"));
-        texto.replace(serie, L("\\1<Serie>8</Serie>"));
         static const QRegularExpression local(L("<MunicipioPrestacaoServico>[^<]*</MunicipioPrestacaoServico>"));
         texto.replace(local, L("<MunicipioPrestacaoServico>999</MunicipioPrestacaoServico>"));
     }
-    // An ISS of zero is left out.
-    texto.replace(L("<ValorIss>0.00</ValorIss>"), QString());
     return PrefixarLote(texto, FNsTipos, L("tc"), QString(),
                         L("xmlns=\"%1\" xmlns:tc=\"%2\"").arg(X(FNsLote), X(FNsTipos)));
 }

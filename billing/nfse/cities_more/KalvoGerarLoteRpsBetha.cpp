@@ -62,6 +62,26 @@ QString TKalvoGerarLoteRpsBetha::AliquotaSemValor()
     return QString();
 }
 
+QString TKalvoGerarLoteRpsBetha::ValorIssSemValor()
+{
+    return QString();
+}
+
+QString TKalvoGerarLoteRpsBetha::SerieRps()
+{
+    return Nota("SERIENS").trimmed();
+}
+
+bool TKalvoGerarLoteRpsBetha::IncluiRpsSemComplemento()
+{
+    return true;
+}
+
+QString TKalvoGerarLoteRpsBetha::MensagemNenhumRpsIncluido()
+{
+    return L("Todos os RPS informados já foram cancelados.");
+}
+
 void TKalvoGerarLoteRpsBetha::MontarCondicaoPagamento(nXmlRpsBetha::IXMLInfRpsType) {}
 
 void TKalvoGerarLoteRpsBetha::DepoisDeGravarLote(TnXMLDocument &) {}
@@ -101,6 +121,10 @@ void TKalvoGerarLoteRpsBetha::Executar()
         if (itens->IsEmpty()) {
             MsgTree(tmAviso, L("Não foi possível incluir o RPS n° %1 (série \"%2\") no lote pois já está cancelado.")
                                  .arg(d.Numero, d.Serie));
+            continue;
+        }
+        if (!d.TemComplemento && !IncluiRpsSemComplemento()) {
+            RelatarProblemaGeracaoRPS(L("RPS não foi incluído no lote pois não possui complemento cadastrado."), false);
             continue;
         }
         const QString cliente = Nota("CODIGOCLIENTE");
@@ -185,7 +209,7 @@ void TKalvoGerarLoteRpsBetha::Executar()
         if (const QString id = IdInfRps(quantidade); !id.isEmpty())
             inf.SetId(id);
         inf.IdentificacaoRps().SetNumero(d.Numero);
-        inf.IdentificacaoRps().SetSerie(d.Serie);
+        inf.IdentificacaoRps().SetSerie(SerieRps());
         inf.IdentificacaoRps().SetTipo(d.Tipo);
         inf.SetDataEmissao(d.Emissao);
         if (d.TemComplemento) {
@@ -216,7 +240,10 @@ void TKalvoGerarLoteRpsBetha::Executar()
         v.SetValorIr(Dois(d.Ir));
         v.SetValorCsll(Dois(d.Csll));
         v.SetIssRetido(retido ? L("1") : L("2"));
-        v.SetValorIss(Dois(d.ValorIss));
+        if (!(d.ValorIss > Decimal()) && !ValorIssSemValor().isEmpty())
+            v.SetValorIss(ValorIssSemValor());
+        else
+            v.SetValorIss(Dois(d.ValorIss));
         if (!FOrdemBetha)
             v.SetValorIssRetido(retido ? Dois(d.IssRetidoValor) : L("0"));
         v.SetBaseCalculo(Dois(total));
@@ -272,7 +299,7 @@ void TKalvoGerarLoteRpsBetha::Executar()
         ++escritos;
     }
     if (escritos == 0) {
-        MsgTree(tmAviso, L("Todos os RPS informados já foram cancelados."));
+        MsgTree(tmAviso, MensagemNenhumRpsIncluido());
         FOcorreramErros = true;
     }
     QString arquivo;

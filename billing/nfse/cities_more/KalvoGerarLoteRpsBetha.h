@@ -35,6 +35,15 @@ class TKalvoGerarLoteRpsBetha : public TKalvoGerarArqRPS
     virtual QString MontarDiscriminacaoRps();
     // The Aliquota of an RPS without a rate (empty: no element).
     virtual QString AliquotaSemValor();
+    // The ValorIss of an RPS whose ISS is not above zero (empty: 0.00).
+    virtual QString ValorIssSemValor();
+    // The series written in IdentificacaoRps (the invoice's series by default).
+    virtual QString SerieRps();
+    // Whether an invoice without an RPS complement goes into the lot (without the complement's fields) or is left
+    // out and reported.
+    virtual bool IncluiRpsSemComplemento();
+    // The warning when no invoice of the range went into the lot.
+    virtual QString MensagemNenhumRpsIncluido();
     virtual void MontarCondicaoPagamento(nXmlRpsBetha::IXMLInfRpsType inf);
     // Called when the lot will be written, before anything is: a layout that sends asks for its certificate and
     // takes its lot number here (an exception ends the run with nothing written).

@@ -166,6 +166,81 @@ TEST_F(DbKalvoNfseNotaControlTest, TheLotInTheProvidersFormIsSignedSentAndItsPro
     EXPECT_TRUE(Chamadas("ConsultaSituacaoLoteRPS").isEmpty()) << "the provider's lot is consulted on request";
 }
 
+// What the lot file says of each RPS: `elemento` (a local name) of every InfRps in order.
+static QStringList DeCadaRps(const QByteArray &arquivo, const char *elemento)
+{
+    QStringList r;
+    const auto doc = TnXMLDocument::Carregar(arquivo);
+    for (const TnXmlNode &inf : nXml::PegarNodesPorNome(doc->Raiz(), S("InfRps"))) {
+        const TnXmlNode n = nXml::PegarNodePorNome(inf, S(elemento));
+        r << (n.IsNull() ? S("-") : n.Texto());
+    }
+    return r;
+}
+
+// The office's RPS series names every RPS; a note without ISS and without any rate (its own, the client's
+// exception, the office's) keeps both elements with the zero marker; homologation takes the series 8 and the place of
+// service 999.
+TEST_F(DbKalvoNfseNotaControlTest, SeriesZeroIssAndHomologationAsTheProviderReadsThem)
+{
+    Exec("update SERVICONOTA set ALIQISS = 2.5 where NUMERONS = 1");
+    Exec("update SERVICONOTA set VALORISS = 0, VALORISSRETIDO = 0, ALIQISS = 0, ALIQISSRETIDO = 0 where NUMERONS = 2");
+    Exec("update CFGESCRITORIO set ALIQUOTAISSPADRAO = 0, ALIQISS = 0");
+    struct Caso {
+        const char *ambiente, *serieRps;
+        QStringList series, municipios;
+    } casos[] = {
+        {"1", "", {S("A"), S("A")}, {S("3550308"), S("3550308")}},
+        {"1", " R1 ", {S("R1"), S("R1")}, {S("3550308"), S("3550308")}},
+        {"2", "R1", {S("8"), S("8")}, {S("999"), S("999")}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(std::string(c.ambiente) + "/" + c.serieRps);
+        Exec("update CFGNFSE set TIPOAMBIENTE = ?", {S(c.ambiente)});
+        Exec("update CFGESCRITORIO set SERIERPS = ?", {S(c.serieRps)});
+        Exec("delete from LOTERPSPROTOCOLO");
+        Exec("update CFGESCRITORIO set NUMEROLOTE = 6");
+        for (const QString &f : QDir(FPasta.path()).entryList({S("NOTACONTROL_*")}, QDir::Files))
+            QFile::remove(FPasta.path() + u'/' + f);
+        ResponderOp("RecepcionarLoteRps", Resposta("RecepcionarLoteRps", Aceite("NC-7")));
+        const QString msgs = Gerar();
+        const QByteArray arquivo = Ler(ArquivoLote());
+        ASSERT_FALSE(arquivo.isEmpty()) << msgs.toStdString();
+        EXPECT_EQ(DeCadaRps(arquivo, "Serie"), c.series);
+        EXPECT_EQ(DeCadaRps(arquivo, "MunicipioPrestacaoServico"), c.municipios);
+        // The zero marker keeps both elements through the clean-up, as zero.
+        EXPECT_EQ(DeCadaRps(arquivo, "ValorIss"), (QStringList{S("75.00"), S("0.00")}))
+            << "the ISS and its withheld part";
+        EXPECT_EQ(DeCadaRps(arquivo, "Aliquota"), (QStringList{S("0.0250"), S("0.00")})) << "the first from its note";
+        // The protocol row keeps the run's series, whatever the RPS carry.
+        EXPECT_EQ(Valor("LOTERPSPROTOCOLO", "SERIERPSORIGINAL", "NUMEROLOTERPS = 7").toString().trimmed(), S("A"))
+            << msgs.toStdString();
+    }
+}
+
+// An invoice without an RPS complement is left out of the lot and said; a range of none such sends nothing.
+TEST_F(DbKalvoNfseNotaControlTest, InvoicesWithoutAComplementAreLeftOut)
+{
+    ResponderOp("RecepcionarLoteRps", Resposta("RecepcionarLoteRps", Aceite("NC-7")));
+    Exec("delete from SERVICONOTACOMPLEM where NUMERONS = 1");
+    QString msgs = Gerar();
+    EXPECT_TRUE(msgs.contains(S("RPS \"A 1\": RPS não foi incluído no lote pois não possui complemento cadastrado.")))
+        << msgs.toStdString();
+    const QByteArray arquivo = Ler(ArquivoLote());
+    EXPECT_EQ(DeCadaRps(arquivo, "Numero").first(), S("2")) << msgs.toStdString();
+    EXPECT_EQ(DeCadaRps(arquivo, "Numero").size(), 1);
+    EXPECT_EQ(nXml::ValueTagOrEmpty(TnXMLDocument::Carregar(arquivo)->Raiz(), S("QuantidadeRps")), S("1"));
+    EXPECT_EQ(Valor("LOTERPSPROTOCOLO", "PROTOCOLORECEB", "NUMEROLOTERPS = 7").toString(), S("NC-7"));
+
+    Exec("delete from SERVICONOTACOMPLEM");
+    const qsizetype envios = Chamadas("RecepcionarLoteRps").size();
+    msgs = Gerar();
+    for (const char *m : {"Nenhuma nota da faixa informa pôde ser incluída no lote RPS", "Lote RPS não gerado"})
+        EXPECT_TRUE(msgs.contains(S(m))) << m << "\n" << msgs.toStdString();
+    EXPECT_EQ(Chamadas("RecepcionarLoteRps").size(), envios) << "nothing sent";
+    EXPECT_EQ(Qtd("LOTERPSPROTOCOLO"), 1);
+}
+
 TEST_F(DbKalvoNfseNotaControlTest, RefusalsAndFailedExchangesAreClearErrorsWithoutAProtocol)
 {
     const QByteArray fault = "<soap12:Envelope xmlns:soap12=\"http://www.w3.org/2003/05/soap-envelope\"><soap12:Body>"
