@@ -242,6 +242,88 @@ TEST_P(DbKalvoNfseIpmEnvioTest, CitiesWithTheirOwnForm)
     EXPECT_TRUE(rps.contains("<hora_emissao_recibo_provisorio>00:00:01</hora_emissao_recibo_provisorio></rps><nf>"));
 }
 
+// What one RPS document says of each of its items (`lista`): the elements named, joined by "|".
+static QStringList ListasDoRps(const QByteArray &rps, std::initializer_list<const char *> elementos)
+{
+    QStringList r;
+    const auto doc = TnXMLDocument::Carregar(rps);
+    for (const TnXmlNode &l : nXml::PegarNodesPorNome(doc->Raiz(), S("lista"))) {
+        QStringList v;
+        for (const char *e : elementos)
+            v << nXml::ValueTagOrEmpty(l, S(e)).trimmed();
+        r << v.join(u'|');
+    }
+    return r;
+}
+
+// The first invoice holds services of 100 and 80 with the one-character municipal code 7 and a deduction (a service
+// of type -1): the deduction is taken from the first services, an item it covers whole is not sent; the office's
+// standard description stands for the whole invoice when the total is above the deductions. Amounts keep their
+// point under a comma locale (the second invoice is 1234.5).
+TEST_P(DbKalvoNfseIpmEnvioTest, DeductionsOneCharacterCodesAndTheStandardDescription)
+{
+    struct LocaleBrasil {
+        QLocale antes;
+        LocaleBrasil() { QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil)); }
+        ~LocaleBrasil() { QLocale::setDefault(antes); }
+    } locale;
+    TnSettings::Instance().SetValue(S("nfse/ipm/emissorEmExecucao"), S("0")); // the documents stay in the lot folder
+    for (const auto &[servico, tipo] : {std::pair{71, 1}, {72, -1}})
+        Exec("insert into SERVICOESCRIT (CODIGOSERVICOESCRIT, DESCRSERVICOESCRIT, VALORSERVICOESCRIT, TIPOSERVICO, "
+             "IRRF, PIS, COFINS, CSLL, ISS, INSS, HONORARIOSALARIO, FORMAQTDADE) "
+             "values (?, ?, 0, ?, '0', '0', '0', '0', '0', '0', '0', 1)",
+             {servico, tipo == 1 ? S("Consultoria") : S("Bonificação"), tipo});
+    Exec("delete from SERVICONOTAITEM where NUMERONS = 1");
+    for (const auto &[seq, servico, valor] : {std::tuple{1, 10, 100}, {2, 71, 80}, {3, 72, 0}})
+        Exec("insert into SERVICONOTAITEM (CODIGOESCRIT, SERIENS, NUMERONS, SEQSERVNOTAITEM, CODIGOSERVICOESCRIT, "
+             "QTDADESERVNOTAITEM, VALORUNITSERVNOTAITEM, VALORTOTALSERVNOTAITEM, CODIGOMUNICIPAL) values "
+             "(1, 'A', 1, ?, ?, 1, ?, ?, '7')",
+             {seq, servico, valor, valor});
+    Exec("update SERVICONOTA set VALORBRUTO = 180 where NUMERONS = 1");
+    Exec("update SERVICONOTA set VALORBRUTO = 1234.5 where NUMERONS = 2");
+    Exec("update SERVICONOTAITEM set VALORUNITSERVNOTAITEM = 1234.5, VALORTOTALSERVNOTAITEM = 1234.5 where "
+         "NUMERONS = 2");
+    struct Caso {
+        const char *padrao;
+        int deducao;
+        QStringList itens; // code|value of each item of the first invoice; empty: no document at all
+        const char *ultimoDescritivo;
+    } casos[] = {
+        {"", 150, {S("07|30.00")}, "71 - Consultoria"},
+        {"", 100, {S("07|80.00")}, "71 - Consultoria"},
+        {"", 40, {S("07|60.00"), S("07|80.00")}, "71 - Consultoria"},
+        {"Honorários do mês", 150, {S("0007|180.00")}, "Honorários do mês"},
+        {"Honorários do mês", 180, {}, ""},
+        {"", 200, {}, ""},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(std::string(c.padrao) + "/" + std::to_string(c.deducao));
+        Exec("update CFGESCRITORIO set DESCRPADRAOSERVICOS = ?", {S(c.padrao)});
+        Exec("update SERVICONOTAITEM set VALORUNITSERVNOTAITEM = ?, VALORTOTALSERVNOTAITEM = ? where NUMERONS = 1 and "
+             "SEQSERVNOTAITEM = 3",
+             {c.deducao, c.deducao});
+        for (const QString &f : ArquivosRps())
+            QFile::remove(FPasta.path() + u'/' + f);
+        const QString msgs = Gerar();
+        if (c.itens.isEmpty()) {
+            EXPECT_TRUE(
+                msgs.contains(S("RPS 1 (Série A) com bonificação/desconto maior que faturamento/ressarcimento.")))
+                << msgs.toStdString();
+            EXPECT_TRUE(ArquivosRps().isEmpty()) << "no document for any invoice";
+            NadaRegistrado(msgs);
+            continue;
+        }
+        ASSERT_EQ(ArquivosRps().size(), 2) << msgs.toStdString();
+        const QByteArray primeira = ArquivoRps(0);
+        EXPECT_EQ(ListasDoRps(primeira, {"codigo_item_lista_servico", "valor_tributavel"}), c.itens)
+            << primeira.toStdString();
+        EXPECT_EQ(ListasDoRps(primeira, {"descritivo"}).value(c.itens.size() - 1), S(c.ultimoDescritivo));
+        const QByteArray segunda = ArquivoRps(1);
+        EXPECT_TRUE(segunda.contains("<valor_total>1234.50</valor_total>")) << segunda.toStdString();
+        EXPECT_EQ(ListasDoRps(segunda, {"valor_tributavel"}), QStringList{S("1234.50")});
+    }
+}
+
 // "Gerar RPS NFSe" typed in its window at 1024x768: the NFS-e of the desktop sender's answers shown and stored.
 TEST_P(DbKalvoNfseIpmEnvioTest, TheWindowHandsTheLotToTheDesktopSender)
 {
