@@ -132,8 +132,10 @@ QString TKalvoDMCFGNFSE::PegarEstruturaDefaultConfiguracoes()
                  "ConsultaLoteRPS=<urlConsultaLoteRPS>\r\nCancelarNfseEnvio=<urlCancelarNfseEnvio>");
     case nSistemaNFSe::NotaControl:
     case nSistemaNFSe::GinfesGissOnline:
-    case nSistemaNFSe::DSF:
         return L("URLAmbiente=<urlAmbiente>");
+    case nSistemaNFSe::DSF:
+        // The provider's namespaces stand on its host: the lot and the consultation need both lines.
+        return L("URLAmbiente=<urlAmbiente>\r\nHostNamespaces=<hostNamespaces>");
     default:
         return QString();
     }

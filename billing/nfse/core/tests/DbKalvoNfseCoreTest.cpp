@@ -82,7 +82,7 @@ TEST_F(DbKalvoNfseCoreTest, NewConfigurationTakesTheTemplateOfTheOfficesSystemAn
     } casos[] = {
         {2, "EnvioLote=<urlEnvioLote>\r\nConsultaSituacao=<urlConsultaSituacao>\r\nConsultaLoteRPS=<urlConsultaLoteRPS>"
             "\r\nCancelarNfseEnvio=<urlCancelarNfseEnvio>"},
-        {7, "URLAmbiente=<urlAmbiente>"},
+        {7, "URLAmbiente=<urlAmbiente>\r\nHostNamespaces=<hostNamespaces>"},
         {5, ""},
     };
     int escrit = 0;
