@@ -43,6 +43,7 @@ class TKalvoDPConsultarLoteRPSGO0095 : public TKalvoDPConsultarLoteRpsDireto
   public:
     static void GerarPrincAction(TnActionList &list, int host);
     void Consultar() override;
+    bool ConsultaCadaRpsDoLote() const override { return true; }
     QString MontarXMLConsultaLote() override;
     std::unique_ptr<TWsdlServico> PegarWsdlServicoConsultarLote() override;
     // The answer about the RPS FNumeroRpsAtual.

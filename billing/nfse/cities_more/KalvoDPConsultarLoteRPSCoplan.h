@@ -11,6 +11,7 @@ class TKalvoDPConsultarLoteRPSCoplan : public TKalvoDPConsultarLoteRPSAbrasf
   public:
     static void GerarPrincAction(TnActionList &list, int host);
     void Consultar() override;
+    bool ConsultaCadaRpsDoLote() const override { return true; }
     QString MontarXMLConsultaLote() override;
     std::unique_ptr<TWsdlServico> PegarWsdlServicoConsultarLote() override;
     void MontarRetornoWSConsultaLoteCoplan(const QString &xml, TRetornoWS &r);

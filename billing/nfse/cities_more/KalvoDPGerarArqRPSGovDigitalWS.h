@@ -25,6 +25,7 @@ class TKalvoDPConsultarLoteRPSGovDigitalWS : public TKalvoDPConsultarLoteRPSAbra
   public:
     static void GerarPrincAction(TnActionList &list, int host);
     void Consultar() override;
+    bool ConsultaCadaRpsDoLote() const override { return true; }
 
     TNFSeGeradaArray FNFSeGeradaArray;
     QString FPastaConsultas;

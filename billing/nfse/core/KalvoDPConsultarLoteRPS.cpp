@@ -193,12 +193,13 @@ void TKalvoDPConsultarLoteRPS::PegarDadosConsulta()
     FCodigoRAIS = Texto(escrit.get(), "CODIGORAIS");
     FCodigoFederal = Texto(escrit.get(), "CODIGOFEDERAL").toInt();
 
-    // A reservation (status 1, no protocol) is a lot that was never accepted: there is nothing to consult.
-    TnSQLResult lote =
-        AbrirSQL(L("select PROTOCOLORECEB, STATUS, SERIERPSORIGINAL, NUMERONSINICIO, NUMERONSFIM, DATAEMISSAO from "
-                   "LOTERPSPROTOCOLO where CODIGOESCRIT = ? and NUMEROLOTERPS = ? and not (STATUS = '1' and "
-                   "coalesce(PROTOCOLORECEB, '') = '')"),
-                 {FParCodigoEscrit, FParNumeroLoteRPS});
+    // A reservation (status 1, no protocol) is a lot that was never accepted: there is nothing to consult, unless
+    // its RPS are asked for one by one.
+    TnSQLResult lote = AbrirSQL(
+        L("select PROTOCOLORECEB, STATUS, SERIERPSORIGINAL, NUMERONSINICIO, NUMERONSFIM, DATAEMISSAO from "
+          "LOTERPSPROTOCOLO where CODIGOESCRIT = ? and NUMEROLOTERPS = ?") +
+            (FConsultarReserva ? QString() : L(" and not (STATUS = '1' and coalesce(PROTOCOLORECEB, '') = '')")),
+        {FParCodigoEscrit, FParNumeroLoteRPS});
     lote->First();
     if (lote->IsEmpty())
         throw EConsultarLote(L("Não existe protocolo de recebimento para o número de lote RPS informado."));

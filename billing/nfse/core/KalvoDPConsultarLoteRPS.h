@@ -42,6 +42,9 @@ class TKalvoDPConsultarLoteRPS : public TnDMPowerParam
     void Executar() override;
 
     virtual void Consultar();
+    // Whether the consultation asks the city for each RPS of the lot on its own (it then needs no protocol and can
+    // tell what the city received of a lot whose send never ended).
+    virtual bool ConsultaCadaRpsDoLote() const { return false; }
     // System 82: the lot through the version-2 service, its NFS-e stored.
     void ConsultarLoteRPSBethaVersao2();
     // System 13 (the Curitiba family): the situation and the lot through the city's own client; its NFS-e stored.
@@ -64,7 +67,8 @@ class TKalvoDPConsultarLoteRPS : public TnDMPowerParam
     static QString ExtrairXmlRelevanteDeRetornoIPM(const QString &nomeArqXML);
     void CarregarParametros();
     // Office, lot protocol, series, RPS range and integrator identifier; EConsultarLote when the office or the
-    // lot's protocol is missing (a lot number reserved by a run that was never accepted has none).
+    // lot's protocol is missing (a lot number reserved by a run that was never accepted has none, and is taken only
+    // with FConsultarReserva).
     void PegarDadosConsulta();
     void TratarRetornoWSAtualizarRPS(const TRetornoWS &r);
     // <folder><system>_<service>_LOTE-<lot>_<yymmddhhnnsszzz>.xml
@@ -93,6 +97,8 @@ class TKalvoDPConsultarLoteRPS : public TnDMPowerParam
     QString FParPastaDestino, FParNomeArquivoOrigem, FIDNotaTerceiros, FCodigoRAIS;
     int FCodigoFederal = 0;
     int FNumeroNSInicio = 0, FNumeroNSFim = 0;
+    // The lot may be a reservation without a protocol (consulted RPS by RPS).
+    bool FConsultarReserva = false;
     QDateTime FDataEmissao;
     TnSistemaNFSe FSistemaNF = 0;
     QObject *FForm = nullptr;

@@ -148,6 +148,12 @@ bool TKalvoDPConsultarLoteRPSBase::TratarReservaSemProtocolo(int numeroLote)
         return true;
     }
     const QString inicio = r->FieldByName(L("NUMERONSINICIO"))->AsString();
+    if (!inicio.isEmpty())
+        if (std::unique_ptr<TnDMPowerParam> c = CriarConsultaCadaRps()) {
+            ConsultarReservaPorRps(*c, numeroLote, desde, r->FieldByName(L("SERIERPSORIGINAL"))->AsString(),
+                                   inicio.toInt(), r->FieldByName(L("NUMERONSFIM"))->AsInteger());
+            return true;
+        }
     const QString notas = inicio.isEmpty() ? L("o lote foi recebido")
                                            : L("as notas %1 a %2 da série %3 foram recebidas")
                                                  .arg(inicio, r->FieldByName(L("NUMERONSFIM"))->AsString(),
@@ -157,25 +163,111 @@ bool TKalvoDPConsultarLoteRPSBase::TratarReservaSemProtocolo(int numeroLote)
                        "site da prefeitura se %3.")
                          .arg(numeroLote)
                          .arg(desde, notas));
+    OferecerLiberarReserva(numeroLote);
+    return true;
+}
+
+void TKalvoDPConsultarLoteRPSBase::OferecerLiberarReserva(int numeroLote)
+{
     if (!ExecucaoInterativa()) {
         MsgTree(tmInformacao, L("Para liberar a reserva de um lote que a prefeitura não recebeu, consulte o lote pela "
                                 "janela \"Consultar Lote de RPS\"."));
-        return true;
+        return;
     }
     const QString pergunta = L("A prefeitura não recebeu o lote RPS nº %1? Deseja liberar a reserva, para que o "
                                "número e as notas possam ser enviados de novo?")
                                  .arg(numeroLote);
     if (Ndialogs::nMessageDlg(pergunta, mtConfirmation, {L("Sim"), L("Não")}) != 0)
-        return true;
+        return;
     TnTransacao t(nDMConexao());
     const int n = Nutildb::ExecutarSQLDireto(
         L("delete from LOTERPSPROTOCOLO where CODIGOESCRIT = ? and NUMEROLOTERPS = ? and STATUS = '1' and "
           "coalesce(PROTOCOLORECEB, '') = ''"),
-        {escrit, numeroLote});
+        {Param(L("pCodigoEscrit")).GetAsIntegerDef(0), numeroLote});
     t.Commit();
     if (n > 0)
         MsgTree(tmSucesso, L("A reserva do lote RPS nº %1 foi liberada.").arg(numeroLote));
-    return true;
+}
+
+std::unique_ptr<TnDMPowerParam> TKalvoDPConsultarLoteRPSBase::CriarConsultaCadaRps()
+{
+    const int sistema = PegarSistemaNFSeEscritorio(Param(L("pCodigoEscrit")).GetAsIntegerDef(0));
+    try {
+        std::unique_ptr<TnDMPowerParam> c = TnNfseFactory::CriarDPConsulta(sistema);
+        const auto *consulta = dynamic_cast<const TKalvoDPConsultarLoteRPS *>(c.get());
+        if (consulta && consulta->ConsultaCadaRpsDoLote())
+            return c;
+    } catch (const EnException &) {
+        // No consultation of its own: the reservation is only explained.
+    }
+    return nullptr;
+}
+
+// The city gave no protocol, but it answers for each RPS: what it received of the lot is asked RPS by RPS and its
+// NFS-e stored. A lot the city issued NFS-e from is recorded as sent (its number is used); of a lot the city has no
+// NFS-e from, the reservation may be released.
+void TKalvoDPConsultarLoteRPSBase::ConsultarReservaPorRps(TnDMPowerParam &c, int numeroLote, const QString &desde,
+                                                          const QString &serie, int inicio, int fim)
+{
+    const int escrit = Param(L("pCodigoEscrit")).GetAsIntegerDef(0);
+    MsgTree(tmAviso, L("O lote RPS nº %1 foi reservado em %2 para um envio que não terminou (o programa foi "
+                       "interrompido durante o envio): não há protocolo da prefeitura. Os RPS %3 a %4 da série %5 "
+                       "são consultados um a um para saber o que a prefeitura recebeu.")
+                         .arg(numeroLote)
+                         .arg(desde)
+                         .arg(inicio)
+                         .arg(fim)
+                         .arg(serie.trimmed()));
+    PrepararConsulta(c, numeroLote);
+    static_cast<TKalvoDPConsultarLoteRPS &>(c).FConsultarReserva = true;
+    try {
+        c.Executar();
+    } catch (const EConsultarLote &e) {
+        MsgTree(tmErro, e.Message());
+        return;
+    }
+    Nutildb::TnSQLResult qtd =
+        Nutildb::AbrirSQL(L("select count(*) as QTD from SERVICONOTACOMPLEM where CODIGOESCRIT = ? and SERIENS = ? and "
+                            "NUMERONS between ? and ? and NFSENUMERO is not null"),
+                          {escrit, serie, inicio, fim});
+    qtd->First();
+    const int recebidos = qtd->FieldByName(L("QTD"))->AsInteger();
+    if (recebidos == 0) {
+        MsgTree(tmAviso, L("A prefeitura não informou NFS-e de nenhum RPS do lote RPS nº %1.").arg(numeroLote));
+        OferecerLiberarReserva(numeroLote);
+        return;
+    }
+    // Received: the lot stays as sent, and the office's next lot comes after it.
+    TnTransacao t(nDMConexao());
+    Nutildb::ExecutarSQLDireto(L("update LOTERPSPROTOCOLO set STATUS = '2' where CODIGOESCRIT = ? and NUMEROLOTERPS = "
+                                 "? and STATUS = '1' and coalesce(PROTOCOLORECEB, '') = ''"),
+                               {escrit, numeroLote});
+    Nutildb::ExecutarSQLDireto(L("update CFGESCRITORIO set NUMEROLOTE = ? where CODIGOESCRIT = ? and (NUMEROLOTE is "
+                                 "null or NUMEROLOTE < ?)"),
+                               {numeroLote, escrit, numeroLote});
+    t.Commit();
+    MsgTree(tmSucesso, L("A prefeitura recebeu o lote RPS nº %1: %2 de %3 RPS têm NFS-e. O lote fica registrado como "
+                         "enviado.")
+                           .arg(numeroLote)
+                           .arg(recebidos)
+                           .arg(fim - inicio + 1));
+}
+
+void TKalvoDPConsultarLoteRPSBase::PrepararConsulta(TnDMPowerParam &c, int numeroLote)
+{
+    c.SetMsgTreeLista(GetMsgTreeLista());
+    for (const char *a : {"pCodigoEscrit", "pPastaDestino", "pNomeArquivoOrigem"})
+        if (TnpqParamItem *item = c.EdFindFieldControl(L(a)))
+            item->SetAsString(Param(L(a)).GetAsString());
+    if (TnpqParamItem *item = c.EdFindFieldControl(L("pNumeroLoteRPS")))
+        item->SetAsInteger(numeroLote);
+    if (auto *consulta = dynamic_cast<TKalvoDPConsultarLoteRPS *>(&c)) {
+        consulta->SetProcessoUser(FProcessoUser ? FProcessoUser.data() : this);
+        consulta->SetCertSelecionado(FCertificado);
+        consulta->FForm = FForm.data();
+    } else {
+        c.setProperty("CertSelecionado", FCertificado);
+    }
 }
 
 void TKalvoDPConsultarLoteRPSBase::ConsultarLote(int numeroLote)
@@ -185,19 +277,7 @@ void TKalvoDPConsultarLoteRPSBase::ConsultarLote(int numeroLote)
     try {
         const int escrit = Param(L("pCodigoEscrit")).GetAsIntegerDef(0);
         std::unique_ptr<TnDMPowerParam> c = TnNfseFactory::CriarDPConsulta(PegarSistemaNFSeEscritorio(escrit));
-        c->SetMsgTreeLista(GetMsgTreeLista());
-        for (const char *a : {"pCodigoEscrit", "pPastaDestino", "pNomeArquivoOrigem"})
-            if (TnpqParamItem *item = c->EdFindFieldControl(L(a)))
-                item->SetAsString(Param(L(a)).GetAsString());
-        if (TnpqParamItem *item = c->EdFindFieldControl(L("pNumeroLoteRPS")))
-            item->SetAsInteger(numeroLote);
-        if (auto *consulta = dynamic_cast<TKalvoDPConsultarLoteRPS *>(c.get())) {
-            consulta->SetProcessoUser(FProcessoUser ? FProcessoUser.data() : this);
-            consulta->SetCertSelecionado(FCertificado);
-            consulta->FForm = FForm.data();
-        } else {
-            c->setProperty("CertSelecionado", FCertificado);
-        }
+        PrepararConsulta(*c, numeroLote);
         c->Executar();
     } catch (const EConsultarLote &e) {
         TnMsgTreeNode *no = MsgTree(tmErro, e.Message());

@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QPointer>
+#include <memory>
 
 class TnActionList;
 
@@ -23,7 +24,9 @@ class TKalvoDPConsultarLoteRPSBase : public TnDMPowerParam
     void ConsultarLote(int numeroLote);
     // A lot reserved for a send that never ended (the program stopped while sending) has no protocol to consult: the
     // clerk is told what to check with the city and, in the window, may release the reservation so the number and
-    // the invoices can be sent again. True when the lot was such a reservation.
+    // the invoices can be sent again. Where the city answers for each RPS, its RPS are consulted one by one first:
+    // NFS-e found are stored and the lot recorded as sent; only a lot the city has none of may be released. True
+    // when the lot was such a reservation.
     bool TratarReservaSemProtocolo(int numeroLote);
     // A reservation younger than this may still be a send under way (another user's): it is never released.
     static constexpr int kMinutosEnvioEmAndamento = 10;
@@ -40,6 +43,15 @@ class TKalvoDPConsultarLoteRPSBase : public TnDMPowerParam
     void SetProcessoUser(TnDMPowerParam *p) { FProcessoUser = p; }
 
   private:
+    // The consultation of the office's system when it asks for each RPS of a lot on its own; null otherwise.
+    std::unique_ptr<TnDMPowerParam> CriarConsultaCadaRps();
+    void ConsultarReservaPorRps(TnDMPowerParam &c, int numeroLote, const QString &desde, const QString &serie,
+                                int inicio, int fim);
+    // In the window, asks whether the city did not receive the lot and then releases its reservation.
+    void OferecerLiberarReserva(int numeroLote);
+    // The lot consultation `c` set up from this panel for one lot.
+    void PrepararConsulta(TnDMPowerParam &c, int numeroLote);
+
     QString FCertificado;
     QPointer<TnDMPowerParam> FProcessoUser;
     QPointer<QObject> FForm;

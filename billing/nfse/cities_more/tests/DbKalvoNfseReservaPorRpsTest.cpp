@@ -1,0 +1,198 @@
+// A lot left reserved by a send that was stopped (no protocol) with a city that answers for each RPS (126 Coplan,
+// 17 GovDigital): "Consultar Lote de RPS" asks the city for the lot's RPS one by one against a loopback HTTPS
+// server. NFS-e it issued are stored and the lot is recorded as sent; a lot the city has nothing of stays reserved
+// until the clerk releases it in the window.
+#include "billing/nfse/cities_abrasf/tests/DbNfseAbrasf2Apoio.h"
+#include "framework/nfse/Certificados.h"
+#include "framework/ui/FrmProcesso.h"
+
+#include <QLineEdit>
+#include <QProcess>
+#include <QTest>
+
+using namespace KalvoAbrasf2Teste;
+
+namespace
+{
+const char *kNs = "http://www.abrasf.org.br/nfse.xsd";
+
+QString CompNfse(int numero, int rps)
+{
+    return S("<CompNfse><Nfse versao=\"2.01\"><InfNfse Id=\"n%1\"><Numero>%1</Numero><CodigoVerificacao>V%1X"
+             "</CodigoVerificacao><DataEmissao>2024-03-15T10:05:00</DataEmissao><DeclaracaoPrestacaoServico>"
+             "<InfDeclaracaoPrestacaoServico><Rps><IdentificacaoRps><Numero>%2</Numero><Serie>A</Serie><Tipo>1"
+             "</Tipo></IdentificacaoRps><DataEmissao>2024-03-15</DataEmissao></Rps></InfDeclaracaoPrestacaoServico>"
+             "</DeclaracaoPrestacaoServico></InfNfse></Nfse></CompNfse>")
+        .arg(numero)
+        .arg(rps);
+}
+
+const char *kNaoEncontrado = "<ListaMensagemRetorno><MensagemRetorno><Codigo>E92</Codigo><Mensagem>RPS não "
+                             "encontrado</Mensagem></MensagemRetorno></ListaMensagemRetorno>";
+
+class DbKalvoNfseReservaPorRpsTest : public DbNfseAbrasf2Base, public ::testing::WithParamInterface<int>
+{
+  protected:
+    // GovDigital presents the certificate on the connection; Coplan does not.
+    DbKalvoNfseReservaPorRpsTest() : DbNfseAbrasf2Base(GetParam(), GetParam() == 17) {}
+    void SetUp() override
+    {
+        DbNfseAbrasf2Base::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        if (GetParam() == 17)
+            Sistema(17, S("URLConsultaLote=%1\r\nSoapActionConsultaLote=urn:gd/ConsultarNfsePorRps\r\n"
+                          "ElementoRetornoConsultaLote=outputXML")
+                            .arg(FServidor->Url(S("/consulta"))));
+        else
+            Sistema(126);
+        nCertificados::DefinirCertificadoEscritorio(1, FCert);
+        // Lot 9 was being sent an hour ago when the program was stopped: a reservation of RPS A 1 to 2.
+        Exec("insert into LOTERPSPROTOCOLO (CODIGOESCRIT, NUMEROLOTERPS, PROTOCOLORECEB, DATAEMISSAO, STATUS, "
+             "SERIERPSORIGINAL, NUMERONSINICIO, NUMERONSFIM) values (1, 9, '', ?, '1', 'A', 1, 2)",
+             {QDateTime::currentDateTime().addSecs(-3600)});
+    }
+    // The city's answer about RPS `rps`: its NFS-e, or that it has none.
+    void Responder(int rps, const QString &conteudo)
+    {
+        FServidor->ResponderAcao(
+            QString(),
+            {200, S("text/xml"),
+             RespostaSoap(
+                 S("Consultar"), S("outputXML"),
+                 S("<ConsultarNfseRpsResposta xmlns=\"%1\">%2</ConsultarNfseRpsResposta>").arg(S(kNs), conteudo))},
+            S("<Numero>%1</Numero>").arg(rps).toUtf8());
+    }
+    QStringList RpsPedidos() const
+    {
+        QStringList r;
+        for (const TnRequisicaoTeste &q : Requisicoes()) {
+            const auto doc = TnXMLDocument::Carregar(q.Corpo);
+            const auto pedido =
+                TnXMLDocument::CarregarTexto(nXml::PegarNodePorNome(doc->Raiz(), S("nfseDadosMsg")).Texto());
+            r << (pedido ? nXml::ValueTagOrEmpty(pedido->Raiz(), S("Numero")) : S("?"));
+        }
+        return r;
+    }
+    static QString Status() { return Valor("LOTERPSPROTOCOLO", "STATUS", "NUMEROLOTERPS = 9").toString().trimmed(); }
+    static int NumeroLote() { return Valor("CFGESCRITORIO", "NUMEROLOTE", "CODIGOESCRIT = 1").toInt(); }
+    // "Consultar Lote de RPS" of lot 9 run without a window (the office's certificate is its own: nothing is asked).
+    QString ConsultarSemJanela()
+    {
+        auto c = CriarDMNovoAs<TnDMPowerParam>(S("TKalvoDPConsultarLoteRPSBase"));
+        c->Configurar();
+        c->Param(S("pCodigoEscrit")).SetAsString(S("1"));
+        c->Param(S("pNumeroLoteRPS")).SetAsString(S("9"));
+        c->Param(S("pPastaDestino")).SetAsString(FPasta.path());
+        const TnResultadoExecucao r = nExecutarProcesso(*c, {.Interativo = false});
+        return r.Mensagem + c->GetMsgTreeLista()->Texto();
+    }
+    // "Consultar Lote de RPS" of lot 9 typed in its window at 1024x768; answers its lines.
+    QString ConsultarNaJanela()
+    {
+        auto c = CriarDMNovoAs<TnDMPowerParam>(S("TKalvoDPConsultarLoteRPSBase"));
+        TnFrmPowerParam frm(*c);
+        frm.resize(1024, 768);
+        frm.show();
+        for (const auto &[alias, texto] :
+             {std::pair{"pCodigoEscrit", S("1")}, {"pNumeroLoteRPS", S("9")}, {"pPastaDestino", FPasta.path()}}) {
+            auto *ed = qobject_cast<QLineEdit *>(frm.Editor(S(alias)));
+            EXPECT_NE(ed, nullptr) << alias;
+            if (!ed)
+                return QString();
+            ed->setFocus();
+            ed->selectAll();
+            QTest::keyClicks(ed, texto);
+            QTest::keyClick(ed, Qt::Key_Tab);
+        }
+        const TnResultadoExecucao r = frm.Executar();
+        if (!qEnvironmentVariableIsEmpty("KALVO_FOTOS"))
+            frm.grab().save(QString::fromLocal8Bit(qgetenv("KALVO_FOTOS")) +
+                            S("/consultar-reserva-sistema-%1.png").arg(GetParam()));
+        return r.Mensagem + S("|") + frm.LinhasMensagens().join(S("|"));
+    }
+};
+} // namespace
+
+// The city issued RPS 2 and has nothing of RPS 1: the NFS-e stored, the lot recorded as sent and its number used.
+TEST_P(DbKalvoNfseReservaPorRpsTest, WhatTheCityReceivedOfAReservedLotIsStoredAndTheLotRecordedAsSent)
+{
+    Responder(1, S(kNaoEncontrado));
+    Responder(2, CompNfse(902, 2));
+    const QString msgs = ConsultarSemJanela();
+    EXPECT_TRUE(msgs.contains(S("Os RPS 1 a 2 da série A são consultados um a um para saber o que a prefeitura "
+                                "recebeu.")))
+        << msgs.toStdString();
+    EXPECT_EQ(RpsPedidos(), (QStringList{S("1"), S("2")}));
+    EXPECT_EQ(Valor("SERVICONOTACOMPLEM", "NFSENUMERO", "NUMERONS = 2").toString(), S("902")) << msgs.toStdString();
+    EXPECT_TRUE(Valor("SERVICONOTACOMPLEM", "NFSENUMERO", "NUMERONS = 1").isNull());
+    EXPECT_TRUE(msgs.contains(S("A prefeitura recebeu o lote RPS nº 9: 1 de 2 RPS têm NFS-e. O lote fica registrado "
+                                "como enviado.")))
+        << msgs.toStdString();
+    EXPECT_EQ(Status(), S("2"));
+    EXPECT_EQ(NumeroLote(), 9) << "the office's next lot comes after it";
+
+    // Now a sent lot: consulted again as any other, without the reservation's explanation.
+    Responder(1, CompNfse(901, 1));
+    const QString depois = ConsultarSemJanela();
+    EXPECT_FALSE(depois.contains(S("foi reservado em"))) << depois.toStdString();
+    EXPECT_EQ(Valor("SERVICONOTACOMPLEM", "NFSENUMERO", "NUMERONS = 1").toString(), S("901")) << depois.toStdString();
+}
+
+// Nothing of the lot at the city: without a window the reservation stays; in the window the clerk releases it.
+// A failed exchange says so and offers no release.
+TEST_P(DbKalvoNfseReservaPorRpsTest, ALotTheCityHasNothingOfIsReleasedOnlyByTheClerkInTheWindow)
+{
+    Responder(1, S(kNaoEncontrado));
+    Responder(2, S(kNaoEncontrado));
+    QString msgs = ConsultarSemJanela();
+    EXPECT_EQ(RpsPedidos(), (QStringList{S("1"), S("2")}));
+    for (const char *m :
+         {"A prefeitura não informou NFS-e de nenhum RPS do lote RPS nº 9.",
+          "Para liberar a reserva de um lote que a prefeitura não recebeu, consulte o lote pela janela"})
+        EXPECT_TRUE(msgs.contains(S(m))) << m << "\n" << msgs.toStdString();
+    EXPECT_EQ(Status(), S("1"));
+    EXPECT_EQ(NumeroLote(), 6);
+
+    FServidor->ResponderAcao(QString(), {500, S("text/html"), "<html>erro</html>"}, "<Numero>1</Numero>");
+    msgs = ConsultarNaJanela();
+    EXPECT_EQ(Status(), S("1")) << "a failed consultation releases nothing: " << msgs.toStdString();
+    EXPECT_FALSE(Dialogos().Textos().join(u'|').contains(S("não recebeu o lote"))) << "no question asked";
+
+    Responder(1, S(kNaoEncontrado));
+    Dialogos().Responder(S("Sim"));
+    msgs = ConsultarNaJanela();
+    EXPECT_TRUE(msgs.contains(S("A reserva do lote RPS nº 9 foi liberada.")))
+        << msgs.toStdString() << Dialogos().Textos().join(u'#').toStdString();
+    EXPECT_EQ(Qtd("LOTERPSPROTOCOLO"), 0);
+    EXPECT_EQ(Qtd("SERVICONOTACOMPLEM", "NFSENUMERO is not null"), 0);
+}
+
+// The program itself, as a script runs it: the reserved lot consulted RPS by RPS and its NFS-e stored.
+TEST_P(DbKalvoNfseReservaPorRpsTest, TheCommandLineConsultsTheReservedLotRpsByRps)
+{
+    if (UsingPostgres())
+        GTEST_SKIP() << "the command line opens the test's SQLite file";
+    Responder(1, CompNfse(901, 1));
+    Responder(2, CompNfse(902, 2));
+    QProcess kalvo;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(S("KALVO_PASSWORD"), S("senha-de-teste"));
+    env.insert(S("KALVO_CONFIG_DIR"), FAmbiente.Pasta() + S("/config"));
+    env.insert(S("QT_QPA_PLATFORM"), S("offscreen"));
+    kalvo.setProcessEnvironment(env);
+    kalvo.start(S(KALVO_BIN_DIR "/Kalvo"),
+                {S("--database"), TestParams().file, S("--user"), S("admin"), S("--run"),
+                 S("TKalvoDPConsultarLoteRPSBase"), S("--param"), S("pCodigoEscrit=1"), S("--param"),
+                 S("pNumeroLoteRPS=9"), S("--param"), S("pPastaDestino=") + FPasta.path()});
+    ASSERT_TRUE(kalvo.waitForFinished(120000));
+    const QString out = QString::fromUtf8(kalvo.readAllStandardOutput());
+    const QString err = QString::fromUtf8(kalvo.readAllStandardError());
+    EXPECT_EQ(kalvo.exitCode(), 0) << out.toStdString() << err.toStdString();
+    EXPECT_TRUE(out.contains(S("A prefeitura recebeu o lote RPS nº 9: 2 de 2 RPS têm NFS-e."))) << out.toStdString();
+    EXPECT_EQ(Valor("SERVICONOTACOMPLEM", "NFSENUMERO", "NUMERONS = 1").toString(), S("901"));
+    EXPECT_EQ(Status(), S("2"));
+}
+
+INSTANTIATE_TEST_SUITE_P(DbReservaPorRps, DbKalvoNfseReservaPorRpsTest, ::testing::Values(126, 17),
+                         [](const ::testing::TestParamInfo<int> &i) { return "Sistema" + std::to_string(i.param); });
