@@ -6,10 +6,14 @@
 #include "framework/modules/ExibirModal.h"
 #include "framework/modules/PowerParam.h"
 
-bool nFprAbrirTransacao(int escrit, int acerto, const QDate &dataOper)
+#include <functional>
+
+namespace
 {
-    if (acerto <= 0)
-        return false;
+
+// The work area's transaction tab, its editor given its parameters by `preencher` and run.
+bool abrirNoEditor(const std::function<void(TnDMPowerParam &)> &preencher)
+{
     const QString classeArea = L("TnFprDPAreaTrabalho"), classeEditor = L("TnFprDPTransacao");
     const bool nova = nInstancias(classeArea).isEmpty();
     TnComponent *area = CriarDM(classeArea);
@@ -34,9 +38,7 @@ bool nFprAbrirTransacao(int escrit, int acerto, const QDate &dataOper)
         auto *p = dynamic_cast<TnDMPowerParam *>(editor);
         if (!p)
             throw EnException(L("Classe não registrada: %1").arg(classeEditor));
-        p->Param(L("pCodigoEscrit")).SetAsInteger(escrit);
-        p->Param(L("pCodigoAcerto")).SetAsInteger(acerto);
-        p->Param(L("pDataOper")).SetAsString(dataOper.toString(Qt::ISODate));
+        preencher(*p);
         p->ExecutarExterno();
         if (nova)
             nExibirModal(*area, 1000, 700);
@@ -46,4 +48,30 @@ bool nFprAbrirTransacao(int escrit, int acerto, const QDate &dataOper)
     }
     liberar();
     return true;
+}
+
+} // namespace
+
+bool nFprAbrirTransacao(int escrit, int acerto, const QDate &dataOper)
+{
+    if (acerto <= 0)
+        return false;
+    return abrirNoEditor([&](TnDMPowerParam &p) {
+        p.Param(L("pCodigoEscrit")).SetAsInteger(escrit);
+        p.Param(L("pCodigoAcerto")).SetAsInteger(acerto);
+        p.Param(L("pDataOper")).SetAsString(dataOper.toString(Qt::ISODate));
+    });
+}
+
+bool nFprNovaTransacaoTitulos(int escrit, int finalidade, const QDate &dataOper, const QString &titulos)
+{
+    return abrirNoEditor([&](TnDMPowerParam &p) {
+        p.Param(L("pCodigoEscrit")).SetAsInteger(escrit);
+        p.Param(L("pCodigoAcerto")).SetAsInteger(0);
+        p.Param(L("pGerarUmaTransacaoPorTitulo")).SetAsInteger(0);
+        p.Param(L("pCodigoPessoaFin")).SetAsInteger(0);
+        p.Param(L("pTipoOper")).SetAsInteger(finalidade);
+        p.Param(L("pDataOper")).SetAsString(dataOper.toString(Qt::ISODate));
+        p.Param(L("pListaTitulosBaixar")).SetAsString(titulos);
+    });
 }

@@ -394,4 +394,18 @@ QString DescricaoFinalidadeAcertoExtenso(int finalidade)
         return L("Transação");
     }
 }
+
+QString DescricaoFinalidadeAcerto(int finalidade)
+{
+    switch (finalidade) {
+    case 1:
+        return L("Receber");
+    case 2:
+        return L("Pagar");
+    case 3:
+        return L("Movimentar");
+    default:
+        return QString();
+    }
+}
 } // namespace TFprListDescricao

@@ -111,4 +111,7 @@ QString nCtbSFaltaConfigCentroCusto();
 namespace TFprListDescricao
 {
 QString DescricaoFinalidadeAcertoExtenso(int finalidade);
-}
+// The short one the agenda's day items name (1 "Receber", 2 "Pagar", 3 "Movimentar"): the receipt's text occurs
+// in no other, and only the payment's holds "PAGAR".
+QString DescricaoFinalidadeAcerto(int finalidade);
+} // namespace TFprListDescricao

@@ -20,6 +20,7 @@
 #include <concepts>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class TnClientDataSet;
@@ -349,6 +350,15 @@ struct TnpqGradeDef {
     std::function<QString()> Rodape{};
     // The grid is shown only while its record set has rows.
     bool SomenteComLinhas = false;
+    // The cursor went to another cell: its row and the field of its column (OnLinhaAtual still runs on a row
+    // change). A grid whose cells stand for items of their own (a calendar's days) works with it.
+    std::function<void(int linha, const QString &campo)> OnCelulaAtual{};
+    // The background of one cell, 0xBBGGRR, before the row's; 0 leaves it to CorLinha.
+    std::function<int(int linha, const QString &campo)> CorCelula{};
+    // After the grid is read again the cursor goes to this cell (row, field); a row below 0 keeps the cursor.
+    std::function<std::pair<int, QString>()> CelulaAposLeitura{};
+    // Rows as tall as the lines of their cells (a cell of several lines shows them all).
+    bool LinhasPeloConteudo = false;
 };
 
 // A button the process window draws in a bar above the panel (the process's own actions beside Execute).

@@ -174,6 +174,8 @@ QVariant TnModeloDataSet::data(const QModelIndex &index, int role) const
         }
         return QVariant();
     case Qt::BackgroundRole:
+        if (const int cor = CorCelula ? CorCelula(linha, index.column()) : 0; cor != 0)
+            return QBrush(QColor(cor & 0xFF, (cor >> 8) & 0xFF, (cor >> 16) & 0xFF));
         if (const int cor = CorLinha ? CorLinha(linha) : 0; cor != 0)
             return QBrush(QColor(cor & 0xFF, (cor >> 8) & 0xFF, (cor >> 16) & 0xFF));
         return QVariant();

@@ -64,6 +64,8 @@ class TnModeloDataSet : public QAbstractTableModel
     std::function<void(const EnException &erro)> OnErro;
     // The background of a row, 0xBBGGRR (0: the view's own).
     std::function<int(int linha)> CorLinha;
+    // The background of one cell, 0xBBGGRR, before the row's (0: the row's).
+    std::function<int(int linha, int coluna)> CorCelula;
 
   private:
     TnClientDataSet &FDs;

@@ -241,6 +241,11 @@ TnGradeProcesso::TnGradeProcesso(TnDMPowerParam *processo, const TnpqGradeDef &d
     FModelo->SetEditaveis(def.Editaveis);
     FModelo->OnErro = [this](const EnException &e) { Erro(e); };
     FModelo->CorLinha = def.CorLinha;
+    if (def.CorCelula)
+        FModelo->CorCelula = [this](int linha, int coluna) {
+            const TnField *f = FModelo->CampoDaColuna(coluna);
+            return f ? FDef.CorCelula(linha, f->FieldName()) : 0;
+        };
     FModelo->OnAlterar = [this](int linha, const QString &campo, const QString &texto) {
         if (FDef.OnAlterarCelula) {
             FDef.OnAlterarCelula(linha, campo, texto);
@@ -310,6 +315,16 @@ TnGradeProcesso::TnGradeProcesso(TnDMPowerParam *processo, const TnpqGradeDef &d
         });
         connect(FTabela->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
                 [this](const QModelIndex &atual) { AvisarLinhaAtual(atual.isValid() ? atual.row() : -1); });
+        if (def.OnCelulaAtual)
+            connect(FTabela->selectionModel(), &QItemSelectionModel::currentChanged, this,
+                    [this](const QModelIndex &atual) {
+                        const TnField *f = atual.isValid() ? FModelo->CampoDaColuna(atual.column()) : nullptr;
+                        try {
+                            FDef.OnCelulaAtual(atual.isValid() ? atual.row() : -1, f ? f->FieldName() : QString());
+                        } catch (const EnException &e) {
+                            Erro(e);
+                        }
+                    });
         lay->addWidget(FTabela, 1);
     }
     QStringList dicas;
@@ -354,6 +369,14 @@ void TnGradeProcesso::Recarregar()
     }
     FModelo->Recarregar();
     FAjuste->Ajustar(true);
+    if (FDef.LinhasPeloConteudo)
+        FTabela->resizeRowsToContents();
+    if (FDef.CelulaAposLeitura) {
+        const auto [linha, campo] = FDef.CelulaAposLeitura();
+        const int coluna = FModelo->ColunaDoCampo(campo);
+        if (linha >= 0 && linha < FModelo->rowCount() && coluna >= 0)
+            FTabela->setCurrentIndex(FModelo->index(linha, coluna));
+    }
 }
 
 void TnGradeProcesso::MontarArvore()

@@ -253,7 +253,8 @@ TEST(ModuloLusend, RegistersTheTransactionEntitiesAndHost51sSelectionAndRights)
                                                 "TnFprDPNegociacaoDetalhamento",
                                                 "TnFprDPConsultaNegociacao",
                                                 "TnFprDPConsultaExtratoCliente",
-                                                "TnFprDPConsultaExtratoFornecedor"}));
+                                                "TnFprDPConsultaExtratoFornecedor",
+                                                "TnFprDPAgendaFinanceira"}));
     EXPECT_EQ(FnDMSelecaoClass().Owner(51), QStringLiteral("Lusend"));
     EXPECT_EQ(FOnGerarPrincActionMods().Owner(51), QStringLiteral("Lusend"));
 
@@ -264,9 +265,9 @@ TEST(ModuloLusend, RegistersTheTransactionEntitiesAndHost51sSelectionAndRights)
         ASSERT_EQ(acoes.size(), 1);
         // The receivable is the one item of host 51's menu, under the user's rights; the guarantors' browse is
         // under them too, without an item.
-        const bool receber = c == QStringLiteral("TnFprDMFprContaReceberCab") ||
-                             c == QStringLiteral("TnFprDPConsultaNegociacao") ||
-                             c.startsWith(QStringLiteral("TnFprDPConsultaExtrato"));
+        const bool receber =
+            c == QStringLiteral("TnFprDMFprContaReceberCab") || c == QStringLiteral("TnFprDPConsultaNegociacao") ||
+            c.startsWith(QStringLiteral("TnFprDPConsultaExtrato")) || c == QStringLiteral("TnFprDPAgendaFinanceira");
         EXPECT_EQ(acoes[0].criarMenu, receber);
         EXPECT_EQ(acoes[0].controlaDireito, receber || c == QStringLiteral("TnFprDCFPRCONTARECEBERFIADOR") ||
                                                 c == QStringLiteral("TnFprDPNegociacao"));
@@ -275,6 +276,13 @@ TEST(ModuloLusend, RegistersTheTransactionEntitiesAndHost51sSelectionAndRights)
     EXPECT_EQ(receber[0].categoria, QStringLiteral("02 Movimentos"));
     EXPECT_EQ(receber[0].caption, QStringLiteral("Contas a Receber"));
     EXPECT_EQ(receber[0].index, 35);
+    const QList<Acao> agenda = Acoes("TnFprDPAgendaFinanceira", 51);
+    // With the other movements: a "20 Movimentos" would make a second "Movimentos" menu holding the agenda alone.
+    EXPECT_EQ(agenda[0].categoria, QStringLiteral("02 Movimentos"));
+    EXPECT_EQ(agenda[0].caption, QStringLiteral("Agenda Financeira"));
+    EXPECT_EQ(agenda[0].index, 55);
+    EXPECT_EQ(nFindClass(QStringLiteral("TnFprDPAgendaFinanceira"))->pegarVerificaSelecao(),
+              QStringLiteral("CodigoEscrit"));
     const QList<Acao> extrato = Acoes("TnFprDMFprExtrato", 51);
     EXPECT_EQ(extrato[0].categoria, QStringLiteral("01 Cadastros\\040 Tabelas"));
     EXPECT_EQ(extrato[0].index, 100);
