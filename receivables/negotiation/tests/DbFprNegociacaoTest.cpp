@@ -319,6 +319,42 @@ TEST_F(DbFprNegociacaoTest, RentReceiptsWithoutTitlesAreNegotiatedOnceWithTheirF
         return out;
     };
     ASSERT_EQ(recibos(), (QStringList{S("12 80.00 8.00 88.00"), S("15 50.00 0.00 50.00")}));
+    {
+        // In the window the receipt shows as "12(R)" with its fine in the total.
+        auto dp = CriarDMNovoAs<TnDMPowerParamGrid>(S("TnFprDPNegociacao"));
+        ASSERT_TRUE(dp);
+        TnFrmPowerParam frm(*dp);
+        KalvoTeste::Mostrar(frm);
+        for (const auto &[alias, texto] : {std::pair{"pCodigoEscrit", "1"}, std::pair{"pDataOper", "02/03/2026"},
+                                           std::pair{"pCodigoPessoaFin", "5"}}) {
+            auto *ed = qobject_cast<QLineEdit *>(frm.Editor(S(alias)));
+            ASSERT_NE(ed, nullptr) << alias;
+            ed->setFocus();
+            ed->selectAll();
+            QTest::keyClicks(ed, S(texto));
+            QTest::keyClick(ed, Qt::Key_Tab);
+        }
+        ASSERT_TRUE(frm.Executar().Ok());
+        TnGradeProcesso *g = frm.Grade(S("DbgOrigem"));
+        ASSERT_NE(g, nullptr);
+        QStringList linhas;
+        const QAbstractItemModel *m = g->Tabela()->model();
+        const auto coluna = [m](const char *rotulo) {
+            for (int c = 0; c < m->columnCount(); ++c)
+                if (m->headerData(c, Qt::Horizontal).toString() == S(rotulo))
+                    return c;
+            return -1;
+        };
+        const int multa = coluna("Vlr Multa"), total = coluna("Vlr Total");
+        for (int r = 0; r < m->rowCount(); ++r)
+            if (m->index(r, 1).data().toString().endsWith(S("(R)")))
+                linhas << S("%1 %2 %3")
+                              .arg(m->index(r, 1).data().toString(), m->index(r, multa).data().toString(),
+                                   m->index(r, total).data().toString());
+        EXPECT_EQ(linhas, (QStringList{S("12(R) 8,00 88,00"), S("15(R) 0,00 50,00")}));
+        if (!qEnvironmentVariableIsEmpty("KALVO_FOTOS"))
+            frm.grab().save(QString::fromLocal8Bit(qgetenv("KALVO_FOTOS")) + S("/negociacao_recibos.png"));
+    }
 
     QString msgs;
     ASSERT_TRUE(Negociar({S("pCodigoPessoaFin=5"), S("pTitulos=12(R)"), S("pCodigoConta=21"), S("pParcela=1"),
