@@ -52,7 +52,7 @@ QString RecibosSemTitulo()
              "RT.CODIGOTITULO and TI.CODIGOPESSOAFIN = RT.CODIGOPESSOAFIN");
 }
 
-// A rent receipt as an origin from a row of its code, property, due date, rent and fine.
+// A rent receipt as an origin from a row of its code, property, due date, rent, fine and entry date.
 TnTitulo Recibo(TnClientDataSet &q)
 {
     TnTitulo t;
@@ -63,6 +63,7 @@ TnTitulo Recibo(TnClientDataSet &q)
     t.Nominal = R(DecimalOuZero(q.Fields(3)->Value()));
     t.Multa = R(DecimalOuZero(q.Fields(4)->Value()));
     t.Total = t.Nominal + t.Multa;
+    t.Lancamento = q.Fields(5)->IsNull() ? QDate() : q.Fields(5)->AsDate();
     return t;
 }
 
@@ -151,14 +152,14 @@ QList<TnTitulo> TitulosAbertos(int escrit, int pessoa)
             out << t;
     }
     // The receipt's fine is its amount with the fine, less the rent.
-    q = Nutildb::AbrirSQL(
-        L("select distinct RE.CODIGORECIBO, RE.CODIGOIMOVEL, RE.DTVENCIMENTO, RE.VLRALUGUEL, "
-          "coalesce(RE.VLRMULTA - RE.VLRALUGUEL, 0) from %1 where TI.CODIGOTITULO is null and RE.CODIGOESCRIT = ? and "
-          "REV.CODIGOPESSOAFIN = ? and not exists "
-          "(select 1 from FPRACERTORECIBO N where N.CODIGOESCRIT = RE.CODIGOESCRIT and "
-          "N.CODIGORECIBO = RE.CODIGORECIBO) order by RE.DTVENCIMENTO, RE.CODIGORECIBO")
-            .arg(RecibosSemTitulo()),
-        {escrit, pessoa});
+    q = Nutildb::AbrirSQL(L("select distinct RE.CODIGORECIBO, RE.CODIGOIMOVEL, RE.DTVENCIMENTO, RE.VLRALUGUEL, "
+                            "coalesce(RE.VLRMULTA - RE.VLRALUGUEL, 0), RE.DTLANCAMENTO from %1 where TI.CODIGOTITULO "
+                            "is null and RE.CODIGOESCRIT = ? and "
+                            "REV.CODIGOPESSOAFIN = ? and not exists "
+                            "(select 1 from FPRACERTORECIBO N where N.CODIGOESCRIT = RE.CODIGOESCRIT and "
+                            "N.CODIGORECIBO = RE.CODIGORECIBO) order by RE.DTVENCIMENTO, RE.CODIGORECIBO")
+                              .arg(RecibosSemTitulo()),
+                          {escrit, pessoa});
     for (q->First(); !q->Eof(); q->Next())
         if (const TnTitulo t = Recibo(*q); t.Nominal > Decimal())
             out << t;
@@ -494,7 +495,8 @@ bool Carregar(int escrit, int acerto, TnNegociacao &n)
         t.Nominal = t.Total = DecimalOuZero(q->Fields(2)->Value());
         n.Entrada << t;
     }
-    q = Nutildb::AbrirSQL(L("select L.CODIGORECIBO, L.CODIGOIMOVEL, R.DTVENCIMENTO, L.VALORRECIBO, L.MULTARECIBO "
+    q = Nutildb::AbrirSQL(L("select L.CODIGORECIBO, L.CODIGOIMOVEL, R.DTVENCIMENTO, L.VALORRECIBO, L.MULTARECIBO, "
+                            "R.DTLANCAMENTO "
                             "from FPRACERTORECIBO L join RECIBO R on R.CODIGOESCRIT = L.CODIGOESCRIT and "
                             "R.CODIGORECIBO = L.CODIGORECIBO where L.CODIGOESCRIT = ? and L.CODIGOACERTO = ? order by "
                             "R.DTVENCIMENTO, L.CODIGORECIBO"),

@@ -35,6 +35,7 @@ struct TnTitulo {
     int CodigoReceber = 0;
     int CodigoRecibo = 0;
     int CodigoImovel = 0;
+    QDate Lancamento; // of a receipt
     QDate Vencimento;
     Decimal Nominal; // what is open of it
     Decimal Multa;

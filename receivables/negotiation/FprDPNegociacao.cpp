@@ -398,8 +398,10 @@ void TnFprDPNegociacao::Executar()
         set("CODIGORECIBO", t.CodigoRecibo);
         set("CODIGOIMOVEL", t.CodigoImovel);
         set("MULTAMODULO", QVariant::fromValue(t.Multa));
-        if (t.CodigoRecibo > 0)
+        if (t.CodigoRecibo > 0) {
             set("MULTA", QVariant::fromValue(t.Multa));
+            set("DTLCTO", t.Lancamento.isValid() ? QVariant(t.Lancamento) : QVariant());
+        }
         if (t.Origem == nFprNegociacao::kOrigemLocacao || t.Origem == nFprNegociacao::kOrigemVenda) {
             set("DOCUMENTO", t.Origem == nFprNegociacao::kOrigemLocacao ? L("Locação") : L("Venda"));
             FCdsOrigem.Post();

@@ -320,7 +320,7 @@ TEST_F(DbFprNegociacaoTest, RentReceiptsWithoutTitlesAreNegotiatedOnceWithTheirF
     };
     ASSERT_EQ(recibos(), (QStringList{S("12 80.00 8.00 88.00"), S("15 50.00 0.00 50.00")}));
     {
-        // In the window the receipt shows as "12(R)" with its fine in the total.
+        // In the window a receipt shows as "12(R)" with its entry date and its fine in the total.
         auto dp = CriarDMNovoAs<TnDMPowerParamGrid>(S("TnFprDPNegociacao"));
         ASSERT_TRUE(dp);
         TnFrmPowerParam frm(*dp);
@@ -345,13 +345,13 @@ TEST_F(DbFprNegociacaoTest, RentReceiptsWithoutTitlesAreNegotiatedOnceWithTheirF
                     return c;
             return -1;
         };
-        const int multa = coluna("Vlr Multa"), total = coluna("Vlr Total");
+        const int lancamento = coluna("Lançamento"), multa = coluna("Vlr Multa"), total = coluna("Vlr Total");
         for (int r = 0; r < m->rowCount(); ++r)
             if (m->index(r, 1).data().toString().endsWith(S("(R)")))
-                linhas << S("%1 %2 %3")
-                              .arg(m->index(r, 1).data().toString(), m->index(r, multa).data().toString(),
-                                   m->index(r, total).data().toString());
-        EXPECT_EQ(linhas, (QStringList{S("12(R) 8,00 88,00"), S("15(R) 0,00 50,00")}));
+                linhas << S("%1 %2 %3 %4")
+                              .arg(m->index(r, 1).data().toString(), m->index(r, lancamento).data().toString(),
+                                   m->index(r, multa).data().toString(), m->index(r, total).data().toString());
+        EXPECT_EQ(linhas, (QStringList{S("12(R) 01/02/2026 8,00 88,00"), S("15(R) 01/02/2026 0,00 50,00")}));
         if (!qEnvironmentVariableIsEmpty("KALVO_FOTOS"))
             frm.grab().save(QString::fromLocal8Bit(qgetenv("KALVO_FOTOS")) + S("/negociacao_recibos.png"));
     }
