@@ -301,6 +301,22 @@ void TnDestinoContabPrevia::Gravar(const TnGrupoLancamento &grupo, const TnParam
                                                  "FPRCHAVELCTOCTB) values (?, ?, ?, ?)"),
                                                {l.CodigoEscrit, l.NumeroDcto, l.SeqCR, chave});
                 break;
+            // Sales, construction budgets (by work and date) and incoming invoices.
+            case 6:
+                Nutildb::ExecutarSQLDireto(
+                    L("insert into VENDACTB (CODIGOESCRIT, CODIGOVENDA, FPRCHAVELCTOCTB) values (?, ?, ?)"),
+                    {l.CodigoEscrit, l.CodigoCabecalho, chave});
+                break;
+            case 7:
+                Nutildb::ExecutarSQLDireto(L("insert into OBRAORCAMENTOCTB (CODIGOESCRIT, CODIGOOBRA, DATAORCAMENTO, "
+                                             "FPRCHAVELCTOCTB) values (?, ?, ?, ?)"),
+                                           {l.CodigoEscrit, l.CodigoCabecalho, l.Data, chave});
+                break;
+            case 8:
+                Nutildb::ExecutarSQLDireto(
+                    L("insert into NOTAENTRADACTB (CODIGOESCRIT, CODIGONOTAENT, FPRCHAVELCTOCTB) values (?, ?, ?)"),
+                    {l.CodigoEscrit, l.CodigoCabecalho, chave});
+                break;
             default:
                 break;
             }

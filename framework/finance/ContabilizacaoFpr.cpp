@@ -78,6 +78,8 @@ class TnOrigemTransacoes : public TnOrigemContab
             Titulos(false);
         if (FPagar)
             Titulos(true);
+        for (int tipo : FSuite)
+            DocumentosSuite(tipo);
         for (int finalidade : FFinalidades)
             Transacoes(finalidade);
     }
@@ -93,6 +95,9 @@ class TnOrigemTransacoes : public TnOrigemContab
         FPagar = pagar;
         FCabecalhoPagar = cabecalho;
     }
+    // Also the documents of the sales and incorporation modules of these kinds (6 sales, 7 construction budgets,
+    // 8 incoming invoices).
+    void SetDocumentosSuite(const QList<int> &tipos) { FSuite = tipos; }
 
   private:
     // Purposes 1 and 2 take transactions and billing receipts (kinds 1 and 7); movements the other kinds.
@@ -181,6 +186,75 @@ class TnOrigemTransacoes : public TnOrigemContab
                               (pagar ? L("Conta a pagar %1 não foi contabilizada:")
                                      : L("Conta a receber %1 não foi contabilizada:"))
                                   .arg(cab),
+                              false});
+                for (const QString &p : std::as_const(problemas))
+                    FMsgs.append({1, p, true});
+                continue;
+            }
+            for (const TnLancamentoContab &e : std::as_const(lctos))
+                Adicionar(e);
+        }
+    }
+
+    // The sales, the construction budgets and the incoming invoices of the period, on their date: the rules of the
+    // table linked to the document's financial account, over its value. A budget is known by its work and date.
+    void DocumentosSuite(int tipo)
+    {
+        struct Documento {
+            const char *Tabela, *Vinculo, *Chave, *Data, *Valor, *Historico, *Pessoa, *Sigla, *Nome, *Falha;
+        };
+        static const Documento kVenda{
+            "VENDA",     "VENDACTB",          "CODIGOVENDA", "DATAVENDA", "VALORVENDA",
+            "HISTORICO", "R.CODIGOPESSOAFIN", "VD",          "a venda",   "Venda %1 não foi contabilizada:"};
+        // A budget has no person.
+        static const Documento kObra{"OBRAORCAMENTO",
+                                     "OBRAORCAMENTOCTB",
+                                     "CODIGOOBRA",
+                                     "DATAORCAMENTO",
+                                     "VALORORCAMENTO",
+                                     "DESCRICAO",
+                                     "null",
+                                     "OB",
+                                     "o orçamento da obra",
+                                     "Orçamento da obra %1 não foi contabilizado:"};
+        static const Documento kNota{"NOTAENTRADA",       "NOTAENTRADACTB",
+                                     "CODIGONOTAENT",     "DATAENTRADA",
+                                     "VALORNOTA",         "HISTORICO",
+                                     "R.CODIGOPESSOAFIN", "NE",
+                                     "a nota de entrada", "Nota de entrada %1 não foi contabilizada:"};
+        const Documento &d = tipo == 6 ? kVenda : tipo == 7 ? kObra : kNota;
+        const QString mesmaData = tipo == 7 ? L(" and K.DATAORCAMENTO = R.DATAORCAMENTO") : QString();
+        Nutildb::TnSQLResult r = Nutildb::AbrirSQL(
+            L("select R.%3, R.%4, R.CODIGOCONTA, R.%5, R.%6, T.CODIGOTABELACTB, coalesce(P.CODIGOPESSOA, 0), P.NOME "
+              "from %1 R left join FPRCONTATABELACTB T on T.CODIGOCONTA = R.CODIGOCONTA and T.TIPOCONTACTB = ? left "
+              "join PESSOAFINANCEIRO P on P.CODIGOPESSOAFIN = %7 where R.CODIGOESCRIT = ? and R.%4 between ? and ? "
+              "and (? = 0 or not exists (select 1 from %2 K where K.CODIGOESCRIT = R.CODIGOESCRIT and K.%3 = "
+              "R.%3%8)) order by R.%4, R.%3")
+                .arg(L(d.Tabela), L(d.Vinculo), L(d.Chave), L(d.Data), L(d.Valor), L(d.Historico), L(d.Pessoa),
+                     mesmaData),
+            {kTipoContaCtbMovimento, FEscrit, FInicio, FFim, FSomenteNovos ? 1 : 0});
+        for (r->First(); !r->Eof(); r->Next()) {
+            const int chave = r->Fields(0)->AsInteger();
+            const QDate data = r->Fields(1)->AsDate();
+            const QHash<QString, Decimal> valores{
+                {L("VALOR"), r->Fields(3)->IsNull() ? Decimal() : r->Fields(3)->AsDecimal()}};
+            TnLancamentoContab modelo;
+            modelo.Tipo = tipo;
+            modelo.CodigoCabecalho = chave;
+            modelo.NumeroDcto =
+                tipo == 7 ? L("%1|%2").arg(chave).arg(data.toString(Qt::ISODate)) : QString::number(chave);
+            modelo.Agrupamento = data.toString(L("dd/MM/yyyy")) + L(d.Sigla);
+            QList<TnLancamentoContab> lctos;
+            QStringList problemas;
+            if (r->Fields(2)->IsNull())
+                problemas << L("%1 não tem conta financeira.").arg(L(d.Nome));
+            else
+                Aplicar(r->Fields(2)->AsInteger(), r->Fields(5), valores, modelo, data, r->Fields(4)->AsString(),
+                        r->Fields(6)->AsInteger(), r->Fields(7)->AsString(), L(d.Nome), lctos, problemas);
+            if (!problemas.isEmpty()) {
+                FMsgs.append({1,
+                              L(d.Falha).arg(tipo == 7 ? L("%1 de %2").arg(chave).arg(data.toString(L("dd/MM/yyyy")))
+                                                       : QString::number(chave)),
                               false});
                 for (const QString &p : std::as_const(problemas))
                     FMsgs.append({1, p, true});
@@ -288,6 +362,7 @@ class TnOrigemTransacoes : public TnOrigemContab
     int FCabecalho = 0;
     bool FPagar = false;
     int FCabecalhoPagar = 0;
+    QList<int> FSuite;
     int FEmpresa = 0, FEstab = 0;
     TnDMRegraBaseCalculo FCalculo;
     QHash<int, QList<TnRegra>> FRegras;
@@ -308,6 +383,7 @@ void TnContabilizacaoFpr::Executar()
     bool faturamento = false;
     bool receber = false;
     bool pagar = false;
+    bool suite = false;
     for (int tipo : FGerar) {
         if (tipo == 5) {
             faturamento = true;
@@ -321,12 +397,11 @@ void TnContabilizacaoFpr::Executar()
             pagar = true;
             continue;
         }
-        const int f = tipo == 2 ? 1 : tipo == 3 ? 2 : (tipo == 4 || tipo > 8 || tipo < 0) ? 3 : 0;
-        if (f == 0) {
-            Msg(1, L("%1: a contabilização deste tipo de documento não está disponível no financeiro.")
-                       .arg(nCaptionTipoGerarCtb(tipo)));
+        if (tipo >= 6 && tipo <= 8) {
+            suite = true;
             continue;
         }
+        const int f = tipo == 2 ? 1 : tipo == 3 ? 2 : 3;
         if (!finalidades.contains(f))
             finalidades.append(f);
     }
@@ -343,7 +418,7 @@ void TnContabilizacaoFpr::Executar()
             QFile::remove(a);
     if (faturamento)
         Faturamento(arquivoFaturamento);
-    if (!finalidades.isEmpty() || receber || pagar)
+    if (!finalidades.isEmpty() || receber || pagar || suite)
         Transacoes(finalidades, receber, pagar, arquivoTransacoes);
     if (exportar)
         Juntar(destino, {arquivoTransacoes, arquivoFaturamento});
@@ -379,6 +454,11 @@ void TnContabilizacaoFpr::Transacoes(const QList<int> &finalidades, bool receber
     TnOrigemTransacoes origem(FInicio, FFim, FEscrit, finalidades, FMensagens, CodigoAcerto, FTipoCtb == 3);
     origem.SetContasReceber(receber, CodigoReceberCab);
     origem.SetContasPagar(pagar, CodigoPagarCab);
+    QList<int> suite;
+    for (int tipo : FGerar)
+        if (tipo >= 6 && tipo <= 8 && !suite.contains(tipo))
+            suite << tipo;
+    origem.SetDocumentosSuite(suite);
     origem.SetMensagem(&lista);
     TnParametrosContab params;
     params.CodigoEscrit = FEscrit;
@@ -410,7 +490,8 @@ void TnContabilizacaoFpr::Transacoes(const QList<int> &finalidades, bool receber
     const QString contadas = !finalidades.isEmpty() ? L("Transações contabilizadas: %1")
                              : receber && pagar     ? L("Contas a receber e a pagar contabilizadas: %1")
                              : pagar                ? L("Contas a pagar contabilizadas: %1")
-                                                    : L("Contas a receber contabilizadas: %1");
+                             : receber              ? L("Contas a receber contabilizadas: %1")
+                                                    : L("Documentos contabilizados: %1");
     Msg(4, contadas.arg(documentos));
 }
 

@@ -41,6 +41,32 @@ Decimal DecimalOuZero(const QVariant &v)
     return nValor::IsNull(v) ? Decimal() : nValor::AsDecimal(v, L("valor"));
 }
 
+// Rent receipts (RE) with the person who pays them (REV, TIPOPESSOA 2) and their generated titles (TI): those
+// without titles have TI.CODIGOTITULO null.
+QString RecibosSemTitulo()
+{
+    return L("RECIBO RE join RECIBOEVENTO REV on REV.CODIGOESCRIT = RE.CODIGOESCRIT and REV.CODIGORECIBO = "
+             "RE.CODIGORECIBO and REV.TIPOPESSOA = 2 left join RECIBOTITULOS RT on RT.CODIGOESCRIT = RE.CODIGOESCRIT "
+             "and RT.CODIGORECIBO = RE.CODIGORECIBO and RT.CODIGOIMOVEL = RE.CODIGOIMOVEL and RT.CODIGOPESSOAFIN = "
+             "REV.CODIGOPESSOAFIN left join TITULOS TI on TI.CODIGOESCRIT = RT.CODIGOESCRIT and TI.CODIGOTITULO = "
+             "RT.CODIGOTITULO and TI.CODIGOPESSOAFIN = RT.CODIGOPESSOAFIN");
+}
+
+// A rent receipt as an origin from a row of its code, property, due date, rent, fine and entry date.
+TnTitulo Recibo(TnClientDataSet &q)
+{
+    TnTitulo t;
+    t.Origem = kOrigemLocacao;
+    t.CodigoRecibo = t.CodigoReceber = q.Fields(0)->AsInteger();
+    t.CodigoImovel = q.Fields(1)->IsNull() ? 0 : q.Fields(1)->AsInteger();
+    t.Vencimento = q.Fields(2)->AsDate();
+    t.Nominal = R(DecimalOuZero(q.Fields(3)->Value()));
+    t.Multa = R(DecimalOuZero(q.Fields(4)->Value()));
+    t.Total = t.Nominal + t.Multa;
+    t.Lancamento = q.Fields(5)->IsNull() ? QDate() : q.Fields(5)->AsDate();
+    return t;
+}
+
 } // namespace
 
 Decimal CalcularJuro(const QDate &dataNegociacao, const QDate &vencimento, const Decimal &base,
@@ -125,6 +151,18 @@ QList<TnTitulo> TitulosAbertos(int escrit, int pessoa)
         if (t.Nominal > Decimal())
             out << t;
     }
+    // The receipt's fine is its amount with the fine, less the rent.
+    q = Nutildb::AbrirSQL(L("select distinct RE.CODIGORECIBO, RE.CODIGOIMOVEL, RE.DTVENCIMENTO, RE.VLRALUGUEL, "
+                            "coalesce(RE.VLRMULTA - RE.VLRALUGUEL, 0), RE.DTLANCAMENTO from %1 where TI.CODIGOTITULO "
+                            "is null and RE.CODIGOESCRIT = ? and "
+                            "REV.CODIGOPESSOAFIN = ? and not exists "
+                            "(select 1 from FPRACERTORECIBO N where N.CODIGOESCRIT = RE.CODIGOESCRIT and "
+                            "N.CODIGORECIBO = RE.CODIGORECIBO) order by RE.DTVENCIMENTO, RE.CODIGORECIBO")
+                              .arg(RecibosSemTitulo()),
+                          {escrit, pessoa});
+    for (q->First(); !q->Eof(); q->Next())
+        if (const TnTitulo t = Recibo(*q); t.Nominal > Decimal())
+            out << t;
     q = Nutildb::AbrirSQL(
         L("select RE.CODIGOVENDA, RE.CODIGOCOMISSAOREC, RE.DATAVENCIMENTO, RE.VALOR from "
           "VENDACOMISSAORECEBER RE join VENDACOMISSAORECEBERCAB RC on RC.CODIGOESCRIT = RE.CODIGOESCRIT "
@@ -190,7 +228,17 @@ int Salvar(TnNegociacao &n)
     QSet<QString> vistos;
     for (const TnTitulo &t : n.Entrada) {
         QVariant linha;
-        if (t.Origem == kOrigemLocacao)
+        if (t.CodigoRecibo > 0)
+            // Still without titles, not taken by another negotiation, paid by the person: the same row as an open
+            // rental title's.
+            linha = nDMSQLDataSet::PegarValorCampo(
+                RecibosSemTitulo(), L("0, 1, REV.CODIGOPESSOAFIN"),
+                L("TI.CODIGOTITULO is null and RE.CODIGOESCRIT = ? and RE.CODIGORECIBO = ? and REV.CODIGOPESSOAFIN = ? "
+                  "and not exists (select 1 "
+                  "from FPRACERTORECIBO N where N.CODIGOESCRIT = RE.CODIGOESCRIT and N.CODIGORECIBO = "
+                  "RE.CODIGORECIBO)"),
+                {n.CodigoEscrit, t.CodigoRecibo, n.CodigoPessoaFin}, &con);
+        else if (t.Origem == kOrigemLocacao)
             linha = nDMSQLDataSet::PegarValorCampo(L("TITULOS"), L("SITUACAO, OPERACAO, CODIGOPESSOAFIN"),
                                                    L("CODIGOESCRIT = ? and CODIGOTITULO = ?"),
                                                    {n.CodigoEscrit, t.CodigoReceber}, &con);
@@ -218,7 +266,8 @@ int Salvar(TnNegociacao &n)
         else
             aberto = (situacao == 1 || situacao == 2) && DecimalOuZero(l.value(1)) > Decimal() &&
                      Inteiro(l.value(2)) == n.CodigoPessoaFin;
-        const QString chave = L("%1|%2|%3").arg(t.Origem).arg(t.CodigoReceberCab).arg(t.CodigoReceber);
+        const QString chave =
+            L("%1|%2|%3|%4").arg(t.Origem).arg(t.CodigoReceberCab).arg(t.CodigoReceber).arg(t.CodigoRecibo);
         if (!aberto || vistos.contains(chave))
             throw EnException(TFprMensagens::TituloNaoNegociavel(t.CodigoReceber));
         vistos.insert(chave);
@@ -272,6 +321,16 @@ int Salvar(TnNegociacao &n)
     }
     // The origins are negotiated: their balance stays, to be given back if the negotiation is undone.
     for (const TnTitulo &t : n.Entrada) {
+        if (t.CodigoRecibo > 0) {
+            // A receipt has no situation of its own: the link keeps it from being offered again.
+            Nutildb::ExecutarSQLDireto(L("insert into FPRACERTORECIBO (CODIGOESCRIT, CODIGOACERTO, CODIGORECIBO, "
+                                         "CODIGOIMOVEL, CODIGOPESSOAFIN, VALORRECIBO, MULTARECIBO) values (?, ?, ?, "
+                                         "?, ?, ?, ?)"),
+                                       {n.CodigoEscrit, n.CodigoAcerto, t.CodigoRecibo,
+                                        t.CodigoImovel > 0 ? QVariant(t.CodigoImovel) : QVariant(), n.CodigoPessoaFin,
+                                        Dec(t.Nominal), Dec(t.Multa)});
+            continue;
+        }
         if (t.Origem == kOrigemLocacao) {
             Nutildb::ExecutarSQLDireto(L("update TITULOS set SITUACAO = 4 where CODIGOESCRIT = ? and CODIGOTITULO = ?"),
                                        {n.CodigoEscrit, t.CodigoReceber});
@@ -360,7 +419,8 @@ void Excluir(int escrit, int acerto)
         for (const char *tabela : {"FPRCONTARECEBER", "FPRCONTARECEBERFIADOR", "FPRCONTARECEBERCAB"})
             Nutildb::ExecutarSQLDireto(
                 L("delete from %1 where CODIGOESCRIT = ? and CODIGORECEBERCAB = ?").arg(L(tabela)), {escrit, cab});
-    for (const char *tabela : {"FPRACERTOCR", "FPRACERTOTT", "FPRACERTOCOR", "FPRACERTONEGOCIACAO", "FPRACERTO"})
+    for (const char *tabela :
+         {"FPRACERTOCR", "FPRACERTOTT", "FPRACERTOCOR", "FPRACERTORECIBO", "FPRACERTONEGOCIACAO", "FPRACERTO"})
         Nutildb::ExecutarSQLDireto(L("delete from %1 where CODIGOESCRIT = ? and CODIGOACERTO = ?").arg(L(tabela)),
                                    {escrit, acerto});
     tr.Commit();
@@ -435,6 +495,14 @@ bool Carregar(int escrit, int acerto, TnNegociacao &n)
         t.Nominal = t.Total = DecimalOuZero(q->Fields(2)->Value());
         n.Entrada << t;
     }
+    q = Nutildb::AbrirSQL(L("select L.CODIGORECIBO, L.CODIGOIMOVEL, R.DTVENCIMENTO, L.VALORRECIBO, L.MULTARECIBO, "
+                            "R.DTLANCAMENTO "
+                            "from FPRACERTORECIBO L join RECIBO R on R.CODIGOESCRIT = L.CODIGOESCRIT and "
+                            "R.CODIGORECIBO = L.CODIGORECIBO where L.CODIGOESCRIT = ? and L.CODIGOACERTO = ? order by "
+                            "R.DTVENCIMENTO, L.CODIGORECIBO"),
+                          {escrit, acerto});
+    for (q->First(); !q->Eof(); q->Next())
+        n.Entrada << Recibo(*q);
     q = Nutildb::AbrirSQL(
         L("select RE.CODIGOVENDA, RE.CODIGOCOMISSAOREC, RE.DATAVENCIMENTO, RE.VALOR from FPRACERTOCOR "
           "L join VENDACOMISSAORECEBER RE on RE.CODIGOESCRIT = L.CODIGOESCRIT and RE.CODIGOVENDA = "

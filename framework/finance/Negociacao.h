@@ -26,12 +26,16 @@ inline constexpr int kOrigemFinanceira = 2;
 inline constexpr int kOrigemVenda = 3;
 
 // One origin: an open title and the charges it is negotiated with. A financial instalment is CodigoReceberCab /
-// CodigoReceber; a rental title CodigoReceber (its CODIGOTITULO); a sale commission CodigoReceberCab (the sale) /
-// CodigoReceber (CODIGOCOMISSAOREC).
+// CodigoReceber; a rental title CodigoReceber (its CODIGOTITULO); a rent receipt whose titles were not generated
+// yet is of the rental origin with CodigoRecibo (and CodigoReceber) its CODIGORECIBO, Multa the receipt's fine;
+// a sale commission CodigoReceberCab (the sale) / CodigoReceber (CODIGOCOMISSAOREC).
 struct TnTitulo {
     int Origem = kOrigemFinanceira;
     int CodigoReceberCab = 0;
     int CodigoReceber = 0;
+    int CodigoRecibo = 0;
+    int CodigoImovel = 0;
+    QDate Lancamento; // of a receipt
     QDate Vencimento;
     Decimal Nominal; // what is open of it
     Decimal Multa;
@@ -81,7 +85,8 @@ struct TnNegociacao {
 
 // The person's open titles of the office, as origins at what is open of them with no charges, in due-date order:
 // financial instalments open or partly received with a balance, rental titles to receive open or partly paid (less
-// what was paid of their nominal value), open sale commissions.
+// what was paid of their nominal value), rent receipts the person pays whose titles were not generated yet and that
+// no negotiation took (at the rent, with their fine), open sale commissions.
 QList<TnTitulo> TitulosAbertos(int escrit, int pessoa);
 
 // Writes the negotiation in one transaction (inside the caller's when one is open) and answers its transaction

@@ -86,6 +86,20 @@ TnTableDeclarer declReciboTitulos([] {
 // instalment transfers to the owners and commissions to pay, each with its
 // settlements (CODIGOBAIXA). SITUACAODOC 1: open.
 
+// The sale itself as the financial accounting reads it: its date, buyer,
+// value and the financial account whose accounting table gives its entries.
+TnTableDeclarer declVenda([] {
+    return TnTableDef("VENDA")
+        .Integer("CODIGOESCRIT", true)
+        .Integer("CODIGOVENDA", true)
+        .Integer("CODIGOPESSOAFIN")
+        .Date("DATAVENDA", true)
+        .Numeric("VALORVENDA", 18, 2, true)
+        .Integer("CODIGOCONTA")
+        .String("HISTORICO", 100)
+        .Key({"CODIGOESCRIT", "CODIGOVENDA"});
+});
+
 TnTableDeclarer declVendaComissaoReceberCab([] {
     return TnTableDef("VENDACOMISSAORECEBERCAB")
         .Integer("CODIGOESCRIT", true)
@@ -187,13 +201,31 @@ TnTableDeclarer declVendaComissaoPagarBaixa([] {
 
 // ---- Incorporation --------------------------------------------------------
 
-// Incoming invoices of the incorporation module, their instalments and the
-// instalments' settlements.
+// The budget of a construction work on a date, accounted through the
+// financial account given.
+TnTableDeclarer declObraOrcamento([] {
+    return TnTableDef("OBRAORCAMENTO")
+        .Integer("CODIGOESCRIT", true)
+        .Integer("CODIGOOBRA", true)
+        .Date("DATAORCAMENTO", true)
+        .Numeric("VALORORCAMENTO", 18, 2, true)
+        .Integer("CODIGOCONTA")
+        .String("DESCRICAO", 100)
+        .Key({"CODIGOESCRIT", "CODIGOOBRA", "DATAORCAMENTO"});
+});
+
+// Incoming invoices of the incorporation module (the supplier, the entry
+// date, the value and the financial account it is accounted through), their
+// instalments and the instalments' settlements.
 TnTableDeclarer declNotaEntrada([] {
     return TnTableDef("NOTAENTRADA")
         .Integer("CODIGOESCRIT", true)
         .Integer("CODIGONOTAENT", true)
         .Integer("CODIGOPESSOAFIN", true)
+        .Date("DATAENTRADA")
+        .Numeric("VALORNOTA", 18, 2)
+        .Integer("CODIGOCONTA")
+        .String("HISTORICO", 100)
         .Key({"CODIGOESCRIT", "CODIGONOTAENT"});
 });
 
@@ -214,6 +246,73 @@ TnTableDeclarer declNotaEntradaParcelaBaixa([] {
         .SmallInt("CODIGONOTAENTPARCELABAIXA", true);
     return Baixa(t, "VALORJUROS")
         .Key({"CODIGOESCRIT", "CODIGONOTAENT", "CODIGONOTAENTPARCELA", "CODIGONOTAENTPARCELABAIXA"});
+});
+
+// ---- Settlements made by financial transactions ---------------------------
+// The cash line of a financial transaction (CODIGOACERTO, CODIGOCAIXA, its
+// account) that settled an item of the sales or incorporation modules, written
+// by those modules when they book a settlement through the financial module.
+TnTableDef &LinhaCaixa(TnTableDef &t)
+{
+    return t.SmallInt("CODIGOBAIXA", true)
+        .Integer("CODIGOACERTO", true)
+        .Integer("CODIGOCAIXA", true)
+        .Integer("CODIGOCONTA", true);
+}
+
+// Receipts of sale instalments.
+TnTableDeclarer declFprAcertoCxVcrParc([] {
+    TnTableDef t("FPRACERTOCXVCRPARC");
+    t.Integer("CODIGOESCRIT", true)
+        .Integer("CODIGOVENDA", true)
+        .SmallInt("CODIGOPARCELA", true);
+    return LinhaCaixa(t).Key({"CODIGOESCRIT", "CODIGOVENDA", "CODIGOPARCELA", "CODIGOBAIXA", "CODIGOACERTO",
+                              "CODIGOCAIXA", "CODIGOCONTA"});
+});
+
+// Transfers of sale instalments to an owner.
+TnTableDeclarer declFprAcertoCxVcpRep([] {
+    TnTableDef t("FPRACERTOCXVCPREP");
+    t.Integer("CODIGOESCRIT", true)
+        .Integer("CODIGOVENDA", true)
+        .SmallInt("CODIGOPARCELA", true)
+        .Integer("CODIGOPESSOAFIN", true);
+    return LinhaCaixa(t).Key({"CODIGOESCRIT", "CODIGOVENDA", "CODIGOPARCELA", "CODIGOPESSOAFIN", "CODIGOBAIXA",
+                              "CODIGOACERTO", "CODIGOCAIXA", "CODIGOCONTA"});
+});
+
+// Receipts of sale commissions.
+TnTableDeclarer declFprAcertoCxVcr([] {
+    TnTableDef t("FPRACERTOCXVCR");
+    t.Integer("CODIGOESCRIT", true)
+        .Integer("CODIGOVENDA", true)
+        .SmallInt("CODIGOCOMISSAOREC", true);
+    return LinhaCaixa(t).Key({"CODIGOESCRIT", "CODIGOVENDA", "CODIGOCOMISSAOREC", "CODIGOBAIXA", "CODIGOACERTO",
+                              "CODIGOCAIXA", "CODIGOCONTA"});
+});
+
+// Payments of sale commissions.
+TnTableDeclarer declFprAcertoCxVcp([] {
+    TnTableDef t("FPRACERTOCXVCP");
+    t.Integer("CODIGOESCRIT", true)
+        .Integer("CODIGOVENDA", true)
+        .SmallInt("CODIGOCOMISSAOPAG", true);
+    return LinhaCaixa(t).Key({"CODIGOESCRIT", "CODIGOVENDA", "CODIGOCOMISSAOPAG", "CODIGOBAIXA", "CODIGOACERTO",
+                              "CODIGOCAIXA", "CODIGOCONTA"});
+});
+
+// Payments of instalments of incoming invoices of the incorporation module.
+TnTableDeclarer declFprAcertoCxNe([] {
+    return TnTableDef("FPRACERTOCXNE")
+        .Integer("CODIGOESCRIT", true)
+        .Integer("CODIGONOTAENT", true)
+        .SmallInt("CODIGONOTAENTPARCELA", true)
+        .SmallInt("CODIGONOTAENTPARCELABAIXA", true)
+        .Integer("CODIGOACERTO", true)
+        .Integer("CODIGOCAIXA", true)
+        .Integer("CODIGOCONTA", true)
+        .Key({"CODIGOESCRIT", "CODIGONOTAENT", "CODIGONOTAENTPARCELA", "CODIGONOTAENTPARCELABAIXA", "CODIGOACERTO",
+              "CODIGOCAIXA", "CODIGOCONTA"});
 });
 
 } // namespace

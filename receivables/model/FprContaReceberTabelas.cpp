@@ -85,6 +85,21 @@ TnTableDeclarer gFprAcertoCor([] {
         .Key({L("CODIGOESCRIT"), L("CODIGOACERTO"), L("CODIGOVENDA"), L("CODIGOCOMISSAOREC")});
 });
 
+// The rent receipts without titles a negotiation took as origins, with the rent and fine they were taken at; a
+// receipt linked here is not offered again.
+TnTableDeclarer gFprAcertoRecibo([] {
+    return TnTableDef(L("FPRACERTORECIBO"))
+        .Integer(L("CODIGOESCRIT"), true)
+        .Integer(L("CODIGOACERTO"), true)
+        .Integer(L("CODIGORECIBO"), true)
+        .Integer(L("CODIGOIMOVEL"))
+        .Integer(L("CODIGOPESSOAFIN"), true)
+        .Numeric(L("VALORRECIBO"), 18, 2, true)
+        .Numeric(L("MULTARECIBO"), 18, 2)
+        .Key({L("CODIGOESCRIT"), L("CODIGOACERTO"), L("CODIGORECIBO")})
+        .Index(L("IXFPRACERTORECIBO"), {L("CODIGOESCRIT"), L("CODIGORECIBO")}, true);
+});
+
 // A negotiation (the FPRACERTO row of kind 2 with the same key): the new receivable holding its instalments and
 // the plan it was made with. Its settled and created instalments are linked in FPRACERTOCR (operations 1 and 2).
 TnTableDeclarer gFprAcertoNegociacao([] {

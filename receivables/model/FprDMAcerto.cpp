@@ -195,6 +195,27 @@ TnRecursoDM TnFprDMFPRACERTOTT::Recurso()
 }
 KALVO_REGISTER_CLASS(TnFprDMFPRACERTOTT);
 
+TnRecursoDM TnVenDMFprAcertoCXVCR::Recurso()
+{
+    TnRecursoDM r = Entidade("FPRACERTOCXVCR", "", "");
+    r.DefAdic.Ordem = L("CodigoEscrit,CodigoVenda,CodigoComissaoRec,CodigoBaixa,CodigoAcerto,CodigoCaixa,CodigoConta");
+    r.Campo(L("CODIGOESCRIT")).Requerido().Dicionario(L("CODIGOESCRIT"));
+    r.Campo(L("CODIGOVENDA")).Requerido().Dicionario(L("CODIGOVENDA")).Label(L("Venda"));
+    Lookup(r, "CODIGOVENDA", "CODIGOESCRIT;CODIGOVENDA");
+    r.Campo(L("CODIGOCOMISSAOREC")).Requerido().Dicionario(L("CODIGOCOMISSAOREC")).Label(L("Comissão"));
+    Lookup(r, "CODIGOCOMISSAOREC", "CODIGOESCRIT;CODIGOVENDA;CODIGOCOMISSAOREC");
+    r.Campo(L("CODIGOBAIXA")).Requerido().Dicionario(L("SEQSMALL")).Label(L("Baixa"));
+    Lookup(r, "CODIGOBAIXA", "CODIGOESCRIT;CODIGOVENDA;CODIGOCOMISSAOREC;CODIGOBAIXA");
+    r.Campo(L("CODIGOACERTO")).Requerido().Dicionario(L("CODIGOACERTO"));
+    Lookup(r, "CODIGOACERTO", "CODIGOESCRIT;CODIGOACERTO");
+    r.Campo(L("CODIGOCAIXA")).Requerido().Dicionario(L("CODIGOCAIXA"));
+    Lookup(r, "CODIGOCAIXA", "CODIGOESCRIT;CODIGOCAIXA");
+    r.Campo(L("CODIGOCONTA")).Requerido().Dicionario(L("CODIGOCONTA"));
+    Lookup(r, "CODIGOCONTA", "CODIGOCONTA");
+    return r;
+}
+KALVO_REGISTER_CLASS(TnVenDMFprAcertoCXVCR);
+
 // ---------------------------------------------------------------- receivable settlements
 
 TnRecursoDM TnFprDMFPRContaReceberBaixa::Recurso()

@@ -25,6 +25,8 @@ KALVO_FPR_ENTIDADE(TnFprDMFPRCAIXACUSTO)
 KALVO_FPR_ENTIDADE(TnFprDMFprAcertoCxTT)
 KALVO_FPR_ENTIDADE(TnFprDMFprAcertoRemessa)
 KALVO_FPR_ENTIDADE(TnFprDMFPRACERTOTT)
+// A transaction's cash line that settled a sale commission to receive (FPRACERTOCXVCR).
+KALVO_FPR_ENTIDADE(TnVenDMFprAcertoCXVCR)
 
 // Settlements of receivable instalments: shown on the receivable, written only by transactions.
 class TnFprDMFPRContaReceberBaixa : public TnDM<TnFprDMFPRContaReceberBaixa>

@@ -173,7 +173,10 @@ void TnFprDPNegociacao::DataModuleCreate()
                         {"CODIGOCABECALHO", TnFieldType::Integer, nullptr},
                         {"CODIGOCONTA", TnFieldType::Integer, nullptr},
                         {"ORIGEMLCTOCAIXA", TnFieldType::Integer, nullptr},
-                        {"SELECIONAR", TnFieldType::Integer, nullptr}});
+                        {"SELECIONAR", TnFieldType::Integer, nullptr},
+                        {"CODIGORECIBO", TnFieldType::Integer, nullptr},
+                        {"CODIGOIMOVEL", TnFieldType::Integer, nullptr},
+                        {"MULTAMODULO", TnFieldType::Decimal, nullptr}});
     campos(FCdsDestino, {{"PARCELA", TnFieldType::Integer, "Parcela"},
                          {"DTLCTO", TnFieldType::Date, "Lançamento"},
                          {"DTVENCTO", TnFieldType::Date, "Vencimento"},
@@ -225,10 +228,12 @@ void TnFprDPNegociacao::DataModuleCreate()
 }
 
 // How a title is asked for in pTitulos and shown: an instalment by its code, a rental title "L" and its code, a
-// sale commission "V" sale/commission.
+// sale commission "V" sale/commission, a rent receipt without titles its code and "(R)".
 QString TnFprDPNegociacao::ChaveTitulo(int linha) const
 {
     const int codigo = Inteiro(Celula(linha, "CODIGOTITULO"));
+    if (const int recibo = Inteiro(Celula(linha, "CODIGORECIBO")); recibo > 0)
+        return L("%1(R)").arg(recibo);
     switch (Inteiro(Celula(linha, "ORIGEMLCTOCAIXA"))) {
     case nFprNegociacao::kOrigemLocacao:
         return L("L%1").arg(codigo);
@@ -243,6 +248,7 @@ bool TnFprDPNegociacao::EhTitulo(const nFprNegociacao::TnTitulo &t, int linha) c
 {
     return t.Origem == Inteiro(Celula(linha, "ORIGEMLCTOCAIXA")) &&
            t.CodigoReceber == Inteiro(Celula(linha, "CODIGOTITULO")) &&
+           t.CodigoRecibo == Inteiro(Celula(linha, "CODIGORECIBO")) &&
            (t.Origem == nFprNegociacao::kOrigemLocacao ||
             t.CodigoReceberCab == Inteiro(Celula(linha, "CODIGOCABECALHO")));
 }
@@ -388,6 +394,14 @@ void TnFprDPNegociacao::Executar()
         set("CODIGOCONTA", t.CodigoConta);
         set("ORIGEMLCTOCAIXA", t.Origem);
         set("SELECIONAR", 0);
+        // A receipt comes with its own fine, which the title keeps unless another is proposed.
+        set("CODIGORECIBO", t.CodigoRecibo);
+        set("CODIGOIMOVEL", t.CodigoImovel);
+        set("MULTAMODULO", QVariant::fromValue(t.Multa));
+        if (t.CodigoRecibo > 0) {
+            set("MULTA", QVariant::fromValue(t.Multa));
+            set("DTLCTO", t.Lancamento.isValid() ? QVariant(t.Lancamento) : QVariant());
+        }
         if (t.Origem == nFprNegociacao::kOrigemLocacao || t.Origem == nFprNegociacao::kOrigemVenda) {
             set("DOCUMENTO", t.Origem == nFprNegociacao::kOrigemLocacao ? L("Locação") : L("Venda"));
             FCdsOrigem.Post();
@@ -460,7 +474,11 @@ void TnFprDPNegociacao::AlternarSelecao(int linha)
         t.Vencimento = nValor::AsDate(Celula(linha, "DTVENCTO"), L("DTVENCTO"));
         t.Nominal = DecimalOuZero(Celula(linha, "VALORNOMINAL"));
         t.CodigoConta = Inteiro(Celula(linha, "CODIGOCONTA"));
+        t.CodigoRecibo = Inteiro(Celula(linha, "CODIGORECIBO"));
+        t.CodigoImovel = Inteiro(Celula(linha, "CODIGOIMOVEL"));
         t.Multa = Param(L("pMulta")).GetAsDecimal();
+        if (t.Multa == Decimal())
+            t.Multa = DecimalOuZero(Celula(linha, "MULTAMODULO"));
         t.TaxaJuro = Param(L("pTaxaJuroTitulo")).GetAsDecimal();
         t.Desconto = Param(L("pDesconto")).GetAsDecimal();
         t.Calcular(Param(L("pDataOper")).GetAsDate());
@@ -479,9 +497,11 @@ void TnFprDPNegociacao::AlternarSelecao(int linha)
                 FNegociacao.Entrada.removeAt(i);
                 break;
             }
-        for (const char *c : {"JURO", "TAXAJUROS", "MULTA", "DESCONTO"})
+        for (const char *c : {"JURO", "TAXAJUROS", "DESCONTO"})
             set(c, QVariant::fromValue(Decimal()));
-        set("VALORTOTAL", Celula(linha, "VALORNOMINAL"));
+        const Decimal multa = DecimalOuZero(Celula(linha, "MULTAMODULO"));
+        set("MULTA", QVariant::fromValue(multa));
+        set("VALORTOTAL", QVariant::fromValue(DecimalOuZero(Celula(linha, "VALORNOMINAL")) + multa));
         set("SELECIONAR", 0);
         set("MARCA", QString());
     } else {
@@ -585,6 +605,8 @@ void TnFprDPNegociacao::MostrarNegociacao(int acerto)
         set("DTVENCTO", t.Vencimento);
         set("VALORNOMINAL", QVariant::fromValue(t.Nominal));
         set("VALORTOTAL", QVariant::fromValue(t.Total));
+        set("CODIGORECIBO", t.CodigoRecibo);
+        set("MULTA", QVariant::fromValue(t.Multa));
         set("SELECIONAR", 1);
         set("MARCA", L("Sim"));
         FCdsOrigem.Post();

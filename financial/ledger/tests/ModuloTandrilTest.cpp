@@ -208,6 +208,9 @@ TEST(ModuloTandril, EachBranchMeetingTheHostMakesOneAction)
          "Pesquisa de Transações por Título", -1, false, false, false},
         {"TnFprDPTransacaoTituloFatCR", 7, "", "Transação - Títulos Faturamento Conta Receber", 3, false, false, false},
         {"TnFprDPTransacaoTituloFatNF", 7, "", "Transação - Títulos Faturamento NF", 3, false, false, false},
+        {"TnFprDPTransacaoTituloLocacao", 51, "", "Transação - Títulos Locação", 3, false, false, false},
+        {"TnFprDPTransacaoTituloVenda", 51, "", "Transação - Títulos Locação", 3, false, false, false},
+        {"TnFprDPTransacaoTituloIncorporacao", 51, "", "Transação - Titulos Incorporação", 3, false, false, false},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(std::string(c.classe) + " " + std::to_string(c.host));
@@ -254,7 +257,11 @@ TEST(ModuloLusend, RegistersTheTransactionEntitiesAndHost51sSelectionAndRights)
                                                 "TnFprDPConsultaNegociacao",
                                                 "TnFprDPConsultaExtratoCliente",
                                                 "TnFprDPConsultaExtratoFornecedor",
-                                                "TnFprDPAgendaFinanceira"}));
+                                                "TnFprDPAgendaFinanceira",
+                                                "TnFprDPTransacaoTituloLocacao",
+                                                "TnFprDPTransacaoTituloVenda",
+                                                "TnFprDPTransacaoTituloIncorporacao",
+                                                "TnVenDMFprAcertoCXVCR"}));
     EXPECT_EQ(FnDMSelecaoClass().Owner(51), QStringLiteral("Lusend"));
     EXPECT_EQ(FOnGerarPrincActionMods().Owner(51), QStringLiteral("Lusend"));
 

@@ -256,7 +256,19 @@ TEST_F(DbSuiteCadastrosTest, EveryStandInIsCreatedByNameAndReachedFromTheMenu)
                              "TnMobDMEstab",
                              "TnMobDCEstab",
                              "TnMobDMEndereco",
-                             "TDrunvelDMServicoMunicipal"}) {
+                             "TDrunvelDMServicoMunicipal",
+                             "TnLocDMTitulos",
+                             "TnLocDCTitulos",
+                             "TnLocDMRecibo",
+                             "TnLocDCRecibo",
+                             "TnLocDMReciboEvento",
+                             "TnLocDCReciboEvento",
+                             "TnVenDMVenda",
+                             "TnVenDCVenda",
+                             "TnIncDMObraOrcamento",
+                             "TnIncDCObraOrcamento",
+                             "TnIncDMNotaEntrada",
+                             "TnIncDCNotaEntrada"}) {
         auto dm = Abrir(nome);
         ASSERT_TRUE(dm) << nome;
         EXPECT_FALSE(dm->Recurso().Caption.isEmpty()) << nome;

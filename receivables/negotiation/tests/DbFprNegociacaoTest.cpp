@@ -292,6 +292,93 @@ TEST_F(DbFprNegociacaoTest, RentalTitlesAndSaleCommissionsAreNegotiatedWithTheIn
     EXPECT_EQ(Situacoes(1), S("1 1 1"));
 }
 
+// A rent receipt the client pays whose titles were not generated yet is offered at its rent with its own fine (the
+// receipt's amount with the fine, less the rent), shown as its code and "(R)"; once negotiated it is linked and
+// not offered again, and the undo offers it again. A receipt with a generated title, or paid by someone else, is
+// not offered.
+TEST_F(DbFprNegociacaoTest, RentReceiptsWithoutTitlesAreNegotiatedOnceWithTheirFine)
+{
+    Sql("insert into RECIBO (CODIGOESCRIT, CODIGORECIBO, CODIGOIMOVEL, DTLANCAMENTO, DTVENCIMENTO, VLRALUGUEL, "
+        "VLRMULTA) values (1, 12, 3, '2026-02-01', '2026-02-10', 80.00, 88.00), (1, 13, 3, '2026-02-01', "
+        "'2026-02-10', 70.00, 77.00), (1, 14, 4, '2026-02-01', '2026-02-10', 60.00, null), (1, 15, 4, '2026-02-01', "
+        "'2026-02-12', 50.00, null)");
+    // 12 and 13 paid by client 5 (the owner 6 is in the events too), 14 by client 6, 15 by client 5 without fine.
+    Sql("insert into RECIBOEVENTO (CODIGOESCRIT, CODIGORECIBO, CODIGOPESSOAFIN, TIPOPESSOA) values (1, 12, 5, 2), "
+        "(1, 12, 6, 1), (1, 13, 5, 2), (1, 14, 6, 2), (1, 15, 5, 2)");
+    Sql("insert into TITULOS (CODIGOESCRIT, CODIGOTITULO, CODIGOPESSOAFIN, OPERACAO, SITUACAO, DTVENCTO, VLR) values "
+        "(1, 60, 5, 1, 3, '2026-02-10', 77.00)");
+    Sql("insert into RECIBOTITULOS (CODIGOESCRIT, CODIGORECIBO, CODIGOIMOVEL, CODIGOPESSOAFIN, CODIGOTITULO) values "
+        "(1, 13, 3, 5, 60)");
+    const auto recibos = [] {
+        QStringList out;
+        for (const nFprNegociacao::TnTitulo &t : nFprNegociacao::TitulosAbertos(1, 5))
+            if (t.CodigoRecibo > 0)
+                out << S("%1 %2 %3 %4")
+                           .arg(t.CodigoRecibo)
+                           .arg(t.Nominal.ToString(2), t.Multa.ToString(2), t.Total.ToString(2));
+        return out;
+    };
+    ASSERT_EQ(recibos(), (QStringList{S("12 80.00 8.00 88.00"), S("15 50.00 0.00 50.00")}));
+    {
+        // In the window a receipt shows as "12(R)" with its entry date and its fine in the total.
+        auto dp = CriarDMNovoAs<TnDMPowerParamGrid>(S("TnFprDPNegociacao"));
+        ASSERT_TRUE(dp);
+        TnFrmPowerParam frm(*dp);
+        KalvoTeste::Mostrar(frm);
+        for (const auto &[alias, texto] : {std::pair{"pCodigoEscrit", "1"}, std::pair{"pDataOper", "02/03/2026"},
+                                           std::pair{"pCodigoPessoaFin", "5"}}) {
+            auto *ed = qobject_cast<QLineEdit *>(frm.Editor(S(alias)));
+            ASSERT_NE(ed, nullptr) << alias;
+            ed->setFocus();
+            ed->selectAll();
+            QTest::keyClicks(ed, S(texto));
+            QTest::keyClick(ed, Qt::Key_Tab);
+        }
+        ASSERT_TRUE(frm.Executar().Ok());
+        TnGradeProcesso *g = frm.Grade(S("DbgOrigem"));
+        ASSERT_NE(g, nullptr);
+        QStringList linhas;
+        const QAbstractItemModel *m = g->Tabela()->model();
+        const auto coluna = [m](const char *rotulo) {
+            for (int c = 0; c < m->columnCount(); ++c)
+                if (m->headerData(c, Qt::Horizontal).toString() == S(rotulo))
+                    return c;
+            return -1;
+        };
+        const int lancamento = coluna("Lançamento"), multa = coluna("Vlr Multa"), total = coluna("Vlr Total");
+        for (int r = 0; r < m->rowCount(); ++r)
+            if (m->index(r, 1).data().toString().endsWith(S("(R)")))
+                linhas << S("%1 %2 %3 %4")
+                              .arg(m->index(r, 1).data().toString(), m->index(r, lancamento).data().toString(),
+                                   m->index(r, multa).data().toString(), m->index(r, total).data().toString());
+        EXPECT_EQ(linhas, (QStringList{S("12(R) 01/02/2026 8,00 88,00"), S("15(R) 01/02/2026 0,00 50,00")}));
+        if (!qEnvironmentVariableIsEmpty("KALVO_FOTOS"))
+            frm.grab().save(QString::fromLocal8Bit(qgetenv("KALVO_FOTOS")) + S("/negociacao_recibos.png"));
+    }
+
+    QString msgs;
+    ASSERT_TRUE(Negociar({S("pCodigoPessoaFin=5"), S("pTitulos=12(R)"), S("pCodigoConta=21"), S("pParcela=1"),
+                          S("pDataVencto=2026-03-15"), S("pGravar=1")},
+                         &msgs)
+                    .Ok())
+        << msgs.toStdString();
+    EXPECT_EQ(nValor::AsDecimal(Valor("FPRACERTONEGOCIACAO", "VALORNEGOCIACAO"), S("V")), Decimal::Parse(S("88.00")));
+    EXPECT_EQ(Contar("FPRACERTORECIBO", "CODIGOACERTO = 1 and CODIGORECIBO = 12 and CODIGOPESSOAFIN = 5"), 1);
+    EXPECT_EQ(Contar("FPRACERTOTT"), 0);
+    EXPECT_EQ(recibos(), QStringList{S("15 50.00 0.00 50.00")});
+    nFprNegociacao::TnNegociacao n;
+    ASSERT_TRUE(nFprNegociacao::Carregar(1, 1, n));
+    ASSERT_EQ(n.Entrada.size(), 1);
+    EXPECT_EQ(n.Entrada[0].CodigoRecibo, 12);
+    EXPECT_EQ(n.TotalEntrada(), Decimal::Parse(S("88.00")));
+    EXPECT_FALSE(Negociar({S("pCodigoPessoaFin=5"), S("pTitulos=12(R)"), S("pGravar=1")}).Ok());
+    EXPECT_EQ(Contar("FPRACERTO"), 1);
+
+    ASSERT_TRUE(Negociar({S("pCodigoAcerto=1"), S("pExcluir=1")}).Ok());
+    EXPECT_EQ(Contar("FPRACERTORECIBO"), 0);
+    EXPECT_EQ(recibos(), (QStringList{S("12 80.00 8.00 88.00"), S("15 50.00 0.00 50.00")}));
+}
+
 // With a boleto configuration every new instalment gets its boleto in the negotiation's write, and the stored
 // negotiation prints them ("Imprimir Boletos"); undoing the negotiation takes them away.
 TEST_F(DbFprNegociacaoTest, TheNewInstalmentsGetBoletosThatGoWithTheUndo)
