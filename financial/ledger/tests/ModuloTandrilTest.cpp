@@ -146,7 +146,10 @@ TEST(ModuloTandril, RegistersTheFinancialClassesAndNoHook)
                                                  "TnFprDPCompensacaoChequeDetalhamento",
                                                  "TnFprDPPesquisaTransacaoTitulo",
                                                  "TnFprDPTransacaoTituloFatCR",
-                                                 "TnFprDPTransacaoTituloFatNF"}));
+                                                 "TnFprDPTransacaoTituloFatNF",
+                                                 "TnFprDPExcluirTransacao",
+                                                 "TnFprDCFPRACERTODOC",
+                                                 "TnFprDMFPRACERTODOC"}));
     EXPECT_NE(FnDMSelecaoClass().Owner(51), QStringLiteral("Tandril"));
 }
 
@@ -208,6 +211,10 @@ TEST(ModuloTandril, EachBranchMeetingTheHostMakesOneAction)
          "Pesquisa de Transações por Título", -1, false, false, false},
         {"TnFprDPTransacaoTituloFatCR", 7, "", "Transação - Títulos Faturamento Conta Receber", 3, false, false, false},
         {"TnFprDPTransacaoTituloFatNF", 7, "", "Transação - Títulos Faturamento NF", 3, false, false, false},
+        {"TnFprDPExcluirTransacao", 51, "02 Movimentos\\Área de Trabalho\\Transação", "Exclusão", -1, false, true,
+         false},
+        {"TnFprDCFPRACERTODOC", 7, "01 Cadastros\\Consultas", "Documentos Diversos", -1, false, false, false},
+        {"TnFprDMFPRACERTODOC", 51, "01 Cadastros\\", "Documentos Diversos", -1, false, false, false},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(std::string(c.classe) + " " + std::to_string(c.host));
