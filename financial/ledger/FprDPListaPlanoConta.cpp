@@ -5,11 +5,16 @@
 
 #include "framework/core/Action.h"
 #include "framework/core/Dialogs.h"
+#include "framework/core/Exceptions.h"
+#include "framework/core/Registry.h"
 #include "framework/data/ClientDataSet.h"
+#include "framework/data/Fields.h"
 #include "framework/data/Nutildb.h"
 #include "framework/finance/Classificacao.h"
 #include "framework/finance/FprDireitos.h"
 #include "framework/modules/DMClientDataSet.h"
+#include "framework/modules/ExibirModal.h"
+#include "framework/reports/RelatorioTabela.h"
 
 #include <QSet>
 
@@ -75,6 +80,39 @@ void TnFprDPListaPlanoConta::DataModuleCreate()
                         SetAtual(linha);
                         Confirmar();
                     }});
+    AdicionarBotao({.Nome = L("Filtro"),
+                    .Caption = L("Filtro"),
+                    .Hint = L("Limpar o filtro e exibir todas as contas"),
+                    .Atalho = L("Ctrl+L"),
+                    .OnClick = [this] { AlternarFiltro(); }});
+    AdicionarBotao({.Nome = L("Pesquisar"),
+                    .Caption = L("Pesquisar"),
+                    .Hint = L("Pesquisa conta contábil por palavra chave"),
+                    .OnClick = [this] { PerguntarPesquisa(); }});
+    AdicionarBotao({.Nome = L("PesquisarNext"),
+                    .Caption = L("Pesquisar Próxima"),
+                    .Hint = L("Pesquisa próxima conta contábil por palavra chave"),
+                    .Atalho = L("F3"),
+                    .OnClick = [this] {
+                        if (FUltPesquisa.isEmpty())
+                            PerguntarPesquisa();
+                        else
+                            PesquisarProximo();
+                    }});
+    AdicionarBotao({.Nome = L("RelatorioLctoCtb"),
+                    .Caption = L("Imprimir"),
+                    .Hint = L("Imprimir Dados da Consulta"),
+                    .Atalho = L("F6"),
+                    .OnClick = [this] { ImprimirRelatorio(); }});
+    AdicionarBotao({.Nome = L("Confirmar"),
+                    .Caption = L("Confirmar"),
+                    .Hint = L("Confirmar seleção da conta contábil selecionada"),
+                    .Visivel = false,
+                    .OnClick = [this] { Confirmar(); }});
+    AdicionarBotao({.Nome = L("FprConta"),
+                    .Caption = L("Plano de Contas"),
+                    .Hint = L("Cadastro de Plano de Contas"),
+                    .OnClick = [this] { AbrirConta(); }});
 }
 
 void TnFprDPListaPlanoConta::PreencherArvore()
@@ -103,6 +141,10 @@ void TnFprDPListaPlanoConta::DepoisConfigurar(QObject *form)
     TnDMPowerParam::DepoisConfigurar(form);
     if (Param(L("pCodigoEscrit")).IsEmpty())
         Param(L("pCodigoEscrit")).SetAsInteger(nFprEscritorioAtivo());
+    // A selection dialog confirms; the browsing one opens the account.
+    const bool selecao = !Param(L("pTipoFiltro")).IsEmpty();
+    SetBotaoVisivel(L("Confirmar"), selecao);
+    SetBotaoVisivel(L("FprConta"), !selecao);
     Executar();
 }
 
@@ -403,6 +445,69 @@ bool TnFprDPListaPlanoConta::FecharComo(int modalResult)
         FMensagem = e.Message();
         return false;
     }
+}
+
+bool TnFprDPListaPlanoConta::PerguntarPesquisa()
+{
+    QString texto = FUltPesquisa;
+    if (!Ndialogs::nInputQuery(L("Informe um texto para pesquisa:"), texto) || texto.trimmed().isEmpty())
+        return false;
+    const bool achou = Pesquisar(texto.trimmed());
+    NotificarGrades();
+    return achou;
+}
+
+void TnFprDPListaPlanoConta::ImprimirRelatorio()
+{
+    // Every analytic account under the heading of its first-level group, no balances.
+    QList<TnLinhaRelatorio> linhas;
+    QString grupo;
+    for (const TnFonte &f : std::as_const(FFonte)) {
+        const QString topo = f.classif.section(u'.', 0, 0);
+        if (f.tipo == 1) {
+            if (f.classif == topo && topo != grupo) {
+                grupo = topo;
+                linhas << TnLinhaRelatorio{{f.classif + L(" - ") + f.descr}, true};
+            }
+            continue;
+        }
+        linhas << TnLinhaRelatorio{{f.classif, f.descr, QString::number(f.conta),
+                                    nValor::IsNull(f.escrit) ? QString() : nValor::AsString(f.escrit)}};
+    }
+    const TnDocumentoRelatorio doc =
+        nRelatorioTabela(L("Plano de Contas"), {L("Escritório: %1").arg(Param(L("pCodigoEscrit")).GetAsString())},
+                         {{L("Classificação"), false, 20},
+                          {L("Descrição"), false, 55},
+                          {L("Conta"), true, 10},
+                          {L("Empresa"), true, 15}},
+                         linhas);
+    nMostrarRelatorio(doc,
+                      {{L("ReportFor"), L("1")},
+                       {L("pQuebrarPorGrupo"), L("1")},
+                       {L("pImpSinteticas"), L("0")},
+                       {L("pPularLinhaCadaSintetica"), L("1")},
+                       {L("pCodigoConta"), QString()}},
+                      L("nFprRRPlanoEspecSSaldo"));
+}
+
+void TnFprDPListaPlanoConta::AbrirConta()
+{
+    if (Param(L("pSomenteSelecao")).GetAsString() == L("1")) {
+        Confirmar();
+        return;
+    }
+    if (FAtual < 0 || FAtual >= FLinhas.size() || FLinhas[FAtual].conta <= 0)
+        return;
+    const int conta = FLinhas[FAtual].conta;
+    std::unique_ptr<TnDMClientDataSet> dm = CriarDMNovoAs<TnDMClientDataSet>(L("TnFprDMFprConta"));
+    dm->nClientDataSetOpen();
+    dm->nClientDataSet()->Locate(L("CODIGOCONTA"), QVariant(conta));
+    dm->ConstruirForm();
+    nExibirModal(*dm);
+    dm.reset();
+    const int atual = FAtual;
+    Executar();
+    SetAtual(atual);
 }
 
 KALVO_REGISTER_CLASS(TnFprDPListaPlanoConta);

@@ -46,6 +46,13 @@ class TnFprDPListaPlanoConta : public TnDMPowerParam
     bool PesquisarProximo();
     // The current row as the selection: refused when of the wrong kind.
     void Confirmar();
+    // "Pesquisar": asks for the text ("Pesquisar...", the last one proposed) and searches from the current row.
+    Q_INVOKABLE bool PerguntarPesquisa();
+    // "RelatorioLctoCtb" (F6): the chart as a report (nFprRRPlanoEspecSSaldo), analytic accounts under their
+    // groups.
+    Q_INVOKABLE void ImprimirRelatorio();
+    // "FprConta": the current row's account in its entry form; the list is read again afterwards.
+    Q_INVOKABLE void AbrirConta();
 
     // The grid as the framework's modal presenter draws it.
     Q_INVOKABLE QString Titulo() const { return npqPowerParam().Caption(); }

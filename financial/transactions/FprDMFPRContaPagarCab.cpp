@@ -1,5 +1,6 @@
 // Payables: headers, their instalments and payments.
 #include "financial/transactions/FprDMFPRContaPagarCab.h"
+#include "financial/transactions/FprReciboTransacao.h"
 
 #include "framework/core/Dialogs.h"
 #include "framework/core/Exceptions.h"
@@ -13,7 +14,9 @@
 #include "framework/finance/TitulosPagar.h"
 #include "framework/finance/Transacao.h"
 #include "framework/modules/ExibirModal.h"
+#include "framework/modules/FormModel.h"
 #include "framework/modules/PowerParam.h"
+#include "framework/reports/RelatorioTabela.h"
 
 namespace
 {
@@ -613,6 +616,29 @@ void TnFprDMFPRCONTAPAGARBAIXA::DepoisConfigurar(TnFormModel &form)
     for (const auto &c : form.Controles())
         if (c)
             EdReadOnlyField(c->campo, true);
+    if (PegarProduto() == 0)
+        form.AdicionarBotao({.Nome = L("ImprimirReciboPagamento"),
+                             .Caption = L("Imprimir Recibo Pagamento"),
+                             .Hint = L("Imprimir Recibo Pagamento"),
+                             .Atalho = L("Shift+Ctrl+I"),
+                             .OnClick = [this] { ImprimirReciboPagamento(); }});
+}
+
+void TnFprDMFPRCONTAPAGARBAIXA::ImprimirReciboPagamento()
+{
+    TnClientDataSet *ds = nClientDataSet();
+    if (!ds->Active() || ds->IsEmpty() || Campo(L("CODIGOESCRIT"))->IsNull())
+        return;
+    const int escrit = Campo(L("CODIGOESCRIT"))->AsInteger();
+    const int cab = Campo(L("CODIGOPAGARCAB"))->AsInteger(), parcela = Campo(L("CODIGOPAGAR"))->AsInteger(),
+              baixa = Campo(L("CODIGOPAGBAIXA"))->AsInteger();
+    const TnDocumentoRelatorio doc = nFprReciboTransacao::DocumentoPagamento(escrit, cab, parcela, baixa);
+    const QVariantMap parametros{{L("pCodigoEscrit"), escrit},
+                                 {L("pCodigoAcerto"), QString()},
+                                 {L("pCodigoPagarCab"), cab},
+                                 {L("pCodigoPagar"), parcela},
+                                 {L("pCodigoPagBaixa"), baixa}};
+    nMostrarRelatorio(doc, parametros, L("KalvoRRReciboTransacaoPagamento"));
 }
 
 // Payments are written by the transactions that make them; here they are only shown.

@@ -85,6 +85,9 @@ class TnFprDMFPRCONTAPAGARBAIXA : public TnDM<TnFprDMFPRCONTAPAGARBAIXA>
     void nClientDataSetBeforeInsert() override;
     void nClientDataSetBeforeEdit() override;
     void nClientDataSetBeforeDelete() override;
+    // "Imprimir Recibo Pagamento" (Shift+Ctrl+I, edition 0): the receipt of the payment under the cursor, in the
+    // report viewer (nothing for a row without office).
+    Q_INVOKABLE void ImprimirReciboPagamento();
 };
 
 class TnFprDCFPRContaPagarCab : public TnDM<TnFprDCFPRContaPagarCab>

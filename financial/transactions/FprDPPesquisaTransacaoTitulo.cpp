@@ -1,6 +1,7 @@
 // The search of transactions by title and the opening of the one chosen in the work area.
 #include "financial/transactions/FprDPPesquisaTransacaoTitulo.h"
 #include "financial/transactions/FprDPAreaTrabalho.h"
+#include "financial/transactions/FprDescricaoAcerto.h"
 
 #include "framework/core/Action.h"
 #include "framework/core/Exceptions.h"
@@ -162,20 +163,6 @@ QString Situacao(int tipo, int codigo)
 QString DescricaoTipo(int tipo)
 {
     return tipo == 1 ? L("Recebimento") : tipo == 2 ? L("Pagamento") : L("Movimentação");
-}
-
-QString DescricaoTipoAcerto(int tipo)
-{
-    static const char *const nomes[] = {"Nenhum",
-                                        "Transação",
-                                        "Negociação",
-                                        "Desconto Bancário",
-                                        "Conciliação Bancária",
-                                        "Integração Locação",
-                                        "Integração Venda",
-                                        "Integração Faturamento",
-                                        "Integração Incorporação"};
-    return tipo >= 0 && tipo <= 8 ? L(nomes[tipo]) : QString::number(tipo);
 }
 
 } // namespace
@@ -371,7 +358,8 @@ void TnFprDPPesquisaTransacaoTitulo::MostrarTransacoes(int linhaTitulo)
     const QString chave = QString::number(linhaTitulo);
     for (const Transacao &t : std::as_const(FTransacoes))
         if (linhaTitulo >= 0 && t.Documento == chave)
-            FCdsDetail.AppendRow({t.CodigoAcerto, t.DataAcerto, DescricaoTipoAcerto(t.TipoAcerto), t.ValorAcerto});
+            FCdsDetail.AppendRow(
+                {t.CodigoAcerto, t.DataAcerto, nFprDescricaoAcerto::TipoAcerto(t.TipoAcerto), t.ValorAcerto});
     NotificarGrades();
 }
 

@@ -262,6 +262,12 @@ void TnFprDPTransacao::DataModuleCreate()
                         nFprTransacaoContabil::Abrir(FTransacao->CodigoEscrit, FTransacao->CodigoTransacao,
                                                      FTransacao->DataTransacao, FTransacao->TotalOrigem);
                     }});
+    AdicionarBotao({.Nome = L("btnDocumentos"),
+                    .Caption = L("Documentos Diversos"),
+                    .Hint = L("Documentos Diversos (Ctrl+Shift+D)"),
+                    .Atalho = L("Ctrl+Shift+D"),
+                    .Habilitado = false,
+                    .OnClick = [this] { AbrirDocumentos(); }});
     AdicionarBotao({.Nome = L("btnImprimirRecibo"),
                     .Caption = L("Imprimir Recibo"),
                     .Hint = L("Imprimir Recibo (Ctrl+Shift+I)"),
@@ -290,6 +296,17 @@ void TnFprDPTransacao::AtualizarBotoesTransacao()
     SetBotaoVisivel(L("btnImprimirRecibo"), gravada && !RelatorioRecibo(PegarProduto(), t.FinalidadeAcerto).isEmpty());
     SetBotaoVisivel(L("btnTitulosIntegracao"), t.TipoAcerto >= 5 && t.TipoAcerto <= 8);
     SetBotaoHabilitado(L("btnIntegracaoContabil"), gravada);
+    SetBotaoHabilitado(L("btnDocumentos"), gravada || t.TemAlteracao || FDocumentos.TemAlteracoes());
+}
+
+void TnFprDPTransacao::AbrirDocumentos()
+{
+    TTransacao &t = *FTransacao;
+    if (t.CodigoEscrit == 0)
+        return;
+    if (FDocumentos.Abrir(t.CodigoEscrit, t.CodigoTransacao))
+        t.TemAlteracao = true;
+    AtualizarBotoesTransacao();
 }
 
 void TnFprDPTransacao::TitulosIntegracao()
@@ -725,6 +742,8 @@ void TnFprDPTransacao::actGravarExecute()
     MostrarMensagensModelo();
     if (ok) {
         MsgTree(tmSucesso, TFprMensagens::TransacaoGravada(t.CodigoTransacao));
+        // The transaction stays saved when its documents cannot be written; they stay pending.
+        FDocumentos.Gravar(t.CodigoTransacao);
         // The window goes on to the next entry; a run without one (the command line, another module) keeps the
         // stored transaction for its caller to read.
         if (ExecucaoInterativa()) {
@@ -739,6 +758,7 @@ void TnFprDPTransacao::actGravarExecute()
 void TnFprDPTransacao::actCancelarExecute()
 {
     TnDMPowerParamTab::actCancelarExecute();
+    FDocumentos.Descartar();
     TTransacao &t = *FTransacao;
     const int escrit = t.CodigoEscrit, codigo = t.CodigoTransacao, finalidade = t.FinalidadeAcerto;
     const QDate data = t.DataTransacao;
@@ -795,7 +815,7 @@ void TnFprDPTransacao::ImprimirRecibo()
 
 bool TnFprDPTransacao::TemAlteracaoPendente() const
 {
-    return FTransacao && FTransacao->TemAlteracao;
+    return (FTransacao && FTransacao->TemAlteracao) || FDocumentos.TemAlteracoes();
 }
 
 bool TnFprDPTransacao::FecharJanela()

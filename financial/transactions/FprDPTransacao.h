@@ -2,6 +2,7 @@
 // or deleted through the process's transaction model.
 #pragma once
 
+#include "financial/transactions/FprDMFprAcertoDoc.h"
 #include "financial/transactions/FprDPAreaTrabalho.h"
 #include "framework/data/ClientDataSet.h"
 #include "framework/modules/PowerParam.h"
@@ -36,6 +37,9 @@ class TnFprDPTransacao : public TnDMPowerParamTab, public IFprEditorTransacao
     Q_INVOKABLE void ImprimirRecibo();
     // The receipt's report name for the edition and purpose (empty when the transaction offers none).
     static QString RelatorioRecibo(int produto, int finalidade);
+    // "Documentos Diversos" (Ctrl+Shift+D): the documents of the transaction; they are written with its save.
+    Q_INVOKABLE void AbrirDocumentos();
+    Q_INVOKABLE bool DocumentosPendentes() const { return FDocumentos.TemAlteracoes(); }
     // A history adjustment of the transaction the caller's parameters name: it is opened, and its entries are
     // generated again and/or given one complement; answers whether anything changed.
     Q_INVOKABLE bool RecriarContabilizacoes(int acerto, bool regenerar, bool ajustarComplemento, const QString &texto);
@@ -108,4 +112,5 @@ class TnFprDPTransacao : public TnDMPowerParamTab, public IFprEditorTransacao
     // The grid in front (TTipoChamada) and the line under its cursor.
     int FTipoChamada = 0;
     int FHashAtual = 0;
+    TnFprDocumentosTransacao FDocumentos;
 };

@@ -135,6 +135,7 @@ void TnFprDPTransacaoDetalhamento::DataModuleCreate()
            .Position = ++pos,
            .Requerid = true,
            .Dicionario = L("CODIGOHISTCTB"),
+           .Consult = L("nMobDCHistoricoCtb"),
            .CaptionSeparador = L("Histórico")});
     p.Add({.Alias = L("pDescrHistorico"), .Caption = L("Descrição do Histórico"), .Position = ++pos, .Enabled = false});
     p.Add({.Alias = L("pComplemento"), .Caption = L("Complemento"), .Position = ++pos, .MaxLength = 250});

@@ -57,6 +57,7 @@ void TnFprDPTransacaoRateioCentroCusto::DataModuleCreate()
                                 AlterarValor(linha, texto);
                             else
                                 AlterarCentroCusto(linha, texto);
+                            ProporProximaLinha(linha);
                         },
                     .OnIncluir = [this] { NovaLinha(); },
                     .OnExcluir = [this](int linha) { RemoverLinha(linha); }});
@@ -257,6 +258,15 @@ void TnFprDPTransacaoRateioCentroCusto::Postar(TRateioCentroCusto &r, const Deci
         c.Operacao = 2;
     FTransacao->TemAlteracao = true;
     CalcularTotal();
+}
+
+void TnFprDPTransacaoRateioCentroCusto::ProporProximaLinha(int linha)
+{
+    if (FRateio || linha != FCdsRateio.RecordCount() - 1)
+        return;
+    const TConta &c = Conta();
+    if (Nutil::RoundValor(c.ValorConta - c.TotalRateio(), 2) > Decimal())
+        NovaLinha();
 }
 
 void TnFprDPTransacaoRateioCentroCusto::RemoverLinha(int linha)

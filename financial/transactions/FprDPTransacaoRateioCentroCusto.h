@@ -22,7 +22,8 @@ class TnFprDPTransacaoRateioCentroCusto : public TnDMPowerParamGrid
     void DepoisConfigurar(QObject *form) override;
     void Executar() override;
 
-    // What the grid's cells do: a cost centre typed into a row, a value typed, a new row, a row removed.
+    // What the grid's cells do: a cost centre typed into a row, a value typed, a new row, a row removed. A cell of
+    // the last row taken while the shares do not cover the line appends the next share (Tab or Enter goes on to it).
     void AlterarCentroCusto(int linha, const QString &texto);
     void AlterarValor(int linha, const QString &texto);
     void NovaLinha();
@@ -41,6 +42,8 @@ class TnFprDPTransacaoRateioCentroCusto : public TnDMPowerParamGrid
     void Postar(TRateioCentroCusto &rateio, const Decimal &valor);
     void Recarregar();
     void CalcularTotal();
+    // After the last row's cell was taken: the next share, proposed with what is left of the line.
+    void ProporProximaLinha(int linha);
 
     TTransacao *FTransacao = nullptr;
     int FTipoChamada = 1;

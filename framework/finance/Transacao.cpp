@@ -908,6 +908,9 @@ bool TTransacao::Deletar()
         AtualizarChequesGravados(false);
         Nutildb::ExecutarSQLDireto(L("delete from FPRACERTOREMESSA where CODIGOESCRIT = ? and CODIGOACERTO = ?"),
                                    {CodigoEscrit, CodigoTransacao});
+        // Its documents go with it: a later transaction given the same code must not show them.
+        Nutildb::ExecutarSQLDireto(L("delete from FPRACERTODOC where CODIGOESCRIT = ? and CODIGOACERTO = ?"),
+                                   {CodigoEscrit, CodigoTransacao});
         Nutildb::ExecutarSQLDireto(L("delete from FPRACERTO where CODIGOESCRIT = ? and CODIGOACERTO = ?"),
                                    {CodigoEscrit, CodigoTransacao});
         tr.Commit();

@@ -2,12 +2,20 @@
 // and the selection by kind.
 #include "financial/ledger/FprDPListaPlanoConta.h"
 #include "financial/ledger/tests/FinanceiroTeste.h"
+#include "framework/modules/DMClientDataSet.h"
+#include "framework/modules/ExibirModal.h"
+#include "framework/modules/Relatorios.h"
+#include "framework/reports/DocumentoRelatorio.h"
 #include "framework/ui/FrmProcesso.h"
 #include "framework/ui/GradeProcesso.h"
 
+#include "tests/support/TextoPdf.h"
+
 #include <QApplication>
+#include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
+#include <optional>
 
 namespace
 {
@@ -163,6 +171,63 @@ TEST_F(DbFprListaPlanoContaTest, TheWindowShowsTheChartAsATreeAndEnterTakesAnAcc
     a->setCurrentItem(a->topLevelItem(0)->child(0)->child(0)->child(1));
     QTest::keyClick(a, Qt::Key_Return);
     EXPECT_EQ(p->Param(S("pResult")).GetAsInteger(), 5);
+}
+
+// The toolbar of the browsing list: the search asks for its text, F6 prints the chart, and the account's form
+// opens on the current row (the list is read again after it).
+TEST_F(DbFprListaPlanoContaTest, TheToolbarSearchesPrintsAndOpensTheAccount)
+{
+    std::unique_ptr<TnDMPowerParam> p(CriarDMNovoAs<TnDMPowerParam>(S("TnFprDPListaPlanoConta")));
+    ASSERT_NE(p, nullptr);
+    auto &lista = static_cast<TnFprDPListaPlanoConta &>(*p);
+    TnFrmPowerParam frm(*p);
+    frm.resize(1024, 768);
+    frm.show();
+    QApplication::setActiveWindow(&frm);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frm));
+    QPushButton *pesquisar = frm.BotaoProcesso(S("Pesquisar"));
+    ASSERT_NE(pesquisar, nullptr);
+    EXPECT_TRUE(frm.BotaoProcesso(S("FprConta"))->isVisible());
+    EXPECT_FALSE(frm.BotaoProcesso(S("Confirmar"))->isVisible());
+
+    Dialogs().ResponderTexto(S("fornecedores"));
+    pesquisar->click();
+    EXPECT_EQ(lista.Grade().at(lista.Atual()).conta, 8);
+    // An empty answer does nothing.
+    Dialogs().ResponderTexto(QString());
+    pesquisar->click();
+    EXPECT_EQ(lista.Grade().at(lista.Atual()).conta, 8);
+
+    std::optional<TnDocumentoRelatorio> mostrado;
+    TnRelatorios::Instance().Limpar();
+    TnRelatorios::Instance().SetVisualizador([&](const TnDocumentoRelatorio &d) { mostrado = d; });
+    QTest::keyClick(frm.Grade(S("arvPlanoContas"))->Arvore(), Qt::Key_F6);
+    TnRelatorios::Instance().SetVisualizador(nullptr);
+    ASSERT_TRUE(mostrado.has_value());
+    const TnPedidoRelatorio *pedido = TnRelatorios::Instance().Ultimo();
+    ASSERT_NE(pedido, nullptr);
+    EXPECT_EQ(pedido->origem, S("nFprRRPlanoEspecSSaldo"));
+    EXPECT_EQ(pedido->parametros.value(S("pImpSinteticas")).toString(), S("0"));
+    const QString pdf = TempPath() + S("/plano.pdf");
+    mostrado->SalvarPDF(pdf);
+    const QString texto = nTextoPdfCompacto(pdf);
+    for (const char *esperado : {"1 - Ativo", "1.1.01.001 Caixa Geral 4", "2 - Passivo", "2.1 Fornecedores banco 8"})
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << esperado << " / " << texto.toStdString();
+    EXPECT_FALSE(texto.contains(S("Disponível"))) << texto.toStdString(); // no synthetic rows but the groups
+
+    // The account's form shows the current account; a description changed there is listed afterwards.
+    TnExibirModal antes = nSetExibirModal([&](TnComponent &obj, int, int) {
+        auto *dm = qobject_cast<TnDMClientDataSet *>(&obj);
+        EXPECT_NE(dm, nullptr);
+        if (!dm)
+            return false;
+        EXPECT_EQ(dm->Campo(S("CODIGOCONTA"))->AsInteger(), 8);
+        Sql("update FPRCONTA set DESCRCONTA = 'Fornecedores diversos' where CODIGOCONTA = 8");
+        return true;
+    });
+    frm.BotaoProcesso(S("FprConta"))->click();
+    nSetExibirModal(std::move(antes));
+    EXPECT_TRUE(lista.Grade().at(lista.Atual()).descrConta.endsWith(S("Fornecedores diversos")));
 }
 
 } // namespace

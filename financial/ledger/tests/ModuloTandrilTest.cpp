@@ -146,7 +146,10 @@ TEST(ModuloTandril, RegistersTheFinancialClassesAndNoHook)
                                                  "TnFprDPCompensacaoChequeDetalhamento",
                                                  "TnFprDPPesquisaTransacaoTitulo",
                                                  "TnFprDPTransacaoTituloFatCR",
-                                                 "TnFprDPTransacaoTituloFatNF"}));
+                                                 "TnFprDPTransacaoTituloFatNF",
+                                                 "TnFprDPExcluirTransacao",
+                                                 "TnFprDCFPRACERTODOC",
+                                                 "TnFprDMFPRACERTODOC"}));
     EXPECT_NE(FnDMSelecaoClass().Owner(51), QStringLiteral("Tandril"));
 }
 
@@ -211,6 +214,10 @@ TEST(ModuloTandril, EachBranchMeetingTheHostMakesOneAction)
         {"TnFprDPTransacaoTituloLocacao", 51, "", "Transação - Títulos Locação", 3, false, false, false},
         {"TnFprDPTransacaoTituloVenda", 51, "", "Transação - Títulos Locação", 3, false, false, false},
         {"TnFprDPTransacaoTituloIncorporacao", 51, "", "Transação - Titulos Incorporação", 3, false, false, false},
+        {"TnFprDPExcluirTransacao", 51, "02 Movimentos\\Área de Trabalho\\Transação", "Exclusão", -1, false, true,
+         false},
+        {"TnFprDCFPRACERTODOC", 7, "01 Cadastros\\Consultas", "Documentos Diversos", -1, false, false, false},
+        {"TnFprDMFPRACERTODOC", 51, "01 Cadastros\\", "Documentos Diversos", -1, false, false, false},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(std::string(c.classe) + " " + std::to_string(c.host));

@@ -285,9 +285,12 @@ TEST_F(DbFprDPTransacaoChequeTest, SharesAreTypedIntoTheApportionmentGridUpToThe
         EXPECT_EQ(grade->model()->index(0, 1).data().toString(), S("Centro 101"));
         digitar(0, 3, "100,00");
         EXPECT_EQ(grade->model()->index(0, 2).data().toString(), S("33,33"));
+        // The last share taken short of the line's value: the next one is there to be typed (Ins adds no other).
+        EXPECT_EQ(grade->model()->rowCount(), 2);
 
         grade->setFocus();
         QTest::keyClick(grade, Qt::Key_Insert);
+        EXPECT_EQ(grade->model()->rowCount(), 2);
         EXPECT_EQ(grade->model()->index(1, 3).data().toString(), S("200,00")); // what is left
         digitar(1, 0, "100");
         EXPECT_EQ(UltimaMensagem(), TFprMensagens::CentroCustoAnalitica());
