@@ -6,13 +6,12 @@
 #include "framework/modules/ExibirModal.h"
 #include "framework/modules/PowerParam.h"
 
-bool nFprAbrirTransacao(int escrit, int acerto, const QDate &dataOper)
+bool nFprComEditorTransacao(const QString &instanciaArea,
+                            const std::function<void(TnComponent &area, TnDMPowerParam &editor, bool novaArea)> &fazer)
 {
-    if (acerto <= 0)
-        return false;
     const QString classeArea = L("TnFprDPAreaTrabalho"), classeEditor = L("TnFprDPTransacao");
-    const bool nova = nInstancias(classeArea).isEmpty();
-    TnComponent *area = CriarDM(classeArea);
+    const bool nova = instanciaArea.isEmpty() ? nInstancias(classeArea).isEmpty() : true;
+    TnComponent *area = CriarDM(classeArea, nullptr, instanciaArea);
     if (!area)
         throw EnException(L("Classe não registrada: %1").arg(classeArea));
     TnComponent *editor = nullptr;
@@ -34,16 +33,25 @@ bool nFprAbrirTransacao(int escrit, int acerto, const QDate &dataOper)
         auto *p = dynamic_cast<TnDMPowerParam *>(editor);
         if (!p)
             throw EnException(L("Classe não registrada: %1").arg(classeEditor));
-        p->Param(L("pCodigoEscrit")).SetAsInteger(escrit);
-        p->Param(L("pCodigoAcerto")).SetAsInteger(acerto);
-        p->Param(L("pDataOper")).SetAsString(dataOper.toString(Qt::ISODate));
-        p->ExecutarExterno();
-        if (nova)
-            nExibirModal(*area, 1000, 700);
+        fazer(*area, *p, nova);
     } catch (...) {
         liberar();
         throw;
     }
     liberar();
     return true;
+}
+
+bool nFprAbrirTransacao(int escrit, int acerto, const QDate &dataOper)
+{
+    if (acerto <= 0)
+        return false;
+    return nFprComEditorTransacao(QString(), [&](TnComponent &area, TnDMPowerParam &p, bool nova) {
+        p.Param(L("pCodigoEscrit")).SetAsInteger(escrit);
+        p.Param(L("pCodigoAcerto")).SetAsInteger(acerto);
+        p.Param(L("pDataOper")).SetAsString(dataOper.toString(Qt::ISODate));
+        p.ExecutarExterno();
+        if (nova)
+            nExibirModal(area, 1000, 700);
+    });
 }
