@@ -10,6 +10,7 @@
 #include "framework/data/SQLDataSet.h"
 #include "framework/data/Schema.h"
 #include "framework/modules/FormModel.h"
+#include "framework/modules/MacrosComplemento.h"
 
 using namespace KalvoMensagens;
 
@@ -186,6 +187,8 @@ void TKalvoDMTabelaCtbFin::DepoisConfigurar(TnFormModel &form)
                          .Menu = KalvoItensMenuMacros(),
                          .OnMenu = [this](int i) { InserirMacro(i); },
                          .CampoFoco = L("COMPLHISTCTB")});
+    // What the history of the complement says, beside the record's position.
+    form.AdicionarPainelStatus({.Nome = L("DescricaoHistorico"), .Texto = [this] { return DescricaoHistorico(); }});
 }
 
 void TKalvoDMTabelaCtbFin::InserirMacro(int indice)
@@ -193,10 +196,7 @@ void TKalvoDMTabelaCtbFin::InserirMacro(int indice)
     const QStringList itens = KalvoItensMenuMacros();
     if (indice < 0 || indice >= itens.size())
         return;
-    const QString item = itens[indice].trimmed();
-    const QString macro = item.left(item.indexOf(u']') + 1);
-    TnField *c = Campo(L("COMPLHISTCTB"));
-    c->SetAsString(c->AsString() + macro);
+    nMacrosComplemento::Anexar(*this, L("COMPLHISTCTB"), itens[indice]);
 }
 
 // The account must be an analytic account of the chart of the office's company.

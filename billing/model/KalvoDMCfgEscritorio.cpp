@@ -12,6 +12,7 @@
 #include "framework/data/Connection.h"
 #include "framework/data/Nutildb.h"
 #include "framework/data/SQLDataSet.h"
+#include "framework/modules/MacrosComplemento.h"
 #include "framework/modules/MenuModel.h"
 
 namespace
@@ -496,6 +497,9 @@ void TKalvoDMCfgEscritorio::AntesConfigurar(TnFormModel &form)
 void TKalvoDMCfgEscritorio::DepoisConfigurar(TnFormModel &form)
 {
     TnDMClientDataSet::DepoisConfigurar(form);
+    form.AdicionarBotao(nMacrosComplemento::Botao(
+        *this, kComplementosContabeis + QStringList{L("COMPLHISTCRED"), L("COMPLHISTCONTCRED")},
+        &TKalvoDMCfgEscritorio::MacrosHistorico));
     ConfigurarCamposNFSe();
 }
 

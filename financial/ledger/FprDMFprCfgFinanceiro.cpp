@@ -9,6 +9,7 @@
 #include "framework/data/SQLDataSet.h"
 #include "framework/finance/FprDireitos.h"
 #include "framework/finance/FprMensagens.h"
+#include "framework/modules/MacrosComplemento.h"
 
 namespace
 {
@@ -145,6 +146,16 @@ void TnFprDMFprCfgFinanceiro::DataModuleCreate()
     for (const char *c : {"COMPLHISTCRED", "COMPLHISTCONTCRED", "CONTABILIZA"})
         Campo(L(c))->SetVisible(false);
     Campo(L("CONTABILIZA"))->SetRequired(false);
+}
+
+void TnFprDMFprCfgFinanceiro::DepoisConfigurar(TnFormModel &form)
+{
+    TnDMClientDataSet::DepoisConfigurar(form);
+    QStringList campos;
+    for (const char *c : {"COMPLHISTCRED", "COMPLHISTCONTCRED", "COMPLHISTDEB", "COMPLHISTCONTDEB"})
+        if (Campo(L(c))->Visible())
+            campos << L(c);
+    form.AdicionarBotao(nMacrosComplemento::Botao(*this, campos, &TnFprDMFprCfgFinanceiro::MacrosHistorico));
 }
 
 void TnFprDMFprCfgFinanceiro::PadroesContexto()

@@ -15,6 +15,8 @@ class TnFprDMFprCfgFinanceiro : public TnDM<TnFprDMFprCfgFinanceiro>
     QString ChavePrimaria() const override { return QStringLiteral("CODIGOESCRIT"); }
 
     void DataModuleCreate() override;
+    // The "Macros" button (F6) of the history complements.
+    void DepoisConfigurar(TnFormModel &form) override;
     void ConfigurarCampo(TnField *sender) override;
     void ConfigurarAutoValor(TnField *sender) override;
     void PadroesContexto() override;

@@ -1,6 +1,7 @@
 // The accounting entries of a billing document: generated through the billing accounting, read back as a grid.
 #include "financial/ledger/FprDMFprLctoCtb.h"
 
+#include "financial/ledger/FprDMFprLctoGer.h"
 #include "framework/contracts/CriarDMAs.h"
 #include "framework/contracts/GerarContabilizacao.h"
 #include "framework/core/Exceptions.h"
@@ -10,6 +11,7 @@
 #include "framework/data/SQLDataSet.h"
 #include "framework/finance/ContabilizacaoFpr.h"
 #include "framework/modules/DMClientDataSet.h"
+#include "framework/modules/ExibirModal.h"
 
 namespace
 {
@@ -53,6 +55,32 @@ void TnFprDMFPRLCTOCTB::DataModuleCreate()
     ds.AddField<TnStringField>(L("COMPLHISTCTB"), 250)->SetDisplayLabel(L("Complemento"));
     ds.CreateDataSet();
     AdicionarGrade({.Nome = L("grdLancamentos"), .DataSet = &ds});
+    // The split of the current entry per cost centre, with its totals per side.
+    AdicionarBotao({.Nome = L("btnLctoGerencial"),
+                    .Caption = L("Gerencial"),
+                    .Hint = L("Prévia Lançamento Gerencial"),
+                    .Atalho = L("Ctrl+G"),
+                    .OnClick = [this] {
+                        TnClientDataSet &e = nClientDataSet();
+                        if (!e.Active() || e.IsEmpty())
+                            return;
+                        const auto conta = [&](const char *campo) {
+                            const TnField *f = e.FieldByName(L(campo));
+                            return f->IsNull() ? qint64(0) : f->AsInt64();
+                        };
+                        TnFprDMFprLctoGer::TnMestre m;
+                        m.ContaDebito = conta("CONTACTBDEB");
+                        m.ContaCredito = conta("CONTACTBCRED");
+                        m.Valor = e.FieldByName(L("VALORLCTOCTB"))->AsDecimal();
+                        m.Data = e.FieldByName(L("DATALCTOCTB"))->AsDate();
+                        std::unique_ptr<TnFprDMFprLctoGer> ger =
+                            CriarDMNovoAs<TnFprDMFprLctoGer>(L("TnFprDMFprLctoGer"));
+                        if (!ger)
+                            throw EnException(L("Classe não registrada: TnFprDMFprLctoGer"));
+                        ger->SetMestre(Param(L("pCodigoEscrit")).GetAsIntegerDef(0), conta("FPRCHAVELCTOCTB"), m);
+                        ger->nClientDataSetOpen();
+                        nExibirModal(*ger, 760, 460);
+                    }});
 }
 
 void TnFprDMFPRLCTOCTB::GerarContabilizacao()

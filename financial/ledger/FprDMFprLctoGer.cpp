@@ -53,6 +53,27 @@ TnRecursoDM RecursoVinculo(const char *tabela, const char *documento, const char
     r.SemControleDireito();
     return r;
 }
+
+// The rows of one entry; without an entry, none: no office has the code -195.
+void FiltrarLancamento(QString &sql, QVariantList &params, int escrit, qint64 chave)
+{
+    QString condicao = L("where T_T.CODIGOESCRIT = -195 ");
+    if (escrit != 0 && chave != 0) {
+        condicao = L("where T_T.CODIGOESCRIT = ? and T_T.FPRCHAVELCTOCTB = ? ");
+        params << escrit << chave;
+    }
+    const qsizetype ordem = sql.indexOf(L("ORDER BY"), 0, Qt::CaseInsensitive);
+    sql.insert(ordem < 0 ? sql.size() : ordem, ordem < 0 ? L(" ") + condicao.trimmed() : condicao);
+}
+
+// Whether the office splits entries per cost centre on that date.
+bool UsaCentroCusto(const QVariant &escrit, const QDate &data, TnDMConexao *con)
+{
+    const QVariant uso = nDMSQLDataSet::PegarValorCampo(
+        L("FPRCFGFINANCEIRO"), L("UTILCENTROCUSTO, INICIOUTILCENTROCUSTO"), L("CODIGOESCRIT = ?"), {escrit}, con);
+    const QVariantList u = uso.toList();
+    return u.size() == 2 && u[0].toString().trimmed() == L("1") && (u[1].isNull() || data >= u[1].toDate());
+}
 } // namespace
 
 TnRecursoDM TnFprDMFprLctoGer::Recurso()
@@ -62,8 +83,111 @@ TnRecursoDM TnFprDMFprLctoGer::Recurso()
     return r;
 }
 
+void TnFprDMFprLctoGer::SetMestre(int escrit, qint64 chave, const TnMestre &mestre)
+{
+    FTemMestre = true;
+    FMestreEscrit = escrit;
+    FMestreChave = chave;
+    FMestre = mestre;
+    FMestre.existe = true;
+}
+
+void TnFprDMFprLctoGer::DefinirMestre(int escrit, qint64 chave, qint64 contaDebito, qint64 contaCredito,
+                                      const QString &valor, const QDate &data)
+{
+    TnMestre m;
+    m.ContaDebito = contaDebito;
+    m.ContaCredito = contaCredito;
+    m.Valor = Decimal::Parse(valor);
+    m.Data = data;
+    SetMestre(escrit, chave, m);
+}
+
+void TnFprDMFprLctoGer::SetEmMemoria(bool emMemoria)
+{
+    if (emMemoria == FEmMemoria)
+        return;
+    FEmMemoria = emMemoria;
+    TnClientDataSet *ds = nClientDataSet();
+    if (emMemoria) {
+        FProviderGuardado = ds->Provider();
+        ds->SetProvider(nullptr);
+    } else {
+        ds->SetProvider(FProviderGuardado);
+        FProviderGuardado = nullptr;
+    }
+}
+
+void TnFprDMFprLctoGer::PrepararSQL(QString &sql, QVariantList &params)
+{
+    TnDMClientDataSet::PrepararSQL(sql, params);
+    FiltrarLancamento(sql, params, FTemMestre ? FMestreEscrit : 0, FTemMestre ? FMestreChave : 0);
+}
+
+void TnFprDMFprLctoGer::AntesConfigurar(TnFormModel &form)
+{
+    TnDMClientDataSet::AntesConfigurar(form);
+    form.AdicionarPainelStatus({.Nome = L("EditTotal"), .Texto = [this] { return TotalCredito(); }, .Largura = 190});
+    form.AdicionarPainelStatus(
+        {.Nome = L("EditTotalDebito"), .Texto = [this] { return TotalDebito(); }, .Largura = 190});
+}
+
+void TnFprDMFprLctoGer::nClientDataSetBeforeInsert()
+{
+    TnDMClientDataSet::nClientDataSetBeforeInsert();
+    if (FTemMestre && !UsaCentroCusto(FMestreEscrit, FMestre.Data, &Conexao()))
+        throw EnException(L("Verifique as configurações de uso do centro de custo..."));
+    if (FEmMemoria)
+        SomarEmMemoria();
+}
+
+// A row typed under an entry belongs to it.
+void TnFprDMFprLctoGer::nClientDataSetNewRecord()
+{
+    TnDMClientDataSet::nClientDataSetNewRecord();
+    if (!FTemMestre)
+        return;
+    Campo(L("CODIGOESCRIT"))->SetAsInteger(FMestreEscrit);
+    Campo(L("FPRCHAVELCTOCTB"))->SetAsInt64(FMestreChave);
+}
+
+void TnFprDMFprLctoGer::nClientDataSetBeforeEdit()
+{
+    TnDMClientDataSet::nClientDataSetBeforeEdit();
+    if (!FEmMemoria)
+        return;
+    SomarEmMemoria();
+    const TnField *valor = Campo(L("VALORLCTOGER"));
+    FLadoAntes = Campo(L("NATURLCTOCTB"))->IsNull() ? 0 : Campo(L("NATURLCTOCTB"))->AsInteger();
+    FValorAntes = valor->IsNull() ? Decimal() : Nutil::RoundValor(valor->AsDecimal(), 2);
+}
+
+void TnFprDMFprLctoGer::SomarEmMemoria()
+{
+    FTotalDebito = FTotalCredito = Decimal();
+    const TnClientDataSet *ds = nClientDataSet();
+    const int cEscrit = ds->FieldIndex(L("CODIGOESCRIT")), cChave = ds->FieldIndex(L("FPRCHAVELCTOCTB"));
+    const int cNatureza = ds->FieldIndex(L("NATURLCTOCTB")), cValor = ds->FieldIndex(L("VALORLCTOGER"));
+    for (int i = 0; i < ds->RecordCount(); ++i) {
+        if (FTemMestre &&
+            (ds->ValueAt(i, cEscrit).toInt() != FMestreEscrit || ds->ValueAt(i, cChave).toLongLong() != FMestreChave))
+            continue;
+        const QVariant v = ds->ValueAt(i, cValor);
+        if (nValor::IsNull(v))
+            continue;
+        const Decimal valor = Nutil::RoundValor(nValor::AsDecimal(v, L("VALORLCTOGER")), 2);
+        const int natureza = ds->ValueAt(i, cNatureza).toInt();
+        if (natureza == 1)
+            FTotalDebito = FTotalDebito + valor;
+        else if (natureza == -1)
+            FTotalCredito = FTotalCredito + valor;
+    }
+}
+
 TnFprDMFprLctoGer::TnMestre TnFprDMFprLctoGer::Mestre() const
 {
+    if (FTemMestre)
+        return FMestre;
     TnMestre m;
     const TnField *escrit = Campo(L("CODIGOESCRIT"));
     const TnField *chave = Campo(L("FPRCHAVELCTOCTB"));
@@ -112,7 +236,12 @@ void TnFprDMFprLctoGer::ConfigurarCampo(TnField *sender)
             natureza->SetAsInteger(-1);
     } else if (nome == L("NATURLCTOCTB") && !natureza->IsNull() && (valor->IsNull() || valor->AsDecimal().IsZero())) {
         const TnMestre m = Mestre();
-        const Decimal resto = m.Valor - TotalLado(natureza->AsInteger());
+        const int lado = natureza->AsInteger();
+        const Decimal jaDividido = FEmMemoria ? (lado == 1    ? FTotalDebito
+                                                 : lado == -1 ? FTotalCredito
+                                                              : Decimal())
+                                              : TotalLado(lado);
+        const Decimal resto = m.Valor - jaDividido;
         if (m.existe && resto > Decimal())
             valor->SetAsDecimal(resto);
     }
@@ -122,25 +251,29 @@ void TnFprDMFprLctoGer::ValidarDado()
 {
     TnDMClientDataSet::ValidarDado();
     const TnMestre m = Mestre();
-    if (nClientDataSet()->State() == dsInsert && m.existe) {
-        const QVariant uso =
-            nDMSQLDataSet::PegarValorCampo(L("FPRCFGFINANCEIRO"), L("UTILCENTROCUSTO, INICIOUTILCENTROCUSTO"),
-                                           L("CODIGOESCRIT = ?"), {Campo(L("CODIGOESCRIT"))->Value()}, &Conexao());
-        const QVariantList u = uso.toList();
-        const bool usa =
-            u.size() == 2 && u[0].toString().trimmed() == L("1") && (u[1].isNull() || m.Data >= u[1].toDate());
-        if (!usa)
-            throw EnException(L("Verifique as configurações de uso do centro de custo..."));
-    }
+    const TnClientDataSet *ds = nClientDataSet();
+    // A master known when the row was begun was checked then.
+    if (ds->State() == dsInsert && m.existe && !FTemMestre &&
+        !UsaCentroCusto(Campo(L("CODIGOESCRIT"))->Value(), m.Data, &Conexao()))
+        throw EnException(L("Verifique as configurações de uso do centro de custo..."));
     const TnField *valor = Campo(L("VALORLCTOGER"));
     if (valor->IsNull() || valor->AsDecimal() <= Decimal())
         throw EnField(L("VALORLCTOGER"), L("Valor do lançamento deve ser maior que zero."));
     const TnField *natureza = Campo(L("NATURLCTOCTB"));
     if (natureza->IsNull() || !m.existe)
         return;
-    const Decimal total = Nutil::RoundValor(TotalLado(natureza->AsInteger(), Campo(L("CODIGOCENTROCUSTO"))->AsInt64()) +
-                                                Nutil::RoundValor(valor->AsDecimal(), 2),
-                                            2);
+    const int lado = natureza->AsInteger();
+    const Decimal novo = Nutil::RoundValor(valor->AsDecimal(), 2);
+    Decimal total;
+    if (FEmMemoria) {
+        total = lado == 1 ? FTotalDebito : lado == -1 ? FTotalCredito : Decimal();
+        // An edited row leaves its old value out of the side it was on.
+        if (ds->State() == dsEdit && FLadoAntes == lado)
+            total = total - FValorAntes;
+        total = Nutil::RoundValor(total + novo, 2);
+    } else {
+        total = Nutil::RoundValor(TotalLado(lado, Campo(L("CODIGOCENTROCUSTO"))->AsInt64()) + novo, 2);
+    }
     if (m.Valor > Decimal() && total > m.Valor)
         throw EnException(
             L("O total dos lançamentos da operação é maior que o valor do lançamento contábil. Verifique!"));
@@ -160,14 +293,28 @@ void TnFprDMFprLctoGer::nDataSetProviderAfterUpdateRecord(TnDataSetProvider *sen
                                &Conexao());
 }
 
+Decimal TnFprDMFprLctoGer::TotalPainel(int natureza) const
+{
+    if (FEmMemoria) {
+        const_cast<TnFprDMFprLctoGer *>(this)->SomarEmMemoria();
+        return natureza == 1 ? FTotalDebito : FTotalCredito;
+    }
+    if (!FTemMestre)
+        return TotalLado(natureza);
+    const QVariant soma = nDMSQLDataSet::PegarValorCampo(
+        L("FPRLCTOGER"), L("sum(VALORLCTOGER)"), L("CODIGOESCRIT = ? and FPRCHAVELCTOCTB = ? and NATURLCTOCTB = ?"),
+        {FMestreEscrit, FMestreChave, natureza}, &Conexao());
+    return soma.isNull() ? Decimal() : Nutil::RoundValor(nValor::AsDecimal(soma, L("VALORLCTOGER")), 2);
+}
+
 QString TnFprDMFprLctoGer::TotalCredito() const
 {
-    return L("Total Crédito ") + nFormatarNumero(TotalLado(-1));
+    return L("Total Crédito ") + nFormatarNumero(TotalPainel(-1));
 }
 
 QString TnFprDMFprLctoGer::TotalDebito() const
 {
-    return L("Total Débito ") + nFormatarNumero(TotalLado(1));
+    return L("Total Débito ") + nFormatarNumero(TotalPainel(1));
 }
 KALVO_REGISTER_CLASS(TnFprDMFprLctoGer);
 
@@ -180,6 +327,18 @@ TnRecursoDM TnFprDCFprLctoGer::Recurso()
     r.nLogChanges = false;
     r.Indexs = {{L("Prévia Lançamento Gerencial"), L(kChave)}};
     return r;
+}
+
+void TnFprDCFprLctoGer::SetLancamento(int escrit, qint64 chave)
+{
+    FEscrit = escrit;
+    FChave = chave;
+}
+
+void TnFprDCFprLctoGer::PrepararSQL(QString &sql, QVariantList &params)
+{
+    TnDMClientDataSet::PrepararSQL(sql, params);
+    FiltrarLancamento(sql, params, FEscrit, FChave);
 }
 KALVO_REGISTER_CLASS(TnFprDCFprLctoGer);
 

@@ -13,8 +13,13 @@ class TnFprDMFprLctoGer : public TnDM<TnFprDMFprLctoGer>
     {
         return QStringLiteral("CODIGOESCRIT;FPRCHAVELCTOCTB;CODIGOCENTROCUSTO;SEQ");
     }
+    void AntesConfigurar(TnFormModel &form) override;
     void ConfigurarCampo(TnField *sender) override;
     void ValidarDado() override;
+    void PrepararSQL(QString &sql, QVariantList &params) override;
+    void nClientDataSetBeforeInsert() override;
+    void nClientDataSetNewRecord() override;
+    void nClientDataSetBeforeEdit() override;
     void nDataSetProviderAfterUpdateRecord(TnDataSetProvider *sender, TnClientDataSet *source, TnDelta &delta,
                                            TnUpdateKind kind) override;
 
@@ -25,12 +30,40 @@ class TnFprDMFprLctoGer : public TnDM<TnFprDMFprLctoGer>
         Decimal Valor;
         QDate Data;
     };
+    // The entry given by SetMestre, else the one of the row, read from the database.
     TnMestre Mestre() const;
+    // The accounting entry whose splits the module shows (office, entry key and what it holds), as the
+    // accounting-entry window that opens the module gives it; without one the module reads no rows.
+    void SetMestre(int escrit, qint64 chave, const TnMestre &mestre);
+    // The same, by name (an accounting-entry window of another module): the accounts (0 when absent), the value as
+    // text ("100.00") and the date.
+    Q_INVOKABLE void DefinirMestre(int escrit, qint64 chave, qint64 contaDebito, qint64 contaCredito,
+                                   const QString &valor, const QDate &data);
+    // The splits kept in memory while the entry itself is still being edited: posting a row writes nothing, the
+    // side totals come from the rows in memory, and the owner applies the rows (AplicarAlteracoes) once it is
+    // back to the database mode.
+    Q_INVOKABLE void SetEmMemoria(bool emMemoria);
+    bool EmMemoria() const { return FEmMemoria; }
     // What the entry's side already holds in the database, leaving out one cost centre (0: none left out).
     Decimal TotalLado(int natureza, qint64 excetoCentro = 0) const;
-    // The totals panel: "Total Crédito " and "Total Débito ".
+    // The totals panel: "Total Crédito " and "Total Débito ", from memory or from the database.
     Q_INVOKABLE QString TotalCredito() const;
     Q_INVOKABLE QString TotalDebito() const;
+
+  private:
+    // The totals of the entry's rows in memory, per side.
+    void SomarEmMemoria();
+    Decimal TotalPainel(int natureza) const;
+    bool FEmMemoria = false;
+    TnDataSetProvider *FProviderGuardado = nullptr;
+    bool FTemMestre = false;
+    int FMestreEscrit = 0;
+    qint64 FMestreChave = 0;
+    TnMestre FMestre;
+    Decimal FTotalDebito, FTotalCredito;
+    // The edited row's side and value before the edit.
+    int FLadoAntes = 0;
+    Decimal FValorAntes;
 };
 
 class TnFprDCFprLctoGer : public TnDM<TnFprDCFprLctoGer>
@@ -42,6 +75,13 @@ class TnFprDCFprLctoGer : public TnDM<TnFprDCFprLctoGer>
     {
         return QStringLiteral("CODIGOESCRIT;FPRCHAVELCTOCTB;CODIGOCENTROCUSTO;SEQ");
     }
+    // The splits of one accounting entry; opened alone, the browse reads no rows.
+    Q_INVOKABLE void SetLancamento(int escrit, qint64 chave);
+    void PrepararSQL(QString &sql, QVariantList &params) override;
+
+  private:
+    int FEscrit = 0;
+    qint64 FChave = 0;
 };
 
 class TnFprDMFprAcertoCtb : public TnDM<TnFprDMFprAcertoCtb>

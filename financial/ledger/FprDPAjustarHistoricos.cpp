@@ -7,10 +7,12 @@
 #include "framework/core/Literal.h"
 #include "framework/data/FilterInterval.h"
 #include "framework/data/Nutildb.h"
-#include "framework/finance/ContabilizacaoFpr.h"
+#include "framework/finance/AbrirTransacao.h"
 #include "framework/modules/DMClientDataSet.h"
+#include "framework/modules/PowerParam.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 
@@ -25,6 +27,26 @@ const char *const kAcerto = "CODIGOACERTO";
 const char *const kData = "DATA";
 const char *const kValor = "VALOR";
 const char *const kEscrit = "CODIGOESCRIT";
+
+// One request, run as a person would: a work area of its own (instance "ajustehist") opens its transaction tab, whose
+// editor opens the transaction, adjusts its entries and saves or cancels it; the area goes whatever happens.
+void ExecutarRequisicao(int escrit, int acerto, const QDate &data, bool regenerar, bool ajustarComplemento,
+                        const QString &texto)
+{
+    const bool aberta = nFprComEditorTransacao(L("ajustehist"), [&](TnComponent &, TnDMPowerParam &p, bool) {
+        p.Param(L("pCodigoEscrit")).SetAsInteger(escrit);
+        p.Param(L("pCodigoAcerto")).SetAsInteger(acerto);
+        p.Param(L("pDataOper")).SetAsDate(data);
+        p.Param(L("pTipoOper")).SetAsInteger(1);
+        bool alterou = false;
+        if (!QMetaObject::invokeMethod(&p, "RecriarContabilizacoes", Qt::DirectConnection, Q_RETURN_ARG(bool, alterou),
+                                       Q_ARG(int, acerto), Q_ARG(bool, regenerar), Q_ARG(bool, ajustarComplemento),
+                                       Q_ARG(QString, texto)))
+            throw EnException(L("O editor de transações não ajusta históricos."));
+    });
+    if (!aberta)
+        throw EnException(L("A área de trabalho não abriu o editor de transações."));
+}
 } // namespace
 
 void TnFprDPAjustarHistoricos::GerarPrincAction(TnActionList &list, int host)
@@ -171,20 +193,24 @@ void TnFprDPAjustarHistoricos::Ajustar(const QList<int> &linhas)
     FListaErrosAjustarHist.clear();
     const TnClientDataSet &ds = nClientDataSet();
     const int colEscrit = ds.FieldIndex(L(kEscrit)), colAcerto = ds.FieldIndex(L(kAcerto));
+    const int colData = ds.FieldIndex(L(kData));
     for (int i : linhas) {
         const int escrit = ds.ValueAt(i, colEscrit).toInt(), acerto = ds.ValueAt(i, colAcerto).toInt();
+        const QDate data = ds.ValueAt(i, colData).toDate();
         try {
-            nContabilizacao::RecriarContabilizacaoTransacao(escrit, acerto);
+            ExecutarRequisicao(escrit, acerto, data, true, false, QString());
             FListaSucessoRefazerContab << acerto;
         } catch (const EnException &e) {
+            qDebug().noquote() << L("transação - refazer - %1: %2").arg(acerto).arg(e.Message());
             FListaErrosRefazerContab << L("Transação %1: %2").arg(acerto).arg(e.Message());
             continue;
         }
         try {
-            nContabilizacao::AjustarComplementoTransacao(escrit, acerto, L(kComplemento));
+            ExecutarRequisicao(escrit, acerto, data, false, true, L(kComplemento));
             FListaSucessoAjustarHist << acerto;
             FListaTransacoesAjustadas << acerto;
         } catch (const EnException &e) {
+            qDebug().noquote() << L("transação - ajustar historico - %1: %2").arg(acerto).arg(e.Message());
             FListaErrosAjustarHist << L("Transação %1: %2").arg(acerto).arg(e.Message());
         }
     }

@@ -7,16 +7,33 @@
 #include "framework/finance/ContabilizacaoFpr.h"
 #include "framework/finance/ModuloContabilDocumento.h"
 
-void nFprTransacaoContabil::Abrir(int escrit, int acerto, const QDate &data, const Decimal &totalOrigem)
+namespace
+{
+void Modulo(int escrit, int acerto, const QDate &data, const Decimal &totalOrigem, bool mostrar)
 {
     if (escrit == 0 || acerto <= 0)
         return;
     TnModuloContabilDocumento modulo(kOrigemTransacao, L("FprAcerto%1_%2").arg(escrit).arg(acerto), L("Transação"),
                                      L("CODIGOACERTO"));
-    modulo.Abrir({{L("pCodigoEscrit"), escrit},
-                  {L("pCodigoCabecalho"), acerto},
-                  {L("pDataEmissao"), data},
-                  {L("pValor"), totalOrigem.Abs().ToString(2)}});
+    const QList<QPair<QString, QVariant>> valores{{L("pCodigoEscrit"), escrit},
+                                                  {L("pCodigoCabecalho"), acerto},
+                                                  {L("pDataEmissao"), data},
+                                                  {L("pValor"), totalOrigem.Abs().ToString(2)}};
+    if (mostrar)
+        modulo.Abrir(valores);
+    else
+        modulo.Preparar(valores).CarregarContabilizacao();
+}
+} // namespace
+
+void nFprTransacaoContabil::Abrir(int escrit, int acerto, const QDate &data, const Decimal &totalOrigem)
+{
+    Modulo(escrit, acerto, data, totalOrigem, true);
+}
+
+void nFprTransacaoContabil::Carregar(int escrit, int acerto, const QDate &data, const Decimal &totalOrigem)
+{
+    Modulo(escrit, acerto, data, totalOrigem, false);
 }
 
 bool nFprTransacaoContabil::Ajustar(int escrit, const TnAjusteHistoricosReq &req)

@@ -22,6 +22,8 @@ namespace nFprTransacaoContabil
 // Shows the transaction's accounting entries in the accounting-entry window (generated first when the office
 // accounts and the transaction has none yet).
 void Abrir(int escrit, int acerto, const QDate &data, const Decimal &totalOrigem);
+// Loads the same entries into that window's module without showing it (a history adjustment runs unattended).
+void Carregar(int escrit, int acerto, const QDate &data, const Decimal &totalOrigem);
 // Runs a history adjustment over the transaction's entries; answers whether anything changed. A complement that
 // no entry begins with is refused with "Falha ao tentar ajustar os complementos".
 bool Ajustar(int escrit, const TnAjusteHistoricosReq &req);

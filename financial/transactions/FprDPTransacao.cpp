@@ -337,8 +337,29 @@ void TnFprDPTransacao::TitulosIntegracao()
 
 bool TnFprDPTransacao::RecriarContabilizacoes(int acerto, bool regenerar, bool ajustarComplemento, const QString &texto)
 {
+    ValidarDado();
     Executar();
-    return nFprTransacaoContabil::Ajustar(FTransacao->CodigoEscrit, {acerto, regenerar, ajustarComplemento, texto});
+    const TTransacao &t = *FTransacao;
+    if (t.CodigoTransacao <= 0)
+        throw EnException(TFprMensagens::TransacaoNaoLocalizada());
+    // The accounting-entry module of the transaction holds its entries while they are adjusted, and shows them
+    // adjusted afterwards.
+    bool alterou = false;
+    try {
+        nFprTransacaoContabil::Carregar(t.CodigoEscrit, t.CodigoTransacao, t.DataTransacao, t.TotalOrigem);
+        alterou = nFprTransacaoContabil::Ajustar(t.CodigoEscrit, {acerto, regenerar, ajustarComplemento, texto});
+        nFprTransacaoContabil::Carregar(t.CodigoEscrit, t.CodigoTransacao, t.DataTransacao, t.TotalOrigem);
+    } catch (...) {
+        actCancelarExecute();
+        throw;
+    }
+    // The entries are written by the adjustment itself: the transaction is saved only when it has changes of its
+    // own, and otherwise left as it is stored.
+    if (alterou && TemAlteracaoPendente())
+        actGravarExecute();
+    else
+        actCancelarExecute();
+    return alterou;
 }
 
 void TnFprDPTransacao::IniciarNovaEntrada()

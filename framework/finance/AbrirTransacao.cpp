@@ -6,17 +6,12 @@
 #include "framework/modules/ExibirModal.h"
 #include "framework/modules/PowerParam.h"
 
-#include <functional>
-
-namespace
-{
-
-// The work area's transaction tab, its editor given its parameters by `preencher` and run.
-bool abrirNoEditor(const std::function<void(TnDMPowerParam &)> &preencher)
+bool nFprComEditorTransacao(const QString &instanciaArea,
+                            const std::function<void(TnComponent &area, TnDMPowerParam &editor, bool novaArea)> &fazer)
 {
     const QString classeArea = L("TnFprDPAreaTrabalho"), classeEditor = L("TnFprDPTransacao");
-    const bool nova = nInstancias(classeArea).isEmpty();
-    TnComponent *area = CriarDM(classeArea);
+    const bool nova = instanciaArea.isEmpty() ? nInstancias(classeArea).isEmpty() : true;
+    TnComponent *area = CriarDM(classeArea, nullptr, instanciaArea);
     if (!area)
         throw EnException(L("Classe não registrada: %1").arg(classeArea));
     TnComponent *editor = nullptr;
@@ -38,10 +33,7 @@ bool abrirNoEditor(const std::function<void(TnDMPowerParam &)> &preencher)
         auto *p = dynamic_cast<TnDMPowerParam *>(editor);
         if (!p)
             throw EnException(L("Classe não registrada: %1").arg(classeEditor));
-        preencher(*p);
-        p->ExecutarExterno();
-        if (nova)
-            nExibirModal(*area, 1000, 700);
+        fazer(*area, *p, nova);
     } catch (...) {
         liberar();
         throw;
@@ -50,22 +42,23 @@ bool abrirNoEditor(const std::function<void(TnDMPowerParam &)> &preencher)
     return true;
 }
 
-} // namespace
-
 bool nFprAbrirTransacao(int escrit, int acerto, const QDate &dataOper)
 {
     if (acerto <= 0)
         return false;
-    return abrirNoEditor([&](TnDMPowerParam &p) {
+    return nFprComEditorTransacao(QString(), [&](TnComponent &area, TnDMPowerParam &p, bool nova) {
         p.Param(L("pCodigoEscrit")).SetAsInteger(escrit);
         p.Param(L("pCodigoAcerto")).SetAsInteger(acerto);
         p.Param(L("pDataOper")).SetAsString(dataOper.toString(Qt::ISODate));
+        p.ExecutarExterno();
+        if (nova)
+            nExibirModal(area, 1000, 700);
     });
 }
 
 bool nFprNovaTransacaoTitulos(int escrit, int finalidade, const QDate &dataOper, const QString &titulos)
 {
-    return abrirNoEditor([&](TnDMPowerParam &p) {
+    return nFprComEditorTransacao(QString(), [&](TnComponent &area, TnDMPowerParam &p, bool nova) {
         p.Param(L("pCodigoEscrit")).SetAsInteger(escrit);
         p.Param(L("pCodigoAcerto")).SetAsInteger(0);
         p.Param(L("pGerarUmaTransacaoPorTitulo")).SetAsInteger(0);
@@ -73,5 +66,8 @@ bool nFprNovaTransacaoTitulos(int escrit, int finalidade, const QDate &dataOper,
         p.Param(L("pTipoOper")).SetAsInteger(finalidade);
         p.Param(L("pDataOper")).SetAsString(dataOper.toString(Qt::ISODate));
         p.Param(L("pListaTitulosBaixar")).SetAsString(titulos);
+        p.ExecutarExterno();
+        if (nova)
+            nExibirModal(area, 1000, 700);
     });
 }

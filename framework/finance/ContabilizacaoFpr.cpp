@@ -13,8 +13,10 @@
 #include "framework/finance/RegraBaseCalculo.h"
 
 #include <QFile>
+#include <QPair>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QSet>
 
 QString nCaptionTipoGerarCtb(int tipo)
 {
@@ -119,18 +121,34 @@ class TnOrigemTransacoes : public TnOrigemContab
     {
         Nutildb::TnSQLResult l = Nutildb::AbrirSQL(
             L("select X.CODIGOCONTA, X.VALORCAIXA, X.VALORJURO, X.VALORMULTA, X.VALORDESCONTO, X.VALORTARIFA, "
-              "C.HISTORICOCAIXA, T.CODIGOTABELACTB from FPRACERTOCX X join FPRCAIXA C on C.CODIGOESCRIT = "
-              "X.CODIGOESCRIT and C.CODIGOCAIXA = X.CODIGOCAIXA left join FPRCONTATABELACTB T on T.CODIGOCONTA = "
-              "X.CODIGOCONTA and T.TIPOCONTACTB = ? where X.CODIGOESCRIT = ? and X.CODIGOACERTO = ? order by "
-              "X.CODIGOCAIXA"),
+              "C.HISTORICOCAIXA, T.CODIGOTABELACTB, X.CODIGOCAIXA from FPRACERTOCX X join FPRCAIXA C on "
+              "C.CODIGOESCRIT = X.CODIGOESCRIT and C.CODIGOCAIXA = X.CODIGOCAIXA left join FPRCONTATABELACTB T on "
+              "T.CODIGOCONTA = X.CODIGOCONTA and T.TIPOCONTACTB = ? where X.CODIGOESCRIT = ? and X.CODIGOACERTO = ? "
+              "order by X.CODIGOCAIXA"),
             {kTipoContaCtbMovimento, FEscrit, acerto});
+        // A charge booked on a calculated line of its own (interest on the interest account ...) is accounted
+        // there, by that account's rules: the origin line's rules see it as 0, so that a rule such as VALOR+JURO
+        // does not count it twice.
+        QSet<QPair<int, int>> calculadas;
+        Nutildb::TnSQLResult k = Nutildb::AbrirSQL(
+            L("select CODIGOCAIXAORIGEM, TIPOCALCULO from FPRACERTOCX where CODIGOESCRIT = ? and CODIGOACERTO = ? "
+              "and CODIGOCAIXAORIGEM is not null and TIPOCALCULO is not null"),
+            {FEscrit, acerto});
+        for (k->First(); !k->Eof(); k->Next())
+            calculadas.insert({k->Fields(0)->AsInteger(), k->Fields(1)->AsInteger()});
         QList<TnLancamentoContab> lctos;
         QStringList problemas;
         const QVariantList p = Pessoa(acerto).toList();
         const int pessoa = p.size() == 2 ? p[0].toInt() : 0;
         const QString nome = p.size() == 2 ? p[1].toString() : QString();
         for (l->First(); !l->Eof(); l->Next()) {
-            const auto dec = [&](int i) { return l->Fields(i)->IsNull() ? Decimal() : l->Fields(i)->AsDecimal(); };
+            const int caixa = l->Fields(8)->AsInteger();
+            // Columns 2 to 5 hold interest, fine, discount and fee: calculation kinds 1 to 4.
+            const auto dec = [&](int i) {
+                if (i >= 2 && calculadas.contains({caixa, i - 1}))
+                    return Decimal();
+                return l->Fields(i)->IsNull() ? Decimal() : l->Fields(i)->AsDecimal();
+            };
             const QHash<QString, Decimal> valores{{L("VALOR"), dec(1)},  {L("JURO"), dec(2)},
                                                   {L("MULTA"), dec(3)},  {L("DESCONTO"), dec(4)},
                                                   {L("TARIFA"), dec(5)}, {L("TROCO"), Decimal()}};

@@ -76,8 +76,13 @@ struct TnBotaoFormDef {
     // index (0-based) in place of OnClick.
     QStringList Menu{};
     std::function<void(int)> OnMenu{};
-    // When set, the button (and its shortcut) works only while this field's editor has the focus.
+    // When set, the button (and its shortcut) works only while this field's editor has the focus; several fields
+    // may be listed, separated by ";".
     QString CampoFoco{};
+    // A menu that follows the field being typed (one of CampoFoco): the items of that field (none: the button is
+    // disabled there), and OnMenuCampo gets the field and the chosen index.
+    std::function<QStringList(const QString &campo)> MenuCampo{};
+    std::function<void(const QString &campo, int)> OnMenuCampo{};
 };
 
 // A text the record form shows and reads again whenever the record moves or changes: a header row above the

@@ -1136,7 +1136,35 @@ QList<QPushButton *> nEditores::BotoesClasse(QWidget *dono, QBoxLayout *barra, c
         tb->setFocusPolicy(Qt::NoFocus);
         barra->addWidget(tb);
         const std::function<void()> fn = b.OnClick;
-        if (!b.Menu.isEmpty()) {
+        const QStringList campos = b.CampoFoco.split(u';', Qt::SkipEmptyParts);
+        // The field of the button's list whose editor holds `foco`; empty when none does.
+        const auto campoDoFoco = [campos, campoComFoco](QWidget *foco) {
+            if (campoComFoco)
+                for (const QString &c : campos)
+                    if (campoComFoco(c, foco))
+                        return c;
+            return QString();
+        };
+        if (b.MenuCampo) {
+            const auto itensDe = b.MenuCampo;
+            const auto escolher = b.OnMenuCampo;
+            QObject::connect(tb, &QPushButton::clicked, dono, [dono, itensDe, escolher, executar, campoDoFoco] {
+                QWidget *foco = QApplication::focusWidget();
+                const QString campo = campoDoFoco(foco);
+                const QStringList itens = campo.isEmpty() ? QStringList() : itensDe(campo);
+                if (itens.isEmpty())
+                    return;
+                auto *menu = new QMenu(dono);
+                menu->setAttribute(Qt::WA_DeleteOnClose);
+                for (int i = 0; i < itens.size(); ++i)
+                    QObject::connect(menu->addAction(itens[i]), &QAction::triggered, dono,
+                                     [executar, escolher, campo, i] {
+                                         if (escolher)
+                                             executar([escolher, campo, i] { escolher(campo, i); });
+                                     });
+                menu->popup(foco->mapToGlobal(QPoint(0, foco->height())));
+            });
+        } else if (!b.Menu.isEmpty()) {
             const QStringList itens = b.Menu;
             const std::function<void(int)> escolher = b.OnMenu;
             QObject::connect(tb, &QPushButton::clicked, dono, [dono, tb, itens, escolher, executar] {
@@ -1159,15 +1187,16 @@ QList<QPushButton *> nEditores::BotoesClasse(QWidget *dono, QBoxLayout *barra, c
                     executar(fn);
             });
         }
-        if (!b.CampoFoco.isEmpty() && campoComFoco) {
-            const QString campo = b.CampoFoco;
+        if (!campos.isEmpty() && campoComFoco) {
+            const auto itensDe = b.MenuCampo;
             tb->setEnabled(false);
             QObject::connect(qApp, &QApplication::focusChanged, tb,
-                             [tb, campo, campoComFoco](QWidget *, QWidget *agora) {
+                             [tb, campoDoFoco, itensDe](QWidget *, QWidget *agora) {
                                  // A menu of the button takes the focus for a moment: the button stays as it was.
                                  if (qobject_cast<QMenu *>(agora))
                                      return;
-                                 tb->setEnabled(campoComFoco(campo, agora));
+                                 const QString campo = campoDoFoco(agora);
+                                 tb->setEnabled(!campo.isEmpty() && (!itensDe || !itensDe(campo).isEmpty()));
                              });
         }
         if (!b.Atalho.isEmpty()) {

@@ -533,7 +533,20 @@ TnFrmGrid::TnFrmGrid(TnDMClientDataSet &dm, TnModo modo, QWidget *parent)
         lay->addWidget(FTabela, 1);
     }
     FStatus->setObjectName(QStringLiteral("nStatus"));
-    lay->addWidget(FStatus);
+    // The status bar: the number of rows, then the class's panels (totals ...).
+    auto *status = new QHBoxLayout;
+    status->addWidget(FStatus, 1);
+    if (dm.Form())
+        for (const TnTextoFormDef &p : dm.Form()->PaineisStatus()) {
+            auto *l = new QLabel(this);
+            l->setObjectName(p.Nome);
+            l->setFrameShape(QFrame::StyledPanel);
+            if (p.Largura > 0)
+                l->setFixedWidth(p.Largura);
+            status->addWidget(l);
+            FPaineisStatus.append({l, p.Texto});
+        }
+    lay->addLayout(status);
 
     const auto botao = [&](const QString &nome, std::function<void()> fn) {
         FBotoes << nEditores::BotaoBarra(this, barra, nome, std::move(fn));
@@ -842,6 +855,9 @@ void TnFrmGrid::AtualizarBotoesEdicao()
             b->setEnabled(!ds->IsEmpty() || ds->State() == dsInsert);
     }
     FStatus->setText(QStringLiteral("%1 registro(s)").arg(ds->Active() ? ds->RecordCount() : 0));
+    for (const auto &[rotulo, texto] : std::as_const(FPaineisStatus))
+        if (texto)
+            rotulo->setText(texto());
 }
 
 void TnFrmGrid::AoMudarLinha(int linha)

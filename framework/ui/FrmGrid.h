@@ -3,6 +3,8 @@
 
 #include <QAbstractTableModel>
 #include <QHash>
+#include <QList>
+#include <QPair>
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
@@ -180,6 +182,7 @@ class TnFrmGrid : public QWidget
     TnModeloDataSet *FModelo;
     QTableView *FTabela;
     QLabel *FStatus;
+    QList<QPair<QLabel *, std::function<QString()>>> FPaineisStatus; // the class's status panels
     QList<QPushButton *> FBotoes;
     TnClientDataSet *FMestre = nullptr;
     QStringList FChaves;        // the master's link fields

@@ -552,6 +552,21 @@ TEST_F(DbKalvoContabilizacaoTest, TheAccountingTablesRefuseWhatTheyCannotHold)
         nDMSQLDataSet::PegarValorCampo(S("SERVICOESCRITCTB"), S("CODIGOESCRIT"), S("CODIGOSERVICOESCRIT = 11")).toInt(),
         1)
         << "the active office is proposed";
+
+    // A plan account is linked when analytic; a synthetic one is refused on the account.
+    Exec("insert into FPRCONTA (CODIGOCONTA, TIPOCONTA, CLASSIFCONTA, DESCRCONTA) values (7001, 1, '3', 'Receitas')");
+    Exec("insert into FPRCONTA (CODIGOCONTA, TIPOCONTA, CLASSIFCONTA, DESCRCONTA) values (7002, 2, '3.1', "
+         "'Honorários')");
+    const auto plano = [](int conta) {
+        return [conta](TnDMClientDataSet &dm) {
+            dm.Campo(S("CODIGOESCRIT"))->SetAsInteger(1);
+            dm.Campo(S("CODIGOTABCTBFIN"))->SetAsInteger(1);
+            dm.Campo(S("CODIGOCAIXAPLANO"))->SetAsInteger(conta);
+        };
+    };
+    EXPECT_EQ(falha("TKalvoDMTabelaCtbFinCaixaPlano", plano(7001)), KalvoMensagens::KalvoSCaixaPlanoSintetico());
+    EXPECT_EQ(falha("TKalvoDMTabelaCtbFinCaixaPlano", plano(7002)), QString());
+    EXPECT_EQ(Qtd("TABELACTBFINCAIXAPLANO", "CODIGOCAIXAPLANO = 7002"), 1);
 }
 
 TEST_F(DbKalvoContabilizacaoTest, AReceivableTypedByHandGetsItsEntriesInItsOwnWrite)

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace
@@ -114,6 +115,73 @@ TEST_F(DbKalvoFormsContabilizacaoTest, TheMacroMenuAppendsToTheComplementWhileIt
     descr->Editor()->setFocus();
     QApplication::processEvents();
     EXPECT_FALSE(macros->isEnabled());
+
+    // The status bar tells what the history typed says.
+    Sql("insert into HISTORICOCTB (CODIGOHISTCTB, DESCRHISTCTB) values (77, 'Honorários recebidos')");
+    auto *historico = frm.findChild<QLabel *>(S("DescricaoHistorico"));
+    TnEditorCampo *codigo = frm.Editor(S("CODIGOHISTCTB"));
+    ASSERT_TRUE(historico && codigo);
+    const auto digitar = [&](const char *texto) {
+        QApplication::setActiveWindow(&frm);
+        codigo->Editor()->setFocus();
+        QTest::keyClick(codigo->Editor(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(codigo->Editor(), Qt::Key_Delete);
+        QTest::keyClicks(codigo->Editor(), S(texto));
+        descr->Editor()->setFocus();
+        QApplication::processEvents();
+    };
+    digitar("77");
+    EXPECT_EQ(dm->Campo(S("CODIGOHISTCTB"))->AsInteger(), 77);
+    EXPECT_EQ(historico->text(), S("Honorários recebidos"));
+    digitar("");
+    EXPECT_EQ(historico->text(), QString());
+}
+
+// The office and financial configurations: "Macros" (F6) lists the macros of the complement being typed, each
+// complement its own, and appends the chosen one to it.
+TEST_F(DbKalvoFormsContabilizacaoTest, TheConfigurationsOfferTheMacrosOfTheComplementBeingTyped)
+{
+    const struct {
+        const char *classe, *campo;
+        int itens, escolhido;
+        const char *primeiro, *macro;
+    } casos[] = {
+        {"TKalvoDMCfgEscritorio", "COMPLHISTCRED", 4, 0, "Nome do Cliente [NOMECLIFOR]", "[NOMECLIFOR]"},
+        {"TKalvoDMCfgEscritorio", "COMPLHISTCONTCRED", 4, 3, "Nome do Cliente [NOMECLIFOR]", "[OBS]"},
+        {"TnFprDMFprCfgFinanceiro", "COMPLHISTDEB", 6, 2, "Nº Documento [NRDOCUMENTO]", "[CODPAGAR]"},
+        {"TnFprDMFprCfgFinanceiro", "COMPLHISTCONTDEB", 6, 5, "Nº Documento [NRDOCUMENTO]", "[QTDPARC]"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(std::string(c.classe) + " " + c.campo);
+        auto dm = Abrir(c.classe);
+        ASSERT_NE(dm, nullptr);
+        dm->SetInterativo(true);
+        TnFrmCadastro frm(*dm);
+        const QByteArray foto = QByteArray(c.classe) + "_macros.png";
+        Foto(frm, foto.constData());
+        QApplication::setActiveWindow(&frm);
+        ASSERT_TRUE(frm.Incluir());
+        QApplication::processEvents();
+        auto *macros = frm.findChild<QPushButton *>(S("actMacros"));
+        TnEditorCampo *complemento = frm.Editor(S(c.campo));
+        ASSERT_TRUE(macros && complemento);
+        dm->Campo(S(c.campo))->SetAsString(S("Ref. "));
+        QApplication::setActiveWindow(&frm);
+        complemento->Editor()->setFocus();
+        QApplication::processEvents();
+        ASSERT_TRUE(macros->isEnabled());
+        macros->click();
+        const QList<QMenu *> menus = frm.findChildren<QMenu *>();
+        ASSERT_FALSE(menus.isEmpty());
+        QMenu *menu = menus.last();
+        ASSERT_EQ(menu->actions().size(), c.itens);
+        EXPECT_EQ(menu->actions().first()->text(), S(c.primeiro));
+        menu->actions().value(c.escolhido)->trigger();
+        menu->close();
+        QApplication::processEvents();
+        EXPECT_EQ(dm->Campo(S(c.campo))->AsString(), S("Ref. ") + S(c.macro));
+        dm->nClientDataSet()->Cancel();
+    }
 }
 
 TEST_F(DbKalvoFormsContabilizacaoTest, TheGenerationPanelsOfferTheirParameters)

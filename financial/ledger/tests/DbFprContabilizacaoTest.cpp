@@ -121,6 +121,61 @@ TEST_F(DbFprContabilizacaoTest, PaymentsAreAccountedFromTheirAccountsRulesAndReg
     (void)antes;
 }
 
+// Interest paid on a supplier line goes to the interest account as a calculated line of its own: that line's
+// rules account it, and a rule VALOR+JURO of the supplier account takes the interest only while no such line
+// exists.
+TEST_F(DbFprContabilizacaoTest, InterestOnItsOwnCalculatedLineIsNotCountedTwice)
+{
+    Conta(30, "2.1.01.002", 2, 0, "Juros pagos");
+    Conta(40, "2.1.01.003", 2, 0, "Fornecedor com juros");
+    Sql("insert into TABELACTB (CODIGOTABELACTB, DESCRTABELACTB, CODIGOMODULO) values (3, 'Fornecedor', 52), (4, "
+        "'Juros', 52)");
+    Sql("insert into TABELACTBREGRA (CODIGOTABELACTB, CODIGOREGRA, ORIGEMCONTACTB, NATUREZAREGRA, CONTACTB, "
+        "CODIGOHISTORICO, COMPLEMENTOHIST, REGRAVALOR) values (3, 1, 0, 1, 2100, 0, 'F', 'VALOR+JURO'), (3, 2, 0, -1, "
+        "1100, 0, 'F', 'VALOR+JURO'), (4, 1, 0, 1, 3300, 0, 'J', 'VALOR'), (4, 2, 0, -1, 1100, 0, 'J', 'VALOR')");
+    Sql("insert into FPRCONTATABELACTB (CODIGOCONTA, TIPOCONTACTB, CODIGOTABELACTB) values (40, 1, 3), (30, 1, 4)");
+    const struct {
+        bool linhaDeJuro;
+        QStringList partidas;
+    } casos[] = {
+        {true, {S("C 1100 100.00 F"), S("C 1100 5.00 J"), S("D 2100 100.00 F"), S("D 3300 5.00 J")}},
+        {false, {S("C 1100 105.00 F"), S("D 2100 105.00 F")}},
+    };
+    int acerto = 3;
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.linhaDeJuro ? "interest on its own line" : "interest on the supplier line only");
+        const QDate data(2024, 3, 25);
+        Sql("insert into FPRACERTO (CODIGOESCRIT, CODIGOACERTO, DATAACERTO, TIPOACERTO, FINALIDADEACERTO, "
+            "VALORACERTO, ORIGEMDADO) values (1, ?, ?, 1, 2, 105.00, 2)",
+            {acerto, data});
+        // Lines: the supplier's 100 with 5 of interest, the interest line of 5 (when booked), the cash's 105.
+        const struct {
+            int caixa, conta, tipo;
+            const char *valor, *juro;
+            QVariant origem, calculo;
+        } linhas[] = {{acerto * 10 + 1, 40, 1, "100.00", "5.00", QVariant(), QVariant()},
+                      {acerto * 10 + 2, 30, 1, "5.00", "0.00", acerto * 10 + 1, 1},
+                      {acerto * 10 + 3, 10, -1, "105.00", "0.00", QVariant(), QVariant()}};
+        for (const auto &l : linhas) {
+            if (!c.linhaDeJuro && l.conta == 30)
+                continue;
+            Sql("insert into FPRCAIXA (CODIGOESCRIT, CODIGOCAIXA, DATACAIXA, TIPOMOVCAIXA, CODIGOCONTA, "
+                "ORIGEMLCTOCAIXA, HISTORICOCAIXA, VALORCAIXA) values (1, ?, ?, ?, ?, 1, '', ?)",
+                {l.caixa, data, l.tipo, l.conta, Decimal::Parse(S(l.valor)).ToVariant()});
+            Sql("insert into FPRACERTOCX (CODIGOESCRIT, CODIGOACERTO, CODIGOCAIXA, CODIGOCONTA, TIPOMOVCAIXA, "
+                "VALORCAIXA, VALORJURO, ORIGEMCAIXA, CODIGOCAIXAORIGEM, TIPOCALCULO) values (1, ?, ?, ?, ?, ?, ?, 1, "
+                "?, "
+                "?)",
+                {acerto, l.caixa, l.conta, l.tipo, Decimal::Parse(S(l.valor)).ToVariant(),
+                 Decimal::Parse(S(l.juro)).ToVariant(), l.origem, l.calculo});
+        }
+        Regenerar("3", "0");
+        ASSERT_EQ(FResultado.Status, TnStatusExecucao::Concluido) << FResultado.Mensagem.toStdString();
+        EXPECT_EQ(Partidas(acerto), c.partidas);
+        ++acerto;
+    }
+}
+
 TEST_F(DbFprContabilizacaoTest, AFailedRegenerationKeepsTheEarlierData)
 {
     Regenerar("3", "0");

@@ -1,5 +1,9 @@
 // Management entries: the split of an accounting entry per cost centre never passes the entry's value per side.
 #include "financial/ledger/tests/FinanceiroTeste.h"
+#include "framework/ui/FrmGrid.h"
+
+#include <QApplication>
+#include <QLabel>
 
 namespace
 {
@@ -47,6 +51,20 @@ class DbFprLctoGerTest : public KalvoFinanceiroTest
     }
 };
 
+// The module's own operations, by name (it lives in the module library).
+void Mestre(TnDMClientDataSet &dm, qint64 deb, qint64 cred)
+{
+    ASSERT_TRUE(QMetaObject::invokeMethod(&dm, "DefinirMestre", Qt::DirectConnection, Q_ARG(int, 1), Q_ARG(qint64, 1),
+                                          Q_ARG(qint64, deb), Q_ARG(qint64, cred),
+                                          Q_ARG(QString, QStringLiteral("100.00")), Q_ARG(QDate, QDate(2024, 3, 10))));
+}
+QString Total(TnDMClientDataSet &dm, const char *lado)
+{
+    QString r;
+    EXPECT_TRUE(QMetaObject::invokeMethod(&dm, lado, Qt::DirectConnection, Q_RETURN_ARG(QString, r)));
+    return r;
+}
+
 TEST_F(DbFprLctoGerTest, EachSidesSplitStaysWithinTheEntrysValue)
 {
     const QString excede =
@@ -78,6 +96,100 @@ TEST_F(DbFprLctoGerTest, TheSideFollowsTheEntrysOnlyAccountAndCostCentresMustBeI
 
     Sql("update FPRCFGFINANCEIRO set INICIOUTILCENTROCUSTO = ?", {QDate(2024, 6, 1)});
     EXPECT_EQ(Parte(1, 1, 1, "10.00"), S("Verifique as configurações de uso do centro de custo..."));
+}
+
+// The accounting-entry window splits an entry still being edited in memory: the sides' totals come from the
+// rows typed, nothing reaches the database until the owner applies them.
+TEST_F(DbFprLctoGerTest, InMemorySplitsTakeTheirTotalsFromTheRowsTyped)
+{
+    auto dm = Abrir("TnFprDMFprLctoGer", false);
+    Mestre(*dm, 3000, 0);
+    dm->nClientDataSetOpen();
+    ASSERT_TRUE(QMetaObject::invokeMethod(dm.get(), "SetEmMemoria", Qt::DirectConnection, Q_ARG(bool, true)));
+    TnClientDataSet *ds = dm->nClientDataSet();
+    const QString excede =
+        S("O total dos lançamentos da operação é maior que o valor do lançamento contábil. Verifique!");
+    // One split: its cost centre, side (null: the proposed one), value (null: the proposed one).
+    const auto parte = [&](int centro, const QVariant &natureza, const char *valor, QVariant *proposto = nullptr) {
+        ds->Append();
+        dm->Campo(S("CODIGOCENTROCUSTO"))->SetAsInteger(centro);
+        if (!natureza.isNull())
+            dm->Campo(S("NATURLCTOCTB"))->SetValue(natureza);
+        if (proposto)
+            *proposto = dm->Campo(S("VALORLCTOGER"))->Value();
+        if (valor)
+            dm->Campo(S("VALORLCTOGER"))->SetAsDecimal(Decimal::Parse(S(valor)));
+        const QString r = Falha([&] { ds->Post(); });
+        if (!r.isEmpty())
+            ds->Cancel();
+        return r;
+    };
+    QVariant proposto;
+    EXPECT_EQ(parte(1, QVariant(), "60.00"), QString()) << "the side follows the entry's only account";
+    EXPECT_EQ(dm->Campo(S("NATURLCTOCTB"))->AsInteger(), 1);
+    EXPECT_EQ(parte(2, 1, nullptr, &proposto), QString());
+    EXPECT_EQ(Decimal::Parse(proposto.toString()), Decimal::Parse(S("40.00"))) << "what is left in memory";
+    EXPECT_EQ(parte(3, 1, "0.01"), excede);
+    EXPECT_EQ(parte(3, -1, "100.00"), QString()) << "the credit side has its own total";
+    EXPECT_EQ(Contar("FPRLCTOGER"), 0) << "nothing written while in memory";
+
+    // Editing a row counts its new value in place of its old one, on the side it is on.
+    ASSERT_TRUE(ds->Locate(S("CODIGOCENTROCUSTO"), QVariant(1)));
+    ds->Edit();
+    dm->Campo(S("VALORLCTOGER"))->SetAsDecimal(Decimal::Parse(S("60.01")));
+    EXPECT_EQ(Falha([&] { ds->Post(); }), excede);
+    dm->Campo(S("VALORLCTOGER"))->SetAsDecimal(Decimal::Parse(S("55.00")));
+    EXPECT_EQ(Falha([&] { ds->Post(); }), QString());
+    ASSERT_TRUE(ds->Locate(S("CODIGOCENTROCUSTO"), QVariant(3)));
+    ds->Edit();
+    dm->Campo(S("NATURLCTOCTB"))->SetAsInteger(1);
+    dm->Campo(S("VALORLCTOGER"))->SetAsDecimal(Decimal::Parse(S("5.00")));
+    EXPECT_EQ(Falha([&] { ds->Post(); }), QString()) << "its old value was on the other side";
+    EXPECT_EQ(Total(*dm, "TotalDebito"), S("Total Débito 100,00"));
+    EXPECT_EQ(Total(*dm, "TotalCredito"), S("Total Crédito 0,00"));
+
+    ASSERT_TRUE(QMetaObject::invokeMethod(dm.get(), "SetEmMemoria", Qt::DirectConnection, Q_ARG(bool, false)));
+    dm->AplicarAlteracoes();
+    EXPECT_EQ(Contar("FPRLCTOGER"), 3);
+    EXPECT_EQ(Total(*dm, "TotalDebito"), S("Total Débito 100,00")) << "from the database now";
+}
+
+// Opened without its accounting entry the module reads no rows; with one, that entry's rows only. The grid form
+// shows the entry's totals per side.
+TEST_F(DbFprLctoGerTest, TheModuleReadsTheRowsOfItsEntryOnlyAndShowsItsTotals)
+{
+    Sql("insert into FPRLCTOGER (CODIGOESCRIT, FPRCHAVELCTOCTB, CODIGOCENTROCUSTO, SEQ, NATURLCTOCTB, VALORLCTOGER) "
+        "values (1, 1, 1, 1, 1, 30.00), (1, 1, 2, 1, -1, 12.50), (1, 2, 1, 1, 1, 7.00)");
+    auto sozinho = Abrir("TnFprDMFprLctoGer");
+    EXPECT_EQ(sozinho->nClientDataSet()->RecordCount(), 0);
+    auto browse = Abrir("TnFprDCFprLctoGer");
+    EXPECT_EQ(browse->nClientDataSet()->RecordCount(), 0);
+    ASSERT_TRUE(QMetaObject::invokeMethod(browse.get(), "SetLancamento", Qt::DirectConnection, Q_ARG(int, 1),
+                                          Q_ARG(qint64, 2)));
+    browse->Refresh();
+    EXPECT_EQ(browse->nClientDataSet()->RecordCount(), 1);
+
+    auto dm = Abrir("TnFprDMFprLctoGer", false);
+    Mestre(*dm, 3000, 4000);
+    dm->nClientDataSetOpen();
+    dm->ConstruirForm();
+    EXPECT_EQ(dm->nClientDataSet()->RecordCount(), 2);
+    TnFrmGrid frm(*dm, TnFrmGrid::Editavel);
+    frm.resize(1024, 768);
+    frm.show();
+    QApplication::processEvents();
+    if (!qEnvironmentVariableIsEmpty("KALVO_FOTOS"))
+        frm.grab().save(QString::fromLocal8Bit(qgetenv("KALVO_FOTOS")) + S("/lctoger_totais.png"));
+    auto *credito = frm.findChild<QLabel *>(S("EditTotal"));
+    auto *debito = frm.findChild<QLabel *>(S("EditTotalDebito"));
+    ASSERT_TRUE(credito && debito);
+    EXPECT_EQ(credito->text(), S("Total Crédito 12,50"));
+    EXPECT_EQ(debito->text(), S("Total Débito 30,00"));
+
+    dm->nClientDataSet()->Append();
+    EXPECT_TRUE(dm->Campo(S("NATURLCTOCTB"))->IsNull()) << "an entry with both accounts gives no side";
+    EXPECT_EQ(dm->Campo(S("FPRCHAVELCTOCTB"))->AsInteger(), 1) << "the row belongs to the entry";
+    dm->nClientDataSet()->Cancel();
 }
 
 } // namespace
