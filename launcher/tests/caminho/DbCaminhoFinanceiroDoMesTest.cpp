@@ -40,8 +40,6 @@ class DbCaminhoFinanceiroDoMesTest : public KalvoCaminhoJanelasTest<TKalvoSMenu>
         Sql("insert into ESCRITORIO (CODIGOESCRIT, NOMEESCRIT, CODIGOEMPRESA, CODIGOESTAB) values (1, 'Central', 1, "
             "1)");
         Sql("insert into FPRCFGFINANCEIRO (CODIGOESCRIT) values (1)");
-        nSelecaoAtual().GetParams().ParamByName(S("CodigoEscrit")).SetAsString(S("1"));
-        nDMSelecao().PublicarValoresGlobais();
         // A window that stops the walk with a modal message or question is recorded and closed.
         QObject::connect(&FVigia, &QTimer::timeout, [this] {
             if (auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
@@ -121,6 +119,8 @@ class DbCaminhoFinanceiroDoMesTest : public KalvoCaminhoJanelasTest<TKalvoSMenu>
 TEST_F(DbCaminhoFinanceiroDoMesTest, TheMonthsFinancialWindowsFitTheScreenAndTabReachesEveryField)
 {
     Escriturario clerk(AbrirMenu());
+    nSelecaoAtual().GetParams().ParamByName(S("CodigoEscrit")).SetAsString(S("1"));
+    nDMSelecao().PublicarValoresGlobais();
     const struct {
         const char *classe;
         const char *foto;
@@ -168,9 +168,10 @@ TEST_F(DbCaminhoFinanceiroDoMesTest, APayableWithInstalmentsIsTypedByKeyboard)
         "BALANCOFINANCEIRO) values (4, 1, '4', 'Despesas', 1, 0, '0'), (21, 2, '4.1', 'Aluguel', 1, 0, '0')");
     Sql("insert into PESSOAFINANCEIRO (CODIGOPESSOAFIN, NOME, SEQUENCIA) values (5, 'Imobiliária Cinco', 0)");
     Escriturario clerk(AbrirMenu());
-    // The period of payables, as the selection leaves it.
-    for (const auto &[nome, valor] : {std::pair{"DataLancamentoPagCab_MAIORIGUAL", "2026-01-01"},
-                                      std::pair{"DataLancamentoPagCab_MENORIGUAL", "2026-01-31"}})
+    // The office and the period of payables, as the selection leaves them.
+    for (const auto &[nome, valor] :
+         {std::pair{"CodigoEscrit", "1"}, std::pair{"DataLancamentoPagCab_MAIORIGUAL", "2026-01-01"},
+          std::pair{"DataLancamentoPagCab_MENORIGUAL", "2026-01-31"}})
         nSelecaoAtual().GetParams().ParamByName(S(nome)).SetAsString(S(valor));
     nDMSelecao().PublicarValoresGlobais();
     QWidget *aberta = clerk.Abrir({S("Movimentos"), S("Financeiro"), S("Contas a Pagar")});
@@ -183,7 +184,8 @@ TEST_F(DbCaminhoFinanceiroDoMesTest, APayableWithInstalmentsIsTypedByKeyboard)
     EXPECT_TRUE(NaTela(*frm)) << frm->frameGeometry().width() << "x" << frm->frameGeometry().height();
     const QStringList semTab = SemTab(*frm);
     EXPECT_TRUE(semTab.isEmpty()) << semTab.join(S(", ")).toStdString();
-    Escriturario::Digitar(*frm, "CODIGOESCRIT", S("1"));
+    // The new payable belongs to the office of the selection.
+    EXPECT_EQ(frm->DM()->Campo(S("CODIGOESCRIT"))->AsString(), S("1"));
     Escriturario::Digitar(*frm, "CODIGOPESSOAFIN", S("5"));
     Escriturario::Digitar(*frm, "DATALANCAMENTOPAGCAB", S("10012026"));
     Escriturario::Digitar(*frm, "CODIGOCONTA", S("21"));
