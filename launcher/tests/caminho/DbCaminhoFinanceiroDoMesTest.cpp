@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QSet>
 #include <QTableView>
@@ -214,6 +215,34 @@ TEST_F(DbCaminhoFinanceiroDoMesTest, APayableWithInstalmentsIsTypedByKeyboard)
     QApplication::processEvents();
     frm->grab().save(QStringLiteral("/tmp/h39-conta-pagar-gravada.png"));
     EXPECT_TRUE(FModais.isEmpty()) << FModais.join(S(" | ")).toStdString();
+}
+
+// The work area's pages of receipts, payments and transfers open inside the window, inside the screen, and Tab
+// reaches every field of the transaction editor.
+TEST_F(DbCaminhoFinanceiroDoMesTest, TheWorkAreasTransactionPagesFitAndTakeTab)
+{
+    Escriturario clerk(AbrirMenu());
+    nSelecaoAtual().GetParams().ParamByName(S("CodigoEscrit")).SetAsString(S("1"));
+    nDMSelecao().PublicarValoresGlobais();
+    const QWidgetList antes = QApplication::topLevelWidgets();
+    menu->AbrirClasse(S("TnFprDPAreaTrabalho"));
+    auto *area = qobject_cast<TnFrmPowerParam *>(Escriturario::NovaJanela(antes));
+    ASSERT_TRUE(area);
+    QApplication::setActiveWindow(area);
+    for (const char *botao : {"btnExRecebimento", "btnExPagamento", "btnExMovimentacao"}) {
+        SCOPED_TRACE(botao);
+        auto *b = area->findChild<QPushButton *>(S(botao));
+        ASSERT_TRUE(b);
+        ASSERT_TRUE(b->isEnabled()) << b->toolTip().toStdString();
+        b->click();
+        QApplication::processEvents();
+        area->grab().save(QStringLiteral("/tmp/h39-%1.png").arg(S(botao)));
+        EXPECT_TRUE(NaTela(*area)) << area->frameGeometry().width() << "x" << area->frameGeometry().height();
+        const QStringList faltam = SemTab(*area);
+        EXPECT_TRUE(faltam.isEmpty()) << faltam.join(S(", ")).toStdString();
+    }
+    EXPECT_TRUE(FModais.isEmpty()) << FModais.join(S(" | ")).toStdString();
+    EXPECT_TRUE(Dialogs().Textos().isEmpty()) << Dialogs().Textos().join(S(" | ")).toStdString();
 }
 
 } // namespace
