@@ -8,6 +8,7 @@
 #include "framework/data/Dicionario.h"
 #include "framework/modules/DMClientDataSet.h"
 #include "framework/ui/Editores.h"
+#include "framework/ui/EscolhaVarios.h"
 #include "framework/ui/FrmCadastro.h"
 #include "framework/ui/GradeProcesso.h"
 
@@ -774,39 +775,16 @@ void TnFrmPowerParam::CriarEditor(TnpqParamItem *item)
                 ed->setFocus();
             });
             linha.botao = botao;
-        } else if (!item->Consult().isEmpty() && !item->ConsultMultSelect()) {
-            // A code from a register: typed, or taken from its list with the button beside it (F2 or F3).
+        } else if (!item->Consult().isEmpty()) {
+            // A code from a register: typed, or taken from its list with the button beside it (F2 or F3); several
+            // codes (typed as codes and ranges) are ticked in the list.
             auto *botao = new QToolButton(this);
             botao->setText(QStringLiteral("..."));
             botao->setObjectName(alias + QStringLiteral("_Consultar"));
-            botao->setToolTip(QStringLiteral("Consultar (F2)"));
+            botao->setToolTip(item->ConsultMultSelect() ? QStringLiteral("Marcar na lista (F2)")
+                                                        : QStringLiteral("Consultar (F2)"));
             botao->setFocusPolicy(Qt::NoFocus);
-            connect(botao, &QToolButton::clicked, this, [this, alias, ed] {
-                TnpqParamItem *it = FProcesso ? FProcesso->npqPowerParam().ParamUnCheck(alias) : nullptr;
-                if (!it || !it->Enabled())
-                    return;
-                try {
-                    std::unique_ptr<TnDMClientDataSet> lista = nEditores::CriarEntidade(it->Consult());
-                    if (!lista) {
-                        nEditores::MostrarErro(QStringLiteral("A consulta %1 não está disponível.").arg(it->Consult()),
-                                               this);
-                        return;
-                    }
-                    lista->nClientDataSetOpen();
-                    if (!nEditores::EscolherRegistro(*lista, this))
-                        return;
-                    const QStringList campos = nEditores::SepararCampos(
-                        it->ConsultFields().isEmpty() ? it->Dicionario() : it->ConsultFields());
-                    if (campos.isEmpty())
-                        return;
-                    ed->setText(lista->Campo(campos.constFirst())->AsString());
-                    EditorAlterado(alias);
-                    EditorDeixado(alias);
-                    ed->setFocus();
-                } catch (const EnException &e) {
-                    nEditores::MostrarErro(e.Message(), this);
-                }
-            });
+            connect(botao, &QToolButton::clicked, this, [this, alias, ed] { ConsultarNaLista(alias, ed); });
             linha.botao = botao;
         }
     }
@@ -833,6 +811,46 @@ void TnFrmPowerParam::CriarEditor(TnpqParamItem *item)
         FCampos->addRow(linha.rotulo, linha.editor);
     }
     AtualizarEditor(item);
+}
+
+void TnFrmPowerParam::ConsultarNaLista(const QString &alias, QLineEdit *ed)
+{
+    TnpqParamItem *it = FProcesso ? FProcesso->npqPowerParam().ParamUnCheck(alias) : nullptr;
+    if (!it || !it->Enabled())
+        return;
+    try {
+        std::unique_ptr<TnDMClientDataSet> lista = nEditores::CriarEntidade(it->Consult());
+        if (!lista) {
+            nEditores::MostrarErro(QStringLiteral("A consulta %1 não está disponível.").arg(it->Consult()), this);
+            return;
+        }
+        const QStringList campos =
+            nEditores::SepararCampos(it->ConsultFields().isEmpty() ? it->Dicionario() : it->ConsultFields());
+        if (campos.isEmpty())
+            return;
+        lista->nClientDataSetOpen();
+        if (it->ConsultMultSelect()) {
+            TnClientDataSet *ds = lista->nClientDataSet();
+            const int col = ds->FieldIndex(campos.constFirst());
+            QStringList codigos;
+            for (int r = 0; col >= 0 && r < ds->RecordCount(); ++r)
+                codigos << nValor::AsString(ds->ValueAt(r, col));
+            const std::optional<QStringList> marcados = nEditores::EscolherVarios(
+                *lista, campos.constFirst(), nEditores::CodigosDaSelecao(ed->text(), codigos), this);
+            if (!marcados)
+                return;
+            ed->setText(marcados->join(QLatin1Char(',')));
+        } else {
+            if (!nEditores::EscolherRegistro(*lista, this))
+                return;
+            ed->setText(lista->Campo(campos.constFirst())->AsString());
+        }
+        EditorAlterado(alias);
+        EditorDeixado(alias);
+        ed->setFocus();
+    } catch (const EnException &e) {
+        nEditores::MostrarErro(e.Message(), this);
+    }
 }
 
 void TnFrmPowerParam::AtualizarEditor(TnpqParamItem *item)

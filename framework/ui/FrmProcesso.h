@@ -11,6 +11,7 @@
 class QFormLayout;
 class QHBoxLayout;
 class QLabel;
+class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QTreeWidget;
@@ -82,6 +83,9 @@ class TnFrmPowerParam : public QDialog
   private:
     void CriarEditor(TnpqParamItem *item);
     void AtualizarEditor(TnpqParamItem *item);
+    // A parameter's register list: the row chosen gives its code; for several codes, those of the field come
+    // ticked and the ones ticked are written back.
+    void ConsultarNaLista(const QString &alias, QLineEdit *ed);
     void EditorAlterado(const QString &alias);
     void EditorDeixado(const QString &alias);
     void AdicionarNo(TnMsgTreeNode *no);

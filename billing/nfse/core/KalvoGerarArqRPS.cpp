@@ -418,7 +418,7 @@ void TKalvoGerarArqRPS::AdicionarParametrosLote(TnpqPowerParam &p)
            .Position = 25,
            .Requerid = true,
            .Tipo = TnTipoValorParam::Inteiro});
-    p.Add({.Alias = L("pIdUnicoNfse"), .Caption = L("Número Sequencial RPS Enviada"), .Position = 27});
+    p.Add({.Alias = L("pIdUnicoNfse"), .Caption = L("Número Sequêncial RPS Enviada"), .Position = 27});
     p.Add({.Alias = L("pPath"),
            .Caption = L("Pasta Destino"),
            .Position = 30,

@@ -1,0 +1,248 @@
+// The month's financial windows as a new clerk meets them at 1024x768: payables, the transactions' work area,
+// balances, the ledger, a client's statement and the cash flow open inside the screen, and Tab reaches every field
+// the clerk may type into, in order, without being trapped.
+#include "launcher/tests/caminho/Escriturario.h"
+#include "launcher/tests/caminho/ModulosCarregados.h"
+
+#include "framework/data/Nutildb.h"
+#include "framework/modules/Selecao.h"
+#include "launcher/KalvoSMenu.h"
+#include "tests/support/CaminhoJanelasTeste.h"
+
+#include <QAbstractSpinBox>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QSet>
+#include <QTableView>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace
+{
+
+[[maybe_unused]] ::testing::Environment *const gAmbiente = ::testing::AddGlobalTestEnvironment(new ModulosCarregados);
+
+class DbCaminhoFinanceiroDoMesTest : public KalvoCaminhoJanelasTest<TKalvoSMenu>
+{
+  protected:
+    static void Sql(const char *sql) { Nutildb::ExecutarSQLDireto(S(sql), {}); }
+    void SetUp() override
+    {
+        KalvoCaminhoJanelasTest::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        EntrarComoPrimeiroAdministrador(S("maria"), S("uma-senha-boa"));
+        Sql("insert into EMPRESA (CODIGOEMPRESA, NOMEEMPRESA) values (1, 'Empresa')");
+        Sql("insert into ESTAB (CODIGOEMPRESA, CODIGOESTAB, NOMEESTAB, SIGLAESTADO, CODIGOMUNIC) values (1, 1, "
+            "'Matriz', 'SP', 100)");
+        Sql("insert into ESCRITORIO (CODIGOESCRIT, NOMEESCRIT, CODIGOEMPRESA, CODIGOESTAB) values (1, 'Central', 1, "
+            "1)");
+        Sql("insert into FPRCFGFINANCEIRO (CODIGOESCRIT) values (1)");
+        // A window that stops the walk with a modal message or question is recorded and closed.
+        QObject::connect(&FVigia, &QTimer::timeout, [this] {
+            if (auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+                QString texto = d->windowTitle();
+                for (QLabel *l : d->findChildren<QLabel *>())
+                    texto += QStringLiteral(" / ") + l->text();
+                FModais << texto;
+                d->reject();
+            }
+        });
+        FVigia.start(300);
+    }
+    QTimer FVigia;
+    QStringList FModais;
+
+    // The fields a clerk types into or chooses in: visible, enabled and not read-only.
+    static QList<QWidget *> Campos(QWidget &janela)
+    {
+        QList<QWidget *> out;
+        for (QWidget *w : janela.findChildren<QWidget *>()) {
+            if (!w->isVisibleTo(&janela) || !w->isEnabled() || qobject_cast<QAbstractItemView *>(w->parentWidget()) ||
+                (w->parentWidget() && qobject_cast<QAbstractItemView *>(w->parentWidget()->parentWidget())))
+                continue; // a grid's cell editor belongs to its grid
+            if (auto *l = qobject_cast<QLineEdit *>(w)) {
+                if (!l->isReadOnly() && !qobject_cast<QComboBox *>(w->parentWidget()) &&
+                    !qobject_cast<QAbstractSpinBox *>(w->parentWidget()))
+                    out << w;
+            } else if (auto *m = qobject_cast<QPlainTextEdit *>(w)) {
+                if (!m->isReadOnly())
+                    out << w;
+            } else if (qobject_cast<QComboBox *>(w) || qobject_cast<QCheckBox *>(w) ||
+                       qobject_cast<QAbstractSpinBox *>(w)) {
+                out << w;
+            }
+        }
+        return out;
+    }
+    // Tab pressed from the first field round the window: the fields it never reached, by their captions.
+    static QStringList SemTab(QWidget &janela)
+    {
+        const QList<QWidget *> campos = Campos(janela);
+        if (campos.isEmpty())
+            return {}; // a window of grids only
+        QApplication::setActiveWindow(&janela);
+        QWidget *inicio = campos.constFirst();
+        inicio->setFocus(Qt::TabFocusReason);
+        QSet<QWidget *> visitados;
+        for (int i = 0; i < 4 * campos.size() + 20; ++i) {
+            QWidget *foco = QApplication::focusWidget();
+            if (!foco || !janela.isAncestorOf(foco))
+                break;
+            for (QWidget *w = foco; w && w != &janela; w = w->parentWidget())
+                visitados.insert(w);
+            QTest::keyClick(foco, Qt::Key_Tab);
+        }
+        QStringList faltam;
+        for (QWidget *c : campos)
+            if (!visitados.contains(c)) {
+                QString nome = c->objectName();
+                for (QWidget *w = c; nome.isEmpty() && w; w = w->parentWidget())
+                    nome = w->objectName();
+                faltam << nome + QStringLiteral(" (") + QString::fromLatin1(c->metaObject()->className()) +
+                              QStringLiteral(")");
+            }
+        return faltam;
+    }
+    // Inside a 1024x768 screen, frame and title included.
+    static bool NaTela(const QWidget &w)
+    {
+        const QRect r = w.frameGeometry();
+        return r.width() <= 1024 && r.height() <= 768 && r.left() >= 0 && r.top() >= 0 && r.right() < 1024 &&
+               r.bottom() < 768;
+    }
+};
+
+// Each window of the month's financial work, by the class its menu entry opens.
+TEST_F(DbCaminhoFinanceiroDoMesTest, TheMonthsFinancialWindowsFitTheScreenAndTabReachesEveryField)
+{
+    Escriturario clerk(AbrirMenu());
+    nSelecaoAtual().GetParams().ParamByName(S("CodigoEscrit")).SetAsString(S("1"));
+    nDMSelecao().PublicarValoresGlobais();
+    const struct {
+        const char *classe;
+        const char *foto;
+    } janelas[] = {
+        {"TnFprDPAreaTrabalho", "area-trabalho"},
+        {"TnFprDPPesquisaTransacaoTitulo", "transacao-titulos"},
+        {"TnFprDPConsultaContaPagar", "consulta-pagar"},
+        {"TnFprDPImplantarSaldo", "implantar-saldo"},
+        {"TnFprDPConsultaConta", "razao"},
+        {"TnFprDPConsultaExtratoCliente", "extrato-cliente"},
+        {"TnFprDPConsultaFluxoCaixa", "fluxo-caixa"},
+    };
+    for (const auto &j : janelas) {
+        SCOPED_TRACE(j.classe);
+        const QWidgetList antes = QApplication::topLevelWidgets();
+        menu->AbrirClasse(S(j.classe));
+        QWidget *janela = Escriturario::NovaJanela(antes);
+        ASSERT_TRUE(janela) << Dialogs().Textos().join(S(" | ")).toStdString();
+        QApplication::setActiveWindow(janela);
+        QApplication::processEvents();
+        if (auto *frm = qobject_cast<TnFrmCadastro *>(janela))
+            ASSERT_TRUE(frm->Incluir()) << frm->TextoStatus().toStdString();
+        QApplication::processEvents();
+        janela->grab().save(QStringLiteral("/tmp/h39-%1.png").arg(S(j.foto)));
+        EXPECT_TRUE(NaTela(*janela)) << janela->frameGeometry().x() << "," << janela->frameGeometry().y() << " "
+                                     << janela->frameGeometry().width() << "x" << janela->frameGeometry().height();
+        const QStringList faltam = SemTab(*janela);
+        EXPECT_TRUE(faltam.isEmpty()) << faltam.join(S(", ")).toStdString();
+        EXPECT_TRUE(Dialogs().Textos().isEmpty()) << Dialogs().Textos().join(S(" | ")).toStdString();
+        if (auto *frm = qobject_cast<TnFrmCadastro *>(janela))
+            frm->Cancelar();
+        janela->close();
+        QApplication::processEvents();
+    }
+    EXPECT_TRUE(FModais.isEmpty()) << FModais.join(S(" | ")).toStdString();
+}
+
+// A payable of three instalments typed by keyboard: saved without "Primeiro Vencimento" the form names that field by
+// its caption; with it, the instalments show on their page at once.
+TEST_F(DbCaminhoFinanceiroDoMesTest, APayableWithInstalmentsIsTypedByKeyboard)
+{
+    Sql("insert into FPRCFGCONTA (CODIGOCFGCONTA, MASCGRUPO1, NATURGRUPO1, TIPOGRUPO1, MASCGRUPO2, NATURGRUPO2, "
+        "TIPOGRUPO2) values ('1', '9.9', 1, 1, '9.9', -1, 2)");
+    Sql("insert into FPRCONTA (CODIGOCONTA, TIPOCONTA, CLASSIFCONTA, DESCRCONTA, NATURSALDO, MODALIDADECONTA, "
+        "BALANCOFINANCEIRO) values (4, 1, '4', 'Despesas', 1, 0, '0'), (21, 2, '4.1', 'Aluguel', 1, 0, '0')");
+    Sql("insert into PESSOAFINANCEIRO (CODIGOPESSOAFIN, NOME, SEQUENCIA) values (5, 'Imobiliária Cinco', 0)");
+    Escriturario clerk(AbrirMenu());
+    // The office and the period of payables, as the selection leaves them.
+    for (const auto &[nome, valor] :
+         {std::pair{"CodigoEscrit", "1"}, std::pair{"DataLancamentoPagCab_MAIORIGUAL", "2026-01-01"},
+          std::pair{"DataLancamentoPagCab_MENORIGUAL", "2026-01-31"}})
+        nSelecaoAtual().GetParams().ParamByName(S(nome)).SetAsString(S(valor));
+    nDMSelecao().PublicarValoresGlobais();
+    QWidget *aberta = clerk.Abrir({S("Movimentos"), S("Financeiro"), S("Contas a Pagar")});
+    auto *frm = qobject_cast<TnFrmCadastro *>(aberta);
+    ASSERT_TRUE(frm) << (aberta ? aberta->metaObject()->className() : "nada") << " "
+                     << FModais.join(S(" | ")).toStdString() << Dialogs().Textos().join(S(" | ")).toStdString();
+    ASSERT_TRUE(frm->Incluir()) << frm->TextoStatus().toStdString();
+    QApplication::processEvents();
+    frm->grab().save(QStringLiteral("/tmp/h39-contas-pagar.png"));
+    EXPECT_TRUE(NaTela(*frm)) << frm->frameGeometry().width() << "x" << frm->frameGeometry().height();
+    const QStringList semTab = SemTab(*frm);
+    EXPECT_TRUE(semTab.isEmpty()) << semTab.join(S(", ")).toStdString();
+    // The new payable belongs to the office of the selection.
+    EXPECT_EQ(frm->DM()->Campo(S("CODIGOESCRIT"))->AsString(), S("1"));
+    Escriturario::Digitar(*frm, "CODIGOPESSOAFIN", S("5"));
+    Escriturario::Digitar(*frm, "DATALANCAMENTOPAGCAB", S("10012026"));
+    Escriturario::Digitar(*frm, "CODIGOCONTA", S("21"));
+    Escriturario::Opcao(*frm, "TIPOVENCTOCAB", S("Data Fixa"));
+    Escriturario::Digitar(*frm, "PARCELASCAB", S("3"));
+    Escriturario::Digitar(*frm, "VALORPAGCAB", S("100,00"));
+    EXPECT_FALSE(Escriturario::Gravar(*frm));
+    QTest::qWait(700);
+    const QString falta = frm->TextoStatus() + FModais.join(S(" | ")) + Dialogs().Textos().join(S(" | "));
+    FModais.clear();
+    EXPECT_TRUE(falta.contains(S("Primeiro Vencimento"))) << falta.toStdString();
+
+    Escriturario::Digitar(*frm, "DATAVENCTOPAGCAB", S("31012026"));
+    QApplication::processEvents();
+    frm->grab().save(QStringLiteral("/tmp/h39-conta-pagar-digitada.png"));
+    ASSERT_TRUE(Escriturario::Gravar(*frm))
+        << frm->TextoStatus().toStdString() << " / " << Dialogs().Textos().join(S(" | ")).toStdString();
+    EXPECT_EQ(Nutildb::AbrirSQL(S("select count(*) from FPRCONTAPAGAR where CODIGOESCRIT = 1"))->Fields(0)->AsInteger(),
+              3);
+    TnFrmGrid *parcelas = nullptr;
+    for (TnFrmGrid *g : frm->findChildren<TnFrmGrid *>())
+        if (g->DM() && g->DM()->ClassName().compare(S("TnFprDMFPRCONTAPAGAR"), Qt::CaseInsensitive) == 0)
+            parcelas = g;
+    ASSERT_TRUE(parcelas);
+    EXPECT_EQ(parcelas->Tabela()->model()->rowCount(), 3);
+    QApplication::processEvents();
+    frm->grab().save(QStringLiteral("/tmp/h39-conta-pagar-gravada.png"));
+    EXPECT_TRUE(FModais.isEmpty()) << FModais.join(S(" | ")).toStdString();
+}
+
+// The work area's pages of receipts, payments and transfers open inside the window, inside the screen, and Tab
+// reaches every field of the transaction editor.
+TEST_F(DbCaminhoFinanceiroDoMesTest, TheWorkAreasTransactionPagesFitAndTakeTab)
+{
+    Escriturario clerk(AbrirMenu());
+    nSelecaoAtual().GetParams().ParamByName(S("CodigoEscrit")).SetAsString(S("1"));
+    nDMSelecao().PublicarValoresGlobais();
+    const QWidgetList antes = QApplication::topLevelWidgets();
+    menu->AbrirClasse(S("TnFprDPAreaTrabalho"));
+    auto *area = qobject_cast<TnFrmPowerParam *>(Escriturario::NovaJanela(antes));
+    ASSERT_TRUE(area);
+    QApplication::setActiveWindow(area);
+    for (const char *botao : {"btnExRecebimento", "btnExPagamento", "btnExMovimentacao"}) {
+        SCOPED_TRACE(botao);
+        auto *b = area->findChild<QPushButton *>(S(botao));
+        ASSERT_TRUE(b);
+        ASSERT_TRUE(b->isEnabled()) << b->toolTip().toStdString();
+        b->click();
+        QApplication::processEvents();
+        area->grab().save(QStringLiteral("/tmp/h39-%1.png").arg(S(botao)));
+        EXPECT_TRUE(NaTela(*area)) << area->frameGeometry().width() << "x" << area->frameGeometry().height();
+        const QStringList faltam = SemTab(*area);
+        EXPECT_TRUE(faltam.isEmpty()) << faltam.join(S(", ")).toStdString();
+    }
+    EXPECT_TRUE(FModais.isEmpty()) << FModais.join(S(" | ")).toStdString();
+    EXPECT_TRUE(Dialogs().Textos().isEmpty()) << Dialogs().Textos().join(S(" | ")).toStdString();
+}
+
+} // namespace

@@ -1,0 +1,180 @@
+// A process parameter taking several codes is ticked in its register's list, by keyboard: the boleto's clients.
+#include "launcher/tests/caminho/Escriturario.h"
+#include "launcher/tests/caminho/ModulosCarregados.h"
+
+#include "framework/data/Nutildb.h"
+#include "framework/modules/Selecao.h"
+#include "framework/ui/EscolhaVarios.h"
+#include "launcher/KalvoSMenu.h"
+#include "tests/support/CaminhoJanelasTeste.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace
+{
+
+[[maybe_unused]] ::testing::Environment *const gAmbiente = ::testing::AddGlobalTestEnvironment(new ModulosCarregados);
+
+class DbCaminhoVariosCodigosTest : public KalvoCaminhoJanelasTest<TKalvoSMenu>
+{
+  protected:
+    static void Sql(const char *sql) { Nutildb::ExecutarSQLDireto(S(sql), {}); }
+    void SetUp() override
+    {
+        KalvoCaminhoJanelasTest::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        EntrarComoPrimeiroAdministrador(S("maria"), S("uma-senha-boa"));
+        Sql("insert into ESCRITORIO (CODIGOESCRIT, NOMEESCRIT) values (1, 'Central')");
+        Sql("insert into PESSOAFINANCEIRO (CODIGOPESSOAFIN, NOME, TIPOINSCFEDERAL) values (100, 'Padaria Sol', 1), "
+            "(101, 'Farmácia Lua', 1), (102, 'Mercado Estrela', 1), (103, 'Padaria Norte', 1)");
+        Sql("insert into CAIXACONTA (CODIGOCAIXACONTA, DESCRCAIXACONTA) values (1, 'Banco do Brasil')");
+        Sql("insert into PESSOAFINCLIENTE (CODIGOPESSOAFIN, IRRF, PIS, COFINS, CSLL, INSS, HONORARIOBALANCO, "
+            "CODIGOCAIXACONTA, VENCIMENTOFIXOVAR, VCTOSABDOMFER) values (100, '0', '0', '0', '0', '0', '0', 1, 0, 0), "
+            "(101, '0', '0', '0', '0', '0', '0', 1, 0, 0), (102, '0', '0', '0', '0', '0', '0', 1, 0, 0), "
+            "(103, '0', '0', '0', '0', '0', '0', 1, 0, 0)");
+        // The list a person sees, instead of the text prompt of test mode.
+        FAnterior = nEditores::SetSeletorVarios(&nEditores::EscolherVariosPorGrade);
+    }
+    void TearDown() override
+    {
+        nEditores::SetSeletorVarios(FAnterior);
+        KalvoCaminhoJanelasTest::TearDown();
+    }
+
+    // The boleto window, open at its client field.
+    QLineEdit *AbrirBoletos(Escriturario &)
+    {
+        nSelecaoAtual().GetParams().ParamByName(S("CodigoEscrit")).SetAsString(S("1"));
+        nDMSelecao().PublicarValoresGlobais();
+        const QWidgetList antes = QApplication::topLevelWidgets();
+        menu->AbrirClasse(S("TKalvoDPGerarBoletoGrafico"));
+        FJanela = qobject_cast<TnFrmPowerParam *>(Escriturario::NovaJanela(antes));
+        if (!FJanela)
+            return nullptr;
+        QApplication::setActiveWindow(FJanela);
+        return FJanela->findChild<QLineEdit *>(S("pCodigoCliente"));
+    }
+    // F2 in the field; `fn` works the list while it is up.
+    static void Marcar(QLineEdit *campo, std::function<void(QDialog &)> fn)
+    {
+        Escriturario::QuandoModal<QDialog>(std::move(fn));
+        campo->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(campo, Qt::Key_F2);
+    }
+    static QStringList Marcados(const QTableWidget &t)
+    {
+        QStringList out;
+        for (int r = 0; r < t.rowCount(); ++r)
+            if (t.item(r, 0)->checkState() == Qt::Checked)
+                out << t.item(r, 1)->text();
+        return out;
+    }
+
+    TnFrmPowerParam *FJanela = nullptr;
+    nEditores::TnSeletorVarios FAnterior;
+};
+
+// The clerk types one code, opens the list with F2 (that code is ticked), narrows it by a name, goes down to the
+// row, ticks it with Space, and confirms with Enter: the field holds both codes, and so does the process.
+TEST_F(DbCaminhoVariosCodigosTest, TheClerkTicksSeveralClientsByKeyboard)
+{
+    Escriturario clerk(AbrirMenu());
+    QLineEdit *campo = AbrirBoletos(clerk);
+    ASSERT_TRUE(campo);
+    EXPECT_TRUE(FJanela->findChild<QToolButton *>(S("pCodigoCliente_Consultar")));
+    campo->setFocus(Qt::TabFocusReason);
+    Escriturario::Teclar(campo, S("101"));
+
+    QStringList aoAbrir, visiveis;
+    QString contagem;
+    Marcar(campo, [&](QDialog &d) {
+        auto *lista = d.findChild<QTableWidget *>(S("Lista"));
+        auto *pesquisa = d.findChild<QLineEdit *>(S("Pesquisa"));
+        if (!lista || !pesquisa) {
+            d.reject();
+            return;
+        }
+        aoAbrir = Marcados(*lista);
+        Escriturario::Teclar(pesquisa, S("padaria n"));
+        for (int r = 0; r < lista->rowCount(); ++r)
+            if (!lista->isRowHidden(r))
+                visiveis << lista->item(r, 1)->text();
+        QTest::keyClick(pesquisa, Qt::Key_Down);
+        QTest::keyClick(lista, Qt::Key_Space);
+        contagem = d.findChild<QLabel *>(S("Marcados"))->text();
+        d.grab().save(QStringLiteral("/tmp/h39-marcar-clientes.png"));
+        QTest::keyClick(lista, Qt::Key_Return);
+    });
+    EXPECT_EQ(aoAbrir, QStringList{S("101")});
+    EXPECT_EQ(visiveis, QStringList{S("103")});
+    EXPECT_EQ(contagem, S("2 marcados"));
+    EXPECT_EQ(campo->text(), S("101,103"));
+    TnpqParamItem *item = FJanela->Processo()->npqPowerParam().ParamUnCheck(S("pCodigoCliente"));
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->GetAsString(), S("101,103"));
+    EXPECT_TRUE(Dialogs().Textos().isEmpty()) << Dialogs().Textos().join(S(" | ")).toStdString();
+}
+
+// A range typed before shows its codes ticked; "Marcar todos" acts on the rows the search shows; Esc leaves the
+// field as it was; unticking every row empties it.
+TEST_F(DbCaminhoVariosCodigosTest, TheListStartsFromTheCodesTypedAndEscKeepsThem)
+{
+    Escriturario clerk(AbrirMenu());
+    QLineEdit *campo = AbrirBoletos(clerk);
+    ASSERT_TRUE(campo);
+    campo->setText(S("101-102"));
+
+    QStringList aoAbrir;
+    Marcar(campo, [&](QDialog &d) {
+        auto *lista = d.findChild<QTableWidget *>(S("Lista"));
+        aoAbrir = lista ? Marcados(*lista) : QStringList();
+        Escriturario::Teclar(d.findChild<QLineEdit *>(S("Pesquisa")), S("padaria"));
+        d.findChild<QPushButton *>(S("MarcarTodos"))->click();
+        QTest::keyClick(lista, Qt::Key_Escape);
+    });
+    EXPECT_EQ(aoAbrir, (QStringList{S("101"), S("102")}));
+    EXPECT_EQ(campo->text(), S("101-102"));
+
+    Marcar(campo, [&](QDialog &d) {
+        auto *pesquisa = d.findChild<QLineEdit *>(S("Pesquisa"));
+        Escriturario::Teclar(pesquisa, S("padaria"));
+        d.findChild<QPushButton *>(S("MarcarTodos"))->click();
+        QTest::keyClick(pesquisa, Qt::Key_Return);
+    });
+    EXPECT_EQ(campo->text(), S("100,101,102,103"));
+
+    Marcar(campo, [&](QDialog &d) {
+        d.findChild<QPushButton *>(S("DesmarcarTodos"))->click();
+        QTest::keyClick(d.findChild<QLineEdit *>(S("Pesquisa")), Qt::Key_Return);
+    });
+    EXPECT_EQ(campo->text(), QString());
+    EXPECT_TRUE(FJanela->Processo()->npqPowerParam().ParamUnCheck(S("pCodigoCliente"))->IsEmpty());
+}
+
+TEST(CodigosDaSelecao, TakesTheCodesOfTheTypedCodesAndRanges)
+{
+    const QStringList codigos{QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("5"), QStringLiteral("8"),
+                              QStringLiteral("12")};
+    const struct {
+        const char *texto;
+        QStringList esperado;
+    } casos[] = {
+        {"", {}},
+        {"3", {QStringLiteral("3")}},
+        {"1, 5-8", {QStringLiteral("1"), QStringLiteral("5"), QStringLiteral("8")}},
+        {"4-11;12", {QStringLiteral("5"), QStringLiteral("8"), QStringLiteral("12")}},
+        {"2;4", {}},
+        {"1,x", {}},  // unreadable: nothing ticked rather than a part of it
+        {"1,,3", {}}, // an empty piece is not read either
+        {"8-5", {}},  // an inverted range takes nothing
+    };
+    for (const auto &c : casos)
+        EXPECT_EQ(nEditores::CodigosDaSelecao(QString::fromUtf8(c.texto), codigos), c.esperado) << c.texto;
+}
+
+} // namespace
