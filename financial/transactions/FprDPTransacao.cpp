@@ -3,6 +3,7 @@
 #include "financial/ledger/FprTransacaoContabil.h"
 #include "financial/transactions/FprDPTransacaoDetalhamento.h"
 #include "financial/transactions/FprDPTransacaoTitulo.h"
+#include "framework/finance/GerenciadorTitulosRecebFat.h"
 
 #include "financial/transactions/FprDPTransacaoCheque.h"
 #include "financial/transactions/FprReciboTransacao.h"
@@ -142,7 +143,25 @@ void TnFprDPTransacao::DataModuleCreate()
     CriarGrade(FCdsOrigem);
     CriarGrade(FCdsOrigemCalc);
     CriarGrade(FCdsDestino);
+    FCdsOrigemUnif.AddField(L("CODIGOCONTA"), TnFieldType::Integer)->SetDisplayLabel(L("Conta"));
+    FCdsOrigemUnif.AddField(L("DESCRCONTA"), TnFieldType::String, 100)->SetDisplayLabel(L("Descrição Conta"));
+    FCdsOrigemUnif.AddField(L("DESCRTITULO"), TnFieldType::String, 100)->SetDisplayLabel(L("Descrição Títulos"));
+    FCdsOrigemUnif.AddField(L("TIPOMOVCAIXA"), TnFieldType::String, 20)->SetDisplayLabel(L("Operação"));
+    FCdsOrigemUnif.AddField(L("VALOR"), TnFieldType::Decimal, 0, 18, 2)->SetDisplayLabel(L("Valor Operação"));
+    FCdsOrigemUnif.CreateDataSet();
     FTransacao = &TTransacao::GetInstance();
+    // A billing receipt's received titles, one row per account: their charges are given in the titles dialog.
+    AdicionarGrade({.Nome = L("grdOrigemUnif"),
+                    .Caption = L("Origens"),
+                    .DataSet = &FCdsOrigemUnif,
+                    .Colunas = {L("CODIGOCONTA"), L("DESCRCONTA"), L("DESCRTITULO"), L("TIPOMOVCAIXA"), L("VALOR")},
+                    .OnLinhaAtual =
+                        [this](int) {
+                            FTipoChamada = tcOrigem;
+                            FHashAtual = 0;
+                            SetBotaoHabilitado(L("btnDetalhamento"), false);
+                        },
+                    .SomenteComLinhas = true});
     // The charges of the origin lines on their own accounts, under the origin: shown only while there are some,
     // read-only.
     const auto gradeCalculadas = [this] {
@@ -460,6 +479,11 @@ void TnFprDPTransacao::Detalhamento()
     if (!c)
         throw EnException(L("Selecione uma linha da origem ou do destino para o detalhamento."));
     c->OrigemCaixa = FTipoChamada == tcOrigem ? 1 : 2;
+    // A new billing receipt of one title: the destination takes the title's observation.
+    if (t.EhRecebimentoFaturamento() && t.CodigoTransacao == 0 && FTipoChamada == tcDestino &&
+        c->Observacao.trimmed().isEmpty() && t.OrigemUnif.size() == 1)
+        c->Observacao =
+            nFprConverterObservacaoFat(t.OrigemUnif.front()->Observacao, t.OrigemUnif.front()->Titulo, QString());
     const QDate data = AbrirDetalhamento(*c, FTipoChamada, t.DataTransacao);
     AplicarData(data);
     ProcessarContasAdicionais();
@@ -632,6 +656,25 @@ void TnFprDPTransacao::AtualizarGrades()
     };
     encher(FCdsOrigem, FTransacao->Origem);
     encher(FCdsOrigemCalc, FTransacao->OrigemCalc);
+    // The unified lines summed by account, with the titles they receive.
+    FCdsOrigemUnif.EmptyDataSet();
+    QList<int> contas;
+    for (const auto &u : FTransacao->OrigemUnif)
+        if (!contas.contains(u->CodigoConta))
+            contas << u->CodigoConta;
+    for (const int conta : contas) {
+        Decimal valor;
+        QStringList titulos;
+        QString descr;
+        for (const auto &u : FTransacao->OrigemUnif)
+            if (u->CodigoConta == conta) {
+                valor += u->ValorTotal();
+                titulos << u->Titulo.FCodigoTitulo;
+                descr = u->DescrConta;
+            }
+        FCdsOrigemUnif.AppendRow({conta > 0 ? QVariant(conta) : QVariant(), descr, titulos.join(L(", ")),
+                                  L("Recebimento"), QVariant::fromValue(valor)});
+    }
     encher(FCdsDestino, FTransacao->Destino);
     NotificarGrades();
     AtualizarBotoesLinha();

@@ -59,6 +59,7 @@ class TnFprDPTransacao : public TnDMPowerParamTab, public IFprEditorTransacao
     TnClientDataSet &CdsOrigem() { return FCdsOrigem; }
     TnClientDataSet &CdsDestino() { return FCdsDestino; }
     TnClientDataSet &CdsOrigemCalc() { return FCdsOrigemCalc; }
+    TnClientDataSet &CdsOrigemUnif() { return FCdsOrigemUnif; }
     // The header label: office, operation, date and origin of data.
     QString LblTransacao() const;
 
@@ -101,6 +102,7 @@ class TnFprDPTransacao : public TnDMPowerParamTab, public IFprEditorTransacao
     TTransacao *FTransacao = nullptr;
     TnClientDataSet FCdsOrigem;
     TnClientDataSet FCdsOrigemCalc;
+    TnClientDataSet FCdsOrigemUnif;
     TnClientDataSet FCdsDestino;
     int FCodigoEscrit = 0;
     int FCodigoAcerto = 0;

@@ -1,5 +1,6 @@
 // The account-line detail of a transaction and its launcher.
 #include "financial/transactions/FprDPTransacaoDetalhamento.h"
+#include "framework/finance/GerenciadorTitulosRecebFat.h"
 
 #include "framework/core/Action.h"
 #include "framework/core/Exceptions.h"
@@ -170,6 +171,12 @@ void TnFprDPTransacaoDetalhamento::AntesConfigurar(QObject *form)
     FTransacao = &TTransacao::GetInstance();
     FConta = Contexto<TConta>(L("pConta"));
     FTipoChamada = Param(L("pTipoChamada")).GetAsIntegerDef(0);
+    // A line of a billing receipt's spread is edited through the received title's unified line.
+    if (FConta && EhRecebimentoFaturamento() && (FConta->OrigemCaixa == 1 || FConta->OrigemCaixa == 3)) {
+        const int unificada = FConta->HashUnificada > 0 ? FConta->HashUnificada : FConta->HashOrigem;
+        if (TConta *u = unificada > 0 ? FTransacao->GetContaOrigemUnif(unificada) : nullptr)
+            FConta = u;
+    }
 }
 
 bool TnFprDPTransacaoDetalhamento::EhRecebimentoFaturamento() const
@@ -531,6 +538,13 @@ void TnFprDPTransacaoDetalhamento::Aplicar()
             o->CodigoHistorico = c.CodigoHistorico;
             o->Observacao = c.Observacao;
         }
+    // A received billing title is spread again over its lines with what the user gave it.
+    if (EhRecebimentoFaturamento() && t.GetContaOrigemUnif(c.HashCode) == &c) {
+        TnGerenciadorTitulosRecebFat g;
+        g.Transacao = &t;
+        g.ContaUnificada = &c;
+        g.SetarTitulo();
+    }
     t.TemAlteracao = true;
     t.RecalcularTotais();
 }

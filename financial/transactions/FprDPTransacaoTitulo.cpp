@@ -11,6 +11,8 @@
 #include "framework/data/FilterInterval.h"
 #include "framework/data/Nutildb.h"
 #include "framework/finance/FprDireitos.h"
+#include "framework/finance/FprMensagens.h"
+#include "framework/finance/GerenciadorTitulosRecebFat.h"
 #include "framework/finance/Transacao.h"
 #include "framework/modules/ExibirModal.h"
 
@@ -116,6 +118,8 @@ void TnFprDPTransacaoTitulo::DataModuleCreate()
     campo("TARIFA", TnFieldType::Decimal, nullptr);
     campo("SELECIONAR", TnFieldType::Integer, nullptr);
     campo("HASHCODE", TnFieldType::Integer, nullptr);
+    // A billing receivable: its document (the title of a billing receipt).
+    campo("NUMERODCTOCR", TnFieldType::String, nullptr, 15);
     ds.CreateDataSet();
     AdicionarGrade({.Nome = L("grdTitulos"),
                     .Caption = L("Títulos"),
@@ -185,8 +189,13 @@ void TnFprDPTransacaoTitulo::Carregar()
     FCdsTitulos.EmptyDataSet();
     FQuantidade = 0;
     FSoma = Decimal();
-    // A receipt settles receivable instalments, a payment payable ones; a movement settles none.
-    if (t.FinalidadeAcerto == 1 || t.FinalidadeAcerto == 2) {
+    // A receipt settles receivable instalments, a payment payable ones; a movement settles none. A billing
+    // receipt settles the receivables of billing.
+    if (t.EhRecebimentoFaturamento()) {
+        CarregarFaturamento();
+    } else if (t.FinalidadeAcerto == 1 || t.FinalidadeAcerto == 2) {
+        // This edition also receives billing's receivables: a receipt that chooses one becomes a billing receipt.
+        const bool faturamento = t.FinalidadeAcerto == 1 && PegarProduto() == 0 && t.CodigoTransacao == 0;
         const bool pagar = t.FinalidadeAcerto == 2;
         // The side's tables and columns (constants of this unit): %T table, %K header key, %I key, %S suffix.
         const auto sql = [pagar](const char *texto) {
@@ -273,11 +282,135 @@ void TnFprDPTransacaoTitulo::Carregar()
                                    q->Fields(16)->Value(),
                                    q->Fields(17)->Value(),
                                    linha ? 1 : 0,
-                                   linha ? QVariant(linha->HashCode) : QVariant()});
+                                   linha ? QVariant(linha->HashCode) : QVariant(),
+                                   QVariant()});
         }
+        if (faturamento)
+            CarregarFaturamento();
     }
     NotificarGrades();
     AtualizarBotoes();
+}
+
+void TnFprDPTransacaoTitulo::CarregarFaturamento()
+{
+    const TTransacao &t = *FTransacao;
+    QString onde = L("CR.CODIGOESCRIT = ?");
+    QVariantList params{t.CodigoEscrit};
+    QStringList escolhidos;
+    for (const auto &u : t.OrigemUnif) {
+        escolhidos << L("?");
+        params << u->Titulo.FNumeroDctoCR;
+    }
+    onde += escolhidos.isEmpty()
+                ? L(" and CR.STATUSCR in (1, 2)")
+                : L(" and (CR.STATUSCR in (1, 2) or CR.NUMERODCTOCR in (%1))").arg(escolhidos.join(L(", ")));
+    const QString pessoa = Param(L("pCodigoPessoaFin")).GetAsString();
+    if (!pessoa.trimmed().isEmpty()) {
+        const Nutilinclusao::TnCondicaoSQL c = Nutilinclusao::FilterInterval(L("CR.CODIGOCLIENTE"), pessoa);
+        onde += L(" and ") + c.sql;
+        params += c.params;
+    }
+    const QDate ini = Param(L("pDataInicial")).GetAsDate(), fim = Param(L("pDataFinal")).GetAsDate();
+    if (ini.isValid() && fim.isValid()) {
+        onde += L(" and CR.DATAVCTOCR >= ? and CR.DATAVCTOCR <= ?");
+        params << ini << fim;
+    }
+    const QString documento = !Param(L("pTitulo")).IsEmpty() ? Param(L("pTitulo")).GetAsString().trimmed()
+                                                             : Param(L("pDocumento")).GetAsString().trimmed();
+    if (!documento.isEmpty()) {
+        onde += L(" and CR.NUMERODCTOCR = ?");
+        params << documento;
+    }
+    auto q = Nutildb::AbrirSQL(L("select CR.NUMERODCTOCR from CONTARECEBER CR where ") + onde +
+                                   L(" order by CR.DATAVCTOCR, CR.NUMERODCTOCR"),
+                               params);
+    const Decimal saldoFiltro = Param(L("pSaldo")).GetAsDecimal();
+    for (q->First(); !q->Eof(); q->Next()) {
+        const QString doc = q->Fields(0)->AsString().trimmed();
+        std::optional<TTitulo> tit = nFprTituloFaturamento(t.CodigoEscrit, doc);
+        if (!tit)
+            continue;
+        const TConta *u = t.ContaUnificadaDoTitulo(doc);
+        // What this transaction receives of the title is still part of its balance here.
+        Decimal saldo = tit->FSaldo;
+        if (u && t.CodigoTransacao > 0)
+            saldo = u->Titulo.FSaldo;
+        if (saldoFiltro != Decimal() && saldo != saldoFiltro)
+            continue;
+        if (u) {
+            ++FQuantidade;
+            FSoma += u->ValorConta;
+        }
+        FCdsTitulos.AppendRow({u ? L("Sim") : QString(),
+                               QVariant(),
+                               doc,
+                               tit->FCodigoPessoa,
+                               tit->FNomePessoa,
+                               tit->FDataLcto,
+                               tit->FDataVencto,
+                               QVariant::fromValue(saldo + Decimal()),
+                               QVariant::fromValue(saldo),
+                               tit->FCodigoConta,
+                               QVariant(),
+                               1,
+                               tit->FObservacao,
+                               1,
+                               QVariant(),
+                               QVariant(),
+                               QVariant(),
+                               QVariant(),
+                               QVariant(),
+                               u ? 1 : 0,
+                               u ? QVariant(u->HashCode) : QVariant(),
+                               doc});
+    }
+}
+
+void TnFprDPTransacaoTitulo::AlternarFaturamento(int linha)
+{
+    TTransacao &t = *FTransacao;
+    const QString doc = nValor::AsString(Celula(linha, "NUMERODCTOCR")).trimmed();
+    if (TConta *u = t.ContaUnificadaDoTitulo(doc)) {
+        if (!Confirmar(L("Deseja Realmente Cancelar a Seleção deste Título?")))
+            return;
+        FSoma -= u->ValorConta;
+        --FQuantidade;
+        t.RemoverContasTitulo(doc, true);
+        t.ProcessarContasAdicionaisOrigem();
+        // A new receipt left without billing titles is an ordinary receipt again.
+        if (t.OrigemUnif.empty() && t.Origem.empty() && t.CodigoTransacao == 0)
+            t.TipoAcerto = 1;
+        Marcar(linha, false, 0);
+        return;
+    }
+    if (PegarProduto() == 0 && !ModoTeste())
+        ValidarLancamentoPeriodoDentroSelecionado(Param(L("pDataOperacao")).GetAsDate(), L("pDataOperacao"));
+    TnGerenciadorTitulosRecebFat g;
+    g.Transacao = &t;
+    g.Titulo = nFprTituloFaturamento(t.CodigoEscrit, doc);
+    if (!g.Titulo)
+        throw EnException(TFprMensagens::TituloNaoLocalizado(0) + L(" (%1)").arg(doc));
+    g.ServicoNota = TnServicoNotaDAO::PegarServicoNotaByContaReceber(t.CodigoEscrit, doc);
+    if (g.ServicoNota && !g.ServicoNota->Itens.empty()) {
+        g.CodigoConta = g.ServicoNota->Itens.front().CodigoConta;
+    } else {
+        g.CodigoConta = g.Titulo->FCodigoConta;
+    }
+    g.ValorRecebido = g.Titulo->FSaldo;
+    // A refusal leaves the row unselected, the totals and the kind of the transaction as they were.
+    const int tipoAntes = t.TipoAcerto;
+    t.TipoAcerto = 7;
+    try {
+        g.SetarTitulo();
+    } catch (...) {
+        t.TipoAcerto = tipoAntes;
+        throw;
+    }
+    TConta *u = t.ContaUnificadaDoTitulo(doc);
+    ++FQuantidade;
+    FSoma += u->ValorConta;
+    Marcar(linha, true, u->HashCode);
 }
 
 void TnFprDPTransacaoTitulo::Marcar(int linha, bool selecionado, int hash)
@@ -348,6 +481,17 @@ void TnFprDPTransacaoTitulo::AlternarSelecao(int linha)
     if (linha < 0 || linha >= FCdsTitulos.RecordCount())
         return;
     TTransacao &t = *FTransacao;
+    const bool faturamento = !nValor::AsString(Celula(linha, "NUMERODCTOCR")).trimmed().isEmpty();
+    if (t.EhRecebimentoFaturamento() ? !faturamento : faturamento && t.QuantidadeTituloSelecionado() > 0)
+        throw EnException(L("Um recebimento de títulos do faturamento não baixa títulos do financeiro na mesma "
+                            "transação: grave-os em transações separadas."));
+    if (faturamento) {
+        AlternarFaturamento(linha);
+        t.RecalcularTotais();
+        NotificarGrades();
+        AtualizarBotoes();
+        return;
+    }
     const int codigo = nValor::AsInteger(Celula(linha, "CODIGOTITULO"), L("CODIGOTITULO"));
     if (nValor::AsInteger(Celula(linha, "SELECIONAR"), L("SELECIONAR")) == 1) {
         if (!Confirmar(L("Deseja Realmente Cancelar a Seleção deste Título?")))
@@ -389,6 +533,8 @@ void TnFprDPTransacaoTitulo::AtualizarBotoes()
     const bool selecionado = FLinhaAtual >= 0 && FLinhaAtual < FCdsTitulos.RecordCount() &&
                              nValor::AsInteger(Celula(FLinhaAtual, "SELECIONAR"), L("SELECIONAR")) == 1;
     SetBotaoHabilitado(L("btnDetalhamento"), selecionado);
+    if (selecionado && FTransacao->EhRecebimentoFaturamento())
+        return;
     if (selecionado)
         if (TConta *c = LinhaDoTitulo(nValor::AsInteger(Celula(FLinhaAtual, "CODIGOTITULO"), L("CODIGOTITULO"))))
             FTransacao->OrigemCurrent = c;
@@ -399,6 +545,19 @@ void TnFprDPTransacaoTitulo::Detalhamento()
     if (FLinhaAtual < 0 || FLinhaAtual >= FCdsTitulos.RecordCount() ||
         nValor::AsInteger(Celula(FLinhaAtual, "SELECIONAR"), L("SELECIONAR")) != 1)
         throw EnException(L("Selecione um título (Enter) para o detalhamento."));
+    if (FTransacao->EhRecebimentoFaturamento()) {
+        // The received title's unified line: the detail spreads it again.
+        TConta *u = FTransacao->ContaUnificadaDoTitulo(nValor::AsString(Celula(FLinhaAtual, "NUMERODCTOCR")).trimmed());
+        if (!u)
+            throw EnException(L("O título selecionado não tem lançamento na transação."));
+        const Decimal antes = u->ValorConta;
+        const QDate data = AbrirDetalhamento(*u, tcOrigem, Param(L("pDataOperacao")).GetAsDate());
+        Param(L("pDataOperacao")).SetAsDate(data);
+        FSoma += u->ValorConta - antes;
+        FTransacao->RecalcularTotais();
+        NotificarGrades();
+        return;
+    }
     TConta *c = LinhaDoTitulo(nValor::AsInteger(Celula(FLinhaAtual, "CODIGOTITULO"), L("CODIGOTITULO")));
     if (!c)
         throw EnException(L("O título selecionado não tem lançamento na transação."));

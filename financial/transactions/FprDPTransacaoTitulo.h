@@ -35,6 +35,9 @@ class TnFprDPTransacaoTitulo : public TnDMPowerParamGrid
 
   private:
     void Carregar();
+    // A billing receipt: the office's open billing receivables; a chosen one is spread over its lines.
+    void CarregarFaturamento();
+    void AlternarFaturamento(int linha);
     TConta *LinhaDoTitulo(int codigoTitulo) const;
     TConta &CriarLinha(int linha);
     void Detalhamento();

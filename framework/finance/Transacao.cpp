@@ -12,6 +12,7 @@
 #include "framework/finance/Classificacao.h"
 #include "framework/finance/FprDireitos.h"
 #include "framework/finance/FprMensagens.h"
+#include "framework/finance/GerenciadorTitulosRecebFat.h"
 
 #include <QDateTime>
 #include <QStringList>
@@ -104,6 +105,8 @@ void TTransacao::Clear()
     GerarUmaTransacaoPorTitulo = false;
     Origem.clear();
     OrigemRetirada.clear();
+    OrigemUnif.clear();
+    HabilitarInsercaoOrigem = false;
     OrigemCalc.clear();
     Destino.clear();
     OrigemCurrent = DestinoCurrent = OrigemCalcCurrent = ContaCurrent = nullptr;
@@ -159,6 +162,44 @@ TConta *Procurar(const std::vector<std::unique_ptr<TConta>> &lista, int hashCode
     return nullptr;
 }
 } // namespace
+
+TConta &TTransacao::AddContaOrigemUnif()
+{
+    return NovaConta(OrigemUnif, 1, TipoMovimentoOrigem());
+}
+
+TConta *TTransacao::GetContaOrigemUnif(int hashCode) const
+{
+    return Procurar(OrigemUnif, hashCode);
+}
+
+TConta *TTransacao::ContaUnificadaDoTitulo(const QString &codigoTitulo) const
+{
+    for (const auto &u : OrigemUnif)
+        if (u->Titulo.FCodigoTitulo == codigoTitulo)
+            return u.get();
+    return nullptr;
+}
+
+void TTransacao::RemoverContasTitulo(const QString &codigoTitulo, bool unificada)
+{
+    if (codigoTitulo.isEmpty())
+        return;
+    const auto doTitulo = [&](const std::unique_ptr<TConta> &c) {
+        if (c->Titulo.FCodigoTitulo != codigoTitulo)
+            return false;
+        for (TConta **atual : {&OrigemCurrent, &DestinoCurrent, &OrigemCalcCurrent, &ContaCurrent})
+            if (*atual == c.get())
+                *atual = nullptr;
+        return true;
+    };
+    std::erase_if(Origem, doTitulo);
+    std::erase_if(OrigemCalc, doTitulo);
+    if (unificada)
+        std::erase_if(OrigemUnif, doTitulo);
+    TemAlteracao = true;
+    RecalcularTotais();
+}
 
 TConta *TTransacao::GetContaOrigem(int hashCode) const
 {
@@ -289,15 +330,55 @@ void TTransacao::ProcessarContasAdicionaisOrigem()
                 nValor::IsNull(historico) ? 0 : nValor::AsInteger(historico, colunas.at(2 * i + 1));
         }
     }
+    // A billing receipt takes its charge accounts from the office's configuration first; a change given back
+    // goes to the account of the office's change service.
+    int contaTroco = 0, historicoTroco = 0;
+    const bool faturamento = EhRecebimentoFaturamento();
+    if (faturamento) {
+        const QVariant v = nDMSQLDataSet::PegarValorCampo(
+            L("CFGESCRITORIO"),
+            L("CODIGOCAIXAPLANORCTOJURO, CODIGOHISTJUROSREC, CODIGOCAIXAPLANORCTOMULTA, CODIGOHISTMULTAREC, "
+              "CODIGOCAIXAPLANORCTODCTO, CODIGOHISTDESCONTOREC, CODIGOCAIXAPLANORCTOTARIFA, CODIGOHISTTARIFASREC, "
+              "CODIGOSERVICOESCRITTROCO, CODIGOHISTTROCOREC"),
+            L("CODIGOESCRIT = ?"), {CodigoEscrit});
+        const QVariantList l = nValor::IsNull(v) ? QVariantList() : v.toList();
+        const auto inteiro = [&](int i) {
+            return nValor::IsNull(l.value(i)) ? 0 : nValor::AsInteger(l.value(i), L("CFGESCRITORIO"));
+        };
+        for (int tipo = tclJuro; tipo <= tclTarifa && l.size() == 10; ++tipo) {
+            if (inteiro(2 * (tipo - 1)) > 0)
+                contas[tipo] = inteiro(2 * (tipo - 1));
+            if (inteiro(2 * (tipo - 1) + 1) > 0)
+                historicos[tipo] = inteiro(2 * (tipo - 1) + 1);
+        }
+        if (l.size() == 10 && inteiro(8) > 0) {
+            const QVariant c = nDMSQLDataSet::PegarValorCampo(L("SERVICOESCRIT"), L("CODIGOCAIXAPLANO"),
+                                                              L("CODIGOSERVICOESCRIT = ?"), {inteiro(8)});
+            contaTroco = nValor::IsNull(c) ? 0 : nValor::AsInteger(c, L("CODIGOCAIXAPLANO"));
+            historicoTroco = inteiro(9);
+        }
+    }
     const int movimentoOrigem = TipoMovimentoOrigem();
-    for (const auto &o : Origem) {
-        const Decimal valores[5] = {Decimal(), o->Juro, o->Multa, o->Desconto, o->Tarifa};
-        for (int tipo = tclJuro; tipo <= tclTarifa; ++tipo) {
+    // The lines whose charges are posted apart: the origin lines, and a billing receipt's unified lines (their
+    // spread lines carry only the value).
+    std::vector<TConta *> fontes;
+    for (const auto &o : Origem)
+        if (o->HashUnificada == 0)
+            fontes.push_back(o.get());
+    for (const auto &u : OrigemUnif)
+        fontes.push_back(u.get());
+    for (TConta *o : fontes) {
+        const bool unificada = o->HashUnificada == 0 && GetContaOrigemUnif(o->HashCode) == o;
+        const Decimal valores[6] = {Decimal(),   o->Juro,   o->Multa,
+                                    o->Desconto, o->Tarifa, unificada ? o->Troco : Decimal()};
+        const int ultimo = unificada ? tclTroco : tclTarifa;
+        for (int tipo = tclJuro; tipo <= ultimo; ++tipo) {
             TConta *calc = nullptr;
             for (TConta *c : ContasCalculadas(o->HashCode))
                 if (c->TipoCalculo == tipo)
                     calc = c;
-            if (valores[tipo] <= Decimal() || contas[tipo] <= 0) {
+            const int conta = tipo == tclTroco ? contaTroco : contas[tipo];
+            if (valores[tipo] <= Decimal() || conta <= 0) {
                 if (calc)
                     ApagarCalculadas([&](const TConta &c) { return &c == calc; });
                 continue;
@@ -307,12 +388,17 @@ void TTransacao::ProcessarContasAdicionaisOrigem()
                 calc->HashOrigem = o->HashCode;
                 calc->TipoCalculo = tipo;
             }
-            // Interest and fine add to what the origin gives; the discount takes from it; a fee is always spent.
+            // Interest and fine add to what the origin gives; the discount takes from it; a fee is always spent;
+            // a change to give back is owed like the value.
             calc->TipoMovimento = tipo == tclDesconto ? -movimentoOrigem : tipo == tclTarifa ? 1 : movimentoOrigem;
-            SetCodigoConta(*calc, contas[tipo]);
-            if (historicos[tipo] > 0)
-                calc->CodigoHistorico = historicos[tipo];
-            calc->Observacao = o->Observacao;
+            SetCodigoConta(*calc, conta);
+            const int historico = tipo == tclTroco ? historicoTroco : historicos[tipo];
+            if (historico > 0)
+                calc->CodigoHistorico = historico;
+            calc->Observacao =
+                unificada ? nFprConverterObservacaoFat(o->Observacao, o->Titulo, calc->DescrConta) : o->Observacao;
+            if (unificada)
+                calc->Titulo = o->Titulo;
             const Decimal valor = calc->Cotacao > Decimal()
                                       ? Nutil::RoundValor(valores[tipo] * o->Cotacao, 2).Div(calc->Cotacao, 2)
                                       : valores[tipo];
@@ -321,7 +407,9 @@ void TTransacao::ProcessarContasAdicionaisOrigem()
         }
     }
     // Lines of an origin line no longer there go too.
-    ApagarCalculadas([&](const TConta &c) { return c.HashOrigem > 0 && !GetContaOrigem(c.HashOrigem); });
+    ApagarCalculadas([&](const TConta &c) {
+        return c.HashOrigem > 0 && !GetContaOrigem(c.HashOrigem) && !GetContaOrigemUnif(c.HashOrigem);
+    });
     for (const auto &o : Origem)
         AtualizarEncargosLancados(*o);
     RecalcularTotais();
@@ -454,6 +542,9 @@ bool TTransacao::AtualizarCotacoes()
 
 int TTransacao::QuantidadeTituloSelecionado() const
 {
+    // A billing receipt's titles are its unified lines (each spread over several origin lines).
+    if (EhRecebimentoFaturamento() && !OrigemUnif.empty())
+        return static_cast<int>(OrigemUnif.size());
     int n = 0;
     for (const auto &c : Origem)
         if (c->Titulo.TemTitulo())
@@ -581,6 +672,8 @@ bool TTransacao::CarregarTransacao()
             CarregarChequesRateios(*c);
     OrigemCurrent = Origem.empty() ? nullptr : Origem.front().get();
     DestinoCurrent = Destino.empty() ? nullptr : Destino.front().get();
+    if (EhRecebimentoFaturamento())
+        CarregarRecebimentosFaturamento();
     RecalcularTotais();
     TemAlteracao = false;
     return true;
@@ -659,6 +752,8 @@ bool TTransacao::ValidarTransacao()
         if (c->ValorConta > saldo)
             Mensagem(TFprMensagens::ValorMaiorQueSaldo(codigo, saldo));
     }
+    if (EhRecebimentoFaturamento())
+        ValidarRecebimentosFaturamento();
     RecalcularTotais();
     if (TotalDiferenca != Decimal())
         Mensagem(TFprMensagens::TotaisDiferentes(TotalOrigem.Abs(), TotalDestino.Abs()));
@@ -686,6 +781,7 @@ void nFprAjustarSaldoConta(int codigoEscrit, int codigoConta, const QDate &data,
 // payable titles (their balances back).
 void TTransacao::RemoverLinhasGravadas()
 {
+    EstornarRecebimentosFaturamento();
     FChequesGravados.clear();
     auto cheques = Nutildb::AbrirSQL(L("select distinct CODIGOCHEQUE from FPRACERTOCH where CODIGOESCRIT = ? and "
                                        "CODIGOACERTO = ?"),
@@ -828,6 +924,7 @@ bool TTransacao::Salvar()
                 }));
         }
         GravarLinhas();
+        GravarRecebimentosFaturamento();
         AtualizarChequesGravados(true);
         tr.Commit();
     } catch (const EnException &e) {
@@ -906,6 +1003,9 @@ bool TTransacao::Deletar()
         TnTransacao tr(con);
         RemoverLinhasGravadas();
         AtualizarChequesGravados(false);
+        // Receipts billing made keep their rows there; only the link to the removed transaction goes.
+        Nutildb::ExecutarSQLDireto(L("delete from FPRACERTOCXFINCR where CODIGOESCRIT = ? and CODIGOACERTO = ?"),
+                                   {CodigoEscrit, CodigoTransacao});
         Nutildb::ExecutarSQLDireto(L("delete from FPRACERTOREMESSA where CODIGOESCRIT = ? and CODIGOACERTO = ?"),
                                    {CodigoEscrit, CodigoTransacao});
         // Its documents go with it: a later transaction given the same code must not show them.
@@ -1262,4 +1362,213 @@ QStringList nFprTransacoesPosterioresCheques(int codigoEscrit, int codigoAcerto)
             if (!codigos.contains(c))
                 codigos << c;
     return codigos;
+}
+
+// ---- Receipts of billing receivables ----
+
+namespace
+{
+
+// What a unified line takes off its title: the value less the change, or only the discount without a value.
+Decimal BaixaDoTitulo(const TConta &u)
+{
+    return u.ValorConta > Decimal() ? u.ValorConta - u.Troco : u.Desconto;
+}
+
+// The receivable's status from what its receipts took (1 open, 2 partly settled, 3 settled).
+void AtualizarStatusContaReceber(int codigoEscrit, const QString &numeroDctoCR)
+{
+    const QVariantList s =
+        nDMSQLDataSet::PegarValorCampo(L("CONTARECEBIDA"), L("sum(VALORRCTOCR), sum(DESCONTORCTOCR)"),
+                                       L("CODIGOESCRIT = ? and NUMERODCTOCR = ?"), {codigoEscrit, numeroDctoCR})
+            .toList();
+    const auto dinheiro = [](const QVariant &v) {
+        return nValor::IsNull(v) ? Decimal() : nValor::AsDecimal(v, L("CONTARECEBIDA"));
+    };
+    const Decimal baixado = Nutil::RoundValor(dinheiro(s.value(0)) + dinheiro(s.value(1)), 2);
+    const Decimal valor = dinheiro(nDMSQLDataSet::PegarValorCampo(
+        L("CONTARECEBER"), L("VALORCR"), L("CODIGOESCRIT = ? and NUMERODCTOCR = ?"), {codigoEscrit, numeroDctoCR}));
+    const int status = baixado.Sign() <= 0 ? 1 : baixado < valor ? 2 : 3;
+    Nutildb::ExecutarSQLDireto(L("update CONTARECEBER set STATUSCR = ? where CODIGOESCRIT = ? and NUMERODCTOCR = ?"),
+                               {status, codigoEscrit, numeroDctoCR});
+}
+
+} // namespace
+
+void TTransacao::ValidarRecebimentosFaturamento()
+{
+    for (const auto &u : OrigemUnif) {
+        const QString doc = u->Titulo.FNumeroDctoCR;
+        const std::optional<TTitulo> titulo = nFprTituloFaturamento(CodigoEscrit, doc);
+        if (!titulo) {
+            Mensagem(TFprMensagens::TituloNaoLocalizado(0) + L(" (%1)").arg(doc));
+            continue;
+        }
+        // What this stored transaction took of the title counts back.
+        Decimal saldo = titulo->FSaldo;
+        if (CodigoTransacao > 0) {
+            const QVariant v = nDMSQLDataSet::PegarValorCampo(
+                L("FPRACERTOCXFINCR F join CONTARECEBIDA B on B.CODIGOESCRIT = F.CODIGOESCRIT and B.NUMERODCTOCR = "
+                  "F.NUMERODCTOCR and B.SEQCR = F.SEQCR"),
+                L("sum(B.VALORRCTOCR + B.DESCONTORCTOCR)"),
+                L("F.CODIGOESCRIT = ? and F.CODIGOACERTO = ? and F.NUMERODCTOCR = ? and B.ORIGEMDADO = 4"),
+                {CodigoEscrit, CodigoTransacao, doc});
+            if (!nValor::IsNull(v))
+                saldo += nValor::AsDecimal(v, L("CONTARECEBIDA"));
+        }
+        if (BaixaDoTitulo(*u) > saldo)
+            Mensagem(L("O valor recebido do título %1 (%2) é maior que o seu saldo (%3).")
+                         .arg(doc, BaixaDoTitulo(*u).ToString(2), saldo.ToString(2)));
+        // A charge that found no account would be lost from the cash: it must be configured first.
+        const struct {
+            Decimal valor;
+            int tipo;
+            const char *nome;
+        } encargos[] = {{u->Juro, tclJuro, "juros"},
+                        {u->Multa, tclMulta, "multa"},
+                        {u->Desconto, tclDesconto, "desconto"},
+                        {u->Tarifa, tclTarifa, "tarifa"},
+                        {u->Troco, tclTroco, "troco"}};
+        for (const auto &e : encargos) {
+            if (e.valor <= Decimal())
+                continue;
+            bool lancado = false;
+            for (const TConta *c : ContasCalculadas(u->HashCode))
+                lancado = lancado || c->TipoCalculo == e.tipo;
+            if (!lancado)
+                Mensagem(L("O título %1 tem %2 sem conta configurada para lançá-lo (Configuração Escritório).")
+                             .arg(doc, L(e.nome)));
+        }
+    }
+}
+
+void TTransacao::GravarRecebimentosFaturamento()
+{
+    if (!EhRecebimentoFaturamento() || OrigemUnif.empty())
+        return;
+    TnDMConexao &con = nDMConexao();
+    // The cash account that received: the one of the first destination's plan account.
+    QVariant caixaConta;
+    if (!Destino.empty())
+        caixaConta = nDMSQLDataSet::PegarValorCampo(L("CAIXACONTA"), L("min(CODIGOCAIXACONTA)"),
+                                                    L("CODIGOCAIXAPLANO = ?"), {Destino.front()->CodigoConta});
+    const QVariant servicoTroco = nDMSQLDataSet::PegarValorCampo(L("CFGESCRITORIO"), L("CODIGOSERVICOESCRITTROCO"),
+                                                                 L("CODIGOESCRIT = ?"), {CodigoEscrit});
+    const QDateTime agora = QDateTime::currentDateTime();
+    for (const auto &u : OrigemUnif) {
+        const QString doc = u->Titulo.FNumeroDctoCR;
+        const Decimal baixa = BaixaDoTitulo(*u);
+        const Decimal recebido = baixa - u->Desconto > Decimal() ? baixa - u->Desconto : Decimal();
+        const int seq = static_cast<int>(nDMSQLDataSet::PegarProximoCodigo(
+            L("CONTARECEBIDA"), L("SEQCR"), L("CODIGOESCRIT = ? and NUMERODCTOCR = ?"), 0, 0, {CodigoEscrit, doc}));
+        Nutildb::ExecutarSQLDireto(
+            L("insert into CONTARECEBIDA (CODIGOESCRIT, NUMERODCTOCR, SEQCR, DATARCTOCR, VALORRCTOCR, MULTARCTOCR, "
+              "JURORCTOCR, DESCONTORCTOCR, VALORTARIFA, OBSERVRCTO, CODIGOCAIXACONTA, CODIGOCAIXAPLANOCR, "
+              "VALORDEVOLVER, CODIGOSERVICOESCRITDEV, DATADEVVALOR, CODIGOUSUARIO, DATAHORALCTO, ORIGEMDADO) values "
+              "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 4)"),
+            {CodigoEscrit, doc, seq, DataTransacao, Dec(recebido), Dec(u->Multa), Dec(u->Juro), Dec(u->Desconto),
+             Dec(u->Tarifa), nFprConverterObservacaoFat(u->Observacao, u->Titulo, QString()).left(50),
+             nValor::IsNull(caixaConta) ? QVariant() : caixaConta, IntOuNulo(u->CodigoConta), Dec(u->Troco),
+             u->Troco > Decimal() && !nValor::IsNull(servicoTroco) ? servicoTroco : QVariant(),
+             u->Troco > Decimal() && u->DataDevTroco.isValid() ? QVariant(u->DataDevTroco) : QVariant(),
+             IntOuNulo(con.CodigoUsuario()), agora});
+        Nutildb::ExecutarSQLDireto(
+            L("insert into FPRACERTOCXFINCR (CODIGOESCRIT, CODIGOACERTO, NUMERODCTOCR, SEQCR) values (?, ?, ?, ?)"),
+            {CodigoEscrit, CodigoTransacao, doc, seq});
+        AtualizarStatusContaReceber(CodigoEscrit, doc);
+    }
+}
+
+void TTransacao::EstornarRecebimentosFaturamento()
+{
+    // Only the receipts this transaction made (ORIGEMDADO 4); those billing made keep their link.
+    auto q = Nutildb::AbrirSQL(L("select F.NUMERODCTOCR, F.SEQCR from FPRACERTOCXFINCR F join CONTARECEBIDA B on "
+                                 "B.CODIGOESCRIT = F.CODIGOESCRIT and B.NUMERODCTOCR = F.NUMERODCTOCR and B.SEQCR = "
+                                 "F.SEQCR where F.CODIGOESCRIT = ? and F.CODIGOACERTO = ? and B.ORIGEMDADO = 4"),
+                               {CodigoEscrit, CodigoTransacao});
+    QList<std::pair<QString, QVariant>> recebimentos;
+    for (q->First(); !q->Eof(); q->Next())
+        recebimentos.append({q->Fields(0)->AsString(), q->Fields(1)->Value()});
+    for (const auto &[doc, seq] : recebimentos) {
+        Nutildb::ExecutarSQLDireto(L("delete from FPRACERTOCXFINCR where CODIGOESCRIT = ? and CODIGOACERTO = ? and "
+                                     "NUMERODCTOCR = ? and SEQCR = ?"),
+                                   {CodigoEscrit, CodigoTransacao, doc, seq});
+        Nutildb::ExecutarSQLDireto(
+            L("delete from CONTARECEBIDA where CODIGOESCRIT = ? and NUMERODCTOCR = ? and SEQCR = ?"),
+            {CodigoEscrit, doc, seq});
+        AtualizarStatusContaReceber(CodigoEscrit, doc);
+    }
+}
+
+void TTransacao::CarregarRecebimentosFaturamento()
+{
+    auto q = Nutildb::AbrirSQL(
+        L("select B.NUMERODCTOCR, B.VALORRCTOCR, B.MULTARCTOCR, B.JURORCTOCR, B.DESCONTORCTOCR, B.VALORTARIFA, "
+          "B.VALORDEVOLVER, B.DATADEVVALOR, B.CODIGOCAIXAPLANOCR from FPRACERTOCXFINCR F join CONTARECEBIDA B on "
+          "B.CODIGOESCRIT = F.CODIGOESCRIT and B.NUMERODCTOCR = F.NUMERODCTOCR and B.SEQCR = F.SEQCR where "
+          "F.CODIGOESCRIT = ? and F.CODIGOACERTO = ? and B.ORIGEMDADO = 4 order by F.NUMERODCTOCR, F.SEQCR"),
+        {CodigoEscrit, CodigoTransacao});
+    const auto dinheiro = [&](int i) {
+        const QVariant v = q->Fields(i)->Value();
+        return nValor::IsNull(v) ? Decimal() : nValor::AsDecimal(v, L("CONTARECEBIDA"));
+    };
+    for (q->First(); !q->Eof(); q->Next()) {
+        const QString doc = q->Fields(0)->AsString().trimmed();
+        std::optional<TTitulo> titulo = nFprTituloFaturamento(CodigoEscrit, doc);
+        if (!titulo)
+            continue;
+        TConta &u = AddContaOrigemUnif();
+        u.Titulo = *titulo;
+        u.Multa = dinheiro(2);
+        u.Juro = dinheiro(3);
+        u.Desconto = dinheiro(4);
+        u.Tarifa = dinheiro(5);
+        u.Troco = dinheiro(6);
+        const Decimal recebido = dinheiro(1);
+        // Stored as what the title lost less the discount; a receipt of a discount alone had no value.
+        u.ValorConta = recebido > Decimal() || u.Troco > Decimal() ? recebido + u.Desconto + u.Troco : Decimal();
+        u.Titulo.FSaldo += recebido + u.Desconto;
+        if (!nValor::IsNull(q->Fields(7)->Value()))
+            u.DataDevTroco = nValor::AsDate(q->Fields(7)->Value(), L("DATADEVVALOR"));
+        const QVariant conta = q->Fields(8)->Value();
+        if (!nValor::IsNull(conta))
+            SetCodigoConta(u, nValor::AsInteger(conta, L("CODIGOCAIXAPLANOCR")));
+        u.Operacao = 0;
+    }
+    if (OrigemUnif.empty())
+        return;
+    // The stored lines are the spread of the receipts: they are made again from them, tied to their titles (a
+    // receipt the spread refuses now keeps the stored lines as they are).
+    auto origem = std::move(Origem);
+    auto calculadas = std::move(OrigemCalc);
+    Origem.clear();
+    OrigemCalc.clear();
+    try {
+        for (const auto &u : OrigemUnif) {
+            TnGerenciadorTitulosRecebFat g;
+            g.Transacao = this;
+            g.ContaUnificada = u.get();
+            // The counterpart of a fee alone is the account its stored line credited.
+            g.PerguntarContaCaixaTarifa = [&](int &codigoCaixaConta) {
+                for (const auto &o : origem)
+                    if (o->TipoMovimento == -1 && o->ValorConta == u->Tarifa) {
+                        const QVariant cc = nDMSQLDataSet::PegarValorCampo(L("CAIXACONTA"), L("min(CODIGOCAIXACONTA)"),
+                                                                           L("CODIGOCAIXAPLANO = ?"), {o->CodigoConta});
+                        if (!nValor::IsNull(cc)) {
+                            codigoCaixaConta = nValor::AsInteger(cc, L("CODIGOCAIXACONTA"));
+                            return true;
+                        }
+                    }
+                return false;
+            };
+            g.SetarTitulo();
+        }
+        for (const auto *lista : {&Origem, &OrigemCalc})
+            for (const auto &c : *lista)
+                c->Operacao = 0;
+    } catch (const EnException &) {
+        Origem = std::move(origem);
+        OrigemCalc = std::move(calculadas);
+    }
+    OrigemCurrent = Origem.empty() ? nullptr : Origem.front().get();
 }

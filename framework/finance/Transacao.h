@@ -29,6 +29,8 @@ struct TTitulo {
     // The invoice of a billing receipt (a cash sale).
     QString FSerieNS;
     int FNumeroNS = 0;
+    // A receivable of billing (CONTARECEBER) that a billing receipt settles: its document, also the title code.
+    QString FNumeroDctoCR;
     // What the line's detail shows of the title: its person, dates, balance and account; a negotiated title
     // (FOrigemDoc 2) carries the interest, fine and discount of its negotiation, which a settlement may not lower.
     int FCodigoPessoa = 0;
@@ -85,6 +87,8 @@ class TConta
     // On an origin line: the part of its interest + fine - discount that calculated lines carry on their own
     // accounts, so the line's cash entry no longer does.
     Decimal EncargosLancados;
+    // A line of a billing receipt's spread: the unified line (the received title) it was made from.
+    int HashUnificada = 0;
 
     // The cheques of the line: 2 once it has some (1 otherwise), with the expected date of the last one given.
     std::vector<TnCheque> Cheques;
@@ -119,7 +123,7 @@ class TConta
 enum TTipoChamada { tcNenhuma = 0, tcOrigem = 1, tcDestino = 2, tcOrigemCalc = 3 };
 
 // The charge a calculated origin line stands for.
-enum TTipoCalculo { tclNenhum = 0, tclJuro = 1, tclMulta = 2, tclDesconto = 3, tclTarifa = 4 };
+enum TTipoCalculo { tclNenhum = 0, tclJuro = 1, tclMulta = 2, tclDesconto = 3, tclTarifa = 4, tclTroco = 5 };
 
 struct TMensagem {
     QString Mensagem;
@@ -167,6 +171,11 @@ class TTransacao
     std::vector<std::unique_ptr<TConta>> OrigemCalc;
     std::vector<std::unique_ptr<TConta>> Destino;
     std::vector<std::unique_ptr<TConta>> OrigemRetirada;
+    // A billing receipt: one unified line per received title, with the value and the charges the user gave it;
+    // its origin lines are the spread of it (not saved themselves: each becomes a receipt of the receivable).
+    std::vector<std::unique_ptr<TConta>> OrigemUnif;
+    // A billing receipt's lines are made by its spread only while this is set.
+    bool HabilitarInsercaoOrigem = false;
     TConta *OrigemCurrent = nullptr;
     TConta *DestinoCurrent = nullptr;
     TConta *OrigemCalcCurrent = nullptr;
@@ -187,6 +196,14 @@ class TTransacao
     TConta &AddContaOrigem();
     TConta &AddContaDestino();
     TConta &AddContaOrigemCalc();
+    // A receipt of billing receivables (kind 7).
+    bool EhRecebimentoFaturamento() const { return TipoAcerto == 7 && FinalidadeAcerto == 1; }
+    TConta &AddContaOrigemUnif();
+    TConta *GetContaOrigemUnif(int hashCode) const;
+    // The unified line of a billing title, by the title's code.
+    TConta *ContaUnificadaDoTitulo(const QString &codigoTitulo) const;
+    // Removes every origin and calculated line that settles the title; with `unificada` its unified line too.
+    void RemoverContasTitulo(const QString &codigoTitulo, bool unificada);
     TConta *GetContaOrigem(int hashCode) const;
     TConta *GetContaDestino(int hashCode) const;
     TConta *GetContaOrigemCalc(int hashCode) const;
@@ -262,6 +279,12 @@ class TTransacao
     int TipoMovimentoOrigem() const;
     void GravarLinhas();
     void RemoverLinhasGravadas();
+    // A billing receipt: each unified line becomes a receipt of its receivable (CONTARECEBIDA, linked in
+    // FPRACERTOCXFINCR) and the receivable's status follows; taken back with the stored lines.
+    void GravarRecebimentosFaturamento();
+    void EstornarRecebimentosFaturamento();
+    void CarregarRecebimentosFaturamento();
+    void ValidarRecebimentosFaturamento();
     void ValidarChequesRateios(const TConta &c, int linha);
     void CarregarChequesRateios(TConta &c);
     void GravarChequesRateios(TConta &c);

@@ -1,0 +1,444 @@
+// Receipts of billing receivables: the spread of a received title over its invoice's services and withheld taxes
+// (shares rounded to cents, the residue on the first item that can take it), the receipts of a discount or of a fee
+// alone, the refusals, and the receipt written with its cash entries in one write and given back in one write.
+#include "financial/ledger/tests/FinanceiroTeste.h"
+#include "framework/data/Fields.h"
+#include "framework/finance/GerenciadorTitulosRecebFat.h"
+#include "framework/finance/Transacao.h"
+#include "framework/modules/ExibirModal.h"
+#include "framework/modules/PowerParam.h"
+#include "framework/ui/FrmProcesso.h"
+#include "framework/ui/GradeProcesso.h"
+#include "tests/support/CelulaTeste.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+#include <QDateTime>
+
+namespace
+{
+
+const QDate kData(2026, 3, 10);
+
+class DbFprRecebimentoFaturamentoTest : public KalvoFinanceiroTest
+{
+  protected:
+    void SetUp() override
+    {
+        KalvoFinanceiroTest::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        EstruturaContas("9.9.99");
+        Conta(1, "1", 1, 0, "Ativo");
+        Conta(10, "1.1", 2, 1, "Caixa");
+        Conta(11, "1.2", 2, 4, "Banco");
+        Conta(20, "3.1", 2, 0, "Honorários");
+        Conta(22, "3.2", 2, 0, "Consultoria");
+        Conta(23, "4.1", 2, 0, "Bonificações");
+        Conta(40, "1.3", 2, 0, "IRRF a compensar");
+        Conta(41, "1.4", 2, 0, "ISS retido");
+        Conta(50, "3.3", 2, 0, "Juros recebidos");
+        Conta(51, "3.4", 2, 0, "Multas recebidas");
+        Conta(52, "4.2", 2, 0, "Descontos concedidos");
+        Conta(53, "4.3", 2, 0, "Tarifas bancárias");
+        Conta(60, "2.1", 2, 0, "Troco a devolver");
+        Sql("insert into FPRHISTORICO (CODIGOHISTCTB, DESCRHISTCTB) values (1, 'Recebimento de cliente')");
+        Escritorio(1);
+        ConfiguracaoFinanceira(1);
+        Pessoa(5, "Cliente Cinco");
+        Sql("insert into CAIXACONTA (CODIGOCAIXACONTA, DESCRCAIXACONTA, CODIGOCAIXAPLANO) values (3, 'Banco', 11), "
+            "(4, 'Sem plano', null)");
+        Sql("insert into SERVICOESCRIT (CODIGOSERVICOESCRIT, DESCRSERVICOESCRIT, VALORSERVICOESCRIT, TIPOSERVICO, "
+            "IRRF, PIS, COFINS, CSLL, ISS, INSS, HONORARIOSALARIO, CODIGOCAIXAPLANO) values "
+            "(1, 'Honorários', 0, 1, '1', '0', '0', '0', '1', '0', '0', 20), "
+            "(2, 'Consultoria', 0, 1, '0', '0', '0', '0', '1', '0', '0', 22), "
+            "(3, 'Bonificação', 0, -1, '0', '0', '0', '0', '0', '0', '0', 23), "
+            "(9, 'Troco', 0, -2, '0', '0', '0', '0', '0', '0', '0', 60)");
+        Sql("insert into CFGESCRITORIO (CODIGOESCRIT, CONTABILIZA, CODIGOHISTCRED, COMPLHISTCRED, "
+            "CODIGOCONTAIRRF, CODIGOHISTIRRF, CODIGOCONTAISS, CODIGOHISTISS, CODIGOCAIXAPLANORCTOJURO, "
+            "CODIGOCAIXAPLANORCTOMULTA, CODIGOCAIXAPLANORCTODCTO, CODIGOCAIXAPLANORCTOTARIFA, "
+            "CODIGOSERVICOESCRITTROCO) values (1, '0', 1, 'Rec. [NRDOCUMENTO] [nomeclifor] [NOMSER]', 40, 1, 41, 1, "
+            "50, 51, 52, 53, 9)");
+        // Invoice U/77: 600 + 400 - 100 of bonus, 15 of IRRF and 20 of ISS withheld: 865 due.
+        const QDateTime lcto(QDate(2026, 3, 1), QTime(9, 0));
+        Sql("insert into SERVICONOTA (CODIGOESCRIT, SERIENS, NUMERONS, CODIGOCLIENTE, DATAEMISSAONS, DATABASENS, "
+            "VALORLIQUIDO, VALORIRRF, VALORISSRETIDO, CODIGOUSUARIO, DATAHORALCTO, ORIGEMDADO) values "
+            "(1, 'U', 77, 5, ?, ?, 865, 15, 20, 1, ?, 1)",
+            {lcto.date(), lcto.date(), lcto});
+        Sql("insert into SERVICONOTAITEM (CODIGOESCRIT, SERIENS, NUMERONS, SEQSERVNOTAITEM, CODIGOSERVICOESCRIT, "
+            "VALORTOTALSERVNOTAITEM) values (1, 'U', 77, 1, 1, 600), (1, 'U', 77, 2, 2, 400), (1, 'U', 77, 3, 3, 100)");
+        Sql("insert into CONTARECEBER (CODIGOESCRIT, NUMERODCTOCR, CODIGOCLIENTE, SERIENS, NUMERONS, DATAEMISSAOCR, "
+            "DATAVCTOCR, VALORCR, CODIGOCAIXAPLANO, STATUSCR, OBSERVCR, CODIGOUSUARIO, DATAHORALCTO, ORIGEMDADO) "
+            "values (1, 'U77', 5, 'U', 77, ?, ?, 865, 20, 1, 'março', 1, ?, 1), "
+            "(1, 'A10', 5, null, null, ?, ?, 200, 20, 1, null, 1, ?, 1)",
+            {lcto.date(), kData, lcto, lcto.date(), kData, lcto});
+        TTransacao::Destruir();
+        TTransacao &t = TTransacao::GetInstance();
+        t.CodigoEscrit = 1;
+        t.FinalidadeAcerto = 1;
+        t.TipoAcerto = 7;
+        t.DataTransacao = kData;
+    }
+    void TearDown() override
+    {
+        TTransacao::Destruir();
+        KalvoFinanceiroTest::TearDown();
+    }
+
+    // Selects a title as the titles dialog does, with the value received (the balance unless given).
+    static TConta &Receber(const char *documento, const char *valor = nullptr,
+                           std::function<void(TnGerenciadorTitulosRecebFat &)> ajustar = {})
+    {
+        TTransacao &t = TTransacao::GetInstance();
+        TnGerenciadorTitulosRecebFat g;
+        g.Transacao = &t;
+        g.Titulo = nFprTituloFaturamento(1, S(documento));
+        EXPECT_TRUE(g.Titulo.has_value()) << documento;
+        g.ServicoNota = TnServicoNotaDAO::PegarServicoNotaByContaReceber(1, S(documento));
+        g.CodigoConta = g.ServicoNota ? g.ServicoNota->Itens.front().CodigoConta : g.Titulo->FCodigoConta;
+        g.ValorRecebido = valor ? Decimal::Parse(S(valor)) : g.Titulo->FSaldo;
+        if (ajustar)
+            ajustar(g);
+        g.SetarTitulo();
+        return *t.ContaUnificadaDoTitulo(S(documento));
+    }
+    // Edits the unified line as the detail does and spreads it again.
+    static void Reespalhar(TConta &u, std::function<void(TnGerenciadorTitulosRecebFat &)> ajustar = {})
+    {
+        TnGerenciadorTitulosRecebFat g;
+        g.Transacao = &TTransacao::GetInstance();
+        g.ContaUnificada = &u;
+        if (ajustar)
+            ajustar(g);
+        g.SetarTitulo();
+    }
+    static Decimal Dinheiro(const QVariant &v) { return nValor::IsNull(v) ? Decimal() : nValor::AsDecimal(v, S("V")); }
+    // The posted lines as "account:value:nature", origin then calculated.
+    static QStringList Linhas()
+    {
+        QStringList r;
+        const TTransacao &t = TTransacao::GetInstance();
+        for (const auto *lista : {&t.Origem, &t.OrigemCalc})
+            for (const auto &c : *lista)
+                r << S("%1:%2:%3")
+                         .arg(c->CodigoConta)
+                         .arg(c->ValorConta.ToString(2))
+                         .arg(c->TipoMovimento > 0 ? "D" : "C");
+        return r;
+    }
+};
+
+TEST_F(DbFprRecebimentoFaturamentoTest, AReceivedTitleIsSpreadOverItsInvoiceInProportion)
+{
+    const struct {
+        const char *valor;
+        QStringList linhas;
+    } casos[] = {
+        // The whole invoice: each item and each withheld tax at its full amount.
+        {"865", {S("20:600.00:C"), S("22:400.00:C"), S("23:100.00:D"), S("40:15.00:D"), S("41:20.00:D")}},
+        // One real: the shares miss a cent, which the first item takes.
+        {"1", {S("20:0.70:C"), S("22:0.46:C"), S("23:0.12:D"), S("40:0.02:D"), S("41:0.02:D")}},
+        // Ten cents: the taxes round to nothing; the first item gives back the cent the shares passed.
+        {"0.10", {S("20:0.06:C"), S("22:0.05:C"), S("23:0.01:D")}},
+    };
+    for (const auto &caso : casos) {
+        TTransacao::GetInstance().RemoverContasTitulo(S("U77"), true);
+        TConta &u = Receber("U77", caso.valor);
+        EXPECT_EQ(Linhas(), caso.linhas) << caso.valor;
+        Decimal soma;
+        for (const auto &c : TTransacao::GetInstance().Origem) {
+            EXPECT_EQ(c->HashUnificada, u.HashCode);
+            EXPECT_EQ(c->Titulo.FCodigoTitulo, S("U77"));
+            soma -= c->ValorConta * Decimal(c->TipoMovimento);
+        }
+        EXPECT_EQ(soma, Decimal::Parse(S(caso.valor))) << caso.valor;
+    }
+    // The observation is the office's template read for each line's service, whatever the placeholders' case.
+    EXPECT_EQ(TTransacao::GetInstance().Origem.front()->Observacao, S("Rec. U77 Cliente Cinco Honorários"));
+    EXPECT_EQ(TTransacao::GetInstance().Origem.front()->CodigoHistorico, 1);
+}
+
+TEST_F(DbFprRecebimentoFaturamentoTest, ChargesDiscountFeeAndChangeGoToTheirConfiguredAccounts)
+{
+    // A discount alone: the discount is spread, and the discount account takes it.
+    TTransacao &t = TTransacao::GetInstance();
+    TConta &d = Receber("U77");
+    d.ValorConta = Decimal();
+    d.Desconto = Decimal::Parse(S("86.50"));
+    Reespalhar(d);
+    EXPECT_EQ(Linhas(), (QStringList{S("20:60.00:C"), S("22:40.00:C"), S("23:10.00:D"), S("40:1.50:D"), S("41:2.00:D"),
+                                     S("52:86.50:D")}));
+    t.RecalcularTotais();
+    EXPECT_EQ(t.TotalOrigem, Decimal());
+
+    // A fee alone: the fee's cash account (asked again while it has no plan account) is the counterpart.
+    t.RemoverContasTitulo(S("U77"), true);
+    TConta &f = Receber("A10");
+    f.ValorConta = Decimal();
+    f.Tarifa = Decimal(5);
+    QList<int> perguntas{4, 3};
+    Reespalhar(f, [&](TnGerenciadorTitulosRecebFat &g2) {
+        g2.PerguntarContaCaixaTarifa = [&](int &codigo) {
+            codigo = perguntas.takeFirst();
+            return true;
+        };
+    });
+    EXPECT_TRUE(perguntas.isEmpty());
+    EXPECT_EQ(Linhas(), (QStringList{S("11:5.00:C"), S("53:5.00:D")}));
+
+    // Interest, fine and a change given back on a title without invoice: one line on the title's account, the
+    // charges and the change on their own accounts.
+    t.RemoverContasTitulo(S("A10"), true);
+    TConta &a = Receber("A10", "230");
+    a.Juro = Decimal(7);
+    a.Multa = Decimal(3);
+    a.Troco = Decimal(30);
+    Reespalhar(a);
+    EXPECT_EQ(Linhas(), (QStringList{S("20:200.00:C"), S("50:7.00:C"), S("51:3.00:C"), S("60:30.00:C")}));
+}
+
+TEST_F(DbFprRecebimentoFaturamentoTest, RefusalsLeaveTheTransactionAsItWas)
+{
+    TTransacao &t = TTransacao::GetInstance();
+    const struct {
+        const char *nome;
+        const char *preparar;
+        std::function<void(TConta &)> editar;
+        const char *mensagem;
+        const char *desfazer;
+    } casos[] = {
+        {"juro sem valor", nullptr, [](TConta &u) { u.ValorConta = Decimal(), u.Juro = Decimal(1); },
+         "Não é possível lançar multa/juro sem informar um valor de operação.", nullptr},
+        {"nada", nullptr, [](TConta &u) { u.ValorConta = Decimal(); }, "O valor da operação deve ser maior do que zero",
+         nullptr},
+        {"troco sem serviço", "update CFGESCRITORIO set CODIGOSERVICOESCRITTROCO = null",
+         [](TConta &u) { u.Troco = Decimal(1); },
+         "\"Serviço Troco Recebimento\" não informado na configuração do escritório",
+         "update CFGESCRITORIO set CODIGOSERVICOESCRITTROCO = 9"},
+        {"troco sem conta", "update SERVICOESCRIT set CODIGOCAIXAPLANO = null where CODIGOSERVICOESCRIT = 9",
+         [](TConta &u) { u.Troco = Decimal(1); },
+         "\"Serviço Troco Recebimento\" informado na configuração do escritório não possui conta associada.",
+         "update SERVICOESCRIT set CODIGOCAIXAPLANO = 60 where CODIGOSERVICOESCRIT = 9"},
+        {"tarifa sem caixa", nullptr, [](TConta &u) { u.ValorConta = Decimal(), u.Tarifa = Decimal(2); },
+         "É necessário informar uma conta caixa para gerar a contrapartida de tarifa.", nullptr},
+        {"serviço sem conta",
+         "update SERVICOESCRIT set CODIGOCAIXAPLANO = null where CODIGOSERVICOESCRIT = 2",
+         {},
+         "O serviço 2 deve possuir uma conta associada.",
+         "update SERVICOESCRIT set CODIGOCAIXAPLANO = 22 where CODIGOSERVICOESCRIT = 2"},
+        {"IRRF sem conta",
+         "update CFGESCRITORIO set CODIGOCONTAIRRF = null",
+         {},
+         "\"Plano Receita / Despesa IRRF Recebimentos\" não informado na configuração do escritório.",
+         "update CFGESCRITORIO set CODIGOCONTAIRRF = 40"},
+        {"ISS sem histórico",
+         "update CFGESCRITORIO set CODIGOHISTISS = 0",
+         {},
+         "\"Histórico ISS Recebimentos\" não informado na configuração do escritório.",
+         "update CFGESCRITORIO set CODIGOHISTISS = 1"},
+    };
+    for (const auto &caso : casos) {
+        TTransacao::Destruir();
+        TTransacao &tt = TTransacao::GetInstance();
+        tt.CodigoEscrit = 1;
+        tt.TipoAcerto = 7;
+        tt.DataTransacao = kData;
+        TConta &u = Receber("U77");
+        const QStringList antes = Linhas();
+        if (caso.preparar)
+            Sql(caso.preparar);
+        if (caso.editar)
+            caso.editar(u);
+        const QString falha = Falha([&] {
+            TnGerenciadorTitulosRecebFat g;
+            g.Transacao = &tt;
+            g.ContaUnificada = &u;
+            g.PerguntarContaCaixaTarifa = [](int &) { return false; };
+            g.SetarTitulo();
+        });
+        EXPECT_EQ(falha, S(caso.mensagem)) << caso.nome;
+        EXPECT_EQ(Linhas(), antes) << caso.nome;
+        // A new selection that fails adds no unified line.
+        if (!caso.editar) {
+            tt.RemoverContasTitulo(S("U77"), true);
+            EXPECT_FALSE(Falha([] { Receber("U77"); }).isEmpty()) << caso.nome;
+            EXPECT_TRUE(tt.OrigemUnif.empty()) << caso.nome;
+        }
+        if (caso.desfazer)
+            Sql(caso.desfazer);
+    }
+    (void)t;
+}
+
+TEST_F(DbFprRecebimentoFaturamentoTest, TheReceiptIsWrittenInOneWriteAndGivenBackInOne)
+{
+    TTransacao &t = TTransacao::GetInstance();
+    TConta &u = Receber("U77", "900");
+    u.Juro = Decimal(10);
+    u.Troco = Decimal(35);
+    u.DataDevTroco = QDate(2026, 3, 20);
+    Reespalhar(u);
+    TConta &d = t.AddContaDestino();
+    t.SetCodigoConta(d, 11);
+    t.SetValorConta(d, Decimal(910));
+    ASSERT_TRUE(t.Salvar()) << t.TextoMensagens().toStdString();
+    const int codigo = t.CodigoTransacao;
+    const QVariantList recebida = Valor("CONTARECEBIDA",
+                                        "VALORRCTOCR, JURORCTOCR, VALORDEVOLVER, CODIGOSERVICOESCRITDEV, ORIGEMDADO, "
+                                        "CODIGOCAIXACONTA, SEQCR",
+                                        "NUMERODCTOCR = 'U77'")
+                                      .toList();
+    ASSERT_EQ(recebida.size(), 7);
+    EXPECT_EQ(Dinheiro(recebida[0]), Decimal(865));
+    EXPECT_EQ(Dinheiro(recebida[1]), Decimal(10));
+    EXPECT_EQ(Dinheiro(recebida[2]), Decimal(35));
+    EXPECT_EQ((QList<int>{recebida[3].toInt(), recebida[4].toInt(), recebida[5].toInt(), recebida[6].toInt()}),
+              (QList<int>{9, 4, 3, 1}));
+    EXPECT_EQ(Contar("FPRACERTOCXFINCR", "CODIGOACERTO = ? and NUMERODCTOCR = 'U77' and SEQCR = 1", {codigo}), 1);
+    EXPECT_EQ(Valor("CONTARECEBER", "STATUSCR", "NUMERODCTOCR = 'U77'").toInt(), 3);
+    // 5 spread lines, interest, change and the bank.
+    EXPECT_EQ(Contar("FPRCAIXA"), 8);
+    EXPECT_EQ(Dinheiro(Valor("FPRCONTASALDO", "VALORDEB", "CODIGOCONTA = 11")), Decimal(910));
+
+    // A second receipt of the settled title is refused, nothing written.
+    TTransacao::Destruir();
+    TTransacao &outra = TTransacao::GetInstance();
+    outra.CodigoEscrit = 1;
+    outra.TipoAcerto = 7;
+    outra.DataTransacao = kData;
+    Receber("U77", "10");
+    TConta &d2 = outra.AddContaDestino();
+    outra.SetCodigoConta(d2, 10);
+    outra.SetValorConta(d2, Decimal(10));
+    EXPECT_FALSE(outra.Salvar());
+    EXPECT_TRUE(outra.TextoMensagens().contains(S("maior que o seu saldo"))) << outra.TextoMensagens().toStdString();
+    EXPECT_EQ(Contar("CONTARECEBIDA"), 1);
+
+    // Opened again: one unified line with what was received, its lines made from it; saved again unchanged.
+    TTransacao::Destruir();
+    TTransacao &lida = TTransacao::GetInstance();
+    lida.CodigoEscrit = 1;
+    lida.CodigoTransacao = codigo;
+    ASSERT_TRUE(lida.CarregarTransacao());
+    ASSERT_EQ(lida.OrigemUnif.size(), 1u);
+    EXPECT_EQ(lida.OrigemUnif.front()->ValorConta, Decimal(900));
+    EXPECT_EQ(lida.OrigemUnif.front()->Titulo.FSaldo, Decimal(865));
+    EXPECT_EQ(Linhas().size(), 7);
+    EXPECT_EQ(lida.TotalDiferenca, Decimal());
+    ASSERT_TRUE(lida.Salvar()) << lida.TextoMensagens().toStdString();
+    EXPECT_EQ(Contar("CONTARECEBIDA"), 1);
+    EXPECT_EQ(Contar("FPRCAIXA"), 8);
+
+    // Deleted: the receipt, its link, the cash entries and balances go, the title is open again.
+    ASSERT_TRUE(lida.Deletar()) << lida.TextoMensagens().toStdString();
+    EXPECT_EQ(Contar("CONTARECEBIDA"), 0);
+    EXPECT_EQ(Contar("FPRACERTOCXFINCR"), 0);
+    EXPECT_EQ(Contar("FPRCAIXA"), 0);
+    EXPECT_EQ(Valor("CONTARECEBER", "STATUSCR", "NUMERODCTOCR = 'U77'").toInt(), 1);
+    EXPECT_EQ(Dinheiro(Valor("FPRCONTASALDO", "sum(VALORDEB - VALORCRED)")), Decimal());
+}
+
+// The clerk opens a receipt, chooses the billing title in "Contas a Receber" with Enter, gives its interest in the
+// detail (F6), and types the bank in the destination: the receipt is saved with its spread and the title settled.
+TEST_F(DbFprRecebimentoFaturamentoTest, AClerkReceivesABillingTitleThroughTheWindows)
+{
+    TTransacao::Destruir();
+    std::unique_ptr<TnDMPowerParamTab> e(CriarDMNovoAs<TnDMPowerParamTab>(S("TnFprDPTransacao")));
+    ASSERT_NE(e, nullptr);
+    e->Configurar();
+    TnFrmPowerParam frm(*e);
+    KalvoTeste::Mostrar(frm);
+    e->Param(S("pCodigoEscrit")).SetAsInteger(1);
+    e->Param(S("pTipoOper")).SetAsInteger(1);
+    e->Param(S("pDataOper")).SetAsDate(kData);
+    ASSERT_TRUE(frm.Executar().Ok()) << frm.LinhasMensagens().join(S("|")).toStdString();
+
+    QStringList classes, mensagens;
+    TnExibirModal antes = nSetExibirModal([&](TnComponent &obj, int, int) {
+        classes << obj.ClassName();
+        auto *dp = qobject_cast<TnDMPowerParam *>(&obj);
+        if (!dp)
+            return false;
+        TnFrmPowerParam janela(*dp);
+        KalvoTeste::Mostrar(janela);
+        if (obj.ClassName() == S("TnFprDPTransacaoDetalhamento")) {
+            auto *juro = qobject_cast<QLineEdit *>(janela.Editor(S("pJuroConta")));
+            EXPECT_TRUE(juro && juro->isEnabled());
+            if (!juro)
+                return false;
+            juro->setFocus();
+            juro->selectAll();
+            QTest::keyClicks(juro, S("10"));
+            QTest::keyClick(juro, Qt::Key_Return);
+            janela.BotaoExecutar()->setFocus();
+            QTest::keyClick(janela.BotaoExecutar(), Qt::Key_Space);
+            mensagens << janela.LinhasMensagens();
+            return janela.ExecutouComSucesso();
+        }
+        TnGradeProcesso *g = janela.Grade(S("grdTitulos"));
+        EXPECT_NE(g, nullptr);
+        if (!g)
+            return false;
+        QTableView *tv = g->Tabela();
+        int linha = -1, colunaDoc = -1;
+        for (int c = 0; c < tv->model()->columnCount(); ++c)
+            if (tv->model()->headerData(c, Qt::Horizontal).toString() == S("Documento"))
+                colunaDoc = c;
+        for (int r = 0; r < tv->model()->rowCount(); ++r)
+            if (tv->model()->index(r, colunaDoc).data().toString() == S("U77"))
+                linha = r;
+        EXPECT_GE(linha, 0) << "the billing receivable is on offer";
+        if (linha < 0)
+            return false;
+        tv->setFocus();
+        g->SetLinhaAtual(linha);
+        QTest::keyClick(tv, Qt::Key_Return);
+        QApplication::processEvents();
+        QTest::keyClick(tv, Qt::Key_F6);
+        for (int i = 0; i < 50 && !classes.contains(S("TnFprDPTransacaoDetalhamento")); ++i)
+            QTest::qWait(20);
+        if (!qEnvironmentVariableIsEmpty("KALVO_FOTOS"))
+            janela.grab().save(QString::fromLocal8Bit(qgetenv("KALVO_FOTOS")) +
+                               S("/recebimento-faturamento-titulos.png"));
+        return true;
+    });
+    QTest::keyClick(frm.Editor(S("pDataOper")), Qt::Key_T, Qt::ShiftModifier | Qt::ControlModifier);
+    for (int i = 0; i < 100 && !classes.contains(S("TnFprDPTransacaoDetalhamento")); ++i)
+        QTest::qWait(20);
+    nSetExibirModal(std::move(antes));
+    ASSERT_EQ(classes, (QStringList{S("TnFprDPTransacaoTitulo"), S("TnFprDPTransacaoDetalhamento")}));
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join(S("|")).toStdString();
+
+    TTransacao &t = TTransacao::GetInstance();
+    ASSERT_TRUE(t.EhRecebimentoFaturamento());
+    ASSERT_EQ(t.OrigemUnif.size(), 1u);
+    EXPECT_EQ(t.OrigemUnif.front()->Juro, Decimal(10));
+    TnGradeProcesso *unificada = frm.Grade(S("grdOrigemUnif"));
+    ASSERT_NE(unificada, nullptr);
+    QStringList celulas;
+    for (int c = 0; c < unificada->Tabela()->model()->columnCount(); ++c)
+        celulas << unificada->Tabela()->model()->index(0, c).data().toString();
+    EXPECT_EQ(celulas.join(S(";")), S("20;Honorários;U77;Recebimento;875,00"));
+    EXPECT_EQ(Linhas().last(), S("50:10.00:C"));
+
+    // The bank typed in the destination takes what balances the origin; the save writes it all.
+    KalvoTeste::Mostrar(frm);
+    QTableView *td = frm.Grade(S("grdDestino"))->Tabela();
+    td->setFocus();
+    QTest::keyClick(td, Qt::Key_Insert);
+    KalvoTeste::DigitarCelula(td, 0, 0, S("11"), false);
+    EXPECT_EQ(td->model()->index(0, 2).data().toString(), S("875,00"));
+    if (!qEnvironmentVariableIsEmpty("KALVO_FOTOS"))
+        frm.grab().save(QString::fromLocal8Bit(qgetenv("KALVO_FOTOS")) + S("/recebimento-faturamento.png"));
+    frm.BotaoGravar()->click();
+    EXPECT_EQ(Valor("FPRACERTO", "TIPOACERTO").toInt(), 7) << frm.LinhasMensagens().join(S("|")).toStdString();
+    EXPECT_EQ(Contar("CONTARECEBIDA", "NUMERODCTOCR = 'U77' and ORIGEMDADO = 4"), 1);
+    EXPECT_EQ(Valor("CONTARECEBER", "STATUSCR", "NUMERODCTOCR = 'U77'").toInt(), 3);
+    EXPECT_EQ(Contar("FPRCAIXA"), 7);
+}
+
+} // namespace
