@@ -14,14 +14,10 @@ bool nFprComEditorTransacao(const QString &instanciaArea,
     TnComponent *area = CriarDM(classeArea, nullptr, instanciaArea);
     if (!area)
         throw EnException(L("Classe não registrada: %1").arg(classeArea));
-    TnComponent *editor = nullptr;
-    const auto liberar = [&] {
-        if (editor)
-            DestruirDM(editor);
-        DestruirDM(area);
-    };
+    const auto liberar = [&] { DestruirDM(area); };
     try {
-        // What the area's "btnExTransacao" does, whichever edition shows that button: the editor in its tab.
+        // What the area's "btnExTransacao" does, whichever edition shows that button: the editor in its tab. That
+        // tab's editor is the one handed on (an editor of an area closed before may still be about under its name).
         TnComponent *aba = nullptr;
         QMetaObject::invokeMethod(area, "AbrirProcessoEmAba", Qt::DirectConnection, Q_RETURN_ARG(TnComponent *, aba),
                                   Q_ARG(QString, classeEditor), Q_ARG(QString, L("Transação")));
@@ -29,8 +25,7 @@ bool nFprComEditorTransacao(const QString &instanciaArea,
             liberar();
             return false;
         }
-        editor = CriarDM(classeEditor, nullptr, L("DPAreaTrabalho"));
-        auto *p = dynamic_cast<TnDMPowerParam *>(editor);
+        auto *p = dynamic_cast<TnDMPowerParam *>(aba);
         if (!p)
             throw EnException(L("Classe não registrada: %1").arg(classeEditor));
         fazer(*area, *p, nova);

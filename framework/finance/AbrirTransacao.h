@@ -21,7 +21,7 @@ bool nFprAbrirTransacao(int escrit, int acerto, const QDate &dataOper);
 bool nFprNovaTransacaoTitulos(int escrit, int finalidade, const QDate &dataOper, const QString &titulos);
 
 // Creates the work area (`instanciaArea`: the area of that instance name; empty: the open one), opens its transaction
-// tab and hands the tab's editor to `fazer`; the editor, and the area when made here, are given back afterwards,
+// tab and hands the tab's editor to `fazer`; the area is given back afterwards (the tab keeps its editor),
 // also when `fazer` throws. Answers false when the area opened no tab.
 bool nFprComEditorTransacao(const QString &instanciaArea,
                             const std::function<void(TnComponent &area, TnDMPowerParam &editor, bool novaArea)> &fazer);
