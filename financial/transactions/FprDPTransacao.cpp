@@ -581,6 +581,8 @@ void TnFprDPTransacao::Executar()
     TnDMPowerParamTab::Executar();
     if (!FecharJanela())
         return;
+    // An editor kept open (the work area's) outlives the process's model when that is made anew: take it again.
+    FTransacao = &TTransacao::GetInstance();
     LerParametros();
     GetMsgTreeLista()->Limpar();
     TTransacao &t = *FTransacao;
