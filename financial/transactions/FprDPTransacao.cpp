@@ -534,6 +534,8 @@ void TnFprDPTransacao::ValidarDado()
 void TnFprDPTransacao::Executar()
 {
     TnDMPowerParamTab::Executar();
+    // The process's model may have been made anew since this editor took it (an editor kept in the work area).
+    FTransacao = &TTransacao::GetInstance();
     if (!FecharJanela())
         return;
     LerParametros();
@@ -815,7 +817,8 @@ void TnFprDPTransacao::ImprimirRecibo()
 
 bool TnFprDPTransacao::TemAlteracaoPendente() const
 {
-    return (FTransacao && FTransacao->TemAlteracao) || FDocumentos.TemAlteracoes();
+    const bool modelo = FTransacao && TTransacao::ExisteObjeto() && &TTransacao::GetInstance() == FTransacao;
+    return (modelo && FTransacao->TemAlteracao) || FDocumentos.TemAlteracoes();
 }
 
 bool TnFprDPTransacao::FecharJanela()
