@@ -579,6 +579,8 @@ void TnFprDPTransacao::ValidarDado()
 void TnFprDPTransacao::Executar()
 {
     TnDMPowerParamTab::Executar();
+    // The process's model may have been made anew since this editor took it (an editor kept in the work area).
+    FTransacao = &TTransacao::GetInstance();
     if (!FecharJanela())
         return;
     // An editor kept open (the work area's) outlives the process's model when that is made anew: take it again.
@@ -881,7 +883,8 @@ void TnFprDPTransacao::ImprimirRecibo()
 
 bool TnFprDPTransacao::TemAlteracaoPendente() const
 {
-    return (FTransacao && FTransacao->TemAlteracao) || FDocumentos.TemAlteracoes();
+    const bool modelo = FTransacao && TTransacao::ExisteObjeto() && &TTransacao::GetInstance() == FTransacao;
+    return (modelo && FTransacao->TemAlteracao) || FDocumentos.TemAlteracoes();
 }
 
 bool TnFprDPTransacao::FecharJanela()
