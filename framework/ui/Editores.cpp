@@ -1191,10 +1191,16 @@ QList<QPushButton *> nEditores::BotoesClasse(QWidget *dono, QBoxLayout *barra, c
             const auto itensDe = b.MenuCampo;
             tb->setEnabled(false);
             QObject::connect(qApp, &QApplication::focusChanged, tb,
-                             [tb, campoDoFoco, itensDe](QWidget *, QWidget *agora) {
+                             [tb, dono, campoDoFoco, itensDe](QWidget *, QWidget *agora) {
                                  // A menu of the button takes the focus for a moment: the button stays as it was.
                                  if (qobject_cast<QMenu *>(agora))
                                      return;
+                                 // Focus outside the window (or none, as when the window is being destroyed):
+                                 // no field of the window is typed.
+                                 if (!agora || !dono->isAncestorOf(agora)) {
+                                     tb->setEnabled(false);
+                                     return;
+                                 }
                                  const QString campo = campoDoFoco(agora);
                                  tb->setEnabled(!campo.isEmpty() && (!itensDe || !itensDe(campo).isEmpty()));
                              });

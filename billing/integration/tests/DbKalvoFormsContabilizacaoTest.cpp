@@ -29,6 +29,32 @@ void Foto(QWidget &w, const char *nome)
         w.grab().save(QString::fromLocal8Bit(qgetenv("KALVO_FOTOS")) + QLatin1Char('/') + S(nome));
 }
 
+// With the focus in `campo`, "Macros" shows its menu and item `item` is chosen; answers the menu's items (none when
+// the button was disabled or showed no menu).
+QStringList EscolherMacro(TnFrmCadastro &frm, QPushButton &macros, TnEditorCampo &campo, int item)
+{
+    // The offscreen platform lets the window go inactive when the record changes.
+    QApplication::setActiveWindow(&frm);
+    campo.Editor()->setFocus();
+    QApplication::processEvents();
+    if (!macros.isEnabled())
+        return {};
+    macros.click();
+    // The menu the click just made is the newest of the window's.
+    const QList<QMenu *> menus = frm.findChildren<QMenu *>();
+    if (menus.isEmpty())
+        return {};
+    QMenu *menu = menus.last();
+    QStringList itens;
+    for (QAction *a : menu->actions())
+        itens << a->text();
+    if (QAction *a = menu->actions().value(item))
+        a->trigger();
+    menu->close();
+    QApplication::processEvents();
+    return itens;
+}
+
 using DbKalvoFormsContabilizacaoTest = KalvoDbAdminTest;
 
 TEST_F(DbKalvoFormsContabilizacaoTest, RecordFormsShowTheirFieldsWithCaptions)
@@ -91,24 +117,9 @@ TEST_F(DbKalvoFormsContabilizacaoTest, TheMacroMenuAppendsToTheComplementWhileIt
     EXPECT_FALSE(macros->isEnabled()) << "another field has the focus";
     dm->Campo(S("COMPLHISTCTB"))->SetAsString(S("NF "));
     for (int item : {0, 2}) {
-        // The offscreen platform lets the window go inactive when the record changes.
-        QApplication::setActiveWindow(&frm);
-        compl_->Editor()->setFocus();
-        QApplication::processEvents();
-        ASSERT_TRUE(macros->isEnabled());
-        macros->click();
-        // The menu the click just made is the newest of the window's.
-        const QList<QMenu *> menus = frm.findChildren<QMenu *>();
-        ASSERT_FALSE(menus.isEmpty());
-        QMenu *menu = menus.last();
-        QStringList itens;
-        for (QAction *a : menu->actions())
-            itens << a->text();
+        const QStringList itens = EscolherMacro(frm, *macros, *compl_, item);
         EXPECT_EQ(itens.size(), 7);
         EXPECT_EQ(itens.value(0), S("[NUMNOT] - Número da Nota Fiscal"));
-        menu->actions().value(item)->trigger();
-        menu->close();
-        QApplication::processEvents();
     }
     EXPECT_EQ(dm->Campo(S("COMPLHISTCTB"))->AsString(), S("NF [NUMNOT][NOMCLI]"));
     QApplication::setActiveWindow(&frm);
@@ -166,19 +177,9 @@ TEST_F(DbKalvoFormsContabilizacaoTest, TheConfigurationsOfferTheMacrosOfTheCompl
         TnEditorCampo *complemento = frm.Editor(S(c.campo));
         ASSERT_TRUE(macros && complemento);
         dm->Campo(S(c.campo))->SetAsString(S("Ref. "));
-        QApplication::setActiveWindow(&frm);
-        complemento->Editor()->setFocus();
-        QApplication::processEvents();
-        ASSERT_TRUE(macros->isEnabled());
-        macros->click();
-        const QList<QMenu *> menus = frm.findChildren<QMenu *>();
-        ASSERT_FALSE(menus.isEmpty());
-        QMenu *menu = menus.last();
-        ASSERT_EQ(menu->actions().size(), c.itens);
-        EXPECT_EQ(menu->actions().first()->text(), S(c.primeiro));
-        menu->actions().value(c.escolhido)->trigger();
-        menu->close();
-        QApplication::processEvents();
+        const QStringList itens = EscolherMacro(frm, *macros, *complemento, c.escolhido);
+        ASSERT_EQ(itens.size(), c.itens);
+        EXPECT_EQ(itens.first(), S(c.primeiro));
         EXPECT_EQ(dm->Campo(S(c.campo))->AsString(), S("Ref. ") + S(c.macro));
         dm->nClientDataSet()->Cancel();
     }
