@@ -606,7 +606,8 @@ void TnFprDPNegociacao::MostrarNegociacao(int acerto)
         set("VALORNOMINAL", QVariant::fromValue(t.Nominal));
         set("VALORTOTAL", QVariant::fromValue(t.Total));
         set("CODIGORECIBO", t.CodigoRecibo);
-        set("MULTA", QVariant::fromValue(t.Multa));
+        if (t.CodigoRecibo > 0)
+            set("MULTA", QVariant::fromValue(t.Multa));
         set("SELECIONAR", 1);
         set("MARCA", L("Sim"));
         FCdsOrigem.Post();
