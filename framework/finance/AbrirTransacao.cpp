@@ -19,23 +19,17 @@ bool abrirNoEditor(const std::function<void(TnDMPowerParam &)> &preencher)
     TnComponent *area = CriarDM(classeArea);
     if (!area)
         throw EnException(L("Classe não registrada: %1").arg(classeArea));
-    TnComponent *editor = nullptr;
-    const auto liberar = [&] {
-        if (editor)
-            DestruirDM(editor);
-        DestruirDM(area);
-    };
     try {
-        // What the area's "btnExTransacao" does, whichever edition shows that button: the editor in its tab.
+        // What the area's "btnExTransacao" does, whichever edition shows that button: the editor in its tab. That
+        // tab's editor is the one filled and run (an editor of an area closed before may still be about).
         TnComponent *aba = nullptr;
         QMetaObject::invokeMethod(area, "AbrirProcessoEmAba", Qt::DirectConnection, Q_RETURN_ARG(TnComponent *, aba),
                                   Q_ARG(QString, classeEditor), Q_ARG(QString, L("Transação")));
         if (!aba) {
-            liberar();
+            DestruirDM(area);
             return false;
         }
-        editor = CriarDM(classeEditor, nullptr, L("DPAreaTrabalho"));
-        auto *p = dynamic_cast<TnDMPowerParam *>(editor);
+        auto *p = dynamic_cast<TnDMPowerParam *>(aba);
         if (!p)
             throw EnException(L("Classe não registrada: %1").arg(classeEditor));
         preencher(*p);
@@ -43,10 +37,10 @@ bool abrirNoEditor(const std::function<void(TnDMPowerParam &)> &preencher)
         if (nova)
             nExibirModal(*area, 1000, 700);
     } catch (...) {
-        liberar();
+        DestruirDM(area);
         throw;
     }
-    liberar();
+    DestruirDM(area);
     return true;
 }
 
