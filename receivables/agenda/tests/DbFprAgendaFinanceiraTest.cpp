@@ -52,6 +52,12 @@ class DbFprAgendaFinanceiraTest : public KalvoFinanceiroTest
     void TearDown() override
     {
         nSetExibirModal(std::move(FAntes));
+        // A work area a settlement opened goes with its editor before the transaction model they share.
+        for (const char *classe : {"TnFprDPAreaTrabalho", "TnFprDPTransacao"})
+            for (int i = 0; i < 8 && !nInstancias(S(classe)).isEmpty(); ++i) {
+                TnComponent *obj = nInstancias(S(classe)).first();
+                DestruirDM(obj);
+            }
         TTransacao::Destruir();
         nLiberarSelecao();
         KalvoFinanceiroTest::TearDown();
@@ -233,7 +239,9 @@ TEST_F(DbFprAgendaFinanceiraTest, ChoosingASumListsItsTitlesAndSettlesTheTickedO
     nSetExibirModal([&](TnComponent &obj, int, int) {
         ++aberturas;
         EXPECT_EQ(obj.ClassName(), S("TnFprDPAreaTrabalho"));
-        auto *e = dynamic_cast<TnDMPowerParamTab *>(nInstancias(S("TnFprDPTransacao")).value(0));
+        // The newest editor: the one of the tab just opened.
+        auto *e = dynamic_cast<TnDMPowerParamTab *>(
+            nInstancias(S("TnFprDPTransacao")).value(nInstancias(S("TnFprDPTransacao")).size() - 1));
         EXPECT_NE(e, nullptr);
         if (!e)
             return false;
@@ -403,11 +411,11 @@ TEST_F(DbFprAgendaFinanceiraTest, TheAgendaWorksInItsWindowByKeyboard)
 
     QString lista;
     nSetExibirModal([&](TnComponent &area, int, int) {
-        for (TnComponent *ed : nInstancias(S("TnFprDPTransacao")))
-            if (auto *e = dynamic_cast<TnDMPowerParam *>(ed)) {
-                const TTransacao &t = TTransacao::GetInstance();
-                lista = QString::number(t.Origem.size()) + S(" ") + e->Param(S("pTipoOper")).GetAsString();
-            }
+        if (auto *e = dynamic_cast<TnDMPowerParam *>(
+                nInstancias(S("TnFprDPTransacao")).value(nInstancias(S("TnFprDPTransacao")).size() - 1))) {
+            const TTransacao &t = TTransacao::GetInstance();
+            lista = QString::number(t.Origem.size()) + S(" ") + e->Param(S("pTipoOper")).GetAsString();
+        }
         // The work area as the clerk gets it, its transaction tab in front.
         if (auto *pa = dynamic_cast<TnDMPowerParam *>(&area); pa && !qEnvironmentVariableIsEmpty("KALVO_FOTOS")) {
             TnFrmPowerParam janela(*pa);
