@@ -583,8 +583,6 @@ void TnFprDPTransacao::Executar()
     FTransacao = &TTransacao::GetInstance();
     if (!FecharJanela())
         return;
-    // An editor kept open (the work area's) outlives the process's model when that is made anew: take it again.
-    FTransacao = &TTransacao::GetInstance();
     LerParametros();
     GetMsgTreeLista()->Limpar();
     TTransacao &t = *FTransacao;
