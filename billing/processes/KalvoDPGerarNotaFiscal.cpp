@@ -480,6 +480,7 @@ void TKalvoDPGerarNotaFiscal::Executar()
     FPresumido = Contexto<TnClientDataSet>(L("pFatPresumido"));
     FReport = RelatorioProcesso();
     FProgresso = &Progresso();
+    FInicioExecucao = Nutil::Now();
     FDataEmissao = Param(L("pDataEmissao")).IsEmpty() ? Nutil::Date() : Param(L("pDataEmissao")).GetAsDate();
     FDataBase = Param(L("pDataBase")).IsEmpty() ? Nutil::Date() : Param(L("pDataBase")).GetAsDate();
     {

@@ -278,6 +278,9 @@ class TKalvoDPGerarNotaFiscal : public TnDMPowerParam
     int FSeqServNotaItem = 1;
     int FQtdNotasInseridas = 0;
     QDate FDataEmissao, FDataBase, FDataInicial, FDataFinal, FDataVcto;
+    // When the run began: the entry time of every invoice and receivable it writes (one reading of the clock
+    // for the run, not one per row).
+    QDateTime FInicioExecucao;
     QDate FDataInicialUsu, FDataFinalUsu;
     int FFormaPgto = 1;
     int FCodigoCaixaConta = 0, FCodigoCaixaPlano = 0;

@@ -250,7 +250,7 @@ void TKalvoDPGerarNotaFiscal::GravarNotaAtual(TnSQLDataSet &insNota, TnSQLDataSe
     try {
         insReceber.ExecSQL({escrit, documento, n.CODIGOCLIENTE->Value(), serie, numero, FDataEmissao,
                             n.DATAVCTO->AsDate(), QVariant::fromValue(valorCR), Nulo(), valorCR.IsZero() ? 3 : 1,
-                            FObservacao, Nulo(), qint64(0), Nulo(), con.CodigoUsuario(), Nutil::Now(), 1});
+                            FObservacao, Nulo(), qint64(0), Nulo(), con.CodigoUsuario(), FInicioExecucao, 1});
     } catch (const EnKeyClash &) {
         RegistrarMensagem(tmErro, L(kContaReceberExiste) + documento, true);
     }

@@ -173,6 +173,8 @@ void TKalvoDPGerarNotaFiscal::CalcularImpostosVencimentos()
 bool TKalvoDPGerarNotaFiscal::ParaCadaExcecao(TnClientDataSet &ds, const QVariantList &chave,
                                               const std::function<void()> &linha)
 {
+    if (ds.IsEmpty())
+        return false; // most runs have no exception at all: no range to set and cancel for every invoice
     const QString indice = L("CODIGOESCRIT;SERIENS;NUMERONS;CODIGOEXCECAO");
     if (ds.IndexFieldNames().compare(indice, Qt::CaseInsensitive) != 0)
         ds.SetIndexFieldNames(indice);

@@ -7,6 +7,8 @@
 #include "framework/core/Nutil.h"
 #include "framework/data/Nutildb.h"
 
+#include <QStringTokenizer>
+
 namespace
 {
 
@@ -377,10 +379,12 @@ void TKalvoDPGerarNotaFiscal::AdicionarItemServicoFixo(int servicoOrigem, int cl
     const int faturado = ServicoFaturado(servicoOrigem, formaQtdade, agrupado);
     QString obs;
     if (!FAdicionandoHonorario && curServicoFixo && !curServicoFixo->Eof()) {
-        const QString fmt = QStringLiteral("MM/yyyy");
         obs = ValorTexto(curServicoFixo, ixServicoFixo.ComplDescr);
-        obs.replace(L("[DICDATABASE]"), FDataBase.toString(fmt), Qt::CaseInsensitive);
-        obs.replace(L("[DICDATAEMISSAO]"), FDataEmissao.toString(fmt), Qt::CaseInsensitive);
+        if (obs.contains(u'[')) { // the dates are formatted only for a text that has a macro
+            const QString fmt = QStringLiteral("MM/yyyy");
+            obs.replace(L("[DICDATABASE]"), FDataBase.toString(fmt), Qt::CaseInsensitive);
+            obs.replace(L("[DICDATAEMISSAO]"), FDataEmissao.toString(fmt), Qt::CaseInsensitive);
+        }
     }
     if (FDetalhaItens != 3 && cdsServicoNotaItem.FindKey({cliente, faturado}))
         SomarItemNota(valor, Decimal(formaQtdade));
@@ -432,7 +436,7 @@ void TKalvoDPGerarNotaFiscal::GerarItensNota()
             if (periodo.endsWith(QLatin1Char(';')))
                 periodo.chop(1);
             bool noMes = false;
-            for (const QString &parte : periodo.split(QLatin1Char(';'))) {
+            for (const QStringView parte : QStringView(periodo).tokenize(u';')) { // no copy of each month
                 bool ok = false;
                 const int mes = parte.trimmed().toInt(&ok);
                 if ((ok ? mes : -1) == FDataBase.month()) {

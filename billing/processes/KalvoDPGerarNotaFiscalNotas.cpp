@@ -480,7 +480,7 @@ void TKalvoDPGerarNotaFiscal::DividirNotas()
                                      fn.ALIQIRRF, fn.ALIQINSS, fn.ALIQCSLL, fn.ALIQPIS, fn.ALIQCOFINS})
                 set(f, QVariant::fromValue(Decimal()));
             set(fn.CODIGOUSUARIO, nDMConexao().CodigoUsuario());
-            set(fn.DATAHORALCTO, Nutil::Now());
+            set(fn.DATAHORALCTO, FInicioExecucao);
             set(fn.ORIGEMDADO, 1);
             set(fn.CALCULOUIMP, 0);
             cdsServicoNota.AppendRow(v);

@@ -84,8 +84,13 @@ class Decimal
     QVariant ToVariant() const { return QVariant::fromValue(*this); }
 
   private:
-    __int128 FMant = 0;
+    // The mantissa held at 8-byte alignment: a Decimal is 24 bytes and a QVariant keeps it in place instead of in
+    // a block of its own (record sets hold a variant per cell).
+    typedef __int128 TnMantissa __attribute__((aligned(8)));
+    TnMantissa FMant = 0;
     int FScale = 0;
 };
 
+Q_DECLARE_TYPEINFO(Decimal, Q_RELOCATABLE_TYPE);
 Q_DECLARE_METATYPE(Decimal)
+static_assert(QVariant::Private::CanUseInternalSpace<Decimal>, "a QVariant keeps a Decimal in its own space");

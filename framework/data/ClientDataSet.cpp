@@ -592,6 +592,9 @@ QVariantList TnClientDataSet::IndexKey(const QVariantList &values) const
 
 int TnClientDataSet::ViewPosition(int rec) const
 {
+    // Rows mostly arrive in the index's order: one comparison places a row after the last.
+    if (!FView.isEmpty() && CompareRecs(FView.last(), rec) < 0)
+        return int(FView.size());
     int lo = 0, hi = int(FView.size());
     while (lo < hi) {
         const int mid = (lo + hi) / 2;
@@ -702,6 +705,15 @@ bool TnClientDataSet::FindKey(const QVariantList &values)
         return false; // a value the index field cannot hold
     }
     CheckBrowseMode();
+    // The row sought is often the current one or the next (lookups made in the index's order): the first row of the
+    // key is known without a search when the one before it is below the key.
+    if (FCurrent >= 0 && FCurrent < FView.size()) {
+        const int c = CompareKey(FView[FCurrent], key);
+        if (c == 0 && (FCurrent == 0 || CompareKey(FView[FCurrent - 1], key) < 0))
+            return Move(FCurrent);
+        if (c < 0 && FCurrent + 1 < FView.size() && CompareKey(FView[FCurrent + 1], key) == 0)
+            return Move(FCurrent + 1);
+    }
     int lo = 0, hi = int(FView.size());
     while (lo < hi) {
         const int mid = (lo + hi) / 2;

@@ -53,6 +53,27 @@ QString isoDate(const QDate &d)
     return QString(reinterpret_cast<const QChar *>(buf), 10);
 }
 
+// "yyyy-MM-dd HH:mm:ss.zzz", written digit by digit (the format string is read again on every call otherwise).
+QString isoDateTime(const QDateTime &dt)
+{
+    const QDate d = dt.date();
+    if (d.year() < 1 || d.year() > 9999)
+        return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+    const QTime t = dt.time();
+    QString r = isoDate(d);
+    r.reserve(23);
+    const auto campo = [&r](char16_t antes, int valor, int digitos) {
+        r += QChar(antes);
+        for (int peso = digitos == 3 ? 100 : 10; peso > 0; peso /= 10)
+            r += QChar(char16_t(u'0' + valor / peso % 10));
+    };
+    campo(u' ', t.hour(), 2);
+    campo(u':', t.minute(), 2);
+    campo(u':', t.second(), 2);
+    campo(u'.', t.msec(), 3);
+    return r;
+}
+
 // NUMERIC read from SQLite arrives as a double. When it is exactly a value of
 // the column's scale (what this layer writes), the mantissa comes straight
 // from it; otherwise through its shortest text, rounded to the scale.
@@ -141,8 +162,9 @@ QVariant toBindable(const QVariant &v, TnTipoCon kind, int position)
         return v.toDate().isValid() ? QVariant(isoDate(v.toDate())) : QVariant();
     case QMetaType::QDateTime: {
         // Stored as local time without a zone.
-        const QDateTime dt = v.toDateTime().toLocalTime();
-        return dt.isValid() ? QVariant(dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"))) : QVariant();
+        const QDateTime &dado = *static_cast<const QDateTime *>(v.constData());
+        const QDateTime dt = dado.timeSpec() == Qt::LocalTime ? dado : dado.toLocalTime();
+        return dt.isValid() ? QVariant(isoDateTime(dt)) : QVariant();
     }
     case QMetaType::QTime: {
         const QTime t = v.toTime();

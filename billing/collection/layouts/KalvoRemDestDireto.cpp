@@ -14,7 +14,9 @@
 
 #include <QFile>
 #include <QHash>
+#include <QScopeGuard>
 #include <QSet>
+#include <malloc.h>
 
 namespace
 {
@@ -413,6 +415,9 @@ void TKalvoRemDestDireto::Ler(const QString &codigoEscrit, const QString &caminh
     QStringList erros;
     // The file's lines are needed only until its payments are read: a large return does not keep both.
     LerPagamentos(Ncobranca::LerArquivoBancario(caminhoArquivo), pagamentos, erros);
+    // The lines were many small blocks, all free now: given back to the system, so that the rows built next do not
+    // sit beside their empty room (a return of 100,000 lines read its file into some 100 MiB of them).
+    malloc_trim(0);
     if (pagamentos.isEmpty() && erros.isEmpty())
         throw EnException(L("O arquivo %1 não tem nenhuma linha de título (só cabeçalho e rodapé); nenhum recebimento "
                             "foi gravado.")
@@ -442,9 +447,19 @@ void TKalvoRemDestDireto::Ler(const QString &codigoEscrit, const QString &caminh
             L("CFGESCRITORIO"), L("TOLERANCIARETORNO"), L("CODIGOESCRIT = ?"), {escrit}));
         return *tolerancias.insert(escrit, t && !(*t < Decimal(0)) ? *t : Decimal(50));
     };
+    // Texts many lines repeat (the office's name, the client's, the account's digits) are kept once and shared by
+    // the rows that carry them.
+    QSet<QString> textos;
+    const auto comum = [&textos](const QString &texto) {
+        const auto it = textos.constFind(texto);
+        return it != textos.cend() ? *it : *textos.insert(texto);
+    };
     int boas = 0;
     int pagamentosLidos = 0;
-    for (const TnPagamentoRetorno &p : std::as_const(pagamentos)) {
+    for (TnPagamentoRetorno &lido : pagamentos) {
+        // Each payment's texts go once its row is built: the rows and every payment are not held together.
+        const auto liberar = qScopeGuard([&lido] { lido = TnPagamentoRetorno(); });
+        const TnPagamentoRetorno &p = lido;
         auto erro = [&](const QString &texto) { erros << L("Linha %1: %2").arg(p.Linha).arg(texto); };
         if (p.Pago.IsZero() && p.Tarifa.IsZero())
             continue; // not a payment (an entry confirmed, a write-off ...)
@@ -478,8 +493,8 @@ void TKalvoRemDestDireto::Ler(const QString &codigoEscrit, const QString &caminh
         SetValor(L("CodigoBanco"), p.Banco);
         SetValor(L("NumeroAgencia"), p.Agencia);
         SetValor(L("NumeroConta"), p.Conta);
-        SetValor(L("DigitoAgencia"), p.DigitoAgencia);
-        SetValor(L("DigitoConta"), p.DigitoConta);
+        SetValor(L("DigitoAgencia"), comum(p.DigitoAgencia));
+        SetValor(L("DigitoConta"), comum(p.DigitoConta));
         SetValor(L("NossoNumero"), p.NossoNumeroTexto);
         SetValor(L("SeqRegLote"), p.Linha);
         SetValor(L("CodigoCaixaConta"), caixa);
@@ -529,8 +544,8 @@ void TKalvoRemDestDireto::Ler(const QString &codigoEscrit, const QString &caminh
         SetValor(L("TipoInscr"), 0);
         SetValor(L("CodigoEscrit"), t->FieldByName(L("CODIGOESCRIT"))->Value());
         SetValor(L("CodigoCliente"), t->FieldByName(L("CODIGOCLIENTE"))->Value());
-        SetValor(L("NomeEscrit"), t->FieldByName(L("NOME"))->AsString().left(50));
-        SetValor(L("RazaoSocialCliente"), t->FieldByName(L("RAZAOSOCIALCLIENTE"))->AsString().left(50));
+        SetValor(L("NomeEscrit"), comum(t->FieldByName(L("NOME"))->AsString().left(50)));
+        SetValor(L("RazaoSocialCliente"), comum(t->FieldByName(L("RAZAOSOCIALCLIENTE"))->AsString().left(50)));
         SetValor(L("NumeroDctoCR"), t->FieldByName(L("NUMERODCTOCR"))->Value());
         SetValor(L("DataEmissaoCR"), dataBaixa.isValid() ? dataBaixa : p.Data);
         SetValor(L("ValorCR"), recebido.ToVariant());
