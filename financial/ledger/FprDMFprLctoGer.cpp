@@ -1,6 +1,7 @@
 // Management entries per cost centre and the link tables of the accounting previews.
 #include "financial/ledger/FprDMFprLctoGer.h"
 
+#include "framework/contracts/LancamentoContabil.h"
 #include "framework/core/Exceptions.h"
 #include "framework/core/FormatoNumero.h"
 #include "framework/core/Literal.h"
@@ -10,6 +11,7 @@
 #include "framework/data/Provider.h"
 #include "framework/data/SQLDataSet.h"
 #include "framework/finance/FprDireitos.h"
+#include "framework/modules/PowerParam.h"
 
 namespace
 {
@@ -124,9 +126,42 @@ void TnFprDMFprLctoGer::PrepararSQL(QString &sql, QVariantList &params)
     FiltrarLancamento(sql, params, FTemMestre ? FMestreEscrit : 0, FTemMestre ? FMestreChave : 0);
 }
 
+void TnFprDMFprLctoGer::Refresh()
+{
+    TnDMClientDataSet::Refresh();
+    auto *mestre = dynamic_cast<IKalvoLancamentoContabil *>(FMestreModulo.data());
+    if (!mestre || !FTemMestre)
+        return;
+    mestre->CarregarContabilizacao();
+    // The master stays on this entry, whose value may have changed meanwhile.
+    auto *dm = qobject_cast<TnDMPowerParamGrid *>(FMestreModulo.data());
+    if (!dm)
+        return;
+    TnClientDataSet &e = dm->nClientDataSet();
+    if (!e.Locate(L("FPRCHAVELCTOCTB"), QVariant(FMestreChave)))
+        return;
+    const auto conta = [&](const char *campo) {
+        const TnField *f = e.FieldByName(L(campo));
+        return f->IsNull() ? qint64(0) : f->AsInt64();
+    };
+    FMestre.ContaDebito = conta("CONTACTBDEB");
+    FMestre.ContaCredito = conta("CONTACTBCRED");
+    FMestre.Valor = e.FieldByName(L("VALORLCTOCTB"))->AsDecimal();
+    FMestre.Data = e.FieldByName(L("DATALCTOCTB"))->AsDate();
+}
+
+void TnFprDMFprLctoGer::PrepararCadCons(QObject *browse)
+{
+    if (FTemMestre && browse)
+        QMetaObject::invokeMethod(browse, "SetLancamento", Qt::DirectConnection, Q_ARG(int, FMestreEscrit),
+                                  Q_ARG(qint64, FMestreChave));
+}
+
 void TnFprDMFprLctoGer::AntesConfigurar(TnFormModel &form)
 {
     TnDMClientDataSet::AntesConfigurar(form);
+    // Only a billing entry's splits name the office's service.
+    Campo(L("CODIGOSERVICOESCRIT"))->SetVisible(FTemMestre && FMestre.Origem == kOrigemNotaServico);
     form.AdicionarPainelStatus({.Nome = L("EditTotal"), .Texto = [this] { return TotalCredito(); }, .Largura = 190});
     form.AdicionarPainelStatus(
         {.Nome = L("EditTotalDebito"), .Texto = [this] { return TotalDebito(); }, .Largura = 190});

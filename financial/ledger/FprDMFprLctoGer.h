@@ -4,6 +4,8 @@
 
 #include "framework/modules/DMClientDataSet.h"
 
+#include <QPointer>
+
 class TnFprDMFprLctoGer : public TnDM<TnFprDMFprLctoGer>
 {
     Q_OBJECT
@@ -29,6 +31,8 @@ class TnFprDMFprLctoGer : public TnDM<TnFprDMFprLctoGer>
         qint64 ContaDebito = 0, ContaCredito = 0;
         Decimal Valor;
         QDate Data;
+        // Where the entry comes from (kOrigemNotaServico: billing, whose splits name the office's service).
+        int Origem = 0;
     };
     // The entry given by SetMestre, else the one of the row, read from the database.
     TnMestre Mestre() const;
@@ -43,6 +47,11 @@ class TnFprDMFprLctoGer : public TnDM<TnFprDMFprLctoGer>
     // side totals come from the rows in memory, and the owner applies the rows (AplicarAlteracoes) once it is
     // back to the database mode.
     Q_INVOKABLE void SetEmMemoria(bool emMemoria);
+    // The accounting-entry module the splits came from: a refresh reads its entries again too.
+    void SetMestreModulo(TnComponent *mestre) { FMestreModulo = mestre; }
+    void Refresh() override;
+    // The browse ("Consulta") shows the same entry's splits.
+    Q_INVOKABLE void PrepararCadCons(QObject *browse);
     bool EmMemoria() const { return FEmMemoria; }
     // What the entry's side already holds in the database, leaving out one cost centre (0: none left out).
     Decimal TotalLado(int natureza, qint64 excetoCentro = 0) const;
@@ -60,6 +69,7 @@ class TnFprDMFprLctoGer : public TnDM<TnFprDMFprLctoGer>
     int FMestreEscrit = 0;
     qint64 FMestreChave = 0;
     TnMestre FMestre;
+    QPointer<TnComponent> FMestreModulo;
     Decimal FTotalDebito, FTotalCredito;
     // The edited row's side and value before the edit.
     int FLadoAntes = 0;

@@ -260,7 +260,7 @@ void TnFprDPTransacao::DataModuleCreate()
                     .Habilitado = false,
                     .OnClick = [this] {
                         nFprTransacaoContabil::Abrir(FTransacao->CodigoEscrit, FTransacao->CodigoTransacao,
-                                                     FTransacao->DataTransacao, FTransacao->TotalOrigem);
+                                                     FTransacao->DataTransacao, FTransacao->TotalOrigem, true);
                     }});
     AdicionarBotao({.Nome = L("btnImprimirRecibo"),
                     .Caption = L("Imprimir Recibo"),
@@ -745,6 +745,8 @@ void TnFprDPTransacao::actGravarExecute()
     const bool ok = t.Salvar();
     MostrarMensagensModelo();
     if (ok) {
+        // The management splits typed while the transaction was edited are written with it.
+        nFprTransacaoContabil::AplicarGerenciais(t.CodigoEscrit, t.CodigoTransacao);
         MsgTree(tmSucesso, TFprMensagens::TransacaoGravada(t.CodigoTransacao));
         // The window goes on to the next entry; a run without one (the command line, another module) keeps the
         // stored transaction for its caller to read.
@@ -763,6 +765,7 @@ void TnFprDPTransacao::actCancelarExecute()
     TTransacao &t = *FTransacao;
     const int escrit = t.CodigoEscrit, codigo = t.CodigoTransacao, finalidade = t.FinalidadeAcerto;
     const QDate data = t.DataTransacao;
+    nFprTransacaoContabil::DescartarGerenciais(escrit, codigo);
     t.Clear();
     t.CodigoEscrit = escrit;
     t.CodigoTransacao = codigo;
