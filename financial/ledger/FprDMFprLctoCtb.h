@@ -35,12 +35,12 @@ class TnFprDMFPRLCTOCTB : public TnDMPowerParamGrid, public IKalvoLancamentoCont
     // An editor whose document is still being edited keeps the management splits ("Gerencial") in memory: each
     // entry's split module stays open with its rows until the editor saves the document (AplicarGerenciais) or
     // leaves it (DescartarGerenciais).
-    void SetGerencialEmMemoria(bool emMemoria);
+    Q_INVOKABLE void SetGerencialEmMemoria(bool emMemoria);
     bool GerencialEmMemoria() const { return FGerencialEmMemoria; }
-    void AplicarGerenciais();
-    void DescartarGerenciais();
+    Q_INVOKABLE void AplicarGerenciais();
+    Q_INVOKABLE void DescartarGerenciais();
     // The split of the current entry, shown in its grid window.
-    void AbrirGerencial();
+    Q_INVOKABLE void AbrirGerencial();
     ~TnFprDMFPRLCTOCTB() override;
 
   private:

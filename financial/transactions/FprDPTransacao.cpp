@@ -349,6 +349,8 @@ void TnFprDPTransacao::IniciarNovaEntrada()
 {
     TTransacao &t = *FTransacao;
     const bool sucesso = t.OperacaoSucesso;
+    // Splits typed for a transaction left unsaved are not written later.
+    nFprTransacaoContabil::DescartarGerenciais(t.CodigoEscrit, t.CodigoTransacao);
     t.Clear();
     t.CodigoEscrit = FCodigoEscrit;
     t.FinalidadeAcerto = FFinalidadeAcerto;

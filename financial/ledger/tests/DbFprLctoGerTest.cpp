@@ -1,9 +1,14 @@
 // Management entries: the split of an accounting entry per cost centre never passes the entry's value per side.
 #include "financial/ledger/tests/FinanceiroTeste.h"
+#include "framework/contracts/CriarDMAs.h"
+#include "framework/contracts/LancamentoContabil.h"
+#include "framework/modules/ExibirModal.h"
+#include "framework/modules/PowerParam.h"
 #include "framework/ui/FrmGrid.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QTest>
 
 namespace
 {
@@ -190,6 +195,116 @@ TEST_F(DbFprLctoGerTest, TheModuleReadsTheRowsOfItsEntryOnlyAndShowsItsTotals)
     EXPECT_TRUE(dm->Campo(S("NATURLCTOCTB"))->IsNull()) << "an entry with both accounts gives no side";
     EXPECT_EQ(dm->Campo(S("FPRCHAVELCTOCTB"))->AsInteger(), 1) << "the row belongs to the entry";
     dm->nClientDataSet()->Cancel();
+}
+
+// The accounting-entry window of a document still being edited keeps each entry's split in memory: reopened it
+// shows the rows typed, nothing is written until the document is saved, and a document left unsaved writes
+// nothing. Its refresh rereads the entry, the service column is a billing entry's only, and "Consulta" lists the
+// entry's stored splits.
+TEST_F(DbFprLctoGerTest, AnEntryEditedWithItsDocumentKeepsItsSplitInMemoryUntilSaved)
+{
+    Sql("insert into FPRCONTAPAGARCABCTB (CODIGOESCRIT, CODIGOPAGARCAB, FPRCHAVELCTOCTB) values (1, 7, 1)");
+    std::unique_ptr<TnDMPowerParamGrid> ctb = CriarDMNovoAs<TnDMPowerParamGrid>(S("TnFprDMFPRLCTOCTB"));
+    ASSERT_NE(ctb, nullptr);
+    dynamic_cast<IKalvoLancamentoContabil &>(*ctb).SetOrigem(kOrigemContaPagar);
+    ctb->npqPowerParam().Add({.Alias = S("pCodigoCabecalho"), .Caption = S("Conta a Pagar")});
+    ctb->Param(S("pCodigoEscrit")).SetAsString(S("1"));
+    ctb->Param(S("pCodigoCabecalho")).SetAsString(S("7"));
+    ctb->Param(S("pDataEmissao")).SetAsString(S("2024-03-10"));
+    dynamic_cast<IKalvoLancamentoContabil &>(*ctb).CarregarContabilizacao();
+    ASSERT_EQ(ctb->nClientDataSet().RecordCount(), 1);
+    ASSERT_TRUE(QMetaObject::invokeMethod(ctb.get(), "SetGerencialEmMemoria", Q_ARG(bool, true)));
+
+    // What each showing of the split window does, on its grid form at 1024x768.
+    std::function<void(TnDMClientDataSet &, TnFrmGrid &)> passo;
+    int vezes = 0;
+    const TnExibirModal antes = nSetExibirModal([&](TnComponent &obj, int, int) {
+        auto &dm = dynamic_cast<TnDMClientDataSet &>(obj);
+        if (!dm.Form())
+            dm.ConstruirForm();
+        TnFrmGrid frm(dm, TnFrmGrid::Editavel);
+        frm.resize(1024, 768);
+        frm.show();
+        QApplication::processEvents();
+        ++vezes;
+        passo(dm, frm);
+        return true;
+    });
+    const auto gerencial = [&] { EXPECT_TRUE(QMetaObject::invokeMethod(ctb.get(), "AbrirGerencial")); };
+
+    passo = [&](TnDMClientDataSet &dm, TnFrmGrid &frm) {
+        EXPECT_FALSE(dm.Campo(S("CODIGOSERVICOESCRIT"))->Visible()) << "a payable's entry names no service";
+        TnClientDataSet *ds = dm.nClientDataSet();
+        ds->Append();
+        dm.Campo(S("CODIGOCENTROCUSTO"))->SetAsInteger(1);
+        dm.Campo(S("VALORLCTOGER"))->SetAsDecimal(Decimal::Parse(S("60.00")));
+        EXPECT_EQ(Falha([&] { ds->Post(); }), QString());
+        ds->Append();
+        dm.Campo(S("CODIGOCENTROCUSTO"))->SetAsInteger(2);
+        dm.Campo(S("NATURLCTOCTB"))->SetAsInteger(-1);
+        dm.Campo(S("NATURLCTOCTB"))->SetAsInteger(1);
+        EXPECT_EQ(dm.Campo(S("VALORLCTOGER"))->AsDecimal(), Decimal::Parse(S("40.00"))) << "what is left in memory";
+        EXPECT_EQ(Falha([&] { ds->Post(); }), QString());
+        QApplication::processEvents();
+        frm.Recarregar();
+        if (!qEnvironmentVariableIsEmpty("KALVO_FOTOS"))
+            frm.grab().save(QString::fromLocal8Bit(qgetenv("KALVO_FOTOS")) + S("/lctoger_memoria.png"));
+        auto *debito = frm.findChild<QLabel *>(S("EditTotalDebito"));
+        ASSERT_TRUE(debito);
+        EXPECT_EQ(debito->text(), S("Total Débito 100,00"));
+    };
+    gerencial();
+    EXPECT_EQ(Contar("FPRLCTOGER"), 0) << "nothing is written while the document is edited";
+
+    passo = [&](TnDMClientDataSet &dm, TnFrmGrid &) {
+        EXPECT_EQ(dm.nClientDataSet()->RecordCount(), 2) << "the rows typed come back";
+        TnClientDataSet *ds = dm.nClientDataSet();
+        ds->Append();
+        dm.Campo(S("CODIGOCENTROCUSTO"))->SetAsInteger(3);
+        dm.Campo(S("VALORLCTOGER"))->SetAsDecimal(Decimal::Parse(S("0.01")));
+        EXPECT_EQ(Falha([&] { ds->Post(); }),
+                  S("O total dos lançamentos da operação é maior que o valor do lançamento contábil. Verifique!"));
+        ds->Cancel();
+    };
+    gerencial();
+    ASSERT_TRUE(QMetaObject::invokeMethod(ctb.get(), "AplicarGerenciais"));
+    EXPECT_EQ(Contar("FPRLCTOGER"), 2) << "written with the document";
+    EXPECT_EQ(Contar("FPRLCTOGER", "NATURLCTOCTB = 1 and VALORLCTOGER = 40"), 1);
+
+    // Left unsaved, the rows typed go with the document.
+    passo = [&](TnDMClientDataSet &dm, TnFrmGrid &) {
+        EXPECT_EQ(dm.nClientDataSet()->RecordCount(), 2) << "read again from the database";
+        dm.nClientDataSet()->First();
+        dm.nClientDataSet()->Delete();
+    };
+    gerencial();
+    ASSERT_TRUE(QMetaObject::invokeMethod(ctb.get(), "DescartarGerenciais"));
+    EXPECT_EQ(Contar("FPRLCTOGER"), 2);
+
+    // Out of memory: a refresh rereads the entry (its value was changed meanwhile), and Consulta lists the
+    // entry's splits.
+    ASSERT_TRUE(QMetaObject::invokeMethod(ctb.get(), "SetGerencialEmMemoria", Q_ARG(bool, false)));
+    passo = [&](TnDMClientDataSet &dm, TnFrmGrid &frm) {
+        Sql("update FPRLCTOCTB set VALORLCTOCTB = 150 where FPRCHAVELCTOCTB = 1");
+        dm.Refresh();
+        EXPECT_EQ(ctb->nClientDataSet().FieldByName(S("VALORLCTOCTB"))->AsDecimal(), Decimal::Parse(S("150.00")));
+        TnClientDataSet *ds = dm.nClientDataSet();
+        ds->Append();
+        dm.Campo(S("CODIGOCENTROCUSTO"))->SetAsInteger(3);
+        dm.Campo(S("NATURLCTOCTB"))->SetAsInteger(1);
+        EXPECT_EQ(dm.Campo(S("VALORLCTOGER"))->AsDecimal(), Decimal::Parse(S("50.00"))) << "of the new value";
+        ds->Cancel();
+        QWidget *consulta = frm.AlternarCadCons();
+        ASSERT_TRUE(consulta);
+        auto *grade = qobject_cast<TnFrmGrid *>(consulta);
+        ASSERT_TRUE(grade);
+        EXPECT_EQ(grade->DM()->nClientDataSet()->RecordCount(), 2);
+        consulta->close();
+        QApplication::processEvents();
+    };
+    gerencial();
+    nSetExibirModal(antes);
+    EXPECT_EQ(vezes, 4);
 }
 
 } // namespace
