@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QTest>
 
+#include <optional>
+
 namespace
 {
 
@@ -68,6 +70,24 @@ QString Total(TnDMClientDataSet &dm, const char *lado)
     QString r;
     EXPECT_TRUE(QMetaObject::invokeMethod(&dm, lado, Qt::DirectConnection, Q_RETURN_ARG(QString, r)));
     return r;
+}
+
+// The accounting-entry window of a document of `origem`, its panel filled with `valores`, its entries read.
+std::unique_ptr<TnDMPowerParamGrid> Previa(int origem,
+                                           std::initializer_list<std::pair<const char *, const char *>> valores)
+{
+    std::unique_ptr<TnDMPowerParamGrid> ctb = CriarDMNovoAs<TnDMPowerParamGrid>(QStringLiteral("TnFprDMFPRLCTOCTB"));
+    if (!ctb)
+        return ctb;
+    dynamic_cast<IKalvoLancamentoContabil &>(*ctb).SetOrigem(origem);
+    if (origem != kOrigemNotaServico)
+        ctb->npqPowerParam().Add({.Alias = QStringLiteral("pCodigoCabecalho"), .Caption = QStringLiteral("Documento")});
+    ctb->Param(QStringLiteral("pCodigoEscrit")).SetAsString(QStringLiteral("1"));
+    ctb->Param(QStringLiteral("pDataEmissao")).SetAsString(QStringLiteral("2024-03-10"));
+    for (const auto &[alias, valor] : valores)
+        ctb->Param(QString::fromUtf8(alias)).SetAsString(QString::fromUtf8(valor));
+    dynamic_cast<IKalvoLancamentoContabil &>(*ctb).CarregarContabilizacao();
+    return ctb;
 }
 
 TEST_F(DbFprLctoGerTest, EachSidesSplitStaysWithinTheEntrysValue)
@@ -204,14 +224,8 @@ TEST_F(DbFprLctoGerTest, TheModuleReadsTheRowsOfItsEntryOnlyAndShowsItsTotals)
 TEST_F(DbFprLctoGerTest, AnEntryEditedWithItsDocumentKeepsItsSplitInMemoryUntilSaved)
 {
     Sql("insert into FPRCONTAPAGARCABCTB (CODIGOESCRIT, CODIGOPAGARCAB, FPRCHAVELCTOCTB) values (1, 7, 1)");
-    std::unique_ptr<TnDMPowerParamGrid> ctb = CriarDMNovoAs<TnDMPowerParamGrid>(S("TnFprDMFPRLCTOCTB"));
+    std::unique_ptr<TnDMPowerParamGrid> ctb = Previa(kOrigemContaPagar, {{"pCodigoCabecalho", "7"}});
     ASSERT_NE(ctb, nullptr);
-    dynamic_cast<IKalvoLancamentoContabil &>(*ctb).SetOrigem(kOrigemContaPagar);
-    ctb->npqPowerParam().Add({.Alias = S("pCodigoCabecalho"), .Caption = S("Conta a Pagar")});
-    ctb->Param(S("pCodigoEscrit")).SetAsString(S("1"));
-    ctb->Param(S("pCodigoCabecalho")).SetAsString(S("7"));
-    ctb->Param(S("pDataEmissao")).SetAsString(S("2024-03-10"));
-    dynamic_cast<IKalvoLancamentoContabil &>(*ctb).CarregarContabilizacao();
     ASSERT_EQ(ctb->nClientDataSet().RecordCount(), 1);
     ASSERT_TRUE(QMetaObject::invokeMethod(ctb.get(), "SetGerencialEmMemoria", Q_ARG(bool, true)));
 
@@ -305,6 +319,35 @@ TEST_F(DbFprLctoGerTest, AnEntryEditedWithItsDocumentKeepsItsSplitInMemoryUntilS
     gerencial();
     nSetExibirModal(antes);
     EXPECT_EQ(vezes, 4);
+}
+
+// Only a billing entry's splits name the office's service.
+TEST_F(DbFprLctoGerTest, TheServiceColumnIsShownForABillingEntryOnly)
+{
+    Sql("insert into FPRCONTAPAGARCABCTB (CODIGOESCRIT, CODIGOPAGARCAB, FPRCHAVELCTOCTB) values (1, 7, 1)");
+    Sql("insert into SERVICONOTACTB (CODIGOESCRIT, SERIENS, NUMERONS, FPRCHAVELCTOCTB) values (1, 'A', 12, 1)");
+    const struct {
+        int origem;
+        std::pair<const char *, const char *> documento[2];
+        bool servico;
+    } casos[] = {{kOrigemNotaServico, {{"pSerieNS", "A"}, {"pNumeroNS", "12"}}, true},
+                 {kOrigemContaPagar, {{"pCodigoCabecalho", "7"}, {"pCodigoCabecalho", "7"}}, false}};
+    for (const auto &c : casos) {
+        std::unique_ptr<TnDMPowerParamGrid> ctb = Previa(c.origem, {c.documento[0], c.documento[1]});
+        ASSERT_NE(ctb, nullptr);
+        ASSERT_EQ(ctb->nClientDataSet().RecordCount(), 1) << c.origem;
+        std::optional<bool> visivel;
+        const TnExibirModal antes = nSetExibirModal([&](TnComponent &obj, int, int) {
+            auto &dm = dynamic_cast<TnDMClientDataSet &>(obj);
+            if (!dm.Form())
+                dm.ConstruirForm();
+            visivel = dm.Campo(S("CODIGOSERVICOESCRIT"))->Visible();
+            return true;
+        });
+        EXPECT_TRUE(QMetaObject::invokeMethod(ctb.get(), "AbrirGerencial"));
+        nSetExibirModal(antes);
+        EXPECT_EQ(visivel, std::optional<bool>(c.servico)) << c.origem;
+    }
 }
 
 } // namespace
