@@ -223,14 +223,19 @@ TnFprDMFprLctoGer::TnMestre TnFprDMFprLctoGer::Mestre() const
 {
     if (FTemMestre)
         return FMestre;
-    TnMestre m;
     const TnField *escrit = Campo(L("CODIGOESCRIT"));
     const TnField *chave = Campo(L("FPRCHAVELCTOCTB"));
     if (escrit->IsNull() || chave->IsNull())
-        return m;
+        return {};
+    return LerMestre(escrit->Value(), chave->Value());
+}
+
+TnFprDMFprLctoGer::TnMestre TnFprDMFprLctoGer::LerMestre(const QVariant &escrit, const QVariant &chave) const
+{
+    TnMestre m;
     Nutildb::TnSQLResult r = Nutildb::AbrirSQL(L("select CONTACTBDEB, CONTACTBCRED, VALORLCTOCTB, DATALCTOCTB from "
                                                  "FPRLCTOCTB where CODIGOESCRIT = ? and FPRCHAVELCTOCTB = ?"),
-                                               {escrit->Value(), chave->Value()}, &Conexao());
+                                               {escrit, chave}, &Conexao());
     if (r->IsEmpty())
         return m;
     m.existe = true;
@@ -239,6 +244,13 @@ TnFprDMFprLctoGer::TnMestre TnFprDMFprLctoGer::Mestre() const
     m.Valor = r->Fields(2)->AsDecimal();
     m.Data = r->Fields(3)->AsDate();
     return m;
+}
+
+void TnFprDMFprLctoGer::DefinirLancamento(int escrit, qint64 chave)
+{
+    const TnMestre m = LerMestre(escrit, chave);
+    if (m.existe)
+        SetMestre(escrit, chave, m);
 }
 
 Decimal TnFprDMFprLctoGer::TotalLado(int natureza, qint64 excetoCentro) const
@@ -368,6 +380,13 @@ void TnFprDCFprLctoGer::SetLancamento(int escrit, qint64 chave)
 {
     FEscrit = escrit;
     FChave = chave;
+}
+
+void TnFprDCFprLctoGer::PrepararCadCons(QObject *entidade)
+{
+    if (FEscrit != 0 && FChave != 0 && entidade)
+        QMetaObject::invokeMethod(entidade, "DefinirLancamento", Qt::DirectConnection, Q_ARG(int, FEscrit),
+                                  Q_ARG(qint64, FChave));
 }
 
 void TnFprDCFprLctoGer::PrepararSQL(QString &sql, QVariantList &params)

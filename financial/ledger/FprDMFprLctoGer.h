@@ -43,6 +43,8 @@ class TnFprDMFprLctoGer : public TnDM<TnFprDMFprLctoGer>
     // text ("100.00") and the date.
     Q_INVOKABLE void DefinirMestre(int escrit, qint64 chave, qint64 contaDebito, qint64 contaCredito,
                                    const QString &valor, const QDate &data);
+    // The stored accounting entry of that key as master (the record form opened from the browse).
+    Q_INVOKABLE void DefinirLancamento(int escrit, qint64 chave);
     // The splits kept in memory while the entry itself is still being edited: posting a row writes nothing, the
     // side totals come from the rows in memory, and the owner applies the rows (AplicarAlteracoes) once it is
     // back to the database mode.
@@ -60,6 +62,7 @@ class TnFprDMFprLctoGer : public TnDM<TnFprDMFprLctoGer>
     Q_INVOKABLE QString TotalDebito() const;
 
   private:
+    TnMestre LerMestre(const QVariant &escrit, const QVariant &chave) const;
     // The totals of the entry's rows in memory, per side.
     void SomarEmMemoria();
     Decimal TotalPainel(int natureza) const;
@@ -87,6 +90,8 @@ class TnFprDCFprLctoGer : public TnDM<TnFprDCFprLctoGer>
     }
     // The splits of one accounting entry; opened alone, the browse reads no rows.
     Q_INVOKABLE void SetLancamento(int escrit, qint64 chave);
+    // The record form ("Cadastro") edits the same entry's splits.
+    Q_INVOKABLE void PrepararCadCons(QObject *entidade);
     void PrepararSQL(QString &sql, QVariantList &params) override;
 
   private:

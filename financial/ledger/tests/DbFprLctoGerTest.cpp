@@ -313,6 +313,16 @@ TEST_F(DbFprLctoGerTest, AnEntryEditedWithItsDocumentKeepsItsSplitInMemoryUntilS
         auto *grade = qobject_cast<TnFrmGrid *>(consulta);
         ASSERT_TRUE(grade);
         EXPECT_EQ(grade->DM()->nClientDataSet()->RecordCount(), 2);
+        // And back: the record grid opened from the browse edits the same entry's splits.
+        QWidget *cadastro = grade->AlternarCadCons();
+        ASSERT_TRUE(cadastro);
+        auto *volta = qobject_cast<TnFrmGrid *>(cadastro);
+        ASSERT_TRUE(volta);
+        EXPECT_EQ(volta->DM()->nClientDataSet()->RecordCount(), 2);
+        volta->DM()->nClientDataSet()->Append();
+        EXPECT_EQ(volta->DM()->Campo(S("FPRCHAVELCTOCTB"))->AsInteger(), 1);
+        volta->DM()->nClientDataSet()->Cancel();
+        cadastro->close();
         consulta->close();
         QApplication::processEvents();
     };
