@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QTableView>
 #include <QTest>
 
 #include <optional>
@@ -314,7 +315,19 @@ TEST_F(DbFprLctoGerTest, AnEntryEditedWithItsDocumentKeepsItsSplitInMemoryUntilS
         ASSERT_TRUE(grade);
         EXPECT_EQ(grade->DM()->nClientDataSet()->RecordCount(), 2);
         // And back: the record grid opened from the browse edits the same entry's splits.
-        QWidget *cadastro = grade->AlternarCadCons();
+        // Enter on the browse's row, as the keyboard does.
+        consulta->show();
+        QApplication::processEvents();
+        auto *tabela = consulta->findChild<QTableView *>();
+        ASSERT_TRUE(tabela);
+        tabela->setFocus();
+        QTest::keyClick(tabela, Qt::Key_Return);
+        QApplication::processEvents();
+        QWidget *cadastro = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *g = qobject_cast<TnFrmGrid *>(w);
+                g && g != consulta && g != &frm && g->DM() && g->DM()->TipoObjeto() == 1)
+                cadastro = w;
         ASSERT_TRUE(cadastro);
         auto *volta = qobject_cast<TnFrmGrid *>(cadastro);
         ASSERT_TRUE(volta);
