@@ -152,9 +152,12 @@ void TnFprDMFprLctoGer::Refresh()
 
 void TnFprDMFprLctoGer::PrepararCadCons(QObject *browse)
 {
-    if (FTemMestre && browse)
-        QMetaObject::invokeMethod(browse, "SetLancamento", Qt::DirectConnection, Q_ARG(int, FMestreEscrit),
-                                  Q_ARG(qint64, FMestreChave));
+    if (!FTemMestre || !browse)
+        return;
+    QMetaObject::invokeMethod(browse, "SetLancamento", Qt::DirectConnection, Q_ARG(int, FMestreEscrit),
+                              Q_ARG(qint64, FMestreChave));
+    QMetaObject::invokeMethod(browse, "SetServicoVisivel", Qt::DirectConnection,
+                              Q_ARG(bool, FMestre.Origem == kOrigemNotaServico));
 }
 
 void TnFprDMFprLctoGer::AntesConfigurar(TnFormModel &form)
@@ -380,6 +383,12 @@ void TnFprDCFprLctoGer::SetLancamento(int escrit, qint64 chave)
 {
     FEscrit = escrit;
     FChave = chave;
+}
+
+void TnFprDCFprLctoGer::AntesConfigurar(TnFormModel &form)
+{
+    TnDMClientDataSet::AntesConfigurar(form);
+    Campo(L("CODIGOSERVICOESCRIT"))->SetVisible(FServicoVisivel);
 }
 
 void TnFprDCFprLctoGer::PrepararCadCons(QObject *entidade)

@@ -90,6 +90,9 @@ class TnFprDCFprLctoGer : public TnDM<TnFprDCFprLctoGer>
     }
     // The splits of one accounting entry; opened alone, the browse reads no rows.
     Q_INVOKABLE void SetLancamento(int escrit, qint64 chave);
+    // Whether the service column is shown (a billing entry's splits only, when opened for one entry).
+    Q_INVOKABLE void SetServicoVisivel(bool visivel) { FServicoVisivel = visivel; }
+    void AntesConfigurar(TnFormModel &form) override;
     // The record form ("Cadastro") edits the same entry's splits.
     Q_INVOKABLE void PrepararCadCons(QObject *entidade);
     void PrepararSQL(QString &sql, QVariantList &params) override;
@@ -97,6 +100,7 @@ class TnFprDCFprLctoGer : public TnDM<TnFprDCFprLctoGer>
   private:
     int FEscrit = 0;
     qint64 FChave = 0;
+    bool FServicoVisivel = true;
 };
 
 class TnFprDMFprAcertoCtb : public TnDM<TnFprDMFprAcertoCtb>

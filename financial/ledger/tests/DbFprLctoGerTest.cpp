@@ -314,10 +314,14 @@ TEST_F(DbFprLctoGerTest, AnEntryEditedWithItsDocumentKeepsItsSplitInMemoryUntilS
         auto *grade = qobject_cast<TnFrmGrid *>(consulta);
         ASSERT_TRUE(grade);
         EXPECT_EQ(grade->DM()->nClientDataSet()->RecordCount(), 2);
+        EXPECT_FALSE(grade->DM()->Campo(S("CODIGOSERVICOESCRIT"))->Visible()) << "a payable's entry";
         // And back: the record grid opened from the browse edits the same entry's splits.
         // Enter on the browse's row, as the keyboard does.
+        consulta->resize(1024, 768);
         consulta->show();
         QApplication::processEvents();
+        if (!qEnvironmentVariableIsEmpty("KALVO_FOTOS"))
+            consulta->grab().save(QString::fromLocal8Bit(qgetenv("KALVO_FOTOS")) + S("/lctoger_consulta.png"));
         auto *tabela = consulta->findChild<QTableView *>();
         ASSERT_TRUE(tabela);
         tabela->setFocus();
