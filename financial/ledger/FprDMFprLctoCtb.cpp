@@ -60,27 +60,74 @@ void TnFprDMFPRLCTOCTB::DataModuleCreate()
                     .Caption = L("Gerencial"),
                     .Hint = L("Prévia Lançamento Gerencial"),
                     .Atalho = L("Ctrl+G"),
-                    .OnClick = [this] {
-                        TnClientDataSet &e = nClientDataSet();
-                        if (!e.Active() || e.IsEmpty())
-                            return;
-                        const auto conta = [&](const char *campo) {
-                            const TnField *f = e.FieldByName(L(campo));
-                            return f->IsNull() ? qint64(0) : f->AsInt64();
-                        };
-                        TnFprDMFprLctoGer::TnMestre m;
-                        m.ContaDebito = conta("CONTACTBDEB");
-                        m.ContaCredito = conta("CONTACTBCRED");
-                        m.Valor = e.FieldByName(L("VALORLCTOCTB"))->AsDecimal();
-                        m.Data = e.FieldByName(L("DATALCTOCTB"))->AsDate();
-                        std::unique_ptr<TnFprDMFprLctoGer> ger =
-                            CriarDMNovoAs<TnFprDMFprLctoGer>(L("TnFprDMFprLctoGer"));
-                        if (!ger)
-                            throw EnException(L("Classe não registrada: TnFprDMFprLctoGer"));
-                        ger->SetMestre(Param(L("pCodigoEscrit")).GetAsIntegerDef(0), conta("FPRCHAVELCTOCTB"), m);
-                        ger->nClientDataSetOpen();
-                        nExibirModal(*ger, 760, 460);
-                    }});
+                    .OnClick = [this] { AbrirGerencial(); }});
+}
+
+TnFprDMFPRLCTOCTB::~TnFprDMFPRLCTOCTB() = default;
+
+void TnFprDMFPRLCTOCTB::AbrirGerencial()
+{
+    TnClientDataSet &e = nClientDataSet();
+    if (!e.Active() || e.IsEmpty())
+        return;
+    const auto conta = [&](const char *campo) {
+        const TnField *f = e.FieldByName(L(campo));
+        return f->IsNull() ? qint64(0) : f->AsInt64();
+    };
+    TnFprDMFprLctoGer::TnMestre m;
+    m.ContaDebito = conta("CONTACTBDEB");
+    m.ContaCredito = conta("CONTACTBCRED");
+    m.Valor = e.FieldByName(L("VALORLCTOCTB"))->AsDecimal();
+    m.Data = e.FieldByName(L("DATALCTOCTB"))->AsDate();
+    m.Origem = FOrigem;
+    const qint64 chave = conta("FPRCHAVELCTOCTB");
+    const auto criar = [&] {
+        std::unique_ptr<TnFprDMFprLctoGer> ger = CriarDMNovoAs<TnFprDMFprLctoGer>(L("TnFprDMFprLctoGer"));
+        if (!ger)
+            throw EnException(L("Classe não registrada: TnFprDMFprLctoGer"));
+        ger->SetMestre(Param(L("pCodigoEscrit")).GetAsIntegerDef(0), chave, m);
+        ger->SetMestreModulo(this);
+        ger->nClientDataSetOpen();
+        return ger;
+    };
+    if (!FGerencialEmMemoria) {
+        std::unique_ptr<TnFprDMFprLctoGer> ger = criar();
+        nExibirModal(*ger, 760, 460);
+        return;
+    }
+    // While the document is edited the rows typed stay with this entry's module, shown again when reopened.
+    std::unique_ptr<TnFprDMFprLctoGer> &ger = FGerenciais[chave];
+    if (!ger) {
+        ger = criar();
+        ger->SetEmMemoria(true);
+    } else {
+        ger->SetMestre(Param(L("pCodigoEscrit")).GetAsIntegerDef(0), chave, m);
+    }
+    nExibirModal(*ger, 760, 460);
+}
+
+void TnFprDMFPRLCTOCTB::SetGerencialEmMemoria(bool emMemoria)
+{
+    if (!emMemoria)
+        DescartarGerenciais();
+    FGerencialEmMemoria = emMemoria;
+}
+
+void TnFprDMFPRLCTOCTB::AplicarGerenciais()
+{
+    for (auto &[chave, ger] : FGerenciais) {
+        TnClientDataSet *ds = ger->nClientDataSet();
+        if (ds->State() != dsBrowse)
+            ds->Cancel();
+        ger->SetEmMemoria(false);
+        ger->AplicarAlteracoes();
+    }
+    FGerenciais.clear();
+}
+
+void TnFprDMFPRLCTOCTB::DescartarGerenciais()
+{
+    FGerenciais.clear();
 }
 
 void TnFprDMFPRLCTOCTB::GerarContabilizacao()

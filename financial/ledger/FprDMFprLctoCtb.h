@@ -6,7 +6,11 @@
 #include "framework/contracts/LancamentoContabil.h"
 #include "framework/modules/PowerParam.h"
 
+#include <map>
+#include <memory>
+
 class TnActionList;
+class TnFprDMFprLctoGer;
 
 class TnFprDMFPRLCTOCTB : public TnDMPowerParamGrid, public IKalvoLancamentoContabil
 {
@@ -28,6 +32,17 @@ class TnFprDMFPRLCTOCTB : public TnDMPowerParamGrid, public IKalvoLancamentoCont
     // A transaction shows its entries, generated first when it has none yet.
     void CarregarContabilizacao() override;
 
+    // An editor whose document is still being edited keeps the management splits ("Gerencial") in memory: each
+    // entry's split module stays open with its rows until the editor saves the document (AplicarGerenciais) or
+    // leaves it (DescartarGerenciais).
+    Q_INVOKABLE void SetGerencialEmMemoria(bool emMemoria);
+    bool GerencialEmMemoria() const { return FGerencialEmMemoria; }
+    Q_INVOKABLE void AplicarGerenciais();
+    Q_INVOKABLE void DescartarGerenciais();
+    // The split of the current entry, shown in its grid window.
+    Q_INVOKABLE void AbrirGerencial();
+    ~TnFprDMFPRLCTOCTB() override;
+
   private:
     bool EhNota() const { return FOrigem == kOrigemNotaServico; }
     bool EhContaReceberFinanceiro() const { return FOrigem == kOrigemContaReceberFinanceiro; }
@@ -36,4 +51,6 @@ class TnFprDMFPRLCTOCTB : public TnDMPowerParamGrid, public IKalvoLancamentoCont
     // The financial module's own documents, accounted by its engine.
     void GerarDocumentoFinanceiro();
     int FOrigem = 0;
+    bool FGerencialEmMemoria = false;
+    std::map<qint64, std::unique_ptr<TnFprDMFprLctoGer>> FGerenciais;
 };

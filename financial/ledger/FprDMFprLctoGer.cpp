@@ -1,6 +1,7 @@
 // Management entries per cost centre and the link tables of the accounting previews.
 #include "financial/ledger/FprDMFprLctoGer.h"
 
+#include "framework/contracts/LancamentoContabil.h"
 #include "framework/core/Exceptions.h"
 #include "framework/core/FormatoNumero.h"
 #include "framework/core/Literal.h"
@@ -10,6 +11,7 @@
 #include "framework/data/Provider.h"
 #include "framework/data/SQLDataSet.h"
 #include "framework/finance/FprDireitos.h"
+#include "framework/modules/PowerParam.h"
 
 namespace
 {
@@ -124,9 +126,45 @@ void TnFprDMFprLctoGer::PrepararSQL(QString &sql, QVariantList &params)
     FiltrarLancamento(sql, params, FTemMestre ? FMestreEscrit : 0, FTemMestre ? FMestreChave : 0);
 }
 
+void TnFprDMFprLctoGer::Refresh()
+{
+    TnDMClientDataSet::Refresh();
+    auto *mestre = dynamic_cast<IKalvoLancamentoContabil *>(FMestreModulo.data());
+    if (!mestre || !FTemMestre)
+        return;
+    mestre->CarregarContabilizacao();
+    // The master stays on this entry, whose value may have changed meanwhile.
+    auto *dm = qobject_cast<TnDMPowerParamGrid *>(FMestreModulo.data());
+    if (!dm)
+        return;
+    TnClientDataSet &e = dm->nClientDataSet();
+    if (!e.Locate(L("FPRCHAVELCTOCTB"), QVariant(FMestreChave)))
+        return;
+    const auto conta = [&](const char *campo) {
+        const TnField *f = e.FieldByName(L(campo));
+        return f->IsNull() ? qint64(0) : f->AsInt64();
+    };
+    FMestre.ContaDebito = conta("CONTACTBDEB");
+    FMestre.ContaCredito = conta("CONTACTBCRED");
+    FMestre.Valor = e.FieldByName(L("VALORLCTOCTB"))->AsDecimal();
+    FMestre.Data = e.FieldByName(L("DATALCTOCTB"))->AsDate();
+}
+
+void TnFprDMFprLctoGer::PrepararCadCons(QObject *browse)
+{
+    if (!FTemMestre || !browse)
+        return;
+    QMetaObject::invokeMethod(browse, "SetLancamento", Qt::DirectConnection, Q_ARG(int, FMestreEscrit),
+                              Q_ARG(qint64, FMestreChave));
+    QMetaObject::invokeMethod(browse, "SetServicoVisivel", Qt::DirectConnection,
+                              Q_ARG(bool, FMestre.Origem == kOrigemNotaServico));
+}
+
 void TnFprDMFprLctoGer::AntesConfigurar(TnFormModel &form)
 {
     TnDMClientDataSet::AntesConfigurar(form);
+    // Only a billing entry's splits name the office's service.
+    Campo(L("CODIGOSERVICOESCRIT"))->SetVisible(FTemMestre && FMestre.Origem == kOrigemNotaServico);
     form.AdicionarPainelStatus({.Nome = L("EditTotal"), .Texto = [this] { return TotalCredito(); }, .Largura = 190});
     form.AdicionarPainelStatus(
         {.Nome = L("EditTotalDebito"), .Texto = [this] { return TotalDebito(); }, .Largura = 190});
@@ -188,14 +226,19 @@ TnFprDMFprLctoGer::TnMestre TnFprDMFprLctoGer::Mestre() const
 {
     if (FTemMestre)
         return FMestre;
-    TnMestre m;
     const TnField *escrit = Campo(L("CODIGOESCRIT"));
     const TnField *chave = Campo(L("FPRCHAVELCTOCTB"));
     if (escrit->IsNull() || chave->IsNull())
-        return m;
+        return {};
+    return LerMestre(escrit->Value(), chave->Value());
+}
+
+TnFprDMFprLctoGer::TnMestre TnFprDMFprLctoGer::LerMestre(const QVariant &escrit, const QVariant &chave) const
+{
+    TnMestre m;
     Nutildb::TnSQLResult r = Nutildb::AbrirSQL(L("select CONTACTBDEB, CONTACTBCRED, VALORLCTOCTB, DATALCTOCTB from "
                                                  "FPRLCTOCTB where CODIGOESCRIT = ? and FPRCHAVELCTOCTB = ?"),
-                                               {escrit->Value(), chave->Value()}, &Conexao());
+                                               {escrit, chave}, &Conexao());
     if (r->IsEmpty())
         return m;
     m.existe = true;
@@ -204,6 +247,13 @@ TnFprDMFprLctoGer::TnMestre TnFprDMFprLctoGer::Mestre() const
     m.Valor = r->Fields(2)->AsDecimal();
     m.Data = r->Fields(3)->AsDate();
     return m;
+}
+
+void TnFprDMFprLctoGer::DefinirLancamento(int escrit, qint64 chave)
+{
+    const TnMestre m = LerMestre(escrit, chave);
+    if (m.existe)
+        SetMestre(escrit, chave, m);
 }
 
 Decimal TnFprDMFprLctoGer::TotalLado(int natureza, qint64 excetoCentro) const
@@ -333,6 +383,19 @@ void TnFprDCFprLctoGer::SetLancamento(int escrit, qint64 chave)
 {
     FEscrit = escrit;
     FChave = chave;
+}
+
+void TnFprDCFprLctoGer::AntesConfigurar(TnFormModel &form)
+{
+    TnDMClientDataSet::AntesConfigurar(form);
+    Campo(L("CODIGOSERVICOESCRIT"))->SetVisible(FServicoVisivel);
+}
+
+void TnFprDCFprLctoGer::PrepararCadCons(QObject *entidade)
+{
+    if (FEscrit != 0 && FChave != 0 && entidade)
+        QMetaObject::invokeMethod(entidade, "DefinirLancamento", Qt::DirectConnection, Q_ARG(int, FEscrit),
+                                  Q_ARG(qint64, FChave));
 }
 
 void TnFprDCFprLctoGer::PrepararSQL(QString &sql, QVariantList &params)

@@ -4,6 +4,8 @@
 
 #include "framework/modules/DMClientDataSet.h"
 
+#include <QPointer>
+
 class TnFprDMFprLctoGer : public TnDM<TnFprDMFprLctoGer>
 {
     Q_OBJECT
@@ -29,6 +31,8 @@ class TnFprDMFprLctoGer : public TnDM<TnFprDMFprLctoGer>
         qint64 ContaDebito = 0, ContaCredito = 0;
         Decimal Valor;
         QDate Data;
+        // Where the entry comes from (kOrigemNotaServico: billing, whose splits name the office's service).
+        int Origem = 0;
     };
     // The entry given by SetMestre, else the one of the row, read from the database.
     TnMestre Mestre() const;
@@ -39,10 +43,17 @@ class TnFprDMFprLctoGer : public TnDM<TnFprDMFprLctoGer>
     // text ("100.00") and the date.
     Q_INVOKABLE void DefinirMestre(int escrit, qint64 chave, qint64 contaDebito, qint64 contaCredito,
                                    const QString &valor, const QDate &data);
+    // The stored accounting entry of that key as master (the record form opened from the browse).
+    Q_INVOKABLE void DefinirLancamento(int escrit, qint64 chave);
     // The splits kept in memory while the entry itself is still being edited: posting a row writes nothing, the
     // side totals come from the rows in memory, and the owner applies the rows (AplicarAlteracoes) once it is
     // back to the database mode.
     Q_INVOKABLE void SetEmMemoria(bool emMemoria);
+    // The accounting-entry module the splits came from: a refresh reads its entries again too.
+    void SetMestreModulo(TnComponent *mestre) { FMestreModulo = mestre; }
+    void Refresh() override;
+    // The browse ("Consulta") shows the same entry's splits.
+    Q_INVOKABLE void PrepararCadCons(QObject *browse);
     bool EmMemoria() const { return FEmMemoria; }
     // What the entry's side already holds in the database, leaving out one cost centre (0: none left out).
     Decimal TotalLado(int natureza, qint64 excetoCentro = 0) const;
@@ -51,6 +62,7 @@ class TnFprDMFprLctoGer : public TnDM<TnFprDMFprLctoGer>
     Q_INVOKABLE QString TotalDebito() const;
 
   private:
+    TnMestre LerMestre(const QVariant &escrit, const QVariant &chave) const;
     // The totals of the entry's rows in memory, per side.
     void SomarEmMemoria();
     Decimal TotalPainel(int natureza) const;
@@ -60,6 +72,7 @@ class TnFprDMFprLctoGer : public TnDM<TnFprDMFprLctoGer>
     int FMestreEscrit = 0;
     qint64 FMestreChave = 0;
     TnMestre FMestre;
+    QPointer<TnComponent> FMestreModulo;
     Decimal FTotalDebito, FTotalCredito;
     // The edited row's side and value before the edit.
     int FLadoAntes = 0;
@@ -77,11 +90,17 @@ class TnFprDCFprLctoGer : public TnDM<TnFprDCFprLctoGer>
     }
     // The splits of one accounting entry; opened alone, the browse reads no rows.
     Q_INVOKABLE void SetLancamento(int escrit, qint64 chave);
+    // Whether the service column is shown (a billing entry's splits only, when opened for one entry).
+    Q_INVOKABLE void SetServicoVisivel(bool visivel) { FServicoVisivel = visivel; }
+    void AntesConfigurar(TnFormModel &form) override;
+    // The record form ("Cadastro") edits the same entry's splits.
+    Q_INVOKABLE void PrepararCadCons(QObject *entidade);
     void PrepararSQL(QString &sql, QVariantList &params) override;
 
   private:
     int FEscrit = 0;
     qint64 FChave = 0;
+    bool FServicoVisivel = true;
 };
 
 class TnFprDMFprAcertoCtb : public TnDM<TnFprDMFprAcertoCtb>

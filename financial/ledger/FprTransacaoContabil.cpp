@@ -1,39 +1,71 @@
 // The accounting integration of a stored transaction.
 #include "financial/ledger/FprTransacaoContabil.h"
 
+#include "financial/ledger/FprDMFprLctoCtb.h"
 #include "framework/core/Exceptions.h"
 #include "framework/core/Literal.h"
+#include "framework/core/Registry.h"
 #include "framework/data/SQLDataSet.h"
 #include "framework/finance/ContabilizacaoFpr.h"
 #include "framework/finance/ModuloContabilDocumento.h"
 
+#include <functional>
+
 namespace
 {
-void Modulo(int escrit, int acerto, const QDate &data, const Decimal &totalOrigem, bool mostrar)
+QString Instancia(int escrit, int acerto)
+{
+    return L("FprAcerto%1_%2").arg(escrit).arg(acerto);
+}
+
+void Modulo(int escrit, int acerto, const QDate &data, const Decimal &totalOrigem, bool mostrar, bool editando)
 {
     if (escrit == 0 || acerto <= 0)
         return;
-    TnModuloContabilDocumento modulo(kOrigemTransacao, L("FprAcerto%1_%2").arg(escrit).arg(acerto), L("Transação"),
-                                     L("CODIGOACERTO"));
+    TnModuloContabilDocumento modulo(kOrigemTransacao, Instancia(escrit, acerto), L("Transação"), L("CODIGOACERTO"));
     const QList<QPair<QString, QVariant>> valores{{L("pCodigoEscrit"), escrit},
                                                   {L("pCodigoCabecalho"), acerto},
                                                   {L("pDataEmissao"), data},
                                                   {L("pValor"), totalOrigem.Abs().ToString(2)}};
-    if (mostrar)
+    if (mostrar) {
+        if (auto *ctb = dynamic_cast<TnFprDMFPRLCTOCTB *>(&modulo.Preparar(valores)))
+            ctb->SetGerencialEmMemoria(editando);
         modulo.Abrir(valores);
-    else
+    } else
         modulo.Preparar(valores).CarregarContabilizacao();
+}
+// The transaction's open accounting-entry module, when there is one.
+void NoModuloAberto(int escrit, int acerto, const std::function<void(TnFprDMFPRLCTOCTB &)> &fazer)
+{
+    if (escrit == 0 || acerto <= 0)
+        return;
+    const QString nome = Instancia(escrit, acerto);
+    for (TnComponent *obj : nInstancias(L("TnFprDMFPRLCTOCTB")))
+        if (auto *ctb = dynamic_cast<TnFprDMFPRLCTOCTB *>(obj); ctb && obj->InstanceName() == nome) {
+            fazer(*ctb);
+            return;
+        }
 }
 } // namespace
 
-void nFprTransacaoContabil::Abrir(int escrit, int acerto, const QDate &data, const Decimal &totalOrigem)
+void nFprTransacaoContabil::Abrir(int escrit, int acerto, const QDate &data, const Decimal &totalOrigem, bool editando)
 {
-    Modulo(escrit, acerto, data, totalOrigem, true);
+    Modulo(escrit, acerto, data, totalOrigem, true, editando);
+}
+
+void nFprTransacaoContabil::AplicarGerenciais(int escrit, int acerto)
+{
+    NoModuloAberto(escrit, acerto, [](TnFprDMFPRLCTOCTB &ctb) { ctb.AplicarGerenciais(); });
+}
+
+void nFprTransacaoContabil::DescartarGerenciais(int escrit, int acerto)
+{
+    NoModuloAberto(escrit, acerto, [](TnFprDMFPRLCTOCTB &ctb) { ctb.DescartarGerenciais(); });
 }
 
 void nFprTransacaoContabil::Carregar(int escrit, int acerto, const QDate &data, const Decimal &totalOrigem)
 {
-    Modulo(escrit, acerto, data, totalOrigem, false);
+    Modulo(escrit, acerto, data, totalOrigem, false, false);
 }
 
 bool nFprTransacaoContabil::Ajustar(int escrit, const TnAjusteHistoricosReq &req)

@@ -21,7 +21,11 @@ namespace nFprTransacaoContabil
 {
 // Shows the transaction's accounting entries in the accounting-entry window (generated first when the office
 // accounts and the transaction has none yet).
-void Abrir(int escrit, int acerto, const QDate &data, const Decimal &totalOrigem);
+// `editando`: opened from the editor of the transaction, whose management splits stay in memory until the
+// transaction is saved (AplicarGerenciais) or left (DescartarGerenciais).
+void Abrir(int escrit, int acerto, const QDate &data, const Decimal &totalOrigem, bool editando = false);
+void AplicarGerenciais(int escrit, int acerto);
+void DescartarGerenciais(int escrit, int acerto);
 // Loads the same entries into that window's module without showing it (a history adjustment runs unattended).
 void Carregar(int escrit, int acerto, const QDate &data, const Decimal &totalOrigem);
 // Runs a history adjustment over the transaction's entries; answers whether anything changed. A complement that

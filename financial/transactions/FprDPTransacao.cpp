@@ -279,7 +279,7 @@ void TnFprDPTransacao::DataModuleCreate()
                     .Habilitado = false,
                     .OnClick = [this] {
                         nFprTransacaoContabil::Abrir(FTransacao->CodigoEscrit, FTransacao->CodigoTransacao,
-                                                     FTransacao->DataTransacao, FTransacao->TotalOrigem);
+                                                     FTransacao->DataTransacao, FTransacao->TotalOrigem, true);
                     }});
     AdicionarBotao({.Nome = L("btnDocumentos"),
                     .Caption = L("Documentos Diversos"),
@@ -385,6 +385,8 @@ void TnFprDPTransacao::IniciarNovaEntrada()
 {
     TTransacao &t = *FTransacao;
     const bool sucesso = t.OperacaoSucesso;
+    // Splits typed for a transaction left unsaved are not written later.
+    nFprTransacaoContabil::DescartarGerenciais(t.CodigoEscrit, t.CodigoTransacao);
     t.Clear();
     t.CodigoEscrit = FCodigoEscrit;
     t.FinalidadeAcerto = FFinalidadeAcerto;
@@ -807,6 +809,8 @@ void TnFprDPTransacao::actGravarExecute()
     const bool ok = t.Salvar();
     MostrarMensagensModelo();
     if (ok) {
+        // The management splits typed while the transaction was edited are written with it.
+        nFprTransacaoContabil::AplicarGerenciais(t.CodigoEscrit, t.CodigoTransacao);
         MsgTree(tmSucesso, TFprMensagens::TransacaoGravada(t.CodigoTransacao));
         // The transaction stays saved when its documents cannot be written; they stay pending.
         FDocumentos.Gravar(t.CodigoTransacao);
@@ -828,6 +832,7 @@ void TnFprDPTransacao::actCancelarExecute()
     TTransacao &t = *FTransacao;
     const int escrit = t.CodigoEscrit, codigo = t.CodigoTransacao, finalidade = t.FinalidadeAcerto;
     const QDate data = t.DataTransacao;
+    nFprTransacaoContabil::DescartarGerenciais(escrit, codigo);
     t.Clear();
     t.CodigoEscrit = escrit;
     t.CodigoTransacao = codigo;

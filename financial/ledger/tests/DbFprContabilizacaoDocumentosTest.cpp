@@ -187,4 +187,55 @@ TEST_F(DbFprContabilizacaoDocumentosTest, ATransactionShowsItsEntriesAndTakesAHi
     EXPECT_EQ(Contar("FPRLCTOCTB"), 2);
 }
 
+// The editor's "Integração Contábil" keeps the management split of an entry ("Gerencial") with the transaction
+// being edited: written when the transaction is saved, dropped when its editing is cancelled.
+TEST_F(DbFprContabilizacaoDocumentosTest, TheEditorWritesAnEntrysSplitWithTheTransaction)
+{
+    EstruturaCentros();
+    Centro(1, "1.1", 2);
+    Sql("update FPRCFGFINANCEIRO set UTILCENTROCUSTO = '1'");
+    QString msgs;
+    const TnResultadoExecucao r =
+        nExecutarProcessoPorNome(S("TnFprDPTransacao"),
+                                 {S("pCodigoEscrit=1"), S("pTipoOper=1"), S("pDataOper=2026-01-12"),
+                                  S("pContasOrigem=20=150,00"), S("pContasDestino=10=150,00")},
+                                 &msgs);
+    ASSERT_EQ(r.Status, TnStatusExecucao::Concluido) << r.Mensagem.toStdString() << msgs.toStdString();
+    const int acerto = Valor("FPRACERTO", "max(CODIGOACERTO)").toInt();
+    auto e = CriarDMNovoAs<TnDMPowerParamTab>(S("TnFprDPTransacao"));
+    ASSERT_TRUE(e);
+    e->Configurar();
+    const auto abrir = [&] {
+        e->Param(S("pCodigoEscrit")).SetAsInteger(1);
+        e->Param(S("pCodigoAcerto")).SetAsInteger(acerto);
+        e->ExecutarExterno();
+    };
+    // Ctrl+I, then "Gerencial" on the first entry, where a split of `valor` is typed for cost centre 1.
+    const auto dividir = [&](const char *valor) {
+        const TnExibirModal antes = nSetExibirModal([&](TnComponent &obj, int, int) {
+            if (qobject_cast<TnDMPowerParam *>(&obj)) {
+                EXPECT_TRUE(QMetaObject::invokeMethod(&obj, "AbrirGerencial"));
+                return true;
+            }
+            auto &ger = dynamic_cast<TnDMClientDataSet &>(obj);
+            ger.nClientDataSet()->Append();
+            ger.Campo(S("CODIGOCENTROCUSTO"))->SetAsInteger(1);
+            ger.Campo(S("VALORLCTOGER"))->SetAsDecimal(Decimal::Parse(S(valor)));
+            EXPECT_EQ(Falha([&] { ger.nClientDataSet()->Post(); }), QString());
+            return true;
+        });
+        Pressionar(*e, "btnIntegracaoContabil");
+        nSetExibirModal(antes);
+    };
+    abrir();
+    dividir("150.00");
+    EXPECT_EQ(Contar("FPRLCTOGER"), 0) << "nothing written while the transaction is edited";
+    EXPECT_EQ(e->Cancelar().Status, TnStatusExecucao::Concluido);
+    abrir();
+    dividir("100.00");
+    EXPECT_EQ(e->Gravar().Status, TnStatusExecucao::Concluido);
+    EXPECT_EQ(Contar("FPRLCTOGER"), 1) << "the split cancelled is gone, the one saved is written";
+    EXPECT_EQ(Contar("FPRLCTOGER", "VALORLCTOGER = 100"), 1);
+}
+
 } // namespace

@@ -1,9 +1,17 @@
 // Management entries: the split of an accounting entry per cost centre never passes the entry's value per side.
 #include "financial/ledger/tests/FinanceiroTeste.h"
+#include "framework/contracts/CriarDMAs.h"
+#include "framework/contracts/LancamentoContabil.h"
+#include "framework/modules/ExibirModal.h"
+#include "framework/modules/PowerParam.h"
 #include "framework/ui/FrmGrid.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QTableView>
+#include <QTest>
+
+#include <optional>
 
 namespace
 {
@@ -63,6 +71,24 @@ QString Total(TnDMClientDataSet &dm, const char *lado)
     QString r;
     EXPECT_TRUE(QMetaObject::invokeMethod(&dm, lado, Qt::DirectConnection, Q_RETURN_ARG(QString, r)));
     return r;
+}
+
+// The accounting-entry window of a document of `origem`, its panel filled with `valores`, its entries read.
+std::unique_ptr<TnDMPowerParamGrid> Previa(int origem,
+                                           std::initializer_list<std::pair<const char *, const char *>> valores)
+{
+    std::unique_ptr<TnDMPowerParamGrid> ctb = CriarDMNovoAs<TnDMPowerParamGrid>(QStringLiteral("TnFprDMFPRLCTOCTB"));
+    if (!ctb)
+        return ctb;
+    dynamic_cast<IKalvoLancamentoContabil &>(*ctb).SetOrigem(origem);
+    if (origem != kOrigemNotaServico)
+        ctb->npqPowerParam().Add({.Alias = QStringLiteral("pCodigoCabecalho"), .Caption = QStringLiteral("Documento")});
+    ctb->Param(QStringLiteral("pCodigoEscrit")).SetAsString(QStringLiteral("1"));
+    ctb->Param(QStringLiteral("pDataEmissao")).SetAsString(QStringLiteral("2024-03-10"));
+    for (const auto &[alias, valor] : valores)
+        ctb->Param(QString::fromUtf8(alias)).SetAsString(QString::fromUtf8(valor));
+    dynamic_cast<IKalvoLancamentoContabil &>(*ctb).CarregarContabilizacao();
+    return ctb;
 }
 
 TEST_F(DbFprLctoGerTest, EachSidesSplitStaysWithinTheEntrysValue)
@@ -190,6 +216,165 @@ TEST_F(DbFprLctoGerTest, TheModuleReadsTheRowsOfItsEntryOnlyAndShowsItsTotals)
     EXPECT_TRUE(dm->Campo(S("NATURLCTOCTB"))->IsNull()) << "an entry with both accounts gives no side";
     EXPECT_EQ(dm->Campo(S("FPRCHAVELCTOCTB"))->AsInteger(), 1) << "the row belongs to the entry";
     dm->nClientDataSet()->Cancel();
+}
+
+// The accounting-entry window of a document still being edited keeps each entry's split in memory: reopened it
+// shows the rows typed, nothing is written until the document is saved, and a document left unsaved writes
+// nothing. Its refresh rereads the entry, the service column is a billing entry's only, and "Consulta" lists the
+// entry's stored splits.
+TEST_F(DbFprLctoGerTest, AnEntryEditedWithItsDocumentKeepsItsSplitInMemoryUntilSaved)
+{
+    Sql("insert into FPRCONTAPAGARCABCTB (CODIGOESCRIT, CODIGOPAGARCAB, FPRCHAVELCTOCTB) values (1, 7, 1)");
+    std::unique_ptr<TnDMPowerParamGrid> ctb = Previa(kOrigemContaPagar, {{"pCodigoCabecalho", "7"}});
+    ASSERT_NE(ctb, nullptr);
+    ASSERT_EQ(ctb->nClientDataSet().RecordCount(), 1);
+    ASSERT_TRUE(QMetaObject::invokeMethod(ctb.get(), "SetGerencialEmMemoria", Q_ARG(bool, true)));
+
+    // What each showing of the split window does, on its grid form at 1024x768.
+    std::function<void(TnDMClientDataSet &, TnFrmGrid &)> passo;
+    int vezes = 0;
+    const TnExibirModal antes = nSetExibirModal([&](TnComponent &obj, int, int) {
+        auto &dm = dynamic_cast<TnDMClientDataSet &>(obj);
+        if (!dm.Form())
+            dm.ConstruirForm();
+        TnFrmGrid frm(dm, TnFrmGrid::Editavel);
+        frm.resize(1024, 768);
+        frm.show();
+        QApplication::processEvents();
+        ++vezes;
+        passo(dm, frm);
+        return true;
+    });
+    const auto gerencial = [&] { EXPECT_TRUE(QMetaObject::invokeMethod(ctb.get(), "AbrirGerencial")); };
+
+    passo = [&](TnDMClientDataSet &dm, TnFrmGrid &frm) {
+        EXPECT_FALSE(dm.Campo(S("CODIGOSERVICOESCRIT"))->Visible()) << "a payable's entry names no service";
+        TnClientDataSet *ds = dm.nClientDataSet();
+        ds->Append();
+        dm.Campo(S("CODIGOCENTROCUSTO"))->SetAsInteger(1);
+        dm.Campo(S("VALORLCTOGER"))->SetAsDecimal(Decimal::Parse(S("60.00")));
+        EXPECT_EQ(Falha([&] { ds->Post(); }), QString());
+        ds->Append();
+        dm.Campo(S("CODIGOCENTROCUSTO"))->SetAsInteger(2);
+        dm.Campo(S("NATURLCTOCTB"))->SetAsInteger(-1);
+        dm.Campo(S("NATURLCTOCTB"))->SetAsInteger(1);
+        EXPECT_EQ(dm.Campo(S("VALORLCTOGER"))->AsDecimal(), Decimal::Parse(S("40.00"))) << "what is left in memory";
+        EXPECT_EQ(Falha([&] { ds->Post(); }), QString());
+        QApplication::processEvents();
+        frm.Recarregar();
+        if (!qEnvironmentVariableIsEmpty("KALVO_FOTOS"))
+            frm.grab().save(QString::fromLocal8Bit(qgetenv("KALVO_FOTOS")) + S("/lctoger_memoria.png"));
+        auto *debito = frm.findChild<QLabel *>(S("EditTotalDebito"));
+        ASSERT_TRUE(debito);
+        EXPECT_EQ(debito->text(), S("Total Débito 100,00"));
+    };
+    gerencial();
+    EXPECT_EQ(Contar("FPRLCTOGER"), 0) << "nothing is written while the document is edited";
+
+    passo = [&](TnDMClientDataSet &dm, TnFrmGrid &) {
+        EXPECT_EQ(dm.nClientDataSet()->RecordCount(), 2) << "the rows typed come back";
+        TnClientDataSet *ds = dm.nClientDataSet();
+        ds->Append();
+        dm.Campo(S("CODIGOCENTROCUSTO"))->SetAsInteger(3);
+        dm.Campo(S("VALORLCTOGER"))->SetAsDecimal(Decimal::Parse(S("0.01")));
+        EXPECT_EQ(Falha([&] { ds->Post(); }),
+                  S("O total dos lançamentos da operação é maior que o valor do lançamento contábil. Verifique!"));
+        ds->Cancel();
+    };
+    gerencial();
+    ASSERT_TRUE(QMetaObject::invokeMethod(ctb.get(), "AplicarGerenciais"));
+    EXPECT_EQ(Contar("FPRLCTOGER"), 2) << "written with the document";
+    EXPECT_EQ(Contar("FPRLCTOGER", "NATURLCTOCTB = 1 and VALORLCTOGER = 40"), 1);
+
+    // Left unsaved, the rows typed go with the document.
+    passo = [&](TnDMClientDataSet &dm, TnFrmGrid &) {
+        EXPECT_EQ(dm.nClientDataSet()->RecordCount(), 2) << "read again from the database";
+        dm.nClientDataSet()->First();
+        dm.nClientDataSet()->Delete();
+    };
+    gerencial();
+    ASSERT_TRUE(QMetaObject::invokeMethod(ctb.get(), "DescartarGerenciais"));
+    EXPECT_EQ(Contar("FPRLCTOGER"), 2);
+
+    // Out of memory: a refresh rereads the entry (its value was changed meanwhile), and Consulta lists the
+    // entry's splits.
+    ASSERT_TRUE(QMetaObject::invokeMethod(ctb.get(), "SetGerencialEmMemoria", Q_ARG(bool, false)));
+    passo = [&](TnDMClientDataSet &dm, TnFrmGrid &frm) {
+        Sql("update FPRLCTOCTB set VALORLCTOCTB = 150 where FPRCHAVELCTOCTB = 1");
+        dm.Refresh();
+        EXPECT_EQ(ctb->nClientDataSet().FieldByName(S("VALORLCTOCTB"))->AsDecimal(), Decimal::Parse(S("150.00")));
+        TnClientDataSet *ds = dm.nClientDataSet();
+        ds->Append();
+        dm.Campo(S("CODIGOCENTROCUSTO"))->SetAsInteger(3);
+        dm.Campo(S("NATURLCTOCTB"))->SetAsInteger(1);
+        EXPECT_EQ(dm.Campo(S("VALORLCTOGER"))->AsDecimal(), Decimal::Parse(S("50.00"))) << "of the new value";
+        ds->Cancel();
+        QWidget *consulta = frm.AlternarCadCons();
+        ASSERT_TRUE(consulta);
+        auto *grade = qobject_cast<TnFrmGrid *>(consulta);
+        ASSERT_TRUE(grade);
+        EXPECT_EQ(grade->DM()->nClientDataSet()->RecordCount(), 2);
+        EXPECT_FALSE(grade->DM()->Campo(S("CODIGOSERVICOESCRIT"))->Visible()) << "a payable's entry";
+        // And back: the record grid opened from the browse edits the same entry's splits.
+        // Enter on the browse's row, as the keyboard does.
+        consulta->resize(1024, 768);
+        consulta->show();
+        QApplication::processEvents();
+        if (!qEnvironmentVariableIsEmpty("KALVO_FOTOS"))
+            consulta->grab().save(QString::fromLocal8Bit(qgetenv("KALVO_FOTOS")) + S("/lctoger_consulta.png"));
+        auto *tabela = consulta->findChild<QTableView *>();
+        ASSERT_TRUE(tabela);
+        tabela->setFocus();
+        QTest::keyClick(tabela, Qt::Key_Return);
+        QApplication::processEvents();
+        QWidget *cadastro = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *g = qobject_cast<TnFrmGrid *>(w);
+                g && g != consulta && g != &frm && g->DM() && g->DM()->TipoObjeto() == 1)
+                cadastro = w;
+        ASSERT_TRUE(cadastro);
+        auto *volta = qobject_cast<TnFrmGrid *>(cadastro);
+        ASSERT_TRUE(volta);
+        EXPECT_EQ(volta->DM()->nClientDataSet()->RecordCount(), 2);
+        volta->DM()->nClientDataSet()->Append();
+        EXPECT_EQ(volta->DM()->Campo(S("FPRCHAVELCTOCTB"))->AsInteger(), 1);
+        volta->DM()->nClientDataSet()->Cancel();
+        cadastro->close();
+        consulta->close();
+        QApplication::processEvents();
+    };
+    gerencial();
+    nSetExibirModal(antes);
+    EXPECT_EQ(vezes, 4);
+}
+
+// Only a billing entry's splits name the office's service.
+TEST_F(DbFprLctoGerTest, TheServiceColumnIsShownForABillingEntryOnly)
+{
+    Sql("insert into FPRCONTAPAGARCABCTB (CODIGOESCRIT, CODIGOPAGARCAB, FPRCHAVELCTOCTB) values (1, 7, 1)");
+    Sql("insert into SERVICONOTACTB (CODIGOESCRIT, SERIENS, NUMERONS, FPRCHAVELCTOCTB) values (1, 'A', 12, 1)");
+    const struct {
+        int origem;
+        std::pair<const char *, const char *> documento[2];
+        bool servico;
+    } casos[] = {{kOrigemNotaServico, {{"pSerieNS", "A"}, {"pNumeroNS", "12"}}, true},
+                 {kOrigemContaPagar, {{"pCodigoCabecalho", "7"}, {"pCodigoCabecalho", "7"}}, false}};
+    for (const auto &c : casos) {
+        std::unique_ptr<TnDMPowerParamGrid> ctb = Previa(c.origem, {c.documento[0], c.documento[1]});
+        ASSERT_NE(ctb, nullptr);
+        ASSERT_EQ(ctb->nClientDataSet().RecordCount(), 1) << c.origem;
+        std::optional<bool> visivel;
+        const TnExibirModal antes = nSetExibirModal([&](TnComponent &obj, int, int) {
+            auto &dm = dynamic_cast<TnDMClientDataSet &>(obj);
+            if (!dm.Form())
+                dm.ConstruirForm();
+            visivel = dm.Campo(S("CODIGOSERVICOESCRIT"))->Visible();
+            return true;
+        });
+        EXPECT_TRUE(QMetaObject::invokeMethod(ctb.get(), "AbrirGerencial"));
+        nSetExibirModal(antes);
+        EXPECT_EQ(visivel, std::optional<bool>(c.servico)) << c.origem;
+    }
 }
 
 } // namespace
