@@ -5,6 +5,8 @@
 #include "framework/core/Nutil.h"
 #include "framework/data/ClientDataSet.h"
 
+#include <utility>
+
 void TKalvoDPGerarArqRPSSP0563::Executar()
 {
     FVersao2 = false;
@@ -132,8 +134,10 @@ void TKalvoDPGerarArqRPSSP0563::FinalizarGeracaoLote()
         FLoteVersao1 = FLote;
         FExistemRPSLote1 = FExistemRPS;
         FGerouLoteVersao1 = FQtdeRPSGerados > 0 && !FOcorreramErros;
-        // The layout's rule: the first pass's number is stored whatever the outcome.
+        // The layout's rule: the first pass's number is stored whatever the outcome (also a pass with errors).
+        const bool erros = std::exchange(FOcorreramErros, false);
         IncrementarNumeroLote();
+        FOcorreramErros = erros;
         return;
     }
     FGerouLoteVersao2 = FExistemRPS && FQtdeRPSGerados > 0 && !FOcorreramErros;

@@ -559,6 +559,9 @@ void TKalvoGerarArqRPS::LiberarReservaLote(int lote)
 
 void TKalvoGerarArqRPS::IncrementarNumeroLote()
 {
+    // A run whose lot was not generated spent no number: the next lot takes the same one.
+    if (FOcorreramErros)
+        return;
     int lote = FNumeroLote.toInt();
     if (FSistemaNFSe == nSistemaNFSe::SIGISS && FParNumNotaFinal - FParNumNotaInicio > 0)
         lote += FParNumNotaFinal - FParNumNotaInicio;
@@ -569,6 +572,8 @@ void TKalvoGerarArqRPS::IncrementarNumeroLote()
 
 void TKalvoGerarArqRPS::GravaLoteBanco()
 {
+    if (FOcorreramErros)
+        return;
     const int lote = FNumeroLote.toInt();
     if (FLoteReservado > 0 && lote >= FLoteReservado) {
         FNumeroLoteAguardando = qMax(FNumeroLoteAguardando, lote);

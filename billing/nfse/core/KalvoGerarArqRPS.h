@@ -96,7 +96,9 @@ class TKalvoGerarArqRPS : public TnDMPowerParam
     void LiberarReservaLote(int lote);
     // Stores the run's lot in NUMEROLOTE (never lowering it) and advances FNumeroLote. While the lot is reserved for
     // a send, NUMEROLOTE waits for the city's protocol (GravarLoteRPSProtocolo): a lot that never got one (refused,
-    // certificate or key missing, no answer) leaves it alone, so the next proposal skips no number.
+    // certificate or key missing, no answer) leaves it alone, so the next proposal skips no number. A run whose lot
+    // was not generated (FOcorreramErros: no invoice got into it, a fatal problem of an RPS) stores and advances
+    // nothing.
     void IncrementarNumeroLote();
     void GravaLoteBanco();
     // A lot that only became a file: the NUMEROLOTE held back for its reservation is stored now.

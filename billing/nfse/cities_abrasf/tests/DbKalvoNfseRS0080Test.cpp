@@ -107,7 +107,7 @@ TEST_F(DbKalvoNfseRS0080Test, TakerProblemsStopTheLotAndAnInvoiceWithoutItemsIsS
           "Cliente 100 com BAIRRO incorreto :", "Cliente 101 com NUMERO incorreto :", "Lote RPS não gerado"})
         EXPECT_TRUE(msgs.contains(S(m))) << m << "\n" << msgs.toStdString();
     EXPECT_TRUE(Arquivos().isEmpty()) << Arquivos().join(u' ').toStdString();
-    EXPECT_EQ(NumeroLote().toInt(), 7);
+    EXPECT_EQ(NumeroLote().toInt(), 6) << "a lot not generated spends no number";
 
     Exec("delete from SERVICONOTAITEM");
     msgs = Gerar();

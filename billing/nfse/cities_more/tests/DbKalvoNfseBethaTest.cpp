@@ -124,5 +124,6 @@ TEST_F(DbKalvoNfseBethaTest, TheCommandLineWritesTheLotAndAFailedLotStillKeepsIt
     EXPECT_TRUE(msgs.contains(S("Cliente 100 com CPF/CNPJ invalidos :12345678000100"))) << msgs.toStdString();
     EXPECT_TRUE(msgs.contains(S("Lote RPS não gerado"))) << msgs.toStdString();
     EXPECT_TRUE(Arquivos().isEmpty());
-    EXPECT_EQ(nDMSQLDataSet::PegarValorCampo(S("CFGESCRITORIO"), S("NUMEROLOTE"), S("CODIGOESCRIT = 1")).toInt(), 21);
+    EXPECT_EQ(nDMSQLDataSet::PegarValorCampo(S("CFGESCRITORIO"), S("NUMEROLOTE"), S("CODIGOESCRIT = 1")).toInt(), 20)
+        << "a lot not generated spends no number";
 }

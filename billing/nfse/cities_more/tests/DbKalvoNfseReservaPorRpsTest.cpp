@@ -1,7 +1,7 @@
 // A lot left reserved by a send that was stopped (no protocol) with a city that answers for each RPS (126 Coplan,
-// 17 GovDigital): "Consultar Lote de RPS" asks the city for the lot's RPS one by one against a loopback HTTPS
-// server. NFS-e it issued are stored and the lot is recorded as sent; a lot the city has nothing of stays reserved
-// until the clerk releases it in the window.
+// 17 GovDigital, 56 Goiânia): "Consultar Lote de RPS" asks the city for the lot's RPS one by one against a loopback
+// HTTPS server. NFS-e it issued are stored and the lot is recorded as sent; a lot the city has nothing of stays
+// reserved until the clerk releases it in the window.
 #include "billing/nfse/cities_abrasf/tests/DbNfseAbrasf2Apoio.h"
 #include "framework/nfse/Certificados.h"
 #include "framework/ui/FrmProcesso.h"
@@ -33,8 +33,8 @@ const char *kNaoEncontrado = "<ListaMensagemRetorno><MensagemRetorno><Codigo>E92
 class DbKalvoNfseReservaPorRpsTest : public DbNfseAbrasf2Base, public ::testing::WithParamInterface<int>
 {
   protected:
-    // GovDigital presents the certificate on the connection; Coplan does not.
-    DbKalvoNfseReservaPorRpsTest() : DbNfseAbrasf2Base(GetParam(), GetParam() == 17) {}
+    // GovDigital and Goiânia present the certificate on the connection; Coplan does not.
+    DbKalvoNfseReservaPorRpsTest() : DbNfseAbrasf2Base(GetParam(), GetParam() != 126) {}
     void SetUp() override
     {
         DbNfseAbrasf2Base::SetUp();
@@ -45,7 +45,7 @@ class DbKalvoNfseReservaPorRpsTest : public DbNfseAbrasf2Base, public ::testing:
                           "ElementoRetornoConsultaLote=outputXML")
                             .arg(FServidor->Url(S("/consulta"))));
         else
-            Sistema(126);
+            Sistema(GetParam());
         nCertificados::DefinirCertificadoEscritorio(1, FCert);
         // Lot 9 was being sent an hour ago when the program was stopped: a reservation of RPS A 1 to 2.
         Exec("insert into LOTERPSPROTOCOLO (CODIGOESCRIT, NUMEROLOTERPS, PROTOCOLORECEB, DATAEMISSAO, STATUS, "
@@ -59,7 +59,7 @@ class DbKalvoNfseReservaPorRpsTest : public DbNfseAbrasf2Base, public ::testing:
             QString(),
             {200, S("text/xml"),
              RespostaSoap(
-                 S("Consultar"), S("outputXML"),
+                 S("Consultar"), GetParam() == 56 ? S("ConsultarNfseRpsResult") : S("outputXML"),
                  S("<ConsultarNfseRpsResposta xmlns=\"%1\">%2</ConsultarNfseRpsResposta>").arg(S(kNs), conteudo))},
             S("<Numero>%1</Numero>").arg(rps).toUtf8());
     }
@@ -68,8 +68,9 @@ class DbKalvoNfseReservaPorRpsTest : public DbNfseAbrasf2Base, public ::testing:
         QStringList r;
         for (const TnRequisicaoTeste &q : Requisicoes()) {
             const auto doc = TnXMLDocument::Carregar(q.Corpo);
-            const auto pedido =
-                TnXMLDocument::CarregarTexto(nXml::PegarNodePorNome(doc->Raiz(), S("nfseDadosMsg")).Texto());
+            // Goiânia carries the request in ArquivoXML, the others in nfseDadosMsg.
+            const auto pedido = TnXMLDocument::CarregarTexto(
+                nXml::PegarNodePorNome(doc->Raiz(), GetParam() == 56 ? S("ArquivoXML") : S("nfseDadosMsg")).Texto());
             r << (pedido ? nXml::ValueTagOrEmpty(pedido->Raiz(), S("Numero")) : S("?"));
         }
         return r;
@@ -194,5 +195,5 @@ TEST_P(DbKalvoNfseReservaPorRpsTest, TheCommandLineConsultsTheReservedLotRpsByRp
     EXPECT_EQ(Status(), S("2"));
 }
 
-INSTANTIATE_TEST_SUITE_P(DbReservaPorRps, DbKalvoNfseReservaPorRpsTest, ::testing::Values(126, 17),
+INSTANTIATE_TEST_SUITE_P(DbReservaPorRps, DbKalvoNfseReservaPorRpsTest, ::testing::Values(126, 17, 56),
                          [](const ::testing::TestParamInfo<int> &i) { return "Sistema" + std::to_string(i.param); });

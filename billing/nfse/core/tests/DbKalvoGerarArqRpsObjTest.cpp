@@ -394,7 +394,7 @@ TEST_F(DbKalvoGerarArqRpsObjTest, AnswersFileOnlyRunsAndGeneratorErrors)
     EXPECT_EQ(FProvedores.Enviado.NumeroLote, 10);
     EXPECT_EQ(Valor("LOTERPSPROTOCOLO", "PROTOCOLORECEB", "NUMEROLOTERPS = 10").toString(), S("PROT-10"));
 
-    // The generator's errors: the run is refused, nothing written or sent (the block still uses its number).
+    // The generator's errors: the run is refused, nothing written or sent, and no number is spent.
     const int transmissoes = FProvedores.Transmissoes;
     const QStringList antes = Arquivos();
     FProvedores.Gerado.Erros = {S("Código de serviço não aceito pelo provedor")};
@@ -405,7 +405,7 @@ TEST_F(DbKalvoGerarArqRpsObjTest, AnswersFileOnlyRunsAndGeneratorErrors)
     EXPECT_TRUE(msgs.contains(S("Lote RPS não gerado.")));
     EXPECT_EQ(FProvedores.Transmissoes, transmissoes);
     EXPECT_EQ(Arquivos(), antes);
-    EXPECT_EQ(Valor("CFGESCRITORIO", "NUMEROLOTE", "CODIGOESCRIT = 1").toInt(), 11);
+    EXPECT_EQ(Valor("CFGESCRITORIO", "NUMEROLOTE", "CODIGOESCRIT = 1").toInt(), 10) << "no number spent";
     EXPECT_FALSE(nDMSQLDataSet::PegarTemRegistro(S("LOTERPSPROTOCOLO"), S("NUMEROLOTERPS = 11")));
 
     // A provider that takes one RPS per lot: two lots in one run, the second sent with the certificate the first
