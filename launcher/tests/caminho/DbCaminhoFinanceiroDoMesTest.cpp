@@ -183,6 +183,15 @@ TEST_F(DbCaminhoFinanceiroDoMesTest, APayableWithInstalmentsIsTypedByKeyboard)
     QApplication::processEvents();
     frm->grab().save(QStringLiteral("/tmp/h39-contas-pagar.png"));
     EXPECT_TRUE(NaTela(*frm)) << frm->frameGeometry().width() << "x" << frm->frameGeometry().height();
+    // Every button of the bar shows whole, none cut at the edge or scrolled out of sight.
+    QStringList cortados;
+    auto *incluir = frm->findChild<QPushButton *>(S("btnIncluir"));
+    ASSERT_TRUE(incluir && incluir->parentWidget());
+    for (QPushButton *b : incluir->parentWidget()->findChildren<QPushButton *>())
+        if (b->isVisibleTo(frm) && b->visibleRegion().boundingRect() != b->rect())
+            cortados << b->text();
+    EXPECT_GE(incluir->parentWidget()->findChildren<QPushButton *>().size(), 12);
+    EXPECT_TRUE(cortados.isEmpty()) << cortados.join(S(", ")).toStdString();
     const QStringList semTab = SemTab(*frm);
     EXPECT_TRUE(semTab.isEmpty()) << semTab.join(S(", ")).toStdString();
     // The new payable belongs to the office of the selection.
