@@ -5,6 +5,7 @@
 #include "launcher/tests/caminho/ModulosCarregados.h"
 
 #include "framework/data/Nutildb.h"
+#include "framework/modules/MenuModel.h"
 #include "framework/modules/Selecao.h"
 #include "launcher/KalvoSMenu.h"
 #include "tests/support/CaminhoJanelasTeste.h"
@@ -254,4 +255,38 @@ TEST_F(DbCaminhoFinanceiroDoMesTest, TheWorkAreasTransactionPagesFitAndTakeTab)
     EXPECT_TRUE(Dialogs().Textos().isEmpty()) << Dialogs().Textos().join(S(" | ")).toStdString();
 }
 
+} // namespace
+
+namespace
+{
+// An office not chosen yet, or chosen but without its person row, is empty everywhere: in the selection, in the
+// globals that forms read, and in a payable opened then.
+TEST_F(DbCaminhoFinanceiroDoMesTest, AnUnsetOfficeStaysEmpty)
+{
+    Escriturario clerk(AbrirMenu());
+    const auto vazio = [](const char *quando) {
+        SCOPED_TRACE(quando);
+        EXPECT_EQ(nSelecaoAtual().GetParams().ParamByName(S("CodigoEscrit")).AsString(), QString());
+        for (const char *g : {"gCodigoEscrit", "pCodigoEscrit", "gCodigoEscritAtiva"})
+            EXPECT_EQ(nDMDBXDataModel().ExternalVar(S(g)).toString(), QString()) << g;
+    };
+    vazio("first session");
+    // Office 1 has no person row: the menu's refresh clears it instead of leaving 0.
+    nSelecaoAtual().GetParams().ParamByName(S("CodigoEscrit")).SetAsString(S("1"));
+    nDMSelecao().PublicarValoresGlobais();
+    nConfigurarVisualMenu();
+    vazio("office without its person row");
+
+    QWidget *aberta = clerk.Abrir({S("Movimentos"), S("Financeiro"), S("Contas a Pagar")});
+    auto *frm = qobject_cast<TnFrmCadastro *>(aberta);
+    // The payables ask for the office first; a form that opens anyway has none.
+    if (frm) {
+        ASSERT_TRUE(frm->Incluir()) << frm->TextoStatus().toStdString();
+        EXPECT_EQ(frm->DM()->Campo(S("CODIGOESCRIT"))->AsString(), QString());
+        frm->Cancelar();
+    } else {
+        EXPECT_TRUE(FModais.join(S(" | ")).contains(S("Escritório"))) << FModais.join(S(" | ")).toStdString();
+    }
+    FModais.clear();
+}
 } // namespace
