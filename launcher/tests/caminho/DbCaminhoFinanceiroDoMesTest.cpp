@@ -7,6 +7,7 @@
 #include "framework/data/Nutildb.h"
 #include "framework/modules/MenuModel.h"
 #include "framework/modules/Selecao.h"
+#include "framework/ui/EscolhaVarios.h"
 #include "launcher/KalvoSMenu.h"
 #include "tests/support/CaminhoJanelasTeste.h"
 
@@ -19,6 +20,7 @@
 #include <QSet>
 #include <QTableView>
 #include <QTimer>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace
@@ -288,5 +290,55 @@ TEST_F(DbCaminhoFinanceiroDoMesTest, AnUnsetOfficeStaysEmpty)
         EXPECT_TRUE(FModais.join(S(" | ")).contains(S("Escritório"))) << FModais.join(S(" | ")).toStdString();
     }
     FModais.clear();
+}
+} // namespace
+
+namespace
+{
+// The cash flow's origins to include and the ledger's origins to hide are ticked in the list of cash-entry origins
+// (F2 in the field); what was typed before comes ticked, and the ticked codes replace the text.
+TEST_F(DbCaminhoFinanceiroDoMesTest, CashEntryOriginsAreTickedInTheirList)
+{
+    Escriturario clerk(AbrirMenu());
+    nSelecaoAtual().GetParams().ParamByName(S("CodigoEscrit")).SetAsString(S("1"));
+    nDMSelecao().PublicarValoresGlobais();
+    QStringList oferecidos, marcadosAoAbrir;
+    const nEditores::TnSeletorVarios anterior = nEditores::SetSeletorVarios(
+        [&](TnDMClientDataSet &browse, const QString &campo, const QStringList &marcados, QWidget *) {
+            oferecidos.clear();
+            TnClientDataSet *ds = browse.nClientDataSet();
+            for (int r = 0; r < ds->RecordCount(); ++r)
+                oferecidos << nValor::AsString(ds->ValueAt(r, ds->FieldIndex(campo))) + S(" ") +
+                                  nValor::AsString(ds->ValueAt(r, ds->FieldIndex(S("DESCRICAO"))));
+            marcadosAoAbrir = marcados;
+            return std::optional<QStringList>(QStringList{S("1"), S("9")});
+        });
+    const struct {
+        const char *classe, *campo;
+    } casos[] = {{"TnFprDPConsultaFluxoCaixa", "pOrigemLctoCaixaCh"}, {"TnFprDPConsultaConta", "pOrigemDados"}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.classe);
+        const QWidgetList antes = QApplication::topLevelWidgets();
+        menu->AbrirClasse(S(c.classe));
+        QWidget *janela = Escriturario::NovaJanela(antes);
+        ASSERT_TRUE(janela);
+        QApplication::setActiveWindow(janela);
+        auto *campo = janela->findChild<QLineEdit *>(S(c.campo));
+        ASSERT_TRUE(campo);
+        EXPECT_TRUE(janela->findChild<QToolButton *>(S(c.campo) + S("_Consultar")));
+        campo->setText(S("8-9"));
+        campo->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(campo, Qt::Key_F2);
+        QApplication::processEvents();
+        EXPECT_EQ(oferecidos, QStringList({S("1 Transação"), S("2 Saldo Convertido"), S("5 Nota Fiscal de Serviço"),
+                                           S("8 Zeramento de Saldo"), S("9 Implantação de Saldo")}));
+        EXPECT_EQ(marcadosAoAbrir, QStringList({S("8"), S("9")}));
+        EXPECT_EQ(campo->text(), S("1,9"));
+        Dialogs().Responder(S("Sim")); // closed without running
+        janela->close();
+        QApplication::processEvents();
+    }
+    nEditores::SetSeletorVarios(anterior);
+    EXPECT_TRUE(FModais.isEmpty()) << FModais.join(S(" | ")).toStdString();
 }
 } // namespace
