@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSet>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
@@ -250,6 +251,15 @@ TEST_F(DbCaminhoFinanceiroDoMesTest, TheWorkAreasTransactionPagesFitAndTakeTab)
         QApplication::processEvents();
         area->grab().save(QStringLiteral("/tmp/h39-%1.png").arg(S(botao)));
         EXPECT_TRUE(NaTela(*area)) << area->frameGeometry().width() << "x" << area->frameGeometry().height();
+        // The page's parameters show whole down to the operation's date; a new transaction shows no code.
+        QWidget *pagina = area->findChild<QTabWidget *>(S("nAbasObjetos"))->currentWidget();
+        ASSERT_TRUE(pagina);
+        for (const char *alias : {"pCodigoAcerto", "pTipoOper", "pGerarUmaTransacaoPorTitulo", "pDataOper"}) {
+            auto *ed = pagina->findChild<QWidget *>(S(alias));
+            ASSERT_TRUE(ed) << alias;
+            EXPECT_EQ(ed->visibleRegion().boundingRect(), ed->rect()) << alias;
+        }
+        EXPECT_EQ(pagina->findChild<QLineEdit *>(S("pCodigoAcerto"))->text(), QString());
         const QStringList faltam = SemTab(*area);
         EXPECT_TRUE(faltam.isEmpty()) << faltam.join(S(", ")).toStdString();
     }
