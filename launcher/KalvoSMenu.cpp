@@ -122,10 +122,11 @@ void TKalvoSMenu::ConfigurarVisualMenu()
         if (p && codigo != 0) {
             const QVariant nome =
                 nDMSQLDataSet::PegarValorCampo(QStringLiteral("PESSOAFINANCEIRO"), QStringLiteral("NOME"), cond, chave);
+            // An office without its person row stays unset (cleared above): a 0 would reach forms as office "0".
             if (!nome.isNull())
                 escritorio = QStringLiteral("%1 %2").arg(codigo, 4, 10, QLatin1Char('0')).arg(nome.toString());
             else
-                p->SetValue(0);
+                p->Clear();
         }
     } catch (const EnException &e) {
         // Without the database the panel keeps the default text; the reason goes to the log.

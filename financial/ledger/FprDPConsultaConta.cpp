@@ -80,6 +80,8 @@ void TnFprDPConsultaConta::DataModuleCreate()
     p.Add({.Alias = L("pOrigemDados"),
            .Caption = L("Ocultar Origem Lançamento"),
            .Position = 4,
+           .Consult = L("TnFprDCOrigemLctoCaixa"),
+           .ConsultFields = L("ORIGEMLCTOCAIXA"),
            .ConsultMultSelect = true,
            .Hint = L("Origens dos lançamentos que não entram na consulta")});
     p.Add({.Alias = L("pContaContabil"),

@@ -64,6 +64,8 @@ void TnFprDPConsultaFluxoCaixa::DataModuleCreate()
            .Caption = L("Origem Lançamento"),
            .Position = 3,
            .Requerid = true,
+           .Consult = L("TnFprDCOrigemLctoCaixa"),
+           .ConsultFields = L("ORIGEMLCTOCAIXA"),
            .ConsultMultSelect = true,
            .Hint = L("Origens dos lançamentos de caixa que entram no fluxo")});
     p.Add({.Alias = L("pCodigoConta"),

@@ -171,7 +171,7 @@ void TnFprDPAreaTrabalho::AbrirTransacaoPorOperacao(int operacao)
         throw EnException(L("Classe não registrada: %1").arg(kEditor));
     try {
         editor->Param(L("pCodigoEscrit")).SetAsInteger(EscritorioSelecao());
-        editor->Param(L("pCodigoAcerto")).SetAsInteger(0);
+        editor->Param(L("pCodigoAcerto")).Clear(); // a new transaction: no code shown
         editor->Param(L("pGerarUmaTransacaoPorTitulo")).SetAsInteger(0);
         editor->Param(L("pCodigoPessoaFin")).SetAsInteger(0);
         editor->Param(L("pListaTitulosBaixar")).Clear();

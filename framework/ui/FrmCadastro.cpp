@@ -121,6 +121,38 @@ QWidget *nAbrirCadCons(TnDMClientDataSet &dm, QWidget *parent)
 
 // ---- TnFrmCadastro
 
+namespace
+{
+// Moves the bar's buttons that pass the widest window (1000 wide, less the form's margins) onto rows below, in
+// their order; each row ends in a stretch so its buttons stay to the left.
+void QuebrarBarra(QVBoxLayout &linhas, QHBoxLayout &primeira, const QLayout *raiz)
+{
+    const QMargins m = raiz->contentsMargins();
+    const int limite = 1000 - m.left() - m.right() - 24;
+    QList<QWidget *> botoes;
+    while (QLayoutItem *item = primeira.takeAt(0)) {
+        if (item->widget())
+            botoes << item->widget();
+        delete item;
+    }
+    const int espaco = primeira.spacing() >= 0 ? primeira.spacing() : 6;
+    QHBoxLayout *linha = &primeira;
+    int ocupado = 0;
+    for (QWidget *b : std::as_const(botoes)) {
+        const int largura = b->sizeHint().width();
+        if (ocupado > 0 && ocupado + espaco + largura > limite) {
+            linha->addStretch(1);
+            linha = new QHBoxLayout;
+            linhas.addLayout(linha);
+            ocupado = 0;
+        }
+        linha->addWidget(b);
+        ocupado += (ocupado > 0 ? espaco : 0) + largura;
+    }
+    linha->addStretch(1);
+}
+} // namespace
+
 TnFrmCadastro::TnFrmCadastro(TnDMClientDataSet &dm, QWidget *parent) : QWidget(parent), FDm(&dm)
 {
     setObjectName(QStringLiteral("TnFrmCadastro"));
@@ -131,10 +163,13 @@ TnFrmCadastro::TnFrmCadastro(TnDMClientDataSet &dm, QWidget *parent) : QWidget(p
     FChave = dm.CamposChave();
 
     auto *raiz = new QVBoxLayout(this);
-    // The bar of buttons scrolls sideways when a class's own buttons make it wider than the window.
+    // The bar of buttons wraps onto further rows when a class's own buttons make it wider than the widest window
+    // the smallest screen holds; it scrolls sideways only past that.
     auto *barraWidget = new QWidget;
-    auto *barra = new QHBoxLayout(barraWidget);
-    barra->setContentsMargins(0, 0, 0, 0);
+    auto *linhasBarra = new QVBoxLayout(barraWidget);
+    linhasBarra->setContentsMargins(0, 0, 0, 0);
+    auto *barra = new QHBoxLayout;
+    linhasBarra->addLayout(barra);
     auto *rolagemBarra = new QScrollArea(this);
     FRolagemBarra = rolagemBarra;
     rolagemBarra->setFrameShape(QFrame::NoFrame);
@@ -170,7 +205,7 @@ TnFrmCadastro::TnFrmCadastro(TnDMClientDataSet &dm, QWidget *parent) : QWidget(p
             const TnEditorCampo *e = Editor(campo);
             return e && foco && e->Editor() && (foco == e->Editor() || e->Editor()->isAncestorOf(foco));
         });
-    barra->addStretch(1);
+    QuebrarBarra(*linhasBarra, *barra, raiz);
     rolagemBarra->setWidget(barraWidget);
     rolagemBarra->setWidgetResizable(true);
     rolagemBarra->setMinimumWidth(0);

@@ -508,6 +508,12 @@ void TnFrmPowerParam::AtualizarAbas()
             if (auto *pp = qobject_cast<TnDMPowerParam *>(obj)) {
                 auto *frm = new TnFrmPowerParam(*pp, FAbasObjetos);
                 frm->setWindowFlags(Qt::Widget);
+                // A page's parameters show some five rows, its messages give way: the page's grids share what is
+                // left.
+                frm->FRolagem->setMinimumHeight(
+                    qMax(frm->FRolagem->minimumHeight(), qMin(frm->FRolagem->maximumHeight(), 165)));
+                frm->FArvore->setMinimumHeight(60);
+                frm->FArvore->setMaximumHeight(80);
                 w = frm;
             } else {
                 w = nCriarFormulario(obj, FAbasObjetos, false);

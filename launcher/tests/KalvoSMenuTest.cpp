@@ -105,7 +105,7 @@ TEST_F(DbKalvoSMenuTest, OfficePanelTextFollowsTheActiveOffice)
         {L("abc"), "Escritório não selecionado", true, -1},
         {L("12"), "0012 X", false, 12},
         {12345, "12345 X", false, 12},
-        {L("7"), "Escritório não selecionado", true, 0}, // no person row: cleared, then set to 0
+        {L("7"), "Escritório não selecionado", true, -1}, // no person row: cleared, not left as office 0
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.ativo.toString().toStdString());

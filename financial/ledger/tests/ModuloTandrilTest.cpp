@@ -117,6 +117,7 @@ TEST(ModuloTandril, RegistersTheFinancialClassesAndNoHook)
                                                  "TnFprDPConsultaConta",
                                                  "TnFprDPConferenciaTransacoes",
                                                  "TnFprDPConsultaFluxoCaixa",
+                                                 "TnFprDCOrigemLctoCaixa",
                                                  "TnFprDPCancelarZeramentoSaldo",
                                                  "TnFprDMCfgZeramento",
                                                  "TnFprDPZeramentoSaldo",

@@ -5,7 +5,9 @@
 #include "launcher/tests/caminho/ModulosCarregados.h"
 
 #include "framework/data/Nutildb.h"
+#include "framework/modules/MenuModel.h"
 #include "framework/modules/Selecao.h"
+#include "framework/ui/EscolhaVarios.h"
 #include "launcher/KalvoSMenu.h"
 #include "tests/support/CaminhoJanelasTeste.h"
 
@@ -16,8 +18,10 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSet>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace
@@ -183,6 +187,15 @@ TEST_F(DbCaminhoFinanceiroDoMesTest, APayableWithInstalmentsIsTypedByKeyboard)
     QApplication::processEvents();
     frm->grab().save(QStringLiteral("/tmp/h39-contas-pagar.png"));
     EXPECT_TRUE(NaTela(*frm)) << frm->frameGeometry().width() << "x" << frm->frameGeometry().height();
+    // Every button of the bar shows whole, none cut at the edge or scrolled out of sight.
+    QStringList cortados;
+    auto *incluir = frm->findChild<QPushButton *>(S("btnIncluir"));
+    ASSERT_TRUE(incluir && incluir->parentWidget());
+    for (QPushButton *b : incluir->parentWidget()->findChildren<QPushButton *>())
+        if (b->isVisibleTo(frm) && b->visibleRegion().boundingRect() != b->rect())
+            cortados << b->text();
+    EXPECT_GE(incluir->parentWidget()->findChildren<QPushButton *>().size(), 12);
+    EXPECT_TRUE(cortados.isEmpty()) << cortados.join(S(", ")).toStdString();
     const QStringList semTab = SemTab(*frm);
     EXPECT_TRUE(semTab.isEmpty()) << semTab.join(S(", ")).toStdString();
     // The new payable belongs to the office of the selection.
@@ -238,6 +251,15 @@ TEST_F(DbCaminhoFinanceiroDoMesTest, TheWorkAreasTransactionPagesFitAndTakeTab)
         QApplication::processEvents();
         area->grab().save(QStringLiteral("/tmp/h39-%1.png").arg(S(botao)));
         EXPECT_TRUE(NaTela(*area)) << area->frameGeometry().width() << "x" << area->frameGeometry().height();
+        // The page's parameters show whole down to the operation's date; a new transaction shows no code.
+        QWidget *pagina = area->findChild<QTabWidget *>(S("nAbasObjetos"))->currentWidget();
+        ASSERT_TRUE(pagina);
+        for (const char *alias : {"pCodigoAcerto", "pTipoOper", "pGerarUmaTransacaoPorTitulo", "pDataOper"}) {
+            auto *ed = pagina->findChild<QWidget *>(S(alias));
+            ASSERT_TRUE(ed) << alias;
+            EXPECT_EQ(ed->visibleRegion().boundingRect(), ed->rect()) << alias;
+        }
+        EXPECT_EQ(pagina->findChild<QLineEdit *>(S("pCodigoAcerto"))->text(), QString());
         const QStringList faltam = SemTab(*area);
         EXPECT_TRUE(faltam.isEmpty()) << faltam.join(S(", ")).toStdString();
     }
@@ -245,4 +267,88 @@ TEST_F(DbCaminhoFinanceiroDoMesTest, TheWorkAreasTransactionPagesFitAndTakeTab)
     EXPECT_TRUE(Dialogs().Textos().isEmpty()) << Dialogs().Textos().join(S(" | ")).toStdString();
 }
 
+} // namespace
+
+namespace
+{
+// An office not chosen yet, or chosen but without its person row, is empty everywhere: in the selection, in the
+// globals that forms read, and in a payable opened then.
+TEST_F(DbCaminhoFinanceiroDoMesTest, AnUnsetOfficeStaysEmpty)
+{
+    Escriturario clerk(AbrirMenu());
+    const auto vazio = [](const char *quando) {
+        SCOPED_TRACE(quando);
+        EXPECT_EQ(nSelecaoAtual().GetParams().ParamByName(S("CodigoEscrit")).AsString(), QString());
+        for (const char *g : {"gCodigoEscrit", "pCodigoEscrit", "gCodigoEscritAtiva"})
+            EXPECT_EQ(nDMDBXDataModel().ExternalVar(S(g)).toString(), QString()) << g;
+    };
+    vazio("first session");
+    // Office 1 has no person row: the menu's refresh clears it instead of leaving 0.
+    nSelecaoAtual().GetParams().ParamByName(S("CodigoEscrit")).SetAsString(S("1"));
+    nDMSelecao().PublicarValoresGlobais();
+    nConfigurarVisualMenu();
+    vazio("office without its person row");
+
+    QWidget *aberta = clerk.Abrir({S("Movimentos"), S("Financeiro"), S("Contas a Pagar")});
+    auto *frm = qobject_cast<TnFrmCadastro *>(aberta);
+    // The payables ask for the office first; a form that opens anyway has none.
+    if (frm) {
+        ASSERT_TRUE(frm->Incluir()) << frm->TextoStatus().toStdString();
+        EXPECT_EQ(frm->DM()->Campo(S("CODIGOESCRIT"))->AsString(), QString());
+        frm->Cancelar();
+    } else {
+        EXPECT_TRUE(FModais.join(S(" | ")).contains(S("Escritório"))) << FModais.join(S(" | ")).toStdString();
+    }
+    FModais.clear();
+}
+} // namespace
+
+namespace
+{
+// The cash flow's origins to include and the ledger's origins to hide are ticked in the list of cash-entry origins
+// (F2 in the field); what was typed before comes ticked, and the ticked codes replace the text.
+TEST_F(DbCaminhoFinanceiroDoMesTest, CashEntryOriginsAreTickedInTheirList)
+{
+    Escriturario clerk(AbrirMenu());
+    nSelecaoAtual().GetParams().ParamByName(S("CodigoEscrit")).SetAsString(S("1"));
+    nDMSelecao().PublicarValoresGlobais();
+    QStringList oferecidos, marcadosAoAbrir;
+    const nEditores::TnSeletorVarios anterior = nEditores::SetSeletorVarios(
+        [&](TnDMClientDataSet &browse, const QString &campo, const QStringList &marcados, QWidget *) {
+            oferecidos.clear();
+            TnClientDataSet *ds = browse.nClientDataSet();
+            for (int r = 0; r < ds->RecordCount(); ++r)
+                oferecidos << nValor::AsString(ds->ValueAt(r, ds->FieldIndex(campo))) + S(" ") +
+                                  nValor::AsString(ds->ValueAt(r, ds->FieldIndex(S("DESCRICAO"))));
+            marcadosAoAbrir = marcados;
+            return std::optional<QStringList>(QStringList{S("1"), S("9")});
+        });
+    const struct {
+        const char *classe, *campo;
+    } casos[] = {{"TnFprDPConsultaFluxoCaixa", "pOrigemLctoCaixaCh"}, {"TnFprDPConsultaConta", "pOrigemDados"}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.classe);
+        const QWidgetList antes = QApplication::topLevelWidgets();
+        menu->AbrirClasse(S(c.classe));
+        QWidget *janela = Escriturario::NovaJanela(antes);
+        ASSERT_TRUE(janela);
+        QApplication::setActiveWindow(janela);
+        auto *campo = janela->findChild<QLineEdit *>(S(c.campo));
+        ASSERT_TRUE(campo);
+        EXPECT_TRUE(janela->findChild<QToolButton *>(S(c.campo) + S("_Consultar")));
+        campo->setText(S("8-9"));
+        campo->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(campo, Qt::Key_F2);
+        QApplication::processEvents();
+        EXPECT_EQ(oferecidos, QStringList({S("1 Transação"), S("2 Saldo Convertido"), S("5 Nota Fiscal de Serviço"),
+                                           S("8 Zeramento de Saldo"), S("9 Implantação de Saldo")}));
+        EXPECT_EQ(marcadosAoAbrir, QStringList({S("8"), S("9")}));
+        EXPECT_EQ(campo->text(), S("1,9"));
+        Dialogs().Responder(S("Sim")); // closed without running
+        janela->close();
+        QApplication::processEvents();
+    }
+    nEditores::SetSeletorVarios(anterior);
+    EXPECT_TRUE(FModais.isEmpty()) << FModais.join(S(" | ")).toStdString();
+}
 } // namespace
