@@ -349,6 +349,8 @@ struct TnpqGradeDef {
     std::function<QString()> Rodape{};
     // The grid is shown only while its record set has rows.
     bool SomenteComLinhas = false;
+    // The grid is shown only while this answers true (asked whenever the grid is read again).
+    std::function<bool()> Visivel{};
 };
 
 // A button the process window draws in a bar above the panel (the process's own actions beside Execute).
