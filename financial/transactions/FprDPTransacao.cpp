@@ -155,12 +155,25 @@ void TnFprDPTransacao::DataModuleCreate()
                     .Caption = L("Origens"),
                     .DataSet = &FCdsOrigemUnif,
                     .Colunas = {L("CODIGOCONTA"), L("DESCRCONTA"), L("DESCRTITULO"), L("TIPOMOVCAIXA"), L("VALOR")},
+                    // Del gives back the row's titles with the lines spread from them.
+                    .OnTecla =
+                        [this](int linha, int tecla, int) {
+                            if (tecla != Qt::Key_Delete || linha < 0 || linha >= FCdsOrigemUnif.RecordCount())
+                                return false;
+                            if (FTransacao->DesabilitarOrigem)
+                                return true;
+                            if (Ndialogs::nMessageDlg(L("Deseja remover a conta origem?"), mtConfirmation,
+                                                      {L("Sim"), L("Não")}) == 0)
+                                RemoverOrigemUnificada(linha);
+                            return true;
+                        },
                     .OnLinhaAtual =
                         [this](int) {
                             FTipoChamada = tcOrigem;
                             FHashAtual = 0;
                             SetBotaoHabilitado(L("btnDetalhamento"), false);
                         },
+                    .Rodape = [this] { return Rodape(true); },
                     .SomenteComLinhas = true});
     // The charges of the origin lines on their own accounts, under the origin: shown only while there are some,
     // read-only.
@@ -194,6 +207,10 @@ void TnFprDPTransacao::DataModuleCreate()
     // The lines as grids: an account typed or chosen (F2/F3), its value; Ins adds a line, Del removes it.
     for (const bool origem : {true, false}) {
         TnClientDataSet *cds = origem ? &FCdsOrigem : &FCdsDestino;
+        // A billing receipt shows its titles in the unified grid instead.
+        std::function<bool()> visivel;
+        if (origem)
+            visivel = [this] { return !FTransacao->EhRecebimentoFaturamento(); };
         AdicionarGrade({.Nome = origem ? L("grdOrigem") : L("grdDestino"),
                         .Caption = origem ? L("Origem") : L("Destino"),
                         .DataSet = cds,
@@ -233,7 +250,8 @@ void TnFprDPTransacao::DataModuleCreate()
                                 return true;
                             },
                         .OnLinhaAtual = [this, cds, origem](int linha) { TomarLinhaAtual(*cds, linha, origem); },
-                        .Rodape = [this, origem] { return Rodape(origem); }});
+                        .Rodape = [this, origem] { return Rodape(origem); },
+                        .Visivel = visivel});
         if (origem)
             gradeCalculadas();
     }
@@ -683,6 +701,27 @@ void TnFprDPTransacao::AtualizarGrades()
     NotificarGrades();
     AtualizarBotoesLinha();
     AtualizarBotoesTransacao();
+}
+
+void TnFprDPTransacao::RemoverOrigemUnificada(int linha)
+{
+    TTransacao &t = *FTransacao;
+    FCdsOrigemUnif.SetRecNo(linha + 1);
+    const QVariant v = FCdsOrigemUnif.FieldByName(L("CODIGOCONTA"))->Value();
+    const int conta = nValor::IsNull(v) ? 0 : nValor::AsInteger(v, L("CODIGOCONTA"));
+    QStringList titulos;
+    for (const auto &u : t.OrigemUnif)
+        if (u->CodigoConta == conta)
+            titulos << u->Titulo.FCodigoTitulo;
+    for (const QString &titulo : titulos)
+        t.RemoverContasTitulo(titulo, true);
+    t.ProcessarContasAdicionaisOrigem();
+    // A new receipt left without billing titles is an ordinary receipt again.
+    if (t.OrigemUnif.empty() && t.Origem.empty() && t.CodigoTransacao == 0)
+        t.TipoAcerto = 1;
+    t.RecalcularTotais();
+    t.TemAlteracao = true;
+    AtualizarGrades();
 }
 
 TConta &TnFprDPTransacao::Linha(int hashCode) const

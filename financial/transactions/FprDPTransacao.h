@@ -69,6 +69,7 @@ class TnFprDPTransacao : public TnDMPowerParamTab, public IFprEditorTransacao
     void IniciarNovaEntrada();
     // "Excluir Transação" and "Imprimir Recibo" follow the transaction that is open.
     void AtualizarBotoesTransacao();
+    void RemoverOrigemUnificada(int linha);
     void AtualizarGrades();
     void MostrarMensagensModelo();
     TConta &Linha(int hashCode) const;

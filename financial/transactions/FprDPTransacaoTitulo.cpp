@@ -528,6 +528,14 @@ void TnFprDPTransacaoTitulo::SelecionarTodos()
             AlternarSelecao(linha);
 }
 
+void TnFprDPTransacaoTitulo::SelecionarDocumento(const QString &documento)
+{
+    for (int linha = 0; linha < FCdsTitulos.RecordCount(); ++linha)
+        if (nValor::AsString(Celula(linha, "NUMERODCTOCR")).trimmed() == documento &&
+            nValor::AsInteger(Celula(linha, "SELECIONAR"), L("SELECIONAR")) != 1)
+            AlternarSelecao(linha);
+}
+
 void TnFprDPTransacaoTitulo::AtualizarBotoes()
 {
     const bool selecionado = FLinhaAtual >= 0 && FLinhaAtual < FCdsTitulos.RecordCount() &&
@@ -583,14 +591,26 @@ void AbrirTitulos(QDate &data, int &gerarUmaPorTitulo)
         // The titles given in advance are all chosen, the dialog never shown.
         dp->Configurar();
         QStringList codigos;
+        QStringList documentos;
         for (const TListaBaixar &b : t.ListaTitulosBaixar)
-            if (b.CodigoEscrit == t.CodigoEscrit)
-                codigos << QString::number(b.CodigoTit);
+            if (b.CodigoEscrit == t.CodigoEscrit) {
+                if (b.Documento.isEmpty())
+                    codigos << QString::number(b.CodigoTit);
+                else
+                    documentos << b.Documento;
+            }
         dp->Param(L("pTitulo")).Clear();
         for (const QString &codigo : codigos) {
             dp->Param(L("pTitulo")).SetAsString(codigo);
             dp->Executar();
             dp->SelecionarTodos();
+        }
+        // Billing receivables, named by their documents.
+        dp->Param(L("pTitulo")).Clear();
+        for (const QString &documento : documentos) {
+            dp->Param(L("pDocumento")).SetAsString(documento);
+            dp->Executar();
+            dp->SelecionarDocumento(documento);
         }
     }
     data = dp->Param(L("pDataOperacao")).GetAsDate().isValid() ? dp->Param(L("pDataOperacao")).GetAsDate() : data;

@@ -29,6 +29,8 @@ class TnFprDPTransacaoTitulo : public TnDMPowerParamGrid
     Q_INVOKABLE void AlternarSelecao(int linha);
     // Every row chosen (the titles the editor was opened with).
     void SelecionarTodos();
+    // Chooses the billing receivable of that document among the rows shown.
+    void SelecionarDocumento(const QString &documento);
     TnClientDataSet &CdsTitulos() { return FCdsTitulos; }
     int QuantidadeTitulos() const { return FQuantidade; }
     Decimal ValorTotalTitulos() const { return FSoma; }

@@ -60,7 +60,12 @@ QList<TListaBaixar> nFprLerListaTitulosBaixar(const QString &texto)
             continue;
         bool ok1 = false, ok2 = false, ok3 = false;
         TListaBaixar b{partes.at(0).trimmed().toInt(&ok1), partes.at(1).trimmed().toInt(&ok2),
-                       partes.at(2).trimmed().toInt(&ok3)};
+                       partes.at(2).trimmed().toInt(&ok3), QString()};
+        // A billing receivable is named by its document instead of a title code.
+        if (!ok3 && ok1 && ok2 && !partes.at(2).trimmed().isEmpty()) {
+            b.Documento = partes.at(2).trimmed();
+            ok3 = true;
+        }
         if (ok1 && ok2 && ok3)
             lista.append(b);
     }
@@ -1563,6 +1568,33 @@ void TTransacao::CarregarRecebimentosFaturamento()
             };
             g.SetarTitulo();
         }
+        // Each line made again takes the cheques and cost-centre shares of its stored line: the same account and
+        // side, the same value first; each stored line gives them once.
+        for (const bool mesmoValor : {true, false})
+            for (const auto *lista : {&Origem, &OrigemCalc})
+                for (const auto &c : *lista) {
+                    if (!c->Cheques.empty() || !c->CentroCusto.empty())
+                        continue;
+                    bool tomou = false;
+                    for (auto *antigas : {&origem, &calculadas})
+                        for (auto &o : *antigas) {
+                            if (tomou)
+                                break;
+                            if (!o || (o->Cheques.empty() && o->CentroCusto.empty()) ||
+                                o->CodigoConta != c->CodigoConta || o->TipoMovimento != c->TipoMovimento ||
+                                (mesmoValor && o->ValorTotal() != c->ValorTotal()))
+                                continue;
+                            c->Cheques = std::move(o->Cheques);
+                            for (TnCheque &ch : c->Cheques)
+                                ch.HashConta = c->HashCode;
+                            c->ModoLcto = o->ModoLcto;
+                            c->ChequePrevisao = o->ChequePrevisao;
+                            c->CentroCusto = std::move(o->CentroCusto);
+                            c->RateioAutomatico = o->RateioAutomatico;
+                            o.reset();
+                            tomou = true;
+                        }
+                }
         for (const auto *lista : {&Origem, &OrigemCalc})
             for (const auto &c : *lista)
                 c->Operacao = 0;

@@ -134,6 +134,7 @@ struct TListaBaixar {
     int CodigoEscrit = 0;
     int CodigoCab = 0;
     int CodigoTit = 0;
+    QString Documento; // a billing receivable's document ("U77"), given in the title's place
 };
 
 // Parses the editor's list of titles to settle: items separated by ",", each "office|header|title|".

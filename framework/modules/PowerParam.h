@@ -359,6 +359,8 @@ struct TnpqGradeDef {
     std::function<std::pair<int, QString>()> CelulaAposLeitura{};
     // Rows as tall as the lines of their cells (a cell of several lines shows them all).
     bool LinhasPeloConteudo = false;
+    // The grid is shown only while this answers true (asked whenever the grid is read again).
+    std::function<bool()> Visivel{};
 };
 
 // A button the process window draws in a bar above the panel (the process's own actions beside Execute).

@@ -359,8 +359,10 @@ TnGradeProcesso::~TnGradeProcesso()
 
 void TnGradeProcesso::Recarregar()
 {
-    if (FDef.SomenteComLinhas)
-        setVisible(FDef.DataSet && FDef.DataSet->Active() && FDef.DataSet->RecordCount() > 0);
+    if (FDef.SomenteComLinhas || FDef.Visivel)
+        setVisible(
+            (!FDef.SomenteComLinhas || (FDef.DataSet && FDef.DataSet->Active() && FDef.DataSet->RecordCount() > 0)) &&
+            (!FDef.Visivel || FDef.Visivel()));
     if (FRodape)
         FRodape->setText(FDef.Rodape());
     if (FArvore) {

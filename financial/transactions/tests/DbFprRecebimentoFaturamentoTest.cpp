@@ -12,6 +12,7 @@
 #include "tests/support/CelulaTeste.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -115,6 +116,18 @@ class DbFprRecebimentoFaturamentoTest : public KalvoFinanceiroTest
         if (ajustar)
             ajustar(g);
         g.SetarTitulo();
+    }
+    // The transaction editor of a receipt of office 1 on the day, its window still to be made.
+    static std::unique_ptr<TnDMPowerParamTab> Editor()
+    {
+        std::unique_ptr<TnDMPowerParamTab> e(CriarDMNovoAs<TnDMPowerParamTab>(S("TnFprDPTransacao")));
+        if (!e)
+            return e;
+        e->Configurar();
+        e->Param(S("pCodigoEscrit")).SetAsInteger(1);
+        e->Param(S("pTipoOper")).SetAsInteger(1);
+        e->Param(S("pDataOper")).SetAsDate(kData);
+        return e;
     }
     static Decimal Dinheiro(const QVariant &v) { return nValor::IsNull(v) ? Decimal() : nValor::AsDecimal(v, S("V")); }
     // The posted lines as "account:value:nature", origin then calculated.
@@ -439,6 +452,117 @@ TEST_F(DbFprRecebimentoFaturamentoTest, AClerkReceivesABillingTitleThroughTheWin
     EXPECT_EQ(Contar("CONTARECEBIDA", "NUMERODCTOCR = 'U77' and ORIGEMDADO = 4"), 1);
     EXPECT_EQ(Valor("CONTARECEBER", "STATUSCR", "NUMERODCTOCR = 'U77'").toInt(), 3);
     EXPECT_EQ(Contar("FPRCAIXA"), 7);
+}
+
+// The agenda hands the billing title over in advance: the receipt opens with it chosen, the unified grid in the
+// origin grid's place; Del on the unified row asks first and, answered "Sim", gives the title back with every line
+// spread from it, leaving an ordinary receipt.
+TEST_F(DbFprRecebimentoFaturamentoTest, ATitleGivenInAdvanceIsReceivedAndDelGivesItBack)
+{
+    TTransacao::Destruir();
+    std::unique_ptr<TnDMPowerParamTab> e = Editor();
+    ASSERT_NE(e, nullptr);
+    TnFrmPowerParam frm(*e);
+    frm.resize(1024, 768);
+    KalvoTeste::Mostrar(frm);
+    e->Param(S("pListaTitulosBaixar")).SetAsString(S("1|0|U77|"));
+    QStringList mostrados;
+    TnExibirModal antes = nSetExibirModal([&](TnComponent &obj, int, int) {
+        mostrados << obj.ClassName();
+        return false;
+    });
+    ASSERT_TRUE(frm.Executar().Ok()) << frm.LinhasMensagens().join(S("|")).toStdString();
+    nSetExibirModal(std::move(antes));
+    EXPECT_FALSE(mostrados.contains(S("TnFprDPTransacaoTitulo"))) << "the titles dialog is not shown";
+
+    TTransacao &t = TTransacao::GetInstance();
+    ASSERT_TRUE(t.EhRecebimentoFaturamento());
+    ASSERT_EQ(t.OrigemUnif.size(), 1u);
+    EXPECT_EQ(t.OrigemUnif.front()->ValorConta, Decimal(865));
+    EXPECT_FALSE(t.Origem.empty());
+    KalvoTeste::Mostrar(frm);
+    TnGradeProcesso *unificada = frm.Grade(S("grdOrigemUnif"));
+    TnGradeProcesso *origem = frm.Grade(S("grdOrigem"));
+    ASSERT_TRUE(unificada && origem);
+    EXPECT_TRUE(unificada->isVisible());
+    EXPECT_FALSE(origem->isVisible()) << "the unified grid takes the origin grid's place";
+    EXPECT_EQ(unificada->Tabela()->model()->index(0, 2).data().toString(), S("U77"));
+    EXPECT_EQ(unificada->Rodape()->text(), S("Total das Origens: 865,00"));
+    if (!qEnvironmentVariableIsEmpty("KALVO_FOTOS"))
+        frm.grab().save(QString::fromLocal8Bit(qgetenv("KALVO_FOTOS")) + S("/recebimento-faturamento-agenda.png"));
+
+    QTableView *tv = unificada->Tabela();
+    tv->setFocus();
+    unificada->SetLinhaAtual(0);
+    Dialogs().Responder(S("Não"));
+    QTest::keyClick(tv, Qt::Key_Delete);
+    EXPECT_EQ(Dialogs().Chamadas().last().texto, S("Deseja remover a conta origem?"));
+    EXPECT_EQ(t.OrigemUnif.size(), 1u);
+
+    Dialogs().Responder(S("Sim"));
+    QTest::keyClick(tv, Qt::Key_Delete);
+    EXPECT_TRUE(t.OrigemUnif.empty());
+    EXPECT_TRUE(t.Origem.empty());
+    EXPECT_TRUE(t.OrigemCalc.empty());
+    EXPECT_EQ(t.TotalOrigem, Decimal());
+    EXPECT_EQ(t.TipoAcerto, 1) << "an ordinary receipt again";
+    KalvoTeste::Mostrar(frm);
+    EXPECT_FALSE(unificada->isVisible());
+    EXPECT_TRUE(origem->isVisible());
+}
+
+// A stored billing receipt opened again in the editor makes its spread anew: the lines keep the cost-centre shares
+// they were saved with, and saving again writes them again.
+TEST_F(DbFprRecebimentoFaturamentoTest, AStoredReceiptOpenedAgainKeepsTheSharesOfItsLines)
+{
+    Centro(7, "1", 2);
+    TTransacao &t = TTransacao::GetInstance();
+    Receber("U77");
+    TConta *consultoria = nullptr;
+    for (const auto &c : t.Origem)
+        if (c->CodigoConta == 22)
+            consultoria = c.get();
+    ASSERT_NE(consultoria, nullptr);
+    const Decimal valor = consultoria->ValorConta;
+    TRateioCentroCusto r;
+    r.CodigoCentroCusto = 7;
+    r.SetValor(valor, valor);
+    consultoria->AddRateioCC(r);
+    TConta &d = t.AddContaDestino();
+    t.SetCodigoConta(d, 11);
+    t.SetValorConta(d, Decimal(865));
+    ASSERT_TRUE(t.Salvar()) << t.TextoMensagens().toStdString();
+    const int codigo = t.CodigoTransacao;
+    ASSERT_EQ(Contar("FPRCAIXACUSTO"), 1);
+    TTransacao::Destruir();
+
+    std::unique_ptr<TnDMPowerParamTab> e = Editor();
+    ASSERT_NE(e, nullptr);
+    TnFrmPowerParam frm(*e);
+    frm.resize(1024, 768);
+    KalvoTeste::Mostrar(frm);
+    e->Param(S("pCodigoAcerto")).SetAsInteger(codigo);
+    ASSERT_TRUE(frm.Executar().Ok()) << frm.LinhasMensagens().join(S("|")).toStdString();
+    TTransacao &lida = TTransacao::GetInstance();
+    ASSERT_TRUE(lida.EhRecebimentoFaturamento());
+    ASSERT_EQ(lida.OrigemUnif.size(), 1u);
+    QStringList partilhas;
+    for (const auto *lista : {&lida.Origem, &lida.OrigemCalc})
+        for (const auto &c : *lista)
+            for (const TRateioCentroCusto &cc : c->CentroCusto)
+                partilhas
+                    << S("%1:%2:%3").arg(c->CodigoConta).arg(cc.CodigoCentroCusto).arg(cc.ValorCentroCusto.ToString(2));
+    EXPECT_EQ(partilhas, QStringList{S("22:7:%1").arg(valor.ToString(2))});
+    KalvoTeste::Mostrar(frm);
+    EXPECT_FALSE(frm.Grade(S("grdOrigem"))->isVisible());
+    if (!qEnvironmentVariableIsEmpty("KALVO_FOTOS"))
+        frm.grab().save(QString::fromLocal8Bit(qgetenv("KALVO_FOTOS")) + S("/recebimento-faturamento-gravado.png"));
+
+    lida.TemAlteracao = true;
+    frm.BotaoGravar()->click();
+    EXPECT_TRUE(lida.OperacaoSucesso) << frm.LinhasMensagens().join(S("|")).toStdString();
+    EXPECT_EQ(Contar("FPRCAIXACUSTO"), 1);
+    EXPECT_EQ(Dinheiro(Valor("FPRCAIXACUSTO", "VALORCUSTO")), valor);
 }
 
 } // namespace
