@@ -409,7 +409,7 @@ TEST_F(DbFprContabilizacaoTest, EachHistoryAdjustmentShowsTheEntriesWindowWhileI
 
     // A run that cannot show windows adjusts without any.
     ajustarTodas();
-    EXPECT_EQ(mostradas, QStringList());
+    EXPECT_EQ(mostradas.join(S("|")).toStdString(), "");
     EXPECT_EQ(Partidas(2), (QStringList{S("C 1100 80.00 Recebimento ref. parc NF 12"),
                                         S("D 2100 80.00 Recebimento ref. parc NF 12")}));
 
@@ -424,8 +424,8 @@ TEST_F(DbFprContabilizacaoTest, EachHistoryAdjustmentShowsTheEntriesWindowWhileI
         "BALANCOFINANCEIRO) values (30, 2, '2.1.01.002', 'Outra', 1, 0, '0')");
     Sql("update FPRACERTOCX set CODIGOCONTA = 30 where CODIGOACERTO = 2 and CODIGOCONTA = 20");
     ajustarTodas();
-    EXPECT_EQ(mostradas, (QStringList{S("FprAcerto1_2 1 2"), S("FprAcerto1_1 1 2"), S("FprAcerto1_1 1 2")}));
-    EXPECT_EQ(abertas(), QStringList());
+    EXPECT_EQ(mostradas.join(S("|")).toStdString(), "FprAcerto1_2 1 2|FprAcerto1_1 1 2|FprAcerto1_1 1 2");
+    EXPECT_EQ(abertas().join(S("|")).toStdString(), "");
     EXPECT_EQ(Arvore(*p).first(), S("0:1 transações apresentaram problemas ao refazer a contabilização"));
 }
 
