@@ -156,8 +156,7 @@ void TnFprDMFprLctoGer::PrepararCadCons(QObject *browse)
         return;
     QMetaObject::invokeMethod(browse, "SetLancamento", Qt::DirectConnection, Q_ARG(int, FMestreEscrit),
                               Q_ARG(qint64, FMestreChave));
-    QMetaObject::invokeMethod(browse, "SetServicoVisivel", Qt::DirectConnection,
-                              Q_ARG(bool, FMestre.Origem == kOrigemNotaServico));
+    QMetaObject::invokeMethod(browse, "SetOrigem", Qt::DirectConnection, Q_ARG(int, FMestre.Origem));
 }
 
 void TnFprDMFprLctoGer::AntesConfigurar(TnFormModel &form)
@@ -254,6 +253,12 @@ void TnFprDMFprLctoGer::DefinirLancamento(int escrit, qint64 chave)
     const TnMestre m = LerMestre(escrit, chave);
     if (m.existe)
         SetMestre(escrit, chave, m);
+}
+
+void TnFprDMFprLctoGer::DefinirOrigem(int origem)
+{
+    if (FTemMestre)
+        FMestre.Origem = origem;
 }
 
 Decimal TnFprDMFprLctoGer::TotalLado(int natureza, qint64 excetoCentro) const
@@ -391,11 +396,20 @@ void TnFprDCFprLctoGer::AntesConfigurar(TnFormModel &form)
     Campo(L("CODIGOSERVICOESCRIT"))->SetVisible(FServicoVisivel);
 }
 
+void TnFprDCFprLctoGer::SetOrigem(int origem)
+{
+    FOrigem = origem;
+    FServicoVisivel = origem == kOrigemNotaServico;
+}
+
 void TnFprDCFprLctoGer::PrepararCadCons(QObject *entidade)
 {
-    if (FEscrit != 0 && FChave != 0 && entidade)
-        QMetaObject::invokeMethod(entidade, "DefinirLancamento", Qt::DirectConnection, Q_ARG(int, FEscrit),
-                                  Q_ARG(qint64, FChave));
+    if (FEscrit == 0 || FChave == 0 || !entidade)
+        return;
+    QMetaObject::invokeMethod(entidade, "DefinirLancamento", Qt::DirectConnection, Q_ARG(int, FEscrit),
+                              Q_ARG(qint64, FChave));
+    if (FOrigem >= 0)
+        QMetaObject::invokeMethod(entidade, "DefinirOrigem", Qt::DirectConnection, Q_ARG(int, FOrigem));
 }
 
 void TnFprDCFprLctoGer::PrepararSQL(QString &sql, QVariantList &params)

@@ -45,6 +45,8 @@ class TnFprDMFprLctoGer : public TnDM<TnFprDMFprLctoGer>
                                    const QString &valor, const QDate &data);
     // The stored accounting entry of that key as master (the record form opened from the browse).
     Q_INVOKABLE void DefinirLancamento(int escrit, qint64 chave);
+    // Where that entry comes from (TnMestre::Origem), once it is given.
+    Q_INVOKABLE void DefinirOrigem(int origem);
     // The splits kept in memory while the entry itself is still being edited: posting a row writes nothing, the
     // side totals come from the rows in memory, and the owner applies the rows (AplicarAlteracoes) once it is
     // back to the database mode.
@@ -90,8 +92,9 @@ class TnFprDCFprLctoGer : public TnDM<TnFprDCFprLctoGer>
     }
     // The splits of one accounting entry; opened alone, the browse reads no rows.
     Q_INVOKABLE void SetLancamento(int escrit, qint64 chave);
-    // Whether the service column is shown (a billing entry's splits only, when opened for one entry).
-    Q_INVOKABLE void SetServicoVisivel(bool visivel) { FServicoVisivel = visivel; }
+    // Where that entry comes from: the service column is shown for a billing entry's splits only, and the record
+    // form opened from the browse gets the same origin.
+    Q_INVOKABLE void SetOrigem(int origem);
     void AntesConfigurar(TnFormModel &form) override;
     // The record form ("Cadastro") edits the same entry's splits.
     Q_INVOKABLE void PrepararCadCons(QObject *entidade);
@@ -101,6 +104,7 @@ class TnFprDCFprLctoGer : public TnDM<TnFprDCFprLctoGer>
     int FEscrit = 0;
     qint64 FChave = 0;
     bool FServicoVisivel = true;
+    int FOrigem = -1;
 };
 
 class TnFprDMFprAcertoCtb : public TnDM<TnFprDMFprAcertoCtb>

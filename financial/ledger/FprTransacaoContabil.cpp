@@ -8,6 +8,7 @@
 #include "framework/data/SQLDataSet.h"
 #include "framework/finance/ContabilizacaoFpr.h"
 #include "framework/finance/ModuloContabilDocumento.h"
+#include "framework/modules/ExibirModal.h"
 
 #include <functional>
 
@@ -18,21 +19,17 @@ QString Instancia(int escrit, int acerto)
     return L("FprAcerto%1_%2").arg(escrit).arg(acerto);
 }
 
-void Modulo(int escrit, int acerto, const QDate &data, const Decimal &totalOrigem, bool mostrar, bool editando)
+TnModuloContabilDocumento Modulo(int escrit, int acerto)
 {
-    if (escrit == 0 || acerto <= 0)
-        return;
-    TnModuloContabilDocumento modulo(kOrigemTransacao, Instancia(escrit, acerto), L("Transação"), L("CODIGOACERTO"));
-    const QList<QPair<QString, QVariant>> valores{{L("pCodigoEscrit"), escrit},
-                                                  {L("pCodigoCabecalho"), acerto},
-                                                  {L("pDataEmissao"), data},
-                                                  {L("pValor"), totalOrigem.Abs().ToString(2)}};
-    if (mostrar) {
-        if (auto *ctb = dynamic_cast<TnFprDMFPRLCTOCTB *>(&modulo.Preparar(valores)))
-            ctb->SetGerencialEmMemoria(editando);
-        modulo.Abrir(valores);
-    } else
-        modulo.Preparar(valores).CarregarContabilizacao();
+    return TnModuloContabilDocumento(kOrigemTransacao, Instancia(escrit, acerto), L("Transação"), L("CODIGOACERTO"));
+}
+
+QList<QPair<QString, QVariant>> Valores(int escrit, int acerto, const QDate &data, const Decimal &totalOrigem)
+{
+    return {{L("pCodigoEscrit"), escrit},
+            {L("pCodigoCabecalho"), acerto},
+            {L("pDataEmissao"), data},
+            {L("pValor"), totalOrigem.Abs().ToString(2)}};
 }
 // The transaction's open accounting-entry module, when there is one.
 void NoModuloAberto(int escrit, int acerto, const std::function<void(TnFprDMFPRLCTOCTB &)> &fazer)
@@ -50,7 +47,13 @@ void NoModuloAberto(int escrit, int acerto, const std::function<void(TnFprDMFPRL
 
 void nFprTransacaoContabil::Abrir(int escrit, int acerto, const QDate &data, const Decimal &totalOrigem, bool editando)
 {
-    Modulo(escrit, acerto, data, totalOrigem, true, editando);
+    if (escrit == 0 || acerto <= 0)
+        return;
+    TnModuloContabilDocumento modulo = Modulo(escrit, acerto);
+    const QList<QPair<QString, QVariant>> valores = Valores(escrit, acerto, data, totalOrigem);
+    if (auto *ctb = dynamic_cast<TnFprDMFPRLCTOCTB *>(&modulo.Preparar(valores)))
+        ctb->SetGerencialEmMemoria(editando);
+    modulo.Abrir(valores);
 }
 
 void nFprTransacaoContabil::AplicarGerenciais(int escrit, int acerto)
@@ -61,11 +64,6 @@ void nFprTransacaoContabil::AplicarGerenciais(int escrit, int acerto)
 void nFprTransacaoContabil::DescartarGerenciais(int escrit, int acerto)
 {
     NoModuloAberto(escrit, acerto, [](TnFprDMFPRLCTOCTB &ctb) { ctb.DescartarGerenciais(); });
-}
-
-void nFprTransacaoContabil::Carregar(int escrit, int acerto, const QDate &data, const Decimal &totalOrigem)
-{
-    Modulo(escrit, acerto, data, totalOrigem, false, false);
 }
 
 bool nFprTransacaoContabil::Ajustar(int escrit, const TnAjusteHistoricosReq &req)
@@ -91,5 +89,20 @@ bool nFprTransacaoContabil::Ajustar(int escrit, const TnAjusteHistoricosReq &req
         }
         alterou = true;
     }
+    return alterou;
+}
+
+bool nFprTransacaoContabil::AjustarNaJanela(int escrit, int acerto, const QDate &data, const Decimal &totalOrigem,
+                                            const TnAjusteHistoricosReq &req)
+{
+    if (escrit == 0 || acerto <= 0)
+        return Ajustar(escrit, req);
+    TnModuloContabilDocumento modulo = Modulo(escrit, acerto);
+    IKalvoLancamentoContabil &ctb = modulo.Preparar(Valores(escrit, acerto, data, totalOrigem));
+    ctb.CarregarContabilizacao();
+    TnJanelaSemEsperar janela(*dynamic_cast<TnComponent *>(&ctb));
+    const bool alterou = Ajustar(escrit, req);
+    janela.Fechar();
+    ctb.CarregarContabilizacao();
     return alterou;
 }

@@ -26,9 +26,12 @@ namespace nFprTransacaoContabil
 void Abrir(int escrit, int acerto, const QDate &data, const Decimal &totalOrigem, bool editando = false);
 void AplicarGerenciais(int escrit, int acerto);
 void DescartarGerenciais(int escrit, int acerto);
-// Loads the same entries into that window's module without showing it (a history adjustment runs unattended).
-void Carregar(int escrit, int acerto, const QDate &data, const Decimal &totalOrigem);
 // Runs a history adjustment over the transaction's entries; answers whether anything changed. A complement that
 // no entry begins with is refused with "Falha ao tentar ajustar os complementos".
 bool Ajustar(int escrit, const TnAjusteHistoricosReq &req);
+// The same adjustment with the transaction's entries loaded into the accounting-entry window, which is shown
+// without waiting while it runs and closed when it ends (a failure included); its module is loaded again with the
+// adjusted entries. Nothing is shown in a run without windows.
+bool AjustarNaJanela(int escrit, int acerto, const QDate &data, const Decimal &totalOrigem,
+                     const TnAjusteHistoricosReq &req);
 } // namespace nFprTransacaoContabil

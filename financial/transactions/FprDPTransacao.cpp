@@ -379,13 +379,12 @@ bool TnFprDPTransacao::RecriarContabilizacoes(int acerto, bool regenerar, bool a
     const TTransacao &t = *FTransacao;
     if (t.CodigoTransacao <= 0)
         throw EnException(TFprMensagens::TransacaoNaoLocalizada());
-    // The accounting-entry module of the transaction holds its entries while they are adjusted, and shows them
-    // adjusted afterwards.
+    // The accounting-entry window of the transaction shows its entries while they are adjusted (without waiting)
+    // and is closed afterwards; its module holds them adjusted.
     bool alterou = false;
     try {
-        nFprTransacaoContabil::Carregar(t.CodigoEscrit, t.CodigoTransacao, t.DataTransacao, t.TotalOrigem);
-        alterou = nFprTransacaoContabil::Ajustar(t.CodigoEscrit, {acerto, regenerar, ajustarComplemento, texto});
-        nFprTransacaoContabil::Carregar(t.CodigoEscrit, t.CodigoTransacao, t.DataTransacao, t.TotalOrigem);
+        alterou = nFprTransacaoContabil::AjustarNaJanela(t.CodigoEscrit, t.CodigoTransacao, t.DataTransacao,
+                                                         t.TotalOrigem, {acerto, regenerar, ajustarComplemento, texto});
     } catch (...) {
         actCancelarExecute();
         throw;

@@ -135,10 +135,36 @@ bool Mostrar(QPointer<QWidget> principal, TnComponent &objeto, int largura, int 
     return ok;
 }
 
+TnFecharJanela MostrarSemEsperar(QPointer<QWidget> principal, TnComponent &objeto)
+{
+    QPointer<QWidget> janela;
+    if (auto *processo = qobject_cast<TnDMPowerParam *>(&objeto))
+        janela = new TnFrmPowerParam(*processo, principal.data());
+    else if (QWidget *form = nCriarFormulario(&objeto, principal.data(), false)) {
+        form->setWindowFlag(Qt::Window);
+        form->setWindowTitle(objeto.ClassName());
+        janela = form;
+    }
+    if (!janela)
+        return {};
+    janela->show();
+    // Drawn now: the caller goes on working without returning to the event loop.
+    QCoreApplication::processEvents();
+    // Deleted rather than closed: a process window would ask about parameters never run.
+    return [janela] { delete janela.data(); };
+}
+
 } // namespace
 
 void nInstalarExibirModalQt(QWidget *principal)
 {
     QPointer<QWidget> p(principal);
     nSetExibirModal([p](TnComponent &objeto, int largura, int altura) { return Mostrar(p, objeto, largura, altura); });
+    nInstalarExibirSemEsperarQt(principal);
+}
+
+void nInstalarExibirSemEsperarQt(QWidget *principal)
+{
+    QPointer<QWidget> p(principal);
+    nSetExibirSemEsperar([p](TnComponent &objeto) { return MostrarSemEsperar(p, objeto); });
 }

@@ -6,11 +6,17 @@
 #include "framework/contracts/CriarDMAs.h"
 #include "framework/data/ClientDataSet.h"
 #include "framework/finance/ConferenciaLctoContabil.h"
+#include "framework/modules/ExibirModal.h"
 #include "framework/modules/MsgTree.h"
 #include "framework/modules/PowerParam.h"
 #include "framework/modules/Relatorios.h"
+#include "framework/ui/ExibirModalQt.h"
+#include "framework/ui/FrmProcesso.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QFile>
+#include <functional>
 
 namespace
 {
@@ -342,6 +348,85 @@ TEST_F(DbFprContabilizacaoTest, HistoryAdjustmentRemakesEachTransactionAndShares
     Dialogs().Responder(S("Sim"));
     EXPECT_TRUE(pressionar("Descartar Transações"));
     EXPECT_EQ(grade.RecordCount(), 0);
+}
+
+// Every window the application shows, as it is shown.
+class TnObservarJanelas : public QObject
+{
+  public:
+    explicit TnObservarJanelas(std::function<void(QWidget &)> aoMostrar) : FAoMostrar(std::move(aoMostrar))
+    {
+        qApp->installEventFilter(this);
+    }
+    ~TnObservarJanelas() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject *obj, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && obj->isWidgetType())
+            FAoMostrar(*static_cast<QWidget *>(obj));
+        return false;
+    }
+
+  private:
+    std::function<void(QWidget &)> FAoMostrar;
+};
+
+TEST_F(DbFprContabilizacaoTest, EachHistoryAdjustmentShowsTheEntriesWindowWhileItRunsAndClosesIt)
+{
+    Sql("update TABELACTBREGRA set COMPLEMENTOHIST = 'Recebimento ref. parc [HistFin]' where CODIGOREGRA = 1");
+    Regenerar("3", "0");
+    ASSERT_EQ(Contar("FPRLCTOCTB"), 4);
+    // The accounting-entry windows on screen, by their module's instance.
+    const auto abertas = [] {
+        QStringList r;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *f = qobject_cast<TnFrmPowerParam *>(w);
+                f && f->isVisible() && f->Processo() && f->Processo()->ClassName() == S("TnFprDMFPRLCTOCTB"))
+                r << f->Processo()->InstanceName();
+        return r;
+    };
+    // Each one as it is shown, with how many of them are on screen then and how many entries it lists.
+    QStringList mostradas;
+    TnObservarJanelas observar([&](QWidget &w) {
+        auto *f = qobject_cast<TnFrmPowerParam *>(&w);
+        if (!f || !f->Processo() || f->Processo()->ClassName() != S("TnFprDMFPRLCTOCTB"))
+            return;
+        auto *ctb = qobject_cast<TnDMPowerParamGrid *>(f->Processo());
+        mostradas << S("%1 %2 %3")
+                         .arg(f->Processo()->InstanceName())
+                         .arg(abertas().size())
+                         .arg(ctb ? ctb->nClientDataSet().RecordCount() : -1);
+    });
+    auto p = CriarDMNovoAs<TnDMPowerParam>(S("TnFprDPAjustarHistoricos"));
+    p->Configurar();
+    p->Param(S("pCodigoEscrit")).SetAsInteger(1);
+    p->Param(S("pDataFinal")).SetAsDate(QDate(2024, 3, 31));
+    const auto ajustarTodas = [&] {
+        ASSERT_EQ(nExecutarProcesso(*p, {.Interativo = false}).Status, TnStatusExecucao::Concluido);
+        for (const TnpqBotaoDef &b : p->BotoesDeclarados())
+            if (b.Caption == S("Ajustar todas as transações da lista"))
+                ASSERT_EQ(p->ExecutarAcao(b.OnClick, {.Interativo = false}).Status, TnStatusExecucao::Concluido);
+    };
+
+    // A run that cannot show windows adjusts without any.
+    ajustarTodas();
+    EXPECT_EQ(mostradas.join(S("|")).toStdString(), "");
+    EXPECT_EQ(Partidas(2), (QStringList{S("C 1100 80.00 Recebimento ref. parc NF 12"),
+                                        S("D 2100 80.00 Recebimento ref. parc NF 12")}));
+
+    // With windows: one per step of each transaction, alone on screen and listing its entries; a step that fails
+    // (transaction 2 cannot be accounted any more) closes its window too.
+    struct TnRestaurar {
+        TnExibirSemEsperar antes = nSetExibirSemEsperar(nullptr);
+        ~TnRestaurar() { nSetExibirSemEsperar(std::move(antes)); }
+    } restaurar;
+    nInstalarExibirSemEsperarQt();
+    Sql("insert into FPRCONTA (CODIGOCONTA, TIPOCONTA, CLASSIFCONTA, DESCRCONTA, NATURSALDO, MODALIDADECONTA, "
+        "BALANCOFINANCEIRO) values (30, 2, '2.1.01.002', 'Outra', 1, 0, '0')");
+    Sql("update FPRACERTOCX set CODIGOCONTA = 30 where CODIGOACERTO = 2 and CODIGOCONTA = 20");
+    ajustarTodas();
+    EXPECT_EQ(mostradas.join(S("|")).toStdString(), "FprAcerto1_2 1 2|FprAcerto1_1 1 2|FprAcerto1_1 1 2");
+    EXPECT_EQ(abertas().join(S("|")).toStdString(), "");
+    EXPECT_EQ(Arvore(*p).first(), S("0:1 transações apresentaram problemas ao refazer a contabilização"));
 }
 
 TEST_F(DbFprContabilizacaoTest, TheExportFileHoldsTransactionsAndInvoicesTogether)

@@ -4,6 +4,7 @@
 #include "framework/contracts/LancamentoContabil.h"
 #include "framework/modules/ExibirModal.h"
 #include "framework/modules/PowerParam.h"
+#include "framework/ui/FrmCadastro.h"
 #include "framework/ui/FrmGrid.h"
 
 #include <QApplication>
@@ -363,17 +364,28 @@ TEST_F(DbFprLctoGerTest, TheServiceColumnIsShownForABillingEntryOnly)
         std::unique_ptr<TnDMPowerParamGrid> ctb = Previa(c.origem, {c.documento[0], c.documento[1]});
         ASSERT_NE(ctb, nullptr);
         ASSERT_EQ(ctb->nClientDataSet().RecordCount(), 1) << c.origem;
-        std::optional<bool> visivel;
+        std::optional<bool> visivel, visivelBrowse, visivelRegistro;
         const TnExibirModal antes = nSetExibirModal([&](TnComponent &obj, int, int) {
             auto &dm = dynamic_cast<TnDMClientDataSet &>(obj);
             if (!dm.Form())
                 dm.ConstruirForm();
             visivel = dm.Campo(S("CODIGOSERVICOESCRIT"))->Visible();
+            // Consulta's browse, and the record grid opened from it, show the same column.
+            std::unique_ptr<QWidget> consulta(nAbrirCadCons(dm, nullptr));
+            auto *browse = qobject_cast<TnFrmGrid *>(consulta.get());
+            if (!browse)
+                return true;
+            visivelBrowse = browse->DM()->Campo(S("CODIGOSERVICOESCRIT"))->Visible();
+            std::unique_ptr<QWidget> registro(nAbrirCadCons(*browse->DM(), nullptr));
+            if (auto *grade = qobject_cast<TnFrmGrid *>(registro.get()))
+                visivelRegistro = grade->DM()->Campo(S("CODIGOSERVICOESCRIT"))->Visible();
             return true;
         });
         EXPECT_TRUE(QMetaObject::invokeMethod(ctb.get(), "AbrirGerencial"));
         nSetExibirModal(antes);
         EXPECT_EQ(visivel, std::optional<bool>(c.servico)) << c.origem;
+        EXPECT_EQ(visivelBrowse, std::optional<bool>(c.servico)) << c.origem;
+        EXPECT_EQ(visivelRegistro, std::optional<bool>(c.servico)) << c.origem;
     }
 }
 
