@@ -1,6 +1,8 @@
 // The process window: editors bound to the panel, the standard run, the message tree and the progress.
 #include "framework/ui/FrmProcesso.h"
 
+#include "framework/modules/JanelaProcesso.h"
+
 #include "framework/core/Dialogs.h"
 #include "framework/core/Exceptions.h"
 #include "framework/data/ClientDataSet.h"
@@ -39,6 +41,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace
 {
@@ -657,6 +660,24 @@ bool TnFrmPowerParam::PodeFechar()
     }
     RecarregarGrades();
     return pode;
+}
+
+bool TnFrmPowerParam::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowDeactivate) {
+        // A question or message the window's work asks is part of that work: coming back from it is no return.
+        FDesativadaPorDialogo = QApplication::activeModalWidget() && QApplication::activeModalWidget() != this;
+    } else if (event->type() == QEvent::WindowActivate) {
+        const bool doDialogo = std::exchange(FDesativadaPorDialogo, false);
+        if (!doDialogo && FProcesso && !FProcesso->EmExecucao() && !FAtualizando) {
+            bool mudou = false;
+            if (auto *janela = dynamic_cast<INnJanelaProcesso *>(FProcesso.data()))
+                FProcesso->ExecutarAcao([&] { mudou = janela->FormActivate(); });
+            if (mudou)
+                RecarregarGrades();
+        }
+    }
+    return QDialog::event(event);
 }
 
 bool TnFrmPowerParam::eventFilter(QObject *obj, QEvent *event)

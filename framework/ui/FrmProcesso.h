@@ -79,6 +79,7 @@ class TnFrmPowerParam : public QDialog
 
   protected:
     bool eventFilter(QObject *obj, QEvent *event) override;
+    bool event(QEvent *event) override;
 
   private:
     void CriarEditor(TnpqParamItem *item);
@@ -124,6 +125,7 @@ class TnFrmPowerParam : public QDialog
     bool FSucesso = false;
     bool FAlterado = false; // a parameter was changed by the person
     bool FLembrar = false;
+    bool FDesativadaPorDialogo = false; // the window lost the focus to a modal dialog
     class QScrollArea *FRolagem = nullptr;
     QVBoxLayout *FAreaGrades = nullptr;
     QTabWidget *FPaginas = nullptr;

@@ -1,6 +1,8 @@
 // Cell editors and the grids a process declares for its window.
 #include "framework/ui/GradeProcesso.h"
 
+#include "framework/modules/JanelaProcesso.h"
+
 #include "framework/core/Exceptions.h"
 #include "framework/data/ClientDataSet.h"
 #include "framework/modules/DMClientDataSet.h"
@@ -224,6 +226,8 @@ TnGradeProcesso::TnGradeProcesso(TnDMPowerParam *processo, const TnpqGradeDef &d
     : QWidget(parent), FProcesso(processo), FDef(def)
 {
     setObjectName(def.Nome);
+    if (const auto *janela = dynamic_cast<const INnJanelaProcesso *>(processo))
+        FProporcoes = janela->ProporcoesColunas(def.Nome);
     auto *lay = new QVBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);
     if (!def.Caption.isEmpty()) {
@@ -294,7 +298,10 @@ TnGradeProcesso::TnGradeProcesso(TnDMPowerParam *processo, const TnpqGradeDef &d
         FTabela->setSelectionMode(QAbstractItemView::SingleSelection);
         FTabela->setAlternatingRowColors(true);
         FTabela->verticalHeader()->setDefaultSectionSize(22);
-        FTabela->horizontalHeader()->setStretchLastSection(true);
+        // Shares of the width are the columns' whole width: the last one keeps its own.
+        FTabela->horizontalHeader()->setStretchLastSection(FProporcoes.isEmpty());
+        if (!FProporcoes.isEmpty())
+            FTabela->horizontalHeader()->setMinimumSectionSize(8); // a check box column is narrow
         FTabela->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                                  QAbstractItemView::AnyKeyPressed);
         FTabela->installEventFilter(this);
@@ -348,7 +355,39 @@ TnGradeProcesso::TnGradeProcesso(TnDMPowerParam *processo, const TnpqGradeDef &d
     }
     Recarregar();
     if (FAjuste)
-        FAjuste->Ajustar();
+        AjustarColunas(false);
+}
+
+void TnGradeProcesso::AjustarColunas(bool somenteAlargar)
+{
+    if (FProporcoes.isEmpty()) {
+        FAjuste->Ajustar(somenteAlargar);
+        return;
+    }
+    // A share too narrow for its cells' text widens to it and the widest column that has room gives that up, so
+    // the whole stays the grid's width and no amount is cut on a small screen.
+    const int util = FTabela->width() - 50; // the room of the row marks
+    const QAbstractItemView *vista = FTabela;
+    QList<QPair<int, int>> larguras; // column, width
+    int excesso = 0, maior = -1;
+    for (const auto &[campo, fracao] : std::as_const(FProporcoes)) {
+        const int c = FModelo->ColunaDoCampo(campo);
+        if (c < 0)
+            continue;
+        int largura = qMax(0, int(util * fracao));
+        if (const int texto = vista->sizeHintForColumn(c); texto > largura) {
+            excesso += texto - largura;
+            largura = texto;
+        } else if (maior < 0 || largura > larguras.at(maior).second) {
+            maior = int(larguras.size());
+        }
+        larguras.append({c, largura});
+    }
+    if (excesso > 0 && maior >= 0)
+        larguras[maior].second =
+            qMax(vista->sizeHintForColumn(larguras.at(maior).first), larguras.at(maior).second - excesso);
+    for (const auto &[c, largura] : std::as_const(larguras))
+        FTabela->setColumnWidth(c, largura);
 }
 
 TnGradeProcesso::~TnGradeProcesso()
@@ -370,7 +409,7 @@ void TnGradeProcesso::Recarregar()
         return;
     }
     FModelo->Recarregar();
-    FAjuste->Ajustar(true);
+    AjustarColunas(true);
     if (FDef.LinhasPeloConteudo)
         FTabela->resizeRowsToContents();
     if (FDef.CelulaAposLeitura) {
@@ -562,6 +601,8 @@ bool TnGradeProcesso::eventFilter(QObject *obj, QEvent *event)
 {
     if (event->type() == QEvent::FocusIn && (obj == FTabela || obj == FArvore))
         AvisarLinhaAtual(LinhaAtual());
+    if (event->type() == QEvent::Resize && obj == FTabela && !FProporcoes.isEmpty())
+        AjustarColunas(false);
     // Keys that reach the view from an open cell editor are the editor's.
     if (event->type() == QEvent::KeyPress && (obj == FTabela || obj == FArvore) && QApplication::focusWidget() == obj) {
         auto *k = static_cast<QKeyEvent *>(event);

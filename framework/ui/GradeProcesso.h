@@ -79,10 +79,12 @@ class TnGradeProcesso : public QWidget
     void Erro(const EnException &e);
     void AvisarLinhaAtual(int linha);
     void MontarArvore();
+    void AjustarColunas(bool somenteAlargar); // to their content, or to their shares of the width
     QString Consultar(int linha, const QString &campo, QWidget *parent);
 
     QPointer<TnDMPowerParam> FProcesso;
     TnpqGradeDef FDef;
+    QList<QPair<QString, double>> FProporcoes; // shares of the width by field (INnJanelaProcesso)
     QTableView *FTabela = nullptr;
     QTreeWidget *FArvore = nullptr;
     TnModeloDataSet *FModelo = nullptr;

@@ -165,6 +165,8 @@ void TnFprDPAgendaFinanceira::DataModuleCreate()
                     .Hint = L("Mês anterior (Ctrl+PgUp)"),
                     .Atalho = L("Ctrl+PgUp"),
                     .OnClick = [this] { MesAnterior(); }});
+    // Between the two moves, the month's caption only: it does nothing.
+    AdicionarBotao({.Nome = L("btnAtual"), .Caption = L("Mês")});
     AdicionarBotao({.Nome = L("btnProximo"),
                     .Caption = L("&Próximo >"),
                     .Hint = L("Próximo mês (Ctrl+PgDown)"),
@@ -215,6 +217,22 @@ void TnFprDPAgendaFinanceira::DepoisConfigurar(QObject *form)
 void TnFprDPAgendaFinanceira::Executar()
 {
     TnDMPowerParam::Executar();
+}
+
+QList<QPair<QString, double>> TnFprDPAgendaFinanceira::ProporcoesColunas(const QString &grade) const
+{
+    if (grade != L("nDBGridEhBaixar"))
+        return {};
+    return {{L("Baixar"), 0.027},        {L("CodigoCabecalho"), 0.069},
+            {L("CodigoParcela"), 0.061}, {L("CodigoPessoaFin"), 0.069},
+            {L("NomePessoa"), 0.345},    {L("Conta"), 0.054},
+            {L("Descricao"), 0.308},     {L("Valor"), 0.065}};
+}
+
+bool TnFprDPAgendaFinanceira::FormActivate()
+{
+    Atualizar();
+    return true;
 }
 
 int TnFprDPAgendaFinanceira::CodigoEscrit()

@@ -5,6 +5,7 @@
 
 #include "framework/core/Decimal.h"
 #include "framework/data/ClientDataSet.h"
+#include "framework/modules/JanelaProcesso.h"
 #include "framework/modules/PowerParam.h"
 
 #include <QDate>
@@ -16,7 +17,7 @@
 class QTimer;
 class TnActionList;
 
-class TnFprDPAgendaFinanceira : public TnDMPowerParam
+class TnFprDPAgendaFinanceira : public TnDMPowerParam, public INnJanelaProcesso
 {
     Q_OBJECT
   public:
@@ -26,7 +27,10 @@ class TnFprDPAgendaFinanceira : public TnDMPowerParam
     TnFprDPAgendaFinanceira();
     void DataModuleCreate() override;
     void DepoisConfigurar(QObject *form) override;
-    void Executar() override; // the agenda works through its window: nothing to run
+    void Executar() override;     // the agenda works through its window: nothing to run
+    bool FormActivate() override; // back in the window: the calendar is read again (as F5)
+    // The titles' columns share the grid's width.
+    QList<QPair<QString, double>> ProporcoesColunas(const QString &grade) const override;
 
     // The calendar of the month of `mes`: its first cell (the Sunday on or before the first day) and the day
     // after its last cell; `linhas` week rows.

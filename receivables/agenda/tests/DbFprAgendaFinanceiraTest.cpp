@@ -8,6 +8,7 @@
 #include "framework/modules/ExibirModal.h"
 #include "framework/modules/PowerParam.h"
 #include "framework/modules/Selecao.h"
+#include "framework/ui/FrmGrid.h"
 #include "framework/ui/FrmProcesso.h"
 #include "framework/ui/GradeProcesso.h"
 #include "tests/support/CelulaTeste.h"
@@ -404,6 +405,72 @@ TEST_F(DbFprAgendaFinanceiraTest, TheAgendaWorksInItsWindowByKeyboard)
     EXPECT_TRUE(tit->Rodape()->text().contains(S("1.234.667,89"))) << tit->Rodape()->text().toStdString();
     if (!qEnvironmentVariableIsEmpty("KALVO_FOTOS"))
         frm.grab().save(QString::fromLocal8Bit(qgetenv("KALVO_FOTOS")) + S("/agenda_financeira.png"));
+    // The titles' columns share the grid's width, past the room of the row marks, and follow it; the amounts,
+    // too wide for their share at 1024, take their room from the name, the widest.
+    const auto larguras = [&] {
+        QStringList erradas;
+        const QList<QPair<const char *, double>> partes{
+            {"Baixar", 0.027},     {"CodigoCabecalho", 0.069}, {"CodigoParcela", 0.061}, {"CodigoPessoaFin", 0.069},
+            {"NomePessoa", 0.345}, {"Conta", 0.054},           {"Descricao", 0.308},     {"Valor", 0.065}};
+        int total = 0, esperado = 0;
+        for (const auto &[campo, parte] : partes) {
+            const int c = tit->Modelo()->ColunaDoCampo(S(campo)), esperada = int((tt->width() - 50) * parte);
+            total += c < 0 ? 0 : tt->columnWidth(c);
+            esperado += esperada;
+            const bool ajustada = S(campo) == S("Valor") || S(campo) == S("NomePessoa");
+            if (c < 0 || (!ajustada && tt->columnWidth(c) != esperada))
+                erradas << S("%1 %2 != %3").arg(S(campo)).arg(c < 0 ? -1 : tt->columnWidth(c)).arg(esperada);
+        }
+        if (total != esperado)
+            erradas << S("total %1 != %2").arg(total).arg(esperado);
+        if (KalvoTeste::CelulasCortadas(tt) != QStringList())
+            erradas << KalvoTeste::CelulasCortadas(tt);
+        return erradas;
+    };
+    EXPECT_EQ(larguras(), QStringList());
+    frm.resize(1000, 740);
+    QApplication::processEvents();
+    EXPECT_EQ(larguras(), QStringList());
+    frm.resize(1024, 768);
+    QApplication::processEvents();
+
+    // "Mês" between the two moves is a caption: pressing it changes nothing.
+    QPushButton *anterior = frm.BotaoProcesso(S("btnAnterior")), *mesBotao = frm.BotaoProcesso(S("btnAtual")),
+                *proximo = frm.BotaoProcesso(S("btnProximo"));
+    ASSERT_TRUE(anterior && mesBotao && proximo);
+    EXPECT_EQ(mesBotao->text(), S("Mês"));
+    EXPECT_TRUE(mesBotao->isVisible());
+    EXPECT_LT(anterior->x(), mesBotao->x());
+    EXPECT_LT(mesBotao->x(), proximo->x());
+    const QDate mesMostrado = p->property("dataMesAtual").toDate();
+    mesBotao->click();
+    EXPECT_EQ(p->property("dataMesAtual").toDate(), mesMostrado);
+    EXPECT_EQ(tt->model()->rowCount(), 2);
+
+    // Back in the window from another one, the calendar is read again: what another desk wrote meanwhile shows,
+    // the chosen day stays chosen and its titles are asked for again.
+    Receber(3, Dia(11), "55.00");
+    {
+        QWidget outra;
+        outra.resize(200, 100);
+        outra.show();
+        QApplication::setActiveWindow(&outra);
+        QApplication::processEvents();
+        EXPECT_EQ(tt->model()->rowCount(), 2); // leaving the window changes nothing
+        QApplication::setActiveWindow(&frm);
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(tt->model()->rowCount(), 0);
+    EXPECT_EQ(p->property("listViewComFoco").toInt(), alvo);
+    EXPECT_EQ(tv->currentIndex().row() * 7 + tv->currentIndex().column(), alvo);
+    EXPECT_TRUE(p->property("dataSelecionada").toDate() == Dia(10));
+    const int onze = Celula(*p, Dia(11));
+    EXPECT_TRUE(tv->model()->index(onze / 7, onze % 7).data().toString().contains(S("55,00")))
+        << tv->model()->index(onze / 7, onze % 7).data().toString().toStdString();
+    tv->setFocus();
+    QTest::keyClick(tv, Qt::Key_Return);
+    ASSERT_EQ(tt->model()->rowCount(), 2);
+
     tt->setFocus();
     tt->setCurrentIndex(tt->model()->index(1, 1));
     QTest::keyClick(tt, Qt::Key_Return); // untick the large one
