@@ -514,7 +514,7 @@ void TnFrmPowerParam::AtualizarAbas()
                 // A page's parameters show some five rows, its messages give way: the page's grids share what is
                 // left.
                 frm->FRolagem->setMinimumHeight(
-                    qMax(frm->FRolagem->minimumHeight(), qMin(frm->FRolagem->maximumHeight(), 165)));
+                    qMax(frm->FRolagem->minimumHeight(), qMin(frm->FRolagem->maximumHeight(), 163)));
                 frm->FArvore->setMinimumHeight(60);
                 frm->FArvore->setMaximumHeight(80);
                 w = frm;
