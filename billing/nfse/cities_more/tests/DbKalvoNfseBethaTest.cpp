@@ -106,7 +106,7 @@ TEST_F(DbKalvoNfseBethaTest, ServiceCodesTelephoneAndMunicipalRegistrationAsBeth
     }
 }
 
-TEST_F(DbKalvoNfseBethaTest, TheCommandLineWritesTheLotAndAFailedLotStillKeepsItsNumber)
+TEST_F(DbKalvoNfseBethaTest, TheCommandLineWritesTheLotAndALotNotGeneratedSpendsNoNumber)
 {
     if (UsingPostgres())
         GTEST_SKIP() << "the command line is run against an SQLite file";
