@@ -21,14 +21,7 @@ class DbFprConferenciaTransacoesTest : public KalvoFinanceiroTest
         KalvoFinanceiroTest::SetUp();
         if (HasFatalFailure() || IsSkipped())
             return;
-        EstruturaContas("9.9.99");
-        Conta(1, "1", 1, 0, "Ativo");
-        Conta(10, "1.01", 2, 1, "Caixa");
-        Conta(11, "1.02", 2, 4, "Banco");
-        Conta(5, "2", 1, 0, "Receitas");
-        Conta(20, "2.01", 2, 0, "Serviços");
-        Escritorio(1);
-        ConfiguracaoFinanceira(1);
+        Preparar({.Contas = PlanoCaixaBanco()});
         Sql("insert into FPRHISTORICO (CODIGOHISTCTB, DESCRHISTCTB) values (1, 'Recebimento')");
         FAntes = nSetExibirModal(nullptr);
         FA = ReceberDaReceita(1, 10, "100.00", QDate(2026, 3, 20), 1);

@@ -36,16 +36,7 @@ class DbFprConsultaContaTest : public KalvoFinanceiroTest
         KalvoFinanceiroTest::SetUp();
         if (HasFatalFailure() || IsSkipped())
             return;
-        EstruturaContas("9.9.99"); // odd groups debit, even groups credit
-        Conta(1, "1", 1, 0, "Ativo");
-        Conta(10, "1.01", 2, 1, "Caixa");
-        Conta(11, "1.02", 2, 4, "Banco");
-        Conta(5, "2", 1, 0, "Receitas");
-        Conta(20, "2.01", 2, 0, "Serviços");
-        Escritorio(1);
-        Escritorio(2);
-        ConfiguracaoFinanceira(1);
-        ConfiguracaoFinanceira(2);
+        Preparar({.Contas = PlanoCaixaBanco(), .Escritorios = {1, 2}, .Configurados = {1, 2}});
         Sql("insert into FPRHISTORICO (CODIGOHISTCTB, DESCRHISTCTB) values (1, 'Recebimento')");
     }
     static QDate Dia(int d) { return QDate(2026, 3, d); }
@@ -100,9 +91,7 @@ class DbFprConsultaContaTest : public KalvoFinanceiroTest
     // The balance of a debit-nature account up to a day, straight from the cash entries, as the ledger writes it.
     static QString DosLancamentos(int conta, const QDate &ate, int natureza = 1)
     {
-        const QVariant v =
-            Valor("FPRCAIXA", "sum(VALORCAIXA * TIPOMOVCAIXA)", "CODIGOCONTA = ? and DATACAIXA <= ?", {conta, ate});
-        const Decimal s = (nValor::IsNull(v) ? Decimal() : nValor::AsDecimal(v, S("V"))) * Decimal(natureza);
+        const Decimal s = SaldoDosLancamentos(conta, ate) * Decimal(natureza);
         QString n = s.Abs().ToString(2).replace(u'.', u',');
         if (n.size() > 6)
             n.insert(n.size() - 6, u'.');
@@ -143,20 +132,7 @@ TEST_F(DbFprConsultaContaTest, TheLedgerEndsWhereTheBalancesEndAfterBackDatedEdi
     Receber(1, 10, "7.25", Dia(20));
     Lancar(1, 10, -1, "12.00", Dia(21), 8);
 
-    TTransacao e;
-    e.CodigoEscrit = 1;
-    e.CodigoTransacao = b;
-    ASSERT_TRUE(e.CarregarTransacao());
-    e.SetCodigoConta(*e.Destino[0], 11);
-    e.SetValorConta(*e.Origem[0], Decimal(60));
-    e.SetValorConta(*e.Destino[0], Decimal(60));
-    e.DataTransacao = Dia(2);
-    ASSERT_TRUE(e.Salvar());
-    TTransacao x;
-    x.CodigoEscrit = 1;
-    x.CodigoTransacao = c;
-    ASSERT_TRUE(x.CarregarTransacao());
-    ASSERT_TRUE(x.Deletar()) << x.TextoMensagens().toStdString();
+    ASSERT_NO_FATAL_FAILURE(MoverEApagar(b, c));
 
     struct Caso {
         int de, ate;

@@ -29,17 +29,8 @@ class DbFprConsultaFluxoCaixaTest : public KalvoFinanceiroTest
         KalvoFinanceiroTest::SetUp();
         if (HasFatalFailure() || IsSkipped())
             return;
-        EstruturaContas("9.9.99");
-        Conta(1, "1", 1, 0, "Ativo");
-        Conta(10, "1.01", 2, 1, "Caixa");
-        Conta(11, "1.02", 2, 4, "Banco");
+        Preparar({.Contas = PlanoCaixaBanco(), .Pessoas = {{5, "Cliente Cinco"}, {50, "Banco do Escritório"}}});
         Conta(12, "1.03", 2, 0, "Clientes"); // not a current account
-        Conta(5, "2", 1, 0, "Receitas");
-        Conta(20, "2.01", 2, 0, "Serviços");
-        Escritorio(1);
-        ConfiguracaoFinanceira(1);
-        Pessoa(5, "Cliente Cinco");
-        Pessoa(50, "Banco do Escritório");
         Sql("insert into PESSOACONTABANC (CODIGOPESSOAFIN, CODIGOCONTABANC, TIPOCONTA, LIMITE, PADRAO) values (50, "
             "1, 1, 500, 0)");
         Sql("update FPRCONTA set CODIGOPESSOACONTA = 50, CODIGOCONTABANC = 1 where CODIGOCONTA = 11");

@@ -23,20 +23,17 @@ class DbFprGerarSaldoContaIndividualTest : public KalvoFinanceiroTest
         KalvoFinanceiroTest::SetUp();
         if (HasFatalFailure() || IsSkipped())
             return;
-        EstruturaContas("9.9.99"); // odd groups debit, even groups credit
-        Conta(1, "1", 1, 0, "Ativo");
-        Conta(2, "1.1", 1, 0, "Disponível");
-        Conta(10, "1.1.01", 2, 1, "Caixa");
-        Conta(11, "1.1.02", 2, 4, "Banco");
-        Conta(30, "1.1.03", 2, 1, "Caixa do escritório 2");
+        // Odd groups debit, even groups credit; account 30 is office 2's own.
+        Preparar({.Contas = {kAtivo,
+                             {2, "1.1", 1, 0, "Disponível"},
+                             {10, "1.1.01", 2, 1, "Caixa"},
+                             {11, "1.1.02", 2, 4, "Banco"},
+                             {30, "1.1.03", 2, 1, "Caixa do escritório 2"},
+                             {5, "2", 1, 0, "Receitas"},
+                             {20, "2.1", 2, 0, "Serviços"}},
+                  .Escritorios = {1, 2, 3},
+                  .Configurados = {1, 2}});
         Sql("update FPRCONTA set EHPLANOESPEC = '1', CODIGOESCRITORIO = 2 where CODIGOCONTA = 30");
-        Conta(5, "2", 1, 0, "Receitas");
-        Conta(20, "2.1", 2, 0, "Serviços");
-        Escritorio(1);
-        Escritorio(2);
-        Escritorio(3);
-        ConfiguracaoFinanceira(1);
-        ConfiguracaoFinanceira(2);
     }
     static QDate Dia(int d) { return QDate(2026, 3, d); }
     static int Receber(int escrit, int caixa, const char *valor, const QDate &data)
@@ -67,12 +64,7 @@ class DbFprGerarSaldoContaIndividualTest : public KalvoFinanceiroTest
         return m;
     }
     // The balance of an account up to a day, straight from the cash entries (debit nature).
-    static QString DosLancamentos(int conta, const QDate &ate)
-    {
-        const QVariant v =
-            Valor("FPRCAIXA", "sum(VALORCAIXA * TIPOMOVCAIXA)", "CODIGOCONTA = ? and DATACAIXA <= ?", {conta, ate});
-        return (nValor::IsNull(v) ? Decimal() : nValor::AsDecimal(v, S("V"))).ToString(2);
-    }
+    static QString DosLancamentos(int conta, const QDate &ate) { return SaldoDosLancamentos(conta, ate).ToString(2); }
 };
 
 TEST_F(DbFprGerarSaldoContaIndividualTest, BalancesAgreeWithTheCashEntriesAfterBackDatedEditsAndDeletions)
@@ -83,20 +75,7 @@ TEST_F(DbFprGerarSaldoContaIndividualTest, BalancesAgreeWithTheCashEntriesAfterB
     Receber(1, 10, "7.25", Dia(20));
 
     // Back-dated: the second receipt moves to the bank and to the 2nd; the third is deleted.
-    TTransacao e;
-    e.CodigoEscrit = 1;
-    e.CodigoTransacao = b;
-    ASSERT_TRUE(e.CarregarTransacao());
-    e.SetCodigoConta(*e.Destino[0], 11);
-    e.SetValorConta(*e.Origem[0], Decimal(60));
-    e.SetValorConta(*e.Destino[0], Decimal(60));
-    e.DataTransacao = Dia(2);
-    ASSERT_TRUE(e.Salvar());
-    TTransacao x;
-    x.CodigoEscrit = 1;
-    x.CodigoTransacao = c;
-    ASSERT_TRUE(x.CarregarTransacao());
-    ASSERT_TRUE(x.Deletar()) << x.TextoMensagens().toStdString();
+    ASSERT_NO_FATAL_FAILURE(MoverEApagar(b, c));
 
     for (const int d : {1, 2, 4, 5, 15, 19, 20, 31}) {
         SCOPED_TRACE(d);

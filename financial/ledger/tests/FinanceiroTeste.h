@@ -4,14 +4,87 @@
 #include "framework/core/Exceptions.h"
 #include "framework/finance/Contas.h"
 #include "framework/finance/Transacao.h"
+#include "framework/modules/ExibirModal.h"
 #include "tests/support/DbAdminTest.h"
 
 #include <gtest/gtest.h>
+#include <utility>
+#include <vector>
 
 class KalvoFinanceiroTest : public KalvoDbAdminTest
 {
   protected:
     static QString S(const char *s) { return QString::fromUtf8(s); }
+
+    void TearDown() override
+    {
+        if (FIsolada) {
+            nSetExibirModal(std::move(FModalAntes));
+            TTransacao::Destruir();
+            FIsolada = false;
+        }
+        KalvoDbAdminTest::TearDown();
+    }
+
+    // An account of a test's chart (tipo 1 synthetic, 2 analytic; modalidade 1 cash, 4 bank, 5 currency).
+    struct TnContaTeste {
+        int Codigo;
+        const char *Classif;
+        int Tipo;
+        int Modalidade;
+        const char *Descr;
+    };
+    // The accounts most tests share: the assets group with its cash account, revenues and expenses.
+    static constexpr TnContaTeste kAtivo{1, "1", 1, 0, "Ativo"};
+    static constexpr TnContaTeste kCaixa{10, "1.1", 2, 1, "Caixa"};
+    static constexpr TnContaTeste kReceitas{3, "3", 1, 0, "Receitas"};
+    static constexpr TnContaTeste kReceita{20, "3.1", 2, 0, "Receita"};
+    static constexpr TnContaTeste kReceitaServicos{20, "3.1", 2, 0, "Receita de serviços"};
+    static constexpr TnContaTeste kDespesa{21, "4.1", 2, 0, "Despesa"};
+    // The chart of the balance tests: cash and bank under the assets, services under the revenues (a credit group).
+    static std::vector<TnContaTeste> PlanoCaixaBanco()
+    {
+        return {kAtivo,
+                {10, "1.01", 2, 1, "Caixa"},
+                {11, "1.02", 2, 4, "Banco"},
+                {5, "2", 1, 0, "Receitas"},
+                {20, "2.01", 2, 0, "Serviços"}};
+    }
+
+    // An office of a test, named "Escritório <code>" unless named.
+    struct TnEscritorioTeste {
+        TnEscritorioTeste(int codigo, const char *nome = nullptr) : Codigo(codigo), Nome(nome) {}
+        int Codigo;
+        const char *Nome;
+    };
+    // What a financial test starts from: the `Contas` on the "9.9.99" structure, the offices (those `Configurados`
+    // with the financial configuration a transaction needs) and the people of the finance register. `Isolar`
+    // leaves the windows to the test (none is shown unless it says how) and gives it a transaction model of its
+    // own; both are put back when the test ends.
+    struct TnBaseFinanceira {
+        std::vector<TnContaTeste> Contas{};
+        std::vector<TnEscritorioTeste> Escritorios{TnEscritorioTeste(1)};
+        std::vector<int> Configurados{1};
+        std::vector<std::pair<int, const char *>> Pessoas{};
+        bool Isolar = false;
+    };
+    void Preparar(const TnBaseFinanceira &base)
+    {
+        EstruturaContas("9.9.99");
+        for (const TnContaTeste &c : base.Contas)
+            Conta(c.Codigo, c.Classif, c.Tipo, c.Modalidade, c.Descr);
+        for (const TnEscritorioTeste &e : base.Escritorios)
+            Escritorio(e.Codigo, e.Nome);
+        for (const int escrit : base.Configurados)
+            ConfiguracaoFinanceira(escrit);
+        for (const auto &[codigo, nome] : base.Pessoas)
+            Pessoa(codigo, nome);
+        if (base.Isolar && !FIsolada) {
+            FModalAntes = nSetExibirModal(nullptr);
+            TTransacao::Destruir();
+            FIsolada = true;
+        }
+    }
 
     // The structure row of the chart of accounts (every group with `mascara`).
     static void EstruturaContas(const char *mascara = "9.9.99.999")
@@ -98,6 +171,51 @@ class KalvoFinanceiroTest : public KalvoDbAdminTest
         l.AddConta(std::move(c));
         l.SalvarNoDB(data, origem);
     }
+    // Payable header `cab` of office 1 and `pessoa` on the expense account 21: `parcelas` instalments, `valor` in
+    // all, launched on `lancamento`, the first due on `venc`.
+    static void PagarCab(int cab, int pessoa, int parcelas, const char *valor, const QDate &lancamento,
+                         const QDate &venc)
+    {
+        Sql("insert into FPRCONTAPAGARCAB (CODIGOESCRIT, CODIGOPAGARCAB, CODIGOPESSOAFIN, DATALANCAMENTOPAGCAB, "
+            "CODIGOCONTA, TIPOVENCTOCAB, PARCELASCAB, DATAVENCTOPAGCAB, VALORPAGCAB) values (1, ?, ?, ?, 21, 0, ?, ?, "
+            "?)",
+            {cab, pessoa, lancamento, parcelas, venc, S(valor)});
+    }
+    // Its instalment `parcela` (of that code too) of `valor` due on `venc`: open for the whole value, or paid.
+    static void PagarParcela(int cab, int parcela, int pessoa, const char *valor, const QDate &lancamento,
+                             const QDate &venc, bool paga = false)
+    {
+        Sql("insert into FPRCONTAPAGAR (CODIGOESCRIT, CODIGOPAGARCAB, CODIGOPAGAR, PARCELAPAG, DATALANCAMENTOPAG, "
+            "DATAVENCIMENTOPAG, VALORPAG, SALDOPAG, SITUACAOPAG, CODIGOCONTA, CODIGOPESSOAFIN) values (1, ?, ?, ?, ?, "
+            "?, ?, ?, ?, 21, ?)",
+            {cab, parcela, parcela, lancamento, venc, S(valor), S(paga ? "0" : valor), paga ? 3 : 1, pessoa});
+    }
+    // Back-dated changes of two stored transactions of office 1: `mover` goes to the bank account 11 for 60.00 on
+    // 02/03/2026, `apagar` is deleted.
+    static void MoverEApagar(int mover, int apagar)
+    {
+        TTransacao e;
+        e.CodigoEscrit = 1;
+        e.CodigoTransacao = mover;
+        ASSERT_TRUE(e.CarregarTransacao());
+        e.SetCodigoConta(*e.Destino[0], 11);
+        e.SetValorConta(*e.Origem[0], Decimal(60));
+        e.SetValorConta(*e.Destino[0], Decimal(60));
+        e.DataTransacao = QDate(2026, 3, 2);
+        ASSERT_TRUE(e.Salvar());
+        TTransacao x;
+        x.CodigoEscrit = 1;
+        x.CodigoTransacao = apagar;
+        ASSERT_TRUE(x.CarregarTransacao());
+        ASSERT_TRUE(x.Deletar()) << x.TextoMensagens().toStdString();
+    }
+    // The balance of `conta` up to `ate` in debits, straight from the cash entries of every office.
+    static Decimal SaldoDosLancamentos(int conta, const QDate &ate)
+    {
+        const QVariant v =
+            Valor("FPRCAIXA", "sum(VALORCAIXA * TIPOMOVCAIXA)", "CODIGOCONTA = ? and DATACAIXA <= ?", {conta, ate});
+        return nValor::IsNull(v) ? Decimal() : nValor::AsDecimal(v, S("V"));
+    }
     // The message of the EnField (or EnException) that `fn` throws; "" when it throws none.
     template <class F> static QString Falha(F &&fn, QString *campo = nullptr)
     {
@@ -114,4 +232,8 @@ class KalvoFinanceiroTest : public KalvoDbAdminTest
         }
         return QString();
     }
+
+  private:
+    TnExibirModal FModalAntes;
+    bool FIsolada = false;
 };
