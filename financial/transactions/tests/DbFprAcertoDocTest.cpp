@@ -27,12 +27,7 @@ class DbFprAcertoDocTest : public KalvoFinanceiroTest
         KalvoFinanceiroTest::SetUp();
         if (HasFatalFailure() || IsSkipped())
             return;
-        EstruturaContas("9.9.99");
-        Conta(10, "1.1", 2, 1, "Caixa");
-        Conta(20, "3.1", 2, 0, "Receita");
-        Escritorio(1);
-        ConfiguracaoFinanceira(1);
-        FAntes = nSetExibirModal(nullptr);
+        Preparar({.Contas = {kCaixa, kReceita}, .Isolar = true});
         // The documents window: each time it opens, the files of FAnexar are attached as a person does.
         nSetExibirModal([this](TnComponent &obj, int largura, int altura) {
             auto *dm = qobject_cast<TnDMClientDataSet *>(&obj);
@@ -53,12 +48,6 @@ class DbFprAcertoDocTest : public KalvoFinanceiroTest
             }
             return true;
         });
-    }
-    void TearDown() override
-    {
-        nSetExibirModal(std::move(FAntes));
-        TTransacao::Destruir();
-        KalvoFinanceiroTest::TearDown();
     }
     std::unique_ptr<TnDMPowerParamTab> Editor(int acerto = 0)
     {
@@ -98,7 +87,6 @@ class DbFprAcertoDocTest : public KalvoFinanceiroTest
         return l;
     }
 
-    TnExibirModal FAntes;
     QStringList FAnexar, FVistos;
 };
 

@@ -27,13 +27,7 @@ class DbFprExcluirTransacaoTest : public KalvoFinanceiroTest
         KalvoFinanceiroTest::SetUp();
         if (HasFatalFailure() || IsSkipped())
             return;
-        EstruturaContas("9.9.99");
-        Conta(10, "1.1", 2, 1, "Caixa");
-        Conta(11, "1.2", 2, 1, "Caixa 2");
-        Conta(20, "3.1", 2, 0, "Receita");
-        Conta(21, "4.1", 2, 0, "Despesa");
-        Escritorio(1);
-        ConfiguracaoFinanceira(1);
+        Preparar({.Contas = {kCaixa, {11, "1.2", 2, 1, "Caixa 2"}, kReceita, kDespesa}});
         // Receipts 1-3 (3 into the second cash account), a payment 4 of payable 7, a rental integration 5.
         ReceberDaReceita(1, 10, "150", Dia(10));
         ReceberDaReceita(1, 10, "40", Dia(11));
@@ -50,14 +44,8 @@ class DbFprExcluirTransacaoTest : public KalvoFinanceiroTest
         p.SetValorConta(d, Decimal(60));
         EXPECT_TRUE(p.Salvar());
         Sql("insert into PESSOAFINANCEIRO (CODIGOPESSOAFIN, NOME) values (5, 'Fornecedor Cinco'), (6, 'Cliente Seis')");
-        Sql("insert into FPRCONTAPAGARCAB (CODIGOESCRIT, CODIGOPAGARCAB, CODIGOPESSOAFIN, DATALANCAMENTOPAGCAB, "
-            "CODIGOCONTA, TIPOVENCTOCAB, PARCELASCAB, DATAVENCTOPAGCAB, VALORPAGCAB) values (1, 7, 5, ?, 21, 0, 1, "
-            "?, 60)",
-            {Dia(1), Dia(5)});
-        Sql("insert into FPRCONTAPAGAR (CODIGOESCRIT, CODIGOPAGARCAB, CODIGOPAGAR, PARCELAPAG, DATALANCAMENTOPAG, "
-            "DATAVENCIMENTOPAG, VALORPAG, SALDOPAG, SITUACAOPAG, CODIGOCONTA, CODIGOPESSOAFIN) values (1, 7, 1, 1, ?, "
-            "?, 60, 60, 1, 21, 5)",
-            {Dia(1), Dia(5)});
+        PagarCab(7, 5, 1, "60", Dia(1), Dia(5));
+        PagarParcela(7, 1, 5, "60", Dia(1), Dia(5));
         Sql("insert into FPRACERTOCP (CODIGOESCRIT, CODIGOACERTO, CODIGOPAGARCAB, CODIGOPAGAR, OPERACAOACERTO) "
             "values (1, 4, 7, 1, 1)");
         Sql("insert into FPRACERTO (CODIGOESCRIT, CODIGOACERTO, DATAACERTO, TIPOACERTO, FINALIDADEACERTO, "

@@ -22,19 +22,11 @@ class DbFprReciboPagamentoTest : public KalvoFinanceiroTest
         KalvoFinanceiroTest::SetUp();
         if (HasFatalFailure() || IsSkipped())
             return;
-        EstruturaContas("9.9.99");
-        Conta(21, "4.1", 2, 0, "Despesa");
-        Escritorio(1, "Escritório Central");
+        Preparar({.Contas = {kDespesa}, .Escritorios = {{1, "Escritório Central"}}, .Configurados = {}});
         Sql("insert into PESSOAFINANCEIRO (CODIGOPESSOAFIN, NOME, SEQUENCIA, INSCFEDERAL) values (5, 'Fornecedor "
             "Cinco', 0, '11222333000181')");
-        Sql("insert into FPRCONTAPAGARCAB (CODIGOESCRIT, CODIGOPAGARCAB, CODIGOPESSOAFIN, DATALANCAMENTOPAGCAB, "
-            "CODIGOCONTA, TIPOVENCTOCAB, PARCELASCAB, DATAVENCTOPAGCAB, VALORPAGCAB) values (1, 7, 5, ?, 21, 0, 2, "
-            "?, 200)",
-            {QDate(2026, 3, 1), QDate(2026, 3, 5)});
-        Sql("insert into FPRCONTAPAGAR (CODIGOESCRIT, CODIGOPAGARCAB, CODIGOPAGAR, PARCELAPAG, DATALANCAMENTOPAG, "
-            "DATAVENCIMENTOPAG, VALORPAG, SALDOPAG, SITUACAOPAG, CODIGOCONTA, CODIGOPESSOAFIN) values (1, 7, 2, 2, ?, "
-            "?, 100, 0, 3, 21, 5)",
-            {QDate(2026, 3, 1), QDate(2026, 4, 5)});
+        PagarCab(7, 5, 2, "200", QDate(2026, 3, 1), QDate(2026, 3, 5));
+        PagarParcela(7, 2, 5, "100", QDate(2026, 3, 1), QDate(2026, 4, 5), true);
         Sql("insert into FPRCONTAPAGARBAIXA (CODIGOESCRIT, CODIGOPAGARCAB, CODIGOPAGAR, CODIGOPAGBAIXA, "
             "DATALANCAMENTOBAIXA, VALORBAIXA, VALORJUROBAIXA, VALORMULTABAIXA, VALORDESCBAIXA, CODIGOACERTO) values "
             "(1, 7, 2, 3, ?, 100, 2.5, 1, 0.5, 12)",
