@@ -33,33 +33,27 @@ class DbFprAgendaFinanceiraTest : public KalvoFinanceiroTest
         KalvoFinanceiroTest::SetUp();
         if (HasFatalFailure() || IsSkipped())
             return;
-        EstruturaContas("9.9.99");
-        Conta(1, "1", 1, 0, "Ativo");
-        Conta(10, "1.1", 2, 1, "Caixa");
-        Conta(3, "3", 1, 0, "Receitas");
-        Conta(20, "3.1", 2, 0, "Receita de serviços");
-        Conta(4, "4", 1, 0, "Despesas");
-        Conta(21, "4.1", 2, 0, "Aluguel");
-        Escritorio(1);
-        Escritorio(2);
-        ConfiguracaoFinanceira(1);
-        Pessoa(5, "Cliente Cinco");
-        Pessoa(7, "Fornecedor Sete");
+        Preparar({.Contas = {kAtivo,
+                             kCaixa,
+                             kReceitas,
+                             kReceitaServicos,
+                             {4, "4", 1, 0, "Despesas"},
+                             {21, "4.1", 2, 0, "Aluguel"}},
+                  .Escritorios = {1, 2},
+                  .Pessoas = {{5, "Cliente Cinco"}, {7, "Fornecedor Sete"}},
+                  .Isolar = true});
         nLiberarSelecao();
         nSelecaoAtual().GetParams().SetValue(S("CodigoEscrit"), 1);
-        FAntes = nSetExibirModal(nullptr);
-        TTransacao::Destruir();
     }
     void TearDown() override
     {
-        nSetExibirModal(std::move(FAntes));
-        // A work area a settlement opened goes with its editor before the transaction model they share.
+        // A work area a settlement opened goes with its editor before the transaction model they share (which the
+        // base fixture lets go).
         for (const char *classe : {"TnFprDPAreaTrabalho", "TnFprDPTransacao"})
             for (int i = 0; i < 8 && !nInstancias(S(classe)).isEmpty(); ++i) {
                 TnComponent *obj = nInstancias(S(classe)).first();
                 DestruirDM(obj);
             }
-        TTransacao::Destruir();
         nLiberarSelecao();
         KalvoFinanceiroTest::TearDown();
     }
@@ -88,14 +82,8 @@ class DbFprAgendaFinanceiraTest : public KalvoFinanceiroTest
     static void Pagar(int parcela, const QDate &venc, const char *valor)
     {
         if (Contar("FPRCONTAPAGARCAB") == 0)
-            Sql("insert into FPRCONTAPAGARCAB (CODIGOESCRIT, CODIGOPAGARCAB, CODIGOPESSOAFIN, DATALANCAMENTOPAGCAB, "
-                "CODIGOCONTA, TIPOVENCTOCAB, PARCELASCAB, DATAVENCTOPAGCAB, VALORPAGCAB) values (1, 7, 7, ?, 21, 0, "
-                "2, ?, 200)",
-                {venc.addDays(-30), venc});
-        Sql("insert into FPRCONTAPAGAR (CODIGOESCRIT, CODIGOPAGARCAB, CODIGOPAGAR, PARCELAPAG, DATALANCAMENTOPAG, "
-            "DATAVENCIMENTOPAG, VALORPAG, SALDOPAG, SITUACAOPAG, CODIGOCONTA, CODIGOPESSOAFIN) values (1, 7, ?, ?, ?, "
-            "?, ?, ?, 1, 21, 7)",
-            {parcela, parcela, venc.addDays(-30), venc, S(valor), S(valor)});
+            PagarCab(7, 7, 2, "200", venc.addDays(-30), venc);
+        PagarParcela(7, parcela, 7, valor, venc.addDays(-30), venc);
     }
     static std::unique_ptr<TnDMPowerParam> Agenda()
     {
@@ -139,7 +127,6 @@ class DbFprAgendaFinanceiraTest : public KalvoFinanceiroTest
         }
         return out;
     }
-    TnExibirModal FAntes;
 };
 
 // The grid starts on the Sunday on or before the 1st; a month ending on a Saturday gets one row more than its

@@ -25,24 +25,9 @@ class DbFprTransacaoTituloSuiteTest : public KalvoFinanceiroTest
         KalvoFinanceiroTest::SetUp();
         if (HasFatalFailure() || IsSkipped())
             return;
-        EstruturaContas("9.9.99");
-        Conta(1, "1", 1, 0, "Ativo");
-        Conta(10, "1.1", 2, 1, "Caixa");
-        Conta(20, "3.1", 2, 0, "Receita");
-        Conta(21, "4.1", 2, 0, "Despesa");
-        Escritorio(1);
-        ConfiguracaoFinanceira(1);
-        Pessoa(5, "Cliente Cinco");
-        Pessoa(6, "Proprietário Seis");
-        Pessoa(7, "Fornecedor Sete");
-        FAntes = nSetExibirModal(nullptr);
-        TTransacao::Destruir();
-    }
-    void TearDown() override
-    {
-        nSetExibirModal(std::move(FAntes));
-        TTransacao::Destruir();
-        KalvoFinanceiroTest::TearDown();
+        Preparar({.Contas = {kAtivo, kCaixa, kReceita, kDespesa},
+                  .Pessoas = {{5, "Cliente Cinco"}, {6, "Proprietário Seis"}, {7, "Fornecedor Sete"}},
+                  .Isolar = true});
     }
     static QVariant Dec(const char *v) { return QVariant::fromValue(Decimal::Parse(S(v))); }
     // A stored transaction of `tipo` (5 rental, 6 sale, 8 incorporation) with its two cash lines 2N-1 and 2N.
@@ -115,9 +100,6 @@ class DbFprTransacaoTituloSuiteTest : public KalvoFinanceiroTest
             "CODIGOCONTA) values (1, 40, 1, 1, 1, 20), (1, 40, 2, 1, 1, 20), (1, 41, 1, 1, 1, 20), "
             "(1, 41, 2, 9, 17, 20)");
     }
-
-  private:
-    TnExibirModal FAntes;
 };
 
 // The editor's "Títulos Integração" (Ctrl+Shift+L) opens the list of the transaction's kind: a rental title

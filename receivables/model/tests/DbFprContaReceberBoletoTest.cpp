@@ -29,15 +29,8 @@ class DbFprContaReceberBoletoTest : public KalvoFinanceiroTest
         KalvoFinanceiroTest::SetUp();
         if (HasFatalFailure() || IsSkipped())
             return;
-        EstruturaContas("9.9.99");
-        Conta(3, "3", 1, 0, "Receitas");
-        Conta(20, "3.1", 2, 0, "Receita de serviços");
-        Conta(21, "3.2", 2, 0, "Receita sem tabela");
-        Escritorio(1);
-        ConfiguracaoFinanceira(1);
-        Pessoa(1, "Escritório Contábil Um");
-        Pessoa(5, "Cliente Cinco");
-        Pessoa(6, "Fiador Seis");
+        Preparar({.Contas = {kReceitas, kReceitaServicos, {21, "3.2", 2, 0, "Receita sem tabela"}},
+                  .Pessoas = {{1, "Escritório Contábil Um"}, {5, "Cliente Cinco"}, {6, "Fiador Seis"}}});
         Sql("insert into CAIXACONTA (CODIGOCAIXACONTA, DESCRCAIXACONTA, CODIGOBANCO, NUMEROAGENCIA, NUMEROCONTA, "
             "DIGITOCONTA, NUMEROCONVENIO, CODIGOCEDENTE) values (20, 'Bradesco', 237, 1234, 7654321, '3', '1', "
             "'7654321'), (21, 'Incompleta', 237, 1234, 0, null, '1', null)");

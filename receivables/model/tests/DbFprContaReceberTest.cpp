@@ -32,25 +32,9 @@ class DbFprContaReceberTest : public KalvoFinanceiroTest
         KalvoFinanceiroTest::SetUp();
         if (HasFatalFailure() || IsSkipped())
             return;
-        EstruturaContas("9.9.99");
-        Conta(1, "1", 1, 0, "Ativo");
-        Conta(10, "1.1", 2, 1, "Caixa");
-        Conta(3, "3", 1, 0, "Receitas");
-        Conta(20, "3.1", 2, 0, "Receita de serviços");
-        Escritorio(1);
-        ConfiguracaoFinanceira(1);
-        Pessoa(5, "Cliente Cinco");
-        Pessoa(6, "Fiador Seis");
-        Pessoa(7, "Fiador Sete");
-        Pessoa(8, "Fiador Oito");
-        FAntes = nSetExibirModal(nullptr);
-        TTransacao::Destruir();
-    }
-    void TearDown() override
-    {
-        nSetExibirModal(std::move(FAntes));
-        TTransacao::Destruir();
-        KalvoFinanceiroTest::TearDown();
+        Preparar({.Contas = {kAtivo, kCaixa, kReceitas, kReceitaServicos},
+                  .Pessoas = {{5, "Cliente Cinco"}, {6, "Fiador Seis"}, {7, "Fiador Sete"}, {8, "Fiador Oito"}},
+                  .Isolar = true});
     }
     // A header not posted: 100.00 in three monthly instalments from 31/01/2026.
     static void Novo(TnDMClientDataSet &dm, bool anexar = true)
@@ -159,7 +143,6 @@ class DbFprContaReceberTest : public KalvoFinanceiroTest
                                  "raise(abort, 'parcela recusada'); end")));
         }
     }
-    TnExibirModal FAntes;
 };
 
 // Saved, the header and its instalments are written together (the total split to the cent, the last taking the
