@@ -20,16 +20,16 @@ class DbFprTransacaoTest : public KalvoFinanceiroTest
         KalvoFinanceiroTest::SetUp();
         if (HasFatalFailure() || IsSkipped())
             return;
-        EstruturaContas("9.9.99");
-        Conta(1, "1", 1);
-        Conta(10, "1.1", 2, 1, "Caixa");
-        Conta(11, "1.2", 2, 4, "Banco");
-        Conta(20, "3.1", 2, 0, "Receita");
-        Conta(21, "4.1", 2, 0, "Despesa");
-        Conta(30, "1.3", 2, 1, "Caixa do escritório 2");
+        // Account 30 is office 2's own; a test that needs an office's financial configuration writes its own.
+        Preparar({.Contas = {{1, "1", 1, 0, nullptr},
+                             kCaixa,
+                             {11, "1.2", 2, 4, "Banco"},
+                             kReceita,
+                             kDespesa,
+                             {30, "1.3", 2, 1, "Caixa do escritório 2"}},
+                  .Escritorios = {1, 2},
+                  .Configurados = {}});
         Sql("update FPRCONTA set EHPLANOESPEC = '1', CODIGOESCRITORIO = 2 where CODIGOCONTA = 30");
-        Escritorio(1);
-        Escritorio(2);
     }
     static QDate Dia(int d) { return QDate(2026, 3, d); }
     // A new transaction of office 1: origin account -> destination account, one line each.
