@@ -103,6 +103,10 @@ class DbCaminhoResultadosPagarTest : public KalvoCaminhoJanelasTest<TKalvoSMenu>
         const QVariant v = Valor(sql, p);
         return nValor::IsNull(v) ? std::string() : nValor::AsDecimal(v, S("valor")).ToString(2).toStdString();
     }
+    static std::string Data(const QVariant &v)
+    {
+        return nValor::IsNull(v) ? std::string() : nValor::AsDate(v, S("data")).toString(Qt::ISODate).toStdString();
+    }
     // The rows a query answers, each as its columns joined by ";" (money with two decimals), rows by " | ".
     static std::string Linhas(const char *sql)
     {
@@ -308,10 +312,8 @@ TEST_F(DbCaminhoResultadosPagarTest, OneInstalmentOfThreeIsPaidOnThePaymentsPage
               2);
     EXPECT_EQ(Linhas("select FINALIDADEACERTO, VALORACERTO from FPRACERTO where CODIGOESCRIT = 1"), "2;100.00");
     // On the day typed, not the day the page opened on.
-    EXPECT_EQ(nValor::AsDate(Valor("select DATAACERTO from FPRACERTO where CODIGOESCRIT = 1"), S("DATAACERTO")),
-              QDate(2026, 2, 15));
-    EXPECT_EQ(nValor::AsDate(Valor("select DATALANCAMENTOBAIXA from FPRCONTAPAGARBAIXA"), S("DATALANCAMENTOBAIXA")),
-              QDate(2026, 2, 15));
+    EXPECT_EQ(Data(Valor("select DATAACERTO from FPRACERTO where CODIGOESCRIT = 1")), "2026-02-15");
+    EXPECT_EQ(Data(Valor("select DATALANCAMENTOBAIXA from FPRCONTAPAGARBAIXA")), "2026-02-15");
     EXPECT_EQ(Linhas("select CODIGOCONTA, TIPOMOVCAIXA, VALORCAIXA from FPRCAIXA where CODIGOESCRIT = 1 order by "
                      "CODIGOCONTA"),
               "10;-1;100.00 | 21;1;100.00");
@@ -426,8 +428,7 @@ TEST_F(DbCaminhoResultadosPagarTest, ATransferBetweenTwoCashAccountsIsSavedOnThe
     EXPECT_TRUE(pagina->LinhasMensagens().contains(TFprMensagens::TransacaoGravada(1)))
         << pagina->LinhasMensagens().join(S(" | ")).toStdString() << Dialogs().Textos().join(S(" | ")).toStdString();
     EXPECT_EQ(Linhas("select FINALIDADEACERTO, VALORACERTO from FPRACERTO where CODIGOESCRIT = 1"), "3;250.00");
-    EXPECT_EQ(nValor::AsDate(Valor("select DATAACERTO from FPRACERTO where CODIGOESCRIT = 1"), S("DATAACERTO")),
-              QDate(2026, 2, 20));
+    EXPECT_EQ(Data(Valor("select DATAACERTO from FPRACERTO where CODIGOESCRIT = 1")), "2026-02-20");
     EXPECT_EQ(Linhas("select C.CODIGOCONTA, C.TIPOMOVCAIXA, C.VALORCAIXA, A.CODIGOACERTO from FPRCAIXA C join "
                      "FPRACERTOCX A on A.CODIGOESCRIT = C.CODIGOESCRIT and A.CODIGOCAIXA = C.CODIGOCAIXA where "
                      "C.CODIGOESCRIT = 1 order by C.CODIGOCONTA"),
