@@ -235,8 +235,8 @@ class DbCaminhoResultadosPagarTest : public KalvoCaminhoJanelasTest<TKalvoSMenu>
 
 // Payable 7's first instalment paid from the cash on the payments page: the titles dialog (Shift+Ctrl+T) lists the
 // three open instalments, Enter chooses the first, the cash typed in the destination takes its value, F10 saves.
-// The instalment is settled with its payment row and the transaction's link, the other two stay open, the header
-// is partly paid, and the cash has its credit of 100.00.
+// The payment is dated the day typed on the page; the instalment is settled with its payment row, the other two stay
+// open, the header is partly paid, the cash has its credit of 100.00, and the payable's window shows it so.
 TEST_F(DbCaminhoResultadosPagarTest, OneInstalmentOfThreeIsPaidOnThePaymentsPage)
 {
     Escriturario clerk(AbrirMenuDoEscritorio());
