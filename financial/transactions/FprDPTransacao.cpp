@@ -140,6 +140,13 @@ void TnFprDPTransacao::DataModuleCreate()
            .Caption = L("Contas Destino"),
            .Position = 8,
            .Hint = L("Contas destino e valores: conta=valor; sem valor, o que falta para fechar a origem")});
+    // A date typed on the page is the open entry's date from then on, as one changed in the titles or detail dialog
+    // is: the titles, the detail and the save read the entry's date, not the field's (a run starts the entry again
+    // with it anyway).
+    p.OnParamChange = [this](TnpqPowerParam &, TnpqParamItem &item) {
+        if (FTransacao && item.Alias().compare(L("pDataOper"), Qt::CaseInsensitive) == 0)
+            AplicarData(item.GetAsDate());
+    };
     CriarGrade(FCdsOrigem);
     CriarGrade(FCdsOrigemCalc);
     CriarGrade(FCdsDestino);

@@ -102,7 +102,8 @@ TnDocumentoRelatorio nFprReciboTransacao::DocumentoPagamento(int escrit, int cod
 {
     auto q = Nutildb::AbrirSQL(
         L("select B.DATALANCAMENTOBAIXA, B.VALORBAIXA, B.VALORJUROBAIXA, B.VALORMULTABAIXA, B.VALORDESCBAIXA, "
-          "B.CODIGOACERTO, B.HISTORICOBAIXA, P.PARCELAPAG, C.PARCELASCAB, C.CODIGOPESSOAFIN, P.DATAVENCIMENTOPAG from "
+          "B.CODIGOACERTO, B.HISTORICOBAIXA, P.PARCELAPAG, C.PARCELASCAB, C.CODIGOPESSOAFIN, P.DATAVENCIMENTOPAG, "
+          "P.DOCUMENTOPAG from "
           "FPRCONTAPAGARBAIXA B join FPRCONTAPAGAR P on P.CODIGOESCRIT = B.CODIGOESCRIT and P.CODIGOPAGARCAB = "
           "B.CODIGOPAGARCAB and P.CODIGOPAGAR = B.CODIGOPAGAR join FPRCONTAPAGARCAB C on C.CODIGOESCRIT = "
           "B.CODIGOESCRIT and C.CODIGOPAGARCAB = B.CODIGOPAGARCAB where B.CODIGOESCRIT = ? and B.CODIGOPAGARCAB = ? "
@@ -135,11 +136,15 @@ TnDocumentoRelatorio nFprReciboTransacao::DocumentoPagamento(int escrit, int cod
             T(nFormatarNumero(total)) + L("</b>, referente ao pagamento abaixo:</p>");
     const QString tabela = L("<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\" width=\"100%\"><tr>");
     const QVariant vencto = q->Fields(10)->Value();
-    html += tabela + L("<th>Conta a Pagar</th><th>Parcela</th><th>Vencimento</th><th>Pagamento</th></tr><tr>") +
-            Celula(QString::number(codigoPagarCab)) + Celula(L("%1/%2").arg(inteiro(7)).arg(inteiro(8))) +
-            Celula(nValor::IsNull(vencto) ? QString()
-                                          : nValor::AsDate(vencto, L("DATAVENCIMENTOPAG")).toString(L("dd/MM/yyyy"))) +
-            Celula(data.toString(L("dd/MM/yyyy"))) + L("</tr></table><p></p>");
+    // The instalment's document (the supplier's invoice) names what was paid.
+    html +=
+        tabela +
+        L("<th>Conta a Pagar</th><th>Parcela</th><th>Vencimento</th><th>Pagamento</th><th>Documento</th></tr><tr>") +
+        Celula(QString::number(codigoPagarCab)) + Celula(L("%1/%2").arg(inteiro(7)).arg(inteiro(8))) +
+        Celula(nValor::IsNull(vencto) ? QString()
+                                      : nValor::AsDate(vencto, L("DATAVENCIMENTOPAG")).toString(L("dd/MM/yyyy"))) +
+        Celula(data.toString(L("dd/MM/yyyy"))) + Celula(q->Fields(11)->AsString().trimmed()) +
+        L("</tr></table><p></p>");
     html += tabela + L("<th>Valor</th><th>Juros</th><th>Multa</th><th>Desconto</th><th>Total</th></tr><tr>") +
             Celula(nFormatarNumero(valor), true) + Celula(nFormatarNumero(juro), true) +
             Celula(nFormatarNumero(multa), true) + Celula(nFormatarNumero(desconto), true) +

@@ -58,11 +58,14 @@ void TnFrmVisualizarRelatorio::Imprimir()
 
 void TnFrmVisualizarRelatorio::Salvar()
 {
-    const QString arquivo =
-        QFileDialog::getSaveFileName(this, QStringLiteral("Salvar PDF"), FDocumento.Titulo() + QStringLiteral(".pdf"),
-                                     QStringLiteral("PDF (*.pdf)"));
-    if (!arquivo.isEmpty())
-        SalvarComo(arquivo);
+    // A name typed without its extension is saved as a PDF all the same (".pdf" added).
+    QFileDialog dlg(this, QStringLiteral("Salvar PDF"), FDocumento.Titulo() + QStringLiteral(".pdf"),
+                    QStringLiteral("PDF (*.pdf)"));
+    dlg.setAcceptMode(QFileDialog::AcceptSave);
+    dlg.setFileMode(QFileDialog::AnyFile);
+    dlg.setDefaultSuffix(QStringLiteral("pdf"));
+    if (dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty())
+        SalvarComo(dlg.selectedFiles().constFirst());
 }
 
 bool TnFrmVisualizarRelatorio::SalvarComo(const QString &arquivo)
