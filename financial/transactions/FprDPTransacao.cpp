@@ -18,9 +18,11 @@
 #include "framework/finance/FprMensagens.h"
 #include "framework/finance/Transacao.h"
 #include "framework/modules/Relatorios.h"
+#include "framework/modules/TamanhoTela.h"
 #include "framework/reports/DocumentoRelatorio.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace
 {
@@ -311,6 +313,25 @@ void TnFprDPTransacao::DataModuleCreate()
                     .Atalho = L("Ctrl+Shift+I"),
                     .Visivel = false,
                     .OnClick = [this] { ImprimirRecibo(); }});
+    const QSize tela = nTamanhoTela();
+    EscalarColunas(tela.width(), tela.height());
+}
+
+void TnFprDPTransacao::EscalarColunas(int largura, int altura)
+{
+    // In characters on a 1280x1024 screen. The origin's description is as wide as the destination's, the grids
+    // standing one above the other.
+    static const struct {
+        const char *campo;
+        int largura;
+    } kLarguras[] = {{"CODIGOCONTA", 10}, {"DESCRCONTA", 40}, {"DESCRTITULO", 40}, {"TIPOMOVCAIXA", 14},
+                     {"VALOR", 16},       {"COTACAO", 12},    {"VALORMOEDA", 16}};
+    const double escala = (largura / 1280.0) * (altura / 1024.0);
+    for (TnClientDataSet *cds : {&FCdsOrigem, &FCdsOrigemCalc, &FCdsOrigemUnif, &FCdsDestino})
+        for (const auto &l : kLarguras)
+            if (TnField *f = cds->FindField(L(l.campo)))
+                f->SetDisplayWidth(qMax(1, int(std::lround(l.largura * escala))));
+    NotificarGrades();
 }
 
 QString TnFprDPTransacao::RelatorioRecibo(int produto, int finalidade)

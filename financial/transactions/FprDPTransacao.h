@@ -62,6 +62,9 @@ class TnFprDPTransacao : public TnDMPowerParamTab, public IFprEditorTransacao
     TnClientDataSet &CdsOrigemUnif() { return FCdsOrigemUnif; }
     // The header label: office, operation, date and origin of data.
     QString LblTransacao() const;
+    // The grids' columns are laid out for a 1280x1024 screen: their display widths follow a screen of
+    // `largura` x `altura` (the screen the editor opens on, when it is made).
+    Q_INVOKABLE void EscalarColunas(int largura, int altura);
 
   private:
     void LerParametros();
