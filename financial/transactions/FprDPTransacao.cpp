@@ -150,6 +150,8 @@ void TnFprDPTransacao::DataModuleCreate()
     FCdsOrigemUnif.AddField(L("DESCRTITULO"), TnFieldType::String, 100)->SetDisplayLabel(L("Descrição Títulos"));
     FCdsOrigemUnif.AddField(L("TIPOMOVCAIXA"), TnFieldType::String, 20)->SetDisplayLabel(L("Operação"));
     FCdsOrigemUnif.AddField(L("VALOR"), TnFieldType::Decimal, 0, 18, 2)->SetDisplayLabel(L("Valor Operação"));
+    // The first unified line of the row's account: the line the row stands for.
+    FCdsOrigemUnif.AddField(L("HASHCODE"), TnFieldType::Integer)->SetVisible(false);
     FCdsOrigemUnif.CreateDataSet();
     FTransacao = &TTransacao::GetInstance();
     // A billing receipt's received titles, one row per account: their charges are given in the titles dialog.
@@ -169,12 +171,7 @@ void TnFprDPTransacao::DataModuleCreate()
                                 RemoverOrigemUnificada(linha);
                             return true;
                         },
-                    .OnLinhaAtual =
-                        [this](int) {
-                            FTipoChamada = tcOrigem;
-                            FHashAtual = 0;
-                            SetBotaoHabilitado(L("btnDetalhamento"), false);
-                        },
+                    .OnLinhaAtual = [this](int linha) { TomarLinhaAtual(FCdsOrigemUnif, linha, true); },
                     .Rodape = [this] { return Rodape(true); },
                     .SomenteComLinhas = true});
     // The charges of the origin lines on their own accounts, under the origin: shown only while there are some,
@@ -490,20 +487,26 @@ void TnFprDPTransacao::TomarLinhaAtual(const TnClientDataSet &cds, int linha, bo
 {
     FTipoChamada = origem ? tcOrigem : tcDestino;
     FHashAtual = 0;
+    Decimal valor;
     if (linha >= 0 && linha < cds.RecordCount()) {
         const QVariant h = cds.ValueAt(linha, cds.FieldIndex(L("HASHCODE")));
         FHashAtual = nValor::IsNull(h) ? 0 : nValor::AsInteger(h, L("HASHCODE"));
+        const QVariant v = cds.ValueAt(linha, cds.FieldIndex(L("VALOR")));
+        valor = nValor::IsNull(v) ? Decimal() : nValor::AsDecimal(v, L("VALOR"));
     }
-    TConta *c = FHashAtual > 0
-                    ? (origem ? FTransacao->GetContaOrigem(FHashAtual) : FTransacao->GetContaDestino(FHashAtual))
-                    : nullptr;
+    // A billing receipt's unified row stands for its account's first received title.
+    TConta *c = nullptr;
+    if (FHashAtual > 0)
+        c = !origem                   ? FTransacao->GetContaDestino(FHashAtual)
+            : &cds == &FCdsOrigemUnif ? FTransacao->GetContaOrigemUnif(FHashAtual)
+                                      : FTransacao->GetContaOrigem(FHashAtual);
     if (c) {
         if (origem)
             FTransacao->OrigemCurrent = c;
         else
             FTransacao->DestinoCurrent = c;
     }
-    SetBotaoHabilitado(L("btnDetalhamento"), c && c->ValorConta > Decimal());
+    SetBotaoHabilitado(L("btnDetalhamento"), c && valor > Decimal());
     AtualizarBotoesLinha();
 }
 
@@ -708,14 +711,17 @@ void TnFprDPTransacao::AtualizarGrades()
         Decimal valor;
         QStringList titulos;
         QString descr;
+        int primeira = 0;
         for (const auto &u : FTransacao->OrigemUnif)
             if (u->CodigoConta == conta) {
                 valor += u->ValorTotal();
                 titulos << u->Titulo.FCodigoTitulo;
                 descr = u->DescrConta;
+                if (primeira == 0)
+                    primeira = u->HashCode;
             }
         FCdsOrigemUnif.AppendRow({conta > 0 ? QVariant(conta) : QVariant(), descr, titulos.join(L(", ")),
-                                  L("Recebimento"), QVariant::fromValue(valor)});
+                                  L("Recebimento"), QVariant::fromValue(valor), primeira});
     }
     encher(FCdsDestino, FTransacao->Destino);
     NotificarGrades();
@@ -989,7 +995,10 @@ void TnFprDPTransacao::AtualizarBotoesLinha()
                        c && !FTransacao->DesabilitarOrigem &&
                            (tipoChamada != 2 ? cheque || modalidade == 4
                                              : cheque || (modalidade == 4 && FTransacao->FinalidadeAcerto != 1)));
-    SetBotaoHabilitado(L("btnRateioCentroCusto"), c && c->ValorConta > Decimal() && c->GetTemRateioCentroCusto());
+    // A unified line is not written itself (its spread lines are): shares given to it would be lost.
+    const bool unificada = c && FTransacao->GetContaOrigemUnif(c->HashCode) == c;
+    SetBotaoHabilitado(L("btnRateioCentroCusto"),
+                       c && !unificada && c->ValorConta > Decimal() && c->GetTemRateioCentroCusto());
 }
 
 TConta &TnFprDPTransacao::LinhaAtual() const

@@ -565,4 +565,59 @@ TEST_F(DbFprRecebimentoFaturamentoTest, AStoredReceiptOpenedAgainKeepsTheSharesO
     EXPECT_EQ(Dinheiro(Valor("FPRCAIXACUSTO", "VALORCUSTO")), valor);
 }
 
+// Moving on the unified grid makes the row's received title the current origin line, as the origin grid does with
+// its lines: "Detalhamento" is offered and answers that a billing title's detail is given in the titles dialog;
+// the cheques and the shares, which a unified line does not keep, are not offered.
+TEST_F(DbFprRecebimentoFaturamentoTest, MovingOnTheUnifiedGridMakesItsTitleTheCurrentLine)
+{
+    Sql("insert into CONTARECEBER (CODIGOESCRIT, NUMERODCTOCR, CODIGOCLIENTE, DATAEMISSAOCR, DATAVCTOCR, VALORCR, "
+        "CODIGOCAIXAPLANO, STATUSCR, CODIGOUSUARIO, DATAHORALCTO, ORIGEMDADO) values (1, 'B20', 5, ?, ?, 300, 22, 1, "
+        "1, ?, 1)",
+        {QDate(2026, 3, 1), kData, QDateTime(QDate(2026, 3, 1), QTime(9, 0))});
+    TTransacao::Destruir();
+    std::unique_ptr<TnDMPowerParamTab> e = Editor();
+    ASSERT_NE(e, nullptr);
+    TnFrmPowerParam frm(*e);
+    frm.resize(1024, 768);
+    KalvoTeste::Mostrar(frm);
+    e->Param(S("pListaTitulosBaixar")).SetAsString(S("1|0|U77|,1|0|B20|"));
+    TnExibirModal antes = nSetExibirModal([](TnComponent &, int, int) { return false; });
+    ASSERT_TRUE(frm.Executar().Ok()) << frm.LinhasMensagens().join(S("|")).toStdString();
+    nSetExibirModal(std::move(antes));
+    TTransacao &t = TTransacao::GetInstance();
+    ASSERT_EQ(t.OrigemUnif.size(), 2u);
+    KalvoTeste::Mostrar(frm);
+    TnGradeProcesso *unificada = frm.Grade(S("grdOrigemUnif"));
+    ASSERT_NE(unificada, nullptr);
+    QTableView *tv = unificada->Tabela();
+    ASSERT_EQ(tv->model()->rowCount(), 2);
+    QPushButton *detalhe = frm.BotaoProcesso(S("btnDetalhamento"));
+    ASSERT_NE(detalhe, nullptr);
+
+    // The destination first, then the unified grid by keyboard, row by row.
+    QTableView *td = frm.Grade(S("grdDestino"))->Tabela();
+    td->setFocus();
+    QTest::keyClick(td, Qt::Key_Insert);
+    EXPECT_FALSE(detalhe->isEnabled()) << "a destination line without value";
+    tv->setFocus();
+    unificada->SetLinhaAtual(0);
+    const auto titulo = [&t] { return t.OrigemCurrent ? t.OrigemCurrent->Titulo.FCodigoTitulo : QString(); };
+    for (const auto &[linha, documento] : {std::pair{0, "U77"}, std::pair{1, "B20"}}) {
+        if (linha > 0)
+            QTest::keyClick(tv, Qt::Key_Down);
+        EXPECT_EQ(tv->currentIndex().row(), linha);
+        EXPECT_EQ(titulo(), S(documento));
+        EXPECT_EQ(t.OrigemCurrent, t.ContaUnificadaDoTitulo(S(documento)));
+        EXPECT_TRUE(detalhe->isEnabled()) << documento;
+        EXPECT_FALSE(frm.BotaoProcesso(S("btnCheques"))->isEnabled()) << documento;
+        EXPECT_FALSE(frm.BotaoProcesso(S("btnRateioCentroCusto"))->isEnabled()) << documento;
+    }
+    Dialogs().Responder(S("OK"));
+    QTest::keyClick(tv, Qt::Key_F6);
+    EXPECT_TRUE(Dialogs().Chamadas().last().texto.startsWith(S("Para acessar o detalhamento, por favor abra a tela de "
+                                                               "títulos (Shift+Ctrl+T)")))
+        << Dialogs().Chamadas().last().texto.toStdString();
+    EXPECT_EQ(t.OrigemUnif.size(), 2u);
+}
+
 } // namespace
