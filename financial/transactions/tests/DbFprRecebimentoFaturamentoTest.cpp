@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -618,6 +619,32 @@ TEST_F(DbFprRecebimentoFaturamentoTest, MovingOnTheUnifiedGridMakesItsTitleTheCu
                                                                "títulos (Shift+Ctrl+T)")))
         << Dialogs().Chamadas().last().texto.toStdString();
     EXPECT_EQ(t.OrigemUnif.size(), 2u);
+}
+
+// The titles dialog of a billing receipt lists a receivable received in part with the value it was issued for under
+// "Valor" and what is left of it under "Saldo".
+TEST_F(DbFprRecebimentoFaturamentoTest, TheTitlesDialogShowsABillingTitlesValueAndItsBalance)
+{
+    Sql("insert into CONTARECEBIDA (CODIGOESCRIT, NUMERODCTOCR, SEQCR, DATARCTOCR, VALORRCTOCR, MULTARCTOCR, "
+        "JURORCTOCR, DESCONTORCTOCR, VALORTARIFA, VALORDEVOLVER) values (1, 'U77', 1, ?, 90, 0, 0, 10, 0, 0)",
+        {QDate(2026, 3, 5)});
+    std::unique_ptr<TnDMPowerParam> p(CriarDMNovoAs<TnDMPowerParam>(S("TnFprDPTransacaoTitulo")));
+    ASSERT_NE(p, nullptr);
+    TnFrmPowerParam frm(*p);
+    frm.resize(1024, 768);
+    KalvoTeste::Mostrar(frm);
+    QTableView *tv = frm.Grade(S("grdTitulos"))->Tabela();
+    QMap<QString, int> coluna;
+    for (int c = 0; c < tv->model()->columnCount(); ++c)
+        coluna[tv->model()->headerData(c, Qt::Horizontal).toString()] = c;
+    ASSERT_TRUE(coluna.contains(S("Valor")) && coluna.contains(S("Saldo")) && coluna.contains(S("Documento")));
+    QStringList linhas;
+    for (int r = 0; r < tv->model()->rowCount(); ++r)
+        linhas << QStringList{tv->model()->index(r, coluna[S("Documento")]).data().toString(),
+                              tv->model()->index(r, coluna[S("Valor")]).data().toString(),
+                              tv->model()->index(r, coluna[S("Saldo")]).data().toString()}
+                      .join(S(":"));
+    EXPECT_EQ(linhas, (QStringList{S("A10:200,00:200,00"), S("U77:865,00:765,00")}));
 }
 
 } // namespace
