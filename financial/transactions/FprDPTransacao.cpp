@@ -250,6 +250,7 @@ void TnFprDPTransacao::DataModuleCreate()
                             },
                         .OnLinhaAtual = [this, cds, origem](int linha) { TomarLinhaAtual(*cds, linha, origem); },
                         .Rodape = [this, origem] { return Rodape(origem); },
+                        .CelulaAposLeitura = [this, origem] { return CelulaValorPendente(origem); },
                         .Visivel = visivel});
         if (origem)
             gradeCalculadas();
@@ -1022,9 +1023,25 @@ void TnFprDPTransacao::AbrirChequesLinha()
             L("CODIGOESCRIT = ? and CODIGOCHEQUE > 0 and (STATUSCHEQUE = 1 or (STATUSCHEQUE = 3 and ? = 3))"),
             {t.CodigoEscrit, t.FinalidadeAcerto}))
         return;
+    const int hash = c.HashCode, tipoChamada = FTipoChamada;
     AbrirChequesConta(FTipoChamada, c.TipoMovimento, t.CodigoPessoaFin, t.DataTransacao, t.DataTransacao);
     t.RecalcularTotais();
+    // A line the cheques left without value has it typed next.
+    if (const TConta *l = t.GetConta(tipoChamada, hash);
+        l && tipoChamada != tcOrigemCalc && !t.DesabilitarOrigem && l->ValorConta <= Decimal())
+        FHashValorPendente = hash;
     AtualizarGrades();
+}
+
+std::pair<int, QString> TnFprDPTransacao::CelulaValorPendente(bool origem)
+{
+    const auto &linhas = origem ? FTransacao->Origem : FTransacao->Destino;
+    for (std::size_t i = 0; FHashValorPendente > 0 && i < linhas.size(); ++i)
+        if (linhas[i]->HashCode == FHashValorPendente) {
+            FHashValorPendente = 0;
+            return {int(i), L("VALOR")};
+        }
+    return {-1, QString()};
 }
 
 void TnFprDPTransacao::VerificarRateio(int hashCode, bool origem)

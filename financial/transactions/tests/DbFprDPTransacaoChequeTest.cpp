@@ -317,6 +317,32 @@ TEST_F(DbFprDPTransacaoChequeTest, EnterTicksAChequeAndGoesOnToTheNextOne)
     EXPECT_EQ(t.DestinoCurrent->ValorConta, D("100"));
 }
 
+// Back from the cheques of a line that closed with none, the line's value is 0 and the cursor waits on it.
+TEST_F(DbFprDPTransacaoChequeTest, ALineTheChequesLeaveWithoutValueHasItTypedNext)
+{
+    std::unique_ptr<TnDMPowerParamTab> e(CriarDMNovoAs<TnDMPowerParamTab>(S("TnFprDPTransacao")));
+    ASSERT_TRUE(e);
+    TnFrmPowerParam frm(*e);
+    ASSERT_NO_FATAL_FAILURE(NovoRecebimento(*e, frm));
+    QTableView *to = frm.Grade(S("grdOrigem"))->Tabela();
+    QTableView *td = frm.Grade(S("grdDestino"))->Tabela();
+    to->setFocus();
+    QTest::keyClick(to, Qt::Key_Insert);
+    KalvoTeste::DigitarCelula(to, 0, 0, S("20"), false);
+    KalvoTeste::DigitarCelula(to, 0, 2, S("300"), false);
+    td->setFocus();
+    QTest::keyClick(td, Qt::Key_Insert);
+    KalvoTeste::DigitarCelula(td, 0, 0, S("12"), false);
+    td->setCurrentIndex(td->model()->index(0, 0));
+    int janelas = 0;
+    Janela([&](TnFrmPowerParam &, TnDMPowerParam &) { ++janelas; });
+    QTest::keyClick(td, Qt::Key_Q, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_EQ(janelas, 1);
+    EXPECT_EQ(TTransacao::GetInstance().Destino[0]->ValorConta, Decimal());
+    EXPECT_EQ(td->currentIndex().row(), 0);
+    EXPECT_EQ(td->model()->headerData(td->currentIndex().column(), Qt::Horizontal).toString(), S("Valor"));
+}
+
 TEST_F(DbFprDPTransacaoChequeTest, SharesAreTypedIntoTheApportionmentGridUpToTheLinesValue)
 {
     TTransacao &t = Nova(1, 20, 12, "300.00");
