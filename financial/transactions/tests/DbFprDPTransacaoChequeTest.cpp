@@ -111,6 +111,17 @@ class DbFprDPTransacaoChequeTest : public KalvoFinanceiroTest
         e.Param(S("pDataOper")).SetAsDate(Dia(10));
         ASSERT_TRUE(frm.Executar().Ok()) << frm.LinhasMensagens().join(S("|")).toStdString();
     }
+    // Typed into the editor's grids: the origin 20 of 300 and a destination row on the cheque account 12.
+    static void ReceitaParaCheques(QTableView *to, QTableView *td)
+    {
+        to->setFocus();
+        QTest::keyClick(to, Qt::Key_Insert);
+        KalvoTeste::DigitarCelula(to, 0, 0, S("20"), false);
+        KalvoTeste::DigitarCelula(to, 0, 2, S("300"), false);
+        td->setFocus();
+        QTest::keyClick(td, Qt::Key_Insert);
+        KalvoTeste::DigitarCelula(td, 0, 0, S("12"), false);
+    }
     void Janela(std::function<void(TnFrmPowerParam &, TnDMPowerParam &)> tarefa)
     {
         nSetExibirModal([tarefa](TnComponent &obj, int, int) {
@@ -326,13 +337,7 @@ TEST_F(DbFprDPTransacaoChequeTest, ALineTheChequesLeaveWithoutValueHasItTypedNex
     ASSERT_NO_FATAL_FAILURE(NovoRecebimento(*e, frm));
     QTableView *to = frm.Grade(S("grdOrigem"))->Tabela();
     QTableView *td = frm.Grade(S("grdDestino"))->Tabela();
-    to->setFocus();
-    QTest::keyClick(to, Qt::Key_Insert);
-    KalvoTeste::DigitarCelula(to, 0, 0, S("20"), false);
-    KalvoTeste::DigitarCelula(to, 0, 2, S("300"), false);
-    td->setFocus();
-    QTest::keyClick(td, Qt::Key_Insert);
-    KalvoTeste::DigitarCelula(td, 0, 0, S("12"), false);
+    ReceitaParaCheques(to, td);
     td->setCurrentIndex(td->model()->index(0, 0));
     int janelas = 0;
     Janela([&](TnFrmPowerParam &, TnDMPowerParam &) { ++janelas; });
@@ -442,13 +447,7 @@ TEST_F(DbFprDPTransacaoChequeTest, TheEditorOpensTheDialogsOfTheCurrentLineByThe
     ASSERT_NO_FATAL_FAILURE(NovoRecebimento(*e, frm));
     QTableView *to = frm.Grade(S("grdOrigem"))->Tabela();
     QTableView *td = frm.Grade(S("grdDestino"))->Tabela();
-    to->setFocus();
-    QTest::keyClick(to, Qt::Key_Insert);
-    KalvoTeste::DigitarCelula(to, 0, 0, S("20"), false);
-    KalvoTeste::DigitarCelula(to, 0, 2, S("300"), false);
-    td->setFocus();
-    QTest::keyClick(td, Qt::Key_Insert);
-    KalvoTeste::DigitarCelula(td, 0, 0, S("12"), false);
+    ReceitaParaCheques(to, td);
     EXPECT_FALSE(frm.BotaoProcesso(S("btnRateioCentroCusto"))->isEnabled()); // a cheque account has no split
     ASSERT_TRUE(frm.BotaoProcesso(S("btnCheques"))->isEnabled());
 
