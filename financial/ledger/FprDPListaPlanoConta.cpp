@@ -70,16 +70,42 @@ void TnFprDPListaPlanoConta::DataModuleCreate()
     QStringList colunas = {L("CLASSIFCONTA"), L("DESCRCONTA"), L("CODIGOCONTA")};
     if (PegarProduto() == 2)
         colunas << L("CODIGOESCRIT") << L("NOME");
-    // Enter or a double click takes the account as the selection.
+    // Keys on the tree: Enter searches the list (takes the account where a caller asked for a selection),
+    // Ctrl+Enter confirms the selection or opens the account's form; a double click confirms only where the
+    // caller asked for nothing else, and otherwise opens the form.
     AdicionarGrade({.Nome = L("arvPlanoContas"),
                     .DataSet = &FCdsArvore,
                     .Colunas = colunas,
                     .CampoChave = L("CLASSIFCONTA"),
                     .CampoPai = L("PAI"),
-                    .OnEscolher = [this](int linha) {
-                        SetAtual(linha);
-                        Confirmar();
-                    }});
+                    .OnEscolher =
+                        [this](int linha) {
+                            SetAtual(linha);
+                            AbrirConta();
+                        },
+                    .OnTecla =
+                        [this](int linha, int tecla, int modificadores) {
+                            if (tecla != Qt::Key_Return && tecla != Qt::Key_Enter)
+                                return false;
+                            SetAtual(linha);
+                            if (modificadores & Qt::ControlModifier) {
+                                if (Param(L("pTipoFiltro")).IsEmpty())
+                                    AbrirConta();
+                                else
+                                    Confirmar();
+                            } else if (EhSelecao()) {
+                                Confirmar();
+                            } else {
+                                PerguntarPesquisa();
+                            }
+                            return true;
+                        },
+                    .OnLinhaAtual = [this](int linha) { SetAtual(linha); },
+                    // A search or a collapse moves the cursor of the tree to the row it reached.
+                    .CelulaAposLeitura =
+                        [this] {
+                            return std::pair{FAtual, QString()};
+                        }});
     AdicionarBotao({.Nome = L("Filtro"),
                     .Caption = L("Filtro"),
                     .Hint = L("Limpar o filtro e exibir todas as contas"),
@@ -107,11 +133,13 @@ void TnFprDPListaPlanoConta::DataModuleCreate()
     AdicionarBotao({.Nome = L("Confirmar"),
                     .Caption = L("Confirmar"),
                     .Hint = L("Confirmar seleção da conta contábil selecionada"),
+                    .Atalho = L("Ctrl+Return"),
                     .Visivel = false,
                     .OnClick = [this] { Confirmar(); }});
     AdicionarBotao({.Nome = L("FprConta"),
                     .Caption = L("Plano de Contas"),
                     .Hint = L("Cadastro de Plano de Contas"),
+                    .Atalho = L("Ctrl+Return"),
                     .OnClick = [this] { AbrirConta(); }});
 }
 
@@ -247,6 +275,13 @@ void TnFprDPListaPlanoConta::Executar()
     FContaSelecionada.clear();
     LerFonte();
     CarregarGrade();
+}
+
+bool TnFprDPListaPlanoConta::EhSelecao() const
+{
+    const TnpqPowerParam &p = npqPowerParam();
+    return !p.Param(L("pTipoFiltro")).IsEmpty() || !p.Param(L("pTipoSelecao")).IsEmpty() ||
+           p.Param(L("pSomenteSelecao")).GetAsString() == L("1");
 }
 
 void TnFprDPListaPlanoConta::SetAtual(int linha)

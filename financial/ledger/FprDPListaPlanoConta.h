@@ -46,6 +46,9 @@ class TnFprDPListaPlanoConta : public TnDMPowerParam
     bool PesquisarProximo();
     // The current row as the selection: refused when of the wrong kind.
     void Confirmar();
+    // The caller asked for an account (a filter kind, a kind of account or "selection only"), rather than the
+    // chart to browse.
+    bool EhSelecao() const;
     // "Pesquisar": asks for the text ("Pesquisar...", the last one proposed) and searches from the current row.
     Q_INVOKABLE bool PerguntarPesquisa();
     // "RelatorioLctoCtb" (F6): the chart as a report (nFprRRPlanoEspecSSaldo), analytic accounts under their

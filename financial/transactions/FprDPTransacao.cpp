@@ -18,9 +18,11 @@
 #include "framework/finance/FprMensagens.h"
 #include "framework/finance/Transacao.h"
 #include "framework/modules/Relatorios.h"
+#include "framework/modules/TamanhoTela.h"
 #include "framework/reports/DocumentoRelatorio.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace
 {
@@ -155,6 +157,8 @@ void TnFprDPTransacao::DataModuleCreate()
     FCdsOrigemUnif.AddField(L("DESCRTITULO"), TnFieldType::String, 100)->SetDisplayLabel(L("Descrição Títulos"));
     FCdsOrigemUnif.AddField(L("TIPOMOVCAIXA"), TnFieldType::String, 20)->SetDisplayLabel(L("Operação"));
     FCdsOrigemUnif.AddField(L("VALOR"), TnFieldType::Decimal, 0, 18, 2)->SetDisplayLabel(L("Valor Operação"));
+    // The first unified line of the row's account: the line the row stands for.
+    FCdsOrigemUnif.AddField(L("HASHCODE"), TnFieldType::Integer)->SetVisible(false);
     FCdsOrigemUnif.CreateDataSet();
     FTransacao = &TTransacao::GetInstance();
     // A billing receipt's received titles, one row per account: their charges are given in the titles dialog.
@@ -174,12 +178,7 @@ void TnFprDPTransacao::DataModuleCreate()
                                 RemoverOrigemUnificada(linha);
                             return true;
                         },
-                    .OnLinhaAtual =
-                        [this](int) {
-                            FTipoChamada = tcOrigem;
-                            FHashAtual = 0;
-                            SetBotaoHabilitado(L("btnDetalhamento"), false);
-                        },
+                    .OnLinhaAtual = [this](int linha) { TomarLinhaAtual(FCdsOrigemUnif, linha, true); },
                     .Rodape = [this] { return Rodape(true); },
                     .SomenteComLinhas = true});
     // The charges of the origin lines on their own accounts, under the origin: shown only while there are some,
@@ -258,6 +257,7 @@ void TnFprDPTransacao::DataModuleCreate()
                             },
                         .OnLinhaAtual = [this, cds, origem](int linha) { TomarLinhaAtual(*cds, linha, origem); },
                         .Rodape = [this, origem] { return Rodape(origem); },
+                        .CelulaAposLeitura = [this, origem] { return CelulaValorPendente(origem); },
                         .Visivel = visivel});
         if (origem)
             gradeCalculadas();
@@ -318,6 +318,25 @@ void TnFprDPTransacao::DataModuleCreate()
                     .Atalho = L("Ctrl+Shift+I"),
                     .Visivel = false,
                     .OnClick = [this] { ImprimirRecibo(); }});
+    const QSize tela = nTamanhoTela();
+    EscalarColunas(tela.width(), tela.height());
+}
+
+void TnFprDPTransacao::EscalarColunas(int largura, int altura)
+{
+    // In characters on a 1280x1024 screen. The origin's description is as wide as the destination's, the grids
+    // standing one above the other.
+    static const struct {
+        const char *campo;
+        int largura;
+    } kLarguras[] = {{"CODIGOCONTA", 10}, {"DESCRCONTA", 40}, {"DESCRTITULO", 40}, {"TIPOMOVCAIXA", 14},
+                     {"VALOR", 16},       {"COTACAO", 12},    {"VALORMOEDA", 16}};
+    const double escala = (largura / 1280.0) * (altura / 1024.0);
+    for (TnClientDataSet *cds : {&FCdsOrigem, &FCdsOrigemCalc, &FCdsOrigemUnif, &FCdsDestino})
+        for (const auto &l : kLarguras)
+            if (TnField *f = cds->FindField(L(l.campo)))
+                f->SetDisplayWidth(qMax(1, int(std::lround(l.largura * escala))));
+    NotificarGrades();
 }
 
 QString TnFprDPTransacao::RelatorioRecibo(int produto, int finalidade)
@@ -476,20 +495,26 @@ void TnFprDPTransacao::TomarLinhaAtual(const TnClientDataSet &cds, int linha, bo
 {
     FTipoChamada = origem ? tcOrigem : tcDestino;
     FHashAtual = 0;
+    Decimal valor;
     if (linha >= 0 && linha < cds.RecordCount()) {
         const QVariant h = cds.ValueAt(linha, cds.FieldIndex(L("HASHCODE")));
         FHashAtual = nValor::IsNull(h) ? 0 : nValor::AsInteger(h, L("HASHCODE"));
+        const QVariant v = cds.ValueAt(linha, cds.FieldIndex(L("VALOR")));
+        valor = nValor::IsNull(v) ? Decimal() : nValor::AsDecimal(v, L("VALOR"));
     }
-    TConta *c = FHashAtual > 0
-                    ? (origem ? FTransacao->GetContaOrigem(FHashAtual) : FTransacao->GetContaDestino(FHashAtual))
-                    : nullptr;
+    // A billing receipt's unified row stands for its account's first received title.
+    TConta *c = nullptr;
+    if (FHashAtual > 0)
+        c = !origem                   ? FTransacao->GetContaDestino(FHashAtual)
+            : &cds == &FCdsOrigemUnif ? FTransacao->GetContaOrigemUnif(FHashAtual)
+                                      : FTransacao->GetContaOrigem(FHashAtual);
     if (c) {
         if (origem)
             FTransacao->OrigemCurrent = c;
         else
             FTransacao->DestinoCurrent = c;
     }
-    SetBotaoHabilitado(L("btnDetalhamento"), c && c->ValorConta > Decimal());
+    SetBotaoHabilitado(L("btnDetalhamento"), c && valor > Decimal());
     AtualizarBotoesLinha();
 }
 
@@ -694,14 +719,17 @@ void TnFprDPTransacao::AtualizarGrades()
         Decimal valor;
         QStringList titulos;
         QString descr;
+        int primeira = 0;
         for (const auto &u : FTransacao->OrigemUnif)
             if (u->CodigoConta == conta) {
                 valor += u->ValorTotal();
                 titulos << u->Titulo.FCodigoTitulo;
                 descr = u->DescrConta;
+                if (primeira == 0)
+                    primeira = u->HashCode;
             }
         FCdsOrigemUnif.AppendRow({conta > 0 ? QVariant(conta) : QVariant(), descr, titulos.join(L(", ")),
-                                  L("Recebimento"), QVariant::fromValue(valor)});
+                                  L("Recebimento"), QVariant::fromValue(valor), primeira});
     }
     encher(FCdsDestino, FTransacao->Destino);
     NotificarGrades();
@@ -975,7 +1003,10 @@ void TnFprDPTransacao::AtualizarBotoesLinha()
                        c && !FTransacao->DesabilitarOrigem &&
                            (tipoChamada != 2 ? cheque || modalidade == 4
                                              : cheque || (modalidade == 4 && FTransacao->FinalidadeAcerto != 1)));
-    SetBotaoHabilitado(L("btnRateioCentroCusto"), c && c->ValorConta > Decimal() && c->GetTemRateioCentroCusto());
+    // A unified line is not written itself (its spread lines are): shares given to it would be lost.
+    const bool unificada = c && FTransacao->GetContaOrigemUnif(c->HashCode) == c;
+    SetBotaoHabilitado(L("btnRateioCentroCusto"),
+                       c && !unificada && c->ValorConta > Decimal() && c->GetTemRateioCentroCusto());
 }
 
 TConta &TnFprDPTransacao::LinhaAtual() const
@@ -999,9 +1030,25 @@ void TnFprDPTransacao::AbrirChequesLinha()
             L("CODIGOESCRIT = ? and CODIGOCHEQUE > 0 and (STATUSCHEQUE = 1 or (STATUSCHEQUE = 3 and ? = 3))"),
             {t.CodigoEscrit, t.FinalidadeAcerto}))
         return;
+    const int hash = c.HashCode, tipoChamada = FTipoChamada;
     AbrirChequesConta(FTipoChamada, c.TipoMovimento, t.CodigoPessoaFin, t.DataTransacao, t.DataTransacao);
     t.RecalcularTotais();
+    // A line the cheques left without value has it typed next.
+    if (const TConta *l = t.GetConta(tipoChamada, hash);
+        l && tipoChamada != tcOrigemCalc && !t.DesabilitarOrigem && l->ValorConta <= Decimal())
+        FHashValorPendente = hash;
     AtualizarGrades();
+}
+
+std::pair<int, QString> TnFprDPTransacao::CelulaValorPendente(bool origem)
+{
+    const auto &linhas = origem ? FTransacao->Origem : FTransacao->Destino;
+    for (std::size_t i = 0; FHashValorPendente > 0 && i < linhas.size(); ++i)
+        if (linhas[i]->HashCode == FHashValorPendente) {
+            FHashValorPendente = 0;
+            return {int(i), L("VALOR")};
+        }
+    return {-1, QString()};
 }
 
 void TnFprDPTransacao::VerificarRateio(int hashCode, bool origem)

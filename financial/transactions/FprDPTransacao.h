@@ -62,6 +62,9 @@ class TnFprDPTransacao : public TnDMPowerParamTab, public IFprEditorTransacao
     TnClientDataSet &CdsOrigemUnif() { return FCdsOrigemUnif; }
     // The header label: office, operation, date and origin of data.
     QString LblTransacao() const;
+    // The grids' columns are laid out for a 1280x1024 screen: their display widths follow a screen of
+    // `largura` x `altura` (the screen the editor opens on, when it is made).
+    Q_INVOKABLE void EscalarColunas(int largura, int altura);
 
   private:
     void LerParametros();
@@ -97,6 +100,9 @@ class TnFprDPTransacao : public TnDMPowerParamTab, public IFprEditorTransacao
     TConta &LinhaAtual() const;
     void AbrirChequesLinha();
     void AbrirRateioLinha();
+    // The cell the grid of a side goes to after it is read again: the value of a line left without one by the
+    // cheques dialog (once); none otherwise.
+    std::pair<int, QString> CelulaValorPendente(bool origem);
     // After a value typed into a grid row: the apportionment dialog, when the line's account asks for one.
     void VerificarRateio(int hashCode, bool origem);
 
@@ -115,5 +121,6 @@ class TnFprDPTransacao : public TnDMPowerParamTab, public IFprEditorTransacao
     // The grid in front (TTipoChamada) and the line under its cursor.
     int FTipoChamada = 0;
     int FHashAtual = 0;
+    int FHashValorPendente = 0;
     TnFprDocumentosTransacao FDocumentos;
 };

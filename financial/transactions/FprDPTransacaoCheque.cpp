@@ -15,6 +15,8 @@
 #include "framework/finance/FprMensagens.h"
 #include "framework/finance/Transacao.h"
 
+#include <utility>
+
 void TnFprDPTransacaoCheque::GerarPrincAction(TnActionList &list, int host)
 {
     if (!nRamoAtende({7, 51, 53, 54}, host))
@@ -112,7 +114,13 @@ void TnFprDPTransacaoCheque::DataModuleCreate()
                                 L("CODIGOAGENCIABANC"), L("NRCONTABANC"), L("DATAEMISSAO"), L("DATAPREVISAO"),
                                 L("NOMINAL"), L("VALOR"), L("STATUSCHEQUE")},
                     .OnEscolher = [this](int linha) { AlternarSelecao(linha); },
-                    .OnLinhaAtual = [this](int linha) { FLinhaAtual = linha; }});
+                    .OnLinhaAtual = [this](int linha) { FLinhaAtual = linha; },
+                    .OnCelulaAtual = [this](int, const QString &campo) { FCampoAtual = campo; },
+                    .CelulaAposLeitura =
+                        [this] {
+                            const int linha = std::exchange(FLinhaSeguinte, -1);
+                            return std::pair{linha, FCampoAtual.isEmpty() ? L("MARCADO") : FCampoAtual};
+                        }});
     // The buttons act on the grid's current row.
     const auto linhaAtual = [this] { return FLinhaAtual; };
     AdicionarBotao({.Nome = L("btnExcluir"),
@@ -329,10 +337,17 @@ void TnFprDPTransacaoCheque::Recarregar()
             const int codigo = ds->FieldByName(L("CODIGOCHEQUE"))->AsInteger();
             const TnCheque *daLinha = nullptr;
             for (const TnCheque &ch : c.Cheques)
-                if (ch.CodigoCheque == codigo)
+                if (ch.CodigoCheque == codigo && ch.StatusRegistro != 2)
                     daLinha = &ch;
-            if (daLinha)
-                continue; // listed with the line's cheques below
+            // A cheque the line passes on keeps its place among the stored ones: ticking it moves no row.
+            if (daLinha) {
+                linha(daLinha->HashCode, true, codigo, daLinha->NumeroCheque, daLinha->CodigoCliente,
+                      daLinha->CodigoBanco, daLinha->CodigoAgenciaBanc, daLinha->NrContaBanc, daLinha->DgContaBanc,
+                      daLinha->DataEmissao, daLinha->DataPrevisao, daLinha->Nominal, daLinha->Valor,
+                      daLinha->StatusCheque);
+                listados << codigo;
+                continue;
+            }
             const QVariant valor = ds->FieldByName(L("VALOR"))->Value();
             linha(-codigo, false, codigo, ds->FieldByName(L("NUMEROCHEQUE"))->AsString(), 0,
                   ds->FieldByName(L("CODIGOBANCO"))->AsInteger(), ds->FieldByName(L("CODIGOAGENCIABANC"))->AsInteger(),
@@ -344,7 +359,7 @@ void TnFprDPTransacaoCheque::Recarregar()
         }
     }
     for (const TnCheque &ch : c.Cheques)
-        if (ch.StatusRegistro != 2)
+        if (ch.StatusRegistro != 2 && !(ch.CodigoCheque > 0 && listados.contains(ch.CodigoCheque)))
             linha(ch.HashCode, true, ch.CodigoCheque, ch.NumeroCheque, ch.CodigoCliente, ch.CodigoBanco,
                   ch.CodigoAgenciaBanc, ch.NrContaBanc, ch.DgContaBanc, ch.DataEmissao, ch.DataPrevisao, ch.Nominal,
                   ch.Valor, ch.StatusCheque);
@@ -484,6 +499,9 @@ void TnFprDPTransacaoCheque::AlternarSelecao(int linha)
         novo.CodigoCliente = FTransacao->CodigoPessoaFin;
         novo.Historico = novo.HistoricoPadrao();
         c.AddCheque(novo);
+        // Ticked: on to the next cheque.
+        if (linha + 1 < FCdsCheque.RecordCount())
+            FLinhaSeguinte = linha + 1;
     }
     FTransacao->TemAlteracao = true;
     Recarregar();

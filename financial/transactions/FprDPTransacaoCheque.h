@@ -66,6 +66,9 @@ class TnFprDPTransacaoCheque : public TnDMPowerParamGrid
     int FHashConta = 0;
     int FHashCode = 0;    // the cheque being edited
     int FLinhaAtual = -1; // the grid's current row
+    QString FCampoAtual;  // and the field of its current cell
+    // A cheque ticked with Enter sends the cursor to the next row once the grid is read again (-1: it stays).
+    int FLinhaSeguinte = -1;
     TnStatusCad FStatusCad = stInserindo;
     TnTipoProcesso FTipoProcesso = poCadChequeTerceiro;
     int FStatusCheque = 1;

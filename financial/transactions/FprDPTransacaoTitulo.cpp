@@ -322,7 +322,7 @@ void TnFprDPTransacaoTitulo::CarregarFaturamento()
         onde += L(" and CR.NUMERODCTOCR = ?");
         params << documento;
     }
-    auto q = Nutildb::AbrirSQL(L("select CR.NUMERODCTOCR from CONTARECEBER CR where ") + onde +
+    auto q = Nutildb::AbrirSQL(L("select CR.NUMERODCTOCR, CR.VALORCR from CONTARECEBER CR where ") + onde +
                                    L(" order by CR.DATAVCTOCR, CR.NUMERODCTOCR"),
                                params);
     const Decimal saldoFiltro = Param(L("pSaldo")).GetAsDecimal();
@@ -342,6 +342,7 @@ void TnFprDPTransacaoTitulo::CarregarFaturamento()
             ++FQuantidade;
             FSoma += u->ValorConta;
         }
+        // "Valor" is the title's value as it was issued; what is left of it is its balance.
         FCdsTitulos.AppendRow({u ? L("Sim") : QString(),
                                QVariant(),
                                doc,
@@ -349,7 +350,7 @@ void TnFprDPTransacaoTitulo::CarregarFaturamento()
                                tit->FNomePessoa,
                                tit->FDataLcto,
                                tit->FDataVencto,
-                               QVariant::fromValue(saldo + Decimal()),
+                               q->Fields(1)->Value(),
                                QVariant::fromValue(saldo),
                                tit->FCodigoConta,
                                QVariant(),

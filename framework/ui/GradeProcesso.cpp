@@ -405,7 +405,11 @@ void TnGradeProcesso::Recarregar()
     if (FRodape)
         FRodape->setText(FDef.Rodape());
     if (FArvore) {
+        // Asked before the tree is rebuilt: rebuilding moves its cursor, which the process may follow.
+        const int alvo = FDef.CelulaAposLeitura ? FDef.CelulaAposLeitura().first : -1;
         MontarArvore();
+        if (alvo >= 0)
+            SetLinhaAtual(alvo);
         return;
     }
     FModelo->Recarregar();
@@ -610,8 +614,11 @@ bool TnGradeProcesso::eventFilter(QObject *obj, QEvent *event)
             bool tomada = false;
             const int linha = LinhaAtual();
             const int tecla = k->key(), modificadores = int(k->modifiers());
-            FProcesso->ExecutarAcao([&] { tomada = FDef.OnTecla(linha, tecla, modificadores); });
-            if (tomada) {
+            const TnResultadoExecucao r =
+                FProcesso->ExecutarAcao([&] { tomada = FDef.OnTecla(linha, tecla, modificadores); });
+            // A key whose handler refused was the process's all the same: the grid's own meaning of it is not run
+            // after the refusal.
+            if (tomada || r.Status != TnStatusExecucao::Concluido) {
                 Recarregar();
                 return true;
             }

@@ -230,4 +230,60 @@ TEST_F(DbFprListaPlanoContaTest, TheToolbarSearchesPrintsAndOpensTheAccount)
     EXPECT_TRUE(lista.Grade().at(lista.Atual()).descrConta.endsWith(S("Fornecedores diversos")));
 }
 
+// The keys of the list. Opened to browse the chart, Enter asks for a text and the tree's cursor goes to the account
+// found (F3 to the next one), and Ctrl+Enter or a double click opens the account's form; where a caller asks for an
+// account, Ctrl+Enter confirms the current one.
+TEST_F(DbFprListaPlanoContaTest, EnterSearchesTheChartAndCtrlEnterOpensOrConfirmsTheAccount)
+{
+    std::unique_ptr<TnDMPowerParam> p(CriarDMNovoAs<TnDMPowerParam>(S("TnFprDPListaPlanoConta")));
+    ASSERT_NE(p, nullptr);
+    TnFrmPowerParam frm(*p);
+    frm.resize(1024, 768);
+    frm.show();
+    QApplication::setActiveWindow(&frm);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frm));
+    QTreeWidget *a = frm.Grade(S("arvPlanoContas"))->Arvore();
+    a->setFocus();
+    a->setCurrentItem(a->topLevelItem(0));
+    Dialogs().ResponderTexto(S("banco"));
+    QTest::keyClick(a, Qt::Key_Return);
+    ASSERT_NE(a->currentItem(), nullptr);
+    EXPECT_EQ(a->currentItem()->text(1), S("Banco do Brasil"));
+    EXPECT_TRUE(p->Param(S("pResult")).IsEmpty()) << "browsing takes no account";
+    QTest::keyClick(a, Qt::Key_F3);
+    EXPECT_EQ(a->currentItem()->text(1), S("Fornecedores banco"));
+
+    QList<int> abertas;
+    TnExibirModal antes = nSetExibirModal([&](TnComponent &obj, int, int) {
+        if (auto *dm = qobject_cast<TnDMClientDataSet *>(&obj))
+            abertas << dm->Campo(S("CODIGOCONTA"))->AsInteger();
+        return false;
+    });
+    QTest::keyClick(a, Qt::Key_Return, Qt::ControlModifier);
+    QTreeWidgetItem *banco = a->topLevelItem(0)->child(0)->child(0)->child(1);
+    a->setCurrentItem(banco);
+    const QPoint ponto = a->visualItemRect(banco).center();
+    QTest::mouseClick(a->viewport(), Qt::LeftButton, {}, ponto);
+    QTest::mouseDClick(a->viewport(), Qt::LeftButton, {}, ponto);
+    nSetExibirModal(std::move(antes));
+    EXPECT_EQ(abertas, (QList<int>{8, 5}));
+    EXPECT_TRUE(p->Param(S("pResult")).IsEmpty());
+
+    // A caller's filter kind makes it a selection: Ctrl+Enter confirms the account under the cursor.
+    std::unique_ptr<TnDMPowerParam> s(CriarDMNovoAs<TnDMPowerParam>(S("TnFprDPListaPlanoConta")));
+    ASSERT_NE(s, nullptr);
+    s->Param(S("pTipoFiltro")).SetAsString(S("1"));
+    TnFrmPowerParam sel(*s);
+    sel.resize(1024, 768);
+    sel.show();
+    QApplication::setActiveWindow(&sel);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&sel));
+    EXPECT_TRUE(sel.BotaoProcesso(S("Confirmar"))->isVisible());
+    QTreeWidget *b = sel.Grade(S("arvPlanoContas"))->Arvore();
+    b->setFocus();
+    b->setCurrentItem(b->topLevelItem(0)->child(0)->child(0)->child(0));
+    QTest::keyClick(b, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(s->Param(S("pResult")).GetAsInteger(), 4);
+}
+
 } // namespace

@@ -70,6 +70,37 @@ class DbFprDPTransacaoChequeTest : public KalvoFinanceiroTest
         t.SetCodigoConta(d, destino);
         return t;
     }
+    // A receipt of day 5 stored with received cheques ("number", "value") on its cheque account 12: stored cheques
+    // of status 1 that a payment can pass on.
+    static void GravarChequesRecebidos(std::initializer_list<std::pair<const char *, const char *>> cheques)
+    {
+        TTransacao r;
+        r.CodigoEscrit = 1;
+        r.FinalidadeAcerto = 1;
+        r.DataTransacao = Dia(5);
+        Decimal total;
+        for (const auto &ch : cheques)
+            total += D(ch.second);
+        TConta &o = r.AddContaOrigem();
+        r.SetCodigoConta(o, 20);
+        r.SetValorConta(o, total);
+        TConta &d = r.AddContaDestino();
+        r.SetCodigoConta(d, 12);
+        r.SetValorConta(d, total);
+        for (const auto &[numero, valor] : cheques) {
+            TnCheque c;
+            c.NumeroCheque = S(numero);
+            c.CodigoBanco = 341;
+            c.CodigoAgenciaBanc = 7;
+            c.DataEmissao = Dia(5);
+            c.Valor = D(valor);
+            c.TipoCheque = 2;
+            c.StatusCheque = scRecebido;
+            c.CodigoCliente = 500;
+            d.AddCheque(c);
+        }
+        ASSERT_TRUE(r.Salvar()) << r.TextoMensagens().toStdString();
+    }
     // Shows every modal window through `tarefa`, typed in a real window of 1024x768.
     // The editor in its window on a new receipt of office 1, day 10.
     void NovoRecebimento(TnDMPowerParamTab &e, TnFrmPowerParam &frm)
@@ -79,6 +110,17 @@ class DbFprDPTransacaoChequeTest : public KalvoFinanceiroTest
         e.Param(S("pTipoOper")).SetAsInteger(1);
         e.Param(S("pDataOper")).SetAsDate(Dia(10));
         ASSERT_TRUE(frm.Executar().Ok()) << frm.LinhasMensagens().join(S("|")).toStdString();
+    }
+    // Typed into the editor's grids: the origin 20 of 300 and a destination row on the cheque account 12.
+    static void ReceitaParaCheques(QTableView *to, QTableView *td)
+    {
+        to->setFocus();
+        QTest::keyClick(to, Qt::Key_Insert);
+        KalvoTeste::DigitarCelula(to, 0, 0, S("20"), false);
+        KalvoTeste::DigitarCelula(to, 0, 2, S("300"), false);
+        td->setFocus();
+        QTest::keyClick(td, Qt::Key_Insert);
+        KalvoTeste::DigitarCelula(td, 0, 0, S("12"), false);
     }
     void Janela(std::function<void(TnFrmPowerParam &, TnDMPowerParam &)> tarefa)
     {
@@ -196,29 +238,9 @@ TEST_F(DbFprDPTransacaoChequeTest, ReceivedChequesAreTypedEditedAndRemovedAndBec
 
 TEST_F(DbFprDPTransacaoChequeTest, APaymentPassesAStoredChequeOnWithEnterAndTheFilterKeepsEarlierOnes)
 {
-    {
-        TTransacao r;
-        r.CodigoEscrit = 1;
-        r.FinalidadeAcerto = 1;
-        r.DataTransacao = Dia(5);
-        TConta &o = r.AddContaOrigem();
-        r.SetCodigoConta(o, 20);
-        r.SetValorConta(o, D("150"));
-        TConta &d = r.AddContaDestino();
-        r.SetCodigoConta(d, 12);
-        r.SetValorConta(d, D("150"));
-        TnCheque c;
-        c.NumeroCheque = S("777");
-        c.CodigoBanco = 341;
-        c.CodigoAgenciaBanc = 7;
-        c.DataEmissao = Dia(5);
-        c.Valor = D("150");
-        c.TipoCheque = 2;
-        c.StatusCheque = scRecebido;
-        c.CodigoCliente = 500;
-        d.AddCheque(c);
-        ASSERT_TRUE(r.Salvar()) << r.TextoMensagens().toStdString();
-    }
+    GravarChequesRecebidos({{"777", "150"}});
+    if (HasFatalFailure())
+        return;
     TTransacao &t = Nova(2, 21, 12, "150.00");
     Janela([&](TnFrmPowerParam &frm, TnDMPowerParam &) {
         // Passing cheques on: no entry of a cheque, only the choice among the stored ones.
@@ -263,6 +285,67 @@ TEST_F(DbFprDPTransacaoChequeTest, APaymentPassesAStoredChequeOnWithEnterAndTheF
     });
     AbrirCheques(2, t.DestinoCurrent->TipoMovimento, 0, Dia(5), Dia(5), 0);
     EXPECT_EQ(t.DestinoCurrent->ValorConta, D("150"));
+}
+
+// Choosing stored cheques one after another: Enter ticks the row's cheque and goes on to the next row; the rows keep
+// their places, so Enter on a ticked row takes that very cheque back, the cursor staying on it.
+TEST_F(DbFprDPTransacaoChequeTest, EnterTicksAChequeAndGoesOnToTheNextOne)
+{
+    GravarChequesRecebidos({{"777", "150"}, {"778", "100"}});
+    if (HasFatalFailure())
+        return;
+    TTransacao &t = Nova(2, 21, 12, "250.00");
+    Janela([&](TnFrmPowerParam &frm, TnDMPowerParam &) {
+        QTableView *grade = frm.Grade(S("grdCheques"))->Tabela();
+        ASSERT_EQ(grade->model()->rowCount(), 2);
+        const auto linhas = [grade] {
+            QStringList r;
+            for (int i = 0; i < grade->model()->rowCount(); ++i)
+                r << grade->model()->index(i, 2).data().toString() + S(":") +
+                         grade->model()->index(i, 0).data().toString();
+            return r.join(S(" "));
+        };
+        grade->setFocus();
+        grade->setCurrentIndex(grade->model()->index(0, 2));
+        QTest::keyClick(grade, Qt::Key_Return);
+        EXPECT_EQ(linhas(), S("777:Sim 778:"));
+        EXPECT_EQ(grade->currentIndex().row(), 1) << "on to the next cheque";
+        EXPECT_EQ(grade->currentIndex().column(), 2) << "in the same column";
+        QTest::keyClick(grade, Qt::Key_Return);
+        EXPECT_EQ(linhas(), S("777:Sim 778:Sim"));
+        EXPECT_EQ(grade->currentIndex().row(), 1) << "the last row stays";
+        EXPECT_EQ(Texto(frm, "pTotalCheques"), S("250,00"));
+
+        grade->setCurrentIndex(grade->model()->index(0, 2));
+        QTest::keyClick(grade, Qt::Key_Return);
+        EXPECT_EQ(linhas(), S("777: 778:Sim"));
+        EXPECT_EQ(grade->currentIndex().row(), 0);
+        ASSERT_EQ(t.DestinoCurrent->Cheques.size(), 1u);
+        EXPECT_EQ(t.DestinoCurrent->Cheques[0].NumeroCheque, S("778"));
+        EXPECT_EQ(Texto(frm, "pTotalCheques"), S("100,00"));
+    });
+    AbrirCheques(2, t.DestinoCurrent->TipoMovimento, 0, Dia(10), Dia(10), 0);
+    EXPECT_EQ(t.DestinoCurrent->ValorConta, D("100"));
+}
+
+// Back from the cheques of a line that closed with none, the line's value is 0 and the cursor waits on it.
+TEST_F(DbFprDPTransacaoChequeTest, ALineTheChequesLeaveWithoutValueHasItTypedNext)
+{
+    std::unique_ptr<TnDMPowerParamTab> e(CriarDMNovoAs<TnDMPowerParamTab>(S("TnFprDPTransacao")));
+    ASSERT_TRUE(e);
+    TnFrmPowerParam frm(*e);
+    ASSERT_NO_FATAL_FAILURE(NovoRecebimento(*e, frm));
+    QTableView *to = frm.Grade(S("grdOrigem"))->Tabela();
+    QTableView *td = frm.Grade(S("grdDestino"))->Tabela();
+    ReceitaParaCheques(to, td);
+    td->setCurrentIndex(td->model()->index(0, 0));
+    int janelas = 0;
+    Janela([&](TnFrmPowerParam &, TnDMPowerParam &) { ++janelas; });
+    QTest::keyClick(td, Qt::Key_Q, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_EQ(janelas, 1);
+    EXPECT_EQ(TTransacao::GetInstance().Destino[0]->ValorConta, Decimal());
+    EXPECT_EQ(td->currentIndex().row(), 0);
+    EXPECT_EQ(td->model()->headerData(td->currentIndex().column(), Qt::Horizontal).toString(), S("Valor"));
 }
 
 TEST_F(DbFprDPTransacaoChequeTest, SharesAreTypedIntoTheApportionmentGridUpToTheLinesValue)
@@ -364,13 +447,7 @@ TEST_F(DbFprDPTransacaoChequeTest, TheEditorOpensTheDialogsOfTheCurrentLineByThe
     ASSERT_NO_FATAL_FAILURE(NovoRecebimento(*e, frm));
     QTableView *to = frm.Grade(S("grdOrigem"))->Tabela();
     QTableView *td = frm.Grade(S("grdDestino"))->Tabela();
-    to->setFocus();
-    QTest::keyClick(to, Qt::Key_Insert);
-    KalvoTeste::DigitarCelula(to, 0, 0, S("20"), false);
-    KalvoTeste::DigitarCelula(to, 0, 2, S("300"), false);
-    td->setFocus();
-    QTest::keyClick(td, Qt::Key_Insert);
-    KalvoTeste::DigitarCelula(td, 0, 0, S("12"), false);
+    ReceitaParaCheques(to, td);
     EXPECT_FALSE(frm.BotaoProcesso(S("btnRateioCentroCusto"))->isEnabled()); // a cheque account has no split
     ASSERT_TRUE(frm.BotaoProcesso(S("btnCheques"))->isEnabled());
 

@@ -233,4 +233,60 @@ TEST_F(DbFprDPTransacaoTest, LinesAreTypedIntoTheGridsAndSaved)
         frm.grab().save(QString::fromLocal8Bit(qgetenv("KALVO_FOTOS")) + S("/transacao-grades.png"));
 }
 
+// The grids' columns are laid out for a 1280x1024 screen and follow the screen the editor opens on: at 1024x768 the
+// lines fit the window with every text whole; a larger screen widens the descriptions, the origin's as wide as the
+// destination's (the two grids stand one above the other).
+TEST_F(DbFprDPTransacaoTest, TheGridsColumnsFollowTheScreen)
+{
+    Conta(22, "3.2", 2, 0, "Receita de serviços");
+    auto e = Editor();
+    ASSERT_TRUE(e);
+    TnFrmPowerParam frm(*e);
+    frm.resize(1024, 768);
+    KalvoTeste::Mostrar(frm);
+    e->Param(S("pCodigoEscrit")).SetAsInteger(1);
+    e->Param(S("pTipoOper")).SetAsInteger(1);
+    e->Param(S("pDataOper")).SetAsDate(QDate(2026, 3, 10));
+    ASSERT_TRUE(frm.Executar().Ok()) << frm.LinhasMensagens().join(S("|")).toStdString();
+    int hash = 0;
+    ASSERT_TRUE(QMetaObject::invokeMethod(e.get(), "AdicionarOrigem", Q_RETURN_ARG(int, hash), Q_ARG(int, 22),
+                                          Q_ARG(QString, S("1234567.89"))));
+    ASSERT_TRUE(QMetaObject::invokeMethod(e.get(), "AdicionarDestino", Q_RETURN_ARG(int, hash), Q_ARG(int, 10),
+                                          Q_ARG(QString, QString())));
+    QTableView *to = frm.Grade(S("grdOrigem"))->Tabela();
+    QTableView *td = frm.Grade(S("grdDestino"))->Tabela();
+    const auto descricao = [](QTableView *t) {
+        for (int c = 0; c < t->model()->columnCount(); ++c)
+            if (t->model()->headerData(c, Qt::Horizontal).toString().startsWith(S("Descrição")))
+                return t->columnWidth(c);
+        return -1;
+    };
+    const auto na = [&](int largura, int altura) {
+        ASSERT_TRUE(QMetaObject::invokeMethod(e.get(), "EscalarColunas", Q_ARG(int, largura), Q_ARG(int, altura)));
+        KalvoTeste::Mostrar(frm);
+    };
+
+    na(1024, 768);
+    for (QTableView *t : {to, td}) {
+        ASSERT_EQ(t->model()->rowCount(), 1);
+        const QAbstractItemView *vista = t;
+        int total = 0;
+        for (int c = 0; c < t->model()->columnCount(); ++c) {
+            EXPECT_GE(t->columnWidth(c), vista->sizeHintForColumn(c))
+                << t->model()->headerData(c, Qt::Horizontal).toString().toStdString();
+            total += t->columnWidth(c);
+        }
+        EXPECT_LE(total, t->viewport()->width()) << "the lines fit the window";
+    }
+    EXPECT_EQ(to->model()->index(0, 2).data().toString(), S("1.234.567,89"));
+    const int pequena = descricao(to);
+    EXPECT_EQ(descricao(td), pequena);
+    if (!qEnvironmentVariableIsEmpty("KALVO_FOTOS"))
+        frm.grab().save(QString::fromLocal8Bit(qgetenv("KALVO_FOTOS")) + S("/transacao-colunas-1024.png"));
+
+    na(1920, 1200);
+    EXPECT_GT(descricao(to), pequena);
+    EXPECT_EQ(descricao(td), descricao(to));
+}
+
 } // namespace

@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -563,6 +564,87 @@ TEST_F(DbFprRecebimentoFaturamentoTest, AStoredReceiptOpenedAgainKeepsTheSharesO
     EXPECT_TRUE(lida.OperacaoSucesso) << frm.LinhasMensagens().join(S("|")).toStdString();
     EXPECT_EQ(Contar("FPRCAIXACUSTO"), 1);
     EXPECT_EQ(Dinheiro(Valor("FPRCAIXACUSTO", "VALORCUSTO")), valor);
+}
+
+// Moving on the unified grid makes the row's received title the current origin line, as the origin grid does with
+// its lines: "Detalhamento" is offered and answers that a billing title's detail is given in the titles dialog;
+// the cheques and the shares, which a unified line does not keep, are not offered.
+TEST_F(DbFprRecebimentoFaturamentoTest, MovingOnTheUnifiedGridMakesItsTitleTheCurrentLine)
+{
+    Sql("insert into CONTARECEBER (CODIGOESCRIT, NUMERODCTOCR, CODIGOCLIENTE, DATAEMISSAOCR, DATAVCTOCR, VALORCR, "
+        "CODIGOCAIXAPLANO, STATUSCR, CODIGOUSUARIO, DATAHORALCTO, ORIGEMDADO) values (1, 'B20', 5, ?, ?, 300, 22, 1, "
+        "1, ?, 1)",
+        {QDate(2026, 3, 1), kData, QDateTime(QDate(2026, 3, 1), QTime(9, 0))});
+    TTransacao::Destruir();
+    std::unique_ptr<TnDMPowerParamTab> e = Editor();
+    ASSERT_NE(e, nullptr);
+    TnFrmPowerParam frm(*e);
+    frm.resize(1024, 768);
+    KalvoTeste::Mostrar(frm);
+    e->Param(S("pListaTitulosBaixar")).SetAsString(S("1|0|U77|,1|0|B20|"));
+    TnExibirModal antes = nSetExibirModal([](TnComponent &, int, int) { return false; });
+    ASSERT_TRUE(frm.Executar().Ok()) << frm.LinhasMensagens().join(S("|")).toStdString();
+    nSetExibirModal(std::move(antes));
+    TTransacao &t = TTransacao::GetInstance();
+    ASSERT_EQ(t.OrigemUnif.size(), 2u);
+    KalvoTeste::Mostrar(frm);
+    TnGradeProcesso *unificada = frm.Grade(S("grdOrigemUnif"));
+    ASSERT_NE(unificada, nullptr);
+    QTableView *tv = unificada->Tabela();
+    ASSERT_EQ(tv->model()->rowCount(), 2);
+    QPushButton *detalhe = frm.BotaoProcesso(S("btnDetalhamento"));
+    ASSERT_NE(detalhe, nullptr);
+
+    // The destination first, then the unified grid by keyboard, row by row.
+    QTableView *td = frm.Grade(S("grdDestino"))->Tabela();
+    td->setFocus();
+    QTest::keyClick(td, Qt::Key_Insert);
+    EXPECT_FALSE(detalhe->isEnabled()) << "a destination line without value";
+    tv->setFocus();
+    unificada->SetLinhaAtual(0);
+    const auto titulo = [&t] { return t.OrigemCurrent ? t.OrigemCurrent->Titulo.FCodigoTitulo : QString(); };
+    for (const auto &[linha, documento] : {std::pair{0, "U77"}, std::pair{1, "B20"}}) {
+        if (linha > 0)
+            QTest::keyClick(tv, Qt::Key_Down);
+        EXPECT_EQ(tv->currentIndex().row(), linha);
+        EXPECT_EQ(titulo(), S(documento));
+        EXPECT_EQ(t.OrigemCurrent, t.ContaUnificadaDoTitulo(S(documento)));
+        EXPECT_TRUE(detalhe->isEnabled()) << documento;
+        EXPECT_FALSE(frm.BotaoProcesso(S("btnCheques"))->isEnabled()) << documento;
+        EXPECT_FALSE(frm.BotaoProcesso(S("btnRateioCentroCusto"))->isEnabled()) << documento;
+    }
+    Dialogs().Responder(S("OK"));
+    QTest::keyClick(tv, Qt::Key_F6);
+    EXPECT_TRUE(Dialogs().Chamadas().last().texto.startsWith(S("Para acessar o detalhamento, por favor abra a tela de "
+                                                               "títulos (Shift+Ctrl+T)")))
+        << Dialogs().Chamadas().last().texto.toStdString();
+    EXPECT_EQ(t.OrigemUnif.size(), 2u);
+}
+
+// The titles dialog of a billing receipt lists a receivable received in part with the value it was issued for under
+// "Valor" and what is left of it under "Saldo".
+TEST_F(DbFprRecebimentoFaturamentoTest, TheTitlesDialogShowsABillingTitlesValueAndItsBalance)
+{
+    Sql("insert into CONTARECEBIDA (CODIGOESCRIT, NUMERODCTOCR, SEQCR, DATARCTOCR, VALORRCTOCR, MULTARCTOCR, "
+        "JURORCTOCR, DESCONTORCTOCR, VALORTARIFA, VALORDEVOLVER) values (1, 'U77', 1, ?, 90, 0, 0, 10, 0, 0)",
+        {QDate(2026, 3, 5)});
+    std::unique_ptr<TnDMPowerParam> p(CriarDMNovoAs<TnDMPowerParam>(S("TnFprDPTransacaoTitulo")));
+    ASSERT_NE(p, nullptr);
+    TnFrmPowerParam frm(*p);
+    frm.resize(1024, 768);
+    KalvoTeste::Mostrar(frm);
+    QTableView *tv = frm.Grade(S("grdTitulos"))->Tabela();
+    QMap<QString, int> coluna;
+    for (int c = 0; c < tv->model()->columnCount(); ++c)
+        coluna[tv->model()->headerData(c, Qt::Horizontal).toString()] = c;
+    ASSERT_TRUE(coluna.contains(S("Valor")) && coluna.contains(S("Saldo")) && coluna.contains(S("Documento")));
+    QStringList linhas;
+    for (int r = 0; r < tv->model()->rowCount(); ++r)
+        linhas << QStringList{tv->model()->index(r, coluna[S("Documento")]).data().toString(),
+                              tv->model()->index(r, coluna[S("Valor")]).data().toString(),
+                              tv->model()->index(r, coluna[S("Saldo")]).data().toString()}
+                      .join(S(":"));
+    EXPECT_EQ(linhas, (QStringList{S("A10:200,00:200,00"), S("U77:865,00:765,00")}));
 }
 
 } // namespace
