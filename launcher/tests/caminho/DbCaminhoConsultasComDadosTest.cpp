@@ -360,6 +360,7 @@ TEST_F(DbCaminhoConsultasComDadosTest, AReceiptDeletedThroughExclusaoOpensItsIns
     QTest::keyClick(operacao, Qt::Key_Tab);
     Digitar(*pagina, "pCodigoPessoaFin", S("5"));
     Executar(*pagina);
+    area->grab().save(S("/tmp/h39d-exclusao-listada.png"));
     TnGradeProcesso *grade = pagina->Grade(S("grdTransacoes"));
     ASSERT_TRUE(grade && grade->Tabela());
     QTableView *t = grade->Tabela();
