@@ -119,17 +119,17 @@ class DbCaminhoConsultasComDadosTest : public KalvoCaminhoJanelasTest<TKalvoSMen
         FRecebimento = t.CodigoTransacao;
         TTransacao::Destruir();
         // A window that stops the clerk with a modal message or question is recorded and closed (the report
-        // viewer and its file dialog are answered by the test that opens them).
+        // viewer is answered by the test that opens it).
         QObject::connect(&FVigia, &QTimer::timeout, [this] {
-            auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-            if (!d || FEsperado)
+            auto *dlg = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            if (!dlg || FEsperado)
                 return;
-            QString texto = QString::fromLatin1(d->metaObject()->className()) + S(": ") + d->windowTitle();
-            for (QLabel *l : d->findChildren<QLabel *>())
+            QString texto = QString::fromLatin1(dlg->metaObject()->className()) + S(": ") + dlg->windowTitle();
+            for (QLabel *l : dlg->findChildren<QLabel *>())
                 texto += S(" / ") + l->text();
-            d->grab().save(S("/tmp/h39d-modal.png"));
+            dlg->grab().save(S("/tmp/h39d-modal.png"));
             FModais << texto;
-            d->reject();
+            dlg->reject();
         });
         FVigia.start(300);
     }
@@ -363,6 +363,10 @@ TEST_F(DbCaminhoConsultasComDadosTest, AReceiptDeletedThroughExclusaoOpensItsIns
     area->grab().save(S("/tmp/h39d-exclusao-listada.png"));
     TnGradeProcesso *grade = pagina->Grade(S("grdTransacoes"));
     ASSERT_TRUE(grade && grade->Tabela());
+    // The grid's title reads as its page's tab, without the key marker.
+    auto *titulo = pagina->findChild<QLabel *>(S("grdTransacoes_Titulo"));
+    ASSERT_TRUE(titulo);
+    EXPECT_EQ(titulo->text(), S("Transações (2)"));
     QTableView *t = grade->Tabela();
     ASSERT_EQ(t->model()->rowCount(), 1) << Linhas(*t).join(S("\n")).toStdString();
     EXPECT_EQ(t->model()->index(0, 0).data().toString(), QString::number(FRecebimento));
