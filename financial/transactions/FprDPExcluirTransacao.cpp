@@ -14,6 +14,7 @@
 #include "framework/finance/FprMensagens.h"
 #include "framework/finance/Transacao.h"
 #include "framework/modules/MsgTree.h"
+#include "framework/modules/Selecao.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -182,6 +183,10 @@ void TnFprDPExcluirTransacao::DataModuleCreate()
 void TnFprDPExcluirTransacao::DepoisConfigurar(QObject *form)
 {
     TnDMPowerParamTab::DepoisConfigurar(form);
+    // The office required is proposed from the selection the clerk works in.
+    if (Param(L("pCodigoEscrit")).GetAsString().trimmed().isEmpty())
+        if (const TnParam *e = nSelecaoAtual().GetParams().FindParam(L("CODIGOESCRIT")); e && !e->IsNull())
+            Param(L("pCodigoEscrit")).SetAsString(e->AsString());
     HabilitarFiltrosOperacao();
 }
 
@@ -258,18 +263,21 @@ void TnFprDPExcluirTransacao::Executar()
             partes << cp;
         }
         if (pagarCab <= 0 && (!pessoa.isEmpty() || filtroReceber)) {
-            if (!edicao0) {
+            // Receipts of the financial receivables; in edition 0 they stand beside the billing ones, whose
+            // document, series and number belong to billing alone.
+            if (!edicao0 || !filtroReceber) {
                 QString cr = L("select distinct AR.CODIGOESCRIT, AR.CODIGOACERTO, CR.CODIGOPESSOAFIN from FPRACERTOCR "
                                "AR join FPRCONTARECEBER CR on CR.CODIGOESCRIT = AR.CODIGOESCRIT and "
                                "CR.CODIGORECEBERCAB = AR.CODIGORECEBERCAB and CR.CODIGORECEBER = AR.CODIGORECEBER "
                                "where AR.CODIGOESCRIT = ?");
                 params << escrit;
-                if (!receber.isEmpty()) {
+                if (!edicao0 && !receber.isEmpty()) {
                     cr += L(" and AR.CODIGORECEBERCAB = ?");
                     params << Param(L("pContaReceber")).GetAsInteger();
                 }
                 partes << cr;
-            } else {
+            }
+            if (edicao0) {
                 // Billing receipts keep the receivables they settled by document, and cash-sale invoices by
                 // series and number.
                 QString cr = L("select distinct AR.CODIGOESCRIT, AR.CODIGOACERTO, CR.CODIGOCLIENTE as CODIGOPESSOAFIN "

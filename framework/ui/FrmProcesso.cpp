@@ -309,6 +309,8 @@ TnFrmPowerParam::TnFrmPowerParam(TnDMPowerParam &processo, QWidget *parent)
         connect(lista.data(), &TnMsgTreeLista::Limpa, this, [this] {
             FArvore->clear();
             FItensArvore.clear();
+            if (FAbasObjetos)
+                FArvore->hide();
         });
         for (TnMsgTreeNode *no : lista->Nos())
             AdicionarNo(no);
@@ -476,6 +478,9 @@ void TnFrmPowerParam::AtualizarAbas()
         FRolagem->setVisible(!FLinhas.isEmpty());
         FArvore->setMinimumHeight(60);
         FArvore->setMaximumHeight(100);
+        // Each page shows the messages of its own process: the window's list, stacked over the page's, shows only
+        // while it holds messages of its own.
+        FArvore->setVisible(FArvore->topLevelItemCount() > 0);
         resize(qMax(width(), 1000), qMax(height(), 720));
         if (isWindow())
             nEditores::CaberNaTela(*this);
@@ -1026,6 +1031,8 @@ void TnFrmPowerParam::AdicionarNo(TnMsgTreeNode *no)
     FItensArvore.insert(no, item);
     if (pai)
         pai->setExpanded(true);
+    if (FAbasObjetos)
+        FArvore->show();
 }
 
 QStringList TnFrmPowerParam::LinhasMensagens() const

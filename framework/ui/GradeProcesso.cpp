@@ -231,7 +231,12 @@ TnGradeProcesso::TnGradeProcesso(TnDMPowerParam *processo, const TnpqGradeDef &d
     auto *lay = new QVBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);
     if (!def.Caption.isEmpty()) {
-        auto *titulo = new QLabel(def.Caption, this);
+        // A caption's key marker belongs to the page that carries the grid: the title shows its text ("&&" an "&").
+        QString texto = def.Caption;
+        texto.replace(QStringLiteral("&&"), QStringLiteral("\x01"))
+            .remove(QLatin1Char('&'))
+            .replace(QChar(1), QLatin1Char('&'));
+        auto *titulo = new QLabel(texto, this);
         titulo->setObjectName(def.Nome + QStringLiteral("_Titulo"));
         QFont negrito = titulo->font();
         negrito.setBold(true);
