@@ -9,6 +9,7 @@
 #include "framework/data/SQLDataSet.h"
 #include "framework/modules/DMClientDataSet.h"
 #include "framework/modules/MsgTree.h"
+#include "framework/modules/ParamComum.h"
 
 #include <QScopeGuard>
 
@@ -44,16 +45,7 @@ void TKalvoDPEmitirDarfCodigoBarras::DataModuleCreate()
     SetTransacaoExecucao(false);
     TnpqPowerParam &p = npqPowerParam();
     p.SetCaption(L("Emitir DARF com Código de Barras"));
-    p.Add({.Alias = L("pDataInicial"),
-           .Caption = L("Data Inicial"),
-           .CtrlType = ntcActData,
-           .Requerid = true,
-           .Dicionario = L("dicdata")});
-    p.Add({.Alias = L("pDataFinal"),
-           .Caption = L("Data Final"),
-           .CtrlType = ntcActData,
-           .Requerid = true,
-           .Dicionario = L("dicdata")});
+    nParamComum::AdicionarPeriodo(p, 0, 0);
     p.Add({.Alias = L("pCodigoEscrit"), .Caption = L("Escritório"), .Dicionario = L("CODIGOESCRIT")});
     p.Add({.Alias = L("pCodigoCliente"), .Caption = L("Cliente")});
     p.Add({.Alias = L("pTipoImposto"),

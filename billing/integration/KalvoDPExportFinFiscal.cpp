@@ -12,6 +12,8 @@
 #include "framework/data/SQLDataSet.h"
 #include "framework/modules/DMClientDataSet.h"
 #include "framework/modules/MsgTree.h"
+#include "framework/modules/ParamComum.h"
+
 #include "framework/suite/FiscalServicos.h"
 
 #include <QDir>
@@ -130,18 +132,9 @@ void TKalvoDPExportFinFiscal::DataModuleCreate()
     p.SetCaption(L("Exportação/Integração Financeiro para Fiscal"));
     const QString hintItens = L("Gerar Arquivo com os Itens da Nota");
     p.Add({.Alias = L("pCodigoEscrit"), .Caption = L("Escritório"), .Requerid = true, .Dicionario = L("CODIGOESCRIT")});
-    p.Add({.Alias = L("pDataInicial"),
-           .Caption = L("Data Inicial"),
-           .CtrlType = ntcActData,
-           .Requerid = true,
-           .Dicionario = L("dicdata"),
-           .Hint = L("Data Inicial")});
-    p.Add({.Alias = L("pDataFinal"),
-           .Caption = L("Data Final"),
-           .CtrlType = ntcActData,
-           .Requerid = true,
-           .Dicionario = L("dicdata"),
-           .Hint = L("Data Final")});
+    const nParamComum::TnPeriodo periodo = nParamComum::AdicionarPeriodo(p, 0, 0);
+    periodo.Inicial.SetHint(L("Data Inicial"));
+    periodo.Final.SetHint(L("Data Final"));
     p.Add({.Alias = L("pSerieNS"),
            .Caption = L("Série Nota"),
            .CtrlType = ntcLinkEdit,

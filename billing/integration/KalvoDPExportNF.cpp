@@ -13,6 +13,7 @@
 #include "framework/data/Transf.h"
 #include "framework/modules/DMClientDataSet.h"
 #include "framework/modules/MsgTree.h"
+#include "framework/modules/ParamComum.h"
 
 #include <QFileInfo>
 #include <QScopeGuard>
@@ -86,18 +87,9 @@ void TKalvoDPExportNF::DataModuleCreate()
            .Requerid = true,
            .Dicionario = L("CODIGOESCRIT"),
            .ConsultMultSelect = true});
-    p.Add({.Alias = L("pDataInicial"),
-           .Caption = L("Data Inicial"),
-           .CtrlType = ntcActData,
-           .Requerid = true,
-           .Dicionario = L("dicdata"),
-           .Hint = L("Data Inicial")});
-    p.Add({.Alias = L("pDataFinal"),
-           .Caption = L("Data Final"),
-           .CtrlType = ntcActData,
-           .Requerid = true,
-           .Dicionario = L("dicdata"),
-           .Hint = L("Data Final")});
+    const nParamComum::TnPeriodo periodo = nParamComum::AdicionarPeriodo(p, 0, 0);
+    periodo.Inicial.SetHint(L("Data Inicial"));
+    periodo.Final.SetHint(L("Data Final"));
     p.Add({.Alias = L("pArquivo"),
            .Caption = L("Banco de dados"),
            .Requerid = true,

@@ -9,6 +9,7 @@
 #include "framework/data/Nutildb.h"
 #include "framework/data/SQLDataSet.h"
 #include "framework/modules/DMClientDataSet.h"
+#include "framework/modules/ParamComum.h"
 
 #include <QScopeGuard>
 
@@ -45,16 +46,8 @@ void TKalvoDPGerarContabilizacao::DataModuleCreate()
     TnDMPowerParam::DataModuleCreate();
     TnpqPowerParam &p = npqPowerParam();
     p.SetCaption(L("Gerar Contabilização"));
-    p.Add({.Alias = L("pDataFinal"),
-           .Caption = L("Data Final"),
-           .CtrlType = ntcActData,
-           .Requerid = true,
-           .Dicionario = L("dicdata")});
-    p.Add({.Alias = L("pDataInicial"),
-           .Caption = L("Data Inicial"),
-           .CtrlType = ntcActData,
-           .Requerid = true,
-           .Dicionario = L("dicdata")});
+    p.Add(nParamComum::ParamData(L("pDataFinal"), L("Data Final"), 0, true));
+    p.Add(nParamComum::ParamData(L("pDataInicial"), L("Data Inicial"), 0, true));
     p.Add({.Alias = L("pCodigoEscrit"), .Caption = L("Escritório"), .Requerid = true, .Dicionario = L("CODIGOESCRIT")});
     p.Add({.Alias = L("pNumeroDcto"), .Caption = L("Número Documento"), .MaxLength = 10});
     p.Add({.Alias = L("pDestino"),

@@ -11,6 +11,8 @@
 #include "framework/data/SQLDataSet.h"
 #include "framework/modules/DMClientDataSet.h"
 #include "framework/modules/MsgTree.h"
+#include "framework/modules/ParamComum.h"
+
 #include "framework/suite/FiscalServicos.h"
 
 #include <QScopeGuard>
@@ -65,16 +67,7 @@ void TKalvoDpIntegrarDuplicatas::DataModuleCreate()
     TnpqPowerParam &p = npqPowerParam();
     p.SetCaption(L("Integrar Duplicatas Pagar / Receber"));
     p.Add({.Alias = L("pCodigoEscrit"), .Caption = L("Escritório"), .Requerid = true, .Dicionario = L("CODIGOESCRIT")});
-    p.Add({.Alias = L("pDataInicial"),
-           .Caption = L("Data Inicial"),
-           .CtrlType = ntcActData,
-           .Requerid = true,
-           .Dicionario = L("dicdata")});
-    p.Add({.Alias = L("pDataFinal"),
-           .Caption = L("Data Final"),
-           .CtrlType = ntcActData,
-           .Requerid = true,
-           .Dicionario = L("dicdata")});
+    nParamComum::AdicionarPeriodo(p, 0, 0);
     p.Add({.Alias = L("pTipoMovimento"),
            .Caption = L("Tipo Movimento"),
            .CtrlType = ntcCheckListBox,

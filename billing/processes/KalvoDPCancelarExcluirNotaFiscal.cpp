@@ -20,6 +20,7 @@
 #include "framework/data/SQLDataSet.h"
 #include "framework/data/Schema.h"
 #include "framework/finance/Transacao.h"
+#include "framework/modules/ParamComum.h"
 #include "framework/nfse/CfgNfse.h"
 #include "framework/nfse/SistemaNFSe.h"
 #include "framework/nfse/UtilNFSE.h"
@@ -90,26 +91,9 @@ void TKalvoDPCancelarExcluirNotaFiscal::DataModuleCreate()
 
     TnpqPowerParam &p = npqPowerParam();
     p.SetCaption(L("Cancelar/Excluir Nota Fiscal"));
-    p.Add({.Alias = L("pCodigoEscrit"),
-           .Caption = L("Escritório"),
-           .CtrlType = ntcLink,
-           .Position = 0,
-           .Requerid = true,
-           .Dicionario = L("CODIGOESCRIT"),
-           .Consult = L("nMobDCEscritorio"),
-           .ConsultFields = L("CODIGOESCRIT")});
-    p.Add({.Alias = L("pDataInicial"),
-           .Caption = L("Data Inicial"),
-           .CtrlType = ntcActData,
-           .Position = 1,
-           .Requerid = true,
-           .Dicionario = L("DICDATA")});
-    p.Add({.Alias = L("pDataFinal"),
-           .Caption = L("Data Final"),
-           .CtrlType = ntcActData,
-           .Position = 2,
-           .Requerid = true,
-           .Dicionario = L("DICDATA")});
+    p.Add(nParamComum::ParamEscritorio(L("pCodigoEscrit"), 0));
+    nParamComum::AdicionarPeriodo(p, 1, 2);
+
     p.Add({.Alias = L("pSerieNS"),
            .Caption = L("Série"),
            .CtrlType = ntcLink,

@@ -6,6 +6,7 @@
 #include "framework/core/Literal.h"
 #include "framework/data/FilterInterval.h"
 #include "framework/data/Nutildb.h"
+#include "framework/modules/ParamComum.h"
 
 void TKalvoDPDefLctoUsu::GerarPrincAction(TnActionList &list, int host)
 {
@@ -23,27 +24,8 @@ void TKalvoDPDefLctoUsu::DataModuleCreate()
     SetMsgTreeExibir(true);
     TnpqPowerParam &p = npqPowerParam();
     p.SetCaption(L("Definir Limites de Lançamentos para Usuários"));
-    p.Add({.Alias = L("pCodigoEscrit"),
-           .Caption = L("Escritório"),
-           .CtrlType = ntcLink,
-           .Position = 1,
-           .Requerid = true,
-           .Dicionario = L("CODIGOESCRIT"),
-           .Consult = L("nMobDCEscritorio"),
-           .ConsultFields = L("CODIGOESCRIT"),
-           .ConsultMultSelect = true});
-    p.Add({.Alias = L("pDataInicial"),
-           .Caption = L("Data Inicial"),
-           .CtrlType = ntcActData,
-           .Position = 2,
-           .Requerid = true,
-           .Dicionario = L("DicData")});
-    p.Add({.Alias = L("pDataFinal"),
-           .Caption = L("Data Final"),
-           .CtrlType = ntcActData,
-           .Position = 3,
-           .Requerid = true,
-           .Dicionario = L("DicData")});
+    p.Add(nParamComum::ParamEscritorio(L("pCodigoEscrit"), 1, true, L("Escritório"), true));
+    nParamComum::AdicionarPeriodo(p, 2, 3);
 }
 
 void TKalvoDPDefLctoUsu::Executar()

@@ -12,6 +12,8 @@
 #include "framework/data/Connection.h"
 #include "framework/data/Nutildb.h"
 #include "framework/data/SQLDataSet.h"
+#include "framework/modules/ParamComum.h"
+
 #include "framework/modules/Selecao.h"
 #include "framework/users/Rights.h"
 #include "framework/users/Users.h"
@@ -92,18 +94,10 @@ void TKalvoDPGerarNotaFiscal::DataModuleCreate()
            .Requerid = true,
            .Dicionario = simNao,
            .Hint = L("Buscar valores dos serviços variáveis")});
-    p.Add({.Alias = L("pDataInicial"),
-           .Caption = L("Data Inicial"),
-           .CtrlType = ntcActData,
-           .Position = 3,
-           .Dicionario = L("DICDATA"),
-           .Hint = L("Data inicial para geração da nota fiscal")});
-    p.Add({.Alias = L("pDataFinal"),
-           .Caption = L("Data Final"),
-           .CtrlType = ntcActData,
-           .Position = 4,
-           .Dicionario = L("DICDATA"),
-           .Hint = L("Data final para geração da nota fiscal")});
+    const nParamComum::TnPeriodo periodo = nParamComum::AdicionarPeriodo(p, 3, 4, false);
+    periodo.Inicial.SetHint(L("Data inicial para geração da nota fiscal"));
+    periodo.Final.SetHint(L("Data final para geração da nota fiscal"));
+
     p.Add({.Alias = L("pHonorarioBalanco"),
            .Caption = L("Gerar Honorário Balanço"),
            .Position = 5,
@@ -134,14 +128,7 @@ void TKalvoDPGerarNotaFiscal::DataModuleCreate()
            .Caption = L("Período Base"),
            .Position = 10,
            .Hint = L("Período base para geração da nota fiscal")});
-    p.Add({.Alias = L("pCodigoEscrit"),
-           .Caption = L("Escritório"),
-           .CtrlType = ntcLink,
-           .Position = 11,
-           .Requerid = true,
-           .Dicionario = L("CODIGOESCRIT"),
-           .Consult = L("nMobDCEscritorio"),
-           .ConsultFields = L("CODIGOESCRIT")});
+    p.Add(nParamComum::ParamEscritorio(L("pCodigoEscrit"), 11));
     p.Add({.Alias = L("pCliente"),
            .Caption = L("Cliente"),
            .CtrlType = ntcLink,

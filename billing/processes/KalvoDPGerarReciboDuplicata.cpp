@@ -6,6 +6,7 @@
 #include "framework/core/Literal.h"
 #include "framework/data/Nutildb.h"
 #include "framework/modules/Action.h"
+#include "framework/modules/ParamComum.h"
 
 TKalvoDPGerarReciboDuplicata::TKalvoDPGerarReciboDuplicata() : FRecibos(std::make_unique<TnClientDataSet>()) {}
 
@@ -28,26 +29,9 @@ void TKalvoDPGerarReciboDuplicata::DataModuleCreate()
     SetTransacaoExecucao(false); // reads only
     TnpqPowerParam &p = npqPowerParam();
     p.SetCaption(L("Gerar Recibo das Contas Recebidas"));
-    p.Add({.Alias = L("pDataInicial"),
-           .Caption = L("Data Inicial"),
-           .CtrlType = ntcActData,
-           .Position = 1,
-           .Requerid = true,
-           .Dicionario = L("DICDATA")});
-    p.Add({.Alias = L("pDataFinal"),
-           .Caption = L("Data Final"),
-           .CtrlType = ntcActData,
-           .Position = 2,
-           .Requerid = true,
-           .Dicionario = L("DICDATA")});
-    p.Add({.Alias = L("pCodigoEscrit"),
-           .Caption = L("Escritório"),
-           .CtrlType = ntcLink,
-           .Position = 3,
-           .Dicionario = L("CODIGOESCRIT"),
-           .Consult = L("nMobDCEscritorio"),
-           .ConsultFields = L("CODIGOESCRIT"),
-           .ConsultMultSelect = true}); // a list of offices is taken (several: office 0)
+    nParamComum::AdicionarPeriodo(p, 1, 2);
+    // a list of offices is taken (several: office 0)
+    p.Add(nParamComum::ParamEscritorio(L("pCodigoEscrit"), 3, false, L("Escritório"), true));
     p.Add({.Alias = L("pNumeroDcto"),
            .Caption = L("Número Documento"),
            .Position = 4,

@@ -8,6 +8,8 @@
 #include "framework/core/Nutil.h"
 #include "framework/data/Nutildb.h"
 #include "framework/modules/Action.h"
+#include "framework/modules/ParamComum.h"
+
 #include "framework/modules/Relatorios.h"
 
 #include <memory>
@@ -242,14 +244,7 @@ void TKalvoDPImprimirNotaFiscal::DataModuleCreate()
     SetTransacaoExecucao(false); // reads only
     TnpqPowerParam &p = npqPowerParam();
     p.SetCaption(L("Imprimir Nota Fiscal"));
-    p.Add({.Alias = L("pCodigoEscrit"),
-           .Caption = L("Escritório"),
-           .CtrlType = ntcLink,
-           .Position = 1,
-           .Requerid = true,
-           .Dicionario = L("CODIGOESCRIT"),
-           .Consult = L("nMobDCEscritorio"),
-           .ConsultFields = L("CODIGOESCRIT")});
+    p.Add(nParamComum::ParamEscritorio(L("pCodigoEscrit"), 1));
     p.Add({.Alias = L("pSerie"), .Caption = L("Série"), .Position = 2, .Requerid = true, .MaxLength = 1});
     p.Add({.Alias = L("pNotaInicial"), .Caption = L("Nota Inicial"), .Position = 3, .Requerid = true});
     p.Add({.Alias = L("pNotaFinal"), .Caption = L("Nota Final"), .Position = 4, .Requerid = true});

@@ -7,6 +7,7 @@
 #include "framework/core/GlobalValues.h"
 #include "framework/core/Literal.h"
 #include "framework/data/SQLDataSet.h"
+#include "framework/modules/ParamComum.h"
 #include "framework/modules/Selecao.h"
 #include "framework/users/Rights.h"
 
@@ -78,13 +79,9 @@ void TKalvoDPPeriodoMovimento::DataModuleCreate()
     TnDMPowerParam::DataModuleCreate();
     TnpqPowerParam &p = npqPowerParam();
     p.SetCaption(L("Selecionar Período Movimentos"));
-    p.Add({.Alias = kInicio,
-           .Caption = L("Data Inicial"),
-           .CtrlType = ntcActData,
-           .Position = 1,
-           .Dicionario = L("DICDATA")});
-    p.Add(
-        {.Alias = kFim, .Caption = L("Data Final"), .CtrlType = ntcActData, .Position = 2, .Dicionario = L("DICDATA")});
+    p.Add(nParamComum::ParamData(kInicio, L("Data Inicial"), 1, false));
+    p.Add(nParamComum::ParamData(kFim, L("Data Final"), 2, false));
+
 }
 
 void TKalvoDPPeriodoMovimento::DepoisConfigurar(QObject *form)

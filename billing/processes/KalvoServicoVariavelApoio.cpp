@@ -11,53 +11,15 @@
 namespace KalvoServicoVariavelApoio
 {
 
-TnpqParamDef ParamEscritorio(const QString &alias, int posicao, bool requerido, const QString &caption, bool varios)
-{
-    return {.Alias = alias,
-            .Caption = caption,
-            .CtrlType = ntcLink,
-            .Position = posicao,
-            .Requerid = requerido,
-            .Dicionario = L("CODIGOESCRIT"),
-            .Consult = L("nMobDCEscritorio"),
-            .ConsultFields = L("CODIGOESCRIT"),
-            .ConsultMultSelect = varios};
-}
-
 TnpqParamDef ParamCliente(const QString &alias, int posicao, bool varios, bool requerido, const QString &caption)
 {
-    return {.Alias = alias,
-            .Caption = caption,
-            .CtrlType = ntcLink,
-            .Position = posicao,
-            .Requerid = requerido,
-            .Dicionario = L("CODIGOCLIENTE"),
-            .Consult = L("KalvoDCCliente"),
-            .ConsultFields = L("CODIGOCLIENTE"),
-            .ConsultMultSelect = varios};
+    return nParamComum::ParamLista(alias, caption, posicao, requerido, L("CODIGOCLIENTE"), L("KalvoDCCliente"), varios);
 }
 
 TnpqParamDef ParamServico(const QString &alias, int posicao, bool varios, bool requerido, const QString &caption)
 {
-    return {.Alias = alias,
-            .Caption = caption,
-            .CtrlType = ntcLink,
-            .Position = posicao,
-            .Requerid = requerido,
-            .Dicionario = L("CODIGOSERVICOESCRIT"),
-            .Consult = L("KalvoDCServicoEscrit"),
-            .ConsultFields = L("CODIGOSERVICOESCRIT"),
-            .ConsultMultSelect = varios};
-}
-
-TnpqParamDef ParamData(const QString &alias, const QString &caption, int posicao, bool requerido)
-{
-    return {.Alias = alias,
-            .Caption = caption,
-            .CtrlType = ntcActData,
-            .Position = posicao,
-            .Requerid = requerido,
-            .Dicionario = L("DICDATA")};
+    return nParamComum::ParamLista(alias, caption, posicao, requerido, L("CODIGOSERVICOESCRIT"),
+                                   L("KalvoDCServicoEscrit"), varios);
 }
 
 void Acao(TnActionList &list, int host, const QString &classe, const QString &categoria, const QString &caption,

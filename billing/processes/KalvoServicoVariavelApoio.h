@@ -3,7 +3,7 @@
 #pragma once
 
 #include "framework/core/Decimal.h"
-#include "framework/modules/PowerParam.h"
+#include "framework/modules/ParamComum.h"
 
 #include <QDate>
 #include <QString>
@@ -17,13 +17,12 @@ namespace KalvoServicoVariavelApoio
 
 // Panel parameters: the office, a client, an office service (a list of codes
 // and ranges when `varios`), a date.
-TnpqParamDef ParamEscritorio(const QString &alias, int posicao, bool requerido = true,
-                             const QString &caption = QStringLiteral("Escritório"), bool varios = false);
+using nParamComum::ParamEscritorio;
 TnpqParamDef ParamCliente(const QString &alias, int posicao, bool varios, bool requerido = false,
                           const QString &caption = QStringLiteral("Cliente"));
 TnpqParamDef ParamServico(const QString &alias, int posicao, bool varios, bool requerido = false,
                           const QString &caption = QStringLiteral("Serviço"));
-TnpqParamDef ParamData(const QString &alias, const QString &caption, int posicao, bool requerido);
+using nParamComum::ParamData;
 
 // The menu entry of a process of host 7.
 void Acao(TnActionList &list, int host, const QString &classe, const QString &categoria, const QString &caption,

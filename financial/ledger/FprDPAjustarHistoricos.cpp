@@ -9,6 +9,7 @@
 #include "framework/data/Nutildb.h"
 #include "framework/finance/AbrirTransacao.h"
 #include "framework/modules/DMClientDataSet.h"
+#include "framework/modules/ParamComum.h"
 #include "framework/modules/PowerParam.h"
 
 #include <QCoreApplication>
@@ -75,8 +76,7 @@ void TnFprDPAjustarHistoricos::DataModuleCreate()
     p.SetCaption(L("Ajustar Históricos de Transações"));
     p.Add({.Alias = L("pCodigoEscrit"), .Caption = L("Escritório"), .Requerid = true, .Dicionario = L("CodigoEscrit")});
     p.Add({.Alias = L("pCodigoAcerto"), .Caption = L("Transação"), .ConsultMultSelect = true});
-    p.Add({.Alias = L("pDataInicial"), .Caption = L("Data Inicial"), .CtrlType = ntcActData});
-    p.Add({.Alias = L("pDataFinal"), .Caption = L("Data Final"), .CtrlType = ntcActData});
+    nParamComum::AdicionarPeriodo(p, 0, 0, false);
 
     TnClientDataSet &ds = nClientDataSet();
     TnField *selecionar = ds.AddField<TnIntegerField>(L(kSelecionar));

@@ -10,6 +10,8 @@
 #include "framework/data/FilterInterval.h"
 #include "framework/finance/AbrirTransacao.h"
 #include "framework/finance/FprDireitos.h"
+#include "framework/modules/ParamComum.h"
+
 #include "framework/reports/RelatorioTabela.h"
 
 void TnFprDPConferenciaTransacoes::GerarPrincAction(TnActionList &list, int host)
@@ -43,16 +45,8 @@ void TnFprDPConferenciaTransacoes::DataModuleCreate()
                .ConsultFields = L(campos),
                .ConsultMultSelect = true});
     };
-    p.Add({.Alias = L("pDataInicial"),
-           .Caption = L("Data Inicial"),
-           .Position = ++pos,
-           .Requerid = true,
-           .Dicionario = L("DICDATA")});
-    p.Add({.Alias = L("pDataFinal"),
-           .Caption = L("Data Final"),
-           .Position = ++pos,
-           .Requerid = true,
-           .Dicionario = L("DICDATA")});
+    nParamComum::AdicionarPeriodo(p, pos + 1, pos + 2);
+    pos += 2;
     lista("pCodigoEscrit", "Escritório", "CODIGOESCRIT", "nMobDCEscritorio", "CODIGOESCRIT");
     p.Add({.Alias = L("pTipoOperacao"),
            .Caption = L("Tipo Operação"),

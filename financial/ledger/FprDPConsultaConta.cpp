@@ -15,6 +15,8 @@
 #include "framework/finance/AbrirTransacao.h"
 #include "framework/finance/ConciliacaoBancaria.h"
 #include "framework/finance/FprDireitos.h"
+#include "framework/modules/ParamComum.h"
+
 #include "framework/reports/RelatorioTabela.h"
 
 #include <QHash>
@@ -57,26 +59,8 @@ void TnFprDPConsultaConta::DataModuleCreate()
     TnDMPowerParamGrid::DataModuleCreate();
     TnpqPowerParam &p = npqPowerParam();
     p.SetCaption(L("Razão de Contas Contábeis"));
-    p.Add({.Alias = L("pDataInicial"),
-           .Caption = L("Data Inicial"),
-           .CtrlType = ntcActData,
-           .Position = 1,
-           .Requerid = true,
-           .Dicionario = L("DicData")});
-    p.Add({.Alias = L("pDataFinal"),
-           .Caption = L("Data Final"),
-           .CtrlType = ntcActData,
-           .Position = 2,
-           .Requerid = true,
-           .Dicionario = L("DicData")});
-    p.Add({.Alias = L("pCodigoEscrit"),
-           .Caption = L("Escritório"),
-           .CtrlType = ntcLink,
-           .Position = 3,
-           .Dicionario = L("CODIGOESCRIT"),
-           .Consult = L("nMobDCEscritorio"),
-           .ConsultFields = L("CODIGOESCRIT"),
-           .ConsultMultSelect = true});
+    nParamComum::AdicionarPeriodo(p, 1, 2);
+    p.Add(nParamComum::ParamEscritorio(L("pCodigoEscrit"), 3, false, L("Escritório"), true));
     p.Add({.Alias = L("pOrigemDados"),
            .Caption = L("Ocultar Origem Lançamento"),
            .Position = 4,

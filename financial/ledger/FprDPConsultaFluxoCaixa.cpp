@@ -8,6 +8,8 @@
 #include "framework/finance/FluxoCaixa.h"
 #include "framework/finance/FprDireitos.h"
 #include "framework/modules/Selecao.h"
+#include "framework/modules/ParamComum.h"
+
 #include "framework/reports/RelatorioTabela.h"
 
 #include <QHash>
@@ -51,16 +53,7 @@ void TnFprDPConsultaFluxoCaixa::DataModuleCreate()
     TnpqPowerParam &p = npqPowerParam();
     p.SetCaption(L("Consulta de Fluxo de Caixa Previsto"));
     p.Add({.Alias = L("pCodigoEscrit"), .Caption = L("Escritório"), .Position = 0, .Dicionario = L("CodigoEscrit")});
-    p.Add({.Alias = L("pDataInicial"),
-           .Caption = L("Data Inicial"),
-           .Position = 1,
-           .Requerid = true,
-           .Dicionario = L("DICDATA")});
-    p.Add({.Alias = L("pDataFinal"),
-           .Caption = L("Data Final"),
-           .Position = 2,
-           .Requerid = true,
-           .Dicionario = L("DICDATA")});
+    nParamComum::AdicionarPeriodo(p, 1, 2);
     p.Add({.Alias = L("pOrigemLctoCaixaCh"),
            .Caption = L("Origem Lançamento"),
            .Position = 3,

@@ -11,6 +11,8 @@
 #include "framework/finance/ContabilizacaoFpr.h"
 #include "framework/finance/FprDireitos.h"
 #include "framework/modules/DMClientDataSet.h"
+#include "framework/modules/ParamComum.h"
+
 #include "framework/modules/Relatorios.h"
 
 void FprParametrosPeriodoCtb(TnpqPowerParam &p, const QString &dicaInicial, const QString &dicaFinal)
@@ -20,16 +22,9 @@ void FprParametrosPeriodoCtb(TnpqPowerParam &p, const QString &dicaInicial, cons
            .Position = 5,
            .Requerid = true,
            .Dicionario = L("CodigoEscrit")});
-    p.Add({.Alias = L("pDataInicial"),
-           .Caption = L("Data Inicial"),
-           .CtrlType = ntcActData,
-           .Requerid = true,
-           .Hint = dicaInicial});
-    p.Add({.Alias = L("pDataFinal"),
-           .Caption = L("Data Final"),
-           .CtrlType = ntcActData,
-           .Requerid = true,
-           .Hint = dicaFinal});
+    const nParamComum::TnPeriodo periodo = nParamComum::AdicionarPeriodo(p, 0, 0);
+    periodo.Inicial.SetHint(dicaInicial);
+    periodo.Final.SetHint(dicaFinal);
 }
 
 QString FprOpcoesGerarCtb()
@@ -122,10 +117,10 @@ void TnFprDPGerarContabilizacao::ValidarDado()
         if (e[1].isNull())
             throw EnException(L("O escritório selecionado não possuí um estab vinculado"));
     }
+    nParamComum::ValidarPeriodo(npqPowerParam(), L("A data final não pode anteceder a data inicial, verifique!"));
     FDataInicial = Param(L("pDataInicial")).GetAsDate();
     FDataFinal = Param(L("pDataFinal")).GetAsDate();
-    if (FDataInicial > FDataFinal)
-        throw EnField(L("pDataFinal"), L("A data final não pode anteceder a data inicial, verifique!"));
+
     FGerarCtb.clear();
     for (const QString &t : Param(L("pGerar")).GetAsString().trimmed().split(u';', Qt::SkipEmptyParts))
         FGerarCtb << t.trimmed().toInt();

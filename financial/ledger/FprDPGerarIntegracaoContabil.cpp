@@ -13,6 +13,7 @@
 #include "framework/finance/ContabilizacaoFpr.h"
 #include "framework/finance/FprDireitos.h"
 #include "framework/modules/DMClientDataSet.h"
+#include "framework/modules/ParamComum.h"
 
 namespace
 {
@@ -255,10 +256,10 @@ void TnFprDPGerarIntegracaoContabil::Executar()
 {
     TnDMPowerParam::Executar();
     FCodigoEscrit = Param(L("pCodigoEscrit")).GetAsIntegerDef(0);
+    nParamComum::ValidarPeriodo(npqPowerParam(), L("A data final não pode anteceder a data inicial, verifique!"));
     FDataInicial = Param(L("pDataInicial")).GetAsDate();
     FDataFinal = Param(L("pDataFinal")).GetAsDate();
-    if (FDataInicial > FDataFinal)
-        throw EnField(L("pDataFinal"), L("A data final não pode anteceder a data inicial, verifique!"));
+
     FDeletarExistente = Param(L("pDeletar")).GetAsString().trimmed() == L("1");
     MontarListas();
     // Deletion and regeneration stand or fall together.

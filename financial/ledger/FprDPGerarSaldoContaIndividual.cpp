@@ -11,6 +11,7 @@
 #include "framework/data/FilterInterval.h"
 #include "framework/data/Nutildb.h"
 #include "framework/modules/DMClientDataSet.h"
+#include "framework/modules/ParamComum.h"
 
 #include <QHash>
 #include <QSet>
@@ -72,8 +73,8 @@ void TnFprDPGerarSaldoContaIndividual::DataModuleCreate()
     p.SetCaption(L("Gera saldo individual de contas"));
     p.Add({.Alias = L("pQuebra")});
     p.Add({.Alias = L("pCODIGOESCRIT"), .ConsultMultSelect = true});
-    p.Add({.Alias = L("pDataInicial"), .Caption = L("Data Inicial"), .Dicionario = L("DICDATA")});
-    p.Add({.Alias = L("pDataFinal"), .Caption = L("Data Final"), .Dicionario = L("DICDATA")});
+    nParamComum::AdicionarPeriodo(p, 0, 0, false);
+
     p.Add({.Alias = L("pGerarSaldoAnterior"),
            .Caption = L("Gerar saldo anterior das contas"),
            .Dicionario = L("DICSIMNAO")});

@@ -16,6 +16,7 @@
 #include "framework/data/Nutildb.h"
 #include "framework/finance/FprMensagens.h"
 #include "framework/modules/DMClientDataSet.h"
+#include "framework/modules/ParamComum.h"
 
 namespace
 {
@@ -88,17 +89,9 @@ void TnFprDPCompensacaoCheque::DataModuleCreate()
            .CtrlNameValues = kStatus,
            .Requerid = true,
            .Hint = L("Selecione o status para troca dos cheques selecionados.")});
-    p.Add({.Alias = L("pDataInicial"),
-           .Caption = L("Data Inicial"),
-           .CtrlType = ntcActData,
-           .Dicionario = L("DicData"),
-           .Hint = L("Selecione a data inicial para filtrar a previsão dos cheques."),
-           .CaptionSeparador = L("Data Previsão")});
-    p.Add({.Alias = L("pDataFinal"),
-           .Caption = L("Data Final"),
-           .CtrlType = ntcActData,
-           .Dicionario = L("DicData"),
-           .Hint = L("Selecione a data final para filtrar a previsão dos cheques.")});
+    const nParamComum::TnPeriodo periodo = nParamComum::AdicionarPeriodo(p, 0, 0, false, L("Data Previsão"));
+    periodo.Inicial.SetHint(L("Selecione a data inicial para filtrar a previsão dos cheques."));
+    periodo.Final.SetHint(L("Selecione a data final para filtrar a previsão dos cheques."));
 
     TnClientDataSet &ds = nClientDataSet();
     ds.AddField<TnIntegerField>(L("CodigoEscrit"))->SetVisible(false);

@@ -17,6 +17,7 @@
 #include "framework/finance/ExtratoBancario.h"
 #include "framework/finance/FprMensagens.h"
 #include "framework/modules/DMClientDataSet.h"
+#include "framework/modules/ParamComum.h"
 #include "framework/modules/Selecao.h"
 
 namespace
@@ -83,12 +84,8 @@ void TnFprDPConciliacaoBancaria::DataModuleCreate()
     SetActionCancelar(true);
     TnpqPowerParam &p = npqPowerParam();
     p.SetCaption(L("Conciliação Bancária"));
-    p.Add({.Alias = L("pDataInicial"),
-           .Caption = L("Data Inicial"),
-           .CtrlType = ntcActData,
-           .Dicionario = L("DicData"),
-           .CaptionSeparador = L("Filtros")});
-    p.Add({.Alias = L("pDataFinal"), .Caption = L("Data Final"), .CtrlType = ntcActData, .Dicionario = L("DicData")});
+    nParamComum::AdicionarPeriodo(p, 0, 0, false, L("Filtros"));
+
     p.Add({.Alias = L("pCodigoEscrit"), .Caption = L("Escritório"), .Requerid = true, .Dicionario = L("CodigoEscrit")});
     p.Add({.Alias = L("pCodigoPessoaFin"),
            .Caption = L("Titular da Conta"),
@@ -336,9 +333,8 @@ void TnFprDPConciliacaoBancaria::Recarregar()
 void TnFprDPConciliacaoBancaria::ValidarDado()
 {
     TnDMPowerParamTab::ValidarDado();
-    const QDate inicio = Param(L("pDataInicial")).GetAsDate(), fim = Param(L("pDataFinal")).GetAsDate();
-    if (inicio.isValid() && fim.isValid() && fim < inicio)
-        throw EnField(L("pDataFinal"), L("Data inicial não pode ser maior que a data final. Verifique!"));
+    nParamComum::ValidarPeriodo(npqPowerParam(), L("Data inicial não pode ser maior que a data final. Verifique!"));
+
     const QVariant conta = nDMSQLDataSet::PegarValorCampo(
         L("FPRCONTA"), L("min(CODIGOCONTA)"), L("CODIGOPESSOACONTA = ? and CODIGOCONTABANC = ?"),
         {Param(L("pCodigoPessoaFin")).GetAsInteger(), Param(L("pContaBco")).GetAsInteger()});

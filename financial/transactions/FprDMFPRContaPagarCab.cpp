@@ -8,6 +8,7 @@
 #include "framework/data/Connection.h"
 #include "framework/data/Nutildb.h"
 #include "framework/data/SQLDataSet.h"
+#include "framework/finance/CabecalhoTitulos.h"
 #include "framework/finance/FprDireitos.h"
 #include "framework/finance/FprMensagens.h"
 #include "framework/finance/Parcelamento.h"
@@ -28,41 +29,26 @@ int Inteiro(const QVariant &v, const QString &campo)
     return nValor::IsNull(v) ? 0 : nValor::AsInteger(v, campo);
 }
 
-// The account's kind (1 synthetic, 2 analytic); 0 when the chart has no such account.
-int TipoConta(TnDMConexao &con, const QVariant &conta)
-{
-    if (nValor::IsNull(conta))
-        return 0;
-    return Inteiro(nDMSQLDataSet::PegarValorCampo(L("FPRCONTA"), L("TIPOCONTA"), L("CODIGOCONTA = ?"), {conta}, &con),
-                   L("TIPOCONTA"));
-}
+using nFprCabecalhoTitulos::CampoDeEscritorio;
+using nFprCabecalhoTitulos::TipoConta;
 
-void CampoDeConta(TnRecursoDM &r, const char *label)
+void CampoDeConta(TnRecursoDM &r)
 {
-    r.Campo(L("CODIGOCONTA"))
-        .Label(L(label))
-        .Requerido()
-        .Dicionario(L("CODIGOCONTA"))
-        .Lookup(L("TnFprDCFPRCONTA"), L("CODIGOCONTA"), L("DESCRCONTA"));
+    nFprCabecalhoTitulos::CampoDeConta(r, L("Plano Despesa"));
 }
 
 void CampoDeFornecedor(TnRecursoDM &r)
 {
-    r.Campo(L("CODIGOPESSOAFIN"))
-        .Label(L("Fornecedor"))
-        .Requerido()
-        .Lookup(L("nMobDCPESSOA"), L("CODIGOPESSOAFIN"), L("NOME"));
-}
-
-void CampoDeEscritorio(TnRecursoDM &r)
-{
-    r.Campo(L("CODIGOESCRIT"))
-        .Label(L("Escritório"))
-        .Requerido()
-        .Lookup(L("nMobDCEscritorio"), L("CODIGOESCRIT"), L("NOMEESCRIT"));
+    nFprCabecalhoTitulos::CampoDePessoa(r, L("Fornecedor"));
 }
 
 const QStringList kSituacoes = {L("Aberto=1"), L("Parcial=2"), L("Quitado=3")};
+
+const nFprCabecalhoTitulos::TnColunas kColunas = {.Codigo = L("CODIGOPAGARCAB"),
+                                                  .Valor = L("VALORPAGCAB"),
+                                                  .Emissao = L("DATALANCAMENTOPAGCAB"),
+                                                  .Vencimento = L("DATAVENCTOPAGCAB"),
+                                                  .Origem = L("ORIGEMPAG")};
 
 } // namespace
 
@@ -96,7 +82,7 @@ TnRecursoDM TnFprDMFPRContaPagarCab::Recurso()
     r.Campo(L("CHAVENFECAB")).Label(L("Chave NF-e"));
     r.Campo(L("TIPODOCCAB")).Label(L("Tipo Documento")).Dicionario(L("TIPODOCCAB"));
     r.Campo(L("DESCRTIPODOCCAB")).Label(L("Documento"));
-    CampoDeConta(r, "Plano Despesa");
+    CampoDeConta(r);
     r.Campo(L("HISTORICOCAIXACAB")).Label(L("Observação"));
     r.Campo(L("ORIGEMPAG")).Label(L("Origem")).Oculto();
     r.Campo(L("TIPOVENCTOCAB"))
@@ -143,9 +129,7 @@ void TnFprDMFPRContaPagarCab::DepoisConfigurar(TnFormModel &form)
 
 bool TnFprDMFPRContaPagarCab::PodeGerarParcelas() const
 {
-    const TnDataSetState estado = nClientDataSet()->State();
-    return estado == dsInsert || Campo(L("PARCELASCAB"))->OldValue().isNull() ||
-           nValor::Iguais(Campo(L("PARCELASCAB"))->OldValue(), 0);
+    return nFprCabecalhoTitulos::PodeGerarParcelas(*nClientDataSet());
 }
 
 void TnFprDMFPRContaPagarCab::RegrasHabilitacao()
@@ -283,50 +267,16 @@ void TnFprDMFPRContaPagarCab::GerarParcelamento()
 {
     if (!PodeGerarParcelas())
         return;
-    if (Campo(L("PARCELASCAB"))->AsInteger() == 0)
-        throw EnField(L("PARCELASCAB"), L("Antes de gerar o parcelamento, informe o número de parcelas!"));
-    if (Campo(L("TIPOVENCTOCAB"))->IsNull())
-        throw EnField(L("TIPOVENCTOCAB"), L("Informe o tipo de vencimento!"));
-    if (Campo(L("TIPOVENCTOCAB"))->AsInteger() == nFprParcelamento::VenctoDiaVariavel &&
-        Campo(L("DIASVENCTOCAB"))->AsInteger() == 0)
-        throw EnField(L("DIASVENCTOCAB"), L("Antes de gerar o parcelamento, informe o prazo entre as parcelas!"));
-    if (Campo(L("VALORPAGCAB"))->AsDecimal() == Decimal())
-        throw EnField(L("VALORPAGCAB"), L("Antes de gerar o parcelamento, informe o valor do título!"));
-    if (Campo(L("DATAVENCTOPAGCAB"))->IsNull())
-        throw EnField(L("DATAVENCTOPAGCAB"),
-                      L("Antes de gerar o parcelamento, informe a data do primeiro vencimento!"));
+    nFprCabecalhoTitulos::ConferirPlano(*nClientDataSet(), kColunas);
     if (nClientDataSet()->State() == dsBrowse)
         return;
     // The plan goes through the instalment editor (a cash payable's single instalment needs none); the header is
     // then saved with the instalments confirmed there, in one write.
-    if (Campo(L("TIPOVENCTOCAB"))->AsInteger() != nFprParcelamento::VenctoAVista) {
-        nFprParcelamento::TnListaTitulos lista;
-        lista.Tipo = nFprParcelamento::TnListaTitulos::Pagar;
-        lista.CodigoEscrit = Campo(L("CODIGOESCRIT"))->AsInteger();
-        lista.CodigoPessoaFin = Campo(L("CODIGOPESSOAFIN"))->AsInteger();
-        lista.CodigoConta = Campo(L("CODIGOCONTA"))->AsInteger();
-        lista.Parcelas = Campo(L("PARCELASCAB"))->AsInteger();
-        lista.ValorTitulo = Campo(L("VALORPAGCAB"))->AsDecimal();
-        lista.Emissao = Campo(L("DATALANCAMENTOPAGCAB"))->AsDate();
-        lista.PrimeiroVencimento = Campo(L("DATAVENCTOPAGCAB"))->AsDate();
-        lista.TipoVencimento = Campo(L("TIPOVENCTOCAB"))->AsInteger();
-        lista.Prazo = Campo(L("DIASVENCTOCAB"))->AsInteger();
-        auto editor = CriarDMNovoAs<TnDMPowerParam>(L("TnFprDPDetalhamentoTitulo"));
-        if (!editor)
-            throw EnException(L("Classe não registrada: TnFprDPDetalhamentoTitulo"));
-        editor->SetContexto(L("pListaTitulos"), &lista);
-        nExibirModal(*editor, 500, 500);
-        if (!lista.Confirmado)
-            return; // cancelled: the header stays as typed and nothing is written
-        FPlano = lista.Titulos;
-    }
-    try {
-        nClientDataSet()->Post();
-    } catch (...) {
-        FPlano.clear();
-        throw;
-    }
-    FPlano.clear();
+    if (Campo(L("TIPOVENCTOCAB"))->AsInteger() != nFprParcelamento::VenctoAVista &&
+        !nFprCabecalhoTitulos::EditarParcelas(*nClientDataSet(), kColunas, nFprParcelamento::TnListaTitulos::Pagar,
+                                              FPlano))
+        return;
+    nFprCabecalhoTitulos::GravarComPlano(*nClientDataSet(), FPlano);
 }
 
 // A delete takes its instalments along, unless one was paid.
@@ -360,12 +310,8 @@ void TnFprDMFPRContaPagarCab::nDataSetProviderAfterUpdateRecord(TnDataSetProvide
             PagarAVista(delta);
         // The entries of a new payable are written with it; one the rules cannot account is still written.
         if (kind == ukInsert && TnModuloContabilDocumento::Disponivel())
-            FAvisoContabil =
-                ModuloContabil().Gerar({{L("pCodigoEscrit"), escrit},
-                                        {L("pCodigoCabecalho"), cab},
-                                        {L("pCodigoPessoaFin"), PegarValorDelta(delta, L("CODIGOPESSOAFIN"))},
-                                        {L("pDataEmissao"), PegarValorDelta(delta, L("DATALANCAMENTOPAGCAB"))},
-                                        {L("pValor"), PegarValorDelta(delta, L("VALORPAGCAB"))}});
+            FAvisoContabil = ModuloContabil().Gerar(nFprCabecalhoTitulos::ValoresContabeis(
+                [&delta](const QString &coluna) { return PegarValorDelta(delta, coluna); }, kColunas));
     } else if (kind == ukModify && delta.FieldByName(L("CODIGOCONTA")).Changed())
         // Every instalment follows the header's expense account.
         Conexao().ExecuteDirect(
@@ -376,36 +322,7 @@ void TnFprDMFPRContaPagarCab::nDataSetProviderAfterUpdateRecord(TnDataSetProvide
 // The instalments of the plan, written with the header in its apply: a header is never stored half planned.
 void TnFprDMFPRContaPagarCab::GerarParcelas(const TnDelta &delta)
 {
-    const auto valor = [&](const char *c) { return PegarValorDelta(delta, L(c)); };
-    const int escrit = Inteiro(valor("CODIGOESCRIT"), L("CODIGOESCRIT"));
-    const int cab = Inteiro(valor("CODIGOPAGARCAB"), L("CODIGOPAGARCAB"));
-    const int quantidade = Inteiro(valor("PARCELASCAB"), L("PARCELASCAB"));
-    if (quantidade < 1)
-        return;
-    const Decimal total = nValor::AsDecimal(valor("VALORPAGCAB"), L("VALORPAGCAB"));
-    const QDate emissao = nValor::AsDate(valor("DATALANCAMENTOPAGCAB"), L("DATALANCAMENTOPAGCAB"));
-    // The plan confirmed in the instalment editor, else the total split evenly.
-    const auto parcelas = FPlano.size() == quantidade
-                              ? FPlano
-                              : nFprParcelamento::Gerar(
-                                    total, quantidade, nValor::AsDate(valor("DATAVENCTOPAGCAB"), L("DATAVENCTOPAGCAB")),
-                                    Inteiro(valor("TIPOVENCTOCAB"), L("TIPOVENCTOCAB")),
-                                    Inteiro(valor("DIASVENCTOCAB"), L("DIASVENCTOCAB")), emissao);
-    const QString erro = nFprParcelamento::Conferir(parcelas, total);
-    if (!erro.isEmpty())
-        throw EnException(erro);
-    const QString documento =
-        nFprParcelamento::DocumentoTitulo(nValor::AsString(valor("ESPECIENF")), nValor::AsString(valor("SERIENF")),
-                                          Inteiro(valor("NUMERONF"), L("NUMERONF")));
-    TnDadosParcelas dados;
-    dados.CodigoEscrit = escrit;
-    dados.CodigoCab = cab;
-    dados.CodigoConta = Inteiro(valor("CODIGOCONTA"), L("CODIGOCONTA"));
-    dados.CodigoPessoaFin = Inteiro(valor("CODIGOPESSOAFIN"), L("CODIGOPESSOAFIN"));
-    dados.Documento = documento;
-    dados.Historico = nValor::AsString(valor("HISTORICOCAIXACAB"));
-    dados.Origem = Inteiro(valor("ORIGEMPAG"), L("ORIGEMPAG"));
-    nFprContaPagar::GravarParcelas(Conexao(), dados, parcelas);
+    nFprCabecalhoTitulos::GravarParcelas(Conexao(), delta, kColunas, FPlano, &nFprContaPagar::GravarParcelas);
 }
 
 void TnFprDMFPRContaPagarCab::ReplicarContaPagar()
@@ -499,7 +416,7 @@ TnRecursoDM TnFprDMFPRCONTAPAGAR::Recurso()
     r.Campo(L("VALORPAG")).Label(L("Valor")).Requerido().Dicionario(L("DICVALOR"));
     r.Campo(L("SALDOPAG")).Label(L("Saldo")).Requerido().Dicionario(L("DICVALOR"));
     r.Campo(L("SITUACAOPAG")).Label(L("Situação")).Requerido().Combo(kSituacoes);
-    CampoDeConta(r, "Plano Despesa");
+    CampoDeConta(r);
     r.Campo(L("CODIGOCONTA")).Oculto();
     CampoDeFornecedor(r);
     r.Campo(L("CODIGOPESSOAFIN")).Oculto();
@@ -532,13 +449,8 @@ void TnFprDMFPRCONTAPAGAR::ConfigurarCampo(TnField *sender)
 void TnFprDMFPRCONTAPAGAR::ValidarDado()
 {
     TnDMClientDataSet::ValidarDado();
-    if (Campo(L("VALORPAG"))->AsDecimal() <= Decimal())
-        throw EnField(L("VALORPAG"), TFprMensagens::ZeroNegativoTitulo());
-    if (!Campo(L("DATALANCAMENTOPAG"))->IsNull() && !Campo(L("DATAVENCIMENTOPAG"))->IsNull() &&
-        Campo(L("DATALANCAMENTOPAG"))->AsDate() > Campo(L("DATAVENCIMENTOPAG"))->AsDate())
-        throw EnField(L("DATAVENCIMENTOPAG"), TFprMensagens::DataLctoMenorVcto());
-    if (TipoConta(Conexao(), Campo(L("CODIGOCONTA"))->Value()) == 1)
-        throw EnField(L("CODIGOCONTA"), TFprMensagens::TipoContaSintetica());
+    nFprCabecalhoTitulos::ConferirParcela(*nClientDataSet(), Conexao(), L("VALORPAG"), L("DATALANCAMENTOPAG"),
+                                          L("DATAVENCIMENTOPAG"));
 }
 
 void TnFprDMFPRCONTAPAGAR::nClientDataSetBeforePost()
@@ -713,14 +625,7 @@ TnModuloContabilDocumento &TnFprDMFPRContaPagarCab::ModuloContabil()
 
 void TnFprDMFPRContaPagarCab::AbrirIntegracaoContabil()
 {
-    if (!nClientDataSet()->Active() || Campo(L("CODIGOESCRIT"))->AsInteger() == 0 ||
-        Campo(L("CODIGOPAGARCAB"))->IsNull())
-        return;
-    ModuloContabil().Abrir({{L("pCodigoEscrit"), Campo(L("CODIGOESCRIT"))->Value()},
-                            {L("pCodigoCabecalho"), Campo(L("CODIGOPAGARCAB"))->Value()},
-                            {L("pCodigoPessoaFin"), Campo(L("CODIGOPESSOAFIN"))->Value()},
-                            {L("pDataEmissao"), Campo(L("DATALANCAMENTOPAGCAB"))->Value()},
-                            {L("pValor"), Campo(L("VALORPAGCAB"))->Value()}});
+    nFprCabecalhoTitulos::AbrirIntegracaoContabil(*nClientDataSet(), kColunas, ModuloContabil());
 }
 
 void TnFprDMFPRContaPagarCab::nClientDataSetAfterPost()

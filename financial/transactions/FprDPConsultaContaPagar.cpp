@@ -4,6 +4,7 @@
 #include "framework/core/Literal.h"
 #include "framework/data/FilterInterval.h"
 #include "framework/data/Nutildb.h"
+#include "framework/modules/ParamComum.h"
 
 void TnFprDPConsultaContaPagar::GerarPrincAction(TnActionList &list, int host)
 {
@@ -18,29 +19,10 @@ void TnFprDPConsultaContaPagar::DataModuleCreate()
     TnDMPowerParamGrid::DataModuleCreate();
     TnpqPowerParam &p = npqPowerParam();
     p.SetCaption(L("Contas a Pagar"));
-    p.Add({.Alias = L("pDataInicial"),
-           .Caption = L("Data Inicial"),
-           .CtrlType = ntcActData,
-           .Position = 1,
-           .Requerid = true,
-           .Dicionario = L("DicData"),
-           .CaptionSeparador = L("Data Vencimento Parcela")});
-    p.Add({.Alias = L("pDataFinal"),
-           .Caption = L("Data Final"),
-           .CtrlType = ntcActData,
-           .Position = 2,
-           .Requerid = true,
-           .Dicionario = L("DicData")});
-    p.Add({.Alias = L("pCodigoEscrit"),
-           .Caption = L("Escritório"),
-           .CtrlType = ntcLink,
-           .Position = 3,
-           .Requerid = true,
-           .Dicionario = L("CODIGOESCRIT"),
-           .Consult = L("nMobDCEscritorio"),
-           .ConsultFields = L("CODIGOESCRIT"),
-           .ConsultMultSelect = true,
-           .CaptionSeparador = L("Filtros")});
+    nParamComum::AdicionarPeriodo(p, 1, 2, true, L("Data Vencimento Parcela"));
+    TnpqParamDef escritorio = nParamComum::ParamEscritorio(L("pCodigoEscrit"), 3, true, L("Escritório"), true);
+    escritorio.CaptionSeparador = L("Filtros");
+    p.Add(escritorio);
     p.Add({.Alias = L("pFornecedor"),
            .Caption = L("Fornecedor"),
            .CtrlType = ntcLink,

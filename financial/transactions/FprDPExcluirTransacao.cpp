@@ -15,6 +15,7 @@
 #include "framework/finance/Transacao.h"
 #include "framework/modules/MsgTree.h"
 #include "framework/modules/Selecao.h"
+#include "framework/modules/ParamComum.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -214,9 +215,7 @@ void TnFprDPExcluirTransacao::HabilitarFiltrosOperacao()
 void TnFprDPExcluirTransacao::ValidarDado()
 {
     TnDMPowerParamTab::ValidarDado();
-    const QDate ini = Param(L("pDataInicial")).GetAsDate(), fim = Param(L("pDataFinal")).GetAsDate();
-    if (ini.isValid() && fim.isValid() && ini > fim)
-        throw EnField(L("pDataFinal"), L("A Data Final não pode inferior a Data Inicial, verifique!"));
+    nParamComum::ValidarPeriodo(npqPowerParam(), L("A Data Final não pode inferior a Data Inicial, verifique!"));
 }
 
 void TnFprDPExcluirTransacao::Executar()
@@ -225,9 +224,8 @@ void TnFprDPExcluirTransacao::Executar()
     const bool edicao0 = PegarProduto() == 0;
     const int escrit = Param(L("pCodigoEscrit")).GetAsIntegerDef(0);
     const auto texto = [this](const char *alias) { return Param(L(alias)).GetAsString().trimmed(); };
+    nParamComum::ValidarPeriodo(npqPowerParam(), L("A Data Final não pode inferior a Data Inicial, verifique!"));
     const QDate ini = Param(L("pDataInicial")).GetAsDate(), fim = Param(L("pDataFinal")).GetAsDate();
-    if (ini.isValid() && fim.isValid() && ini > fim)
-        throw EnField(L("pDataFinal"), L("A Data Final não pode inferior a Data Inicial, verifique!"));
     const QString pessoa = texto("pCodigoPessoaFin"), contas = texto("pCodigoConta");
     const int pagarCab = Param(L("pCodigoPagarCab")).GetAsIntegerDef(0);
     const QString receber = texto("pContaReceber"), serie = texto("pSerieNS");

@@ -52,6 +52,18 @@ QString RecibosSemTitulo()
              "RT.CODIGOTITULO and TI.CODIGOPESSOAFIN = RT.CODIGOPESSOAFIN");
 }
 
+// An origin of `origem` from its codes, due date and open value (also its total until charges are added).
+TnTitulo Origem(int origem, int cab, int codigo, const QDate &vencimento, const Decimal &nominal)
+{
+    TnTitulo t;
+    t.Origem = origem;
+    t.CodigoReceberCab = cab;
+    t.CodigoReceber = codigo;
+    t.Vencimento = vencimento;
+    t.Nominal = t.Total = nominal;
+    return t;
+}
+
 // A rent receipt as an origin from a row of its code, property, due date, rent, fine and entry date.
 TnTitulo Recibo(TnClientDataSet &q)
 {
@@ -126,12 +138,8 @@ QList<TnTitulo> TitulosAbertos(int escrit, int pessoa)
                                  "and SITUACAOREC in (1, 2) order by DATAVENCIMENTOREC, CODIGORECEBER"),
                                {escrit, pessoa});
     for (q->First(); !q->Eof(); q->Next()) {
-        TnTitulo t;
-        t.CodigoReceberCab = q->Fields(0)->AsInteger();
-        t.CodigoReceber = q->Fields(1)->AsInteger();
-        t.Vencimento = q->Fields(2)->AsDate();
-        t.Nominal = q->Fields(3)->AsDecimal();
-        t.Total = t.Nominal;
+        TnTitulo t = Origem(kOrigemFinanceira, q->Fields(0)->AsInteger(), q->Fields(1)->AsInteger(),
+                            q->Fields(2)->AsDate(), q->Fields(3)->AsDecimal());
         t.CodigoConta = q->Fields(4)->AsInteger();
         out << t;
     }
@@ -141,16 +149,11 @@ QList<TnTitulo> TitulosAbertos(int escrit, int pessoa)
           "0) from TITULOS T where T.CODIGOESCRIT = ? and T.CODIGOPESSOAFIN = ? and T.OPERACAO = 1 "
           "and T.SITUACAO in (0, 2) order by T.DTVENCTO, T.CODIGOTITULO"),
         {escrit, pessoa});
-    for (q->First(); !q->Eof(); q->Next()) {
-        TnTitulo t;
-        t.Origem = kOrigemLocacao;
-        t.CodigoReceber = q->Fields(0)->AsInteger();
-        t.Vencimento = q->Fields(1)->AsDate();
-        t.Nominal = R(DecimalOuZero(q->Fields(2)->Value()));
-        t.Total = t.Nominal;
-        if (t.Nominal > Decimal())
+    for (q->First(); !q->Eof(); q->Next())
+        if (const TnTitulo t = Origem(kOrigemLocacao, 0, q->Fields(0)->AsInteger(), q->Fields(1)->AsDate(),
+                                      R(DecimalOuZero(q->Fields(2)->Value())));
+            t.Nominal > Decimal())
             out << t;
-    }
     // The receipt's fine is its amount with the fine, less the rent.
     q = Nutildb::AbrirSQL(L("select distinct RE.CODIGORECIBO, RE.CODIGOIMOVEL, RE.DTVENCIMENTO, RE.VLRALUGUEL, "
                             "coalesce(RE.VLRMULTA - RE.VLRALUGUEL, 0), RE.DTLANCAMENTO from %1 where TI.CODIGOTITULO "
@@ -169,17 +172,11 @@ QList<TnTitulo> TitulosAbertos(int escrit, int pessoa)
           "and RC.CODIGOVENDA = RE.CODIGOVENDA where RE.CODIGOESCRIT = ? and RC.CODIGOPESSOAFIN = ? "
           "and RE.SITUACAODOC = 1 order by RE.DATAVENCIMENTO, RE.CODIGOVENDA, RE.CODIGOCOMISSAOREC"),
         {escrit, pessoa});
-    for (q->First(); !q->Eof(); q->Next()) {
-        TnTitulo t;
-        t.Origem = kOrigemVenda;
-        t.CodigoReceberCab = q->Fields(0)->AsInteger();
-        t.CodigoReceber = q->Fields(1)->AsInteger();
-        t.Vencimento = q->Fields(2)->AsDate();
-        t.Nominal = R(DecimalOuZero(q->Fields(3)->Value()));
-        t.Total = t.Nominal;
-        if (t.Nominal > Decimal())
+    for (q->First(); !q->Eof(); q->Next())
+        if (const TnTitulo t = Origem(kOrigemVenda, q->Fields(0)->AsInteger(), q->Fields(1)->AsInteger(),
+                                      q->Fields(2)->AsDate(), R(DecimalOuZero(q->Fields(3)->Value())));
+            t.Nominal > Decimal())
             out << t;
-    }
     std::stable_sort(out.begin(), out.end(),
                      [](const TnTitulo &a, const TnTitulo &b) { return a.Vencimento < b.Vencimento; });
     return out;
@@ -310,14 +307,18 @@ int Salvar(TnNegociacao &n)
         parcelas << x;
     }
     const QList<qint64> codigos = nFprContaReceber::GravarParcelas(con, dados, parcelas);
+    // A receivable instalment tied to the negotiation: 1 an origin, 2 a new instalment.
+    const auto ligar = [&n](int cab, qint64 receber, int operacao) {
+        Nutildb::ExecutarSQLDireto(L("insert into FPRACERTOCR (CODIGOESCRIT, CODIGOACERTO, CODIGORECEBERCAB, "
+                                     "CODIGORECEBER, OPERACAOACERTO) values (?, ?, ?, ?, ?)"),
+                                   {n.CodigoEscrit, n.CodigoAcerto, cab, receber, operacao});
+    };
     for (int i = 0; i < codigos.size(); ++i) {
         if (n.Saida.at(i).Tarifa != Decimal())
             Nutildb::ExecutarSQLDireto(L("update FPRCONTARECEBER set TARIFAREC = ? where CODIGOESCRIT = ? and "
                                          "CODIGORECEBER = ?"),
                                        {Dec(n.Saida.at(i).Tarifa), n.CodigoEscrit, codigos.at(i)});
-        Nutildb::ExecutarSQLDireto(L("insert into FPRACERTOCR (CODIGOESCRIT, CODIGOACERTO, CODIGORECEBERCAB, "
-                                     "CODIGORECEBER, OPERACAOACERTO) values (?, ?, ?, ?, 2)"),
-                                   {n.CodigoEscrit, n.CodigoAcerto, n.CodigoReceberCab, codigos.at(i)});
+        ligar(n.CodigoReceberCab, codigos.at(i), 2);
     }
     // The origins are negotiated: their balance stays, to be given back if the negotiation is undone.
     for (const TnTitulo &t : n.Entrada) {
@@ -351,9 +352,7 @@ int Salvar(TnNegociacao &n)
         Nutildb::ExecutarSQLDireto(L("update FPRCONTARECEBER set SITUACAOREC = 4 where CODIGOESCRIT = ? and "
                                      "CODIGORECEBERCAB = ? and CODIGORECEBER = ?"),
                                    {n.CodigoEscrit, t.CodigoReceberCab, t.CodigoReceber});
-        Nutildb::ExecutarSQLDireto(L("insert into FPRACERTOCR (CODIGOESCRIT, CODIGOACERTO, CODIGORECEBERCAB, "
-                                     "CODIGORECEBER, OPERACAOACERTO) values (?, ?, ?, ?, 1)"),
-                                   {n.CodigoEscrit, n.CodigoAcerto, t.CodigoReceberCab, t.CodigoReceber});
+        ligar(t.CodigoReceberCab, t.CodigoReceber, 1);
     }
     // The new instalments' boletos, under the negotiation's configuration, in the same write.
     if (n.ConfigBoleto > 0)
@@ -464,12 +463,8 @@ bool Carregar(int escrit, int acerto, TnNegociacao &n)
         {escrit, acerto});
     for (q->First(); !q->Eof(); q->Next()) {
         if (q->Fields(0)->AsInteger() == 1) {
-            TnTitulo t;
-            t.CodigoReceberCab = q->Fields(1)->AsInteger();
-            t.CodigoReceber = q->Fields(2)->AsInteger();
-            t.Vencimento = q->Fields(3)->AsDate();
-            t.Nominal = q->Fields(4)->AsDecimal();
-            t.Total = t.Nominal;
+            TnTitulo t = Origem(kOrigemFinanceira, q->Fields(1)->AsInteger(), q->Fields(2)->AsInteger(),
+                                q->Fields(3)->AsDate(), q->Fields(4)->AsDecimal());
             t.CodigoConta = q->Fields(6)->AsInteger();
             n.Entrada << t;
         } else {
@@ -487,14 +482,9 @@ bool Carregar(int escrit, int acerto, TnNegociacao &n)
           "T.CODIGOESCRIT = L.CODIGOESCRIT and T.CODIGOTITULO = L.CODIGOTITULO where L.CODIGOESCRIT = "
           "? and L.CODIGOACERTO = ? order by T.DTVENCTO, T.CODIGOTITULO"),
         {escrit, acerto});
-    for (q->First(); !q->Eof(); q->Next()) {
-        TnTitulo t;
-        t.Origem = kOrigemLocacao;
-        t.CodigoReceber = q->Fields(0)->AsInteger();
-        t.Vencimento = q->Fields(1)->AsDate();
-        t.Nominal = t.Total = DecimalOuZero(q->Fields(2)->Value());
-        n.Entrada << t;
-    }
+    for (q->First(); !q->Eof(); q->Next())
+        n.Entrada << Origem(kOrigemLocacao, 0, q->Fields(0)->AsInteger(), q->Fields(1)->AsDate(),
+                            DecimalOuZero(q->Fields(2)->Value()));
     q = Nutildb::AbrirSQL(L("select L.CODIGORECIBO, L.CODIGOIMOVEL, R.DTVENCIMENTO, L.VALORRECIBO, L.MULTARECIBO, "
                             "R.DTLANCAMENTO "
                             "from FPRACERTORECIBO L join RECIBO R on R.CODIGOESCRIT = L.CODIGOESCRIT and "
@@ -509,15 +499,9 @@ bool Carregar(int escrit, int acerto, TnNegociacao &n)
           "L.CODIGOVENDA and RE.CODIGOCOMISSAOREC = L.CODIGOCOMISSAOREC where L.CODIGOESCRIT = ? and "
           "L.CODIGOACERTO = ? order by RE.DATAVENCIMENTO, RE.CODIGOVENDA, RE.CODIGOCOMISSAOREC"),
         {escrit, acerto});
-    for (q->First(); !q->Eof(); q->Next()) {
-        TnTitulo t;
-        t.Origem = kOrigemVenda;
-        t.CodigoReceberCab = q->Fields(0)->AsInteger();
-        t.CodigoReceber = q->Fields(1)->AsInteger();
-        t.Vencimento = q->Fields(2)->AsDate();
-        t.Nominal = t.Total = DecimalOuZero(q->Fields(3)->Value());
-        n.Entrada << t;
-    }
+    for (q->First(); !q->Eof(); q->Next())
+        n.Entrada << Origem(kOrigemVenda, q->Fields(0)->AsInteger(), q->Fields(1)->AsInteger(), q->Fields(2)->AsDate(),
+                            DecimalOuZero(q->Fields(3)->Value()));
     return true;
 }
 

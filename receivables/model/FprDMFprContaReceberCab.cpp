@@ -10,6 +10,7 @@
 #include "framework/data/Nutildb.h"
 #include "framework/data/SQLDataSet.h"
 #include "framework/finance/BoletoFinanceiro.h"
+#include "framework/finance/CabecalhoTitulos.h"
 #include "framework/finance/FprDireitos.h"
 #include "framework/finance/FprMensagens.h"
 #include "framework/finance/ProcurarConta.h"
@@ -26,43 +27,28 @@ namespace
 
 const QString kCaption = L("Contas a Receber");
 
+const nFprCabecalhoTitulos::TnColunas kColunas = {.Codigo = L("CODIGORECEBERCAB"),
+                                                  .Valor = L("VALORRECCAB"),
+                                                  .Emissao = L("DATALANCAMENTORECCAB"),
+                                                  .Vencimento = L("DATAVENCTORECCAB"),
+                                                  .Origem = L("ORIGEMREC")};
+
 int Inteiro(const QVariant &v, const QString &campo)
 {
     return nValor::IsNull(v) ? 0 : nValor::AsInteger(v, campo);
 }
 
-// The account's kind (1 synthetic, 2 analytic); 0 when the chart has no such account.
-int TipoConta(TnDMConexao &con, const QVariant &conta)
-{
-    if (nValor::IsNull(conta))
-        return 0;
-    return Inteiro(nDMSQLDataSet::PegarValorCampo(L("FPRCONTA"), L("TIPOCONTA"), L("CODIGOCONTA = ?"), {conta}, &con),
-                   L("TIPOCONTA"));
-}
-
-void CampoDeEscritorio(TnRecursoDM &r)
-{
-    r.Campo(L("CODIGOESCRIT"))
-        .Label(L("Escritório"))
-        .Requerido()
-        .Lookup(L("nMobDCEscritorio"), L("CODIGOESCRIT"), L("NOMEESCRIT"));
-}
+using nFprCabecalhoTitulos::CampoDeEscritorio;
+using nFprCabecalhoTitulos::TipoConta;
 
 void CampoDeCliente(TnRecursoDM &r)
 {
-    r.Campo(L("CODIGOPESSOAFIN"))
-        .Label(L("Cliente"))
-        .Requerido()
-        .Lookup(L("nMobDCPESSOA"), L("CODIGOPESSOAFIN"), L("NOME"));
+    nFprCabecalhoTitulos::CampoDePessoa(r, L("Cliente"));
 }
 
 void CampoDeConta(TnRecursoDM &r)
 {
-    r.Campo(L("CODIGOCONTA"))
-        .Label(L("Plano Receita"))
-        .Requerido()
-        .Dicionario(L("CODIGOCONTA"))
-        .Lookup(L("TnFprDCFPRCONTA"), L("CODIGOCONTA"), L("DESCRCONTA"));
+    nFprCabecalhoTitulos::CampoDeConta(r, L("Plano Receita"));
 }
 
 // A document shown in the program's viewer; without one (no desktop) the person is told.
@@ -154,9 +140,7 @@ void TnFprDMFprContaReceberCab::DepoisConfigurar(TnFormModel &form)
 // The plan can be generated while the header is new or has no instalments left.
 bool TnFprDMFprContaReceberCab::PodeGerarParcelas() const
 {
-    const TnDataSetState estado = nClientDataSet()->State();
-    return estado == dsInsert || Campo(L("PARCELASCAB"))->OldValue().isNull() ||
-           nValor::Iguais(Campo(L("PARCELASCAB"))->OldValue(), 0);
+    return nFprCabecalhoTitulos::PodeGerarParcelas(*nClientDataSet());
 }
 
 bool TnFprDMFprContaReceberCab::TemBaixaOuTransacao() const
@@ -259,13 +243,7 @@ bool TnFprDMFprContaReceberCab::GerarParcelamento()
 {
     if (!AbrirEditorParcelas())
         return false;
-    try {
-        nClientDataSet()->Post();
-    } catch (...) {
-        FPlano.clear();
-        throw;
-    }
-    FPlano.clear();
+    nFprCabecalhoTitulos::GravarComPlano(*nClientDataSet(), FPlano);
     return true;
 }
 
@@ -277,38 +255,9 @@ bool TnFprDMFprContaReceberCab::AbrirEditorParcelas()
         Campo(L("DATALANCAMENTORECCAB"))->AsDate() > Campo(L("DATAVENCTORECCAB"))->AsDate())
         throw EnField(L("DATALANCAMENTORECCAB"),
                       L("A data do primeiro vencimento não pode ser menor que a data de emissão!"));
-    if (Campo(L("PARCELASCAB"))->AsInteger() == 0)
-        throw EnField(L("PARCELASCAB"), L("Antes de gerar o parcelamento, informe o número de parcelas!"));
-    if (Campo(L("TIPOVENCTOCAB"))->IsNull())
-        throw EnField(L("TIPOVENCTOCAB"), L("Informe o tipo de vencimento!"));
-    if (Campo(L("TIPOVENCTOCAB"))->AsInteger() == nFprParcelamento::VenctoDiaVariavel &&
-        Campo(L("DIASVENCTOCAB"))->AsInteger() == 0)
-        throw EnField(L("DIASVENCTOCAB"), L("Antes de gerar o parcelamento, informe o prazo entre as parcelas!"));
-    if (Campo(L("VALORRECCAB"))->AsDecimal() == Decimal())
-        throw EnField(L("VALORRECCAB"), L("Antes de gerar o parcelamento, informe o valor do título!"));
-    if (Campo(L("DATAVENCTORECCAB"))->IsNull())
-        throw EnField(L("DATAVENCTORECCAB"),
-                      L("Antes de gerar o parcelamento, informe a data do primeiro vencimento!"));
-    nFprParcelamento::TnListaTitulos lista;
-    lista.Tipo = nFprParcelamento::TnListaTitulos::Receber;
-    lista.CodigoEscrit = Campo(L("CODIGOESCRIT"))->AsInteger();
-    lista.CodigoPessoaFin = Campo(L("CODIGOPESSOAFIN"))->AsInteger();
-    lista.CodigoConta = Campo(L("CODIGOCONTA"))->AsInteger();
-    lista.Parcelas = Campo(L("PARCELASCAB"))->AsInteger();
-    lista.ValorTitulo = Campo(L("VALORRECCAB"))->AsDecimal();
-    lista.Emissao = Campo(L("DATALANCAMENTORECCAB"))->AsDate();
-    lista.PrimeiroVencimento = Campo(L("DATAVENCTORECCAB"))->AsDate();
-    lista.TipoVencimento = Campo(L("TIPOVENCTOCAB"))->AsInteger();
-    lista.Prazo = Campo(L("DIASVENCTOCAB"))->AsInteger();
-    auto editor = CriarDMNovoAs<TnDMPowerParam>(L("TnFprDPDetalhamentoTitulo"));
-    if (!editor)
-        throw EnException(L("Classe não registrada: TnFprDPDetalhamentoTitulo"));
-    editor->SetContexto(L("pListaTitulos"), &lista);
-    nExibirModal(*editor, 500, 500);
-    if (!lista.Confirmado)
-        return false; // cancelled: the header stays as typed and nothing is written
-    FPlano = lista.Titulos;
-    return true;
+    nFprCabecalhoTitulos::ConferirPlano(*nClientDataSet(), kColunas);
+    return nFprCabecalhoTitulos::EditarParcelas(*nClientDataSet(), kColunas, nFprParcelamento::TnListaTitulos::Receber,
+                                                FPlano);
 }
 
 // In the window a new plan goes through the instalment editor before anything is written; a cancelled editor
@@ -427,16 +376,10 @@ void TnFprDMFprContaReceberCab::nDataSetProviderAfterUpdateRecord(TnDataSetProvi
 // written; the person is told why after the save.
 void TnFprDMFprContaReceberCab::GerarContabilizacao(const TnDelta &delta)
 {
-    if (!nClasseDisponivel(L("TnFprDMFPRLCTOCTB")))
+    if (!TnModuloContabilDocumento::Disponivel())
         return;
-    PrepararModuloContabil(PegarValorDelta(delta, L("CODIGOESCRIT")), PegarValorDelta(delta, L("CODIGORECEBERCAB")),
-                           PegarValorDelta(delta, L("CODIGOPESSOAFIN")),
-                           PegarValorDelta(delta, L("DATALANCAMENTORECCAB")), PegarValorDelta(delta, L("VALORRECCAB")));
-    try {
-        ModuloContabil()->GerarContabilizacao();
-    } catch (const EnException &ex) {
-        FAvisoContabil = ex.Message();
-    }
+    FAvisoContabil = ModuloContabil().Gerar(nFprCabecalhoTitulos::ValoresContabeis(
+        [&delta](const QString &coluna) { return PegarValorDelta(delta, coluna); }, kColunas));
 }
 
 // An empty configuration takes the boletos away; a first one creates them; another one rebuilds them.
@@ -458,35 +401,7 @@ bool TnFprDMFprContaReceberCab::AplicarConfiguracaoBoleto(int escrit, int cab, c
 // instalments do not have.
 void TnFprDMFprContaReceberCab::GerarParcelas(const TnDelta &delta)
 {
-    const auto valor = [&](const char *c) { return PegarValorDelta(delta, L(c)); };
-    const int escrit = Inteiro(valor("CODIGOESCRIT"), L("CODIGOESCRIT"));
-    const int cab = Inteiro(valor("CODIGORECEBERCAB"), L("CODIGORECEBERCAB"));
-    const int quantidade = Inteiro(valor("PARCELASCAB"), L("PARCELASCAB"));
-    if (quantidade < 1)
-        return;
-    const Decimal total = nValor::AsDecimal(valor("VALORRECCAB"), L("VALORRECCAB"));
-    const QDate emissao = nValor::AsDate(valor("DATALANCAMENTORECCAB"), L("DATALANCAMENTORECCAB"));
-    const auto parcelas = FPlano.size() == quantidade
-                              ? FPlano
-                              : nFprParcelamento::Gerar(
-                                    total, quantidade, nValor::AsDate(valor("DATAVENCTORECCAB"), L("DATAVENCTORECCAB")),
-                                    Inteiro(valor("TIPOVENCTOCAB"), L("TIPOVENCTOCAB")),
-                                    Inteiro(valor("DIASVENCTOCAB"), L("DIASVENCTOCAB")), emissao);
-    const QString erro = nFprParcelamento::Conferir(parcelas, total);
-    if (!erro.isEmpty())
-        throw EnException(erro);
-    const QString documento =
-        nFprParcelamento::DocumentoTitulo(nValor::AsString(valor("ESPECIENF")), nValor::AsString(valor("SERIENF")),
-                                          Inteiro(valor("NUMERONF"), L("NUMERONF")));
-    TnDadosParcelas dados;
-    dados.CodigoEscrit = escrit;
-    dados.CodigoCab = cab;
-    dados.CodigoConta = Inteiro(valor("CODIGOCONTA"), L("CODIGOCONTA"));
-    dados.CodigoPessoaFin = Inteiro(valor("CODIGOPESSOAFIN"), L("CODIGOPESSOAFIN"));
-    dados.Documento = documento;
-    dados.Historico = nValor::AsString(valor("HISTORICOCAIXACAB"));
-    dados.Origem = Inteiro(valor("ORIGEMREC"), L("ORIGEMREC"));
-    nFprContaReceber::GravarParcelas(Conexao(), dados, parcelas);
+    nFprCabecalhoTitulos::GravarParcelas(Conexao(), delta, kColunas, FPlano, &nFprContaReceber::GravarParcelas);
 }
 
 void TnFprDMFprContaReceberCab::CriarNotasPromissorias(int escrit, int cab)
@@ -529,57 +444,18 @@ void TnFprDMFprContaReceberCab::RemoverNotasPromissorias(int escrit, int cab)
                                 {escrit, nota});
 }
 
-IKalvoLancamentoContabil *TnFprDMFprContaReceberCab::ModuloContabil()
+TnModuloContabilDocumento &TnFprDMFprContaReceberCab::ModuloContabil()
 {
-    if (!FModuloContabil) {
-        if (!nClasseDisponivel(L("TnFprDMFPRLCTOCTB")))
-            throw EnException(L("O módulo de lançamentos contábeis não está disponível."));
-        IKalvoLancamentoContabil *ctb =
-            CriarDMAs<IKalvoLancamentoContabil>(L("TnFprDMFPRLCTOCTB"), nullptr, L("FprContaReceberCab"));
-        FModuloContabil = dynamic_cast<TnComponent *>(ctb);
-        ctb->SetOrigem(kOrigemContaReceberFinanceiro);
-        if (auto *p = qobject_cast<TnDMPowerParam *>(FModuloContabil.data())) {
-            if (!p->EdFindFieldControl(L("pCodigoCabecalho")))
-                p->npqPowerParam().Add({.Alias = L("pCodigoCabecalho"),
-                                        .Caption = L("Chave Conta a Receber"),
-                                        .Dicionario = L("CodigoReceberCab")});
-            if (!p->EdFindFieldControl(L("pCodigoPessoaFin")))
-                p->npqPowerParam().Add({.Alias = L("pCodigoPessoaFin"), .Caption = L("Cliente")});
-        }
-    }
-    return dynamic_cast<IKalvoLancamentoContabil *>(FModuloContabil.data());
-}
-
-void TnFprDMFprContaReceberCab::PrepararModuloContabil(const QVariant &escrit, const QVariant &cab,
-                                                       const QVariant &cliente, const QVariant &emissao,
-                                                       const QVariant &valor)
-{
-    ModuloContabil();
-    auto *p = qobject_cast<TnDMPowerParam *>(FModuloContabil.data());
-    if (!p)
-        return;
-    const QList<QPair<QString, QVariant>> params = {{L("pCodigoEscrit"), escrit},
-                                                    {L("pCodigoCabecalho"), cab},
-                                                    {L("pCodigoPessoaFin"), cliente},
-                                                    {L("pDataEmissao"), emissao},
-                                                    {L("pValor"), valor}};
-    for (const auto &[alias, v] : params)
-        if (TnpqParamItem *item = p->EdFindFieldControl(alias))
-            item->SetAsString(nValor::IsNull(v)                ? QString()
-                              : v.typeId() == QMetaType::QDate ? v.toDate().toString(L("yyyy-MM-dd"))
-                                                               : nValor::AsString(v));
+    if (!FModuloContabil)
+        FModuloContabil = std::make_unique<TnModuloContabilDocumento>(
+            kOrigemContaReceberFinanceiro, L("FprContaReceberCab"), L("Chave Conta a Receber"), L("CodigoReceberCab"),
+            L("Cliente"));
+    return *FModuloContabil;
 }
 
 void TnFprDMFprContaReceberCab::AbrirIntegracaoContabil()
 {
-    if (!nClientDataSet()->Active() || Campo(L("CODIGOESCRIT"))->AsInteger() == 0 ||
-        Campo(L("CODIGORECEBERCAB"))->IsNull())
-        return;
-    PrepararModuloContabil(Campo(L("CODIGOESCRIT"))->Value(), Campo(L("CODIGORECEBERCAB"))->Value(),
-                           Campo(L("CODIGOPESSOAFIN"))->Value(), Campo(L("DATALANCAMENTORECCAB"))->Value(),
-                           Campo(L("VALORRECCAB"))->Value());
-    ModuloContabil()->CarregarContabilizacao();
-    nExibirModal(*FModuloContabil);
+    nFprCabecalhoTitulos::AbrirIntegracaoContabil(*nClientDataSet(), kColunas, ModuloContabil());
 }
 
 void TnFprDMFprContaReceberCab::ImprimirBoletos()
@@ -694,13 +570,8 @@ void TnFprDMFprContaReceber::ConfigurarCampo(TnField *sender)
 void TnFprDMFprContaReceber::ValidarDado()
 {
     TnDMClientDataSet::ValidarDado();
-    if (Campo(L("VALORREC"))->AsDecimal() <= Decimal())
-        throw EnField(L("VALORREC"), TFprMensagens::ZeroNegativoTitulo());
-    if (!Campo(L("DATALANCAMENTOREC"))->IsNull() && !Campo(L("DATAVENCIMENTOREC"))->IsNull() &&
-        Campo(L("DATALANCAMENTOREC"))->AsDate() > Campo(L("DATAVENCIMENTOREC"))->AsDate())
-        throw EnField(L("DATAVENCIMENTOREC"), TFprMensagens::DataLctoMenorVcto());
-    if (TipoConta(Conexao(), Campo(L("CODIGOCONTA"))->Value()) == 1)
-        throw EnField(L("CODIGOCONTA"), TFprMensagens::TipoContaSintetica());
+    nFprCabecalhoTitulos::ConferirParcela(*nClientDataSet(), Conexao(), L("VALORREC"), L("DATALANCAMENTOREC"),
+                                          L("DATAVENCIMENTOREC"));
 }
 
 // Instalments come only from the header's plan.

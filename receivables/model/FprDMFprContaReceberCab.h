@@ -3,11 +3,11 @@
 // promissory-note receivable (FPRCONTARECEBERFIADOR), and the browses of headers and guarantors.
 #pragma once
 
-#include "framework/contracts/LancamentoContabil.h"
+#include "framework/finance/ModuloContabilDocumento.h"
 #include "framework/finance/Parcelamento.h"
 #include "framework/modules/DMClientDataSet.h"
 
-#include <QPointer>
+#include <memory>
 
 class TnDMConexao;
 
@@ -47,10 +47,9 @@ class TnFprDMFprContaReceberCab : public TnDM<TnFprDMFprContaReceberCab>
     // Why the accounting generation refused the receivable just written (shown after the save).
     QString FAvisoContabil;
     void GerarContabilizacao(const TnDelta &delta);
-    QPointer<TnComponent> FModuloContabil;
-    IKalvoLancamentoContabil *ModuloContabil();
-    void PrepararModuloContabil(const QVariant &escrit, const QVariant &cab, const QVariant &cliente,
-                                const QVariant &emissao, const QVariant &valor);
+    // The accounting-entry window of the receivables.
+    std::unique_ptr<TnModuloContabilDocumento> FModuloContabil;
+    TnModuloContabilDocumento &ModuloContabil();
     // The boleto rule on a change of the configuration: true when boletos were made.
     bool AplicarConfiguracaoBoleto(int escrit, int cab, const QVariant &antes, const QVariant &depois);
     // The instalments confirmed in the instalment editor for the save under way (empty: not confirmed yet).

@@ -6,6 +6,7 @@
 #include "framework/data/FilterInterval.h"
 #include "framework/data/Nutildb.h"
 #include "framework/modules/ExibirModal.h"
+#include "framework/modules/ParamComum.h"
 
 void TnFprDPConsultaNegociacao::GerarPrincAction(TnActionList &list, int host)
 {
@@ -19,26 +20,8 @@ void TnFprDPConsultaNegociacao::DataModuleCreate()
     TnDMPowerParamGrid::DataModuleCreate();
     TnpqPowerParam &p = npqPowerParam();
     p.SetCaption(L("Consulta Negociações"));
-    p.Add({.Alias = L("pCodigoEscrit"),
-           .Caption = L("Escritório"),
-           .CtrlType = ntcLink,
-           .Position = 5,
-           .Requerid = true,
-           .Dicionario = L("CODIGOESCRIT"),
-           .Consult = L("nMobDCEscritorio"),
-           .ConsultFields = L("CODIGOESCRIT")});
-    p.Add({.Alias = L("pDataInicial"),
-           .Caption = L("Data Inicial"),
-           .CtrlType = ntcActData,
-           .Position = 10,
-           .Requerid = true,
-           .Dicionario = L("DICDATA")});
-    p.Add({.Alias = L("pDataFinal"),
-           .Caption = L("Data Final"),
-           .CtrlType = ntcActData,
-           .Position = 15,
-           .Requerid = true,
-           .Dicionario = L("DICDATA")});
+    p.Add(nParamComum::ParamEscritorio(L("pCodigoEscrit"), 5));
+    nParamComum::AdicionarPeriodo(p, 10, 15);
     p.Add({.Alias = L("pValorMinimo"), .Caption = L("Valor Mínimo"), .Position = 20, .Dicionario = L("DICVALOR")});
     p.Add({.Alias = L("pValorMaximo"), .Caption = L("Valor Máximo"), .Position = 25, .Dicionario = L("DICVALOR")});
     p.Add({.Alias = L("pCodigoPessoaFin"),
@@ -89,8 +72,8 @@ void TnFprDPConsultaNegociacao::DataModuleCreate()
 void TnFprDPConsultaNegociacao::ValidarDado()
 {
     TnDMPowerParamGrid::ValidarDado();
-    if (Param(L("pDataInicial")).GetAsDate() > Param(L("pDataFinal")).GetAsDate())
-        throw EnField(L("pDataFinal"), L("Data final não pode ser menor que a inicial, verifique!"));
+    nParamComum::ValidarPeriodo(npqPowerParam(), L("Data final não pode ser menor que a inicial, verifique!"));
+
     const Decimal minimo = Param(L("pValorMinimo")).GetAsDecimal();
     const Decimal maximo = Param(L("pValorMaximo")).GetAsDecimal();
     if (minimo < Decimal())

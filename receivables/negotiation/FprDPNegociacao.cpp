@@ -12,6 +12,8 @@
 #include "framework/finance/FprMensagens.h"
 #include "framework/modules/ExibirModal.h"
 #include "framework/modules/MsgTree.h"
+#include "framework/modules/ParamComum.h"
+
 #include "framework/modules/Relatorios.h"
 
 namespace
@@ -55,14 +57,7 @@ void TnFprDPNegociacao::DataModuleCreate()
     SetMsgTreeExibir(true);
     TnpqPowerParam &p = npqPowerParam();
     p.SetCaption(L("Negociação"));
-    p.Add({.Alias = L("pCodigoEscrit"),
-           .Caption = L("Escritório"),
-           .CtrlType = ntcLink,
-           .Position = 0,
-           .Requerid = true,
-           .Dicionario = L("CodigoEscrit"),
-           .Consult = L("nMobDCEscritorio"),
-           .ConsultFields = L("CODIGOESCRIT")});
+    p.Add(nParamComum::ParamEscritorio(L("pCodigoEscrit"), 0));
     p.Add({.Alias = L("pCodigoAcerto"),
            .Caption = L("Negociação"),
            .Position = 1,
