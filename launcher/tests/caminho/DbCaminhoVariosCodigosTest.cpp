@@ -19,17 +19,15 @@ namespace
 
 [[maybe_unused]] ::testing::Environment *const gAmbiente = ::testing::AddGlobalTestEnvironment(new ModulosCarregados);
 
-class DbCaminhoVariosCodigosTest : public KalvoCaminhoJanelasTest<TKalvoSMenu>
+class DbCaminhoVariosCodigosTest : public DbCaminhoTest
 {
   protected:
-    static void Sql(const char *sql) { Nutildb::ExecutarSQLDireto(S(sql), {}); }
     void SetUp() override
     {
-        KalvoCaminhoJanelasTest::SetUp();
+        DbCaminhoTest::SetUp();
         if (HasFatalFailure() || IsSkipped())
             return;
-        EntrarComoPrimeiroAdministrador(S("maria"), S("uma-senha-boa"));
-        Sql("insert into ESCRITORIO (CODIGOESCRIT, NOMEESCRIT) values (1, 'Central')");
+        EscritorioCentral();
         Sql("insert into PESSOAFINANCEIRO (CODIGOPESSOAFIN, NOME, TIPOINSCFEDERAL) values (100, 'Padaria Sol', 1), "
             "(101, 'Farmácia Lua', 1), (102, 'Mercado Estrela', 1), (103, 'Padaria Norte', 1)");
         Sql("insert into CAIXACONTA (CODIGOCAIXACONTA, DESCRCAIXACONTA) values (1, 'Banco do Brasil')");
@@ -43,7 +41,7 @@ class DbCaminhoVariosCodigosTest : public KalvoCaminhoJanelasTest<TKalvoSMenu>
     void TearDown() override
     {
         nEditores::SetSeletorVarios(FAnterior);
-        KalvoCaminhoJanelasTest::TearDown();
+        DbCaminhoTest::TearDown();
     }
 
     // The boleto window, open at its client field.
