@@ -38,7 +38,6 @@ class DbCaminhoRecebimentoTest : public DbCaminhoTest
 TEST_F(DbCaminhoRecebimentoTest, AnInvoiceReceivedByHandAndAnotherCollectivelyReachTheBankAccount)
 {
     // ---- what the billing left: an office that books its receipts in the cash, and two invoices
-    EscritorioCentral();
     Sql("insert into CFGESCRITORIO (CODIGOESCRIT, DETALHASERVICOSNF, SISTEMANFSE, INTEGRARRCTOCAIXA, "
         "CODIGOCAIXAPLANORCTOJURO, CODIGOCAIXAPLANORCTOMULTA, CODIGOCAIXAPLANORCTODCTO, CODIGOCAIXAPLANORCTOTARIFA) "
         "values (1, 1, 0, '1', 320, 321, 322, 323)");

@@ -246,7 +246,8 @@ struct DadosCaminho {
     }
 };
 
-// A walk through the program's windows with the clerk "maria" signed in as the first administrator.
+// A walk through the program's windows with the clerk "maria" signed in as the first administrator and the office
+// "Central" stored; a walk's own rows and set-up go in Preparar().
 class DbCaminhoTest : public KalvoCaminhoJanelasTest<TKalvoSMenu>, protected DadosCaminho
 {
   protected:
@@ -256,5 +257,8 @@ class DbCaminhoTest : public KalvoCaminhoJanelasTest<TKalvoSMenu>, protected Dad
         if (HasFatalFailure() || IsSkipped())
             return;
         EntrarComoPrimeiroAdministrador(S("maria"), S("uma-senha-boa"));
+        EscritorioCentral();
+        Preparar();
     }
+    virtual void Preparar() {}
 };
