@@ -32,12 +32,8 @@ namespace
 class DbCaminhoFinanceiroDoMesTest : public DbCaminhoTest
 {
   protected:
-    void SetUp() override
+    void Preparar() override
     {
-        DbCaminhoTest::SetUp();
-        if (HasFatalFailure() || IsSkipped())
-            return;
-        EscritorioCentral();
         Sql("insert into FPRCFGFINANCEIRO (CODIGOESCRIT) values (1)");
         // A window that stops the walk with a modal message or question is recorded and closed.
         QObject::connect(&FVigia, &QTimer::timeout, [this] {

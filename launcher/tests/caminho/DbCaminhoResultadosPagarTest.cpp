@@ -38,12 +38,8 @@ namespace
 class DbCaminhoResultadosPagarTest : public DbCaminhoTest
 {
   protected:
-    void SetUp() override
+    void Preparar() override
     {
-        DbCaminhoTest::SetUp();
-        if (HasFatalFailure() || IsSkipped())
-            return;
-        EscritorioCentral();
         Sql("insert into FPRCFGFINANCEIRO (CODIGOESCRIT, DATAINICIOUTILFPR) values (1, ?)", {QDate(2026, 1, 1)});
         Sql("insert into FPRCFGCONTA (CODIGOCFGCONTA, MASCGRUPO1, NATURGRUPO1, TIPOGRUPO1, MASCGRUPO2, NATURGRUPO2, "
             "TIPOGRUPO2) values ('1', '9.9', 1, 1, '9.9', -1, 2)");

@@ -22,12 +22,8 @@ namespace
 class DbCaminhoVariosCodigosTest : public DbCaminhoTest
 {
   protected:
-    void SetUp() override
+    void Preparar() override
     {
-        DbCaminhoTest::SetUp();
-        if (HasFatalFailure() || IsSkipped())
-            return;
-        EscritorioCentral();
         Sql("insert into PESSOAFINANCEIRO (CODIGOPESSOAFIN, NOME, TIPOINSCFEDERAL) values (100, 'Padaria Sol', 1), "
             "(101, 'Farmácia Lua', 1), (102, 'Mercado Estrela', 1), (103, 'Padaria Norte', 1)");
         Sql("insert into CAIXACONTA (CODIGOCAIXACONTA, DESCRCAIXACONTA) values (1, 'Banco do Brasil')");
