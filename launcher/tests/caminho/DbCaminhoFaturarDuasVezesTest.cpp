@@ -29,22 +29,12 @@ class DbCaminhoFaturarDuasVezesTest : public DbCaminhoTest
     {
         Sql("insert into CFGESCRITORIO (CODIGOESCRIT, DETALHASERVICOSNF, SISTEMANFSE) values (1, 1, 0)");
         Sql("insert into CAIXACONTA (CODIGOCAIXACONTA, DESCRCAIXACONTA, CODIGOCAIXAPLANO) values (1, 'Banco', 310)");
-        Sql("insert into SERVICOESCRIT (CODIGOSERVICOESCRIT, DESCRSERVICOESCRIT, VALORSERVICOESCRIT, TIPOSERVICO, "
-            "IRRF, PIS, COFINS, CSLL, ISS, INSS, HONORARIOSALARIO, FORMAQTDADE, CODIGOMUNICIPAL) values (10, "
-            "'Honorários', 0, 1, '0', '0', '0', '0', '0', '0', '0', 1, 'A')");
+        ServicoHonorarios();
         // The bakery's fee may be billed twice in a month (the register's default); the garage's may not.
         for (const auto &[cliente, nome, duplica] :
              {std::tuple{100, "Padaria", "1"}, std::tuple{101, "Oficina", "0"}}) {
-            Sql("insert into PESSOAFINANCEIRO (CODIGOPESSOAFIN, NOME, TIPOINSCFEDERAL) values (?, ?, 1)",
-                {cliente, S(nome)});
-            Sql("insert into PESSOAFINCLIENTE (CODIGOPESSOAFIN, IRRF, PIS, COFINS, CSLL, INSS, HONORARIOBALANCO, "
-                "CODIGOCAIXACONTA, VENCIMENTOFIXOVAR, VCTOSABDOMFER) values (?, '0', '0', '0', '0', '0', '0', 1, 0, "
-                "0)",
-                {cliente});
-            Sql("insert into SERVICOCONTRATO (CODIGOESCRIT, CODIGOCLIENTE, IRRF, PIS, COFINS, CSLL, INSS, "
-                "HONORARIOBALANCO, CODIGOCAIXACONTA, DIAVCTO, VENCIMENTOFIXOVAR, VCTOSABDOMFER) "
-                "values (1, ?, '0', '0', '0', '0', '0', '0', 1, 10, 0, 0)",
-                {cliente});
+            Cliente(cliente, nome);
+            Contrato(cliente);
             Sql("insert into SERVICOFIXO (CODIGOESCRIT, CODIGOCLIENTE, CODIGOSERVICOESCRIT, COMPETINICIALVALID, "
                 "VALORSERVICOFIXO, VALORANTERIORSERVICO, PERIODOSERVICOFIXO, PODEDUPLICARSN) "
                 "values (1, ?, 10, ?, 500, 0, '3', ?)",

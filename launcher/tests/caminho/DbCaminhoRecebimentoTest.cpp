@@ -46,20 +46,11 @@ TEST_F(DbCaminhoRecebimentoTest, AnInvoiceReceivedByHandAndAnotherCollectivelyRe
         "'Honorários'), (310, 2, '1.1.1', 'Banco'), (320, 2, '3.2.1', 'Juros'), (321, 2, '3.2.2', 'Multas'), "
         "(322, 2, '4.1.1', 'Descontos'), (323, 2, '4.1.2', 'Tarifas')");
     Sql("insert into CAIXACONTA (CODIGOCAIXACONTA, DESCRCAIXACONTA, CODIGOCAIXAPLANO) values (1, 'Banco', 310)");
-    Sql("insert into SERVICOESCRIT (CODIGOSERVICOESCRIT, DESCRSERVICOESCRIT, VALORSERVICOESCRIT, TIPOSERVICO, IRRF, "
-        "PIS, COFINS, CSLL, ISS, INSS, HONORARIOSALARIO, FORMAQTDADE, CODIGOMUNICIPAL) values (10, 'Honorários', 0, "
-        "1, '0', '0', '0', '0', '0', '0', '0', 1, 'A')");
+    ServicoHonorarios();
     for (const auto &[cliente, nome, valor] :
          {std::tuple{100, "Padaria", "1000.00"}, std::tuple{101, "Oficina", "333.33"}}) {
-        Sql("insert into PESSOAFINANCEIRO (CODIGOPESSOAFIN, NOME, TIPOINSCFEDERAL) values (?, ?, 1)",
-            {cliente, S(nome)});
-        Sql("insert into PESSOAFINCLIENTE (CODIGOPESSOAFIN, IRRF, PIS, COFINS, CSLL, INSS, HONORARIOBALANCO, "
-            "CODIGOCAIXACONTA, VENCIMENTOFIXOVAR, VCTOSABDOMFER) values (?, '0', '0', '0', '0', '0', '0', 1, 0, 0)",
-            {cliente});
-        Sql("insert into SERVICOCONTRATO (CODIGOESCRIT, CODIGOCLIENTE, IRRF, PIS, COFINS, CSLL, INSS, "
-            "HONORARIOBALANCO, CODIGOCAIXACONTA, DIAVCTO, VENCIMENTOFIXOVAR, VCTOSABDOMFER) "
-            "values (1, ?, '0', '0', '0', '0', '0', '0', 1, 10, 0, 0)",
-            {cliente});
+        Cliente(cliente, nome);
+        Contrato(cliente);
         Sql("insert into SERVICOFIXO (CODIGOESCRIT, CODIGOCLIENTE, CODIGOSERVICOESCRIT, COMPETINICIALVALID, "
             "VALORSERVICOFIXO, VALORANTERIORSERVICO, PERIODOSERVICOFIXO, PODEDUPLICARSN) "
             "values (1, ?, 10, ?, ?, 0, '3', '0')",

@@ -244,6 +244,30 @@ struct DadosCaminho {
         Sql("insert into ESCRITORIO (CODIGOESCRIT, NOMEESCRIT, CODIGOEMPRESA, CODIGOESTAB) values (1, 'Central', 1, "
             "1)");
     }
+    // A client (a company by its CNPJ) paying into cash account 1, none of its taxes withheld.
+    static void Cliente(int codigo, const char *nome)
+    {
+        Sql("insert into PESSOAFINANCEIRO (CODIGOPESSOAFIN, NOME, TIPOINSCFEDERAL) values (?, ?, 1)",
+            {codigo, QString::fromUtf8(nome)});
+        Sql("insert into PESSOAFINCLIENTE (CODIGOPESSOAFIN, IRRF, PIS, COFINS, CSLL, INSS, HONORARIOBALANCO, "
+            "CODIGOCAIXACONTA, VENCIMENTOFIXOVAR, VCTOSABDOMFER) values (?, '0', '0', '0', '0', '0', '0', 1, 0, 0)",
+            {codigo});
+    }
+    // The client's contract with office 1: cash account 1, due on the 10th, none of its taxes withheld.
+    static void Contrato(int cliente)
+    {
+        Sql("insert into SERVICOCONTRATO (CODIGOESCRIT, CODIGOCLIENTE, IRRF, PIS, COFINS, CSLL, INSS, "
+            "HONORARIOBALANCO, CODIGOCAIXACONTA, DIAVCTO, VENCIMENTOFIXOVAR, VCTOSABDOMFER) "
+            "values (1, ?, '0', '0', '0', '0', '0', '0', 1, 10, 0, 0)",
+            {cliente});
+    }
+    // The office's fee, service 10 "Honorários" (municipal code A), without taxes of its own.
+    static void ServicoHonorarios()
+    {
+        Sql("insert into SERVICOESCRIT (CODIGOSERVICOESCRIT, DESCRSERVICOESCRIT, VALORSERVICOESCRIT, TIPOSERVICO, "
+            "IRRF, PIS, COFINS, CSLL, ISS, INSS, HONORARIOSALARIO, FORMAQTDADE, CODIGOMUNICIPAL) values (10, "
+            "'Honorários', 0, 1, '0', '0', '0', '0', '0', '0', '0', 1, 'A')");
+    }
 };
 
 // A walk through the program's windows with the clerk "maria" signed in as the first administrator and the office
