@@ -24,13 +24,10 @@ class DbCaminhoVariosCodigosTest : public DbCaminhoTest
   protected:
     void Preparar() override
     {
-        Sql("insert into PESSOAFINANCEIRO (CODIGOPESSOAFIN, NOME, TIPOINSCFEDERAL) values (100, 'Padaria Sol', 1), "
-            "(101, 'Farmácia Lua', 1), (102, 'Mercado Estrela', 1), (103, 'Padaria Norte', 1)");
         Sql("insert into CAIXACONTA (CODIGOCAIXACONTA, DESCRCAIXACONTA) values (1, 'Banco do Brasil')");
-        Sql("insert into PESSOAFINCLIENTE (CODIGOPESSOAFIN, IRRF, PIS, COFINS, CSLL, INSS, HONORARIOBALANCO, "
-            "CODIGOCAIXACONTA, VENCIMENTOFIXOVAR, VCTOSABDOMFER) values (100, '0', '0', '0', '0', '0', '0', 1, 0, 0), "
-            "(101, '0', '0', '0', '0', '0', '0', 1, 0, 0), (102, '0', '0', '0', '0', '0', '0', 1, 0, 0), "
-            "(103, '0', '0', '0', '0', '0', '0', 1, 0, 0)");
+        for (const auto &[codigo, nome] : {std::pair{100, "Padaria Sol"}, std::pair{101, "Farmácia Lua"},
+                                           std::pair{102, "Mercado Estrela"}, std::pair{103, "Padaria Norte"}})
+            Cliente(codigo, nome);
         // The list a person sees, instead of the text prompt of test mode.
         FAnterior = nEditores::SetSeletorVarios(&nEditores::EscolherVariosPorGrade);
     }
