@@ -238,23 +238,7 @@ TEST_F(DbCaminhoFaturamentoTest, MonthlyBillingFromANewDatabaseThroughTheWindows
     ASSERT_TRUE(gerar);
     EXPECT_LE(gerar->height(), 740);
     const auto parametro = [gerar](const char *alias, const QString &texto) {
-        QWidget *ed = gerar->Editor(S(alias));
-        ASSERT_TRUE(ed) << alias;
-        QApplication::setActiveWindow(gerar);
-        ed->setFocus(Qt::TabFocusReason);
-        if (auto *combo = qobject_cast<QComboBox *>(ed)) {
-            const int i = combo->findText(texto);
-            ASSERT_GE(i, 0) << alias << ": " << texto.toStdString();
-            combo->setCurrentIndex(i);
-            emit combo->activated(i);
-            return;
-        }
-        auto *linha = qobject_cast<QLineEdit *>(ed);
-        ASSERT_TRUE(linha) << alias;
-        linha->selectAll();
-        QTest::keyClick(linha, Qt::Key_Backspace);
-        Escriturario::Teclar(linha, texto);
-        QTest::keyClick(linha, Qt::Key_Return); // Enter goes on to the next parameter
+        Escriturario::Parametro(*gerar, alias, texto);
     };
     parametro("pGerarValorServicoFixo", S("Sim"));
     parametro("pGerarValoresServicoVariavel", S("Não"));

@@ -22,38 +22,19 @@ namespace
 
 [[maybe_unused]] ::testing::Environment *const gAmbiente = ::testing::AddGlobalTestEnvironment(new ModulosCarregados);
 
-class DbCaminhoFaturarDuasVezesTest : public KalvoCaminhoJanelasTest<TKalvoSMenu>
+class DbCaminhoFaturarDuasVezesTest : public DbCaminhoTest
 {
   protected:
-    void SetUp() override
+    void Preparar() override
     {
-        KalvoCaminhoJanelasTest::SetUp();
-        if (HasFatalFailure() || IsSkipped())
-            return;
-        EntrarComoPrimeiroAdministrador(S("maria"), S("uma-senha-boa"));
-        Sql("insert into EMPRESA (CODIGOEMPRESA, NOMEEMPRESA) values (1, 'Empresa')");
-        Sql("insert into ESTAB (CODIGOEMPRESA, CODIGOESTAB, NOMEESTAB, SIGLAESTADO, CODIGOMUNIC) "
-            "values (1, 1, 'Matriz', 'SP', 100)");
-        Sql("insert into ESCRITORIO (CODIGOESCRIT, NOMEESCRIT, CODIGOEMPRESA, CODIGOESTAB) values (1, 'Central', 1, "
-            "1)");
         Sql("insert into CFGESCRITORIO (CODIGOESCRIT, DETALHASERVICOSNF, SISTEMANFSE) values (1, 1, 0)");
         Sql("insert into CAIXACONTA (CODIGOCAIXACONTA, DESCRCAIXACONTA, CODIGOCAIXAPLANO) values (1, 'Banco', 310)");
-        Sql("insert into SERVICOESCRIT (CODIGOSERVICOESCRIT, DESCRSERVICOESCRIT, VALORSERVICOESCRIT, TIPOSERVICO, "
-            "IRRF, PIS, COFINS, CSLL, ISS, INSS, HONORARIOSALARIO, FORMAQTDADE, CODIGOMUNICIPAL) values (10, "
-            "'Honorários', 0, 1, '0', '0', '0', '0', '0', '0', '0', 1, 'A')");
+        ServicoHonorarios();
         // The bakery's fee may be billed twice in a month (the register's default); the garage's may not.
         for (const auto &[cliente, nome, duplica] :
              {std::tuple{100, "Padaria", "1"}, std::tuple{101, "Oficina", "0"}}) {
-            Sql("insert into PESSOAFINANCEIRO (CODIGOPESSOAFIN, NOME, TIPOINSCFEDERAL) values (?, ?, 1)",
-                {cliente, S(nome)});
-            Sql("insert into PESSOAFINCLIENTE (CODIGOPESSOAFIN, IRRF, PIS, COFINS, CSLL, INSS, HONORARIOBALANCO, "
-                "CODIGOCAIXACONTA, VENCIMENTOFIXOVAR, VCTOSABDOMFER) values (?, '0', '0', '0', '0', '0', '0', 1, 0, "
-                "0)",
-                {cliente});
-            Sql("insert into SERVICOCONTRATO (CODIGOESCRIT, CODIGOCLIENTE, IRRF, PIS, COFINS, CSLL, INSS, "
-                "HONORARIOBALANCO, CODIGOCAIXACONTA, DIAVCTO, VENCIMENTOFIXOVAR, VCTOSABDOMFER) "
-                "values (1, ?, '0', '0', '0', '0', '0', '0', 1, 10, 0, 0)",
-                {cliente});
+            Cliente(cliente, nome);
+            Contrato(cliente);
             Sql("insert into SERVICOFIXO (CODIGOESCRIT, CODIGOCLIENTE, CODIGOSERVICOESCRIT, COMPETINICIALVALID, "
                 "VALORSERVICOFIXO, VALORANTERIORSERVICO, PERIODOSERVICOFIXO, PODEDUPLICARSN) "
                 "values (1, ?, 10, ?, 500, 0, '3', ?)",
@@ -65,7 +46,6 @@ class DbCaminhoFaturarDuasVezesTest : public KalvoCaminhoJanelasTest<TKalvoSMenu
             nSelecaoAtual().GetParams().ParamByName(S(nome)).SetAsString(S(valor));
         nDMSelecao().PublicarValoresGlobais();
     }
-    static void Sql(const char *sql, const QVariantList &p = {}) { Nutildb::ExecutarSQLDireto(S(sql), p); }
     static QStringList Marcas()
     {
         QStringList m;
@@ -76,28 +56,6 @@ class DbCaminhoFaturarDuasVezesTest : public KalvoCaminhoJanelasTest<TKalvoSMenu
         return m;
     }
 
-    // Types a parameter (or picks it in its list) and goes on with Enter, as the clerk does.
-    static void Parametro(TnFrmPowerParam *frm, const char *alias, const QString &texto)
-    {
-        QWidget *ed = frm->Editor(S(alias));
-        ASSERT_TRUE(ed) << alias;
-        QApplication::setActiveWindow(frm);
-        ed->setFocus(Qt::TabFocusReason);
-        if (auto *combo = qobject_cast<QComboBox *>(ed)) {
-            const int i = combo->findText(texto);
-            ASSERT_GE(i, 0) << alias << ": " << texto.toStdString();
-            combo->setCurrentIndex(i);
-            emit combo->activated(i);
-            return;
-        }
-        auto *linha = qobject_cast<QLineEdit *>(ed);
-        ASSERT_TRUE(linha) << alias;
-        linha->selectAll();
-        QTest::keyClick(linha, Qt::Key_Backspace);
-        Escriturario::Teclar(linha, texto);
-        QTest::keyClick(linha, Qt::Key_Return);
-    }
-
     // `olhar` sees the window after the run, before it closes.
     QStringList Gerar(Escriturario &clerk, const std::function<void(TnFrmPowerParam &)> &olhar = {})
     {
@@ -106,16 +64,16 @@ class DbCaminhoFaturarDuasVezesTest : public KalvoCaminhoJanelasTest<TKalvoSMenu
         EXPECT_TRUE(gerar);
         if (!gerar)
             return {};
-        Parametro(gerar, "pGerarValorServicoFixo", S("Sim"));
-        Parametro(gerar, "pGerarValoresServicoVariavel", S("Não"));
-        Parametro(gerar, "pHonorarioBalanco", S("Não"));
-        Parametro(gerar, "pDataBase", S("15032026"));
-        Parametro(gerar, "pDataEmissao", S("15032026"));
-        Parametro(gerar, "pCodigoEscrit", S("1"));
-        Parametro(gerar, "pSerie", S("A"));
-        Parametro(gerar, "pFormaPgto", S("A Prazo"));
-        Parametro(gerar, "pDesconsidDataVcto", S("Sim"));
-        Parametro(gerar, "pDataVcto", S("25032026"));
+        Escriturario::Parametro(*gerar, "pGerarValorServicoFixo", S("Sim"));
+        Escriturario::Parametro(*gerar, "pGerarValoresServicoVariavel", S("Não"));
+        Escriturario::Parametro(*gerar, "pHonorarioBalanco", S("Não"));
+        Escriturario::Parametro(*gerar, "pDataBase", S("15032026"));
+        Escriturario::Parametro(*gerar, "pDataEmissao", S("15032026"));
+        Escriturario::Parametro(*gerar, "pCodigoEscrit", S("1"));
+        Escriturario::Parametro(*gerar, "pSerie", S("A"));
+        Escriturario::Parametro(*gerar, "pFormaPgto", S("A Prazo"));
+        Escriturario::Parametro(*gerar, "pDesconsidDataVcto", S("Sim"));
+        Escriturario::Parametro(*gerar, "pDataVcto", S("25032026"));
         QTest::keyClick(gerar->BotaoExecutar(), Qt::Key_Space);
         const QStringList linhas = gerar->LinhasMensagens();
         gerar->grab().save(QStringLiteral("/tmp/h39-gerar.png"));
@@ -133,12 +91,12 @@ class DbCaminhoFaturarDuasVezesTest : public KalvoCaminhoJanelasTest<TKalvoSMenu
         EXPECT_TRUE(frm);
         if (!frm)
             return {};
-        Parametro(frm, "pCodigoEscrit", S("1"));
-        Parametro(frm, "pDataInicial", S("01032026"));
-        Parametro(frm, "pDataFinal", S("31032026"));
-        Parametro(frm, "pSerieNS", S("A"));
-        Parametro(frm, "pNumeroNS", S(numero));
-        Parametro(frm, "pOperacao", S(operacao));
+        Escriturario::Parametro(*frm, "pCodigoEscrit", S("1"));
+        Escriturario::Parametro(*frm, "pDataInicial", S("01032026"));
+        Escriturario::Parametro(*frm, "pDataFinal", S("31032026"));
+        Escriturario::Parametro(*frm, "pSerieNS", S("A"));
+        Escriturario::Parametro(*frm, "pNumeroNS", S(numero));
+        Escriturario::Parametro(*frm, "pOperacao", S(operacao));
         QTest::keyClick(frm->BotaoExecutar(), Qt::Key_Space);
         const QStringList linhas = frm->LinhasMensagens();
         frm->close();
@@ -240,14 +198,14 @@ TEST_F(DbCaminhoFaturarDuasVezesTest, AStartNumberTheSeriesHasUsedIsReplacedWith
     auto *numero = qobject_cast<QLineEdit *>(gerar->Editor(S("pNumeroInicialNota")));
     ASSERT_TRUE(numero);
     ASSERT_EQ(numero->text(), S("3"));
-    Parametro(gerar, "pNumeroInicialNota", S("1"));
+    Escriturario::Parametro(*gerar, "pNumeroInicialNota", S("1"));
     EXPECT_EQ(numero->text(), S("3"));
     EXPECT_TRUE(
         Dialogs().Textos().contains(S("A série A já usou o número 1: a geração começa no próximo número livre, 3.")))
         << Dialogs().Textos().join(S(" | ")).toStdString();
     // A number above the next free one is still the clerk's to keep, as before.
     Dialogs().Responder(S("Sim"));
-    Parametro(gerar, "pNumeroInicialNota", S("7"));
+    Escriturario::Parametro(*gerar, "pNumeroInicialNota", S("7"));
     EXPECT_EQ(numero->text(), S("7"));
 }
 

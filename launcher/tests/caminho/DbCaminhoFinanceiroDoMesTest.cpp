@@ -29,21 +29,11 @@ namespace
 
 [[maybe_unused]] ::testing::Environment *const gAmbiente = ::testing::AddGlobalTestEnvironment(new ModulosCarregados);
 
-class DbCaminhoFinanceiroDoMesTest : public KalvoCaminhoJanelasTest<TKalvoSMenu>
+class DbCaminhoFinanceiroDoMesTest : public DbCaminhoTest
 {
   protected:
-    static void Sql(const char *sql) { Nutildb::ExecutarSQLDireto(S(sql), {}); }
-    void SetUp() override
+    void Preparar() override
     {
-        KalvoCaminhoJanelasTest::SetUp();
-        if (HasFatalFailure() || IsSkipped())
-            return;
-        EntrarComoPrimeiroAdministrador(S("maria"), S("uma-senha-boa"));
-        Sql("insert into EMPRESA (CODIGOEMPRESA, NOMEEMPRESA) values (1, 'Empresa')");
-        Sql("insert into ESTAB (CODIGOEMPRESA, CODIGOESTAB, NOMEESTAB, SIGLAESTADO, CODIGOMUNIC) values (1, 1, "
-            "'Matriz', 'SP', 100)");
-        Sql("insert into ESCRITORIO (CODIGOESCRIT, NOMEESCRIT, CODIGOEMPRESA, CODIGOESTAB) values (1, 'Central', 1, "
-            "1)");
         Sql("insert into FPRCFGFINANCEIRO (CODIGOESCRIT) values (1)");
         // A window that stops the walk with a modal message or question is recorded and closed.
         QObject::connect(&FVigia, &QTimer::timeout, [this] {

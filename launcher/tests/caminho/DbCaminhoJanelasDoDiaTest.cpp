@@ -31,10 +31,9 @@ namespace
 
 [[maybe_unused]] ::testing::Environment *const gAmbiente = ::testing::AddGlobalTestEnvironment(new ModulosCarregados);
 
-class DbCaminhoJanelasDoDiaTest : public KalvoCaminhoJanelasTest<TKalvoSMenu>
+class DbCaminhoJanelasDoDiaTest : public KalvoCaminhoJanelasTest<TKalvoSMenu>, protected DadosCaminho
 {
   protected:
-    static void Sql(const char *sql, const QVariantList &p = {}) { Nutildb::ExecutarSQLDireto(S(sql), p); }
     QToolButton *BotaoMain(const QString &texto) const
     {
         for (QToolButton *b : menu->BotoesMain())
@@ -159,10 +158,7 @@ TEST_F(DbCaminhoJanelasDoDiaTest, FormsFitTheScreenListsHandTheRowBackAndTheProg
 TEST_F(DbCaminhoJanelasDoDiaTest, TheOfficeSelectionRefusesAMissingOfficeAndRemembersTheLastOne)
 {
     EntrarComoPrimeiroAdministrador(S("maria"), S("uma-senha-boa"));
-    Sql("insert into EMPRESA (CODIGOEMPRESA, NOMEEMPRESA) values (1, 'Empresa')");
-    Sql("insert into ESTAB (CODIGOEMPRESA, CODIGOESTAB, NOMEESTAB, SIGLAESTADO, CODIGOMUNIC) values (1, 1, 'Matriz', "
-        "'SP', 100)");
-    Sql("insert into ESCRITORIO (CODIGOESCRIT, NOMEESCRIT, CODIGOEMPRESA, CODIGOESTAB) values (1, 'Central', 1, 1)");
+    EscritorioCentral();
     AbrirMenu();
     QString recusa;
     Escriturario::QuandoModal<TnFrmSelecao>([&recusa](TnFrmSelecao &d) {
@@ -267,9 +263,7 @@ TEST_F(DbCaminhoJanelasDoDiaTest, TheClientsCashAccountShowsItsName)
 {
     EntrarComoPrimeiroAdministrador(S("maria"), S("uma-senha-boa"));
     Sql("insert into CAIXACONTA (CODIGOCAIXACONTA, DESCRCAIXACONTA) values (1, 'Banco do Brasil')");
-    Sql("insert into PESSOAFINANCEIRO (CODIGOPESSOAFIN, NOME, TIPOINSCFEDERAL) values (100, 'Padaria', 1)");
-    Sql("insert into PESSOAFINCLIENTE (CODIGOPESSOAFIN, IRRF, PIS, COFINS, CSLL, INSS, HONORARIOBALANCO, "
-        "CODIGOCAIXACONTA, VENCIMENTOFIXOVAR, VCTOSABDOMFER) values (100, '0', '0', '0', '0', '0', '0', 1, 0, 0)");
+    Cliente(100, "Padaria");
     Escriturario clerk(AbrirMenu());
     auto *clientes = qobject_cast<TnFrmCadastro *>(clerk.Abrir({S("Cadastros"), S("Clientes"), S("Clientes")}));
     ASSERT_TRUE(clientes);
@@ -316,43 +310,15 @@ TEST_F(DbCaminhoJanelasDoDiaTest, QtsOwnButtonsAndDialogsAreInPortuguese)
 namespace
 {
 
-class DbCaminhoConsultasTest : public DbCaminhoJanelasDoDiaTest
+class DbCaminhoConsultasTest : public DbCaminhoTest
 {
   protected:
-    void SetUp() override
+    void Preparar() override
     {
-        DbCaminhoJanelasDoDiaTest::SetUp();
-        if (HasFatalFailure() || IsSkipped())
-            return;
-        EntrarComoPrimeiroAdministrador(S("maria"), S("uma-senha-boa"));
-        Sql("insert into EMPRESA (CODIGOEMPRESA, NOMEEMPRESA) values (1, 'Empresa')");
-        Sql("insert into ESTAB (CODIGOEMPRESA, CODIGOESTAB, NOMEESTAB, SIGLAESTADO, CODIGOMUNIC) values (1, 1, "
-            "'Matriz', 'SP', 100)");
-        Sql("insert into ESCRITORIO (CODIGOESCRIT, NOMEESCRIT, CODIGOEMPRESA, CODIGOESTAB) values (1, 'Central', 1, "
-            "1), (2, 'Filial Campinas', 1, 1)");
-        Sql("insert into PESSOAFINANCEIRO (CODIGOPESSOAFIN, NOME, TIPOINSCFEDERAL) values (100, 'Padaria', 1)");
+        Sql("insert into ESCRITORIO (CODIGOESCRIT, NOMEESCRIT, CODIGOEMPRESA, CODIGOESTAB) values (2, 'Filial "
+            "Campinas', 1, 1)");
         Sql("insert into CAIXACONTA (CODIGOCAIXACONTA, DESCRCAIXACONTA) values (1, 'Banco do Brasil')");
-        Sql("insert into PESSOAFINCLIENTE (CODIGOPESSOAFIN, IRRF, PIS, COFINS, CSLL, INSS, HONORARIOBALANCO, "
-            "CODIGOCAIXACONTA, VENCIMENTOFIXOVAR, VCTOSABDOMFER) values (100, '0', '0', '0', '0', '0', '0', 1, 0, 0)");
-    }
-    // The grid of a record form's detail page, by the class it shows.
-    static TnFrmGrid *Pagina(TnFrmCadastro &frm, const char *classe)
-    {
-        for (TnFrmGrid *g : frm.findChildren<TnFrmGrid *>())
-            if (g->DM() && g->DM()->ClassName().compare(S(classe), Qt::CaseInsensitive) == 0)
-                return g;
-        return nullptr;
-    }
-    // What a grid shows in the column captioned `titulo`, row by row.
-    static QStringList Coluna(TnFrmGrid &g, const QString &titulo)
-    {
-        QStringList out;
-        const TnModeloDataSet *m = g.Modelo();
-        for (int c = 0; c < m->columnCount(); ++c)
-            if (m->headerData(c, Qt::Horizontal).toString() == titulo)
-                for (int r = 0; r < m->rowCount(); ++r)
-                    out << m->data(m->index(r, c)).toString();
-        return out;
+        Cliente(100, "Padaria");
     }
 };
 
@@ -372,9 +338,9 @@ TEST_F(DbCaminhoConsultasTest, GridsShowTheNamesOfTheCodesTheyHold)
 
     auto *pessoas = qobject_cast<TnFrmCadastro *>(clerk.Abrir({S("Cadastros"), S("Pessoas"), S("Pessoas")}));
     ASSERT_TRUE(pessoas);
-    TnFrmGrid *enderecos = Pagina(*pessoas, "TnMobDMPessoaEndereco");
+    TnFrmGrid *enderecos = Escriturario::Pagina(*pessoas, "TnMobDMPessoaEndereco");
     ASSERT_TRUE(enderecos);
-    EXPECT_EQ(Coluna(*enderecos, S("Logradouro")), QStringList{S("Rua das Flores")});
+    EXPECT_EQ(Escriturario::Coluna(*enderecos, S("Logradouro")), QStringList{S("Rua das Flores")});
     const TnModeloDataSet *m = enderecos->Modelo();
     const int nome = m->ColunaDoCampo(S("CODIGOENDERECO")) + 1;
     EXPECT_EQ(m->headerData(nome, Qt::Horizontal).toString(), S("Logradouro"));
@@ -386,9 +352,9 @@ TEST_F(DbCaminhoConsultasTest, GridsShowTheNamesOfTheCodesTheyHold)
     auto *contratos =
         qobject_cast<TnFrmCadastro *>(clerk.Abrir({S("Cadastros"), S("Clientes"), S("Contratos Clientes")}));
     ASSERT_TRUE(contratos);
-    TnFrmGrid *excecoes = Pagina(*contratos, "TKalvoDMServicoContratoExcecaoISS");
+    TnFrmGrid *excecoes = Escriturario::Pagina(*contratos, "TKalvoDMServicoContratoExcecaoISS");
     ASSERT_TRUE(excecoes);
-    EXPECT_EQ(Coluna(*excecoes, S("Descrição Exceção ISS")), QStringList{S("Retido na fonte")});
+    EXPECT_EQ(Escriturario::Coluna(*excecoes, S("Descrição Exceção ISS")), QStringList{S("Retido na fonte")});
     QApplication::processEvents();
     contratos->grab().save(QStringLiteral("/tmp/h39-contratos.png"));
 }

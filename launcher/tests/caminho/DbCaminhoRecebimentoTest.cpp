@@ -31,32 +31,13 @@ namespace
 
 [[maybe_unused]] ::testing::Environment *const gAmbiente = ::testing::AddGlobalTestEnvironment(new ModulosCarregados);
 
-class DbCaminhoRecebimentoTest : public KalvoCaminhoJanelasTest<TKalvoSMenu>
+class DbCaminhoRecebimentoTest : public DbCaminhoTest
 {
-  protected:
-    void SetUp() override
-    {
-        KalvoCaminhoJanelasTest::SetUp();
-        if (HasFatalFailure() || IsSkipped())
-            return;
-        EntrarComoPrimeiroAdministrador(S("maria"), S("uma-senha-boa"));
-    }
-    static void Sql(const char *sql, const QVariantList &p = {}) { Nutildb::ExecutarSQLDireto(S(sql), p); }
-    static QVariant Valor(const char *sql)
-    {
-        const Nutildb::TnSQLResult r = Nutildb::AbrirSQL(S(sql));
-        r->First();
-        return r->Eof() ? QVariant() : r->Fields(0)->Value();
-    }
 };
 
 TEST_F(DbCaminhoRecebimentoTest, AnInvoiceReceivedByHandAndAnotherCollectivelyReachTheBankAccount)
 {
     // ---- what the billing left: an office that books its receipts in the cash, and two invoices
-    Sql("insert into EMPRESA (CODIGOEMPRESA, NOMEEMPRESA) values (1, 'Empresa')");
-    Sql("insert into ESTAB (CODIGOEMPRESA, CODIGOESTAB, NOMEESTAB, SIGLAESTADO, CODIGOMUNIC) "
-        "values (1, 1, 'Matriz', 'SP', 100)");
-    Sql("insert into ESCRITORIO (CODIGOESCRIT, NOMEESCRIT, CODIGOEMPRESA, CODIGOESTAB) values (1, 'Central', 1, 1)");
     Sql("insert into CFGESCRITORIO (CODIGOESCRIT, DETALHASERVICOSNF, SISTEMANFSE, INTEGRARRCTOCAIXA, "
         "CODIGOCAIXAPLANORCTOJURO, CODIGOCAIXAPLANORCTOMULTA, CODIGOCAIXAPLANORCTODCTO, CODIGOCAIXAPLANORCTOTARIFA) "
         "values (1, 1, 0, '1', 320, 321, 322, 323)");
@@ -65,20 +46,11 @@ TEST_F(DbCaminhoRecebimentoTest, AnInvoiceReceivedByHandAndAnotherCollectivelyRe
         "'Honorários'), (310, 2, '1.1.1', 'Banco'), (320, 2, '3.2.1', 'Juros'), (321, 2, '3.2.2', 'Multas'), "
         "(322, 2, '4.1.1', 'Descontos'), (323, 2, '4.1.2', 'Tarifas')");
     Sql("insert into CAIXACONTA (CODIGOCAIXACONTA, DESCRCAIXACONTA, CODIGOCAIXAPLANO) values (1, 'Banco', 310)");
-    Sql("insert into SERVICOESCRIT (CODIGOSERVICOESCRIT, DESCRSERVICOESCRIT, VALORSERVICOESCRIT, TIPOSERVICO, IRRF, "
-        "PIS, COFINS, CSLL, ISS, INSS, HONORARIOSALARIO, FORMAQTDADE, CODIGOMUNICIPAL) values (10, 'Honorários', 0, "
-        "1, '0', '0', '0', '0', '0', '0', '0', 1, 'A')");
+    ServicoHonorarios();
     for (const auto &[cliente, nome, valor] :
          {std::tuple{100, "Padaria", "1000.00"}, std::tuple{101, "Oficina", "333.33"}}) {
-        Sql("insert into PESSOAFINANCEIRO (CODIGOPESSOAFIN, NOME, TIPOINSCFEDERAL) values (?, ?, 1)",
-            {cliente, S(nome)});
-        Sql("insert into PESSOAFINCLIENTE (CODIGOPESSOAFIN, IRRF, PIS, COFINS, CSLL, INSS, HONORARIOBALANCO, "
-            "CODIGOCAIXACONTA, VENCIMENTOFIXOVAR, VCTOSABDOMFER) values (?, '0', '0', '0', '0', '0', '0', 1, 0, 0)",
-            {cliente});
-        Sql("insert into SERVICOCONTRATO (CODIGOESCRIT, CODIGOCLIENTE, IRRF, PIS, COFINS, CSLL, INSS, "
-            "HONORARIOBALANCO, CODIGOCAIXACONTA, DIAVCTO, VENCIMENTOFIXOVAR, VCTOSABDOMFER) "
-            "values (1, ?, '0', '0', '0', '0', '0', '0', 1, 10, 0, 0)",
-            {cliente});
+        Cliente(cliente, nome);
+        Contrato(cliente);
         Sql("insert into SERVICOFIXO (CODIGOESCRIT, CODIGOCLIENTE, CODIGOSERVICOESCRIT, COMPETINICIALVALID, "
             "VALORSERVICOFIXO, VALORANTERIORSERVICO, PERIODOSERVICOFIXO, PODEDUPLICARSN) "
             "values (1, ?, 10, ?, ?, 0, '3', '0')",
@@ -141,26 +113,9 @@ TEST_F(DbCaminhoRecebimentoTest, AnInvoiceReceivedByHandAndAnotherCollectivelyRe
         qobject_cast<TnFrmPowerParam *>(clerk.Abrir({S("Movimentos"), S("Financeiro"), S("Recebimento Coletivo")}));
     ASSERT_TRUE(coletivo);
     EXPECT_LE(coletivo->height(), 740);
-    const auto parametroEm = [](TnFrmPowerParam *janela, const char *alias, const QString &valor) {
-        QWidget *ed = janela->Editor(S(alias));
-        ASSERT_TRUE(ed) << alias;
-        QApplication::setActiveWindow(janela);
-        ed->setFocus(Qt::TabFocusReason);
-        if (auto *combo = qobject_cast<QComboBox *>(ed)) {
-            const int i = combo->findText(valor);
-            ASSERT_GE(i, 0) << alias;
-            combo->setCurrentIndex(i);
-            emit combo->activated(i);
-            return;
-        }
-        auto *linha = qobject_cast<QLineEdit *>(ed);
-        ASSERT_TRUE(linha) << alias;
-        linha->selectAll();
-        QTest::keyClick(linha, Qt::Key_Backspace);
-        Escriturario::Teclar(linha, valor);
-        QTest::keyClick(linha, Qt::Key_Return);
+    const auto parametro = [&](const char *alias, const QString &valor) {
+        Escriturario::Parametro(*coletivo, alias, valor);
     };
-    const auto parametro = [&](const char *alias, const QString &valor) { parametroEm(coletivo, alias, valor); };
     parametro("pDataInicialVcto", S("01032026"));
     parametro("pDataFinalVcto", S("31032026"));
     parametro("pCodigoContaCaixa", S("1"));
@@ -184,9 +139,9 @@ TEST_F(DbCaminhoRecebimentoTest, AnInvoiceReceivedByHandAndAnotherCollectivelyRe
     const auto semDados = qScopeGuard([] { qunsetenv("KALVO_DATA_DIR"); });
     auto *ajuste = qobject_cast<TnFrmPowerParam *>(clerk.Abrir({S("Utilitários"), S("Ajustar Recebimentos")}));
     ASSERT_TRUE(ajuste);
-    parametroEm(ajuste, "pCodigoEscrit", S("1"));
-    parametroEm(ajuste, "pCodigoContaOrigemPadrao", S("7"));
-    parametroEm(ajuste, "pDataInicial", S("01032026"));
+    Escriturario::Parametro(*ajuste, "pCodigoEscrit", S("1"));
+    Escriturario::Parametro(*ajuste, "pCodigoContaOrigemPadrao", S("7"));
+    Escriturario::Parametro(*ajuste, "pDataInicial", S("01032026"));
     QTest::mouseClick(ajuste->BotaoExecutar(), Qt::LeftButton);
     EXPECT_TRUE(ajuste->LinhasMensagens().contains(S("Concluído!")))
         << ajuste->LinhasMensagens().join(S(" | ")).toStdString();

@@ -35,20 +35,11 @@ namespace
 
 [[maybe_unused]] ::testing::Environment *const gAmbiente = ::testing::AddGlobalTestEnvironment(new ModulosCarregados);
 
-class DbCaminhoResultadosPagarTest : public KalvoCaminhoJanelasTest<TKalvoSMenu>
+class DbCaminhoResultadosPagarTest : public DbCaminhoTest
 {
   protected:
-    void SetUp() override
+    void Preparar() override
     {
-        KalvoCaminhoJanelasTest::SetUp();
-        if (HasFatalFailure() || IsSkipped())
-            return;
-        EntrarComoPrimeiroAdministrador(S("maria"), S("uma-senha-boa"));
-        Sql("insert into EMPRESA (CODIGOEMPRESA, NOMEEMPRESA) values (1, 'Empresa')");
-        Sql("insert into ESTAB (CODIGOEMPRESA, CODIGOESTAB, NOMEESTAB, SIGLAESTADO, CODIGOMUNIC) values (1, 1, "
-            "'Matriz', 'SP', 100)");
-        Sql("insert into ESCRITORIO (CODIGOESCRIT, NOMEESCRIT, CODIGOEMPRESA, CODIGOESTAB) values (1, 'Central', 1, "
-            "1)");
         Sql("insert into FPRCFGFINANCEIRO (CODIGOESCRIT, DATAINICIOUTILFPR) values (1, ?)", {QDate(2026, 1, 1)});
         Sql("insert into FPRCFGCONTA (CODIGOCFGCONTA, MASCGRUPO1, NATURGRUPO1, TIPOGRUPO1, MASCGRUPO2, NATURGRUPO2, "
             "TIPOGRUPO2) values ('1', '9.9', 1, 1, '9.9', -1, 2)");
@@ -88,16 +79,9 @@ class DbCaminhoResultadosPagarTest : public KalvoCaminhoJanelasTest<TKalvoSMenu>
         nSetExibirSemEsperar(nullptr);
         TnRelatorios::Instance().SetVisualizador(nullptr);
         TTransacao::Destruir();
-        KalvoCaminhoJanelasTest::TearDown();
+        DbCaminhoTest::TearDown();
     }
 
-    static void Sql(const char *sql, const QVariantList &p = {}) { Nutildb::ExecutarSQLDireto(S(sql), p); }
-    static QVariant Valor(const char *sql, const QVariantList &p = {})
-    {
-        const Nutildb::TnSQLResult r = Nutildb::AbrirSQL(S(sql), p);
-        r->First();
-        return r->Eof() ? QVariant() : r->Fields(0)->Value();
-    }
     static std::string Dinheiro(const char *sql, const QVariantList &p = {})
     {
         const QVariant v = Valor(sql, p);
@@ -151,18 +135,6 @@ class DbCaminhoResultadosPagarTest : public KalvoCaminhoJanelasTest<TKalvoSMenu>
             return nullptr;
         return qobject_cast<TnFrmPowerParam *>(abas->currentWidget());
     }
-    // Types into a parameter of the page and leaves it with Enter, as the clerk does.
-    static void Parametro(TnFrmPowerParam &pagina, const char *alias, const QString &texto)
-    {
-        auto *ed = qobject_cast<QLineEdit *>(pagina.Editor(S(alias)));
-        ASSERT_TRUE(ed) << alias;
-        QApplication::setActiveWindow(pagina.window());
-        ed->setFocus(Qt::TabFocusReason);
-        ed->selectAll();
-        QTest::keyClick(ed, Qt::Key_Backspace);
-        Escriturario::Teclar(ed, texto);
-        QTest::keyClick(ed, Qt::Key_Return);
-    }
     // Ins in a grid of the page, an account typed in its first cell and, when given, the value in the value cell.
     static void Linha(TnFrmPowerParam &pagina, const char *grade, const QString &conta, const QString &valor = {})
     {
@@ -210,26 +182,6 @@ class DbCaminhoResultadosPagarTest : public KalvoCaminhoJanelasTest<TKalvoSMenu>
         return r.left() >= 0 && r.top() >= 0 && r.right() < 1024 && r.bottom() < 768;
     }
 
-    // The grid of a record form's detail page, by the class it shows.
-    static TnFrmGrid *Pagina(TnFrmCadastro &frm, const char *classe)
-    {
-        for (TnFrmGrid *g : frm.findChildren<TnFrmGrid *>())
-            if (g->DM() && g->DM()->ClassName().compare(S(classe), Qt::CaseInsensitive) == 0)
-                return g;
-        return nullptr;
-    }
-    // What a grid shows in the column captioned `titulo`, row by row.
-    static QStringList Coluna(TnFrmGrid &g, const QString &titulo)
-    {
-        QStringList out;
-        const QAbstractItemModel *m = g.Tabela()->model();
-        for (int c = 0; c < m->columnCount(); ++c)
-            if (m->headerData(c, Qt::Horizontal).toString() == titulo)
-                for (int r = 0; r < m->rowCount(); ++r)
-                    out << m->data(m->index(r, c)).toString();
-        return out;
-    }
-
     QPointer<TnFrmPowerParam> FArea;
 };
 
@@ -243,7 +195,7 @@ TEST_F(DbCaminhoResultadosPagarTest, OneInstalmentOfThreeIsPaidOnThePaymentsPage
     TnFrmPowerParam *pagina = AbrirPagina(clerk, Qt::Key_P);
     ASSERT_TRUE(pagina);
     EXPECT_TRUE(NaTela(*FArea)) << FArea->frameGeometry().width() << "x" << FArea->frameGeometry().height();
-    Parametro(*pagina, "pDataOper", S("15022026"));
+    Escriturario::Parametro(*pagina, "pDataOper", S("15022026"));
     Foto(pagina, "pagamento-aberto");
 
     // The titles dialog: what it offers, the first instalment chosen with Enter, closed with Esc.
@@ -322,10 +274,10 @@ TEST_F(DbCaminhoResultadosPagarTest, OneInstalmentOfThreeIsPaidOnThePaymentsPage
     // ---- what the payable's window shows now: the first instalment settled, its payment on the payments page
     auto *frm = qobject_cast<TnFrmCadastro *>(clerk.Abrir({S("Movimentos"), S("Financeiro"), S("Contas a Pagar")}));
     ASSERT_TRUE(frm);
-    TnFrmGrid *parcelas = Pagina(*frm, "TnFprDMFPRCONTAPAGAR");
-    TnFrmGrid *pagamentos = Pagina(*frm, "TnFprDMFPRCONTAPAGARBAIXA");
+    TnFrmGrid *parcelas = Escriturario::Pagina(*frm, "TnFprDMFPRCONTAPAGAR");
+    TnFrmGrid *pagamentos = Escriturario::Pagina(*frm, "TnFprDMFPRCONTAPAGARBAIXA");
     ASSERT_TRUE(parcelas && pagamentos);
-    EXPECT_EQ(Coluna(*parcelas, S("Situação")).join(S(" | ")).toStdString(), "Quitado | Aberto | Aberto");
+    EXPECT_EQ(Escriturario::Coluna(*parcelas, S("Situação")).join(S(" | ")).toStdString(), "Quitado | Aberto | Aberto");
     EXPECT_EQ(pagamentos->Tabela()->model()->rowCount(), 1);
     Foto(frm, "conta-pagar-parcela-paga");
     EXPECT_TRUE(Dialogs().Textos().isEmpty()) << Dialogs().Textos().join(S(" | ")).toStdString();
@@ -348,7 +300,7 @@ TEST_F(DbCaminhoResultadosPagarTest, APayablesPaymentReceiptIsPrintedToPdfFromIt
     auto *frm = qobject_cast<TnFrmCadastro *>(clerk.Abrir({S("Movimentos"), S("Financeiro"), S("Contas a Pagar")}));
     ASSERT_TRUE(frm) << Dialogs().Textos().join(S(" | ")).toStdString();
     EXPECT_EQ(frm->DM()->Campo(S("CODIGOPAGARCAB"))->AsInteger(), 7);
-    TnFrmGrid *pagamentos = Pagina(*frm, "TnFprDMFPRCONTAPAGARBAIXA");
+    TnFrmGrid *pagamentos = Escriturario::Pagina(*frm, "TnFprDMFPRCONTAPAGARBAIXA");
     ASSERT_TRUE(pagamentos);
     // The page chosen from the keyboard: the page tabs, then Right until the payments show.
     QTabWidget *paginas = nullptr;
@@ -411,7 +363,7 @@ TEST_F(DbCaminhoResultadosPagarTest, ATransferBetweenTwoCashAccountsIsSavedOnThe
     TnFrmPowerParam *pagina = AbrirPagina(clerk, Qt::Key_V);
     ASSERT_TRUE(pagina);
     EXPECT_EQ(FArea->AbasObjetos()->tabText(0).remove(u'&'), S("Movimentação"));
-    Parametro(*pagina, "pDataOper", S("20022026"));
+    Escriturario::Parametro(*pagina, "pDataOper", S("20022026"));
     Linha(*pagina, "grdOrigem", S("10"), S("250,00"));
     Linha(*pagina, "grdDestino", S("11"));
     const QStringList origem = Celulas(*pagina->Grade(S("grdOrigem"))->Tabela());

@@ -19,31 +19,22 @@ namespace
 
 [[maybe_unused]] ::testing::Environment *const gAmbiente = ::testing::AddGlobalTestEnvironment(new ModulosCarregados);
 
-class DbCaminhoVariosCodigosTest : public KalvoCaminhoJanelasTest<TKalvoSMenu>
+class DbCaminhoVariosCodigosTest : public DbCaminhoTest
 {
   protected:
-    static void Sql(const char *sql) { Nutildb::ExecutarSQLDireto(S(sql), {}); }
-    void SetUp() override
+    void Preparar() override
     {
-        KalvoCaminhoJanelasTest::SetUp();
-        if (HasFatalFailure() || IsSkipped())
-            return;
-        EntrarComoPrimeiroAdministrador(S("maria"), S("uma-senha-boa"));
-        Sql("insert into ESCRITORIO (CODIGOESCRIT, NOMEESCRIT) values (1, 'Central')");
-        Sql("insert into PESSOAFINANCEIRO (CODIGOPESSOAFIN, NOME, TIPOINSCFEDERAL) values (100, 'Padaria Sol', 1), "
-            "(101, 'Farmácia Lua', 1), (102, 'Mercado Estrela', 1), (103, 'Padaria Norte', 1)");
         Sql("insert into CAIXACONTA (CODIGOCAIXACONTA, DESCRCAIXACONTA) values (1, 'Banco do Brasil')");
-        Sql("insert into PESSOAFINCLIENTE (CODIGOPESSOAFIN, IRRF, PIS, COFINS, CSLL, INSS, HONORARIOBALANCO, "
-            "CODIGOCAIXACONTA, VENCIMENTOFIXOVAR, VCTOSABDOMFER) values (100, '0', '0', '0', '0', '0', '0', 1, 0, 0), "
-            "(101, '0', '0', '0', '0', '0', '0', 1, 0, 0), (102, '0', '0', '0', '0', '0', '0', 1, 0, 0), "
-            "(103, '0', '0', '0', '0', '0', '0', 1, 0, 0)");
+        for (const auto &[codigo, nome] : {std::pair{100, "Padaria Sol"}, std::pair{101, "Farmácia Lua"},
+                                           std::pair{102, "Mercado Estrela"}, std::pair{103, "Padaria Norte"}})
+            Cliente(codigo, nome);
         // The list a person sees, instead of the text prompt of test mode.
         FAnterior = nEditores::SetSeletorVarios(&nEditores::EscolherVariosPorGrade);
     }
     void TearDown() override
     {
         nEditores::SetSeletorVarios(FAnterior);
-        KalvoCaminhoJanelasTest::TearDown();
+        DbCaminhoTest::TearDown();
     }
 
     // The boleto window, open at its client field.

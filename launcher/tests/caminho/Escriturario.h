@@ -2,13 +2,17 @@
 // as a person would, on the real widgets (offscreen).
 #pragma once
 
+#include "framework/data/Nutildb.h"
 #include "framework/modules/DMClientDataSet.h"
 #include "framework/ui/Editores.h"
 #include "framework/ui/FrmCadastro.h"
 #include "framework/ui/FrmGrid.h"
 #include "framework/ui/FrmMenu.h"
 #include "framework/ui/FrmProcesso.h"
+#include "launcher/KalvoSMenu.h"
+#include "tests/support/CaminhoJanelasTeste.h"
 
+#include <QAbstractItemModel>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -17,6 +21,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -162,6 +167,46 @@ class Escriturario
         campo->setFocus(Qt::TabFocusReason);
         QTest::keyClick(campo, Qt::Key_F2);
     }
+    // Types a process parameter (or picks it in its value list) and goes on with Enter, as the clerk does.
+    static void Parametro(TnFrmPowerParam &frm, const char *alias, const QString &texto)
+    {
+        QWidget *ed = frm.Editor(QString::fromUtf8(alias));
+        ASSERT_TRUE(ed) << alias;
+        QApplication::setActiveWindow(frm.window());
+        ed->setFocus(Qt::TabFocusReason);
+        if (auto *combo = qobject_cast<QComboBox *>(ed)) {
+            const int i = combo->findText(texto);
+            ASSERT_GE(i, 0) << alias << ": " << texto.toStdString();
+            combo->setCurrentIndex(i);
+            emit combo->activated(i);
+            return;
+        }
+        auto *linha = qobject_cast<QLineEdit *>(ed);
+        ASSERT_TRUE(linha) << alias;
+        linha->selectAll();
+        QTest::keyClick(linha, Qt::Key_Backspace);
+        Teclar(linha, texto);
+        QTest::keyClick(linha, Qt::Key_Return);
+    }
+    // The grid of a record form's detail page, by the class it shows.
+    static TnFrmGrid *Pagina(TnFrmCadastro &frm, const char *classe)
+    {
+        for (TnFrmGrid *g : frm.findChildren<TnFrmGrid *>())
+            if (g->DM() && g->DM()->ClassName().compare(QString::fromUtf8(classe), Qt::CaseInsensitive) == 0)
+                return g;
+        return nullptr;
+    }
+    // What a grid shows in the column captioned `titulo`, row by row.
+    static QStringList Coluna(TnFrmGrid &g, const QString &titulo)
+    {
+        QStringList out;
+        const QAbstractItemModel *m = g.Tabela()->model();
+        for (int c = 0; c < m->columnCount(); ++c)
+            if (m->headerData(c, Qt::Horizontal).toString() == titulo)
+                for (int r = 0; r < m->rowCount(); ++r)
+                    out << m->data(m->index(r, c)).toString();
+        return out;
+    }
     // F10 saves; answers whether the record is stored (nothing left in edit).
     static bool Gravar(TnFrmCadastro &frm)
     {
@@ -175,4 +220,69 @@ class Escriturario
     TnFrmMenu &FMenu;
     QString FBusca;
     nEditores::TnSeletorLookup FAnterior;
+};
+
+// What a walk starts from, written straight to the database.
+struct DadosCaminho {
+    static void Sql(const char *sql, const QVariantList &p = {})
+    {
+        Nutildb::ExecutarSQLDireto(QString::fromUtf8(sql), p);
+    }
+    // The first column of the first row a query answers (null when it answers none).
+    static QVariant Valor(const char *sql, const QVariantList &p = {})
+    {
+        const Nutildb::TnSQLResult r = Nutildb::AbrirSQL(QString::fromUtf8(sql), p);
+        r->First();
+        return r->Eof() ? QVariant() : r->Fields(0)->Value();
+    }
+    // Office 1, "Central", at company 1's head office in São Paulo.
+    static void EscritorioCentral()
+    {
+        Sql("insert into EMPRESA (CODIGOEMPRESA, NOMEEMPRESA) values (1, 'Empresa')");
+        Sql("insert into ESTAB (CODIGOEMPRESA, CODIGOESTAB, NOMEESTAB, SIGLAESTADO, CODIGOMUNIC) values (1, 1, "
+            "'Matriz', 'SP', 100)");
+        Sql("insert into ESCRITORIO (CODIGOESCRIT, NOMEESCRIT, CODIGOEMPRESA, CODIGOESTAB) values (1, 'Central', 1, "
+            "1)");
+    }
+    // A client (a company by its CNPJ) paying into cash account 1, none of its taxes withheld.
+    static void Cliente(int codigo, const char *nome)
+    {
+        Sql("insert into PESSOAFINANCEIRO (CODIGOPESSOAFIN, NOME, TIPOINSCFEDERAL) values (?, ?, 1)",
+            {codigo, QString::fromUtf8(nome)});
+        Sql("insert into PESSOAFINCLIENTE (CODIGOPESSOAFIN, IRRF, PIS, COFINS, CSLL, INSS, HONORARIOBALANCO, "
+            "CODIGOCAIXACONTA, VENCIMENTOFIXOVAR, VCTOSABDOMFER) values (?, '0', '0', '0', '0', '0', '0', 1, 0, 0)",
+            {codigo});
+    }
+    // The client's contract with office 1: cash account 1, due on the 10th, none of its taxes withheld.
+    static void Contrato(int cliente)
+    {
+        Sql("insert into SERVICOCONTRATO (CODIGOESCRIT, CODIGOCLIENTE, IRRF, PIS, COFINS, CSLL, INSS, "
+            "HONORARIOBALANCO, CODIGOCAIXACONTA, DIAVCTO, VENCIMENTOFIXOVAR, VCTOSABDOMFER) "
+            "values (1, ?, '0', '0', '0', '0', '0', '0', 1, 10, 0, 0)",
+            {cliente});
+    }
+    // The office's fee, service 10 "Honorários" (municipal code A), without taxes of its own.
+    static void ServicoHonorarios()
+    {
+        Sql("insert into SERVICOESCRIT (CODIGOSERVICOESCRIT, DESCRSERVICOESCRIT, VALORSERVICOESCRIT, TIPOSERVICO, "
+            "IRRF, PIS, COFINS, CSLL, ISS, INSS, HONORARIOSALARIO, FORMAQTDADE, CODIGOMUNICIPAL) values (10, "
+            "'Honorários', 0, 1, '0', '0', '0', '0', '0', '0', '0', 1, 'A')");
+    }
+};
+
+// A walk through the program's windows with the clerk "maria" signed in as the first administrator and the office
+// "Central" stored; a walk's own rows and set-up go in Preparar().
+class DbCaminhoTest : public KalvoCaminhoJanelasTest<TKalvoSMenu>, protected DadosCaminho
+{
+  protected:
+    void SetUp() override
+    {
+        KalvoCaminhoJanelasTest::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        EntrarComoPrimeiroAdministrador(S("maria"), S("uma-senha-boa"));
+        EscritorioCentral();
+        Preparar();
+    }
+    virtual void Preparar() {}
 };
