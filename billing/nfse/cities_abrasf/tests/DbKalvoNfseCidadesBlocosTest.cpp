@@ -302,10 +302,7 @@ TEST_P(DbKalvoNfseCidadesBlocosTest, ALotIsSignedSentConsultedStoredAndItsInvoic
 
 TEST_P(DbKalvoNfseCidadesBlocosTest, RefusalsAndFailedExchangesAreClearErrorsWithoutAProtocol)
 {
-    const QByteArray fault = S("<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body>"
-                               "<soap:Fault><faultcode>soap:Server</faultcode><faultstring>Servico indisponivel"
-                               "</faultstring></soap:Fault></soap:Body></soap:Envelope>")
-                                 .toUtf8();
+    const QByteArray fault = FalhaServico();
     // A refusal the city answered uses up the block's lot number in the block layouts; an exchange that failed
     // uses none.
     struct Caso {
@@ -724,10 +721,7 @@ TEST_F(DbKalvoNfseGoianiaTest, RefusalsAndFailedExchangesStoreNothingAndKeepTheL
                              "</Codigo><Mensagem>Tomador inválido</Mensagem><Correcao>Corrija</Correcao>"
                              "</MensagemRetorno></ListaMensagemRetorno></GerarNfseResposta>")
                                .arg(S(kNsGoiania));
-    const QByteArray fault = S("<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body>"
-                               "<soap:Fault><faultcode>soap:Server</faultcode><faultstring>Servico indisponivel"
-                               "</faultstring></soap:Fault></soap:Body></soap:Envelope>")
-                                 .toUtf8();
+    const QByteArray fault = FalhaServico();
     struct Caso {
         QByteArray resposta;
         int status, atrasoMs;

@@ -176,9 +176,7 @@ TEST_F(DbKalvoNfseErechimTest, TheLotIsSignedSentItsNfseStoredAndItsInvoiceCance
 
 TEST_F(DbKalvoNfseErechimTest, RefusalsAndFailedExchangesStoreNothingAndKeepTheNumbers)
 {
-    const QByteArray fault = "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body>"
-                             "<soap:Fault><faultcode>soap:Server</faultcode><faultstring>Servico indisponivel"
-                             "</faultstring></soap:Fault></soap:Body></soap:Envelope>";
+    const QByteArray fault = FalhaServico();
     struct Caso {
         QByteArray resposta;
         int status, atrasoMs;

@@ -51,6 +51,14 @@ inline QByteArray RespostaSoap(const QString &operacao, const QString &resultado
         .toUtf8();
 }
 
+// The SOAP 1.1 fault of a city whose service is down.
+inline QByteArray FalhaServico()
+{
+    return "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body><soap:Fault><faultcode>"
+           "soap:Server</faultcode><faultstring>Servico indisponivel</faultstring></soap:Fault></soap:Body>"
+           "</soap:Envelope>";
+}
+
 // An ABRASF acceptance of a lot.
 inline QString Aceite(int lote, const QString &protocolo, const QString &ns = S("http://www.abrasf.org.br/nfse.xsd"))
 {

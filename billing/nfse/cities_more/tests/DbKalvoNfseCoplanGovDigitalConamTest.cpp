@@ -270,9 +270,7 @@ TEST_P(DbKalvoNfseCoplanGovDigitalConamTest, ALotIsSentItsNfseStoredAndItsInvoic
 
 TEST_P(DbKalvoNfseCoplanGovDigitalConamTest, RefusalsAndFailedExchangesAreClearErrorsWithoutAProtocol)
 {
-    const QString fault = S("<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body>"
-                            "<soap:Fault><faultcode>soap:Server</faultcode><faultstring>Servico indisponivel"
-                            "</faultstring></soap:Fault></soap:Body></soap:Envelope>");
+    const QString fault = QString::fromUtf8(FalhaServico());
     const bool conam = GetParam() == 47;
     const QByteArray recusa =
         conam ? RespostaConam(S("<Retorno>false</Retorno><Messages><Message><Id>E1</Id><Description>CPF do tomador "

@@ -117,9 +117,7 @@ TEST_F(DbKalvoNfseRS0096Test, TheSignedLotIsSentItsKeysStoredAndTheConsultationS
 
 TEST_F(DbKalvoNfseRS0096Test, RefusalsAndFailedExchangesAreClearErrorsWithoutAProtocol)
 {
-    const QString fault = S("<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body>"
-                            "<soap:Fault><faultcode>soap:Server</faultcode><faultstring>Servico indisponivel"
-                            "</faultstring></soap:Fault></soap:Body></soap:Envelope>");
+    const QString fault = QString::fromUtf8(FalhaServico());
     struct Caso {
         QByteArray resposta;
         int status, atrasoMs;

@@ -158,9 +158,7 @@ TEST_F(DbKalvoNfseSP0032Test, TheLotIsSentWithTheDigestOfThePasswordConsultedAnd
 
 TEST_F(DbKalvoNfseSP0032Test, RefusalsAndFailedExchangesAreClearErrorsWithoutAProtocol)
 {
-    const QString fault = S("<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body>"
-                            "<soap:Fault><faultcode>soap:Server</faultcode><faultstring>Servico indisponivel"
-                            "</faultstring></soap:Fault></soap:Body></soap:Envelope>");
+    const QString fault = QString::fromUtf8(FalhaServico());
     struct Caso {
         QByteArray resposta;
         int status, atrasoMs;
