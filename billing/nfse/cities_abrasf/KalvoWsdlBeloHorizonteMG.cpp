@@ -26,7 +26,7 @@ QString TWsdlServicoMG0066::MontarEnvelope(const QString &xml, const QString &el
              nCidadesAbrasf::CData(xml));
 }
 
-QString TWsdlServicoMG0066::ChamarServico(const QString &xml, const QString &elemento)
+QString TWsdlServicoMG0066::Operar(const QString &xml, const QString &elemento)
 {
     TnEnviarMensagemSoapRequest r = RequisicaoSoap();
     r.Envelope = MontarEnvelope(xml, elemento);

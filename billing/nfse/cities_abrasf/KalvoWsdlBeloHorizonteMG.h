@@ -5,6 +5,7 @@
 //   QString resposta = ws.ChamarAndLog(loteAssinado);   // <GerarNfseResposta ...
 #pragma once
 
+#include "billing/nfse/core/KalvoWsdlOperacao.h"
 #include "framework/nfse/WsdlServico.h"
 
 namespace nCidadesAbrasf
@@ -22,26 +23,8 @@ class TWsdlServicoMG0066 : public TWsdlServico
     static QString MontarEnvelope(const QString &xml, const QString &elemento);
 
   protected:
-    QString ChamarServico(const QString &xml, const QString &elemento);
+    QString Operar(const QString &xml, const QString &elemento);
 };
-class TWsdlServicoEnviarMG0066 : public TWsdlServicoMG0066
-{
-  public:
-    using TWsdlServicoMG0066::TWsdlServicoMG0066;
-    QString Chamar(const QString &xml) override { return ChamarServico(xml, QStringLiteral("GerarNfseRequest")); }
-};
-class TWsdlServicoConsultarMG0066 : public TWsdlServicoMG0066
-{
-  public:
-    using TWsdlServicoMG0066::TWsdlServicoMG0066;
-    QString Chamar(const QString &xml) override
-    {
-        return ChamarServico(xml, QStringLiteral("ConsultarLoteRpsRequest"));
-    }
-};
-class TWsdlServicoCancelarMG0066 : public TWsdlServicoMG0066
-{
-  public:
-    using TWsdlServicoMG0066::TWsdlServicoMG0066;
-    QString Chamar(const QString &xml) override { return ChamarServico(xml, QStringLiteral("CancelarNfseRequest")); }
-};
+using TWsdlServicoEnviarMG0066 = TnWsdlOperacao<TWsdlServicoMG0066, "GerarNfseRequest">;
+using TWsdlServicoConsultarMG0066 = TnWsdlOperacao<TWsdlServicoMG0066, "ConsultarLoteRpsRequest">;
+using TWsdlServicoCancelarMG0066 = TnWsdlOperacao<TWsdlServicoMG0066, "CancelarNfseRequest">;

@@ -86,7 +86,7 @@ using namespace nCidadesAbrasf;
 
 // ---- Itajaí ------------------------------------------------------------------------------------------------------
 
-QString TWsdlServicoSC0126::ChamarOperacao(const QString &operacao, const QString &xml)
+QString TWsdlServicoSC0126::Operar(const QString &xml, const QString &operacao)
 {
     if (Url().trimmed().isEmpty())
         throw EnException(L("O endereço do serviço de NFS-e de Itajaí (sistema 12) não está configurado."));
@@ -117,7 +117,7 @@ QString TWsdlServicoNatalRN::ExtrairRetorno(const QString &resposta)
     return LimparDeclaracoes(nWsNfse::ConteudoRetorno(resposta));
 }
 
-QString TWsdlServicoNatalRN::ChamarElemento(const QString &xml, const QString &elemento)
+QString TWsdlServicoNatalRN::Operar(const QString &xml, const QString &elemento)
 {
     return ExtrairRetorno(Postar(RequisicaoSoap(), MontarEnvelope(xml, elemento), QString()));
 }
@@ -145,10 +145,10 @@ QString TWsdlServicoJoaoPessoaPB::ExtrairOutputXML(const QString &resposta)
     return saida.TemFilhos() ? saida.InnerXml().trimmed() : saida.Texto().trimmed();
 }
 
-QString TWsdlServicoJoaoPessoaPB::ChamarElemento(const QString &xml, const QString &elemento, const QString &operacao)
+QString TWsdlServicoJoaoPessoaPB::Operar(const QString &xml, const QString &operacao)
 {
-    return ExtrairOutputXML(
-        Postar(RequisicaoSoap(), MontarEnvelope(xml, elemento), NsServicoJoaoPessoa() + u'/' + operacao));
+    return ExtrairOutputXML(Postar(RequisicaoSoap(), MontarEnvelope(xml, operacao + L("Request")),
+                                   NsServicoJoaoPessoa() + u'/' + operacao));
 }
 
 // ---- Juiz de Fora ------------------------------------------------------------------------------------------------
@@ -164,7 +164,7 @@ QString TWsdlServicoMG0420::MontarEnvelope(const QString &xml, const QString &el
         .arg(Esc(NsSoap11()), elemento, Esc(NsJuizDeFora()), CData(cabecalho), CData(xml));
 }
 
-QString TWsdlServicoMG0420::ChamarElemento(const QString &xml, const QString &elemento)
+QString TWsdlServicoMG0420::Operar(const QString &xml, const QString &elemento)
 {
     return TWsdlServicoJoaoPessoaPB::ExtrairOutputXML(Postar(RequisicaoSoap(), MontarEnvelope(xml, elemento), {}));
 }
@@ -182,7 +182,7 @@ QString TWsdlServicoAracajuSE::MontarEnvelope(const QString &xml, const QString 
         .arg(Esc(NsSoap11()), Esc(NsXsd()), Esc(NsXsi()), Esc(semBarra), operacao, Esc(NsAracaju()), CData(xml));
 }
 
-QString TWsdlServicoAracajuSE::ChamarOperacao(const QString &xml, const QString &operacao)
+QString TWsdlServicoAracajuSE::Operar(const QString &xml, const QString &operacao)
 {
     const QString envelope = MontarEnvelope(xml, operacao);
     if (!FParams.PastaLog.isEmpty())

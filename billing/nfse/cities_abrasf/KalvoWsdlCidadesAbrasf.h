@@ -6,6 +6,7 @@
 //   QString resposta = ws.ChamarAndLog(loteAssinado);   // EnviarLoteRpsResposta ...
 #pragma once
 
+#include "billing/nfse/core/KalvoWsdlOperacao.h"
 #include "framework/nfse/WsdlServico.h"
 
 namespace nCidadesAbrasf
@@ -34,35 +35,12 @@ class TWsdlServicoSC0126 : public TWsdlServico
     using TWsdlServico::TWsdlServico;
 
   protected:
-    QString ChamarOperacao(const QString &operacao, const QString &xml);
+    QString Operar(const QString &xml, const QString &operacao);
 };
-class TWsdlServicoEnviarSC0126 : public TWsdlServicoSC0126
-{
-  public:
-    using TWsdlServicoSC0126::TWsdlServicoSC0126;
-    QString Chamar(const QString &xml) override { return ChamarOperacao(QStringLiteral("RecepcionarLoteRps"), xml); }
-};
-class TWsdlServicoConsultaSituacaoSC0126 : public TWsdlServicoSC0126
-{
-  public:
-    using TWsdlServicoSC0126::TWsdlServicoSC0126;
-    QString Chamar(const QString &xml) override
-    {
-        return ChamarOperacao(QStringLiteral("ConsultarSituacaoLoteRps"), xml);
-    }
-};
-class TWsdlServicoConsultaLoteSC0126 : public TWsdlServicoSC0126
-{
-  public:
-    using TWsdlServicoSC0126::TWsdlServicoSC0126;
-    QString Chamar(const QString &xml) override { return ChamarOperacao(QStringLiteral("ConsultarLoteRps"), xml); }
-};
-class TWsdlServicoCancelarNFSeSC0126 : public TWsdlServicoSC0126
-{
-  public:
-    using TWsdlServicoSC0126::TWsdlServicoSC0126;
-    QString Chamar(const QString &xml) override { return ChamarOperacao(QStringLiteral("CancelarNfse"), xml); }
-};
+using TWsdlServicoEnviarSC0126 = TnWsdlOperacao<TWsdlServicoSC0126, "RecepcionarLoteRps">;
+using TWsdlServicoConsultaSituacaoSC0126 = TnWsdlOperacao<TWsdlServicoSC0126, "ConsultarSituacaoLoteRps">;
+using TWsdlServicoConsultaLoteSC0126 = TnWsdlOperacao<TWsdlServicoSC0126, "ConsultarLoteRps">;
+using TWsdlServicoCancelarNFSeSC0126 = TnWsdlOperacao<TWsdlServicoSC0126, "CancelarNfse">;
 
 // ---- Natal RN (system 15): the request as CDATA of nfseDadosMsg, behind a CDATA header ----------------------------
 
@@ -78,41 +56,12 @@ class TWsdlServicoNatalRN : public TWsdlServico
     static QString ExtrairRetorno(const QString &resposta);
 
   protected:
-    QString ChamarElemento(const QString &xml, const QString &elemento);
+    QString Operar(const QString &xml, const QString &elemento);
 };
-class TWsdlServicoEnviarRN0089 : public TWsdlServicoNatalRN
-{
-  public:
-    using TWsdlServicoNatalRN::TWsdlServicoNatalRN;
-    QString Chamar(const QString &xml) override
-    {
-        return ChamarElemento(xml, QStringLiteral("RecepcionarLoteRpsRequest"));
-    }
-};
-class TWsdlServicoConsultaSituacaoRN0089 : public TWsdlServicoNatalRN
-{
-  public:
-    using TWsdlServicoNatalRN::TWsdlServicoNatalRN;
-    QString Chamar(const QString &xml) override
-    {
-        return ChamarElemento(xml, QStringLiteral("ConsultarSituacaoLoteRpsRequest"));
-    }
-};
-class TWsdlServicoConsultaLoteRN0089 : public TWsdlServicoNatalRN
-{
-  public:
-    using TWsdlServicoNatalRN::TWsdlServicoNatalRN;
-    QString Chamar(const QString &xml) override
-    {
-        return ChamarElemento(xml, QStringLiteral("ConsultarLoteRpsRequest"));
-    }
-};
-class TWsdlServicoCancelarNFSeRN0089 : public TWsdlServicoNatalRN
-{
-  public:
-    using TWsdlServicoNatalRN::TWsdlServicoNatalRN;
-    QString Chamar(const QString &xml) override { return ChamarElemento(xml, QStringLiteral("CancelarNfseRequest")); }
-};
+using TWsdlServicoEnviarRN0089 = TnWsdlOperacao<TWsdlServicoNatalRN, "RecepcionarLoteRpsRequest">;
+using TWsdlServicoConsultaSituacaoRN0089 = TnWsdlOperacao<TWsdlServicoNatalRN, "ConsultarSituacaoLoteRpsRequest">;
+using TWsdlServicoConsultaLoteRN0089 = TnWsdlOperacao<TWsdlServicoNatalRN, "ConsultarLoteRpsRequest">;
+using TWsdlServicoCancelarNFSeRN0089 = TnWsdlOperacao<TWsdlServicoNatalRN, "CancelarNfseRequest">;
 
 // ---- João Pessoa PB (system 41): the request as CDATA of nfseDadosMsg; the answer is the text of outputXML -------
 
@@ -124,35 +73,12 @@ class TWsdlServicoJoaoPessoaPB : public TWsdlServico
     static QString ExtrairOutputXML(const QString &resposta);
 
   protected:
-    QString ChamarElemento(const QString &xml, const QString &elemento, const QString &operacao);
+    // The operation's element is its name + "Request".
+    QString Operar(const QString &xml, const QString &operacao);
 };
-class TWsdlServicoEnviarPB0096 : public TWsdlServicoJoaoPessoaPB
-{
-  public:
-    using TWsdlServicoJoaoPessoaPB::TWsdlServicoJoaoPessoaPB;
-    QString Chamar(const QString &xml) override
-    {
-        return ChamarElemento(xml, QStringLiteral("RecepcionarLoteRpsRequest"), QStringLiteral("RecepcionarLoteRps"));
-    }
-};
-class TWsdlServicoConsultarPB0096 : public TWsdlServicoJoaoPessoaPB
-{
-  public:
-    using TWsdlServicoJoaoPessoaPB::TWsdlServicoJoaoPessoaPB;
-    QString Chamar(const QString &xml) override
-    {
-        return ChamarElemento(xml, QStringLiteral("ConsultarLoteRpsRequest"), QStringLiteral("ConsultarLoteRps"));
-    }
-};
-class TWsdlServicoCancelarPB0096 : public TWsdlServicoJoaoPessoaPB
-{
-  public:
-    using TWsdlServicoJoaoPessoaPB::TWsdlServicoJoaoPessoaPB;
-    QString Chamar(const QString &xml) override
-    {
-        return ChamarElemento(xml, QStringLiteral("CancelarNfseRequest"), QStringLiteral("CancelarNfse"));
-    }
-};
+using TWsdlServicoEnviarPB0096 = TnWsdlOperacao<TWsdlServicoJoaoPessoaPB, "RecepcionarLoteRps">;
+using TWsdlServicoConsultarPB0096 = TnWsdlOperacao<TWsdlServicoJoaoPessoaPB, "ConsultarLoteRps">;
+using TWsdlServicoCancelarPB0096 = TnWsdlOperacao<TWsdlServicoJoaoPessoaPB, "CancelarNfse">;
 
 // ---- Juiz de Fora MG (system 42): as João Pessoa, with the city's own namespace and a version 1.00 header ---------
 
@@ -163,41 +89,12 @@ class TWsdlServicoMG0420 : public TWsdlServico
     QString MontarEnvelope(const QString &xml, const QString &elemento) const;
 
   protected:
-    QString ChamarElemento(const QString &xml, const QString &elemento);
+    QString Operar(const QString &xml, const QString &elemento);
 };
-class TWsdlServicoEnviarMG0420 : public TWsdlServicoMG0420
-{
-  public:
-    using TWsdlServicoMG0420::TWsdlServicoMG0420;
-    QString Chamar(const QString &xml) override
-    {
-        return ChamarElemento(xml, QStringLiteral("RecepcionarLoteRpsRequest"));
-    }
-};
-class TWsdlServicoConsultaLoteMG0420 : public TWsdlServicoMG0420
-{
-  public:
-    using TWsdlServicoMG0420::TWsdlServicoMG0420;
-    QString Chamar(const QString &xml) override
-    {
-        return ChamarElemento(xml, QStringLiteral("ConsultarLoteRpsRequest"));
-    }
-};
-class TWsdlServicoConsultaSituacaoMG0420 : public TWsdlServicoMG0420
-{
-  public:
-    using TWsdlServicoMG0420::TWsdlServicoMG0420;
-    QString Chamar(const QString &xml) override
-    {
-        return ChamarElemento(xml, QStringLiteral("ConsultarSituacaoLoteRpsRequest"));
-    }
-};
-class TWsdlServicoCancelarNFSeMG0420 : public TWsdlServicoMG0420
-{
-  public:
-    using TWsdlServicoMG0420::TWsdlServicoMG0420;
-    QString Chamar(const QString &xml) override { return ChamarElemento(xml, QStringLiteral("CancelarNfseRequest")); }
-};
+using TWsdlServicoEnviarMG0420 = TnWsdlOperacao<TWsdlServicoMG0420, "RecepcionarLoteRpsRequest">;
+using TWsdlServicoConsultaLoteMG0420 = TnWsdlOperacao<TWsdlServicoMG0420, "ConsultarLoteRpsRequest">;
+using TWsdlServicoConsultaSituacaoMG0420 = TnWsdlOperacao<TWsdlServicoMG0420, "ConsultarSituacaoLoteRpsRequest">;
+using TWsdlServicoCancelarNFSeMG0420 = TnWsdlOperacao<TWsdlServicoMG0420, "CancelarNfseRequest">;
 
 // ---- Aracaju SE (system 106): operation(cabec, msg) of INfseServices, the message as CDATA ------------------------
 
@@ -209,35 +106,12 @@ class TWsdlServicoAracajuSE : public TWsdlServico
 
   protected:
     // The envelope is also kept as "requisicao_soap_<operation>.xml" in the log folder.
-    QString ChamarOperacao(const QString &xml, const QString &operacao);
+    QString Operar(const QString &xml, const QString &operacao);
 };
-class TWsdlServicoEnviarAracajuSE : public TWsdlServicoAracajuSE
-{
-  public:
-    using TWsdlServicoAracajuSE::TWsdlServicoAracajuSE;
-    QString Chamar(const QString &xml) override { return ChamarOperacao(xml, QStringLiteral("RecepcionarLoteRps")); }
-};
-class TWsdlServicoConsultarAracajuSE : public TWsdlServicoAracajuSE
-{
-  public:
-    using TWsdlServicoAracajuSE::TWsdlServicoAracajuSE;
-    QString Chamar(const QString &xml) override { return ChamarOperacao(xml, QStringLiteral("ConsultarLoteRps")); }
-};
-class TWsdlServicoConsultarSituacaoAracajuSE : public TWsdlServicoAracajuSE
-{
-  public:
-    using TWsdlServicoAracajuSE::TWsdlServicoAracajuSE;
-    QString Chamar(const QString &xml) override
-    {
-        return ChamarOperacao(xml, QStringLiteral("ConsultarSituacaoLoteRps"));
-    }
-};
-class TWsdlServicoCancelarAracajuSE : public TWsdlServicoAracajuSE
-{
-  public:
-    using TWsdlServicoAracajuSE::TWsdlServicoAracajuSE;
-    QString Chamar(const QString &xml) override { return ChamarOperacao(xml, QStringLiteral("CancelarNfse")); }
-};
+using TWsdlServicoEnviarAracajuSE = TnWsdlOperacao<TWsdlServicoAracajuSE, "RecepcionarLoteRps">;
+using TWsdlServicoConsultarAracajuSE = TnWsdlOperacao<TWsdlServicoAracajuSE, "ConsultarLoteRps">;
+using TWsdlServicoConsultarSituacaoAracajuSE = TnWsdlOperacao<TWsdlServicoAracajuSE, "ConsultarSituacaoLoteRps">;
+using TWsdlServicoCancelarAracajuSE = TnWsdlOperacao<TWsdlServicoAracajuSE, "CancelarNfse">;
 
 // ---- Olinda PE (system 31): the text is posted as it is given (already an envelope) and answered unchanged -------
 
@@ -247,23 +121,7 @@ class TWsdlServicoOlindaPE : public TWsdlServico
     using TWsdlServico::TWsdlServico;
     QString Chamar(const QString &xml) override;
 };
-class TWsdlServicoEnviarOlindaPE : public TWsdlServicoOlindaPE
-{
-  public:
-    using TWsdlServicoOlindaPE::TWsdlServicoOlindaPE;
-};
-class TWsdlServicoConsultarLoteOlindaPE : public TWsdlServicoOlindaPE
-{
-  public:
-    using TWsdlServicoOlindaPE::TWsdlServicoOlindaPE;
-};
-class TWsdlServicoEnviarConsultarSituacaoLoteOlindaPE : public TWsdlServicoOlindaPE
-{
-  public:
-    using TWsdlServicoOlindaPE::TWsdlServicoOlindaPE;
-};
-class TWsdlServicoCancelarNfseOlindaPE : public TWsdlServicoOlindaPE
-{
-  public:
-    using TWsdlServicoOlindaPE::TWsdlServicoOlindaPE;
-};
+using TWsdlServicoEnviarOlindaPE = TWsdlServicoOlindaPE;
+using TWsdlServicoConsultarLoteOlindaPE = TWsdlServicoOlindaPE;
+using TWsdlServicoEnviarConsultarSituacaoLoteOlindaPE = TWsdlServicoOlindaPE;
+using TWsdlServicoCancelarNfseOlindaPE = TWsdlServicoOlindaPE;

@@ -19,7 +19,7 @@ QString TWsdlServicoDigifred::Cabecalho()
         .arg(NsXsi(), NsXsd(), NsAbrasf2());
 }
 
-QString TWsdlServicoDigifred::ChamarOperacao(const QString &xml, const QString &operacao)
+QString TWsdlServicoDigifred::Operar(const QString &xml, const QString &operacao)
 {
     TnOperacaoSoap op;
     op.Namespace = nCidadesAbrasf::NsDigifred();

@@ -6,6 +6,7 @@
 //   QString resposta = ws.ChamarAndLog(loteAssinado);   // <EnviarLoteRpsResposta ...
 #pragma once
 
+#include "billing/nfse/core/KalvoWsdlOperacao.h"
 #include "framework/nfse/WsdlServico.h"
 
 namespace nCidadesAbrasf
@@ -21,23 +22,8 @@ class TWsdlServicoDigifred : public TWsdlServico
     static QString Cabecalho();
 
   protected:
-    QString ChamarOperacao(const QString &xml, const QString &operacao);
+    QString Operar(const QString &xml, const QString &operacao);
 };
-class TWsdlServicoEnviarDigifred : public TWsdlServicoDigifred
-{
-  public:
-    using TWsdlServicoDigifred::TWsdlServicoDigifred;
-    QString Chamar(const QString &xml) override { return ChamarOperacao(xml, QStringLiteral("RecepcionarLoteRps")); }
-};
-class TWsdlServicoConsultarDigifred : public TWsdlServicoDigifred
-{
-  public:
-    using TWsdlServicoDigifred::TWsdlServicoDigifred;
-    QString Chamar(const QString &xml) override { return ChamarOperacao(xml, QStringLiteral("ConsultarLoteRps")); }
-};
-class TWsdlServicoCancelarDigifred : public TWsdlServicoDigifred
-{
-  public:
-    using TWsdlServicoDigifred::TWsdlServicoDigifred;
-    QString Chamar(const QString &xml) override { return ChamarOperacao(xml, QStringLiteral("CancelarNfse")); }
-};
+using TWsdlServicoEnviarDigifred = TnWsdlOperacao<TWsdlServicoDigifred, "RecepcionarLoteRps">;
+using TWsdlServicoConsultarDigifred = TnWsdlOperacao<TWsdlServicoDigifred, "ConsultarLoteRps">;
+using TWsdlServicoCancelarDigifred = TnWsdlOperacao<TWsdlServicoDigifred, "CancelarNfse">;

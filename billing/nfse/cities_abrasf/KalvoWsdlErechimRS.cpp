@@ -38,7 +38,7 @@ QString TWsdlServicoRS0148::MontarEnvelope(const QString &xml, const QString &op
         .arg(soap, operacao, e(nErechimRS::NsServico()), CData(cabecalho), CData(xml));
 }
 
-QString TWsdlServicoRS0148::ChamarOperacao(const QString &xml, const QString &operacao)
+QString TWsdlServicoRS0148::Operar(const QString &xml, const QString &operacao)
 {
     if (Url().trimmed().isEmpty())
         throw EnException(L("O endereço do serviço de NFS-e de Erechim (sistema 49) não está configurado."));

@@ -6,6 +6,7 @@
 //   QString resposta = ws.ChamarAndLog(loteAssinado);   // EnviarLoteRpsSincronoResposta ...
 #pragma once
 
+#include "billing/nfse/core/KalvoWsdlOperacao.h"
 #include "framework/nfse/WsdlServico.h"
 
 namespace nErechimRS
@@ -20,19 +21,7 @@ class TWsdlServicoRS0148 : public TWsdlServico
     static QString MontarEnvelope(const QString &xml, const QString &operacao);
 
   protected:
-    QString ChamarOperacao(const QString &xml, const QString &operacao);
+    QString Operar(const QString &xml, const QString &operacao);
 };
-
-class TWsdlServicoEnviarRS0148 : public TWsdlServicoRS0148
-{
-  public:
-    using TWsdlServicoRS0148::TWsdlServicoRS0148;
-    QString Chamar(const QString &xml) override { return ChamarOperacao(xml, QStringLiteral("EnviarLoteRpsSincrono")); }
-};
-
-class TWsdlServicoCancelarRS0148 : public TWsdlServicoRS0148
-{
-  public:
-    using TWsdlServicoRS0148::TWsdlServicoRS0148;
-    QString Chamar(const QString &xml) override { return ChamarOperacao(xml, QStringLiteral("CancelarNfse")); }
-};
+using TWsdlServicoEnviarRS0148 = TnWsdlOperacao<TWsdlServicoRS0148, "EnviarLoteRpsSincrono">;
+using TWsdlServicoCancelarRS0148 = TnWsdlOperacao<TWsdlServicoRS0148, "CancelarNfse">;

@@ -19,7 +19,7 @@ QString nCidadesAbrasf::NsGoianiaEsquema()
     return NsProvedor(L("GoianiaGO"), L("http://nfse.goiania.go.gov.br/xsd/nfse_gyn_v02.xsd"));
 }
 
-QString TWsdlServicoGoianiaGO::ChamarOperacao(const QString &xml, const QString &operacao)
+QString TWsdlServicoGoianiaGO::Operar(const QString &xml, const QString &operacao)
 {
     TnEnviarMensagemSoapRequest r = RequisicaoSoap();
     r.Envelope = nSoap::EnveloparParaSoapPadrao(

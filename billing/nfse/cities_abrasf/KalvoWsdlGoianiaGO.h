@@ -5,6 +5,7 @@
 //   QString resposta = ws.ChamarAndLog(rpsAssinado);   // <GerarNfseResposta ...
 #pragma once
 
+#include "billing/nfse/core/KalvoWsdlOperacao.h"
 #include "framework/nfse/WsdlServico.h"
 
 namespace nCidadesAbrasf
@@ -19,17 +20,7 @@ class TWsdlServicoGoianiaGO : public TWsdlServico
     using TWsdlServico::TWsdlServico;
 
   protected:
-    QString ChamarOperacao(const QString &xml, const QString &operacao);
+    QString Operar(const QString &xml, const QString &operacao);
 };
-class TWsdlServicoEnviarGoianiaGO : public TWsdlServicoGoianiaGO
-{
-  public:
-    using TWsdlServicoGoianiaGO::TWsdlServicoGoianiaGO;
-    QString Chamar(const QString &xml) override { return ChamarOperacao(xml, QStringLiteral("GerarNfse")); }
-};
-class TWsdlServicoConsultarGoianiaGO : public TWsdlServicoGoianiaGO
-{
-  public:
-    using TWsdlServicoGoianiaGO::TWsdlServicoGoianiaGO;
-    QString Chamar(const QString &xml) override { return ChamarOperacao(xml, QStringLiteral("ConsultarNfseRps")); }
-};
+using TWsdlServicoEnviarGoianiaGO = TnWsdlOperacao<TWsdlServicoGoianiaGO, "GerarNfse">;
+using TWsdlServicoConsultarGoianiaGO = TnWsdlOperacao<TWsdlServicoGoianiaGO, "ConsultarNfseRps">;

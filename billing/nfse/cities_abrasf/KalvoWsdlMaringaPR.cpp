@@ -4,7 +4,7 @@
 #include "billing/nfse/core/KalvoWsdlGenerico.h"
 #include "framework/core/Literal.h"
 
-QString TWsdlServicoPR0209::ChamarOperacao(const QString &operacao, const QString &xml)
+QString TWsdlServicoPR0209::Operar(const QString &xml, const QString &operacao)
 {
     if (Url().trimmed().isEmpty())
         throw EnException(L("O endereço do serviço de NFS-e de Maringá (sistema 19) não está configurado."));

@@ -6,6 +6,7 @@
 //   QString resposta = ws.ChamarAndLog(loteAssinado);   // EnviarLoteRpsSincronoResposta ...
 #pragma once
 
+#include "billing/nfse/core/KalvoWsdlOperacao.h"
 #include "framework/nfse/WsdlServico.h"
 
 class TWsdlServicoPR0209 : public TWsdlServico
@@ -14,26 +15,8 @@ class TWsdlServicoPR0209 : public TWsdlServico
     using TWsdlServico::TWsdlServico;
 
   protected:
-    QString ChamarOperacao(const QString &operacao, const QString &xml);
+    QString Operar(const QString &xml, const QString &operacao);
 };
-
-class TWsdlServicoEnviarPR0209 : public TWsdlServicoPR0209
-{
-  public:
-    using TWsdlServicoPR0209::TWsdlServicoPR0209;
-    QString Chamar(const QString &xml) override { return ChamarOperacao(QStringLiteral("EnviarLoteRpsSincrono"), xml); }
-};
-
-class TWsdlServicoConsultarLotePR0209 : public TWsdlServicoPR0209
-{
-  public:
-    using TWsdlServicoPR0209::TWsdlServicoPR0209;
-    QString Chamar(const QString &xml) override { return ChamarOperacao(QStringLiteral("ConsultarLoteRps"), xml); }
-};
-
-class TWsdlServicoCancelarNFSePR0209 : public TWsdlServicoPR0209
-{
-  public:
-    using TWsdlServicoPR0209::TWsdlServicoPR0209;
-    QString Chamar(const QString &xml) override { return ChamarOperacao(QStringLiteral("CancelarNfse"), xml); }
-};
+using TWsdlServicoEnviarPR0209 = TnWsdlOperacao<TWsdlServicoPR0209, "EnviarLoteRpsSincrono">;
+using TWsdlServicoConsultarLotePR0209 = TnWsdlOperacao<TWsdlServicoPR0209, "ConsultarLoteRps">;
+using TWsdlServicoCancelarNFSePR0209 = TnWsdlOperacao<TWsdlServicoPR0209, "CancelarNfse">;

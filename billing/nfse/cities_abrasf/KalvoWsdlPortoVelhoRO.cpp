@@ -17,7 +17,7 @@ QString TWsdlServicoRO0017::Cabecalho()
         .arg(nXml::ConverterXMLParaTexto(nCidadesAbrasf::NsAbrasfCurto()));
 }
 
-QString TWsdlServicoRO0017::ChamarOperacao(const QString &operacao, const QString &xml)
+QString TWsdlServicoRO0017::Operar(const QString &xml, const QString &operacao)
 {
     if (Url().trimmed().isEmpty())
         throw EnException(L("O endereço do serviço de NFS-e de Porto Velho (sistema 37) não está configurado."));

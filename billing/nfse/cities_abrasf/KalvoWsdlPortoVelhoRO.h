@@ -7,6 +7,7 @@
 //   QString resposta = ws.ChamarAndLog(loteAssinado);   // EnviarLoteRpsResposta ...
 #pragma once
 
+#include "billing/nfse/core/KalvoWsdlOperacao.h"
 #include "framework/nfse/WsdlServico.h"
 
 class TWsdlServicoRO0017 : public TWsdlServico
@@ -16,19 +17,7 @@ class TWsdlServicoRO0017 : public TWsdlServico
     static QString Cabecalho();
 
   protected:
-    QString ChamarOperacao(const QString &operacao, const QString &xml);
+    QString Operar(const QString &xml, const QString &operacao);
 };
-
-class TWsdlServicoEnviarRO0017 : public TWsdlServicoRO0017
-{
-  public:
-    using TWsdlServicoRO0017::TWsdlServicoRO0017;
-    QString Chamar(const QString &xml) override { return ChamarOperacao(QStringLiteral("RecepcionarLoteRps"), xml); }
-};
-
-class TWsdlServicoConsultaLoteRO0017 : public TWsdlServicoRO0017
-{
-  public:
-    using TWsdlServicoRO0017::TWsdlServicoRO0017;
-    QString Chamar(const QString &xml) override { return ChamarOperacao(QStringLiteral("ConsultarLoteRps"), xml); }
-};
+using TWsdlServicoEnviarRO0017 = TnWsdlOperacao<TWsdlServicoRO0017, "RecepcionarLoteRps">;
+using TWsdlServicoConsultaLoteRO0017 = TnWsdlOperacao<TWsdlServicoRO0017, "ConsultarLoteRps">;

@@ -45,21 +45,6 @@ QString ServiceGinfesImpl::Chamar(const QString &operacao, const QString *cabec,
     return ChamarGinfes(FEndereco, operacao, args);
 }
 
-// clang-format off
-QString ServiceGinfesImpl::CancelarNfse(const QString &m) { return Chamar(L("CancelarNfse"), nullptr, m); }
-QString ServiceGinfesImpl::CancelarNfseV3(const QString &c, const QString &m) { return Chamar(L("CancelarNfseV3"), &c, m); }
-QString ServiceGinfesImpl::ConsultarLoteRps(const QString &m) { return Chamar(L("ConsultarLoteRps"), nullptr, m); }
-QString ServiceGinfesImpl::ConsultarLoteRpsV3(const QString &c, const QString &m) { return Chamar(L("ConsultarLoteRpsV3"), &c, m); }
-QString ServiceGinfesImpl::ConsultarNfse(const QString &m) { return Chamar(L("ConsultarNfse"), nullptr, m); }
-QString ServiceGinfesImpl::ConsultarNfsePorRps(const QString &m) { return Chamar(L("ConsultarNfsePorRps"), nullptr, m); }
-QString ServiceGinfesImpl::ConsultarNfsePorRpsV3(const QString &c, const QString &m) { return Chamar(L("ConsultarNfsePorRpsV3"), &c, m); }
-QString ServiceGinfesImpl::ConsultarNfseV3(const QString &c, const QString &m) { return Chamar(L("ConsultarNfseV3"), &c, m); }
-QString ServiceGinfesImpl::ConsultarSituacaoLoteRps(const QString &m) { return Chamar(L("ConsultarSituacaoLoteRps"), nullptr, m); }
-QString ServiceGinfesImpl::ConsultarSituacaoLoteRpsV3(const QString &c, const QString &m) { return Chamar(L("ConsultarSituacaoLoteRpsV3"), &c, m); }
-QString ServiceGinfesImpl::RecepcionarLoteRps(const QString &m) { return Chamar(L("RecepcionarLoteRps"), nullptr, m); }
-QString ServiceGinfesImpl::RecepcionarLoteRpsV3(const QString &c, const QString &m) { return Chamar(L("RecepcionarLoteRpsV3"), &c, m); }
-// clang-format on
-
 ServiceGinfesImpl GetServiceGinfesImpl(const TnEnderecoGinfes &e)
 {
     return ServiceGinfesImpl(e);

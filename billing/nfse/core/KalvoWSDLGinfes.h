@@ -8,6 +8,7 @@
 //   QString resposta = ws->RecepcionarLoteRpsV3(cabecalho, loteAssinado);
 #pragma once
 
+#include "billing/nfse/core/KalvoWsdlOperacao.h"
 #include "framework/nfse/Soap.h"
 
 #include <QString>
@@ -26,24 +27,13 @@ struct TnEnderecoGinfes {
 
 // The standard interface: text in, text out; the V3 operations take the header and then the message. RPC style,
 // arguments arg0 (and arg1), an empty SOAP action.
-class ServiceGinfesImpl
+class ServiceGinfesImpl : public TnInterfaceNfseV3<ServiceGinfesImpl>
 {
   public:
     explicit ServiceGinfesImpl(TnEnderecoGinfes e) : FEndereco(std::move(e)) {}
-    QString CancelarNfse(const QString &msg);
-    QString CancelarNfseV3(const QString &cabec, const QString &msg);
-    QString ConsultarLoteRps(const QString &msg);
-    QString ConsultarLoteRpsV3(const QString &cabec, const QString &msg);
-    QString ConsultarNfse(const QString &msg);
-    QString ConsultarNfsePorRps(const QString &msg);
-    QString ConsultarNfsePorRpsV3(const QString &cabec, const QString &msg);
-    QString ConsultarNfseV3(const QString &cabec, const QString &msg);
-    QString ConsultarSituacaoLoteRps(const QString &msg);
-    QString ConsultarSituacaoLoteRpsV3(const QString &cabec, const QString &msg);
-    QString RecepcionarLoteRps(const QString &msg);
-    QString RecepcionarLoteRpsV3(const QString &cabec, const QString &msg);
 
   private:
+    friend class TnInterfaceNfseV3<ServiceGinfesImpl>;
     QString Chamar(const QString &operacao, const QString *cabec, const QString &msg);
     TnEnderecoGinfes FEndereco;
 };

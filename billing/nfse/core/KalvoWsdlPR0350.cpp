@@ -22,21 +22,6 @@ QString Tnfse::Chamar(const QString &operacao, const QString *cabec, const QStri
     return nWsNfse::ChamarOperacao(FBase, op);
 }
 
-// clang-format off
-QString Tnfse::CancelarNfse(const QString &m) { return Chamar(L("CancelarNfse"), nullptr, m); }
-QString Tnfse::CancelarNfseV3(const QString &c, const QString &m) { return Chamar(L("CancelarNfseV3"), &c, m); }
-QString Tnfse::ConsultarLoteRps(const QString &m) { return Chamar(L("ConsultarLoteRps"), nullptr, m); }
-QString Tnfse::ConsultarLoteRpsV3(const QString &c, const QString &m) { return Chamar(L("ConsultarLoteRpsV3"), &c, m); }
-QString Tnfse::ConsultarNfse(const QString &m) { return Chamar(L("ConsultarNfse"), nullptr, m); }
-QString Tnfse::ConsultarNfsePorRps(const QString &m) { return Chamar(L("ConsultarNfsePorRps"), nullptr, m); }
-QString Tnfse::ConsultarNfsePorRpsV3(const QString &c, const QString &m) { return Chamar(L("ConsultarNfsePorRpsV3"), &c, m); }
-QString Tnfse::ConsultarNfseV3(const QString &c, const QString &m) { return Chamar(L("ConsultarNfseV3"), &c, m); }
-QString Tnfse::ConsultarSituacaoLoteRps(const QString &m) { return Chamar(L("ConsultarSituacaoLoteRps"), nullptr, m); }
-QString Tnfse::ConsultarSituacaoLoteRpsV3(const QString &c, const QString &m) { return Chamar(L("ConsultarSituacaoLoteRpsV3"), &c, m); }
-QString Tnfse::RecepcionarLoteRps(const QString &m) { return Chamar(L("RecepcionarLoteRps"), nullptr, m); }
-QString Tnfse::RecepcionarLoteRpsV3(const QString &c, const QString &m) { return Chamar(L("RecepcionarLoteRpsV3"), &c, m); }
-// clang-format on
-
 Tnfse GetNfse(bool, const TnEnviarMensagemSoapRequest &base)
 {
     if (base.Url.trimmed().isEmpty())

@@ -4,28 +4,18 @@
 #pragma once
 
 #include "billing/nfse/core/KalvoWsdlGenerico.h"
+#include "billing/nfse/core/KalvoWsdlOperacao.h"
 
 // The interface "nfse": each operation answers a text; the ...V3 ones take a header text and the message text.
-class Tnfse
+class Tnfse : public TnInterfaceNfseV3<Tnfse>
 {
   public:
     explicit Tnfse(TnEnviarMensagemSoapRequest base) : FBase(std::move(base)) {}
     static QString Namespace();
-    QString CancelarNfse(const QString &msg);
-    QString CancelarNfseV3(const QString &cabec, const QString &msg);
-    QString ConsultarLoteRps(const QString &msg);
-    QString ConsultarLoteRpsV3(const QString &cabec, const QString &msg);
-    QString ConsultarNfse(const QString &msg);
-    QString ConsultarNfsePorRps(const QString &msg);
-    QString ConsultarNfsePorRpsV3(const QString &cabec, const QString &msg);
-    QString ConsultarNfseV3(const QString &cabec, const QString &msg);
-    QString ConsultarSituacaoLoteRps(const QString &msg);
-    QString ConsultarSituacaoLoteRpsV3(const QString &cabec, const QString &msg);
-    QString RecepcionarLoteRps(const QString &msg);
-    QString RecepcionarLoteRpsV3(const QString &cabec, const QString &msg);
+    // One operation by its name: with a header (nfseCabecMsg, nfseDadosMsg) or the message alone (msg).
+    QString Chamar(const QString &operacao, const QString *cabec, const QString &msg);
 
   private:
-    QString Chamar(const QString &operacao, const QString *cabec, const QString &msg);
     TnEnviarMensagemSoapRequest FBase;
 };
 
@@ -40,32 +30,17 @@ class TnWsdlServicoPR0350 : public TWsdlServico
     void GravarArquivoResponse(const QString &xml) override;
 
   protected:
-    Tnfse Servico() const { return GetNfse(false, RequisicaoSoap()); }
+    // A version-3 operation, with an empty header.
+    QString Operar(const QString &xml, const QString &operacao)
+    {
+        const QString cabecalho;
+        return GetNfse(false, RequisicaoSoap()).Chamar(operacao, &cabecalho, xml);
+    }
 };
-class TWsdlServicoEnviarPR0350 : public TnWsdlServicoPR0350
-{
-  public:
-    using TnWsdlServicoPR0350::TnWsdlServicoPR0350;
-    QString Chamar(const QString &xml) override { return Servico().RecepcionarLoteRpsV3(QString(), xml); }
-};
-class TWsdlServicoConsultarSituacaoLotePR0350 : public TnWsdlServicoPR0350
-{
-  public:
-    using TnWsdlServicoPR0350::TnWsdlServicoPR0350;
-    QString Chamar(const QString &xml) override { return Servico().ConsultarSituacaoLoteRpsV3(QString(), xml); }
-};
-class TWsdlServicoConsultarLotePR0350 : public TnWsdlServicoPR0350
-{
-  public:
-    using TnWsdlServicoPR0350::TnWsdlServicoPR0350;
-    QString Chamar(const QString &xml) override { return Servico().ConsultarLoteRpsV3(QString(), xml); }
-};
-class TWsdlServicoCancelarNfsePR0350 : public TnWsdlServicoPR0350
-{
-  public:
-    using TnWsdlServicoPR0350::TnWsdlServicoPR0350;
-    QString Chamar(const QString &xml) override { return Servico().CancelarNfseV3(QString(), xml); }
-};
+using TWsdlServicoEnviarPR0350 = TnWsdlOperacao<TnWsdlServicoPR0350, "RecepcionarLoteRpsV3">;
+using TWsdlServicoConsultarSituacaoLotePR0350 = TnWsdlOperacao<TnWsdlServicoPR0350, "ConsultarSituacaoLoteRpsV3">;
+using TWsdlServicoConsultarLotePR0350 = TnWsdlOperacao<TnWsdlServicoPR0350, "ConsultarLoteRpsV3">;
+using TWsdlServicoCancelarNfsePR0350 = TnWsdlOperacao<TnWsdlServicoPR0350, "CancelarNfseV3">;
 
 // The lot-RPS interface of system 102's integrator: namespace "urn:loterpswsdl", ISO-8859-1, SOAP action
 // "urn:loterpswsdl#" + the external operation name; internal names hold "_" where the external ones hold ".".

@@ -3,6 +3,7 @@
 // xmlsec1), the lot goes out in the city's envelope, its protocol is recorded, the consultation stores the NFS-e on
 // the RPS complements, and the invoice's cancellation reaches the same city; refusals and failed exchanges leave no
 // protocol. One instance of each test per system.
+#include "billing/nfse/cities_abrasf/tests/DbNfseAbrasf2Apoio.h"
 #include "billing/nfse/cities_abrasf/tests/DbNfseLoteArquivoApoio.h"
 #include "framework/contracts/CriarDMAs.h"
 #include "framework/core/Dialogs.h"
@@ -20,7 +21,6 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <functional>
@@ -67,11 +67,17 @@ QString TextoDe(const QByteArray &corpo, const char *elemento)
 // What differs from city to city.
 struct TnCidadeTeste {
     int Sistema = 0;
-    std::function<QByteArray(const QString &doc)> Envelopar; // send, consultation and cancel answers
-    std::function<QString(const QByteArray &corpo)> LoteEnviado;
-    QString Declaracao;           // the lot file starts with it
-    QString AtributoId;           // of the signed elements
-    int AssinaturasInfRps;        // of a lot of two RPS
+    // Send, consultation and cancel answers (the text of outputXML unless set).
+    std::function<QByteArray(const QString &doc)> Envelopar = [](const QString &doc) {
+        return EmResultado("outputXML", doc);
+    };
+    // The lot as the city received it (the text of nfseDadosMsg unless set).
+    std::function<QString(const QByteArray &corpo)> LoteEnviado = [](const QByteArray &corpo) {
+        return TextoDe(corpo, "nfseDadosMsg");
+    };
+    QString Declaracao = S("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"); // the lot file starts with it
+    QString AtributoId = S("Id");                                         // of the signed elements
+    int AssinaturasInfRps;                                                // of a lot of two RPS
     bool CertificadoCliente;      // the services take the client certificate on the connection
     QString Ns = S(kNs);          // of the lot's elements as the city receives them
     bool EnviadoNoEsquema = true; // the lot as sent is an ABRASF document of its own
@@ -96,10 +102,6 @@ TnCidadeTeste Cidade(int sistema)
     c.Sistema = sistema;
     switch (sistema) {
     case 15:
-        c.Envelopar = [](const QString &doc) { return EmResultado("outputXML", doc); };
-        c.LoteEnviado = [](const QByteArray &corpo) { return TextoDe(corpo, "nfseDadosMsg"); };
-        c.Declaracao = S("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
-        c.AtributoId = S("Id");
         c.AssinaturasInfRps = 2;
         c.CertificadoCliente = true;
         break;
@@ -110,7 +112,6 @@ TnCidadeTeste Cidade(int sistema)
                 .toUtf8();
         };
         c.LoteEnviado = [](const QByteArray &corpo) { return QString::fromUtf8(corpo); };
-        c.Declaracao = S("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
         c.AtributoId = S("id");
         c.AssinaturasInfRps = 0;
         c.CertificadoCliente = false;
@@ -118,10 +119,7 @@ TnCidadeTeste Cidade(int sistema)
         c.EnviadoNoEsquema = false;
         break;
     case 42:
-        c.Envelopar = [](const QString &doc) { return EmResultado("outputXML", doc); };
-        c.LoteEnviado = [](const QByteArray &corpo) { return TextoDe(corpo, "nfseDadosMsg"); };
         c.Declaracao = S("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>");
-        c.AtributoId = S("Id");
         c.AssinaturasInfRps = 2;
         c.CertificadoCliente = true;
         c.Ns = S("http://www.abrasf.org.br/nfse.xsd");
@@ -129,17 +127,12 @@ TnCidadeTeste Cidade(int sistema)
     case 106:
         c.Envelopar = [](const QString &doc) { return EmResultado("Resultado", doc); };
         c.LoteEnviado = [](const QByteArray &corpo) { return TextoDe(corpo, "msg"); };
-        c.Declaracao = S("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
-        c.AtributoId = S("Id");
         c.AssinaturasInfRps = 2;
         c.CertificadoCliente = true;
         c.Ns = S("http://www.abrasf.org.br/nfse.xsd");
         break;
     case 74: // the lot in the city's namespaces, only the lot signed
         c.Envelopar = [](const QString &doc) { return EmResultado("return", doc); };
-        c.LoteEnviado = [](const QByteArray &corpo) { return TextoDe(corpo, "nfseDadosMsg"); };
-        c.Declaracao = S("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
-        c.AtributoId = S("Id");
         c.AssinaturasInfRps = 0;
         c.CertificadoCliente = false; // the core's canceller of the system binds none
         c.Ns = S("urn:nfse:pr0350:servico_enviar_lote_rps_envio_v03.xsd");
@@ -147,10 +140,6 @@ TnCidadeTeste Cidade(int sistema)
         c.Preparo = S("update SERVICONOTACOMPLEM set CODIGOTRIBMUNICSERVICO = '01.07.001-88'");
         break;
     case 41: // ABRASF 2 with the prefix "nfse"; only the lot signed, sent with its version
-        c.Envelopar = [](const QString &doc) { return EmResultado("outputXML", doc); };
-        c.LoteEnviado = [](const QByteArray &corpo) { return TextoDe(corpo, "nfseDadosMsg"); };
-        c.Declaracao = S("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
-        c.AtributoId = S("Id");
         c.AssinaturasInfRps = 0;
         c.CertificadoCliente = true;
         c.Ns = S("http://www.abrasf.org.br/nfse.xsd");
@@ -175,7 +164,6 @@ TnCidadeTeste Cidade(int sistema)
                 .toUtf8();
         };
         c.LoteEnviado = [](const QByteArray &corpo) { return QString::fromUtf8(corpo); };
-        c.Declaracao = S("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
         c.AtributoId = S("id");
         c.AssinaturasInfRps = 2;
         c.CertificadoCliente = true;
@@ -186,7 +174,6 @@ TnCidadeTeste Cidade(int sistema)
     case 12: // the provider's RPC operations; only the lot signed
         c.Envelopar = [](const QString &doc) { return EmResultado("return", doc); };
         c.LoteEnviado = [](const QByteArray &corpo) { return TextoDe(corpo, "XML"); };
-        c.Declaracao = S("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
         c.AtributoId = S("id");
         c.AssinaturasInfRps = 0;
         c.CertificadoCliente = false;
@@ -199,10 +186,6 @@ TnCidadeTeste Cidade(int sistema)
         };
         break;
     case 37: // ABRASF 2.00, every declaration and the lot signed; the texts escaped in the city's request elements
-        c.Envelopar = [](const QString &doc) { return EmResultado("outputXML", doc); };
-        c.LoteEnviado = [](const QByteArray &corpo) { return TextoDe(corpo, "nfseDadosMsg"); };
-        c.Declaracao = S("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
-        c.AtributoId = S("Id");
         c.AssinaturasInfRps = 2;
         c.CertificadoCliente = false;
         c.Ns = S("http://www.abrasf.org.br/nfse.xsd");
@@ -220,8 +203,6 @@ TnCidadeTeste Cidade(int sistema)
             return EmResultado("return", doc);
         };
         c.LoteEnviado = [](const QByteArray &corpo) { return TextoDe(corpo, "xml"); };
-        c.Declaracao = S("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
-        c.AtributoId = S("Id");
         c.AssinaturasInfRps = 0;
         c.CertificadoCliente = true;
         c.Ns = S("http://www.abrasf.org.br/nfse.xsd");
@@ -654,32 +635,17 @@ TEST_P(DbKalvoNfseCidadesAbrasfTest, TheCommandLineSendsTheLotAndCancelsTheInvoi
          {QString(S("\r\nCertificadoEnvio=") + FCerts.TitularCliente)});
     Responder(FCidade.Envelopar(Aceite(7, "CLI-7")), Consulta(Nfse(801, 1, "2024-03-15T13:00:00")));
     const auto rodar = [this](const QStringList &args) {
-        QProcess kalvo;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(S("KALVO_PASSWORD"), S("senha-de-teste"));
-        env.insert(S("KALVO_CONFIG_DIR"), FAmbiente.Pasta() + S("/config"));
-        env.insert(S("QT_QPA_PLATFORM"), S("offscreen"));
-        kalvo.setProcessEnvironment(env);
-        kalvo.start(S(KALVO_BIN_DIR "/Kalvo"),
-                    QStringList{S("--database"), TestParams().file, S("--user"), S("admin"), S("--run")} + args);
-        EXPECT_TRUE(kalvo.waitForFinished(120000));
-        return std::pair{kalvo.exitCode(),
-                         QString::fromUtf8(kalvo.readAllStandardOutput() + kalvo.readAllStandardError())};
+        const TnSaidaLinhaComando r = KalvoAbrasf2Teste::RodarKalvo(TestParams().file, FAmbiente.Pasta(), args);
+        return std::pair{r.rc, QString(r.out + r.err)};
     };
-    auto [rc, saida] = rodar({S("TKalvoDPGerarArqRPSBase"), S("--param"), S("pCodigoEscrit=1"), S("--param"),
-                              S("pSerieNF=A"), S("--param"), S("pNumNotaInicio=1"), S("--param"), S("pNumNotaFinal=2"),
-                              S("--param"), S("pLote=7"), S("--param"), S("pPath=") + FPasta.path()});
+    auto [rc, saida] = rodar(KalvoAbrasf2Teste::ArgumentosGerarRps(FPasta.path()));
     EXPECT_EQ(rc, 0) << saida.toStdString();
     EXPECT_TRUE(saida.contains(S("O protocolo de recebimento é CLI-7."))) << saida.toStdString();
     EXPECT_EQ(Valor("SERVICONOTACOMPLEM", "NFSENUMERO", "NUMERONS = 1").toString(), S("801"));
     if (!FCidade.CancelaComACidade)
         return;
 
-    std::tie(rc, saida) = rodar({S("TKalvoDPCancelarExcluirNotaFiscal"), S("--param"), S("pCodigoEscrit=1"),
-                                 S("--param"), S("pSerieNS=A"), S("--param"), S("pOperacao=3"), S("--param"),
-                                 S("pNumeroNS=1"), S("--param"), S("pDataInicial=01/03/2024"), S("--param"),
-                                 S("pDataFinal=31/03/2024"), S("--param"), S("pPathRetornoNFSe=") + FAmbiente.Pasta(),
-                                 S("--answer"), S("Sim"), S("--choose"), nCertificados::Listar().first().Descricao()});
+    std::tie(rc, saida) = rodar(KalvoAbrasf2Teste::ArgumentosCancelarNfse(FAmbiente.Pasta()));
     EXPECT_EQ(rc, 0) << saida.toStdString();
     EXPECT_TRUE(saida.contains(S("1 NFSe cancelada(s) com sucesso."))) << saida.toStdString();
     EXPECT_EQ(Valor("SERVICONOTACOMPLEM", "NFSESTATUS", "NUMERONS = 1").toString(), S("2"));

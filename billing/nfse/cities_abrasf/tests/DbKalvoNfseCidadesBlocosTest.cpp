@@ -98,28 +98,6 @@ std::pair<TnResultadoExecucao, QString> ConsultarNaJanela(const QString &pasta, 
     return {r, frm.LinhasMensagens().join(S("|"))};
 }
 
-// What differs from system to system.
-struct TnSistemaTeste {
-    int Sistema = 0;
-    // The city's answers around an answer document, for the send, the consultation and the cancellation.
-    std::function<QByteArray(const QString &doc)> Envio, Consulta, Cancelamento;
-    // The lot as the city received it, from the body of the send.
-    std::function<QString(const QByteArray &corpo)> LoteEnviado;
-    std::function<QString(const QByteArray &xml)> Esquema; // "validates" when the lot is accepted
-    QString Aceite;                                        // the acceptance of lot 7 with the protocol %1
-    QString Recusa;                                        // a refusal with two messages
-    QStringList Mensagens;                                 // of that refusal
-    const char *ElementoRps = "InfRps";
-    QString Ns = S(kNsCurto); // of the signed elements
-    bool NfseAninhada = false;
-    // The consultation's answer around a ListaNfse
-    QString RespostaConsulta = S("<ConsultarLoteRpsResposta xmlns=\"%1\"><ListaNfse>%2</ListaNfse>"
-                                 "</ConsultarLoteRpsResposta>");
-    QString ArquivoConsulta = S("Consulta_Lote_7_response.xml");
-    bool CertificadoCliente = true; // the city's services take the client certificate on the connection
-    bool Blocos = true;             // a block whose answer was read uses up its lot number, refused or not
-};
-
 QByteArray EmOutputXML(const char *operacao, const QString &doc)
 {
     return RespostaSoap(S(operacao), S("outputXML"), doc);
@@ -131,6 +109,38 @@ QString TextoDe(const QByteArray &corpo, const char *elemento)
     return nXml::PegarNodePorNome(doc->Raiz(), S(elemento)).Texto();
 }
 
+// What differs from system to system.
+struct TnSistemaTeste {
+    int Sistema = 0;
+    // The city's answers around an answer document, for the send, the consultation and the cancellation (the
+    // consultation's and the cancellation's in outputXML unless set).
+    std::function<QByteArray(const QString &doc)> Envio;
+    std::function<QByteArray(const QString &doc)> Consulta = [](const QString &doc) {
+        return EmOutputXML("ConsultarLoteRps", doc);
+    };
+    std::function<QByteArray(const QString &doc)> Cancelamento = [](const QString &doc) {
+        return EmOutputXML("CancelarNfse", doc);
+    };
+    // The lot as the city received it, from the body of the send (the text of nfseDadosMsg unless set).
+    std::function<QString(const QByteArray &corpo)> LoteEnviado = [](const QByteArray &corpo) {
+        return TextoDe(corpo, "nfseDadosMsg");
+    };
+    std::function<QString(const QByteArray &xml)> Esquema; // "validates" when the lot is accepted
+    // The acceptance of lot 7 with the protocol %1, and a refusal with two messages (ABRASF's unless set).
+    QString Aceite = KalvoAbrasf2Teste::Aceite(7, S("%1"));
+    QString Recusa = KalvoAbrasf2Teste::Recusa(S("EnviarLoteRpsResposta"));
+    QStringList Mensagens; // of that refusal
+    const char *ElementoRps = "InfRps";
+    QString Ns = S(kNsCurto); // of the signed elements
+    bool NfseAninhada = false;
+    // The consultation's answer around a ListaNfse
+    QString RespostaConsulta = S("<ConsultarLoteRpsResposta xmlns=\"%1\"><ListaNfse>%2</ListaNfse>"
+                                 "</ConsultarLoteRpsResposta>");
+    QString ArquivoConsulta = S("Consulta_Lote_7_response.xml");
+    bool CertificadoCliente = true; // the city's services take the client certificate on the connection
+    bool Blocos = true;             // a block whose answer was read uses up its lot number, refused or not
+};
+
 TnSistemaTeste Cidade(int sistema)
 {
     TnSistemaTeste c;
@@ -139,9 +149,6 @@ TnSistemaTeste Cidade(int sistema)
     case 62:
     case 66:
         c.Envio = [](const QString &doc) { return EmOutputXML("GerarNfse", doc); };
-        c.Consulta = [](const QString &doc) { return EmOutputXML("ConsultarLoteRps", doc); };
-        c.Cancelamento = [](const QString &doc) { return EmOutputXML("CancelarNfse", doc); };
-        c.LoteEnviado = [](const QByteArray &corpo) { return TextoDe(corpo, "nfseDadosMsg"); };
         c.Esquema = ValidarComoAbrasf1;
         c.Aceite = S("<GerarNfseResposta xmlns=\"%1\"><NumeroLote>7</NumeroLote><DataRecebimento>2024-03-15T10:00:00"
                      "</DataRecebimento><Protocolo>%2</Protocolo></GerarNfseResposta>")
@@ -155,12 +162,7 @@ TnSistemaTeste Cidade(int sistema)
         break;
     case 25:
         c.Envio = [](const QString &doc) { return EmOutputXML("RecepcionarLoteRps", doc); };
-        c.Consulta = [](const QString &doc) { return EmOutputXML("ConsultarLoteRps", doc); };
-        c.Cancelamento = [](const QString &doc) { return EmOutputXML("CancelarNfse", doc); };
-        c.LoteEnviado = [](const QByteArray &corpo) { return TextoDe(corpo, "nfseDadosMsg"); };
         c.Esquema = ValidarAbrasf201;
-        c.Aceite = KalvoAbrasf2Teste::Aceite(7, S("%1"));
-        c.Recusa = KalvoAbrasf2Teste::Recusa(S("EnviarLoteRpsResposta"));
         c.Mensagens = {S("E10 - RPS já informado - Verifique"), S("E160 - CNPJ do prestador inválido")};
         c.ElementoRps = "InfDeclaracaoPrestacaoServico";
         c.NfseAninhada = true;
@@ -179,8 +181,6 @@ TnSistemaTeste Cidade(int sistema)
         };
         c.LoteEnviado = [](const QByteArray &corpo) { return TextoDe(corpo, "Enviarloterpsenvio"); };
         c.Esquema = ValidarComoAbrasf1;
-        c.Aceite = KalvoAbrasf2Teste::Aceite(7, S("%1"));
-        c.Recusa = KalvoAbrasf2Teste::Recusa(S("EnviarLoteRpsResposta"));
         c.Mensagens = {S("E10 - RPS já informado"), S("E160 - CNPJ do prestador inválido")};
         c.CertificadoCliente = false;
         c.Blocos = false;
@@ -205,11 +205,6 @@ class DbKalvoNfseCidadesBlocosTest : public DbNfseAbrasf2Base, public ::testing:
             return;
         DbNfseAbrasf2Base::Sistema(FSistema, S("URLCancelamento=") + FServidor->Url(S("/cancelamento")));
         Responder(S("/cancelamento"), FCidade.Cancelamento(Cancelamento()));
-    }
-    void TearDown() override
-    {
-        TnSettings::Instance().SetValue(S("nfse/timeoutSegundos"), QVariant());
-        DbNfseAbrasf2Base::TearDown();
     }
     QString Aceite(const char *protocolo) const { return FCidade.Aceite.arg(S(protocolo)); }
     void ResponderConsulta(const QString &nfse)
@@ -307,10 +302,7 @@ TEST_P(DbKalvoNfseCidadesBlocosTest, ALotIsSignedSentConsultedStoredAndItsInvoic
 
 TEST_P(DbKalvoNfseCidadesBlocosTest, RefusalsAndFailedExchangesAreClearErrorsWithoutAProtocol)
 {
-    const QByteArray fault = S("<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body>"
-                               "<soap:Fault><faultcode>soap:Server</faultcode><faultstring>Servico indisponivel"
-                               "</faultstring></soap:Fault></soap:Body></soap:Envelope>")
-                                 .toUtf8();
+    const QByteArray fault = FalhaServico();
     // A refusal the city answered uses up the block's lot number in the block layouts; an exchange that failed
     // uses none.
     struct Caso {
@@ -464,27 +456,9 @@ TEST_P(DbKalvoNfseCidadesBlocosTest, TheCommandLineSendsTheLotAndCancelsTheInvoi
     EXPECT_TRUE(g.out.contains(S("O protocolo de recebimento é CLI-7."))) << g.out.toStdString();
     EXPECT_EQ(Valor("SERVICONOTACOMPLEM", "NFSENUMERO", "NUMERONS = 1").toString(), S("801"));
 
-    QProcess kalvo;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(S("KALVO_PASSWORD"), S("senha-de-teste"));
-    env.insert(S("KALVO_CONFIG_DIR"), FAmbiente.Pasta() + S("/config"));
-    env.insert(S("QT_QPA_PLATFORM"), S("offscreen"));
-    kalvo.setProcessEnvironment(env);
-    kalvo.start(S(KALVO_BIN_DIR "/Kalvo"), {S("--database"), TestParams().file,
-                                            S("--user"),     S("admin"),
-                                            S("--run"),      S("TKalvoDPCancelarExcluirNotaFiscal"),
-                                            S("--param"),    S("pCodigoEscrit=1"),
-                                            S("--param"),    S("pSerieNS=A"),
-                                            S("--param"),    S("pOperacao=3"),
-                                            S("--param"),    S("pNumeroNS=1"),
-                                            S("--param"),    S("pDataInicial=01/03/2024"),
-                                            S("--param"),    S("pDataFinal=31/03/2024"),
-                                            S("--param"),    S("pPathRetornoNFSe=") + FAmbiente.Pasta(),
-                                            S("--answer"),   S("Sim"),
-                                            S("--choose"),   nCertificados::Listar().first().Descricao()});
-    ASSERT_TRUE(kalvo.waitForFinished(120000));
-    const QString saida = QString::fromUtf8(kalvo.readAllStandardOutput() + kalvo.readAllStandardError());
-    EXPECT_EQ(kalvo.exitCode(), 0) << saida.toStdString();
+    const TnSaidaLinhaComando cancelamento = CancelarPelaLinhaComando();
+    const QString saida = cancelamento.out + cancelamento.err;
+    EXPECT_EQ(cancelamento.rc, 0) << saida.toStdString();
     EXPECT_TRUE(saida.contains(S("1 NFSe cancelada(s) com sucesso."))) << saida.toStdString();
     EXPECT_EQ(Valor("SERVICONOTACOMPLEM", "NFSESTATUS", "NUMERONS = 1").toString(), S("2"));
     EXPECT_EQ(Requisicoes("/cancelamento").size(), 1);
@@ -664,11 +638,6 @@ class DbKalvoNfseGoianiaTest : public DbNfseAbrasf2Base
         // The city's own code of the municipality of the office and its clients.
         Exec("update MUNICIPIO set CODIGOSECUND = '25300' where CODIGORAIS = 3550308");
     }
-    void TearDown() override
-    {
-        TnSettings::Instance().SetValue(S("nfse/timeoutSegundos"), QVariant());
-        DbNfseAbrasf2Base::TearDown();
-    }
     // The answer to the RPS `rps`.
     void ResponderRps(int rps, const QString &doc, int status = 200, int atrasoMs = 0)
     {
@@ -752,10 +721,7 @@ TEST_F(DbKalvoNfseGoianiaTest, RefusalsAndFailedExchangesStoreNothingAndKeepTheL
                              "</Codigo><Mensagem>Tomador inválido</Mensagem><Correcao>Corrija</Correcao>"
                              "</MensagemRetorno></ListaMensagemRetorno></GerarNfseResposta>")
                                .arg(S(kNsGoiania));
-    const QByteArray fault = S("<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body>"
-                               "<soap:Fault><faultcode>soap:Server</faultcode><faultstring>Servico indisponivel"
-                               "</faultstring></soap:Fault></soap:Body></soap:Envelope>")
-                                 .toUtf8();
+    const QByteArray fault = FalhaServico();
     struct Caso {
         QByteArray resposta;
         int status, atrasoMs;

@@ -42,17 +42,6 @@ QByteArray Emitidas(const QString &nfse)
                      .arg(S(kNs), nfse));
 }
 
-// A parameter of a process window typed and left with Tab, as a person does.
-void Digitar(TnFrmPowerParam &frm, const char *alias, const QString &texto)
-{
-    auto *ed = qobject_cast<QLineEdit *>(frm.Editor(S(alias)));
-    ASSERT_NE(ed, nullptr) << alias;
-    ed->setFocus();
-    ed->selectAll();
-    QTest::keyClicks(ed, texto);
-    QTest::keyClick(ed, Qt::Key_Tab);
-}
-
 class DbKalvoNfseErechimTest : public DbNfseAbrasf2Base
 {
   protected:
@@ -64,27 +53,8 @@ class DbKalvoNfseErechimTest : public DbNfseAbrasf2Base
             return;
         Sistema(49, S("URLCancelamento=") + FServidor->Url(S("/cancelamento")));
     }
-    void TearDown() override
-    {
-        TnSettings::Instance().SetValue(S("nfse/timeoutSegundos"), QVariant());
-        DbNfseAbrasf2Base::TearDown();
-    }
     // "Gerar RPS NFSe" with the next RPS identifier typed; answers the messages.
-    QString GerarComId(const QString &id)
-    {
-        FFrente = CriarDMNovoAs<TnDMPowerParam>(S("TKalvoDPGerarArqRPSBase"));
-        FFrente->Configurar();
-        FFrente->Param(S("pCodigoEscrit")).SetAsString(S("1"));
-        FFrente->npqPowerParam().OnParamExit(FFrente->npqPowerParam(), FFrente->Param(S("pCodigoEscrit")));
-        FFrente->Param(S("pSerieNF")).SetAsString(S("A"));
-        FFrente->Param(S("pNumNotaInicio")).SetAsInteger(1);
-        FFrente->Param(S("pNumNotaFinal")).SetAsInteger(2);
-        FFrente->Param(S("pIdUnicoNfse")).SetAsString(id);
-        FFrente->Param(S("pPath")).SetAsString(FPasta.path());
-        Dialogos().ResponderLista(0);
-        const TnResultadoExecucao r = nExecutarProcesso(*FFrente, {.Interativo = false});
-        return r.Mensagem + FFrente->GetMsgTreeLista()->Texto();
-    }
+    QString GerarComId(const QString &id) { return Gerar(1, 2, {S("pIdUnicoNfse=") + id}); }
     QList<TnRequisicaoTeste> Em(const char *caminho) const
     {
         QList<TnRequisicaoTeste> r;
@@ -206,9 +176,7 @@ TEST_F(DbKalvoNfseErechimTest, TheLotIsSignedSentItsNfseStoredAndItsInvoiceCance
 
 TEST_F(DbKalvoNfseErechimTest, RefusalsAndFailedExchangesStoreNothingAndKeepTheNumbers)
 {
-    const QByteArray fault = "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body>"
-                             "<soap:Fault><faultcode>soap:Server</faultcode><faultstring>Servico indisponivel"
-                             "</faultstring></soap:Fault></soap:Body></soap:Envelope>";
+    const QByteArray fault = FalhaServico();
     struct Caso {
         QByteArray resposta;
         int status, atrasoMs;
@@ -287,34 +255,16 @@ TEST_F(DbKalvoNfseErechimTest, TheCommandLineSendsTheLotAndCancelsTheInvoiceWith
                                          "<Confirmacao><DataHora>2024-03-20T09:00:00</DataHora></Confirmacao>"
                                          "</NfseCancelamento></RetCancelamento></CancelarNfseResposta>")
                                            .arg(S(kNs))));
-    const auto rodar = [this](const QStringList &args) {
-        QProcess kalvo;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(S("KALVO_PASSWORD"), S("senha-de-teste"));
-        env.insert(S("KALVO_CONFIG_DIR"), FAmbiente.Pasta() + S("/config"));
-        env.insert(S("QT_QPA_PLATFORM"), S("offscreen"));
-        kalvo.setProcessEnvironment(env);
-        kalvo.start(S(KALVO_BIN_DIR "/Kalvo"),
-                    QStringList{S("--database"), TestParams().file, S("--user"), S("admin"), S("--run")} + args);
-        EXPECT_TRUE(kalvo.waitForFinished(120000));
-        return std::pair{kalvo.exitCode(),
-                         QString::fromUtf8(kalvo.readAllStandardOutput() + kalvo.readAllStandardError())};
-    };
-    auto [rc, saida] =
-        rodar({S("TKalvoDPGerarArqRPSBase"), S("--param"), S("pCodigoEscrit=1"), S("--param"), S("pSerieNF=A"),
-               S("--param"), S("pNumNotaInicio=1"), S("--param"), S("pNumNotaFinal=2"), S("--param"), S("pLote=7"),
-               S("--param"), S("pIdUnicoNfse=5"), S("--param"), S("pPath=") + FPasta.path()});
-    EXPECT_EQ(rc, 0) << saida.toStdString();
+    const TnSaidaLinhaComando envio = GerarPelaLinhaComando({}, {S("pIdUnicoNfse=5")});
+    QString saida = envio.out + envio.err;
+    EXPECT_EQ(envio.rc, 0) << saida.toStdString();
     EXPECT_TRUE(saida.contains(S("NFSe Nº 801 (A 1)"))) << saida.toStdString();
     EXPECT_EQ(Valor("SERVICONOTACOMPLEM", "NFSENUMERO", "NUMERONS = 1").toString(), S("801"));
     EXPECT_TRUE(Dados(Em("/envio").first()).contains(S("InfDeclaracaoPrestacaoServico Id=\"5\"")));
 
-    std::tie(rc, saida) = rodar({S("TKalvoDPCancelarExcluirNotaFiscal"), S("--param"), S("pCodigoEscrit=1"),
-                                 S("--param"), S("pSerieNS=A"), S("--param"), S("pOperacao=3"), S("--param"),
-                                 S("pNumeroNS=1"), S("--param"), S("pDataInicial=01/03/2024"), S("--param"),
-                                 S("pDataFinal=31/03/2024"), S("--param"), S("pPathRetornoNFSe=") + FAmbiente.Pasta(),
-                                 S("--answer"), S("Sim"), S("--choose"), nCertificados::Listar().first().Descricao()});
-    EXPECT_EQ(rc, 0) << saida.toStdString();
+    const TnSaidaLinhaComando cancelamento = CancelarPelaLinhaComando();
+    saida = cancelamento.out + cancelamento.err;
+    EXPECT_EQ(cancelamento.rc, 0) << saida.toStdString();
     EXPECT_TRUE(saida.contains(S("1 NFSe cancelada(s) com sucesso."))) << saida.toStdString();
     EXPECT_EQ(Valor("SERVICONOTACOMPLEM", "NFSESTATUS", "NUMERONS = 1").toString(), S("2"));
 }

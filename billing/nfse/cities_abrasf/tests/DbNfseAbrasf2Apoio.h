@@ -9,6 +9,8 @@
 #include "framework/contracts/CriarDMAs.h"
 #include "framework/core/Dialogs.h"
 #include "framework/core/Settings.h"
+#include "framework/nfse/Certificados.h"
+#include "framework/ui/FrmProcesso.h"
 #include "framework/xml/XmlDocument.h"
 #include "tests/support/AmbienteNfseTeste.h"
 #include "tests/support/LinhaComandoTeste.h"
@@ -17,7 +19,9 @@
 #include "tests/support/VerificarAssinaturaXml.h"
 
 #include <QFile>
+#include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTest>
 
 namespace KalvoAbrasf2Teste
 {
@@ -47,6 +51,14 @@ inline QByteArray RespostaSoap(const QString &operacao, const QString &resultado
         .toUtf8();
 }
 
+// The SOAP 1.1 fault of a city whose service is down.
+inline QByteArray FalhaServico()
+{
+    return "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body><soap:Fault><faultcode>"
+           "soap:Server</faultcode><faultstring>Servico indisponivel</faultstring></soap:Fault></soap:Body>"
+           "</soap:Envelope>";
+}
+
 // An ABRASF acceptance of a lot.
 inline QString Aceite(int lote, const QString &protocolo, const QString &ns = S("http://www.abrasf.org.br/nfse.xsd"))
 {
@@ -64,6 +76,113 @@ inline QString Recusa(const QString &raiz, const QString &lista = S("ListaMensag
              "já informado</Mensagem><Correcao>Verifique</Correcao></MensagemRetorno><MensagemRetorno><Codigo>E160"
              "</Codigo><Mensagem>CNPJ do prestador inválido</Mensagem></MensagemRetorno></%2></%1>")
         .arg(raiz, lista);
+}
+
+// An issued NFS-e of the ABRASF 2.01 answers, for RPS `rps` of series A.
+inline QString CompNfse201(int numero, int rps, const char *emissao = "2024-03-15T10:05:00")
+{
+    return S("<CompNfse><Nfse versao=\"2.01\"><InfNfse Id=\"n%1\"><Numero>%1</Numero><CodigoVerificacao>V%1X"
+             "</CodigoVerificacao><DataEmissao>%3</DataEmissao><DeclaracaoPrestacaoServico>"
+             "<InfDeclaracaoPrestacaoServico><Rps><IdentificacaoRps><Numero>%2</Numero><Serie>A</Serie><Tipo>1"
+             "</Tipo></IdentificacaoRps><DataEmissao>2024-03-15</DataEmissao></Rps></InfDeclaracaoPrestacaoServico>"
+             "</DeclaracaoPrestacaoServico></InfNfse></Nfse></CompNfse>")
+        .arg(numero)
+        .arg(rps)
+        .arg(S(emissao));
+}
+
+// A parameter of a process window typed and left with Tab, as a person does; false when it has no text field.
+inline bool Digitar(TnFrmPowerParam &frm, const char *alias, const QString &texto)
+{
+    auto *ed = qobject_cast<QLineEdit *>(frm.Editor(S(alias)));
+    EXPECT_NE(ed, nullptr) << alias;
+    if (!ed)
+        return false;
+    ed->setFocus();
+    ed->selectAll();
+    QTest::keyClicks(ed, texto);
+    QTest::keyClick(ed, Qt::Key_Tab);
+    return true;
+}
+
+// Several parameters typed in turn, stopping at the first that has no text field.
+inline bool Digitar(TnFrmPowerParam &frm, std::initializer_list<std::pair<const char *, QString>> campos)
+{
+    for (const auto &[alias, texto] : campos)
+        if (!Digitar(frm, alias, texto))
+            return false;
+    return true;
+}
+
+// The program itself, as a script runs it: its own process on the SQLite file `banco` as admin, with the
+// installation's settings of the test (in `pastaAmbiente`) and the environment given; `args` follow "--run". A run
+// that does not finish in two minutes, or that crashes, answers -1.
+inline TnSaidaLinhaComando RodarKalvo(const QString &banco, const QString &pastaAmbiente, const QStringList &args,
+                                      const QList<QPair<QString, QString>> &ambiente = {})
+{
+    QProcess kalvo;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(S("KALVO_PASSWORD"), S("senha-de-teste"));
+    env.insert(S("KALVO_CONFIG_DIR"), pastaAmbiente + S("/config"));
+    env.insert(S("QT_QPA_PLATFORM"), S("offscreen"));
+    for (const auto &[nome, valor] : ambiente)
+        env.insert(nome, valor);
+    kalvo.setProcessEnvironment(env);
+    kalvo.start(S(KALVO_BIN_DIR "/Kalvo"),
+                QStringList{S("--database"), banco, S("--user"), S("admin"), S("--run")} + args);
+    const bool terminou = kalvo.waitForFinished(120000);
+    EXPECT_TRUE(terminou) << "the program did not finish: " << args.join(u' ').toStdString();
+    TnSaidaLinhaComando r;
+    r.rc = terminou && kalvo.exitStatus() == QProcess::NormalExit ? kalvo.exitCode() : -1;
+    r.out = QString::fromUtf8(kalvo.readAllStandardOutput());
+    r.err = QString::fromUtf8(kalvo.readAllStandardError());
+    return r;
+}
+
+// "Gerar RPS NFSe" of invoices 1 to `fim` of series A, lot 7, into `pasta`; `parametros` ("alias=value") are typed
+// after the lot.
+inline QStringList ArgumentosGerarRps(const QString &pasta, const QStringList &parametros = {}, int fim = 2)
+{
+    QStringList args{S("TKalvoDPGerarArqRPSBase"),
+                     S("--param"),
+                     S("pCodigoEscrit=1"),
+                     S("--param"),
+                     S("pSerieNF=A"),
+                     S("--param"),
+                     S("pNumNotaInicio=1"),
+                     S("--param"),
+                     S("pNumNotaFinal=%1").arg(fim),
+                     S("--param"),
+                     S("pLote=7")};
+    for (const QString &p : parametros)
+        args << S("--param") << p;
+    return args << S("--param") << S("pPath=") + pasta;
+}
+
+// The cancellation of invoice A 1 with its provider (answers kept in `pastaRetorno`), the question answered "Sim"
+// and, for a signed request, the first certificate of the store chosen.
+inline QStringList ArgumentosCancelarNfse(const QString &pastaRetorno, bool escolherCertificado = true)
+{
+    QStringList args{S("TKalvoDPCancelarExcluirNotaFiscal"),
+                     S("--param"),
+                     S("pCodigoEscrit=1"),
+                     S("--param"),
+                     S("pSerieNS=A"),
+                     S("--param"),
+                     S("pOperacao=3"),
+                     S("--param"),
+                     S("pNumeroNS=1"),
+                     S("--param"),
+                     S("pDataInicial=01/03/2024"),
+                     S("--param"),
+                     S("pDataFinal=31/03/2024"),
+                     S("--param"),
+                     S("pPathRetornoNFSe=") + pastaRetorno,
+                     S("--answer"),
+                     S("Sim")};
+    if (escolherCertificado)
+        args << S("--choose") << nCertificados::Listar().first().Descricao();
+    return args;
 }
 
 class DbNfseAbrasf2Base : public DbGerarNotaBase
@@ -122,6 +241,8 @@ class DbNfseAbrasf2Base : public DbGerarNotaBase
     }
     void TearDown() override
     {
+        // A test's own bound on provider calls ends with it.
+        TnSettings::Instance().SetValue(S("nfse/timeoutSegundos"), QVariant());
         FFrente.reset();
         if (FDialogosAnteriores)
             nSetDialogService(std::move(FDialogosAnteriores));
@@ -143,9 +264,9 @@ class DbNfseAbrasf2Base : public DbGerarNotaBase
     {
         FServidor->Responder(caminho, {status, S("text/xml; charset=utf-8"), corpo});
     }
-    // "Gerar RPS NFSe" as a person fills it: the office typed and left (the lot is proposed), then the range; the
-    // certificate picked from the list. Answers the messages of the run.
-    QString Gerar(int inicio = 1, int fim = 2)
+    // "Gerar RPS NFSe" as a person fills it: the office typed and left (the lot is proposed), then the range and
+    // any more answers ("alias=value"); the certificate picked from the list. Answers the messages of the run.
+    QString Gerar(int inicio = 1, int fim = 2, const QStringList &mais = {})
     {
         FFrente = CriarDMNovoAs<TnDMPowerParam>(S("TKalvoDPGerarArqRPSBase"));
         FFrente->Configurar();
@@ -154,20 +275,24 @@ class DbNfseAbrasf2Base : public DbGerarNotaBase
         FFrente->Param(S("pSerieNF")).SetAsString(S("A"));
         FFrente->Param(S("pNumNotaInicio")).SetAsInteger(inicio);
         FFrente->Param(S("pNumNotaFinal")).SetAsInteger(fim);
+        for (const QString &m : mais)
+            FFrente->Param(m.section(u'=', 0, 0)).SetAsString(m.section(u'=', 1));
         FFrente->Param(S("pPath")).SetAsString(FPasta.path());
         Dialogos().ResponderLista(0);
         const TnResultadoExecucao r = nExecutarProcesso(*FFrente, {.Interativo = false});
         return r.Mensagem + FFrente->GetMsgTreeLista()->Texto();
     }
-    // "Consultar Lote de RPS" of one lot (or a list such as "7-9").
-    QString Consultar(const QString &lotes)
+    // "Consultar Lote de RPS" of one lot (or a list such as "7-9"), the certificate picked from the list unless the
+    // office has its own.
+    QString Consultar(const QString &lotes, bool escolherCertificado = true)
     {
         auto c = CriarDMNovoAs<TnDMPowerParam>(S("TKalvoDPConsultarLoteRPSBase"));
         c->Configurar();
         c->Param(S("pCodigoEscrit")).SetAsString(S("1"));
         c->Param(S("pNumeroLoteRPS")).SetAsString(lotes);
         c->Param(S("pPastaDestino")).SetAsString(FPasta.path());
-        Dialogos().ResponderLista(0);
+        if (escolherCertificado)
+            Dialogos().ResponderLista(0);
         const TnResultadoExecucao r = nExecutarProcesso(*c, {.Interativo = false});
         return r.Mensagem + c->GetMsgTreeLista()->Texto();
     }
@@ -198,28 +323,22 @@ class DbNfseAbrasf2Base : public DbGerarNotaBase
         EXPECT_TRUE(v.Ok) << elemento << " " << indice << ": " << v.Saida.toStdString();
     }
 
-    // "Gerar RPS NFSe" of invoices 1 and 2, lot 7, run by the program's command line on the test's own database,
-    // with the installation's settings of this test and the environment given.
-    TnSaidaLinhaComando GerarPelaLinhaComando(const QList<QPair<QString, QString>> &ambiente = {}) const
+    // The program's command line on the test's own database, with the installation's settings of this test.
+    TnSaidaLinhaComando RodarPrograma(const QStringList &args,
+                                      const QList<QPair<QString, QString>> &ambiente = {}) const
     {
-        QProcess kalvo;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(S("KALVO_PASSWORD"), S("senha-de-teste"));
-        env.insert(S("KALVO_CONFIG_DIR"), FAmbiente.Pasta() + S("/config"));
-        env.insert(S("QT_QPA_PLATFORM"), S("offscreen"));
-        for (const auto &[nome, valor] : ambiente)
-            env.insert(nome, valor);
-        kalvo.setProcessEnvironment(env);
-        kalvo.start(S(KALVO_BIN_DIR "/Kalvo"),
-                    {S("--database"), TestParams().file, S("--user"), S("admin"), S("--run"),
-                     S("TKalvoDPGerarArqRPSBase"), S("--param"), S("pCodigoEscrit=1"), S("--param"), S("pSerieNF=A"),
-                     S("--param"), S("pNumNotaInicio=1"), S("--param"), S("pNumNotaFinal=2"), S("--param"),
-                     S("pLote=7"), S("--param"), S("pPath=") + FPasta.path()});
-        TnSaidaLinhaComando r;
-        r.rc = kalvo.waitForFinished(120000) ? kalvo.exitCode() : -1;
-        r.out = QString::fromUtf8(kalvo.readAllStandardOutput());
-        r.err = QString::fromUtf8(kalvo.readAllStandardError());
-        return r;
+        return RodarKalvo(TestParams().file, FAmbiente.Pasta(), args, ambiente);
+    }
+    // "Gerar RPS NFSe" of invoices 1 to `fim`, lot 7, run by the program's command line with the environment given.
+    TnSaidaLinhaComando GerarPelaLinhaComando(const QList<QPair<QString, QString>> &ambiente = {},
+                                              const QStringList &parametros = {}, int fim = 2) const
+    {
+        return RodarPrograma(ArgumentosGerarRps(FPasta.path(), parametros, fim), ambiente);
+    }
+    // The cancellation of invoice A 1 by the program's command line.
+    TnSaidaLinhaComando CancelarPelaLinhaComando(bool escolherCertificado = true) const
+    {
+        return RodarPrograma(ArgumentosCancelarNfse(FAmbiente.Pasta(), escolherCertificado));
     }
 
     int FSistema;

@@ -11,7 +11,6 @@
 #include "tests/support/CelulaTeste.h"
 
 #include <QDir>
-#include <QLineEdit>
 #include <QTest>
 
 using namespace KalvoAbrasf2Teste;
@@ -31,19 +30,6 @@ QStringList Nomes(const QList<TnXmlNode> &nos)
 bool Sincrono(int sistema)
 {
     return sistema != 47;
-}
-
-// An issued NFS-e of the ABRASF 2.01 answers.
-QString CompNfse(int numero, int rps, const char *emissao = "2024-03-15T10:05:00")
-{
-    return S("<CompNfse><Nfse versao=\"2.01\"><InfNfse Id=\"n%1\"><Numero>%1</Numero><CodigoVerificacao>V%1X"
-             "</CodigoVerificacao><DataEmissao>%3</DataEmissao><DeclaracaoPrestacaoServico>"
-             "<InfDeclaracaoPrestacaoServico><Rps><IdentificacaoRps><Numero>%2</Numero><Serie>A</Serie><Tipo>1"
-             "</Tipo></IdentificacaoRps><DataEmissao>2024-03-15</DataEmissao></Rps></InfDeclaracaoPrestacaoServico>"
-             "</DeclaracaoPrestacaoServico></InfNfse></Nfse></CompNfse>")
-        .arg(numero)
-        .arg(rps)
-        .arg(S(emissao));
 }
 
 QString MensagensRetorno()
@@ -105,11 +91,6 @@ class DbKalvoNfseCoplanGovDigitalConamTest : public DbNfseAbrasf2Base, public ::
             Exec("update CFGESCRITORIO set SITUACAOTRIBUTARIAIPM = '6' where CODIGOESCRIT = 1");
         }
     }
-    void TearDown() override
-    {
-        TnSettings::Instance().SetValue(S("nfse/timeoutSegundos"), QVariant());
-        DbNfseAbrasf2Base::TearDown();
-    }
 
     // The provider accepts the lot (issuing NFS-e 501 and 502 where it is synchronous); Conam's consultation and
     // every cancellation answer too.
@@ -121,14 +102,14 @@ class DbKalvoNfseCoplanGovDigitalConamTest : public DbNfseAbrasf2Base, public ::
                         ? RespostaConam(S("<Retorno>true</Retorno><Messages/><Protocolo>CN-7</Protocolo>"))
                         : RespostaSoap(S("Recepcionar"), S("outputXML"),
                                        Sincrona(S("<NumeroLote>7</NumeroLote><Protocolo>GD-7</Protocolo><ListaNfse>") +
-                                                CompNfse(501, 1) + CompNfse(502, 2, "2024-03-15T10:05:01") +
+                                                CompNfse201(501, 1) + CompNfse201(502, 2, "2024-03-15T10:05:01") +
                                                 S("</ListaNfse>")));
         FServidor->Responder(S("/envio"), {status, S("text/xml; charset=utf-8"), corpo, atrasoMs});
         FServidor->Responder(S("/cancelamento"),
                              {200, S("text/xml"),
                               GetParam() == 47 ? RespostaConam(S("<Retorno>true</Retorno>"))
                                                : RespostaSoap(S("Cancelar"), S("outputXML"), Cancelamento())});
-        ResponderConsultaConam(CompNfse(501, 1) + CompNfse(502, 2, "2024-03-15T10:05:01"));
+        ResponderConsultaConam(CompNfse201(501, 1) + CompNfse201(502, 2, "2024-03-15T10:05:01"));
     }
     void ResponderConsultaConam(const QString &nfse)
     {
@@ -289,9 +270,7 @@ TEST_P(DbKalvoNfseCoplanGovDigitalConamTest, ALotIsSentItsNfseStoredAndItsInvoic
 
 TEST_P(DbKalvoNfseCoplanGovDigitalConamTest, RefusalsAndFailedExchangesAreClearErrorsWithoutAProtocol)
 {
-    const QString fault = S("<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body>"
-                            "<soap:Fault><faultcode>soap:Server</faultcode><faultstring>Servico indisponivel"
-                            "</faultstring></soap:Fault></soap:Body></soap:Envelope>");
+    const QString fault = QString::fromUtf8(FalhaServico());
     const bool conam = GetParam() == 47;
     const QByteArray recusa =
         conam ? RespostaConam(S("<Retorno>false</Retorno><Messages><Message><Id>E1</Id><Description>CPF do tomador "
@@ -447,24 +426,17 @@ TEST_P(DbKalvoNfseCoplanGovDigitalConamTest, TheWindowsConsultationAsksForEachRp
             S("<ConsultarNfseRpsResposta xmlns=\"%1\">%2</ConsultarNfseRpsResposta>").arg(S(kNs), conteudo));
     };
     if (GetParam() == 47) {
-        ResponderConsultaConam(CompNfse(902, 2));
+        ResponderConsultaConam(CompNfse201(902, 2));
     } else {
         FServidor->ResponderAcao(QString(), {200, S("text/xml"), resposta(MensagensRetorno())}, "<Numero>1</Numero>");
-        FServidor->ResponderAcao(QString(), {200, S("text/xml"), resposta(CompNfse(902, 2))}, "<Numero>2</Numero>");
+        FServidor->ResponderAcao(QString(), {200, S("text/xml"), resposta(CompNfse201(902, 2))}, "<Numero>2</Numero>");
     }
     auto c = CriarDMNovoAs<TnDMPowerParam>(S("TKalvoDPConsultarLoteRPSBase"));
     TnFrmPowerParam frm(*c);
     frm.resize(1024, 768);
     frm.show();
-    for (const auto &[alias, texto] :
-         {std::pair{"pCodigoEscrit", S("1")}, {"pNumeroLoteRPS", S("7")}, {"pPastaDestino", FPasta.path()}}) {
-        auto *ed = qobject_cast<QLineEdit *>(frm.Editor(S(alias)));
-        ASSERT_NE(ed, nullptr) << alias;
-        ed->setFocus();
-        ed->selectAll();
-        QTest::keyClicks(ed, texto);
-        QTest::keyClick(ed, Qt::Key_Tab);
-    }
+    ASSERT_TRUE(
+        Digitar(frm, {{"pCodigoEscrit", S("1")}, {"pNumeroLoteRPS", S("7")}, {"pPastaDestino", FPasta.path()}}));
     nCertificados::DefinirCertificadoEscritorio(1, FCert);
     const TnResultadoExecucao r = frm.Executar();
     if (!qEnvironmentVariableIsEmpty("KALVO_FOTOS"))
@@ -518,29 +490,9 @@ TEST_P(DbKalvoNfseCoplanGovDigitalConamTest, TheCommandLineSendsTheLotAndCancels
     EXPECT_EQ(Valor("SERVICONOTACOMPLEM", "NFSENUMERO", "NUMERONS = 1").toString(), S("501"))
         << envio.out.toStdString() << envio.err.toStdString();
 
-    QProcess kalvo;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(S("KALVO_PASSWORD"), S("senha-de-teste"));
-    env.insert(S("KALVO_CONFIG_DIR"), FAmbiente.Pasta() + S("/config"));
-    env.insert(S("QT_QPA_PLATFORM"), S("offscreen"));
-    kalvo.setProcessEnvironment(env);
-    QStringList args{S("--database"), TestParams().file,
-                     S("--user"),     S("admin"),
-                     S("--run"),      S("TKalvoDPCancelarExcluirNotaFiscal"),
-                     S("--param"),    S("pCodigoEscrit=1"),
-                     S("--param"),    S("pSerieNS=A"),
-                     S("--param"),    S("pOperacao=3"),
-                     S("--param"),    S("pNumeroNS=1"),
-                     S("--param"),    S("pDataInicial=01/03/2024"),
-                     S("--param"),    S("pDataFinal=31/03/2024"),
-                     S("--param"),    S("pPathRetornoNFSe=") + FAmbiente.Pasta(),
-                     S("--answer"),   S("Sim")};
-    if (GetParam() != 47)
-        args << S("--choose") << nCertificados::Listar().first().Descricao();
-    kalvo.start(S(KALVO_BIN_DIR "/Kalvo"), args);
-    ASSERT_TRUE(kalvo.waitForFinished(120000));
-    const QString saida = QString::fromUtf8(kalvo.readAllStandardOutput() + kalvo.readAllStandardError());
-    EXPECT_EQ(kalvo.exitCode(), 0) << saida.toStdString();
+    const TnSaidaLinhaComando cancelamento = CancelarPelaLinhaComando(GetParam() != 47);
+    const QString saida = cancelamento.out + cancelamento.err;
+    EXPECT_EQ(cancelamento.rc, 0) << saida.toStdString();
     EXPECT_TRUE(saida.contains(S("1 NFSe cancelada(s) com sucesso."))) << saida.toStdString();
     EXPECT_EQ(Valor("SERVICONOTACOMPLEM", "NFSESTATUS", "NUMERONS = 1").toString(), S("2"));
 }

@@ -85,11 +85,6 @@ class DbKalvoNfseGinfesTest : public DbNfseAbrasf2Base, public ::testing::WithPa
                   .arg(FServidor->Url(S("/ServiceGinfesImpl")), S(kNsServico), S(kNsEnvio), S(kNsTipos),
                        S(kNsCabecalho), S(kNsConsulta))});
     }
-    void TearDown() override
-    {
-        TnSettings::Instance().SetValue(S("nfse/timeoutSegundos"), QVariant());
-        DbNfseAbrasf2Base::TearDown();
-    }
     void ResponderEnvio(const QByteArray &corpo, int status = 200, int atrasoMs = 0)
     {
         FServidor->ResponderAcao(QString(), {status, S("text/xml; charset=utf-8"), corpo, atrasoMs},

@@ -8,8 +8,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QLineEdit>
-#include <QTest>
 #include <atomic>
 #include <thread>
 
@@ -332,19 +330,12 @@ TEST_P(DbKalvoNfseIpmEnvioTest, TheWindowHandsTheLotToTheDesktopSender)
     TnFrmPowerParam frm(*gerar);
     frm.resize(1024, 768);
     frm.show();
-    for (const auto &[alias, texto] : {std::pair{"pCodigoEscrit", S("1")},
-                                       {"pSerieNF", S("A")},
-                                       {"pNumNotaInicio", S("1")},
-                                       {"pNumNotaFinal", S("2")},
-                                       {"pLote", S("7")},
-                                       {"pPath", FPasta.path()}}) {
-        auto *ed = qobject_cast<QLineEdit *>(frm.Editor(S(alias)));
-        ASSERT_NE(ed, nullptr) << alias;
-        ed->setFocus();
-        ed->selectAll();
-        QTest::keyClicks(ed, texto);
-        QTest::keyClick(ed, Qt::Key_Tab);
-    }
+    ASSERT_TRUE(Digitar(frm, {{"pCodigoEscrit", S("1")},
+                              {"pSerieNF", S("A")},
+                              {"pNumNotaInicio", S("1")},
+                              {"pNumNotaFinal", S("2")},
+                              {"pLote", S("7")},
+                              {"pPath", FPasta.path()}}));
     const TnResultadoExecucao r = frm.Executar();
     if (!qEnvironmentVariableIsEmpty("KALVO_FOTOS"))
         frm.grab().save(QString::fromLocal8Bit(qgetenv("KALVO_FOTOS")) + S("/gerar-rps-ipm-%1.png").arg(GetParam()));

@@ -85,11 +85,6 @@ class DbKalvoNfseNotaControlTest : public DbNfseAbrasf2Base
                 "XmlNsCancelarNfseEnvio=urn:nc:cancelar")
                   .arg(FServidor->Url(S("/nfd/ServicosSoap.asmx")), S(kNsLote), S(kNsTipos))});
     }
-    void TearDown() override
-    {
-        TnSettings::Instance().SetValue(S("nfse/timeoutSegundos"), QVariant());
-        DbNfseAbrasf2Base::TearDown();
-    }
     void ResponderOp(const char *op, const QByteArray &corpo, int status = 200, int atrasoMs = 0)
     {
         FServidor->ResponderAcao(QString(), {status, S("application/soap+xml; charset=utf-8"), corpo, atrasoMs},

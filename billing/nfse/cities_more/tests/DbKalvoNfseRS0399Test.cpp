@@ -2,6 +2,7 @@
 // that the official ABRASF 1.00 schema accepts, the lot is sent, its protocol recorded and the consultation stores
 // the NFS-e on the invoices' RPS complements; refusals and failed exchanges leave no protocol.
 #include "billing/model/tests/ModulosFaturamento.h"
+#include "billing/nfse/cities_abrasf/tests/DbNfseAbrasf2Apoio.h"
 #include "billing/nfse/core/KalvoDPGerarArqRPSAbrasfWS.h"
 #include "billing/processes/tests/DbGerarNotaFiscalApoio.h"
 #include "framework/contracts/CriarDMAs.h"
@@ -122,16 +123,7 @@ QByteArray RespostaConfigurada(const QString &conteudo)
         .toUtf8();
 }
 
-// A parameter of a process window typed and left with Tab, as a person does.
-void Digitar(TnFrmPowerParam &frm, const char *alias, const QString &texto)
-{
-    auto *ed = qobject_cast<QLineEdit *>(frm.Editor(S(alias)));
-    ASSERT_NE(ed, nullptr) << alias;
-    ed->setFocus();
-    ed->selectAll();
-    QTest::keyClicks(ed, texto);
-    QTest::keyClick(ed, Qt::Key_Tab);
-}
+using KalvoAbrasf2Teste::Digitar;
 
 // The record form of an entity, shown at 1024x768.
 std::unique_ptr<QWidget> AbrirCadastro(std::unique_ptr<TnDMClientDataSet> &dm, const char *classe)
@@ -586,23 +578,8 @@ TEST_F(DbKalvoNfseRS0399Test, TheCommandLineSendsWithTheConfiguredCertificateAnd
               .arg(FServidor->Url(S("/envio")), FServidor->Url(S("/consulta")), FCerts.TitularCliente)});
     Responder(Resposta("recepcionarLoteRps", Aceite(7, "CLI-7")), Consulta(Nfse(801, 1, "2024-03-15T13:00:00")));
     // The program itself, as a script runs it: its own process, the same database, store and settings.
-    QProcess kalvo;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(S("KALVO_PASSWORD"), S("senha-de-teste"));
-    env.insert(S("KALVO_CONFIG_DIR"), FAmbiente.Pasta() + S("/config"));
-    env.insert(S("QT_QPA_PLATFORM"), S("offscreen"));
-    kalvo.setProcessEnvironment(env);
-    kalvo.start(S(KALVO_BIN_DIR "/Kalvo"),
-                {S("--database"), TestParams().file, S("--user"), S("admin"), S("--run"), S("TKalvoDPGerarArqRPSBase"),
-                 S("--param"), S("pCodigoEscrit=1"), S("--param"), S("pSerieNF=A"), S("--param"), S("pNumNotaInicio=1"),
-                 S("--param"), S("pNumNotaFinal=2"), S("--param"), S("pLote=7"), S("--param"),
-                 S("pPath=") + FPasta.path()});
-    ASSERT_TRUE(kalvo.waitForFinished(120000));
-    struct {
-        int rc;
-        QString out, err;
-    } r{kalvo.exitCode(), QString::fromUtf8(kalvo.readAllStandardOutput()),
-        QString::fromUtf8(kalvo.readAllStandardError())};
+    const TnSaidaLinhaComando r = KalvoAbrasf2Teste::RodarKalvo(TestParams().file, FAmbiente.Pasta(),
+                                                                KalvoAbrasf2Teste::ArgumentosGerarRps(FPasta.path()));
     EXPECT_EQ(r.rc, 0) << r.out.toStdString() << r.err.toStdString();
     EXPECT_TRUE(r.out.contains(S("O protocolo de recebimento é CLI-7."))) << r.out.toStdString();
     EXPECT_EQ(Valor("SERVICONOTACOMPLEM", "NFSENUMERO", "NUMERONS = 1").toString(), S("801"));
@@ -761,19 +738,12 @@ TEST_F(DbKalvoNfseRS0399Test, TheCommandLineInstallsTheOfficesCertificateAndList
         GTEST_SKIP() << "the command line opens the test's SQLite file";
     nCertificados::Remover(FCert);
     const auto rodar = [this](const QStringList &args, const QString &senha) {
-        QProcess kalvo;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(S("KALVO_PASSWORD"), S("senha-de-teste"));
-        env.insert(S("KALVO_CONFIG_DIR"), FAmbiente.Pasta() + S("/config"));
-        env.insert(S("QT_QPA_PLATFORM"), S("offscreen"));
+        QList<QPair<QString, QString>> ambiente;
         if (!senha.isEmpty())
-            env.insert(S("KALVO_CERTIFICADO_SENHA"), senha);
-        kalvo.setProcessEnvironment(env);
-        kalvo.start(S(KALVO_BIN_DIR "/Kalvo"),
-                    QStringList{S("--database"), TestParams().file, S("--user"), S("admin"), S("--run")} + args);
-        EXPECT_TRUE(kalvo.waitForFinished(120000));
-        return std::pair{kalvo.exitCode(),
-                         QString::fromUtf8(kalvo.readAllStandardOutput() + kalvo.readAllStandardError())};
+            ambiente << qMakePair(S("KALVO_CERTIFICADO_SENHA"), senha);
+        const TnSaidaLinhaComando r =
+            KalvoAbrasf2Teste::RodarKalvo(TestParams().file, FAmbiente.Pasta(), args, ambiente);
+        return std::pair{r.rc, QString(r.out + r.err)};
     };
     const QStringList instalar{S("TKalvoDPCertificadosDigitais"), S("--param"), S("pCodigoEscrit=1"), S("--param"),
                                S("pArquivo=") + FCerts.ClienteLegadoPfx};

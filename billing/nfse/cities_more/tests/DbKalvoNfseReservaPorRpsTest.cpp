@@ -6,26 +6,11 @@
 #include "framework/nfse/Certificados.h"
 #include "framework/ui/FrmProcesso.h"
 
-#include <QLineEdit>
-#include <QProcess>
-#include <QTest>
-
 using namespace KalvoAbrasf2Teste;
 
 namespace
 {
 const char *kNs = "http://www.abrasf.org.br/nfse.xsd";
-
-QString CompNfse(int numero, int rps)
-{
-    return S("<CompNfse><Nfse versao=\"2.01\"><InfNfse Id=\"n%1\"><Numero>%1</Numero><CodigoVerificacao>V%1X"
-             "</CodigoVerificacao><DataEmissao>2024-03-15T10:05:00</DataEmissao><DeclaracaoPrestacaoServico>"
-             "<InfDeclaracaoPrestacaoServico><Rps><IdentificacaoRps><Numero>%2</Numero><Serie>A</Serie><Tipo>1"
-             "</Tipo></IdentificacaoRps><DataEmissao>2024-03-15</DataEmissao></Rps></InfDeclaracaoPrestacaoServico>"
-             "</DeclaracaoPrestacaoServico></InfNfse></Nfse></CompNfse>")
-        .arg(numero)
-        .arg(rps);
-}
 
 const char *kNaoEncontrado = "<ListaMensagemRetorno><MensagemRetorno><Codigo>E92</Codigo><Mensagem>RPS não "
                              "encontrado</Mensagem></MensagemRetorno></ListaMensagemRetorno>";
@@ -78,16 +63,7 @@ class DbKalvoNfseReservaPorRpsTest : public DbNfseAbrasf2Base, public ::testing:
     static QString Status() { return Valor("LOTERPSPROTOCOLO", "STATUS", "NUMEROLOTERPS = 9").toString().trimmed(); }
     static int NumeroLote() { return Valor("CFGESCRITORIO", "NUMEROLOTE", "CODIGOESCRIT = 1").toInt(); }
     // "Consultar Lote de RPS" of lot 9 run without a window (the office's certificate is its own: nothing is asked).
-    QString ConsultarSemJanela()
-    {
-        auto c = CriarDMNovoAs<TnDMPowerParam>(S("TKalvoDPConsultarLoteRPSBase"));
-        c->Configurar();
-        c->Param(S("pCodigoEscrit")).SetAsString(S("1"));
-        c->Param(S("pNumeroLoteRPS")).SetAsString(S("9"));
-        c->Param(S("pPastaDestino")).SetAsString(FPasta.path());
-        const TnResultadoExecucao r = nExecutarProcesso(*c, {.Interativo = false});
-        return r.Mensagem + c->GetMsgTreeLista()->Texto();
-    }
+    QString ConsultarSemJanela() { return Consultar(S("9"), false); }
     // "Consultar Lote de RPS" of lot 9 typed in its window at 1024x768; answers its lines.
     QString ConsultarNaJanela()
     {
@@ -95,17 +71,8 @@ class DbKalvoNfseReservaPorRpsTest : public DbNfseAbrasf2Base, public ::testing:
         TnFrmPowerParam frm(*c);
         frm.resize(1024, 768);
         frm.show();
-        for (const auto &[alias, texto] :
-             {std::pair{"pCodigoEscrit", S("1")}, {"pNumeroLoteRPS", S("9")}, {"pPastaDestino", FPasta.path()}}) {
-            auto *ed = qobject_cast<QLineEdit *>(frm.Editor(S(alias)));
-            EXPECT_NE(ed, nullptr) << alias;
-            if (!ed)
-                return QString();
-            ed->setFocus();
-            ed->selectAll();
-            QTest::keyClicks(ed, texto);
-            QTest::keyClick(ed, Qt::Key_Tab);
-        }
+        if (!Digitar(frm, {{"pCodigoEscrit", S("1")}, {"pNumeroLoteRPS", S("9")}, {"pPastaDestino", FPasta.path()}}))
+            return QString();
         const TnResultadoExecucao r = frm.Executar();
         if (!qEnvironmentVariableIsEmpty("KALVO_FOTOS"))
             frm.grab().save(QString::fromLocal8Bit(qgetenv("KALVO_FOTOS")) +
@@ -119,7 +86,7 @@ class DbKalvoNfseReservaPorRpsTest : public DbNfseAbrasf2Base, public ::testing:
 TEST_P(DbKalvoNfseReservaPorRpsTest, WhatTheCityReceivedOfAReservedLotIsStoredAndTheLotRecordedAsSent)
 {
     Responder(1, S(kNaoEncontrado));
-    Responder(2, CompNfse(902, 2));
+    Responder(2, CompNfse201(902, 2));
     const QString msgs = ConsultarSemJanela();
     EXPECT_TRUE(msgs.contains(S("Os RPS 1 a 2 da série A são consultados um a um para saber o que a prefeitura "
                                 "recebeu.")))
@@ -134,7 +101,7 @@ TEST_P(DbKalvoNfseReservaPorRpsTest, WhatTheCityReceivedOfAReservedLotIsStoredAn
     EXPECT_EQ(NumeroLote(), 9) << "the office's next lot comes after it";
 
     // Now a sent lot: consulted again as any other, without the reservation's explanation.
-    Responder(1, CompNfse(901, 1));
+    Responder(1, CompNfse201(901, 1));
     const QString depois = ConsultarSemJanela();
     EXPECT_FALSE(depois.contains(S("foi reservado em"))) << depois.toStdString();
     EXPECT_EQ(Valor("SERVICONOTACOMPLEM", "NFSENUMERO", "NUMERONS = 1").toString(), S("901")) << depois.toStdString();
@@ -174,22 +141,13 @@ TEST_P(DbKalvoNfseReservaPorRpsTest, TheCommandLineConsultsTheReservedLotRpsByRp
 {
     if (UsingPostgres())
         GTEST_SKIP() << "the command line opens the test's SQLite file";
-    Responder(1, CompNfse(901, 1));
-    Responder(2, CompNfse(902, 2));
-    QProcess kalvo;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(S("KALVO_PASSWORD"), S("senha-de-teste"));
-    env.insert(S("KALVO_CONFIG_DIR"), FAmbiente.Pasta() + S("/config"));
-    env.insert(S("QT_QPA_PLATFORM"), S("offscreen"));
-    kalvo.setProcessEnvironment(env);
-    kalvo.start(S(KALVO_BIN_DIR "/Kalvo"),
-                {S("--database"), TestParams().file, S("--user"), S("admin"), S("--run"),
-                 S("TKalvoDPConsultarLoteRPSBase"), S("--param"), S("pCodigoEscrit=1"), S("--param"),
-                 S("pNumeroLoteRPS=9"), S("--param"), S("pPastaDestino=") + FPasta.path()});
-    ASSERT_TRUE(kalvo.waitForFinished(120000));
-    const QString out = QString::fromUtf8(kalvo.readAllStandardOutput());
-    const QString err = QString::fromUtf8(kalvo.readAllStandardError());
-    EXPECT_EQ(kalvo.exitCode(), 0) << out.toStdString() << err.toStdString();
+    Responder(1, CompNfse201(901, 1));
+    Responder(2, CompNfse201(902, 2));
+    const TnSaidaLinhaComando r =
+        RodarPrograma({S("TKalvoDPConsultarLoteRPSBase"), S("--param"), S("pCodigoEscrit=1"), S("--param"),
+                       S("pNumeroLoteRPS=9"), S("--param"), S("pPastaDestino=") + FPasta.path()});
+    const QString &out = r.out;
+    EXPECT_EQ(r.rc, 0) << out.toStdString() << r.err.toStdString();
     EXPECT_TRUE(out.contains(S("A prefeitura recebeu o lote RPS nº 9: 2 de 2 RPS têm NFS-e."))) << out.toStdString();
     EXPECT_EQ(Valor("SERVICONOTACOMPLEM", "NFSENUMERO", "NUMERONS = 1").toString(), S("901"));
     EXPECT_EQ(Status(), S("2"));

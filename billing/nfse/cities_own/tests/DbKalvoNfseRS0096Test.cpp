@@ -4,8 +4,6 @@
 // accepted NFS-e and reports the rejected ones. Refusals and failed exchanges leave no protocol.
 #include "billing/nfse/cities_abrasf/tests/DbNfseAbrasf2Apoio.h"
 
-#include <QProcess>
-
 using namespace KalvoAbrasf2Teste;
 
 namespace
@@ -119,9 +117,7 @@ TEST_F(DbKalvoNfseRS0096Test, TheSignedLotIsSentItsKeysStoredAndTheConsultationS
 
 TEST_F(DbKalvoNfseRS0096Test, RefusalsAndFailedExchangesAreClearErrorsWithoutAProtocol)
 {
-    const QString fault = S("<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body>"
-                            "<soap:Fault><faultcode>soap:Server</faultcode><faultstring>Servico indisponivel"
-                            "</faultstring></soap:Fault></soap:Body></soap:Envelope>");
+    const QString fault = QString::fromUtf8(FalhaServico());
     struct Caso {
         QByteArray resposta;
         int status, atrasoMs;
@@ -202,20 +198,9 @@ TEST_F(DbKalvoNfseRS0096Test, TheCommandLineSendsTheLotAndStoresTheNfse)
     Responder(S("/consulta"), Resposta("obterCriticaLote", S("<r><NFSe><sit>100</sit><chvAcessoNFSe>%1"
                                                              "</chvAcessoNFSe></NFSe></r>")
                                                                .arg(Chave(2))));
-    QProcess kalvo;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(S("KALVO_PASSWORD"), S("senha-de-teste"));
-    env.insert(S("KALVO_CONFIG_DIR"), FAmbiente.Pasta() + S("/config"));
-    env.insert(S("QT_QPA_PLATFORM"), S("offscreen"));
-    kalvo.setProcessEnvironment(env);
-    kalvo.start(S(KALVO_BIN_DIR "/Kalvo"),
-                {S("--database"), TestParams().file, S("--user"), S("admin"), S("--run"), S("TKalvoDPGerarArqRPSBase"),
-                 S("--param"), S("pCodigoEscrit=1"), S("--param"), S("pSerieNF=A"), S("--param"), S("pNumNotaInicio=1"),
-                 S("--param"), S("pNumNotaFinal=2"), S("--param"), S("pLote=7"), S("--param"),
-                 S("pPath=") + FPasta.path()});
-    ASSERT_TRUE(kalvo.waitForFinished(120000));
-    const QString out = QString::fromUtf8(kalvo.readAllStandardOutput());
-    EXPECT_EQ(kalvo.exitCode(), 0) << out.toStdString() << kalvo.readAllStandardError().toStdString();
+    const TnSaidaLinhaComando r = GerarPelaLinhaComando();
+    const QString &out = r.out;
+    EXPECT_EQ(r.rc, 0) << out.toStdString() << r.err.toStdString();
     EXPECT_TRUE(out.contains(S("O protocolo de recebimento é CLI-7."))) << out.toStdString();
     EXPECT_EQ(Valor("SERVICONOTACOMPLEM", "NFSENUMERO", "NUMERONS = 2").toString(), S("000000002"));
 }

@@ -6,8 +6,6 @@
 #include "framework/core/Crypto.h"
 #include "framework/core/Nutil.h"
 
-#include <QProcess>
-
 using namespace KalvoAbrasf2Teste;
 
 namespace
@@ -160,9 +158,7 @@ TEST_F(DbKalvoNfseSP0032Test, TheLotIsSentWithTheDigestOfThePasswordConsultedAnd
 
 TEST_F(DbKalvoNfseSP0032Test, RefusalsAndFailedExchangesAreClearErrorsWithoutAProtocol)
 {
-    const QString fault = S("<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body>"
-                            "<soap:Fault><faultcode>soap:Server</faultcode><faultstring>Servico indisponivel"
-                            "</faultstring></soap:Fault></soap:Body></soap:Envelope>");
+    const QString fault = QString::fromUtf8(FalhaServico());
     struct Caso {
         QByteArray resposta;
         int status, atrasoMs;
@@ -263,20 +259,9 @@ TEST_F(DbKalvoNfseSP0032Test, TheCommandLineSendsTheLotAndStoresTheNfse)
         GTEST_SKIP() << "the command line opens the test's SQLite file";
     Responder(S("/envio"), Resposta(S("CLI-7")));
     Responder(S("/consulta"), Resposta(Consulta(Nfse("0000-0000-0001", "1", "K1", "15/03/2024"))));
-    QProcess kalvo;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(S("KALVO_PASSWORD"), S("senha-de-teste"));
-    env.insert(S("KALVO_CONFIG_DIR"), FAmbiente.Pasta() + S("/config"));
-    env.insert(S("QT_QPA_PLATFORM"), S("offscreen"));
-    kalvo.setProcessEnvironment(env);
-    kalvo.start(S(KALVO_BIN_DIR "/Kalvo"),
-                {S("--database"), TestParams().file, S("--user"), S("admin"), S("--run"), S("TKalvoDPGerarArqRPSBase"),
-                 S("--param"), S("pCodigoEscrit=1"), S("--param"), S("pSerieNF=A"), S("--param"), S("pNumNotaInicio=1"),
-                 S("--param"), S("pNumNotaFinal=2"), S("--param"), S("pLote=7"), S("--param"),
-                 S("pPath=") + FPasta.path()});
-    ASSERT_TRUE(kalvo.waitForFinished(120000));
-    const QString out = QString::fromUtf8(kalvo.readAllStandardOutput());
-    EXPECT_EQ(kalvo.exitCode(), 0) << out.toStdString() << kalvo.readAllStandardError().toStdString();
+    const TnSaidaLinhaComando r = GerarPelaLinhaComando();
+    const QString &out = r.out;
+    EXPECT_EQ(r.rc, 0) << out.toStdString() << r.err.toStdString();
     EXPECT_TRUE(out.contains(S("O protocolo de recebimento é CLI-7."))) << out.toStdString();
     EXPECT_EQ(Valor("SERVICONOTACOMPLEM", "NFSENUMERO", "NUMERONS = 1").toString(), S("0000-0000-0001"));
     EXPECT_EQ(Valor("LOTERPSPROTOCOLO", "PROTOCOLORECEB", "NUMEROLOTERPS = 7").toString(), S("CLI-7"));

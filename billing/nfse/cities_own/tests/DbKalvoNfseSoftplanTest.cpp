@@ -7,8 +7,6 @@
 #include "framework/core/Crypto.h"
 #include "framework/core/Nutil.h"
 
-#include <QProcess>
-
 using namespace KalvoAbrasf2Teste;
 
 namespace
@@ -214,22 +212,11 @@ TEST_F(DbKalvoNfseSoftplanTest, TheCommandLineIssuesTheNfse)
     if (UsingPostgres())
         GTEST_SKIP() << "the command line opens the test's SQLite file";
     Responder(S("/envio"), Emitida(9100, "CLI-1"));
-    QProcess kalvo;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(S("KALVO_PASSWORD"), S("senha-de-teste"));
-    env.insert(S("KALVO_CONFIG_DIR"), FAmbiente.Pasta() + S("/config"));
-    env.insert(S("QT_QPA_PLATFORM"), S("offscreen"));
-    kalvo.setProcessEnvironment(env);
     Sistema(108, S("Login=floripa01\r\nURLToken=%1\r\nCertificadoEnvio=%2")
                      .arg(FServidor->Url(S("/token")), FCerts.TitularCliente));
-    kalvo.start(S(KALVO_BIN_DIR "/Kalvo"),
-                {S("--database"), TestParams().file, S("--user"), S("admin"), S("--run"), S("TKalvoDPGerarArqRPSBase"),
-                 S("--param"), S("pCodigoEscrit=1"), S("--param"), S("pSerieNF=A"), S("--param"), S("pNumNotaInicio=1"),
-                 S("--param"), S("pNumNotaFinal=1"), S("--param"), S("pLote=7"), S("--param"),
-                 S("pPath=") + FPasta.path()});
-    ASSERT_TRUE(kalvo.waitForFinished(120000));
-    const QString out = QString::fromUtf8(kalvo.readAllStandardOutput());
-    EXPECT_EQ(kalvo.exitCode(), 0) << out.toStdString() << kalvo.readAllStandardError().toStdString();
+    const TnSaidaLinhaComando r = GerarPelaLinhaComando({}, {}, 1);
+    const QString &out = r.out;
+    EXPECT_EQ(r.rc, 0) << out.toStdString() << r.err.toStdString();
     EXPECT_TRUE(out.contains(S("NFSe Nº 9100"))) << out.toStdString();
     EXPECT_EQ(Valor("SERVICONOTACOMPLEM", "NFSENUMERO", "NUMERONS = 1").toString(), S("9100"));
 }
