@@ -10,8 +10,8 @@
 //
 // Each N is measured K times (default 3), each time on a new database: the figures are the best of the K runs
 // and the best of the K direct inserts (a shared machine slows one side or the other at random), and the range of
-// the K paired ratios is printed beside them. The direct insert on SQLite runs with the program's PRAGMAs
-// (foreign_keys ON, WAL, synchronous NORMAL).
+// the K paired ratios is printed beside them; the peak memory is the process's after the first of them. The direct
+// insert on SQLite runs with the program's PRAGMAs (foreign_keys ON, WAL, synchronous NORMAL).
 #include "bench/BenchApoio.h"
 #include "framework/core/Decimal.h"
 #include "framework/core/Dialogs.h"
@@ -420,7 +420,6 @@ int main(int argc, char **argv)
             r.segundos = std::min(r.segundos, m.segundos);
             r.calculo = std::min(r.calculo, m.calculo);
             r.direto = std::min(r.direto, m.direto);
-            r.memoriaMiB = std::max(r.memoriaMiB, m.memoriaMiB);
             menorRazao = std::min(menorRazao, razao);
             maiorRazao = std::max(maiorRazao, razao);
         }

@@ -22,6 +22,17 @@ bool sameValue(const QVariant &a, const QVariant &b)
     return nValor::Comparar(a, b) == 0 && a.metaType() == b.metaType();
 }
 
+// Order of two cells; integers (most keys) without the call.
+inline int compararCelulas(const QVariant &a, const QVariant &b)
+{
+    if (nValor::TipoId(a) == QMetaType::Int && nValor::TipoId(b) == QMetaType::Int && !a.data_ptr().is_null &&
+        !b.data_ptr().is_null) {
+        const int x = *static_cast<const int *>(a.constData()), y = *static_cast<const int *>(b.constData());
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    return nValor::Comparar(a, b);
+}
+
 // A DefaultExpression: 'text' (quotes doubled inside) or a bare literal.
 QVariant parseDefault(const QString &expr)
 {
@@ -149,10 +160,15 @@ int TnClientDataSet::FieldIndex(const QString &name) const
     if (it != FPosicaoCampo.cend() && *it < int(FFields.size()))
         return *it;
     const QStringView n = QStringView(name).trimmed();
-    for (size_t i = 0; i < FFields.size(); ++i)
+    int achado = -1;
+    for (size_t i = 0; i < FFields.size() && achado < 0; ++i)
         if (QStringView(FFields[i]->FieldName()).compare(n, Qt::CaseInsensitive) == 0)
-            return int(i);
-    return -1;
+            achado = int(i);
+    // The spelling is remembered, found or not (a loop asking for a column the set lacks must not scan every time);
+    // the names asked are the code's own, few, and the hash is rebuilt with the structure.
+    if (FPosicaoCampo.size() < 4 * qsizetype(FFields.size()) + 64)
+        FPosicaoCampo.insert(name, achado);
+    return achado;
 }
 
 TnField *TnClientDataSet::FindField(const QString &name) const
@@ -565,7 +581,7 @@ bool TnClientDataSet::Visible(int rec)
 int TnClientDataSet::CompareRecs(int a, int b) const
 {
     for (int col : FIndexCols) {
-        const int c = nValor::Comparar(Cell(a, col), Cell(b, col));
+        const int c = compararCelulas(Cell(a, col), Cell(b, col));
         if (c)
             return c;
     }
@@ -576,7 +592,7 @@ int TnClientDataSet::CompareRecs(int a, int b) const
 int TnClientDataSet::CompareKey(int rec, const QVariantList &key) const
 {
     for (qsizetype i = 0; i < key.size() && i < FIndexCols.size(); ++i) {
-        const int c = nValor::Comparar(Cell(rec, FIndexCols[i]), key[i]);
+        const int c = compararCelulas(Cell(rec, FIndexCols[i]), key[i]);
         if (c)
             return c;
     }
@@ -717,7 +733,7 @@ bool TnClientDataSet::FindKey(const QVariantList &values)
     CheckBrowseMode();
     const auto comparar = [&](int rec) {
         for (qsizetype i = 0; i < key.size(); ++i) {
-            const int c = nValor::Comparar(Cell(rec, FIndexCols[i]), key[i]);
+            const int c = compararCelulas(Cell(rec, FIndexCols[i]), key[i]);
             if (c)
                 return c;
         }

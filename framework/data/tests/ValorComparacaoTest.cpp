@@ -107,4 +107,22 @@ TEST(ValorComparacao, FindKeyConvertsTheKeyAndAppendRowRefusesWithoutLeavingARow
     EXPECT_EQ(ds.FieldByName(QStringLiteral("VALOR"))->AsDecimal(), Decimal::Parse(u"2.25"));
 }
 
+TEST(ValorComparacao, FieldLookupByAnySpellingFollowsTheStructure)
+{
+    TnClientDataSet ds;
+    ds.AddField(QStringLiteral("Nome"), TnFieldType::String, 20);
+    for (int vez = 0; vez < 2; ++vez) { // the second time from what the first remembered
+        EXPECT_EQ(ds.FieldIndex(QStringLiteral(" nOME ")), 0);
+        EXPECT_EQ(ds.FieldIndex(QStringLiteral("VALOR")), -1);
+        EXPECT_EQ(ds.FindField(QStringLiteral("valor")), nullptr);
+    }
+    ds.AddField(QStringLiteral("Valor"), TnFieldType::Decimal, 0, 18, 2);
+    EXPECT_EQ(ds.FieldIndex(QStringLiteral("VALOR")), 1); // a name missed before is found once the field exists
+    EXPECT_EQ(ds.FindField(QStringLiteral("valor")), ds.Fields(1));
+    ds.ClearFields();
+    ds.AddField(QStringLiteral("Valor"), TnFieldType::Integer);
+    EXPECT_EQ(ds.FieldIndex(QStringLiteral(" nOME ")), -1);
+    EXPECT_EQ(ds.FieldIndex(QStringLiteral("valor")), 0);
+}
+
 } // namespace
