@@ -2,11 +2,16 @@
 // term sale; beside it the time to insert the same rows in one transaction without the program: with the SQLite
 // C API, or on PostgreSQL with psql.
 //
-//   bench_gerar_nota [N ...]                          SQLite (default 1000 5000 20000)
+//   bench_gerar_nota [--runs K] [N ...]               SQLite (default 1000 5000 20000)
 //   bench_gerar_nota --database SERVER.ini [N ...]    PostgreSQL: the [database] group of the settings file names
 //                                                     the server (password from KALVO_DATABASE_PASSWORD or the
 //                                                     installation's secrets); each N runs in schemas of its own,
 //                                                     dropped afterwards
+//
+// Each N is measured K times (default 3), each time on a new database: the figures are the best of the K runs
+// and the best of the K direct inserts (a shared machine slows one side or the other at random), and the range of
+// the K paired ratios is printed beside them; the peak memory is the process's after the first of them. The direct
+// insert on SQLite runs with the program's PRAGMAs (foreign_keys ON, WAL, synchronous NORMAL).
 #include "bench/BenchApoio.h"
 #include "framework/core/Decimal.h"
 #include "framework/core/Dialogs.h"
@@ -30,6 +35,7 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -120,8 +126,10 @@ double InserirDireto(const QString &origem, const QString &destino, const std::v
     sqlite3 *src = nullptr, *db = nullptr;
     Check(sqlite3_open(origem.toUtf8().constData(), &src), src, "open src");
     Check(sqlite3_open(destino.toUtf8().constData(), &db), db, "open dst");
-    Check(sqlite3_exec(db, "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr), db,
-          "pragma");
+    // The program's own connection settings (framework/data/Connection.cpp): the baseline pays what the run pays.
+    Check(sqlite3_exec(db, "PRAGMA foreign_keys = ON; PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL", nullptr,
+                       nullptr, nullptr),
+          db, "pragma");
     for (const Tabela &t : tabelas) {
         sqlite3_stmt *st = nullptr;
         // The table and its indexes: the run keeps them up to date, so does the baseline.
@@ -363,7 +371,12 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     std::vector<int> ns;
     std::optional<TnDMConexao::Params> servidor;
+    int vezes = 3;
     for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--runs" && i + 1 < argc) {
+            vezes = std::max(1, std::atoi(argv[++i]));
+            continue;
+        }
         if (std::string(argv[i]) == "--database" && i + 1 < argc) {
             try {
                 servidor = TnLinhaComando::ParametrosBanco(QString::fromLocal8Bit(argv[++i]));
@@ -387,14 +400,34 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "modules Moreba, Garvet and Tandril not found in %s\n", pasta.toUtf8().constData());
         return 1;
     }
-    std::printf("%8s %8s %10s %12s %14s %12s %12s %10s %12s\n", "clients", "invoices", "run s", "invoices/s",
-                "ms/invoice", "compute s", servidor ? "psql s" : "direct s", "ratio", "peak MiB");
+    std::printf("best of %d runs each; direct: %s\n", vezes,
+                servidor ? "psql, one INSERT per row in one transaction"
+                         : "SQLite C API in one transaction, with the program's PRAGMAs (foreign_keys ON, WAL, "
+                           "synchronous NORMAL)");
+    std::printf("%8s %8s %10s %12s %14s %12s %12s %10s %13s %12s\n", "clients", "invoices", "run s", "invoices/s",
+                "ms/invoice", "compute s", servidor ? "psql s" : "direct s", "ratio", "ratios", "peak MiB");
     for (int n : ns) {
-        const Resultado r = Medir(n, pasta, servidor);
+        Resultado r;
+        double menorRazao = 0, maiorRazao = 0;
+        for (int v = 0; v < vezes; ++v) {
+            const Resultado m = Medir(n, pasta, servidor);
+            const double razao = m.direto > 0 ? m.segundos / m.direto : 0;
+            if (v == 0) {
+                r = m;
+                menorRazao = maiorRazao = razao;
+                continue;
+            }
+            r.segundos = std::min(r.segundos, m.segundos);
+            r.calculo = std::min(r.calculo, m.calculo);
+            r.direto = std::min(r.direto, m.direto);
+            menorRazao = std::min(menorRazao, razao);
+            maiorRazao = std::max(maiorRazao, razao);
+        }
         const double porNota = r.notas ? r.segundos * 1000.0 / r.notas : 0;
-        std::printf("%8d %8d %10.3f %12.1f %14.4f %12.3f %12.3f %10.2f %12.1f\n", r.n, r.notas, r.segundos,
+        const QByteArray faixa = QString::asprintf("%.2f-%.2f", menorRazao, maiorRazao).toLatin1();
+        std::printf("%8d %8d %10.3f %12.1f %14.4f %12.3f %12.3f %10.2f %13s %12.1f\n", r.n, r.notas, r.segundos,
                     r.segundos > 0 ? r.notas / r.segundos : 0, porNota, r.calculo, r.direto,
-                    r.direto > 0 ? r.segundos / r.direto : 0, r.memoriaMiB);
+                    r.direto > 0 ? r.segundos / r.direto : 0, faixa.constData(), r.memoriaMiB);
         std::fflush(stdout);
     }
     TnModuleLoader::DescarregarModulos();

@@ -19,6 +19,7 @@
 #include "framework/users/Users.h"
 
 #include <QRegularExpression>
+#include <limits>
 
 namespace
 {
@@ -688,6 +689,13 @@ int TKalvoDPGerarNotaFiscal::ValorInt(const TnClientDataSet *cursor, int ix, int
     const QVariant v = Valor(cursor, ix);
     if (nValor::IsNull(v))
         return padrao;
+    // Integers as the database gives them, without a trip through their text.
+    if (nValor::TipoId(v) == QMetaType::Int)
+        return *static_cast<const int *>(v.constData());
+    if (nValor::TipoId(v) == QMetaType::LongLong) {
+        const qlonglong l = *static_cast<const qlonglong *>(v.constData());
+        return l >= std::numeric_limits<int>::min() && l <= std::numeric_limits<int>::max() ? int(l) : padrao;
+    }
     bool ok = false;
     const int i = nValor::AsString(v).trimmed().toInt(&ok);
     return ok ? i : padrao;

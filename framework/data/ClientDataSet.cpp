@@ -6,6 +6,7 @@
 #include "framework/data/SQLStatement.h"
 
 #include <QSet>
+#include <QVarLengthArray>
 #include <algorithm>
 
 namespace
@@ -19,6 +20,17 @@ bool sameValue(const QVariant &a, const QVariant &b)
     if (na || nb)
         return na == nb;
     return nValor::Comparar(a, b) == 0 && a.metaType() == b.metaType();
+}
+
+// Order of two cells; integers (most keys) without the call.
+inline int compararCelulas(const QVariant &a, const QVariant &b)
+{
+    if (nValor::TipoId(a) == QMetaType::Int && nValor::TipoId(b) == QMetaType::Int && !a.data_ptr().is_null &&
+        !b.data_ptr().is_null) {
+        const int x = *static_cast<const int *>(a.constData()), y = *static_cast<const int *>(b.constData());
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    return nValor::Comparar(a, b);
 }
 
 // A DefaultExpression: 'text' (quotes doubled inside) or a bare literal.
@@ -148,10 +160,15 @@ int TnClientDataSet::FieldIndex(const QString &name) const
     if (it != FPosicaoCampo.cend() && *it < int(FFields.size()))
         return *it;
     const QStringView n = QStringView(name).trimmed();
-    for (size_t i = 0; i < FFields.size(); ++i)
+    int achado = -1;
+    for (size_t i = 0; i < FFields.size() && achado < 0; ++i)
         if (QStringView(FFields[i]->FieldName()).compare(n, Qt::CaseInsensitive) == 0)
-            return int(i);
-    return -1;
+            achado = int(i);
+    // The spelling is remembered, found or not (a loop asking for a column the set lacks must not scan every time);
+    // the names asked are the code's own, few, and the hash is rebuilt with the structure.
+    if (FPosicaoCampo.size() < 4 * qsizetype(FFields.size()) + 64)
+        FPosicaoCampo.insert(name, achado);
+    return achado;
 }
 
 TnField *TnClientDataSet::FindField(const QString &name) const
@@ -304,11 +321,18 @@ void TnClientDataSet::AppendRow(const QVariantList &values)
         throw EnException(
             QStringLiteral("Registro com %1 valores para %2 campos.").arg(values.size()).arg(FFields.size()));
     CheckBrowseMode();
-    QVector<QVariant> row(qsizetype(FFields.size()));
-    for (qsizetype i = 0; i < values.size(); ++i)
-        row[i] = nValor::Normalizar(values.at(i), FFields[size_t(i)]->Def());
+    // The values go straight into the cells: a value the field refuses leaves them as they were.
+    const qsizetype at = FCells.size();
+    try {
+        for (qsizetype i = 0; i < values.size(); ++i)
+            FCells.append(nValor::Normalizar(values.at(i), FFields[size_t(i)]->Def()));
+    } catch (...) {
+        FCells.resize(at);
+        throw;
+    }
+    FCells.resize(at + qsizetype(FFields.size()));
     TnRec r;
-    r.cell = StoreRow(row);
+    r.cell = at;
     r.orig = r.cell;
     r.ord = ++FMaxOrd;
     FRecs.push_back(r);
@@ -557,7 +581,7 @@ bool TnClientDataSet::Visible(int rec)
 int TnClientDataSet::CompareRecs(int a, int b) const
 {
     for (int col : FIndexCols) {
-        const int c = nValor::Comparar(Cell(a, col), Cell(b, col));
+        const int c = compararCelulas(Cell(a, col), Cell(b, col));
         if (c)
             return c;
     }
@@ -568,7 +592,7 @@ int TnClientDataSet::CompareRecs(int a, int b) const
 int TnClientDataSet::CompareKey(int rec, const QVariantList &key) const
 {
     for (qsizetype i = 0; i < key.size() && i < FIndexCols.size(); ++i) {
-        const int c = nValor::Comparar(Cell(rec, FIndexCols[i]), key[i]);
+        const int c = compararCelulas(Cell(rec, FIndexCols[i]), key[i]);
         if (c)
             return c;
     }
@@ -696,33 +720,43 @@ void TnClientDataSet::SetIndexFieldNames(const QString &fields)
 
 bool TnClientDataSet::FindKey(const QVariantList &values)
 {
-    QVariantList key;
+    if (FIndexCols.isEmpty() || values.size() > FIndexCols.size())
+        IndexKey(values); // throws the reason
+    // The key converted to the index fields' kinds, held on the stack (a lookup per row must not allocate).
+    QVarLengthArray<QVariant, 4> key;
     try {
-        key = IndexKey(values);
+        for (qsizetype i = 0; i < values.size(); ++i)
+            key.append(nValor::Normalizar(values[i], FFields[size_t(FIndexCols[i])]->Def()));
     } catch (const EnException &) {
-        if (FIndexCols.isEmpty() || values.size() > FIndexCols.size())
-            throw;
         return false; // a value the index field cannot hold
     }
     CheckBrowseMode();
+    const auto comparar = [&](int rec) {
+        for (qsizetype i = 0; i < key.size(); ++i) {
+            const int c = compararCelulas(Cell(rec, FIndexCols[i]), key[i]);
+            if (c)
+                return c;
+        }
+        return 0;
+    };
     // The row sought is often the current one or the next (lookups made in the index's order): the first row of the
     // key is known without a search when the one before it is below the key.
     if (FCurrent >= 0 && FCurrent < FView.size()) {
-        const int c = CompareKey(FView[FCurrent], key);
-        if (c == 0 && (FCurrent == 0 || CompareKey(FView[FCurrent - 1], key) < 0))
+        const int c = comparar(FView[FCurrent]);
+        if (c == 0 && (FCurrent == 0 || comparar(FView[FCurrent - 1]) < 0))
             return Move(FCurrent);
-        if (c < 0 && FCurrent + 1 < FView.size() && CompareKey(FView[FCurrent + 1], key) == 0)
+        if (c < 0 && FCurrent + 1 < FView.size() && comparar(FView[FCurrent + 1]) == 0)
             return Move(FCurrent + 1);
     }
     int lo = 0, hi = int(FView.size());
     while (lo < hi) {
         const int mid = (lo + hi) / 2;
-        if (CompareKey(FView[mid], key) < 0)
+        if (comparar(FView[mid]) < 0)
             lo = mid + 1;
         else
             hi = mid;
     }
-    if (lo < FView.size() && CompareKey(FView[lo], key) == 0)
+    if (lo < FView.size() && comparar(FView[lo]) == 0)
         return Move(lo);
     return false;
 }

@@ -145,6 +145,27 @@ QVariant Normalizar(const QVariant &v, const TnFieldDef &def)
                              static_cast<const Decimal *>(v.constData())->Scale() == def.scale))
             return v;
         break;
+    case TnFieldType::DateTime:
+        if (id == QMetaType::QDateTime)
+            return static_cast<const QDateTime *>(v.constData())->isValid() ? v : QVariant();
+        break;
+    case TnFieldType::Time:
+        if (id == QMetaType::QTime)
+            return static_cast<const QTime *>(v.constData())->isValid() ? v : QVariant();
+        break;
+    case TnFieldType::String:
+    case TnFieldType::Memo:
+        if (id == QMetaType::QString)
+            return v;
+        break;
+    case TnFieldType::FixedChar:
+        if (id == QMetaType::QString && !static_cast<const QString *>(v.constData())->endsWith(QLatin1Char(' ')))
+            return v;
+        break;
+    case TnFieldType::Boolean:
+        if (id == QMetaType::Bool)
+            return v;
+        break;
     default:
         break;
     }
@@ -483,7 +504,7 @@ bool isIntegral(int id)
 
 bool isNumber(const QVariant &v)
 {
-    const int id = v.metaType().id();
+    const int id = nValor::TipoId(v);
     return isIntegral(id) || id == QMetaType::Double || id == QMetaType::Float || isDecimal(v);
 }
 
@@ -529,7 +550,16 @@ int Comparar(const QVariant &a, const QVariant &b, bool caseInsensitive)
                                         caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive);
             return r < 0 ? -1 : (r > 0 ? 1 : 0);
         }
+        case QMetaType::QDate:
+            return cmp3(*static_cast<const QDate *>(a.constData()), *static_cast<const QDate *>(b.constData()));
+        case QMetaType::QDateTime:
+            return cmp3(*static_cast<const QDateTime *>(a.constData()), *static_cast<const QDateTime *>(b.constData()));
         default:
+            if (isDecimal(a)) {
+                const std::strong_ordering o =
+                    *static_cast<const Decimal *>(a.constData()) <=> *static_cast<const Decimal *>(b.constData());
+                return o < 0 ? -1 : (o > 0 ? 1 : 0);
+            }
             break;
         }
     }

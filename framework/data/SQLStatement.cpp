@@ -13,6 +13,7 @@
 #include <cmath>
 #include <limits>
 #include <sqlite3.h>
+#include <vector>
 
 namespace
 {
@@ -307,8 +308,8 @@ class SqliteBackend final : public Backend
 
     void Execute(const QVariantList &values) override
     {
-        // Texts and blobs are bound without a copy: `values` outlives the run
-        // and every value is bound again before the next one.
+        // Blobs are bound without a copy and texts from their UTF-8 kept here: `values` and FTextos outlive
+        // the run, and every value is bound again before the next one.
         sqlite3_reset(FStmt);
         for (int i = 0; i < values.size(); ++i) {
             const QVariant &v = values.at(i);
@@ -332,8 +333,13 @@ class SqliteBackend final : public Backend
                     break;
                 }
                 default: {
+                    // In the database's encoding: bound as UTF-16, SQLite would convert each text itself, slower.
                     const QString *s = static_cast<const QString *>(v.constData());
-                    rc = sqlite3_bind_text16(FStmt, i + 1, s->utf16(), int(s->size() * sizeof(QChar)), SQLITE_STATIC);
+                    if (FTextos.size() < size_t(values.size()))
+                        FTextos.resize(size_t(values.size()));
+                    QByteArray &utf8 = FTextos[size_t(i)];
+                    utf8 = s->toUtf8();
+                    rc = sqlite3_bind_text(FStmt, i + 1, utf8.constData(), int(utf8.size()), SQLITE_STATIC);
                     break;
                 }
                 }
@@ -454,6 +460,7 @@ class SqliteBackend final : public Backend
     }
 
   private:
+    std::vector<QByteArray> FTextos; // the bound texts, by parameter
     bool step()
     {
         const int rc = sqlite3_step(FStmt);
