@@ -139,7 +139,7 @@ TnFecharJanela MostrarSemEsperar(QPointer<QWidget> principal, TnComponent &objet
 {
     QPointer<QWidget> janela;
     if (auto *processo = qobject_cast<TnDMPowerParam *>(&objeto))
-        janela = new TnFrmPowerParam(*processo, principal.data());
+        janela = nCriarJanelaProcesso(*processo, principal.data());
     else if (QWidget *form = nCriarFormulario(&objeto, principal.data(), false)) {
         form->setWindowFlag(Qt::Window);
         form->setWindowTitle(objeto.ClassName());
