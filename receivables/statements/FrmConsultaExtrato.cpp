@@ -171,11 +171,11 @@ void TnFrmConsultaExtrato::Ajustar()
     const auto fim = qScopeGuard([this] { FAjustando = false; });
     // The headings' history across Data to Débito.
     FTabela->clearSpans();
-    const auto [data, colunas] = FDelegado->FaixaCabecalho();
+    const auto [primeira, colunas] = FDelegado->FaixaCabecalho();
     const auto *extrato = qobject_cast<const TnFprDPConsultaExtrato *>(Processo());
     for (int r = 0; extrato && colunas > 1 && r < modelo->rowCount(); ++r)
         if (extrato->LinhaCabecalho(r))
-            FTabela->setSpan(r, data, 1, colunas);
+            FTabela->setSpan(r, primeira, 1, colunas);
 
     // Shares of the viewport by the fields' display widths.
     const int total = FTabela->viewport()->width();
