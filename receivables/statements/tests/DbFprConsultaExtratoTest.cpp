@@ -93,6 +93,18 @@ class DbFprConsultaExtratoTest : public KalvoFinanceiroTest
         EXPECT_TRUE(t.Salvar()) << t.TextoMensagens().toStdString();
         return t.CodigoTransacao;
     }
+    // Payable 1 of supplier 7, one instalment "D1" of `valor` entered on 1 March and due on the 31st.
+    static void TituloPagar(int valor, int saldo, int situacao)
+    {
+        Sql("insert into FPRCONTAPAGARCAB (CODIGOESCRIT, CODIGOPAGARCAB, CODIGOPESSOAFIN, DATALANCAMENTOPAGCAB, "
+            "CODIGOCONTA, TIPOVENCTOCAB, PARCELASCAB, DATAVENCTOPAGCAB, VALORPAGCAB) values (1, 1, 7, ?, 20, 0, 1, ?, "
+            "?)",
+            {Dia(3, 1), Dia(3, 31), valor});
+        Sql("insert into FPRCONTAPAGAR (CODIGOESCRIT, CODIGOPAGARCAB, CODIGOPAGAR, PARCELAPAG, DATALANCAMENTOPAG, "
+            "DATAVENCIMENTOPAG, VALORPAG, SALDOPAG, SITUACAOPAG, CODIGOCONTA, CODIGOPESSOAFIN, DOCUMENTOPAG) values "
+            "(1, 1, 1, 1, ?, ?, ?, ?, ?, 20, 7, 'D1')",
+            {Dia(3, 1), Dia(3, 31), valor, saldo, situacao});
+    }
     static std::unique_ptr<TnDMPowerParamTab> Extrato(const char *classe, const QString &de, const QString &ate,
                                                       const char *pessoas = "")
     {
@@ -168,14 +180,7 @@ TEST_F(DbFprConsultaExtratoTest, TheSidesAndParenthesesOfTheBalance)
 
     // A supplier is owed its titles (credits) and paid by payments (debits): what is owed reads plainly, a
     // payment above it in parentheses; a zero balance never has them.
-    Sql("insert into FPRCONTAPAGARCAB (CODIGOESCRIT, CODIGOPAGARCAB, CODIGOPESSOAFIN, DATALANCAMENTOPAGCAB, "
-        "CODIGOCONTA, TIPOVENCTOCAB, PARCELASCAB, DATAVENCTOPAGCAB, VALORPAGCAB) values (1, 1, 7, ?, 20, 0, 1, ?, "
-        "100)",
-        {Dia(3, 1), Dia(3, 31)});
-    Sql("insert into FPRCONTAPAGAR (CODIGOESCRIT, CODIGOPAGARCAB, CODIGOPAGAR, PARCELAPAG, DATALANCAMENTOPAG, "
-        "DATAVENCIMENTOPAG, VALORPAG, SALDOPAG, SITUACAOPAG, CODIGOCONTA, CODIGOPESSOAFIN, DOCUMENTOPAG) values (1, "
-        "1, 1, 1, ?, ?, 100, 0, 3, 20, 7, 'D1')",
-        {Dia(3, 1), Dia(3, 31)});
+    TituloPagar(100, 0, 3);
     for (const auto &[codigo, valor, dia] : {std::tuple{1, 60, 5}, std::tuple{2, 40, 6}, std::tuple{3, 25, 7}})
         Sql("insert into FPRCONTAPAGARBAIXA (CODIGOESCRIT, CODIGOPAGARCAB, CODIGOPAGAR, CODIGOPAGBAIXA, "
             "DATALANCAMENTOBAIXA, VALORBAIXA) values (1, 1, 1, ?, ?, ?)",
@@ -291,20 +296,11 @@ TEST_F(DbFprConsultaExtratoTest, TheStatementFormsOpenInTheProgramAndDrawTheirGr
     Titulo(1, 5, "1234567.89", Dia(3, 1));
     Receber(1, 5, "30.00", Dia(3, 2));
     Titulo(2, 6, "40.00", Dia(3, 3));
-    Sql("insert into FPRCONTARECEBERCAB (CODIGOESCRIT, CODIGORECEBERCAB, CODIGOPESSOAFIN, DATALANCAMENTORECCAB, "
-        "CODIGOCONTA, TIPOVENCTOCAB, PARCELASCAB, DATAVENCTORECCAB, VALORRECCAB) values (2, 9, 5, ?, 20, 0, 1, ?, 9)",
-        {Dia(3, 4), Dia(3, 30)});
-    Sql("insert into FPRCONTARECEBER (CODIGOESCRIT, CODIGORECEBERCAB, CODIGORECEBER, DOCUMENTOREC, CODIGOPESSOAFIN, "
-        "PARCELAREC, DATALANCAMENTOREC, DATAVENCIMENTOREC, VALORREC, SALDOREC, CODIGOCONTA, SITUACAOREC) values (2, 9, "
-        "9, 'OUTRO', 5, 1, ?, ?, 9, 9, 20, 1)",
-        {Dia(3, 4), Dia(3, 30)});
-    Sql("insert into FPRCONTAPAGARCAB (CODIGOESCRIT, CODIGOPAGARCAB, CODIGOPESSOAFIN, DATALANCAMENTOPAGCAB, "
-        "CODIGOCONTA, TIPOVENCTOCAB, PARCELASCAB, DATAVENCTOPAGCAB, VALORPAGCAB) values (1, 1, 7, ?, 20, 0, 1, ?, 80)",
-        {Dia(3, 1), Dia(3, 31)});
-    Sql("insert into FPRCONTAPAGAR (CODIGOESCRIT, CODIGOPAGARCAB, CODIGOPAGAR, PARCELAPAG, DATALANCAMENTOPAG, "
-        "DATAVENCIMENTOPAG, VALORPAG, SALDOPAG, SITUACAOPAG, CODIGOCONTA, CODIGOPESSOAFIN, DOCUMENTOPAG) values (1, 1, "
-        "1, 1, ?, ?, 80, 80, 1, 20, 7, 'D1')",
-        {Dia(3, 1), Dia(3, 31)});
+    Titulo(9, 5, "9.00", Dia(3, 4));
+    // Client 5's title of office 2.
+    Sql("update FPRCONTARECEBERCAB set CODIGOESCRIT = 2 where CODIGORECEBERCAB = 9");
+    Sql("update FPRCONTARECEBER set CODIGOESCRIT = 2 where CODIGORECEBERCAB = 9");
+    TituloPagar(80, 80, 1);
 
     struct Caso {
         const char *classe, *titulo, *pessoa, *pessoas;
