@@ -20,6 +20,8 @@
 #include <QAbstractItemDelegate>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -279,7 +281,7 @@ TEST_F(DbFprConsultaExtratoTest, TheStatementWorksInItsWindowByKeyboard)
     TnRelatorios::Instance().SetVisualizador(nullptr);
 }
 
-// The statement forms as the program opens them: typed and run by keyboard, the grid drawn as a
+// The statement forms as the clerk opens them from the menu: typed and run by keyboard, the grid drawn as a
 // statement (heading rows bold on green with their label across Data to Débito, the highlight on the focused
 // grid's selected heading, dates centred and amounts to the right), whole rows selected, nothing typed into it, the
 // columns filling the viewport by their shares at 1024x768 and after a resize. Office 2's title, of a client in
@@ -326,10 +328,23 @@ TEST_F(DbFprConsultaExtratoTest, TheStatementFormsOpenInTheProgramAndDrawTheirGr
     menu.Inicializar();
     menu.resize(1024, 768);
     menu.show();
+    const auto acaoDoMenu = [&](const QString &caption) -> QAction * {
+        QList<QAction *> pendentes = menu.menuBar()->actions();
+        while (!pendentes.isEmpty()) {
+            QAction *a = pendentes.takeFirst();
+            if (a->menu())
+                pendentes << a->menu()->actions();
+            else if (QString(a->text()).remove(u'&') == caption)
+                return a;
+        }
+        return nullptr;
+    };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.classe);
-        // As a main button or a key opens a class.
-        menu.AbrirClasse(S(c.classe));
+        // Its entry under "Consultas".
+        QAction *acao = acaoDoMenu(S(c.titulo));
+        ASSERT_TRUE(acao);
+        acao->trigger();
         QApplication::processEvents();
         const QList<TnFrmPowerParam *> janelas = menu.findChildren<TnFrmPowerParam *>();
         ASSERT_EQ(janelas.size(), 1) << Dialogs().Textos().join(S(" | ")).toStdString();
