@@ -28,10 +28,12 @@ const QString kData = QStringLiteral("DataVcto");
 
 void TKalvoDPRecebimentoColet::GerarPrincAction(TnActionList &list, int host)
 {
+    const int antes = list.Count();
     A::Acao(list, host, L("TKalvoDPRecebimentoColet"), L("02 Movimentos\\03 Financeiro"), L("Recebimento Coletivo"),
             21);
-    // A menu item under the user's rights only beside the financial module.
-    if (list.Count() > 0 && !TKalvoDMContaRecebida::HoskelPresente()) {
+    // A menu item under the user's rights only beside the financial module. Only its own action: on a host it
+    // makes none for, the list's last one is another class's.
+    if (list.Count() > antes && !TKalvoDMContaRecebida::HoskelPresente()) {
         TnAction *a = list.At(list.Count() - 1);
         a->SetCriarMenu(false);
         a->SetControlaDireito(false);

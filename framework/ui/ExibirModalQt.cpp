@@ -110,10 +110,10 @@ bool Mostrar(QPointer<QWidget> principal, TnComponent &objeto, int largura, int 
         return janela.exec() == QDialog::Accepted;
     }
     if (auto *processo = qobject_cast<TnDMPowerParam *>(&objeto)) {
-        TnFrmPowerParam frm(*processo, principal.data());
-        Dimensionar(frm, largura, altura);
-        const int resultado = frm.exec();
-        return frm.ExecutouComSucesso() || resultado == QDialog::Accepted;
+        const std::unique_ptr<TnFrmPowerParam> frm(nCriarJanelaProcesso(*processo, principal.data()));
+        Dimensionar(*frm, largura, altura);
+        const int resultado = frm->exec();
+        return frm->ExecutouComSucesso() || resultado == QDialog::Accepted;
     }
     QDialog dlg(principal.data());
     dlg.setWindowTitle(objeto.ClassName());
@@ -139,7 +139,7 @@ TnFecharJanela MostrarSemEsperar(QPointer<QWidget> principal, TnComponent &objet
 {
     QPointer<QWidget> janela;
     if (auto *processo = qobject_cast<TnDMPowerParam *>(&objeto))
-        janela = new TnFrmPowerParam(*processo, principal.data());
+        janela = nCriarJanelaProcesso(*processo, principal.data());
     else if (QWidget *form = nCriarFormulario(&objeto, principal.data(), false)) {
         form->setWindowFlag(Qt::Window);
         form->setWindowTitle(objeto.ClassName());

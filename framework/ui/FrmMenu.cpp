@@ -441,7 +441,7 @@ bool TnFrmMenu::MostrarObjeto(TnComponent *obj, bool modal)
             return true;
         }
     } else if (auto *processo = qobject_cast<TnDMPowerParam *>(obj)) {
-        auto *frm = new TnFrmPowerParam(*processo, this);
+        TnFrmPowerParam *frm = nCriarJanelaProcesso(*processo, this);
         frm->setWindowFlag(Qt::Window);
         janela = frm;
         // Opened from the menu (a modal one too: the period), it proposes the user's last run.

@@ -514,7 +514,7 @@ void TnFrmPowerParam::AtualizarAbas()
         QWidget *w = FJanelasAbas.value(obj).data();
         if (!w) {
             if (auto *pp = qobject_cast<TnDMPowerParam *>(obj)) {
-                auto *frm = new TnFrmPowerParam(*pp, FAbasObjetos);
+                TnFrmPowerParam *frm = nCriarJanelaProcesso(*pp, FAbasObjetos);
                 frm->setWindowFlags(Qt::Widget);
                 // A page's parameters show some five rows, its messages give way: the page's grids share what is
                 // left.
@@ -1126,4 +1126,31 @@ void TnFrmPowerParam::AtualizarProgresso()
         relogio.restart();
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
+}
+
+// ---- process windows of a class of their own
+
+namespace
+{
+QHash<QString, TnFabricaJanelaProcesso> &janelasProcesso()
+{
+    static QHash<QString, TnFabricaJanelaProcesso> fabricas; // lower-case class name
+    return fabricas;
+}
+} // namespace
+
+void nRegistrarJanelaProcesso(const QString &classe, TnFabricaJanelaProcesso fabrica)
+{
+    janelasProcesso().insert(classe.toLower(), std::move(fabrica));
+}
+
+void nRemoverJanelaProcesso(const QString &classe)
+{
+    janelasProcesso().remove(classe.toLower());
+}
+
+TnFrmPowerParam *nCriarJanelaProcesso(TnDMPowerParam &processo, QWidget *parent)
+{
+    const TnFabricaJanelaProcesso fabrica = janelasProcesso().value(processo.GetFormClass().toLower());
+    return fabrica ? fabrica(processo, parent) : new TnFrmPowerParam(processo, parent);
 }

@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QPointer>
+#include <functional>
 
 class QFormLayout;
 class QHBoxLayout;
@@ -137,3 +138,33 @@ class TnFrmPowerParam : public QDialog
     QTabWidget *FAbasObjetos = nullptr;
     QHash<const TnComponent *, QPointer<QWidget>> FJanelasAbas;
 };
+
+// A process whose GetFormClass names a window class registered here opens in that class (a descendant of
+// TnFrmPowerParam that draws what the process's grids need beyond the common window); any other process opens in
+// TnFrmPowerParam. Names are matched ignoring letter case.
+using TnFabricaJanelaProcesso = std::function<TnFrmPowerParam *(TnDMPowerParam &processo, QWidget *parent)>;
+void nRegistrarJanelaProcesso(const QString &classe, TnFabricaJanelaProcesso fabrica);
+void nRemoverJanelaProcesso(const QString &classe);
+TnFrmPowerParam *nCriarJanelaProcesso(TnDMPowerParam &processo, QWidget *parent = nullptr);
+
+// Once in the window class's .cpp, at namespace scope: KALVO_REGISTER_JANELA_PROCESSO(TnFrmConsultaAlgo); the class
+// comes with its library's load and goes with its unload.
+template <class T> class TnRegistroJanelaProcesso
+{
+  public:
+    explicit TnRegistroJanelaProcesso(const QString &classe) : FClasse(classe)
+    {
+        nRegistrarJanelaProcesso(classe, [](TnDMPowerParam &processo, QWidget *parent) -> TnFrmPowerParam * {
+            return new T(processo, parent);
+        });
+    }
+    ~TnRegistroJanelaProcesso() { nRemoverJanelaProcesso(FClasse); }
+    TnRegistroJanelaProcesso(const TnRegistroJanelaProcesso &) = delete;
+    TnRegistroJanelaProcesso &operator=(const TnRegistroJanelaProcesso &) = delete;
+
+  private:
+    QString FClasse;
+};
+
+#define KALVO_REGISTER_JANELA_PROCESSO(TClassName)                                                                     \
+    static const TnRegistroJanelaProcesso<TClassName> kalvoJanelaProcesso_##TClassName(QStringLiteral(#TClassName))

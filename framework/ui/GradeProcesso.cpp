@@ -363,8 +363,19 @@ TnGradeProcesso::TnGradeProcesso(TnDMPowerParam *processo, const TnpqGradeDef &d
         AjustarColunas(false);
 }
 
+void TnGradeProcesso::SetAjusteColunas(std::function<void()> ajustar)
+{
+    FAjusteProprio = std::move(ajustar);
+    if (FTabela)
+        AjustarColunas(false);
+}
+
 void TnGradeProcesso::AjustarColunas(bool somenteAlargar)
 {
+    if (FAjusteProprio) {
+        FAjusteProprio();
+        return;
+    }
     if (FProporcoes.isEmpty()) {
         FAjuste->Ajustar(somenteAlargar);
         return;

@@ -68,6 +68,9 @@ class TnGradeProcesso : public QWidget
 
     // Reads the record set again (after a run or a handler).
     void Recarregar();
+    // The window sizes the columns itself: `ajustar` runs in place of the content or share widths, now and after
+    // each reading of the rows.
+    void SetAjusteColunas(std::function<void()> ajustar);
     void Incluir();
     bool Excluir();
     void Escolher();
@@ -85,6 +88,7 @@ class TnGradeProcesso : public QWidget
     QPointer<TnDMPowerParam> FProcesso;
     TnpqGradeDef FDef;
     QList<QPair<QString, double>> FProporcoes; // shares of the width by field (INnJanelaProcesso)
+    std::function<void()> FAjusteProprio;      // the window's own sizing (SetAjusteColunas)
     QTableView *FTabela = nullptr;
     QTreeWidget *FArvore = nullptr;
     TnModeloDataSet *FModelo = nullptr;

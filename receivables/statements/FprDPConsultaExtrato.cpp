@@ -9,6 +9,7 @@
 #include "framework/finance/AbrirTransacao.h"
 #include "framework/modules/DMClientDataSet.h"
 #include "framework/modules/ExibirModal.h"
+#include "framework/modules/Selecao.h"
 #include "framework/reports/RelatorioTabela.h"
 
 void TnFprDPConsultaExtratoCliente::GerarPrincAction(TnActionList &list, int host)
@@ -26,6 +27,17 @@ void TnFprDPConsultaExtratoFornecedor::GerarPrincAction(TnActionList &list, int 
 QString TnFprDPConsultaExtrato::Relatorio() const
 {
     return Cliente() ? L("nFprRRExtratoCliente") : L("nFprRRExtratoFornecedor");
+}
+
+QString TnFprDPConsultaExtrato::GetFormClass() const
+{
+    return Cliente() ? L("TnFrmConsultaExtratoCliente") : L("TnFrmConsultaExtratoFornecedor");
+}
+
+bool TnFprDPConsultaExtrato::LinhaCabecalho(int linha) const
+{
+    const TnClientDataSet &d = nClientDataSet();
+    return linha >= 0 && linha < d.RecordCount() && nValor::IsNull(d.ValueAt(linha, d.FieldIndex(L("DATA"))));
 }
 
 void TnFprDPConsultaExtrato::DataModuleCreate()
@@ -64,14 +76,18 @@ void TnFprDPConsultaExtrato::DataModuleCreate()
     ds.AddField<TnStringField>(L("INSCRFEDERALEMPRESA"), 100)->SetVisible(false);
     ds.AddField<TnIntegerField>(L("CODIGO") + pessoa)->SetVisible(false);
     ds.AddField<TnStringField>(L("NOME") + pessoa, 100)->SetVisible(false);
-    TnField *data = ds.AddField<TnDateField>(L("DATA"));
-    data->SetDisplayLabel(L("Data"));
-    data->SetDisplayFormat(L("dd/MM/yyyy"));
-    ds.AddField<TnStringField>(L("HISTORICO"), 500)->SetDisplayLabel(L("Histórico"));
-    ds.AddField<TnStringField>(L("DOCUMENTO"), 100)->SetDisplayLabel(L("Documento"));
-    ds.AddField<TnStringField>(L("DEBITO"), 50)->SetDisplayLabel(L("Débito"));
-    ds.AddField<TnStringField>(L("CREDITO"), 50)->SetDisplayLabel(L("Crédito"));
-    ds.AddField<TnStringField>(L("SALDO"), 50)->SetDisplayLabel(L("Saldo"));
+    // The display widths are the columns' shares of the window's width (the date's is its "dd/MM/yyyy").
+    const auto coluna = [](TnField *f, const char *rotulo, int largura) {
+        f->SetDisplayLabel(L(rotulo));
+        f->SetDisplayWidth(largura);
+        return f;
+    };
+    coluna(ds.AddField<TnDateField>(L("DATA")), "Data", 10)->SetDisplayFormat(L("dd/MM/yyyy"));
+    coluna(ds.AddField<TnStringField>(L("HISTORICO"), 500), "Histórico", 45);
+    coluna(ds.AddField<TnStringField>(L("DOCUMENTO"), 100), "Documento", 18);
+    coluna(ds.AddField<TnStringField>(L("DEBITO"), 50), "Débito", 20);
+    coluna(ds.AddField<TnStringField>(L("CREDITO"), 50), "Crédito", 20);
+    coluna(ds.AddField<TnStringField>(L("SALDO"), 50), "Saldo", 20);
     ds.AddField<TnIntegerField>(L("CODIGOACERTO"))->SetVisible(false);
     ds.AddField<TnIntegerField>(Cliente() ? L("CODIGORECEBERCAB") : L("CODIGOPAGARCAB"))->SetVisible(false);
     ds.CreateDataSet();
@@ -81,16 +97,21 @@ void TnFprDPConsultaExtrato::DataModuleCreate()
                     .Pagina = L("Extrato"),
                     .Colunas = {L("DATA"), L("HISTORICO"), L("DOCUMENTO"), L("DEBITO"), L("CREDITO"), L("SALDO")},
                     .OnEscolher = [this](int linha) { AbrirLinha(linha); },
-                    .CorLinha =
-                        [this](int linha) {
-                            const TnClientDataSet &d = nClientDataSet();
-                            return nValor::IsNull(d.ValueAt(linha, d.FieldIndex(L("DATA")))) ? 0xC0DCC0 : 0;
-                        }});
+                    .CorLinha = [this](int linha) { return LinhaCabecalho(linha) ? 0xC0DCC0 : 0; }});
     AdicionarBotao({.Nome = Cliente() ? L("RelatorioExtratoCliente") : L("RelatorioExtratoFornecedor"),
                     .Caption = L("Imprimir Dados da Consulta"),
                     .Hint = L("Imprimir Dados da Consulta"),
                     .Atalho = L("F6"),
                     .OnClick = [this] { ImprimirRelatorio(); }});
+}
+
+void TnFprDPConsultaExtrato::DepoisConfigurar(QObject *form)
+{
+    TnDMPowerParamTab::DepoisConfigurar(form);
+    // Without it the statement would read the persons of every office.
+    if (Param(L("pCodigoEscrit")).GetAsString().trimmed().isEmpty())
+        if (const TnParam *e = nSelecaoAtual().GetParams().FindParam(L("CODIGOESCRIT")); e && !e->IsNull())
+            Param(L("pCodigoEscrit")).SetAsInteger(e->AsInteger());
 }
 
 void TnFprDPConsultaExtrato::ValidarDado()
@@ -164,7 +185,7 @@ void TnFprDPConsultaExtrato::Executar()
 bool TnFprDPConsultaExtrato::AbrirLinha(int linha)
 {
     const TnClientDataSet &d = nClientDataSet();
-    if (linha < 0 || linha >= d.RecordCount() || nValor::IsNull(d.ValueAt(linha, d.FieldIndex(L("DATA")))))
+    if (linha < 0 || linha >= d.RecordCount() || LinhaCabecalho(linha))
         return false;
     const int escrit = d.ValueAt(linha, d.FieldIndex(L("CodigoEscrit"))).toInt();
     const int acerto = d.ValueAt(linha, d.FieldIndex(L("CODIGOACERTO"))).toInt();

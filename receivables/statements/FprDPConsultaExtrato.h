@@ -16,7 +16,11 @@ class TnFprDPConsultaExtrato : public TnDMPowerParamTab
   public:
     static QString PegarVerificaSelecao() { return QStringLiteral("CodigoEscrit"); }
     QStringList PegarRelatorios() const override { return {Relatorio()}; }
+    // The statement's own window (FrmConsultaExtrato.cpp): "TnFrmConsultaExtratoCliente" or "…Fornecedor".
+    QString GetFormClass() const override;
     void DataModuleCreate() override;
+    // The hidden office is the selected one, unless given.
+    void DepoisConfigurar(QObject *form) override;
     void ValidarDado() override;
     void Executar() override;
 
@@ -25,6 +29,8 @@ class TnFprDPConsultaExtrato : public TnDMPowerParamTab
     QString FormatarSaldo(const Decimal &saldo) const;
     // Ctrl+Enter on grid row `linha` (0-based): the transaction, else the receivable or payable; false for none.
     Q_INVOKABLE bool AbrirLinha(int linha);
+    // Grid row `linha` (0-based) heads a person: it has no date.
+    bool LinhaCabecalho(int linha) const;
     Q_INVOKABLE void ImprimirRelatorio();
     TnDocumentoRelatorio Documento() const;
 
