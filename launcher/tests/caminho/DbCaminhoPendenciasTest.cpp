@@ -1,0 +1,103 @@
+// What a clerk without every right, or without the office's set-up, meets at the windows: a key or a list's
+// "Cadastro" of a window not granted says why instead of doing nothing, and a message that stops the work names the
+// menu entry whose window mends it, by the captions the clerk sees there.
+#include "launcher/tests/caminho/Escriturario.h"
+#include "launcher/tests/caminho/ModulosCarregados.h"
+
+#include "framework/core/Registry.h"
+#include "framework/data/Nutildb.h"
+#include "framework/modules/MenuModel.h"
+#include "framework/modules/Selecao.h"
+#include "framework/ui/FrmSelecao.h"
+#include "launcher/KalvoSMenu.h"
+#include "tests/support/CaminhoJanelasTeste.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <gtest/gtest.h>
+
+namespace
+{
+
+[[maybe_unused]] ::testing::Environment *const gAmbiente = ::testing::AddGlobalTestEnvironment(new ModulosCarregados);
+
+class DbCaminhoPendenciasTest : public KalvoCaminhoJanelasTest<TKalvoSMenu>
+{
+  protected:
+    static void Sql(const char *sql, const QVariantList &p = {}) { Nutildb::ExecutarSQLDireto(S(sql), p); }
+    QString UltimaMensagem() { return Dialogs().Textos().isEmpty() ? QString() : Dialogs().Textos().last(); }
+};
+
+// A clerk given only the clients' register: the receipts' key (Ctrl+Shift+R) says it is denied (two actions on the
+// key used to make it do nothing); the clients' form opens with a page it may not show saying why; the "Cadastro" of
+// the cash account list says which window is denied, and the list itself, a read-only one, still hands its row.
+TEST_F(DbCaminhoPendenciasTest, ADeniedKeyPageOrRegisterSaysWhyAndTheGrantedFormStillWorks)
+{
+    Sql("insert into CAIXACONTA (CODIGOCAIXACONTA, DESCRCAIXACONTA) values (1, 'Banco do Brasil')");
+    Con().SetUsuario(5, S("ana"));
+    // (The clients' register is its module's: the module's right opens it.)
+    const TnClassInfo *cliente = nFindClass(S("TKalvoDMPessoaFinCliente"));
+    ASSERT_TRUE(cliente);
+    UsuarioComDireitos({nDireitoModulo(cliente->module)});
+    Escriturario clerk(AbrirMenu());
+    QApplication::setActiveWindow(menu.get());
+
+    const qsizetype antes = Dialogs().Textos().size();
+    QTest::keyClick(menu.get(), Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_GT(Dialogs().Textos().size(), antes) << "a tecla não disse nada";
+    EXPECT_TRUE(UltimaMensagem().startsWith(S("Usuário sem direito de acesso a \"Recebimentos\"")))
+        << UltimaMensagem().toStdString();
+
+    auto *clientes = qobject_cast<TnFrmCadastro *>(clerk.Abrir({S("Cadastros"), S("Clientes"), S("Clientes")}));
+    ASSERT_TRUE(clientes) << Dialogs().Textos().join(S(" | ")).toStdString();
+    // The clients' segmentation, a register with a right of its own, keeps its page and says there why it is empty.
+    QStringList paginas;
+    for (QTabWidget *abas : clientes->findChildren<QTabWidget *>())
+        for (int i = 0; i < abas->count(); ++i)
+            if (auto *aviso = qobject_cast<QLabel *>(abas->widget(i)))
+                paginas << abas->tabText(i) + S(": ") + aviso->text();
+    EXPECT_TRUE(paginas.contains(S("Segmentação de Clientes: Usuário sem direito de acesso a \"Segmentação de "
+                                   "Clientes\".")))
+        << paginas.join(S(" | ")).toStdString();
+    ASSERT_TRUE(clientes->Incluir()) << clientes->TextoStatus().toStdString();
+    QString recusa;
+    bool listaAbriu = false, cadastroAbriu = false;
+    const auto anterior = nEditores::SetSeletorLookup([&](TnDMClientDataSet &browse, QWidget *parent) {
+        Escriturario::QuandoModal<QDialog>([&](QDialog &d) {
+            QDialog *dlg = &d;
+            auto *lista = dlg->findChild<TnFrmGrid *>();
+            listaAbriu = lista != nullptr;
+            if (!lista || !lista->Botao(S("Cadastro"))) {
+                dlg->reject();
+                return;
+            }
+            const QWidgetList abertas = QApplication::topLevelWidgets();
+            const qsizetype ditas = Dialogs().Textos().size();
+            QTest::mouseClick(lista->Botao(S("Cadastro")), Qt::LeftButton);
+            QWidget *nova = Escriturario::NovaJanela(abertas);
+            cadastroAbriu = qobject_cast<TnFrmCadastro *>(nova) != nullptr;
+            if (nova)
+                nova->close();
+            if (Dialogs().Textos().size() > ditas)
+                recusa = Dialogs().Textos().last();
+            lista->Tabela()->setFocus();
+            QTest::keyClick(lista->Tabela(), Qt::Key_Return);
+        });
+        return nEditores::EscolherPorGrade(browse, parent);
+    });
+    TnEditorCampo *conta = clientes->Editor(S("CODIGOCAIXACONTA"));
+    ASSERT_TRUE(conta);
+    QApplication::setActiveWindow(clientes);
+    conta->Editor()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(conta->Editor(), Qt::Key_F2);
+    nEditores::SetSeletorLookup(anterior);
+    EXPECT_TRUE(listaAbriu) << Dialogs().Textos().join(S(" | ")).toStdString();
+    EXPECT_FALSE(cadastroAbriu);
+    EXPECT_TRUE(recusa.startsWith(S("Usuário sem direito de acesso a \"Contas Caixa\""))) << recusa.toStdString();
+    EXPECT_EQ(conta->Resultado()->text(), S("Banco do Brasil"));
+    clientes->Cancelar();
+}
+
+} // namespace
