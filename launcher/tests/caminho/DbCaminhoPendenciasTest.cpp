@@ -4,6 +4,8 @@
 #include "launcher/tests/caminho/Escriturario.h"
 #include "launcher/tests/caminho/ModulosCarregados.h"
 
+#include "framework/contracts/IntegracaoRecebimentoCR.h"
+#include "framework/core/Exceptions.h"
 #include "framework/core/Registry.h"
 #include "framework/data/Nutildb.h"
 #include "framework/modules/MenuModel.h"
@@ -98,6 +100,103 @@ TEST_F(DbCaminhoPendenciasTest, ADeniedKeyPageOrRegisterSaysWhyAndTheGrantedForm
     EXPECT_TRUE(recusa.startsWith(S("Usuário sem direito de acesso a \"Contas Caixa\""))) << recusa.toStdString();
     EXPECT_EQ(conta->Resultado()->text(), S("Banco do Brasil"));
     clientes->Cancelar();
+}
+
+// A message that stops the work names the menu entry and the window that mend it, and the field by its caption
+// there: the payment without the office's financial configuration, the receipt whose cash account has no chart
+// account. The clerk follows the message's words in the menu and finds them.
+TEST_F(DbCaminhoPendenciasTest, AMessageThatStopsTheWorkLeadsToTheWindowThatMendsIt)
+{
+    EntrarComoPrimeiroAdministrador(S("maria"), S("uma-senha-boa"));
+    Sql("insert into EMPRESA (CODIGOEMPRESA, NOMEEMPRESA) values (1, 'Empresa')");
+    Sql("insert into ESTAB (CODIGOEMPRESA, CODIGOESTAB, NOMEESTAB, SIGLAESTADO, CODIGOMUNIC) values (1, 1, 'Matriz', "
+        "'SP', 100)");
+    Sql("insert into ESCRITORIO (CODIGOESCRIT, NOMEESCRIT, CODIGOEMPRESA, CODIGOESTAB) values (1, 'Central', 1, 1)");
+    Escriturario clerk(AbrirMenu());
+    nSelecaoAtual().GetParams().ParamByName(S("CodigoEscrit")).SetAsString(S("1"));
+    nDMSelecao().PublicarValoresGlobais();
+
+    // The payments page of the work area, for an office without its financial configuration.
+    auto *area =
+        qobject_cast<TnFrmPowerParam *>(clerk.Abrir({S("Movimentos"), S("Financeiro"), S("Área de Trabalho")}));
+    ASSERT_TRUE(area) << Dialogs().Textos().join(S(" | ")).toStdString();
+    QPushButton *pagamentos = area->BotaoProcesso(S("btnExPagamento"));
+    if (!pagamentos || !pagamentos->isVisibleTo(area))
+        pagamentos = area->BotaoProcesso(S("btnExTransacao"));
+    ASSERT_TRUE(pagamentos);
+    const qsizetype antes = Dialogs().Textos().size();
+    Dialogs().Responder(0); // the message's one button
+    QTest::mouseClick(pagamentos, Qt::LeftButton);
+    ASSERT_GT(Dialogs().Textos().size(), antes);
+    const QString pagamento = UltimaMensagem();
+    area->close();
+
+    // The receipt booked from billing whose cash account has no chart account.
+    QString recebimento;
+    {
+        auto integracao = CriarDMNovoAs<IKalvoIntegracaoRecebimentoCR>(S("TKalvoIntegracaoFprRecebCR"));
+        ASSERT_TRUE(integracao);
+        TnRecebimentoCR r;
+        r.CodigoEscrit = 1;
+        r.NumeroDctoCR = S("A1");
+        r.SeqCR = 1;
+        try {
+            integracao->Importar(r);
+        } catch (const EnException &e) {
+            recebimento = e.Message();
+        }
+    }
+
+    const struct {
+        const QString &mensagem;
+        QStringList menu;    // as the message names it
+        QStringList entrada; // the entry it leads to
+        const char *janela;  // the window's title, when the message names it
+        const char *campo;   // a field it names, by its caption there
+        const char *caption;
+    } casos[] = {
+        {pagamento,
+         {S("Configurações"), S("Configuração Escritório - Novo")},
+         {S("Configurações"), S("Configuração Escritório - Novo")},
+         "Gerais da Empresa",
+         nullptr,
+         nullptr},
+        {recebimento,
+         {S("Cadastros"), S("Contas Caixa")},
+         {S("Cadastros"), S("Contas Caixa"), S("Contas Caixa")},
+         nullptr,
+         "CODIGOCAIXAPLANO",
+         "Conta do Plano"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.mensagem.toStdString());
+        ASSERT_TRUE(c.mensagem.contains(c.menu.join(S(" > "))));
+        auto *janela = qobject_cast<TnFrmCadastro *>(clerk.Abrir(c.entrada));
+        ASSERT_TRUE(janela) << Dialogs().Textos().join(S(" | ")).toStdString();
+        if (c.janela) {
+            EXPECT_TRUE(c.mensagem.contains(S("janela \"%1\"").arg(S(c.janela))));
+            EXPECT_EQ(janela->windowTitle(), S(c.janela));
+        }
+        if (c.campo) {
+            EXPECT_TRUE(c.mensagem.contains(S("\"%1\"").arg(S(c.caption))));
+            ASSERT_TRUE(janela->Rotulo(S(c.campo)));
+            EXPECT_TRUE(janela->Rotulo(S(c.campo))->text().startsWith(S(c.caption)))
+                << janela->Rotulo(S(c.campo))->text().toStdString();
+        }
+        janela->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // The receipt's own field it names is the receipts form's, by the caption the form shows (it said "Conta Caixa").
+    EXPECT_TRUE(recebimento.contains(S("\"Conta Bancária\" do recebimento"))) << recebimento.toStdString();
+    nSelecaoAtual().GetParams().ParamByName(S("DataRctoCR_MAIORIGUAL")).SetAsString(S("2026-03-01"));
+    nSelecaoAtual().GetParams().ParamByName(S("DataRctoCR_MENORIGUAL")).SetAsString(S("2026-03-31"));
+    nDMSelecao().PublicarValoresGlobais();
+    auto *recebimentos =
+        qobject_cast<TnFrmCadastro *>(clerk.Abrir({S("Movimentos"), S("Financeiro"), S("Recebimentos")}));
+    ASSERT_TRUE(recebimentos) << Dialogs().Textos().join(S(" | ")).toStdString();
+    ASSERT_TRUE(recebimentos->Rotulo(S("CODIGOCAIXACONTA")));
+    EXPECT_TRUE(recebimentos->Rotulo(S("CODIGOCAIXACONTA"))->text().startsWith(S("Conta Bancária")))
+        << recebimentos->Rotulo(S("CODIGOCAIXACONTA"))->text().toStdString();
 }
 
 } // namespace
