@@ -9,10 +9,12 @@
 #include "framework/core/Registry.h"
 #include "framework/data/Nutildb.h"
 #include "framework/modules/MenuModel.h"
+#include "framework/modules/PowerParam.h"
 #include "framework/modules/Selecao.h"
 #include "framework/ui/FrmSelecao.h"
 #include "launcher/KalvoSMenu.h"
 #include "tests/support/CaminhoJanelasTeste.h"
+#include "tests/support/TextoPdf.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -197,6 +199,67 @@ TEST_F(DbCaminhoPendenciasTest, AMessageThatStopsTheWorkLeadsToTheWindowThatMend
     ASSERT_TRUE(recebimentos->Rotulo(S("CODIGOCAIXACONTA")));
     EXPECT_TRUE(recebimentos->Rotulo(S("CODIGOCAIXACONTA"))->text().startsWith(S("Conta Bancária")))
         << recebimentos->Rotulo(S("CODIGOCAIXACONTA"))->text().toStdString();
+}
+
+// The invoice printed from "Imprimir Nota Fiscal" to a PDF writes the office's and the client's CEPs as the post
+// office does (00000-000) whatever way they were typed, and its column titles whole.
+TEST_F(DbCaminhoPendenciasTest, ThePrintedInvoiceWritesItsCepsInTheirForm)
+{
+    EntrarComoPrimeiroAdministrador(S("maria"), S("uma-senha-boa"));
+    Sql("insert into EMPRESA (CODIGOEMPRESA, NOMEEMPRESA) values (1, 'Empresa')");
+    Sql("insert into ESTAB (CODIGOEMPRESA, CODIGOESTAB, NOMEESTAB, SIGLAESTADO, CODIGOMUNIC, ENDERECOESTAB, "
+        "CEPENDERESTAB) values (1, 1, 'Matriz', 'SP', 100, 'Rua das Flores', '01001000')");
+    Sql("insert into ESCRITORIO (CODIGOESCRIT, NOMEESCRIT, CODIGOEMPRESA, CODIGOESTAB) values (1, 'Central', 1, 1)");
+    Sql("insert into CFGESCRITORIO (CODIGOESCRIT, DETALHASERVICOSNF, SISTEMANFSE) values (1, 1, 0)");
+    Sql("insert into CAIXACONTA (CODIGOCAIXACONTA, DESCRCAIXACONTA) values (1, 'Banco')");
+    Sql("insert into SERVICOESCRIT (CODIGOSERVICOESCRIT, DESCRSERVICOESCRIT, VALORSERVICOESCRIT, TIPOSERVICO, IRRF, "
+        "PIS, COFINS, CSLL, ISS, INSS, HONORARIOSALARIO, FORMAQTDADE, CODIGOMUNICIPAL) values (10, 'Honorários', 0, "
+        "1, '0', '0', '0', '0', '0', '0', '0', 1, 'A')");
+    Sql("insert into PESSOAFINANCEIRO (CODIGOPESSOAFIN, NOME, TIPOINSCFEDERAL) values (100, 'Padaria', 1)");
+    Sql("insert into PESSOAFINCLIENTE (CODIGOPESSOAFIN, IRRF, PIS, COFINS, CSLL, INSS, HONORARIOBALANCO, "
+        "CODIGOCAIXACONTA, VENCIMENTOFIXOVAR, VCTOSABDOMFER) values (100, '0', '0', '0', '0', '0', '0', 1, 0, 0)");
+    Sql("insert into LOGRADORO (CODIGOLOGRADORO, NOMELOGRADORO) values (1, 'Avenida Brasil')");
+    Sql("insert into ENDERECO (CODIGOENDERECO, CODIGOLOGRADORO, SIGLAESTADO, CEP) values (1, 1, 'SP', '04000000')");
+    Sql("insert into PESSOAENDERECO (CODIGOPESSOAFIN, CODIGOENDERECO, PADRAO, NRENDERECO) values (100, 1, 1, 500)");
+    Sql("insert into SERVICOCONTRATO (CODIGOESCRIT, CODIGOCLIENTE, IRRF, PIS, COFINS, CSLL, INSS, HONORARIOBALANCO, "
+        "CODIGOCAIXACONTA, DIAVCTO, VENCIMENTOFIXOVAR, VCTOSABDOMFER) values (1, 100, '0', '0', '0', '0', '0', '0', "
+        "1, 10, 0, 0)");
+    Sql("insert into SERVICOFIXO (CODIGOESCRIT, CODIGOCLIENTE, CODIGOSERVICOESCRIT, COMPETINICIALVALID, "
+        "VALORSERVICOFIXO, VALORANTERIORSERVICO, PERIODOSERVICOFIXO, PODEDUPLICARSN) values (1, 100, 10, ?, 500, 0, "
+        "'3', '0')",
+        {QDate(2026, 1, 1)});
+    QString mensagens;
+    const TnResultadoExecucao gerada = nExecutarProcessoPorNome(
+        S("TKalvoDPGerarNotaFiscal"),
+        {S("pCodigoEscrit=1"), S("pGerarValorServicoFixo=1"), S("pGerarValoresServicoVariavel=0"),
+         S("pHonorarioBalanco=0"), S("pDataBase=2026-03-15"), S("pDataEmissao=2026-03-15"), S("pSerie=A"),
+         S("pNumeroInicialNota=1"), S("pFormaPgto=2"), S("pDesconsidDataVcto=1"), S("pDataVcto=2026-03-25")},
+        &mensagens);
+    ASSERT_TRUE(gerada.Ok()) << gerada.Mensagem.toStdString() << mensagens.toStdString();
+
+    Escriturario clerk(AbrirMenu());
+    auto *imprimir =
+        qobject_cast<TnFrmPowerParam *>(clerk.Abrir({S("Movimentos"), S("Faturamento"), S("Imprimir Nota Fiscal")}));
+    ASSERT_TRUE(imprimir) << Dialogs().Textos().join(S(" | ")).toStdString();
+    const QString pdf = TempPath() + S("/nota.pdf");
+    for (const auto &[alias, texto] :
+         {std::pair{"pCodigoEscrit", S("1")}, std::pair{"pSerie", S("A")}, std::pair{"pNotaInicial", S("1")},
+          std::pair{"pNotaFinal", S("1")}, std::pair{"pArquivo", pdf}}) {
+        auto *linha = qobject_cast<QLineEdit *>(imprimir->Editor(S(alias)));
+        ASSERT_TRUE(linha) << alias;
+        QApplication::setActiveWindow(imprimir);
+        linha->setFocus(Qt::TabFocusReason);
+        linha->selectAll();
+        QTest::keyClick(linha, Qt::Key_Backspace);
+        Escriturario::Teclar(linha, texto);
+        QTest::keyClick(linha, Qt::Key_Return);
+    }
+    QTest::keyClick(imprimir->BotaoExecutar(), Qt::Key_Space);
+    EXPECT_TRUE(imprimir->LinhasMensagens().join(u'|').contains(S("1 nota(s) fiscal(is) gravada(s)")))
+        << imprimir->LinhasMensagens().join(S(" | ")).toStdString();
+    const QString texto = nTextoPdfCompacto(pdf);
+    for (const char *esperado : {"CEP 01001-000", "CEP 04000-000", "Código Descrição Unid. Qtde Valor Unitário"})
+        EXPECT_TRUE(texto.contains(S(esperado))) << esperado << "\n" << texto.toStdString();
 }
 
 } // namespace
