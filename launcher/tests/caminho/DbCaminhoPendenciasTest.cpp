@@ -262,4 +262,55 @@ TEST_F(DbCaminhoPendenciasTest, ThePrintedInvoiceWritesItsCepsInTheirForm)
         EXPECT_TRUE(texto.contains(S(esperado))) << esperado << "\n" << texto.toStdString();
 }
 
+// The billing month's record forms at 1024x768: inside the screen, every button of their bar whole (the receivables'
+// "Dividir Contas a Receber" was cut at the edge).
+TEST_F(DbCaminhoPendenciasTest, TheBillingFormsShowEveryButtonOfTheirBarWhole)
+{
+    EntrarComoPrimeiroAdministrador(S("maria"), S("uma-senha-boa"));
+    Sql("insert into EMPRESA (CODIGOEMPRESA, NOMEEMPRESA) values (1, 'Empresa')");
+    Sql("insert into ESTAB (CODIGOEMPRESA, CODIGOESTAB, NOMEESTAB, SIGLAESTADO, CODIGOMUNIC) values (1, 1, 'Matriz', "
+        "'SP', 100)");
+    Sql("insert into ESCRITORIO (CODIGOESCRIT, NOMEESCRIT, CODIGOEMPRESA, CODIGOESTAB) values (1, 'Central', 1, 1)");
+    Escriturario clerk(AbrirMenu());
+    for (const auto &[nome, valor] :
+         {std::pair{"CodigoEscrit", "1"}, std::pair{"DATAEMISSAONS_MAIORIGUAL", "2026-03-01"},
+          std::pair{"DATAEMISSAONS_MENORIGUAL", "2026-03-31"}, std::pair{"DataRctoCR_MAIORIGUAL", "2026-03-01"},
+          std::pair{"DataRctoCR_MENORIGUAL", "2026-03-31"}, std::pair{"DataVctoCR_MAIORIGUAL", "2026-03-01"},
+          std::pair{"DataVctoCR_MENORIGUAL", "2026-03-31"}})
+        nSelecaoAtual().GetParams().ParamByName(S(nome)).SetAsString(S(valor));
+    nDMSelecao().PublicarValoresGlobais();
+    // Each form by its menu entry, with a button of its own it must show whole.
+    const struct {
+        QStringList caminho;
+        const char *botao;
+    } formularios[] = {
+        {{S("Movimentos"), S("Financeiro"), S("Contas a Receber")}, "Dividir Contas a Receber"},
+        {{S("Movimentos"), S("Financeiro"), S("Recebimentos")}, "Excluir"},
+        {{S("Movimentos"), S("Faturamento"), S("Nota Fiscal")}, "Excluir"},
+        {{S("Movimentos"), S("Faturamento"), S("Serviços Fixos")}, "Excluir"},
+        {{S("Cadastros"), S("Clientes"), S("Clientes")}, "Excluir"},
+        {{S("Cadastros"), S("Clientes"), S("Contratos Clientes")}, "Excluir"},
+        {{S("Cadastros"), S("Pessoas"), S("Pessoas")}, "Excluir"},
+    };
+    for (const auto &[caminho, botao] : formularios) {
+        SCOPED_TRACE(caminho.join(S(" > ")).toStdString());
+        auto *frm = qobject_cast<TnFrmCadastro *>(clerk.Abrir(caminho));
+        ASSERT_TRUE(frm) << Dialogs().Textos().join(S(" | ")).toStdString();
+        QApplication::processEvents();
+        const QRect r = frm->frameGeometry();
+        EXPECT_TRUE(r.left() >= 0 && r.top() >= 0 && r.right() < 1024 && r.bottom() < 768)
+            << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+        auto *incluir = frm->findChild<QPushButton *>(S("btnIncluir"));
+        ASSERT_TRUE(incluir && incluir->parentWidget());
+        QStringList cortados, inteiros;
+        for (QPushButton *b : incluir->parentWidget()->findChildren<QPushButton *>())
+            if (b->isVisibleTo(frm))
+                (b->visibleRegion().boundingRect() != b->rect() ? cortados : inteiros) << b->text().remove(u'&');
+        EXPECT_TRUE(cortados.isEmpty()) << cortados.join(S(", ")).toStdString();
+        EXPECT_TRUE(inteiros.contains(S(botao))) << inteiros.join(S(", ")).toStdString();
+        frm->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 } // namespace
