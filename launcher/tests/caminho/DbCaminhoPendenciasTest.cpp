@@ -12,11 +12,13 @@
 #include "framework/modules/PowerParam.h"
 #include "framework/modules/Selecao.h"
 #include "framework/ui/FrmSelecao.h"
+#include "framework/ui/QtDialogs.h"
 #include "launcher/KalvoSMenu.h"
 #include "tests/support/CaminhoJanelasTeste.h"
 #include "tests/support/TextoPdf.h"
 
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -310,6 +312,23 @@ TEST_F(DbCaminhoPendenciasTest, TheBillingFormsShowEveryButtonOfTheirBarWhole)
         EXPECT_TRUE(inteiros.contains(S(botao))) << inteiros.join(S(", ")).toStdString();
         frm->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// A message box reads its confirmation button one way, "OK", whether the message was written with "Ok" or "OK".
+TEST(CaixaDeMensagem, SpellsItsOkButtonOneWay)
+{
+    for (const QStringList &botoes : {QStringList{QStringLiteral("Ok")}, QStringList{QStringLiteral("OK")},
+                                      QStringList{QStringLiteral("Ok"), QStringLiteral("Cancelar")}, QStringList{}}) {
+        SCOPED_TRACE(botoes.join(u'|').toStdString());
+        std::unique_ptr<QWidget> w(
+            TnQtDialogs::CriarMensagem(QStringLiteral("Valor maior que o devido!"), mtWarning, botoes));
+        auto *caixa = qobject_cast<QMessageBox *>(w.get());
+        ASSERT_TRUE(caixa);
+        ASSERT_FALSE(caixa->buttons().isEmpty());
+        EXPECT_EQ(caixa->defaultButton()->text(), QStringLiteral("OK"));
+        if (botoes.size() > 1)
+            EXPECT_EQ(caixa->buttons().size(), 2);
     }
 }
 
