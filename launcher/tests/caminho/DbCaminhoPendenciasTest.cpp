@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace
@@ -330,6 +331,61 @@ TEST(CaixaDeMensagem, SpellsItsOkButtonOneWay)
         if (botoes.size() > 1)
             EXPECT_EQ(caixa->buttons().size(), 2);
     }
+}
+
+// The period of the day's work, chosen in "Período" by keyboard, is proposed again by that window in the next session,
+// and the menu's panel shows it once confirmed.
+TEST_F(DbCaminhoPendenciasTest, TheNextSessionProposesTheLastPeriod)
+{
+    EntrarComoPrimeiroAdministrador(S("maria"), S("uma-senha-boa"));
+    Sql("insert into EMPRESA (CODIGOEMPRESA, NOMEEMPRESA) values (1, 'Empresa')");
+    Sql("insert into ESTAB (CODIGOEMPRESA, CODIGOESTAB, NOMEESTAB, SIGLAESTADO, CODIGOMUNIC) values (1, 1, 'Matriz', "
+        "'SP', 100)");
+    Sql("insert into ESCRITORIO (CODIGOESCRIT, NOMEESCRIT, CODIGOEMPRESA, CODIGOESTAB) values (1, 'Central', 1, 1)");
+    const auto periodo = [this](const QString &inicio, const QString &fim) {
+        QStringList propostos;
+        Escriturario::QuandoModal<TnFrmPowerParam>([&](TnFrmPowerParam &d) {
+            TnFrmPowerParam *dlg = &d;
+            auto *ini = qobject_cast<QLineEdit *>(dlg->Editor(S("pDATAMOVFIN_MAIORIGUAL")));
+            auto *ult = qobject_cast<QLineEdit *>(dlg->Editor(S("pDATAMOVFIN_MENORIGUAL")));
+            if (!ini || !ult) {
+                ADD_FAILURE() << "sem as datas do período";
+                dlg->reject();
+                return;
+            }
+            propostos << ini->text() << ult->text();
+            for (const auto &[ed, texto] : {std::pair{ini, inicio}, std::pair{ult, fim}}) {
+                if (texto.isEmpty())
+                    continue;
+                ed->setFocus();
+                ed->selectAll();
+                QTest::keyClick(ed, Qt::Key_Backspace);
+                Escriturario::Teclar(ed, texto);
+                QTest::keyClick(ed, Qt::Key_Tab);
+            }
+            const TnResultadoExecucao r = dlg->Executar();
+            EXPECT_TRUE(r.Ok()) << r.Mensagem.toStdString();
+            dlg->accept();
+        });
+        for (QToolButton *b : menu->BotoesMain())
+            if (b->text() == S("Período"))
+                b->click();
+        return propostos;
+    };
+    const auto sessao = [this] {
+        AbrirMenu();
+        nSelecaoAtual().GetParams().ParamByName(S("CodigoEscrit")).SetAsString(S("1"));
+        nDMSelecao().PublicarValoresGlobais();
+    };
+    sessao();
+    periodo(S("01032026"), S("31032026"));
+    EXPECT_EQ(menu->TextoPainel(3), S("Período: 01/03/2026 a 31/03/2026"));
+
+    menu.reset();
+    nLiberarSelecao();
+    sessao();
+    EXPECT_EQ(periodo(QString(), QString()), (QStringList{S("01/03/2026"), S("31/03/2026")}));
+    EXPECT_EQ(menu->TextoPainel(3), S("Período: 01/03/2026 a 31/03/2026"));
 }
 
 } // namespace
