@@ -19,7 +19,7 @@ void TKalvoIntegracaoFprRecebCR::Importar(const TnRecebimentoCR &r)
     const QString doc = L("%1/%2").arg(r.NumeroDctoCR.trimmed()).arg(r.SeqCR);
     if (r.PlanoCaixa <= 0)
         throw EnException(L("O recebimento %1 não tem conta de caixa associada ao plano financeiro. Informe a "
-                            "\"Conta Caixa\" do recebimento e, em Cadastros > Contas Caixa, a \"Conta do Plano\" "
+                            "\"Conta Bancária\" do recebimento e, em Cadastros > Contas Caixa, a \"Conta do Plano\" "
                             "dessa conta caixa.")
                               .arg(doc));
     auto t = std::make_unique<TTransacao>();

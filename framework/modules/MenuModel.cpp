@@ -100,6 +100,7 @@ bool listaSomenteLeitura(const TnClassInfo &info)
 // needs its module's right (an administrator holds every right). With nobody signed
 // in the program is doing its own work (installation, conversion): no person acts.
 thread_local int gDependenciasConcedidas = 0;
+thread_local int gListasDeEscolha = 0;
 
 bool temDireitoSemAcao(const TnClassInfo *info, int host)
 {
@@ -147,6 +148,8 @@ QString recusa(const QString &className)
     const TnClassInfo *info = nFindClass(className);
     if (!info)
         return QString(); // nothing would be created
+    if (gListasDeEscolha > 0 && listaSomenteLeitura(*info))
+        return QString();
     if (const std::unique_ptr<TnAction> a = actionDaClasse(*info))
         return nTemDireitoAction(*a) ? QString() : semDireito(*a);
     if (temDireitoSemAcao(info, -1))
@@ -231,6 +234,16 @@ TnDependenciasConcedidas::TnDependenciasConcedidas()
 TnDependenciasConcedidas::~TnDependenciasConcedidas()
 {
     --gDependenciasConcedidas;
+}
+
+TnListaDeEscolhaConcedida::TnListaDeEscolhaConcedida()
+{
+    ++gListasDeEscolha;
+}
+
+TnListaDeEscolhaConcedida::~TnListaDeEscolhaConcedida()
+{
+    --gListasDeEscolha;
 }
 
 QString nDireitoModulo(const QString &module)

@@ -58,6 +58,17 @@ class TnDependenciasConcedidas
     TnDependenciasConcedidas(const TnDependenciasConcedidas &) = delete;
     TnDependenciasConcedidas &operator=(const TnDependenciasConcedidas &) = delete;
 };
+// While one lives (on this thread), a read-only list opens even under a right of its own: the list a field of a
+// window the user was allowed to open offers its codes from. What the list opens further (its "Cadastro") is
+// checked as ever.
+class TnListaDeEscolhaConcedida
+{
+  public:
+    TnListaDeEscolhaConcedida();
+    ~TnListaDeEscolhaConcedida();
+    TnListaDeEscolhaConcedida(const TnListaDeEscolhaConcedida &) = delete;
+    TnListaDeEscolhaConcedida &operator=(const TnListaDeEscolhaConcedida &) = delete;
+};
 // The right that opens a module's classes that have no right of their own: "dirModulo" + module.
 QString nDireitoModulo(const QString &module);
 

@@ -10,6 +10,7 @@
 #include "framework/data/Dicionario.h"
 #include "framework/modules/DMClientDataSet.h"
 #include "framework/modules/FormModel.h"
+#include "framework/modules/MenuModel.h"
 #include "framework/modules/Selecao.h"
 #include "framework/ui/FrmGrid.h"
 
@@ -897,6 +898,8 @@ TnDMClientDataSet *TnEditorCampo::Browse()
 {
     if (!FBrowseTentado) {
         FBrowseTentado = true;
+        // The list of a field the user may type into comes with the field's window.
+        const TnListaDeEscolhaConcedida lista;
         FBrowse = nEditores::CriarEntidade(FControle.lookupBrowse);
         if (FBrowse)
             FBrowse->nClientDataSetOpen();

@@ -5,6 +5,8 @@
 
 #include "framework/core/Dialogs.h"
 #include "framework/core/Exceptions.h"
+#include "framework/core/Hooks.h"
+#include "framework/core/Registry.h"
 #include "framework/data/ClientDataSet.h"
 #include "framework/modules/DMClientDataSet.h"
 #include "framework/modules/Selecao.h"
@@ -593,10 +595,26 @@ void TnFrmCadastro::CriarDetalhes(QWidget *dono, QVBoxLayout *layout)
     const TnFormModel *form = FDm->Form();
     // The pages of a form the user may open come with it.
     const TnDependenciasConcedidas concedidas;
+    // A page whose class has a right of its own the user lacks shows why in its place; the form still opens.
+    const auto recusada = [](const QString &nome) {
+        const QString classe = nEditores::ResolverClasse(nome);
+        if (classe.isEmpty() || nPodeExecutar(classe))
+            return QString();
+        try {
+            nVerificarPodeExecutar(classe);
+        } catch (const EnException &e) {
+            return e.Message();
+        }
+        return QString();
+    };
     if (form->DetalhesNoForm()) {
         // Each detail's grid on the form itself.
         for (int indice = 0; indice < form->Detalhes().size(); ++indice) {
             const TnPaginaDetalhe &pag = form->Detalhes()[indice];
+            if (const QString motivo = recusada(pag.classe); !motivo.isEmpty()) {
+                layout->addWidget(new QLabel(motivo, dono));
+                continue;
+            }
             std::unique_ptr<TnDMClientDataSet> filho = nEditores::CriarEntidade(pag.classe);
             if (!filho) {
                 auto *aviso = new QLabel(QStringLiteral("O detalhe %1 não está disponível.").arg(pag.classe), dono);
@@ -619,6 +637,22 @@ void TnFrmCadastro::CriarDetalhes(QWidget *dono, QVBoxLayout *layout)
         abas->setObjectName(QStringLiteral("nPageControl%1").arg(pc.id));
         for (int indice : pc.paginas) {
             const TnPaginaDetalhe &pag = form->Detalhes()[indice];
+            if (const QString motivo = recusada(pag.classe); !motivo.isEmpty()) {
+                auto *aviso = new QLabel(motivo, abas);
+                aviso->setAlignment(Qt::AlignCenter);
+                aviso->setWordWrap(true);
+                // A page without a caption of its own is named as its menu entry is.
+                QString titulo = pag.caption;
+                if (const TnClassInfo *info = nFindClass(nEditores::ResolverClasse(pag.classe));
+                    titulo.isEmpty() && info && info->gerarPrincAction) {
+                    TnActionList acoes;
+                    info->gerarPrincAction(acoes, nHostModule());
+                    if (acoes.Count() > 0)
+                        titulo = acoes.At(0)->Caption();
+                }
+                abas->addTab(aviso, titulo);
+                continue;
+            }
             std::unique_ptr<TnDMClientDataSet> filho = nEditores::CriarEntidade(pag.classe);
             if (!filho) {
                 auto *aviso = new QLabel(QStringLiteral("O detalhe %1 não está disponível.").arg(pag.classe), abas);

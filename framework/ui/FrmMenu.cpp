@@ -271,12 +271,26 @@ void TnFrmMenu::ConstruirMenus()
         menuBar()->addAction(qa);
         FMenusConstruidos.append(qa);
     }
-    // The keys of actions the user may not run say so instead of doing nothing.
+    // The keys of menu entries the user may not run say so instead of doing nothing. An action that is no menu
+    // entry (a class created by processes under another's caption) offers no key, and each key is taken once:
+    // two actions on one key make Qt run neither.
+    QSet<QString> tomadas;
     for (int i = 0; i < FMenu.Actions().Count(); ++i) {
         TnAction *a = FMenu.Actions().At(i);
-        const QList<QKeySequence> teclas = atalhos(*a);
-        if (a->Visible() || teclas.isEmpty())
+        if (a->Visible() && a->CriarMenu())
+            for (const QKeySequence &k : atalhos(*a))
+                tomadas.insert(k.toString());
+    }
+    for (int i = 0; i < FMenu.Actions().Count(); ++i) {
+        TnAction *a = FMenu.Actions().At(i);
+        QList<QKeySequence> teclas;
+        for (const QKeySequence &k : atalhos(*a))
+            if (!tomadas.contains(k.toString()))
+                teclas.append(k);
+        if (a->Visible() || !a->CriarMenu() || teclas.isEmpty())
             continue;
+        for (const QKeySequence &k : teclas)
+            tomadas.insert(k.toString());
         auto *qa = new QAction(a->Caption(), this);
         qa->setObjectName(QStringLiteral("negado_") + a->Name());
         qa->setShortcuts(teclas);

@@ -53,7 +53,10 @@ QWidget *TnQtDialogs::CriarMensagem(const QString &text, TnMsgDlgType kind, cons
     auto *box = new QMessageBox(icone(kind), titulo(), text, QMessageBox::NoButton, QApplication::activeWindow());
     const QStringList captions = buttons.isEmpty() ? QStringList{QStringLiteral("OK")} : buttons;
     for (int i = 0; i < captions.size(); ++i) {
-        QPushButton *b = box->addButton(captions[i], QMessageBox::ActionRole);
+        // One spelling of the confirmation button, whichever the caller wrote ("Ok", "OK").
+        const QString caption =
+            captions[i].compare(QStringLiteral("ok"), Qt::CaseInsensitive) == 0 ? QStringLiteral("OK") : captions[i];
+        QPushButton *b = box->addButton(caption, QMessageBox::ActionRole);
         b->setProperty("kalvoIndice", i);
         if (i == 0)
             box->setDefaultButton(b);
