@@ -14,6 +14,7 @@
 #include "framework/ui/Editores.h"
 #include "framework/ui/FrmGrid.h"
 #include "framework/ui/FrmMenu.h"
+#include "framework/ui/QuebraBarra.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -123,38 +124,6 @@ QWidget *nAbrirCadCons(TnDMClientDataSet &dm, QWidget *parent)
 
 // ---- TnFrmCadastro
 
-namespace
-{
-// Moves the bar's buttons that pass the widest window (1000 wide, less the form's margins) onto rows below, in
-// their order; each row ends in a stretch so its buttons stay to the left.
-void QuebrarBarra(QVBoxLayout &linhas, QHBoxLayout &primeira, const QLayout *raiz)
-{
-    const QMargins m = raiz->contentsMargins();
-    const int limite = 1000 - m.left() - m.right() - 24;
-    QList<QWidget *> botoes;
-    while (QLayoutItem *item = primeira.takeAt(0)) {
-        if (item->widget())
-            botoes << item->widget();
-        delete item;
-    }
-    const int espaco = primeira.spacing() >= 0 ? primeira.spacing() : 6;
-    QHBoxLayout *linha = &primeira;
-    int ocupado = 0;
-    for (QWidget *b : std::as_const(botoes)) {
-        const int largura = b->sizeHint().width();
-        if (ocupado > 0 && ocupado + espaco + largura > limite) {
-            linha->addStretch(1);
-            linha = new QHBoxLayout;
-            linhas.addLayout(linha);
-            ocupado = 0;
-        }
-        linha->addWidget(b);
-        ocupado += (ocupado > 0 ? espaco : 0) + largura;
-    }
-    linha->addStretch(1);
-}
-} // namespace
-
 TnFrmCadastro::TnFrmCadastro(TnDMClientDataSet &dm, QWidget *parent) : QWidget(parent), FDm(&dm)
 {
     setObjectName(QStringLiteral("TnFrmCadastro"));
@@ -207,7 +176,11 @@ TnFrmCadastro::TnFrmCadastro(TnDMClientDataSet &dm, QWidget *parent) : QWidget(p
             const TnEditorCampo *e = Editor(campo);
             return e && foco && e->Editor() && (foco == e->Editor() || e->Editor()->isAncestorOf(foco));
         });
-    QuebrarBarra(*linhasBarra, *barra, raiz);
+    {
+        const QMargins m = raiz->contentsMargins();
+        // Its buttons may be shown later: a hidden one keeps its room.
+        nEditores::QuebrarBarra(*linhasBarra, nEditores::LarguraMaximaBarra - m.left() - m.right() - 24, true);
+    }
     rolagemBarra->setWidget(barraWidget);
     rolagemBarra->setWidgetResizable(true);
     rolagemBarra->setMinimumWidth(0);

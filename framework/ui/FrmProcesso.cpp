@@ -13,6 +13,7 @@
 #include "framework/ui/EscolhaVarios.h"
 #include "framework/ui/FrmCadastro.h"
 #include "framework/ui/GradeProcesso.h"
+#include "framework/ui/QuebraBarra.h"
 
 #include <QElapsedTimer>
 #include <QFocusEvent>
@@ -214,8 +215,10 @@ TnFrmPowerParam::TnFrmPowerParam(TnDMPowerParam &processo, QWidget *parent)
     processo.AntesConfigurar(this);
 
     auto *lay = new QVBoxLayout(this);
-    // The process's own buttons, above its parameters.
-    FBarra = new QHBoxLayout;
+    // The process's own buttons, above its parameters, in as many rows as the widest window the smallest screen
+    // holds needs.
+    FBarra = new QVBoxLayout;
+    FBarra->addLayout(new QHBoxLayout);
     lay->addLayout(FBarra);
     // The parameters scroll when the panel is taller than the screen allows.
     FRolagem = new QScrollArea(this);
@@ -413,9 +416,11 @@ void TnFrmPowerParam::AtualizarBotoes()
 {
     if (!FProcesso)
         return;
+    bool rearranjar = false;
     for (const TnpqBotaoDef &def : FProcesso->BotoesDeclarados()) {
         QPushButton *b = FBotoesProcesso.value(def.Nome.toLower());
         if (!b) {
+            rearranjar = true;
             b = new QPushButton(def.Caption, this);
             b->setObjectName(def.Nome);
             if (!def.Atalho.isEmpty()) {
@@ -440,16 +445,20 @@ void TnFrmPowerParam::AtualizarBotoes()
                         return;
                     }
             });
-            if (FBarra->count() > 0)
-                delete FBarra->takeAt(FBarra->count() - 1); // the stretch goes after the new button
-            FBarra->addWidget(b);
-            FBarra->addStretch(1);
+            auto *ultima = static_cast<QHBoxLayout *>(FBarra->itemAt(FBarra->count() - 1)->layout());
+            ultima->addWidget(b);
             FBotoesProcesso.insert(def.Nome.toLower(), b);
         }
+        if (b->text() != def.Caption || b->isHidden() == def.Visivel)
+            rearranjar = true;
         b->setText(def.Caption);
         b->setToolTip(def.Hint);
         b->setVisible(def.Visivel);
         b->setEnabled(def.Habilitado);
+    }
+    if (rearranjar) {
+        const QMargins m = layout()->contentsMargins();
+        nEditores::QuebrarBarra(*FBarra, nEditores::LarguraMaximaBarra - m.left() - m.right() - 24);
     }
     if (auto *tab = qobject_cast<TnDMPowerParamTab *>(FProcesso.data())) {
         FGravar->setVisible(tab->ActionGravar());

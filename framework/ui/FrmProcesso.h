@@ -131,7 +131,7 @@ class TnFrmPowerParam : public QDialog
     QVBoxLayout *FAreaGrades = nullptr;
     QTabWidget *FPaginas = nullptr;
     QList<TnGradeProcesso *> FGrades;
-    QHBoxLayout *FBarra = nullptr;
+    QVBoxLayout *FBarra = nullptr;                 // rows of the process's buttons
     QHash<QString, QPushButton *> FBotoesProcesso; // lower-case name
     QPushButton *FGravar = nullptr;
     QPushButton *FCancelar = nullptr;

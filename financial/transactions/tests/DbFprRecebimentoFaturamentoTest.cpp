@@ -2,7 +2,9 @@
 // (shares rounded to cents, the residue on the first item that can take it), the receipts of a discount or of a fee
 // alone, the refusals, and the receipt written with its cash entries in one write and given back in one write.
 #include "financial/ledger/tests/FinanceiroTeste.h"
+#include "framework/core/Registry.h"
 #include "framework/data/Fields.h"
+#include "framework/finance/AbrirTransacao.h"
 #include "framework/finance/GerenciadorTitulosRecebFat.h"
 #include "framework/finance/Transacao.h"
 #include "framework/modules/ExibirModal.h"
@@ -129,6 +131,17 @@ class DbFprRecebimentoFaturamentoTest : public KalvoFinanceiroTest
         e->Param(S("pTipoOper")).SetAsInteger(1);
         e->Param(S("pDataOper")).SetAsDate(kData);
         return e;
+    }
+    // Runs the editor shown in `frm` with `titulos` handed over in advance, as the agenda does, no dialog shown.
+    static ::testing::AssertionResult Adiantar(TnFrmPowerParam &frm, TnDMPowerParam &e, const QString &titulos)
+    {
+        e.Param(S("pListaTitulosBaixar")).SetAsString(titulos);
+        TnExibirModal antes = nSetExibirModal([](TnComponent &, int, int) { return false; });
+        const bool ok = frm.Executar().Ok();
+        nSetExibirModal(std::move(antes));
+        if (ok)
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << frm.LinhasMensagens().join(S("|")).toStdString();
     }
     static Decimal Dinheiro(const QVariant &v) { return nValor::IsNull(v) ? Decimal() : nValor::AsDecimal(v, S("V")); }
     // The posted lines as "account:value:nature", origin then calculated.
@@ -581,10 +594,7 @@ TEST_F(DbFprRecebimentoFaturamentoTest, MovingOnTheUnifiedGridMakesItsTitleTheCu
     TnFrmPowerParam frm(*e);
     frm.resize(1024, 768);
     KalvoTeste::Mostrar(frm);
-    e->Param(S("pListaTitulosBaixar")).SetAsString(S("1|0|U77|,1|0|B20|"));
-    TnExibirModal antes = nSetExibirModal([](TnComponent &, int, int) { return false; });
-    ASSERT_TRUE(frm.Executar().Ok()) << frm.LinhasMensagens().join(S("|")).toStdString();
-    nSetExibirModal(std::move(antes));
+    ASSERT_TRUE(Adiantar(frm, *e, S("1|0|U77|,1|0|B20|")));
     TTransacao &t = TTransacao::GetInstance();
     ASSERT_EQ(t.OrigemUnif.size(), 2u);
     KalvoTeste::Mostrar(frm);
@@ -645,6 +655,78 @@ TEST_F(DbFprRecebimentoFaturamentoTest, TheTitlesDialogShowsABillingTitlesValueA
                               tv->model()->index(r, coluna[S("Saldo")]).data().toString()}
                       .join(S(":"));
     EXPECT_EQ(linhas, (QStringList{S("A10:200,00:200,00"), S("U77:865,00:765,00")}));
+}
+
+// Every button of the editor's bar shown (the billing receipt adds "Títulos Integração"): the bar takes more rows,
+// so the editor's own window and the work area holding it in a tab, as the agenda opens it, stay within a
+// 1024x768 screen with each button whole inside the window.
+TEST_F(DbFprRecebimentoFaturamentoTest, EveryButtonOfTheBarFitsA1024x768Screen)
+{
+    const auto conferir = [](QWidget &janela, TnDMPowerParam &editor, const char *foto) {
+        for (const TnpqBotaoDef &b : editor.BotoesDeclarados())
+            editor.SetBotaoVisivel(b.Nome, true);
+        // The window with its frame as large as the screen.
+        KalvoTeste::Mostrar(janela);
+        const QSize moldura = janela.frameGeometry().size() - janela.geometry().size();
+        janela.resize(QSize(1024, 768) - moldura);
+        QApplication::processEvents();
+        EXPECT_LE(janela.frameGeometry().width(), 1024);
+        EXPECT_LE(janela.frameGeometry().height(), 768);
+        EXPECT_LE(janela.minimumSizeHint().width(), 1024);
+        QStringList cortados;
+        int botoes = 0;
+        for (const TnpqBotaoDef &b : editor.BotoesDeclarados()) {
+            auto *botao = janela.findChild<QPushButton *>(b.Nome);
+            if (!botao) {
+                cortados << b.Nome + S(" missing");
+                continue;
+            }
+            ++botoes;
+            const QRect onde(botao->mapTo(&janela, QPoint(0, 0)), botao->size());
+            if (!botao->isVisible() || !janela.rect().contains(onde) || botao->width() < botao->sizeHint().width())
+                cortados
+                    << S("%1 %2,%3 %4x%5").arg(b.Nome).arg(onde.x()).arg(onde.y()).arg(onde.width()).arg(onde.height());
+        }
+        EXPECT_EQ(botoes, 9);
+        EXPECT_EQ(cortados, QStringList());
+        if (!qEnvironmentVariableIsEmpty("KALVO_FOTOS"))
+            janela.grab().save(QString::fromLocal8Bit(qgetenv("KALVO_FOTOS")) + S("/") + S(foto));
+    };
+
+    // The editor in its own window, the titles handed over in advance.
+    TTransacao::Destruir();
+    std::unique_ptr<TnDMPowerParamTab> e = Editor();
+    ASSERT_NE(e, nullptr);
+    {
+        TnFrmPowerParam frm(*e);
+        frm.resize(1024, 768);
+        KalvoTeste::Mostrar(frm);
+        ASSERT_TRUE(Adiantar(frm, *e, S("1|0|U77|")));
+        ASSERT_TRUE(TTransacao::GetInstance().EhRecebimentoFaturamento());
+        EXPECT_TRUE(frm.BotaoProcesso(S("btnTitulosIntegracao"))->isVisible());
+        conferir(frm, *e, "recebimento-faturamento-barra.png");
+    }
+    e.reset();
+
+    // The agenda's road: the work area opens its transaction tab with the title chosen.
+    TTransacao::Destruir();
+    bool mostrada = false;
+    TnExibirModal antes = nSetExibirModal([&](TnComponent &area, int, int) {
+        auto *pa = dynamic_cast<TnDMPowerParam *>(&area);
+        const QList<TnComponent *> editores = nInstancias(S("TnFprDPTransacao"));
+        auto *editor = editores.isEmpty() ? nullptr : dynamic_cast<TnDMPowerParam *>(editores.last());
+        if (!pa || !editor)
+            return false;
+        mostrada = true;
+        TnFrmPowerParam janela(*pa);
+        KalvoTeste::Mostrar(janela);
+        EXPECT_TRUE(TTransacao::GetInstance().EhRecebimentoFaturamento());
+        conferir(janela, *editor, "agenda-recebimento-faturamento-barra.png");
+        return true;
+    });
+    EXPECT_TRUE(nFprNovaTransacaoTitulos(1, 1, kData, S("1|0|U77|")));
+    nSetExibirModal(std::move(antes));
+    EXPECT_TRUE(mostrada);
 }
 
 } // namespace
