@@ -15,7 +15,6 @@
 #include "framework/ui/GradeProcesso.h"
 
 #include <QElapsedTimer>
-
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QRegularExpressionValidator>
