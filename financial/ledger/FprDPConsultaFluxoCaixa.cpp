@@ -50,6 +50,8 @@ QString TnFprDPConsultaFluxoCaixa::PegarVerificaSelecao()
 void TnFprDPConsultaFluxoCaixa::DataModuleCreate()
 {
     TnDMPowerParamTab::DataModuleCreate();
+    // The balances are the flow's last columns: the window opens wide enough to show them.
+    setProperty("LarguraPelasGrades", true);
     TnpqPowerParam &p = npqPowerParam();
     p.SetCaption(L("Consulta de Fluxo de Caixa Previsto"));
     p.Add({.Alias = L("pCodigoEscrit"), .Caption = L("Escritório"), .Position = 0, .Dicionario = L("CodigoEscrit")});

@@ -20,10 +20,12 @@
 #include <QKeyEvent>
 #include <QRegularExpressionValidator>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSet>
 #include <QShortcut>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
+#include <algorithm>
 
 #include <QApplication>
 #include <QComboBox>
@@ -333,6 +335,25 @@ TnFrmPowerParam::TnFrmPowerParam(TnDMPowerParam &processo, QWidget *parent)
         FRolagem->setMaximumHeight(altura);
         FArvore->setMinimumHeight(90);
         resize(qBound(760, campos->sizeHint().width() + 40, 1000), 720);
+        // A process may ask for its window to open as wide as its grids' columns (its dynamic property
+        // "LarguraPelasGrades"), so the last ones do not start behind a scroll; the screen still bounds it.
+        if (processo.property("LarguraPelasGrades").toBool()) {
+            int colunas = 0;
+            for (TnGradeProcesso *g : std::as_const(FGrades))
+                if (const QTableView *t = g->Tabela()) {
+                    const QHeaderView *cab = t->horizontalHeader();
+                    int soma = cab->length();
+                    // A stretched last column has whatever room is left: it is counted at its caption's width.
+                    if (const int ultima = cab->logicalIndex(cab->count() - 1);
+                        cab->stretchLastSection() && ultima >= 0)
+                        soma += qMax(0, cab->sectionSizeHint(ultima) + 8 - cab->sectionSize(ultima));
+                    colunas = qMax(colunas, t->verticalHeader()->sizeHint().width() + soma +
+                                                t->verticalScrollBar()->sizeHint().width() + 2 * t->frameWidth());
+                }
+            // What surrounds a grid (the window's margins, a page's frame) is added; the rows usually run wider
+            // than the captions the columns have now, so it is never less than the 1000 of a window with pages.
+            resize(std::max({width(), colunas + 60, 1000}), height());
+        }
     } else {
         resize(qMax(560, campos->sizeHint().width() + 40), qMin(altura + 360, 700));
     }

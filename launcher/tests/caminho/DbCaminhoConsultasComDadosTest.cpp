@@ -20,6 +20,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
@@ -309,6 +310,22 @@ TEST_F(DbCaminhoConsultasComDadosTest, TheCashFlowShowsTheOpeningTheDaysAndTheTo
     TnGradeProcesso *grade = frm->Grade(S("grdFluxo"));
     ASSERT_TRUE(grade && grade->Tabela());
     frm->grab().save(S("/tmp/h39d-fluxo.png"));
+    // The window opens wide enough for every column, balances included, whole and without scrolling, and its
+    // frame stays within 1024x768.
+    QTableView &tabela = *grade->Tabela();
+    EXPECT_EQ(tabela.horizontalScrollBar()->maximum(), 0);
+    for (int c = 0; c < tabela.model()->columnCount(); ++c) {
+        if (tabela.isColumnHidden(c))
+            continue;
+        const int esquerda = tabela.columnViewportPosition(c);
+        EXPECT_GE(esquerda, 0) << c;
+        // Each amount whole (the values of the last, stretched, column too).
+        EXPECT_GE(tabela.columnWidth(c), static_cast<QAbstractItemView &>(tabela).sizeHintForColumn(c)) << c;
+        EXPECT_LE(esquerda + tabela.columnWidth(c), tabela.viewport()->width())
+            << tabela.model()->headerData(c, Qt::Horizontal).toString().toStdString();
+    }
+    EXPECT_TRUE(QRect(0, 0, 1024, 768).contains(frm->frameGeometry()))
+        << frm->frameGeometry().width() << "x" << frm->frameGeometry().height();
     // The office is the selection's without being typed (an empty one made the flow of no office: all zeros).
     EXPECT_EQ(qobject_cast<QLineEdit *>(frm->Editor(S("pCodigoEscrit")))->text(), S("1"));
     EXPECT_EQ(
