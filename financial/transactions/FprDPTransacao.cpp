@@ -1144,6 +1144,12 @@ void TnFprDPTransacao::AposValorDestino(int hashCode)
         FTipoChamada = tcDestino;
         t.DestinoCurrent = c;
         AbrirChequesLinha();
+        // Cheques that do not make up the value leave it to be typed (or the cheques given) again: a save now
+        // would drop the line.
+        t.RecalcularTotais();
+        const TConta *l = t.GetContaDestino(hashCode);
+        if (!l || l->ValorConta <= Decimal() || t.TotalDiferenca != Decimal())
+            return;
     }
     actGravarExecute();
 }

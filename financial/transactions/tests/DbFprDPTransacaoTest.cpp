@@ -3,6 +3,7 @@
 #include "financial/ledger/tests/FinanceiroTeste.h"
 #include "framework/finance/FprMensagens.h"
 #include "framework/finance/Transacao.h"
+#include "framework/modules/ExibirModal.h"
 #include "framework/modules/PowerParam.h"
 #include "framework/ui/FrmProcesso.h"
 
@@ -13,6 +14,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QTest>
 
@@ -420,6 +422,53 @@ TEST_F(DbFprDPTransacaoTest, EnterOnTheDestinationValuesAppendsLinesUntilTheRece
     EXPECT_EQ(Linhas("FPRCAIXA"), 3);
     EXPECT_EQ(nValor::AsDecimal(Valor("FPRACERTO", "VALORACERTO", "CODIGOACERTO = 1"), S("V")), Decimal(100));
     EXPECT_EQ(td->model()->rowCount(), 0);
+}
+
+// The line that balances a payment from a bank account has its cheques given first: Enter on its value opens the
+// cheques of the line; cheques that do not make up the value save nothing and leave the value to be typed again.
+// From the cash the payment is saved without them.
+TEST_F(DbFprDPTransacaoTest, ABankPayingHasItsChequesGivenBeforeTheSave)
+{
+    Conta(11, "1.2", 2, 4, "Banco");
+    const struct {
+        const char *conta;
+        QStringList janelas;
+        bool gravada;
+    } casos[] = {{"11", {S("TnFprDPTransacaoCheque")}, false}, {"10", {}, true}};
+    for (const auto &caso : casos) {
+        QStringList janelas;
+        const TnExibirModal antes = nSetExibirModal([&janelas](TnComponent &obj, int, int) {
+            janelas << obj.ClassName();
+            return false;
+        });
+        const auto volta = qScopeGuard([&antes] { nSetExibirModal(antes); });
+        auto e = Editor();
+        ASSERT_TRUE(e);
+        TnFrmPowerParam frm(*e);
+        ASSERT_NO_FATAL_FAILURE(AbrirNova(*e, frm, 2));
+        QTableView *to = frm.Grade(S("grdOrigem"))->Tabela();
+        QTableView *td = frm.Grade(S("grdDestino"))->Tabela();
+        to->setFocus();
+        QTest::keyClick(to, Qt::Key_Insert);
+        KalvoTeste::DigitarCelula(to, 0, 0, S("21"), false);
+        KalvoTeste::DigitarCelula(to, 0, Coluna(to, "Valor"), S("75"));
+        td->setFocus();
+        QTest::keyClick(td, Qt::Key_Insert);
+        KalvoTeste::DigitarCelula(td, 0, 0, S(caso.conta), false);
+        Assentar();
+        EXPECT_TRUE(janelas.isEmpty()) << caso.conta;
+        QTest::keyClick(td, Qt::Key_Return);
+        Assentar();
+        EXPECT_EQ(janelas, caso.janelas) << caso.conta;
+        EXPECT_EQ(frm.LinhasMensagens().contains(TFprMensagens::TransacaoGravada(1)), caso.gravada)
+            << caso.conta << ": " << frm.LinhasMensagens().join(S("|")).toStdString();
+        EXPECT_EQ(Linhas("FPRACERTO"), caso.gravada ? 1 : 0) << caso.conta;
+        if (!caso.gravada) {
+            ASSERT_EQ(td->model()->rowCount(), 1) << caso.conta;
+            EXPECT_EQ(td->currentIndex().column(), Coluna(td, "Valor")) << caso.conta;
+            EXPECT_EQ(td->model()->index(0, Coluna(td, "Valor")).data().toString(), S("0,00")) << caso.conta;
+        }
+    }
 }
 
 } // namespace
