@@ -372,7 +372,8 @@ TEST_F(DbFprDPTransacaoTest, TheOriginShowsItsTitleAndEnterOnTheBalancingValueSa
 
 // A receipt typed by keyboard whose first destination value leaves part of the origin over: Enter on it appends a
 // destination line and puts the cursor on its account; the line that balances saves the receipt with Enter. A value
-// left with Shift+Enter, or a line that does not balance, saves nothing.
+// left with Shift+Enter, or a line that does not balance, saves nothing; with one transaction per title no line is
+// appended.
 TEST_F(DbFprDPTransacaoTest, EnterOnTheDestinationValuesAppendsLinesUntilTheReceiptBalancesAndSaves)
 {
     auto e = Editor();
@@ -422,6 +423,21 @@ TEST_F(DbFprDPTransacaoTest, EnterOnTheDestinationValuesAppendsLinesUntilTheRece
     EXPECT_EQ(Linhas("FPRCAIXA"), 3);
     EXPECT_EQ(nValor::AsDecimal(Valor("FPRACERTO", "VALORACERTO", "CODIGOACERTO = 1"), S("V")), Decimal(100));
     EXPECT_EQ(td->model()->rowCount(), 0);
+
+    // One transaction per title: its one destination line gets no other.
+    e->Param(S("pGerarUmaTransacaoPorTitulo")).SetAsInteger(1);
+    ASSERT_TRUE(frm.Executar().Ok()) << frm.LinhasMensagens().join(S("|")).toStdString();
+    to->setFocus();
+    QTest::keyClick(to, Qt::Key_Insert);
+    KalvoTeste::DigitarCelula(to, 0, 0, S("20"), false);
+    KalvoTeste::DigitarCelula(to, 0, Coluna(to, "Valor"), S("100"));
+    td->setFocus();
+    QTest::keyClick(td, Qt::Key_Insert);
+    KalvoTeste::DigitarCelula(td, 0, 0, S("10"), false);
+    KalvoTeste::DigitarCelula(td, 0, valor, S("60"));
+    Assentar();
+    EXPECT_EQ(td->model()->rowCount(), 1);
+    EXPECT_EQ(Linhas("FPRACERTO"), 1);
 }
 
 // The line that balances a payment from a bank account has its cheques given first: Enter on its value opens the
