@@ -20,6 +20,7 @@
 #include "framework/modules/Relatorios.h"
 #include "framework/modules/TamanhoTela.h"
 #include "framework/reports/DocumentoRelatorio.h"
+#include "framework/ui/TeclaCelula.h"
 
 #include <algorithm>
 #include <cmath>
@@ -36,16 +37,21 @@ void ValidarEscritorioTransacao(int escrit)
         throw EnField(L("pCodigoEscrit"), TFprMensagens::ConfiguracaoNaoLocalizada());
 }
 
-void CriarGrade(TnClientDataSet &cds)
+// The lines' record sets, their columns in the grids' order. The origin also shows the title a line settles.
+void CriarGrade(TnClientDataSet &cds, bool titulo = false)
 {
     cds.AddField(L("HASHCODE"), TnFieldType::Integer)->SetVisible(false);
     cds.AddField(L("CODIGOCONTA"), TnFieldType::Integer)->SetDisplayLabel(L("Conta"));
     cds.AddField(L("DESCRCONTA"), TnFieldType::String, 100)->SetDisplayLabel(L("Descrição da Conta"));
+    if (titulo) {
+        cds.AddField(L("CODIGOTITULO"), TnFieldType::String, 10)->SetDisplayLabel(L("Título"));
+        cds.AddField(L("DESCRTITULO"), TnFieldType::String, 100)->SetDisplayLabel(L("Descrição Título"));
+    }
     cds.AddField(L("VALOR"), TnFieldType::Decimal, 0, 18, 2)->SetDisplayLabel(L("Valor"));
     cds.AddField(L("TIPOMOVCAIXA"), TnFieldType::Integer)->SetVisible(false);
     cds.AddField(L("MODALIDADECONTA"), TnFieldType::Integer)->SetVisible(false);
-    cds.AddField(L("VALORMOEDA"), TnFieldType::Decimal, 0, 18, 2)->SetDisplayLabel(L("Valor Convertido"));
     cds.AddField(L("COTACAO"), TnFieldType::Decimal, 0, 18, 6)->SetDisplayLabel(L("Cotação"));
+    cds.AddField(L("VALORMOEDA"), TnFieldType::Decimal, 0, 18, 2)->SetDisplayLabel(L("Valor Convertido"));
     cds.CreateDataSet();
 }
 
@@ -149,7 +155,7 @@ void TnFprDPTransacao::DataModuleCreate()
         if (FTransacao && item.Alias().compare(L("pDataOper"), Qt::CaseInsensitive) == 0)
             AplicarData(item.GetAsDate());
     };
-    CriarGrade(FCdsOrigem);
+    CriarGrade(FCdsOrigem, true);
     CriarGrade(FCdsOrigemCalc);
     CriarGrade(FCdsDestino);
     FCdsOrigemUnif.AddField(L("CODIGOCONTA"), TnFieldType::Integer)->SetDisplayLabel(L("Conta"));
@@ -220,7 +226,10 @@ void TnFprDPTransacao::DataModuleCreate()
         AdicionarGrade({.Nome = origem ? L("grdOrigem") : L("grdDestino"),
                         .Caption = origem ? L("Origem") : L("Destino"),
                         .DataSet = cds,
-                        .Colunas = {L("CODIGOCONTA"), L("DESCRCONTA"), L("VALOR"), L("COTACAO"), L("VALORMOEDA")},
+                        // The origin's visible fields: its title's columns are hidden for a transfer.
+                        .Colunas = origem ? QStringList()
+                                          : QStringList{L("CODIGOCONTA"), L("DESCRCONTA"), L("VALOR"), L("COTACAO"),
+                                                        L("VALORMOEDA")},
                         .Editaveis = {L("CODIGOCONTA"), L("VALOR")},
                         .Consultas = L("CODIGOCONTA=TnFprDCFPRCONTAMovCaixa"),
                         .Incluir = true,
@@ -231,20 +240,44 @@ void TnFprDPTransacao::DataModuleCreate()
                                 if (campo.compare(L("VALOR"), Qt::CaseInsensitive) == 0) {
                                     AlterarValor(hash, texto);
                                     VerificarRateio(hash, origem);
+                                    // Enter (or Tab) on the value goes on: the next line, or the save.
+                                    const int mods = nGradeTecla::ModificadoresConfirmacao();
+                                    const int tecla = nGradeTecla::TeclaConfirmacao();
+                                    if (!origem && !(mods & Qt::ShiftModifier) &&
+                                        (tecla == Qt::Key_Return || tecla == Qt::Key_Enter || tecla == Qt::Key_Tab))
+                                        SeguirDestino(hash);
                                     return;
                                 }
                                 bool ok = false;
                                 const int conta = texto.trimmed().toInt(&ok);
                                 const int atual = TrocarConta(hash, ok ? conta : 0);
-                                if (!origem)
+                                if (!origem) {
                                     ProporValorDestino(Linha(atual));
+                                    // The value is typed (or taken with Enter) next.
+                                    FHashValorPendente = atual;
+                                    FCampoPendente = L("VALOR");
+                                    NotificarGrades();
+                                }
                             },
                         .OnIncluir = [this, origem] { NovaLinha(origem); },
                         .OnExcluir = [this, cds](int linha) { RemoverLinha(HashDaLinha(*cds, linha)); },
                         // Del (also Ctrl+Del) asks the editor's own question; an origin closed to changes keeps
                         // its lines.
                         .OnTecla =
-                            [this, cds, origem](int linha, int tecla, int) {
+                            [this, cds, origem](int linha, int tecla, int modificadores) {
+                                // Enter on the value of the destination line just entered takes it as it stands
+                                // (the value proposed).
+                                if (!origem && (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) &&
+                                    !(modificadores & (Qt::ShiftModifier | Qt::ControlModifier)) &&
+                                    FCampoDestino.compare(L("VALOR"), Qt::CaseInsensitive) == 0 && linha >= 0 &&
+                                    linha == cds->RecordCount() - 1) {
+                                    const int hash = HashDaLinha(*cds, linha);
+                                    const TConta *c = FTransacao->GetContaDestino(hash);
+                                    if (!c || c->Operacao != 1 || c->CodigoConta <= 0 || c->ValorConta <= Decimal())
+                                        return false;
+                                    AposValorDestino(hash);
+                                    return true;
+                                }
                                 if (tecla != Qt::Key_Delete || linha < 0 || linha >= cds->RecordCount())
                                     return false;
                                 if (origem && FTransacao->DesabilitarOrigem)
@@ -257,6 +290,11 @@ void TnFprDPTransacao::DataModuleCreate()
                             },
                         .OnLinhaAtual = [this, cds, origem](int linha) { TomarLinhaAtual(*cds, linha, origem); },
                         .Rodape = [this, origem] { return Rodape(origem); },
+                        .OnCelulaAtual =
+                            [this, origem](int, const QString &campo) {
+                                if (!origem)
+                                    FCampoDestino = campo;
+                            },
                         .CelulaAposLeitura = [this, origem] { return CelulaValorPendente(origem); },
                         .Visivel = visivel});
         if (origem)
@@ -329,8 +367,8 @@ void TnFprDPTransacao::EscalarColunas(int largura, int altura)
     static const struct {
         const char *campo;
         int largura;
-    } kLarguras[] = {{"CODIGOCONTA", 10}, {"DESCRCONTA", 40}, {"DESCRTITULO", 40}, {"TIPOMOVCAIXA", 14},
-                     {"VALOR", 16},       {"COTACAO", 12},    {"VALORMOEDA", 16}};
+    } kLarguras[] = {{"CODIGOCONTA", 10},  {"DESCRCONTA", 40}, {"CODIGOTITULO", 10}, {"DESCRTITULO", 40},
+                     {"TIPOMOVCAIXA", 14}, {"VALOR", 16},      {"COTACAO", 12},      {"VALORMOEDA", 16}};
     const double escala = (largura / 1280.0) * (altura / 1024.0);
     for (TnClientDataSet *cds : {&FCdsOrigem, &FCdsOrigemCalc, &FCdsOrigemUnif, &FCdsDestino})
         for (const auto &l : kLarguras)
@@ -702,11 +740,23 @@ void TnFprDPTransacao::AtualizarGrades()
 {
     const auto encher = [](TnClientDataSet &cds, const auto &linhas) {
         cds.EmptyDataSet();
-        for (const auto &c : linhas)
-            cds.AppendRow({c->HashCode, c->CodigoConta > 0 ? QVariant(c->CodigoConta) : QVariant(), c->DescrConta,
-                           QVariant::fromValue(c->ValorConta), c->TipoMovimento, c->ModalidadeConta,
-                           QVariant::fromValue(c->ValorReais()), QVariant::fromValue(c->Cotacao)});
+        const bool titulo = cds.FindField(L("CODIGOTITULO")) != nullptr;
+        for (const auto &c : linhas) {
+            QVariantList v{c->HashCode, c->CodigoConta > 0 ? QVariant(c->CodigoConta) : QVariant(), c->DescrConta};
+            // The title a line settles: its code and observation.
+            if (titulo)
+                for (const QString *texto : {&c->Titulo.FCodigoTitulo, &c->Titulo.FObservacao})
+                    v << (texto->trimmed().isEmpty()
+                              ? QVariant()
+                              : QVariant(texto->left(texto == &c->Titulo.FCodigoTitulo ? 10 : 100)));
+            v << QVariant::fromValue(c->ValorConta) << c->TipoMovimento << c->ModalidadeConta
+              << QVariant::fromValue(c->Cotacao) << QVariant::fromValue(c->ValorReais());
+            cds.AppendRow(v);
+        }
     };
+    // A transfer settles no title: the origin shows its accounts only.
+    for (const char *campo : {"CODIGOTITULO", "DESCRTITULO"})
+        FCdsOrigem.FieldByName(L(campo))->SetVisible(FTransacao->FinalidadeAcerto != 3);
     encher(FCdsOrigem, FTransacao->Origem);
     encher(FCdsOrigemCalc, FTransacao->OrigemCalc);
     // The unified lines summed by account, with the titles they receive.
@@ -1046,9 +1096,62 @@ std::pair<int, QString> TnFprDPTransacao::CelulaValorPendente(bool origem)
     for (std::size_t i = 0; FHashValorPendente > 0 && i < linhas.size(); ++i)
         if (linhas[i]->HashCode == FHashValorPendente) {
             FHashValorPendente = 0;
-            return {int(i), L("VALOR")};
+            const QString campo = FCampoPendente.isEmpty() ? L("VALOR") : FCampoPendente;
+            FCampoPendente.clear();
+            return {int(i), campo};
         }
     return {-1, QString()};
+}
+
+void TnFprDPTransacao::SeguirDestino(int hashCode)
+{
+    // A cell handed over runs outside the window's actions: the save goes on to the next entry as a click on
+    // "Gravar" does, its refusal shown at the cell.
+    if (ExecucaoInterativa()) {
+        AposValorDestino(hashCode);
+        return;
+    }
+    const TnResultadoExecucao r = ExecutarAcao([this, hashCode] { AposValorDestino(hashCode); });
+    if (r.Status != TnStatusExecucao::Concluido && !r.Mensagem.isEmpty())
+        throw EnException(r.Mensagem);
+}
+
+void TnFprDPTransacao::AposValorDestino(int hashCode)
+{
+    TTransacao &t = *FTransacao;
+    TConta *c = t.GetContaDestino(hashCode);
+    // Only the last line goes on: a value changed higher up stays where it is.
+    if (!c || t.Destino.empty() || t.Destino.back().get() != c)
+        return;
+    t.RecalcularTotais();
+    if (t.TotalDiferenca != Decimal()) {
+        // One transaction per title pays each title from its one destination.
+        if (FGerarUmaTransacaoPorTitulo == 1)
+            return;
+        FHashValorPendente = NovaLinha(false).HashCode;
+        FCampoPendente = L("CODIGOCONTA");
+        NotificarGrades();
+        return;
+    }
+    // Balanced by a line just entered: saved at once. A bank paying, or a cheque account taking a transfer, has its
+    // cheques given first.
+    if (c->Operacao != 1)
+        return;
+    const bool bancoPaga = c->TipoMovimento == -1 && c->ModalidadeConta == 4;
+    const bool chequeRecebe =
+        t.FinalidadeAcerto == 3 && c->TipoMovimento == 1 && (c->ModalidadeConta == 2 || c->ModalidadeConta == 3);
+    if (bancoPaga || chequeRecebe) {
+        FTipoChamada = tcDestino;
+        t.DestinoCurrent = c;
+        AbrirChequesLinha();
+        // Cheques that do not make up the value leave it to be typed (or the cheques given) again: a save now
+        // would drop the line.
+        t.RecalcularTotais();
+        const TConta *l = t.GetContaDestino(hashCode);
+        if (!l || l->ValorConta <= Decimal() || t.TotalDiferenca != Decimal())
+            return;
+    }
+    actGravarExecute();
 }
 
 void TnFprDPTransacao::VerificarRateio(int hashCode, bool origem)

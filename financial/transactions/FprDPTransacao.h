@@ -105,6 +105,12 @@ class TnFprDPTransacao : public TnDMPowerParamTab, public IFprEditorTransacao
     std::pair<int, QString> CelulaValorPendente(bool origem);
     // After a value typed into a grid row: the apportionment dialog, when the line's account asks for one.
     void VerificarRateio(int hashCode, bool origem);
+    // Enter on the value of the last destination line: another line while the transaction does not balance (not
+    // when each title makes its own transaction), the save when a line just entered balances it (its cheques
+    // first, for a bank paying or a cheque account taking a transfer).
+    void AposValorDestino(int hashCode);
+    // The same from a typed cell, with the protections of the window's actions.
+    void SeguirDestino(int hashCode);
 
     TTransacao *FTransacao = nullptr;
     TnClientDataSet FCdsOrigem;
@@ -122,5 +128,7 @@ class TnFprDPTransacao : public TnDMPowerParamTab, public IFprEditorTransacao
     int FTipoChamada = 0;
     int FHashAtual = 0;
     int FHashValorPendente = 0;
+    QString FCampoPendente; // the field of that cell (the value when empty)
+    QString FCampoDestino;  // the field under the destination grid's cursor
     TnFprDocumentosTransacao FDocumentos;
 };

@@ -10,6 +10,7 @@
 #include "framework/ui/CabecalhoGrade.h"
 #include "framework/ui/Editores.h"
 #include "framework/ui/FrmGrid.h"
+#include "framework/ui/TeclaCelula.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -70,7 +71,58 @@ QModelIndex proximaEditavel(const QAbstractItemModel &m, const QModelIndex &de, 
     return QModelIndex();
 }
 
+int gTeclaConfirmacao = 0;
+int gModificadoresConfirmacao = 0;
+
+const char *const kTecla = "nTeclaConfirmacao";
+const char *const kModificadores = "nModificadoresConfirmacao";
+
+// While a cell is handed over: the key that does it (restored afterwards, a dialog opened meanwhile may hand over
+// cells of its own).
+class TnTeclaEmCurso
+{
+  public:
+    TnTeclaEmCurso(int tecla, int modificadores) : FTecla(gTeclaConfirmacao), FModificadores(gModificadoresConfirmacao)
+    {
+        gTeclaConfirmacao = tecla;
+        gModificadoresConfirmacao = modificadores;
+    }
+    ~TnTeclaEmCurso()
+    {
+        gTeclaConfirmacao = FTecla;
+        gModificadoresConfirmacao = FModificadores;
+    }
+    TnTeclaEmCurso(const TnTeclaEmCurso &) = delete;
+    TnTeclaEmCurso &operator=(const TnTeclaEmCurso &) = delete;
+
+  private:
+    int FTecla;
+    int FModificadores;
+};
+
+// The editor remembers the Enter or Tab pressed in it: the view hands the cell over a moment later.
+void lembrarTecla(QObject *editor, const QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return;
+    const auto *k = static_cast<const QKeyEvent *>(event);
+    if (ehEnter(*k) || k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) {
+        editor->setProperty(kTecla, k->key());
+        editor->setProperty(kModificadores, int(k->modifiers()));
+    }
+}
+
 } // namespace
+
+int nGradeTecla::TeclaConfirmacao()
+{
+    return gTeclaConfirmacao;
+}
+
+int nGradeTecla::ModificadoresConfirmacao()
+{
+    return gModificadoresConfirmacao;
+}
 
 // ---- TnDelegadoCelula
 
@@ -145,6 +197,10 @@ void TnDelegadoCelula::setEditorData(QWidget *editor, const QModelIndex &index) 
 
 void TnDelegadoCelula::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
 {
+    // The key that hands the cell over, once: a later hand-over (the focus leaving) has none.
+    const TnTeclaEmCurso tecla(editor->property(kTecla).toInt(), editor->property(kModificadores).toInt());
+    editor->setProperty(kTecla, QVariant());
+    editor->setProperty(kModificadores, QVariant());
     if (auto *cb = qobject_cast<QComboBox *>(editor)) {
         if (cb->currentIndex() >= 0 && cb->currentData().toString() != index.data(Qt::EditRole).toString())
             model->setData(index, cb->currentData().toString(), Qt::EditRole);
@@ -165,6 +221,7 @@ void TnDelegadoCelula::setModelData(QWidget *editor, QAbstractItemModel *model, 
 
 bool TnDelegadoCelula::eventFilter(QObject *obj, QEvent *event)
 {
+    lembrarTecla(obj, event);
     // Tab and Shift+Tab from a cell go to the next cell that takes typing, past the read-only ones, so what is
     // typed next lands in a cell that keeps it.
     if (event->type() == QEvent::KeyPress) {
@@ -434,9 +491,17 @@ void TnGradeProcesso::Recarregar()
         FTabela->resizeRowsToContents();
     if (FDef.CelulaAposLeitura) {
         const auto [linha, campo] = FDef.CelulaAposLeitura();
-        const int coluna = FModelo->ColunaDoCampo(campo);
-        if (linha >= 0 && linha < FModelo->rowCount() && coluna >= 0)
-            FTabela->setCurrentIndex(FModelo->index(linha, coluna));
+        const auto ir = [this, linha, campo] {
+            const int coluna = FModelo->ColunaDoCampo(campo);
+            if (linha >= 0 && linha < FModelo->rowCount() && coluna >= 0)
+                FTabela->setCurrentIndex(FModelo->index(linha, coluna));
+        };
+        // A cell being handed over closes its editor first: moving now would close it twice.
+        const QWidget *foco = QApplication::focusWidget();
+        if (linha >= 0 && foco && foco != FTabela && FTabela->isAncestorOf(foco))
+            QTimer::singleShot(0, this, ir);
+        else
+            ir();
     }
 }
 

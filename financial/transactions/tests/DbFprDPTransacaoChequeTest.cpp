@@ -111,13 +111,21 @@ class DbFprDPTransacaoChequeTest : public KalvoFinanceiroTest
         e.Param(S("pDataOper")).SetAsDate(Dia(10));
         ASSERT_TRUE(frm.Executar().Ok()) << frm.LinhasMensagens().join(S("|")).toStdString();
     }
+    // The value column of a line grid (the origin shows its title's columns before it).
+    static int ColunaValor(const QTableView *t)
+    {
+        for (int c = 0; c < t->model()->columnCount(); ++c)
+            if (t->model()->headerData(c, Qt::Horizontal).toString() == S("Valor"))
+                return c;
+        return -1;
+    }
     // Typed into the editor's grids: the origin 20 of 300 and a destination row on the cheque account 12.
     static void ReceitaParaCheques(QTableView *to, QTableView *td)
     {
         to->setFocus();
         QTest::keyClick(to, Qt::Key_Insert);
         KalvoTeste::DigitarCelula(to, 0, 0, S("20"), false);
-        KalvoTeste::DigitarCelula(to, 0, 2, S("300"), false);
+        KalvoTeste::DigitarCelula(to, 0, ColunaValor(to), S("300"), false);
         td->setFocus();
         QTest::keyClick(td, Qt::Key_Insert);
         KalvoTeste::DigitarCelula(td, 0, 0, S("12"), false);
@@ -514,7 +522,7 @@ TEST_F(DbFprDPTransacaoChequeTest, AValueTypedOnAnApportionedAccountOpensItsShar
     to->setFocus();
     QTest::keyClick(to, Qt::Key_Insert);
     KalvoTeste::DigitarCelula(to, 0, 0, S("20"), false);
-    KalvoTeste::DigitarCelula(to, 0, 2, S("300"), false);
+    KalvoTeste::DigitarCelula(to, 0, ColunaValor(to), S("300"), false);
     EXPECT_EQ(janelas, 1);
     QApplication::setActiveWindow(&frm); // back from the dialog
     td->setFocus();

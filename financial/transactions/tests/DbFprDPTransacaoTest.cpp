@@ -3,6 +3,7 @@
 #include "financial/ledger/tests/FinanceiroTeste.h"
 #include "framework/finance/FprMensagens.h"
 #include "framework/finance/Transacao.h"
+#include "framework/modules/ExibirModal.h"
 #include "framework/modules/PowerParam.h"
 #include "framework/ui/FrmProcesso.h"
 
@@ -13,6 +14,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QTest>
 
@@ -47,6 +49,41 @@ class DbFprDPTransacaoTest : public KalvoFinanceiroTest
         return e;
     }
     static int Linhas(const char *t) { return nDMSQLDataSet::PegarQtdRegistro(S(t), QString(), QString()); }
+    // A grid's column by its caption (-1 when it has none).
+    static int Coluna(const QTableView *t, const char *caption)
+    {
+        for (int c = 0; c < t->model()->columnCount(); ++c)
+            if (t->model()->headerData(c, Qt::Horizontal).toString() == S(caption))
+                return c;
+        return -1;
+    }
+    static QStringList Cabecalhos(const QTableView *t)
+    {
+        QStringList out;
+        for (int c = 0; c < t->model()->columnCount(); ++c)
+            out << t->model()->headerData(c, Qt::Horizontal).toString();
+        return out;
+    }
+    // The editor's window at 1024x768 with a new entry of `tipo` of office 1 dated 10/03/2026.
+    static void AbrirNova(TnDMPowerParamTab &e, TnFrmPowerParam &frm, int tipo)
+    {
+        KalvoTeste::Mostrar(frm);
+        e.Param(S("pCodigoEscrit")).SetAsInteger(1);
+        e.Param(S("pTipoOper")).SetAsInteger(tipo);
+        e.Param(S("pDataOper")).SetAsDate(QDate(2026, 3, 10));
+        ASSERT_TRUE(frm.Executar().Ok()) << frm.LinhasMensagens().join(S("|")).toStdString();
+    }
+    // What the window does a moment after a key (its grids read again, the cursor moved).
+    static void Assentar()
+    {
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+    }
+    static void Foto(QWidget &w, const char *nome)
+    {
+        if (!qEnvironmentVariableIsEmpty("KALVO_FOTOS"))
+            w.grab().save(QString::fromLocal8Bit(qgetenv("KALVO_FOTOS")) + S("/") + S(nome));
+    }
 };
 
 TEST_F(DbFprDPTransacaoTest, ReceiptAndPaymentEnteredEditedAndDeleted)
@@ -171,11 +208,7 @@ TEST_F(DbFprDPTransacaoTest, LinesAreTypedIntoTheGridsAndSaved)
     auto e = Editor();
     ASSERT_TRUE(e);
     TnFrmPowerParam frm(*e);
-    KalvoTeste::Mostrar(frm);
-    e->Param(S("pCodigoEscrit")).SetAsInteger(1);
-    e->Param(S("pTipoOper")).SetAsInteger(1);
-    e->Param(S("pDataOper")).SetAsDate(QDate(2026, 3, 10));
-    ASSERT_TRUE(frm.Executar().Ok()) << frm.LinhasMensagens().join(S("|")).toStdString();
+    ASSERT_NO_FATAL_FAILURE(AbrirNova(*e, frm, 1));
     ASSERT_NE(frm.BotaoGravar(), nullptr);
     EXPECT_TRUE(frm.BotaoGravar()->isVisible());
 
@@ -184,6 +217,7 @@ TEST_F(DbFprDPTransacaoTest, LinesAreTypedIntoTheGridsAndSaved)
     ASSERT_TRUE(origem && destino);
     QTableView *to = origem->Tabela();
     EXPECT_EQ(to->model()->headerData(0, Qt::Horizontal).toString(), S("Conta"));
+    const int valor = Coluna(to, "Valor");
     const auto digitar = [](QTableView *t, int coluna, const QString &texto) {
         KalvoTeste::DigitarCelula(t, t->currentIndex().row(), coluna, texto, false);
     };
@@ -195,8 +229,8 @@ TEST_F(DbFprDPTransacaoTest, LinesAreTypedIntoTheGridsAndSaved)
     EXPECT_TRUE(to->model()->index(0, 0).data().toString().isEmpty());
     digitar(to, 0, S("20"));
     EXPECT_EQ(to->model()->index(0, 1).data().toString(), S("Receita"));
-    digitar(to, 2, S("80,5"));
-    EXPECT_EQ(to->model()->index(0, 2).data().toString(), S("80,50"));
+    digitar(to, valor, S("80,5"));
+    EXPECT_EQ(to->model()->index(0, valor).data().toString(), S("80,50"));
 
     QTableView *td = destino->Tabela();
     td->setFocus();
@@ -243,11 +277,7 @@ TEST_F(DbFprDPTransacaoTest, TheGridsColumnsFollowTheScreen)
     ASSERT_TRUE(e);
     TnFrmPowerParam frm(*e);
     frm.resize(1024, 768);
-    KalvoTeste::Mostrar(frm);
-    e->Param(S("pCodigoEscrit")).SetAsInteger(1);
-    e->Param(S("pTipoOper")).SetAsInteger(1);
-    e->Param(S("pDataOper")).SetAsDate(QDate(2026, 3, 10));
-    ASSERT_TRUE(frm.Executar().Ok()) << frm.LinhasMensagens().join(S("|")).toStdString();
+    ASSERT_NO_FATAL_FAILURE(AbrirNova(*e, frm, 1));
     int hash = 0;
     ASSERT_TRUE(QMetaObject::invokeMethod(e.get(), "AdicionarOrigem", Q_RETURN_ARG(int, hash), Q_ARG(int, 22),
                                           Q_ARG(QString, S("1234567.89"))));
@@ -278,7 +308,7 @@ TEST_F(DbFprDPTransacaoTest, TheGridsColumnsFollowTheScreen)
         }
         EXPECT_LE(total, t->viewport()->width()) << "the lines fit the window";
     }
-    EXPECT_EQ(to->model()->index(0, 2).data().toString(), S("1.234.567,89"));
+    EXPECT_EQ(to->model()->index(0, Coluna(to, "Valor")).data().toString(), S("1.234.567,89"));
     const int pequena = descricao(to);
     EXPECT_EQ(descricao(td), pequena);
     if (!qEnvironmentVariableIsEmpty("KALVO_FOTOS"))
@@ -287,6 +317,174 @@ TEST_F(DbFprDPTransacaoTest, TheGridsColumnsFollowTheScreen)
     na(1920, 1200);
     EXPECT_GT(descricao(to), pequena);
     EXPECT_EQ(descricao(td), descricao(to));
+}
+
+// A payment of a payable instalment: the origin line shows the title it settles (its code and history); the cash
+// typed into the destination takes what balances it and Enter on that value saves the payment, no click needed.
+// A transfer settles no title: its origin has no title columns.
+TEST_F(DbFprDPTransacaoTest, TheOriginShowsItsTitleAndEnterOnTheBalancingValueSaves)
+{
+    Sql("insert into FPRCONTAPAGARCAB (CODIGOESCRIT, CODIGOPAGARCAB, CODIGOPESSOAFIN, DATALANCAMENTOPAGCAB, "
+        "CODIGOCONTA, TIPOVENCTOCAB, PARCELASCAB, DATAVENCTOPAGCAB, VALORPAGCAB) values (1, 7, 5, ?, 21, 0, 1, ?, 80)",
+        {QDate(2026, 3, 1), QDate(2026, 3, 5)});
+    Sql("insert into FPRCONTAPAGAR (CODIGOESCRIT, CODIGOPAGARCAB, CODIGOPAGAR, PARCELAPAG, DATALANCAMENTOPAG, "
+        "DATAVENCIMENTOPAG, VALORPAG, SALDOPAG, SITUACAOPAG, CODIGOCONTA, CODIGOPESSOAFIN, DOCUMENTOPAG, "
+        "HISTORICOPAG) values (1, 7, 1, 1, ?, ?, 80, 80, 1, 21, 5, 'NF 123', 'Aluguel de março')",
+        {QDate(2026, 3, 1), QDate(2026, 3, 5)});
+    auto e = Editor();
+    ASSERT_TRUE(e);
+    TnFrmPowerParam frm(*e);
+    QTableView *to = frm.Grade(S("grdOrigem"))->Tabela();
+    QTableView *td = frm.Grade(S("grdDestino"))->Tabela();
+    ASSERT_NO_FATAL_FAILURE(AbrirNova(*e, frm, 3));
+    EXPECT_EQ(Cabecalhos(to),
+              (QStringList{S("Conta"), S("Descrição da Conta"), S("Valor"), S("Cotação"), S("Valor Convertido")}));
+
+    e->Param(S("pTipoOper")).SetAsInteger(2);
+    e->Param(S("pListaTitulosBaixar")).SetAsString(S("1|7|1|"));
+    ASSERT_TRUE(frm.Executar().Ok()) << frm.LinhasMensagens().join(S("|")).toStdString();
+    EXPECT_EQ(Cabecalhos(to), (QStringList{S("Conta"), S("Descrição da Conta"), S("Título"), S("Descrição Título"),
+                                           S("Valor"), S("Cotação"), S("Valor Convertido")}));
+    ASSERT_EQ(to->model()->rowCount(), 1);
+    EXPECT_EQ(to->model()->index(0, Coluna(to, "Título")).data().toString(), S("1"));
+    EXPECT_EQ(to->model()->index(0, Coluna(to, "Descrição Título")).data().toString(), S("Aluguel de março"));
+    EXPECT_EQ(to->model()->index(0, Coluna(to, "Valor")).data().toString(), S("80,00"));
+
+    // The cash typed: its value is proposed and the cursor waits on it.
+    td->setFocus();
+    QTest::keyClick(td, Qt::Key_Insert);
+    KalvoTeste::DigitarCelula(td, 0, 0, S("10"), false);
+    Assentar();
+    EXPECT_EQ(td->currentIndex().column(), Coluna(td, "Valor"));
+    EXPECT_EQ(td->model()->index(0, Coluna(td, "Valor")).data().toString(), S("80,00"));
+    EXPECT_EQ(Linhas("FPRACERTO"), 0);
+    Foto(frm, "transacao-titulo.png");
+    QTest::keyClick(td, Qt::Key_Return);
+    Assentar();
+    EXPECT_TRUE(frm.LinhasMensagens().contains(TFprMensagens::TransacaoGravada(1)))
+        << frm.LinhasMensagens().join(S("|")).toStdString() << Dialogs().Textos().join(S("|")).toStdString();
+    EXPECT_EQ(nValor::AsDecimal(Valor("FPRCONTAPAGAR", "SALDOPAG", "CODIGOPAGAR = 1"), S("V")), Decimal());
+    EXPECT_EQ(Linhas("FPRCAIXA"), 2);
+    // A new payment starts.
+    EXPECT_EQ(to->model()->rowCount(), 0);
+    EXPECT_EQ(td->model()->rowCount(), 0);
+}
+
+// A receipt typed by keyboard whose first destination value leaves part of the origin over: Enter on it appends a
+// destination line and puts the cursor on its account; the line that balances saves the receipt with Enter. A value
+// left with Shift+Enter, or a line that does not balance, saves nothing; with one transaction per title no line is
+// appended.
+TEST_F(DbFprDPTransacaoTest, EnterOnTheDestinationValuesAppendsLinesUntilTheReceiptBalancesAndSaves)
+{
+    auto e = Editor();
+    ASSERT_TRUE(e);
+    TnFrmPowerParam frm(*e);
+    ASSERT_NO_FATAL_FAILURE(AbrirNova(*e, frm, 1));
+    QTableView *to = frm.Grade(S("grdOrigem"))->Tabela();
+    QTableView *td = frm.Grade(S("grdDestino"))->Tabela();
+    const int valor = Coluna(td, "Valor");
+    to->setFocus();
+    QTest::keyClick(to, Qt::Key_Insert);
+    KalvoTeste::DigitarCelula(to, 0, 0, S("20"), false);
+    KalvoTeste::DigitarCelula(to, 0, Coluna(to, "Valor"), S("100"));
+    EXPECT_EQ(to->model()->rowCount(), 1);
+
+    td->setFocus();
+    QTest::keyClick(td, Qt::Key_Insert);
+    KalvoTeste::DigitarCelula(td, 0, 0, S("10"), false);
+    EXPECT_EQ(td->model()->index(0, valor).data().toString(), S("100,00"));
+    KalvoTeste::DigitarCelula(td, 0, valor, S("60"));
+    Assentar();
+    ASSERT_EQ(td->model()->rowCount(), 2);
+    EXPECT_EQ(td->currentIndex().row(), 1);
+    EXPECT_EQ(td->currentIndex().column(), 0);
+    EXPECT_EQ(Linhas("FPRACERTO"), 0);
+
+    KalvoTeste::DigitarCelula(td, 1, 0, S("10"), false);
+    EXPECT_EQ(td->model()->index(1, valor).data().toString(), S("40,00"));
+    // Shift+Enter goes back: the value is taken and nothing is saved.
+    td->setCurrentIndex(td->model()->index(1, valor));
+    QTest::keyClick(td, Qt::Key_F2);
+    auto *ed = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    ASSERT_NE(ed, nullptr);
+    ed->selectAll();
+    QTest::keyClicks(ed, S("30"));
+    QTest::keyClick(ed, Qt::Key_Return, Qt::ShiftModifier);
+    Assentar();
+    EXPECT_EQ(td->model()->index(1, valor).data().toString(), S("30,00"));
+    EXPECT_EQ(td->model()->rowCount(), 2);
+    EXPECT_EQ(Linhas("FPRACERTO"), 0);
+    Foto(frm, "transacao-destinos.png");
+
+    KalvoTeste::DigitarCelula(td, 1, valor, S("40"));
+    Assentar();
+    EXPECT_TRUE(frm.LinhasMensagens().contains(TFprMensagens::TransacaoGravada(1)))
+        << frm.LinhasMensagens().join(S("|")).toStdString() << Dialogs().Textos().join(S("|")).toStdString();
+    EXPECT_EQ(Linhas("FPRCAIXA"), 3);
+    EXPECT_EQ(nValor::AsDecimal(Valor("FPRACERTO", "VALORACERTO", "CODIGOACERTO = 1"), S("V")), Decimal(100));
+    EXPECT_EQ(td->model()->rowCount(), 0);
+
+    // One transaction per title: its one destination line gets no other.
+    e->Param(S("pGerarUmaTransacaoPorTitulo")).SetAsInteger(1);
+    ASSERT_TRUE(frm.Executar().Ok()) << frm.LinhasMensagens().join(S("|")).toStdString();
+    to->setFocus();
+    QTest::keyClick(to, Qt::Key_Insert);
+    KalvoTeste::DigitarCelula(to, 0, 0, S("20"), false);
+    KalvoTeste::DigitarCelula(to, 0, Coluna(to, "Valor"), S("100"));
+    td->setFocus();
+    QTest::keyClick(td, Qt::Key_Insert);
+    KalvoTeste::DigitarCelula(td, 0, 0, S("10"), false);
+    KalvoTeste::DigitarCelula(td, 0, valor, S("60"));
+    Assentar();
+    EXPECT_EQ(td->model()->rowCount(), 1);
+    EXPECT_EQ(Linhas("FPRACERTO"), 1);
+}
+
+// The line that balances a payment from a bank account has its cheques given first: Enter on its value opens the
+// cheques of the line; cheques that do not make up the value save nothing and leave the value to be typed again.
+// From the cash the payment is saved without them.
+TEST_F(DbFprDPTransacaoTest, ABankPayingHasItsChequesGivenBeforeTheSave)
+{
+    Conta(11, "1.2", 2, 4, "Banco");
+    const struct {
+        const char *conta;
+        QStringList janelas;
+        bool gravada;
+    } casos[] = {{"11", {S("TnFprDPTransacaoCheque")}, false}, {"10", {}, true}};
+    for (const auto &caso : casos) {
+        QStringList janelas;
+        const TnExibirModal antes = nSetExibirModal([&janelas](TnComponent &obj, int, int) {
+            janelas << obj.ClassName();
+            return false;
+        });
+        const auto volta = qScopeGuard([&antes] { nSetExibirModal(antes); });
+        auto e = Editor();
+        ASSERT_TRUE(e);
+        TnFrmPowerParam frm(*e);
+        ASSERT_NO_FATAL_FAILURE(AbrirNova(*e, frm, 2));
+        QTableView *to = frm.Grade(S("grdOrigem"))->Tabela();
+        QTableView *td = frm.Grade(S("grdDestino"))->Tabela();
+        to->setFocus();
+        QTest::keyClick(to, Qt::Key_Insert);
+        KalvoTeste::DigitarCelula(to, 0, 0, S("21"), false);
+        KalvoTeste::DigitarCelula(to, 0, Coluna(to, "Valor"), S("75"));
+        td->setFocus();
+        QTest::keyClick(td, Qt::Key_Insert);
+        KalvoTeste::DigitarCelula(td, 0, 0, S(caso.conta), false);
+        Assentar();
+        EXPECT_TRUE(janelas.isEmpty()) << caso.conta;
+        QTest::keyClick(td, Qt::Key_Return);
+        Assentar();
+        EXPECT_EQ(janelas, caso.janelas) << caso.conta;
+        EXPECT_EQ(frm.LinhasMensagens().contains(TFprMensagens::TransacaoGravada(1)), caso.gravada)
+            << caso.conta << ": " << frm.LinhasMensagens().join(S("|")).toStdString();
+        EXPECT_EQ(Linhas("FPRACERTO"), caso.gravada ? 1 : 0) << caso.conta;
+        if (!caso.gravada) {
+            ASSERT_EQ(td->model()->rowCount(), 1) << caso.conta;
+            EXPECT_EQ(td->currentIndex().column(), Coluna(td, "Valor")) << caso.conta;
+            EXPECT_EQ(td->model()->index(0, Coluna(td, "Valor")).data().toString(), S("0,00")) << caso.conta;
+        }
+    }
 }
 
 } // namespace
