@@ -14,11 +14,12 @@
 // insert on SQLite runs with the program's PRAGMAs (foreign_keys ON, WAL, synchronous NORMAL).
 //
 // Last, an office of one client measured the same way shows what a run pays whatever its size (checks of the
-// office and its configuration, the parameters, the sources opened, the statements prepared): a couple of
-// milliseconds. The run grows about linearly from there; the direct insert does not: up to about a thousand
-// invoices the whole transaction stays in SQLite's page cache, past that it spills to the WAL before the commit,
-// and its time per row nearly doubles. That, not a fixed cost of the run, is why the ratio is higher at 1,000
-// than at 5,000 or 20,000.
+// office and its configuration, the parameters, the sources opened, the statements prepared): a few
+// milliseconds. Past that both sides grow about linearly, but the direct insert's time per row grows faster (by a
+// third or more from 1,000 to 20,000 invoices on this machine): up to about a thousand invoices its whole
+// transaction stays in SQLite's page cache, past that pages spill to the WAL before the commit (a cache large
+// enough for the transaction takes most of that growth away). That, not a fixed cost of the run, is why the
+// ratio is higher at 1,000 than at 5,000 or 20,000.
 #include "bench/BenchApoio.h"
 #include "framework/core/Decimal.h"
 #include "framework/core/Dialogs.h"
