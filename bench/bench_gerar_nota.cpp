@@ -12,6 +12,14 @@
 // and the best of the K direct inserts (a shared machine slows one side or the other at random), and the range of
 // the K paired ratios is printed beside them; the peak memory is the process's after the first of them. The direct
 // insert on SQLite runs with the program's PRAGMAs (foreign_keys ON, WAL, synchronous NORMAL).
+//
+// Last, an office of one client measured the same way shows what a run pays whatever its size (checks of the
+// office and its configuration, the parameters, the sources opened, the statements prepared): a few
+// milliseconds. Past that both sides grow about linearly, but the direct insert's time per row grows faster (by a
+// third or more from 1,000 to 20,000 invoices on this machine): up to about a thousand invoices its whole
+// transaction stays in SQLite's page cache, past that pages spill to the WAL before the commit (a cache large
+// enough for the transaction takes most of that growth away). That, not a fixed cost of the run, is why the
+// ratio is higher at 1,000 than at 5,000 or 20,000.
 #include "bench/BenchApoio.h"
 #include "framework/core/Decimal.h"
 #include "framework/core/Dialogs.h"
@@ -429,6 +437,21 @@ int main(int argc, char **argv)
                     r.segundos > 0 ? r.notas / r.segundos : 0, porNota, r.calculo, r.direto,
                     r.direto > 0 ? r.segundos / r.direto : 0, faixa.constData(), r.memoriaMiB);
         std::fflush(stdout);
+    }
+    {
+        // What a run pays whatever its size: one client, one invoice.
+        double run = 0, direto = 0;
+        for (int v = 0; v < vezes; ++v) {
+            const Resultado m = Medir(1, pasta, servidor);
+            run = v ? std::min(run, m.segundos) : m.segundos;
+            direto = v ? std::min(direto, m.direto) : m.direto;
+        }
+        std::printf("fixed cost of a run (one client, one invoice): %.1f ms, %s %.1f ms; the rest grows with the "
+                    "invoices%s\n",
+                    run * 1000.0, servidor ? "psql" : "direct", direto * 1000.0,
+                    servidor ? ""
+                             : ", and the direct insert's time per row grows once its transaction outgrows SQLite's "
+                               "page cache (about 1,000 invoices), which lowers the ratio at larger sizes");
     }
     TnModuleLoader::DescarregarModulos();
     return 0;
