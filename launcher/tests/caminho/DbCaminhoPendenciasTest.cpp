@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
@@ -311,6 +312,69 @@ TEST_F(DbCaminhoPendenciasTest, TheBillingFormsShowEveryButtonOfTheirBarWhole)
                 (b->visibleRegion().boundingRect() != b->rect() ? cortados : inteiros) << b->text().remove(u'&');
         EXPECT_TRUE(cortados.isEmpty()) << cortados.join(S(", ")).toStdString();
         EXPECT_TRUE(inteiros.contains(S(botao))) << inteiros.join(S(", ")).toStdString();
+        frm->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// A long record form at 1024x768, filled from the bottom of its fields: the save by keyboard refuses an empty required
+// field lying out of sight above, and brings it into the scroll area's view with the focus in it.
+TEST_F(DbCaminhoPendenciasTest, TheSaveBringsTheRefusedFieldIntoView)
+{
+    EntrarComoPrimeiroAdministrador(S("maria"), S("uma-senha-boa"));
+    Sql("insert into EMPRESA (CODIGOEMPRESA, NOMEEMPRESA) values (1, 'Empresa')");
+    Sql("insert into ESTAB (CODIGOEMPRESA, CODIGOESTAB, NOMEESTAB, SIGLAESTADO, CODIGOMUNIC) values (1, 1, 'Matriz', "
+        "'SP', 100)");
+    Sql("insert into ESCRITORIO (CODIGOESCRIT, NOMEESCRIT, CODIGOEMPRESA, CODIGOESTAB) values (1, 'Central', 1, 1)");
+    Escriturario clerk(AbrirMenu());
+    nSelecaoAtual().GetParams().ParamByName(S("CodigoEscrit")).SetAsString(S("1"));
+    nDMSelecao().PublicarValoresGlobais();
+    for (const QStringList &caminho : {QStringList{S("Cadastros"), S("Clientes"), S("Clientes")}}) {
+        SCOPED_TRACE(caminho.join(S(" > ")).toStdString());
+        auto *frm = qobject_cast<TnFrmCadastro *>(clerk.Abrir(caminho));
+        ASSERT_TRUE(frm) << Dialogs().Textos().join(S(" | ")).toStdString();
+        QApplication::processEvents();
+        ASSERT_TRUE(frm->Incluir()) << frm->TextoStatus().toStdString();
+        // The last field of the master's scroll area takes the focus, which scrolls its area to the bottom.
+        TnEditorCampo *ultimo = nullptr;
+        QScrollArea *area = nullptr;
+        for (QScrollArea *a : frm->findChildren<QScrollArea *>())
+            for (TnEditorCampo *e :
+                 a->widget() ? a->widget()->findChildren<TnEditorCampo *>() : QList<TnEditorCampo *>{})
+                if (e->isVisibleTo(frm) && e->Editor()->isEnabled() &&
+                    (!ultimo || e->mapTo(a->widget(), QPoint()).y() > ultimo->mapTo(a->widget(), QPoint()).y())) {
+                    ultimo = e;
+                    area = a;
+                }
+        ASSERT_TRUE(ultimo && area);
+        QApplication::setActiveWindow(frm);
+        ultimo->Editor()->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        const auto vistoEm = [area](QWidget *w, int topo) {
+            const int y = w->mapTo(area->widget(), QPoint()).y();
+            return y >= topo && y + w->height() <= topo + area->viewport()->height();
+        };
+        const int topoAntes = -area->widget()->y();
+        ASSERT_GT(topoAntes, 0) << "the form's fields fit without scrolling";
+
+        const qsizetype ditas = Dialogs().Textos().size();
+        EXPECT_FALSE(Escriturario::Gravar(*frm));
+        ASSERT_GT(Dialogs().Textos().size(), ditas);
+        const QString recusa = Dialogs().Textos().last();
+        QApplication::processEvents();
+        QWidget *foco = QApplication::focusWidget();
+        TnEditorCampo *recusado = nullptr;
+        for (QWidget *w = foco; w && !recusado; w = w->parentWidget())
+            recusado = qobject_cast<TnEditorCampo *>(w);
+        ASSERT_TRUE(recusado) << recusa.toStdString();
+        ASSERT_TRUE(recusado->Field());
+        EXPECT_TRUE(recusa.contains(recusado->Field()->DisplayLabel())) << recusa.toStdString();
+        ASSERT_TRUE(area->widget()->isAncestorOf(recusado));
+        EXPECT_FALSE(vistoEm(recusado, topoAntes)) << "the refused field was in sight already";
+        EXPECT_TRUE(vistoEm(recusado, -area->widget()->y()))
+            << recusado->Campo().toStdString() << " at " << recusado->mapTo(area->widget(), QPoint()).y()
+            << ", view from " << -area->widget()->y();
+        frm->Cancelar();
         frm->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
