@@ -1,6 +1,7 @@
 // What a clerk without every right, or without the office's set-up, meets at the windows: a key or a list's
 // "Cadastro" of a window not granted says why instead of doing nothing, and a message that stops the work names the
 // menu entry whose window mends it, by the captions the clerk sees there.
+#include "billing/collection/tests/CobrancaBancariaFixture.h"
 #include "launcher/tests/caminho/Escriturario.h"
 #include "launcher/tests/caminho/ModulosCarregados.h"
 
@@ -30,6 +31,15 @@ namespace
 {
 
 [[maybe_unused]] ::testing::Environment *const gAmbiente = ::testing::AddGlobalTestEnvironment(new ModulosCarregados);
+
+// The return lines of Banco do Brasil, from the bank collection tests' own writer.
+struct LinhasRetornoBB : DbCobrancaBancariaTest {
+    using DbCobrancaBancariaTest::Gravar;
+    using DbCobrancaBancariaTest::HeaderBB;
+    using DbCobrancaBancariaTest::PagamentoBB;
+    using DbCobrancaBancariaTest::Trailer;
+    void TestBody() override {}
+};
 
 class DbCaminhoPendenciasTest : public KalvoCaminhoJanelasTest<TKalvoSMenu>
 {
@@ -378,6 +388,64 @@ TEST_F(DbCaminhoPendenciasTest, TheSaveBringsTheRefusedFieldIntoView)
         frm->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+// The return report printed from its window, a return file of Banco do Brasil read: its column titles and the
+// payment's date stay whole on the page ("Docume/nto" and "15/12/20/26" were broken across lines).
+TEST_F(DbCaminhoPendenciasTest, TheReturnReportKeepsItsWordsAndDatesWhole)
+{
+    EntrarComoPrimeiroAdministrador(S("maria"), S("uma-senha-boa"));
+    Sql("insert into EMPRESA (CODIGOEMPRESA, NOMEEMPRESA) values (1, 'Empresa')");
+    Sql("insert into ESTAB (CODIGOEMPRESA, CODIGOESTAB, NOMEESTAB, SIGLAESTADO, CODIGOMUNIC) values (1, 1, 'Matriz', "
+        "'SP', 100)");
+    Sql("insert into ESCRITORIO (CODIGOESCRIT, NOMEESCRIT, CODIGOEMPRESA, CODIGOESTAB) values (1, 'Central', 1, 1)");
+    Sql("insert into CFGESCRITORIO (CODIGOESCRIT, DETALHASERVICOSNF, SISTEMANFSE, INTEGRARRCTOCAIXA) values (1, 1, 0, "
+        "'1')");
+    Sql("insert into PESSOAFINANCEIRO (CODIGOPESSOAFIN, NOME, TIPOINSCFEDERAL) values (100, 'Padaria', 1)");
+    Sql("insert into CAIXACONTA (CODIGOCAIXACONTA, DESCRCAIXACONTA, CODIGOBANCO, NUMEROAGENCIA, NUMEROCONTA, "
+        "DIGITOCONTA, NUMEROCONVENIO, CODIGOCAIXAPLANO) values (1, 'BB', 1, 1234, 56789, '0', '1234567', 310)");
+    // The receipt is booked on the title's revenue account 7 and the bank's account 310 of the chart.
+    Sql("insert into FPRCFGCONTA (CODIGOCFGCONTA, TIPOGRUPO1, TIPOGRUPO3) values ('1', 1, 3)");
+    Sql("insert into FPRCONTA (CODIGOCONTA, TIPOCONTA, CLASSIFCONTA, DESCRCONTA) values (7, 2, '3.1.1', 'Honorários'), "
+        "(310, 2, '1.1.1', 'Bancos')");
+    Sql("insert into CONTARECEBER (CODIGOESCRIT, NUMERODCTOCR, CODIGOCLIENTE, DATAEMISSAOCR, DATAVCTOCR, VALORCR, "
+        "CODIGOCAIXAPLANO, STATUSCR, CODIGOUSUARIO, DATAHORALCTO, ORIGEMDADO, CODIGOCAIXACONTA, NOSSONUMERO) values "
+        "(1, "
+        "'A1', 100, ?, ?, 100, 7, 1, 1, ?, 2, 1, 1)",
+        {QDate(2026, 12, 1), QDate(2026, 12, 27), QDateTime(QDate(2026, 12, 1), QTime(8, 0))});
+    const QString ret = TempPath() + S("/bb.ret");
+    LinhasRetornoBB::Gravar(ret, QStringList{LinhasRetornoBB::HeaderBB()} + LinhasRetornoBB::PagamentoBB(1, 10000) +
+                                     QStringList{LinhasRetornoBB::Trailer()});
+
+    Escriturario clerk(AbrirMenu());
+    auto *retorno = qobject_cast<TnFrmPowerParam *>(
+        clerk.Abrir({S("Movimentos"), S("Financeiro"), S("Gerar Recebimentos pelo Arquivo de Retorno Bancário")}));
+    ASSERT_TRUE(retorno) << Dialogs().Textos().join(S(" | ")).toStdString();
+    auto *leiaute = qobject_cast<QComboBox *>(retorno->Editor(S("pLayout")));
+    ASSERT_TRUE(leiaute);
+    const int bb = leiaute->findText(S("BB - Padrão CNAB 240"));
+    ASSERT_GE(bb, 0);
+    QApplication::setActiveWindow(retorno);
+    leiaute->setFocus(Qt::TabFocusReason);
+    leiaute->setCurrentIndex(bb);
+    emit leiaute->activated(bb);
+    const QString pdf = TempPath() + S("/retorno.pdf");
+    for (const auto &[alias, texto] :
+         {std::pair{"pCodigoEscrit", S("1")}, std::pair{"pCaminhoArquivo", ret}, std::pair{"pArquivoRelatorio", pdf}}) {
+        auto *linha = qobject_cast<QLineEdit *>(retorno->Editor(S(alias)));
+        ASSERT_TRUE(linha) << alias;
+        linha->setFocus(Qt::TabFocusReason);
+        linha->selectAll();
+        QTest::keyClick(linha, Qt::Key_Backspace);
+        Escriturario::Teclar(linha, texto);
+        QTest::keyClick(linha, Qt::Key_Tab);
+    }
+    QTest::keyClick(retorno->BotaoExecutar(), Qt::Key_Space);
+    ASSERT_TRUE(QFile::exists(pdf)) << retorno->LinhasMensagens().join(S(" | ")).toStdString() << " | "
+                                    << Dialogs().Textos().join(S(" | ")).toStdString();
+    const QString texto = nTextoPdfCompacto(pdf);
+    for (const char *inteiro : {"Linha Documento Nosso Número Data Recebido", "A1", "15/12/2026", "100,00"})
+        EXPECT_TRUE(texto.contains(S(inteiro))) << inteiro << "\n" << texto.toStdString();
 }
 
 // A message box reads its confirmation button one way, "OK", whether the message was written with "Ok" or "OK".
