@@ -36,15 +36,16 @@ struct TnLinha {
 // Codes, dates and values never break inside a word ("27/12/2026", "Documento"); only free text wraps.
 QString Celula(const QString &texto, bool direita = false, bool quebra = false)
 {
-    return L("<td%1%2>").arg(direita ? L(" align='right'") : QString(), quebra ? QString() : L(" nowrap")) + T(texto) +
-           L("</td>");
+    return L("<td%1%2>")
+               .arg(direita ? L(" align='right'") : QString(), quebra ? QString() : L(" style='white-space: nowrap'")) +
+           T(texto) + L("</td>");
 }
 
 QString Cabecalho(const QStringList &colunas)
 {
     QString r = L("<table width='100%' border='1' cellspacing='0' cellpadding='2' style='font-size:8pt'><tr>");
     for (const QString &c : colunas)
-        r += L("<th nowrap>") + T(c) + L("</th>");
+        r += L("<th style='white-space: nowrap'>") + T(c) + L("</th>");
     return r + L("</tr>");
 }
 } // namespace

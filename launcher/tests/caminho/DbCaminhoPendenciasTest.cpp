@@ -1,6 +1,7 @@
 // What a clerk without every right, or without the office's set-up, meets at the windows: a key or a list's
 // "Cadastro" of a window not granted says why instead of doing nothing, and a message that stops the work names the
 // menu entry whose window mends it, by the captions the clerk sees there.
+#include "billing/collection/tests/CobrancaBancariaFixture.h"
 #include "launcher/tests/caminho/Escriturario.h"
 #include "launcher/tests/caminho/ModulosCarregados.h"
 
@@ -20,6 +21,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
@@ -29,6 +31,15 @@ namespace
 {
 
 [[maybe_unused]] ::testing::Environment *const gAmbiente = ::testing::AddGlobalTestEnvironment(new ModulosCarregados);
+
+// The return lines of Banco do Brasil, from the bank collection tests' own writer.
+struct LinhasRetornoBB : DbCobrancaBancariaTest {
+    using DbCobrancaBancariaTest::Gravar;
+    using DbCobrancaBancariaTest::HeaderBB;
+    using DbCobrancaBancariaTest::PagamentoBB;
+    using DbCobrancaBancariaTest::Trailer;
+    void TestBody() override {}
+};
 
 class DbCaminhoPendenciasTest : public KalvoCaminhoJanelasTest<TKalvoSMenu>
 {
@@ -314,6 +325,127 @@ TEST_F(DbCaminhoPendenciasTest, TheBillingFormsShowEveryButtonOfTheirBarWhole)
         frm->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+// A long record form at 1024x768, filled from the bottom of its fields: the save by keyboard refuses an empty required
+// field lying out of sight above, and brings it into the scroll area's view with the focus in it.
+TEST_F(DbCaminhoPendenciasTest, TheSaveBringsTheRefusedFieldIntoView)
+{
+    EntrarComoPrimeiroAdministrador(S("maria"), S("uma-senha-boa"));
+    Sql("insert into EMPRESA (CODIGOEMPRESA, NOMEEMPRESA) values (1, 'Empresa')");
+    Sql("insert into ESTAB (CODIGOEMPRESA, CODIGOESTAB, NOMEESTAB, SIGLAESTADO, CODIGOMUNIC) values (1, 1, 'Matriz', "
+        "'SP', 100)");
+    Sql("insert into ESCRITORIO (CODIGOESCRIT, NOMEESCRIT, CODIGOEMPRESA, CODIGOESTAB) values (1, 'Central', 1, 1)");
+    Escriturario clerk(AbrirMenu());
+    nSelecaoAtual().GetParams().ParamByName(S("CodigoEscrit")).SetAsString(S("1"));
+    nDMSelecao().PublicarValoresGlobais();
+    for (const QStringList &caminho : {QStringList{S("Cadastros"), S("Clientes"), S("Clientes")}}) {
+        SCOPED_TRACE(caminho.join(S(" > ")).toStdString());
+        auto *frm = qobject_cast<TnFrmCadastro *>(clerk.Abrir(caminho));
+        ASSERT_TRUE(frm) << Dialogs().Textos().join(S(" | ")).toStdString();
+        QApplication::processEvents();
+        ASSERT_TRUE(frm->Incluir()) << frm->TextoStatus().toStdString();
+        // The last field of the master's scroll area takes the focus, which scrolls its area to the bottom.
+        TnEditorCampo *ultimo = nullptr;
+        QScrollArea *area = nullptr;
+        for (QScrollArea *a : frm->findChildren<QScrollArea *>())
+            for (TnEditorCampo *e :
+                 a->widget() ? a->widget()->findChildren<TnEditorCampo *>() : QList<TnEditorCampo *>{})
+                if (e->isVisibleTo(frm) && e->Editor()->isEnabled() &&
+                    (!ultimo || e->mapTo(a->widget(), QPoint()).y() > ultimo->mapTo(a->widget(), QPoint()).y())) {
+                    ultimo = e;
+                    area = a;
+                }
+        ASSERT_TRUE(ultimo && area);
+        QApplication::setActiveWindow(frm);
+        ultimo->Editor()->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        const auto vistoEm = [area](QWidget *w, int topo) {
+            const int y = w->mapTo(area->widget(), QPoint()).y();
+            return y >= topo && y + w->height() <= topo + area->viewport()->height();
+        };
+        const int topoAntes = -area->widget()->y();
+        ASSERT_GT(topoAntes, 0) << "the form's fields fit without scrolling";
+
+        const qsizetype ditas = Dialogs().Textos().size();
+        EXPECT_FALSE(Escriturario::Gravar(*frm));
+        ASSERT_GT(Dialogs().Textos().size(), ditas);
+        const QString recusa = Dialogs().Textos().last();
+        QApplication::processEvents();
+        QWidget *foco = QApplication::focusWidget();
+        TnEditorCampo *recusado = nullptr;
+        for (QWidget *w = foco; w && !recusado; w = w->parentWidget())
+            recusado = qobject_cast<TnEditorCampo *>(w);
+        ASSERT_TRUE(recusado) << recusa.toStdString();
+        ASSERT_TRUE(recusado->Field());
+        EXPECT_TRUE(recusa.contains(recusado->Field()->DisplayLabel())) << recusa.toStdString();
+        ASSERT_TRUE(area->widget()->isAncestorOf(recusado));
+        EXPECT_FALSE(vistoEm(recusado, topoAntes)) << "the refused field was in sight already";
+        EXPECT_TRUE(vistoEm(recusado, -area->widget()->y()))
+            << recusado->Campo().toStdString() << " at " << recusado->mapTo(area->widget(), QPoint()).y()
+            << ", view from " << -area->widget()->y();
+        frm->Cancelar();
+        frm->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// The return report printed from its window, a return file of Banco do Brasil read: its column titles and the
+// payment's date stay whole on the page ("Docume/nto" and "15/12/20/26" were broken across lines).
+TEST_F(DbCaminhoPendenciasTest, TheReturnReportKeepsItsWordsAndDatesWhole)
+{
+    EntrarComoPrimeiroAdministrador(S("maria"), S("uma-senha-boa"));
+    Sql("insert into EMPRESA (CODIGOEMPRESA, NOMEEMPRESA) values (1, 'Empresa')");
+    Sql("insert into ESTAB (CODIGOEMPRESA, CODIGOESTAB, NOMEESTAB, SIGLAESTADO, CODIGOMUNIC) values (1, 1, 'Matriz', "
+        "'SP', 100)");
+    Sql("insert into ESCRITORIO (CODIGOESCRIT, NOMEESCRIT, CODIGOEMPRESA, CODIGOESTAB) values (1, 'Central', 1, 1)");
+    Sql("insert into CFGESCRITORIO (CODIGOESCRIT, DETALHASERVICOSNF, SISTEMANFSE, INTEGRARRCTOCAIXA) values (1, 1, 0, "
+        "'1')");
+    Sql("insert into PESSOAFINANCEIRO (CODIGOPESSOAFIN, NOME, TIPOINSCFEDERAL) values (100, 'Padaria', 1)");
+    Sql("insert into CAIXACONTA (CODIGOCAIXACONTA, DESCRCAIXACONTA, CODIGOBANCO, NUMEROAGENCIA, NUMEROCONTA, "
+        "DIGITOCONTA, NUMEROCONVENIO, CODIGOCAIXAPLANO) values (1, 'BB', 1, 1234, 56789, '0', '1234567', 310)");
+    // The receipt is booked on the title's revenue account 7 and the bank's account 310 of the chart.
+    Sql("insert into FPRCFGCONTA (CODIGOCFGCONTA, TIPOGRUPO1, TIPOGRUPO3) values ('1', 1, 3)");
+    Sql("insert into FPRCONTA (CODIGOCONTA, TIPOCONTA, CLASSIFCONTA, DESCRCONTA) values (7, 2, '3.1.1', 'Honorários'), "
+        "(310, 2, '1.1.1', 'Bancos')");
+    Sql("insert into CONTARECEBER (CODIGOESCRIT, NUMERODCTOCR, CODIGOCLIENTE, DATAEMISSAOCR, DATAVCTOCR, VALORCR, "
+        "CODIGOCAIXAPLANO, STATUSCR, CODIGOUSUARIO, DATAHORALCTO, ORIGEMDADO, CODIGOCAIXACONTA, NOSSONUMERO) values "
+        "(1, "
+        "'A1', 100, ?, ?, 100, 7, 1, 1, ?, 2, 1, 1)",
+        {QDate(2026, 12, 1), QDate(2026, 12, 27), QDateTime(QDate(2026, 12, 1), QTime(8, 0))});
+    const QString ret = TempPath() + S("/bb.ret");
+    LinhasRetornoBB::Gravar(ret, QStringList{LinhasRetornoBB::HeaderBB()} + LinhasRetornoBB::PagamentoBB(1, 10000) +
+                                     QStringList{LinhasRetornoBB::Trailer()});
+
+    Escriturario clerk(AbrirMenu());
+    auto *retorno = qobject_cast<TnFrmPowerParam *>(
+        clerk.Abrir({S("Movimentos"), S("Financeiro"), S("Gerar Recebimentos pelo Arquivo de Retorno Bancário")}));
+    ASSERT_TRUE(retorno) << Dialogs().Textos().join(S(" | ")).toStdString();
+    auto *leiaute = qobject_cast<QComboBox *>(retorno->Editor(S("pLayout")));
+    ASSERT_TRUE(leiaute);
+    const int bb = leiaute->findText(S("BB - Padrão CNAB 240"));
+    ASSERT_GE(bb, 0);
+    QApplication::setActiveWindow(retorno);
+    leiaute->setFocus(Qt::TabFocusReason);
+    leiaute->setCurrentIndex(bb);
+    emit leiaute->activated(bb);
+    const QString pdf = TempPath() + S("/retorno.pdf");
+    for (const auto &[alias, texto] :
+         {std::pair{"pCodigoEscrit", S("1")}, std::pair{"pCaminhoArquivo", ret}, std::pair{"pArquivoRelatorio", pdf}}) {
+        auto *linha = qobject_cast<QLineEdit *>(retorno->Editor(S(alias)));
+        ASSERT_TRUE(linha) << alias;
+        linha->setFocus(Qt::TabFocusReason);
+        linha->selectAll();
+        QTest::keyClick(linha, Qt::Key_Backspace);
+        Escriturario::Teclar(linha, texto);
+        QTest::keyClick(linha, Qt::Key_Tab);
+    }
+    QTest::keyClick(retorno->BotaoExecutar(), Qt::Key_Space);
+    ASSERT_TRUE(QFile::exists(pdf)) << retorno->LinhasMensagens().join(S(" | ")).toStdString() << " | "
+                                    << Dialogs().Textos().join(S(" | ")).toStdString();
+    const QString texto = nTextoPdfCompacto(pdf);
+    for (const char *inteiro : {"Linha Documento Nosso Número Data Recebido", "A1", "15/12/2026", "100,00"})
+        EXPECT_TRUE(texto.contains(S(inteiro))) << inteiro << "\n" << texto.toStdString();
 }
 
 // A message box reads its confirmation button one way, "OK", whether the message was written with "Ok" or "OK".
