@@ -81,7 +81,6 @@ void TKalvoDPPeriodoMovimento::DataModuleCreate()
     p.SetCaption(L("Selecionar Período Movimentos"));
     p.Add(nParamComum::ParamData(kInicio, L("Data Inicial"), 1, false));
     p.Add(nParamComum::ParamData(kFim, L("Data Final"), 2, false));
-
 }
 
 void TKalvoDPPeriodoMovimento::DepoisConfigurar(QObject *form)

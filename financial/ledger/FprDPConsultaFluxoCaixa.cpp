@@ -7,8 +7,8 @@
 #include "framework/data/FilterInterval.h"
 #include "framework/finance/FluxoCaixa.h"
 #include "framework/finance/FprDireitos.h"
-#include "framework/modules/Selecao.h"
 #include "framework/modules/ParamComum.h"
+#include "framework/modules/Selecao.h"
 
 #include "framework/reports/RelatorioTabela.h"
 

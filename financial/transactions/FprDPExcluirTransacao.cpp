@@ -14,8 +14,8 @@
 #include "framework/finance/FprMensagens.h"
 #include "framework/finance/Transacao.h"
 #include "framework/modules/MsgTree.h"
-#include "framework/modules/Selecao.h"
 #include "framework/modules/ParamComum.h"
+#include "framework/modules/Selecao.h"
 
 #include <QRegularExpression>
 #include <QSet>
