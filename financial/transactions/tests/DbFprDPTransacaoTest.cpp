@@ -387,6 +387,7 @@ TEST_F(DbFprDPTransacaoTest, EnterOnTheDestinationValuesAppendsLinesUntilTheRece
     QTest::keyClick(to, Qt::Key_Insert);
     KalvoTeste::DigitarCelula(to, 0, 0, S("20"), false);
     KalvoTeste::DigitarCelula(to, 0, Coluna(to, "Valor"), S("100"));
+    Assentar();
     // Enter on the origin value entered it and put a new line under it, waiting on its account.
     EXPECT_EQ(to->model()->rowCount(), 2);
 
