@@ -17,6 +17,7 @@
 #include "framework/finance/FprDireitos.h"
 #include "framework/finance/FprMensagens.h"
 #include "framework/finance/Transacao.h"
+#include "framework/modules/ExibirModal.h"
 #include "framework/modules/Relatorios.h"
 #include "framework/modules/TamanhoTela.h"
 #include "framework/reports/DocumentoRelatorio.h"
@@ -239,12 +240,18 @@ void TnFprDPTransacao::DataModuleCreate()
                                 const int hash = HashDaLinha(*cds, linha);
                                 if (campo.compare(L("VALOR"), Qt::CaseInsensitive) == 0) {
                                     AlterarValor(hash, texto);
-                                    VerificarRateio(hash, origem);
                                     // Enter (or Tab) on the value goes on: the next line, or the save.
                                     const int mods = nGradeTecla::ModificadoresConfirmacao();
                                     const int tecla = nGradeTecla::TeclaConfirmacao();
-                                    if (!origem && !(mods & Qt::ShiftModifier) &&
-                                        (tecla == Qt::Key_Return || tecla == Qt::Key_Enter || tecla == Qt::Key_Tab))
+                                    const bool avanca =
+                                        !(mods & Qt::ShiftModifier) &&
+                                        (tecla == Qt::Key_Return || tecla == Qt::Key_Enter || tecla == Qt::Key_Tab);
+                                    if (origem && avanca) {
+                                        AposValorOrigem(hash);
+                                        return;
+                                    }
+                                    VerificarRateio(hash, origem);
+                                    if (!origem && avanca)
                                         SeguirDestino(hash);
                                     return;
                                 }
@@ -1152,6 +1159,69 @@ void TnFprDPTransacao::AposValorDestino(int hashCode)
             return;
     }
     actGravarExecute();
+}
+
+void TnFprDPTransacao::AposValorOrigem(int hashCode)
+{
+    TTransacao &t = *FTransacao;
+    TConta *c = t.GetContaOrigem(hashCode);
+    if (!c)
+        return;
+    const auto &origens = t.Origem;
+    std::size_t i = 0;
+    while (i < origens.size() && origens[i].get() != c)
+        ++i;
+    const bool ultima = i + 1 >= origens.size();
+    // The line just entered: without an account its account is typed first; with one, its detail and its shares
+    // are given and the next line is entered.
+    if (ultima && c->Operacao == 1) {
+        if (c->CodigoConta <= 0) {
+            FHashValorPendente = hashCode;
+            FCampoPendente = L("CODIGOCONTA");
+            NotificarGrades();
+            return;
+        }
+        if (c->ValorConta > Decimal() && PodeMostrarJanelas()) {
+            FTipoChamada = tcOrigem;
+            FHashAtual = hashCode;
+            t.OrigemCurrent = c;
+            Detalhamento();
+        }
+        VerificarRateio(hashCode, true);
+        // The next line once the cell is closed: a window shown meanwhile (the detail, the shares) closed the
+        // cell's editor already, and the grid is not filled again under it.
+        QMetaObject::invokeMethod(
+            this,
+            [this, hashCode] {
+                if (FTransacao->DesabilitarOrigem || !FTransacao->GetContaOrigem(hashCode))
+                    return;
+                FHashValorPendente = NovaLinha(true).HashCode;
+                FCampoPendente = L("CODIGOCONTA");
+                NotificarGrades();
+            },
+            Qt::QueuedConnection);
+        NotificarGrades();
+        return;
+    }
+    // A line changed higher up goes on to the next one; the last one to a new line.
+    VerificarRateio(hashCode, true);
+    if (!ultima) {
+        FHashValorPendente = origens[i + 1]->HashCode;
+        FCampoPendente = L("VALOR");
+    } else if (!t.DesabilitarOrigem) {
+        FHashValorPendente = NovaLinha(true).HashCode;
+        FCampoPendente = L("CODIGOCONTA");
+    }
+    NotificarGrades();
+}
+
+bool TnFprDPTransacao::PodeMostrarJanelas()
+{
+    // The desktop always shows windows; a test run only when it scripts them.
+    TnExibirModal atual = nSetExibirModal(nullptr);
+    const bool pode = static_cast<bool>(atual);
+    nSetExibirModal(std::move(atual));
+    return pode;
 }
 
 void TnFprDPTransacao::VerificarRateio(int hashCode, bool origem)

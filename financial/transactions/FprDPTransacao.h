@@ -111,6 +111,11 @@ class TnFprDPTransacao : public TnDMPowerParamTab, public IFprEditorTransacao
     void AposValorDestino(int hashCode);
     // The same from a typed cell, with the protections of the window's actions.
     void SeguirDestino(int hashCode);
+    // Enter on an origin value: a line just entered without account has it typed; with one, its detail dialog
+    // opens, its shares are asked for and a new line is entered; a line changed higher up goes on to the next one.
+    void AposValorOrigem(int hashCode);
+    // Whether a modal window can be shown in this run.
+    static bool PodeMostrarJanelas();
 
     TTransacao *FTransacao = nullptr;
     TnClientDataSet FCdsOrigem;

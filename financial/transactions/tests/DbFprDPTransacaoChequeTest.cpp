@@ -510,9 +510,17 @@ TEST_F(DbFprDPTransacaoChequeTest, AValueTypedOnAnApportionedAccountOpensItsShar
     ASSERT_NO_FATAL_FAILURE(NovoRecebimento(*e, frm));
     int janelas = 0;
     Janela([&](TnFrmPowerParam &dlg, TnDMPowerParam &dp) {
+        // Enter on the origin value gives its detail first.
+        if (dp.ClassName() == S("TnFprDPTransacaoDetalhamento"))
+            return;
         ++janelas;
         EXPECT_EQ(dp.ClassName(), S("TnFprDPTransacaoRateioCentroCusto"));
         EXPECT_NE(dlg.Grade(S("grdRateio")), nullptr);
+    });
+    // The origin line's detail, given on its Enter, is closed at once.
+    TnExibirModal mostrar = nSetExibirModal(nullptr);
+    nSetExibirModal([mostrar](TnComponent &obj, int largura, int altura) {
+        return obj.ClassName() != S("TnFprDPTransacaoDetalhamento") && mostrar(obj, largura, altura);
     });
     const bool modoTeste = ModoTeste();
     SetModoTeste(false);

@@ -387,7 +387,9 @@ TEST_F(DbFprDPTransacaoTest, EnterOnTheDestinationValuesAppendsLinesUntilTheRece
     QTest::keyClick(to, Qt::Key_Insert);
     KalvoTeste::DigitarCelula(to, 0, 0, S("20"), false);
     KalvoTeste::DigitarCelula(to, 0, Coluna(to, "Valor"), S("100"));
-    EXPECT_EQ(to->model()->rowCount(), 1);
+    Assentar();
+    // Enter on the origin value entered it and put a new line under it, waiting on its account.
+    EXPECT_EQ(to->model()->rowCount(), 2);
 
     td->setFocus();
     QTest::keyClick(td, Qt::Key_Insert);
@@ -468,6 +470,9 @@ TEST_F(DbFprDPTransacaoTest, ABankPayingHasItsChequesGivenBeforeTheSave)
         QTest::keyClick(to, Qt::Key_Insert);
         KalvoTeste::DigitarCelula(to, 0, 0, S("21"), false);
         KalvoTeste::DigitarCelula(to, 0, Coluna(to, "Valor"), S("75"));
+        // The origin line's detail opened on its Enter; the cheques are what is counted here.
+        EXPECT_EQ(janelas, QStringList{S("TnFprDPTransacaoDetalhamento")}) << caso.conta;
+        janelas.clear();
         td->setFocus();
         QTest::keyClick(td, Qt::Key_Insert);
         KalvoTeste::DigitarCelula(td, 0, 0, S(caso.conta), false);
@@ -485,6 +490,53 @@ TEST_F(DbFprDPTransacaoTest, ABankPayingHasItsChequesGivenBeforeTheSave)
             EXPECT_EQ(td->model()->index(0, Coluna(td, "Valor")).data().toString(), S("0,00")) << caso.conta;
         }
     }
+}
+
+// Enter on an origin value: a line just entered has its detail given and a new line waits on its account; a value
+// typed on a line without account sends the cursor back to the account; a value changed higher up goes on to the
+// next line, without the detail.
+TEST_F(DbFprDPTransacaoTest, EnterOnAnOriginValueGivesTheDetailAndGoesOn)
+{
+    QStringList janelas;
+    const TnExibirModal antes = nSetExibirModal([&janelas](TnComponent &obj, int, int) {
+        janelas << obj.ClassName();
+        return false;
+    });
+    const auto volta = qScopeGuard([&antes] { nSetExibirModal(antes); });
+    auto e = Editor();
+    ASSERT_TRUE(e);
+    TnFrmPowerParam frm(*e);
+    ASSERT_NO_FATAL_FAILURE(AbrirNova(*e, frm, 2));
+    QTableView *to = frm.Grade(S("grdOrigem"))->Tabela();
+    const int conta = 0, valor = Coluna(to, "Valor");
+    to->setFocus();
+    QTest::keyClick(to, Qt::Key_Insert);
+    KalvoTeste::DigitarCelula(to, 0, conta, S("21"), false);
+    Assentar();
+    EXPECT_TRUE(janelas.isEmpty());
+    KalvoTeste::DigitarCelula(to, 0, valor, S("50"));
+    Assentar();
+    EXPECT_EQ(janelas, QStringList{S("TnFprDPTransacaoDetalhamento")});
+    ASSERT_EQ(to->model()->rowCount(), 2);
+    EXPECT_EQ(to->currentIndex().row(), 1);
+    EXPECT_EQ(to->currentIndex().column(), conta);
+
+    janelas.clear();
+    KalvoTeste::DigitarCelula(to, 1, valor, S("10"));
+    Assentar();
+    EXPECT_TRUE(janelas.isEmpty());
+    EXPECT_EQ(to->model()->rowCount(), 2);
+    EXPECT_EQ(to->currentIndex().row(), 1);
+    EXPECT_EQ(to->currentIndex().column(), conta);
+
+    KalvoTeste::DigitarCelula(to, 0, valor, S("60"));
+    Assentar();
+    EXPECT_TRUE(janelas.isEmpty());
+    EXPECT_EQ(to->model()->index(0, valor).data().toString(), S("60,00"));
+    EXPECT_EQ(to->model()->rowCount(), 2);
+    EXPECT_EQ(to->currentIndex().row(), 1);
+    EXPECT_EQ(to->currentIndex().column(), valor);
+    EXPECT_EQ(Linhas("FPRACERTO"), 0);
 }
 
 } // namespace

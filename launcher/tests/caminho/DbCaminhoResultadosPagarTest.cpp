@@ -146,8 +146,19 @@ class DbCaminhoResultadosPagarTest : public DbCaminhoTest
         QTest::keyClick(t, Qt::Key_Insert);
         const int linha = t->currentIndex().row();
         KalvoTeste::DigitarCelula(t, linha, 0, conta, false);
-        if (!valor.isEmpty())
-            KalvoTeste::DigitarCelula(t, linha, ValorColuna(*t), valor);
+        if (valor.isEmpty())
+            return;
+        // Enter on an origin value shows the line's detail: the clerk leaves it with Esc.
+        if (qstrcmp(grade, "grdOrigem") == 0)
+            Escriturario::QuandoModal<TnFrmPowerParam>([](TnFrmPowerParam &detalhe) {
+                QWidget *foco = QApplication::focusWidget();
+                QTest::keyClick(foco && foco->window() == &detalhe ? foco : &detalhe, Qt::Key_Escape);
+                if (detalhe.isVisible()) {
+                    ADD_FAILURE() << "Esc não fechou o detalhamento";
+                    detalhe.done(QDialog::Rejected);
+                }
+            });
+        KalvoTeste::DigitarCelula(t, linha, ValorColuna(*t), valor);
     }
     static int ValorColuna(const QTableView &t)
     {
@@ -368,7 +379,9 @@ TEST_F(DbCaminhoResultadosPagarTest, ATransferBetweenTwoCashAccountsIsSavedOnThe
     Linha(*pagina, "grdDestino", S("11"));
     const QStringList origem = Celulas(*pagina->Grade(S("grdOrigem"))->Tabela());
     const QStringList destino = Celulas(*pagina->Grade(S("grdDestino"))->Tabela());
-    ASSERT_EQ(origem.size(), 1);
+    // Enter on the origin value went on to a new, empty origin line.
+    ASSERT_EQ(origem.size(), 2);
+    EXPECT_TRUE(origem[1].startsWith(S(";"))) << origem[1].toStdString();
     ASSERT_EQ(destino.size(), 1);
     EXPECT_TRUE(origem[0].startsWith(S("10;Caixa")) && origem[0].contains(S("250,00"))) << origem[0].toStdString();
     EXPECT_TRUE(destino[0].startsWith(S("11;Banco")) && destino[0].contains(S("250,00"))) << destino[0].toStdString();
