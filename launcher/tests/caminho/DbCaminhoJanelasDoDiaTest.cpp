@@ -369,42 +369,35 @@ TEST_F(DbCaminhoConsultasTest, ALookupReadsItsRowsAgainAfterItsRegisterAddsOne)
 
     int antes = -1, depois = -1;
     QString atual;
-    const auto anterior = nEditores::SetSeletorLookup([&](TnDMClientDataSet &browse, QWidget *parent) {
-        Escriturario::QuandoModal<QDialog>([&](QDialog &d) {
-            QDialog *dlg = &d;
-            auto *lista = dlg->findChild<TnFrmGrid *>();
-            if (!lista) {
-                dlg->reject();
-                return;
-            }
-            antes = lista->Modelo()->rowCount();
-            const QWidgetList abertas = QApplication::topLevelWidgets();
-            QTest::mouseClick(lista->Botao(S("Cadastro")), Qt::LeftButton);
-            auto *cadastro = qobject_cast<TnFrmCadastro *>(Escriturario::NovaJanela(abertas));
-            if (!cadastro) {
-                ADD_FAILURE() << "o cadastro não abriu";
-                dlg->reject();
-                return;
-            }
-            cadastro->Incluir();
-            Escriturario::Digitar(*cadastro, "DESCRCAIXACONTA", S("Caixa novo"));
-            EXPECT_TRUE(Escriturario::Gravar(*cadastro)) << cadastro->TextoStatus().toStdString();
-            cadastro->close();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            depois = lista->Modelo()->rowCount();
-            const QModelIndex i = lista->Tabela()->currentIndex();
-            atual = lista->Modelo()->data(lista->Modelo()->index(i.row(), 1)).toString();
-            lista->Tabela()->setFocus();
-            QTest::keyClick(lista->Tabela(), Qt::Key_Return);
-        });
-        return nEditores::EscolherPorGrade(browse, parent);
-    });
     TnEditorCampo *conta = clientes->Editor(S("CODIGOCAIXACONTA"));
     ASSERT_TRUE(conta);
-    QApplication::setActiveWindow(clientes);
-    conta->Editor()->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(conta->Editor(), Qt::Key_F2);
-    nEditores::SetSeletorLookup(anterior);
+    Escriturario::AbrirLista(*clientes, *conta, [&](QDialog &d) {
+        QDialog *dlg = &d;
+        auto *lista = dlg->findChild<TnFrmGrid *>();
+        if (!lista) {
+            dlg->reject();
+            return;
+        }
+        antes = lista->Modelo()->rowCount();
+        const QWidgetList abertas = QApplication::topLevelWidgets();
+        QTest::mouseClick(lista->Botao(S("Cadastro")), Qt::LeftButton);
+        auto *cadastro = qobject_cast<TnFrmCadastro *>(Escriturario::NovaJanela(abertas));
+        if (!cadastro) {
+            ADD_FAILURE() << "o cadastro não abriu";
+            dlg->reject();
+            return;
+        }
+        cadastro->Incluir();
+        Escriturario::Digitar(*cadastro, "DESCRCAIXACONTA", S("Caixa novo"));
+        EXPECT_TRUE(Escriturario::Gravar(*cadastro)) << cadastro->TextoStatus().toStdString();
+        cadastro->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        depois = lista->Modelo()->rowCount();
+        const QModelIndex i = lista->Tabela()->currentIndex();
+        atual = lista->Modelo()->data(lista->Modelo()->index(i.row(), 1)).toString();
+        lista->Tabela()->setFocus();
+        QTest::keyClick(lista->Tabela(), Qt::Key_Return);
+    });
     EXPECT_EQ(antes, 1);
     EXPECT_EQ(depois, 2);
     EXPECT_EQ(atual, S("Caixa novo"));
