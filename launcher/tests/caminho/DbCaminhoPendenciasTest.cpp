@@ -406,28 +406,12 @@ TEST_F(DbCaminhoPendenciasTest, TheNextSessionProposesTheLastPeriod)
 {
     const auto periodo = [this](const QString &inicio, const QString &fim) {
         QStringList propostos;
-        Escriturario::QuandoModal<TnFrmPowerParam>([&](TnFrmPowerParam &d) {
-            TnFrmPowerParam *dlg = &d;
-            auto *ini = qobject_cast<QLineEdit *>(dlg->Editor(S("pDATAMOVFIN_MAIORIGUAL")));
-            auto *ult = qobject_cast<QLineEdit *>(dlg->Editor(S("pDATAMOVFIN_MENORIGUAL")));
-            if (!ini || !ult) {
-                ADD_FAILURE() << "sem as datas do período";
-                dlg->reject();
-                return;
-            }
-            propostos << ini->text() << ult->text();
-            for (const auto &[ed, texto] : {std::pair{ini, inicio}, std::pair{ult, fim}}) {
-                if (texto.isEmpty())
-                    continue;
-                Escriturario::Redigitar(ed, texto, Qt::Key_Tab);
-            }
-            const TnResultadoExecucao r = dlg->Executar();
-            EXPECT_TRUE(r.Ok()) << r.Mensagem.toStdString();
-            dlg->accept();
+        Escriturario(*menu).Periodo([&](QLineEdit &ini, QLineEdit &ult) {
+            propostos << ini.text() << ult.text();
+            for (const auto &[ed, texto] : {std::pair{&ini, inicio}, std::pair{&ult, fim}})
+                if (!texto.isEmpty())
+                    Escriturario::Redigitar(ed, texto, Qt::Key_Tab);
         });
-        for (QToolButton *b : menu->BotoesMain())
-            if (b->text() == S("Período"))
-                b->click();
         return propostos;
     };
     const auto sessao = [this] { AbrirMenuDoEscritorio(); };

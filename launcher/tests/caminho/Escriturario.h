@@ -29,6 +29,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -101,6 +102,27 @@ class Escriturario
             if (!antes.contains(w) && w->isVisible() && !qobject_cast<QMenu *>(w))
                 return w;
         return nullptr;
+    }
+
+    // The toolbar's "Período": `datas` works the dialog's first and last day, then the dialog is run and closed.
+    void Periodo(const std::function<void(QLineEdit &inicio, QLineEdit &fim)> &datas)
+    {
+        QuandoModal<TnFrmPowerParam>([datas](TnFrmPowerParam &dlg) {
+            auto *ini = qobject_cast<QLineEdit *>(dlg.Editor(QStringLiteral("pDATAMOVFIN_MAIORIGUAL")));
+            auto *fim = qobject_cast<QLineEdit *>(dlg.Editor(QStringLiteral("pDATAMOVFIN_MENORIGUAL")));
+            if (!ini || !fim) {
+                ADD_FAILURE() << "sem as datas do período";
+                dlg.reject();
+                return;
+            }
+            datas(*ini, *fim);
+            const TnResultadoExecucao r = dlg.Executar();
+            EXPECT_TRUE(r.Ok()) << r.Mensagem.toStdString();
+            dlg.accept();
+        });
+        for (QToolButton *b : FMenu.BotoesMain())
+            if (b->text() == QStringLiteral("Período"))
+                b->click();
     }
 
     // Runs `fn` on the next modal window of type T as soon as it shows (it is waited for
