@@ -18,16 +18,11 @@ class DbFprContabilizacaoDocumentosTest : public KalvoFinanceiroTest
         KalvoFinanceiroTest::SetUp();
         if (HasFatalFailure() || IsSkipped())
             return;
-        EstruturaContas("9.9.99");
-        Conta(10, "1.1", 2, 1, "Caixa");
-        Conta(20, "3.1", 2, 0, "Receita");
-        Conta(21, "4.1", 2, 0, "Despesa");
-        Conta(22, "4.2", 2, 0, "Sem tabela");
-        Sql("insert into EMPRESA (CODIGOEMPRESA, NOMEEMPRESA) values (1, 'Empresa')");
-        Sql("insert into ESCRITORIO (CODIGOESCRIT, NOMEESCRIT, CODIGOEMPRESA, CODIGOESTAB) values (1, 'Um', 1, 1)");
-        Sql("insert into FPRCFGFINANCEIRO (CODIGOESCRIT, CONTABILIZA) values (1, 1)");
+        Preparar({.Contas = {kCaixa, kReceita, kDespesa, {22, "4.2", 2, 0, "Sem tabela"}},
+                  .Escritorios = {{1, "Um"}},
+                  .Pessoas = {{5, "Fornecedor Cinco"}},
+                  .Contabiliza = true});
         Sql("insert into CFGESCRITORIO (CODIGOESCRIT, CONTABILIZA) values (1, '1')");
-        Pessoa(5, "Fornecedor Cinco");
         Sql("insert into TABELACTB (CODIGOTABELACTB, DESCRTABELACTB, CODIGOMODULO) values (1, 'Despesas', 52), (2, "
             "'Receitas', 52), (3, 'Caixa', 52)");
         Sql("insert into TABELACTBREGRA (CODIGOTABELACTB, CODIGOREGRA, ORIGEMCONTACTB, NATUREZAREGRA, CONTACTB, "

@@ -60,23 +60,34 @@ class KalvoFinanceiroTest : public KalvoDbAdminTest
     // What a financial test starts from: the `Contas` on the "9.9.99" structure, the offices (those `Configurados`
     // with the financial configuration a transaction needs) and the people of the finance register. `Isolar`
     // leaves the windows to the test (none is shown unless it says how) and gives it a transaction model of its
-    // own; both are put back when the test ends.
+    // own; both are put back when the test ends. `Contabiliza` puts the offices in company 1 (each office its own
+    // establishment) and has the configured ones account their documents.
     struct TnBaseFinanceira {
         std::vector<TnContaTeste> Contas{};
         std::vector<TnEscritorioTeste> Escritorios{TnEscritorioTeste(1)};
         std::vector<int> Configurados{1};
         std::vector<std::pair<int, const char *>> Pessoas{};
         bool Isolar = false;
+        bool Contabiliza = false;
     };
     void Preparar(const TnBaseFinanceira &base)
     {
         EstruturaContas("9.9.99");
         for (const TnContaTeste &c : base.Contas)
             Conta(c.Codigo, c.Classif, c.Tipo, c.Modalidade, c.Descr);
-        for (const TnEscritorioTeste &e : base.Escritorios)
+        if (base.Contabiliza)
+            Sql("insert into EMPRESA (CODIGOEMPRESA, NOMEEMPRESA) values (1, 'Empresa')");
+        for (const TnEscritorioTeste &e : base.Escritorios) {
             Escritorio(e.Codigo, e.Nome);
+            if (base.Contabiliza)
+                Sql("update ESCRITORIO set CODIGOEMPRESA = 1, CODIGOESTAB = ? where CODIGOESCRIT = ?",
+                    {e.Codigo, e.Codigo});
+        }
         for (const int escrit : base.Configurados)
-            ConfiguracaoFinanceira(escrit);
+            if (base.Contabiliza)
+                Sql("insert into FPRCFGFINANCEIRO (CODIGOESCRIT, CONTABILIZA) values (?, 1)", {escrit});
+            else
+                ConfiguracaoFinanceira(escrit);
         for (const auto &[codigo, nome] : base.Pessoas)
             Pessoa(codigo, nome);
         if (base.Isolar && !FIsolada) {
