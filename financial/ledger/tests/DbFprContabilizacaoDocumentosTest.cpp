@@ -32,24 +32,6 @@ class DbFprContabilizacaoDocumentosTest : public KalvoFinanceiroTest
         Sql("insert into FPRCONTATABELACTB (CODIGOCONTA, TIPOCONTACTB, CODIGOTABELACTB) values (21, 1, 1), (20, 1, 2), "
             "(10, 1, 3)");
     }
-    // "D 2100 100.00 Despesa NF 9" per side of the entries a link table ties to a document, sorted.
-    static QStringList Partidas(const char *link, const char *chave, int codigo)
-    {
-        Nutildb::TnSQLResult r = Nutildb::AbrirSQL(
-            S("select L.CONTACTBDEB, L.CONTACTBCRED, L.VALORLCTOCTB, L.COMPLHISTCTB from FPRLCTOCTB L join %1 K on "
-              "K.CODIGOESCRIT = L.CODIGOESCRIT and K.FPRCHAVELCTOCTB = L.FPRCHAVELCTOCTB where K.%2 = ?")
-                .arg(S(link), S(chave)),
-            {codigo});
-        QStringList out;
-        for (r->First(); !r->Eof(); r->Next()) {
-            const bool deb = !r->Fields(0)->IsNull();
-            out << S("%1 %2 %3 %4")
-                       .arg(deb ? S("D") : S("C"), (deb ? r->Fields(0) : r->Fields(1))->AsString(),
-                            r->Fields(2)->AsDecimal().ToString(2), r->Fields(3)->AsString());
-        }
-        out.sort();
-        return out;
-    }
     // The rows of the accounting-entry window `acao` shows, through a stand-in presenter.
     static QStringList Janela(const std::function<void()> &acao)
     {

@@ -7,6 +7,7 @@
 #include "framework/modules/ExibirModal.h"
 #include "tests/support/DbAdminTest.h"
 
+#include <QStringList>
 #include <gtest/gtest.h>
 #include <utility>
 #include <vector>
@@ -226,6 +227,25 @@ class KalvoFinanceiroTest : public KalvoDbAdminTest
         const QVariant v =
             Valor("FPRCAIXA", "sum(VALORCAIXA * TIPOMOVCAIXA)", "CODIGOCONTA = ? and DATACAIXA <= ?", {conta, ate});
         return nValor::IsNull(v) ? Decimal() : nValor::AsDecimal(v, S("V"));
+    }
+    // "D 2100 100.00 Despesa NF 9" per side of the accounting entries that the link table `link` ties to the
+    // document whose `chave` is `codigo`, sorted.
+    static QStringList Partidas(const char *link, const char *chave, int codigo)
+    {
+        Nutildb::TnSQLResult r = Nutildb::AbrirSQL(
+            S("select L.CONTACTBDEB, L.CONTACTBCRED, L.VALORLCTOCTB, L.COMPLHISTCTB from FPRLCTOCTB L join %1 K on "
+              "K.CODIGOESCRIT = L.CODIGOESCRIT and K.FPRCHAVELCTOCTB = L.FPRCHAVELCTOCTB where K.%2 = ?")
+                .arg(S(link), S(chave)),
+            {codigo});
+        QStringList out;
+        for (r->First(); !r->Eof(); r->Next()) {
+            const bool deb = !r->Fields(0)->IsNull();
+            out << S("%1 %2 %3 %4")
+                       .arg(deb ? S("D") : S("C"), (deb ? r->Fields(0) : r->Fields(1))->AsString(),
+                            r->Fields(2)->AsDecimal().ToString(2), r->Fields(3)->AsString());
+        }
+        out.sort();
+        return out;
     }
     // The message of the EnField (or EnException) that `fn` throws; "" when it throws none.
     template <class F> static QString Falha(F &&fn, QString *campo = nullptr)
