@@ -18,16 +18,11 @@ class DbFprContabilizacaoDocumentosTest : public KalvoFinanceiroTest
         KalvoFinanceiroTest::SetUp();
         if (HasFatalFailure() || IsSkipped())
             return;
-        EstruturaContas("9.9.99");
-        Conta(10, "1.1", 2, 1, "Caixa");
-        Conta(20, "3.1", 2, 0, "Receita");
-        Conta(21, "4.1", 2, 0, "Despesa");
-        Conta(22, "4.2", 2, 0, "Sem tabela");
-        Sql("insert into EMPRESA (CODIGOEMPRESA, NOMEEMPRESA) values (1, 'Empresa')");
-        Sql("insert into ESCRITORIO (CODIGOESCRIT, NOMEESCRIT, CODIGOEMPRESA, CODIGOESTAB) values (1, 'Um', 1, 1)");
-        Sql("insert into FPRCFGFINANCEIRO (CODIGOESCRIT, CONTABILIZA) values (1, 1)");
+        Preparar({.Contas = {kCaixa, kReceita, kDespesa, {22, "4.2", 2, 0, "Sem tabela"}},
+                  .Escritorios = {{1, "Um"}},
+                  .Pessoas = {{5, "Fornecedor Cinco"}},
+                  .Contabiliza = true});
         Sql("insert into CFGESCRITORIO (CODIGOESCRIT, CONTABILIZA) values (1, '1')");
-        Pessoa(5, "Fornecedor Cinco");
         Sql("insert into TABELACTB (CODIGOTABELACTB, DESCRTABELACTB, CODIGOMODULO) values (1, 'Despesas', 52), (2, "
             "'Receitas', 52), (3, 'Caixa', 52)");
         Sql("insert into TABELACTBREGRA (CODIGOTABELACTB, CODIGOREGRA, ORIGEMCONTACTB, NATUREZAREGRA, CONTACTB, "
@@ -36,24 +31,6 @@ class DbFprContabilizacaoDocumentosTest : public KalvoFinanceiroTest
             "[HistFin]', 'VALOR'), (3, 1, 0, 1, 1100, 0, 'Caixa [HistFin]', 'VALOR')");
         Sql("insert into FPRCONTATABELACTB (CODIGOCONTA, TIPOCONTACTB, CODIGOTABELACTB) values (21, 1, 1), (20, 1, 2), "
             "(10, 1, 3)");
-    }
-    // "D 2100 100.00 Despesa NF 9" per side of the entries a link table ties to a document, sorted.
-    static QStringList Partidas(const char *link, const char *chave, int codigo)
-    {
-        Nutildb::TnSQLResult r = Nutildb::AbrirSQL(
-            S("select L.CONTACTBDEB, L.CONTACTBCRED, L.VALORLCTOCTB, L.COMPLHISTCTB from FPRLCTOCTB L join %1 K on "
-              "K.CODIGOESCRIT = L.CODIGOESCRIT and K.FPRCHAVELCTOCTB = L.FPRCHAVELCTOCTB where K.%2 = ?")
-                .arg(S(link), S(chave)),
-            {codigo});
-        QStringList out;
-        for (r->First(); !r->Eof(); r->Next()) {
-            const bool deb = !r->Fields(0)->IsNull();
-            out << S("%1 %2 %3 %4")
-                       .arg(deb ? S("D") : S("C"), (deb ? r->Fields(0) : r->Fields(1))->AsString(),
-                            r->Fields(2)->AsDecimal().ToString(2), r->Fields(3)->AsString());
-        }
-        out.sort();
-        return out;
     }
     // The rows of the accounting-entry window `acao` shows, through a stand-in presenter.
     static QStringList Janela(const std::function<void()> &acao)
