@@ -2,14 +2,17 @@
 // report, with which parameters, or none offered at all.
 #include "financial/ledger/tests/FinanceiroTeste.h"
 #include "framework/core/Settings.h"
+#include "framework/modules/DMClientDataSet.h"
 #include "framework/modules/PowerParam.h"
 #include "framework/modules/Relatorios.h"
 #include "framework/reports/DocumentoRelatorio.h"
+#include "framework/ui/FrmCadastro.h"
 #include "framework/ui/FrmProcesso.h"
 #include "tests/support/CelulaTeste.h"
 
 #include <QPushButton>
 #include <QTest>
+#include <QWidget>
 #include <optional>
 
 namespace
@@ -107,6 +110,34 @@ TEST_F(DbFprReciboEdicaoTest, TheReceiptFollowsTheEditionAndTheKindOfTransaction
         for (auto it = pedido->parametros.begin(); it != pedido->parametros.end(); ++it)
             recebidos.insert(it.key(), it.value().toString());
         EXPECT_EQ(recebidos, c.parametros);
+    }
+}
+
+// A payable's payments print their receipt in edition 0 only: elsewhere the key prints nothing.
+TEST_F(DbFprReciboEdicaoTest, APaymentsReceiptIsPrintedInEditionZeroOnly)
+{
+    Pessoa(5, "Fornecedor Cinco");
+    PagarCab(7, 5, 1, "100", QDate(2026, 3, 1), QDate(2026, 3, 5));
+    PagarParcela(7, 1, 5, "100", QDate(2026, 3, 1), QDate(2026, 3, 5), true);
+    Sql("insert into FPRCONTAPAGARBAIXA (CODIGOESCRIT, CODIGOPAGARCAB, CODIGOPAGAR, CODIGOPAGBAIXA, "
+        "DATALANCAMENTOBAIXA, VALORBAIXA, CODIGOACERTO) values (1, 7, 1, 1, ?, 100, 2)",
+        {QDate(2026, 3, 14)});
+    for (const char *edicao : {"2", "0"}) {
+        SCOPED_TRACE(edicao);
+        TnSettings::Instance().SetValue(S("financeiro/produto"), S(edicao));
+        auto dm = Abrir("TnFprDMFPRCONTAPAGARBAIXA");
+        ASSERT_TRUE(dm);
+        std::unique_ptr<QWidget> form(nCriarFormulario(dm.get(), nullptr));
+        ASSERT_NE(form, nullptr);
+        form->resize(1024, 768);
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        bool mostrado = false;
+        TnRelatorios::Instance().Limpar();
+        TnRelatorios::Instance().SetVisualizador([&](const TnDocumentoRelatorio &) { mostrado = true; });
+        QTest::keyClick(form.get(), Qt::Key_I, Qt::ShiftModifier | Qt::ControlModifier);
+        TnRelatorios::Instance().SetVisualizador(nullptr);
+        EXPECT_EQ(mostrado, S(edicao) == S("0"));
     }
 }
 
