@@ -11,6 +11,7 @@
 #include "framework/data/SQLDataSet.h"
 #include "framework/finance/FprMensagens.h"
 #include "framework/finance/Transacao.h"
+#include "framework/ui/TeclaCelula.h"
 
 void TnFprDPTransacaoRateioCentroCusto::GerarPrincAction(TnActionList &list, int host)
 {
@@ -55,10 +56,23 @@ void TnFprDPTransacaoRateioCentroCusto::DataModuleCreate()
          .Excluir = true,
          .OnAlterarCelula =
              [this](int linha, const QString &campo, const QString &texto) {
-                 if (campo.compare(L("VALORRATEIO"), Qt::CaseInsensitive) == 0)
-                     AlterarValor(linha, texto);
-                 else
+                 if (campo.compare(L("VALORRATEIO"), Qt::CaseInsensitive) == 0) {
+                     // Enter on a share's value goes down to the next share's cost centre once the grid is read
+                     // again with the value.
+                     const int tecla = nGradeTecla::TeclaConfirmacao();
+                     if ((tecla == Qt::Key_Return || tecla == Qt::Key_Enter) &&
+                         !(nGradeTecla::ModificadoresConfirmacao() & Qt::ShiftModifier) &&
+                         linha < FCdsRateio.RecordCount() - 1)
+                         FCelulaDestino = {linha + 1, L("CODIGOCENTROCUSTO")};
+                     try {
+                         AlterarValor(linha, texto);
+                     } catch (...) {
+                         FCelulaDestino = {-1, QString()};
+                         throw;
+                     }
+                 } else {
                      AlterarCentroCusto(linha, texto);
+                 }
                  ProporProximaLinha(linha);
              },
          .OnIncluir = [this] { NovaLinha(); },

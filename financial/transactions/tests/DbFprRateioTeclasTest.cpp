@@ -9,6 +9,7 @@
 #include "framework/ui/GradeProcesso.h"
 #include "tests/support/CelulaTeste.h"
 
+#include <QApplication>
 #include <QTableView>
 #include <QTest>
 
@@ -98,6 +99,11 @@ TEST_F(DbFprRateioTeclasTest, TabFromAShareValueGoesOnToTheNextShareAndAppendsAf
         EXPECT_EQ(grade->model()->rowCount(), 2);
         EXPECT_EQ(grade->currentIndex().row(), 1);
         EXPECT_EQ(grade->currentIndex().column(), 0);
+        // Enter taking a share's value that is not the last goes down to the next share's cost centre as well.
+        KalvoTeste::DigitarCelula(grade, 0, 3, S("90,00"));
+        QApplication::processEvents();
+        EXPECT_EQ(grade->currentIndex().row(), 1);
+        EXPECT_EQ(grade->currentIndex().column(), 0);
         // From the cost centre Tab only moves along the row.
         grade->setCurrentIndex(grade->model()->index(1, 0));
         QTest::keyClick(grade, Qt::Key_Tab);
@@ -106,7 +112,7 @@ TEST_F(DbFprRateioTeclasTest, TabFromAShareValueGoesOnToTheNextShareAndAppendsAf
         EXPECT_NE(grade->currentIndex().column(), 0);
     });
     ASSERT_EQ(t.Origem[0]->CentroCusto.size(), 2u);
-    EXPECT_EQ(t.Origem[0]->TotalRateio(), Decimal(300));
+    EXPECT_EQ(t.Origem[0]->TotalRateio(), Decimal(290));
 }
 
 TEST_F(DbFprRateioTeclasTest, DelAsksBeforeAShareGoesAndIsTheGridsOwnKey)
