@@ -2,6 +2,7 @@
 #include "financial/transactions/FprDPTransacaoRateioCentroCusto.h"
 
 #include "framework/core/Action.h"
+#include "framework/core/Dialogs.h"
 #include "framework/core/Exceptions.h"
 #include "framework/core/FormatoNumero.h"
 #include "framework/core/Literal.h"
@@ -10,6 +11,7 @@
 #include "framework/data/SQLDataSet.h"
 #include "framework/finance/FprMensagens.h"
 #include "framework/finance/Transacao.h"
+#include "framework/ui/TeclaCelula.h"
 
 void TnFprDPTransacaoRateioCentroCusto::GerarPrincAction(TnActionList &list, int host)
 {
@@ -43,24 +45,75 @@ void TnFprDPTransacaoRateioCentroCusto::DataModuleCreate()
     FCdsRateio.AddField(L("PERCENTUALRATEIO"), TnFieldType::Decimal, 0, 15, 2)->SetDisplayLabel(L("% Rateio"));
     FCdsRateio.AddField(L("VALORRATEIO"), TnFieldType::Decimal, 0, 15, 2)->SetDisplayLabel(L("Valor"));
     FCdsRateio.CreateDataSet();
-    AdicionarGrade({.Nome = L("grdRateio"),
-                    .Caption = L("Rateio"),
-                    .DataSet = &FCdsRateio,
-                    .Colunas = {L("CODIGOCENTROCUSTO"), L("DESCRCENTROCUSTO"), L("PERCENTUALRATEIO"), L("VALORRATEIO")},
-                    .Editaveis = {L("CODIGOCENTROCUSTO"), L("VALORRATEIO")},
-                    .Consultas = L("CODIGOCENTROCUSTO=TnFprDCFPRCENTROCUSTO"),
-                    .Incluir = true,
-                    .Excluir = true,
-                    .OnAlterarCelula =
-                        [this](int linha, const QString &campo, const QString &texto) {
-                            if (campo.compare(L("VALORRATEIO"), Qt::CaseInsensitive) == 0)
-                                AlterarValor(linha, texto);
-                            else
-                                AlterarCentroCusto(linha, texto);
-                            ProporProximaLinha(linha);
-                        },
-                    .OnIncluir = [this] { NovaLinha(); },
-                    .OnExcluir = [this](int linha) { RemoverLinha(linha); }});
+    AdicionarGrade(
+        {.Nome = L("grdRateio"),
+         .Caption = L("Rateio"),
+         .DataSet = &FCdsRateio,
+         .Colunas = {L("CODIGOCENTROCUSTO"), L("DESCRCENTROCUSTO"), L("PERCENTUALRATEIO"), L("VALORRATEIO")},
+         .Editaveis = {L("CODIGOCENTROCUSTO"), L("VALORRATEIO")},
+         .Consultas = L("CODIGOCENTROCUSTO=TnFprDCFPRCENTROCUSTO"),
+         .Incluir = true,
+         .Excluir = true,
+         .OnAlterarCelula =
+             [this](int linha, const QString &campo, const QString &texto) {
+                 if (campo.compare(L("VALORRATEIO"), Qt::CaseInsensitive) == 0) {
+                     // Enter on a share's value goes down to the next share's cost centre once the grid is read
+                     // again with the value.
+                     const int tecla = nGradeTecla::TeclaConfirmacao();
+                     if ((tecla == Qt::Key_Return || tecla == Qt::Key_Enter) &&
+                         !(nGradeTecla::ModificadoresConfirmacao() & Qt::ShiftModifier) &&
+                         linha < FCdsRateio.RecordCount() - 1)
+                         FCelulaDestino = {linha + 1, L("CODIGOCENTROCUSTO")};
+                     try {
+                         AlterarValor(linha, texto);
+                     } catch (...) {
+                         FCelulaDestino = {-1, QString()};
+                         throw;
+                     }
+                 } else {
+                     AlterarCentroCusto(linha, texto);
+                 }
+                 ProporProximaLinha(linha);
+             },
+         .OnIncluir = [this] { NovaLinha(); },
+         .OnExcluir = [this](int linha) { RemoverLinha(linha); },
+         .OnTecla = [this](int linha, int tecla, int modificadores) { return Tecla(linha, tecla, modificadores); },
+         .OnCelulaAtual = [this](int, const QString &campo) { FCampoAtual = campo; },
+         .CelulaAposLeitura =
+             [this] {
+                 const std::pair<int, QString> destino = FCelulaDestino;
+                 FCelulaDestino = {-1, QString()};
+                 return destino;
+             }});
+}
+
+bool TnFprDPTransacaoRateioCentroCusto::Tecla(int linha, int tecla, int modificadores)
+{
+    const int mods = modificadores & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    if (tecla == Qt::Key_Delete && (mods == 0 || mods == Qt::ControlModifier)) {
+        // The key is the grid's own in every case: nothing else removes a share.
+        if (linha >= 0 && linha < FCdsRateio.RecordCount() &&
+            Ndialogs::nMessageDlg(L("Deseja remover o rateio de centro de custo?"), mtConfirmation,
+                                  {L("Sim"), L("Não")}) == 0)
+            RemoverLinha(linha);
+        return true;
+    }
+    // Tab from the value, the last cell typed into, goes on to the next share's cost centre; from the last row it
+    // appends one (a share being typed is posted first).
+    if (tecla != Qt::Key_Tab || mods != 0 || FCampoAtual.compare(L("VALORRATEIO"), Qt::CaseInsensitive) != 0)
+        return false;
+    const int ultima = FCdsRateio.RecordCount() - 1;
+    if (linha >= 0 && linha < ultima) {
+        FCelulaDestino = {linha + 1, L("CODIGOCENTROCUSTO")};
+        return true;
+    }
+    if (FRateio) {
+        Postar(*FRateio, FRateio->ValorCentroCusto);
+        Recarregar();
+    }
+    NovaLinha();
+    FCelulaDestino = {FCdsRateio.RecordCount() - 1, L("CODIGOCENTROCUSTO")};
+    return true;
 }
 
 TConta &TnFprDPTransacaoRateioCentroCusto::Conta() const

@@ -215,4 +215,38 @@ TEST_F(DbFprContabilizacaoDocumentosTest, TheEditorWritesAnEntrysSplitWithTheTra
     EXPECT_EQ(Contar("FPRLCTOGER", "VALORLCTOGER = 100"), 1);
 }
 
+// A history adjustment asking for nothing leaves the transaction as it is stored: the editor cancels, the entries
+// and the transaction's row keep what they held.
+TEST_F(DbFprContabilizacaoDocumentosTest, AHistoryAdjustmentThatChangesNothingLeavesTheTransactionAlone)
+{
+    QString msgs;
+    const TnResultadoExecucao r =
+        nExecutarProcessoPorNome(S("TnFprDPTransacao"),
+                                 {S("pCodigoEscrit=1"), S("pTipoOper=1"), S("pDataOper=2026-01-12"),
+                                  S("pContasOrigem=20=150,00"), S("pContasDestino=10=150,00")},
+                                 &msgs);
+    ASSERT_EQ(r.Status, TnStatusExecucao::Concluido) << r.Mensagem.toStdString() << msgs.toStdString();
+    const int acerto = Valor("FPRACERTO", "max(CODIGOACERTO)").toInt();
+    Sql("update FPRACERTO set DATAHORAALTERACAO = ? where CODIGOACERTO = ?",
+        {QDateTime(QDate(2026, 1, 12), QTime(8, 0)), acerto});
+    auto e = CriarDMNovoAs<TnDMPowerParamTab>(S("TnFprDPTransacao"));
+    ASSERT_TRUE(e);
+    e->Configurar();
+    e->Param(S("pCodigoEscrit")).SetAsInteger(1);
+    e->Param(S("pCodigoAcerto")).SetAsInteger(acerto);
+    e->ExecutarExterno();
+    EXPECT_EQ(Janela([&] { Pressionar(*e, "btnIntegracaoContabil"); }).size(), 2);
+    const QStringList antes = Partidas("FPRACERTOCTB", "CODIGOACERTO", acerto);
+
+    bool alterou = true;
+    ASSERT_TRUE(QMetaObject::invokeMethod(e.get(), "RecriarContabilizacoes", Q_RETURN_ARG(bool, alterou),
+                                          Q_ARG(int, acerto), Q_ARG(bool, false), Q_ARG(bool, false),
+                                          Q_ARG(QString, QString())));
+    EXPECT_FALSE(alterou);
+    EXPECT_EQ(Partidas("FPRACERTOCTB", "CODIGOACERTO", acerto), antes);
+    EXPECT_EQ(Valor("FPRACERTO", "DATAHORAALTERACAO", "CODIGOACERTO = ?", {acerto}).toDateTime(),
+              QDateTime(QDate(2026, 1, 12), QTime(8, 0)));
+    EXPECT_FALSE(TTransacao::GetInstance().TemAlteracao);
+}
+
 } // namespace
