@@ -16,6 +16,7 @@
 #include <QTableView>
 #include <QTest>
 #include <functional>
+#include <tuple>
 
 namespace
 {
@@ -238,47 +239,66 @@ TEST_F(DbFprListaCdsTest, WithoutAnOpenEditorTheModulesMakeNoList)
     }
 }
 
-// The titles dialog open on a payment's payables: an instalment changed and one deleted in the instalments'
-// module show in its grid at once.
+// The titles dialog open on a payment's payables or a receipt's receivables: an instalment changed and one deleted
+// in the instalments' module of that side show in its grid at once.
 TEST_F(DbFprListaCdsTest, AnInstalmentPostedOrDeletedShowsInTheOpenTitlesDialog)
 {
     PagarCab(1, 7, 2, "180.00", QDate(2026, 3, 1), QDate(2026, 3, 10));
     PagarParcela(1, 1, 7, "80.00", QDate(2026, 3, 1), QDate(2026, 3, 10));
     PagarParcela(1, 2, 7, "100.00", QDate(2026, 3, 1), QDate(2026, 4, 10));
-    auto e = Editor();
-    ASSERT_TRUE(e);
-    TnFrmPowerParam frm(*e);
-    ASSERT_NO_FATAL_FAILURE(AbrirNova(*e, frm, 2));
-    int janelas = 0;
-    QStringList vistos;
-    Janela("TnFprDPTransacaoTitulo", [&](TnFrmPowerParam &dlg, TnDMPowerParam &) {
-        ++janelas;
-        QTableView *tv = dlg.Grade(S("grdTitulos"))->Tabela();
-        const int saldo = Coluna(tv, "Saldo");
-        const auto grade = [&] {
-            QStringList linhas;
-            for (int r = 0; r < tv->model()->rowCount(); ++r)
-                linhas << tv->model()->index(r, 1).data().toString() + S(" ") +
-                              tv->model()->index(r, saldo).data().toString();
-            return linhas.join(S("; "));
-        };
-        vistos << grade();
-        auto parcelas = Abrir("TnFprDMFPRCONTAPAGAR");
-        ASSERT_TRUE(parcelas && parcelas->nClientDataSet()->Locate(S("CODIGOPAGAR"), 1));
-        parcelas->nClientDataSet()->Edit();
-        parcelas->Campo(S("VALORPAG"))->SetAsDecimal(Decimal(150));
-        parcelas->nClientDataSet()->Post();
-        vistos << grade();
-        ASSERT_TRUE(parcelas->nClientDataSet()->Locate(S("CODIGOPAGAR"), 2));
-        parcelas->nClientDataSet()->Delete();
-        vistos << grade();
-    });
-    QPushButton *titulos = frm.BotaoProcesso(S("btnTitulos"));
-    ASSERT_TRUE(titulos && titulos->isEnabled());
-    titulos->click();
-    ASSERT_EQ(janelas, 1);
-    EXPECT_EQ(vistos, (QStringList{S("1 80,00; 2 100,00"), S("1 150,00; 2 100,00"), S("1 150,00")}));
+    Sql("insert into FPRCONTARECEBERCAB (CODIGOESCRIT, CODIGORECEBERCAB, CODIGOPESSOAFIN, DATALANCAMENTORECCAB, "
+        "CODIGOCONTA, ORIGEMREC, TIPOVENCTOCAB, PARCELASCAB, DATAVENCTORECCAB, VALORRECCAB) values (1, 1, 7, ?, 20, "
+        "1, 0, 2, ?, 180)",
+        {QDate(2026, 3, 1), QDate(2026, 3, 10)});
+    for (const auto &[codigo, valor, venc] :
+         {std::tuple{1, 80, QDate(2026, 3, 10)}, std::tuple{2, 100, QDate(2026, 4, 10)}})
+        Sql("insert into FPRCONTARECEBER (CODIGOESCRIT, CODIGORECEBERCAB, CODIGORECEBER, CODIGOPESSOAFIN, PARCELAREC, "
+            "DATALANCAMENTOREC, DATAVENCIMENTOREC, VALORREC, SALDOREC, NOMINALREC, CODIGOCONTA, SITUACAOREC, "
+            "ORIGEMREC) values (1, 1, ?, 7, ?, ?, ?, ?, ?, ?, 20, 1, 1)",
+            {codigo, codigo, QDate(2026, 3, 1), venc, valor, valor, valor});
+    struct Caso {
+        int tipo; // of the transaction
+        const char *modulo, *chave, *valor;
+    };
+    for (const Caso &c : {Caso{2, "TnFprDMFPRCONTAPAGAR", "CODIGOPAGAR", "VALORPAG"},
+                          Caso{1, "TnFprDMFprContaReceber", "CODIGORECEBER", "VALORREC"}}) {
+        SCOPED_TRACE(c.modulo);
+        auto e = Editor();
+        ASSERT_TRUE(e);
+        TnFrmPowerParam frm(*e);
+        ASSERT_NO_FATAL_FAILURE(AbrirNova(*e, frm, c.tipo));
+        int janelas = 0;
+        QStringList vistos;
+        Janela("TnFprDPTransacaoTitulo", [&](TnFrmPowerParam &dlg, TnDMPowerParam &) {
+            ++janelas;
+            QTableView *tv = dlg.Grade(S("grdTitulos"))->Tabela();
+            const int saldo = Coluna(tv, "Saldo");
+            const auto grade = [&] {
+                QStringList linhas;
+                for (int r = 0; r < tv->model()->rowCount(); ++r)
+                    linhas << tv->model()->index(r, 1).data().toString() + S(" ") +
+                                  tv->model()->index(r, saldo).data().toString();
+                return linhas.join(S("; "));
+            };
+            vistos << grade();
+            auto parcelas = Abrir(c.modulo);
+            ASSERT_TRUE(parcelas && parcelas->nClientDataSet()->Locate(S(c.chave), 1));
+            parcelas->nClientDataSet()->Edit();
+            parcelas->Campo(S(c.valor))->SetAsDecimal(Decimal(150));
+            parcelas->nClientDataSet()->Post();
+            vistos << grade();
+            ASSERT_TRUE(parcelas->nClientDataSet()->Locate(S(c.chave), 2));
+            parcelas->nClientDataSet()->Delete();
+            vistos << grade();
+        });
+        QPushButton *titulos = frm.BotaoProcesso(S("btnTitulos"));
+        ASSERT_TRUE(titulos && titulos->isEnabled());
+        titulos->click();
+        ASSERT_EQ(janelas, 1);
+        EXPECT_EQ(vistos, (QStringList{S("1 80,00; 2 100,00"), S("1 150,00; 2 100,00"), S("1 150,00")}));
+    }
     EXPECT_EQ(Contar("FPRCONTAPAGAR"), 1);
+    EXPECT_EQ(Contar("FPRCONTARECEBER"), 1);
 }
 
 } // namespace
