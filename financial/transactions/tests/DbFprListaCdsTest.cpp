@@ -85,6 +85,17 @@ class DbFprListaCdsTest : public KalvoFinanceiroTest
         KalvoTeste::DigitarCelula(to, linha, 0, conta, false);
         return to->model()->index(linha, Coluna(to, "Descrição da Conta")).data().toString();
     }
+    // Office 1's financial configuration with what its module requires (no cost centres).
+    static void ConfiguracaoCompleta()
+    {
+        Sql("insert into FPRHISTORICO (CODIGOHISTCTB, DESCRHISTCTB) values (1, 'Histórico')");
+        Sql("update FPRCFGFINANCEIRO set DATAINICIOUTILFPR = ?, CONTABILIZA = 0, UTILCENTROCUSTO = '0', "
+            "UTILCENTROCUSTOCTB = '0', CONTAMULTADEB = 21, CONTAJUROSDEB = 21, CONTADESCONTODEB = 21, "
+            "CONTATARIFADEB = 21, CODIGOHISTMULTADEB = 1, CODIGOHISTJURODEB = 1, CODIGOHISTDESCONTODEB = 1, "
+            "CODIGOHISTTARIFADEB = 1, CODIGOHISTDEB = 1, CODIGOHISTCONTDEB = 1, CODIGOHISTMOVIMENTACAO = 1, "
+            "CODIGOHISTMVTOCONTRP = 1 where CODIGOESCRIT = 1",
+            {QDate(2026, 1, 1)});
+    }
     // The chart's module: account `codigo` renamed.
     static void RenomearConta(int codigo, const char *descricao)
     {
@@ -191,6 +202,38 @@ TEST_F(DbFprListaCdsTest, DeletedCostCentresAndRestrictionsReachTheApportionment
     EXPECT_EQ(ratear("200"), QString());
 }
 
+// The office's financial configuration changed in its module reaches the open editor: once the office apportions
+// over cost centres, a line on an account with a fixed split takes its shares.
+TEST_F(DbFprListaCdsTest, TheConfigurationChangedInItsModuleReachesTheOpenEditor)
+{
+    ConfiguracaoCompleta();
+    EstruturaCentros("9.9.99");
+    Centro(100, "1", 1);
+    Centro(101, "1.1", 2);
+    Sql("insert into FPRCONTACUSTO (CODIGOCONTA, CODIGOCENTROCUSTO, PERCENTUALCC) values (20, 101, 100)");
+    auto e = Editor();
+    ASSERT_TRUE(e);
+    TnFrmPowerParam frm(*e);
+    ASSERT_NO_FATAL_FAILURE(AbrirNova(*e, frm, 1));
+    // A line of account 20 of `valor` added as the panel's lines are: the shares the line takes.
+    const auto linha = [&](const char *valor) {
+        int hash = 0;
+        EXPECT_TRUE(QMetaObject::invokeMethod(e.get(), "AdicionarOrigem", Q_RETURN_ARG(int, hash), Q_ARG(int, 20),
+                                              Q_ARG(QString, S(valor))));
+        const TConta *c = TTransacao::GetInstance().GetContaOrigem(hash);
+        return c ? c->CentroCusto.size() : size_t(99);
+    };
+    EXPECT_EQ(linha("100"), 0u);
+
+    auto cfg = Abrir("TnFprDMFprCfgFinanceiro");
+    ASSERT_TRUE(cfg && cfg->nClientDataSet()->Locate(S("CODIGOESCRIT"), 1));
+    cfg->nClientDataSet()->Edit();
+    cfg->Campo(S("UTILCENTROCUSTO"))->SetAsString(S("1"));
+    cfg->Campo(S("INICIOUTILCENTROCUSTO"))->SetAsDate(QDate(2026, 1, 1));
+    cfg->nClientDataSet()->Post();
+    EXPECT_EQ(linha("50"), 1u);
+}
+
 // No editor open: the registers' modules post and delete without making a list. An editor that closed leaves
 // nothing the modules would still tell, and the next editor is told again.
 TEST_F(DbFprListaCdsTest, WithoutAnOpenEditorTheModulesMakeNoList)
@@ -199,14 +242,7 @@ TEST_F(DbFprListaCdsTest, WithoutAnOpenEditorTheModulesMakeNoList)
     Centro(100, "1", 1);
     PagarCab(1, 7, 1, "80.00", QDate(2026, 3, 1), QDate(2026, 3, 10));
     PagarParcela(1, 1, 7, "80.00", QDate(2026, 3, 1), QDate(2026, 3, 10));
-    // Office 1's configuration with what its module requires.
-    Sql("insert into FPRHISTORICO (CODIGOHISTCTB, DESCRHISTCTB) values (1, 'Histórico')");
-    Sql("update FPRCFGFINANCEIRO set DATAINICIOUTILFPR = ?, CONTABILIZA = 0, UTILCENTROCUSTO = '0', "
-        "UTILCENTROCUSTOCTB = '0', CONTAMULTADEB = 21, CONTAJUROSDEB = 21, CONTADESCONTODEB = 21, CONTATARIFADEB = 21, "
-        "CODIGOHISTMULTADEB = 1, CODIGOHISTJURODEB = 1, CODIGOHISTDESCONTODEB = 1, CODIGOHISTTARIFADEB = 1, "
-        "CODIGOHISTDEB = 1, CODIGOHISTCONTDEB = 1, CODIGOHISTMOVIMENTACAO = 1, CODIGOHISTMVTOCONTRP = 1 where "
-        "CODIGOESCRIT = 1",
-        {QDate(2026, 1, 1)});
+    ConfiguracaoCompleta();
     const auto editar = [](const char *classe, const char *chave, const QVariant &valor, const char *campo,
                            const QVariant &novo) {
         auto dm = Abrir(classe);
