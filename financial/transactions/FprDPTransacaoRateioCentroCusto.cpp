@@ -8,8 +8,8 @@
 #include "framework/core/Literal.h"
 #include "framework/core/Nutil.h"
 #include "framework/data/Fields.h"
-#include "framework/data/SQLDataSet.h"
 #include "framework/finance/FprMensagens.h"
+#include "framework/finance/ListaCds.h"
 #include "framework/finance/Transacao.h"
 #include "framework/ui/TeclaCelula.h"
 
@@ -233,24 +233,22 @@ void TnFprDPTransacaoRateioCentroCusto::AlterarCentroCusto(int linha, const QStr
     for (const TRateioCentroCusto &outro : Conta().CentroCusto)
         if (&outro != &r && outro.StatusRegistro != 2 && outro.CodigoCentroCusto == codigo)
             throw EnField(L("CODIGOCENTROCUSTO"), TFprMensagens::CentroCustoJaCadastrado());
-    const QVariant centro = nDMSQLDataSet::PegarValorCampo(L("FPRCENTROCUSTO"), L("TIPOCENTROCUSTO, DESCRCENTROCUSTO"),
-                                                           L("CODIGOCENTROCUSTO = ?"), {codigo});
-    if (nValor::IsNull(centro))
+    const std::optional<TnCentroCustoCds> centro = nFprPegarCentroCusto(codigo);
+    if (!centro)
         throw EnField(L("CODIGOCENTROCUSTO"), TFprMensagens::CodigoCentroCustoNaoLocalizado());
-    const QVariantList l = centro.toList();
-    if (nValor::AsInteger(l.value(0), L("TIPOCENTROCUSTO")) != 2)
+    if (centro->TipoCentroCusto != 2)
         throw EnField(L("CODIGOCENTROCUSTO"), TFprMensagens::CentroCustoAnalitica());
     if (!FPermitidos.isEmpty() && !FPermitidos.contains(codigo))
         throw EnField(L("CODIGOCENTROCUSTO"), TFprMensagens::CentroCustoNaoPermitido());
     if (inserindo) {
         r.CodigoCentroCusto = codigo;
-        r.DescrCentroCusto = nValor::AsString(l.value(1));
+        r.DescrCentroCusto = centro->DescrCentroCusto;
         // The share proposed with what is left of the line joins it at once; its value can be typed over.
         if (r.ValorCentroCusto > Decimal())
             Postar(r, r.ValorCentroCusto);
     } else {
         r.CodigoCentroCusto = codigo;
-        r.DescrCentroCusto = nValor::AsString(l.value(1));
+        r.DescrCentroCusto = centro->DescrCentroCusto;
         Conta().RateioAutomatico = false;
         FTransacao->TemAlteracao = true;
     }
@@ -284,7 +282,7 @@ void TnFprDPTransacaoRateioCentroCusto::Postar(TRateioCentroCusto &r, const Deci
         throw EnField(L("VALORRATEIO"), TFprMensagens::ZeroNegativo());
     if (r.CodigoCentroCusto <= 0)
         throw EnField(L("CODIGOCENTROCUSTO"), TFprMensagens::CodigoCentroCustoInvalido());
-    if (!nDMSQLDataSet::PegarTemRegistro(L("FPRCENTROCUSTO"), L("CODIGOCENTROCUSTO = ?"), {r.CodigoCentroCusto}))
+    if (!nFprPegarCentroCusto(r.CodigoCentroCusto))
         throw EnField(L("CODIGOCENTROCUSTO"), TFprMensagens::CodigoCentroCustoNaoLocalizado());
     TConta &c = Conta();
     const bool inserindo = FRateio && &r == &*FRateio;
