@@ -16,11 +16,10 @@
 //
 // Last, an office of one client measured the same way shows what a run pays whatever its size (checks of the
 // office and its configuration, the parameters, the sources opened, the statements prepared): a few
-// milliseconds. Past that both sides grow about linearly, but the direct insert's time per row grows faster (by a
-// third or more from 1,000 to 20,000 invoices on this machine): up to about a thousand invoices its whole
-// transaction stays in SQLite's page cache, past that pages spill to the WAL before the commit (a cache large
-// enough for the transaction takes most of that growth away). That, not a fixed cost of the run, is why the
-// ratio is higher at 1,000 than at 5,000 or 20,000.
+// milliseconds. Past that both sides grow about linearly, but the direct insert's time per row is lowest at the
+// smallest size (on this machine about 27 us an invoice at 1,000 invoices, 38 us at 5,000 and 20,000): its
+// indexes are shallow and its whole transaction stays in the page cache. That, not a fixed cost of the run, is
+// why the ratio is higher at 1,000 than at 5,000 or 20,000.
 #include "bench/BenchApoio.h"
 #include "framework/core/Decimal.h"
 #include "framework/core/Dialogs.h"
@@ -453,8 +452,8 @@ int main(int argc, char **argv)
                     "invoices%s\n",
                     run * 1000.0, servidor ? "psql" : "direct", direto * 1000.0,
                     servidor ? ""
-                             : ", and the direct insert's time per row grows once its transaction outgrows SQLite's "
-                               "page cache (about 1,000 invoices), which lowers the ratio at larger sizes");
+                             : ", and the direct insert's time per row is lowest at the smallest size (shallow "
+                               "indexes, its transaction in the page cache), which raises the ratio there");
     }
     TnModuleLoader::DescarregarModulos();
     return 0;
