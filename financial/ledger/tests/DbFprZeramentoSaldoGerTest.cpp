@@ -16,16 +16,12 @@ class DbFprZeramentoSaldoGerTest : public KalvoFinanceiroTest
         KalvoFinanceiroTest::SetUp();
         if (HasFatalFailure() || IsSkipped())
             return;
-        EstruturaContas("9.9.99");
+        Preparar({.Contas = {{30, "3.1", 2, 0, "Despesa"}, {31, "3.2", 2, 0, "Receita"}}});
         EstruturaCentros("9.9.99");
         Sql("update FPRCFGCENTROCUSTO set NATURGRUPO2 = -1");
-        Conta(30, "3.1", 2, 0, "Despesa");
-        Conta(31, "3.2", 2, 0, "Receita");
         Centro(100, "1.1", 2); // debit group
         Centro(200, "2.1", 2); // credit group
         Centro(300, "A.1", 2); // a letter: group 1
-        Escritorio(1);
-        ConfiguracaoFinanceira(1);
         Sql("update FPRCFGFINANCEIRO set DATAINICIOUTILFPR = ? where CODIGOESCRIT = 1", {QDate(2026, 1, 1)});
         int caixa = 0;
         for (const auto &[centro, conta, natureza, valor, dia] :
