@@ -154,13 +154,12 @@ class DbConciliacaoBancariaTest : public KalvoFinanceiroTest
         KalvoFinanceiroTest::SetUp();
         if (HasFatalFailure() || IsSkipped())
             return;
-        EstruturaContas("9.9.99");
-        Conta(1, "1", 1);
-        Conta(10, "1.1", 2, 4, "Banco conta movimento");
-        Conta(11, "1.2", 2, 4, "Outro banco");
-        Conta(20, "4.1", 2, 0, "Tarifas bancárias");
-        Conta(21, "3.1", 2, 0, "Receitas");
-        Escritorio(1);
+        Preparar({.Contas = {{1, "1", 1},
+                             {10, "1.1", 2, 4, "Banco conta movimento"},
+                             {11, "1.2", 2, 4, "Outro banco"},
+                             {20, "4.1", 2, 0, "Tarifas bancárias"},
+                             {21, "3.1", 2, 0, "Receitas"}},
+                  .Configurados = {}});
         Sql("update FPRCONTA set CODIGOPESSOACONTA = 1, CODIGOCONTABANC = CODIGOCONTA where CODIGOCONTA in (10, 11)");
         Sql("insert into AGENCIA (CODIGOAGENCIABANC, CODIGOBANCO, NUMEROAGENCIA) values (1, 341, 1234), (2, 237, 987)");
         Sql("insert into PESSOACONTABANC (CODIGOPESSOAFIN, CODIGOCONTABANC, CODIGOAGENCIABANC, NRCONTABANC, "
