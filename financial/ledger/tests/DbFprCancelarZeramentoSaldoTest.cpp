@@ -41,13 +41,7 @@ class DbFprCancelarZeramentoSaldoTest : public KalvoFinanceiroTest
     }
     std::unique_ptr<TnDMPowerParam> Cancelar(const char *resposta)
     {
-        auto p = CriarDMNovoAs<TnDMPowerParam>(S("TnFprDPCancelarZeramentoSaldo"));
-        p->Configurar();
-        p->Param(S("pCodigoEscrit")).SetAsString(S("1"));
-        p->Param(S("pDataBase")).SetAsString(S("2026-03-31"));
-        Dialogs().Responder(S(resposta));
-        p->ExecutarExterno();
-        return p;
+        return RodarZeramento("TnFprDPCancelarZeramentoSaldo", "2026-03-31", resposta);
     }
 };
 

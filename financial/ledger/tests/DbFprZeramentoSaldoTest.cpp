@@ -43,14 +43,7 @@ class DbFprZeramentoSaldoTest : public KalvoFinanceiroTest
     }
     std::unique_ptr<TnDMPowerParam> Zerar(const char *resposta = "Sim", const char *data = "2026-03-31")
     {
-        auto p = CriarDMNovoAs<TnDMPowerParam>(S("TnFprDPZeramentoSaldo"));
-        p->Configurar();
-        p->Param(S("pCodigoEscrit")).SetAsString(S("1"));
-        p->Param(S("pDataBase")).SetAsString(S(data));
-        p->Param(S("pComplemento")).SetAsString(S("mar/26"));
-        Dialogs().Responder(S(resposta));
-        p->ExecutarExterno();
-        return p;
+        return RodarZeramento("TnFprDPZeramentoSaldo", data, resposta, "mar/26");
     }
     // "account nature value history" of the zeroing entries of the 31st, in the order written.
     static std::string Zeramento()
@@ -102,12 +95,7 @@ TEST_F(DbFprZeramentoSaldoTest, EachBalanceIsCancelledAgainstTheCounterpartAndTh
     EXPECT_TRUE(q->GetMsgTreeLista()->Texto().contains(
         S("Não houve lançamentos para o zeramento. Verifique se o zeramento já foi realizado.")));
     EXPECT_EQ(Contar("FPRCAIXA", "ORIGEMLCTOCAIXA = 8"), 6);
-    auto c = CriarDMNovoAs<TnDMPowerParam>(S("TnFprDPCancelarZeramentoSaldo"));
-    c->Configurar();
-    c->Param(S("pCodigoEscrit")).SetAsString(S("1"));
-    c->Param(S("pDataBase")).SetAsString(S("2026-03-31"));
-    Dialogs().Responder(S("Sim"));
-    c->ExecutarExterno();
+    RodarZeramento("TnFprDPCancelarZeramentoSaldo");
     EXPECT_EQ(Saldo(60), "-1000.00");
     Zerar();
     EXPECT_EQ(Contar("FPRCAIXA", "ORIGEMLCTOCAIXA = 8"), 6);

@@ -2,9 +2,11 @@
 #pragma once
 
 #include "framework/core/Exceptions.h"
+#include "framework/core/Registry.h"
 #include "framework/finance/Contas.h"
 #include "framework/finance/Transacao.h"
 #include "framework/modules/ExibirModal.h"
+#include "framework/modules/PowerParam.h"
 #include "tests/support/DbAdminTest.h"
 
 #include <QStringList>
@@ -247,6 +249,21 @@ class KalvoFinanceiroTest : public KalvoDbAdminTest
         }
         out.sort();
         return out;
+    }
+    // A zeroing process (or its cancellation) run for office 1 on the base date `data` without a window, `resposta`
+    // answering its confirmation; `complemento` is the history complement of the process that takes one.
+    std::unique_ptr<TnDMPowerParam> RodarZeramento(const char *classe, const char *data = "2026-03-31",
+                                                   const char *resposta = "Sim", const char *complemento = nullptr)
+    {
+        auto p = CriarDMNovoAs<TnDMPowerParam>(S(classe));
+        p->Configurar();
+        p->Param(S("pCodigoEscrit")).SetAsString(S("1"));
+        p->Param(S("pDataBase")).SetAsString(S(data));
+        if (complemento)
+            p->Param(S("pComplemento")).SetAsString(S(complemento));
+        Dialogs().Responder(S(resposta));
+        p->ExecutarExterno();
+        return p;
     }
     // The message of the EnField (or EnException) that `fn` throws; "" when it throws none.
     template <class F> static QString Falha(F &&fn, QString *campo = nullptr)
