@@ -2,7 +2,6 @@
 // balances they moved; nothing goes without the confirmation; a date without entries is told.
 #include "financial/ledger/tests/FinanceiroTeste.h"
 #include "framework/core/Registry.h"
-#include "framework/finance/Contas.h"
 #include "framework/modules/MsgTree.h"
 #include "framework/modules/PowerParam.h"
 
@@ -17,29 +16,20 @@ class DbFprCancelarZeramentoSaldoTest : public KalvoFinanceiroTest
         KalvoFinanceiroTest::SetUp();
         if (HasFatalFailure() || IsSkipped())
             return;
-        EstruturaContas("9.9.99");
-        Conta(30, "3.1", 2, 0, "Receita");
-        Conta(40, "5.1", 2, 0, "Contrapartida");
-        Escritorio(1);
-        Escritorio(2);
+        Preparar({.Contas = {{30, "3.1", 2, 0, "Receita"}, {40, "5.1", 2, 0, "Contrapartida"}},
+                  .Escritorios = {1, 2},
+                  .Configurados = {}});
         // Zeroing entries of office 1 on the 31st and the 30th, and of office 2 on the 31st.
         Lancar(1, QDate(2026, 3, 31), 8);
         Lancar(1, QDate(2026, 3, 30), 8);
         Lancar(2, QDate(2026, 3, 31), 8);
         Lancar(1, QDate(2026, 3, 31), 2);
     }
+    // 100.00 debited to the revenue against its counterpart.
     static void Lancar(int escrit, const QDate &data, int origem)
     {
-        TnContas l;
-        for (const auto &[conta, tipo] : {std::pair{30, 1}, std::pair{40, -1}}) {
-            auto c = std::make_unique<TConta>();
-            c->CodigoEscrit = escrit;
-            c->CodigoConta = conta;
-            c->TipoMovimento = tipo;
-            c->ValorConta = Decimal(100);
-            l.AddConta(std::move(c));
-        }
-        l.SalvarNoDB(data, origem);
+        LancarAvulso(escrit, 30, 1, "100", data, origem);
+        LancarAvulso(escrit, 40, -1, "100", data, origem);
     }
     static int Entradas(const char *filtro) { return Contar("FPRCAIXA", filtro); }
     // Debits minus credits of the daily totals of office 1 on the 31st.
@@ -51,13 +41,7 @@ class DbFprCancelarZeramentoSaldoTest : public KalvoFinanceiroTest
     }
     std::unique_ptr<TnDMPowerParam> Cancelar(const char *resposta)
     {
-        auto p = CriarDMNovoAs<TnDMPowerParam>(S("TnFprDPCancelarZeramentoSaldo"));
-        p->Configurar();
-        p->Param(S("pCodigoEscrit")).SetAsString(S("1"));
-        p->Param(S("pDataBase")).SetAsString(S("2026-03-31"));
-        Dialogs().Responder(S(resposta));
-        p->ExecutarExterno();
-        return p;
+        return RodarZeramento("TnFprDPCancelarZeramentoSaldo", "2026-03-31", resposta);
     }
 };
 

@@ -13,11 +13,8 @@ class DbFprCfgFinanceiroTest : public KalvoFinanceiroTest
         KalvoFinanceiroTest::SetUp();
         if (HasFatalFailure() || IsSkipped())
             return;
-        EstruturaContas("9.9.99");
-        Conta(1, "4", 1);
-        Conta(2, "4.1", 2);
-        Conta(3, "4.2", 2);
-        Escritorio(1);
+        // The configuration is what the tests write: the office starts without one.
+        Preparar({.Contas = {{1, "4", 1}, {2, "4.1", 2}, {3, "4.2", 2}}, .Configurados = {}});
         Sql("insert into FPRHISTORICO (CODIGOHISTCTB, DESCRHISTCTB) values (1, 'Histórico')");
     }
     // A new configuration of office 1 with every required field; not posted.

@@ -24,13 +24,10 @@ class DbFprConfigurarTabelasContabeisTest : public KalvoFinanceiroTest
         KalvoFinanceiroTest::SetUp();
         if (HasFatalFailure() || IsSkipped())
             return;
-        EstruturaContas();
-        Conta(1, "1", 1);
-        Conta(2, "1.1", 2);
-        Conta(3, "1.2", 2);
-        Conta(4, "2", 1);
-        Conta(5, "3", 1);
-        Conta(6, "3.1", 2);
+        Preparar({.Estrutura = "9.9.99.999",
+                  .Contas = {{1, "1", 1}, {2, "1.1", 2}, {3, "1.2", 2}, {4, "2", 1}, {5, "3", 1}, {6, "3.1", 2}},
+                  .Escritorios = {},
+                  .Configurados = {}});
         Sql("insert into TABELACTB (CODIGOTABELACTB, DESCRTABELACTB, CODIGOMODULO) values (1, 'Deste', ?), (2, "
             "'Outro', ?)",
             {nHostModule() + 1, nHostModule() + 50});

@@ -29,13 +29,11 @@ class DbFprContabilizacaoTest : public KalvoFinanceiroTest
         KalvoFinanceiroTest::SetUp();
         if (HasFatalFailure() || IsSkipped())
             return;
-        Sql("insert into EMPRESA (CODIGOEMPRESA, NOMEEMPRESA) values (1, 'Empresa')");
-        Sql("insert into ESCRITORIO (CODIGOESCRIT, NOMEESCRIT, CODIGOEMPRESA, CODIGOESTAB) values (1, 'Um', 1, 1)");
-        Sql("insert into FPRCFGFINANCEIRO (CODIGOESCRIT, CONTABILIZA) values (1, 1)");
+        Preparar({.Estrutura = "9.9.99.999",
+                  .Contas = {{10, "1.1.01.001", 2, 1, "Caixa"}, {20, "2.1.01.001", 2, 0, "Fornecedores"}},
+                  .Escritorios = {{1, "Um"}},
+                  .Contabiliza = true});
         Sql("insert into CFGESCRITORIO (CODIGOESCRIT, CONTABILIZA) values (1, '1')");
-        EstruturaContas();
-        Conta(10, "1.1.01.001", 2, 1, "Caixa");
-        Conta(20, "2.1.01.001", 2, 0, "Fornecedores");
         Sql("insert into TABELACTB (CODIGOTABELACTB, DESCRTABELACTB, CODIGOMODULO) values (1, 'Pagamentos', 52), (2, "
             "'Caixa', 52)");
         Sql("insert into TABELACTBREGRA (CODIGOTABELACTB, CODIGOREGRA, ORIGEMCONTACTB, NATUREZAREGRA, CONTACTB, "

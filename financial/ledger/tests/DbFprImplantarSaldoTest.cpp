@@ -25,16 +25,15 @@ class DbFprImplantarSaldoTest : public KalvoFinanceiroTest
         KalvoFinanceiroTest::SetUp();
         if (HasFatalFailure() || IsSkipped())
             return;
-        EstruturaContas("9.9.99"); // group 1 debit, group 2 credit
-        Conta(1, "1", 1, 0, "Ativo");
-        Conta(10, "1.1", 2, 1, "Caixa");
-        Conta(11, "1.2", 2, 4, "Banco");
-        Conta(12, "1.3", 2, 5, "Conta em dólar");
+        // Group 1 debit, group 2 credit.
+        Preparar({.Contas = {kAtivo,
+                             kCaixa,
+                             {11, "1.2", 2, 4, "Banco"},
+                             {12, "1.3", 2, 5, "Conta em dólar"},
+                             {20, "2.1", 2, 0, "Fornecedores"}}});
         Sql("update FPRCONTA set CODIGOMOEDA = 2 where CODIGOCONTA = 12");
         Sql("insert into FPRMOEDA (CODIGOMOEDA, NOMEMOEDA) values (2, 'Dólar')");
-        Conta(20, "2.1", 2, 0, "Fornecedores");
-        Escritorio(1);
-        Sql("insert into FPRCFGFINANCEIRO (CODIGOESCRIT, DATAINICIOUTILFPR) values (1, ?)", {QDate(2026, 3, 1)});
+        Sql("update FPRCFGFINANCEIRO set DATAINICIOUTILFPR = ? where CODIGOESCRIT = 1", {QDate(2026, 3, 1)});
         // An entry of the office already there: new codes come after it.
         Sql("insert into FPRCAIXA (CODIGOESCRIT, CODIGOCAIXA, DATACAIXA, TIPOMOVCAIXA, CODIGOCONTA, ORIGEMLCTOCAIXA, "
             "VALORCAIXA) values (1, 7, ?, 1, 11, 2, 1)",

@@ -157,10 +157,7 @@ TEST_F(DbFprPlanoContasTest, WithoutAStructureAccountsAreRefusedAndTheFormSaysWh
 
 TEST_F(DbFprPlanoContasTest, ModalityRules)
 {
-    EstruturaContas("9.9.99");
-    Conta(1, "1", 1);
-    Conta(2, "1.1", 1);
-    Escritorio(1);
+    Preparar({.Contas = {{1, "1", 1}, {2, "1.1", 1}}, .Configurados = {}});
     Sql("insert into FPRMOEDA (CODIGOMOEDA, NOMEMOEDA) values (0, 'Real'), (2, 'Dólar')");
     auto dm = Abrir("TnFprDMFPRCONTA");
 
@@ -211,10 +208,7 @@ TEST_F(DbFprPlanoContasTest, ModalityRules)
 
 TEST_F(DbFprPlanoContasTest, OnlySignificantModalityChangesAreRefusedForAnAccountWithEntries)
 {
-    EstruturaContas("9.9.99");
-    Conta(1, "1", 1);
-    Conta(2, "1.1", 1);
-    Escritorio(1);
+    Preparar({.Contas = {{1, "1", 1}, {2, "1.1", 1}}, .Configurados = {}});
     Sql("insert into FPRMOEDA (CODIGOMOEDA, NOMEMOEDA) values (2, 'Dólar')");
     struct Caso {
         int antiga, nova;
@@ -248,12 +242,13 @@ TEST_F(DbFprPlanoContasTest, OnlySignificantModalityChangesAreRefusedForAnAccoun
 
 TEST_F(DbFprPlanoContasTest, BrowsesListTheChartAsCombinedText)
 {
-    EstruturaContas("9.9.99");
-    Conta(1, "1", 1, 0, "Ativo");
-    Conta(2, "1.1", 1, 0, "Circulante");
-    Conta(3, "1.1.01", 2, 1, "Caixa");
-    Conta(4, "2", 1, 0, "Passivo");
-    Conta(5, "2.1", 2, 0, "Fornecedores");
+    Preparar({.Contas = {kAtivo,
+                         {2, "1.1", 1, 0, "Circulante"},
+                         {3, "1.1.01", 2, 1, "Caixa"},
+                         {4, "2", 1, 0, "Passivo"},
+                         {5, "2.1", 2, 0, "Fornecedores"}},
+              .Escritorios = {},
+              .Configurados = {}});
     auto dc = Abrir("TnFprDCFPRCONTA");
     ASSERT_TRUE(dc);
     ASSERT_EQ(dc->nClientDataSet()->RecordCount(), 5);

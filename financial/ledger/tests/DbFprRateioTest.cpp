@@ -13,12 +13,9 @@ class DbFprRateioTest : public KalvoFinanceiroTest
         KalvoFinanceiroTest::SetUp();
         if (HasFatalFailure() || IsSkipped())
             return;
-        EstruturaContas("9.9.99");
-        Conta(1, "3", 1);
-        Conta(2, "3.1", 1);
-        Conta(3, "3.1.01", 2);
-        Conta(4, "4", 1);
-        Conta(5, "4.1", 2);
+        Preparar({.Contas = {{1, "3", 1}, {2, "3.1", 1}, {3, "3.1.01", 2}, {4, "4", 1}, {5, "4.1", 2}},
+                  .Escritorios = {},
+                  .Configurados = {}});
         Sql("insert into FPRCONTARATEIOAUTOR (CODIGOCONTA) values (2)");
         Centro(1, "1", 1);
         for (int c = 11; c <= 14; ++c)

@@ -16,16 +16,12 @@ class DbFprZeramentoSaldoGerTest : public KalvoFinanceiroTest
         KalvoFinanceiroTest::SetUp();
         if (HasFatalFailure() || IsSkipped())
             return;
-        EstruturaContas("9.9.99");
+        Preparar({.Contas = {{30, "3.1", 2, 0, "Despesa"}, {31, "3.2", 2, 0, "Receita"}}});
         EstruturaCentros("9.9.99");
         Sql("update FPRCFGCENTROCUSTO set NATURGRUPO2 = -1");
-        Conta(30, "3.1", 2, 0, "Despesa");
-        Conta(31, "3.2", 2, 0, "Receita");
         Centro(100, "1.1", 2); // debit group
         Centro(200, "2.1", 2); // credit group
         Centro(300, "A.1", 2); // a letter: group 1
-        Escritorio(1);
-        ConfiguracaoFinanceira(1);
         Sql("update FPRCFGFINANCEIRO set DATAINICIOUTILFPR = ? where CODIGOESCRIT = 1", {QDate(2026, 1, 1)});
         int caixa = 0;
         for (const auto &[centro, conta, natureza, valor, dia] :
@@ -40,17 +36,6 @@ class DbFprZeramentoSaldoGerTest : public KalvoFinanceiroTest
                 "values (1, ?, ?, ?, ?)",
                 {caixa, centro, S(valor), natureza});
         }
-    }
-    std::unique_ptr<TnDMPowerParam> Rodar(const char *classe, const char *data = "2026-03-31",
-                                          const char *resposta = "Sim")
-    {
-        auto p = CriarDMNovoAs<TnDMPowerParam>(S(classe));
-        p->Configurar();
-        p->Param(S("pCodigoEscrit")).SetAsString(S("1"));
-        p->Param(S("pDataBase")).SetAsString(S(data));
-        Dialogs().Responder(S(resposta));
-        p->ExecutarExterno();
-        return p;
     }
     static std::string Linhas()
     {
@@ -69,37 +54,37 @@ class DbFprZeramentoSaldoGerTest : public KalvoFinanceiroTest
 
 TEST_F(DbFprZeramentoSaldoGerTest, EachCentresBalancesGoToZeroInItsGroupsNature)
 {
-    auto p = Rodar("TnFprDPZeramentoSaldoGer");
+    auto p = RodarZeramento("TnFprDPZeramentoSaldoGer");
     // Centre 100 (debit): 50 of debit balance is credited; centre 200 (credit): 90 of credit balance is debited;
     // centre 300's zero balance gets nature -1; the entry after the base date is left out.
     EXPECT_EQ(Linhas(), "100 30 -1 50.00\n200 31 1 90.00\n300 30 -1 0.00");
     EXPECT_TRUE(p->GetMsgTreeLista()->Texto().contains(S("Foram criados 3  lançamentos automáticos.")));
 
-    auto q = Rodar("TnFprDPZeramentoSaldoGer");
+    auto q = RodarZeramento("TnFprDPZeramentoSaldoGer");
     EXPECT_TRUE(q->GetMsgTreeLista()->Texto().contains(S("Verifique se o zeramento já foi realizado.")));
     // A later date finds the balances at zero but for what came after the first zeroing.
-    Rodar("TnFprDPZeramentoSaldoGer", "2026-04-30");
+    RodarZeramento("TnFprDPZeramentoSaldoGer", "2026-04-30");
     EXPECT_EQ(Contar("FPRZERAMENTOGER", "DATAZERAGER = '2026-04-30' and VALOR > 0"), 1);
 
-    Rodar("TnFprDPCancelarZeramentoSaldoGer", "2026-04-30");
-    auto c = Rodar("TnFprDPCancelarZeramentoSaldoGer");
+    RodarZeramento("TnFprDPCancelarZeramentoSaldoGer", "2026-04-30");
+    auto c = RodarZeramento("TnFprDPCancelarZeramentoSaldoGer");
     EXPECT_TRUE(c->GetMsgTreeLista()->Texto().contains(S("Foram cancelados 3 lançamentos de zeramento.")));
     EXPECT_EQ(Contar("FPRZERAMENTOGER", ""), 0);
-    Rodar("TnFprDPZeramentoSaldoGer");
+    RodarZeramento("TnFprDPZeramentoSaldoGer");
     EXPECT_EQ(Contar("FPRZERAMENTOGER", ""), 3);
 }
 
 TEST_F(DbFprZeramentoSaldoGerTest, BeforeTheStartOfUseOrWithoutConfirmationNothingIsWritten)
 {
-    auto p = Rodar("TnFprDPZeramentoSaldoGer", "2025-12-31");
+    auto p = RodarZeramento("TnFprDPZeramentoSaldoGer", "2025-12-31");
     EXPECT_TRUE(p->GetMsgTreeLista()->Texto().contains(
         S("Data Base é menor que a data incial de utilização do financeiro. Verifique!")));
-    Rodar("TnFprDPZeramentoSaldoGer", "2026-03-31", "Não");
+    RodarZeramento("TnFprDPZeramentoSaldoGer", "2026-03-31", "Não");
     EXPECT_EQ(Contar("FPRZERAMENTOGER", ""), 0);
     // Without a start date any base date is taken.
     Sql("update FPRCFGFINANCEIRO set DATAINICIOUTILFPR = null");
-    Rodar("TnFprDPZeramentoSaldoGer", "2025-12-31");
-    auto c = Rodar("TnFprDPCancelarZeramentoSaldoGer", "2025-12-31");
+    RodarZeramento("TnFprDPZeramentoSaldoGer", "2025-12-31");
+    auto c = RodarZeramento("TnFprDPCancelarZeramentoSaldoGer", "2025-12-31");
     EXPECT_TRUE(
         c->GetMsgTreeLista()->Texto().contains(S("Não foram encontrados lançamentos de zeramento nesta data.")));
 }

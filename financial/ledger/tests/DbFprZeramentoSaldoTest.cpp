@@ -18,16 +18,17 @@ class DbFprZeramentoSaldoTest : public KalvoFinanceiroTest
         KalvoFinanceiroTest::SetUp();
         if (HasFatalFailure() || IsSkipped())
             return;
-        EstruturaContas("9.9.99"); // groups 1, 2 assets and liabilities; 3 on income statement; odd groups debit
+        // Groups 1, 2 assets and liabilities; 3 on income statement; odd groups debit; group 6: credit nature,
+        // income statement.
+        Preparar({.Contas = {{20, "2.1", 2, 0, "Contrapartida"},
+                             {21, "2.2", 2, 0, "Lucros"},
+                             {22, "2.3", 2, 0, "Prejuízos"},
+                             {3, "3", 1, 0, "Resultado"},
+                             {30, "3.1", 2, 0, "Despesa"},
+                             {60, "6.1", 2, 0, "Receita"},
+                             kCaixa},
+                  .Configurados = {}});
         Sql("update FPRCFGCONTA set TIPOGRUPO4 = 2");
-        Conta(20, "2.1", 2, 0, "Contrapartida");
-        Conta(21, "2.2", 2, 0, "Lucros");
-        Conta(22, "2.3", 2, 0, "Prejuízos");
-        Conta(3, "3", 1, 0, "Resultado");
-        Conta(30, "3.1", 2, 0, "Despesa");
-        Conta(60, "6.1", 2, 0, "Receita"); // group 6: credit nature, income statement
-        Conta(10, "1.1", 2, 1, "Caixa");
-        Escritorio(1);
         Sql("insert into FPRHISTORICO (CODIGOHISTCTB, DESCRHISTCTB) values (1, 'Zeramento')");
     }
     static void Configuracao(const char *grupos = "3;6", bool automatico = true, int contrapartida = 20,
@@ -42,14 +43,7 @@ class DbFprZeramentoSaldoTest : public KalvoFinanceiroTest
     }
     std::unique_ptr<TnDMPowerParam> Zerar(const char *resposta = "Sim", const char *data = "2026-03-31")
     {
-        auto p = CriarDMNovoAs<TnDMPowerParam>(S("TnFprDPZeramentoSaldo"));
-        p->Configurar();
-        p->Param(S("pCodigoEscrit")).SetAsString(S("1"));
-        p->Param(S("pDataBase")).SetAsString(S(data));
-        p->Param(S("pComplemento")).SetAsString(S("mar/26"));
-        Dialogs().Responder(S(resposta));
-        p->ExecutarExterno();
-        return p;
+        return RodarZeramento("TnFprDPZeramentoSaldo", data, resposta, "mar/26");
     }
     // "account nature value history" of the zeroing entries of the 31st, in the order written.
     static std::string Zeramento()
@@ -101,12 +95,7 @@ TEST_F(DbFprZeramentoSaldoTest, EachBalanceIsCancelledAgainstTheCounterpartAndTh
     EXPECT_TRUE(q->GetMsgTreeLista()->Texto().contains(
         S("Não houve lançamentos para o zeramento. Verifique se o zeramento já foi realizado.")));
     EXPECT_EQ(Contar("FPRCAIXA", "ORIGEMLCTOCAIXA = 8"), 6);
-    auto c = CriarDMNovoAs<TnDMPowerParam>(S("TnFprDPCancelarZeramentoSaldo"));
-    c->Configurar();
-    c->Param(S("pCodigoEscrit")).SetAsString(S("1"));
-    c->Param(S("pDataBase")).SetAsString(S("2026-03-31"));
-    Dialogs().Responder(S("Sim"));
-    c->ExecutarExterno();
+    RodarZeramento("TnFprDPCancelarZeramentoSaldo");
     EXPECT_EQ(Saldo(60), "-1000.00");
     Zerar();
     EXPECT_EQ(Contar("FPRCAIXA", "ORIGEMLCTOCAIXA = 8"), 6);

@@ -2,9 +2,11 @@
 #pragma once
 
 #include "framework/core/Exceptions.h"
+#include "framework/core/Registry.h"
 #include "framework/finance/Contas.h"
 #include "framework/finance/Transacao.h"
 #include "framework/modules/ExibirModal.h"
+#include "framework/modules/PowerParam.h"
 #include "tests/support/DbAdminTest.h"
 
 #include <QStringList>
@@ -32,8 +34,8 @@ class KalvoFinanceiroTest : public KalvoDbAdminTest
         int Codigo;
         const char *Classif;
         int Tipo;
-        int Modalidade;
-        const char *Descr;
+        int Modalidade = 0;
+        const char *Descr = nullptr; // "Conta <code>"
     };
     // The accounts most tests share: the assets group with its cash account, revenues and expenses.
     static constexpr TnContaTeste kAtivo{1, "1", 1, 0, "Ativo"};
@@ -58,12 +60,13 @@ class KalvoFinanceiroTest : public KalvoDbAdminTest
         int Codigo;
         const char *Nome;
     };
-    // What a financial test starts from: the `Contas` on the "9.9.99" structure, the offices (those `Configurados`
-    // with the financial configuration a transaction needs) and the people of the finance register. `Isolar`
-    // leaves the windows to the test (none is shown unless it says how) and gives it a transaction model of its
-    // own; both are put back when the test ends. `Contabiliza` puts the offices in company 1 (each office its own
-    // establishment) and has the configured ones account their documents.
+    // What a financial test starts from: the `Contas` on the `Estrutura` (every group's mask, "9.9.99" unless given),
+    // the offices (those `Configurados` with the financial configuration a transaction needs) and the people of the
+    // finance register. `Isolar` leaves the windows to the test (none is shown unless it says how) and gives it a
+    // transaction model of its own; both are put back when the test ends. `Contabiliza` puts the offices in company 1
+    // (each office its own establishment) and has the configured ones account their documents.
     struct TnBaseFinanceira {
+        const char *Estrutura = "9.9.99";
         std::vector<TnContaTeste> Contas{};
         std::vector<TnEscritorioTeste> Escritorios{TnEscritorioTeste(1)};
         std::vector<int> Configurados{1};
@@ -73,7 +76,7 @@ class KalvoFinanceiroTest : public KalvoDbAdminTest
     };
     void Preparar(const TnBaseFinanceira &base)
     {
-        EstruturaContas("9.9.99");
+        EstruturaContas(base.Estrutura);
         for (const TnContaTeste &c : base.Contas)
             Conta(c.Codigo, c.Classif, c.Tipo, c.Modalidade, c.Descr);
         if (base.Contabiliza)
@@ -246,6 +249,21 @@ class KalvoFinanceiroTest : public KalvoDbAdminTest
         }
         out.sort();
         return out;
+    }
+    // A zeroing process (or its cancellation) run for office 1 on the base date `data` without a window, `resposta`
+    // answering its confirmation; `complemento` is the history complement of the process that takes one.
+    std::unique_ptr<TnDMPowerParam> RodarZeramento(const char *classe, const char *data = "2026-03-31",
+                                                   const char *resposta = "Sim", const char *complemento = nullptr)
+    {
+        auto p = CriarDMNovoAs<TnDMPowerParam>(S(classe));
+        p->Configurar();
+        p->Param(S("pCodigoEscrit")).SetAsString(S("1"));
+        p->Param(S("pDataBase")).SetAsString(S(data));
+        if (complemento)
+            p->Param(S("pComplemento")).SetAsString(S(complemento));
+        Dialogs().Responder(S(resposta));
+        p->ExecutarExterno();
+        return p;
     }
     // The message of the EnField (or EnException) that `fn` throws; "" when it throws none.
     template <class F> static QString Falha(F &&fn, QString *campo = nullptr)

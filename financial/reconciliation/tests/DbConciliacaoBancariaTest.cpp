@@ -154,13 +154,12 @@ class DbConciliacaoBancariaTest : public KalvoFinanceiroTest
         KalvoFinanceiroTest::SetUp();
         if (HasFatalFailure() || IsSkipped())
             return;
-        EstruturaContas("9.9.99");
-        Conta(1, "1", 1);
-        Conta(10, "1.1", 2, 4, "Banco conta movimento");
-        Conta(11, "1.2", 2, 4, "Outro banco");
-        Conta(20, "4.1", 2, 0, "Tarifas bancárias");
-        Conta(21, "3.1", 2, 0, "Receitas");
-        Escritorio(1);
+        Preparar({.Contas = {{1, "1", 1},
+                             {10, "1.1", 2, 4, "Banco conta movimento"},
+                             {11, "1.2", 2, 4, "Outro banco"},
+                             {20, "4.1", 2, 0, "Tarifas bancárias"},
+                             {21, "3.1", 2, 0, "Receitas"}},
+                  .Configurados = {}});
         Sql("update FPRCONTA set CODIGOPESSOACONTA = 1, CODIGOCONTABANC = CODIGOCONTA where CODIGOCONTA in (10, 11)");
         Sql("insert into AGENCIA (CODIGOAGENCIABANC, CODIGOBANCO, NUMEROAGENCIA) values (1, 341, 1234), (2, 237, 987)");
         Sql("insert into PESSOACONTABANC (CODIGOPESSOAFIN, CODIGOCONTABANC, CODIGOAGENCIABANC, NRCONTABANC, "
@@ -202,6 +201,11 @@ class DbConciliacaoBancariaTest : public KalvoFinanceiroTest
         }
         return m;
     }
+    static std::unique_ptr<TnDMPowerParamTab> Processo()
+    {
+        return std::unique_ptr<TnDMPowerParamTab>(
+            CriarDMNovoAs<TnDMPowerParamTab>(S("TnFprDPConciliacaoBancaria")).release());
+    }
     // The reconciliation of the bank account 10 of office 1 with an OFX statement of the test data.
     static void ParametrosConta(TnDMPowerParam &p, const char *arquivo)
     {
@@ -210,6 +214,25 @@ class DbConciliacaoBancariaTest : public KalvoFinanceiroTest
         p.Param(S("pContaBco")).SetAsInteger(10);
         p.Param(S("pTipoArquivo")).SetAsInteger(2);
         p.Param(S("pCaminhoArq")).SetAsString(Dados(arquivo));
+    }
+    static void Janeiro(TnDMPowerParam &p)
+    {
+        p.Param(S("pDataInicial")).SetAsDate(QDate(2026, 1, 1));
+        p.Param(S("pDataFinal")).SetAsDate(QDate(2026, 1, 31));
+    }
+    // The process window at 1024x768, shown and run on `arquivo` (within January when `janeiro`), its links' page
+    // in front.
+    static void Rodar(TnFrmPowerParam &frm, TnDMPowerParam &p, const char *arquivo, bool janeiro = false)
+    {
+        frm.resize(1024, 768);
+        KalvoTeste::Mostrar(frm);
+        ParametrosConta(p, arquivo);
+        if (janeiro)
+            Janeiro(p);
+        ASSERT_TRUE(frm.Executar().Ok()) << frm.LinhasMensagens().join(S("\n")).toStdString();
+        ASSERT_TRUE(frm.Grade(S("GridCaixa")) && frm.Grade(S("GridExtrato")) && frm.Grade(S("GridCaixaExtrato")));
+        if (frm.PaginasGrades())
+            frm.PaginasGrades()->setCurrentIndex(frm.PaginasGrades()->count() - 1);
     }
     static QString Mensagens(const TnConciliacaoBancaria &m)
     {
@@ -421,15 +444,9 @@ TEST_F(DbConciliacaoBancariaTest, TheProcessShowsMatchesLinksByHandAndSaves)
 {
     Sql("update FPRCBCOMPLEMENTOEX set CODIGOEXTRATO = 1");
     const auto processo = [&] {
-        std::unique_ptr<TnDMPowerParamTab> p(
-            CriarDMNovoAs<TnDMPowerParamTab>(S("TnFprDPConciliacaoBancaria")).release());
-        p->Param(S("pCodigoEscrit")).SetAsString(S("1"));
-        p->Param(S("pCodigoPessoaFin")).SetAsInteger(1);
-        p->Param(S("pContaBco")).SetAsInteger(10);
-        p->Param(S("pTipoArquivo")).SetAsInteger(2);
-        p->Param(S("pCaminhoArq")).SetAsString(Dados("extrato-211.ofx"));
-        p->Param(S("pDataInicial")).SetAsDate(QDate(2026, 1, 1));
-        p->Param(S("pDataFinal")).SetAsDate(QDate(2026, 1, 31));
+        auto p = Processo();
+        ParametrosConta(*p, "extrato-211.ofx");
+        Janeiro(*p);
         return p;
     };
     const auto coluna = [](TnClientDataSet &ds, const char *campo) {
@@ -488,17 +505,11 @@ TEST_F(DbConciliacaoBancariaTest, TheProcessShowsMatchesLinksByHandAndSaves)
 TEST_F(DbConciliacaoBancariaTest, TheWindowIsWorkedByKeyboard)
 {
     Lancamento(5, "2026-01-30", -1, "12.47", "Juros do mês");
-    std::unique_ptr<TnDMPowerParamTab> p(CriarDMNovoAs<TnDMPowerParamTab>(S("TnFprDPConciliacaoBancaria")).release());
+    auto p = Processo();
     TnFrmPowerParam frm(*p);
-    frm.resize(1024, 768);
-    KalvoTeste::Mostrar(frm);
-    ParametrosConta(*p, "extrato-211.ofx");
-    ASSERT_TRUE(frm.Executar().Ok()) << frm.LinhasMensagens().join(S("\n")).toStdString();
+    ASSERT_NO_FATAL_FAILURE(Rodar(frm, *p, "extrato-211.ofx"));
     TnGradeProcesso *caixa = frm.Grade(S("GridCaixa")), *extrato = frm.Grade(S("GridExtrato")),
                     *ligacoes = frm.Grade(S("GridCaixaExtrato"));
-    ASSERT_TRUE(caixa && extrato && ligacoes);
-    if (frm.PaginasGrades())
-        frm.PaginasGrades()->setCurrentIndex(frm.PaginasGrades()->count() - 1);
     EXPECT_EQ(ligacoes->Tabela()->model()->rowCount(), 2) << "the deposit and the interest match by themselves";
     if (!qEnvironmentVariableIsEmpty("KALVO_FOTOS"))
         frm.grab().save(QString::fromLocal8Bit(qgetenv("KALVO_FOTOS")) + S("/conciliacao-bancaria.png"));
@@ -528,13 +539,8 @@ TEST_F(DbConciliacaoBancariaTest, TheWindowIsWorkedByKeyboard)
 TEST_F(DbConciliacaoBancariaTest, ARunWithoutAWindowRecordsTheAutomaticLinks)
 {
     for (int vez = 0; vez < 2; ++vez) {
-        std::unique_ptr<TnDMPowerParamTab> p(
-            CriarDMNovoAs<TnDMPowerParamTab>(S("TnFprDPConciliacaoBancaria")).release());
-        p->Param(S("pCodigoEscrit")).SetAsString(S("1"));
-        p->Param(S("pCodigoPessoaFin")).SetAsInteger(1);
-        p->Param(S("pContaBco")).SetAsInteger(10);
-        p->Param(S("pTipoArquivo")).SetAsInteger(2);
-        p->Param(S("pCaminhoArq")).SetAsString(Dados("extrato-102.ofx"));
+        auto p = Processo();
+        ParametrosConta(*p, "extrato-102.ofx");
         p->ExecutarExterno();
     }
     EXPECT_EQ(Contar("FPRCBLIGACAOEX"), 3);
@@ -545,7 +551,7 @@ TEST_F(DbConciliacaoBancariaTest, ARunWithoutAWindowRecordsTheAutomaticLinks)
 // (an account that is not analytic refused); the save writes it as a transaction of the bank account.
 TEST_F(DbConciliacaoBancariaTest, AStatementLineAloneGetsItsEntryFromTheDetail)
 {
-    std::unique_ptr<TnDMPowerParamTab> p(CriarDMNovoAs<TnDMPowerParamTab>(S("TnFprDPConciliacaoBancaria")).release());
+    auto p = Processo();
     ParametrosConta(*p, "extrato-211.ofx");
     TnFrmPowerParam janela(*p);
     ASSERT_TRUE(janela.Executar().Ok());
@@ -583,19 +589,11 @@ TEST_F(DbConciliacaoBancariaTest, AStatementLineAloneGetsItsEntryFromTheDetail)
 TEST_F(DbConciliacaoBancariaTest, PartialGroupingAndUnreconcilingFromTheWindow)
 {
     Lancamento(5, "2026-01-15", -1, "371.01", "Dois pagamentos");
-    std::unique_ptr<TnDMPowerParamTab> p(CriarDMNovoAs<TnDMPowerParamTab>(S("TnFprDPConciliacaoBancaria")).release());
+    auto p = Processo();
     TnFrmPowerParam frm(*p);
-    frm.resize(1024, 768);
-    KalvoTeste::Mostrar(frm);
-    ParametrosConta(*p, "extrato-102.ofx");
-    p->Param(S("pDataInicial")).SetAsDate(QDate(2026, 1, 1));
-    p->Param(S("pDataFinal")).SetAsDate(QDate(2026, 1, 31));
-    ASSERT_TRUE(frm.Executar().Ok()) << frm.LinhasMensagens().join(S("\n")).toStdString();
+    ASSERT_NO_FATAL_FAILURE(Rodar(frm, *p, "extrato-102.ofx", true));
     TnGradeProcesso *caixa = frm.Grade(S("GridCaixa")), *extrato = frm.Grade(S("GridExtrato")),
                     *ligacoes = frm.Grade(S("GridCaixaExtrato"));
-    ASSERT_TRUE(caixa && extrato && ligacoes);
-    if (frm.PaginasGrades())
-        frm.PaginasGrades()->setCurrentIndex(frm.PaginasGrades()->count() - 1);
     TnClientDataSet *cx = p->Grade(S("GridCaixa"))->DataSet, *ex = p->Grade(S("GridExtrato"))->DataSet,
                     *lg = p->Grade(S("GridCaixaExtrato"))->DataSet;
     const auto linhaDe = [](TnClientDataSet &ds, const char *campo, const QString &valor) {

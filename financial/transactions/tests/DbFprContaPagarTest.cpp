@@ -31,12 +31,7 @@ class DbFprContaPagarTest : public KalvoFinanceiroTest
         KalvoFinanceiroTest::SetUp();
         if (HasFatalFailure() || IsSkipped())
             return;
-        EstruturaContas("9.9.99");
-        Conta(4, "4", 1);
-        Conta(21, "4.1", 2, 0, "Despesa");
-        Conta(10, "1.1", 2, 1, "Caixa");
-        Escritorio(1);
-        Pessoa(5, "Fornecedor Cinco");
+        Preparar({.Contas = {{4, "4", 1}, kDespesa, kCaixa}, .Configurados = {}, .Pessoas = {{5, "Fornecedor Cinco"}}});
     }
     // A header not posted: 100.00 in three monthly instalments from 31/01/2026.
     static void Novo(TnDMClientDataSet &dm, const char *serie = nullptr, bool anexar = true)

@@ -14,10 +14,7 @@ class DbFprContasTest : public KalvoFinanceiroTest
         KalvoFinanceiroTest::SetUp();
         if (HasFatalFailure() || IsSkipped())
             return;
-        EstruturaContas("9.9.99");
-        Conta(10, "1.1", 2, 1, "Caixa");
-        Conta(11, "1.2", 2, 4, "Banco");
-        Escritorio(1);
+        Preparar({.Contas = {kCaixa, {11, "1.2", 2, 4, "Banco"}}, .Configurados = {}});
     }
     static std::unique_ptr<TConta> Entrada(int conta, int tipo, const char *valor)
     {
@@ -29,15 +26,10 @@ class DbFprContasTest : public KalvoFinanceiroTest
         c->Operacao = 1;
         return c;
     }
-    // Debit minus credit per account in FPRCONTASALDO, and the same from the entries.
+    // Debit minus credit per account in FPRCONTASALDO.
     static Decimal Saldo(int conta)
     {
         const QVariant v = Valor("FPRCONTASALDO", "sum(VALORDEB - VALORCRED)", "CODIGOCONTA = ?", {conta});
-        return nValor::IsNull(v) ? Decimal() : nValor::AsDecimal(v, S("S"));
-    }
-    static Decimal Lancado(int conta)
-    {
-        const QVariant v = Valor("FPRCAIXA", "sum(VALORCAIXA * TIPOMOVCAIXA)", "CODIGOCONTA = ?", {conta});
         return nValor::IsNull(v) ? Decimal() : nValor::AsDecimal(v, S("S"));
     }
 };
@@ -66,7 +58,7 @@ TEST_F(DbFprContasTest, EntriesAreInsertedUpdatedAndDeletedWithTheirBalances)
     ASSERT_EQ(contas.Count(), 1);
     EXPECT_EQ(Contar("FPRCAIXA"), 1);
     for (int conta : {10, 11})
-        EXPECT_EQ(Saldo(conta), Lancado(conta)) << conta;
+        EXPECT_EQ(Saldo(conta), SaldoDosLancamentos(conta, dia)) << conta;
     EXPECT_EQ(Saldo(11), Decimal(70));
 
     // An update of an entry that is not stored fails and writes nothing, the new one included.
