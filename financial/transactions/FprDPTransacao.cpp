@@ -175,7 +175,9 @@ void TnFprDPTransacao::DataModuleCreate()
                     .Colunas = {L("CODIGOCONTA"), L("DESCRCONTA"), L("DESCRTITULO"), L("TIPOMOVCAIXA"), L("VALOR")},
                     // Del gives back the row's titles with the lines spread from them.
                     .OnTecla =
-                        [this](int linha, int tecla, int) {
+                        [this](int linha, int tecla, int modificadores) {
+                            if (PassarAoOutroLado(true, tecla, modificadores))
+                                return true;
                             if (tecla != Qt::Key_Delete || linha < 0 || linha >= FCdsOrigemUnif.RecordCount())
                                 return false;
                             if (FTransacao->DesabilitarOrigem)
@@ -272,6 +274,8 @@ void TnFprDPTransacao::DataModuleCreate()
                         // its lines.
                         .OnTecla =
                             [this, cds, origem](int linha, int tecla, int modificadores) {
+                                if (PassarAoOutroLado(origem, tecla, modificadores))
+                                    return true;
                                 // Enter on the value of the destination line just entered takes it as it stands
                                 // (the value proposed).
                                 if (!origem && (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) &&
@@ -1213,6 +1217,42 @@ void TnFprDPTransacao::AposValorOrigem(int hashCode)
         FCampoPendente = L("CODIGOCONTA");
     }
     NotificarGrades();
+}
+
+bool TnFprDPTransacao::PassarAoOutroLado(bool origem, int tecla, int modificadores)
+{
+    if (tecla != (origem ? Qt::Key_Down : Qt::Key_Up) || !(modificadores & Qt::ControlModifier))
+        return false;
+    TTransacao &t = *FTransacao;
+    // A billing receipt's origin is its unified grid: its rows are the titles received, none is typed there.
+    const bool unificada = t.EhRecebimentoFaturamento();
+    // The line being entered on the side left stays when it has its account and goes when it has none: no empty
+    // line is left behind.
+    if (!(origem && unificada)) {
+        std::vector<int> vazias;
+        for (const auto &c : origem ? t.Origem : t.Destino)
+            if (c->Operacao == 1 && c->CodigoConta <= 0)
+                vazias.push_back(c->HashCode);
+        for (const int h : vazias)
+            t.RemoverConta(h);
+    }
+    t.RecalcularTotais();
+    // The other side's account, on its current line (its last one when none is current); the unified grid's cursor
+    // stays where it is.
+    if (origem || !unificada) {
+        const auto &linhas = origem ? t.Destino : t.Origem;
+        const TConta *atual = origem ? t.DestinoCurrent : t.OrigemCurrent;
+        const auto achada =
+            std::find_if(linhas.begin(), linhas.end(), [atual](const auto &l) { return l.get() == atual; });
+        const int alvo = achada != linhas.end() ? (*achada)->HashCode : linhas.empty() ? 0 : linhas.back()->HashCode;
+        if (alvo > 0) {
+            FHashValorPendente = alvo;
+            FCampoPendente = L("CODIGOCONTA");
+        }
+    }
+    setProperty("GradeEmFoco", origem ? L("grdDestino") : unificada ? L("grdOrigemUnif") : L("grdOrigem"));
+    AtualizarGrades();
+    return true;
 }
 
 bool TnFprDPTransacao::PodeMostrarJanelas()

@@ -114,6 +114,10 @@ class TnFprDPTransacao : public TnDMPowerParamTab, public IFprEditorTransacao
     // Enter on an origin value: a line just entered without account has it typed; with one, its detail dialog
     // opens, its shares are asked for and a new line is entered; a line changed higher up goes on to the next one.
     void AposValorOrigem(int hashCode);
+    // Ctrl+Down on the origin, Ctrl+Up on the destination: the line being entered there is kept when it has an
+    // account and dropped when not, the totals are computed again and the cursor goes to the other side's account.
+    // False for any other key.
+    bool PassarAoOutroLado(bool origem, int tecla, int modificadores);
     // Whether a modal window can be shown in this run.
     static bool PodeMostrarJanelas();
 

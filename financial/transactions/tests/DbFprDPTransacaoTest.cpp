@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -536,6 +537,73 @@ TEST_F(DbFprDPTransacaoTest, EnterOnAnOriginValueGivesTheDetailAndGoesOn)
     EXPECT_EQ(to->model()->rowCount(), 2);
     EXPECT_EQ(to->currentIndex().row(), 1);
     EXPECT_EQ(to->currentIndex().column(), valor);
+    EXPECT_EQ(Linhas("FPRACERTO"), 0);
+}
+
+// Ctrl+Down leaves the origin for the destination's account and Ctrl+Up comes back to the origin's: the line being
+// entered on the side left goes when it has no account (no empty line stays) and stays when it has one; the totals
+// follow.
+TEST_F(DbFprDPTransacaoTest, CtrlDownAndCtrlUpGoFromOneSideToTheOther)
+{
+    auto e = Editor();
+    ASSERT_TRUE(e);
+    TnFrmPowerParam frm(*e);
+    ASSERT_NO_FATAL_FAILURE(AbrirNova(*e, frm, 1));
+    TnGradeProcesso *go = frm.Grade(S("grdOrigem"));
+    TnGradeProcesso *gd = frm.Grade(S("grdDestino"));
+    QTableView *to = go->Tabela();
+    QTableView *td = gd->Tabela();
+    const TTransacao &t = TTransacao::GetInstance();
+    const int valorOrigem = Coluna(to, "Valor"), valorDestino = Coluna(td, "Valor");
+    const auto naConta = [](QTableView *v, int linha) {
+        EXPECT_EQ(QApplication::focusWidget(), v);
+        EXPECT_EQ(v->currentIndex().row(), linha);
+        EXPECT_EQ(v->currentIndex().column(), 0);
+    };
+
+    // Enter on the origin value put an empty line under it; Ctrl+Down drops it and goes to the destination.
+    to->setFocus();
+    QTest::keyClick(to, Qt::Key_Insert);
+    KalvoTeste::DigitarCelula(to, 0, 0, S("20"), false);
+    KalvoTeste::DigitarCelula(to, 0, valorOrigem, S("100"));
+    Assentar();
+    ASSERT_EQ(to->model()->rowCount(), 2);
+    ASSERT_EQ(QApplication::focusWidget(), to);
+    QTest::keyClick(to, Qt::Key_Down, Qt::ControlModifier);
+    Assentar();
+    EXPECT_EQ(to->model()->rowCount(), 1);
+    ASSERT_EQ(t.Origem.size(), 1u);
+    EXPECT_EQ(t.Origem[0]->CodigoConta, 20);
+    EXPECT_EQ(QApplication::focusWidget(), td);
+    EXPECT_EQ(go->Rodape()->text(), S("Total das Origens: 100,00"));
+
+    // A destination value that leaves part of the origin over appends a line; Ctrl+Up drops it and goes back to the
+    // origin's account.
+    QTest::keyClick(td, Qt::Key_Insert);
+    KalvoTeste::DigitarCelula(td, 0, 0, S("10"), false);
+    KalvoTeste::DigitarCelula(td, 0, valorDestino, S("60"));
+    Assentar();
+    ASSERT_EQ(td->model()->rowCount(), 2);
+    ASSERT_EQ(QApplication::focusWidget(), td);
+    QTest::keyClick(td, Qt::Key_Up, Qt::ControlModifier);
+    Assentar();
+    EXPECT_EQ(td->model()->rowCount(), 1);
+    ASSERT_EQ(t.Destino.size(), 1u);
+    EXPECT_EQ(t.Destino[0]->CodigoConta, 10);
+    EXPECT_EQ(gd->Rodape()->text(), S("Total dos Destinos: 60,00    Saldo: 40,00"));
+    naConta(to, 0);
+
+    // A line with its account stays: the origin line typed without value, the destination's current line takes
+    // the cursor.
+    QTest::keyClick(to, Qt::Key_Insert);
+    KalvoTeste::DigitarCelula(to, 1, 0, S("21"), false);
+    Assentar();
+    ASSERT_EQ(QApplication::focusWidget(), to);
+    QTest::keyClick(to, Qt::Key_Down, Qt::ControlModifier);
+    Assentar();
+    ASSERT_EQ(to->model()->rowCount(), 2);
+    EXPECT_EQ(t.Origem[1]->CodigoConta, 21);
+    naConta(td, 0);
     EXPECT_EQ(Linhas("FPRACERTO"), 0);
 }
 
