@@ -74,6 +74,26 @@ Decimal Valor(const QString &texto)
     return *v;
 }
 
+// The rental, sale and incorporation integrations keep the origin their modules wrote; so does a stored billing
+// receipt, unless its receipts of receivables were made here (ORIGEMDADO 4).
+bool OrigemFechada(const TTransacao &t)
+{
+    if (t.TipoAcerto == 5 || t.TipoAcerto == 6 || t.TipoAcerto == 8)
+        return true;
+    if (t.TipoAcerto != 7 || t.CodigoTransacao <= 0)
+        return false;
+    return !nDMSQLDataSet::PegarTemRegistro(
+        L("FPRACERTOCXFINCR A join CONTARECEBIDA CRB on CRB.CODIGOESCRIT = A.CODIGOESCRIT and CRB.NUMERODCTOCR = "
+          "A.NUMERODCTOCR and CRB.SEQCR = A.SEQCR"),
+        L("A.CODIGOESCRIT = ? and A.CODIGOACERTO = ? and CRB.ORIGEMDADO = 4"), {t.CodigoEscrit, t.CodigoTransacao});
+}
+
+void ValidarOrigemAberta(const TTransacao &t)
+{
+    if (t.DesabilitarOrigem)
+        throw EnException(L("A origem desta transação não pode ser alterada."));
+}
+
 } // namespace
 
 TnFprDPTransacao::TnFprDPTransacao() = default;
@@ -606,8 +626,8 @@ void TnFprDPTransacao::AplicarData(const QDate &data)
 
 TConta &TnFprDPTransacao::NovaLinha(bool origem)
 {
-    if (origem && FTransacao->DesabilitarOrigem)
-        throw EnException(L("A origem desta transação não pode ser alterada."));
+    if (origem)
+        ValidarOrigemAberta(*FTransacao);
     TConta &c = origem ? FTransacao->AddContaOrigem() : FTransacao->AddContaDestino();
     AtualizarGrades();
     return c;
@@ -707,6 +727,7 @@ void TnFprDPTransacao::Executar()
             t.TemAlteracao = true;
         }
     }
+    t.DesabilitarOrigem = OrigemFechada(t);
     AtualizarBotaoTitulos();
     // Titles given in advance (the agenda's) are chosen at once, without the dialog.
     if (!t.ListaTitulosBaixar.isEmpty() && (t.FinalidadeAcerto == 1 || t.FinalidadeAcerto == 2))
@@ -878,9 +899,11 @@ int TnFprDPTransacao::TrocarConta(int hashCode, int codigoConta)
                       TFprMensagens::MoedaSemCotacao(TTransacao::PegarNomeMoeda(moeda), FTransacao->DataTransacao));
     TTransacao &t = *FTransacao;
     TConta *c = &Linha(hashCode);
+    const bool origem = t.GetContaOrigem(hashCode) != nullptr;
+    if (origem)
+        ValidarOrigemAberta(t);
     if (c->CodigoConta == codigoConta)
         return hashCode;
-    const bool origem = t.GetContaOrigem(hashCode) != nullptr;
     if (c->Operacao != 1 && (origem || t.GetContaDestino(hashCode))) {
         // A line already entered is never re-pointed: a new line takes the account, in the old one's place.
         auto &lista = origem ? t.Origem : t.Destino;
@@ -911,6 +934,8 @@ int TnFprDPTransacao::TrocarConta(int hashCode, int codigoConta)
 void TnFprDPTransacao::AlterarValor(int hashCode, const QString &valor)
 {
     TConta &c = Linha(hashCode);
+    if (FTransacao->GetContaOrigem(hashCode))
+        ValidarOrigemAberta(*FTransacao);
     FTransacao->SetValorConta(c, Valor(valor));
     // An account with a fixed split over cost centres apportions the line at once.
     if (nFprUsaCentroCusto(FTransacao->CodigoEscrit, FTransacao->DataTransacao))
@@ -974,6 +999,8 @@ void TnFprDPTransacao::actCancelarExecute()
     t.DataTransacao = data;
     if (codigo > 0)
         t.CarregarTransacao();
+    t.DesabilitarOrigem = OrigemFechada(t);
+    AtualizarBotaoTitulos();
     AtualizarGrades();
 }
 

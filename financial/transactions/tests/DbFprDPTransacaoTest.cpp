@@ -607,4 +607,59 @@ TEST_F(DbFprDPTransacaoTest, CtrlDownAndCtrlUpGoFromOneSideToTheOther)
     EXPECT_EQ(Linhas("FPRACERTO"), 0);
 }
 
+// A transaction another module's integration wrote (rental 5, sale 6, incorporation 8) opens with its origin closed:
+// no line is added, changed or removed there, its titles are not offered and it is not deleted here; one of this
+// editor's own is open to all of it.
+TEST_F(DbFprDPTransacaoTest, AnIntegrationsTransactionKeepsItsOrigin)
+{
+    QString msgs;
+    ASSERT_EQ(Rodar({S("pCodigoEscrit=1"), S("pTipoOper=1"), S("pDataOper=2026-03-10"), S("pContasOrigem=20=150,00"),
+                     S("pContasDestino=10=150,00")},
+                    &msgs)
+                  .Status,
+              TnStatusExecucao::Concluido)
+        << msgs.toStdString();
+    const QString fechada = S("A origem desta transação não pode ser alterada.");
+    for (const int tipo : {1, 5, 6, 8}) {
+        SCOPED_TRACE(tipo);
+        Sql("update FPRACERTO set TIPOACERTO = ? where CODIGOACERTO = 1", {tipo});
+        auto e = Editor();
+        ASSERT_TRUE(e);
+        TnFrmPowerParam frm(*e);
+        KalvoTeste::Mostrar(frm);
+        e->Param(S("pCodigoEscrit")).SetAsInteger(1);
+        e->Param(S("pCodigoAcerto")).SetAsInteger(1);
+        ASSERT_TRUE(frm.Executar().Ok()) << frm.LinhasMensagens().join(S("|")).toStdString();
+        const bool aberta = tipo == 1;
+        EXPECT_EQ(frm.BotaoProcesso(S("btnTitulos"))->isEnabled(), aberta);
+        EXPECT_EQ(frm.BotaoProcesso(S("btnExcluirTransacao"))->isEnabled(), aberta);
+        QTableView *to = frm.Grade(S("grdOrigem"))->Tabela();
+        const int valor = Coluna(to, "Valor");
+        const qsizetype antes = Dialogs().Textos().size();
+        const auto mostrou = [&](const QString &texto) { return Dialogs().Textos().mid(antes).contains(texto); };
+        KalvoTeste::DigitarCelula(to, 0, valor, S("120"));
+        Assentar();
+        EXPECT_EQ(to->model()->index(0, valor).data().toString(), aberta ? S("120,00") : S("150,00"));
+        EXPECT_EQ(mostrou(fechada), !aberta) << Dialogs().Textos().join(S("|")).toStdString();
+        // Open, Enter on the value went on to a new line.
+        const int linhas = to->model()->rowCount();
+        EXPECT_EQ(linhas, aberta ? 2 : 1);
+        to->setFocus();
+        if (!aberta)
+            Dialogs().Responder(S("OK"));
+        QTest::keyClick(to, Qt::Key_Insert);
+        Assentar();
+        EXPECT_EQ(to->model()->rowCount(), linhas + (aberta ? 1 : 0));
+        if (aberta)
+            Dialogs().Responder(S("Sim"));
+        QTest::keyClick(to, Qt::Key_Delete);
+        Assentar();
+        EXPECT_EQ(to->model()->rowCount(), linhas);
+        EXPECT_EQ(mostrou(S("Deseja remover a conta origem?")), aberta);
+        // Nothing the closed origin refused is left to save.
+        EXPECT_EQ(TTransacao::GetInstance().TemAlteracao, aberta);
+        TTransacao::GetInstance().TemAlteracao = false;
+    }
+}
+
 } // namespace
