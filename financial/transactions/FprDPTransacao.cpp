@@ -16,6 +16,7 @@
 #include "framework/data/SQLDataSet.h"
 #include "framework/finance/FprDireitos.h"
 #include "framework/finance/FprMensagens.h"
+#include "framework/finance/ProcurarConta.h"
 #include "framework/finance/Transacao.h"
 #include "framework/modules/ExibirModal.h"
 #include "framework/modules/Relatorios.h"
@@ -42,7 +43,9 @@ void ValidarEscritorioTransacao(int escrit)
 void CriarGrade(TnClientDataSet &cds, bool titulo = false)
 {
     cds.AddField(L("HASHCODE"), TnFieldType::Integer)->SetVisible(false);
+    // Typed by code, classification, description or the CPF/CNPJ of the account's person.
     cds.AddField(L("CODIGOCONTA"), TnFieldType::Integer)->SetDisplayLabel(L("Conta"));
+    cds.FieldByName(L("CODIGOCONTA"))->Definicao().DigitacaoLivre = true;
     cds.AddField(L("DESCRCONTA"), TnFieldType::String, 100)->SetDisplayLabel(L("Descrição da Conta"));
     if (titulo) {
         cds.AddField(L("CODIGOTITULO"), TnFieldType::String, 10)->SetDisplayLabel(L("Título"));
@@ -277,16 +280,7 @@ void TnFprDPTransacao::DataModuleCreate()
                                         SeguirDestino(hash);
                                     return;
                                 }
-                                bool ok = false;
-                                const int conta = texto.trimmed().toInt(&ok);
-                                const int atual = TrocarConta(hash, ok ? conta : 0);
-                                if (!origem) {
-                                    ProporValorDestino(Linha(atual));
-                                    // The value is typed (or taken with Enter) next.
-                                    FHashValorPendente = atual;
-                                    FCampoPendente = L("VALOR");
-                                    NotificarGrades();
-                                }
+                                AposContaDigitada(hash, origem, texto);
                             },
                         .OnIncluir = [this, origem] { NovaLinha(origem); },
                         .OnExcluir = [this, cds](int linha) { RemoverLinha(HashDaLinha(*cds, linha)); },
@@ -1243,6 +1237,17 @@ void TnFprDPTransacao::AposValorOrigem(int hashCode)
         FHashValorPendente = NovaLinha(true).HashCode;
         FCampoPendente = L("CODIGOCONTA");
     }
+    NotificarGrades();
+}
+
+void TnFprDPTransacao::AposContaDigitada(int hashCode, bool origem, const QString &texto)
+{
+    const int atual = TrocarConta(hashCode, nFprConta::ContaDigitada(texto, FTransacao->CodigoEscrit));
+    if (!origem)
+        ProporValorDestino(Linha(atual));
+    // The value is typed (or taken with Enter) next.
+    FHashValorPendente = atual;
+    FCampoPendente = L("VALOR");
     NotificarGrades();
 }
 

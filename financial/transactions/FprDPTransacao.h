@@ -114,6 +114,9 @@ class TnFprDPTransacao : public TnDMPowerParamTab, public IFprEditorTransacao
     // Enter on an origin value: a line just entered without account has it typed; with one, its detail dialog
     // opens, its shares are asked for and a new line is entered; a line changed higher up goes on to the next one.
     void AposValorOrigem(int hashCode);
+    // An account typed into a grid row (its code, classification, description or person's CPF/CNPJ): the row takes
+    // it, a destination row is proposed what balances the transaction, and the cursor goes on to the value.
+    void AposContaDigitada(int hashCode, bool origem, const QString &texto);
     // Ctrl+Down on the origin, Ctrl+Up on the destination: the line being entered there is kept when it has an
     // account and dropped when not, the totals are computed again and the cursor goes to the other side's account.
     // False for any other key.

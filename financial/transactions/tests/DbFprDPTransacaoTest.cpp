@@ -662,4 +662,49 @@ TEST_F(DbFprDPTransacaoTest, AnIntegrationsTransactionKeepsItsOrigin)
     }
 }
 
+// An account is typed into a line by its code, classification, the start of its description or the CPF/CNPJ of its
+// person, and the cursor goes on to the line's value; a text that names no account is refused at the cell.
+TEST_F(DbFprDPTransacaoTest, AnAccountIsTypedByItsClassificationNameOrRegistration)
+{
+    Sql("insert into PESSOAFINANCEIRO (CODIGOPESSOAFIN, NOME, SEQUENCIA, INSCFEDERAL) values (5, 'Cliente', 0, "
+        "'11222333000181')");
+    Sql("update FPRCONTA set CODIGOPESSOACONTA = 5 where CODIGOCONTA = 21");
+    auto e = Editor();
+    ASSERT_TRUE(e);
+    TnFrmPowerParam frm(*e);
+    ASSERT_NO_FATAL_FAILURE(AbrirNova(*e, frm, 1));
+    QTableView *to = frm.Grade(S("grdOrigem"))->Tabela();
+    QTableView *td = frm.Grade(S("grdDestino"))->Tabela();
+    const TTransacao &t = TTransacao::GetInstance();
+    to->setFocus();
+    QTest::keyClick(to, Qt::Key_Insert);
+    const struct {
+        const char *texto;
+        int conta;
+    } casos[] = {{"3.1", 20}, {"11.222.333/0001-81", 21}, {"receita", 20}, {"11222333000181", 21}, {"20", 20}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.texto);
+        KalvoTeste::DigitarCelula(to, 0, 0, S(c.texto));
+        Assentar();
+        ASSERT_EQ(t.Origem.size(), 1u);
+        EXPECT_EQ(t.Origem[0]->CodigoConta, c.conta);
+        EXPECT_EQ(to->currentIndex().row(), 0);
+        EXPECT_EQ(to->currentIndex().column(), Coluna(to, "Valor"));
+    }
+    KalvoTeste::DigitarCelula(to, 0, 0, S("Aluguel"));
+    EXPECT_EQ(Dialogs().Chamadas().last().texto, TFprMensagens::ContaNaoLocalizada());
+    EXPECT_EQ(t.Origem[0]->CodigoConta, 20);
+
+    KalvoTeste::DigitarCelula(to, 0, Coluna(to, "Valor"), S("100"));
+    Assentar();
+    td->setFocus();
+    QTest::keyClick(td, Qt::Key_Insert);
+    KalvoTeste::DigitarCelula(td, 0, 0, S("caixa"), false);
+    Assentar();
+    ASSERT_EQ(t.Destino.size(), 1u);
+    EXPECT_EQ(t.Destino[0]->CodigoConta, 10);
+    EXPECT_EQ(td->model()->index(0, Coluna(td, "Valor")).data().toString(), S("100,00"));
+    EXPECT_EQ(td->currentIndex().column(), Coluna(td, "Valor"));
+}
+
 } // namespace
