@@ -290,19 +290,9 @@ void TnFprDPTransacao::DataModuleCreate()
                             [this, cds, origem](int linha, int tecla, int modificadores) {
                                 if (PassarAoOutroLado(origem, tecla, modificadores))
                                     return true;
-                                // Enter on the value of the destination line just entered takes it as it stands
-                                // (the value proposed).
-                                if (!origem && (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) &&
-                                    !(modificadores & (Qt::ShiftModifier | Qt::ControlModifier)) &&
-                                    FCampoDestino.compare(L("VALOR"), Qt::CaseInsensitive) == 0 && linha >= 0 &&
-                                    linha == cds->RecordCount() - 1) {
-                                    const int hash = HashDaLinha(*cds, linha);
-                                    const TConta *c = FTransacao->GetContaDestino(hash);
-                                    if (!c || c->Operacao != 1 || c->CodigoConta <= 0 || c->ValorConta <= Decimal())
-                                        return false;
-                                    AposValorDestino(hash);
+                                // Enter on a value nothing was typed into goes on as a typed one does.
+                                if (EnterNoValor(origem, linha, tecla, modificadores))
                                     return true;
-                                }
                                 if (tecla != Qt::Key_Delete || linha < 0 || linha >= cds->RecordCount())
                                     return false;
                                 if (origem && FTransacao->DesabilitarOrigem)
@@ -319,6 +309,8 @@ void TnFprDPTransacao::DataModuleCreate()
                             [this, origem](int, const QString &campo) {
                                 if (!origem)
                                     FCampoDestino = campo;
+                                else
+                                    FCampoOrigem = campo;
                             },
                         .CelulaAposLeitura = [this, origem] { return CelulaValorPendente(origem); },
                         .Visivel = visivel});
@@ -1148,13 +1140,46 @@ void TnFprDPTransacao::SeguirDestino(int hashCode)
         throw EnException(r.Mensagem);
 }
 
+bool TnFprDPTransacao::EnterNoValor(bool origem, int linha, int tecla, int modificadores)
+{
+    const TnClientDataSet &cds = origem ? FCdsOrigem : FCdsDestino;
+    if ((tecla != Qt::Key_Return && tecla != Qt::Key_Enter) ||
+        (modificadores & (Qt::ShiftModifier | Qt::ControlModifier)) ||
+        (origem ? FCampoOrigem : FCampoDestino).compare(L("VALOR"), Qt::CaseInsensitive) != 0 || linha < 0 ||
+        linha >= cds.RecordCount())
+        return false;
+    const int hash = HashDaLinha(cds, linha);
+    if (origem) {
+        AposValorOrigem(hash, false);
+        return true;
+    }
+    // The destination line just entered is taken as it stands (the value proposed); without its account or value,
+    // the value is typed.
+    const TConta *c = FTransacao->GetContaDestino(hash);
+    if (!c ||
+        (linha == cds.RecordCount() - 1 && c->Operacao == 1 && (c->CodigoConta <= 0 || c->ValorConta <= Decimal())))
+        return false;
+    AposValorDestino(hash);
+    return true;
+}
+
 void TnFprDPTransacao::AposValorDestino(int hashCode)
 {
     TTransacao &t = *FTransacao;
     TConta *c = t.GetContaDestino(hashCode);
-    // Only the last line goes on: a value changed higher up stays where it is.
-    if (!c || t.Destino.empty() || t.Destino.back().get() != c)
+    if (!c || t.Destino.empty())
         return;
+    // A line higher up goes on to the next one.
+    if (t.Destino.back().get() != c) {
+        const auto linha =
+            std::find_if(t.Destino.begin(), t.Destino.end(), [c](const auto &l) { return l.get() == c; });
+        if (linha == t.Destino.end())
+            return;
+        FHashValorPendente = (*(linha + 1))->HashCode;
+        FCampoPendente = L("VALOR");
+        NotificarGrades();
+        return;
+    }
     t.RecalcularTotais();
     if (t.TotalDiferenca != Decimal()) {
         // One transaction per title pays each title from its one destination.
@@ -1186,7 +1211,7 @@ void TnFprDPTransacao::AposValorDestino(int hashCode)
     actGravarExecute();
 }
 
-void TnFprDPTransacao::AposValorOrigem(int hashCode)
+void TnFprDPTransacao::AposValorOrigem(int hashCode, bool digitado)
 {
     TTransacao &t = *FTransacao;
     TConta *c = t.GetContaOrigem(hashCode);
@@ -1228,8 +1253,10 @@ void TnFprDPTransacao::AposValorOrigem(int hashCode)
         NotificarGrades();
         return;
     }
-    // A line changed higher up goes on to the next one; the last one to a new line.
-    VerificarRateio(hashCode, true);
+    // A line changed higher up goes on to the next one; the last one to a new line. One only passed over keeps its
+    // shares as they are.
+    if (digitado)
+        VerificarRateio(hashCode, true);
     if (!ultima) {
         FHashValorPendente = origens[i + 1]->HashCode;
         FCampoPendente = L("VALOR");

@@ -707,4 +707,53 @@ TEST_F(DbFprDPTransacaoTest, AnAccountIsTypedByItsClassificationNameOrRegistrati
     EXPECT_EQ(td->currentIndex().column(), Coluna(td, "Valor"));
 }
 
+// Enter on a value the clerk passes over goes on as a typed one does: to the next line's value, and from the
+// origin's last line to a new line waiting on its account; a destination value typed higher up goes on to the next
+// line too.
+TEST_F(DbFprDPTransacaoTest, EnterOnAValuePassedOverGoesOnToTheNextLine)
+{
+    QString msgs;
+    ASSERT_EQ(Rodar({S("pCodigoEscrit=1"), S("pTipoOper=1"), S("pDataOper=2026-03-10"), S("pContasOrigem=20=100;21=50"),
+                     S("pContasDestino=10=100;10=50")},
+                    &msgs)
+                  .Status,
+              TnStatusExecucao::Concluido)
+        << msgs.toStdString();
+    auto e = Editor();
+    ASSERT_TRUE(e);
+    TnFrmPowerParam frm(*e);
+    KalvoTeste::Mostrar(frm);
+    e->Param(S("pCodigoEscrit")).SetAsInteger(1);
+    e->Param(S("pCodigoAcerto")).SetAsInteger(1);
+    ASSERT_TRUE(frm.Executar().Ok()) << frm.LinhasMensagens().join(S("|")).toStdString();
+    QTableView *to = frm.Grade(S("grdOrigem"))->Tabela();
+    QTableView *td = frm.Grade(S("grdDestino"))->Tabela();
+    const auto naCelula = [](QTableView *t, int linha, int coluna) {
+        EXPECT_EQ(QApplication::focusWidget(), t) << "no cell was opened";
+        EXPECT_EQ(t->currentIndex().row(), linha);
+        EXPECT_EQ(t->currentIndex().column(), coluna);
+    };
+    const int valorOrigem = Coluna(to, "Valor"), valorDestino = Coluna(td, "Valor");
+    to->setFocus();
+    to->setCurrentIndex(to->model()->index(0, valorOrigem));
+    QTest::keyClick(to, Qt::Key_Return);
+    Assentar();
+    naCelula(to, 1, valorOrigem);
+    QTest::keyClick(to, Qt::Key_Return);
+    Assentar();
+    ASSERT_EQ(to->model()->rowCount(), 3);
+    naCelula(to, 2, 0);
+
+    td->setFocus();
+    td->setCurrentIndex(td->model()->index(0, valorDestino));
+    QTest::keyClick(td, Qt::Key_Return);
+    Assentar();
+    naCelula(td, 1, valorDestino);
+    KalvoTeste::DigitarCelula(td, 0, valorDestino, S("90"));
+    Assentar();
+    EXPECT_EQ(td->model()->index(0, valorDestino).data().toString(), S("90,00"));
+    naCelula(td, 1, valorDestino);
+    EXPECT_EQ(Linhas("FPRCAIXA"), 4) << "nothing saved again";
+}
+
 } // namespace
