@@ -74,6 +74,25 @@ class DbFprDPTransacaoTest : public KalvoFinanceiroTest
         e.Param(S("pDataOper")).SetAsDate(QDate(2026, 3, 10));
         ASSERT_TRUE(frm.Executar().Ok()) << frm.LinhasMensagens().join(S("|")).toStdString();
     }
+    // A receipt of office 1 on 10/03/2026 saved from the command line, as "account=value;..." per side.
+    static void GravarRecebimento(const char *origem, const char *destino)
+    {
+        QString msgs;
+        ASSERT_EQ(Rodar({S("pCodigoEscrit=1"), S("pTipoOper=1"), S("pDataOper=2026-03-10"),
+                         S("pContasOrigem=") + S(origem), S("pContasDestino=") + S(destino)},
+                        &msgs)
+                      .Status,
+                  TnStatusExecucao::Concluido)
+            << msgs.toStdString();
+    }
+    // The editor's window at 1024x768 with office 1's stored transaction `codigo`.
+    static void AbrirGravada(TnDMPowerParamTab &e, TnFrmPowerParam &frm, int codigo)
+    {
+        KalvoTeste::Mostrar(frm);
+        e.Param(S("pCodigoEscrit")).SetAsInteger(1);
+        e.Param(S("pCodigoAcerto")).SetAsInteger(codigo);
+        ASSERT_TRUE(frm.Executar().Ok()) << frm.LinhasMensagens().join(S("|")).toStdString();
+    }
     // What the window does a moment after a key (its grids read again, the cursor moved).
     static void Assentar()
     {
@@ -612,13 +631,7 @@ TEST_F(DbFprDPTransacaoTest, CtrlDownAndCtrlUpGoFromOneSideToTheOther)
 // editor's own is open to all of it.
 TEST_F(DbFprDPTransacaoTest, AnIntegrationsTransactionKeepsItsOrigin)
 {
-    QString msgs;
-    ASSERT_EQ(Rodar({S("pCodigoEscrit=1"), S("pTipoOper=1"), S("pDataOper=2026-03-10"), S("pContasOrigem=20=150,00"),
-                     S("pContasDestino=10=150,00")},
-                    &msgs)
-                  .Status,
-              TnStatusExecucao::Concluido)
-        << msgs.toStdString();
+    ASSERT_NO_FATAL_FAILURE(GravarRecebimento("20=150,00", "10=150,00"));
     const QString fechada = S("A origem desta transação não pode ser alterada.");
     for (const int tipo : {1, 5, 6, 8}) {
         SCOPED_TRACE(tipo);
@@ -626,10 +639,7 @@ TEST_F(DbFprDPTransacaoTest, AnIntegrationsTransactionKeepsItsOrigin)
         auto e = Editor();
         ASSERT_TRUE(e);
         TnFrmPowerParam frm(*e);
-        KalvoTeste::Mostrar(frm);
-        e->Param(S("pCodigoEscrit")).SetAsInteger(1);
-        e->Param(S("pCodigoAcerto")).SetAsInteger(1);
-        ASSERT_TRUE(frm.Executar().Ok()) << frm.LinhasMensagens().join(S("|")).toStdString();
+        ASSERT_NO_FATAL_FAILURE(AbrirGravada(*e, frm, 1));
         const bool aberta = tipo == 1;
         EXPECT_EQ(frm.BotaoProcesso(S("btnTitulos"))->isEnabled(), aberta);
         EXPECT_EQ(frm.BotaoProcesso(S("btnExcluirTransacao"))->isEnabled(), aberta);
@@ -712,20 +722,11 @@ TEST_F(DbFprDPTransacaoTest, AnAccountIsTypedByItsClassificationNameOrRegistrati
 // line too.
 TEST_F(DbFprDPTransacaoTest, EnterOnAValuePassedOverGoesOnToTheNextLine)
 {
-    QString msgs;
-    ASSERT_EQ(Rodar({S("pCodigoEscrit=1"), S("pTipoOper=1"), S("pDataOper=2026-03-10"), S("pContasOrigem=20=100;21=50"),
-                     S("pContasDestino=10=100;10=50")},
-                    &msgs)
-                  .Status,
-              TnStatusExecucao::Concluido)
-        << msgs.toStdString();
+    ASSERT_NO_FATAL_FAILURE(GravarRecebimento("20=100;21=50", "10=100;10=50"));
     auto e = Editor();
     ASSERT_TRUE(e);
     TnFrmPowerParam frm(*e);
-    KalvoTeste::Mostrar(frm);
-    e->Param(S("pCodigoEscrit")).SetAsInteger(1);
-    e->Param(S("pCodigoAcerto")).SetAsInteger(1);
-    ASSERT_TRUE(frm.Executar().Ok()) << frm.LinhasMensagens().join(S("|")).toStdString();
+    ASSERT_NO_FATAL_FAILURE(AbrirGravada(*e, frm, 1));
     QTableView *to = frm.Grade(S("grdOrigem"))->Tabela();
     QTableView *td = frm.Grade(S("grdDestino"))->Tabela();
     const auto naCelula = [](QTableView *t, int linha, int coluna) {
