@@ -278,6 +278,8 @@ void TnFprDPTransacao::DataModuleCreate()
                                     VerificarRateio(hash, origem);
                                     if (!origem && avanca)
                                         SeguirDestino(hash);
+                                    else
+                                        VoltarAConta(hash, tecla, mods);
                                     return;
                                 }
                                 AposContaDigitada(hash, origem, texto);
@@ -1143,12 +1145,13 @@ void TnFprDPTransacao::SeguirDestino(int hashCode)
 bool TnFprDPTransacao::EnterNoValor(bool origem, int linha, int tecla, int modificadores)
 {
     const TnClientDataSet &cds = origem ? FCdsOrigem : FCdsDestino;
-    if ((tecla != Qt::Key_Return && tecla != Qt::Key_Enter) ||
-        (modificadores & (Qt::ShiftModifier | Qt::ControlModifier)) ||
+    if ((tecla != Qt::Key_Return && tecla != Qt::Key_Enter) || (modificadores & Qt::ControlModifier) ||
         (origem ? FCampoOrigem : FCampoDestino).compare(L("VALOR"), Qt::CaseInsensitive) != 0 || linha < 0 ||
         linha >= cds.RecordCount())
         return false;
     const int hash = HashDaLinha(cds, linha);
+    if (VoltarAConta(hash, tecla, modificadores))
+        return true;
     if (origem) {
         AposValorOrigem(hash, false);
         return true;
@@ -1160,6 +1163,16 @@ bool TnFprDPTransacao::EnterNoValor(bool origem, int linha, int tecla, int modif
         (linha == cds.RecordCount() - 1 && c->Operacao == 1 && (c->CodigoConta <= 0 || c->ValorConta <= Decimal())))
         return false;
     AposValorDestino(hash);
+    return true;
+}
+
+bool TnFprDPTransacao::VoltarAConta(int hashCode, int tecla, int modificadores)
+{
+    if ((tecla != Qt::Key_Return && tecla != Qt::Key_Enter) || !(modificadores & Qt::ShiftModifier))
+        return false;
+    FHashValorPendente = hashCode;
+    FCampoPendente = L("CODIGOCONTA");
+    NotificarGrades();
     return true;
 }
 

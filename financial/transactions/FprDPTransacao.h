@@ -116,9 +116,11 @@ class TnFprDPTransacao : public TnDMPowerParamTab, public IFprEditorTransacao
     // `digitado` false: Enter on a value left as it was (the line is passed over as it stands).
     void AposValorOrigem(int hashCode, bool digitado = true);
     // Enter on a value cell nothing was typed into goes on as a typed value does: the origin's line by its state, a
-    // destination line higher up to the next one, the destination line just entered as it stands. False when the
-    // key is not that (the cell is opened for typing).
+    // destination line higher up to the next one, the destination line just entered as it stands; Shift+Enter goes
+    // back to the account. False when the key is not that (the cell is opened for typing).
     bool EnterNoValor(bool origem, int linha, int tecla, int modificadores);
+    // Shift+Enter on a value goes back to the line's account (false for any other key).
+    bool VoltarAConta(int hashCode, int tecla, int modificadores);
     // An account typed into a grid row (its code, classification, description or person's CPF/CNPJ): the row takes
     // it, a destination row is proposed what balances the transaction, and the cursor goes on to the value.
     void AposContaDigitada(int hashCode, bool origem, const QString &texto);

@@ -719,8 +719,8 @@ TEST_F(DbFprDPTransacaoTest, AnAccountIsTypedByItsClassificationNameOrRegistrati
 
 // Enter on a value the clerk passes over goes on as a typed one does: to the next line's value, and from the
 // origin's last line to a new line waiting on its account; a destination value typed higher up goes on to the next
-// line too.
-TEST_F(DbFprDPTransacaoTest, EnterOnAValuePassedOverGoesOnToTheNextLine)
+// line too. Shift+Enter on a value, typed or not, goes back to the line's account.
+TEST_F(DbFprDPTransacaoTest, EnterOnAValueGoesOnAndShiftEnterGoesBackToTheAccount)
 {
     ASSERT_NO_FATAL_FAILURE(GravarRecebimento("20=100;21=50", "10=100;10=50"));
     auto e = Editor();
@@ -755,6 +755,21 @@ TEST_F(DbFprDPTransacaoTest, EnterOnAValuePassedOverGoesOnToTheNextLine)
     EXPECT_EQ(td->model()->index(0, valorDestino).data().toString(), S("90,00"));
     naCelula(td, 1, valorDestino);
     EXPECT_EQ(Linhas("FPRCAIXA"), 4) << "nothing saved again";
+
+    QTest::keyClick(td, Qt::Key_Return, Qt::ShiftModifier);
+    Assentar();
+    naCelula(td, 1, 0);
+    to->setFocus();
+    to->setCurrentIndex(to->model()->index(0, valorOrigem));
+    QTest::keyClick(to, Qt::Key_F2);
+    auto *ed = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    ASSERT_NE(ed, nullptr);
+    ed->selectAll();
+    QTest::keyClicks(ed, S("120"));
+    QTest::keyClick(ed, Qt::Key_Return, Qt::ShiftModifier);
+    Assentar();
+    EXPECT_EQ(to->model()->index(0, valorOrigem).data().toString(), S("120,00"));
+    naCelula(to, 0, 0);
 }
 
 } // namespace
