@@ -1282,12 +1282,29 @@ void TnFprDPTransacao::AposValorOrigem(int hashCode, bool digitado)
 
 void TnFprDPTransacao::AposContaDigitada(int hashCode, bool origem, const QString &texto)
 {
-    const int atual = TrocarConta(hashCode, nFprConta::ContaDigitada(texto, FTransacao->CodigoEscrit));
-    if (!origem)
-        ProporValorDestino(Linha(atual));
+    TTransacao &t = *FTransacao;
+    const int antes = Linha(hashCode).CodigoConta;
+    const int atual = TrocarConta(hashCode, nFprConta::ContaDigitada(texto, t.CodigoEscrit));
+    TConta &c = Linha(atual);
     // The value is typed (or taken with Enter) next.
     FHashValorPendente = atual;
     FCampoPendente = L("VALOR");
+    // A cheque account taking a destination, or giving a transfer's origin, has its value from its cheques, given
+    // at once in their dialog (where windows can be shown).
+    const bool cheques = (c.ModalidadeConta == 2 || c.ModalidadeConta == 3) && (!origem || t.FinalidadeAcerto == 3);
+    if (cheques && c.CodigoConta != antes && PodeMostrarJanelas()) {
+        FTipoChamada = origem ? tcOrigem : tcDestino;
+        FHashAtual = atual;
+        if (origem)
+            t.OrigemCurrent = &c;
+        else
+            t.DestinoCurrent = &c;
+        AbrirChequesLinha();
+        FHashValorPendente = t.GetConta(FTipoChamada, atual) ? atual : 0;
+        FCampoPendente = L("VALOR");
+    } else if (!origem) {
+        ProporValorDestino(c);
+    }
     NotificarGrades();
 }
 

@@ -122,7 +122,8 @@ class TnFprDPTransacao : public TnDMPowerParamTab, public IFprEditorTransacao
     // Shift+Enter on a value goes back to the line's account (false for any other key).
     bool VoltarAConta(int hashCode, int tecla, int modificadores);
     // An account typed into a grid row (its code, classification, description or person's CPF/CNPJ): the row takes
-    // it, a destination row is proposed what balances the transaction, and the cursor goes on to the value.
+    // it, a destination row is proposed what balances the transaction (a cheque account's cheques are asked for
+    // instead, and a transfer's origin on one too), and the cursor goes on to the value.
     void AposContaDigitada(int hashCode, bool origem, const QString &texto);
     // Ctrl+Down on the origin, Ctrl+Up on the destination: the line being entered there is kept when it has an
     // account and dropped when not, the totals are computed again and the cursor goes to the other side's account.

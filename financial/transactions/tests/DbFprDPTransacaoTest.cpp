@@ -772,4 +772,59 @@ TEST_F(DbFprDPTransacaoTest, EnterOnAValueGoesOnAndShiftEnterGoesBackToTheAccoun
     naCelula(to, 0, 0);
 }
 
+// A cheque account typed into a destination, or into a transfer's origin, asks for its cheques at once instead of
+// being proposed a value; a cash destination is proposed what balances the transaction and a payment's origin on a
+// cheque account asks nothing.
+TEST_F(DbFprDPTransacaoTest, AChequeAccountTypedAsksForItsCheques)
+{
+    Conta(12, "1.2", 2, 2, "Cheques a receber");
+    Sql("insert into FPRCHEQUE (CODIGOESCRIT, CODIGOCHEQUE, CODIGOBANCO, NUMEROCHEQUE, DATAEMISSAO, VALOR, TIPOCHEQUE, "
+        "STATUSCHEQUE) values (1, 40, 341, '555', ?, 80, 2, 1)",
+        {QDate(2026, 3, 1)});
+    QStringList janelas;
+    const TnExibirModal antes = nSetExibirModal([&janelas](TnComponent &obj, int, int) {
+        janelas << obj.ClassName();
+        return false;
+    });
+    const auto volta = qScopeGuard([&antes] { nSetExibirModal(antes); });
+    const QStringList cheques{S("TnFprDPTransacaoCheque")};
+    const struct {
+        int tipo;
+        bool origem;
+        const char *conta;
+        QStringList janelas;
+        const char *valor; // the destination's value after its account
+    } casos[] = {{1, false, "12", cheques, "0,00"},
+                 {1, false, "10", {}, "100,00"},
+                 {3, true, "12", cheques, nullptr},
+                 {2, true, "12", {}, nullptr}};
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(std::to_string(caso.tipo) + (caso.origem ? " origem " : " destino ") + caso.conta);
+        auto e = Editor();
+        ASSERT_TRUE(e);
+        TnFrmPowerParam frm(*e);
+        ASSERT_NO_FATAL_FAILURE(AbrirNova(*e, frm, caso.tipo));
+        QTableView *to = frm.Grade(S("grdOrigem"))->Tabela();
+        QTableView *td = frm.Grade(S("grdDestino"))->Tabela();
+        QTableView *t = caso.origem ? to : td;
+        if (!caso.origem) {
+            to->setFocus();
+            QTest::keyClick(to, Qt::Key_Insert);
+            KalvoTeste::DigitarCelula(to, 0, 0, S("20"), false);
+            KalvoTeste::DigitarCelula(to, 0, Coluna(to, "Valor"), S("100"));
+            Assentar();
+        }
+        janelas.clear();
+        t->setFocus();
+        QTest::keyClick(t, Qt::Key_Insert);
+        KalvoTeste::DigitarCelula(t, 0, 0, S(caso.conta), false);
+        Assentar();
+        EXPECT_EQ(janelas, caso.janelas);
+        if (caso.valor)
+            EXPECT_EQ(td->model()->index(0, Coluna(td, "Valor")).data().toString(), S(caso.valor));
+        EXPECT_EQ(t->currentIndex().column(), Coluna(t, "Valor"));
+        TTransacao::GetInstance().TemAlteracao = false;
+    }
+}
+
 } // namespace
