@@ -1145,7 +1145,9 @@ void TnFprDPTransacao::SeguirDestino(int hashCode)
 bool TnFprDPTransacao::EnterNoValor(bool origem, int linha, int tecla, int modificadores)
 {
     const TnClientDataSet &cds = origem ? FCdsOrigem : FCdsDestino;
-    if ((tecla != Qt::Key_Return && tecla != Qt::Key_Enter) || (modificadores & Qt::ControlModifier) ||
+    // Tab acts as Enter.
+    if ((tecla != Qt::Key_Return && tecla != Qt::Key_Enter && tecla != Qt::Key_Tab) ||
+        (modificadores & Qt::ControlModifier) ||
         (origem ? FCampoOrigem : FCampoDestino).compare(L("VALOR"), Qt::CaseInsensitive) != 0 || linha < 0 ||
         linha >= cds.RecordCount())
         return false;

@@ -740,7 +740,7 @@ TEST_F(DbFprDPTransacaoTest, EnterOnAValueGoesOnAndShiftEnterGoesBackToTheAccoun
     QTest::keyClick(to, Qt::Key_Return);
     Assentar();
     naCelula(to, 1, valorOrigem);
-    QTest::keyClick(to, Qt::Key_Return);
+    QTest::keyClick(to, Qt::Key_Tab); // Tab acts as Enter
     Assentar();
     ASSERT_EQ(to->model()->rowCount(), 3);
     naCelula(to, 2, 0);
