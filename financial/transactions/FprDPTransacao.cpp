@@ -1328,10 +1328,12 @@ bool TnFprDPTransacao::PassarAoOutroLado(bool origem, int tecla, int modificador
             t.RemoverConta(h);
     }
     t.RecalcularTotais();
-    // The other side's account, on its current line (its last one when none is current); the unified grid's cursor
-    // stays where it is.
+    // The other side's account, on its current line (its last one when none is current; a new one when it has none
+    // yet, so the account is typed at once); the unified grid's cursor stays where it is.
     if (origem || !unificada) {
         const auto &linhas = origem ? t.Destino : t.Origem;
+        if (linhas.empty() && (origem || !t.DesabilitarOrigem))
+            NovaLinha(!origem);
         const TConta *atual = origem ? t.DestinoCurrent : t.OrigemCurrent;
         const auto achada =
             std::find_if(linhas.begin(), linhas.end(), [atual](const auto &l) { return l.get() == atual; });

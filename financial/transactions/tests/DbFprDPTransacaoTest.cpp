@@ -593,12 +593,14 @@ TEST_F(DbFprDPTransacaoTest, CtrlDownAndCtrlUpGoFromOneSideToTheOther)
     EXPECT_EQ(to->model()->rowCount(), 1);
     ASSERT_EQ(t.Origem.size(), 1u);
     EXPECT_EQ(t.Origem[0]->CodigoConta, 20);
-    EXPECT_EQ(QApplication::focusWidget(), td);
     EXPECT_EQ(go->Rodape()->text(), S("Total das Origens: 100,00"));
+    // The destination had no line: one waits on its account.
+    ASSERT_EQ(td->model()->rowCount(), 1);
+    naConta(td, 0);
+    Foto(frm, "transacao-ctrl-baixo.png");
 
     // A destination value that leaves part of the origin over appends a line; Ctrl+Up drops it and goes back to the
     // origin's account.
-    QTest::keyClick(td, Qt::Key_Insert);
     KalvoTeste::DigitarCelula(td, 0, 0, S("10"), false);
     KalvoTeste::DigitarCelula(td, 0, valorDestino, S("60"));
     Assentar();
