@@ -11,15 +11,15 @@
 // Each N is measured K times (default 3), each time on a new database: the figures are the best of the K runs
 // and the best of the K direct inserts (a shared machine slows one side or the other at random), and the range of
 // the K paired ratios is printed beside them; the peak memory is the process's after the first of them. The direct
-// insert on SQLite runs with the program's PRAGMAs (foreign_keys ON, WAL, synchronous NORMAL).
+// insert on SQLite runs with the program's PRAGMAs (foreign_keys ON, WAL, synchronous NORMAL, a 16 MiB page
+// cache).
 //
 // Last, an office of one client measured the same way shows what a run pays whatever its size (checks of the
 // office and its configuration, the parameters, the sources opened, the statements prepared): a few
-// milliseconds. Past that both sides grow about linearly, but the direct insert's time per row grows faster (by a
-// third or more from 1,000 to 20,000 invoices on this machine): up to about a thousand invoices its whole
-// transaction stays in SQLite's page cache, past that pages spill to the WAL before the commit (a cache large
-// enough for the transaction takes most of that growth away). That, not a fixed cost of the run, is why the
-// ratio is higher at 1,000 than at 5,000 or 20,000.
+// milliseconds. Past that both sides grow about linearly, but the direct insert's time per row is lowest at the
+// smallest size (on this machine about 27 us an invoice at 1,000 invoices, 38 us at 5,000 and 20,000): its
+// indexes are shallow and its whole transaction stays in the page cache. That, not a fixed cost of the run, is
+// why the ratio is higher at 1,000 than at 5,000 or 20,000.
 #include "bench/BenchApoio.h"
 #include "framework/core/Decimal.h"
 #include "framework/core/Dialogs.h"
@@ -135,8 +135,10 @@ double InserirDireto(const QString &origem, const QString &destino, const std::v
     Check(sqlite3_open(origem.toUtf8().constData(), &src), src, "open src");
     Check(sqlite3_open(destino.toUtf8().constData(), &db), db, "open dst");
     // The program's own connection settings (framework/data/Connection.cpp): the baseline pays what the run pays.
-    Check(sqlite3_exec(db, "PRAGMA foreign_keys = ON; PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL", nullptr,
-                       nullptr, nullptr),
+    Check(sqlite3_exec(db,
+                       "PRAGMA foreign_keys = ON; PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; "
+                       "PRAGMA cache_size = -16384",
+                       nullptr, nullptr, nullptr),
           db, "pragma");
     for (const Tabela &t : tabelas) {
         sqlite3_stmt *st = nullptr;
@@ -411,7 +413,7 @@ int main(int argc, char **argv)
     std::printf("best of %d runs each; direct: %s\n", vezes,
                 servidor ? "psql, one INSERT per row in one transaction"
                          : "SQLite C API in one transaction, with the program's PRAGMAs (foreign_keys ON, WAL, "
-                           "synchronous NORMAL)");
+                           "synchronous NORMAL, cache_size -16384)");
     std::printf("%8s %8s %10s %12s %14s %12s %12s %10s %13s %12s\n", "clients", "invoices", "run s", "invoices/s",
                 "ms/invoice", "compute s", servidor ? "psql s" : "direct s", "ratio", "ratios", "peak MiB");
     for (int n : ns) {
@@ -450,8 +452,8 @@ int main(int argc, char **argv)
                     "invoices%s\n",
                     run * 1000.0, servidor ? "psql" : "direct", direto * 1000.0,
                     servidor ? ""
-                             : ", and the direct insert's time per row grows once its transaction outgrows SQLite's "
-                               "page cache (about 1,000 invoices), which lowers the ratio at larger sizes");
+                             : ", and the direct insert's time per row is lowest at the smallest size (shallow "
+                               "indexes, its transaction in the page cache), which raises the ratio there");
     }
     TnModuleLoader::DescarregarModulos();
     return 0;

@@ -76,8 +76,11 @@ Figures runDirect(const QString &file, const std::vector<Row> &rows)
     Figures f;
     sqlite3 *db = nullptr;
     check(sqlite3_open(file.toUtf8().constData(), &db), db, "open");
-    check(sqlite3_exec(db, "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA foreign_keys = ON", nullptr,
-                       nullptr, nullptr),
+    // The framework connection's own settings (framework/data/Connection.cpp).
+    check(sqlite3_exec(db,
+                       "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA foreign_keys = ON; "
+                       "PRAGMA cache_size = -16384",
+                       nullptr, nullptr, nullptr),
           db, "pragma");
     check(sqlite3_exec(db, kCreate, nullptr, nullptr, nullptr), db, "create");
 

@@ -212,6 +212,9 @@ class TKalvoDPGerarNotaFiscal : public TnDMPowerParam
     // Gives back the accounting generation of the run.
     void LiberarContabilizacao();
     QVariant FIdBaseImpDet; // running identifier of SNBASEIMPDET detail rows
+    // The office's rates and limits as the tax calculation reads them, by column name (a literal): read once
+    // per calculation, not once per invoice.
+    QHash<const char *, Decimal> FDecimaisEscritorio;
     TnClientDataSet *curSomaBasePCC = nullptr;
     TnClientDataSet *curSomaBaseIRRF = nullptr;
     TnClientDataSet *curContaReceberExiste = nullptr;

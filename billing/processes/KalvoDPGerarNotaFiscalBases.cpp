@@ -320,14 +320,12 @@ bool TKalvoDPGerarNotaFiscal::LerSomasPCC(int cliente, int opcao, const QDate &d
         FOpcaoCurSomaBasePCC = opcao;
     }
     if (!BasesNoBanco(cliente, data)) {
-        // No invoice of the client on that date: each branch of the query sums nothing, one row of nulls.
+        // No invoice of the client on that date: each branch of the query sums nothing, one row of nulls, that
+        // is of zeros in every column (the set is only summed: appended as read, no field events).
+        const QVariantList zeros(cdsBasePCC.FieldCount(), QVariant::fromValue(Soma(QVariant(), "BaseCSLL")));
         const int linhas = FOpcaoCurSomaBasePCC == 1 ? 1 : 2;
-        for (int i = 0; i < linhas; ++i) {
-            QVariantMap linha;
-            for (const char *c : {"BaseCSLL", "BasePIS", "BaseCOFINS", "ValorCSLL", "ValorPIS", "ValorCOFINS"})
-                linha.insert(L(c), QVariant::fromValue(Soma(QVariant(), c)));
-            cdsBasePCC.AppendRecord(linha);
-        }
+        for (int i = 0; i < linhas; ++i)
+            cdsBasePCC.AppendRow(zeros);
         return false;
     }
     AbrirSomas(*FSqlSomaPCC, {FCodigoEscrit, cliente, data, data}, curSomaBasePCC);

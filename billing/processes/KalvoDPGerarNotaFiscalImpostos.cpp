@@ -163,6 +163,7 @@ void TKalvoDPGerarNotaFiscal::CalcularImpostosVencimentos()
         FProgresso->ConfigurarProgressoParcial(cdsServicoNota, L("Calculando valor dos impostos"));
     FIdBaseImpDet = nDMSQLDataSet::PegarProximoCodigoSomente(L("SNBASEIMPDET"), L("ID"));
     CarregarClientesComBases();
+    FDecimaisEscritorio.clear();
 
     for (cdsServicoNota.First(); !cdsServicoNota.Eof(); cdsServicoNota.Next()) {
         CalcularImpostosNota();
@@ -193,7 +194,12 @@ void TKalvoDPGerarNotaFiscal::CalcularImpostosNota()
     TnCamposNota &n = fdNota;
     const int cliente = n.CODIGOCLIENTE->AsInteger();
     const QVariantList chave = {n.CODIGOESCRIT->Value(), n.SERIENS->Value(), n.NUMERONS->Value()};
-    const auto esc = [this](const char *coluna) { return AsDec(Escritorio(L(coluna)), coluna); };
+    const auto esc = [this](const char *coluna) {
+        auto it = FDecimaisEscritorio.constFind(coluna);
+        if (it == FDecimaisEscritorio.cend())
+            it = FDecimaisEscritorio.insert(coluna, AsDec(Escritorio(L(coluna)), coluna));
+        return *it;
+    };
     const bool sistema41 = FSistemaNFSe == 41;
     const auto arredondarIss = [&](const Decimal &v) { return sistema41 ? v : R2(v); };
 

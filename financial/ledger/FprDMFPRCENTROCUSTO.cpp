@@ -2,6 +2,7 @@
 // accounting module's cost centres.
 #include "financial/ledger/FprDMFPRCENTROCUSTO.h"
 #include "framework/core/Literal.h"
+#include "framework/finance/ListaCds.h"
 
 #include "framework/core/Dialogs.h"
 #include "framework/core/Exceptions.h"
@@ -95,6 +96,18 @@ void TnFprDMFPRCENTROCUSTO::nClientDataSetBeforePost()
     FClassification.Conexao = &Conexao();
     FClassification.ChecarGravacao(nClientDataSet()->State() == dsInsert, Campo(L("CLASSIFCENTROCUSTO"))->AsString(),
                                    Campo(L("TIPOCENTROCUSTO"))->AsInteger(), Campo(L("CODIGOCENTROCUSTO"))->Value());
+}
+
+void TnFprDMFPRCENTROCUSTO::nClientDataSetAfterPost()
+{
+    TnDMClientDataSet::nClientDataSetAfterPost();
+    nFprNotificarListaCds<TnSujeitoCentroCusto>();
+}
+
+void TnFprDMFPRCENTROCUSTO::nClientDataSetAfterDelete()
+{
+    TnDMClientDataSet::nClientDataSetAfterDelete();
+    nFprNotificarListaCds<TnSujeitoCentroCusto>();
 }
 
 void TnFprDMFPRCENTROCUSTO::nClientDataSetBeforeDelete()

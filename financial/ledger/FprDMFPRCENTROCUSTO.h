@@ -17,6 +17,9 @@ class TnFprDMFPRCENTROCUSTO : public TnDM<TnFprDMFPRCENTROCUSTO>
     void ValidarDado() override;
     void nClientDataSetBeforePost() override;
     void nClientDataSetBeforeDelete() override;
+    // After a post and a delete an open transaction editor reads the cost centres again.
+    void nClientDataSetAfterPost() override;
+    void nClientDataSetAfterDelete() override;
     void nClientDataSetFieldChange(TnField *field) override;
     void nDataSetProviderAfterUpdateRecord(TnDataSetProvider *sender, TnClientDataSet *source, TnDelta &delta,
                                            TnUpdateKind kind) override;

@@ -2,6 +2,7 @@
 // plans of offices, and the lookup browses of account fields.
 #include "financial/ledger/FprDMFPRCONTA.h"
 #include "framework/core/Literal.h"
+#include "framework/finance/ListaCds.h"
 
 #include "framework/core/Dialogs.h"
 #include "framework/core/Exceptions.h"
@@ -430,6 +431,13 @@ void TnFprDMFPRCONTA::nClientDataSetAfterPost()
 {
     TnDMClientDataSet::nClientDataSetAfterPost();
     DepoisSincronizar();
+    nFprNotificarListaCds<TnSujeitoConta>();
+}
+
+void TnFprDMFPRCONTA::nClientDataSetAfterDelete()
+{
+    TnDMClientDataSet::nClientDataSetAfterDelete();
+    nFprNotificarListaCds<TnSujeitoConta>();
 }
 
 // The accounts below a synthetic one were rewritten with it: the rows are read again.

@@ -20,7 +20,9 @@ class TnFprDMFPRCONTA : public TnDM<TnFprDMFPRCONTA>
     void ValidarDado() override;
     void nClientDataSetAfterInsert() override;
     void nClientDataSetBeforePost() override;
+    // After a post and a delete an open transaction editor reads the chart again.
     void nClientDataSetAfterPost() override;
+    void nClientDataSetAfterDelete() override;
     void nClientDataSetBeforeDelete() override;
     void nClientDataSetFieldChange(TnField *field) override;
     void DepoisSincronizar() override;

@@ -2,6 +2,7 @@
 // office's opening-balance entries with its cash-control start date.
 #include "financial/ledger/FprDMFprCfgFinanceiro.h"
 #include "framework/core/Literal.h"
+#include "framework/finance/ListaCds.h"
 
 #include "framework/core/Dialogs.h"
 #include "framework/core/Exceptions.h"
@@ -296,10 +297,18 @@ void TnFprDMFprCfgFinanceiro::nClientDataSetAfterPost()
 {
     TnDMClientDataSet::nClientDataSetAfterPost();
     FNovaDataImplantacao = QDate();
+    const int escrit = Campo(L("CODIGOESCRIT"))->IsNull() ? 0 : Campo(L("CODIGOESCRIT"))->AsInteger();
+    nFprNotificarListaCds<TnSujeitoCfgFinanceiro>([escrit](TnSujeitoCfgFinanceiro &s) { s.CodigoEscrit = escrit; });
     if (FImplantacaoMovida) {
         FImplantacaoMovida = false;
         Ndialogs::nShowMessage(L("Data da implantação de saldo atualizada com sucesso."));
     }
+}
+
+void TnFprDMFprCfgFinanceiro::nClientDataSetAfterDelete()
+{
+    TnDMClientDataSet::nClientDataSetAfterDelete();
+    nFprNotificarListaCds<TnSujeitoCfgFinanceiro>([](TnSujeitoCfgFinanceiro &s) { s.CodigoEscrit = 0; });
 }
 
 KALVO_REGISTER_CLASS(TnFprDMFprCfgFinanceiro);

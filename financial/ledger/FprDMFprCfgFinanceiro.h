@@ -21,7 +21,10 @@ class TnFprDMFprCfgFinanceiro : public TnDM<TnFprDMFprCfgFinanceiro>
     void ConfigurarAutoValor(TnField *sender) override;
     void PadroesContexto() override;
     void ValidarDado() override;
+    // After a post an open transaction editor reads the office's configuration again (after a delete, every
+    // office's it holds).
     void nClientDataSetAfterPost() override;
+    void nClientDataSetAfterDelete() override;
     void nDataSetProviderAfterUpdateRecord(TnDataSetProvider *sender, TnClientDataSet *source, TnDelta &delta,
                                            TnUpdateKind kind) override;
 

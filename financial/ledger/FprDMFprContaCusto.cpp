@@ -3,6 +3,7 @@
 // write with the account's row locked, so two forms open at once cannot pass it together.
 #include "financial/ledger/FprDMFprContaCusto.h"
 #include "framework/core/Literal.h"
+#include "framework/finance/ListaCds.h"
 
 #include "framework/core/Exceptions.h"
 #include "framework/data/Nutildb.h"
@@ -124,6 +125,18 @@ void TnFprDMFprContaCusto::nDataSetProviderAfterUpdateRecord(TnDataSetProvider *
         throw EnField(L("PERCENTUALCC"), TFprPercentual::MaximoPercentual());
 }
 
+void TnFprDMFprContaCusto::nClientDataSetAfterPost()
+{
+    TnDMClientDataSet::nClientDataSetAfterPost();
+    nFprNotificarListaCds<TnSujeitoContaCusto>();
+}
+
+void TnFprDMFprContaCusto::nClientDataSetAfterDelete()
+{
+    TnDMClientDataSet::nClientDataSetAfterDelete();
+    nFprNotificarListaCds<TnSujeitoContaCusto>();
+}
+
 KALVO_REGISTER_CLASS(TnFprDMFprContaCusto);
 
 TnRecursoDM TnFprDMFprContaRateioAutor::Recurso()
@@ -151,6 +164,18 @@ void TnFprDMFprContaRateioAutor::ValidarDado()
                                                          {Campo(L("CODIGOCONTA"))->Value()}, &Conexao());
     if (nValor::Iguais(tipo, 2))
         throw EnField(L("CODIGOCONTA"), TFprMensagens::RelContaCenCustoValConta());
+}
+
+void TnFprDMFprContaRateioAutor::nClientDataSetAfterPost()
+{
+    TnDMClientDataSet::nClientDataSetAfterPost();
+    nFprNotificarListaCds<TnSujeitoContaRateioAut>();
+}
+
+void TnFprDMFprContaRateioAutor::nClientDataSetAfterDelete()
+{
+    TnDMClientDataSet::nClientDataSetAfterDelete();
+    nFprNotificarListaCds<TnSujeitoContaRateioAut>();
 }
 
 KALVO_REGISTER_CLASS(TnFprDMFprContaRateioAutor);

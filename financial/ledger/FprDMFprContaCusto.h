@@ -17,6 +17,9 @@ class TnFprDMFprContaCusto : public TnDM<TnFprDMFprContaCusto>
     void ValidarDado() override;
     void ConfigurarCampo(TnField *sender) override;
     void nClientDataSetAfterInsert() override;
+    // After a post and a delete an open transaction editor reads the splits again.
+    void nClientDataSetAfterPost() override;
+    void nClientDataSetAfterDelete() override;
     void nDataSetProviderBeforeUpdateRecord(TnDataSetProvider *sender, TnClientDataSet *source, TnDelta &delta,
                                             TnUpdateKind kind, bool &applied) override;
     void nDataSetProviderAfterUpdateRecord(TnDataSetProvider *sender, TnClientDataSet *source, TnDelta &delta,
@@ -37,4 +40,6 @@ class TnFprDMFprContaRateioAutor : public TnDM<TnFprDMFprContaRateioAutor>
     static TnRecursoDM Recurso();
     QString ChavePrimaria() const override { return QStringLiteral("CODIGOCONTA"); }
     void ValidarDado() override;
+    void nClientDataSetAfterPost() override;
+    void nClientDataSetAfterDelete() override;
 };

@@ -1,5 +1,6 @@
 // Account links to accounting tables and account restrictions to cost centres.
 #include "financial/ledger/FprDMFprContaTabelaCtb.h"
+#include "framework/finance/ListaCds.h"
 
 #include "framework/core/Exceptions.h"
 #include "framework/core/Literal.h"
@@ -92,4 +93,16 @@ TnRecursoDM TnFprDMFPRCONTARATEIORESTR::Recurso()
     r.SemControleDireito();
     return r;
 }
+void TnFprDMFPRCONTARATEIORESTR::nClientDataSetAfterPost()
+{
+    TnDMClientDataSet::nClientDataSetAfterPost();
+    nFprNotificarListaCds<TnSujeitoContaRateioRest>();
+}
+
+void TnFprDMFPRCONTARATEIORESTR::nClientDataSetAfterDelete()
+{
+    TnDMClientDataSet::nClientDataSetAfterDelete();
+    nFprNotificarListaCds<TnSujeitoContaRateioRest>();
+}
+
 KALVO_REGISTER_CLASS(TnFprDMFPRCONTARATEIORESTR);

@@ -27,4 +27,7 @@ class TnFprDMFPRCONTARATEIORESTR : public TnDM<TnFprDMFPRCONTARATEIORESTR>
   public:
     static TnRecursoDM Recurso();
     QString ChavePrimaria() const override { return QStringLiteral("CODIGOCONTA;CODIGOCENTROCUSTO"); }
+    // After a post and a delete an open transaction editor reads the restrictions again.
+    void nClientDataSetAfterPost() override;
+    void nClientDataSetAfterDelete() override;
 };

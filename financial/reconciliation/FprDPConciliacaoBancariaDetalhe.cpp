@@ -62,7 +62,8 @@ void TnFprDPConciliacaoBancariaDetalhe::DataModuleCreate()
            .Caption = L("Histórico"),
            .Requerid = true,
            .Dicionario = L("CODIGOHISTCTBFPR"),
-           .Consult = L("nMobDCHistoricoCtb")});
+           .Consult = L("nMobDCHistoricoCtb"),
+           .ConsultFields = L("CODIGOHISTCTB")});
     p.Add({.Alias = L("pComplemento"), .Caption = L("Complemento"), .CtrlType = ntcHistorio, .MaxLength = 300});
     p.Add({.Alias = L("pValorCaixa"), .Caption = L("Valor Caixa"), .Dicionario = L("DicValor"), .Enabled = false});
 }

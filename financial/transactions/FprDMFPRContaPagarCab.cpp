@@ -1,6 +1,7 @@
 // Payables: headers, their instalments and payments.
 #include "financial/transactions/FprDMFPRContaPagarCab.h"
 #include "financial/transactions/FprReciboTransacao.h"
+#include "framework/finance/ListaCds.h"
 
 #include "framework/core/Dialogs.h"
 #include "framework/core/Exceptions.h"
@@ -477,6 +478,7 @@ void TnFprDMFPRCONTAPAGAR::nClientDataSetBeforePost()
 void TnFprDMFPRCONTAPAGAR::nClientDataSetBeforeDelete()
 {
     TnDMClientDataSet::nClientDataSetBeforeDelete();
+    FCodigoEscrit = Campo(L("CODIGOESCRIT"))->IsNull() ? 0 : Campo(L("CODIGOESCRIT"))->AsInteger();
     if (!Campo(L("SITUACAOPAG"))->IsNull() && Campo(L("SITUACAOPAG"))->AsInteger() != 1)
         Abort();
     if (nFprContaPagar::TemPagamento(Conexao(), Campo(L("CODIGOESCRIT"))->AsInteger(),
@@ -493,6 +495,19 @@ void TnFprDMFPRCONTAPAGAR::nDataSetProviderAfterUpdateRecord(TnDataSetProvider *
     // The header's count, total and situation follow its instalments, in the same transaction.
     nFprContaPagar::AtualizarCabecalho(Conexao(), Inteiro(PegarValorDelta(delta, L("CODIGOESCRIT")), L("CODIGOESCRIT")),
                                        Inteiro(PegarValorDelta(delta, L("CODIGOPAGARCAB")), L("CODIGOPAGARCAB")));
+}
+
+void TnFprDMFPRCONTAPAGAR::nClientDataSetAfterPost()
+{
+    TnDMClientDataSet::nClientDataSetAfterPost();
+    FCodigoEscrit = Campo(L("CODIGOESCRIT"))->IsNull() ? 0 : Campo(L("CODIGOESCRIT"))->AsInteger();
+    nFprNotificarTitulosListaCds(FCodigoEscrit, 2);
+}
+
+void TnFprDMFPRCONTAPAGAR::nClientDataSetAfterDelete()
+{
+    TnDMClientDataSet::nClientDataSetAfterDelete();
+    nFprNotificarTitulosListaCds(FCodigoEscrit, 2);
 }
 
 KALVO_REGISTER_CLASS(TnFprDMFPRCONTAPAGAR);
@@ -628,9 +643,16 @@ void TnFprDMFPRContaPagarCab::AbrirIntegracaoContabil()
     nFprCabecalhoTitulos::AbrirIntegracaoContabil(*nClientDataSet(), kColunas, ModuloContabil());
 }
 
+void TnFprDMFPRContaPagarCab::nClientDataSetAfterDelete()
+{
+    TnDMClientDataSet::nClientDataSetAfterDelete();
+    nFprNotificarTitulosListaCds(0, 2);
+}
+
 void TnFprDMFPRContaPagarCab::nClientDataSetAfterPost()
 {
     TnDMClientDataSet::nClientDataSetAfterPost();
+    nFprNotificarTitulosListaCds(Campo(L("CODIGOESCRIT"))->IsNull() ? 0 : Campo(L("CODIGOESCRIT"))->AsInteger(), 2);
     const QString aviso = std::exchange(FAvisoContabil, QString());
     if (!aviso.isEmpty() && Interativo() && !Importacao())
         Ndialogs::nMessageDlg(L("A conta a pagar foi gravada sem lançamentos contábeis:\n") + aviso, mtWarning);

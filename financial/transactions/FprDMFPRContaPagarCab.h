@@ -37,7 +37,9 @@ class TnFprDMFPRContaPagarCab : public TnDM<TnFprDMFPRContaPagarCab>
     Q_INVOKABLE void ReplicarContaPagar();
     // "Integração Contábil" (Ctrl+I): the payable's accounting entries in the accounting-entry window.
     Q_INVOKABLE void AbrirIntegracaoContabil();
+    // The header writes and removes its instalments: an open transaction editor reads the payable titles again.
     void nClientDataSetAfterPost() override;
+    void nClientDataSetAfterDelete() override;
 
   private:
     // The accounting-entry window of the payables; why a new payable was written without entries (told after
@@ -68,8 +70,14 @@ class TnFprDMFPRCONTAPAGAR : public TnDM<TnFprDMFPRCONTAPAGAR>
     void ValidarDado() override;
     void nClientDataSetBeforePost() override;
     void nClientDataSetBeforeDelete() override;
+    // After a post and a delete an open transaction editor reads the office's payable titles again.
+    void nClientDataSetAfterPost() override;
+    void nClientDataSetAfterDelete() override;
     void nDataSetProviderAfterUpdateRecord(TnDataSetProvider *sender, TnClientDataSet *source, TnDelta &delta,
                                            TnUpdateKind kind) override;
+
+  private:
+    int FCodigoEscrit = 0; // the office of the row posted or deleted last
 };
 
 class TnFprDMFPRCONTAPAGARBAIXA : public TnDM<TnFprDMFPRCONTAPAGARBAIXA>

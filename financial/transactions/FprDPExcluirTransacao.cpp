@@ -87,6 +87,7 @@ void TnFprDPExcluirTransacao::DataModuleCreate()
            .Caption = L("Contas"),
            .Position = pos++,
            .Consult = L("nFprDCFPRCONTAMovCaixa"),
+           .ConsultFields = L("CODIGOCONTA"),
            .ConsultMultSelect = true,
            .Hint = L("Contas das linhas: códigos e intervalos, 1,3;5-9")});
     p.Add({.Alias = L("pCodigoUsuario"),
@@ -104,6 +105,7 @@ void TnFprDPExcluirTransacao::DataModuleCreate()
            .Caption = L("Fornecedores/Clientes"),
            .Position = pos++,
            .Consult = L("nMobDCPESSOA"),
+           .ConsultFields = L("CODIGOPESSOAFIN"),
            .ConsultMultSelect = true,
            .CaptionSeparador = L("Recebimento/Pagamento")});
     p.Add({.Alias = L("pCodigoPagarCab"),

@@ -80,6 +80,7 @@ void TnFprDPPesquisaTransacaoTitulo::DataModuleCreate()
            .Caption = L("Contas"),
            .Position = 12,
            .Consult = L("nFprDCFPRCONTAMovCaixa"),
+           .ConsultFields = L("CODIGOCONTA"),
            .ConsultMultSelect = true,
            .Hint = L("Contas caixa: códigos e intervalos, 1,3;5-9"),
            .CaptionSeparador = L("Movimentação")});
@@ -118,7 +119,13 @@ void TnFprDPPesquisaTransacaoTitulo::DataModuleCreate()
                     .Caption = L("Transações"),
                     .DataSet = &FCdsDetail,
                     .Pagina = L("Transações"),
-                    .OnEscolher = [this](int linha) { Selecionar(linha); }});
+                    .OnEscolher = [this](int linha) { Selecionar(linha); },
+                    .OnLinhaAtual = [this](int linha) { FLinhaTransacao = linha; }});
+    AdicionarBotao({.Nome = L("btnSelecionar"),
+                    .Caption = L("Selecionar"),
+                    .Hint = L("Abrir a transação selecionada"),
+                    .Atalho = L("Ctrl+Return"),
+                    .OnClick = [this] { Selecionar(FLinhaTransacao); }});
 }
 
 void TnFprDPPesquisaTransacaoTitulo::Executar()
@@ -354,6 +361,7 @@ void TnFprDPPesquisaTransacaoTitulo::MostrarTransacoes(int linhaTitulo)
     if (linhaTitulo == FLinhaTitulo)
         return;
     FLinhaTitulo = linhaTitulo;
+    FLinhaTransacao = 0;
     FCdsDetail.EmptyDataSet();
     const QString chave = QString::number(linhaTitulo);
     for (const Transacao &t : std::as_const(FTransacoes))

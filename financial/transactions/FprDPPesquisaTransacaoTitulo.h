@@ -43,4 +43,5 @@ class TnFprDPPesquisaTransacaoTitulo : public TnDMPowerParamTab
     TnClientDataSet FCdsDetail;
     QList<Transacao> FTransacoes;
     int FLinhaTitulo = -1;
+    int FLinhaTransacao = 0; // the transaction row under the cursor
 };

@@ -17,6 +17,7 @@
 #include "framework/finance/FprDireitos.h"
 #include "framework/finance/FprMensagens.h"
 #include "framework/finance/ProcurarConta.h"
+#include "framework/finance/ListaCds.h"
 #include "framework/finance/Transacao.h"
 #include "framework/modules/ExibirModal.h"
 #include "framework/modules/Relatorios.h"
@@ -103,8 +104,9 @@ TnFprDPTransacao::TnFprDPTransacao() = default;
 
 TnFprDPTransacao::~TnFprDPTransacao()
 {
-    // The model belongs to the process: it goes with its editor.
+    // The model and the lookup list belong to the process: they go with their editor.
     TTransacao::Destruir();
+    TListaCds::Destruir();
 }
 
 QString TnFprDPTransacao::PegarVerificaSelecao()
@@ -115,6 +117,8 @@ QString TnFprDPTransacao::PegarVerificaSelecao()
 void TnFprDPTransacao::DataModuleCreate()
 {
     TnDMPowerParamTab::DataModuleCreate();
+    // The lookups the editor and its dialogs read, kept while it is open (the registers tell it of changes).
+    TListaCds::GetInstance();
     SetMsgTreeExibir(true);
     SetActionGravar(true);
     SetActionCancelar(true);

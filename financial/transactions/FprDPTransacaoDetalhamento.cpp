@@ -12,6 +12,7 @@
 #include "framework/data/SQLDataSet.h"
 #include "framework/finance/FprDireitos.h"
 #include "framework/finance/FprMensagens.h"
+#include "framework/finance/ListaCds.h"
 #include "framework/finance/Transacao.h"
 #include "framework/modules/ExibirModal.h"
 #include "framework/modules/Selecao.h"
@@ -356,19 +357,17 @@ void TnFprDPTransacaoDetalhamento::AlterarConta()
     const int conta = Param(L("pCodigoConta")).GetAsIntegerDef(0);
     if (conta <= 0)
         return;
-    const QVariant v = nDMSQLDataSet::PegarValorCampo(
-        L("FPRCONTA"), L("TIPOCONTA, MODALIDADECONTA, CODIGOMOEDA, DESCRCONTA"), L("CODIGOCONTA = ?"), {conta});
-    if (nValor::IsNull(v))
+    const std::optional<TnContaCds> cadastro = nFprPegarConta(conta);
+    if (!cadastro)
         throw EnField(L("pCodigoConta"), TFprMensagens::ContaNaoLocalizada());
-    const QVariantList l = v.toList();
-    if (Inteiro(l.value(0), "TIPOCONTA") != 2)
+    if (cadastro->TipoConta != 2)
         throw EnField(L("pCodigoConta"), TFprMensagens::ContaAnalitica());
-    const int modalidade = Inteiro(l.value(1), "MODALIDADECONTA");
+    const int modalidade = cadastro->ModalidadeConta;
     int moeda = 0;
     QString nomeMoeda;
     Decimal cotacao(1);
     if (modalidade == 5) {
-        moeda = Inteiro(l.value(2), "CODIGOMOEDA");
+        moeda = cadastro->CodigoMoeda;
         nomeMoeda = TTransacao::PegarNomeMoeda(moeda);
         const std::optional<Decimal> c = TTransacao::PegarCotacao(moeda, FTransacao->DataTransacao);
         if (!c)
@@ -380,7 +379,7 @@ void TnFprDPTransacaoDetalhamento::AlterarConta()
     FCodigoMoeda = moeda;
     FDescrMoeda = nomeMoeda;
     FValorCotacao = cotacao;
-    FDescrConta = nValor::AsString(l.value(3)).trimmed();
+    FDescrConta = cadastro->DescrConta.trimmed();
     Param(L("pDescrConta")).SetAsString(FDescrConta);
     Param(L("pCodigoMoeda")).SetAsString(moeda == 0 ? L("0 - Real") : L("%1 - %2").arg(moeda).arg(nomeMoeda));
     Param(L("pValorCotacao")).SetAsString(cotacao.ToString().replace(u'.', u','));
@@ -423,14 +422,9 @@ void TnFprDPTransacaoDetalhamento::SincronizarComplementoDestino()
     QString contra, proprio;
     if (t.FinalidadeAcerto != 3) {
         const bool credito = t.FinalidadeAcerto == 1;
-        const QVariant v = nDMSQLDataSet::PegarValorCampo(L("FPRCFGFINANCEIRO"),
-                                                          credito ? L("COMPLHISTCONTCRED, COMPLHISTCRED")
-                                                                  : L("COMPLHISTCONTDEB, COMPLHISTDEB"),
-                                                          L("CODIGOESCRIT = ?"), {t.CodigoEscrit});
-        if (!nValor::IsNull(v)) {
-            contra = nValor::AsString(v.toList().value(0));
-            proprio = nValor::AsString(v.toList().value(1));
-        }
+        contra = nValor::AsString(
+            nFprCfgFinanceiro(t.CodigoEscrit, credito ? L("COMPLHISTCONTCRED") : L("COMPLHISTCONTDEB")));
+        proprio = nValor::AsString(nFprCfgFinanceiro(t.CodigoEscrit, credito ? L("COMPLHISTCRED") : L("COMPLHISTDEB")));
     }
     if (Nutil::LimparStrToAlphaNumeric(contra).trimmed() != Nutil::LimparStrToAlphaNumeric(proprio).trimmed())
         return;
@@ -443,11 +437,10 @@ void TnFprDPTransacaoDetalhamento::ValidarDado()
     TnDMPowerParam::ValidarDado();
     const int conta = Param(L("pCodigoConta")).GetAsIntegerDef(0);
     if (conta > 0) {
-        const QVariant tipo =
-            nDMSQLDataSet::PegarValorCampo(L("FPRCONTA"), L("TIPOCONTA"), L("CODIGOCONTA = ?"), {conta});
-        if (nValor::IsNull(tipo))
+        const std::optional<TnContaCds> cadastro = nFprPegarConta(conta);
+        if (!cadastro)
             throw EnField(L("pCodigoConta"), TFprMensagens::ContaNaoLocalizada());
-        if (nValor::AsInteger(tipo, L("TIPOCONTA")) == 1)
+        if (cadastro->TipoConta == 1)
             throw EnField(L("pCodigoConta"), TFprMensagens::ContaAnalitica());
     }
     ValidarSaldoTitulo(false);
@@ -493,11 +486,9 @@ void TnFprDPTransacaoDetalhamento::LerPainel()
     FCodigoHistorico = Param(L("pHistorico")).GetAsIntegerDef(0);
     FObservacao = Param(L("pComplemento")).GetAsString();
     if (FCodigoConta > 0) {
-        const QVariant v = nDMSQLDataSet::PegarValorCampo(L("FPRCONTA"), L("DESCRCONTA, MODALIDADECONTA"),
-                                                          L("CODIGOCONTA = ?"), {FCodigoConta});
-        if (!nValor::IsNull(v)) {
-            FDescrConta = nValor::AsString(v.toList().value(0)).trimmed();
-            FModalidadeConta = Inteiro(v.toList().value(1), "MODALIDADECONTA");
+        if (const std::optional<TnContaCds> cadastro = nFprPegarConta(FCodigoConta)) {
+            FDescrConta = cadastro->DescrConta.trimmed();
+            FModalidadeConta = cadastro->ModalidadeConta;
         }
     }
 }

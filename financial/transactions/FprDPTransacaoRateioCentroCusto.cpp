@@ -2,14 +2,16 @@
 #include "financial/transactions/FprDPTransacaoRateioCentroCusto.h"
 
 #include "framework/core/Action.h"
+#include "framework/core/Dialogs.h"
 #include "framework/core/Exceptions.h"
 #include "framework/core/FormatoNumero.h"
 #include "framework/core/Literal.h"
 #include "framework/core/Nutil.h"
 #include "framework/data/Fields.h"
-#include "framework/data/SQLDataSet.h"
 #include "framework/finance/FprMensagens.h"
+#include "framework/finance/ListaCds.h"
 #include "framework/finance/Transacao.h"
+#include "framework/ui/TeclaCelula.h"
 
 void TnFprDPTransacaoRateioCentroCusto::GerarPrincAction(TnActionList &list, int host)
 {
@@ -43,24 +45,75 @@ void TnFprDPTransacaoRateioCentroCusto::DataModuleCreate()
     FCdsRateio.AddField(L("PERCENTUALRATEIO"), TnFieldType::Decimal, 0, 15, 2)->SetDisplayLabel(L("% Rateio"));
     FCdsRateio.AddField(L("VALORRATEIO"), TnFieldType::Decimal, 0, 15, 2)->SetDisplayLabel(L("Valor"));
     FCdsRateio.CreateDataSet();
-    AdicionarGrade({.Nome = L("grdRateio"),
-                    .Caption = L("Rateio"),
-                    .DataSet = &FCdsRateio,
-                    .Colunas = {L("CODIGOCENTROCUSTO"), L("DESCRCENTROCUSTO"), L("PERCENTUALRATEIO"), L("VALORRATEIO")},
-                    .Editaveis = {L("CODIGOCENTROCUSTO"), L("VALORRATEIO")},
-                    .Consultas = L("CODIGOCENTROCUSTO=TnFprDCFPRCENTROCUSTO"),
-                    .Incluir = true,
-                    .Excluir = true,
-                    .OnAlterarCelula =
-                        [this](int linha, const QString &campo, const QString &texto) {
-                            if (campo.compare(L("VALORRATEIO"), Qt::CaseInsensitive) == 0)
-                                AlterarValor(linha, texto);
-                            else
-                                AlterarCentroCusto(linha, texto);
-                            ProporProximaLinha(linha);
-                        },
-                    .OnIncluir = [this] { NovaLinha(); },
-                    .OnExcluir = [this](int linha) { RemoverLinha(linha); }});
+    AdicionarGrade(
+        {.Nome = L("grdRateio"),
+         .Caption = L("Rateio"),
+         .DataSet = &FCdsRateio,
+         .Colunas = {L("CODIGOCENTROCUSTO"), L("DESCRCENTROCUSTO"), L("PERCENTUALRATEIO"), L("VALORRATEIO")},
+         .Editaveis = {L("CODIGOCENTROCUSTO"), L("VALORRATEIO")},
+         .Consultas = L("CODIGOCENTROCUSTO=TnFprDCFPRCENTROCUSTO"),
+         .Incluir = true,
+         .Excluir = true,
+         .OnAlterarCelula =
+             [this](int linha, const QString &campo, const QString &texto) {
+                 if (campo.compare(L("VALORRATEIO"), Qt::CaseInsensitive) == 0) {
+                     // Enter on a share's value goes down to the next share's cost centre once the grid is read
+                     // again with the value.
+                     const int tecla = nGradeTecla::TeclaConfirmacao();
+                     if ((tecla == Qt::Key_Return || tecla == Qt::Key_Enter) &&
+                         !(nGradeTecla::ModificadoresConfirmacao() & Qt::ShiftModifier) &&
+                         linha < FCdsRateio.RecordCount() - 1)
+                         FCelulaDestino = {linha + 1, L("CODIGOCENTROCUSTO")};
+                     try {
+                         AlterarValor(linha, texto);
+                     } catch (...) {
+                         FCelulaDestino = {-1, QString()};
+                         throw;
+                     }
+                 } else {
+                     AlterarCentroCusto(linha, texto);
+                 }
+                 ProporProximaLinha(linha);
+             },
+         .OnIncluir = [this] { NovaLinha(); },
+         .OnExcluir = [this](int linha) { RemoverLinha(linha); },
+         .OnTecla = [this](int linha, int tecla, int modificadores) { return Tecla(linha, tecla, modificadores); },
+         .OnCelulaAtual = [this](int, const QString &campo) { FCampoAtual = campo; },
+         .CelulaAposLeitura =
+             [this] {
+                 const std::pair<int, QString> destino = FCelulaDestino;
+                 FCelulaDestino = {-1, QString()};
+                 return destino;
+             }});
+}
+
+bool TnFprDPTransacaoRateioCentroCusto::Tecla(int linha, int tecla, int modificadores)
+{
+    const int mods = modificadores & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    if (tecla == Qt::Key_Delete && (mods == 0 || mods == Qt::ControlModifier)) {
+        // The key is the grid's own in every case: nothing else removes a share.
+        if (linha >= 0 && linha < FCdsRateio.RecordCount() &&
+            Ndialogs::nMessageDlg(L("Deseja remover o rateio de centro de custo?"), mtConfirmation,
+                                  {L("Sim"), L("Não")}) == 0)
+            RemoverLinha(linha);
+        return true;
+    }
+    // Tab from the value, the last cell typed into, goes on to the next share's cost centre; from the last row it
+    // appends one (a share being typed is posted first).
+    if (tecla != Qt::Key_Tab || mods != 0 || FCampoAtual.compare(L("VALORRATEIO"), Qt::CaseInsensitive) != 0)
+        return false;
+    const int ultima = FCdsRateio.RecordCount() - 1;
+    if (linha >= 0 && linha < ultima) {
+        FCelulaDestino = {linha + 1, L("CODIGOCENTROCUSTO")};
+        return true;
+    }
+    if (FRateio) {
+        Postar(*FRateio, FRateio->ValorCentroCusto);
+        Recarregar();
+    }
+    NovaLinha();
+    FCelulaDestino = {FCdsRateio.RecordCount() - 1, L("CODIGOCENTROCUSTO")};
+    return true;
 }
 
 TConta &TnFprDPTransacaoRateioCentroCusto::Conta() const
@@ -180,24 +233,22 @@ void TnFprDPTransacaoRateioCentroCusto::AlterarCentroCusto(int linha, const QStr
     for (const TRateioCentroCusto &outro : Conta().CentroCusto)
         if (&outro != &r && outro.StatusRegistro != 2 && outro.CodigoCentroCusto == codigo)
             throw EnField(L("CODIGOCENTROCUSTO"), TFprMensagens::CentroCustoJaCadastrado());
-    const QVariant centro = nDMSQLDataSet::PegarValorCampo(L("FPRCENTROCUSTO"), L("TIPOCENTROCUSTO, DESCRCENTROCUSTO"),
-                                                           L("CODIGOCENTROCUSTO = ?"), {codigo});
-    if (nValor::IsNull(centro))
+    const std::optional<TnCentroCustoCds> centro = nFprPegarCentroCusto(codigo);
+    if (!centro)
         throw EnField(L("CODIGOCENTROCUSTO"), TFprMensagens::CodigoCentroCustoNaoLocalizado());
-    const QVariantList l = centro.toList();
-    if (nValor::AsInteger(l.value(0), L("TIPOCENTROCUSTO")) != 2)
+    if (centro->TipoCentroCusto != 2)
         throw EnField(L("CODIGOCENTROCUSTO"), TFprMensagens::CentroCustoAnalitica());
     if (!FPermitidos.isEmpty() && !FPermitidos.contains(codigo))
         throw EnField(L("CODIGOCENTROCUSTO"), TFprMensagens::CentroCustoNaoPermitido());
     if (inserindo) {
         r.CodigoCentroCusto = codigo;
-        r.DescrCentroCusto = nValor::AsString(l.value(1));
+        r.DescrCentroCusto = centro->DescrCentroCusto;
         // The share proposed with what is left of the line joins it at once; its value can be typed over.
         if (r.ValorCentroCusto > Decimal())
             Postar(r, r.ValorCentroCusto);
     } else {
         r.CodigoCentroCusto = codigo;
-        r.DescrCentroCusto = nValor::AsString(l.value(1));
+        r.DescrCentroCusto = centro->DescrCentroCusto;
         Conta().RateioAutomatico = false;
         FTransacao->TemAlteracao = true;
     }
@@ -231,7 +282,7 @@ void TnFprDPTransacaoRateioCentroCusto::Postar(TRateioCentroCusto &r, const Deci
         throw EnField(L("VALORRATEIO"), TFprMensagens::ZeroNegativo());
     if (r.CodigoCentroCusto <= 0)
         throw EnField(L("CODIGOCENTROCUSTO"), TFprMensagens::CodigoCentroCustoInvalido());
-    if (!nDMSQLDataSet::PegarTemRegistro(L("FPRCENTROCUSTO"), L("CODIGOCENTROCUSTO = ?"), {r.CodigoCentroCusto}))
+    if (!nFprPegarCentroCusto(r.CodigoCentroCusto))
         throw EnField(L("CODIGOCENTROCUSTO"), TFprMensagens::CodigoCentroCustoNaoLocalizado());
     TConta &c = Conta();
     const bool inserindo = FRateio && &r == &*FRateio;

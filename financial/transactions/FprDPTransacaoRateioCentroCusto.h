@@ -44,6 +44,9 @@ class TnFprDPTransacaoRateioCentroCusto : public TnDMPowerParamGrid
     void CalcularTotal();
     // After the last row's cell was taken: the next share, proposed with what is left of the line.
     void ProporProximaLinha(int linha);
+    // Keys on the grid outside a cell editor: Del asks before removing a share, Tab from the value goes on to the
+    // next share (appending one after the last).
+    bool Tecla(int linha, int tecla, int modificadores);
 
     TTransacao *FTransacao = nullptr;
     int FTipoChamada = 1;
@@ -53,4 +56,6 @@ class TnFprDPTransacaoRateioCentroCusto : public TnDMPowerParamGrid
     QString FFiltro;
     QList<qint64> FPermitidos;
     TnClientDataSet FCdsRateio;
+    QString FCampoAtual;
+    std::pair<int, QString> FCelulaDestino{-1, QString()};
 };

@@ -13,6 +13,7 @@
 #include "framework/finance/FprDireitos.h"
 #include "framework/finance/FprMensagens.h"
 #include "framework/finance/GerenciadorTitulosRecebFat.h"
+#include "framework/finance/ListaCds.h"
 #include "framework/finance/Transacao.h"
 #include "framework/modules/ExibirModal.h"
 
@@ -33,6 +34,12 @@ int InteiroDoTexto(const QString &texto, const QString &alias, const QString &ro
 } // namespace
 
 TnFprDPTransacaoTitulo::TnFprDPTransacaoTitulo() = default;
+
+TnFprDPTransacaoTitulo::~TnFprDPTransacaoTitulo()
+{
+    if (TListaCds::ExisteObjeto())
+        TListaCds::GetInstance().DeixarTitulos(this);
+}
 
 void TnFprDPTransacaoTitulo::GerarPrincAction(TnActionList &list, int host)
 {
@@ -161,7 +168,11 @@ void TnFprDPTransacaoTitulo::DepoisConfigurar(QObject *form)
     const bool nova = t.CodigoTransacao == 0 && t.FinalidadeAcerto != 3;
     EdEnabledField(L("pGerarUmaTransacaoPorTitulo"), nova);
     EdRequiredField(L("pGerarUmaTransacaoPorTitulo"), nova);
-    Carregar();
+    // The titles are read as the dialog opens; while it is open, an instalment of the office posted or deleted
+    // elsewhere shows at once.
+    if (TListaCds::ExisteObjeto())
+        TListaCds::GetInstance().OuvirTitulos(this, [this] { Carregar(false); });
+    Carregar(true);
 }
 
 QVariant TnFprDPTransacaoTitulo::Celula(int linha, const char *campo) const
@@ -180,10 +191,10 @@ TConta *TnFprDPTransacaoTitulo::LinhaDoTitulo(int codigoTitulo) const
 void TnFprDPTransacaoTitulo::Executar()
 {
     TnDMPowerParamGrid::Executar();
-    Carregar();
+    Carregar(true);
 }
 
-void TnFprDPTransacaoTitulo::Carregar()
+void TnFprDPTransacaoTitulo::Carregar(bool recarregar)
 {
     const TTransacao &t = *FTransacao;
     FCdsTitulos.EmptyDataSet();
@@ -246,17 +257,31 @@ void TnFprDPTransacaoTitulo::Carregar()
         }
         if (!situacoes.isEmpty())
             onde += L(" and (") + situacoes.join(L(" or ")) + L(")");
-        auto q = Nutildb::AbrirSQL(
+        const QString select =
             sql("select P.%K, P.%I, P.CODIGOPESSOAFIN, F.NOME, P.SITUACAO%S, P.DOCUMENTO%S, P.DATALANCAMENTO%S, "
                 "P.DATAVENCIMENTO%S, P.VALOR%S, P.SALDO%S, P.HISTORICO%S, P.CODIGOCONTA, P.ORIGEM%S, P.NOMINAL%S, "
                 "P.JURO%S, P.MULTA%S, P.DESCONTO%S, P.TARIFA%S from %T P left join PESSOAFINANCEIRO F on "
                 "F.CODIGOPESSOAFIN = P.CODIGOPESSOAFIN where ") +
-                onde + sql(" order by P.DATAVENCIMENTO%S, P.%I"),
-            params);
-        for (q->First(); !q->Eof(); q->Next()) {
-            const int codigo = q->Fields(1)->AsInteger();
+            onde + sql(" order by P.DATAVENCIMENTO%S, P.%I");
+        // With an editor open its list keeps the titles, read again when an instalment of the office changes.
+        QList<QVariantList> lidas;
+        if (!TListaCds::ExisteObjeto()) {
+            auto q = Nutildb::AbrirSQL(select, params);
+            for (q->First(); !q->Eof(); q->Next()) {
+                QVariantList l;
+                for (int i = 0; i < q->FieldCount(); ++i)
+                    l << q->Fields(i)->Value();
+                lidas << l;
+            }
+        }
+        const QList<QVariantList> &titulos =
+            TListaCds::ExisteObjeto() ? TListaCds::GetInstance().CarregarCdsTitulos(t.CodigoEscrit, t.FinalidadeAcerto,
+                                                                                    select, params, recarregar)
+                                      : lidas;
+        for (const QVariantList &q : titulos) {
+            const int codigo = nValor::AsInteger(q.value(1), L("CODIGOTITULO"));
             const TConta *linha = LinhaDoTitulo(codigo);
-            Decimal saldo = q->Fields(9)->AsDecimal();
+            Decimal saldo = nValor::AsDecimal(q.value(9), L("SALDO"));
             if (linha) {
                 saldo = t.SaldoTitulo(*linha);
                 ++FQuantidade;
@@ -264,23 +289,23 @@ void TnFprDPTransacaoTitulo::Carregar()
             }
             FCdsTitulos.AppendRow({linha ? L("Sim") : QString(),
                                    codigo,
-                                   q->Fields(5)->Value(),
-                                   q->Fields(2)->Value(),
-                                   q->Fields(3)->Value(),
-                                   q->Fields(6)->Value(),
-                                   q->Fields(7)->Value(),
-                                   q->Fields(8)->Value(),
+                                   q.value(5),
+                                   q.value(2),
+                                   q.value(3),
+                                   q.value(6),
+                                   q.value(7),
+                                   q.value(8),
                                    QVariant::fromValue(saldo),
-                                   q->Fields(11)->Value(),
-                                   q->Fields(0)->Value(),
-                                   q->Fields(4)->Value(),
-                                   q->Fields(10)->Value(),
-                                   q->Fields(12)->Value(),
-                                   q->Fields(13)->Value(),
-                                   q->Fields(14)->Value(),
-                                   q->Fields(15)->Value(),
-                                   q->Fields(16)->Value(),
-                                   q->Fields(17)->Value(),
+                                   q.value(11),
+                                   q.value(0),
+                                   q.value(4),
+                                   q.value(10),
+                                   q.value(12),
+                                   q.value(13),
+                                   q.value(14),
+                                   q.value(15),
+                                   q.value(16),
+                                   q.value(17),
                                    linha ? 1 : 0,
                                    linha ? QVariant(linha->HashCode) : QVariant(),
                                    QVariant()});

@@ -17,6 +17,7 @@ class TnFprDPTransacaoTitulo : public TnDMPowerParamGrid
     Q_OBJECT
   public:
     TnFprDPTransacaoTitulo();
+    ~TnFprDPTransacaoTitulo() override;
     static void GerarPrincAction(TnActionList &list, int host);
     static QString PegarVerificaSelecao();
     void DataModuleCreate() override;
@@ -36,7 +37,8 @@ class TnFprDPTransacaoTitulo : public TnDMPowerParamGrid
     Decimal ValorTotalTitulos() const { return FSoma; }
 
   private:
-    void Carregar();
+    // The titles of the parameters (read again with `recarregar`, else those the editor's list keeps).
+    void Carregar(bool recarregar = false);
     // A billing receipt: the office's open billing receivables; a chosen one is spread over its lines.
     void CarregarFaturamento();
     void AlternarFaturamento(int linha);

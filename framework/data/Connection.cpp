@@ -181,6 +181,9 @@ void TnDMConexao::Setup()
         Exec(QStringLiteral("PRAGMA foreign_keys = ON"));
         Exec(QStringLiteral("PRAGMA journal_mode = WAL"));
         Exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
+        // 16 MiB of page cache per connection (SQLite's default is 2 MiB): a run writing some thousand
+        // invoices keeps its pages in memory until the commit instead of spilling them to the WAL halfway.
+        Exec(QStringLiteral("PRAGMA cache_size = -16384"));
         sqlite3_create_function_v2(db, "upper", 1, SQLITE_UTF16 | SQLITE_DETERMINISTIC, nullptr, sqliteUpper, nullptr,
                                    nullptr, nullptr);
         sqlite3_create_function_v2(db, "lower", 1, SQLITE_UTF16 | SQLITE_DETERMINISTIC, nullptr, sqliteLower, nullptr,

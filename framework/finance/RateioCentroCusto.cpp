@@ -9,6 +9,7 @@
 #include "framework/data/Nutildb.h"
 #include "framework/data/SQLDataSet.h"
 #include "framework/finance/Classificacao.h"
+#include "framework/finance/ListaCds.h"
 #include "framework/finance/Transacao.h"
 #include "framework/modules/ExibirModal.h"
 #include "framework/modules/PowerParam.h"
@@ -21,6 +22,12 @@ void TRateioCentroCusto::SetValor(const Decimal &valor, const Decimal &valorCont
 
 Decimal nFprPercentualRateioAutomatico(int codigoConta)
 {
+    if (TListaCds::ExisteObjeto()) {
+        Decimal soma;
+        for (const TnContaCustoCds &r : TListaCds::GetInstance().PegarContaCusto(codigoConta))
+            soma += r.PercentualCC;
+        return Nutil::RoundValor(soma, 2);
+    }
     const QVariant soma =
         nDMSQLDataSet::PegarValorCampo(L("FPRCONTACUSTO"), L("sum(PERCENTUALCC)"), L("CODIGOCONTA = ?"), {codigoConta});
     return nValor::IsNull(soma) ? Decimal() : Nutil::RoundValor(nValor::AsDecimal(soma, L("PERCENTUALCC")), 2);
@@ -31,19 +38,34 @@ std::vector<TRateioCentroCusto> nFprRateioAutomatico(int codigoConta, const Deci
     std::vector<TRateioCentroCusto> rateio;
     if (codigoConta <= 0 || valor <= Decimal() || nFprPercentualRateioAutomatico(codigoConta) != Decimal(100))
         return rateio;
-    auto ds = Nutildb::AbrirSQL(L("select CC.CODIGOCENTROCUSTO, CC.PERCENTUALCC, CE.DESCRCENTROCUSTO from "
-                                  "FPRCONTACUSTO CC left join FPRCENTROCUSTO CE on CE.CODIGOCENTROCUSTO = "
-                                  "CC.CODIGOCENTROCUSTO where CC.CODIGOCONTA = ? order by CC.CODIGOCENTROCUSTO"),
-                                {codigoConta});
+    // The account's cost centres with their percentages: from an open editor's list, else from the register.
+    if (TListaCds::ExisteObjeto()) {
+        TListaCds &lista = TListaCds::GetInstance();
+        for (const TnContaCustoCds &cc : lista.PegarContaCusto(codigoConta)) {
+            TRateioCentroCusto r;
+            r.CodigoCentroCusto = cc.CodigoCentroCusto;
+            if (const TnCentroCustoCds *centro = lista.PegarCentroCusto(cc.CodigoCentroCusto))
+                r.DescrCentroCusto = centro->DescrCentroCusto;
+            r.PercentualCentroCusto = cc.PercentualCC;
+            rateio.push_back(r);
+        }
+    } else {
+        auto ds = Nutildb::AbrirSQL(L("select CC.CODIGOCENTROCUSTO, CC.PERCENTUALCC, CE.DESCRCENTROCUSTO from "
+                                      "FPRCONTACUSTO CC left join FPRCENTROCUSTO CE on CE.CODIGOCENTROCUSTO = "
+                                      "CC.CODIGOCENTROCUSTO where CC.CODIGOCONTA = ? order by CC.CODIGOCENTROCUSTO"),
+                                    {codigoConta});
+        for (ds->First(); !ds->Eof(); ds->Next()) {
+            TRateioCentroCusto r;
+            r.CodigoCentroCusto = nValor::AsInt64(ds->FieldByName(L("CODIGOCENTROCUSTO"))->Value(), L("CC"));
+            r.DescrCentroCusto = ds->FieldByName(L("DESCRCENTROCUSTO"))->AsString();
+            r.PercentualCentroCusto = nValor::AsDecimal(ds->FieldByName(L("PERCENTUALCC"))->Value(), L("PERCENTUALCC"));
+            rateio.push_back(r);
+        }
+    }
     Decimal distribuido;
-    for (ds->First(); !ds->Eof(); ds->Next()) {
-        TRateioCentroCusto r;
-        r.CodigoCentroCusto = nValor::AsInt64(ds->FieldByName(L("CODIGOCENTROCUSTO"))->Value(), L("CC"));
-        r.DescrCentroCusto = ds->FieldByName(L("DESCRCENTROCUSTO"))->AsString();
-        r.PercentualCentroCusto = nValor::AsDecimal(ds->FieldByName(L("PERCENTUALCC"))->Value(), L("PERCENTUALCC"));
+    for (TRateioCentroCusto &r : rateio) {
         r.ValorCentroCusto = (valor * r.PercentualCentroCusto).Div(Decimal(100), 2);
         distribuido += r.ValorCentroCusto;
-        rateio.push_back(r);
     }
     // The last share takes what rounding left over, so the shares add back to the value.
     if (!rateio.empty())
@@ -53,11 +75,20 @@ std::vector<TRateioCentroCusto> nFprRateioAutomatico(int codigoConta, const Deci
 
 bool nFprUsaCentroCusto(int codigoEscrit, const QDate &data)
 {
-    const QVariant cfg = nDMSQLDataSet::PegarValorCampo(
-        L("FPRCFGFINANCEIRO"), L("UTILCENTROCUSTO, INICIOUTILCENTROCUSTO"), L("CODIGOESCRIT = ?"), {codigoEscrit});
-    if (nValor::IsNull(cfg))
-        return false;
-    const QVariantList l = cfg.toList();
+    QVariantList l;
+    if (TListaCds::ExisteObjeto()) {
+        TListaCds &lista = TListaCds::GetInstance();
+        if (!lista.PegarCfgFinanceiro(codigoEscrit))
+            return false;
+        l = {lista.CfgFinanceiro(codigoEscrit, L("UTILCENTROCUSTO")),
+             lista.CfgFinanceiro(codigoEscrit, L("INICIOUTILCENTROCUSTO"))};
+    } else {
+        const QVariant cfg = nDMSQLDataSet::PegarValorCampo(
+            L("FPRCFGFINANCEIRO"), L("UTILCENTROCUSTO, INICIOUTILCENTROCUSTO"), L("CODIGOESCRIT = ?"), {codigoEscrit});
+        if (nValor::IsNull(cfg))
+            return false;
+        l = cfg.toList();
+    }
     if (nValor::AsString(l.value(0)).trimmed() != L("1"))
         return false;
     return nValor::IsNull(l.value(1)) || !data.isValid() || nValor::AsDate(l.value(1), L("INICIO")) <= data;
@@ -65,6 +96,8 @@ bool nFprUsaCentroCusto(int codigoEscrit, const QDate &data)
 
 QList<qint64> nFprCentrosCustoPermitidos(int codigoConta)
 {
+    if (TListaCds::ExisteObjeto())
+        return TListaCds::GetInstance().CentrosCustoPermitidos(codigoConta);
     QList<qint64> lista;
     const QVariant classifConta =
         nDMSQLDataSet::PegarValorCampo(L("FPRCONTA"), L("CLASSIFCONTA"), L("CODIGOCONTA = ?"), {codigoConta});

@@ -13,6 +13,7 @@
 #include "framework/finance/FprDireitos.h"
 #include "framework/finance/FprMensagens.h"
 #include "framework/finance/GerenciadorTitulosRecebFat.h"
+#include "framework/finance/ListaCds.h"
 
 #include <QDateTime>
 #include <QStringList>
@@ -39,8 +40,10 @@ QVariant IntOuNulo(int v)
 // The start of the office's cash control (null when the office has no financial configuration).
 QDate InicioControleCaixa(int escrit)
 {
-    const QVariant v =
-        nDMSQLDataSet::PegarValorCampo(L("FPRCFGFINANCEIRO"), L("DATAINICIOUTILFPR"), L("CODIGOESCRIT = ?"), {escrit});
+    const QVariant v = TListaCds::ExisteObjeto()
+                           ? TListaCds::GetInstance().CfgFinanceiro(escrit, L("DATAINICIOUTILFPR"))
+                           : nDMSQLDataSet::PegarValorCampo(L("FPRCFGFINANCEIRO"), L("DATAINICIOUTILFPR"),
+                                                            L("CODIGOESCRIT = ?"), {escrit});
     return nValor::IsNull(v) ? QDate() : nValor::AsDate(v, L("DATAINICIOUTILFPR"));
 }
 
@@ -100,6 +103,10 @@ TTransacao::~TTransacao() = default;
 
 void TTransacao::Clear()
 {
+    // The process's transaction starting over reads the editor's lookups afresh (changes made where no module
+    // tells the list are seen from the next transaction on).
+    if (Instancia().get() == this && TListaCds::ExisteObjeto())
+        TListaCds::GetInstance().Clear();
     CodigoEscrit = 0;
     CodigoTransacao = 0;
     DataTransacao = QDate();
@@ -325,9 +332,16 @@ void TTransacao::ProcessarContasAdicionaisOrigem()
         QStringList colunas;
         for (int i = 0; i < 4; ++i)
             colunas << L(encargos[i].Conta) << L(encargos[i].Historico);
-        const QVariant v = nDMSQLDataSet::PegarValorCampo(L("FPRCFGFINANCEIRO"), colunas.join(L(", ")),
-                                                          L("CODIGOESCRIT = ?"), {CodigoEscrit});
-        const QVariantList l = nValor::IsNull(v) ? QVariantList() : v.toList();
+        QVariantList l;
+        if (TListaCds::ExisteObjeto()) {
+            if (TListaCds::GetInstance().PegarCfgFinanceiro(CodigoEscrit))
+                for (const QString &coluna : colunas)
+                    l << TListaCds::GetInstance().CfgFinanceiro(CodigoEscrit, coluna);
+        } else {
+            const QVariant v = nDMSQLDataSet::PegarValorCampo(L("FPRCFGFINANCEIRO"), colunas.join(L(", ")),
+                                                              L("CODIGOESCRIT = ?"), {CodigoEscrit});
+            l = nValor::IsNull(v) ? QVariantList() : v.toList();
+        }
         for (int i = 0; i < 4 && l.size() == 8; ++i) {
             const QVariant conta = l.value(2 * i), historico = l.value(2 * i + 1);
             contas[encargos[i].Tipo] = nValor::IsNull(conta) ? 0 : nValor::AsInteger(conta, colunas.at(2 * i));
@@ -456,9 +470,16 @@ void TTransacao::SetCodigoConta(TConta &conta, int codigoConta)
     if (conta.CodigoConta == codigoConta)
         return;
     conta.CodigoConta = codigoConta;
-    const QVariant v = nDMSQLDataSet::PegarValorCampo(L("FPRCONTA"), L("DESCRCONTA, MODALIDADECONTA, CODIGOMOEDA"),
-                                                      L("CODIGOCONTA = ?"), {codigoConta});
-    if (!nValor::IsNull(v)) {
+    if (TListaCds::ExisteObjeto()) {
+        // An open editor reads the chart it keeps.
+        if (const TnContaCds *c = TListaCds::GetInstance().PegarConta(codigoConta)) {
+            conta.DescrConta = c->DescrConta;
+            conta.ModalidadeConta = c->ModalidadeConta;
+            conta.Moeda = c->CodigoMoeda;
+        }
+    } else if (const QVariant v = nDMSQLDataSet::PegarValorCampo(
+                   L("FPRCONTA"), L("DESCRCONTA, MODALIDADECONTA, CODIGOMOEDA"), L("CODIGOCONTA = ?"), {codigoConta});
+               !nValor::IsNull(v)) {
         const QVariantList l = v.toList();
         conta.DescrConta = nValor::AsString(l.value(0));
         conta.ModalidadeConta = nValor::IsNull(l.value(1)) ? 0 : nValor::AsInteger(l.value(1), L("MODALIDADECONTA"));
@@ -500,6 +521,8 @@ std::optional<Decimal> TTransacao::PegarCotacao(int moeda, const QDate &data)
         return Decimal(1);
     if (!data.isValid())
         return std::nullopt;
+    if (TListaCds::ExisteObjeto())
+        return TListaCds::GetInstance().PegarCotacao(moeda, data);
     const QVariant v = nDMSQLDataSet::PegarValorCampo(L("FPRCOTACAO"), L("VALORCOTACAO"),
                                                       L("CODIGOMOEDA = ? and DATACOTACAO = ?"), {moeda, data});
     if (nValor::IsNull(v))
@@ -512,6 +535,8 @@ std::optional<Decimal> TTransacao::PegarCotacao(int moeda, const QDate &data)
 
 QString TTransacao::PegarNomeMoeda(int moeda)
 {
+    if (TListaCds::ExisteObjeto())
+        return TListaCds::GetInstance().PegarNomeMoeda(moeda);
     const QVariant v = nDMSQLDataSet::PegarValorCampo(L("FPRMOEDA"), L("NOMEMOEDA"), L("CODIGOMOEDA = ?"), {moeda});
     return nValor::IsNull(v) ? QString::number(moeda) : nValor::AsString(v).trimmed();
 }
@@ -1123,6 +1148,8 @@ bool TConta::GetTemRateioCentroCusto() const
         return true;
     if (CodigoConta <= 0)
         return false;
+    if (TListaCds::ExisteObjeto())
+        return TListaCds::GetInstance().TemRateioAutorizado(CodigoConta);
     const QVariant classif =
         nDMSQLDataSet::PegarValorCampo(L("FPRCONTA"), L("CLASSIFCONTA"), L("CODIGOCONTA = ?"), {CodigoConta});
     return !nValor::IsNull(classif) && Nfprfuncoes_u::VerificarContasCentros(nValor::AsString(classif));

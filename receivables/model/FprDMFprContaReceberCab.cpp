@@ -1,5 +1,6 @@
 // Receivables: headers, their instalments, guarantors and browses.
 #include "receivables/model/FprDMFprContaReceberCab.h"
+#include "framework/finance/ListaCds.h"
 
 #include "framework/contracts/CriarDMAs.h"
 #include "framework/core/Dialogs.h"
@@ -257,6 +258,12 @@ void TnFprDMFprContaReceberCab::nClientDataSetBeforePost()
         Abort();
 }
 
+void TnFprDMFprContaReceberCab::nClientDataSetAfterDelete()
+{
+    TnDMClientDataSet::nClientDataSetAfterDelete();
+    nFprNotificarTitulosListaCds(0, 1);
+}
+
 void TnFprDMFprContaReceberCab::nClientDataSetAfterPost()
 {
     try {
@@ -266,6 +273,7 @@ void TnFprDMFprContaReceberCab::nClientDataSetAfterPost()
         throw;
     }
     FPlano.clear();
+    nFprNotificarTitulosListaCds(Campo(L("CODIGOESCRIT"))->IsNull() ? 0 : Campo(L("CODIGOESCRIT"))->AsInteger(), 1);
     // The instalment and settlement pages show what the write made.
     for (const char *classe : {"TnFprDMFprContaReceber", "TnFprDMFPRContaReceberBaixa"})
         AtualizarDM(L(classe));
@@ -591,6 +599,7 @@ void TnFprDMFprContaReceber::nClientDataSetBeforePost()
 void TnFprDMFprContaReceber::nClientDataSetBeforeDelete()
 {
     TnDMClientDataSet::nClientDataSetBeforeDelete();
+    FCodigoEscrit = Campo(L("CODIGOESCRIT"))->IsNull() ? 0 : Campo(L("CODIGOESCRIT"))->AsInteger();
     if ((!Campo(L("SITUACAOREC"))->IsNull() && Campo(L("SITUACAOREC"))->AsInteger() != 1) ||
         nFprContaReceber::TemRecebimento(Conexao(), Campo(L("CODIGOESCRIT"))->AsInteger(),
                                          Campo(L("CODIGORECEBERCAB"))->AsInteger(),
@@ -633,6 +642,19 @@ void TnFprDMFprContaReceber::nDataSetProviderAfterUpdateRecord(TnDataSetProvider
         return;
     // The header's count and total follow its instalments, in the same transaction.
     nFprContaReceber::AtualizarCabecalho(Conexao(), escrit, cab);
+}
+
+void TnFprDMFprContaReceber::nClientDataSetAfterPost()
+{
+    TnDMClientDataSet::nClientDataSetAfterPost();
+    FCodigoEscrit = Campo(L("CODIGOESCRIT"))->IsNull() ? 0 : Campo(L("CODIGOESCRIT"))->AsInteger();
+    nFprNotificarTitulosListaCds(FCodigoEscrit, 1);
+}
+
+void TnFprDMFprContaReceber::nClientDataSetAfterDelete()
+{
+    TnDMClientDataSet::nClientDataSetAfterDelete();
+    nFprNotificarTitulosListaCds(FCodigoEscrit, 1);
 }
 
 KALVO_REGISTER_CLASS(TnFprDMFprContaReceber);

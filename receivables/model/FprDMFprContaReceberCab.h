@@ -25,7 +25,9 @@ class TnFprDMFprContaReceberCab : public TnDM<TnFprDMFprContaReceberCab>
     bool DigitarTexto(TnField *field, const QString &texto) override;
     void nClientDataSetAfterInsert() override;
     void nClientDataSetBeforePost() override;
+    // The header writes and removes its instalments: an open transaction editor reads the receivable titles again.
     void nClientDataSetAfterPost() override;
+    void nClientDataSetAfterDelete() override;
     void nDataSetProviderBeforeUpdateRecord(TnDataSetProvider *sender, TnClientDataSet *source, TnDelta &delta,
                                             TnUpdateKind kind, bool &applied) override;
     void nDataSetProviderAfterUpdateRecord(TnDataSetProvider *sender, TnClientDataSet *source, TnDelta &delta,
@@ -78,8 +80,14 @@ class TnFprDMFprContaReceber : public TnDM<TnFprDMFprContaReceber>
     void nClientDataSetBeforeEdit() override;
     void nClientDataSetBeforePost() override;
     void nClientDataSetBeforeDelete() override;
+    // After a post and a delete an open transaction editor reads the office's receivable titles again.
+    void nClientDataSetAfterPost() override;
+    void nClientDataSetAfterDelete() override;
     void nDataSetProviderAfterUpdateRecord(TnDataSetProvider *sender, TnClientDataSet *source, TnDelta &delta,
                                            TnUpdateKind kind) override;
+
+  private:
+    int FCodigoEscrit = 0; // the office of the row posted or deleted last
 };
 
 class TnFprDMFPRCONTARECEBERFIADOR : public TnDM<TnFprDMFPRCONTARECEBERFIADOR>

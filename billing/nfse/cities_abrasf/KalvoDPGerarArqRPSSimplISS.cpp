@@ -167,8 +167,7 @@ std::unique_ptr<TWsdlServico> TKalvoDPConsultarLoteRPSRSSimplISS::PegarWsdlServi
 QString TKalvoDPConsultarLoteRPSRSSimplISS::MontarXMLConsultaLote()
 {
     const TnLoginSenhaNfse l = PegarLoginSenhaSistemaNfseEscrit(FParCodigoEscrit);
-    return TWsdlServicoSimplISSConsultar(TnWsdlServicoParams(), l.Login, QString())
-        .MontarConsultarLoteRps(FProtocolo, FInscrMunicEscrit);
+    return nSimplISS::ConsultarLoteRpsEnvio(l.Login, FProtocolo, FInscrMunicEscrit);
 }
 
 TRetornoWS TKalvoDPConsultarLoteRPSRSSimplISS::MontarRetornoWSConsultaLote(const QString &xmlRetorno)

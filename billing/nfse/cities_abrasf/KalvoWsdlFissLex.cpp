@@ -11,33 +11,27 @@ using nCidadesAbrasf::kNsFissLex;
 
 namespace
 {
-// Execute of a port: the request element `elemento` holding the message as the text of `membro`.
-QString Executar(const TnEnviarMensagemSoapRequest &base, const char *porta, const char *membro, const QString &xml)
+QString AcaoExecute(const QString &porta)
 {
-    TnOperacaoSoap op;
-    op.Namespace = L(kNsFissLex);
-    op.Operacao = L(porta) + L(".Execute");
-    op.Argumentos = {{L(membro), xml}};
-    op.SoapAction = L(kNsFissLex) + L("action/A") + L(porta).toUpper() + L(".Execute");
-    return nWsNfse::ChamarOperacao(base, op);
+    return L(kNsFissLex) + L("action/A") + porta.toUpper() + L(".Execute");
 }
 } // namespace
 
-QString TWsdlServicoEnviarLoteFissLex::Chamar(const QString &xml)
+QString TWsdlServicoFissLex::Operar(const QString &xml, const QString &porta, const QString &membro)
 {
-    return Executar(RequisicaoSoap(), "WS_RecepcionarLoteRps", "Enviarloterpsenvio", xml);
+    TnOperacaoSoap op;
+    op.Namespace = L(kNsFissLex);
+    op.Operacao = porta + L(".Execute");
+    op.Argumentos = {{membro, xml}};
+    op.SoapAction = AcaoExecute(porta);
+    return nWsNfse::ChamarOperacao(RequisicaoSoap(), op);
 }
 
-QString TWsdlServicoCancelarNfseFissLex::Chamar(const QString &xml)
-{
-    return Executar(RequisicaoSoap(), "WS_CancelarNfse", "Cancelarnfseenvio", xml);
-}
-
-QString TWsdlServicoConsultarLoteFissLex::Chamar(const QString &xml)
+QString TWsdlServicoFissLex::Operar(const QString &xml, const QString &porta)
 {
     TnEnviarMensagemSoapRequest r = RequisicaoSoap();
     r.Envelope = nSoap::EnveloparParaSoapPadrao(xml);
-    r.SoapAction = L(kNsFissLex) + L("action/AWS_CONSULTALOTERPS.Execute");
+    r.SoapAction = AcaoExecute(porta);
     r.TimeoutSegundos = nWsNfse::TimeoutSegundos();
     // The result travels escaped inside the answer: turned into markup in place (its own declarations dropped, so
     // that the whole stays one document).

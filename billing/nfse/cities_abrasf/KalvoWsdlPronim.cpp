@@ -39,7 +39,7 @@ QString DocumentoRetorno(const QString &envelope)
 
 // ---- first version -----------------------------------------------------------------------------------------------
 
-QString TWsdlServicoPronim::ChamarOperacao(const QString &interface, const QString &operacao, const QString &xml)
+QString TWsdlServicoPronim::Operar(const QString &xml, const QString &operacao, const QString &interface)
 {
     // Document/literal: the operation and its part in the service namespace.
     TnEnvelopeSoap e;
@@ -52,22 +52,7 @@ QString TWsdlServicoPronim::ChamarOperacao(const QString &interface, const QStri
     return nWsNfse::ConteudoRetorno(EnviarMensagemSoap(r).Resposta);
 }
 
-QString TWsdlServicoEnviarPronim::Chamar(const QString &xml)
-{
-    return ChamarOperacao(L("INFSEGeracao"), L("RecepcionarLoteRps"), xml);
-}
-
-QString TWsdlServicoConsultaSituacaoPronim::Chamar(const QString &xml)
-{
-    return ChamarOperacao(L("INFSEConsultas"), L("ConsultarSituacaoLoteRps"), xml);
-}
-
-QString TWsdlServicoConsultaLotePronim::Chamar(const QString &xml)
-{
-    return ChamarOperacao(L("INFSEConsultas"), L("ConsultarLoteRps"), xml);
-}
-
-QString TWsdlServicoCancelarNFSePronim::Chamar(const QString &xml)
+QString TWsdlServicoPronimCancelamento::Operar(const QString &xml, const QString &operacao, const QString &interface)
 {
     if (Url().trimmed().isEmpty())
         throw EnException(L("A URL do Web Service não pode ser nula."));
@@ -78,7 +63,7 @@ QString TWsdlServicoCancelarNFSePronim::Chamar(const QString &xml)
                    "xmlns:xsd=\"%3\"><s:Body>")
                      .arg(L(nSoap::Ns11), KalvoCancelamentoNfse::NsXsi(), KalvoCancelamentoNfse::NsXsd()) +
                  nXml::RemoverDeclaracao(xml) + L("</s:Body></s:Envelope>");
-    r.SoapAction = nPronim::SoapAction(L("INFSEGeracao"), L("CancelarNfse"));
+    r.SoapAction = nPronim::SoapAction(interface, operacao);
     r.TimeoutSegundos = nWsNfse::TimeoutSegundos();
     if (!FParams.PastaLog.isEmpty())
         TnUtilNFSE::SalvarArquivoComoUTF8(nLogTroca::Mascarar(r.Envelope, r.Segredos),
@@ -114,8 +99,7 @@ QString TWsdlServicoPronimVersao2::MontarEnvelope(const QString &mensagem, const
         .arg(operacao, dados);
 }
 
-QString TWsdlServicoPronimVersao2::ExecutarOperacao(const QString &mensagem, const QString &interface,
-                                                    const QString &operacao)
+QString TWsdlServicoPronimVersao2::Operar(const QString &mensagem, const QString &operacao, const QString &interface)
 {
     TnEnviarMensagemSoapRequest r = RequisicaoSoap();
     r.Envelope = MontarEnvelope(mensagem, operacao);
@@ -126,19 +110,4 @@ QString TWsdlServicoPronimVersao2::ExecutarOperacao(const QString &mensagem, con
             nLogTroca::Mascarar(r.Envelope, r.Segredos),
             QDir(FParams.PastaLog).filePath(L("requisicao_soap_") + operacao + L(".xml")));
     return nPronim::DocumentoRetorno(EnviarMensagemSoap(r).Resposta);
-}
-
-QString TWsdlServicoEnviarPronimVersao2::Chamar(const QString &xml)
-{
-    return ExecutarOperacao(xml, L("INFSEGeracao"), L("RecepcionarLoteRps"));
-}
-
-QString TWsdlServicoConsultarPronimVersao2::Chamar(const QString &xml)
-{
-    return ExecutarOperacao(xml, L("INFSEConsultas"), L("ConsultarLoteRps"));
-}
-
-QString TWsdlServicoCancelarPronimVersao2::Chamar(const QString &xml)
-{
-    return ExecutarOperacao(xml, L("INFSEGeracao"), L("CancelarNfse"));
 }

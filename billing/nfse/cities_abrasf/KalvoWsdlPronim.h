@@ -7,6 +7,7 @@
 // section of xmlEnvio behind a header `cabecalho` with the data version (202 / 2.02 or 203 / 2.03).
 #pragma once
 
+#include "billing/nfse/core/KalvoWsdlOperacao.h"
 #include "framework/nfse/WsdlServico.h"
 
 namespace nPronim
@@ -27,37 +28,26 @@ class TWsdlServicoPronim : public TWsdlServico
     using TWsdlServico::TWsdlServico;
 
   protected:
-    QString ChamarOperacao(const QString &interface, const QString &operacao, const QString &xml);
+    QString Operar(const QString &xml, const QString &operacao, const QString &interface);
 };
-class TWsdlServicoEnviarPronim : public TWsdlServicoPronim
-{
-  public:
-    using TWsdlServicoPronim::TWsdlServicoPronim;
-    QString Chamar(const QString &xml) override;
-};
-class TWsdlServicoConsultaSituacaoPronim : public TWsdlServicoPronim
-{
-  public:
-    using TWsdlServicoPronim::TWsdlServicoPronim;
-    QString Chamar(const QString &xml) override;
-};
-class TWsdlServicoConsultaLotePronim : public TWsdlServicoPronim
-{
-  public:
-    using TWsdlServicoPronim::TWsdlServicoPronim;
-    QString Chamar(const QString &xml) override;
-};
+using TWsdlServicoEnviarPronim = TnWsdlOperacao<TWsdlServicoPronim, "RecepcionarLoteRps", "INFSEGeracao">;
+using TWsdlServicoConsultaSituacaoPronim =
+    TnWsdlOperacao<TWsdlServicoPronim, "ConsultarSituacaoLoteRps", "INFSEConsultas">;
+using TWsdlServicoConsultaLotePronim = TnWsdlOperacao<TWsdlServicoPronim, "ConsultarLoteRps", "INFSEConsultas">;
 
 // The cancellation of systems 29 and 34: the request (the whole body content, built by the cancellation) in a SOAP
 // 1.1 envelope posted with the action of INFSEGeracao/CancelarNfse; the envelope is also kept as
 // "requisicao_soap_cancelamento.xml" in the log folder. Answers the inner answer document (the text of the
 // operation's result); a blank address, a blank request, a failed post and a blank answer raise in words.
-class TWsdlServicoCancelarNFSePronim : public TWsdlServico
+class TWsdlServicoPronimCancelamento : public TWsdlServico
 {
   public:
     using TWsdlServico::TWsdlServico;
-    QString Chamar(const QString &xml) override;
+
+  protected:
+    QString Operar(const QString &xml, const QString &operacao, const QString &interface);
 };
+using TWsdlServicoCancelarNFSePronim = TnWsdlOperacao<TWsdlServicoPronimCancelamento, "CancelarNfse", "INFSEGeracao">;
 
 // ---- second version (systems 95 and 96) --------------------------------------------------------------------------
 
@@ -74,24 +64,10 @@ class TWsdlServicoPronimVersao2 : public TWsdlServico
   protected:
     // Posts one operation (its envelope also kept as "requisicao_soap_<operation>.xml" in the log folder) and
     // answers the document of its result.
-    QString ExecutarOperacao(const QString &mensagem, const QString &interface, const QString &operacao);
+    QString Operar(const QString &mensagem, const QString &operacao, const QString &interface);
     int FVersaoCab = 2;
 };
-class TWsdlServicoEnviarPronimVersao2 : public TWsdlServicoPronimVersao2
-{
-  public:
-    using TWsdlServicoPronimVersao2::TWsdlServicoPronimVersao2;
-    QString Chamar(const QString &xml) override;
-};
-class TWsdlServicoConsultarPronimVersao2 : public TWsdlServicoPronimVersao2
-{
-  public:
-    using TWsdlServicoPronimVersao2::TWsdlServicoPronimVersao2;
-    QString Chamar(const QString &xml) override;
-};
-class TWsdlServicoCancelarPronimVersao2 : public TWsdlServicoPronimVersao2
-{
-  public:
-    using TWsdlServicoPronimVersao2::TWsdlServicoPronimVersao2;
-    QString Chamar(const QString &xml) override;
-};
+using TWsdlServicoEnviarPronimVersao2 = TnWsdlOperacao<TWsdlServicoPronimVersao2, "RecepcionarLoteRps", "INFSEGeracao">;
+using TWsdlServicoConsultarPronimVersao2 =
+    TnWsdlOperacao<TWsdlServicoPronimVersao2, "ConsultarLoteRps", "INFSEConsultas">;
+using TWsdlServicoCancelarPronimVersao2 = TnWsdlOperacao<TWsdlServicoPronimVersao2, "CancelarNfse", "INFSEGeracao">;

@@ -35,6 +35,13 @@ QString SoapAction(const QString &operacao)
 {
     return NamespaceServico() + L("/INfseService/") + operacao;
 }
+
+QString ConsultarLoteRpsEnvio(const QString &login, const QString &protocolo, const QString &inscricaoMunicipal)
+{
+    return L("<sis:ConsultarLoteRpsEnvio><Prestador><Cnpj>%1</Cnpj><InscricaoMunicipal>%2</InscricaoMunicipal>"
+             "</Prestador><Protocolo>%3</Protocolo></sis:ConsultarLoteRpsEnvio>")
+        .arg(Esc(login), Esc(inscricaoMunicipal), Esc(protocolo));
+}
 } // namespace nSimplISS
 
 TWsdlServicoSimplISS::TWsdlServicoSimplISS(TnWsdlServicoParams params, QString login, QString senha)
@@ -58,7 +65,7 @@ QString TWsdlServicoSimplISS::MontarEnvelope(const QString &xml, const QString &
                .arg(Esc(FLogin), Esc(FSenha), operacao);
 }
 
-QString TWsdlServicoSimplISS::ChamarOperacao(const QString &xml, const QString &operacao)
+QString TWsdlServicoSimplISS::Operar(const QString &xml, const QString &operacao)
 {
     TnEnviarMensagemSoapRequest r = RequisicaoSoap();
     r.Certificado.clear();
@@ -72,29 +79,6 @@ QString TWsdlServicoSimplISS::ChamarOperacao(const QString &xml, const QString &
     if (resultado.IsNull())
         throw EnException(L("A resposta do serviço não traz o resultado da operação %1.").arg(operacao));
     return resultado.OuterXml();
-}
-
-QString TWsdlServicoSimplISSEnviar::Chamar(const QString &xml)
-{
-    return ChamarOperacao(xml, L("RecepcionarLoteRps"));
-}
-
-QString TWsdlServicoSimplISSConsultar::Chamar(const QString &xml)
-{
-    return ChamarOperacao(xml, L("ConsultarLoteRps"));
-}
-
-QString TWsdlServicoSimplISSConsultar::MontarConsultarLoteRps(const QString &protocolo,
-                                                              const QString &inscricaoMunicipal) const
-{
-    return L("<sis:ConsultarLoteRpsEnvio><Prestador><Cnpj>%1</Cnpj><InscricaoMunicipal>%2</InscricaoMunicipal>"
-             "</Prestador><Protocolo>%3</Protocolo></sis:ConsultarLoteRpsEnvio>")
-        .arg(Esc(FLogin), Esc(inscricaoMunicipal), Esc(protocolo));
-}
-
-QString TWsdlServicoSimplISSCancelar::Chamar(const QString &xml)
-{
-    return ChamarOperacao(xml, L("CancelarNfse"));
 }
 
 QString TWsdlServicoSimplISSCancelar::ChamarCancelarNfse(const QString &numeroNfse, const QString &inscricaoMunicipal,

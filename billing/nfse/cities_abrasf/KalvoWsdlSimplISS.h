@@ -4,6 +4,7 @@
 // certificate and no signature: the office's login and password authenticate every call (masked in the logs).
 #pragma once
 
+#include "billing/nfse/core/KalvoWsdlOperacao.h"
 #include "framework/nfse/WsdlServico.h"
 
 namespace nSimplISS
@@ -12,6 +13,9 @@ QString NamespaceServico();
 QString NamespaceNfse(); // the provider's NFS-e schema (setting nfse/nsSimplISSNfse)
 QString NamespaceContrato();
 QString SoapAction(const QString &operacao);
+// The lot consultation's request (ConsultarLoteRpsEnvio) for a protocol; the provider takes the login as the
+// provider's CNPJ.
+QString ConsultarLoteRpsEnvio(const QString &login, const QString &protocolo, const QString &inscricaoMunicipal);
 } // namespace nSimplISS
 
 class TWsdlServicoSimplISS : public TWsdlServico
@@ -23,32 +27,18 @@ class TWsdlServicoSimplISS : public TWsdlServico
 
   protected:
     // Posts the operation and answers its result element (markup): Envelope / Body / response / result.
-    QString ChamarOperacao(const QString &xml, const QString &operacao);
+    QString Operar(const QString &xml, const QString &operacao);
     QString FLogin, FSenha;
 };
 
-class TWsdlServicoSimplISSEnviar : public TWsdlServicoSimplISS
-{
-  public:
-    using TWsdlServicoSimplISS::TWsdlServicoSimplISS;
-    QString Chamar(const QString &xml) override;
-};
-
-// The lot consultation: the request of ConsultarLoteRps (its ConsultarLoteRpsEnvio) built by the caller.
-class TWsdlServicoSimplISSConsultar : public TWsdlServicoSimplISS
-{
-  public:
-    using TWsdlServicoSimplISS::TWsdlServicoSimplISS;
-    QString Chamar(const QString &xml) override;
-    // ConsultarLoteRpsEnvio for a protocol; the provider takes the login as the provider's CNPJ.
-    QString MontarConsultarLoteRps(const QString &protocolo, const QString &inscricaoMunicipal) const;
-};
+using TWsdlServicoSimplISSEnviar = TnWsdlOperacao<TWsdlServicoSimplISS, "RecepcionarLoteRps">;
+// The lot consultation: the request of ConsultarLoteRps (nSimplISS::ConsultarLoteRpsEnvio) built by the caller.
+using TWsdlServicoSimplISSConsultar = TnWsdlOperacao<TWsdlServicoSimplISS, "ConsultarLoteRps">;
 
 // The cancellation of an NFS-e (code 1), with the login as the provider's CNPJ; answers the operation's result.
-class TWsdlServicoSimplISSCancelar : public TWsdlServicoSimplISS
+class TWsdlServicoSimplISSCancelar : public TnWsdlOperacao<TWsdlServicoSimplISS, "CancelarNfse">
 {
   public:
-    using TWsdlServicoSimplISS::TWsdlServicoSimplISS;
-    QString Chamar(const QString &xml) override;
+    using TnWsdlOperacao::TnWsdlOperacao;
     QString ChamarCancelarNfse(const QString &numeroNfse, const QString &inscricaoMunicipal, int codigoMunicipio);
 };

@@ -2,14 +2,15 @@
 // client the invoice cancellation sends its request through.
 #pragma once
 
-#include "billing/nfse/core/KalvoWsdlGenerico.h"
+#include "billing/nfse/core/KalvoWSDLRS0399ConsultarNFSe.h"
 
 // Document style, SOAP 1.2, action "urn:cancelarNfse"; one operation taking the text "xml".
 class TNFSEcancelamentoPortType
 {
   public:
     explicit TNFSEcancelamentoPortType(TnEnviarMensagemSoapRequest base) : FBase(std::move(base)) {}
-    QString cancelarNfse(const QString &xml);
+    QString Chamar(const QString &operacao, const QString &xml);
+    QString cancelarNfse(const QString &xml) { return Chamar(QStringLiteral("cancelarNfse"), xml); }
 
   private:
     TnEnviarMensagemSoapRequest FBase;
@@ -19,12 +20,4 @@ class TNFSEcancelamentoPortType
 TNFSEcancelamentoPortType GetNFSEcancelamentoPortType(const TnEnviarMensagemSoapRequest &base);
 
 // The answer of "cancelarNfse", unchanged.
-class TWsdlServicoCancelarNFSeRS0399 : public TWsdlServico
-{
-  public:
-    using TWsdlServico::TWsdlServico;
-    QString Chamar(const QString &xml) override
-    {
-        return GetNFSEcancelamentoPortType(RequisicaoSoap()).cancelarNfse(xml);
-    }
-};
+using TWsdlServicoCancelarNFSeRS0399 = TnWsdlOperacao<TWsdlServicoRS0399<&GetNFSEcancelamentoPortType>, "cancelarNfse">;

@@ -2,7 +2,7 @@
 // send service the system's generator posts its signed lot through.
 #pragma once
 
-#include "billing/nfse/core/KalvoWsdlGenerico.h"
+#include "billing/nfse/core/KalvoWSDLRS0399ConsultarNFSe.h"
 
 // Document style, SOAP 1.2, action "urn:" + the operation's name.
 class TNFSEremessaPortType
@@ -10,24 +10,20 @@ class TNFSEremessaPortType
   public:
     explicit TNFSEremessaPortType(TnEnviarMensagemSoapRequest base) : FBase(std::move(base)) {}
     static QString Namespace();
-    QString recepcionarLoteRps(const QString &xml);
+    // An operation taking the one text "xml".
+    QString Chamar(const QString &operacao, const QString &xml);
+    QString recepcionarLoteRps(const QString &xml) { return Chamar(QStringLiteral("recepcionarLoteRps"), xml); }
     QString recepcionarLoteRpsDocumento(const QString &xml, qint64 numeroDocumento);
-    QString recepcionarLoteRpsLimitado(const QString &xml);
+    QString recepcionarLoteRpsLimitado(const QString &xml)
+    {
+        return Chamar(QStringLiteral("recepcionarLoteRpsLimitado"), xml);
+    }
 
   private:
-    QString Chamar(const QString &operacao, const QList<QPair<QString, QString>> &argumentos);
     TnEnviarMensagemSoapRequest FBase;
 };
 
 // The interface at the address; an empty address is a configuration error.
 TNFSEremessaPortType GetNFSEremessaPortType(const TnEnviarMensagemSoapRequest &base);
 
-class TWsdlServicoEnviarRS0399 : public TWsdlServico
-{
-  public:
-    using TWsdlServico::TWsdlServico;
-    QString Chamar(const QString &xml) override
-    {
-        return GetNFSEremessaPortType(RequisicaoSoap()).recepcionarLoteRps(xml);
-    }
-};
+using TWsdlServicoEnviarRS0399 = TnWsdlOperacao<TWsdlServicoRS0399<&GetNFSEremessaPortType>, "recepcionarLoteRps">;

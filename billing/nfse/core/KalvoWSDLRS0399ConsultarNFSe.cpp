@@ -9,15 +9,21 @@ QString TNFSEconsultaPortType::Namespace()
     return TnSettings::Instance().Value(L("nfse/rs0399/namespace"), L("urn:nfse.rs0399")).toString();
 }
 
-QString TNFSEconsultaPortType::Chamar(const QString &operacao, const QString &xml)
+QString nRS0399::ChamarOperacao(const TnEnviarMensagemSoapRequest &base, const QString &operacao,
+                                const QList<QPair<QString, QString>> &argumentos)
 {
     TnOperacaoSoap op;
-    op.Namespace = Namespace();
+    op.Namespace = TNFSEconsultaPortType::Namespace(); // one provider namespace for all its services
     op.Operacao = operacao;
-    op.Argumentos = {{L("xml"), xml}};
+    op.Argumentos = argumentos;
     op.SoapAction = nWsNfse::AcaoDaOperacao(L("urn:%operationName%"), operacao);
     op.Soap12 = true;
-    return nWsNfse::ChamarOperacao(FBase, op);
+    return nWsNfse::ChamarOperacao(base, op);
+}
+
+QString TNFSEconsultaPortType::Chamar(const QString &operacao, const QString &xml)
+{
+    return nRS0399::ChamarOperacao(FBase, operacao, {{L("xml"), xml}});
 }
 
 TNFSEconsultaPortType GetNFSEconsultaPortType(const TnEnviarMensagemSoapRequest &base)

@@ -3,8 +3,17 @@
 #pragma once
 
 #include "billing/nfse/core/KalvoWsdlGenerico.h"
+#include "billing/nfse/core/KalvoWsdlOperacao.h"
 
-// Document style, SOAP 1.2, action "urn:" + the operation's name; each operation takes the text "xml".
+namespace nRS0399
+{
+// One operation of the system's ports: document style, SOAP 1.2, action "urn:" + the operation's name, in the
+// provider's namespace (TNFSEconsultaPortType::Namespace), its arguments as texts.
+QString ChamarOperacao(const TnEnviarMensagemSoapRequest &base, const QString &operacao,
+                       const QList<QPair<QString, QString>> &argumentos);
+} // namespace nRS0399
+
+// Each operation takes the text "xml".
 class TNFSEconsultaPortType
 {
   public:
@@ -26,21 +35,20 @@ class TNFSEconsultaPortType
 // The interface at the address; an empty address is a configuration error.
 TNFSEconsultaPortType GetNFSEconsultaPortType(const TnEnviarMensagemSoapRequest &base);
 
-class TWsdlServicoConsultarSituacaoLoteRS0399 : public TWsdlServico
+// The system's clients: an operation of one of its ports, the port taken at the service's address (through its
+// getter, `ObterPorta`) for the one call.
+template <auto ObterPorta> class TWsdlServicoRS0399 : public TWsdlServico
 {
   public:
     using TWsdlServico::TWsdlServico;
-    QString Chamar(const QString &xml) override
+
+  protected:
+    QString Operar(const QString &xml, const QString &operacao)
     {
-        return GetNFSEconsultaPortType(RequisicaoSoap()).consultarSituacaoLoteRps(xml);
+        return ObterPorta(RequisicaoSoap()).Chamar(operacao, xml);
     }
 };
-class TWsdlServicoConsultarLoteRS0399 : public TWsdlServico
-{
-  public:
-    using TWsdlServico::TWsdlServico;
-    QString Chamar(const QString &xml) override
-    {
-        return GetNFSEconsultaPortType(RequisicaoSoap()).consultarLoteRps(xml);
-    }
-};
+using TWsdlServicoConsultarSituacaoLoteRS0399 =
+    TnWsdlOperacao<TWsdlServicoRS0399<&GetNFSEconsultaPortType>, "consultarSituacaoLoteRps">;
+using TWsdlServicoConsultarLoteRS0399 =
+    TnWsdlOperacao<TWsdlServicoRS0399<&GetNFSEconsultaPortType>, "consultarLoteRps">;

@@ -10,6 +10,9 @@
 //   using TWsdlServicoEnviarX = TnWsdlOperacao<TWsdlServicoX, "RecepcionarLoteRps">;
 //   TWsdlServicoEnviarX ws({.Url = url, .Descricao = "Envio_Lote_7", .PastaLog = pasta});
 //   QString resposta = ws.ChamarAndLog(lote);
+// A service whose operations each need a second name (the interface or port an operation belongs to, the member
+// its request travels in) takes it as the third argument, and its `Operar(xml, nome, segundo)` is called:
+//   using TWsdlServicoEnviarY = TnWsdlOperacao<TWsdlServicoY, "RecepcionarLoteRps", "INFSEGeracao">;
 //
 // TnInterfaceNfseV3 gives a service interface the twelve operations of the ABRASF 1.0 version-3 services
 // (CancelarNfse ... RecepcionarLoteRpsV3), each handing its name, header (the V3 ones) and message to the
@@ -25,15 +28,20 @@
 template <std::size_t N> struct TnNomeOperacaoWsdl {
     char Texto[N];
     constexpr TnNomeOperacaoWsdl(const char (&nome)[N]) { std::copy_n(nome, N, Texto); }
+    static constexpr bool Vazio() { return N <= 1; }
+    QString Valor() const { return QString::fromLatin1(Texto, qsizetype(N - 1)); }
 };
 
-template <class Servico, TnNomeOperacaoWsdl Nome> class TnWsdlOperacao : public Servico
+template <class Servico, TnNomeOperacaoWsdl Nome, TnNomeOperacaoWsdl Segundo = ""> class TnWsdlOperacao : public Servico
 {
   public:
     using Servico::Servico;
     QString Chamar(const QString &xml) override
     {
-        return this->Operar(xml, QString::fromLatin1(Nome.Texto, qsizetype(sizeof(Nome.Texto) - 1)));
+        if constexpr (Segundo.Vazio())
+            return this->Operar(xml, Nome.Valor());
+        else
+            return this->Operar(xml, Nome.Valor(), Segundo.Valor());
     }
 };
 

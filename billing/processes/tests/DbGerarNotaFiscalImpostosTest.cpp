@@ -183,6 +183,28 @@ TEST_F(DbGerarNotaFiscalImpostosTest, WithholdingsRoundingMinimumsAndCaps)
     }
 }
 
+// The window runs one process again and again: rates changed in the office between two runs are the ones the
+// second run withholds.
+TEST_F(DbGerarNotaFiscalImpostosTest, ASecondRunOfTheSameProcessTakesTheOfficesNewRates)
+{
+    ComImpostos();
+    Fixo(100, 10, "1000");
+    const QStringList colunas = {S("VALORLIQUIDO"), S("VALORINSS"), S("VALORIRRF"), S("VALORISS"),
+                                 S("ALIQIRRF"),     S("ALIQISS"),   S("ALIQINSS")};
+    TnResultadoExecucao r = Calcular();
+    ASSERT_EQ(r.Status, TnStatusExecucao::Concluido) << r.Mensagem.toStdString();
+    EXPECT_EQ(Valores(100, colunas), S("938.5 0 15 50 1.5 5 0"));
+
+    Cfg("ALIQIRRF", V("3"));
+    Cfg("ALIQISS", V("2"));
+    Cfg("ALIQINSS", V("11"));
+    FRelatorio = std::make_unique<TnRelatorioTeste>();
+    P().SetRelatorioProcesso(FRelatorio.get());
+    r = nExecutarProcesso(P(), {.Interativo = false});
+    ASSERT_EQ(r.Status, TnStatusExecucao::Concluido) << r.Mensagem.toStdString();
+    EXPECT_EQ(Valores(100, colunas), S("813.5 110 30 20 3 2 11"));
+}
+
 TEST_F(DbGerarNotaFiscalImpostosTest, IssOfSystem41CutsHalfACentDown)
 {
     struct Caso {

@@ -18,16 +18,11 @@ class DbFprContabilizacaoDocumentosTest : public KalvoFinanceiroTest
         KalvoFinanceiroTest::SetUp();
         if (HasFatalFailure() || IsSkipped())
             return;
-        EstruturaContas("9.9.99");
-        Conta(10, "1.1", 2, 1, "Caixa");
-        Conta(20, "3.1", 2, 0, "Receita");
-        Conta(21, "4.1", 2, 0, "Despesa");
-        Conta(22, "4.2", 2, 0, "Sem tabela");
-        Sql("insert into EMPRESA (CODIGOEMPRESA, NOMEEMPRESA) values (1, 'Empresa')");
-        Sql("insert into ESCRITORIO (CODIGOESCRIT, NOMEESCRIT, CODIGOEMPRESA, CODIGOESTAB) values (1, 'Um', 1, 1)");
-        Sql("insert into FPRCFGFINANCEIRO (CODIGOESCRIT, CONTABILIZA) values (1, 1)");
+        Preparar({.Contas = {kCaixa, kReceita, kDespesa, {22, "4.2", 2, 0, "Sem tabela"}},
+                  .Escritorios = {{1, "Um"}},
+                  .Pessoas = {{5, "Fornecedor Cinco"}},
+                  .Contabiliza = true});
         Sql("insert into CFGESCRITORIO (CODIGOESCRIT, CONTABILIZA) values (1, '1')");
-        Pessoa(5, "Fornecedor Cinco");
         Sql("insert into TABELACTB (CODIGOTABELACTB, DESCRTABELACTB, CODIGOMODULO) values (1, 'Despesas', 52), (2, "
             "'Receitas', 52), (3, 'Caixa', 52)");
         Sql("insert into TABELACTBREGRA (CODIGOTABELACTB, CODIGOREGRA, ORIGEMCONTACTB, NATUREZAREGRA, CONTACTB, "
@@ -36,24 +31,6 @@ class DbFprContabilizacaoDocumentosTest : public KalvoFinanceiroTest
             "[HistFin]', 'VALOR'), (3, 1, 0, 1, 1100, 0, 'Caixa [HistFin]', 'VALOR')");
         Sql("insert into FPRCONTATABELACTB (CODIGOCONTA, TIPOCONTACTB, CODIGOTABELACTB) values (21, 1, 1), (20, 1, 2), "
             "(10, 1, 3)");
-    }
-    // "D 2100 100.00 Despesa NF 9" per side of the entries a link table ties to a document, sorted.
-    static QStringList Partidas(const char *link, const char *chave, int codigo)
-    {
-        Nutildb::TnSQLResult r = Nutildb::AbrirSQL(
-            S("select L.CONTACTBDEB, L.CONTACTBCRED, L.VALORLCTOCTB, L.COMPLHISTCTB from FPRLCTOCTB L join %1 K on "
-              "K.CODIGOESCRIT = L.CODIGOESCRIT and K.FPRCHAVELCTOCTB = L.FPRCHAVELCTOCTB where K.%2 = ?")
-                .arg(S(link), S(chave)),
-            {codigo});
-        QStringList out;
-        for (r->First(); !r->Eof(); r->Next()) {
-            const bool deb = !r->Fields(0)->IsNull();
-            out << S("%1 %2 %3 %4")
-                       .arg(deb ? S("D") : S("C"), (deb ? r->Fields(0) : r->Fields(1))->AsString(),
-                            r->Fields(2)->AsDecimal().ToString(2), r->Fields(3)->AsString());
-        }
-        out.sort();
-        return out;
     }
     // The rows of the accounting-entry window `acao` shows, through a stand-in presenter.
     static QStringList Janela(const std::function<void()> &acao)
@@ -236,6 +213,40 @@ TEST_F(DbFprContabilizacaoDocumentosTest, TheEditorWritesAnEntrysSplitWithTheTra
     EXPECT_EQ(e->Gravar().Status, TnStatusExecucao::Concluido);
     EXPECT_EQ(Contar("FPRLCTOGER"), 1) << "the split cancelled is gone, the one saved is written";
     EXPECT_EQ(Contar("FPRLCTOGER", "VALORLCTOGER = 100"), 1);
+}
+
+// A history adjustment asking for nothing leaves the transaction as it is stored: the editor cancels, the entries
+// and the transaction's row keep what they held.
+TEST_F(DbFprContabilizacaoDocumentosTest, AHistoryAdjustmentThatChangesNothingLeavesTheTransactionAlone)
+{
+    QString msgs;
+    const TnResultadoExecucao r =
+        nExecutarProcessoPorNome(S("TnFprDPTransacao"),
+                                 {S("pCodigoEscrit=1"), S("pTipoOper=1"), S("pDataOper=2026-01-12"),
+                                  S("pContasOrigem=20=150,00"), S("pContasDestino=10=150,00")},
+                                 &msgs);
+    ASSERT_EQ(r.Status, TnStatusExecucao::Concluido) << r.Mensagem.toStdString() << msgs.toStdString();
+    const int acerto = Valor("FPRACERTO", "max(CODIGOACERTO)").toInt();
+    Sql("update FPRACERTO set DATAHORAALTERACAO = ? where CODIGOACERTO = ?",
+        {QDateTime(QDate(2026, 1, 12), QTime(8, 0)), acerto});
+    auto e = CriarDMNovoAs<TnDMPowerParamTab>(S("TnFprDPTransacao"));
+    ASSERT_TRUE(e);
+    e->Configurar();
+    e->Param(S("pCodigoEscrit")).SetAsInteger(1);
+    e->Param(S("pCodigoAcerto")).SetAsInteger(acerto);
+    e->ExecutarExterno();
+    EXPECT_EQ(Janela([&] { Pressionar(*e, "btnIntegracaoContabil"); }).size(), 2);
+    const QStringList antes = Partidas("FPRACERTOCTB", "CODIGOACERTO", acerto);
+
+    bool alterou = true;
+    ASSERT_TRUE(QMetaObject::invokeMethod(e.get(), "RecriarContabilizacoes", Q_RETURN_ARG(bool, alterou),
+                                          Q_ARG(int, acerto), Q_ARG(bool, false), Q_ARG(bool, false),
+                                          Q_ARG(QString, QString())));
+    EXPECT_FALSE(alterou);
+    EXPECT_EQ(Partidas("FPRACERTOCTB", "CODIGOACERTO", acerto), antes);
+    EXPECT_EQ(Valor("FPRACERTO", "DATAHORAALTERACAO", "CODIGOACERTO = ?", {acerto}).toDateTime(),
+              QDateTime(QDate(2026, 1, 12), QTime(8, 0)));
+    EXPECT_FALSE(TTransacao::GetInstance().TemAlteracao);
 }
 
 } // namespace

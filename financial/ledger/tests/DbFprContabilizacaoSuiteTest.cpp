@@ -21,17 +21,14 @@ class DbFprContabilizacaoSuiteTest : public KalvoFinanceiroTest
         KalvoFinanceiroTest::SetUp();
         if (HasFatalFailure() || IsSkipped())
             return;
-        EstruturaContas("9.9.99");
-        Conta(20, "3.1", 2, 0, "Receita de vendas");
-        Conta(21, "4.1", 2, 0, "Custos de obras");
-        Conta(22, "4.2", 2, 0, "Sem tabela");
-        Sql("insert into EMPRESA (CODIGOEMPRESA, NOMEEMPRESA) values (1, 'Empresa')");
-        Sql("insert into ESCRITORIO (CODIGOESCRIT, NOMEESCRIT, CODIGOEMPRESA, CODIGOESTAB) values (1, 'Um', 1, 1)");
-        Sql("insert into FPRCFGFINANCEIRO (CODIGOESCRIT, CONTABILIZA) values (1, 1)");
+        Preparar({.Contas = {{20, "3.1", 2, 0, "Receita de vendas"},
+                             {21, "4.1", 2, 0, "Custos de obras"},
+                             {22, "4.2", 2, 0, "Sem tabela"}},
+                  .Escritorios = {{1, "Um"}},
+                  .Pessoas = {{5, "Comprador Cinco"}, {7, "Fornecedor Sete"}},
+                  .Contabiliza = true});
         Sql("insert into FPRCFGVENDA (CODIGOESCRIT, CONTABILIZA) values (1, 1)");
         Sql("insert into FPRCFGINCORPORACAO (CODIGOESCRIT, CONTABILIZA) values (1, 1)");
-        Pessoa(5, "Comprador Cinco");
-        Pessoa(7, "Fornecedor Sete");
         Sql("insert into TABELACTB (CODIGOTABELACTB, DESCRTABELACTB, CODIGOMODULO) values (1, 'Vendas', 52), (2, "
             "'Obras', 52)");
         Sql("insert into TABELACTBREGRA (CODIGOTABELACTB, CODIGOREGRA, ORIGEMCONTACTB, NATUREZAREGRA, CONTACTB, "

@@ -84,23 +84,10 @@ class DbFprContabilizacaoTest : public KalvoFinanceiroTest
             r << QString::number(n->Tipo()) + S(":") + n->Texto();
         return r;
     }
-    // "D 2100 140.00" per side of the transaction's entries, sorted.
+    // "D 2100 140.00 Pgto NF 12" per side of the transaction's entries, sorted.
     static QStringList Partidas(int acerto)
     {
-        Nutildb::TnSQLResult r = Nutildb::AbrirSQL(
-            S("select L.CONTACTBDEB, L.CONTACTBCRED, L.VALORLCTOCTB, L.COMPLHISTCTB from FPRLCTOCTB L join "
-              "FPRACERTOCTB K on K.CODIGOESCRIT = L.CODIGOESCRIT and K.FPRCHAVELCTOCTB = L.FPRCHAVELCTOCTB where "
-              "K.CODIGOACERTO = ?"),
-            {acerto});
-        QStringList out;
-        for (r->First(); !r->Eof(); r->Next()) {
-            const bool deb = !r->Fields(0)->IsNull();
-            out << S("%1 %2 %3 %4")
-                       .arg(deb ? S("D") : S("C"), (deb ? r->Fields(0) : r->Fields(1))->AsString(),
-                            r->Fields(2)->AsDecimal().ToString(2), r->Fields(3)->AsString());
-        }
-        out.sort();
-        return out;
+        return KalvoFinanceiroTest::Partidas("FPRACERTOCTB", "CODIGOACERTO", acerto);
     }
     TnResultadoExecucao FResultado;
 };

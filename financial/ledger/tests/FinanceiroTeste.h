@@ -7,6 +7,7 @@
 #include "framework/modules/ExibirModal.h"
 #include "tests/support/DbAdminTest.h"
 
+#include <QStringList>
 #include <gtest/gtest.h>
 #include <utility>
 #include <vector>
@@ -60,23 +61,34 @@ class KalvoFinanceiroTest : public KalvoDbAdminTest
     // What a financial test starts from: the `Contas` on the "9.9.99" structure, the offices (those `Configurados`
     // with the financial configuration a transaction needs) and the people of the finance register. `Isolar`
     // leaves the windows to the test (none is shown unless it says how) and gives it a transaction model of its
-    // own; both are put back when the test ends.
+    // own; both are put back when the test ends. `Contabiliza` puts the offices in company 1 (each office its own
+    // establishment) and has the configured ones account their documents.
     struct TnBaseFinanceira {
         std::vector<TnContaTeste> Contas{};
         std::vector<TnEscritorioTeste> Escritorios{TnEscritorioTeste(1)};
         std::vector<int> Configurados{1};
         std::vector<std::pair<int, const char *>> Pessoas{};
         bool Isolar = false;
+        bool Contabiliza = false;
     };
     void Preparar(const TnBaseFinanceira &base)
     {
         EstruturaContas("9.9.99");
         for (const TnContaTeste &c : base.Contas)
             Conta(c.Codigo, c.Classif, c.Tipo, c.Modalidade, c.Descr);
-        for (const TnEscritorioTeste &e : base.Escritorios)
+        if (base.Contabiliza)
+            Sql("insert into EMPRESA (CODIGOEMPRESA, NOMEEMPRESA) values (1, 'Empresa')");
+        for (const TnEscritorioTeste &e : base.Escritorios) {
             Escritorio(e.Codigo, e.Nome);
+            if (base.Contabiliza)
+                Sql("update ESCRITORIO set CODIGOEMPRESA = 1, CODIGOESTAB = ? where CODIGOESCRIT = ?",
+                    {e.Codigo, e.Codigo});
+        }
         for (const int escrit : base.Configurados)
-            ConfiguracaoFinanceira(escrit);
+            if (base.Contabiliza)
+                Sql("insert into FPRCFGFINANCEIRO (CODIGOESCRIT, CONTABILIZA) values (?, 1)", {escrit});
+            else
+                ConfiguracaoFinanceira(escrit);
         for (const auto &[codigo, nome] : base.Pessoas)
             Pessoa(codigo, nome);
         if (base.Isolar && !FIsolada) {
@@ -215,6 +227,25 @@ class KalvoFinanceiroTest : public KalvoDbAdminTest
         const QVariant v =
             Valor("FPRCAIXA", "sum(VALORCAIXA * TIPOMOVCAIXA)", "CODIGOCONTA = ? and DATACAIXA <= ?", {conta, ate});
         return nValor::IsNull(v) ? Decimal() : nValor::AsDecimal(v, S("V"));
+    }
+    // "D 2100 100.00 Despesa NF 9" per side of the accounting entries that the link table `link` ties to the
+    // document whose `chave` is `codigo`, sorted.
+    static QStringList Partidas(const char *link, const char *chave, int codigo)
+    {
+        Nutildb::TnSQLResult r = Nutildb::AbrirSQL(
+            S("select L.CONTACTBDEB, L.CONTACTBCRED, L.VALORLCTOCTB, L.COMPLHISTCTB from FPRLCTOCTB L join %1 K on "
+              "K.CODIGOESCRIT = L.CODIGOESCRIT and K.FPRCHAVELCTOCTB = L.FPRCHAVELCTOCTB where K.%2 = ?")
+                .arg(S(link), S(chave)),
+            {codigo});
+        QStringList out;
+        for (r->First(); !r->Eof(); r->Next()) {
+            const bool deb = !r->Fields(0)->IsNull();
+            out << S("%1 %2 %3 %4")
+                       .arg(deb ? S("D") : S("C"), (deb ? r->Fields(0) : r->Fields(1))->AsString(),
+                            r->Fields(2)->AsDecimal().ToString(2), r->Fields(3)->AsString());
+        }
+        out.sort();
+        return out;
     }
     // The message of the EnField (or EnException) that `fn` throws; "" when it throws none.
     template <class F> static QString Falha(F &&fn, QString *campo = nullptr)

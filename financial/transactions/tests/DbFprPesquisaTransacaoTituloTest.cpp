@@ -27,16 +27,9 @@ class DbFprPesquisaTransacaoTituloTest : public KalvoFinanceiroTest
             return;
         nSetHostModule(51);
         nLiberarSelecao();
-        EstruturaContas("9.9.99");
-        Conta(1, "1", 1);
-        Conta(10, "1.1", 2, 1, "Caixa");
-        Conta(11, "1.2", 2, 4, "Banco");
-        Conta(20, "3.1", 2, 0, "Receita");
-        Conta(21, "4.1", 2, 0, "Despesa");
-        Escritorio(1);
-        ConfiguracaoFinanceira(1);
+        Preparar({.Contas = {{1, "1", 1, 0, nullptr}, kCaixa, {11, "1.2", 2, 4, "Banco"}, kReceita, kDespesa},
+                  .Pessoas = {{5, "Fornecedor Cinco"}, {6, "Cliente Seis"}}});
         nSelecaoAtual().GetParams().SetValue(S("CodigoEscrit"), 1);
-        Sql("insert into PESSOAFINANCEIRO (CODIGOPESSOAFIN, NOME) values (5, 'Fornecedor Cinco'), (6, 'Cliente Seis')");
         // Payable 7 of two instalments: instalment 1 paid in two payments (1 and 2), instalment 2 in payment 3.
         Sql("insert into FPRCONTAPAGARCAB (CODIGOESCRIT, CODIGOPAGARCAB, CODIGOPESSOAFIN, DATALANCAMENTOPAGCAB, "
             "CODIGOCONTA, TIPOVENCTOCAB, PARCELASCAB, DATAVENCTOPAGCAB, VALORPAGCAB) values (1, 7, 5, ?, 21, 0, 2, "

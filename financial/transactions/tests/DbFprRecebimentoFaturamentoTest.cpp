@@ -36,24 +36,22 @@ class DbFprRecebimentoFaturamentoTest : public KalvoFinanceiroTest
         KalvoFinanceiroTest::SetUp();
         if (HasFatalFailure() || IsSkipped())
             return;
-        EstruturaContas("9.9.99");
-        Conta(1, "1", 1, 0, "Ativo");
-        Conta(10, "1.1", 2, 1, "Caixa");
-        Conta(11, "1.2", 2, 4, "Banco");
-        Conta(20, "3.1", 2, 0, "Honorários");
-        Conta(22, "3.2", 2, 0, "Consultoria");
-        Conta(23, "4.1", 2, 0, "Bonificações");
-        Conta(40, "1.3", 2, 0, "IRRF a compensar");
-        Conta(41, "1.4", 2, 0, "ISS retido");
-        Conta(50, "3.3", 2, 0, "Juros recebidos");
-        Conta(51, "3.4", 2, 0, "Multas recebidas");
-        Conta(52, "4.2", 2, 0, "Descontos concedidos");
-        Conta(53, "4.3", 2, 0, "Tarifas bancárias");
-        Conta(60, "2.1", 2, 0, "Troco a devolver");
+        Preparar({.Contas = {kAtivo,
+                             kCaixa,
+                             {11, "1.2", 2, 4, "Banco"},
+                             {20, "3.1", 2, 0, "Honorários"},
+                             {22, "3.2", 2, 0, "Consultoria"},
+                             {23, "4.1", 2, 0, "Bonificações"},
+                             {40, "1.3", 2, 0, "IRRF a compensar"},
+                             {41, "1.4", 2, 0, "ISS retido"},
+                             {50, "3.3", 2, 0, "Juros recebidos"},
+                             {51, "3.4", 2, 0, "Multas recebidas"},
+                             {52, "4.2", 2, 0, "Descontos concedidos"},
+                             {53, "4.3", 2, 0, "Tarifas bancárias"},
+                             {60, "2.1", 2, 0, "Troco a devolver"}},
+                  .Pessoas = {{5, "Cliente Cinco"}},
+                  .Isolar = true});
         Sql("insert into FPRHISTORICO (CODIGOHISTCTB, DESCRHISTCTB) values (1, 'Recebimento de cliente')");
-        Escritorio(1);
-        ConfiguracaoFinanceira(1);
-        Pessoa(5, "Cliente Cinco");
         Sql("insert into CAIXACONTA (CODIGOCAIXACONTA, DESCRCAIXACONTA, CODIGOCAIXAPLANO) values (3, 'Banco', 11), "
             "(4, 'Sem plano', null)");
         Sql("insert into SERVICOESCRIT (CODIGOSERVICOESCRIT, DESCRSERVICOESCRIT, VALORSERVICOESCRIT, TIPOSERVICO, "
@@ -80,17 +78,11 @@ class DbFprRecebimentoFaturamentoTest : public KalvoFinanceiroTest
             "values (1, 'U77', 5, 'U', 77, ?, ?, 865, 20, 1, 'março', 1, ?, 1), "
             "(1, 'A10', 5, null, null, ?, ?, 200, 20, 1, null, 1, ?, 1)",
             {lcto.date(), kData, lcto, lcto.date(), kData, lcto});
-        TTransacao::Destruir();
         TTransacao &t = TTransacao::GetInstance();
         t.CodigoEscrit = 1;
         t.FinalidadeAcerto = 1;
         t.TipoAcerto = 7;
         t.DataTransacao = kData;
-    }
-    void TearDown() override
-    {
-        TTransacao::Destruir();
-        KalvoFinanceiroTest::TearDown();
     }
 
     // Selects a title as the titles dialog does, with the value received (the balance unless given).

@@ -19,23 +19,21 @@ class DbFprTransacaoChequeTest : public KalvoFinanceiroTest
         KalvoFinanceiroTest::SetUp();
         if (HasFatalFailure() || IsSkipped())
             return;
-        EstruturaContas("9.9.99");
-        Conta(1, "1", 1);
-        Conta(10, "1.1", 2, 1, "Caixa");
-        Conta(12, "1.2", 2, 2, "Cheques a receber");
-        Conta(3, "3", 1);
-        Conta(20, "3.1", 2, 0, "Receita");
-        Conta(4, "4", 1);
-        Conta(21, "4.1", 2, 0, "Despesa");
+        Preparar({.Contas = {{1, "1", 1, 0, nullptr},
+                             kCaixa,
+                             {12, "1.2", 2, 2, "Cheques a receber"},
+                             {3, "3", 1, 0, nullptr},
+                             kReceita,
+                             {4, "4", 1, 0, nullptr},
+                             kDespesa},
+                  .Configurados = {},
+                  .Pessoas = {{1, nullptr}, {500, "Cliente do cheque"}}});
         EstruturaCentros("9.9.99");
         Centro(100, "1", 1);
         Centro(101, "1.1", 2);
         Centro(102, "1.2", 2);
         Centro(200, "2", 1);
         Centro(201, "2.1", 2);
-        Escritorio(1);
-        Pessoa(1);
-        Pessoa(500, "Cliente do cheque");
         Sql("insert into AGENCIA (CODIGOAGENCIABANC, CODIGOBANCO, NUMEROAGENCIA) values (7, 341, 1234)");
     }
     static QDate Dia(int d) { return QDate(2026, 3, d); }

@@ -32,31 +32,15 @@ namespace
 
 [[maybe_unused]] ::testing::Environment *const gAmbiente = ::testing::AddGlobalTestEnvironment(new ModulosCarregados);
 
-class DbCaminhoConsultasComDadosTest : public KalvoCaminhoJanelasTest<TKalvoSMenu>
+class DbCaminhoConsultasComDadosTest : public DbCaminhoTest
 {
   protected:
-    static void Sql(const char *sql, const QVariantList &p = {}) { Nutildb::ExecutarSQLDireto(S(sql), p); }
-    static QVariant Valor(const char *sql, const QVariantList &p = {})
-    {
-        const Nutildb::TnSQLResult r = Nutildb::AbrirSQL(S(sql), p);
-        r->First();
-        return r->Eof() ? QVariant() : r->Fields(0)->Value();
-    }
     static QDate Dia(int d) { return QDate(2026, 3, d); }
 
     // The office's March: the cash account opened at 1.000,00 in February, client 5's two receivables (300,00 and
     // 200,00), 120,00 of the first received into the cash, and a payable of 80,00 falling due.
-    void SetUp() override
+    void Preparar() override
     {
-        KalvoCaminhoJanelasTest::SetUp();
-        if (HasFatalFailure() || IsSkipped())
-            return;
-        EntrarComoPrimeiroAdministrador(S("maria"), S("uma-senha-boa"));
-        Sql("insert into EMPRESA (CODIGOEMPRESA, NOMEEMPRESA) values (1, 'Empresa')");
-        Sql("insert into ESTAB (CODIGOEMPRESA, CODIGOESTAB, NOMEESTAB, SIGLAESTADO, CODIGOMUNIC) values (1, 1, "
-            "'Matriz', 'SP', 100)");
-        Sql("insert into ESCRITORIO (CODIGOESCRIT, NOMEESCRIT, CODIGOEMPRESA, CODIGOESTAB) values (1, 'Central', 1, "
-            "1)");
         Sql("insert into FPRCFGFINANCEIRO (CODIGOESCRIT) values (1)");
         QString cols = S("CODIGOCFGCONTA"), vals = S("'1'");
         QVariantList params;
@@ -140,41 +124,13 @@ class DbCaminhoConsultasComDadosTest : public KalvoCaminhoJanelasTest<TKalvoSMen
         EXPECT_TRUE(FModais.isEmpty()) << FModais.join(S(" | ")).toStdString();
         TnRelatorios::Instance().SetVisualizador(nullptr);
         TTransacao::Destruir();
-        KalvoCaminhoJanelasTest::TearDown();
+        DbCaminhoTest::TearDown();
     }
     int FRecebimento = 0;
-    // The main window, with office 1 chosen in the selection as the clerk starts the day.
-    TKalvoSMenu &AbrirMenuDoEscritorio()
-    {
-        TKalvoSMenu &m = AbrirMenu();
-        nSelecaoAtual().GetParams().ParamByName(S("CodigoEscrit")).SetAsString(S("1"));
-        nDMSelecao().PublicarValoresGlobais();
-        return m;
-    }
     QTimer FVigia;
     QStringList FModais;
     bool FEsperado = false;
 
-    // Types into a process field and leaves it with Tab, as the clerk does.
-    static void Digitar(TnFrmPowerParam &frm, const char *alias, const QString &texto)
-    {
-        auto *ed = qobject_cast<QLineEdit *>(frm.Editor(S(alias)));
-        ASSERT_TRUE(ed) << alias;
-        QApplication::setActiveWindow(frm.window());
-        ed->setFocus(Qt::TabFocusReason);
-        ed->selectAll();
-        QTest::keyClick(ed, Qt::Key_Backspace);
-        Escriturario::Teclar(ed, texto);
-        QTest::keyClick(ed, Qt::Key_Tab);
-    }
-    // Executar by keyboard: the button focused and Space.
-    static void Executar(TnFrmPowerParam &frm)
-    {
-        QApplication::setActiveWindow(frm.window());
-        frm.BotaoExecutar()->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(frm.BotaoExecutar(), Qt::Key_Space);
-        QApplication::processEvents();
-    }
     // The grid as the clerk reads it: each row's cells as shown, joined by "|".
     static QStringList Linhas(QTableView &t)
     {
@@ -222,6 +178,19 @@ class DbCaminhoConsultasComDadosTest : public KalvoCaminhoJanelasTest<TKalvoSMen
         QFile f(arquivo);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
+    // A query window opened by its class, its fields typed and Executar pressed, by keyboard.
+    static TnFrmPowerParam *Consultar(Escriturario &clerk, const char *classe,
+                                      std::initializer_list<std::pair<const char *, QString>> campos)
+    {
+        nInstalarVisualizadorRelatorioQt();
+        auto *frm = qobject_cast<TnFrmPowerParam *>(clerk.AbrirClasse(classe));
+        if (!frm)
+            return nullptr;
+        for (const auto &[alias, texto] : campos)
+            Escriturario::Digitar(*frm, alias, texto);
+        Escriturario::Executar(*frm);
+        return frm;
+    }
     // The message lists of a window that the clerk sees.
     static QList<QTreeWidget *> ListasMensagens(QWidget &janela)
     {
@@ -231,17 +200,6 @@ class DbCaminhoConsultasComDadosTest : public KalvoCaminhoJanelasTest<TKalvoSMen
                 out << t;
         return out;
     }
-    TnFrmPowerParam *AbrirJanela(const char *classe)
-    {
-        const QWidgetList antes = QApplication::topLevelWidgets();
-        menu->AbrirClasse(S(classe));
-        auto *frm = qobject_cast<TnFrmPowerParam *>(Escriturario::NovaJanela(antes));
-        if (frm) {
-            QApplication::setActiveWindow(frm);
-            QApplication::processEvents();
-        }
-        return frm;
-    }
 };
 
 // The ledger of the cash account for March: the opening balance of February, the receipt with its running balance,
@@ -249,13 +207,10 @@ class DbCaminhoConsultasComDadosTest : public KalvoCaminhoJanelasTest<TKalvoSMen
 TEST_F(DbCaminhoConsultasComDadosTest, TheLedgerOfTheCashAccountShowsTheOpeningTheReceiptAndTheRunningBalance)
 {
     Escriturario clerk(AbrirMenuDoEscritorio());
-    nInstalarVisualizadorRelatorioQt();
-    TnFrmPowerParam *frm = AbrirJanela("TnFprDPConsultaConta");
+    TnFrmPowerParam *frm =
+        Consultar(clerk, "TnFprDPConsultaConta",
+                  {{"pDataInicial", S("01032026")}, {"pDataFinal", S("31032026")}, {"pContaContabil", S("10")}});
     ASSERT_TRUE(frm);
-    Digitar(*frm, "pDataInicial", S("01032026"));
-    Digitar(*frm, "pDataFinal", S("31032026"));
-    Digitar(*frm, "pContaContabil", S("10"));
-    Executar(*frm);
     TnGradeProcesso *grade = frm->Grade(S("grdRazao"));
     ASSERT_TRUE(grade && grade->Tabela());
     frm->grab().save(S("/tmp/h39d-razao.png"));
@@ -274,13 +229,10 @@ TEST_F(DbCaminhoConsultasComDadosTest, TheLedgerOfTheCashAccountShowsTheOpeningT
 TEST_F(DbCaminhoConsultasComDadosTest, TheClientsStatementShowsItsTitlesTheReceiptAndTheBalance)
 {
     Escriturario clerk(AbrirMenuDoEscritorio());
-    nInstalarVisualizadorRelatorioQt();
-    TnFrmPowerParam *frm = AbrirJanela("TnFprDPConsultaExtratoCliente");
+    TnFrmPowerParam *frm =
+        Consultar(clerk, "TnFprDPConsultaExtratoCliente",
+                  {{"pDataInicial", S("01032026")}, {"pDataFinal", S("31032026")}, {"pCodigoCliente", S("5")}});
     ASSERT_TRUE(frm);
-    Digitar(*frm, "pDataInicial", S("01032026"));
-    Digitar(*frm, "pDataFinal", S("31032026"));
-    Digitar(*frm, "pCodigoCliente", S("5"));
-    Executar(*frm);
     TnGradeProcesso *grade = frm->Grade(S("grdExtrato"));
     ASSERT_TRUE(grade && grade->Tabela());
     frm->grab().save(S("/tmp/h39d-extrato.png"));
@@ -300,13 +252,10 @@ TEST_F(DbCaminhoConsultasComDadosTest, TheClientsStatementShowsItsTitlesTheRecei
 TEST_F(DbCaminhoConsultasComDadosTest, TheCashFlowShowsTheOpeningTheDaysAndTheTotals)
 {
     Escriturario clerk(AbrirMenuDoEscritorio());
-    nInstalarVisualizadorRelatorioQt();
-    TnFrmPowerParam *frm = AbrirJanela("TnFprDPConsultaFluxoCaixa");
+    TnFrmPowerParam *frm =
+        Consultar(clerk, "TnFprDPConsultaFluxoCaixa",
+                  {{"pDataInicial", S("01032026")}, {"pDataFinal", S("31032026")}, {"pOrigemLctoCaixaCh", S("1,9")}});
     ASSERT_TRUE(frm);
-    Digitar(*frm, "pDataInicial", S("01032026"));
-    Digitar(*frm, "pDataFinal", S("31032026"));
-    Digitar(*frm, "pOrigemLctoCaixaCh", S("1,9"));
-    Executar(*frm);
     TnGradeProcesso *grade = frm->Grade(S("grdFluxo"));
     ASSERT_TRUE(grade && grade->Tabela());
     frm->grab().save(S("/tmp/h39d-fluxo.png"));
@@ -375,8 +324,8 @@ TEST_F(DbCaminhoConsultasComDadosTest, AReceiptDeletedThroughExclusaoOpensItsIns
     for (int i = 0; i < 5 && operacao->currentData().toString() != S("1"); ++i)
         QTest::keyClick(operacao, Qt::Key_Down);
     QTest::keyClick(operacao, Qt::Key_Tab);
-    Digitar(*pagina, "pCodigoPessoaFin", S("5"));
-    Executar(*pagina);
+    Escriturario::Digitar(*pagina, "pCodigoPessoaFin", S("5"));
+    Escriturario::Executar(*pagina);
     area->grab().save(S("/tmp/h39d-exclusao-listada.png"));
     TnGradeProcesso *grade = pagina->Grade(S("grdTransacoes"));
     ASSERT_TRUE(grade && grade->Tabela());

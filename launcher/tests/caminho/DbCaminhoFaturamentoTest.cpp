@@ -113,24 +113,14 @@ TEST_F(DbCaminhoFaturamentoTest, MonthlyBillingFromANewDatabaseThroughTheWindows
     menu->ToolBtnnDMSelecao()->click();
     EXPECT_TRUE(menu->TextoPainel(2).contains(S("Escritório Central"))) << menu->TextoPainel(2).toStdString();
 
-    Escriturario::QuandoModal<TnFrmPowerParam>([](TnFrmPowerParam &d) {
-        TnFrmPowerParam *dlg = &d;
-        auto *ini = qobject_cast<QLineEdit *>(dlg->Editor(S("pDATAMOVFIN_MAIORIGUAL")));
-        auto *fim = qobject_cast<QLineEdit *>(dlg->Editor(S("pDATAMOVFIN_MENORIGUAL")));
-        ASSERT_TRUE(ini && fim);
-        ini->setFocus();
-        Escriturario::Teclar(ini, S("01032026"));
-        QTest::keyClick(ini, Qt::Key_Tab);
-        fim->setFocus();
-        Escriturario::Teclar(fim, S("30042026"));
-        QTest::keyClick(fim, Qt::Key_Tab);
-        const TnResultadoExecucao r = dlg->Executar();
-        EXPECT_TRUE(r.Ok()) << r.Mensagem.toStdString();
-        dlg->accept();
+    clerk.Periodo([](QLineEdit &ini, QLineEdit &fim) {
+        ini.setFocus();
+        Escriturario::Teclar(&ini, S("01032026"));
+        QTest::keyClick(&ini, Qt::Key_Tab);
+        fim.setFocus();
+        Escriturario::Teclar(&fim, S("30042026"));
+        QTest::keyClick(&fim, Qt::Key_Tab);
     });
-    for (QToolButton *b : menu->BotoesMain())
-        if (b->text() == S("Período"))
-            b->click();
     EXPECT_EQ(menu->TextoPainel(3), S("Período: 01/03/2026 a 30/04/2026"));
 
     // ---- an address in Campinas, the client person with it, and the client

@@ -113,9 +113,7 @@ class DbCaminhoFinanceiroDoMesTest : public DbCaminhoTest
 // Each window of the month's financial work, by the class its menu entry opens.
 TEST_F(DbCaminhoFinanceiroDoMesTest, TheMonthsFinancialWindowsFitTheScreenAndTabReachesEveryField)
 {
-    Escriturario clerk(AbrirMenu());
-    nSelecaoAtual().GetParams().ParamByName(S("CodigoEscrit")).SetAsString(S("1"));
-    nDMSelecao().PublicarValoresGlobais();
+    Escriturario clerk(AbrirMenuDoEscritorio());
     const struct {
         const char *classe;
         const char *foto;
@@ -130,12 +128,8 @@ TEST_F(DbCaminhoFinanceiroDoMesTest, TheMonthsFinancialWindowsFitTheScreenAndTab
     };
     for (const auto &j : janelas) {
         SCOPED_TRACE(j.classe);
-        const QWidgetList antes = QApplication::topLevelWidgets();
-        menu->AbrirClasse(S(j.classe));
-        QWidget *janela = Escriturario::NovaJanela(antes);
+        QWidget *janela = clerk.AbrirClasse(j.classe);
         ASSERT_TRUE(janela) << Dialogs().Textos().join(S(" | ")).toStdString();
-        QApplication::setActiveWindow(janela);
-        QApplication::processEvents();
         if (auto *frm = qobject_cast<TnFrmCadastro *>(janela))
             ASSERT_TRUE(frm->Incluir()) << frm->TextoStatus().toStdString();
         QApplication::processEvents();
@@ -224,14 +218,9 @@ TEST_F(DbCaminhoFinanceiroDoMesTest, APayableWithInstalmentsIsTypedByKeyboard)
 // reaches every field of the transaction editor.
 TEST_F(DbCaminhoFinanceiroDoMesTest, TheWorkAreasTransactionPagesFitAndTakeTab)
 {
-    Escriturario clerk(AbrirMenu());
-    nSelecaoAtual().GetParams().ParamByName(S("CodigoEscrit")).SetAsString(S("1"));
-    nDMSelecao().PublicarValoresGlobais();
-    const QWidgetList antes = QApplication::topLevelWidgets();
-    menu->AbrirClasse(S("TnFprDPAreaTrabalho"));
-    auto *area = qobject_cast<TnFrmPowerParam *>(Escriturario::NovaJanela(antes));
+    Escriturario clerk(AbrirMenuDoEscritorio());
+    auto *area = qobject_cast<TnFrmPowerParam *>(clerk.AbrirClasse("TnFprDPAreaTrabalho"));
     ASSERT_TRUE(area);
-    QApplication::setActiveWindow(area);
     for (const char *botao : {"btnExRecebimento", "btnExPagamento", "btnExMovimentacao"}) {
         SCOPED_TRACE(botao);
         auto *b = area->findChild<QPushButton *>(S(botao));
@@ -299,9 +288,7 @@ namespace
 // (F2 in the field); what was typed before comes ticked, and the ticked codes replace the text.
 TEST_F(DbCaminhoFinanceiroDoMesTest, CashEntryOriginsAreTickedInTheirList)
 {
-    Escriturario clerk(AbrirMenu());
-    nSelecaoAtual().GetParams().ParamByName(S("CodigoEscrit")).SetAsString(S("1"));
-    nDMSelecao().PublicarValoresGlobais();
+    Escriturario clerk(AbrirMenuDoEscritorio());
     QStringList oferecidos, marcadosAoAbrir;
     const nEditores::TnSeletorVarios anterior = nEditores::SetSeletorVarios(
         [&](TnDMClientDataSet &browse, const QString &campo, const QStringList &marcados, QWidget *) {
@@ -318,11 +305,8 @@ TEST_F(DbCaminhoFinanceiroDoMesTest, CashEntryOriginsAreTickedInTheirList)
     } casos[] = {{"TnFprDPConsultaFluxoCaixa", "pOrigemLctoCaixaCh"}, {"TnFprDPConsultaConta", "pOrigemDados"}};
     for (const auto &c : casos) {
         SCOPED_TRACE(c.classe);
-        const QWidgetList antes = QApplication::topLevelWidgets();
-        menu->AbrirClasse(S(c.classe));
-        QWidget *janela = Escriturario::NovaJanela(antes);
+        QWidget *janela = clerk.AbrirClasse(c.classe);
         ASSERT_TRUE(janela);
-        QApplication::setActiveWindow(janela);
         auto *campo = janela->findChild<QLineEdit *>(S(c.campo));
         ASSERT_TRUE(campo);
         EXPECT_TRUE(janela->findChild<QToolButton *>(S(c.campo) + S("_Consultar")));

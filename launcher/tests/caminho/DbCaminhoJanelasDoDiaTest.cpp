@@ -369,42 +369,35 @@ TEST_F(DbCaminhoConsultasTest, ALookupReadsItsRowsAgainAfterItsRegisterAddsOne)
 
     int antes = -1, depois = -1;
     QString atual;
-    const auto anterior = nEditores::SetSeletorLookup([&](TnDMClientDataSet &browse, QWidget *parent) {
-        Escriturario::QuandoModal<QDialog>([&](QDialog &d) {
-            QDialog *dlg = &d;
-            auto *lista = dlg->findChild<TnFrmGrid *>();
-            if (!lista) {
-                dlg->reject();
-                return;
-            }
-            antes = lista->Modelo()->rowCount();
-            const QWidgetList abertas = QApplication::topLevelWidgets();
-            QTest::mouseClick(lista->Botao(S("Cadastro")), Qt::LeftButton);
-            auto *cadastro = qobject_cast<TnFrmCadastro *>(Escriturario::NovaJanela(abertas));
-            if (!cadastro) {
-                ADD_FAILURE() << "o cadastro não abriu";
-                dlg->reject();
-                return;
-            }
-            cadastro->Incluir();
-            Escriturario::Digitar(*cadastro, "DESCRCAIXACONTA", S("Caixa novo"));
-            EXPECT_TRUE(Escriturario::Gravar(*cadastro)) << cadastro->TextoStatus().toStdString();
-            cadastro->close();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            depois = lista->Modelo()->rowCount();
-            const QModelIndex i = lista->Tabela()->currentIndex();
-            atual = lista->Modelo()->data(lista->Modelo()->index(i.row(), 1)).toString();
-            lista->Tabela()->setFocus();
-            QTest::keyClick(lista->Tabela(), Qt::Key_Return);
-        });
-        return nEditores::EscolherPorGrade(browse, parent);
-    });
     TnEditorCampo *conta = clientes->Editor(S("CODIGOCAIXACONTA"));
     ASSERT_TRUE(conta);
-    QApplication::setActiveWindow(clientes);
-    conta->Editor()->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(conta->Editor(), Qt::Key_F2);
-    nEditores::SetSeletorLookup(anterior);
+    Escriturario::AbrirLista(*clientes, *conta, [&](QDialog &d) {
+        QDialog *dlg = &d;
+        auto *lista = dlg->findChild<TnFrmGrid *>();
+        if (!lista) {
+            dlg->reject();
+            return;
+        }
+        antes = lista->Modelo()->rowCount();
+        const QWidgetList abertas = QApplication::topLevelWidgets();
+        QTest::mouseClick(lista->Botao(S("Cadastro")), Qt::LeftButton);
+        auto *cadastro = qobject_cast<TnFrmCadastro *>(Escriturario::NovaJanela(abertas));
+        if (!cadastro) {
+            ADD_FAILURE() << "o cadastro não abriu";
+            dlg->reject();
+            return;
+        }
+        cadastro->Incluir();
+        Escriturario::Digitar(*cadastro, "DESCRCAIXACONTA", S("Caixa novo"));
+        EXPECT_TRUE(Escriturario::Gravar(*cadastro)) << cadastro->TextoStatus().toStdString();
+        cadastro->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        depois = lista->Modelo()->rowCount();
+        const QModelIndex i = lista->Tabela()->currentIndex();
+        atual = lista->Modelo()->data(lista->Modelo()->index(i.row(), 1)).toString();
+        lista->Tabela()->setFocus();
+        QTest::keyClick(lista->Tabela(), Qt::Key_Return);
+    });
     EXPECT_EQ(antes, 1);
     EXPECT_EQ(depois, 2);
     EXPECT_EQ(atual, S("Caixa novo"));
@@ -476,9 +469,7 @@ TEST_F(DbCaminhoConsultasTest, TheTaxGroupIsAList)
 TEST_F(DbCaminhoConsultasTest, ThePaymentEditorInTheWorkAreaHasOneRowOfActions)
 {
     Sql("insert into FPRCFGFINANCEIRO (CODIGOESCRIT, DATAINICIOUTILFPR) values (1, ?)", {QDate(2026, 1, 1)});
-    Escriturario clerk(AbrirMenu());
-    nSelecaoAtual().GetParams().ParamByName(S("CodigoEscrit")).SetAsString(S("1"));
-    nDMSelecao().PublicarValoresGlobais();
+    Escriturario clerk(AbrirMenuDoEscritorio());
     auto *area =
         qobject_cast<TnFrmPowerParam *>(clerk.Abrir({S("Movimentos"), S("Financeiro"), S("Área de Trabalho")}));
     ASSERT_TRUE(area);
@@ -534,9 +525,7 @@ TEST_F(DbCaminhoConsultasTest, TheSystemOptionsStayOpenUntilClosed)
 TEST_F(DbCaminhoConsultasTest, TheNfseSettingsBoxShowsItsKeysWhole)
 {
     Sql("insert into CFGESCRITORIO (CODIGOESCRIT, SISTEMANFSE) values (1, 2)");
-    Escriturario clerk(AbrirMenu());
-    nSelecaoAtual().GetParams().ParamByName(S("CodigoEscrit")).SetAsString(S("1"));
-    nDMSelecao().PublicarValoresGlobais();
+    Escriturario clerk(AbrirMenuDoEscritorio());
     auto *cfg =
         qobject_cast<TnFrmCadastro *>(clerk.Abrir({S("Cadastros"), S("NFSe"), S("Configuração de Sistema NFSe")}));
     ASSERT_TRUE(cfg) << Dialogs().Textos().join(S(" | ")).toStdString();
@@ -585,12 +574,8 @@ TEST_F(DbCaminhoConsultasTest, TheNfseSettingsBoxShowsItsKeysWhole)
 TEST_F(DbCaminhoConsultasTest, AProcessTakesACodeFromItsList)
 {
     Sql("insert into CAIXACONTA (CODIGOCAIXACONTA, DESCRCAIXACONTA) values (2, 'Sicredi')");
-    Escriturario clerk(AbrirMenu());
-    nSelecaoAtual().GetParams().ParamByName(S("CodigoEscrit")).SetAsString(S("1"));
-    nDMSelecao().PublicarValoresGlobais();
-    const QWidgetList antes = QApplication::topLevelWidgets();
-    menu->AbrirClasse(S("TKalvoDPGerarBoletoGrafico"));
-    auto *boletos = qobject_cast<TnFrmPowerParam *>(Escriturario::NovaJanela(antes));
+    Escriturario clerk(AbrirMenuDoEscritorio());
+    auto *boletos = qobject_cast<TnFrmPowerParam *>(clerk.AbrirClasse("TKalvoDPGerarBoletoGrafico"));
     ASSERT_TRUE(boletos) << Dialogs().Textos().join(S(" | ")).toStdString();
     auto *conta = boletos->findChild<QLineEdit *>(S("pCodigoCaixaConta"));
     ASSERT_TRUE(conta);
@@ -602,9 +587,7 @@ TEST_F(DbCaminhoConsultasTest, AProcessTakesACodeFromItsList)
     EXPECT_EQ(item->GetAsIntegerDef(0), 2);
 
     // The invoice's PDF is chosen where it is saved, as the other reports' files are.
-    const QWidgetList antes2 = QApplication::topLevelWidgets();
-    menu->AbrirClasse(S("TKalvoDPImprimirNotaFiscal"));
-    auto *impressao = qobject_cast<TnFrmPowerParam *>(Escriturario::NovaJanela(antes2));
+    auto *impressao = qobject_cast<TnFrmPowerParam *>(clerk.AbrirClasse("TKalvoDPImprimirNotaFiscal"));
     ASSERT_TRUE(impressao);
     EXPECT_TRUE(impressao->findChild<QToolButton *>(S("pArquivo_Escolher")));
 }

@@ -41,10 +41,9 @@ struct LinhasRetornoBB : DbCobrancaBancariaTest {
     void TestBody() override {}
 };
 
-class DbCaminhoPendenciasTest : public KalvoCaminhoJanelasTest<TKalvoSMenu>
+class DbCaminhoPendenciasTest : public DbCaminhoTest
 {
   protected:
-    static void Sql(const char *sql, const QVariantList &p = {}) { Nutildb::ExecutarSQLDireto(S(sql), p); }
     QString UltimaMensagem() { return Dialogs().Textos().isEmpty() ? QString() : Dialogs().Textos().last(); }
 };
 
@@ -54,7 +53,7 @@ class DbCaminhoPendenciasTest : public KalvoCaminhoJanelasTest<TKalvoSMenu>
 TEST_F(DbCaminhoPendenciasTest, ADeniedKeyPageOrRegisterSaysWhyAndTheGrantedFormStillWorks)
 {
     Sql("insert into CAIXACONTA (CODIGOCAIXACONTA, DESCRCAIXACONTA) values (1, 'Banco do Brasil')");
-    Con().SetUsuario(5, S("ana"));
+    Con().SetUsuario(5, S("ana")); // in the administrator's place
     // (The clients' register is its module's: the module's right opens it.)
     const TnClassInfo *cliente = nFindClass(S("TKalvoDMPessoaFinCliente"));
     ASSERT_TRUE(cliente);
@@ -82,35 +81,28 @@ TEST_F(DbCaminhoPendenciasTest, ADeniedKeyPageOrRegisterSaysWhyAndTheGrantedForm
     ASSERT_TRUE(clientes->Incluir()) << clientes->TextoStatus().toStdString();
     QString recusa;
     bool listaAbriu = false, cadastroAbriu = false;
-    const auto anterior = nEditores::SetSeletorLookup([&](TnDMClientDataSet &browse, QWidget *parent) {
-        Escriturario::QuandoModal<QDialog>([&](QDialog &d) {
-            QDialog *dlg = &d;
-            auto *lista = dlg->findChild<TnFrmGrid *>();
-            listaAbriu = lista != nullptr;
-            if (!lista || !lista->Botao(S("Cadastro"))) {
-                dlg->reject();
-                return;
-            }
-            const QWidgetList abertas = QApplication::topLevelWidgets();
-            const qsizetype ditas = Dialogs().Textos().size();
-            QTest::mouseClick(lista->Botao(S("Cadastro")), Qt::LeftButton);
-            QWidget *nova = Escriturario::NovaJanela(abertas);
-            cadastroAbriu = qobject_cast<TnFrmCadastro *>(nova) != nullptr;
-            if (nova)
-                nova->close();
-            if (Dialogs().Textos().size() > ditas)
-                recusa = Dialogs().Textos().last();
-            lista->Tabela()->setFocus();
-            QTest::keyClick(lista->Tabela(), Qt::Key_Return);
-        });
-        return nEditores::EscolherPorGrade(browse, parent);
-    });
     TnEditorCampo *conta = clientes->Editor(S("CODIGOCAIXACONTA"));
     ASSERT_TRUE(conta);
-    QApplication::setActiveWindow(clientes);
-    conta->Editor()->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(conta->Editor(), Qt::Key_F2);
-    nEditores::SetSeletorLookup(anterior);
+    Escriturario::AbrirLista(*clientes, *conta, [&](QDialog &d) {
+        QDialog *dlg = &d;
+        auto *lista = dlg->findChild<TnFrmGrid *>();
+        listaAbriu = lista != nullptr;
+        if (!lista || !lista->Botao(S("Cadastro"))) {
+            dlg->reject();
+            return;
+        }
+        const QWidgetList abertas = QApplication::topLevelWidgets();
+        const qsizetype ditas = Dialogs().Textos().size();
+        QTest::mouseClick(lista->Botao(S("Cadastro")), Qt::LeftButton);
+        QWidget *nova = Escriturario::NovaJanela(abertas);
+        cadastroAbriu = qobject_cast<TnFrmCadastro *>(nova) != nullptr;
+        if (nova)
+            nova->close();
+        if (Dialogs().Textos().size() > ditas)
+            recusa = Dialogs().Textos().last();
+        lista->Tabela()->setFocus();
+        QTest::keyClick(lista->Tabela(), Qt::Key_Return);
+    });
     EXPECT_TRUE(listaAbriu) << Dialogs().Textos().join(S(" | ")).toStdString();
     EXPECT_FALSE(cadastroAbriu);
     EXPECT_TRUE(recusa.startsWith(S("Usuário sem direito de acesso a \"Contas Caixa\""))) << recusa.toStdString();
@@ -123,14 +115,7 @@ TEST_F(DbCaminhoPendenciasTest, ADeniedKeyPageOrRegisterSaysWhyAndTheGrantedForm
 // account. The clerk follows the message's words in the menu and finds them.
 TEST_F(DbCaminhoPendenciasTest, AMessageThatStopsTheWorkLeadsToTheWindowThatMendsIt)
 {
-    EntrarComoPrimeiroAdministrador(S("maria"), S("uma-senha-boa"));
-    Sql("insert into EMPRESA (CODIGOEMPRESA, NOMEEMPRESA) values (1, 'Empresa')");
-    Sql("insert into ESTAB (CODIGOEMPRESA, CODIGOESTAB, NOMEESTAB, SIGLAESTADO, CODIGOMUNIC) values (1, 1, 'Matriz', "
-        "'SP', 100)");
-    Sql("insert into ESCRITORIO (CODIGOESCRIT, NOMEESCRIT, CODIGOEMPRESA, CODIGOESTAB) values (1, 'Central', 1, 1)");
-    Escriturario clerk(AbrirMenu());
-    nSelecaoAtual().GetParams().ParamByName(S("CodigoEscrit")).SetAsString(S("1"));
-    nDMSelecao().PublicarValoresGlobais();
+    Escriturario clerk(AbrirMenuDoEscritorio());
 
     // The payments page of the work area, for an office without its financial configuration.
     auto *area =
@@ -219,37 +204,19 @@ TEST_F(DbCaminhoPendenciasTest, AMessageThatStopsTheWorkLeadsToTheWindowThatMend
 // office does (00000-000) whatever way they were typed, and its column titles whole.
 TEST_F(DbCaminhoPendenciasTest, ThePrintedInvoiceWritesItsCepsInTheirForm)
 {
-    EntrarComoPrimeiroAdministrador(S("maria"), S("uma-senha-boa"));
-    Sql("insert into EMPRESA (CODIGOEMPRESA, NOMEEMPRESA) values (1, 'Empresa')");
-    Sql("insert into ESTAB (CODIGOEMPRESA, CODIGOESTAB, NOMEESTAB, SIGLAESTADO, CODIGOMUNIC, ENDERECOESTAB, "
-        "CEPENDERESTAB) values (1, 1, 'Matriz', 'SP', 100, 'Rua das Flores', '01001000')");
-    Sql("insert into ESCRITORIO (CODIGOESCRIT, NOMEESCRIT, CODIGOEMPRESA, CODIGOESTAB) values (1, 'Central', 1, 1)");
+    // The head office's address, its CEP typed without the hyphen.
+    Sql("update ESTAB set ENDERECOESTAB = 'Rua das Flores', CEPENDERESTAB = '01001000' where CODIGOEMPRESA = 1 and "
+        "CODIGOESTAB = 1");
     Sql("insert into CFGESCRITORIO (CODIGOESCRIT, DETALHASERVICOSNF, SISTEMANFSE) values (1, 1, 0)");
     Sql("insert into CAIXACONTA (CODIGOCAIXACONTA, DESCRCAIXACONTA) values (1, 'Banco')");
-    Sql("insert into SERVICOESCRIT (CODIGOSERVICOESCRIT, DESCRSERVICOESCRIT, VALORSERVICOESCRIT, TIPOSERVICO, IRRF, "
-        "PIS, COFINS, CSLL, ISS, INSS, HONORARIOSALARIO, FORMAQTDADE, CODIGOMUNICIPAL) values (10, 'Honorários', 0, "
-        "1, '0', '0', '0', '0', '0', '0', '0', 1, 'A')");
-    Sql("insert into PESSOAFINANCEIRO (CODIGOPESSOAFIN, NOME, TIPOINSCFEDERAL) values (100, 'Padaria', 1)");
-    Sql("insert into PESSOAFINCLIENTE (CODIGOPESSOAFIN, IRRF, PIS, COFINS, CSLL, INSS, HONORARIOBALANCO, "
-        "CODIGOCAIXACONTA, VENCIMENTOFIXOVAR, VCTOSABDOMFER) values (100, '0', '0', '0', '0', '0', '0', 1, 0, 0)");
+    ServicoHonorarios();
+    Cliente(100, "Padaria");
     Sql("insert into LOGRADORO (CODIGOLOGRADORO, NOMELOGRADORO) values (1, 'Avenida Brasil')");
     Sql("insert into ENDERECO (CODIGOENDERECO, CODIGOLOGRADORO, SIGLAESTADO, CEP) values (1, 1, 'SP', '04000000')");
     Sql("insert into PESSOAENDERECO (CODIGOPESSOAFIN, CODIGOENDERECO, PADRAO, NRENDERECO) values (100, 1, 1, 500)");
-    Sql("insert into SERVICOCONTRATO (CODIGOESCRIT, CODIGOCLIENTE, IRRF, PIS, COFINS, CSLL, INSS, HONORARIOBALANCO, "
-        "CODIGOCAIXACONTA, DIAVCTO, VENCIMENTOFIXOVAR, VCTOSABDOMFER) values (1, 100, '0', '0', '0', '0', '0', '0', "
-        "1, 10, 0, 0)");
-    Sql("insert into SERVICOFIXO (CODIGOESCRIT, CODIGOCLIENTE, CODIGOSERVICOESCRIT, COMPETINICIALVALID, "
-        "VALORSERVICOFIXO, VALORANTERIORSERVICO, PERIODOSERVICOFIXO, PODEDUPLICARSN) values (1, 100, 10, ?, 500, 0, "
-        "'3', '0')",
-        {QDate(2026, 1, 1)});
-    QString mensagens;
-    const TnResultadoExecucao gerada = nExecutarProcessoPorNome(
-        S("TKalvoDPGerarNotaFiscal"),
-        {S("pCodigoEscrit=1"), S("pGerarValorServicoFixo=1"), S("pGerarValoresServicoVariavel=0"),
-         S("pHonorarioBalanco=0"), S("pDataBase=2026-03-15"), S("pDataEmissao=2026-03-15"), S("pSerie=A"),
-         S("pNumeroInicialNota=1"), S("pFormaPgto=2"), S("pDesconsidDataVcto=1"), S("pDataVcto=2026-03-25")},
-        &mensagens);
-    ASSERT_TRUE(gerada.Ok()) << gerada.Mensagem.toStdString() << mensagens.toStdString();
+    Contrato(100);
+    ServicoFixo(100, "500");
+    ASSERT_NO_FATAL_FAILURE(FaturarMarco());
 
     Escriturario clerk(AbrirMenu());
     auto *imprimir =
@@ -258,16 +225,8 @@ TEST_F(DbCaminhoPendenciasTest, ThePrintedInvoiceWritesItsCepsInTheirForm)
     const QString pdf = TempPath() + S("/nota.pdf");
     for (const auto &[alias, texto] :
          {std::pair{"pCodigoEscrit", S("1")}, std::pair{"pSerie", S("A")}, std::pair{"pNotaInicial", S("1")},
-          std::pair{"pNotaFinal", S("1")}, std::pair{"pArquivo", pdf}}) {
-        auto *linha = qobject_cast<QLineEdit *>(imprimir->Editor(S(alias)));
-        ASSERT_TRUE(linha) << alias;
-        QApplication::setActiveWindow(imprimir);
-        linha->setFocus(Qt::TabFocusReason);
-        linha->selectAll();
-        QTest::keyClick(linha, Qt::Key_Backspace);
-        Escriturario::Teclar(linha, texto);
-        QTest::keyClick(linha, Qt::Key_Return);
-    }
+          std::pair{"pNotaFinal", S("1")}, std::pair{"pArquivo", pdf}})
+        ASSERT_NO_FATAL_FAILURE(Escriturario::Parametro(*imprimir, alias, texto));
     QTest::keyClick(imprimir->BotaoExecutar(), Qt::Key_Space);
     EXPECT_TRUE(imprimir->LinhasMensagens().join(u'|').contains(S("1 nota(s) fiscal(is) gravada(s)")))
         << imprimir->LinhasMensagens().join(S(" | ")).toStdString();
@@ -280,11 +239,6 @@ TEST_F(DbCaminhoPendenciasTest, ThePrintedInvoiceWritesItsCepsInTheirForm)
 // "Dividir Contas a Receber" was cut at the edge).
 TEST_F(DbCaminhoPendenciasTest, TheBillingFormsShowEveryButtonOfTheirBarWhole)
 {
-    EntrarComoPrimeiroAdministrador(S("maria"), S("uma-senha-boa"));
-    Sql("insert into EMPRESA (CODIGOEMPRESA, NOMEEMPRESA) values (1, 'Empresa')");
-    Sql("insert into ESTAB (CODIGOEMPRESA, CODIGOESTAB, NOMEESTAB, SIGLAESTADO, CODIGOMUNIC) values (1, 1, 'Matriz', "
-        "'SP', 100)");
-    Sql("insert into ESCRITORIO (CODIGOESCRIT, NOMEESCRIT, CODIGOEMPRESA, CODIGOESTAB) values (1, 'Central', 1, 1)");
     Escriturario clerk(AbrirMenu());
     for (const auto &[nome, valor] :
          {std::pair{"CodigoEscrit", "1"}, std::pair{"DATAEMISSAONS_MAIORIGUAL", "2026-03-01"},
@@ -331,14 +285,7 @@ TEST_F(DbCaminhoPendenciasTest, TheBillingFormsShowEveryButtonOfTheirBarWhole)
 // field lying out of sight above, and brings it into the scroll area's view with the focus in it.
 TEST_F(DbCaminhoPendenciasTest, TheSaveBringsTheRefusedFieldIntoView)
 {
-    EntrarComoPrimeiroAdministrador(S("maria"), S("uma-senha-boa"));
-    Sql("insert into EMPRESA (CODIGOEMPRESA, NOMEEMPRESA) values (1, 'Empresa')");
-    Sql("insert into ESTAB (CODIGOEMPRESA, CODIGOESTAB, NOMEESTAB, SIGLAESTADO, CODIGOMUNIC) values (1, 1, 'Matriz', "
-        "'SP', 100)");
-    Sql("insert into ESCRITORIO (CODIGOESCRIT, NOMEESCRIT, CODIGOEMPRESA, CODIGOESTAB) values (1, 'Central', 1, 1)");
-    Escriturario clerk(AbrirMenu());
-    nSelecaoAtual().GetParams().ParamByName(S("CodigoEscrit")).SetAsString(S("1"));
-    nDMSelecao().PublicarValoresGlobais();
+    Escriturario clerk(AbrirMenuDoEscritorio());
     for (const QStringList &caminho : {QStringList{S("Cadastros"), S("Clientes"), S("Clientes")}}) {
         SCOPED_TRACE(caminho.join(S(" > ")).toStdString());
         auto *frm = qobject_cast<TnFrmCadastro *>(clerk.Abrir(caminho));
@@ -394,11 +341,6 @@ TEST_F(DbCaminhoPendenciasTest, TheSaveBringsTheRefusedFieldIntoView)
 // payment's date stay whole on the page ("Docume/nto" and "15/12/20/26" were broken across lines).
 TEST_F(DbCaminhoPendenciasTest, TheReturnReportKeepsItsWordsAndDatesWhole)
 {
-    EntrarComoPrimeiroAdministrador(S("maria"), S("uma-senha-boa"));
-    Sql("insert into EMPRESA (CODIGOEMPRESA, NOMEEMPRESA) values (1, 'Empresa')");
-    Sql("insert into ESTAB (CODIGOEMPRESA, CODIGOESTAB, NOMEESTAB, SIGLAESTADO, CODIGOMUNIC) values (1, 1, 'Matriz', "
-        "'SP', 100)");
-    Sql("insert into ESCRITORIO (CODIGOESCRIT, NOMEESCRIT, CODIGOEMPRESA, CODIGOESTAB) values (1, 'Central', 1, 1)");
     Sql("insert into CFGESCRITORIO (CODIGOESCRIT, DETALHASERVICOSNF, SISTEMANFSE, INTEGRARRCTOCAIXA) values (1, 1, 0, "
         "'1')");
     Sql("insert into PESSOAFINANCEIRO (CODIGOPESSOAFIN, NOME, TIPOINSCFEDERAL) values (100, 'Padaria', 1)");
@@ -431,15 +373,8 @@ TEST_F(DbCaminhoPendenciasTest, TheReturnReportKeepsItsWordsAndDatesWhole)
     emit leiaute->activated(bb);
     const QString pdf = TempPath() + S("/retorno.pdf");
     for (const auto &[alias, texto] :
-         {std::pair{"pCodigoEscrit", S("1")}, std::pair{"pCaminhoArquivo", ret}, std::pair{"pArquivoRelatorio", pdf}}) {
-        auto *linha = qobject_cast<QLineEdit *>(retorno->Editor(S(alias)));
-        ASSERT_TRUE(linha) << alias;
-        linha->setFocus(Qt::TabFocusReason);
-        linha->selectAll();
-        QTest::keyClick(linha, Qt::Key_Backspace);
-        Escriturario::Teclar(linha, texto);
-        QTest::keyClick(linha, Qt::Key_Tab);
-    }
+         {std::pair{"pCodigoEscrit", S("1")}, std::pair{"pCaminhoArquivo", ret}, std::pair{"pArquivoRelatorio", pdf}})
+        ASSERT_NO_FATAL_FAILURE(Escriturario::Digitar(*retorno, alias, texto));
     QTest::keyClick(retorno->BotaoExecutar(), Qt::Key_Space);
     ASSERT_TRUE(QFile::exists(pdf)) << retorno->LinhasMensagens().join(S(" | ")).toStdString() << " | "
                                     << Dialogs().Textos().join(S(" | ")).toStdString();
@@ -469,46 +404,17 @@ TEST(CaixaDeMensagem, SpellsItsOkButtonOneWay)
 // and the menu's panel shows it once confirmed.
 TEST_F(DbCaminhoPendenciasTest, TheNextSessionProposesTheLastPeriod)
 {
-    EntrarComoPrimeiroAdministrador(S("maria"), S("uma-senha-boa"));
-    Sql("insert into EMPRESA (CODIGOEMPRESA, NOMEEMPRESA) values (1, 'Empresa')");
-    Sql("insert into ESTAB (CODIGOEMPRESA, CODIGOESTAB, NOMEESTAB, SIGLAESTADO, CODIGOMUNIC) values (1, 1, 'Matriz', "
-        "'SP', 100)");
-    Sql("insert into ESCRITORIO (CODIGOESCRIT, NOMEESCRIT, CODIGOEMPRESA, CODIGOESTAB) values (1, 'Central', 1, 1)");
     const auto periodo = [this](const QString &inicio, const QString &fim) {
         QStringList propostos;
-        Escriturario::QuandoModal<TnFrmPowerParam>([&](TnFrmPowerParam &d) {
-            TnFrmPowerParam *dlg = &d;
-            auto *ini = qobject_cast<QLineEdit *>(dlg->Editor(S("pDATAMOVFIN_MAIORIGUAL")));
-            auto *ult = qobject_cast<QLineEdit *>(dlg->Editor(S("pDATAMOVFIN_MENORIGUAL")));
-            if (!ini || !ult) {
-                ADD_FAILURE() << "sem as datas do período";
-                dlg->reject();
-                return;
-            }
-            propostos << ini->text() << ult->text();
-            for (const auto &[ed, texto] : {std::pair{ini, inicio}, std::pair{ult, fim}}) {
-                if (texto.isEmpty())
-                    continue;
-                ed->setFocus();
-                ed->selectAll();
-                QTest::keyClick(ed, Qt::Key_Backspace);
-                Escriturario::Teclar(ed, texto);
-                QTest::keyClick(ed, Qt::Key_Tab);
-            }
-            const TnResultadoExecucao r = dlg->Executar();
-            EXPECT_TRUE(r.Ok()) << r.Mensagem.toStdString();
-            dlg->accept();
+        Escriturario(*menu).Periodo([&](QLineEdit &ini, QLineEdit &ult) {
+            propostos << ini.text() << ult.text();
+            for (const auto &[ed, texto] : {std::pair{&ini, inicio}, std::pair{&ult, fim}})
+                if (!texto.isEmpty())
+                    Escriturario::Redigitar(ed, texto, Qt::Key_Tab);
         });
-        for (QToolButton *b : menu->BotoesMain())
-            if (b->text() == S("Período"))
-                b->click();
         return propostos;
     };
-    const auto sessao = [this] {
-        AbrirMenu();
-        nSelecaoAtual().GetParams().ParamByName(S("CodigoEscrit")).SetAsString(S("1"));
-        nDMSelecao().PublicarValoresGlobais();
-    };
+    const auto sessao = [this] { AbrirMenuDoEscritorio(); };
     sessao();
     periodo(S("01032026"), S("31032026"));
     EXPECT_EQ(menu->TextoPainel(3), S("Período: 01/03/2026 a 31/03/2026"));

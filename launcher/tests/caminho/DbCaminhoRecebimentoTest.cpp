@@ -51,19 +51,9 @@ TEST_F(DbCaminhoRecebimentoTest, AnInvoiceReceivedByHandAndAnotherCollectivelyRe
          {std::tuple{100, "Padaria", "1000.00"}, std::tuple{101, "Oficina", "333.33"}}) {
         Cliente(cliente, nome);
         Contrato(cliente);
-        Sql("insert into SERVICOFIXO (CODIGOESCRIT, CODIGOCLIENTE, CODIGOSERVICOESCRIT, COMPETINICIALVALID, "
-            "VALORSERVICOFIXO, VALORANTERIORSERVICO, PERIODOSERVICOFIXO, PODEDUPLICARSN) "
-            "values (1, ?, 10, ?, ?, 0, '3', '0')",
-            {cliente, QDate(2026, 1, 1), Decimal::Parse(S(valor)).ToVariant()});
+        ServicoFixo(cliente, valor);
     }
-    QString mensagens;
-    const TnResultadoExecucao gerada = nExecutarProcessoPorNome(
-        S("TKalvoDPGerarNotaFiscal"),
-        {S("pCodigoEscrit=1"), S("pGerarValorServicoFixo=1"), S("pGerarValoresServicoVariavel=0"),
-         S("pHonorarioBalanco=0"), S("pDataBase=2026-03-15"), S("pDataEmissao=2026-03-15"), S("pSerie=A"),
-         S("pNumeroInicialNota=1"), S("pFormaPgto=2"), S("pDesconsidDataVcto=1"), S("pDataVcto=2026-03-25")},
-        &mensagens);
-    ASSERT_TRUE(gerada.Ok()) << gerada.Mensagem.toStdString() << mensagens.toStdString();
+    ASSERT_NO_FATAL_FAILURE(FaturarMarco());
 
     // The financial module beside the program: the collective receipt is then a menu item.
     QTemporaryDir pasta;

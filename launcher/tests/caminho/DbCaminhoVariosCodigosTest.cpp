@@ -38,17 +38,10 @@ class DbCaminhoVariosCodigosTest : public DbCaminhoTest
     }
 
     // The boleto window, open at its client field.
-    QLineEdit *AbrirBoletos(Escriturario &)
+    QLineEdit *AbrirBoletos(Escriturario &clerk)
     {
-        nSelecaoAtual().GetParams().ParamByName(S("CodigoEscrit")).SetAsString(S("1"));
-        nDMSelecao().PublicarValoresGlobais();
-        const QWidgetList antes = QApplication::topLevelWidgets();
-        menu->AbrirClasse(S("TKalvoDPGerarBoletoGrafico"));
-        FJanela = qobject_cast<TnFrmPowerParam *>(Escriturario::NovaJanela(antes));
-        if (!FJanela)
-            return nullptr;
-        QApplication::setActiveWindow(FJanela);
-        return FJanela->findChild<QLineEdit *>(S("pCodigoCliente"));
+        FJanela = qobject_cast<TnFrmPowerParam *>(clerk.AbrirClasse("TKalvoDPGerarBoletoGrafico"));
+        return FJanela ? FJanela->findChild<QLineEdit *>(S("pCodigoCliente")) : nullptr;
     }
     // F2 in the field; `fn` works the list while it is up.
     static void Marcar(QLineEdit *campo, std::function<void(QDialog &)> fn)
@@ -74,7 +67,7 @@ class DbCaminhoVariosCodigosTest : public DbCaminhoTest
 // row, ticks it with Space, and confirms with Enter: the field holds both codes, and so does the process.
 TEST_F(DbCaminhoVariosCodigosTest, TheClerkTicksSeveralClientsByKeyboard)
 {
-    Escriturario clerk(AbrirMenu());
+    Escriturario clerk(AbrirMenuDoEscritorio());
     QLineEdit *campo = AbrirBoletos(clerk);
     ASSERT_TRUE(campo);
     EXPECT_TRUE(FJanela->findChild<QToolButton *>(S("pCodigoCliente_Consultar")));
@@ -115,7 +108,7 @@ TEST_F(DbCaminhoVariosCodigosTest, TheClerkTicksSeveralClientsByKeyboard)
 // field as it was; unticking every row empties it.
 TEST_F(DbCaminhoVariosCodigosTest, TheListStartsFromTheCodesTypedAndEscKeepsThem)
 {
-    Escriturario clerk(AbrirMenu());
+    Escriturario clerk(AbrirMenuDoEscritorio());
     QLineEdit *campo = AbrirBoletos(clerk);
     ASSERT_TRUE(campo);
     campo->setText(S("101-102"));

@@ -2,8 +2,11 @@
 // as a person would, on the real widgets (offscreen).
 #pragma once
 
+#include "framework/core/Decimal.h"
 #include "framework/data/Nutildb.h"
 #include "framework/modules/DMClientDataSet.h"
+#include "framework/modules/PowerParam.h"
+#include "framework/modules/Selecao.h"
 #include "framework/ui/Editores.h"
 #include "framework/ui/FrmCadastro.h"
 #include "framework/ui/FrmGrid.h"
@@ -16,14 +19,17 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDate>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -78,12 +84,45 @@ class Escriturario
             QApplication::setActiveWindow(w);
         return w;
     }
+    // The window a registered class opens, as its toolbar button opens it; made the active one.
+    QWidget *AbrirClasse(const char *classe)
+    {
+        const QWidgetList antes = QApplication::topLevelWidgets();
+        FMenu.AbrirClasse(QString::fromUtf8(classe));
+        QWidget *w = NovaJanela(antes);
+        if (w) {
+            QApplication::setActiveWindow(w);
+            QApplication::processEvents();
+        }
+        return w;
+    }
     static QWidget *NovaJanela(const QWidgetList &antes)
     {
         for (QWidget *w : QApplication::topLevelWidgets())
             if (!antes.contains(w) && w->isVisible() && !qobject_cast<QMenu *>(w))
                 return w;
         return nullptr;
+    }
+
+    // The toolbar's "Período": `datas` works the dialog's first and last day, then the dialog is run and closed.
+    void Periodo(const std::function<void(QLineEdit &inicio, QLineEdit &fim)> &datas)
+    {
+        QuandoModal<TnFrmPowerParam>([datas](TnFrmPowerParam &dlg) {
+            auto *ini = qobject_cast<QLineEdit *>(dlg.Editor(QStringLiteral("pDATAMOVFIN_MAIORIGUAL")));
+            auto *fim = qobject_cast<QLineEdit *>(dlg.Editor(QStringLiteral("pDATAMOVFIN_MENORIGUAL")));
+            if (!ini || !fim) {
+                ADD_FAILURE() << "sem as datas do período";
+                dlg.reject();
+                return;
+            }
+            datas(*ini, *fim);
+            const TnResultadoExecucao r = dlg.Executar();
+            EXPECT_TRUE(r.Ok()) << r.Mensagem.toStdString();
+            dlg.accept();
+        });
+        for (QToolButton *b : FMenu.BotoesMain())
+            if (b->text() == QStringLiteral("Período"))
+                b->click();
     }
 
     // Runs `fn` on the next modal window of type T as soon as it shows (it is waited for
@@ -133,11 +172,24 @@ class Escriturario
         auto *linha = qobject_cast<QLineEdit *>(ed->Editor());
         ASSERT_TRUE(linha) << campo;
         QApplication::setActiveWindow(frm.window());
+        Redigitar(linha, texto, Qt::Key_Tab);
+    }
+    // Types into a process field and leaves it with Tab.
+    static void Digitar(TnFrmPowerParam &frm, const char *alias, const QString &texto)
+    {
+        auto *linha = qobject_cast<QLineEdit *>(frm.Editor(QString::fromUtf8(alias)));
+        ASSERT_TRUE(linha) << alias;
+        QApplication::setActiveWindow(frm.window());
+        Redigitar(linha, texto, Qt::Key_Tab);
+    }
+    // A line's text replaced by what is typed, key by key, and the line left with `saida`.
+    static void Redigitar(QLineEdit *linha, const QString &texto, Qt::Key saida)
+    {
         linha->setFocus(Qt::TabFocusReason);
         linha->selectAll();
         QTest::keyClick(linha, Qt::Key_Backspace);
         Teclar(linha, texto);
-        QTest::keyClick(linha, Qt::Key_Tab);
+        QTest::keyClick(linha, saida);
     }
     // Chooses the caption in a field's value list, by keyboard.
     static void Opcao(TnFrmCadastro &frm, const char *campo, const QString &caption)
@@ -167,6 +219,18 @@ class Escriturario
         campo->setFocus(Qt::TabFocusReason);
         QTest::keyClick(campo, Qt::Key_F2);
     }
+    // F2 in a record form's field, the list dialog it opens answered by `naLista` instead of by the clerk's search.
+    static void AbrirLista(TnFrmCadastro &frm, TnEditorCampo &campo, std::function<void(QDialog &)> naLista)
+    {
+        const auto anterior = nEditores::SetSeletorLookup([naLista](TnDMClientDataSet &browse, QWidget *parent) {
+            QuandoModal<QDialog>(naLista);
+            return nEditores::EscolherPorGrade(browse, parent);
+        });
+        QApplication::setActiveWindow(&frm);
+        campo.Editor()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(campo.Editor(), Qt::Key_F2);
+        nEditores::SetSeletorLookup(anterior);
+    }
     // Types a process parameter (or picks it in its value list) and goes on with Enter, as the clerk does.
     static void Parametro(TnFrmPowerParam &frm, const char *alias, const QString &texto)
     {
@@ -183,10 +247,15 @@ class Escriturario
         }
         auto *linha = qobject_cast<QLineEdit *>(ed);
         ASSERT_TRUE(linha) << alias;
-        linha->selectAll();
-        QTest::keyClick(linha, Qt::Key_Backspace);
-        Teclar(linha, texto);
-        QTest::keyClick(linha, Qt::Key_Return);
+        Redigitar(linha, texto, Qt::Key_Return);
+    }
+    // Executar by keyboard: the button focused and Space.
+    static void Executar(TnFrmPowerParam &frm)
+    {
+        QApplication::setActiveWindow(frm.window());
+        frm.BotaoExecutar()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(frm.BotaoExecutar(), Qt::Key_Space);
+        QApplication::processEvents();
     }
     // The grid of a record form's detail page, by the class it shows.
     static TnFrmGrid *Pagina(TnFrmCadastro &frm, const char *classe)
@@ -268,6 +337,29 @@ struct DadosCaminho {
             "IRRF, PIS, COFINS, CSLL, ISS, INSS, HONORARIOSALARIO, FORMAQTDADE, CODIGOMUNICIPAL) values (10, "
             "'Honorários', 0, 1, '0', '0', '0', '0', '0', '0', '0', 1, 'A')");
     }
+    // The client's monthly fee of `valor` in service 10, from January 2026.
+    static void ServicoFixo(int cliente, const char *valor)
+    {
+        Sql("insert into SERVICOFIXO (CODIGOESCRIT, CODIGOCLIENTE, CODIGOSERVICOESCRIT, COMPETINICIALVALID, "
+            "VALORSERVICOFIXO, VALORANTERIORSERVICO, PERIODOSERVICOFIXO, PODEDUPLICARSN) "
+            "values (1, ?, 10, ?, ?, 0, '3', '0')",
+            {cliente, QDate(2026, 1, 1), Decimal::Parse(QString::fromUtf8(valor)).ToVariant()});
+    }
+    // Office 1's March invoices of the fixed services, by the generation process: series A from number 1, issued
+    // on the 15th and due on the 25th.
+    static void FaturarMarco()
+    {
+        QString mensagens;
+        const TnResultadoExecucao gerada = nExecutarProcessoPorNome(
+            QStringLiteral("TKalvoDPGerarNotaFiscal"),
+            {QStringLiteral("pCodigoEscrit=1"), QStringLiteral("pGerarValorServicoFixo=1"),
+             QStringLiteral("pGerarValoresServicoVariavel=0"), QStringLiteral("pHonorarioBalanco=0"),
+             QStringLiteral("pDataBase=2026-03-15"), QStringLiteral("pDataEmissao=2026-03-15"),
+             QStringLiteral("pSerie=A"), QStringLiteral("pNumeroInicialNota=1"), QStringLiteral("pFormaPgto=2"),
+             QStringLiteral("pDesconsidDataVcto=1"), QStringLiteral("pDataVcto=2026-03-25")},
+            &mensagens);
+        ASSERT_TRUE(gerada.Ok()) << gerada.Mensagem.toStdString() << mensagens.toStdString();
+    }
 };
 
 // A walk through the program's windows with the clerk "maria" signed in as the first administrator and the office
@@ -285,4 +377,13 @@ class DbCaminhoTest : public KalvoCaminhoJanelasTest<TKalvoSMenu>, protected Dad
         Preparar();
     }
     virtual void Preparar() {}
+
+    // The main window, with office 1 chosen in the selection as the clerk starts the day.
+    TKalvoSMenu &AbrirMenuDoEscritorio()
+    {
+        TKalvoSMenu &m = AbrirMenu();
+        nSelecaoAtual().GetParams().ParamByName(S("CodigoEscrit")).SetAsString(S("1"));
+        nDMSelecao().PublicarValoresGlobais();
+        return m;
+    }
 };

@@ -36,15 +36,9 @@ class DbFprNegociacaoTest : public KalvoFinanceiroTest
         KalvoFinanceiroTest::SetUp();
         if (HasFatalFailure() || IsSkipped())
             return;
-        EstruturaContas("9.9.99");
-        Conta(1, "1", 1, 0, "Ativo");
-        Conta(10, "1.1", 2, 1, "Caixa");
-        Conta(3, "3", 1, 0, "Receitas");
-        Conta(20, "3.1", 2, 0, "Receita de serviços");
-        Conta(21, "3.2", 2, 0, "Receita de negociações");
-        Escritorio(1);
-        Pessoa(5, "Cliente Cinco");
-        Pessoa(6, "Cliente Seis");
+        Preparar({.Contas = {kAtivo, kCaixa, kReceitas, kReceitaServicos, {21, "3.2", 2, 0, "Receita de negociações"}},
+                  .Configurados = {},
+                  .Pessoas = {{5, "Cliente Cinco"}, {6, "Cliente Seis"}}});
         // Client 5: 100.00 in three instalments from 31/01/2026; client 6: one of 50.00.
         Receber(5, 3, "100.00");
         Receber(6, 1, "50.00");

@@ -42,23 +42,12 @@ class DbFprConsultaExtratoTest : public KalvoFinanceiroTest
         KalvoFinanceiroTest::SetUp();
         if (HasFatalFailure() || IsSkipped())
             return;
-        EstruturaContas("9.9.99");
-        Conta(1, "1", 1, 0, "Ativo");
-        Conta(10, "1.1", 2, 1, "Caixa");
-        Conta(3, "3", 1, 0, "Receitas");
-        Conta(20, "3.1", 2, 0, "Receita de serviços");
-        Escritorio(1);
-        ConfiguracaoFinanceira(1);
-        Pessoa(5, "Cliente Cinco");
-        Pessoa(6, "Cliente Seis");
-        Pessoa(7, "Fornecedor Sete");
-        FAntes = nSetExibirModal(nullptr);
-        TTransacao::Destruir();
+        Preparar({.Contas = {kAtivo, kCaixa, kReceitas, kReceitaServicos},
+                  .Pessoas = {{5, "Cliente Cinco"}, {6, "Cliente Seis"}, {7, "Fornecedor Sete"}},
+                  .Isolar = true});
     }
     void TearDown() override
     {
-        nSetExibirModal(std::move(FAntes));
-        TTransacao::Destruir();
         nLiberarSelecao();
         KalvoFinanceiroTest::TearDown();
     }
@@ -137,7 +126,6 @@ class DbFprConsultaExtratoTest : public KalvoFinanceiroTest
         }
         return out;
     }
-    TnExibirModal FAntes;
 };
 
 TEST_F(DbFprConsultaExtratoTest, EachClientUnderItsHeadingWithItsOpeningAndItsOwnBalance)
