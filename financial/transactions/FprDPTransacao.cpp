@@ -16,6 +16,7 @@
 #include "framework/data/SQLDataSet.h"
 #include "framework/finance/FprDireitos.h"
 #include "framework/finance/FprMensagens.h"
+#include "framework/finance/ProcurarConta.h"
 #include "framework/finance/ListaCds.h"
 #include "framework/finance/Transacao.h"
 #include "framework/modules/ExibirModal.h"
@@ -43,7 +44,9 @@ void ValidarEscritorioTransacao(int escrit)
 void CriarGrade(TnClientDataSet &cds, bool titulo = false)
 {
     cds.AddField(L("HASHCODE"), TnFieldType::Integer)->SetVisible(false);
+    // Typed by code, classification, description or the CPF/CNPJ of the account's person.
     cds.AddField(L("CODIGOCONTA"), TnFieldType::Integer)->SetDisplayLabel(L("Conta"));
+    cds.FieldByName(L("CODIGOCONTA"))->Definicao().DigitacaoLivre = true;
     cds.AddField(L("DESCRCONTA"), TnFieldType::String, 100)->SetDisplayLabel(L("Descrição da Conta"));
     if (titulo) {
         cds.AddField(L("CODIGOTITULO"), TnFieldType::String, 10)->SetDisplayLabel(L("Título"));
@@ -73,6 +76,26 @@ Decimal Valor(const QString &texto)
     if (!v)
         throw EnException(L("Valor inválido: %1").arg(texto));
     return *v;
+}
+
+// The rental, sale and incorporation integrations keep the origin their modules wrote; so does a stored billing
+// receipt, unless its receipts of receivables were made here (ORIGEMDADO 4).
+bool OrigemFechada(const TTransacao &t)
+{
+    if (t.TipoAcerto == 5 || t.TipoAcerto == 6 || t.TipoAcerto == 8)
+        return true;
+    if (t.TipoAcerto != 7 || t.CodigoTransacao <= 0)
+        return false;
+    return !nDMSQLDataSet::PegarTemRegistro(
+        L("FPRACERTOCXFINCR A join CONTARECEBIDA CRB on CRB.CODIGOESCRIT = A.CODIGOESCRIT and CRB.NUMERODCTOCR = "
+          "A.NUMERODCTOCR and CRB.SEQCR = A.SEQCR"),
+        L("A.CODIGOESCRIT = ? and A.CODIGOACERTO = ? and CRB.ORIGEMDADO = 4"), {t.CodigoEscrit, t.CodigoTransacao});
+}
+
+void ValidarOrigemAberta(const TTransacao &t)
+{
+    if (t.DesabilitarOrigem)
+        throw EnException(L("A origem desta transação não pode ser alterada."));
 }
 
 } // namespace
@@ -179,7 +202,9 @@ void TnFprDPTransacao::DataModuleCreate()
                     .Colunas = {L("CODIGOCONTA"), L("DESCRCONTA"), L("DESCRTITULO"), L("TIPOMOVCAIXA"), L("VALOR")},
                     // Del gives back the row's titles with the lines spread from them.
                     .OnTecla =
-                        [this](int linha, int tecla, int) {
+                        [this](int linha, int tecla, int modificadores) {
+                            if (PassarAoOutroLado(true, tecla, modificadores))
+                                return true;
                             if (tecla != Qt::Key_Delete || linha < 0 || linha >= FCdsOrigemUnif.RecordCount())
                                 return false;
                             if (FTransacao->DesabilitarOrigem)
@@ -257,18 +282,11 @@ void TnFprDPTransacao::DataModuleCreate()
                                     VerificarRateio(hash, origem);
                                     if (!origem && avanca)
                                         SeguirDestino(hash);
+                                    else
+                                        VoltarAConta(hash, tecla, mods);
                                     return;
                                 }
-                                bool ok = false;
-                                const int conta = texto.trimmed().toInt(&ok);
-                                const int atual = TrocarConta(hash, ok ? conta : 0);
-                                if (!origem) {
-                                    ProporValorDestino(Linha(atual));
-                                    // The value is typed (or taken with Enter) next.
-                                    FHashValorPendente = atual;
-                                    FCampoPendente = L("VALOR");
-                                    NotificarGrades();
-                                }
+                                AposContaDigitada(hash, origem, texto);
                             },
                         .OnIncluir = [this, origem] { NovaLinha(origem); },
                         .OnExcluir = [this, cds](int linha) { RemoverLinha(HashDaLinha(*cds, linha)); },
@@ -276,19 +294,11 @@ void TnFprDPTransacao::DataModuleCreate()
                         // its lines.
                         .OnTecla =
                             [this, cds, origem](int linha, int tecla, int modificadores) {
-                                // Enter on the value of the destination line just entered takes it as it stands
-                                // (the value proposed).
-                                if (!origem && (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) &&
-                                    !(modificadores & (Qt::ShiftModifier | Qt::ControlModifier)) &&
-                                    FCampoDestino.compare(L("VALOR"), Qt::CaseInsensitive) == 0 && linha >= 0 &&
-                                    linha == cds->RecordCount() - 1) {
-                                    const int hash = HashDaLinha(*cds, linha);
-                                    const TConta *c = FTransacao->GetContaDestino(hash);
-                                    if (!c || c->Operacao != 1 || c->CodigoConta <= 0 || c->ValorConta <= Decimal())
-                                        return false;
-                                    AposValorDestino(hash);
+                                if (PassarAoOutroLado(origem, tecla, modificadores))
                                     return true;
-                                }
+                                // Enter on a value nothing was typed into goes on as a typed one does.
+                                if (EnterNoValor(origem, linha, tecla, modificadores))
+                                    return true;
                                 if (tecla != Qt::Key_Delete || linha < 0 || linha >= cds->RecordCount())
                                     return false;
                                 if (origem && FTransacao->DesabilitarOrigem)
@@ -305,6 +315,8 @@ void TnFprDPTransacao::DataModuleCreate()
                             [this, origem](int, const QString &campo) {
                                 if (!origem)
                                     FCampoDestino = campo;
+                                else
+                                    FCampoOrigem = campo;
                             },
                         .CelulaAposLeitura = [this, origem] { return CelulaValorPendente(origem); },
                         .Visivel = visivel});
@@ -606,8 +618,8 @@ void TnFprDPTransacao::AplicarData(const QDate &data)
 
 TConta &TnFprDPTransacao::NovaLinha(bool origem)
 {
-    if (origem && FTransacao->DesabilitarOrigem)
-        throw EnException(L("A origem desta transação não pode ser alterada."));
+    if (origem)
+        ValidarOrigemAberta(*FTransacao);
     TConta &c = origem ? FTransacao->AddContaOrigem() : FTransacao->AddContaDestino();
     AtualizarGrades();
     return c;
@@ -707,6 +719,7 @@ void TnFprDPTransacao::Executar()
             t.TemAlteracao = true;
         }
     }
+    t.DesabilitarOrigem = OrigemFechada(t);
     AtualizarBotaoTitulos();
     // Titles given in advance (the agenda's) are chosen at once, without the dialog.
     if (!t.ListaTitulosBaixar.isEmpty() && (t.FinalidadeAcerto == 1 || t.FinalidadeAcerto == 2))
@@ -878,9 +891,11 @@ int TnFprDPTransacao::TrocarConta(int hashCode, int codigoConta)
                       TFprMensagens::MoedaSemCotacao(TTransacao::PegarNomeMoeda(moeda), FTransacao->DataTransacao));
     TTransacao &t = *FTransacao;
     TConta *c = &Linha(hashCode);
+    const bool origem = t.GetContaOrigem(hashCode) != nullptr;
+    if (origem)
+        ValidarOrigemAberta(t);
     if (c->CodigoConta == codigoConta)
         return hashCode;
-    const bool origem = t.GetContaOrigem(hashCode) != nullptr;
     if (c->Operacao != 1 && (origem || t.GetContaDestino(hashCode))) {
         // A line already entered is never re-pointed: a new line takes the account, in the old one's place.
         auto &lista = origem ? t.Origem : t.Destino;
@@ -911,6 +926,8 @@ int TnFprDPTransacao::TrocarConta(int hashCode, int codigoConta)
 void TnFprDPTransacao::AlterarValor(int hashCode, const QString &valor)
 {
     TConta &c = Linha(hashCode);
+    if (FTransacao->GetContaOrigem(hashCode))
+        ValidarOrigemAberta(*FTransacao);
     FTransacao->SetValorConta(c, Valor(valor));
     // An account with a fixed split over cost centres apportions the line at once.
     if (nFprUsaCentroCusto(FTransacao->CodigoEscrit, FTransacao->DataTransacao))
@@ -974,6 +991,8 @@ void TnFprDPTransacao::actCancelarExecute()
     t.DataTransacao = data;
     if (codigo > 0)
         t.CarregarTransacao();
+    t.DesabilitarOrigem = OrigemFechada(t);
+    AtualizarBotaoTitulos();
     AtualizarGrades();
 }
 
@@ -1127,13 +1146,59 @@ void TnFprDPTransacao::SeguirDestino(int hashCode)
         throw EnException(r.Mensagem);
 }
 
+bool TnFprDPTransacao::EnterNoValor(bool origem, int linha, int tecla, int modificadores)
+{
+    const TnClientDataSet &cds = origem ? FCdsOrigem : FCdsDestino;
+    // Tab acts as Enter.
+    if ((tecla != Qt::Key_Return && tecla != Qt::Key_Enter && tecla != Qt::Key_Tab) ||
+        (modificadores & Qt::ControlModifier) ||
+        (origem ? FCampoOrigem : FCampoDestino).compare(L("VALOR"), Qt::CaseInsensitive) != 0 || linha < 0 ||
+        linha >= cds.RecordCount())
+        return false;
+    const int hash = HashDaLinha(cds, linha);
+    if (VoltarAConta(hash, tecla, modificadores))
+        return true;
+    if (origem) {
+        AposValorOrigem(hash, false);
+        return true;
+    }
+    // The destination line just entered is taken as it stands (the value proposed); without its account or value,
+    // the value is typed.
+    const TConta *c = FTransacao->GetContaDestino(hash);
+    if (!c ||
+        (linha == cds.RecordCount() - 1 && c->Operacao == 1 && (c->CodigoConta <= 0 || c->ValorConta <= Decimal())))
+        return false;
+    AposValorDestino(hash);
+    return true;
+}
+
+bool TnFprDPTransacao::VoltarAConta(int hashCode, int tecla, int modificadores)
+{
+    if ((tecla != Qt::Key_Return && tecla != Qt::Key_Enter) || !(modificadores & Qt::ShiftModifier))
+        return false;
+    FHashValorPendente = hashCode;
+    FCampoPendente = L("CODIGOCONTA");
+    NotificarGrades();
+    return true;
+}
+
 void TnFprDPTransacao::AposValorDestino(int hashCode)
 {
     TTransacao &t = *FTransacao;
     TConta *c = t.GetContaDestino(hashCode);
-    // Only the last line goes on: a value changed higher up stays where it is.
-    if (!c || t.Destino.empty() || t.Destino.back().get() != c)
+    if (!c || t.Destino.empty())
         return;
+    // A line higher up goes on to the next one.
+    if (t.Destino.back().get() != c) {
+        const auto linha =
+            std::find_if(t.Destino.begin(), t.Destino.end(), [c](const auto &l) { return l.get() == c; });
+        if (linha == t.Destino.end())
+            return;
+        FHashValorPendente = (*(linha + 1))->HashCode;
+        FCampoPendente = L("VALOR");
+        NotificarGrades();
+        return;
+    }
     t.RecalcularTotais();
     if (t.TotalDiferenca != Decimal()) {
         // One transaction per title pays each title from its one destination.
@@ -1165,7 +1230,7 @@ void TnFprDPTransacao::AposValorDestino(int hashCode)
     actGravarExecute();
 }
 
-void TnFprDPTransacao::AposValorOrigem(int hashCode)
+void TnFprDPTransacao::AposValorOrigem(int hashCode, bool digitado)
 {
     TTransacao &t = *FTransacao;
     TConta *c = t.GetContaOrigem(hashCode);
@@ -1207,8 +1272,10 @@ void TnFprDPTransacao::AposValorOrigem(int hashCode)
         NotificarGrades();
         return;
     }
-    // A line changed higher up goes on to the next one; the last one to a new line.
-    VerificarRateio(hashCode, true);
+    // A line changed higher up goes on to the next one; the last one to a new line. One only passed over keeps its
+    // shares as they are.
+    if (digitado)
+        VerificarRateio(hashCode, true);
     if (!ultima) {
         FHashValorPendente = origens[i + 1]->HashCode;
         FCampoPendente = L("VALOR");
@@ -1217,6 +1284,72 @@ void TnFprDPTransacao::AposValorOrigem(int hashCode)
         FCampoPendente = L("CODIGOCONTA");
     }
     NotificarGrades();
+}
+
+void TnFprDPTransacao::AposContaDigitada(int hashCode, bool origem, const QString &texto)
+{
+    TTransacao &t = *FTransacao;
+    const int antes = Linha(hashCode).CodigoConta;
+    const int atual = TrocarConta(hashCode, nFprConta::ContaDigitada(texto, t.CodigoEscrit));
+    TConta &c = Linha(atual);
+    // The value is typed (or taken with Enter) next.
+    FHashValorPendente = atual;
+    FCampoPendente = L("VALOR");
+    // A cheque account taking a destination, or giving a transfer's origin, has its value from its cheques, given
+    // at once in their dialog (where windows can be shown).
+    const bool cheques = (c.ModalidadeConta == 2 || c.ModalidadeConta == 3) && (!origem || t.FinalidadeAcerto == 3);
+    if (cheques && c.CodigoConta != antes && PodeMostrarJanelas()) {
+        FTipoChamada = origem ? tcOrigem : tcDestino;
+        FHashAtual = atual;
+        if (origem)
+            t.OrigemCurrent = &c;
+        else
+            t.DestinoCurrent = &c;
+        AbrirChequesLinha();
+        FHashValorPendente = t.GetConta(FTipoChamada, atual) ? atual : 0;
+        FCampoPendente = L("VALOR");
+    } else if (!origem) {
+        ProporValorDestino(c);
+    }
+    NotificarGrades();
+}
+
+bool TnFprDPTransacao::PassarAoOutroLado(bool origem, int tecla, int modificadores)
+{
+    if (tecla != (origem ? Qt::Key_Down : Qt::Key_Up) || !(modificadores & Qt::ControlModifier))
+        return false;
+    TTransacao &t = *FTransacao;
+    // A billing receipt's origin is its unified grid: its rows are the titles received, none is typed there.
+    const bool unificada = t.EhRecebimentoFaturamento();
+    // The line being entered on the side left stays when it has its account and goes when it has none: no empty
+    // line is left behind.
+    if (!(origem && unificada)) {
+        std::vector<int> vazias;
+        for (const auto &c : origem ? t.Origem : t.Destino)
+            if (c->Operacao == 1 && c->CodigoConta <= 0)
+                vazias.push_back(c->HashCode);
+        for (const int h : vazias)
+            t.RemoverConta(h);
+    }
+    t.RecalcularTotais();
+    // The other side's account, on its current line (its last one when none is current; a new one when it has none
+    // yet, so the account is typed at once); the unified grid's cursor stays where it is.
+    if (origem || !unificada) {
+        const auto &linhas = origem ? t.Destino : t.Origem;
+        if (linhas.empty() && (origem || !t.DesabilitarOrigem))
+            NovaLinha(!origem);
+        const TConta *atual = origem ? t.DestinoCurrent : t.OrigemCurrent;
+        const auto achada =
+            std::find_if(linhas.begin(), linhas.end(), [atual](const auto &l) { return l.get() == atual; });
+        const int alvo = achada != linhas.end() ? (*achada)->HashCode : linhas.empty() ? 0 : linhas.back()->HashCode;
+        if (alvo > 0) {
+            FHashValorPendente = alvo;
+            FCampoPendente = L("CODIGOCONTA");
+        }
+    }
+    setProperty("GradeEmFoco", origem ? L("grdDestino") : unificada ? L("grdOrigemUnif") : L("grdOrigem"));
+    AtualizarGrades();
+    return true;
 }
 
 bool TnFprDPTransacao::PodeMostrarJanelas()

@@ -105,15 +105,30 @@ class TnFprDPTransacao : public TnDMPowerParamTab, public IFprEditorTransacao
     std::pair<int, QString> CelulaValorPendente(bool origem);
     // After a value typed into a grid row: the apportionment dialog, when the line's account asks for one.
     void VerificarRateio(int hashCode, bool origem);
-    // Enter on the value of the last destination line: another line while the transaction does not balance (not
-    // when each title makes its own transaction), the save when a line just entered balances it (its cheques
-    // first, for a bank paying or a cheque account taking a transfer).
+    // Enter on a destination value: a line higher up goes on to the next one; on the last line, another line while
+    // the transaction does not balance (not when each title makes its own transaction), the save when a line just
+    // entered balances it (its cheques first, for a bank paying or a cheque account taking a transfer).
     void AposValorDestino(int hashCode);
     // The same from a typed cell, with the protections of the window's actions.
     void SeguirDestino(int hashCode);
     // Enter on an origin value: a line just entered without account has it typed; with one, its detail dialog
     // opens, its shares are asked for and a new line is entered; a line changed higher up goes on to the next one.
-    void AposValorOrigem(int hashCode);
+    // `digitado` false: Enter on a value left as it was (the line is passed over as it stands).
+    void AposValorOrigem(int hashCode, bool digitado = true);
+    // Enter on a value cell nothing was typed into goes on as a typed value does: the origin's line by its state, a
+    // destination line higher up to the next one, the destination line just entered as it stands; Shift+Enter goes
+    // back to the account. False when the key is not that (the cell is opened for typing).
+    bool EnterNoValor(bool origem, int linha, int tecla, int modificadores);
+    // Shift+Enter on a value goes back to the line's account (false for any other key).
+    bool VoltarAConta(int hashCode, int tecla, int modificadores);
+    // An account typed into a grid row (its code, classification, description or person's CPF/CNPJ): the row takes
+    // it, a destination row is proposed what balances the transaction (a cheque account's cheques are asked for
+    // instead, and a transfer's origin on one too), and the cursor goes on to the value.
+    void AposContaDigitada(int hashCode, bool origem, const QString &texto);
+    // Ctrl+Down on the origin, Ctrl+Up on the destination: the line being entered there is kept when it has an
+    // account and dropped when not, the totals are computed again and the cursor goes to the other side's account.
+    // False for any other key.
+    bool PassarAoOutroLado(bool origem, int tecla, int modificadores);
     // Whether a modal window can be shown in this run.
     static bool PodeMostrarJanelas();
 
@@ -135,5 +150,6 @@ class TnFprDPTransacao : public TnDMPowerParamTab, public IFprEditorTransacao
     int FHashValorPendente = 0;
     QString FCampoPendente; // the field of that cell (the value when empty)
     QString FCampoDestino;  // the field under the destination grid's cursor
+    QString FCampoOrigem;   // and under the origin's
     TnFprDocumentosTransacao FDocumentos;
 };

@@ -2,12 +2,16 @@
 #include "framework/finance/ProcurarConta.h"
 
 #include "framework/core/Dialogs.h"
+#include "framework/core/Exceptions.h"
 #include "framework/core/Literal.h"
 #include "framework/core/Nutil.h"
 #include "framework/data/ClientDataSet.h"
 #include "framework/data/Nutildb.h"
+#include "framework/finance/FprMensagens.h"
 
 #include <QRegularExpression>
+
+#include <limits>
 
 namespace
 {
@@ -66,4 +70,21 @@ int nFprConta::ProcurarConta(int escrit, const QString &texto, TnDMConexao *con)
         escolhido >= codigos.size())
         return 0;
     return codigos[escolhido];
+}
+
+int nFprConta::ContaDigitada(const QString &texto, int escrit, TnDMConexao *con)
+{
+    const QString t = texto.trimmed();
+    bool inteiro = false;
+    const qint64 numero = t.toLongLong(&inteiro);
+    if (t.isEmpty() || (inteiro && numero == 0))
+        return 0;
+    if (const int conta = VerificarContaCtbInscrFederal(t, escrit, con))
+        return conta;
+    if (inteiro && numero > 0 && numero <= std::numeric_limits<int>::max())
+        return int(numero);
+    const int conta = ProcurarConta(escrit, t, con);
+    if (conta == 0)
+        throw EnField(L("CODIGOCONTA"), TFprMensagens::ContaNaoLocalizada());
+    return conta;
 }

@@ -16,4 +16,8 @@ int VerificarContaCtbInscrFederal(const QString &texto, int escrit, TnDMConexao 
 // descriptions starting with the text, ignoring case). Several: the person chooses from the list (Ndialogs).
 // 0 when nothing is found or the choice is cancelled.
 int ProcurarConta(int escrit, const QString &texto, TnDMConexao *con = nullptr);
+// What a person typed into an account field, as the account's code: the CPF/CNPJ of its person, the code itself
+// (a whole number), else a classification or description (ProcurarConta). 0 for an empty text or "0" (the field
+// is cleared); a text that finds no account is refused (EnField on CODIGOCONTA, ContaNaoLocalizada).
+int ContaDigitada(const QString &texto, int escrit, TnDMConexao *con = nullptr);
 } // namespace nFprConta

@@ -418,6 +418,17 @@ void TnFrmPowerParam::RecarregarGrades()
     CriarGrades();
     for (TnGradeProcesso *g : std::as_const(FGrades))
         g->Recarregar();
+    // A process hands the focus to one of its grids (a key that leaves one grid for another) by naming it in its
+    // dynamic property "GradeEmFoco" before the grids are read again; the name is taken once.
+    const QString foco = FProcesso ? FProcesso->property("GradeEmFoco").toString() : QString();
+    if (foco.isEmpty())
+        return;
+    FProcesso->setProperty("GradeEmFoco", QVariant());
+    if (TnGradeProcesso *g = Grade(foco); g && !g->isHidden()) {
+        QWidget *vista = g->Tabela() ? static_cast<QWidget *>(g->Tabela()) : g->Arvore();
+        if (vista)
+            vista->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 TnGradeProcesso *TnFrmPowerParam::Grade(const QString &nome) const

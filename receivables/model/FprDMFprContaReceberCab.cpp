@@ -21,8 +21,6 @@
 #include "framework/modules/Relatorios.h"
 #include "receivables/model/FprNotaPromissoria.h"
 
-#include <limits>
-
 namespace
 {
 
@@ -190,26 +188,11 @@ bool TnFprDMFprContaReceberCab::DigitarTexto(TnField *field, const QString &text
 {
     if (!field || field->FieldName().compare(L("CODIGOCONTA"), Qt::CaseInsensitive) != 0)
         return TnDMClientDataSet::DigitarTexto(field, texto);
-    const QString t = texto.trimmed();
-    bool inteiro = false;
-    const qint64 numero = t.toLongLong(&inteiro);
-    if (t.isEmpty() || (inteiro && numero == 0)) {
-        field->Clear();
-        return true;
-    }
-    const int escrit = Campo(L("CODIGOESCRIT"))->AsInteger();
-    if (const int conta = nFprConta::VerificarContaCtbInscrFederal(t, escrit, &Conexao())) {
-        field->SetAsInteger(conta);
-        return true;
-    }
-    if (inteiro && numero > 0 && numero <= std::numeric_limits<int>::max()) {
-        field->SetAsInteger(int(numero));
-        return true;
-    }
-    const int conta = nFprConta::ProcurarConta(escrit, t, &Conexao());
+    const int conta = nFprConta::ContaDigitada(texto, Campo(L("CODIGOESCRIT"))->AsInteger(), &Conexao());
     if (conta == 0)
-        throw EnField(L("CODIGOCONTA"), TFprMensagens::ContaNaoLocalizada());
-    field->SetAsInteger(conta);
+        field->Clear();
+    else
+        field->SetAsInteger(conta);
     return true;
 }
 

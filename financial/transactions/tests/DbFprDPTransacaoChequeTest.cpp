@@ -517,10 +517,12 @@ TEST_F(DbFprDPTransacaoChequeTest, AValueTypedOnAnApportionedAccountOpensItsShar
         EXPECT_EQ(dp.ClassName(), S("TnFprDPTransacaoRateioCentroCusto"));
         EXPECT_NE(dlg.Grade(S("grdRateio")), nullptr);
     });
-    // The origin line's detail, given on its Enter, is closed at once.
+    // The origin line's detail, given on its Enter, and the cheques the cheque account asks for when it is typed
+    // are closed at once.
     TnExibirModal mostrar = nSetExibirModal(nullptr);
     nSetExibirModal([mostrar](TnComponent &obj, int largura, int altura) {
-        return obj.ClassName() != S("TnFprDPTransacaoDetalhamento") && mostrar(obj, largura, altura);
+        return obj.ClassName() != S("TnFprDPTransacaoDetalhamento") && obj.ClassName() != S("TnFprDPTransacaoCheque") &&
+               mostrar(obj, largura, altura);
     });
     const bool modoTeste = ModoTeste();
     SetModoTeste(false);

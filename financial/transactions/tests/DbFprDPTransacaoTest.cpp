@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -71,6 +72,25 @@ class DbFprDPTransacaoTest : public KalvoFinanceiroTest
         e.Param(S("pCodigoEscrit")).SetAsInteger(1);
         e.Param(S("pTipoOper")).SetAsInteger(tipo);
         e.Param(S("pDataOper")).SetAsDate(QDate(2026, 3, 10));
+        ASSERT_TRUE(frm.Executar().Ok()) << frm.LinhasMensagens().join(S("|")).toStdString();
+    }
+    // A receipt of office 1 on 10/03/2026 saved from the command line, as "account=value;..." per side.
+    static void GravarRecebimento(const char *origem, const char *destino)
+    {
+        QString msgs;
+        ASSERT_EQ(Rodar({S("pCodigoEscrit=1"), S("pTipoOper=1"), S("pDataOper=2026-03-10"),
+                         S("pContasOrigem=") + S(origem), S("pContasDestino=") + S(destino)},
+                        &msgs)
+                      .Status,
+                  TnStatusExecucao::Concluido)
+            << msgs.toStdString();
+    }
+    // The editor's window at 1024x768 with office 1's stored transaction `codigo`.
+    static void AbrirGravada(TnDMPowerParamTab &e, TnFrmPowerParam &frm, int codigo)
+    {
+        KalvoTeste::Mostrar(frm);
+        e.Param(S("pCodigoEscrit")).SetAsInteger(1);
+        e.Param(S("pCodigoAcerto")).SetAsInteger(codigo);
         ASSERT_TRUE(frm.Executar().Ok()) << frm.LinhasMensagens().join(S("|")).toStdString();
     }
     // What the window does a moment after a key (its grids read again, the cursor moved).
@@ -537,6 +557,276 @@ TEST_F(DbFprDPTransacaoTest, EnterOnAnOriginValueGivesTheDetailAndGoesOn)
     EXPECT_EQ(to->currentIndex().row(), 1);
     EXPECT_EQ(to->currentIndex().column(), valor);
     EXPECT_EQ(Linhas("FPRACERTO"), 0);
+}
+
+// Ctrl+Down leaves the origin for the destination's account and Ctrl+Up comes back to the origin's: the line being
+// entered on the side left goes when it has no account (no empty line stays) and stays when it has one; the totals
+// follow.
+TEST_F(DbFprDPTransacaoTest, CtrlDownAndCtrlUpGoFromOneSideToTheOther)
+{
+    auto e = Editor();
+    ASSERT_TRUE(e);
+    TnFrmPowerParam frm(*e);
+    ASSERT_NO_FATAL_FAILURE(AbrirNova(*e, frm, 1));
+    TnGradeProcesso *go = frm.Grade(S("grdOrigem"));
+    TnGradeProcesso *gd = frm.Grade(S("grdDestino"));
+    QTableView *to = go->Tabela();
+    QTableView *td = gd->Tabela();
+    const TTransacao &t = TTransacao::GetInstance();
+    const int valorOrigem = Coluna(to, "Valor"), valorDestino = Coluna(td, "Valor");
+    const auto naConta = [](QTableView *v, int linha) {
+        EXPECT_EQ(QApplication::focusWidget(), v);
+        EXPECT_EQ(v->currentIndex().row(), linha);
+        EXPECT_EQ(v->currentIndex().column(), 0);
+    };
+
+    // Enter on the origin value put an empty line under it; Ctrl+Down drops it and goes to the destination.
+    to->setFocus();
+    QTest::keyClick(to, Qt::Key_Insert);
+    KalvoTeste::DigitarCelula(to, 0, 0, S("20"), false);
+    KalvoTeste::DigitarCelula(to, 0, valorOrigem, S("100"));
+    Assentar();
+    ASSERT_EQ(to->model()->rowCount(), 2);
+    ASSERT_EQ(QApplication::focusWidget(), to);
+    QTest::keyClick(to, Qt::Key_Down, Qt::ControlModifier);
+    Assentar();
+    EXPECT_EQ(to->model()->rowCount(), 1);
+    ASSERT_EQ(t.Origem.size(), 1u);
+    EXPECT_EQ(t.Origem[0]->CodigoConta, 20);
+    EXPECT_EQ(go->Rodape()->text(), S("Total das Origens: 100,00"));
+    // The destination had no line: one waits on its account.
+    ASSERT_EQ(td->model()->rowCount(), 1);
+    naConta(td, 0);
+    Foto(frm, "transacao-ctrl-baixo.png");
+
+    // A destination value that leaves part of the origin over appends a line; Ctrl+Up drops it and goes back to the
+    // origin's account.
+    KalvoTeste::DigitarCelula(td, 0, 0, S("10"), false);
+    KalvoTeste::DigitarCelula(td, 0, valorDestino, S("60"));
+    Assentar();
+    ASSERT_EQ(td->model()->rowCount(), 2);
+    ASSERT_EQ(QApplication::focusWidget(), td);
+    QTest::keyClick(td, Qt::Key_Up, Qt::ControlModifier);
+    Assentar();
+    EXPECT_EQ(td->model()->rowCount(), 1);
+    ASSERT_EQ(t.Destino.size(), 1u);
+    EXPECT_EQ(t.Destino[0]->CodigoConta, 10);
+    EXPECT_EQ(gd->Rodape()->text(), S("Total dos Destinos: 60,00    Saldo: 40,00"));
+    naConta(to, 0);
+
+    // A line with its account stays: the origin line typed without value, the destination's current line takes
+    // the cursor.
+    QTest::keyClick(to, Qt::Key_Insert);
+    KalvoTeste::DigitarCelula(to, 1, 0, S("21"), false);
+    Assentar();
+    ASSERT_EQ(QApplication::focusWidget(), to);
+    QTest::keyClick(to, Qt::Key_Down, Qt::ControlModifier);
+    Assentar();
+    ASSERT_EQ(to->model()->rowCount(), 2);
+    EXPECT_EQ(t.Origem[1]->CodigoConta, 21);
+    naConta(td, 0);
+    EXPECT_EQ(Linhas("FPRACERTO"), 0);
+}
+
+// A transaction another module's integration wrote (rental 5, sale 6, incorporation 8) opens with its origin closed:
+// no line is added, changed or removed there, its titles are not offered and it is not deleted here; one of this
+// editor's own is open to all of it.
+TEST_F(DbFprDPTransacaoTest, AnIntegrationsTransactionKeepsItsOrigin)
+{
+    ASSERT_NO_FATAL_FAILURE(GravarRecebimento("20=150,00", "10=150,00"));
+    const QString fechada = S("A origem desta transação não pode ser alterada.");
+    for (const int tipo : {1, 5, 6, 8}) {
+        SCOPED_TRACE(tipo);
+        Sql("update FPRACERTO set TIPOACERTO = ? where CODIGOACERTO = 1", {tipo});
+        auto e = Editor();
+        ASSERT_TRUE(e);
+        TnFrmPowerParam frm(*e);
+        ASSERT_NO_FATAL_FAILURE(AbrirGravada(*e, frm, 1));
+        const bool aberta = tipo == 1;
+        EXPECT_EQ(frm.BotaoProcesso(S("btnTitulos"))->isEnabled(), aberta);
+        EXPECT_EQ(frm.BotaoProcesso(S("btnExcluirTransacao"))->isEnabled(), aberta);
+        QTableView *to = frm.Grade(S("grdOrigem"))->Tabela();
+        const int valor = Coluna(to, "Valor");
+        const qsizetype antes = Dialogs().Textos().size();
+        const auto mostrou = [&](const QString &texto) { return Dialogs().Textos().mid(antes).contains(texto); };
+        KalvoTeste::DigitarCelula(to, 0, valor, S("120"));
+        Assentar();
+        EXPECT_EQ(to->model()->index(0, valor).data().toString(), aberta ? S("120,00") : S("150,00"));
+        EXPECT_EQ(mostrou(fechada), !aberta) << Dialogs().Textos().join(S("|")).toStdString();
+        // Open, Enter on the value went on to a new line.
+        const int linhas = to->model()->rowCount();
+        EXPECT_EQ(linhas, aberta ? 2 : 1);
+        to->setFocus();
+        if (!aberta)
+            Dialogs().Responder(S("OK"));
+        QTest::keyClick(to, Qt::Key_Insert);
+        Assentar();
+        EXPECT_EQ(to->model()->rowCount(), linhas + (aberta ? 1 : 0));
+        if (aberta)
+            Dialogs().Responder(S("Sim"));
+        QTest::keyClick(to, Qt::Key_Delete);
+        Assentar();
+        EXPECT_EQ(to->model()->rowCount(), linhas);
+        EXPECT_EQ(mostrou(S("Deseja remover a conta origem?")), aberta);
+        // Nothing the closed origin refused is left to save.
+        EXPECT_EQ(TTransacao::GetInstance().TemAlteracao, aberta);
+        TTransacao::GetInstance().TemAlteracao = false;
+    }
+}
+
+// An account is typed into a line by its code, classification, the start of its description or the CPF/CNPJ of its
+// person, and the cursor goes on to the line's value; a text that names no account is refused at the cell.
+TEST_F(DbFprDPTransacaoTest, AnAccountIsTypedByItsClassificationNameOrRegistration)
+{
+    Sql("insert into PESSOAFINANCEIRO (CODIGOPESSOAFIN, NOME, SEQUENCIA, INSCFEDERAL) values (5, 'Cliente', 0, "
+        "'11222333000181')");
+    Sql("update FPRCONTA set CODIGOPESSOACONTA = 5 where CODIGOCONTA = 21");
+    auto e = Editor();
+    ASSERT_TRUE(e);
+    TnFrmPowerParam frm(*e);
+    ASSERT_NO_FATAL_FAILURE(AbrirNova(*e, frm, 1));
+    QTableView *to = frm.Grade(S("grdOrigem"))->Tabela();
+    QTableView *td = frm.Grade(S("grdDestino"))->Tabela();
+    const TTransacao &t = TTransacao::GetInstance();
+    to->setFocus();
+    QTest::keyClick(to, Qt::Key_Insert);
+    const struct {
+        const char *texto;
+        int conta;
+    } casos[] = {{"3.1", 20}, {"11.222.333/0001-81", 21}, {"receita", 20}, {"11222333000181", 21}, {"20", 20}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.texto);
+        KalvoTeste::DigitarCelula(to, 0, 0, S(c.texto));
+        Assentar();
+        ASSERT_EQ(t.Origem.size(), 1u);
+        EXPECT_EQ(t.Origem[0]->CodigoConta, c.conta);
+        EXPECT_EQ(to->currentIndex().row(), 0);
+        EXPECT_EQ(to->currentIndex().column(), Coluna(to, "Valor"));
+    }
+    KalvoTeste::DigitarCelula(to, 0, 0, S("Aluguel"));
+    EXPECT_EQ(Dialogs().Chamadas().last().texto, TFprMensagens::ContaNaoLocalizada());
+    EXPECT_EQ(t.Origem[0]->CodigoConta, 20);
+
+    KalvoTeste::DigitarCelula(to, 0, Coluna(to, "Valor"), S("100"));
+    Assentar();
+    td->setFocus();
+    QTest::keyClick(td, Qt::Key_Insert);
+    KalvoTeste::DigitarCelula(td, 0, 0, S("caixa"), false);
+    Assentar();
+    ASSERT_EQ(t.Destino.size(), 1u);
+    EXPECT_EQ(t.Destino[0]->CodigoConta, 10);
+    EXPECT_EQ(td->model()->index(0, Coluna(td, "Valor")).data().toString(), S("100,00"));
+    EXPECT_EQ(td->currentIndex().column(), Coluna(td, "Valor"));
+}
+
+// Enter on a value the clerk passes over goes on as a typed one does: to the next line's value, and from the
+// origin's last line to a new line waiting on its account; a destination value typed higher up goes on to the next
+// line too. Shift+Enter on a value, typed or not, goes back to the line's account.
+TEST_F(DbFprDPTransacaoTest, EnterOnAValueGoesOnAndShiftEnterGoesBackToTheAccount)
+{
+    ASSERT_NO_FATAL_FAILURE(GravarRecebimento("20=100;21=50", "10=100;10=50"));
+    auto e = Editor();
+    ASSERT_TRUE(e);
+    TnFrmPowerParam frm(*e);
+    ASSERT_NO_FATAL_FAILURE(AbrirGravada(*e, frm, 1));
+    QTableView *to = frm.Grade(S("grdOrigem"))->Tabela();
+    QTableView *td = frm.Grade(S("grdDestino"))->Tabela();
+    const auto naCelula = [](QTableView *t, int linha, int coluna) {
+        EXPECT_EQ(QApplication::focusWidget(), t) << "no cell was opened";
+        EXPECT_EQ(t->currentIndex().row(), linha);
+        EXPECT_EQ(t->currentIndex().column(), coluna);
+    };
+    const int valorOrigem = Coluna(to, "Valor"), valorDestino = Coluna(td, "Valor");
+    to->setFocus();
+    to->setCurrentIndex(to->model()->index(0, valorOrigem));
+    QTest::keyClick(to, Qt::Key_Return);
+    Assentar();
+    naCelula(to, 1, valorOrigem);
+    QTest::keyClick(to, Qt::Key_Tab); // Tab acts as Enter
+    Assentar();
+    ASSERT_EQ(to->model()->rowCount(), 3);
+    naCelula(to, 2, 0);
+
+    td->setFocus();
+    td->setCurrentIndex(td->model()->index(0, valorDestino));
+    QTest::keyClick(td, Qt::Key_Return);
+    Assentar();
+    naCelula(td, 1, valorDestino);
+    KalvoTeste::DigitarCelula(td, 0, valorDestino, S("90"));
+    Assentar();
+    EXPECT_EQ(td->model()->index(0, valorDestino).data().toString(), S("90,00"));
+    naCelula(td, 1, valorDestino);
+    EXPECT_EQ(Linhas("FPRCAIXA"), 4) << "nothing saved again";
+
+    QTest::keyClick(td, Qt::Key_Return, Qt::ShiftModifier);
+    Assentar();
+    naCelula(td, 1, 0);
+    to->setFocus();
+    to->setCurrentIndex(to->model()->index(0, valorOrigem));
+    QTest::keyClick(to, Qt::Key_F2);
+    auto *ed = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    ASSERT_NE(ed, nullptr);
+    ed->selectAll();
+    QTest::keyClicks(ed, S("120"));
+    QTest::keyClick(ed, Qt::Key_Return, Qt::ShiftModifier);
+    Assentar();
+    EXPECT_EQ(to->model()->index(0, valorOrigem).data().toString(), S("120,00"));
+    naCelula(to, 0, 0);
+}
+
+// A cheque account typed into a destination, or into a transfer's origin, asks for its cheques at once instead of
+// being proposed a value; a cash destination is proposed what balances the transaction and a payment's origin on a
+// cheque account asks nothing.
+TEST_F(DbFprDPTransacaoTest, AChequeAccountTypedAsksForItsCheques)
+{
+    Conta(12, "1.2", 2, 2, "Cheques a receber");
+    Sql("insert into FPRCHEQUE (CODIGOESCRIT, CODIGOCHEQUE, CODIGOBANCO, NUMEROCHEQUE, DATAEMISSAO, VALOR, TIPOCHEQUE, "
+        "STATUSCHEQUE) values (1, 40, 341, '555', ?, 80, 2, 1)",
+        {QDate(2026, 3, 1)});
+    QStringList janelas;
+    const TnExibirModal antes = nSetExibirModal([&janelas](TnComponent &obj, int, int) {
+        janelas << obj.ClassName();
+        return false;
+    });
+    const auto volta = qScopeGuard([&antes] { nSetExibirModal(antes); });
+    const QStringList cheques{S("TnFprDPTransacaoCheque")};
+    const struct {
+        int tipo;
+        bool origem;
+        const char *conta;
+        QStringList janelas;
+        const char *valor; // the destination's value after its account
+    } casos[] = {{1, false, "12", cheques, "0,00"},
+                 {1, false, "10", {}, "100,00"},
+                 {3, true, "12", cheques, nullptr},
+                 {2, true, "12", {}, nullptr}};
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(std::to_string(caso.tipo) + (caso.origem ? " origem " : " destino ") + caso.conta);
+        auto e = Editor();
+        ASSERT_TRUE(e);
+        TnFrmPowerParam frm(*e);
+        ASSERT_NO_FATAL_FAILURE(AbrirNova(*e, frm, caso.tipo));
+        QTableView *to = frm.Grade(S("grdOrigem"))->Tabela();
+        QTableView *td = frm.Grade(S("grdDestino"))->Tabela();
+        QTableView *t = caso.origem ? to : td;
+        if (!caso.origem) {
+            to->setFocus();
+            QTest::keyClick(to, Qt::Key_Insert);
+            KalvoTeste::DigitarCelula(to, 0, 0, S("20"), false);
+            KalvoTeste::DigitarCelula(to, 0, Coluna(to, "Valor"), S("100"));
+            Assentar();
+        }
+        janelas.clear();
+        t->setFocus();
+        QTest::keyClick(t, Qt::Key_Insert);
+        KalvoTeste::DigitarCelula(t, 0, 0, S(caso.conta), false);
+        Assentar();
+        EXPECT_EQ(janelas, caso.janelas);
+        if (caso.valor)
+            EXPECT_EQ(td->model()->index(0, Coluna(td, "Valor")).data().toString(), S(caso.valor));
+        EXPECT_EQ(t->currentIndex().column(), Coluna(t, "Valor"));
+        TTransacao::GetInstance().TemAlteracao = false;
+    }
 }
 
 } // namespace
