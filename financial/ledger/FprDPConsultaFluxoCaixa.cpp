@@ -8,7 +8,6 @@
 #include "framework/finance/FluxoCaixa.h"
 #include "framework/finance/FprDireitos.h"
 #include "framework/modules/ParamComum.h"
-#include "framework/modules/Selecao.h"
 
 #include "framework/reports/RelatorioTabela.h"
 
@@ -134,9 +133,7 @@ void TnFprDPConsultaFluxoCaixa::DepoisConfigurar(QObject *form)
     TnDMPowerParamTab::DepoisConfigurar(form);
     EdVisibleField(L("pCodigoEscrit"), PegarProduto() == 0);
     // The flow is an office's: without one typed it is the selection's (the field is hidden outside edition 0).
-    if (Param(L("pCodigoEscrit")).GetAsString().trimmed().isEmpty())
-        if (const TnParam *e = nSelecaoAtual().GetParams().FindParam(L("CODIGOESCRIT")); e && !e->IsNull())
-            Param(L("pCodigoEscrit")).SetAsString(e->AsString());
+    nParamComum::ProporEscritorioDaSelecao(npqPowerParam());
 }
 
 void TnFprDPConsultaFluxoCaixa::ValidarDado()

@@ -9,7 +9,7 @@
 #include "framework/finance/AbrirTransacao.h"
 #include "framework/modules/DMClientDataSet.h"
 #include "framework/modules/ExibirModal.h"
-#include "framework/modules/Selecao.h"
+#include "framework/modules/ParamComum.h"
 #include "framework/reports/RelatorioTabela.h"
 
 void TnFprDPConsultaExtratoCliente::GerarPrincAction(TnActionList &list, int host)
@@ -109,9 +109,7 @@ void TnFprDPConsultaExtrato::DepoisConfigurar(QObject *form)
 {
     TnDMPowerParamTab::DepoisConfigurar(form);
     // Without it the statement would read the persons of every office.
-    if (Param(L("pCodigoEscrit")).GetAsString().trimmed().isEmpty())
-        if (const TnParam *e = nSelecaoAtual().GetParams().FindParam(L("CODIGOESCRIT")); e && !e->IsNull())
-            Param(L("pCodigoEscrit")).SetAsInteger(e->AsInteger());
+    nParamComum::ProporEscritorioDaSelecao(npqPowerParam());
 }
 
 void TnFprDPConsultaExtrato::ValidarDado()
