@@ -243,6 +243,9 @@ TEST_F(DbFprConsultaFluxoCaixaTest, TheConsultationsWorkInTheirWindowsByKeyboard
         ASSERT_TRUE(grade);
         QTableView *t = grade->Tabela();
         ASSERT_GT(t->model()->rowCount(), 2);
+        // As the person sees it: once the window has laid itself out again around the rows.
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
         EXPECT_EQ(KalvoTeste::CelulasCortadas(t), QStringList());
         EXPECT_EQ(KalvoTeste::CabecalhosCortados(t).join(S(" | ")).toStdString(), "");
         if (!qEnvironmentVariableIsEmpty("KALVO_FOTOS"))
