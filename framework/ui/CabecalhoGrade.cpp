@@ -100,7 +100,7 @@ QSize TnCabecalhoDoisNiveis::sizeHint() const
         for (int i = 0; i < count(); ++i)
             if (!isSectionHidden(i) && Linhas(i).size() > 1) {
                 // A wrapped caption: room for its second line.
-                s.setHeight(qMax(s.height(), s.height() + fontMetrics().lineSpacing()));
+                s.setHeight(s.height() + fontMetrics().lineSpacing());
                 break;
             }
     }
