@@ -203,9 +203,7 @@ TnDocumentoRelatorio TnFprDPConferenciaTransacoes::Documento() const
         linhas << l;
     }
     return nRelatorioTabela(
-        L("Conferência Transações"),
-        {L("Período: %1 a %2")
-             .arg(FFiltro.DataInicial.toString(L("dd/MM/yyyy")), FFiltro.DataFinal.toString(L("dd/MM/yyyy")))},
+        L("Conferência Transações"), {nPeriodoRelatorio(FFiltro.DataInicial, FFiltro.DataFinal)},
         {{L("Conta"), false, 30}, {L("Histórico"), false, 40}, {L("Débito"), true, 15}, {L("Crédito"), true, 15}},
         linhas);
 }

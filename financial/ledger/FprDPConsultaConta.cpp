@@ -274,12 +274,7 @@ TnDocumentoRelatorio TnFprDPConsultaConta::Documento() const
               cSaldo = d.FieldIndex(L("SALDO")), cOrigem = d.FieldIndex(L("ORIGEM")), cConta = d.FieldIndex(L("CONTA")),
               cAnterior = d.FieldIndex(L("EHSALDOANTERIOR"));
     for (int i = 0; i < d.RecordCount(); ++i) {
-        const auto txt = [&](int c) {
-            const QVariant v = d.ValueAt(i, c);
-            if (nValor::IsNull(v))
-                return QString();
-            return v.typeId() == QMetaType::QDate ? v.toDate().toString(L("dd/MM/yyyy")) : v.toString();
-        };
+        const auto txt = [&](int c) { return nTextoRelatorio(d.ValueAt(i, c)); };
         TnLinhaRelatorio l;
         l.Celulas = {txt(cData), txt(cAcerto), txt(cHist), txt(cValor), txt(cSaldo), txt(cOrigem)};
         l.Titulo = nValor::IsNull(d.ValueAt(i, cConta));
@@ -287,9 +282,7 @@ TnDocumentoRelatorio TnFprDPConsultaConta::Documento() const
         l.Negrito = d.ValueAt(i, cAnterior).toBool();
         linhas << l;
     }
-    QStringList sub{
-        L("Período: %1 a %2").arg(FDataInicial.toString(L("dd/MM/yyyy")), FDataFinal.toString(L("dd/MM/yyyy")))};
-    return nRelatorioTabela(L("Razão de Contas Contábeis"), sub,
+    return nRelatorioTabela(L("Razão de Contas Contábeis"), {nPeriodoRelatorio(FDataInicial, FDataFinal)},
                             {{L("Data"), false, 11},
                              {L("Transação"), true, 9},
                              {L("Histórico"), false, 46},
@@ -301,14 +294,8 @@ TnDocumentoRelatorio TnFprDPConsultaConta::Documento() const
 
 void TnFprDPConsultaConta::ImprimirRelatorio()
 {
-    const TnDocumentoRelatorio doc = Documento();
-    const QVariantMap parametros{{L("ReportFor"), L("1")},
-                                 {L("pDataInicial"), FDataInicial.toString(L("dd/MM/yyyy"))},
-                                 {L("pDataFinal"), FDataFinal.toString(L("dd/MM/yyyy"))},
-                                 {L("pCODIGOESCRIT"), FCodigoEscrit},
-                                 {L("pOrigemDados"), FOrigemDados},
-                                 {L("pConta"), FCodigoConta}};
-    nMostrarRelatorio(doc, parametros, L("nFprRRRazaoGrafico"));
+    nMostrarConsulta(Documento(), L("nFprRRRazaoGrafico"), FDataInicial, FDataFinal, FCodigoEscrit,
+                     {{L("pOrigemDados"), FOrigemDados}, {L("pConta"), FCodigoConta}});
 }
 
 KALVO_REGISTER_CLASS(TnFprDPConsultaConta);

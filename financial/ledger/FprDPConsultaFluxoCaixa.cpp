@@ -8,7 +8,6 @@
 #include "framework/finance/FluxoCaixa.h"
 #include "framework/finance/FprDireitos.h"
 #include "framework/modules/ParamComum.h"
-#include "framework/modules/Selecao.h"
 
 #include "framework/reports/RelatorioTabela.h"
 
@@ -134,9 +133,7 @@ void TnFprDPConsultaFluxoCaixa::DepoisConfigurar(QObject *form)
     TnDMPowerParamTab::DepoisConfigurar(form);
     EdVisibleField(L("pCodigoEscrit"), PegarProduto() == 0);
     // The flow is an office's: without one typed it is the selection's (the field is hidden outside edition 0).
-    if (Param(L("pCodigoEscrit")).GetAsString().trimmed().isEmpty())
-        if (const TnParam *e = nSelecaoAtual().GetParams().FindParam(L("CODIGOESCRIT")); e && !e->IsNull())
-            Param(L("pCodigoEscrit")).SetAsString(e->AsString());
+    nParamComum::ProporEscritorioDaSelecao(npqPowerParam());
 }
 
 void TnFprDPConsultaFluxoCaixa::ValidarDado()
@@ -277,17 +274,14 @@ TnDocumentoRelatorio TnFprDPConsultaFluxoCaixa::Documento() const
         TnLinhaRelatorio l;
         for (const QString &c : campos) {
             const QVariant v = d.ValueAt(r, d.FieldIndex(c));
-            l.Celulas << (nValor::IsNull(v)                ? QString()
-                          : v.typeId() == QMetaType::QDate ? v.toDate().toString(L("dd/MM/yyyy"))
-                          : c == L("Descricao")            ? v.toString()
-                                                           : nFormatarNumero(nValor::AsDecimal(v, c)));
+            l.Celulas << (nValor::IsNull(v) || v.typeId() == QMetaType::QDate || c == L("Descricao")
+                              ? nTextoRelatorio(v)
+                              : nFormatarNumero(nValor::AsDecimal(v, c)));
         }
         l.Negrito = Destaque(l.Celulas[1]);
         linhas << l;
     }
-    const QString periodo =
-        L("Período: %1 a %2").arg(FDataInicial.toString(L("dd/MM/yyyy")), FDataFinal.toString(L("dd/MM/yyyy")));
-    return nRelatorioTabela(L("Fluxo de Caixa Previsto"), {periodo},
+    return nRelatorioTabela(L("Fluxo de Caixa Previsto"), {nPeriodoRelatorio(FDataInicial, FDataFinal)},
                             {{L("Data"), false, 10},
                              {L("Descrição"), false, 24},
                              {L("Receber"), true, 11},
@@ -301,14 +295,8 @@ TnDocumentoRelatorio TnFprDPConsultaFluxoCaixa::Documento() const
 
 void TnFprDPConsultaFluxoCaixa::ImprimirRelatorio()
 {
-    const TnDocumentoRelatorio doc = Documento();
-    const QVariantMap parametros{{L("ReportFor"), L("1")},
-                                 {L("pDataInicial"), FDataInicial.toString(L("dd/MM/yyyy"))},
-                                 {L("pDataFinal"), FDataFinal.toString(L("dd/MM/yyyy"))},
-                                 {L("pCODIGOESCRIT"), FCodigoEscrit},
-                                 {L("pOrigemLctoCaixaCh"), FOrigemLcto},
-                                 {L("pCodigodaConta"), FCodigoConta}};
-    nMostrarRelatorio(doc, parametros, L("nFprRRFluxoCaixaPrevisto"));
+    nMostrarConsulta(Documento(), L("nFprRRFluxoCaixaPrevisto"), FDataInicial, FDataFinal, FCodigoEscrit,
+                     {{L("pOrigemLctoCaixaCh"), FOrigemLcto}, {L("pCodigodaConta"), FCodigoConta}});
 }
 
 KALVO_REGISTER_CLASS(TnFprDPConsultaFluxoCaixa);

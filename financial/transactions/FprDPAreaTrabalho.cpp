@@ -10,7 +10,7 @@
 #include "framework/finance/FprDireitos.h"
 #include "framework/finance/FprMensagens.h"
 #include "framework/modules/DMClientDataSet.h"
-#include "framework/modules/Selecao.h"
+#include "framework/modules/ParamComum.h"
 
 #include <QDateTime>
 
@@ -70,7 +70,7 @@ void TnFprDPAreaTrabalho::DepoisConfigurar(QObject *form)
         else if (b.nome == L("btnExManutencao") || b.operacao != 0)
             b.visivel = b.habilitado = edicao0;
     }
-    Param(L("pCodigoEscrit")).SetAsInteger(EscritorioSelecao());
+    Param(L("pCodigoEscrit")).SetAsInteger(nParamComum::EscritorioDaSelecao());
     // The bar of buttons; one whose process is not built yet stays disabled and says so.
     if (BotoesDeclarados().empty()) {
         for (const TnBotao &b : FBotoes) {
@@ -101,15 +101,10 @@ const TnFprDPAreaTrabalho::TnBotao *TnFprDPAreaTrabalho::Botao(const QString &no
     return nullptr;
 }
 
-int TnFprDPAreaTrabalho::EscritorioSelecao()
-{
-    const TnParam *p = nSelecaoAtual().GetParams().FindParam(L("CODIGOESCRIT"));
-    return p && !p->IsNull() ? p->AsInteger() : 0;
-}
-
 void TnFprDPAreaTrabalho::ValidarConfiguracaoFinanceira() const
 {
-    if (!nDMSQLDataSet::PegarTemRegistro(L("FPRCFGFINANCEIRO"), L("CODIGOESCRIT = ?"), {EscritorioSelecao()}))
+    if (!nDMSQLDataSet::PegarTemRegistro(L("FPRCFGFINANCEIRO"), L("CODIGOESCRIT = ?"),
+                                         {nParamComum::EscritorioDaSelecao()}))
         throw EnException(TFprMensagens::ConfiguracaoNaoLocalizada());
 }
 
@@ -170,7 +165,7 @@ void TnFprDPAreaTrabalho::AbrirTransacaoPorOperacao(int operacao)
     if (!editor)
         throw EnException(L("Classe não registrada: %1").arg(kEditor));
     try {
-        editor->Param(L("pCodigoEscrit")).SetAsInteger(EscritorioSelecao());
+        editor->Param(L("pCodigoEscrit")).SetAsInteger(nParamComum::EscritorioDaSelecao());
         editor->Param(L("pCodigoAcerto")).Clear(); // a new transaction: no code shown
         editor->Param(L("pGerarUmaTransacaoPorTitulo")).SetAsInteger(0);
         editor->Param(L("pCodigoPessoaFin")).SetAsInteger(0);

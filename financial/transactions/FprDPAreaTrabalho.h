@@ -75,7 +75,6 @@ class TnFprDPAreaTrabalho : public TnDMPowerParam
     void AbrirTransacaoPorOperacao(int operacao);
     // The tabs as the window's pages of objects.
     void PublicarAbas();
-    static int EscritorioSelecao();
 
     QList<TnBotao> FBotoes;
     QList<TnAba> FAbas;

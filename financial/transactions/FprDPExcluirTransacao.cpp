@@ -15,7 +15,6 @@
 #include "framework/finance/Transacao.h"
 #include "framework/modules/MsgTree.h"
 #include "framework/modules/ParamComum.h"
-#include "framework/modules/Selecao.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -187,9 +186,7 @@ void TnFprDPExcluirTransacao::DepoisConfigurar(QObject *form)
 {
     TnDMPowerParamTab::DepoisConfigurar(form);
     // The office required is proposed from the selection the clerk works in.
-    if (Param(L("pCodigoEscrit")).GetAsString().trimmed().isEmpty())
-        if (const TnParam *e = nSelecaoAtual().GetParams().FindParam(L("CODIGOESCRIT")); e && !e->IsNull())
-            Param(L("pCodigoEscrit")).SetAsString(e->AsString());
+    nParamComum::ProporEscritorioDaSelecao(npqPowerParam());
     HabilitarFiltrosOperacao();
 }
 

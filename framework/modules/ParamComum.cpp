@@ -2,6 +2,7 @@
 
 #include "framework/core/Exceptions.h"
 #include "framework/core/Literal.h"
+#include "framework/modules/Selecao.h"
 
 namespace nParamComum
 {
@@ -33,6 +34,30 @@ TnpqParamDef ParamData(const QString &alias, const QString &caption, int posicao
             .Position = posicao,
             .Requerid = requerido,
             .Dicionario = L("DICDATA")};
+}
+
+namespace
+{
+const TnParam *ParamEscritorioSelecao()
+{
+    const TnParam *e = nSelecaoAtual().GetParams().FindParam(L("CODIGOESCRIT"));
+    return e && !e->IsNull() ? e : nullptr;
+}
+} // namespace
+
+int EscritorioDaSelecao()
+{
+    const TnParam *e = ParamEscritorioSelecao();
+    return e ? e->AsInteger() : 0;
+}
+
+void ProporEscritorioDaSelecao(TnpqPowerParam &p, const QString &alias)
+{
+    TnpqParamItem &escritorio = p.Param(alias);
+    if (!escritorio.GetAsString().trimmed().isEmpty())
+        return;
+    if (const TnParam *e = ParamEscritorioSelecao())
+        escritorio.SetAsInteger(e->AsInteger());
 }
 
 TnPeriodo AdicionarPeriodo(TnpqPowerParam &p, int posicaoInicial, int posicaoFinal, bool requerido,

@@ -19,6 +19,12 @@ TnpqParamDef ParamEscritorio(const QString &alias, int posicao, bool requerido =
 // A date.
 TnpqParamDef ParamData(const QString &alias, const QString &caption, int posicao, bool requerido);
 
+// The office of the selection the clerk works in (its "CODIGOESCRIT"); 0 when the selection has none.
+int EscritorioDaSelecao();
+// Puts the selection's office in the panel's office parameter `alias` while that is empty (it stays empty when the
+// selection has none); an office already typed is kept.
+void ProporEscritorioDaSelecao(TnpqPowerParam &p, const QString &alias = QStringLiteral("pCodigoEscrit"));
+
 struct TnPeriodo {
     TnpqParamItem &Inicial;
     TnpqParamItem &Final;

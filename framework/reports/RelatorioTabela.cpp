@@ -1,6 +1,7 @@
 #include "framework/reports/RelatorioTabela.h"
 
 #include "framework/core/Dialogs.h"
+#include "framework/data/Fields.h"
 #include "framework/modules/Relatorios.h"
 
 void nMostrarRelatorio(const TnDocumentoRelatorio &documento, const QVariantMap &parametros, const QString &relatorio)
@@ -8,6 +9,31 @@ void nMostrarRelatorio(const TnDocumentoRelatorio &documento, const QVariantMap 
     if (!TnRelatorios::Instance().Mostrar(documento, parametros, relatorio))
         Ndialogs::nShowMessage(QStringLiteral("Não há visualizador de relatórios nesta sessão para exibir \"%1\".")
                                    .arg(documento.Titulo()));
+}
+
+QString nTextoRelatorio(const QVariant &valor)
+{
+    if (nValor::IsNull(valor))
+        return QString();
+    return valor.typeId() == QMetaType::QDate ? valor.toDate().toString(QStringLiteral("dd/MM/yyyy"))
+                                              : valor.toString();
+}
+
+QString nPeriodoRelatorio(const QDate &inicial, const QDate &final_)
+{
+    return QStringLiteral("Período: %1 a %2")
+        .arg(inicial.toString(QStringLiteral("dd/MM/yyyy")), final_.toString(QStringLiteral("dd/MM/yyyy")));
+}
+
+void nMostrarConsulta(const TnDocumentoRelatorio &documento, const QString &relatorio, const QDate &inicial,
+                      const QDate &final_, const QVariant &escritorio, const QVariantMap &outros)
+{
+    QVariantMap parametros = outros;
+    parametros.insert(QStringLiteral("ReportFor"), QStringLiteral("1"));
+    parametros.insert(QStringLiteral("pDataInicial"), inicial.toString(QStringLiteral("dd/MM/yyyy")));
+    parametros.insert(QStringLiteral("pDataFinal"), final_.toString(QStringLiteral("dd/MM/yyyy")));
+    parametros.insert(QStringLiteral("pCODIGOESCRIT"), escritorio);
+    nMostrarRelatorio(documento, parametros, relatorio);
 }
 
 TnDocumentoRelatorio nRelatorioTabela(const QString &titulo, const QStringList &subtitulos,

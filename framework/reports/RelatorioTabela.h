@@ -4,9 +4,11 @@
 
 #include "framework/reports/DocumentoRelatorio.h"
 
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <QVariantMap>
 
 struct TnColunaRelatorio {
@@ -27,3 +29,14 @@ void nMostrarRelatorio(const TnDocumentoRelatorio &documento, const QVariantMap 
 
 TnDocumentoRelatorio nRelatorioTabela(const QString &titulo, const QStringList &subtitulos,
                                       const QList<TnColunaRelatorio> &colunas, const QList<TnLinhaRelatorio> &linhas);
+
+// What the consultations print of a grid cell: nothing for a null value, a date as "dd/MM/yyyy", anything else as
+// its text.
+QString nTextoRelatorio(const QVariant &valor);
+// The line under a consultation's title: "Período: 01/03/2026 a 31/03/2026".
+QString nPeriodoRelatorio(const QDate &inicial, const QDate &final_);
+// Shows a consultation's printed grid under the name `relatorio` (nMostrarRelatorio) with the parameters every
+// consultation passes ("ReportFor" 1, the period as "pDataInicial"/"pDataFinal" in "dd/MM/yyyy", the office as
+// "pCODIGOESCRIT") and its own `outros`.
+void nMostrarConsulta(const TnDocumentoRelatorio &documento, const QString &relatorio, const QDate &inicial,
+                      const QDate &final_, const QVariant &escritorio, const QVariantMap &outros);

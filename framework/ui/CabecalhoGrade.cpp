@@ -4,6 +4,17 @@
 #include <QPainter>
 #include <QStyleOptionHeader>
 
+namespace
+{
+// Captions are measured bold, as a highlighted section draws them and as the sections' size hints count them.
+QFontMetrics MetricasNegrito(const QFont &fonte)
+{
+    QFont negrito = fonte;
+    negrito.setBold(true);
+    return QFontMetrics(negrito);
+}
+} // namespace
+
 QPair<QString, QString> TnCabecalhoDoisNiveis::Dividir(const QString &caption)
 {
     const int barra = caption.indexOf(QLatin1Char('|'));
@@ -55,11 +66,44 @@ QPair<int, int> TnCabecalhoDoisNiveis::Faixa(int secao) const
     return {primeira, ultima};
 }
 
+int TnCabecalhoDoisNiveis::Espaco(int largura) const
+{
+    return largura - 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, this);
+}
+
+QStringList TnCabecalhoDoisNiveis::Linhas(int secao) const
+{
+    const QString caption = model() ? model()->headerData(secao, orientation(), Qt::DisplayRole).toString() : QString();
+    const QFontMetrics fm = MetricasNegrito(font());
+    const int espaco = Espaco(sectionSize(secao));
+    if (orientation() != Qt::Horizontal || fm.horizontalAdvance(caption) <= espaco || TemGrupos())
+        return {caption};
+    QStringList melhor{caption};
+    int maisLarga = espaco + 1;
+    for (int i = caption.indexOf(QLatin1Char(' ')); i > 0; i = caption.indexOf(QLatin1Char(' '), i + 1)) {
+        const QString primeira = caption.left(i).trimmed(), segunda = caption.mid(i + 1).trimmed();
+        const int largura = qMax(fm.horizontalAdvance(primeira), fm.horizontalAdvance(segunda));
+        if (!primeira.isEmpty() && !segunda.isEmpty() && largura < maisLarga) {
+            maisLarga = largura;
+            melhor = {primeira, segunda};
+        }
+    }
+    return melhor;
+}
+
 QSize TnCabecalhoDoisNiveis::sizeHint() const
 {
     QSize s = QHeaderView::sizeHint();
-    if (TemGrupos())
+    if (TemGrupos()) {
         s.setHeight(2 * qMax(s.height(), fontMetrics().height() + 8));
+    } else {
+        for (int i = 0; i < count(); ++i)
+            if (!isSectionHidden(i) && Linhas(i).size() > 1) {
+                // A wrapped caption: room for its second line.
+                s.setHeight(s.height() + fontMetrics().lineSpacing());
+                break;
+            }
+    }
     return s;
 }
 
@@ -67,7 +111,29 @@ void TnCabecalhoDoisNiveis::paintSection(QPainter *painter, const QRect &rect, i
 {
     const QString grupo = Grupo(secao);
     if (grupo.isEmpty()) {
-        QHeaderView::paintSection(painter, rect, secao);
+        const QStringList linhas = Linhas(secao);
+        if (linhas.size() < 2) {
+            QHeaderView::paintSection(painter, rect, secao);
+            return;
+        }
+        // The section as the style draws it, its caption then on two lines (the style's label would cut it).
+        QStyleOptionHeader opt;
+        initStyleOption(&opt);
+        initStyleOptionForIndex(&opt, secao);
+        opt.rect = rect;
+        opt.text.clear();
+        painter->save();
+        style()->drawControl(QStyle::CE_Header, &opt, painter, this);
+        painter->restore();
+        painter->save();
+        QFont fonte = font();
+        fonte.setBold(opt.state & QStyle::State_On);
+        painter->setFont(fonte);
+        const int margem = style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, this);
+        style()->drawItemText(painter, rect.adjusted(margem, 0, -margem, 0),
+                              int((opt.textAlignment & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter), opt.palette,
+                              opt.state & QStyle::State_Enabled, linhas.join(QLatin1Char('\n')), QPalette::ButtonText);
+        painter->restore();
         return;
     }
     const auto desenhar = [&](const QRect &r, const QString &texto, int secao) {

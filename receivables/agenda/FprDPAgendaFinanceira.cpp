@@ -8,7 +8,7 @@
 #include "framework/data/Nutildb.h"
 #include "framework/finance/AbrirTransacao.h"
 #include "framework/finance/FprMensagens.h"
-#include "framework/modules/Selecao.h"
+#include "framework/modules/ParamComum.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -197,9 +197,7 @@ void TnFprDPAgendaFinanceira::DepoisConfigurar(QObject *form)
     TnDMPowerParam::DepoisConfigurar(form);
     // Its work is in the window's grids and buttons: there is nothing to execute.
     SetAcoesPadraoVisiveis(false);
-    if (Param(L("pCodigoEscrit")).GetAsString().trimmed().isEmpty())
-        if (const TnParam *e = nSelecaoAtual().GetParams().FindParam(L("CODIGOESCRIT")); e && !e->IsNull())
-            Param(L("pCodigoEscrit")).SetAsInteger(e->AsInteger());
+    nParamComum::ProporEscritorioDaSelecao(npqPowerParam());
     const QDate hoje = QDate::currentDate();
     FDataMesAtual = QDate(hoje.year(), hoje.month(), 1);
     FDataSelecionada = hoje;

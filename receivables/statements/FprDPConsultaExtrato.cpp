@@ -9,7 +9,7 @@
 #include "framework/finance/AbrirTransacao.h"
 #include "framework/modules/DMClientDataSet.h"
 #include "framework/modules/ExibirModal.h"
-#include "framework/modules/Selecao.h"
+#include "framework/modules/ParamComum.h"
 #include "framework/reports/RelatorioTabela.h"
 
 void TnFprDPConsultaExtratoCliente::GerarPrincAction(TnActionList &list, int host)
@@ -109,9 +109,7 @@ void TnFprDPConsultaExtrato::DepoisConfigurar(QObject *form)
 {
     TnDMPowerParamTab::DepoisConfigurar(form);
     // Without it the statement would read the persons of every office.
-    if (Param(L("pCodigoEscrit")).GetAsString().trimmed().isEmpty())
-        if (const TnParam *e = nSelecaoAtual().GetParams().FindParam(L("CODIGOESCRIT")); e && !e->IsNull())
-            Param(L("pCodigoEscrit")).SetAsInteger(e->AsInteger());
+    nParamComum::ProporEscritorioDaSelecao(npqPowerParam());
 }
 
 void TnFprDPConsultaExtrato::ValidarDado()
@@ -214,12 +212,7 @@ TnDocumentoRelatorio TnFprDPConsultaExtrato::Documento() const
               cDoc = d.FieldIndex(L("DOCUMENTO")), cDeb = d.FieldIndex(L("DEBITO")), cCred = d.FieldIndex(L("CREDITO")),
               cSaldo = d.FieldIndex(L("SALDO"));
     for (int i = 0; i < d.RecordCount(); ++i) {
-        const auto txt = [&](int c) {
-            const QVariant v = d.ValueAt(i, c);
-            return nValor::IsNull(v)                ? QString()
-                   : v.typeId() == QMetaType::QDate ? v.toDate().toString(L("dd/MM/yyyy"))
-                                                    : v.toString();
-        };
+        const auto txt = [&](int c) { return nTextoRelatorio(d.ValueAt(i, c)); };
         if (nValor::IsNull(d.ValueAt(i, cData))) {
             linhas << TnLinhaRelatorio{{txt(cHist)}, true, false};
             linhas << TnLinhaRelatorio{
@@ -228,10 +221,8 @@ TnDocumentoRelatorio TnFprDPConsultaExtrato::Documento() const
         }
         linhas << TnLinhaRelatorio{{txt(cData), txt(cHist), txt(cDoc), txt(cDeb), txt(cCred), txt(cSaldo)}};
     }
-    const QString periodo =
-        FDataFinal.isValid()
-            ? L("Período: %1 a %2").arg(FDataInicial.toString(L("dd/MM/yyyy")), FDataFinal.toString(L("dd/MM/yyyy")))
-            : L("A partir de %1").arg(FDataInicial.toString(L("dd/MM/yyyy")));
+    const QString periodo = FDataFinal.isValid() ? nPeriodoRelatorio(FDataInicial, FDataFinal)
+                                                 : L("A partir de %1").arg(FDataInicial.toString(L("dd/MM/yyyy")));
     return nRelatorioTabela(Cliente() ? L("Extrato Cliente") : L("Extrato Fornecedor"), {periodo},
                             {{L("Data"), false, 11},
                              {L("Histórico"), false, 37},
@@ -244,13 +235,8 @@ TnDocumentoRelatorio TnFprDPConsultaExtrato::Documento() const
 
 void TnFprDPConsultaExtrato::ImprimirRelatorio()
 {
-    const TnDocumentoRelatorio doc = Documento();
-    const QVariantMap parametros{{L("ReportFor"), L("1")},
-                                 {L("pDataInicial"), FDataInicial.toString(L("dd/MM/yyyy"))},
-                                 {L("pDataFinal"), FDataFinal.toString(L("dd/MM/yyyy"))},
-                                 {L("pCODIGOESCRIT"), FCodigoEscrit},
-                                 {Cliente() ? L("pCodigoCliente") : L("pCodigoFornecedor"), FCodigoPessoa}};
-    nMostrarRelatorio(doc, parametros, Relatorio());
+    nMostrarConsulta(Documento(), Relatorio(), FDataInicial, FDataFinal, FCodigoEscrit,
+                     {{Cliente() ? L("pCodigoCliente") : L("pCodigoFornecedor"), FCodigoPessoa}});
 }
 
 KALVO_REGISTER_CLASS(TnFprDPConsultaExtratoCliente);

@@ -2,6 +2,8 @@
 // keys, Enter, and the hand-over the view makes after the key).
 #pragma once
 
+#include "framework/ui/CabecalhoGrade.h"
+
 #include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -51,5 +53,31 @@ inline QStringList CelulasCortadas(const QTableView *t)
         }
     }
     return cortadas;
+}
+
+// The column captions the header cuts, as "column: caption"; empty when each shows whole: on one line within its
+// section's margins, or on the lines the header draws it on (every word kept, each line within the margins, the
+// header tall enough for them). Measured bold, as a highlighted section draws it.
+inline QStringList CabecalhosCortados(const QTableView *t)
+{
+    QStringList cortados;
+    const QHeaderView *cab = t->horizontalHeader();
+    const auto *quebra = qobject_cast<const TnCabecalhoDoisNiveis *>(cab);
+    QFont negrito = cab->font();
+    negrito.setBold(true);
+    const QFontMetrics fm(negrito);
+    const int margem = cab->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, cab);
+    for (int c = 0; c < cab->count(); ++c) {
+        if (cab->isSectionHidden(c))
+            continue;
+        const QString caption = t->model()->headerData(c, Qt::Horizontal).toString();
+        const QStringList linhas = quebra ? quebra->Linhas(c) : QStringList{caption};
+        bool inteiro = linhas.join(u' ') == caption && fm.lineSpacing() * linhas.size() <= cab->height();
+        for (const QString &l : linhas)
+            inteiro = inteiro && fm.horizontalAdvance(l) <= cab->sectionSize(c) - 2 * margem;
+        if (!inteiro)
+            cortados << QStringLiteral("%1: %2").arg(c).arg(caption);
+    }
+    return cortados;
 }
 } // namespace KalvoTeste

@@ -14,6 +14,7 @@
 #include "tests/support/CelulaTeste.h"
 
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 #include <optional>
@@ -157,6 +158,45 @@ TEST_F(DbFprConsultaFluxoCaixaTest, AccountsOpeningAndDaysWithTheirBalances)
     EXPECT_EQ(TnRelatorios::Instance().Ultimo()->parametros.value(S("pCODIGOESCRIT")).toInt(), 1);
 }
 
+// The flow in the window the program opens for it, as wide as a 1024x768 screen lets it be: its office proposed
+// from the selection, every column in view, every value and every caption whole (the last, stretched, column's
+// caption on two lines when the room left is short of it).
+TEST_F(DbFprConsultaFluxoCaixaTest, TheFlowsWindowShowsEveryCaptionWholeOnA1024x768Screen)
+{
+    nLiberarSelecao();
+    nSelecaoAtual().GetParams().SetValue(S("CodigoEscrit"), 1);
+    Lancar(11, 1, "1000.00", Dia(1), 9);
+    ReceberDaReceita(1, 10, "1234567.89", Dia(12));
+    APagar(1, "300.00", Dia(15));
+    auto p = CriarDMNovoAs<TnDMPowerParam>(S("TnFprDPConsultaFluxoCaixa"));
+    ASSERT_TRUE(p);
+    const std::unique_ptr<TnFrmPowerParam> janela(nCriarJanelaProcesso(*p));
+    TnFrmPowerParam &frm = *janela;
+    frm.show();
+    QApplication::setActiveWindow(&frm);
+    EXPECT_LE(frm.width(), 1024);
+    EXPECT_EQ(p->Param(S("pCodigoEscrit")).GetAsString(), S("1"));
+    p->Param(S("pDataInicial")).SetAsString(S("2026-03-01"));
+    p->Param(S("pDataFinal")).SetAsString(S("2026-03-31"));
+    p->Param(S("pOrigemLctoCaixaCh")).SetAsString(S("1;9"));
+    frm.BotaoExecutar()->setFocus();
+    QTest::keyClick(frm.BotaoExecutar(), Qt::Key_Space);
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+    for (const char *nome : {"grdFluxo", "grdDetalhe"}) {
+        SCOPED_TRACE(nome);
+        TnGradeProcesso *grade = frm.Grade(S(nome));
+        ASSERT_TRUE(grade && grade->Tabela());
+        QTableView *t = grade->Tabela();
+        EXPECT_EQ(t->horizontalScrollBar()->maximum(), 0);
+        EXPECT_EQ(KalvoTeste::CabecalhosCortados(t).join(S(" | ")).toStdString(), "");
+        EXPECT_EQ(KalvoTeste::CelulasCortadas(t), QStringList());
+    }
+    EXPECT_GT(frm.Grade(S("grdFluxo"))->Tabela()->model()->rowCount(), 2);
+    if (!qEnvironmentVariableIsEmpty("KALVO_FOTOS"))
+        frm.grab().save(QString::fromLocal8Bit(qgetenv("KALVO_FOTOS")) + S("/fluxo_programa.png"));
+}
+
 // The three consultations in their windows at 1024x768: run by the keyboard (Alt+E... the Executar button's key,
 // then the grid), every value shown whole; Ctrl+Enter on a ledger line of a transaction opens it and F6 prints.
 TEST_F(DbFprConsultaFluxoCaixaTest, TheConsultationsWorkInTheirWindowsByKeyboard)
@@ -203,7 +243,11 @@ TEST_F(DbFprConsultaFluxoCaixaTest, TheConsultationsWorkInTheirWindowsByKeyboard
         ASSERT_TRUE(grade);
         QTableView *t = grade->Tabela();
         ASSERT_GT(t->model()->rowCount(), 2);
+        // As the person sees it: once the window has laid itself out again around the rows.
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
         EXPECT_EQ(KalvoTeste::CelulasCortadas(t), QStringList());
+        EXPECT_EQ(KalvoTeste::CabecalhosCortados(t).join(S(" | ")).toStdString(), "");
         if (!qEnvironmentVariableIsEmpty("KALVO_FOTOS"))
             frm.grab().save(QString::fromLocal8Bit(qgetenv("KALVO_FOTOS")) + S("/%1.png").arg(S(c.foto)));
         if (S(c.classe) == S("TnFprDPConsultaConta")) {

@@ -1,8 +1,9 @@
-// The shared office and period parameters: the period's dates as the window and the command line take them, and the
-// check of their order.
+// The shared office and period parameters: the period's dates as the window and the command line take them, the
+// check of their order, and the office proposed from the selection the clerk works in.
 #include "framework/modules/ParamComum.h"
 
 #include "framework/core/Exceptions.h"
+#include "framework/modules/Selecao.h"
 
 #include <QDate>
 #include <gtest/gtest.h>
@@ -78,6 +79,47 @@ TEST(ParamComum, TheOfficeIsACodeFromTheOfficesList)
     EXPECT_TRUE(varios.ConsultMultSelect());
     EXPECT_FALSE(varios.EhEscritorio());
     EXPECT_FALSE(varios.Requerid());
+}
+
+// The office parameter left empty takes the selection's office; one typed, a selection without an office or one
+// whose office is unset leave it as it is.
+TEST(ParamComum, AnEmptyOfficeIsTheSelectionsOffice)
+{
+    struct Caso {
+        const char *nome;
+        bool selecaoTemEscritorio;
+        QVariant escritorioSelecao;
+        QString digitado, esperado;
+        int daSelecao;
+    };
+    const Caso casos[] = {
+        {"empty field, office 7", true, 7, QString(), QStringLiteral("7"), 7},
+        {"blanks count as empty", true, 7, QStringLiteral("  "), QStringLiteral("7"), 7},
+        {"a typed office is kept", true, 7, QStringLiteral("3"), QStringLiteral("3"), 7},
+        {"the selection's office unset", true, QVariant(), QString(), QString(), 0},
+        {"a selection without an office", false, QVariant(), QString(), QString(), 0},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        nLiberarSelecao();
+        // The parameter's name is matched as the hosts spell it.
+        if (c.selecaoTemEscritorio)
+            nSelecaoAtual().GetParams().CreateParam(TnFieldType::Integer, QStringLiteral("CodigoEscrit"));
+        if (c.escritorioSelecao.isValid())
+            nSelecaoAtual().GetParams().SetValue(QStringLiteral("CodigoEscrit"), c.escritorioSelecao);
+        nSelecaoAtual().GetParams().CreateParam(TnFieldType::Integer, QStringLiteral("CodigoEscritorio")).SetValue(9);
+        EXPECT_EQ(nParamComum::EscritorioDaSelecao(), c.daSelecao);
+        TnpqPowerParam p;
+        p.Add(nParamComum::ParamEscritorio(QStringLiteral("pCodigoEscrit"), 0, false));
+        p.Add(nParamComum::ParamEscritorio(QStringLiteral("pOutro"), 1, false));
+        p.Param(QStringLiteral("pCodigoEscrit")).SetAsString(c.digitado);
+        nParamComum::ProporEscritorioDaSelecao(p);
+        EXPECT_EQ(p.Param(QStringLiteral("pCodigoEscrit")).GetAsString().trimmed(), c.esperado);
+        nParamComum::ProporEscritorioDaSelecao(p, QStringLiteral("pOutro"));
+        EXPECT_EQ(p.Param(QStringLiteral("pOutro")).GetAsString(),
+                  c.daSelecao ? QString::number(c.daSelecao) : QString());
+    }
+    nLiberarSelecao();
 }
 
 } // namespace
