@@ -18,7 +18,7 @@ class DbFprCfgFinanceiroTest : public KalvoFinanceiroTest
         Conta(2, "4.1", 2);
         Conta(3, "4.2", 2);
         Escritorio(1);
-        Sql("insert into FPRHISTORICO (CODIGOHISTCTB, DESCRHISTCTB) values (1, 'Histórico')");
+        Sql("insert into HISTORICOCTB (CODIGOHISTCTB, DESCRHISTCTB) values (1, 'Histórico')");
     }
     // A new configuration of office 1 with every required field; not posted.
     static void NovaConfiguracao(TnDMClientDataSet &dm, const QDate &inicio)

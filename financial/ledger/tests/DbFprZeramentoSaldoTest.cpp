@@ -28,7 +28,7 @@ class DbFprZeramentoSaldoTest : public KalvoFinanceiroTest
         Conta(60, "6.1", 2, 0, "Receita"); // group 6: credit nature, income statement
         Conta(10, "1.1", 2, 1, "Caixa");
         Escritorio(1);
-        Sql("insert into FPRHISTORICO (CODIGOHISTCTB, DESCRHISTCTB) values (1, 'Zeramento')");
+        Sql("insert into HISTORICOCTB (CODIGOHISTCTB, DESCRHISTCTB) values (1, 'Zeramento')");
     }
     static void Configuracao(const char *grupos = "3;6", bool automatico = true, int contrapartida = 20,
                              const char *complemento = "Conta [nomcon] ([CLACON])")
