@@ -38,6 +38,16 @@ QList<CargaDados> &cargasDados()
     return list;
 }
 
+struct TabelaViraVisao {
+    QString visao;
+    std::function<void(TnDMConexao &)> copiar;
+};
+QList<TabelaViraVisao> &tabelasViramVisao()
+{
+    static QList<TabelaViraVisao> list;
+    return list;
+}
+
 void run(TnDMConexao &con, const QString &sql)
 {
     TnSQLDataSet(sql, &con).ExecSQL();
@@ -184,7 +194,7 @@ void TnConversao::Converter(const std::function<void()> &depoisConverter)
             FLog.append(QStringLiteral("Índice %1 criado.").arg(idx.name));
         }
     }
-    ConverterVisoes();
+    ConverterVisoes(tableList);
     for (const CargaDados &c : cargasDados()) {
         const QString key = QStringLiteral("D:") + c.key;
         if (RecordedVersion(key, 0) >= c.version)
@@ -202,11 +212,27 @@ void TnConversao::Converter(const std::function<void()> &depoisConverter)
 
 // Views are made again whenever one is missing or its SELECT changed (recorded
 // as 'V:<view>' in VERSAO): all of them, dropped last first and created in
-// declaration order, so a view built on another always finds it.
-void TnConversao::ConverterVisoes()
+// declaration order, so a view built on another always finds it. A table left
+// where a view now stands gives its rows over first and is dropped.
+void TnConversao::ConverterVisoes(const QStringList &tabelasExistentes)
 {
     const TnDialect &d = FCon.Dialect();
     const QList<TnViewDef> views = TnSchema::Instance().Views();
+    bool tabelaRemovida = false;
+    for (const TnViewDef &v : views) {
+        if (!tabelasExistentes.contains(v.name, Qt::CaseInsensitive))
+            continue;
+        for (const TabelaViraVisao &t : tabelasViramVisao())
+            if (t.visao == v.name && t.copiar)
+                t.copiar(FCon);
+        run(FCon, QStringLiteral("DROP TABLE ") + v.name);
+        const QString chave = QStringLiteral("T:") + v.name;
+        if (FVersions.remove(chave) > 0)
+            TnSQLDataSet(QStringLiteral("DELETE FROM VERSAO WHERE CHAVE = ?"), &FCon).ExecSQL({chave});
+        FPending.removeIf([&](const QPair<QString, QString> &p) { return p.first == chave; });
+        FLog.append(QStringLiteral("Tabela %1 substituída pela visão de mesmo nome.").arg(v.name));
+        tabelaRemovida = true;
+    }
     const QStringList existentes = d.ViewNames(FCon);
     // A digest of the SELECT, the same on every start (qHash of a string is seeded per process).
     const auto assinatura = [](const TnViewDef &v) {
@@ -214,7 +240,7 @@ void TnConversao::ConverterVisoes()
             QCryptographicHash::hash(v.select.simplified().toUtf8(), QCryptographicHash::Sha256).left(4);
         return int(qFromBigEndian<quint32>(h.constData()) & 0x7fffffff);
     };
-    bool refazer = false;
+    bool refazer = tabelaRemovida;
     for (const TnViewDef &v : views)
         refazer = refazer || !existentes.contains(v.name, Qt::CaseInsensitive) ||
                   RecordedVersion(QStringLiteral("V:") + v.name, -1) != assinatura(v);
@@ -246,6 +272,22 @@ TnCargaDadosDeclarer::~TnCargaDadosDeclarer()
     auto &list = cargasDados();
     list.erase(std::remove_if(list.begin(), list.end(), [this](const CargaDados &c) { return c.key == FKey; }),
                list.end());
+}
+
+TnTabelaViraVisaoDeclarer::TnTabelaViraVisaoDeclarer(const QString &visao, std::function<void(TnDMConexao &)> copiar)
+    : FVisao(visao.trimmed().toUpper())
+{
+    tabelasViramVisao().append(TabelaViraVisao{FVisao, std::move(copiar)});
+}
+
+TnTabelaViraVisaoDeclarer::~TnTabelaViraVisaoDeclarer()
+{
+    auto &list = tabelasViramVisao();
+    for (qsizetype i = list.size() - 1; i >= 0; --i)
+        if (list[i].visao == FVisao) {
+            list.removeAt(i);
+            break;
+        }
 }
 
 void nConverterBanco(TnDMConexao &con, const std::function<void()> &depoisConverter)

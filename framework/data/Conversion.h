@@ -32,7 +32,7 @@ class TnConversao
 
   private:
     void LoadVersions();
-    void ConverterVisoes();
+    void ConverterVisoes(const QStringList &tabelasExistentes);
     int RecordedVersion(const QString &key, int absent) const;
     void RecordVersion(const QString &key, int version);
     void WritePendingVersions();
@@ -58,6 +58,22 @@ class TnCargaDadosDeclarer
 
   private:
     QString FKey;
+};
+
+// A table whose place a view of the same name takes. When the conversion finds
+// the table, it runs `copiar` (which moves the table's rows to where the view
+// reads them), drops the table and makes the view, in the conversion's
+// transaction.
+class TnTabelaViraVisaoDeclarer
+{
+  public:
+    TnTabelaViraVisaoDeclarer(const QString &visao, std::function<void(TnDMConexao &)> copiar);
+    ~TnTabelaViraVisaoDeclarer();
+    TnTabelaViraVisaoDeclarer(const TnTabelaViraVisaoDeclarer &) = delete;
+    TnTabelaViraVisaoDeclarer &operator=(const TnTabelaViraVisaoDeclarer &) = delete;
+
+  private:
+    QString FVisao;
 };
 
 // Without `depoisConverter`, the hook FDepoisConverter() (framework/core/Hooks.h) runs.

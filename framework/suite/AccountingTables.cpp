@@ -1,4 +1,6 @@
 // Tables of the suite's accounting, currency, sales and incorporation modules that the finance modules read.
+#include "framework/data/Conversion.h"
+#include "framework/data/SQLStatement.h"
 #include "framework/data/Schema.h"
 
 // Declarations are laid out one column per line, like the tables they describe.
@@ -16,12 +18,18 @@ TnTableDeclarer declHistoricoCtb([] {
         .Key({"CODIGOHISTCTB"});
 });
 
-// The histories the financial module offers for its cash entries.
-TnTableDeclarer declFprHistorico([] {
-    return TnTableDef("FPRHISTORICO")
-        .SmallInt("CODIGOHISTCTB", true)
-        .String("DESCRHISTCTB", 100, true)
-        .Key({"CODIGOHISTCTB"});
+// The histories the financial module offers for its cash entries: the
+// accounting module's, which the clerk maintains. A database that still keeps
+// them in a table of their own has the histories missing from HISTORICOCTB
+// copied there before the view takes the table's place.
+TnViewDeclarer declFprHistorico(QStringLiteral("FPRHISTORICO"),
+                                QStringLiteral("SELECT CODIGOHISTCTB, DESCRHISTCTB FROM HISTORICOCTB"));
+TnTabelaViraVisaoDeclarer declFprHistoricoTabela(QStringLiteral("FPRHISTORICO"), [](TnDMConexao &con) {
+    TnSQLDataSet(QStringLiteral("INSERT INTO HISTORICOCTB (CODIGOHISTCTB, DESCRHISTCTB) "
+                                "SELECT F.CODIGOHISTCTB, F.DESCRHISTCTB FROM FPRHISTORICO F WHERE NOT EXISTS "
+                                "(SELECT 1 FROM HISTORICOCTB H WHERE H.CODIGOHISTCTB = F.CODIGOHISTCTB)"),
+                 &con)
+        .ExecSQL();
 });
 
 // Histories configured for bank reconciliation.

@@ -680,7 +680,7 @@ TEST_F(DbCfgEscritorioTest, SwitchingReceiptIntegrationOffWarnsWhereToFindTheCon
 TEST_F(DbCfgEscritorioTest, HistoryDescriptionsComeFromTheHistoriesOfTheirKind)
 {
     Sql("insert into HISTORICOCTB (CODIGOHISTCTB, DESCRHISTCTB) values (5, 'Receita de honorários')");
-    Sql("insert into FPRHISTORICO (CODIGOHISTCTB, DESCRHISTCTB) values (1, 'Recebimento de cliente')");
+    Sql("insert into HISTORICOCTB (CODIGOHISTCTB, DESCRHISTCTB) values (1, 'Recebimento de cliente')");
     auto dm = Gravado(1);
     EXPECT_EQ(Historico(*dm, "CODIGOHISTCTBCLIENTE"), S("Receita de honorários"));
     EXPECT_EQ(Historico(*dm, "CODIGOHISTCRED"), S("Recebimento de cliente"));

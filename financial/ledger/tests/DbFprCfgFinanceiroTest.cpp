@@ -15,7 +15,7 @@ class DbFprCfgFinanceiroTest : public KalvoFinanceiroTest
             return;
         // The configuration is what the tests write: the office starts without one.
         Preparar({.Contas = {{1, "4", 1}, {2, "4.1", 2}, {3, "4.2", 2}}, .Configurados = {}});
-        Sql("insert into FPRHISTORICO (CODIGOHISTCTB, DESCRHISTCTB) values (1, 'Histórico')");
+        Sql("insert into HISTORICOCTB (CODIGOHISTCTB, DESCRHISTCTB) values (1, 'Histórico')");
     }
     // A new configuration of office 1 with every required field; not posted.
     static void NovaConfiguracao(TnDMClientDataSet &dm, const QDate &inicio)

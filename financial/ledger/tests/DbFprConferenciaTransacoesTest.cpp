@@ -22,7 +22,7 @@ class DbFprConferenciaTransacoesTest : public KalvoFinanceiroTest
         if (HasFatalFailure() || IsSkipped())
             return;
         Preparar({.Contas = PlanoCaixaBanco()});
-        Sql("insert into FPRHISTORICO (CODIGOHISTCTB, DESCRHISTCTB) values (1, 'Recebimento')");
+        Sql("insert into HISTORICOCTB (CODIGOHISTCTB, DESCRHISTCTB) values (1, 'Recebimento')");
         FAntes = nSetExibirModal(nullptr);
         FA = ReceberDaReceita(1, 10, "100.00", QDate(2026, 3, 20), 1);
         FB = ReceberDaReceita(1, 10, "40.00", QDate(2026, 3, 5));

@@ -37,7 +37,7 @@ class DbFprConsultaContaTest : public KalvoFinanceiroTest
         if (HasFatalFailure() || IsSkipped())
             return;
         Preparar({.Contas = PlanoCaixaBanco(), .Escritorios = {1, 2}, .Configurados = {1, 2}});
-        Sql("insert into FPRHISTORICO (CODIGOHISTCTB, DESCRHISTCTB) values (1, 'Recebimento')");
+        Sql("insert into HISTORICOCTB (CODIGOHISTCTB, DESCRHISTCTB) values (1, 'Recebimento')");
     }
     static QDate Dia(int d) { return QDate(2026, 3, d); }
     static int Receber(int escrit, int caixa, const char *valor, const QDate &data)

@@ -2,6 +2,7 @@
 // parameter takes, and the line detail's history takes the code of the history chosen in its list.
 #include "financial/ledger/tests/FinanceiroTeste.h"
 #include "framework/core/Dialogs.h"
+#include "framework/core/Exceptions.h"
 #include "framework/core/Registry.h"
 #include "framework/finance/Transacao.h"
 #include "framework/modules/DMClientDataSet.h"
@@ -25,11 +26,9 @@ class DbFprListasParametrosTest : public KalvoFinanceiroTest
         if (HasFatalFailure() || IsSkipped())
             return;
         Preparar({.Contas = {kAtivo, kCaixa, kReceitas, kReceita}, .Isolar = true});
-        // The histories the list offers (the accounting module's) and the financial module's own, in step.
-        for (const char *tabela : {"HISTORICOCTB", "FPRHISTORICO"})
-            Sql(qPrintable(S("insert into %1 (CODIGOHISTCTB, DESCRHISTCTB) values (1, 'Recebimento de cliente'), "
-                             "(2, 'Pagamento a fornecedor')")
-                               .arg(S(tabela))));
+        // The histories the list offers: the accounting module's, which the financial module reads too.
+        Sql("insert into HISTORICOCTB (CODIGOHISTCTB, DESCRHISTCTB) values (1, 'Recebimento de cliente'), "
+            "(2, 'Pagamento a fornecedor')");
     }
 };
 
@@ -103,6 +102,12 @@ TEST_F(DbFprListasParametrosTest, F2InTheDetailsHistoryTakesTheHistoryChosen)
     auto *descricao = qobject_cast<QLineEdit *>(frm.Editor(S("pDescrHistorico")));
     ASSERT_NE(descricao, nullptr);
     EXPECT_EQ(descricao->text(), S("Pagamento a fornecedor"));
+    // The detail's own check finds the history the list offered (it looked in a table nothing wrote).
+    try {
+        dp->ValidarDado();
+    } catch (const EnField &e) {
+        EXPECT_NE(e.FieldName(), S("pHistorico")) << e.what();
+    }
 }
 
 } // namespace

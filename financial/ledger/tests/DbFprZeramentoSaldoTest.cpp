@@ -29,7 +29,7 @@ class DbFprZeramentoSaldoTest : public KalvoFinanceiroTest
                              kCaixa},
                   .Configurados = {}});
         Sql("update FPRCFGCONTA set TIPOGRUPO4 = 2");
-        Sql("insert into FPRHISTORICO (CODIGOHISTCTB, DESCRHISTCTB) values (1, 'Zeramento')");
+        Sql("insert into HISTORICOCTB (CODIGOHISTCTB, DESCRHISTCTB) values (1, 'Zeramento')");
     }
     static void Configuracao(const char *grupos = "3;6", bool automatico = true, int contrapartida = 20,
                              const char *complemento = "Conta [nomcon] ([CLACON])")

@@ -84,7 +84,7 @@ TEST_F(DbConciliacaoProcessosTest, EarlierEntriesOfTheChosenOfficesAreMarkedReco
     Conta(10, "1.1", 2, 4, "Banco");
     Escritorio(1);
     Escritorio(2);
-    Sql("insert into FPRHISTORICO (CODIGOHISTCTB, DESCRHISTCTB) values (1, 'Pagamento')");
+    Sql("insert into HISTORICOCTB (CODIGOHISTCTB, DESCRHISTCTB) values (1, 'Pagamento')");
     const auto caixa = [](int escrit, int codigo, const char *data, const QVariant &marca) {
         Sql("insert into FPRCAIXA (CODIGOESCRIT, CODIGOCAIXA, DATACAIXA, TIPOMOVCAIXA, CODIGOCONTA, ORIGEMLCTOCAIXA, "
             "CODIGOHISTCTB, HISTORICOCAIXA, VALORCAIXA, LCTOCONCICAIXA) values (?, ?, ?, -1, 10, 1, 1, 'luz', 10, ?)",

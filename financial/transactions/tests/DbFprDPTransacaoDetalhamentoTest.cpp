@@ -42,7 +42,7 @@ class DbFprDPTransacaoDetalhamentoTest : public KalvoFinanceiroTest
         Sql("update FPRCONTA set CODIGOMOEDA = 2 where CODIGOCONTA = 30");
         Sql("insert into FPRMOEDA (CODIGOMOEDA, NOMEMOEDA) values (0, 'Real'), (2, 'Dólar')");
         Sql("insert into FPRCOTACAO (CODIGOMOEDA, DATACOTACAO, VALORCOTACAO) values (2, ?, 2.5)", {QDate(2026, 3, 10)});
-        Sql("insert into FPRHISTORICO (CODIGOHISTCTB, DESCRHISTCTB) values (1, 'Recebimento de cliente'), "
+        Sql("insert into HISTORICOCTB (CODIGOHISTCTB, DESCRHISTCTB) values (1, 'Recebimento de cliente'), "
             "(2, 'Pagamento a fornecedor')");
         Escritorio(1);
         ConfiguracaoFinanceira(1);

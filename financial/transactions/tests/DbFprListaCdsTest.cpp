@@ -88,7 +88,7 @@ class DbFprListaCdsTest : public KalvoFinanceiroTest
     // Office 1's financial configuration with what its module requires (no cost centres).
     static void ConfiguracaoCompleta()
     {
-        Sql("insert into FPRHISTORICO (CODIGOHISTCTB, DESCRHISTCTB) values (1, 'Histórico')");
+        Sql("insert into HISTORICOCTB (CODIGOHISTCTB, DESCRHISTCTB) values (1, 'Histórico')");
         Sql("update FPRCFGFINANCEIRO set DATAINICIOUTILFPR = ?, CONTABILIZA = 0, UTILCENTROCUSTO = '0', "
             "UTILCENTROCUSTOCTB = '0', CONTAMULTADEB = 21, CONTAJUROSDEB = 21, CONTADESCONTODEB = 21, "
             "CONTATARIFADEB = 21, CODIGOHISTMULTADEB = 1, CODIGOHISTJURODEB = 1, CODIGOHISTDESCONTODEB = 1, "

@@ -51,7 +51,7 @@ class DbFprRecebimentoFaturamentoTest : public KalvoFinanceiroTest
                              {60, "2.1", 2, 0, "Troco a devolver"}},
                   .Pessoas = {{5, "Cliente Cinco"}},
                   .Isolar = true});
-        Sql("insert into FPRHISTORICO (CODIGOHISTCTB, DESCRHISTCTB) values (1, 'Recebimento de cliente')");
+        Sql("insert into HISTORICOCTB (CODIGOHISTCTB, DESCRHISTCTB) values (1, 'Recebimento de cliente')");
         Sql("insert into CAIXACONTA (CODIGOCAIXACONTA, DESCRCAIXACONTA, CODIGOCAIXAPLANO) values (3, 'Banco', 11), "
             "(4, 'Sem plano', null)");
         Sql("insert into SERVICOESCRIT (CODIGOSERVICOESCRIT, DESCRSERVICOESCRIT, VALORSERVICOESCRIT, TIPOSERVICO, "
