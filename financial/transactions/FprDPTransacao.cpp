@@ -16,8 +16,8 @@
 #include "framework/data/SQLDataSet.h"
 #include "framework/finance/FprDireitos.h"
 #include "framework/finance/FprMensagens.h"
-#include "framework/finance/ProcurarConta.h"
 #include "framework/finance/ListaCds.h"
+#include "framework/finance/ProcurarConta.h"
 #include "framework/finance/Transacao.h"
 #include "framework/modules/ExibirModal.h"
 #include "framework/modules/Relatorios.h"
@@ -269,12 +269,14 @@ void TnFprDPTransacao::DataModuleCreate()
                                 const int hash = HashDaLinha(*cds, linha);
                                 if (campo.compare(L("VALOR"), Qt::CaseInsensitive) == 0) {
                                     AlterarValor(hash, texto);
-                                    // Enter (or Tab) on the value goes on: the next line, or the save.
+                                    // Enter, Tab or Down on the value goes on: the next line, or the save. Ctrl+Down
+                                    // only hands the value over on the way to the other side.
                                     const int mods = nGradeTecla::ModificadoresConfirmacao();
                                     const int tecla = nGradeTecla::TeclaConfirmacao();
                                     const bool avanca =
                                         !(mods & Qt::ShiftModifier) &&
-                                        (tecla == Qt::Key_Return || tecla == Qt::Key_Enter || tecla == Qt::Key_Tab);
+                                        (tecla == Qt::Key_Return || tecla == Qt::Key_Enter || tecla == Qt::Key_Tab ||
+                                         (tecla == Qt::Key_Down && !(mods & (Qt::ControlModifier | Qt::AltModifier))));
                                     if (origem && avanca) {
                                         AposValorOrigem(hash);
                                         return;

@@ -75,6 +75,7 @@ int gTeclaConfirmacao = 0;
 int gModificadoresConfirmacao = 0;
 
 const char *const kTecla = "nTeclaConfirmacao";
+const char *const kTeclasDoProcesso = "nTeclasDoProcesso";
 const char *const kModificadores = "nModificadoresConfirmacao";
 
 // While a cell is handed over: the key that does it (restored afterwards, a dialog opened meanwhile may hand over
@@ -100,16 +101,34 @@ class TnTeclaEmCurso
     int FModificadores;
 };
 
-// The editor remembers the Enter or Tab pressed in it: the view hands the cell over a moment later.
+// The editor remembers the Enter, Tab, Up or Down pressed in it: the view hands the cell over a moment later. Any
+// other key forgets it (an arrow that moved nothing is not what a later hand-over by the mouse was made with).
 void lembrarTecla(QObject *editor, const QEvent *event)
 {
     if (event->type() != QEvent::KeyPress)
         return;
     const auto *k = static_cast<const QKeyEvent *>(event);
-    if (ehEnter(*k) || k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) {
+    if (ehEnter(*k) || k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab || k->key() == Qt::Key_Up ||
+        k->key() == Qt::Key_Down) {
         editor->setProperty(kTecla, k->key());
         editor->setProperty(kModificadores, int(k->modifiers()));
+    } else if (k->key() != Qt::Key_Shift && k->key() != Qt::Key_Control && k->key() != Qt::Key_Alt &&
+               k->key() != Qt::Key_AltGr && k->key() != Qt::Key_Meta) {
+        editor->setProperty(kTecla, QVariant());
+        editor->setProperty(kModificadores, QVariant());
     }
+}
+
+// The cell refusals shown so far: tells a hand-over that was refused from one that was taken.
+int gRecusas = 0;
+
+// The editor open in `vista`'s cell that holds the focus; null when none is.
+QWidget *editorAberto(const QAbstractItemView &vista)
+{
+    QWidget *w = QApplication::focusWidget();
+    while (w && w->parentWidget() != vista.viewport())
+        w = w->parentWidget();
+    return w;
 }
 
 } // namespace
@@ -230,6 +249,14 @@ bool TnDelegadoCelula::eventFilter(QObject *obj, QEvent *event)
         auto *vista = editor && editor->parentWidget()
                           ? qobject_cast<QAbstractItemView *>(editor->parentWidget()->parentWidget())
                           : nullptr;
+        // Ctrl+Up and Ctrl+Down belong to a grid whose process takes keys (a line editor would move its cursor
+        // with them): the grid hands the cell over and gives them to the process.
+        if (vista && (k->key() == Qt::Key_Up || k->key() == Qt::Key_Down) &&
+            (k->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier &&
+            vista->property(kTeclasDoProcesso).toBool()) {
+            QCoreApplication::sendEvent(vista, event);
+            return true;
+        }
         if (vista && vista->model() && (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab)) {
             const QModelIndex atual = vista->currentIndex();
             const QModelIndex proxima = proximaEditavel(
@@ -367,6 +394,7 @@ TnGradeProcesso::TnGradeProcesso(TnDMPowerParam *processo, const TnpqGradeDef &d
         FTabela->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                                  QAbstractItemView::AnyKeyPressed);
         FTabela->installEventFilter(this);
+        FTabela->setProperty(kTeclasDoProcesso, bool(def.OnTecla));
         FAjuste = new TnAjusteColunas(*FTabela, *FModelo, 60);
         connect(FTabela, &QTableView::doubleClicked, this, [this](const QModelIndex &i) {
             if (!(FModelo->flags(i) & Qt::ItemIsEditable))
@@ -570,6 +598,7 @@ void TnGradeProcesso::SetLinhaAtual(int linha)
 
 void TnGradeProcesso::Erro(const EnException &e)
 {
+    ++gRecusas;
     nEditores::MostrarErro(e.Message(), this);
     if (!FTabela)
         return;
@@ -688,6 +717,33 @@ bool TnGradeProcesso::eventFilter(QObject *obj, QEvent *event)
         AvisarLinhaAtual(LinhaAtual());
     if (event->type() == QEvent::Resize && obj == FTabela && !FProporcoes.isEmpty())
         AjustarColunas(false);
+    // Up and Down with the cell open hand it over here, before the row moves (the view would move first and hand
+    // it over under rows the process reads again): Up and Down then go to the row above or below when there is
+    // one (on the last row Down hands the cell over where it is); Ctrl+Up and Ctrl+Down are the process's keys as
+    // with the cell closed. A refused cell keeps the cursor and the key goes no further.
+    if (event->type() == QEvent::KeyPress && FTabela && obj == FTabela && FDelegado) {
+        const auto *k = static_cast<const QKeyEvent *>(event);
+        const Qt::KeyboardModifiers mods = k->modifiers() & ~Qt::KeypadModifier;
+        const bool vertical = k->key() == Qt::Key_Up || k->key() == Qt::Key_Down;
+        const bool doProcesso = vertical && mods == Qt::ControlModifier && FDef.OnTecla && FProcesso;
+        QWidget *editor = vertical && (doProcesso || mods == Qt::NoModifier) ? editorAberto(*FTabela) : nullptr;
+        if (editor) {
+            const QModelIndex de = FTabela->currentIndex();
+            const int recusas = gRecusas;
+            emit FDelegado->commitData(editor);
+            emit FDelegado->closeEditor(editor, QAbstractItemDelegate::NoHint);
+            if (gRecusas != recusas)
+                return true;
+            if (QApplication::focusWidget() != FTabela)
+                FTabela->setFocus(Qt::OtherFocusReason);
+            if (!doProcesso) {
+                const int linha = de.row() + (k->key() == Qt::Key_Down ? 1 : -1);
+                if (de.isValid() && linha >= 0 && linha < FModelo->rowCount())
+                    FTabela->setCurrentIndex(FModelo->index(linha, de.column()));
+                return true;
+            }
+        }
+    }
     // Keys that reach the view from an open cell editor are the editor's.
     if (event->type() == QEvent::KeyPress && (obj == FTabela || obj == FArvore) && QApplication::focusWidget() == obj) {
         auto *k = static_cast<QKeyEvent *>(event);

@@ -829,4 +829,114 @@ TEST_F(DbFprDPTransacaoTest, AChequeAccountTypedAsksForItsCheques)
     }
 }
 
+// Types `texto` over the cell (`linha`, `coluna`) of `t` and leaves the open cell with `tecla`.
+void DigitarESair(QTableView *t, int linha, int coluna, const QString &texto, Qt::Key tecla,
+                  Qt::KeyboardModifiers modificadores = Qt::NoModifier)
+{
+    t->setFocus();
+    t->setCurrentIndex(t->model()->index(linha, coluna));
+    QTest::keyClick(t, Qt::Key_F2);
+    auto *ed = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    ASSERT_NE(ed, nullptr) << "no cell editor at " << linha << "," << coluna;
+    ed->selectAll();
+    QTest::keyClicks(ed, texto);
+    QTest::keyClick(ed, tecla, modificadores);
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+}
+
+// The cursor on `t`'s cell (`linha`, `coluna`) with no cell open.
+void NaCelula(QTableView *t, int linha, int coluna)
+{
+    EXPECT_EQ(QApplication::focusWidget(), t) << "the focus is elsewhere or a cell is still open";
+    EXPECT_EQ(t->currentIndex().row(), linha);
+    EXPECT_EQ(t->currentIndex().column(), coluna);
+}
+
+// Down leaving an open value cell goes on as Enter does: on the origin the next line waits on its account; on the
+// destination a line higher up goes to the next value, the last one appends a line while the receipt does not
+// balance and saves it when it does.
+TEST_F(DbFprDPTransacaoTest, DownLeavingAnOpenValueGoesOnAsEnterDoes)
+{
+    auto e = Editor();
+    ASSERT_TRUE(e);
+    TnFrmPowerParam frm(*e);
+    ASSERT_NO_FATAL_FAILURE(AbrirNova(*e, frm, 1));
+    QTableView *to = frm.Grade(S("grdOrigem"))->Tabela();
+    QTableView *td = frm.Grade(S("grdDestino"))->Tabela();
+    const int valorOrigem = Coluna(to, "Valor"), valorDestino = Coluna(td, "Valor");
+    to->setFocus();
+    QTest::keyClick(to, Qt::Key_Insert);
+    KalvoTeste::DigitarCelula(to, 0, 0, S("20"), false);
+    ASSERT_NO_FATAL_FAILURE(DigitarESair(to, 0, valorOrigem, S("100"), Qt::Key_Down));
+    EXPECT_EQ(to->model()->index(0, valorOrigem).data().toString(), S("100,00"));
+    ASSERT_EQ(to->model()->rowCount(), 2);
+    NaCelula(to, 1, 0);
+
+    td->setFocus();
+    QTest::keyClick(td, Qt::Key_Insert);
+    KalvoTeste::DigitarCelula(td, 0, 0, S("10"), false);
+    ASSERT_NO_FATAL_FAILURE(DigitarESair(td, 0, valorDestino, S("60"), Qt::Key_Down));
+    ASSERT_EQ(td->model()->rowCount(), 2);
+    NaCelula(td, 1, 0);
+    KalvoTeste::DigitarCelula(td, 1, 0, S("10"), false);
+    Assentar();
+    EXPECT_EQ(td->model()->index(1, valorDestino).data().toString(), S("40,00"));
+    // A line higher up: its value is taken and the cursor goes down to the next one; nothing is saved.
+    ASSERT_NO_FATAL_FAILURE(DigitarESair(td, 0, valorDestino, S("65"), Qt::Key_Down));
+    EXPECT_EQ(td->model()->index(0, valorDestino).data().toString(), S("65,00"));
+    NaCelula(td, 1, valorDestino);
+    EXPECT_EQ(Linhas("FPRACERTO"), 0);
+
+    ASSERT_NO_FATAL_FAILURE(DigitarESair(td, 1, valorDestino, S("35"), Qt::Key_Down));
+    EXPECT_TRUE(frm.LinhasMensagens().contains(TFprMensagens::TransacaoGravada(1)))
+        << frm.LinhasMensagens().join(S("|")).toStdString() << Dialogs().Textos().join(S("|")).toStdString();
+    EXPECT_EQ(Linhas("FPRCAIXA"), 3);
+    EXPECT_EQ(nValor::AsDecimal(Valor("FPRACERTO", "VALORACERTO", "CODIGOACERTO = 1"), S("V")), Decimal(100));
+}
+
+// Ctrl+Down and Ctrl+Up typed into an open cell hand the cell over and then go to the other side as they do with
+// the cell closed: an account typed on the line being entered keeps the line, a value typed is taken without the
+// move on (no line appended, nothing saved); an account refused keeps the cursor on its side.
+TEST_F(DbFprDPTransacaoTest, CtrlDownAndCtrlUpTypedIntoAnOpenCellHandItOverFirst)
+{
+    auto e = Editor();
+    ASSERT_TRUE(e);
+    TnFrmPowerParam frm(*e);
+    ASSERT_NO_FATAL_FAILURE(AbrirNova(*e, frm, 1));
+    QTableView *to = frm.Grade(S("grdOrigem"))->Tabela();
+    QTableView *td = frm.Grade(S("grdDestino"))->Tabela();
+    const TTransacao &t = TTransacao::GetInstance();
+    const int valorOrigem = Coluna(to, "Valor"), valorDestino = Coluna(td, "Valor");
+    // The account of the line being entered, still open: the line stays with it.
+    to->setFocus();
+    QTest::keyClick(to, Qt::Key_Insert);
+    ASSERT_NO_FATAL_FAILURE(DigitarESair(to, 0, 0, S("20"), Qt::Key_Down, Qt::ControlModifier));
+    ASSERT_EQ(t.Origem.size(), 1u);
+    EXPECT_EQ(t.Origem[0]->CodigoConta, 20);
+    ASSERT_EQ(td->model()->rowCount(), 1);
+    NaCelula(td, 0, 0);
+
+    // An unknown account is refused on its side: the cursor stays there and the origin is not entered.
+    const qsizetype antes = Dialogs().Chamadas().size();
+    ASSERT_NO_FATAL_FAILURE(DigitarESair(td, 0, 0, S("999"), Qt::Key_Up, Qt::ControlModifier));
+    EXPECT_GT(Dialogs().Chamadas().size(), antes);
+    EXPECT_EQ(QApplication::focusWidget(), td);
+    EXPECT_EQ(t.Destino.size(), 1u);
+
+    // A value typed goes with Ctrl+Up: taken, with nothing appended or saved.
+    KalvoTeste::DigitarCelula(td, 0, 0, S("10"), false);
+    Assentar();
+    ASSERT_NO_FATAL_FAILURE(DigitarESair(td, 0, valorDestino, S("60"), Qt::Key_Up, Qt::ControlModifier));
+    EXPECT_EQ(td->model()->rowCount(), 1);
+    EXPECT_EQ(td->model()->index(0, valorDestino).data().toString(), S("60,00"));
+    NaCelula(to, 0, 0);
+
+    ASSERT_NO_FATAL_FAILURE(DigitarESair(to, 0, valorOrigem, S("100"), Qt::Key_Down, Qt::ControlModifier));
+    EXPECT_EQ(to->model()->rowCount(), 1) << "no line appended";
+    EXPECT_EQ(frm.Grade(S("grdOrigem"))->Rodape()->text(), S("Total das Origens: 100,00"));
+    NaCelula(td, 0, 0);
+    EXPECT_EQ(Linhas("FPRACERTO"), 0);
+}
+
 } // namespace
