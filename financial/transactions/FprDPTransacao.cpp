@@ -340,11 +340,13 @@ void TnFprDPTransacao::DataModuleCreate()
     // The cheques and the cost-centre apportionment of the current line.
     AdicionarBotao({.Nome = L("btnCheques"),
                     .Caption = L("Cheques"),
+                    .Hint = L("Cheques (Ctrl+Shift+Q)"),
                     .Atalho = L("Ctrl+Shift+Q"),
                     .Habilitado = false,
                     .OnClick = [this] { AbrirChequesLinha(); }});
     AdicionarBotao({.Nome = L("btnRateioCentroCusto"),
                     .Caption = L("Rateio Centros de Custo Financeiro"),
+                    .Hint = L("Rateio Centros de Custo Financeiro (Ctrl+Shift+U)"),
                     .Atalho = L("Ctrl+Shift+U"),
                     .Habilitado = false,
                     .OnClick = [this] { AbrirRateioLinha(); }});
@@ -421,7 +423,9 @@ void TnFprDPTransacao::AtualizarBotoesTransacao()
     SetBotaoHabilitado(L("btnExcluirTransacao"), gravada && (!t.DesabilitarOrigem || t.TipoAcerto == 7));
     SetBotaoVisivel(L("btnImprimirRecibo"), gravada && !RelatorioRecibo(PegarProduto(), t.FinalidadeAcerto).isEmpty());
     SetBotaoVisivel(L("btnTitulosIntegracao"), t.TipoAcerto >= 5 && t.TipoAcerto <= 8);
-    SetBotaoHabilitado(L("btnIntegracaoContabil"), gravada);
+    // Only an office whose financial configuration accounts its transactions has entries to show.
+    const QVariant contabiliza = gravada ? nFprCfgFinanceiro(t.CodigoEscrit, L("CONTABILIZA")) : QVariant();
+    SetBotaoHabilitado(L("btnIntegracaoContabil"), gravada && !contabiliza.isNull() && contabiliza.toInt() != 0);
     SetBotaoHabilitado(L("btnDocumentos"), gravada || t.TemAlteracao || FDocumentos.TemAlteracoes());
 }
 
@@ -552,6 +556,16 @@ QString TnFprDPTransacao::Rodape(bool origem) const
         return L("Total das Origens: ") + nFormatarNumero(t.TotalOrigem.Abs());
     return L("Total dos Destinos: ") + nFormatarNumero(t.TotalDestino.Abs()) + L("    Saldo: ") +
            nFormatarNumero(t.TotalDiferenca.Abs());
+}
+
+QString TnFprDPTransacao::CorRodape(const QString &grade) const
+{
+    if (!FTransacao || grade != L("grdDestino"))
+        return {};
+    const TTransacao &t = *FTransacao;
+    if (t.TotalOrigem.IsZero() && t.TotalDestino.IsZero())
+        return L("#000000");
+    return t.TotalDiferenca.IsZero() ? L("#008000") : L("#ff0000");
 }
 
 void TnFprDPTransacao::TomarLinhaAtual(const TnClientDataSet &cds, int linha, bool origem)

@@ -65,6 +65,9 @@ class TnFprDPTransacao : public TnDMPowerParamTab, public IFprEditorTransacao
     // The grids' columns are laid out for a 1280x1024 screen: their display widths follow a screen of
     // `largura` x `altura` (the screen the editor opens on, when it is made).
     Q_INVOKABLE void EscalarColunas(int largura, int altura);
+    // The destination's footer carries "Saldo": red while the sides differ, green once they balance, black while
+    // both totals are 0, as a colour name ("#rrggbb"; the grid asks it each time it reads its footer).
+    Q_INVOKABLE QString CorRodape(const QString &grade) const;
 
   private:
     void LerParametros();

@@ -2,6 +2,8 @@
 // deleted through the editor; a refused entry writes nothing and says why.
 #include "financial/ledger/tests/FinanceiroTeste.h"
 #include "framework/finance/FprMensagens.h"
+#include "framework/finance/ListaCds.h"
+#include "framework/finance/SujeitoObservado.h"
 #include "framework/finance/Transacao.h"
 #include "framework/modules/ExibirModal.h"
 #include "framework/modules/PowerParam.h"
@@ -14,6 +16,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTableView>
@@ -937,6 +940,76 @@ TEST_F(DbFprDPTransacaoTest, CtrlDownAndCtrlUpTypedIntoAnOpenCellHandItOverFirst
     EXPECT_EQ(frm.Grade(S("grdOrigem"))->Rodape()->text(), S("Total das Origens: 100,00"));
     NaCelula(td, 0, 0);
     EXPECT_EQ(Linhas("FPRACERTO"), 0);
+}
+
+// "Saldo", under the destinations, is red while the sides differ, green once they balance and black while nothing
+// has been given on either side (its difference is 0 then too).
+TEST_F(DbFprDPTransacaoTest, TheBalanceIsRedGreenOrBlackByTheTotals)
+{
+    ASSERT_NO_FATAL_FAILURE(GravarRecebimento("20=150,00", "10=150,00"));
+    auto e = Editor();
+    ASSERT_TRUE(e);
+    TnFrmPowerParam frm(*e);
+    ASSERT_NO_FATAL_FAILURE(AbrirNova(*e, frm, 1));
+    QLabel *saldo = frm.Grade(S("grdDestino"))->Rodape();
+    ASSERT_NE(saldo, nullptr);
+    const auto cor = [saldo] { return saldo->palette().color(QPalette::WindowText); };
+    EXPECT_EQ(saldo->text(), S("Total dos Destinos: 0,00    Saldo: 0,00"));
+    EXPECT_EQ(cor(), QColor(Qt::black));
+
+    ASSERT_NO_FATAL_FAILURE(AbrirGravada(*e, frm, 1));
+    EXPECT_EQ(saldo->text(), S("Total dos Destinos: 150,00    Saldo: 0,00"));
+    EXPECT_EQ(cor(), QColor(0, 128, 0));
+
+    QTableView *to = frm.Grade(S("grdOrigem"))->Tabela();
+    KalvoTeste::DigitarCelula(to, 0, Coluna(to, "Valor"), S("120"));
+    Assentar();
+    EXPECT_EQ(saldo->text(), S("Total dos Destinos: 150,00    Saldo: 30,00"));
+    EXPECT_EQ(cor(), QColor(Qt::red));
+    Foto(frm, "transacao-saldo-vermelho.png");
+    TTransacao::GetInstance().TemAlteracao = false;
+}
+
+// "Integração Contábil" is offered for a stored transaction of an office whose financial configuration accounts
+// (accrual 1 or cash 2); with accounting off, or not configured, there are no entries to show. A new entry never.
+TEST_F(DbFprDPTransacaoTest, TheAccountingIntegrationFollowsTheOfficesSetting)
+{
+    ASSERT_NO_FATAL_FAILURE(GravarRecebimento("20=150,00", "10=150,00"));
+    const struct {
+        const char *contabiliza;
+        bool oferecida;
+    } casos[] = {{"null", false}, {"0", false}, {"1", true}, {"2", true}};
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.contabiliza);
+        Sql((std::string("update FPRCFGFINANCEIRO set CONTABILIZA = ") + caso.contabiliza).c_str());
+        // As the configuration's window tells the editor's lists after its save.
+        nFprNotificarListaCds<TnSujeitoCfgFinanceiro>([](TnSujeitoCfgFinanceiro &s) { s.CodigoEscrit = 1; });
+        auto e = Editor();
+        ASSERT_TRUE(e);
+        TnFrmPowerParam frm(*e);
+        ASSERT_NO_FATAL_FAILURE(AbrirNova(*e, frm, 1));
+        EXPECT_FALSE(frm.BotaoProcesso(S("btnIntegracaoContabil"))->isEnabled());
+        ASSERT_NO_FATAL_FAILURE(AbrirGravada(*e, frm, 1));
+        EXPECT_EQ(frm.BotaoProcesso(S("btnIntegracaoContabil"))->isEnabled(), caso.oferecida);
+    }
+}
+
+// Every button of the editor's bar gives its caption and its key as its hint, as the window shows it.
+TEST_F(DbFprDPTransacaoTest, EveryButtonsHintNamesItsKey)
+{
+    auto e = Editor();
+    ASSERT_TRUE(e);
+    TnFrmPowerParam frm(*e);
+    KalvoTeste::Mostrar(frm);
+    ASSERT_FALSE(e->BotoesDeclarados().empty());
+    for (const TnpqBotaoDef &b : e->BotoesDeclarados()) {
+        SCOPED_TRACE(b.Nome.toStdString());
+        ASSERT_FALSE(b.Atalho.isEmpty());
+        EXPECT_EQ(b.Hint, b.Caption + S(" (") + b.Atalho + S(")"));
+    }
+    EXPECT_EQ(frm.BotaoProcesso(S("btnCheques"))->toolTip(), S("Cheques (Ctrl+Shift+Q)"));
+    EXPECT_EQ(frm.BotaoProcesso(S("btnRateioCentroCusto"))->toolTip(),
+              S("Rateio Centros de Custo Financeiro (Ctrl+Shift+U)"));
 }
 
 } // namespace
