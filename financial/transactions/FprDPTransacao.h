@@ -46,6 +46,8 @@ class TnFprDPTransacao : public TnDMPowerParamTab, public IFprEditorTransacao
 
     bool FecharJanela() override;
     bool TemAlteracaoPendente() const override;
+    // Its own window (the proposed destination drawn grey).
+    QString GetFormClass() const override { return QStringLiteral("TnFrmTransacao"); }
 
     // Lines as the grids edit them: a new line of a side, its account and value.
     Q_INVOKABLE int AdicionarOrigem(int codigoConta, const QString &valor);

@@ -10,6 +10,7 @@
 #include "tests/support/CelulaTeste.h"
 
 #include <QApplication>
+#include <QBrush>
 #include <QScopeGuard>
 #include <QTableView>
 #include <QTest>
@@ -151,7 +152,7 @@ TEST_F(DbFprDPTransacaoEntradaTest, ANewEntryOpensTheTitlesAndProposesTheContrac
 }
 
 // The proposed cash account comes with the value that balances the receipt and stays proposed while the person keeps
-// it (Enter on the value saves the receipt on it); another account typed over it is the person's own.
+// it, written grey (Enter on the value saves the receipt on it); another account typed over it is the person's own.
 TEST_F(DbFprDPTransacaoEntradaTest, TheProposedCashAccountIsTakenWithEnterOrReplaced)
 {
     Pessoa(5, "Cliente Cinco");
@@ -179,7 +180,10 @@ TEST_F(DbFprDPTransacaoEntradaTest, TheProposedCashAccountIsTakenWithEnterOrRepl
         std::unique_ptr<TnDMPowerParamTab> e(CriarDMNovoAs<TnDMPowerParamTab>(S("TnFprDPTransacao")));
         ASSERT_TRUE(e);
         e->Configurar();
-        TnFrmPowerParam frm(*e);
+        // The editor's own window, as the menu and the work area open it.
+        const std::unique_ptr<TnFrmPowerParam> janela(nCriarJanelaProcesso(*e));
+        ASSERT_TRUE(janela);
+        TnFrmPowerParam &frm = *janela;
         KalvoTeste::Mostrar(frm);
         e->Param(S("pCodigoEscrit")).SetAsInteger(1);
         e->Param(S("pTipoOper")).SetAsInteger(1);
@@ -203,6 +207,12 @@ TEST_F(DbFprDPTransacaoEntradaTest, TheProposedCashAccountIsTakenWithEnterOrRepl
         EXPECT_EQ(td->currentIndex().column(), Coluna(td, "Valor"));
         cds->First();
         EXPECT_EQ(cds->FieldByName(S("ContaSugerida"))->AsInteger(), trocar ? 0 : 1);
+        // Proposed: written grey; the person's own account in the grid's colour.
+        const QVariant cor = td->model()->index(0, Coluna(td, "Conta")).data(Qt::ForegroundRole);
+        if (trocar)
+            EXPECT_FALSE(cor.isValid());
+        else
+            EXPECT_EQ(cor.value<QBrush>().color(), QColor(81, 81, 81));
         QTest::keyClick(td, Qt::Key_Return);
         Assentar();
         EXPECT_EQ(nDMSQLDataSet::PegarQtdRegistro(S("FPRACERTO"), QString(), QString()), trocar ? 2 : 1);
