@@ -25,6 +25,8 @@
 #include "framework/reports/DocumentoRelatorio.h"
 #include "framework/ui/TeclaCelula.h"
 
+#include <QScopeGuard>
+
 #include <algorithm>
 #include <cmath>
 
@@ -41,7 +43,7 @@ void ValidarEscritorioTransacao(int escrit)
 }
 
 // The lines' record sets, their columns in the grids' order. The origin also shows the title a line settles.
-void CriarGrade(TnClientDataSet &cds, bool titulo = false)
+void CriarGrade(TnClientDataSet &cds, bool titulo = false, bool sugerida = false)
 {
     cds.AddField(L("HASHCODE"), TnFieldType::Integer)->SetVisible(false);
     // Typed by code, classification, description or the CPF/CNPJ of the account's person.
@@ -57,6 +59,9 @@ void CriarGrade(TnClientDataSet &cds, bool titulo = false)
     cds.AddField(L("MODALIDADECONTA"), TnFieldType::Integer)->SetVisible(false);
     cds.AddField(L("COTACAO"), TnFieldType::Decimal, 0, 18, 6)->SetDisplayLabel(L("Cotação"));
     cds.AddField(L("VALORMOEDA"), TnFieldType::Decimal, 0, 18, 2)->SetDisplayLabel(L("Valor Convertido"));
+    // 1 on the destination line the editor proposed, while it keeps the account proposed.
+    if (sugerida)
+        cds.AddField(L("ContaSugerida"), TnFieldType::SmallInt)->SetVisible(false);
     cds.CreateDataSet();
 }
 
@@ -185,7 +190,7 @@ void TnFprDPTransacao::DataModuleCreate()
     };
     CriarGrade(FCdsOrigem, true);
     CriarGrade(FCdsOrigemCalc);
-    CriarGrade(FCdsDestino);
+    CriarGrade(FCdsDestino, false, true);
     FCdsOrigemUnif.AddField(L("CODIGOCONTA"), TnFieldType::Integer)->SetDisplayLabel(L("Conta"));
     FCdsOrigemUnif.AddField(L("DESCRCONTA"), TnFieldType::String, 100)->SetDisplayLabel(L("Descrição Conta"));
     FCdsOrigemUnif.AddField(L("DESCRTITULO"), TnFieldType::String, 100)->SetDisplayLabel(L("Descrição Títulos"));
@@ -538,6 +543,7 @@ void TnFprDPTransacao::Titulos()
     }
     ProcessarContasAdicionais();
     AtualizarGrades();
+    ProporContaCaixa();
 }
 
 void TnFprDPTransacao::ProcessarContasAdicionais()
@@ -738,7 +744,8 @@ void TnFprDPTransacao::Executar()
     t.DesabilitarOrigem = OrigemFechada(t);
     AtualizarBotaoTitulos();
     // Titles given in advance (the agenda's) are chosen at once, without the dialog.
-    if (!t.ListaTitulosBaixar.isEmpty() && (t.FinalidadeAcerto == 1 || t.FinalidadeAcerto == 2))
+    const bool titulosDados = !t.ListaTitulosBaixar.isEmpty();
+    if (titulosDados && (t.FinalidadeAcerto == 1 || t.FinalidadeAcerto == 2))
         Titulos();
     const QString origem = Param(L("pContasOrigem")).GetAsString();
     const QString destino = Param(L("pContasDestino")).GetAsString();
@@ -752,6 +759,9 @@ void TnFprDPTransacao::Executar()
         // Saved: another run opens the stored transaction without adding the lines twice.
         Param(L("pContasOrigem")).Clear();
         Param(L("pContasDestino")).Clear();
+    } else if (FCodigoAcerto == 0 && ExecucaoInterativa()) {
+        // Run from the window; a caller that runs the editor sets the entry up itself.
+        ComecarEntrada(!titulosDados);
     }
 }
 
@@ -778,9 +788,10 @@ void TnFprDPTransacao::MostrarMensagensModelo()
 
 void TnFprDPTransacao::AtualizarGrades()
 {
-    const auto encher = [](TnClientDataSet &cds, const auto &linhas) {
+    const auto encher = [this](TnClientDataSet &cds, const auto &linhas) {
         cds.EmptyDataSet();
         const bool titulo = cds.FindField(L("CODIGOTITULO")) != nullptr;
+        const bool sugerida = cds.FindField(L("ContaSugerida")) != nullptr;
         for (const auto &c : linhas) {
             QVariantList v{c->HashCode, c->CodigoConta > 0 ? QVariant(c->CodigoConta) : QVariant(), c->DescrConta};
             // The title a line settles: its code and observation.
@@ -791,6 +802,8 @@ void TnFprDPTransacao::AtualizarGrades()
                               : QVariant(texto->left(texto == &c->Titulo.FCodigoTitulo ? 10 : 100)));
             v << QVariant::fromValue(c->ValorConta) << c->TipoMovimento << c->ModalidadeConta
               << QVariant::fromValue(c->Cotacao) << QVariant::fromValue(c->ValorReais());
+            if (sugerida)
+                v << (c->HashCode == FHashSugerida && c->CodigoConta == FContaSugerida ? 1 : 0);
             cds.AppendRow(v);
         }
     };
@@ -985,6 +998,9 @@ void TnFprDPTransacao::actGravarExecute()
         // stored transaction for its caller to read.
         if (ExecucaoInterativa()) {
             IniciarNovaEntrada();
+            // Not when the save answers the question of a window being closed or run again.
+            if (!FFechando)
+                ComecarEntrada();
             return;
         }
         Param(L("pCodigoAcerto")).SetAsInteger(t.CodigoTransacao);
@@ -1010,6 +1026,8 @@ void TnFprDPTransacao::actCancelarExecute()
     t.DesabilitarOrigem = OrigemFechada(t);
     AtualizarBotaoTitulos();
     AtualizarGrades();
+    if (codigo == 0)
+        ComecarEntrada();
 }
 
 bool TnFprDPTransacao::ExcluirTransacao()
@@ -1066,6 +1084,8 @@ bool TnFprDPTransacao::FecharJanela()
     const int r = Ndialogs::nMessageDlg(L("Existem alterações pendentes. Deseja gravar as mesmas?"), mtConfirmation,
                                         {L("Sim"), L("Não"), L("Cancelar")});
     if (r == 0) {
+        FFechando = true;
+        const auto fim = qScopeGuard([this] { FFechando = false; });
         actGravarExecute();
         return FTransacao->OperacaoSucesso;
     }

@@ -46,6 +46,8 @@ class TnFprDPTransacao : public TnDMPowerParamTab, public IFprEditorTransacao
 
     bool FecharJanela() override;
     bool TemAlteracaoPendente() const override;
+    // Its own window (the proposed destination drawn grey).
+    QString GetFormClass() const override { return QStringLiteral("TnFrmTransacao"); }
 
     // Lines as the grids edit them: a new line of a side, its account and value.
     Q_INVOKABLE int AdicionarOrigem(int codigoConta, const QString &valor);
@@ -134,6 +136,16 @@ class TnFprDPTransacao : public TnDMPowerParamTab, public IFprEditorTransacao
     bool PassarAoOutroLado(bool origem, int tecla, int modificadores);
     // Whether a modal window can be shown in this run.
     static bool PodeMostrarJanelas();
+    // A new entry where windows are shown (after the run of a new transaction, a save or a cancel): a receipt or a
+    // payment with titles on offer opens its titles at once (`abrirTitulos`: not when they were given in advance);
+    // then a receipt that has origin lines goes on to the destination's account, anything else to the account of a
+    // new origin line.
+    void ComecarEntrada(bool abrirTitulos = true);
+    // Whether the office has open titles of the purpose (the person's only, when one is given) to settle.
+    bool TemTitulosEmOferta() const;
+    // After the titles of a new receipt: the cash account of the client's contract is proposed as its destination
+    // (the cursor on its account); without one the cursor stays on the origin.
+    void ProporContaCaixa();
 
     TTransacao *FTransacao = nullptr;
     TnClientDataSet FCdsOrigem;
@@ -154,5 +166,9 @@ class TnFprDPTransacao : public TnDMPowerParamTab, public IFprEditorTransacao
     QString FCampoPendente; // the field of that cell (the value when empty)
     QString FCampoDestino;  // the field under the destination grid's cursor
     QString FCampoOrigem;   // and under the origin's
+    // The destination line proposed on the client's cash account, while it keeps that account (drawn grey).
+    int FHashSugerida = 0;
+    int FContaSugerida = 0;
+    bool FFechando = false; // saving because the window closes or runs again
     TnFprDocumentosTransacao FDocumentos;
 };

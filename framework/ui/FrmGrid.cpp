@@ -179,6 +179,10 @@ QVariant TnModeloDataSet::data(const QModelIndex &index, int role) const
         if (const int cor = CorLinha ? CorLinha(linha) : 0; cor != 0)
             return QBrush(QColor(cor & 0xFF, (cor >> 8) & 0xFF, (cor >> 16) & 0xFF));
         return QVariant();
+    case Qt::ForegroundRole:
+        if (const int cor = CorTexto ? CorTexto(linha) : 0; cor != 0)
+            return QBrush(QColor(cor & 0xFF, (cor >> 8) & 0xFF, (cor >> 16) & 0xFF));
+        return QVariant();
     default:
         return QVariant();
     }

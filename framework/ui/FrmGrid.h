@@ -68,6 +68,8 @@ class TnModeloDataSet : public QAbstractTableModel
     std::function<int(int linha)> CorLinha;
     // The background of one cell, 0xBBGGRR, before the row's (0: the row's).
     std::function<int(int linha, int coluna)> CorCelula;
+    // The text colour of a row, 0xBBGGRR (0: the view's own; a selected row keeps the highlight's).
+    std::function<int(int linha)> CorTexto;
 
   private:
     TnClientDataSet &FDs;

@@ -489,8 +489,8 @@ TEST_F(DbFprDPTransacaoTest, ABankPayingHasItsChequesGivenBeforeTheSave)
         ASSERT_NO_FATAL_FAILURE(AbrirNova(*e, frm, 2));
         QTableView *to = frm.Grade(S("grdOrigem"))->Tabela();
         QTableView *td = frm.Grade(S("grdDestino"))->Tabela();
+        // The new entry waits on its first origin line's account.
         to->setFocus();
-        QTest::keyClick(to, Qt::Key_Insert);
         KalvoTeste::DigitarCelula(to, 0, 0, S("21"), false);
         KalvoTeste::DigitarCelula(to, 0, Coluna(to, "Valor"), S("75"));
         // The origin line's detail opened on its Enter; the cheques are what is counted here.
@@ -532,8 +532,8 @@ TEST_F(DbFprDPTransacaoTest, EnterOnAnOriginValueGivesTheDetailAndGoesOn)
     ASSERT_NO_FATAL_FAILURE(AbrirNova(*e, frm, 2));
     QTableView *to = frm.Grade(S("grdOrigem"))->Tabela();
     const int conta = 0, valor = Coluna(to, "Valor");
+    // The new entry waits on its first origin line's account.
     to->setFocus();
-    QTest::keyClick(to, Qt::Key_Insert);
     KalvoTeste::DigitarCelula(to, 0, conta, S("21"), false);
     Assentar();
     EXPECT_TRUE(janelas.isEmpty());

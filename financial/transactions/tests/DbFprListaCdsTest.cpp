@@ -80,9 +80,14 @@ class DbFprListaCdsTest : public KalvoFinanceiroTest
     static QString DigitarConta(QTableView *to, const QString &conta)
     {
         to->setFocus();
-        QTest::keyClick(to, Qt::Key_Insert);
+        // A new entry's origin line waits on its account; after it each account gets a line of its own.
+        const int ultima = to->model()->rowCount() - 1;
+        if (ultima < 0 || !to->model()->index(ultima, 0).data().toString().isEmpty())
+            QTest::keyClick(to, Qt::Key_Insert);
         const int linha = to->model()->rowCount() - 1;
         KalvoTeste::DigitarCelula(to, linha, 0, conta, false);
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
         return to->model()->index(linha, Coluna(to, "Descrição da Conta")).data().toString();
     }
     // Office 1's financial configuration with what its module requires (no cost centres).
@@ -302,6 +307,8 @@ TEST_F(DbFprListaCdsTest, AnInstalmentPostedOrDeletedShowsInTheOpenTitlesDialog)
         auto e = Editor();
         ASSERT_TRUE(e);
         TnFrmPowerParam frm(*e);
+        // The titles the new entry opens with are closed (Esc); the test opens them again below.
+        nSetExibirModal([](TnComponent &, int, int) { return false; });
         ASSERT_NO_FATAL_FAILURE(AbrirNova(*e, frm, c.tipo));
         int janelas = 0;
         QStringList vistos;

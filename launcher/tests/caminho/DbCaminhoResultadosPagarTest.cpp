@@ -259,6 +259,12 @@ TEST_F(DbCaminhoResultadosPagarTest, OneInstalmentOfThreeIsPaidOnThePaymentsPage
     EXPECT_EQ(destino->model()->index(0, ValorColuna(*destino)).data().toString().toStdString(), "100,00");
     Foto(pagina, "pagamento-digitado");
 
+    // The next payment, after the save, opens with the two titles left: closed with Esc.
+    Escriturario::QuandoModal<TnFrmPowerParam>([](TnFrmPowerParam &titulos) {
+        QTest::keyClick(&titulos, Qt::Key_Escape);
+        if (titulos.isVisible())
+            titulos.done(QDialog::Rejected);
+    });
     QTest::keyClick(destino, Qt::Key_F10);
     QApplication::processEvents();
     Foto(pagina, "pagamento-gravado");

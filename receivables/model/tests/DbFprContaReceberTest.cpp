@@ -477,6 +477,8 @@ TEST_F(DbFprContaReceberTest, AReceiptChoosesItsTitleInTheTitlesDialog)
     for (int i = 0; i < 50 && chamadas == 0; ++i)
         QTest::qWait(20);
     ASSERT_EQ(chamadas, 1);
+    // The next entry, after the save, opens with the titles again: closed there (Esc).
+    nSetExibirModal([](TnComponent &, int, int) { return false; });
     TTransacao &t = TTransacao::GetInstance();
     ASSERT_EQ(t.Origem.size(), 1u);
     EXPECT_EQ(t.Origem[0]->Titulo.FCodigoReceber, CodigoParcela(1, 2));
