@@ -26,6 +26,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace
 {
@@ -544,13 +545,26 @@ void TnGradeProcesso::Recarregar()
             if (linha >= 0 && linha < FModelo->rowCount() && coluna >= 0)
                 FTabela->setCurrentIndex(FModelo->index(linha, coluna));
         };
-        // A cell being handed over closes its editor first: moving now would close it twice.
+        // A cell being handed over closes its editor first: moving now would close it twice. The move waits for
+        // that, and a key reaching the grid before it is made makes it first (IrACelulaPendente).
         const QWidget *foco = QApplication::focusWidget();
-        if (linha >= 0 && foco && foco != FTabela && FTabela->isAncestorOf(foco))
-            QTimer::singleShot(0, this, ir);
-        else
+        if (linha >= 0 && foco && foco != FTabela && FTabela->isAncestorOf(foco)) {
+            FCelulaPendente = ir;
+            QTimer::singleShot(0, this, [this] { IrACelulaPendente(); });
+        } else {
+            if (linha >= 0)
+                FCelulaPendente = nullptr;
             ir();
+        }
     }
+}
+
+// Keys a clerk types at once after a cell (Enter, then Ins) come after the move the process asked for: an insert
+// or a cell typed before it was made would otherwise be moved away from by it, closing its editor.
+void TnGradeProcesso::IrACelulaPendente()
+{
+    if (const std::function<void()> ir = std::exchange(FCelulaPendente, nullptr))
+        ir();
 }
 
 void TnGradeProcesso::MontarArvore()
@@ -741,6 +755,8 @@ bool TnGradeProcesso::eventFilter(QObject *obj, QEvent *event)
     // it over under rows the process reads again): Up and Down then go to the row above or below when there is
     // one (on the last row Down hands the cell over where it is); Ctrl+Up and Ctrl+Down are the process's keys as
     // with the cell closed. A refused cell keeps the cursor and the key goes no further.
+    if (event->type() == QEvent::KeyPress && FTabela && obj == FTabela)
+        IrACelulaPendente();
     if (event->type() == QEvent::KeyPress && FTabela && obj == FTabela && FDelegado) {
         const auto *k = static_cast<const QKeyEvent *>(event);
         const Qt::KeyboardModifiers mods = k->modifiers() & ~Qt::KeypadModifier;

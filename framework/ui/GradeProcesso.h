@@ -84,6 +84,7 @@ class TnGradeProcesso : public QWidget
     void MontarArvore();
     void AjustarColunas(bool somenteAlargar); // to their content, or to their shares of the width
     QString Consultar(int linha, const QString &campo, QWidget *parent);
+    void IrACelulaPendente();
 
     QPointer<TnDMPowerParam> FProcesso;
     TnpqGradeDef FDef;
@@ -93,7 +94,8 @@ class TnGradeProcesso : public QWidget
     QTreeWidget *FArvore = nullptr;
     TnModeloDataSet *FModelo = nullptr;
     TnDelegadoCelula *FDelegado = nullptr;
-    TnAjusteColunas *FAjuste = nullptr; // child of the table
+    TnAjusteColunas *FAjuste = nullptr;    // child of the table
+    std::function<void()> FCelulaPendente; // the cell asked for while a cell was handed over, not yet moved to
     QLabel *FStatus = nullptr;
     QLabel *FRodape = nullptr;
     std::map<QString, std::unique_ptr<TnDMClientDataSet>> FConsultas; // lookups opened, by field (upper case)

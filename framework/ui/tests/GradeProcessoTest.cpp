@@ -18,6 +18,7 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace
 {
@@ -29,7 +30,9 @@ class TUiTesteGrades : public TnDMPowerParam
     QStringList recebidos; // "row:field=text" as the handler received them
     int cliques = 0;
     int escolhida = -1;
-    QList<int> atuais; // the rows the grid said were current
+    QList<int> atuais;                             // the rows the grid said were current
+    bool irAoValor = false;                        // a typed due date sends the cursor to its row's value
+    std::pair<int, QString> pedida{-1, QString()}; // the cell asked for after the rows are read again
 
     void DataModuleCreate() override
     {
@@ -67,9 +70,17 @@ class TUiTesteGrades : public TnDMPowerParam
                                 parcelas.EmptyDataSet();
                                 for (const QVariantList &v : linhas)
                                     parcelas.AppendRow(v);
+                                if (irAoValor && c == 1) {
+                                    pedida = {linha, QStringLiteral("VALOR")};
+                                    NotificarGrades();
+                                }
                             },
                         .OnLinhaAtual = [this](int linha) { atuais << linha; },
-                        .Rodape = [this] { return QStringLiteral("Parcelas: %1").arg(parcelas.RecordCount()); }});
+                        .Rodape = [this] { return QStringLiteral("Parcelas: %1").arg(parcelas.RecordCount()); },
+                        .CelulaAposLeitura =
+                            [this] {
+                                return std::exchange(pedida, {-1, QString()});
+                            }});
         contas.AddField("CODIGO", TnFieldType::String, 10)->SetDisplayLabel(QStringLiteral("Classificação"));
         contas.AddField("PAI", TnFieldType::String, 10)->SetVisible(false);
         contas.AddField("DESCR", TnFieldType::String, 40)->SetDisplayLabel(QStringLiteral("Descrição"));
@@ -181,6 +192,28 @@ TEST_F(DbGradeProcessoTest, InsAddsARowAndDelRemovesItAfterAQuestionThatDefaults
     QTest::keyClick(t, Qt::Key_Delete);
     ASSERT_EQ(processo->parcelas.RecordCount(), 2);
     EXPECT_EQ(processo->parcelas.ValueAt(0, 0).toInt(), 2);
+}
+
+// The cell a process asks for after a typed one is moved to once the cell's editor has closed; keys typed at once
+// (Enter, then Ins and the next cell) come after that move, never under it.
+TEST_F(DbGradeProcessoTest, KeysTypedRightAfterACellComeAfterTheMoveTheProcessAskedFor)
+{
+    QTableView *t = frm->Grade(QStringLiteral("grdParcelas"))->Tabela();
+    processo->irAoValor = true;
+    Digitar(t, 0, 1, QStringLiteral("15032026"));
+    QApplication::processEvents();
+    EXPECT_EQ(t->currentIndex(), t->model()->index(0, 2));
+
+    Digitar(t, 1, 1, QStringLiteral("15042026"));
+    t->setFocus();
+    QTest::keyClick(t, Qt::Key_Insert);
+    QApplication::processEvents();
+    ASSERT_EQ(processo->parcelas.RecordCount(), 3);
+    EXPECT_EQ(t->currentIndex(), t->model()->index(2, 1));
+    Digitar(t, 2, 1, QStringLiteral("15052026"));
+    EXPECT_EQ(processo->recebidos.last(), QStringLiteral("2:VENCIMENTO=15/05/2026"));
+    QApplication::processEvents();
+    EXPECT_EQ(t->currentIndex(), t->model()->index(2, 2));
 }
 
 TEST_F(DbGradeProcessoTest, ATreeHangsRowsUnderTheirParentsAndEnterChoosesOne)
