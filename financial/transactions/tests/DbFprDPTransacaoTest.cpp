@@ -1044,6 +1044,8 @@ TEST_F(DbFprDPTransacaoTest, CancelStartsANewEntryOfTheSameOfficeOperationAndDat
         ASSERT_TRUE(TTransacao::GetInstance().TemAlteracao);
         frm.BotaoCancelar()->click();
         Assentar();
+        if (gravada)
+            Foto(frm, "transacao-cancelada.png");
 
         const TTransacao &t = TTransacao::GetInstance();
         EXPECT_EQ(t.CodigoTransacao, 0);
