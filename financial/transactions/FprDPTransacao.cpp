@@ -1013,6 +1013,26 @@ void TnFprDPTransacao::actCancelarExecute()
     TnDMPowerParamTab::actCancelarExecute();
     FDocumentos.Descartar();
     TTransacao &t = *FTransacao;
+    // The window drops what was typed and starts a new entry of the same office, operation and date, a stored
+    // transaction's included; a run without one (the history adjustment) keeps the stored transaction as it is.
+    if (ExecucaoInterativa()) {
+        const int finalidade = t.FinalidadeAcerto;
+        const QDate data = t.DataTransacao;
+        Param(L("pCodigoAcerto")).Clear();
+        LerParametros();
+        // A transaction opened by its code alone gives the new entry its operation and date.
+        if (FFinalidadeAcerto == 0) {
+            FFinalidadeAcerto = finalidade;
+            Param(L("pTipoOper")).SetAsInteger(finalidade);
+        }
+        if (!FDataOper.isValid() && data.isValid()) {
+            FDataOper = data;
+            Param(L("pDataOper")).SetAsDate(data);
+        }
+        t.OperacaoSucesso = false;
+        IniciarNovaEntrada();
+        return;
+    }
     const int escrit = t.CodigoEscrit, codigo = t.CodigoTransacao, finalidade = t.FinalidadeAcerto;
     const QDate data = t.DataTransacao;
     nFprTransacaoContabil::DescartarGerenciais(escrit, codigo);
@@ -1236,7 +1256,9 @@ void TnFprDPTransacao::AposValorDestino(int hashCode)
         return;
     }
     t.RecalcularTotais();
-    if (t.TotalDiferenca != Decimal()) {
+    // A line already there (a stored transaction's) goes on to a new line as an unbalanced one does: only a line
+    // just entered that balances the transaction saves it.
+    if (t.TotalDiferenca != Decimal() || c->Operacao != 1) {
         // One transaction per title pays each title from its one destination.
         if (FGerarUmaTransacaoPorTitulo == 1)
             return;
@@ -1247,8 +1269,6 @@ void TnFprDPTransacao::AposValorDestino(int hashCode)
     }
     // Balanced by a line just entered: saved at once. A bank paying, or a cheque account taking a transfer, has its
     // cheques given first.
-    if (c->Operacao != 1)
-        return;
     const bool bancoPaga = c->TipoMovimento == -1 && c->ModalidadeConta == 4;
     const bool chequeRecebe =
         t.FinalidadeAcerto == 3 && c->TipoMovimento == 1 && (c->ModalidadeConta == 2 || c->ModalidadeConta == 3);

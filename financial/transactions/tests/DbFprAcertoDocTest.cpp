@@ -118,7 +118,9 @@ TEST_F(DbFprAcertoDocTest, DocumentsOfANewTransactionAreWrittenWithTheCodeItsSav
     EXPECT_FALSE(Pendentes(*e));
     EXPECT_EQ(Documentos(1).size(), 2);
 
-    // A document added to a stored transaction is written by its save.
+    // A document added to a stored transaction is written by its save (the cancel went on to a new entry).
+    e.reset();
+    e = Editor(1);
     FAnexar = {S("recibo.pdf")};
     ASSERT_TRUE(QMetaObject::invokeMethod(e.get(), "AbrirDocumentos"));
     EXPECT_TRUE(TTransacao::GetInstance().TemAlteracao);

@@ -278,13 +278,17 @@ TEST_F(DbFprDPTransacaoTest, LinesAreTypedIntoTheGridsAndSaved)
     e->Param(S("pCodigoAcerto")).SetAsInteger(1);
     ASSERT_TRUE(frm.Executar().Ok()) << frm.LinhasMensagens().join(S("|")).toStdString();
     EXPECT_EQ(td->model()->rowCount(), 1);
-    // Del removes a line after the question; "Cancelar" brings the stored lines back.
+    // Del removes a line after the question; "Cancelar" drops the removal and goes on to a new entry, and the
+    // stored transaction opened again has its line.
     td->setFocus();
     Dialogs().Responder(S("Sim"));
     QTest::keyClick(td, Qt::Key_Delete);
     EXPECT_EQ(Dialogs().Chamadas().last().texto, S("Deseja remover a conta destino?"));
     EXPECT_EQ(td->model()->rowCount(), 0);
     frm.BotaoCancelar()->click();
+    EXPECT_EQ(TTransacao::GetInstance().CodigoTransacao, 0);
+    e->Param(S("pCodigoAcerto")).SetAsInteger(1);
+    ASSERT_TRUE(frm.Executar().Ok()) << frm.LinhasMensagens().join(S("|")).toStdString();
     EXPECT_EQ(td->model()->rowCount(), 1);
     if (!qEnvironmentVariableIsEmpty("KALVO_FOTOS"))
         frm.grab().save(QString::fromLocal8Bit(qgetenv("KALVO_FOTOS")) + S("/transacao-grades.png"));
@@ -1010,6 +1014,110 @@ TEST_F(DbFprDPTransacaoTest, EveryButtonsHintNamesItsKey)
     EXPECT_EQ(frm.BotaoProcesso(S("btnCheques"))->toolTip(), S("Cheques (Ctrl+Shift+Q)"));
     EXPECT_EQ(frm.BotaoProcesso(S("btnRateioCentroCusto"))->toolTip(),
               S("Rateio Centros de Custo Financeiro (Ctrl+Shift+U)"));
+}
+
+// "Cancelar" drops what was typed and starts a new entry of the same office, operation, date and person: a stored
+// transaction is left as it is stored (not reopened), a new one loses its lines, and what is typed next is saved as
+// a transaction of its own.
+TEST_F(DbFprDPTransacaoTest, CancelStartsANewEntryOfTheSameOfficeOperationAndDate)
+{
+    ASSERT_NO_FATAL_FAILURE(GravarRecebimento("20=100", "10=100"));
+    Pessoa(5, "Cliente");
+    for (const bool gravada : {true, false}) {
+        SCOPED_TRACE(gravada ? "stored" : "new");
+        auto e = Editor();
+        ASSERT_TRUE(e);
+        TnFrmPowerParam frm(*e);
+        e->Param(S("pCodigoPessoaFin")).SetAsInteger(5);
+        QTableView *to = frm.Grade(S("grdOrigem"))->Tabela();
+        QTableView *td = frm.Grade(S("grdDestino"))->Tabela();
+        if (gravada) {
+            ASSERT_NO_FATAL_FAILURE(AbrirGravada(*e, frm, 1));
+            KalvoTeste::DigitarCelula(to, 0, Coluna(to, "Valor"), S("120"));
+            Assentar();
+        } else {
+            ASSERT_NO_FATAL_FAILURE(AbrirNova(*e, frm, 1));
+            int hash = 0;
+            ASSERT_TRUE(QMetaObject::invokeMethod(e.get(), "AdicionarOrigem", Q_RETURN_ARG(int, hash), Q_ARG(int, 20),
+                                                  Q_ARG(QString, S("70"))));
+        }
+        ASSERT_TRUE(TTransacao::GetInstance().TemAlteracao);
+        frm.BotaoCancelar()->click();
+        Assentar();
+        if (gravada)
+            Foto(frm, "transacao-cancelada.png");
+
+        const TTransacao &t = TTransacao::GetInstance();
+        EXPECT_EQ(t.CodigoTransacao, 0);
+        EXPECT_EQ(t.CodigoEscrit, 1);
+        EXPECT_EQ(t.FinalidadeAcerto, 1);
+        EXPECT_EQ(t.DataTransacao, QDate(2026, 3, 10));
+        EXPECT_EQ(t.CodigoPessoaFin, 5);
+        EXPECT_FALSE(t.TemAlteracao);
+        EXPECT_EQ(t.TotalOrigem, Decimal());
+        EXPECT_EQ(t.TotalDestino, Decimal());
+        for (QTableView *grade : {to, td})
+            for (int linha = 0; linha < grade->model()->rowCount(); ++linha)
+                EXPECT_FALSE(grade->model()->index(linha, 0).data().isValid()) << "a line with its account";
+        EXPECT_TRUE(e->Param(S("pCodigoAcerto")).IsEmpty());
+        EXPECT_EQ(e->Param(S("pTipoOper")).GetAsIntegerDef(0), 1);
+        EXPECT_FALSE(frm.BotaoProcesso(S("btnExcluirTransacao"))->isEnabled());
+        EXPECT_FALSE(frm.BotaoProcesso(S("btnDocumentos"))->isEnabled());
+        EXPECT_EQ(Linhas("FPRACERTO"), gravada ? 1 : 2);
+        EXPECT_EQ(nValor::AsDecimal(Valor("FPRACERTO", "VALORACERTO", "CODIGOACERTO = 1"), S("V")), Decimal(100));
+
+        // The next entry is a transaction of its own.
+        int hash = 0;
+        ASSERT_TRUE(QMetaObject::invokeMethod(e.get(), "AdicionarOrigem", Q_RETURN_ARG(int, hash), Q_ARG(int, 20),
+                                              Q_ARG(QString, S("30"))));
+        ASSERT_TRUE(QMetaObject::invokeMethod(e.get(), "AdicionarDestino", Q_RETURN_ARG(int, hash), Q_ARG(int, 10),
+                                              Q_ARG(QString, S("30"))));
+        frm.BotaoGravar()->click();
+        const int novo = gravada ? 2 : 3;
+        EXPECT_TRUE(frm.LinhasMensagens().contains(TFprMensagens::TransacaoGravada(novo)))
+            << frm.LinhasMensagens().join(S("|")).toStdString();
+        EXPECT_EQ(nValor::AsDecimal(Valor("FPRACERTO", "VALORACERTO", "CODIGOACERTO = ?", {novo}), S("V")),
+                  Decimal(30));
+        EXPECT_EQ(nValor::AsDecimal(Valor("FPRACERTO", "VALORACERTO", "CODIGOACERTO = 1"), S("V")), Decimal(100));
+        EXPECT_EQ(Linhas("FPRCAIXA"), gravada ? 4 : 6);
+    }
+}
+
+// Enter on the last destination value of a stored transaction that balances appends a line with the cursor on its
+// account, saving nothing; a line entered there that balances the transaction again saves it.
+TEST_F(DbFprDPTransacaoTest, EnterOnTheLastDestinationOfABalancedStoredTransactionAppendsALine)
+{
+    ASSERT_NO_FATAL_FAILURE(GravarRecebimento("20=100", "10=60;10=40"));
+    auto e = Editor();
+    ASSERT_TRUE(e);
+    TnFrmPowerParam frm(*e);
+    ASSERT_NO_FATAL_FAILURE(AbrirGravada(*e, frm, 1));
+    QTableView *td = frm.Grade(S("grdDestino"))->Tabela();
+    const int valor = Coluna(td, "Valor");
+    td->setFocus();
+    td->setCurrentIndex(td->model()->index(1, valor));
+    QTest::keyClick(td, Qt::Key_Return);
+    Assentar();
+    ASSERT_EQ(td->model()->rowCount(), 3);
+    EXPECT_EQ(td->currentIndex().row(), 2);
+    EXPECT_EQ(td->currentIndex().column(), 0);
+    EXPECT_FALSE(frm.LinhasMensagens().contains(TFprMensagens::TransacaoGravada(1)));
+    EXPECT_EQ(Linhas("FPRCAIXA"), 3);
+
+    // The second line made 30 goes on to the new one, which is proposed what is left and saves the transaction.
+    KalvoTeste::DigitarCelula(td, 1, valor, S("30"));
+    Assentar();
+    EXPECT_EQ(td->currentIndex().row(), 2);
+    EXPECT_EQ(Linhas("FPRCAIXA"), 3);
+    KalvoTeste::DigitarCelula(td, 2, 0, S("10"), false);
+    EXPECT_EQ(td->model()->index(2, valor).data().toString(), S("10,00"));
+    KalvoTeste::DigitarCelula(td, 2, valor, S("10"));
+    Assentar();
+    EXPECT_TRUE(frm.LinhasMensagens().contains(TFprMensagens::TransacaoGravada(1)))
+        << frm.LinhasMensagens().join(S("|")).toStdString();
+    EXPECT_EQ(Linhas("FPRACERTO"), 1);
+    EXPECT_EQ(Linhas("FPRCAIXA"), 4);
+    EXPECT_EQ(nValor::AsDecimal(Valor("FPRACERTO", "VALORACERTO", "CODIGOACERTO = 1"), S("V")), Decimal(100));
 }
 
 } // namespace
