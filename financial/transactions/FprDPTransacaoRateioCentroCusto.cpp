@@ -57,22 +57,10 @@ void TnFprDPTransacaoRateioCentroCusto::DataModuleCreate()
          .OnAlterarCelula =
              [this](int linha, const QString &campo, const QString &texto) {
                  if (campo.compare(L("VALORRATEIO"), Qt::CaseInsensitive) == 0) {
-                     // Enter on a share's value goes down to the next share's cost centre once the grid is read
-                     // again with the value.
-                     const int tecla = nGradeTecla::TeclaConfirmacao();
-                     if ((tecla == Qt::Key_Return || tecla == Qt::Key_Enter) &&
-                         !(nGradeTecla::ModificadoresConfirmacao() & Qt::ShiftModifier) &&
-                         linha < FCdsRateio.RecordCount() - 1)
-                         FCelulaDestino = {linha + 1, L("CODIGOCENTROCUSTO")};
-                     try {
-                         AlterarValor(linha, texto);
-                     } catch (...) {
-                         FCelulaDestino = {-1, QString()};
-                         throw;
-                     }
-                 } else {
-                     AlterarCentroCusto(linha, texto);
+                     ConfirmarValor(linha, texto);
+                     return;
                  }
+                 AlterarCentroCusto(linha, texto);
                  ProporProximaLinha(linha);
              },
          .OnIncluir = [this] { NovaLinha(); },
@@ -87,6 +75,45 @@ void TnFprDPTransacaoRateioCentroCusto::DataModuleCreate()
              }});
 }
 
+namespace
+{
+// Tab or Enter without Shift, Ctrl or Alt: the keys that go on from a share's value to the next share.
+bool teclaSegue(int tecla, int mods)
+{
+    return mods == 0 && (tecla == Qt::Key_Tab || tecla == Qt::Key_Return || tecla == Qt::Key_Enter);
+}
+} // namespace
+
+void TnFprDPTransacaoRateioCentroCusto::ConfirmarValor(int linha, const QString &texto)
+{
+    const int mods =
+        nGradeTecla::ModificadoresConfirmacao() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    const bool segue = teclaSegue(nGradeTecla::TeclaConfirmacao(), mods);
+    const bool ultima = linha == FCdsRateio.RecordCount() - 1;
+    // Enter on a share that is not the last goes down to the next share's cost centre once the grid is read again
+    // with the value (Tab gets there by itself).
+    const int tecla = nGradeTecla::TeclaConfirmacao();
+    if ((tecla == Qt::Key_Return || tecla == Qt::Key_Enter) &&
+        !(nGradeTecla::ModificadoresConfirmacao() & Qt::ShiftModifier) && !ultima)
+        FCelulaDestino = {linha + 1, L("CODIGOCENTROCUSTO")};
+    try {
+        AlterarValor(linha, texto);
+    } catch (...) {
+        FCelulaDestino = {-1, QString()};
+        throw;
+    }
+    if (!segue || !ultima) {
+        ProporProximaLinha(linha);
+        return;
+    }
+    // Tab or Enter taking the last share's value appends the next share, also once the line is covered; a share
+    // still without its cost centre stays the one being typed and waits for it.
+    if (!FRateio)
+        NovaLinha();
+    FCelulaDestino = {FCdsRateio.RecordCount() - 1, L("CODIGOCENTROCUSTO")};
+    NotificarGrades();
+}
+
 bool TnFprDPTransacaoRateioCentroCusto::Tecla(int linha, int tecla, int modificadores)
 {
     const int mods = modificadores & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
@@ -98,9 +125,9 @@ bool TnFprDPTransacaoRateioCentroCusto::Tecla(int linha, int tecla, int modifica
             RemoverLinha(linha);
         return true;
     }
-    // Tab from the value, the last cell typed into, goes on to the next share's cost centre; from the last row it
-    // appends one (a share being typed is posted first).
-    if (tecla != Qt::Key_Tab || mods != 0 || FCampoAtual.compare(L("VALORRATEIO"), Qt::CaseInsensitive) != 0)
+    // Tab or Enter on the value, the last cell typed into, goes on to the next share's cost centre; from the last
+    // row it appends one (a share being typed is posted first). Enter does not open the value for typing here.
+    if (!teclaSegue(tecla, mods) || FCampoAtual.compare(L("VALORRATEIO"), Qt::CaseInsensitive) != 0)
         return false;
     const int ultima = FCdsRateio.RecordCount() - 1;
     if (linha >= 0 && linha < ultima) {

@@ -23,7 +23,8 @@ class TnFprDPTransacaoRateioCentroCusto : public TnDMPowerParamGrid
     void Executar() override;
 
     // What the grid's cells do: a cost centre typed into a row, a value typed, a new row, a row removed. A cell of
-    // the last row taken while the shares do not cover the line appends the next share (Tab or Enter goes on to it).
+    // the last row taken while the shares do not cover the line appends the next share; Tab or Enter taking the
+    // last share's value appends it in any case (ConfirmarValor).
     void AlterarCentroCusto(int linha, const QString &texto);
     void AlterarValor(int linha, const QString &texto);
     void NovaLinha();
@@ -42,10 +43,13 @@ class TnFprDPTransacaoRateioCentroCusto : public TnDMPowerParamGrid
     void Postar(TRateioCentroCusto &rateio, const Decimal &valor);
     void Recarregar();
     void CalcularTotal();
+    // A share's value taken in its cell: Tab or Enter go on to the next share's cost centre, appending one after
+    // the last share.
+    void ConfirmarValor(int linha, const QString &texto);
     // After the last row's cell was taken: the next share, proposed with what is left of the line.
     void ProporProximaLinha(int linha);
-    // Keys on the grid outside a cell editor: Del asks before removing a share, Tab from the value goes on to the
-    // next share (appending one after the last).
+    // Keys on the grid outside a cell editor: Del asks before removing a share, Tab or Enter from the value goes on
+    // to the next share (appending one after the last).
     bool Tecla(int linha, int tecla, int modificadores);
 
     TTransacao *FTransacao = nullptr;

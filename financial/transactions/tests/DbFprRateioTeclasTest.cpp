@@ -1,5 +1,5 @@
 // Keys of the apportionment grid of a transaction line, pressed in its window: Del asks its own question before a
-// share goes, Tab from a share's value goes on to the next share and appends one after the last.
+// share goes, Tab or Enter from a share's value goes on to the next share and appends one after the last.
 #include "financial/ledger/tests/FinanceiroTeste.h"
 #include "framework/core/Dialogs.h"
 #include "framework/finance/RateioCentroCusto.h"
@@ -10,6 +10,7 @@
 #include "tests/support/CelulaTeste.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QTableView>
 #include <QTest>
 
@@ -65,6 +66,16 @@ class DbFprRateioTeclasTest : public KalvoFinanceiroTest
             l << t->model()->index(r, 0).data().toString() + S(":") + t->model()->index(r, 3).data().toString();
         return l;
     }
+    // The first share typed: cost centre 101 for 100,00 of the line's 300,00 (the rest is proposed next).
+    static void PrimeiraParcela(QTableView *grade)
+    {
+        grade->setFocus();
+        QTest::keyClick(grade, Qt::Key_Insert);
+        KalvoTeste::DigitarCelula(grade, 0, 0, S("101"));
+        KalvoTeste::DigitarCelula(grade, 0, 3, S("100,00"));
+        // The cell is handed over, then the cursor moves.
+        QApplication::processEvents();
+    }
     QString UltimaPergunta() { return Dialogs().Chamadas().isEmpty() ? QString() : Dialogs().Chamadas().last().texto; }
 };
 
@@ -72,10 +83,7 @@ TEST_F(DbFprRateioTeclasTest, TabFromAShareValueGoesOnToTheNextShareAndAppendsAf
 {
     TTransacao &t = TTransacao::GetInstance();
     Rateio([&](QTableView *grade) {
-        grade->setFocus();
-        QTest::keyClick(grade, Qt::Key_Insert);
-        KalvoTeste::DigitarCelula(grade, 0, 0, S("101"));
-        KalvoTeste::DigitarCelula(grade, 0, 3, S("100,00"));
+        PrimeiraParcela(grade);
         // The share proposed with the rest is taken away: the last row is a share of its own again.
         ASSERT_EQ(grade->model()->rowCount(), 2);
         grade->setFocus();
@@ -113,6 +121,78 @@ TEST_F(DbFprRateioTeclasTest, TabFromAShareValueGoesOnToTheNextShareAndAppendsAf
     });
     ASSERT_EQ(t.Origem[0]->CentroCusto.size(), 2u);
     EXPECT_EQ(t.Origem[0]->TotalRateio(), Decimal(290));
+}
+
+TEST_F(DbFprRateioTeclasTest, TabOrEnterOnAShareValueGoesOnAndTheLastOneAppendsAlsoWhenTheLineIsCovered)
+{
+    TTransacao &t = TTransacao::GetInstance();
+    Rateio([&](QTableView *grade) {
+        PrimeiraParcela(grade);
+        KalvoTeste::DigitarCelula(grade, 1, 0, S("102"));
+        // The shares cover the line: nothing more is proposed by itself.
+        ASSERT_EQ(Centros(grade), (QStringList{S("101:100,00"), S("102:200,00")}));
+        const auto tirarProposta = [&] {
+            grade->setFocus();
+            grade->setCurrentIndex(grade->model()->index(2, 0));
+            Dialogs().Responder(S("Sim"));
+            QTest::keyClick(grade, Qt::Key_Delete);
+            ASSERT_EQ(grade->model()->rowCount(), 2);
+        };
+        // On a share's value with no cell open, Tab and Enter (also the keypad's) go on without opening the cell:
+        // down to the next share's cost centre, and after the last share a new one, proposed with nothing left.
+        const struct {
+            Qt::Key tecla;
+            Qt::KeyboardModifiers modificadores;
+        } fechada[] = {
+            {Qt::Key_Tab, Qt::NoModifier},
+            {Qt::Key_Return, Qt::NoModifier},
+            {Qt::Key_Enter, Qt::KeypadModifier},
+        };
+        for (const auto &c : fechada) {
+            SCOPED_TRACE(int(c.tecla));
+            grade->setFocus();
+            grade->setCurrentIndex(grade->model()->index(0, 3));
+            QTest::keyClick(grade, c.tecla, c.modificadores);
+            QApplication::processEvents();
+            EXPECT_EQ(QApplication::focusWidget(), grade) << "the value was opened for typing";
+            EXPECT_EQ(grade->model()->rowCount(), 2);
+            EXPECT_EQ(grade->currentIndex().row(), 1);
+            EXPECT_EQ(grade->currentIndex().column(), 0);
+            grade->setCurrentIndex(grade->model()->index(1, 3));
+            QTest::keyClick(grade, c.tecla, c.modificadores);
+            QApplication::processEvents();
+            EXPECT_EQ(QApplication::focusWidget(), grade) << "the value was opened for typing";
+            ASSERT_EQ(Centros(grade), (QStringList{S("101:100,00"), S("102:200,00"), S(":0,00")}));
+            EXPECT_EQ(grade->currentIndex().row(), 2);
+            EXPECT_EQ(grade->currentIndex().column(), 0);
+            tirarProposta();
+        }
+        // Taking the last share's value in its cell with Tab or Enter appends the next share as well, though the
+        // line stays covered.
+        for (Qt::Key tecla : {Qt::Key_Return, Qt::Key_Tab}) {
+            SCOPED_TRACE(int(tecla));
+            grade->setFocus();
+            grade->setCurrentIndex(grade->model()->index(1, 3));
+            QTest::keyClick(grade, Qt::Key_F2);
+            auto *ed = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+            ASSERT_NE(ed, nullptr);
+            ed->selectAll();
+            QTest::keyClicks(ed, S("200"));
+            QTest::keyClick(ed, tecla);
+            // The cell is handed over, then the cursor moves.
+            QApplication::processEvents();
+            QApplication::processEvents();
+            ASSERT_EQ(Centros(grade), (QStringList{S("101:100,00"), S("102:200,00"), S(":0,00")}));
+            EXPECT_EQ(grade->currentIndex().row(), 2);
+            EXPECT_EQ(grade->currentIndex().column(), 0);
+            if (QApplication::focusWidget() != grade)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            tirarProposta();
+        }
+    });
+    // The proposals never reached the line.
+    ASSERT_EQ(t.Origem[0]->CentroCusto.size(), 2u);
+    EXPECT_EQ(t.Origem[0]->TotalRateio(), Decimal(300));
 }
 
 TEST_F(DbFprRateioTeclasTest, DelAsksBeforeAShareGoesAndIsTheGridsOwnKey)
