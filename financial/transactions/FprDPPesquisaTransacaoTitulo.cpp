@@ -13,6 +13,7 @@
 #include "framework/data/SQLDataSet.h"
 #include "framework/finance/FprMensagens.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 #include <QTimer>
 
@@ -44,7 +45,10 @@ void TnFprDPPesquisaTransacaoTitulo::DataModuleCreate()
     p.Add({.Alias = L("pTipoTitulo"),
            .Caption = L("Tipo"),
            .Position = 1,
-           .Hint = L("1 Recebimento, 2 Pagamento, 3 Movimentação; separados por \";\" (vazio: todos)")});
+           .Consult = L("TnFprDCTipoTitulo"),
+           .ConsultFields = L("TIPOTITULO"),
+           .ConsultMultSelect = true,
+           .Hint = L("1 Recebimento, 2 Pagamento, 3 Movimentação; F2 para marcar (vazio: todos)")});
     p.Add({.Alias = L("pCodigoTransacao"),
            .Caption = L("Transação"),
            .Position = 2,
@@ -178,7 +182,9 @@ void TnFprDPPesquisaTransacaoTitulo::Pesquisar()
 {
     const int escrit = Param(L("pCodigoEscrit")).GetAsIntegerDef(0);
     QList<int> tipos;
-    for (const QString &t : Param(L("pTipoTitulo")).GetAsString().split(u';', Qt::SkipEmptyParts)) {
+    // Typed with ";" or ticked in the list of kinds, which writes them with ",".
+    static const QRegularExpression separador(L("[,;]"));
+    for (const QString &t : Param(L("pTipoTitulo")).GetAsString().split(separador, Qt::SkipEmptyParts)) {
         bool ok = false;
         const int v = t.trimmed().toInt(&ok);
         if (!ok || v < 1 || v > 3)

@@ -146,6 +146,7 @@ TEST(ModuloTandril, RegistersTheFinancialClassesAndNoHook)
                                                  "TnFprDPCompensacaoCheque",
                                                  "TnFprDPCompensacaoChequeDetalhamento",
                                                  "TnFprDPPesquisaTransacaoTitulo",
+                                                 "TnFprDCTipoTitulo",
                                                  "TnFprDPTransacaoTituloFatCR",
                                                  "TnFprDPTransacaoTituloFatNF",
                                                  "TnFprDPExcluirTransacao",

@@ -3,16 +3,21 @@
 #include "financial/ledger/tests/FinanceiroTeste.h"
 #include "financial/transactions/FprDPAreaTrabalho.h"
 #include "framework/core/Hooks.h"
+#include "framework/data/Fields.h"
 #include "framework/finance/FprMensagens.h"
 #include "framework/finance/Transacao.h"
+#include "framework/modules/DMClientDataSet.h"
 #include "framework/modules/PowerParam.h"
 #include "framework/modules/Selecao.h"
+#include "framework/ui/EscolhaVarios.h"
 #include "framework/ui/FrmProcesso.h"
 #include "framework/ui/GradeProcesso.h"
 #include "tests/support/CelulaTeste.h"
 
 #include <QCoreApplication>
+#include <QLineEdit>
 #include <QTableView>
+#include <QToolButton>
 
 namespace
 {
@@ -159,6 +164,53 @@ TEST_F(DbFprPesquisaTransacaoTituloTest, TitlesAreListedWithTheirTransactions)
         for (const QString &l : Linhas(frm.Grade(S("grdTitulos"))))
             inicio << l.section(u';', 0, 2);
         EXPECT_EQ(inicio, c.titulos);
+    }
+}
+
+// The kinds are ticked in their list (F2 in the field): what was typed before comes ticked, the ticked codes
+// replace the text, and the search takes exactly those kinds.
+TEST_F(DbFprPesquisaTransacaoTituloTest, KindsAreTickedInTheirListAndSearched)
+{
+    auto p = Pesquisa();
+    ASSERT_TRUE(p);
+    TnFrmPowerParam frm(*p);
+    KalvoTeste::Mostrar(frm);
+    QStringList oferecidos, marcadosAoAbrir;
+    const nEditores::TnSeletorVarios anterior = nEditores::SetSeletorVarios(
+        [&](TnDMClientDataSet &browse, const QString &campo, const QStringList &marcados, QWidget *) {
+            TnClientDataSet *ds = browse.nClientDataSet();
+            for (int r = 0; r < ds->RecordCount(); ++r)
+                oferecidos << nValor::AsString(ds->ValueAt(r, ds->FieldIndex(campo))) + S(" ") +
+                                  nValor::AsString(ds->ValueAt(r, ds->FieldIndex(S("DESCRICAO"))));
+            marcadosAoAbrir = marcados;
+            return std::optional<QStringList>(QStringList{S("1"), S("3")});
+        });
+    auto *campo = frm.findChild<QLineEdit *>(S("pTipoTitulo"));
+    ASSERT_TRUE(campo);
+    EXPECT_TRUE(frm.findChild<QToolButton *>(S("pTipoTitulo_Consultar")));
+    campo->setText(S("2;3"));
+    campo->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(campo, Qt::Key_F2);
+    QCoreApplication::processEvents();
+    nEditores::SetSeletorVarios(anterior);
+    EXPECT_EQ(oferecidos, QStringList({S("1 Recebimento"), S("2 Pagamento"), S("3 Movimentação")}));
+    EXPECT_EQ(marcadosAoAbrir, QStringList({S("2"), S("3")}));
+    EXPECT_EQ(campo->text(), S("1,3"));
+
+    ASSERT_TRUE(frm.Executar().Ok()) << frm.LinhasMensagens().join(S("|")).toStdString();
+    QStringList tipos;
+    for (const QString &l : Linhas(frm.Grade(S("grdTitulos"))))
+        tipos << l.section(u';', 0, 0);
+    EXPECT_EQ(tipos, QStringList({S("Recebimento"), S("Movimentação")}));
+
+    // A kind outside the three is refused on its field, whichever separator it comes with.
+    for (const char *texto : {"1,4", "2;0"}) {
+        SCOPED_TRACE(texto);
+        p->Param(S("pTipoTitulo")).SetAsString(S(texto));
+        Dialogs().Responder(S("Ok"));
+        const TnResultadoExecucao r = frm.Executar();
+        EXPECT_FALSE(r.Ok());
+        EXPECT_EQ(r.Campo, S("pTipoTitulo"));
     }
 }
 
