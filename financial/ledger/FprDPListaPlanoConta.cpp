@@ -485,7 +485,8 @@ bool TnFprDPListaPlanoConta::FecharComo(int modalResult)
 bool TnFprDPListaPlanoConta::PerguntarPesquisa()
 {
     QString texto = FUltPesquisa;
-    if (!Ndialogs::nInputQuery(L("Informe um texto para pesquisa:"), texto) || texto.trimmed().isEmpty())
+    if (!Ndialogs::nInputQuery(L("Pesquisar..."), L("Informe um texto para pesquisa:"), texto) ||
+        texto.trimmed().isEmpty())
         return false;
     const bool achou = Pesquisar(texto.trimmed());
     NotificarGrades();

@@ -109,6 +109,16 @@ bool Ndialogs::nInputQuery(const QString &caption, QString &value)
     return current().InputQuery(caption, value);
 }
 
+bool TnDialogService::InputQueryTitulo(const QString &, const QString &caption, QString &value)
+{
+    return InputQuery(caption, value);
+}
+
+bool Ndialogs::nInputQuery(const QString &titulo, const QString &caption, QString &value)
+{
+    return current().InputQueryTitulo(titulo, caption, value);
+}
+
 bool TnDialogService::InputQueryCampos(const QString &caption, QList<TnCampoDialogo> &, const QString &, int, int)
 {
     throw semResposta(caption);
@@ -171,6 +181,13 @@ bool TnScriptedDialogs::InputQuery(const QString &caption, QString &value)
         return false;
     value = r.texto;
     return true;
+}
+
+bool TnScriptedDialogs::InputQueryTitulo(const QString &titulo, const QString &caption, QString &value)
+{
+    const bool ok = InputQuery(caption, value);
+    FChamadas.last().titulo = titulo;
+    return ok;
 }
 
 void TnScriptedDialogs::ResponderCampos(const QStringList &valores)

@@ -34,6 +34,8 @@ class TnDialogService
     // False when cancelled; else `value` is the text typed (it starts as the text proposed). A service that
     // cannot ask throws EnException.
     virtual bool InputQuery(const QString &caption, QString &value);
+    // The same under a title of its own (the default service drops the title).
+    virtual bool InputQueryTitulo(const QString &titulo, const QString &caption, QString &value);
     // False when cancelled; else each field's Valor holds what was given. `nota` is a read-only text below the
     // fields; `largura` x `altura` the dialog's size (0: its own). A service that cannot ask throws EnException.
     virtual bool InputQueryCampos(const QString &caption, QList<TnCampoDialogo> &campos, const QString &nota,
@@ -61,6 +63,7 @@ bool nInputQueryListBox(const QString &caption, const QStringList &list, int &ch
 bool nInputQueryListBox(const QString &caption, const QStringList &list, QString &chosen);
 // A line of text asked for; false when cancelled.
 bool nInputQuery(const QString &caption, QString &value);
+bool nInputQuery(const QString &titulo, const QString &caption, QString &value);
 // Several values asked for in one dialog; false when cancelled.
 bool nInputQueryCampos(const QString &caption, QList<TnCampoDialogo> &campos, const QString &nota = QString(),
                        int largura = 0, int altura = 0);
@@ -83,6 +86,7 @@ class TnScriptedDialogs : public TnDialogService
         QStringList opcoes; // buttons, or the list's entries
         int resposta;       // button / entry index; Cancelar for a cancelled list
         bool esperada;      // false: no answer was queued for it
+        QString titulo{};   // a text asked for under a title of its own
     };
 
     void Responder(int button);
@@ -106,6 +110,7 @@ class TnScriptedDialogs : public TnDialogService
     void ShowMessage(const QString &text) override;
     bool InputQueryListBox(const QString &caption, const QStringList &list, int &chosen) override;
     bool InputQuery(const QString &caption, QString &value) override;
+    bool InputQueryTitulo(const QString &titulo, const QString &caption, QString &value) override;
     // Recorded with the fields as "Label=proposed" followed by the note.
     bool InputQueryCampos(const QString &caption, QList<TnCampoDialogo> &campos, const QString &nota, int largura,
                           int altura) override;

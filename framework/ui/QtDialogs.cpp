@@ -100,9 +100,15 @@ bool TnQtDialogs::InputQueryListBox(const QString &caption, const QStringList &l
 
 bool TnQtDialogs::InputQuery(const QString &caption, QString &value)
 {
+    return InputQueryTitulo(QString(), caption, value);
+}
+
+bool TnQtDialogs::InputQueryTitulo(const QString &tituloDado, const QString &caption, QString &value)
+{
     bool ok = false;
     const QString texto =
-        QInputDialog::getText(QApplication::activeWindow(), titulo(), caption, QLineEdit::Normal, value, &ok);
+        QInputDialog::getText(QApplication::activeWindow(), tituloDado.isEmpty() ? titulo() : tituloDado, caption,
+                              QLineEdit::Normal, value, &ok);
     if (!ok)
         return false;
     value = texto;

@@ -13,6 +13,7 @@ class TnQtDialogs : public TnDialogService
     void ShowMessage(const QString &text) override;
     bool InputQueryListBox(const QString &caption, const QStringList &list, int &chosen) override;
     bool InputQuery(const QString &caption, QString &value) override;
+    bool InputQueryTitulo(const QString &titulo, const QString &caption, QString &value) override;
     bool InputQueryCampos(const QString &caption, QList<TnCampoDialogo> &campos, const QString &nota, int largura,
                           int altura) override;
 

@@ -247,6 +247,8 @@ TEST_F(DbFprListaPlanoContaTest, EnterSearchesTheChartAndCtrlEnterOpensOrConfirm
     a->setCurrentItem(a->topLevelItem(0));
     Dialogs().ResponderTexto(S("banco"));
     QTest::keyClick(a, Qt::Key_Return);
+    EXPECT_EQ(Dialogs().Chamadas().last().titulo, S("Pesquisar..."));
+    EXPECT_EQ(Dialogs().Chamadas().last().texto, S("Informe um texto para pesquisa:"));
     ASSERT_NE(a->currentItem(), nullptr);
     EXPECT_EQ(a->currentItem()->text(1), S("Banco do Brasil"));
     EXPECT_TRUE(p->Param(S("pResult")).IsEmpty()) << "browsing takes no account";

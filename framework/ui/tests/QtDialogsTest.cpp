@@ -86,3 +86,27 @@ TEST(QtDialogs, AskingSeveralValuesRefusesANumberFieldWithoutANumber)
     ok->click();
     EXPECT_TRUE(aceito);
 }
+
+// A text asked for shows the title given above its prompt (the program's name when none is given) and answers
+// what was typed.
+TEST(QtDialogs, AskingATextShowsItsTitleAboveThePrompt)
+{
+    TnQtDialogs dlg;
+    QString titulo, prompt;
+    QTimer::singleShot(0, [&] {
+        auto *active = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(active, nullptr);
+        titulo = active->windowTitle();
+        for (QLabel *l : active->findChildren<QLabel *>())
+            prompt += l->text();
+        auto *ed = active->findChild<QLineEdit *>();
+        ASSERT_NE(ed, nullptr);
+        ed->setText(QStringLiteral("banco"));
+        active->accept();
+    });
+    QString texto = QStringLiteral("caixa");
+    ASSERT_TRUE(dlg.InputQueryTitulo(QStringLiteral("Pesquisar..."), QStringLiteral("Informe um texto:"), texto));
+    EXPECT_EQ(titulo, QStringLiteral("Pesquisar..."));
+    EXPECT_EQ(prompt, QStringLiteral("Informe um texto:"));
+    EXPECT_EQ(texto, QStringLiteral("banco"));
+}
