@@ -6,6 +6,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
+# The build and the test server need a few gigabytes; say what there is.
+df -h . "${TMPDIR:-/tmp}" | sed 's/^/disk: /'
 BUILD=${KALVO_BUILD_DIR:-build}
 JOBS=$(nproc)
 
