@@ -317,7 +317,13 @@ void TnFprDPTransacao::DataModuleCreate()
                                 return true;
                             },
                         .OnLinhaAtual = [this, cds, origem](int linha) { TomarLinhaAtual(*cds, linha, origem); },
-                        .Rodape = [this, origem] { return Rodape(origem); },
+                        .Rodape =
+                            [this, origem] {
+                                const QString texto = Rodape(origem);
+                                if (!origem)
+                                    emit TotaisLidos();
+                                return texto;
+                            },
                         .OnCelulaAtual =
                             [this, origem](int, const QString &campo) {
                                 if (!origem)
@@ -560,14 +566,18 @@ QString TnFprDPTransacao::Rodape(bool origem) const
     const TTransacao &t = *FTransacao;
     if (origem)
         return L("Total das Origens: ") + nFormatarNumero(t.TotalOrigem.Abs());
-    return L("Total dos Destinos: ") + nFormatarNumero(t.TotalDestino.Abs()) + L("    Saldo: ") +
-           nFormatarNumero(t.TotalDiferenca.Abs());
+    return L("Total dos Destinos: ") + nFormatarNumero(t.TotalDestino.Abs());
 }
 
-QString TnFprDPTransacao::CorRodape(const QString &grade) const
+QString TnFprDPTransacao::TextoSaldo() const
 {
-    if (!FTransacao || grade != L("grdDestino"))
-        return {};
+    return L("Saldo: ") + nFormatarNumero(FTransacao ? FTransacao->TotalDiferenca.Abs() : Decimal());
+}
+
+QString TnFprDPTransacao::CorSaldo() const
+{
+    if (!FTransacao)
+        return L("#000000");
     const TTransacao &t = *FTransacao;
     if (t.TotalOrigem.IsZero() && t.TotalDestino.IsZero())
         return L("#000000");

@@ -67,9 +67,14 @@ class TnFprDPTransacao : public TnDMPowerParamTab, public IFprEditorTransacao
     // The grids' columns are laid out for a 1280x1024 screen: their display widths follow a screen of
     // `largura` x `altura` (the screen the editor opens on, when it is made).
     Q_INVOKABLE void EscalarColunas(int largura, int altura);
-    // The destination's footer carries "Saldo": red while the sides differ, green once they balance, black while
-    // both totals are 0, as a colour name ("#rrggbb"; the grid asks it each time it reads its footer).
-    Q_INVOKABLE QString CorRodape(const QString &grade) const;
+    // The balance the window shows in its own panel under the destinations ("Saldo: 30,00"), and its colour: red
+    // while the sides differ, green once they balance, black while both totals are 0 (a colour name "#rrggbb").
+    Q_INVOKABLE QString TextoSaldo() const;
+    Q_INVOKABLE QString CorSaldo() const;
+
+  signals:
+    // The destination grid read its footer again: the totals the balance is made of may have changed.
+    void TotaisLidos();
 
   private:
     void LerParametros();

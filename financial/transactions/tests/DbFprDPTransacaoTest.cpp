@@ -618,7 +618,8 @@ TEST_F(DbFprDPTransacaoTest, CtrlDownAndCtrlUpGoFromOneSideToTheOther)
     EXPECT_EQ(td->model()->rowCount(), 1);
     ASSERT_EQ(t.Destino.size(), 1u);
     EXPECT_EQ(t.Destino[0]->CodigoConta, 10);
-    EXPECT_EQ(gd->Rodape()->text(), S("Total dos Destinos: 60,00    Saldo: 40,00"));
+    EXPECT_EQ(gd->Rodape()->text(), S("Total dos Destinos: 60,00"));
+    EXPECT_EQ(t.TotalDiferenca.Abs().ToString(2), S("40.00"));
     naConta(to, 0);
 
     // A line with its account stays: the origin line typed without value, the destination's current line takes
@@ -946,30 +947,47 @@ TEST_F(DbFprDPTransacaoTest, CtrlDownAndCtrlUpTypedIntoAnOpenCellHandItOverFirst
     EXPECT_EQ(Linhas("FPRACERTO"), 0);
 }
 
-// "Saldo", under the destinations, is red while the sides differ, green once they balance and black while nothing
-// has been given on either side (its difference is 0 then too).
+// "Saldo", in its own panel under the destinations' group, is red while the sides differ, green once they balance
+// and black while nothing has been given on either side (its difference is 0 then too); the totals above it keep
+// the window's own colour whatever the balance.
 TEST_F(DbFprDPTransacaoTest, TheBalanceIsRedGreenOrBlackByTheTotals)
 {
     ASSERT_NO_FATAL_FAILURE(GravarRecebimento("20=150,00", "10=150,00"));
     auto e = Editor();
     ASSERT_TRUE(e);
-    TnFrmPowerParam frm(*e);
+    // The editor's own window, as the menu and the work area open it.
+    const std::unique_ptr<TnFrmPowerParam> janela(nCriarJanelaProcesso(*e));
+    ASSERT_TRUE(janela);
+    TnFrmPowerParam &frm = *janela;
     ASSERT_NO_FATAL_FAILURE(AbrirNova(*e, frm, 1));
-    QLabel *saldo = frm.Grade(S("grdDestino"))->Rodape();
+    TnGradeProcesso *destinos = frm.Grade(S("grdDestino"));
+    QLabel *total = destinos->Rodape();
+    auto *saldo = frm.findChild<QLabel *>(S("pnlSaldo"));
+    ASSERT_NE(total, nullptr);
     ASSERT_NE(saldo, nullptr);
-    const auto cor = [saldo] { return saldo->palette().color(QPalette::WindowText); };
-    EXPECT_EQ(saldo->text(), S("Total dos Destinos: 0,00    Saldo: 0,00"));
-    EXPECT_EQ(cor(), QColor(Qt::black));
+    const auto cor = [](const QLabel *l) { return l->palette().color(QPalette::WindowText); };
+    const QColor normal = frm.palette().color(QPalette::WindowText);
+    const auto conferir = [&](const char *textoTotal, const char *textoSaldo, const QColor &corSaldo) {
+        SCOPED_TRACE(textoSaldo);
+        EXPECT_EQ(total->text(), S(textoTotal));
+        EXPECT_EQ(saldo->text(), S(textoSaldo));
+        EXPECT_EQ(cor(saldo), corSaldo);
+        EXPECT_EQ(cor(total), normal);
+        EXPECT_EQ(cor(frm.Grade(S("grdOrigem"))->Rodape()), normal);
+    };
+    conferir("Total dos Destinos: 0,00", "Saldo: 0,00", QColor(Qt::black));
+    // Below the whole group (its grid, total and keys), right-aligned.
+    EXPECT_TRUE(saldo->isVisible());
+    EXPECT_GE(saldo->mapTo(&frm, QPoint(0, 0)).y(), destinos->mapTo(&frm, QPoint(0, destinos->height())).y());
+    EXPECT_TRUE(saldo->alignment() & Qt::AlignRight);
 
     ASSERT_NO_FATAL_FAILURE(AbrirGravada(*e, frm, 1));
-    EXPECT_EQ(saldo->text(), S("Total dos Destinos: 150,00    Saldo: 0,00"));
-    EXPECT_EQ(cor(), QColor(0, 128, 0));
+    conferir("Total dos Destinos: 150,00", "Saldo: 0,00", QColor(0, 128, 0));
 
     QTableView *to = frm.Grade(S("grdOrigem"))->Tabela();
     KalvoTeste::DigitarCelula(to, 0, Coluna(to, "Valor"), S("120"));
     Assentar();
-    EXPECT_EQ(saldo->text(), S("Total dos Destinos: 150,00    Saldo: 30,00"));
-    EXPECT_EQ(cor(), QColor(Qt::red));
+    conferir("Total dos Destinos: 150,00", "Saldo: 30,00", QColor(Qt::red));
     Foto(frm, "transacao-saldo-vermelho.png");
     TTransacao::GetInstance().TemAlteracao = false;
 }
