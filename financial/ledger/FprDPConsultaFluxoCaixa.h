@@ -17,6 +17,8 @@ class TnFprDPConsultaFluxoCaixa : public TnDMPowerParamTab
     static void GerarPrincAction(TnActionList &list, int host);
     static QString PegarVerificaSelecao();
     QStringList PegarRelatorios() const override { return {QStringLiteral("nFprRRFluxoCaixaPrevisto")}; }
+    // Its own window: the day grid takes the height.
+    QString GetFormClass() const override { return QStringLiteral("TnFrmConsultaFluxoCaixa"); }
     void DataModuleCreate() override;
     void DepoisConfigurar(QObject *form) override;
     void ValidarDado() override;

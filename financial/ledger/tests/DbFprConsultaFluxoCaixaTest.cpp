@@ -17,6 +17,7 @@
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
+#include <QTreeWidget>
 #include <optional>
 
 namespace
@@ -96,6 +97,36 @@ class DbFprConsultaFluxoCaixaTest : public KalvoFinanceiroTest
         return Linhas(p.nClientDataSet(), {S("Descricao"), S("Vencimento"), S("ValorReceber"), S("ValorRecebido"),
                                            S("ValorPagar"), S("ValorPago"), S("SaldoSemLimite"), S("SaldoComLimite")});
     }
+    // The flow in the window the program opens for it, shown and active, with the selection's office.
+    struct TnJanela {
+        std::unique_ptr<TnDMPowerParam> processo;
+        std::unique_ptr<TnFrmPowerParam> frm;
+    };
+    static TnJanela AbrirJanela()
+    {
+        nLiberarSelecao();
+        nSelecaoAtual().GetParams().SetValue(S("CodigoEscrit"), 1);
+        TnJanela j;
+        j.processo = CriarDMNovoAs<TnDMPowerParam>(S("TnFprDPConsultaFluxoCaixa"));
+        EXPECT_TRUE(j.processo);
+        if (j.processo) {
+            j.frm.reset(nCriarJanelaProcesso(*j.processo));
+            j.frm->show();
+            QApplication::setActiveWindow(j.frm.get());
+        }
+        return j;
+    }
+    // March, run as the clerk runs it: Space on Executar.
+    static void ExecutarMarco(TnJanela &j)
+    {
+        j.processo->Param(S("pDataInicial")).SetAsString(S("2026-03-01"));
+        j.processo->Param(S("pDataFinal")).SetAsString(S("2026-03-31"));
+        j.processo->Param(S("pOrigemLctoCaixaCh")).SetAsString(S("1;9"));
+        j.frm->BotaoExecutar()->setFocus();
+        QTest::keyClick(j.frm->BotaoExecutar(), Qt::Key_Space);
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+    }
     TnExibirModal FAntes;
 };
 
@@ -163,26 +194,15 @@ TEST_F(DbFprConsultaFluxoCaixaTest, AccountsOpeningAndDaysWithTheirBalances)
 // caption on two lines when the room left is short of it).
 TEST_F(DbFprConsultaFluxoCaixaTest, TheFlowsWindowShowsEveryCaptionWholeOnA1024x768Screen)
 {
-    nLiberarSelecao();
-    nSelecaoAtual().GetParams().SetValue(S("CodigoEscrit"), 1);
     Lancar(11, 1, "1000.00", Dia(1), 9);
     ReceberDaReceita(1, 10, "1234567.89", Dia(12));
     APagar(1, "300.00", Dia(15));
-    auto p = CriarDMNovoAs<TnDMPowerParam>(S("TnFprDPConsultaFluxoCaixa"));
-    ASSERT_TRUE(p);
-    const std::unique_ptr<TnFrmPowerParam> janela(nCriarJanelaProcesso(*p));
-    TnFrmPowerParam &frm = *janela;
-    frm.show();
-    QApplication::setActiveWindow(&frm);
+    TnJanela j = AbrirJanela();
+    ASSERT_TRUE(j.frm);
+    TnFrmPowerParam &frm = *j.frm;
     EXPECT_LE(frm.width(), 1024);
-    EXPECT_EQ(p->Param(S("pCodigoEscrit")).GetAsString(), S("1"));
-    p->Param(S("pDataInicial")).SetAsString(S("2026-03-01"));
-    p->Param(S("pDataFinal")).SetAsString(S("2026-03-31"));
-    p->Param(S("pOrigemLctoCaixaCh")).SetAsString(S("1;9"));
-    frm.BotaoExecutar()->setFocus();
-    QTest::keyClick(frm.BotaoExecutar(), Qt::Key_Space);
-    for (int i = 0; i < 3; ++i)
-        QApplication::processEvents();
+    EXPECT_EQ(j.processo->Param(S("pCodigoEscrit")).GetAsString(), S("1"));
+    ExecutarMarco(j);
     for (const char *nome : {"grdFluxo", "grdDetalhe"}) {
         SCOPED_TRACE(nome);
         TnGradeProcesso *grade = frm.Grade(S(nome));
@@ -195,6 +215,61 @@ TEST_F(DbFprConsultaFluxoCaixaTest, TheFlowsWindowShowsEveryCaptionWholeOnA1024x
     EXPECT_GT(frm.Grade(S("grdFluxo"))->Tabela()->model()->rowCount(), 2);
     if (!qEnvironmentVariableIsEmpty("KALVO_FOTOS"))
         frm.grab().save(QString::fromLocal8Bit(qgetenv("KALVO_FOTOS")) + S("/fluxo_programa.png"));
+}
+
+// On a 1024x768 screen the days take the window's height: a month of days shows a page of rows at once, the detail
+// of the current row a few under it, and the message list takes no room until the run has something to say.
+TEST_F(DbFprConsultaFluxoCaixaTest, TheDaysTakeTheWindowsHeightOnA1024x768Screen)
+{
+    Lancar(11, 1, "1000.00", Dia(1), 9);
+    for (int d = 2; d <= 28; ++d)
+        Lancar(10, d % 3 ? 1 : -1, "10.00", Dia(d));
+    for (const char *valor : {"1.00", "2.00", "3.00"})
+        Lancar(11, 1, valor, Dia(5));
+    TnJanela j = AbrirJanela();
+    ASSERT_TRUE(j.frm);
+    TnFrmPowerParam &frm = *j.frm;
+    EXPECT_FALSE(frm.ArvoreMensagens()->isVisible());
+    // Rows of a grid shown whole.
+    const auto inteiras = [](const QTableView *t) {
+        int n = 0;
+        for (int r = 0; r < t->model()->rowCount(); ++r)
+            n += t->viewport()->rect().contains(t->visualRect(t->model()->index(r, 0)));
+        return n;
+    };
+    ExecutarMarco(j);
+    QTableView *dias = frm.Grade(S("grdFluxo"))->Tabela();
+    QTableView *detalhe = frm.Grade(S("grdDetalhe"))->Tabela();
+    ASSERT_EQ(dias->model()->rowCount(), 3 + 28);
+    EXPECT_LE(frm.height(), 768);
+    EXPECT_GE(inteiras(dias), 12);
+    const auto colunas = [detalhe] {
+        QStringList out;
+        for (int c = 0; c < detalhe->model()->columnCount(); ++c)
+            out << detalhe->model()->headerData(c, Qt::Horizontal).toString();
+        return out.join(u'|').toStdString();
+    };
+    // The first row is an account's: its limit. Moving to a day with four items shows what they are, three of them
+    // at a time, under the columns of a day.
+    EXPECT_EQ(colunas(), "Descrição|Limite R$");
+    dias->setFocus();
+    dias->setCurrentIndex(dias->model()->index(3 + 4, 1));
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+    EXPECT_EQ(detalhe->model()->rowCount(), 4);
+    EXPECT_EQ(inteiras(detalhe), 3);
+    EXPECT_EQ(colunas(), "Descrição|Valor Receber R$|Valor Recebido R$|Valor Pagar R$|Valor Pago R$");
+    EXPECT_FALSE(frm.ArvoreMensagens()->isVisible());
+    if (!qEnvironmentVariableIsEmpty("KALVO_FOTOS"))
+        frm.grab().save(QString::fromLocal8Bit(qgetenv("KALVO_FOTOS")) + S("/fluxo_pagina.png"));
+
+    // A line the run writes shows the list; the next run clears it away with its lines.
+    j.processo->MsgTree(tmAviso, S("Conta sem movimento"));
+    EXPECT_TRUE(frm.ArvoreMensagens()->isVisible());
+    ExecutarMarco(j);
+    EXPECT_EQ(frm.LinhasMensagens(), QStringList());
+    EXPECT_FALSE(frm.ArvoreMensagens()->isVisible());
+    EXPECT_GE(inteiras(dias), 12);
 }
 
 // The three consultations in their windows at 1024x768: run by the keyboard (Alt+E... the Executar button's key,
