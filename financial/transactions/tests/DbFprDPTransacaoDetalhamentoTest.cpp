@@ -33,27 +33,12 @@ class DbFprDPTransacaoDetalhamentoTest : public KalvoFinanceiroTest
         KalvoFinanceiroTest::SetUp();
         if (HasFatalFailure() || IsSkipped())
             return;
-        EstruturaContas("9.9.99");
-        Conta(1, "1", 1, 0, "Ativo");
-        Conta(10, "1.1", 2, 1, "Caixa");
-        Conta(20, "3.1", 2, 0, "Receita");
-        Conta(21, "4.1", 2, 0, "Despesa");
-        Conta(30, "1.2", 2, 5, "Caixa em dólar");
+        Preparar({.Contas = {kAtivo, kCaixa, kReceita, kDespesa, {30, "1.2", 2, 5, "Caixa em dólar"}}, .Isolar = true});
         Sql("update FPRCONTA set CODIGOMOEDA = 2 where CODIGOCONTA = 30");
         Sql("insert into FPRMOEDA (CODIGOMOEDA, NOMEMOEDA) values (0, 'Real'), (2, 'Dólar')");
         Sql("insert into FPRCOTACAO (CODIGOMOEDA, DATACOTACAO, VALORCOTACAO) values (2, ?, 2.5)", {QDate(2026, 3, 10)});
         Sql("insert into HISTORICOCTB (CODIGOHISTCTB, DESCRHISTCTB) values (1, 'Recebimento de cliente'), "
             "(2, 'Pagamento a fornecedor')");
-        Escritorio(1);
-        ConfiguracaoFinanceira(1);
-        FAntes = nSetExibirModal(nullptr);
-        TTransacao::Destruir();
-    }
-    void TearDown() override
-    {
-        nSetExibirModal(std::move(FAntes));
-        TTransacao::Destruir();
-        KalvoFinanceiroTest::TearDown();
     }
     std::unique_ptr<TnDMPowerParamTab> Editor(int finalidade, const QDate &data)
     {
@@ -104,8 +89,6 @@ class DbFprDPTransacaoDetalhamentoTest : public KalvoFinanceiroTest
              origem, QVariant::fromValue(Dec(juro)), QVariant::fromValue(Dec(multa)),
              QVariant::fromValue(Dec(desconto))});
     }
-
-    TnExibirModal FAntes;
 };
 
 // The clerk opens the detail of the origin line with F6, types the charges, history and complement by keyboard,
