@@ -13,6 +13,11 @@ JOBS=$(nproc)
 
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$BUILD" -j "$JOBS"
+# A CI machine builds once from a clean clone: the object files (two thirds of
+# the build's space) are not needed to run the tests.
+if [ "${CI:-}" = true ]; then
+  find "$BUILD" -name '*.o' -delete
+fi
 
 # First pass: C locale and UTC; SQLite and PostgreSQL.
 env LANG=C.UTF-8 LC_ALL=C.UTF-8 TZ=UTC \

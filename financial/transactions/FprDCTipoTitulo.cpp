@@ -1,7 +1,6 @@
 // The kinds of title a transaction settles, as a list to tick: the search of transactions by title takes several.
 #include "framework/core/Literal.h"
-#include "framework/modules/DMClientDataSet.h"
-#include "framework/suite/SuiteRecurso.h"
+#include "framework/modules/RecursoListaFixa.h"
 #include "framework/suite/SuiteRegistro.h"
 
 class TnFprDCTipoTitulo : public TnDM<TnFprDCTipoTitulo>
@@ -9,17 +8,8 @@ class TnFprDCTipoTitulo : public TnDM<TnFprDCTipoTitulo>
   public:
     static TnRecursoDM Recurso()
     {
-        TnRecursoDM r;
-        r.TipoForm = ntfConGrid;
-        r.Caption = L("Tipos de Título");
-        r.CommandText = L("select 1 as TIPOTITULO, 'Recebimento' as DESCRICAO "
-                          "union all select 2, 'Pagamento' "
-                          "union all select 3, 'Movimentação' "
-                          "order by 1");
-        r.Campo(L("TIPOTITULO")).Label(L("Tipo")).Tipagem(TnFieldType::SmallInt);
-        r.Campo(L("DESCRICAO")).Label(L("Descrição")).Tipagem(TnFieldType::String, 15);
-        r.SemControleDireito();
-        return r;
+        return nRecursoListaFixa(L("Tipos de Título"), L("TIPOTITULO"), L("Tipo"), 15,
+                                 {{1, L("Recebimento")}, {2, L("Pagamento")}, {3, L("Movimentação")}});
     }
     QString ChavePrimaria() const override { return L("TIPOTITULO"); }
 };

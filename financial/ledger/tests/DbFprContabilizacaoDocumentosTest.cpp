@@ -61,6 +61,19 @@ class DbFprContabilizacaoDocumentosTest : public KalvoFinanceiroTest
             }
         ADD_FAILURE() << "no button " << botao;
     }
+    // A receipt of 150,00 from the revenue 20 into the cash 10 on 12/01/2026, saved through the editor as the command
+    // line saves it; answers the transaction's code (0, the failure reported, when it was not saved).
+    static int Receber150()
+    {
+        QString msgs;
+        const TnResultadoExecucao r =
+            nExecutarProcessoPorNome(S("TnFprDPTransacao"),
+                                     {S("pCodigoEscrit=1"), S("pTipoOper=1"), S("pDataOper=2026-01-12"),
+                                      S("pContasOrigem=20=150,00"), S("pContasDestino=10=150,00")},
+                                     &msgs);
+        EXPECT_EQ(r.Status, TnStatusExecucao::Concluido) << r.Mensagem.toStdString() << msgs.toStdString();
+        return r.Status == TnStatusExecucao::Concluido ? Valor("FPRACERTO", "max(CODIGOACERTO)").toInt() : 0;
+    }
     static int Divergentes(int tipo)
     {
         return FprQtdDocumentosDivergentes(tipo, 1, QDate(2026, 1, 1), QDate(2026, 1, 31));
@@ -121,14 +134,8 @@ TEST_F(DbFprContabilizacaoDocumentosTest, APayableIsAccountedWhenWrittenShownAnd
 
 TEST_F(DbFprContabilizacaoDocumentosTest, ATransactionShowsItsEntriesAndTakesAHistoryAdjustment)
 {
-    QString msgs;
-    const TnResultadoExecucao r =
-        nExecutarProcessoPorNome(S("TnFprDPTransacao"),
-                                 {S("pCodigoEscrit=1"), S("pTipoOper=1"), S("pDataOper=2026-01-12"),
-                                  S("pContasOrigem=20=150,00"), S("pContasDestino=10=150,00")},
-                                 &msgs);
-    ASSERT_EQ(r.Status, TnStatusExecucao::Concluido) << r.Mensagem.toStdString() << msgs.toStdString();
-    const int acerto = Valor("FPRACERTO", "max(CODIGOACERTO)").toInt();
+    const int acerto = Receber150();
+    ASSERT_GT(acerto, 0);
 
     auto e = CriarDMNovoAs<TnDMPowerParamTab>(S("TnFprDPTransacao"));
     ASSERT_TRUE(e);
@@ -171,14 +178,8 @@ TEST_F(DbFprContabilizacaoDocumentosTest, TheEditorWritesAnEntrysSplitWithTheTra
     EstruturaCentros();
     Centro(1, "1.1", 2);
     Sql("update FPRCFGFINANCEIRO set UTILCENTROCUSTO = '1'");
-    QString msgs;
-    const TnResultadoExecucao r =
-        nExecutarProcessoPorNome(S("TnFprDPTransacao"),
-                                 {S("pCodigoEscrit=1"), S("pTipoOper=1"), S("pDataOper=2026-01-12"),
-                                  S("pContasOrigem=20=150,00"), S("pContasDestino=10=150,00")},
-                                 &msgs);
-    ASSERT_EQ(r.Status, TnStatusExecucao::Concluido) << r.Mensagem.toStdString() << msgs.toStdString();
-    const int acerto = Valor("FPRACERTO", "max(CODIGOACERTO)").toInt();
+    const int acerto = Receber150();
+    ASSERT_GT(acerto, 0);
     auto e = CriarDMNovoAs<TnDMPowerParamTab>(S("TnFprDPTransacao"));
     ASSERT_TRUE(e);
     e->Configurar();
@@ -219,14 +220,8 @@ TEST_F(DbFprContabilizacaoDocumentosTest, TheEditorWritesAnEntrysSplitWithTheTra
 // and the transaction's row keep what they held.
 TEST_F(DbFprContabilizacaoDocumentosTest, AHistoryAdjustmentThatChangesNothingLeavesTheTransactionAlone)
 {
-    QString msgs;
-    const TnResultadoExecucao r =
-        nExecutarProcessoPorNome(S("TnFprDPTransacao"),
-                                 {S("pCodigoEscrit=1"), S("pTipoOper=1"), S("pDataOper=2026-01-12"),
-                                  S("pContasOrigem=20=150,00"), S("pContasDestino=10=150,00")},
-                                 &msgs);
-    ASSERT_EQ(r.Status, TnStatusExecucao::Concluido) << r.Mensagem.toStdString() << msgs.toStdString();
-    const int acerto = Valor("FPRACERTO", "max(CODIGOACERTO)").toInt();
+    const int acerto = Receber150();
+    ASSERT_GT(acerto, 0);
     Sql("update FPRACERTO set DATAHORAALTERACAO = ? where CODIGOACERTO = ?",
         {QDateTime(QDate(2026, 1, 12), QTime(8, 0)), acerto});
     auto e = CriarDMNovoAs<TnDMPowerParamTab>(S("TnFprDPTransacao"));

@@ -74,21 +74,9 @@ TEST_F(DbFprListasParametrosTest, EveryListAFinancialParameterOffersHasTheFieldI
 // F2 in the history of a line's detail lists the histories; the one chosen goes into the field and names itself.
 TEST_F(DbFprListasParametrosTest, F2InTheDetailsHistoryTakesTheHistoryChosen)
 {
-    TTransacao &t = TTransacao::GetInstance();
-    t.Clear();
-    t.CodigoEscrit = 1;
-    t.FinalidadeAcerto = 1;
-    t.DataTransacao = QDate(2026, 3, 10);
-    TConta &o = t.AddContaOrigem();
-    t.SetCodigoConta(o, 20);
-    t.SetValorConta(o, Decimal(50));
-    auto dp = CriarDMNovoAs<TnDMPowerParam>(S("TnFprDPTransacaoDetalhamento"));
+    TConta &o = ModeloComOrigem(1, QDate(2026, 3, 10), 20, Decimal(50));
+    auto dp = Detalhe(o, tcOrigem, QDate(2026, 3, 10));
     ASSERT_NE(dp, nullptr);
-    dp->Param(S("pCodigoEscrit")).SetAsInteger(1);
-    dp->Param(S("pTipoChamada")).SetAsInteger(1);
-    dp->Param(S("pDataOperacao")).SetAsDate(QDate(2026, 3, 10));
-    dp->SetContexto(S("pConta"), &o);
-    dp->Configurar();
     TnFrmPowerParam frm(*dp);
     KalvoTeste::Mostrar(frm);
     auto *historico = qobject_cast<QLineEdit *>(frm.Editor(S("pHistorico")));

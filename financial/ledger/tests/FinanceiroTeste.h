@@ -7,10 +7,14 @@
 #include "framework/finance/Transacao.h"
 #include "framework/modules/ExibirModal.h"
 #include "framework/modules/PowerParam.h"
+#include "framework/ui/FrmProcesso.h"
+#include "tests/support/CelulaTeste.h"
 #include "tests/support/DbAdminTest.h"
 
 #include <QStringList>
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -264,6 +268,55 @@ class KalvoFinanceiroTest : public KalvoDbAdminTest
         Dialogs().Responder(S(resposta));
         p->ExecutarExterno();
         return p;
+    }
+    // `t` made afresh for office 1: a transaction of `finalidade` on `data` with one origin line of `valor` on
+    // `conta`, which it answers.
+    static TConta &ComOrigem(TTransacao &t, int finalidade, const QDate &data, int conta, const Decimal &valor)
+    {
+        t.Clear();
+        t.CodigoEscrit = 1;
+        t.FinalidadeAcerto = finalidade;
+        t.DataTransacao = data;
+        TConta &o = t.AddContaOrigem();
+        t.SetCodigoConta(o, conta);
+        t.SetValorConta(o, valor);
+        return o;
+    }
+    // The same of the transaction model the editor and its dialogs share.
+    static TConta &ModeloComOrigem(int finalidade, const QDate &data, int conta, const Decimal &valor)
+    {
+        return ComOrigem(TTransacao::GetInstance(), finalidade, data, conta, valor);
+    }
+    // The detail dialog of `conta` of office 1 without a window, as its launcher hands it over (`tipoChamada`
+    // tcOrigem or tcDestino).
+    static std::unique_ptr<TnDMPowerParam> Detalhe(TConta &conta, int tipoChamada, const QDate &data)
+    {
+        auto dp = CriarDMNovoAs<TnDMPowerParam>(S("TnFprDPTransacaoDetalhamento"));
+        EXPECT_NE(dp, nullptr);
+        if (!dp)
+            return dp;
+        dp->Param(S("pCodigoEscrit")).SetAsInteger(1);
+        dp->Param(S("pTipoChamada")).SetAsInteger(tipoChamada);
+        dp->Param(S("pDataOperacao")).SetAsDate(data);
+        dp->SetContexto(S("pConta"), &conta);
+        dp->Configurar();
+        return dp;
+    }
+    // A modal presenter showing each process asked for in its own process window, shown as a person has it, and
+    // handing it to `tarefa` with the size asked for; the run's confirmation is what `tarefa` answers. Anything but
+    // a process fails the test and is not confirmed.
+    using TnTarefaJanela = std::function<bool(TnFrmPowerParam &frm, TnDMPowerParam &processo, int largura, int altura)>;
+    static void MostrarProcessos(TnTarefaJanela tarefa)
+    {
+        nSetExibirModal([tarefa = std::move(tarefa)](TnComponent &obj, int largura, int altura) {
+            auto *processo = qobject_cast<TnDMPowerParam *>(&obj);
+            EXPECT_NE(processo, nullptr) << obj.ClassName().toStdString();
+            if (!processo)
+                return false;
+            TnFrmPowerParam frm(*processo);
+            KalvoTeste::Mostrar(frm);
+            return tarefa(frm, *processo, largura, altura);
+        });
     }
     // The message of the EnField (or EnException) that `fn` throws; "" when it throws none.
     template <class F> static QString Falha(F &&fn, QString *campo = nullptr)

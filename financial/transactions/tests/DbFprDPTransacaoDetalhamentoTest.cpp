@@ -33,27 +33,12 @@ class DbFprDPTransacaoDetalhamentoTest : public KalvoFinanceiroTest
         KalvoFinanceiroTest::SetUp();
         if (HasFatalFailure() || IsSkipped())
             return;
-        EstruturaContas("9.9.99");
-        Conta(1, "1", 1, 0, "Ativo");
-        Conta(10, "1.1", 2, 1, "Caixa");
-        Conta(20, "3.1", 2, 0, "Receita");
-        Conta(21, "4.1", 2, 0, "Despesa");
-        Conta(30, "1.2", 2, 5, "Caixa em dólar");
+        Preparar({.Contas = {kAtivo, kCaixa, kReceita, kDespesa, {30, "1.2", 2, 5, "Caixa em dólar"}}, .Isolar = true});
         Sql("update FPRCONTA set CODIGOMOEDA = 2 where CODIGOCONTA = 30");
         Sql("insert into FPRMOEDA (CODIGOMOEDA, NOMEMOEDA) values (0, 'Real'), (2, 'Dólar')");
         Sql("insert into FPRCOTACAO (CODIGOMOEDA, DATACOTACAO, VALORCOTACAO) values (2, ?, 2.5)", {QDate(2026, 3, 10)});
         Sql("insert into HISTORICOCTB (CODIGOHISTCTB, DESCRHISTCTB) values (1, 'Recebimento de cliente'), "
             "(2, 'Pagamento a fornecedor')");
-        Escritorio(1);
-        ConfiguracaoFinanceira(1);
-        FAntes = nSetExibirModal(nullptr);
-        TTransacao::Destruir();
-    }
-    void TearDown() override
-    {
-        nSetExibirModal(std::move(FAntes));
-        TTransacao::Destruir();
-        KalvoFinanceiroTest::TearDown();
     }
     std::unique_ptr<TnDMPowerParamTab> Editor(int finalidade, const QDate &data)
     {
@@ -67,18 +52,6 @@ class DbFprDPTransacaoDetalhamentoTest : public KalvoFinanceiroTest
         e->Param(S("pDataOper")).SetAsDate(data);
         e->ExecutarExterno();
         return e;
-    }
-    // The detail dialog of `conta` without a window, as its launcher hands it over.
-    static std::unique_ptr<TnDMPowerParam> Detalhe(TConta &conta, int tipoChamada, const QDate &data)
-    {
-        auto dp = CriarDMNovoAs<TnDMPowerParam>(S("TnFprDPTransacaoDetalhamento"));
-        EXPECT_NE(dp, nullptr);
-        dp->Param(S("pCodigoEscrit")).SetAsInteger(1);
-        dp->Param(S("pTipoChamada")).SetAsInteger(tipoChamada);
-        dp->Param(S("pDataOperacao")).SetAsDate(data);
-        dp->SetContexto(S("pConta"), &conta);
-        dp->Configurar();
-        return dp;
     }
     static int Linhas(const char *t) { return nDMSQLDataSet::PegarQtdRegistro(S(t), QString(), QString()); }
     static Decimal Dec(const char *t) { return Decimal::Parse(QString::fromUtf8(t)); }
@@ -116,8 +89,6 @@ class DbFprDPTransacaoDetalhamentoTest : public KalvoFinanceiroTest
              origem, QVariant::fromValue(Dec(juro)), QVariant::fromValue(Dec(multa)),
              QVariant::fromValue(Dec(desconto))});
     }
-
-    TnExibirModal FAntes;
 };
 
 // The clerk opens the detail of the origin line with F6, types the charges, history and complement by keyboard,
@@ -136,16 +107,10 @@ TEST_F(DbFprDPTransacaoDetalhamentoTest, ChargesTypedInTheDetailReachTheLineAndT
 
     QStringList vistos;
     int chamadas = 0;
-    nSetExibirModal([&](TnComponent &obj, int largura, int altura) {
+    MostrarProcessos([&](TnFrmPowerParam &frm, TnDMPowerParam &dp, int largura, int altura) {
         ++chamadas;
-        auto *dp = qobject_cast<TnDMPowerParam *>(&obj);
-        EXPECT_NE(dp, nullptr);
-        if (!dp)
-            return false;
-        EXPECT_EQ(obj.ClassName(), S("TnFprDPTransacaoDetalhamento"));
+        EXPECT_EQ(dp.ClassName(), S("TnFprDPTransacaoDetalhamento"));
         EXPECT_EQ(QSize(largura, altura), QSize(950, 715));
-        TnFrmPowerParam frm(*dp);
-        KalvoTeste::Mostrar(frm);
         EXPECT_EQ(qobject_cast<QLineEdit *>(frm.Editor(S("pValorConta")))->text(), S("100,00"));
         EXPECT_FALSE(frm.Editor(S("pCodigoConta"))->isEnabled()); // the line has its account
         EXPECT_FALSE(frm.Editor(S("pValorTotal"))->isEnabled());
@@ -260,14 +225,7 @@ TEST_F(DbFprDPTransacaoDetalhamentoTest, RefusalsKeepTheLineAsItWas)
     };
     for (const Caso &caso : casos) {
         SCOPED_TRACE(caso.nome);
-        TTransacao &modelo = TTransacao::GetInstance();
-        modelo.Clear();
-        modelo.CodigoEscrit = 1;
-        modelo.FinalidadeAcerto = 2;
-        modelo.DataTransacao = QDate(2026, 3, 10);
-        TConta &c = modelo.AddContaOrigem();
-        modelo.SetCodigoConta(c, 21);
-        modelo.SetValorConta(c, Decimal(50));
+        TConta &c = ModeloComOrigem(2, QDate(2026, 3, 10), 21, Decimal(50));
         c.Titulo.FCodigoPagarCab = 7;
         c.Titulo.FCodigoPagar = caso.pagar;
         c.Titulo.FCodigoTitulo = QString::number(caso.pagar);
@@ -366,13 +324,7 @@ TEST_F(DbFprDPTransacaoDetalhamentoTest, HistoryAndComplementFollowTheOtherLines
         EXPECT_EQ(t.Origem[1]->CodigoHistorico, caso.historicoDoSegundo);
     }
 
-    t.Clear();
-    t.CodigoEscrit = 1;
-    t.FinalidadeAcerto = 3;
-    t.DataTransacao = QDate(2026, 3, 10);
-    TConta &o = t.AddContaOrigem();
-    t.SetCodigoConta(o, 10);
-    t.SetValorConta(o, Decimal(10));
+    TConta &o = ModeloComOrigem(3, QDate(2026, 3, 10), 10, Decimal(10));
     o.CodigoHistorico = 1;
     o.Observacao = S("Sangria do caixa");
     TConta &d = t.AddContaDestino();
@@ -511,13 +463,10 @@ TEST_F(DbFprDPTransacaoDetalhamentoTest, APaymentChoosesItsTitlesAndSettlesThem)
     ASSERT_TRUE(titulos->isEnabled());
 
     int chamadas = 0;
-    nSetExibirModal([&](TnComponent &obj, int largura, int altura) {
+    MostrarProcessos([&](TnFrmPowerParam &frm, TnDMPowerParam &dp, int largura, int altura) {
         ++chamadas;
-        auto *dp = qobject_cast<TnDMPowerParam *>(&obj);
-        EXPECT_EQ(obj.ClassName(), S("TnFprDPTransacaoTitulo"));
+        EXPECT_EQ(dp.ClassName(), S("TnFprDPTransacaoTitulo"));
         EXPECT_EQ(QSize(largura, altura), QSize(1000, 700));
-        TnFrmPowerParam frm(*dp);
-        KalvoTeste::Mostrar(frm);
         EXPECT_EQ(frm.windowTitle(), S("Contas a Pagar"));
         TnGradeProcesso *g = frm.Grade(S("grdTitulos"));
         EXPECT_NE(g, nullptr);
@@ -763,14 +712,9 @@ TEST_F(DbFprDPTransacaoDetalhamentoTest, ABillingReceiptListsWhatItSettled)
     EXPECT_FALSE(integracao->isVisible()) << "a new receipt is no integration";
 
     QStringList classes, linhas;
-    nSetExibirModal([&](TnComponent &obj, int largura, int altura) {
-        classes << obj.ClassName();
+    MostrarProcessos([&](TnFrmPowerParam &lista, TnDMPowerParam &dp, int largura, int altura) {
+        classes << dp.ClassName();
         EXPECT_EQ(QSize(largura, altura), QSize(1000, 700));
-        auto *dp = qobject_cast<TnDMPowerParam *>(&obj);
-        if (!dp)
-            return false;
-        TnFrmPowerParam lista(*dp);
-        KalvoTeste::Mostrar(lista);
         TnGradeProcesso *g = lista.Grade(S("grdTitulos"));
         EXPECT_NE(g, nullptr);
         if (!g)
@@ -782,7 +726,7 @@ TEST_F(DbFprDPTransacaoDetalhamentoTest, ABillingReceiptListsWhatItSettled)
             linhas << celulas.join(S(";"));
         }
         if (!qEnvironmentVariableIsEmpty("KALVO_FOTOS"))
-            lista.grab().save(QString::fromLocal8Bit(qgetenv("KALVO_FOTOS")) + S("/%1.png").arg(obj.ClassName()));
+            lista.grab().save(QString::fromLocal8Bit(qgetenv("KALVO_FOTOS")) + S("/%1.png").arg(dp.ClassName()));
         return true;
     });
     QWidget *foco = frm.Editor(S("pDataOper"));

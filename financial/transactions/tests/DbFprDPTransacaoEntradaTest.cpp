@@ -26,14 +26,8 @@ class DbFprDPTransacaoEntradaTest : public KalvoFinanceiroTest
         KalvoFinanceiroTest::SetUp();
         if (HasFatalFailure() || IsSkipped())
             return;
-        EstruturaContas("9.9.99");
-        Conta(10, "1.1", 2, 1, "Caixa");
-        Conta(11, "1.2", 2, 1, "Caixa Loja");
-        Conta(12, "1.9", 1, 0, "Disponível");
-        Conta(20, "3.1", 2, 0, "Receita");
-        Conta(21, "4.1", 2, 0, "Despesa");
-        Escritorio(1);
-        ConfiguracaoFinanceira(1);
+        Preparar(
+            {.Contas = {kCaixa, {11, "1.2", 2, 1, "Caixa Loja"}, {12, "1.9", 1, 0, "Disponível"}, kReceita, kDespesa}});
     }
     // An open receivable instalment of `pessoa` for 80,00.
     static void Receber(int cab, int pessoa)

@@ -18,7 +18,6 @@
 #include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QTableView>
 #include <QTest>
 
@@ -33,12 +32,7 @@ class DbFprDPTransacaoTest : public KalvoFinanceiroTest
         KalvoFinanceiroTest::SetUp();
         if (HasFatalFailure() || IsSkipped())
             return;
-        EstruturaContas("9.9.99");
-        Conta(10, "1.1", 2, 1, "Caixa");
-        Conta(20, "3.1", 2, 0, "Receita");
-        Conta(21, "4.1", 2, 0, "Despesa");
-        Escritorio(1);
-        ConfiguracaoFinanceira(1);
+        Preparar({.Contas = {kCaixa, kReceita, kDespesa}});
     }
     static TnResultadoExecucao Rodar(const QStringList &valores, QString *mensagens = nullptr)
     {
@@ -107,6 +101,107 @@ class DbFprDPTransacaoTest : public KalvoFinanceiroTest
         if (!qEnvironmentVariableIsEmpty("KALVO_FOTOS"))
             w.grab().save(QString::fromLocal8Bit(qgetenv("KALVO_FOTOS")) + S("/") + S(nome));
     }
+    static QTableView *Tabela(TnFrmPowerParam &frm, const char *grade)
+    {
+        TnGradeProcesso *g = frm.Grade(S(grade));
+        return g ? g->Tabela() : nullptr;
+    }
+    // The editor and its window, the origin and destination grids at hand.
+    struct TnJanela {
+        explicit TnJanela(std::unique_ptr<TnDMPowerParamTab> editor) : e(std::move(editor)), frm(*e) {}
+        std::unique_ptr<TnDMPowerParamTab> e;
+        TnFrmPowerParam frm;
+        QTableView *to = Tabela(frm, "grdOrigem");
+        QTableView *td = Tabela(frm, "grdDestino");
+    };
+    // The window not run yet; null when there is no editor.
+    std::unique_ptr<TnJanela> Janela()
+    {
+        auto e = Editor();
+        return e ? std::make_unique<TnJanela>(std::move(e)) : nullptr;
+    }
+    // The window with a new entry of `tipo` (AbrirNova), or with the stored transaction `codigo` (AbrirGravada);
+    // null, with the failure said, when it did not open.
+    std::unique_ptr<TnJanela> Nova(int tipo)
+    {
+        auto j = Janela();
+        if (j)
+            AbrirNova(*j->e, j->frm, tipo);
+        return HasFatalFailure() ? nullptr : std::move(j);
+    }
+    std::unique_ptr<TnJanela> Gravada(int codigo)
+    {
+        auto j = Janela();
+        if (j)
+            AbrirGravada(*j->e, j->frm, codigo);
+        return HasFatalFailure() ? nullptr : std::move(j);
+    }
+    // The class of every window the editor opens while it lives, none of them shown (each as if closed at once).
+    struct TnJanelasAbertas {
+        TnJanelasAbertas()
+            : FAntes(nSetExibirModal([this](TnComponent &obj, int, int) {
+                  Classes << obj.ClassName();
+                  return false;
+              }))
+        {
+        }
+        TnJanelasAbertas(const TnJanelasAbertas &) = delete;
+        TnJanelasAbertas &operator=(const TnJanelasAbertas &) = delete;
+        ~TnJanelasAbertas() { nSetExibirModal(FAntes); }
+        QStringList Classes;
+        TnExibirModal FAntes;
+    };
+    // A line inserted into `t` (Ins) as its line `linha`, `conta` typed into its account and, when given, `valor`
+    // into its value (left with Enter).
+    static void Inserir(QTableView *t, const char *conta, const char *valor = nullptr, int linha = 0)
+    {
+        t->setFocus();
+        QTest::keyClick(t, Qt::Key_Insert);
+        KalvoTeste::DigitarCelula(t, linha, 0, S(conta), false);
+        if (valor)
+            KalvoTeste::DigitarCelula(t, linha, Coluna(t, "Valor"), S(valor));
+    }
+    // Types `texto` over the cell (`linha`, `coluna`) of `t` and leaves the open cell with `tecla`.
+    static void DigitarESair(QTableView *t, int linha, int coluna, const QString &texto, Qt::Key tecla,
+                             Qt::KeyboardModifiers modificadores = Qt::NoModifier)
+    {
+        t->setFocus();
+        t->setCurrentIndex(t->model()->index(linha, coluna));
+        QTest::keyClick(t, Qt::Key_F2);
+        auto *ed = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        ASSERT_NE(ed, nullptr) << "no cell editor at " << linha << "," << coluna;
+        ed->selectAll();
+        QTest::keyClicks(ed, texto);
+        QTest::keyClick(ed, tecla, modificadores);
+        Assentar();
+    }
+    // The cursor on `t`'s cell (`linha`, `coluna`) with no cell open.
+    static void NaCelula(QTableView *t, int linha, int coluna)
+    {
+        EXPECT_EQ(QApplication::focusWidget(), t) << "the focus is elsewhere or a cell is still open";
+        EXPECT_EQ(t->currentIndex().row(), linha);
+        EXPECT_EQ(t->currentIndex().column(), coluna);
+    }
+    // A line of `conta` and `valor` added to one side through the editor's call `lado` ("AdicionarOrigem" or
+    // "AdicionarDestino").
+    static bool Adicionar(TnDMPowerParamTab &e, const char *lado, int conta, const QString &valor)
+    {
+        int hash = 0;
+        return QMetaObject::invokeMethod(&e, lado, Q_RETURN_ARG(int, hash), Q_ARG(int, conta), Q_ARG(QString, valor));
+    }
+    // Whether the window said that transaction `codigo` was saved; when not, what it and the dialogs said.
+    ::testing::AssertionResult Gravou(const TnFrmPowerParam &frm, int codigo)
+    {
+        if (frm.LinhasMensagens().contains(TFprMensagens::TransacaoGravada(codigo)))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << frm.LinhasMensagens().join(S("|")).toStdString() << " / "
+                                             << Dialogs().Textos().join(S("|")).toStdString();
+    }
+    // The stored value of transaction `codigo`.
+    static Decimal ValorAcerto(int codigo)
+    {
+        return nValor::AsDecimal(Valor("FPRACERTO", "VALORACERTO", "CODIGOACERTO = ?", {codigo}), S("V"));
+    }
 };
 
 TEST_F(DbFprDPTransacaoTest, ReceiptAndPaymentEnteredEditedAndDeleted)
@@ -123,7 +218,7 @@ TEST_F(DbFprDPTransacaoTest, ReceiptAndPaymentEnteredEditedAndDeleted)
               &msgs);
     ASSERT_EQ(r.Status, TnStatusExecucao::Concluido) << r.Mensagem.toStdString() << msgs.toStdString();
     EXPECT_EQ(Linhas("FPRACERTO"), 2);
-    EXPECT_EQ(nValor::AsDecimal(Valor("FPRACERTO", "VALORACERTO", "CODIGOACERTO = 2"), S("V")), Decimal(40));
+    EXPECT_EQ(ValorAcerto(2), Decimal(40));
 
     // Reopened in the editor: the purpose and date come from the stored row.
     auto e = Editor();
@@ -140,8 +235,7 @@ TEST_F(DbFprDPTransacaoTest, ReceiptAndPaymentEnteredEditedAndDeleted)
     EXPECT_TRUE(t.TemAlteracao);
     ASSERT_EQ(e->Gravar().Status, TnStatusExecucao::Concluido);
     EXPECT_TRUE(t.OperacaoSucesso);
-    EXPECT_EQ(nValor::AsDecimal(Valor("FPRACERTO", "VALORACERTO", "CODIGOACERTO = 1"), S("V")),
-              Decimal::Parse(u"175.50"));
+    EXPECT_EQ(ValorAcerto(1), Decimal::Parse(u"175.50"));
     EXPECT_EQ(Linhas("FPRCAIXA"), 4);
     // The save went on to a new receipt; the stored one is opened again to be deleted.
     EXPECT_TRUE(e->Param(S("pCodigoAcerto")).IsEmpty());
@@ -190,9 +284,9 @@ TEST_F(DbFprDPTransacaoTest, RefusedEntriesWriteNothing)
 
 TEST_F(DbFprDPTransacaoTest, AReceiptIsTypedInTheWindow)
 {
-    auto e = Editor();
-    ASSERT_TRUE(e);
-    TnFrmPowerParam frm(*e);
+    const auto j = Janela();
+    ASSERT_TRUE(j);
+    auto &[e, frm, to, td] = *j;
     frm.resize(1024, 768);
     frm.show();
     e->Param(S("pDataOper")).SetAsDate(QDate(2026, 3, 10));
@@ -209,10 +303,8 @@ TEST_F(DbFprDPTransacaoTest, AReceiptIsTypedInTheWindow)
     }
     const TnResultadoExecucao r = frm.Executar();
     EXPECT_TRUE(r.Ok()) << r.Mensagem.toStdString() << frm.LinhasMensagens().join(S("|")).toStdString();
-    EXPECT_TRUE(frm.LinhasMensagens().contains(TFprMensagens::TransacaoGravada(1)))
-        << frm.LinhasMensagens().join(S("|")).toStdString();
-    if (!qEnvironmentVariableIsEmpty("KALVO_FOTOS"))
-        frm.grab().save(QString::fromLocal8Bit(qgetenv("KALVO_FOTOS")) + S("/transacao.png"));
+    EXPECT_TRUE(Gravou(frm, 1));
+    Foto(frm, "transacao.png");
     EXPECT_EQ(Linhas("FPRACERTO"), 1);
     // Saved from the window, a new receipt starts: no code, no lines; running again adds nothing twice.
     EXPECT_TRUE(qobject_cast<QLineEdit *>(frm.Editor(S("pContasOrigem")))->text().isEmpty());
@@ -228,17 +320,13 @@ TEST_F(DbFprDPTransacaoTest, AReceiptIsTypedInTheWindow)
 // destination proposes what balances the origin, and "Gravar" saves.
 TEST_F(DbFprDPTransacaoTest, LinesAreTypedIntoTheGridsAndSaved)
 {
-    auto e = Editor();
-    ASSERT_TRUE(e);
-    TnFrmPowerParam frm(*e);
-    ASSERT_NO_FATAL_FAILURE(AbrirNova(*e, frm, 1));
+    const auto j = Nova(1);
+    ASSERT_TRUE(j);
+    auto &[e, frm, to, td] = *j;
     ASSERT_NE(frm.BotaoGravar(), nullptr);
     EXPECT_TRUE(frm.BotaoGravar()->isVisible());
 
-    TnGradeProcesso *origem = frm.Grade(S("grdOrigem"));
-    TnGradeProcesso *destino = frm.Grade(S("grdDestino"));
-    ASSERT_TRUE(origem && destino);
-    QTableView *to = origem->Tabela();
+    ASSERT_TRUE(to && td);
     EXPECT_EQ(to->model()->headerData(0, Qt::Horizontal).toString(), S("Conta"));
     const int valor = Coluna(to, "Valor");
     const auto digitar = [](QTableView *t, int coluna, const QString &texto) {
@@ -255,7 +343,6 @@ TEST_F(DbFprDPTransacaoTest, LinesAreTypedIntoTheGridsAndSaved)
     digitar(to, valor, S("80,5"));
     EXPECT_EQ(to->model()->index(0, valor).data().toString(), S("80,50"));
 
-    QTableView *td = destino->Tabela();
     td->setFocus();
     QTest::keyClick(td, Qt::Key_Insert);
     Dialogs().ResponderLista(0);
@@ -265,12 +352,10 @@ TEST_F(DbFprDPTransacaoTest, LinesAreTypedIntoTheGridsAndSaved)
     EXPECT_EQ(td->model()->index(0, 2).data().toString(), S("80,50")); // what balances the origin
 
     frm.BotaoGravar()->click();
-    EXPECT_TRUE(frm.LinhasMensagens().contains(TFprMensagens::TransacaoGravada(1)))
-        << frm.LinhasMensagens().join(S("|")).toStdString();
+    EXPECT_TRUE(Gravou(frm, 1));
     EXPECT_EQ(Linhas("FPRACERTO"), 1);
     EXPECT_EQ(Linhas("FPRCAIXA"), 2);
-    EXPECT_EQ(nValor::AsDecimal(Valor("FPRACERTO", "VALORACERTO", "CODIGOACERTO = 1"), S("V")),
-              Decimal::Parse(u"80.50"));
+    EXPECT_EQ(ValorAcerto(1), Decimal::Parse(u"80.50"));
 
     // The window goes on to a new entry; the stored transaction is opened again by its code.
     EXPECT_EQ(to->model()->rowCount(), 0);
@@ -290,8 +375,7 @@ TEST_F(DbFprDPTransacaoTest, LinesAreTypedIntoTheGridsAndSaved)
     e->Param(S("pCodigoAcerto")).SetAsInteger(1);
     ASSERT_TRUE(frm.Executar().Ok()) << frm.LinhasMensagens().join(S("|")).toStdString();
     EXPECT_EQ(td->model()->rowCount(), 1);
-    if (!qEnvironmentVariableIsEmpty("KALVO_FOTOS"))
-        frm.grab().save(QString::fromLocal8Bit(qgetenv("KALVO_FOTOS")) + S("/transacao-grades.png"));
+    Foto(frm, "transacao-grades.png");
 }
 
 // The grids' columns are laid out for a 1280x1024 screen and follow the screen the editor opens on: at 1024x768 the
@@ -300,18 +384,11 @@ TEST_F(DbFprDPTransacaoTest, LinesAreTypedIntoTheGridsAndSaved)
 TEST_F(DbFprDPTransacaoTest, TheGridsColumnsFollowTheScreen)
 {
     Conta(22, "3.2", 2, 0, "Receita de serviços");
-    auto e = Editor();
-    ASSERT_TRUE(e);
-    TnFrmPowerParam frm(*e);
-    frm.resize(1024, 768);
-    ASSERT_NO_FATAL_FAILURE(AbrirNova(*e, frm, 1));
-    int hash = 0;
-    ASSERT_TRUE(QMetaObject::invokeMethod(e.get(), "AdicionarOrigem", Q_RETURN_ARG(int, hash), Q_ARG(int, 22),
-                                          Q_ARG(QString, S("1234567.89"))));
-    ASSERT_TRUE(QMetaObject::invokeMethod(e.get(), "AdicionarDestino", Q_RETURN_ARG(int, hash), Q_ARG(int, 10),
-                                          Q_ARG(QString, QString())));
-    QTableView *to = frm.Grade(S("grdOrigem"))->Tabela();
-    QTableView *td = frm.Grade(S("grdDestino"))->Tabela();
+    const auto j = Nova(1);
+    ASSERT_TRUE(j);
+    auto &[e, frm, to, td] = *j;
+    ASSERT_TRUE(Adicionar(*e, "AdicionarOrigem", 22, S("1234567.89")));
+    ASSERT_TRUE(Adicionar(*e, "AdicionarDestino", 10, QString()));
     const auto descricao = [](QTableView *t) {
         for (int c = 0; c < t->model()->columnCount(); ++c)
             if (t->model()->headerData(c, Qt::Horizontal).toString().startsWith(S("Descrição")))
@@ -338,8 +415,7 @@ TEST_F(DbFprDPTransacaoTest, TheGridsColumnsFollowTheScreen)
     EXPECT_EQ(to->model()->index(0, Coluna(to, "Valor")).data().toString(), S("1.234.567,89"));
     const int pequena = descricao(to);
     EXPECT_EQ(descricao(td), pequena);
-    if (!qEnvironmentVariableIsEmpty("KALVO_FOTOS"))
-        frm.grab().save(QString::fromLocal8Bit(qgetenv("KALVO_FOTOS")) + S("/transacao-colunas-1024.png"));
+    Foto(frm, "transacao-colunas-1024.png");
 
     na(1920, 1200);
     EXPECT_GT(descricao(to), pequena);
@@ -351,19 +427,14 @@ TEST_F(DbFprDPTransacaoTest, TheGridsColumnsFollowTheScreen)
 // A transfer settles no title: its origin has no title columns.
 TEST_F(DbFprDPTransacaoTest, TheOriginShowsItsTitleAndEnterOnTheBalancingValueSaves)
 {
-    Sql("insert into FPRCONTAPAGARCAB (CODIGOESCRIT, CODIGOPAGARCAB, CODIGOPESSOAFIN, DATALANCAMENTOPAGCAB, "
-        "CODIGOCONTA, TIPOVENCTOCAB, PARCELASCAB, DATAVENCTOPAGCAB, VALORPAGCAB) values (1, 7, 5, ?, 21, 0, 1, ?, 80)",
-        {QDate(2026, 3, 1), QDate(2026, 3, 5)});
+    PagarCab(7, 5, 1, "80", QDate(2026, 3, 1), QDate(2026, 3, 5));
     Sql("insert into FPRCONTAPAGAR (CODIGOESCRIT, CODIGOPAGARCAB, CODIGOPAGAR, PARCELAPAG, DATALANCAMENTOPAG, "
         "DATAVENCIMENTOPAG, VALORPAG, SALDOPAG, SITUACAOPAG, CODIGOCONTA, CODIGOPESSOAFIN, DOCUMENTOPAG, "
         "HISTORICOPAG) values (1, 7, 1, 1, ?, ?, 80, 80, 1, 21, 5, 'NF 123', 'Aluguel de março')",
         {QDate(2026, 3, 1), QDate(2026, 3, 5)});
-    auto e = Editor();
-    ASSERT_TRUE(e);
-    TnFrmPowerParam frm(*e);
-    QTableView *to = frm.Grade(S("grdOrigem"))->Tabela();
-    QTableView *td = frm.Grade(S("grdDestino"))->Tabela();
-    ASSERT_NO_FATAL_FAILURE(AbrirNova(*e, frm, 3));
+    const auto j = Nova(3);
+    ASSERT_TRUE(j);
+    auto &[e, frm, to, td] = *j;
     EXPECT_EQ(Cabecalhos(to),
               (QStringList{S("Conta"), S("Descrição da Conta"), S("Valor"), S("Cotação"), S("Valor Convertido")}));
 
@@ -378,9 +449,7 @@ TEST_F(DbFprDPTransacaoTest, TheOriginShowsItsTitleAndEnterOnTheBalancingValueSa
     EXPECT_EQ(to->model()->index(0, Coluna(to, "Valor")).data().toString(), S("80,00"));
 
     // The cash typed: its value is proposed and the cursor waits on it.
-    td->setFocus();
-    QTest::keyClick(td, Qt::Key_Insert);
-    KalvoTeste::DigitarCelula(td, 0, 0, S("10"), false);
+    Inserir(td, "10");
     Assentar();
     EXPECT_EQ(td->currentIndex().column(), Coluna(td, "Valor"));
     EXPECT_EQ(td->model()->index(0, Coluna(td, "Valor")).data().toString(), S("80,00"));
@@ -388,8 +457,7 @@ TEST_F(DbFprDPTransacaoTest, TheOriginShowsItsTitleAndEnterOnTheBalancingValueSa
     Foto(frm, "transacao-titulo.png");
     QTest::keyClick(td, Qt::Key_Return);
     Assentar();
-    EXPECT_TRUE(frm.LinhasMensagens().contains(TFprMensagens::TransacaoGravada(1)))
-        << frm.LinhasMensagens().join(S("|")).toStdString() << Dialogs().Textos().join(S("|")).toStdString();
+    EXPECT_TRUE(Gravou(frm, 1));
     EXPECT_EQ(nValor::AsDecimal(Valor("FPRCONTAPAGAR", "SALDOPAG", "CODIGOPAGAR = 1"), S("V")), Decimal());
     EXPECT_EQ(Linhas("FPRCAIXA"), 2);
     // A new payment starts.
@@ -403,24 +471,16 @@ TEST_F(DbFprDPTransacaoTest, TheOriginShowsItsTitleAndEnterOnTheBalancingValueSa
 // appended.
 TEST_F(DbFprDPTransacaoTest, EnterOnTheDestinationValuesAppendsLinesUntilTheReceiptBalancesAndSaves)
 {
-    auto e = Editor();
-    ASSERT_TRUE(e);
-    TnFrmPowerParam frm(*e);
-    ASSERT_NO_FATAL_FAILURE(AbrirNova(*e, frm, 1));
-    QTableView *to = frm.Grade(S("grdOrigem"))->Tabela();
-    QTableView *td = frm.Grade(S("grdDestino"))->Tabela();
+    const auto j = Nova(1);
+    ASSERT_TRUE(j);
+    auto &[e, frm, to, td] = *j;
     const int valor = Coluna(td, "Valor");
-    to->setFocus();
-    QTest::keyClick(to, Qt::Key_Insert);
-    KalvoTeste::DigitarCelula(to, 0, 0, S("20"), false);
-    KalvoTeste::DigitarCelula(to, 0, Coluna(to, "Valor"), S("100"));
+    Inserir(to, "20", "100");
     Assentar();
     // Enter on the origin value entered it and put a new line under it, waiting on its account.
     EXPECT_EQ(to->model()->rowCount(), 2);
 
-    td->setFocus();
-    QTest::keyClick(td, Qt::Key_Insert);
-    KalvoTeste::DigitarCelula(td, 0, 0, S("10"), false);
+    Inserir(td, "10");
     EXPECT_EQ(td->model()->index(0, valor).data().toString(), S("100,00"));
     KalvoTeste::DigitarCelula(td, 0, valor, S("60"));
     Assentar();
@@ -432,14 +492,7 @@ TEST_F(DbFprDPTransacaoTest, EnterOnTheDestinationValuesAppendsLinesUntilTheRece
     KalvoTeste::DigitarCelula(td, 1, 0, S("10"), false);
     EXPECT_EQ(td->model()->index(1, valor).data().toString(), S("40,00"));
     // Shift+Enter goes back: the value is taken and nothing is saved.
-    td->setCurrentIndex(td->model()->index(1, valor));
-    QTest::keyClick(td, Qt::Key_F2);
-    auto *ed = qobject_cast<QLineEdit *>(QApplication::focusWidget());
-    ASSERT_NE(ed, nullptr);
-    ed->selectAll();
-    QTest::keyClicks(ed, S("30"));
-    QTest::keyClick(ed, Qt::Key_Return, Qt::ShiftModifier);
-    Assentar();
+    ASSERT_NO_FATAL_FAILURE(DigitarESair(td, 1, valor, S("30"), Qt::Key_Return, Qt::ShiftModifier));
     EXPECT_EQ(td->model()->index(1, valor).data().toString(), S("30,00"));
     EXPECT_EQ(td->model()->rowCount(), 2);
     EXPECT_EQ(Linhas("FPRACERTO"), 0);
@@ -447,23 +500,16 @@ TEST_F(DbFprDPTransacaoTest, EnterOnTheDestinationValuesAppendsLinesUntilTheRece
 
     KalvoTeste::DigitarCelula(td, 1, valor, S("40"));
     Assentar();
-    EXPECT_TRUE(frm.LinhasMensagens().contains(TFprMensagens::TransacaoGravada(1)))
-        << frm.LinhasMensagens().join(S("|")).toStdString() << Dialogs().Textos().join(S("|")).toStdString();
+    EXPECT_TRUE(Gravou(frm, 1));
     EXPECT_EQ(Linhas("FPRCAIXA"), 3);
-    EXPECT_EQ(nValor::AsDecimal(Valor("FPRACERTO", "VALORACERTO", "CODIGOACERTO = 1"), S("V")), Decimal(100));
+    EXPECT_EQ(ValorAcerto(1), Decimal(100));
     EXPECT_EQ(td->model()->rowCount(), 0);
 
     // One transaction per title: its one destination line gets no other.
     e->Param(S("pGerarUmaTransacaoPorTitulo")).SetAsInteger(1);
     ASSERT_TRUE(frm.Executar().Ok()) << frm.LinhasMensagens().join(S("|")).toStdString();
-    to->setFocus();
-    QTest::keyClick(to, Qt::Key_Insert);
-    KalvoTeste::DigitarCelula(to, 0, 0, S("20"), false);
-    KalvoTeste::DigitarCelula(to, 0, Coluna(to, "Valor"), S("100"));
-    td->setFocus();
-    QTest::keyClick(td, Qt::Key_Insert);
-    KalvoTeste::DigitarCelula(td, 0, 0, S("10"), false);
-    KalvoTeste::DigitarCelula(td, 0, valor, S("60"));
+    Inserir(to, "20", "100");
+    Inserir(td, "10", "60");
     Assentar();
     EXPECT_EQ(td->model()->rowCount(), 1);
     EXPECT_EQ(Linhas("FPRACERTO"), 1);
@@ -481,33 +527,23 @@ TEST_F(DbFprDPTransacaoTest, ABankPayingHasItsChequesGivenBeforeTheSave)
         bool gravada;
     } casos[] = {{"11", {S("TnFprDPTransacaoCheque")}, false}, {"10", {}, true}};
     for (const auto &caso : casos) {
-        QStringList janelas;
-        const TnExibirModal antes = nSetExibirModal([&janelas](TnComponent &obj, int, int) {
-            janelas << obj.ClassName();
-            return false;
-        });
-        const auto volta = qScopeGuard([&antes] { nSetExibirModal(antes); });
-        auto e = Editor();
-        ASSERT_TRUE(e);
-        TnFrmPowerParam frm(*e);
-        ASSERT_NO_FATAL_FAILURE(AbrirNova(*e, frm, 2));
-        QTableView *to = frm.Grade(S("grdOrigem"))->Tabela();
-        QTableView *td = frm.Grade(S("grdDestino"))->Tabela();
+        TnJanelasAbertas janelas;
+        const auto j = Nova(2);
+        ASSERT_TRUE(j);
+        auto &[e, frm, to, td] = *j;
         // The new entry waits on its first origin line's account.
         to->setFocus();
         KalvoTeste::DigitarCelula(to, 0, 0, S("21"), false);
         KalvoTeste::DigitarCelula(to, 0, Coluna(to, "Valor"), S("75"));
         // The origin line's detail opened on its Enter; the cheques are what is counted here.
-        EXPECT_EQ(janelas, QStringList{S("TnFprDPTransacaoDetalhamento")}) << caso.conta;
-        janelas.clear();
-        td->setFocus();
-        QTest::keyClick(td, Qt::Key_Insert);
-        KalvoTeste::DigitarCelula(td, 0, 0, S(caso.conta), false);
+        EXPECT_EQ(janelas.Classes, QStringList{S("TnFprDPTransacaoDetalhamento")}) << caso.conta;
+        janelas.Classes.clear();
+        Inserir(td, caso.conta);
         Assentar();
-        EXPECT_TRUE(janelas.isEmpty()) << caso.conta;
+        EXPECT_TRUE(janelas.Classes.isEmpty()) << caso.conta;
         QTest::keyClick(td, Qt::Key_Return);
         Assentar();
-        EXPECT_EQ(janelas, caso.janelas) << caso.conta;
+        EXPECT_EQ(janelas.Classes, caso.janelas) << caso.conta;
         EXPECT_EQ(frm.LinhasMensagens().contains(TFprMensagens::TransacaoGravada(1)), caso.gravada)
             << caso.conta << ": " << frm.LinhasMensagens().join(S("|")).toStdString();
         EXPECT_EQ(Linhas("FPRACERTO"), caso.gravada ? 1 : 0) << caso.conta;
@@ -524,41 +560,34 @@ TEST_F(DbFprDPTransacaoTest, ABankPayingHasItsChequesGivenBeforeTheSave)
 // next line, without the detail.
 TEST_F(DbFprDPTransacaoTest, EnterOnAnOriginValueGivesTheDetailAndGoesOn)
 {
-    QStringList janelas;
-    const TnExibirModal antes = nSetExibirModal([&janelas](TnComponent &obj, int, int) {
-        janelas << obj.ClassName();
-        return false;
-    });
-    const auto volta = qScopeGuard([&antes] { nSetExibirModal(antes); });
-    auto e = Editor();
-    ASSERT_TRUE(e);
-    TnFrmPowerParam frm(*e);
-    ASSERT_NO_FATAL_FAILURE(AbrirNova(*e, frm, 2));
-    QTableView *to = frm.Grade(S("grdOrigem"))->Tabela();
+    TnJanelasAbertas janelas;
+    const auto j = Nova(2);
+    ASSERT_TRUE(j);
+    auto &[e, frm, to, td] = *j;
     const int conta = 0, valor = Coluna(to, "Valor");
     // The new entry waits on its first origin line's account.
     to->setFocus();
     KalvoTeste::DigitarCelula(to, 0, conta, S("21"), false);
     Assentar();
-    EXPECT_TRUE(janelas.isEmpty());
+    EXPECT_TRUE(janelas.Classes.isEmpty());
     KalvoTeste::DigitarCelula(to, 0, valor, S("50"));
     Assentar();
-    EXPECT_EQ(janelas, QStringList{S("TnFprDPTransacaoDetalhamento")});
+    EXPECT_EQ(janelas.Classes, QStringList{S("TnFprDPTransacaoDetalhamento")});
     ASSERT_EQ(to->model()->rowCount(), 2);
     EXPECT_EQ(to->currentIndex().row(), 1);
     EXPECT_EQ(to->currentIndex().column(), conta);
 
-    janelas.clear();
+    janelas.Classes.clear();
     KalvoTeste::DigitarCelula(to, 1, valor, S("10"));
     Assentar();
-    EXPECT_TRUE(janelas.isEmpty());
+    EXPECT_TRUE(janelas.Classes.isEmpty());
     EXPECT_EQ(to->model()->rowCount(), 2);
     EXPECT_EQ(to->currentIndex().row(), 1);
     EXPECT_EQ(to->currentIndex().column(), conta);
 
     KalvoTeste::DigitarCelula(to, 0, valor, S("60"));
     Assentar();
-    EXPECT_TRUE(janelas.isEmpty());
+    EXPECT_TRUE(janelas.Classes.isEmpty());
     EXPECT_EQ(to->model()->index(0, valor).data().toString(), S("60,00"));
     EXPECT_EQ(to->model()->rowCount(), 2);
     EXPECT_EQ(to->currentIndex().row(), 1);
@@ -571,27 +600,16 @@ TEST_F(DbFprDPTransacaoTest, EnterOnAnOriginValueGivesTheDetailAndGoesOn)
 // follow.
 TEST_F(DbFprDPTransacaoTest, CtrlDownAndCtrlUpGoFromOneSideToTheOther)
 {
-    auto e = Editor();
-    ASSERT_TRUE(e);
-    TnFrmPowerParam frm(*e);
-    ASSERT_NO_FATAL_FAILURE(AbrirNova(*e, frm, 1));
+    const auto j = Nova(1);
+    ASSERT_TRUE(j);
+    auto &[e, frm, to, td] = *j;
     TnGradeProcesso *go = frm.Grade(S("grdOrigem"));
     TnGradeProcesso *gd = frm.Grade(S("grdDestino"));
-    QTableView *to = go->Tabela();
-    QTableView *td = gd->Tabela();
     const TTransacao &t = TTransacao::GetInstance();
-    const int valorOrigem = Coluna(to, "Valor"), valorDestino = Coluna(td, "Valor");
-    const auto naConta = [](QTableView *v, int linha) {
-        EXPECT_EQ(QApplication::focusWidget(), v);
-        EXPECT_EQ(v->currentIndex().row(), linha);
-        EXPECT_EQ(v->currentIndex().column(), 0);
-    };
+    const int valorDestino = Coluna(td, "Valor");
 
     // Enter on the origin value put an empty line under it; Ctrl+Down drops it and goes to the destination.
-    to->setFocus();
-    QTest::keyClick(to, Qt::Key_Insert);
-    KalvoTeste::DigitarCelula(to, 0, 0, S("20"), false);
-    KalvoTeste::DigitarCelula(to, 0, valorOrigem, S("100"));
+    Inserir(to, "20", "100");
     Assentar();
     ASSERT_EQ(to->model()->rowCount(), 2);
     ASSERT_EQ(QApplication::focusWidget(), to);
@@ -603,7 +621,7 @@ TEST_F(DbFprDPTransacaoTest, CtrlDownAndCtrlUpGoFromOneSideToTheOther)
     EXPECT_EQ(go->Rodape()->text(), S("Total das Origens: 100,00"));
     // The destination had no line: one waits on its account.
     ASSERT_EQ(td->model()->rowCount(), 1);
-    naConta(td, 0);
+    NaCelula(td, 0, 0);
     Foto(frm, "transacao-ctrl-baixo.png");
 
     // A destination value that leaves part of the origin over appends a line; Ctrl+Up drops it and goes back to the
@@ -620,19 +638,18 @@ TEST_F(DbFprDPTransacaoTest, CtrlDownAndCtrlUpGoFromOneSideToTheOther)
     EXPECT_EQ(t.Destino[0]->CodigoConta, 10);
     EXPECT_EQ(gd->Rodape()->text(), S("Total dos Destinos: 60,00"));
     EXPECT_EQ(t.TotalDiferenca.Abs().ToString(2), S("40.00"));
-    naConta(to, 0);
+    NaCelula(to, 0, 0);
 
     // A line with its account stays: the origin line typed without value, the destination's current line takes
     // the cursor.
-    QTest::keyClick(to, Qt::Key_Insert);
-    KalvoTeste::DigitarCelula(to, 1, 0, S("21"), false);
+    Inserir(to, "21", nullptr, 1);
     Assentar();
     ASSERT_EQ(QApplication::focusWidget(), to);
     QTest::keyClick(to, Qt::Key_Down, Qt::ControlModifier);
     Assentar();
     ASSERT_EQ(to->model()->rowCount(), 2);
     EXPECT_EQ(t.Origem[1]->CodigoConta, 21);
-    naConta(td, 0);
+    NaCelula(td, 0, 0);
     EXPECT_EQ(Linhas("FPRACERTO"), 0);
 }
 
@@ -646,14 +663,12 @@ TEST_F(DbFprDPTransacaoTest, AnIntegrationsTransactionKeepsItsOrigin)
     for (const int tipo : {1, 5, 6, 8}) {
         SCOPED_TRACE(tipo);
         Sql("update FPRACERTO set TIPOACERTO = ? where CODIGOACERTO = 1", {tipo});
-        auto e = Editor();
-        ASSERT_TRUE(e);
-        TnFrmPowerParam frm(*e);
-        ASSERT_NO_FATAL_FAILURE(AbrirGravada(*e, frm, 1));
+        const auto j = Gravada(1);
+        ASSERT_TRUE(j);
+        auto &[e, frm, to, td] = *j;
         const bool aberta = tipo == 1;
         EXPECT_EQ(frm.BotaoProcesso(S("btnTitulos"))->isEnabled(), aberta);
         EXPECT_EQ(frm.BotaoProcesso(S("btnExcluirTransacao"))->isEnabled(), aberta);
-        QTableView *to = frm.Grade(S("grdOrigem"))->Tabela();
         const int valor = Coluna(to, "Valor");
         const qsizetype antes = Dialogs().Textos().size();
         const auto mostrou = [&](const QString &texto) { return Dialogs().Textos().mid(antes).contains(texto); };
@@ -689,12 +704,9 @@ TEST_F(DbFprDPTransacaoTest, AnAccountIsTypedByItsClassificationNameOrRegistrati
     Sql("insert into PESSOAFINANCEIRO (CODIGOPESSOAFIN, NOME, SEQUENCIA, INSCFEDERAL) values (5, 'Cliente', 0, "
         "'11222333000181')");
     Sql("update FPRCONTA set CODIGOPESSOACONTA = 5 where CODIGOCONTA = 21");
-    auto e = Editor();
-    ASSERT_TRUE(e);
-    TnFrmPowerParam frm(*e);
-    ASSERT_NO_FATAL_FAILURE(AbrirNova(*e, frm, 1));
-    QTableView *to = frm.Grade(S("grdOrigem"))->Tabela();
-    QTableView *td = frm.Grade(S("grdDestino"))->Tabela();
+    const auto j = Nova(1);
+    ASSERT_TRUE(j);
+    auto &[e, frm, to, td] = *j;
     const TTransacao &t = TTransacao::GetInstance();
     to->setFocus();
     QTest::keyClick(to, Qt::Key_Insert);
@@ -717,9 +729,7 @@ TEST_F(DbFprDPTransacaoTest, AnAccountIsTypedByItsClassificationNameOrRegistrati
 
     KalvoTeste::DigitarCelula(to, 0, Coluna(to, "Valor"), S("100"));
     Assentar();
-    td->setFocus();
-    QTest::keyClick(td, Qt::Key_Insert);
-    KalvoTeste::DigitarCelula(td, 0, 0, S("caixa"), false);
+    Inserir(td, "caixa");
     Assentar();
     ASSERT_EQ(t.Destino.size(), 1u);
     EXPECT_EQ(t.Destino[0]->CodigoConta, 10);
@@ -733,53 +743,37 @@ TEST_F(DbFprDPTransacaoTest, AnAccountIsTypedByItsClassificationNameOrRegistrati
 TEST_F(DbFprDPTransacaoTest, EnterOnAValueGoesOnAndShiftEnterGoesBackToTheAccount)
 {
     ASSERT_NO_FATAL_FAILURE(GravarRecebimento("20=100;21=50", "10=100;10=50"));
-    auto e = Editor();
-    ASSERT_TRUE(e);
-    TnFrmPowerParam frm(*e);
-    ASSERT_NO_FATAL_FAILURE(AbrirGravada(*e, frm, 1));
-    QTableView *to = frm.Grade(S("grdOrigem"))->Tabela();
-    QTableView *td = frm.Grade(S("grdDestino"))->Tabela();
-    const auto naCelula = [](QTableView *t, int linha, int coluna) {
-        EXPECT_EQ(QApplication::focusWidget(), t) << "no cell was opened";
-        EXPECT_EQ(t->currentIndex().row(), linha);
-        EXPECT_EQ(t->currentIndex().column(), coluna);
-    };
+    const auto j = Gravada(1);
+    ASSERT_TRUE(j);
+    auto &[e, frm, to, td] = *j;
     const int valorOrigem = Coluna(to, "Valor"), valorDestino = Coluna(td, "Valor");
     to->setFocus();
     to->setCurrentIndex(to->model()->index(0, valorOrigem));
     QTest::keyClick(to, Qt::Key_Return);
     Assentar();
-    naCelula(to, 1, valorOrigem);
+    NaCelula(to, 1, valorOrigem);
     QTest::keyClick(to, Qt::Key_Tab); // Tab acts as Enter
     Assentar();
     ASSERT_EQ(to->model()->rowCount(), 3);
-    naCelula(to, 2, 0);
+    NaCelula(to, 2, 0);
 
     td->setFocus();
     td->setCurrentIndex(td->model()->index(0, valorDestino));
     QTest::keyClick(td, Qt::Key_Return);
     Assentar();
-    naCelula(td, 1, valorDestino);
+    NaCelula(td, 1, valorDestino);
     KalvoTeste::DigitarCelula(td, 0, valorDestino, S("90"));
     Assentar();
     EXPECT_EQ(td->model()->index(0, valorDestino).data().toString(), S("90,00"));
-    naCelula(td, 1, valorDestino);
+    NaCelula(td, 1, valorDestino);
     EXPECT_EQ(Linhas("FPRCAIXA"), 4) << "nothing saved again";
 
     QTest::keyClick(td, Qt::Key_Return, Qt::ShiftModifier);
     Assentar();
-    naCelula(td, 1, 0);
-    to->setFocus();
-    to->setCurrentIndex(to->model()->index(0, valorOrigem));
-    QTest::keyClick(to, Qt::Key_F2);
-    auto *ed = qobject_cast<QLineEdit *>(QApplication::focusWidget());
-    ASSERT_NE(ed, nullptr);
-    ed->selectAll();
-    QTest::keyClicks(ed, S("120"));
-    QTest::keyClick(ed, Qt::Key_Return, Qt::ShiftModifier);
-    Assentar();
+    NaCelula(td, 1, 0);
+    ASSERT_NO_FATAL_FAILURE(DigitarESair(to, 0, valorOrigem, S("120"), Qt::Key_Return, Qt::ShiftModifier));
     EXPECT_EQ(to->model()->index(0, valorOrigem).data().toString(), S("120,00"));
-    naCelula(to, 0, 0);
+    NaCelula(to, 0, 0);
 }
 
 // A cheque account typed into a destination, or into a transfer's origin, asks for its cheques at once instead of
@@ -791,12 +785,7 @@ TEST_F(DbFprDPTransacaoTest, AChequeAccountTypedAsksForItsCheques)
     Sql("insert into FPRCHEQUE (CODIGOESCRIT, CODIGOCHEQUE, CODIGOBANCO, NUMEROCHEQUE, DATAEMISSAO, VALOR, TIPOCHEQUE, "
         "STATUSCHEQUE) values (1, 40, 341, '555', ?, 80, 2, 1)",
         {QDate(2026, 3, 1)});
-    QStringList janelas;
-    const TnExibirModal antes = nSetExibirModal([&janelas](TnComponent &obj, int, int) {
-        janelas << obj.ClassName();
-        return false;
-    });
-    const auto volta = qScopeGuard([&antes] { nSetExibirModal(antes); });
+    TnJanelasAbertas janelas;
     const QStringList cheques{S("TnFprDPTransacaoCheque")};
     const struct {
         int tipo;
@@ -810,26 +799,18 @@ TEST_F(DbFprDPTransacaoTest, AChequeAccountTypedAsksForItsCheques)
                  {2, true, "12", {}, nullptr}};
     for (const auto &caso : casos) {
         SCOPED_TRACE(std::to_string(caso.tipo) + (caso.origem ? " origem " : " destino ") + caso.conta);
-        auto e = Editor();
-        ASSERT_TRUE(e);
-        TnFrmPowerParam frm(*e);
-        ASSERT_NO_FATAL_FAILURE(AbrirNova(*e, frm, caso.tipo));
-        QTableView *to = frm.Grade(S("grdOrigem"))->Tabela();
-        QTableView *td = frm.Grade(S("grdDestino"))->Tabela();
+        const auto j = Nova(caso.tipo);
+        ASSERT_TRUE(j);
+        auto &[e, frm, to, td] = *j;
         QTableView *t = caso.origem ? to : td;
         if (!caso.origem) {
-            to->setFocus();
-            QTest::keyClick(to, Qt::Key_Insert);
-            KalvoTeste::DigitarCelula(to, 0, 0, S("20"), false);
-            KalvoTeste::DigitarCelula(to, 0, Coluna(to, "Valor"), S("100"));
+            Inserir(to, "20", "100");
             Assentar();
         }
-        janelas.clear();
-        t->setFocus();
-        QTest::keyClick(t, Qt::Key_Insert);
-        KalvoTeste::DigitarCelula(t, 0, 0, S(caso.conta), false);
+        janelas.Classes.clear();
+        Inserir(t, caso.conta);
         Assentar();
-        EXPECT_EQ(janelas, caso.janelas);
+        EXPECT_EQ(janelas.Classes, caso.janelas);
         if (caso.valor)
             EXPECT_EQ(td->model()->index(0, Coluna(td, "Valor")).data().toString(), S(caso.valor));
         EXPECT_EQ(t->currentIndex().column(), Coluna(t, "Valor"));
@@ -837,53 +818,22 @@ TEST_F(DbFprDPTransacaoTest, AChequeAccountTypedAsksForItsCheques)
     }
 }
 
-// Types `texto` over the cell (`linha`, `coluna`) of `t` and leaves the open cell with `tecla`.
-void DigitarESair(QTableView *t, int linha, int coluna, const QString &texto, Qt::Key tecla,
-                  Qt::KeyboardModifiers modificadores = Qt::NoModifier)
-{
-    t->setFocus();
-    t->setCurrentIndex(t->model()->index(linha, coluna));
-    QTest::keyClick(t, Qt::Key_F2);
-    auto *ed = qobject_cast<QLineEdit *>(QApplication::focusWidget());
-    ASSERT_NE(ed, nullptr) << "no cell editor at " << linha << "," << coluna;
-    ed->selectAll();
-    QTest::keyClicks(ed, texto);
-    QTest::keyClick(ed, tecla, modificadores);
-    for (int i = 0; i < 3; ++i)
-        QApplication::processEvents();
-}
-
-// The cursor on `t`'s cell (`linha`, `coluna`) with no cell open.
-void NaCelula(QTableView *t, int linha, int coluna)
-{
-    EXPECT_EQ(QApplication::focusWidget(), t) << "the focus is elsewhere or a cell is still open";
-    EXPECT_EQ(t->currentIndex().row(), linha);
-    EXPECT_EQ(t->currentIndex().column(), coluna);
-}
-
 // Down leaving an open value cell goes on as Enter does: on the origin the next line waits on its account; on the
 // destination a line higher up goes to the next value, the last one appends a line while the receipt does not
 // balance and saves it when it does.
 TEST_F(DbFprDPTransacaoTest, DownLeavingAnOpenValueGoesOnAsEnterDoes)
 {
-    auto e = Editor();
-    ASSERT_TRUE(e);
-    TnFrmPowerParam frm(*e);
-    ASSERT_NO_FATAL_FAILURE(AbrirNova(*e, frm, 1));
-    QTableView *to = frm.Grade(S("grdOrigem"))->Tabela();
-    QTableView *td = frm.Grade(S("grdDestino"))->Tabela();
+    const auto j = Nova(1);
+    ASSERT_TRUE(j);
+    auto &[e, frm, to, td] = *j;
     const int valorOrigem = Coluna(to, "Valor"), valorDestino = Coluna(td, "Valor");
-    to->setFocus();
-    QTest::keyClick(to, Qt::Key_Insert);
-    KalvoTeste::DigitarCelula(to, 0, 0, S("20"), false);
+    Inserir(to, "20");
     ASSERT_NO_FATAL_FAILURE(DigitarESair(to, 0, valorOrigem, S("100"), Qt::Key_Down));
     EXPECT_EQ(to->model()->index(0, valorOrigem).data().toString(), S("100,00"));
     ASSERT_EQ(to->model()->rowCount(), 2);
     NaCelula(to, 1, 0);
 
-    td->setFocus();
-    QTest::keyClick(td, Qt::Key_Insert);
-    KalvoTeste::DigitarCelula(td, 0, 0, S("10"), false);
+    Inserir(td, "10");
     ASSERT_NO_FATAL_FAILURE(DigitarESair(td, 0, valorDestino, S("60"), Qt::Key_Down));
     ASSERT_EQ(td->model()->rowCount(), 2);
     NaCelula(td, 1, 0);
@@ -897,10 +847,9 @@ TEST_F(DbFprDPTransacaoTest, DownLeavingAnOpenValueGoesOnAsEnterDoes)
     EXPECT_EQ(Linhas("FPRACERTO"), 0);
 
     ASSERT_NO_FATAL_FAILURE(DigitarESair(td, 1, valorDestino, S("35"), Qt::Key_Down));
-    EXPECT_TRUE(frm.LinhasMensagens().contains(TFprMensagens::TransacaoGravada(1)))
-        << frm.LinhasMensagens().join(S("|")).toStdString() << Dialogs().Textos().join(S("|")).toStdString();
+    EXPECT_TRUE(Gravou(frm, 1));
     EXPECT_EQ(Linhas("FPRCAIXA"), 3);
-    EXPECT_EQ(nValor::AsDecimal(Valor("FPRACERTO", "VALORACERTO", "CODIGOACERTO = 1"), S("V")), Decimal(100));
+    EXPECT_EQ(ValorAcerto(1), Decimal(100));
 }
 
 // Ctrl+Down and Ctrl+Up typed into an open cell hand the cell over and then go to the other side as they do with
@@ -908,12 +857,9 @@ TEST_F(DbFprDPTransacaoTest, DownLeavingAnOpenValueGoesOnAsEnterDoes)
 // move on (no line appended, nothing saved); an account refused keeps the cursor on its side.
 TEST_F(DbFprDPTransacaoTest, CtrlDownAndCtrlUpTypedIntoAnOpenCellHandItOverFirst)
 {
-    auto e = Editor();
-    ASSERT_TRUE(e);
-    TnFrmPowerParam frm(*e);
-    ASSERT_NO_FATAL_FAILURE(AbrirNova(*e, frm, 1));
-    QTableView *to = frm.Grade(S("grdOrigem"))->Tabela();
-    QTableView *td = frm.Grade(S("grdDestino"))->Tabela();
+    const auto j = Nova(1);
+    ASSERT_TRUE(j);
+    auto &[e, frm, to, td] = *j;
     const TTransacao &t = TTransacao::GetInstance();
     const int valorOrigem = Coluna(to, "Valor"), valorDestino = Coluna(td, "Valor");
     // The account of the line being entered, still open: the line stays with it.
@@ -1006,10 +952,9 @@ TEST_F(DbFprDPTransacaoTest, TheAccountingIntegrationFollowsTheOfficesSetting)
         Sql((std::string("update FPRCFGFINANCEIRO set CONTABILIZA = ") + caso.contabiliza).c_str());
         // As the configuration's window tells the editor's lists after its save.
         nFprNotificarListaCds<TnSujeitoCfgFinanceiro>([](TnSujeitoCfgFinanceiro &s) { s.CodigoEscrit = 1; });
-        auto e = Editor();
-        ASSERT_TRUE(e);
-        TnFrmPowerParam frm(*e);
-        ASSERT_NO_FATAL_FAILURE(AbrirNova(*e, frm, 1));
+        const auto j = Nova(1);
+        ASSERT_TRUE(j);
+        auto &[e, frm, to, td] = *j;
         EXPECT_FALSE(frm.BotaoProcesso(S("btnIntegracaoContabil"))->isEnabled());
         ASSERT_NO_FATAL_FAILURE(AbrirGravada(*e, frm, 1));
         EXPECT_EQ(frm.BotaoProcesso(S("btnIntegracaoContabil"))->isEnabled(), caso.oferecida);
@@ -1019,9 +964,9 @@ TEST_F(DbFprDPTransacaoTest, TheAccountingIntegrationFollowsTheOfficesSetting)
 // Every button of the editor's bar gives its caption and its key as its hint, as the window shows it.
 TEST_F(DbFprDPTransacaoTest, EveryButtonsHintNamesItsKey)
 {
-    auto e = Editor();
-    ASSERT_TRUE(e);
-    TnFrmPowerParam frm(*e);
+    const auto j = Janela();
+    ASSERT_TRUE(j);
+    auto &[e, frm, to, td] = *j;
     KalvoTeste::Mostrar(frm);
     ASSERT_FALSE(e->BotoesDeclarados().empty());
     for (const TnpqBotaoDef &b : e->BotoesDeclarados()) {
@@ -1043,21 +988,17 @@ TEST_F(DbFprDPTransacaoTest, CancelStartsANewEntryOfTheSameOfficeOperationAndDat
     Pessoa(5, "Cliente");
     for (const bool gravada : {true, false}) {
         SCOPED_TRACE(gravada ? "stored" : "new");
-        auto e = Editor();
-        ASSERT_TRUE(e);
-        TnFrmPowerParam frm(*e);
+        const auto j = Janela();
+        ASSERT_TRUE(j);
+        auto &[e, frm, to, td] = *j;
         e->Param(S("pCodigoPessoaFin")).SetAsInteger(5);
-        QTableView *to = frm.Grade(S("grdOrigem"))->Tabela();
-        QTableView *td = frm.Grade(S("grdDestino"))->Tabela();
         if (gravada) {
             ASSERT_NO_FATAL_FAILURE(AbrirGravada(*e, frm, 1));
             KalvoTeste::DigitarCelula(to, 0, Coluna(to, "Valor"), S("120"));
             Assentar();
         } else {
             ASSERT_NO_FATAL_FAILURE(AbrirNova(*e, frm, 1));
-            int hash = 0;
-            ASSERT_TRUE(QMetaObject::invokeMethod(e.get(), "AdicionarOrigem", Q_RETURN_ARG(int, hash), Q_ARG(int, 20),
-                                                  Q_ARG(QString, S("70"))));
+            ASSERT_TRUE(Adicionar(*e, "AdicionarOrigem", 20, S("70")));
         }
         ASSERT_TRUE(TTransacao::GetInstance().TemAlteracao);
         frm.BotaoCancelar()->click();
@@ -1082,21 +1023,16 @@ TEST_F(DbFprDPTransacaoTest, CancelStartsANewEntryOfTheSameOfficeOperationAndDat
         EXPECT_FALSE(frm.BotaoProcesso(S("btnExcluirTransacao"))->isEnabled());
         EXPECT_FALSE(frm.BotaoProcesso(S("btnDocumentos"))->isEnabled());
         EXPECT_EQ(Linhas("FPRACERTO"), gravada ? 1 : 2);
-        EXPECT_EQ(nValor::AsDecimal(Valor("FPRACERTO", "VALORACERTO", "CODIGOACERTO = 1"), S("V")), Decimal(100));
+        EXPECT_EQ(ValorAcerto(1), Decimal(100));
 
         // The next entry is a transaction of its own.
-        int hash = 0;
-        ASSERT_TRUE(QMetaObject::invokeMethod(e.get(), "AdicionarOrigem", Q_RETURN_ARG(int, hash), Q_ARG(int, 20),
-                                              Q_ARG(QString, S("30"))));
-        ASSERT_TRUE(QMetaObject::invokeMethod(e.get(), "AdicionarDestino", Q_RETURN_ARG(int, hash), Q_ARG(int, 10),
-                                              Q_ARG(QString, S("30"))));
+        ASSERT_TRUE(Adicionar(*e, "AdicionarOrigem", 20, S("30")));
+        ASSERT_TRUE(Adicionar(*e, "AdicionarDestino", 10, S("30")));
         frm.BotaoGravar()->click();
         const int novo = gravada ? 2 : 3;
-        EXPECT_TRUE(frm.LinhasMensagens().contains(TFprMensagens::TransacaoGravada(novo)))
-            << frm.LinhasMensagens().join(S("|")).toStdString();
-        EXPECT_EQ(nValor::AsDecimal(Valor("FPRACERTO", "VALORACERTO", "CODIGOACERTO = ?", {novo}), S("V")),
-                  Decimal(30));
-        EXPECT_EQ(nValor::AsDecimal(Valor("FPRACERTO", "VALORACERTO", "CODIGOACERTO = 1"), S("V")), Decimal(100));
+        EXPECT_TRUE(Gravou(frm, novo));
+        EXPECT_EQ(ValorAcerto(novo), Decimal(30));
+        EXPECT_EQ(ValorAcerto(1), Decimal(100));
         EXPECT_EQ(Linhas("FPRCAIXA"), gravada ? 4 : 6);
     }
 }
@@ -1106,11 +1042,9 @@ TEST_F(DbFprDPTransacaoTest, CancelStartsANewEntryOfTheSameOfficeOperationAndDat
 TEST_F(DbFprDPTransacaoTest, EnterOnTheLastDestinationOfABalancedStoredTransactionAppendsALine)
 {
     ASSERT_NO_FATAL_FAILURE(GravarRecebimento("20=100", "10=60;10=40"));
-    auto e = Editor();
-    ASSERT_TRUE(e);
-    TnFrmPowerParam frm(*e);
-    ASSERT_NO_FATAL_FAILURE(AbrirGravada(*e, frm, 1));
-    QTableView *td = frm.Grade(S("grdDestino"))->Tabela();
+    const auto j = Gravada(1);
+    ASSERT_TRUE(j);
+    auto &[e, frm, to, td] = *j;
     const int valor = Coluna(td, "Valor");
     td->setFocus();
     td->setCurrentIndex(td->model()->index(1, valor));
@@ -1119,7 +1053,7 @@ TEST_F(DbFprDPTransacaoTest, EnterOnTheLastDestinationOfABalancedStoredTransacti
     ASSERT_EQ(td->model()->rowCount(), 3);
     EXPECT_EQ(td->currentIndex().row(), 2);
     EXPECT_EQ(td->currentIndex().column(), 0);
-    EXPECT_FALSE(frm.LinhasMensagens().contains(TFprMensagens::TransacaoGravada(1)));
+    EXPECT_FALSE(Gravou(frm, 1));
     EXPECT_EQ(Linhas("FPRCAIXA"), 3);
 
     // The second line made 30 goes on to the new one, which is proposed what is left and saves the transaction.
@@ -1131,11 +1065,10 @@ TEST_F(DbFprDPTransacaoTest, EnterOnTheLastDestinationOfABalancedStoredTransacti
     EXPECT_EQ(td->model()->index(2, valor).data().toString(), S("10,00"));
     KalvoTeste::DigitarCelula(td, 2, valor, S("10"));
     Assentar();
-    EXPECT_TRUE(frm.LinhasMensagens().contains(TFprMensagens::TransacaoGravada(1)))
-        << frm.LinhasMensagens().join(S("|")).toStdString();
+    EXPECT_TRUE(Gravou(frm, 1));
     EXPECT_EQ(Linhas("FPRACERTO"), 1);
     EXPECT_EQ(Linhas("FPRCAIXA"), 4);
-    EXPECT_EQ(nValor::AsDecimal(Valor("FPRACERTO", "VALORACERTO", "CODIGOACERTO = 1"), S("V")), Decimal(100));
+    EXPECT_EQ(ValorAcerto(1), Decimal(100));
 }
 
 } // namespace

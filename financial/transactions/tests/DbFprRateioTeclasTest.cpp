@@ -30,26 +30,14 @@ class DbFprRateioTeclasTest : public KalvoFinanceiroTest
         Centro(100, "1", 1);
         for (int c : {101, 102, 103})
             Centro(c, qPrintable(S("1.%1").arg(c - 100)), 2);
+        ModeloComOrigem(1, QDate(2026, 3, 10), 20, Decimal(300));
         TTransacao &t = TTransacao::GetInstance();
-        t.Clear();
-        t.CodigoEscrit = 1;
-        t.FinalidadeAcerto = 1;
-        t.DataTransacao = QDate(2026, 3, 10);
-        TConta &o = t.AddContaOrigem();
-        t.SetCodigoConta(o, 20);
-        t.SetValorConta(o, Decimal(300));
         t.ContaCurrent = t.OrigemCurrent;
     }
     // The dialog of the origin line in its window, `tarefa` typing into its grid.
     void Rateio(const std::function<void(QTableView *)> &tarefa)
     {
-        nSetExibirModal([tarefa](TnComponent &obj, int, int) {
-            auto *processo = qobject_cast<TnDMPowerParam *>(&obj);
-            EXPECT_NE(processo, nullptr);
-            if (!processo)
-                return false;
-            TnFrmPowerParam frm(*processo);
-            KalvoTeste::Mostrar(frm);
+        MostrarProcessos([tarefa](TnFrmPowerParam &frm, TnDMPowerParam &, int, int) {
             EXPECT_TRUE(QTest::qWaitForWindowActive(&frm));
             TnGradeProcesso *g = frm.Grade(S("grdRateio"));
             EXPECT_NE(g, nullptr);

@@ -35,13 +35,7 @@ class DbFprTransacaoTest : public KalvoFinanceiroTest
     // A new transaction of office 1: origin account -> destination account, one line each.
     static void Nova(TTransacao &t, int finalidade, int origem, int destino, const char *valor, const QDate &data)
     {
-        t.Clear();
-        t.CodigoEscrit = 1;
-        t.FinalidadeAcerto = finalidade;
-        t.DataTransacao = data;
-        TConta &o = t.AddContaOrigem();
-        t.SetCodigoConta(o, origem);
-        t.SetValorConta(o, Decimal::Parse(QString::fromUtf8(valor)));
+        ComOrigem(t, finalidade, data, origem, Decimal::Parse(QString::fromUtf8(valor)));
         TConta &d = t.AddContaDestino();
         t.SetCodigoConta(d, destino);
         t.SetValorConta(d, Decimal::Parse(QString::fromUtf8(valor)));
