@@ -13,14 +13,12 @@
 #include "framework/ui/TeclaCelula.h"
 
 #include <QApplication>
-#include <QColor>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPalette>
 #include <QPointer>
 #include <QTableView>
 #include <QTimer>
@@ -132,22 +130,6 @@ QWidget *editorAberto(const QAbstractItemView &vista)
     while (w && w->parentWidget() != vista.viewport())
         w = w->parentWidget();
     return w;
-}
-
-// A process colours a grid's footer by what it says through an invokable `QString CorRodape(QString grade)`
-// answering a colour name ("#rrggbb", "red"); an empty or unknown name gives the footer the window's own colour.
-void pintarRodape(QObject *processo, const QString &grade, QLabel &rodape)
-{
-    if (!processo || processo->metaObject()->indexOfMethod("CorRodape(QString)") < 0)
-        return;
-    QString nome;
-    QMetaObject::invokeMethod(processo, "CorRodape", Qt::DirectConnection, Q_RETURN_ARG(QString, nome),
-                              Q_ARG(QString, grade));
-    const QColor cor = QColor::fromString(nome);
-    QPalette paleta;
-    if (cor.isValid())
-        paleta.setColor(QPalette::WindowText, cor);
-    rodape.setPalette(paleta);
 }
 
 } // namespace
@@ -522,10 +504,8 @@ void TnGradeProcesso::Recarregar()
         setVisible(
             (!FDef.SomenteComLinhas || (FDef.DataSet && FDef.DataSet->Active() && FDef.DataSet->RecordCount() > 0)) &&
             (!FDef.Visivel || FDef.Visivel()));
-    if (FRodape) {
+    if (FRodape)
         FRodape->setText(FDef.Rodape());
-        pintarRodape(FProcesso, FDef.Nome, *FRodape);
-    }
     if (FArvore) {
         // Asked before the tree is rebuilt: rebuilding moves its cursor, which the process may follow.
         const int alvo = FDef.CelulaAposLeitura ? FDef.CelulaAposLeitura().first : -1;
