@@ -302,6 +302,27 @@ class KalvoFinanceiroTest : public KalvoDbAdminTest
         dp->Configurar();
         return dp;
     }
+    // The transaction editor set up as its window and the command line take it (null, with a failure, when the
+    // class is missing).
+    static std::unique_ptr<TnDMPowerParamTab> EditorTransacao()
+    {
+        std::unique_ptr<TnDMPowerParamTab> e(CriarDMNovoAs<TnDMPowerParamTab>(S("TnFprDPTransacao")));
+        EXPECT_NE(e, nullptr);
+        if (e)
+            e->Configurar();
+        return e;
+    }
+    // The editor shown in `frm` at 1024x768 and run on a new entry of `tipo` (1 receipt, 2 payment, 3 transfer) of
+    // office 1 dated `data`.
+    static void AbrirNovaTransacao(TnDMPowerParamTab &e, TnFrmPowerParam &frm, int tipo,
+                                   const QDate &data = QDate(2026, 3, 10))
+    {
+        KalvoTeste::Mostrar(frm);
+        e.Param(S("pCodigoEscrit")).SetAsInteger(1);
+        e.Param(S("pTipoOper")).SetAsInteger(tipo);
+        e.Param(S("pDataOper")).SetAsDate(data);
+        ASSERT_TRUE(frm.Executar().Ok()) << frm.LinhasMensagens().join(S("|")).toStdString();
+    }
     // A modal presenter showing each process asked for in its own process window, shown as a person has it, and
     // handing it to `tarefa` with the size asked for; the run's confirmation is what `tarefa` answers. Anything but
     // a process fails the test and is not confirmed.

@@ -103,14 +103,7 @@ class DbFprDPTransacaoChequeTest : public KalvoFinanceiroTest
     }
     // Shows every modal window through `tarefa`, typed in a real window of 1024x768.
     // The editor in its window on a new receipt of office 1, day 10.
-    void NovoRecebimento(TnDMPowerParamTab &e, TnFrmPowerParam &frm)
-    {
-        KalvoTeste::Mostrar(frm);
-        e.Param(S("pCodigoEscrit")).SetAsInteger(1);
-        e.Param(S("pTipoOper")).SetAsInteger(1);
-        e.Param(S("pDataOper")).SetAsDate(Dia(10));
-        ASSERT_TRUE(frm.Executar().Ok()) << frm.LinhasMensagens().join(S("|")).toStdString();
-    }
+    void NovoRecebimento(TnDMPowerParamTab &e, TnFrmPowerParam &frm) { AbrirNovaTransacao(e, frm, 1, Dia(10)); }
     // The value column of a line grid (the origin shows its title's columns before it).
     static int ColunaValor(const QTableView *t)
     {

@@ -38,14 +38,6 @@ class DbFprDPTransacaoTest : public KalvoFinanceiroTest
     {
         return nExecutarProcessoPorNome(S("TnFprDPTransacao"), valores, mensagens);
     }
-    std::unique_ptr<TnDMPowerParamTab> Editor()
-    {
-        std::unique_ptr<TnDMPowerParamTab> e(CriarDMNovoAs<TnDMPowerParamTab>(S("TnFprDPTransacao")));
-        EXPECT_NE(e, nullptr);
-        if (e)
-            e->Configurar();
-        return e;
-    }
     static int Linhas(const char *t) { return nDMSQLDataSet::PegarQtdRegistro(S(t), QString(), QString()); }
     // A grid's column by its caption (-1 when it has none).
     static int Coluna(const QTableView *t, const char *caption)
@@ -61,15 +53,6 @@ class DbFprDPTransacaoTest : public KalvoFinanceiroTest
         for (int c = 0; c < t->model()->columnCount(); ++c)
             out << t->model()->headerData(c, Qt::Horizontal).toString();
         return out;
-    }
-    // The editor's window at 1024x768 with a new entry of `tipo` of office 1 dated 10/03/2026.
-    static void AbrirNova(TnDMPowerParamTab &e, TnFrmPowerParam &frm, int tipo)
-    {
-        KalvoTeste::Mostrar(frm);
-        e.Param(S("pCodigoEscrit")).SetAsInteger(1);
-        e.Param(S("pTipoOper")).SetAsInteger(tipo);
-        e.Param(S("pDataOper")).SetAsDate(QDate(2026, 3, 10));
-        ASSERT_TRUE(frm.Executar().Ok()) << frm.LinhasMensagens().join(S("|")).toStdString();
     }
     // A receipt of office 1 on 10/03/2026 saved from the command line, as "account=value;..." per side.
     static void GravarRecebimento(const char *origem, const char *destino)
@@ -117,7 +100,7 @@ class DbFprDPTransacaoTest : public KalvoFinanceiroTest
     // The window not run yet; null when there is no editor.
     std::unique_ptr<TnJanela> Janela()
     {
-        auto e = Editor();
+        auto e = EditorTransacao();
         return e ? std::make_unique<TnJanela>(std::move(e)) : nullptr;
     }
     // The window with a new entry of `tipo` (AbrirNova), or with the stored transaction `codigo` (AbrirGravada);
@@ -126,7 +109,7 @@ class DbFprDPTransacaoTest : public KalvoFinanceiroTest
     {
         auto j = Janela();
         if (j)
-            AbrirNova(*j->e, j->frm, tipo);
+            AbrirNovaTransacao(*j->e, j->frm, tipo);
         return HasFatalFailure() ? nullptr : std::move(j);
     }
     std::unique_ptr<TnJanela> Gravada(int codigo)
@@ -221,7 +204,7 @@ TEST_F(DbFprDPTransacaoTest, ReceiptAndPaymentEnteredEditedAndDeleted)
     EXPECT_EQ(ValorAcerto(2), Decimal(40));
 
     // Reopened in the editor: the purpose and date come from the stored row.
-    auto e = Editor();
+    auto e = EditorTransacao();
     ASSERT_TRUE(e);
     e->Param(S("pCodigoEscrit")).SetAsInteger(1);
     e->Param(S("pCodigoAcerto")).SetAsInteger(1);
@@ -899,13 +882,13 @@ TEST_F(DbFprDPTransacaoTest, CtrlDownAndCtrlUpTypedIntoAnOpenCellHandItOverFirst
 TEST_F(DbFprDPTransacaoTest, TheBalanceIsRedGreenOrBlackByTheTotals)
 {
     ASSERT_NO_FATAL_FAILURE(GravarRecebimento("20=150,00", "10=150,00"));
-    auto e = Editor();
+    auto e = EditorTransacao();
     ASSERT_TRUE(e);
     // The editor's own window, as the menu and the work area open it.
     const std::unique_ptr<TnFrmPowerParam> janela(nCriarJanelaProcesso(*e));
     ASSERT_TRUE(janela);
     TnFrmPowerParam &frm = *janela;
-    ASSERT_NO_FATAL_FAILURE(AbrirNova(*e, frm, 1));
+    ASSERT_NO_FATAL_FAILURE(AbrirNovaTransacao(*e, frm, 1));
     TnGradeProcesso *destinos = frm.Grade(S("grdDestino"));
     QLabel *total = destinos->Rodape();
     auto *saldo = frm.findChild<QLabel *>(S("pnlSaldo"));
@@ -997,7 +980,7 @@ TEST_F(DbFprDPTransacaoTest, CancelStartsANewEntryOfTheSameOfficeOperationAndDat
             KalvoTeste::DigitarCelula(to, 0, Coluna(to, "Valor"), S("120"));
             Assentar();
         } else {
-            ASSERT_NO_FATAL_FAILURE(AbrirNova(*e, frm, 1));
+            ASSERT_NO_FATAL_FAILURE(AbrirNovaTransacao(*e, frm, 1));
             ASSERT_TRUE(Adicionar(*e, "AdicionarOrigem", 20, S("70")));
         }
         ASSERT_TRUE(TTransacao::GetInstance().TemAlteracao);

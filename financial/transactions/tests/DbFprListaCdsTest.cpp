@@ -38,23 +38,6 @@ class DbFprListaCdsTest : public KalvoFinanceiroTest
         TListaCds::Destruir();
         KalvoFinanceiroTest::TearDown();
     }
-    std::unique_ptr<TnDMPowerParamTab> Editor()
-    {
-        std::unique_ptr<TnDMPowerParamTab> e(CriarDMNovoAs<TnDMPowerParamTab>(S("TnFprDPTransacao")));
-        EXPECT_NE(e, nullptr);
-        if (e)
-            e->Configurar();
-        return e;
-    }
-    // The editor in its window on a new transaction of office 1 (1 receipt, 2 payment) of 10/03/2026.
-    static void AbrirNova(TnDMPowerParamTab &e, TnFrmPowerParam &frm, int tipo)
-    {
-        KalvoTeste::Mostrar(frm);
-        e.Param(S("pCodigoEscrit")).SetAsInteger(1);
-        e.Param(S("pTipoOper")).SetAsInteger(tipo);
-        e.Param(S("pDataOper")).SetAsDate(QDate(2026, 3, 10));
-        ASSERT_TRUE(frm.Executar().Ok()) << frm.LinhasMensagens().join(S("|")).toStdString();
-    }
     // Every modal window of class `classe` shown through `tarefa` in a real window; any other is closed at once.
     static void Janela(const char *classe, std::function<void(TnFrmPowerParam &, TnDMPowerParam &)> tarefa)
     {
@@ -116,11 +99,11 @@ class DbFprListaCdsTest : public KalvoFinanceiroTest
 // list goes with the editor.
 TEST_F(DbFprListaCdsTest, TheEditorsAccountLookupFollowsTheChartsModule)
 {
-    auto e = Editor();
+    auto e = EditorTransacao();
     ASSERT_TRUE(e);
     {
         TnFrmPowerParam frm(*e);
-        ASSERT_NO_FATAL_FAILURE(AbrirNova(*e, frm, 1));
+        ASSERT_NO_FATAL_FAILURE(AbrirNovaTransacao(*e, frm, 1));
         ASSERT_TRUE(TListaCds::ExisteObjeto());
         QTableView *to = frm.Grade(S("grdOrigem"))->Tabela();
         EXPECT_EQ(DigitarConta(to, S("20")), S("Receita"));
@@ -158,10 +141,10 @@ TEST_F(DbFprListaCdsTest, DeletedCostCentresAndRestrictionsReachTheApportionment
     Centro(200, "2", 2);
     Sql("insert into FPRCONTARATEIOAUTOR (CODIGOCONTA) values (3)");
     Sql("insert into FPRCONTARATEIORESTR (CODIGOCONTA, CODIGOCENTROCUSTO) values (20, 100)");
-    auto e = Editor();
+    auto e = EditorTransacao();
     ASSERT_TRUE(e);
     TnFrmPowerParam frm(*e);
-    ASSERT_NO_FATAL_FAILURE(AbrirNova(*e, frm, 1));
+    ASSERT_NO_FATAL_FAILURE(AbrirNovaTransacao(*e, frm, 1));
     QTableView *to = frm.Grade(S("grdOrigem"))->Tabela();
     ASSERT_EQ(DigitarConta(to, S("20")), S("Receita"));
     KalvoTeste::DigitarCelula(to, 0, Coluna(to, "Valor"), S("300"), false);
@@ -216,10 +199,10 @@ TEST_F(DbFprListaCdsTest, TheConfigurationChangedInItsModuleReachesTheOpenEditor
     Centro(100, "1", 1);
     Centro(101, "1.1", 2);
     Sql("insert into FPRCONTACUSTO (CODIGOCONTA, CODIGOCENTROCUSTO, PERCENTUALCC) values (20, 101, 100)");
-    auto e = Editor();
+    auto e = EditorTransacao();
     ASSERT_TRUE(e);
     TnFrmPowerParam frm(*e);
-    ASSERT_NO_FATAL_FAILURE(AbrirNova(*e, frm, 1));
+    ASSERT_NO_FATAL_FAILURE(AbrirNovaTransacao(*e, frm, 1));
     // A line of account 20 of `valor` added as the panel's lines are: the shares the line takes.
     const auto linha = [&](const char *valor) {
         int hash = 0;
@@ -267,7 +250,7 @@ TEST_F(DbFprListaCdsTest, WithoutAnOpenEditorTheModulesMakeNoList)
     EXPECT_EQ(Valor("FPRCONTA", "DESCRCONTA", "CODIGOCONTA = 20").toString(), S("Receita sem editor"));
 
     for (const char *nome : {"Primeira", "Segunda"}) {
-        auto e = Editor();
+        auto e = EditorTransacao();
         ASSERT_TRUE(e);
         ASSERT_TRUE(TListaCds::ExisteObjeto());
         ASSERT_NE(TListaCds::GetInstance().PegarConta(20), nullptr);
@@ -304,12 +287,12 @@ TEST_F(DbFprListaCdsTest, AnInstalmentPostedOrDeletedShowsInTheOpenTitlesDialog)
     for (const Caso &c : {Caso{2, "TnFprDMFPRCONTAPAGAR", "CODIGOPAGAR", "VALORPAG"},
                           Caso{1, "TnFprDMFprContaReceber", "CODIGORECEBER", "VALORREC"}}) {
         SCOPED_TRACE(c.modulo);
-        auto e = Editor();
+        auto e = EditorTransacao();
         ASSERT_TRUE(e);
         TnFrmPowerParam frm(*e);
         // The titles the new entry opens with are closed (Esc); the test opens them again below.
         nSetExibirModal([](TnComponent &, int, int) { return false; });
-        ASSERT_NO_FATAL_FAILURE(AbrirNova(*e, frm, c.tipo));
+        ASSERT_NO_FATAL_FAILURE(AbrirNovaTransacao(*e, frm, c.tipo));
         int janelas = 0;
         QStringList vistos;
         Janela("TnFprDPTransacaoTitulo", [&](TnFrmPowerParam &dlg, TnDMPowerParam &) {

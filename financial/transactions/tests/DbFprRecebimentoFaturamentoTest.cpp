@@ -366,15 +366,10 @@ TEST_F(DbFprRecebimentoFaturamentoTest, TheReceiptIsWrittenInOneWriteAndGivenBac
 TEST_F(DbFprRecebimentoFaturamentoTest, AClerkReceivesABillingTitleThroughTheWindows)
 {
     TTransacao::Destruir();
-    std::unique_ptr<TnDMPowerParamTab> e(CriarDMNovoAs<TnDMPowerParamTab>(S("TnFprDPTransacao")));
+    std::unique_ptr<TnDMPowerParamTab> e = EditorTransacao();
     ASSERT_NE(e, nullptr);
-    e->Configurar();
     TnFrmPowerParam frm(*e);
-    KalvoTeste::Mostrar(frm);
-    e->Param(S("pCodigoEscrit")).SetAsInteger(1);
-    e->Param(S("pTipoOper")).SetAsInteger(1);
-    e->Param(S("pDataOper")).SetAsDate(kData);
-    ASSERT_TRUE(frm.Executar().Ok()) << frm.LinhasMensagens().join(S("|")).toStdString();
+    ASSERT_NO_FATAL_FAILURE(AbrirNovaTransacao(*e, frm, 1, kData));
 
     QStringList classes, mensagens;
     TnExibirModal antes = nSetExibirModal([&](TnComponent &obj, int, int) {
