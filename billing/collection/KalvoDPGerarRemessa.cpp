@@ -823,7 +823,9 @@ void TKalvoDPGerarRemessa::AntesExecutareAbrirTransacao()
 void TKalvoDPGerarRemessa::Executar()
 {
     TnDMPowerParam::Executar();
+    PedirItens(); // the file, counted by its titles
     FArquivo.reset();
+    FTitulosArquivo = 0;
     FRelatorio = TnDocumentoRelatorio();
     auto texto = [this](const char *alias) { return Param(L(alias)).GetAsString(); };
     if (Param(L("pVariacao")).Enabled() && texto("pVariacao").trimmed().size() > 3)
@@ -959,6 +961,7 @@ void TKalvoDPGerarRemessa::Executar()
 
     if (gerente.DataSet().IsEmpty())
         return;
+    FTitulosArquivo = gerente.DataSet().RecordCount();
     for (const QString &m : destino->GetMensagens())
         MsgTree(tmInformacao, m);
     if (texto("pRelatorioProcesso").trimmed().compare(L("R"), Qt::CaseInsensitive) != 0 &&
@@ -1013,6 +1016,7 @@ void TKalvoDPGerarRemessa::DepoisExecutareFecharTransacao()
     }
     if (arquivo->Estado() != Ncobranca::TnArquivoTransacional::TnEstado::Gravado)
         return; // no rows: no file
+    ItemGravado(FTitulosArquivo);
     if (Param(L("pRelatorioProcesso")).GetAsString().trimmed().compare(L("R"), Qt::CaseInsensitive) == 0)
         return; // the calling report tells what it made of the run
     MsgTree(tmSucesso, L("Concluído!"));

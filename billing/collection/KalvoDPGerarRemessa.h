@@ -65,5 +65,6 @@ class TKalvoDPGerarRemessa : public TnDMPowerParam
     bool FDeveCarregarParamsLayout = false;
     // The file of the run under way, put in place when its transaction commits, and the report of its titles.
     std::unique_ptr<Ncobranca::TnArquivoTransacional> FArquivo;
+    int FTitulosArquivo = 0; // the titles FArquivo carries
     TnDocumentoRelatorio FRelatorio;
 };

@@ -225,6 +225,8 @@ void TKalvoDPGerarRetorno::Executar()
 {
     TnDMPowerParam::Executar();
     FRelatorio = TnDocumentoRelatorio();
+    PedirItens(); // the receipts of the file's lines
+    FJaGravados = 0;
     if (!VerificarIntegracaoRecebimentos())
         return;
     const int layout = Param(L("pLayout")).GetAsIntegerDef(1);
@@ -251,14 +253,35 @@ void TKalvoDPGerarRetorno::Executar()
         while (leitor->ProximaMsg())
             MsgTree(tmAviso, leitor->GetMensagem());
         TnClientDataSet &ds = gerente.DataSet();
+        // A layout that posts itself says whether it did; for the others a line marked posted was.
+        const bool direto = dynamic_cast<const TKalvoRemDestDireto *>(leitor.get()) != nullptr;
         for (ds.First(); !ds.Eof(); ds.Next()) {
             const int status = ds.FieldByName(L("TipoInscr"))->AsInteger();
             const QString texto = KalvoTextoStatusRetorno(status, postou());
-            MsgTree(status == TKalvoDMRemessa::Postado ? tmInformacao : tmAviso,
-                    L("Linha %1: documento %2, nosso número %3, valor %4: %5")
-                        .arg(ds.FieldByName(L("SeqRegLote"))->AsString(), ds.FieldByName(L("NumeroDctoCR"))->AsString(),
-                             ds.FieldByName(L("NossoNumero"))->AsString().trimmed(),
-                             A::FormatarValor(ds.FieldByName(L("ValorCR"))->AsDecimal()), texto));
+            const QString linha = L("Linha %1: documento %2, nosso número %3, valor %4: %5")
+                                      .arg(ds.FieldByName(L("SeqRegLote"))->AsString(),
+                                           ds.FieldByName(L("NumeroDctoCR"))->AsString(),
+                                           ds.FieldByName(L("NossoNumero"))->AsString().trimmed(),
+                                           A::FormatarValor(ds.FieldByName(L("ValorCR"))->AsDecimal()), texto);
+            switch (status) {
+            case TKalvoDMRemessa::Postado:
+                MsgTree(tmInformacao, linha);
+                if (!direto || postou())
+                    ItemGravado();
+                break;
+            case TKalvoDMRemessa::JaPostado: // the same file fed again: its receipt is there already
+                MsgTree(tmAviso, linha);
+                ItemGravado();
+                ++FJaGravados;
+                break;
+            case TKalvoDMRemessa::NaoEncontrado: // its error line is among the reader's
+                MsgTree(tmAviso, linha);
+                ItensRecusados(1);
+                break;
+            default: // a title settled otherwise, a line repeated, a receipt refused: the bank may have been paid twice
+                ItemRecusado(linha);
+                break;
+            }
         }
     };
     try {
@@ -269,20 +292,10 @@ void TKalvoDPGerarRetorno::Executar()
         throw;
     }
     listar();
-    // Receipts kept beside lines refused: the run completed with items refused (exit code 3), not failed.
-    // (A layout that posts itself after its question says whether it did; otherwise the lines marked posted.)
-    if (!leitor->Erros().isEmpty()) {
-        bool postado = postou();
-        TnClientDataSet &ds = gerente.DataSet();
-        if (!dynamic_cast<const TKalvoRemDestDireto *>(leitor.get()))
-            for (ds.First(); !postado && !ds.Eof(); ds.Next())
-                postado = ds.FieldByName(L("TipoInscr"))->AsInteger() == TKalvoDMRemessa::Postado;
-        SetConclusaoParcial(postado);
-    }
+    // The tally decides how the run ends: receipts kept beside lines refused end with exit code 3, a file of
+    // which nothing was posted with 1.
     if (gerente.DataSet().IsEmpty() || Param(L("pRelatorioProcesso")).GetAsIntegerDef(0) != 0)
         return;
-    if (postou())
-        MsgTree(tmSucesso, L("Concluído!"));
     if (!KalvoRelatorioSeraUsado(*this))
         return;
     std::unique_ptr<TnComponent> objeto = CriarDMNovo(L("TKalvoRRRetorno"));
@@ -303,6 +316,16 @@ void TKalvoDPGerarRetorno::DepoisExecutareFecharTransacao()
     const TnDocumentoRelatorio relatorio = std::exchange(FRelatorio, TnDocumentoRelatorio());
     if (!relatorio.Html().isEmpty())
         KalvoOferecerRelatorio(*this, relatorio, L("Deseja emitir relatório do arquivo de retorno?"));
+}
+
+QString TKalvoDPGerarRetorno::TextoConclusao(const TnResultadoExecucao &r) const
+{
+    const QString texto = TnDMPowerParam::TextoConclusao(r);
+    if (FJaGravados == 0 || r.Status != TnStatusExecucao::Concluido)
+        return texto;
+    if (FJaGravados == r.Gravados && r.Recusados == 0 && r.Erros == 0)
+        return L("Concluído: nenhum recebimento novo; %1 já gravado(s) anteriormente.").arg(FJaGravados);
+    return texto.left(texto.size() - 1) + L(" (%1 já gravado(s) anteriormente).").arg(FJaGravados);
 }
 
 KALVO_REGISTER_CLASS(TKalvoDPGerarRetorno);

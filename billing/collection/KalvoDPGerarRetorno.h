@@ -27,7 +27,10 @@ class TKalvoDPGerarRetorno : public TnDMPowerParam
     bool VerificarIntegracaoRecebimentos();
     // The reader of a return layout code; EnException for a code without one.
     std::unique_ptr<Ncobranca::TnDestinoRem> CriarLayout(int layout);
+    // The tally's last line, telling the receipts an earlier run of the same file had written already.
+    QString TextoConclusao(const TnResultadoExecucao &r) const override;
 
   private:
     TnDocumentoRelatorio FRelatorio; // of the run under way, offered once its receipts are committed
+    int FJaGravados = 0;             // lines whose receipt an earlier run wrote
 };

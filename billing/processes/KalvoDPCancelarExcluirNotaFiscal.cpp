@@ -489,7 +489,8 @@ void TKalvoDPCancelarExcluirNotaFiscal::ExecutarComandos()
 void TKalvoDPCancelarExcluirNotaFiscal::Relatar()
 {
     const auto lista = [this](const QList<TnNotaProcessada> &notas, const QString &titulo) {
-        TnMsgTreeNode *pai = MsgTree(tmAviso, titulo);
+        TnMsgTreeNode *pai = MsgTree(tmErro, titulo);
+        ItensRecusados(int(notas.size()));
         for (const TnNotaProcessada &n : notas)
             MsgTree(tmInformacao, FormatarNota(n.SerieNS, n.NumeroNS), pai);
     };
@@ -516,6 +517,7 @@ void TKalvoDPCancelarExcluirNotaFiscal::Executar()
     FRecebidas.clear();
     FAnteriores.clear();
     FNotasNFSe.clear();
+    PedirItens(); // the invoices cancelled or deleted
     LerParametros();
     FBlockCommand = std::make_unique<TBlockCommand>(nDMConexao().PegarTipoCon());
 
@@ -596,6 +598,7 @@ void TKalvoDPCancelarExcluirNotaFiscal::Executar()
             ExecutarComandos();
             progresso.SetTextoTotal(L("Aplicando atualizações..."));
             con.Commit();
+            ItemGravado(int(FProcessadas.size()));
         } catch (...) {
             con.RollBack();
             FProcessadas.clear();

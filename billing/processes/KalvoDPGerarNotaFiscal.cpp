@@ -468,6 +468,8 @@ void TKalvoDPGerarNotaFiscal::Executar()
     FPresumido = Contexto<TnClientDataSet>(L("pFatPresumido"));
     FReport = RelatorioProcesso();
     FProgresso = &Progresso();
+    if (FEhProcesso)
+        PedirItens(); // the invoices
     FInicioExecucao = Nutil::Now();
     FDataEmissao = Param(L("pDataEmissao")).IsEmpty() ? Nutil::Date() : Param(L("pDataEmissao")).GetAsDate();
     FDataBase = Param(L("pDataBase")).IsEmpty() ? Nutil::Date() : Param(L("pDataBase")).GetAsDate();
@@ -622,6 +624,7 @@ void TKalvoDPGerarNotaFiscal::Executar()
     // Writing and the closing lines.
     if (FEhProcesso) {
         GravarNotas();
+        ItemGravado(FQtdNotasInseridas); // counted once the run's transaction commits
         Param(L("pNumeroInicialNota")).SetAsInteger(FNumeroNota);
         MsgTree(tmInformacao, NotasGeradas(FQtdNotasInseridas));
         if (FQtdNotasInseridas > 0)

@@ -221,15 +221,20 @@ int executarProcesso(const Pedido &p, QTextStream &out, QTextStream &err)
         }
     if (!r.Mensagem.isEmpty())
         err << r.Mensagem << '\n';
+    const int rc = r.CodigoSaida();
     if (r.Status == TnStatusExecucao::Abortado && r.Mensagem.isEmpty())
         err << QStringLiteral("O processo foi interrompido.") << '\n';
-    else if (r.Status == TnStatusExecucao::Concluido && r.Erros > 0)
+    if (r.Apurado) {
+        if (rc != TnLinhaComando::Sucesso && !r.Conclusao.isEmpty())
+            err << r.Conclusao << '\n';
+    } else if (r.Status == TnStatusExecucao::Concluido && r.Erros > 0)
         err << (r.Parcial ? QStringLiteral("O processo terminou com itens recusados (%1 linha(s) de erro).")
                           : QStringLiteral("O processo terminou com erro (%1 linha(s) de erro)."))
                    .arg(r.Erros)
             << '\n';
-    const int rc = r.CodigoSaida();
-    return semResposta && rc != TnLinhaComando::Uso ? TnLinhaComando::Falha : rc;
+    // Wherever it was asked (while a value was typed or during the run), a question nobody answered ends the run
+    // as a failure: what was asked was not done.
+    return semResposta ? TnLinhaComando::Falha : rc;
 }
 
 } // namespace

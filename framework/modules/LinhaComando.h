@@ -33,13 +33,17 @@
 // The run does not use the framework's test mode.
 // Exit codes (TnResultadoExecucao::CodigoSaida): 0 the run did what was asked
 // (warnings allowed), 1 it failed or wrote nothing of what was asked (an
-// exception, its text on standard error; error lines with nothing kept; a
-// question left without an answer), 2 a usage error or a refusal before
-// anything ran (unknown option, class or alias; a parameter given twice, not
-// typable in the window, or refused by its field or the run's checks; --run
-// without --user or on a database without the system's tables; a refused
-// sign-in, which says only "Usuário ou senha inválidos."; no right to the
-// class), 3 it completed with items refused and listed on error lines.
+// exception, its text on standard error; nothing written of the items the run
+// tallies, whatever kinds of line it wrote; error lines with nothing kept; a
+// question left without an answer, while a value was typed as much as during
+// the run), 2 a usage error or a refusal before anything ran (unknown option,
+// class or alias; a parameter given twice, not typable in the window, or
+// refused by its field or the run's checks; --run without --user or on a
+// database without the system's tables; a refused sign-in, which says only
+// "Usuário ou senha inválidos."; no right to the class), 3 it completed with
+// items refused and listed on error lines. A run that tallies its items ends
+// its tree with the tally ("Concluído: 3 gravados, 2 recusados."), also on
+// standard error when the code is not 0.
 #pragma once
 
 #include "framework/data/Connection.h"

@@ -73,12 +73,26 @@ TnMsgTreeNode *TnMsgTreeLista::Adicionar(int tipo, const QString &texto, TnMsgTr
 
 void TnMsgTreeLista::Limpar()
 {
+    FApuracao = {};
+    FDesfeitos = 0;
+    ++FGeracao;
     if (FNos.empty())
         return;
     FRaizes.clear();
     FVivos.clear();
     FNos.clear();
     emit Limpa();
+}
+
+// Information lines too: a run tells of its work in them as well ("Foram geradas 20 nota(s)").
+void TnMsgTreeLista::MarcarDesfeito(TnMsgTreeNode *no)
+{
+    if (!no || !FVivos.contains(no) || (no->FTipo != tmSucesso && no->FTipo != tmInformacao))
+        return;
+    no->FTipo = tmAviso;
+    no->FTexto = QStringLiteral("Desfeito: ") + no->FTexto;
+    ++FDesfeitos;
+    emit NoAlterado(no);
 }
 
 QList<TnMsgTreeNode *> TnMsgTreeLista::Nos() const

@@ -19,6 +19,14 @@ enum TnTipoMsg : int {
 
 class TnMsgTreeLista;
 
+// What the runs writing into a list were asked to produce and what became of their items: the exit code and the
+// last line of a run come from it (TnDMPowerParam::PedirItens, ItemGravado, ItemRecusado).
+struct TnApuracaoItens {
+    int Pedidos = 0;   // how many times a run said it was asked to produce items
+    int Gravados = 0;  // items written (inside a transaction: once it committed)
+    int Recusados = 0; // items refused, each listed on an error line
+};
+
 // One line. Owned by its list; valid until the list is cleared or destroyed.
 class TnMsgTreeNode
 {
@@ -59,8 +67,21 @@ class TnMsgTreeLista : public QObject
     // Adds a line under `pai` (nullptr: a top line). Throws EnException for an
     // unknown kind, or for a parent that is not a live line of this list.
     TnMsgTreeNode *Adicionar(int tipo, const QString &texto, TnMsgTreeNode *pai = nullptr);
-    // Removes every line; the nodes handed out before are gone.
+    // Removes every line and the tally; the nodes handed out before are gone.
     void Limpar();
+    // Bumped by Limpar: work bound to a line (a transaction's outcome) checks it still holds the same lines.
+    quint64 Geracao() const { return FGeracao; }
+
+    // A success line whose work was undone (its transaction rolled back) stays, as a warning led by "Desfeito: ",
+    // so that nothing reads as saved that was not. Other kinds, and a node that is not a live line, are left alone.
+    void MarcarDesfeito(TnMsgTreeNode *no);
+    int Desfeitos() const { return FDesfeitos; } // lines marked so since the list was last cleared
+
+    // The tally of the items of the runs writing here.
+    const TnApuracaoItens &Apuracao() const { return FApuracao; }
+    void ContarPedido() { ++FApuracao.Pedidos; }
+    void ContarGravados(int n) { FApuracao.Gravados += n; }
+    void ContarRecusados(int n) { FApuracao.Recusados += n; }
 
     const QList<TnMsgTreeNode *> &Raizes() const { return FRaizes; }
     // Every line, parents before their children, in the order they were added.
@@ -77,10 +98,14 @@ class TnMsgTreeLista : public QObject
 
   signals:
     void NoAdicionado(TnMsgTreeNode *no);
+    void NoAlterado(TnMsgTreeNode *no); // its kind or text changed (MarcarDesfeito)
     void Limpa();
 
   private:
     std::vector<std::unique_ptr<TnMsgTreeNode>> FNos; // in order of addition
     QList<TnMsgTreeNode *> FRaizes;
     QSet<const TnMsgTreeNode *> FVivos;
+    TnApuracaoItens FApuracao;
+    quint64 FGeracao = 0;
+    int FDesfeitos = 0;
 };

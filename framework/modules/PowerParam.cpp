@@ -867,7 +867,110 @@ void TnDMPowerParam::Configurar(QObject *form)
 
 TnMsgTreeNode *TnDMPowerParam::MsgTree(int tipo, const QString &texto, TnMsgTreeNode *pai)
 {
-    return FMsgTree->Adicionar(tipo, texto, pai);
+    TnMsgTreeNode *no = FMsgTree->Adicionar(tipo, texto, pai);
+    // What a run tells of its work inside a transaction (a success, a top line of information such as "Foram
+    // geradas 20 nota(s)") holds only if it commits.
+    TnDMConexao &con = nDMConexao();
+    if ((tipo == tmSucesso || (tipo == tmInformacao && !pai)) && con.IsOpen() && con.InTransaction()) {
+        QPointer<TnMsgTreeLista> lista(FMsgTree.data());
+        const quint64 geracao = FMsgTree->Geracao();
+        con.AoTerminarTransacao(nullptr, [lista, geracao, no] {
+            if (lista && lista->Geracao() == geracao)
+                lista->MarcarDesfeito(no);
+        });
+    }
+    return no;
+}
+
+void TnDMPowerParam::PedirItens()
+{
+    FMsgTree->ContarPedido();
+}
+
+void TnDMPowerParam::ItemGravado(int quantidade)
+{
+    if (quantidade <= 0)
+        return;
+    QPointer<TnMsgTreeLista> lista(FMsgTree.data());
+    const quint64 geracao = FMsgTree->Geracao();
+    auto contar = [lista, geracao, quantidade] {
+        if (lista && lista->Geracao() == geracao)
+            lista->ContarGravados(quantidade);
+    };
+    TnDMConexao &con = nDMConexao();
+    if (con.IsOpen() && con.InTransaction())
+        con.AoTerminarTransacao(contar, nullptr);
+    else
+        contar();
+}
+
+TnMsgTreeNode *TnDMPowerParam::ItemRecusado(const QString &texto, TnMsgTreeNode *pai)
+{
+    TnMsgTreeNode *no = FMsgTree->Adicionar(tmErro, texto, pai);
+    FMsgTree->ContarRecusados(1);
+    return no;
+}
+
+void TnDMPowerParam::ItensRecusados(int quantidade)
+{
+    if (quantidade > 0)
+        FMsgTree->ContarRecusados(quantidade);
+}
+
+namespace
+{
+QString contagem(int n, const char *um, const char *varios)
+{
+    return QStringLiteral("%1 %2").arg(n).arg(QString::fromUtf8(n == 1 ? um : varios));
+}
+} // namespace
+
+QString TnDMPowerParam::TextoConclusao(const TnResultadoExecucao &r) const
+{
+    const QString gravados = contagem(r.Gravados, "gravado", "gravados");
+    const QString recusados = contagem(r.Recusados, "recusado", "recusados");
+    if (r.Status != TnStatusExecucao::Concluido) {
+        if (r.Gravados == 0)
+            return QStringLiteral("Nada foi gravado.");
+        return r.Recusados > 0 ? QStringLiteral("Interrompido: %1, %2 antes do erro.").arg(gravados, recusados)
+                               : QStringLiteral("Interrompido: %1 antes do erro.").arg(gravados);
+    }
+    if (r.Gravados == 0)
+        return r.Recusados > 0 ? QStringLiteral("Nada foi gravado: %1.").arg(recusados)
+                               : QStringLiteral("Nada foi gravado.");
+    if (r.Recusados > 0)
+        return QStringLiteral("Concluído: %1, %2.").arg(gravados, recusados);
+    if (r.Erros > 0)
+        return QStringLiteral("Concluído: %1, com erros.").arg(gravados);
+    return QStringLiteral("Concluído: %1.").arg(gravados);
+}
+
+void TnDMPowerParam::MarcarInicio()
+{
+    FErrosNoInicio = FMsgTree->Quantidade(tmErro);
+    FApuracaoNoInicio = FMsgTree->Apuracao();
+    FDesfeitosNoInicio = FMsgTree->Desfeitos();
+}
+
+void TnDMPowerParam::Concluir(TnResultadoExecucao &r)
+{
+    r.Erros = std::max(0, FMsgTree->Quantidade(tmErro) - FErrosNoInicio);
+    r.Parcial = r.Status == TnStatusExecucao::Concluido && FConclusaoParcial;
+    if (r.Status == TnStatusExecucao::Recusado)
+        return; // nothing ran
+    const TnApuracaoItens &a = FMsgTree->Apuracao();
+    r.Apurado = a.Pedidos > FApuracaoNoInicio.Pedidos;
+    r.Gravados = std::max(0, a.Gravados - FApuracaoNoInicio.Gravados);
+    r.Recusados = std::max(0, a.Recusados - FApuracaoNoInicio.Recusados);
+    if (r.Apurado) {
+        r.Conclusao = TextoConclusao(r);
+        const int codigo = r.CodigoSaida();
+        FMsgTree->Adicionar(codigo == 0 ? tmSucesso : codigo == 3 ? tmAviso : tmErro, r.Conclusao);
+    } else if (r.Status != TnStatusExecucao::Concluido && FMsgTree->Desfeitos() > FDesfeitosNoInicio) {
+        // What the run told as done was undone: the tree ends saying so.
+        r.Conclusao = QStringLiteral("Nada foi gravado: as alterações foram desfeitas.");
+        FMsgTree->Adicionar(tmErro, r.Conclusao);
+    }
 }
 
 void TnDMPowerParam::Msg(int tipo, const QString &texto)
@@ -998,7 +1101,7 @@ void TnDMPowerParam::ExecutarPadrao()
     ExecutarProtegido([this] {
         if (!FMsgTreeCompartilhada)
             FMsgTree->Limpar();
-        FErrosNoInicio = FMsgTree->Quantidade(tmErro);
+        MarcarInicio();
         FConclusaoParcial = false;
         FValidou = false;
         ValidarDado();
@@ -1022,7 +1125,7 @@ TnResultadoExecucao TnDMPowerParam::Resultado(const std::function<void()> &traba
     FConfirmarAutomatico = opcoes.ConfirmarAutomaticamente;
     FInterativo = opcoes.Interativo;
     FValidou = true; // only the standard run has a validation step that refuses
-    FErrosNoInicio = FMsgTree->Quantidade(tmErro);
+    MarcarInicio();
     try {
         trabalho();
     } catch (const EnAbort &) {
@@ -1043,8 +1146,7 @@ TnResultadoExecucao TnDMPowerParam::Resultado(const std::function<void()> &traba
     }
     FConfirmarAutomatico = confirmarAntes;
     FInterativo = interativoAntes;
-    r.Erros = std::max(0, FMsgTree->Quantidade(tmErro) - FErrosNoInicio);
-    r.Parcial = r.Status == TnStatusExecucao::Concluido && FConclusaoParcial;
+    Concluir(r);
 
     const bool falhou = r.Status == TnStatusExecucao::Erro || r.Status == TnStatusExecucao::Recusado;
     if (opcoes.Interativo && falhou && !r.Mensagem.isEmpty()) {
@@ -1072,6 +1174,11 @@ int TnResultadoExecucao::CodigoSaida() const
         return 1;
     case TnStatusExecucao::Concluido:
         break;
+    }
+    if (Apurado) {
+        if (Gravados == 0)
+            return 1;
+        return Recusados > 0 || Erros > 0 ? 3 : 0;
     }
     if (Erros == 0)
         return 0;

@@ -285,12 +285,20 @@ struct TnResultadoExecucao {
     int Erros = 0;    // error lines the run added to the message tree
     // The run kept what it could and its error lines list the items it refused (TnDMPowerParam::SetConclusaoParcial).
     bool Parcial = false;
-    bool Ok() const { return Status == TnStatusExecucao::Concluido && Erros == 0; }
-    // The exit code of a run without a window, the same for every process:
+    // The run's tally, when it said it was asked to produce items (TnDMPowerParam::PedirItens).
+    bool Apurado = false;
+    int Gravados = 0;
+    int Recusados = 0;
+    QString Conclusao; // the last line the base added to the tree (empty: none)
+    bool Ok() const { return CodigoSaida() == 0; }
+    // The exit code of a run, the same for every process:
     //   0 it did what was asked (warnings allowed);
-    //   1 it failed (an exception, the silent abort) or ended on error lines with nothing of it kept;
+    //   1 it failed (an exception, the silent abort) or wrote nothing of what was asked;
     //   2 a usage error: a parameter unknown, given twice, refused by its field or by the run's checks;
     //   3 it completed with items refused, and listed on error lines.
+    // A run that tallies its items (Apurado) is judged by the tally: nothing written is 1 whatever kinds of line it
+    // wrote, written with refusals (or error lines) 3, written without 0. A run that does not is judged by its error
+    // lines: none 0; some 3 when it declared a partial conclusion, else 1.
     int CodigoSaida() const;
 };
 
@@ -520,9 +528,28 @@ class TnDMPowerParam : public TnComponent
     void SetFecharAposExecutar(bool fechar) { FFecharAposExecutar = fechar; }
     bool FecharAposExecutar() const { return FFecharAposExecutar; }
     // A run that keeps the items it could (committed) and lists the ones it refused on error lines says so here:
-    // it ends with exit code 3 instead of 1. Each run starts without it.
+    // it ends with exit code 3 instead of 1. Each run starts without it. A run that tallies its items needs not.
     void SetConclusaoParcial(bool parcial) { FConclusaoParcial = parcial; }
     bool ConclusaoParcial() const { return FConclusaoParcial; }
+
+    // The tally of a run that produces items (a lot and its RPS, a file and its titles, a receipt of a return
+    // line, an invoice, a cancellation with the city): the run says it was asked to produce them (PedirItens, at
+    // the start of Executar, before any early return), counts each item it wrote (ItemGravado) and each it refused
+    // (ItemRecusado, which lists it on an error line). The exit code and the tree's last line come from the tally
+    // (TnResultadoExecucao::CodigoSaida, TextoConclusao), never from the kinds of line: a refusal written as a
+    // warning still leaves a run that wrote nothing at 1.
+    // An item counted inside a transaction counts once that transaction commits, and not at all when it is undone;
+    // a success line written inside a transaction that is undone becomes a warning "Desfeito: ...". The tally lives
+    // with the message tree: a class that another runs with its tree (SetMsgTreeLista) counts for that run.
+    void PedirItens();
+    void ItemGravado(int quantidade = 1);
+    TnMsgTreeNode *ItemRecusado(const QString &texto, TnMsgTreeNode *pai = nullptr);
+    // Items refused that the run already listed on error lines of its own.
+    void ItensRecusados(int quantidade = 1);
+    // The last line of a run that tallies its items, its kind following the exit code (0 success, 3 warning,
+    // 1 error). Base: "Concluído: 3 gravados, 2 recusados.", "Nada foi gravado." ...; a process may put it in its
+    // own words.
+    virtual QString TextoConclusao(const TnResultadoExecucao &r) const;
 
     // Grids and buttons of the window, declared in DataModuleCreate or DepoisConfigurar. AdicionarGrade throws
     // EnException for a grid without name or record set, or a name taken; AdicionarBotao for a name taken.
@@ -592,6 +619,10 @@ class TnDMPowerParam : public TnComponent
     bool FInterativo = false;
     bool FConclusaoParcial = false;
     int FErrosNoInicio = 0;
+    TnApuracaoItens FApuracaoNoInicio;
+    int FDesfeitosNoInicio = 0;
+    void MarcarInicio();
+    void Concluir(TnResultadoExecucao &r);
     std::vector<TnpqGradeDef> FGrades;
     std::vector<TnpqBotaoDef> FBotoes;
     QList<TnpqAbaObjeto> FAbasObjetos;

@@ -311,6 +311,7 @@ TnFrmPowerParam::TnFrmPowerParam(TnDMPowerParam &processo, QWidget *parent)
 
     if (QSharedPointer<TnMsgTreeLista> lista = processo.GetMsgTreeLista()) {
         connect(lista.data(), &TnMsgTreeLista::NoAdicionado, this, [this](TnMsgTreeNode *no) { AdicionarNo(no); });
+        connect(lista.data(), &TnMsgTreeLista::NoAlterado, this, [this](TnMsgTreeNode *no) { MostrarNo(no); });
         connect(lista.data(), &TnMsgTreeLista::Limpa, this, [this] {
             FArvore->clear();
             FItensArvore.clear();
@@ -1052,24 +1053,30 @@ TnResultadoExecucao TnFrmPowerParam::Executar()
     return r;
 }
 
-void TnFrmPowerParam::AdicionarNo(TnMsgTreeNode *no)
+void TnFrmPowerParam::MostrarNo(TnMsgTreeNode *no)
 {
-    QTreeWidgetItem *pai = no->Pai() ? FItensArvore.value(no->Pai()) : nullptr;
-    auto *item = pai ? new QTreeWidgetItem(pai) : new QTreeWidgetItem(FArvore);
+    QTreeWidgetItem *item = FItensArvore.value(no);
+    if (!item)
+        return;
     item->setText(0, no->Texto());
     item->setToolTip(0, no->Texto());
     item->setText(1, no->Tipo() == tmGrupo ? QString() : TnMsgTreeLista::NomeTipo(no->Tipo()));
     const QColor cor = corTipo(no->Tipo());
-    if (cor.isValid()) {
-        item->setForeground(0, cor);
-        item->setForeground(1, cor);
-    }
+    item->setForeground(0, cor.isValid() ? QBrush(cor) : QBrush());
+    item->setForeground(1, cor.isValid() ? QBrush(cor) : QBrush());
+}
+
+void TnFrmPowerParam::AdicionarNo(TnMsgTreeNode *no)
+{
+    QTreeWidgetItem *pai = no->Pai() ? FItensArvore.value(no->Pai()) : nullptr;
+    auto *item = pai ? new QTreeWidgetItem(pai) : new QTreeWidgetItem(FArvore);
+    FItensArvore.insert(no, item);
+    MostrarNo(no);
     if (no->Tipo() == tmGrupo) {
         QFont f = item->font(0);
         f.setBold(true);
         item->setFont(0, f);
     }
-    FItensArvore.insert(no, item);
     if (pai)
         pai->setExpanded(true);
     if (FAbasObjetos)

@@ -91,6 +91,7 @@ class TnFrmPowerParam : public QDialog
     void EditorAlterado(const QString &alias);
     void EditorDeixado(const QString &alias);
     void AdicionarNo(TnMsgTreeNode *no);
+    void MostrarNo(TnMsgTreeNode *no); // its text, kind and colour
     void AtualizarProgresso();
     void TomarEdicoes();
     void CriarOrientacao(QVBoxLayout &lay);

@@ -192,6 +192,7 @@ void TKalvoDPGerarArqRPSBase::CopiarParametros(TnDMPowerParam &gerador)
 void TKalvoDPGerarArqRPSBase::Executar()
 {
     TnDMPowerParam::Executar();
+    PedirItens(); // the lot or its RPS: the layout counts them into this run's tree
     if (nDMSQLDataSet::PegarQtdRegistro(L("PAIS"), L("CODIGOPAIS"), L("upper(NOMEPAIS) = 'BRASIL'")) >= 2) {
         MsgTree(tmErro, L("Cadastro dos Países inconsistente, Brasil é duplicado. Verifique no módulo Gerenciador de "
                           "Empresas menu Cadastros \\ Federais, Estaduais e Municipais \\ Países."));
@@ -251,12 +252,17 @@ void TKalvoDPGerarArqRPSBase::Executar()
             if (TnpqParamItem *id = gerador->EdFindFieldControl(L("pIdUnicoNfse")))
                 AtualizarIdUnicoNfse(id->GetAsIntegerDef(1));
     };
+    auto *base = dynamic_cast<TKalvoGerarArqRPS *>(gerador.get());
     try {
         gerador->Executar();
+        if (base)
+            base->ApurarLotes();
     } catch (const ENaoPodeInstalarDLLDsAssinador &) {
         depois();
         throw;
     } catch (const EnException &e) {
+        if (base)
+            base->ApurarLotes();
         // The integrator's failures keep their own text: a bare "connection failed" would hide the cause.
         if (sistema == nSistemaNFSe::TecnoSpeed)
             MsgTree(tmAviso,

@@ -111,6 +111,7 @@ bool RegistrarRetornoRps(TnDMPowerParam &processo, int codigoEscrit, const QStri
                                                            "prefeitura. NFSe não gerada"));
         processo.MsgTree(tmInformacao, detalhe, no);
         processo.MsgTree(tmInformacao, L("Para mais informações, consulte o arquivo ") + arquivo);
+        processo.ItensRecusados(1);
         return false;
     };
     std::unique_ptr<TnXMLDocument> doc;
@@ -137,6 +138,7 @@ bool RegistrarRetornoRps(TnDMPowerParam &processo, int codigoEscrit, const QStri
           "where CODIGOESCRIT = ? and SERIENS = ? and NUMERONS = ?"),
         {L("1"), nXml::ValueTagOrEmpty(raiz, L("cod_verificador_autenticidade")).trimmed(), emissao, numero,
          codigoEscrit, serie, rps});
+    processo.ItemGravado();
     TnMsgTreeNode *ok =
         processo.MsgTree(tmSucesso, L("NFSe nº ") + numero + L(" gerada pelo sistema da prefeitura com sucesso"));
     processo.MsgTree(tmInformacao, L("RPS \"") + serie + L(" ") + QString::number(rps) + L("\""), ok);

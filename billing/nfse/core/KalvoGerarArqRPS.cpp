@@ -482,8 +482,31 @@ void TKalvoGerarArqRPS::Executar()
     TnDMPowerParam::Executar();
 }
 
+void TKalvoGerarArqRPS::ApurarLotes()
+{
+    if (FLotesApurados)
+        return;
+    FLotesApurados = true;
+    const TnApuracaoItens &a = GetMsgTreeLista()->Apuracao();
+    if (a.Gravados != FApuracaoInicio.Gravados || a.Recusados != FApuracaoInicio.Recusados)
+        return; // the layout counted its RPS
+    ItemGravado(int(FLotesGravados.size()));
+    ItensRecusados(FLotesRecusados);
+}
+
+void TKalvoGerarArqRPS::DepoisExecutareFecharTransacao()
+{
+    TnDMPowerParam::DepoisExecutareFecharTransacao();
+    ApurarLotes();
+}
+
 void TKalvoGerarArqRPS::ValidarCarregarParametros()
 {
+    PedirItens(); // the lot, or its RPS
+    FApuracaoInicio = GetMsgTreeLista()->Apuracao();
+    FLotesGravados.clear();
+    FLotesRecusados = 0;
+    FLotesApurados = false;
     const QString pasta = Param(L("pPath")).GetAsString().trimmed();
     if (pasta.isEmpty() || !QDir(pasta).exists())
         throw EnException(L("Pasta de destino do arquivo não existe"));
@@ -590,6 +613,7 @@ void TKalvoGerarArqRPS::GravarNumeroLote(int lote)
                         "NUMEROLOTE < ?)"),
                       {lote, FParCodigoEscrit, lote});
     t.Commit();
+    FLotesGravados.insert(lote);
 }
 
 void TKalvoGerarArqRPS::ConfirmarNumeroLoteSemEnvio()
@@ -647,6 +671,7 @@ void TKalvoGerarArqRPS::RelatarRecusaLote(const TRetornoWS &r, const QString &fa
         L("O sistema da prefeitura recusou o lote RPS devido a %1 problema(s).").arg(mensagens.size()), tmErro,
         mensagens);
     MsgTree(tmInformacao, L("Para mais informações, consulte o arquivo: ") + r.NomeArquivoResposta);
+    ++FLotesRecusados;
     if (lote > 0)
         LiberarReservaLote(lote);
 }

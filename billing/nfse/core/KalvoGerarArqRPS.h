@@ -18,6 +18,7 @@
 
 #include <QDate>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -78,6 +79,12 @@ class TKalvoGerarArqRPS : public TnDMPowerParam
     Decimal FAliquotaISSPadrao;
     TCfgEscritorio FCfgEscritorio;
     bool FOcorreramErros = false;
+
+    // The run's tally: a layout that counts its RPS (ItemGravado, ItensRecusados) is judged by them; for the others
+    // ApurarLotes counts the lots this run stored (a file made, or a lot the city accepted) and those the city
+    // refused. ValidarCarregarParametros starts it; the front end calls ApurarLotes after the layout's Executar.
+    void ApurarLotes();
+    void DepoisExecutareFecharTransacao() override; // a layout run by its own menu: ApurarLotes
 
     // The run's parameters.
     QString FParPath, FParSerieNF, FParObservacao;
@@ -229,6 +236,10 @@ class TKalvoGerarArqRPS : public TnDMPowerParam
     void SepararTelefonesClientes();
     Nutildb::TnSQLResult FCurNotas, FCurComplem, FCurItens, FCurCR, FCdsExcecaoIss;
     QString FColunaBaseImpostos;
+    QSet<int> FLotesGravados; // lots whose number this run stored
+    int FLotesRecusados = 0;  // lots the city refused
+    TnApuracaoItens FApuracaoInicio;
+    bool FLotesApurados = false;
     int FLoteReservado = 0;
     int FNumeroLoteAguardando = 0; // NUMEROLOTE to store once the reserved lot is protocolled
     void GravarNumeroLote(int lote);

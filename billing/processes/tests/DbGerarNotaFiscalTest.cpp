@@ -970,6 +970,11 @@ TEST(LinhaComandoGerarNotaFiscal, BillsAnOfficeWithoutAWindow)
                                          "PERIODOSERVICOFIXO, PODEDUPLICARSN) values (1, ?, 10, ?, 80, 0, '3', '0')"),
                                        {S(c).toInt(), D(1, 1)}, &con);
         }
+        // The commit is refused, as on a full disk: every invoice row breaks a deferred rule checked only then.
+        exec("create table TESTE_DISCO (ID integer primary key)");
+        exec("create table TESTE_TRAVA (ID integer references TESTE_DISCO (ID) deferrable initially deferred)");
+        exec("create trigger TESTE_TRAVA_NOTA after insert on SERVICONOTA begin insert into TESTE_TRAVA (ID) values "
+             "(-1); end");
         con.Close();
     }
     QStringList args = {S("--user"), S("admin"), S("--run"), S("TKalvoDPGerarNotaFiscal")};
@@ -978,10 +983,28 @@ TEST(LinhaComandoGerarNotaFiscal, BillsAnOfficeWithoutAWindow)
           "pPeriodoBase=Março/2024", "pCodigoEscrit=1", "pDataEmissao=15/03/2024", "pSerie=A", "pNumeroInicialNota=1",
           "pFormaPgto=2", "pDesconsidDataVcto=1", "pDataVcto=25/03/2024"})
         args << S("--param") << S(p);
+    {
+        // No line of the failed run reads as saved, and the last says nothing was.
+        const auto [rc, out, err] = rodar(args);
+        EXPECT_EQ(rc, 1) << err.toStdString() << out.toStdString();
+        EXPECT_TRUE(err.contains(S("nada foi gravado"))) << err.toStdString();
+        EXPECT_TRUE(out.contains(S("1\t0\tDesfeito: Foram geradas 2 nota(s)\n"))) << out.toStdString();
+        EXPECT_FALSE(out.contains(S("5\t"))) << out.toStdString();
+        EXPECT_TRUE(out.endsWith(S("0\t0\tNada foi gravado.\n"))) << out.toStdString();
+        TnDMConexao con;
+        TnDMConexao::Params p;
+        p.kind = TnTipoCon::SQLite;
+        p.file = banco;
+        con.Open(p);
+        EXPECT_EQ(nDMSQLDataSet::PegarQtdRegistro(S("SERVICONOTA"), QString(), QString(), {}, &con), 0);
+        Nutildb::ExecutarSQLDireto(S("drop trigger TESTE_TRAVA_NOTA"), {}, &con);
+        con.Close();
+    }
     const auto [rc, out, err] = rodar(args);
     EXPECT_EQ(rc, 0) << err.toStdString() << out.toStdString();
     EXPECT_TRUE(out.contains(S("Foram geradas 2 nota(s)"))) << out.toStdString();
     EXPECT_TRUE(out.contains(S("Concluído!"))) << out.toStdString();
+    EXPECT_TRUE(out.endsWith(S("5\t0\tConcluído: 2 gravados.\n"))) << out.toStdString();
     {
         TnDMConexao con;
         TnDMConexao::Params p;

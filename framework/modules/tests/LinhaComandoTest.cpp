@@ -22,8 +22,11 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSettings>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace
 {
@@ -99,6 +102,103 @@ class TTesteDPLinhaComandoDireito : public TTesteDPLinhaComando
     }
 };
 KALVO_REGISTER_CLASS(TTesteDPLinhaComandoDireito);
+
+// Writes pGravar rows of TESTE_APURACAO and refuses pRecusar items, tallying each; pFim ends it badly (an
+// exception after the work, or a commit the database refuses: a row breaking a deferred foreign key); pPedir=0
+// tallies nothing (a process that has not adopted the tally); pDesfazer rolls the first item back to a savepoint
+// after counting it.
+class TTesteDPApuracao : public TnDMPowerParam
+{
+  public:
+    void DataModuleCreate() override
+    {
+        TnDMPowerParam::DataModuleCreate();
+        auto &p = npqPowerParam();
+        p.Add({.Alias = "pGravar", .Position = 1, .Value = "0", .Tipo = TnTipoValorParam::Inteiro});
+        p.Add({.Alias = "pRecusar", .Position = 2, .Value = "0", .Tipo = TnTipoValorParam::Inteiro});
+        p.Add({.Alias = "pAviso", .Position = 3});
+        p.Add({.Alias = "pFim", .Position = 4});
+        p.Add({.Alias = "pPedir", .Position = 5, .Value = "1"});
+        p.Add({.Alias = "pDesfazer", .Position = 6, .Value = "0"});
+        p.Add({.Alias = "pPergunta", .Position = 7});
+        p.OnParamExit = [](TnpqPowerParam &, TnpqParamItem &item) {
+            if (item.Alias() == QLatin1String("pPergunta") && !item.IsEmpty())
+                Ndialogs::nMessageDlg(QStringLiteral("Carregar os valores?"), mtConfirmation,
+                                      {QStringLiteral("Sim"), QStringLiteral("Não")});
+        };
+    }
+    void Executar() override
+    {
+        TnDMPowerParam::Executar();
+        if (Param(QStringLiteral("pPedir")).GetAsString() == QLatin1String("1"))
+            PedirItens();
+        TnDMConexao &con = nDMConexao();
+        Nutildb::ExecutarSQLDireto(QStringLiteral("create table if not exists TESTE_APURACAO (ID integer)"));
+        for (int i = 1; i <= Param(QStringLiteral("pRecusar")).GetAsInteger(); ++i)
+            ItemRecusado(QStringLiteral("Item R%1 recusado.").arg(i));
+        const int n = Param(QStringLiteral("pGravar")).GetAsInteger();
+        for (int i = 1; i <= n; ++i) {
+            const bool propria = !TransacaoExecucao();
+            if (propria)
+                con.StartTransaction();
+            std::optional<TnSavepoint> sp;
+            const bool desfazer = i == 1 && Param(QStringLiteral("pDesfazer")).GetAsString() == QLatin1String("1");
+            if (desfazer)
+                sp.emplace(con);
+            Nutildb::ExecutarSQLDireto(QStringLiteral("insert into TESTE_APURACAO (ID) values (?)"), {i});
+            ItemGravado();
+            if (desfazer)
+                sp->RollbackTo();
+            if (propria)
+                con.Commit();
+        }
+        MsgTree(tmSucesso, QStringLiteral("Foram gravados %1 item(ns).").arg(n));
+        if (!Param(QStringLiteral("pAviso")).IsEmpty())
+            MsgTree(tmAviso, Param(QStringLiteral("pAviso")).GetAsString());
+        const QString fim = Param(QStringLiteral("pFim")).GetAsString();
+        if (fim == QLatin1String("excecao"))
+            throw EnException(QStringLiteral("Falhou de propósito."));
+        if (fim == QLatin1String("commit")) {
+            Nutildb::ExecutarSQLDireto(QStringLiteral("create table if not exists TESTE_PAI (ID integer primary key)"));
+            Nutildb::ExecutarSQLDireto(QStringLiteral(
+                "create table if not exists TESTE_FILHO (PAI integer references TESTE_PAI (ID) deferrable initially deferred)"));
+            Nutildb::ExecutarSQLDireto(QStringLiteral("insert into TESTE_FILHO (PAI) values (999)"));
+        }
+        if (fim != QLatin1String("commit"))
+            MsgTree(tmSucesso, QStringLiteral("Concluído!"));
+    }
+};
+KALVO_REGISTER_CLASS(TTesteDPApuracao);
+
+// The same, each item in a transaction of its own.
+class TTesteDPApuracaoPropria : public TTesteDPApuracao
+{
+  public:
+    void DataModuleCreate() override
+    {
+        TTesteDPApuracao::DataModuleCreate();
+        SetTransacaoExecucao(false);
+    }
+};
+KALVO_REGISTER_CLASS(TTesteDPApuracaoPropria);
+
+// A front end that hands its run to another class writing into its tree: the items count for the front end's run.
+class TTesteDPApuracaoFrente : public TTesteDPApuracao
+{
+  public:
+    void Executar() override
+    {
+        TnDMPowerParam::Executar();
+        PedirItens();
+        auto gerador = CriarDMNovoAs<TnDMPowerParam>(QStringLiteral("TTesteDPApuracao"));
+        gerador->SetMsgTreeLista(GetMsgTreeLista());
+        for (const char *a : {"pGravar", "pRecusar", "pAviso"})
+            gerador->Param(QString::fromLatin1(a)).SetAsString(Param(QString::fromLatin1(a)).GetAsString());
+        gerador->Param(QStringLiteral("pPedir")).SetAsString(QStringLiteral("0"));
+        gerador->Executar();
+    }
+};
+KALVO_REGISTER_CLASS(TTesteDPApuracaoFrente);
 
 const char *const SenhaAdmin = "senha-do-admin";
 
@@ -183,6 +283,9 @@ TEST_F(LinhaComando, ExitCodesTellHowTheRunEnded)
         {{"--run", "TTesteDPLinhaComando", "--param", "pModo=pergunta"}, 1, "Continuar?"},
         {{"--run", "TTesteDPLinhaComando", "--param", "pModo=pergunta", "--answer", "Sim"}, 0, ""},
         {{"--run", "TTesteDPLinhaComando", "--param", "pModo=pergunta", "--answer", "Não"}, 0, ""},
+        // Asked while a value is typed, too: the run did not do what was asked.
+        {{"--run", "TTesteDPApuracao", "--param", "pPergunta=1", "--param", "pGravar=1"}, 1, "Carregar os valores?"},
+        {{"--run", "TTesteDPApuracao", "--param", "pPergunta=1", "--param", "pGravar=1", "--answer", "Sim"}, 0, ""},
     };
     criarAdmin();
     for (const Caso &c : casos) {
@@ -300,6 +403,97 @@ TEST_F(LinhaComando, RunsOutsideTheTestMode)
     EXPECT_EQ(s.rc, 0) << s.err.toStdString();
     EXPECT_EQ(s.out, QStringLiteral("4\t0\tprograma\n"));
     EXPECT_TRUE(ModoTeste());
+}
+
+// The rows a run left in TESTE_APURACAO (-1: the table is not there), removed for the next run.
+int tirarLinhasGravadas(const QString &banco)
+{
+    int n = -1;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("apuracao"));
+        db.setDatabaseName(banco);
+        if (db.open()) {
+            QSqlQuery q(db);
+            if (q.exec(QStringLiteral("select count(*) from TESTE_APURACAO")) && q.next())
+                n = q.value(0).toInt();
+            q.finish();
+            if (n > 0)
+                q.exec(QStringLiteral("delete from TESTE_APURACAO"));
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("apuracao"));
+    return n;
+}
+
+// The exit code and the last line come from what the run wrote and refused, never from the kinds of its lines; a
+// success told inside a transaction that was undone does not stand.
+TEST_F(LinhaComando, TheTallyGivesTheExitCodeAndTheLastLine)
+{
+    struct Caso {
+        const char *classe;
+        QStringList params;
+        int rc;
+        const char *ultima; // the last output line
+        int linhas;         // rows left in the table
+    };
+    const Caso casos[] = {
+        {"TTesteDPApuracao", {"pGravar=3"}, 0, "5\t0\tConcluído: 3 gravados.", 3},
+        {"TTesteDPApuracao", {"pGravar=1"}, 0, "5\t0\tConcluído: 1 gravado.", 1},
+        // A warning never hides that nothing was written.
+        {"TTesteDPApuracao", {"pAviso=Lote não gerado."}, 1, "0\t0\tNada foi gravado.", 0},
+        {"TTesteDPApuracao", {"pGravar=3", "pRecusar=2"}, 3, "1\t0\tConcluído: 3 gravados, 2 recusados.", 3},
+        {"TTesteDPApuracao", {"pRecusar=2"}, 1, "0\t0\tNada foi gravado: 2 recusados.", 0},
+        // An item undone after it was counted is not counted.
+        {"TTesteDPApuracao", {"pGravar=2", "pDesfazer=1"}, 0, "5\t0\tConcluído: 1 gravado.", 1},
+        {"TTesteDPApuracao", {"pGravar=1", "pDesfazer=1"}, 1, "0\t0\tNada foi gravado.", 0},
+        {"TTesteDPApuracao", {"pGravar=3", "pFim=excecao"}, 1, "0\t0\tNada foi gravado.", -1},
+        {"TTesteDPApuracao", {"pGravar=3", "pFim=commit"}, 1, "0\t0\tNada foi gravado.", -1},
+        // Items committed before a failure stay written, and the last line says so.
+        {"TTesteDPApuracaoPropria", {"pGravar=2", "pFim=excecao"}, 1, "0\t0\tInterrompido: 2 gravados antes do erro.",
+         2},
+        {"TTesteDPApuracaoPropria", {"pGravar=2", "pRecusar=1"}, 3, "1\t0\tConcluído: 2 gravados, 1 recusado.", 2},
+        {"TTesteDPApuracaoFrente", {"pAviso=Lote não gerado."}, 1, "0\t0\tNada foi gravado.", 0},
+        {"TTesteDPApuracaoFrente", {"pGravar=2", "pRecusar=1"}, 3, "1\t0\tConcluído: 2 gravados, 1 recusado.", 2},
+        // A process that tallies nothing keeps the rule of its error lines.
+        {"TTesteDPApuracao", {"pPedir=0", "pAviso=Aviso."}, 0, "5\t0\tConcluído!", 0},
+        {"TTesteDPApuracao", {"pPedir=0", "pRecusar=1", "pGravar=1"}, 1, "5\t0\tConcluído!", 1},
+    };
+    criarAdmin();
+    for (const Caso &c : casos) {
+        QStringList args{QStringLiteral("--run"), QString::fromLatin1(c.classe)};
+        for (const QString &p : c.params)
+            args << QStringLiteral("--param") << p;
+        const Saida s = rodarAdmin(args);
+        const std::string rotulo = args.join(' ').toStdString() + "\n" + s.out.toStdString() + s.err.toStdString();
+        EXPECT_EQ(s.rc, c.rc) << rotulo;
+        const QStringList linhas = s.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        EXPECT_EQ(linhas.value(linhas.size() - 1), QString::fromUtf8(c.ultima)) << rotulo;
+        if (c.rc != 0 && c.params.first() != QLatin1String("pPedir=0"))
+            EXPECT_TRUE(s.err.contains(linhas.last().section(QLatin1Char('\t'), 2))) << rotulo;
+        if (c.linhas < 0) // rolled back: nothing reads as done
+            for (const QString &l : linhas)
+                EXPECT_FALSE(l.startsWith(QLatin1String("5\t"))) << "a success stands: " << rotulo;
+        const int linhasBanco = tirarLinhasGravadas(banco());
+        EXPECT_TRUE(c.linhas < 0 ? linhasBanco <= 0 : linhasBanco == c.linhas) << linhasBanco << " " << rotulo;
+    }
+}
+
+// The commit refused (a full disk, a constraint checked at commit): the lines that told of the work say it was
+// undone, and the run ends saying nothing was written.
+TEST_F(LinhaComando, AFailedCommitLeavesNoSuccessLine)
+{
+    criarAdmin();
+    const Saida s = rodarAdmin({"--run", "TTesteDPApuracao", "--param", "pGravar=2", "--param", "pFim=commit"});
+    EXPECT_EQ(s.rc, 1);
+    EXPECT_EQ(s.out, QStringLiteral("1\t0\tDesfeito: Foram gravados 2 item(ns).\n0\t0\tNada foi gravado.\n"));
+    EXPECT_TRUE(s.err.contains(QStringLiteral("nada foi gravado"))) << s.err.toStdString();
+
+    // Without a tally, too.
+    const Saida t = rodarAdmin(
+        {"--run", "TTesteDPApuracao", "--param", "pGravar=2", "--param", "pFim=excecao", "--param", "pPedir=0"});
+    EXPECT_EQ(t.rc, 1);
+    EXPECT_EQ(t.out, QStringLiteral("1\t0\tDesfeito: Foram gravados 2 item(ns).\n0\t0\tNada foi gravado: as "
+                                    "alterações foram desfeitas.\n"));
 }
 
 // On a server, --run on a database without the system's tables creates none either.

@@ -64,6 +64,27 @@ class TUiTesteProcesso : public TnDMPowerParam
     }
 };
 
+// Tallies two items written and one refused; with pFalhar it fails after telling of its work.
+class TUiTesteApuracao : public TnDMPowerParam
+{
+  public:
+    void DataModuleCreate() override
+    {
+        TnDMPowerParam::DataModuleCreate();
+        npqPowerParam().Add({.Alias = "pFalhar", .Caption = "Falhar", .Position = 1, .Value = "0"});
+    }
+    void Executar() override
+    {
+        TnDMPowerParam::Executar();
+        PedirItens();
+        ItemGravado(2);
+        ItemRecusado(QStringLiteral("Título 3 recusado"));
+        MsgTree(tmSucesso, QStringLiteral("Títulos gerados"));
+        if (Param(QStringLiteral("pFalhar")).GetAsString() == QLatin1String("1"))
+            throw EnException(QStringLiteral("Disco cheio."));
+    }
+};
+
 class DbFrmProcessoTest : public KalvoDbTest
 {
   protected:
@@ -225,6 +246,35 @@ TEST_F(DbFrmProcessoTest, ExecuteRunsTheProcessAndShowsItsMessageLines)
     // A second run starts with a clean tree.
     frm->Executar();
     EXPECT_EQ(frm->LinhasMensagens().size(), 3);
+}
+
+// The window's tree ends with the run's tally, and a line that told of work later undone is shown undone.
+TEST_F(DbFrmProcessoTest, TheTreeEndsWithTheTallyAndUndoneWorkShowsAsUndone)
+{
+    nRegisterClass(nMakeClassInfo<TUiTesteApuracao>(QStringLiteral("TUiTesteApuracao")));
+    auto apuracao = CriarDMNovoAs<TUiTesteApuracao>(QStringLiteral("TUiTesteApuracao"));
+    ASSERT_NE(apuracao, nullptr);
+    {
+        TnFrmPowerParam janela(*apuracao);
+        const TnResultadoExecucao r = janela.Executar();
+        EXPECT_EQ(r.CodigoSaida(), 3);
+        EXPECT_EQ(janela.LinhasMensagens(),
+                  (QStringList{QStringLiteral("Título 3 recusado"), QStringLiteral("Títulos gerados"),
+                               QStringLiteral("Concluído: 2 gravados, 1 recusado.")}));
+        EXPECT_EQ(janela.ArvoreMensagens()->topLevelItem(2)->text(1), QStringLiteral("Aviso"));
+
+        apuracao->Param(QStringLiteral("pFalhar")).SetAsString(QStringLiteral("1"));
+        Dialogs().Responder(0); // the error's message box
+        const TnResultadoExecucao f = janela.Executar();
+        EXPECT_EQ(f.CodigoSaida(), 1);
+        EXPECT_EQ(janela.LinhasMensagens(),
+                  (QStringList{QStringLiteral("Título 3 recusado"), QStringLiteral("Desfeito: Títulos gerados"),
+                               QStringLiteral("Nada foi gravado.")}));
+        EXPECT_EQ(janela.ArvoreMensagens()->topLevelItem(1)->text(1), QStringLiteral("Aviso"));
+        EXPECT_EQ(janela.ArvoreMensagens()->topLevelItem(2)->text(1), QStringLiteral("Erro"));
+    }
+    apuracao.reset();
+    nUnRegisterClass(QStringLiteral("TUiTesteApuracao"));
 }
 
 TEST_F(DbFrmProcessoTest, AMissingRequiredValueRefusesTheRunAndFocusesItsEditor)

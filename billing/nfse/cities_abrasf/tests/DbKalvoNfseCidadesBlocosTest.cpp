@@ -464,6 +464,29 @@ TEST_P(DbKalvoNfseCidadesBlocosTest, TheCommandLineSendsTheLotAndCancelsTheInvoi
     EXPECT_EQ(Requisicoes("/cancelamento").size(), 1);
 }
 
+// The invoice is cancelled here but the city refuses to cancel its NFS-e: the run kept the cancellation and lists
+// the refusal, so it ends with 3 (not 1, which would say nothing was done).
+TEST_P(DbKalvoNfseCidadesBlocosTest, ACancellationTheCityRefusesEndsWithThree)
+{
+    if (UsingPostgres())
+        GTEST_SKIP() << "the command line opens the test's SQLite file";
+    Exec("update CFGNFSE set CONFIGURACOES = CONFIGURACOES || ?",
+         {QString(S("\r\nCertificadoEnvio=") + FCerts.TitularCliente)});
+    Responder(S("/envio"), FCidade.Envio(Aceite("CLI-8")));
+    ResponderConsulta(Nfses(802));
+    ASSERT_EQ(GerarPelaLinhaComando().rc, 0);
+    Responder(S("/cancelamento"),
+              FCidade.Cancelamento(S("<CancelarNfseResposta xmlns=\"%1\"><ListaMensagemRetorno><MensagemRetorno>"
+                                     "<Codigo>E79</Codigo><Mensagem>Esta NFS-e já está cancelada</Mensagem>"
+                                     "</MensagemRetorno></ListaMensagemRetorno></CancelarNfseResposta>")
+                                       .arg(S(kNsCurto))));
+    const TnSaidaLinhaComando cancelamento = CancelarPelaLinhaComando();
+    const QString saida = cancelamento.out + cancelamento.err;
+    EXPECT_EQ(cancelamento.rc, 3) << saida.toStdString();
+    EXPECT_TRUE(cancelamento.out.endsWith(S("1\t0\tConcluído: 1 gravado, com erros.\n"))) << saida.toStdString();
+    EXPECT_EQ(Valor("SERVICONOTA", "CANCELADANS", "NUMERONS = 1").toString(), S("1"));
+}
+
 // What each layout writes of its own: values of the first RPS of the lot file ("A/B/C" below the first element A,
 // "A@attribute"; "<ausente>" when left out) after the SQL of the case.
 namespace

@@ -360,5 +360,22 @@ TEST_P(DbKalvoNfseIpmEnvioTest, TheCommandLineHandsTheLotToTheDesktopSender)
     EXPECT_EQ(Valor("SERVICONOTACOMPLEM", "NFSENUMERO", "NUMERONS = 1").toString(), S("801"));
 }
 
+// One NFS-e stored and one refused: the run kept what it could and lists the refusal, so it ends with 3 and says
+// so; both refused, nothing was stored and it ends with 1.
+TEST_P(DbKalvoNfseIpmEnvioTest, ACommandLineRunWithSomeRpsRefusedEndsWithThree)
+{
+    if (UsingPostgres())
+        GTEST_SKIP() << "the command line opens the test's SQLite file";
+    const QList<QPair<QString, QString>> ambiente{{S("KALVO_NFSE_IPM_PASTAELETRON"), FEletron.path()},
+                                                 {S("KALVO_NFSE_IPM_EMISSOREMEXECUCAO"), S("1")},
+                                                 {S("KALVO_NFSE_IPM_ESPERARETORNOMS"), S("5000")}};
+    ProgramaResponde({{S("7-A-1.xml"), RetornoNfse(901)}, {S("7-A-2.xml"), kRecusa}});
+    TnSaidaLinhaComando r = GerarPelaLinhaComando(ambiente);
+    EXPECT_EQ(r.rc, 3) << QString(r.out + r.err).toStdString();
+    EXPECT_TRUE(r.out.endsWith(S("1\t0\tConcluído: 1 gravado, 1 recusado.\n"))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(S("0\t0\tRPS A 2 apresentou problemas"))) << r.out.toStdString();
+    EXPECT_EQ(Valor("SERVICONOTACOMPLEM", "NFSENUMERO", "NUMERONS = 1").toString(), S("901"));
+}
+
 INSTANTIATE_TEST_SUITE_P(DbIpm, DbKalvoNfseIpmEnvioTest, ::testing::Values(4, 5),
                          [](const ::testing::TestParamInfo<int> &i) { return "Sistema" + std::to_string(i.param); });
