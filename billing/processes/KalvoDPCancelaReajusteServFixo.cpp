@@ -47,7 +47,6 @@ void TKalvoDPCancelaReajusteServFixo::DataModuleCreate()
 void TKalvoDPCancelaReajusteServFixo::Executar()
 {
     TnDMPowerParam::Executar();
-    PedirItens(); // the adjustments undone
     const QDate inicio = Param(L("DataIniReajuste")).GetAsDate();
     const QDate fim = Param(L("DataFimReajuste")).GetAsDate();
 
@@ -65,10 +64,8 @@ void TKalvoDPCancelaReajusteServFixo::Executar()
     sql += L(" order by S1.CODIGOESCRIT, S1.CODIGOCLIENTE, S1.CODIGOSERVICOESCRIT, S1.COMPETINICIALVALID");
 
     // Everything below runs in the run's one transaction: an error leaves no service half restored.
-    int desfeitos = 0;
     try {
         Nutildb::TnSQLResult sel = Nutildb::AbrirSQL(sql, params);
-        desfeitos = sel->RecordCount();
         ConfigurarProgressoTotal(0, sel->RecordCount() * 2, L("Atualizando dados..."));
         SetProgressoVisivel(!sel->IsEmpty());
         auto chave = [&]() {
@@ -104,9 +101,7 @@ void TKalvoDPCancelaReajusteServFixo::Executar()
         MsgTree(tmErro, L("Ocorreram erros no cancelamento dos reajustes."));
         throw;
     }
-    ItemGravado(desfeitos);
-    if (desfeitos > 0)
-        MsgTree(tmSucesso, L("Concluído!"));
+    MsgTree(tmSucesso, L("Concluído!"));
 }
 
 KALVO_REGISTER_CLASS(TKalvoDPCancelaReajusteServFixo);

@@ -58,7 +58,6 @@ void TKalvoDPGerarFixoVariavel::npqPowerParamParamEnter(TnpqPowerParam &, TnpqPa
 void TKalvoDPGerarFixoVariavel::Executar()
 {
     TnDMPowerParam::Executar();
-    PedirItens(); // the variable services made from the fixed ones
     const int escrit = Param(L("pCodigoEscrit")).GetAsInteger();
     const QDate emissao = Param(L("pDataEmissao")).GetAsDate();
     if (!emissao.isValid())
@@ -94,7 +93,7 @@ void TKalvoDPGerarFixoVariavel::Executar()
             const QDate dia = A::DataCotacao(A::TipoCotacao(moeda), dataCotacao);
             const std::optional<Decimal> cotacao = A::Cotacao(moeda, dia);
             if (!cotacao) {
-                ItemRecusado(A::SemCotacao(moeda, dia) + L(". Serviço não inserido."));
+                MsgTree(tmErro, A::SemCotacao(moeda, dia) + L(". Serviço não inserido."));
                 ++problemas;
                 continue;
             }
@@ -105,10 +104,8 @@ void TKalvoDPGerarFixoVariavel::Executar()
         if (nDMSQLDataSet::PegarTemRegistro(L("SERVICOVARIAVEL"),
                                             L("CODIGOESCRIT = ? and CODIGOCLIENTE = ? and CODIGOSERVICOESCRIT = ? "
                                               "and DATASERVVAR = ? and OBSERVSERVVAR = ?"),
-                                            {escrit, cliente, servico, emissao, kObservacao})) {
-            ItemGravado(); // there already: a second run of the same day changes nothing
+                                            {escrit, cliente, servico, emissao, kObservacao}))
             continue;
-        }
         // The variable-service entity refuses a service blocked for the client: the run stops on it.
         if (nDMSQLDataSet::PegarTemRegistro(L("CLIENTESERVICOESCRIT"),
                                             L("CODIGOCLIENTE = ? and CODIGOSERVICOESCRIT = ?"), {cliente, servico}))
@@ -123,7 +120,6 @@ void TKalvoDPGerarFixoVariavel::Executar()
                                                  {L("OBSERVSERVVAR"), kObservacao},
                                                  {L("SITANTECIPACAO"), 1},
                                                  {L("ORIGEMDADO"), 2}}});
-        ItemGravado();
     }
     if (problemas > 0)
         MsgTree(tmAviso, L("Foram encontrados (%1) registros com problemas.").arg(problemas));

@@ -99,7 +99,6 @@ void TKalvoDPGerarServVariavel::Executar()
     FConsideraVarFat = Param(L("pConsideraServVarFat")).GetAsBoolean();
     FConsiderarClient = Param(L("pConsClienteBaixado")).GetAsBoolean();
     ConfigurarProgressoTotal(0, 1, L("Gerando serviços variáveis..."));
-    PedirItens(); // the variable services made or deleted
     try {
         if (FOperacao == 1)
             Gerar();
@@ -167,7 +166,6 @@ void TKalvoDPGerarServVariavel::Gerar()
                                                      {L("DATAHORALCTO"), f("DATAHORALCTO")->Value()},
                                                      {L("ORIGEMDADO"), 1},
                                                      {L("CHAVEORIGEM"), kMarca}}});
-            ItemGravado();
         } catch (const EnAbort &) {
             throw;
         } catch (const EnException &) {
@@ -185,7 +183,7 @@ void TKalvoDPGerarServVariavel::Excluir()
                         "and CHAVEORIGEM = ? and SERIENS is null and NUMERONS is null");
         del += A::Filtro(L("CODIGOSERVICOESCRIT"), FServicos, pd);
         del += A::Filtro(L("CODIGOCLIENTE"), FClientes, pd);
-        ItemGravado(Nutildb::ExecutarSQLDireto(del, pd));
+        Nutildb::ExecutarSQLDireto(del, pd);
     } catch (const EnException &e) {
         throw EnException(L("Não foi possivel deletar os serviços variáveis! ") + e.Message());
     }

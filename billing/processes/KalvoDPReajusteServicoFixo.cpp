@@ -143,7 +143,6 @@ void TKalvoDPReajusteServicoFixo::Executar()
     TnDMPowerParam::Executar();
     if (!Confirmar(L("Deseja realmente efetuar o reajuste dos serviços fixos?")))
         return;
-    PedirItens(); // the fixed services adjusted
     const Decimal percentual = Param(L("Percentual")).GetAsDecimal();
     const int arredondar = Param(L("pArredondar")).GetAsIntegerDef(Kalvosfuncoes::arNao);
     const int valorArred = Param(L("pValorArred")).GetAsIntegerDef(0);
@@ -187,7 +186,6 @@ void TKalvoDPReajusteServicoFixo::Executar()
         MsgTree(tmErro, L("Ocorreram erros no reajuste!"));
         throw;
     }
-    ItemGravado(int(itens.size()));
 
     const bool umEscrit = KalvoCodigoUnico(Param(L("CodigoEscrit")).GetAsString());
     const bool umCliente = KalvoCodigoUnico(Param(L("CodigoCliente")).GetAsString());

@@ -207,7 +207,7 @@ TEST_F(DbCobrancaBancariaTest, BadReturnLinesAreListedAndPostedOnlyOnConfirmatio
     EXPECT_EQ(Recebidos(), 1);
     EXPECT_EQ(Valor("select NUMERODCTOCR from CONTARECEBIDA").toString(), S("T1"));
     // The receipt kept beside the lines refused: completed with items refused.
-    EXPECT_TRUE(r.Parcial);
+    EXPECT_EQ(r.Gravados, 1);
     EXPECT_EQ(r.CodigoSaida(), 3);
 }
 
@@ -221,11 +221,45 @@ TEST_F(DbCobrancaBancariaTest, ATitleSettledSinceTheRemittanceGetsNoReceipt)
     const QString ret = Arquivo("fechado.ret");
     Gravar(ret, linhas);
     const TnResultadoExecucao r = Retorno(1, ret);
-    ASSERT_TRUE(r.Ok()) << r.Mensagem.toStdString() << FMensagens.join(u'\n').toStdString();
+    // Posted beside a line whose title was settled otherwise (the bank may have been paid twice): 3, the line on an
+    // error line.
+    EXPECT_EQ(r.CodigoSaida(), 3) << r.Mensagem.toStdString() << FMensagens.join(u'\n').toStdString();
+    EXPECT_EQ(r.Gravados, 1);
+    EXPECT_EQ(r.Recusados, 1);
+    EXPECT_EQ(FMensagens.value(FMensagens.size() - 1), S("Concluído: 1 gravado, 1 recusado."));
     EXPECT_EQ(Recebidos(), 1);
     EXPECT_EQ(Valor("select NUMERODCTOCR from CONTARECEBIDA").toString(), S("T3"));
     EXPECT_EQ(Valor("select count(distinct CODIGOACERTO) from FPRACERTO").toInt(), 1);
     EXPECT_EQ(Valor("select STATUSCR from CONTARECEBER where NUMERODCTOCR = 'T1'").toInt(), 3);
+
+    struct Caso {
+        const char *nome;
+        QStringList linhas;
+        int codigo;
+        const char *ultima;
+    };
+    QStringList tarifa = PagamentoBB(2, 0);
+    tarifa[0].replace(198, 15, Centavos(250)); // the bank's fee and nothing paid
+    const Caso casos[] = {
+        // Every line's title settled otherwise: nothing written, not "Concluído!".
+        {"so-fechado.ret", QStringList{HeaderBB()} + PagamentoBB(1, 10000) + QStringList{Trailer()}, 1,
+         "Nada foi gravado: 1 recusado."},
+        // The same file again: its receipt is there already, and feeding it twice is harmless.
+        {"de-novo.ret", QStringList{HeaderBB()} + PagamentoBB(3, 8000) + QStringList{Trailer()}, 0,
+         "Concluído: nenhum recebimento novo; 1 já gravado(s) anteriormente."},
+        // Only the bank's fee: no receipt.
+        {"tarifa.ret", QStringList{HeaderBB()} + tarifa + QStringList{Trailer()}, 1, "Nada foi gravado"},
+    };
+    for (const Caso &c : casos) {
+        const QString arquivo = Arquivo(c.nome);
+        Gravar(arquivo, c.linhas);
+        const TnResultadoExecucao x = Retorno(1, arquivo);
+        EXPECT_EQ(x.CodigoSaida(), c.codigo) << c.nome << "\n" << FMensagens.join(u'\n').toStdString();
+        EXPECT_TRUE(FMensagens.value(FMensagens.size() - 1).startsWith(S(c.ultima)))
+            << c.nome << "\n" << FMensagens.join(u'\n').toStdString();
+        EXPECT_FALSE(FMensagens.contains(S("Concluído!"))) << c.nome;
+        EXPECT_EQ(Recebidos(), 1) << c.nome;
+    }
 }
 
 TEST_F(DbCobrancaBancariaTest, ReturnOfAnotherBankPostsNothing)
@@ -420,7 +454,7 @@ TEST_F(DbCobrancaBancariaTest, ReturnFilesWithNothingToPostSayWhyAndFail)
     // Only confirmed entries: nothing to post, and it says so.
     const QString entradas = Arquivo("entradas.ret");
     Gravar(entradas, QStringList{HeaderBB()} + PagamentoBB(1, 0, "02") + QStringList{Trailer()});
-    EXPECT_TRUE(Retorno(1, entradas).Ok());
+    EXPECT_EQ(Retorno(1, entradas).CodigoSaida(), 1);
     EXPECT_TRUE(FMensagens.join(u'\n').contains(S("Nenhuma linha do arquivo é um pagamento")))
         << FMensagens.join(u'\n').toStdString();
 

@@ -502,11 +502,15 @@ void TKalvoGerarArqRPS::DepoisExecutareFecharTransacao()
 
 void TKalvoGerarArqRPS::ValidarCarregarParametros()
 {
-    PedirItens(); // the lot, or its RPS
-    FApuracaoInicio = GetMsgTreeLista()->Apuracao();
-    FLotesGravados.clear();
-    FLotesRecusados = 0;
-    FLotesApurados = false;
+    // The first call of a run starts its tally; a layout that calls it again for each block of its lots keeps it.
+    if (FLotesApurados) {
+        PedirItens(); // the lot, or its RPS
+        FApuracaoInicio = GetMsgTreeLista()->Apuracao();
+        FLotesGravados.clear();
+        FLotesRecusados = 0;
+        FLotesApurados = false;
+    }
+    FNotasNoLote = -1;
     const QString pasta = Param(L("pPath")).GetAsString().trimmed();
     if (pasta.isEmpty() || !QDir(pasta).exists())
         throw EnException(L("Pasta de destino do arquivo não existe"));
@@ -613,7 +617,9 @@ void TKalvoGerarArqRPS::GravarNumeroLote(int lote)
                         "NUMEROLOTE < ?)"),
                       {lote, FParCodigoEscrit, lote});
     t.Commit();
-    FLotesGravados.insert(lote);
+    // A number spent by a block without invoices (the lots of a limited size) is no lot.
+    if (FNotasNoLote != 0)
+        FLotesGravados.insert(lote);
 }
 
 void TKalvoGerarArqRPS::ConfirmarNumeroLoteSemEnvio()
@@ -835,7 +841,8 @@ int TKalvoGerarArqRPS::RelatarNotasForaDoLote(bool canceladasEntram)
                             .arg(FParNumNotaInicio)
                             .arg(FParNumNotaFinal));
     FCurNotas->First();
-    return FCurNotas->RecordCount();
+    FNotasNoLote = FCurNotas->RecordCount();
+    return FNotasNoLote;
 }
 
 void TKalvoGerarArqRPS::AbrirCurServicoNotaComplem()

@@ -237,9 +237,10 @@ class TKalvoGerarArqRPS : public TnDMPowerParam
     Nutildb::TnSQLResult FCurNotas, FCurComplem, FCurItens, FCurCR, FCdsExcecaoIss;
     QString FColunaBaseImpostos;
     QSet<int> FLotesGravados; // lots whose number this run stored
+    int FNotasNoLote = -1;    // what the last RelatarNotasForaDoLote found (-1: not asked): no invoice, no lot
     int FLotesRecusados = 0;  // lots the city refused
     TnApuracaoItens FApuracaoInicio;
-    bool FLotesApurados = false;
+    bool FLotesApurados = true; // no tally under way (ValidarCarregarParametros starts one, ApurarLotes ends it)
     int FLoteReservado = 0;
     int FNumeroLoteAguardando = 0; // NUMEROLOTE to store once the reserved lot is protocolled
     void GravarNumeroLote(int lote);

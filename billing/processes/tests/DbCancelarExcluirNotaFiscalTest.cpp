@@ -164,7 +164,7 @@ TEST_F(DbCancelarExcluirNotaFiscalTest, CancelZeroesTheInvoiceRemovesItsDependen
     EXPECT_EQ(Qtd("SERVICOFIXOFATURADO", "CODIGOESCRIT = 1"), 1);
     EXPECT_EQ(Qtd("SERVICOFIXOFATURADO", "CODIGOPESSOAFIN = 100"), 1);
     EXPECT_EQ(Linhas(), (QStringList{S("1:2 Notas Fiscais canceladas!"), S("4:    A 000003"), S("4:    A 000002"),
-                                     S("5:Concluído!")}));
+                                     S("5:Concluído!"), S("5:Concluído: 2 gravados.")}));
 
     // The next run bills the two clients again, from invoice 4 on.
     Faturar(4);
@@ -198,9 +198,9 @@ TEST_F(DbCancelarExcluirNotaFiscalTest, DeleteTakesOnlyTheLastInvoicesOfTheSerie
     Faturar();
     // 1 and 2 are not the last of the series while 3 is there: neither goes, and no line names them.
     TnResultadoExecucao r = Desfazer(2, "1-2");
-    ASSERT_TRUE(r.Ok()) << r.Mensagem.toStdString();
+    EXPECT_EQ(r.CodigoSaida(), 1) << r.Mensagem.toStdString();
     EXPECT_EQ(NotasGravadas().size(), 3);
-    EXPECT_EQ(Linhas(), QStringList{S("4:Nenhuma Nota Fiscal foi excluída!")});
+    EXPECT_EQ(Linhas(), (QStringList{S("4:Nenhuma Nota Fiscal foi excluída!"), S("0:Nada foi gravado.")}));
 
     // The whole range goes, highest first, with the complements.
     r = Desfazer(2);
@@ -210,7 +210,7 @@ TEST_F(DbCancelarExcluirNotaFiscalTest, DeleteTakesOnlyTheLastInvoicesOfTheSerie
     EXPECT_EQ(Qtd("CONTARECEBER", "CODIGOESCRIT = 1"), 0);
     EXPECT_EQ(Qtd("SERVICOFIXOFATURADO", "CODIGOESCRIT = 1"), 0);
     EXPECT_EQ(Linhas(), (QStringList{S("1:3 Notas Fiscais excluídas!"), S("4:    A 000003"), S("4:    A 000002"),
-                                     S("4:    A 000001"), S("5:Concluído!")}));
+                                     S("4:    A 000001"), S("5:Concluído!"), S("5:Concluído: 3 gravados.")}));
 }
 
 TEST_F(DbCancelarExcluirNotaFiscalTest, InvoicesWithReceiptsAreLeftAndListed)
@@ -218,11 +218,12 @@ TEST_F(DbCancelarExcluirNotaFiscalTest, InvoicesWithReceiptsAreLeftAndListed)
     Faturar();
     Receber("A2");
     TnResultadoExecucao r = Desfazer(1);
-    ASSERT_TRUE(r.Ok()) << r.Mensagem.toStdString();
+    // Two cancelled beside one refused, and listed on an error line: completed with it refused.
+    EXPECT_EQ(r.CodigoSaida(), 3) << r.Mensagem.toStdString();
     EXPECT_EQ(NotasGravadas(), (QStringList{S("1:1:0.00"), S("2:0:500.00"), S("3:1:0.00")}));
-    EXPECT_EQ(Linhas(), (QStringList{S("1:1 Nota Fiscal não cancelada, existe recebimento para a mesma!"),
+    EXPECT_EQ(Linhas(), (QStringList{S("0:1 Nota Fiscal não cancelada, existe recebimento para a mesma!"),
                                      S("4:    A 000002"), S("1:2 Notas Fiscais canceladas!"), S("4:    A 000003"),
-                                     S("4:    A 000001"), S("5:Concluído!")}));
+                                     S("4:    A 000001"), S("5:Concluído!"), S("1:Concluído: 2 gravados, 1 recusado.")}));
     // The received invoice keeps its billing marks, so its service is not billed twice.
     EXPECT_EQ(Qtd("SERVICOFIXOFATURADO", "CODIGOESCRIT = 1"), 1);
     EXPECT_EQ(Qtd("SERVICOFIXOFATURADO", "CODIGOPESSOAFIN = 101"), 1);
@@ -234,10 +235,11 @@ TEST_F(DbCancelarExcluirNotaFiscalTest, DeleteStopsAtAReceiptAndBelowTheLastRece
     // A received invoice stays the last of the series: nothing below it can be deleted.
     Receber("A3");
     TnResultadoExecucao r = Desfazer(2);
-    ASSERT_TRUE(r.Ok()) << r.Mensagem.toStdString();
+    EXPECT_EQ(r.CodigoSaida(), 1) << r.Mensagem.toStdString();
     EXPECT_EQ(NotasGravadas().size(), 3);
-    EXPECT_EQ(Linhas(), (QStringList{S("1:1 Nota Fiscal não excluída, existe recebimento para a mesma!"),
-                                     S("4:    A 000003"), S("4:Nenhuma Nota Fiscal foi excluída!")}));
+    EXPECT_EQ(Linhas(), (QStringList{S("0:1 Nota Fiscal não excluída, existe recebimento para a mesma!"),
+                                     S("4:    A 000003"), S("4:Nenhuma Nota Fiscal foi excluída!"),
+                                     S("0:Nada foi gravado: 1 recusado.")}));
 
     // Received documents compare as numbers: "A10" comes after "A9", so invoice 3 is older than the last one
     // received and stays.
@@ -250,9 +252,9 @@ TEST_F(DbCancelarExcluirNotaFiscalTest, DeleteStopsAtAReceiptAndBelowTheLastRece
         Receber(doc);
     }
     r = Desfazer(2);
-    ASSERT_TRUE(r.Ok()) << r.Mensagem.toStdString();
+    EXPECT_EQ(r.CodigoSaida(), 1) << r.Mensagem.toStdString();
     EXPECT_EQ(NotasGravadas().size(), 3);
-    EXPECT_EQ(Linhas().first(), S("1:1 Nota Fiscal não excluída por ser anterior a última recebida!"));
+    EXPECT_EQ(Linhas().first(), S("0:1 Nota Fiscal não excluída por ser anterior a última recebida!"));
 }
 
 TEST_F(DbCancelarExcluirNotaFiscalTest, ProtocolledInvoicesAskAndOnlyYesGoesOn)
@@ -263,8 +265,8 @@ TEST_F(DbCancelarExcluirNotaFiscalTest, ProtocolledInvoicesAskAndOnlyYesGoesOn)
 
     Dialogs().Responder(S("Não"));
     TnResultadoExecucao r = Desfazer(1);
-    ASSERT_TRUE(r.Ok()) << r.Mensagem.toStdString();
-    EXPECT_EQ(Linhas(), QStringList{S("1:Operação cancelada pelo usuário!")});
+    EXPECT_EQ(r.CodigoSaida(), 1) << r.Mensagem.toStdString();
+    EXPECT_EQ(Linhas(), (QStringList{S("1:Operação cancelada pelo usuário!"), S("0:Nada foi gravado.")}));
     EXPECT_EQ(Qtd("SERVICONOTA", "CANCELADANS = '1'"), 0);
     Dialogs().Responder(S("Sim"));
     r = Desfazer(1, "1");
@@ -298,8 +300,8 @@ TEST_F(DbCancelarExcluirNotaFiscalTest, EmptySelectionsAndTheMunicipalCancellati
         QStringList linhas;
     };
     const Caso casos[] = {
-        {1, "50-60", "", {S("4:Nenhuma Nota Fiscal foi cancelada!")}},
-        {2, "", "999", {S("4:Nenhuma Nota Fiscal foi excluída!")}},
+        {1, "50-60", "", {S("4:Nenhuma Nota Fiscal foi cancelada!"), S("0:Nada foi gravado.")}},
+        {2, "", "999", {S("4:Nenhuma Nota Fiscal foi excluída!"), S("0:Nada foi gravado.")}},
     };
     for (const Caso &c : casos) {
         Desfazer(c.operacao, c.numeros, c.clientes);
@@ -388,8 +390,9 @@ TEST_F(DbCancelarNfseTest, SystemsThatCannotCancelWithTheMunicipalityChangeNothi
     for (const Caso &c : casos) {
         Sistema(c.sistema);
         Desfazer(3);
-        ASSERT_EQ(Linhas().size(), 1) << c.sistema;
+        ASSERT_EQ(Linhas().size(), 2) << c.sistema;
         EXPECT_TRUE(Linhas().first().startsWith(S(c.linha))) << Linhas().first().toStdString();
+        EXPECT_EQ(Linhas().last(), S("0:Nada foi gravado.")) << c.sistema;
         EXPECT_EQ(Qtd("SERVICONOTA", "CANCELADANS = '0'"), 3) << c.sistema;
         EXPECT_EQ(Complemento(2), S("1|")) << c.sistema;
     }
@@ -764,10 +767,11 @@ TEST_F(DbCancelarNfseTest, RangesThatUndoNothingSendNothing)
     Sistema(59, srv.Url(S("/nfse")));
     Receber("A2");
     Desfazer(3, "2");
-    EXPECT_EQ(Linhas(), (QStringList{S("1:1 Nota Fiscal não cancelada, existe recebimento para a mesma!"),
-                                     S("4:    A 000002"), S("4:Nenhuma Nota Fiscal foi cancelada!")}));
+    EXPECT_EQ(Linhas(), (QStringList{S("0:1 Nota Fiscal não cancelada, existe recebimento para a mesma!"),
+                                     S("4:    A 000002"), S("4:Nenhuma Nota Fiscal foi cancelada!"),
+                                     S("0:Nada foi gravado: 1 recusado.")}));
     Desfazer(3, "40-50");
-    EXPECT_EQ(Linhas(), QStringList{S("4:Nenhuma Nota Fiscal foi cancelada!")});
+    EXPECT_EQ(Linhas(), (QStringList{S("4:Nenhuma Nota Fiscal foi cancelada!"), S("0:Nada foi gravado.")}));
     EXPECT_TRUE(srv.Requisicoes().isEmpty());
     EXPECT_EQ(Complemento(2), S("1|"));
 }

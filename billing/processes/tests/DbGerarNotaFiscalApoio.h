@@ -180,7 +180,9 @@ class DbGerarNotaBase : public KalvoDbTest
         TnGerarNotaTeste &dp = Novo(mais);
         if (relatorio)
             dp.SetRelatorioProcesso(relatorio);
-        return nExecutarProcesso(dp, {.Interativo = false});
+        const TnResultadoExecucao r = nExecutarProcesso(dp, {.Interativo = false});
+        FConclusao = r.Conclusao;
+        return r;
     }
     TnGerarNotaTeste &P() const { return static_cast<TnGerarNotaTeste &>(*FProcesso); }
     // A report run: everything is computed in memory, nothing written; its report stays in FRelatorio.
@@ -190,14 +192,18 @@ class DbGerarNotaBase : public KalvoDbTest
         return Rodar(mais, FRelatorio.get());
     }
 
-    // The message tree as "kind:text".
+    // The message tree as "kind:text": the generation's own lines, without the tally line the run ends with (kept in
+    // FConclusao).
     QStringList Mensagens() const
     {
         QStringList r;
         for (const TnMsgTreeNode *n : FProcesso->GetMsgTreeLista()->Nos())
             r << QString::number(n->Tipo()) + S(":") + n->Texto();
+        if (!r.isEmpty() && !FConclusao.isEmpty() && r.last().endsWith(u':' + FConclusao))
+            r.removeLast();
         return r;
     }
+    QString FConclusao;
     // The invoices of the run as "number:client:gross".
     QStringList Notas() const
     {

@@ -849,15 +849,17 @@ TEST_F(DbGerarNotaFiscalTest, ReportRunWritesNothingAndReportsToTheReport)
 TEST_F(DbGerarNotaFiscalTest, OfficeWithNothingToBill)
 {
     Cliente(100, "Cem");
-    // No fixed or variable row at all: the run ends quietly.
-    EXPECT_TRUE(Rodar().Ok());
+    // No fixed or variable row at all: the run ends quietly, its last line saying nothing was written (exit 1).
+    const TnResultadoExecucao nada = Rodar();
+    EXPECT_EQ(nada.CodigoSaida(), 1);
+    EXPECT_EQ(nada.Conclusao, S("Nada foi gravado."));
     EXPECT_TRUE(Mensagens().isEmpty()) << Mensagens().join(S("|")).toStdString();
     // Rows that are not due this month.
     Fixo(100, 10, "100.00", ";6;");
     const TnResultadoExecucao r = Rodar({{S("pGerarValoresServicoVariavel"), S("1")},
                                          {S("pDataInicial"), S("2024-03-01")},
                                          {S("pDataFinal"), S("2024-03-31")}});
-    EXPECT_TRUE(r.Ok()) << r.Mensagem.toStdString();
+    EXPECT_EQ(r.CodigoSaida(), 1) << r.Mensagem.toStdString();
     EXPECT_EQ(Qtd("SERVICONOTA"), 0);
     EXPECT_EQ(P().QtdNotasInseridas(), 0);
 }

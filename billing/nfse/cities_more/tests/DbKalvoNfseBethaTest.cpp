@@ -111,8 +111,10 @@ TEST_F(DbKalvoNfseBethaTest, TheCommandLineWritesTheLotAndALotNotGeneratedSpends
     if (UsingPostgres())
         GTEST_SKIP() << "the command line is run against an SQLite file";
     const TnSaidaLinhaComando r = GerarLinhaComando();
-    // The office's configuration has no sending addresses: the lot is written and the run says why it was not sent.
-    EXPECT_EQ(r.rc, 1) << QString(r.out + r.err).toStdString();
+    // The office's configuration has no sending addresses: the lot is written (its file kept, its number spent) and
+    // the run says why it was not sent: completed with that refused.
+    EXPECT_EQ(r.rc, 3) << QString(r.out + r.err).toStdString();
+    EXPECT_TRUE(r.out.endsWith(S("1\t0\tConcluído: 1 gravado, com erros.\n"))) << r.out.toStdString();
     EXPECT_TRUE(QString(r.out + r.err).contains(S("Não foi possível enviar o lote RPS: ")))
         << QString(r.out + r.err).toStdString();
     EXPECT_FALSE(Lote().isEmpty()) << QString(r.out + r.err).toStdString();

@@ -524,8 +524,10 @@ TEST_F(DbKalvoGerarArqRPSTest, SimplesNacionalDataComeFromTheOfficeTables)
         QCoreApplication::processEvents();
         frm.grab().save(QString::fromLocal8Bit(qgetenv("KALVO_FOTOS")) + S("/gerar-rps-simples.png"));
     }
+    // The stand-in generator writes no lot: the run ends, saying nothing was written.
     const TnResultadoExecucao r = frm.Executar();
-    EXPECT_TRUE(r.Ok()) << r.Mensagem.toStdString() << frm.LinhasMensagens().join(S("|")).toStdString();
+    EXPECT_EQ(r.Status, TnStatusExecucao::Concluido) << r.Mensagem.toStdString()
+                                                     << frm.LinhasMensagens().join(S("|")).toStdString();
     EXPECT_EQ(gExecucoesSimples, 1) << frm.LinhasMensagens().join(S("|")).toStdString();
     EXPECT_EQ(gDadosSimples.ReceitaBruta, Dec("12345.67"));
     EXPECT_EQ(gDadosSimples.AnexoEnqSimples, S("III"));
