@@ -7,6 +7,8 @@
 #include "framework/modules/LinhaComando.h"
 
 #include <QLocale>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <tuple>
@@ -975,8 +977,10 @@ TEST(LinhaComandoGerarNotaFiscal, BillsAnOfficeWithoutAWindow)
         // The commit is refused, as on a full disk: every invoice row breaks a deferred rule checked only then.
         exec("create table TESTE_DISCO (ID integer primary key)");
         exec("create table TESTE_TRAVA (ID integer references TESTE_DISCO (ID) deferrable initially deferred)");
-        exec("create trigger TESTE_TRAVA_NOTA after insert on SERVICONOTA begin insert into TESTE_TRAVA (ID) values "
-             "(-1); end");
+        QSqlQuery gatilho(con.Database());
+        ASSERT_TRUE(gatilho.exec(S("create trigger TESTE_TRAVA_NOTA after insert on SERVICONOTA begin insert into "
+                                   "TESTE_TRAVA (ID) values (-1); end")))
+            << gatilho.lastError().text().toStdString();
         con.Close();
     }
     QStringList args = {S("--user"), S("admin"), S("--run"), S("TKalvoDPGerarNotaFiscal")};

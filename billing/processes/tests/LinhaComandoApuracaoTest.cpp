@@ -26,6 +26,7 @@ enum Tipo {
     Janela,           // its work is done by the buttons and grids of its window, item by item
     Ajuste,           // a configuration or a one-off adjustment of the installation
     ItensPelasLinhas, // makes items but does not tally them yet: its code still comes from its error lines
+    BaseDeLeiaute,    // a base of the RPS layouts, run only through the lot request that hands it its provider
 };
 
 struct Classe {
@@ -220,8 +221,8 @@ const Classe kClasses[] = {
     {"TKalvoDPGerarArqRPSSoftplan", Lote},
     {"TKalvoDPGerarArqRPSTxt", Lote},
     {"TKalvoDPGerarArqRpsDBSeller", Lote},
-    {"TKalvoDPGerarArqRpsObj", Lote},
-    {"TKalvoGerarArqRPS", Lote},
+    {"TKalvoDPGerarArqRpsObj", BaseDeLeiaute},
+    {"TKalvoGerarArqRPS", BaseDeLeiaute},
     {"TKalvoDPCancelarExcluirNotaFiscal", Apurado},
     {"TKalvoDPGerarArqRPSBase", Apurado},
     {"TKalvoDPGerarFatPresumido", ItensPelasLinhas},
@@ -242,6 +243,14 @@ class DbLinhaComandoApuracao : public DbGerarNotaBase
         Exec("insert into CAIXACONTA (CODIGOCAIXACONTA, DESCRCAIXACONTA) values (1, 'Banco')");
         Exec("insert into CFGNFSE (CODIGOCFGNFSE, DESCRICAO, CONFIGURACOES) values (1, 'Cidade', 'URLEnvio=x')");
         Exec("update CFGESCRITORIO set CODIGOCFGNFSE = 1, NUMEROLOTE = 0 where CODIGOESCRIT = 1");
+    }
+    void TearDown() override
+    {
+        // The rest of the binary runs with the libraries it started with, whatever a run left.
+        if (!Con().IsOpen())
+            Con().Open(TestParams());
+        TnModuleLoader::CarregarModulos(S(KALVO_BIN_DIR), ModulosFaturamento());
+        DbGerarNotaBase::TearDown();
     }
 
     // Runs the class on a copy of the test's database, as a scheduled job would; the test's connection and
