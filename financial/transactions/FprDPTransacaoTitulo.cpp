@@ -167,9 +167,11 @@ void TnFprDPTransacaoTitulo::DataModuleCreate()
     // One transaction per title pays every title from the one destination account.
     p.OnParamChange = [this](TnpqPowerParam &, TnpqParamItem &item) {
         if (item.Alias().compare(L("pGerarUmaTransacaoPorTitulo"), Qt::CaseInsensitive) == 0 && item.Enabled() &&
-            item.GetAsIntegerDef(0) == 1 && FTransacao && FTransacao->Destino.size() > 1)
+            item.GetAsIntegerDef(0) == 1 && FTransacao && FTransacao->Destino.size() > 1) {
+            item.SetAsInteger(0);
             throw EnField(item.Alias(), L("Para Recebimento com Múltiplas Transações deve Informar Apenas uma Conta "
                                           "no Destino."));
+        }
     };
 }
 

@@ -493,6 +493,7 @@ TEST_F(DbFprDPTransacaoDetalhamentoTest, TheTitlesDialogApportionsAChosenTitleAn
             EXPECT_EQ(x.Message(),
                       S("Para Recebimento com Múltiplas Transações deve Informar Apenas uma Conta no Destino."));
         }
+        EXPECT_EQ(dp.Param(S("pGerarUmaTransacaoPorTitulo")).GetAsIntegerDef(-1), 0) << "back to Não";
         if (!qEnvironmentVariableIsEmpty("KALVO_FOTOS"))
             frm.grab().save(QString::fromLocal8Bit(qgetenv("KALVO_FOTOS")) + S("/transacao-titulos-rateio.png"));
         frm.reject();
