@@ -67,7 +67,11 @@ void TWebServicePR0094::CriarPastaLog() const
 QString TWebServicePR0094::EnviarMensagem(const QString &mensagem, const QString &nomeLog, const QString &soapAction)
 {
     TnEnviarMensagemSoapRequest r;
-    r.Envelope = mensagem.contains(L(":Envelope>")) ? mensagem : nSoap::EnveloparParaSoapPadrao(mensagem);
+    TnEnvelopeSoap envelope;
+    envelope.Soap12 = FSoap12;
+    envelope.Corpo = mensagem;
+    r.Envelope = mensagem.contains(L(":Envelope>")) ? mensagem : nSoap::Envelopar(envelope);
+    r.Soap12 = FSoap12;
     r.Url = FUrl;
     r.SoapAction = soapAction;
     r.PastaLog = FPathLog;
@@ -412,7 +416,7 @@ void TCanceladorNFSePR0094::MontarRetornoWSCancelarNFSe(const QString &xml, TRet
     const TnXmlNode confirmacao = nXml::PegarNodePorNome(inicio, L("Confirmacao"));
     if (!confirmacao.IsNull() && confirmacao.TemFilhos()) {
         r.Sucesso = true;
-        r.DataCancelamento = nXml::DateTimeXMLToDateTime(nXml::ValueTagOrEmpty(confirmacao, L("DataHora")));
+        r.DataCancelamento = nXml::DateTimeXMLToDateTime(nXml::ValueTagOrEmpty(confirmacao, L("DataHoraCancelamento")));
     } else {
         const TnXmlNode lista = ListaComFilhos(inicio, L("ListaMensagemRetorno"));
         r.Titulo = lista.IsNull() ? L("Erro desconhecido")
