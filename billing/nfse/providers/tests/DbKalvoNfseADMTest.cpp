@@ -143,11 +143,5 @@ TEST_F(DbKalvoNfseADMTest, AnAnswerWithNeitherNfseNorMessagesIsAFailure)
     ResponderAcao(
         S(kServico) + S("RecepcionarLoteRpsSincrono"),
         Saida("RecepcionarLoteRpsSincrono", S("<EnviarLoteRpsSincronoResposta xmlns=\"%1\"/>").arg(S(kNsAbrasf2))));
-    const QString msgs = Gerar();
-    EXPECT_TRUE(msgs.contains(S("O sistema da prefeitura não devolveu NFS-e, protocolo nem mensagens para o lote RPS")))
-        << msgs.toStdString();
-    EXPECT_EQ(FCodigoSaida, 1) << msgs.toStdString();
-    EXPECT_FALSE(msgs.contains(S("gerou"))) << msgs.toStdString();
-    EXPECT_EQ(Qtd("SERVICONOTACOMPLEM", "NFSENUMERO is not null"), 0);
-    EXPECT_EQ(Qtd("LOTERPSPROTOCOLO", "PROTOCOLORECEB <> ''"), 0);
+    NadaEmitido(Gerar());
 }

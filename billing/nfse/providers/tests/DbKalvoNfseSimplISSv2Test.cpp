@@ -104,11 +104,5 @@ TEST_F(DbKalvoNfseSimplISSv2Test, AnAnswerWithNeitherNfseNorMessagesIsAFailure)
     // The city answered, but issued nothing and said nothing: no NFS-e, no protocol, and the run fails.
     ResponderAcao(S(kNs) + S("/INfseService/GerarNfse"),
                   RespostaSoap(S("GerarNfse"), S("GerarNfseResult"), S("<GerarNfseResposta/>"), false));
-    const QString msgs = Gerar(1, 1);
-    EXPECT_TRUE(msgs.contains(S("O sistema da prefeitura não devolveu NFS-e, protocolo nem mensagens para o lote RPS")))
-        << msgs.toStdString();
-    EXPECT_EQ(FCodigoSaida, 1) << msgs.toStdString();
-    EXPECT_FALSE(msgs.contains(S("gerou"))) << msgs.toStdString();
-    EXPECT_EQ(Qtd("SERVICONOTACOMPLEM", "NFSENUMERO is not null"), 0);
-    EXPECT_EQ(Qtd("LOTERPSPROTOCOLO", "PROTOCOLORECEB <> ''"), 0);
+    NadaEmitido(Gerar(1, 1));
 }
