@@ -384,14 +384,16 @@ QString TCanceladorNFSePR0094::MontarXMLCancelarNfse() const
           "</IdentificacaoNfse> <CodigoCancelamento>%6</CodigoCancelamento> </InfPedidoCancelamento></Pedido>")
             .arg(Esc(FNsSchema), Esc(FNFSe.NumeroNfse.trimmed()), Esc(FNFSe.CnpjPrestador),
                  Esc(FNFSe.InscricaoMunicipalPrestador), Esc(FNFSe.CodigoMunicipio), Esc(FCodigoCancelamento));
+    // Signed where it travels, in the envelope that is posted: the city verifies the signature with the envelope's
+    // and the request's namespaces in scope.
     TnAssinarXmlRequest a;
-    a.Xml = pedido;
+    a.Xml = nSoap::EnveloparParaSoapPadrao(L("<CancelarNfse xmlns=\"%1\"><CancelarNfseEnvio xmlns=\"%2\" "
+                                             "xmlns:xsi=\"%3\" xsi:schemaLocation=\"%2 %2\">%4</CancelarNfseEnvio>"
+                                             "</CancelarNfse>")
+                                               .arg(Esc(FNsServico), Esc(FNsSchema), L(kNsXsi), pedido));
     a.Certificado = FCertSelecionado;
     a.Opcoes.Elemento = L("InfPedidoCancelamento");
-    const QString assinado = nXml::RemoverDeclaracao(TnUtilNFSE::AssinarXml2(a));
-    return L("<CancelarNfse xmlns=\"%1\"><CancelarNfseEnvio xmlns=\"%2\" xmlns:xsi=\"%3\" "
-             "xsi:schemaLocation=\"%2 %2\">%4</CancelarNfseEnvio></CancelarNfse>")
-        .arg(Esc(FNsServico), Esc(FNsSchema), L(kNsXsi), assinado);
+    return TnUtilNFSE::AssinarXml2(a);
 }
 
 TRetornoWS TCanceladorNFSePR0094::Cancelar()

@@ -15,7 +15,7 @@
 #include "framework/ui/FrmProcesso.h"
 #include "framework/xml/XmlDocument.h"
 #include "tests/support/AmbienteNfseTeste.h"
-#include "tests/support/ServidorHttpsTeste.h"
+#include "tests/support/ServidorNfseTeste.h"
 #include "tests/support/VerificarAssinaturaXml.h"
 
 #include <QDir>
@@ -291,7 +291,14 @@ class DbKalvoNfseCidadesAbrasfTest : public DbNfseLoteArquivoBase, public ::test
         FCidade = Cidade(GetParam());
         gElementoExtraInfNfse = FCidade.Sistema == 12 ? S("<Competencia>2024-03-15</Competencia>") : QString();
         TnSettings::Instance().SetValue(S("nfse/arquivoCA"), FCerts.CaPem);
-        FServidor = std::make_unique<TnServidorHttpsTeste>(FCerts, FCidade.CertificadoCliente);
+        // The ABRASF 1.0 cities are read by the strict server; the 2.0 ones are still to be moved onto it.
+        if (FCidade.Sistema == 19 || FCidade.Sistema == 37) {
+            FServidorSimples = std::make_unique<TnServidorHttpsTeste>(FCerts, FCidade.CertificadoCliente);
+            FServidor = FServidorSimples.get();
+        } else {
+            FServidorEstrito = std::make_unique<TnServidorNfseTeste>(FCerts, FCidade.CertificadoCliente);
+            FServidor = FServidorEstrito.get();
+        }
         Preparar(FCidade.Sistema);
         if (HasFatalFailure())
             return;
@@ -363,7 +370,9 @@ class DbKalvoNfseCidadesAbrasfTest : public DbNfseLoteArquivoBase, public ::test
     TnCidadeTeste FCidade;
     TnAmbienteNfseTeste FAmbiente;
     const TnCertificadosTeste &FCerts = TnCertificadosTeste::Compartilhados();
-    std::unique_ptr<TnServidorHttpsTeste> FServidor;
+    std::unique_ptr<TnServidorNfseTeste> FServidorEstrito;
+    std::unique_ptr<TnServidorHttpsTeste> FServidorSimples;
+    TnServidorHttpsTeste *FServidor = nullptr;
     QString FCert;
     std::unique_ptr<TnDialogService> FDialogosAnteriores;
 };

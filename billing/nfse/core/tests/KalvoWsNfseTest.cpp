@@ -13,6 +13,7 @@
 #include "framework/nfse/UtilNFSE.h"
 #include "tests/support/AmbienteNfseTeste.h"
 #include "tests/support/ServidorHttpsTeste.h"
+#include "tests/support/ServidorNfseTeste.h"
 #include "tests/support/VerificarAssinaturaXml.h"
 
 #include <QFile>
@@ -337,7 +338,9 @@ TEST_F(KalvoWsNfseTest, System16sSignedRequestsVerifyWhereTheyStandInTheEnvelope
 {
     // A document signed on its own travels as the operation's XML content: each signature verifies in the message as
     // posted, the envelope's namespaces in scope, whether the document has a namespace of its own or none.
-    TnServidorHttpsTeste srv(FCerts, true);
+    TnServidorNfseTeste srv(FCerts, true); // it verifies every signature where it stands, as the city does
+    srv.Operacao({.Caminho = S("/foz"), .Soap = 12, .Operacao = S("CancelamentoNFSE"),
+                  .Documento = S("CancelarNfseEnvio"), .Assinaturas = 1});
     srv.Responder(S("/foz"), {200, S("application/soap+xml"),
                               S("<soap:Envelope xmlns:soap=\"%1\"><soap:Body><R><CancelamentoNFSEResult><Ok/>"
                                 "</CancelamentoNFSEResult></R></soap:Body></soap:Envelope>")
@@ -358,4 +361,6 @@ TEST_F(KalvoWsNfseTest, System16sSignedRequestsVerifyWhereTheyStandInTheEnvelope
         const TnVerificacaoXmlsec1 v = VerificarComXmlsec1(posto, S("InfPedidoCancelamento"), FCerts.CaPem, 1, S(ns));
         EXPECT_TRUE(v.Ok) << v.Saida.toStdString() << "\n" << posto.toStdString();
     }
+    EXPECT_EQ(srv.AssinaturasVerificadas(), 2);
+    EXPECT_TRUE(srv.Recusas().isEmpty()) << srv.Recusas().join(u'\n').toStdString();
 }
