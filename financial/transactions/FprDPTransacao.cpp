@@ -109,9 +109,15 @@ TnFprDPTransacao::TnFprDPTransacao() = default;
 
 TnFprDPTransacao::~TnFprDPTransacao()
 {
-    // The model and the lookup list belong to the process: they go with their editor.
-    TTransacao::Destruir();
-    TListaCds::Destruir();
+    // The model and the lookup list belong to the process: they go with its last editor.
+    if (TTransacao::Liberar(FTransacao))
+        TListaCds::Destruir();
+}
+
+void TnFprDPTransacao::SeguirModeloDoProcesso()
+{
+    if (!TTransacao::ExisteObjeto() || &TTransacao::GetInstance() != FTransacao.get())
+        FTransacao = TTransacao::Compartilhar();
 }
 
 QString TnFprDPTransacao::PegarVerificaSelecao()
@@ -210,7 +216,7 @@ void TnFprDPTransacao::DataModuleCreate()
     // The first unified line of the row's account: the line the row stands for.
     FCdsOrigemUnif.AddField(L("HASHCODE"), TnFieldType::Integer)->SetVisible(false);
     FCdsOrigemUnif.CreateDataSet();
-    FTransacao = &TTransacao::GetInstance();
+    FTransacao = TTransacao::Compartilhar();
     // A billing receipt's received titles, one row per account: their charges are given in the titles dialog.
     AdicionarGrade({.Nome = L("grdOrigemUnif"),
                     .Caption = L("Origens"),
@@ -736,6 +742,7 @@ void TnFprDPTransacao::ValidarDado()
             Param(L("pDataOper")).SetAsDate(nValor::AsDate(v.value(2), L("DATAACERTO")));
     }
     TnDMPowerParamTab::ValidarDado();
+    SeguirModeloDoProcesso();
     LerParametros();
     ValidarEscritorioTransacao(FCodigoEscrit);
     ValidarUsuarioTemDireito(FCodigoAcerto > 0 ? 0 : 1, FFinalidadeAcerto);
@@ -751,8 +758,7 @@ void TnFprDPTransacao::ValidarDado()
 void TnFprDPTransacao::Executar()
 {
     TnDMPowerParamTab::Executar();
-    // The process's model may have been made anew since this editor took it (an editor kept in the work area).
-    FTransacao = &TTransacao::GetInstance();
+    SeguirModeloDoProcesso();
     if (!FecharJanela())
         return;
     LerParametros();
@@ -1131,7 +1137,7 @@ void TnFprDPTransacao::ImprimirRecibo()
 
 bool TnFprDPTransacao::TemAlteracaoPendente() const
 {
-    const bool modelo = FTransacao && TTransacao::ExisteObjeto() && &TTransacao::GetInstance() == FTransacao;
+    const bool modelo = FTransacao && TTransacao::ExisteObjeto() && &TTransacao::GetInstance() == FTransacao.get();
     return (modelo && FTransacao->TemAlteracao) || FDocumentos.TemAlteracoes();
 }
 

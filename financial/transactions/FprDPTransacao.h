@@ -7,6 +7,8 @@
 #include "framework/data/ClientDataSet.h"
 #include "framework/modules/PowerParam.h"
 
+#include <memory>
+
 class TTransacao;
 class TConta;
 
@@ -155,7 +157,12 @@ class TnFprDPTransacao : public TnDMPowerParamTab, public IFprEditorTransacao
     // (the cursor on its account); without one the cursor stays on the origin.
     void ProporContaCaixa();
 
-    TTransacao *FTransacao = nullptr;
+    // The run starts on the process's model: a model made anew since the editor took one (the process let go of
+    // it) is the one the dialogs of the run work on.
+    void SeguirModeloDoProcesso();
+
+    // The editor's share of the process's model: the model lives as long as the editor holds it.
+    std::shared_ptr<TTransacao> FTransacao;
     TnClientDataSet FCdsOrigem;
     TnClientDataSet FCdsOrigemCalc;
     TnClientDataSet FCdsOrigemUnif;

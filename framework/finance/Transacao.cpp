@@ -23,9 +23,9 @@
 namespace
 {
 
-std::unique_ptr<TTransacao> &Instancia()
+std::shared_ptr<TTransacao> &Instancia()
 {
-    static std::unique_ptr<TTransacao> instancia;
+    static std::shared_ptr<TTransacao> instancia;
     return instancia;
 }
 
@@ -104,8 +104,24 @@ TTransacao &TTransacao::GetInstance()
 {
     auto &i = Instancia();
     if (!i)
-        i = std::make_unique<TTransacao>();
+        i = std::make_shared<TTransacao>();
     return *i;
+}
+
+std::shared_ptr<TTransacao> TTransacao::Compartilhar()
+{
+    GetInstance();
+    return Instancia();
+}
+
+bool TTransacao::Liberar(std::shared_ptr<TTransacao> &modelo)
+{
+    const bool doProcesso = modelo && modelo == Instancia();
+    modelo.reset();
+    if (!doProcesso || Instancia().use_count() > 1)
+        return false;
+    Instancia().reset();
+    return true;
 }
 
 bool TTransacao::ExisteObjeto()

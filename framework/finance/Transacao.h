@@ -157,7 +157,14 @@ class TTransacao
     // The instance of this process: every editor and dialog of the process works on it.
     static TTransacao &GetInstance();
     static bool ExisteObjeto();
+    // The process lets go of its model; a holder of a share (Compartilhar) keeps its own alive until it lets go.
     static void Destruir();
+    // A share of the process's model (made when there is none): an editor holds the model through it, so it never
+    // reaches a model freed under it, whoever ends the process's.
+    static std::shared_ptr<TTransacao> Compartilhar();
+    // The holder lets go of its share (`modelo` becomes empty). When it was the process's model and nobody but the
+    // process holds it any more, the process lets go of it too, and the answer is true.
+    static bool Liberar(std::shared_ptr<TTransacao> &modelo);
 
     TTransacao();
     ~TTransacao();
