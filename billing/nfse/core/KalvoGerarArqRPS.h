@@ -230,6 +230,8 @@ class TKalvoGerarArqRPS : public TnDMPowerParam
 
   protected:
     QString Nota(const char *coluna) const;
+    // Stores the office's last lot number (never lowers it).
+    void GravarNumeroLote(int lote);
     Decimal NotaValor(const char *coluna) const;
 
   private:
@@ -243,6 +245,5 @@ class TKalvoGerarArqRPS : public TnDMPowerParam
     bool FLotesApurados = true; // no tally under way (ValidarCarregarParametros starts one, ApurarLotes ends it)
     int FLoteReservado = 0;
     int FNumeroLoteAguardando = 0; // NUMEROLOTE to store once the reserved lot is protocolled
-    void GravarNumeroLote(int lote);
     std::unique_ptr<TnSQLDataSet> FSdsUpdServComplem;
 };
