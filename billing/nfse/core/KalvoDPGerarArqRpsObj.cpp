@@ -449,6 +449,12 @@ void TKalvoDPGerarArqRpsObj::GerarNFSe()
                           "nenhuma NFS-e foi gerada.")
                             .arg(FParLote));
     }
+    // The lot counts as written once the city took it (NFS-e issued or a protocol to consult); otherwise it was
+    // refused, its errors listed above, though its number is spent.
+    if (!resp.NfseGeradas.isEmpty() || !protocolo.isEmpty())
+        ItemGravado();
+    else
+        ItensRecusados(1);
     const QString extensao = resp.ExtensaoArquivo.trimmed().isEmpty() ? L("xml") : resp.ExtensaoArquivo.trimmed();
     const QString arquivo = FParPath + L("Envio_Lote_%1_Retorno.").arg(FParLote) + extensao;
     TnUtilNFSE::SalvarArquivoComoUTF8(resp.Conteudo, arquivo);
