@@ -12,6 +12,8 @@
 #include "framework/ui/FrmGrid.h"
 #include "framework/ui/TeclaCelula.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
@@ -384,8 +386,10 @@ TnGradeProcesso::TnGradeProcesso(TnDMPowerParam *processo, const TnpqGradeDef &d
         FDelegado->SetConsulta(
             consultas, [this](int linha, const QString &campo, QWidget *pai) { return Consultar(linha, campo, pai); });
         FTabela->setItemDelegate(FDelegado);
-        FTabela->setSelectionBehavior(QAbstractItemView::SelectItems);
-        FTabela->setSelectionMode(QAbstractItemView::SingleSelection);
+        FTabela->setSelectionBehavior(def.VariasLinhas ? QAbstractItemView::SelectRows
+                                                       : QAbstractItemView::SelectItems);
+        FTabela->setSelectionMode(def.VariasLinhas ? QAbstractItemView::ExtendedSelection
+                                                   : QAbstractItemView::SingleSelection);
         FTabela->setAlternatingRowColors(true);
         FTabela->verticalHeader()->setDefaultSectionSize(22);
         // Shares of the width are the columns' whole width: the last one keeps its own.
@@ -413,6 +417,18 @@ TnGradeProcesso::TnGradeProcesso(TnDMPowerParam *processo, const TnpqGradeDef &d
         });
         connect(FTabela->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
                 [this](const QModelIndex &atual) { AvisarLinhaAtual(atual.isValid() ? atual.row() : -1); });
+        if (def.OnLinhasSelecionadas)
+            connect(FTabela->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+                QList<int> linhas;
+                for (const QModelIndex &i : FTabela->selectionModel()->selectedRows())
+                    linhas << i.row();
+                std::sort(linhas.begin(), linhas.end());
+                try {
+                    FDef.OnLinhasSelecionadas(linhas);
+                } catch (const EnException &e) {
+                    Erro(e);
+                }
+            });
         if (def.OnCelulaAtual)
             connect(FTabela->selectionModel(), &QItemSelectionModel::currentChanged, this,
                     [this](const QModelIndex &atual) {
@@ -727,8 +743,16 @@ void TnGradeProcesso::AvisarLinhaAtual(int linha)
 
 bool TnGradeProcesso::eventFilter(QObject *obj, QEvent *event)
 {
-    if (event->type() == QEvent::FocusIn && (obj == FTabela || obj == FArvore))
+    if (event->type() == QEvent::FocusIn && (obj == FTabela || obj == FArvore)) {
+        if (FDef.OnFoco) {
+            try {
+                FDef.OnFoco();
+            } catch (const EnException &e) {
+                Erro(e);
+            }
+        }
         AvisarLinhaAtual(LinhaAtual());
+    }
     if (event->type() == QEvent::Resize && obj == FTabela && !FProporcoes.isEmpty())
         AjustarColunas(false);
     // Up and Down with the cell open hand it over here, before the row moves (the view would move first and hand
