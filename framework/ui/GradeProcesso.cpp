@@ -531,6 +531,14 @@ void TnGradeProcesso::Recarregar()
         return;
     }
     FModelo->Recarregar();
+    // The rows read again may be others: of a selection of several, only the current row stays selected.
+    if (FDef.VariasLinhas && FTabela->selectionModel()->selectedRows().size() > 1) {
+        const QModelIndex atual = FTabela->currentIndex();
+        if (atual.isValid())
+            FTabela->selectionModel()->select(atual, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        else
+            FTabela->selectionModel()->clearSelection();
+    }
     AjustarColunas(true);
     if (FDef.LinhasPeloConteudo)
         FTabela->resizeRowsToContents();
