@@ -15,7 +15,8 @@
 #include "framework/ui/FrmProcesso.h"
 #include "framework/xml/XmlDocument.h"
 #include "tests/support/AmbienteNfseTeste.h"
-#include "tests/support/ServidorHttpsTeste.h"
+#include "billing/nfse/core/tests/FalhasConhecidasNfse.h"
+#include "tests/support/ServidorNfseTeste.h"
 #include "tests/support/VerificarAssinaturaXml.h"
 
 #include <QDir>
@@ -269,7 +270,8 @@ class DbKalvoNfseCidadesAbrasfTest : public DbNfseLoteArquivoBase, public ::test
         FCidade = Cidade(GetParam());
         gElementoExtraInfNfse = FCidade.Sistema == 12 ? S("<Competencia>2024-03-15</Competencia>") : QString();
         TnSettings::Instance().SetValue(S("nfse/arquivoCA"), FCerts.CaPem);
-        FServidor = std::make_unique<TnServidorHttpsTeste>(FCerts, FCidade.CertificadoCliente);
+        FServidor = std::make_unique<TnServidorNfseTeste>(FCerts, FCidade.CertificadoCliente);
+        KalvoNfseFalhasConhecidas::Marcar(*FServidor, FCidade.Sistema, S("/cidade/axis2/consulta"));
         Preparar(FCidade.Sistema);
         if (HasFatalFailure())
             return;
@@ -338,7 +340,7 @@ class DbKalvoNfseCidadesAbrasfTest : public DbNfseLoteArquivoBase, public ::test
     TnCidadeTeste FCidade;
     TnAmbienteNfseTeste FAmbiente;
     const TnCertificadosTeste &FCerts = TnCertificadosTeste::Compartilhados();
-    std::unique_ptr<TnServidorHttpsTeste> FServidor;
+    std::unique_ptr<TnServidorNfseTeste> FServidor;
     QString FCert;
     std::unique_ptr<TnDialogService> FDialogosAnteriores;
 };
