@@ -43,7 +43,7 @@ QString Ns(xmlNodePtr n)
 // libxml2's messages of one parse or validation, gathered instead of printed.
 void Juntar(void *destino, xmlErrorPtr e)
 {
-    if (e && e->message)
+    if (e && e->message && e->level != XML_ERR_WARNING) // warnings (a relative namespace URI) do not refuse
         static_cast<QStringList *>(destino)->append(QString::fromUtf8(e->message).trimmed() +
                                                     (e->line > 0 ? QStringLiteral(" (linha %1)").arg(e->line)
                                                                  : QString()));

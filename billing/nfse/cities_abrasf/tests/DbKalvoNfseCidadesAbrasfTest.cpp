@@ -294,6 +294,10 @@ class DbKalvoNfseCidadesAbrasfTest : public DbNfseLoteArquivoBase, public ::test
         TnSettings::Instance().SetValue(S("nfse/arquivoCA"), FCerts.CaPem);
         FServidor = std::make_unique<TnServidorNfseTeste>(FCerts, FCidade.CertificadoCliente);
         KalvoNfseFalhasConhecidas::Marcar(*FServidor, FCidade.Sistema, S("/cidade/axis2/consulta"));
+        // Every service of these cities takes SOAP 1.1 (Natal, Olinda, Juiz de Fora, Aracaju).
+        if (QList<int>{15, 31, 42, 106}.contains(FCidade.Sistema))
+            for (const char *caminho : {"/cidade/axis2/envio", "/cidade/axis2/consulta", "/cidade/axis2/cancelamento"})
+                FServidor->Operacao({.Caminho = S(caminho), .Soap = 11});
         Preparar(FCidade.Sistema);
         if (HasFatalFailure())
             return;

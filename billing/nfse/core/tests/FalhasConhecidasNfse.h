@@ -27,22 +27,10 @@ inline void MarcarLoteGenerico(TnServidorNfseTeste &servidor)
 }
 
 // `consulta`: the path of the consultation services, for the faults of the consultation requests.
-inline void Marcar(TnServidorNfseTeste &servidor, int sistema, const QString &consulta = QString())
+inline void Marcar(TnServidorNfseTeste &servidor, int sistema, [[maybe_unused]] const QString &consulta = QString())
 {
     switch (sistema) {
-    case 31: // Olinda: a consultation request with two XML declarations
-        servidor.FalhaConhecida(QStringLiteral("XML declaration allowed only at the start"),
-                                QStringLiteral("sistema 31: consulta com duas declarações XML"), consulta);
-        break;
-    case 74: // São José dos Pinhais: the consultation's Signature after its root element
-        servidor.FalhaConhecida(QStringLiteral("Extra content at the end of the document"),
-                                QStringLiteral("sistema 74: assinatura da consulta fora do elemento raiz"), consulta);
-        break;
-    case 2:  // Betha: the sub-lots and the cancellation
-    case 11: // Joinville: the lot and the cancellation
-    case 16: // Foz do Iguaçu: the lot
-    case 13: // Curitiba: the cancellation
-    case 44: // IssWeb: each GerarNfseEnvio
+    case 44: // IssWeb: each GerarNfseEnvio and its cancellation
         servidor.FalhaConhecida(QString::fromUtf8(kAssinaturaForaDoLugar),
                                 QStringLiteral("sistema %1: documento assinado sozinho e posto no envelope").arg(sistema));
         break;
