@@ -2,7 +2,7 @@
 // reads them; time, time per line and peak memory of each reading. The time per line stays flat from the smallest to
 // the largest file when the reading is linear.
 //
-//   bench_extrato [N ...]      (default 1000 10000 100000)
+//   bench_extrato [ofx|cnab] [N ...]      (both kinds by default; sizes 1000 10000 100000)
 #include "bench/BenchApoio.h"
 #include "framework/core/Literal.h"
 #include "framework/finance/ExtratoBancario.h"
@@ -67,14 +67,24 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QList<int> tamanhos;
-    for (int i = 1; i < argc; ++i)
-        tamanhos << QByteArray(argv[i]).toInt();
+    bool ofx = true, cnab = true;
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray a(argv[i]);
+        if (a == "ofx" || a == "cnab") {
+            ofx = a == "ofx";
+            cnab = a == "cnab";
+        } else {
+            tamanhos << a.toInt();
+        }
+    }
     if (tamanhos.isEmpty())
         tamanhos = {1000, 10000, 100000};
     QTemporaryDir dir;
     std::printf("%-8s %8s %10s %10s %14s %10s\n", "tipo", "linhas", "MiB arq.", "tempo s", "µs por linha", "pico MiB");
     for (const auto &[nome, tipo] :
          {std::pair{"OFX", int(Nextrato::taeOFX)}, {"CNAB 240", int(Nextrato::taeSicredi240)}}) {
+        if ((tipo == Nextrato::taeOFX && !ofx) || (tipo != Nextrato::taeOFX && !cnab))
+            continue;
         for (const int n : tamanhos) {
             const QString caminho = dir.filePath(L("extrato-%1.txt").arg(n));
             {

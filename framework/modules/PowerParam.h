@@ -105,7 +105,7 @@ class TnpqParamItem
     TnTipoValorParam Tipo() const { return FDef.Tipo; }
     // One office, by its code: checked against the offices on the run's checks (ValidarParametros).
     bool EhEscritorio() const;
-    // A text of several lines (a memo or a history); any other parameter shown in the panel is one line.
+    // A text of several lines (a memo or a history), edited in a box of several lines.
     bool EhMemo() const;
     TnpqPowerParam *Panel() const { return FPanel; }
 
