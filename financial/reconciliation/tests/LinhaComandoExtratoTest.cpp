@@ -1,6 +1,7 @@
 // Statements from the command line, the road a scheduled reconciliation takes: a bank's text reaches the cash entries
 // on one line, a statement far too large or with a runaway value is refused before it is read, and a month of
 // transactions is read in one pass.
+#include "financial/ledger/tests/LinhaComandoFinanceiro.h"
 #include "financial/ledger/tests/ModulosFinanceiro.h"
 #include "framework/core/GlobalValues.h"
 #include "framework/core/ModuleLoader.h"
@@ -8,7 +9,6 @@
 #include "framework/data/Nutildb.h"
 #include "framework/data/SQLDataSet.h"
 #include "framework/users/Users.h"
-#include "tests/support/LinhaComandoTeste.h"
 
 #include <QDir>
 #include <QFile>
@@ -44,18 +44,14 @@ QByteArray Transacao(int n, const QByteArray &valor, const QByteArray &memo)
            QByteArray::number(n) + "\r\n<MEMO>" + memo + "\r\n</STMTTRN>\r\n";
 }
 
-class LinhaComandoExtrato : public ::testing::Test
+class LinhaComandoExtrato : public LinhaComandoFinanceiroTeste
 {
   protected:
     void SetUp() override
     {
-        nSenha::SetParametrosParaTestes({1, 64, 1});
-        FBanco = FDir.path() + S("/kalvo.sqlite");
-        ASSERT_EQ(nRodarLinhaComando(FBanco, {S("--convert"), S("--user"), S("admin")}).rc, 0);
-        TnDMConexao::Params p;
-        p.kind = TnTipoCon::SQLite;
-        p.file = FBanco;
-        FCon.Open(p);
+        LinhaComandoFinanceiroTeste::SetUp();
+        if (HasFatalFailure())
+            return;
         Exec("insert into ESCRITORIO (CODIGOESCRIT, NOMEESCRIT) values (1, 'Um')");
         Exec("insert into FPRCFGFINANCEIRO (CODIGOESCRIT) values (1)");
         Exec("insert into FPRCFGCONTA (CODIGOCFGCONTA, MASCGRUPO1, MASCGRUPO2) values ('1', '9.9', '9.9')");
@@ -73,15 +69,6 @@ class LinhaComandoExtrato : public ::testing::Test
              "CODIGOCONTACPART, TIPOCHEQUE) values (1, 2, 7, '[DESBAN] doc [NUMDOC]', 20, '0')");
         Exec("insert into FPRCBCOMPLEMENTOEX (CODIGOCOMPLEMENTO, CODIGOEXTRATO, AVALIARDESCR) values (1, 1, 2)");
     }
-    void TearDown() override
-    {
-        FCon.Close();
-        // The command line unloads the modules when it ends: the rest of the binary runs with them loaded again.
-        nDMDBXDataModel().Clear();
-        nSenha::SetParametrosParaTestes({});
-        ASSERT_TRUE(TnModuleLoader::CarregarModulos(S(KALVO_BIN_DIR), ModulosFinanceiro()));
-    }
-    void Exec(const char *sql, const QVariantList &v = {}) { Nutildb::ExecutarSQLDireto(S(sql), v, &FCon); }
     QString Arquivo(const char *nome, const QByteArray &conteudo)
     {
         const QString caminho = FDir.filePath(S(nome));
@@ -107,9 +94,6 @@ class LinhaComandoExtrato : public ::testing::Test
             r << ds->Fields(0)->AsString();
         return r;
     }
-    QTemporaryDir FDir;
-    QString FBanco;
-    TnDMConexao FCon;
 };
 
 // ESC sequences, the Unicode separators, TAB and other control characters of a bank's MEMO reach the fee entry the
