@@ -760,6 +760,14 @@ TnFrmPowerParam::~TnFrmPowerParam()
 {
     if (FFiltroCancelamento)
         qApp->removeEventFilter(FFiltroCancelamento);
+    // The process may go with this window (its owner frees it once the window is gone) and take the objects of its
+    // pages with it: nothing it says reaches this window any more, and the pages go now, while what they show lives.
+    if (FProcesso)
+        disconnect(FProcesso.data(), nullptr, this, nullptr);
+    const QList<QPointer<QWidget>> paginas = FJanelasAbas.values();
+    FJanelasAbas.clear();
+    for (const QPointer<QWidget> &p : paginas)
+        delete p.data();
     // Hiding the window on its way down takes the focus from an editor: nothing may answer that now.
     for (const Linha &l : std::as_const(FLinhas)) {
         disconnect(l.editor, nullptr, this, nullptr);

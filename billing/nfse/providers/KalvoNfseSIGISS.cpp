@@ -355,7 +355,7 @@ TnGeradorLoteResponse TnGeradorLoteSIGISS::Exec(const TnGeradorLoteRequest &req)
         for (ds.First(); !ds.Eof(); ds.Next(), ++posicao) {
             const QString problema = Validar(m, req.CodigoEscrit);
             if (!problema.isEmpty()) {
-                resp.AddErro(problema);
+                resp.AddErroRps(Texto(m.IdentificacaoRpsNumero).toInt(), problema);
                 continue;
             }
             if (req.Progresso)
@@ -379,6 +379,7 @@ TnGeradorLoteResponse TnGeradorLoteSIGISS::Exec(const TnGeradorLoteRequest &req)
                 erro = Mensagens(l.Dados);
             if (erro.isEmpty()) {
                 GravarProtocolo(req.CodigoEscrit, lote, protocolo, Texto(m.IdentificacaoRpsSerie), rps.toInt());
+                resp.UltimoLoteGravado = qMax(resp.UltimoLoteGravado, lote);
                 if (req.Progresso)
                     req.Progresso->IncProgressoTotal();
                 resp.AddAviso(L("RPS número: ") + rps +
@@ -395,7 +396,7 @@ TnGeradorLoteResponse TnGeradorLoteSIGISS::Exec(const TnGeradorLoteRequest &req)
             } catch (const EnException &) {
                 // The refusal is listed whether or not its copy could be kept.
             }
-            resp.AddErro(L("Já informado. ") + arquivo);
+            resp.AddErroRps(rps.toInt(), L("Já informado. ") + arquivo);
         }
     } catch (const EnException &e) {
         // What was collected stays: the RPS already accepted are recorded.
