@@ -436,6 +436,7 @@ TnRecursoDM TnFprDCFPRContaPagarCab::Recurso()
                               L("t_t.CODIGOESCRIT desc, t_t.CODIGOPAGARCAB desc"));
     r.Menu({5, 7, 51}, L("01 Cadastros"), kCaption, 10);
     r.DefAdic.Menus.last().criarMenu = false;
+    r.SemControleDireito();
     r.Campo(L("SITUACAOPAG")).Combo(kSituacoes);
     return r;
 }

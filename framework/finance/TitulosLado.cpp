@@ -165,7 +165,6 @@ void Consulta(TnRecursoDM &r, const TnLadoTitulos &lado, const QStringList &colu
                       "t_t.CODIGOPESSOAFIN order by %3")
                         .arg(select.join(L(", ")), lado.TabelaCab(), ordem);
     r.Indexs = {{lado.Caption, L("CODIGOESCRIT;") + lado.CodigoCab()}, {lado.Pessoa, L("NOME")}};
-    r.SemControleDireito();
     const QHash<QString, QString> rotulos = {{L("CODIGOESCRIT"), L("Escritório")},
                                              {L("CODIGO%NCAB"), L("Código")},
                                              {L("CODIGOPESSOAFIN"), lado.Pessoa},

@@ -56,7 +56,8 @@ void CamposPlano(TnRecursoDM &r, const TnLadoTitulos &lado);
 // window does not show it.
 void CamposParcela(TnRecursoDM &r, const TnLadoTitulos &lado, const QStringList &situacoes);
 // The browse of the side's headers ("Consulta"): `colunas` in the grid's order (side patterns as in
-// TnLadoTitulos::Coluna; "NOME" is the person's name), each with its caption, rows in `ordem`.
+// TnLadoTitulos::Coluna; "NOME" is the person's name), each with its caption, rows in `ordem`. The side adds its
+// menu entries (and lifts their rights check) afterwards.
 void Consulta(TnRecursoDM &r, const TnLadoTitulos &lado, const QStringList &colunas, const QString &ordem);
 
 // The tables' columns both sides store. A header: office, code, person, dates, invoice and document columns

@@ -537,6 +537,7 @@ TnRecursoDM TnFprDCFprContaReceberCab::Recurso()
     r.Menu({51}, L("01 Cadastros"), kCaption, 10);
     r.DefAdic.Menus.last().imagem = 186;
     r.DefAdic.Menus.last().criarMenu = false;
+    r.SemControleDireito();
     r.Campo(L("TIPODOCCAB")).Combo(kTiposDocumento);
     return r;
 }

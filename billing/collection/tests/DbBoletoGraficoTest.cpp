@@ -442,13 +442,29 @@ TEST_F(DbBoletoGraficoTest, PrePrintedBoletosNumberTheTitlesAndListThePayers)
 class DbCobrancaNumeracaoTest : public DbBoletoGraficoTest
 {
   protected:
-    // The program's command line, on this test's database, as the office's administrator.
+    // The program itself (build/bin/Kalvo) run on this test's database, as a scheduled run starts it: the office's
+    // administrator, the password from KALVO_PASSWORD.
     TnSaidaLinhaComando Rodar(const char *classe, const QStringList &parametros)
     {
-        QStringList args{S("--user"), S("admin"), S("--run"), S(classe)};
+        QStringList args{S("--database"), TestParams().file, S("--user"), S("admin"), S("--run"), S(classe)};
         for (const QString &p : parametros)
             args << S("--param") << p;
-        return nRodarLinhaComando(TestParams().file, args, "senha-de-teste");
+        QProcess programa;
+        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+        ambiente.insert(S("KALVO_PASSWORD"), S("senha-de-teste"));
+        ambiente.insert(S("QT_QPA_PLATFORM"), S("offscreen"));
+        programa.setProcessEnvironment(ambiente);
+        programa.start(S(KALVO_BIN_DIR) + S("/Kalvo"), args);
+        TnSaidaLinhaComando r;
+        if (!programa.waitForFinished(120000)) {
+            programa.kill();
+            programa.waitForFinished();
+            r.rc = -1;
+        } else
+            r.rc = programa.exitStatus() == QProcess::NormalExit ? programa.exitCode() : -1;
+        r.out = QString::fromUtf8(programa.readAllStandardOutput());
+        r.err = QString::fromUtf8(programa.readAllStandardError());
+        return r;
     }
     static qint64 Numero(const char *dcto)
     {
@@ -502,21 +518,22 @@ TEST_F(DbCobrancaNumeracaoTest, ABancoDoBrasilRunWritesItsTitlesAndARunThatSkips
 {
     if (UsingPostgres())
         GTEST_SKIP() << "the command line is run on this test's SQLite file";
-    const QString vazio = Arquivo("nada.rem");
-    TnSaidaLinhaComando r = RemessaBB(vazio, {S("pEmissaoBoleto=2")});
-    EXPECT_NE(r.rc, 0) << r.out.toStdString() << r.err.toStdString();
-    EXPECT_TRUE(QString(r.out + r.err).contains(S("Nenhum título foi gravado na remessa"))) << r.out.toStdString();
-    EXPECT_FALSE(QFile::exists(vazio));
-    EXPECT_EQ(Numero("T1"), 0);
-
     const QString arquivo = Arquivo("bb.rem");
-    r = RemessaBB(arquivo);
+    TnSaidaLinhaComando r = RemessaBB(arquivo);
     ASSERT_EQ(r.rc, 0) << r.out.toStdString() << r.err.toStdString();
     const QStringList p = SegmentosP(arquivo);
     ASSERT_EQ(p.size(), 3) << DeWindows1252(Conteudo(arquivo)).toStdString();
     EXPECT_EQ(p.at(0).mid(60, 1), S("1")) << "the bank issues the boleto";
     for (const char *dcto : {"T1", "T2", "T3"})
         EXPECT_GT(Numero(dcto), 0) << dcto;
+
+    Exec("update CONTARECEBER set NOSSONUMERO = null, CODIGOCAIXACONTA = null");
+    const QString vazio = Arquivo("nada.rem");
+    r = RemessaBB(vazio, {S("pEmissaoBoleto=2")});
+    EXPECT_EQ(r.rc, 1) << r.out.toStdString() << r.err.toStdString();
+    EXPECT_TRUE(QString(r.out + r.err).contains(S("Nenhum título foi gravado na remessa"))) << r.out.toStdString();
+    EXPECT_FALSE(QFile::exists(vazio));
+    EXPECT_EQ(Numero("T1"), 0);
 }
 
 // The pre-printed boleto leaves the number a remittance registered at the bank (no bar code, a number of the
