@@ -780,6 +780,9 @@ void TKalvoDPGerarRemessa::ConfigurarComboEmissaoBoleto()
     }
     if (Em(layout, {26, 29}))
         emissao.SetAsString(L("3"));
+    // BESC's species codes follow who issues the boleto, as now proposed.
+    if (layout == 9)
+        ConfigurarEspecieBesc();
 }
 
 void TKalvoDPGerarRemessa::npqPowerParamParamChange(TnpqPowerParam &, TnpqParamItem &item)
