@@ -71,6 +71,9 @@ class TnFprDPTransacao : public TnDMPowerParamTab, public IFprEditorTransacao, p
     // The balance the window shows in its own panel under the destinations ("Saldo: 30,00"), and its colour: red
     // while the sides differ, green once they balance, black while both totals are 0 (a colour name "#rrggbb").
     Q_INVOKABLE QString TextoSaldo() const;
+    // A stored transaction's last alteration for the window's status panel: "Última Alteração de <user> em
+    // dd/mm/yyyy hh:mm:ss"; empty for a new one or one never altered.
+    Q_INVOKABLE QString TextoUltimaAlteracao() const;
     Q_INVOKABLE QString CorSaldo() const;
 
   signals:

@@ -135,9 +135,20 @@ struct TListaBaixar {
     int CodigoCab = 0;
     int CodigoTit = 0;
     QString Documento; // a billing receivable's document ("U77"), given in the title's place
+    // What to settle of the title, as typed in its detail ("120,50"); empty: what the detail proposes (the whole
+    // balance, no charges).
+    QString Valor, Juro, Multa, Desconto;
+    // The history of the line, which the detail asks for with the amounts.
+    QString Historico;
+    // What was given, as the detail's "alias=value" entries (pValorConta, pJuroConta, pMultaConta,
+    // pDescontoConta, pHistorico).
+    QStringList Valores() const;
 };
 
-// Parses the editor's list of titles to settle: items separated by ",", each "office|header|title|".
+// Parses the editor's list of titles to settle: items separated by ",", each "office|header|title|", optionally
+// followed by the value, interest, fine and discount to settle and the line's history
+// "valor|juro|multa|desconto|histórico|" (any of them empty).
+// A part ends with "|": a comma inside a part is an amount's decimal comma.
 QList<TListaBaixar> nFprLerListaTitulosBaixar(const QString &texto);
 
 class TTransacao
