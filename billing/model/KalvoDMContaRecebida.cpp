@@ -5,6 +5,7 @@
 #include "billing/model/KalvoDMServicoVariavel.h"
 #include "framework/contracts/CriarDMAs.h"
 #include "framework/contracts/IntegracaoRecebimentoCR.h"
+#include "framework/contracts/ReciboDuplicata.h"
 #include "framework/core/Dialogs.h"
 #include "framework/core/Exceptions.h"
 #include "framework/core/GlobalValues.h"
@@ -97,6 +98,12 @@ Decimal SomaBaixada(int codigoEscrit, const QString &numeroDctoCR, TnDMConexao *
                                        L("CODIGOESCRIT = ? and NUMERODCTOCR = ?"), {codigoEscrit, numeroDctoCR}, con)
             .toList();
     return Nutil::RoundValor(Dinheiro(s.value(0), L("VALORRCTOCR")) + Dinheiro(s.value(1), L("DESCONTORCTOCR")), 2);
+}
+
+Decimal ValorEmAberto(int codigoEscrit, const QString &numeroDctoCR, const Decimal &valorConta, TnDMConexao *con)
+{
+    const Decimal aberto = Nutil::RoundValor(valorConta - SomaBaixada(codigoEscrit, numeroDctoCR, con), 2);
+    return aberto.Sign() < 0 ? Decimal() : aberto;
 }
 
 void AtualizarStatusConta(int codigoEscrit, const QString &numeroDctoCR, TnDMConexao *con)
@@ -413,9 +420,10 @@ void TKalvoDMContaRecebida::ImprimirRecibo()
     relatorio->SetParametro(L("pDataInicial"), data);
     relatorio->SetParametro(L("pDataFinal"), data);
     relatorio->SetParametro(L("pNumeroDcto"), Campo(L("NUMERODCTOCR"))->AsString());
-    int recibos = 0;
-    QMetaObject::invokeMethod(relatorio.get(), "Visualizar", Qt::DirectConnection, Q_RETURN_ARG(int, recibos),
-                              Q_ARG(QString, QString()));
+    auto *recibo = dynamic_cast<IKalvoReciboDuplicata *>(relatorio.get());
+    if (!recibo)
+        KalvoDetail::ErroClasseNaoImplementa(classes[escolhido], typeid(IKalvoReciboDuplicata));
+    recibo->Visualizar();
 }
 
 void TKalvoDMContaRecebida::FiltroLookup(const QString &campo, QString &condicao, QVariantList &params)

@@ -86,9 +86,7 @@ QWidget *nAbrirCadCons(TnDMClientDataSet &dm, QWidget *parent)
     std::unique_ptr<TnDMClientDataSet> par = nEditores::CriarEntidade(dm.Recurso().CadCons);
     if (!par)
         return nullptr;
-    // A module that filters its rows by its master (a detail) passes that filter on to its pair.
-    if (dm.metaObject()->indexOfMethod("PrepararCadCons(QObject*)") >= 0)
-        QMetaObject::invokeMethod(&dm, "PrepararCadCons", Qt::DirectConnection, Q_ARG(QObject *, par.get()));
+    dm.PrepararCadCons(*par);
     par->nClientDataSetOpen();
     TnClientDataSet *ds = dm.nClientDataSet();
     const QStringList chave = dm.CamposChave();
