@@ -31,6 +31,7 @@
 #include <QScrollBar>
 #include <QSet>
 #include <QShortcut>
+#include <QTableView>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -418,8 +419,8 @@ TnFrmCadastro::TnFrmCadastro(TnDMClientDataSet &dm, QWidget *parent) : QWidget(p
         connect(sc, &QShortcut::activated, this, std::move(fn));
     };
     if (oferece(TnAcaoForm::Gravar)) {
-        atalho(QKeySequence(Qt::Key_F10), [this] { Gravar(); });
-        atalho(QKeySequence(Qt::CTRL | Qt::Key_S), [this] { Gravar(); });
+        atalho(QKeySequence(Qt::Key_F10), [this] { GravarPelaTecla(); });
+        atalho(QKeySequence(Qt::CTRL | Qt::Key_S), [this] { GravarPelaTecla(); });
     }
     atalho(QKeySequence(Qt::Key_Escape), [this] { Escapar(); });
     if (oferece(TnAcaoForm::Incluir))
@@ -472,10 +473,49 @@ bool TnFrmCadastro::TemAlteracoes() const
     return ds->State() == dsInsert || (ds->State() == dsEdit && FDm->HouveAlteracoes()) || ds->ChangeCount() > 0;
 }
 
+TnFrmGrid *TnFrmCadastro::DetalheComFoco() const
+{
+    for (QWidget *w = QApplication::focusWidget(); w && w != this; w = w->parentWidget())
+        if (auto *g = qobject_cast<TnFrmGrid *>(w))
+            return g->DM() ? g : nullptr;
+    return nullptr;
+}
+
+namespace
+{
+bool pendente(const TnClientDataSet &ds)
+{
+    return ds.State() != dsBrowse || ds.ChangeCount() > 0;
+}
+} // namespace
+
+void TnFrmCadastro::GravarPelaTecla()
+{
+    if (TnFrmGrid *g = DetalheComFoco()) {
+        g->Tabela()->setFocus(Qt::OtherFocusReason); // a cell being typed hands its text over
+        if (pendente(*g->DM()->nClientDataSet()) && !g->Gravar())
+            return;
+        if (!pendente(*FDm->nClientDataSet()) && !TemAlteracoes())
+            return;
+    }
+    Gravar();
+}
+
 void TnFrmCadastro::Escapar()
 {
     if (!FDm)
         return;
+    // Esc on an open drop-down (a list's values, a search's matches) closes the drop-down only.
+    if (QWidget *lista = QApplication::activePopupWidget()) {
+        lista->close();
+        return;
+    }
+    // In a detail grid, Esc drops the row being typed there (the record stays as it is).
+    if (TnFrmGrid *g = DetalheComFoco(); g && pendente(*g->DM()->nClientDataSet())) {
+        g->Tabela()->setFocus(Qt::OtherFocusReason);
+        g->Cancelar();
+        return;
+    }
     const TnClientDataSet *ds = FDm->nClientDataSet();
     if (TemAlteracoes()) {
         if (nEditores::Confirmar(QStringLiteral("Descartar as alterações do registro?"), this))

@@ -37,6 +37,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTimer>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -708,9 +709,37 @@ bool TnFrmPowerParam::PodeFechar()
     return pode;
 }
 
+void TnFrmPowerParam::FocarPrimeiroCampo()
+{
+    QWidget *foco = QApplication::focusWidget();
+    QWidget *primeiro = nullptr;
+    int topo = 0;
+    for (const Linha &l : std::as_const(FLinhas)) {
+        QWidget *ed = l.editor;
+        if (!ed)
+            continue;
+        if (foco && (ed == foco || ed->isAncestorOf(foco)))
+            return;
+        if (!ed->isVisibleTo(this) || !ed->isEnabled() || ed->focusPolicy() == Qt::NoFocus)
+            continue;
+        if (auto *linha = qobject_cast<QLineEdit *>(ed); linha && linha->isReadOnly())
+            continue;
+        const int y = ed->mapTo(this, QPoint(0, 0)).y();
+        if (!primeiro || y < topo) {
+            primeiro = ed;
+            topo = y;
+        }
+    }
+    if (primeiro)
+        primeiro->setFocus(Qt::TabFocusReason);
+}
+
 bool TnFrmPowerParam::event(QEvent *event)
 {
-    if (event->type() == QEvent::WindowDeactivate) {
+    if (event->type() == QEvent::Show && !FFocoInicial) {
+        FFocoInicial = true;
+        QTimer::singleShot(0, this, [this] { FocarPrimeiroCampo(); });
+    } else if (event->type() == QEvent::WindowDeactivate) {
         // A question or message the window's work asks is part of that work: coming back from it is no return.
         FDesativadaPorDialogo = QApplication::activeModalWidget() && QApplication::activeModalWidget() != this;
     } else if (event->type() == QEvent::WindowActivate) {
