@@ -8,7 +8,9 @@
 #include "launcher/KalvoSMenu.h"
 #include "tests/support/CaminhoJanelasTeste.h"
 
+#include <QComboBox>
 #include <QDialogButtonBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QTableView>
 #include <gtest/gtest.h>
@@ -100,6 +102,119 @@ TEST_F(DbCaminhoMesSemBecoTest, AnAddressPickedFromItsListComesIntoThePersonsNew
                 w->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+// Bank reconciliation needs a chart account of kind "Conta Bancária", which names one of the office's bank accounts:
+// Cadastros > Pessoas > Contas Bancárias registers it by keyboard (the agency from its list), and the chart
+// account's field then shows the account by its description.
+TEST_F(DbCaminhoMesSemBecoTest, AnOfficesBankAccountIsRegisteredAndTheChartAccountNamesIt)
+{
+    Sql("insert into AGENCIA (CODIGOAGENCIABANC, CODIGOBANCO, NUMEROAGENCIA, NOMEAGENCIA) values (5, 1, 1234, "
+        "'Centro')");
+    Escriturario clerk(AbrirMenuDoEscritorio());
+    QWidget *aberta = clerk.Abrir({S("Cadastros"), S("Pessoas"), S("Contas Bancárias")});
+    auto *contas = qobject_cast<TnFrmCadastro *>(aberta);
+    ASSERT_TRUE(contas) << (aberta ? aberta->metaObject()->className() : "nada");
+    ASSERT_TRUE(contas->Incluir()) << contas->TextoStatus().toStdString();
+    Escriturario::Digitar(*contas, "CODIGOPESSOAFIN", S("1"));
+    clerk.Escolher(*contas, "CODIGOAGENCIABANC", S("Centro"));
+    QApplication::processEvents();
+    Escriturario::Digitar(*contas, "DSCONTABANC", S("Conta Movimento"));
+    Escriturario::Digitar(*contas, "NRCONTABANC", S("45678"));
+    Escriturario::Digitar(*contas, "DGCONTABANC", S("9"));
+    ASSERT_TRUE(Escriturario::Gravar(*contas))
+        << contas->TextoStatus().toStdString() << " / " << Dialogs().Textos().join(S(" | ")).toStdString();
+    EXPECT_EQ(Valor("select CODIGOAGENCIABANC from PESSOACONTABANC where CODIGOPESSOAFIN = 1 and CODIGOCONTABANC = "
+                    "1")
+                  .toInt(),
+              5);
+    // An unknown agency is refused by its name.
+    ASSERT_TRUE(contas->Incluir());
+    Escriturario::Digitar(*contas, "CODIGOPESSOAFIN", S("1"));
+    Escriturario::Digitar(*contas, "CODIGOAGENCIABANC", S("77"));
+    Escriturario::Digitar(*contas, "DSCONTABANC", S("Outra"));
+    Escriturario::Digitar(*contas, "NRCONTABANC", S("1"));
+    EXPECT_FALSE(Escriturario::Gravar(*contas));
+    QTest::qWait(50);
+    EXPECT_TRUE(QString(contas->TextoStatus() + Dialogs().Textos().join(u'|')).contains(S("Agência não cadastrada.")))
+        << contas->TextoStatus().toStdString() << " / " << Dialogs().Textos().join(S(" | ")).toStdString();
+    contas->Cancelar();
+    contas->close();
+
+    // The person's own form shows the account on its page.
+    auto *pessoas = qobject_cast<TnFrmCadastro *>(clerk.Abrir({S("Cadastros"), S("Pessoas"), S("Pessoas")}));
+    ASSERT_TRUE(pessoas);
+    TnFrmGrid *pagina = Escriturario::Pagina(*pessoas, "TnMobDMPessoaContaBanc");
+    ASSERT_TRUE(pagina);
+    EXPECT_EQ(Escriturario::Coluna(*pagina, S("Descrição")), QStringList{S("Conta Movimento")});
+    pessoas->close();
+
+    // The chart account of kind "Conta Bancária" shows the bank account it names.
+    Sql("insert into FPRCFGCONTA (CODIGOCFGCONTA, MASCGRUPO1, NATURGRUPO1, TIPOGRUPO1, MASCGRUPO2, NATURGRUPO2, "
+        "TIPOGRUPO2) values ('1', '9.9', 1, 1, '9.9', -1, 2)");
+    Sql("insert into FPRCONTA (CODIGOCONTA, TIPOCONTA, CLASSIFCONTA, DESCRCONTA, NATURSALDO, MODALIDADECONTA, "
+        "BALANCOFINANCEIRO, CODIGOPESSOACONTA, CODIGOCONTABANC) values (1, 1, '1', 'Disponível', 1, 0, '0', null, "
+        "null), (11, 2, '1.1', 'Banco do Brasil', 1, 4, '0', 1, 1)");
+    auto *plano =
+        qobject_cast<TnFrmCadastro *>(clerk.Abrir({S("Cadastros"), S("Contas / Centro de Custos"), S("Plano de Contas")}));
+    ASSERT_TRUE(plano) << Dialogs().Textos().join(S(" | ")).toStdString();
+    ASSERT_TRUE(plano->Ultimo());
+    ASSERT_EQ(plano->DM()->Campo(S("CODIGOCONTA"))->AsInteger(), 11);
+    TnEditorCampo *conta = plano->Editor(S("CODIGOCONTABANC"));
+    ASSERT_TRUE(conta && conta->Resultado());
+    EXPECT_EQ(conta->Resultado()->text(), S("Conta Movimento"))
+        << plano->DM()->Campo(S("CODIGOCONTA"))->AsString().toStdString() << " "
+        << plano->DM()->Campo(S("CODIGOCONTABANC"))->AsString().toStdString() << " "
+        << plano->DM()->Campo(S("CODIGOPESSOACONTA"))->AsString().toStdString() << " "
+        << qobject_cast<QLineEdit *>(conta->Editor())->text().toStdString();
+}
+
+// The keys that trapped the clerk: F8 answers one window, the period opens in a field, Esc on an open drop-down
+// closes only the drop-down.
+TEST_F(DbCaminhoMesSemBecoTest, KeysDoWhatTheySayAndOnlyThat)
+{
+    TKalvoSMenu &m = AbrirMenuDoEscritorio();
+    Escriturario clerk(m);
+    QStringList comF8;
+    for (QAction *a : m.findChildren<QAction *>())
+        if (a->shortcuts().contains(QKeySequence(Qt::Key_F8)))
+            comF8 << a->objectName();
+    EXPECT_EQ(comF8.size(), 1) << comF8.join(S(", ")).toStdString();
+
+    // The movement period's dialog opens with its first date ready for typing.
+    QString focado;
+    Escriturario::QuandoModal<TnFrmPowerParam>([&focado](TnFrmPowerParam &dlg) {
+        QTest::qWait(30);
+        // The field the window gives the keys to once it is active.
+        QWidget *f = dlg.focusWidget();
+        focado = f && qobject_cast<QLineEdit *>(f) ? f->objectName() : S("(nenhum)");
+        dlg.reject();
+    });
+    QApplication::setActiveWindow(&m);
+    QTest::keyClick(&m, Qt::Key_F8);
+    QTest::qWait(100);
+    EXPECT_FALSE(focado.isEmpty()) << "F8 não abriu o período";
+    EXPECT_EQ(focado.toLower(), S("pdatamovfin_maiorigual"));
+
+    // Esc on an open value list closes the list, not the office's configuration.
+    auto *cfg = qobject_cast<TnFrmCadastro *>(clerk.Abrir({S("Configurações"), S("Configuração Escritório")}));
+    ASSERT_TRUE(cfg);
+    QComboBox *lista = nullptr;
+    for (QComboBox *c : cfg->findChildren<QComboBox *>())
+        if (c->isVisibleTo(cfg) && c->isEnabled() && c->count() > 1) {
+            lista = c;
+            break;
+        }
+    ASSERT_TRUE(lista);
+    QApplication::setActiveWindow(cfg);
+    lista->setFocus(Qt::TabFocusReason);
+    lista->showPopup();
+    QApplication::processEvents();
+    ASSERT_TRUE(QApplication::activePopupWidget());
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_FALSE(QApplication::activePopupWidget());
+    EXPECT_TRUE(cfg->isVisible()) << "o Esc da lista fechou a configuração";
 }
 
 } // namespace
