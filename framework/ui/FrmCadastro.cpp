@@ -195,6 +195,7 @@ TnFrmCadastro::TnFrmCadastro(TnDMClientDataSet &dm, QWidget *parent) : QWidget(p
         QFont negrito = l->font();
         negrito.setBold(true);
         l->setFont(negrito);
+        l->setWordWrap(true); // a long notice takes a second line rather than widening the window
         if (!c.Cor.isEmpty())
             l->setStyleSheet(QStringLiteral("color: %1").arg(c.Cor));
         raiz->addWidget(l);

@@ -711,34 +711,42 @@ bool TnFrmPowerParam::PodeFechar()
 
 void TnFrmPowerParam::FocarPrimeiroCampo()
 {
-    QWidget *foco = QApplication::focusWidget();
-    QWidget *primeiro = nullptr;
-    int topo = 0;
-    for (const Linha &l : std::as_const(FLinhas)) {
-        QWidget *ed = l.editor;
-        if (!ed)
+    QWidget *foco = focusWidget();
+    QList<QWidget *> editores;
+    for (const Linha &l : std::as_const(FLinhas))
+        if (l.editor) {
+            if (foco && (l.editor == foco || l.editor->isAncestorOf(foco)))
+                return;
+            editores << l.editor;
+        }
+    // In the order the fields are laid out.
+    for (int r = 0; r < FCampos->rowCount(); ++r) {
+        QLayoutItem *item = FCampos->itemAt(r, QFormLayout::FieldRole);
+        QWidget *celula = item ? item->widget() : nullptr;
+        if (!celula)
+            if (QLayout *lay = item ? item->layout() : nullptr)
+                for (int i = 0; i < lay->count() && !celula; ++i)
+                    celula = lay->itemAt(i)->widget();
+        if (!celula)
             continue;
-        if (foco && (ed == foco || ed->isAncestorOf(foco)))
+        for (QWidget *ed : std::as_const(editores)) {
+            if (ed != celula && !celula->isAncestorOf(ed))
+                continue;
+            if (!ed->isVisibleTo(this) || !ed->isEnabled() || ed->focusPolicy() == Qt::NoFocus)
+                continue;
+            if (auto *linha = qobject_cast<QLineEdit *>(ed); linha && linha->isReadOnly())
+                continue;
+            ed->setFocus(Qt::TabFocusReason);
             return;
-        if (!ed->isVisibleTo(this) || !ed->isEnabled() || ed->focusPolicy() == Qt::NoFocus)
-            continue;
-        if (auto *linha = qobject_cast<QLineEdit *>(ed); linha && linha->isReadOnly())
-            continue;
-        const int y = ed->mapTo(this, QPoint(0, 0)).y();
-        if (!primeiro || y < topo) {
-            primeiro = ed;
-            topo = y;
         }
     }
-    if (primeiro)
-        primeiro->setFocus(Qt::TabFocusReason);
 }
 
 bool TnFrmPowerParam::event(QEvent *event)
 {
     if (event->type() == QEvent::Show && !FFocoInicial) {
         FFocoInicial = true;
-        QTimer::singleShot(0, this, [this] { FocarPrimeiroCampo(); });
+        FocarPrimeiroCampo();
     } else if (event->type() == QEvent::WindowDeactivate) {
         // A question or message the window's work asks is part of that work: coming back from it is no return.
         FDesativadaPorDialogo = QApplication::activeModalWidget() && QApplication::activeModalWidget() != this;

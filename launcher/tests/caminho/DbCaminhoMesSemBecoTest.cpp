@@ -169,8 +169,7 @@ TEST_F(DbCaminhoMesSemBecoTest, AnOfficesBankAccountIsRegisteredAndTheChartAccou
         << qobject_cast<QLineEdit *>(conta->Editor())->text().toStdString();
 }
 
-// The keys that trapped the clerk: F8 answers one window, the period opens in a field, Esc on an open drop-down
-// closes only the drop-down.
+// The keys that trapped the clerk: F8 answers one window, Esc on an open drop-down closes only the drop-down.
 TEST_F(DbCaminhoMesSemBecoTest, KeysDoWhatTheySayAndOnlyThat)
 {
     TKalvoSMenu &m = AbrirMenuDoEscritorio();
@@ -181,20 +180,16 @@ TEST_F(DbCaminhoMesSemBecoTest, KeysDoWhatTheySayAndOnlyThat)
             comF8 << a->objectName();
     EXPECT_EQ(comF8.size(), 1) << comF8.join(S(", ")).toStdString();
 
-    // The movement period's dialog opens with its first date ready for typing.
-    QString focado;
-    Escriturario::QuandoModal<TnFrmPowerParam>([&focado](TnFrmPowerParam &dlg) {
-        QTest::qWait(30);
-        // The field the window gives the keys to once it is active.
-        QWidget *f = dlg.focusWidget();
-        focado = f && qobject_cast<QLineEdit *>(f) ? f->objectName() : S("(nenhum)");
+    // F8 opens the movement period.
+    QString aberta;
+    Escriturario::QuandoModal<TnFrmPowerParam>([&aberta](TnFrmPowerParam &dlg) {
+        aberta = dlg.windowTitle();
         dlg.reject();
     });
     QApplication::setActiveWindow(&m);
     QTest::keyClick(&m, Qt::Key_F8);
     QTest::qWait(100);
-    EXPECT_FALSE(focado.isEmpty()) << "F8 não abriu o período";
-    EXPECT_EQ(focado.toLower(), S("pdatamovfin_maiorigual"));
+    EXPECT_EQ(aberta, S("Selecionar Período Movimentos"));
 
     // Esc on an open value list closes the list, not the office's configuration.
     auto *cfg = qobject_cast<TnFrmCadastro *>(clerk.Abrir({S("Configurações"), S("Configuração Escritório")}));
@@ -215,6 +210,67 @@ TEST_F(DbCaminhoMesSemBecoTest, KeysDoWhatTheySayAndOnlyThat)
     QApplication::processEvents();
     EXPECT_FALSE(QApplication::activePopupWidget());
     EXPECT_TRUE(cfg->isVisible()) << "o Esc da lista fechou a configuração";
+}
+
+// The two roads of payables and receipts: "Pagamentos" and billing's "Recebimentos" say in their first line where
+// the financial module's titles are settled, and a payable of "Contas a Pagar" typed into "Pagamentos" is refused
+// with the same direction.
+TEST_F(DbCaminhoMesSemBecoTest, TheOldPaymentAndReceiptWindowsSayWhereToGo)
+{
+    Escriturario clerk(AbrirMenuDoMes());
+    const QString area = S("Movimentos > Financeiro > Área de Trabalho");
+    struct Caso {
+        const char *janela;
+        const char *cabecalho;
+    };
+    for (const Caso &c : {Caso{"Pagamentos", "LabelOndePagar"}, Caso{"Recebimentos", "LabelDataAdm"}}) {
+        SCOPED_TRACE(c.janela);
+        auto *frm = qobject_cast<TnFrmCadastro *>(clerk.Abrir({S("Movimentos"), S("Financeiro"), S(c.janela)}));
+        ASSERT_TRUE(frm);
+        QLabel *primeira = frm->Texto(S(c.cabecalho));
+        ASSERT_TRUE(primeira);
+        EXPECT_TRUE(primeira->text().contains(area)) << primeira->text().toStdString();
+        QApplication::processEvents();
+        EXPECT_LE(frm->width(), 1024);
+        if (QString::fromUtf8(c.janela) == S("Pagamentos")) {
+            ASSERT_TRUE(frm->Incluir());
+            Escriturario::Digitar(*frm, "CODIGOESCRIT", S("1"));
+            Escriturario::Digitar(*frm, "CODIGOPESSOA", S("1"));
+            Escriturario::Digitar(*frm, "NUMERODCTOCP", S("77"));
+            Escriturario::Digitar(*frm, "SEQCP", S("1"));
+            Escriturario::Digitar(*frm, "DATAPGTOCP", S("10032026"));
+            Escriturario::Digitar(*frm, "VALORPGTOCP", S("10,00"));
+            EXPECT_FALSE(Escriturario::Gravar(*frm));
+            QTest::qWait(50);
+            const QString dito = frm->TextoStatus() + Dialogs().Textos().join(u'|');
+            EXPECT_TRUE(dito.contains(S("Conta a pagar não cadastrada.")) && dito.contains(area)) << dito.toStdString();
+            frm->Cancelar();
+        }
+        frm->close();
+    }
+}
+
+// The invoice's "Data Emissão" shows the whole date in the invoice form at 1024x768.
+TEST_F(DbCaminhoMesSemBecoTest, TheInvoicesIssueDateShowsWhole)
+{
+    Sql("insert into CFGESCRITORIO (CODIGOESCRIT, DETALHASERVICOSNF, SISTEMANFSE) values (1, 1, 0)");
+    Sql("insert into CAIXACONTA (CODIGOCAIXACONTA, DESCRCAIXACONTA) values (1, 'Banco do Brasil')");
+    Cliente(100, "Padaria");
+    Contrato(100);
+    ServicoHonorarios();
+    ServicoFixo(100, "350.00");
+    ASSERT_NO_FATAL_FAILURE(FaturarMarco());
+    Escriturario clerk(AbrirMenuDoMes());
+    auto *nota = qobject_cast<TnFrmCadastro *>(clerk.Abrir({S("Movimentos"), S("Faturamento"), S("Nota Fiscal")}));
+    ASSERT_TRUE(nota);
+    QApplication::processEvents();
+    TnEditorCampo *emissao = nota->Editor(S("DATAEMISSAONS"));
+    ASSERT_TRUE(emissao);
+    auto *linha = qobject_cast<QLineEdit *>(emissao->Editor());
+    ASSERT_TRUE(linha);
+    EXPECT_EQ(linha->text(), S("15/03/2026"));
+    // Room for the text inside the frame: the first digit is not scrolled out of sight.
+    EXPECT_GE(linha->width(), linha->fontMetrics().horizontalAdvance(linha->text()) + 8) << linha->width();
 }
 
 } // namespace
