@@ -44,10 +44,16 @@ TnServidorHttpsTeste::TnServidorHttpsTeste(const TnCertificadosTeste &certs, boo
 
 TnServidorHttpsTeste::~TnServidorHttpsTeste()
 {
-    FParar = true;
-    FThread.join();
+    Parar();
     close(FSocket);
     SSL_CTX_free(static_cast<SSL_CTX *>(FCtx));
+}
+
+void TnServidorHttpsTeste::Parar()
+{
+    FParar = true;
+    if (FThread.joinable())
+        FThread.join();
 }
 
 void TnServidorHttpsTeste::Responder(const QString &caminho, const TnRespostaTeste &resposta)
@@ -169,6 +175,8 @@ void TnServidorHttpsTeste::Atender(int fd)
             : FRespostas.contains(QString()) ? FRespostas[QString()]
                                              : TnRespostaTeste{404, QStringLiteral("text/plain"), "nao encontrado"};
     }
+    if (FExame)
+        FExame(req, r);
     if (r.AtrasoMs > 0)
         QThread::msleep(r.AtrasoMs);
     const QByteArray cab = "HTTP/1.1 " + QByteArray::number(r.Status) +

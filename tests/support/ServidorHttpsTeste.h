@@ -14,6 +14,7 @@
 #include <QMutex>
 #include <QString>
 #include <atomic>
+#include <functional>
 #include <thread>
 
 #include "tests/support/CertificadosTeste.h"
@@ -51,6 +52,14 @@ class TnServidorHttpsTeste
     int Porta() const { return FPorta; }
     QList<TnRequisicaoTeste> Requisicoes() const;
 
+  protected:
+    // Called on the server's thread for every request with the answer chosen for it, before it is sent: may put
+    // another answer in its place (a stricter peer refusing the request).
+    using TnExame = std::function<void(const TnRequisicaoTeste &, TnRespostaTeste &)>;
+    void DefinirExame(TnExame exame) { FExame = std::move(exame); }
+    // Stops serving (idempotent); a derived server whose exam uses its own members calls it in its destructor.
+    void Parar();
+
   private:
     void Rodar();
     void Atender(int fd);
@@ -70,4 +79,5 @@ class TnServidorHttpsTeste
     };
     QList<TnRespostaAcao> FRespostasAcao;
     QList<TnRequisicaoTeste> FRequisicoes;
+    TnExame FExame;
 };
