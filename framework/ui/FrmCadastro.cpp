@@ -899,6 +899,13 @@ void TnFrmCadastro::ChecarCampo(TnEditorCampo *editor)
         return;
     if (f->Required() && (f->IsNull() || (ehTextoCampo(*f) && f->AsString().trimmed().isEmpty())))
         throw EnField(f->FieldName(), QStringLiteral("O campo \"%1\" deve ser preenchido.").arg(f->DisplayLabel()));
+    // A code taken from a register is one the register holds: the name shows beside it, and an unknown code is
+    // refused as the field is left (a register this installation does not have is not asked).
+    const TnControleCampo &c = editor->Controle();
+    if (!f->IsNull() && c.lookupAtivo && !c.lookupResultField.isEmpty() && editor->Resultado() &&
+        !nEditores::ResolverClasse(c.lookupBrowse).isEmpty() && editor->TextoResultado().isEmpty())
+        throw EnField(f->FieldName(), QStringLiteral("O código %1 informado em \"%2\" não está cadastrado.")
+                                          .arg(f->AsString(), f->DisplayLabel()));
     const QString n = f->FieldName().toUpper();
     if (n == QLatin1String("INSCFEDERAL") || n == QLatin1String("INSCRFEDERAL")) {
         const TnField *tipo = FDm->nClientDataSet()->FindField(QStringLiteral("TIPOINSCFEDERAL"));

@@ -273,4 +273,37 @@ TEST_F(DbCaminhoMesSemBecoTest, TheInvoicesIssueDateShowsWhole)
     EXPECT_GE(linha->width(), linha->fontMetrics().horizontalAdvance(linha->text()) + 8) << linha->width();
 }
 
+// A code field with a register behind it offers its list, shows the name beside the code and refuses an unknown
+// code when it is left: the cash account's "Conta do Plano" and the service's "Conta Receita".
+TEST_F(DbCaminhoMesSemBecoTest, ACodeFieldNamesItsRecordAndRefusesAnUnknownCode)
+{
+    Sql("insert into FPRCONTA (CODIGOCONTA, TIPOCONTA, CLASSIFCONTA, DESCRCONTA, NATURSALDO, MODALIDADECONTA, "
+        "BALANCOFINANCEIRO) values (3, 1, '3', 'Receitas', -1, 0, '0'), (31, 2, '3.1', 'Honorários', -1, 0, '0')");
+    Escriturario clerk(AbrirMenuDoEscritorio());
+    struct Caso {
+        QStringList menu;
+        const char *campo;
+    };
+    const Caso casos[] = {
+        {{S("Cadastros"), S("Contas Caixa"), S("Contas Caixa")}, "CODIGOCAIXAPLANO"},
+        {{S("Cadastros"), S("Serviços"), S("Serviços")}, "CODIGOCAIXAPLANO"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.menu.join(S(" > ")).toStdString());
+        auto *frm = qobject_cast<TnFrmCadastro *>(clerk.Abrir(c.menu));
+        ASSERT_TRUE(frm);
+        ASSERT_TRUE(frm->Incluir()) << frm->TextoStatus().toStdString();
+        TnEditorCampo *conta = frm->Editor(S(c.campo));
+        ASSERT_TRUE(conta && conta->Botao() && conta->Resultado()) << "sem consulta";
+        Escriturario::Digitar(*frm, c.campo, S("999"));
+        ASSERT_TRUE(conta->Aviso());
+        EXPECT_TRUE(conta->Aviso()->text().contains(S("não está cadastrado"))) << conta->Aviso()->text().toStdString();
+        EXPECT_EQ(QApplication::focusWidget(), conta->Editor());
+        Escriturario::Digitar(*frm, c.campo, S("31"));
+        EXPECT_EQ(conta->Resultado()->text(), S("Honorários"));
+        frm->Cancelar();
+        frm->close();
+    }
+}
+
 } // namespace
