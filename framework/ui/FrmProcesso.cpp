@@ -37,7 +37,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTimer>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -709,45 +708,9 @@ bool TnFrmPowerParam::PodeFechar()
     return pode;
 }
 
-void TnFrmPowerParam::FocarPrimeiroCampo()
-{
-    QWidget *foco = focusWidget();
-    QList<QWidget *> editores;
-    for (const Linha &l : std::as_const(FLinhas))
-        if (l.editor) {
-            if (foco && (l.editor == foco || l.editor->isAncestorOf(foco)))
-                return;
-            editores << l.editor;
-        }
-    // In the order the fields are laid out.
-    for (int r = 0; r < FCampos->rowCount(); ++r) {
-        QLayoutItem *item = FCampos->itemAt(r, QFormLayout::FieldRole);
-        QWidget *celula = item ? item->widget() : nullptr;
-        if (!celula)
-            if (QLayout *lay = item ? item->layout() : nullptr)
-                for (int i = 0; i < lay->count() && !celula; ++i)
-                    celula = lay->itemAt(i)->widget();
-        if (!celula)
-            continue;
-        for (QWidget *ed : std::as_const(editores)) {
-            if (ed != celula && !celula->isAncestorOf(ed))
-                continue;
-            if (!ed->isVisibleTo(this) || !ed->isEnabled() || ed->focusPolicy() == Qt::NoFocus)
-                continue;
-            if (auto *linha = qobject_cast<QLineEdit *>(ed); linha && linha->isReadOnly())
-                continue;
-            ed->setFocus(Qt::TabFocusReason);
-            return;
-        }
-    }
-}
-
 bool TnFrmPowerParam::event(QEvent *event)
 {
-    if (event->type() == QEvent::Show && !FFocoInicial) {
-        FFocoInicial = true;
-        FocarPrimeiroCampo();
-    } else if (event->type() == QEvent::WindowDeactivate) {
+    if (event->type() == QEvent::WindowDeactivate) {
         // A question or message the window's work asks is part of that work: coming back from it is no return.
         FDesativadaPorDialogo = QApplication::activeModalWidget() && QApplication::activeModalWidget() != this;
     } else if (event->type() == QEvent::WindowActivate) {
@@ -802,6 +765,14 @@ TnFrmPowerParam::~TnFrmPowerParam()
 {
     if (FFiltroCancelamento)
         qApp->removeEventFilter(FFiltroCancelamento);
+    // The process may go with this window (its owner frees it once the window is gone) and take the objects of its
+    // pages with it: nothing it says reaches this window any more, and the pages go now, while what they show lives.
+    if (FProcesso)
+        disconnect(FProcesso.data(), nullptr, this, nullptr);
+    const QList<QPointer<QWidget>> paginas = FJanelasAbas.values();
+    FJanelasAbas.clear();
+    for (const QPointer<QWidget> &p : paginas)
+        delete p.data();
     // Hiding the window on its way down takes the focus from an editor: nothing may answer that now.
     for (const Linha &l : std::as_const(FLinhas)) {
         disconnect(l.editor, nullptr, this, nullptr);

@@ -101,8 +101,6 @@ class TnFrmPowerParam : public QDialog
     bool PodeFechar(); // the process's close query; a refusal shown
     void LembrarValores();
     bool EdicaoPendente() const;
-    // The window opens in its first field that takes typing (unless the focus is in a field already).
-    void FocarPrimeiroCampo();
 
     struct Linha {
         QLabel *rotulo = nullptr;
@@ -128,7 +126,6 @@ class TnFrmPowerParam : public QDialog
     bool FSucesso = false;
     bool FAlterado = false; // a parameter was changed by the person
     bool FLembrar = false;
-    bool FFocoInicial = false; // the first field was given the focus when the window first showed
     bool FDesativadaPorDialogo = false; // the window lost the focus to a modal dialog
     class QScrollArea *FRolagem = nullptr;
     QVBoxLayout *FAreaGrades = nullptr;

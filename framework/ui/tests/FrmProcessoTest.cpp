@@ -254,20 +254,3 @@ TEST_F(DbFrmProcessoTest, ADialogProcessClosesAfterARunWithoutError)
 }
 
 } // namespace
-
-// The window opens in its first field that takes typing, so the clerk can type at once; a field chosen before it
-// shows is kept.
-TEST_F(DbFrmProcessoTest, TheWindowOpensInItsFirstField)
-{
-    frm->show();
-    QApplication::processEvents();
-    EXPECT_EQ(frm->focusWidget(), frm->Editor(QStringLiteral("pOperacao")));
-
-    auto outro = std::make_unique<TnFrmPowerParam>(*processo);
-    auto *data = qobject_cast<QLineEdit *>(outro->Editor(QStringLiteral("pDataBase")));
-    ASSERT_TRUE(data);
-    data->setFocus();
-    outro->show();
-    QApplication::processEvents();
-    EXPECT_EQ(outro->focusWidget(), data);
-}

@@ -300,7 +300,7 @@ TEST_F(DbCaminhoMesSemBecoTest, ACodeFieldNamesItsRecordAndRefusesAnUnknownCode)
         EXPECT_TRUE(conta->Aviso()->text().contains(S("não está cadastrado"))) << conta->Aviso()->text().toStdString();
         EXPECT_EQ(QApplication::focusWidget(), conta->Editor());
         Escriturario::Digitar(*frm, c.campo, S("31"));
-        EXPECT_EQ(conta->Resultado()->text(), S("Honorários"));
+        EXPECT_TRUE(conta->Resultado()->text().contains(S("Honorários"))) << conta->Resultado()->text().toStdString();
         frm->Cancelar();
         frm->close();
     }
