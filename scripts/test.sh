@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds Kalvo and runs the whole test suite:
 # every test on SQLite, the database tests again on a throwaway PostgreSQL
-# server, and the suite once more under Brazilian conditions (pt_BR, São Paulo).
+# server, the suite once more under Brazilian conditions (pt_BR, São Paulo),
+# each test binary run whole and shuffled, and (KALVO_SANITIZE_PASS=1) each binary
+# whole once more built with AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -9,20 +11,70 @@ bash scripts/install-deps.sh
 # The build and the test server need a few gigabytes; say what there is.
 df -h . "${TMPDIR:-/tmp}" | sed 's/^/disk: /'
 BUILD=${KALVO_BUILD_DIR:-build}
+SANITIZE_BUILD=${KALVO_SANITIZE_BUILD_DIR:-$BUILD-sanitize}
+# KALVO_SANITIZE_PASS=1: the sanitizer pass too (a second build and run; see below).
+SANITIZE=${KALVO_SANITIZE_PASS:-0}
 JOBS=$(nproc)
+# Time of each step, for the log.
+T0=$(date +%s)
+step() { echo "== $1 ($(( $(date +%s) - T0 ))s since the start)"; }
 
-cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$BUILD" -j "$JOBS"
 # A CI machine builds once from a clean clone: the object files (two thirds of
 # the build's space) are not needed to run the tests.
-if [ "${CI:-}" = true ]; then
-  find "$BUILD" -name '*.o' -delete
-fi
+drop_objects() {
+  if [ "${CI:-}" = true ]; then
+    find "$1" -name '*.o' -delete
+  fi
+}
+
+step "build"
+cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKALVO_SANITIZE=OFF >/dev/null
+cmake --build "$BUILD" -j "$JOBS"
+drop_objects "$BUILD"
 
 # First pass: C locale and UTC; SQLite and PostgreSQL.
+step "ctest, C locale, SQLite and PostgreSQL"
 env LANG=C.UTF-8 LC_ALL=C.UTF-8 TZ=UTC \
   bash scripts/with-postgres.sh ctest --test-dir "$BUILD" -j "$JOBS" --output-on-failure --timeout 600
 
 # Second pass: Brazilian locale and time zone, SQLite only.
+step "ctest, Brazilian locale, SQLite"
 env LANG=pt_BR.UTF-8 LC_ALL=pt_BR.UTF-8 TZ=America/Sao_Paulo \
   ctest --test-dir "$BUILD" -j "$JOBS" --output-on-failure --timeout 600 -LE postgres
+
+# Third pass: each test binary whole, in one process, shuffled. Its binaries mostly wait (timeouts, peers), so with
+# the sanitizer pass it runs beside the sanitizer build; its log is printed once both are over.
+if [ "$SANITIZE" != 1 ]; then
+  step "each test binary whole"
+  env LANG=C.UTF-8 LC_ALL=C.UTF-8 TZ=UTC bash scripts/run-whole.sh "$BUILD" "$JOBS"
+  step "done"
+  exit 0
+fi
+step "each test binary whole, beside the sanitizer build"
+WHOLE_LOG=$(mktemp "${TMPDIR:-/tmp}/kalvo-whole-log.XXXXXX")
+env LANG=C.UTF-8 LC_ALL=C.UTF-8 TZ=UTC bash scripts/run-whole.sh "$BUILD" "$JOBS" >"$WHOLE_LOG" 2>&1 &
+WHOLE_PID=$!
+
+# Sanitizer pass: a build of its own, each test binary whole once on SQLite. A memory error, a leak or undefined
+# behaviour ends the binary with a report. Leaks are suppressed only for the system's and Qt's own libraries
+# (scripts/sanitizer-leaks.supp gives the reason of each).
+step "sanitizer build"
+cmake -S . -B "$SANITIZE_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKALVO_SANITIZE=ON >/dev/null
+BUILD_RC=0
+cmake --build "$SANITIZE_BUILD" -j "$JOBS" || BUILD_RC=$?
+WHOLE_RC=0
+wait "$WHOLE_PID" || WHOLE_RC=$?
+cat "$WHOLE_LOG"
+rm -f "$WHOLE_LOG"
+step "each test binary whole: exit $WHOLE_RC; sanitizer build: exit $BUILD_RC"
+if [ "$WHOLE_RC" -ne 0 ] || [ "$BUILD_RC" -ne 0 ]; then
+  exit 1
+fi
+drop_objects "$SANITIZE_BUILD"
+step "each test binary whole, sanitizer build"
+env LANG=C.UTF-8 LC_ALL=C.UTF-8 TZ=UTC \
+  ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=0:strict_init_order=1 \
+  LSAN_OPTIONS="suppressions=$PWD/scripts/sanitizer-leaks.supp:print_suppressions=0" \
+  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+  bash scripts/run-whole.sh "$SANITIZE_BUILD" "$JOBS"
+step "done"

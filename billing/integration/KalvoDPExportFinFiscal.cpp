@@ -15,6 +15,7 @@
 #include "framework/modules/ParamComum.h"
 
 #include "framework/suite/FiscalServicos.h"
+#include "framework/data/SQLText.h"
 
 #include <QDir>
 #include <QFile>
@@ -491,8 +492,8 @@ void TKalvoDPExportFinFiscal::GerarNotasFiscais()
 void TKalvoDPExportFinFiscal::GerarValoresRessarcDescNotas()
 {
     ValoresRessarcDesc.clear();
-    QString sql = L("select I.SERIENS, I.NUMERONS, T.TIPOSERVICO, sum(I.VALORTOTALSERVNOTAITEM) as TOTAL "
-                    "from SERVICONOTA N "
+    QString sql = L("select I.SERIENS, I.NUMERONS, T.TIPOSERVICO, ") + nSQLValor(L("sum(I.VALORTOTALSERVNOTAITEM)")) +
+                  L(" as TOTAL from SERVICONOTA N "
                     "join SERVICONOTAITEM I on I.CODIGOESCRIT = N.CODIGOESCRIT and I.SERIENS = N.SERIENS "
                     "and I.NUMERONS = N.NUMERONS "
                     "join SERVICOESCRIT T on T.CODIGOSERVICOESCRIT = I.CODIGOSERVICOESCRIT "

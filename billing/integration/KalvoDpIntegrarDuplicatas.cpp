@@ -14,6 +14,7 @@
 #include "framework/modules/ParamComum.h"
 
 #include "framework/suite/FiscalServicos.h"
+#include "framework/data/SQLText.h"
 
 #include <QScopeGuard>
 
@@ -30,18 +31,27 @@ QString ChaveParcela(int empresa, int estab, int pessoa, const QString &numero, 
 {
     return L("%1|%2|%3|%4|%5").arg(empresa).arg(estab).arg(pessoa).arg(numero.trimmed(), parcela.trimmed());
 }
-const char *const kSitParcelaEnt =
-    "(select case when coalesce(sum(coalesce(G.VALORPAGO, 0) + coalesce(G.VALORDESCONTO, 0)), 0) = 0 then 1 "
-    "when round(sum(coalesce(G.VALORPAGO, 0) + coalesce(G.VALORDESCONTO, 0)), 2) = round(DUPLICATAENTPARCELA."
-    "VALORPARCELA, 2) then 3 else 2 end from DUPLICATAENTPGTO G where G.CODIGOEMPRESA = DUPLICATAENTPARCELA."
-    "CODIGOEMPRESA and G.CODIGOPESSOA = DUPLICATAENTPARCELA.CODIGOPESSOA and G.CHAVEDUPLICATAENT = "
-    "DUPLICATAENTPARCELA.CHAVEDUPLICATAENT and G.NUMEROPARCELA = DUPLICATAENTPARCELA.NUMEROPARCELA)";
-const char *const kSitParcelaSai =
-    "(select case when coalesce(sum(coalesce(G.VALORPAGO, 0) + coalesce(G.VALORDESCONTO, 0)), 0) = 0 then 1 "
-    "when round(sum(coalesce(G.VALORPAGO, 0) + coalesce(G.VALORDESCONTO, 0)), 2) = round(DUPLICATASAIPARCELA."
-    "VALORPARCELA, 2) then 3 else 2 end from DUPLICATASAIPGTO G where G.CODIGOEMPRESA = DUPLICATASAIPARCELA."
-    "CODIGOEMPRESA and G.CODIGOESTAB = DUPLICATASAIPARCELA.CODIGOESTAB and G.CHAVEDUPLICATASAI = "
-    "DUPLICATASAIPARCELA.CHAVEDUPLICATASAI and G.NUMEROPARCELA = DUPLICATASAIPARCELA.NUMEROPARCELA)";
+// The situation of an instalment of `tabela` (DUPLICATAENTPARCELA, DUPLICATASAIPARCELA) from its payments in
+// `pagamentos` matched on `chave`: 1 open, 3 paid in full, 2 paid in part.
+QString SitParcela(const char *tabela, const char *pagamentos, const char *chave)
+{
+    const QString pago = nSQLValor(L("sum(coalesce(G.VALORPAGO, 0) + coalesce(G.VALORDESCONTO, 0))"));
+    return QString(L("(select case when coalesce(") + pago + L(", 0) = 0 then 1 when ") + pago + L(" = ") +
+            nSQLValor(L("%1.VALORPARCELA")) +
+            L(" then 3 else 2 end from %2 G where G.CODIGOEMPRESA = %1.CODIGOEMPRESA and %3 and G.NUMEROPARCELA = "
+              "%1.NUMEROPARCELA)"))
+        .arg(L(tabela), L(pagamentos), L(chave).replace(L("%T"), L(tabela)));
+}
+QString SitParcelaEnt()
+{
+    return SitParcela("DUPLICATAENTPARCELA", "DUPLICATAENTPGTO",
+                      "G.CODIGOPESSOA = %T.CODIGOPESSOA and G.CHAVEDUPLICATAENT = %T.CHAVEDUPLICATAENT");
+}
+QString SitParcelaSai()
+{
+    return SitParcela("DUPLICATASAIPARCELA", "DUPLICATASAIPGTO",
+                      "G.CODIGOESTAB = %T.CODIGOESTAB and G.CHAVEDUPLICATASAI = %T.CHAVEDUPLICATASAI");
+}
 
 } // namespace
 
@@ -483,7 +493,7 @@ void TKalvoDpIntegrarDuplicatas::ComandosEntPgto(const TnInsDuplicataEntPgto &p)
            Dv(p.VALORMULTA), Dv(p.VALORDESCONTO), nDMConexao().CodigoUsuario(), FAgora});
     b.Add(L("update DUPLICATAENTPARCELA set DATAHORALCTOFIS = ?, SITUACAO = %1 where CODIGOEMPRESA = ? and "
             "CODIGOPESSOA = ? and CHAVEDUPLICATAENT = ? and NUMEROPARCELA = ?")
-              .arg(QLatin1String(kSitParcelaEnt)),
+              .arg(SitParcelaEnt()),
           {FAgora, p.CODIGOEMPRESA, p.CODIGOPESSOA, p.CHAVEDUPLICATAENT, p.NUMEROPARCELA});
 }
 
@@ -894,7 +904,7 @@ void TKalvoDpIntegrarDuplicatas::Recebimentos()
                Dv(s.VALORDESCONTO), nDMConexao().CodigoUsuario(), FAgora});
         b.Add(L("update DUPLICATASAIPARCELA set DATAHORALCTOFIS = ?, SITUACAO = %1 where CODIGOEMPRESA = ? and "
                 "CODIGOESTAB = ? and CHAVEDUPLICATASAI = ? and NUMEROPARCELA = ?")
-                  .arg(QLatin1String(kSitParcelaSai)),
+                  .arg(SitParcelaSai()),
               {FAgora, s.CODIGOEMPRESA, s.CODIGOESTAB, s.CHAVEDUPLICATASAI, s.NUMEROPARCELA});
         if (!s.CHAVELCTOFISSAI.isEmpty())
             retidos.append({s.CODIGOEMPRESA, s.CODIGOESTAB, s.CHAVELCTOFISSAI.toLongLong(), s.CHAVEDUPLICATASAI,

@@ -16,6 +16,7 @@
 #include "framework/data/Schema.h"
 #include "framework/modules/ExibirModal.h"
 #include "framework/modules/PowerParam.h"
+#include "framework/data/SQLText.h"
 
 #include <QDateTime>
 #include <QMetaObject>
@@ -565,7 +566,7 @@ bool TKalvoDMCaixaItem::AtualizarValores(const Decimal &valorParc, const Decimal
         if (codigoEscrit > 0)
             FCodigoEscritorio = codigoEscrit;
         const QVariant soma =
-            nDMSQLDataSet::PegarValorCampo(L("CAIXAITEM"), L("sum(VALORCAIXAITEM)"),
+            nDMSQLDataSet::PegarValorCampo(L("CAIXAITEM"), nSQLValor(L("sum(VALORCAIXAITEM)")),
                                            L("CODIGOESCRIT = ? and SEQLCTO = ?"), {codigoEscrit, seqLcto}, &Conexao());
         FValorTotal = valorTot;
         FValorParcial = valorParc + Dec(soma);
@@ -613,8 +614,9 @@ void TKalvoDMCaixaItem::BuscarContasClientes(int codigoEscrit, int codigoCliente
         FTitulosHabilitados = true;
         Nutildb::TnSQLResult r = Nutildb::AbrirSQL(
             L("select cr.NUMERODCTOCR, cr.SERIENS, cr.NUMERONS, cr.VALORCR, cr.DATAVCTOCR, "
-              "(select sum(rc.VALORRCTOCR) from CONTARECEBIDA rc where rc.CODIGOESCRIT = cr.CODIGOESCRIT "
-              "and rc.NUMERODCTOCR = cr.NUMERODCTOCR) as RECEBIDO "
+              "(select ") + nSQLValor(L("sum(rc.VALORRCTOCR)")) +
+            L(" from CONTARECEBIDA rc where rc.CODIGOESCRIT = cr.CODIGOESCRIT and rc.NUMERODCTOCR = cr.NUMERODCTOCR) "
+              "as RECEBIDO "
               "from CONTARECEBER cr inner join CFGESCRITORIO cfg on cfg.CODIGOESCRIT = cr.CODIGOESCRIT "
               "where cr.CODIGOESCRIT = ? and cr.CODIGOCLIENTE = ? and cr.STATUSCR <> 3 and cfg.INTEGRARRCTOCAIXA = '1' "
               "order by cr.DATAVCTOCR, cr.NUMERODCTOCR, cr.SERIENS, cr.NUMERONS"),
@@ -652,8 +654,9 @@ void TKalvoDMCaixaItem::BuscarContasClientes(int codigoEscrit, int codigoCliente
         FTitulosHabilitados = true;
         Nutildb::TnSQLResult r =
             Nutildb::AbrirSQL(L("select cp.CODIGOPESSOA, cp.NUMERODCTOCP, cp.VALORCP, cp.DATAVCTOCP, "
-                                "(select sum(pg.VALORPGTOCP) from CONTAPAGA pg where pg.CODIGOESCRIT = cp.CODIGOESCRIT "
-                                "and pg.CODIGOPESSOA = cp.CODIGOPESSOA and pg.NUMERODCTOCP = cp.NUMERODCTOCP) as PAGO "
+                                "(select ") + nSQLValor(L("sum(pg.VALORPGTOCP)")) +
+                              L(" from CONTAPAGA pg where pg.CODIGOESCRIT = cp.CODIGOESCRIT and pg.CODIGOPESSOA = "
+                                "cp.CODIGOPESSOA and pg.NUMERODCTOCP = cp.NUMERODCTOCP) as PAGO "
                                 "from CONTAPAGAR cp inner join CFGESCRITORIO cfg on cfg.CODIGOESCRIT = cp.CODIGOESCRIT "
                                 "where cp.CODIGOESCRIT = ? and cp.STATUSCP <> 3 and cfg.INTEGRARPGTOCAIXA = '1' "
                                 "order by cp.DATAVCTOCP, cp.CODIGOPESSOA, cp.NUMERODCTOCP"),

@@ -11,6 +11,7 @@
 #include "framework/data/Connection.h"
 #include "framework/data/Nutildb.h"
 #include "framework/data/SQLDataSet.h"
+#include "framework/data/SQLText.h"
 
 #include <QScopeGuard>
 
@@ -40,6 +41,15 @@ bool Marcado(const QVariant &v)
     return !nValor::IsNull(v) && nValor::AsString(v).trimmed() == L("1");
 }
 
+// The six sums of PIS/COFINS/CSLL bases and withholdings of a receivable, each over `coluna` ("%1" stands for
+// the column's name), named after its column.
+QString SomasPCC(const QString &coluna)
+{
+    QStringList s;
+    for (const char *c : {"BASECSLL", "BASEPIS", "BASECOFINS", "VALORCSLL", "VALORPIS", "VALORCOFINS"})
+        s << nSQLValor(L("sum(") + QString(coluna).replace(L("%1"), L(c)) + L(")")) + L(" as ") + L(c);
+    return s.join(L(", "));
+}
 } // namespace
 
 // ---------------------------------------------------------------- the editor
@@ -276,7 +286,8 @@ void TKalvoDivisaoContaReceber::CarregarDadosNotaFiscal()
         (d("VALORIRRF").IsZero() ? Decimal() : d("ALIQIRRF")) + (d("VALORINSS").IsZero() ? Decimal() : d("ALIQINSS"));
 
     Nutildb::TnSQLResult itens = Nutildb::AbrirSQL(
-        L("select es.PIS, es.COFINS, es.CSLL, sum(sni.VALORTOTALSERVNOTAITEM) as TOTAL from SERVICONOTAITEM sni "
+        L("select es.PIS, es.COFINS, es.CSLL, ") + nSQLValor(L("sum(sni.VALORTOTALSERVNOTAITEM)")) +
+            L(" as TOTAL from SERVICONOTAITEM sni "
           "inner join SERVICOESCRIT es on es.CODIGOSERVICOESCRIT = sni.CODIGOSERVICOESCRIT "
           "where sni.CODIGOESCRIT = ? and sni.SERIENS = ? and sni.NUMERONS = ? and es.TIPOSERVICO > 0 "
           "group by es.PIS, es.COFINS, es.CSLL"),
@@ -430,11 +441,8 @@ void TKalvoDivisaoContaReceber::CampoAlterado(TnField *field)
             // The client's other term invoices falling due that day: the bases and withholdings of their
             // receivables (an instalment's own, else its invoice's), the invoice being split left out.
             Nutildb::TnSQLResult r = Nutildb::AbrirSQL(
-                L("select sum(coalesce(c.BASECSLL, n.BASECSLL)) as BASECSLL, sum(coalesce(c.BASEPIS, n.BASEPIS)) as "
-                  "BASEPIS, sum(coalesce(c.BASECOFINS, n.BASECOFINS)) as BASECOFINS, "
-                  "sum(coalesce(c.VALORCSLL, n.VALORCSLL)) as VALORCSLL, sum(coalesce(c.VALORPIS, n.VALORPIS)) as "
-                  "VALORPIS, sum(coalesce(c.VALORCOFINS, n.VALORCOFINS)) as VALORCOFINS "
-                  "from SERVICONOTA n inner join CONTARECEBER c on c.CODIGOESCRIT = n.CODIGOESCRIT "
+                L("select ") + SomasPCC(L("coalesce(c.%1, n.%1)")) +
+                    L(" from SERVICONOTA n inner join CONTARECEBER c on c.CODIGOESCRIT = n.CODIGOESCRIT "
                   "and c.SERIENS = n.SERIENS and c.NUMERONS = n.NUMERONS "
                   "where n.CODIGOESCRIT = ? and n.CODIGOCLIENTE = ? and n.VISTAPRAZO = 2 and c.DATAVCTOCR = ? "
                   "and n.CANCELADANS <> '1' and not (n.SERIENS = ? and n.NUMERONS = ?)"),
@@ -658,9 +666,8 @@ void TKalvoDivisaoContaReceber::GravarNaTransacao(const QList<TnParcelaRetido> &
     TnDMConexao &con = FCR.Conexao();
     const QVariantList chave = {FOrigem.CodigoEscrit, FOrigem.SerieNS, FOrigem.NumeroNS};
     Nutildb::TnSQLResult s =
-        Nutildb::AbrirSQL(L("select sum(BASECSLL) as BASECSLL, sum(BASEPIS) as BASEPIS, sum(BASECOFINS) as BASECOFINS, "
-                            "sum(VALORCSLL) as VALORCSLL, sum(VALORPIS) as VALORPIS, sum(VALORCOFINS) as VALORCOFINS "
-                            "from CONTARECEBER where CODIGOESCRIT = ? and SERIENS = ? and NUMERONS = ?"),
+        Nutildb::AbrirSQL(L("select ") + SomasPCC(L("%1")) +
+                              L(" from CONTARECEBER where CODIGOESCRIT = ? and SERIENS = ? and NUMERONS = ?"),
                           chave, &con);
     const auto soma = [&](const char *c) { return Nutil::RoundValor(Dec(s->FieldByName(L(c))->Value(), c), 2); };
     Nutildb::TnSQLResult nota =

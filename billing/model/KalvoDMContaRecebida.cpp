@@ -18,6 +18,7 @@
 #include "framework/modules/Selecao.h"
 #include "framework/users/Rights.h"
 #include "framework/users/Users.h"
+#include "framework/data/SQLText.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -91,7 +92,8 @@ QString ChaveCredito(int codigoEscrit, const QString &numeroDctoCR, int seqCR)
 Decimal SomaBaixada(int codigoEscrit, const QString &numeroDctoCR, TnDMConexao *con)
 {
     const QVariantList s =
-        nDMSQLDataSet::PegarValorCampo(L("CONTARECEBIDA"), L("sum(VALORRCTOCR), sum(DESCONTORCTOCR)"),
+        nDMSQLDataSet::PegarValorCampo(L("CONTARECEBIDA"),
+                                       nSQLValor(L("sum(VALORRCTOCR)")) + L(", ") + nSQLValor(L("sum(DESCONTORCTOCR)")),
                                        L("CODIGOESCRIT = ? and NUMERODCTOCR = ?"), {codigoEscrit, numeroDctoCR}, con)
             .toList();
     return Nutil::RoundValor(Dinheiro(s.value(0), L("VALORRCTOCR")) + Dinheiro(s.value(1), L("DESCONTORCTOCR")), 2);

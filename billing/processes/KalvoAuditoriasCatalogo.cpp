@@ -3,6 +3,7 @@
 #include "billing/processes/KalvoAuditoriasCatalogo.h"
 
 #include "framework/core/Literal.h"
+#include "framework/data/SQLText.h"
 
 namespace
 {
@@ -16,13 +17,24 @@ QString ContaResultado(const QString &conta)
            u')';
 }
 
+// The cost-centre percentages of the account aliased `conta`, summed (0 with none).
+QString SomaPercentuais(const QString &conta)
+{
+    return nSQLValor(L("coalesce((select sum(coalesce(cc.PERCENTUALCC, 0)) from FPRCONTACUSTO cc where "
+                       "cc.CODIGOCONTA = %1.CODIGOCONTA), 0)")
+                         .arg(conta));
+}
+
 // The balance of the entries of `ligacao` (a link table aliased k) not zero, for the link's condition.
 QString Desbalanceado(const QString &ligacao, const QString &condicao)
 {
-    return L("round(coalesce((select sum(case when l.CONTACTBDEB is not null then l.VALORLCTOCTB else 0 end) - "
-             "sum(case when l.CONTACTBCRED is not null then l.VALORLCTOCTB else 0 end) from FPRLCTOCTB l join ") +
-           ligacao + L(" k on k.CODIGOESCRIT = l.CODIGOESCRIT and k.FPRCHAVELCTOCTB = l.FPRCHAVELCTOCTB where ") +
-           condicao + L("), 0), 2) <> 0");
+    return nSQLValor(L("coalesce((select sum(case when l.CONTACTBDEB is not null then l.VALORLCTOCTB else 0 end) "
+                       "- sum(case when l.CONTACTBCRED is not null then l.VALORLCTOCTB else 0 end) from FPRLCTOCTB l "
+                       "join ") +
+                     ligacao + L(" k on k.CODIGOESCRIT = l.CODIGOESCRIT and k.FPRCHAVELCTOCTB = l.FPRCHAVELCTOCTB "
+                                 "where ") +
+                     condicao + L("), 0)")) +
+           L(" <> 0");
 }
 
 QString Texto(const QString &expr, int tamanho = 100)
@@ -143,7 +155,8 @@ std::vector<TnDefAuditoria> Montar()
                "join PESSOAFINANCEIRO pf on pf.CODIGOPESSOAFIN = sc.CODIGOCLIENTE "
                "where c.CODIGOESCRIT = :escrit and c.DATACAIXA between :ini and :fim "
                "group by c.CODIGOESCRIT, c.CODIGOCAIXA, sc.CODIGOCLIENTE, pf.NOME, ax.CODIGOACERTO, "
-               "se.CODIGOSERVICOESCRIT, se.DESCRSERVICOESCRIT having sum(scc.PERCENTUALCC) <> 100"),
+               "se.CODIGOSERVICOESCRIT, se.DESCRSERVICOESCRIT having ") +
+             nSQLValor(L("sum(scc.PERCENTUALCC)")) + L(" <> 100"),
          L("TKalvoDMServicoContrato"),
          L("CODIGOCLIENTE"),
          P::EscritorioChave},
@@ -155,8 +168,7 @@ std::vector<TnDefAuditoria> Montar()
                "(select 1 from FPRCAIXA c where c.CODIGOESCRIT = :escrit and c.DATACAIXA between :ini and :fim and "
                "c.CODIGOCONTA = ct.CODIGOCONTA) and ") +
              ContaResultado(L("ct")) +
-             L(" and coalesce((select sum(coalesce(cc.PERCENTUALCC, 0)) from FPRCONTACUSTO cc where "
-               "cc.CODIGOCONTA = ct.CODIGOCONTA), 0) <> 100"),
+             L(" and ") + SomaPercentuais(L("ct")) + L(" <> 100"),
          L("TnFprDMFPRCONTA"),
          L("CODIGOCONTA"),
          P::Chave},
@@ -168,10 +180,9 @@ std::vector<TnDefAuditoria> Montar()
              L("join FPRCONTA ct on ct.CODIGOCONTA = c.CODIGOCONTA where c.CODIGOESCRIT = :escrit and "
                "c.DATACAIXA between :ini and :fim and ") +
              ContaResultado(L("ct")) +
-             L(" and round(c.VALORCAIXA * coalesce((select sum(coalesce(cc.PERCENTUALCC, 0)) from FPRCONTACUSTO cc "
-               "where cc.CODIGOCONTA = ct.CODIGOCONTA), 0) / 100, 2) <> round(coalesce((select "
-               "sum(coalesce(x.VALORCUSTO, 0)) from FPRCAIXACUSTO x where x.CODIGOESCRIT = c.CODIGOESCRIT and "
-               "x.CODIGOCAIXA = c.CODIGOCAIXA), 0), 2)"),
+             L(" and ") + nSQLValor(L("c.VALORCAIXA * ") + SomaPercentuais(L("ct")) + L(" / 100")) + L(" <> ") +
+             nSQLValor(L("coalesce((select sum(coalesce(x.VALORCUSTO, 0)) from FPRCAIXACUSTO x where x.CODIGOESCRIT "
+                         "= c.CODIGOESCRIT and x.CODIGOCAIXA = c.CODIGOCAIXA), 0)")),
          QString(),
          L("CODIGOACERTO"),
          P::Transacao},

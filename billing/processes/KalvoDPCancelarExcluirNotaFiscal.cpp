@@ -14,6 +14,7 @@
 #include "framework/core/Literal.h"
 #include "framework/core/Nutil.h"
 #include "framework/core/Registry.h"
+#include "framework/core/Settings.h"
 #include "framework/data/Connection.h"
 #include "framework/data/FilterInterval.h"
 #include "framework/data/Nutildb.h"
@@ -27,7 +28,6 @@
 #include "framework/nfse/WsdlServico.h"
 #include "framework/xml/XmlDocument.h"
 
-#include <QCoreApplication>
 #include <QDir>
 
 #include <QMultiHash>
@@ -163,7 +163,7 @@ void TKalvoDPCancelarExcluirNotaFiscal::LerParametros()
     FCancelarNota = FOperacao != opExcluir;
     FCancelarNFSE = FOperacao == opCancelarNFSe;
     const QString pasta = Param(L("pPathRetornoNFSe")).GetAsString().trimmed();
-    FParPathRetornoNFSe = !pasta.isEmpty() ? pasta : QDir(QCoreApplication::applicationDirPath()).filePath(L("Temp/"));
+    FParPathRetornoNFSe = !pasta.isEmpty() ? pasta : QDir(TnSettings::Instance().DataDir()).filePath(L("Temp/"));
     FSistemaNFSe = FCancelarNFSE ? int(TnUtilNFSE::PegarSistemaNFSeEscritorio(FCodigoEscrit)) : 0;
     FCfgNFse.reset();
     FCancelarGenerico.reset();

@@ -312,6 +312,12 @@ void TKalvoDPCancelarExcluirNotaFiscal::WSCancelarNfseAbrasf(const TnNFSeArray &
             TNFSeGerada nfse = GerarNFSeGerada(nota);
             QString log;
             try {
+                // An RPS the city never turned into an NFS-e has nothing to cancel there: nothing is sent.
+                if (nfse.NumeroNfse.trimmed().isEmpty()) {
+                    if (FSistemaNFSe == 82 && !FCancelarGenerico)
+                        continue; // nothing the provider could find
+                    throw ENumeroNFSe(L("Não foi localizado o Número NFSe para cancelamento."));
+                }
                 if (FCancelarGenerico) {
                     retorno = FCancelarGenerico->Cancelar(nfse);
                     log = retorno.NomeArquivoResposta;
@@ -326,13 +332,6 @@ void TKalvoDPCancelarExcluirNotaFiscal::WSCancelarNfseAbrasf(const TnNFSeArray &
                         retorno = CancelarPR0094(nfse, certificado, FCfgNFse.get(), FParPathRetornoNFSe);
                         log = retorno.NomeArquivoResposta;
                     } else {
-                        const bool semNumero = nfse.NumeroNfse.trimmed().isEmpty();
-                        if (semNumero && FSistemaNFSe == 15)
-                            throw ENumeroNFSe(L("Não foi localizado o Número NFSe para cancelamento."));
-                        if (semNumero && (FSistemaNFSe == 69 || FSistemaNFSe == 98))
-                            throw ENumeroNFSe(L("No Value."));
-                        if (semNumero && FSistemaNFSe == 82)
-                            continue; // nothing the provider could find
                         const QString pedido =
                             KalvoCancelamentoNfseAbrasf::MontarXMLCancelamento(FSistemaNFSe, nfse, certificado);
                         std::unique_ptr<TWsdlServico> ws =

@@ -7,6 +7,7 @@
 #include "framework/data/Nutildb.h"
 #include "framework/data/SQLDataSet.h"
 #include "framework/modules/Action.h"
+#include "framework/data/SQLText.h"
 
 #include <QSet>
 
@@ -258,7 +259,7 @@ QString TKalvoDPDadosImpNotaFiscal::GerarDadosImposto(const QString &empresas, Q
     // payment.
     QString sql = L("select IC.CHAVECONTROLEIMPOSTO, IC.CODIGOIMPOSTO, IC.CODIGOEMPRESA, IC.CODIGOESTAB, "
                     "I.DESCRIMPOSTO, IC.DATAINICIALAPURACAO, IC.DATAFINALAPURACAO, IC.DATAVCTOIMPOSTO, "
-                    "0 as Imprimiu, sum(IC.VALORIMPOSTO) as VALORIMPOSTO from IMPOSTOCONTROLE IC "
+                    "0 as Imprimiu, ") + nSQLValor(L("sum(IC.VALORIMPOSTO)")) + L(" as VALORIMPOSTO from IMPOSTOCONTROLE IC "
                     "join IMPOSTO I on I.CODIGOIMPOSTO = IC.CODIGOIMPOSTO and I.VARIACAOIMPOSTO = IC.VARIACAOIMPOSTO "
                     "where IC.STATUSIMPOSTO in (1, 2) and ") +
                   c.sql;
@@ -330,11 +331,11 @@ void TKalvoDPDadosImpNotaFiscal::ModoSaldoAnterior()
                               "(CR.STATUSCR is null or CR.STATUSCR <> 3)");
     auto decimal = [](const QVariant &v) { return Decimal::FromVariant(v).value_or(Decimal()); };
     const Decimal aberto =
-        decimal(nDMSQLDataSet::PegarValorCampo(L("CONTARECEBER CR"), L("sum(CR.VALORCR)"), abertas, chave));
+        decimal(nDMSQLDataSet::PegarValorCampo(L("CONTARECEBER CR"), nSQLValor(L("sum(CR.VALORCR)")), abertas, chave));
     const Decimal recebido = decimal(nDMSQLDataSet::PegarValorCampo(
         L("CONTARECEBIDA RC join CONTARECEBER CR on CR.CODIGOESCRIT = RC.CODIGOESCRIT and "
           "CR.NUMERODCTOCR = RC.NUMERODCTOCR"),
-        L("sum(RC.VALORRCTOCR + RC.DESCONTORCTOCR)"), abertas, chave));
+        nSQLValor(L("sum(RC.VALORRCTOCR + RC.DESCONTORCTOCR)")), abertas, chave));
     FSaldoAnterior->ClearFields();
     FSaldoAnterior->AddField(L("SaldoAnterior"), TnFieldType::Decimal, 0, 18, 2);
     FSaldoAnterior->CreateDataSet();
@@ -349,15 +350,15 @@ void TKalvoDPDadosImpNotaFiscal::ModoSaldoAnterior()
     n.AddField(L("CodigoCaixaConta"), TnFieldType::Integer);
     n.CreateDataSet();
     Nutildb::TnSQLResult linhas = Nutildb::AbrirSQL(
-        L("select CR.SERIENS, CR.NUMERONS, CR.DATAVCTOCR, CR.CODIGOCAIXACONTA, sum(CR.VALORCR) as VALOR "
-          "from CONTARECEBER CR where ") +
+        L("select CR.SERIENS, CR.NUMERONS, CR.DATAVCTOCR, CR.CODIGOCAIXACONTA, ") + nSQLValor(L("sum(CR.VALORCR)")) +
+            L(" as VALOR from CONTARECEBER CR where ") +
             abertas +
             L(" group by CR.SERIENS, CR.NUMERONS, CR.DATAVCTOCR, CR.CODIGOCAIXACONTA "
               "order by CR.SERIENS, CR.NUMERONS, CR.DATAVCTOCR"),
         chave);
     Nutildb::TnSQLResult recebidos =
-        Nutildb::AbrirSQL(L("select CR.SERIENS, CR.NUMERONS, sum(RC.VALORRCTOCR + RC.DESCONTORCTOCR) as RECEBIDO "
-                            "from CONTARECEBIDA RC join CONTARECEBER CR on CR.CODIGOESCRIT = RC.CODIGOESCRIT and "
+        Nutildb::AbrirSQL(L("select CR.SERIENS, CR.NUMERONS, ") + nSQLValor(L("sum(RC.VALORRCTOCR + RC.DESCONTORCTOCR)")) +
+                              L(" as RECEBIDO from CONTARECEBIDA RC join CONTARECEBER CR on CR.CODIGOESCRIT = RC.CODIGOESCRIT and "
                             "CR.NUMERODCTOCR = RC.NUMERODCTOCR where ") +
                               abertas + L(" group by CR.SERIENS, CR.NUMERONS"),
                           chave);
@@ -385,7 +386,7 @@ void TKalvoDPDadosImpNotaFiscal::ModoRecebimentoParcial()
     const QVariant recebido = nDMSQLDataSet::PegarValorCampo(
         L("CONTARECEBIDA RC join CONTARECEBER CR on CR.CODIGOESCRIT = RC.CODIGOESCRIT and "
           "CR.NUMERODCTOCR = RC.NUMERODCTOCR"),
-        L("sum(RC.VALORRCTOCR + RC.DESCONTORCTOCR)"),
+        nSQLValor(L("sum(RC.VALORRCTOCR + RC.DESCONTORCTOCR)")),
         L("CR.CODIGOESCRIT = ? and CR.CODIGOCLIENTE = ? and CR.SERIENS = ? and CR.NUMERONS = ? and "
           "(CR.STATUSCR is null or CR.STATUSCR <> 3)"),
         {Inteiro(Param(L("pCodigoEscrit"))), Inteiro(Param(L("pCodigoClienteSaldoAnt"))),

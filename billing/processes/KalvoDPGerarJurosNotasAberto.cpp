@@ -11,6 +11,7 @@
 #include "framework/data/Connection.h"
 #include "framework/data/Nutildb.h"
 #include "framework/modules/Action.h"
+#include "framework/data/SQLText.h"
 
 #include <QHash>
 
@@ -138,11 +139,12 @@ void TKalvoDPGerarJurosNotasAberto::Executar()
     // settled (received plus discount).
     QVariantList params{escrit};
     QString sql = L("select cr.CODIGOCLIENTE, p.NOME, cr.NUMERODCTOCR, cr.DATAVCTOCR, cr.CODIGOCAIXACONTA, "
-                    "c.CODIGOCAIXACONTA as CAIXACLIENTE, sum(cr.VALORCR) as VALOR, rc.RECEBIDO "
+                    "c.CODIGOCAIXACONTA as CAIXACLIENTE, ") + nSQLValor(L("sum(cr.VALORCR)")) + L(" as VALOR, rc.RECEBIDO "
                     "from CONTARECEBER cr "
                     "join PESSOAFINANCEIRO p on p.CODIGOPESSOAFIN = cr.CODIGOCLIENTE "
                     "left join PESSOAFINCLIENTE c on c.CODIGOPESSOAFIN = cr.CODIGOCLIENTE "
-                    "left join (select CODIGOESCRIT, NUMERODCTOCR, sum(VALORRCTOCR + DESCONTORCTOCR) as RECEBIDO "
+                    "left join (select CODIGOESCRIT, NUMERODCTOCR, ") + nSQLValor(L("sum(VALORRCTOCR + DESCONTORCTOCR)")) +
+                  L(" as RECEBIDO "
                     "from CONTARECEBIDA group by CODIGOESCRIT, NUMERODCTOCR) rc on rc.CODIGOESCRIT = cr.CODIGOESCRIT "
                     "and rc.NUMERODCTOCR = cr.NUMERODCTOCR "
                     "where cr.CODIGOESCRIT = ? and cr.STATUSCR <> 3 and exists (select 1 from SERVICOCONTRATO sc "

@@ -15,6 +15,7 @@
 #include "framework/data/SQLDataSet.h"
 #include "framework/data/SQLStatement.h"
 #include "framework/data/Schema.h"
+#include "framework/data/SQLText.h"
 
 #include <QScopeGuard>
 #include <utility>
@@ -39,10 +40,13 @@ TnTableDeclarer declSnBaseImpDet([] {
 });
 
 // The six sums of PIS/COFINS/CSLL bases and withholdings, with these column names.
-const char *const kSomasPCC =
-    "sum(n.BASECSLL) as BaseCSLL, sum(n.BASEPIS) as BasePIS, sum(n.BASECOFINS) as BaseCOFINS, "
-    "sum(n.VALORCSLL) as ValorCSLL, sum(n.VALORPIS) as ValorPIS, "
-    "sum(n.VALORCOFINS) as ValorCOFINS ";
+QString SomasPCC()
+{
+    QStringList s;
+    for (const char *c : {"BaseCSLL", "BasePIS", "BaseCOFINS", "ValorCSLL", "ValorPIS", "ValorCOFINS"})
+        s << nSQLValor(L("sum(n.%1)").arg(L(c).toUpper())) + L(" as ") + L(c);
+    return s.join(L(", ")) + L(" ");
+}
 
 const char *const kJuntaReceber = "inner join CONTARECEBER c on c.CODIGOESCRIT = n.CODIGOESCRIT "
                                   "and c.SERIENS = n.SERIENS and c.NUMERONS = n.NUMERONS ";
@@ -53,13 +57,13 @@ const char *const kDoCliente = "n.CODIGOESCRIT = :pCodigoEscrit and n.CODIGOCLIE
 // due between pDataInicial and pDataFinal.
 QString SelectBasePISCOFINSCSLLVctoNotaPrazo()
 {
-    return L("select ") + L(kSomasPCC) + L("from SERVICONOTA n ") + L(kJuntaReceber) + L("where ") + L(kDoCliente) +
+    return L("select ") + SomasPCC() + L("from SERVICONOTA n ") + L(kJuntaReceber) + L("where ") + L(kDoCliente) +
            L("and n.VISTAPRAZO = 2 and c.DATAVCTOCR between :pDataInicial and :pDataFinal ");
 }
 
 QString SqlSomasPCC(int opcao)
 {
-    const QString emissao = L("select ") + L(kSomasPCC) + L("from SERVICONOTA n where ") + L(kDoCliente) +
+    const QString emissao = L("select ") + SomasPCC() + L("from SERVICONOTA n where ") + L(kDoCliente) +
                             L("%1and n.DATAEMISSAONS between :pDataInicial and :pDataFinal");
     if (opcao == 1)
         return emissao.arg(QString());
@@ -81,10 +85,11 @@ QString SqlNotasPCC(int opcao)
 QString SqlAliquotasIRRF(int opcao)
 {
     const QString campos = L("select i.ALIQIMPOSTO as AliqImposto, i.CODIGOIMPOSTO as CodigoImposto, "
-                             "i.VARIACAOIMPOSTO as VariacaoImposto, cast('0' as varchar(1)) as UtilizadoIRRF, "
-                             "sum(i.BASEIMPOSTO) as BaseIRRF, sum(i.VALORIMPOSTO) as ValorIRRF "
-                             "from SERVICONOTAIMPOSTO i inner join SERVICONOTA n on n.CODIGOESCRIT = i.CODIGOESCRIT "
-                             "and n.SERIENS = i.SERIENS and n.NUMERONS = i.NUMERONS ");
+                             "i.VARIACAOIMPOSTO as VariacaoImposto, cast('0' as varchar(1)) as UtilizadoIRRF, ") +
+                           nSQLValor(L("sum(i.BASEIMPOSTO)")) + L(" as BaseIRRF, ") +
+                           nSQLValor(L("sum(i.VALORIMPOSTO)")) +
+                           L(" as ValorIRRF from SERVICONOTAIMPOSTO i inner join SERVICONOTA n on n.CODIGOESCRIT = "
+                             "i.CODIGOESCRIT and n.SERIENS = i.SERIENS and n.NUMERONS = i.NUMERONS ");
     const QString agrupar = L("group by i.ALIQIMPOSTO, i.CODIGOIMPOSTO, i.VARIACAOIMPOSTO ");
     const QString emissao =
         campos + L("where i.TIPOIMPOSTO = 3 and ") + L(kDoCliente) + L("%1and n.DATAEMISSAONS = :pData ") + agrupar;

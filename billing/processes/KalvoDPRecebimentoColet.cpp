@@ -10,6 +10,7 @@
 #include "framework/data/Connection.h"
 #include "framework/data/Nutildb.h"
 #include "framework/modules/Action.h"
+#include "framework/data/SQLText.h"
 
 #include <QDateTime>
 
@@ -129,8 +130,9 @@ void TKalvoDPRecebimentoColet::Listar()
     const QDate fim = Param(L("pDataFinalVcto")).GetAsDate();
     // What a receipt settles is its value plus its discount.
     QVariantList params{inicio, fim};
-    QString sql = L("select cr.CODIGOESCRIT, cr.NUMERODCTOCR, cr.DATAVCTOCR, cr.CODIGOCLIENTE, p.NOME, cr.VALORCR, "
-                    "sum(rc.VALORRCTOCR + rc.DESCONTORCTOCR) as RECEBIDO "
+    QString sql = L("select cr.CODIGOESCRIT, cr.NUMERODCTOCR, cr.DATAVCTOCR, cr.CODIGOCLIENTE, p.NOME, cr.VALORCR, ") +
+                  nSQLValor(L("sum(rc.VALORRCTOCR + rc.DESCONTORCTOCR)")) +
+                  L(" as RECEBIDO "
                     "from CONTARECEBER cr "
                     "join PESSOAFINANCEIRO p on p.CODIGOPESSOAFIN = cr.CODIGOCLIENTE "
                     "left join CONTARECEBIDA rc on rc.CODIGOESCRIT = cr.CODIGOESCRIT and "

@@ -10,6 +10,7 @@
 #include "framework/data/SQLDataSet.h"
 #include "framework/finance/Classificacao.h"
 #include "framework/finance/FprMensagens.h"
+#include "framework/data/SQLText.h"
 
 namespace
 {
@@ -52,7 +53,7 @@ Decimal TnFprDMFprContaCusto::SomaGravada(const QVariant &conta, const QVariant 
         params << semCentro;
     }
     const QVariant v =
-        nDMSQLDataSet::PegarValorCampo(L("FPRCONTACUSTO"), L("sum(PERCENTUALCC)"), cond, params, &Conexao());
+        nDMSQLDataSet::PegarValorCampo(L("FPRCONTACUSTO"), nSQLValor(L("sum(PERCENTUALCC)")), cond, params, &Conexao());
     return nValor::IsNull(v) ? Decimal() : nValor::AsDecimal(v, L("PERCENTUALCC"));
 }
 

@@ -12,6 +12,7 @@
 #include "framework/data/SQLDataSet.h"
 #include "framework/finance/FprDireitos.h"
 #include "framework/modules/PowerParam.h"
+#include "framework/data/SQLText.h"
 
 namespace
 {
@@ -268,7 +269,7 @@ Decimal TnFprDMFprLctoGer::TotalLado(int natureza, qint64 excetoCentro) const
     if (escrit->IsNull() || chave->IsNull())
         return Decimal();
     const QVariant soma = nDMSQLDataSet::PegarValorCampo(
-        L("FPRLCTOGER"), L("sum(VALORLCTOGER)"),
+        L("FPRLCTOGER"), nSQLValor(L("sum(VALORLCTOGER)")),
         L("CODIGOESCRIT = ? and FPRCHAVELCTOCTB = ? and NATURLCTOCTB = ? and CODIGOCENTROCUSTO <> ?"),
         {escrit->Value(), chave->Value(), natureza, excetoCentro}, &Conexao());
     return soma.isNull() ? Decimal() : Nutil::RoundValor(nValor::AsDecimal(soma, L("VALORLCTOGER")), 2);
@@ -357,7 +358,8 @@ Decimal TnFprDMFprLctoGer::TotalPainel(int natureza) const
     if (!FTemMestre)
         return TotalLado(natureza);
     const QVariant soma = nDMSQLDataSet::PegarValorCampo(
-        L("FPRLCTOGER"), L("sum(VALORLCTOGER)"), L("CODIGOESCRIT = ? and FPRCHAVELCTOCTB = ? and NATURLCTOCTB = ?"),
+        L("FPRLCTOGER"), nSQLValor(L("sum(VALORLCTOGER)")),
+        L("CODIGOESCRIT = ? and FPRCHAVELCTOCTB = ? and NATURLCTOCTB = ?"),
         {FMestreEscrit, FMestreChave, natureza}, &Conexao());
     return soma.isNull() ? Decimal() : Nutil::RoundValor(nValor::AsDecimal(soma, L("VALORLCTOGER")), 2);
 }

@@ -12,6 +12,7 @@
 #include "framework/data/Nutildb.h"
 #include "framework/modules/DMClientDataSet.h"
 #include "framework/modules/ParamComum.h"
+#include "framework/data/SQLText.h"
 
 #include <QHash>
 #include <QSet>
@@ -237,16 +238,17 @@ void TnFprDPGerarSaldoContaIndividual::Executar()
         }
         QString sql;
         if (FOrigemLctoCaixa.isEmpty()) {
-            sql = L("select CA.CODIGOESCRIT, CA.CODIGOCONTA, sum(CA.VALORDEB) VALORDEB, sum(CA.VALORCRED) VALORCRED "
-                    "from FPRCONTASALDO CA");
+            sql = L("select CA.CODIGOESCRIT, CA.CODIGOCONTA, ") + nSQLValor(L("sum(CA.VALORDEB)")) + L(" VALORDEB, ") +
+                  nSQLValor(L("sum(CA.VALORCRED)")) + L(" VALORCRED from FPRCONTASALDO CA");
         } else {
             const Nutilinclusao::TnCondicaoSQL c =
                 Nutilinclusao::FilterInterval(L("CA.ORIGEMLCTOCAIXA"), FOrigemLctoCaixa);
             cond << L("(CA.ORIGEMLCTOCAIXA is null or not ") + c.sql + L(")");
             params << c.params;
-            sql = L("select CA.CODIGOESCRIT, CA.CODIGOCONTA, "
-                    "sum(case when CA.TIPOMOVCAIXA = 1 then CA.VALORCAIXA else 0 end) VALORDEB, "
-                    "sum(case when CA.TIPOMOVCAIXA = -1 then CA.VALORCAIXA else 0 end) VALORCRED from FPRCAIXA CA");
+            sql = L("select CA.CODIGOESCRIT, CA.CODIGOCONTA, ") +
+                  nSQLValor(L("sum(case when CA.TIPOMOVCAIXA = 1 then CA.VALORCAIXA else 0 end)")) + L(" VALORDEB, ") +
+                  nSQLValor(L("sum(case when CA.TIPOMOVCAIXA = -1 then CA.VALORCAIXA else 0 end)")) +
+                  L(" VALORCRED from FPRCAIXA CA");
         }
         if (!cond.isEmpty())
             sql += L(" where ") + cond.join(L(" and "));

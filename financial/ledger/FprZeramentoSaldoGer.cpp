@@ -12,6 +12,7 @@
 #include "framework/data/SQLDataSet.h"
 #include "framework/finance/FprDireitos.h"
 #include "framework/modules/MsgTree.h"
+#include "framework/data/SQLText.h"
 
 #include <limits>
 #include <map>
@@ -102,12 +103,12 @@ void TnFprDPZeramentoSaldoGer::Executar()
             if (!ds->Fields(2)->IsNull())
                 saldos[{ds->Fields(0)->AsInt64(), ds->Fields(1)->AsInteger()}] += ds->Fields(2)->AsDecimal();
     };
-    somar(L("select CC.CODIGOCENTROCUSTO, C.CODIGOCONTA, sum(CC.VALORCUSTO * CC.NATURLCTOCUSTO) from FPRCAIXACUSTO "
-            "CC join FPRCAIXA C on C.CODIGOESCRIT = CC.CODIGOESCRIT and C.CODIGOCAIXA = CC.CODIGOCAIXA where "
+    somar(L("select CC.CODIGOCENTROCUSTO, C.CODIGOCONTA, ") + nSQLValor(L("sum(CC.VALORCUSTO * CC.NATURLCTOCUSTO)")) +
+              L(" from FPRCAIXACUSTO CC join FPRCAIXA C on C.CODIGOESCRIT = CC.CODIGOESCRIT and C.CODIGOCAIXA = CC.CODIGOCAIXA where "
             "CC.CODIGOESCRIT = ? and C.DATACAIXA <= ? group by CC.CODIGOCENTROCUSTO, C.CODIGOCONTA"),
           {FCodigoEscrit, FDataBase});
-    somar(L("select CODIGOCENTROCUSTO, CODIGOCONTA, sum(VALOR * NATUREZA) from FPRZERAMENTOGER where CODIGOESCRIT = "
-            "? and DATAZERAGER <= ? group by CODIGOCENTROCUSTO, CODIGOCONTA"),
+    somar(L("select CODIGOCENTROCUSTO, CODIGOCONTA, ") + nSQLValor(L("sum(VALOR * NATUREZA)")) +
+              L(" from FPRZERAMENTOGER where CODIGOESCRIT = ? and DATAZERAGER <= ? group by CODIGOCENTROCUSTO, CODIGOCONTA"),
           {FCodigoEscrit, FDataBase});
 
     int natureza[10] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1};

@@ -2,6 +2,7 @@
 // that say what a statement item with one of them stands for.
 #include "framework/core/Literal.h"
 #include "framework/data/Schema.h"
+#include "framework/finance/ConciliacaoBancaria.h"
 
 namespace
 {
@@ -11,7 +12,7 @@ namespace
 TnTableDeclarer declFprCbExtrato([] {
     return TnTableDef(L("FPRCBEXTRATO"))
         .SmallInt(L("CODIGOEXTRATO"), true)
-        .String(L("DESCREXTRATO"), 70, true)
+        .String(L("DESCREXTRATO"), TnConciliacaoBancaria::TamanhoDescricao, true)
         .Key({L("CODIGOEXTRATO")});
 });
 

@@ -107,10 +107,11 @@ void TnFprDPBuscarDadosCadastraisExtrato::Executar()
     QStringList lista = FDescrExt;
     int codigo = 0;
     for (const auto &e : motor.Extratos()) {
-        if (e->Historico.isEmpty() || lista.contains(e->Historico))
+        const QString d = TnConciliacaoBancaria::DescricaoGravada(e->Historico);
+        if (d.isEmpty() || lista.contains(d))
             continue;
-        lista << e->Historico;
-        ds.AppendRow({++codigo, e->Historico, 1});
+        lista << d;
+        ds.AppendRow({++codigo, d, 1});
     }
     ds.First();
     if (ds.IsEmpty())
@@ -164,14 +165,15 @@ void TnFprDPBuscarDadosCadastraisExtrato::Salvar()
     TnDMConexao &con = nDMConexao();
     {
         TnTransacao tr(con);
-        for (const QString &d : novas) {
+        for (const QString &texto : novas) {
+            const QString d = TnConciliacaoBancaria::DescricaoGravada(texto);
             if (nDMSQLDataSet::PegarTemRegistro(L("FPRCBEXTRATO"), L("DESCREXTRATO = ?"), {d}, &con))
                 throw EnException(TFprMensagens::DescricaoBancariaJaExiste(d));
             nDMSQLDataSet::nProximoCodigoSeguro(
                 L("FPRCBEXTRATO"), L("CODIGOEXTRATO"), QString(), {},
                 [&](qint64 codigo) {
                     Nutildb::ExecutarSQLDireto(
-                        L("insert into FPRCBEXTRATO (CODIGOEXTRATO, DESCREXTRATO) values (?, ?)"), {codigo, d.left(70)},
+                        L("insert into FPRCBEXTRATO (CODIGOEXTRATO, DESCREXTRATO) values (?, ?)"), {codigo, d},
                         &con);
                 },
                 {}, &con);

@@ -12,6 +12,7 @@
 #include "framework/core/Literal.h"
 #include "framework/core/Nutil.h"
 #include "framework/core/Registry.h"
+#include "framework/data/FilterInterval.h"
 #include "framework/data/Nutildb.h"
 #include "framework/data/SQLDataSet.h"
 #include "framework/finance/ExtratoBancario.h"
@@ -63,6 +64,47 @@ TnFprDPConciliacaoBancaria::TnFprDPConciliacaoBancaria()
 
 TnFprDPConciliacaoBancaria::~TnFprDPConciliacaoBancaria() = default;
 
+namespace
+{
+// The offices the panel names (codes and ranges), each one that exists, in order; refused when one does not.
+QList<int> EscritoriosDoPainel(const QString &texto)
+{
+    QList<int> r;
+    if (texto.trimmed().isEmpty())
+        return r;
+    const Nutilinclusao::TnCondicaoSQL c = Nutilinclusao::FilterInterval(L("CODIGOESCRIT"), texto);
+    auto q = Nutildb::AbrirSQL(L("select CODIGOESCRIT from ESCRITORIO where ") + c.sql + L(" order by CODIGOESCRIT"),
+                               c.params);
+    for (q->First(); !q->Eof(); q->Next())
+        r << q->Fields(0)->AsInteger();
+    if (r.isEmpty())
+        throw EnField(L("pCodigoEscrit"), L("Nenhum escritório encontrado em \"%1\".").arg(texto.trimmed()));
+    return r;
+}
+
+QString Lista(const QList<int> &codigos)
+{
+    QStringList l;
+    for (int c : codigos)
+        l << QString::number(c);
+    return l.join(QLatin1Char(','));
+}
+} // namespace
+
+namespace
+{
+// The cash entries a link stands for that the save will make (a counterpart account, an office to be given).
+QList<TnCaixa *> CaixasAFazer(TnConciliacaoBancaria &m, const TnCaixaExtrato *l)
+{
+    QList<TnCaixa *> r;
+    if (l)
+        for (int h : l->Caixas)
+            if (TnCaixa *c = m.GetCaixa(h); c && c->Estado == 2)
+                r << c;
+    return r;
+}
+} // namespace
+
 void TnFprDPConciliacaoBancaria::GerarPrincAction(TnActionList &list, int host)
 {
     TnDefAdic d;
@@ -86,7 +128,10 @@ void TnFprDPConciliacaoBancaria::DataModuleCreate()
     p.SetCaption(L("Conciliação Bancária"));
     nParamComum::AdicionarPeriodo(p, 0, 0, false, L("Filtros"));
 
-    p.Add({.Alias = L("pCodigoEscrit"), .Caption = L("Escritório"), .Requerid = true, .Dicionario = L("CodigoEscrit")});
+    // One office or several ("1,3" or "1-4", ticked in the offices' list with F2).
+    TnpqParamDef escritorios = nParamComum::ParamEscritorio(L("pCodigoEscrit"), 0, true, L("Escritório"), true);
+    escritorios.Hint = L("Escritórios: códigos e intervalos, 1,3;5-9; F2 para marcar");
+    p.Add(escritorios);
     p.Add({.Alias = L("pCodigoPessoaFin"),
            .Caption = L("Titular da Conta"),
            .Requerid = true,
@@ -189,7 +234,10 @@ void TnFprDPConciliacaoBancaria::DataModuleCreate()
                         [this](int linha, int tecla, int) {
                             if (tecla != Qt::Key_Delete)
                                 return false;
-                            DesfazerLigacao(linha);
+                            if (linha >= 0 && linha < FCdsCaixaExtrato->RecordCount() &&
+                                Ndialogs::nMessageDlg(L("Deseja remover a ligação de Caixa/Extrato?"), mtConfirmation,
+                                                      {L("Sim"), L("Não")}) == 0)
+                                DesfazerLigacao(linha);
                             return true;
                         },
                     .OnLinhaAtual =
@@ -223,7 +271,10 @@ void TnFprDPConciliacaoBancaria::DataModuleCreate()
 
 void TnFprDPConciliacaoBancaria::AtualizarBotoes()
 {
-    SetBotaoHabilitado(L("BtnAdicionar"), !FSelExtrato.isEmpty());
+    const TnCaixaExtrato *ligacao = FLinhaLigacao >= 0 && FLinhaLigacao < FCdsCaixaExtrato->RecordCount()
+                                        ? FMotor->GetCaixaExtrato(FCdsCaixaExtrato->ValueAt(FLinhaLigacao, 0).toInt())
+                                        : nullptr;
+    SetBotaoHabilitado(L("BtnAdicionar"), !FSelExtrato.isEmpty() || !CaixasAFazer(*FMotor, ligacao).isEmpty());
     SetBotaoHabilitado(L("BtnConcParcial"), FLinhaCaixa >= 0 && FLinhaCaixa < FCdsCaixa->RecordCount());
     const TnCaixaExtrato *l = FLinhaLigacao >= 0 && FLinhaLigacao < FCdsCaixaExtrato->RecordCount()
                                   ? FMotor->GetCaixaExtrato(FCdsCaixaExtrato->ValueAt(FLinhaLigacao, 0).toInt())
@@ -333,6 +384,7 @@ void TnFprDPConciliacaoBancaria::Recarregar()
 void TnFprDPConciliacaoBancaria::ValidarDado()
 {
     TnDMPowerParamTab::ValidarDado();
+    EscritoriosDoPainel(Param(L("pCodigoEscrit")).GetAsString());
     nParamComum::ValidarPeriodo(npqPowerParam(), L("Data inicial não pode ser maior que a data final. Verifique!"));
 
     const QVariant conta = nDMSQLDataSet::PegarValorCampo(
@@ -364,7 +416,7 @@ void TnFprDPConciliacaoBancaria::Executar()
         Mostrar();
         return;
     }
-    m.CodigoEscrit = Param(L("pCodigoEscrit")).GetAsString().trimmed();
+    m.CodigoEscrit = Lista(EscritoriosDoPainel(Param(L("pCodigoEscrit")).GetAsString()));
     m.TipoArquivo = Param(L("pTipoArquivo")).GetAsInteger();
     m.CaminhoArquivo = Param(L("pCaminhoArq")).GetAsString();
     m.DataInicial = Param(L("pDataInicial")).GetAsDate();
@@ -465,18 +517,35 @@ void TnFprDPConciliacaoBancaria::SelecionarExtrato(int linha)
 
 void TnFprDPConciliacaoBancaria::AdicionarCaixaExtrato()
 {
+    // Nothing selected, on a link whose cash entry the save makes: its office is asked for (the save refuses
+    // such a link without one).
+    const TnCaixaExtrato *atual = FLinhaLigacao >= 0 && FLinhaLigacao < FCdsCaixaExtrato->RecordCount()
+                                      ? FMotor->GetCaixaExtrato(FCdsCaixaExtrato->ValueAt(FLinhaLigacao, 0).toInt())
+                                      : nullptr;
+    if (FSelCaixa.isEmpty() && FSelExtrato.isEmpty() && !CaixasAFazer(*FMotor, atual).isEmpty()) {
+        const QList<TnCaixa *> caixas = CaixasAFazer(*FMotor, atual);
+        const QList<int> doPainel = EscritoriosDoPainel(Param(L("pCodigoEscrit")).GetAsString());
+        QString texto = caixas.first()->CodigoEscrit > 0 ? QString::number(caixas.first()->CodigoEscrit)
+                        : doPainel.size() == 1 ? QString::number(doPainel.first())
+                                               : QString();
+        if (!Ndialogs::nInputQuery(L("Escritório"), texto))
+            return;
+        bool ok = false;
+        const int escritorio = texto.trimmed().toInt(&ok);
+        if (!ok || !doPainel.contains(escritorio))
+            throw EnException(L("Informe um dos escritórios da conciliação (%1).").arg(Lista(doPainel)));
+        for (TnCaixa *c : caixas)
+            c->CodigoEscrit = escritorio;
+        Mostrar();
+        return;
+    }
     if (FSelCaixa.isEmpty() && FSelExtrato.size() == 1) {
         // A statement line without a cash entry: the entry is described in the detail and made at the save.
         TnCaixaExtrato l = FMotor->NovaLigacao();
         l.AddExtrato(*FSelExtrato.cbegin());
         auto detalhe = CriarDMNovoAs<TnFprDPConciliacaoBancariaDetalhe>(L("TnFprDPConciliacaoBancariaDetalhe"));
         detalhe->DeterminarExtrato(*FMotor, l);
-        const QList<int> escritorios = [&] {
-            QList<int> r;
-            for (const QString &e : Param(L("pCodigoEscrit")).GetAsString().split(QLatin1Char(','), Qt::SkipEmptyParts))
-                r << e.trimmed().toInt();
-            return r;
-        }();
+        const QList<int> escritorios = EscritoriosDoPainel(Param(L("pCodigoEscrit")).GetAsString());
         if (escritorios.size() == 1)
             detalhe->Param(L("pCodigoEscrit")).SetAsInteger(escritorios.first());
         if (!nExibirModal(*detalhe, 800, 500) || l.Caixas.isEmpty()) {

@@ -13,6 +13,7 @@
 #include "framework/modules/ParamComum.h"
 
 #include <QDateTime>
+#include <utility>
 
 namespace
 {
@@ -108,17 +109,26 @@ void TnFprDPAreaTrabalho::ValidarConfiguracaoFinanceira() const
         throw EnException(TFprMensagens::ConfiguracaoNaoLocalizada());
 }
 
+TnFprDPAreaTrabalho::~TnFprDPAreaTrabalho()
+{
+    FecharAbas();
+}
+
+void TnFprDPAreaTrabalho::FecharAbas()
+{
+    // The window takes its pages down first, while their processes still hold what the pages show.
+    const QList<TnAba> abas = std::exchange(FAbas, {});
+    FAbaAtiva = -1;
+    PublicarAbas();
+    for (qsizetype i = abas.size() - 1; i >= 0; --i)
+        if (TnComponent *p = abas.at(i).processo.data())
+            DestruirDM(p);
+}
+
 void TnFprDPAreaTrabalho::Executar()
 {
     TnDMPowerParam::Executar();
-    FAbaAtiva = FAbas.isEmpty() ? -1 : 0;
-    while (!FAbas.isEmpty()) {
-        TnAba aba = FAbas.takeLast();
-        if (TnComponent *p = aba.processo.data())
-            DestruirDM(p);
-    }
-    FAbaAtiva = -1;
-    PublicarAbas();
+    FecharAbas();
 }
 
 TnComponent *TnFprDPAreaTrabalho::AbrirProcessoEmAba(const QString &classe, const QString &caption)

@@ -42,6 +42,9 @@ class TnFprDPAreaTrabalho : public TnDMPowerParam
         QPointer<TnComponent> processo;
     };
 
+    // The processes of its tabs are the area's: they go with it (none stays open, registered under the area's
+    // instance name, for a later caller to find).
+    ~TnFprDPAreaTrabalho() override;
     void DataModuleCreate() override;
     QString GetFormClass() const override { return QStringLiteral("TnFprFPAreaTrabalho"); }
     void DepoisConfigurar(QObject *form) override;
@@ -72,6 +75,8 @@ class TnFprDPAreaTrabalho : public TnDMPowerParam
     void CriarDetalheTransacaoAutoEditar(TnDMPowerParam &origem);
 
   private:
+    // Gives back the tabs' processes, the last tab first.
+    void FecharAbas();
     void AbrirTransacaoPorOperacao(int operacao);
     // The tabs as the window's pages of objects.
     void PublicarAbas();

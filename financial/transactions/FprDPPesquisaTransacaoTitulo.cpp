@@ -207,6 +207,9 @@ void TnFprDPPesquisaTransacaoTitulo::Pesquisar()
         int tipo;
         QString colunas, juncoes, condicoes, ordem;
         QVariantList params;
+        // Instalments of the financial module's titles: a title row per header and instalment, with the
+        // instalments' situations.
+        bool parcelas = false;
     };
     QList<Consulta> consultas;
     if (tipos.contains(1)) {
@@ -255,15 +258,40 @@ void TnFprDPPesquisaTransacaoTitulo::Pesquisar()
             nf.condicoes += L(" and CR.DATAEMISSAONS = ?");
             nf.params << vencto;
         }
-        // An invoice has no receivable document: a document typed leaves the invoices out.
+        // The receivables of the financial module, received by transactions of their own.
+        Consulta fr{1,
+                    L(", AX.CODIGORECEBERCAB as DOCUMENTO, RE.CODIGORECEBER as CODIGOPARCELA, RE.PARCELAREC as "
+                      "PARCELA, CA.PARCELASCAB, RE.VALORREC as VALOR, RE.DATAVENCIMENTOREC as VENCTO, RE.SITUACAOREC "
+                      "as SITUACAO, CA.CODIGOPESSOAFIN as PESSOA, PF.NOME "),
+                    L("join FPRACERTOCX AX on AX.CODIGOESCRIT = AC.CODIGOESCRIT and AX.CODIGOACERTO = AC.CODIGOACERTO "
+                      "join FPRCONTARECEBER RE on RE.CODIGOESCRIT = AC.CODIGOESCRIT and RE.CODIGORECEBERCAB = "
+                      "AX.CODIGORECEBERCAB and RE.CODIGORECEBER = AX.CODIGORECEBER join FPRCONTARECEBERCAB CA on "
+                      "CA.CODIGOESCRIT = AC.CODIGOESCRIT and CA.CODIGORECEBERCAB = AX.CODIGORECEBERCAB join "
+                      "PESSOAFINANCEIRO PF on PF.CODIGOPESSOAFIN = CA.CODIGOPESSOAFIN "),
+                    L(" and AC.FINALIDADEACERTO = 1"),
+                    L(" order by 6, 7, 1"),
+                    {},
+                    true};
+        if (!documento.isEmpty()) {
+            fr.condicoes += L(" and RE.DOCUMENTOREC = ?");
+            fr.params << documento;
+        }
+        if (vencto.isValid()) {
+            fr.condicoes += L(" and RE.DATAVENCIMENTOREC = ?");
+            fr.params << vencto;
+        }
+        // An invoice has no receivable document: a document typed leaves the invoices out; the financial
+        // module's receivables have no invoice, so a series or number leaves them out.
         consultas << cr;
         if (documento.isEmpty())
             consultas << nf;
+        if (serie.isEmpty() && numero <= 0)
+            consultas << fr;
     }
     if (tipos.contains(2)) {
         Consulta cp{2,
-                    L(", AP.CODIGOPAGARCAB as DOCUMENTO, PA.CODIGOPAGAR, PA.PARCELAPAG, CA.PARCELASCAB, PA.VALORPAG as "
-                      "VALOR, PA.DATAVENCIMENTOPAG as VENCTO, PA.SITUACAOPAG as SITUACAO, CA.CODIGOPESSOAFIN as "
+                    L(", AP.CODIGOPAGARCAB as DOCUMENTO, PA.CODIGOPAGAR as CODIGOPARCELA, PA.PARCELAPAG as PARCELA, "
+                      "CA.PARCELASCAB, PA.VALORPAG as VALOR, PA.DATAVENCIMENTOPAG as VENCTO, PA.SITUACAOPAG as SITUACAO, CA.CODIGOPESSOAFIN as "
                       "PESSOA, PF.NOME "),
                     L("join FPRACERTOCP AP on AP.CODIGOESCRIT = AC.CODIGOESCRIT and AP.CODIGOACERTO = AC.CODIGOACERTO "
                       "join FPRCONTAPAGAR PA on PA.CODIGOESCRIT = AC.CODIGOESCRIT and PA.CODIGOPAGARCAB = "
@@ -272,7 +300,8 @@ void TnFprDPPesquisaTransacaoTitulo::Pesquisar()
                       "PESSOAFINANCEIRO PF on PF.CODIGOPESSOAFIN = CA.CODIGOPESSOAFIN "),
                     {},
                     L(" order by 6, 7, 1"),
-                    {}};
+                    {},
+                    true};
         if (const int cab = Param(L("pCodigoPagarCab")).GetAsIntegerDef(0); cab > 0) {
             cp.condicoes += L(" and AP.CODIGOPAGARCAB = ?");
             cp.params << cab;
@@ -341,12 +370,13 @@ void TnFprDPPesquisaTransacaoTitulo::Pesquisar()
                                       QVariant(), QVariant(), QVariant()});
             } else {
                 t.Documento = q->FieldByName(L("DOCUMENTO"))->AsString().trimmed();
-                chave = c.tipo == 2 ? t.Documento + u'/' + QString::number(inteiro("CODIGOPAGAR")) : t.Documento;
+                chave = c.parcelas ? t.Documento + u'/' + QString::number(inteiro("CODIGOPARCELA")) : t.Documento;
                 if (primeiro || chave != anterior) {
                     const QString parcela =
-                        c.tipo == 2 ? L("%1/%2").arg(inteiro("PARCELAPAG")).arg(inteiro("PARCELASCAB")) : L("1/1");
-                    const QString situacao =
-                        c.juncoes.contains(L("SERVICONOTA")) ? L("Quitado") : Situacao(c.tipo, inteiro("SITUACAO"));
+                        c.parcelas ? L("%1/%2").arg(inteiro("PARCELA")).arg(inteiro("PARCELASCAB")) : L("1/1");
+                    const QString situacao = c.juncoes.contains(L("SERVICONOTA")) ? L("Quitado")
+                                             : c.parcelas ? Situacao(2, inteiro("SITUACAO"))
+                                                          : Situacao(c.tipo, inteiro("SITUACAO"));
                     FCdsMaster.AppendRow({c.tipo, DescricaoTipo(c.tipo), t.Documento, parcela, campo("VALOR"),
                                           campo("VENCTO"), situacao, inteiro("PESSOA"), campo("NOME")});
                 }

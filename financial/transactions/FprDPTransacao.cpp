@@ -109,9 +109,15 @@ TnFprDPTransacao::TnFprDPTransacao() = default;
 
 TnFprDPTransacao::~TnFprDPTransacao()
 {
-    // The model and the lookup list belong to the process: they go with their editor.
-    TTransacao::Destruir();
-    TListaCds::Destruir();
+    // The model and the lookup list belong to the process: they go with its last editor.
+    if (TTransacao::Liberar(FTransacao))
+        TListaCds::Destruir();
+}
+
+void TnFprDPTransacao::SeguirModeloDoProcesso()
+{
+    if (!TTransacao::ExisteObjeto() || &TTransacao::GetInstance() != FTransacao.get())
+        FTransacao = TTransacao::Compartilhar();
 }
 
 QString TnFprDPTransacao::PegarVerificaSelecao()
@@ -184,9 +190,20 @@ void TnFprDPTransacao::DataModuleCreate()
     // A date typed on the page is the open entry's date from then on, as one changed in the titles or detail dialog
     // is: the titles, the detail and the save read the entry's date, not the field's (a run starts the entry again
     // with it anyway).
-    p.OnParamChange = [this](TnpqPowerParam &, TnpqParamItem &item) {
+    p.OnParamChange = [this](TnpqPowerParam &painel, TnpqParamItem &item) {
         if (FTransacao && item.Alias().compare(L("pDataOper"), Qt::CaseInsensitive) == 0)
             AplicarData(item.GetAsDate());
+        // One transaction per title is offered for a new receipt or payment only.
+        if (item.Alias().compare(L("pCodigoAcerto"), Qt::CaseInsensitive) == 0 ||
+            item.Alias().compare(L("pTipoOper"), Qt::CaseInsensitive) == 0) {
+            TnpqParamItem &porTitulo = painel.Param(L("pGerarUmaTransacaoPorTitulo"));
+            const int tipo = painel.Param(L("pTipoOper")).GetAsIntegerDef(0);
+            const bool oferecido = painel.Param(L("pCodigoAcerto")).GetAsIntegerDef(0) == 0 && (tipo == 1 || tipo == 2);
+            if (!oferecido)
+                porTitulo.SetAsInteger(0);
+            porTitulo.SetEnabled(oferecido);
+            porTitulo.SetRequerid(oferecido);
+        }
     };
     CriarGrade(FCdsOrigem, true);
     CriarGrade(FCdsOrigemCalc);
@@ -199,7 +216,7 @@ void TnFprDPTransacao::DataModuleCreate()
     // The first unified line of the row's account: the line the row stands for.
     FCdsOrigemUnif.AddField(L("HASHCODE"), TnFieldType::Integer)->SetVisible(false);
     FCdsOrigemUnif.CreateDataSet();
-    FTransacao = &TTransacao::GetInstance();
+    FTransacao = TTransacao::Compartilhar();
     // A billing receipt's received titles, one row per account: their charges are given in the titles dialog.
     AdicionarGrade({.Nome = L("grdOrigemUnif"),
                     .Caption = L("Origens"),
@@ -540,7 +557,8 @@ void TnFprDPTransacao::Titulos()
     int gerar = FGerarUmaTransacaoPorTitulo;
     AbrirTitulos(data, gerar);
     AplicarData(data);
-    if (Param(L("pGerarUmaTransacaoPorTitulo")).Enabled() && gerar != FGerarUmaTransacaoPorTitulo) {
+    // The dialog offers it for a new transaction only, as the panel does.
+    if (FTransacao->CodigoTransacao == 0 && gerar != FGerarUmaTransacaoPorTitulo) {
         FGerarUmaTransacaoPorTitulo = gerar;
         Param(L("pGerarUmaTransacaoPorTitulo")).SetAsInteger(gerar);
         FTransacao->GerarUmaTransacaoPorTitulo = gerar == 1;
@@ -572,6 +590,22 @@ QString TnFprDPTransacao::Rodape(bool origem) const
 QString TnFprDPTransacao::TextoSaldo() const
 {
     return L("Saldo: ") + nFormatarNumero(FTransacao ? FTransacao->TotalDiferenca.Abs() : Decimal());
+}
+
+QString TnFprDPTransacao::TextoUltimaAlteracao() const
+{
+    if (!FTransacao || FTransacao->CodigoTransacao <= 0)
+        return QString();
+    const QVariant v = nDMSQLDataSet::PegarValorCampo(
+        L("FPRACERTO A left join USUARIO U on U.CODIGOUSUARIO = A.CODIGOUSUARIO"),
+        L("A.DATAHORAALTERACAO, coalesce(U.NOME, U.LOGIN)"), L("A.CODIGOESCRIT = ? and A.CODIGOACERTO = ?"),
+        {FTransacao->CodigoEscrit, FTransacao->CodigoTransacao});
+    const QVariantList l = v.toList();
+    if (l.size() < 2 || nValor::IsNull(l.at(0)))
+        return QString();
+    const QDateTime quando = nValor::AsDateTime(l.at(0), L("DATAHORAALTERACAO"));
+    return L("Última Alteração de %1 em %2")
+        .arg(nValor::AsString(l.at(1)).trimmed(), quando.toString(L("dd/MM/yyyy HH:mm:ss")));
 }
 
 QString TnFprDPTransacao::CorSaldo() const
@@ -708,6 +742,7 @@ void TnFprDPTransacao::ValidarDado()
             Param(L("pDataOper")).SetAsDate(nValor::AsDate(v.value(2), L("DATAACERTO")));
     }
     TnDMPowerParamTab::ValidarDado();
+    SeguirModeloDoProcesso();
     LerParametros();
     ValidarEscritorioTransacao(FCodigoEscrit);
     ValidarUsuarioTemDireito(FCodigoAcerto > 0 ? 0 : 1, FFinalidadeAcerto);
@@ -723,8 +758,7 @@ void TnFprDPTransacao::ValidarDado()
 void TnFprDPTransacao::Executar()
 {
     TnDMPowerParamTab::Executar();
-    // The process's model may have been made anew since this editor took it (an editor kept in the work area).
-    FTransacao = &TTransacao::GetInstance();
+    SeguirModeloDoProcesso();
     if (!FecharJanela())
         return;
     LerParametros();
@@ -1103,7 +1137,7 @@ void TnFprDPTransacao::ImprimirRecibo()
 
 bool TnFprDPTransacao::TemAlteracaoPendente() const
 {
-    const bool modelo = FTransacao && TTransacao::ExisteObjeto() && &TTransacao::GetInstance() == FTransacao;
+    const bool modelo = FTransacao && TTransacao::ExisteObjeto() && &TTransacao::GetInstance() == FTransacao.get();
     return (modelo && FTransacao->TemAlteracao) || FDocumentos.TemAlteracoes();
 }
 

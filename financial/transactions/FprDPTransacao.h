@@ -7,6 +7,8 @@
 #include "framework/data/ClientDataSet.h"
 #include "framework/modules/PowerParam.h"
 
+#include <memory>
+
 class TTransacao;
 class TConta;
 
@@ -70,6 +72,9 @@ class TnFprDPTransacao : public TnDMPowerParamTab, public IFprEditorTransacao
     // The balance the window shows in its own panel under the destinations ("Saldo: 30,00"), and its colour: red
     // while the sides differ, green once they balance, black while both totals are 0 (a colour name "#rrggbb").
     Q_INVOKABLE QString TextoSaldo() const;
+    // A stored transaction's last alteration for the window's status panel: "Última Alteração de <user> em
+    // dd/mm/yyyy hh:mm:ss"; empty for a new one or one never altered.
+    Q_INVOKABLE QString TextoUltimaAlteracao() const;
     Q_INVOKABLE QString CorSaldo() const;
 
   signals:
@@ -152,7 +157,12 @@ class TnFprDPTransacao : public TnDMPowerParamTab, public IFprEditorTransacao
     // (the cursor on its account); without one the cursor stays on the origin.
     void ProporContaCaixa();
 
-    TTransacao *FTransacao = nullptr;
+    // The run starts on the process's model: a model made anew since the editor took one (the process let go of
+    // it) is the one the dialogs of the run work on.
+    void SeguirModeloDoProcesso();
+
+    // The editor's share of the process's model: the model lives as long as the editor holds it.
+    std::shared_ptr<TTransacao> FTransacao;
     TnClientDataSet FCdsOrigem;
     TnClientDataSet FCdsOrigemCalc;
     TnClientDataSet FCdsOrigemUnif;

@@ -540,7 +540,9 @@ void TnFprDPTransacaoDetalhamento::Aplicar()
     t.RecalcularTotais();
 }
 
-QDate AbrirDetalhamento(TConta &conta, int tipoChamada, const QDate &data)
+namespace
+{
+std::unique_ptr<TnDMPowerParam> CriarDetalhamento(TConta &conta, int tipoChamada, const QDate &data)
 {
     TTransacao &t = TTransacao::GetInstance();
     auto dp = CriarDMNovoAs<TnDMPowerParam>(L("TnFprDPTransacaoDetalhamento"));
@@ -550,6 +552,21 @@ QDate AbrirDetalhamento(TConta &conta, int tipoChamada, const QDate &data)
     dp->Param(L("pTipoChamada")).SetAsInteger(tipoChamada);
     dp->Param(L("pDataOperacao")).SetAsDate(data);
     dp->SetContexto(L("pConta"), &conta);
+    return dp;
+}
+} // namespace
+
+void DetalharSemJanela(TConta &conta, int tipoChamada, const QDate &data, const QStringList &valores)
+{
+    auto dp = CriarDetalhamento(conta, tipoChamada, data);
+    const TnResultadoExecucao r = nExecutarProcessoSemJanela(*dp, valores);
+    if (!r.Ok())
+        throw EnException(r.Mensagem);
+}
+
+QDate AbrirDetalhamento(TConta &conta, int tipoChamada, const QDate &data)
+{
+    auto dp = CriarDetalhamento(conta, tipoChamada, data);
     nExibirModal(*dp, 950, 715);
     const QDate resultado = dp->Param(L("pDataOperacao")).GetAsDate();
     // The dialog may have ended on another line standing for this one: its charges come back here.

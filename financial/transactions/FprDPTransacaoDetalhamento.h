@@ -62,6 +62,10 @@ class TnFprDPTransacaoDetalhamento : public TnDMPowerParam
 // Opens the detail of `conta` (call type of TTipoChamada) with `data` as its operation date, modally; answers the
 // date as the person left it. The line keeps what the dialog wrote into it.
 QDate AbrirDetalhamento(TConta &conta, int tipoChamada, const QDate &data);
+// The same detail run without a window, `valores` ("alias=value") typed and left in it as a person types them:
+// each amount is checked as the window checks it, and a refusal is thrown (EnException) with the detail's
+// message, the line left as it was.
+void DetalharSemJanela(TConta &conta, int tipoChamada, const QDate &data, const QStringList &valores);
 
 // The read-only title list of class `classe`, modally (1000 x 700); it reads the transaction open in the model. The
 // lists of the rental, sale, incorporation and billing integrations.

@@ -14,6 +14,7 @@
 #include "framework/finance/FprMensagens.h"
 #include "framework/finance/GerenciadorTitulosRecebFat.h"
 #include "framework/finance/ListaCds.h"
+#include "framework/finance/RateioCentroCusto.h"
 #include "framework/finance/Transacao.h"
 #include "framework/modules/ExibirModal.h"
 
@@ -149,6 +150,29 @@ void TnFprDPTransacaoTitulo::DataModuleCreate()
                     .Atalho = L("F6"),
                     .Habilitado = false,
                     .OnClick = [this] { Detalhamento(); }});
+    // The cost-centre shares of the chosen title's line, in the apportionment dialog of an origin line.
+    AdicionarBotao({.Nome = L("btnRateioCC"),
+                    .Caption = L("Rateio Centros de Custo"),
+                    .Hint = L("Rateio Centros de Custo (Ctrl+Shift+R)"),
+                    .Atalho = L("Ctrl+Shift+R"),
+                    .Habilitado = false,
+                    .OnClick = [this] {
+                        TConta *c = LinhaDaLinhaAtual();
+                        if (!c || !c->GetTemRateioCentroCusto())
+                            throw EnException(L("Selecione um título cuja conta tenha rateio de centros de custo."));
+                        FTransacao->OrigemCurrent = c;
+                        FTransacao->ContaCurrent = c;
+                        AbrirRateioCentroCusto(tcOrigem);
+                    }});
+    // One transaction per title pays every title from the one destination account.
+    p.OnParamChange = [this](TnpqPowerParam &, TnpqParamItem &item) {
+        if (item.Alias().compare(L("pGerarUmaTransacaoPorTitulo"), Qt::CaseInsensitive) == 0 && item.Enabled() &&
+            item.GetAsIntegerDef(0) == 1 && FTransacao && FTransacao->Destino.size() > 1) {
+            item.SetAsInteger(0);
+            throw EnField(item.Alias(), L("Para Recebimento com Múltiplas Transações deve Informar Apenas uma Conta "
+                                          "no Destino."));
+        }
+    };
 }
 
 void TnFprDPTransacaoTitulo::AntesConfigurar(QObject *form)
@@ -562,11 +586,22 @@ void TnFprDPTransacaoTitulo::SelecionarDocumento(const QString &documento)
             AlternarSelecao(linha);
 }
 
+TConta *TnFprDPTransacaoTitulo::LinhaDaLinhaAtual() const
+{
+    if (FLinhaAtual < 0 || FLinhaAtual >= FCdsTitulos.RecordCount() || !FTransacao)
+        return nullptr;
+    if (FTransacao->EhRecebimentoFaturamento())
+        return FTransacao->ContaUnificadaDoTitulo(nValor::AsString(Celula(FLinhaAtual, "NUMERODCTOCR")).trimmed());
+    return LinhaDoTitulo(nValor::AsInteger(Celula(FLinhaAtual, "CODIGOTITULO"), L("CODIGOTITULO")));
+}
+
 void TnFprDPTransacaoTitulo::AtualizarBotoes()
 {
     const bool selecionado = FLinhaAtual >= 0 && FLinhaAtual < FCdsTitulos.RecordCount() &&
                              nValor::AsInteger(Celula(FLinhaAtual, "SELECIONAR"), L("SELECIONAR")) == 1;
     SetBotaoHabilitado(L("btnDetalhamento"), selecionado);
+    const TConta *linha = selecionado ? LinhaDaLinhaAtual() : nullptr;
+    SetBotaoHabilitado(L("btnRateioCC"), linha && linha->GetTemRateioCentroCusto());
     if (selecionado && FTransacao->EhRecebimentoFaturamento())
         return;
     if (selecionado)
@@ -637,6 +672,22 @@ void AbrirTitulos(QDate &data, int &gerarUmaPorTitulo)
             dp->Param(L("pDocumento")).SetAsString(documento);
             dp->Executar();
             dp->SelecionarDocumento(documento);
+        }
+        // A title given with what to settle of it (a part, interest, fine, discount) gets it through its detail,
+        // as the clerk would type it there.
+        for (const TListaBaixar &b : t.ListaTitulosBaixar) {
+            const QStringList valores = b.Valores();
+            if (b.CodigoEscrit != t.CodigoEscrit || valores.isEmpty())
+                continue;
+            TConta *c = b.Documento.isEmpty() ? dp->LinhaDoTitulo(b.CodigoTit) : t.ContaUnificadaDoTitulo(b.Documento);
+            const QString titulo = b.Documento.isEmpty() ? QString::number(b.CodigoTit) : b.Documento;
+            if (!c)
+                throw EnException(L("O título %1 não está em aberto para esta transação.").arg(titulo));
+            try {
+                DetalharSemJanela(*c, tcOrigem, dp->Param(L("pDataOperacao")).GetAsDate(), valores);
+            } catch (const EnException &e) {
+                throw EnException(L("Título %1: %2").arg(titulo, e.Message()));
+            }
         }
     }
     data = dp->Param(L("pDataOperacao")).GetAsDate().isValid() ? dp->Param(L("pDataOperacao")).GetAsDate() : data;

@@ -34,6 +34,8 @@ class TnFprDPTransacaoTitulo : public TnDMPowerParamGrid
     void SelecionarDocumento(const QString &documento);
     TnClientDataSet &CdsTitulos() { return FCdsTitulos; }
     int QuantidadeTitulos() const { return FQuantidade; }
+    // The transaction's line of the title of that code, if chosen.
+    TConta *LinhaDoTitulo(int codigoTitulo) const;
     Decimal ValorTotalTitulos() const { return FSoma; }
 
   private:
@@ -42,8 +44,9 @@ class TnFprDPTransacaoTitulo : public TnDMPowerParamGrid
     // A billing receipt: the office's open billing receivables; a chosen one is spread over its lines.
     void CarregarFaturamento();
     void AlternarFaturamento(int linha);
-    TConta *LinhaDoTitulo(int codigoTitulo) const;
     TConta &CriarLinha(int linha);
+    // The transaction's line of the title under the cursor (a billing receipt's: its unified line), if chosen.
+    TConta *LinhaDaLinhaAtual() const;
     void Detalhamento();
     void AtualizarBotoes();
     QVariant Celula(int linha, const char *campo) const;

@@ -10,6 +10,7 @@
 
 #include <QBoxLayout>
 #include <QLabel>
+#include <QStatusBar>
 #include <QTableView>
 
 namespace
@@ -57,8 +58,36 @@ TnFrmTransacao::TnFrmTransacao(TnDMPowerParam &processo, QWidget *parent) : TnFr
     FSaldo->setObjectName(L("pnlSaldo"));
     FSaldo->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     caixa->insertWidget(posicao + 1, FSaldo);
-    connect(transacao, &TnFprDPTransacao::TotaisLidos, this, [this] { AtualizarSaldo(); });
+    connect(transacao, &TnFprDPTransacao::TotaisLidos, this, [this] {
+        AtualizarSaldo();
+        AtualizarStatus();
+    });
     AtualizarSaldo();
+
+    // The status strip at the foot of the window.
+    if (auto *principal = qobject_cast<QBoxLayout *>(layout())) {
+        auto *barra = new QStatusBar(this);
+        barra->setObjectName(L("barraStatus"));
+        barra->setSizeGripEnabled(false);
+        FAlteracao = new QLabel(barra);
+        FAlteracao->setObjectName(L("pnlUltimaAlteracao"));
+        FAlteracao->setFixedWidth(380);
+        FCabecalho = new QLabel(barra);
+        FCabecalho->setObjectName(L("pnlTransacao"));
+        barra->addWidget(FAlteracao);
+        barra->addWidget(FCabecalho, 1);
+        principal->addWidget(barra);
+        AtualizarStatus();
+    }
+}
+
+void TnFrmTransacao::AtualizarStatus()
+{
+    const auto *transacao = qobject_cast<const TnFprDPTransacao *>(Processo());
+    if (!FAlteracao || !transacao)
+        return;
+    FAlteracao->setText(transacao->TextoUltimaAlteracao());
+    FCabecalho->setText(transacao->LblTransacao());
 }
 
 void TnFrmTransacao::AtualizarSaldo()

@@ -54,7 +54,11 @@ void TnSettings::SetValue(const QString &key, const QVariant &value)
 {
     QDir().mkpath(ConfigDir());
     QSettings s(ConfigDir() + QStringLiteral("/kalvo.ini"), QSettings::IniFormat);
-    s.setValue(key, value);
+    // No value is no setting: the key goes (QSettings would keep it as "@Invalid()", read back as empty).
+    if (!value.isValid())
+        s.remove(key);
+    else
+        s.setValue(key, value);
 }
 
 QString TnSettings::Secret(const QString &key) const

@@ -20,6 +20,7 @@ class TnSettings
 
     // key as "group/name", e.g. "database/driver".
     QVariant Value(const QString &key, const QVariant &def = QVariant()) const;
+    // An invalid value (QVariant()) removes the key: its default applies again.
     void SetValue(const QString &key, const QVariant &value);
 
     // A secret: from the environment or the secrets file. Throws EnException when

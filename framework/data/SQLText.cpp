@@ -230,3 +230,10 @@ void nValidarTrechoSQL(const QString &text, const QString &what, bool allowLiter
         ++i;
     }
 }
+
+QString nSQLValor(const QString &expr, int casas)
+{
+    // SQLite's round() prints the value to `casas` places and reads it back: the stored REAL is then the one
+    // nearest to the decimal amount, and it reads back exact.
+    return QStringLiteral("round(") + expr + QStringLiteral(", ") + QString::number(casas) + QLatin1Char(')');
+}

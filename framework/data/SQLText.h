@@ -42,3 +42,10 @@ void nValidarIdentificador(const QString &name, const QString &what);
 // expression, condition): refuses ';' and comment markers outside literals
 // and, when !allowLiterals, any quote at all. Throws EnException naming `what`.
 void nValidarTrechoSQL(const QString &text, const QString &what, bool allowLiterals);
+
+// An amount that SQL adds, subtracts or sums (`expr` over NUMERIC columns and bound amounts: "VALORDEB + ?",
+// "sum(VALORCAIXA)"), rounded in the statement to the column's `casas` places. SQLite stores NUMERIC as REAL and
+// does such arithmetic in binary floating point (0.1 + 0.2 - 0.3 gives 5.6e-17 there), so a balance written or
+// compared without this drifts away from the exact amount; on PostgreSQL the rounding changes nothing, NUMERIC
+// being exact. Every stored balance and every compared total goes through here.
+QString nSQLValor(const QString &expr, int casas = 2);

@@ -9,6 +9,7 @@
 #include "framework/data/Nutildb.h"
 #include "framework/data/SQLDataSet.h"
 #include "framework/data/Schema.h"
+#include "framework/data/SQLText.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
@@ -100,7 +101,8 @@ bool Aceita(const QString &descricao, const QString &regra, int modo)
     case 3:
         return a.contains(b);
     default:
-        return a == b;
+        // The stored description is the statement's cut to the column: a longer history is that one.
+        return TnConciliacaoBancaria::DescricaoGravada(a) == b;
     }
 }
 
@@ -269,11 +271,11 @@ void TnConciliacaoBancaria::CarregarCaixa()
     const QList<int> escritorios = Escritorios(CodigoEscrit);
     if (escritorios.isEmpty() || CodigoConta <= 0)
         return;
-    QString sql = L("select C.CODIGOESCRIT, C.CODIGOCAIXA, C.DATACAIXA, C.TIPOMOVCAIXA, C.CODIGOCONTA, "
-                    "C.CODIGOHISTCTB, C.HISTORICOCAIXA, C.VALORCAIXA, (select sum(L.VALORCONCILIADO) from "
+    QString sql = QString(L("select C.CODIGOESCRIT, C.CODIGOCAIXA, C.DATACAIXA, C.TIPOMOVCAIXA, C.CODIGOCONTA, "
+                    "C.CODIGOHISTCTB, C.HISTORICOCAIXA, C.VALORCAIXA, (select ") + nSQLValor(L("sum(L.VALORCONCILIADO)")) + L(" from "
                     "FPRCBLIGACAOCX L where L.CODIGOESCRIT = C.CODIGOESCRIT and L.CODIGOCAIXA = C.CODIGOCAIXA), "
                     "T.DESCRCONTA from FPRCAIXA C join FPRCONTA T on T.CODIGOCONTA = C.CODIGOCONTA where "
-                    "C.CODIGOESCRIT in (%1) and C.CODIGOCONTA = ? and coalesce(C.LCTOCONCICAIXA, 0) = 0")
+                    "C.CODIGOESCRIT in (%1) and C.CODIGOCONTA = ? and coalesce(C.LCTOCONCICAIXA, 0) = 0"))
                       .arg(Marcadores(escritorios.size()));
     QVariantList params;
     for (int e : escritorios)
@@ -523,26 +525,27 @@ void TnConciliacaoBancaria::GravarLigacao(const TnCaixaExtrato &l)
         int codigoCaixa = c->CodigoCaixa;
         QVariant acerto;
         if (c->Estado == 2) {
-            // The cash entry the rule stands for: a transaction of the bank account against the counterpart.
+            // The cash entry the rule stands for: a movement (credited origin, debited destination) between the
+            // bank account and the counterpart, of the reconciliation's kind, which the accounting of movements
+            // takes. Money out of the bank (a fee) credits the bank; money in debits it.
             if (c->CodigoEscrit <= 0)
                 throw EnException(L("Há Lançamentos de Caixa sem Informação do Escritório."));
             TTransacao t;
             t.CodigoEscrit = c->CodigoEscrit;
             t.DataTransacao = c->Data;
-            t.FinalidadeAcerto = c->TipoMov < 0 ? 2 : 1;
+            t.FinalidadeAcerto = 3;
             t.TipoAcerto = 4;
             t.OrigemDado = 1;
             t.VerificarDireitos = false;
-            TConta &origem = t.AddContaOrigem();
-            t.SetCodigoConta(origem, c->CodigoConta);
-            origem.CodigoHistorico = c->CodigoHistorico;
-            origem.Observacao = c->Complemento.isEmpty() ? c->Historico : c->Complemento;
-            t.SetValorConta(origem, c->Valor);
-            TConta &destino = t.AddContaDestino();
-            t.SetCodigoConta(destino, CodigoConta);
-            destino.CodigoHistorico = c->CodigoHistorico;
-            destino.Observacao = origem.Observacao;
-            t.SetValorConta(destino, c->Valor);
+            const QString observacao = c->Complemento.isEmpty() ? c->Historico : c->Complemento;
+            const bool saida = c->TipoMov < 0;
+            for (auto [linha, conta] : {std::pair{&t.AddContaOrigem(), saida ? CodigoConta : c->CodigoConta},
+                                        std::pair{&t.AddContaDestino(), saida ? c->CodigoConta : CodigoConta}}) {
+                t.SetCodigoConta(*linha, conta);
+                linha->CodigoHistorico = c->CodigoHistorico;
+                linha->Observacao = observacao;
+                t.SetValorConta(*linha, c->Valor);
+            }
             if (!t.Salvar())
                 throw EnException(t.TextoMensagens());
             TransacoesGeradas << t.CodigoTransacao;
@@ -559,8 +562,8 @@ void TnConciliacaoBancaria::GravarLigacao(const TnCaixaExtrato &l)
                                    {ligacao, c->CodigoEscrit, codigoCaixa, Dec(parte), acerto}, &con);
         // The entry is marked reconciled once its whole value is covered.
         Nutildb::ExecutarSQLDireto(
-            L("update FPRCAIXA set LCTOCONCICAIXA = case when VALORCAIXA <= (select coalesce(sum(L.VALORCONCILIADO), "
-              "0) from FPRCBLIGACAOCX L where L.CODIGOESCRIT = FPRCAIXA.CODIGOESCRIT and L.CODIGOCAIXA = "
+            L("update FPRCAIXA set LCTOCONCICAIXA = case when VALORCAIXA <= (select coalesce(") +
+                nSQLValor(L("sum(L.VALORCONCILIADO)")) + L(", 0) from FPRCBLIGACAOCX L where L.CODIGOESCRIT = FPRCAIXA.CODIGOESCRIT and L.CODIGOCAIXA = "
               "FPRCAIXA.CODIGOCAIXA) then 1 else 0 end where CODIGOESCRIT = ? and CODIGOCAIXA = ?"),
             {c->CodigoEscrit, codigoCaixa}, &con);
     }

@@ -81,6 +81,11 @@ class TnConciliacaoBancaria
     // Empties the lists and the messages (the inputs stay).
     void Clear();
 
+    // A bank description as FPRCBEXTRATO keeps it (DESCREXTRATO holds TamanhoDescricao characters): what is
+    // stored, listed as new and compared with the stored ones is this form of a statement item's history.
+    static constexpr int TamanhoDescricao = 70;
+    static QString DescricaoGravada(const QString &historico) { return historico.left(TamanhoDescricao); }
+
     // Inputs.
     QString CodigoEscrit; // office list, as the selection gives it ("1,3")
     int TipoArquivo = Nextrato::taeOFX;

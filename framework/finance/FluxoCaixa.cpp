@@ -3,6 +3,7 @@
 #include "framework/core/Literal.h"
 #include "framework/data/FilterInterval.h"
 #include "framework/data/Nutildb.h"
+#include "framework/data/SQLText.h"
 
 #include <algorithm>
 
@@ -47,8 +48,8 @@ void TnDadosContasCorrentes::CarregarItensCC()
                                    ds->Fields(2)->IsNull() ? Decimal() : ds->Fields(2)->AsDecimal(), Decimal()};
     if (FContas.isEmpty() || !DataInicial.isValid())
         return;
-    QString sql = L("select CA.CODIGOCONTA, sum(CA.VALORCAIXA * CA.TIPOMOVCAIXA) from FPRCAIXA CA join FPRCONTA CO on "
-                    "CO.CODIGOCONTA = CA.CODIGOCONTA where CA.CODIGOESCRIT = ? and CA.DATACAIXA < ? and ") +
+    QString sql = L("select CA.CODIGOCONTA, ") + nSQLValor(L("sum(CA.VALORCAIXA * CA.TIPOMOVCAIXA)")) +
+                  L(" from FPRCAIXA CA join FPRCONTA CO on CO.CODIGOCONTA = CA.CODIGOCONTA where CA.CODIGOESCRIT = ? and CA.DATACAIXA < ? and ") +
                   cc.sql;
     QVariantList params = QVariantList{CodigoEscrit, DataInicial} + cc.params;
     FiltrarOrigens(sql, params, Origens);

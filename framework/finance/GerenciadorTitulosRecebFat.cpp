@@ -7,6 +7,7 @@
 #include "framework/data/Fields.h"
 #include "framework/data/Nutildb.h"
 #include "framework/data/SQLDataSet.h"
+#include "framework/data/SQLText.h"
 
 #include <QRegularExpression>
 
@@ -124,7 +125,8 @@ std::optional<TTitulo> nFprTituloFaturamento(int codigoEscrit, const QString &nu
 {
     auto q = Nutildb::AbrirSQL(
         L("select CR.CODIGOCLIENTE, P.NOME, CR.DATAEMISSAOCR, CR.DATAVCTOCR, CR.VALORCR, CR.CODIGOCAIXAPLANO, "
-          "CR.OBSERVCR, CR.SERIENS, CR.NUMERONS, (select sum(B.VALORRCTOCR + B.DESCONTORCTOCR) from CONTARECEBIDA B "
+          "CR.OBSERVCR, CR.SERIENS, CR.NUMERONS, (select ") +
+            nSQLValor(L("sum(B.VALORRCTOCR + B.DESCONTORCTOCR)")) + L(" from CONTARECEBIDA B "
           "where B.CODIGOESCRIT = CR.CODIGOESCRIT and B.NUMERODCTOCR = CR.NUMERODCTOCR) from CONTARECEBER CR left "
           "join PESSOAFINANCEIRO P on P.CODIGOPESSOAFIN = CR.CODIGOCLIENTE where CR.CODIGOESCRIT = ? and "
           "CR.NUMERODCTOCR = ?"),

@@ -8,6 +8,7 @@
 #include "framework/data/Connection.h"
 #include "framework/data/Nutildb.h"
 #include "framework/data/SQLDataSet.h"
+#include "framework/data/SQLText.h"
 #include "framework/finance/FprMensagens.h"
 #include "framework/finance/TitulosPagar.h"
 
@@ -144,9 +145,10 @@ QList<TnTitulo> TitulosAbertos(int escrit, int pessoa)
         out << t;
     }
     q = Nutildb::AbrirSQL(
-        L("select T.CODIGOTITULO, T.DTVENCTO, T.VLR - coalesce((select sum(B.VLRNOMINAL) from "
-          "TITULOSBAIXA B where B.CODIGOESCRIT = T.CODIGOESCRIT and B.CODIGOTITULO = T.CODIGOTITULO), "
-          "0) from TITULOS T where T.CODIGOESCRIT = ? and T.CODIGOPESSOAFIN = ? and T.OPERACAO = 1 "
+        L("select T.CODIGOTITULO, T.DTVENCTO, ") +
+            nSQLValor(L("T.VLR - coalesce((select sum(B.VLRNOMINAL) from TITULOSBAIXA B where B.CODIGOESCRIT = "
+                        "T.CODIGOESCRIT and B.CODIGOTITULO = T.CODIGOTITULO), 0)")) +
+            L(" from TITULOS T where T.CODIGOESCRIT = ? and T.CODIGOPESSOAFIN = ? and T.OPERACAO = 1 "
           "and T.SITUACAO in (0, 2) order by T.DTVENCTO, T.CODIGOTITULO"),
         {escrit, pessoa});
     for (q->First(); !q->Eof(); q->Next())

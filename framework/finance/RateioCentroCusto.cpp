@@ -13,6 +13,7 @@
 #include "framework/finance/Transacao.h"
 #include "framework/modules/ExibirModal.h"
 #include "framework/modules/PowerParam.h"
+#include "framework/data/SQLText.h"
 
 void TRateioCentroCusto::SetValor(const Decimal &valor, const Decimal &valorConta)
 {
@@ -29,7 +30,7 @@ Decimal nFprPercentualRateioAutomatico(int codigoConta)
         return Nutil::RoundValor(soma, 2);
     }
     const QVariant soma =
-        nDMSQLDataSet::PegarValorCampo(L("FPRCONTACUSTO"), L("sum(PERCENTUALCC)"), L("CODIGOCONTA = ?"), {codigoConta});
+        nDMSQLDataSet::PegarValorCampo(L("FPRCONTACUSTO"), nSQLValor(L("sum(PERCENTUALCC)")), L("CODIGOCONTA = ?"), {codigoConta});
     return nValor::IsNull(soma) ? Decimal() : Nutil::RoundValor(nValor::AsDecimal(soma, L("PERCENTUALCC")), 2);
 }
 

@@ -7,6 +7,7 @@
 #include "framework/data/Connection.h"
 #include "framework/data/Nutildb.h"
 #include "framework/data/SQLDataSet.h"
+#include "framework/data/SQLText.h"
 
 #include <QList>
 
@@ -65,14 +66,15 @@ void AtualizarCabecalho(const TnLado &l, TnDMConexao &con, int escrit, int cab)
 {
     const QVariantList chave = {escrit, cab};
     con.ExecuteDirect(Sql(l, "update %C set PARCELASCAB = (select count(*) from %T P where P.CODIGOESCRIT = "
-                             "%C.CODIGOESCRIT and P.%K = %C.%K), VALOR%SCAB = coalesce((select sum(P.VALOR%S) from "
-                             "%T P where P.CODIGOESCRIT = %C.CODIGOESCRIT and P.%K = %C.%K), 0) where CODIGOESCRIT = "
-                             "? and %K = ?"),
+                             "%C.CODIGOESCRIT and P.%K = %C.%K), VALOR%SCAB = coalesce((select ") +
+                          nSQLValor(Sql(l, "sum(P.VALOR%S)")) +
+                          Sql(l, " from %T P where P.CODIGOESCRIT = %C.CODIGOESCRIT and P.%K = %C.%K), 0) where "
+                                 "CODIGOESCRIT = ? and %K = ?"),
                       chave);
     if (!l.SituacaoNoCabecalho)
         return;
     const Decimal pago =
-        DecimalOuZero(nDMSQLDataSet::PegarValorCampo(L(l.Baixa), L("sum(VALORBAIXA)"),
+        DecimalOuZero(nDMSQLDataSet::PegarValorCampo(L(l.Baixa), nSQLValor(L("sum(VALORBAIXA)")),
                                                      Sql(l, "CODIGOESCRIT = ? and %K = ?"), chave, &con),
                       L("VALORBAIXA"));
     const Decimal total =

@@ -9,6 +9,7 @@
 #include "framework/data/Fields.h"
 #include "framework/data/Nutildb.h"
 #include "framework/data/SQLDataSet.h"
+#include "framework/data/SQLText.h"
 #include "framework/finance/Classificacao.h"
 #include "framework/finance/FprDireitos.h"
 #include "framework/finance/FprMensagens.h"
@@ -16,14 +17,15 @@
 #include "framework/finance/ListaCds.h"
 
 #include <QDateTime>
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace
 {
 
-std::unique_ptr<TTransacao> &Instancia()
+std::shared_ptr<TTransacao> &Instancia()
 {
-    static std::unique_ptr<TTransacao> instancia;
+    static std::shared_ptr<TTransacao> instancia;
     return instancia;
 }
 
@@ -54,10 +56,28 @@ Decimal TConta::ValorReais() const
     return Nutil::RoundValor(ValorLancado() * Cotacao, 2);
 }
 
+QStringList TListaBaixar::Valores() const
+{
+    QStringList v;
+    for (const auto &[alias, valor] : {std::pair{"pValorConta", &Valor}, std::pair{"pJuroConta", &Juro},
+                                       std::pair{"pMultaConta", &Multa}, std::pair{"pDescontoConta", &Desconto},
+                                       std::pair{"pHistorico", &Historico}})
+        if (!valor->trimmed().isEmpty())
+            v << L(alias) + u'=' + valor->trimmed();
+    return v;
+}
+
 QList<TListaBaixar> nFprLerListaTitulosBaixar(const QString &texto)
 {
+    // Items end with "|"; the comma that separates them follows one. A list whose items do not close their
+    // parts ("1|7|2,1|7|3") is split at every comma, as it always was.
+    static const QRegularExpression separador(L("(?<=\\|)\\s*,"));
+    QStringList itens = texto.split(separador, Qt::SkipEmptyParts);
+    for (const QString &item : std::as_const(itens))
+        if (item.section(u'|', 2, 2).contains(u','))
+            itens = texto.split(u',', Qt::SkipEmptyParts);
     QList<TListaBaixar> lista;
-    for (const QString &item : texto.split(u',', Qt::SkipEmptyParts)) {
+    for (const QString &item : std::as_const(itens)) {
         const QStringList partes = item.trimmed().split(u'|');
         if (partes.size() < 3)
             continue;
@@ -69,6 +89,11 @@ QList<TListaBaixar> nFprLerListaTitulosBaixar(const QString &texto)
             b.Documento = partes.at(2).trimmed();
             ok3 = true;
         }
+        b.Valor = partes.value(3).trimmed();
+        b.Juro = partes.value(4).trimmed();
+        b.Multa = partes.value(5).trimmed();
+        b.Desconto = partes.value(6).trimmed();
+        b.Historico = partes.value(7).trimmed();
         if (ok1 && ok2 && ok3)
             lista.append(b);
     }
@@ -79,8 +104,24 @@ TTransacao &TTransacao::GetInstance()
 {
     auto &i = Instancia();
     if (!i)
-        i = std::make_unique<TTransacao>();
+        i = std::make_shared<TTransacao>();
     return *i;
+}
+
+std::shared_ptr<TTransacao> TTransacao::Compartilhar()
+{
+    GetInstance();
+    return Instancia();
+}
+
+bool TTransacao::Liberar(std::shared_ptr<TTransacao> &modelo)
+{
+    const bool doProcesso = modelo && modelo == Instancia();
+    modelo.reset();
+    if (!doProcesso || Instancia().use_count() > 1)
+        return false;
+    Instancia().reset();
+    return true;
 }
 
 bool TTransacao::ExisteObjeto()
@@ -596,7 +637,7 @@ Decimal TTransacao::SaldoTitulo(const TConta &conta, bool *existe) const
     if (CodigoTransacao > 0) {
         // What this transaction settled of the title before is its own to settle again.
         const QVariant antes = nDMSQLDataSet::PegarValorCampo(
-            pagar ? L("FPRCONTAPAGARBAIXA") : L("FPRCONTARECEBERBAIXA"), L("sum(VALORBAIXA)"),
+            pagar ? L("FPRCONTAPAGARBAIXA") : L("FPRCONTARECEBERBAIXA"), nSQLValor(L("sum(VALORBAIXA)")),
             pagar ? L("CODIGOESCRIT = ? and CODIGOPAGAR = ? and CODIGOACERTO = ?")
                   : L("CODIGOESCRIT = ? and CODIGORECEBER = ? and CODIGOACERTO = ?"),
             {CodigoEscrit, codigo, CodigoTransacao});
@@ -794,8 +835,8 @@ void nFprAjustarSaldoConta(int codigoEscrit, int codigoConta, const QDate &data,
                            const Decimal &valor)
 {
     const QString coluna = tipoMovimento < 0 ? L("VALORCRED") : L("VALORDEB");
-    const int n = Nutildb::ExecutarSQLDireto(L("update FPRCONTASALDO set %1 = %1 + ? where CODIGOESCRIT = ? and "
-                                               "CODIGOCONTA = ? and DATACAIXA = ?")
+    const int n = Nutildb::ExecutarSQLDireto(QString(L("update FPRCONTASALDO set %1 = ") + nSQLValor(L("%1 + ?")) +
+                                                     L(" where CODIGOESCRIT = ? and CODIGOCONTA = ? and DATACAIXA = ?"))
                                                  .arg(coluna),
                                              {Dec(valor), codigoEscrit, codigoConta, data});
     if (n > 0)
@@ -912,6 +953,94 @@ void TTransacao::GravarLinhas()
         }
 }
 
+namespace
+{
+QString MsgUmaConta()
+{
+    return L("Para Recebimento com Múltiplas Transações deve Informar Apenas uma Conta no Destino.");
+}
+
+// A new receipt or payment of several titles saved as one transaction per title: each title's lines (its origin
+// lines and the lines calculated from them; a billing receipt's unified line, its spread and theirs) against the
+// one destination account, for what they total. All are written in one database transaction or none; `codigos`
+// gets their codes in order.
+bool SalvarUmaPorTitulo(TTransacao &t, QList<int> &codigos)
+{
+    if (t.Destino.size() != 1) {
+        t.ListaMensagens.append({MsgUmaConta(), 0});
+        return false;
+    }
+    const TConta &destino = *t.Destino.front();
+    if (!destino.Cheques.empty() || destino.Cotacao != Decimal(1)) {
+        t.ListaMensagens.append(
+            {L("Uma transação por título paga cada título do destino em reais e sem cheques; informe-os numa "
+               "transação só."),
+             0});
+        return false;
+    }
+    struct Parte {
+        std::vector<const TConta *> origem, unificadas;
+    };
+    std::vector<Parte> partes;
+    const bool faturamento = t.EhRecebimentoFaturamento() && !t.OrigemUnif.empty();
+    if (faturamento) {
+        for (const auto &u : t.OrigemUnif) {
+            Parte p;
+            p.unificadas.push_back(u.get());
+            for (const auto &o : t.Origem)
+                if (o->HashUnificada == u->HashCode)
+                    p.origem.push_back(o.get());
+            partes.push_back(std::move(p));
+        }
+    } else {
+        for (const auto &o : t.Origem)
+            if (o->Titulo.TemTitulo())
+                partes.push_back({{o.get()}, {}});
+    }
+    // A line of no title goes with the first title.
+    for (const auto &o : t.Origem)
+        if (faturamento ? o->HashUnificada == 0 : !o->Titulo.TemTitulo())
+            partes.front().origem.push_back(o.get());
+    TnDMConexao &con = nDMConexao();
+    QList<int> gravadas;
+    try {
+        TnTransacao tr(con);
+        for (const Parte &p : partes) {
+            TTransacao uma;
+            uma.CodigoEscrit = t.CodigoEscrit;
+            uma.DataTransacao = t.DataTransacao;
+            uma.FinalidadeAcerto = t.FinalidadeAcerto;
+            uma.TipoAcerto = t.TipoAcerto;
+            uma.CodigoPessoaFin = t.CodigoPessoaFin;
+            uma.OrigemDado = t.OrigemDado;
+            uma.VerificarDireitos = false; // checked for the whole
+            for (const std::vector<const TConta *> *linhas : {&p.origem, &p.unificadas})
+                for (const TConta *c : *linhas) {
+                    (linhas == &p.origem ? uma.Origem : uma.OrigemUnif).push_back(std::make_unique<TConta>(*c));
+                    for (const TConta *calc : t.ContasCalculadas(c->HashCode))
+                        uma.OrigemCalc.push_back(std::make_unique<TConta>(*calc));
+                }
+            uma.Destino.push_back(std::make_unique<TConta>(destino));
+            uma.RecalcularTotais();
+            uma.SetValorConta(*uma.Destino.front(), uma.TotalOrigem.Abs());
+            if (!uma.Salvar()) {
+                t.ListaMensagens.append(uma.ListaMensagens);
+                return false;
+            }
+            gravadas << uma.CodigoTransacao;
+        }
+        tr.Commit();
+    } catch (const EnException &e) {
+        t.ListaMensagens.append({e.Message(), 0});
+        if (con.InTransaction())
+            throw;
+        return false;
+    }
+    codigos = gravadas;
+    return true;
+}
+} // namespace
+
 bool TTransacao::Salvar()
 {
     OperacaoSucesso = false;
@@ -919,6 +1048,22 @@ bool TTransacao::Salvar()
         ValidarUsuarioTemDireito(CodigoTransacao > 0 ? 2 : 1, FinalidadeAcerto);
     if (!ValidarTransacao())
         return false;
+    if (GerarUmaTransacaoPorTitulo && CodigoTransacao == 0 && (FinalidadeAcerto == 1 || FinalidadeAcerto == 2) &&
+        QuantidadeTituloSelecionado() > 1) {
+        QList<int> codigos;
+        if (!SalvarUmaPorTitulo(*this, codigos))
+            return false;
+        // The model stands for the last one written; the others are told as they were written.
+        CodigoTransacao = codigos.last();
+        for (int i = 0; i + 1 < codigos.size(); ++i)
+            ListaMensagens.append({TFprMensagens::TransacaoGravada(codigos.at(i)), 5});
+        for (const auto *lista : {&Origem, &OrigemCalc, &Destino})
+            for (const auto &c : *lista)
+                c->Operacao = 0;
+        TemAlteracao = false;
+        OperacaoSucesso = true;
+        return true;
+    }
     TnDMConexao &con = nDMConexao();
     const int codigoAnterior = CodigoTransacao;
     std::vector<int> caixasAnteriores;
@@ -1411,7 +1556,8 @@ Decimal BaixaDoTitulo(const TConta &u)
 void AtualizarStatusContaReceber(int codigoEscrit, const QString &numeroDctoCR)
 {
     const QVariantList s =
-        nDMSQLDataSet::PegarValorCampo(L("CONTARECEBIDA"), L("sum(VALORRCTOCR), sum(DESCONTORCTOCR)"),
+        nDMSQLDataSet::PegarValorCampo(L("CONTARECEBIDA"),
+                                       nSQLValor(L("sum(VALORRCTOCR)")) + L(", ") + nSQLValor(L("sum(DESCONTORCTOCR)")),
                                        L("CODIGOESCRIT = ? and NUMERODCTOCR = ?"), {codigoEscrit, numeroDctoCR})
             .toList();
     const auto dinheiro = [](const QVariant &v) {
@@ -1442,7 +1588,7 @@ void TTransacao::ValidarRecebimentosFaturamento()
             const QVariant v = nDMSQLDataSet::PegarValorCampo(
                 L("FPRACERTOCXFINCR F join CONTARECEBIDA B on B.CODIGOESCRIT = F.CODIGOESCRIT and B.NUMERODCTOCR = "
                   "F.NUMERODCTOCR and B.SEQCR = F.SEQCR"),
-                L("sum(B.VALORRCTOCR + B.DESCONTORCTOCR)"),
+                nSQLValor(L("sum(B.VALORRCTOCR + B.DESCONTORCTOCR)")),
                 L("F.CODIGOESCRIT = ? and F.CODIGOACERTO = ? and F.NUMERODCTOCR = ? and B.ORIGEMDADO = 4"),
                 {CodigoEscrit, CodigoTransacao, doc});
             if (!nValor::IsNull(v))

@@ -135,9 +135,20 @@ struct TListaBaixar {
     int CodigoCab = 0;
     int CodigoTit = 0;
     QString Documento; // a billing receivable's document ("U77"), given in the title's place
+    // What to settle of the title, as typed in its detail ("120,50"); empty: what the detail proposes (the whole
+    // balance, no charges).
+    QString Valor, Juro, Multa, Desconto;
+    // The history of the line, which the detail asks for with the amounts.
+    QString Historico;
+    // What was given, as the detail's "alias=value" entries (pValorConta, pJuroConta, pMultaConta,
+    // pDescontoConta, pHistorico).
+    QStringList Valores() const;
 };
 
-// Parses the editor's list of titles to settle: items separated by ",", each "office|header|title|".
+// Parses the editor's list of titles to settle: items separated by ",", each "office|header|title|", optionally
+// followed by the value, interest, fine and discount to settle and the line's history
+// "valor|juro|multa|desconto|histórico|" (any of them empty).
+// A part ends with "|": a comma inside a part is an amount's decimal comma.
 QList<TListaBaixar> nFprLerListaTitulosBaixar(const QString &texto);
 
 class TTransacao
@@ -146,7 +157,14 @@ class TTransacao
     // The instance of this process: every editor and dialog of the process works on it.
     static TTransacao &GetInstance();
     static bool ExisteObjeto();
+    // The process lets go of its model; a holder of a share (Compartilhar) keeps its own alive until it lets go.
     static void Destruir();
+    // A share of the process's model (made when there is none): an editor holds the model through it, so it never
+    // reaches a model freed under it, whoever ends the process's.
+    static std::shared_ptr<TTransacao> Compartilhar();
+    // The holder lets go of its share (`modelo` becomes empty). When it was the process's model and nobody but the
+    // process holds it any more, the process lets go of it too, and the answer is true.
+    static bool Liberar(std::shared_ptr<TTransacao> &modelo);
 
     TTransacao();
     ~TTransacao();

@@ -326,6 +326,8 @@ int TnLinhaComando::Executar(const QStringList &args, QTextStream &out, QTextStr
     const bool modoTesteAnterior = ModoTeste();
     SetModoTeste(false);
     int rc = Falha;
+    // The modules the caller had loaded stay loaded: the run unloads only those it loaded itself.
+    QStringList jaCarregados;
     try {
         const TnDMConexao::Params banco = ParametrosBanco(pedido.database);
         // Only --convert makes a new database: a mistyped name must not become an empty one.
@@ -337,6 +339,7 @@ int TnLinhaComando::Executar(const QStringList &args, QTextStream &out, QTextStr
         if (!pedido.converter && banco.kind == TnTipoCon::SQLite && QFileInfo(banco.file).size() == 0)
             throw ErroUso(semTabelas);
         nDMConexao().Open(banco);
+        jaCarregados = TnModuleLoader::ModulosCarregados();
         if (!TnModuleLoader::CarregarModulos(pastaModulos))
             throw EnException(QStringLiteral("Módulos não carregados:\n") +
                               TnModuleLoader::Log().join(QLatin1Char('\n')));
@@ -361,7 +364,10 @@ int TnLinhaComando::Executar(const QStringList &args, QTextStream &out, QTextStr
     nLiberarSelecao();
     if (nDMConexao().CodigoUsuario() != 0)
         nUsuarios().Sair();
-    TnModuleLoader::DescarregarModulos();
+    const QStringList carregados = TnModuleLoader::ModulosCarregados();
+    for (qsizetype i = carregados.size() - 1; i >= 0; --i)
+        if (!jaCarregados.contains(carregados.at(i), Qt::CaseInsensitive))
+            TnModuleLoader::DescarregarModulo(carregados.at(i));
     nDMConexao().Close();
     SetModoTeste(modoTesteAnterior);
     return rc;

@@ -280,6 +280,15 @@ bool Independentes(const QList<TnXmlNode> &alvos, const TnXmlNode &destino)
 
 // Workers for a lot of `n` elements: one for a small lot (threads cost more than they save), else up to the
 // machine's cores, at most 8.
+// Where the signature of `alvo` goes: the place chosen, else right after the element, but inside the root when the
+// root itself is signed (a document has one root: a Signature beside it would make two).
+TnXmlNode LugarAssinatura(xmlDoc *d, const TnXmlNode &alvo, const TnXmlNode &destino)
+{
+    if (!destino && alvo.Handle() == xmlDocGetRootElement(d))
+        return alvo;
+    return destino;
+}
+
 int Trabalhadores(int n)
 {
     if (n < 32)
@@ -366,10 +375,11 @@ QString Assinar(const QString &xml, const TnOpcoesAssinaturaXml &opcoes, const Q
         }
     } else {
         for (const TnXmlNode &alvo : alvos) {
-            TnElementoAssinado e = Preparar(d, alvo, destino, transf, exclusiva, sha256);
+            const TnXmlNode lugar = LugarAssinatura(d, alvo, destino);
+            TnElementoAssinado e = Preparar(d, alvo, lugar, transf, exclusiva, sha256);
             if (!AssinarElemento(e, chave))
                 throw EnException(QStringLiteral("Falha ao assinar o elemento %1 do XML.").arg(e.nome));
-            Colocar(d, e, destino, certificadoBase64);
+            Colocar(d, e, lugar, certificadoBase64);
         }
     }
 

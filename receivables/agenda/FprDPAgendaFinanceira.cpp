@@ -9,6 +9,7 @@
 #include "framework/finance/AbrirTransacao.h"
 #include "framework/finance/FprMensagens.h"
 #include "framework/modules/ParamComum.h"
+#include "framework/data/SQLText.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -266,7 +267,8 @@ void TnFprDPAgendaFinanceira::CarregaResumo(QMap<QDate, Decimal> &receber, QMap<
     for (const int tipo : {1, 2}) {
         const TnTabelaTitulos t = Tabela(tipo);
         auto ds = Nutildb::AbrirSQL(
-            L("select TIT.DATAVENCIMENTO%1 as DataVencimento, sum(TIT.SALDO%1) as Valor").arg(t.sufixo) +
+            QString(L("select TIT.DATAVENCIMENTO%1 as DataVencimento, ") + nSQLValor(L("sum(TIT.SALDO%1)")) + L(" as Valor"))
+                    .arg(t.sufixo) +
                 DeOndeAbertos(t) +
                 L(" and TIT.DATAVENCIMENTO%1 between ? and ? group by TIT.DATAVENCIMENTO%1 "
                   "order by 1")

@@ -15,6 +15,7 @@ namespace
 QMutex gMutex;
 QStringList gExpected;
 QtMessageHandler gPrevious = nullptr;
+QByteArray gPastaDados;
 
 void handler(QtMsgType type, const QMessageLogContext &ctx, const QString &msg)
 {
@@ -39,6 +40,11 @@ void handler(QtMsgType type, const QMessageLogContext &ctx, const QString &msg)
 }
 } // namespace
 
+void RestaurarPastaDadosDaExecucao()
+{
+    qputenv("KALVO_DATA_DIR", gPastaDados);
+}
+
 void ExpectQtWarning(const QString &fragment)
 {
     QMutexLocker lock(&gMutex);
@@ -57,14 +63,18 @@ int main(int argc, char **argv)
         qputenv("XDG_RUNTIME_DIR", dir.toLocal8Bit());
     }
     // What the program keeps in its data folder (parameter files, logs, certificates) goes to a folder of this
-    // run, never to the person's own.
+    // run, never to the person's own nor to one the caller's environment names.
     QTemporaryDir dados;
-    if (qEnvironmentVariableIsEmpty("KALVO_DATA_DIR") && dados.isValid())
-        qputenv("KALVO_DATA_DIR", dados.path().toLocal8Bit());
-    // Settings too: test binaries run side by side and must not share (or leave behind) one kalvo.ini.
+    if (!dados.isValid())
+        qFatal("No temporary folder for the run's data.");
+    gPastaDados = dados.path().toLocal8Bit();
+    qputenv("KALVO_DATA_DIR", gPastaDados);
+    // Settings too: test binaries run side by side and must not share (or leave behind) one kalvo.ini, and a
+    // test resets what it set, which must never reach the caller's own settings.
     QTemporaryDir configuracao;
-    if (qEnvironmentVariableIsEmpty("KALVO_CONFIG_DIR") && configuracao.isValid())
-        qputenv("KALVO_CONFIG_DIR", configuracao.path().toLocal8Bit());
+    if (!configuracao.isValid())
+        qFatal("No temporary folder for the run's settings.");
+    qputenv("KALVO_CONFIG_DIR", configuracao.path().toLocal8Bit());
     // Tests do not wait the second the city is given before a lot is consulted (the program does).
     if (qEnvironmentVariableIsEmpty("KALVO_NFSE_ESPERACONSULTALOTEMS"))
         qputenv("KALVO_NFSE_ESPERACONSULTALOTEMS", "0");

@@ -81,7 +81,7 @@ QString TKalvoConsultarLoteRPSPE0111::Requisicao(const QString &operacao) const
     if (!FInscrMunicEscrit.trimmed().isEmpty())
         prestador += L("<InscricaoMunicipal>%1</InscricaoMunicipal>").arg(e(FInscrMunicEscrit.trimmed()));
     prestador += L("</Prestador><Protocolo>%1</Protocolo>").arg(e(FProtocolo));
-    return L("<?xml version=\"1.0\"?>") + Operacao(operacao, prestador);
+    return Operacao(operacao, prestador);
 }
 
 QString TKalvoConsultarLoteRPSPE0111::MontarXMLConsultaSituacao()

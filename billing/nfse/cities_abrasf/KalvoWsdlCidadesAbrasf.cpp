@@ -104,6 +104,12 @@ QString TWsdlServicoNatalRN::MontarEnvelope(const QString &xml, const QString &e
     const QString limpo = LimparDeclaracoes(xml);
     const qsizetype axis = Url().indexOf(L("/axis2"));
     const QString wsn = axis >= 0 ? Url().left(axis) : QString();
+    // The operation's namespace comes from the address: an empty one is forbidden in XML, and the city would refuse it.
+    if (wsn.trimmed().isEmpty())
+        throw EnException(
+            L("O endereço do serviço de NFS-e de Natal (sistema 15) deve conter \"/axis2\", de onde vem o "
+              "namespace da operação: %1. Nada foi enviado.")
+                .arg(Url()));
     const QString cabecalho = L("<?xml version=\"1.0\"?><cabecalho xmlns:xsi=\"%1\" xmlns:xsd=\"%2\" versao=\"1\" "
                                 "xmlns=\"%3\"><versaoDados>1</versaoDados></cabecalho>")
                                   .arg(Esc(NsXsi()), Esc(NsXsd()), Esc(NsNatalCabecalho()));

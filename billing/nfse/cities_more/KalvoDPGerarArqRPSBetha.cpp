@@ -24,6 +24,13 @@ using nAbrasf2::Nulo;
 
 namespace
 {
+// The SOAP 1.1 envelope the provider's requests travel in.
+QString EnvelopeBetha(const QString &mensagem)
+{
+    return L("<soapenv:Envelope xmlns:soapenv=\"%1\"><soapenv:Body>").arg(L(nSoap::Ns11)) + mensagem +
+           L("</soapenv:Body></soapenv:Envelope>");
+}
+
 // The municipality whose registrations keep their dash.
 constexpr int kMunicipioInscricaoComTraco = 4204202;
 
@@ -270,11 +277,12 @@ void TKalvoDPGerarArqRPSBetha::EnviarLotes(TnXMLDocument &lote)
         if (p >= 0)
             cabecalho.replace(p, lista.size(), L("<ListaRps>") + textoRps + L("</ListaRps>"));
         // The message as the provider's schema has it: the root qualified by the prefix e, everything below it
-        // unqualified. It is signed in that form, so the signatures hold for what is posted.
+        // unqualified. It is signed where it travels, inside the envelope, so the signatures hold for what the
+        // provider receives (the envelope's namespace in scope).
         QString mensagem =
             L("<e:EnviarLoteRpsEnvio xmlns:e=\"%1\">%2</e:EnviarLoteRpsEnvio>").arg(X(FXmlNs), cabecalho);
         TnAssinarXmlRequest a;
-        a.Xml = mensagem;
+        a.Xml = EnvelopeBetha(mensagem);
         a.Certificado = certificado;
         try {
             a.Opcoes.Elemento = L("InfRps");
@@ -285,11 +293,12 @@ void TKalvoDPGerarArqRPSBetha::EnviarLotes(TnXMLDocument &lote)
             LiberarReservaLote(numero);
             throw;
         }
-        mensagem = nXml::RemoverDeclaracao(a.Xml);
+        const QString envelope = nXml::RemoverDeclaracao(a.Xml);
+        mensagem = Nutil::RecortarEntre(envelope, L("<e:EnviarLoteRpsEnvio"), L("</e:EnviarLoteRpsEnvio>"));
 
         GravarArquivo(L("EnviarLoteRpsEnvio"), numero, mensagem);
         QString erro, resposta;
-        if (!EnviarXmlWebService(mensagem, FUrlEnvio, erro, resposta)) {
+        if (!EnviarXmlWebService(envelope, FUrlEnvio, erro, resposta)) {
             LiberarReservaLote(numero);
             MsgTree(tmErro, erro);
             return;
@@ -330,9 +339,7 @@ bool TKalvoDPGerarArqRPSBetha::EnviarXmlWebService(const QString &mensagem, cons
     }
     TnHttpRequisicao h;
     h.Url = url.trimmed();
-    h.Corpo = (L("<soapenv:Envelope xmlns:soapenv=\"%1\"><soapenv:Body>").arg(L(nSoap::Ns11)) + mensagem +
-               L("</soapenv:Body></soapenv:Envelope>"))
-                  .toUtf8();
+    h.Corpo = (mensagem.startsWith(L("<soapenv:Envelope")) ? mensagem : EnvelopeBetha(mensagem)).toUtf8();
     h.Cabecalhos = {{L("Content-Type"), L("text/xml; charset=utf-8")}, {L("SOAPAction"), L("\"\"")}};
     h.Homologacao = EhAmbienteHomologacao();
     h.TimeoutSegundos = TnSettings::Instance().Value(L("nfse/timeoutSegundos"), 120).toInt();

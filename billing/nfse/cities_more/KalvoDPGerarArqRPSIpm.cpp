@@ -315,6 +315,8 @@ void TKalvoDPGerarArqRPSIpm::GerarNFSe(const TIpmRPSArray &rps)
         return;
     }
     const QString lote = QString::number(FParLote);
+    // Answers are told from an earlier run's by their time: only one written after the hand-over answers it.
+    const QDateTime entrega = QDateTime::currentDateTime();
     QStringList retornos;
     for (const TIpmRPS &r : rps) {
         const QString nome = lote + u'-' + FParSerieNF + u'-' + r.Numero + L(".xml");
@@ -326,29 +328,30 @@ void TKalvoDPGerarArqRPSIpm::GerarNFSe(const TIpmRPSArray &rps)
             throw EnException(L("O arquivo %1 não pôde ser copiado para a pasta de entrada do sistema Eletron (%2).")
                                   .arg(r.Arquivo, entrada));
     }
-    nEmissorIpm::EsperarRetornos(retornos);
+    // The requests are with the desktop program: the lot is recorded now, so that answers that come after the wait
+    // are read by the lot consultation, and its number is spent.
+    IncrementarNumeroLote(); // stored with the lot's row
+    GravarLoteRPSProtocolo(L("sp"), FParLote);
+    nEmissorIpm::EsperarRetornos(retornos, entrega);
     QStringList pendentes;
     for (int i = 0; i < rps.size(); ++i)
-        if (QFileInfo(retornos.at(i)).size() <= 0)
+        if (!nEmissorIpm::RetornoPresente(retornos.at(i), entrega))
             pendentes.append(FParSerieNF + u' ' + rps.at(i).Numero);
     if (pendentes.size() == rps.size()) {
-        // Nothing came back within the wait: no lot is recorded, and its number stays free.
         TnMsgTreeNode *no =
-            MsgTree(tmErro, L("O sistema Eletron não respondeu a nenhum dos %1 RPS do lote %2 no tempo de espera. "
-                              "Verifique se ele está em execução e tente novamente.")
-                                .arg(rps.size())
-                                .arg(lote));
+            MsgTree(tmAviso, L("O sistema Eletron não respondeu a nenhum dos %1 RPS do lote %2 no tempo de espera. O "
+                               "lote foi registrado: consulte-o em \"Consultar Lote de RPS\" quando o sistema "
+                               "Eletron tiver respondido.")
+                                 .arg(rps.size())
+                                 .arg(lote));
         for (const QString &p : pendentes)
             MsgTree(tmInformacao, p, no);
-        LiberarReservaLote(FParLote);
         return;
     }
     for (int i = 0; i < rps.size(); ++i)
-        if (QFileInfo(retornos.at(i)).size() > 0)
+        if (nEmissorIpm::RetornoPresente(retornos.at(i), entrega))
             nEmissorIpm::RegistrarRetornoRps(*this, FParCodigoEscrit, FParSerieNF, rps.at(i).Numero.toInt(),
                                              retornos.at(i), FParSerieNF + u' ' + rps.at(i).Numero);
-    IncrementarNumeroLote(); // stored with the lot's row
-    GravarLoteRPSProtocolo(L("sp"), FParLote);
     if (!pendentes.isEmpty()) {
         TnMsgTreeNode *no = MsgTree(tmAviso, QString::number(pendentes.size()) +
                                                  L(" RPS ainda não foram processados pelo sistema da prefeitura:"));

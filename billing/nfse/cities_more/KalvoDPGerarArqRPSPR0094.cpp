@@ -83,11 +83,13 @@ void TKalvoDPGerarArqRPSPR0094::GravarLoteEmArquivo()
 QString TKalvoDPGerarArqRPSPR0094::AssinarLoteRps(const QString &lote, const QString &certificado)
 {
     const TWebServicePR0094 ws;
-    // Signed inside the envelope the city receives, so that the namespaces in scope are the ones it sees.
+    // Signed inside the SOAP 1.2 envelope the city receives, so that the namespaces in scope are the ones it sees.
+    TnEnvelopeSoap envelope;
+    envelope.Soap12 = true;
+    envelope.Corpo = L("<e:RecepcionarLoteRps xmlns:e=\"%1\">%2</e:RecepcionarLoteRps>")
+                         .arg(nXml::ConverterXMLParaTexto(ws.FNsServico), nXml::RemoverDeclaracao(lote));
     TnAssinarXmlRequest a;
-    a.Xml = nSoap::EnveloparParaSoapPadrao(
-        L("<e:RecepcionarLoteRps xmlns:e=\"%1\">%2</e:RecepcionarLoteRps>")
-            .arg(nXml::ConverterXMLParaTexto(ws.FNsServico), nXml::RemoverDeclaracao(lote)));
+    a.Xml = nSoap::Envelopar(envelope);
     a.Certificado = certificado;
     for (const char *elemento : {"InfRps", "LoteRps"}) {
         a.Opcoes.Elemento = L(elemento);
@@ -110,6 +112,7 @@ void TKalvoDPGerarArqRPSPR0094::GerarNFSe()
     enviador.FCertSelecionado = FCertificado;
     enviador.FHomologacao = cfg->Homologacao();
     enviador.FSegredos = cfg->Segredos();
+    enviador.FSoap12 = true;
     TRetornoWS r = enviador.Enviar();
     r.NumeroLote = QString::number(FParLote);
     if (TratarRetornoEnvio(r))

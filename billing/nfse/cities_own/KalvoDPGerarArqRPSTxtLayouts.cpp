@@ -493,8 +493,12 @@ void TKalvoDPGerarArqRPSMG0501::GerarRPS()
     AdicionarCampoTexto(QString(), 22, "Brancos");
     FecharRegistro();
 
-    for (const QString &linha :
-         QuebrarLinhas(nRegrasRps::IntercalarStringsComSeparador({Nota("OBSERVNOTA"), FParObservacao}, L("|")), 255)) {
+    // The invoice's observation and the run's, empty ones left out (no "|" before a lone observation).
+    QStringList observacoes;
+    for (const QString &o : {Nota("OBSERVNOTA"), FParObservacao})
+        if (!o.trimmed().isEmpty())
+            observacoes << o;
+    for (const QString &linha : QuebrarLinhas(nRegrasRps::IntercalarStringsComSeparador(observacoes, L("|")), 255)) {
         ++FCountRegArq;
         IniciarRegistro(399, L("registro 4"));
         AdicionarCampoInteiro(4, 1, "TipoRegistro");

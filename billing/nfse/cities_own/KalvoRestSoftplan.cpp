@@ -46,6 +46,14 @@ QString TRestServicoSoftplan::PegarSenhaMD5() const
 
 QString TRestServicoSoftplan::PegarTokenAutenticacao() const
 {
+    // The token is asked for with the office's municipal login and the installation's client secret: without them
+    // nothing is sent.
+    if (FLogin.trimmed().isEmpty() || FSenha.isEmpty())
+        throw EnException(L("O login e a senha da prefeitura de Florianópolis (sistema 108) devem estar preenchidos na "
+                            "configuração de NFS-e do escritório. Nada foi enviado."));
+    if (ClientSecret().isEmpty())
+        throw EnException(L("O segredo de cliente do serviço de NFS-e de Florianópolis (sistema 108) não está "
+                            "configurado nesta instalação. Nada foi enviado."));
     TnOAuth2Senha t;
     t.UrlToken = FUrlToken;
     t.ClientId = ClientId();

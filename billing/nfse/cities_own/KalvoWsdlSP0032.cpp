@@ -19,7 +19,7 @@ TnWsdlServicoParams ComSegredo(TnWsdlServicoParams p, const QString &segredo)
 
 TWsdlServicoSP0032::TWsdlServicoSP0032(TnWsdlServicoParams params, const QString &login, const QString &senha)
     : TWsdlServico(ComSegredo(std::move(params), Nutil::GetMD5(senha).toLower())), FUsuario(login),
-      FSenha(Nutil::GetMD5(senha).toLower())
+      FSenha(Nutil::GetMD5(senha).toLower()), FSenhaVazia(senha.isEmpty())
 {
     if (!senha.isEmpty())
         FParams.Segredos << senha;
@@ -29,6 +29,10 @@ QString TWsdlServicoSP0032::Chamar(const QString &xml)
 {
     if (Url().trimmed().isEmpty())
         throw EnException(L("O endereço do serviço de NFS-e do sistema 30 não está configurado."));
+    // The service takes the office's municipal login with every call: without it nothing is sent.
+    if (FUsuario.trimmed().isEmpty() || FSenhaVazia)
+        throw EnException(L("O login e a senha da prefeitura (sistema 30) devem estar preenchidos na configuração "
+                            "de NFS-e do escritório. Nada foi enviado."));
     TnOperacaoSoap op;
     op.Namespace = L(nSP0032::Namespace);
     op.Operacao = L("Nfse.Execute");

@@ -25,6 +25,7 @@ class TWsdlServicoSP0032 : public TWsdlServico
 
   private:
     QString FUsuario, FSenha;
+    bool FSenhaVazia = true;
 };
 
 // The operation clients: each sends its operation code.

@@ -8,7 +8,6 @@
 #include "framework/nfse/UtilNFSE.h"
 #include "framework/xml/XmlDocument.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
@@ -27,7 +26,7 @@ QString TnComponenteNFSeDsf::EscolherCertificado(int codigoEscrit)
 
 QString TnComponenteNFSeDsf::PastaLotesGerados()
 {
-    const QString padrao = QDir(QCoreApplication::applicationDirPath()).filePath(L("NFSe/Geradas"));
+    const QString padrao = QDir(TnSettings::Instance().DataDir()).filePath(L("NFSe/Geradas"));
     QString p = TnSettings::Instance().Value(L("nfse/dsf/pastaGeradas"), padrao).toString();
     if (!p.endsWith(u'/'))
         p += u'/';
@@ -36,7 +35,7 @@ QString TnComponenteNFSeDsf::PastaLotesGerados()
 
 QString TnComponenteNFSeDsf::PastaCanceladas()
 {
-    const QString padrao = QDir(QCoreApplication::applicationDirPath()).filePath(L("nfse/Canceladas"));
+    const QString padrao = QDir(TnSettings::Instance().DataDir()).filePath(L("NFSe/Canceladas"));
     QString p = TnSettings::Instance().Value(L("nfse/dsf/pastaCanceladas"), padrao).toString();
     if (!p.endsWith(u'/'))
         p += u'/';

@@ -21,8 +21,8 @@ QString TKalvoDPConsultarLoteRPS::ExtrairXmlRelevanteDeRetornoIPM(const QString 
 
 void TKalvoDPConsultarLoteRPS::ConsultarLoteRPSIPM()
 {
-    TnSQLResult lote = AbrirSQL(L("select NUMERONSINICIO, NUMERONSFIM, SERIERPSORIGINAL from LOTERPSPROTOCOLO where "
-                                  "CODIGOESCRIT = ? and NUMEROLOTERPS = ?"),
+    TnSQLResult lote = AbrirSQL(L("select NUMERONSINICIO, NUMERONSFIM, SERIERPSORIGINAL, DATAEMISSAO from "
+                                  "LOTERPSPROTOCOLO where CODIGOESCRIT = ? and NUMEROLOTERPS = ?"),
                                 {FParCodigoEscrit, FParNumeroLoteRPS});
     lote->First();
     if (lote->IsEmpty())
@@ -30,11 +30,13 @@ void TKalvoDPConsultarLoteRPS::ConsultarLoteRPSIPM()
     const int inicio = lote->FieldByName(L("NUMERONSINICIO"))->AsInteger();
     const int fim = lote->FieldByName(L("NUMERONSFIM"))->AsInteger();
     const QString serie = lote->FieldByName(L("SERIERPSORIGINAL"))->AsString().trimmed();
+    // An answer file older than the lot's record answers an earlier lot of the same number (another run or office).
+    const QDateTime registrado = lote->FieldByName(L("DATAEMISSAO"))->AsDateTime();
     const QString aspas = L("\"");
     for (int rps = inicio; rps <= fim; ++rps) {
         const QString arquivo = nEmissorIpm::ArquivoEm(nEmissorIpm::PastaRetorno(),
                                                        L("s_%1-%2-%3.xml").arg(FParNumeroLoteRPS).arg(serie).arg(rps));
-        if (QFileInfo(arquivo).size() <= 0) {
+        if (!nEmissorIpm::RetornoPresente(arquivo, registrado)) {
             MsgTree(tmAviso, L("RPS ") + aspas + serie + L(" ") + QString::number(rps) + aspas +
                                  L(" ainda não foram processados pelo sistema da prefeitura:"));
             continue;

@@ -120,10 +120,11 @@ void TKalvoDPGerarArqRpsObj::GerarLote()
 {
     FCdsItensNota->EmptyDataSet();
     FCdsRps->EmptyDataSet();
-    // The integrators' generators send the RPS themselves: the lot number is taken before they do, and given back
-    // when nothing was sent.
+    // The integrators' generators (and SIGISS's, which records each RPS as a lot of its own) send the RPS
+    // themselves: the lot number is taken before they do, and given back when nothing was sent.
+    const bool sigiss = FSistemaNFSe == nSistemaNFSe::SIGISS;
     const bool emite =
-        !FIgnorarEnvio && (FSistemaNFSe == nSistemaNFSe::VHSys || FSistemaNFSe == nSistemaNFSe::TecnoSpeed);
+        !FIgnorarEnvio && (FSistemaNFSe == nSistemaNFSe::VHSys || FSistemaNFSe == nSistemaNFSe::TecnoSpeed || sigiss);
     if (emite) {
         const int lote = ReservarNumeroLote();
         if (lote != FParLote) {
@@ -139,8 +140,8 @@ void TKalvoDPGerarArqRpsObj::GerarLote()
             LiberarReservaLote(FParLote);
         throw;
     }
-    if (emite && (FOcorreramErros || FLote.isEmpty()))
-        LiberarReservaLote(FParLote);
+    if (emite && (FOcorreramErros || (FLote.isEmpty() && !sigiss)))
+        LiberarReservaLote(FParLote); // a lot the generator recorded keeps its row
 }
 
 void TKalvoDPGerarArqRpsObj::ExecutarGeradorLote()
@@ -169,8 +170,17 @@ void TKalvoDPGerarArqRpsObj::ExecutarGeradorLote()
     }
     progresso.Esconder();
     // The generator's errors are problems of the run: the chain then writes and sends nothing.
-    for (const QString &e : resp.Erros)
-        RelatarProblemaGeracaoRPS(e, true);
+    for (qsizetype i = 0; i < resp.Erros.size(); ++i) {
+        if (const int rps = resp.RpsDosErros.value(i, 0); rps > 0) {
+            MsgTree(tmAviso, nRegrasRps::PrefixoProblema(FParSerieNF, rps) + resp.Erros[i]);
+            FOcorreramErros = true;
+        } else {
+            RelatarProblemaGeracaoRPS(resp.Erros[i], true);
+        }
+    }
+    // Lots the generator recorded as it sent are spent, whatever became of the rest of the run.
+    if (resp.UltimoLoteGravado > 0)
+        GravarNumeroLote(resp.UltimoLoteGravado);
     for (const QString &a : resp.Avisos)
         MsgTree(tmAviso, a);
     FLote = resp.LoteGerado;
@@ -433,6 +443,11 @@ void TKalvoDPGerarArqRpsObj::GerarNFSe()
                                               "enviado"));
         for (const QString &e : resp.Erros)
             MsgTree(tmErro, e, no);
+    } else if (resp.NfseGeradas.isEmpty() && protocolo.isEmpty()) {
+        // An answer that neither issues an NFS-e, nor gives a protocol, nor says what is wrong accepted nothing.
+        MsgTree(tmErro, L("O sistema da prefeitura não devolveu NFS-e, protocolo nem mensagens para o lote RPS nº %1: "
+                          "nenhuma NFS-e foi gerada.")
+                            .arg(FParLote));
     }
     const QString extensao = resp.ExtensaoArquivo.trimmed().isEmpty() ? L("xml") : resp.ExtensaoArquivo.trimmed();
     const QString arquivo = FParPath + L("Envio_Lote_%1_Retorno.").arg(FParLote) + extensao;

@@ -8,7 +8,6 @@
 #include "framework/modules/PowerParam.h"
 #include "framework/xml/XmlDocument.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -22,7 +21,7 @@ namespace nEmissorIpm
 {
 QString PastaTroca()
 {
-    const QString padrao = QDir(QCoreApplication::applicationDirPath()).filePath(L("NFSe/IPM/eletron"));
+    const QString padrao = QDir(TnSettings::Instance().DataDir()).filePath(L("NFSe/IPM/eletron"));
     const QString pasta = TnSettings::Instance().Value(L("nfse/ipm/pastaEletron"), padrao).toString().trimmed();
     return QDir(pasta.isEmpty() ? padrao : pasta).absolutePath() + u'/';
 }
@@ -73,14 +72,23 @@ bool EmissorEmExecucao()
     return ProcessoIpmEmExecucao();
 }
 
-bool EsperarRetornos(const QStringList &arquivos)
+bool RetornoPresente(const QString &arquivo, const QDateTime &desde)
+{
+    const QFileInfo f(arquivo);
+    if (f.size() <= 0)
+        return false;
+    // Two seconds of slack for file systems that keep coarse times.
+    return !desde.isValid() || f.lastModified() >= desde.addSecs(-2);
+}
+
+bool EsperarRetornos(const QStringList &arquivos, const QDateTime &desde)
 {
     const int ms = TnSettings::Instance().Value(L("nfse/ipm/esperaRetornoMs"), 10000).toInt();
     QDeadlineTimer prazo(qMax(0, ms));
     for (;;) {
         bool todos = true;
         for (const QString &a : arquivos)
-            if (QFileInfo(a).size() <= 0)
+            if (!RetornoPresente(a, desde))
                 todos = false;
         if (todos)
             return true;

@@ -2,8 +2,8 @@
 // left in its input folder and writes one answer file per request into its return folder. The program is not part
 // of this system: this unit knows only its exchange folders and files.
 //
-// The exchange folder is the setting nfse/ipm/pastaEletron (by default the folder "NFSe/IPM/eletron" beside the
-// program), with "entrada" (requests) and "retorno" (answers). The program runs when a process of the system is
+// The exchange folder is the setting nfse/ipm/pastaEletron (by default the folder "NFSe/IPM/eletron" under the
+// data folder), with "entrada" (requests) and "retorno" (answers). The program runs when a process of the system is
 // named "ipmNFSeApp.exe", unless the setting nfse/ipm/emissorEmExecucao says "1" (it runs elsewhere, on the shared
 // folders) or "0". The wait for its answers is a bounded poll: nfse/ipm/esperaRetornoMs (10 s by default) at the
 // most.
@@ -12,6 +12,7 @@
 // separator, "..", a control character) is refused.
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -27,9 +28,12 @@ QString ArquivoEm(const QString &pasta, const QString &nome);
 
 bool EmissorEmExecucao();
 
-// Waits until every file of `arquivos` exists with some content, or the setting's time has passed; answers whether
-// all are there.
-bool EsperarRetornos(const QStringList &arquivos);
+// Waits until every file of `arquivos` exists with some content (and, with `desde` valid, was written at or after
+// it), or the setting's time has passed; answers whether all are there.
+bool EsperarRetornos(const QStringList &arquivos, const QDateTime &desde = QDateTime());
+// Whether `arquivo` is an answer written at or after `desde` (any answer when `desde` is not valid): the file names
+// carry no office and no time, so an answer older than the request it would answer is an earlier run's.
+bool RetornoPresente(const QString &arquivo, const QDateTime &desde = QDateTime());
 
 // The answer text up to its first "<codigo_html>", closed by "</retorno>" (the whole text when there is none); the
 // file is read as ISO-8859-1 when its declaration says so, else as UTF-8.

@@ -223,6 +223,8 @@ class TKalvoGerarArqRPS : public TnDMPowerParam
 
   protected:
     QString Nota(const char *coluna) const;
+    // Stores the office's last lot number (never lowers it).
+    void GravarNumeroLote(int lote);
     Decimal NotaValor(const char *coluna) const;
 
   private:
@@ -231,6 +233,5 @@ class TKalvoGerarArqRPS : public TnDMPowerParam
     QString FColunaBaseImpostos;
     int FLoteReservado = 0;
     int FNumeroLoteAguardando = 0; // NUMEROLOTE to store once the reserved lot is protocolled
-    void GravarNumeroLote(int lote);
     std::unique_ptr<TnSQLDataSet> FSdsUpdServComplem;
 };

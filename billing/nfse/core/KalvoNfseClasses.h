@@ -8,6 +8,8 @@
 //   };
 #pragma once
 
+#include <QMap>
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -162,14 +164,23 @@ struct TnGeradorLoteRequest {
 struct TnGeradorLoteResponse {
     QStringList Avisos;
     QStringList Erros;
+    QMap<qsizetype, int> RpsDosErros; // index in Erros -> the RPS number the error is about (none: the current)
     QString LoteGerado;
-    QString ExtensaoArquivo; // empty: "xml"
+    QString ExtensaoArquivo;   // empty: "xml"
+    int UltimoLoteGravado = 0; // a generator that records lots as it sends: the highest it recorded
     void AddErro(const QString &t) { Erros << t; }
+    void AddErroRps(int numeroRps, const QString &t)
+    {
+        RpsDosErros.insert(Erros.size(), numeroRps);
+        Erros << t;
+    }
     void AddAviso(const QString &t) { Avisos << t; }
     void Init()
     {
         Avisos.clear();
         Erros.clear();
+        RpsDosErros.clear();
+        UltimoLoteGravado = 0;
     }
 };
 

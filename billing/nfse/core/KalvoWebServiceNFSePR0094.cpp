@@ -67,7 +67,11 @@ void TWebServicePR0094::CriarPastaLog() const
 QString TWebServicePR0094::EnviarMensagem(const QString &mensagem, const QString &nomeLog, const QString &soapAction)
 {
     TnEnviarMensagemSoapRequest r;
-    r.Envelope = mensagem.contains(L(":Envelope>")) ? mensagem : nSoap::EnveloparParaSoapPadrao(mensagem);
+    TnEnvelopeSoap envelope;
+    envelope.Soap12 = FSoap12;
+    envelope.Corpo = mensagem;
+    r.Envelope = mensagem.contains(L(":Envelope>")) ? mensagem : nSoap::Envelopar(envelope);
+    r.Soap12 = FSoap12;
     r.Url = FUrl;
     r.SoapAction = soapAction;
     r.PastaLog = FPathLog;
@@ -380,14 +384,16 @@ QString TCanceladorNFSePR0094::MontarXMLCancelarNfse() const
           "</IdentificacaoNfse> <CodigoCancelamento>%6</CodigoCancelamento> </InfPedidoCancelamento></Pedido>")
             .arg(Esc(FNsSchema), Esc(FNFSe.NumeroNfse.trimmed()), Esc(FNFSe.CnpjPrestador),
                  Esc(FNFSe.InscricaoMunicipalPrestador), Esc(FNFSe.CodigoMunicipio), Esc(FCodigoCancelamento));
+    // Signed where it travels, in the envelope that is posted: the city verifies the signature with the envelope's
+    // and the request's namespaces in scope.
     TnAssinarXmlRequest a;
-    a.Xml = pedido;
+    a.Xml = nSoap::EnveloparParaSoapPadrao(L("<CancelarNfse xmlns=\"%1\"><CancelarNfseEnvio xmlns=\"%2\" "
+                                             "xmlns:xsi=\"%3\" xsi:schemaLocation=\"%2 %2\">%4</CancelarNfseEnvio>"
+                                             "</CancelarNfse>")
+                                               .arg(Esc(FNsServico), Esc(FNsSchema), L(kNsXsi), pedido));
     a.Certificado = FCertSelecionado;
     a.Opcoes.Elemento = L("InfPedidoCancelamento");
-    const QString assinado = nXml::RemoverDeclaracao(TnUtilNFSE::AssinarXml2(a));
-    return L("<CancelarNfse xmlns=\"%1\"><CancelarNfseEnvio xmlns=\"%2\" xmlns:xsi=\"%3\" "
-             "xsi:schemaLocation=\"%2 %2\">%4</CancelarNfseEnvio></CancelarNfse>")
-        .arg(Esc(FNsServico), Esc(FNsSchema), L(kNsXsi), assinado);
+    return TnUtilNFSE::AssinarXml2(a);
 }
 
 TRetornoWS TCanceladorNFSePR0094::Cancelar()
@@ -412,7 +418,7 @@ void TCanceladorNFSePR0094::MontarRetornoWSCancelarNFSe(const QString &xml, TRet
     const TnXmlNode confirmacao = nXml::PegarNodePorNome(inicio, L("Confirmacao"));
     if (!confirmacao.IsNull() && confirmacao.TemFilhos()) {
         r.Sucesso = true;
-        r.DataCancelamento = nXml::DateTimeXMLToDateTime(nXml::ValueTagOrEmpty(confirmacao, L("DataHora")));
+        r.DataCancelamento = nXml::DateTimeXMLToDateTime(nXml::ValueTagOrEmpty(confirmacao, L("DataHoraCancelamento")));
     } else {
         const TnXmlNode lista = ListaComFilhos(inicio, L("ListaMensagemRetorno"));
         r.Titulo = lista.IsNull() ? L("Erro desconhecido")

@@ -41,6 +41,7 @@ class TWebServicePR0094
     QString FCertSelecionado; // asked for when empty, and the choice kept here
     bool FHomologacao = false;
     QStringList FSegredos; // masked in the logs
+    bool FSoap12 = false;  // the posts are SOAP 1.2 calls (the action in the content type)
 
     // Namespaces of the service and of the city's NFS-e schema.
     QString FNsServico = QStringLiteral("http://www.abrasf.org.br/ABRASF/arquivos/");

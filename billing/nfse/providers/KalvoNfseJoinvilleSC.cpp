@@ -119,16 +119,18 @@ TnTransmitidorLoteResponse TnTransmitidorLoteJoinvilleSC::Exec(const TnTransmiti
     const TCfgNfse *cfg = req.CfgNfse;
     const QString ns = Namespace(cfg);
     const QString cert = Certificado(req.Certificado);
-    QString lote = nXml::RemoverDeclaracao(req.Lote);
+    // Signed where it travels, inside the envelope: the city verifies each signature with the envelope's
+    // namespaces in scope.
+    QString envelope = L("<soapenv:Envelope xmlns:soapenv=\"%1\" xmlns:nfem=\"%2\"> <soapenv:Header/> <soapenv:Body> "
+                         "%3 </soapenv:Body>  </soapenv:Envelope>")
+                           .arg(L(NsSoap11), ns.toHtmlEscaped(), nXml::RemoverDeclaracao(req.Lote));
     for (int i = 1; i <= req.QtdeRPSGerados; ++i)
-        lote = Assinar(lote, L("XPath:(//*[local-name()=\"InfDeclaracaoPrestacaoServico\"])[%1]").arg(i),
-                       L("XPath:(//*[local-name()=\"ListaRps\"]/*[local-name()=\"Rps\"])[%1]").arg(i), cert,
-                       L(kEnveloped));
-    lote = Assinar(lote, L("LoteRps"), L("XPath://*[local-name()=\"EnviarLoteRpsEnvio\"]"), cert, L(kEnveloped));
-    const QString envelope = L("<?xml version=\"1.0\" encoding=\"UTF-8\"?> <soapenv:Envelope xmlns:soapenv=\"%1\" "
-                               "xmlns:nfem=\"%2\"> <soapenv:Header/> <soapenv:Body> %3 </soapenv:Body>  "
-                               "</soapenv:Envelope>")
-                                 .arg(L(NsSoap11), ns.toHtmlEscaped(), nXml::RemoverDeclaracao(lote));
+        envelope = Assinar(envelope, L("XPath:(//*[local-name()=\"InfDeclaracaoPrestacaoServico\"])[%1]").arg(i),
+                           L("XPath:(//*[local-name()=\"ListaRps\"]/*[local-name()=\"Rps\"])[%1]").arg(i), cert,
+                           L(kEnveloped));
+    envelope =
+        L("<?xml version=\"1.0\" encoding=\"UTF-8\"?> ") +
+        Assinar(envelope, L("LoteRps"), L("XPath://*[local-name()=\"EnviarLoteRpsEnvio\"]"), cert, L(kEnveloped));
     TnChamada c = Chamada(cfg, L("Url"), true, envelope, ns + L("/EnviarLoteRpsEnvio"), req.PastaLog,
                           L("Enviar_lote_%1").arg(req.NumeroLote));
     c.Certificado = cert;
@@ -209,11 +211,12 @@ TnCanceladorNfseResponse TnCanceladorNfseJoinvilleSC::Exec(const TnCanceladorNfs
                {15, L("</InfPedidoCancelamento>")},
                {12, L("</Pedido>")},
                {6, L("</CancelarNfseEnvio>")}});
-    pedido = nXml::RemoverDeclaracao(
-        Assinar(pedido, L("InfPedidoCancelamento"), L("XPath://*[local-name()=\"Pedido\"]"), cert, L(kEnveloped)));
-    const QString envelope = L("<soapenv:Envelope xmlns:soapenv=\"%1\" xmlns:xd=\"%2\">   <soapenv:Header/>   "
-                               "<soapenv:Body>%3   </soapenv:Body></soapenv:Envelope>")
-                                 .arg(L(NsSoap11), L(kNsDsig), pedido);
+    // Signed in the envelope it travels in (see the lot).
+    const QString envelope = nXml::RemoverDeclaracao(
+        Assinar(L("<soapenv:Envelope xmlns:soapenv=\"%1\" xmlns:xd=\"%2\">   <soapenv:Header/>   "
+                  "<soapenv:Body>%3   </soapenv:Body></soapenv:Envelope>")
+                    .arg(L(NsSoap11), L(kNsDsig), pedido),
+                L("InfPedidoCancelamento"), L("XPath://*[local-name()=\"Pedido\"]"), cert, L(kEnveloped)));
     resp.Conteudo = Enviar(Chamada(cfg, L("Url"), false, envelope, ns + L("/CancelarNfseEnvio"), req.PastaLogs,
                                    L("Cancelar_nfse_%1").arg(req.NfseResumo.NfseNumero)));
     const auto doc = Corpo(resp.Conteudo);

@@ -354,7 +354,7 @@ TnGeradorLoteResponse TnGeradorLoteSIGISS::Exec(const TnGeradorLoteRequest &req)
         for (ds.First(); !ds.Eof(); ds.Next(), ++posicao) {
             const QString problema = Validar(m, req.CodigoEscrit);
             if (!problema.isEmpty()) {
-                resp.AddErro(problema);
+                resp.AddErroRps(Texto(m.IdentificacaoRpsNumero).toInt(), problema);
                 continue;
             }
             if (req.Progresso)
@@ -378,6 +378,7 @@ TnGeradorLoteResponse TnGeradorLoteSIGISS::Exec(const TnGeradorLoteRequest &req)
                 erro = Mensagens(l.Dados);
             if (erro.isEmpty()) {
                 GravarProtocolo(req.CodigoEscrit, lote, protocolo, Texto(m.IdentificacaoRpsSerie), rps.toInt());
+                resp.UltimoLoteGravado = qMax(resp.UltimoLoteGravado, lote);
                 if (req.Progresso)
                     req.Progresso->IncProgressoTotal();
                 resp.AddAviso(L("RPS número: ") + rps +
@@ -392,7 +393,7 @@ TnGeradorLoteResponse TnGeradorLoteSIGISS::Exec(const TnGeradorLoteRequest &req)
             QFile f(arquivo);
             if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
                 f.write(erro.toUtf8());
-            resp.AddErro(L("Já informado. ") + arquivo);
+            resp.AddErroRps(rps.toInt(), L("Já informado. ") + arquivo);
         }
     } catch (const EnException &e) {
         // What was collected stays: the RPS already accepted are recorded.

@@ -4,6 +4,7 @@
 #include "billing/nfse/core/KalvoProvedoresNfse.h"
 #include "billing/nfse/providers/KalvoGeradorXmlDocPadraoAbrasf.h"
 #include "billing/nfse/providers/KalvoNfseTrocaSoap.h"
+#include "billing/nfse/providers/KalvoWsdlSimplISSv2.h"
 #include "framework/core/Literal.h"
 #include "framework/core/Nutil.h"
 #include "framework/data/ClientDataSet.h"
@@ -118,18 +119,28 @@ TnTransmitidorLoteResponse TnTransmitidorSimplISSv2::Exec(const TnTransmitidorLo
                        L(" </sis:GerarNfse>  </soapenv:Body>  </soapenv:Envelope> ");
     envelope = Assinar(envelope, L("InfDeclaracaoPrestacaoServico"), L("XPath:(//*[local-name()=\"Rps\"])[1]"), cert);
     envelope.replace(L("<soapenv:Header />"), L("<soapenv:Header/>"));
-    resp.Conteudo = Enviar(Chamada(cfg, L("UrlServico"), true, envelope, NsServico(cfg) + L("/INfseService/GerarNfse"),
-                                   req.PastaLog, L("Enviar_lote_%1").arg(req.NumeroLote)));
+    resp.Conteudo = Enviar(Chamada(cfg, L("UrlServico"), true, envelope,
+                                   nContratoSimplISSv2::SoapAction(NsServico(cfg), L("GerarNfse")), req.PastaLog,
+                                   L("Enviar_lote_%1").arg(req.NumeroLote)));
     const auto doc = TnXMLDocument::CarregarTexto(resp.Conteudo);
     resp.Erros = Mensagens(doc->Raiz());
-    for (const TnXmlNode &n : TnXmlUtils::SelectNodes(doc->Raiz(), TnXmlUtils::X({L("Nfse")}))) {
-        TnNfseResumo r;
-        r.NfseNumero = Texto(n, L("Numero")).trimmed();
-        r.NumeroNS = req.NumeroNsInicial;
-        r.SerieNS = req.Serie;
-        r.CodigoVerif = Texto(n, L("CodigoVerificacao")).trimmed();
-        r.DataEmissao = Nutil::Now();
-        resp.NfseGeradas << r;
+    // The issued NFS-e, read as the contract's GerarNfseResposta: ListaNfse / CompNfse / Nfse / InfNfse.
+    const TnXmlNode resposta = nXml::PegarNodePorNome(doc->Raiz(), L("GerarNfseResposta"));
+    if (!resposta.IsNull()) {
+        const auto gerada = nContratoSimplISSv2::TnObjeto::Ler(resposta, L("GerarNfseResposta"));
+        const auto *lista = gerada.ObjetoDe(L("ListaNfse"));
+        const auto *comp = lista ? lista->ObjetoDe(L("CompNfse")) : nullptr;
+        const auto *nfse = comp ? comp->ObjetoDe(L("Nfse")) : nullptr;
+        const auto *inf = nfse ? nfse->ObjetoDe(L("InfNfse")) : nullptr;
+        if (inf && !inf->Valor(L("Numero")).isEmpty()) {
+            TnNfseResumo r;
+            r.NfseNumero = inf->Valor(L("Numero"));
+            r.NumeroNS = req.NumeroNsInicial;
+            r.SerieNS = req.Serie;
+            r.CodigoVerif = inf->Valor(L("CodigoVerificacao"));
+            r.DataEmissao = Nutil::Now();
+            resp.NfseGeradas << r;
+        }
     }
     const TnXmlNode resultado = nXml::PegarNodePorNome(doc->Raiz(), L("GerarNfseResult"));
     if (!resp.NfseGeradas.isEmpty() && !resultado.IsNull())
@@ -160,7 +171,8 @@ TnCanceladorNfseResponse TnCanceladorSimplISSV2::Exec(const TnCanceladorNfseRequ
     envelope = Assinar(envelope, L("XPath://*[local-name()=\"InfPedidoCancelamento\"]"),
                        L("XPath://*[local-name()=\"Pedido\"]"), cert);
     resp.Conteudo = Enviar(Chamada(cfg, L("URLCancelamento"), false, envelope,
-                                   NsServico(cfg) + L("/INfseService/CancelarNfse"), req.PastaLogs, L("cancelamento")));
+                                   nContratoSimplISSv2::SoapAction(NsServico(cfg), L("CancelarNfse")), req.PastaLogs,
+                                   L("cancelamento")));
     const auto doc = TnXMLDocument::CarregarTexto(resp.Conteudo);
     LerConfirmacaoCancelamento(doc->Raiz(), resp);
     return resp;

@@ -648,6 +648,29 @@ TEST_F(DbCancelarNfseTest, TheAbrasfCitiesWithTheirOwnEnvelopesCancelWithTheirCi
     }
 }
 
+TEST_F(DbCancelarNfseTest, AnRpsTheCityNeverTurnedIntoAnNfseIsNotSentAndNotMarkedCancelled)
+{
+    // Invoice 3 has no NFS-e number: whatever the city would answer, no request goes out with an empty number and
+    // its complement stays "cancellation requested".
+    for (int sistema : {12, 13, 31, 34, 41, 42, 59, 62, 66, 67, 95, 96, 106}) {
+        SCOPED_TRACE(sistema);
+        TnServidorHttpsTeste srv(FCerts, false);
+        srv.Responder(QString(), {200, S("text/xml"), Aceito()});
+        Exec("update SERVICONOTACOMPLEM set NFSESTATUS = '1', NFSECANCELAMENTODATA = null where NUMERONS = 3");
+        Exec("update SERVICONOTA set CANCELADANS = '0'");
+        Sistema(sistema, srv.Url(S("/cidade/axis2/services/nfse")));
+        Exec("update CFGNFSE set CONFIGURACOES = CONFIGURACOES || ?",
+             {QVariant(S("\nUrl=") + srv.Url(S("/cidade/axis2/nfse")))});
+        const TnResultadoExecucao r = Desfazer(3, "3");
+        EXPECT_TRUE(srv.Requisicoes().isEmpty()) << srv.Requisicoes().value(0).Corpo.toStdString();
+        EXPECT_EQ(Complemento(3), S("3|")) << Linhas().join(S("\n")).toStdString();
+        EXPECT_TRUE(Linhas().contains(S("0:Não foi possível excluir a NFSe relativa ao RPS Nº 000003; Série A: RPS não "
+                                        "possui Número de NFSe. Por favor, confira o complemento do RPS.")))
+            << Linhas().join(S("\n")).toStdString();
+        EXPECT_EQ(r.Erros, 1);
+    }
+}
+
 TEST_F(DbCancelarNfseTest, ARefusalIsShownWithItsMessageAndTheInvoiceStaysCancellationRequested)
 {
     TnServidorHttpsTeste srv(FCerts, true);

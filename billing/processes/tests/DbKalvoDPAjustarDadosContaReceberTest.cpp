@@ -2,6 +2,7 @@
 // failures listed in the log while the others are booked, a booking failure rolling the run back; and the payables
 // migration rerun refusing clearly while the migration is missing.
 #include "billing/processes/tests/DbServicoVariavelApoio.h"
+#include "tests/support/TestMain.h"
 #include "framework/core/Settings.h"
 
 #include <QFile>
@@ -45,7 +46,7 @@ class DbAjustarDadosContaReceberTest : public DbServicoVariavelBase
     }
     void TearDown() override
     {
-        qunsetenv("KALVO_DATA_DIR");
+        RestaurarPastaDadosDaExecucao();
         DbServicoVariavelBase::TearDown();
     }
     static void Recebido(const char *doc, int seq, const char *valor, const char *desconto, const QDate &data)

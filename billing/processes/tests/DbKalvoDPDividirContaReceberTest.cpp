@@ -1,6 +1,7 @@
 // The split as a process, on a generated invoice: its receivable in three instalments, received by hand, from a cash
 // entry and by the collective receipt, each booked as a financial transaction.
 #include "billing/processes/tests/DbGerarNotaFiscalApoio.h"
+#include "tests/support/TestMain.h"
 #include "framework/contracts/CaixaItem.h"
 #include "framework/modules/DMClientDataSet.h"
 
@@ -125,7 +126,7 @@ TEST_F(DbDividirContaReceberTest, AGeneratedInvoiceIsSplitAndEachInstalmentRecei
     const TnResultadoExecucao ajuste = nExecutarProcessoPorNome(
         S("TKalvoDPAjustarDadosContaReceber"),
         {S("pCodigoEscrit=1"), S("pCodigoContaOrigemPadrao=7"), S("pDataInicial=2024-01-01")}, &linhas);
-    qunsetenv("KALVO_DATA_DIR");
+    RestaurarPastaDadosDaExecucao();
     ASSERT_TRUE(ajuste.Ok()) << ajuste.Mensagem.toStdString() << linhas.toStdString();
 
     EXPECT_EQ(Receber(), (QStringList{documento + S("-1 25/03 400.00 3"), documento + S("-2 25/04 300.00 3"),

@@ -2,6 +2,7 @@
 // wait unbooked for the adjustment utility, which books them in the financial transactions and balances; what is
 // listed, the marks, and a refusal that writes nothing.
 #include "billing/model/KalvoMensagens.h"
+#include "tests/support/TestMain.h"
 #include "billing/processes/tests/DbServicoVariavelApoio.h"
 #include "framework/modules/DMClientDataSet.h"
 
@@ -44,7 +45,7 @@ class DbRecebimentoColetTest : public DbServicoVariavelBase
     }
     void TearDown() override
     {
-        qunsetenv("KALVO_DATA_DIR");
+        RestaurarPastaDadosDaExecucao();
         DbServicoVariavelBase::TearDown();
     }
     std::map<QString, QString> Painel(const std::map<QString, QString> &mais = {}) const

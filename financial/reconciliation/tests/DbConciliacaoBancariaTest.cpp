@@ -1,6 +1,7 @@
 // The bank reconciliation engine: statement files of each kind read into lines (whole or not at all), matched
 // against the bank account's open cash entries, saved once, and taken back.
 #include "financial/ledger/tests/FinanceiroTeste.h"
+#include "framework/contracts/CriarDMAs.h"
 #include "framework/finance/ConciliacaoBancaria.h"
 #include "framework/finance/ExtratoBancario.h"
 #include "framework/finance/FprMensagens.h"
@@ -295,6 +296,45 @@ TEST_F(DbConciliacaoBancariaTest, MatchesByValueDateWindowAndDocumentAndMakesThe
     EXPECT_EQ(deNovo->CaixaExtratos().size(), 3u);
 }
 
+// The fee's transaction is a movement of the reconciliation's kind, which the accounting of movements takes: once
+// accounted, the bank's ledger account is credited with the fee the bank's cash account was.
+TEST_F(DbConciliacaoBancariaTest, TheFeeTransactionIsAccountedWithTheMovements)
+{
+    Sql("insert into EMPRESA (CODIGOEMPRESA, NOMEEMPRESA) values (1, 'Empresa')");
+    Sql("update ESCRITORIO set CODIGOEMPRESA = 1, CODIGOESTAB = 1 where CODIGOESCRIT = 1");
+    Sql("insert into FPRCFGFINANCEIRO (CODIGOESCRIT, CONTABILIZA) values (1, 1)");
+    Sql("insert into TABELACTB (CODIGOTABELACTB, DESCRTABELACTB, CODIGOMODULO) values (1, 'Tarifas', 52), "
+        "(2, 'Banco', 52)");
+    Sql("insert into TABELACTBREGRA (CODIGOTABELACTB, CODIGOREGRA, ORIGEMCONTACTB, NATUREZAREGRA, CONTACTB, "
+        "CODIGOHISTORICO, COMPLEMENTOHIST, REGRAVALOR) values (1, 1, 0, 1, 4100, 0, 'Tarifa [HistFin]', 'VALOR'), "
+        "(1, 2, 0, -1, 1110, 0, 'Tarifa [HistFin]', 'VALOR')");
+    Sql("insert into FPRCONTATABELACTB (CODIGOCONTA, TIPOCONTACTB, CODIGOTABELACTB) values (20, 1, 1), (10, 1, 2)");
+    auto m = Motor("extrato-102.ofx");
+    ASSERT_TRUE(m->SalvarConciliacao()) << Mensagens(*m).toStdString();
+    ASSERT_EQ(m->TransacoesGeradas.size(), 1);
+    const int acerto = m->CodigoTransacaoGerada();
+    EXPECT_EQ(Valor("FPRACERTO", "FINALIDADEACERTO", "CODIGOACERTO = ?", {acerto}).toInt(), 3);
+    EXPECT_EQ(Valor("FPRACERTO", "TIPOACERTO", "CODIGOACERTO = ?", {acerto}).toInt(), 4);
+    EXPECT_EQ(Contar("FPRCAIXA", "CODIGOCONTA = 10 and TIPOMOVCAIXA = -1 and VALORCAIXA = 29.9"), 2)
+        << "the typed subscription and the fee, both out of the bank";
+
+    auto p = CriarDMNovoAs<TnDMPowerParam>(S("TnFprDPGerarIntegracaoContabil"));
+    ASSERT_TRUE(p);
+    p->Configurar();
+    p->Param(S("pCodigoEscrit")).SetAsInteger(1);
+    p->Param(S("pDataInicial")).SetAsDate(QDate(2026, 1, 1));
+    p->Param(S("pDataFinal")).SetAsDate(QDate(2026, 1, 31));
+    p->Param(S("pGerar")).SetAsString(S("4"));
+    p->Param(S("pDeletar")).SetAsString(S("0"));
+    const TnResultadoExecucao r = nExecutarProcesso(*p, {.Interativo = false});
+    ASSERT_EQ(r.Status, TnStatusExecucao::Concluido) << r.Mensagem.toStdString();
+    EXPECT_GT(Contar("FPRACERTOCTB", "CODIGOACERTO = ?", {acerto}), 0);
+#define DO_ACERTO "FPRCHAVELCTOCTB in (select FPRCHAVELCTOCTB from FPRACERTOCTB where CODIGOACERTO = ?)"
+    EXPECT_EQ(Contar("FPRLCTOCTB", "CONTACTBCRED = 1110 and VALORLCTOCTB = 29.9 and " DO_ACERTO, {acerto}), 1);
+    EXPECT_EQ(Contar("FPRLCTOCTB", "CONTACTBDEB = 4100 and VALORLCTOCTB = 29.9 and " DO_ACERTO, {acerto}), 1);
+#undef DO_ACERTO
+}
+
 // A cash entry typed before the mark was written (empty) is open, as one marked 0; one marked 1 is not.
 TEST_F(DbConciliacaoBancariaTest, OnlyOpenEntriesAreOffered)
 {
@@ -481,7 +521,13 @@ TEST_F(DbConciliacaoBancariaTest, TheProcessShowsMatchesLinksByHandAndSaves)
     EXPECT_EQ(coluna(*cx, "CodigoCaixa"), (QStringList{S("2"), S("3"), S("4")})) << "entry 4 is still partly open";
     EXPECT_EQ(coluna(*cx, "ValorConciliado").value(2), S("12.47"));
 
-    // Undo the automatic link with Delete: the deposit comes back to both sides.
+    // Undo the automatic link with Delete, after the question: "Não" keeps it; "Sim" brings the deposit back to
+    // both sides.
+    Dialogs().Responder(S("Não"));
+    EXPECT_TRUE(p->Grade(S("GridCaixaExtrato"))->OnTecla(0, Qt::Key_Delete, 0));
+    EXPECT_EQ(lg->RecordCount(), 2);
+    EXPECT_EQ(Dialogs().Textos().value(Dialogs().Textos().size() - 1), S("Deseja remover a ligação de Caixa/Extrato?"));
+    Dialogs().Responder(S("Sim"));
     EXPECT_TRUE(p->Grade(S("GridCaixaExtrato"))->OnTecla(0, Qt::Key_Delete, 0));
     EXPECT_EQ(lg->RecordCount(), 1);
     EXPECT_EQ(ex->RecordCount(), 1);
@@ -517,6 +563,7 @@ TEST_F(DbConciliacaoBancariaTest, TheWindowIsWorkedByKeyboard)
     // Undo the interest's link, then make it again by keyboard.
     ligacoes->Tabela()->setFocus();
     ligacoes->Tabela()->setCurrentIndex(ligacoes->Tabela()->model()->index(1, 1));
+    Dialogs().Responder(S("Sim"));
     QTest::keyClick(ligacoes->Tabela(), Qt::Key_Delete);
     ASSERT_EQ(ligacoes->Tabela()->model()->rowCount(), 1);
     ASSERT_EQ(extrato->Tabela()->model()->rowCount(), 1);
@@ -545,6 +592,67 @@ TEST_F(DbConciliacaoBancariaTest, ARunWithoutAWindowRecordsTheAutomaticLinks)
     }
     EXPECT_EQ(Contar("FPRCBLIGACAOEX"), 3);
     EXPECT_EQ(Contar("FPRACERTO"), 1);
+}
+
+// The reconciliation takes one office or several: the deposit typed in office 2 is matched only when office 2 is
+// among those chosen; an office that does not exist is refused before anything runs.
+TEST_F(DbConciliacaoBancariaTest, SeveralOfficesAreReconciledTogether)
+{
+    Escritorio(2);
+    Sql("update FPRCAIXA set CODIGOESCRIT = 2 where CODIGOCAIXA = 1");
+    const auto rodar = [](const char *escritorios) {
+        auto p = Processo();
+        return nExecutarProcessoSemJanela(*p, {S("pCodigoEscrit=") + S(escritorios), S("pCodigoPessoaFin=1"),
+                                               S("pContaBco=10"), S("pTipoArquivo=2"),
+                                               S("pCaminhoArq=") + Dados("extrato-102.ofx")});
+    };
+    EXPECT_FALSE(rodar("7").Ok());
+    EXPECT_EQ(Contar("FPRCBLIGACAOEX"), 0);
+    ASSERT_TRUE(rodar("1").Ok());
+    EXPECT_EQ(Contar("FPRCBLIGACAOEX"), 2) << "the deposit is office 2's";
+    ASSERT_TRUE(rodar("1,2").Ok());
+    EXPECT_EQ(Contar("FPRCBLIGACAOEX"), 3);
+    EXPECT_EQ(Contar("FPRCAIXA", "CODIGOESCRIT = 2 and CODIGOCAIXA = 1 and LCTOCONCICAIXA = 1"), 1);
+}
+
+// Reconciling two offices, the fee's entry to be made has no office: the save refuses it and sends the clerk to
+// F6; on that link, with nothing selected, F6 asks the office, one of the reconciled ones, and the save makes the
+// entry there.
+TEST_F(DbConciliacaoBancariaTest, F6OnALinkGivesTheOfficeOfTheEntryToBeMade)
+{
+    Escritorio(2);
+    auto p = Processo();
+    TnFrmPowerParam frm(*p);
+    frm.resize(1024, 768);
+    KalvoTeste::Mostrar(frm);
+    ParametrosConta(*p, "extrato-102.ofx");
+    p->Param(S("pCodigoEscrit")).SetAsString(S("1,2"));
+    ASSERT_TRUE(frm.Executar().Ok()) << frm.LinhasMensagens().join(S("\n")).toStdString();
+    TnClientDataSet *lg = p->Grade(S("GridCaixaExtrato"))->DataSet;
+    int tarifa = -1;
+    for (int i = 0; i < lg->RecordCount(); ++i)
+        if (lg->ValueAt(i, lg->FieldIndex(S("DescricaoExtrato"))).toString().startsWith(S("TARIFA")))
+            tarifa = i;
+    ASSERT_GE(tarifa, 0);
+    ASSERT_TRUE(nValor::IsNull(lg->ValueAt(tarifa, lg->FieldIndex(S("CodigoEscrit")))) ||
+                lg->ValueAt(tarifa, lg->FieldIndex(S("CodigoEscrit"))).toInt() <= 0);
+    EXPECT_FALSE(p->Gravar({.Interativo = false}).Ok());
+    EXPECT_EQ(Contar("FPRCBLIGACAOEX"), 0);
+
+    p->Grade(S("GridCaixaExtrato"))->OnLinhaAtual(tarifa);
+    Dialogs().ResponderTexto(S("7"));
+    Dialogs().Responder(0); // the refusal's box
+    QTest::keyClick(&frm, Qt::Key_F6);
+    EXPECT_TRUE(QString(frm.LinhasMensagens().join(S(" ")) + Dialogs().Textos().join(S(" ")))
+                    .contains(S("escritórios da conciliação")))
+        << frm.LinhasMensagens().join(S("\n")).toStdString() << Dialogs().Textos().join(S("\n")).toStdString();
+    p->Grade(S("GridCaixaExtrato"))->OnLinhaAtual(tarifa);
+    Dialogs().ResponderTexto(S("2"));
+    QTest::keyClick(&frm, Qt::Key_F6);
+    EXPECT_EQ(Dialogs().Chamadas().last().texto, S("Escritório"));
+    ASSERT_TRUE(p->Gravar({.Interativo = false}).Ok());
+    EXPECT_EQ(Contar("FPRCAIXA", "CODIGOESCRIT = 2 and CODIGOCONTA = 20"), 1);
+    EXPECT_EQ(Contar("FPRCBLIGACAOEX"), 3);
 }
 
 // A statement line with no cash entry: F6 with the line alone opens the detail, whose confirmation makes the entry
@@ -609,7 +717,9 @@ TEST_F(DbConciliacaoBancariaTest, PartialGroupingAndUnreconcilingFromTheWindow)
     };
     // The two payments leave their automatic links (the boleto's entry and the fee's new one).
     ASSERT_EQ(lg->RecordCount(), 3);
+    Dialogs().Responder(S("Sim"));
     tecla(ligacoes, 2, Qt::Key_Delete);
+    Dialogs().Responder(S("Sim"));
     tecla(ligacoes, 1, Qt::Key_Delete);
     ASSERT_EQ(ex->RecordCount(), 2);
 
@@ -666,6 +776,7 @@ TEST_F(DbConciliacaoBancariaTest, PartialGroupingAndUnreconcilingFromTheWindow)
     // The deposit's line with two entries (1 and a new 1500 one) would make a cash group; here the fee line and
     // the rest of entry 5 plus entry 4 do not add up, so group the two payments' lines instead: undo the partial
     // link and link entry 5 whole to both lines.
+    Dialogs().Responder(S("Sim"));
     tecla(ligacoes, 1, Qt::Key_Delete);
     ASSERT_EQ(ex->RecordCount(), 2);
     for (int i = 0; i < ex->RecordCount(); ++i)

@@ -62,6 +62,30 @@ TEST_F(DbConciliacaoProcessosTest, DescriptionsOfAStatementAreListedOnceAndStore
     EXPECT_EQ(p->nClientDataSet().RecordCount(), 2);
 }
 
+// Descriptions longer than the column are listed, compared and stored as the column keeps them: one stored cut is
+// known already, two that differ only past the cut are one new description, stored once.
+TEST_F(DbConciliacaoProcessosTest, LongDescriptionsAreListedComparedAndStoredAsStored)
+{
+    Escritorio(1);
+    const QString ted = S("TED RECEBIDA DE CLIENTE COM NOME MUITO LONGO PARA CABER NA COLUNA DO B");
+    const QString titulo = S("PAGAMENTO DE TITULO EM COBRANCA REGISTRADA NO BANCO CORRESPONDENTE AGE");
+    ASSERT_EQ(ted.size(), 70);
+    Sql("insert into FPRCBEXTRATO (CODIGOEXTRATO, DESCREXTRATO) values (1, ?)", {titulo});
+    auto p = Processo("TnFprDPBuscarDadosCadastraisExtrato");
+    p->Param(S("pCodigoEscrit")).SetAsString(S("1"));
+    p->Param(S("pTipoArquivo")).SetAsInteger(2);
+    p->Param(S("pCaminhoArq")).SetAsString(Dados("extrato-descricoes-longas.ofx"));
+    p->ExecutarExterno();
+    EXPECT_EQ(Coluna(*p, "Descricao"), QStringList{ted});
+    QMetaObject::invokeMethod(p.get(), "Salvar");
+    EXPECT_EQ(Contar("FPRCBEXTRATO"), 2);
+    EXPECT_EQ(Contar("FPRCBEXTRATO", "DESCREXTRATO = ?", {ted}), 1);
+
+    // Run again: everything in the file is known.
+    p->ExecutarExterno();
+    EXPECT_TRUE(Coluna(*p, "Descricao").isEmpty());
+}
+
 TEST_F(DbConciliacaoProcessosTest, ADescriptionRunOnAFileOfAnotherKindStops)
 {
     Escritorio(1);

@@ -2,6 +2,7 @@
 // the line and in the saved transaction; its refusals; and lines in another currency taking the quote of the
 // operation date.
 #include "financial/ledger/tests/FinanceiroTeste.h"
+#include "framework/core/Exceptions.h"
 #include "framework/core/Mensagens.h"
 #include "framework/finance/FprMensagens.h"
 #include "framework/finance/Transacao.h"
@@ -443,6 +444,66 @@ TEST_F(DbFprDPTransacaoDetalhamentoTest, AStoredLineOnAnotherAccountIsReplacedIn
     EXPECT_EQ(Linhas("FPRCAIXA"), 3);
     EXPECT_EQ(Coluna("FPRCAIXA", "VALORCAIXA", "CODIGOCONTA = 1"), Decimal(60));
     EXPECT_EQ(nDMSQLDataSet::PegarQtdRegistro(S("FPRCAIXA"), QString(), S("CODIGOCONTA = 20")), 0);
+}
+
+// In a payment's titles dialog "Rateio Centros de Custo" (Ctrl+Shift+R) is offered on a chosen title whose account
+// takes cost centres and opens the apportionment of its line; one transaction per title is refused while the
+// destination has more than one line.
+TEST_F(DbFprDPTransacaoDetalhamentoTest, TheTitlesDialogApportionsAChosenTitleAndRefusesOnePerTitleOverTwoLines)
+{
+    EstruturaCentros("9.9.99");
+    Centro(100, "1", 1);
+    Centro(101, "1.1", 2);
+    Sql("insert into FPRCONTARATEIOAUTOR (CODIGOCONTA) values (21)"); // the expense account takes cost centres
+    CabecalhoPagar(2, Decimal(180));
+    Parcela(1, Decimal(80));
+    Parcela(2, Decimal(100));
+    auto e = Editor(2, QDate(2026, 3, 10));
+    ASSERT_TRUE(e);
+    TnFrmPowerParam editor(*e);
+    KalvoTeste::Mostrar(editor);
+    TTransacao &t = TTransacao::GetInstance();
+    for (int i = 0; i < 2; ++i) {
+        TConta &d = t.AddContaDestino();
+        t.SetCodigoConta(d, 10);
+        t.SetValorConta(d, Decimal(90));
+    }
+    QStringList abertos;
+    MostrarProcessos([&](TnFrmPowerParam &frm, TnDMPowerParam &dp, int, int) {
+        abertos << dp.ClassName();
+        if (dp.ClassName() != S("TnFprDPTransacaoTitulo"))
+            return false;
+        QPushButton *rateio = frm.BotaoProcesso(S("btnRateioCC"));
+        EXPECT_NE(rateio, nullptr);
+        if (!rateio)
+            return false;
+        EXPECT_EQ(rateio->text(), S("Rateio Centros de Custo"));
+        EXPECT_FALSE(rateio->isEnabled()) << "no title chosen yet";
+        QTableView *tv = frm.Grade(S("grdTitulos"))->Tabela();
+        tv->setFocus();
+        tv->setCurrentIndex(tv->model()->index(0, 1));
+        QTest::keyClick(tv, Qt::Key_Return);
+        EXPECT_TRUE(rateio->isEnabled());
+        QTest::keyClick(tv, Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(t.ContaCurrent, t.Origem.empty() ? nullptr : t.Origem.front().get());
+        try {
+            dp.npqPowerParam().AplicarValores({S("pGerarUmaTransacaoPorTitulo=1")});
+            ADD_FAILURE() << "accepted";
+        } catch (const EnException &x) {
+            EXPECT_EQ(x.Message(),
+                      S("Para Recebimento com Múltiplas Transações deve Informar Apenas uma Conta no Destino."));
+        }
+        EXPECT_EQ(dp.Param(S("pGerarUmaTransacaoPorTitulo")).GetAsIntegerDef(-1), 0) << "back to Não";
+        if (!qEnvironmentVariableIsEmpty("KALVO_FOTOS"))
+            frm.grab().save(QString::fromLocal8Bit(qgetenv("KALVO_FOTOS")) + S("/transacao-titulos-rateio.png"));
+        frm.reject();
+        return true;
+    });
+    QTest::keyClick(editor.Editor(S("pDataOper")), Qt::Key_T, Qt::ShiftModifier | Qt::ControlModifier);
+    for (int i = 0; i < 50 && abertos.isEmpty(); ++i)
+        QTest::qWait(20);
+    EXPECT_EQ(abertos, (QStringList{S("TnFprDPTransacaoTitulo"), S("TnFprDPTransacaoRateioCentroCusto")}));
+    nSetExibirModal([](TnComponent &, int, int) { return false; });
 }
 
 // A payment's titles: the open instalments listed and filtered, Enter chooses one (a line valued at its balance, the

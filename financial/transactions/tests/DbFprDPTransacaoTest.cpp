@@ -921,6 +921,44 @@ TEST_F(DbFprDPTransacaoTest, TheBalanceIsRedGreenOrBlackByTheTotals)
     TTransacao::GetInstance().TemAlteracao = false;
 }
 
+// A stored transaction shows in the status strip who altered it last and when; a new entry, and a stored one never
+// altered, show nothing there. The strip fits the 1024x768 window.
+TEST_F(DbFprDPTransacaoTest, AStoredTransactionShowsItsLastAlteration)
+{
+    ASSERT_NO_FATAL_FAILURE(GravarRecebimento("20=150,00", "10=150,00"));
+    ASSERT_NO_FATAL_FAILURE(GravarRecebimento("20=80,00", "10=80,00"));
+    Sql("insert into USUARIO (CODIGOUSUARIO, NOME, LOGIN, ATIVO, ADMINISTRADOR) values (77, 'Maria Souza', 'maria', "
+        "1, 0)");
+    Sql("update FPRACERTO set CODIGOUSUARIO = 77, DATAHORAALTERACAO = ? where CODIGOACERTO = 1",
+        {QDateTime(QDate(2026, 3, 11), QTime(14, 5, 6))});
+    Sql("update FPRACERTO set DATAHORAALTERACAO = null where CODIGOACERTO = 2");
+    auto e = EditorTransacao();
+    ASSERT_TRUE(e);
+    const std::unique_ptr<TnFrmPowerParam> janela(nCriarJanelaProcesso(*e));
+    ASSERT_TRUE(janela);
+    TnFrmPowerParam &frm = *janela;
+    ASSERT_NO_FATAL_FAILURE(AbrirNovaTransacao(*e, frm, 1));
+    auto *painel = frm.findChild<QLabel *>(S("pnlUltimaAlteracao"));
+    ASSERT_NE(painel, nullptr);
+    Assentar();
+    EXPECT_EQ(painel->text(), QString());
+
+    ASSERT_NO_FATAL_FAILURE(AbrirGravada(*e, frm, 1));
+    Assentar();
+    EXPECT_EQ(painel->text(), S("Última Alteração de Maria Souza em 11/03/2026 14:05:06"));
+    EXPECT_EQ(painel->width(), 380);
+    EXPECT_TRUE(painel->isVisible());
+    EXPECT_LE(painel->mapTo(&frm, QPoint(0, painel->height())).y(), frm.height());
+    auto *cabecalho = frm.findChild<QLabel *>(S("pnlTransacao"));
+    ASSERT_NE(cabecalho, nullptr);
+    EXPECT_TRUE(cabecalho->text().contains(S("Operação: Recebimento"))) << cabecalho->text().toStdString();
+    Foto(frm, "transacao-ultima-alteracao.png");
+
+    ASSERT_NO_FATAL_FAILURE(AbrirGravada(*e, frm, 2));
+    Assentar();
+    EXPECT_EQ(painel->text(), QString());
+}
+
 // "Integração Contábil" is offered for a stored transaction of an office whose financial configuration accounts
 // (accrual 1 or cash 2); with accounting off, or not configured, there are no entries to show. A new entry never.
 TEST_F(DbFprDPTransacaoTest, TheAccountingIntegrationFollowsTheOfficesSetting)

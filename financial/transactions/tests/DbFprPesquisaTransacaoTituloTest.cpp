@@ -167,6 +167,42 @@ TEST_F(DbFprPesquisaTransacaoTituloTest, TitlesAreListedWithTheirTransactions)
     }
 }
 
+// A receivable of the financial module, its first instalment received by transaction 6: it is found among the
+// receipts, one title row per instalment received, beside the billing receivable, and by its document.
+TEST_F(DbFprPesquisaTransacaoTituloTest, ReceiptsOfTheFinancialReceivablesAreFound)
+{
+    Sql("insert into FPRCONTARECEBERCAB (CODIGOESCRIT, CODIGORECEBERCAB, CODIGOPESSOAFIN, DATALANCAMENTORECCAB, "
+        "CODIGOCONTA, TIPOVENCTOCAB, PARCELASCAB, DATAVENCTORECCAB, VALORRECCAB) values (1, 8, 6, ?, 20, 0, 2, ?, "
+        "300)",
+        {Dia(1), Dia(9)});
+    for (int p : {1, 2})
+        Sql("insert into FPRCONTARECEBER (CODIGOESCRIT, CODIGORECEBERCAB, CODIGORECEBER, DOCUMENTOREC, PARCELAREC, "
+            "DATALANCAMENTOREC, DATAVENCIMENTOREC, VALORREC, SALDOREC, SITUACAOREC, CODIGOCONTA, CODIGOPESSOAFIN) "
+            "values (1, 8, ?, 'NF 33', ?, ?, ?, 150, ?, ?, 20, 6)",
+            {10 + p, p, Dia(1), Dia(8 + p), p == 1 ? 0 : 150, p == 1 ? 3 : 1});
+    Acerto(6, 1, 150, Dia(15));
+    Sql("insert into FPRCAIXA (CODIGOESCRIT, CODIGOCAIXA, DATACAIXA, TIPOMOVCAIXA, CODIGOCONTA, ORIGEMLCTOCAIXA, "
+        "VALORCAIXA, LCTOCONCICAIXA) values (1, 3, ?, -1, 20, 1, 150, 0), (1, 4, ?, 1, 10, 2, 150, 0)",
+        {Dia(15), Dia(15)});
+    Sql("insert into FPRACERTOCX (CODIGOESCRIT, CODIGOACERTO, CODIGOCAIXA, CODIGOCONTA, TIPOMOVCAIXA, VALORCAIXA, "
+        "ORIGEMCAIXA, CODIGORECEBERCAB, CODIGORECEBER) values (1, 6, 3, 20, -1, 150, 1, 8, 11), "
+        "(1, 6, 4, 10, 1, 150, 2, null, null)");
+    auto p = Pesquisa();
+    ASSERT_TRUE(p);
+    TnFrmPowerParam frm(*p);
+    KalvoTeste::Mostrar(frm);
+    p->Param(S("pTipoTitulo")).SetAsString(S("1"));
+    ASSERT_TRUE(frm.Executar().Ok()) << frm.LinhasMensagens().join(S("|")).toStdString();
+    EXPECT_EQ(Resultado(frm), (QStringList{S("Recebimento;A10;1/1;150,00;08/03/2026;Total;6;Cliente Seis"),
+                                           S(" > 4;13/03/2026;Integração Faturamento;150,00"),
+                                           S("Recebimento;8;1/2;150,00;09/03/2026;Quitado;6;Cliente Seis"),
+                                           S(" > 6;15/03/2026;Transação;150,00")}));
+    p->Param(S("pNumeroDctoCr")).SetAsString(S("NF 33"));
+    ASSERT_TRUE(frm.Executar().Ok()) << frm.LinhasMensagens().join(S("|")).toStdString();
+    EXPECT_EQ(Resultado(frm), (QStringList{S("Recebimento;8;1/2;150,00;09/03/2026;Quitado;6;Cliente Seis"),
+                                           S(" > 6;15/03/2026;Transação;150,00")}));
+}
+
 // The kinds are ticked in their list (F2 in the field): what was typed before comes ticked, the ticked codes
 // replace the text, and the search takes exactly those kinds.
 TEST_F(DbFprPesquisaTransacaoTituloTest, KindsAreTickedInTheirListAndSearched)

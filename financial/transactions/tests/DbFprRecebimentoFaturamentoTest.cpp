@@ -361,6 +361,50 @@ TEST_F(DbFprRecebimentoFaturamentoTest, TheReceiptIsWrittenInOneWriteAndGivenBac
     EXPECT_EQ(Dinheiro(Valor("FPRCONTASALDO", "sum(VALORDEB - VALORCRED)")), Decimal());
 }
 
+// A title of 865.00 received in two parts: 500.00 settled with 20.15 of discount, 4.10 of interest and 2.05 of fine
+// (486.00 into the bank), then the 365.00 left. Each receipt stores the money received apart from its discount and
+// charges, to the cent, and the title is settled by what was received plus the discounts.
+TEST_F(DbFprRecebimentoFaturamentoTest, EachPartOfAReceiptIsStoredToTheCent)
+{
+    const auto receber = [](const char *valor, const char *desconto, const char *juro, const char *multa,
+                            const char *banco) {
+        TTransacao::Destruir();
+        TTransacao &t = TTransacao::GetInstance();
+        t.CodigoEscrit = 1;
+        t.FinalidadeAcerto = 1;
+        t.TipoAcerto = 7;
+        t.DataTransacao = kData;
+        TConta &u = Receber("U77", valor);
+        u.Desconto = Decimal::Parse(S(desconto));
+        u.Juro = Decimal::Parse(S(juro));
+        u.Multa = Decimal::Parse(S(multa));
+        Reespalhar(u);
+        TConta &d = t.AddContaDestino();
+        t.SetCodigoConta(d, 11);
+        t.SetValorConta(d, Decimal::Parse(S(banco)));
+        return t.Salvar() ? std::string() : t.TextoMensagens().toStdString();
+    };
+    const auto recebida = [](int seq) {
+        QStringList r;
+        for (const QVariant &v : Valor("CONTARECEBIDA", "VALORRCTOCR, DESCONTORCTOCR, JURORCTOCR, MULTARCTOCR",
+                                       "NUMERODCTOCR = 'U77' and SEQCR = ?", {seq})
+                                     .toList())
+            r << Dinheiro(v).ToString(2);
+        return r.join(u' ');
+    };
+    ASSERT_EQ(receber("500.00", "20.15", "4.10", "2.05", "486.00"), std::string());
+    EXPECT_EQ(recebida(1), S("479.85 20.15 4.10 2.05"));
+    EXPECT_EQ(Valor("CONTARECEBER", "STATUSCR", "NUMERODCTOCR = 'U77'").toInt(), 2);
+    EXPECT_EQ(Dinheiro(Valor("FPRCONTASALDO", "VALORDEB", "CODIGOCONTA = 11")), Decimal::Parse(S("486.00")));
+    ASSERT_TRUE(nFprTituloFaturamento(1, S("U77")).has_value());
+    EXPECT_EQ(nFprTituloFaturamento(1, S("U77"))->FSaldo, Decimal(365));
+
+    ASSERT_EQ(receber("365.00", "0", "0", "0", "365.00"), std::string());
+    EXPECT_EQ(recebida(2), S("365.00 0.00 0.00 0.00"));
+    EXPECT_EQ(Valor("CONTARECEBER", "STATUSCR", "NUMERODCTOCR = 'U77'").toInt(), 3);
+    EXPECT_EQ(Dinheiro(Valor("FPRCONTASALDO", "VALORDEB", "CODIGOCONTA = 11")), Decimal::Parse(S("851.00")));
+}
+
 // The clerk opens a receipt, chooses the billing title in "Contas a Receber" with Enter, gives its interest in the
 // detail (F6), and types the bank in the destination: the receipt is saved with its spread and the title settled.
 TEST_F(DbFprRecebimentoFaturamentoTest, AClerkReceivesABillingTitleThroughTheWindows)

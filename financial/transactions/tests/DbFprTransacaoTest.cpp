@@ -300,6 +300,45 @@ TEST_F(DbFprTransacaoTest, BalancesFollowAnyMixOfInsertsEditsAndDeletes)
     EXPECT_EQ(Linhas("FPRACERTO"), static_cast<int>(gravadas.size()));
 }
 
+// Receipts of amounts binary floating point cannot hold, all on one day, then taken back in another order: after
+// every step the day's stored debit is, compared in SQL as the balance checks compare it, exactly what was
+// received, and nothing but exact zeros is left at the end.
+TEST_F(DbFprTransacaoTest, DailyBalanceStaysExactThroughReceiptsAndTheirUndo)
+{
+    const char *valores[] = {"0.10", "0.20", "0.70", "1234.56", "0.01", "19.99", "3.33", "99999.99", "0.07"};
+    // The day's row holds exactly `valor` in `coluna`.
+    const auto gravado = [](const char *coluna, const Decimal &valor) {
+        return nDMSQLDataSet::PegarQtdRegistro(S("FPRCONTASALDO"), QString(),
+                                               S("CODIGOCONTA = 10 and DATACAIXA = ? and %1 = ?").arg(S(coluna)),
+                                               {Dia(10), QVariant::fromValue(valor)}) == 1;
+    };
+    std::vector<std::pair<int, Decimal>> gravadas;
+    Decimal esperado;
+    for (int volta = 0; volta < 4; ++volta)
+        for (const char *v : valores) {
+            TTransacao t;
+            Nova(t, 1, 20, 10, v, Dia(10));
+            ASSERT_TRUE(t.Salvar()) << Mensagens(t).join(S("; ")).toStdString();
+            gravadas.emplace_back(t.CodigoTransacao, Dec(v));
+            esperado += Dec(v);
+            ASSERT_TRUE(gravado("VALORDEB", esperado)) << esperado.ToString().toStdString();
+        }
+    QRandomGenerator rnd(67);
+    while (!gravadas.empty()) {
+        const std::size_t i = rnd.bounded(static_cast<quint32>(gravadas.size()));
+        TTransacao t;
+        t.CodigoEscrit = 1;
+        t.CodigoTransacao = gravadas[i].first;
+        ASSERT_TRUE(t.CarregarTransacao());
+        ASSERT_TRUE(t.Deletar()) << Mensagens(t).join(S("; ")).toStdString();
+        esperado -= gravadas[i].second;
+        gravadas.erase(gravadas.begin() + static_cast<long>(i));
+        ASSERT_TRUE(gravado("VALORDEB", esperado)) << esperado.ToString().toStdString() << ", " << gravadas.size();
+        ASSERT_TRUE(gravado("VALORCRED", Decimal()));
+    }
+    EXPECT_EQ(nDMSQLDataSet::PegarQtdRegistro(S("FPRCONTASALDO"), QString(), S("VALORDEB <> 0 or VALORCRED <> 0")), 0);
+}
+
 TEST_F(DbFprTransacaoTest, OneModelPerProcessAndIndependentObjects)
 {
     TTransacao::Destruir();

@@ -46,6 +46,7 @@ TEST(ConnectionSettings, ParamsComeFromTheInstallationAndThePasswordFromItsSecre
     QTemporaryDir dir;
     TnSettings &s = TnSettings::Instance();
     s.SetConfigDirForTests(dir.path());
+    const QByteArray dadosAntes = qgetenv("KALVO_DATA_DIR");
     qputenv("KALVO_DATA_DIR", (dir.path() + QStringLiteral("/dados")).toUtf8());
     TnDMConexao::Params p = TnDMConexao::ParamsFromSettings();
     EXPECT_EQ(p.kind, TnTipoCon::SQLite);
@@ -67,7 +68,7 @@ TEST(ConnectionSettings, ParamsComeFromTheInstallationAndThePasswordFromItsSecre
 
     s.SetValue(QStringLiteral("database/driver"), QStringLiteral("firebird"));
     EXPECT_THROW(TnDMConexao::ParamsFromSettings(), EnException);
-    qunsetenv("KALVO_DATA_DIR");
+    qputenv("KALVO_DATA_DIR", dadosAntes);
     s.SetConfigDirForTests(QString());
 }
 

@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -149,6 +150,29 @@ TEST_F(LinhaComando, ConvertCreatesTheDatabase)
     EXPECT_EQ(s.rc, 0) << s.err.toStdString();
     EXPECT_TRUE(QFile::exists(banco()));
     EXPECT_TRUE(s.err.contains(QStringLiteral("--convert --user LOGIN"))) << s.err.toStdString();
+}
+
+// A run loads the modules it needs and unloads them afterwards, but only those: a module its caller had loaded
+// stays loaded, its classes registered.
+TEST_F(LinhaComando, ARunUnloadsOnlyTheModulesItLoadedItself)
+{
+    criarAdmin();
+    ASSERT_FALSE(TnModuleLoader::Carregado(QStringLiteral("Garvet")));
+    ASSERT_TRUE(TnModuleLoader::CarregarModulos(QStringLiteral(KALVO_BIN_DIR), {QStringLiteral("Garvet")}));
+    const auto descarregar = qScopeGuard([] { TnModuleLoader::DescarregarModulos(); });
+    QStringList doGarvet;
+    for (const TnClassInfo *info : nRegisteredClasses())
+        if (info->module.compare(QStringLiteral("Garvet"), Qt::CaseInsensitive) == 0)
+            doGarvet << info->name;
+    ASSERT_FALSE(doGarvet.isEmpty());
+
+    for (const char *modo : {"ok", "excecao"}) {
+        SCOPED_TRACE(modo);
+        rodarAdmin({"--run", "TTesteDPLinhaComando", "--param", QStringLiteral("pModo=") + QLatin1String(modo)});
+        EXPECT_EQ(TnModuleLoader::ModulosCarregados(), QStringList{QStringLiteral("Garvet")});
+        for (const QString &classe : doGarvet)
+            EXPECT_TRUE(nFindClass(classe)) << classe.toStdString();
+    }
 }
 
 TEST_F(LinhaComando, PrintsEachLineWithKindAndDepthAndExitsZero)

@@ -248,6 +248,27 @@ TEST_F(AssinaturaNfseTest, Sha256ExclusiveAndPlacementInAChosenParent)
     EXPECT_THROW(TnUtilNFSE::AssinarXml2(a), EnException);
 }
 
+TEST_F(AssinaturaNfseTest, ASignedRootKeepsItsSignatureInsideIt)
+{
+    // A request signed on its root, with or without Id: one document, the Signature the root's last child.
+    const QString id = FAmbiente.Importar(FCerts.ClientePfx, FCerts.Senha);
+    for (const char *raiz :
+         {"<ConsultarLoteRpsEnvio Id=\"consultar\" xmlns=\"urn:c\">", "<ConsultarLoteRpsEnvio xmlns=\"urn:c\">"}) {
+        SCOPED_TRACE(raiz);
+        TnAssinarXmlRequest a;
+        a.Xml = S(raiz) + S("<Protocolo>P1</Protocolo></ConsultarLoteRpsEnvio>");
+        a.Certificado = id;
+        a.Opcoes.Elemento = S("XPath://*[local-name()=\"ConsultarLoteRpsEnvio\"]");
+        const QString assinado = TnUtilNFSE::AssinarXml2(a);
+        std::unique_ptr<TnXMLDocument> doc;
+        ASSERT_NO_THROW(doc = TnXMLDocument::CarregarTexto(assinado)) << assinado.toStdString();
+        EXPECT_EQ(doc->Raiz().LocalName(), S("ConsultarLoteRpsEnvio"));
+        EXPECT_EQ(doc->Raiz().Filhos().last().LocalName(), S("Signature")) << assinado.toStdString();
+        const auto v = VerificarComXmlsec1(assinado, S("ConsultarLoteRpsEnvio"), FCerts.CaPem, 1, S("urn:c"));
+        EXPECT_TRUE(v.Ok) << v.Saida.toStdString() << "\n" << assinado.toStdString();
+    }
+}
+
 TEST_F(AssinaturaNfseTest, SignaturesVerifyWhereverTheyStandAmongInheritedNamespaces)
 {
     // Namespaces the element inherits (used and unused), one of its own, and a signature after it, inside it or in

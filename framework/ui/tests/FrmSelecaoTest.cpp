@@ -1,10 +1,12 @@
 // The selection dialog: a refused confirmation keeps it open on the field; the installed dialog serves ShowSelecionar.
 #include "framework/ui/FrmSelecao.h"
 #include "framework/core/Literal.h"
+#include "tests/support/TestMain.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -16,10 +18,18 @@ class FrmSelecaoTest : public ::testing::Test
   protected:
     void SetUp() override
     {
+        // The last selection a dialog confirmed is proposed by the next one: each test starts without one.
+        ASSERT_TRUE(FDados.isValid());
+        qputenv("KALVO_DATA_DIR", FDados.path().toLocal8Bit());
         sel.GetParams().CreateParam(TnFieldType::Integer, L("CodigoEscrit")).SetCaption(L("Escritório"));
         sel.GetParams().CreateParam(TnFieldType::Date, L("DataMovFin_MAIORIGUAL")).SetCaption(L("Início"));
     }
-    void TearDown() override { nSetSelecaoDialogo(antes); }
+    void TearDown() override
+    {
+        nSetSelecaoDialogo(antes);
+        RestaurarPastaDadosDaExecucao();
+    }
+    QTemporaryDir FDados;
     TnDMSelecao sel;
     TnSelecaoDialogo antes = nSetSelecaoDialogo({});
 };

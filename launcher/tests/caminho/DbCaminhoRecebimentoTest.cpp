@@ -3,6 +3,7 @@
 // neither is booked on its way in, and "Ajustar Recebimentos" then books both in the financial transactions and the
 // bank account's balance.
 #include "launcher/tests/caminho/Escriturario.h"
+#include "tests/support/TestMain.h"
 #include "launcher/tests/caminho/ModulosCarregados.h"
 
 #include "framework/core/GlobalValues.h"
@@ -126,7 +127,7 @@ TEST_F(DbCaminhoRecebimentoTest, AnInvoiceReceivedByHandAndAnotherCollectivelyRe
 
     // ---- "Ajustar Recebimentos" books both: the bank account holds 995 + 20 + 3 and 333.33
     qputenv("KALVO_DATA_DIR", pasta.path().toUtf8()); // its log
-    const auto semDados = qScopeGuard([] { qunsetenv("KALVO_DATA_DIR"); });
+    const auto semDados = qScopeGuard([] { RestaurarPastaDadosDaExecucao(); });
     auto *ajuste = qobject_cast<TnFrmPowerParam *>(clerk.Abrir({S("Utilitários"), S("Ajustar Recebimentos")}));
     ASSERT_TRUE(ajuste);
     Escriturario::Parametro(*ajuste, "pCodigoEscrit", S("1"));

@@ -129,6 +129,26 @@ TEST_F(DbFprNegociacaoTest, OpenTitlesAreRenegotiatedIntoNewInstalmentsInOneWrit
     EXPECT_EQ(Contar("FPRACERTO"), 1);
 }
 
+// Client 6's 50.00 renegotiated on 02/03/2026 into two instalments at 2.5 % a month, due in 30 and 60 days: each new
+// instalment owes its share and its plan interest (25.00 + 0.63, 25.00 + 1.25), and the negotiation and the new
+// receivable hold the total, to the cent.
+TEST_F(DbFprNegociacaoTest, TheNewInstalmentsOweThePlansInterestToTheCent)
+{
+    QString msgs;
+    const TnResultadoExecucao r =
+        Negociar({S("pCodigoPessoaFin=6"), S("pTitulos=4"), S("pCodigoConta=21"), S("pParcela=2"),
+                  S("pTaxaJuro=2,50"), S("pDataVencto=2026-04-01"), S("pGravar=1")},
+                 &msgs);
+    ASSERT_TRUE(r.Ok()) << r.Mensagem.toStdString() << msgs.toStdString();
+    const int novo = nValor::AsInteger(Valor("FPRACERTONEGOCIACAO", "CODIGORECEBERCAB", "CODIGOACERTO = 1"), S("C"));
+    EXPECT_EQ(Parcelas(novo),
+              QStringList({S("1 2026-04-01 25.63 25.63 2 21 6"), S("2 2026-05-01 26.25 26.25 2 21 6")}));
+    EXPECT_EQ(nValor::AsDecimal(Valor("FPRACERTO", "VALORACERTO", "CODIGOACERTO = 1"), S("V")),
+              Decimal::Parse(S("51.88")));
+    EXPECT_EQ(nValor::AsDecimal(Valor("FPRCONTARECEBERCAB", "VALORRECCAB", "CODIGORECEBERCAB = ?", {novo}), S("V")),
+              Decimal::Parse(S("51.88")));
+}
+
 // A received title cannot be negotiated, neither asked for by the process nor handed to the engine: nothing is
 // written. A title of another client is refused too.
 TEST_F(DbFprNegociacaoTest, AReceivedTitleIsRefusedWithNothingWritten)

@@ -15,7 +15,7 @@
 #include "framework/ui/FrmProcesso.h"
 #include "framework/xml/XmlDocument.h"
 #include "tests/support/AmbienteNfseTeste.h"
-#include "tests/support/ServidorHttpsTeste.h"
+#include "tests/support/ServidorNfseTeste.h"
 #include "tests/support/VerificarAssinaturaXml.h"
 
 #include <QDir>
@@ -62,6 +62,21 @@ QString TextoDe(const QByteArray &corpo, const char *elemento)
 {
     const auto doc = TnXMLDocument::Carregar(corpo);
     return nXml::RemoverDeclaracao(nXml::PegarNodePorNome(doc->Raiz(), S(elemento)).Texto());
+}
+
+// The documents a posted message carries as text (escaped or in CDATA) inside its elements.
+QStringList DocumentosInternos(const TnXmlNode &n)
+{
+    QStringList r;
+    const QList<TnXmlNode> filhos = n.Filhos();
+    if (filhos.isEmpty()) {
+        const QString t = n.Texto().trimmed();
+        if (t.startsWith(u'<'))
+            r << t;
+    }
+    for (const TnXmlNode &f : filhos)
+        r << DocumentosInternos(f);
+    return r;
 }
 
 // What differs from city to city.
@@ -249,9 +264,16 @@ QString Consulta(const QString &nfse, int situacao = 4)
         .arg(nfse);
 }
 
-// Each city's reader takes the date element it knows.
-QString Cancelamento()
+// Each city's reader takes the date element it knows; Curitiba answers in the ABRASF 1.00 shape, whose one date is
+// DataHoraCancelamento.
+QString Cancelamento(int sistema)
 {
+    if (sistema == 13)
+        return S("<CancelarNfseResposta xmlns=\"%1\"><Cancelamento><Confirmacao Id=\"C1\"><Pedido>"
+                 "<InfPedidoCancelamento id=\"c1\"><IdentificacaoNfse><Numero>502</Numero></IdentificacaoNfse>"
+                 "<CodigoCancelamento>1</CodigoCancelamento></InfPedidoCancelamento></Pedido><DataHoraCancelamento>"
+                 "2024-03-20T09:00:00</DataHoraCancelamento></Confirmacao></Cancelamento></CancelarNfseResposta>")
+            .arg(S(kNs));
     return S("<CancelarNfseResposta xmlns=\"%1\"><Cancelamento><Confirmacao><DataHoraCancelamento>2024-03-20T09:00:00"
              "</DataHoraCancelamento><DataHora>2024-03-20T09:00:00</DataHora><Datahora>2024-03-20T09:00:00</Datahora>"
              "</Confirmacao></Cancelamento></CancelarNfseResposta>")
@@ -269,7 +291,14 @@ class DbKalvoNfseCidadesAbrasfTest : public DbNfseLoteArquivoBase, public ::test
         FCidade = Cidade(GetParam());
         gElementoExtraInfNfse = FCidade.Sistema == 12 ? S("<Competencia>2024-03-15</Competencia>") : QString();
         TnSettings::Instance().SetValue(S("nfse/arquivoCA"), FCerts.CaPem);
-        FServidor = std::make_unique<TnServidorHttpsTeste>(FCerts, FCidade.CertificadoCliente);
+        // The ABRASF 1.0 cities are read by the strict server; the 2.0 ones are still to be moved onto it.
+        if (FCidade.Sistema == 19 || FCidade.Sistema == 37) {
+            FServidorSimples = std::make_unique<TnServidorHttpsTeste>(FCerts, FCidade.CertificadoCliente);
+            FServidor = FServidorSimples.get();
+        } else {
+            FServidorEstrito = std::make_unique<TnServidorNfseTeste>(FCerts, FCidade.CertificadoCliente);
+            FServidor = FServidorEstrito.get();
+        }
         Preparar(FCidade.Sistema);
         if (HasFatalFailure())
             return;
@@ -296,17 +325,20 @@ class DbKalvoNfseCidadesAbrasfTest : public DbNfseLoteArquivoBase, public ::test
     {
         QString corpo = envio;
         if (FCidade.UmEndereco) // one answer for every service: each reader takes its element
-            corpo.replace(S("</soap:Body>"), Validacao() + consulta + Cancelamento() + S("</soap:Body>"));
+            corpo.replace(S("</soap:Body>"),
+                          Validacao() + consulta + Cancelamento(FCidade.Sistema) + S("</soap:Body>"));
         FServidor->Responder(S("/cidade/axis2/envio"), {status, S("text/xml"), corpo.toUtf8(), atrasoMs});
         if (!FCidade.UmEndereco)
             ResponderConsulta(consulta);
-        FServidor->Responder(S("/cidade/axis2/cancelamento"), {200, S("text/xml"), FCidade.Envelopar(Cancelamento())});
+        FServidor->Responder(S("/cidade/axis2/cancelamento"),
+                             {200, S("text/xml"), FCidade.Envelopar(Cancelamento(FCidade.Sistema))});
     }
     void ResponderConsulta(const QString &consulta)
     {
         if (FCidade.UmEndereco)
-            FServidor->Responder(S("/cidade/axis2/envio"),
-                                 {200, S("text/xml"), FCidade.Envelopar(consulta + Cancelamento() + Validacao())});
+            FServidor->Responder(
+                S("/cidade/axis2/envio"),
+                {200, S("text/xml"), FCidade.Envelopar(consulta + Cancelamento(FCidade.Sistema) + Validacao())});
         else
             FServidor->Responder(S("/cidade/axis2/consulta"), {200, S("text/xml"), FCidade.Envelopar(consulta)});
     }
@@ -338,7 +370,9 @@ class DbKalvoNfseCidadesAbrasfTest : public DbNfseLoteArquivoBase, public ::test
     TnCidadeTeste FCidade;
     TnAmbienteNfseTeste FAmbiente;
     const TnCertificadosTeste &FCerts = TnCertificadosTeste::Compartilhados();
-    std::unique_ptr<TnServidorHttpsTeste> FServidor;
+    std::unique_ptr<TnServidorNfseTeste> FServidorEstrito;
+    std::unique_ptr<TnServidorHttpsTeste> FServidorSimples;
+    TnServidorHttpsTeste *FServidor = nullptr;
     QString FCert;
     std::unique_ptr<TnDialogService> FDialogosAnteriores;
 };
@@ -372,6 +406,13 @@ TEST_P(DbKalvoNfseCidadesAbrasfTest, ALotIsSignedSentConsultedStoredAndItsInvoic
     const auto envios = Requisicoes("/cidade/axis2/envio");
     ASSERT_EQ(envios.size() > 1, FCidade.UmEndereco); // the consultation's requests at the same address
     EXPECT_EQ(envios[0].TitularCertificadoCliente, FCidade.CertificadoCliente ? FCerts.TitularCliente : QString());
+    if (FCidade.Sistema == 13) { // the lot goes as a SOAP 1.2 call, the action in the content type
+        EXPECT_TRUE(envios[0].Cabecalhos.value(S("content-type")).startsWith(S("application/soap+xml")))
+            << envios[0].Cabecalhos.value(S("content-type")).toStdString();
+        EXPECT_TRUE(envios[0].Cabecalhos.value(S("content-type")).contains(S("RecepcionarLoteRps")));
+        EXPECT_FALSE(envios[0].Cabecalhos.contains(S("soapaction")));
+        EXPECT_TRUE(envios[0].Corpo.contains("http://www.w3.org/2003/05/soap-envelope"));
+    }
     const QString enviado = FCidade.LoteEnviado(envios[0].Corpo);
     if (FCidade.EnviadoNoEsquema) {
         const QString v = FCidade.Esquema
@@ -391,6 +432,28 @@ TEST_P(DbKalvoNfseCidadesAbrasfTest, ALotIsSignedSentConsultedStoredAndItsInvoic
             VerificarComXmlsec1(enviado, S(elemento), FCerts.CaPem, indice, FCidade.Ns, FCidade.AtributoId);
         EXPECT_TRUE(v.Ok) << elemento << indice << ": " << v.Saida.toStdString();
     }
+
+    // Every request the city received is one well-formed document, and so is each document it carries as text;
+    // a request signed on its root holds its signature inside it, verifying where it stands.
+    int consultasAssinadas = 0;
+    for (const TnRequisicaoTeste &q : FServidor->Requisicoes()) {
+        SCOPED_TRACE(q.Corpo.left(300).toStdString());
+        std::unique_ptr<TnXMLDocument> corpo;
+        ASSERT_NO_THROW(corpo = TnXMLDocument::Carregar(q.Corpo));
+        for (const QString &interno : DocumentosInternos(corpo->Raiz())) {
+            std::unique_ptr<TnXMLDocument> doc;
+            ASSERT_NO_THROW(doc = TnXMLDocument::CarregarTexto(interno)) << interno.toStdString();
+            const TnXmlNode raiz = doc->Raiz();
+            if (raiz.LocalName().startsWith(S("Consultar")) && raiz.Atributo(S("Id")) == S("consultar")) {
+                EXPECT_EQ(raiz.Filhos().last().LocalName(), S("Signature")) << interno.toStdString();
+                const auto v = VerificarComXmlsec1(interno, raiz.LocalName(), FCerts.CaPem, 1, raiz.NamespaceURI());
+                EXPECT_TRUE(v.Ok) << v.Saida.toStdString();
+                ++consultasAssinadas;
+            }
+        }
+    }
+    if (FCidade.Sistema == 74) // the situation and the lot consultations are signed
+        EXPECT_EQ(consultasAssinadas, 2);
 
     // The accepted lot and its NFS-e.
     EXPECT_EQ(Valor("LOTERPSPROTOCOLO", "PROTOCOLORECEB", "CODIGOESCRIT = 1 and NUMEROLOTERPS = 7").toString(),
@@ -422,6 +485,12 @@ TEST_P(DbKalvoNfseCidadesAbrasfTest, ALotIsSignedSentConsultedStoredAndItsInvoic
     EXPECT_TRUE(texto.contains(S("1 NFSe cancelada(s) com sucesso."))) << texto.toStdString();
     EXPECT_EQ(Valor("SERVICONOTACOMPLEM", "NFSESTATUS", "NUMERONS = 2").toString(), S("2")) << texto.toStdString();
     EXPECT_TRUE(Requisicoes(CaminhoCancelamento()).last().Corpo.contains("CancelarNfse"));
+    if (FCidade.Sistema == 13) {
+        EXPECT_EQ(
+            nValor::AsDateTime(Valor("SERVICONOTACOMPLEM", "NFSECANCELAMENTODATA", "NUMERONS = 2"), S("d")).date(),
+            QDate(2024, 3, 20));
+        EXPECT_EQ(r.CodigoSaida(), 0) << texto.toStdString();
+    }
 }
 
 TEST_P(DbKalvoNfseCidadesAbrasfTest, RefusalsAndFailedExchangesAreClearErrorsWithoutAProtocol)
@@ -465,6 +534,17 @@ TEST_P(DbKalvoNfseCidadesAbrasfTest, RefusalsAndFailedExchangesAreClearErrorsWit
         EXPECT_EQ(Valor("CFGESCRITORIO", "NUMEROLOTE", "CODIGOESCRIT = 1").toInt(), 6);
     }
     EXPECT_EQ(Requisicoes("/cidade/axis2/consulta").size(), 0);
+
+    // Natal's operation namespace is its address up to "/axis2": an address without it is refused before sending.
+    if (FCidade.Sistema == 15) {
+        Exec("update CFGNFSE set CONFIGURACOES = ?",
+             {S("URLEnvio=%1\r\nURLConsulta=%1").arg(FServidor->Url(S("/nfse")))});
+        Responder(FCidade.Envelopar(Aceite(7, "P")));
+        const QString msgs = Gerar();
+        EXPECT_TRUE(msgs.contains(S("deve conter \"/axis2\""))) << msgs.toStdString();
+        EXPECT_TRUE(Requisicoes("/nfse").isEmpty());
+        EXPECT_EQ(Qtd("LOTERPSPROTOCOLO"), 0);
+    }
 }
 
 // What each layout writes of its own, and the problems that keep a lot from being written: values of the lot file

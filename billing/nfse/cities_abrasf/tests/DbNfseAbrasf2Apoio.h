@@ -280,8 +280,10 @@ class DbNfseAbrasf2Base : public DbGerarNotaBase
         FFrente->Param(S("pPath")).SetAsString(FPasta.path());
         Dialogos().ResponderLista(0);
         const TnResultadoExecucao r = nExecutarProcesso(*FFrente, {.Interativo = false});
+        FCodigoSaida = r.CodigoSaida();
         return r.Mensagem + FFrente->GetMsgTreeLista()->Texto();
     }
+    int FCodigoSaida = 0; // of the last Gerar, as the command line would exit
     // "Consultar Lote de RPS" of one lot (or a list such as "7-9"), the certificate picked from the list unless the
     // office has its own.
     QString Consultar(const QString &lotes, bool escolherCertificado = true)

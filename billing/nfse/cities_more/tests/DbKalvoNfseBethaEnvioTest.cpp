@@ -131,10 +131,16 @@ TEST_F(DbKalvoNfseBethaEnvioTest, TwelveRpsGoInThreeSignedSubLotsThatAreConsulte
         ASSERT_EQ(QString::number(inf.size()), quantidades[k]);
         EXPECT_EQ(inf.first().Atributo(S("Id")), S("rps%1").arg(5 * k + 1));
         EXPECT_EQ(inf.last().Atributo(S("Id")), S("rps%1").arg(5 * k + int(inf.size())));
-        // One signature per RPS, inside it after InfRps, and the sub-lot's after LoteRps: all verify.
+        // One signature per RPS, inside it after InfRps, and the sub-lot's after LoteRps: all verify where they
+        // stand in the message as posted, inside the envelope.
+        QList<TnRequisicaoTeste> postados;
+        for (const TnRequisicaoTeste &q : Requisicoes())
+            if (q.Caminho == S("/envio"))
+                postados << q;
+        const QString corpo = QString::fromUtf8(postados.at(k).Corpo);
         for (int i = 1; i <= inf.size(); ++i)
-            Assinada(m, "InfRps", i);
-        Assinada(m, "LoteRps", int(inf.size()) + 1);
+            Assinada(corpo, "InfRps", i);
+        Assinada(corpo, "LoteRps", int(inf.size()) + 1);
         EXPECT_EQ(doc->Raiz().Filhos().last().LocalName(), S("Signature"));
     }
 

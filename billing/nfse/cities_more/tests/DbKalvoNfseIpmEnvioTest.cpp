@@ -156,9 +156,10 @@ TEST_P(DbKalvoNfseIpmEnvioTest, TheDesktopSenderAnswersAndTheNfseAreStored)
     EXPECT_NO_THROW(TnXMLDocument::Carregar(rps));
 }
 
-// Answers missing, refused or late; the desktop program not running. Nothing is recorded when no answer comes;
-// a lot with some answers is recorded so that the consultation reads the others later.
-TEST_P(DbKalvoNfseIpmEnvioTest, MissingRefusedAndLateAnswers)
+// Answers missing, refused, late or stale; the desktop program not running. Once the requests are handed over the
+// lot is recorded, so that the consultation reads the answers that come later; an answer file older than the
+// request it would answer is an earlier run's and is never stored.
+TEST_P(DbKalvoNfseIpmEnvioTest, MissingRefusedLateAndStaleAnswers)
 {
     TnSettings::Instance().SetValue(S("nfse/ipm/emissorEmExecucao"), S("0"));
     QString msgs = Gerar();
@@ -167,16 +168,40 @@ TEST_P(DbKalvoNfseIpmEnvioTest, MissingRefusedAndLateAnswers)
     EXPECT_FALSE(QFile::exists(Entrada(S("7-A-1.xml"))));
     NadaRegistrado(msgs);
 
+    // Handed over, no answer within the wait: the lot is recorded and its number spent.
     TnSettings::Instance().SetValue(S("nfse/ipm/emissorEmExecucao"), S("1"));
     msgs = Gerar();
-    EXPECT_TRUE(msgs.contains(S("O sistema Eletron não respondeu a nenhum dos 2 RPS do lote 7 no tempo de espera")))
+    EXPECT_TRUE(msgs.contains(S("O sistema Eletron não respondeu a nenhum dos 2 RPS do lote 7 no tempo de espera. O "
+                                "lote foi registrado")))
         << msgs.toStdString();
     EXPECT_TRUE(QFile::exists(Entrada(S("7-A-2.xml"))));
-    NadaRegistrado(msgs);
+    EXPECT_EQ(Qtd("LOTERPSPROTOCOLO", "NUMEROLOTERPS = 7 and PROTOCOLORECEB = 'sp' and STATUS = '2'"), 1);
+    EXPECT_EQ(Valor("CFGESCRITORIO", "NUMEROLOTE", "CODIGOESCRIT = 1").toInt(), 7);
+
+    // The late answer is read by the lot consultation.
+    Gravar(Retorno(S("s_7-A-2.xml")), RetornoNfse(702));
+    msgs = Consultar(S("7"));
+    EXPECT_TRUE(msgs.contains(S("NFSe nº 702 gerada pelo sistema da prefeitura com sucesso"))) << msgs.toStdString();
+    EXPECT_EQ(Valor("SERVICONOTACOMPLEM", "NFSENUMERO", "NUMERONS = 2").toString(), S("702"));
+
+    // An answer left from an earlier lot 8 (another run or office) is not taken for this run's lot 8, neither by
+    // the run nor by the consultation.
+    const QString antigo = Retorno(S("s_8-A-1.xml"));
+    Gravar(antigo, RetornoNfse(999));
+    {
+        QFile f(antigo);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+    }
+    msgs = Gerar(1, 1);
+    EXPECT_FALSE(msgs.contains(S("NFSe nº 999"))) << msgs.toStdString();
+    EXPECT_TRUE(msgs.contains(S("O sistema Eletron não respondeu a nenhum dos 1 RPS do lote 8"))) << msgs.toStdString();
+    msgs = Consultar(S("8"));
+    EXPECT_FALSE(msgs.contains(S("NFSe nº 999"))) << msgs.toStdString();
+    EXPECT_TRUE(Valor("SERVICONOTACOMPLEM", "NFSENUMERO", "NUMERONS = 1").isNull());
 
     // An empty answer counts as missing; a refusal shows the municipal system's message.
-    Gravar(Retorno(S("s_7-A-1.xml")), kRecusa);
-    Gravar(Retorno(S("s_7-A-2.xml")), QByteArray());
+    ProgramaResponde({{S("9-A-1.xml"), kRecusa}, {S("9-A-2.xml"), QByteArray()}});
     msgs = Gerar();
     EXPECT_TRUE(msgs.contains(S("RPS A 1 apresentou problemas ao ser processado pelo sistema da prefeitura. NFSe "
                                 "não gerada")) &&
@@ -184,14 +209,8 @@ TEST_P(DbKalvoNfseIpmEnvioTest, MissingRefusedAndLateAnswers)
         << msgs.toStdString();
     EXPECT_TRUE(msgs.contains(S("1 RPS ainda não foram processados pelo sistema da prefeitura:")))
         << msgs.toStdString();
-    EXPECT_EQ(Qtd("LOTERPSPROTOCOLO", "NUMEROLOTERPS = 7 and PROTOCOLORECEB = 'sp'"), 1);
-    EXPECT_EQ(Qtd("SERVICONOTACOMPLEM", "NFSENUMERO is not null"), 0);
-
-    // The late answer is read by the lot consultation.
-    Gravar(Retorno(S("s_7-A-2.xml")), RetornoNfse(702));
-    msgs = Consultar(S("7"));
-    EXPECT_TRUE(msgs.contains(S("NFSe nº 702 gerada pelo sistema da prefeitura com sucesso"))) << msgs.toStdString();
-    EXPECT_EQ(Valor("SERVICONOTACOMPLEM", "NFSENUMERO", "NUMERONS = 2").toString(), S("702"));
+    EXPECT_EQ(Qtd("LOTERPSPROTOCOLO", "NUMEROLOTERPS = 9 and PROTOCOLORECEB = 'sp'"), 1);
+    EXPECT_TRUE(Valor("SERVICONOTACOMPLEM", "NFSENUMERO", "NUMERONS = 1").isNull());
 }
 
 // A problem of one invoice fails the lot: no document written, nothing handed over.

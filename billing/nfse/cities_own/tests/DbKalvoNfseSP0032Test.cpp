@@ -222,6 +222,25 @@ TEST_F(DbKalvoNfseSP0032Test, ALotWithProblemsIsWrittenButNotSent)
     EXPECT_EQ(Valor("CFGESCRITORIO", "NUMEROLOTE", "CODIGOESCRIT = 1").toInt(), 6);
 }
 
+TEST_F(DbKalvoNfseSP0032Test, AnOfficeWithoutItsMunicipalLoginIsToldSoAndNothingIsSent)
+{
+    struct Caso {
+        const char *configuracao;
+        bool senha;
+    } casos[] = {{"", true}, {"Login=fiscal01", false}, {"", false}};
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(std::string(c.configuracao) + (c.senha ? " com senha" : " sem senha"));
+        Sistema(30, S(c.configuracao));
+        Exec("update CFGNFSE set SENHA = ?", {c.senha ? QVariant(nCrypto::Criptografar(S(kSenha))) : QVariant()});
+        FServidor->Responder(S("/envio"), {200, S("text/xml; charset=utf-8"), Resposta(S("<RESPOSTA>ok</RESPOSTA>"))});
+        const QString msgs = Gerar();
+        EXPECT_TRUE(msgs.contains(S("O login e a senha da prefeitura (sistema 30) devem estar preenchidos")))
+            << msgs.toStdString();
+        EXPECT_EQ(Requisicoes().size(), 0);
+        EXPECT_EQ(Qtd("LOTERPSPROTOCOLO"), 0);
+    }
+}
+
 TEST_F(DbKalvoNfseSP0032Test, TheConsultationReportsInconsistenciesAndALotStillImporting)
 {
     LoteAceito(7, "P-7");

@@ -171,6 +171,29 @@ TEST_F(DbKalvoNfseSoftplanTest, RefusalsAndFailedExchangesStopTheRunWithoutAProt
     EXPECT_LE(Envios().size(), 6);
 }
 
+TEST_F(DbKalvoNfseSoftplanTest, AMissingLoginOrClientSecretIsToldSoAndNothingIsSent)
+{
+    struct Caso {
+        const char *login, *segredo;
+        bool senha;
+        const char *mensagem;
+    } casos[] = {
+        {"", kSegredo, true, "O login e a senha da prefeitura de Florianópolis (sistema 108) devem estar preenchidos"},
+        {"Login=floripa01\r\n", kSegredo, false, "O login e a senha da prefeitura de Florianópolis (sistema 108)"},
+        {"Login=floripa01\r\n", "", true, "O segredo de cliente do serviço de NFS-e de Florianópolis (sistema 108)"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.mensagem);
+        qputenv("KALVO_NFSE_SOFTPLANCLIENTSECRET", c.segredo);
+        Sistema(108, S(c.login) + S("URLToken=%1").arg(FServidor->Url(S("/token"))));
+        Exec("update CFGNFSE set SENHA = ?", {c.senha ? QVariant(nCrypto::Criptografar(S(kSenha))) : QVariant()});
+        const QString msgs = Gerar();
+        EXPECT_TRUE(msgs.contains(S(c.mensagem))) << msgs.toStdString();
+        EXPECT_TRUE(Requisicoes().isEmpty()) << Requisicoes().value(0).Corpo.toStdString();
+        EXPECT_EQ(Qtd("LOTERPSPROTOCOLO"), 0);
+    }
+}
+
 TEST_F(DbKalvoNfseSoftplanTest, TheAedfIsCheckedBeforeAnythingIsSent)
 {
     struct Caso {

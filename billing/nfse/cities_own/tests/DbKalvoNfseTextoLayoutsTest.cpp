@@ -3,6 +3,9 @@
 #include "billing/nfse/cities_own/tests/DbNfseTextoApoio.h"
 #include "framework/core/Nutil.h"
 
+#include <QDir>
+#include <QFile>
+
 using namespace KalvoNfseTextoTeste;
 
 namespace
@@ -116,6 +119,38 @@ TEST_F(DbKalvoNfseTextoLayoutsTest, MG0501_RecordsOf399WithTheirRunningNumber)
                   "17011701                0000000001000000000000000000000250                    00000100Honorários "},
                  {5, 100, "00000200"},
                  {9, 1, "6 "}});
+}
+
+TEST_F(DbKalvoNfseTextoLayoutsTest, MG0501_ObservationRecordsLeaveEmptyPartsOut)
+{
+    // Invoice 1's own observation and the run's: the records 4 of invoice 1 (the first after its records 2 and 3).
+    Sistema(85);
+    struct Caso {
+        const char *observacaoNota, *observacaoRun;
+        const char *registro4; // "" no record 4
+    } casos[] = {
+        {"", "Lote de teste", "400000000000000000001Lote de teste "},
+        {"Ref. março", "", "400000000000000000001Ref. março "},
+        {"Ref. março", "Lote de teste", "400000000000000000001Ref. março|Lote de teste "},
+        {"", "", ""},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(std::string(c.observacaoNota) + " / " + c.observacaoRun);
+        Exec("update SERVICONOTA set OBSERVNOTA = ? where NUMERONS = 1",
+             {*c.observacaoNota ? QVariant(S(c.observacaoNota)) : QVariant()});
+        for (const QString &f : QDir(FPasta.path()).entryList({S("envio_*.txt")}, QDir::Files))
+            QFile::remove(FPasta.path() + S("/") + f);
+        const QString msgs = Gerar(1, 1, S(c.observacaoRun));
+        const QStringList arquivos = QDir(FPasta.path()).entryList({S("envio_*.txt")}, QDir::Files);
+        ASSERT_EQ(arquivos.size(), 1) << msgs.toStdString();
+        const QStringList l = Linhas(arquivos.first());
+        ASSERT_GE(l.size(), 4) << msgs.toStdString();
+        if (*c.registro4) {
+            EXPECT_TRUE(l[3].startsWith(S(c.registro4))) << l[3].toStdString();
+        } else {
+            EXPECT_FALSE(l[3].startsWith(S("4"))) << l[3].toStdString();
+        }
+    }
 }
 
 TEST_F(DbKalvoNfseTextoLayoutsTest, MG0501_ACancelledInvoiceHasNoValuesAndARefundIsDeductedOnce)

@@ -105,7 +105,7 @@ class DbNfseTextoBase : public DbGerarNotaBase
     }
 
     // "Gerar RPS NFSe" as a person fills it: the office typed and left (the lot is proposed), then the range.
-    QString Gerar(int inicio = 1, int fim = 2)
+    QString Gerar(int inicio = 1, int fim = 2, const QString &observacao = QString())
     {
         FFrente = CriarDMNovoAs<TnDMPowerParam>(S("TKalvoDPGerarArqRPSBase"));
         FFrente->Configurar();
@@ -115,6 +115,8 @@ class DbNfseTextoBase : public DbGerarNotaBase
         FFrente->Param(S("pNumNotaInicio")).SetAsInteger(inicio);
         FFrente->Param(S("pNumNotaFinal")).SetAsInteger(fim);
         FFrente->Param(S("pPath")).SetAsString(FPasta.path());
+        if (!observacao.isEmpty())
+            FFrente->Param(S("pObservacao")).SetAsString(observacao);
         const TnResultadoExecucao r = nExecutarProcesso(*FFrente, {.Interativo = false});
         return r.Mensagem + FFrente->GetMsgTreeLista()->Texto();
     }

@@ -433,8 +433,8 @@ TEST_F(DbKalvoGerarArqRpsObjTest, AnswersFileOnlyRunsAndGeneratorErrors)
 // System 159's integrator API takes each RPS itself (one per lot, no lot file): each is reported as sent through it.
 TEST_F(DbKalvoGerarArqRpsObjTest, TheIntegratorApiReportsEachRpsItTook)
 {
-    if (TnProvedoresNfse<TnGeradorLote>::Instancia().Existe(S("TnGeradorLoteTecnoSpeed")))
-        GTEST_SKIP() << "the real provider of system 159 is installed";
+    // The stand-in takes the place of the system's real generator.
+    TnProvedorNfseSuspenso<TnGeradorLote> real(S("TnGeradorLoteTecnoSpeed"));
     TnRegistrarProvedorNfse<TnGeradorLote, TnGeradorTeste> g(S("TnGeradorLoteTecnoSpeed"));
     const QString msgs = Gerar(1, 2, 7, false, 159);
     for (const char *m : {"RPS número 1 série A enviado para prefeitura por meio da API de integração. Para acompanhar "
@@ -457,8 +457,8 @@ TEST_F(DbKalvoGerarArqRpsObjTest, FactoryGivesTheBridgeItsProvidersAndTheDebugLi
     EXPECT_EQ(TnNfseFactory::UltimaLinhaLog(),
               S("Rotina geração lote rps: TKalvoDPGerarArqRPSObj, TnGeradorLoteRLZ, TnTransmitidorLoteRLZ"));
 
-    if (TnProvedoresNfse<TnGeradorLote>::Instancia().Existe(S("TnGeradorLoteTecnoSpeed")))
-        GTEST_SKIP() << "the real provider of system 159 is installed";
+    // System 159's generator, the stand-in in the real one's place, takes the RPS without a transmitter.
+    TnProvedorNfseSuspenso<TnGeradorLote> real(S("TnGeradorLoteTecnoSpeed"));
     TnRegistrarProvedorNfse<TnGeradorLote, TnGeradorTeste> g(S("TnGeradorLoteTecnoSpeed"));
     p = TnNfseFactory::CriarDPGerarLote(159, false);
     b = dynamic_cast<TKalvoDPGerarArqRpsObj *>(p.get());

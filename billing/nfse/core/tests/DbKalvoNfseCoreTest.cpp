@@ -1,4 +1,6 @@
 // NFS-e configurations and lot protocols on a database; the office's configuration as the NFS-e clients read it.
+#include "billing/nfse/core/KalvoComponenteNFSeDsf.h"
+#include "billing/nfse/core/KalvoEmissorIpm.h"
 #include "framework/contracts/CriarDMAs.h"
 #include "framework/core/Crypto.h"
 #include "framework/core/Dialogs.h"
@@ -16,6 +18,8 @@
 #include "tests/support/CertificadosTeste.h"
 #include "tests/support/DbAdminTest.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <functional>
 #include <gtest/gtest.h>
@@ -358,5 +362,17 @@ TEST_F(DbKalvoNfseCoreTest, CertificatesAreInstalledForAnOfficeChosenAndRemoved)
     } catch (const EnException &e) {
         EXPECT_TRUE(e.Message().contains(S("não está instalado"))) << e.what();
         EXPECT_TRUE(e.Message().contains(S("Cadastros > NFSe > Certificados Digitais"))) << e.what();
+    }
+}
+
+TEST(NfsePastasPadraoTest, TheExchangeFoldersDefaultUnderTheDataFolderNotBesideTheProgram)
+{
+    // An installed program cannot write beside itself: DSF's and IPM's folders live under the data folder.
+    TnAmbienteNfseTeste ambiente; // a settings folder of its own, where none of the folders is set
+    const QString dados = QDir(TnSettings::Instance().DataDir()).absolutePath() + u'/';
+    for (const QString &pasta : {TnComponenteNFSeDsf::PastaLotesGerados(), TnComponenteNFSeDsf::PastaCanceladas(),
+                                 nEmissorIpm::PastaTroca(), nEmissorIpm::PastaEntrada()}) {
+        EXPECT_TRUE(QDir(pasta).absolutePath().startsWith(dados)) << pasta.toStdString();
+        EXPECT_FALSE(pasta.startsWith(QCoreApplication::applicationDirPath())) << pasta.toStdString();
     }
 }

@@ -10,8 +10,11 @@
 #include "billing/nfse/core/KalvoWsdlGenerico.h"
 #include "billing/nfse/core/KalvoWsdlPR0350.h"
 #include "framework/core/Settings.h"
+#include "framework/nfse/UtilNFSE.h"
 #include "tests/support/AmbienteNfseTeste.h"
 #include "tests/support/ServidorHttpsTeste.h"
+#include "tests/support/ServidorNfseTeste.h"
+#include "tests/support/VerificarAssinaturaXml.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -153,7 +156,8 @@ TEST_F(KalvoWsNfseTest, TypedInterfacesPostTheirOperationWithItsActionVersionAnd
     EXPECT_EQ(TWsdlServicoFozIguacuPRCancelarNfse(Params(srv.Url(S("/foz"))))
                   .ChamarAndLog(S("<?xml version=\"1.0\"?><CancelarNfseEnvio><Pedido/></CancelarNfseEnvio>")),
               S("<CancelarNfseResposta><Ok/></CancelarNfseResposta>"));
-    EXPECT_TRUE(srv.Requisicoes().last().Corpo.contains("<xml><CancelarNfseEnvio><Pedido/></CancelarNfseEnvio></xml>"))
+    EXPECT_TRUE(srv.Requisicoes().last().Corpo.contains(
+        "<xml><CancelarNfseEnvio xmlns=\"\"><Pedido/></CancelarNfseEnvio></xml>"))
         << srv.Requisicoes().last().Corpo.toStdString();
     EXPECT_EQ(nLoteRpsWsdl::NomeExterno(S("tm_lote_rps_service_consultarRPS")), S("tm_lote_rps_service.consultarRPS"));
     EXPECT_EQ(nLoteRpsWsdl::Operacao(S("tm_lote_rps_service_importarLoteRPS"), {}).SoapAction,
@@ -286,7 +290,7 @@ TEST_F(KalvoWsNfseTest, SystemThirteenClientValidatesConsultsAndCancels)
           "<ConsultarLoteRpsResposta><ListaNfse><CompNfse><Nfse><InfNfse><Numero>55</Numero><CodigoVerificacao>AB"
           "</CodigoVerificacao><DataEmissao>2024-03-05T10:00:00</DataEmissao><IdentificacaoRps><Numero>3</Numero>"
           "<Serie>A</Serie></IdentificacaoRps></InfNfse></Nfse></CompNfse></ListaNfse></ConsultarLoteRpsResposta>"
-          "<CancelarNfseResposta><Cancelamento><Confirmacao><Pedido/><DataHora>2024-03-06T08:00:00</DataHora>"
+          "<CancelarNfseResposta><Cancelamento><Confirmacao><Pedido/><DataHoraCancelamento>2024-03-06T08:00:00</DataHoraCancelamento>"
           "</Confirmacao></Cancelamento></CancelarNfseResposta></Respostas>");
     srv.Responder(QString(), {200, S("text/xml"), RespostaSoap("Resultado", respostas)});
     const QString pasta = FAmbiente.Pasta() + S("/pr0094/");
@@ -328,4 +332,35 @@ TEST_F(KalvoWsNfseTest, SystemThirteenClientValidatesConsultsAndCancels)
     const QByteArray pedido = srv.Requisicoes().last().Corpo;
     EXPECT_TRUE(pedido.contains("<InfPedidoCancelamento id=\"c1\">")) << pedido.toStdString();
     EXPECT_TRUE(pedido.contains("<Signature")) << pedido.toStdString();
+}
+
+TEST_F(KalvoWsNfseTest, System16sSignedRequestsVerifyWhereTheyStandInTheEnvelope)
+{
+    // A document signed on its own travels as the operation's XML content: each signature verifies in the message as
+    // posted, the envelope's namespaces in scope, whether the document has a namespace of its own or none.
+    TnServidorNfseTeste srv(FCerts, true); // it verifies every signature where it stands, as the city does
+    srv.Operacao({.Caminho = S("/foz"), .Soap = 12, .Operacao = S("CancelamentoNFSE"),
+                  .Documento = S("CancelarNfseEnvio"), .Assinaturas = 1});
+    srv.Responder(S("/foz"), {200, S("application/soap+xml"),
+                              S("<soap:Envelope xmlns:soap=\"%1\"><soap:Body><R><CancelamentoNFSEResult><Ok/>"
+                                "</CancelamentoNFSEResult></R></soap:Body></soap:Envelope>")
+                                  .arg(S(nSoap::Ns12))
+                                  .toUtf8()});
+    for (const char *ns : {"", "http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd"}) {
+        SCOPED_TRACE(ns);
+        TnAssinarXmlRequest a;
+        a.Xml = S("<CancelarNfseEnvio%1><Pedido><InfPedidoCancelamento Id=\"C1\"><Numero>7</Numero>"
+                  "</InfPedidoCancelamento></Pedido></CancelarNfseEnvio>")
+                    .arg(*ns ? S(" xmlns=\"%1\"").arg(S(ns)) : QString());
+        a.Certificado = FCert;
+        a.Opcoes.Elemento = S("InfPedidoCancelamento");
+        a.Opcoes.Posicao = S("Pedido");
+        const QString assinado = TnUtilNFSE::AssinarXml2(a);
+        TWsdlServicoFozIguacuPRCancelarNfse(Params(srv.Url(S("/foz")))).ChamarAndLog(assinado);
+        const QString posto = QString::fromUtf8(srv.Requisicoes().last().Corpo);
+        const TnVerificacaoXmlsec1 v = VerificarComXmlsec1(posto, S("InfPedidoCancelamento"), FCerts.CaPem, 1, S(ns));
+        EXPECT_TRUE(v.Ok) << v.Saida.toStdString() << "\n" << posto.toStdString();
+    }
+    EXPECT_EQ(srv.AssinaturasVerificadas(), 2);
+    EXPECT_TRUE(srv.Recusas().isEmpty()) << srv.Recusas().join(u'\n').toStdString();
 }

@@ -136,3 +136,12 @@ TEST_F(DbKalvoNfseADMTest, TheCancellationNamesTheOfficesMunicipality)
     // Refused by the city: it stays "cancellation requested", never cancelled.
     EXPECT_EQ(Valor("SERVICONOTACOMPLEM", "NFSESTATUS", "NUMERONS = 2").toString(), S("3"));
 }
+
+TEST_F(DbKalvoNfseADMTest, AnAnswerWithNeitherNfseNorMessagesIsAFailure)
+{
+    // The city answered, but issued nothing and said nothing: no NFS-e, no protocol, and the run fails.
+    ResponderAcao(
+        S(kServico) + S("RecepcionarLoteRpsSincrono"),
+        Saida("RecepcionarLoteRpsSincrono", S("<EnviarLoteRpsSincronoResposta xmlns=\"%1\"/>").arg(S(kNsAbrasf2))));
+    NadaEmitido(Gerar());
+}

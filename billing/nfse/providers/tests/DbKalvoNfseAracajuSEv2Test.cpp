@@ -88,3 +88,10 @@ TEST_F(DbKalvoNfseAracajuSEv2Test, RefusalsFaultsAndBrokenAnswersStoreNothing)
         EXPECT_EQ(Qtd("LOTERPSPROTOCOLO"), 0) << f.nome;
     }
 }
+
+TEST_F(DbKalvoNfseAracajuSEv2Test, AnAnswerWithNeitherNfseNorMessagesIsAFailure)
+{
+    // The city answered, but issued nothing and said nothing: no NFS-e, no protocol, and the run fails.
+    FServidor->Responder(S("/envio"), {200, S("application/soap+xml"), Resposta(QString())});
+    NadaEmitido(Gerar(1, 1));
+}

@@ -102,10 +102,11 @@ TEST_F(DbKalvoNfseJoinvilleSCTest, TheSignedLotIsSentInItsEnvironmentAndConsulte
                                      .arg(S("http://schemas.xmlsoap.org/soap/envelope/"), ns)))
         << envio.toStdString();
     EXPECT_EQ(envio.count(S("<Signature ")), 3);
+    // Each signature verifies where it stands in the message as posted, the envelope's namespaces in scope.
+    Assinada(envio, "InfDeclaracaoPrestacaoServico", 1, ns);
+    Assinada(envio, "InfDeclaracaoPrestacaoServico", 2, ns);
+    Assinada(envio, "LoteRps", 3, ns);
     const QString lote = Extrair(envio, "EnviarLoteRpsEnvio");
-    Assinada(lote, "InfDeclaracaoPrestacaoServico", 1, ns);
-    Assinada(lote, "InfDeclaracaoPrestacaoServico", 2, ns);
-    Assinada(lote, "LoteRps", 3, ns);
     const auto enviado = TnXMLDocument::CarregarTexto(lote);
     EXPECT_EQ(nXml::PegarNodesPorNome(enviado->Raiz(), S("Rps")).first().Filhos().last().LocalName(), S("Signature"));
     const QString consulta = QString::fromUtf8(reqs[1].Corpo);
@@ -153,7 +154,7 @@ TEST_F(DbKalvoNfseJoinvilleSCTest, TheCancellationIsSigned)
     const QString pedido = QString::fromUtf8(Requisicoes().first().Corpo);
     EXPECT_TRUE(pedido.contains(S("<InfPedidoCancelamento id=\"NF71\">"))) << pedido.toStdString();
     EXPECT_TRUE(pedido.contains(S("<CodigoCancelamento>1</CodigoCancelamento>")));
-    Assinada(Extrair(pedido, "CancelarNfseEnvio"), "InfPedidoCancelamento", 1, ns, "id");
+    Assinada(pedido, "InfPedidoCancelamento", 1, ns, "id");
 
     // A refusal cancels nothing.
     Exec("update SERVICONOTACOMPLEM set NFSENUMERO = '72', NFSESTATUS = '1' where NUMERONS = 2");

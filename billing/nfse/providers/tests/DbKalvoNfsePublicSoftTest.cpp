@@ -118,3 +118,11 @@ TEST_F(DbKalvoNfsePublicSoftTest, TheSignedCancellationIsConfirmed)
     const TnValidacaoSchema v = ValidarComSchema(pedido, S(KALVO_NFSE_TEST_DATA_DIR "/abrasf-2.01/nfse_v2_01.xsd"));
     EXPECT_TRUE(v.Ok) << v.Saida.toStdString();
 }
+
+TEST_F(DbKalvoNfsePublicSoftTest, AnAnswerWithNeitherNfseNorMessagesIsAFailure)
+{
+    // The city answered, but issued nothing and said nothing: no NFS-e, no protocol, and the run fails.
+    ResponderAcao(S("urn:index.GerarNfseEnvio#GerarNfseEnvio"),
+                  Retorno("GerarNfseEnvio", S("<GerarNfseResposta xmlns=\"%1\"/>").arg(S(kNsAbrasf2))));
+    NadaEmitido(Gerar(2, 2));
+}

@@ -102,6 +102,29 @@ TEST_F(DbKalvoNfseSIGISSTest, EachValidRpsIsSentAloneAndRecordedAsItsOwnLot)
     SemToken();
 }
 
+TEST_F(DbKalvoNfseSIGISSTest, TheLotsRecordedAreSpentAndEachProblemNamesItsOwnRps)
+{
+    // RPS 1 is refused by the checks, RPS 2 goes out as lot 8: the office's lot number reaches 8 all the same, and
+    // the refusal names RPS 1, not the last RPS of the run.
+    Json(S("/api/v1/nfse/emitir"), Rps(S("\"protocolo\":\"S-8\",\"numeroRps\":\"2\"")));
+    QString msgs = Gerar();
+    EXPECT_TRUE(msgs.contains(S("RPS \"A 1\": DDD e Telefone do cliente Padaria Pao & Cia são obrigatórios.")))
+        << msgs.toStdString();
+    EXPECT_FALSE(msgs.contains(S("RPS \"A 2\": DDD"))) << msgs.toStdString();
+    EXPECT_EQ(Valor("CFGESCRITORIO", "NUMEROLOTE", "CODIGOESCRIT = 1").toInt(), 8);
+
+    // The next run proposes lot 9, which nobody took; the service's refusal names its RPS too.
+    Json(S("/api/v1/nfse/emitir"), Rps(S("\"protocolo\":\"S-9\",\"numeroRps\":\"2\"")));
+    msgs = Gerar(2, 2);
+    EXPECT_TRUE(msgs.contains(S("consulte o lote 9 através do menu"))) << msgs.toStdString();
+    EXPECT_EQ(Valor("LOTERPSPROTOCOLO", "PROTOCOLORECEB", "NUMEROLOTERPS = 9").toString(), S("S-9"));
+    EXPECT_EQ(Valor("CFGESCRITORIO", "NUMEROLOTE", "CODIGOESCRIT = 1").toInt(), 9);
+    Json(S("/api/v1/nfse/emitir"), R"({"success":false,"message":"Prestador sem cadastro"})");
+    msgs = Gerar(2, 2);
+    EXPECT_TRUE(msgs.contains(S("RPS \"A 2\": Já informado. "))) << msgs.toStdString();
+    EXPECT_EQ(Valor("CFGESCRITORIO", "NUMEROLOTE", "CODIGOESCRIT = 1").toInt(), 9);
+}
+
 TEST_F(DbKalvoNfseSIGISSTest, RefusedRpsLeaveTheAnswerAndRecordNothing)
 {
     struct Caso {

@@ -98,3 +98,11 @@ TEST_F(DbKalvoNfseSimplISSv2Test, RefusalsFaultsAndTheSignedCancellation)
     Assinada(pedido, "InfPedidoCancelamento", 1, S(kNsAbrasf2));
     EXPECT_TRUE(QFile::exists(FPasta.path() + S("/cancelamento_request.xml")));
 }
+
+TEST_F(DbKalvoNfseSimplISSv2Test, AnAnswerWithNeitherNfseNorMessagesIsAFailure)
+{
+    // The city answered, but issued nothing and said nothing: no NFS-e, no protocol, and the run fails.
+    ResponderAcao(S(kNs) + S("/INfseService/GerarNfse"),
+                  RespostaSoap(S("GerarNfse"), S("GerarNfseResult"), S("<GerarNfseResposta/>"), false));
+    NadaEmitido(Gerar(1, 1));
+}

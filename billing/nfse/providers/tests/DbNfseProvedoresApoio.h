@@ -98,6 +98,18 @@ class DbNfseProvedoresBase : public DbNfseAbrasf2Base
                 {"timeout", "<x/>", 200, 2500, "não respondeu no tempo limite"},
                 {"malformada", "<html><body>manutencao", 200, 0, ""}};
     }
+    // The city answered without an NFS-e, a protocol or a message: the failure is named, the run exits 1 and
+    // nothing is stored.
+    void NadaEmitido(const QString &msgs) const
+    {
+        EXPECT_TRUE(
+            msgs.contains(S("O sistema da prefeitura não devolveu NFS-e, protocolo nem mensagens para o lote RPS")))
+            << msgs.toStdString();
+        EXPECT_EQ(FCodigoSaida, 1) << msgs.toStdString();
+        EXPECT_FALSE(msgs.contains(S("gerou"))) << msgs.toStdString();
+        EXPECT_EQ(Qtd("SERVICONOTACOMPLEM", "NFSENUMERO is not null"), 0);
+        EXPECT_EQ(Qtd("LOTERPSPROTOCOLO", "PROTOCOLORECEB <> ''"), 0);
+    }
     void Falhar(const QString &acao, const TnFalha &f)
     {
         TnSettings::Instance().SetValue(S("nfse/timeoutSegundos"), f.atrasoMs > 0 ? 1 : 120);
