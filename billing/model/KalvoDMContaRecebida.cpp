@@ -162,8 +162,8 @@ TnRecursoDM TKalvoDMContaRecebida::Recurso()
         c.Definicao.LinkLookupCadastro = L("KalvoDMContaReceber");
     }
     // Numbered within the receivable by the module, inside the write.
-    somenteLeitura(dica(r.Campo(L("SEQCR")).Label(L("Seqüência")).Requerido().Dicionario(L("SEQSMALLINT")),
-                        "Seqüência de recebimento da conta"))
+    somenteLeitura(dica(r.Campo(L("SEQCR")).Label(L("Sequência")).Requerido().Dicionario(L("SEQSMALLINT")),
+                        "Sequência de recebimento da conta"))
         .AutoIncrementar();
     dica(r.Campo(L("DATARCTOCR"))
              .Label(L("Data Recebimento"))
@@ -367,7 +367,9 @@ void TKalvoDMContaRecebida::DepoisConfigurar(TnFormModel &form)
                              .Texto =
                                  [] {
                                      return L("     Atenção: os recebimentos efetuados a partir desta tela não "
-                                              "serão integrados com o caixa.");
+                                              "serão integrados com o caixa. Para integrar, receba em "
+                                              "Movimentos > Financeiro > Área de Trabalho > Recebimentos "
+                                              "(Shift+Ctrl+W).");
                                  },
                              .Cor = L("red")});
     if (Interativo())
@@ -1104,7 +1106,7 @@ TnRecursoDM TKalvoDCContaRecebida::Recurso()
     const QString dinheiro = L("#,##0.00");
     r.Campo(L("CODIGOESCRIT")).Label(L("Escritório")).Tipagem(TnFieldType::Integer).Dicionario(L("CODIGOESCRIT"));
     r.Campo(L("NUMERODCTOCR")).Label(L("Documento")).Tipagem(TnFieldType::String, 15).Dicionario(L("NUMERODCTOCR"));
-    r.Campo(L("SEQCR")).Label(L("Seqüência")).Tipagem(TnFieldType::SmallInt);
+    r.Campo(L("SEQCR")).Label(L("Sequência")).Tipagem(TnFieldType::SmallInt);
     r.Campo(L("DATARCTOCR")).Label(L("Data Recebimento")).Tipagem(TnFieldType::Date);
     const char *valores[][2] = {{"VALORRCTOCR", "Valor"},
                                 {"MULTARCTOCR", "Multa"},

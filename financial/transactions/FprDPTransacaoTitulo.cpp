@@ -67,7 +67,7 @@ void TnFprDPTransacaoTitulo::DataModuleCreate()
     p.SetCaption(L("Contas a Pagar"));
     p.Add({.Alias = L("pCodigoEscrit"), .ParType = npqptHidden, .Dicionario = L("CodigoEscrit")});
     p.Add({.Alias = L("pDataOperacao"),
-           .Caption = L("Data Operacao"),
+           .Caption = L("Data Operação"),
            .Position = 1,
            .Requerid = true,
            .Dicionario = L("DICDATA"),
