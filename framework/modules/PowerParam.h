@@ -105,6 +105,8 @@ class TnpqParamItem
     TnTipoValorParam Tipo() const { return FDef.Tipo; }
     // One office, by its code: checked against the offices on the run's checks (ValidarParametros).
     bool EhEscritorio() const;
+    // A text of several lines (a memo or a history), edited in a box of several lines.
+    bool EhMemo() const;
     TnpqPowerParam *Panel() const { return FPanel; }
 
     void SetCaption(const QString &caption);
@@ -144,6 +146,8 @@ class TnpqParamItem
 
     // The canonical form of `valor` for this parameter; throws EnField like SetAsString.
     QString Normalizar(const QString &valor) const;
+    bool EhOpcao(const QString &valor) const;
+    QString ValoresOpcoes() const;
 
   private:
     friend class TnpqPowerParam;

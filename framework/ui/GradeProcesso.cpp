@@ -287,7 +287,16 @@ bool TnDelegadoCelula::eventFilter(QObject *obj, QEvent *event)
         const int coluna = FModelo.ColunaDoCampo(campo);
         const TnField *f = FModelo.CampoDaColuna(coluna);
         if (TemConsulta(campo) && (k->key() == Qt::Key_F2 || k->key() == Qt::Key_F3)) {
+            // The list is modal: while it is up, the row taken may make the view read its rows again and let go
+            // of this editor. The key is then spent, and the choice is already in the row.
+            const QPointer<QLineEdit> guarda(ed);
+            const QPointer<QWidget> vista = ed->parentWidget() ? ed->parentWidget()->parentWidget() : nullptr;
             const QString escolhido = FConsulta(ed->property(kLinha).toInt(), campo, ed);
+            if (!guarda) {
+                if (vista)
+                    vista->setFocus(Qt::OtherFocusReason);
+                return true;
+            }
             if (!escolhido.isEmpty())
                 ed->setText(escolhido);
             ed->setFocus(Qt::OtherFocusReason);
