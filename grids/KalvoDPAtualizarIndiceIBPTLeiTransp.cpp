@@ -401,7 +401,7 @@ void TKalvoDPAtualizarIndiceIBPTLeiTransp::ProcessarLinhaIBPT(const QStringList 
     const QString chave = linha[fChave];
     const QString fonte = linha[fFonte];
     for (const auto &[texto, nome] : {std::pair{&descricao, "A descrição"}, {&chave, "A chave"}, {&fonte, "A fonte"}}) {
-        const QString problema = nValor::ProblemaControle(*texto, L(nome));
+        const QString problema = nValor::ProblemaControle(*texto, L(nome), true);
         if (!problema.isEmpty())
             Recusar(arquivo, numeroLinha, problema);
     }

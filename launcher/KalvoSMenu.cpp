@@ -62,7 +62,11 @@ void TKalvoSMenu::actShowForm(QObject *sender)
 void TKalvoSMenu::FormCreate(QObject *sender)
 {
     TnFrmMenuVarnesk::FormCreate(sender);
-    actTnDMSelecao()->AddSecondaryShortCut(QStringLiteral("F8"));
+    // F8 is the office selection's second key unless a menu entry already answers to it (the movement period
+    // does): one key, one window.
+    const QString f8 = QStringLiteral("F8");
+    if (!MenuModel().Actions().FindAtalho(f8))
+        actTnDMSelecao()->AddSecondaryShortCut(f8);
 }
 
 void TKalvoSMenu::nStatusBarResize(QObject *sender)

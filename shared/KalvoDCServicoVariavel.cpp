@@ -38,7 +38,7 @@ TnRecursoDM TKalvoDCServicoVariavel::Recurso()
     r.Campo(L("DATASERVVAR")).Tipagem(TnFieldType::Date).Label(L("Data")).Requerido();
     r.Campo(L("SEQSERVVAR"))
         .Tipagem(TnFieldType::SmallInt)
-        .Label(L("Seqüência"))
+        .Label(L("Sequência"))
         .Requerido()
         .AutoIncrementar()
         .Dicionario(L("SEQSMALLINT"));

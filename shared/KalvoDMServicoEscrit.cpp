@@ -121,7 +121,10 @@ TnRecursoDM TKalvoDMServicoEscrit::Recurso()
         .Dicionario(L("HONORARIOBALANCO"))
         .Combo(kSimNao)
         .Definicao.Hint = L("Honorário de balanço do serviço");
-    r.Campo(L("CODIGOCAIXAPLANO")).Label(L("Conta Receita")).Dicionario(L("CODIGOCAIXAPLANO"));
+    r.Campo(L("CODIGOCAIXAPLANO"))
+        .Label(L("Conta Receita"))
+        .Dicionario(L("CODIGOCAIXAPLANO"))
+        .Lookup(L("TnFprDCFPRCONTA"), L("CODIGOCONTA"), L("DESCRCONTA"));
     {
         TnCampoRecurso &c = r.Campo(L("CODIGOMUNICIPAL"))
                                 .Label(L("Código Municipal"))

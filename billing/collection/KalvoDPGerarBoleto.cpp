@@ -2,6 +2,7 @@
 #include "billing/collection/KalvoDPGerarBoleto.h"
 
 #include "billing/collection/KalvoBoletoSelecao.h"
+#include "billing/model/KalvoDMContaRecebida.h"
 #include "billing/processes/KalvoServicoVariavelApoio.h"
 #include "framework/core/Exceptions.h"
 #include "framework/core/FormatoNumero.h"
@@ -60,11 +61,28 @@ void TKalvoDPGerarBoleto::DataModuleCreate()
            .CtrlNameValues = L("Cliente=1;Data Emissão=2;Data Vencimento=3;Número Documento=4"),
            .Position = 11,
            .Value = L("4")});
-    p.Add({.Alias = L("pBoletoGrafico"), .ParType = npqptHidden, .Position = 12});
+    // The numbering modes. A title that already has a nosso número (one a remittance registered at the bank, say)
+    // keeps it unless the clerk chooses a mode that gives it a new one.
+    p.Add({.Alias = L("pBoletoGrafico"),
+           .Caption = L("Títulos com Código de Barras"),
+           .CtrlType = ntcComboBox,
+           .CtrlNameValues = L("Manter o nosso número e o código de barras=0;Manter o nosso número, sem código de "
+                               "barras=1;Novo nosso número, sem código de barras (substitui o atual)=2"),
+           .Position = 12,
+           .Value = L("1"),
+           .Hint = L("O que fazer com os títulos que já têm boleto gráfico (código de barras)")});
     p.Add({.Alias = L("pNossoNumeroInicial"), .ParType = npqptHidden, .Position = 0});
     p.Add({.Alias = L("pNossoNumeroFinal"), .ParType = npqptHidden, .Position = 0});
     p.Add({.Alias = L("pBancoValidar"), .ParType = npqptHidden, .Position = 0});
-    p.Add({.Alias = L("pBoletoPreImpresso"), .ParType = npqptHidden, .Position = 13});
+    p.Add({.Alias = L("pBoletoPreImpresso"),
+           .Caption = L("Títulos sem Código de Barras"),
+           .CtrlType = ntcComboBox,
+           .CtrlNameValues = L("Novo nosso número para todos (substitui o atual)=1;Novo nosso número só para os "
+                               "títulos sem número=2;Manter o nosso número=3"),
+           .Position = 13,
+           .Value = L("2"),
+           .Hint = L("Os títulos que já têm nosso número (registrado em remessa) o mantêm, a não ser na primeira "
+                     "opção")});
     p.Add({.Alias = L("pArquivo"),
            .Caption = L("Gravar no Arquivo PDF"),
            .Position = 14,
@@ -127,7 +145,9 @@ void TKalvoDPGerarBoleto::Executar()
         const KalvoBoleto::TnEnderecoPagador end = KalvoBoleto::EnderecoPagador(*t);
         FInformBoleto->AppendRow(
             {t->FieldByName(L("DATAEMISSAOCR"))->Value(), dcto, t->FieldByName(L("DATAVCTOCR"))->Value(),
-             t->FieldByName(L("VALORCR"))->Value(), s("RAZAOSOCIALCLIENTE").left(50),
+             // A partly received title's form carries what is still open.
+             KalvoContaRecebida::ValorEmAberto(escrit, dcto, t->FieldByName(L("VALORCR"))->AsDecimal()).ToVariant(),
+             s("RAZAOSOCIALCLIENTE").left(50),
              KalvoBoleto::Inscricao(s("INSCRFEDERALCLI")).left(18), end.Endereco.left(120), end.Cep.left(10),
              end.Municipio.left(60), s("SERIENS"), t->FieldByName(L("NUMERONS"))->Value(), numero});
     }

@@ -2,6 +2,7 @@
 #include "billing/collection/KalvoDPGerarBoletoGrafico.h"
 
 #include "billing/collection/KalvoBoletoSelecao.h"
+#include "billing/model/KalvoDMContaRecebida.h"
 #include "billing/processes/KalvoServicoVariavelApoio.h"
 #include "framework/collection/Boleto.h"
 #include "framework/collection/CobrancaMensagens.h"
@@ -116,11 +117,43 @@ void TKalvoDPGerarBoletoGrafico::DataModuleCreate()
            .Position = 21,
            .Value = L("0"),
            .Hint = L("Sim: também os títulos que já têm nosso número nesta conta recebem um novo.")});
-    // Set by a calling report: the pre-printed forms (1 and 2 number the titles without a code; 3 prints them without
-    // bar code) and Bradesco as correspondent bank (237, with the nosso-número prefix).
-    p.Add({.Alias = L("pBoletoPreImpresso"), .ParType = npqptHidden, .Position = 22});
-    p.Add({.Alias = L("pCodigoBancoCorrespondente"), .ParType = npqptHidden, .Position = 23, .Value = L("0")});
-    p.Add({.Alias = L("pPrefixoNossoNumero"), .ParType = npqptHidden, .Position = 24});
+    // The titles without a bar code (a remittance may have registered their number at the bank): kept, numbered
+    // anew (1 and 2, only when the clerk chooses it) or printed without bar code on a pre-printed form (3).
+    p.Add({.Alias = L("pBoletoPreImpresso"),
+           .Caption = L("Títulos sem Código de Barras"),
+           .CtrlType = ntcComboBox,
+           .CtrlNameValues = L("Manter o nosso número=0;Novo nosso número (substitui o atual)=1;Novo nosso número, "
+                               "formulário pré-impresso (substitui o atual)=2;Manter o nosso número, sem código de "
+                               "barras=3"),
+           .Position = 22,
+           .Value = L("0"),
+           .Hint = L("Os títulos que já têm nosso número (registrado em remessa) o mantêm, a não ser que se escolha "
+                     "um novo")});
+    // Bradesco as correspondent bank (Sicoob through Bradesco): the nosso número as the remittance registers it,
+    // the emission year and the prefix before the title's number.
+    p.Add({.Alias = L("pCodigoBancoCorrespondente"),
+           .Caption = L("Banco Correspondente"),
+           .CtrlType = ntcComboBox,
+           .CtrlNameValues = L("Nenhum=0;Bradesco=237"),
+           .Position = 23,
+           .Value = L("0"),
+           .Hint = L("Bradesco: a conta emite pelo banco correspondente (Sicoob via Bradesco)")});
+    p.Add({.Alias = L("pPrefixoNossoNumero"),
+           .Caption = L("Prefixo Nosso Número"),
+           .Position = 24,
+           .Dicionario = L("DICNUMERICO"),
+           .Hint = L("O prefixo de três dígitos que a remessa Sicoob via Bradesco usa"),
+           .Enabled = false,
+           .MaxLength = 3});
+    p.OnParamChange = [this](TnpqPowerParam &, TnpqParamItem &i) {
+        if (i.Alias().compare(L("pCodigoBancoCorrespondente"), Qt::CaseInsensitive) != 0)
+            return;
+        const bool correspondente = i.GetAsIntegerDef(0) == 237;
+        EdEnabledField(L("pPrefixoNossoNumero"), correspondente);
+        EdRequiredField(L("pPrefixoNossoNumero"), correspondente);
+        if (!correspondente)
+            Param(L("pPrefixoNossoNumero")).Clear();
+    };
     p.Add({.Alias = L("pArquivo"),
            .Caption = L("Gravar no Arquivo PDF"),
            .Position = 25,
@@ -229,7 +262,9 @@ void TKalvoDPGerarBoletoGrafico::Executar()
         }
         Ncobranca::TnTituloBoleto tb;
         tb.Vencimento = t->FieldByName(L("DATAVCTOCR"))->AsDate();
-        tb.Valor = t->FieldByName(L("VALORCR"))->IsNull() ? Decimal() : t->FieldByName(L("VALORCR"))->AsDecimal();
+        // A partly received title's boleto charges what is still open.
+        tb.Valor = KalvoContaRecebida::ValorEmAberto(
+            escrit, dcto, t->FieldByName(L("VALORCR"))->IsNull() ? Decimal() : t->FieldByName(L("VALORCR"))->AsDecimal());
         tb.Emissao = t->FieldByName(L("DATAEMISSAOCR"))->AsDate();
         tb.Sequencia = numero;
         tb.Carteira = carteira;

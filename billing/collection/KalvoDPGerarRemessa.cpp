@@ -763,6 +763,28 @@ void TKalvoDPGerarRemessa::ConfigurarLayout()
     ConfigurarProtestoBaixa();
 }
 
+void TKalvoDPGerarRemessa::ConfigurarComboEmissaoBoleto()
+{
+    const int layout = Param(L("pLayout")).GetAsIntegerDef(0);
+    TnpqParamItem &emissao = Param(L("pEmissaoBoleto"));
+    if (Em(layout, {23, 25})) {
+        emissao.SetCtrlNameValues(L(kDocumentoBanrisul));
+        emissao.SetAsString(L("04"));
+        EdEnabledField(L("pNossoNumero"), false);
+        EdRequiredField(L("pNossoNumero"), false);
+        Param(L("pNossoNumero")).Clear();
+    } else {
+        emissao.SetCtrlNameValues(L(kEmissaoBoleto));
+        emissao.SetAsString(L("1"));
+        ConfigurarNossoNumero();
+    }
+    if (Em(layout, {26, 29}))
+        emissao.SetAsString(L("3"));
+    // BESC's species codes follow who issues the boleto, as now proposed.
+    if (layout == 9)
+        ConfigurarEspecieBesc();
+}
+
 void TKalvoDPGerarRemessa::npqPowerParamParamChange(TnpqPowerParam &, TnpqParamItem &item)
 {
     const QString alias = item.Alias().toLower();
@@ -789,6 +811,7 @@ void TKalvoDPGerarRemessa::npqPowerParamParamChange(TnpqPowerParam &, TnpqParamI
         }
     } else if (alias == L("playout")) {
         ConfigurarLayout();
+        ConfigurarComboEmissaoBoleto();
     } else if (alias == L("pmulta")) {
         ConfigurarDiaCobrancaMulta();
     } else if (alias == L("pformanegativacao")) {
@@ -832,8 +855,9 @@ void TKalvoDPGerarRemessa::Executar()
         throw EnException(L("A variação da carteira deve ter no máximo três dígitos"));
     if (Param(L("pNegativacaoDias")).Enabled() && Param(L("pNegativacaoDias")).GetAsIntegerDef(0) >= 100)
         throw EnException(L("O valor de \"Número de dias para negativação automática\" deve ser menor que 100"));
-    Param(L("pCodigoBancoCorrespondente")).SetAsString(L("0"));
     const int layout = Param(L("pLayout")).GetAsIntegerDef(0);
+    // Sicoob through Bradesco: the titles are numbered as the correspondent bank numbers them.
+    Param(L("pCodigoBancoCorrespondente")).SetAsString(layout == 39 ? L("237") : L("0"));
     if (layout == 3 || EhCefSigcb()) {
         const int dias = texto("pBxaDevolucaoDias").trimmed().toInt();
         if (texto("pProtesto").trimmed() == L("3") && texto("pBxaDevolucao").trimmed() == L("1") &&
@@ -1014,8 +1038,12 @@ void TKalvoDPGerarRemessa::DepoisExecutareFecharTransacao()
         MsgTree(tmErro, arquivo->Erro());
         return;
     }
-    if (arquivo->Estado() != Ncobranca::TnArquivoTransacional::TnEstado::Gravado)
-        return; // no rows: no file
+    if (arquivo->Estado() != Ncobranca::TnArquivoTransacional::TnEstado::Gravado) {
+        // No title went into the file (none selected, or every one skipped): nothing was made of what was asked.
+        if (arquivo->Estado() == Ncobranca::TnArquivoTransacional::TnEstado::Pendente)
+            MsgTree(tmErro, L("Nenhum título foi gravado na remessa; o arquivo não foi gerado."));
+        return;
+    }
     ItemGravado(FTitulosArquivo);
     if (Param(L("pRelatorioProcesso")).GetAsString().trimmed().compare(L("R"), Qt::CaseInsensitive) == 0)
         return; // the calling report tells what it made of the run

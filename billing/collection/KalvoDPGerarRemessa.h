@@ -57,6 +57,9 @@ class TKalvoDPGerarRemessa : public TnDMPowerParam
     TnDocumentoRelatorio MontarRelatorio(TnClientDataSet &titulos);
     void ConfigurarNossoNumero();
     void ConfigurarLayout();
+    // A layout chosen: who issues the boleto starts at the bank ("1", with the account's next nosso número proposed),
+    // Banrisul's document type at "04" (no nosso número typed), and Bancoob/Sicoob 240 at "3".
+    void ConfigurarComboEmissaoBoleto();
     void ConfigurarComboPostagemTitulos();
     void ConfigurarCampoDestinoArquivo();
     void ConfigurarNegativacaoDias();

@@ -1,6 +1,8 @@
 // The titles of a remittance and their nosso números.
 #include "billing/collection/KalvoOrigemRemessa.h"
 
+#include "billing/model/KalvoDMContaRecebida.h"
+
 #include "framework/collection/CobrancaMensagens.h"
 #include "framework/core/Dialogs.h"
 #include "framework/core/Exceptions.h"
@@ -216,7 +218,11 @@ void TnOrigemRemessa::Gerar()
         SetValor(L("ComplEnderEscrit"), s("COMPLENDERESTAB").left(20));
         SetValor(L("BairroEnderEscrit"), s("BAIRROENDERESTAB").left(30));
         SetValor(L("CodigoEscrit"), v("CODIGOESCRIT"));
-        SetValor(L("ValorCR"), v("VALORCR"));
+        // A partly received title is sent for what is still open.
+        SetValor(L("ValorCR"), KalvoContaRecebida::ValorEmAberto(t->FieldByName(L("CODIGOESCRIT"))->AsInteger(),
+                                                                 s("NUMERODCTOCR"),
+                                                                 t->FieldByName(L("VALORCR"))->AsDecimal())
+                                   .ToVariant());
         SetValor(L("NossoNumero"), nosso);
         SetValor(L("NomeBanco"), s("NOMEBANCO").left(30));
         SetValor(L("SeqRegLote"), seq);

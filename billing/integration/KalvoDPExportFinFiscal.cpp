@@ -191,7 +191,7 @@ void TKalvoDPExportFinFiscal::DataModuleCreate()
            .Value = L("0")});
     p.Add({.Alias = L("pNovaSerie"), .Caption = L("Série a Exportar"), .Enabled = false, .MaxLength = 3});
     p.Add({.Alias = L("pSomenteRetencao"),
-           .Caption = L("Somentes Notas Fiscais com Retenção"),
+           .Caption = L("Somente Notas Fiscais com Retenção"),
            .Requerid = true,
            .Value = L("1"),
            .Dicionario = L("DicSimNao")});

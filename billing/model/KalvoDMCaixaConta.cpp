@@ -47,7 +47,10 @@ TnRecursoDM TKalvoDMCaixaConta::Recurso()
     r.Campo(L("DESCRCAIXACONTA")).Label(L("Descrição")).Requerido().Definicao.Hint = L("Descrição da conta caixa");
     // An empty chart (a new database, or one from before the financial module)
     // leaves the account unset until the association with the chart fills it.
-    r.Campo(L("CODIGOCAIXAPLANO")).Label(L("Conta do Plano")).Dicionario(L("CODIGOCAIXAPLANO"));
+    r.Campo(L("CODIGOCAIXAPLANO"))
+        .Label(L("Conta do Plano"))
+        .Dicionario(L("CODIGOCAIXAPLANO"))
+        .Lookup(L("TnFprDCFPRCONTA"), L("CODIGOCONTA"), L("DESCRCONTA"));
     {
         TnCampoRecurso &c = r.Campo(L("CODIGOBANCO"))
                                 .Label(L("Banco"))

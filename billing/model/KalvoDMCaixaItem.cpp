@@ -151,7 +151,7 @@ TnRecursoDM TKalvoDMCaixaItem::Recurso()
         .Combo({L("Cliente=2"), L("Escritório=3"), L("Pagamento de Antecipação=4")})
         .Definicao.Hint = L("Informa se o registro gerado tem origem de uma antecipação de pagamento por que parte");
     r.Campo(L("CODIGOESCRIT")).Label(L("Escritório")).Requerido().Dicionario(L("CODIGOESCRIT")).Oculto();
-    r.Campo(L("SEQLCTO")).Label(L("Seqüência")).Requerido().Oculto();
+    r.Campo(L("SEQLCTO")).Label(L("Sequência")).Requerido().Oculto();
     r.Campo(L("CODIGOSERVICOESCRIT"))
         .Label(L("Serviço"))
         .Requerido()
@@ -903,7 +903,7 @@ TnRecursoDM TKalvoDCCaixaItem::Recurso()
         .Tipagem(TnFieldType::SmallInt)
         .Combo({L("Cliente=2"), L("Escritório=3"), L("Pagamento de Antecipação=4")});
     r.Campo(L("CODIGOESCRIT")).Label(L("Escritório")).Tipagem(TnFieldType::SmallInt).Oculto();
-    r.Campo(L("SEQLCTO")).Label(L("Seqüência")).Tipagem(TnFieldType::Integer).Oculto();
+    r.Campo(L("SEQLCTO")).Label(L("Sequência")).Tipagem(TnFieldType::Integer).Oculto();
     r.Campo(L("CODIGOSERVICOESCRIT"))
         .Label(L("Serviço"))
         .Tipagem(TnFieldType::SmallInt)

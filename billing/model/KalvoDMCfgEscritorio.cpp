@@ -253,13 +253,18 @@ TnRecursoDM TKalvoDMCfgEscritorio::Recurso()
     r.Campo(L("OPCAOENVIOBASECALCULO"))
         .Label(L("Enviar Base de Cálculo"))
         .Combo({L("Com valor de serviços=0"), L("Somente quando houver imposto=1")});
-    r.Campo(L("ALIQUOTAISSPADRAO")).Label(L("Aliquota de ISS Padrão")).Formato(L("##0.0000"));
+    r.Campo(L("ALIQUOTAISSPADRAO")).Label(L("Alíquota de ISS Padrão")).Formato(L("##0.0000"));
     r.Campo(L("DEDUZIRRESSARCIMENTOS")).Label(L("Deduzir Ressarcimentos")).Dicionario(L("DICSIMNAO")).Combo(kSimNao);
     r.Campo(L("SOMARDESCONTOS")).Label(L("Somar Troco-Crédito Mês Anterior")).Dicionario(L("DICSIMNAO")).Combo(kSimNao);
     r.Campo(L("SERIERPS")).Label(L("Série RPS"));
     r.Campo(L("SITUACAOTRIBUTARIAIPM")).Label(L("Situação Tributária"));
     r.Campo(L("NATUREZAOPERACAO")).Label(L("Natureza Operação")).Padrao(L("1"));
-    r.Campo(L("REGIMEESPECIALTRIBUTACAO")).Label(L("Regime Especial Tributação")).Padrao(L("0"));
+    r.Campo(L("REGIMEESPECIALTRIBUTACAO"))
+        .Label(L("Regime Especial Tributação"))
+        .Padrao(L("0"))
+        .Combo({L("Nenhum=0"), L("Microempresa municipal=1"), L("Estimativa=2"), L("Sociedade de profissionais=3"),
+                L("Cooperativa=4"), L("Microempresário Individual (MEI)=5"),
+                L("Microempresário e Empresa de Pequeno Porte (ME EPP)=6")});
     r.Campo(L("OPTANTESIMPLESNACIONAL")).Label(L("Optante Simples Nacional")).Dicionario(L("DICSIMNAO")).Combo(kSimNao);
     r.Campo(L("NATUREZATRIBUTACAO"))
         .Label(L("Natureza Tributação"))

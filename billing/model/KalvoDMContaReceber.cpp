@@ -203,7 +203,10 @@ TnRecursoDM TKalvoDMContaReceber::Recurso()
     dica(r.Campo(L("CODIGOBARRA")).Label(L("Código Barras")), "Código de barras do boleto bancário");
     r.Campo(L("CODIGOUSUARIO")).Oculto().Requerido().Dicionario(L("CODIGOUSUARIO")).Definicao.Importar = false;
     r.Campo(L("DATAHORALCTO")).Label(L("Lançamento")).Oculto().Requerido().Definicao.Importar = false;
-    r.Campo(L("ORIGEMDADO")).Requerido().Dicionario(L("ORIGEMDADO"));
+    r.Campo(L("ORIGEMDADO"))
+        .Requerido()
+        .Dicionario(L("ORIGEMDADO"))
+        .Combo({L("Automático=1"), L("Digitado=2"), L("Importado=3"), L("Duplicado=4"), L("CRM=6")});
     const char *ocultos[][2] = {
         {"BASECSLL", "Base CSLL"},     {"BASEPIS", "Base PIS"},     {"BASECOFINS", "Base COFINS"},
         {"ALIQCSLL", "Alíquota CSLL"}, {"ALIQPIS", "Alíquota PIS"}, {"ALIQCOFINS", "Alíquota COFINS"},

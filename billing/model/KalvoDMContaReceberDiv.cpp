@@ -539,7 +539,11 @@ void TKalvoDivisaoContaReceber::Gravar()
     } else {
         if (parcelas.isEmpty())
             throw EnException(L("Nenhuma parcela lançada!"));
-        if (FRestante <= Decimal())
+        // The current receivable keeps what the instalments leave: they must leave something.
+        if (FRestante.Sign() == 0)
+            throw EnException(L("A soma das parcelas é igual ao valor da Conta Receber atual: a conta atual ficaria sem valor "
+                                "(informe parcelas que somem menos que ela)."));
+        if (FRestante < Decimal())
             throw EnException(L("A soma das parcelas é maior que a Conta Receber atual!"));
     }
     for (const TnParcelaRetido &p : parcelas)

@@ -5,6 +5,7 @@
 #include "billing/model/KalvoDMServicoVariavel.h"
 #include "framework/contracts/CriarDMAs.h"
 #include "framework/contracts/IntegracaoRecebimentoCR.h"
+#include "framework/contracts/ReciboDuplicata.h"
 #include "framework/core/Dialogs.h"
 #include "framework/core/Exceptions.h"
 #include "framework/core/GlobalValues.h"
@@ -99,6 +100,12 @@ Decimal SomaBaixada(int codigoEscrit, const QString &numeroDctoCR, TnDMConexao *
     return Nutil::RoundValor(Dinheiro(s.value(0), L("VALORRCTOCR")) + Dinheiro(s.value(1), L("DESCONTORCTOCR")), 2);
 }
 
+Decimal ValorEmAberto(int codigoEscrit, const QString &numeroDctoCR, const Decimal &valorConta, TnDMConexao *con)
+{
+    const Decimal aberto = Nutil::RoundValor(valorConta - SomaBaixada(codigoEscrit, numeroDctoCR, con), 2);
+    return aberto.Sign() < 0 ? Decimal() : aberto;
+}
+
 void AtualizarStatusConta(int codigoEscrit, const QString &numeroDctoCR, TnDMConexao *con)
 {
     const QVariant valor = nDMSQLDataSet::PegarValorCampo(
@@ -155,8 +162,8 @@ TnRecursoDM TKalvoDMContaRecebida::Recurso()
         c.Definicao.LinkLookupCadastro = L("KalvoDMContaReceber");
     }
     // Numbered within the receivable by the module, inside the write.
-    somenteLeitura(dica(r.Campo(L("SEQCR")).Label(L("Seqüência")).Requerido().Dicionario(L("SEQSMALLINT")),
-                        "Seqüência de recebimento da conta"))
+    somenteLeitura(dica(r.Campo(L("SEQCR")).Label(L("Sequência")).Requerido().Dicionario(L("SEQSMALLINT")),
+                        "Sequência de recebimento da conta"))
         .AutoIncrementar();
     dica(r.Campo(L("DATARCTOCR"))
              .Label(L("Data Recebimento"))
@@ -360,7 +367,9 @@ void TKalvoDMContaRecebida::DepoisConfigurar(TnFormModel &form)
                              .Texto =
                                  [] {
                                      return L("     Atenção: os recebimentos efetuados a partir desta tela não "
-                                              "serão integrados com o caixa.");
+                                              "serão integrados com o caixa. Para integrar, receba em "
+                                              "Movimentos > Financeiro > Área de Trabalho > Recebimentos "
+                                              "(Shift+Ctrl+W).");
                                  },
                              .Cor = L("red")});
     if (Interativo())
@@ -413,9 +422,10 @@ void TKalvoDMContaRecebida::ImprimirRecibo()
     relatorio->SetParametro(L("pDataInicial"), data);
     relatorio->SetParametro(L("pDataFinal"), data);
     relatorio->SetParametro(L("pNumeroDcto"), Campo(L("NUMERODCTOCR"))->AsString());
-    int recibos = 0;
-    QMetaObject::invokeMethod(relatorio.get(), "Visualizar", Qt::DirectConnection, Q_RETURN_ARG(int, recibos),
-                              Q_ARG(QString, QString()));
+    auto *recibo = dynamic_cast<IKalvoReciboDuplicata *>(relatorio.get());
+    if (!recibo)
+        KalvoDetail::ErroClasseNaoImplementa(classes[escolhido], typeid(IKalvoReciboDuplicata));
+    recibo->Visualizar();
 }
 
 void TKalvoDMContaRecebida::FiltroLookup(const QString &campo, QString &condicao, QVariantList &params)
@@ -1096,7 +1106,7 @@ TnRecursoDM TKalvoDCContaRecebida::Recurso()
     const QString dinheiro = L("#,##0.00");
     r.Campo(L("CODIGOESCRIT")).Label(L("Escritório")).Tipagem(TnFieldType::Integer).Dicionario(L("CODIGOESCRIT"));
     r.Campo(L("NUMERODCTOCR")).Label(L("Documento")).Tipagem(TnFieldType::String, 15).Dicionario(L("NUMERODCTOCR"));
-    r.Campo(L("SEQCR")).Label(L("Seqüência")).Tipagem(TnFieldType::SmallInt);
+    r.Campo(L("SEQCR")).Label(L("Sequência")).Tipagem(TnFieldType::SmallInt);
     r.Campo(L("DATARCTOCR")).Label(L("Data Recebimento")).Tipagem(TnFieldType::Date);
     const char *valores[][2] = {{"VALORRCTOCR", "Valor"},
                                 {"MULTARCTOCR", "Multa"},

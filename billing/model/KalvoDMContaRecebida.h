@@ -26,6 +26,10 @@ int StatusConta(const Decimal &totalBaixado, const Decimal &valorConta);
 QString ChaveCredito(int codigoEscrit, const QString &numeroDctoCR, int seqCR);
 // Received plus discount of the stored receipts of a receivable.
 Decimal SomaBaixada(int codigoEscrit, const QString &numeroDctoCR, TnDMConexao *con = nullptr);
+// What is still open of a receivable of value `valorConta`: the value less its stored receipts and discounts (never
+// below zero). A boleto or a remittance of a partly received title carries this.
+Decimal ValorEmAberto(int codigoEscrit, const QString &numeroDctoCR, const Decimal &valorConta,
+                      TnDMConexao *con = nullptr);
 // Writes the receivable's state from its stored receipts.
 void AtualizarStatusConta(int codigoEscrit, const QString &numeroDctoCR, TnDMConexao *con = nullptr);
 } // namespace KalvoContaRecebida

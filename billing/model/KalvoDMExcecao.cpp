@@ -108,7 +108,7 @@ TnRecursoDM RecursoExcecaoRetencao(const TnFamilia &f)
 void CriarDetalheServicos(TnDMClientDataSet &dm, const TnFamilia &f)
 {
     dm.CriarDetalhe(L("TKalvoDMExcecao%1ServicoEscrit").arg(f.sigla), CampoCodigo(f),
-                    L("Exceção %1 x ServicoEscrit").arg(f.sigla));
+                    L("Exceção %1 x Serviço do Escritório").arg(f.sigla));
 }
 
 TnRecursoDM RecursoExcecaoBrowse(const TnFamilia &f, TnRecursoDM r)
@@ -121,7 +121,7 @@ TnRecursoDM RecursoExcecaoBrowse(const TnFamilia &f, TnRecursoDM r)
 TnRecursoDM RecursoServicoEscrit(const TnFamilia &f, bool browse)
 {
     const QString codigo = CampoCodigo(f);
-    const QString caption = L("Exceção %1 x ServicoEscrit").arg(f.sigla);
+    const QString caption = L("Exceção %1 x Serviço do Escritório").arg(f.sigla);
     TnRecursoDM r;
     r.Tabela = L("EXCECAO%1SERVICOESCRIT").arg(f.sigla);
     r.Caption = caption;
@@ -145,7 +145,7 @@ TnRecursoDM RecursoServicoEscrit(const TnFamilia &f, bool browse)
 TnRecursoDM RecursoContrato(const TnFamilia &f, bool browse)
 {
     const QString codigo = CampoCodigo(f);
-    const QString caption = L("Servico Contrato x Exceção ") + f.sigla;
+    const QString caption = L("Serviço do Contrato x Exceção ") + f.sigla;
     TnRecursoDM r;
     r.Tabela = L("SERVICOCONTRATOEXCECAO") + f.sigla;
     r.Caption = caption;

@@ -254,7 +254,7 @@ TnRecursoDM TKalvoDMImpostoBaixa::Recurso()
         .Dicionario(L("CHAVECONTROLEIMPOSTO"))
         .Lookup(L("KalvoDCImpostoControle"), L("CHAVECONTROLEIMPOSTO"), L("CHAVECONTROLEIMPOSTO"))
         .AoSair(L("nClientDataSetCHAVECONTROLEIMPOSTODefIntExit"));
-    r.Campo(L("SEQIMPOSTOBAIXA")).Label(L("Seqüência")).Dicionario(L("SEQSMALLINT")).AutoIncrementar();
+    r.Campo(L("SEQIMPOSTOBAIXA")).Label(L("Sequência")).Dicionario(L("SEQSMALLINT")).AutoIncrementar();
     r.Campo(L("DATAPGTOIMPOSTO")).Label(L("Data Pagamento")).Controle(ntcActData);
     r.Campo(L("VALORPGTOIMPOSTO")).Label(L("Valor")).Formato(L("#,##0.00"));
     r.Campo(L("OBSERVIMPOSTOBAIXA")).Label(L("Observação"));

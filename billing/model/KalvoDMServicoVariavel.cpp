@@ -164,8 +164,8 @@ TnRecursoDM TKalvoDMServicoVariavel::Recurso()
     }
     {
         TnCampoRecurso &c =
-            r.Campo(L("SEQSERVVAR")).Label(L("Seqüência")).Requerido().Dicionario(L("SEQSMALLINT")).AutoIncrementar();
-        c.Definicao.Hint = L("Seqüência do serviço variável");
+            r.Campo(L("SEQSERVVAR")).Label(L("Sequência")).Requerido().Dicionario(L("SEQSMALLINT")).AutoIncrementar();
+        c.Definicao.Hint = L("Sequência do serviço variável");
     }
     {
         TnCampoRecurso &c = SomenteLeitura(r.Campo(L("SERIENS")).Label(L("Série Nota")).Dicionario(L("SERIENS")));
@@ -207,7 +207,7 @@ TnRecursoDM TKalvoDMServicoVariavel::Recurso()
                                L("Sai nos Itens da Nota/Gera Conta Receber=3")})
                        .Padrao(L("1")));
     {
-        TnCampoRecurso &c = SomenteLeitura(r.Campo(L("SEQLCTO")).Label(L("Seqüência Caixa")));
+        TnCampoRecurso &c = SomenteLeitura(r.Campo(L("SEQLCTO")).Label(L("Sequência Caixa")));
         c.Definicao.LinkKeyFields = L("CODIGOESCRIT;SEQLCTO");
     }
     {

@@ -43,7 +43,7 @@ TnRecursoDM TKalvoDMServicoFixoReajuste::Recurso()
     r.Campo(L("CODIGOCLIENTE")).Label(L("Cliente")).Requerido().Dicionario(L("CODIGOCLIENTE"));
     r.Campo(L("CODIGOSERVICOESCRIT")).Label(L("Serviço")).Requerido().Dicionario(L("CODIGOSERVICOESCRIT"));
     r.Campo(L("COMPETINICIALVALID")).Label(L("Data Início Contrato")).Requerido().Controle(ntcActData);
-    r.Campo(L("SEQ")).Label(L("Seqüência")).Requerido();
+    r.Campo(L("SEQ")).Label(L("Sequência")).Requerido();
     r.Campo(L("DATAREAJUSTE")).Label(L("Data Reajuste")).Controle(ntcActData);
     r.Campo(L("VALORSERVICOFIXO")).Label(L("Valor Antes do Reajuste")).Formato(L("#,##0.00"));
     r.Campo(L("COMPETULTIMOREAJUSTE")).Label(L("Data Último Reajuste")).Controle(ntcActData);

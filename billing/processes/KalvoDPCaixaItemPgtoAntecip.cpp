@@ -44,7 +44,7 @@ void TKalvoDPCaixaItemPgtoAntecip::DataModuleCreate()
     ds.AddField(L("CodigoServicoEscrit"), TnFieldType::Integer)->SetDisplayLabel(L("Serviço"));
     ds.AddField(L("DescrServicoEscrit"), TnFieldType::String, 50)->SetDisplayLabel(L("Descrição"));
     ds.AddField(L("DataServVar"), TnFieldType::Date)->SetDisplayLabel(L("Data"));
-    ds.AddField(L("SeqServVar"), TnFieldType::Integer)->SetDisplayLabel(L("Seqüência"));
+    ds.AddField(L("SeqServVar"), TnFieldType::Integer)->SetDisplayLabel(L("Sequência"));
     ds.AddField(L("ValorTotalServVar"), TnFieldType::String, 15)->SetDisplayLabel(L("Valor"));
     ds.AddField(L("ObservServVar"), TnFieldType::String, 50)->SetDisplayLabel(L("Observação"));
     ds.AddField(L("Controle"), TnFieldType::String, 1)->SetVisible(false);

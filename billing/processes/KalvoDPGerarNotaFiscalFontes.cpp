@@ -80,7 +80,12 @@ void TKalvoDPGerarNotaFiscal::LerParametrosGeracao()
     QVariantList descarte;
     FClienteServicoFixo = Filtro(FTextoCliente, L("SF.CODIGOCLIENTE"), descarte);
     FServicoServicoFixo = Filtro(FTextoServico, L("SF.CODIGOSERVICOESCRIT"), descarte);
-    FObservacao = Param(L("pObservacao")).GetAsString();
+    // The invoices' observation keeps its lines, each ending in LF alone (a CR or a Unicode separator pasted in would
+    // split or hide a line where the invoice is shown); the parameter refuses any other control character.
+    FObservacao = Param(L("pObservacao")).GetAsString().replace(L("\r\n"), L("\n"));
+    for (QChar &c : FObservacao)
+        if (Nutil::EhQuebraLinha(c))
+            c = u'\n';
     FPeriodoBase = Param(L("pPeriodoBase")).GetAsString();
     FFormaPgto = inteiro("pFormaPgto", 1);
     FDesconsidDataVcto = inteiro("pDesconsidDataVcto", 1);

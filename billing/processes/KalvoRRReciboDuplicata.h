@@ -3,6 +3,7 @@
 // the office's letterhead ("...Logotipo").
 #pragma once
 
+#include "framework/contracts/ReciboDuplicata.h"
 #include "framework/modules/Relatorios.h"
 #include "framework/reports/DocumentoRelatorio.h"
 
@@ -12,7 +13,7 @@ class TnFraProgresso;
 // Parameters by name (SetParametro), as the selection takes them: pDataInicial, pDataFinal (dates), pCodigoEscrit,
 // pNumeroDcto (documents separated by ";"). Gerar runs the selection, showing its progress in four steps (two of the
 // selection, the layout, the end); a person who cancels the progress stops it with nothing laid out.
-class TKalvoRRReciboDuplicata : public TnRelatorio
+class TKalvoRRReciboDuplicata : public TnRelatorio, public IKalvoReciboDuplicata
 {
     Q_OBJECT
   public:
@@ -22,7 +23,7 @@ class TKalvoRRReciboDuplicata : public TnRelatorio
     TnDocumentoRelatorio Gerar();
     // Shows the receipts in the viewer; without one (command line, tests) writes them to `pdf` when given.
     // Answers the number of receipts laid out.
-    Q_INVOKABLE int Visualizar(const QString &pdf = QString());
+    int Visualizar(const QString &pdf = QString()) override;
     // The layout of the rows of a selection (the columns of nSQLReciboDuplicata).
     TnDocumentoRelatorio Montar(TnClientDataSet &recibos) const;
 

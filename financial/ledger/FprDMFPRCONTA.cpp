@@ -128,7 +128,13 @@ TnRecursoDM TnFprDMFPRCONTA::Recurso()
         .Label(L("Empresa"))
         .Dicionario(L("CODIGOPESSOAFIN"))
         .Lookup(L("nMobDCEmpresa"), L("CODIGOESCRIT"), L("NOMEESCRIT"));
-    r.Campo(L("CODIGOCONTABANC")).Label(L("Conta Bancária")).Dicionario(L("CODIGOCONTABANC"));
+    // The company's bank account, looked up among that company's accounts (Cadastros > Pessoas > Contas Bancárias).
+    TnCampoRecurso &contaBanc = r.Campo(L("CODIGOCONTABANC"))
+                                    .Label(L("Conta Bancária"))
+                                    .Dicionario(L("CODIGOCONTABANC"))
+                                    .Lookup(L("TnMobDCPessoaContaBanc"), L("CODIGOPESSOAFIN;CODIGOCONTABANC"),
+                                            L("DSCONTABANC"));
+    contaBanc.Definicao.LinkKeyFields = L("CODIGOPESSOACONTA;CODIGOCONTABANC");
     TnCampoRecurso &esp = r.Campo(L("EHPLANOESPEC")).Label(L("Tornar Conta Específica")).Dicionario(L("DICSIMNAO"));
     esp.Combo(kSimNao).Separador(L("Plano Específico"));
     if (especifico)

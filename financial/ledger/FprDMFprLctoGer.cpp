@@ -151,13 +151,13 @@ void TnFprDMFprLctoGer::Refresh()
     FMestre.Data = e.FieldByName(L("DATALCTOCTB"))->AsDate();
 }
 
-void TnFprDMFprLctoGer::PrepararCadCons(QObject *browse)
+void TnFprDMFprLctoGer::PrepararCadCons(TnDMClientDataSet &browse)
 {
-    if (!FTemMestre || !browse)
+    auto *par = dynamic_cast<IKalvoLancamentoGerencial *>(&browse);
+    if (!FTemMestre || !par)
         return;
-    QMetaObject::invokeMethod(browse, "SetLancamento", Qt::DirectConnection, Q_ARG(int, FMestreEscrit),
-                              Q_ARG(qint64, FMestreChave));
-    QMetaObject::invokeMethod(browse, "SetOrigem", Qt::DirectConnection, Q_ARG(int, FMestre.Origem));
+    par->DefinirLancamento(FMestreEscrit, FMestreChave);
+    par->DefinirOrigem(FMestre.Origem);
 }
 
 void TnFprDMFprLctoGer::AntesConfigurar(TnFormModel &form)
@@ -386,7 +386,7 @@ TnRecursoDM TnFprDCFprLctoGer::Recurso()
     return r;
 }
 
-void TnFprDCFprLctoGer::SetLancamento(int escrit, qint64 chave)
+void TnFprDCFprLctoGer::DefinirLancamento(int escrit, qint64 chave)
 {
     FEscrit = escrit;
     FChave = chave;
@@ -398,20 +398,20 @@ void TnFprDCFprLctoGer::AntesConfigurar(TnFormModel &form)
     Campo(L("CODIGOSERVICOESCRIT"))->SetVisible(FServicoVisivel);
 }
 
-void TnFprDCFprLctoGer::SetOrigem(int origem)
+void TnFprDCFprLctoGer::DefinirOrigem(int origem)
 {
     FOrigem = origem;
     FServicoVisivel = origem == kOrigemNotaServico;
 }
 
-void TnFprDCFprLctoGer::PrepararCadCons(QObject *entidade)
+void TnFprDCFprLctoGer::PrepararCadCons(TnDMClientDataSet &entidade)
 {
-    if (FEscrit == 0 || FChave == 0 || !entidade)
+    auto *par = dynamic_cast<IKalvoLancamentoGerencial *>(&entidade);
+    if (FEscrit == 0 || FChave == 0 || !par)
         return;
-    QMetaObject::invokeMethod(entidade, "DefinirLancamento", Qt::DirectConnection, Q_ARG(int, FEscrit),
-                              Q_ARG(qint64, FChave));
+    par->DefinirLancamento(FEscrit, FChave);
     if (FOrigem >= 0)
-        QMetaObject::invokeMethod(entidade, "DefinirOrigem", Qt::DirectConnection, Q_ARG(int, FOrigem));
+        par->DefinirOrigem(FOrigem);
 }
 
 void TnFprDCFprLctoGer::PrepararSQL(QString &sql, QVariantList &params)

@@ -2,11 +2,12 @@
 // passes the entry's value; and the links of transactions and payables to their accounting entries.
 #pragma once
 
+#include "framework/contracts/LancamentoGerencial.h"
 #include "framework/modules/DMClientDataSet.h"
 
 #include <QPointer>
 
-class TnFprDMFprLctoGer : public TnDM<TnFprDMFprLctoGer>
+class TnFprDMFprLctoGer : public TnDM<TnFprDMFprLctoGer>, public IKalvoLancamentoGerencial
 {
     Q_OBJECT
   public:
@@ -44,9 +45,9 @@ class TnFprDMFprLctoGer : public TnDM<TnFprDMFprLctoGer>
     Q_INVOKABLE void DefinirMestre(int escrit, qint64 chave, qint64 contaDebito, qint64 contaCredito,
                                    const QString &valor, const QDate &data);
     // The stored accounting entry of that key as master (the record form opened from the browse).
-    Q_INVOKABLE void DefinirLancamento(int escrit, qint64 chave);
+    void DefinirLancamento(int escrit, qint64 chave) override;
     // Where that entry comes from (TnMestre::Origem), once it is given.
-    Q_INVOKABLE void DefinirOrigem(int origem);
+    void DefinirOrigem(int origem) override;
     // The splits kept in memory while the entry itself is still being edited: posting a row writes nothing, the
     // side totals come from the rows in memory, and the owner applies the rows (AplicarAlteracoes) once it is
     // back to the database mode.
@@ -55,7 +56,7 @@ class TnFprDMFprLctoGer : public TnDM<TnFprDMFprLctoGer>
     void SetMestreModulo(TnComponent *mestre) { FMestreModulo = mestre; }
     void Refresh() override;
     // The browse ("Consulta") shows the same entry's splits.
-    Q_INVOKABLE void PrepararCadCons(QObject *browse);
+    void PrepararCadCons(TnDMClientDataSet &browse) override;
     bool EmMemoria() const { return FEmMemoria; }
     // What the entry's side already holds in the database, leaving out one cost centre (0: none left out).
     Decimal TotalLado(int natureza, qint64 excetoCentro = 0) const;
@@ -81,7 +82,7 @@ class TnFprDMFprLctoGer : public TnDM<TnFprDMFprLctoGer>
     Decimal FValorAntes;
 };
 
-class TnFprDCFprLctoGer : public TnDM<TnFprDCFprLctoGer>
+class TnFprDCFprLctoGer : public TnDM<TnFprDCFprLctoGer>, public IKalvoLancamentoGerencial
 {
     Q_OBJECT
   public:
@@ -91,13 +92,13 @@ class TnFprDCFprLctoGer : public TnDM<TnFprDCFprLctoGer>
         return QStringLiteral("CODIGOESCRIT;FPRCHAVELCTOCTB;CODIGOCENTROCUSTO;SEQ");
     }
     // The splits of one accounting entry; opened alone, the browse reads no rows.
-    Q_INVOKABLE void SetLancamento(int escrit, qint64 chave);
+    void DefinirLancamento(int escrit, qint64 chave) override;
     // Where that entry comes from: the service column is shown for a billing entry's splits only, and the record
     // form opened from the browse gets the same origin.
-    Q_INVOKABLE void SetOrigem(int origem);
+    void DefinirOrigem(int origem) override;
     void AntesConfigurar(TnFormModel &form) override;
     // The record form ("Cadastro") edits the same entry's splits.
-    Q_INVOKABLE void PrepararCadCons(QObject *entidade);
+    void PrepararCadCons(TnDMClientDataSet &entidade) override;
     void PrepararSQL(QString &sql, QVariantList &params) override;
 
   private:

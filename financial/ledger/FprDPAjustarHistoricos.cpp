@@ -1,6 +1,7 @@
 // The history adjustment of stored transactions, one transaction at a time; a failure never stops the batch.
 #include "financial/ledger/FprDPAjustarHistoricos.h"
 
+#include "framework/contracts/AjusteHistoricos.h"
 #include "framework/core/Action.h"
 #include "framework/core/Dialogs.h"
 #include "framework/core/Exceptions.h"
@@ -39,11 +40,10 @@ void ExecutarRequisicao(int escrit, int acerto, const QDate &data, bool regenera
         p.Param(L("pCodigoAcerto")).SetAsInteger(acerto);
         p.Param(L("pDataOper")).SetAsDate(data);
         p.Param(L("pTipoOper")).SetAsInteger(1);
-        bool alterou = false;
-        if (!QMetaObject::invokeMethod(&p, "RecriarContabilizacoes", Qt::DirectConnection, Q_RETURN_ARG(bool, alterou),
-                                       Q_ARG(int, acerto), Q_ARG(bool, regenerar), Q_ARG(bool, ajustarComplemento),
-                                       Q_ARG(QString, texto)))
+        auto *editor = dynamic_cast<IKalvoAjusteHistoricos *>(&p);
+        if (!editor)
             throw EnException(L("O editor de transações não ajusta históricos."));
+        editor->RecriarContabilizacoes(acerto, regenerar, ajustarComplemento, texto);
     });
     if (!aberta)
         throw EnException(L("A área de trabalho não abriu o editor de transações."));

@@ -211,7 +211,8 @@ void TnFprDPConciliacaoBancaria::DataModuleCreate()
                             for (const Decimal &v : FSelCaixa)
                                 t += v;
                             return L("Total selecionado: %1").arg(nFormatarNumero(t));
-                        }});
+                        },
+                    .OnFoco = [this] { NaGradeLigacoes(false); }});
     AdicionarGrade({.Nome = L("GridExtrato"),
                     .Caption = L("Lançamentos Extrato"),
                     .DataSet = &ex,
@@ -225,7 +226,8 @@ void TnFprDPConciliacaoBancaria::DataModuleCreate()
                                 if (const TnExtrato *e = FMotor->GetExtrato(h))
                                     t += e->Valor;
                             return L("Total selecionado: %1").arg(nFormatarNumero(t));
-                        }});
+                        },
+                    .OnFoco = [this] { NaGradeLigacoes(false); }});
     AdicionarGrade({.Nome = L("GridCaixaExtrato"),
                     .Caption = L("Lançamentos Caixa/Extrato"),
                     .DataSet = &lg,
@@ -244,7 +246,14 @@ void TnFprDPConciliacaoBancaria::DataModuleCreate()
                         [this](int linha) {
                             FLinhaLigacao = linha;
                             AtualizarBotoes();
-                        }});
+                        },
+                    .VariasLinhas = true,
+                    .OnLinhasSelecionadas =
+                        [this](const QList<int> &linhas) {
+                            FLinhasLigacao = linhas;
+                            AtualizarBotoes();
+                        },
+                    .OnFoco = [this] { NaGradeLigacoes(true); }});
     AdicionarBotao(
         {.Nome = L("BtnAdicionar"), .Caption = L("Adicionar Caixa/Extrato"), .Atalho = L("F6"), .OnClick = [this] {
              AdicionarCaixaExtrato();
@@ -274,7 +283,10 @@ void TnFprDPConciliacaoBancaria::AtualizarBotoes()
     const TnCaixaExtrato *ligacao = FLinhaLigacao >= 0 && FLinhaLigacao < FCdsCaixaExtrato->RecordCount()
                                         ? FMotor->GetCaixaExtrato(FCdsCaixaExtrato->ValueAt(FLinhaLigacao, 0).toInt())
                                         : nullptr;
-    SetBotaoHabilitado(L("BtnAdicionar"), !FSelExtrato.isEmpty() || !CaixasAFazer(*FMotor, ligacao).isEmpty());
+    // In the link grid it works on entries the save makes (an entry already in the cash book stays as it is).
+    SetBotaoHabilitado(L("BtnAdicionar"), FNaGradeLigacoes ? LigacoesSelecionadas().size() > 1 ||
+                                                                 !CaixasAFazer(*FMotor, ligacao).isEmpty()
+                                                           : !FSelExtrato.isEmpty());
     SetBotaoHabilitado(L("BtnConcParcial"), FLinhaCaixa >= 0 && FLinhaCaixa < FCdsCaixa->RecordCount());
     const TnCaixaExtrato *l = FLinhaLigacao >= 0 && FLinhaLigacao < FCdsCaixaExtrato->RecordCount()
                                   ? FMotor->GetCaixaExtrato(FCdsCaixaExtrato->ValueAt(FLinhaLigacao, 0).toInt())
@@ -437,6 +449,7 @@ void TnFprDPConciliacaoBancaria::Executar()
 
 void TnFprDPConciliacaoBancaria::Mostrar()
 {
+    FLinhasLigacao.clear(); // the link grid, read again, tells which row is selected now
     const auto tipo = nConciliacaoTipoMov;
     TnClientDataSet &cx = *FCdsCaixa;
     cx.EmptyDataSet();
@@ -515,28 +528,63 @@ void TnFprDPConciliacaoBancaria::SelecionarExtrato(int linha)
     FCdsExtrato->SetRecNo(linha + 1);
 }
 
+void TnFprDPConciliacaoBancaria::NaGradeLigacoes(bool nela)
+{
+    FNaGradeLigacoes = nela;
+    AtualizarBotoes();
+}
+
+QList<TnCaixaExtrato *> TnFprDPConciliacaoBancaria::LigacoesSelecionadas()
+{
+    QList<TnCaixaExtrato *> r;
+    for (int linha : FLinhasLigacao)
+        if (linha >= 0 && linha < FCdsCaixaExtrato->RecordCount())
+            if (TnCaixaExtrato *l = FMotor->GetCaixaExtrato(FCdsCaixaExtrato->ValueAt(linha, 0).toInt()))
+                r << l;
+    return r;
+}
+
 void TnFprDPConciliacaoBancaria::AdicionarCaixaExtrato()
 {
-    // Nothing selected, on a link whose cash entry the save makes: its office is asked for (the save refuses
-    // such a link without one).
-    const TnCaixaExtrato *atual = FLinhaLigacao >= 0 && FLinhaLigacao < FCdsCaixaExtrato->RecordCount()
-                                      ? FMotor->GetCaixaExtrato(FCdsCaixaExtrato->ValueAt(FLinhaLigacao, 0).toInt())
-                                      : nullptr;
-    if (FSelCaixa.isEmpty() && FSelExtrato.isEmpty() && !CaixasAFazer(*FMotor, atual).isEmpty()) {
-        const QList<TnCaixa *> caixas = CaixasAFazer(*FMotor, atual);
-        const QList<int> doPainel = EscritoriosDoPainel(Param(L("pCodigoEscrit")).GetAsString());
-        QString texto = caixas.first()->CodigoEscrit > 0 ? QString::number(caixas.first()->CodigoEscrit)
-                        : doPainel.size() == 1 ? QString::number(doPainel.first())
-                                               : QString();
-        if (!Ndialogs::nInputQuery(L("Escritório"), texto))
+    if (FNaGradeLigacoes && FCdsCaixaExtrato->RecordCount() > 0) {
+        const QList<TnCaixaExtrato *> selecionadas = LigacoesSelecionadas();
+        if (selecionadas.size() > 1) {
+            // One office for the entries the save makes for every link selected.
+            QList<TnCaixa *> caixas;
+            for (TnCaixaExtrato *l : selecionadas)
+                caixas << CaixasAFazer(*FMotor, l);
+            if (caixas.isEmpty())
+                throw EnException(L("Nenhuma das ligações selecionadas tem lançamento de caixa a gerar."));
+            const QList<int> doPainel = EscritoriosDoPainel(Param(L("pCodigoEscrit")).GetAsString());
+            QString texto = doPainel.size() == 1 ? QString::number(doPainel.first()) : QString();
+            if (!Ndialogs::nInputQuery(L("Escritório"), texto))
+                return;
+            bool ok = false;
+            const int escritorio = texto.trimmed().toInt(&ok);
+            if (!ok || !doPainel.contains(escritorio))
+                throw EnException(L("Informe um dos escritórios da conciliação (%1).").arg(Lista(doPainel)));
+            for (TnCaixa *c : caixas)
+                c->CodigoEscrit = escritorio;
+            Mostrar();
             return;
-        bool ok = false;
-        const int escritorio = texto.trimmed().toInt(&ok);
-        if (!ok || !doPainel.contains(escritorio))
-            throw EnException(L("Informe um dos escritórios da conciliação (%1).").arg(Lista(doPainel)));
-        for (TnCaixa *c : caixas)
-            c->CodigoEscrit = escritorio;
-        Mostrar();
+        }
+        // The current link: its entry to be made, edited in the detail.
+        TnCaixaExtrato *atual = FLinhaLigacao >= 0 && FLinhaLigacao < FCdsCaixaExtrato->RecordCount()
+                                    ? FMotor->GetCaixaExtrato(FCdsCaixaExtrato->ValueAt(FLinhaLigacao, 0).toInt())
+                                    : nullptr;
+        if (!atual || CaixasAFazer(*FMotor, atual).isEmpty())
+            throw EnException(L("A ligação atual é de um lançamento que já está no caixa: não há o que alterar."));
+        auto detalhe = CriarDMNovoAs<TnFprDPConciliacaoBancariaDetalhe>(L("TnFprDPConciliacaoBancariaDetalhe"));
+        detalhe->DeterminarExtrato(*FMotor, *atual);
+        if (CaixasAFazer(*FMotor, atual).first()->CodigoEscrit <= 0) {
+            const QList<int> escritorios = EscritoriosDoPainel(Param(L("pCodigoEscrit")).GetAsString());
+            if (escritorios.size() == 1)
+                detalhe->Param(L("pCodigoEscrit")).SetAsInteger(escritorios.first());
+        }
+        const int linha = FLinhaLigacao;
+        if (nExibirModal(*detalhe, 800, 500))
+            Mostrar();
+        FCdsCaixaExtrato->SetRecNo(linha + 1);
         return;
     }
     if (FSelCaixa.isEmpty() && FSelExtrato.size() == 1) {

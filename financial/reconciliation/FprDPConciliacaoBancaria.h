@@ -30,7 +30,9 @@ class TnFprDPConciliacaoBancaria : public TnDMPowerParamTab
     // Enter on a cash row: it takes (or gives back) its open value; on a statement row: it is marked or not.
     Q_INVOKABLE void SelecionarCaixa(int linha);
     Q_INVOKABLE void SelecionarExtrato(int linha);
-    // "Adicionar Caixa/Extrato" (F6): a link of the selected rows, refused when the two sides do not add up.
+    // "Adicionar Caixa/Extrato" (F6): a link of the selected rows, refused when the two sides do not add up. In the
+    // link grid: the cash entry the save makes for the current link, edited in the detail; with several link rows
+    // selected, the office of their entries, asked once.
     Q_INVOKABLE void AdicionarCaixaExtrato();
     // Delete on a link row: the link is undone and its items come back.
     Q_INVOKABLE void DesfazerLigacao(int linha);
@@ -54,6 +56,8 @@ class TnFprDPConciliacaoBancaria : public TnDMPowerParamTab
     // The part of a cash item the next link takes: 0 unselects it; outside 0..open is refused.
     void DefinirValorConciliar(int hash, const Decimal &parte);
     void AtualizarBotoes();
+    void NaGradeLigacoes(bool nela);
+    QList<TnCaixaExtrato *> LigacoesSelecionadas();
     void Recarregar();
     void MensagensDoMotor();
     std::unique_ptr<TnConciliacaoBancaria> FMotor;
@@ -63,5 +67,7 @@ class TnFprDPConciliacaoBancaria : public TnDMPowerParamTab
     int FCodigoConta = 0;
     int FGrupoCaixa = 0, FGrupoExtrato = 0;
     int FLinhaLigacao = -1;
+    QList<int> FLinhasLigacao; // the link rows selected
+    bool FNaGradeLigacoes = false; // the link grid is the one in use
     int FLinhaCaixa = -1;
 };

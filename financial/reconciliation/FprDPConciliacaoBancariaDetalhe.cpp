@@ -82,6 +82,16 @@ void TnFprDPConciliacaoBancariaDetalhe::DeterminarExtrato(TnConciliacaoBancaria 
     Param(L("pValorExtrato")).SetAsString(nTextoValor(e->Valor));
     Param(L("pValorCaixa")).SetAsString(nTextoValor(e->Valor));
     Param(L("pComplemento")).SetAsString(e->Historico);
+    // A link that has its cash entry already (one the save makes): that entry, to be changed.
+    if (!ligacao.Caixas.isEmpty())
+        if (const TnCaixa *c = conciliacao.GetCaixa(ligacao.Caixas.first())) {
+            if (c->CodigoEscrit > 0)
+                Param(L("pCodigoEscrit")).SetAsInteger(c->CodigoEscrit);
+            Param(L("pCodigoConta")).SetAsInteger(c->CodigoConta);
+            Param(L("pValorCaixa")).SetAsString(nTextoValor(c->Valor));
+            Param(L("pHistorico")).SetAsInteger(c->CodigoHistorico);
+            Param(L("pComplemento")).SetAsString(c->Complemento);
+        }
 }
 
 void TnFprDPConciliacaoBancariaDetalhe::ValidarDado()
@@ -102,11 +112,15 @@ void TnFprDPConciliacaoBancariaDetalhe::Executar()
     if (!FConciliacao || !FCaixaExtrato || FCaixaExtrato->Extratos.isEmpty())
         throw EnException(L("Nenhum item do extrato foi indicado."));
     const TnExtrato *e = FConciliacao->GetExtrato(FCaixaExtrato->Extratos.first());
-    TnCaixa &c = FConciliacao->NovoCaixa();
-    c.Estado = 2;
+    TnCaixa *existente = FCaixaExtrato->Caixas.isEmpty() ? nullptr : FConciliacao->GetCaixa(FCaixaExtrato->Caixas.first());
+    const bool nova = !existente;
+    TnCaixa &c = existente ? *existente : FConciliacao->NovoCaixa();
     c.CodigoEscrit = Param(L("pCodigoEscrit")).GetAsInteger();
-    c.Data = e->Data;
-    c.TipoMov = e->TipoMov;
+    if (nova) {
+        c.Estado = 2;
+        c.Data = e->Data;
+        c.TipoMov = e->TipoMov;
+    }
     c.CodigoConta = Param(L("pCodigoConta")).GetAsInteger();
     c.DescrConta = nValor::AsString(
         nDMSQLDataSet::PegarValorCampo(L("FPRCONTA"), L("DESCRCONTA"), L("CODIGOCONTA = ?"), {c.CodigoConta}));
@@ -114,8 +128,10 @@ void TnFprDPConciliacaoBancariaDetalhe::Executar()
     c.Historico = nValor::AsString(nDMSQLDataSet::PegarValorCampo(L("HISTORICOCTB"), L("DESCRHISTCTB"),
                                                                   L("CODIGOHISTCTB = ?"), {c.CodigoHistorico}));
     c.Complemento = Param(L("pComplemento")).GetAsString().trimmed();
-    c.Valor = e->Valor;
-    c.ValorConciliar = e->Valor;
-    FCaixaExtrato->AddCaixa(c.HashCode);
+    if (nova) {
+        c.Valor = e->Valor;
+        c.ValorConciliar = e->Valor;
+        FCaixaExtrato->AddCaixa(c.HashCode);
+    }
 }
 KALVO_REGISTER_CLASS(TnFprDPConciliacaoBancariaDetalhe);

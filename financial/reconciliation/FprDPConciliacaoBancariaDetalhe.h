@@ -16,7 +16,7 @@ class TnFprDPConciliacaoBancariaDetalhe : public TnDMPowerParam
     // The reconciliation and the link (holding the one statement line) the entry is made for; before the form.
     void DeterminarExtrato(TnConciliacaoBancaria &conciliacao, TnCaixaExtrato &ligacao);
     void ValidarDado() override;
-    // Creates the link's cash item.
+    // Creates the link's cash item, or changes the one it has (an entry the save makes).
     void Executar() override;
 
   private:

@@ -2,6 +2,7 @@
 // transaction model writes against them.
 #include "framework/core/Literal.h"
 #include "framework/data/Schema.h"
+#include "framework/finance/TitulosLado.h"
 
 namespace
 {
@@ -9,26 +10,8 @@ namespace
 // clang-format off
 // TIPOVENCTOCAB 0 fixed date, 1 variable day, 2 cash; SITUACAOPAG 1 open, 2 partly paid, 3 paid; ORIGEMPAG 1 typed.
 TnTableDeclarer gFprContaPagarCab([] {
-    return TnTableDef(L("FPRCONTAPAGARCAB"))
-        .Integer(L("CODIGOESCRIT"), true)
-        .Integer(L("CODIGOPAGARCAB"), true)
-        .Integer(L("CODIGOPESSOAFIN"), true)
-        .Date(L("DATALANCAMENTOPAGCAB"), true)
-        .Date(L("DATAENTRADAPAGCAB"))
-        .Integer(L("NUMERONF"))
-        .String(L("SERIENF"), 3)
-        .String(L("ESPECIENF"), 4)
-        .String(L("CHAVENFECAB"), 50)
-        .SmallInt(L("TIPODOCCAB"))
-        .String(L("DESCRTIPODOCCAB"), 100)
-        .Integer(L("CODIGOCONTA"), true)
-        .String(L("HISTORICOCAIXACAB"), 300)
-        .SmallInt(L("ORIGEMPAG"))
-        .Integer(L("TIPOVENCTOCAB"), true)
-        .SmallInt(L("DIASVENCTOCAB"))
-        .SmallInt(L("PARCELASCAB"), true)
-        .Date(L("DATAVENCTOPAGCAB"), true)
-        .Numeric(L("VALORPAGCAB"), 18, 2, true)
+    TnTableDef t = nFprTitulosLado::CabecalhoDocumento(nFprLadoPagar());
+    return nFprTitulosLado::CabecalhoPlano(t, nFprLadoPagar())
         .SmallInt(L("SITUACAOPAG"))
         .Integer(L("CODIGOHISTCTB"))
         .Key({L("CODIGOESCRIT"), L("CODIGOPAGARCAB")});
@@ -36,26 +19,9 @@ TnTableDeclarer gFprContaPagarCab([] {
 
 // CODIGOPAGAR is numbered within the office, across its payables.
 TnTableDeclarer gFprContaPagar([] {
-    return TnTableDef(L("FPRCONTAPAGAR"))
-        .Integer(L("CODIGOESCRIT"), true)
-        .Integer(L("CODIGOPAGARCAB"), true)
-        .Integer(L("CODIGOPAGAR"), true)
-        .SmallInt(L("PARCELAPAG"))
-        .Date(L("DATALANCAMENTOPAG"), true)
-        .Date(L("DATAVENCIMENTOPAG"), true)
-        .Numeric(L("VALORPAG"), 18, 2, true)
-        .Numeric(L("SALDOPAG"), 18, 2, true)
-        .SmallInt(L("SITUACAOPAG"), true)
-        .Integer(L("CODIGOCONTA"), true)
-        .Integer(L("CODIGOPESSOAFIN"), true)
-        .String(L("DOCUMENTOPAG"), 20)
-        .String(L("HISTORICOPAG"), 100)
-        .Numeric(L("NOMINALPAG"), 18, 2)
-        .Numeric(L("JUROPAG"), 18, 2)
-        .Numeric(L("MULTAPAG"), 18, 2)
-        .Numeric(L("DESCONTOPAG"), 18, 2)
-        .Numeric(L("TARIFAPAG"), 18, 2)
-        .SmallInt(L("ORIGEMPAG"))
+    return nFprTitulosLado::Parcela(nFprLadoPagar(), {L("PARCELA"), L("DATALANCAMENTO"), L("DATAVENCIMENTO"),
+                                                      L("VALOR"), L("SALDO"), L("SITUACAO"), L("CONTA"), L("PESSOA"),
+                                                      L("DOCUMENTO"), L("HISTORICO"), L("BAIXA")})
         .String(L("CODIGOBARRAS"), 60)
         .Key({L("CODIGOESCRIT"), L("CODIGOPAGARCAB"), L("CODIGOPAGAR")})
         .Index(L("IXFPRCONTAPAGARCODIGO"), {L("CODIGOESCRIT"), L("CODIGOPAGAR")}, true);

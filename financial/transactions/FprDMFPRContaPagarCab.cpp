@@ -13,6 +13,7 @@
 #include "framework/finance/FprDireitos.h"
 #include "framework/finance/FprMensagens.h"
 #include "framework/finance/Parcelamento.h"
+#include "framework/finance/TitulosLado.h"
 #include "framework/finance/TitulosPagar.h"
 #include "framework/finance/Transacao.h"
 #include "framework/modules/ExibirModal.h"
@@ -31,25 +32,8 @@ int Inteiro(const QVariant &v, const QString &campo)
 }
 
 using nFprCabecalhoTitulos::CampoDeEscritorio;
-using nFprCabecalhoTitulos::TipoConta;
-
-void CampoDeConta(TnRecursoDM &r)
-{
-    nFprCabecalhoTitulos::CampoDeConta(r, L("Plano Despesa"));
-}
-
-void CampoDeFornecedor(TnRecursoDM &r)
-{
-    nFprCabecalhoTitulos::CampoDePessoa(r, L("Fornecedor"));
-}
 
 const QStringList kSituacoes = {L("Aberto=1"), L("Parcial=2"), L("Quitado=3")};
-
-const nFprCabecalhoTitulos::TnColunas kColunas = {.Codigo = L("CODIGOPAGARCAB"),
-                                                  .Valor = L("VALORPAGCAB"),
-                                                  .Emissao = L("DATALANCAMENTOPAGCAB"),
-                                                  .Vencimento = L("DATAVENCTOPAGCAB"),
-                                                  .Origem = L("ORIGEMPAG")};
 
 } // namespace
 
@@ -72,29 +56,8 @@ TnRecursoDM TnFprDMFPRContaPagarCab::Recurso()
     r.DefAdic.Menus.last().imagem = 185;
     r.Menu({7}, L("02 Movimentos\\03 Financeiro"), kCaption, 35);
     r.DefAdic.Menus.last().separador = true;
-    CampoDeEscritorio(r);
-    r.Campo(L("CODIGOPAGARCAB")).Label(L("Código")).Requerido().AutoIncrementar().Dicionario(L("CODIGOPAGARCAB"));
-    CampoDeFornecedor(r);
-    r.Campo(L("DATALANCAMENTOPAGCAB")).Label(L("Data Emissão")).Requerido().Separador(L("Cabeçalho"));
-    r.Campo(L("DATAENTRADAPAGCAB")).Label(L("Data Entrada"));
-    r.Campo(L("NUMERONF")).Label(L("Nr NF"));
-    r.Campo(L("SERIENF")).Label(L("Série"));
-    r.Campo(L("ESPECIENF")).Label(L("Espécie"));
-    r.Campo(L("CHAVENFECAB")).Label(L("Chave NF-e"));
-    r.Campo(L("TIPODOCCAB")).Label(L("Tipo Documento")).Dicionario(L("TIPODOCCAB"));
-    r.Campo(L("DESCRTIPODOCCAB")).Label(L("Documento"));
-    CampoDeConta(r);
-    r.Campo(L("HISTORICOCAIXACAB")).Label(L("Observação"));
-    r.Campo(L("ORIGEMPAG")).Label(L("Origem")).Oculto();
-    r.Campo(L("TIPOVENCTOCAB"))
-        .Label(L("Tipo Vencimento"))
-        .Requerido()
-        .Combo({L("Data Fixa=0"), L("Dia Variável=1"), L("A Vista=2")})
-        .Separador(L("Parcelamento"));
-    r.Campo(L("DIASVENCTOCAB")).Label(L("Prazo entre parcelas (Em dias)"));
-    r.Campo(L("PARCELASCAB")).Label(L("Parcelas")).Requerido();
-    r.Campo(L("DATAVENCTOPAGCAB")).Label(L("Primeiro Vencimento")).Requerido();
-    r.Campo(L("VALORPAGCAB")).Label(L("Valor Total")).Requerido().Dicionario(L("DICVALOR"));
+    nFprTitulosLado::CamposDocumento(r, nFprLadoPagar());
+    nFprTitulosLado::CamposPlano(r, nFprLadoPagar());
     r.Campo(L("SITUACAOPAG")).Label(L("Situação")).Combo(kSituacoes);
     r.Campo(L("CODIGOHISTCTB")).Label(L("Histórico")).Oculto();
     return r;
@@ -128,31 +91,16 @@ void TnFprDMFPRContaPagarCab::DepoisConfigurar(TnFormModel &form)
     CriarDetalhe(L("TnFprDMFPRCONTAPAGARBAIXA"), L("CODIGOESCRIT;CODIGOPAGARCAB"), L("Pagamentos"), paginas);
 }
 
-bool TnFprDMFPRContaPagarCab::PodeGerarParcelas() const
+bool TnFprDMFPRContaPagarCab::ContaEditavel() const
 {
-    return nFprCabecalhoTitulos::PodeGerarParcelas(*nClientDataSet());
+    return nClientDataSet()->State() == dsInsert ||
+           !nFprContaPagar::TemPagamento(Conexao(), Campo(L("CODIGOESCRIT"))->AsInteger(),
+                                         Campo(L("CODIGOPAGARCAB"))->AsInteger());
 }
 
-void TnFprDMFPRContaPagarCab::RegrasHabilitacao()
+void TnFprDMFPRContaPagarCab::RegrasLado(bool, bool)
 {
-    if (!Form() || !nClientDataSet()->Active())
-        return;
-    const TnDataSetState estado = nClientDataSet()->State();
-    const bool inserindo = estado == dsInsert;
-    const int escrit = Campo(L("CODIGOESCRIT"))->AsInteger();
-    const int cab = Campo(L("CODIGOPAGARCAB"))->AsInteger();
-    EdEnabledField(L("CODIGOCONTA"), inserindo || !nFprContaPagar::TemPagamento(Conexao(), escrit, cab));
-    EdEnabledField(L("CODIGOPESSOAFIN"), inserindo);
-    EdEnabledField(L("DATALANCAMENTOPAGCAB"), inserindo);
-    const bool plano = PodeGerarParcelas();
-    for (const char *c : {"DATAVENCTOPAGCAB", "TIPOVENCTOCAB", "DIASVENCTOCAB", "PARCELASCAB", "VALORPAGCAB"})
-        EdEnabledField(L(c), plano);
-    EdEnabledField(L("DESCRTIPODOCCAB"), Campo(L("TIPODOCCAB"))->AsInteger() == 99);
-    const int tipo = Campo(L("TIPOVENCTOCAB"))->AsInteger();
-    const bool diaVariavel = !Campo(L("TIPOVENCTOCAB"))->IsNull() && tipo == nFprParcelamento::VenctoDiaVariavel;
-    EdEnabledField(L("DIASVENCTOCAB"), plano && diaVariavel);
-    EdRequiredField(L("DIASVENCTOCAB"), diaVariavel);
-    if (tipo == nFprParcelamento::VenctoAVista)
+    if (Campo(L("TIPOVENCTOCAB"))->AsInteger() == nFprParcelamento::VenctoAVista)
         EdEnabledField(L("PARCELASCAB"), false);
 }
 
@@ -184,31 +132,13 @@ void TnFprDMFPRContaPagarCab::ConfigurarAutoValor(TnField *sender)
 
 void TnFprDMFPRContaPagarCab::nClientDataSetAfterInsert()
 {
-    TnDMClientDataSet::nClientDataSetAfterInsert();
-    Campo(L("ORIGEMPAG"))->SetAsInteger(1);
+    TnFprDMTitulosCab::nClientDataSetAfterInsert();
     Campo(L("SITUACAOPAG"))->SetAsInteger(1);
-    const int escrit = nFprEscritorioAtivo();
-    if (escrit > 0 && Campo(L("CODIGOESCRIT"))->IsNull())
-        Campo(L("CODIGOESCRIT"))->SetAsInteger(escrit);
 }
 
 void TnFprDMFPRContaPagarCab::ValidarDado()
 {
-    TnDMClientDataSet::ValidarDado();
-    ConfigurarAutoValor(nullptr);
-    if (Campo(L("PARCELASCAB"))->AsInteger() < 1)
-        throw EnField(L("PARCELASCAB"), TFprMensagens::NumeroDeParcelasMaiorQueZero());
-    if (!Campo(L("TIPOVENCTOCAB"))->IsNull() &&
-        Campo(L("TIPOVENCTOCAB"))->AsInteger() == nFprParcelamento::VenctoDiaVariavel &&
-        Campo(L("DIASVENCTOCAB"))->AsInteger() < 1)
-        throw EnField(L("DIASVENCTOCAB"), TFprMensagens::PrazoEntreParcelasMaiorQueZero());
-    if (Campo(L("VALORPAGCAB"))->AsDecimal() <= Decimal())
-        throw EnField(L("VALORPAGCAB"), TFprMensagens::ZeroNegativoTitulo());
-    const int tipoConta = TipoConta(Conexao(), Campo(L("CODIGOCONTA"))->Value());
-    if (tipoConta == 0)
-        throw EnField(L("CODIGOCONTA"), TFprMensagens::ContaNaoLocalizada());
-    if (tipoConta == 1)
-        throw EnField(L("CODIGOCONTA"), TFprMensagens::TipoContaSintetica());
+    TnFprDMTitulosCab::ValidarDado();
     if (!Campo(L("DATALANCAMENTOPAGCAB"))->IsNull() && !Campo(L("DATAVENCTOPAGCAB"))->IsNull() &&
         Campo(L("DATALANCAMENTOPAGCAB"))->AsDate() > Campo(L("DATAVENCTOPAGCAB"))->AsDate())
         throw EnField(L("DATAVENCTOPAGCAB"),
@@ -268,14 +198,13 @@ void TnFprDMFPRContaPagarCab::GerarParcelamento()
 {
     if (!PodeGerarParcelas())
         return;
-    nFprCabecalhoTitulos::ConferirPlano(*nClientDataSet(), kColunas);
+    nFprCabecalhoTitulos::ConferirPlano(*nClientDataSet(), Lado().Colunas());
     if (nClientDataSet()->State() == dsBrowse)
         return;
     // The plan goes through the instalment editor (a cash payable's single instalment needs none); the header is
     // then saved with the instalments confirmed there, in one write.
     if (Campo(L("TIPOVENCTOCAB"))->AsInteger() != nFprParcelamento::VenctoAVista &&
-        !nFprCabecalhoTitulos::EditarParcelas(*nClientDataSet(), kColunas, nFprParcelamento::TnListaTitulos::Pagar,
-                                              FPlano))
+        !nFprCabecalhoTitulos::EditarParcelas(*nClientDataSet(), Lado().Colunas(), Lado().Lista, FPlano))
         return;
     nFprCabecalhoTitulos::GravarComPlano(*nClientDataSet(), FPlano);
 }
@@ -287,8 +216,8 @@ void TnFprDMFPRContaPagarCab::nDataSetProviderBeforeUpdateRecord(TnDataSetProvid
     TnDMClientDataSet::nDataSetProviderBeforeUpdateRecord(sender, source, delta, kind, applied);
     if (kind != ukDelete)
         return;
-    const int escrit = Inteiro(PegarValorDelta(delta, L("CODIGOESCRIT")), L("CODIGOESCRIT"));
-    const int cab = Inteiro(PegarValorDelta(delta, L("CODIGOPAGARCAB")), L("CODIGOPAGARCAB"));
+    int escrit = 0, cab = 0;
+    ChaveDelta(delta, escrit, cab);
     if (nFprContaPagar::TemPagamento(Conexao(), escrit, cab))
         throw EnException(TFprMensagens::TitulosComPagamento());
     Conexao().ExecuteDirect(L("delete from FPRCONTAPAGAR where CODIGOESCRIT = ? and CODIGOPAGARCAB = ?"),
@@ -301,29 +230,19 @@ void TnFprDMFPRContaPagarCab::nDataSetProviderAfterUpdateRecord(TnDataSetProvide
     TnDMClientDataSet::nDataSetProviderAfterUpdateRecord(sender, source, delta, kind);
     if (kind == ukDelete)
         return;
-    const int escrit = Inteiro(PegarValorDelta(delta, L("CODIGOESCRIT")), L("CODIGOESCRIT"));
-    const int cab = Inteiro(PegarValorDelta(delta, L("CODIGOPAGARCAB")), L("CODIGOPAGARCAB"));
-    const bool semParcelas = !nDMSQLDataSet::PegarTemRegistro(
-        L("FPRCONTAPAGAR"), L("CODIGOESCRIT = ? and CODIGOPAGARCAB = ?"), {escrit, cab}, &Conexao());
-    if (semParcelas) {
+    int escrit = 0, cab = 0;
+    ChaveDelta(delta, escrit, cab);
+    if (SemParcelas(escrit, cab)) {
+        // The instalments of the plan, written with the header in its apply: a header is never stored half planned.
         GerarParcelas(delta);
         if (kind == ukInsert && FContaPagamento > 0)
             PagarAVista(delta);
         // The entries of a new payable are written with it; one the rules cannot account is still written.
-        if (kind == ukInsert && TnModuloContabilDocumento::Disponivel())
-            FAvisoContabil = ModuloContabil().Gerar(nFprCabecalhoTitulos::ValoresContabeis(
-                [&delta](const QString &coluna) { return PegarValorDelta(delta, coluna); }, kColunas));
-    } else if (kind == ukModify && delta.FieldByName(L("CODIGOCONTA")).Changed())
+        if (kind == ukInsert)
+            GerarContabilizacao(delta);
+    } else if (kind == ukModify)
         // Every instalment follows the header's expense account.
-        Conexao().ExecuteDirect(
-            L("update FPRCONTAPAGAR set CODIGOCONTA = ? where CODIGOESCRIT = ? and CODIGOPAGARCAB = ?"),
-            {PegarValorDelta(delta, L("CODIGOCONTA")), escrit, cab});
-}
-
-// The instalments of the plan, written with the header in its apply: a header is never stored half planned.
-void TnFprDMFPRContaPagarCab::GerarParcelas(const TnDelta &delta)
-{
-    nFprCabecalhoTitulos::GravarParcelas(Conexao(), delta, kColunas, FPlano, &nFprContaPagar::GravarParcelas);
+        AtualizarContaParcelas(delta, escrit, cab);
 }
 
 void TnFprDMFPRContaPagarCab::ReplicarContaPagar()
@@ -360,8 +279,8 @@ void TnFprDMFPRContaPagarCab::ReplicarContaPagar()
 // header's own write, so that the payable is never stored unpaid when its payment failed.
 void TnFprDMFPRContaPagarCab::PagarAVista(const TnDelta &delta)
 {
-    const int escrit = Inteiro(PegarValorDelta(delta, L("CODIGOESCRIT")), L("CODIGOESCRIT"));
-    const int cab = Inteiro(PegarValorDelta(delta, L("CODIGOPAGARCAB")), L("CODIGOPAGARCAB"));
+    int escrit = 0, cab = 0;
+    ChaveDelta(delta, escrit, cab);
     auto parcela = Nutildb::AbrirSQL(L("select CODIGOPAGAR, VALORPAG, DATAVENCIMENTOPAG, DOCUMENTOPAG from "
                                        "FPRCONTAPAGAR where CODIGOESCRIT = ? and CODIGOPAGARCAB = ? order by "
                                        "PARCELAPAG"),
@@ -401,88 +320,19 @@ QString TnFprDMFPRCONTAPAGAR::PegarVerificaSelecao()
 TnRecursoDM TnFprDMFPRCONTAPAGAR::Recurso()
 {
     TnRecursoDM r;
-    r.Tabela = L("FPRCONTAPAGAR");
-    r.Caption = L("Parcelamento");
-    r.DefAdic.Ordem = L("CODIGOESCRIT;CODIGOPAGARCAB;CODIGOPAGAR");
     r.Menu({5, 7, 51}, L("02 Movimentos"), L("Parcelamento"), 20);
     r.DefAdic.Menus.last().imagem = 185;
     r.DefAdic.Menus.last().criarMenu = false;
     r.SemControleDireito();
-    CampoDeEscritorio(r);
-    r.Campo(L("CODIGOPAGARCAB")).Label(L("Conta a Pagar")).Oculto();
-    r.Campo(L("CODIGOPAGAR")).Label(L("Código Parcela")).Oculto();
-    r.Campo(L("PARCELAPAG")).Label(L("Parcela"));
-    r.Campo(L("DATALANCAMENTOPAG")).Label(L("Emissão")).Requerido();
-    r.Campo(L("DATAVENCIMENTOPAG")).Label(L("Vencimento")).Requerido();
-    r.Campo(L("VALORPAG")).Label(L("Valor")).Requerido().Dicionario(L("DICVALOR"));
-    r.Campo(L("SALDOPAG")).Label(L("Saldo")).Requerido().Dicionario(L("DICVALOR"));
-    r.Campo(L("SITUACAOPAG")).Label(L("Situação")).Requerido().Combo(kSituacoes);
-    CampoDeConta(r);
-    r.Campo(L("CODIGOCONTA")).Oculto();
-    CampoDeFornecedor(r);
-    r.Campo(L("CODIGOPESSOAFIN")).Oculto();
-    r.Campo(L("DOCUMENTOPAG")).Label(L("Documento")).Oculto();
-    r.Campo(L("HISTORICOPAG")).Label(L("Observação"));
-    for (const char *c : {"NOMINALPAG", "JUROPAG", "MULTAPAG", "DESCONTOPAG", "TARIFAPAG"})
-        r.Campo(L(c)).Oculto();
-    r.Campo(L("NOMINALPAG")).Label(L("Valor Nominal"));
-    r.Campo(L("JUROPAG")).Label(L("Juros"));
-    r.Campo(L("MULTAPAG")).Label(L("Multa"));
-    r.Campo(L("DESCONTOPAG")).Label(L("Desconto"));
-    r.Campo(L("TARIFAPAG")).Label(L("Tarifa"));
-    r.Campo(L("ORIGEMPAG")).Label(L("Origem")).Oculto();
+    nFprTitulosLado::CamposParcela(r, nFprLadoPagar(), kSituacoes);
     r.Campo(L("CODIGOBARRAS")).Label(L("Código de Barras")).Oculto();
     return r;
 }
 
-void TnFprDMFPRCONTAPAGAR::ConfigurarCampo(TnField *sender)
-{
-    TnDMClientDataSet::ConfigurarCampo(sender);
-    if (!Form() || !nClientDataSet()->Active())
-        return;
-    for (const char *c : {"SALDOPAG", "PARCELAPAG", "DATALANCAMENTOPAG", "SITUACAOPAG"})
-        EdEnabledField(L(c), false);
-    const bool aberta = Campo(L("SITUACAOPAG"))->IsNull() || Campo(L("SITUACAOPAG"))->AsInteger() == 1;
-    EdEnabledField(L("DATAVENCIMENTOPAG"), aberta);
-    EdEnabledField(L("VALORPAG"), aberta);
-}
-
-void TnFprDMFPRCONTAPAGAR::ValidarDado()
-{
-    TnDMClientDataSet::ValidarDado();
-    nFprCabecalhoTitulos::ConferirParcela(*nClientDataSet(), Conexao(), L("VALORPAG"), L("DATALANCAMENTOPAG"),
-                                          L("DATAVENCIMENTOPAG"));
-}
-
-void TnFprDMFPRCONTAPAGAR::nClientDataSetBeforePost()
-{
-    TnDMClientDataSet::nClientDataSetBeforePost();
-    const TnField *valor = Campo(L("VALORPAG"));
-    if (nClientDataSet()->State() == dsInsert) {
-        Campo(L("SALDOPAG"))->SetAsDecimal(valor->AsDecimal());
-        Campo(L("NOMINALPAG"))->SetAsDecimal(valor->AsDecimal());
-        if (Campo(L("SITUACAOPAG"))->IsNull())
-            Campo(L("SITUACAOPAG"))->SetAsInteger(1);
-        return;
-    }
-    if (nValor::Iguais(valor->OldValue(), valor->Value()))
-        return;
-    if (nFprContaPagar::TemPagamento(Conexao(), Campo(L("CODIGOESCRIT"))->AsInteger(),
-                                     Campo(L("CODIGOPAGARCAB"))->AsInteger(), Campo(L("CODIGOPAGAR"))->AsInteger()))
-        throw EnField(L("VALORPAG"), TFprMensagens::NaoPodeTrocarValor());
-    Campo(L("SALDOPAG"))->SetAsDecimal(valor->AsDecimal());
-    Campo(L("NOMINALPAG"))->SetAsDecimal(valor->AsDecimal());
-}
-
-// An instalment paid, even in part, stays.
 void TnFprDMFPRCONTAPAGAR::nClientDataSetBeforeDelete()
 {
     TnDMClientDataSet::nClientDataSetBeforeDelete();
-    FCodigoEscrit = Campo(L("CODIGOESCRIT"))->IsNull() ? 0 : Campo(L("CODIGOESCRIT"))->AsInteger();
-    if (!Campo(L("SITUACAOPAG"))->IsNull() && Campo(L("SITUACAOPAG"))->AsInteger() != 1)
-        Abort();
-    if (nFprContaPagar::TemPagamento(Conexao(), Campo(L("CODIGOESCRIT"))->AsInteger(),
-                                     Campo(L("CODIGOPAGARCAB"))->AsInteger(), Campo(L("CODIGOPAGAR"))->AsInteger()))
+    if (!PodeExcluir())
         Abort();
 }
 
@@ -492,22 +342,7 @@ void TnFprDMFPRCONTAPAGAR::nDataSetProviderAfterUpdateRecord(TnDataSetProvider *
     TnDMClientDataSet::nDataSetProviderAfterUpdateRecord(sender, source, delta, kind);
     if (kind == ukModify && !delta.FieldByName(L("VALORPAG")).Changed())
         return;
-    // The header's count, total and situation follow its instalments, in the same transaction.
-    nFprContaPagar::AtualizarCabecalho(Conexao(), Inteiro(PegarValorDelta(delta, L("CODIGOESCRIT")), L("CODIGOESCRIT")),
-                                       Inteiro(PegarValorDelta(delta, L("CODIGOPAGARCAB")), L("CODIGOPAGARCAB")));
-}
-
-void TnFprDMFPRCONTAPAGAR::nClientDataSetAfterPost()
-{
-    TnDMClientDataSet::nClientDataSetAfterPost();
-    FCodigoEscrit = Campo(L("CODIGOESCRIT"))->IsNull() ? 0 : Campo(L("CODIGOESCRIT"))->AsInteger();
-    nFprNotificarTitulosListaCds(FCodigoEscrit, 2);
-}
-
-void TnFprDMFPRCONTAPAGAR::nClientDataSetAfterDelete()
-{
-    TnDMClientDataSet::nClientDataSetAfterDelete();
-    nFprNotificarTitulosListaCds(FCodigoEscrit, 2);
+    AtualizarCabecalho(delta);
 }
 
 KALVO_REGISTER_CLASS(TnFprDMFPRCONTAPAGAR);
@@ -591,69 +426,25 @@ KALVO_REGISTER_CLASS(TnFprDMFPRCONTAPAGARBAIXA);
 TnRecursoDM TnFprDCFPRContaPagarCab::Recurso()
 {
     TnRecursoDM r;
-    r.Caption = kCaption;
     r.CadCons = L("TnFprDMFPRContaPagarCab");
-    r.TipoForm = ntfConGrid;
-    r.nLogChanges = false;
-    r.CommandText = L("select t_t.CODIGOESCRIT, t_t.CODIGOPAGARCAB, t_t.CODIGOPESSOAFIN, PE.NOME, "
-                      "t_t.DATALANCAMENTOPAGCAB, t_t.DATAENTRADAPAGCAB, t_t.NUMERONF, t_t.SERIENF, t_t.ESPECIENF, "
-                      "t_t.TIPODOCCAB, t_t.DESCRTIPODOCCAB, t_t.CODIGOCONTA, t_t.TIPOVENCTOCAB, t_t.DIASVENCTOCAB, "
-                      "t_t.PARCELASCAB, t_t.DATAVENCTOPAGCAB, t_t.VALORPAGCAB, t_t.SITUACAOPAG from FPRCONTAPAGARCAB "
-                      "t_t left join PESSOAFINANCEIRO PE on PE.CODIGOPESSOAFIN = t_t.CODIGOPESSOAFIN order by "
-                      "t_t.CODIGOESCRIT desc, t_t.CODIGOPAGARCAB desc");
-    r.Indexs = {{kCaption, L("CODIGOESCRIT;CODIGOPAGARCAB")}, {L("Fornecedor"), L("NOME")}};
+    nFprTitulosLado::Consulta(r, nFprLadoPagar(),
+                              {L("CODIGOESCRIT"), L("CODIGO%NCAB"), L("CODIGOPESSOAFIN"), L("NOME"),
+                               L("DATALANCAMENTO%SCAB"), L("DATAENTRADA%SCAB"), L("NUMERONF"), L("SERIENF"),
+                               L("ESPECIENF"), L("TIPODOCCAB"), L("DESCRTIPODOCCAB"), L("CODIGOCONTA"),
+                               L("TIPOVENCTOCAB"), L("DIASVENCTOCAB"), L("PARCELASCAB"), L("DATAVENCTO%SCAB"),
+                               L("VALOR%SCAB"), L("SITUACAO%S")},
+                              L("t_t.CODIGOESCRIT desc, t_t.CODIGOPAGARCAB desc"));
     r.Menu({5, 7, 51}, L("01 Cadastros"), kCaption, 10);
     r.DefAdic.Menus.last().criarMenu = false;
     r.SemControleDireito();
-    r.Campo(L("CODIGOESCRIT")).Label(L("Escritório"));
-    r.Campo(L("CODIGOPAGARCAB")).Label(L("Código"));
-    r.Campo(L("CODIGOPESSOAFIN")).Label(L("Fornecedor"));
-    r.Campo(L("NOME")).Label(L("Nome do Fornecedor")).Tipagem(TnFieldType::String, 100);
-    r.Campo(L("DATALANCAMENTOPAGCAB")).Label(L("Data Emissão"));
-    r.Campo(L("DATAENTRADAPAGCAB")).Label(L("Data Entrada"));
-    r.Campo(L("NUMERONF")).Label(L("Nr NF"));
-    r.Campo(L("SERIENF")).Label(L("Série"));
-    r.Campo(L("ESPECIENF")).Label(L("Espécie"));
-    r.Campo(L("TIPODOCCAB")).Label(L("Tipo Documento"));
-    r.Campo(L("DESCRTIPODOCCAB")).Label(L("Documento"));
-    r.Campo(L("CODIGOCONTA")).Label(L("Plano Despesa"));
-    r.Campo(L("TIPOVENCTOCAB"))
-        .Label(L("Tipo Vencimento"))
-        .Combo({L("Data Fixa=0"), L("Dia Variável=1"), L("A Vista=2")});
-    r.Campo(L("DIASVENCTOCAB")).Label(L("Prazo entre parcelas (Em dias)"));
-    r.Campo(L("PARCELASCAB")).Label(L("Parcelas"));
-    r.Campo(L("DATAVENCTOPAGCAB")).Label(L("Primeiro Vencimento"));
-    r.Campo(L("VALORPAGCAB")).Label(L("Valor Total"));
-    r.Campo(L("SITUACAOPAG")).Label(L("Situação")).Combo(kSituacoes);
+    r.Campo(L("SITUACAOPAG")).Combo(kSituacoes);
     return r;
 }
 
 KALVO_REGISTER_CLASS(TnFprDCFPRContaPagarCab);
 
-TnModuloContabilDocumento &TnFprDMFPRContaPagarCab::ModuloContabil()
-{
-    if (!FModuloContabil)
-        FModuloContabil = std::make_unique<TnModuloContabilDocumento>(
-            kOrigemContaPagar, L("FprContaPagarCab"), L("Chave Conta a Pagar"), L("CodigoPagarCab"), L("Fornecedor"));
-    return *FModuloContabil;
-}
-
-void TnFprDMFPRContaPagarCab::AbrirIntegracaoContabil()
-{
-    nFprCabecalhoTitulos::AbrirIntegracaoContabil(*nClientDataSet(), kColunas, ModuloContabil());
-}
-
-void TnFprDMFPRContaPagarCab::nClientDataSetAfterDelete()
-{
-    TnDMClientDataSet::nClientDataSetAfterDelete();
-    nFprNotificarTitulosListaCds(0, 2);
-}
-
 void TnFprDMFPRContaPagarCab::nClientDataSetAfterPost()
 {
     TnDMClientDataSet::nClientDataSetAfterPost();
-    nFprNotificarTitulosListaCds(Campo(L("CODIGOESCRIT"))->IsNull() ? 0 : Campo(L("CODIGOESCRIT"))->AsInteger(), 2);
-    const QString aviso = std::exchange(FAvisoContabil, QString());
-    if (!aviso.isEmpty() && Interativo() && !Importacao())
-        Ndialogs::nMessageDlg(L("A conta a pagar foi gravada sem lançamentos contábeis:\n") + aviso, mtWarning);
+    DepoisGravar();
 }

@@ -3,20 +3,17 @@
 // written by the transaction model and only shown here), and the browse of headers.
 #pragma once
 
-#include "framework/finance/ModuloContabilDocumento.h"
-
-#include <memory>
-
-#include "framework/finance/Parcelamento.h"
+#include "framework/finance/TitulosLado.h"
 #include "framework/modules/DMClientDataSet.h"
 
-class TnFprDMFPRContaPagarCab : public TnDM<TnFprDMFPRContaPagarCab>
+class TnFprDMFPRContaPagarCab : public TnDM<TnFprDMFPRContaPagarCab, TnFprDMTitulosCab>
 {
     Q_OBJECT
   public:
     static TnRecursoDM Recurso();
     static QString PegarVerificaSelecao();
     QString ChavePrimaria() const override { return QStringLiteral("CODIGOESCRIT;CODIGOPAGARCAB"); }
+    const TnLadoTitulos &Lado() const override { return nFprLadoPagar(); }
 
     void DepoisConfigurar(TnFormModel &form) override;
     void ConfigurarCampo(TnField *sender) override;
@@ -35,49 +32,34 @@ class TnFprDMFPRContaPagarCab : public TnDM<TnFprDMFPRContaPagarCab>
     Q_INVOKABLE void GerarParcelamento();
     // "Replicar conta a pagar" (Ctrl+R): a stored payable of one instalment copied month by month.
     Q_INVOKABLE void ReplicarContaPagar();
-    // "Integração Contábil" (Ctrl+I): the payable's accounting entries in the accounting-entry window.
-    Q_INVOKABLE void AbrirIntegracaoContabil();
     // The header writes and removes its instalments: an open transaction editor reads the payable titles again.
     void nClientDataSetAfterPost() override;
-    void nClientDataSetAfterDelete() override;
+
+  protected:
+    bool ContaEditavel() const override;
+    void RegrasLado(bool inserindo, bool plano) override;
+    void AntesConferir() override { ConfigurarAutoValor(nullptr); }
 
   private:
-    // The accounting-entry window of the payables; why a new payable was written without entries (told after
-    // the save).
-    std::unique_ptr<TnModuloContabilDocumento> FModuloContabil;
-    QString FAvisoContabil;
-    TnModuloContabilDocumento &ModuloContabil();
     // The cash or bank account a cash payable is paid from, asked before the save (0: not paid).
     int FContaPagamento = 0;
-    // The instalments confirmed in the instalment editor for the save under way (empty: the even split).
-    QList<nFprParcelamento::TnParcela> FPlano;
-    void RegrasHabilitacao();
-    bool PodeGerarParcelas() const;
     void PagarAVista(const TnDelta &delta);
     void VerificarDuplicidade();
-    void GerarParcelas(const TnDelta &delta);
 };
 
-class TnFprDMFPRCONTAPAGAR : public TnDM<TnFprDMFPRCONTAPAGAR>
+class TnFprDMFPRCONTAPAGAR : public TnDM<TnFprDMFPRCONTAPAGAR, TnFprDMTitulosParcela>
 {
     Q_OBJECT
   public:
     static TnRecursoDM Recurso();
     static QString PegarVerificaSelecao();
     QString ChavePrimaria() const override { return QStringLiteral("CODIGOESCRIT;CODIGOPAGARCAB;CODIGOPAGAR"); }
+    const TnLadoTitulos &Lado() const override { return nFprLadoPagar(); }
 
-    void ConfigurarCampo(TnField *sender) override;
-    void ValidarDado() override;
-    void nClientDataSetBeforePost() override;
+    // An instalment paid, even in part, stays.
     void nClientDataSetBeforeDelete() override;
-    // After a post and a delete an open transaction editor reads the office's payable titles again.
-    void nClientDataSetAfterPost() override;
-    void nClientDataSetAfterDelete() override;
     void nDataSetProviderAfterUpdateRecord(TnDataSetProvider *sender, TnClientDataSet *source, TnDelta &delta,
                                            TnUpdateKind kind) override;
-
-  private:
-    int FCodigoEscrit = 0; // the office of the row posted or deleted last
 };
 
 class TnFprDMFPRCONTAPAGARBAIXA : public TnDM<TnFprDMFPRCONTAPAGARBAIXA>

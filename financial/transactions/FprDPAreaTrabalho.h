@@ -2,6 +2,7 @@
 // transaction editor.
 #pragma once
 
+#include "framework/contracts/AreaTrabalho.h"
 #include "framework/modules/PowerParam.h"
 
 #include <QPointer>
@@ -19,7 +20,7 @@ class IFprEditorTransacao
     virtual bool TemAlteracaoPendente() const = 0;
 };
 
-class TnFprDPAreaTrabalho : public TnDMPowerParam
+class TnFprDPAreaTrabalho : public TnDMPowerParam, public IKalvoAreaTrabalho
 {
     Q_OBJECT
   public:
@@ -67,7 +68,7 @@ class TnFprDPAreaTrabalho : public TnDMPowerParam
     // A button's click: the configuration check, then its process in a tab. A silent abort ends it quietly.
     Q_INVOKABLE bool Pressionar(const QString &botao);
     // Opens the process `classe` in a tab (or activates the tab that holds it); answers it.
-    Q_INVOKABLE TnComponent *AbrirProcessoEmAba(const QString &classe, const QString &caption = QString());
+    TnComponent *AbrirProcessoEmAba(const QString &classe, const QString &caption = QString()) override;
     // The office of the selection must have a financial configuration.
     void ValidarConfiguracaoFinanceira() const;
     // "Manutenção": opens the editor on the transaction that `origem` (a process with pCodigoEscrit,

@@ -544,7 +544,7 @@ void TnFprDPTransacao::IniciarNovaEntrada()
 void TnFprDPTransacao::AtualizarBotaoTitulos()
 {
     const int f = FTransacao->FinalidadeAcerto;
-    SetBotaoCaption(L("btnTitulos"), f == 1 ? L("Contas a Receber") : f == 2 ? L("Contas a Pagar") : L("Desativado"));
+    SetBotaoCaption(L("btnTitulos"), f == 1 ? L("Contas a Receber") : f == 2 ? L("Contas a Pagar") : L("Títulos"));
     // A receipt settles receivable titles and a payment payable ones.
     SetBotaoHabilitado(L("btnTitulos"), (f == 1 || f == 2) && !FTransacao->DesabilitarOrigem);
 }

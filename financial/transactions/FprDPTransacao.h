@@ -4,6 +4,7 @@
 
 #include "financial/transactions/FprDMFprAcertoDoc.h"
 #include "financial/transactions/FprDPAreaTrabalho.h"
+#include "framework/contracts/AjusteHistoricos.h"
 #include "framework/data/ClientDataSet.h"
 #include "framework/modules/PowerParam.h"
 
@@ -12,7 +13,7 @@
 class TTransacao;
 class TConta;
 
-class TnFprDPTransacao : public TnDMPowerParamTab, public IFprEditorTransacao
+class TnFprDPTransacao : public TnDMPowerParamTab, public IFprEditorTransacao, public IKalvoAjusteHistoricos
 {
     Q_OBJECT
   public:
@@ -44,7 +45,7 @@ class TnFprDPTransacao : public TnDMPowerParamTab, public IFprEditorTransacao
     Q_INVOKABLE bool DocumentosPendentes() const { return FDocumentos.TemAlteracoes(); }
     // A history adjustment of the transaction the caller's parameters name: it is opened, and its entries are
     // generated again and/or given one complement; answers whether anything changed.
-    Q_INVOKABLE bool RecriarContabilizacoes(int acerto, bool regenerar, bool ajustarComplemento, const QString &texto);
+    bool RecriarContabilizacoes(int acerto, bool regenerar, bool ajustarComplemento, const QString &texto) override;
 
     bool FecharJanela() override;
     bool TemAlteracaoPendente() const override;

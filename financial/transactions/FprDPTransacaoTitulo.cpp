@@ -18,6 +18,7 @@
 #include "framework/finance/Transacao.h"
 #include "framework/modules/ExibirModal.h"
 
+#include <QSet>
 #include <QStringList>
 
 namespace
@@ -66,7 +67,7 @@ void TnFprDPTransacaoTitulo::DataModuleCreate()
     p.SetCaption(L("Contas a Pagar"));
     p.Add({.Alias = L("pCodigoEscrit"), .ParType = npqptHidden, .Dicionario = L("CodigoEscrit")});
     p.Add({.Alias = L("pDataOperacao"),
-           .Caption = L("Data Operacao"),
+           .Caption = L("Data Operação"),
            .Position = 1,
            .Requerid = true,
            .Dicionario = L("DICDATA"),
@@ -660,18 +661,33 @@ void AbrirTitulos(QDate &data, int &gerarUmaPorTitulo)
                 else
                     documentos << b.Documento;
             }
+        // A title given that the search does not offer (settled, cancelled, of no one) is refused by its name: the
+        // run would go on without it and fail later for a reason that is not the one.
+        QSet<QString> vistos;
+        const auto conferir = [&](int antes, const QString &titulo) {
+            if (t.QuantidadeTituloSelecionado() == antes && !vistos.contains(titulo))
+                throw EnException(L("O título %1 não está em aberto no escritório %2 (já baixado, cancelado ou "
+                                    "inexistente): não há o que baixar.")
+                                      .arg(titulo)
+                                      .arg(t.CodigoEscrit));
+            vistos.insert(titulo);
+        };
         dp->Param(L("pTitulo")).Clear();
         for (const QString &codigo : codigos) {
+            const int antes = t.QuantidadeTituloSelecionado();
             dp->Param(L("pTitulo")).SetAsString(codigo);
             dp->Executar();
             dp->SelecionarTodos();
+            conferir(antes, codigo);
         }
         // Billing receivables, named by their documents.
         dp->Param(L("pTitulo")).Clear();
         for (const QString &documento : documentos) {
+            const int antes = t.QuantidadeTituloSelecionado();
             dp->Param(L("pDocumento")).SetAsString(documento);
             dp->Executar();
             dp->SelecionarDocumento(documento);
+            conferir(antes, documento);
         }
         // A title given with what to settle of it (a part, interest, fine, discount) gets it through its detail,
         // as the clerk would type it there.

@@ -1,4 +1,6 @@
 // The interfaces' destructors live here, so that their type information is one, shared by every module.
+#include "framework/contracts/AjusteHistoricos.h"
+#include "framework/contracts/AreaTrabalho.h"
 #include "framework/contracts/BoletoGrafico.h"
 #include "framework/contracts/CaixaItem.h"
 #include "framework/contracts/ContaRecebidaRetorno.h"
@@ -7,7 +9,9 @@
 #include "framework/contracts/IntegracaoRecebimentoCR.h"
 #include "framework/contracts/IntegracaoVendaVista.h"
 #include "framework/contracts/LancamentoContabil.h"
+#include "framework/contracts/LancamentoGerencial.h"
 #include "framework/contracts/MigracaoFinanceira.h"
+#include "framework/contracts/ReciboDuplicata.h"
 #include "framework/contracts/RemessaRegistros.h"
 #include "framework/contracts/SimplesNacionalNfse.h"
 #include "framework/core/Exceptions.h"
@@ -26,6 +30,10 @@ IKalvoRemessaRegistros::~IKalvoRemessaRegistros() = default;
 IKalvoContaRecebidaRetorno::~IKalvoContaRecebidaRetorno() = default;
 IKalvoCaixaItem::~IKalvoCaixaItem() = default;
 IKalvoBoletoGrafico::~IKalvoBoletoGrafico() = default;
+IKalvoLancamentoGerencial::~IKalvoLancamentoGerencial() = default;
+IKalvoAjusteHistoricos::~IKalvoAjusteHistoricos() = default;
+IKalvoAreaTrabalho::~IKalvoAreaTrabalho() = default;
+IKalvoReciboDuplicata::~IKalvoReciboDuplicata() = default;
 
 bool nClasseDisponivel(const QString &className)
 {

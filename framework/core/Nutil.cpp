@@ -621,6 +621,21 @@ QString SemControles(const QString &text)
     return r;
 }
 
+bool EhQuebraLinha(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u == u'\n' || u == u'\r' || u == 0x2028 || u == 0x2029;
+}
+
+QString UmaLinha(const QString &text)
+{
+    QString r = text;
+    for (QChar &c : r)
+        if (EhControle(c) || EhQuebraLinha(c) || c == u'\t')
+            c = u' ';
+    return r;
+}
+
 QString MotivoFalhaGravacao(const QString &caminho, const QString &erroQt, int erroSistema)
 {
     const QStorageInfo disco(QFileInfo(caminho).absolutePath());

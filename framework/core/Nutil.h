@@ -37,6 +37,11 @@ QString LimparAcentuacao(const QString &text);
 bool EhControle(QChar c);
 qsizetype PosicaoControle(const QString &text);
 QString SemControles(const QString &text);
+// What ends a line where a text is shown or written: CR, LF and the Unicode line and paragraph separators
+// (U+2028, U+2029). A text of one line (a description, a history, a code) holds none of them nor TAB: UmaLinha
+// answers it with a space in place of each and of each control character.
+bool EhQuebraLinha(QChar c);
+QString UmaLinha(const QString &text);
 // Why writing `caminho` failed, in words: a full disk says so (with the space left) instead of the system's "Unknown
 // error". `erroSistema` is errno taken right after the failed call (0 when not known).
 QString MotivoFalhaGravacao(const QString &caminho, const QString &erroQt, int erroSistema);

@@ -212,12 +212,43 @@ void TnDMConexao::Setup()
     }
 }
 
-// Refuses a driver or database that does not keep NUMERIC amounts and rates exactly.
+// Refuses a driver or database that does not keep NUMERIC amounts and rates exactly. PostgreSQL is asked in one
+// query of the values cast to the columns' types (no table is made for it: a start writes nothing to the catalog);
+// SQLite, whose casts are not its columns' affinity, stores them in a table of the connection's own.
 void TnDMConexao::CheckExactness()
 {
     static const char *const amounts[] = {"9999999999999.99", "-9999999999999.99", "-0.01", "0.01", "1234567890123.45"};
     static const char *const rates[] = {"999999999.999999", "-999999999.999999", "0.000001", "-0.000001",
                                         "123456789.123456"};
+    const auto conferir = [&](TnClientDataSet &r) {
+        for (int i = 0; i < 5; ++i) {
+            const QString a = QString::fromLatin1(amounts[i]), b = QString::fromLatin1(rates[i]);
+            QString gotA, gotB;
+            if (!r.Eof()) {
+                gotA = r.Fields(1)->AsString();
+                gotB = r.Fields(2)->AsString();
+            }
+            if (gotA != a || gotB != b)
+                throw EnDatabase(QStringLiteral("O banco de dados não guarda valores decimais com exatidão "
+                                                "(%1 foi lido como \"%2\"); a conexão foi recusada.")
+                                     .arg(gotA != a ? a : b, gotA != a ? gotA : gotB));
+            r.Next();
+        }
+    };
+    if (FParams.kind == TnTipoCon::PostgreSQL) {
+        QStringList partes;
+        QVariantList valores;
+        for (int i = 0; i < 5; ++i) {
+            partes << QStringLiteral("SELECT %1 AS N, CAST(? AS NUMERIC(18,2)) AS V2, CAST(? AS NUMERIC(18,6)) AS V6")
+                          .arg(i);
+            valores << Decimal::Parse(QString::fromLatin1(amounts[i])).ToVariant()
+                    << Decimal::Parse(QString::fromLatin1(rates[i])).ToVariant();
+        }
+        TnSQLDataSet sel(partes.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(" ORDER BY N"), this);
+        std::unique_ptr<TnClientDataSet> r(sel.Open(valores));
+        conferir(*r);
+        return;
+    }
     Exec(QStringLiteral("CREATE TEMP TABLE KV_EXATIDAO (N INTEGER, V2 NUMERIC(18,2), V6 NUMERIC(18,6))"));
     try {
         TnSQLDataSet ins(QStringLiteral("INSERT INTO KV_EXATIDAO (N, V2, V6) VALUES (?, ?, ?)"), this);
@@ -226,19 +257,7 @@ void TnDMConexao::CheckExactness()
                          Decimal::Parse(QString::fromLatin1(rates[i])).ToVariant()});
         TnSQLDataSet sel(QStringLiteral("SELECT N, V2, V6 FROM KV_EXATIDAO ORDER BY N"), this);
         std::unique_ptr<TnClientDataSet> r(sel.Open());
-        for (int i = 0; i < 5; ++i) {
-            const QString a = QString::fromLatin1(amounts[i]), b = QString::fromLatin1(rates[i]);
-            QString gotA, gotB;
-            if (!r->Eof()) {
-                gotA = r->Fields(1)->AsString();
-                gotB = r->Fields(2)->AsString();
-            }
-            if (gotA != a || gotB != b)
-                throw EnDatabase(QStringLiteral("O banco de dados não guarda valores decimais com exatidão "
-                                                "(%1 foi lido como \"%2\"); a conexão foi recusada.")
-                                     .arg(gotA != a ? a : b, gotA != a ? gotA : gotB));
-            r->Next();
-        }
+        conferir(*r);
     } catch (...) {
         try {
             Exec(QStringLiteral("DROP TABLE KV_EXATIDAO"));

@@ -723,9 +723,15 @@ QVariant TnField::Converter(const QVariant &v) const
     }
 }
 
-QString nValor::ProblemaControle(const QString &texto, const QString &rotulo)
+QString nValor::ProblemaControle(const QString &texto, const QString &rotulo, bool umaLinha)
 {
-    const qsizetype i = Nutil::PosicaoControle(texto);
+    qsizetype i = Nutil::PosicaoControle(texto);
+    if (umaLinha)
+        for (qsizetype j = 0; j < (i < 0 ? texto.size() : i); ++j)
+            if (Nutil::EhQuebraLinha(texto.at(j))) {
+                i = j;
+                break;
+            }
     if (i < 0)
         return QString();
     return QStringLiteral("%1 tem um caractere de controle (código %2) na posição %3; retire-o do texto.")

@@ -83,8 +83,9 @@ bool Iguais(const QVariant &a, const QVariant &b, bool caseInsensitive = false);
 // (or ignoring letter case).
 int Comparar(const QVariant &a, const QVariant &b, bool caseInsensitive = false);
 // The refusal of a text with a control character (Nutil::EhControle), `sujeito` naming what holds it ("O campo
-// \"Série\""); empty when the text has none. Fields and parameters both refuse with it.
-QString ProblemaControle(const QString &texto, const QString &sujeito);
+// \"Série\""); empty when the text has none. Fields and parameters both refuse with it. A text of `umaLinha` holds no
+// line break either (Nutil::EhQuebraLinha: CR, LF, U+2028, U+2029).
+QString ProblemaControle(const QString &texto, const QString &sujeito, bool umaLinha = false);
 } // namespace nValor
 
 enum TnCharCase { ecNormal, ecUpperCase, ecLowerCase };

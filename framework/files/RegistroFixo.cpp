@@ -192,13 +192,18 @@ QList<TnLinhaArquivo> LerLinhasArquivoFixo(const QString &caminho, qint64 tamanh
     QFile f(caminho);
     if (!f.open(QIODevice::ReadOnly))
         throw EnException(QStringLiteral("Não foi possível ler o arquivo %1: %2").arg(caminho, f.errorString()));
-    if (tamanhoMaximo > 0 && f.size() > tamanhoMaximo)
+    ChecarTamanhoArquivo(caminho, f.size(), tamanhoMaximo);
+    return LerLinhasArquivoFixo(f.readAll());
+}
+
+void ChecarTamanhoArquivo(const QString &caminho, qint64 tamanho, qint64 tamanhoMaximo)
+{
+    if (tamanhoMaximo > 0 && tamanho > tamanhoMaximo)
         throw EnException(QStringLiteral("O arquivo %1 tem %2 MiB; um arquivo deste tipo tem no máximo %3 "
                                          "MiB. Verifique se é o arquivo esperado.")
                               .arg(caminho)
-                              .arg(double(f.size()) / (1024.0 * 1024.0), 0, 'f', 1)
+                              .arg(double(tamanho) / (1024.0 * 1024.0), 0, 'f', 1)
                               .arg(tamanhoMaximo / (1024 * 1024)));
-    return LerLinhasArquivoFixo(f.readAll());
 }
 
 } // namespace Narquivofixo

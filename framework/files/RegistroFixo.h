@@ -65,6 +65,8 @@ struct TnLinhaArquivo {
 };
 // A file larger than tamanhoMaximo bytes (when above 0) is refused before it is read.
 QList<TnLinhaArquivo> LerLinhasArquivoFixo(const QString &caminho, qint64 tamanhoMaximo = 0);
+// Throws the refusal of a file of `tamanho` bytes above tamanhoMaximo (when above 0), in words.
+void ChecarTamanhoArquivo(const QString &caminho, qint64 tamanho, qint64 tamanhoMaximo);
 QList<TnLinhaArquivo> LerLinhasArquivoFixo(const QByteArray &conteudo);
 
 } // namespace Narquivofixo

@@ -1,5 +1,6 @@
 #include "framework/finance/AbrirTransacao.h"
 
+#include "framework/contracts/AreaTrabalho.h"
 #include "framework/core/Exceptions.h"
 #include "framework/core/Literal.h"
 #include "framework/core/Registry.h"
@@ -18,9 +19,10 @@ bool nFprComEditorTransacao(const QString &instanciaArea,
     try {
         // What the area's "btnExTransacao" does, whichever edition shows that button: the editor in its tab. That
         // tab's editor is the one handed on (an editor of an area closed before may still be about under its name).
-        TnComponent *aba = nullptr;
-        QMetaObject::invokeMethod(area, "AbrirProcessoEmAba", Qt::DirectConnection, Q_RETURN_ARG(TnComponent *, aba),
-                                  Q_ARG(QString, classeEditor), Q_ARG(QString, L("Transação")));
+        auto *trabalho = dynamic_cast<IKalvoAreaTrabalho *>(area);
+        if (!trabalho)
+            KalvoDetail::ErroClasseNaoImplementa(classeArea, typeid(IKalvoAreaTrabalho));
+        TnComponent *aba = trabalho->AbrirProcessoEmAba(classeEditor, L("Transação"));
         if (!aba) {
             liberar();
             return false;

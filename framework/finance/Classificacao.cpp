@@ -94,7 +94,7 @@ TnMsgClassification ConfigurarMsgClassification()
 {
     TnMsgClassification m;
     m.MsgTituloExistente = L("Conta existente!");
-    m.MsgFaltaTituloNivelAnterior = L("Falta conta título nivel anterior!");
+    m.MsgFaltaTituloNivelAnterior = L("Falta a conta título do nível anterior.");
     m.MsgCom1NivelDevemSerTitulo = L("Contas c/ 1 nível devem ser Título!");
     m.MsgFaltaTitulo = L("Falta conta título!");
     m.MsgNaoEncontrada = L("Conta não encontrada!");

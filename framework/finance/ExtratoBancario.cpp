@@ -4,6 +4,7 @@
 #include "framework/core/Encoding.h"
 #include "framework/core/Exceptions.h"
 #include "framework/core/Literal.h"
+#include "framework/core/Nutil.h"
 #include "framework/files/RegistroFixo.h"
 
 #include <QFile>
@@ -11,6 +12,8 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QTemporaryFile>
+
+#include <array>
 
 #include <libofx/libofx.h>
 
@@ -90,12 +93,22 @@ int AoLerTransacao(const struct OfxTransactionData d, void *dados)
     return 0;
 }
 
-QString Marca(const QString &bloco, const char *nome)
+// The tags a transaction is read from, each pattern compiled once.
+enum TnMarcaOfx { moTRNAMT, moDTPOSTED, moCHECKNUM, moCHKNUM, moREFNUM, moMEMO, moNAME, moFITID, moQtd };
+
+QString Marca(QStringView bloco, TnMarcaOfx marca)
 {
-    const QRegularExpression re(L("<%1>\\s*([^<\\r\\n]*)").arg(QLatin1String(nome)),
-                                QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch m = re.match(bloco);
-    return m.hasMatch() ? m.captured(1).trimmed() : QString();
+    static const std::array<QRegularExpression, moQtd> padroes = [] {
+        const char *nomes[moQtd] = {"TRNAMT", "DTPOSTED", "CHECKNUM", "CHKNUM", "REFNUM", "MEMO", "NAME", "FITID"};
+        std::array<QRegularExpression, moQtd> r;
+        for (int i = 0; i < moQtd; ++i)
+            r[i] = QRegularExpression(L("<%1>\\s*([^<\\r\\n]*)").arg(QLatin1String(nomes[i])),
+                                      QRegularExpression::CaseInsensitiveOption);
+        return r;
+    }();
+    const QRegularExpressionMatch m = padroes[marca].match(bloco);
+    // A bank's text is kept on one line: no control character or line separator reaches a register or a history.
+    return m.hasMatch() ? Nutil::UmaLinha(m.captured(1)).trimmed() : QString();
 }
 
 // OFC's document type definition holds 7-bit text only: accents are taken off the copy libofx reads (the lines
@@ -113,19 +126,41 @@ QByteArray SemAcentos(const QString &texto)
     return s.toLatin1();
 }
 
+// A statement is refused above this size before anything reads it (a month of 100,000 transactions is some 25 MiB).
+constexpr qint64 TamanhoMaximoExtrato = 64LL * 1024 * 1024;
+// No value of a tag is this long (a MEMO has 255 characters at most); a longer run is refused before libofx reads it.
+constexpr qsizetype TamanhoMaximoValorOfx = 64 * 1024;
+
 TnArquivoExtrato LerOfx(int tipo, const QString &caminho)
 {
     QFile f(caminho);
     if (!f.open(QIODevice::ReadOnly))
         Recusar(caminho, 0, L("não foi possível abrir o arquivo (%1).").arg(f.errorString()));
-    const QByteArray bytes = f.readAll();
-    const QString texto = Decodificar(bytes);
+    Narquivofixo::ChecarTamanhoArquivo(caminho, f.size(), TamanhoMaximoExtrato);
+    const QString texto = Decodificar(f.readAll());
+    f.close();
     const bool ofc = tipo == taeOFC;
     const QString raiz = ofc ? L("OFC") : L("OFX");
-    const int inicio = texto.indexOf(L("<%1>").arg(raiz), 0, Qt::CaseInsensitive);
+    const qsizetype inicio = texto.indexOf(L("<%1>").arg(raiz), 0, Qt::CaseInsensitive);
     if (inicio < 0)
         Recusar(caminho, 0, L("não é um arquivo %1.").arg(raiz));
-    const int nLinhas = int(texto.count(QLatin1Char('\n'))) + 1;
+    // One pass: the lines, and no text between two tags longer than any field of a statement.
+    int nLinhas = 1;
+    {
+        qsizetype desdeMarca = 0;
+        int linhaLonga = 0;
+        for (const QChar c : texto) {
+            if (c == u'\n')
+                ++nLinhas;
+            if (c == u'<')
+                desdeMarca = 0;
+            else if (++desdeMarca > TamanhoMaximoValorOfx && linhaLonga == 0)
+                linhaLonga = nLinhas;
+        }
+        if (linhaLonga > 0)
+            Recusar(caminho, linhaLonga,
+                    L("um valor tem mais de %1 caracteres sem marca; nada foi lido.").arg(TamanhoMaximoValorOfx));
+    }
     // A file cut short (a transfer broken off) lacks its closing tag; libofx would hand over what it read.
     if (texto.indexOf(L("</%1>").arg(raiz), inicio, Qt::CaseInsensitive) < 0)
         Recusar(caminho, nLinhas,
@@ -133,6 +168,7 @@ TnArquivoExtrato LerOfx(int tipo, const QString &caminho)
 
     TnLeituraOfx leitura;
     {
+        // The copy libofx reads (OFC) goes when the reading ends, however it ends.
         QTemporaryFile copia;
         QString lido = caminho;
         if (ofc) {
@@ -159,41 +195,47 @@ TnArquivoExtrato LerOfx(int tipo, const QString &caminho)
 
     // Each transaction is taken from its own text (exact amounts, the date as written, accents kept) and must
     // agree with what libofx understood of it.
-    const QRegularExpression abre(L("<STMTTRN>"), QRegularExpression::CaseInsensitiveOption);
-    QList<int> posicoes;
+    static const QRegularExpression abre(L("<STMTTRN>"), QRegularExpression::CaseInsensitiveOption);
+    QList<qsizetype> posicoes;
     for (auto it = abre.globalMatch(texto); it.hasNext();)
-        posicoes << int(it.next().capturedStart());
+        posicoes << it.next().capturedStart();
     if (posicoes.size() != leitura.Transacoes.size())
         Recusar(caminho, 0,
                 L("foram encontrados %1 lançamentos, mas só %2 puderam ser lidos; nada foi lido.")
                     .arg(posicoes.size())
                     .arg(leitura.Transacoes.size()));
-    for (int i = 0; i < posicoes.size(); ++i) {
-        const int fim = i + 1 < posicoes.size() ? posicoes[i + 1] : int(texto.size());
-        const QString bloco = texto.mid(posicoes[i], fim - posicoes[i]);
-        const int linha = int(texto.left(posicoes[i]).count(QLatin1Char('\n'))) + 1;
-        const QString valorTexto = Marca(bloco, "TRNAMT").replace(QLatin1Char(','), QLatin1Char('.'));
+    arq.Linhas.reserve(posicoes.size());
+    const QStringView todo(texto);
+    int linha = 1;
+    qsizetype contadoAte = 0;
+    for (qsizetype i = 0; i < posicoes.size(); ++i) {
+        const qsizetype fim = i + 1 < posicoes.size() ? posicoes[i + 1] : texto.size();
+        const QStringView bloco = todo.sliced(posicoes[i], fim - posicoes[i]);
+        // The line numbers are counted on from the previous transaction: the file is walked once.
+        linha += int(todo.sliced(contadoAte, posicoes[i] - contadoAte).count(u'\n'));
+        contadoAte = posicoes[i];
+        const QString valorTexto = Marca(bloco, moTRNAMT).replace(QLatin1Char(','), QLatin1Char('.'));
         const std::optional<Decimal> valor = Decimal::TryParse(valorTexto);
         if (!valor || !leitura.Transacoes[i].ValorValido || *valor != leitura.Transacoes[i].Valor)
-            Recusar(caminho, linha, L("valor do lançamento inválido (\"%1\").").arg(Marca(bloco, "TRNAMT")));
-        const QString dataTexto = Marca(bloco, "DTPOSTED").left(8);
+            Recusar(caminho, linha, L("valor do lançamento inválido (\"%1\").").arg(Marca(bloco, moTRNAMT)));
+        const QString dataTexto = Marca(bloco, moDTPOSTED).left(8);
         const QDate data = QDate::fromString(dataTexto, L("yyyyMMdd"));
         if (!data.isValid())
-            Recusar(caminho, linha, L("data do lançamento inválida (\"%1\").").arg(Marca(bloco, "DTPOSTED")));
+            Recusar(caminho, linha, L("data do lançamento inválida (\"%1\").").arg(Marca(bloco, moDTPOSTED)));
         TnLinhaExtrato l;
         l.Linha = linha;
         l.Data = data;
         l.TipoMov = valor->Sign() < 0 ? -1 : 1;
         l.Valor = valor->Sign() < 0 ? -*valor : *valor;
-        l.Documento = Marca(bloco, "CHECKNUM");
+        l.Documento = Marca(bloco, moCHECKNUM);
         if (l.Documento.isEmpty())
-            l.Documento = Marca(bloco, "CHKNUM");
+            l.Documento = Marca(bloco, moCHKNUM);
         if (l.Documento.isEmpty())
-            l.Documento = Marca(bloco, "REFNUM");
-        l.Historico = Marca(bloco, "MEMO");
+            l.Documento = Marca(bloco, moREFNUM);
+        l.Historico = Marca(bloco, moMEMO);
         if (l.Historico.isEmpty())
-            l.Historico = Marca(bloco, "NAME");
-        l.Identificador = Marca(bloco, "FITID");
+            l.Historico = Marca(bloco, moNAME);
+        l.Identificador = Marca(bloco, moFITID);
         arq.Linhas << l;
     }
     return arq;
@@ -203,7 +245,8 @@ TnArquivoExtrato LerOfx(int tipo, const QString &caminho)
 
 TnArquivoExtrato LerCnab240(int tipo, const QString &caminho)
 {
-    const QList<Narquivofixo::TnLinhaArquivo> linhas = Narquivofixo::LerLinhasArquivoFixo(caminho);
+    const QList<Narquivofixo::TnLinhaArquivo> linhas =
+        Narquivofixo::LerLinhasArquivoFixo(caminho, TamanhoMaximoExtrato);
     TnArquivoExtrato arq;
     arq.Caminho = caminho;
     const int banco = BancoDoTipo(tipo);
@@ -245,15 +288,16 @@ TnArquivoExtrato LerCnab240(int tipo, const QString &caminho)
             if (!l.Data.isValid())
                 Recusar(caminho, ln.Numero, L("data do lançamento inválida (\"%1\").").arg(campo(143, 150)));
             const QString valor = campo(151, 168);
-            if (valor.size() != 18 || !QRegularExpression(L("^\\d{18}$")).match(valor).hasMatch())
+            static const QRegularExpression digitos(L("^\\d{18}$"));
+            if (valor.size() != 18 || !digitos.match(valor).hasMatch())
                 Recusar(caminho, ln.Numero, L("valor do lançamento inválido (\"%1\").").arg(valor));
             l.Valor = Decimal::FromRaw(valor.toLongLong(), 2);
             const QString dc = campo(169, 169);
             if (dc != L("D") && dc != L("C"))
                 Recusar(caminho, ln.Numero, L("tipo de lançamento \"%1\" (deve ser D ou C).").arg(dc));
             l.TipoMov = dc == L("C") ? 1 : -1;
-            l.Historico = campo(177, 201).trimmed();
-            l.Documento = campo(202, 240).trimmed();
+            l.Historico = Nutil::UmaLinha(campo(177, 201)).trimmed();
+            l.Documento = Nutil::UmaLinha(campo(202, 240)).trimmed();
             l.Identificador = L("%1%2%3%4").arg(campo(143, 150), valor, dc, l.Documento);
             arq.Linhas << l;
         } else if (registro == QLatin1Char('5')) {

@@ -1,5 +1,6 @@
 #include "framework/finance/Parcelamento.h"
 
+#include "framework/core/Exceptions.h"
 #include "framework/core/FormatoNumero.h"
 #include "framework/core/Literal.h"
 #include "framework/core/Nutil.h"
@@ -23,6 +24,11 @@ QList<TnParcela> Gerar(const Decimal &total, int quantidade, const QDate &primei
     QList<TnParcela> out;
     if (quantidade < 1)
         return out;
+    // Every instalment is worth a cent at least: a total spread thinner would leave instalments of 0,00.
+    if (total > Decimal() && total.Div(Decimal(quantidade), 10) < Decimal::FromRaw(1, 2))
+        throw EnException(L("O valor de %1 não se divide em %2 parcelas: cada parcela teria menos de 0,01.")
+                              .arg(nFormatarNumero(total))
+                              .arg(quantidade));
     const Decimal valor = Nutil::RoundValor(total.Div(Decimal(quantidade), 10), 2);
     QDate vencimento = primeiroVencimento;
     Decimal soma;

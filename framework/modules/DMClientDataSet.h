@@ -272,6 +272,9 @@ class TnDMClientDataSet : public TnComponent
     virtual void SincroDeletar() {}
     virtual void DepoisSincronizar() {}
     virtual void LimparChaveConfig() {}
+    // The pair of the module (its browse for a record form, its record form for a browse), just created and not yet
+    // opened: a module that filters its rows by its master (a detail) passes that filter on to it.
+    virtual void PrepararCadCons(TnDMClientDataSet &par) {}
     // Answers true when the class numbered `field` itself.
     virtual bool DMAutoIncrementarCheck(TnField *field) { return false; }
 

@@ -116,6 +116,16 @@ void aplicarValoresGlobais(const Pedido &p)
         nDMSelecao().PublicarValoresGlobais();
 }
 
+// A message on standard error as the message tree's lines are printed: its own lines kept, and within each no
+// control character or Unicode separator a terminal would act on.
+QString linhasErro(const QString &texto)
+{
+    QStringList linhas = texto.split(QLatin1Char('\n'));
+    for (QString &l : linhas)
+        l = TnLinhaComando::TextoLinha(l);
+    return linhas.join(QLatin1Char('\n'));
+}
+
 // The password is read only when it is needed and wiped once the service has it.
 QString lerSenha()
 {
@@ -158,7 +168,7 @@ int entrar(const Pedido &p, bool criarPrimeiro, QTextStream &err)
         usuarios.Entrar(p.usuario, senha);
     } catch (const EnException &e) {
         nSenha::Apagar(senha);
-        err << e.Message() << '\n';
+        err << linhasErro(e.Message()) << '\n';
         return TnLinhaComando::Uso;
     }
     nSenha::Apagar(senha);
@@ -175,7 +185,7 @@ int executarProcesso(const Pedido &p, QTextStream &out, QTextStream &err)
     try {
         nVerificarPodeExecutar(p.classe);
     } catch (const EnException &e) {
-        err << e.Message() << '\n';
+        err << linhasErro(e.Message()) << '\n';
         return TnLinhaComando::Uso;
     }
     std::unique_ptr<TnComponent> obj(CriarDMNovo(p.classe));
@@ -220,7 +230,7 @@ int executarProcesso(const Pedido &p, QTextStream &out, QTextStream &err)
             semResposta = true;
         }
     if (!r.Mensagem.isEmpty())
-        err << r.Mensagem << '\n';
+        err << linhasErro(r.Mensagem) << '\n';
     const int rc = r.CodigoSaida();
     if (r.Status == TnStatusExecucao::Abortado && r.Mensagem.isEmpty())
         err << QStringLiteral("O processo foi interrompido.") << '\n';
@@ -314,7 +324,7 @@ int TnLinhaComando::Executar(const QStringList &args, QTextStream &out, QTextStr
     try {
         pedido = lerArgumentos(args);
     } catch (const EnException &e) {
-        err << e.Message() << '\n' << ::Uso;
+        err << linhasErro(e.Message()) << '\n' << ::Uso;
         err.flush();
         return Uso;
     }
@@ -358,10 +368,10 @@ int TnLinhaComando::Executar(const QStringList &args, QTextStream &out, QTextStr
             rc = executarProcesso(pedido, out, err);
         }
     } catch (const ErroUso &e) {
-        err << e.Message() << '\n';
+        err << linhasErro(e.Message()) << '\n';
         rc = Uso;
     } catch (const EnException &e) {
-        err << e.Message() << '\n';
+        err << linhasErro(e.Message()) << '\n';
         rc = Falha;
     }
     out.flush();

@@ -1,6 +1,8 @@
 // Process bases: the parameter panel model, TnDMPowerParam and its variants, the standard run.
 #include "framework/modules/PowerParam.h"
 
+#include "framework/core/Nutil.h"
+
 #include "framework/modules/MenuModel.h"
 
 #include "framework/core/Dialogs.h"
@@ -76,8 +78,9 @@ TnTipoValorParam tipoValor(const TnpqParamDef &d)
     if (d.Tipo != TnTipoValorParam::Texto || !texto || d.ConsultMultSelect)
         return d.Tipo;
     const QString dic = d.Dicionario.trimmed().toUpper();
+    // A code of the dictionary (CODIGOCONTA, CODIGOPESSOAFIN, CODIGOACERTO ...) is the whole number of a record.
     if (dic.startsWith(QLatin1String("DICINTEIRO")) || dic == QLatin1String("DICINTERGER") ||
-        dic == QLatin1String("DICSMALLINT") || ehEscritorio(d))
+        dic == QLatin1String("DICSMALLINT") || dic.startsWith(QLatin1String("CODIGO")) || ehEscritorio(d))
         return TnTipoValorParam::Inteiro;
     if (dic == QLatin1String("DICNUMERICO") || dic == QLatin1String("DICVALOR") ||
         dic == QLatin1String("DICPERCENTUAL"))
@@ -283,6 +286,25 @@ bool TnpqParamItem::EhEscritorio() const
     return ehEscritorio(FDef);
 }
 
+bool TnpqParamItem::EhMemo() const
+{
+    return FDef.CtrlType == ntcMemo || FDef.CtrlType == ntcHistorio || FDef.CtrlType == ntcDBRichEditJedi;
+}
+
+bool TnpqParamItem::EhOpcao(const QString &valor) const
+{
+    return std::any_of(FNomesValores.cbegin(), FNomesValores.cend(),
+                       [&](const TnNomeValor &nv) { return nv.valor == valor; });
+}
+
+QString TnpqParamItem::ValoresOpcoes() const
+{
+    QStringList r;
+    for (const TnNomeValor &nv : FNomesValores)
+        r << QStringLiteral("%1 %2").arg(nv.valor, nv.caption);
+    return r.join(QStringLiteral(", "));
+}
+
 QString TnpqParamItem::Normalizar(const QString &valor) const
 {
     const QString problema = nValor::ProblemaControle(valor, QStringLiteral("O parâmetro \"%1\"").arg(Rotulo()));
@@ -320,10 +342,15 @@ QString TnpqParamItem::Normalizar(const QString &valor) const
         }
     } else if (ehLista(FDef)) {
         n = valor.trimmed();
-        const bool naLista = std::any_of(FNomesValores.cbegin(), FNomesValores.cend(),
-                                         [&](const TnNomeValor &nv) { return nv.valor == n; });
-        if (!naLista)
+        if (!EhOpcao(n))
             Recusar(QStringLiteral("O valor \"%1\" não é uma opção do parâmetro \"%2\".").arg(valor, Rotulo()));
+    } else if (FDef.CtrlType == ntcCheckListBox && !FNomesValores.isEmpty()) {
+        // The options ticked, by their values, separated by ";" (or "," or blanks).
+        static const QRegularExpression separadores(QStringLiteral("[;,\\s]+"));
+        for (const QString &v : valor.split(separadores, Qt::SkipEmptyParts))
+            if (!EhOpcao(v))
+                Recusar(QStringLiteral("O valor \"%1\" não é uma opção do parâmetro \"%2\" (as opções: %3).")
+                            .arg(v, Rotulo(), ValoresOpcoes()));
     }
     if (FDef.MaxLength > 0 && n.size() > FDef.MaxLength)
         Recusar(QStringLiteral("O parâmetro \"%1\" aceita no máximo %2 caracteres.").arg(Rotulo()).arg(FDef.MaxLength));

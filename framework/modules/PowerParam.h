@@ -105,6 +105,8 @@ class TnpqParamItem
     TnTipoValorParam Tipo() const { return FDef.Tipo; }
     // One office, by its code: checked against the offices on the run's checks (ValidarParametros).
     bool EhEscritorio() const;
+    // A text of several lines (a memo or a history), edited in a box of several lines.
+    bool EhMemo() const;
     TnpqPowerParam *Panel() const { return FPanel; }
 
     void SetCaption(const QString &caption);
@@ -144,6 +146,8 @@ class TnpqParamItem
 
     // The canonical form of `valor` for this parameter; throws EnField like SetAsString.
     QString Normalizar(const QString &valor) const;
+    bool EhOpcao(const QString &valor) const;
+    QString ValoresOpcoes() const;
 
   private:
     friend class TnpqPowerParam;
@@ -369,6 +373,14 @@ struct TnpqGradeDef {
     bool LinhasPeloConteudo = false;
     // The grid is shown only while this answers true (asked whenever the grid is read again).
     std::function<bool()> Visivel{};
+    // Whole rows are selected, several at once (Shift with the arrows, Ctrl+Space, Ctrl or Shift with a click):
+    // OnLinhasSelecionadas gets the selected rows, in order, whenever they change. Reading the grid again leaves
+    // only the current row selected.
+    bool VariasLinhas = false;
+    std::function<void(const QList<int> &linhas)> OnLinhasSelecionadas{};
+    // The grid took the keyboard focus (before OnLinhaAtual): commands of the window that work on "the grid in
+    // use" learn it here.
+    std::function<void()> OnFoco{};
 };
 
 // A button the process window draws in a bar above the panel (the process's own actions beside Execute).

@@ -1,5 +1,6 @@
 // Exchange logs with secrets masked.
 #include "framework/nfse/LogTroca.h"
+#include "framework/files/ArquivoPrivado.h"
 
 #include "framework/core/Exceptions.h"
 #include "framework/core/Settings.h"
@@ -20,12 +21,7 @@ const QString kNomes = QStringLiteral(
 QString Gravar(const QString &arquivo, const QString &conteudo, const QStringList &segredos)
 {
     QDir().mkpath(QFileInfo(arquivo).absolutePath());
-    QFile f(arquivo);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw EnException(
-            QStringLiteral("Não foi possível gravar o arquivo de log %1: %2").arg(arquivo, f.errorString()));
-    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    f.write(nLogTroca::Mascarar(conteudo, segredos).toUtf8());
+    Narquivo::GravarArquivoPrivado(arquivo, nLogTroca::Mascarar(conteudo, segredos).toUtf8());
     return QFileInfo(arquivo).absoluteFilePath();
 }
 

@@ -1,5 +1,6 @@
 // The NFS-e services of the layouts.
 #include "framework/nfse/UtilNFSE.h"
+#include "framework/files/ArquivoPrivado.h"
 
 #include "framework/core/Encoding.h"
 #include "framework/core/Nutil.h"
@@ -54,16 +55,7 @@ IDSAssinador &TnUtilNFSE::GetCoDSAssinadorInstancia()
 
 void TnUtilNFSE::SalvarArquivo(const QByteArray &bytes, const QString &arquivo)
 {
-    QFile f(arquivo);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw EnException(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(arquivo, f.errorString()));
-    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    errno = 0;
-    if (f.write(bytes) != bytes.size() || !f.flush()) {
-        const int erro = errno;
-        throw EnException(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
-                              .arg(arquivo, Nutil::MotivoFalhaGravacao(arquivo, f.errorString(), erro)));
-    }
+    Narquivo::GravarArquivoPrivado(arquivo, bytes);
 }
 
 void TnUtilNFSE::SalvarArquivoComoUTF8(const QString &texto, const QString &arquivo)

@@ -6,6 +6,7 @@
 #include "framework/data/Provider.h"
 #include "framework/data/SQLDataSet.h"
 #include "framework/data/SQLText.h"
+#include "framework/modules/FormModel.h"
 #include "framework/suite/SuiteRecurso.h"
 
 class TKalvoDMContaPaga : public TnDM<TKalvoDMContaPaga>
@@ -23,7 +24,7 @@ class TKalvoDMContaPaga : public TnDM<TKalvoDMContaPaga>
         r.Campo(L("CODIGOESCRIT")).Label(L("Escritório")).Lookup(L("TnMobDCEscritorio"), L("CODIGOESCRIT"), L("NOME"));
         r.Campo(L("CODIGOPESSOA")).Label(L("Pessoa")).Lookup(L("nMobDCPESSOA"), L("CODIGOPESSOAFIN"), L("NOME"));
         r.Campo(L("NUMERODCTOCP")).Label(L("Documento"));
-        r.Campo(L("SEQCP")).Label(L("Seqüência"));
+        r.Campo(L("SEQCP")).Label(L("Sequência"));
         r.Campo(L("DATAPGTOCP")).Label(L("Data Pagamento"));
         r.Campo(L("VALORPGTOCP")).Label(L("Valor")).Formato(dinheiro);
         r.Campo(L("MULTAPGTOCP")).Label(L("Multa")).Formato(dinheiro);
@@ -44,6 +45,17 @@ class TKalvoDMContaPaga : public TnDM<TKalvoDMContaPaga>
         r.Campo(L("CHAVERELACCAIXA")).Label(L("Chave Relacional Caixa"));
         return r;
     }
+    // The financial module's payables (Contas a Pagar) are paid in its own window, not here: the first line says so.
+    void DepoisConfigurar(TnFormModel &form) override
+    {
+        TnDMClientDataSet::DepoisConfigurar(form);
+        form.AdicionarCabecalho({.Nome = L("LabelOndePagar"), .Texto = [] { return OndePagar(); }, .Cor = L("red")});
+    }
+    static QString OndePagar()
+    {
+        return L("Títulos lançados em Contas a Pagar são pagos em Movimentos > Financeiro > Área de Trabalho > "
+                 "Pagamentos (Shift+Ctrl+W).");
+    }
     void ValidarDado() override
     {
         TnDMClientDataSet::ValidarDado();
@@ -53,7 +65,7 @@ class TKalvoDMContaPaga : public TnDM<TKalvoDMContaPaga>
         if (!nDMSQLDataSet::PegarTemRegistro(L("CONTAPAGAR"),
                                              L("CODIGOESCRIT = ? and CODIGOPESSOA = ? and NUMERODCTOCP = ?"),
                                              {escrit, pessoa, dcto}, &Conexao()))
-            throw EnField(L("NUMERODCTOCP"), L("Conta a pagar não cadastrada."));
+            throw EnField(L("NUMERODCTOCP"), L("Conta a pagar não cadastrada.") + L(" ") + OndePagar());
         const TnField *valor = Campo(L("VALORPGTOCP"));
         if (valor->IsNull() || valor->AsDecimal().Sign() <= 0)
             throw EnField(L("VALORPGTOCP"), L("O valor do pagamento deve ser maior que zero."));

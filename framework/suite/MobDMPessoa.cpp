@@ -54,6 +54,7 @@ class TnMobDMPessoa : public TnDM<TnMobDMPessoa>
     {
         TnDMClientDataSet::DepoisConfigurar(form);
         CriarDetalhe(L("TnMobDMPessoaEndereco"), L("CODIGOPESSOAFIN"), L("Endereços"));
+        CriarDetalhe(L("TnMobDMPessoaContaBanc"), L("CODIGOPESSOAFIN"), L("Contas Bancárias"));
     }
     void nClientDataSetAfterInsert() override
     {
@@ -234,6 +235,97 @@ class TnMobDMPessoaEndereco : public TnDM<TnMobDMPessoaEndereco>
     }
 };
 KALVO_REGISTER_CLASS(TnMobDMPessoaEndereco);
+
+// A bank account of a person (an office's own accounts are what bank reconciliation and own cheques use), at an
+// agency; numbered per person, PADRAO 1 the person's default account.
+class TnMobDMPessoaContaBanc : public TnDM<TnMobDMPessoaContaBanc>
+{
+  public:
+    static TnRecursoDM Recurso()
+    {
+        TnRecursoDM r;
+        r.Tabela = L("PESSOACONTABANC");
+        r.Caption = L("Contas Bancárias de Pessoas");
+        r.CadCons = L("TnMobDCPessoaContaBanc");
+        r.Menu({kSuiteHost}, nSuiteCategoria(L("10 Pessoas")), L("Contas Bancárias"), 20);
+        r.Campo(L("CODIGOPESSOAFIN")).Label(L("Pessoa")).Lookup(L("nMobDCPESSOA"), L("CODIGOPESSOAFIN"), L("NOME"));
+        r.Campo(L("CODIGOCONTABANC")).Label(L("Código")).AutoIncrementar();
+        r.Campo(L("DSCONTABANC")).Label(L("Descrição")).Requerido();
+        r.Campo(L("CODIGOAGENCIABANC"))
+            .Label(L("Agência"))
+            .Requerido()
+            .Lookup(L("TDrunvelDCAgencia"), L("CODIGOAGENCIABANC"), L("NOMEAGENCIA"));
+        r.Campo(L("NRCONTABANC")).Label(L("Número da Conta")).Requerido();
+        r.Campo(L("DGCONTABANC")).Label(L("Dígito"));
+        r.Campo(L("TIPOCONTA")).Label(L("Tipo")).Combo({L("Conta Corrente=1"), L("Conta Poupança=2")});
+        r.Campo(L("CODIGOPESSOATITULAR"))
+            .Label(L("Titular"))
+            .Lookup(L("nMobDCPESSOA"), L("CODIGOPESSOAFIN"), L("NOME"));
+        r.Campo(L("DTABERTURA")).Label(L("Data Abertura"));
+        r.Campo(L("LIMITE")).Label(L("Limite"));
+        r.Campo(L("PADRAO")).Label(L("Padrão")).Combo({L("Não=0"), L("Sim=1")});
+        return r;
+    }
+    void nClientDataSetAfterInsert() override
+    {
+        TnDMClientDataSet::nClientDataSetAfterInsert();
+        Campo(L("TIPOCONTA"))->SetAsInteger(1);
+        Campo(L("PADRAO"))->SetAsInteger(0);
+    }
+    void ValidarDado() override
+    {
+        TnDMClientDataSet::ValidarDado();
+        validarPessoaExiste(L("CODIGOPESSOAFIN"), Campo(L("CODIGOPESSOAFIN")));
+        const TnField *a = Campo(L("CODIGOAGENCIABANC"));
+        if (a->IsNull() ||
+            !nDMSQLDataSet::PegarTemRegistro(L("AGENCIA"), L("CODIGOAGENCIABANC = ?"), {a->AsInteger()}))
+            throw EnField(L("CODIGOAGENCIABANC"), L("Agência não cadastrada."));
+        if (Nutil::LimparStrToAlphaNumeric(Campo(L("NRCONTABANC"))->AsString()).isEmpty())
+            throw EnField(L("NRCONTABANC"), L("Informe o número da conta."));
+        const TnField *t = Campo(L("CODIGOPESSOATITULAR"));
+        if (!t->IsNull())
+            validarPessoaExiste(L("CODIGOPESSOATITULAR"), t);
+    }
+    // One default account per person: marking one clears the others, in the same transaction.
+    void nDataSetProviderAfterUpdateRecord(TnDataSetProvider *p, TnClientDataSet *src, TnDelta &d,
+                                           TnUpdateKind k) override
+    {
+        TnDMClientDataSet::nDataSetProviderAfterUpdateRecord(p, src, d, k);
+        if (k == ukDelete || PegarValorDelta(d, L("PADRAO")).toInt() != 1)
+            return;
+        Nutildb::ExecutarSQLDireto(
+            L("update PESSOACONTABANC set PADRAO = 0 where CODIGOPESSOAFIN = ? and CODIGOCONTABANC <> ?"),
+            {PegarValorDelta(d, L("CODIGOPESSOAFIN")), PegarValorDelta(d, L("CODIGOCONTABANC"))}, &Conexao());
+    }
+};
+KALVO_REGISTER_CLASS(TnMobDMPessoaContaBanc);
+
+// Bank accounts known by their person, agency and number.
+class TnMobDCPessoaContaBanc : public TnDM<TnMobDCPessoaContaBanc>
+{
+  public:
+    static TnRecursoDM Recurso()
+    {
+        TnRecursoDM r =
+            nSuiteRecursoConsulta(QString(), L("Consulta de Contas Bancárias"), L("TnMobDMPessoaContaBanc"));
+        r.CommandText = L("select C.CODIGOPESSOAFIN, P.NOME, C.CODIGOCONTABANC, C.DSCONTABANC, A.CODIGOBANCO, "
+                          "A.NUMEROAGENCIA, C.NRCONTABANC, C.DGCONTABANC from PESSOACONTABANC C left join "
+                          "PESSOAFINANCEIRO P on P.CODIGOPESSOAFIN = C.CODIGOPESSOAFIN left join AGENCIA A on "
+                          "A.CODIGOAGENCIABANC = C.CODIGOAGENCIABANC order by C.CODIGOPESSOAFIN, C.CODIGOCONTABANC");
+        r.Indexs = {{L("Pessoa"), L("CodigoPessoaFin;CodigoContaBanc")}, {L("Descrição"), L("DsContaBanc")}};
+        r.Campo(L("CODIGOPESSOAFIN")).Label(L("Pessoa")).Tipagem(TnFieldType::Integer);
+        r.Campo(L("NOME")).Label(L("Nome")).Tipagem(TnFieldType::String, 100);
+        r.Campo(L("CODIGOCONTABANC")).Label(L("Código")).Tipagem(TnFieldType::Integer);
+        r.Campo(L("DSCONTABANC")).Label(L("Descrição")).Tipagem(TnFieldType::String, 50);
+        r.Campo(L("CODIGOBANCO")).Label(L("Banco")).Tipagem(TnFieldType::Integer);
+        r.Campo(L("NUMEROAGENCIA")).Label(L("Agência")).Tipagem(TnFieldType::Integer);
+        r.Campo(L("NRCONTABANC")).Label(L("Conta")).Tipagem(TnFieldType::String, 20);
+        r.Campo(L("DGCONTABANC")).Label(L("Dígito")).Tipagem(TnFieldType::String, 2);
+        return r;
+    }
+    QString ChavePrimaria() const override { return L("CODIGOPESSOAFIN;CODIGOCONTABANC"); }
+};
+KALVO_REGISTER_CLASS(TnMobDCPessoaContaBanc);
 
 // Browses of persons and addresses.
 class nMobDCPESSOA : public TnDM<nMobDCPESSOA>

@@ -539,6 +539,10 @@ TnEditorCampo::TnEditorCampo(TnDMClientDataSet &dm, TnControleCampo &controle, Q
         auto *ed = new QLineEdit(this);
         nEditores::LimitarDigitacao(*ed, *f, true);
         ed->setMaximumWidth(tipo == TnFieldType::DateTime ? 170 : 110);
+        // Never narrower than a whole date: a squeezed row would show "5/03/2026" for 15/03/2026.
+        const QString modelo =
+            tipo == TnFieldType::DateTime ? QStringLiteral("00/00/0000 00:00:00") : QStringLiteral("00/00/0000");
+        ed->setMinimumWidth(qMin(ed->maximumWidth(), ed->fontMetrics().horizontalAdvance(modelo) + 18));
         connect(ed, &QLineEdit::textEdited, this, [this] { Marcar(); });
         connect(ed, &QLineEdit::editingFinished, this, [this] {
             if (FPendente)

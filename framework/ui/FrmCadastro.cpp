@@ -31,6 +31,7 @@
 #include <QScrollBar>
 #include <QSet>
 #include <QShortcut>
+#include <QTableView>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -86,9 +87,7 @@ QWidget *nAbrirCadCons(TnDMClientDataSet &dm, QWidget *parent)
     std::unique_ptr<TnDMClientDataSet> par = nEditores::CriarEntidade(dm.Recurso().CadCons);
     if (!par)
         return nullptr;
-    // A module that filters its rows by its master (a detail) passes that filter on to its pair.
-    if (dm.metaObject()->indexOfMethod("PrepararCadCons(QObject*)") >= 0)
-        QMetaObject::invokeMethod(&dm, "PrepararCadCons", Qt::DirectConnection, Q_ARG(QObject *, par.get()));
+    dm.PrepararCadCons(*par);
     par->nClientDataSetOpen();
     TnClientDataSet *ds = dm.nClientDataSet();
     const QStringList chave = dm.CamposChave();
@@ -194,6 +193,7 @@ TnFrmCadastro::TnFrmCadastro(TnDMClientDataSet &dm, QWidget *parent) : QWidget(p
         QFont negrito = l->font();
         negrito.setBold(true);
         l->setFont(negrito);
+        l->setWordWrap(true); // a long notice takes a second line rather than widening the window
         if (!c.Cor.isEmpty())
             l->setStyleSheet(QStringLiteral("color: %1").arg(c.Cor));
         raiz->addWidget(l);
@@ -418,8 +418,8 @@ TnFrmCadastro::TnFrmCadastro(TnDMClientDataSet &dm, QWidget *parent) : QWidget(p
         connect(sc, &QShortcut::activated, this, std::move(fn));
     };
     if (oferece(TnAcaoForm::Gravar)) {
-        atalho(QKeySequence(Qt::Key_F10), [this] { Gravar(); });
-        atalho(QKeySequence(Qt::CTRL | Qt::Key_S), [this] { Gravar(); });
+        atalho(QKeySequence(Qt::Key_F10), [this] { GravarPelaTecla(); });
+        atalho(QKeySequence(Qt::CTRL | Qt::Key_S), [this] { GravarPelaTecla(); });
     }
     atalho(QKeySequence(Qt::Key_Escape), [this] { Escapar(); });
     if (oferece(TnAcaoForm::Incluir))
@@ -472,10 +472,49 @@ bool TnFrmCadastro::TemAlteracoes() const
     return ds->State() == dsInsert || (ds->State() == dsEdit && FDm->HouveAlteracoes()) || ds->ChangeCount() > 0;
 }
 
+TnFrmGrid *TnFrmCadastro::DetalheComFoco() const
+{
+    for (QWidget *w = QApplication::focusWidget(); w && w != this; w = w->parentWidget())
+        if (auto *g = qobject_cast<TnFrmGrid *>(w))
+            return g->DM() ? g : nullptr;
+    return nullptr;
+}
+
+namespace
+{
+bool pendente(const TnClientDataSet &ds)
+{
+    return ds.State() != dsBrowse || ds.ChangeCount() > 0;
+}
+} // namespace
+
+void TnFrmCadastro::GravarPelaTecla()
+{
+    if (TnFrmGrid *g = DetalheComFoco()) {
+        g->Tabela()->setFocus(Qt::OtherFocusReason); // a cell being typed hands its text over
+        if (pendente(*g->DM()->nClientDataSet()) && !g->Gravar())
+            return;
+        if (!pendente(*FDm->nClientDataSet()) && !TemAlteracoes())
+            return;
+    }
+    Gravar();
+}
+
 void TnFrmCadastro::Escapar()
 {
     if (!FDm)
         return;
+    // Esc on an open drop-down (a list's values, a search's matches) closes the drop-down only.
+    if (QWidget *lista = QApplication::activePopupWidget()) {
+        lista->close();
+        return;
+    }
+    // In a detail grid, Esc drops the row being typed there (the record stays as it is).
+    if (TnFrmGrid *g = DetalheComFoco(); g && pendente(*g->DM()->nClientDataSet())) {
+        g->Tabela()->setFocus(Qt::OtherFocusReason);
+        g->Cancelar();
+        return;
+    }
     const TnClientDataSet *ds = FDm->nClientDataSet();
     if (TemAlteracoes()) {
         if (nEditores::Confirmar(QStringLiteral("Descartar as alterações do registro?"), this))
@@ -858,6 +897,13 @@ void TnFrmCadastro::ChecarCampo(TnEditorCampo *editor)
         return;
     if (f->Required() && (f->IsNull() || (ehTextoCampo(*f) && f->AsString().trimmed().isEmpty())))
         throw EnField(f->FieldName(), QStringLiteral("O campo \"%1\" deve ser preenchido.").arg(f->DisplayLabel()));
+    // A code taken from a register is one the register holds: the name shows beside it, and an unknown code is
+    // refused as the field is left (a register this installation does not have is not asked).
+    const TnControleCampo &c = editor->Controle();
+    if (!f->IsNull() && c.lookupAtivo && !c.lookupResultField.isEmpty() && editor->Resultado() &&
+        !nEditores::ResolverClasse(c.lookupBrowse).isEmpty() && editor->TextoResultado().isEmpty())
+        throw EnField(f->FieldName(), QStringLiteral("O código %1 informado em \"%2\" não está cadastrado.")
+                                          .arg(f->AsString(), f->DisplayLabel()));
     const QString n = f->FieldName().toUpper();
     if (n == QLatin1String("INSCFEDERAL") || n == QLatin1String("INSCRFEDERAL")) {
         const TnField *tipo = FDm->nClientDataSet()->FindField(QStringLiteral("TIPOINSCFEDERAL"));

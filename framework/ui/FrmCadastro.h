@@ -90,6 +90,10 @@ class TnFrmCadastro : public QWidget
     void closeEvent(QCloseEvent *event) override;
 
   private:
+    // The detail page's grid the focus is in; nullptr in the record's own fields.
+    TnFrmGrid *DetalheComFoco() const;
+    // F10 and Ctrl+S: in a detail grid they save its rows (the cell being typed taken first), then the record.
+    void GravarPelaTecla();
     void AoEntrar(TnEditorCampo *editor);
     void SairDoCampo(TnEditorCampo *editor);
     bool Executar(const std::function<void()> &acao);

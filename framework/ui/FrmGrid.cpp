@@ -480,7 +480,13 @@ TnFrmGrid::TnFrmGrid(TnDMClientDataSet &dm, TnModo modo, QWidget *parent)
     auto nomes = std::make_shared<TnNomesConsultas>(*dm.nClientDataSet());
     FModelo->SetNomes(
         [this, nomes](const TnField &f) {
-            return FChavesDetalhe.contains(f.FieldName(), Qt::CaseInsensitive) ? QString() : nomes->Caption(f);
+            if (FChavesDetalhe.contains(f.FieldName(), Qt::CaseInsensitive))
+                return QString();
+            // The name beside a code captioned as the code itself ("Bairro" and "Bairro") says it is the name.
+            const QString caption = nomes->Caption(f);
+            return !caption.isEmpty() && caption.compare(f.DisplayLabel(), Qt::CaseInsensitive) == 0
+                       ? caption + QStringLiteral(" (nome)")
+                       : caption;
         },
         [this, nomes](int linha, const TnField &f) { return nomes->Nome(*FModelo, linha, f); });
     FTabela->setSelectionBehavior(QAbstractItemView::SelectRows);

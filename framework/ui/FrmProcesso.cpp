@@ -55,11 +55,6 @@ bool ehData(const TnpqParamItem &item)
            item.Dicionario().compare(QLatin1String("DICDATA"), Qt::CaseInsensitive) == 0;
 }
 
-bool ehMemo(TnTipoControle t)
-{
-    return t == ntcMemo || t == ntcHistorio || t == ntcDBRichEditJedi;
-}
-
 QString textoRotulo(const TnpqParamItem &item)
 {
     // A parameter without a caption of its own is called as its dictionary entry.
@@ -794,7 +789,7 @@ void TnFrmPowerParam::CriarEditor(TnpqParamItem *item)
             combo->addItem(nv.caption, nv.valor);
         connect(combo, &QComboBox::activated, this, [this, alias] { EditorAlterado(alias); });
         linha.editor = combo;
-    } else if (ehMemo(item->CtrlType())) {
+    } else if (item->EhMemo()) {
         auto *memo = nEditores::CaixaDeTexto(this);
         connect(memo, &QPlainTextEdit::textChanged, this, [this, alias] { EditorAlterado(alias); });
         linha.editor = memo;

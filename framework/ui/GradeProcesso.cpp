@@ -12,6 +12,8 @@
 #include "framework/ui/FrmGrid.h"
 #include "framework/ui/TeclaCelula.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
@@ -285,7 +287,16 @@ bool TnDelegadoCelula::eventFilter(QObject *obj, QEvent *event)
         const int coluna = FModelo.ColunaDoCampo(campo);
         const TnField *f = FModelo.CampoDaColuna(coluna);
         if (TemConsulta(campo) && (k->key() == Qt::Key_F2 || k->key() == Qt::Key_F3)) {
+            // The list is modal: while it is up, the row taken may make the view read its rows again and let go
+            // of this editor. The key is then spent, and the choice is already in the row.
+            const QPointer<QLineEdit> guarda(ed);
+            const QPointer<QWidget> vista = ed->parentWidget() ? ed->parentWidget()->parentWidget() : nullptr;
             const QString escolhido = FConsulta(ed->property(kLinha).toInt(), campo, ed);
+            if (!guarda) {
+                if (vista)
+                    vista->setFocus(Qt::OtherFocusReason);
+                return true;
+            }
             if (!escolhido.isEmpty())
                 ed->setText(escolhido);
             ed->setFocus(Qt::OtherFocusReason);
@@ -384,8 +395,10 @@ TnGradeProcesso::TnGradeProcesso(TnDMPowerParam *processo, const TnpqGradeDef &d
         FDelegado->SetConsulta(
             consultas, [this](int linha, const QString &campo, QWidget *pai) { return Consultar(linha, campo, pai); });
         FTabela->setItemDelegate(FDelegado);
-        FTabela->setSelectionBehavior(QAbstractItemView::SelectItems);
-        FTabela->setSelectionMode(QAbstractItemView::SingleSelection);
+        FTabela->setSelectionBehavior(def.VariasLinhas ? QAbstractItemView::SelectRows
+                                                       : QAbstractItemView::SelectItems);
+        FTabela->setSelectionMode(def.VariasLinhas ? QAbstractItemView::ExtendedSelection
+                                                   : QAbstractItemView::SingleSelection);
         FTabela->setAlternatingRowColors(true);
         FTabela->verticalHeader()->setDefaultSectionSize(22);
         // Shares of the width are the columns' whole width: the last one keeps its own.
@@ -413,6 +426,18 @@ TnGradeProcesso::TnGradeProcesso(TnDMPowerParam *processo, const TnpqGradeDef &d
         });
         connect(FTabela->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
                 [this](const QModelIndex &atual) { AvisarLinhaAtual(atual.isValid() ? atual.row() : -1); });
+        if (def.OnLinhasSelecionadas)
+            connect(FTabela->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+                QList<int> linhas;
+                for (const QModelIndex &i : FTabela->selectionModel()->selectedRows())
+                    linhas << i.row();
+                std::sort(linhas.begin(), linhas.end());
+                try {
+                    FDef.OnLinhasSelecionadas(linhas);
+                } catch (const EnException &e) {
+                    Erro(e);
+                }
+            });
         if (def.OnCelulaAtual)
             connect(FTabela->selectionModel(), &QItemSelectionModel::currentChanged, this,
                     [this](const QModelIndex &atual) {
@@ -515,6 +540,14 @@ void TnGradeProcesso::Recarregar()
         return;
     }
     FModelo->Recarregar();
+    // The rows read again may be others: of a selection of several, only the current row stays selected.
+    if (FDef.VariasLinhas && FTabela->selectionModel()->selectedRows().size() > 1) {
+        const QModelIndex atual = FTabela->currentIndex();
+        if (atual.isValid())
+            FTabela->selectionModel()->select(atual, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        else
+            FTabela->selectionModel()->clearSelection();
+    }
     AjustarColunas(true);
     if (FDef.LinhasPeloConteudo)
         FTabela->resizeRowsToContents();
@@ -727,8 +760,16 @@ void TnGradeProcesso::AvisarLinhaAtual(int linha)
 
 bool TnGradeProcesso::eventFilter(QObject *obj, QEvent *event)
 {
-    if (event->type() == QEvent::FocusIn && (obj == FTabela || obj == FArvore))
+    if (event->type() == QEvent::FocusIn && (obj == FTabela || obj == FArvore)) {
+        if (FDef.OnFoco) {
+            try {
+                FDef.OnFoco();
+            } catch (const EnException &e) {
+                Erro(e);
+            }
+        }
         AvisarLinhaAtual(LinhaAtual());
+    }
     if (event->type() == QEvent::Resize && obj == FTabela && !FProporcoes.isEmpty())
         AjustarColunas(false);
     // Up and Down with the cell open hand it over here, before the row moves (the view would move first and hand

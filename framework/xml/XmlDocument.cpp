@@ -1,5 +1,6 @@
 // XML documents on libxml2.
 #include "framework/xml/XmlDocument.h"
+#include "framework/files/ArquivoPrivado.h"
 
 #include "framework/core/Exceptions.h"
 
@@ -342,9 +343,8 @@ QString TnXMLDocument::Xml() const
 
 void TnXMLDocument::SalvarArquivo(const QString &arquivo, TnCodificacaoXml codificacao) const
 {
-    QFile f(arquivo);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(Salvar(codificacao)) < 0)
-        throw EnException(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(arquivo, f.errorString()));
+    // The documents saved are lots, answers and NFS-e: clients' data.
+    Narquivo::GravarArquivoPrivado(arquivo, Salvar(codificacao));
 }
 
 // ---------------------------------------------------------------- nXml

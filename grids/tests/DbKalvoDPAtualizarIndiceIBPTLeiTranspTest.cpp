@@ -177,6 +177,12 @@ TEST_F(DbAtualizarIndiceIBPTTest, BadFilesAreRefusedNamingFileAndLineAndWriteNot
          "Arquivo \"TabelaIBPTaxSP.csv\", linha 2: o fim da vigência 30/06/2024 é anterior ao início 01/07/2024."},
         {"TabelaIBPTaxSP.csv", Linha(101, "A") + Linha(102, "Be").replace(S("Be"), S("B") + QChar(u'\0')), true,
          "Arquivo \"TabelaIBPTaxSP.csv\", linha 3: A descrição tem um caractere de controle (código 0) na posição 2"},
+        // A break inside a quoted description (CR, or the Unicode line separator) would split its line where shown.
+        {"TabelaIBPTaxSP.csv", Linha(101, "A") + Linha(102, "\"Con\rtabilidade\""), true,
+         "Arquivo \"TabelaIBPTaxSP.csv\", linha 3: A descrição tem um caractere de controle (código 13) na posição 4"},
+        {"TabelaIBPTaxSP.csv", Linha(101, "A") + Linha(102, "Conta\u2028bilidade"), true,
+         "Arquivo \"TabelaIBPTaxSP.csv\", linha 3: A descrição tem um caractere de controle (código 8232) na posição "
+         "6"},
         {"TabelaIBPTaxSP.csv", QString(), false, "O arquivo \"TabelaIBPTaxSP.csv\" está vazio."},
         {"TabelaIBPTaxSP.csv", S("nome,valor\r\nx,1\r\n"), false,
          "Arquivo \"TabelaIBPTaxSP.csv\", linha 1: o arquivo não está no formato das tabelas do IBPT"},

@@ -2,6 +2,7 @@
 // and the promissory notes of its instalments. Settlements and guarantors are declared with the transaction tables.
 #include "framework/core/Literal.h"
 #include "framework/data/Schema.h"
+#include "framework/finance/TitulosLado.h"
 
 namespace
 {
@@ -10,53 +11,17 @@ namespace
 // TIPOVENCTOCAB 0 fixed date, 1 variable day, 2 cash; TIPODOCCAB 1 duplicata, 2 cheque, 3 promissory note, 4 receipt,
 // 99 other; ORIGEMREC 0 none, 1 typed, 2 negotiated.
 TnTableDeclarer gFprContaReceberCab([] {
-    return TnTableDef(L("FPRCONTARECEBERCAB"))
-        .Integer(L("CODIGOESCRIT"), true)
-        .Integer(L("CODIGORECEBERCAB"), true)
-        .Integer(L("CODIGOPESSOAFIN"), true)
-        .Date(L("DATALANCAMENTORECCAB"), true)
-        .Date(L("DATAENTRADARECCAB"))
-        .Integer(L("NUMERONF"))
-        .String(L("SERIENF"), 3)
-        .String(L("ESPECIENF"), 4)
-        .String(L("CHAVENFECAB"), 50)
-        .SmallInt(L("TIPODOCCAB"))
-        .String(L("DESCRTIPODOCCAB"), 100)
-        .Integer(L("CODIGOEMPRESACFGBOLETO"))
-        .Integer(L("CODIGOCONTA"), true)
-        .String(L("HISTORICOCAIXACAB"), 300)
-        .SmallInt(L("ORIGEMREC"))
-        .Integer(L("TIPOVENCTOCAB"), true)
-        .SmallInt(L("DIASVENCTOCAB"))
-        .SmallInt(L("PARCELASCAB"), true)
-        .Date(L("DATAVENCTORECCAB"), true)
-        .Numeric(L("VALORRECCAB"), 18, 2, true)
-        .Key({L("CODIGOESCRIT"), L("CODIGORECEBERCAB")});
+    TnTableDef t = nFprTitulosLado::CabecalhoDocumento(nFprLadoReceber());
+    t.Integer(L("CODIGOEMPRESACFGBOLETO"));
+    return nFprTitulosLado::CabecalhoPlano(t, nFprLadoReceber()).Key({L("CODIGOESCRIT"), L("CODIGORECEBERCAB")});
 });
 
 // CODIGORECEBER is numbered within the office, across its receivables. SITUACAOREC 0 open rental title, 1 open,
 // 2 partly received, 3 received, 4 negotiated, 5 cancelled.
 TnTableDeclarer gFprContaReceber([] {
-    return TnTableDef(L("FPRCONTARECEBER"))
-        .Integer(L("CODIGOESCRIT"), true)
-        .Integer(L("CODIGORECEBERCAB"), true)
-        .Integer(L("CODIGORECEBER"), true)
-        .String(L("DOCUMENTOREC"), 20)
-        .Integer(L("CODIGOPESSOAFIN"), true)
-        .SmallInt(L("PARCELAREC"))
-        .Date(L("DATALANCAMENTOREC"), true)
-        .Date(L("DATAVENCIMENTOREC"), true)
-        .Numeric(L("VALORREC"), 18, 2, true)
-        .Numeric(L("SALDOREC"), 18, 2, true)
-        .Integer(L("CODIGOCONTA"), true)
-        .SmallInt(L("SITUACAOREC"), true)
-        .String(L("HISTORICOREC"), 100)
-        .Numeric(L("NOMINALREC"), 18, 2)
-        .Numeric(L("JUROREC"), 18, 2)
-        .Numeric(L("MULTAREC"), 18, 2)
-        .Numeric(L("DESCONTOREC"), 18, 2)
-        .Numeric(L("TARIFAREC"), 18, 2)
-        .SmallInt(L("ORIGEMREC"))
+    return nFprTitulosLado::Parcela(nFprLadoReceber(), {L("DOCUMENTO"), L("PESSOA"), L("PARCELA"), L("DATALANCAMENTO"),
+                                                        L("DATAVENCIMENTO"), L("VALOR"), L("SALDO"), L("CONTA"),
+                                                        L("SITUACAO"), L("HISTORICO"), L("BAIXA")})
         .Integer(L("CODIGOBOLETO"))
         .Integer(L("CODIGONOTAPROMISSORIA"))
         .Key({L("CODIGOESCRIT"), L("CODIGORECEBERCAB"), L("CODIGORECEBER")})

@@ -26,28 +26,9 @@ namespace
 
 const QString kCaption = L("Contas a Receber");
 
-const nFprCabecalhoTitulos::TnColunas kColunas = {.Codigo = L("CODIGORECEBERCAB"),
-                                                  .Valor = L("VALORRECCAB"),
-                                                  .Emissao = L("DATALANCAMENTORECCAB"),
-                                                  .Vencimento = L("DATAVENCTORECCAB"),
-                                                  .Origem = L("ORIGEMREC")};
-
 int Inteiro(const QVariant &v, const QString &campo)
 {
     return nValor::IsNull(v) ? 0 : nValor::AsInteger(v, campo);
-}
-
-using nFprCabecalhoTitulos::CampoDeEscritorio;
-using nFprCabecalhoTitulos::TipoConta;
-
-void CampoDeCliente(TnRecursoDM &r)
-{
-    nFprCabecalhoTitulos::CampoDePessoa(r, L("Cliente"));
-}
-
-void CampoDeConta(TnRecursoDM &r)
-{
-    nFprCabecalhoTitulos::CampoDeConta(r, L("Plano Receita"));
 }
 
 // A document shown in the program's viewer; without one (no desktop) the person is told.
@@ -60,7 +41,6 @@ void Mostrar(const TnDocumentoRelatorio &doc, const QVariantMap &parametros, con
 
 const QStringList kTiposDocumento = {L("Duplicata=1"), L("Cheque=2"), L("Promissória=3"), L("Recibo=4"),
                                      L("Outros=99")};
-const QStringList kTiposVencimento = {L("Data Fixa=0"), L("Dia Variável=1"), L("A Vista=2")};
 const QStringList kSituacoes = {L("Aberto Locação=0"), L("Aberto=1"),    L("Parcial=2"),
                                 L("Quitado=3"),        L("Negociado=4"), L("Cancelado=5")};
 
@@ -78,37 +58,17 @@ TnRecursoDM TnFprDMFprContaReceberCab::Recurso()
     r.DefAdic.VerificaSelecao = L("CODIGOESCRIT");
     r.Menu({51}, L("02 Movimentos"), kCaption, 35);
     r.DefAdic.Menus.last().imagem = 186;
-    CampoDeEscritorio(r);
-    r.Campo(L("CODIGORECEBERCAB")).Label(L("Código")).Requerido().AutoIncrementar().Dicionario(L("CODIGORECEBERCAB"));
-    CampoDeCliente(r);
-    r.Campo(L("DATALANCAMENTORECCAB")).Label(L("Data Emissão")).Requerido().Separador(L("Cabeçalho"));
-    r.Campo(L("DATAENTRADARECCAB")).Label(L("Data Entrada"));
-    r.Campo(L("NUMERONF")).Label(L("Nr NF"));
-    r.Campo(L("SERIENF")).Label(L("Série"));
-    r.Campo(L("ESPECIENF")).Label(L("Espécie"));
-    r.Campo(L("CHAVENFECAB")).Label(L("Chave NF-e"));
-    r.Campo(L("TIPODOCCAB")).Label(L("Tipo Documento")).Dicionario(L("TIPODOCCAB")).Combo(kTiposDocumento);
-    r.Campo(L("DESCRTIPODOCCAB")).Label(L("Documento"));
+    nFprTitulosLado::CamposDocumento(r, nFprLadoReceber());
+    r.Campo(L("TIPODOCCAB")).Combo(kTiposDocumento);
     r.Campo(L("CODIGOEMPRESACFGBOLETO"))
         .Label(L("Configuração Boleto"))
         .Dicionario(L("CODIGOEMPRESACFGBOLETO"))
         .Lookup(L("TMobDCEmpresaCfgBoleto"), L("CODIGOESCRIT;CODIGOEMPRESACFGBOLETO"), L("DESCRCFGBOLETO"))
         .Definicao.LinkKeyFields = L("CODIGOESCRIT;CODIGOEMPRESACFGBOLETO");
-    CampoDeConta(r);
+    nFprTitulosLado::CamposPlano(r, nFprLadoReceber());
     // Typed by code, classification, description or the CPF/CNPJ of the account's person.
     r.Campo(L("CODIGOCONTA")).Definicao.DigitacaoLivre = true;
     r.Campo(L("CODIGOCONTA")).Definicao.MaxLength = 100;
-    r.Campo(L("HISTORICOCAIXACAB")).Label(L("Observação"));
-    r.Campo(L("ORIGEMREC")).Label(L("Origem")).Oculto();
-    r.Campo(L("TIPOVENCTOCAB"))
-        .Label(L("Tipo Vencimento"))
-        .Requerido()
-        .Combo(kTiposVencimento)
-        .Separador(L("Parcelamento"));
-    r.Campo(L("DIASVENCTOCAB")).Label(L("Prazo entre parcelas (Em dias)"));
-    r.Campo(L("PARCELASCAB")).Label(L("Parcelas")).Requerido();
-    r.Campo(L("DATAVENCTORECCAB")).Label(L("Primeiro Vencimento")).Requerido();
-    r.Campo(L("VALORRECCAB")).Label(L("Valor Total")).Requerido().Dicionario(L("DICVALOR"));
     return r;
 }
 
@@ -136,12 +96,6 @@ void TnFprDMFprContaReceberCab::DepoisConfigurar(TnFormModel &form)
     CriarDetalhe(L("TnFprDMFPRCONTARECEBERFIADOR"), L("CODIGOESCRIT;CODIGORECEBERCAB"), L("Fiador"), paginas);
 }
 
-// The plan can be generated while the header is new or has no instalments left.
-bool TnFprDMFprContaReceberCab::PodeGerarParcelas() const
-{
-    return nFprCabecalhoTitulos::PodeGerarParcelas(*nClientDataSet());
-}
-
 bool TnFprDMFprContaReceberCab::TemBaixaOuTransacao() const
 {
     if (nClientDataSet()->State() == dsInsert || Campo(L("CODIGORECEBERCAB"))->IsNull())
@@ -152,25 +106,9 @@ bool TnFprDMFprContaReceberCab::TemBaixaOuTransacao() const
            nFprContaReceber::TemTransacao(Conexao(), escrit, cab);
 }
 
-void TnFprDMFprContaReceberCab::RegrasHabilitacao()
+void TnFprDMFprContaReceberCab::RegrasLado(bool, bool)
 {
-    if (!Form() || !nClientDataSet()->Active())
-        return;
-    const bool inserindo = nClientDataSet()->State() == dsInsert;
-    EdEnabledField(L("CODIGOPESSOAFIN"), inserindo);
-    EdEnabledField(L("DATALANCAMENTORECCAB"), inserindo);
-    const bool plano = PodeGerarParcelas();
-    for (const char *c : {"DATAVENCTORECCAB", "TIPOVENCTOCAB", "DIASVENCTOCAB", "PARCELASCAB", "VALORRECCAB"})
-        EdEnabledField(L(c), plano);
-    const bool movimentado = TemBaixaOuTransacao();
-    const int tipoDoc = Campo(L("TIPODOCCAB"))->AsInteger();
-    EdEnabledField(L("CODIGOEMPRESACFGBOLETO"), !movimentado && tipoDoc != 3);
-    EdEnabledField(L("CODIGOCONTA"), !movimentado);
-    EdEnabledField(L("DESCRTIPODOCCAB"), tipoDoc == 99);
-    const bool diaVariavel = !Campo(L("TIPOVENCTOCAB"))->IsNull() &&
-                             Campo(L("TIPOVENCTOCAB"))->AsInteger() == nFprParcelamento::VenctoDiaVariavel;
-    EdEnabledField(L("DIASVENCTOCAB"), plano && diaVariavel);
-    EdRequiredField(L("DIASVENCTOCAB"), diaVariavel);
+    EdEnabledField(L("CODIGOEMPRESACFGBOLETO"), !TemBaixaOuTransacao() && Campo(L("TIPODOCCAB"))->AsInteger() != 3);
 }
 
 void TnFprDMFprContaReceberCab::ConfigurarCampo(TnField *sender)
@@ -196,33 +134,6 @@ bool TnFprDMFprContaReceberCab::DigitarTexto(TnField *field, const QString &text
     return true;
 }
 
-void TnFprDMFprContaReceberCab::nClientDataSetAfterInsert()
-{
-    TnDMClientDataSet::nClientDataSetAfterInsert();
-    Campo(L("ORIGEMREC"))->SetAsInteger(1);
-    const int escrit = nFprEscritorioAtivo();
-    if (escrit > 0 && Campo(L("CODIGOESCRIT"))->IsNull())
-        Campo(L("CODIGOESCRIT"))->SetAsInteger(escrit);
-}
-
-void TnFprDMFprContaReceberCab::ValidarDado()
-{
-    TnDMClientDataSet::ValidarDado();
-    if (Campo(L("PARCELASCAB"))->AsInteger() < 1)
-        throw EnField(L("PARCELASCAB"), TFprMensagens::NumeroDeParcelasMaiorQueZero());
-    if (!Campo(L("TIPOVENCTOCAB"))->IsNull() &&
-        Campo(L("TIPOVENCTOCAB"))->AsInteger() == nFprParcelamento::VenctoDiaVariavel &&
-        Campo(L("DIASVENCTOCAB"))->AsInteger() < 1)
-        throw EnField(L("DIASVENCTOCAB"), TFprMensagens::PrazoEntreParcelasMaiorQueZero());
-    if (Campo(L("VALORRECCAB"))->AsDecimal() <= Decimal())
-        throw EnField(L("VALORRECCAB"), TFprMensagens::ZeroNegativoTitulo());
-    const int tipoConta = TipoConta(Conexao(), Campo(L("CODIGOCONTA"))->Value());
-    if (tipoConta == 0)
-        throw EnField(L("CODIGOCONTA"), TFprMensagens::ContaNaoLocalizada());
-    if (tipoConta == 1)
-        throw EnField(L("CODIGOCONTA"), TFprMensagens::TipoContaSintetica());
-}
-
 bool TnFprDMFprContaReceberCab::GerarParcelamento()
 {
     if (!AbrirEditorParcelas())
@@ -239,9 +150,8 @@ bool TnFprDMFprContaReceberCab::AbrirEditorParcelas()
         Campo(L("DATALANCAMENTORECCAB"))->AsDate() > Campo(L("DATAVENCTORECCAB"))->AsDate())
         throw EnField(L("DATALANCAMENTORECCAB"),
                       L("A data do primeiro vencimento não pode ser menor que a data de emissão!"));
-    nFprCabecalhoTitulos::ConferirPlano(*nClientDataSet(), kColunas);
-    return nFprCabecalhoTitulos::EditarParcelas(*nClientDataSet(), kColunas, nFprParcelamento::TnListaTitulos::Receber,
-                                                FPlano);
+    nFprCabecalhoTitulos::ConferirPlano(*nClientDataSet(), Lado().Colunas());
+    return nFprCabecalhoTitulos::EditarParcelas(*nClientDataSet(), Lado().Colunas(), Lado().Lista, FPlano);
 }
 
 // In the window a new plan goes through the instalment editor before anything is written; a cancelled editor
@@ -258,12 +168,6 @@ void TnFprDMFprContaReceberCab::nClientDataSetBeforePost()
         Abort();
 }
 
-void TnFprDMFprContaReceberCab::nClientDataSetAfterDelete()
-{
-    TnDMClientDataSet::nClientDataSetAfterDelete();
-    nFprNotificarTitulosListaCds(0, 1);
-}
-
 void TnFprDMFprContaReceberCab::nClientDataSetAfterPost()
 {
     try {
@@ -273,14 +177,11 @@ void TnFprDMFprContaReceberCab::nClientDataSetAfterPost()
         throw;
     }
     FPlano.clear();
-    nFprNotificarTitulosListaCds(Campo(L("CODIGOESCRIT"))->IsNull() ? 0 : Campo(L("CODIGOESCRIT"))->AsInteger(), 1);
     // The instalment and settlement pages show what the write made.
     for (const char *classe : {"TnFprDMFprContaReceber", "TnFprDMFPRContaReceberBaixa"})
         AtualizarDM(L(classe));
     RegrasHabilitacao();
-    const QString aviso = std::exchange(FAvisoContabil, QString());
-    if (!aviso.isEmpty() && Interativo() && !Importacao())
-        Ndialogs::nMessageDlg(L("A conta a receber foi gravada sem lançamentos contábeis:\n") + aviso, mtWarning);
+    DepoisGravar();
     const bool imprimir = std::exchange(FImprimirBoleto, false);
     if (imprimir && Interativo() && !Importacao() &&
         (Campo(L("CODIGOEMPRESACFGBOLETO"))->AsInteger() > 0 || Campo(L("TIPODOCCAB"))->AsInteger() == 3) &&
@@ -295,8 +196,8 @@ void TnFprDMFprContaReceberCab::nDataSetProviderBeforeUpdateRecord(TnDataSetProv
     TnDMClientDataSet::nDataSetProviderBeforeUpdateRecord(sender, source, delta, kind, applied);
     if (kind != ukDelete)
         return;
-    const int escrit = Inteiro(PegarValorDelta(delta, L("CODIGOESCRIT")), L("CODIGOESCRIT"));
-    const int cab = Inteiro(PegarValorDelta(delta, L("CODIGORECEBERCAB")), L("CODIGORECEBERCAB"));
+    int escrit = 0, cab = 0;
+    ChaveDelta(delta, escrit, cab);
     if (nFprContaReceber::TemRecebimento(Conexao(), escrit, cab) ||
         nFprContaReceber::TemTransacao(Conexao(), escrit, cab))
         throw EnException(TFprMensagens::TitulosComPagamento());
@@ -322,10 +223,9 @@ void TnFprDMFprContaReceberCab::nDataSetProviderAfterUpdateRecord(TnDataSetProvi
     TnDMClientDataSet::nDataSetProviderAfterUpdateRecord(sender, source, delta, kind);
     if (kind == ukDelete)
         return;
-    const int escrit = Inteiro(PegarValorDelta(delta, L("CODIGOESCRIT")), L("CODIGOESCRIT"));
-    const int cab = Inteiro(PegarValorDelta(delta, L("CODIGORECEBERCAB")), L("CODIGORECEBERCAB"));
-    const bool semParcelas = !nDMSQLDataSet::PegarTemRegistro(
-        L("FPRCONTARECEBER"), L("CODIGOESCRIT = ? and CODIGORECEBERCAB = ?"), {escrit, cab}, &Conexao());
+    int escrit = 0, cab = 0;
+    ChaveDelta(delta, escrit, cab);
+    const bool semParcelas = SemParcelas(escrit, cab);
     const bool promissoria = Inteiro(PegarValorDelta(delta, L("TIPODOCCAB")), L("TIPODOCCAB")) == 3;
     const int configuracao = Inteiro(PegarValorDelta(delta, L("CODIGOEMPRESACFGBOLETO")), L("CODIGOEMPRESACFGBOLETO"));
     if (semParcelas) {
@@ -344,11 +244,8 @@ void TnFprDMFprContaReceberCab::nDataSetProviderAfterUpdateRecord(TnDataSetProvi
     if (cfg.Changed())
         FImprimirBoleto =
             AplicarConfiguracaoBoleto(escrit, cab, cfg.OldValue(), PegarValorDelta(delta, L("CODIGOEMPRESACFGBOLETO")));
-    if (delta.FieldByName(L("CODIGOCONTA")).Changed())
-        // Every instalment follows the header's revenue account.
-        Conexao().ExecuteDirect(
-            L("update FPRCONTARECEBER set CODIGOCONTA = ? where CODIGOESCRIT = ? and CODIGORECEBERCAB = ?"),
-            {PegarValorDelta(delta, L("CODIGOCONTA")), escrit, cab});
+    // Every instalment follows the header's revenue account.
+    AtualizarContaParcelas(delta, escrit, cab);
     // A promissory note comes and goes with its document type.
     const TnDeltaField &tipo = delta.FieldByName(L("TIPODOCCAB"));
     if (tipo.Changed()) {
@@ -361,16 +258,6 @@ void TnFprDMFprContaReceberCab::nDataSetProviderAfterUpdateRecord(TnDataSetProvi
             FImprimirBoleto = true;
         }
     }
-}
-
-// The entries of a new receivable, written with it. A receivable the accounting rules cannot account is still
-// written; the person is told why after the save.
-void TnFprDMFprContaReceberCab::GerarContabilizacao(const TnDelta &delta)
-{
-    if (!TnModuloContabilDocumento::Disponivel())
-        return;
-    FAvisoContabil = ModuloContabil().Gerar(nFprCabecalhoTitulos::ValoresContabeis(
-        [&delta](const QString &coluna) { return PegarValorDelta(delta, coluna); }, kColunas));
 }
 
 // An empty configuration takes the boletos away; a first one creates them; another one rebuilds them.
@@ -386,13 +273,6 @@ bool TnFprDMFprContaReceberCab::AplicarConfiguracaoBoleto(int escrit, int cab, c
         nFprBoleto::RemoverBoletosReceber(Conexao(), escrit, cab);
     nFprBoleto::GerarBoletosReceber(Conexao(), escrit, cab, nova);
     return true;
-}
-
-// The instalments of the plan, written inside the header's own apply: a header is never stored with a count its
-// instalments do not have.
-void TnFprDMFprContaReceberCab::GerarParcelas(const TnDelta &delta)
-{
-    nFprCabecalhoTitulos::GravarParcelas(Conexao(), delta, kColunas, FPlano, &nFprContaReceber::GravarParcelas);
 }
 
 void TnFprDMFprContaReceberCab::CriarNotasPromissorias(int escrit, int cab)
@@ -433,20 +313,6 @@ void TnFprDMFprContaReceberCab::RemoverNotasPromissorias(int escrit, int cab)
     for (const QVariant &nota : notas)
         Conexao().ExecuteDirect(L("delete from NOTAPROMISSORIA where CODIGOESCRIT = ? and CODIGONOTAPROMISSORIA = ?"),
                                 {escrit, nota});
-}
-
-TnModuloContabilDocumento &TnFprDMFprContaReceberCab::ModuloContabil()
-{
-    if (!FModuloContabil)
-        FModuloContabil = std::make_unique<TnModuloContabilDocumento>(
-            kOrigemContaReceberFinanceiro, L("FprContaReceberCab"), L("Chave Conta a Receber"), L("CodigoReceberCab"),
-            L("Cliente"));
-    return *FModuloContabil;
-}
-
-void TnFprDMFprContaReceberCab::AbrirIntegracaoContabil()
-{
-    nFprCabecalhoTitulos::AbrirIntegracaoContabil(*nClientDataSet(), kColunas, ModuloContabil());
 }
 
 void TnFprDMFprContaReceberCab::ImprimirBoletos()
@@ -505,64 +371,27 @@ KALVO_REGISTER_CLASS(TnFprDMFprContaReceberCab);
 TnRecursoDM TnFprDMFprContaReceber::Recurso()
 {
     TnRecursoDM r;
-    r.Tabela = L("FPRCONTARECEBER");
-    r.Caption = L("Parcelamento");
     r.TipoForm = ntfCadGrid;
-    r.DefAdic.Ordem = L("CODIGOESCRIT;CODIGORECEBERCAB;CODIGORECEBER");
     r.DefAdic.VerificaSelecao = L("CODIGOESCRIT");
     r.Menu({51}, L("02 Movimentos"), L("Parcelamento"), 10);
     r.DefAdic.Menus.last().imagem = 186;
     r.DefAdic.Menus.last().criarMenu = false;
     r.SemControleDireito();
-    CampoDeEscritorio(r);
+    nFprTitulosLado::CamposParcela(r, nFprLadoReceber(), kSituacoes);
     r.Campo(L("CODIGOESCRIT")).Oculto();
-    r.Campo(L("CODIGORECEBERCAB")).Label(L("Conta a Receber")).Oculto();
-    r.Campo(L("CODIGORECEBER")).Label(L("Código Parcela")).Oculto().AutoIncrementar();
-    r.Campo(L("PARCELAREC")).Label(L("Parcela"));
-    r.Campo(L("DATALANCAMENTOREC")).Label(L("Emissão")).Requerido();
-    r.Campo(L("DATAVENCIMENTOREC")).Label(L("Vencimento")).Requerido();
-    r.Campo(L("VALORREC")).Label(L("Valor")).Requerido().Dicionario(L("DICVALOR"));
-    r.Campo(L("SALDOREC")).Label(L("Saldo")).Requerido().Dicionario(L("DICVALOR"));
-    r.Campo(L("SITUACAOREC")).Label(L("Situação")).Requerido().Dicionario(L("SITUACAODOC")).Combo(kSituacoes);
-    r.Campo(L("HISTORICOREC")).Label(L("Observação"));
-    CampoDeConta(r);
-    r.Campo(L("CODIGOCONTA")).Oculto();
-    CampoDeCliente(r);
-    r.Campo(L("CODIGOPESSOAFIN")).Oculto();
-    r.Campo(L("DOCUMENTOREC")).Label(L("Documento")).Oculto();
-    r.Campo(L("NOMINALREC")).Label(L("Nominal")).Oculto();
-    r.Campo(L("JUROREC")).Label(L("Juros")).Oculto();
-    r.Campo(L("MULTAREC")).Label(L("Multa")).Oculto();
-    r.Campo(L("DESCONTOREC")).Label(L("Desconto")).Oculto();
-    r.Campo(L("TARIFAREC")).Label(L("Tarifa")).Oculto();
-    r.Campo(L("ORIGEMREC")).Label(L("Origem")).Oculto();
+    r.Campo(L("CODIGORECEBER")).AutoIncrementar();
+    r.Campo(L("SITUACAOREC")).Dicionario(L("SITUACAODOC"));
     r.Campo(L("CODIGOBOLETO")).Label(L("Boleto")).Oculto();
     r.Campo(L("CODIGONOTAPROMISSORIA")).Label(L("Codigo Nota Promissoria")).Oculto();
     return r;
 }
 
-void TnFprDMFprContaReceber::ConfigurarCampo(TnField *sender)
+bool TnFprDMFprContaReceber::Editavel() const
 {
-    TnDMClientDataSet::ConfigurarCampo(sender);
-    if (!Form() || !nClientDataSet()->Active())
-        return;
-    for (const char *c : {"SALDOREC", "PARCELAREC", "DATALANCAMENTOREC", "SITUACAOREC"})
-        EdEnabledField(L(c), false);
-    // A negotiated receivable keeps its instalments as the negotiation made them.
     const int cab = Campo(L("CODIGORECEBERCAB"))->AsInteger();
-    const bool negociado = cab != 0 && nDMSQLDataSet::PegarTemRegistro(
-                                           L("FPRACERTONEGOCIACAO"), L("CODIGOESCRIT = ? and CODIGORECEBERCAB = ?"),
-                                           {Campo(L("CODIGOESCRIT"))->Value(), cab}, &Conexao());
-    const bool aberta = Campo(L("SITUACAOREC"))->IsNull() || Campo(L("SITUACAOREC"))->AsInteger() == 1;
-    EdEnabledField(L("DATAVENCIMENTOREC"), aberta && !negociado);
-    EdEnabledField(L("VALORREC"), aberta && !negociado);
-}
-
-void TnFprDMFprContaReceber::ValidarDado()
-{
-    TnDMClientDataSet::ValidarDado();
-    nFprCabecalhoTitulos::ConferirParcela(*nClientDataSet(), Conexao(), L("VALORREC"), L("DATALANCAMENTOREC"),
-                                          L("DATAVENCIMENTOREC"));
+    return cab == 0 || !nDMSQLDataSet::PegarTemRegistro(L("FPRACERTONEGOCIACAO"),
+                                                        L("CODIGOESCRIT = ? and CODIGORECEBERCAB = ?"),
+                                                        {Campo(L("CODIGOESCRIT"))->Value(), cab}, &Conexao());
 }
 
 // Instalments come only from the header's plan.
@@ -581,29 +410,10 @@ void TnFprDMFprContaReceber::nClientDataSetBeforeEdit()
             L("Não é permitido alterar um título que esteja negociado, quitado ou parcialmente quitado!"));
 }
 
-void TnFprDMFprContaReceber::nClientDataSetBeforePost()
-{
-    TnDMClientDataSet::nClientDataSetBeforePost();
-    const TnField *valor = Campo(L("VALORREC"));
-    if (nValor::Iguais(valor->OldValue(), valor->Value()))
-        return;
-    if (nFprContaReceber::TemRecebimento(Conexao(), Campo(L("CODIGOESCRIT"))->AsInteger(),
-                                         Campo(L("CODIGORECEBERCAB"))->AsInteger(),
-                                         Campo(L("CODIGORECEBER"))->AsInteger()))
-        throw EnField(L("VALORREC"), TFprMensagens::NaoPodeTrocarValor());
-    Campo(L("SALDOREC"))->SetAsDecimal(valor->AsDecimal());
-    Campo(L("NOMINALREC"))->SetAsDecimal(valor->AsDecimal());
-}
-
-// An instalment received, even in part, or negotiated stays; the person is told why.
 void TnFprDMFprContaReceber::nClientDataSetBeforeDelete()
 {
     TnDMClientDataSet::nClientDataSetBeforeDelete();
-    FCodigoEscrit = Campo(L("CODIGOESCRIT"))->IsNull() ? 0 : Campo(L("CODIGOESCRIT"))->AsInteger();
-    if ((!Campo(L("SITUACAOREC"))->IsNull() && Campo(L("SITUACAOREC"))->AsInteger() != 1) ||
-        nFprContaReceber::TemRecebimento(Conexao(), Campo(L("CODIGOESCRIT"))->AsInteger(),
-                                         Campo(L("CODIGORECEBERCAB"))->AsInteger(),
-                                         Campo(L("CODIGORECEBER"))->AsInteger()))
+    if (!PodeExcluir())
         throw EnException(L("Não é permitido excluir um título que esteja negociado, quitado ou parcialmente "
                             "quitado!"));
 }
@@ -640,21 +450,7 @@ void TnFprDMFprContaReceber::nDataSetProviderAfterUpdateRecord(TnDataSetProvider
     }
     if (kind == ukModify && !delta.FieldByName(L("VALORREC")).Changed())
         return;
-    // The header's count and total follow its instalments, in the same transaction.
-    nFprContaReceber::AtualizarCabecalho(Conexao(), escrit, cab);
-}
-
-void TnFprDMFprContaReceber::nClientDataSetAfterPost()
-{
-    TnDMClientDataSet::nClientDataSetAfterPost();
-    FCodigoEscrit = Campo(L("CODIGOESCRIT"))->IsNull() ? 0 : Campo(L("CODIGOESCRIT"))->AsInteger();
-    nFprNotificarTitulosListaCds(FCodigoEscrit, 1);
-}
-
-void TnFprDMFprContaReceber::nClientDataSetAfterDelete()
-{
-    TnDMClientDataSet::nClientDataSetAfterDelete();
-    nFprNotificarTitulosListaCds(FCodigoEscrit, 1);
+    AtualizarCabecalho(delta);
 }
 
 KALVO_REGISTER_CLASS(TnFprDMFprContaReceber);
@@ -731,36 +527,18 @@ KALVO_REGISTER_CLASS(TnFprDMFPRCONTARECEBERFIADOR);
 TnRecursoDM TnFprDCFprContaReceberCab::Recurso()
 {
     TnRecursoDM r;
-    r.Caption = kCaption;
     r.CadCons = L("TnFprDMFprContaReceberCab");
-    r.TipoForm = ntfConGrid;
-    r.nLogChanges = false;
-    r.CommandText = L("select t_t.CODIGOESCRIT, t_t.CODIGORECEBERCAB, t_t.CODIGOPESSOAFIN, PE.NOME, "
-                      "t_t.DATALANCAMENTORECCAB, t_t.DATAENTRADARECCAB, t_t.NUMERONF, t_t.ESPECIENF, t_t.SERIENF, "
-                      "t_t.TIPODOCCAB, t_t.PARCELASCAB, t_t.VALORRECCAB, t_t.DATAVENCTORECCAB, t_t.TIPOVENCTOCAB, "
-                      "t_t.DIASVENCTOCAB, t_t.CODIGOCONTA from FPRCONTARECEBERCAB t_t left join PESSOAFINANCEIRO PE on "
-                      "PE.CODIGOPESSOAFIN = t_t.CODIGOPESSOAFIN order by t_t.CODIGOESCRIT, t_t.CODIGORECEBERCAB");
-    r.Indexs = {{kCaption, L("CODIGOESCRIT;CODIGORECEBERCAB")}, {L("Cliente"), L("NOME")}};
+    nFprTitulosLado::Consulta(r, nFprLadoReceber(),
+                              {L("CODIGOESCRIT"), L("CODIGO%NCAB"), L("CODIGOPESSOAFIN"), L("NOME"),
+                               L("DATALANCAMENTO%SCAB"), L("DATAENTRADA%SCAB"), L("NUMERONF"), L("ESPECIENF"),
+                               L("SERIENF"), L("TIPODOCCAB"), L("PARCELASCAB"), L("VALOR%SCAB"), L("DATAVENCTO%SCAB"),
+                               L("TIPOVENCTOCAB"), L("DIASVENCTOCAB"), L("CODIGOCONTA")},
+                              L("t_t.CODIGOESCRIT, t_t.CODIGORECEBERCAB"));
     r.Menu({51}, L("01 Cadastros"), kCaption, 10);
     r.DefAdic.Menus.last().imagem = 186;
     r.DefAdic.Menus.last().criarMenu = false;
     r.SemControleDireito();
-    r.Campo(L("CODIGOESCRIT")).Label(L("Escritório"));
-    r.Campo(L("CODIGORECEBERCAB")).Label(L("Código"));
-    r.Campo(L("CODIGOPESSOAFIN")).Label(L("Cliente"));
-    r.Campo(L("NOME")).Label(L("Nome do Cliente")).Tipagem(TnFieldType::String, 100);
-    r.Campo(L("DATALANCAMENTORECCAB")).Label(L("Data Emissão"));
-    r.Campo(L("DATAENTRADARECCAB")).Label(L("Data Entrada"));
-    r.Campo(L("NUMERONF")).Label(L("Nr NF"));
-    r.Campo(L("ESPECIENF")).Label(L("Espécie"));
-    r.Campo(L("SERIENF")).Label(L("Série"));
-    r.Campo(L("TIPODOCCAB")).Label(L("Tipo Documento")).Combo(kTiposDocumento);
-    r.Campo(L("PARCELASCAB")).Label(L("Parcelas"));
-    r.Campo(L("VALORRECCAB")).Label(L("Valor Total"));
-    r.Campo(L("DATAVENCTORECCAB")).Label(L("Primeiro Vencimento"));
-    r.Campo(L("TIPOVENCTOCAB")).Label(L("Tipo Vencimento")).Combo(kTiposVencimento);
-    r.Campo(L("DIASVENCTOCAB")).Label(L("Prazo entre parcelas (Em dias)"));
-    r.Campo(L("CODIGOCONTA")).Label(L("Plano Receita"));
+    r.Campo(L("TIPODOCCAB")).Combo(kTiposDocumento);
     return r;
 }
 

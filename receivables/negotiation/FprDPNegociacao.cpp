@@ -336,6 +336,21 @@ void TnFprDPNegociacao::ValidarDado()
     for (const char *alias : {"pMulta", "pTaxaJuroTitulo", "pDesconto", "pTaxaJuro", "pTarifa"})
         if (Param(L(alias)).GetAsDecimal() < Decimal())
             throw EnField(L(alias), L("O valor deve ser maior ou igual a zero!"));
+    // What a clerk would not mean: more instalments than a title's number holds, or a rate of a misplaced comma.
+    constexpr int kMaximoParcelas = 999;
+    if (const int parcelas = Param(L("pParcela")).GetAsIntegerDef(1); parcelas > kMaximoParcelas)
+        throw EnField(L("pParcela"),
+                      L("O número de parcelas (%1) passa de %2, o máximo de uma negociação.").arg(parcelas).arg(
+                          kMaximoParcelas));
+    for (const char *alias : {"pTaxaJuroTitulo", "pTaxaJuro"}) {
+        const Decimal taxa = Param(L(alias)).GetAsDecimal();
+        if (taxa > Decimal(100))
+            throw EnField(L(alias), L("A taxa de juros de %1% ao mês passa de 100% ao mês; verifique o valor digitado.")
+                                        .arg(nFormatarNumero(taxa)));
+        if (taxa > Decimal(20) &&
+            !Confirmar(L("A taxa de juros de %1% ao mês é alta. Confirma a taxa?").arg(nFormatarNumero(taxa))))
+            throw EnField(L(alias), L("Informe a taxa de juros ao mês."));
+    }
 }
 
 void TnFprDPNegociacao::CarregarCabecalho()

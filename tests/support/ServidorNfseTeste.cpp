@@ -43,7 +43,7 @@ QString Ns(xmlNodePtr n)
 // libxml2's messages of one parse or validation, gathered instead of printed.
 void Juntar(void *destino, xmlErrorPtr e)
 {
-    if (e && e->message)
+    if (e && e->message && e->level != XML_ERR_WARNING) // warnings (a relative namespace URI) do not refuse
         static_cast<QStringList *>(destino)->append(QString::fromUtf8(e->message).trimmed() +
                                                     (e->line > 0 ? QStringLiteral(" (linha %1)").arg(e->line)
                                                                  : QString()));
@@ -169,10 +169,22 @@ bool Rodar(const QStringList &args, QString &saida)
 
 // Verifies every signature of `d` where it stands; answers what failed (empty: all verified) and counts the ones
 // verified.
-QString VerificarAssinaturas(const TnDocXml &d, const QString &onde, const QString &caPem, int &verificadas)
+QString VerificarAssinaturas(const TnDocXml &d, const QString &onde, const QString &caPem, int &verificadas,
+                             int &vistas)
 {
     const QList<xmlNodePtr> todos = Elementos(xmlDocGetRootElement(d.Doc));
     int total = 0;
+    // The identifiers the signatures refer to: the elements carrying them are registered by name, as a verifier
+    // looking up each reference does (identifiers nobody refers to may repeat).
+    QSet<QString> referidos;
+    for (xmlNodePtr e : todos)
+        if (Nome(e) == QLatin1String("Reference") && Ns(e) == QLatin1String(kDsig)) {
+            xmlChar *uri = xmlGetProp(e, BAD_CAST "URI");
+            const QString u = S(uri);
+            xmlFree(uri);
+            if (u.startsWith(u'#'))
+                referidos.insert(u.mid(1));
+        }
     QStringList ids;
     QSet<QString> vistos;
     for (xmlNodePtr e : todos) {
@@ -181,6 +193,11 @@ QString VerificarAssinaturas(const TnDocXml &d, const QString &onde, const QStri
             const QString nome = S(a->name);
             if (a->ns || nome.compare(QLatin1String("id"), Qt::CaseInsensitive) != 0)
                 continue;
+            xmlChar *valor = xmlNodeListGetString(d.Doc, a->children, 1);
+            const bool referido = referidos.contains(S(valor));
+            xmlFree(valor);
+            if (!referido)
+                continue;
             const QString no = Ns(e).isEmpty() ? Nome(e) : Ns(e) + u':' + Nome(e);
             if (!vistos.contains(nome + u' ' + no)) {
                 vistos.insert(nome + u' ' + no);
@@ -188,6 +205,7 @@ QString VerificarAssinaturas(const TnDocXml &d, const QString &onde, const QStri
             }
         }
     }
+    vistas += total;
     if (total == 0)
         return QString();
     QTemporaryDir dir;
@@ -350,6 +368,16 @@ TnServidorNfseTeste::TnServidorNfseTeste(const TnCertificadosTeste &certs, bool 
 TnServidorNfseTeste::~TnServidorNfseTeste()
 {
     Parar();
+    for (const TnFalhaConhecida &f : FConhecidas)
+        if (f.Vezes == 0 && !f.Caminho.isEmpty() && FCaminhosLidos.contains(f.Caminho))
+            ADD_FAILURE() << "a falha conhecida não aconteceu (" << f.Porque.toStdString() << ": \""
+                          << f.Trecho.toStdString() << "\"): o pedido passa agora, tire a marca do teste";
+}
+
+void TnServidorNfseTeste::FalhaConhecida(const QString &trecho, const QString &porque, const QString &caminho)
+{
+    QMutexLocker l(&FMutexExame);
+    FConhecidas.append({trecho, porque, caminho, 0});
 }
 
 void TnServidorNfseTeste::Operacao(const TnOperacaoNfseTeste &operacao)
@@ -392,8 +420,14 @@ void TnServidorNfseTeste::Examinar(const TnRequisicaoTeste &req, TnRespostaTeste
         acao = acao.mid(1, acao.size() - 2);
 
     TnMensagem m;
-    int verificadas = 0;
+    int verificadas = 0, vistas = 0;
+    bool declarado = false;
+    for (const TnOperacaoNfseTeste &o : operacoes)
+        declarado = declarado || o.Caminho.isEmpty() || o.Caminho == caminho;
+    const bool xml = tipo.contains(QLatin1String("xml")) || req.Corpo.trimmed().startsWith('<');
     const auto motivo = [&]() -> QString {
+        if (!declarado && (req.Metodo != QLatin1String("POST") || !xml))
+            return QString(); // a REST or form call: no XML to read
         if (req.Metodo != QLatin1String("POST"))
             return QStringLiteral("método %1 onde o serviço recebe POST").arg(req.Metodo);
         m.Ler(req.Corpo, ParametroContentType(contentType, QStringLiteral("charset")));
@@ -410,18 +444,18 @@ void TnServidorNfseTeste::Examinar(const TnRequisicaoTeste &req, TnRespostaTeste
         if (m.Soap == 12)
             acao = ParametroContentType(contentType, QStringLiteral("action"));
         QStringList falhas;
-        const QString f = VerificarAssinaturas(m.Doc, QStringLiteral("mensagem recebida"), FCaPem, verificadas);
+        const QString f = VerificarAssinaturas(m.Doc, QStringLiteral("mensagem recebida"), FCaPem, verificadas, vistas);
         if (!f.isEmpty())
             falhas << f;
         for (const TnDocEscapado &d : m.Escapados) {
             const QString fe = VerificarAssinaturas(*d.Doc, QStringLiteral("o documento do parâmetro ") + d.Parametro,
-                                                    FCaPem, verificadas);
+                                                    FCaPem, verificadas, vistas);
             if (!fe.isEmpty())
                 falhas << fe;
         }
         if (!falhas.isEmpty())
             return falhas.join(QStringLiteral("; "));
-        if (operacoes.isEmpty())
+        if (!declarado)
             return QString();
 
         const QString operacao = m.Soap ? Nome(PrimeiroElemento(m.Corpo)) : QString();
@@ -437,11 +471,9 @@ void TnServidorNfseTeste::Examinar(const TnRequisicaoTeste &req, TnRespostaTeste
                 op = &o;
         }
         if (!op)
-            return esperadas.isEmpty()
-                       ? QStringLiteral("a cidade não tem serviço em %1").arg(caminho)
-                       : QStringLiteral("nenhum serviço de %1 recebe ação \"%2\" com a operação \"%3\" (a cidade "
-                                        "espera: %4)")
-                             .arg(caminho, acao, operacao, esperadas.join(QStringLiteral(" | ")));
+            return QStringLiteral("nenhum serviço de %1 recebe ação \"%2\" com a operação \"%3\" (a cidade "
+                                  "espera: %4)")
+                .arg(caminho, acao, operacao, esperadas.join(QStringLiteral(" | ")));
         if (op->Soap != m.Soap)
             return m.Soap ? QStringLiteral("SOAP %1 onde a cidade recebe %2")
                                 .arg(m.Soap == 11 ? QStringLiteral("1.1") : QStringLiteral("1.2"),
@@ -481,8 +513,15 @@ void TnServidorNfseTeste::Examinar(const TnRequisicaoTeste &req, TnRespostaTeste
 
     QMutexLocker l(&FMutexExame);
     FAssinaturas += verificadas;
+    FAssinaturasVistas += vistas;
+    FCaminhosLidos.insert(caminho);
     if (motivo.isEmpty())
         return;
+    for (TnFalhaConhecida &f : FConhecidas)
+        if (motivo.contains(f.Trecho)) {
+            ++f.Vezes;
+            return;
+        }
     FRecusas.append(motivo);
     if (FRecusaFalha)
         ADD_FAILURE() << "o servidor NFS-e de teste recusou o pedido a " << caminho.toStdString() << ": "

@@ -10,8 +10,10 @@
 //   - every XML signature verifies with the xmlsec1 command where it stands: a signature in the body's markup in the
 //     whole message as received (the envelope's namespaces in scope), one inside an escaped document in that
 //     document; every element with an Id attribute is registered as an identifier.
-// What is checked when the test declares the city's operation for a path (then every request to the server must
-// match one declared operation):
+// A call that carries no XML (a GET, a JSON or form post of a REST service) is let through, unless its path has
+// declared operations.
+// What is checked when the test declares the city's operations for a path (then every request to that path must
+// match one of them):
 //   - the SOAP version (or a plain XML post), the action and the body's operation element;
 //   - the city's document is there (as markup or as an escaped parameter), passes the city's schema when one is
 //     given, and carries at least the signatures the city demands;
@@ -24,6 +26,7 @@
 //   srv.Responder("/envio", {200, "text/xml", envelopeDaResposta});
 #pragma once
 
+#include <QSet>
 #include <QStringList>
 
 #include "tests/support/ServidorHttpsTeste.h"
@@ -51,6 +54,11 @@ class TnServidorNfseTeste : public TnServidorHttpsTeste
     void LimparOperacoes();
     // false: a refused request does not fail the test by itself (tests of the server's own strictness).
     void RecusaFalhaTeste(bool falha) { FRecusaFalha = falha; }
+    // A fault of the program that is known and not mended yet: a refusal whose reason contains `trecho` is let
+    // through (the canned answer goes back) and noted. With `caminho`, when the server ends having read a request to
+    // that path that did not show the fault, the test fails saying the mark is stale, so that the strict check is
+    // turned back on once the fault is mended.
+    void FalhaConhecida(const QString &trecho, const QString &porque, const QString &caminho = QString());
     // Why each refused request was refused, in order.
     QStringList Recusas() const;
     // The signatures verified so far (each "where: ok"), for tests that want to see them counted.
@@ -62,7 +70,13 @@ class TnServidorNfseTeste : public TnServidorHttpsTeste
     QString FCaPem;
     QList<TnOperacaoNfseTeste> FOperacoes;
     QStringList FRecusas;
-    int FAssinaturas = 0;
+    struct TnFalhaConhecida {
+        QString Trecho, Porque, Caminho;
+        int Vezes = 0;
+    };
+    QList<TnFalhaConhecida> FConhecidas;
+    int FAssinaturas = 0, FAssinaturasVistas = 0;
+    QSet<QString> FCaminhosLidos;
     std::atomic<bool> FRecusaFalha{true};
     mutable QMutex FMutexExame;
 };

@@ -3,7 +3,9 @@
 #include "billing/collection/tests/CobrancaBancariaFixture.h"
 
 #include "framework/collection/Boleto.h"
+#include "framework/collection/Remessa.h"
 #include "framework/ui/FrmProcesso.h"
+#include "tests/support/LinhaComandoTeste.h"
 #include "tests/support/TextoPdf.h"
 
 #include <QDir>
@@ -431,6 +433,198 @@ TEST_F(DbBoletoGraficoTest, PrePrintedBoletosNumberTheTitlesAndListThePayers)
     EXPECT_EQ(numero("T2"), 10);
     EXPECT_EQ(numero("T3"), 11);
     EXPECT_EQ(Valor("select count(distinct NOSSONUMERO) from CONTARECEBER where CODIGOCAIXACONTA = 20").toInt(), 3);
+}
+
+// Who numbers a title and with which value it goes to the bank: the remittance panel proposing the bank's issue and
+// the next nosso número, a run that writes no title reported as a failure, the boletos keeping the numbers a
+// remittance registered unless the clerk asks for new ones, the correspondent bank's numbers (account 20 stands for
+// Sicoob through Bradesco), and a partly received title sent and printed for what is still open.
+class DbCobrancaNumeracaoTest : public DbBoletoGraficoTest
+{
+  protected:
+    // The program itself (build/bin/Kalvo) run on this test's database, as a scheduled run starts it: the office's
+    // administrator, the password from KALVO_PASSWORD.
+    TnSaidaLinhaComando Rodar(const char *classe, const QStringList &parametros)
+    {
+        QStringList args{S("--database"), TestParams().file, S("--user"), S("admin"), S("--run"), S(classe)};
+        for (const QString &p : parametros)
+            args << S("--param") << p;
+        QProcess programa;
+        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+        ambiente.insert(S("KALVO_PASSWORD"), S("senha-de-teste"));
+        ambiente.insert(S("QT_QPA_PLATFORM"), S("offscreen"));
+        programa.setProcessEnvironment(ambiente);
+        programa.start(S(KALVO_BIN_DIR) + S("/Kalvo"), args);
+        TnSaidaLinhaComando r;
+        if (!programa.waitForFinished(120000)) {
+            programa.kill();
+            programa.waitForFinished();
+            r.rc = -1;
+        } else
+            r.rc = programa.exitStatus() == QProcess::NormalExit ? programa.exitCode() : -1;
+        r.out = QString::fromUtf8(programa.readAllStandardOutput());
+        r.err = QString::fromUtf8(programa.readAllStandardError());
+        return r;
+    }
+    static qint64 Numero(const char *dcto)
+    {
+        return Valor("select NOSSONUMERO from CONTARECEBER where CODIGOESCRIT = 1 and NUMERODCTOCR = ?", {S(dcto)})
+            .toLongLong();
+    }
+    // The BB 240 remittance of account 1 as a scheduled run gives it: the layout and the file, nothing else chosen.
+    TnSaidaLinhaComando RemessaBB(const QString &arquivo, const QStringList &outros = {})
+    {
+        return Rodar("TKalvoDPGerarRemessa", QStringList{S("pCodigoEscrit=1"), S("pContaCaixa=1"), S("pLayout=1"),
+                                                         S("pCaminhoArquivo=") + arquivo, S("pCarteira=17")} +
+                                                 outros);
+    }
+    static QStringList SegmentosP(const QString &arquivo)
+    {
+        QStringList p;
+        for (const QString &l : DeWindows1252(Conteudo(arquivo)).split(S("\r\n"), Qt::SkipEmptyParts))
+            if (l.mid(13, 1) == S("P"))
+                p << l;
+        return p;
+    }
+};
+
+// Choosing a layout proposes what the bank needs: the bank issues the boleto ("1") with the account's next nosso
+// número; Banrisul takes its document type and no number; Bancoob/Sicoob 240 have the bank number the titles.
+TEST_F(DbCobrancaNumeracaoTest, ChoosingTheLayoutProposesTheBanksIssueAndTheNextNumber)
+{
+    Exec("update CONTARECEBER set NOSSONUMERO = 41, CODIGOCAIXACONTA = 1 where NUMERODCTOCR = 'T1'");
+    auto p = CriarDMNovoAs<TnDMPowerParam>(S("TKalvoDPGerarRemessa"));
+    TnFrmPowerParam janela(*p);
+    TnpqPowerParam &painel = p->npqPowerParam();
+    painel.DigitarValor(S("pCodigoEscrit"), S("1"));
+    painel.DigitarValor(S("pContaCaixa"), S("1"));
+    struct Caso {
+        const char *layout, *emissao;
+        bool numero;
+    };
+    for (const Caso &c : {Caso{"1", "1", true}, Caso{"23", "04", false}, Caso{"15", "1", true}, Caso{"29", "3", true},
+                          Caso{"25", "04", false}}) {
+        painel.DigitarValor(S("pLayout"), S(c.layout));
+        EXPECT_EQ(p->Param(S("pEmissaoBoleto")).GetAsString(), S(c.emissao)) << c.layout;
+        EXPECT_EQ(p->Param(S("pNossoNumero")).Enabled(), c.numero) << c.layout;
+        EXPECT_EQ(p->Param(S("pNossoNumero")).GetAsString().trimmed(), c.numero ? S("42") : QString()) << c.layout;
+    }
+}
+
+// A Banco do Brasil 240 run right after choosing the layout, with no options saved for it, numbers the titles and
+// writes them; a run in which every title is skipped (the client issues the boletos and none has a number) writes
+// no file and does not end as done.
+TEST_F(DbCobrancaNumeracaoTest, ABancoDoBrasilRunWritesItsTitlesAndARunThatSkipsThemAllFails)
+{
+    if (UsingPostgres())
+        GTEST_SKIP() << "the command line is run on this test's SQLite file";
+    const QString arquivo = Arquivo("bb.rem");
+    TnSaidaLinhaComando r = RemessaBB(arquivo);
+    ASSERT_EQ(r.rc, 0) << r.out.toStdString() << r.err.toStdString();
+    const QStringList p = SegmentosP(arquivo);
+    ASSERT_EQ(p.size(), 3) << DeWindows1252(Conteudo(arquivo)).toStdString();
+    EXPECT_EQ(p.at(0).mid(60, 1), S("1")) << "the bank issues the boleto";
+    for (const char *dcto : {"T1", "T2", "T3"})
+        EXPECT_GT(Numero(dcto), 0) << dcto;
+
+    Exec("update CONTARECEBER set NOSSONUMERO = null, CODIGOCAIXACONTA = null");
+    const QString vazio = Arquivo("nada.rem");
+    r = RemessaBB(vazio, {S("pEmissaoBoleto=2")});
+    EXPECT_EQ(r.rc, 1) << r.out.toStdString() << r.err.toStdString();
+    EXPECT_TRUE(QString(r.out + r.err).contains(S("Nenhum título foi gravado na remessa"))) << r.out.toStdString();
+    EXPECT_FALSE(QFile::exists(vazio));
+    EXPECT_EQ(Numero("T1"), 0);
+}
+
+// The pre-printed boleto leaves the number a remittance registered at the bank (no bar code, a number of the
+// account) as it is; only the mode that says so gives it a new one. Both modes are offered in the window.
+TEST_F(DbCobrancaNumeracaoTest, PrePrintedBoletosKeepTheNumberARemittanceRegisteredUnlessAsked)
+{
+    Exec("update CONTARECEBER set NOSSONUMERO = 501, CODIGOCAIXACONTA = 20 where NUMERODCTOCR = 'T2'");
+    Exec("update CONTARECEBER set NOSSONUMERO = 899, CODIGOCAIXACONTA = 20 where NUMERODCTOCR = 'X1'");
+    const QStringList base{S("pCodigoEscrit=1"), S("pCodigoCaixaConta=20"), S("pFiltroCliente=0"),
+                           S("pNossoNumero=1"), S("pArquivo=") + Arquivo("pre.pdf")};
+    QString mensagens;
+    TnResultadoExecucao r = nExecutarProcessoPorNome(S("TKalvoDPGerarBoleto"), base, &mensagens, {.Interativo = false});
+    ASSERT_TRUE(r.Ok()) << r.Mensagem.toStdString() << mensagens.toStdString();
+    EXPECT_EQ(Numero("T2"), 501);
+    EXPECT_EQ(Numero("T1"), 900);
+    EXPECT_EQ(Numero("T3"), 901);
+
+    r = nExecutarProcessoPorNome(S("TKalvoDPGerarBoleto"), base + QStringList{S("pBoletoPreImpresso=1")}, &mensagens,
+                                 {.Interativo = false});
+    ASSERT_TRUE(r.Ok()) << r.Mensagem.toStdString() << mensagens.toStdString();
+    EXPECT_GT(Numero("T2"), 901) << "asked for: a new number";
+
+    auto pre = CriarDMNovoAs<TnDMPowerParam>(S("TKalvoDPGerarBoleto"));
+    TnFrmPowerParam janela(*pre);
+    for (const char *alias : {"pBoletoGrafico", "pBoletoPreImpresso"}) {
+        EXPECT_NE(janela.Editor(S(alias)), nullptr) << alias;
+        EXPECT_TRUE(pre->Param(S(alias)).Visible()) << alias;
+    }
+    EXPECT_EQ(pre->Param(S("pBoletoPreImpresso")).GetAsString(), S("2"));
+}
+
+// A Sicoob-via-Bradesco boleto carries the number its remittance registered (emission year, prefix, the title's
+// number and the Bradesco digit), chosen in the window's correspondent fields or on the command line.
+TEST_F(DbCobrancaNumeracaoTest, CorrespondentBoletosCarryTheNumberTheRemittanceRegistered)
+{
+    Exec("update CONTARECEBER set NOSSONUMERO = 501, CODIGOCAIXACONTA = 20 where NUMERODCTOCR = 'T2'");
+    auto grafico = CriarDMNovoAs<TnDMPowerParam>(S("TKalvoDPGerarBoletoGrafico"));
+    TnFrmPowerParam janela(*grafico);
+    for (const char *alias : {"pBoletoPreImpresso", "pCodigoBancoCorrespondente", "pPrefixoNossoNumero"})
+        EXPECT_NE(janela.Editor(S(alias)), nullptr) << alias;
+    EXPECT_FALSE(grafico->Param(S("pPrefixoNossoNumero")).Enabled());
+    grafico->npqPowerParam().DigitarValor(S("pCodigoBancoCorrespondente"), S("237"));
+    EXPECT_TRUE(grafico->Param(S("pPrefixoNossoNumero")).Enabled());
+    EXPECT_TRUE(grafico->Param(S("pPrefixoNossoNumero")).Requerid());
+
+    if (UsingPostgres())
+        GTEST_SKIP() << "the command line is run on this test's SQLite file";
+    const QString pdf = Arquivo("sicoob.pdf");
+    const TnSaidaLinhaComando r = Rodar(
+        "TKalvoDPGerarBoletoGrafico",
+        {S("pCodigoEscrit=1"), S("pCodigoCaixaConta=20"), S("pFiltroCliente=0"), S("pCarteira=9"), S("pNossoNumero=1"),
+         S("pCodigoBancoCorrespondente=237"),
+         S("pPrefixoNossoNumero=714"), S("pArquivo=") + pdf});
+    ASSERT_EQ(r.rc, 0) << r.out.toStdString() << r.err.toStdString();
+    EXPECT_EQ(Numero("T2"), 501) << "the registered number is kept";
+    EXPECT_EQ(Codigo("T2").mid(25, 11), S("26714000501"));
+    const QString registrado = S("26714000501-") + Ncobranca::M11NossoNumeroBRA(S("0926714000501"));
+    EXPECT_TRUE(nTextoPdfCompacto(pdf).contains(registrado)) << registrado.toStdString() << "\n"
+                                                              << nTextoPdfCompacto(pdf).toStdString();
+}
+
+// After a partial receipt the boleto's value and bar code, and the remittance's title value, are what is still open.
+TEST_F(DbCobrancaNumeracaoTest, APartlyReceivedTitleIsSentAndPrintedForWhatIsStillOpen)
+{
+    Exec("insert into CONTARECEBIDA (CODIGOESCRIT, NUMERODCTOCR, SEQCR, DATARCTOCR, VALORRCTOCR, DESCONTORCTOCR) "
+         "values (1, 'T2', 1, '2026-12-05', 90.00, 10.00)");
+    Exec("update CONTARECEBER set STATUSCR = 2 where NUMERODCTOCR = 'T2'");
+
+    if (!UsingPostgres()) {
+        const QString arquivo = Arquivo("aberto.rem");
+        const TnSaidaLinhaComando r = RemessaBB(arquivo);
+        ASSERT_EQ(r.rc, 0) << r.out.toStdString() << r.err.toStdString();
+        QStringList valores;
+        for (const QString &p : SegmentosP(arquivo))
+            valores << p.mid(62, 15).trimmed() + u' ' + p.mid(85, 15);
+        EXPECT_EQ(valores, (QStringList{S("T1 000000000010000"), S("T2 000000000015000"), S("T3 000000000008000")}));
+    }
+
+    QString mensagens;
+    const QString pdf = Arquivo("aberto.pdf");
+    const TnResultadoExecucao b = nExecutarProcessoPorNome(
+        S("TKalvoDPGerarBoletoGrafico"),
+        {S("pCodigoEscrit=1"), S("pCodigoCaixaConta=20"), S("pFiltroCliente=0"), S("pCarteira=9"), S("pNossoNumero=1"),
+         S("pArquivo=") + pdf},
+        &mensagens, {.Interativo = false});
+    ASSERT_TRUE(b.Ok()) << b.Mensagem.toStdString() << mensagens.toStdString();
+    EXPECT_EQ(Codigo("T2").mid(9, 10), S("0000015000")) << Codigo("T2").toStdString();
+    EXPECT_EQ(Codigo("T1").mid(9, 10), S("0000010000")) << "a title with nothing received: its value";
+    const QString texto = nTextoPdfCompacto(pdf);
+    EXPECT_TRUE(texto.contains(S("150,00"))) << texto.toStdString();
+    EXPECT_FALSE(texto.contains(S("250,00"))) << texto.toStdString();
 }
 
 } // namespace

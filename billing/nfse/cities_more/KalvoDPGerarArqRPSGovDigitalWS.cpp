@@ -6,6 +6,7 @@
 #include "billing/nfse/core/KalvoNfseClasses.h"
 #include "billing/nfse/core/KalvoWsdlGenerico.h"
 #include "framework/core/Literal.h"
+#include "framework/files/ArquivoPrivado.h"
 #include "framework/nfse/CfgNfse.h"
 #include "framework/nfse/UtilNFSE.h"
 #include "framework/xml/XmlConversores.h"
@@ -122,9 +123,8 @@ void TKalvoDPConsultarLoteRPSGovDigitalWS::ConsultarRps(TWsdlServico &servico, i
         ChamarAtualizarDadosServicoNotaComplem(FNFSeGeradaArray);
     }
     FListaMensagemRetorno << LeitorMensagensRetornoGenerico().Exec(doc->Raiz(), L("MensagemRetorno"));
-    QFile f(QDir(FPastaConsultas).filePath(L("Consulta_RPS_%1.xml").arg(numero)));
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(resposta.toUtf8()) < 0)
-        throw EnException(L("Não foi possível gravar o arquivo %1: %2").arg(f.fileName(), f.errorString()));
+    Narquivo::GravarArquivoPrivado(QDir(FPastaConsultas).filePath(L("Consulta_RPS_%1.xml").arg(numero)),
+                                   resposta.toUtf8());
 }
 
 void TKalvoDPConsultarLoteRPSGovDigitalWS::ConsultarRpsDoLote()

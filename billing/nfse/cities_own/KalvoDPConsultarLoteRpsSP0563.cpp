@@ -4,10 +4,13 @@
 #include "framework/core/Exceptions.h"
 #include "framework/core/Literal.h"
 #include "framework/core/Nutil.h"
+#include "framework/data/Fields.h"
 #include "framework/files/RegistroFixo.h"
 
 #include <QDateTime>
 #include <QFile>
+#include <QHash>
+#include <QRegularExpression>
 
 namespace
 {
@@ -34,6 +37,7 @@ void TImporterFlifeNfseSP0563::Executar(const QString &arquivo)
     QFile f(arquivo);
     if (!f.open(QIODevice::ReadOnly))
         throw EnException(L("Não foi possível ler o arquivo %1: %2").arg(arquivo, f.errorString()));
+    Narquivofixo::ChecarTamanhoArquivo(arquivo, f.size(), kTamanhoMaximo);
     Ler(f.readAll());
 }
 
@@ -41,13 +45,26 @@ void TImporterFlifeNfseSP0563::Ler(const QByteArray &conteudo)
 {
     FNFSeGeradaArray.clear();
     TNFSeGeradaArray lidas;
+    // The line of each RPS (series and number) listed: the city lists an RPS once.
+    QHash<QString, int> linhaDoRps;
     int detalhes = 0;
     bool temRodape = false;
     int totalRodape = 0, linhaRodape = 0;
+    const auto recusar = [](int linha, const QString &motivo) {
+        throw EnException(Linha(linha) + motivo + L(" Nada foi gravado."));
+    };
     for (const Narquivofixo::TnLinhaArquivo &l : Narquivofixo::LerLinhasArquivoFixo(conteudo)) {
         const QString &t = l.Texto;
         if (t.trimmed().isEmpty())
             continue;
+        if (temRodape)
+            recusar(l.Numero,
+                    L(": há registros depois do rodapé (linha %1); o arquivo não é um retorno só.").arg(linhaRodape));
+        // A control character or a line break inside a record (ESC, a CR of another line end) would shift or
+        // carry into what is stored.
+        const QString controle = nValor::ProblemaControle(t, Linha(l.Numero), true);
+        if (!controle.isEmpty())
+            throw EnException(controle + L(" Nada foi gravado."));
         const QChar tipo = t.at(0);
         if (tipo == u'1')
             continue;
@@ -79,17 +96,35 @@ void TImporterFlifeNfseSP0563::Ler(const QByteArray &conteudo)
             throw EnException(Linha(l.Numero) + L(": a data de emissão da NFS-e \"%1\" não é uma data e hora "
                                                   "(AAAAMMDDHHMMSS). Nada foi gravado.")
                                                     .arg(data));
+        static const QRegularExpression numero(L("^\\d+$"));
+        const QString numeroNfse = Campo(t, kNumeroNfse).trimmed();
+        if (!numero.match(numeroNfse).hasMatch())
+            recusar(l.Numero, L(": o número da NFS-e \"%1\" não é um número.").arg(Campo(t, kNumeroNfse)));
+        const QString status = Campo(t, kStatus);
+        if (status != L(" ") && status.compare(L("c"), Qt::CaseInsensitive) != 0)
+            recusar(l.Numero,
+                    L(": a situação da NFS-e \"%1\" é desconhecida (em branco: emitida; C: cancelada).").arg(status));
         TNFSeGerada n;
         n.CodigoEscrit = QString::number(FCodigoEscrit);
         n.NumeroRps = QString::number(Nutil::LimparStrToInteger(Campo(t, kNumeroRps), L("0")).toLongLong());
         n.SerieRps = Campo(t, kSerie).trimmed();
-        n.Status = Campo(t, kStatus).compare(L("c"), Qt::CaseInsensitive) == 0 ? L("2") : L("1");
+        const QString chave = n.SerieRps + u'|' + n.NumeroRps;
+        if (const auto antes = linhaDoRps.constFind(chave); antes != linhaDoRps.cend())
+            recusar(l.Numero, L(": o RPS %1 série %2 já está na linha %3; o retorno lista cada RPS uma vez.")
+                                  .arg(n.NumeroRps, n.SerieRps)
+                                  .arg(antes.value()));
+        linhaDoRps.insert(chave, l.Numero);
+        n.Status = status.compare(L("c"), Qt::CaseInsensitive) == 0 ? L("2") : L("1");
         n.CodigoVerificacao = Campo(t, kCodigoVerif);
         n.DataEmissao = emissao.toString(L("dd/MM/yyyy HH:mm:ss"));
         n.NumeroNfse = Campo(t, kNumeroNfse);
         lidas << n;
     }
-    if (temRodape && totalRodape != detalhes)
+    // A file cut at the end of a line looks whole but for its trailer.
+    if (!temRodape)
+        throw EnException(L("O arquivo de retorno termina sem o rodapé (registro 9): está incompleto. Nada foi "
+                            "gravado."));
+    if (totalRodape != detalhes)
         throw EnException(Linha(linhaRodape) + L(": o rodapé informa %1 registro(s) de NFS-e, mas o arquivo traz %2. "
                                                  "Nada foi gravado.")
                                                    .arg(totalRodape)

@@ -8,6 +8,7 @@
 #include "framework/core/Nutil.h"
 #include "framework/data/ClientDataSet.h"
 #include "framework/data/Fields.h"
+#include "framework/files/ArquivoPrivado.h"
 
 #include <QFile>
 
@@ -129,9 +130,7 @@ void TKalvoDPGerarArqRPSGovDigital::GravarLoteEmArquivo()
     const qsizetype fim = texto.indexOf("?>");
     if (texto.startsWith("<?xml") && fim > 0)
         texto.insert(fim, " standalone=\"yes\"");
-    QFile f(FNomeArquivoLoteRPS);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(texto) != texto.size())
-        throw EnException(L("Não foi possível gravar o arquivo %1: %2").arg(FNomeArquivoLoteRPS, f.errorString()));
+    Narquivo::GravarArquivoPrivado(FNomeArquivoLoteRPS, texto);
 }
 
 KALVO_REGISTER_CLASS(TKalvoDPGerarArqRPSGovDigital);

@@ -7,6 +7,7 @@
 #include "framework/core/Nutil.h"
 #include "framework/data/ClientDataSet.h"
 #include "framework/data/Fields.h"
+#include "framework/files/ArquivoPrivado.h"
 
 #include <QSaveFile>
 
@@ -151,9 +152,7 @@ void TKalvoDPGerarArqRPSTxt::GravarArquivoTexto(const QString &texto, const QStr
 {
     // A control character kept from old data takes a space, so every field keeps its position.
     const QByteArray bytes = ParaWindows1252(Nutil::SemControles(texto), nome);
-    QSaveFile f(nome);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
-        throw EnException(L("Não foi possível gravar o arquivo %1: %2").arg(nome, f.errorString()));
+    Narquivo::GravarArquivoPrivado(nome, bytes);
 }
 
 QString TKalvoDPGerarArqRPSTxt::GravarArquivoLote()

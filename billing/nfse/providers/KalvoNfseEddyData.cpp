@@ -9,6 +9,7 @@
 #include "framework/data/ClientDataSet.h"
 #include "framework/data/Fields.h"
 #include "framework/data/SQLDataSet.h"
+#include "framework/files/ArquivoPrivado.h"
 #include "framework/net/Http.h"
 #include "framework/net/Rest.h"
 #include "framework/nfse/CfgNfse.h"
@@ -311,11 +312,14 @@ TnCanceladorNfseResponse TnCanceladorNfseEddyData::Exec(const TnCanceladorNfseRe
     const QString json = ComToken(j.Json(), req.CfgNfse);
     if (!req.PastaLogs.trimmed().isEmpty()) {
         // The request as sent, its token masked.
-        QFile f(QDir(req.PastaLogs).filePath(L("Cancelamento_Nfse_%1_envio.txt").arg(numero)));
-        if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            f.write(
+        try {
+            Narquivo::GravarArquivoPrivado(
+                QDir(req.PastaLogs).filePath(L("Cancelamento_Nfse_%1_envio.txt").arg(numero)),
                 (L("Url: ") + url + L("\r\n\r\nResposta: ") + j.Json().replace(L(kTokenVazio), L("\"token\":\"****\"")))
                     .toUtf8());
+        } catch (const EnException &) {
+            // A log that cannot be written does not keep the cancellation from being sent.
+        }
     }
     const TnRespostaEddyData a = Postar(req.CfgNfse, url, json, req.PastaLogs, L("Cancelar_nfse_%1").arg(numero));
     resp.Conteudo = a.Texto;

@@ -12,6 +12,7 @@
 #include "framework/data/Fields.h"
 #include "framework/data/Nutildb.h"
 #include "framework/data/SQLDataSet.h"
+#include "framework/files/ArquivoPrivado.h"
 #include "framework/modules/Progress.h"
 #include "framework/net/Rest.h"
 #include "framework/nfse/CfgNfse.h"
@@ -390,9 +391,11 @@ TnGeradorLoteResponse TnGeradorLoteSIGISS::Exec(const TnGeradorLoteRequest &req)
             }
             // The service's answer is kept beside the run's files.
             const QString arquivo = QDir(req.PathArquivo).filePath(L("RPS_%1.txt").arg(rps));
-            QFile f(arquivo);
-            if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-                f.write(erro.toUtf8());
+            try {
+                Narquivo::GravarArquivoPrivado(arquivo, erro.toUtf8());
+            } catch (const EnException &) {
+                // The refusal is listed whether or not its copy could be kept.
+            }
             resp.AddErroRps(rps.toInt(), L("Já informado. ") + arquivo);
         }
     } catch (const EnException &e) {

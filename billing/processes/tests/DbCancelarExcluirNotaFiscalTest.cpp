@@ -8,7 +8,8 @@
 #include "framework/modules/Action.h"
 #include "framework/xml/XmlDocument.h"
 #include "tests/support/AmbienteNfseTeste.h"
-#include "tests/support/ServidorHttpsTeste.h"
+#include "billing/nfse/core/tests/FalhasConhecidasNfse.h"
+#include "tests/support/ServidorNfseTeste.h"
 #include "tests/support/ValidarSchemaXml.h"
 #include "tests/support/VerificarAssinaturaXml.h"
 
@@ -400,7 +401,7 @@ TEST_F(DbCancelarNfseTest, SystemsThatCannotCancelWithTheMunicipalityChangeNothi
 
 TEST_F(DbCancelarNfseTest, TheMunicipalityIsAskedAfterTheCommitAndItsConfirmationIsStored)
 {
-    TnServidorHttpsTeste srv(FCerts, true);
+    TnServidorNfseTeste srv(FCerts, true);
     srv.Responder(S("/nfse"), {200, S("text/xml"), Aceito()});
     Sistema(59, srv.Url(S("/nfse"))); // the core's canceller of its provider
     Dialogs().ResponderLista(0);      // the certificate, once for the run
@@ -432,7 +433,7 @@ TEST_F(DbCancelarNfseTest, TheMunicipalityIsAskedAfterTheCommitAndItsConfirmatio
 
 TEST_F(DbCancelarNfseTest, System51SendsASignedSchemaValidRequestToItsServiceAndStoresTheAnswer)
 {
-    TnServidorHttpsTeste srv(FCerts); // the service asks for no client certificate
+    TnServidorNfseTeste srv(FCerts); // the service asks for no client certificate
     const QString resposta = S("<CancelarNfseResposta xmlns=\"http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd\">"
                                "<Cancelamento><Confirmacao><DataHoraCancelamento>2024-03-08T16:00:00"
                                "</DataHoraCancelamento></Confirmacao></Cancelamento></CancelarNfseResposta>")
@@ -469,7 +470,8 @@ TEST_F(DbCancelarNfseTest, System51SendsASignedSchemaValidRequestToItsServiceAnd
 
 TEST_F(DbCancelarNfseTest, System16SendsTheRequestAsXmlContentOfItsCityService)
 {
-    TnServidorHttpsTeste srv(FCerts);
+    TnServidorNfseTeste srv(FCerts);
+    KalvoNfseFalhasConhecidas::Marcar(srv, 16);
     srv.Responder(S("/pr0119"),
                   {200, S("application/soap+xml"),
                    S("<soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\"><soap:Body>"
@@ -495,7 +497,7 @@ TEST_F(DbCancelarNfseTest, System16SendsTheRequestAsXmlContentOfItsCityService)
 
 TEST_F(DbCancelarNfseTest, CaxiasDoSulSendsTheSignedRequestInsideCancelarNotaFiscal)
 {
-    TnServidorHttpsTeste srv(FCerts);
+    TnServidorNfseTeste srv(FCerts);
     const QString aceito = S("<retCancelaNFSe><sit>100</sit><dhRecbto>2024-03-12T08:00:00</dhRecbto>"
                              "</retCancelaNFSe>");
     srv.Responder(S("/caxias"), {200, S("text/xml"),
@@ -612,7 +614,7 @@ TEST_F(DbCancelarNfseTest, TheAbrasfCitiesWithTheirOwnEnvelopesCancelWithTheirCi
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.sistema);
-        TnServidorHttpsTeste srv(FCerts, c.certificadoCliente);
+        TnServidorNfseTeste srv(FCerts, c.certificadoCliente);
         srv.Responder(S("/cidade/axis2/services/nfse"), {200, S("text/xml"), c.resposta});
         Exec("update SERVICONOTACOMPLEM set NFSESTATUS = '1', NFSECANCELAMENTODATA = null where NUMERONS = 2");
         Exec("update SERVICONOTA set CANCELADANS = '0'");
@@ -676,7 +678,7 @@ TEST_F(DbCancelarNfseTest, AnRpsTheCityNeverTurnedIntoAnNfseIsNotSentAndNotMarke
 
 TEST_F(DbCancelarNfseTest, ARefusalIsShownWithItsMessageAndTheInvoiceStaysCancellationRequested)
 {
-    TnServidorHttpsTeste srv(FCerts, true);
+    TnServidorNfseTeste srv(FCerts, true);
     srv.Responder(S("/nfse"), {200, S("text/xml"),
                                Resposta("<CancelarNfseResposta><ListaMensagemRetorno><MensagemRetorno><Codigo>E79"
                                         "</Codigo><Mensagem>NFS-e já cancelada</Mensagem></MensagemRetorno>"
@@ -696,7 +698,8 @@ TEST_F(DbCancelarNfseTest, ARefusalIsShownWithItsMessageAndTheInvoiceStaysCancel
 
 TEST_F(DbCancelarNfseTest, IssWebSendsTheOfficesCredentialsAndNoLogHoldsThePassword)
 {
-    TnServidorHttpsTeste srv(FCerts, true);
+    TnServidorNfseTeste srv(FCerts, true);
+    KalvoNfseFalhasConhecidas::Marcar(srv, 44);
     srv.Responder(S("/nfse"), {200, S("text/xml"), Aceito()});
     Sistema(44, srv.Url(S("/nfse")));
     Exec("update CFGNFSE set SENHA = ?, CONFIGURACOES = CONFIGURACOES || ?",
@@ -732,7 +735,7 @@ TEST_F(DbCancelarNfseTest, PronimSystemsSendTheRequestThroughTheirServiceWithout
         SCOPED_TRACE(c.sistema);
         Exec("update SERVICONOTACOMPLEM set NFSESTATUS = '1', NFSECANCELAMENTODATA = null where NUMERONS = 2");
         Exec("update SERVICONOTA set CANCELADANS = '0' where NUMERONS = 2");
-        TnServidorHttpsTeste srv(FCerts);
+        TnServidorNfseTeste srv(FCerts);
         const QString interna = S("<CancelarNfseResposta><Cancelamento><Confirmacao><DataHoraCancelamento>"
                                   "2024-03-20T10:00:00</DataHoraCancelamento></Confirmacao></Cancelamento>"
                                   "</CancelarNfseResposta>");
@@ -773,7 +776,7 @@ TEST_F(DbCancelarNfseTest, AServiceThatCannotBeReachedListsTheNfseLeftAndKeepsTh
 
 TEST_F(DbCancelarNfseTest, AFailingStatementSendsNothingToTheMunicipality)
 {
-    TnServidorHttpsTeste srv(FCerts, true);
+    TnServidorNfseTeste srv(FCerts, true);
     Sistema(59, srv.Url(S("/nfse")));
     Exec("drop table SERVICONOTAIMPOSTO");
     const TnResultadoExecucao r = Desfazer(3, "2");
@@ -786,7 +789,7 @@ TEST_F(DbCancelarNfseTest, AFailingStatementSendsNothingToTheMunicipality)
 
 TEST_F(DbCancelarNfseTest, RangesThatUndoNothingSendNothing)
 {
-    TnServidorHttpsTeste srv(FCerts, true);
+    TnServidorNfseTeste srv(FCerts, true);
     Sistema(59, srv.Url(S("/nfse")));
     Receber("A2");
     Desfazer(3, "2");
@@ -802,7 +805,7 @@ TEST_F(DbCancelarNfseTest, RangesThatUndoNothingSendNothing)
 // does not).
 TEST_F(DbCancelarNfseTest, SP0032CancelsThroughItsExecuteOperationOnlyOnItsOwnWordForSuccess)
 {
-    TnServidorHttpsTeste srv(FCerts);
+    TnServidorNfseTeste srv(FCerts);
     const auto resposta = [](const char *nota) {
         return S("<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body>"
                  "<Nfse.ExecuteResponse xmlns=\"nfse\"><Mensagem>%1</Mensagem></Nfse.ExecuteResponse></soap:Body>"
@@ -846,7 +849,7 @@ TEST_F(DbCancelarNfseTest, SP0032CancelsThroughItsExecuteOperationOnlyOnItsOwnWo
 // an error line, else the confirmation's date is the cancellation's. An NFS-e without number is not sent.
 TEST_F(DbCancelarNfseTest, SimplISSCancelsWithTheOfficesLoginAndStoresTheConfirmedDate)
 {
-    TnServidorHttpsTeste srv(FCerts);
+    TnServidorNfseTeste srv(FCerts);
     const auto resposta = [](const char *corpo) {
         return S("<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body><CancelarNfseResponse "
                  "xmlns=\"urn:simpliss:servico\"><CancelarNfseResult>%1</CancelarNfseResult></CancelarNfseResponse>"
@@ -908,7 +911,7 @@ TEST_F(DbCancelarNfseTest, FlorianopolisSignsTheCancellationAndStoresTheDateTheC
 {
     qputenv("KALVO_NFSE_SOFTPLANCLIENTSECRET", "segredo-de-teste");
     const auto semSegredo = qScopeGuard([] { qunsetenv("KALVO_NFSE_SOFTPLANCLIENTSECRET"); });
-    TnServidorHttpsTeste srv(FCerts);
+    TnServidorNfseTeste srv(FCerts);
     srv.Responder(S("/token"), {200, S("application/json"), QByteArray("{\"access_token\":\"tk-9\"}")});
     const QByteArray aceito = "<xmlNfpse><a>1</a><b>2</b><c>3</c><d>4</d><e>5</e><dataCancelamento>2024-03-20T09:30:00"
                               "</dataCancelamento></xmlNfpse>";

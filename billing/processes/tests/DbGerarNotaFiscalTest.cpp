@@ -989,6 +989,8 @@ TEST(LinhaComandoGerarNotaFiscal, BillsAnOfficeWithoutAWindow)
           "pPeriodoBase=Março/2024", "pCodigoEscrit=1", "pDataEmissao=15/03/2024", "pSerie=A", "pNumeroInicialNota=1",
           "pFormaPgto=2", "pDesconsidDataVcto=1", "pDataVcto=25/03/2024"})
         args << S("--param") << S(p);
+    // An observation pasted with a CR and a Unicode line separator is stored with its lines ending in LF alone.
+    args << S("--param") << S("pObservacao=Obrigado\r\nVolte") + QChar(0x2028) + S("sempre\rfim");
     {
         // No line of the failed run reads as saved, and the last says nothing was.
         const auto [rc, out, err] = rodar(args);
@@ -1021,6 +1023,12 @@ TEST(LinhaComandoGerarNotaFiscal, BillsAnOfficeWithoutAWindow)
             nDMSQLDataSet::PegarQtdRegistro(S("SERVICONOTA"), QString(), S("PERIODONOTA = ?"), {S("Março/2024")}, &con),
             2)
             << nDMSQLDataSet::PegarValorCampo(S("SERVICONOTA"), S("PERIODONOTA"), QString(), {}, &con)
+                   .toString()
+                   .toStdString();
+        EXPECT_EQ(nDMSQLDataSet::PegarQtdRegistro(S("SERVICONOTA"), QString(), S("OBSERVNOTA = ?"),
+                                                  {S("Obrigado\nVolte\nsempre\nfim")}, &con),
+                  2)
+            << nDMSQLDataSet::PegarValorCampo(S("SERVICONOTA"), S("OBSERVNOTA"), QString(), {}, &con)
                    .toString()
                    .toStdString();
         con.Close();

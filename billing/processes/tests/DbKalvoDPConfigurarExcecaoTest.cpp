@@ -154,7 +154,19 @@ TEST_F(DbConfigurarExcecaoTest, GridListsEveryServiceWithItsStoredSettingInServi
 
 TEST_F(DbConfigurarExcecaoTest, UnknownOrNonNumericExceptionCodeIsRefusedOnTheParameter)
 {
-    for (const char *codigo : {"8", "abc", "-3"}) {
+    // Text that is not a number is refused as it is typed, as any code parameter refuses it.
+    {
+        std::unique_ptr<TnEditor> p(CriarDMNovoAs<TnEditor>(S("TKalvoDPConfigurarExcecaoIRRF")));
+        ASSERT_TRUE(p);
+        p->Configurar();
+        try {
+            p->Param(S("pCodigoExcecaoIRRF")).SetAsString(S("abc"));
+            ADD_FAILURE() << "abc taken as a code";
+        } catch (const EnField &e) {
+            EXPECT_EQ(e.FieldName(), S("pCodigoExcecaoIRRF"));
+        }
+    }
+    for (const char *codigo : {"8", "-3"}) {
         SCOPED_TRACE(codigo);
         std::unique_ptr<TnEditor> p(CriarDMNovoAs<TnEditor>(S("TKalvoDPConfigurarExcecaoIRRF")));
         ASSERT_TRUE(p);

@@ -147,7 +147,9 @@ TEST_F(DbDividirContaReceberTest, UnreadableOrRefusedInstalmentsEndTheRunWithThe
         const char *parcelas, *mensagem;
     };
     const Caso casos[] = {
-        {"25/04/2024=1000,00", "A soma das parcelas é maior que a Conta Receber atual!"},
+        {"25/04/2024=1000,00", "A soma das parcelas é igual ao valor da Conta Receber atual: a conta atual ficaria sem valor "
+                               "(informe parcelas que somem menos que ela)."},
+        {"25/04/2024=1200,00", "A soma das parcelas é maior que a Conta Receber atual!"},
         {"25/04/2024=0", "Verifique os valores informados, está gerando valores negativos ou zerados!"},
         {"20/03/2024=10,00", "Data de vencimento da parcela menor que o vencimento atual!"},
         {"31/02/2024=10,00",

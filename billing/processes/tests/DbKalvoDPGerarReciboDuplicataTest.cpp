@@ -1,6 +1,7 @@
 // Receipt report selection: office and date range, documents bound as typed (quotes included), order by client.
 #include "billing/processes/KalvoDPGerarReciboDuplicata.h"
 #include "billing/processes/tests/DbGerarNotaFiscalApoio.h"
+#include "framework/contracts/ReciboDuplicata.h"
 #include "framework/modules/Progress.h"
 #include "framework/modules/Relatorios.h"
 #include "tests/support/TextoPdf.h"
@@ -117,8 +118,7 @@ TEST_F(DbGerarReciboDuplicataTest, TheReceiptLayoutsPrintOneReceiptPerSelectedRo
                     passos << p->PosicaoTotal();
             });
         });
-        ASSERT_TRUE(QMetaObject::invokeMethod(rel.get(), "Visualizar", Qt::DirectConnection, Q_RETURN_ARG(int, recibos),
-                                              Q_ARG(QString, pdf)));
+        recibos = dynamic_cast<IKalvoReciboDuplicata &>(*rel).Visualizar(pdf);
         nSetObservadorProgresso({});
         EXPECT_EQ(recibos, 2);
         ASSERT_NE(progresso, nullptr);
@@ -142,9 +142,7 @@ TEST_F(DbGerarReciboDuplicataTest, TheReceiptLayoutsPrintOneReceiptPerSelectedRo
     nSetObservadorProgresso([&](TnFraProgresso *) { QMetaObject::invokeMethod(rel.get(), "Cancelar"); });
     const auto sem = qScopeGuard([] { nSetObservadorProgresso({}); });
     int recibos = -1;
-    EXPECT_THROW(QMetaObject::invokeMethod(rel.get(), "Visualizar", Qt::DirectConnection, Q_RETURN_ARG(int, recibos),
-                                           Q_ARG(QString, pdf)),
-                 EnAbort);
+    EXPECT_THROW(recibos = dynamic_cast<IKalvoReciboDuplicata &>(*rel).Visualizar(pdf), EnAbort);
     EXPECT_FALSE(QFile::exists(pdf));
 }
 

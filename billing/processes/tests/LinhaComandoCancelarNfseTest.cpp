@@ -6,7 +6,7 @@
 #include "framework/nfse/Certificados.h"
 #include "tests/support/AmbienteNfseTeste.h"
 #include "tests/support/LinhaComandoTeste.h"
-#include "tests/support/ServidorHttpsTeste.h"
+#include "tests/support/ServidorNfseTeste.h"
 
 #include <QTemporaryDir>
 
@@ -23,7 +23,7 @@ TEST(LinhaComandoCancelarNfse, System51CancelsTheNfseOfAnInvoiceWithoutAWindow)
     ambiente.Importar(certs.ClientePfx, certs.Senha);
     const QString certificado = nCertificados::Listar().first().Descricao();
 
-    TnServidorHttpsTeste srv(certs);
+    TnServidorNfseTeste srv(certs);
     const QString resposta = S("<CancelarNfseResposta><Cancelamento><Confirmacao><DataHoraCancelamento>"
                                "2024-03-08T16:00:00</DataHoraCancelamento></Confirmacao></Cancelamento>"
                                "</CancelarNfseResposta>")

@@ -74,10 +74,8 @@ class DbFprAreaTrabalhoTest : public KalvoFinanceiroTest
     // Throws what the work area throws (the call is direct).
     static TnComponent *Abrir_(QObject &a, const char *classe)
     {
-        TnComponent *r = nullptr;
-        QMetaObject::invokeMethod(&a, "AbrirProcessoEmAba", Q_RETURN_ARG(TnComponent *, r), Q_ARG(QString, S(classe)),
-                                  Q_ARG(QString, QString()));
-        return r;
+        auto *area = dynamic_cast<IKalvoAreaTrabalho *>(&a);
+        return area ? area->AbrirProcessoEmAba(S(classe)) : nullptr;
     }
     static bool Pressionar(QObject &a, const char *botao)
     {

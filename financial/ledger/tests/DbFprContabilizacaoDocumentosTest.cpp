@@ -1,6 +1,7 @@
 // The accounting entries of a payable and of a transaction: generated from the rules of the tables linked to
 // their accounts, shown by "Integração Contábil" (Ctrl+I), regenerated and adjusted.
 #include "financial/ledger/tests/FinanceiroTeste.h"
+#include "framework/contracts/AjusteHistoricos.h"
 #include "framework/data/ClientDataSet.h"
 #include "framework/finance/ContabilizacaoFpr.h"
 #include "framework/modules/ExibirModal.h"
@@ -154,16 +155,13 @@ TEST_F(DbFprContabilizacaoDocumentosTest, ATransactionShowsItsEntriesAndTakesAHi
     EXPECT_EQ(Divergentes(2), 0);
 
     // A history adjustment through the editor: one complement for every entry, or a refusal.
-    bool alterou = false;
-    ASSERT_TRUE(QMetaObject::invokeMethod(e.get(), "RecriarContabilizacoes", Q_RETURN_ARG(bool, alterou),
-                                          Q_ARG(int, acerto), Q_ARG(bool, true), Q_ARG(bool, true),
-                                          Q_ARG(QString, S("Caixa"))));
-    EXPECT_TRUE(alterou);
+    auto *ajuste = dynamic_cast<IKalvoAjusteHistoricos *>(e.get());
+    ASSERT_NE(ajuste, nullptr);
+    EXPECT_TRUE(ajuste->RecriarContabilizacoes(acerto, true, true, S("Caixa")));
     EXPECT_EQ(Partidas("FPRACERTOCTB", "CODIGOACERTO", acerto),
               (QStringList{S("C 3100 150.00 Caixa"), S("D 1100 150.00 Caixa")}));
     try {
-        QMetaObject::invokeMethod(e.get(), "RecriarContabilizacoes", Q_RETURN_ARG(bool, alterou), Q_ARG(int, acerto),
-                                  Q_ARG(bool, false), Q_ARG(bool, true), Q_ARG(QString, S("Nada")));
+        ajuste->RecriarContabilizacoes(acerto, false, true, S("Nada"));
         ADD_FAILURE() << "an unknown complement was taken";
     } catch (const EnException &ex) {
         EXPECT_EQ(ex.Message(), S("Falha ao tentar ajustar os complementos"));
@@ -233,11 +231,9 @@ TEST_F(DbFprContabilizacaoDocumentosTest, AHistoryAdjustmentThatChangesNothingLe
     EXPECT_EQ(Janela([&] { Pressionar(*e, "btnIntegracaoContabil"); }).size(), 2);
     const QStringList antes = Partidas("FPRACERTOCTB", "CODIGOACERTO", acerto);
 
-    bool alterou = true;
-    ASSERT_TRUE(QMetaObject::invokeMethod(e.get(), "RecriarContabilizacoes", Q_RETURN_ARG(bool, alterou),
-                                          Q_ARG(int, acerto), Q_ARG(bool, false), Q_ARG(bool, false),
-                                          Q_ARG(QString, QString())));
-    EXPECT_FALSE(alterou);
+    auto *ajuste = dynamic_cast<IKalvoAjusteHistoricos *>(e.get());
+    ASSERT_NE(ajuste, nullptr);
+    EXPECT_FALSE(ajuste->RecriarContabilizacoes(acerto, false, false, QString()));
     EXPECT_EQ(Partidas("FPRACERTOCTB", "CODIGOACERTO", acerto), antes);
     EXPECT_EQ(Valor("FPRACERTO", "DATAHORAALTERACAO", "CODIGOACERTO = ?", {acerto}).toDateTime(),
               QDateTime(QDate(2026, 1, 12), QTime(8, 0)));

@@ -2,6 +2,7 @@
 #include "financial/ledger/tests/FinanceiroTeste.h"
 #include "framework/contracts/CriarDMAs.h"
 #include "framework/contracts/LancamentoContabil.h"
+#include "framework/contracts/LancamentoGerencial.h"
 #include "framework/modules/ExibirModal.h"
 #include "framework/modules/PowerParam.h"
 #include "framework/ui/FrmCadastro.h"
@@ -191,8 +192,9 @@ TEST_F(DbFprLctoGerTest, TheModuleReadsTheRowsOfItsEntryOnlyAndShowsItsTotals)
     EXPECT_EQ(sozinho->nClientDataSet()->RecordCount(), 0);
     auto browse = Abrir("TnFprDCFprLctoGer");
     EXPECT_EQ(browse->nClientDataSet()->RecordCount(), 0);
-    ASSERT_TRUE(QMetaObject::invokeMethod(browse.get(), "SetLancamento", Qt::DirectConnection, Q_ARG(int, 1),
-                                          Q_ARG(qint64, 2)));
+    auto *lancamento = dynamic_cast<IKalvoLancamentoGerencial *>(browse.get());
+    ASSERT_NE(lancamento, nullptr);
+    lancamento->DefinirLancamento(1, 2);
     browse->Refresh();
     EXPECT_EQ(browse->nClientDataSet()->RecordCount(), 1);
 

@@ -108,7 +108,7 @@ TEST_F(DbFprPlanoContasTest, ClassificationsFollowTheMaskAndTheTree)
         int tipo;
         const char *mensagem;
     } casos[] = {
-        {"1.2.01", 2, "Falta conta título nivel anterior!"},
+        {"1.2.01", 2, "Falta a conta título do nível anterior."},
         {"2", 2, "Contas c/ 1 nível devem ser Título!"},
         {"1.1", 1, "Classificação já existe para conta título!"},
         {"1.1.01.1234", 2, "A classificação \"1.1.01.1234\" não se ajusta à máscara \"9.9.99.999\"."},

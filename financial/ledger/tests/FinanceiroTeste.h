@@ -4,6 +4,7 @@
 #include "framework/core/Exceptions.h"
 #include "framework/core/Registry.h"
 #include "framework/finance/Contas.h"
+#include "framework/finance/TitulosLado.h"
 #include "framework/finance/Transacao.h"
 #include "framework/modules/ExibirModal.h"
 #include "framework/modules/PowerParam.h"
@@ -189,6 +190,39 @@ class KalvoFinanceiroTest : public KalvoDbAdminTest
         c->Observacao = S(historico);
         l.AddConta(std::move(c));
         l.SalvarNoDB(data, origem);
+    }
+    // A title header of `lado` not posted, for person 5 on `conta`: 100.00 in three monthly instalments from
+    // 31/01/2026, launched on 10/01/2026.
+    static void NovoTitulo(TnDMClientDataSet &dm, const TnLadoTitulos &lado, int conta, bool anexar)
+    {
+        if (anexar)
+            dm.nClientDataSet()->Append();
+        dm.Campo(S("CODIGOESCRIT"))->SetAsInteger(1);
+        dm.Campo(S("CODIGOPESSOAFIN"))->SetAsInteger(5);
+        dm.Campo(lado.Coluna("DATALANCAMENTO%SCAB"))->SetAsDate(QDate(2026, 1, 10));
+        dm.Campo(S("CODIGOCONTA"))->SetAsInteger(conta);
+        dm.Campo(S("TIPOVENCTOCAB"))->SetAsInteger(0);
+        dm.Campo(S("PARCELASCAB"))->SetAsInteger(3);
+        dm.Campo(lado.Coluna("DATAVENCTO%SCAB"))->SetAsDate(QDate(2026, 1, 31));
+        dm.Campo(lado.Coluna("VALOR%SCAB"))->SetAsDecimal(Decimal::Parse(S("100.00")));
+    }
+    // "instalment due value balance situation <ultima>" of every instalment of header `cab` of `lado` (office 1).
+    static QStringList ParcelasTitulo(const TnLadoTitulos &lado, int cab, const char *ultima)
+    {
+        QStringList out;
+        auto ds = Nutildb::AbrirSQL(
+            lado.Coluna("select PARCELA%S, DATAVENCIMENTO%S, VALOR%S, SALDO%S, SITUACAO%S, ") + lado.Coluna(ultima) +
+                S(" from %1 where CODIGOESCRIT = 1 and %2 = ? order by PARCELA%3")
+                    .arg(lado.Tabela(), lado.CodigoCab(), lado.Sufixo),
+            {cab});
+        for (ds->First(); !ds->Eof(); ds->Next())
+            out << S("%1 %2 %3 %4 %5 %6")
+                       .arg(ds->Fields(0)->AsInteger())
+                       .arg(ds->Fields(1)->AsDate().toString(Qt::ISODate), ds->Fields(2)->AsDecimal().ToString(2),
+                            ds->Fields(3)->AsDecimal().ToString(2))
+                       .arg(ds->Fields(4)->AsInteger())
+                       .arg(ds->Fields(5)->AsString());
+        return out;
     }
     // Payable header `cab` of office 1 and `pessoa` on the expense account 21: `parcelas` instalments, `valor` in
     // all, launched on `lancamento`, the first due on `venc`.

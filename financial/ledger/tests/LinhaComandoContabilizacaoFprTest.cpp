@@ -1,5 +1,6 @@
 // The financial module's accounting from the command line: "Gerar Dados Contábeis no Financeiro" over billing
 // receipts never booked as transactions, and the export and integration of "Gerar Contabilização" after it.
+#include "financial/ledger/tests/LinhaComandoFinanceiro.h"
 #include "financial/ledger/tests/ModulosFinanceiro.h"
 #include "framework/core/GlobalValues.h"
 #include "framework/core/ModuleLoader.h"
@@ -7,7 +8,6 @@
 #include "framework/data/Nutildb.h"
 #include "framework/data/SQLDataSet.h"
 #include "framework/users/Users.h"
-#include "tests/support/LinhaComandoTeste.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,18 +22,14 @@ QString S(const char *s)
     return QString::fromUtf8(s);
 }
 
-class LinhaComandoContabilizacaoFpr : public ::testing::Test
+class LinhaComandoContabilizacaoFpr : public LinhaComandoFinanceiroTeste
 {
   protected:
     void SetUp() override
     {
-        nSenha::SetParametrosParaTestes({1, 64, 1});
-        FBanco = FDir.path() + S("/kalvo.sqlite");
-        ASSERT_EQ(nRodarLinhaComando(FBanco, {S("--convert"), S("--user"), S("admin")}).rc, 0);
-        TnDMConexao::Params p;
-        p.kind = TnTipoCon::SQLite;
-        p.file = FBanco;
-        FCon.Open(p);
+        LinhaComandoFinanceiroTeste::SetUp();
+        if (HasFatalFailure())
+            return;
         Exec("insert into EMPRESA (CODIGOEMPRESA, NOMEEMPRESA) values (1, 'Empresa')");
         Exec("insert into ESCRITORIO (CODIGOESCRIT, NOMEESCRIT, CODIGOEMPRESA, CODIGOESTAB) values (1, 'Um', 1, 1)");
         Exec("insert into FPRCFGFINANCEIRO (CODIGOESCRIT, CONTABILIZA) values (1, 1)");
@@ -52,15 +48,6 @@ class LinhaComandoContabilizacaoFpr : public ::testing::Test
         Exec("insert into PESSOAFINANCEIRO (CODIGOPESSOAFIN, NOME, TIPOINSCFEDERAL, CODIGOPESSOA) values (100, 'Ana', "
              "1, 500)");
     }
-    void TearDown() override
-    {
-        FCon.Close();
-        // The command line unloads the modules when it ends: the rest of the binary runs with them loaded again.
-        nDMDBXDataModel().Clear();
-        nSenha::SetParametrosParaTestes({});
-        ASSERT_TRUE(TnModuleLoader::CarregarModulos(S(KALVO_BIN_DIR), ModulosFinanceiro()));
-    }
-    void Exec(const char *sql, const QVariantList &v = {}) { Nutildb::ExecutarSQLDireto(S(sql), v, &FCon); }
     int Contar(const char *tabela, const char *cond = nullptr)
     {
         return nDMSQLDataSet::PegarQtdRegistro(S(tabela), QString(), cond ? S(cond) : QString(), {}, &FCon);
@@ -113,10 +100,6 @@ class LinhaComandoContabilizacaoFpr : public ::testing::Test
         Exec("insert into FPRACERTOCX (CODIGOESCRIT, CODIGOACERTO, CODIGOCAIXA, CODIGOCONTA, TIPOMOVCAIXA, VALORCAIXA, "
              "ORIGEMCAIXA) values (1, 1, 1, 20, 1, 150, 1)");
     }
-
-    QTemporaryDir FDir;
-    QString FBanco;
-    TnDMConexao FCon;
 };
 
 TEST_F(LinhaComandoContabilizacaoFpr, AReceiptNeverBookedAsATransactionIsAccountedOnceAndReplaced)

@@ -615,44 +615,96 @@ TEST_F(DbConciliacaoBancariaTest, SeveralOfficesAreReconciledTogether)
     EXPECT_EQ(Contar("FPRCAIXA", "CODIGOESCRIT = 2 and CODIGOCAIXA = 1 and LCTOCONCICAIXA = 1"), 1);
 }
 
-// Reconciling two offices, the fee's entry to be made has no office: the save refuses it and sends the clerk to
-// F6; on that link, with nothing selected, F6 asks the office, one of the reconciled ones, and the save makes the
-// entry there.
-TEST_F(DbConciliacaoBancariaTest, F6OnALinkGivesTheOfficeOfTheEntryToBeMade)
+// F6 in the link grid, by keyboard at 1024x768, over two offices (the fee entries the save makes have none): on a
+// link of an entry already in the cash book it does nothing; on one fee link it opens the detail on that link's
+// entry (account, history and complement changed, the row following); with two links selected (Shift+Down) it asks
+// the office once (one outside the reconciliation refused) and gives it to both. The save, refused before, writes
+// both entries in that office.
+TEST_F(DbConciliacaoBancariaTest, F6InTheLinkGridEditsTheEntryOrGivesSeveralLinksTheirOffice)
 {
     Escritorio(2);
+    Sql("insert into HISTORICOCTB (CODIGOHISTCTB, DESCRHISTCTB) values (8, 'Tarifa avulsa')");
     auto p = Processo();
     TnFrmPowerParam frm(*p);
     frm.resize(1024, 768);
     KalvoTeste::Mostrar(frm);
-    ParametrosConta(*p, "extrato-102.ofx");
+    ParametrosConta(*p, "extrato-tarifas.ofx");
     p->Param(S("pCodigoEscrit")).SetAsString(S("1,2"));
     ASSERT_TRUE(frm.Executar().Ok()) << frm.LinhasMensagens().join(S("\n")).toStdString();
+    if (frm.PaginasGrades())
+        frm.PaginasGrades()->setCurrentIndex(frm.PaginasGrades()->count() - 1);
     TnClientDataSet *lg = p->Grade(S("GridCaixaExtrato"))->DataSet;
-    int tarifa = -1;
+    const auto campo = [lg](int linha, const char *nome) { return lg->ValueAt(linha, lg->FieldIndex(S(nome))); };
+    ASSERT_EQ(lg->RecordCount(), 4); // deposit, water bill, the two fees
+    QList<int> tarifas;
     for (int i = 0; i < lg->RecordCount(); ++i)
-        if (lg->ValueAt(i, lg->FieldIndex(S("DescricaoExtrato"))).toString().startsWith(S("TARIFA")))
-            tarifa = i;
-    ASSERT_GE(tarifa, 0);
-    ASSERT_TRUE(nValor::IsNull(lg->ValueAt(tarifa, lg->FieldIndex(S("CodigoEscrit")))) ||
-                lg->ValueAt(tarifa, lg->FieldIndex(S("CodigoEscrit"))).toInt() <= 0);
+        if (campo(i, "DescricaoExtrato").toString().startsWith(S("TARIFA")))
+            tarifas << i;
+    ASSERT_EQ(tarifas.size(), 2);
+    ASSERT_EQ(tarifas.last(), tarifas.first() + 1);
+    for (int t : tarifas)
+        ASSERT_TRUE(nValor::IsNull(campo(t, "CodigoEscrit")) || campo(t, "CodigoEscrit").toInt() <= 0);
     EXPECT_FALSE(p->Gravar({.Interativo = false}).Ok());
-    EXPECT_EQ(Contar("FPRCBLIGACAOEX"), 0);
 
-    p->Grade(S("GridCaixaExtrato"))->OnLinhaAtual(tarifa);
+    QTableView *grade = frm.Grade(S("GridCaixaExtrato"))->Tabela();
+    grade->setFocus();
+    QApplication::processEvents();
+    const auto irPara = [&](int linha) {
+        grade->setCurrentIndex(grade->model()->index(linha, 0));
+        QApplication::processEvents();
+    };
+    int aberturas = 0;
+    nSetExibirModal([&](TnComponent &obj, int, int) {
+        ++aberturas;
+        auto *d = qobject_cast<TnDMPowerParam *>(&obj);
+        EXPECT_EQ(d->Param(S("pCodigoConta")).GetAsInteger(), 20);
+        EXPECT_EQ(d->Param(S("pHistorico")).GetAsInteger(), 7);
+        EXPECT_TRUE(d->Param(S("pCodigoEscrit")).GetAsString().isEmpty()) << "two offices: none proposed";
+        d->Param(S("pCodigoEscrit")).SetAsInteger(1);
+        d->Param(S("pCodigoConta")).SetAsInteger(21);
+        d->Param(S("pHistorico")).SetAsInteger(8);
+        d->Param(S("pComplemento")).SetAsString(S("Tarifa de janeiro"));
+        const TnResultadoExecucao r = nExecutarProcesso(*d, {.Interativo = false});
+        EXPECT_TRUE(r.Ok()) << r.Mensagem.toStdString();
+        return r.Ok();
+    });
+    irPara(0); // the deposit: its entry is in the cash book already
+    QTest::keyClick(grade, Qt::Key_F6);
+    EXPECT_EQ(aberturas, 0);
+    irPara(tarifas.first());
+    QTest::keyClick(grade, Qt::Key_F6);
+    nSetExibirModal(nullptr);
+    EXPECT_EQ(aberturas, 1);
+    EXPECT_EQ(campo(tarifas.first(), "CodigoConta").toInt(), 21);
+    EXPECT_EQ(campo(tarifas.first(), "DescrConta").toString(), S("Receitas"));
+    EXPECT_EQ(campo(tarifas.first(), "CodigoEscrit").toInt(), 1);
+    EXPECT_TRUE(campo(tarifas.first(), "DescricaoCaixa").toString().contains(S("Tarifa de janeiro")))
+        << campo(tarifas.first(), "DescricaoCaixa").toString().toStdString();
+
+    irPara(tarifas.first());
+    QTest::keyClick(grade, Qt::Key_Down, Qt::ShiftModifier);
+    ASSERT_EQ(grade->selectionModel()->selectedRows().size(), 2);
+    if (!qEnvironmentVariableIsEmpty("KALVO_FOTOS"))
+        frm.grab().save(QString::fromLocal8Bit(qgetenv("KALVO_FOTOS")) + S("/conciliacao-ligacoes-selecionadas.png"));
     Dialogs().ResponderTexto(S("7"));
     Dialogs().Responder(0); // the refusal's box
-    QTest::keyClick(&frm, Qt::Key_F6);
+    QTest::keyClick(grade, Qt::Key_F6);
     EXPECT_TRUE(QString(frm.LinhasMensagens().join(S(" ")) + Dialogs().Textos().join(S(" ")))
                     .contains(S("escritórios da conciliação")))
-        << frm.LinhasMensagens().join(S("\n")).toStdString() << Dialogs().Textos().join(S("\n")).toStdString();
-    p->Grade(S("GridCaixaExtrato"))->OnLinhaAtual(tarifa);
+        << Dialogs().Textos().join(S("\n")).toStdString();
+    EXPECT_EQ(campo(tarifas.first(), "CodigoEscrit").toInt(), 1) << "refused: nothing changed";
+    irPara(tarifas.first());
+    QTest::keyClick(grade, Qt::Key_Down, Qt::ShiftModifier);
     Dialogs().ResponderTexto(S("2"));
-    QTest::keyClick(&frm, Qt::Key_F6);
+    QTest::keyClick(grade, Qt::Key_F6);
     EXPECT_EQ(Dialogs().Chamadas().last().texto, S("Escritório"));
+    for (int t : tarifas)
+        EXPECT_EQ(campo(t, "CodigoEscrit").toInt(), 2) << t;
+    EXPECT_LE(grade->selectionModel()->selectedRows().size(), 1) << "the selection is cleared";
     ASSERT_TRUE(p->Gravar({.Interativo = false}).Ok());
+    EXPECT_EQ(Contar("FPRCAIXA", "CODIGOESCRIT = 2 and CODIGOCONTA = 21 and CODIGOHISTCTB = 8"), 1);
     EXPECT_EQ(Contar("FPRCAIXA", "CODIGOESCRIT = 2 and CODIGOCONTA = 20"), 1);
-    EXPECT_EQ(Contar("FPRCBLIGACAOEX"), 3);
+    EXPECT_EQ(Contar("FPRCBLIGACAOEX"), 4);
 }
 
 // A statement line with no cash entry: F6 with the line alone opens the detail, whose confirmation makes the entry

@@ -36,35 +36,11 @@ class DbFprContaPagarTest : public KalvoFinanceiroTest
     // A header not posted: 100.00 in three monthly instalments from 31/01/2026.
     static void Novo(TnDMClientDataSet &dm, const char *serie = nullptr, bool anexar = true)
     {
-        if (anexar)
-            dm.nClientDataSet()->Append();
-        dm.Campo(S("CODIGOESCRIT"))->SetAsInteger(1);
-        dm.Campo(S("CODIGOPESSOAFIN"))->SetAsInteger(5);
-        dm.Campo(S("DATALANCAMENTOPAGCAB"))->SetAsDate(QDate(2026, 1, 10));
-        dm.Campo(S("CODIGOCONTA"))->SetAsInteger(21);
-        dm.Campo(S("TIPOVENCTOCAB"))->SetAsInteger(0);
-        dm.Campo(S("PARCELASCAB"))->SetAsInteger(3);
-        dm.Campo(S("DATAVENCTOPAGCAB"))->SetAsDate(QDate(2026, 1, 31));
-        dm.Campo(S("VALORPAGCAB"))->SetAsDecimal(Decimal::Parse(S("100.00")));
+        NovoTitulo(dm, nFprLadoPagar(), 21, anexar);
         if (serie)
             dm.Campo(S("SERIENF"))->SetAsString(S(serie));
     }
-    static QStringList Parcelas(int cab)
-    {
-        QStringList out;
-        auto ds = Nutildb::AbrirSQL(S("select PARCELAPAG, DATAVENCIMENTOPAG, VALORPAG, SALDOPAG, SITUACAOPAG, "
-                                      "CODIGOCONTA from FPRCONTAPAGAR where CODIGOESCRIT = 1 and CODIGOPAGARCAB = ? "
-                                      "order by PARCELAPAG"),
-                                    {cab});
-        for (ds->First(); !ds->Eof(); ds->Next())
-            out << S("%1 %2 %3 %4 %5 %6")
-                       .arg(ds->Fields(0)->AsInteger())
-                       .arg(ds->Fields(1)->AsDate().toString(Qt::ISODate), ds->Fields(2)->AsDecimal().ToString(2),
-                            ds->Fields(3)->AsDecimal().ToString(2))
-                       .arg(ds->Fields(4)->AsInteger())
-                       .arg(ds->Fields(5)->AsInteger());
-        return out;
-    }
+    static QStringList Parcelas(int cab) { return ParcelasTitulo(nFprLadoPagar(), cab, "CODIGOCONTA"); }
     static QString Cabecalho(int cab)
     {
         auto ds = Nutildb::AbrirSQL(S("select PARCELASCAB, VALORPAGCAB, SITUACAOPAG from FPRCONTAPAGARCAB where "

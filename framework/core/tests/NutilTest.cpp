@@ -363,6 +363,9 @@ TEST(Nutil, ControlCharactersAreFoundAndBlankedAndAFullDiskIsSaidInWords)
     EXPECT_EQ(Nutil::PosicaoControle(texto), 2);
     EXPECT_EQ(Nutil::SemControles(texto), QStringLiteral("Jo [1mão\tA "));
     EXPECT_EQ(Nutil::PosicaoControle(QStringLiteral("linha\r\n\tç€")), -1);
+    // One line: the breaks, TAB and the Unicode separators go too, one space each.
+    EXPECT_EQ(Nutil::UmaLinha(texto + QStringLiteral("\r\nB") + QChar(0x2028) + QChar(0x2029) + u'C'),
+              QStringLiteral("Jo [1mão A   B  C"));
 
     // /dev/full answers every write with "no space left".
     QFile cheio(QStringLiteral("/dev/full"));

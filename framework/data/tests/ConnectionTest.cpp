@@ -188,6 +188,18 @@ TEST_F(DbConnectionTest, AWriterWaitingForAnothersLockGivesUpWithAClearMessage)
               QVariant(QStringLiteral("a")));
 }
 
+// Opening a connection checks the server keeps decimals exactly without writing to its catalog: on PostgreSQL the new
+// session has made no temporary table (it would own a temporary schema from then on).
+TEST_F(DbConnectionTest, OpeningAConnectionMakesNoTemporaryTable)
+{
+    if (Kind() != TnTipoCon::PostgreSQL)
+        GTEST_SKIP() << "SQLite keeps its check table in the connection's own memory";
+    TnDMConexao &other = OpenSecondConnection();
+    std::unique_ptr<TnClientDataSet> r(
+        TnSQLDataSet(QStringLiteral("SELECT CAST(pg_my_temp_schema() AS BIGINT)"), &other).Open());
+    EXPECT_EQ(r->Fields(0)->AsInt64(), 0);
+}
+
 TEST_F(DbConnectionTest, KnowsItsUserAndKind)
 {
     EXPECT_EQ(Con().CodigoUsuario(), 1);

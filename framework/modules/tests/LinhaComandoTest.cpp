@@ -53,6 +53,8 @@ class TTesteDPLinhaComando : public TnDMPowerParam
             return;
         if (modo == QLatin1String("excecao"))
             throw EnException(QStringLiteral("Falhou de propósito."));
+        if (modo == QLatin1String("excecaoEco"))
+            throw EnException(QStringLiteral("Recusado: ") + Param(QStringLiteral("pTexto")).GetAsString());
         if (modo == QLatin1String("eco")) {
             MsgTree(4, Param(QStringLiteral("pTexto")).GetAsString());
             return;
@@ -358,6 +360,19 @@ TEST_F(LinhaComando, ControlCharactersAreWrittenAsVisibleEscapes)
                      c != QChar(0x2029)))
             << "control character " << int(c.unicode()) << " in " << s.out.toStdString();
     EXPECT_TRUE(s.out.contains(QStringLiteral("vermelho"))) << s.out.toStdString();
+}
+
+// An error on standard error keeps its own lines, each written as the message tree's are: no Unicode separator or
+// other character a terminal would act on reaches it raw.
+TEST_F(LinhaComando, AnErrorIsPrintedLineByLineWithoutControls)
+{
+    criarAdmin();
+    const Saida s = rodarAdmin(
+        {"--run", "TTesteDPLinhaComando", "--param", "pModo=excecaoEco", "--param",
+         QStringLiteral("pTexto=um") + QChar(0x2028) + QStringLiteral("dois\tt\u00EAs\nquatro") + QChar(0x2029)});
+    EXPECT_EQ(s.rc, 1);
+    EXPECT_TRUE(s.err.startsWith(QStringLiteral("Recusado: um\\u2028dois\\tt\u00EAs\nquatro\\u2029\n")))
+        << s.err.toStdString();
 }
 
 TEST_F(LinhaComando, HelpVersionAndUnknownOptionsNeverStartTheProgram)

@@ -103,6 +103,32 @@ class TUiTesteGrades : public TnDMPowerParam
     }
 };
 
+// A grid of whole rows, several selectable at once.
+class TUiTesteVariasLinhas : public TnDMPowerParam
+{
+  public:
+    TnClientDataSet itens;
+    QList<QList<int>> selecoes; // as the grid told them
+    int focos = 0;
+
+    void DataModuleCreate() override
+    {
+        TnDMPowerParam::DataModuleCreate();
+        npqPowerParam().SetCaption(QStringLiteral("Itens"));
+        itens.AddField("NUMERO", TnFieldType::Integer)->SetDisplayLabel(QStringLiteral("Item"));
+        itens.AddField("DESCR", TnFieldType::String, 20)->SetDisplayLabel(QStringLiteral("Descrição"));
+        itens.CreateDataSet();
+        for (int i = 1; i <= 4; ++i)
+            itens.AppendRow({i, QStringLiteral("Item %1").arg(i)});
+        AdicionarGrade({.Nome = "grdItens",
+                        .DataSet = &itens,
+                        .Pagina = "Itens",
+                        .VariasLinhas = true,
+                        .OnLinhasSelecionadas = [this](const QList<int> &linhas) { selecoes << linhas; },
+                        .OnFoco = [this] { ++focos; }});
+    }
+};
+
 class DbGradeProcessoTest : public KalvoDbTest
 {
   protected:
@@ -280,6 +306,38 @@ TEST_F(DbGradeProcessoTest, TheCurrentRowAndTheFooterFollowTheGrid)
     EXPECT_EQ(processo->atuais.value(processo->atuais.size() - 1, -2), 2);
     EXPECT_EQ(g->Rodape()->text(), QStringLiteral("Parcelas: 3"));
     EXPECT_EQ(frm->Grade(QStringLiteral("arvContas"))->Rodape(), nullptr);
+}
+
+// Shift with the arrows widens the selection by whole rows, Ctrl+Space takes the current row out; the process hears
+// each change and the focus; reading the grid again leaves the current row alone selected.
+TEST_F(DbGradeProcessoTest, SeveralWholeRowsAreSelectedByKeyboardAndReadingAgainLeavesTheCurrentOne)
+{
+    nRegisterClass(nMakeClassInfo<TUiTesteVariasLinhas>(QStringLiteral("TUiTesteVariasLinhas")));
+    auto p = CriarDMNovoAs<TUiTesteVariasLinhas>(QStringLiteral("TUiTesteVariasLinhas"));
+    ASSERT_NE(p, nullptr);
+    {
+        TnFrmPowerParam janela(*p);
+        janela.resize(1024, 768);
+        janela.show();
+        QApplication::setActiveWindow(&janela);
+        QTableView *t = janela.Grade(QStringLiteral("grdItens"))->Tabela();
+        t->setFocus();
+        QApplication::processEvents();
+        EXPECT_GE(p->focos, 1);
+        t->setCurrentIndex(t->model()->index(1, 1));
+        EXPECT_EQ(p->selecoes.value(p->selecoes.size() - 1), QList<int>({1}));
+        QTest::keyClick(t, Qt::Key_Down, Qt::ShiftModifier);
+        QTest::keyClick(t, Qt::Key_Down, Qt::ShiftModifier);
+        EXPECT_EQ(p->selecoes.value(p->selecoes.size() - 1), QList<int>({1, 2, 3}));
+        EXPECT_EQ(t->selectionModel()->selectedRows().size(), 3) << "whole rows";
+        QTest::keyClick(t, Qt::Key_Space, Qt::ControlModifier);
+        EXPECT_EQ(p->selecoes.value(p->selecoes.size() - 1), QList<int>({1, 2}));
+        p->NotificarGrades();
+        EXPECT_EQ(p->selecoes.value(p->selecoes.size() - 1), QList<int>({3}));
+        EXPECT_EQ(t->selectionModel()->selectedRows().size(), 1);
+    }
+    p.reset();
+    nUnRegisterClass(QStringLiteral("TUiTesteVariasLinhas"));
 }
 
 } // namespace

@@ -220,7 +220,7 @@ TEST_F(DbCaminhoFaturarDuasVezesTest, AnExceptionWithoutServicesIsReportedInAMes
     const QString aviso =
         S("Cliente 0100: a exceção ISS 5 - Retido na fonte não tem serviços e não foi aplicada; o ISS "
           "segue a configuração do escritório. Informe os serviços em Configurações > Exceções "
-          "ISS, página \"Exceção ISS x ServicoEscrit\".");
+          "ISS, página \"Exceção ISS x Serviço do Escritório\".");
     int alturaAviso = 0, alturaCurta = 0;
     const QStringList linhas = Gerar(clerk, [&](TnFrmPowerParam &janela) {
         // (A date typed without slashes shows as it was taken.)

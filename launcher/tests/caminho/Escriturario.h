@@ -386,4 +386,18 @@ class DbCaminhoTest : public KalvoCaminhoJanelasTest<TKalvoSMenu>, protected Dad
         nDMSelecao().PublicarValoresGlobais();
         return m;
     }
+    // The main window with office 1 and March 2026 chosen in the selection (every period a window checks).
+    TKalvoSMenu &AbrirMenuDoMes()
+    {
+        TKalvoSMenu &m = AbrirMenuDoEscritorio();
+        TnParams &p = nSelecaoAtual().GetParams();
+        for (const char *campo : {"DataAcerto", "DATASERVVAR", "DATARCTOCR", "DATAMOVFIN", "DATAEMISSAONS",
+                                  "DataVctoCR", "DataVctoCP", "DataPgtoCP", "DataLcto", "DataLancamentoPagCab",
+                                  "CompetInicialValid"})
+            for (const auto &[sufixo, data] : {std::pair{"_MAIORIGUAL", "2026-03-01"}, {"_MENORIGUAL", "2026-03-31"}})
+                if (TnParam *par = p.FindParam(S(campo) + S(sufixo)))
+                    par->SetAsString(S(data));
+        nDMSelecao().PublicarValoresGlobais();
+        return m;
+    }
 };

@@ -39,37 +39,13 @@ class DbFprContaReceberTest : public KalvoFinanceiroTest
     // A header not posted: 100.00 in three monthly instalments from 31/01/2026.
     static void Novo(TnDMClientDataSet &dm, bool anexar = true)
     {
-        if (anexar)
-            dm.nClientDataSet()->Append();
-        dm.Campo(S("CODIGOESCRIT"))->SetAsInteger(1);
-        dm.Campo(S("CODIGOPESSOAFIN"))->SetAsInteger(5);
-        dm.Campo(S("DATALANCAMENTORECCAB"))->SetAsDate(QDate(2026, 1, 10));
-        dm.Campo(S("CODIGOCONTA"))->SetAsInteger(20);
+        NovoTitulo(dm, nFprLadoReceber(), 20, anexar);
         dm.Campo(S("TIPODOCCAB"))->SetAsInteger(1);
         dm.Campo(S("ESPECIENF"))->SetAsString(S("NF"));
         dm.Campo(S("NUMERONF"))->SetAsInteger(123);
-        dm.Campo(S("TIPOVENCTOCAB"))->SetAsInteger(0);
-        dm.Campo(S("PARCELASCAB"))->SetAsInteger(3);
-        dm.Campo(S("DATAVENCTORECCAB"))->SetAsDate(QDate(2026, 1, 31));
-        dm.Campo(S("VALORRECCAB"))->SetAsDecimal(Decimal::Parse(S("100.00")));
     }
-    // "instalment due value balance situation" of every instalment of header `cab`.
-    static QStringList Parcelas(int cab)
-    {
-        QStringList out;
-        auto ds = Nutildb::AbrirSQL(S("select PARCELAREC, DATAVENCIMENTOREC, VALORREC, SALDOREC, SITUACAOREC, "
-                                      "DOCUMENTOREC from FPRCONTARECEBER where CODIGOESCRIT = 1 and "
-                                      "CODIGORECEBERCAB = ? order by PARCELAREC"),
-                                    {cab});
-        for (ds->First(); !ds->Eof(); ds->Next())
-            out << S("%1 %2 %3 %4 %5 %6")
-                       .arg(ds->Fields(0)->AsInteger())
-                       .arg(ds->Fields(1)->AsDate().toString(Qt::ISODate), ds->Fields(2)->AsDecimal().ToString(2),
-                            ds->Fields(3)->AsDecimal().ToString(2))
-                       .arg(ds->Fields(4)->AsInteger())
-                       .arg(ds->Fields(5)->AsString());
-        return out;
-    }
+    // "instalment due value balance situation document" of every instalment of header `cab`.
+    static QStringList Parcelas(int cab) { return ParcelasTitulo(nFprLadoReceber(), cab, "DOCUMENTO%S"); }
     static QString Cabecalho(int cab)
     {
         auto ds = Nutildb::AbrirSQL(S("select PARCELASCAB, VALORRECCAB from FPRCONTARECEBERCAB where CODIGOESCRIT = 1 "

@@ -19,28 +19,17 @@ QString S(const char *s)
     return QString::fromUtf8(s);
 }
 
-TEST(LinhaComandoReceber, AReceiptANegotiationAndItsUndoRunWithoutAWindow)
+// A new database with its administrator, and client 5 owing three instalments of 30,00 (title 1, from January on).
+void Preparar(const QString &banco, TnDMConexao &con)
 {
     nSenha::SetParametrosParaTestes({1, 64, 1});
-    QTemporaryDir dir;
-    const QString banco = dir.path() + S("/kalvo.sqlite");
     ASSERT_EQ(nRodarLinhaComando(banco, {S("--convert"), S("--user"), S("admin")}).rc, 0);
-    TnDMConexao con;
     TnDMConexao::Params p;
     p.kind = TnTipoCon::SQLite;
     p.file = banco;
     con.Open(p);
     const auto exec = [&con](const char *sql, const QVariantList &v = {}) {
         Nutildb::ExecutarSQLDireto(S(sql), v, &con);
-    };
-    const auto situacoes = [&con] {
-        QStringList out;
-        auto ds = Nutildb::AbrirSQL(S("select SITUACAOREC from FPRCONTARECEBER where CODIGORECEBERCAB = 1 order by "
-                                      "PARCELAREC"),
-                                    {}, &con);
-        for (ds->First(); !ds->Eof(); ds->Next())
-            out << ds->Fields(0)->AsString();
-        return out.join(u' ');
     };
     exec("insert into ESCRITORIO (CODIGOESCRIT, NOMEESCRIT) values (1, 'Um')");
     exec("insert into FPRCFGFINANCEIRO (CODIGOESCRIT) values (1)");
@@ -57,6 +46,33 @@ TEST(LinhaComandoReceber, AReceiptANegotiationAndItsUndoRunWithoutAWindow)
              "DATALANCAMENTOREC, DATAVENCIMENTOREC, VALORREC, SALDOREC, NOMINALREC, CODIGOCONTA, SITUACAOREC, "
              "ORIGEMREC) values (1, 1, ?, 5, ?, ?, ?, 30, 30, 30, 20, 1, 1)",
              {i, i, QDate(2026, 1, 10), QDate(2026, 1, 31).addMonths(i - 1)});
+}
+
+// The modules back as the rest of the binary expects them (the command line unloads them when it ends).
+void Recarregar(TnDMConexao &con)
+{
+    con.Close();
+    nDMDBXDataModel().Clear();
+    nSenha::SetParametrosParaTestes({});
+    ASSERT_TRUE(
+        TnModuleLoader::CarregarModulos(S(KALVO_BIN_DIR), {S("Tandril"), S("Lusend"), S("Moreba"), S("Garvet")}));
+}
+
+TEST(LinhaComandoReceber, AReceiptANegotiationAndItsUndoRunWithoutAWindow)
+{
+    QTemporaryDir dir;
+    const QString banco = dir.path() + S("/kalvo.sqlite");
+    TnDMConexao con;
+    Preparar(banco, con);
+    const auto situacoes = [&con] {
+        QStringList out;
+        auto ds = Nutildb::AbrirSQL(S("select SITUACAOREC from FPRCONTARECEBER where CODIGORECEBERCAB = 1 order by "
+                                      "PARCELAREC"),
+                                    {}, &con);
+        for (ds->First(); !ds->Eof(); ds->Next())
+            out << ds->Fields(0)->AsString();
+        return out.join(u' ');
+    };
     const auto rodar = [&](const char *classe, const QStringList &params) {
         QStringList args{S("--user"), S("admin"), S("--run"), S(classe)};
         for (const QString &x : params)
@@ -69,6 +85,13 @@ TEST(LinhaComandoReceber, AReceiptANegotiationAndItsUndoRunWithoutAWindow)
                                    S("pListaTitulosBaixar=1|1|1|"), S("pContasDestino=10=")});
     EXPECT_EQ(r.rc, 0) << r.out.toStdString() << r.err.toStdString();
     EXPECT_EQ(situacoes(), S("3 1 1"));
+    // The instalment settled again is refused by its name, not for a missing account.
+    r = rodar("TnFprDPTransacao", {S("pCodigoEscrit=1"), S("pTipoOper=1"), S("pDataOper=2026-02-06"),
+                                   S("pListaTitulosBaixar=1|1|1|"), S("pContasDestino=10=")});
+    EXPECT_EQ(r.rc, 1) << r.out.toStdString() << r.err.toStdString();
+    EXPECT_TRUE(QString(r.out + r.err).contains(S("O título 1 não está em aberto no escritório 1")))
+        << r.err.toStdString();
+    EXPECT_EQ(nDMSQLDataSet::PegarQtdRegistro(S("FPRACERTO"), QString(), QString(), {}, &con), 1);
     r = rodar("TnFprDPNegociacao", {S("pCodigoEscrit=1"), S("pDataOper=2026-03-02"), S("pCodigoPessoaFin=5"),
                                     S("pParcela=2"), S("pDataVencto=2026-03-20"), S("pGravar=1")});
     ASSERT_EQ(r.rc, 0) << r.out.toStdString() << r.err.toStdString();
@@ -87,12 +110,74 @@ TEST(LinhaComandoReceber, AReceiptANegotiationAndItsUndoRunWithoutAWindow)
               {S("pCodigoEscrit=1"), S("pDataOper=2026-03-02"), S("pCodigoAcerto=%1").arg(acerto), S("pExcluir=1")});
     EXPECT_EQ(r.rc, 0) << r.out.toStdString() << r.err.toStdString();
     EXPECT_EQ(situacoes(), S("3 1 1"));
-    con.Close();
-    // The command line unloads the modules when it ends: the rest of the binary runs with them loaded again.
-    nDMDBXDataModel().Clear();
-    nSenha::SetParametrosParaTestes({});
-    ASSERT_TRUE(
-        TnModuleLoader::CarregarModulos(S(KALVO_BIN_DIR), {S("Tandril"), S("Lusend"), S("Moreba"), S("Garvet")}));
+    Recarregar(con);
+}
+
+// What a clerk would not mean is refused in words before anything is written: a code that is no number, a
+// negotiation into more instalments than a title's number holds or into instalments of less than a cent, a rate of
+// a misplaced comma (asked for when only high), a list of audits that is not the list's.
+TEST(LinhaComandoReceber, WhatAClerkWouldNotMeanIsRefusedInWordsAndNothingWritten)
+{
+    QTemporaryDir dir;
+    const QString banco = dir.path() + S("/kalvo.sqlite");
+    TnDMConexao con;
+    Preparar(banco, con);
+    Nutildb::ExecutarSQLDireto(
+        S("insert into FPRCONTARECEBER (CODIGOESCRIT, CODIGORECEBERCAB, CODIGORECEBER, CODIGOPESSOAFIN, PARCELAREC, "
+          "DATALANCAMENTOREC, DATAVENCIMENTOREC, VALORREC, SALDOREC, NOMINALREC, CODIGOCONTA, SITUACAOREC, ORIGEMREC) "
+          "values (1, 1, 4, 5, 4, ?, ?, 1, 1, 1, 20, 1, 1)"),
+        {QDate(2026, 1, 10), QDate(2026, 4, 30)}, &con);
+    const QStringList negociar{S("pCodigoEscrit=1"), S("pDataOper=2026-03-02"), S("pCodigoPessoaFin=5"),
+                               S("pDataVencto=2026-03-20"), S("pGravar=1")};
+    const struct {
+        const char *classe;
+        QStringList params;
+        int rc;
+        const char *motivo;
+    } casos[] = {
+        {"TnFprDPNegociacao", negociar + QStringList{S("pParcela=100000")}, 2,
+         "O número de parcelas (100000) passa de 999"},
+        {"TnFprDPNegociacao", negociar + QStringList{S("pParcela=999"), S("pTitulos=4")}, 1,
+         "O valor de 1,00 não se divide em 999 parcelas"},
+        {"TnFprDPNegociacao", negociar + QStringList{S("pCodigoConta=abc")}, 2,
+         "O parâmetro \"Conta\" deve ser um número inteiro: \"abc\"."},
+        {"TnFprDPNegociacao", negociar + QStringList{S("pConfiguracaoBoleto=abc")}, 2,
+         "O parâmetro \"Configuração Boleto\" deve ser um número inteiro"},
+        {"TnFprDPNegociacao", negociar + QStringList{S("pTaxaJuroTitulo=99999")}, 2,
+         "A taxa de juros de 99.999,00% ao mês passa de 100% ao mês"},
+        {"TnFprDPNegociacao", negociar + QStringList{S("pTaxaJuro=30")}, 1, "A taxa de juros de 30,00% ao mês é alta"},
+        {"TnFprDPTransacao",
+         {S("pCodigoEscrit=1"), S("pTipoOper=1"), S("pDataOper=2026-02-05"), S("pCodigoPessoaFin=abc"),
+          S("pContasDestino=10=")},
+         2,
+         "O parâmetro \"Cliente/Fornecedor\" deve ser um número inteiro: \"abc\"."},
+        {"TnFprDPTransacao",
+         {S("pCodigoEscrit=1"), S("pCodigoAcerto=abc"), S("pTipoOper=1"), S("pDataOper=2026-02-05"),
+          S("pContasDestino=10=")},
+         2,
+         "O parâmetro \"Transação\" deve ser um número inteiro: \"abc\"."},
+        {"TKalvoDPAuditoriaDados",
+         {S("pAuditoria='; drop table FPRCONTARECEBER; --"), S("pDataIni=2026-01-01"), S("pDataFim=2026-01-31")},
+         2,
+         "O valor \"'\" não é uma opção do parâmetro \"Auditoria\""},
+    };
+    for (const auto &c : casos) {
+        QStringList args{S("--user"), S("admin"), S("--run"), S(c.classe)};
+        for (const QString &x : c.params)
+            args << S("--param") << x;
+        const TnSaidaLinhaComando r = nRodarLinhaComando(banco, args);
+        EXPECT_EQ(r.rc, c.rc) << c.motivo << "\n" << r.out.toStdString() << r.err.toStdString();
+        EXPECT_TRUE(QString(r.out + r.err).contains(S(c.motivo))) << QString(r.out + r.err).toStdString();
+        EXPECT_EQ(nDMSQLDataSet::PegarQtdRegistro(S("FPRACERTO"), QString(), QString(), {}, &con), 0) << c.motivo;
+        EXPECT_EQ(nDMSQLDataSet::PegarQtdRegistro(S("FPRCONTARECEBER"), QString(), QString(), {}, &con), 4) << c.motivo;
+    }
+    // Asked and answered, the high rate is taken.
+    QStringList args{S("--user"), S("admin"), S("--run"), S("TnFprDPNegociacao"), S("--answer"), S("Sim")};
+    for (const QString &x : negociar + QStringList{S("pTaxaJuro=30"), S("pTitulos=1")})
+        args << S("--param") << x;
+    const TnSaidaLinhaComando r = nRodarLinhaComando(banco, args);
+    EXPECT_EQ(r.rc, 0) << r.out.toStdString() << r.err.toStdString();
+    Recarregar(con);
 }
 
 // A title settled in part and with charges from the command line: each entry of the list carries the value,

@@ -15,6 +15,7 @@
 #include "framework/ui/FrmProcesso.h"
 #include "framework/xml/XmlDocument.h"
 #include "tests/support/AmbienteNfseTeste.h"
+#include "billing/nfse/core/tests/FalhasConhecidasNfse.h"
 #include "tests/support/ServidorNfseTeste.h"
 #include "tests/support/VerificarAssinaturaXml.h"
 
@@ -291,14 +292,12 @@ class DbKalvoNfseCidadesAbrasfTest : public DbNfseLoteArquivoBase, public ::test
         FCidade = Cidade(GetParam());
         gElementoExtraInfNfse = FCidade.Sistema == 12 ? S("<Competencia>2024-03-15</Competencia>") : QString();
         TnSettings::Instance().SetValue(S("nfse/arquivoCA"), FCerts.CaPem);
-        // The ABRASF 1.0 cities are read by the strict server; the 2.0 ones are still to be moved onto it.
-        if (FCidade.Sistema == 19 || FCidade.Sistema == 37) {
-            FServidorSimples = std::make_unique<TnServidorHttpsTeste>(FCerts, FCidade.CertificadoCliente);
-            FServidor = FServidorSimples.get();
-        } else {
-            FServidorEstrito = std::make_unique<TnServidorNfseTeste>(FCerts, FCidade.CertificadoCliente);
-            FServidor = FServidorEstrito.get();
-        }
+        FServidor = std::make_unique<TnServidorNfseTeste>(FCerts, FCidade.CertificadoCliente);
+        KalvoNfseFalhasConhecidas::Marcar(*FServidor, FCidade.Sistema, S("/cidade/axis2/consulta"));
+        // Every service of these cities takes SOAP 1.1 (Natal, Olinda, Juiz de Fora, Aracaju).
+        if (QList<int>{15, 31, 42, 106}.contains(FCidade.Sistema))
+            for (const char *caminho : {"/cidade/axis2/envio", "/cidade/axis2/consulta", "/cidade/axis2/cancelamento"})
+                FServidor->Operacao({.Caminho = S(caminho), .Soap = 11});
         Preparar(FCidade.Sistema);
         if (HasFatalFailure())
             return;
@@ -370,9 +369,7 @@ class DbKalvoNfseCidadesAbrasfTest : public DbNfseLoteArquivoBase, public ::test
     TnCidadeTeste FCidade;
     TnAmbienteNfseTeste FAmbiente;
     const TnCertificadosTeste &FCerts = TnCertificadosTeste::Compartilhados();
-    std::unique_ptr<TnServidorNfseTeste> FServidorEstrito;
-    std::unique_ptr<TnServidorHttpsTeste> FServidorSimples;
-    TnServidorHttpsTeste *FServidor = nullptr;
+    std::unique_ptr<TnServidorNfseTeste> FServidor;
     QString FCert;
     std::unique_ptr<TnDialogService> FDialogosAnteriores;
 };

@@ -12,9 +12,10 @@
 #include "framework/nfse/Certificados.h"
 #include "framework/ui/FrmProcesso.h"
 #include "framework/xml/XmlDocument.h"
+#include "billing/nfse/core/tests/FalhasConhecidasNfse.h"
 #include "tests/support/AmbienteNfseTeste.h"
 #include "tests/support/LinhaComandoTeste.h"
-#include "tests/support/ServidorHttpsTeste.h"
+#include "tests/support/ServidorNfseTeste.h"
 #include "tests/support/ValidarSchemaXml.h"
 #include "tests/support/VerificarAssinaturaXml.h"
 
@@ -202,7 +203,8 @@ class DbNfseAbrasf2Base : public DbGerarNotaBase
             return;
         ASSERT_TRUE(FPasta.isValid());
         TnSettings::Instance().SetValue(S("nfse/arquivoCA"), FCerts.CaPem);
-        FServidor = std::make_unique<TnServidorHttpsTeste>(FCerts, FExigirCertificado);
+        FServidor = std::make_unique<TnServidorNfseTeste>(FCerts, FExigirCertificado);
+        KalvoNfseFalhasConhecidas::Marcar(*FServidor, FSistema);
         Exec("insert into TIPOLOGRADOURO (CODIGOTIPOLOGRAD, DESCRTIPOLOGRAD) values (1, 'Rua')");
         Exec("update ESTAB set CODIGOTIPOLOGRAD = 1, INSCRFEDERAL = '11.222.333/0001-81', INSCRMUNIC = '12.345-6', "
              "TIPOINSCR = 2, CODIGOATIVFEDERAL = '6920-6/01' where CODIGOEMPRESA = 1");
@@ -347,7 +349,7 @@ class DbNfseAbrasf2Base : public DbGerarNotaBase
     bool FExigirCertificado;
     TnAmbienteNfseTeste FAmbiente;
     const TnCertificadosTeste &FCerts = TnCertificadosTeste::Compartilhados();
-    std::unique_ptr<TnServidorHttpsTeste> FServidor;
+    std::unique_ptr<TnServidorNfseTeste> FServidor;
     QTemporaryDir FPasta;
     QString FCert;
     std::unique_ptr<TnDMPowerParam> FFrente;

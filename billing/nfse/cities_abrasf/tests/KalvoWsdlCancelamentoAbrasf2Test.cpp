@@ -5,7 +5,7 @@
 #include "framework/core/Settings.h"
 #include "framework/xml/XmlDocument.h"
 #include "tests/support/AmbienteNfseTeste.h"
-#include "tests/support/ServidorHttpsTeste.h"
+#include "tests/support/ServidorNfseTeste.h"
 
 #include <QDir>
 #include <QFile>
@@ -38,7 +38,7 @@ class KalvoWsdlCancelamentoAbrasf2Test : public ::testing::Test
     }
     TnAmbienteNfseTeste FAmbiente;
     const TnCertificadosTeste &FCerts = TnCertificadosTeste::Compartilhados();
-    TnServidorHttpsTeste FServidor{FCerts};
+    TnServidorNfseTeste FServidor{FCerts};
 };
 } // namespace
 

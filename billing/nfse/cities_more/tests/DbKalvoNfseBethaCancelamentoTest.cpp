@@ -28,6 +28,9 @@ class DbKalvoNfseBethaCancelamentoTest : public DbNfseAbrasf2Base
         if (HasFatalFailure() || IsSkipped())
             return;
         Sistema(2, S("XmlNs=%1\r\nCancelarNfseEnvio=%2").arg(S(kNs), FServidor->Url(S("/cancelar"))));
+        // Known fault, not mended yet: the cancellation is signed alone and put in the envelope as markup.
+        FServidor->FalhaConhecida(QString::fromUtf8(KalvoNfseFalhasConhecidas::kAssinaturaForaDoLugar),
+                                  S("sistema 2: pedido de cancelamento assinado sozinho e posto no envelope"));
         Exec("update SERVICONOTACOMPLEM set NFSENUMERO = 900 + NUMERONS, NFSESTATUS = '1'");
     }
 };

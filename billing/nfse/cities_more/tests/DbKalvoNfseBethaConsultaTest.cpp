@@ -4,7 +4,7 @@
 #include "billing/nfse/cities_abrasf/tests/DbNfseLoteArquivoApoio.h"
 #include "billing/nfse/core/KalvoNFSeFactory.h"
 #include "framework/core/Settings.h"
-#include "tests/support/ServidorHttpsTeste.h"
+#include "tests/support/ServidorNfseTeste.h"
 #include "tests/support/VerificarAssinaturaXml.h"
 
 using namespace KalvoLoteArquivoTeste;
@@ -41,7 +41,7 @@ class DbKalvoNfseBethaConsultaTest : public DbNfseLoteArquivoBase
             return;
         Preparar(2);
         TnSettings::Instance().SetValue(S("nfse/arquivoCA"), FCerts.CaPem);
-        FServidor = std::make_unique<TnServidorHttpsTeste>(FCerts, false);
+        FServidor = std::make_unique<TnServidorNfseTeste>(FCerts, false);
         Exec("update CFGNFSE set CONFIGURACOES = ?",
              {S("XmlNs=%1\r\nConsultaSituacao=%2\r\nConsultaLoteRPS=%3")
                   .arg(S(kNs), FServidor->Url(S("/situacao")), FServidor->Url(S("/lote")))});
@@ -75,7 +75,7 @@ class DbKalvoNfseBethaConsultaTest : public DbNfseLoteArquivoBase
     void TearDownConsulta() { FConsulta.reset(); }
 
     const TnCertificadosTeste &FCerts = TnCertificadosTeste::Compartilhados();
-    std::unique_ptr<TnServidorHttpsTeste> FServidor;
+    std::unique_ptr<TnServidorNfseTeste> FServidor;
     std::unique_ptr<TnDMPowerParam> FConsulta;
 };
 } // namespace

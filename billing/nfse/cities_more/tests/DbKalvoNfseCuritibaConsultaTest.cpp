@@ -5,7 +5,7 @@
 #include "framework/core/Dialogs.h"
 #include "framework/core/Settings.h"
 #include "tests/support/AmbienteNfseTeste.h"
-#include "tests/support/ServidorHttpsTeste.h"
+#include "tests/support/ServidorNfseTeste.h"
 #include "tests/support/VerificarAssinaturaXml.h"
 
 using namespace KalvoLoteArquivoTeste;
@@ -30,7 +30,7 @@ class DbKalvoNfseCuritibaConsultaTest : public DbNfseLoteArquivoBase
             return;
         Preparar(13);
         TnSettings::Instance().SetValue(S("nfse/arquivoCA"), FCerts.CaPem);
-        FServidor = std::make_unique<TnServidorHttpsTeste>(FCerts, true);
+        FServidor = std::make_unique<TnServidorNfseTeste>(FCerts, true);
         Exec("update CFGNFSE set CONFIGURACOES = ?",
              {S("Url=%1\r\nCertificadoEnvio=%2").arg(FServidor->Url(S("/nfse")), FCerts.TitularCliente)});
         Exec("insert into LOTERPSPROTOCOLO (CODIGOESCRIT, NUMEROLOTERPS, PROTOCOLORECEB, STATUS, DATAEMISSAO, "
@@ -59,7 +59,7 @@ class DbKalvoNfseCuritibaConsultaTest : public DbNfseLoteArquivoBase
 
     TnAmbienteNfseTeste FAmbiente;
     const TnCertificadosTeste &FCerts = TnCertificadosTeste::Compartilhados();
-    std::unique_ptr<TnServidorHttpsTeste> FServidor;
+    std::unique_ptr<TnServidorNfseTeste> FServidor;
     std::unique_ptr<TnDMPowerParam> FConsulta;
     std::unique_ptr<TnDialogService> FDialogos;
     QString FCert;

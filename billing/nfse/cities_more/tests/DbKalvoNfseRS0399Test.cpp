@@ -22,7 +22,8 @@
 #include "framework/xml/XmlDocument.h"
 #include "tests/support/AmbienteNfseTeste.h"
 #include "tests/support/CelulaTeste.h"
-#include "tests/support/ServidorHttpsTeste.h"
+#include "billing/nfse/core/tests/FalhasConhecidasNfse.h"
+#include "tests/support/ServidorNfseTeste.h"
 #include "tests/support/VerificarAssinaturaXml.h"
 
 #include <QAbstractItemView>
@@ -146,7 +147,7 @@ class DbKalvoNfseRS0399Test : public DbGerarNotaBase
             return;
         ASSERT_TRUE(FPasta.isValid());
         TnSettings::Instance().SetValue(S("nfse/arquivoCA"), FCerts.CaPem);
-        FServidor = std::make_unique<TnServidorHttpsTeste>(FCerts, true);
+        FServidor = std::make_unique<TnServidorNfseTeste>(FCerts, true);
         Exec("insert into TIPOLOGRADOURO (CODIGOTIPOLOGRAD, DESCRTIPOLOGRAD) values (1, 'Rua')");
         Exec("update ESTAB set CODIGOTIPOLOGRAD = 1, INSCRFEDERAL = '11.222.333/0001-81', INSCRMUNIC = '12.345-6', "
              "CODIGOATIVFEDERAL = '6920601' where CODIGOEMPRESA = 1");
@@ -238,7 +239,7 @@ class DbKalvoNfseRS0399Test : public DbGerarNotaBase
 
     TnAmbienteNfseTeste FAmbiente;
     const TnCertificadosTeste &FCerts = TnCertificadosTeste::Compartilhados();
-    std::unique_ptr<TnServidorHttpsTeste> FServidor;
+    std::unique_ptr<TnServidorNfseTeste> FServidor;
     QTemporaryDir FPasta;
     QString FCert;
     std::unique_ptr<TnDMPowerParam> FFrente;
@@ -495,6 +496,7 @@ TEST_F(DbKalvoNfseRS0399Test, ACertificateTheServerRefusesAndNoCertificateChosen
 TEST_F(DbKalvoNfseRS0399Test, System16SendsTheLotAsXmlContentAndConsultsThroughItsOwnOperations)
 {
     Exec("update CFGESCRITORIO set SISTEMANFSE = 16");
+    KalvoNfseFalhasConhecidas::Marcar(*FServidor, 16);
     auto foz = [](const char *operacao, const QString &conteudo) {
         return S("<soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\"><soap:Body><%1Response "
                  "xmlns=\"urn:nfse.pr0119\"><%1Result>%2</%1Result></%1Response></soap:Body></soap:Envelope>")
@@ -525,6 +527,7 @@ TEST_F(DbKalvoNfseRS0399Test, System16SendsTheLotAsXmlContentAndConsultsThroughI
 
 TEST_F(DbKalvoNfseRS0399Test, BlocksTakeOneLotNumberEachAndTheCertificateIsAskedOnce)
 {
+    KalvoNfseFalhasConhecidas::MarcarLoteGenerico(*FServidor);
     // Blocks of three invoice numbers in the municipality 4314902; invoices 1 and 5 only.
     Exec("update MUNICIPIO set CODIGORAIS = 4314902 where SIGLAESTADO = 'SP' and CODIGOMUNIC = 100");
     for (const char *t : {"SERVICONOTAITEM", "SERVICONOTACOMPLEM", "CONTARECEBER", "SERVICONOTAIMPOSTO", "SERVICONOTA"})
@@ -550,6 +553,7 @@ TEST_F(DbKalvoNfseRS0399Test, BlocksTakeOneLotNumberEachAndTheCertificateIsAsked
 
 TEST_F(DbKalvoNfseRS0399Test, ASynchronousAnswerStoresItsNfseAndTheProtocolWithoutAConsultation)
 {
+    KalvoNfseFalhasConhecidas::MarcarLoteGenerico(*FServidor);
     TnRegistrar<TKalvoGeradorSincronoTeste> registro(S("TKalvoGeradorSincronoTeste"));
     Exec("update CFGNFSE set CONFIGURACOES = ?",
          {S("URLEnvio=%1\r\nElementoRespostaEnvio=outputXML").arg(FServidor->Url(S("/envio")))});

@@ -207,6 +207,7 @@ TEST_F(DbKalvoNfseSP0563Test, TheReturnFileStoresTheNfseOfEveryListedRpsAndNames
 TEST_F(DbKalvoNfseSP0563Test, AReturnFileThatIsNotCompleteStoresNothing)
 {
     const QString bom = Registro2("00000345", "20240306153012", "AB12CD34", "A", "1", " ");
+    const QString dois = Registro2("00000346", "20240306153500", "EF56GH78", "A", "2", " ");
     struct Caso {
         QStringList linhas;
         const char *mensagem;
@@ -216,6 +217,23 @@ TEST_F(DbKalvoNfseSP0563Test, AReturnFileThatIsNotCompleteStoresNothing)
         {{bom, S("6RPS  A    000000000002")}, "Linha 2 do arquivo de retorno: registro do tipo \"6\""},
         {{bom, S("90000002")}, "o rodapé informa 2 registro(s) de NFS-e, mas o arquivo traz 1."},
         {{Registro2("00000345", "20241306153012", "AB12CD34", "A", "1", " ")}, "não é uma data e hora"},
+        // A file cut at the end of a line, and records after the trailer.
+        {{bom}, "O arquivo de retorno termina sem o rodapé (registro 9): está incompleto."},
+        {{bom, S("90000001"), bom}, "Linha 3 do arquivo de retorno: há registros depois do rodapé (linha 2)"},
+        // The same RPS twice: which of the two would be the NFS-e?
+        {{bom, Registro2("00000346", "20240306153500", "EF56GH78", "A", "1", " "), S("90000002")},
+         "Linha 2 do arquivo de retorno: o RPS 1 série A já está na linha 1"},
+        // An ESC sequence in the verification code, a CR inside a record (its fields read shifted otherwise).
+        {{Registro2("00000345", "20240306153012", "AB\x1b[2J45", "A", "1", " "), S("90000001")},
+         "Linha 1 do arquivo de retorno tem um caractere de controle (código 27) na posição 34"},
+        {{bom, dois.left(99) + u'\r' + dois.mid(99, 847), S("90000002")},
+         "Linha 2 do arquivo de retorno tem um caractere de controle (código 13) na posição 100"},
+        {{Registro2("        ", "20240306153012", "AB12CD34", "A", "1", " "), S("90000001")},
+         "Linha 1 do arquivo de retorno: o número da NFS-e \"        \" não é um número."},
+        {{Registro2("0000O345", "20240306153012", "AB12CD34", "A", "1", " "), S("90000001")},
+         "o número da NFS-e \"0000O345\" não é um número."},
+        {{Registro2("00000345", "20240306153012", "AB12CD34", "A", "1", "X"), S("90000001")},
+         "Linha 1 do arquivo de retorno: a situação da NFS-e \"X\" é desconhecida"},
     };
     for (const Caso &c : casos) {
         const QString msgs = Consultar(Retorno(c.linhas));
@@ -223,6 +241,18 @@ TEST_F(DbKalvoNfseSP0563Test, AReturnFileThatIsNotCompleteStoresNothing)
         EXPECT_TRUE(Complem("NFSENUMERO", 1).isNull()) << c.mensagem;
     }
     EXPECT_TRUE(Consultar(FPasta.path() + S("/retorno.ret")).contains(S("Extensão do arquivo é inválida")));
+
+    // A file far larger than any lot's return is refused before it is read.
+    {
+        QFile f(FPasta.path() + S("/retorno.txt"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        const QByteArray linha = ParaWindows1252(bom) + "\r\n";
+        for (qint64 escrito = 0; escrito <= 64LL * 1024 * 1024; escrito += linha.size())
+            f.write(linha);
+    }
+    const QString msgs = Consultar(FPasta.path() + S("/retorno.txt"));
+    EXPECT_TRUE(msgs.contains(S("um arquivo deste tipo tem no máximo 64 MiB"))) << msgs.left(500).toStdString();
+    EXPECT_TRUE(Complem("NFSENUMERO", 1).isNull());
 }
 
 // The same work from the command line: the files of a lot, then the city's return file read back.
@@ -250,6 +280,9 @@ TEST_F(DbKalvoNfseSP0563Test, CommandLineWritesTheFilesAndReadsTheReturnFile)
     EXPECT_EQ(g.rc, 0) << QString(g.out + g.err).toStdString();
     EXPECT_TRUE(QString(g.out + g.err).contains(S("Lote_RPS_8_layout_2.txt"))) << QString(g.out + g.err).toStdString();
     EXPECT_EQ(Linhas(S("Lote_RPS_8_layout_2.txt")).size(), 4);
+    // The lot holds clients' data: readable by its owner only.
+    EXPECT_EQ(QFile::permissions(FPasta.path() + S("/Lote_RPS_8_layout_2.txt")),
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser);
     EXPECT_EQ(c.rc, 0) << QString(c.out + c.err).toStdString();
     EXPECT_TRUE(QString(c.out + c.err).contains(S("localizou a geração de 1 NFSe")))
         << QString(c.out + c.err).toStdString();
@@ -267,7 +300,8 @@ TEST_F(DbKalvoNfseSP0563Test, CommandLineWritesTheFilesAndReadsTheReturnFile)
 // "Consultar Lote de RPS" as a person uses it: the office typed, the return file asked for in place of the folder.
 TEST_F(DbKalvoNfseSP0563Test, TheConsultationWindowAsksForTheReturnFile)
 {
-    const QString arquivo = Retorno({Registro2("00000345", "20240306153012", "AB12CD34", "A", "2", " ")});
+    const QString arquivo =
+        Retorno({Registro2("00000345", "20240306153012", "AB12CD34", "A", "2", " "), S("90000001")});
     auto c = CriarDMNovoAs<TnDMPowerParam>(S("TKalvoDPConsultarLoteRPSBase"));
     TnFrmPowerParam janela(*c);
     janela.resize(1024, 768);

@@ -10,7 +10,8 @@
 #include "framework/nfse/Soap.h"
 #include "framework/xml/XmlDocument.h"
 #include "tests/support/AmbienteNfseTeste.h"
-#include "tests/support/ServidorHttpsTeste.h"
+#include "billing/nfse/core/tests/FalhasConhecidasNfse.h"
+#include "tests/support/ServidorNfseTeste.h"
 #include "tests/support/ValidarSchemaXml.h"
 #include "tests/support/VerificarAssinaturaXml.h"
 
@@ -89,7 +90,8 @@ class KalvoCancelarNfseTest : public ::testing::Test
 
 TEST_F(KalvoCancelarNfseTest, TheBaseSendsASignedAbrasfRequestAndReadsTheConfirmation)
 {
-    TnServidorHttpsTeste srv(FCerts, true);
+    TnServidorNfseTeste srv(FCerts, true);
+    KalvoNfseFalhasConhecidas::MarcarCancelamentoGenerico(srv);
     srv.Responder(S("/cancelar"), {200, S("text/xml"), Envelope(Aceito())});
     TnCanceladorTeste<TKalvoCancelarNfseAbrasfGenerico> c(srv.Url(S("/cancelar")), Pasta());
 
@@ -135,7 +137,7 @@ TEST_F(KalvoCancelarNfseTest, AnOfficeWithoutMunicipalRegistrationStillSendsAVal
 
 TEST_F(KalvoCancelarNfseTest, AnNfseWithoutNumberIsRefusedBeforeAnythingIsSent)
 {
-    TnServidorHttpsTeste srv(FCerts);
+    TnServidorNfseTeste srv(FCerts);
     TnCanceladorTeste<TKalvoCancelarNfseAbrasfGenerico> c(srv.Url(), Pasta());
     c.SetCertificado(FCert);
     EXPECT_THROW(c.Cancelar(Nfse("  ")), ENumeroNFSe);

@@ -12,6 +12,8 @@
 #include "framework/core/Settings.h"
 #include "framework/nfse/UtilNFSE.h"
 #include "tests/support/AmbienteNfseTeste.h"
+#include "billing/nfse/core/tests/FalhasConhecidasNfse.h"
+#include "tests/support/ServidorNfseTeste.h"
 #include "tests/support/ServidorHttpsTeste.h"
 #include "tests/support/ServidorNfseTeste.h"
 #include "tests/support/VerificarAssinaturaXml.h"
@@ -57,8 +59,8 @@ class KalvoWsNfseTest : public ::testing::Test
 TEST_F(KalvoWsNfseTest, ConfiguredClientFillsItsTemplateWrapsOnceBindsTheCertificateOnHttpsAndUnwraps)
 {
     // The server asks for the client's certificate and refuses a connection without one.
-    TnServidorHttpsTeste srv(FCerts, true);
-    TnServidorHttpsTeste aberto(FCerts);
+    TnServidorNfseTeste srv(FCerts, true);
+    TnServidorNfseTeste aberto(FCerts);
     for (auto *s : {&srv, &aberto})
         s->Responder(QString(),
                      {200, S("text/xml"), RespostaSoap("Recepcionar", S("<Resp><Protocolo>9</Protocolo></Resp>"))});
@@ -78,7 +80,7 @@ TEST_F(KalvoWsNfseTest, ConfiguredClientFillsItsTemplateWrapsOnceBindsTheCertifi
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.modelo);
-        TnServidorHttpsTeste &alvo = c.comCertificado ? srv : aberto;
+        TnServidorNfseTeste &alvo = c.comCertificado ? srv : aberto;
         TWsdlServicoGenerico ws(Params(alvo.Url(S("/g"))), S("urn:Recepcionar"), S(c.modelo), S("return"));
         ws.IgnorarVincularCertificado = c.ignorarCertificado;
         ws.IgnorarDesenveloparSoapRetorno = c.ignorarDesenvelopar;
@@ -100,6 +102,7 @@ TEST_F(KalvoWsNfseTest, ConfiguredClientFillsItsTemplateWrapsOnceBindsTheCertifi
 
 TEST_F(KalvoWsNfseTest, TypedInterfacesPostTheirOperationWithItsActionVersionAndArguments)
 {
+    // What the interfaces carry is a text of the caller's, not a city's document: the plain server records it.
     TnServidorHttpsTeste srv(FCerts);
     const QString interno = S("<Resposta><Situacao>4</Situacao></Resposta>");
     srv.Responder(QString(), {200, S("application/soap+xml"), RespostaSoap("op", interno, true)});
@@ -282,7 +285,8 @@ TEST(KalvoLeitoresPR0094Test, SituationAndLotAnswersGiveTheirHeadsMessagesAndNfs
 
 TEST_F(KalvoWsNfseTest, SystemThirteenClientValidatesConsultsAndCancels)
 {
-    TnServidorHttpsTeste srv(FCerts, true);
+    TnServidorNfseTeste srv(FCerts, true);
+    KalvoNfseFalhasConhecidas::Marcar(srv, 13);
     // One canned answer for every step: each reader takes its own element.
     const QString respostas =
         S("<Respostas><ValidarXmlResult>O xml enviado é válido</ValidarXmlResult><ConsultarSituacaoLoteRpsResposta>"

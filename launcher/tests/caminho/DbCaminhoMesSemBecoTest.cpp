@@ -1,0 +1,309 @@
+// A clerk's month at 1024x768 by keyboard, through the windows only: an address picked from its list for a person,
+// the bank accounts that bank reconciliation needs, and the keys that must not trap the clerk.
+#include "launcher/tests/caminho/Escriturario.h"
+#include "launcher/tests/caminho/ModulosCarregados.h"
+
+#include "framework/data/Nutildb.h"
+#include "framework/ui/FrmGrid.h"
+#include "launcher/KalvoSMenu.h"
+#include "tests/support/CaminhoJanelasTeste.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <gtest/gtest.h>
+
+namespace
+{
+
+[[maybe_unused]] ::testing::Environment *const gAmbiente = ::testing::AddGlobalTestEnvironment(new ModulosCarregados);
+
+class DbCaminhoMesSemBecoTest : public DbCaminhoTest
+{
+  protected:
+    void Preparar() override
+    {
+        Sql("insert into PESSOAFINANCEIRO (CODIGOPESSOAFIN, NOME, TIPOINSCFEDERAL) values (1, 'Padaria Pão Quente', 2)");
+        Sql("insert into LOGRADORO (CODIGOLOGRADORO, NOMELOGRADORO) values (7, 'Rua das Flores')");
+        Sql("insert into ENDERECO (CODIGOENDERECO, CODIGOLOGRADORO, SIGLAESTADO, CEP) values (3, 7, 'SP', "
+            "'01001000')");
+    }
+    static QString Celula(TnFrmGrid &g, int linha, const char *campo)
+    {
+        TnModeloDataSet *m = g.Modelo();
+        return m->data(m->index(linha, m->ColunaDoCampo(S(campo)))).toString();
+    }
+};
+
+// Pessoas > Endereços > Incluir, F2 on the address's cell, and the list's row taken by Enter or by "Selecionar": the
+// address comes into the row being typed, which is then saved.
+TEST_F(DbCaminhoMesSemBecoTest, AnAddressPickedFromItsListComesIntoThePersonsNewRow)
+{
+    struct Caso {
+        const char *nome;
+        std::function<void(QDialog &)> escolher;
+    };
+    const Caso casos[] = {
+        {"Enter na pesquisa",
+         [](QDialog &d) {
+             auto *grade = d.findChild<TnFrmGrid *>();
+             ASSERT_TRUE(grade && grade->Pesquisa());
+             Escriturario::Teclar(grade->Pesquisa(), S("Flores"));
+             QTest::keyClick(grade->Pesquisa(), Qt::Key_Return);
+         }},
+        {"Selecionar",
+         [](QDialog &d) {
+             auto *botoes = d.findChild<QDialogButtonBox *>();
+             ASSERT_TRUE(botoes);
+             QPushButton *ok = botoes->button(QDialogButtonBox::Ok);
+             ASSERT_EQ(ok->text(), S("Selecionar"));
+             ok->setFocus(Qt::TabFocusReason);
+             QTest::keyClick(ok, Qt::Key_Space);
+         }},
+    };
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        Sql("delete from PESSOAENDERECO");
+        Escriturario clerk(AbrirMenuDoEscritorio());
+        auto *pessoas = qobject_cast<TnFrmCadastro *>(clerk.Abrir({S("Cadastros"), S("Pessoas"), S("Pessoas")}));
+        ASSERT_TRUE(pessoas);
+        TnFrmGrid *enderecos = Escriturario::Pagina(*pessoas, "TnMobDMPessoaEndereco");
+        ASSERT_TRUE(enderecos);
+        QApplication::setActiveWindow(pessoas);
+        enderecos->Incluir();
+        TnModeloDataSet *m = enderecos->Modelo();
+        const int linha = m->rowCount() - 1;
+        const QModelIndex celula = m->index(linha, m->ColunaDoCampo(S("CODIGOENDERECO")));
+        enderecos->Tabela()->setCurrentIndex(celula);
+        enderecos->Tabela()->edit(celula);
+        QWidget *editor = QApplication::focusWidget();
+        ASSERT_TRUE(editor && enderecos->Tabela()->isAncestorOf(editor));
+
+        Escriturario::QuandoModal<QDialog>(caso.escolher);
+        QTest::keyClick(editor, Qt::Key_F2);
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        ASSERT_EQ(m->rowCount(), linha + 1) << "a linha em digitação se perdeu";
+        EXPECT_EQ(Celula(*enderecos, linha, "CODIGOENDERECO"), S("3"));
+        // Back in the form, the clerk is still in the grid and saves with F10.
+        QApplication::setActiveWindow(pessoas);
+        QWidget *foco = QApplication::focusWidget();
+        ASSERT_TRUE(foco && enderecos->isAncestorOf(foco)) << (foco ? foco->metaObject()->className() : "sem foco");
+        QTest::keyClick(foco, Qt::Key_F10);
+        QApplication::processEvents();
+        EXPECT_EQ(Valor("select CODIGOENDERECO from PESSOAENDERECO where CODIGOPESSOAFIN = 1").toInt(), 3)
+            << Dialogs().Textos().join(S(" | ")).toStdString();
+        menu.reset();
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->isVisible())
+                w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// Bank reconciliation needs a chart account of kind "Conta Bancária", which names one of the office's bank accounts:
+// Cadastros > Pessoas > Contas Bancárias registers it by keyboard (the agency from its list), and the chart
+// account's field then shows the account by its description.
+TEST_F(DbCaminhoMesSemBecoTest, AnOfficesBankAccountIsRegisteredAndTheChartAccountNamesIt)
+{
+    Sql("insert into AGENCIA (CODIGOAGENCIABANC, CODIGOBANCO, NUMEROAGENCIA, NOMEAGENCIA) values (5, 1, 1234, "
+        "'Centro')");
+    Escriturario clerk(AbrirMenuDoEscritorio());
+    QWidget *aberta = clerk.Abrir({S("Cadastros"), S("Pessoas"), S("Contas Bancárias")});
+    auto *contas = qobject_cast<TnFrmCadastro *>(aberta);
+    ASSERT_TRUE(contas) << (aberta ? aberta->metaObject()->className() : "nada");
+    ASSERT_TRUE(contas->Incluir()) << contas->TextoStatus().toStdString();
+    Escriturario::Digitar(*contas, "CODIGOPESSOAFIN", S("1"));
+    clerk.Escolher(*contas, "CODIGOAGENCIABANC", S("Centro"));
+    QApplication::processEvents();
+    Escriturario::Digitar(*contas, "DSCONTABANC", S("Conta Movimento"));
+    Escriturario::Digitar(*contas, "NRCONTABANC", S("45678"));
+    Escriturario::Digitar(*contas, "DGCONTABANC", S("9"));
+    ASSERT_TRUE(Escriturario::Gravar(*contas))
+        << contas->TextoStatus().toStdString() << " / " << Dialogs().Textos().join(S(" | ")).toStdString();
+    EXPECT_EQ(Valor("select CODIGOAGENCIABANC from PESSOACONTABANC where CODIGOPESSOAFIN = 1 and CODIGOCONTABANC = "
+                    "1")
+                  .toInt(),
+              5);
+    // An unknown agency is refused by its name.
+    ASSERT_TRUE(contas->Incluir());
+    Escriturario::Digitar(*contas, "CODIGOPESSOAFIN", S("1"));
+    Escriturario::Digitar(*contas, "CODIGOAGENCIABANC", S("77"));
+    Escriturario::Digitar(*contas, "DSCONTABANC", S("Outra"));
+    Escriturario::Digitar(*contas, "NRCONTABANC", S("1"));
+    EXPECT_FALSE(Escriturario::Gravar(*contas));
+    QTest::qWait(50);
+    EXPECT_TRUE(QString(contas->TextoStatus() + Dialogs().Textos().join(u'|')).contains(S("Agência não cadastrada.")))
+        << contas->TextoStatus().toStdString() << " / " << Dialogs().Textos().join(S(" | ")).toStdString();
+    contas->Cancelar();
+    contas->close();
+
+    // The person's own form shows the account on its page.
+    auto *pessoas = qobject_cast<TnFrmCadastro *>(clerk.Abrir({S("Cadastros"), S("Pessoas"), S("Pessoas")}));
+    ASSERT_TRUE(pessoas);
+    TnFrmGrid *pagina = Escriturario::Pagina(*pessoas, "TnMobDMPessoaContaBanc");
+    ASSERT_TRUE(pagina);
+    EXPECT_EQ(Escriturario::Coluna(*pagina, S("Descrição")), QStringList{S("Conta Movimento")});
+    pessoas->close();
+
+    // The chart account of kind "Conta Bancária" shows the bank account it names.
+    Sql("insert into FPRCFGCONTA (CODIGOCFGCONTA, MASCGRUPO1, NATURGRUPO1, TIPOGRUPO1, MASCGRUPO2, NATURGRUPO2, "
+        "TIPOGRUPO2) values ('1', '9.9', 1, 1, '9.9', -1, 2)");
+    Sql("insert into FPRCONTA (CODIGOCONTA, TIPOCONTA, CLASSIFCONTA, DESCRCONTA, NATURSALDO, MODALIDADECONTA, "
+        "BALANCOFINANCEIRO, CODIGOPESSOACONTA, CODIGOCONTABANC) values (1, 1, '1', 'Disponível', 1, 0, '0', null, "
+        "null), (11, 2, '1.1', 'Banco do Brasil', 1, 4, '0', 1, 1)");
+    auto *plano =
+        qobject_cast<TnFrmCadastro *>(clerk.Abrir({S("Cadastros"), S("Contas / Centro de Custos"), S("Plano de Contas")}));
+    ASSERT_TRUE(plano) << Dialogs().Textos().join(S(" | ")).toStdString();
+    ASSERT_TRUE(plano->Ultimo());
+    ASSERT_EQ(plano->DM()->Campo(S("CODIGOCONTA"))->AsInteger(), 11);
+    TnEditorCampo *conta = plano->Editor(S("CODIGOCONTABANC"));
+    ASSERT_TRUE(conta && conta->Resultado());
+    EXPECT_EQ(conta->Resultado()->text(), S("Conta Movimento"))
+        << plano->DM()->Campo(S("CODIGOCONTA"))->AsString().toStdString() << " "
+        << plano->DM()->Campo(S("CODIGOCONTABANC"))->AsString().toStdString() << " "
+        << plano->DM()->Campo(S("CODIGOPESSOACONTA"))->AsString().toStdString() << " "
+        << qobject_cast<QLineEdit *>(conta->Editor())->text().toStdString();
+}
+
+// The keys that trapped the clerk: F8 answers one window, Esc on an open drop-down closes only the drop-down.
+TEST_F(DbCaminhoMesSemBecoTest, KeysDoWhatTheySayAndOnlyThat)
+{
+    TKalvoSMenu &m = AbrirMenuDoEscritorio();
+    Escriturario clerk(m);
+    QStringList comF8;
+    for (QAction *a : m.findChildren<QAction *>())
+        if (a->shortcuts().contains(QKeySequence(Qt::Key_F8)))
+            comF8 << a->objectName();
+    EXPECT_EQ(comF8.size(), 1) << comF8.join(S(", ")).toStdString();
+
+    // F8 opens the movement period.
+    QString aberta;
+    Escriturario::QuandoModal<TnFrmPowerParam>([&aberta](TnFrmPowerParam &dlg) {
+        aberta = dlg.windowTitle();
+        dlg.reject();
+    });
+    QApplication::setActiveWindow(&m);
+    QTest::keyClick(&m, Qt::Key_F8);
+    QTest::qWait(100);
+    EXPECT_EQ(aberta, S("Selecionar Período Movimentos"));
+
+    // Esc on an open value list closes the list, not the office's configuration.
+    auto *cfg = qobject_cast<TnFrmCadastro *>(clerk.Abrir({S("Configurações"), S("Configuração Escritório")}));
+    ASSERT_TRUE(cfg);
+    QComboBox *lista = nullptr;
+    for (QComboBox *c : cfg->findChildren<QComboBox *>())
+        if (c->isVisibleTo(cfg) && c->isEnabled() && c->count() > 1) {
+            lista = c;
+            break;
+        }
+    ASSERT_TRUE(lista);
+    QApplication::setActiveWindow(cfg);
+    lista->setFocus(Qt::TabFocusReason);
+    lista->showPopup();
+    QApplication::processEvents();
+    ASSERT_TRUE(QApplication::activePopupWidget());
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_FALSE(QApplication::activePopupWidget());
+    EXPECT_TRUE(cfg->isVisible()) << "o Esc da lista fechou a configuração";
+}
+
+// The two roads of payables and receipts: "Pagamentos" and billing's "Recebimentos" say in their first line where
+// the financial module's titles are settled, and a payable of "Contas a Pagar" typed into "Pagamentos" is refused
+// with the same direction.
+TEST_F(DbCaminhoMesSemBecoTest, TheOldPaymentAndReceiptWindowsSayWhereToGo)
+{
+    Escriturario clerk(AbrirMenuDoMes());
+    const QString area = S("Movimentos > Financeiro > Área de Trabalho");
+    struct Caso {
+        const char *janela;
+        const char *cabecalho;
+    };
+    for (const Caso &c : {Caso{"Pagamentos", "LabelOndePagar"}, Caso{"Recebimentos", "LabelDataAdm"}}) {
+        SCOPED_TRACE(c.janela);
+        auto *frm = qobject_cast<TnFrmCadastro *>(clerk.Abrir({S("Movimentos"), S("Financeiro"), S(c.janela)}));
+        ASSERT_TRUE(frm);
+        QLabel *primeira = frm->Texto(S(c.cabecalho));
+        ASSERT_TRUE(primeira);
+        EXPECT_TRUE(primeira->text().contains(area)) << primeira->text().toStdString();
+        QApplication::processEvents();
+        EXPECT_LE(frm->width(), 1024);
+        if (QString::fromUtf8(c.janela) == S("Pagamentos")) {
+            ASSERT_TRUE(frm->Incluir());
+            Escriturario::Digitar(*frm, "CODIGOESCRIT", S("1"));
+            Escriturario::Digitar(*frm, "CODIGOPESSOA", S("1"));
+            Escriturario::Digitar(*frm, "NUMERODCTOCP", S("77"));
+            Escriturario::Digitar(*frm, "SEQCP", S("1"));
+            Escriturario::Digitar(*frm, "DATAPGTOCP", S("10032026"));
+            Escriturario::Digitar(*frm, "VALORPGTOCP", S("10,00"));
+            EXPECT_FALSE(Escriturario::Gravar(*frm));
+            QTest::qWait(50);
+            const QString dito = frm->TextoStatus() + Dialogs().Textos().join(u'|');
+            EXPECT_TRUE(dito.contains(S("Conta a pagar não cadastrada.")) && dito.contains(area)) << dito.toStdString();
+            frm->Cancelar();
+        }
+        frm->close();
+    }
+}
+
+// The invoice's "Data Emissão" shows the whole date in the invoice form at 1024x768.
+TEST_F(DbCaminhoMesSemBecoTest, TheInvoicesIssueDateShowsWhole)
+{
+    Sql("insert into CFGESCRITORIO (CODIGOESCRIT, DETALHASERVICOSNF, SISTEMANFSE) values (1, 1, 0)");
+    Sql("insert into CAIXACONTA (CODIGOCAIXACONTA, DESCRCAIXACONTA) values (1, 'Banco do Brasil')");
+    Cliente(100, "Padaria");
+    Contrato(100);
+    ServicoHonorarios();
+    ServicoFixo(100, "350.00");
+    ASSERT_NO_FATAL_FAILURE(FaturarMarco());
+    Escriturario clerk(AbrirMenuDoMes());
+    auto *nota = qobject_cast<TnFrmCadastro *>(clerk.Abrir({S("Movimentos"), S("Faturamento"), S("Nota Fiscal")}));
+    ASSERT_TRUE(nota);
+    QApplication::processEvents();
+    TnEditorCampo *emissao = nota->Editor(S("DATAEMISSAONS"));
+    ASSERT_TRUE(emissao);
+    auto *linha = qobject_cast<QLineEdit *>(emissao->Editor());
+    ASSERT_TRUE(linha);
+    EXPECT_EQ(linha->text(), S("15/03/2026"));
+    // Room for the text inside the frame: the first digit is not scrolled out of sight.
+    EXPECT_GE(linha->width(), linha->fontMetrics().horizontalAdvance(linha->text()) + 8) << linha->width();
+}
+
+// A code field with a register behind it offers its list, shows the name beside the code and refuses an unknown
+// code when it is left: the cash account's "Conta do Plano" and the service's "Conta Receita".
+TEST_F(DbCaminhoMesSemBecoTest, ACodeFieldNamesItsRecordAndRefusesAnUnknownCode)
+{
+    Sql("insert into FPRCONTA (CODIGOCONTA, TIPOCONTA, CLASSIFCONTA, DESCRCONTA, NATURSALDO, MODALIDADECONTA, "
+        "BALANCOFINANCEIRO) values (3, 1, '3', 'Receitas', -1, 0, '0'), (31, 2, '3.1', 'Honorários', -1, 0, '0')");
+    Escriturario clerk(AbrirMenuDoEscritorio());
+    struct Caso {
+        QStringList menu;
+        const char *campo;
+    };
+    const Caso casos[] = {
+        {{S("Cadastros"), S("Contas Caixa"), S("Contas Caixa")}, "CODIGOCAIXAPLANO"},
+        {{S("Cadastros"), S("Serviços"), S("Serviços")}, "CODIGOCAIXAPLANO"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.menu.join(S(" > ")).toStdString());
+        auto *frm = qobject_cast<TnFrmCadastro *>(clerk.Abrir(c.menu));
+        ASSERT_TRUE(frm);
+        ASSERT_TRUE(frm->Incluir()) << frm->TextoStatus().toStdString();
+        TnEditorCampo *conta = frm->Editor(S(c.campo));
+        ASSERT_TRUE(conta && conta->Botao() && conta->Resultado()) << "sem consulta";
+        Escriturario::Digitar(*frm, c.campo, S("999"));
+        ASSERT_TRUE(conta->Aviso());
+        EXPECT_TRUE(conta->Aviso()->text().contains(S("não está cadastrado"))) << conta->Aviso()->text().toStdString();
+        EXPECT_EQ(QApplication::focusWidget(), conta->Editor());
+        Escriturario::Digitar(*frm, c.campo, S("31"));
+        EXPECT_TRUE(conta->Resultado()->text().contains(S("Honorários"))) << conta->Resultado()->text().toStdString();
+        frm->Cancelar();
+        frm->close();
+    }
+}
+
+} // namespace
