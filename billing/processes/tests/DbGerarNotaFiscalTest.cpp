@@ -941,12 +941,16 @@ TEST(LinhaComandoGerarNotaFiscal, BillsAnOfficeWithoutAWindow)
         return std::make_tuple(rc, out, err);
     };
     ASSERT_EQ(std::get<0>(rodar({S("--convert"), S("--user"), S("admin")})), 0);
-    {
-        TnDMConexao con;
+    // The run's database, opened beside the runs.
+    const auto abrir = [&banco](TnDMConexao &con) {
         TnDMConexao::Params p;
         p.kind = TnTipoCon::SQLite;
         p.file = banco;
         con.Open(p);
+    };
+    {
+        TnDMConexao con;
+        abrir(con);
         const auto exec = [&con](const char *sql) { Nutildb::ExecutarSQLDireto(S(sql), {}, &con); };
         exec("insert into EMPRESA (CODIGOEMPRESA, NOMEEMPRESA) values (1, 'Empresa')");
         exec("insert into ESTAB (CODIGOEMPRESA, CODIGOESTAB, NOMEESTAB, SIGLAESTADO, CODIGOMUNIC) "
@@ -1000,10 +1004,7 @@ TEST(LinhaComandoGerarNotaFiscal, BillsAnOfficeWithoutAWindow)
         EXPECT_FALSE(out.contains(S("5\t"))) << out.toStdString();
         EXPECT_TRUE(out.endsWith(S("0\t0\tNada foi gravado.\n"))) << out.toStdString();
         TnDMConexao con;
-        TnDMConexao::Params p;
-        p.kind = TnTipoCon::SQLite;
-        p.file = banco;
-        con.Open(p);
+        abrir(con);
         EXPECT_EQ(nDMSQLDataSet::PegarQtdRegistro(S("SERVICONOTA"), QString(), QString(), {}, &con), 0);
         Nutildb::ExecutarSQLDireto(S("drop trigger TESTE_TRAVA_NOTA"), {}, &con);
         con.Close();
@@ -1015,10 +1016,7 @@ TEST(LinhaComandoGerarNotaFiscal, BillsAnOfficeWithoutAWindow)
     EXPECT_TRUE(out.endsWith(S("5\t0\tConcluído: 2 gravados.\n"))) << out.toStdString();
     {
         TnDMConexao con;
-        TnDMConexao::Params p;
-        p.kind = TnTipoCon::SQLite;
-        p.file = banco;
-        con.Open(p);
+        abrir(con);
         EXPECT_EQ(
             nDMSQLDataSet::PegarQtdRegistro(S("SERVICONOTA"), QString(), S("PERIODONOTA = ?"), {S("Março/2024")}, &con),
             2)
