@@ -346,9 +346,15 @@ QString TnpqParamItem::Normalizar(const QString &valor) const
             Recusar(QStringLiteral("O valor \"%1\" não é uma opção do parâmetro \"%2\".").arg(valor, Rotulo()));
     } else if (FDef.CtrlType == ntcCheckListBox && !FNomesValores.isEmpty()) {
         // The options ticked, by their values, separated by ";" (or "," or blanks).
+        // Where every option is a number, another whole number is the process's to judge (kinds another host
+        // module offers, answered by the process itself); text that is no option is refused here.
         static const QRegularExpression separadores(QStringLiteral("[;,\\s]+"));
+        static const QRegularExpression numero(QStringLiteral("^\\d{1,9}$"));
+        const bool opcoesNumericas =
+            std::all_of(FNomesValores.cbegin(), FNomesValores.cend(),
+                        [](const TnNomeValor &nv) { return numero.match(nv.valor).hasMatch(); });
         for (const QString &v : valor.split(separadores, Qt::SkipEmptyParts))
-            if (!EhOpcao(v))
+            if (!EhOpcao(v) && !(opcoesNumericas && numero.match(v).hasMatch()))
                 Recusar(QStringLiteral("O valor \"%1\" não é uma opção do parâmetro \"%2\" (as opções: %3).")
                             .arg(v, Rotulo(), ValoresOpcoes()));
     }

@@ -299,15 +299,17 @@ TEST_F(DbGradesClienteServicoTest, CancelBringsBackTheStoredValues)
     EXPECT_EQ(Armazenados("CLISERVDESCONS", "QUANTIDADEDESCONSIDERAR"), QStringList({S("1=3")}));
 }
 
-TEST_F(DbGradesClienteServicoTest, AClientThatIsNotANumberShowsEveryServiceAbsentAndCannotBeSaved)
+// A client code is a whole number: "abc" is refused as it is typed, before any grid is read or saved.
+TEST_F(DbGradesClienteServicoTest, AClientThatIsNotANumberIsRefusedAsTypedAndNothingIsSaved)
 {
     Nutildb::ExecutarSQLDireto(
         S("insert into CLIENTESERVICOESCRIT (CODIGOCLIENTE, CODIGOSERVICOESCRIT) values (-1, 2)"));
-    auto dp = Grade("TKalvoDPClienteServicoEscrit", S("abc"));
-    ASSERT_TRUE(dp);
-    Ir(*dp, 1);
-    Tecla(*dp, Qt::Key_S);
-    EXPECT_FALSE(dp->Gravar({.Interativo = false}).Ok());
+    try {
+        Grade("TKalvoDPClienteServicoEscrit", S("abc"));
+        ADD_FAILURE() << "a client \"abc\" was taken";
+    } catch (const std::exception &e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(S("deve ser um número inteiro"))) << e.what();
+    }
     EXPECT_EQ(Contar("CLIENTESERVICOESCRIT"), 1);
 }
 

@@ -1,5 +1,6 @@
 // Who holds the transaction model: every editor holds a share of it, so none ever works on a freed one, and it
 // goes with the last editor; the work area's tabs go with the area, none left open under the area's name.
+#include "framework/contracts/AreaTrabalho.h"
 #include "financial/ledger/tests/FinanceiroTeste.h"
 #include "financial/transactions/FprDPAreaTrabalho.h"
 #include "framework/finance/Transacao.h"
@@ -75,9 +76,9 @@ TEST_F(DbFprEditorModeloTest, TheWorkAreasTabsGoWithIt)
     const QString editor = S("TnFprDPTransacao");
     auto area = CriarDMNovoAs<TnDMPowerParam>(S("TnFprDPAreaTrabalho"));
     area->Configurar();
-    TnComponent *aba = nullptr;
-    ASSERT_TRUE(QMetaObject::invokeMethod(area.get(), "AbrirProcessoEmAba", Q_RETURN_ARG(TnComponent *, aba),
-                                          Q_ARG(QString, editor), Q_ARG(QString, QString())));
+    auto *contrato = dynamic_cast<IKalvoAreaTrabalho *>(area.get());
+    ASSERT_NE(contrato, nullptr);
+    TnComponent *aba = contrato->AbrirProcessoEmAba(editor, QString());
     ASSERT_NE(aba, nullptr);
     ASSERT_EQ(nInstancias(editor).size(), 1);
     EXPECT_EQ(nInstancias(editor).first()->InstanceName(), TnFprDPAreaTrabalho::NomeInstancia());

@@ -518,9 +518,9 @@ TEST_P(DbKalvoNfseCidadesAbrasfTest, RefusalsAndFailedExchangesAreClearErrorsWit
         {fault, 500, 0, {S("falha SOAP: Servico indisponivel")}},
         {S("servico em manutencao"), 200, 0, {S("não é um XML válido")}},
         {S("<html>erro</html>"), 500, 0, {S("erro HTTP 500")}},
-        {QString::fromUtf8(FCidade.Envelopar(Aceite(7, "P"))), 200, 2500, {S("tempo limite")}},
+        {QString::fromUtf8(FCidade.Envelopar(Aceite(7, "P"))), 200, 6000, {S("tempo limite")}},
     };
-    TnSettings::Instance().SetValue(S("nfse/timeoutSegundos"), 1);
+    TnSettings::Instance().SetValue(S("nfse/timeoutSegundos"), 4); // room for the loopback city to examine the request
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.mensagens.first().toStdString());
         Responder(c.resposta, Consulta(QString()), c.status, c.atrasoMs);

@@ -318,9 +318,9 @@ TEST_P(DbKalvoNfseCidadesBlocosTest, RefusalsAndFailedExchangesAreClearErrorsWit
         {fault, 500, 0, {S("falha SOAP: Servico indisponivel")}},
         {"servico em manutencao", 200, 0, {S("não é um XML válido")}},
         {"<html>erro</html>", 500, 0, {S("erro HTTP 500")}},
-        {FCidade.Envio(Aceite("P")), 200, 2500, {S("tempo limite")}},
+        {FCidade.Envio(Aceite("P")), 200, 6000, {S("tempo limite")}},
     };
-    TnSettings::Instance().SetValue(S("nfse/timeoutSegundos"), 1);
+    TnSettings::Instance().SetValue(S("nfse/timeoutSegundos"), 4); // room for the loopback city to examine the request
     int lote = 6;
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.mensagens.first().toStdString());
@@ -766,9 +766,9 @@ TEST_F(DbKalvoNfseGoianiaTest, RefusalsAndFailedExchangesStoreNothingAndKeepTheL
         {fault, 500, 0, {S("falha SOAP: Servico indisponivel")}},
         {"servico em manutencao", 200, 0, {S("não é um XML válido")}},
         {"<html>erro</html>", 500, 0, {S("erro HTTP 500")}},
-        {RespostaSoap(S("GerarNfse"), S("GerarNfseResult"), NfseGoiania(1)), 200, 2500, {S("tempo limite")}},
+        {RespostaSoap(S("GerarNfse"), S("GerarNfseResult"), NfseGoiania(1)), 200, 6000, {S("tempo limite")}},
     };
-    TnSettings::Instance().SetValue(S("nfse/timeoutSegundos"), 1);
+    TnSettings::Instance().SetValue(S("nfse/timeoutSegundos"), 4); // room for the loopback city to examine the request
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.mensagens.first().toStdString());
         FServidor->ResponderAcao(S(kAcaoGoiania), {c.status, S("text/xml"), c.resposta, c.atrasoMs});

@@ -192,9 +192,9 @@ TEST_F(DbKalvoNfseErechimTest, RefusalsAndFailedExchangesStoreNothingAndKeepTheN
         {fault, 500, 0, {S("falha SOAP: Servico indisponivel")}},
         {"servico em manutencao", 200, 0, {S("não é um XML válido")}},
         {"<html>erro</html>", 500, 0, {S("erro HTTP 500")}},
-        {Emitidas(Nfse(1, 1)), 200, 2500, {S("tempo limite")}},
+        {Emitidas(Nfse(1, 1)), 200, 6000, {S("tempo limite")}},
     };
-    TnSettings::Instance().SetValue(S("nfse/timeoutSegundos"), 1);
+    TnSettings::Instance().SetValue(S("nfse/timeoutSegundos"), 4); // room for the loopback city to examine the request
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.mensagens.first().toStdString());
         FServidor->Responder(S("/envio"), {c.status, S("text/xml"), c.resposta, c.atrasoMs});

@@ -117,7 +117,7 @@ TEST_F(DbKalvoNfseBethaConsultaTest, RefusalsAndFailedExchangesAreClearErrorsAnd
 {
     const QByteArray lote =
         Soap(S("<ConsultarLoteRpsResposta><ListaNfse>%1</ListaNfse></ConsultarLoteRpsResposta>").arg(Nfse(501, 1)));
-    TnSettings::Instance().SetValue(S("nfse/timeoutSegundos"), 1);
+    TnSettings::Instance().SetValue(S("nfse/timeoutSegundos"), 4); // room for the loopback city to examine the request
     const struct {
         const char *caso;
         QByteArray situacao;
@@ -136,7 +136,7 @@ TEST_F(DbKalvoNfseBethaConsultaTest, RefusalsAndFailedExchangesAreClearErrorsAnd
         {"http 500", QByteArray("erro interno"), 500, 0, "500"},
         {"malformed", QByteArray("<env:Envelope><env:Body><a>"), 200, 0, "XML"},
         // Last: the server is still holding this answer when the case ends.
-        {"timeout", lote, 200, 2500, "tempo"},
+        {"timeout", lote, 200, 6000, "tempo"},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.caso);

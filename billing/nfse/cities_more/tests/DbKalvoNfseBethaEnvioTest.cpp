@@ -223,7 +223,7 @@ TEST_F(DbKalvoNfseBethaEnvioTest, AnNfseTheAnswerLeavesIncompleteStoresNoneOfThe
 TEST_F(DbKalvoNfseBethaEnvioTest, RefusalsAndFailedExchangesAreClearErrorsWithoutAProtocolRow)
 {
     Copiar(6);
-    TnSettings::Instance().SetValue(S("nfse/timeoutSegundos"), 1);
+    TnSettings::Instance().SetValue(S("nfse/timeoutSegundos"), 4); // room for the loopback city to examine the request
     const QByteArray fault = Soap(S("<env:Fault><faultcode>env:Client</faultcode><faultstring>Elemento Cnpj "
                                     "inesperado</faultstring></env:Fault>"));
     const QByteArray recusa =
@@ -245,7 +245,7 @@ TEST_F(DbKalvoNfseBethaEnvioTest, RefusalsAndFailedExchangesAreClearErrorsWithou
         {"malformed", QByteArray("<env:Envelope><env:Body><a>"), 200, 0,
          "Erro: retorno do Web Service não é um XML válido.", 1},
         // Last: the server is still holding this answer when the case ends.
-        {"timeout", Aceite("9876543210"), 200, 2500, "Ocorreu um erro durante a comunicação com o Web Service", 1},
+        {"timeout", Aceite("9876543210"), 200, 6000, "Ocorreu um erro durante a comunicação com o Web Service", 1},
     };
     int antes = 0;
     for (const auto &c : casos) {

@@ -429,9 +429,9 @@ TEST_F(DbKalvoNfseRS0399Test, RefusalsAndFailedExchangesAreClearErrorsWithoutAPr
         {fault, 500, 0, {S("falha SOAP: Servico indisponivel (soap:Receiver)")}},
         {S("servico em manutencao"), 200, 0, {S("não é um XML válido")}},
         {S("<html>erro</html>"), 500, 0, {S("erro HTTP 500")}},
-        {Resposta("recepcionarLoteRps", Aceite(7, "P")), 200, 2500, {S("tempo limite")}},
+        {Resposta("recepcionarLoteRps", Aceite(7, "P")), 200, 6000, {S("tempo limite")}},
     };
-    TnSettings::Instance().SetValue(S("nfse/timeoutSegundos"), 1);
+    TnSettings::Instance().SetValue(S("nfse/timeoutSegundos"), 4); // room for the loopback city to examine the request
     const int lote = 7;
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.mensagens.first().toStdString());
