@@ -147,9 +147,9 @@ void TKalvoDPGerarBoleto::Executar()
             {t->FieldByName(L("DATAEMISSAOCR"))->Value(), dcto, t->FieldByName(L("DATAVCTOCR"))->Value(),
              // A partly received title's form carries what is still open.
              KalvoContaRecebida::ValorEmAberto(escrit, dcto, t->FieldByName(L("VALORCR"))->AsDecimal()).ToVariant(),
-             s("RAZAOSOCIALCLIENTE").left(50),
-             KalvoBoleto::Inscricao(s("INSCRFEDERALCLI")).left(18), end.Endereco.left(120), end.Cep.left(10),
-             end.Municipio.left(60), s("SERIENS"), t->FieldByName(L("NUMERONS"))->Value(), numero});
+             s("RAZAOSOCIALCLIENTE").left(50), KalvoBoleto::Inscricao(s("INSCRFEDERALCLI")).left(18),
+             end.Endereco.left(120), end.Cep.left(10), end.Municipio.left(60), s("SERIENS"),
+             t->FieldByName(L("NUMERONS"))->Value(), numero});
     }
 
     TnDocumentoRelatorio doc;

@@ -264,7 +264,8 @@ void TKalvoDPGerarBoletoGrafico::Executar()
         tb.Vencimento = t->FieldByName(L("DATAVCTOCR"))->AsDate();
         // A partly received title's boleto charges what is still open.
         tb.Valor = KalvoContaRecebida::ValorEmAberto(
-            escrit, dcto, t->FieldByName(L("VALORCR"))->IsNull() ? Decimal() : t->FieldByName(L("VALORCR"))->AsDecimal());
+            escrit, dcto,
+            t->FieldByName(L("VALORCR"))->IsNull() ? Decimal() : t->FieldByName(L("VALORCR"))->AsDecimal());
         tb.Emissao = t->FieldByName(L("DATAEMISSAOCR"))->AsDate();
         tb.Sequencia = numero;
         tb.Carteira = carteira;

@@ -258,11 +258,11 @@ void TKalvoDPGerarRetorno::Executar()
         for (ds.First(); !ds.Eof(); ds.Next()) {
             const int status = ds.FieldByName(L("TipoInscr"))->AsInteger();
             const QString texto = KalvoTextoStatusRetorno(status, postou());
-            const QString linha = L("Linha %1: documento %2, nosso número %3, valor %4: %5")
-                                      .arg(ds.FieldByName(L("SeqRegLote"))->AsString(),
-                                           ds.FieldByName(L("NumeroDctoCR"))->AsString(),
-                                           ds.FieldByName(L("NossoNumero"))->AsString().trimmed(),
-                                           A::FormatarValor(ds.FieldByName(L("ValorCR"))->AsDecimal()), texto);
+            const QString linha =
+                L("Linha %1: documento %2, nosso número %3, valor %4: %5")
+                    .arg(ds.FieldByName(L("SeqRegLote"))->AsString(), ds.FieldByName(L("NumeroDctoCR"))->AsString(),
+                         ds.FieldByName(L("NossoNumero"))->AsString().trimmed(),
+                         A::FormatarValor(ds.FieldByName(L("ValorCR"))->AsDecimal()), texto);
             switch (status) {
             case TKalvoDMRemessa::Postado:
                 MsgTree(tmInformacao, linha);

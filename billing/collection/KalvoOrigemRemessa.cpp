@@ -219,10 +219,10 @@ void TnOrigemRemessa::Gerar()
         SetValor(L("BairroEnderEscrit"), s("BAIRROENDERESTAB").left(30));
         SetValor(L("CodigoEscrit"), v("CODIGOESCRIT"));
         // A partly received title is sent for what is still open.
-        SetValor(L("ValorCR"), KalvoContaRecebida::ValorEmAberto(t->FieldByName(L("CODIGOESCRIT"))->AsInteger(),
-                                                                 s("NUMERODCTOCR"),
-                                                                 t->FieldByName(L("VALORCR"))->AsDecimal())
-                                   .ToVariant());
+        SetValor(L("ValorCR"),
+                 KalvoContaRecebida::ValorEmAberto(t->FieldByName(L("CODIGOESCRIT"))->AsInteger(), s("NUMERODCTOCR"),
+                                                   t->FieldByName(L("VALORCR"))->AsDecimal())
+                     .ToVariant());
         SetValor(L("NossoNumero"), nosso);
         SetValor(L("NomeBanco"), s("NOMEBANCO").left(30));
         SetValor(L("SeqRegLote"), seq);

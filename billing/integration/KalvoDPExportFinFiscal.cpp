@@ -14,8 +14,8 @@
 #include "framework/modules/MsgTree.h"
 #include "framework/modules/ParamComum.h"
 
-#include "framework/suite/FiscalServicos.h"
 #include "framework/data/SQLText.h"
+#include "framework/suite/FiscalServicos.h"
 
 #include <QDir>
 #include <QFile>

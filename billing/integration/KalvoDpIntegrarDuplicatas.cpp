@@ -13,8 +13,8 @@
 #include "framework/modules/MsgTree.h"
 #include "framework/modules/ParamComum.h"
 
-#include "framework/suite/FiscalServicos.h"
 #include "framework/data/SQLText.h"
+#include "framework/suite/FiscalServicos.h"
 
 #include <QScopeGuard>
 
@@ -36,10 +36,11 @@ QString ChaveParcela(int empresa, int estab, int pessoa, const QString &numero, 
 QString SitParcela(const char *tabela, const char *pagamentos, const char *chave)
 {
     const QString pago = nSQLValor(L("sum(coalesce(G.VALORPAGO, 0) + coalesce(G.VALORDESCONTO, 0))"));
-    return QString(L("(select case when coalesce(") + pago + L(", 0) = 0 then 1 when ") + pago + L(" = ") +
-            nSQLValor(L("%1.VALORPARCELA")) +
-            L(" then 3 else 2 end from %2 G where G.CODIGOEMPRESA = %1.CODIGOEMPRESA and %3 and G.NUMEROPARCELA = "
-              "%1.NUMEROPARCELA)"))
+    return QString(
+               L("(select case when coalesce(") + pago + L(", 0) = 0 then 1 when ") + pago + L(" = ") +
+               nSQLValor(L("%1.VALORPARCELA")) +
+               L(" then 3 else 2 end from %2 G where G.CODIGOEMPRESA = %1.CODIGOEMPRESA and %3 and G.NUMEROPARCELA = "
+                 "%1.NUMEROPARCELA)"))
         .arg(L(tabela), L(pagamentos), L(chave).replace(L("%T"), L(tabela)));
 }
 QString SitParcelaEnt()

@@ -13,10 +13,10 @@
 #include "framework/data/Connection.h"
 #include "framework/data/Nutildb.h"
 #include "framework/data/SQLDataSet.h"
+#include "framework/data/SQLText.h"
 #include "framework/data/Schema.h"
 #include "framework/modules/ExibirModal.h"
 #include "framework/modules/PowerParam.h"
-#include "framework/data/SQLText.h"
 
 #include <QDateTime>
 #include <QMetaObject>
@@ -614,12 +614,15 @@ void TKalvoDMCaixaItem::BuscarContasClientes(int codigoEscrit, int codigoCliente
         FTitulosHabilitados = true;
         Nutildb::TnSQLResult r = Nutildb::AbrirSQL(
             L("select cr.NUMERODCTOCR, cr.SERIENS, cr.NUMERONS, cr.VALORCR, cr.DATAVCTOCR, "
-              "(select ") + nSQLValor(L("sum(rc.VALORRCTOCR)")) +
-            L(" from CONTARECEBIDA rc where rc.CODIGOESCRIT = cr.CODIGOESCRIT and rc.NUMERODCTOCR = cr.NUMERODCTOCR) "
-              "as RECEBIDO "
-              "from CONTARECEBER cr inner join CFGESCRITORIO cfg on cfg.CODIGOESCRIT = cr.CODIGOESCRIT "
-              "where cr.CODIGOESCRIT = ? and cr.CODIGOCLIENTE = ? and cr.STATUSCR <> 3 and cfg.INTEGRARRCTOCAIXA = '1' "
-              "order by cr.DATAVCTOCR, cr.NUMERODCTOCR, cr.SERIENS, cr.NUMERONS"),
+              "(select ") +
+                nSQLValor(L("sum(rc.VALORRCTOCR)")) +
+                L(" from CONTARECEBIDA rc where rc.CODIGOESCRIT = cr.CODIGOESCRIT and rc.NUMERODCTOCR = "
+                  "cr.NUMERODCTOCR) "
+                  "as RECEBIDO "
+                  "from CONTARECEBER cr inner join CFGESCRITORIO cfg on cfg.CODIGOESCRIT = cr.CODIGOESCRIT "
+                  "where cr.CODIGOESCRIT = ? and cr.CODIGOCLIENTE = ? and cr.STATUSCR <> 3 and cfg.INTEGRARRCTOCAIXA = "
+                  "'1' "
+                  "order by cr.DATAVCTOCR, cr.NUMERODCTOCR, cr.SERIENS, cr.NUMERONS"),
             {codigoEscrit, codigoCliente}, &con);
         for (r->First(); !r->Eof(); r->Next()) {
             TnTituloCaixa t;
@@ -652,15 +655,16 @@ void TKalvoDMCaixaItem::BuscarContasClientes(int codigoEscrit, int codigoCliente
         }
     } else if (tipoConta == 2 && distribuir) {
         FTitulosHabilitados = true;
-        Nutildb::TnSQLResult r =
-            Nutildb::AbrirSQL(L("select cp.CODIGOPESSOA, cp.NUMERODCTOCP, cp.VALORCP, cp.DATAVCTOCP, "
-                                "(select ") + nSQLValor(L("sum(pg.VALORPGTOCP)")) +
-                              L(" from CONTAPAGA pg where pg.CODIGOESCRIT = cp.CODIGOESCRIT and pg.CODIGOPESSOA = "
-                                "cp.CODIGOPESSOA and pg.NUMERODCTOCP = cp.NUMERODCTOCP) as PAGO "
-                                "from CONTAPAGAR cp inner join CFGESCRITORIO cfg on cfg.CODIGOESCRIT = cp.CODIGOESCRIT "
-                                "where cp.CODIGOESCRIT = ? and cp.STATUSCP <> 3 and cfg.INTEGRARPGTOCAIXA = '1' "
-                                "order by cp.DATAVCTOCP, cp.CODIGOPESSOA, cp.NUMERODCTOCP"),
-                              {codigoEscrit}, &con);
+        Nutildb::TnSQLResult r = Nutildb::AbrirSQL(
+            L("select cp.CODIGOPESSOA, cp.NUMERODCTOCP, cp.VALORCP, cp.DATAVCTOCP, "
+              "(select ") +
+                nSQLValor(L("sum(pg.VALORPGTOCP)")) +
+                L(" from CONTAPAGA pg where pg.CODIGOESCRIT = cp.CODIGOESCRIT and pg.CODIGOPESSOA = "
+                  "cp.CODIGOPESSOA and pg.NUMERODCTOCP = cp.NUMERODCTOCP) as PAGO "
+                  "from CONTAPAGAR cp inner join CFGESCRITORIO cfg on cfg.CODIGOESCRIT = cp.CODIGOESCRIT "
+                  "where cp.CODIGOESCRIT = ? and cp.STATUSCP <> 3 and cfg.INTEGRARPGTOCAIXA = '1' "
+                  "order by cp.DATAVCTOCP, cp.CODIGOPESSOA, cp.NUMERODCTOCP"),
+            {codigoEscrit}, &con);
         for (r->First(); !r->Eof(); r->Next()) {
             TnTituloCaixa t;
             t.Tipo = 2;

@@ -288,9 +288,9 @@ void TKalvoDivisaoContaReceber::CarregarDadosNotaFiscal()
     Nutildb::TnSQLResult itens = Nutildb::AbrirSQL(
         L("select es.PIS, es.COFINS, es.CSLL, ") + nSQLValor(L("sum(sni.VALORTOTALSERVNOTAITEM)")) +
             L(" as TOTAL from SERVICONOTAITEM sni "
-          "inner join SERVICOESCRIT es on es.CODIGOSERVICOESCRIT = sni.CODIGOSERVICOESCRIT "
-          "where sni.CODIGOESCRIT = ? and sni.SERIENS = ? and sni.NUMERONS = ? and es.TIPOSERVICO > 0 "
-          "group by es.PIS, es.COFINS, es.CSLL"),
+              "inner join SERVICOESCRIT es on es.CODIGOSERVICOESCRIT = sni.CODIGOSERVICOESCRIT "
+              "where sni.CODIGOESCRIT = ? and sni.SERIENS = ? and sni.NUMERONS = ? and es.TIPOSERVICO > 0 "
+              "group by es.PIS, es.COFINS, es.CSLL"),
         {FOrigem.CodigoEscrit, FOrigem.SerieNS, FOrigem.NumeroNS}, &con);
     for (itens->First(); !itens->Eof(); itens->Next()) {
         const Decimal total = Dec(itens->FieldByName(L("TOTAL"))->Value(), "TOTAL");
@@ -443,9 +443,9 @@ void TKalvoDivisaoContaReceber::CampoAlterado(TnField *field)
             Nutildb::TnSQLResult r = Nutildb::AbrirSQL(
                 L("select ") + SomasPCC(L("coalesce(c.%1, n.%1)")) +
                     L(" from SERVICONOTA n inner join CONTARECEBER c on c.CODIGOESCRIT = n.CODIGOESCRIT "
-                  "and c.SERIENS = n.SERIENS and c.NUMERONS = n.NUMERONS "
-                  "where n.CODIGOESCRIT = ? and n.CODIGOCLIENTE = ? and n.VISTAPRAZO = 2 and c.DATAVCTOCR = ? "
-                  "and n.CANCELADANS <> '1' and not (n.SERIENS = ? and n.NUMERONS = ?)"),
+                      "and c.SERIENS = n.SERIENS and c.NUMERONS = n.NUMERONS "
+                      "where n.CODIGOESCRIT = ? and n.CODIGOCLIENTE = ? and n.VISTAPRAZO = 2 and c.DATAVCTOCR = ? "
+                      "and n.CANCELADANS <> '1' and not (n.SERIENS = ? and n.NUMERONS = ?)"),
                 {o.CodigoEscrit, o.CodigoCliente, vcto, o.SerieNS, o.NumeroNS}, con);
             TnRetidoOutrasNotas outras;
             if (!r->IsEmpty()) {
@@ -541,8 +541,9 @@ void TKalvoDivisaoContaReceber::Gravar()
             throw EnException(L("Nenhuma parcela lançada!"));
         // The current receivable keeps what the instalments leave: they must leave something.
         if (FRestante.Sign() == 0)
-            throw EnException(L("A soma das parcelas é igual ao valor da Conta Receber atual: a conta atual ficaria sem valor "
-                                "(informe parcelas que somem menos que ela)."));
+            throw EnException(
+                L("A soma das parcelas é igual ao valor da Conta Receber atual: a conta atual ficaria sem valor "
+                  "(informe parcelas que somem menos que ela)."));
         if (FRestante < Decimal())
             throw EnException(L("A soma das parcelas é maior que a Conta Receber atual!"));
     }

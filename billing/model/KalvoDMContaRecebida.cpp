@@ -14,12 +14,12 @@
 #include "framework/data/Connection.h"
 #include "framework/data/Nutildb.h"
 #include "framework/data/SQLDataSet.h"
+#include "framework/data/SQLText.h"
 #include "framework/finance/FprMensagens.h"
 #include "framework/modules/Relatorios.h"
 #include "framework/modules/Selecao.h"
 #include "framework/users/Rights.h"
 #include "framework/users/Users.h"
-#include "framework/data/SQLText.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

@@ -104,7 +104,8 @@ QString NotasGeradas(int n)
 QString ExcecaoSemServicos(const QString &cliente, const QString &tipo, const QStringList &excecoes)
 {
     return L("Cliente %1: a exceção %2 %3 não tem serviços e não foi aplicada; o %2 segue a configuração do "
-             "escritório. Informe os serviços em Configurações > Exceções %2, página \"Exceção %2 x Serviço do Escritório\".")
+             "escritório. Informe os serviços em Configurações > Exceções %2, página \"Exceção %2 x Serviço do "
+             "Escritório\".")
         .arg(cliente, tipo, excecoes.join(L(", ")));
 }
 QString Concluido()

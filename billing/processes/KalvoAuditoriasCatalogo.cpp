@@ -31,8 +31,9 @@ QString Desbalanceado(const QString &ligacao, const QString &condicao)
     return nSQLValor(L("coalesce((select sum(case when l.CONTACTBDEB is not null then l.VALORLCTOCTB else 0 end) "
                        "- sum(case when l.CONTACTBCRED is not null then l.VALORLCTOCTB else 0 end) from FPRLCTOCTB l "
                        "join ") +
-                     ligacao + L(" k on k.CODIGOESCRIT = l.CODIGOESCRIT and k.FPRCHAVELCTOCTB = l.FPRCHAVELCTOCTB "
-                                 "where ") +
+                     ligacao +
+                     L(" k on k.CODIGOESCRIT = l.CODIGOESCRIT and k.FPRCHAVELCTOCTB = l.FPRCHAVELCTOCTB "
+                       "where ") +
                      condicao + L("), 0)")) +
            L(" <> 0");
 }
@@ -167,8 +168,7 @@ std::vector<TnDefAuditoria> Montar()
              L(" as CHAVE, ct.CLASSIFCONTA as DESCR, 4 as GRUPO, 7 as AUD, '' as DOC from FPRCONTA ct where exists "
                "(select 1 from FPRCAIXA c where c.CODIGOESCRIT = :escrit and c.DATACAIXA between :ini and :fim and "
                "c.CODIGOCONTA = ct.CODIGOCONTA) and ") +
-             ContaResultado(L("ct")) +
-             L(" and ") + SomaPercentuais(L("ct")) + L(" <> 100"),
+             ContaResultado(L("ct")) + L(" and ") + SomaPercentuais(L("ct")) + L(" <> 100"),
          L("TnFprDMFPRCONTA"),
          L("CODIGOCONTA"),
          P::Chave},
@@ -179,8 +179,8 @@ std::vector<TnDefAuditoria> Montar()
              Texto(L("ct.CODIGOCONTA"), 20) + L(" || ' (' || ct.DESCRCONTA || ')' as DOC") + caixaConta +
              L("join FPRCONTA ct on ct.CODIGOCONTA = c.CODIGOCONTA where c.CODIGOESCRIT = :escrit and "
                "c.DATACAIXA between :ini and :fim and ") +
-             ContaResultado(L("ct")) +
-             L(" and ") + nSQLValor(L("c.VALORCAIXA * ") + SomaPercentuais(L("ct")) + L(" / 100")) + L(" <> ") +
+             ContaResultado(L("ct")) + L(" and ") +
+             nSQLValor(L("c.VALORCAIXA * ") + SomaPercentuais(L("ct")) + L(" / 100")) + L(" <> ") +
              nSQLValor(L("coalesce((select sum(coalesce(x.VALORCUSTO, 0)) from FPRCAIXACUSTO x where x.CODIGOESCRIT "
                          "= c.CODIGOESCRIT and x.CODIGOCAIXA = c.CODIGOCAIXA), 0)")),
          QString(),

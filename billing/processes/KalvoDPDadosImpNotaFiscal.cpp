@@ -6,8 +6,8 @@
 #include "framework/data/FilterInterval.h"
 #include "framework/data/Nutildb.h"
 #include "framework/data/SQLDataSet.h"
-#include "framework/modules/Action.h"
 #include "framework/data/SQLText.h"
+#include "framework/modules/Action.h"
 
 #include <QSet>
 
@@ -259,7 +259,9 @@ QString TKalvoDPDadosImpNotaFiscal::GerarDadosImposto(const QString &empresas, Q
     // payment.
     QString sql = L("select IC.CHAVECONTROLEIMPOSTO, IC.CODIGOIMPOSTO, IC.CODIGOEMPRESA, IC.CODIGOESTAB, "
                     "I.DESCRIMPOSTO, IC.DATAINICIALAPURACAO, IC.DATAFINALAPURACAO, IC.DATAVCTOIMPOSTO, "
-                    "0 as Imprimiu, ") + nSQLValor(L("sum(IC.VALORIMPOSTO)")) + L(" as VALORIMPOSTO from IMPOSTOCONTROLE IC "
+                    "0 as Imprimiu, ") +
+                  nSQLValor(L("sum(IC.VALORIMPOSTO)")) +
+                  L(" as VALORIMPOSTO from IMPOSTOCONTROLE IC "
                     "join IMPOSTO I on I.CODIGOIMPOSTO = IC.CODIGOIMPOSTO and I.VARIACAOIMPOSTO = IC.VARIACAOIMPOSTO "
                     "where IC.STATUSIMPOSTO in (1, 2) and ") +
                   c.sql;
@@ -349,19 +351,18 @@ void TKalvoDPDadosImpNotaFiscal::ModoSaldoAnterior()
     n.AddField(L("Valor"), TnFieldType::Decimal, 0, 18, 2);
     n.AddField(L("CodigoCaixaConta"), TnFieldType::Integer);
     n.CreateDataSet();
-    Nutildb::TnSQLResult linhas = Nutildb::AbrirSQL(
-        L("select CR.SERIENS, CR.NUMERONS, CR.DATAVCTOCR, CR.CODIGOCAIXACONTA, ") + nSQLValor(L("sum(CR.VALORCR)")) +
-            L(" as VALOR from CONTARECEBER CR where ") +
-            abertas +
-            L(" group by CR.SERIENS, CR.NUMERONS, CR.DATAVCTOCR, CR.CODIGOCAIXACONTA "
-              "order by CR.SERIENS, CR.NUMERONS, CR.DATAVCTOCR"),
-        chave);
-    Nutildb::TnSQLResult recebidos =
-        Nutildb::AbrirSQL(L("select CR.SERIENS, CR.NUMERONS, ") + nSQLValor(L("sum(RC.VALORRCTOCR + RC.DESCONTORCTOCR)")) +
-                              L(" as RECEBIDO from CONTARECEBIDA RC join CONTARECEBER CR on CR.CODIGOESCRIT = RC.CODIGOESCRIT and "
-                            "CR.NUMERODCTOCR = RC.NUMERODCTOCR where ") +
-                              abertas + L(" group by CR.SERIENS, CR.NUMERONS"),
+    Nutildb::TnSQLResult linhas =
+        Nutildb::AbrirSQL(L("select CR.SERIENS, CR.NUMERONS, CR.DATAVCTOCR, CR.CODIGOCAIXACONTA, ") +
+                              nSQLValor(L("sum(CR.VALORCR)")) + L(" as VALOR from CONTARECEBER CR where ") + abertas +
+                              L(" group by CR.SERIENS, CR.NUMERONS, CR.DATAVCTOCR, CR.CODIGOCAIXACONTA "
+                                "order by CR.SERIENS, CR.NUMERONS, CR.DATAVCTOCR"),
                           chave);
+    Nutildb::TnSQLResult recebidos = Nutildb::AbrirSQL(
+        L("select CR.SERIENS, CR.NUMERONS, ") + nSQLValor(L("sum(RC.VALORRCTOCR + RC.DESCONTORCTOCR)")) +
+            L(" as RECEBIDO from CONTARECEBIDA RC join CONTARECEBER CR on CR.CODIGOESCRIT = RC.CODIGOESCRIT and "
+              "CR.NUMERODCTOCR = RC.NUMERODCTOCR where ") +
+            abertas + L(" group by CR.SERIENS, CR.NUMERONS"),
+        chave);
     QSet<QString> descontado;
     for (linhas->First(); !linhas->Eof(); linhas->Next()) {
         const QString serie = linhas->FieldByName(L("SERIENS"))->AsString();

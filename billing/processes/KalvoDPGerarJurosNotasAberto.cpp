@@ -10,8 +10,8 @@
 #include "framework/core/Nutil.h"
 #include "framework/data/Connection.h"
 #include "framework/data/Nutildb.h"
-#include "framework/modules/Action.h"
 #include "framework/data/SQLText.h"
+#include "framework/modules/Action.h"
 
 #include <QHash>
 
@@ -139,11 +139,14 @@ void TKalvoDPGerarJurosNotasAberto::Executar()
     // settled (received plus discount).
     QVariantList params{escrit};
     QString sql = L("select cr.CODIGOCLIENTE, p.NOME, cr.NUMERODCTOCR, cr.DATAVCTOCR, cr.CODIGOCAIXACONTA, "
-                    "c.CODIGOCAIXACONTA as CAIXACLIENTE, ") + nSQLValor(L("sum(cr.VALORCR)")) + L(" as VALOR, rc.RECEBIDO "
+                    "c.CODIGOCAIXACONTA as CAIXACLIENTE, ") +
+                  nSQLValor(L("sum(cr.VALORCR)")) +
+                  L(" as VALOR, rc.RECEBIDO "
                     "from CONTARECEBER cr "
                     "join PESSOAFINANCEIRO p on p.CODIGOPESSOAFIN = cr.CODIGOCLIENTE "
                     "left join PESSOAFINCLIENTE c on c.CODIGOPESSOAFIN = cr.CODIGOCLIENTE "
-                    "left join (select CODIGOESCRIT, NUMERODCTOCR, ") + nSQLValor(L("sum(VALORRCTOCR + DESCONTORCTOCR)")) +
+                    "left join (select CODIGOESCRIT, NUMERODCTOCR, ") +
+                  nSQLValor(L("sum(VALORRCTOCR + DESCONTORCTOCR)")) +
                   L(" as RECEBIDO "
                     "from CONTARECEBIDA group by CODIGOESCRIT, NUMERODCTOCR) rc on rc.CODIGOESCRIT = cr.CODIGOESCRIT "
                     "and rc.NUMERODCTOCR = cr.NUMERODCTOCR "

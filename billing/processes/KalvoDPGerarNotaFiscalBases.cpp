@@ -14,8 +14,8 @@
 #include "framework/data/Nutildb.h"
 #include "framework/data/SQLDataSet.h"
 #include "framework/data/SQLStatement.h"
-#include "framework/data/Schema.h"
 #include "framework/data/SQLText.h"
+#include "framework/data/Schema.h"
 
 #include <QScopeGuard>
 #include <utility>

@@ -9,8 +9,8 @@
 #include "framework/core/Literal.h"
 #include "framework/core/Nutil.h"
 #include "framework/data/Nutildb.h"
-#include "framework/modules/Action.h"
 #include "framework/data/SQLText.h"
+#include "framework/modules/Action.h"
 
 namespace
 {
@@ -72,7 +72,8 @@ void TKalvoDPGerarServVariavel::npqPowerParamParamChange(TnpqPowerParam &, TnpqP
 QHash<int, Decimal> TKalvoDPGerarServVariavel::TotaisFixos(int escrit) const
 {
     QVariantList params{escrit, FDataFinal, FDataInicial};
-    QString sql = L("select S.CODIGOCLIENTE, ") + nSQLValor(L("sum(S.VALORSERVICOFIXO)")) + L(" as TOTAL from SERVICOFIXO S ");
+    QString sql =
+        L("select S.CODIGOCLIENTE, ") + nSQLValor(L("sum(S.VALORSERVICOFIXO)")) + L(" as TOTAL from SERVICOFIXO S ");
     if (FConsiderarClient)
         sql += L("join SERVICOCONTRATO C on C.CODIGOESCRIT = S.CODIGOESCRIT and C.CODIGOCLIENTE = S.CODIGOCLIENTE "
                  "and C.DATABAIXACLIENTE is null ");

@@ -9,8 +9,8 @@
 #include "framework/core/Literal.h"
 #include "framework/data/Connection.h"
 #include "framework/data/Nutildb.h"
-#include "framework/modules/Action.h"
 #include "framework/data/SQLText.h"
+#include "framework/modules/Action.h"
 
 #include <QDateTime>
 

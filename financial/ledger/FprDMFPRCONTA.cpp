@@ -129,11 +129,11 @@ TnRecursoDM TnFprDMFPRCONTA::Recurso()
         .Dicionario(L("CODIGOPESSOAFIN"))
         .Lookup(L("nMobDCEmpresa"), L("CODIGOESCRIT"), L("NOMEESCRIT"));
     // The company's bank account, looked up among that company's accounts (Cadastros > Pessoas > Contas Bancárias).
-    TnCampoRecurso &contaBanc = r.Campo(L("CODIGOCONTABANC"))
-                                    .Label(L("Conta Bancária"))
-                                    .Dicionario(L("CODIGOCONTABANC"))
-                                    .Lookup(L("TnMobDCPessoaContaBanc"), L("CODIGOPESSOAFIN;CODIGOCONTABANC"),
-                                            L("DSCONTABANC"));
+    TnCampoRecurso &contaBanc =
+        r.Campo(L("CODIGOCONTABANC"))
+            .Label(L("Conta Bancária"))
+            .Dicionario(L("CODIGOCONTABANC"))
+            .Lookup(L("TnMobDCPessoaContaBanc"), L("CODIGOPESSOAFIN;CODIGOCONTABANC"), L("DSCONTABANC"));
     contaBanc.Definicao.LinkKeyFields = L("CODIGOPESSOACONTA;CODIGOCONTABANC");
     TnCampoRecurso &esp = r.Campo(L("EHPLANOESPEC")).Label(L("Tornar Conta Específica")).Dicionario(L("DICSIMNAO"));
     esp.Combo(kSimNao).Separador(L("Plano Específico"));

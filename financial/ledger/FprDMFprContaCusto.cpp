@@ -8,9 +8,9 @@
 #include "framework/core/Exceptions.h"
 #include "framework/data/Nutildb.h"
 #include "framework/data/SQLDataSet.h"
+#include "framework/data/SQLText.h"
 #include "framework/finance/Classificacao.h"
 #include "framework/finance/FprMensagens.h"
-#include "framework/data/SQLText.h"
 
 namespace
 {

@@ -10,9 +10,9 @@
 #include "framework/data/Nutildb.h"
 #include "framework/data/Provider.h"
 #include "framework/data/SQLDataSet.h"
+#include "framework/data/SQLText.h"
 #include "framework/finance/FprDireitos.h"
 #include "framework/modules/PowerParam.h"
-#include "framework/data/SQLText.h"
 
 namespace
 {
@@ -357,10 +357,10 @@ Decimal TnFprDMFprLctoGer::TotalPainel(int natureza) const
     }
     if (!FTemMestre)
         return TotalLado(natureza);
-    const QVariant soma = nDMSQLDataSet::PegarValorCampo(
-        L("FPRLCTOGER"), nSQLValor(L("sum(VALORLCTOGER)")),
-        L("CODIGOESCRIT = ? and FPRCHAVELCTOCTB = ? and NATURLCTOCTB = ?"),
-        {FMestreEscrit, FMestreChave, natureza}, &Conexao());
+    const QVariant soma =
+        nDMSQLDataSet::PegarValorCampo(L("FPRLCTOGER"), nSQLValor(L("sum(VALORLCTOGER)")),
+                                       L("CODIGOESCRIT = ? and FPRCHAVELCTOCTB = ? and NATURLCTOCTB = ?"),
+                                       {FMestreEscrit, FMestreChave, natureza}, &Conexao());
     return soma.isNull() ? Decimal() : Nutil::RoundValor(nValor::AsDecimal(soma, L("VALORLCTOGER")), 2);
 }
 

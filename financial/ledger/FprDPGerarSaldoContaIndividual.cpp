@@ -10,9 +10,9 @@
 #include "framework/data/ClientDataSet.h"
 #include "framework/data/FilterInterval.h"
 #include "framework/data/Nutildb.h"
+#include "framework/data/SQLText.h"
 #include "framework/modules/DMClientDataSet.h"
 #include "framework/modules/ParamComum.h"
-#include "framework/data/SQLText.h"
 
 #include <QHash>
 #include <QSet>

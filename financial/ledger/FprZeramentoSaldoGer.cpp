@@ -10,9 +10,9 @@
 #include "framework/data/ClientDataSet.h"
 #include "framework/data/Nutildb.h"
 #include "framework/data/SQLDataSet.h"
+#include "framework/data/SQLText.h"
 #include "framework/finance/FprDireitos.h"
 #include "framework/modules/MsgTree.h"
-#include "framework/data/SQLText.h"
 
 #include <limits>
 #include <map>
@@ -104,11 +104,13 @@ void TnFprDPZeramentoSaldoGer::Executar()
                 saldos[{ds->Fields(0)->AsInt64(), ds->Fields(1)->AsInteger()}] += ds->Fields(2)->AsDecimal();
     };
     somar(L("select CC.CODIGOCENTROCUSTO, C.CODIGOCONTA, ") + nSQLValor(L("sum(CC.VALORCUSTO * CC.NATURLCTOCUSTO)")) +
-              L(" from FPRCAIXACUSTO CC join FPRCAIXA C on C.CODIGOESCRIT = CC.CODIGOESCRIT and C.CODIGOCAIXA = CC.CODIGOCAIXA where "
-            "CC.CODIGOESCRIT = ? and C.DATACAIXA <= ? group by CC.CODIGOCENTROCUSTO, C.CODIGOCONTA"),
+              L(" from FPRCAIXACUSTO CC join FPRCAIXA C on C.CODIGOESCRIT = CC.CODIGOESCRIT and C.CODIGOCAIXA = "
+                "CC.CODIGOCAIXA where "
+                "CC.CODIGOESCRIT = ? and C.DATACAIXA <= ? group by CC.CODIGOCENTROCUSTO, C.CODIGOCONTA"),
           {FCodigoEscrit, FDataBase});
     somar(L("select CODIGOCENTROCUSTO, CODIGOCONTA, ") + nSQLValor(L("sum(VALOR * NATUREZA)")) +
-              L(" from FPRZERAMENTOGER where CODIGOESCRIT = ? and DATAZERAGER <= ? group by CODIGOCENTROCUSTO, CODIGOCONTA"),
+              L(" from FPRZERAMENTOGER where CODIGOESCRIT = ? and DATAZERAGER <= ? group by CODIGOCENTROCUSTO, "
+                "CODIGOCONTA"),
           {FCodigoEscrit, FDataBase});
 
     int natureza[10] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1};

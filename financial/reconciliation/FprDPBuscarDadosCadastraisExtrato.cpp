@@ -173,8 +173,7 @@ void TnFprDPBuscarDadosCadastraisExtrato::Salvar()
                 L("FPRCBEXTRATO"), L("CODIGOEXTRATO"), QString(), {},
                 [&](qint64 codigo) {
                     Nutildb::ExecutarSQLDireto(
-                        L("insert into FPRCBEXTRATO (CODIGOEXTRATO, DESCREXTRATO) values (?, ?)"), {codigo, d},
-                        &con);
+                        L("insert into FPRCBEXTRATO (CODIGOEXTRATO, DESCREXTRATO) values (?, ?)"), {codigo, d}, &con);
                 },
                 {}, &con);
         }

@@ -284,9 +284,9 @@ void TnFprDPConciliacaoBancaria::AtualizarBotoes()
                                         ? FMotor->GetCaixaExtrato(FCdsCaixaExtrato->ValueAt(FLinhaLigacao, 0).toInt())
                                         : nullptr;
     // In the link grid it works on entries the save makes (an entry already in the cash book stays as it is).
-    SetBotaoHabilitado(L("BtnAdicionar"), FNaGradeLigacoes ? LigacoesSelecionadas().size() > 1 ||
-                                                                 !CaixasAFazer(*FMotor, ligacao).isEmpty()
-                                                           : !FSelExtrato.isEmpty());
+    SetBotaoHabilitado(L("BtnAdicionar"),
+                       FNaGradeLigacoes ? LigacoesSelecionadas().size() > 1 || !CaixasAFazer(*FMotor, ligacao).isEmpty()
+                                        : !FSelExtrato.isEmpty());
     SetBotaoHabilitado(L("BtnConcParcial"), FLinhaCaixa >= 0 && FLinhaCaixa < FCdsCaixa->RecordCount());
     const TnCaixaExtrato *l = FLinhaLigacao >= 0 && FLinhaLigacao < FCdsCaixaExtrato->RecordCount()
                                   ? FMotor->GetCaixaExtrato(FCdsCaixaExtrato->ValueAt(FLinhaLigacao, 0).toInt())

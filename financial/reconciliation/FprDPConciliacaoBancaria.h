@@ -67,7 +67,7 @@ class TnFprDPConciliacaoBancaria : public TnDMPowerParamTab
     int FCodigoConta = 0;
     int FGrupoCaixa = 0, FGrupoExtrato = 0;
     int FLinhaLigacao = -1;
-    QList<int> FLinhasLigacao; // the link rows selected
+    QList<int> FLinhasLigacao;     // the link rows selected
     bool FNaGradeLigacoes = false; // the link grid is the one in use
     int FLinhaCaixa = -1;
 };

@@ -112,7 +112,8 @@ void TnFprDPConciliacaoBancariaDetalhe::Executar()
     if (!FConciliacao || !FCaixaExtrato || FCaixaExtrato->Extratos.isEmpty())
         throw EnException(L("Nenhum item do extrato foi indicado."));
     const TnExtrato *e = FConciliacao->GetExtrato(FCaixaExtrato->Extratos.first());
-    TnCaixa *existente = FCaixaExtrato->Caixas.isEmpty() ? nullptr : FConciliacao->GetCaixa(FCaixaExtrato->Caixas.first());
+    TnCaixa *existente =
+        FCaixaExtrato->Caixas.isEmpty() ? nullptr : FConciliacao->GetCaixa(FCaixaExtrato->Caixas.first());
     const bool nova = !existente;
     TnCaixa &c = existente ? *existente : FConciliacao->NovoCaixa();
     c.CodigoEscrit = Param(L("pCodigoEscrit")).GetAsInteger();

@@ -291,7 +291,8 @@ void TnFprDPPesquisaTransacaoTitulo::Pesquisar()
     if (tipos.contains(2)) {
         Consulta cp{2,
                     L(", AP.CODIGOPAGARCAB as DOCUMENTO, PA.CODIGOPAGAR as CODIGOPARCELA, PA.PARCELAPAG as PARCELA, "
-                      "CA.PARCELASCAB, PA.VALORPAG as VALOR, PA.DATAVENCIMENTOPAG as VENCTO, PA.SITUACAOPAG as SITUACAO, CA.CODIGOPESSOAFIN as "
+                      "CA.PARCELASCAB, PA.VALORPAG as VALOR, PA.DATAVENCIMENTOPAG as VENCTO, PA.SITUACAOPAG as "
+                      "SITUACAO, CA.CODIGOPESSOAFIN as "
                       "PESSOA, PF.NOME "),
                     L("join FPRACERTOCP AP on AP.CODIGOESCRIT = AC.CODIGOESCRIT and AP.CODIGOACERTO = AC.CODIGOACERTO "
                       "join FPRCONTAPAGAR PA on PA.CODIGOESCRIT = AC.CODIGOESCRIT and PA.CODIGOPAGARCAB = "
@@ -375,7 +376,7 @@ void TnFprDPPesquisaTransacaoTitulo::Pesquisar()
                     const QString parcela =
                         c.parcelas ? L("%1/%2").arg(inteiro("PARCELA")).arg(inteiro("PARCELASCAB")) : L("1/1");
                     const QString situacao = c.juncoes.contains(L("SERVICONOTA")) ? L("Quitado")
-                                             : c.parcelas ? Situacao(2, inteiro("SITUACAO"))
+                                             : c.parcelas                         ? Situacao(2, inteiro("SITUACAO"))
                                                           : Situacao(c.tipo, inteiro("SITUACAO"));
                     FCdsMaster.AppendRow({c.tipo, DescricaoTipo(c.tipo), t.Documento, parcela, campo("VALOR"),
                                           campo("VENCTO"), situacao, inteiro("PESSOA"), campo("NOME")});

@@ -19,7 +19,7 @@ class TnFrmTransacao : public TnFrmPowerParam
     void AtualizarSaldo();
     void AtualizarStatus();
 
-    QLabel *FSaldo = nullptr;       // "pnlSaldo"
-    QLabel *FAlteracao = nullptr;   // "pnlUltimaAlteracao"
-    QLabel *FCabecalho = nullptr;   // "pnlTransacao"
+    QLabel *FSaldo = nullptr;     // "pnlSaldo"
+    QLabel *FAlteracao = nullptr; // "pnlUltimaAlteracao"
+    QLabel *FCabecalho = nullptr; // "pnlTransacao"
 };

@@ -8,8 +8,8 @@
 #include "framework/data/Connection.h"
 #include "framework/data/Nutildb.h"
 #include "framework/data/SQLDataSet.h"
-#include "framework/data/Schema.h"
 #include "framework/data/SQLText.h"
+#include "framework/data/Schema.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
@@ -271,12 +271,15 @@ void TnConciliacaoBancaria::CarregarCaixa()
     const QList<int> escritorios = Escritorios(CodigoEscrit);
     if (escritorios.isEmpty() || CodigoConta <= 0)
         return;
-    QString sql = QString(L("select C.CODIGOESCRIT, C.CODIGOCAIXA, C.DATACAIXA, C.TIPOMOVCAIXA, C.CODIGOCONTA, "
-                    "C.CODIGOHISTCTB, C.HISTORICOCAIXA, C.VALORCAIXA, (select ") + nSQLValor(L("sum(L.VALORCONCILIADO)")) + L(" from "
-                    "FPRCBLIGACAOCX L where L.CODIGOESCRIT = C.CODIGOESCRIT and L.CODIGOCAIXA = C.CODIGOCAIXA), "
-                    "T.DESCRCONTA from FPRCAIXA C join FPRCONTA T on T.CODIGOCONTA = C.CODIGOCONTA where "
-                    "C.CODIGOESCRIT in (%1) and C.CODIGOCONTA = ? and coalesce(C.LCTOCONCICAIXA, 0) = 0"))
-                      .arg(Marcadores(escritorios.size()));
+    QString sql =
+        QString(L("select C.CODIGOESCRIT, C.CODIGOCAIXA, C.DATACAIXA, C.TIPOMOVCAIXA, C.CODIGOCONTA, "
+                  "C.CODIGOHISTCTB, C.HISTORICOCAIXA, C.VALORCAIXA, (select ") +
+                nSQLValor(L("sum(L.VALORCONCILIADO)")) +
+                L(" from "
+                  "FPRCBLIGACAOCX L where L.CODIGOESCRIT = C.CODIGOESCRIT and L.CODIGOCAIXA = C.CODIGOCAIXA), "
+                  "T.DESCRCONTA from FPRCAIXA C join FPRCONTA T on T.CODIGOCONTA = C.CODIGOCONTA where "
+                  "C.CODIGOESCRIT in (%1) and C.CODIGOCONTA = ? and coalesce(C.LCTOCONCICAIXA, 0) = 0"))
+            .arg(Marcadores(escritorios.size()));
     QVariantList params;
     for (int e : escritorios)
         params << e;
@@ -563,8 +566,9 @@ void TnConciliacaoBancaria::GravarLigacao(const TnCaixaExtrato &l)
         // The entry is marked reconciled once its whole value is covered.
         Nutildb::ExecutarSQLDireto(
             L("update FPRCAIXA set LCTOCONCICAIXA = case when VALORCAIXA <= (select coalesce(") +
-                nSQLValor(L("sum(L.VALORCONCILIADO)")) + L(", 0) from FPRCBLIGACAOCX L where L.CODIGOESCRIT = FPRCAIXA.CODIGOESCRIT and L.CODIGOCAIXA = "
-              "FPRCAIXA.CODIGOCAIXA) then 1 else 0 end where CODIGOESCRIT = ? and CODIGOCAIXA = ?"),
+                nSQLValor(L("sum(L.VALORCONCILIADO)")) +
+                L(", 0) from FPRCBLIGACAOCX L where L.CODIGOESCRIT = FPRCAIXA.CODIGOESCRIT and L.CODIGOCAIXA = "
+                  "FPRCAIXA.CODIGOCAIXA) then 1 else 0 end where CODIGOESCRIT = ? and CODIGOCAIXA = ?"),
             {c->CodigoEscrit, codigoCaixa}, &con);
     }
 }

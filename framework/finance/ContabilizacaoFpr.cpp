@@ -607,11 +607,12 @@ QString DerivadaDocumentos(int tipo, const QDate &inicio, const QDate &fim, QVar
         params << (tipo == 2 ? 1 : tipo == 3 ? 2 : 3);
     }
     return QString(L("(select CC.CODIGOESCRIT, %2, ") +
-            nSQLValor(L("sum(case when CT.CONTACTBDEB is not null then CT.VALORLCTOCTB else 0 end)")) +
-            L(" as VALORDEBITO, ") +
-            nSQLValor(L("sum(case when CT.CONTACTBCRED is not null then CT.VALORLCTOCTB else 0 end)")) +
-            L(" as VALORCREDITO from %1 CC join FPRLCTOCTB CT on CT.CODIGOESCRIT = CC.CODIGOESCRIT and CT.FPRCHAVELCTOCTB "
-             "= CC.FPRCHAVELCTOCTB%3 where CT.DATALCTOCTB between ? and ?%4 group by CC.CODIGOESCRIT, %2) TAB"))
+                   nSQLValor(L("sum(case when CT.CONTACTBDEB is not null then CT.VALORLCTOCTB else 0 end)")) +
+                   L(" as VALORDEBITO, ") +
+                   nSQLValor(L("sum(case when CT.CONTACTBCRED is not null then CT.VALORLCTOCTB else 0 end)")) +
+                   L(" as VALORCREDITO from %1 CC join FPRLCTOCTB CT on CT.CODIGOESCRIT = CC.CODIGOESCRIT and "
+                     "CT.FPRCHAVELCTOCTB "
+                     "= CC.FPRCHAVELCTOCTB%3 where CT.DATALCTOCTB between ? and ?%4 group by CC.CODIGOESCRIT, %2) TAB"))
         .arg(tabela, L(ChavesVinculo(tipo)),
              transacao ? L(" join FPRACERTO TR on TR.CODIGOESCRIT = CC.CODIGOESCRIT and TR.CODIGOACERTO = "
                            "CC.CODIGOACERTO")

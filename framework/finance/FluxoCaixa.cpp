@@ -49,7 +49,8 @@ void TnDadosContasCorrentes::CarregarItensCC()
     if (FContas.isEmpty() || !DataInicial.isValid())
         return;
     QString sql = L("select CA.CODIGOCONTA, ") + nSQLValor(L("sum(CA.VALORCAIXA * CA.TIPOMOVCAIXA)")) +
-                  L(" from FPRCAIXA CA join FPRCONTA CO on CO.CODIGOCONTA = CA.CODIGOCONTA where CA.CODIGOESCRIT = ? and CA.DATACAIXA < ? and ") +
+                  L(" from FPRCAIXA CA join FPRCONTA CO on CO.CODIGOCONTA = CA.CODIGOCONTA where CA.CODIGOESCRIT = ? "
+                    "and CA.DATACAIXA < ? and ") +
                   cc.sql;
     QVariantList params = QVariantList{CodigoEscrit, DataInicial} + cc.params;
     FiltrarOrigens(sql, params, Origens);

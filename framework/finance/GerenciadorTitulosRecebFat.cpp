@@ -126,10 +126,11 @@ std::optional<TTitulo> nFprTituloFaturamento(int codigoEscrit, const QString &nu
     auto q = Nutildb::AbrirSQL(
         L("select CR.CODIGOCLIENTE, P.NOME, CR.DATAEMISSAOCR, CR.DATAVCTOCR, CR.VALORCR, CR.CODIGOCAIXAPLANO, "
           "CR.OBSERVCR, CR.SERIENS, CR.NUMERONS, (select ") +
-            nSQLValor(L("sum(B.VALORRCTOCR + B.DESCONTORCTOCR)")) + L(" from CONTARECEBIDA B "
-          "where B.CODIGOESCRIT = CR.CODIGOESCRIT and B.NUMERODCTOCR = CR.NUMERODCTOCR) from CONTARECEBER CR left "
-          "join PESSOAFINANCEIRO P on P.CODIGOPESSOAFIN = CR.CODIGOCLIENTE where CR.CODIGOESCRIT = ? and "
-          "CR.NUMERODCTOCR = ?"),
+            nSQLValor(L("sum(B.VALORRCTOCR + B.DESCONTORCTOCR)")) +
+            L(" from CONTARECEBIDA B "
+              "where B.CODIGOESCRIT = CR.CODIGOESCRIT and B.NUMERODCTOCR = CR.NUMERODCTOCR) from CONTARECEBER CR left "
+              "join PESSOAFINANCEIRO P on P.CODIGOPESSOAFIN = CR.CODIGOCLIENTE where CR.CODIGOESCRIT = ? and "
+              "CR.NUMERODCTOCR = ?"),
         {codigoEscrit, numeroDctoCR});
     q->First();
     if (q->Eof())

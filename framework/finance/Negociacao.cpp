@@ -149,7 +149,7 @@ QList<TnTitulo> TitulosAbertos(int escrit, int pessoa)
             nSQLValor(L("T.VLR - coalesce((select sum(B.VLRNOMINAL) from TITULOSBAIXA B where B.CODIGOESCRIT = "
                         "T.CODIGOESCRIT and B.CODIGOTITULO = T.CODIGOTITULO), 0)")) +
             L(" from TITULOS T where T.CODIGOESCRIT = ? and T.CODIGOPESSOAFIN = ? and T.OPERACAO = 1 "
-          "and T.SITUACAO in (0, 2) order by T.DTVENCTO, T.CODIGOTITULO"),
+              "and T.SITUACAO in (0, 2) order by T.DTVENCTO, T.CODIGOTITULO"),
         {escrit, pessoa});
     for (q->First(); !q->Eof(); q->Next())
         if (const TnTitulo t = Origem(kOrigemLocacao, 0, q->Fields(0)->AsInteger(), q->Fields(1)->AsDate(),

@@ -8,12 +8,12 @@
 #include "framework/data/Fields.h"
 #include "framework/data/Nutildb.h"
 #include "framework/data/SQLDataSet.h"
+#include "framework/data/SQLText.h"
 #include "framework/finance/Classificacao.h"
 #include "framework/finance/ListaCds.h"
 #include "framework/finance/Transacao.h"
 #include "framework/modules/ExibirModal.h"
 #include "framework/modules/PowerParam.h"
-#include "framework/data/SQLText.h"
 
 void TRateioCentroCusto::SetValor(const Decimal &valor, const Decimal &valorConta)
 {
@@ -29,8 +29,8 @@ Decimal nFprPercentualRateioAutomatico(int codigoConta)
             soma += r.PercentualCC;
         return Nutil::RoundValor(soma, 2);
     }
-    const QVariant soma =
-        nDMSQLDataSet::PegarValorCampo(L("FPRCONTACUSTO"), nSQLValor(L("sum(PERCENTUALCC)")), L("CODIGOCONTA = ?"), {codigoConta});
+    const QVariant soma = nDMSQLDataSet::PegarValorCampo(L("FPRCONTACUSTO"), nSQLValor(L("sum(PERCENTUALCC)")),
+                                                         L("CODIGOCONTA = ?"), {codigoConta});
     return nValor::IsNull(soma) ? Decimal() : Nutil::RoundValor(nValor::AsDecimal(soma, L("PERCENTUALCC")), 2);
 }
 

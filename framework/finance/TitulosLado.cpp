@@ -271,8 +271,8 @@ void TnFprDMTitulosCab::RegrasHabilitacao()
     EdEnabledField(L("CODIGOPESSOAFIN"), inserindo);
     EdEnabledField(lado.Coluna("DATALANCAMENTO%SCAB"), inserindo);
     const bool plano = PodeGerarParcelas();
-    for (const QString &c : {lado.Coluna("DATAVENCTO%SCAB"), L("TIPOVENCTOCAB"), L("DIASVENCTOCAB"),
-                             L("PARCELASCAB"), lado.Coluna("VALOR%SCAB")})
+    for (const QString &c : {lado.Coluna("DATAVENCTO%SCAB"), L("TIPOVENCTOCAB"), L("DIASVENCTOCAB"), L("PARCELASCAB"),
+                             lado.Coluna("VALOR%SCAB")})
         EdEnabledField(c, plano);
     EdEnabledField(L("DESCRTIPODOCCAB"), Campo(L("TIPODOCCAB"))->AsInteger() == 99);
     const bool diaVariavel = !Campo(L("TIPOVENCTOCAB"))->IsNull() &&

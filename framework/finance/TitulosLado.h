@@ -15,14 +15,14 @@ class TnTableDef;
 
 // One side of the titles.
 struct TnLadoTitulos {
-    QString Nome;        // "PAGAR" or "RECEBER": FPRCONTA<Nome>CAB, FPRCONTA<Nome>, CODIGO<Nome>CAB, CODIGO<Nome>
-    QString Sufixo;      // "PAG" or "REC": VALOR<Sufixo>CAB, DATAVENCIMENTO<Sufixo>, ORIGEM<Sufixo> ...
-    int Lista = 0;       // nFprParcelamento::TnListaTitulos::Pagar or Receber
+    QString Nome;       // "PAGAR" or "RECEBER": FPRCONTA<Nome>CAB, FPRCONTA<Nome>, CODIGO<Nome>CAB, CODIGO<Nome>
+    QString Sufixo;     // "PAG" or "REC": VALOR<Sufixo>CAB, DATAVENCIMENTO<Sufixo>, ORIGEM<Sufixo> ...
+    int Lista = 0;      // nFprParcelamento::TnListaTitulos::Pagar or Receber
     int Finalidade = 0; // what an open transaction editor reads again (nFprNotificarTitulosListaCds): 2 or 1
-    QString Caption;     // "Contas a Pagar", "Contas a Receber"
-    QString Pessoa;      // "Fornecedor", "Cliente"
-    QString Conta;       // "Plano Despesa", "Plano Receita"
-    QString Documento;   // "conta a pagar", "conta a receber"
+    QString Caption;    // "Contas a Pagar", "Contas a Receber"
+    QString Pessoa;     // "Fornecedor", "Cliente"
+    QString Conta;      // "Plano Despesa", "Plano Receita"
+    QString Documento;  // "conta a pagar", "conta a receber"
     // The accounting-entry window of the side's headers (TnModuloContabilDocumento).
     int OrigemContabil = 0;
     QString ModuloContabil, ChaveContabil, ParametroContabil;

@@ -59,9 +59,9 @@ Decimal TConta::ValorReais() const
 QStringList TListaBaixar::Valores() const
 {
     QStringList v;
-    for (const auto &[alias, valor] : {std::pair{"pValorConta", &Valor}, std::pair{"pJuroConta", &Juro},
-                                       std::pair{"pMultaConta", &Multa}, std::pair{"pDescontoConta", &Desconto},
-                                       std::pair{"pHistorico", &Historico}})
+    for (const auto &[alias, valor] :
+         {std::pair{"pValorConta", &Valor}, std::pair{"pJuroConta", &Juro}, std::pair{"pMultaConta", &Multa},
+          std::pair{"pDescontoConta", &Desconto}, std::pair{"pHistorico", &Historico}})
         if (!valor->trimmed().isEmpty())
             v << L(alias) + u'=' + valor->trimmed();
     return v;

@@ -94,10 +94,12 @@ class TKalvoDMContaPaga : public TnDM<TKalvoDMContaPaga>
         // Paid in full when the payments and their discounts reach the payable's value.
         const QString pago = nSQLValor(L("sum(p.VALORPGTOCP + coalesce(p.DESCONTOPGTOCP, 0))"));
         Nutildb::ExecutarSQLDireto(
-            L("update CONTAPAGAR set STATUSCP = (select case when coalesce(") + pago +
-                L(", 0) = 0 then 1 when ") + pago + L(" >= CONTAPAGAR.VALORCP then 3 else 2 end from CONTAPAGA p where p.CODIGOESCRIT = CONTAPAGAR.CODIGOESCRIT "
-              "and p.CODIGOPESSOA = CONTAPAGAR.CODIGOPESSOA and p.NUMERODCTOCP = CONTAPAGAR.NUMERODCTOCP) "
-              "where CODIGOESCRIT = ? and CODIGOPESSOA = ? and NUMERODCTOCP = ?"),
+            L("update CONTAPAGAR set STATUSCP = (select case when coalesce(") + pago + L(", 0) = 0 then 1 when ") +
+                pago +
+                L(" >= CONTAPAGAR.VALORCP then 3 else 2 end from CONTAPAGA p where p.CODIGOESCRIT = "
+                  "CONTAPAGAR.CODIGOESCRIT "
+                  "and p.CODIGOPESSOA = CONTAPAGAR.CODIGOPESSOA and p.NUMERODCTOCP = CONTAPAGAR.NUMERODCTOCP) "
+                  "where CODIGOESCRIT = ? and CODIGOPESSOA = ? and NUMERODCTOCP = ?"),
             {escrit, pessoa, dcto}, &con);
     }
 };

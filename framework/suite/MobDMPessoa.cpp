@@ -277,8 +277,7 @@ class TnMobDMPessoaContaBanc : public TnDM<TnMobDMPessoaContaBanc>
         TnDMClientDataSet::ValidarDado();
         validarPessoaExiste(L("CODIGOPESSOAFIN"), Campo(L("CODIGOPESSOAFIN")));
         const TnField *a = Campo(L("CODIGOAGENCIABANC"));
-        if (a->IsNull() ||
-            !nDMSQLDataSet::PegarTemRegistro(L("AGENCIA"), L("CODIGOAGENCIABANC = ?"), {a->AsInteger()}))
+        if (a->IsNull() || !nDMSQLDataSet::PegarTemRegistro(L("AGENCIA"), L("CODIGOAGENCIABANC = ?"), {a->AsInteger()}))
             throw EnField(L("CODIGOAGENCIABANC"), L("Agência não cadastrada."));
         if (Nutil::LimparStrToAlphaNumeric(Campo(L("NRCONTABANC"))->AsString()).isEmpty())
             throw EnField(L("NRCONTABANC"), L("Informe o número da conta."));

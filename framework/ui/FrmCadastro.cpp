@@ -31,8 +31,8 @@
 #include <QScrollBar>
 #include <QSet>
 #include <QShortcut>
-#include <QTableView>
 #include <QTabWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace

@@ -6,10 +6,10 @@
 #include "framework/core/FormatoNumero.h"
 #include "framework/core/Literal.h"
 #include "framework/data/Nutildb.h"
+#include "framework/data/SQLText.h"
 #include "framework/finance/AbrirTransacao.h"
 #include "framework/finance/FprMensagens.h"
 #include "framework/modules/ParamComum.h"
-#include "framework/data/SQLText.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -266,14 +266,14 @@ void TnFprDPAgendaFinanceira::CarregaResumo(QMap<QDate, Decimal> &receber, QMap<
 {
     for (const int tipo : {1, 2}) {
         const TnTabelaTitulos t = Tabela(tipo);
-        auto ds = Nutildb::AbrirSQL(
-            QString(L("select TIT.DATAVENCIMENTO%1 as DataVencimento, ") + nSQLValor(L("sum(TIT.SALDO%1)")) + L(" as Valor"))
-                    .arg(t.sufixo) +
-                DeOndeAbertos(t) +
-                L(" and TIT.DATAVENCIMENTO%1 between ? and ? group by TIT.DATAVENCIMENTO%1 "
-                  "order by 1")
-                    .arg(t.sufixo),
-            {CodigoEscrit(), FDataIni, FDataFin});
+        auto ds = Nutildb::AbrirSQL(QString(L("select TIT.DATAVENCIMENTO%1 as DataVencimento, ") +
+                                            nSQLValor(L("sum(TIT.SALDO%1)")) + L(" as Valor"))
+                                            .arg(t.sufixo) +
+                                        DeOndeAbertos(t) +
+                                        L(" and TIT.DATAVENCIMENTO%1 between ? and ? group by TIT.DATAVENCIMENTO%1 "
+                                          "order by 1")
+                                            .arg(t.sufixo),
+                                    {CodigoEscrit(), FDataIni, FDataFin});
         QMap<QDate, Decimal> &somas = tipo == 1 ? receber : pagar;
         for (ds->First(); !ds->Eof(); ds->Next())
             somas[ds->Fields(0)->AsDate()] += ds->Fields(1)->AsDecimal();

@@ -389,9 +389,9 @@ TnRecursoDM TnFprDMFprContaReceber::Recurso()
 bool TnFprDMFprContaReceber::Editavel() const
 {
     const int cab = Campo(L("CODIGORECEBERCAB"))->AsInteger();
-    return cab == 0 || !nDMSQLDataSet::PegarTemRegistro(L("FPRACERTONEGOCIACAO"),
-                                                        L("CODIGOESCRIT = ? and CODIGORECEBERCAB = ?"),
-                                                        {Campo(L("CODIGOESCRIT"))->Value(), cab}, &Conexao());
+    return cab == 0 ||
+           !nDMSQLDataSet::PegarTemRegistro(L("FPRACERTONEGOCIACAO"), L("CODIGOESCRIT = ? and CODIGORECEBERCAB = ?"),
+                                            {Campo(L("CODIGOESCRIT"))->Value(), cab}, &Conexao());
 }
 
 // Instalments come only from the header's plan.

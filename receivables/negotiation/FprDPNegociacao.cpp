@@ -339,9 +339,9 @@ void TnFprDPNegociacao::ValidarDado()
     // What a clerk would not mean: more instalments than a title's number holds, or a rate of a misplaced comma.
     constexpr int kMaximoParcelas = 999;
     if (const int parcelas = Param(L("pParcela")).GetAsIntegerDef(1); parcelas > kMaximoParcelas)
-        throw EnField(L("pParcela"),
-                      L("O número de parcelas (%1) passa de %2, o máximo de uma negociação.").arg(parcelas).arg(
-                          kMaximoParcelas));
+        throw EnField(
+            L("pParcela"),
+            L("O número de parcelas (%1) passa de %2, o máximo de uma negociação.").arg(parcelas).arg(kMaximoParcelas));
     for (const char *alias : {"pTaxaJuroTitulo", "pTaxaJuro"}) {
         const Decimal taxa = Param(L(alias)).GetAsDecimal();
         if (taxa > Decimal(100))

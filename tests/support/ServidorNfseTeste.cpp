@@ -44,9 +44,9 @@ QString Ns(xmlNodePtr n)
 void Juntar(void *destino, xmlErrorPtr e)
 {
     if (e && e->message && e->level != XML_ERR_WARNING) // warnings (a relative namespace URI) do not refuse
-        static_cast<QStringList *>(destino)->append(QString::fromUtf8(e->message).trimmed() +
-                                                    (e->line > 0 ? QStringLiteral(" (linha %1)").arg(e->line)
-                                                                 : QString()));
+        static_cast<QStringList *>(destino)->append(
+            QString::fromUtf8(e->message).trimmed() +
+            (e->line > 0 ? QStringLiteral(" (linha %1)").arg(e->line) : QString()));
 }
 
 struct TnDocXml {
@@ -68,8 +68,8 @@ void LerXml(TnDocXml &d, const char *codificacao)
     QStringList erros;
     xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
     xmlSetStructuredErrorFunc(&erros, Juntar);
-    d.Doc = xmlCtxtReadMemory(ctxt, d.Bytes.constData(), int(d.Bytes.size()), "pedido.xml", codificacao,
-                              XML_PARSE_NONET);
+    d.Doc =
+        xmlCtxtReadMemory(ctxt, d.Bytes.constData(), int(d.Bytes.size()), "pedido.xml", codificacao, XML_PARSE_NONET);
     xmlSetStructuredErrorFunc(nullptr, nullptr);
     xmlFreeParserCtxt(ctxt);
     if (d.Doc && !erros.isEmpty()) {
@@ -278,7 +278,7 @@ QString Validar(const QString &xsd, xmlDocPtr doc, xmlNodePtr elemento)
 // Everything the city reads in one message: the whole document, its SOAP parts and its escaped documents.
 struct TnMensagem {
     TnDocXml Doc;
-    int Soap = 0; // 11, 12; 0: no envelope
+    int Soap = 0;               // 11, 12; 0: no envelope
     xmlNodePtr Corpo = nullptr; // the Body (or the root of a plain post)
     std::vector<TnDocEscapado> Escapados;
     QString Erro;
@@ -297,8 +297,7 @@ struct TnMensagem {
         }
         xmlNodePtr raiz = xmlDocGetRootElement(Doc.Doc);
         const QString ns = Ns(raiz);
-        if (Nome(raiz) == QLatin1String("Envelope") &&
-            (ns == QLatin1String(kSoap11) || ns == QLatin1String(kSoap12))) {
+        if (Nome(raiz) == QLatin1String("Envelope") && (ns == QLatin1String(kSoap11) || ns == QLatin1String(kSoap12))) {
             Soap = ns == QLatin1String(kSoap11) ? 11 : 12;
             Corpo = Filho(raiz, "Body", ns == QLatin1String(kSoap11) ? kSoap11 : kSoap12);
             if (!Corpo) {
@@ -324,8 +323,8 @@ struct TnMensagem {
                 return;
             }
             if (t.startsWith(QLatin1String("<?xml")))
-                d.Doc->Bytes = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" +
-                               t.mid(t.indexOf(QLatin1String("?>")) + 2).toUtf8();
+                d.Doc->Bytes =
+                    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + t.mid(t.indexOf(QLatin1String("?>")) + 2).toUtf8();
             Escapados.push_back(std::move(d));
         }
     }
@@ -464,8 +463,8 @@ void TnServidorNfseTeste::Examinar(const TnRequisicaoTeste &req, TnRespostaTeste
         for (const TnOperacaoNfseTeste &o : operacoes) {
             if (!o.Caminho.isEmpty() && o.Caminho != caminho)
                 continue;
-            esperadas << QStringLiteral("ação \"%1\" operação \"%2\" documento \"%3\"")
-                             .arg(o.Acao, o.Operacao, o.Documento);
+            esperadas
+                << QStringLiteral("ação \"%1\" operação \"%2\" documento \"%3\"").arg(o.Acao, o.Operacao, o.Documento);
             if (!op && (o.Acao.isEmpty() || o.Acao == acao) && (o.Operacao.isEmpty() || o.Operacao == operacao) &&
                 (o.Documento.isEmpty() || m.Documento(o.Documento).first))
                 op = &o;
@@ -504,8 +503,9 @@ void TnServidorNfseTeste::Examinar(const TnRequisicaoTeste &req, TnRespostaTeste
                 const auto [doc, no] = a.Documento(op->DocumentoResposta);
                 const QString e = doc ? Validar(op->EsquemaResposta, doc, no) : QString();
                 if (!e.isEmpty())
-                    ADD_FAILURE() << "a resposta de teste de " << caminho.toStdString() << " não tem a forma da cidade: "
-                                  << op->DocumentoResposta.toStdString() << ' ' << e.toStdString();
+                    ADD_FAILURE() << "a resposta de teste de " << caminho.toStdString()
+                                  << " não tem a forma da cidade: " << op->DocumentoResposta.toStdString() << ' '
+                                  << e.toStdString();
             }
         }
         return QString();

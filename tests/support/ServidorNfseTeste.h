@@ -32,13 +32,13 @@
 #include "tests/support/ServidorHttpsTeste.h"
 
 struct TnOperacaoNfseTeste {
-    QString Caminho;         // path of the service ("/envio"); empty: any path
-    int Soap = 11;           // 11 or 12; 0: a plain XML post without envelope
-    QString Acao;            // SOAPAction (1.1) or action parameter (1.2) the city expects; empty: not checked
-    QString Operacao;        // local name of the Body's first element; empty: not checked
-    QString Documento;       // local name of the city's document; empty: none demanded
-    QString Esquema;         // XSD file the document must pass; empty: the project keeps none for it
-    int Assinaturas = 0;     // signatures the document must carry at least
+    QString Caminho;           // path of the service ("/envio"); empty: any path
+    int Soap = 11;             // 11 or 12; 0: a plain XML post without envelope
+    QString Acao;              // SOAPAction (1.1) or action parameter (1.2) the city expects; empty: not checked
+    QString Operacao;          // local name of the Body's first element; empty: not checked
+    QString Documento;         // local name of the city's document; empty: none demanded
+    QString Esquema;           // XSD file the document must pass; empty: the project keeps none for it
+    int Assinaturas = 0;       // signatures the document must carry at least
     QString DocumentoResposta; // local name of the answer's document, checked against EsquemaResposta
     QString EsquemaResposta;
 };

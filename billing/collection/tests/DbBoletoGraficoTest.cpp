@@ -542,8 +542,8 @@ TEST_F(DbCobrancaNumeracaoTest, PrePrintedBoletosKeepTheNumberARemittanceRegiste
 {
     Exec("update CONTARECEBER set NOSSONUMERO = 501, CODIGOCAIXACONTA = 20 where NUMERODCTOCR = 'T2'");
     Exec("update CONTARECEBER set NOSSONUMERO = 899, CODIGOCAIXACONTA = 20 where NUMERODCTOCR = 'X1'");
-    const QStringList base{S("pCodigoEscrit=1"), S("pCodigoCaixaConta=20"), S("pFiltroCliente=0"),
-                           S("pNossoNumero=1"), S("pArquivo=") + Arquivo("pre.pdf")};
+    const QStringList base{S("pCodigoEscrit=1"), S("pCodigoCaixaConta=20"), S("pFiltroCliente=0"), S("pNossoNumero=1"),
+                           S("pArquivo=") + Arquivo("pre.pdf")};
     QString mensagens;
     TnResultadoExecucao r = nExecutarProcessoPorNome(S("TKalvoDPGerarBoleto"), base, &mensagens, {.Interativo = false});
     ASSERT_TRUE(r.Ok()) << r.Mensagem.toStdString() << mensagens.toStdString();
@@ -582,17 +582,16 @@ TEST_F(DbCobrancaNumeracaoTest, CorrespondentBoletosCarryTheNumberTheRemittanceR
     if (UsingPostgres())
         GTEST_SKIP() << "the command line is run on this test's SQLite file";
     const QString pdf = Arquivo("sicoob.pdf");
-    const TnSaidaLinhaComando r = Rodar(
-        "TKalvoDPGerarBoletoGrafico",
-        {S("pCodigoEscrit=1"), S("pCodigoCaixaConta=20"), S("pFiltroCliente=0"), S("pCarteira=9"), S("pNossoNumero=1"),
-         S("pCodigoBancoCorrespondente=237"),
-         S("pPrefixoNossoNumero=714"), S("pArquivo=") + pdf});
+    const TnSaidaLinhaComando r =
+        Rodar("TKalvoDPGerarBoletoGrafico", {S("pCodigoEscrit=1"), S("pCodigoCaixaConta=20"), S("pFiltroCliente=0"),
+                                             S("pCarteira=9"), S("pNossoNumero=1"), S("pCodigoBancoCorrespondente=237"),
+                                             S("pPrefixoNossoNumero=714"), S("pArquivo=") + pdf});
     ASSERT_EQ(r.rc, 0) << r.out.toStdString() << r.err.toStdString();
     EXPECT_EQ(Numero("T2"), 501) << "the registered number is kept";
     EXPECT_EQ(Codigo("T2").mid(25, 11), S("26714000501"));
     const QString registrado = S("26714000501-") + Ncobranca::M11NossoNumeroBRA(S("0926714000501"));
     EXPECT_TRUE(nTextoPdfCompacto(pdf).contains(registrado)) << registrado.toStdString() << "\n"
-                                                              << nTextoPdfCompacto(pdf).toStdString();
+                                                             << nTextoPdfCompacto(pdf).toStdString();
 }
 
 // After a partial receipt the boleto's value and bar code, and the remittance's title value, are what is still open.
@@ -614,11 +613,11 @@ TEST_F(DbCobrancaNumeracaoTest, APartlyReceivedTitleIsSentAndPrintedForWhatIsSti
 
     QString mensagens;
     const QString pdf = Arquivo("aberto.pdf");
-    const TnResultadoExecucao b = nExecutarProcessoPorNome(
-        S("TKalvoDPGerarBoletoGrafico"),
-        {S("pCodigoEscrit=1"), S("pCodigoCaixaConta=20"), S("pFiltroCliente=0"), S("pCarteira=9"), S("pNossoNumero=1"),
-         S("pArquivo=") + pdf},
-        &mensagens, {.Interativo = false});
+    const TnResultadoExecucao b =
+        nExecutarProcessoPorNome(S("TKalvoDPGerarBoletoGrafico"),
+                                 {S("pCodigoEscrit=1"), S("pCodigoCaixaConta=20"), S("pFiltroCliente=0"),
+                                  S("pCarteira=9"), S("pNossoNumero=1"), S("pArquivo=") + pdf},
+                                 &mensagens, {.Interativo = false});
     ASSERT_TRUE(b.Ok()) << b.Mensagem.toStdString() << mensagens.toStdString();
     EXPECT_EQ(Codigo("T2").mid(9, 10), S("0000015000")) << Codigo("T2").toStdString();
     EXPECT_EQ(Codigo("T1").mid(9, 10), S("0000010000")) << "a title with nothing received: its value";

@@ -256,7 +256,8 @@ TEST_F(DbCobrancaBancariaTest, ATitleSettledSinceTheRemittanceGetsNoReceipt)
         const TnResultadoExecucao x = Retorno(1, arquivo);
         EXPECT_EQ(x.CodigoSaida(), c.codigo) << c.nome << "\n" << FMensagens.join(u'\n').toStdString();
         EXPECT_TRUE(FMensagens.value(FMensagens.size() - 1).startsWith(S(c.ultima)))
-            << c.nome << "\n" << FMensagens.join(u'\n').toStdString();
+            << c.nome << "\n"
+            << FMensagens.join(u'\n').toStdString();
         EXPECT_FALSE(FMensagens.contains(S("Concluído!"))) << c.nome;
         EXPECT_EQ(Recebidos(), 1) << c.nome;
     }

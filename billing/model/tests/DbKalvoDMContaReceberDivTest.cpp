@@ -217,8 +217,9 @@ TEST_F(DbContaReceberDivTest, PlainSplitRefusesInstalmentsThatTakeTheWholeValueO
         cr.GravarParcelas();
         ADD_FAILURE() << "split written";
     } catch (const EnException &e) {
-        EXPECT_EQ(e.Message(), S("A soma das parcelas é igual ao valor da Conta Receber atual: a conta atual ficaria sem valor "
-                                 "(informe parcelas que somem menos que ela)."));
+        EXPECT_EQ(e.Message(),
+                  S("A soma das parcelas é igual ao valor da Conta Receber atual: a conta atual ficaria sem valor "
+                    "(informe parcelas que somem menos que ela)."));
     }
     EXPECT_EQ(Receber(), QStringList{S("A120 10/04 1000.00")});
     ASSERT_TRUE(Aberta(cr));

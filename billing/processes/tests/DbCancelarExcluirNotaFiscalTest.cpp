@@ -1,4 +1,5 @@
 // Cancelling and deleting invoices: what goes, what stays, what is listed, and that a failure changes nothing.
+#include "billing/nfse/core/tests/FalhasConhecidasNfse.h"
 #include "billing/processes/KalvoDPCancelarExcluirNotaFiscal.h"
 #include "billing/processes/tests/DbGerarNotaFiscalApoio.h"
 #include "framework/core/Crypto.h"
@@ -8,7 +9,6 @@
 #include "framework/modules/Action.h"
 #include "framework/xml/XmlDocument.h"
 #include "tests/support/AmbienteNfseTeste.h"
-#include "billing/nfse/core/tests/FalhasConhecidasNfse.h"
 #include "tests/support/ServidorNfseTeste.h"
 #include "tests/support/ValidarSchemaXml.h"
 #include "tests/support/VerificarAssinaturaXml.h"
@@ -222,9 +222,10 @@ TEST_F(DbCancelarExcluirNotaFiscalTest, InvoicesWithReceiptsAreLeftAndListed)
     // Two cancelled beside one refused, and listed on an error line: completed with it refused.
     EXPECT_EQ(r.CodigoSaida(), 3) << r.Mensagem.toStdString();
     EXPECT_EQ(NotasGravadas(), (QStringList{S("1:1:0.00"), S("2:0:500.00"), S("3:1:0.00")}));
-    EXPECT_EQ(Linhas(), (QStringList{S("0:1 Nota Fiscal não cancelada, existe recebimento para a mesma!"),
-                                     S("4:    A 000002"), S("1:2 Notas Fiscais canceladas!"), S("4:    A 000003"),
-                                     S("4:    A 000001"), S("5:Concluído!"), S("1:Concluído: 2 gravados, 1 recusado.")}));
+    EXPECT_EQ(Linhas(),
+              (QStringList{S("0:1 Nota Fiscal não cancelada, existe recebimento para a mesma!"), S("4:    A 000002"),
+                           S("1:2 Notas Fiscais canceladas!"), S("4:    A 000003"), S("4:    A 000001"),
+                           S("5:Concluído!"), S("1:Concluído: 2 gravados, 1 recusado.")}));
     // The received invoice keeps its billing marks, so its service is not billed twice.
     EXPECT_EQ(Qtd("SERVICOFIXOFATURADO", "CODIGOESCRIT = 1"), 1);
     EXPECT_EQ(Qtd("SERVICOFIXOFATURADO", "CODIGOPESSOAFIN = 101"), 1);
@@ -238,9 +239,9 @@ TEST_F(DbCancelarExcluirNotaFiscalTest, DeleteStopsAtAReceiptAndBelowTheLastRece
     TnResultadoExecucao r = Desfazer(2);
     EXPECT_EQ(r.CodigoSaida(), 1) << r.Mensagem.toStdString();
     EXPECT_EQ(NotasGravadas().size(), 3);
-    EXPECT_EQ(Linhas(), (QStringList{S("0:1 Nota Fiscal não excluída, existe recebimento para a mesma!"),
-                                     S("4:    A 000003"), S("4:Nenhuma Nota Fiscal foi excluída!"),
-                                     S("0:Nada foi gravado: 1 recusado.")}));
+    EXPECT_EQ(Linhas(),
+              (QStringList{S("0:1 Nota Fiscal não excluída, existe recebimento para a mesma!"), S("4:    A 000003"),
+                           S("4:Nenhuma Nota Fiscal foi excluída!"), S("0:Nada foi gravado: 1 recusado.")}));
 
     // Received documents compare as numbers: "A10" comes after "A9", so invoice 3 is older than the last one
     // received and stays.
@@ -793,9 +794,9 @@ TEST_F(DbCancelarNfseTest, RangesThatUndoNothingSendNothing)
     Sistema(59, srv.Url(S("/nfse")));
     Receber("A2");
     Desfazer(3, "2");
-    EXPECT_EQ(Linhas(), (QStringList{S("0:1 Nota Fiscal não cancelada, existe recebimento para a mesma!"),
-                                     S("4:    A 000002"), S("4:Nenhuma Nota Fiscal foi cancelada!"),
-                                     S("0:Nada foi gravado: 1 recusado.")}));
+    EXPECT_EQ(Linhas(),
+              (QStringList{S("0:1 Nota Fiscal não cancelada, existe recebimento para a mesma!"), S("4:    A 000002"),
+                           S("4:Nenhuma Nota Fiscal foi cancelada!"), S("0:Nada foi gravado: 1 recusado.")}));
     Desfazer(3, "40-50");
     EXPECT_EQ(Linhas(), (QStringList{S("4:Nenhuma Nota Fiscal foi cancelada!"), S("0:Nada foi gravado.")}));
     EXPECT_TRUE(srv.Requisicoes().isEmpty());

@@ -2,8 +2,8 @@
 // failures listed in the log while the others are booked, a booking failure rolling the run back; and the payables
 // migration rerun refusing clearly while the migration is missing.
 #include "billing/processes/tests/DbServicoVariavelApoio.h"
-#include "tests/support/TestMain.h"
 #include "framework/core/Settings.h"
+#include "tests/support/TestMain.h"
 
 #include <QFile>
 

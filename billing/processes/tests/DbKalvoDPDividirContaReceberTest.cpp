@@ -1,9 +1,9 @@
 // The split as a process, on a generated invoice: its receivable in three instalments, received by hand, from a cash
 // entry and by the collective receipt, each booked as a financial transaction.
 #include "billing/processes/tests/DbGerarNotaFiscalApoio.h"
-#include "tests/support/TestMain.h"
 #include "framework/contracts/CaixaItem.h"
 #include "framework/modules/DMClientDataSet.h"
+#include "tests/support/TestMain.h"
 
 namespace
 {
@@ -147,8 +147,9 @@ TEST_F(DbDividirContaReceberTest, UnreadableOrRefusedInstalmentsEndTheRunWithThe
         const char *parcelas, *mensagem;
     };
     const Caso casos[] = {
-        {"25/04/2024=1000,00", "A soma das parcelas é igual ao valor da Conta Receber atual: a conta atual ficaria sem valor "
-                               "(informe parcelas que somem menos que ela)."},
+        {"25/04/2024=1000,00",
+         "A soma das parcelas é igual ao valor da Conta Receber atual: a conta atual ficaria sem valor "
+         "(informe parcelas que somem menos que ela)."},
         {"25/04/2024=1200,00", "A soma das parcelas é maior que a Conta Receber atual!"},
         {"25/04/2024=0", "Verifique os valores informados, está gerando valores negativos ou zerados!"},
         {"20/03/2024=10,00", "Data de vencimento da parcela menor que o vencimento atual!"},

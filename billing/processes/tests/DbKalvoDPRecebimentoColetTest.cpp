@@ -2,9 +2,9 @@
 // wait unbooked for the adjustment utility, which books them in the financial transactions and balances; what is
 // listed, the marks, and a refusal that writes nothing.
 #include "billing/model/KalvoMensagens.h"
-#include "tests/support/TestMain.h"
 #include "billing/processes/tests/DbServicoVariavelApoio.h"
 #include "framework/modules/DMClientDataSet.h"
+#include "tests/support/TestMain.h"
 
 #include <QMetaObject>
 

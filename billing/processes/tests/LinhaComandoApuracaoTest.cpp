@@ -275,8 +275,8 @@ class DbLinhaComandoApuracao : public DbGerarNotaBase
     }
     QStringList pedidoLote() const
     {
-        return {S("pCodigoEscrit=1"), S("pSerieNF=A"), S("pNumNotaInicio=1"), S("pNumNotaFinal=1"), S("pLote=1"),
-                S("pPath=") + FPasta.path()};
+        return {S("pCodigoEscrit=1"), S("pSerieNF=A"), S("pNumNotaInicio=1"),
+                S("pNumNotaFinal=1"), S("pLote=1"),    S("pPath=") + FPasta.path()};
     }
 
     QTemporaryDir FPasta;

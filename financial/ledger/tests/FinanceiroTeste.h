@@ -210,11 +210,11 @@ class KalvoFinanceiroTest : public KalvoDbAdminTest
     static QStringList ParcelasTitulo(const TnLadoTitulos &lado, int cab, const char *ultima)
     {
         QStringList out;
-        auto ds = Nutildb::AbrirSQL(
-            lado.Coluna("select PARCELA%S, DATAVENCIMENTO%S, VALOR%S, SALDO%S, SITUACAO%S, ") + lado.Coluna(ultima) +
-                S(" from %1 where CODIGOESCRIT = 1 and %2 = ? order by PARCELA%3")
-                    .arg(lado.Tabela(), lado.CodigoCab(), lado.Sufixo),
-            {cab});
+        auto ds = Nutildb::AbrirSQL(lado.Coluna("select PARCELA%S, DATAVENCIMENTO%S, VALOR%S, SALDO%S, SITUACAO%S, ") +
+                                        lado.Coluna(ultima) +
+                                        S(" from %1 where CODIGOESCRIT = 1 and %2 = ? order by PARCELA%3")
+                                            .arg(lado.Tabela(), lado.CodigoCab(), lado.Sufixo),
+                                    {cab});
         for (ds->First(); !ds->Eof(); ds->Next())
             out << S("%1 %2 %3 %4 %5 %6")
                        .arg(ds->Fields(0)->AsInteger())

@@ -1,8 +1,8 @@
 // Who holds the transaction model: every editor holds a share of it, so none ever works on a freed one, and it
 // goes with the last editor; the work area's tabs go with the area, none left open under the area's name.
-#include "framework/contracts/AreaTrabalho.h"
 #include "financial/ledger/tests/FinanceiroTeste.h"
 #include "financial/transactions/FprDPAreaTrabalho.h"
+#include "framework/contracts/AreaTrabalho.h"
 #include "framework/finance/Transacao.h"
 #include "framework/modules/PowerParam.h"
 

@@ -163,8 +163,8 @@ class TTesteDPApuracao : public TnDMPowerParam
             throw EnException(QStringLiteral("Falhou de propósito."));
         if (fim == QLatin1String("commit")) {
             Nutildb::ExecutarSQLDireto(QStringLiteral("create table if not exists TESTE_PAI (ID integer primary key)"));
-            Nutildb::ExecutarSQLDireto(QStringLiteral(
-                "create table if not exists TESTE_FILHO (PAI integer references TESTE_PAI (ID) deferrable initially deferred)"));
+            Nutildb::ExecutarSQLDireto(QStringLiteral("create table if not exists TESTE_FILHO (PAI integer references "
+                                                      "TESTE_PAI (ID) deferrable initially deferred)"));
             Nutildb::ExecutarSQLDireto(QStringLiteral("insert into TESTE_FILHO (PAI) values (999)"));
         }
         if (fim != QLatin1String("commit"))
@@ -488,7 +488,10 @@ TEST_F(LinhaComando, TheTallyGivesTheExitCodeAndTheLastLine)
         {"TTesteDPApuracao", {"pGravar=3", "pFim=excecao"}, 1, "0\t0\tNada foi gravado.", -1},
         {"TTesteDPApuracao", {"pGravar=3", "pFim=commit"}, 1, "0\t0\tNada foi gravado.", -1},
         // Items committed before a failure stay written, and the last line says so.
-        {"TTesteDPApuracaoPropria", {"pGravar=2", "pFim=excecao"}, 1, "0\t0\tInterrompido: 2 gravados antes do erro.",
+        {"TTesteDPApuracaoPropria",
+         {"pGravar=2", "pFim=excecao"},
+         1,
+         "0\t0\tInterrompido: 2 gravados antes do erro.",
          2},
         {"TTesteDPApuracaoPropria", {"pGravar=2", "pRecusar=1"}, 3, "1\t0\tConcluído: 2 gravados, 1 recusado.", 2},
         {"TTesteDPApuracaoFrente", {"pAviso=Lote não gerado."}, 1, "0\t0\tNada foi gravado.", 0},

@@ -25,7 +25,8 @@ class DbCaminhoMesSemBecoTest : public DbCaminhoTest
   protected:
     void Preparar() override
     {
-        Sql("insert into PESSOAFINANCEIRO (CODIGOPESSOAFIN, NOME, TIPOINSCFEDERAL) values (1, 'Padaria Pão Quente', 2)");
+        Sql("insert into PESSOAFINANCEIRO (CODIGOPESSOAFIN, NOME, TIPOINSCFEDERAL) values (1, 'Padaria Pão Quente', "
+            "2)");
         Sql("insert into LOGRADORO (CODIGOLOGRADORO, NOMELOGRADORO) values (7, 'Rua das Flores')");
         Sql("insert into ENDERECO (CODIGOENDERECO, CODIGOLOGRADORO, SIGLAESTADO, CEP) values (3, 7, 'SP', "
             "'01001000')");
@@ -155,8 +156,8 @@ TEST_F(DbCaminhoMesSemBecoTest, AnOfficesBankAccountIsRegisteredAndTheChartAccou
     Sql("insert into FPRCONTA (CODIGOCONTA, TIPOCONTA, CLASSIFCONTA, DESCRCONTA, NATURSALDO, MODALIDADECONTA, "
         "BALANCOFINANCEIRO, CODIGOPESSOACONTA, CODIGOCONTABANC) values (1, 1, '1', 'Disponível', 1, 0, '0', null, "
         "null), (11, 2, '1.1', 'Banco do Brasil', 1, 4, '0', 1, 1)");
-    auto *plano =
-        qobject_cast<TnFrmCadastro *>(clerk.Abrir({S("Cadastros"), S("Contas / Centro de Custos"), S("Plano de Contas")}));
+    auto *plano = qobject_cast<TnFrmCadastro *>(
+        clerk.Abrir({S("Cadastros"), S("Contas / Centro de Custos"), S("Plano de Contas")}));
     ASSERT_TRUE(plano) << Dialogs().Textos().join(S(" | ")).toStdString();
     ASSERT_TRUE(plano->Ultimo());
     ASSERT_EQ(plano->DM()->Campo(S("CODIGOCONTA"))->AsInteger(), 11);

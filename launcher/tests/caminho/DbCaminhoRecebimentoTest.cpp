@@ -3,8 +3,8 @@
 // neither is booked on its way in, and "Ajustar Recebimentos" then books both in the financial transactions and the
 // bank account's balance.
 #include "launcher/tests/caminho/Escriturario.h"
-#include "tests/support/TestMain.h"
 #include "launcher/tests/caminho/ModulosCarregados.h"
+#include "tests/support/TestMain.h"
 
 #include "framework/core/GlobalValues.h"
 #include "framework/core/Hooks.h"

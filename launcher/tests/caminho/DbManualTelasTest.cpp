@@ -120,12 +120,12 @@ TEST_F(DbManualTelasTest, Faturamento)
                           {"gerar-nota-fiscal", {S("Movimentos"), S("Faturamento"), S("Gerar Nota Fiscal")}},
                       });
     ASSERT_NO_FATAL_FAILURE(FaturarMarco());
-    Fotografar(clerk, {
-                          {"nota-fiscal", {S("Movimentos"), S("Faturamento"), S("Nota Fiscal")}},
-                          {"imprimir-nota-fiscal", {S("Movimentos"), S("Faturamento"), S("Imprimir Nota Fiscal")}},
-                          {"cancelar-nota-fiscal",
-                           {S("Movimentos"), S("Faturamento"), S("Cancelar/Excluir Nota Fiscal")}},
-                      });
+    Fotografar(clerk,
+               {
+                   {"nota-fiscal", {S("Movimentos"), S("Faturamento"), S("Nota Fiscal")}},
+                   {"imprimir-nota-fiscal", {S("Movimentos"), S("Faturamento"), S("Imprimir Nota Fiscal")}},
+                   {"cancelar-nota-fiscal", {S("Movimentos"), S("Faturamento"), S("Cancelar/Excluir Nota Fiscal")}},
+               });
 }
 
 TEST_F(DbManualTelasTest, NfseComCertificadoECidade)
@@ -143,15 +143,15 @@ TEST_F(DbManualTelasTest, NfseComCertificadoECidade)
 TEST_F(DbManualTelasTest, CobrancaERetornos)
 {
     Escriturario clerk(AbrirMenuDoMes());
-    Fotografar(clerk, {
-                          {"configuracoes-boleto", {S("Cadastros"), S("Bancos"), S("Configurações de Boleto")}},
-                          {"contas-receber", {S("Movimentos"), S("Financeiro"), S("Contas a Receber")}},
-                          {"boleto-grafico", {S("Movimentos"), S("Financeiro"), S("Gerar Boleto Bancário Gráfico")}},
-                          {"remessa", {S("Movimentos"), S("Financeiro"), S("Gerar Arquivo Remessa Bancária")}},
-                          {"retorno",
-                           {S("Movimentos"), S("Financeiro"),
-                            S("Gerar Recebimentos pelo Arquivo de Retorno Bancário")}},
-                      });
+    Fotografar(
+        clerk,
+        {
+            {"configuracoes-boleto", {S("Cadastros"), S("Bancos"), S("Configurações de Boleto")}},
+            {"contas-receber", {S("Movimentos"), S("Financeiro"), S("Contas a Receber")}},
+            {"boleto-grafico", {S("Movimentos"), S("Financeiro"), S("Gerar Boleto Bancário Gráfico")}},
+            {"remessa", {S("Movimentos"), S("Financeiro"), S("Gerar Arquivo Remessa Bancária")}},
+            {"retorno", {S("Movimentos"), S("Financeiro"), S("Gerar Recebimentos pelo Arquivo de Retorno Bancário")}},
+        });
 }
 
 TEST_F(DbManualTelasTest, RecebimentosEPagamentos)

@@ -391,9 +391,9 @@ class DbCaminhoTest : public KalvoCaminhoJanelasTest<TKalvoSMenu>, protected Dad
     {
         TKalvoSMenu &m = AbrirMenuDoEscritorio();
         TnParams &p = nSelecaoAtual().GetParams();
-        for (const char *campo : {"DataAcerto", "DATASERVVAR", "DATARCTOCR", "DATAMOVFIN", "DATAEMISSAONS",
-                                  "DataVctoCR", "DataVctoCP", "DataPgtoCP", "DataLcto", "DataLancamentoPagCab",
-                                  "CompetInicialValid"})
+        for (const char *campo :
+             {"DataAcerto", "DATASERVVAR", "DATARCTOCR", "DATAMOVFIN", "DATAEMISSAONS", "DataVctoCR", "DataVctoCP",
+              "DataPgtoCP", "DataLcto", "DataLancamentoPagCab", "CompetInicialValid"})
             for (const auto &[sufixo, data] : {std::pair{"_MAIORIGUAL", "2026-03-01"}, {"_MENORIGUAL", "2026-03-31"}})
                 if (TnParam *par = p.FindParam(S(campo) + S(sufixo)))
                     par->SetAsString(S(data));

@@ -223,9 +223,8 @@ TEST(LinhaComandoReceber, ATitleIsSettledInPartAndWithChargesWithoutAWindow)
     const auto receber = [&](const char *lista) {
         return nRodarLinhaComando(banco, {S("--user"), S("admin"), S("--run"), S("TnFprDPTransacao"), S("--param"),
                                           S("pCodigoEscrit=1"), S("--param"), S("pTipoOper=1"), S("--param"),
-                                          S("pDataOper=2026-02-05"), S("--param"),
-                                          S("pListaTitulosBaixar=") + S(lista), S("--param"),
-                                          S("pContasDestino=10=")});
+                                          S("pDataOper=2026-02-05"), S("--param"), S("pListaTitulosBaixar=") + S(lista),
+                                          S("--param"), S("pContasDestino=10=")});
     };
 
     TnSaidaLinhaComando r = receber("1|1|1|40,00|,");
@@ -234,11 +233,11 @@ TEST(LinhaComandoReceber, ATitleIsSettledInPartAndWithChargesWithoutAWindow)
     EXPECT_EQ(nDMSQLDataSet::PegarQtdRegistro(S("FPRACERTO"), QString(), QString(), {}, &con), 0);
 
     // One transaction per title asked for with a second destination line: refused, nothing written.
-    r = nRodarLinhaComando(banco, {S("--user"), S("admin"), S("--run"), S("TnFprDPTransacao"), S("--param"),
-                                   S("pCodigoEscrit=1"), S("--param"), S("pTipoOper=1"), S("--param"),
-                                   S("pGerarUmaTransacaoPorTitulo=1"), S("--param"), S("pDataOper=2026-02-05"),
-                                   S("--param"), S("pListaTitulosBaixar=1|1|1|,1|1|2|"), S("--param"),
-                                   S("pContasDestino=10=50;10=")});
+    r = nRodarLinhaComando(banco,
+                           {S("--user"), S("admin"), S("--run"), S("TnFprDPTransacao"), S("--param"),
+                            S("pCodigoEscrit=1"), S("--param"), S("pTipoOper=1"), S("--param"),
+                            S("pGerarUmaTransacaoPorTitulo=1"), S("--param"), S("pDataOper=2026-02-05"), S("--param"),
+                            S("pListaTitulosBaixar=1|1|1|,1|1|2|"), S("--param"), S("pContasDestino=10=50;10=")});
     EXPECT_EQ(r.rc, 1) << r.out.toStdString() << r.err.toStdString();
     EXPECT_TRUE(QString(r.out + r.err).contains(S("Apenas uma Conta no Destino"))) << r.out.toStdString();
     EXPECT_EQ(nDMSQLDataSet::PegarQtdRegistro(S("FPRACERTO"), QString(), QString(), {}, &con), 0);
@@ -295,10 +294,10 @@ TEST(LinhaComandoReceber, OneTransactionPerTitleWhenAskedFor)
              {i, i, QDate(2026, 1, 10), QDate(2026, 1, 31).addMonths(i - 1), 30 + 10 * (i - 1), 30 + 10 * (i - 1),
               30 + 10 * (i - 1)});
     const TnSaidaLinhaComando r = nRodarLinhaComando(
-        banco, {S("--user"), S("admin"), S("--run"), S("TnFprDPTransacao"), S("--param"), S("pCodigoEscrit=1"),
-                S("--param"), S("pTipoOper=1"), S("--param"), S("pGerarUmaTransacaoPorTitulo=1"), S("--param"),
-                S("pDataOper=2026-02-05"), S("--param"), S("pListaTitulosBaixar=1|1|1|,1|1|2|"), S("--param"),
-                S("pContasDestino=10=")});
+        banco,
+        {S("--user"), S("admin"), S("--run"), S("TnFprDPTransacao"), S("--param"), S("pCodigoEscrit=1"), S("--param"),
+         S("pTipoOper=1"), S("--param"), S("pGerarUmaTransacaoPorTitulo=1"), S("--param"), S("pDataOper=2026-02-05"),
+         S("--param"), S("pListaTitulosBaixar=1|1|1|,1|1|2|"), S("--param"), S("pContasDestino=10=")});
     ASSERT_EQ(r.rc, 0) << r.out.toStdString() << r.err.toStdString();
     QStringList acertos;
     auto ds = Nutildb::AbrirSQL(S("select CODIGOACERTO, VALORACERTO from FPRACERTO order by CODIGOACERTO"), {}, &con);

@@ -136,8 +136,8 @@ TEST_F(DbFprNegociacaoTest, TheNewInstalmentsOweThePlansInterestToTheCent)
 {
     QString msgs;
     const TnResultadoExecucao r =
-        Negociar({S("pCodigoPessoaFin=6"), S("pTitulos=4"), S("pCodigoConta=21"), S("pParcela=2"),
-                  S("pTaxaJuro=2,50"), S("pDataVencto=2026-04-01"), S("pGravar=1")},
+        Negociar({S("pCodigoPessoaFin=6"), S("pTitulos=4"), S("pCodigoConta=21"), S("pParcela=2"), S("pTaxaJuro=2,50"),
+                  S("pDataVencto=2026-04-01"), S("pGravar=1")},
                  &msgs);
     ASSERT_TRUE(r.Ok()) << r.Mensagem.toStdString() << msgs.toStdString();
     const int novo = nValor::AsInteger(Valor("FPRACERTONEGOCIACAO", "CODIGORECEBERCAB", "CODIGOACERTO = 1"), S("C"));

@@ -5,6 +5,7 @@
 // protocol. One instance of each test per system.
 #include "billing/nfse/cities_abrasf/tests/DbNfseAbrasf2Apoio.h"
 #include "billing/nfse/cities_abrasf/tests/DbNfseLoteArquivoApoio.h"
+#include "billing/nfse/core/tests/FalhasConhecidasNfse.h"
 #include "framework/contracts/CriarDMAs.h"
 #include "framework/core/Dialogs.h"
 #include "framework/core/Literal.h"
@@ -15,7 +16,6 @@
 #include "framework/ui/FrmProcesso.h"
 #include "framework/xml/XmlDocument.h"
 #include "tests/support/AmbienteNfseTeste.h"
-#include "billing/nfse/core/tests/FalhasConhecidasNfse.h"
 #include "tests/support/ServidorNfseTeste.h"
 #include "tests/support/VerificarAssinaturaXml.h"
 

@@ -5,6 +5,7 @@
 
 #include <QProcess>
 
+#include "billing/nfse/core/tests/FalhasConhecidasNfse.h"
 #include "billing/processes/tests/DbGerarNotaFiscalApoio.h"
 #include "framework/contracts/CriarDMAs.h"
 #include "framework/core/Dialogs.h"
@@ -12,7 +13,6 @@
 #include "framework/nfse/Certificados.h"
 #include "framework/ui/FrmProcesso.h"
 #include "framework/xml/XmlDocument.h"
-#include "billing/nfse/core/tests/FalhasConhecidasNfse.h"
 #include "tests/support/AmbienteNfseTeste.h"
 #include "tests/support/LinhaComandoTeste.h"
 #include "tests/support/ServidorNfseTeste.h"

@@ -386,8 +386,8 @@ TEST_P(DbKalvoNfseIpmEnvioTest, ACommandLineRunWithSomeRpsRefusedEndsWithThree)
     if (UsingPostgres())
         GTEST_SKIP() << "the command line opens the test's SQLite file";
     const QList<QPair<QString, QString>> ambiente{{S("KALVO_NFSE_IPM_PASTAELETRON"), FEletron.path()},
-                                                 {S("KALVO_NFSE_IPM_EMISSOREMEXECUCAO"), S("1")},
-                                                 {S("KALVO_NFSE_IPM_ESPERARETORNOMS"), S("5000")}};
+                                                  {S("KALVO_NFSE_IPM_EMISSOREMEXECUCAO"), S("1")},
+                                                  {S("KALVO_NFSE_IPM_ESPERARETORNOMS"), S("5000")}};
     ProgramaResponde({{S("7-A-1.xml"), RetornoNfse(901)}, {S("7-A-2.xml"), kRecusa}});
     TnSaidaLinhaComando r = GerarPelaLinhaComando(ambiente);
     EXPECT_EQ(r.rc, 3) << QString(r.out + r.err).toStdString();

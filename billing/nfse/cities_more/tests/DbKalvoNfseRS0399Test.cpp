@@ -4,6 +4,7 @@
 #include "billing/model/tests/ModulosFaturamento.h"
 #include "billing/nfse/cities_abrasf/tests/DbNfseAbrasf2Apoio.h"
 #include "billing/nfse/core/KalvoDPGerarArqRPSAbrasfWS.h"
+#include "billing/nfse/core/tests/FalhasConhecidasNfse.h"
 #include "billing/processes/tests/DbGerarNotaFiscalApoio.h"
 #include "framework/contracts/CriarDMAs.h"
 #include "framework/core/Dialogs.h"
@@ -22,7 +23,6 @@
 #include "framework/xml/XmlDocument.h"
 #include "tests/support/AmbienteNfseTeste.h"
 #include "tests/support/CelulaTeste.h"
-#include "billing/nfse/core/tests/FalhasConhecidasNfse.h"
 #include "tests/support/ServidorNfseTeste.h"
 #include "tests/support/VerificarAssinaturaXml.h"
 

@@ -526,8 +526,8 @@ TEST_F(DbKalvoGerarArqRPSTest, SimplesNacionalDataComeFromTheOfficeTables)
     }
     // The stand-in generator writes no lot: the run ends, saying nothing was written.
     const TnResultadoExecucao r = frm.Executar();
-    EXPECT_EQ(r.Status, TnStatusExecucao::Concluido) << r.Mensagem.toStdString()
-                                                     << frm.LinhasMensagens().join(S("|")).toStdString();
+    EXPECT_EQ(r.Status, TnStatusExecucao::Concluido)
+        << r.Mensagem.toStdString() << frm.LinhasMensagens().join(S("|")).toStdString();
     EXPECT_EQ(gExecucoesSimples, 1) << frm.LinhasMensagens().join(S("|")).toStdString();
     EXPECT_EQ(gDadosSimples.ReceitaBruta, Dec("12345.67"));
     EXPECT_EQ(gDadosSimples.AnexoEnqSimples, S("III"));

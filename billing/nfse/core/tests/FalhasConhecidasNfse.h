@@ -14,8 +14,9 @@ inline const char *kAssinaturaForaDoLugar = "em mensagem recebida não confere";
 // The generic ABRASF canceller signs the request alone and its template puts it in the envelope as markup.
 inline void MarcarCancelamentoGenerico(TnServidorNfseTeste &servidor)
 {
-    servidor.FalhaConhecida(QString::fromUtf8(kAssinaturaForaDoLugar),
-                            QStringLiteral("cancelamento ABRASF genérico: pedido assinado sozinho e posto no envelope"));
+    servidor.FalhaConhecida(
+        QString::fromUtf8(kAssinaturaForaDoLugar),
+        QStringLiteral("cancelamento ABRASF genérico: pedido assinado sozinho e posto no envelope"));
 }
 
 // The generic ABRASF web-service generator (the configured lots of system 51 and its likes) signs the lot alone and
@@ -31,8 +32,9 @@ inline void Marcar(TnServidorNfseTeste &servidor, int sistema, [[maybe_unused]] 
 {
     switch (sistema) {
     case 44: // IssWeb: each GerarNfseEnvio and its cancellation
-        servidor.FalhaConhecida(QString::fromUtf8(kAssinaturaForaDoLugar),
-                                QStringLiteral("sistema %1: documento assinado sozinho e posto no envelope").arg(sistema));
+        servidor.FalhaConhecida(
+            QString::fromUtf8(kAssinaturaForaDoLugar),
+            QStringLiteral("sistema %1: documento assinado sozinho e posto no envelope").arg(sistema));
         break;
     default:
         break;

@@ -9,11 +9,10 @@
 #include "billing/nfse/core/KalvoWebServiceNFSePR0094.h"
 #include "billing/nfse/core/KalvoWsdlGenerico.h"
 #include "billing/nfse/core/KalvoWsdlPR0350.h"
+#include "billing/nfse/core/tests/FalhasConhecidasNfse.h"
 #include "framework/core/Settings.h"
 #include "framework/nfse/UtilNFSE.h"
 #include "tests/support/AmbienteNfseTeste.h"
-#include "billing/nfse/core/tests/FalhasConhecidasNfse.h"
-#include "tests/support/ServidorNfseTeste.h"
 #include "tests/support/ServidorHttpsTeste.h"
 #include "tests/support/ServidorNfseTeste.h"
 #include "tests/support/VerificarAssinaturaXml.h"
@@ -294,7 +293,8 @@ TEST_F(KalvoWsNfseTest, SystemThirteenClientValidatesConsultsAndCancels)
           "<ConsultarLoteRpsResposta><ListaNfse><CompNfse><Nfse><InfNfse><Numero>55</Numero><CodigoVerificacao>AB"
           "</CodigoVerificacao><DataEmissao>2024-03-05T10:00:00</DataEmissao><IdentificacaoRps><Numero>3</Numero>"
           "<Serie>A</Serie></IdentificacaoRps></InfNfse></Nfse></CompNfse></ListaNfse></ConsultarLoteRpsResposta>"
-          "<CancelarNfseResposta><Cancelamento><Confirmacao><Pedido/><DataHoraCancelamento>2024-03-06T08:00:00</DataHoraCancelamento>"
+          "<CancelarNfseResposta><Cancelamento><Confirmacao><Pedido/><DataHoraCancelamento>2024-03-06T08:00:00</"
+          "DataHoraCancelamento>"
           "</Confirmacao></Cancelamento></CancelarNfseResposta></Respostas>");
     srv.Responder(QString(), {200, S("text/xml"), RespostaSoap("Resultado", respostas)});
     const QString pasta = FAmbiente.Pasta() + S("/pr0094/");
@@ -343,8 +343,11 @@ TEST_F(KalvoWsNfseTest, System16sSignedRequestsVerifyWhereTheyStandInTheEnvelope
     // A document signed on its own travels as the operation's XML content: each signature verifies in the message as
     // posted, the envelope's namespaces in scope, whether the document has a namespace of its own or none.
     TnServidorNfseTeste srv(FCerts, true); // it verifies every signature where it stands, as the city does
-    srv.Operacao({.Caminho = S("/foz"), .Soap = 12, .Operacao = S("CancelamentoNFSE"),
-                  .Documento = S("CancelarNfseEnvio"), .Assinaturas = 1});
+    srv.Operacao({.Caminho = S("/foz"),
+                  .Soap = 12,
+                  .Operacao = S("CancelamentoNFSE"),
+                  .Documento = S("CancelarNfseEnvio"),
+                  .Assinaturas = 1});
     srv.Responder(S("/foz"), {200, S("application/soap+xml"),
                               S("<soap:Envelope xmlns:soap=\"%1\"><soap:Body><R><CancelamentoNFSEResult><Ok/>"
                                 "</CancelamentoNFSEResult></R></soap:Body></soap:Envelope>")

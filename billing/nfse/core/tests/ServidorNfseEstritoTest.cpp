@@ -33,7 +33,8 @@ QString Pedido(const char *numero = "101")
 
 QString RespostaCancelamento(const QString &dataHora)
 {
-    return S("<CancelarNfseResposta xmlns=\"http://www.abrasf.org.br/nfse.xsd\"><RetCancelamento><NfseCancelamento versao=\"2.01\">"
+    return S("<CancelarNfseResposta xmlns=\"http://www.abrasf.org.br/nfse.xsd\"><RetCancelamento><NfseCancelamento "
+             "versao=\"2.01\">"
              "<Confirmacao><Pedido><InfPedidoCancelamento><IdentificacaoNfse><Numero>101</Numero><CpfCnpj><Cnpj>"
              "11222333000181</Cnpj></CpfCnpj><CodigoMunicipio>3550308</CodigoMunicipio></IdentificacaoNfse>"
              "</InfPedidoCancelamento></Pedido>%1</Confirmacao></NfseCancelamento></RetCancelamento>"
@@ -141,8 +142,8 @@ const Caso kCasos[] = {
     // Signed on its own and carried as escaped text: the city verifies the document it unescapes.
     {"SignedAloneCarriedEscaped", [](const TnAssinar &a) { return Envelope11(Operacao(Escapado(a(Pedido())))); }},
     {"NotWellFormed",
-     [](const TnAssinar &a) { return a(Envelope11(Operacao(Pedido()))).replace(S("</Pedido>"), S("</Pedid>")); },
-     false, kAcao, "não é XML bem formado"},
+     [](const TnAssinar &a) { return a(Envelope11(Operacao(Pedido()))).replace(S("</Pedido>"), S("</Pedid>")); }, false,
+     kAcao, "não é XML bem formado"},
     {"TwoXmlDeclarations",
      [](const TnAssinar &a) -> QString {
          return S("<?xml version=\"1.0\" encoding=\"UTF-8\"?><?xml version=\"1.0\"?>") +
@@ -160,9 +161,7 @@ const Caso kCasos[] = {
      },
      false, kAcao, "não confere"},
     {"EscapedSignatureBrokenByOneByte",
-     [](const TnAssinar &a) {
-         return Envelope11(Operacao(Escapado(a(Pedido()).replace(S("3550308"), S("3550309")))));
-     },
+     [](const TnAssinar &a) { return Envelope11(Operacao(Escapado(a(Pedido()).replace(S("3550308"), S("3550309"))))); },
      false, kAcao, "não confere"},
     // Signed on its own, then put as markup under an envelope that declares more namespaces: inclusive
     // canonicalisation takes them in, so the digest no longer matches where the signature stands (cut out of the
@@ -191,9 +190,9 @@ const Caso kCasos[] = {
      false, kAcao, "com a operação \"CancelarNfseRequest\""},
     {"OffTheSchema",
      [](const TnAssinar &a) {
-         return a(Envelope11(Operacao(Pedido()).replace(
-             S("<CodigoCancelamento>1</CodigoCancelamento>"),
-             S("<CodigoCancelamento>1</CodigoCancelamento><Motivo>x</Motivo>"))));
+         return a(
+             Envelope11(Operacao(Pedido()).replace(S("<CodigoCancelamento>1</CodigoCancelamento>"),
+                                                   S("<CodigoCancelamento>1</CodigoCancelamento><Motivo>x</Motivo>"))));
      },
      false, kAcao, "CancelarNfseEnvio fora do esquema"},
     {"Unsigned", [](const TnAssinar &) { return Envelope11(Operacao(Pedido())); }, false, kAcao,
