@@ -142,6 +142,7 @@ const Classe kClasses[] = {
     {"TKalvoDPEscritorioCliente", Ajuste},
     {"TKalvoDPPeriodoMovimento", Ajuste},
     {"TKalvoDPTrocarCliente", Ajuste},
+    {"TnFprDPEdicaoFinanceiro", Ajuste},
     {"TKalvoDPCancelaReajServDif", ItensPelasLinhas},
     {"TKalvoDPCancelaReajusteServFixo", ItensPelasLinhas},
     {"TKalvoDPDividirContaReceber", ItensPelasLinhas},
