@@ -107,7 +107,7 @@ const Classe kClasses[] = {
     {"TKalvoDPConfigurarExcecaoISS", Janela},
     {"TKalvoDPDuplicarServicoVariavel", Janela},
     {"TKalvoDPExcluirBoletos", Janela},
-    {"TKalvoDPGerarJurosNotasAberto", Janela},
+    {"TKalvoDPGerarJurosNotasAberto", Apurado},
     {"TKalvoDPRecebimentoColet", Janela},
     {"TKalvoDPServicoDiferenciado", Janela},
     {"TnDPDadosBancariosCaixaConta", Janela},
@@ -434,6 +434,11 @@ TEST_F(DbLinhaComandoApuracao, EachTallyingProcessThatWritesNothingEndsWithOne)
         // No payable of the period to integrate.
         {"TKalvoDpIntegrarDuplicatas",
          {"pCodigoEscrit=1", "pDataInicial=01/01/2024", "pDataFinal=31/01/2024", "pTipoMovimento=1"},
+         {}},
+        // No open receivable to charge interest on.
+        {"TKalvoDPGerarJurosNotasAberto",
+         {"pCodigoEscrit=1", "pCodigoServicoEscrit=11", "pDataGeracao=31/03/2024", "pTipoCalculo=3", "pValorJuros=2",
+          "pDataBaseCalculo=31/03/2024", "pGerarServicos=1"},
          {}},
         // No zeroing to cancel; no balance to zero.
         {"TnFprDPCancelarZeramentoSaldo", {"pCodigoEscrit=1", "pDataBase=31/12/2024"}, {"--answer", "Sim"}},
