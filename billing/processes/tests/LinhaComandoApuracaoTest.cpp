@@ -105,7 +105,7 @@ const Classe kClasses[] = {
     {"TKalvoDPConfigurarExcecaoINSS", Janela},
     {"TKalvoDPConfigurarExcecaoIRRF", Janela},
     {"TKalvoDPConfigurarExcecaoISS", Janela},
-    {"TKalvoDPDuplicarServicoVariavel", Janela},
+    {"TKalvoDPDuplicarServicoVariavel", Apurado},
     {"TKalvoDPExcluirBoletos", Janela},
     {"TKalvoDPGerarJurosNotasAberto", Apurado},
     {"TKalvoDPRecebimentoColet", Janela},
@@ -434,6 +434,11 @@ TEST_F(DbLinhaComandoApuracao, EachTallyingProcessThatWritesNothingEndsWithOne)
         // No payable of the period to integrate.
         {"TKalvoDpIntegrarDuplicatas",
          {"pCodigoEscrit=1", "pDataInicial=01/01/2024", "pDataFinal=31/01/2024", "pTipoMovimento=1"},
+         {}},
+        // No variable service to duplicate.
+        {"TKalvoDPDuplicarServicoVariavel",
+         {"pCodigoEscrit=1", "pDataInicial=01/03/2024", "pDataFinal=31/03/2024", "pCodigoEscritDestino=1",
+          "pDataServicoDestino=11/03/2024", "pDuplicarTodos=1"},
          {}},
         // No open receivable to charge interest on.
         {"TKalvoDPGerarJurosNotasAberto",
