@@ -106,7 +106,7 @@ const Classe kClasses[] = {
     {"TKalvoDPConfigurarExcecaoIRRF", Janela},
     {"TKalvoDPConfigurarExcecaoISS", Janela},
     {"TKalvoDPDuplicarServicoVariavel", Apurado},
-    {"TKalvoDPExcluirBoletos", Janela},
+    {"TKalvoDPExcluirBoletos", Apurado},
     {"TKalvoDPGerarJurosNotasAberto", Apurado},
     {"TKalvoDPRecebimentoColet", Janela},
     {"TKalvoDPServicoDiferenciado", Janela},
@@ -435,6 +435,8 @@ TEST_F(DbLinhaComandoApuracao, EachTallyingProcessThatWritesNothingEndsWithOne)
         {"TKalvoDpIntegrarDuplicatas",
          {"pCodigoEscrit=1", "pDataInicial=01/01/2024", "pDataFinal=31/01/2024", "pTipoMovimento=1"},
          {}},
+        // No boleto of the document to remove.
+        {"TKalvoDPExcluirBoletos", {"pCodigoEscrit=1", "pNumeroDcto=D1", "pExcluirListados=1"}, {}},
         // No variable service to duplicate.
         {"TKalvoDPDuplicarServicoVariavel",
          {"pCodigoEscrit=1", "pDataInicial=01/03/2024", "pDataFinal=31/03/2024", "pCodigoEscritDestino=1",
