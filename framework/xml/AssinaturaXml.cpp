@@ -13,6 +13,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include <sched.h>
+
 #include <libxml/tree.h>
 #include <libxml/valid.h>
 #include <xmlsec/base64.h>
@@ -278,8 +280,6 @@ bool Independentes(const QList<TnXmlNode> &alvos, const TnXmlNode &destino)
     return std::none_of(alvos.cbegin(), alvos.cend(), [&](const TnXmlNode &a) { return dentro(a.Handle()->parent); });
 }
 
-// Workers for a lot of `n` elements: one for a small lot (threads cost more than they save), else up to the
-// machine's cores, at most 8.
 // Where the signature of `alvo` goes: the place chosen, else right after the element, but inside the root when the
 // root itself is signed (a document has one root: a Signature beside it would make two).
 TnXmlNode LugarAssinatura(xmlDoc *d, const TnXmlNode &alvo, const TnXmlNode &destino)
@@ -289,11 +289,17 @@ TnXmlNode LugarAssinatura(xmlDoc *d, const TnXmlNode &alvo, const TnXmlNode &des
     return destino;
 }
 
+// Workers for a lot of `n` elements: one for a small lot (threads cost more than they save), else up to the
+// cores this process may run on, at most 8.
 int Trabalhadores(int n)
 {
     if (n < 32)
         return 1;
-    const int nucleos = int(std::thread::hardware_concurrency());
+    int nucleos = int(std::thread::hardware_concurrency());
+    cpu_set_t permitidos;
+    CPU_ZERO(&permitidos);
+    if (sched_getaffinity(0, sizeof permitidos, &permitidos) == 0 && CPU_COUNT(&permitidos) > 0)
+        nucleos = CPU_COUNT(&permitidos);
     return std::clamp(std::min(nucleos, n / 16), 1, 8);
 }
 
