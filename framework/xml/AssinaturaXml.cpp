@@ -4,6 +4,7 @@
 #include "framework/core/Exceptions.h"
 #include "framework/xml/XmlDocument.h"
 
+#include <QCryptographicHash>
 #include <QStringList>
 #include <algorithm>
 #include <atomic>
@@ -111,11 +112,35 @@ struct Guarda {
     }
 };
 
-xmlSecKeyPtr CarregarChave(const QByteArray &pkcs12, const QString &senha)
+xmlSecKeyPtr LerPkcs12(const QByteArray &pkcs12, const QString &senha)
 {
     return xmlSecOpenSSLAppPkcs12LoadMemory(reinterpret_cast<const xmlSecByte *>(pkcs12.constData()),
                                             static_cast<xmlSecSize>(pkcs12.size()), senha.toUtf8().constData(), nullptr,
                                             nullptr);
+}
+
+// The key of a certificate and its password, read from the PKCS#12 once: opening the file derives its keys from the
+// password (thousands of hash rounds), which made a lot of one RPS cost several times its signatures. The last
+// certificate read is kept, under a digest of the file and the password; another certificate or password reads
+// again. The answer is a key of its own, given back by the caller.
+xmlSecKeyPtr CarregarChave(const QByteArray &pkcs12, const QString &senha)
+{
+    static std::mutex guarda;
+    static QByteArray chaveGuardada;
+    static std::unique_ptr<xmlSecKey, void (*)(xmlSecKeyPtr)> lida(nullptr, xmlSecKeyDestroy);
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    h.addData(pkcs12);
+    h.addData(QByteArrayView("\0", 1));
+    h.addData(senha.toUtf8());
+    const QByteArray chave = h.result();
+    const std::lock_guard<std::mutex> trava(guarda);
+    if (!lida || chaveGuardada != chave) {
+        lida.reset(LerPkcs12(pkcs12, senha));
+        chaveGuardada = lida ? chave : QByteArray();
+        if (!lida)
+            return nullptr;
+    }
+    return xmlSecKeyDuplicate(lida.get());
 }
 
 // One element on its way: where it stands in the lot, the document it is signed in (none when it is signed where
@@ -364,8 +389,9 @@ QString Assinar(const QString &xml, const TnOpcoesAssinaturaXml &opcoes, const Q
         std::vector<std::unique_ptr<xmlSecKey, void (*)(xmlSecKeyPtr)>> chaves;
         std::vector<std::thread> threads;
         for (int t = 1; t < trabalhadores; ++t) {
-            // A key of its own per worker: OpenSSL shares the blinding of one RSA key under a lock.
-            xmlSecKeyPtr k = CarregarChave(pkcs12, senha);
+            // A key of its own per worker, read from the file: OpenSSL shares the blinding of one RSA key under a
+            // lock, and a duplicate shares the RSA key.
+            xmlSecKeyPtr k = LerPkcs12(pkcs12, senha);
             if (!k)
                 break;
             chaves.emplace_back(k, xmlSecKeyDestroy);
