@@ -419,6 +419,14 @@ TEST_F(DbCaminhoMesSemBecoTest, TheReceiptNamesTheOfficeAndItsCnpj)
         Escriturario::QuandoModal<TnFrmVisualizarRelatorio>([&](TnFrmVisualizarRelatorio &v) {
             visto = true;
             v.SalvarComo(pdf);
+            // Esc in the viewer, once it is the window the keys go to (else the key would be the form's).
+            QApplication::setActiveWindow(&v);
+            v.Texto()->setFocus(Qt::OtherFocusReason);
+            if (QApplication::focusWidget() != v.Texto()) {
+                ADD_FAILURE() << "o visualizador não tem o foco";
+                v.reject();
+                return;
+            }
             QTest::keyClick(v.Texto(), Qt::Key_Escape);
         });
         QApplication::setActiveWindow(frm);
