@@ -82,8 +82,7 @@ TEST_F(DbCaminhoMesSemBecoTest, AnAddressPickedFromItsListComesIntoThePersonsNew
         QWidget *editor = QApplication::focusWidget();
         ASSERT_TRUE(editor && enderecos->Tabela()->isAncestorOf(editor));
 
-        Escriturario::QuandoModal<QDialog>(caso.escolher);
-        QTest::keyClick(editor, Qt::Key_F2);
+        Escriturario::AbrirLista(editor, caso.escolher);
         QApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
