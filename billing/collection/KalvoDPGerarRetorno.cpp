@@ -34,6 +34,7 @@
 #include "framework/data/FilterInterval.h"
 #include "framework/data/Nutildb.h"
 #include "framework/modules/Action.h"
+#include "framework/modules/ConclusaoAnteriores.h"
 
 namespace
 {
@@ -320,12 +321,7 @@ void TKalvoDPGerarRetorno::DepoisExecutareFecharTransacao()
 
 QString TKalvoDPGerarRetorno::TextoConclusao(const TnResultadoExecucao &r) const
 {
-    const QString texto = TnDMPowerParam::TextoConclusao(r);
-    if (FJaGravados == 0 || r.Status != TnStatusExecucao::Concluido)
-        return texto;
-    if (FJaGravados == r.Gravados && r.Recusados == 0 && r.Erros == 0)
-        return L("Concluído: nenhum recebimento novo; %1 já gravado(s) anteriormente.").arg(FJaGravados);
-    return texto.left(texto.size() - 1) + L(" (%1 já gravado(s) anteriormente).").arg(FJaGravados);
+    return nConclusaoComAnteriores(TnDMPowerParam::TextoConclusao(r), r, FJaGravados, L("nenhum recebimento novo"));
 }
 
 KALVO_REGISTER_CLASS(TKalvoDPGerarRetorno);

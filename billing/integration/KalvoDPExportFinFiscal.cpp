@@ -279,6 +279,7 @@ bool TKalvoDPExportFinFiscal::Movimento(const char *tipo) const
 void TKalvoDPExportFinFiscal::Executar()
 {
     TnDMPowerParam::Executar();
+    PedirItens(); // each invoice written into the files (or into the fiscal records) is an item
     PossuiErro = false;
     FListaErro.clear();
     const auto liberar = qScopeGuard([this] {
@@ -626,6 +627,7 @@ void TKalvoDPExportFinFiscal::ExportarArquivo()
         bool temAnterior = false;
         TnLinhaNotaFiscal anterior;
         int sequencia = 0;
+        int notas = 0;
         const bool floripaObs = Estab.SiglaEstado == L("SC") && Estab.CodigoMunic == 137;
         for (qsizetype k = 0; k < Linhas.size();) {
             const TnLinhaNotaFiscal &l = Linhas[k];
@@ -689,6 +691,7 @@ void TKalvoDPExportFinFiscal::ExportarArquivo()
                     anterior = l;
                     temAnterior = true;
                     sequencia = 0;
+                    ++notas;
                 }
                 if (FGerarItensNota) {
                     ++sequencia;
@@ -738,6 +741,7 @@ void TKalvoDPExportFinFiscal::ExportarArquivo()
             IncProgressoTotal();
         }
         GravarArquivos(pasta, nomes, {nota, cliente, FGerarItensNota ? item : QString(), servico}, FGerarItensNota);
+        ItemGravado(notas);
         MsgTree(tmSucesso, L("Arquivos gerados com sucesso!"));
     } catch (const EnAbort &) {
         throw;

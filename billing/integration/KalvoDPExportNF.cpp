@@ -182,6 +182,7 @@ void TKalvoDPExportNF::ConnectOldBanco()
 void TKalvoDPExportNF::Executar()
 {
     TnDMPowerParam::Executar();
+    PedirItens(); // each row copied into the destination (or found there already) is an item
     ConnectOldBanco();
     const auto fechar = qScopeGuard([this] { FSqlConnectionDestino.reset(); });
     CarregarExportacao();
@@ -299,6 +300,7 @@ void TKalvoDPExportNF::CarregarExportacao()
             }
         }
         destino.Commit();
+        ItemGravado(linhas);
     } catch (const EnAbort &) {
         destino.RollBack();
         MsgTree(tmAviso, L("Abortado pelo usuário!"));

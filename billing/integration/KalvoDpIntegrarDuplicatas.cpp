@@ -94,6 +94,7 @@ bool TKalvoDpIntegrarDuplicatas::Tipo(const char *k) const
 void TKalvoDpIntegrarDuplicatas::Executar()
 {
     TnDMPowerParam::Executar();
+    PedirItens(); // each title or settlement integrated is an item
     FCodigoEscrit = Nutil::VarToIntDef(Param(L("pCodigoEscrit")).GetAsString().trimmed(), 0);
     FDataInicial = Param(L("pDataInicial")).GetAsDate();
     FDataFinal = Param(L("pDataFinal")).GetAsDate();
@@ -567,6 +568,7 @@ void TKalvoDpIntegrarDuplicatas::ContasPagar()
         IncProgressoTotal();
     }
     ExecutarBloco(L("Contas a Pagar"));
+    ItemGravado(int(lista.size()));
     if (lista.isEmpty())
         MsgTree(tmAviso, L("Não há Contas a Pagar para integração."));
     else
@@ -698,6 +700,7 @@ void TKalvoDpIntegrarDuplicatas::ContasReceber()
         gravadas += int(entradas.size());
     }
     ExecutarBloco(L("Conta a Receber"));
+    ItemGravado(gravadas);
     if (gravadas == 0)
         MsgTree(tmAviso, L("Não há Contas a Receber para integração."));
     else
@@ -776,6 +779,7 @@ void TKalvoDpIntegrarDuplicatas::Pagamentos()
         ComandosEntPgto(p);
     }
     ExecutarBloco(L("Pagamentos"));
+    ItemGravado(int(lista.size()));
     if (lista.isEmpty())
         MsgTree(tmAviso, L("Não há Pagamentos para integração."));
     else
@@ -929,6 +933,7 @@ void TKalvoDpIntegrarDuplicatas::Recebimentos()
     }
     ExecutarBloco(L("Recebimentos"));
     const qsizetype total = saidas.size() + entradas.size();
+    ItemGravado(int(total));
     if (total == 0)
         MsgTree(tmAviso, L("Não há Recebimentos para integração."));
     else

@@ -111,10 +111,12 @@ void TKalvoIntegracaoFiscal::IntegracaoFiscal()
     try {
         Gravar();
         // A refused row would leave its invoice with part of its entry: nothing is kept, every refusal is listed.
-        if (P.PossuiErro)
+        if (P.PossuiErro) {
             con.RollBack();
-        else
+        } else {
             con.Commit();
+            P.ItemGravado(int(Sai.Linhas.size() + Ent.Linhas.size()));
+        }
     } catch (const EnAbort &) {
         con.RollBack();
         throw;

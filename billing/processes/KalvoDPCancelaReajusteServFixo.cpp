@@ -47,6 +47,7 @@ void TKalvoDPCancelaReajusteServFixo::DataModuleCreate()
 void TKalvoDPCancelaReajusteServFixo::Executar()
 {
     TnDMPowerParam::Executar();
+    PedirItens(); // each service given back its value before the readjustment is an item
     const QDate inicio = Param(L("DataIniReajuste")).GetAsDate();
     const QDate fim = Param(L("DataFimReajuste")).GetAsDate();
 
@@ -64,6 +65,7 @@ void TKalvoDPCancelaReajusteServFixo::Executar()
     sql += L(" order by S1.CODIGOESCRIT, S1.CODIGOCLIENTE, S1.CODIGOSERVICOESCRIT, S1.COMPETINICIALVALID");
 
     // Everything below runs in the run's one transaction: an error leaves no service half restored.
+    int desfeitos = 0;
     try {
         Nutildb::TnSQLResult sel = Nutildb::AbrirSQL(sql, params);
         ConfigurarProgressoTotal(0, sel->RecordCount() * 2, L("Atualizando dados..."));
@@ -89,6 +91,8 @@ void TKalvoDPCancelaReajusteServFixo::Executar()
                              sel->FieldByName(L("VALORANTERIORSERVICO"))->Value(),
                              DataOuNulo(sel->FieldByName(L("COMPETANTERIORULTIMOREAJUSTE")))} +
                     chave());
+            ItemGravado();
+            ++desfeitos;
         }
         for (sel->First(); !sel->Eof(); sel->Next()) {
             IncProgressoTotal();
@@ -101,7 +105,8 @@ void TKalvoDPCancelaReajusteServFixo::Executar()
         MsgTree(tmErro, L("Ocorreram erros no cancelamento dos reajustes."));
         throw;
     }
-    MsgTree(tmSucesso, L("Concluído!"));
+    if (desfeitos > 0) // with nothing to undo the run's tally says so
+        MsgTree(tmSucesso, L("Concluído!"));
 }
 
 KALVO_REGISTER_CLASS(TKalvoDPCancelaReajusteServFixo);

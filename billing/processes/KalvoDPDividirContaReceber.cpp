@@ -77,6 +77,7 @@ void TKalvoDPDividirContaReceber::DataModuleCreate()
 void TKalvoDPDividirContaReceber::Executar()
 {
     TnDMPowerParam::Executar();
+    PedirItens(); // each new instalment is an item
     const int escrit = Param(L("pCodigoEscrit")).GetAsString().trimmed().toInt();
     const QString documento = Param(L("pNumeroDctoCR")).GetAsString().trimmed();
     const QList<TnParcelaDigitada> parcelas = LerParcelas(Param(L("pParcelas")).GetAsString());
@@ -131,6 +132,7 @@ void TKalvoDPDividirContaReceber::Executar()
                                   .arg(r->Fields(0)->AsString(), r->Fields(1)->AsDate().toString(L("dd/MM/yyyy")),
                                        nFormatarNumero(r->Fields(2)->AsDecimal(), 2)));
     }
+    ItemGravado(novas);
     MsgTree(tmSucesso, L("Conta a receber %1 dividida em %2 parcelas.").arg(documento).arg(novas));
 }
 

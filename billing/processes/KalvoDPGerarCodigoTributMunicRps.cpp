@@ -134,6 +134,7 @@ void TKalvoDPGerarCodigoTributMunicRps::ValidarDado()
 void TKalvoDPGerarCodigoTributMunicRps::Executar()
 {
     TnDMPowerParam::Executar();
+    PedirItens(); // each invoice given the code is an item
     FNotasSelecionadas = 0;
     QString sql = L("select sn.NUMERONS from SERVICONOTA sn join SERVICONOTACOMPLEM co on "
                     "co.CODIGOESCRIT = sn.CODIGOESCRIT and co.SERIENS = sn.SERIENS and co.NUMERONS = sn.NUMERONS "
@@ -172,6 +173,7 @@ void TKalvoDPGerarCodigoTributMunicRps::Executar()
         MsgTree(tmAviso, KalvoSNotasAtualizadas(0));
         throw;
     }
+    ItemGravado(atualizadas);
     MsgTree(atualizadas == 0 ? tmAviso : tmSucesso, KalvoSNotasAtualizadas(atualizadas));
 }
 

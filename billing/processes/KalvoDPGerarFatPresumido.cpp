@@ -237,6 +237,9 @@ void TKalvoDPGerarFatPresumido::Executar()
 {
     TnDMPowerParamGrid::Executar();
     if (Total().IsZero()) {
+        // Asked to bill and nothing to bill: no invoice. (The invoices themselves are tallied by the generation,
+        // which writes into this run's messages.)
+        PedirItens();
         MsgTree(tmAviso, L("Selecione os serviços para gerar a nota fiscal."));
         FPagina = 0;
         return;
@@ -303,6 +306,7 @@ void TKalvoDPGerarFatPresumido::Executar()
             n.SetFatPresumido(nullptr);
         }
     } fim{nota};
+    PedirItens(); // the invoice the generation writes
     nota.ExecutarExterno();
     SelecionarServicoVariavel();
     CopiarEstadoNota();

@@ -11,6 +11,9 @@
 #include "framework/data/Nutildb.h"
 #include "framework/data/SQLDataSet.h"
 #include "framework/modules/Action.h"
+#include "framework/modules/ConclusaoAnteriores.h"
+
+#include <QSet>
 
 namespace
 {
@@ -58,6 +61,8 @@ void TKalvoDPGerarFixoVariavel::npqPowerParamParamEnter(TnpqPowerParam &, TnpqPa
 void TKalvoDPGerarFixoVariavel::Executar()
 {
     TnDMPowerParam::Executar();
+    PedirItens(); // each fixed service carried into the variable services of the date is an item
+    FJaGravados = 0;
     const int escrit = Param(L("pCodigoEscrit")).GetAsInteger();
     const QDate emissao = Param(L("pDataEmissao")).GetAsDate();
     if (!emissao.isValid())
@@ -82,6 +87,7 @@ void TKalvoDPGerarFixoVariavel::Executar()
 
     ConfigurarProgressoTotal(0, fixos->RecordCount(), L("Gerando informações do Serviço Fixo para o Serviço Variável"));
     int problemas = 0;
+    QSet<QString> convertidos; // "client|service" written by this run
     for (fixos->First(); !fixos->Eof(); fixos->Next()) {
         const int cliente = fixos->FieldByName(L("CODIGOCLIENTE"))->AsInteger();
         const int servico = fixos->FieldByName(L("CODIGOSERVICOESCRIT"))->AsInteger();
@@ -89,23 +95,30 @@ void TKalvoDPGerarFixoVariavel::Executar()
         const TnField *campoMoeda = fixos->FieldByName(L("CODIGOMOEDA"));
         const int moeda = campoMoeda->IsNull() ? 0 : campoMoeda->AsInteger();
         IncProgressoTotal();
+        // Converted already for this date (by an earlier run, or by another fixed service of the same
+        // client and service in this one): nothing more.
+        const QString chave = QString::number(cliente) + u'|' + QString::number(servico);
+        if (convertidos.contains(chave))
+            continue;
+        if (nDMSQLDataSet::PegarTemRegistro(L("SERVICOVARIAVEL"),
+                                            L("CODIGOESCRIT = ? and CODIGOCLIENTE = ? and CODIGOSERVICOESCRIT = ? "
+                                              "and DATASERVVAR = ? and OBSERVSERVVAR = ?"),
+                                            {escrit, cliente, servico, emissao, kObservacao})) {
+            convertidos.insert(chave);
+            ++FJaGravados;
+            ItemGravado();
+            continue;
+        }
         if (moeda != 0) {
             const QDate dia = A::DataCotacao(A::TipoCotacao(moeda), dataCotacao);
             const std::optional<Decimal> cotacao = A::Cotacao(moeda, dia);
             if (!cotacao) {
-                MsgTree(tmErro, A::SemCotacao(moeda, dia) + L(". Serviço não inserido."));
+                ItemRecusado(A::SemCotacao(moeda, dia) + L(". Serviço não inserido."));
                 ++problemas;
                 continue;
             }
             valor = valor * *cotacao;
         }
-        // Converted already for this date (by an earlier run, or by another fixed service of the same
-        // client and service): nothing more.
-        if (nDMSQLDataSet::PegarTemRegistro(L("SERVICOVARIAVEL"),
-                                            L("CODIGOESCRIT = ? and CODIGOCLIENTE = ? and CODIGOSERVICOESCRIT = ? "
-                                              "and DATASERVVAR = ? and OBSERVSERVVAR = ?"),
-                                            {escrit, cliente, servico, emissao, kObservacao}))
-            continue;
         // The variable-service entity refuses a service blocked for the client: the run stops on it.
         if (nDMSQLDataSet::PegarTemRegistro(L("CLIENTESERVICOESCRIT"),
                                             L("CODIGOCLIENTE = ? and CODIGOSERVICOESCRIT = ?"), {cliente, servico}))
@@ -120,11 +133,18 @@ void TKalvoDPGerarFixoVariavel::Executar()
                                                  {L("OBSERVSERVVAR"), kObservacao},
                                                  {L("SITANTECIPACAO"), 1},
                                                  {L("ORIGEMDADO"), 2}}});
+        convertidos.insert(chave);
+        ItemGravado();
     }
     if (problemas > 0)
         MsgTree(tmAviso, L("Foram encontrados (%1) registros com problemas.").arg(problemas));
     else
         MsgTree(tmSucesso, L("Concluído com sucesso!"));
+}
+
+QString TKalvoDPGerarFixoVariavel::TextoConclusao(const TnResultadoExecucao &r) const
+{
+    return nConclusaoComAnteriores(TnDMPowerParam::TextoConclusao(r), r, FJaGravados, L("nenhum serviço novo"));
 }
 
 KALVO_REGISTER_CLASS(TKalvoDPGerarFixoVariavel);

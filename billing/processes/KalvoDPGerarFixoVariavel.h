@@ -16,4 +16,8 @@ class TKalvoDPGerarFixoVariavel : public TnDMPowerParam
     void DepoisConfigurar(QObject *form) override;
     void Executar() override;
     void npqPowerParamParamEnter(TnpqPowerParam &sender, TnpqParamItem &item);
+    QString TextoConclusao(const TnResultadoExecucao &r) const override;
+
+  private:
+    int FJaGravados = 0; // services an earlier run converted for the same date
 };

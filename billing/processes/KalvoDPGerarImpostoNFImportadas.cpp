@@ -11,7 +11,9 @@
 #include "framework/data/Nutildb.h"
 #include "framework/data/SQLDataSet.h"
 
+#include "framework/modules/ConclusaoAnteriores.h"
 #include <QHash>
+
 #include <QSet>
 #include <algorithm>
 
@@ -64,6 +66,8 @@ void TKalvoDPGerarImpostoNFImportadas::DataModuleCreate()
 void TKalvoDPGerarImpostoNFImportadas::Executar()
 {
     TnDMPowerParam::Executar();
+    PedirItens(); // each invoice of the period given its tax lines is an item
+    FJaGravados = 0;
     try {
         Gerar();
     } catch (const EnAbort &) {
@@ -186,8 +190,18 @@ void TKalvoDPGerarImpostoNFImportadas::Gerar()
         IncProgressoTotal();
         const auto cfg = cfgs.constFind(escrit);
         if (cfg == cfgs.constEnd() ||
-            comLinhas.contains(QString::number(escrit) + u'|' + serie + u'|' + QString::number(numero)))
+            comLinhas.contains(QString::number(escrit) + u'|' + serie + u'|' + QString::number(numero))) {
+            if (cfg == cfgs.constEnd()) {
+                ItemRecusado(L("Nota %1 série %2: o escritório %3 não tem configuração de impostos.")
+                                 .arg(numero)
+                                 .arg(serie)
+                                 .arg(escrit));
+            } else {
+                ++FJaGravados; // its lines were made before
+                ItemGravado();
+            }
             continue;
+        }
         int seq = 1;
         auto linha = [&](int tipo, const TnImpostoCfg &imp, const Decimal &base, const Decimal &valor,
                          const Decimal &aliquota) {
@@ -215,9 +229,15 @@ void TKalvoDPGerarImpostoNFImportadas::Gerar()
                   d("VALORPIS") + d("VALORCOFINS") + d("VALORCSLL"),
                   c.pis.aliquota + c.cofins.aliquota + c.csll.aliquota);
         }
+        ItemGravado();
     }
     t.Commit();
     MsgTree(tmInformacao, L("Geração de Impostos Concluído!"));
+}
+
+QString TKalvoDPGerarImpostoNFImportadas::TextoConclusao(const TnResultadoExecucao &r) const
+{
+    return nConclusaoComAnteriores(TnDMPowerParam::TextoConclusao(r), r, FJaGravados, L("nenhuma nota nova"));
 }
 
 KALVO_REGISTER_CLASS(TKalvoDPGerarImpostoNFImportadas);

@@ -15,7 +15,9 @@ class TKalvoDPGerarImpostoNFImportadas : public TnDMPowerParam
 
     void DataModuleCreate() override;
     void Executar() override;
+    QString TextoConclusao(const TnResultadoExecucao &r) const override;
 
   private:
     void Gerar();
+    int FJaGravados = 0; // invoices whose tax lines an earlier run made
 };

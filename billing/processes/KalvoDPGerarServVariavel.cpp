@@ -91,6 +91,7 @@ QHash<int, Decimal> TKalvoDPGerarServVariavel::TotaisFixos(int escrit) const
 void TKalvoDPGerarServVariavel::Executar()
 {
     TnDMPowerParam::Executar();
+    PedirItens(); // each variable service carried to the other office (or removed from it) is an item
     FOperacao = Param(L("pOperacao")).GetAsIntegerDef(1);
     FCodigoEscritOrig = Param(L("pCodigoEscritOrig")).GetAsIntegerDef(0);
     FCodigoEscritDest = Param(L("pCodigoEscritDest")).GetAsIntegerDef(0);
@@ -168,6 +169,7 @@ void TKalvoDPGerarServVariavel::Gerar()
                                                      {L("DATAHORALCTO"), f("DATAHORALCTO")->Value()},
                                                      {L("ORIGEMDADO"), 1},
                                                      {L("CHAVEORIGEM"), kMarca}}});
+            ItemGravado();
         } catch (const EnAbort &) {
             throw;
         } catch (const EnException &) {
@@ -185,7 +187,7 @@ void TKalvoDPGerarServVariavel::Excluir()
                         "and CHAVEORIGEM = ? and SERIENS is null and NUMERONS is null");
         del += A::Filtro(L("CODIGOSERVICOESCRIT"), FServicos, pd);
         del += A::Filtro(L("CODIGOCLIENTE"), FClientes, pd);
-        Nutildb::ExecutarSQLDireto(del, pd);
+        ItemGravado(Nutildb::ExecutarSQLDireto(del, pd));
     } catch (const EnException &e) {
         throw EnException(L("Não foi possivel deletar os serviços variáveis! ") + e.Message());
     }

@@ -61,6 +61,7 @@ QString TKalvoDPImportarEstab::Telefone(const QString &ddd, const QString &numer
 void TKalvoDPImportarEstab::Executar()
 {
     TnDMPowerParam::Executar();
+    PedirItens(); // each establishment made a client is an item
     if (nDMSQLDataSet::PegarTemRegistro(L("PESSOAFINCLIENTE"), QString())) {
         MsgTree(tmAviso, KalvoSImpClienteExiste());
         return;
@@ -177,6 +178,7 @@ void TKalvoDPImportarEstab::Executar()
                   "values (?, ?, ?, ?, '0', '1', '1', '1', '1', '1', '1', ?, ?, 0, 0, 'E', '0')"),
                 {codigo, v("PAGINAINTERNET"), v("DATAINICIOATIV"), v("INSCRESTAD"), caixaConta, diaVcto});
             ++importadas;
+            ItemGravado();
             IncProgressoTotal();
         }
         t.Commit();

@@ -10,6 +10,7 @@
 #include "framework/data/FilterInterval.h"
 #include "framework/data/Nutildb.h"
 #include "framework/data/SQLDataSet.h"
+#include "framework/modules/ConclusaoAnteriores.h"
 #include "framework/suite/PessoaEndereco.h"
 
 using namespace KalvoMensagens;
@@ -75,10 +76,18 @@ QString TKalvoDPImportarFornecedorCliente::Limpar(const QString &texto)
 void TKalvoDPImportarFornecedorCliente::Executar()
 {
     TnDMPowerParam::Executar();
+    PedirItens(); // each person asked for is an item: imported now, or by an earlier run
     FListaErro.clear();
     FCountImportacao = 0;
     const Nutilinclusao::TnCondicaoSQL filtro =
         Nutilinclusao::FilterInterval(L("PE.CODIGOPESSOA"), Param(L("pCodigoPessoa")).GetAsString());
+    FJaGravados =
+        nDMSQLDataSet::PegarValorCampo(
+            L("PESSOA PE"), L("count(*)"),
+            L("exists (select 1 from PESSOAFINANCEIRO PF where PF.CODIGOPESSOA = PE.CODIGOPESSOA) and ") + filtro.sql,
+            filtro.params)
+            .toInt();
+    ItemGravado(FJaGravados);
     TnDMConexao &con = nDMConexao();
     try {
         const Nutildb::TnSQLResult pessoas =
@@ -156,6 +165,7 @@ void TKalvoDPImportarFornecedorCliente::Executar()
                 }
                 t.Commit();
                 ++FCountImportacao;
+                ItemGravado();
             } catch (const EnAbort &) {
                 throw;
             } catch (const EnException &e) {
@@ -172,7 +182,13 @@ void TKalvoDPImportarFornecedorCliente::Executar()
         TnMsgTreeNode *no = MsgTree(tmErro, KalvoSRegistrosNaoImportados(int(FListaErro.size())));
         for (const QString &erro : FListaErro)
             MsgTree(tmErro, erro, no);
+        ItensRecusados(int(FListaErro.size()));
     }
+}
+
+QString TKalvoDPImportarFornecedorCliente::TextoConclusao(const TnResultadoExecucao &r) const
+{
+    return nConclusaoComAnteriores(TnDMPowerParam::TextoConclusao(r), r, FJaGravados, L("nenhuma pessoa nova"));
 }
 
 KALVO_REGISTER_CLASS(TKalvoDPImportarFornecedorCliente);

@@ -20,8 +20,10 @@ class TKalvoDPImportarFornecedorCliente : public TnDMPowerParam
 
     // A street or street type as stored: trimmed, one final ",", "." or ":" dropped.
     static QString Limpar(const QString &texto);
+    QString TextoConclusao(const TnResultadoExecucao &r) const override;
 
   private:
+    int FJaGravados = 0; // persons asked for that an earlier run imported
     int FCountImportacao = 0;
     QStringList FListaErro;
 };

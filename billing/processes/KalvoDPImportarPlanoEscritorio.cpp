@@ -51,6 +51,7 @@ void TKalvoDPImportarPlanoEspec::DataModuleCreate()
 void TKalvoDPImportarPlanoEspec::Executar()
 {
     TnDMPowerParam::Executar();
+    PedirItens(); // each account of the chart is an item
     QElapsedTimer relogio;
     relogio.start();
     FImportadas = 0;
@@ -134,6 +135,7 @@ void TKalvoDPImportarPlanoEspec::Executar()
                 nDMSQLDataSet::nProximoCodigoSeguro(L("FPRCONTA"), L("CODIGOCONTA"), QString(), {}, gravar,
                                                     {.low = 1, .high = 2147483647});
             ++gravadas;
+            ItemGravado();
             IncProgressoTotal();
         }
         t.Commit();

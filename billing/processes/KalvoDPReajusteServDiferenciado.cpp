@@ -102,6 +102,7 @@ void TKalvoDPReajusteServDifBase::npqPowerParamParamChange(TnpqParamItem &item)
 void TKalvoDPReajusteServDifBase::Executar()
 {
     TnDMPowerParam::Executar();
+    PedirItens(); // each price readjusted (or given back) is an item
     FLinhas.clear();
     if (Param(L("pReajustarServ")).GetAsString() == L("1"))
         ServicosRegistro();
@@ -205,11 +206,17 @@ void TKalvoDPReajusteServDifBase::Percorrer(const QString &select, const QVarian
         if (diferenciado)
             valores << cliente;
         valores << servico;
-        if (AtualizarLinha(atualizacao, valores))
+        if (AtualizarLinha(atualizacao, valores)) {
             FLinhas << prefixo + L("Vlr Atual: ") + nFormatarNumero(atual) + L(", ") + L(rotulo) +
                            nFormatarNumero(gravado) + L(".");
-        else
-            FLinhas << prefixo + L(" Não alterado.");
+            ItemGravado();
+        } else {
+            // The refusal names the row whatever the filter.
+            QString nome = diferenciado ? L("Cliente: ") + QString::number(cliente.toInt()) + L(", ") : QString();
+            nome += L("Serv.: ") + QString::number(servico.toInt()).rightJustified(4, u'0') + L(" - ") +
+                    sel->FieldByName(L("DESCRSERVICOESCRIT"))->AsString().trimmed();
+            ItemRecusado(nome + L(": não alterado."));
+        }
     }
 }
 
@@ -340,6 +347,7 @@ void TKalvoDPReajusteServDiferenciado::ReajustarServicosVariaveis(bool ADeveSerS
              sel->FieldByName(L("CODIGOESCRIT"))->Value(), sel->FieldByName(L("CODIGOCLIENTE"))->Value(),
              sel->FieldByName(L("CODIGOSERVICOESCRIT"))->Value(), sel->FieldByName(L("DATASERVVAR"))->Value(),
              sel->FieldByName(L("SEQSERVVAR"))->Value()});
+        ItemGravado();
     }
 }
 
@@ -413,7 +421,7 @@ void TKalvoDPCancelaReajServDif::CancelarReajusteServicosVariaveis(bool ADeveSer
     if (!Param(L("pConsideraClieBaixa")).IsEmpty() && !ConsideraBaixados())
         sql += L(" and not exists (select 1 from SERVICOCONTRATO SC where SC.CODIGOESCRIT = SV.CODIGOESCRIT and "
                  "SC.CODIGOCLIENTE = SV.CODIGOCLIENTE and SC.DATABAIXACLIENTE is not null)");
-    Nutildb::ExecutarSQLDireto(sql + L(")"), params);
+    ItemGravado(Nutildb::ExecutarSQLDireto(sql + L(")"), params));
 }
 
 KALVO_REGISTER_CLASS(TKalvoDPCancelaReajServDif);

@@ -141,6 +141,7 @@ QList<TDadosReajuste> TKalvoDPReajusteServicoFixo::GerarItens(const Decimal &per
 void TKalvoDPReajusteServicoFixo::Executar()
 {
     TnDMPowerParam::Executar();
+    PedirItens(); // each service readjusted is an item
     if (!Confirmar(L("Deseja realmente efetuar o reajuste dos serviços fixos?")))
         return;
     const Decimal percentual = Param(L("Percentual")).GetAsDecimal();
@@ -179,6 +180,7 @@ void TKalvoDPReajusteServicoFixo::Executar()
             h.valorAnteriorServico = d.ValorAnteriorServico;
             h.competAnteriorUltimoReajuste = d.CompetAnteriorUltimoReajuste;
             KalvoGravarHistoricoReajuste(h);
+            ItemGravado();
         }
     } catch (const EnAbort &) {
         throw;

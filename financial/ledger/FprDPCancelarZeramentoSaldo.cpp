@@ -53,6 +53,7 @@ void TnFprDPCancelarZeramentoSaldo::ValidarDado()
 void TnFprDPCancelarZeramentoSaldo::Executar()
 {
     TnDMPowerParam::Executar();
+    PedirItens(); // each zeroing entry removed is an item
     if (!FConfirmado)
         return;
     const int escrit = Param(L("pCodigoEscrit")).GetAsInteger();
@@ -75,6 +76,7 @@ void TnFprDPCancelarZeramentoSaldo::Executar()
         return;
     }
     lista.SalvarNoDB(data, kOrigemZeramento);
+    ItemGravado(n);
     MsgTree(tmSucesso, L("Foram cancelados %1 lançamentos de zeramento.").arg(n));
 }
 

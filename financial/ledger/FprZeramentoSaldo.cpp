@@ -12,6 +12,7 @@
 #include "framework/data/SQLDataSet.h"
 #include "framework/finance/Contas.h"
 #include "framework/finance/FprDireitos.h"
+#include "framework/modules/ConclusaoAnteriores.h"
 #include "framework/modules/FormModel.h"
 #include "framework/modules/MsgTree.h"
 
@@ -190,13 +191,17 @@ void TnFprDPZeramentoSaldo::ValidarDado()
 {
     TnDMPowerParam::ValidarDado();
     FSeguir = false;
+    FJaGravados = 0;
     if (Ndialogs::nMessageDlg(L("Deseja continuar com o zeramento para esta Data Base?"), mtInformation,
                               {L("Sim"), L("Não")}) != 0)
         return;
     FDataBase = Param(L("pDataBase")).GetAsDate();
     FCodigoEscrit = Param(L("pCodigoEscrit")).GetAsInteger();
-    if (nDMSQLDataSet::PegarTemRegistro(L("FPRCAIXA"), L("ORIGEMLCTOCAIXA = ? and CODIGOESCRIT = ? and DATACAIXA = ?"),
-                                        {kOrigemZeramento, FCodigoEscrit, FDataBase})) {
+    FJaGravados = nDMSQLDataSet::PegarValorCampo(L("FPRCAIXA"), L("count(*)"),
+                                                 L("ORIGEMLCTOCAIXA = ? and CODIGOESCRIT = ? and DATACAIXA = ?"),
+                                                 {kOrigemZeramento, FCodigoEscrit, FDataBase})
+                      .toInt();
+    if (FJaGravados > 0) {
         MsgTree(tmAviso, L("Não houve lançamentos para o zeramento. Verifique se o zeramento já foi realizado."));
         return;
     }
@@ -226,6 +231,8 @@ void TnFprDPZeramentoSaldo::ValidarDado()
 void TnFprDPZeramentoSaldo::Executar()
 {
     TnDMPowerParam::Executar();
+    PedirItens(); // each zeroing entry is an item; those of a zeroing already made for the date count as done
+    ItemGravado(FJaGravados);
     if (!FSeguir)
         return;
     if (!FDMGeraSaldo)
@@ -302,7 +309,13 @@ void TnFprDPZeramentoSaldo::Executar()
     }
     const int n = lista.Count();
     lista.SalvarNoDB(FDataBase, kOrigemZeramento);
+    ItemGravado(n);
     MsgTree(tmSucesso, L("Zeramento com sucesso! Foram criados %1 lançamentos automáticos.").arg(n));
+}
+
+QString TnFprDPZeramentoSaldo::TextoConclusao(const TnResultadoExecucao &r) const
+{
+    return nConclusaoComAnteriores(TnDMPowerParam::TextoConclusao(r), r, FJaGravados, L("nenhum lançamento novo"));
 }
 
 KALVO_REGISTER_CLASS(TnFprDPZeramentoSaldo);

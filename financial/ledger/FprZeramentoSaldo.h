@@ -35,8 +35,10 @@ class TnFprDPZeramentoSaldo : public TnDMPowerParam
     void DepoisConfigurar(QObject *form) override;
     void ValidarDado() override;
     void Executar() override;
+    QString TextoConclusao(const TnResultadoExecucao &r) const override;
 
   private:
+    int FJaGravados = 0; // entries of the date an earlier zeroing made
     TnDMPosse<TnDMPowerParamGrid> FDMGeraSaldo;
     QDate FDataBase;
     int FCodigoEscrit = 0;

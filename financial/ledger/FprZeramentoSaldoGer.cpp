@@ -12,6 +12,7 @@
 #include "framework/data/SQLDataSet.h"
 #include "framework/data/SQLText.h"
 #include "framework/finance/FprDireitos.h"
+#include "framework/modules/ConclusaoAnteriores.h"
 #include "framework/modules/MsgTree.h"
 
 #include <limits>
@@ -83,16 +84,24 @@ void TnFprDPZeramentoSaldoGer::ValidarDado()
 {
     TnDMPowerParam::ValidarDado();
     FSeguir = LerEConferir(L("Deseja continuar com o zeramento para esta Data Base?"));
-    if (FSeguir && nDMSQLDataSet::PegarTemRegistro(L("FPRZERAMENTOGER"), L("CODIGOESCRIT = ? and DATAZERAGER = ?"),
-                                                   {FCodigoEscrit, FDataBase})) {
-        MsgTree(tmAviso, L("Não houve lançamentos para o zeramento. Verifique se o zeramento já foi realizado."));
-        FSeguir = false;
+    FJaGravados = 0;
+    if (FSeguir) {
+        FJaGravados =
+            nDMSQLDataSet::PegarValorCampo(L("FPRZERAMENTOGER"), L("count(*)"),
+                                           L("CODIGOESCRIT = ? and DATAZERAGER = ?"), {FCodigoEscrit, FDataBase})
+                .toInt();
+        if (FJaGravados > 0) {
+            MsgTree(tmAviso, L("Não houve lançamentos para o zeramento. Verifique se o zeramento já foi realizado."));
+            FSeguir = false;
+        }
     }
 }
 
 void TnFprDPZeramentoSaldoGer::Executar()
 {
     TnDMPowerParam::Executar();
+    PedirItens(); // each zeroing entry is an item; those of a zeroing already made for the date count as done
+    ItemGravado(FJaGravados);
     if (!FSeguir)
         return;
     // The balances (debit minus credit) per cost centre and account up to the base date.
@@ -157,7 +166,13 @@ void TnFprDPZeramentoSaldoGer::Executar()
                     {FCodigoEscrit, codigo, FDataBase, i.Centro, i.Conta, i.Natureza, QVariant::fromValue(i.Valor)});
                 ++n;
             });
+    ItemGravado(n);
     MsgTree(tmSucesso, L("Zeramento com sucesso! Foram criados %1  lançamentos automáticos.").arg(n));
+}
+
+QString TnFprDPZeramentoSaldoGer::TextoConclusao(const TnResultadoExecucao &r) const
+{
+    return nConclusaoComAnteriores(TnDMPowerParam::TextoConclusao(r), r, FJaGravados, L("nenhum lançamento novo"));
 }
 
 KALVO_REGISTER_CLASS(TnFprDPZeramentoSaldoGer);
@@ -182,15 +197,18 @@ void TnFprDPCancelarZeramentoSaldoGer::ValidarDado()
 {
     TnDMPowerParam::ValidarDado();
     FSeguir = LerEConferir(L("Deseja continuar com o cancelamento do zeramento para esta Data Base?"));
+    FJaGravados = 0;
 }
 
 void TnFprDPCancelarZeramentoSaldoGer::Executar()
 {
     TnDMPowerParam::Executar();
+    PedirItens(); // each zeroing entry removed is an item
     if (!FSeguir)
         return;
     const int n = Nutildb::ExecutarSQLDireto(
         L("delete from FPRZERAMENTOGER where CODIGOESCRIT = ? and DATAZERAGER = ?"), {FCodigoEscrit, FDataBase});
+    ItemGravado(n);
     if (n <= 0)
         MsgTree(tmAviso, L("Não foram encontrados lançamentos de zeramento nesta data."));
     else

@@ -17,6 +17,7 @@ class TnFprDPZeramentoSaldoGer : public TnDMPowerParam
     void DataModuleCreate() override;
     void ValidarDado() override;
     void Executar() override;
+    QString TextoConclusao(const TnResultadoExecucao &r) const override;
 
   protected:
     // The question, the office and date, and the start-date check; false: the run ends.
@@ -24,6 +25,7 @@ class TnFprDPZeramentoSaldoGer : public TnDMPowerParam
     QDate FDataBase;
     int FCodigoEscrit = 0;
     bool FSeguir = false;
+    int FJaGravados = 0; // entries of the date an earlier zeroing made
 };
 
 class TnFprDPCancelarZeramentoSaldoGer : public TnFprDPZeramentoSaldoGer

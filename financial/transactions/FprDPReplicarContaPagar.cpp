@@ -79,6 +79,7 @@ void TnFprDPReplicarContaPagar::ValidarDado()
 void TnFprDPReplicarContaPagar::Executar()
 {
     TnDMPowerParam::Executar();
+    PedirItens(); // each copy of the payable is an item
     const int escrit = Param(L("pCodigoEscrit")).GetAsInteger();
     const int cab = Param(L("pCodigoPagarCab")).GetAsInteger();
     const int pagar = Param(L("pCODIGOPAGAR")).GetAsInteger();
@@ -124,6 +125,7 @@ void TnFprDPReplicarContaPagar::Executar()
                       "CODIGOPAGARCAB = ? and CODIGOPAGAR = ?"),
                     {novoCab, codigo, e, v, escrit, cab, pagar});
             });
+        ItemGravado();
     }
     MsgTree(tmSucesso, L("%1 conta(s) a pagar criada(s) com sucesso").arg(n));
 }

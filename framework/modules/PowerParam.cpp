@@ -3,6 +3,7 @@
 
 #include "framework/core/Nutil.h"
 
+#include "framework/modules/ConclusaoAnteriores.h"
 #include "framework/modules/MenuModel.h"
 
 #include "framework/core/Dialogs.h"
@@ -976,6 +977,18 @@ QString TnDMPowerParam::TextoConclusao(const TnResultadoExecucao &r) const
     if (r.Erros > 0)
         return QStringLiteral("Concluído: %1, com erros.").arg(gravados);
     return QStringLiteral("Concluído: %1.").arg(gravados);
+}
+
+QString nConclusaoComAnteriores(const QString &base, const TnResultadoExecucao &r, int anteriores,
+                                const QString &nadaNovo)
+{
+    // Only beside what the run kept: items undone with their transaction are no longer there.
+    if (anteriores <= 0 || anteriores > r.Gravados || r.Status != TnStatusExecucao::Concluido ||
+        !base.endsWith(QLatin1Char('.')))
+        return base;
+    if (anteriores == r.Gravados && r.Recusados == 0 && r.Erros == 0)
+        return QStringLiteral("Concluído: %1; %2 já gravado(s) anteriormente.").arg(nadaNovo).arg(anteriores);
+    return base.left(base.size() - 1) + QStringLiteral(" (%1 já gravado(s) anteriormente).").arg(anteriores);
 }
 
 void TnDMPowerParam::MarcarInicio()

@@ -260,8 +260,10 @@ TEST_F(DbKalvoExportFinFiscalTest, RefusalsLeaveTheFolderAsItWas)
     Exec("update SERVICONOTACOMPLEM set NFSENUMERO = '202400000000123' where NUMERONS = 2");
     r = Exportar();
     EXPECT_EQ(r.Erros, 2);
-    EXPECT_EQ(Mensagens().value(Mensagens().size() - 1),
-              S("0:Mensagem original: Nota 2 série A: O número 202400000000123 não cabe nas 6 posições do campo."));
+    EXPECT_EQ(Mensagens().mid(Mensagens().size() - 2),
+              (QStringList{S("0:Mensagem original: Nota 2 série A: O número 202400000000123 não cabe nas 6 posições "
+                             "do campo."),
+                           S("0:Nada foi gravado.")}));
     EXPECT_EQ(Arquivo("Nota.txt"), S("antiga\r\n"));
     Exec("update SERVICONOTACOMPLEM set NFSENUMERO = '123' where NUMERONS = 2");
 
@@ -298,7 +300,7 @@ TEST_F(DbKalvoExportFinFiscalTest, AnOfficeWithoutEstablishmentOrInvoicesWritesN
         SCOPED_TRACE(c.nome);
         c.preparar();
         Exportar(c.parametros);
-        EXPECT_EQ(Mensagens().value(Mensagens().size() - 1), S(c.mensagem));
+        EXPECT_EQ(Mensagens().mid(Mensagens().size() - 2), (QStringList{S(c.mensagem), S("0:Nada foi gravado.")}));
         EXPECT_FALSE(QFileInfo::exists(FPasta + S("/Nota.txt")));
     }
 }

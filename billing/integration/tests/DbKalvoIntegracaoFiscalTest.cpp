@@ -73,7 +73,8 @@ TEST_F(DbKalvoIntegracaoFiscalTest, TheOutputBookGetsOneEntryPerInvoiceWithItsLi
     const TnResultadoExecucao r =
         Integrar({S("pMovimento=2;"), S("GerarItensNota=1"), S("pCSTISS=01"), S("pDetalharPisCofins=1")});
     ASSERT_TRUE(r.Ok()) << r.Mensagem.toStdString() << Mensagens().join(S("\n")).toStdString();
-    EXPECT_EQ(Mensagens().last(), S("5:Registros gerados nas saídas: 5"));
+    EXPECT_EQ(Mensagens().mid(Mensagens().size() - 2),
+              (QStringList{S("5:Registros gerados nas saídas: 5"), S("5:Concluído: 5 gravados.")}));
     // Invoice 2 carries its NFS-e; the others their own number, a document of model 99 (nature beginning with 9);
     // the cancelled one is marked; a client exempt of state registration does not contribute.
     EXPECT_EQ(Linhas("select CHAVELCTOFISSAI, CODIGOPESSOA, NUMERONF, NUMERONFFINAL, COMPLHIST, SERIENF, "
@@ -159,14 +160,16 @@ TEST_F(DbKalvoIntegracaoFiscalTest, RowsTheDatabaseRefusesAreListedAndNothingIsK
     Exec("insert into LCTOFISSAIRETIDO (CODIGOEMPRESA, CHAVELCTOFISSAI) values (1, 2)");
     const TnResultadoExecucao r = Integrar({S("pMovimento=2;")});
     EXPECT_EQ(r.Status, TnStatusExecucao::Abortado);
-    // After the warning of the client without address: the office, each refusal under it, the warning, the end.
+    // After the warning of the client without address: the office, each refusal under it, the warning, the end,
+    // the tally.
     const QStringList m = Mensagens().mid(2);
-    ASSERT_EQ(m.size(), 5) << Mensagens().join(S("\n")).toStdString();
+    ASSERT_EQ(m.size(), 6) << Mensagens().join(S("\n")).toStdString();
     EXPECT_EQ(m[0], S("0:Escritório 1"));
     EXPECT_TRUE(m[1].startsWith(S("0:CodigoEmpresa:1  "))) << m[1].toStdString();
     EXPECT_TRUE(m[2].startsWith(S("0:CodigoEmpresa:1  "))) << m[2].toStdString();
     EXPECT_EQ(m[3], S("1:Alguns registros não foram gravados devido a erros, verificar!"));
     EXPECT_EQ(m[4], S("0:Processo cancelado! Não foi possível criar os registros no banco de dados."));
+    EXPECT_EQ(m[5], S("0:Nada foi gravado."));
     EXPECT_EQ(Qtd("LCTOFISSAI"), 0);
     EXPECT_EQ(Qtd("LCTOFISSAICFOP"), 1);
     EXPECT_EQ(Qtd("PESSOA"), 1);
@@ -232,7 +235,8 @@ TEST_F(DbKalvoIntegracaoFiscalTest, ClientCompaniesGetTheirInputEntries)
     ASSERT_TRUE(r.Ok()) << r.Mensagem.toStdString() << Mensagens().join(S("\n")).toStdString();
     // The company not configured in the fiscal module is named once, whatever number of invoices it has.
     EXPECT_EQ(Mensagens().count(S("1:Empresa/Filial: 3/1 não configurada no Fiscal!")), 1);
-    EXPECT_EQ(Mensagens().last(), S("5:Registros gerados nas entradas: 1"));
+    EXPECT_EQ(Mensagens().mid(Mensagens().size() - 2),
+              (QStringList{S("5:Registros gerados nas entradas: 1"), S("5:Concluído: 1 gravado.")}));
     EXPECT_EQ(Qtd("LCTOFISSAI"), 0);
     // Only the invoice with withholdings; the earlier entry of the same invoice was replaced (next key 8).
     EXPECT_EQ(

@@ -145,8 +145,9 @@ TEST_F(DbKalvoIntegrarDuplicatasTest, PayablesAndReceivablesBecomeBillsOfOrigin3
     Exec("update CFGEMPRESAFIS set FORMADUPLICATAPARCELA = 2");
     const TnResultadoExecucao r = Integrar("1;2;");
     ASSERT_TRUE(r.Ok()) << r.Mensagem.toStdString() << Mensagens().join(S("\n")).toStdString();
-    EXPECT_EQ(Mensagens(), (QStringList{S("5:3 Contas a Pagar integradas com sucesso."),
-                                        S("5:4 Contas a Receber integradas com sucesso.")}));
+    EXPECT_EQ(Mensagens(),
+              (QStringList{S("5:3 Contas a Pagar integradas com sucesso."),
+                           S("5:4 Contas a Receber integradas com sucesso."), S("5:Concluído: 7 gravados.")}));
     // One bill per payable parcel of supplier 100 (found as person 700 by its registration), lettered parcels.
     EXPECT_EQ(Linhas("select D.CODIGOEMPRESA, D.CODIGOPESSOA, D.CHAVEDUPLICATAENT, D.NUMERODUPLICATAENT, "
                      "D.ORIGEMDADO, P.NUMEROPARCELA, P.VALORPARCELA, P.DATAVENCIMENTO, P.SITUACAO from DUPLICATAENT D "
@@ -201,8 +202,9 @@ TEST_F(DbKalvoIntegrarDuplicatasTest, SettlementsSetTheParcelStatusAndReplaceThe
     for (int vez = 0; vez < 2; ++vez) {
         const TnResultadoExecucao r = Integrar("1;2;3;4;");
         ASSERT_TRUE(r.Ok()) << r.Mensagem.toStdString() << Mensagens().join(S("\n")).toStdString();
-        EXPECT_EQ(Mensagens().mid(2).join(u'\n'),
-                  S("5:3 Pagamentos integradas com sucesso.\n5:4 Recebimentos integradas com sucesso."));
+        EXPECT_EQ(Mensagens().mid(2).join(u'\n').toStdString(),
+                  "5:3 Pagamentos integradas com sucesso.\n5:4 Recebimentos integradas com sucesso.\n"
+                  "5:Concluído: 14 gravados.");
         EXPECT_EQ(Linhas("select NUMEROPARCELA, SEQ, VALORPAGO, VALORDESCONTO, ORIGEMDADO from DUPLICATAENTPGTO where "
                          "CODIGOEMPRESA = 1 order by 1, 2"),
                   (QStringList{S("01|1|60.00|0.00|3"), S("01|2|30.00|10.00|3"), S("02|3|50.00|0.00|3")}));
@@ -224,14 +226,15 @@ TEST_F(DbKalvoIntegrarDuplicatasTest, SettlementsOfBillsNotIntegratedYetAreRepor
 {
     Baixa(1, 1, 1, "60", "0", D(10, 3));
     Recebida("11", 1, "100", "0", "0");
-    ASSERT_TRUE(Integrar("3;4;").Ok());
+    // Nothing written: the run fails.
+    ASSERT_EQ(Integrar("3;4;").CodigoSaida(), 1);
     EXPECT_EQ(Mensagens(),
               (QStringList{S("1:Pagamento nº 555 não pode ser integrado com o módulo Fiscal pois a Conta a Pagar "
                              "relacionada (nº 555 Fornecedor nº 700) deve ser lançada/exportada antes."),
                            S("1:Não há Pagamentos para integração."),
                            S("1:Recebimento nº 11 não pode ser integrado com o módulo Fiscal pois a Conta a Receber "
                              "relacionada (nº 11 Cliente nº 100) deve ser lançada/exportada antes."),
-                           S("1:Não há Recebimentos para integração.")}));
+                           S("1:Não há Recebimentos para integração."), S("0:Nada foi gravado.")}));
     EXPECT_EQ(Linhas("select count(*) from DUPLICATASAIPGTO"), QStringList{S("0")});
 }
 
@@ -241,7 +244,8 @@ TEST_F(DbKalvoIntegrarDuplicatasTest, APartyWithoutDefaultAddressStopsTheRunBefo
     Pagar(3, 102, 0, {{1, "20", D(3, 4)}});
     const TnResultadoExecucao r = Integrar("1;2;");
     EXPECT_EQ(r.Erros, 1) << r.Mensagem.toStdString();
-    EXPECT_EQ(Mensagens(), QStringList{S("0:Pessoa 102 não possui endereço padrão cadastrado. Verifique !")});
+    EXPECT_EQ(Mensagens(), (QStringList{S("0:Pessoa 102 não possui endereço padrão cadastrado. Verifique !"),
+                                        S("0:Nada foi gravado.")}));
     EXPECT_EQ(Linhas("select (select count(*) from DUPLICATAENT) + (select count(*) from DUPLICATASAI)"),
               QStringList{S("0")});
 }

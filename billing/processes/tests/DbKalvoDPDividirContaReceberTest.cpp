@@ -82,7 +82,9 @@ TEST_F(DbDividirContaReceberTest, AGeneratedInvoiceIsSplitAndEachInstalmentRecei
     ASSERT_TRUE(r.Ok()) << r.Mensagem.toStdString() << MensagensDivisao().join(u'\n').toStdString();
     EXPECT_EQ(Receber(), (QStringList{documento + S("-1 25/03 400.00 1"), documento + S("-2 25/04 300.00 1"),
                                       documento + S("-3 25/05 300.00 1")}));
-    EXPECT_EQ(MensagensDivisao().last(), S("5:Conta a receber %1 dividida em 3 parcelas.").arg(documento));
+    EXPECT_EQ(
+        MensagensDivisao().mid(MensagensDivisao().size() - 2),
+        (QStringList{S("5:Conta a receber %1 dividida em 3 parcelas.").arg(documento), S("5:Concluído: 3 gravados.")}));
 
     // Instalment 1 received by hand into the bank account.
     std::unique_ptr<TnDMClientDataSet> rc = CriarDMNovoAs<TnDMClientDataSet>(S("TKalvoDMContaRecebida"));

@@ -60,21 +60,21 @@ TEST_F(DbCodigoTributMunicRpsTest, SetsTheCodeOnTheRangeThenClearsIt)
         Rodar({S("pDataIni=01/01/2024"), S("pDataFim=31/01/2024"), S("pSerieNS=A"), S("pNumeroNSIni=0"),
                S("pNumeroNSFim=50"), S("pOperacao=1"), S("pCodigoTribMunic=1401")});
     ASSERT_TRUE(r.Ok()) << r.Mensagem.toStdString();
-    EXPECT_EQ(MensagensFerramenta(), QStringList{S("5:3 notas atualizadas!")});
+    EXPECT_EQ(MensagensFerramenta(), (QStringList{S("5:3 notas atualizadas!"), S("5:Concluído: 3 gravados.")}));
     EXPECT_EQ(Codigos(), (QStringList{S("A/1=1401"), S("A/2=1401"), S("A/4=1401"), S("A/60=antigo"), S("B/1=antigo")}));
 
     r = Rodar({S("pDataIni=01/01/2024"), S("pDataFim=31/01/2024"), S("pSerieNS=A"), S("pOperacao=0")});
     ASSERT_TRUE(r.Ok()) << r.Mensagem.toStdString();
-    EXPECT_EQ(MensagensFerramenta(), QStringList{S("5:4 notas atualizadas!")});
+    EXPECT_EQ(MensagensFerramenta(), (QStringList{S("5:4 notas atualizadas!"), S("5:Concluído: 4 gravados.")}));
     EXPECT_EQ(Codigos(), (QStringList{S("A/1=-"), S("A/2=-"), S("A/4=-"), S("A/60=-"), S("B/1=antigo")}));
 
     // One invoice, and none (another month).
     r = Rodar({S("pDataIni=01/01/2024"), S("pDataFim=31/01/2024"), S("pSerieNS=B"), S("pOperacao=1")});
-    EXPECT_EQ(MensagensFerramenta(), QStringList{S("5:1 nota atualizada!")});
+    EXPECT_EQ(MensagensFerramenta(), (QStringList{S("5:1 nota atualizada!"), S("5:Concluído: 1 gravado.")}));
     EXPECT_EQ(Codigos().last(), S("B/1=0107")); // the office's code, trimmed
     r = Rodar({S("pDataIni=01/02/2024"), S("pDataFim=29/02/2024"), S("pSerieNS=A"), S("pOperacao=0")});
-    EXPECT_TRUE(r.Ok());
-    EXPECT_EQ(MensagensFerramenta(), QStringList{S("1:Nenhuma nota atualizada")});
+    EXPECT_EQ(r.CodigoSaida(), 1); // nothing written
+    EXPECT_EQ(MensagensFerramenta(), (QStringList{S("1:Nenhuma nota atualizada"), S("0:Nada foi gravado.")}));
 }
 
 TEST_F(DbCodigoTributMunicRpsTest, TheOperationFillsTheOfficesCodeOrEmptiesIt)

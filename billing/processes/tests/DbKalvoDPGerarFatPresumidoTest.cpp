@@ -120,8 +120,9 @@ TEST_F(DbGerarFatPresumidoTest, NothingTickedOrAZeroTotalWritesNothing)
     Abrir();
     Marcar(10, 0); // service 11 (10,00) against the discount (10,00)
     EXPECT_EQ(Total(), S("0,00"));
-    EXPECT_TRUE(Executar().Ok());
-    EXPECT_EQ(MensagensFerramenta(), QStringList{S("1:Selecione os serviços para gerar a nota fiscal.")});
+    EXPECT_EQ(Executar().CodigoSaida(), 1); // no invoice
+    EXPECT_EQ(MensagensFerramenta(),
+              (QStringList{S("1:Selecione os serviços para gerar a nota fiscal."), S("0:Nada foi gravado.")}));
     EXPECT_EQ(Qtd("SERVICONOTA"), 0);
 
     // A client whose services are all invoiced lists nothing.
@@ -136,7 +137,7 @@ TEST_F(DbGerarFatPresumidoTest, WithAWindowTheFirstRunOnlyMovesToTheInvoiceParam
     Abrir(&janela);
     for (int servico : {10, 11, 12})
         Marcar(servico, 0);
-    EXPECT_TRUE(Executar().Ok());
+    EXPECT_EQ(Executar().CodigoSaida(), 1); // nothing ticked: nothing to bill
     EXPECT_EQ(Pagina(), 0);
     Marcar(10, 1);
     EXPECT_TRUE(Executar().Ok());

@@ -31,14 +31,16 @@ TEST_F(DbGerarFixoVariavelTest, ConvertsValidFixedServicesOnceAndNumbersAfterThe
     Fixo(100, 10, "99.00", "3", D(1, 2));                // same client and service: the guard
     Variavel(100, 11, D(10, 3), 1, "1", "5.00", "5.00"); // a typed service of the same day
     ASSERT_TRUE(Converter().Ok()) << MensagensFerramenta().join(S("|")).toStdString();
-    EXPECT_EQ(MensagensFerramenta(), QStringList{S("5:Concluído com sucesso!")});
+    EXPECT_EQ(MensagensFerramenta(), (QStringList{S("5:Concluído com sucesso!"), S("5:Concluído: 3 gravados.")}));
     const QStringList esperado{
         S("1/100/10/10.03/1 1.00 80.00 80.00 Serviço Fixo #2"), S("1/100/11/10.03/1 1.00 5.00 5.00"),
         S("1/100/11/10.03/2 1.00 30.00 30.00 Serviço Fixo #2"), S("1/101/11/10.03/1 1.00 20.00 20.00 Serviço Fixo #2")};
     EXPECT_EQ(Variaveis(), esperado);
 
-    // A second run for the same date adds nothing.
-    ASSERT_TRUE(Converter().Ok());
+    // A second run for the same date adds nothing, and finds what it was asked for done.
+    const TnResultadoExecucao outra = Converter();
+    EXPECT_EQ(outra.CodigoSaida(), 0);
+    EXPECT_EQ(outra.Conclusao, S("Concluído: nenhum serviço novo; 3 já gravado(s) anteriormente."));
     EXPECT_EQ(Variaveis(), esperado);
 }
 
@@ -70,10 +72,11 @@ TEST_F(DbGerarFixoVariavelTest, ACurrencyWithoutAQuoteSkipsOnlyItsService)
     Fixo(100, 11, "15.00");
     Exec("update SERVICOFIXO set CODIGOMOEDA = 7 where CODIGOSERVICOESCRIT = 10");
     const TnResultadoExecucao r = Converter();
-    EXPECT_EQ(r.Status, TnStatusExecucao::Concluido);
-    EXPECT_EQ(MensagensFerramenta(),
-              (QStringList{S("0:Não existe valor da cotação da moeda 7 no dia 01/01/2024. Serviço não inserido."),
-                           S("1:Foram encontrados (1) registros com problemas.")}));
+    EXPECT_EQ(r.CodigoSaida(), 3); // one written, one refused
+    EXPECT_EQ(
+        MensagensFerramenta(),
+        (QStringList{S("0:Não existe valor da cotação da moeda 7 no dia 01/01/2024. Serviço não inserido."),
+                     S("1:Foram encontrados (1) registros com problemas."), S("1:Concluído: 1 gravado, 1 recusado.")}));
     EXPECT_EQ(Variaveis(), QStringList{S("1/100/11/10.03/1 1.00 15.00 15.00 Serviço Fixo #2")});
 }
 
@@ -88,8 +91,8 @@ TEST_F(DbGerarFixoVariavelTest, FiltersAndAnOfficeWithoutServicesWriteNothingEls
     EXPECT_EQ(Variaveis(), QStringList{S("1/101/11/10.03/1 1.00 10.00 10.00 Serviço Fixo #2")});
 
     Exec("insert into ESCRITORIO (CODIGOESCRIT, NOMEESCRIT) values (2, 'Dois')");
-    ASSERT_TRUE(Converter({{S("pCodigoEscrit"), S("2")}}).Ok());
-    EXPECT_TRUE(MensagensFerramenta().isEmpty());
+    EXPECT_EQ(Converter({{S("pCodigoEscrit"), S("2")}}).CodigoSaida(), 1);
+    EXPECT_EQ(MensagensFerramenta(), QStringList{S("0:Nada foi gravado.")});
     EXPECT_EQ(Variaveis().size(), 1);
 }
 

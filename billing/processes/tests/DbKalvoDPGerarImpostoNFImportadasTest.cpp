@@ -73,7 +73,9 @@ TEST_F(DbGerarImpostoNFImportadasTest, WritesTheLinesEachOfficesCodesCallForOnce
                                                 {S("pDataFinal"), S("31/01/2024")}};
     TnResultadoExecucao r = Executar("TKalvoDPGerarImpostoNFImportadas", periodo);
     ASSERT_TRUE(r.Ok()) << r.Mensagem.toStdString() << MensagensFerramenta().join(u'\n').toStdString();
-    EXPECT_EQ(MensagensFerramenta(), QStringList{S("4:Geração de Impostos Concluído!")});
+    // Invoice A-3 had its line already.
+    EXPECT_EQ(MensagensFerramenta(), (QStringList{S("4:Geração de Impostos Concluído!"),
+                                                  S("5:Concluído: 4 gravados (1 já gravado(s) anteriormente).")}));
     // The new ISS tax under the highest free code, and office 1's configuration takes it.
     EXPECT_EQ(
         nDMSQLDataSet::PegarValorCampo(S("IMPOSTO"), S("CODIGOIMPOSTO"), S("CODIGOGRUPOIMPOSTO = '3.01'")).toInt(),
@@ -92,8 +94,10 @@ TEST_F(DbGerarImpostoNFImportadasTest, WritesTheLinesEachOfficesCodesCallForOnce
     };
     EXPECT_EQ(Linhas(), esperadas) << Linhas().join(u'\n').toStdString();
 
+    // Run again: every invoice has its lines, nothing more is written, and that is what was asked.
     r = Executar("TKalvoDPGerarImpostoNFImportadas", periodo);
     ASSERT_TRUE(r.Ok());
+    EXPECT_EQ(r.Conclusao, S("Concluído: nenhuma nota nova; 4 já gravado(s) anteriormente."));
     EXPECT_EQ(Linhas(), esperadas);
     EXPECT_EQ(nDMSQLDataSet::PegarQtdRegistro(S("IMPOSTO"), QString(), S("CODIGOGRUPOIMPOSTO = '3.01'")), 1);
 }
@@ -106,8 +110,9 @@ TEST_F(DbGerarImpostoNFImportadasTest, AFailureRollsEverythingBackAndSaysSo)
                                            {{S("pDataInicial"), S("01/01/2024")}, {S("pDataFinal"), S("31/01/2024")}});
     EXPECT_EQ(r.Status, TnStatusExecucao::Concluido);
     const QStringList m = MensagensFerramenta();
-    ASSERT_EQ(m.size(), 2);
+    ASSERT_EQ(m.size(), 3);
     EXPECT_EQ(m[0], S("0:Geração de Impostos Cancelado! Não foi possivel gerar todos os impostos."));
+    EXPECT_EQ(m[2], S("0:Nada foi gravado.")) << m.join(u'\n').toStdString();
     EXPECT_EQ(Linhas(), QStringList{S("1/A/3 1 3 100/0 0.00 0.00 0.0000")});
     EXPECT_FALSE(nDMSQLDataSet::PegarTemRegistro(S("IMPOSTO"), S("CODIGOGRUPOIMPOSTO = '3.01'")));
     EXPECT_TRUE(

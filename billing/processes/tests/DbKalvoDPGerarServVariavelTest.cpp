@@ -84,7 +84,7 @@ TEST_F(DbGerarServVariavelTest, CarriesScaledServicesAndReplacesThemOnASecondRun
                                S("2/102/10/07.03/1 1.00 33.33 33.33 #1 SV"),
                                S("2/103/10/08.03/3 1.00 12.00 12.00 #1 SV")};
     ASSERT_TRUE(Rodar().Ok()) << MensagensFerramenta().join(S("|")).toStdString();
-    EXPECT_EQ(MensagensFerramenta(), QStringList{S("5:Processo concluído! ")});
+    EXPECT_EQ(MensagensFerramenta(), (QStringList{S("5:Processo concluído! "), S("5:Concluído: 3 gravados.")}));
     EXPECT_EQ(Variaveis("CODIGOESCRIT = 2"), esperado) << Variaveis("CODIGOESCRIT = 2").join(S(" | ")).toStdString();
 
     ASSERT_TRUE(Rodar().Ok());
@@ -105,10 +105,10 @@ TEST_F(DbGerarServVariavelTest, RemovesOnlyWhatWasCarriedAndListsWhatStays)
     ASSERT_TRUE(Rodar({{S("pOperacao"), S("2")}}).Ok()) << MensagensFerramenta().join(S("|")).toStdString();
     EXPECT_EQ(Variaveis("CODIGOESCRIT = 2"),
               (QStringList{S("2/100/10/05.03/1 1.00 7.00 7.00"), S("2/102/10/07.03/1 1.00 33.33 33.33 #1 SV nf")}));
-    EXPECT_EQ(MensagensFerramenta(),
-              (QStringList{S("1:Os seguintes serviços variáveis não foram excluidos: "),
-                           S("4:Escritório: 2  Cliente: 100  Serviço: 10"),
-                           S("4:Escritório: 2  Cliente: 102  Serviço: 10"), S("5:Processo concluído! ")}))
+    EXPECT_EQ(MensagensFerramenta(), (QStringList{S("1:Os seguintes serviços variáveis não foram excluidos: "),
+                                                  S("4:Escritório: 2  Cliente: 100  Serviço: 10"),
+                                                  S("4:Escritório: 2  Cliente: 102  Serviço: 10"),
+                                                  S("5:Processo concluído! "), S("5:Concluído: 2 gravados.")}))
         << MensagensFerramenta().join(S(" | ")).toStdString();
     EXPECT_EQ(Variaveis("CODIGOESCRIT = 1").size(), 6); // the origin is never touched
 }
@@ -116,7 +116,7 @@ TEST_F(DbGerarServVariavelTest, RemovesOnlyWhatWasCarriedAndListsWhatStays)
 TEST_F(DbGerarServVariavelTest, AnOriginWithoutServicesWritesNothing)
 {
     Exec("insert into ESCRITORIO (CODIGOESCRIT, NOMEESCRIT) values (3, 'Três')");
-    ASSERT_TRUE(Rodar({{S("pCodigoEscritOrig"), S("3")}}).Ok());
+    EXPECT_EQ(Rodar({{S("pCodigoEscritOrig"), S("3")}}).CodigoSaida(), 1); // nothing carried
     EXPECT_EQ(Variaveis("CODIGOESCRIT = 2").size(), 1);
     // Clients with an exit date count only when asked: without the destination contract, 103 is not carried.
     Exec("update SERVICOCONTRATO set DATABAIXACLIENTE = ? where CODIGOESCRIT = 2 and CODIGOCLIENTE = 103", {D(1, 2)});

@@ -83,15 +83,17 @@ TEST_F(DbImportarEstabTest, HeadOfficesBecomeClientsWithAddressAndContacts)
               (QStringList{S("Rua"), S("das Flores"), S("12")}));
     EXPECT_TRUE(nDMSQLDataSet::PegarValorCampo(S("VENDERECO"), S("NUMERO"), S("CODIGOPESSOAFIN = 2")).isNull());
     const QStringList m = MensagensFerramenta();
-    ASSERT_EQ(m.size(), 3) << m.join(u'\n').toStdString();
+    ASSERT_EQ(m.size(), 4) << m.join(u'\n').toStdString();
     EXPECT_TRUE(m[0].startsWith(S("1:Há empresas cuja inscrição federal pertence a mais de uma pessoa")));
     EXPECT_EQ(m[1], S("4:0002 - Alfa Ltda  (00000007 - Alfa Um00000008 - Alfa Dois)"));
     EXPECT_EQ(m[2], S("5:Concluído!"));
+    EXPECT_EQ(m[3], S("5:Concluído: 2 gravados."));
 
-    // Once a client exists, only a warning.
-    EXPECT_TRUE(Importar().Ok());
-    EXPECT_EQ(MensagensFerramenta(), QStringList{S("1:") + S("Já existem clientes cadastrados: a importação das "
-                                                             "empresas só é feita quando não há nenhum cliente.")});
+    // Once a client exists, the import is refused: nothing written.
+    EXPECT_EQ(Importar().CodigoSaida(), 1);
+    EXPECT_EQ(MensagensFerramenta(), (QStringList{S("1:") + S("Já existem clientes cadastrados: a importação das "
+                                                              "empresas só é feita quando não há nenhum cliente."),
+                                                  S("0:Nada foi gravado.")}));
     EXPECT_EQ(Clientes().size(), 2);
 }
 
@@ -101,8 +103,9 @@ TEST_F(DbImportarEstabTest, AFailureKeepsNoEstablishment)
     const TnResultadoExecucao r = Importar();
     EXPECT_EQ(r.Erros, 1);
     const QStringList m = MensagensFerramenta();
-    ASSERT_EQ(m.size(), 2) << m.join(u'\n').toStdString();
+    ASSERT_EQ(m.size(), 3) << m.join(u'\n').toStdString();
     EXPECT_EQ(m[1], S("1:Importação cancelada na empresa 2; nenhum cliente foi gravado."));
+    EXPECT_EQ(m[2], S("0:Nada foi gravado."));
     EXPECT_TRUE(Clientes().isEmpty());
     EXPECT_EQ(nDMSQLDataSet::PegarQtdRegistro(S("PESSOAFINANCEIRO"), QString(), QString()), 0);
 }

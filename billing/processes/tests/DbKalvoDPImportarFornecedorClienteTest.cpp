@@ -92,7 +92,9 @@ TEST_F(DbImportarFornecedorClienteTest, ImportsThePersonsNotYetFinancePersonsWit
 {
     TnResultadoExecucao r = Executar("TKalvoDPImportarFornecedorCliente", {{S("pCodigoPessoa"), S("1-5")}});
     ASSERT_TRUE(r.Ok()) << r.Mensagem.toStdString();
-    EXPECT_EQ(MensagensFerramenta(), QStringList{S("5:3 Registros Foram Importados.")});
+    EXPECT_EQ(MensagensFerramenta(), (QStringList{S("5:3 Registros Foram Importados."),
+                                                  S("5:Concluído: 4 gravados (1 já gravado(s) anteriormente).")}))
+        << MensagensFerramenta().join(u'\n').toStdString();
     // The registration's smallest company and, on its own, smallest establishment; none for the all-zero one;
     // the second person of one registration takes sequence 2.
     EXPECT_EQ(Financeiros(), (QStringList{S("51 1 2/1 1"), S("52 2 -/- 1"), S("53 3 2/1 2")}));
@@ -103,10 +105,14 @@ TEST_F(DbImportarFornecedorClienteTest, ImportsThePersonsNotYetFinancePersonsWit
     EXPECT_EQ(Endereco(52), S("sem endereço")); // no municipality
     EXPECT_EQ(Endereco(53), S("Avenida|Beira-Mar||Agronômica|SC|%1").arg(FFloripa));
 
-    // Nobody is offered twice.
+    // Nobody is offered twice; the persons asked for are there (Delta was before the first run), which is what was
+    // asked.
     r = Executar("TKalvoDPImportarFornecedorCliente", {{S("pCodigoPessoa"), S("1-5")}});
     EXPECT_TRUE(r.Ok());
-    EXPECT_EQ(MensagensFerramenta(), QStringList{S("1:Nenhum Registro foi Importado.")});
+    EXPECT_EQ(MensagensFerramenta(),
+              (QStringList{S("1:Nenhum Registro foi Importado."),
+                           S("5:Concluído: nenhuma pessoa nova; 4 já gravado(s) anteriormente.")}))
+        << MensagensFerramenta().join(u'\n').toStdString();
     EXPECT_EQ(Financeiros().size(), 3);
 
     // An empty selection is refused; a malformed one too, before anything is read.
@@ -122,7 +128,9 @@ TEST_F(DbImportarFornecedorClienteTest, AFailingPersonIsRolledBackAndListedAndCo
     TnResultadoExecucao r = Executar("TKalvoDPImportarFornecedorCliente", {{S("pCodigoPessoa"), S("1;2;3")}});
     EXPECT_EQ(r.Status, TnStatusExecucao::Concluido);
     QStringList m = MensagensFerramenta();
-    ASSERT_EQ(m.size(), 4) << m.join(u'\n').toStdString();
+    ASSERT_EQ(m.size(), 5) << m.join(u'\n').toStdString();
+    EXPECT_EQ(r.CodigoSaida(), 3);
+    EXPECT_EQ(m[4], S("1:Concluído: 1 gravado, 2 recusados."));
     EXPECT_EQ(m[0], S("5:1 Registro Foi Importado."));
     EXPECT_EQ(m[1], S("0:Houve 2 Registro(s) não Importado(s), Verifique!"));
     EXPECT_TRUE(m[2].startsWith(S("0:Erro na Importação da Pessoa 1 - Alfa Ltda: "))) << m[2].toStdString();
@@ -131,9 +139,11 @@ TEST_F(DbImportarFornecedorClienteTest, AFailingPersonIsRolledBackAndListedAndCo
 
     r = Executar("TKalvoDPImportarFornecedorCliente", {{S("pCodigoPessoa"), S("1;3")}});
     m = MensagensFerramenta();
-    ASSERT_EQ(m.size(), 4);
+    ASSERT_EQ(m.size(), 5);
+    EXPECT_EQ(r.CodigoSaida(), 1);
     EXPECT_EQ(m[0], S("1:Nenhum Registro foi Importado."));
     EXPECT_EQ(m[1], S("0:Houve 2 Registro(s) não Importado(s), Verifique!"));
+    EXPECT_EQ(m[4], S("0:Nada foi gravado: 2 recusados."));
     EXPECT_EQ(Financeiros().size(), 1);
 }
 

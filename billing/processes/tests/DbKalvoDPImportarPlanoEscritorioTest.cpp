@@ -50,8 +50,9 @@ TEST_F(DbImportarPlanoEspecTest, TheWholeChartKeepsSmallCodesAndNumbersTheOthers
     EXPECT_EQ(Plano(), (QStringList{S("1 1 1 -1"), S("2 2 1.1 -1"), S("30 1 4 -1"), S("40 2 5 -1"), S("41 1 3 -1"),
                                     S("42 2 3.1 -1")}));
     const QStringList m = MensagensFerramenta();
-    ASSERT_EQ(m.size(), 2);
+    ASSERT_EQ(m.size(), 3);
     EXPECT_EQ(m[0], S("4:6 Registros Foram Importados."));
+    EXPECT_EQ(m[2], S("5:Concluído: 6 gravados."));
     EXPECT_TRUE(m[1].startsWith(S("1:Operação concluída! Tempo decorrido: ")));
 }
 
@@ -90,7 +91,7 @@ TEST_F(DbImportarPlanoEspecTest, RefusalsWriteNothing)
         if (c.status == TnStatusExecucao::Erro)
             EXPECT_EQ(r.Mensagem, S(c.mensagem));
         else
-            EXPECT_EQ(MensagensFerramenta(), QStringList{S("0:") + S(c.mensagem)});
+            EXPECT_EQ(MensagensFerramenta(), (QStringList{S("0:") + S(c.mensagem), S("0:Nada foi gravado.")}));
         EXPECT_TRUE(Plano().isEmpty());
     }
 

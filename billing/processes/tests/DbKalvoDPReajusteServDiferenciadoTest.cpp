@@ -106,14 +106,18 @@ TEST_F(DbReajusteServDiferenciadoTest, DifferentiatedPricesAndTheirVariableServi
 {
     ASSERT_TRUE(Reajustar("2", "10").Ok());
     EXPECT_EQ(Mensagens(), QStringList({S("5:Concluído!"),
-                                        S("4:Cliente: 100, Serv.: 0011 - Folha, Vlr Atual: 50,00, Vlr Novo: 55,00.")}));
+                                        S("4:Cliente: 100, Serv.: 0011 - Folha, Vlr Atual: 50,00, Vlr Novo: 55,00."),
+                                        S("5:Concluído: 2 gravados.")}))
+        << Mensagens().join(u'\n').toStdString();
     EXPECT_EQ(Diferenciado(), S("55.00|50.00"));
     EXPECT_EQ(Variaveis(11, D(10, 3)), S("55.00|110.00|50.00"));
     EXPECT_EQ(Variaveis(10, D(10, 3)), S("10.00|30.00|-")) << "no differentiated price";
     EXPECT_EQ(Servico(11), S("40.00|-"));
 
     ASSERT_TRUE(Desfazer("2", {S("pCodigoCliente=100"), S("pCodigoServicoEscrit=11")}).Ok());
-    EXPECT_EQ(Mensagens(), QStringList({S("5:Concluído!"), S("4:Vlr Atual: 55,00, Vlr Retornado: 50,00.")}));
+    EXPECT_EQ(Mensagens(), QStringList({S("5:Concluído!"), S("4:Vlr Atual: 55,00, Vlr Retornado: 50,00."),
+                                        S("5:Concluído: 2 gravados.")}))
+        << Mensagens().join(u'\n').toStdString();
     EXPECT_EQ(Diferenciado(), S("50.00|50.00"));
     EXPECT_EQ(Variaveis(11, D(10, 3)), S("50.00|100.00|-"));
 }
@@ -122,7 +126,7 @@ TEST_F(DbReajusteServDiferenciadoTest, RoundingExitedClientsAndRefusedPercentage
 {
     // A client whose only contract has an exit date is left out unless exited clients count.
     Exec("update SERVICOCONTRATO set DATABAIXACLIENTE = ? where CODIGOCLIENTE = 100", {D(1, 2)});
-    ASSERT_TRUE(Reajustar("2", "10").Ok());
+    EXPECT_EQ(Reajustar("2", "10").CodigoSaida(), 1); // nothing readjusted
     EXPECT_EQ(Diferenciado(), S("50.00|0.00"));
     ASSERT_TRUE(Reajustar("2", "3.333", {S("pConsideraClieBaixa=1"), S("pArredondar=2"), S("pValorArred=5")}).Ok());
     EXPECT_EQ(Diferenciado(), S("55.00|50.00"));
@@ -137,9 +141,9 @@ TEST_F(DbReajusteServDiferenciadoTest, RoundingExitedClientsAndRefusedPercentage
         EXPECT_EQ(r.Status, TnStatusExecucao::Recusado) << c.percentual;
         EXPECT_EQ(r.Campo, S(c.campo));
     }
-    // A percentage of 0 changes and reports nothing.
-    ASSERT_TRUE(Reajustar("1", "0").Ok());
-    EXPECT_TRUE(Mensagens().isEmpty());
+    // A percentage of 0 changes nothing: nothing written.
+    EXPECT_EQ(Reajustar("1", "0").CodigoSaida(), 1);
+    EXPECT_EQ(Mensagens(), QStringList{S("0:Nada foi gravado.")});
     EXPECT_EQ(Servico(10), S("100.00|-"));
 }
 

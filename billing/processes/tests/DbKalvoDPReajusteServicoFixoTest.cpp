@@ -98,18 +98,19 @@ TEST_F(DbReajusteServicoFixoTest, RaisedTwiceAndUndoneStepByStep)
         const char *inicio, *fim;
         const char *estado; // of client 100 afterwards
         int historico;
+        int codigo; // of the run
     } passos[] = {
-        {true, "01/03/2024", "31/03/2024", "110.00|01/03/2024|100.00|-", 1},
-        {true, "01/06/2024", "30/06/2024", "121.00|01/06/2024|110.00|01/03/2024", 2},
-        {false, "01/06/2024", "30/06/2024", "110.00|01/03/2024|100.00|-", 1}, // undo June keeps the March raise
-        {false, "01/06/2024", "30/06/2024", "110.00|01/03/2024|100.00|-", 1}, // a second undo changes nothing
-        {false, "01/01/2024", "31/03/2024", "100.00|-|0.00|-", 0},            // undo March: as before both
+        {true, "01/03/2024", "31/03/2024", "110.00|01/03/2024|100.00|-", 1, 0},
+        {true, "01/06/2024", "30/06/2024", "121.00|01/06/2024|110.00|01/03/2024", 2, 0},
+        {false, "01/06/2024", "30/06/2024", "110.00|01/03/2024|100.00|-", 1, 0}, // undo June keeps the March raise
+        {false, "01/06/2024", "30/06/2024", "110.00|01/03/2024|100.00|-", 1, 1}, // a second undo changes nothing
+        {false, "01/01/2024", "31/03/2024", "100.00|-|0.00|-", 0, 0},            // undo March: as before both
     };
     for (const auto &p : passos) {
         SCOPED_TRACE(testing::Message() << (p.reajuste ? "raise " : "undo ") << p.inicio);
         const TnResultadoExecucao r =
             p.reajuste ? Reajustar(p.inicio, p.fim, "10", {S("CodigoCliente=100")}) : Desfazer(p.inicio, p.fim);
-        ASSERT_TRUE(r.Ok()) << r.Mensagem.toStdString() << Mensagens().join(S("\n")).toStdString();
+        ASSERT_EQ(r.CodigoSaida(), p.codigo) << r.Mensagem.toStdString() << Mensagens().join(S("\n")).toStdString();
         EXPECT_EQ(Estado(100), S(p.estado));
         EXPECT_EQ(Qtd("SERVICOFIXOREAJUSTE", "CODIGOCLIENTE = 100"), p.historico);
         EXPECT_EQ(Estado(101), S("250.50|-|0.00|-")) << "the other client was never chosen";
@@ -124,14 +125,15 @@ TEST_F(DbReajusteServicoFixoTest, ReportsEachServiceWithItsCurrentAndNewValue)
                                         S("4:Esc.: 0001, Cli.: Beta SA, Serv.: 0011 - Folha, Vlr Atual: 250,50, "
                                           "Vlr Novo: 258,85."),
                                         S("4:Esc.: 0001, Cli.: Alfa Ltda, Serv.: 0010 - Honorários, Vlr Atual: "
-                                          "100,00, Vlr Novo: 103,33.")}));
+                                          "100,00, Vlr Novo: 103,33."),
+                                        S("5:Concluído: 2 gravados.")}));
     // One chosen office and service leave their parts out.
     Exec("delete from SERVICOFIXOREAJUSTE");
     ASSERT_TRUE(Reajustar("01/04/2024", "30/04/2024", "10",
                           {S("CodigoEscrit=1"), S("CodigoServicoEscrit=10"), S("pArredondar=2"), S("pValorArred=5")})
                     .Ok());
-    EXPECT_EQ(Mensagens(),
-              QStringList({S("5:Concluído!"), S("4:Cli.: Alfa Ltda, Vlr Atual: 103,33, Vlr Novo: 115,00.")}));
+    EXPECT_EQ(Mensagens(), QStringList({S("5:Concluído!"), S("4:Cli.: Alfa Ltda, Vlr Atual: 103,33, Vlr Novo: 115,00."),
+                                        S("5:Concluído: 1 gravado.")}));
     EXPECT_EQ(Estado(100), S("115.00|01/04/2024|103.33|01/03/2024"));
 }
 
@@ -141,8 +143,10 @@ TEST_F(DbReajusteServicoFixoTest, DueDatesFollowTheReadjustmentPeriodWhenAsked)
          {D(1, 3, 2024)});
     Exec("update SERVICOFIXO set TEMPOREAJUSTE = 12 where CODIGOCLIENTE = 101"); // from its start: 01/01/2025
     const QStringList tempo = {S("ConsiderarTempoReajuste=1")};
-    ASSERT_TRUE(Reajustar("01/04/2025", "30/04/2025", "10", tempo).Ok());
-    EXPECT_EQ(Mensagens(), QStringList({S("1:Não foram encontrados serviços fixos para reajustar.")}));
+    // Nothing due in the range: nothing written, the run fails.
+    EXPECT_EQ(Reajustar("01/04/2025", "30/04/2025", "10", tempo).CodigoSaida(), 1);
+    EXPECT_EQ(Mensagens(),
+              QStringList({S("1:Não foram encontrados serviços fixos para reajustar."), S("0:Nada foi gravado.")}));
     EXPECT_EQ(Qtd("SERVICOFIXOREAJUSTE"), 0);
 
     ASSERT_TRUE(Reajustar("01/02/2025", "31/03/2025", "10", tempo).Ok());
@@ -242,11 +246,11 @@ TEST_F(DbReajusteServicoFixoTest, AnsweringNoOrUndoingWithoutHistoryChangesNothi
     FProcesso->npqPowerParam().AplicarValores(
         {S("DataIniReajuste=01/03/2024"), S("DataFimReajuste=31/03/2024"), S("Percentual=10")});
     Dialogs().Responder(S("Não"));
-    ASSERT_TRUE(nExecutarProcesso(*FProcesso, {.Interativo = false}).Ok());
+    EXPECT_EQ(nExecutarProcesso(*FProcesso, {.Interativo = false}).CodigoSaida(), 1);
     EXPECT_EQ(Estado(100), S("100.00|-|0.00|-"));
 
-    ASSERT_TRUE(Desfazer("01/01/2024", "31/12/2024").Ok());
-    EXPECT_EQ(Mensagens(), QStringList({S("5:Concluído!")}));
+    EXPECT_EQ(Desfazer("01/01/2024", "31/12/2024").CodigoSaida(), 1);
+    EXPECT_EQ(Mensagens(), QStringList({S("0:Nada foi gravado.")}));
     EXPECT_EQ(Estado(100), S("100.00|-|0.00|-"));
 }
 

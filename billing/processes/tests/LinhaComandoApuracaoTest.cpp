@@ -12,7 +12,11 @@
 #include <QFile>
 #include <QHash>
 #include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
+
+#include <functional>
 
 using namespace KalvoGerarNotaTeste;
 
@@ -20,13 +24,15 @@ namespace
 {
 // What a process class is asked to make.
 enum Tipo {
-    Apurado,          // it tallies its items: each has a run below
-    Lote,             // an RPS layout: run by itself with a lot request over an empty range
-    Consulta,         // it reads and shows (lot consultations, queries, printed documents): nothing to tally
-    Janela,           // its work is done by the buttons and grids of its window, item by item
-    Ajuste,           // a configuration or a one-off adjustment of the installation
-    ItensPelasLinhas, // makes items but does not tally them yet: its code still comes from its error lines
-    BaseDeLeiaute,    // a base of the RPS layouts, run only through the lot request that hands it its provider
+    Apurado,           // it tallies its items: each has a run below
+    Lote,              // an RPS layout: run by itself with a lot request over an empty range
+    Consulta,          // it reads and shows (lot consultations, queries, printed documents, the readjustments'
+                       // list of services due): nothing to tally
+    Janela,            // its work is done by the buttons and grids of its window, item by item
+    Ajuste,            // a configuration or a one-off adjustment of the installation
+    ApuradoPelaJanela, // it tallies its items; its parameters are handed over by the window that opens it
+    ItensPelasLinhas,  // makes items but does not tally them yet: its code still comes from its error lines
+    BaseDeLeiaute,     // a base of the RPS layouts, run only through the lot request that hands it its provider
 };
 
 struct Classe {
@@ -142,30 +148,30 @@ const Classe kClasses[] = {
     {"TKalvoDPEscritorioCliente", Ajuste},
     {"TKalvoDPPeriodoMovimento", Ajuste},
     {"TKalvoDPTrocarCliente", Ajuste},
-    {"TKalvoDPCancelaReajServDif", ItensPelasLinhas},
-    {"TKalvoDPCancelaReajusteServFixo", ItensPelasLinhas},
-    {"TKalvoDPDividirContaReceber", ItensPelasLinhas},
-    {"TKalvoDPExportFinFiscal", ItensPelasLinhas},
-    {"TKalvoDPExportNF", ItensPelasLinhas},
-    {"TKalvoDPGerarCodigoTributMunicRps", ItensPelasLinhas},
+    {"TKalvoDPCancelaReajServDif", Apurado},
+    {"TKalvoDPCancelaReajusteServFixo", Apurado},
+    {"TKalvoDPDividirContaReceber", Apurado},
+    {"TKalvoDPExportFinFiscal", Apurado},
+    {"TKalvoDPExportNF", Apurado},
+    {"TKalvoDPGerarCodigoTributMunicRps", Apurado},
     {"TKalvoDPGerarContabilizacao", ItensPelasLinhas},
-    {"TKalvoDPGerarDadosReajuste", ItensPelasLinhas},
-    {"TKalvoDPGerarFixoVariavel", ItensPelasLinhas},
-    {"TKalvoDPGerarImpostoNFImportadas", ItensPelasLinhas},
-    {"TKalvoDPGerarServVariavel", ItensPelasLinhas},
-    {"TKalvoDPImportarEstab", ItensPelasLinhas},
-    {"TKalvoDPImportarFornecedorCliente", ItensPelasLinhas},
-    {"TKalvoDPImportarPlanoEspec", ItensPelasLinhas},
-    {"TKalvoDPReajusteServDiferenciado", ItensPelasLinhas},
-    {"TKalvoDPReajusteServicoFixo", ItensPelasLinhas},
-    {"TKalvoDpIntegrarDuplicatas", ItensPelasLinhas},
-    {"TnFprDPCancelarZeramentoSaldo", ItensPelasLinhas},
-    {"TnFprDPCancelarZeramentoSaldoGer", ItensPelasLinhas},
+    {"TKalvoDPGerarDadosReajuste", Consulta},
+    {"TKalvoDPGerarFixoVariavel", Apurado},
+    {"TKalvoDPGerarImpostoNFImportadas", Apurado},
+    {"TKalvoDPGerarServVariavel", Apurado},
+    {"TKalvoDPImportarEstab", Apurado},
+    {"TKalvoDPImportarFornecedorCliente", Apurado},
+    {"TKalvoDPImportarPlanoEspec", Apurado},
+    {"TKalvoDPReajusteServDiferenciado", Apurado},
+    {"TKalvoDPReajusteServicoFixo", Apurado},
+    {"TKalvoDpIntegrarDuplicatas", Apurado},
+    {"TnFprDPCancelarZeramentoSaldo", Apurado},
+    {"TnFprDPCancelarZeramentoSaldoGer", Apurado},
     {"TnFprDPGerarContabilizacao", ItensPelasLinhas},
     {"TnFprDPGerarIntegracaoContabil", ItensPelasLinhas},
-    {"TnFprDPReplicarContaPagar", ItensPelasLinhas},
-    {"TnFprDPZeramentoSaldo", ItensPelasLinhas},
-    {"TnFprDPZeramentoSaldoGer", ItensPelasLinhas},
+    {"TnFprDPReplicarContaPagar", ApuradoPelaJanela},
+    {"TnFprDPZeramentoSaldo", Apurado},
+    {"TnFprDPZeramentoSaldoGer", Apurado},
     {"TKalvoDPGerarArqAracajuSE", Lote},
     {"TKalvoDPGerarArqRPSAbrasf", Lote},
     {"TKalvoDPGerarArqRPSAbrasfWS", Lote},
@@ -225,7 +231,7 @@ const Classe kClasses[] = {
     {"TKalvoGerarArqRPS", BaseDeLeiaute},
     {"TKalvoDPCancelarExcluirNotaFiscal", Apurado},
     {"TKalvoDPGerarArqRPSBase", Apurado},
-    {"TKalvoDPGerarFatPresumido", ItensPelasLinhas},
+    {"TKalvoDPGerarFatPresumido", Apurado},
     {"TKalvoDPGerarNotaFiscal", Apurado},
     {"TKalvoDPGerarRemessa", Apurado},
     {"TKalvoDPGerarRetorno", Apurado},
@@ -267,6 +273,12 @@ class DbLinhaComandoApuracao : public DbGerarNotaBase
         EXPECT_TRUE(TnModuleLoader::CarregarModulos(S(KALVO_BIN_DIR), ModulosFaturamento()));
         QFile::remove(banco);
         return r;
+    }
+    // A trigger that refuses one row (the statement holds its own ";").
+    void Gatilho(const char *sql)
+    {
+        QSqlQuery q(Con().Database());
+        ASSERT_TRUE(q.exec(S(sql))) << q.lastError().text().toStdString();
     }
     static QString ultimaLinha(const TnSaidaLinhaComando &r)
     {
@@ -342,6 +354,13 @@ TEST_F(DbLinhaComandoApuracao, EachTallyingProcessThatWritesNothingEndsWithOne)
 {
     if (UsingPostgres())
         GTEST_SKIP() << "the command line is run against an SQLite file";
+    Cliente(100, "Cem"); // a client with nothing to bill
+    // The zeroing's configuration (group 3 against a counterpart account), with no balance to zero.
+    Exec("insert into FPRCONTA (CODIGOCONTA, TIPOCONTA, CLASSIFCONTA, DESCRCONTA, NATURSALDO, BALANCOFINANCEIRO, "
+         "MODALIDADECONTA) values (21, 2, '2.1', 'Contrapartida', 1, '0', 0)");
+    Exec("insert into FPRCFGZERAMENTO (CODIGOZERAMENTO, CODIGOCONTACONPART, CODIGOHISTCONPART, COMPLHISTCONPART, "
+         "CODIGOHISTCONREST, COMPLHISTCONREST, GERALCTOAUTO, CODIGOCONTALUCRO, CODIGOHISTCONLUCRO, CODIGOCONTAPREJU, "
+         "CODIGOHISTCONPREJU, ZERAGRUPO3) values (1, 21, 1, 'Contrapartida', 1, 'Conta', '0', 21, 1, 21, 1, '1')");
     const QString retorno = FPasta.path() + S("/vazio.ret");
     {
         QFile f(retorno);
@@ -372,6 +391,55 @@ TEST_F(DbLinhaComandoApuracao, EachTallyingProcessThatWritesNothingEndsWithOne)
          {}},
         // A return file of header and trailer only.
         {"TKalvoDPGerarRetorno", {"pCodigoEscrit=1", "pLayout=1", S("pCaminhoArquivo=") + retorno}, {}},
+        // No fixed service is due: nothing to readjust, nor to give back.
+        {"TKalvoDPReajusteServicoFixo",
+         {"DataIniReajuste=01/03/2024", "DataFimReajuste=31/03/2024", "Percentual=10"},
+         {"--answer", "Sim"}},
+        {"TKalvoDPCancelaReajusteServFixo", {"DataIniReajuste=01/03/2024", "DataFimReajuste=31/03/2024"}, {}},
+        // No differentiated service.
+        {"TKalvoDPReajusteServDiferenciado", {"pReajustarServ=2", "pPercentual=10"}, {"--answer", "Sim"}},
+        {"TKalvoDPCancelaReajServDif", {"pReajustarServ=2"}, {"--answer", "Sim"}},
+        // No fixed service to carry into the variable ones, no variable service to carry to another office.
+        {"TKalvoDPGerarFixoVariavel", {"pCodigoEscrit=1", "pDataEmissao=10/03/2024", "pDataAtual=10/03/2024"}, {}},
+        {"TKalvoDPGerarServVariavel",
+         {"pOperacao=1", "pCodigoEscritOrig=1", "pCodigoEscritDest=1", "pDataInicial=01/03/2024",
+          "pDataFinal=31/03/2024", "pConsideraServVarFat=0", "pConsClienteBaixado=1"},
+         {}},
+        // A receivable that does not exist.
+        {"TKalvoDPDividirContaReceber", {"pCodigoEscrit=1", "pNumeroDctoCR=X1", "pParcelas=10/05/2024=1,00"}, {}},
+        // No invoice in the period.
+        {"TKalvoDPGerarCodigoTributMunicRps",
+         {"pCodigoEscrit=1", "pDataIni=01/01/2024", "pDataFim=31/01/2024", "pSerieNS=A", "pOperacao=1",
+          "pCodigoTribMunic=0107"},
+         {}},
+        {"TKalvoDPGerarImpostoNFImportadas", {"pDataInicial=01/01/2024", "pDataFinal=31/01/2024"}, {}},
+        {"TKalvoDPExportFinFiscal",
+         {"pCodigoEscrit=1", "pDataInicial=01/01/2024", "pDataFinal=31/01/2024", "pMovimento=2", "pTipo=1",
+          S("pArqDestinoNota=") + FPasta.path()},
+         {}},
+        // The destination database is not there.
+        {"TKalvoDPExportNF",
+         {"pCodigoEscrit=1", "pDataInicial=01/01/2024", "pDataFinal=31/01/2024", "pBanco=3",
+          S("pArquivo=") + FPasta.path() + S("/nenhum.sqlite")},
+         {}},
+        // No person, establishment or chart to import.
+        {"TKalvoDPImportarFornecedorCliente", {"pCodigoPessoa=5"}, {}},
+        {"TKalvoDPImportarEstab", {"pCodigoCaixaConta=1", "pDiaVcto=10"}, {}},
+        {"TKalvoDPImportarPlanoEspec", {"pCodigoEmpresa=1"}, {}},
+        // A client without variable services: nothing selected to bill.
+        {"TKalvoDPGerarFatPresumido",
+         {"pCodigoEscrit=1", "pCodigoCliente=100", "pDataBase=15/03/2024", "pDataEmissao=31/03/2024", "pSerie=A",
+          "pNumeroInicialNota=1", "pFormaPgto=2", "pDesconsidDataVcto=1", "pDataVcto=10/04/2024"},
+         {}},
+        // No payable of the period to integrate.
+        {"TKalvoDpIntegrarDuplicatas",
+         {"pCodigoEscrit=1", "pDataInicial=01/01/2024", "pDataFinal=31/01/2024", "pTipoMovimento=1"},
+         {}},
+        // No zeroing to cancel; no balance to zero.
+        {"TnFprDPCancelarZeramentoSaldo", {"pCodigoEscrit=1", "pDataBase=31/12/2024"}, {"--answer", "Sim"}},
+        {"TnFprDPCancelarZeramentoSaldoGer", {"pCodigoEscrit=1", "pDataBase=31/12/2024"}, {"--answer", "Sim"}},
+        {"TnFprDPZeramentoSaldoGer", {"pCodigoEscrit=1", "pDataBase=31/12/2024"}, {"--answer", "Sim"}},
+        {"TnFprDPZeramentoSaldo", {"pCodigoEscrit=1", "pDataBase=31/12/2024"}, {"--answer", "Sim"}},
     };
     QSet<QString> rodadas;
     for (const Caso &c : casos) {
@@ -386,5 +454,65 @@ TEST_F(DbLinhaComandoApuracao, EachTallyingProcessThatWritesNothingEndsWithOne)
     for (const Classe &c : kClasses)
         if (c.tipo == Apurado && S(c.nome) != S("TKalvoDPGerarArqRPSBase"))
             EXPECT_TRUE(rodadas.contains(S(c.nome).toLower())) << c.nome << " tallies but has no run here";
+}
+// Processes that make several items, each on inputs where one item is refused and the others are written: the run
+// ends with 3, the refused item on an error line, the tally last.
+TEST_F(DbLinhaComandoApuracao, EachProcessThatRefusesSomeItemsEndsWithThree)
+{
+    if (UsingPostgres())
+        GTEST_SKIP() << "the command line is run against an SQLite file";
+    Cliente(100, "Cem");
+    Cliente(101, "Cento e Um");
+    struct Caso {
+        const char *classe;
+        std::function<void()> preparar;
+        QStringList params;
+        QStringList outros;
+        const char *recusa; // the refused item's error line
+    };
+    const Caso casos[] = {
+        // A price the database refuses to change: the other client's is readjusted.
+        {"TKalvoDPReajusteServDiferenciado",
+         [this] {
+             Exec("insert into SERVICODIFERENCIADO (CODIGOCLIENTE, CODIGOSERVICOESCRIT, VALORSERVICODIFEREN) "
+                  "values (100, 10, 50), (101, 10, 60)");
+             Gatilho("create trigger RECUSA before update on SERVICODIFERENCIADO when new.CODIGOCLIENTE = 101 "
+                     "begin select raise(abort, 'recusado'); end");
+         },
+         {"pReajustarServ=2", "pPercentual=10"},
+         {"--answer", "Sim"},
+         "0\t0\tCliente: 101, Serv.: 0010 - Honorários: não alterado."},
+        // A person the database refuses: the other is imported.
+        {"TKalvoDPImportarFornecedorCliente",
+         [this] {
+             Exec("insert into PESSOA (CODIGOPESSOA, NOMEPESSOA) values (5, 'Fornecedor'), (6, 'Recusado')");
+             Gatilho("create trigger RECUSA before insert on PESSOAFINANCEIRO when new.CODIGOPESSOA = 6 "
+                     "begin select raise(abort, 'recusado'); end");
+         },
+         {"pCodigoPessoa=5-6"},
+         {},
+         "0\t1\t"},
+        // An invoice of an office without its tax configuration: the other office's invoice gets its taxes.
+        {"TKalvoDPGerarImpostoNFImportadas",
+         [this] {
+             Exec("insert into ESCRITORIO (CODIGOESCRIT, NOMEESCRIT) values (2, 'Dois')");
+             for (int escrit : {1, 2})
+                 Exec("insert into SERVICONOTA (CODIGOESCRIT, SERIENS, NUMERONS, CODIGOCLIENTE, DATAEMISSAONS, "
+                      "DATABASENS, CODIGOUSUARIO, DATAHORALCTO, ORIGEMDADO) values (?, 'A', 1, 100, ?, ?, 1, ?, 1)",
+                      {escrit, D(10, 1), D(10, 1), QDateTime(D(10, 1), QTime(8, 0))});
+         },
+         {"pDataInicial=01/01/2024", "pDataFinal=31/01/2024"},
+         {},
+         "0\t0\tNota 1 série A: o escritório 2 não tem configuração de impostos."},
+    };
+    for (const Caso &c : casos) {
+        c.preparar();
+        const TnSaidaLinhaComando r = rodar(S(c.classe), c.params, c.outros);
+        EXPECT_EQ(r.rc, 3) << c.classe << "\n" << QString(r.out + r.err).toStdString();
+        EXPECT_TRUE(r.out.contains(S(c.recusa))) << c.classe << "\n" << r.out.toStdString();
+        EXPECT_EQ(ultimaLinha(r), S("1\t0\tConcluído: 1 gravado, 1 recusado.")) << c.classe << "\n"
+                                                                                << r.out.toStdString();
+        Gatilho("drop trigger if exists RECUSA");
+    }
 }
 } // namespace

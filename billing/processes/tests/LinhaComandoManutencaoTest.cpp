@@ -32,6 +32,8 @@ TEST(LinhaComandoManutencao, TheUtilitiesAndTheAuditRunWithoutAWindow)
              "CODIGOUSUARIO, DATAHORALCTO, ORIGEMDADO) values (1, 'A', 1, 100, ?, ?, 1, ?, 1)",
              {D(10, 1), D(10, 1), QDateTime(D(10, 1), QTime(8, 0))});
         exec("insert into SERVICONOTACOMPLEM (CODIGOESCRIT, SERIENS, NUMERONS) values (1, 'A', 1)");
+        exec("insert into CFGESCRITORIO (CODIGOESCRIT) select 1 where not exists (select 1 from CFGESCRITORIO where "
+             "CODIGOESCRIT = 1)");
         exec("insert into FPRCFGCONTA (CODIGOCFGCONTA, MASCGRUPO1) values ('1', '9.9')");
         exec("insert into EMPRESA (CODIGOEMPRESA, NOMEEMPRESA) values (1, 'Empresa')");
         exec("insert into PLANOESPEC (CODIGOEMPRESA, CONTACTB, TIPOCONTA, CLASSIFCONTA, DESCRCONTA) values "
@@ -83,7 +85,7 @@ TEST(LinhaComandoManutencao, TheUtilitiesAndTheAuditRunWithoutAWindow)
               {S("pCodigoEscrit=1"), S("pDataIni=01/01/2024"), S("pDataFim=31/01/2024"), S("pSerieNS=A"),
                S("pOperacao=1"), S("pCodigoTribMunic=0107")});
     EXPECT_EQ(r.rc, 0) << r.err.toStdString();
-    EXPECT_EQ(r.out.trimmed(), S("5\t0\t1 nota atualizada!"));
+    EXPECT_EQ(r.out.trimmed(), S("5\t0\t1 nota atualizada!\n5\t0\tConcluído: 1 gravado."));
 
     r = rodar("TKalvoDPAlterarClassifCaixaPlano", {S("pNewMasc1=9.99")}, {S("Ok"), S("Sim")});
     EXPECT_EQ(r.rc, 0) << r.err.toStdString();

@@ -74,6 +74,27 @@ TEST_F(DbFprZeramentoSaldoGerTest, EachCentresBalancesGoToZeroInItsGroupsNature)
     EXPECT_EQ(Contar("FPRZERAMENTOGER", ""), 3);
 }
 
+// What each run ends with, as its window shows it: a zeroing made, the same zeroing again (already made: done, the
+// line says so), its undo, and an undo that finds nothing.
+TEST_F(DbFprZeramentoSaldoGerTest, EachRunEndsWithWhatItWrote)
+{
+    const auto rodar = [&](const char *classe) -> QString {
+        auto p = CriarDMNovoAs<TnDMPowerParam>(S(classe));
+        p->Configurar();
+        p->Param(S("pCodigoEscrit")).SetAsString(S("1"));
+        p->Param(S("pDataBase")).SetAsString(S("2026-03-31"));
+        Dialogs().Responder(S("Sim"));
+        const TnResultadoExecucao r = nExecutarProcesso(*p, {.Interativo = false});
+        return QString::number(r.CodigoSaida()) + S(" ") + r.Conclusao;
+    };
+    EXPECT_EQ(rodar("TnFprDPZeramentoSaldoGer"), S("0 Concluído: 3 gravados."));
+    EXPECT_EQ(rodar("TnFprDPZeramentoSaldoGer"),
+              S("0 Concluído: nenhum lançamento novo; 3 já gravado(s) anteriormente."));
+    EXPECT_EQ(Contar("FPRZERAMENTOGER", ""), 3);
+    EXPECT_EQ(rodar("TnFprDPCancelarZeramentoSaldoGer"), S("0 Concluído: 3 gravados."));
+    EXPECT_EQ(rodar("TnFprDPCancelarZeramentoSaldoGer"), S("1 Nada foi gravado."));
+}
+
 TEST_F(DbFprZeramentoSaldoGerTest, BeforeTheStartOfUseOrWithoutConfirmationNothingIsWritten)
 {
     auto p = RodarZeramento("TnFprDPZeramentoSaldoGer", "2025-12-31");

@@ -440,7 +440,9 @@ TEST_F(DbFprContaPagarTest, AOneInstalmentPayableIsReplicatedMonthByMonth)
         p->Param(S("pDataVencimentoContaPagar")).SetAsDate(QDate(2026, 1, 31));
         p->Param(S("pPeriodoInicial")).SetAsDate(inicial);
         p->Param(S("pPeriodoFinal")).SetAsDate(final_);
-        return Falha([&] { p->ExecutarExterno(); });
+        // As the payable's window runs it: a refusal gives its message, a run its last line.
+        const TnResultadoExecucao r = nExecutarProcesso(*p, {.Interativo = false});
+        return r.Status == TnStatusExecucao::Concluido ? r.Conclusao : r.Mensagem;
     };
     // Refused before anything is written.
     EXPECT_EQ(replicar(QDate(2026, 5, 1), QDate(2026, 4, 1)),
@@ -450,7 +452,7 @@ TEST_F(DbFprContaPagarTest, AOneInstalmentPayableIsReplicatedMonthByMonth)
               S("O período inicial deve ser posterior à data de emissão da conta replicada (31/01/2026)"));
     EXPECT_EQ(Contar("FPRCONTAPAGARCAB"), 1);
 
-    EXPECT_EQ(replicar(QDate(2026, 2, 1), QDate(2026, 4, 1)), QString());
+    EXPECT_EQ(replicar(QDate(2026, 2, 1), QDate(2026, 4, 1)), S("Concluído: 3 gravados."));
     QStringList datas;
     auto ds =
         Nutildb::AbrirSQL(S("select C.CODIGOPAGARCAB, C.DATALANCAMENTOPAGCAB, P.DATAVENCIMENTOPAG, P.VALORPAG, "

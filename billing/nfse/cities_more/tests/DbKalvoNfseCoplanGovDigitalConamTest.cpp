@@ -295,9 +295,9 @@ TEST_P(DbKalvoNfseCoplanGovDigitalConamTest, RefusalsAndFailedExchangesAreClearE
         {fault.toUtf8(), 500, 0, {S("falha SOAP: Servico indisponivel")}},
         {"servico em manutencao", 200, 0, {S("não é um XML válido")}},
         {"<html>erro</html>", 500, 0, {S("erro HTTP 500")}},
-        {QByteArray(), 200, 2500, {S("tempo limite")}},
+        {QByteArray(), 200, 6000, {S("tempo limite")}},
     };
-    TnSettings::Instance().SetValue(S("nfse/timeoutSegundos"), 1);
+    TnSettings::Instance().SetValue(S("nfse/timeoutSegundos"), 4);
     int lote = 7; // the next proposal
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.mensagens.first().toStdString());

@@ -239,9 +239,9 @@ TEST_F(DbKalvoNfseDsfTest, RefusalsAndFailedExchangesRecordNothing)
         {fault, 500, 0, {S("Servico indisponivel")}},
         {Resposta("enviar", S("servico em manutencao")), 200, 0, {S("não é um XML válido")}},
         {"<html>erro</html>", 500, 0, {S("erro HTTP 500")}},
-        {Resposta("enviar", RetornoEnvio("true", "X")), 200, 2500, {S("tempo limite")}},
+        {Resposta("enviar", RetornoEnvio("true", "X")), 200, 6000, {S("tempo limite")}},
     };
-    TnSettings::Instance().SetValue(S("nfse/timeoutSegundos"), 1);
+    TnSettings::Instance().SetValue(S("nfse/timeoutSegundos"), 4);
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.mensagens.first().toStdString());
         ResponderOp("enviar", c.resposta, c.status, c.atrasoMs);

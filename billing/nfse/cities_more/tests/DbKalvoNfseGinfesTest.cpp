@@ -225,9 +225,9 @@ TEST_P(DbKalvoNfseGinfesTest, RefusalsAndFailedExchangesAreClearErrorsWithoutAPr
         {fault, 500, 0, {S("Erro ao enviar o Lote RPS para o sistema da prefeitura: "), S("Servico indisponivel")}},
         {Resposta("RecepcionarLoteRpsV3", S("servico em manutencao")), 200, 0, {S("não é um XML válido")}},
         {"<html>erro</html>", 500, 0, {S("erro HTTP 500")}},
-        {Resposta("RecepcionarLoteRpsV3", AceiteGinfes("P")), 200, 2500, {S("tempo limite")}},
+        {Resposta("RecepcionarLoteRpsV3", AceiteGinfes("P")), 200, 6000, {S("tempo limite")}},
     };
-    TnSettings::Instance().SetValue(S("nfse/timeoutSegundos"), 1);
+    TnSettings::Instance().SetValue(S("nfse/timeoutSegundos"), 4);
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.mensagens.first().toStdString());
         ResponderEnvio(c.resposta, c.status, c.atrasoMs);

@@ -258,9 +258,9 @@ TEST_F(DbKalvoNfseNotaControlTest, RefusalsAndFailedExchangesAreClearErrorsWitho
         {fault, 500, 0, {S("Erro ao enviar o Lote RPS para o sistema da prefeitura: "), S("Servico indisponivel")}},
         {Resposta("RecepcionarLoteRps", S("fora do ar")), 200, 0, {S("não é um XML válido")}},
         {"<html>erro</html>", 500, 0, {S("erro HTTP 500")}},
-        {Resposta("RecepcionarLoteRps", Aceite("P")), 200, 2500, {S("tempo limite")}},
+        {Resposta("RecepcionarLoteRps", Aceite("P")), 200, 6000, {S("tempo limite")}},
     };
-    TnSettings::Instance().SetValue(S("nfse/timeoutSegundos"), 1);
+    TnSettings::Instance().SetValue(S("nfse/timeoutSegundos"), 4);
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.mensagens.first().toStdString());
         ResponderOp("RecepcionarLoteRps", c.resposta, c.status, c.atrasoMs);

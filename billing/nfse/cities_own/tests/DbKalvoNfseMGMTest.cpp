@@ -237,7 +237,7 @@ TEST_F(DbKalvoNfseMGMTest, ATakerThatFailsItsChecksIsSkippedWithoutSpendingALotN
 
 TEST_F(DbKalvoNfseMGMTest, RefusalsAndFailedExchangesStopTheRunWithoutAProtocolRow)
 {
-    TnSettings::Instance().SetValue(S("nfse/timeoutSegundos"), 1);
+    TnSettings::Instance().SetValue(S("nfse/timeoutSegundos"), 4);
     const struct {
         const char *caso;
         QByteArray corpo;
@@ -254,7 +254,7 @@ TEST_F(DbKalvoNfseMGMTest, RefusalsAndFailedExchangesStopTheRunWithoutAProtocolR
          500, 0, "Banco indisponivel"},
         {"http 500", QByteArray("erro interno"), 500, 0, "500"},
         {"malformed", QByteArray("<SOAP-ENV:Envelope><a>"), 200, 0, "XML"},
-        {"timeout", Okk("EnvNfe", S("OK")), 200, 2500, "tempo"},
+        {"timeout", Okk("EnvNfe", S("OK")), 200, 6000, "tempo"},
     };
     int antes = 0;
     for (const auto &c : casos) {

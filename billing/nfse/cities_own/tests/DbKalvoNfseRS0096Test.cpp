@@ -132,9 +132,9 @@ TEST_F(DbKalvoNfseRS0096Test, RefusalsAndFailedExchangesAreClearErrorsWithoutAPr
         {"<html>erro</html>", 500, 0, S("erro HTTP 500")},
         {"servico em manutencao", 200, 0, S("não é um XML válido")},
         {Resposta("outra", QString()).replace("return", "retorno"), 200, 0, S("não traz o elemento return")},
-        {Resposta("enviarLoteNotas", Aceite("1")), 200, 2500, S("tempo limite")},
+        {Resposta("enviarLoteNotas", Aceite("1")), 200, 6000, S("tempo limite")},
     };
-    TnSettings::Instance().SetValue(S("nfse/timeoutSegundos"), 1);
+    TnSettings::Instance().SetValue(S("nfse/timeoutSegundos"), 4);
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.mensagem.toStdString());
         FServidor->Responder(S("/envio"), {c.status, S("text/xml; charset=utf-8"), c.resposta, c.atrasoMs});

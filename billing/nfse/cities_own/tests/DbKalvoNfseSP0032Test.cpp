@@ -176,9 +176,9 @@ TEST_F(DbKalvoNfseSP0032Test, RefusalsAndFailedExchangesAreClearErrorsWithoutAPr
         {fault.toUtf8(), 500, 0, {S("falha SOAP: Servico indisponivel")}},
         {"<html>erro</html>", 500, 0, {S("erro HTTP 500")}},
         {"servico em manutencao", 200, 0, {S("não é um XML válido")}},
-        {Resposta(S("1")), 200, 2500, {S("tempo limite")}},
+        {Resposta(S("1")), 200, 6000, {S("tempo limite")}},
     };
-    TnSettings::Instance().SetValue(S("nfse/timeoutSegundos"), 1);
+    TnSettings::Instance().SetValue(S("nfse/timeoutSegundos"), 4);
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.mensagens.first().toStdString());
         FServidor->Responder(S("/envio"), {c.status, S("text/xml; charset=utf-8"), c.resposta, c.atrasoMs});

@@ -150,11 +150,11 @@ TEST_F(DbKalvoNfseSoftplanTest, RefusalsAndFailedExchangesStopTheRunWithoutAProt
         {"/envio", "<outro/>", 200, 0, S("não traz o elemento xmlNfpse")},
         {"/envio", "<html>erro</html>", 500, 0, S("erro HTTP 500")},
         {"/envio", "servico em manutencao", 200, 0, S("não é um XML válido")},
-        {"/envio", Emitida(1, "P"), 200, 2500, S("tempo limite")},
+        {"/envio", Emitida(1, "P"), 200, 6000, S("tempo limite")},
         {"/token", "{\"erro\":1}", 200, 0, S("Erro ao solicitar o token de autenticação")},
         {"/token", "indisponivel", 503, 0, S("Erro ao solicitar o token de autenticação")},
     };
-    TnSettings::Instance().SetValue(S("nfse/timeoutSegundos"), 1);
+    TnSettings::Instance().SetValue(S("nfse/timeoutSegundos"), 4);
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.mensagem.toStdString());
         Responder(S("/token"), Token());
