@@ -90,14 +90,7 @@ TEST_F(DbCaminhoMesSemBecoTest, AnAddressPickedFromItsListComesIntoThePersonsNew
         QWidget *editor = QApplication::focusWidget();
         ASSERT_TRUE(editor && enderecos->Tabela()->isAncestorOf(editor));
 
-        // The list is answered by the case alone (not by the clerk's search as well, which would wait for a list
-        // of its own and answer the next test's window).
-        const auto anterior = nEditores::SetSeletorLookup([&caso](TnDMClientDataSet &browse, QWidget *parent) {
-            Escriturario::QuandoModal<QDialog>(caso.escolher);
-            return nEditores::EscolherPorGrade(browse, parent);
-        });
-        QTest::keyClick(editor, Qt::Key_F2);
-        nEditores::SetSeletorLookup(anterior);
+        Escriturario::AbrirLista(editor, caso.escolher);
         QApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
