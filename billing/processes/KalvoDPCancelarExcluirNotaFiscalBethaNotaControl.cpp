@@ -109,8 +109,9 @@ void TKalvoDPCancelarExcluirNotaFiscal::WSCancelarNfseEnvioArrayBETHA(const TnNF
                 .arg(X(ns), ElementoSeHouver("Numero", nota.NumeroNfse), ElementoSeHouver("Cnpj", nota.Cnpj),
                      ElementoSeHouver("InscricaoMunicipal", nota.InscricaoMunicipal),
                      ElementoSeHouver("CodigoMunicipio", nota.CodigoMunicipio));
+        // Signed inside the envelope it travels in: the signature holds with the envelope's namespaces in scope.
         TnAssinarXmlRequest a;
-        a.Xml = pedido;
+        a.Xml = nSoap::EnveloparParaSoapPadrao(pedido);
         a.Certificado = certificado;
         a.Opcoes.Elemento = L("InfPedidoCancelamento");
         TnUtilNFSE::AssinarTagXML(a);
@@ -126,7 +127,7 @@ void TKalvoDPCancelarExcluirNotaFiscal::WSCancelarNfseEnvioArrayBETHA(const TnNF
         ws.IgnorarDesenveloparSoapRetorno = true;
         QString resposta;
         try {
-            resposta = ws.ChamarAndLog(nSoap::EnveloparParaSoapPadrao(nXml::RemoverDeclaracao(a.Xml)));
+            resposta = ws.ChamarAndLog(a.Xml);
         } catch (const EnSoapFault &e) {
             MsgTree(tmErro, e.Message());
             ListarNfseRestantes(notas, i);

@@ -35,8 +35,8 @@ void TKalvoDPCancelarExcluirNotaFiscal::CancelarNFSeArrayIPM(const TnNFSeArray &
             semNumero << nota;
             continue;
         }
-        const QString pedido = L("Canc-NFSe-") + n + L(".xml");
-        const QString resposta = nEmissorIpm::ArquivoEm(retorno, L("s_") + pedido);
+        const QString pedido = nEmissorIpm::NomePedidoCancelamento(nota.CodigoEscrit, n);
+        const QString resposta = nEmissorIpm::ArquivoEm(retorno, nEmissorIpm::NomeRetorno(pedido));
         if (QFileInfo(resposta).size() > 0)
             continue;
         const QString texto =
@@ -57,7 +57,8 @@ void TKalvoDPCancelarExcluirNotaFiscal::CancelarNFSeArrayIPM(const TnNFSeArray &
         const QString n = nota.NumeroNfse.trimmed();
         if (n.isEmpty())
             continue;
-        const QString nomeResposta = L("s_Canc-NFSe-") + n + L(".xml");
+        const QString nomeResposta =
+            nEmissorIpm::NomeRetorno(nEmissorIpm::NomePedidoCancelamento(nota.CodigoEscrit, n));
         const QString resposta = nEmissorIpm::ArquivoEm(retorno, nomeResposta);
         const QFileInfo info(resposta);
         if (!info.exists()) {

@@ -81,6 +81,8 @@ void TKalvoDPPeriodoMovimento::DataModuleCreate()
     p.SetCaption(L("Selecionar Período Movimentos"));
     p.Add(nParamComum::ParamData(kInicio, L("Data Inicial"), 1, false));
     p.Add(nParamComum::ParamData(kFim, L("Data Final"), 2, false));
+    // The window opens in "Data Inicial": the clerk types the period at once.
+    setProperty("CampoInicial", kInicio);
 }
 
 void TKalvoDPPeriodoMovimento::DepoisConfigurar(QObject *form)

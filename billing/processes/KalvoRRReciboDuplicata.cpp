@@ -4,6 +4,7 @@
 
 #include "billing/processes/KalvoDPGerarReciboDuplicata.h"
 
+#include "framework/collection/CaixaContaBoleto.h"
 #include "framework/contracts/CriarDMAs.h"
 #include "framework/core/Exceptions.h"
 #include "framework/core/FormatoNumero.h"
@@ -23,24 +24,46 @@ QString Dinheiro(const TnField *f)
     return nFormatarNumero(f && !f->IsNull() ? f->AsDecimal() : Decimal(), 2);
 }
 
-// The office's name and federal registration for the letterhead.
-QString Timbre(int escrit)
+// The office that receives: its name, its CNPJ/CPF with punctuation and its address.
+struct TnEscritorioRecibo {
+    QString Nome, Inscricao, Endereco;
+};
+
+TnEscritorioRecibo LerEscritorio(int escrit)
 {
     const Nutildb::TnSQLResult r = Nutildb::AbrirSQL(
         L("select E.NOMEESCRIT, S.INSCRFEDERAL, S.ENDERECOESTAB, S.NUMENDERESTAB, S.BAIRROENDERESTAB from ESCRITORIO E "
           "left join ESTAB S on S.CODIGOEMPRESA = E.CODIGOEMPRESA and S.CODIGOESTAB = E.CODIGOESTAB "
           "where E.CODIGOESCRIT = ?"),
         {escrit});
+    TnEscritorioRecibo e;
     if (r->IsEmpty())
-        return QString();
-    QString endereco = r->Fields(2)->AsString().trimmed();
+        return e;
+    e.Nome = r->Fields(0)->AsString().trimmed();
+    e.Inscricao = Ncobranca::FormatarInscricao(r->Fields(1)->AsString());
+    e.Endereco = r->Fields(2)->AsString().trimmed();
     if (!r->Fields(3)->AsString().trimmed().isEmpty())
-        endereco += L(", ") + r->Fields(3)->AsString().trimmed();
+        e.Endereco += L(", ") + r->Fields(3)->AsString().trimmed();
     if (!r->Fields(4)->AsString().trimmed().isEmpty())
-        endereco += L(" - ") + r->Fields(4)->AsString().trimmed();
+        e.Endereco += L(" - ") + r->Fields(4)->AsString().trimmed();
+    return e;
+}
+
+// The letterhead of the layout with the office's logo place.
+QString Timbre(const TnEscritorioRecibo &e)
+{
     return L("<table width='100%' border='0' cellpadding='4' bgcolor='#e8e8e8'><tr><td><span style='font-size:16pt'>"
              "<b>%1</b></span><br/>CNPJ/CPF: %2<br/>%3</td></tr></table>")
-        .arg(T(r->Fields(0)->AsString().trimmed()), T(r->Fields(1)->AsString().trimmed()), T(endereco));
+        .arg(T(e.Nome), T(e.Inscricao), T(e.Endereco));
+}
+
+// The line the office signs on, with its name and CNPJ/CPF under it: every receipt says who received.
+QString Assinatura(const TnEscritorioRecibo &e)
+{
+    QString quem = e.Nome.isEmpty() ? L("Assinatura") : L("<b>") + T(e.Nome) + L("</b>");
+    if (!e.Inscricao.isEmpty())
+        quem += L("<br/>CNPJ/CPF: ") + T(e.Inscricao);
+    return L("<p>&nbsp;</p><p align='center'>______________________________________<br/>") + quem + L("</p>");
 }
 } // namespace
 
@@ -96,15 +119,18 @@ TnDocumentoRelatorio TKalvoRRReciboDuplicata::Montar(TnClientDataSet &ds) const
     };
     QString html;
     int escritAnterior = -1;
+    TnEscritorioRecibo escritorio;
     int n = 0;
     for (ds.First(); !ds.Eof(); ds.Next(), ++n) {
         const int escrit = campo("CODIGOESCRIT")->AsInteger();
+        if (escrit != escritAnterior)
+            escritorio = LerEscritorio(escrit);
         const QString data = campo("DATARCTOCR")->IsNull() ? QString() : campo("DATARCTOCR")->AsDate().toString(f);
         // Each receipt on its own line of paper: a page break between the framed ones, a rule on continuous paper.
         if (n > 0)
             html += Modelo() == Continuo ? L("<hr/>") : L("<p style='page-break-before: always'></p>");
         if (Modelo() == Logotipo && (n > 0 || escrit != escritAnterior))
-            html += Timbre(escrit);
+            html += Timbre(escritorio);
         escritAnterior = escrit;
         const QString corpo =
             L("<p>Recebemos de <b>%1</b> (código %2) a importância de <b>R$ %3</b>, referente ao documento "
@@ -120,9 +146,7 @@ TnDocumentoRelatorio TKalvoRRReciboDuplicata::Montar(TnClientDataSet &ds) const
                      Dinheiro(campo("DESCONTORCTOCR")), Dinheiro(campo("VALORTARIFA")));
         const QString obs =
             texto("OBSERVRCTO").isEmpty() ? QString() : L("<p>Observação: %1</p>").arg(T(texto("OBSERVRCTO")));
-        const QString assinatura =
-            L("<p>&nbsp;</p><p align='center'>______________________________________<br/>Assinatura</p>");
-        const QString recibo = L("<h3 class='recibo'>RECIBO</h3>") + corpo + valores + obs + assinatura;
+        const QString recibo = L("<h3 class='recibo'>RECIBO</h3>") + corpo + valores + obs + Assinatura(escritorio);
         html += Modelo() == Continuo ? recibo
                                      : L("<table width='100%' border='1' cellspacing='0' cellpadding='8'><tr><td>") +
                                            recibo + L("</td></tr></table>");

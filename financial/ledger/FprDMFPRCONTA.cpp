@@ -109,7 +109,9 @@ TnRecursoDM TnFprDMFPRCONTA::Recurso()
         .Combo({L("Sintética=1"), L("Analítica=2")});
     r.Campo(L("CLASSIFCONTA")).Label(L("Classificação")).Requerido().Dicionario(L("TIPOMASCCLASSIFICACAO"));
     r.Campo(L("DESCRCONTA")).Label(L("Descrição")).Requerido();
-    r.Campo(L("NATURSALDO")).Label(L("Natureza")).Requerido().Combo({L("Crédito=-1"), L("Débito=1")});
+    // The account's nature in the words of its chart's groups (an entry is a debit or a credit; an account is
+    // debtor or creditor).
+    r.Campo(L("NATURSALDO")).Label(L("Natureza")).Requerido().Combo({L("Credor=-1"), L("Devedor=1")});
     r.Campo(L("MODALIDADECONTA"))
         .Label(L("Modalidade"))
         .Requerido()

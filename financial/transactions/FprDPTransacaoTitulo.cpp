@@ -134,6 +134,14 @@ void TnFprDPTransacaoTitulo::DataModuleCreate()
                     .Caption = L("Títulos"),
                     .DataSet = &FCdsTitulos,
                     .OnEscolher = [this](int linha) { AlternarSelecao(linha); },
+                    // Space ticks the title under the cursor, or takes its tick away, as Enter does.
+                    .OnTecla =
+                        [this](int linha, int tecla, int modificadores) {
+                            if (tecla != Qt::Key_Space || (modificadores & ~Qt::KeypadModifier) != 0)
+                                return false;
+                            AlternarSelecao(linha);
+                            return true;
+                        },
                     .OnLinhaAtual =
                         [this](int linha) {
                             FLinhaAtual = linha;
@@ -614,7 +622,7 @@ void TnFprDPTransacaoTitulo::Detalhamento()
 {
     if (FLinhaAtual < 0 || FLinhaAtual >= FCdsTitulos.RecordCount() ||
         nValor::AsInteger(Celula(FLinhaAtual, "SELECIONAR"), L("SELECIONAR")) != 1)
-        throw EnException(L("Selecione um título (Enter) para o detalhamento."));
+        throw EnException(L("Selecione um título (Enter ou Espaço) para o detalhamento."));
     if (FTransacao->EhRecebimentoFaturamento()) {
         // The received title's unified line: the detail spreads it again.
         TConta *u = FTransacao->ContaUnificadaDoTitulo(nValor::AsString(Celula(FLinhaAtual, "NUMERODCTOCR")).trimmed());

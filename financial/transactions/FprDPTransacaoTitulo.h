@@ -1,5 +1,6 @@
-// The titles a payment settles: the office's open payable instalments, filtered, chosen with Enter; each chosen
-// title becomes an origin line of the transaction valued at its balance. And the launcher the editor opens it with.
+// The titles a payment settles: the office's open payable instalments, filtered, chosen with Enter or Space; each
+// chosen title becomes an origin line of the transaction valued at its balance. And the launcher the editor opens it
+// with.
 #pragma once
 
 #include "framework/core/Decimal.h"

@@ -13,6 +13,7 @@
 #include <QPdfWriter>
 #include <QSaveFile>
 #include <QTextDocument>
+#include <QTextOption>
 #include <QUrl>
 
 namespace
@@ -44,6 +45,11 @@ void TnDocumentoRelatorio::Preparar(QTextDocument &doc) const
     fonte.setPointSizeF(8.5);
     doc.setDefaultFont(fonte);
     doc.setDocumentMargin(0);
+    // Lines break between words only: a date or a word is never split across two lines of a narrow column (the
+    // column is as wide as its longest word instead).
+    QTextOption opcao = doc.defaultTextOption();
+    opcao.setWrapMode(QTextOption::WordWrap);
+    doc.setDefaultTextOption(opcao);
     doc.setMetaInformation(QTextDocument::DocumentTitle, FTitulo);
     for (const auto &[nome, imagem] : FImagens)
         doc.addResource(QTextDocument::ImageResource, QUrl(nome), *imagem);

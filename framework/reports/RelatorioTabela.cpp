@@ -44,9 +44,13 @@ TnDocumentoRelatorio nRelatorioTabela(const QString &titulo, const QStringList &
     for (const QString &s : subtitulos)
         html += QStringLiteral("<p align=\"center\">") + T::Texto(s) + QStringLiteral("</p>");
     html += QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"2\" width=\"100%\"><tr>");
+    // A text of one word (a caption, a date, a number, a code) is never broken inside: its column is as wide as it.
+    const auto inteiro = [](const QString &texto) {
+        return texto.contains(QLatin1Char(' ')) ? QString() : QStringLiteral(" style=\"white-space: nowrap\"");
+    };
     for (const TnColunaRelatorio &c : colunas)
-        html += (c.Largura > 0 ? QStringLiteral("<th width=\"%1%\">").arg(c.Largura) : QStringLiteral("<th>")) +
-                T::Texto(c.Titulo) + QStringLiteral("</th>");
+        html += QStringLiteral("<th") + (c.Largura > 0 ? QStringLiteral(" width=\"%1%\"").arg(c.Largura) : QString()) +
+                inteiro(c.Titulo) + QLatin1Char('>') + T::Texto(c.Titulo) + QStringLiteral("</th>");
     html += QStringLiteral("</tr>");
     for (const TnLinhaRelatorio &l : linhas) {
         if (l.Titulo) {
@@ -57,7 +61,8 @@ TnDocumentoRelatorio nRelatorioTabela(const QString &titulo, const QStringList &
         html += QStringLiteral("<tr>");
         for (int i = 0; i < colunas.size(); ++i) {
             const QString texto = T::Texto(l.Celulas.value(i));
-            html += (colunas[i].Direita ? QStringLiteral("<td align=\"right\">") : QStringLiteral("<td>")) +
+            html += QStringLiteral("<td") + (colunas[i].Direita ? QStringLiteral(" align=\"right\"") : QString()) +
+                    inteiro(l.Celulas.value(i)) + QLatin1Char('>') +
                     (l.Negrito ? QStringLiteral("<b>") + texto + QStringLiteral("</b>") : texto) +
                     QStringLiteral("</td>");
         }

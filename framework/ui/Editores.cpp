@@ -35,6 +35,7 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QScreen>
+#include <QSet>
 #include <QShortcut>
 #include <QTableView>
 #include <QTextEdit>
@@ -353,9 +354,31 @@ QStringList AplicarFiltroSelecao(TnDMClientDataSet &dm, bool somenteIgualdades)
     QList<Condicao> condicoes;
     QStringList aplicados;
     const TnParams &params = nSelecaoAtual().GetParams();
+    // A period given as the start of a record's first valid day and the end of its last one (two fields named alike,
+    // "INICIAL" and "FINAL": COMPETINICIALVALID_MAIORIGUAL with COMPETFINALVALID_MENORIGUAL) lets through the
+    // records valid on some day of it: begun by the period's end and not ended before its start, an empty end being
+    // no end.
+    QSet<QString> vigencia;
+    for (int i = 0; i < params.Count() && !somenteIgualdades; ++i) {
+        const TnParam &inicio = params[i];
+        const QString coluna = inicio.Coluna().toUpper();
+        if (inicio.IsNull() || inicio.Operador() != QLatin1String(">=") || !coluna.contains(QLatin1String("INICIAL")))
+            continue;
+        const TnParam *fim = params.FindParam(
+            QString(coluna).replace(QLatin1String("INICIAL"), QLatin1String("FINAL")) + QStringLiteral("_MENORIGUAL"));
+        const int colInicio = ds->FieldIndex(inicio.Coluna());
+        const int colFim = fim ? ds->FieldIndex(fim->Coluna()) : -1;
+        if (!fim || fim->IsNull() || colInicio < 0 || colFim < 0)
+            continue;
+        condicoes.append({colInicio, QStringLiteral("<="), fim->Value()});
+        condicoes.append({colFim, QStringLiteral("vigente"), inicio.Value()});
+        vigencia << inicio.Name().toUpper() << fim->Name().toUpper();
+        aplicados << inicio.Name() << fim->Name();
+    }
     for (int i = 0; i < params.Count(); ++i) {
         const TnParam &p = params[i];
-        if (p.IsNull() || (somenteIgualdades && p.Operador() != QLatin1String("=")))
+        if (p.IsNull() || (somenteIgualdades && p.Operador() != QLatin1String("=")) ||
+            vigencia.contains(p.Name().toUpper()))
             continue;
         const int col = ds->FieldIndex(p.Coluna());
         if (col < 0)
@@ -372,6 +395,11 @@ QStringList AplicarFiltroSelecao(TnDMClientDataSet &dm, bool somenteIgualdades)
             const QVariant v = d->Fields(c.coluna)->Value();
             if (c.operador == QLatin1String("isnull")) {
                 if (!nValor::IsNull(v) && nValor::Comparar(v, c.valor) != 0)
+                    return false;
+                continue;
+            }
+            if (c.operador == QLatin1String("vigente")) {
+                if (!nValor::IsNull(v) && nValor::Comparar(v, c.valor) < 0)
                     return false;
                 continue;
             }

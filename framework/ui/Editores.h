@@ -99,7 +99,8 @@ QStringList SepararCampos(const QString &campos);
 
 // Narrows an open entity or browse to the current selection: every set selection
 // parameter whose column is a field of the dataset (letter case ignored) must
-// hold, with the parameter's comparison. Compared in memory, never spliced into SQL.
+// hold, with the parameter's comparison; a start on a field named "...INICIAL..." with an end on its "...FINAL..."
+// twin is a period of validity (the record valid on some day of it). Compared in memory, never spliced into SQL.
 // Answers the names of the parameters applied. `somenteIgualdades`: only the parameters that fix one value (the
 // office), as a list a record form opens to take a code from is not the working period's (a receipt of March takes
 // a receivable due in April).

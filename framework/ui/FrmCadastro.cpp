@@ -422,8 +422,16 @@ TnFrmCadastro::TnFrmCadastro(TnDMClientDataSet &dm, QWidget *parent) : QWidget(p
         atalho(QKeySequence(Qt::CTRL | Qt::Key_S), [this] { GravarPelaTecla(); });
     }
     atalho(QKeySequence(Qt::Key_Escape), [this] { Escapar(); });
-    if (oferece(TnAcaoForm::Incluir))
-        atalho(QKeySequence(Qt::Key_Insert), [this] { Incluir(); });
+    // Ins in a detail grid that takes rows begins a row there, as its F10 and Esc act on that grid; elsewhere it
+    // begins a new record.
+    atalho(QKeySequence(Qt::Key_Insert), [this, incluir = oferece(TnAcaoForm::Incluir)] {
+        if (TnFrmGrid *g = DetalheComFoco(); g && g->Botao(QStringLiteral("Incluir"))) {
+            g->Incluir();
+            return;
+        }
+        if (incluir)
+            Incluir();
+    });
     const QList<QPair<QString, QString>> teclas = {{QStringLiteral("Incluir"), QStringLiteral("Ins")},
                                                    {QStringLiteral("Gravar"), QStringLiteral("F10")},
                                                    {QStringLiteral("Cancelar"), QStringLiteral("Esc")}};

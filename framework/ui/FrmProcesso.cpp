@@ -368,6 +368,10 @@ TnFrmPowerParam::TnFrmPowerParam(TnDMPowerParam &processo, QWidget *parent)
         if (h > antes)
             resize(width(), height() + h - antes);
     }
+    // A process may ask for its window to open in one of its fields (its dynamic property "CampoInicial", an
+    // alias): the field has the focus when the window shows.
+    if (QWidget *inicial = Editor(processo.property("CampoInicial").toString()); inicial && inicial->isEnabled())
+        inicial->setFocus(Qt::OtherFocusReason);
     nEditores::CaberNaTela(*this);
 }
 
@@ -751,6 +755,9 @@ bool TnFrmPowerParam::eventFilter(QObject *obj, QEvent *event)
             if (ed)
                 emit ed->editingFinished();
             nEditores::FocarProximo(static_cast<QWidget *>(obj));
+            // Past the last field Enter goes on to "Executar" (where Enter runs the process), not to "Fechar".
+            if (QApplication::focusWidget() == FFechar && FExecutar->isVisible() && FExecutar->isEnabled())
+                FExecutar->setFocus(Qt::TabFocusReason);
             return true;
         }
     }

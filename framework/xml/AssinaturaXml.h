@@ -28,6 +28,9 @@ struct TnOpcoesAssinaturaXml {
 
 namespace nAssinaturaXml
 {
+// The XML-DSig namespace, of Signature and of the prefixes messages declare for it.
+inline constexpr char kNsDsig[] = "http://www.w3.org/2000/09/xmldsig#";
+
 // Signs and answers the whole document as text (with the declaration only when the input had one). Throws
 // EnException when the text is not XML, no element matches, or signing fails.
 QString Assinar(const QString &xml, const TnOpcoesAssinaturaXml &opcoes, const QByteArray &pkcs12, const QString &senha,

@@ -4,6 +4,7 @@
 #include "billing/nfse/core/KalvoCancelarNfseAbrasfGenerico.h"
 #include "billing/nfse/core/KalvoWsdlGenerico.h"
 #include "framework/core/Literal.h"
+#include "framework/xml/AssinaturaXml.h"
 #include "framework/xml/XmlDocument.h"
 
 namespace
@@ -56,9 +57,10 @@ QString TWsdlServicoSimplISS::MontarEnvelope(const QString &xml, const QString &
 {
     using namespace nSimplISS;
     return L("<?xml version=\"1.0\" encoding=\"utf-8\" ?><soapenv:Envelope xmlns:soapenv=\"%1\" xmlns:sis=\"%2\" "
-             "xmlns:nfse=\"%3\" xmlns:xd=\"http://www.w3.org/2000/09/xmldsig#\" xmlns:sis1=\"%4\"><soapenv:Header/>"
+             "xmlns:nfse=\"%3\" xmlns:xd=\"%6\" xmlns:sis1=\"%4\"><soapenv:Header/>"
              "<soapenv:Body><sis:%5 xmlns=\"%3\">")
-               .arg(L(nSoap::Ns11), Esc(NamespaceServico()), Esc(NamespaceNfse()), Esc(NamespaceContrato()), operacao) +
+               .arg(L(nSoap::Ns11), Esc(NamespaceServico()), Esc(NamespaceNfse()), Esc(NamespaceContrato()), operacao,
+                    L(nAssinaturaXml::kNsDsig)) +
            nXml::RemoverDeclaracao(xml) +
            L("<sis:pParam><sis1:P1>%1</sis1:P1><sis1:P2>%2</sis1:P2></sis:pParam></sis:%3></soapenv:Body>"
              "</soapenv:Envelope>")

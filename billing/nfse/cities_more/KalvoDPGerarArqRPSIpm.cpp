@@ -315,13 +315,14 @@ void TKalvoDPGerarArqRPSIpm::GerarNFSe(const TIpmRPSArray &rps)
         return;
     }
     const QString lote = QString::number(FParLote);
-    // Answers are told from an earlier run's by their time: only one written after the hand-over answers it.
+    // Answers are told from another office's by their names and from an earlier run's by their time: only one
+    // written after the hand-over answers it.
     const QDateTime entrega = QDateTime::currentDateTime();
     QStringList retornos;
     for (const TIpmRPS &r : rps) {
-        const QString nome = lote + u'-' + FParSerieNF + u'-' + r.Numero + L(".xml");
+        const QString nome = nEmissorIpm::NomePedidoRps(FParCodigoEscrit, FParLote, FParSerieNF, r.Numero.toInt());
         const QString entrada = nEmissorIpm::ArquivoEm(nEmissorIpm::PastaEntrada(), nome);
-        retornos.append(nEmissorIpm::ArquivoEm(nEmissorIpm::PastaRetorno(), L("s_") + nome));
+        retornos.append(nEmissorIpm::ArquivoEm(nEmissorIpm::PastaRetorno(), nEmissorIpm::NomeRetorno(nome)));
         QDir().mkpath(nEmissorIpm::PastaEntrada());
         QFile::remove(entrada);
         if (!QFile::copy(r.Arquivo, entrada))

@@ -102,7 +102,7 @@ void TKalvoDPGerarArqRPSSC0088::GerarRequisicao()
 {
     TnXMLDocument doc;
     IXMLTcInfRequisicao r(doc.CriarRaiz(L("InfRequisicao"), L(kNamespace)));
-    r.Node().SetAtributo(L("xmlns:dsig"), L("http://www.w3.org/2000/09/xmldsig#"));
+    r.Node().SetAtributo(L("xmlns:dsig"), L(nAssinaturaXml::kNsDsig));
     r.SetVersao(L("2.0"));
     r.SetTipoSistema(EhAmbienteHomologacao() ? 0 : 1);
     r.SetIdentificacao(QString(Nota("SERIENS").trimmed() + u'_' + Nota("NUMERONS").trimmed()).left(10));

@@ -45,7 +45,7 @@ QString NsXsd()
 }
 QString NsDsig()
 {
-    return L("http://www.w3.org/2000/09/xmldsig#");
+    return L(nAssinaturaXml::kNsDsig);
 }
 QString NsSoap11()
 {
@@ -83,6 +83,8 @@ QString MontarPedidoCancelamento(const TnLayoutPedidoCancelamento &l, const TNFS
                   el("CodigoCancelamento", l.CodigoCancelamento) + ind(1) + L("</InfPedidoCancelamento></Pedido>");
     if (l.Envelopar)
         xml = aberturaEnvio + xml + L("</CancelarNfseEnvio>");
+    if (l.Mensagem)
+        xml = l.Mensagem(xml);
     if (l.Assinar) {
         TnAssinarXmlRequest a;
         a.Xml = xml;
@@ -96,11 +98,12 @@ QString MontarPedidoCancelamento(const TnLayoutPedidoCancelamento &l, const TNFS
         const qsizetype p = xml.indexOf(aberturaPedido);
         if (p >= 0)
             xml.replace(p, aberturaPedido.size(), L("<Pedido>"));
-        if (l.Envelopar && xml.startsWith(aberturaEnvio))
-            xml.replace(0, aberturaEnvio.size(),
+        const qsizetype e = l.Envelopar ? xml.indexOf(aberturaEnvio) : -1;
+        if (e >= 0)
+            xml.replace(e, aberturaEnvio.size(),
                         L("<CancelarNfseEnvio") + l.DeclaracoesPedido + l.DeclaracoesEnvio + L(">"));
     }
-    if (l.Declaracao)
+    if (l.Declaracao && !l.Mensagem)
         xml = L("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") + xml;
     return xml;
 }
@@ -201,6 +204,7 @@ QString TKalvoCancelarNfseAbrasfGenerico::MontarXMLCancelamento()
     KalvoCancelamentoNfse::TnLayoutPedidoCancelamento l;
     l.DeclaracoesPedido = L(" xmlns=\"%1\"").arg(KalvoCancelamentoNfse::NsAbrasf1());
     l.Indentacao = 2;
+    l.Mensagem = Mensagem();
     return KalvoCancelamentoNfse::MontarPedidoCancelamento(l, FNFSeGerada, PegarCertificadoCancelamento());
 }
 
@@ -244,12 +248,39 @@ void TKalvoCancelarNfseAbrasfGenerico::LerRetorno(const QString &xml, TRetornoWS
     KalvoCancelamentoNfse::LerRetornoCancelamentoAbrasf(xml, r);
 }
 
+QString TKalvoCancelarNfseAbrasfGenerico::NaMensagem(const QString &pedido)
+{
+    if (!FClienteMarcacao)
+        return pedido;
+    FPedidoNaMensagem = true;
+    return FClienteMarcacao->MontarRequisicao(nXml::RemoverDeclaracao(pedido));
+}
+
+std::function<QString(const QString &)> TKalvoCancelarNfseAbrasfGenerico::Mensagem()
+{
+    if (!FClienteMarcacao)
+        return {};
+    return [this](const QString &pedido) { return NaMensagem(pedido); };
+}
+
 TRetornoWS TKalvoCancelarNfseAbrasfGenerico::Cancelar(const TNFSeGerada &nfse)
 {
     FNFSeGerada = nfse;
     ValidarNumeroNFSe();
-    const QString pedido = MontarXMLCancelamento();
     std::unique_ptr<TWsdlServico> ws = PegarWsdlServicoCancelarNfse();
+    auto *configurado = dynamic_cast<TWsdlServicoGenerico *>(ws.get());
+    FClienteMarcacao = configurado && configurado->LevaComoMarcacao() ? configurado : nullptr;
+    FPedidoNaMensagem = false;
+    QString pedido;
+    try {
+        pedido = MontarXMLCancelamento();
+    } catch (...) {
+        FClienteMarcacao = nullptr;
+        throw;
+    }
+    FClienteMarcacao = nullptr;
+    if (FPedidoNaMensagem)
+        configurado->MensagemPronta = true;
     const QString resposta = ws->ChamarAndLog(pedido);
     TRetornoWS r;
     LerRetorno(resposta, r);

@@ -22,6 +22,7 @@
 #include "framework/nfse/WsdlServico.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
 
 class TnXMLDocument;
@@ -57,6 +58,9 @@ struct TnLayoutPedidoCancelamento {
     bool Assinar = true; // InfPedidoCancelamento
     QString Transformacoes;
     int Indentacao = 0; // blanks per level (InscricaoMunicipal is never indented)
+    // The message the request travels in as markup (empty: it travels alone): the request is put in it before it
+    // is signed, and the whole message is answered, without a declaration of the request's own.
+    std::function<QString(const QString &)> Mensagem;
 };
 
 // The request for one NFS-e: texts escaped, InfPedidoCancelamento signed with `certificado` when the layout says so.
@@ -97,6 +101,11 @@ class TKalvoCancelarNfseAbrasfGenerico
     virtual void CarregarCfgNfse();
     // The answer read into `r` (the base's ABRASF reading).
     virtual void LerRetorno(const QString &xml, TRetornoWS &r);
+    // The message of the current call around `pedido` when its client carries the request as markup, else
+    // `pedido`: a request signed after this is signed where the city reads it, and the message is posted as it
+    // stands. For MontarXMLCancelamento.
+    QString NaMensagem(const QString &pedido);
+    std::function<QString(const QString &)> Mensagem();
 
     // Environment and secrets of the office's configuration, for the clients (no configuration: production).
     bool Homologacao() const { return FHomologacao; }
@@ -119,6 +128,8 @@ class TKalvoCancelarNfseAbrasfGenerico
     QString FCertificado;
     QString FTemplateCancelamento;
     bool FIgnorarEnveloparSoap = false;
+    TWsdlServicoGenerico *FClienteMarcacao = nullptr; // the client of the current call, carrying markup
+    bool FPedidoNaMensagem = false;
     bool FHomologacao = false;
     QStringList FSegredos;
 };

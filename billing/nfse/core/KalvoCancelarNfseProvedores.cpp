@@ -37,10 +37,12 @@ QString Esc(const QString &t)
 }
 
 // CancelarNfseEnvio of the ABRASF 2.0x schema without blanks: CpfCnpj, code 2, the signature in Pedido.
+// `mensagem`: the message the request travels in as markup, where it is signed (empty: alone).
 QString PedidoAbrasf2(const TNFSeGerada &nfse, const char *id, const QString &certificado,
-                      const QString &ns = NsAbrasf2())
+                      const std::function<QString(const QString &)> &mensagem, const QString &ns = NsAbrasf2())
 {
     TnLayoutPedidoCancelamento l;
+    l.Mensagem = mensagem;
     l.Declaracao = false;
     l.DeclaracoesEnvio = Xmlns(ns);
     l.AtributoId = L("Id");
@@ -56,7 +58,7 @@ QString TKalvoCancelarNfseAbrasf2::MontarXMLCancelamento()
 {
     TNFSeGerada nfse = FNFSeGerada;
     nfse.InscricaoMunicipalPrestador = InscricaoMunicipal();
-    return PedidoAbrasf2(nfse, "cancelar", PegarCertificadoCancelamento(), NamespaceEnvio());
+    return PedidoAbrasf2(nfse, "cancelar", PegarCertificadoCancelamento(), Mensagem(), NamespaceEnvio());
 }
 
 QString TKalvoCancelarNfseAbrasf2::NamespaceEnvio() const
@@ -167,7 +169,7 @@ TRetornoWS TKalvoCancelarNfseIssWeb::Cancelar(const TNFSeGerada &nfse)
 
 QString TKalvoCancelarNfseIssWeb::MontarXMLCancelamento()
 {
-    return PedidoAbrasf2(FNFSeGerada, "1", PegarCertificadoCancelamento());
+    return PedidoAbrasf2(FNFSeGerada, "1", PegarCertificadoCancelamento(), Mensagem());
 }
 
 QString TKalvoCancelarNfseConam::MontarEnvelope(const TNFSeGerada &nfse, const QString &codigoUsuario,

@@ -30,12 +30,14 @@ void TKalvoDPConsultarLoteRPS::ConsultarLoteRPSIPM()
     const int inicio = lote->FieldByName(L("NUMERONSINICIO"))->AsInteger();
     const int fim = lote->FieldByName(L("NUMERONSFIM"))->AsInteger();
     const QString serie = lote->FieldByName(L("SERIERPSORIGINAL"))->AsString().trimmed();
-    // An answer file older than the lot's record answers an earlier lot of the same number (another run or office).
+    // The office is in the answer's name; an answer file older than the lot's record answers an earlier lot of the
+    // same number.
     const QDateTime registrado = lote->FieldByName(L("DATAEMISSAO"))->AsDateTime();
     const QString aspas = L("\"");
     for (int rps = inicio; rps <= fim; ++rps) {
-        const QString arquivo = nEmissorIpm::ArquivoEm(nEmissorIpm::PastaRetorno(),
-                                                       L("s_%1-%2-%3.xml").arg(FParNumeroLoteRPS).arg(serie).arg(rps));
+        const QString arquivo = nEmissorIpm::ArquivoEm(
+            nEmissorIpm::PastaRetorno(),
+            nEmissorIpm::NomeRetorno(nEmissorIpm::NomePedidoRps(FParCodigoEscrit, FParNumeroLoteRPS, serie, rps)));
         if (!nEmissorIpm::RetornoPresente(arquivo, registrado)) {
             MsgTree(tmAviso, L("RPS ") + aspas + serie + L(" ") + QString::number(rps) + aspas +
                                  L(" ainda não foram processados pelo sistema da prefeitura:"));

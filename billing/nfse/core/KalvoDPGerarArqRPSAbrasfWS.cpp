@@ -61,6 +61,11 @@ QString TKalvoDPGerarArqRPSAbrasfWS::AssinarLoteRpsAbrasf(const QString &xml, co
     return nXml::RemoverDeclaracao(a.Xml);
 }
 
+QString TKalvoDPGerarArqRPSAbrasfWS::MontarMensagemEnvio(TWsdlServico &)
+{
+    return AdicionarCabecalho(ChamarAssinar(PegarConteudoArqXMLLote(), FCertificado));
+}
+
 void TKalvoDPGerarArqRPSAbrasfWS::MontarRetorno(const QString &resposta, TRetornoWS &r)
 {
     TEnviadorLoteRPSPR0094 leitor;
@@ -71,11 +76,8 @@ void TKalvoDPGerarArqRPSAbrasfWS::MontarRetorno(const QString &resposta, TRetorn
 
 TRetornoWS TKalvoDPGerarArqRPSAbrasfWS::EnviarLote(std::unique_ptr<TWsdlServico> &cliente)
 {
-    QString x = PegarConteudoArqXMLLote();
-    x = ChamarAssinar(x, FCertificado);
-    x = AdicionarCabecalho(x);
     cliente = CriarWsdlServicoEnviar();
-    const QString resposta = cliente->ChamarAndLog(x);
+    const QString resposta = cliente->ChamarAndLog(MontarMensagemEnvio(*cliente));
     TRetornoWS r;
     MontarRetorno(resposta, r);
     r.NomeArquivoResposta = cliente->PegarNomeArqLogResponse();
@@ -169,6 +171,18 @@ std::unique_ptr<TWsdlServico> TKalvoDPGerarArqRPSAbrasfWSGenerico::CriarWsdlServ
     p.Segredos = cfg->Segredos();
     return std::make_unique<TWsdlServicoGenerico>(p, cfg->ExtrairURLDaCfgNfse(L("SoapActionEnvio")), FTemplateEnvio,
                                                   cfg->ExtrairURLDaCfgNfse(L("ElementoRespostaEnvio")));
+}
+
+QString TKalvoDPGerarArqRPSAbrasfWSGenerico::MontarMensagemEnvio(TWsdlServico &cliente)
+{
+    auto *configurado = dynamic_cast<TWsdlServicoGenerico *>(&cliente);
+    if (!configurado || !configurado->LevaComoMarcacao())
+        return TKalvoDPGerarArqRPSAbrasfWSLimiteRps::MontarMensagemEnvio(cliente);
+    // The lot travels as markup of the message: it is signed there, so that its signatures hold for what the city
+    // receives (the envelope's namespaces in scope of every signed element). No header goes inside markup.
+    const QString mensagem = ChamarAssinar(configurado->MontarRequisicao(PegarConteudoArqXMLLote()), FCertificado);
+    configurado->MensagemPronta = true;
+    return mensagem;
 }
 
 void TKalvoDPGerarArqRPSAbrasfWSGenerico::GerarNFSe()

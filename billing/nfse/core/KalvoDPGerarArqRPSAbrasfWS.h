@@ -22,6 +22,8 @@ class TKalvoDPGerarArqRPSAbrasfWS : public TKalvoDPGerarArqRPSAbrasf
     virtual QString AdicionarCabecalho(const QString &xml);
     virtual void MontarRetorno(const QString &resposta, TRetornoWS &r);
     virtual QString PegarCertificadoAbrasf();
+    // The text handed to the client `cliente` for the lot: the lot signed and with its header.
+    virtual QString MontarMensagemEnvio(TWsdlServico &cliente);
 
     // Signs every Inf<FPref> and then the Lote<FPref> of the lot (`somenteLote`: the lot only). The signatures
     // follow their elements (Rps holds InfRps and its Signature; the root holds LoteRps and its Signature).
@@ -61,6 +63,8 @@ class TKalvoDPGerarArqRPSAbrasfWSGenerico : public TKalvoDPGerarArqRPSAbrasfWSLi
     std::unique_ptr<TWsdlServico> CriarWsdlServicoEnviar() override;
     void GerarNFSe() override;
     void MontarRetorno(const QString &resposta, TRetornoWS &r) override;
+    // With the configured client carrying the lot as markup: the whole message, the lot signed inside it.
+    QString MontarMensagemEnvio(TWsdlServico &cliente) override;
     virtual void ExtrairDadosRetornoEnvio(TRetornoWS &r, const TnXMLDocument &doc);
     void GerarNFSeSincrono();
     bool TratarRetornoEnvioSincrono(const TRetornoWS &r);

@@ -48,6 +48,21 @@ QString ArquivoEm(const QString &pasta, const QString &nome)
     return QDir(pasta).filePath(nome);
 }
 
+QString NomePedidoRps(int codigoEscrit, int lote, const QString &serie, int rps)
+{
+    return L("%1-%2-%3-%4.xml").arg(QString::number(codigoEscrit), QString::number(lote), serie, QString::number(rps));
+}
+
+QString NomePedidoCancelamento(int codigoEscrit, const QString &nfse)
+{
+    return L("Canc-NFSe-%1-%2.xml").arg(QString::number(codigoEscrit), nfse);
+}
+
+QString NomeRetorno(const QString &pedido)
+{
+    return L("s_") + pedido;
+}
+
 namespace
 {
 // A process of the system with the program's name (the kernel keeps the first 15 characters of a name).

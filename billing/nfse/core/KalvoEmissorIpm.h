@@ -8,8 +8,10 @@
 // folders) or "0". The wait for its answers is a bounded poll: nfse/ipm/esperaRetornoMs (10 s by default) at the
 // most.
 //
-// Names of exchange files come from NFS-e and RPS numbers and series; a name that would leave its folder (a path
-// separator, "..", a control character) is refused.
+// Names of exchange files come from the office and NFS-e and RPS numbers and series; a name that would leave its
+// folder (a path separator, "..", a control character) is refused. The program answers the request "<name>" with
+// "s_<name>": the office in the name tells an office's answers from another's of the same numbers, and the time of
+// an answer tells it from an earlier run's.
 #pragma once
 
 #include <QDateTime>
@@ -28,11 +30,19 @@ QString ArquivoEm(const QString &pasta, const QString &nome);
 
 bool EmissorEmExecucao();
 
+// The request of RPS `rps` (series `serie`) in lot `lote` of office `codigoEscrit`:
+// "<office>-<lot>-<series>-<rps>.xml".
+QString NomePedidoRps(int codigoEscrit, int lote, const QString &serie, int rps);
+// The cancellation request of NFS-e `nfse` of office `codigoEscrit`: "Canc-NFSe-<office>-<nfse>.xml".
+QString NomePedidoCancelamento(int codigoEscrit, const QString &nfse);
+// The answer's name for the request `pedido`.
+QString NomeRetorno(const QString &pedido);
+
 // Waits until every file of `arquivos` exists with some content (and, with `desde` valid, was written at or after
 // it), or the setting's time has passed; answers whether all are there.
 bool EsperarRetornos(const QStringList &arquivos, const QDateTime &desde = QDateTime());
 // Whether `arquivo` is an answer written at or after `desde` (any answer when `desde` is not valid): the file names
-// carry no office and no time, so an answer older than the request it would answer is an earlier run's.
+// carry no time, so an answer older than the request it would answer is an earlier run's.
 bool RetornoPresente(const QString &arquivo, const QDateTime &desde = QDateTime());
 
 // The answer text up to its first "<codigo_html>", closed by "</retorno>" (the whole text when there is none); the

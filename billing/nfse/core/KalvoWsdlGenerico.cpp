@@ -58,6 +58,8 @@ TWsdlServicoGenerico::TWsdlServicoGenerico(TnWsdlServicoParams params, QString s
 
 QString TWsdlServicoGenerico::MontarRequisicao(const QString &xml) const
 {
+    if (MensagemPronta)
+        return xml;
     QString texto = xml;
     if (!Template.trimmed().isEmpty()) {
         texto = Template;
@@ -68,6 +70,14 @@ QString TWsdlServicoGenerico::MontarRequisicao(const QString &xml) const
     if (!texto.contains(L(":Envelope>")))
         texto = nSoap::EnveloparParaSoapPadrao(texto);
     return texto;
+}
+
+bool TWsdlServicoGenerico::LevaComoMarcacao() const
+{
+    if (Template.trimmed().isEmpty())
+        return true;
+    const qsizetype i = Template.indexOf(L("{{template}}"));
+    return i >= 0 && !Template.left(i).trimmed().endsWith(L("<![CDATA["));
 }
 
 QString TWsdlServicoGenerico::Chamar(const QString &xml)

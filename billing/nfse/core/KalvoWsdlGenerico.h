@@ -49,6 +49,13 @@ class TWsdlServicoGenerico : public TWsdlServico
     QString Chamar(const QString &xml) override;
     // The request as it is posted (no network): for the send and for tests.
     QString MontarRequisicao(const QString &xml) const;
+    // Whether the request travels as markup inside the message (not as the text of a CDATA section): a signature
+    // of it then holds only when it is made inside the message, with the envelope's namespaces in scope.
+    bool LevaComoMarcacao() const;
+
+    // The text handed to Chamar is the whole message, built with MontarRequisicao and signed in it: posted as it
+    // stands.
+    bool MensagemPronta = false;
 
     QString SoapAction, Template, ElementoResposta;
     bool IgnorarVincularCertificado = false;

@@ -8,12 +8,12 @@
 #include "framework/core/Nutil.h"
 #include "framework/nfse/CfgNfse.h"
 #include "framework/nfse/Soap.h"
+#include "framework/xml/AssinaturaXml.h"
 
 using namespace NTrocaSoap;
 
 namespace
 {
-const char *kNsDsig = "http://www.w3.org/2000/09/xmldsig#";
 // The ABRASF 1.0 namespace of the service.
 const char *kNsAbrasf10 = "http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd";
 
@@ -32,7 +32,7 @@ QString Declaracoes(const TCfgNfse *cfg, const QString &xsd, const QString &sepa
     const QString uri = h + L("/") + xsd;
     return L("xmlns:ds=\"%1\" xmlns:p=\"%2\"%5xmlns:p1=\"%3/tipos_v1.xsd\" xmlns:xsi=\"%4\"%5xsi:schemaLocation=\"%2 "
              "%6 \"")
-        .arg(L(kNsDsig), uri, h, L(NsXsi), separador, xsd);
+        .arg(L(nAssinaturaXml::kNsDsig), uri, h, L(NsXsi), separador, xsd);
 }
 
 QString Cabecalho(const TCfgNfse *cfg, const QString &separador = L(" "))

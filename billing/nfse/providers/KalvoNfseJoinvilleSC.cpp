@@ -10,6 +10,7 @@
 #include "framework/data/Fields.h"
 #include "framework/nfse/CfgNfse.h"
 #include "framework/nfse/Soap.h"
+#include "framework/xml/AssinaturaXml.h"
 #include "framework/xml/XmlConversores.h"
 
 using namespace NTrocaSoap;
@@ -17,7 +18,6 @@ using namespace NValorAbrasf;
 
 namespace
 {
-const char *kNsDsig = "http://www.w3.org/2000/09/xmldsig#";
 const char *kEnveloped = "TransformEnvelopedSignature";
 
 // The city's namespace of the configured environment.
@@ -215,7 +215,7 @@ TnCanceladorNfseResponse TnCanceladorNfseJoinvilleSC::Exec(const TnCanceladorNfs
     const QString envelope = nXml::RemoverDeclaracao(
         Assinar(L("<soapenv:Envelope xmlns:soapenv=\"%1\" xmlns:xd=\"%2\">   <soapenv:Header/>   "
                   "<soapenv:Body>%3   </soapenv:Body></soapenv:Envelope>")
-                    .arg(L(NsSoap11), L(kNsDsig), pedido),
+                    .arg(L(NsSoap11), L(nAssinaturaXml::kNsDsig), pedido),
                 L("InfPedidoCancelamento"), L("XPath://*[local-name()=\"Pedido\"]"), cert, L(kEnveloped)));
     resp.Conteudo = Enviar(Chamada(cfg, L("Url"), false, envelope, ns + L("/CancelarNfseEnvio"), req.PastaLogs,
                                    L("Cancelar_nfse_%1").arg(req.NfseResumo.NfseNumero)));

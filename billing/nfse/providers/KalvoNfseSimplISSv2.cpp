@@ -10,13 +10,13 @@
 #include "framework/data/ClientDataSet.h"
 #include "framework/data/Fields.h"
 #include "framework/nfse/CfgNfse.h"
+#include "framework/xml/AssinaturaXml.h"
 
 using namespace NTrocaSoap;
 using namespace NValorAbrasf;
 
 namespace
 {
-const char *kNsDsig = "http://www.w3.org/2000/09/xmldsig#";
 
 QString NsServico(const TCfgNfse *cfg)
 {
@@ -30,7 +30,7 @@ QString NsServico(const TCfgNfse *cfg)
 QString InicioEnvelope(const TCfgNfse *cfg)
 {
     return L("<soapenv:Envelope xmlns:soapenv=\"%1\" xmlns:sis=\"%2\" xmlns:nfse=\"%3\" xmlns:xd=\"%4\">")
-        .arg(L(NsSoap11), NsServico(cfg).toHtmlEscaped(), L(NsAbrasf), L(kNsDsig));
+        .arg(L(NsSoap11), NsServico(cfg).toHtmlEscaped(), L(NsAbrasf), L(nAssinaturaXml::kNsDsig));
 }
 
 QString OuZero(TnField *f, const QString &zero)

@@ -11,12 +11,12 @@
 #include "framework/nfse/CfgNfse.h"
 #include "framework/nfse/Soap.h"
 #include "framework/nfse/UtilNFSE.h"
+#include "framework/xml/AssinaturaXml.h"
 
 using namespace NTrocaSoap;
 
 namespace
 {
-const char *kNsDsig = "http://www.w3.org/2000/09/xmldsig#";
 
 QString Base(const TCfgNfse *cfg, bool producao)
 {
@@ -110,7 +110,7 @@ TnTransmitidorLoteResponse TnTransmitidorLoteTinus::Exec(const TnTransmitidorLot
                          "xmlns:www2=\"%2\" xmlns:xd=\"%3\">   <soapenv:Header/>   <soapenv:Body>      "
                          "<RecepcionarLoteRps xmlns=\"%2\">         <Arg>%4         </Arg>      </RecepcionarLoteRps>"
                          "   </soapenv:Body></soapenv:Envelope>")
-                           .arg(L(NsSoap11), base.toHtmlEscaped(), L(kNsDsig), lote);
+                           .arg(L(NsSoap11), base.toHtmlEscaped(), L(nAssinaturaXml::kNsDsig), lote);
     envelope = AssinarRps(envelope, req.QtdeRPSGerados, cert);
     envelope = Assinar(envelope, L("LoteRps"), L("XPath://*[local-name()=\"Arg\"]"), cert);
     const QString resposta =
@@ -168,7 +168,7 @@ TnCanceladorNfseResponse TnCanceladorNfseTinus::Exec(const TnCanceladorNfseReque
     QString envelope = L("<soapenv:Envelope xmlns:soapenv=\"%1\" xmlns:xd=\"%2\">   <soapenv:Header/>   "
                          "<soapenv:Body>      <CancelarNfse xmlns=\"%3\">%4      </CancelarNfse>   </soapenv:Body>"
                          "</soapenv:Envelope>")
-                           .arg(L(NsSoap11), L(kNsDsig), base.toHtmlEscaped(), corpo);
+                           .arg(L(NsSoap11), L(nAssinaturaXml::kNsDsig), base.toHtmlEscaped(), corpo);
     envelope = Assinar(envelope, L("InfPedidoCancelamento"), L("XPath://*[local-name()=\"Pedido\"]"), cert);
     resp.Conteudo =
         Enviar(Chamada(cfg, L("UrlCancelarNfse"), false, envelope, base + L("/WSNFSE.CancelarNfse.CancelarNfse"),

@@ -3,6 +3,8 @@
 
 #include "framework/core/Exceptions.h"
 #include "framework/core/Literal.h"
+#include "framework/xml/AssinaturaXml.h"
+#include "framework/xml/XmlFragmento.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -114,7 +116,9 @@ QList<TnTipo> MontarTipos()
       << T("ConsultarNfseServicoPrestadoResposta", {MensagensRetorno(), OT("ListaNfse", "ListaNfse2")})
       << T("ConsultarNfseFaixaEnvio",
            {OT("Prestador", "tcIdentificacaoPrestador"), OT("Faixa", "Faixa"), O("Pagina", V::Decimal), Sig()})
-      << T("ConsultarNfseFaixaResposta", {MensagensRetorno(), OT("ListaNfse", "ListaNfse")});
+      << T("ConsultarNfseFaixaResposta", {MensagensRetorno(), OT("ListaNfse", "ListaNfse")})
+      // The pair of texts of ConsultarLoteRps' second part.
+      << T("ddDuasStrings", {O("P1"), O("P2")}, TnNamespace::Nenhum);
     // The lot and the RPS.
     t << T("tcLoteRps",
            {A("Id"), A("versao"), O("NumeroLote", V::Decimal), OT("CpfCnpj", "tcCpfCnpj"), O("InscricaoMunicipal"),
@@ -230,6 +234,9 @@ bool EhNumero(TnValor v)
 // The member's element under `pai`, in the namespace its type's members take.
 TnXmlNode NovoElemento(TnXmlNode pai, const QString &nome, TnNamespace ns, TnNamespace nsPai)
 {
+    // An unqualified element under a qualified one undeclares the default namespace.
+    if (ns == TnNamespace::Nenhum && !pai.NamespaceURI().isEmpty())
+        return nXml::AdicionarFragmento(pai, L("<%1 xmlns=\"\"/>").arg(nome));
     if (ns != nsPai || pai.NamespaceURI() != Namespace(ns))
         return pai.AdicionarFilhoNs(nome, Namespace(ns));
     return pai.AdicionarFilho(nome);
@@ -242,11 +249,6 @@ QString NsAbrasf()
     return L("http://www.abrasf.org.br/nfse.xsd");
 }
 
-QString NsDsig()
-{
-    return L("http://www.w3.org/2000/09/xmldsig#");
-}
-
 QString NsXsd()
 {
     return L("http://www.w3.org/2001/XMLSchema");
@@ -256,9 +258,11 @@ QString Namespace(TnNamespace ns)
 {
     switch (ns) {
     case TnNamespace::Dsig:
-        return NsDsig();
+        return L(nAssinaturaXml::kNsDsig);
     case TnNamespace::Xsd:
         return NsXsd();
+    case TnNamespace::Nenhum:
+        return QString();
     default:
         return NsAbrasf();
     }
@@ -292,15 +296,17 @@ const TnTipo *Tipo(const QString &nome)
 const QList<TnOperacao> &Operacoes()
 {
     static const QList<TnOperacao> o{
-        {L("RecepcionarLoteRps"), L("EnviarLoteRpsEnvio"), L("EnviarLoteRpsResposta")},
-        {L("GerarNfse"), L("GerarNfseEnvio"), L("GerarNfseResposta")},
-        {L("CancelarNfse"), L("CancelarNfseEnvio"), L("CancelarNfseRespostaa")},
-        {L("ConsultarLoteRps"), L("ConsultarLoteRpsEnvio"), L("ConsultarLoteRpsResposta")},
-        {L("ConsultarNfsePorRps"), L("ConsultarNfseRpsEnvio"), L("ConsultarNfseRpsResposta")},
-        {L("ConsultarNfseServicoPrestado"), L("ConsultarNfseServicoPrestadoEnvio"),
-         L("ConsultarNfseServicoPrestadoResposta")},
-        {L("ConsultarNfseFaixa"), L("ConsultarNfseFaixaEnvio"), L("ConsultarNfseFaixaResposta")},
-        {L("ConsultarSituacaoLoteRps"), L("ConsultarLoteRpsEnvio"), L("ConsultarLoteRpsResposta")},
+        {L("Versao"), {}, {}, {}},
+        {L("RecepcionarLoteRps"), L("EnviarLoteRpsEnvio"), L("EnviarLoteRpsResposta"), {}},
+        {L("GerarNfse"), L("GerarNfseEnvio"), L("GerarNfseResposta"), {}},
+        {L("CancelarNfse"), L("CancelarNfseEnvio"), L("CancelarNfseRespostaa"), {}},
+        {L("ConsultarLoteRps"), L("ConsultarLoteRpsEnvio"), L("ConsultarLoteRpsResposta"), L("ddDuasStrings")},
+        {L("ConsultarNfseRps"), L("ConsultarNfseRpsEnvio"), L("ConsultarNfseRpsResposta"), {}},
+        {L("ConsultarNfseServicoPrestado"),
+         L("ConsultarNfseServicoPrestadoEnvio"),
+         L("ConsultarNfseServicoPrestadoResposta"),
+         {}},
+        {L("ConsultarNfseFaixa"), L("ConsultarNfseFaixaEnvio"), L("ConsultarNfseFaixaResposta"), {}},
     };
     return o;
 }
@@ -364,6 +370,14 @@ void TnObjeto::Conferir(const TnMembro &m, const QString &valor) const
     case V::Bytes: {
         static const QRegularExpression base64(L("^[A-Za-z0-9+/=\\s]*$"));
         ok = base64.match(v).hasMatch();
+        break;
+    }
+    case V::Fragmento: {
+        // The markup of the member's own element (of its item's, in a list); whether it is well-formed is seen
+        // where it is written, with the namespaces in scope there.
+        static const QRegularExpression inicio(L("^<(?:[A-Za-z_][\\w.-]*:)?([A-Za-z_][\\w.-]*)[\\s/>]"));
+        const auto achado = inicio.match(v);
+        ok = achado.hasMatch() && achado.captured(1) == (m.Forma == F::Lista ? m.Item : m.Nome);
         break;
     }
     case V::Tipo:
@@ -470,12 +484,11 @@ void TnObjeto::Escrever(TnXmlNode elemento) const
             continue;
         const TnNamespace ns = m.Forma == F::Assinatura ? TnNamespace::Dsig : FTipo->Namespace;
         const auto escreverValor = [&](TnXmlNode pai, const QString &nome, const QString &valor) {
-            // The signature's inner structures (key, methods, transforms) are the signer's to write: a fragment
-            // is read and kept as it came, never composed here.
+            // A raw-XML member is its element's markup, written as it stands.
             if (m.Valor == V::Fragmento)
-                throw EnException(
-                    L("O membro %1 do tipo %2 é escrito pelo assinador, não pelo contrato.").arg(m.Nome, FTipo->Nome));
-            NovoElemento(pai, nome, ns, FTipo->Namespace).SetTexto(valor);
+                nXml::AdicionarFragmento(pai, valor);
+            else
+                NovoElemento(pai, nome, ns, FTipo->Namespace).SetTexto(valor);
         };
         const auto escreverObjeto = [&](TnXmlNode pai, const QString &nome, const TnObjeto &o) {
             o.Escrever(NovoElemento(pai, nome, o.Tipo().Namespace, FTipo->Namespace));

@@ -1,8 +1,9 @@
 // The typed contract of the SimplISS version 2 NFS-e web service: the service interface INfseService (its eight
 // operations and their SOAP actions) and the message and data types the service carries (the ABRASF NFS-e schema
 // as this service serves it and the XML Signature types), each type with its members in the order they are
-// written. System 148 assembles its envelopes itself; it takes the operations' actions from here and reads the
-// service's answers through these types.
+// written, a raw-XML member (the signature's key, methods and transforms) kept and written as the markup it is.
+// System 148 assembles its envelopes itself; it takes the operations' actions from here and reads the service's
+// answers through these types.
 //
 //   nContratoSimplISSv2::TnObjeto pedido(QStringLiteral("CancelarNfseEnvio"));
 //   auto &inf = pedido.Objeto("Pedido").Objeto("InfPedidoCancelamento");
@@ -27,7 +28,8 @@ enum class TnValor { Texto, Int32, Int64, Byte, Decimal, Data, DataHora, Fragmen
 // How a member is written: optional (only when set), required (always; a number never set as 0), an attribute, a
 // repeated element, a wrapper holding one item element per value, the XML Signature element, the element's text.
 enum class TnForma { Opcional, Obrigatorio, Atributo, Repetido, Lista, Assinatura, TextoProprio };
-enum class TnNamespace { Abrasf, Dsig, Xsd };
+// Nenhum: a type registered in no namespace (its elements unqualified).
+enum class TnNamespace { Abrasf, Dsig, Xsd, Nenhum };
 
 struct TnMembro {
     QString Nome;
@@ -47,11 +49,14 @@ struct TnTipo {
 };
 
 struct TnOperacao {
-    QString Nome, Entrada, Saida; // the operation and its input and output messages
+    QString Nome;
+    QString Entrada;   // the request part's element and type (empty: the operation takes none)
+    QString Saida;     // the result's type (empty: a text)
+    QString Parametro; // the type of the second request part, pParam (empty: none)
+    QString Resultado() const { return Nome + QStringLiteral("Result"); } // the result element
 };
 
 QString NsAbrasf();
-QString NsDsig();
 QString NsXsd();
 QString Namespace(TnNamespace ns);
 
@@ -69,7 +74,8 @@ class TnObjeto
     explicit TnObjeto(const QString &tipo); // throws EnException for a type the contract does not have
     const TnTipo &Tipo() const { return *FTipo; }
 
-    // A plain member (optional, required, attribute, text); the value is checked against the member's kind.
+    // A plain member (optional, required, attribute, text); the value is checked against the member's kind (a raw-XML
+    // member takes the markup of its element, "<KeyInfo>...</KeyInfo>").
     void Definir(const QString &membro, const QString &valor);
     // One more value of a repeated plain member.
     void AdicionarValor(const QString &membro, const QString &valor);

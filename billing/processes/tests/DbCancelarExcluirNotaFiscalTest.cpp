@@ -1,5 +1,4 @@
 // Cancelling and deleting invoices: what goes, what stays, what is listed, and that a failure changes nothing.
-#include "billing/nfse/core/tests/FalhasConhecidasNfse.h"
 #include "billing/processes/KalvoDPCancelarExcluirNotaFiscal.h"
 #include "billing/processes/tests/DbGerarNotaFiscalApoio.h"
 #include "framework/core/Crypto.h"
@@ -472,7 +471,6 @@ TEST_F(DbCancelarNfseTest, System51SendsASignedSchemaValidRequestToItsServiceAnd
 TEST_F(DbCancelarNfseTest, System16SendsTheRequestAsXmlContentOfItsCityService)
 {
     TnServidorNfseTeste srv(FCerts);
-    KalvoNfseFalhasConhecidas::Marcar(srv, 16);
     srv.Responder(S("/pr0119"),
                   {200, S("application/soap+xml"),
                    S("<soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\"><soap:Body>"
@@ -700,7 +698,6 @@ TEST_F(DbCancelarNfseTest, ARefusalIsShownWithItsMessageAndTheInvoiceStaysCancel
 TEST_F(DbCancelarNfseTest, IssWebSendsTheOfficesCredentialsAndNoLogHoldsThePassword)
 {
     TnServidorNfseTeste srv(FCerts, true);
-    KalvoNfseFalhasConhecidas::Marcar(srv, 44);
     srv.Responder(S("/nfse"), {200, S("text/xml"), Aceito()});
     Sistema(44, srv.Url(S("/nfse")));
     Exec("update CFGNFSE set SENHA = ?, CONFIGURACOES = CONFIGURACOES || ?",

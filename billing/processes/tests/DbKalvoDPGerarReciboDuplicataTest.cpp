@@ -87,11 +87,14 @@ TEST_F(DbGerarReciboDuplicataTest, DocumentsAreBoundAsTyped)
 }
 
 // The receipt layouts over the selection: one receipt per row in each, the progress in four steps, the PDF read
-// back; the letterhead only in the one with the office's logo place; a progress cancelled lays out nothing.
+// back; every receipt is signed over the office's name and CNPJ, and the one with the office's logo place has its
+// letterhead too; a progress cancelled lays out nothing.
 TEST_F(DbGerarReciboDuplicataTest, TheReceiptLayoutsPrintOneReceiptPerSelectedRow)
 {
     Exec("update CONTARECEBIDA set MULTARCTOCR = 1.5, JURORCTOCR = 0.75, OBSERVRCTO = 'pago no balcão' "
          "where NUMERODCTOCR = 'D2'");
+    Exec("update ESTAB set INSCRFEDERAL = '12345678000195' where CODIGOEMPRESA = 1 and CODIGOESTAB = 1");
+    Exec("update ESCRITORIO set NOMEESCRIT = 'Escritório Contábil Um' where CODIGOESCRIT = 1");
     struct Caso {
         const char *classe;
         bool timbre;
@@ -127,9 +130,12 @@ TEST_F(DbGerarReciboDuplicataTest, TheReceiptLayoutsPrintOneReceiptPerSelectedRo
         const QString texto = nTextoPdfCompacto(pdf);
         EXPECT_EQ(texto.count(S("RECIBO")), 2) << texto.toStdString();
         for (const char *t : {"Recebemos de Alfa (código 100) a importância de R$ 100,00, referente ao documento D2",
-                              "Recebemos de Beta (código 101)", "pago no balcão", "1,50", "0,75", "Assinatura"})
+                              "Recebemos de Beta (código 101)", "pago no balcão", "1,50", "0,75"})
             EXPECT_TRUE(texto.contains(S(t))) << t << "\n" << texto.toStdString();
-        EXPECT_EQ(texto.contains(S("CNPJ/CPF")), c.timbre) << texto.toStdString();
+        // Under each receipt's line to sign, and in each letterhead.
+        const int vezes = c.timbre ? 4 : 2;
+        EXPECT_EQ(texto.count(S("Escritório Contábil Um")), vezes) << texto.toStdString();
+        EXPECT_EQ(texto.count(S("CNPJ/CPF: 12.345.678/0001-95")), vezes) << texto.toStdString();
         EXPECT_FALSE(texto.contains(S("D3")));
     }
 

@@ -2,8 +2,10 @@
 // consultation is shown with.
 #include "framework/reports/RelatorioTabela.h"
 #include "framework/modules/Relatorios.h"
+#include "tests/support/TextoPdf.h"
 
 #include <QDate>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -52,6 +54,28 @@ TEST(RelatorioTabela, AConsultationIsShownWithItsPeriodItsOfficeAndItsOwnParamet
                                {QStringLiteral("pConta"), QStringLiteral("10")}};
     EXPECT_EQ(r.Ultimo()->parametros, esperado);
     r.Limpar();
+}
+
+// Narrow columns of a printed table widen to their longest word: a date, a caption or a word of a status is never
+// split across two lines of its cell ("28/12/20" over "26", "Transa" over "ção").
+TEST(RelatorioTabela, NarrowColumnsNeverSplitADateOrAWord)
+{
+    const QList<TnColunaRelatorio> colunas = {
+        {QStringLiteral("Data"), false, 7},          {QString::fromUtf8("Transação"), true, 5},
+        {QString::fromUtf8("Histórico"), false, 58}, {QString::fromUtf8("Situação"), false, 5},
+        {QStringLiteral("Valor"), true, 12},         {QStringLiteral("Saldo"), true, 13}};
+    const QList<TnLinhaRelatorio> linhas = {
+        {{QStringLiteral("28/12/2026"), QStringLiteral("123456"),
+          QString::fromUtf8("Recebimento dos honorários de dezembro"), QStringLiteral("recebimento"),
+          QStringLiteral("1.234.567,89"), QStringLiteral("9.876.543,21D")}}};
+    QTemporaryDir pasta;
+    const QString pdf = pasta.filePath(QStringLiteral("razao.pdf"));
+    nRelatorioTabela(QStringLiteral("Razão"), {}, colunas, linhas).SalvarPDF(pdf);
+    const QString texto = nTextoPdf(pdf);
+    ASSERT_FALSE(texto.isEmpty());
+    for (const char *inteiro :
+         {"28/12/2026", "Transação", "Situação", "123456", "recebimento", "1.234.567,89", "9.876.543,21D"})
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(inteiro))) << inteiro << "\n" << texto.toStdString();
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "framework/ui/GradeProcesso.h"
 #include "launcher/KalvoSMenu.h"
 #include "tests/support/CaminhoJanelasTeste.h"
+#include "tests/support/TextoPdf.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -220,8 +221,13 @@ TEST_F(DbCaminhoConsultasComDadosTest, TheLedgerOfTheCashAccountShowsTheOpeningT
     EXPECT_EQ(Linhas(*grade->Tabela()),
               QStringList({S("||Conta: 10 - Caixa|||"), S("28/02/2026||Saldo Anterior...||1.000,00D|"),
                            S("05/03/2026|%1||120,00D|1.120,00D|TR").arg(FRecebimento)}));
-    const QByteArray pdf = ImprimirEmPdf(*frm, S("/tmp/h39d-razao.pdf"));
+    const QString arquivo = TempPath() + S("/razao.pdf");
+    const QByteArray pdf = ImprimirEmPdf(*frm, arquivo);
     EXPECT_TRUE(pdf.startsWith("%PDF")) << pdf.left(20).toStdString();
+    // On paper the dates and the captions stay whole in their narrow columns.
+    const QString texto = nTextoPdf(arquivo);
+    for (const char *inteiro : {"28/02/2026", "05/03/2026", "Transação", "Histórico", "1.120,00D"})
+        EXPECT_TRUE(texto.contains(S(inteiro))) << inteiro << "\n" << texto.toStdString();
     EXPECT_TRUE(Dialogs().Textos().isEmpty()) << Dialogs().Textos().join(S(" | ")).toStdString();
 }
 

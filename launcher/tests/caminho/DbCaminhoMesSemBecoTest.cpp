@@ -1,18 +1,26 @@
 // A clerk's month at 1024x768 by keyboard, through the windows only: an address picked from its list for a person,
-// the bank accounts that bank reconciliation needs, and the keys that must not trap the clerk.
+// the bank accounts that bank reconciliation needs, the keys that must not trap the clerk, and what the windows and
+// the paper they print say.
 #include "launcher/tests/caminho/Escriturario.h"
 #include "launcher/tests/caminho/ModulosCarregados.h"
 
 #include "framework/data/Nutildb.h"
+#include "framework/modules/Relatorios.h"
 #include "framework/ui/FrmGrid.h"
+#include "framework/ui/FrmVisualizarRelatorio.h"
 #include "launcher/KalvoSMenu.h"
 #include "tests/support/CaminhoJanelasTeste.h"
+#include "tests/support/TextoPdf.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QSet>
 #include <QTableView>
+#include <QTextBrowser>
 #include <gtest/gtest.h>
 
 namespace
@@ -82,8 +90,14 @@ TEST_F(DbCaminhoMesSemBecoTest, AnAddressPickedFromItsListComesIntoThePersonsNew
         QWidget *editor = QApplication::focusWidget();
         ASSERT_TRUE(editor && enderecos->Tabela()->isAncestorOf(editor));
 
-        Escriturario::QuandoModal<QDialog>(caso.escolher);
+        // The list is answered by the case alone (not by the clerk's search as well, which would wait for a list
+        // of its own and answer the next test's window).
+        const auto anterior = nEditores::SetSeletorLookup([&caso](TnDMClientDataSet &browse, QWidget *parent) {
+            Escriturario::QuandoModal<QDialog>(caso.escolher);
+            return nEditores::EscolherPorGrade(browse, parent);
+        });
         QTest::keyClick(editor, Qt::Key_F2);
+        nEditores::SetSeletorLookup(anterior);
         QApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
@@ -170,7 +184,8 @@ TEST_F(DbCaminhoMesSemBecoTest, AnOfficesBankAccountIsRegisteredAndTheChartAccou
         << qobject_cast<QLineEdit *>(conta->Editor())->text().toStdString();
 }
 
-// The keys that trapped the clerk: F8 answers one window, Esc on an open drop-down closes only the drop-down.
+// The keys that trapped the clerk: F8 answers one window, which opens in its first field and takes the period typed
+// at once; Esc on an open drop-down closes only the drop-down; Esc in a detail grid drops the row being typed there.
 TEST_F(DbCaminhoMesSemBecoTest, KeysDoWhatTheySayAndOnlyThat)
 {
     TKalvoSMenu &m = AbrirMenuDoEscritorio();
@@ -181,16 +196,50 @@ TEST_F(DbCaminhoMesSemBecoTest, KeysDoWhatTheySayAndOnlyThat)
             comF8 << a->objectName();
     EXPECT_EQ(comF8.size(), 1) << comF8.join(S(", ")).toStdString();
 
-    // F8 opens the movement period.
-    QString aberta;
-    Escriturario::QuandoModal<TnFrmPowerParam>([&aberta](TnFrmPowerParam &dlg) {
+    // F8 opens the movement period in "Data Inicial": the clerk types both dates, Enter after each, and runs it.
+    QString aberta, focada;
+    Escriturario::QuandoModal<TnFrmPowerParam>([&aberta, &focada](TnFrmPowerParam &dlg) {
         aberta = dlg.windowTitle();
-        dlg.reject();
+        QApplication::setActiveWindow(&dlg);
+        QWidget *foco = QApplication::focusWidget();
+        focada = foco ? foco->objectName() : S("nenhum");
+        if (foco != dlg.Editor(S("pDATAMOVFIN_MAIORIGUAL"))) {
+            dlg.reject();
+            return;
+        }
+        Escriturario::Teclar(foco, S("01032026"));
+        QTest::keyClick(foco, Qt::Key_Return);
+        QWidget *fim = QApplication::focusWidget();
+        if (fim != dlg.Editor(S("pDATAMOVFIN_MENORIGUAL"))) {
+            ADD_FAILURE() << "Enter não levou à Data Final";
+            dlg.reject();
+            return;
+        }
+        Escriturario::Teclar(fim, S("31032026"));
+        QTest::keyClick(fim, Qt::Key_Return);
+        QWidget *executar = QApplication::focusWidget();
+        auto *botao = qobject_cast<QPushButton *>(executar);
+        if (!botao || botao->text() != S("Executar")) {
+            ADD_FAILURE() << "Enter na Data Final não levou a Executar";
+            dlg.reject();
+            return;
+        }
+        QTest::keyClick(executar, Qt::Key_Return);
+        QTest::qWait(50);
+        if (dlg.isVisible())
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &dlg, Qt::Key_Escape);
+        if (dlg.isVisible()) {
+            ADD_FAILURE() << "Esc não fechou o período";
+            dlg.reject();
+        }
     });
     QApplication::setActiveWindow(&m);
     QTest::keyClick(&m, Qt::Key_F8);
     QTest::qWait(100);
     EXPECT_EQ(aberta, S("Selecionar Período Movimentos"));
+    EXPECT_EQ(focada, S("pDATAMOVFIN_MAIORIGUAL"));
+    EXPECT_EQ(m.TextoPainel(3), S("Período: 01/03/2026 a 31/03/2026"))
+        << Dialogs().Textos().join(S(" | ")).toStdString();
 
     // Esc on an open value list closes the list, not the office's configuration.
     auto *cfg = qobject_cast<TnFrmCadastro *>(clerk.Abrir({S("Configurações"), S("Configuração Escritório")}));
@@ -211,6 +260,32 @@ TEST_F(DbCaminhoMesSemBecoTest, KeysDoWhatTheySayAndOnlyThat)
     QApplication::processEvents();
     EXPECT_FALSE(QApplication::activePopupWidget());
     EXPECT_TRUE(cfg->isVisible()) << "o Esc da lista fechou a configuração";
+    cfg->close();
+
+    // Esc in the person's addresses, on a row just begun with Ins, drops that row; the person's form stays open.
+    auto *pessoas = qobject_cast<TnFrmCadastro *>(clerk.Abrir({S("Cadastros"), S("Pessoas"), S("Pessoas")}));
+    ASSERT_TRUE(pessoas);
+    TnFrmGrid *enderecos = Escriturario::Pagina(*pessoas, "TnMobDMPessoaEndereco");
+    ASSERT_TRUE(enderecos);
+    QApplication::setActiveWindow(pessoas);
+    QTableView *tabela = enderecos->Tabela();
+    // Its columns are told apart by their headers (a name beside a code captioned alike reads "(nome)").
+    QStringList cabecalhos;
+    for (int c = 0; c < tabela->model()->columnCount(); ++c)
+        if (!tabela->isColumnHidden(c))
+            cabecalhos << tabela->model()->headerData(c, Qt::Horizontal).toString();
+    EXPECT_EQ(QSet<QString>(cabecalhos.begin(), cabecalhos.end()).size(), cabecalhos.size())
+        << cabecalhos.join(S(" | ")).toStdString();
+    const int antes = enderecos->Modelo()->rowCount();
+    tabela->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(tabela, Qt::Key_Insert);
+    QApplication::processEvents();
+    ASSERT_EQ(enderecos->Modelo()->rowCount(), antes + 1) << "Ins não começou uma linha";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_EQ(enderecos->Modelo()->rowCount(), antes) << "o Esc não desfez a linha";
+    EXPECT_TRUE(pessoas->isVisible()) << "o Esc da grade fechou a pessoa";
+    EXPECT_EQ(Valor("select count(*) from PESSOAENDERECO").toInt(), 0);
 }
 
 // The two roads of payables and receipts: "Pagamentos" and billing's "Recebimentos" say in their first line where
@@ -272,6 +347,120 @@ TEST_F(DbCaminhoMesSemBecoTest, TheInvoicesIssueDateShowsWhole)
     EXPECT_EQ(linha->text(), S("15/03/2026"));
     // Room for the text inside the frame: the first digit is not scrolled out of sight.
     EXPECT_GE(linha->width(), linha->fontMetrics().horizontalAdvance(linha->text()) + 8) << linha->width();
+}
+
+// Serviços Fixos > "Consulta" with March chosen in "Período": the list shows the fixed services valid in March, those
+// begun earlier and never ended among them, and not one that ended in February.
+TEST_F(DbCaminhoMesSemBecoTest, TheFixedServicesListShowsThoseValidInThePeriod)
+{
+    ServicoHonorarios();
+    for (int c : {100, 101, 102, 103}) {
+        Cliente(c, "Cliente");
+        Contrato(c);
+    }
+    ServicoFixo(100, "350.00"); // from January, no end
+    ServicoFixo(101, "200.00");
+    Sql("update SERVICOFIXO set COMPETINICIALVALID = ?, COMPETFINALVALID = ? where CODIGOCLIENTE = 101",
+        {QDate(2026, 3, 10), QDate(2026, 6, 30)});
+    ServicoFixo(102, "150.00");
+    Sql("update SERVICOFIXO set COMPETINICIALVALID = ?, COMPETFINALVALID = ? where CODIGOCLIENTE = 102",
+        {QDate(2025, 1, 1), QDate(2026, 3, 31)});
+    ServicoFixo(103, "90.00"); // ended in February
+    Sql("update SERVICOFIXO set COMPETINICIALVALID = ?, COMPETFINALVALID = ? where CODIGOCLIENTE = 103",
+        {QDate(2025, 1, 1), QDate(2026, 2, 28)});
+    Escriturario clerk(AbrirMenuDoEscritorio());
+    clerk.Periodo([](QLineEdit &inicio, QLineEdit &fim) {
+        Escriturario::Redigitar(&inicio, S("01032026"), Qt::Key_Tab);
+        Escriturario::Redigitar(&fim, S("31032026"), Qt::Key_Tab);
+    });
+    auto *fixos = qobject_cast<TnFrmCadastro *>(clerk.Abrir({S("Movimentos"), S("Faturamento"), S("Serviços Fixos")}));
+    ASSERT_TRUE(fixos);
+    QPushButton *consulta = fixos->Botao(S("Consulta"));
+    ASSERT_TRUE(consulta);
+    QApplication::setActiveWindow(fixos);
+    const QWidgetList antes = QApplication::topLevelWidgets();
+    consulta->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(consulta, Qt::Key_Space);
+    QApplication::processEvents();
+    auto *lista = qobject_cast<TnFrmGrid *>(Escriturario::NovaJanela(antes));
+    ASSERT_TRUE(lista) << Dialogs().Textos().join(S(" | ")).toStdString();
+    QStringList clientes;
+    for (int r = 0; r < lista->Modelo()->rowCount(); ++r)
+        clientes << Celula(*lista, r, "CODIGOCLIENTE");
+    EXPECT_EQ(clientes, (QStringList{S("100"), S("101"), S("102")}));
+    lista->close();
+}
+
+// Recebimentos > "Imprimir Recibo" (Ctrl+P) on a stored receipt, in each model: the receipt says who received, the
+// office by its name and CNPJ under the line it signs.
+TEST_F(DbCaminhoMesSemBecoTest, TheReceiptNamesTheOfficeAndItsCnpj)
+{
+    Sql("update ESTAB set INSCRFEDERAL = '12345678000195' where CODIGOEMPRESA = 1 and CODIGOESTAB = 1");
+    Sql("insert into CAIXACONTA (CODIGOCAIXACONTA, DESCRCAIXACONTA) values (1, 'Banco do Brasil')");
+    Cliente(100, "Padaria");
+    Sql("insert into CONTARECEBER (CODIGOESCRIT, NUMERODCTOCR, CODIGOCLIENTE, DATAEMISSAOCR, DATAVCTOCR, VALORCR, "
+        "STATUSCR, CODIGOUSUARIO, DATAHORALCTO, ORIGEMDADO) values (1, 'NF1', 100, ?, ?, 350, 3, 1, ?, 2)",
+        {QDate(2026, 3, 15), QDate(2026, 3, 25), QDateTime(QDate(2026, 3, 15), QTime(8, 0))});
+    Sql("insert into CONTARECEBIDA (CODIGOESCRIT, NUMERODCTOCR, SEQCR, DATARCTOCR, VALORRCTOCR) values (1, 'NF1', 1, "
+        "?, 350)",
+        {QDate(2026, 3, 20)});
+    Escriturario clerk(AbrirMenuDoMes());
+    nInstalarVisualizadorRelatorioQt();
+    const auto semVisualizador = qScopeGuard([] { TnRelatorios::Instance().SetVisualizador(nullptr); });
+    auto *frm = qobject_cast<TnFrmCadastro *>(clerk.Abrir({S("Movimentos"), S("Financeiro"), S("Recebimentos")}));
+    ASSERT_TRUE(frm);
+    ASSERT_EQ(frm->DM()->Campo(S("NUMERODCTOCR"))->AsString(), S("NF1"));
+    for (const char *modelo : {"Recibo Contínuo", "Recibo Gráfico", "Recibo com Logotipo"}) {
+        SCOPED_TRACE(modelo);
+        const QString pdf = TempPath() + S("/recibo.pdf");
+        QFile::remove(pdf);
+        Dialogs().ResponderLista(S(modelo));
+        bool visto = false;
+        Escriturario::QuandoModal<TnFrmVisualizarRelatorio>([&](TnFrmVisualizarRelatorio &v) {
+            visto = true;
+            v.SalvarComo(pdf);
+            QTest::keyClick(v.Texto(), Qt::Key_Escape);
+        });
+        QApplication::setActiveWindow(frm);
+        QWidget *foco = QApplication::focusWidget();
+        QTest::keyClick(foco && frm->isAncestorOf(foco) ? foco : frm, Qt::Key_P, Qt::ControlModifier);
+        for (int i = 0; i < 100 && !visto; ++i)
+            QTest::qWait(20);
+        ASSERT_TRUE(visto) << Dialogs().Textos().join(S(" | ")).toStdString();
+        const QString texto = nTextoPdfCompacto(pdf);
+        for (const char *esperado : {"Recebemos de Padaria", "Central", "CNPJ/CPF: 12.345.678/0001-95"})
+            EXPECT_TRUE(texto.contains(S(esperado))) << esperado << "\n" << texto.toStdString();
+    }
+}
+
+// A nature reads the same in the chart's configuration (its groups) and in its accounts: "Devedor" or "Credor".
+TEST_F(DbCaminhoMesSemBecoTest, TheChartAndItsAccountsNameANatureAlike)
+{
+    Escriturario clerk(AbrirMenuDoEscritorio());
+    struct Caso {
+        QStringList menu;
+        const char *campo;
+    };
+    const Caso casos[] = {
+        {{S("Cadastros"), S("Contas / Centro de Custos"), S("Configuração do Plano de Contas")}, "NATURGRUPO1"},
+        {{S("Cadastros"), S("Contas / Centro de Custos"), S("Plano de Contas")}, "NATURSALDO"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.campo);
+        auto *frm = qobject_cast<TnFrmCadastro *>(clerk.Abrir(c.menu));
+        ASSERT_TRUE(frm) << Dialogs().Textos().join(S(" | ")).toStdString();
+        TnEditorCampo *natureza = frm->Editor(S(c.campo));
+        ASSERT_TRUE(natureza);
+        auto *lista = qobject_cast<QComboBox *>(natureza->Editor());
+        ASSERT_TRUE(lista);
+        QStringList textos;
+        for (int i = 0; i < lista->count(); ++i)
+            if (!lista->itemText(i).isEmpty())
+                textos << lista->itemText(i);
+        textos.sort();
+        EXPECT_EQ(textos, (QStringList{S("Credor"), S("Devedor")}));
+        frm->close();
+    }
 }
 
 // A code field with a register behind it offers its list, shows the name beside the code and refuses an unknown

@@ -300,6 +300,66 @@ TEST_F(DbCaminhoResultadosPagarTest, OneInstalmentOfThreeIsPaidOnThePaymentsPage
     EXPECT_TRUE(Dialogs().Textos().isEmpty()) << Dialogs().Textos().join(S(" | ")).toStdString();
 }
 
+// In the titles dialog Space ticks the title under the cursor as Enter does, and Space on a ticked title takes the
+// tick away after the question: two instalments ticked, the first untied again, the footer and the origin follow.
+TEST_F(DbCaminhoResultadosPagarTest, SpaceTicksATitleInTheTitlesDialog)
+{
+    Escriturario clerk(AbrirMenuDoEscritorio());
+    TnFrmPowerParam *pagina = AbrirPagina(clerk, Qt::Key_P);
+    ASSERT_TRUE(pagina);
+    Escriturario::Parametro(*pagina, "pDataOper", S("15022026"));
+    QStringList rodapes, marcas;
+    bool visto = false;
+    Escriturario::QuandoModal<TnFrmPowerParam>([&](TnFrmPowerParam &titulos) {
+        visto = true;
+        TnGradeProcesso *g = titulos.Grade(S("grdTitulos"));
+        if (!g) {
+            ADD_FAILURE() << "sem a grade de títulos";
+            titulos.done(QDialog::Rejected);
+            return;
+        }
+        if (QLabel *data = titulos.Rotulo(S("pDataOperacao")))
+            EXPECT_TRUE(data->text().startsWith(S("Data Operação"))) << data->text().toStdString();
+        QTableView *tv = g->Tabela();
+        const auto rodape = [&] {
+            QApplication::processEvents();
+            rodapes << (g->Rodape() ? g->Rodape()->text() : QString());
+        };
+        tv->setFocus();
+        g->SetLinhaAtual(0);
+        QTest::keyClick(tv, Qt::Key_Space);
+        rodape();
+        QTest::keyClick(tv, Qt::Key_Down);
+        QTest::keyClick(tv, Qt::Key_Space);
+        rodape();
+        // Back on the first: its tick is taken away once the clerk says so.
+        Dialogs().Responder(S("Sim"));
+        QTest::keyClick(tv, Qt::Key_Up);
+        QTest::keyClick(tv, Qt::Key_Space);
+        rodape();
+        for (int r = 0; r < tv->model()->rowCount(); ++r)
+            marcas << tv->model()->index(r, 0).data().toString();
+        QTest::keyClick(tv, Qt::Key_Escape);
+        if (titulos.isVisible())
+            titulos.done(QDialog::Rejected);
+    });
+    QWidget *data = pagina->Editor(S("pDataOper"));
+    ASSERT_TRUE(data);
+    data->setFocus();
+    QTest::keyClick(data, Qt::Key_T, Qt::ShiftModifier | Qt::ControlModifier);
+    for (int i = 0; i < 100 && !visto; ++i)
+        QTest::qWait(20);
+    ASSERT_TRUE(visto) << Dialogs().Textos().join(S(" | ")).toStdString();
+    EXPECT_EQ(rodapes, (QStringList{S("Valor Total Títulos R$ 100,00    Quantidade Títulos 1"),
+                                    S("Valor Total Títulos R$ 200,00    Quantidade Títulos 2"),
+                                    S("Valor Total Títulos R$ 100,00    Quantidade Títulos 1")}));
+    EXPECT_EQ(marcas, (QStringList{QString(), S("Sim"), QString()}));
+    // The transaction settles the second instalment only.
+    const QStringList origem = Celulas(*pagina->Grade(S("grdOrigem"))->Tabela());
+    ASSERT_EQ(origem.size(), 1) << origem.join(S(" | ")).toStdString();
+    EXPECT_TRUE(origem[0].startsWith(S("21;Aluguel")) && origem[0].contains(S("100,00"))) << origem[0].toStdString();
+}
+
 // The payable's own window prints the receipt of its payment: on the "Pagamentos" page Shift+Ctrl+I shows the receipt,
 // "Salvar PDF..." (Alt+S) writes it where the clerk names the file, and the PDF names the supplier, the payable's
 // document and the value paid.

@@ -1,6 +1,7 @@
-// The pictures of the user's manual (docs/manual/img), taken from the real windows at 1024x768 as each page of the
-// manual reaches them: a window the manual shows that can no longer be opened from its menu entry fails here, and
-// every run draws the pictures again, so they show the windows as they are.
+// The pictures of the user's manual, taken from the real windows at 1024x768 as each page of the manual reaches them:
+// a window the manual shows that can no longer be opened from its menu entry fails here. A test run draws them into
+// the build folder (manual/img beside bin) and leaves the source tree as it was; the manual's own copies in
+// docs/manual/img are drawn again by scripts/manual-pictures.sh, which points KALVO_MANUAL_IMG_DIR there.
 #include "launcher/tests/caminho/Escriturario.h"
 #include "launcher/tests/caminho/ModulosCarregados.h"
 
@@ -39,7 +40,11 @@ class DbManualTelasTest : public DbCaminhoTest
         ServicoFixo(100, "350.00");
     }
 
-    static QString Pasta() { return QDir::cleanPath(QStringLiteral(KALVO_TEST_DATA_DIR "/../../docs/manual/img")); }
+    static QString Pasta()
+    {
+        const QString escolhida = qEnvironmentVariable("KALVO_MANUAL_IMG_DIR");
+        return QDir::cleanPath(escolhida.isEmpty() ? QStringLiteral(KALVO_BIN_DIR "/../manual/img") : escolhida);
+    }
 
     // The window drawn into its file.
     static void Fotografar(QWidget &janela, const char *arquivo)

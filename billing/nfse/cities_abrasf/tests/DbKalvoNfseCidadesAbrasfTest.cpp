@@ -5,7 +5,6 @@
 // protocol. One instance of each test per system.
 #include "billing/nfse/cities_abrasf/tests/DbNfseAbrasf2Apoio.h"
 #include "billing/nfse/cities_abrasf/tests/DbNfseLoteArquivoApoio.h"
-#include "billing/nfse/core/tests/FalhasConhecidasNfse.h"
 #include "framework/contracts/CriarDMAs.h"
 #include "framework/core/Dialogs.h"
 #include "framework/core/Literal.h"
@@ -293,7 +292,6 @@ class DbKalvoNfseCidadesAbrasfTest : public DbNfseLoteArquivoBase, public ::test
         gElementoExtraInfNfse = FCidade.Sistema == 12 ? S("<Competencia>2024-03-15</Competencia>") : QString();
         TnSettings::Instance().SetValue(S("nfse/arquivoCA"), FCerts.CaPem);
         FServidor = std::make_unique<TnServidorNfseTeste>(FCerts, FCidade.CertificadoCliente);
-        KalvoNfseFalhasConhecidas::Marcar(*FServidor, FCidade.Sistema, S("/cidade/axis2/consulta"));
         // Every service of these cities takes SOAP 1.1 (Natal, Olinda, Juiz de Fora, Aracaju).
         if (QList<int>{15, 31, 42, 106}.contains(FCidade.Sistema))
             for (const char *caminho : {"/cidade/axis2/envio", "/cidade/axis2/consulta", "/cidade/axis2/cancelamento"})

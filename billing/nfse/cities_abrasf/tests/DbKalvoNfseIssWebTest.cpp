@@ -104,7 +104,8 @@ TEST_F(DbKalvoNfseIssWebTest, EachInvoiceIsItsOwnSignedRequestAndItsNfseIsStored
     const QString envio = corpo.mid(inicio, corpo.indexOf(fim) + fim.size() - inicio);
     const TnValidacaoSchema ve = Esquema(envio, "abrasf-2.02/nfse_v2_02.xsd");
     EXPECT_TRUE(ve.Ok) << ve.Saida.toStdString();
-    Assinada(envio, "InfDeclaracaoPrestacaoServico", 1, S(kNs2));
+    // The signature holds where it stands in the message as posted.
+    Assinada(corpo, "InfDeclaracaoPrestacaoServico", 1, S(kNs2));
     EXPECT_EQ(nXml::PegarNodePorNome(pedido->Raiz(), S("Signature")).Pai().LocalName(), S("Rps"));
     // The exchange log keeps no password.
     const QByteArray log = Ler(FPasta.path() + S("/Envio_Lote_7_request.xml"));

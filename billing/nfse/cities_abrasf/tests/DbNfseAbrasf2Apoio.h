@@ -5,7 +5,6 @@
 
 #include <QProcess>
 
-#include "billing/nfse/core/tests/FalhasConhecidasNfse.h"
 #include "billing/processes/tests/DbGerarNotaFiscalApoio.h"
 #include "framework/contracts/CriarDMAs.h"
 #include "framework/core/Dialogs.h"
@@ -204,7 +203,6 @@ class DbNfseAbrasf2Base : public DbGerarNotaBase
         ASSERT_TRUE(FPasta.isValid());
         TnSettings::Instance().SetValue(S("nfse/arquivoCA"), FCerts.CaPem);
         FServidor = std::make_unique<TnServidorNfseTeste>(FCerts, FExigirCertificado);
-        KalvoNfseFalhasConhecidas::Marcar(*FServidor, FSistema);
         Exec("insert into TIPOLOGRADOURO (CODIGOTIPOLOGRAD, DESCRTIPOLOGRAD) values (1, 'Rua')");
         Exec("update ESTAB set CODIGOTIPOLOGRAD = 1, INSCRFEDERAL = '11.222.333/0001-81', INSCRMUNIC = '12.345-6', "
              "TIPOINSCR = 2, CODIGOATIVFEDERAL = '6920-6/01' where CODIGOEMPRESA = 1");

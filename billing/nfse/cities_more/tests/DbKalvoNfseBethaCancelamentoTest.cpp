@@ -28,9 +28,6 @@ class DbKalvoNfseBethaCancelamentoTest : public DbNfseAbrasf2Base
         if (HasFatalFailure() || IsSkipped())
             return;
         Sistema(2, S("XmlNs=%1\r\nCancelarNfseEnvio=%2").arg(S(kNs), FServidor->Url(S("/cancelar"))));
-        // Known fault, not mended yet: the cancellation is signed alone and put in the envelope as markup.
-        FServidor->FalhaConhecida(QString::fromUtf8(KalvoNfseFalhasConhecidas::kAssinaturaForaDoLugar),
-                                  S("sistema 2: pedido de cancelamento assinado sozinho e posto no envelope"));
         Exec("update SERVICONOTACOMPLEM set NFSENUMERO = 900 + NUMERONS, NFSESTATUS = '1'");
     }
 };
@@ -58,11 +55,8 @@ TEST_F(DbKalvoNfseBethaCancelamentoTest, EachNfseGoesSignedAndTheAnswerDecides)
     EXPECT_EQ(nXml::ValueTagOrEmpty(ident, S("Numero")), S("901"));
     EXPECT_EQ(nXml::ValueTagOrEmpty(ident, S("Cnpj")), S("11222333000181"));
     EXPECT_EQ(nXml::ValueTagOrEmpty(envio, S("CodigoCancelamento")), S("1"));
-    // The message as the provider takes it out of the body.
-    const QString corpo = QString::fromUtf8(pedido.Corpo);
-    const qsizetype inicio = corpo.indexOf(S("<soap:Body>")) + 11, fim = corpo.lastIndexOf(S("</soap:Body>"));
-    ASSERT_GT(fim, inicio);
-    Assinada(corpo.mid(inicio, fim - inicio), "InfPedidoCancelamento", 1);
+    // The signature holds where it stands in the message as posted.
+    Assinada(QString::fromUtf8(pedido.Corpo), "InfPedidoCancelamento", 1);
 
     // Refused: the reason; the NFS-e stays issued.
     Responder(S("/cancelar"), Soap(S("<CancelarNfseResposta xmlns=\"%1\"><ListaMensagemRetorno><MensagemRetorno>"

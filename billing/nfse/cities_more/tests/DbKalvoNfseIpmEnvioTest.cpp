@@ -127,7 +127,7 @@ class DbKalvoNfseIpmEnvioTest : public DbNfseAbrasf2Base, public ::testing::With
 TEST_P(DbKalvoNfseIpmEnvioTest, TheDesktopSenderAnswersAndTheNfseAreStored)
 {
     Exec("update SERVICONOTA set BASEISSRETIDO = 1500 where NUMERONS = 1");
-    ProgramaResponde({{S("7-A-1.xml"), RetornoNfse(501)}, {S("7-A-2.xml"), RetornoNfse(502)}});
+    ProgramaResponde({{S("1-7-A-1.xml"), RetornoNfse(501)}, {S("1-7-A-2.xml"), RetornoNfse(502)}});
     const QString msgs = Gerar();
     EXPECT_TRUE(msgs.contains(S("NFSe nº 501 gerada pelo sistema da prefeitura com sucesso")) &&
                 msgs.contains(S("NFSe nº 502 gerada pelo sistema da prefeitura com sucesso")))
@@ -141,7 +141,7 @@ TEST_P(DbKalvoNfseIpmEnvioTest, TheDesktopSenderAnswersAndTheNfseAreStored)
 
     ASSERT_EQ(ArquivosRps().size(), 2) << msgs.toStdString();
     const QByteArray rps = ArquivoRps(0);
-    EXPECT_EQ(Ler(Entrada(S("7-A-1.xml"))), rps) << "the input copy is the document";
+    EXPECT_EQ(Ler(Entrada(S("1-7-A-1.xml"))), rps) << "the input copy is the document";
     EXPECT_TRUE(rps.startsWith("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><nfse><nf><numero></numero>"))
         << rps.toStdString();
     EXPECT_TRUE(rps.contains("<nome_razao_social>Padaria P\xe3o &amp; Cia</nome_razao_social>"))
@@ -165,7 +165,7 @@ TEST_P(DbKalvoNfseIpmEnvioTest, MissingRefusedLateAndStaleAnswers)
     QString msgs = Gerar();
     EXPECT_TRUE(msgs.contains(S("você deve executar e logar no sistema Eletron"))) << msgs.toStdString();
     EXPECT_EQ(ArquivosRps().size(), 2) << "the documents stay in the lot folder";
-    EXPECT_FALSE(QFile::exists(Entrada(S("7-A-1.xml"))));
+    EXPECT_FALSE(QFile::exists(Entrada(S("1-7-A-1.xml"))));
     NadaRegistrado(msgs);
 
     // Handed over, no answer within the wait: the lot is recorded and its number spent.
@@ -174,34 +174,36 @@ TEST_P(DbKalvoNfseIpmEnvioTest, MissingRefusedLateAndStaleAnswers)
     EXPECT_TRUE(msgs.contains(S("O sistema Eletron não respondeu a nenhum dos 2 RPS do lote 7 no tempo de espera. O "
                                 "lote foi registrado")))
         << msgs.toStdString();
-    EXPECT_TRUE(QFile::exists(Entrada(S("7-A-2.xml"))));
+    EXPECT_TRUE(QFile::exists(Entrada(S("1-7-A-2.xml"))));
     EXPECT_EQ(Qtd("LOTERPSPROTOCOLO", "NUMEROLOTERPS = 7 and PROTOCOLORECEB = 'sp' and STATUS = '2'"), 1);
     EXPECT_EQ(Valor("CFGESCRITORIO", "NUMEROLOTE", "CODIGOESCRIT = 1").toInt(), 7);
 
     // The late answer is read by the lot consultation.
-    Gravar(Retorno(S("s_7-A-2.xml")), RetornoNfse(702));
+    Gravar(Retorno(S("s_1-7-A-2.xml")), RetornoNfse(702));
     msgs = Consultar(S("7"));
     EXPECT_TRUE(msgs.contains(S("NFSe nº 702 gerada pelo sistema da prefeitura com sucesso"))) << msgs.toStdString();
     EXPECT_EQ(Valor("SERVICONOTACOMPLEM", "NFSENUMERO", "NUMERONS = 2").toString(), S("702"));
 
-    // An answer left from an earlier lot 8 (another run or office) is not taken for this run's lot 8, neither by
-    // the run nor by the consultation.
-    const QString antigo = Retorno(S("s_8-A-1.xml"));
+    // An answer left from an earlier run's lot 8 is not taken for this run's lot 8, neither by the run nor by the
+    // consultation; nor is another office's answer to its own lot 8 of the same series and RPS, however new.
+    const QString antigo = Retorno(S("s_1-8-A-1.xml"));
     Gravar(antigo, RetornoNfse(999));
     {
         QFile f(antigo);
         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
         ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
     }
+    Gravar(Retorno(S("s_2-8-A-1.xml")), RetornoNfse(998));
     msgs = Gerar(1, 1);
-    EXPECT_FALSE(msgs.contains(S("NFSe nº 999"))) << msgs.toStdString();
+    EXPECT_FALSE(msgs.contains(S("NFSe nº 999")) || msgs.contains(S("NFSe nº 998"))) << msgs.toStdString();
     EXPECT_TRUE(msgs.contains(S("O sistema Eletron não respondeu a nenhum dos 1 RPS do lote 8"))) << msgs.toStdString();
     msgs = Consultar(S("8"));
-    EXPECT_FALSE(msgs.contains(S("NFSe nº 999"))) << msgs.toStdString();
+    EXPECT_FALSE(msgs.contains(S("NFSe nº 999")) || msgs.contains(S("NFSe nº 998"))) << msgs.toStdString();
+    EXPECT_TRUE(QFile::exists(Retorno(S("s_2-8-A-1.xml"))));
     EXPECT_TRUE(Valor("SERVICONOTACOMPLEM", "NFSENUMERO", "NUMERONS = 1").isNull());
 
     // An empty answer counts as missing; a refusal shows the municipal system's message.
-    ProgramaResponde({{S("9-A-1.xml"), kRecusa}, {S("9-A-2.xml"), QByteArray()}});
+    ProgramaResponde({{S("1-9-A-1.xml"), kRecusa}, {S("1-9-A-2.xml"), QByteArray()}});
     msgs = Gerar();
     EXPECT_TRUE(msgs.contains(S("RPS A 1 apresentou problemas ao ser processado pelo sistema da prefeitura. NFSe "
                                 "não gerada")) &&
@@ -231,7 +233,7 @@ TEST_P(DbKalvoNfseIpmEnvioTest, CitiesWithTheirOwnForm)
 {
     Exec("update MUNICIPIO set CODIGORAIS = 4214805 where CODIGORAIS = 3550308");
     Exec("update CFGESCRITORIO set SERIERPS = 'U'");
-    ProgramaResponde({{S("7-A-1.xml"), RetornoNfse(11)}, {S("7-A-2.xml"), RetornoNfse(12)}});
+    ProgramaResponde({{S("1-7-A-1.xml"), RetornoNfse(11)}, {S("1-7-A-2.xml"), RetornoNfse(12)}});
     QString msgs = Gerar();
     ASSERT_EQ(ArquivosRps().size(), 2) << msgs.toStdString();
     for (int i = 0; i < 2; ++i) {
@@ -344,7 +346,7 @@ TEST_P(DbKalvoNfseIpmEnvioTest, DeductionsOneCharacterCodesAndTheStandardDescrip
 // "Gerar RPS NFSe" typed in its window at 1024x768: the NFS-e of the desktop sender's answers shown and stored.
 TEST_P(DbKalvoNfseIpmEnvioTest, TheWindowHandsTheLotToTheDesktopSender)
 {
-    ProgramaResponde({{S("7-A-1.xml"), RetornoNfse(601)}, {S("7-A-2.xml"), RetornoNfse(602)}});
+    ProgramaResponde({{S("1-7-A-1.xml"), RetornoNfse(601)}, {S("1-7-A-2.xml"), RetornoNfse(602)}});
     auto gerar = CriarDMNovoAs<TnDMPowerParam>(S("TKalvoDPGerarArqRPSBase"));
     TnFrmPowerParam frm(*gerar);
     frm.resize(1024, 768);
@@ -370,7 +372,7 @@ TEST_P(DbKalvoNfseIpmEnvioTest, TheCommandLineHandsTheLotToTheDesktopSender)
 {
     if (UsingPostgres())
         GTEST_SKIP() << "the command line opens the test's SQLite file";
-    ProgramaResponde({{S("7-A-1.xml"), RetornoNfse(801)}, {S("7-A-2.xml"), RetornoNfse(802)}});
+    ProgramaResponde({{S("1-7-A-1.xml"), RetornoNfse(801)}, {S("1-7-A-2.xml"), RetornoNfse(802)}});
     const TnSaidaLinhaComando r = GerarPelaLinhaComando({{S("KALVO_NFSE_IPM_PASTAELETRON"), FEletron.path()},
                                                          {S("KALVO_NFSE_IPM_EMISSOREMEXECUCAO"), S("1")},
                                                          {S("KALVO_NFSE_IPM_ESPERARETORNOMS"), S("5000")}});
@@ -388,7 +390,7 @@ TEST_P(DbKalvoNfseIpmEnvioTest, ACommandLineRunWithSomeRpsRefusedEndsWithThree)
     const QList<QPair<QString, QString>> ambiente{{S("KALVO_NFSE_IPM_PASTAELETRON"), FEletron.path()},
                                                   {S("KALVO_NFSE_IPM_EMISSOREMEXECUCAO"), S("1")},
                                                   {S("KALVO_NFSE_IPM_ESPERARETORNOMS"), S("5000")}};
-    ProgramaResponde({{S("7-A-1.xml"), RetornoNfse(901)}, {S("7-A-2.xml"), kRecusa}});
+    ProgramaResponde({{S("1-7-A-1.xml"), RetornoNfse(901)}, {S("1-7-A-2.xml"), kRecusa}});
     TnSaidaLinhaComando r = GerarPelaLinhaComando(ambiente);
     EXPECT_EQ(r.rc, 3) << QString(r.out + r.err).toStdString();
     EXPECT_TRUE(r.out.endsWith(S("1\t0\tConcluído: 1 gravado, 1 recusado.\n"))) << r.out.toStdString();

@@ -84,7 +84,7 @@ class DbKalvoNfseIpmTest : public DbNfseAbrasf2Base
 TEST_F(DbKalvoNfseIpmTest, TheConsultationReadsEachRpsAnswerOnItsOwn)
 {
     LoteAceito(7, "IPM-7");
-    Gravar(Retorno(S("s_7-A-1.xml")), RetornoNfse("3301", "AB-12"));
+    Gravar(Retorno(S("s_1-7-A-1.xml")), RetornoNfse("3301", "AB-12"));
     QString msgs = Consultar(S("7"));
     EXPECT_TRUE(msgs.contains(S("NFSe nº 3301 gerada pelo sistema da prefeitura com sucesso"))) << msgs.toStdString();
     EXPECT_TRUE(msgs.contains(S("RPS \"A 2\" ainda não foram processados pelo sistema da prefeitura:")))
@@ -94,7 +94,7 @@ TEST_F(DbKalvoNfseIpmTest, TheConsultationReadsEachRpsAnswerOnItsOwn)
     EXPECT_EQ(nValor::AsDateTime(Valor("SERVICONOTACOMPLEM", "NFSEDATAEMISSAO", "NUMERONS = 1"), S("d")).date(),
               QDate(2024, 3, 16));
 
-    Gravar(Retorno(S("s_7-A-2.xml")), kRecusa);
+    Gravar(Retorno(S("s_1-7-A-2.xml")), kRecusa);
     msgs = Consultar(S("7"));
     EXPECT_TRUE(msgs.contains(S("RPS \"A 2\" apresentou problemas ao ser processado pelo sistema da prefeitura. NFSe "
                                 "não gerada")) &&
@@ -112,12 +112,12 @@ TEST_F(DbKalvoNfseIpmTest, TheCancellationGoesThroughTheDesktopProgramsFolders)
     EXPECT_TRUE(msgs.contains(S("Para realizar o cancelamento das NFSe, você deve executar e logar no sistema "
                                 "Eletron.")))
         << msgs.toStdString();
-    EXPECT_FALSE(QFile::exists(Entrada(S("Canc-NFSe-901.xml"))));
+    EXPECT_FALSE(QFile::exists(Entrada(S("Canc-NFSe-1-901.xml"))));
     EXPECT_NE(Valor("SERVICONOTACOMPLEM", "NFSESTATUS", "NUMERONS = 1").toString(), S("2"));
 
     // The program answers within the wait: the NFS-e is recorded, its answer moved to the log folder.
     EmExecucao(true);
-    ProgramaResponde(S("Canc-NFSe-902.xml"), RetornoNfse("902", "CANC-9"));
+    ProgramaResponde(S("Canc-NFSe-1-902.xml"), RetornoNfse("902", "CANC-9"));
     msgs = CancelarNfseDaNota(Dialogos(), FAmbiente.Pasta(), 2);
     FPrograma.join();
     EXPECT_TRUE(msgs.contains(S("NFSe nº 902 (RPS \"    A 000002\") foi cancelado pelo sistema da prefeitura com "
@@ -125,13 +125,13 @@ TEST_F(DbKalvoNfseIpmTest, TheCancellationGoesThroughTheDesktopProgramsFolders)
         << msgs.toStdString();
     EXPECT_EQ(Valor("SERVICONOTACOMPLEM", "NFSESTATUS", "NUMERONS = 2").toString(), S("2"));
     EXPECT_EQ(Valor("SERVICONOTACOMPLEM", "NFSECODIGOVERIFCANCEL", "NUMERONS = 2").toString(), S("CANC-9"));
-    const QByteArray pedido = Ler(Entrada(S("Canc-NFSe-902.xml")));
+    const QByteArray pedido = Ler(Entrada(S("Canc-NFSe-1-902.xml")));
     EXPECT_TRUE(pedido.contains("<numero>902</numero><situacao>C</situacao>") &&
                 pedido.contains("<cpfcnpj>11222333000181</cpfcnpj>"))
         << pedido.toStdString();
-    EXPECT_FALSE(QFile::exists(Retorno(S("s_Canc-NFSe-902.xml"))));
-    EXPECT_TRUE(QFile::exists(FAmbiente.Pasta() + S("/IPM_s_Canc-NFSe-902.xml")));
-    EXPECT_TRUE(QFile::exists(FAmbiente.Pasta() + S("/IPM_Canc-NFSe-902.xml")));
+    EXPECT_FALSE(QFile::exists(Retorno(S("s_Canc-NFSe-1-902.xml"))));
+    EXPECT_TRUE(QFile::exists(FAmbiente.Pasta() + S("/IPM_s_Canc-NFSe-1-902.xml")));
+    EXPECT_TRUE(QFile::exists(FAmbiente.Pasta() + S("/IPM_Canc-NFSe-1-902.xml")));
 }
 
 // No answer within the wait: reported as not yet processed; an answer already in the return folder is read without
@@ -143,12 +143,12 @@ TEST_F(DbKalvoNfseIpmTest, AMissingAnswerIsReportedAndAnAnswerAlreadyThereIsRead
     EXPECT_TRUE(msgs.contains(S("Solicitação de cancelamento da NFSe nº 901 ainda não foi processada pelo sistema da "
                                 "prefeitura. Tente novamente mais tarde.")))
         << msgs.toStdString();
-    EXPECT_TRUE(QFile::exists(Entrada(S("Canc-NFSe-901.xml"))));
+    EXPECT_TRUE(QFile::exists(Entrada(S("Canc-NFSe-1-901.xml"))));
     EXPECT_NE(Valor("SERVICONOTACOMPLEM", "NFSESTATUS", "NUMERONS = 1").toString(), S("2"));
 
-    Gravar(Retorno(S("s_Canc-NFSe-902.xml")), kRecusa);
+    Gravar(Retorno(S("s_Canc-NFSe-1-902.xml")), kRecusa);
     msgs = CancelarNfseDaNota(Dialogos(), FAmbiente.Pasta(), 2);
-    EXPECT_FALSE(QFile::exists(Entrada(S("Canc-NFSe-902.xml")))) << "an answer already there is not asked again";
+    EXPECT_FALSE(QFile::exists(Entrada(S("Canc-NFSe-1-902.xml")))) << "an answer already there is not asked again";
     EXPECT_TRUE(msgs.contains(S("Houveram problemas ao tentar cancelar a NFSe nº 902")) &&
                 msgs.contains(S("Prazo encerrado")))
         << msgs.toStdString();

@@ -4,7 +4,6 @@
 #include "billing/model/tests/ModulosFaturamento.h"
 #include "billing/nfse/cities_abrasf/tests/DbNfseAbrasf2Apoio.h"
 #include "billing/nfse/core/KalvoDPGerarArqRPSAbrasfWS.h"
-#include "billing/nfse/core/tests/FalhasConhecidasNfse.h"
 #include "billing/processes/tests/DbGerarNotaFiscalApoio.h"
 #include "framework/contracts/CriarDMAs.h"
 #include "framework/core/Dialogs.h"
@@ -496,7 +495,6 @@ TEST_F(DbKalvoNfseRS0399Test, ACertificateTheServerRefusesAndNoCertificateChosen
 TEST_F(DbKalvoNfseRS0399Test, System16SendsTheLotAsXmlContentAndConsultsThroughItsOwnOperations)
 {
     Exec("update CFGESCRITORIO set SISTEMANFSE = 16");
-    KalvoNfseFalhasConhecidas::Marcar(*FServidor, 16);
     auto foz = [](const char *operacao, const QString &conteudo) {
         return S("<soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\"><soap:Body><%1Response "
                  "xmlns=\"urn:nfse.pr0119\"><%1Result>%2</%1Result></%1Response></soap:Body></soap:Envelope>")
@@ -527,7 +525,6 @@ TEST_F(DbKalvoNfseRS0399Test, System16SendsTheLotAsXmlContentAndConsultsThroughI
 
 TEST_F(DbKalvoNfseRS0399Test, BlocksTakeOneLotNumberEachAndTheCertificateIsAskedOnce)
 {
-    KalvoNfseFalhasConhecidas::MarcarLoteGenerico(*FServidor);
     // Blocks of three invoice numbers in the municipality 4314902; invoices 1 and 5 only.
     Exec("update MUNICIPIO set CODIGORAIS = 4314902 where SIGLAESTADO = 'SP' and CODIGOMUNIC = 100");
     for (const char *t : {"SERVICONOTAITEM", "SERVICONOTACOMPLEM", "CONTARECEBER", "SERVICONOTAIMPOSTO", "SERVICONOTA"})
@@ -553,7 +550,6 @@ TEST_F(DbKalvoNfseRS0399Test, BlocksTakeOneLotNumberEachAndTheCertificateIsAsked
 
 TEST_F(DbKalvoNfseRS0399Test, ASynchronousAnswerStoresItsNfseAndTheProtocolWithoutAConsultation)
 {
-    KalvoNfseFalhasConhecidas::MarcarLoteGenerico(*FServidor);
     TnRegistrar<TKalvoGeradorSincronoTeste> registro(S("TKalvoGeradorSincronoTeste"));
     Exec("update CFGNFSE set CONFIGURACOES = ?",
          {S("URLEnvio=%1\r\nElementoRespostaEnvio=outputXML").arg(FServidor->Url(S("/envio")))});

@@ -5,7 +5,6 @@
 #include "billing/nfse/core/KalvoCancelarNfseProvedores.h"
 #include "billing/nfse/core/KalvoDPCancelarNfseObj.h"
 #include "billing/nfse/core/tests/CancelamentoNfseTeste.h"
-#include "billing/nfse/core/tests/FalhasConhecidasNfse.h"
 #include "framework/core/Dialogs.h"
 #include "framework/core/Settings.h"
 #include "framework/nfse/Soap.h"
@@ -91,7 +90,6 @@ class KalvoCancelarNfseTest : public ::testing::Test
 TEST_F(KalvoCancelarNfseTest, TheBaseSendsASignedAbrasfRequestAndReadsTheConfirmation)
 {
     TnServidorNfseTeste srv(FCerts, true);
-    KalvoNfseFalhasConhecidas::MarcarCancelamentoGenerico(srv);
     srv.Responder(S("/cancelar"), {200, S("text/xml"), Envelope(Aceito())});
     TnCanceladorTeste<TKalvoCancelarNfseAbrasfGenerico> c(srv.Url(S("/cancelar")), Pasta());
 
@@ -116,9 +114,12 @@ TEST_F(KalvoCancelarNfseTest, TheBaseSendsASignedAbrasfRequestAndReadsTheConfirm
     EXPECT_TRUE(pedido.contains(S("<InscricaoMunicipal>12345</InscricaoMunicipal>")));
     const auto schema = ValidarComSchema(pedido, Schema("abrasf-1.00/nfse.xsd"));
     EXPECT_TRUE(schema.Ok) << schema.Saida.toStdString();
-    const auto assinatura = VerificarComXmlsec1(pedido, S("InfPedidoCancelamento"), FCerts.CaPem, 1, S(kNs1), S("id"));
+    // The signature holds where it stands in the message as posted, the envelope's namespaces in scope.
+    const QString mensagem = QString::fromUtf8(reqs[0].Corpo);
+    const auto assinatura =
+        VerificarComXmlsec1(mensagem, S("InfPedidoCancelamento"), FCerts.CaPem, 1, S(kNs1), S("id"));
     EXPECT_TRUE(assinatura.Ok) << assinatura.Saida.toStdString();
-    QString adulterado = pedido;
+    QString adulterado = mensagem;
     adulterado.replace(S("202400000000123"), S("202400000000999"));
     EXPECT_FALSE(VerificarComXmlsec1(adulterado, S("InfPedidoCancelamento"), FCerts.CaPem, 1, S(kNs1), S("id")).Ok);
 }

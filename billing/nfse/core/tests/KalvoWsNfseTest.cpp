@@ -9,7 +9,6 @@
 #include "billing/nfse/core/KalvoWebServiceNFSePR0094.h"
 #include "billing/nfse/core/KalvoWsdlGenerico.h"
 #include "billing/nfse/core/KalvoWsdlPR0350.h"
-#include "billing/nfse/core/tests/FalhasConhecidasNfse.h"
 #include "framework/core/Settings.h"
 #include "framework/nfse/UtilNFSE.h"
 #include "tests/support/AmbienteNfseTeste.h"
@@ -285,7 +284,6 @@ TEST(KalvoLeitoresPR0094Test, SituationAndLotAnswersGiveTheirHeadsMessagesAndNfs
 TEST_F(KalvoWsNfseTest, SystemThirteenClientValidatesConsultsAndCancels)
 {
     TnServidorNfseTeste srv(FCerts, true);
-    KalvoNfseFalhasConhecidas::Marcar(srv, 13);
     // One canned answer for every step: each reader takes its own element.
     const QString respostas =
         S("<Respostas><ValidarXmlResult>O xml enviado é válido</ValidarXmlResult><ConsultarSituacaoLoteRpsResposta>"
