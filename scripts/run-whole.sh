@@ -17,10 +17,6 @@ if [ "${CI:-}" = true ]; then
 else
   SEED=${KALVO_WHOLE_SEED:-$(( (RANDOM << 8 | RANDOM) % 99999 + 1 ))}
 fi
-# Binaries whose whole run is printed but does not fail the pass (KALVO_WHOLE_TOLERATED, blank-separated):
-# launcher_path_tests still has window walks that fail after some others in one process (a report's F6 no longer
-# opens its viewer); each of them passes alone and under ctest.
-TOLERATED=${KALVO_WHOLE_TOLERATED-launcher_path_tests}
 echo "whole: shuffled with seed $SEED (KALVO_WHOLE_SEED=$SEED repeats the order)"
 LOGS=$(mktemp -d "${TMPDIR:-/tmp}/kalvo-whole.XXXXXX")
 trap 'rm -rf "$LOGS"' EXIT
@@ -52,10 +48,6 @@ for f in "$LOGS"/*.failed; do
   # The seed, the failures and the end of the log (a crash or a sanitizer report stands at the end).
   grep -E '^\[  FAILED  \]' "$LOGS/$name.log" | head -n 50 || true
   tail -n 150 "$LOGS/$name.log"
-  if [[ " $TOLERATED " == *" $name "* ]]; then
-    echo "whole: $name failed run whole; tolerated for now (KALVO_WHOLE_TOLERATED), not counted"
-    continue
-  fi
   failed=1
 done
 exit $failed

@@ -32,6 +32,16 @@ cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKALVO_SANITI
 cmake --build "$BUILD" -j "$JOBS"
 drop_objects "$BUILD"
 
+# The sanitizer build goes on beside the test passes below, at a lower priority: those passes mostly wait (timeouts,
+# loopback peers), so the build takes the idle processors without slowing the tests' own clocks much.
+if [ "$SANITIZE" = 1 ]; then
+  step "sanitizer build, beside the tests"
+  cmake -S . -B "$SANITIZE_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKALVO_SANITIZE=ON >/dev/null
+  SANITIZE_LOG=$(mktemp "${TMPDIR:-/tmp}/kalvo-sanitize-build.XXXXXX")
+  nice -n 10 cmake --build "$SANITIZE_BUILD" -j "$JOBS" >"$SANITIZE_LOG" 2>&1 &
+  SANITIZE_PID=$!
+fi
+
 # First pass: C locale and UTC; SQLite and PostgreSQL.
 step "ctest, C locale, SQLite and PostgreSQL"
 env LANG=C.UTF-8 LC_ALL=C.UTF-8 TZ=UTC \
@@ -42,34 +52,26 @@ step "ctest, Brazilian locale, SQLite"
 env LANG=pt_BR.UTF-8 LC_ALL=pt_BR.UTF-8 TZ=America/Sao_Paulo \
   ctest --test-dir "$BUILD" -j "$JOBS" --output-on-failure --timeout 600 -LE postgres
 
-# Third pass: each test binary whole, in one process, shuffled. Its binaries mostly wait (timeouts, peers), so with
-# the sanitizer pass it runs beside the sanitizer build; its log is printed once both are over.
+# Third pass: each test binary whole, in one process, shuffled.
+step "each test binary whole"
+env LANG=C.UTF-8 LC_ALL=C.UTF-8 TZ=UTC bash scripts/run-whole.sh "$BUILD" "$JOBS"
 if [ "$SANITIZE" != 1 ]; then
-  step "each test binary whole"
-  env LANG=C.UTF-8 LC_ALL=C.UTF-8 TZ=UTC bash scripts/run-whole.sh "$BUILD" "$JOBS"
   step "done"
   exit 0
 fi
-step "each test binary whole, beside the sanitizer build"
-WHOLE_LOG=$(mktemp "${TMPDIR:-/tmp}/kalvo-whole-log.XXXXXX")
-env LANG=C.UTF-8 LC_ALL=C.UTF-8 TZ=UTC bash scripts/run-whole.sh "$BUILD" "$JOBS" >"$WHOLE_LOG" 2>&1 &
-WHOLE_PID=$!
 
-# Sanitizer pass: a build of its own, each test binary whole once on SQLite. A memory error, a leak or undefined
+# Sanitizer pass: each test binary of the sanitizer build whole once, on SQLite. A memory error, a leak or undefined
 # behaviour ends the binary with a report. Leaks are suppressed only for the system's and Qt's own libraries
 # (scripts/sanitizer-leaks.supp gives the reason of each).
-step "sanitizer build"
-cmake -S . -B "$SANITIZE_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKALVO_SANITIZE=ON >/dev/null
 BUILD_RC=0
-cmake --build "$SANITIZE_BUILD" -j "$JOBS" || BUILD_RC=$?
-WHOLE_RC=0
-wait "$WHOLE_PID" || WHOLE_RC=$?
-cat "$WHOLE_LOG"
-rm -f "$WHOLE_LOG"
-step "each test binary whole: exit $WHOLE_RC; sanitizer build: exit $BUILD_RC"
-if [ "$WHOLE_RC" -ne 0 ] || [ "$BUILD_RC" -ne 0 ]; then
+wait "$SANITIZE_PID" || BUILD_RC=$?
+if [ "$BUILD_RC" -ne 0 ]; then
+  tail -n 100 "$SANITIZE_LOG"
+  rm -f "$SANITIZE_LOG"
+  step "sanitizer build failed (exit $BUILD_RC)"
   exit 1
 fi
+rm -f "$SANITIZE_LOG"
 drop_objects "$SANITIZE_BUILD"
 step "each test binary whole, sanitizer build"
 env LANG=C.UTF-8 LC_ALL=C.UTF-8 TZ=UTC \

@@ -668,7 +668,15 @@ TnEditorCampo::TnEditorCampo(TnDMClientDataSet &dm, TnControleCampo &controle, Q
     }
 }
 
-TnEditorCampo::~TnEditorCampo() = default;
+TnEditorCampo::~TnEditorCampo()
+{
+    // The base class takes the focus from the editor as it destroys it, and the editor then says it was left:
+    // nothing of this field, nor of a form going with it, may run then.
+    for (QObject *filho : findChildren<QObject *>()) {
+        filho->removeEventFilter(this);
+        disconnect(filho, nullptr, this, nullptr);
+    }
+}
 
 const QString &TnEditorCampo::Campo() const
 {

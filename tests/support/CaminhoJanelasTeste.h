@@ -14,9 +14,39 @@
 #include <QList>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
+#include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
 #include <memory>
+#include <utility>
+
+// The hooks a test set to answer a modal window it expects (each a timer that looks for its window). A hook still
+// waiting when its test ends is stopped there: it holds references into the test that set it, and a window of a
+// later test must not be answered by it.
+class GanchosModais
+{
+  public:
+    static void Registrar(QTimer *timer, const char *janela) { Lista().append({QPointer<QTimer>(timer), janela}); }
+    // Stops and deletes the hooks still waiting; answers the window class each of them waited for.
+    static QStringList Encerrar()
+    {
+        QStringList esperadas;
+        for (const auto &[timer, janela] : std::exchange(Lista(), {}))
+            if (timer && timer->isActive()) {
+                esperadas << QString::fromLatin1(janela);
+                delete timer.data();
+            }
+        return esperadas;
+    }
+
+  private:
+    static QList<std::pair<QPointer<QTimer>, const char *>> &Lista()
+    {
+        static QList<std::pair<QPointer<QTimer>, const char *>> lista;
+        return lista;
+    }
+};
 
 // TMenu is the program's main form (the launcher's menu class); the fixture knows it only by its
 // Inicializar() and being a widget.
@@ -37,6 +67,8 @@ template <class TMenu> class KalvoCaminhoJanelasTest : public KalvoDbTest
     }
     void TearDown() override
     {
+        const QStringList esperadas = GanchosModais::Encerrar();
+        EXPECT_TRUE(esperadas.isEmpty()) << "a janela esperada não abriu: " << esperadas.join(u',').toStdString();
         QList<QPointer<QWidget>> janelas;
         for (QWidget *w : QApplication::topLevelWidgets())
             if (w != menu.get())

@@ -284,6 +284,23 @@ TEST_F(DbFrmCadastroTest, ValuesTypedIntoTheEditorsArePostedToTheDatabase)
     EXPECT_TRUE(qobject_cast<QLineEdit *>(frm->Editor(QStringLiteral("CODIGO"))->Editor())->isReadOnly());
 }
 
+// A form that goes while a field still holds what was typed into it: the typing goes with the form, the record keeps
+// what it had (the field's editor is left only as the form is destroyed, when nothing of the form may run).
+TEST_F(DbFrmCadastroTest, AFormDestroyedWhileAFieldIsTypedLeavesTheRecordAsItWas)
+{
+    TnFrmCadastro *frm = Abrir();
+    frm->show();
+    QApplication::setActiveWindow(frm);
+    ASSERT_TRUE(frm->Incluir());
+    QWidget *nome = frm->Editor(QStringLiteral("NOME"))->Editor();
+    nome->setFocus();
+    QTest::keyClicks(nome, QStringLiteral("Carla"));
+    ASSERT_EQ(QApplication::focusWidget(), nome);
+    ASSERT_TRUE(frm->Editor(QStringLiteral("NOME"))->Pendente());
+    FFrm.reset();
+    EXPECT_EQ(FDm->Campo(QStringLiteral("NOME"))->AsString(), QString());
+}
+
 // A person's keys: dates typed with or without slashes and left by Tab, Enter to the
 // next field, F10 to save, Esc asking before it drops what was typed, digits only in codes.
 TEST_F(DbFrmCadastroTest, KeyboardTypesDatesMovesOnSavesAndAsksBeforeDroppingEdits)

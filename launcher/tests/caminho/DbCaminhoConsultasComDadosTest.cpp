@@ -172,7 +172,7 @@ class DbCaminhoConsultasComDadosTest : public DbCaminhoTest
         });
         QApplication::setActiveWindow(&janela);
         QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &janela, Qt::Key_F6);
-        for (int i = 0; i < 100 && !visto; ++i)
+        for (int i = 0; i < 250 && !visto; ++i) // as long as the hook waits for the viewer
             QTest::qWait(20);
         EXPECT_TRUE(visto) << "F6 não abriu o relatório";
         FEsperado = false;

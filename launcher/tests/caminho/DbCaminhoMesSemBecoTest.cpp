@@ -90,14 +90,7 @@ TEST_F(DbCaminhoMesSemBecoTest, AnAddressPickedFromItsListComesIntoThePersonsNew
         QWidget *editor = QApplication::focusWidget();
         ASSERT_TRUE(editor && enderecos->Tabela()->isAncestorOf(editor));
 
-        // The list is answered by the case alone (not by the clerk's search as well, which would wait for a list
-        // of its own and answer the next test's window).
-        const auto anterior = nEditores::SetSeletorLookup([&caso](TnDMClientDataSet &browse, QWidget *parent) {
-            Escriturario::QuandoModal<QDialog>(caso.escolher);
-            return nEditores::EscolherPorGrade(browse, parent);
-        });
-        QTest::keyClick(editor, Qt::Key_F2);
-        nEditores::SetSeletorLookup(anterior);
+        Escriturario::AbrirLista(editor, caso.escolher);
         QApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
@@ -413,6 +406,14 @@ TEST_F(DbCaminhoMesSemBecoTest, TheReceiptNamesTheOfficeAndItsCnpj)
         Escriturario::QuandoModal<TnFrmVisualizarRelatorio>([&](TnFrmVisualizarRelatorio &v) {
             visto = true;
             v.SalvarComo(pdf);
+            // Esc in the viewer, once it is the window the keys go to (else the key would be the form's).
+            QApplication::setActiveWindow(&v);
+            v.Texto()->setFocus(Qt::OtherFocusReason);
+            if (QApplication::focusWidget() != v.Texto()) {
+                ADD_FAILURE() << "o visualizador não tem o foco";
+                v.reject();
+                return;
+            }
             QTest::keyClick(v.Texto(), Qt::Key_Escape);
         });
         QApplication::setActiveWindow(frm);
@@ -453,6 +454,41 @@ TEST_F(DbCaminhoMesSemBecoTest, TheChartAndItsAccountsNameANatureAlike)
                 textos << lista->itemText(i);
         textos.sort();
         EXPECT_EQ(textos, (QStringList{S("Credor"), S("Devedor")}));
+        frm->close();
+    }
+}
+
+// A coded setting is chosen by its name, never typed as a bare number: the office's "Regime Especial Tributação" and a
+// receivable's "Origem do Dado" list their values by name.
+TEST_F(DbCaminhoMesSemBecoTest, CodedSettingsAreChosenByName)
+{
+    Escriturario clerk(AbrirMenuDoMes());
+    struct Caso {
+        QStringList menu;
+        const char *campo;
+        QStringList nomes;
+    };
+    const Caso casos[] = {
+        {{S("Configurações"), S("Configuração Escritório")},
+         "REGIMEESPECIALTRIBUTACAO",
+         {S("Nenhum"), S("Microempresa municipal"), S("Estimativa")}},
+        {{S("Movimentos"), S("Financeiro"), S("Contas a Receber")},
+         "ORIGEMDADO",
+         {S("Automático"), S("Digitado"), S("Importado")}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.campo);
+        auto *frm = qobject_cast<TnFrmCadastro *>(clerk.Abrir(c.menu));
+        ASSERT_TRUE(frm) << Dialogs().Textos().join(S(" | ")).toStdString();
+        TnEditorCampo *campo = frm->Editor(S(c.campo));
+        ASSERT_TRUE(campo);
+        auto *lista = qobject_cast<QComboBox *>(campo->Editor());
+        ASSERT_TRUE(lista) << "o campo é digitado como número";
+        QStringList textos;
+        for (int i = 0; i < lista->count(); ++i)
+            textos << lista->itemText(i);
+        for (const QString &nome : c.nomes)
+            EXPECT_TRUE(textos.contains(nome)) << nome.toStdString() << ": " << textos.join(S(" | ")).toStdString();
         frm->close();
     }
 }

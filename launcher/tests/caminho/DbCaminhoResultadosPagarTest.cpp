@@ -325,8 +325,14 @@ TEST_F(DbCaminhoResultadosPagarTest, SpaceTicksATitleInTheTitlesDialog)
             QApplication::processEvents();
             rodapes << (g->Rodape() ? g->Rodape()->text() : QString());
         };
+        QApplication::setActiveWindow(&titulos);
         tv->setFocus();
         g->SetLinhaAtual(0);
+        if (QApplication::focusWidget() != tv) {
+            ADD_FAILURE() << "a grade de títulos não tem o foco";
+            titulos.done(QDialog::Rejected);
+            return;
+        }
         QTest::keyClick(tv, Qt::Key_Space);
         rodape();
         QTest::keyClick(tv, Qt::Key_Down);

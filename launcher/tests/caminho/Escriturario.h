@@ -130,6 +130,7 @@ class Escriturario
     template <class T> static void QuandoModal(std::function<void(T &)> fn)
     {
         auto *timer = new QTimer;
+        GanchosModais::Registrar(timer, T::staticMetaObject.className());
         auto tentativas = std::make_shared<int>(0);
         QObject::connect(timer, &QTimer::timeout, [timer, tentativas, fn] {
             if (auto *w = qobject_cast<T *>(QApplication::activeModalWidget())) {
@@ -222,13 +223,18 @@ class Escriturario
     // F2 in a record form's field, the list dialog it opens answered by `naLista` instead of by the clerk's search.
     static void AbrirLista(TnFrmCadastro &frm, TnEditorCampo &campo, std::function<void(QDialog &)> naLista)
     {
+        QApplication::setActiveWindow(&frm);
+        AbrirLista(campo.Editor(), std::move(naLista));
+    }
+    // F2 in any field of the active window (a grid's cell editor too), the list answered by `naLista` alone.
+    static void AbrirLista(QWidget *campo, std::function<void(QDialog &)> naLista)
+    {
         const auto anterior = nEditores::SetSeletorLookup([naLista](TnDMClientDataSet &browse, QWidget *parent) {
             QuandoModal<QDialog>(naLista);
             return nEditores::EscolherPorGrade(browse, parent);
         });
-        QApplication::setActiveWindow(&frm);
-        campo.Editor()->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(campo.Editor(), Qt::Key_F2);
+        campo->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(campo, Qt::Key_F2);
         nEditores::SetSeletorLookup(anterior);
     }
     // Types a process parameter (or picks it in its value list) and goes on with Enter, as the clerk does.

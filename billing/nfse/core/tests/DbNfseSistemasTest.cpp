@@ -448,10 +448,6 @@ TEST_P(DbNfseSistemasTest, AFailedCancellationLeavesTheNfseIssued)
         GTEST_SKIP() << "the system cancels no NFS-e with the city";
     Exec("update SERVICONOTACOMPLEM set NFSENUMERO = 900 + NUMERONS, NFSECODIGOVERIF = coalesce(NFSECODIGOVERIF, 'V'), "
          "NFSESTATUS = '1'");
-    if (s.Sistema == 2) // signed alone and put in the envelope: not mended yet
-        FServidor->FalhaConhecida(QString::fromUtf8(KalvoNfseFalhasConhecidas::kAssinaturaForaDoLugar),
-                                  S("sistema 2: pedido de cancelamento assinado sozinho e posto no envelope"),
-                                  S("/CancelarNfseEnvio"));
     for (const TnFalha &f : Falhas()) {
         if (f.atrasoMs > 0)
             continue; // the transport's timeout is the send's and the consultation's, above
