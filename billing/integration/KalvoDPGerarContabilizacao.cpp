@@ -136,6 +136,8 @@ std::unique_ptr<TnDestinoContab> TKalvoDPGerarContabilizacao::CriarDestino(TnPar
 void TKalvoDPGerarContabilizacao::Executar()
 {
     TnDMPowerParam::Executar();
+    PedirItens();
+    FGravados = 0;
     FTipoContabiliza = FDestinoChamador >= 0 ? FDestinoChamador : Param(L("pDestino")).GetAsIntegerDef(3);
     FCodigoEscrit = Param(L("pCodigoEscrit")).GetAsIntegerDef(0);
     FMensagem.Limpar();
@@ -169,12 +171,13 @@ void TKalvoDPGerarContabilizacao::Executar()
 
     std::unique_ptr<TnDestinoContab> destino = CriarDestino(params);
     TnGerente gerente;
-    gerente.Gerar(origem, destino.get(), params);
+    FGravados = gerente.Gerar(origem, destino.get(), params);
     FAbortada = !destino || origem.Abortou();
+    ItemGravado(FGravados);
 
     for (const TnMensagemContab &m : FMensagem.Itens())
         MsgTree(m.Tipo == 0 ? tmErro : tmAviso, m.Texto);
-    if (FMensagem.Itens().isEmpty())
+    if (FMensagem.Itens().isEmpty() && FGravados > 0)
         MsgTree(tmSucesso, L("Contabilização gerada com sucesso."));
 }
 

@@ -24,6 +24,7 @@ class TKalvoDPGerarContabilizacao : public TnDMPowerParam, public IKalvoGerarCon
     TnClientDataSet *ErrosRateio() override { return &nCdsErroRateio; }
     QList<TnMensagemContabilizacao> GerarContabilizacao(const TnParametrosContabilizacao &params) override;
     bool UltimaGeracaoAbortada() const override { return FAbortada; }
+    int UltimaGeracaoGravados() const override { return FGravados; }
 
     const TnFraListaMensagem &Mensagens() const { return FMensagem; }
 
@@ -38,6 +39,7 @@ class TKalvoDPGerarContabilizacao : public TnDMPowerParam, public IKalvoGerarCon
     // The destination a caller of the contract asked for (the panel offers only 1 and 2).
     int FDestinoChamador = -1;
     bool FAbortada = false;
+    int FGravados = 0;
     int FCodigoEscrit = 0;
     int FCodigoEmpresa = 0;
     int FCodigoEstab = 0;

@@ -18,6 +18,21 @@ Decimal Dec(const TnField *f)
     return f->IsNull() ? Decimal() : f->AsDecimal();
 }
 
+// Gives the variable service at `sel`'s row the unit price `unit`, its total (quantity times unit, worked out in
+// exact decimals, as SQL on SQLite would not) and the kept price `anterior` (null once undone).
+void GravarVariavel(const Nutildb::TnSQLResult &sel, const Decimal &unit, const QVariant &anterior)
+{
+    const Decimal total = Dec(sel->FieldByName(L("QTDADESERVVAR"))) * unit;
+    Nutildb::ExecutarSQLDireto(
+        L("update SERVICOVARIAVEL set VALORUNITSERVVAR = ?, VALORTOTALSERVVAR = ?, VALORANTERIORUNITSERVVAR = ? "
+          "where CODIGOESCRIT = ? and CODIGOCLIENTE = ? and CODIGOSERVICOESCRIT = ? and DATASERVVAR = ? and "
+          "SEQSERVVAR = ?"),
+        {unit.ToVariant(), Nutil::RoundValor(total, 2).ToVariant(), anterior,
+         sel->FieldByName(L("CODIGOESCRIT"))->Value(), sel->FieldByName(L("CODIGOCLIENTE"))->Value(),
+         sel->FieldByName(L("CODIGOSERVICOESCRIT"))->Value(), sel->FieldByName(L("DATASERVVAR"))->Value(),
+         sel->FieldByName(L("SEQSERVVAR"))->Value()});
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- shared
@@ -337,16 +352,7 @@ void TKalvoDPReajusteServDiferenciado::ReajustarServicosVariaveis(bool ADeveSerS
     Nutildb::TnSQLResult sel = Nutildb::AbrirSQL(sql, params);
     for (sel->First(); !sel->Eof(); sel->Next()) {
         const Decimal unit = Dec(sel->FieldByName(L("VALORUNITSERVVAR")));
-        const Decimal novo = Novo(unit);
-        const Decimal total = Dec(sel->FieldByName(L("QTDADESERVVAR"))) * novo;
-        Nutildb::ExecutarSQLDireto(
-            L("update SERVICOVARIAVEL set VALORUNITSERVVAR = ?, VALORTOTALSERVVAR = ?, VALORANTERIORUNITSERVVAR = ? "
-              "where CODIGOESCRIT = ? and CODIGOCLIENTE = ? and CODIGOSERVICOESCRIT = ? and DATASERVVAR = ? and "
-              "SEQSERVVAR = ?"),
-            {novo.ToVariant(), Nutil::RoundValor(total, 2).ToVariant(), unit.ToVariant(),
-             sel->FieldByName(L("CODIGOESCRIT"))->Value(), sel->FieldByName(L("CODIGOCLIENTE"))->Value(),
-             sel->FieldByName(L("CODIGOSERVICOESCRIT"))->Value(), sel->FieldByName(L("DATASERVVAR"))->Value(),
-             sel->FieldByName(L("SEQSERVVAR"))->Value()});
+        GravarVariavel(sel, Novo(unit), unit.ToVariant());
         ItemGravado();
     }
 }
@@ -409,19 +415,19 @@ void TKalvoDPCancelaReajServDif::ServicosDiferenciados()
 void TKalvoDPCancelaReajServDif::CancelarReajusteServicosVariaveis(bool ADeveSerServicoDiferenciado)
 {
     QVariantList params;
-    QString sql =
-        L("update SERVICOVARIAVEL set VALORUNITSERVVAR = VALORANTERIORUNITSERVVAR, "
-          "VALORTOTALSERVVAR = VALORANTERIORUNITSERVVAR * QTDADESERVVAR, VALORANTERIORUNITSERVVAR = null "
-          "where exists (select 1 from SERVICOVARIAVEL SV where SV.CODIGOESCRIT = SERVICOVARIAVEL.CODIGOESCRIT "
-          "and SV.CODIGOCLIENTE = SERVICOVARIAVEL.CODIGOCLIENTE and "
-          "SV.CODIGOSERVICOESCRIT = SERVICOVARIAVEL.CODIGOSERVICOESCRIT and "
-          "SV.DATASERVVAR = SERVICOVARIAVEL.DATASERVVAR and SV.SEQSERVVAR = SERVICOVARIAVEL.SEQSERVVAR and "
-          "SV.VALORANTERIORUNITSERVVAR is not null and ") +
-        CondicaoVariaveis(ADeveSerServicoDiferenciado, params);
+    QString sql = L("select SV.CODIGOESCRIT, SV.CODIGOCLIENTE, SV.CODIGOSERVICOESCRIT, SV.DATASERVVAR, SV.SEQSERVVAR, "
+                    "SV.QTDADESERVVAR, SV.VALORANTERIORUNITSERVVAR from SERVICOVARIAVEL SV "
+                    "where SV.VALORANTERIORUNITSERVVAR is not null and ") +
+                  CondicaoVariaveis(ADeveSerServicoDiferenciado, params);
     if (!Param(L("pConsideraClieBaixa")).IsEmpty() && !ConsideraBaixados())
         sql += L(" and not exists (select 1 from SERVICOCONTRATO SC where SC.CODIGOESCRIT = SV.CODIGOESCRIT and "
                  "SC.CODIGOCLIENTE = SV.CODIGOCLIENTE and SC.DATABAIXACLIENTE is not null)");
-    ItemGravado(Nutildb::ExecutarSQLDireto(sql + L(")"), params));
+    sql += L(" order by SV.CODIGOESCRIT, SV.CODIGOCLIENTE, SV.CODIGOSERVICOESCRIT, SV.DATASERVVAR, SV.SEQSERVVAR");
+    Nutildb::TnSQLResult sel = Nutildb::AbrirSQL(sql, params);
+    for (sel->First(); !sel->Eof(); sel->Next()) {
+        GravarVariavel(sel, Dec(sel->FieldByName(L("VALORANTERIORUNITSERVVAR"))), QVariant());
+        ItemGravado();
+    }
 }
 
 KALVO_REGISTER_CLASS(TKalvoDPCancelaReajServDif);

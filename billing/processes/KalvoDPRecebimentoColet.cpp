@@ -119,8 +119,12 @@ void TKalvoDPRecebimentoColet::Executar()
     FCaixaPlano = Param(L("pCodigoCaixaPlano")).GetAsInteger();
     FDataRecebimento = Param(L("pRecebimento")).GetAsDate();
     FObservacao = Param(L("pObservacao")).GetAsString().trimmed();
+    const bool gravar = Param(L("pGravar")).GetAsBoolean();
+    // Run with "Gravar" the receipts are what it makes; only listing, it makes nothing.
+    if (gravar)
+        PedirItens();
     Listar();
-    if (Param(L("pGravar")).GetAsBoolean())
+    if (gravar)
         GravarRecebimentos();
 }
 
@@ -196,6 +200,7 @@ bool TKalvoDPRecebimentoColet::GravarRecebimentos()
     TnClientDataSet *rds = receb->nClientDataSet();
     ConfigurarProgressoTotal(0, ds.RecordCount(), L("Gravando recebimentos..."));
     QString documento;
+    int gravados = 0;
     try {
         TnTransacao t(nDMConexao());
         const QDateTime agora = QDateTime::currentDateTime();
@@ -219,6 +224,7 @@ bool TKalvoDPRecebimentoColet::GravarRecebimentos()
             receb->Campo(L("CODIGOCAIXACONTA"))->SetAsInteger(FContaCaixa);
             receb->Campo(L("CODIGOCAIXAPLANOCR"))->SetAsInteger(FCaixaPlano);
             rds->Post(); // each receipt is validated here; its sequence is taken while it is written
+            ++gravados;
         }
         documento.clear();
         if (receb->AplicarRecebimentos() > 0) {
@@ -227,6 +233,7 @@ bool TKalvoDPRecebimentoColet::GravarRecebimentos()
                 throw EnKeyClash(erros.join(L(" - ")));
             throw EnException(erros.join(L(" - ")));
         }
+        ItemGravado(gravados);
         t.Commit();
     } catch (const EnException &e) {
         if (rds->State() == dsEdit || rds->State() == dsInsert)

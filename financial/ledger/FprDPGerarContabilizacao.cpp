@@ -152,11 +152,14 @@ void TnFprDPGerarContabilizacao::ValidarDado()
 void TnFprDPGerarContabilizacao::Executar()
 {
     TnDMPowerParam::Executar();
+    PedirItens();
     std::unique_ptr<TnContabilizacaoFpr> engine = TnFactoryContabilizacaoFpr::NovaContabilizacao(
         FDataInicial, FDataFinal, FCodigoEscrit, Param(L("pTipoCtb")).GetAsIntegerDef(0), FGerarCtb,
         Param(L("pArquivoDestino")).GetAsString().trimmed(), 0);
     engine->GerarInscFederal = Param(L("pGerarInscFederal")).GetAsString().trimmed() == L("1");
     engine->Executar();
+    ItemGravado(engine->Gravados());
+    ItensRecusados(engine->Recusados());
     TnMsgTreeNode *pai = nullptr;
     for (const TnMensagem &m : engine->Mensagens()) {
         if (m.TemMsgPai && pai) {

@@ -12,14 +12,34 @@
 #include "framework/data/SQLDataSet.h"
 #include "framework/finance/ContabilizacaoFpr.h"
 #include "framework/finance/FprDireitos.h"
+#include "framework/modules/ConclusaoAnteriores.h"
 #include "framework/modules/DMClientDataSet.h"
 #include "framework/modules/ParamComum.h"
+
+#include <QSet>
+#include <functional>
 
 namespace
 {
 const char *const kNaoContabiliza = "Escritório Selecionado está Configurado para não Contabilizar.";
-// Keys bound per delete statement.
+// Keys bound per statement.
 constexpr int kChavesPorComando = 500;
+
+// Runs `comando` over the office's keys, a bounded number at a time: "%1" in it takes the placeholders, the
+// office is bound first.
+void PorLotes(int escrit, const QList<qint64> &chaves,
+              const std::function<void(const QString &, const QVariantList &)> &comando)
+{
+    for (qsizetype i = 0; i < chaves.size(); i += kChavesPorComando) {
+        QStringList marcas;
+        QVariantList params{escrit};
+        for (qint64 c : chaves.mid(i, kChavesPorComando)) {
+            marcas << L("?");
+            params << c;
+        }
+        comando(marcas.join(L(", ")), params);
+    }
+}
 
 int Switch(const char *tabela, int escrit)
 {
@@ -168,6 +188,26 @@ QList<qint64> TnFprDPGerarIntegracaoContabil::ChavesExistentes(const QList<int> 
     return chaves;
 }
 
+int TnFprDPGerarIntegracaoContabil::DocumentosExistentes() const
+{
+    // The entries of one document share its group key.
+    QSet<qint64> grupos;
+    PorLotes(FCodigoEscrit, ChavesExistentes(FGerar), [&](const QString &marcas, const QVariantList &params) {
+        Nutildb::TnSQLResult r = Nutildb::AbrirSQL(
+            L("select distinct FPRCHAVEGRUPO from FPRLCTOCTB where CODIGOESCRIT = ? and FPRCHAVELCTOCTB in (%1)")
+                .arg(marcas),
+            params);
+        for (r->First(); !r->Eof(); r->Next())
+            grupos.insert(r->Fields(0)->AsInt64());
+    });
+    return int(grupos.size());
+}
+
+QString TnFprDPGerarIntegracaoContabil::TextoConclusao(const TnResultadoExecucao &r) const
+{
+    return nConclusaoComAnteriores(TnDMPowerParam::TextoConclusao(r), r, FJaGravados, L("nenhum documento novo"));
+}
+
 void TnFprDPGerarIntegracaoContabil::Deletar()
 {
     const QList<qint64> chaves = ChavesExistentes(FGerar);
@@ -185,19 +225,11 @@ void TnFprDPGerarIntegracaoContabil::Deletar()
     tabelas.removeAll(L("FPRLCTOGER"));
     tabelas.removeAll(L("FPRLCTOCTB"));
     tabelas << L("FPRLCTOGER") << L("FPRLCTOCTB");
-    for (qsizetype i = 0; i < chaves.size(); i += kChavesPorComando) {
-        const QList<qint64> parte = chaves.mid(i, kChavesPorComando);
-        QStringList marcas;
-        QVariantList params{FCodigoEscrit};
-        for (qint64 c : parte) {
-            marcas << L("?");
-            params << c;
-        }
+    PorLotes(FCodigoEscrit, chaves, [&](const QString &marcas, const QVariantList &params) {
         for (const QString &t : tabelas)
             Nutildb::ExecutarSQLDireto(
-                L("delete from %1 where CODIGOESCRIT = ? and FPRCHAVELCTOCTB in (%2)").arg(t, marcas.join(L(", "))),
-                params);
-    }
+                L("delete from %1 where CODIGOESCRIT = ? and FPRCHAVELCTOCTB in (%2)").arg(t, marcas), params);
+    });
 }
 
 void TnFprDPGerarIntegracaoContabil::RotaFaturamento()
@@ -214,6 +246,7 @@ void TnFprDPGerarIntegracaoContabil::RotaFaturamento()
     p.Gerar = FGerarFin;
     p.ValidarJaExiste = true;
     const QList<TnMensagemContabilizacao> msgs = g->GerarContabilizacao(p);
+    ItemGravado(g->UltimaGeracaoGravados());
     // Earlier data deleted and nothing generated in its place would be lost: the whole run is undone.
     if (FDeletarExistente && g->UltimaGeracaoAbortada()) {
         QStringList textos;
@@ -223,7 +256,8 @@ void TnFprDPGerarIntegracaoContabil::RotaFaturamento()
                           textos.join(L(" ")));
     }
     if (msgs.isEmpty()) {
-        MsgTree(tmSucesso, L("Dados Contábeis Gerados com Sucesso!"));
+        if (g->UltimaGeracaoGravados() > 0)
+            MsgTree(tmSucesso, L("Dados Contábeis Gerados com Sucesso!"));
         return;
     }
     TnMsgTreeNode *no = MsgTree(tmAviso, L("Gerar Integração Contábil"));
@@ -238,6 +272,8 @@ void TnFprDPGerarIntegracaoContabil::RotaMotor()
     std::unique_ptr<TnContabilizacaoFpr> engine =
         TnFactoryContabilizacaoFpr::NovaContabilizacao(FDataInicial, FDataFinal, FCodigoEscrit, 3, FGerarFpr, {}, 0);
     engine->Executar();
+    ItemGravado(engine->Gravados());
+    ItensRecusados(engine->Recusados());
     TnMsgTreeNode *raiz = PegarProduto() == 0 ? MsgTree(tmInformacao, L("Gerar Integração Contábil - Novo")) : nullptr;
     TnMsgTreeNode *anterior = raiz;
     const QList<TnMensagem> &msgs = engine->Mensagens();
@@ -255,6 +291,7 @@ void TnFprDPGerarIntegracaoContabil::RotaMotor()
 void TnFprDPGerarIntegracaoContabil::Executar()
 {
     TnDMPowerParam::Executar();
+    PedirItens();
     FCodigoEscrit = Param(L("pCodigoEscrit")).GetAsIntegerDef(0);
     nParamComum::ValidarPeriodo(npqPowerParam(), L("A data final não pode anteceder a data inicial, verifique!"));
     FDataInicial = Param(L("pDataInicial")).GetAsDate();
@@ -264,6 +301,8 @@ void TnFprDPGerarIntegracaoContabil::Executar()
     MontarListas();
     // Deletion and regeneration stand or fall together.
     TnTransacao tr(nDMConexao());
+    FJaGravados = FDeletarExistente ? 0 : DocumentosExistentes();
+    ItemGravado(FJaGravados);
     if (FDeletarExistente)
         Deletar();
     RotaFaturamento();

@@ -21,8 +21,11 @@ class TnFprDPGerarIntegracaoContabil : public TnDMPowerParam
     const QList<int> &GerarFpr() const { return FGerarFpr; }
     // The keys of the office's entries of the period linked to documents of these kinds.
     QList<qint64> ChavesExistentes(const QList<int> &tipos) const;
+    QString TextoConclusao(const TnResultadoExecucao &r) const override;
 
   private:
+    // The documents of the run's kinds that already have their data in the period (an earlier run made them).
+    int DocumentosExistentes() const;
     void MontarListas();
     void Deletar();
     void RotaFaturamento();
@@ -35,4 +38,5 @@ class TnFprDPGerarIntegracaoContabil : public TnDMPowerParam
     QList<int> FGerarFpr;
     int FContabilizarFinFpr = -1;
     int FContabilizarInc = -1;
+    int FJaGravados = 0;
 };

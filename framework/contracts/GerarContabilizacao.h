@@ -57,4 +57,6 @@ class IKalvoGerarContabilizacao
     virtual QList<TnMensagemContabilizacao> GerarContabilizacao(const TnParametrosContabilizacao &params);
     // Whether the last run stopped (errors in the data, no destination) and wrote nothing.
     virtual bool UltimaGeracaoAbortada() const { return false; }
+    // The documents (invoices, receivables, receipts) the last run wrote into its destination.
+    virtual int UltimaGeracaoGravados() const { return 0; }
 };

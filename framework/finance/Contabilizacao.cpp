@@ -349,14 +349,18 @@ void TnDestinoContabPrevia::Gravar(const TnGrupoLancamento &grupo, const TnParam
 
 // ---------------------------------------------------------------- manager
 
-void TnGerente::Gerar(TnOrigemContab &origem, TnDestinoContab *destino, const TnParametrosContab &params)
+int TnGerente::Gerar(TnOrigemContab &origem, TnDestinoContab *destino, const TnParametrosContab &params)
 {
     origem.Grupo().Limpar();
     origem.Gerar();
     origem.Grupo().GerarPartidasDobradas();
     if (!destino || origem.Abortou())
-        return;
+        return 0;
     destino->Gravar(origem.Grupo(), params);
+    int documentos = 0;
+    for (const TnDocumentoContab &d : origem.Grupo().Documentos())
+        documentos += d.Partidas.isEmpty() ? 0 : 1;
+    return documentos;
 }
 
 // ---------------------------------------------------------------- helpers

@@ -201,7 +201,9 @@ class TnOrigemContab
 class TnGerente
 {
   public:
-    void Gerar(TnOrigemContab &origem, TnDestinoContab *destino, const TnParametrosContab &params);
+    // Answers how many documents the destination wrote, each with its sides: 0 when the origin stopped, there is
+    // no destination or nothing had a side. A destination writes all or nothing and throws when it cannot.
+    int Gerar(TnOrigemContab &origem, TnDestinoContab *destino, const TnParametrosContab &params);
 };
 
 namespace nContabilizacao

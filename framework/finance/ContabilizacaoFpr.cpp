@@ -70,6 +70,9 @@ class TnOrigemTransacoes : public TnOrigemContab
         FCalculo.RegistrarFPR();
     }
 
+    // The documents left out for the reasons their error lines list.
+    int Recusados() const { return FRecusados; }
+
     void Gerar() override
     {
         const QVariant emp = nDMSQLDataSet::PegarValorCampo(L("ESCRITORIO"), L("CODIGOEMPRESA, CODIGOESTAB"),
@@ -103,6 +106,14 @@ class TnOrigemTransacoes : public TnOrigemContab
     void SetDocumentosSuite(const QList<int> &tipos) { FSuite = tipos; }
 
   private:
+    // A document that gets no entry: its error line, then each reason beneath it.
+    void Recusar(const QString &titulo, const QStringList &problemas)
+    {
+        FMsgs.append({0, titulo, false});
+        for (const QString &p : problemas)
+            FMsgs.append({1, p, true});
+        ++FRecusados;
+    }
     // Purposes 1 and 2 take transactions and billing receipts (kinds 1 and 7); movements the other kinds.
     void Transacoes(int finalidade)
     {
@@ -161,9 +172,7 @@ class TnOrigemTransacoes : public TnOrigemContab
                     nome, L("a transação"), lctos, problemas);
         }
         if (!problemas.isEmpty()) {
-            FMsgs.append({1, L("Transação %1 não foi contabilizada:").arg(acerto), false});
-            for (const QString &problema : problemas)
-                FMsgs.append({1, problema, true});
+            Recusar(L("Transação %1 não foi contabilizada:").arg(acerto), problemas);
             return;
         }
         for (const TnLancamentoContab &e : lctos)
@@ -201,13 +210,10 @@ class TnOrigemTransacoes : public TnOrigemContab
                     r->Fields(6)->AsInteger(), r->Fields(7)->AsString(),
                     pagar ? L("a conta a pagar") : L("a conta a receber"), lctos, problemas);
             if (!problemas.isEmpty()) {
-                FMsgs.append({1,
-                              (pagar ? L("Conta a pagar %1 não foi contabilizada:")
-                                     : L("Conta a receber %1 não foi contabilizada:"))
-                                  .arg(cab),
-                              false});
-                for (const QString &p : std::as_const(problemas))
-                    FMsgs.append({1, p, true});
+                Recusar((pagar ? L("Conta a pagar %1 não foi contabilizada:")
+                               : L("Conta a receber %1 não foi contabilizada:"))
+                            .arg(cab),
+                        problemas);
                 continue;
             }
             for (const TnLancamentoContab &e : std::as_const(lctos))
@@ -271,12 +277,9 @@ class TnOrigemTransacoes : public TnOrigemContab
                 Aplicar(r->Fields(2)->AsInteger(), r->Fields(5), valores, modelo, data, r->Fields(4)->AsString(),
                         r->Fields(6)->AsInteger(), r->Fields(7)->AsString(), L(d.Nome), lctos, problemas);
             if (!problemas.isEmpty()) {
-                FMsgs.append({1,
-                              L(d.Falha).arg(tipo == 7 ? L("%1 de %2").arg(chave).arg(data.toString(L("dd/MM/yyyy")))
-                                                       : QString::number(chave)),
-                              false});
-                for (const QString &p : std::as_const(problemas))
-                    FMsgs.append({1, p, true});
+                Recusar(L(d.Falha).arg(tipo == 7 ? L("%1 de %2").arg(chave).arg(data.toString(L("dd/MM/yyyy")))
+                                                 : QString::number(chave)),
+                        problemas);
                 continue;
             }
             for (const TnLancamentoContab &e : std::as_const(lctos))
@@ -375,6 +378,7 @@ class TnOrigemTransacoes : public TnOrigemContab
     int FEscrit;
     QList<int> FFinalidades;
     QList<TnMensagem> &FMsgs;
+    int FRecusados = 0;
     int FAcerto = 0;
     bool FSomenteNovos = true;
     bool FReceber = false;
@@ -398,6 +402,7 @@ TnContabilizacaoFpr::TnContabilizacaoFpr(const QDate &inicio, const QDate &fim, 
 void TnContabilizacaoFpr::Executar()
 {
     FMensagens.clear();
+    FGravados = FRecusados = 0;
     QList<int> finalidades;
     bool faturamento = false;
     bool receber = false;
@@ -500,12 +505,11 @@ void TnContabilizacaoFpr::Transacoes(const QList<int> &finalidades, bool receber
     } else {
         destino = std::make_unique<TnDestinoContabPrevia>(&lista);
     }
-    TnGerente().Gerar(origem, destino.get(), params);
+    const int documentos = TnGerente().Gerar(origem, destino.get(), params);
+    FGravados += documentos;
+    FRecusados += origem.Recusados();
     for (const TnMensagemContab &m : lista.Itens())
         Msg(m.Tipo, m.Texto);
-    int documentos = 0;
-    for (const TnDocumentoContab &d : origem.Grupo().Documentos())
-        documentos += d.Partidas.isEmpty() ? 0 : 1;
     const QString contadas = !finalidades.isEmpty() ? L("Transações contabilizadas: %1")
                              : receber && pagar     ? L("Contas a receber e a pagar contabilizadas: %1")
                              : pagar                ? L("Contas a pagar contabilizadas: %1")
@@ -532,6 +536,7 @@ void TnContabilizacaoFpr::Faturamento(const QString &arquivo)
     p.CaminhoArquivo = arquivo;
     p.GerarInscFederal = GerarInscFederal;
     QList<TnMensagemContabilizacao> msgs = g->GerarContabilizacao(p);
+    FGravados += g->UltimaGeracaoGravados();
     // Whether the export holds anything is told once, for the whole file.
     msgs.removeIf([](const TnMensagemContabilizacao &m) { return m.Texto == nContabilizacao::MsgNadaExportar(); });
     if (msgs.isEmpty())

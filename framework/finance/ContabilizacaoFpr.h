@@ -56,6 +56,10 @@ class TnContabilizacaoFpr
     int CodigoPagarCab = 0;
     void Executar();
     const QList<TnMensagem> &Mensagens() const { return FMensagens; }
+    // What the last Executar wrote (documents with their entries, the invoices' route included) and the documents
+    // it refused, each on an error line followed by its reasons.
+    int Gravados() const { return FGravados; }
+    int Recusados() const { return FRecusados; }
 
   private:
     void Faturamento(const QString &arquivo);
@@ -68,6 +72,8 @@ class TnContabilizacaoFpr
     QList<int> FGerar;
     QString FArquivo;
     QList<TnMensagem> FMensagens;
+    int FGravados = 0;
+    int FRecusados = 0;
 };
 
 namespace nContabilizacao

@@ -102,6 +102,29 @@ TEST_F(DbReajusteServDiferenciadoTest, ServicesRegisterRaisedTwiceAndUndoneOnce)
     EXPECT_EQ(Servico(12), S("0.00|0.00")) << "a price of 0 stays 0";
 }
 
+// The undo gives each variable service back its total as quantity times the kept price, exact to the cent: in
+// binary floating point 3 x 0,10 is 0,30000000000000004 and 1,5 x 0,35 is 0,52499999999999991.
+TEST_F(DbReajusteServDiferenciadoTest, TheUndoRestoresExactTotals)
+{
+    const struct {
+        int dia;
+        const char *qtd, *anterior, *total;
+    } casos[] = {{12, "3", "0.10", "0.30"}, {13, "1.5", "0.35", "0.53"}, {14, "7", "1.15", "8.05"}};
+    for (const auto &c : casos) {
+        Variavel(100, 10, D(c.dia, 3), 1, c.qtd, "9.99", "99.99");
+        Exec("update SERVICOVARIAVEL set VALORANTERIORUNITSERVVAR = ? where DATASERVVAR = ?",
+             {V(c.anterior), D(c.dia, 3)});
+    }
+    const TnResultadoExecucao r = Desfazer("1");
+    ASSERT_TRUE(r.Ok()) << r.Mensagem.toStdString() << Mensagens().join(u'\n').toStdString();
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.total);
+        EXPECT_EQ(Variaveis(10, D(c.dia, 3)), S(c.anterior) + S("|") + S(c.total) + S("|-"));
+        EXPECT_EQ(Qtd("SERVICOVARIAVEL", "DATASERVVAR = ? and VALORTOTALSERVVAR = ?", {D(c.dia, 3), V(c.total)}), 1)
+            << "the stored total is the exact amount";
+    }
+}
+
 TEST_F(DbReajusteServDiferenciadoTest, DifferentiatedPricesAndTheirVariableServices)
 {
     ASSERT_TRUE(Reajustar("2", "10").Ok());

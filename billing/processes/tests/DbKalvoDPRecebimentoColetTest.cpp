@@ -218,8 +218,19 @@ TEST_F(DbRecebimentoColetTest, RunsWithoutAWindow)
     QString mensagens;
     const TnResultadoExecucao r = nExecutarProcessoPorNome(S("TKalvoDPRecebimentoColet"), valores, &mensagens);
     ASSERT_TRUE(r.Ok()) << r.Mensagem.toStdString() << mensagens.toStdString();
+    EXPECT_EQ(r.CodigoSaida(), 0);
+    EXPECT_EQ(r.Conclusao, S("Concluído: 2 gravados."));
     EXPECT_EQ(Recebimentos(), (QStringList{S("A1/1 1000.00 25/03 #4"), S("A2/1 333.33 25/03 #4")}));
     EXPECT_EQ(Qtd("FPRACERTOCXFINCR"), 0);
+
+    // Run again, nothing is left open to receive; a refusal writes nothing either.
+    EXPECT_EQ(nExecutarProcessoPorNome(S("TKalvoDPRecebimentoColet"), valores, &mensagens).CodigoSaida(), 1);
+    Exec("delete from CONTARECEBIDA");
+    Exec("update CONTARECEBER set DATAEMISSAOCR = ? where NUMERODCTOCR = 'A2'", {D(28, 3)});
+    const TnResultadoExecucao recusado = nExecutarProcessoPorNome(S("TKalvoDPRecebimentoColet"), valores, &mensagens);
+    EXPECT_EQ(recusado.CodigoSaida(), 1) << mensagens.toStdString();
+    EXPECT_EQ(recusado.Conclusao, S("Nada foi gravado.")) << mensagens.toStdString();
+    EXPECT_TRUE(Recebimentos().isEmpty());
 }
 
 TEST_F(DbRecebimentoColetTest, AReceivableReceivedAboveItsValueIsListedWithItsSign)

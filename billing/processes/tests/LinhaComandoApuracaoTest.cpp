@@ -31,7 +31,6 @@ enum Tipo {
     Janela,            // its work is done by the buttons and grids of its window, item by item
     Ajuste,            // a configuration or a one-off adjustment of the installation
     ApuradoPelaJanela, // it tallies its items; its parameters are handed over by the window that opens it
-    ItensPelasLinhas,  // makes items but does not tally them yet: its code still comes from its error lines
     BaseDeLeiaute,     // a base of the RPS layouts, run only through the lot request that hands it its provider
 };
 
@@ -108,7 +107,7 @@ const Classe kClasses[] = {
     {"TKalvoDPDuplicarServicoVariavel", Apurado},
     {"TKalvoDPExcluirBoletos", Apurado},
     {"TKalvoDPGerarJurosNotasAberto", Apurado},
-    {"TKalvoDPRecebimentoColet", Janela},
+    {"TKalvoDPRecebimentoColet", Apurado},
     {"TKalvoDPServicoDiferenciado", Janela},
     {"TnDPDadosBancariosCaixaConta", Janela},
     {"TnDPDadosBancariosPessoaContaBanc", Janela},
@@ -155,7 +154,7 @@ const Classe kClasses[] = {
     {"TKalvoDPExportFinFiscal", Apurado},
     {"TKalvoDPExportNF", Apurado},
     {"TKalvoDPGerarCodigoTributMunicRps", Apurado},
-    {"TKalvoDPGerarContabilizacao", ItensPelasLinhas},
+    {"TKalvoDPGerarContabilizacao", Apurado},
     {"TKalvoDPGerarDadosReajuste", Consulta},
     {"TKalvoDPGerarFixoVariavel", Apurado},
     {"TKalvoDPGerarImpostoNFImportadas", Apurado},
@@ -168,8 +167,8 @@ const Classe kClasses[] = {
     {"TKalvoDpIntegrarDuplicatas", Apurado},
     {"TnFprDPCancelarZeramentoSaldo", Apurado},
     {"TnFprDPCancelarZeramentoSaldoGer", Apurado},
-    {"TnFprDPGerarContabilizacao", ItensPelasLinhas},
-    {"TnFprDPGerarIntegracaoContabil", ItensPelasLinhas},
+    {"TnFprDPGerarContabilizacao", Apurado},
+    {"TnFprDPGerarIntegracaoContabil", Apurado},
     {"TnFprDPReplicarContaPagar", ApuradoPelaJanela},
     {"TnFprDPZeramentoSaldo", Apurado},
     {"TnFprDPZeramentoSaldoGer", Apurado},
@@ -447,6 +446,22 @@ TEST_F(DbLinhaComandoApuracao, EachTallyingProcessThatWritesNothingEndsWithOne)
         {"TKalvoDPGerarJurosNotasAberto",
          {"pCodigoEscrit=1", "pCodigoServicoEscrit=11", "pDataGeracao=31/03/2024", "pTipoCalculo=3", "pValorJuros=2",
           "pDataBaseCalculo=31/03/2024", "pGerarServicos=1"},
+         {}},
+        // No open receivable to receive.
+        {"TKalvoDPRecebimentoColet",
+         {"pDataInicialVcto=01/03/2024", "pDataFinalVcto=31/03/2024", "pCodigoEscrit=1", "pCodigoContaCaixa=1",
+          "pCodigoCaixaPlano=7", "pGravar=1"},
+         {}},
+        // No document of the period to account: no export file, no entry.
+        {"TKalvoDPGerarContabilizacao",
+         {"pCodigoEscrit=1", "pDataInicial=01/01/2024", "pDataFinal=31/01/2024", "pDestino=1", "pGerar=0",
+          "pGerarInscFederal=0", S("pCaminhoArquivo=") + FPasta.path() + S("/ctb.txt")},
+         {}},
+        {"TnFprDPGerarContabilizacao",
+         {"pCodigoEscrit=1", "pDataInicial=01/01/2024", "pDataFinal=31/01/2024", "pTipoCtb=2", "pGerar=3"},
+         {}},
+        {"TnFprDPGerarIntegracaoContabil",
+         {"pCodigoEscrit=1", "pDataInicial=01/01/2024", "pDataFinal=31/01/2024", "pGerar=3", "pDeletar=0"},
          {}},
         // No zeroing to cancel; no balance to zero.
         {"TnFprDPCancelarZeramentoSaldo", {"pCodigoEscrit=1", "pDataBase=31/12/2024"}, {"--answer", "Sim"}},

@@ -124,6 +124,8 @@ TEST_F(DbFprContabilizacaoDocumentosTest, APayableIsAccountedWhenWrittenShownAnd
     p->Param(S("pDeletar")).SetAsString(S("1"));
     const TnResultadoExecucao r = nExecutarProcesso(*p, {.Interativo = false});
     ASSERT_EQ(r.Status, TnStatusExecucao::Concluido) << r.Mensagem.toStdString();
+    EXPECT_EQ(r.CodigoSaida(), 3);
+    EXPECT_EQ(r.Conclusao, S("Concluído: 1 gravado, 1 recusado."));
     EXPECT_EQ(Partidas("FPRCONTAPAGARCABCTB", "CODIGOPAGARCAB", cab), esperadas);
     EXPECT_EQ(Contar("FPRLCTOCTB"), 2);
     QStringList arvore;

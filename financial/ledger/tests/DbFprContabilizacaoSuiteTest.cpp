@@ -84,8 +84,13 @@ class DbFprContabilizacaoSuiteTest : public KalvoFinanceiroTest
 
 TEST_F(DbFprContabilizacaoSuiteTest, SalesBudgetsAndIncomingInvoicesAreAccountedOnceAndRegenerated)
 {
+    // Every run refuses the incoming invoice whose account has no table and keeps the rest: it ends with 3.
+    const auto parcial = [](const TnResultadoExecucao &r) -> QString {
+        return QString::number(r.CodigoSaida()) + S(" ") + r.Conclusao;
+    };
     QStringList arvore;
-    ASSERT_TRUE(Regenerar("0", &arvore).Ok()) << arvore.join(S("|")).toStdString();
+    ASSERT_EQ(parcial(Regenerar("0", &arvore)), S("3 Concluído: 4 gravados, 1 recusado."))
+        << arvore.join(S("|")).toStdString();
     const QStringList venda{S("12/01 C 3100 500.00 Venda lote 3"), S("12/01 D 1200 500.00 A receber lote 3")};
     const QStringList obras{S("15/01 C 1100 300.00 A pagar fundação"), S("15/01 D 2100 300.00 Custo fundação"),
                             S("20/01 C 1100 50.00 A pagar acréscimo"), S("20/01 D 2100 50.00 Custo acréscimo")};
@@ -103,10 +108,10 @@ TEST_F(DbFprContabilizacaoSuiteTest, SalesBudgetsAndIncomingInvoicesAreAccounted
     EXPECT_EQ(Contar("FPRLCTOCTB"), 8);
 
     // Run again: what is linked is not generated twice; with replacement the same entries are made again.
-    ASSERT_TRUE(Regenerar("0").Ok());
+    ASSERT_EQ(parcial(Regenerar("0")), S("3 Concluído: 4 gravados, 1 recusado (4 já gravado(s) anteriormente)."));
     EXPECT_EQ(Contar("FPRLCTOCTB"), 8);
     Sql("update FPRLCTOCTB set COMPLHISTCTB = 'anterior'");
-    ASSERT_TRUE(Regenerar("1").Ok());
+    ASSERT_EQ(parcial(Regenerar("1")), S("3 Concluído: 4 gravados, 1 recusado."));
     EXPECT_EQ(Contar("FPRLCTOCTB"), 8);
     EXPECT_EQ(Partidas("VENDACTB"), venda);
     EXPECT_EQ(Partidas("OBRAORCAMENTOCTB"), obras);
@@ -118,7 +123,9 @@ TEST_F(DbFprContabilizacaoSuiteTest, SalesBudgetsAndIncomingInvoicesAreAccounted
     const QStringList exportar{
         S("pCodigoEscrit=1"), S("pDataInicial=2026-01-01"),    S("pDataFinal=2026-01-31"), S("pTipoCtb=1"),
         S("pGerar=6;7;8"),    S("pArquivoDestino=") + arquivo, S("pGerarInscFederal=0")};
-    ASSERT_TRUE(Rodar("TnFprDPGerarContabilizacao", exportar, &arvore).Ok()) << arvore.join(S("|")).toStdString();
+    ASSERT_EQ(parcial(Rodar("TnFprDPGerarContabilizacao", exportar, &arvore)),
+              S("3 Concluído: 4 gravados, 1 recusado."))
+        << arvore.join(S("|")).toStdString();
     QFile f(arquivo);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QString texto = QString::fromLatin1(f.readAll());

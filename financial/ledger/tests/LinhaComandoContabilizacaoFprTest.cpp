@@ -11,7 +11,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace
@@ -76,6 +78,12 @@ class LinhaComandoContabilizacaoFpr : public LinhaComandoFinanceiroTeste
         return Rodar("TnFprDPGerarContabilizacao", {"pCodigoEscrit=1", "pDataInicial=2024-03-01", f.constData(),
                                                     "pTipoCtb=1", a.constData(), "pGerarInscFederal=0", g.constData()});
     }
+    // The run's last message line, the tally: "kind\tlevel\ttext".
+    static QString UltimaLinha(const TnSaidaLinhaComando &r)
+    {
+        const QStringList linhas = r.out.split(u'\n', Qt::SkipEmptyParts);
+        return linhas.isEmpty() ? QString() : linhas.last();
+    }
     static QStringList Linhas(const QString &arquivo)
     {
         QFile f(arquivo);
@@ -91,14 +99,20 @@ class LinhaComandoContabilizacaoFpr : public LinhaComandoFinanceiroTeste
              "CODIGOHISTORICO, COMPLEMENTOHIST, REGRAVALOR) values (1, 1, 0, 1, 2100, 0, 'Pgto [HistFin]', 'VALOR'), "
              "(1, 2, 0, -1, 1100, 0, 'Pgto [HistFin]', 'VALOR')");
         Exec("insert into FPRCONTATABELACTB (CODIGOCONTA, TIPOCONTACTB, CODIGOTABELACTB) values (20, 1, 1)");
+        Pagar(1, 20, 150, QDate(2024, 3, 5));
+    }
+    // Transaction `acerto`: a payment of `valor` to `conta`, on `data`.
+    void Pagar(int acerto, int conta, int valor, const QDate &data)
+    {
         Exec("insert into FPRACERTO (CODIGOESCRIT, CODIGOACERTO, DATAACERTO, TIPOACERTO, FINALIDADEACERTO, "
-             "VALORACERTO, ORIGEMDADO) values (1, 1, ?, 1, 2, 150, 2)",
-             {QDate(2024, 3, 5)});
+             "VALORACERTO, ORIGEMDADO) values (1, ?, ?, 1, 2, ?, 2)",
+             {acerto, data, valor});
         Exec("insert into FPRCAIXA (CODIGOESCRIT, CODIGOCAIXA, DATACAIXA, TIPOMOVCAIXA, CODIGOCONTA, ORIGEMLCTOCAIXA, "
-             "HISTORICOCAIXA, VALORCAIXA) values (1, 1, ?, 1, 20, 1, 'NF 12', 150)",
-             {QDate(2024, 3, 5)});
+             "HISTORICOCAIXA, VALORCAIXA) values (1, ?, ?, 1, ?, 1, 'NF 12', ?)",
+             {acerto, data, conta, valor});
         Exec("insert into FPRACERTOCX (CODIGOESCRIT, CODIGOACERTO, CODIGOCAIXA, CODIGOCONTA, TIPOMOVCAIXA, VALORCAIXA, "
-             "ORIGEMCAIXA) values (1, 1, 1, 20, 1, 150, 1)");
+             "ORIGEMCAIXA) values (1, ?, ?, ?, 1, ?, 1)",
+             {acerto, acerto, conta, valor});
     }
 };
 
@@ -113,10 +127,14 @@ TEST_F(LinhaComandoContabilizacaoFpr, AReceiptNeverBookedAsATransactionIsAccount
              "JURORCTOCR, DESCONTORCTOCR, VALORTARIFA, OBSERVRCTO, CODIGOCAIXACONTA) values (1, 'D1', ?, ?, 150, 0, "
              "0, 0, 0, 'parcela', 4)",
              {seq, QDate(2024, 3, 10 + seq)});
-    for (int vez = 1; vez <= 3; ++vez) {
+    // Later runs find both receipts accounted: nothing new, and nothing failed.
+    for (const char *ultima :
+         {"5\t0\tConcluído: 2 gravados.", "5\t0\tConcluído: nenhum documento novo; 2 já gravado(s) anteriormente.",
+          "5\t0\tConcluído: nenhum documento novo; 2 já gravado(s) anteriormente."}) {
         const TnSaidaLinhaComando r = Regenerar("2", "0");
         ASSERT_EQ(r.rc, 0) << r.out.toStdString() << r.err.toStdString();
-        EXPECT_EQ(Contar("FPRLCTOCTB"), 4) << "run " << vez;
+        EXPECT_EQ(UltimaLinha(r), S(ultima)) << r.out.toStdString();
+        EXPECT_EQ(Contar("FPRLCTOCTB"), 4);
     }
     EXPECT_EQ(Contar("CONTARECEBIDACTB"), 4);
     // Each receipt is a document of its own, balanced.
@@ -137,6 +155,7 @@ TEST_F(LinhaComandoContabilizacaoFpr, AReceiptNeverBookedAsATransactionIsAccount
     Exec("update FPRLCTOCTB set COMPLHISTCTB = 'anterior'");
     const TnSaidaLinhaComando r = Regenerar("2", "1");
     ASSERT_EQ(r.rc, 0) << r.out.toStdString() << r.err.toStdString();
+    EXPECT_EQ(UltimaLinha(r), S("5\t0\tConcluído: 2 gravados.")) << r.out.toStdString();
     EXPECT_EQ(Contar("FPRLCTOCTB"), 4);
     EXPECT_EQ(Contar("FPRLCTOCTB", "COMPLHISTCTB = 'anterior'"), 0);
     EXPECT_EQ(Contar("CONTARECEBIDACTB"), 4);
@@ -197,10 +216,43 @@ TEST_F(LinhaComandoContabilizacaoFpr, AccountedTransactionsAreExportedAndIntegra
     const QString vazio = FDir.path() + S("/vazio.txt");
     r = Exportar("2", vazio);
     EXPECT_EQ(r.rc, 1) << r.out.toStdString() << r.err.toStdString();
+    EXPECT_EQ(UltimaLinha(r), S("0\t0\tNada foi gravado.")) << r.out.toStdString();
     EXPECT_TRUE(QString(r.out + r.err).contains(S("Nenhum lançamento contábil a exportar no período")))
         << r.out.toStdString();
     EXPECT_FALSE(QFile::exists(vazio));
     EXPECT_TRUE(QDir(FDir.path()).entryList({S("vazio.txt*")}).isEmpty()) << "no piece of a route is left behind";
+}
+
+// A transaction whose account has no accounting table gets no entry: it is listed on an error line, the other
+// transaction is accounted, and every road ends with 3.
+TEST_F(LinhaComandoContabilizacaoFpr, ATransactionThatCannotBeAccountedIsRefusedBesideTheOther)
+{
+    Pagamento();
+    Pagar(2, 21, 80, QDate(2024, 3, 6));
+    const QString arquivo = FDir.path() + S("/ctb.txt");
+    const struct {
+        const char *estrada;
+        std::function<TnSaidaLinhaComando()> rodar;
+        const char *ultima;
+    } casos[] = {
+        {"financial data", [&] { return Regenerar("3", "0"); }, "1\t0\tConcluído: 1 gravado, 1 recusado."},
+        // The accounted one is there already; the other is refused again.
+        {"financial data again", [&] { return Regenerar("3", "0"); },
+         "1\t0\tConcluído: 1 gravado, 1 recusado (1 já gravado(s) anteriormente)."},
+        {"export", [&] { return Exportar("3", arquivo); }, "1\t0\tConcluído: 1 gravado, 1 recusado."},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.estrada);
+        const TnSaidaLinhaComando r = c.rodar();
+        EXPECT_EQ(r.rc, 3) << r.out.toStdString() << r.err.toStdString();
+        // An error line, at the depth its road gives it.
+        EXPECT_EQ(
+            r.out.split(u'\n').filter(QRegularExpression(S("^0\t\\d\tTransação 2 não foi contabilizada:$"))).size(), 1)
+            << r.out.toStdString();
+        EXPECT_EQ(UltimaLinha(r), S(c.ultima)) << r.out.toStdString();
+    }
+    EXPECT_EQ(Contar("FPRACERTOCTB"), 2) << "the accounted transaction's two entries, once";
+    EXPECT_EQ(Linhas(arquivo).size(), 2);
 }
 
 } // namespace
