@@ -107,21 +107,22 @@ QString TnApuracaoConsultaLote::ConclusaoConsulta(const TnDMPowerParam &run, con
 {
     if (r.Apurado && r.Status == TnStatusExecucao::Concluido && r.Gravados == 0 && r.Recusados == 0) {
         // Nothing stored and nothing refused: the last thing the consultation said tells why (the lot still in
-        // processing, the city's refusal, no protocol for the lot).
+        // processing, the city's refusal, no protocol for the lot); a consultation that only informs, its first line
+        // (the lot's situation).
         const QSharedPointer<TnMsgTreeLista> lista = run.GetMsgTreeLista();
         const QList<TnMsgTreeNode *> raizes = lista ? lista->Raizes() : QList<TnMsgTreeNode *>();
+        const TnMsgTreeNode *motivo = raizes.isEmpty() ? nullptr : raizes.first();
         for (auto i = raizes.crbegin(); i != raizes.crend(); ++i) {
             const int tipo = (*i)->Tipo();
             if (tipo == tmErro || tipo == tmAviso || tipo == tmSucesso) {
-                QString motivo = (*i)->Texto().trimmed();
-                while (motivo.endsWith(QLatin1Char('.')))
-                    motivo.chop(1);
-                if (!motivo.isEmpty())
-                    return L("Nada foi gravado: ") + motivo + L(".");
+                motivo = *i;
                 break;
             }
         }
-        return base;
+        QString texto = motivo ? motivo->Texto().trimmed() : QString();
+        while (texto.endsWith(QLatin1Char('.')))
+            texto.chop(1);
+        return texto.isEmpty() ? base : L("Nada foi gravado: ") + texto + L(".");
     }
     return nConclusaoComAnteriores(base, r, FNfseAnteriores, L("nenhuma NFS-e nova"));
 }
