@@ -1,7 +1,12 @@
 // Lot signing rate: a lot of N RPS, each InfRps signed (RSA-SHA1, enveloped, inclusive C14N) and then the LoteRps,
 // as the ABRASF lots are; beside it the RSA-2048 signing rate of `openssl speed` on the same machine.
 //
-//   bench_assinatura_lote [N ...]      (default 100 1000 2000)
+//   bench_assinatura_lote [N ...]      (default 1 100 1000 2000)
+//
+// Each lot is signed twice: with every core the process may use (a lot of 32 RPS or more is signed by several
+// workers), then with the process held to one core, beside `openssl speed rsa2048` (one core as well): the second
+// ratio is the signer's cost per signature against OpenSSL's own. Both openssl runs and both passes are made in this
+// one run, so the ratios compare like with like on a loaded machine too.
 #include "framework/core/Literal.h"
 #include "framework/xml/AssinaturaXml.h"
 
@@ -11,7 +16,10 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <sched.h>
 #include <string>
 #include <vector>
 
@@ -67,7 +75,7 @@ int main(int argc, char **argv)
     for (int i = 1; i < argc; ++i)
         ns.push_back(std::atoi(argv[i]));
     if (ns.empty())
-        ns = {100, 1000, 2000};
+        ns = {1, 100, 1000, 2000};
 
     // A throwaway RSA-2048 certificate, as an A1 certificate is.
     QTemporaryDir dir;
@@ -83,33 +91,65 @@ int main(int argc, char **argv)
     base64.remove(QRegularExpression(L("-----[^-]+-----|\\s")));
 
     // OpenSSL's own rate for the same key size, on this machine as it is now.
-    QByteArray velocidade;
-    if (!Rodar(L("openssl"), {L("speed"), L("-seconds"), L("5"), L("rsa2048")}, &velocidade))
-        return 1;
-    double assinaturasOpenssl = 0;
-    const QRegularExpressionMatch m = QRegularExpression(L("rsa 2048 bits\\s+[0-9.]+s\\s+[0-9.]+s\\s+([0-9.]+)"))
-                                          .match(QString::fromLatin1(velocidade));
-    if (m.hasMatch())
-        assinaturasOpenssl = m.captured(1).toDouble();
-    std::printf("openssl speed rsa2048: %.1f sign/s\n", assinaturasOpenssl);
+    const auto velocidadeOpenssl = [] {
+        QByteArray velocidade;
+        if (!Rodar(L("openssl"), {L("speed"), L("-seconds"), L("5"), L("rsa2048")}, &velocidade))
+            std::exit(1);
+        const QRegularExpressionMatch m = QRegularExpression(L("rsa 2048 bits\\s+[0-9.]+s\\s+[0-9.]+s\\s+([0-9.]+)"))
+                                              .match(QString::fromLatin1(velocidade));
+        return m.hasMatch() ? m.captured(1).toDouble() : 0.0;
+    };
+    const auto medir = [&](double assinaturasOpenssl) {
+        std::printf("%8s %12s %10s %14s %12s %10s %10s\n", "RPS", "signatures", "run s", "signatures/s", "ms/RPS",
+                    "ms/lot", "vs openssl");
+        for (int n : ns) {
+            const QString lote = Lote(n);
+            TnOpcoesAssinaturaXml rps;
+            rps.Elemento = L("InfRps");
+            TnOpcoesAssinaturaXml loteRps;
+            loteRps.Elemento = L("LoteRps");
+            // A small lot is signed a few times: its best time, not one tick of a busy machine.
+            const int vezes = n < 10 ? 20 : 1;
+            double s = 0;
+            int assinaturas = 0;
+            for (int v = 0; v < vezes; ++v) {
+                QElapsedTimer timer;
+                timer.start();
+                const QString assinado = nAssinaturaXml::Assinar(
+                    nAssinaturaXml::Assinar(lote, rps, pkcs12, L("bench"), base64), loteRps, pkcs12, L("bench"), base64);
+                const double t = double(timer.nsecsElapsed()) / 1e9;
+                s = v ? std::min(s, t) : t;
+                assinaturas = int(assinado.count(L("<SignatureValue>")));
+            }
+            const double taxa = assinaturas / s;
+            std::printf("%8d %12d %10.3f %14.1f %12.3f %10.2f %10.2f\n", n, assinaturas, s, taxa, s * 1000.0 / n,
+                        s * 1000.0, assinaturasOpenssl > 0 ? taxa / assinaturasOpenssl : 0);
+            std::fflush(stdout);
+        }
+    };
 
-    std::printf("%8s %12s %10s %14s %12s %10s\n", "RPS", "signatures", "run s", "signatures/s", "ms/RPS", "vs openssl");
-    for (int n : ns) {
-        const QString lote = Lote(n);
-        TnOpcoesAssinaturaXml rps;
-        rps.Elemento = L("InfRps");
-        TnOpcoesAssinaturaXml loteRps;
-        loteRps.Elemento = L("LoteRps");
-        QElapsedTimer timer;
-        timer.start();
-        const QString assinado = nAssinaturaXml::Assinar(nAssinaturaXml::Assinar(lote, rps, pkcs12, L("bench"), base64),
-                                                         loteRps, pkcs12, L("bench"), base64);
-        const double s = double(timer.nsecsElapsed()) / 1e9;
-        const int assinaturas = int(assinado.count(L("<SignatureValue>")));
-        const double taxa = assinaturas / s;
-        std::printf("%8d %12d %10.3f %14.1f %12.3f %10.2f\n", n, assinaturas, s, taxa, s * 1000.0 / n,
-                    assinaturasOpenssl > 0 ? taxa / assinaturasOpenssl : 0);
-        std::fflush(stdout);
+    cpu_set_t todos;
+    CPU_ZERO(&todos);
+    sched_getaffinity(0, sizeof todos, &todos);
+    std::printf("every core this process may use: %d\n", CPU_COUNT(&todos));
+    const double openssl = velocidadeOpenssl();
+    std::printf("openssl speed rsa2048: %.1f sign/s\n", openssl);
+    medir(openssl);
+
+    // One core: the first this process may use.
+    cpu_set_t um;
+    CPU_ZERO(&um);
+    for (int c = 0; c < CPU_SETSIZE; ++c)
+        if (CPU_ISSET(c, &todos)) {
+            CPU_SET(c, &um);
+            break;
+        }
+    if (sched_setaffinity(0, sizeof um, &um) != 0) {
+        std::fprintf(stderr, "cannot hold the process to one core\n");
+        return 1;
     }
+    const double opensslUm = velocidadeOpenssl();
+    std::printf("one core: openssl speed rsa2048 %.1f sign/s\n", opensslUm);
+    medir(opensslUm);
     return 0;
 }

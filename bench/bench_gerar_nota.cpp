@@ -10,7 +10,8 @@
 //
 // Each N is measured K times (default 3), each time on a new database: the figures are the best of the K runs
 // and the best of the K direct inserts (a shared machine slows one side or the other at random), and the range of
-// the K paired ratios is printed beside them; the peak memory is the process's after the first of them. The direct
+// the K paired ratios is printed beside them; the peak memory is the process run's own (the office and its clients
+// already in the database), in the first of them. The direct
 // insert on SQLite runs with the program's PRAGMAs (foreign_keys ON, WAL, synchronous NORMAL, a 16 MiB page
 // cache).
 //
@@ -349,6 +350,7 @@ Resultado Medir(int n, const QString &pastaModulos, const std::optional<TnDMCone
         r.calculo = double(timer.nsecsElapsed()) / 1e9;
     }
     std::unique_ptr<TnDMPowerParam> dp = novo();
+    nBench::ZerarPico(); // the run's own peak, not the report run's (which holds every invoice for its report)
     timer.start();
     const TnResultadoExecucao res = nExecutarProcesso(*dp, {.Interativo = false});
     r.segundos = double(timer.nsecsElapsed()) / 1e9;

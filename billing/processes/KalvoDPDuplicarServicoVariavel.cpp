@@ -133,6 +133,10 @@ void TKalvoDPDuplicarServicoVariavel::CalcularTotal()
 void TKalvoDPDuplicarServicoVariavel::Executar()
 {
     TnDMPowerParamTab::Executar();
+    // Asked to duplicate everything (a run without its window): each copy is an item. Otherwise the window's list
+    // is the result and its "Gravar" writes what the person ticks.
+    if (Param(L("pDuplicarTodos")).GetAsBoolean())
+        PedirItens();
     Carregar();
     MsgTree(tmInformacao, L("%1 serviço(s) variável(is) a duplicar.").arg(nClientDataSet().RecordCount()));
     if (Param(L("pDuplicarTodos")).GetAsBoolean() && !nClientDataSet().IsEmpty()) {
@@ -276,6 +280,7 @@ void TKalvoDPDuplicarServicoVariavel::GravarMarcados()
                                                      {L("SITANTECIPACAO"), 1},
                                                      {L("ORIGEMDADO"), 4}}});
             ds.Delete(); // the copy leaves the grid; the cursor is on the next row
+            ItemGravado();
         }
         t.Commit();
     }

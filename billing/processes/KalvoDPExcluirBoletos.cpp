@@ -138,11 +138,15 @@ void TKalvoDPExcluirBoletos::Executar()
     CarregarDadosGrid();
     FTemAlteracoes = false;
     if (Param(L("pExcluirListados")).GetAsIntegerDef(0) == 1) {
+        // Asked to remove every boleto listed (a run without its window): each one removed is an item.
+        PedirItens();
         MudarFlagExclusaoRegistroGridTodas(1);
         const int marcados = int(nClientDataSet().RecordCount());
         ExcluirBoletosSelecionados();
         AtualizarGravar();
-        MsgTree(tmSucesso, KalvoSBoletosExcluidos(marcados - nClientDataSet().RecordCount()));
+        const int excluidos = marcados - int(nClientDataSet().RecordCount());
+        ItemGravado(excluidos);
+        MsgTree(tmSucesso, KalvoSBoletosExcluidos(excluidos));
     }
 }
 

@@ -126,6 +126,10 @@ void TKalvoDPGerarJurosNotasAberto::npqPowerParamParamChange(TnpqPowerParam &, T
 void TKalvoDPGerarJurosNotasAberto::Executar()
 {
     TnDMPowerParamTab::Executar();
+    // Asked to generate the services (a run without its window): each variable service is an item. Computing
+    // only, the window's list is the result.
+    if (Param(L("pGerarServicos")).GetAsBoolean())
+        PedirItens();
     const int escrit = Param(L("pCodigoEscrit")).GetAsInteger();
     const int tipo = Param(L("pTipoCalculo")).GetAsIntegerDef(1);
     const QDate calculo = Param(L("pDataBaseCalculo")).GetAsDate();
@@ -234,6 +238,7 @@ void TKalvoDPGerarJurosNotasAberto::GerarServicosVariaveis()
                                                      {L("SITANTECIPACAO"), 1},
                                                      {L("ORIGEMDADO"), 2}}});
             gerados << ds.Bookmark();
+            ItemGravado();
         }
         t.Commit();
     }

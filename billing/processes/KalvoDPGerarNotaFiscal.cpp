@@ -19,7 +19,9 @@
 #include "framework/users/Users.h"
 
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <limits>
+#include <optional>
 
 namespace
 {
@@ -593,43 +595,56 @@ void TKalvoDPGerarNotaFiscal::Executar()
         FProgresso->MostrarMultiplo();
     FProgresso->ConfigurarProgressoTotal(0, 10);
 
-    // Clients and sources.
+    // Clients, then the run part by part: sources, items, invoices, taxes, transparency text, variable-service
+    // links and, for a process run, the writing. Every part is written in the one transaction of the run.
     CarregarClientes();
-    if (FPresumido) {
-        AbrirDadosOrigem();
-    } else if ((!FGerarValorServicoFixo && !FGerarValoresServicoVariavel && !FGerarHonorarioBalanco) ||
-               !AbrirDadosOrigem()) {
+    if (!FPresumido && !FGerarValorServicoFixo && !FGerarValoresServicoVariavel && !FGerarHonorarioBalanco)
         return; // nothing to bill: ends quietly
-    }
-
-    // - 21. Items, invoices, taxes, transparency text, variable-service links.
-    CriarDadosTrabalho();
-    SelecionarIndiceItens();
-    if (FPresumido)
-        GerarItensPresumido();
-    else
-        GerarItensNota();
-    DividirNotas();
-    CriarCalculoPisCofinsCsll();
-    try {
-        CalcularImpostosVencimentos();
-    } catch (...) {
+    const QList<TnParteClientes> partes = DividirClientesEmPartes();
+    std::optional<TnTransacao> transacao;
+    if (FEhProcesso && partes.size() > 1)
+        transacao.emplace(nDMConexao());
+    bool algumaNota = false, algumaFonte = false;
+    const auto semParte = qScopeGuard([this] { FParte = TnParteClientes{}; });
+    for (const TnParteClientes &parte : partes) {
+        FParte = parte;
+        if (!AbrirDadosOrigem() && !FPresumido)
+            continue;
+        algumaFonte = true;
+        CriarDadosTrabalho();
+        SelecionarIndiceItens();
+        if (FPresumido)
+            GerarItensPresumido();
+        else
+            GerarItensNota();
+        DividirNotas();
+        CriarCalculoPisCofinsCsll();
+        try {
+            CalcularImpostosVencimentos();
+        } catch (...) {
+            FCalularPisCofinsCsll.reset();
+            throw;
+        }
         FCalularPisCofinsCsll.reset();
-        throw;
+        GerarTextoLeiTransparencia();
+        AtualizarServicosVariaveis();
+        algumaNota = algumaNota || !cdsServicoNota.IsEmpty();
+        if (FEhProcesso)
+            GravarNotas();
     }
-    FCalularPisCofinsCsll.reset();
-    GerarTextoLeiTransparencia();
-    AtualizarServicosVariaveis();
+    if (!algumaFonte)
+        return; // nothing to bill: ends quietly
+    if (transacao)
+        transacao->Commit();
 
-    // Writing and the closing lines.
+    // The closing lines.
     if (FEhProcesso) {
-        GravarNotas();
         ItemGravado(FQtdNotasInseridas); // counted once the run's transaction commits
         Param(L("pNumeroInicialNota")).SetAsInteger(FNumeroNota);
         MsgTree(tmInformacao, NotasGeradas(FQtdNotasInseridas));
         if (FQtdNotasInseridas > 0)
             MsgTree(tmSucesso, Concluido());
-        if (!cdsServicoNota.IsEmpty()) {
+        if (algumaNota) {
             if (!ModoTeste())
                 OfertarRelatorio();
             for (const char *c : {"TKalvoDMServicoNota", "TKalvoDMServicoNotaItem", "TKalvoDMServicoVariavel",

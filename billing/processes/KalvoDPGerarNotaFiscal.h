@@ -82,6 +82,10 @@ class TKalvoDPGerarNotaFiscal : public TnDMPowerParam
 
     // ---- the run's results, read after Executar (a report run's caller, tests)
     int QtdNotasInseridas() const { return FQtdNotasInseridas; }
+    // A large process run bills its clients in parts of about this many (a head office and its branches are
+    // never split), in the order of the invoice numbers, all parts in one transaction: what is held in memory
+    // is one part's invoices. 0: the whole run in one part.
+    void SetClientesPorParte(int n) { FClientesPorParte = n; }
     int NumeroNotaInicialExecucao() const { return FNumeroNotaInicial; }
     int ProximoNumeroNota() const { return FNumeroNota; }
 
@@ -180,6 +184,19 @@ class TKalvoDPGerarNotaFiscal : public TnDMPowerParam
     // NFS-e systems that need one municipal service code per invoice.
     bool SistemaDivideCodigoMunicipal() const;
     void LiberarCursores();
+    // The clients of one part of the run: a code range (order by code) or a list (order by name); none of
+    // both, every client.
+    struct TnParteClientes {
+        int de = 0, ate = 0;
+        bool faixa = false;
+        QList<int> codigos;
+    };
+    // The parts of this run over curCliente (one part with no bound when it is not split).
+    QList<TnParteClientes> DividirClientesEmPartes();
+    // The condition of the user's client list and of the part on `coluna` (as Filtro).
+    QString FiltroClientes(const QString &coluna, QVariantList &params) const;
+    TnParteClientes FParte;
+    int FClientesPorParte = 1000;
 
     // ---- steps of taxes, transparency text, RPS complement and writing
     // (units KalvoDPGerarNotaFiscalImpostos/Bases/Transparencia/Complemento/Gravar)

@@ -183,8 +183,6 @@ void TKalvoDPGerarNotaFiscal::ListarNotasBase(int tipoImposto, int cliente, int 
 
 void TKalvoDPGerarNotaFiscal::CarregarClientesComBases()
 {
-    FBasesCarregadas = false;
-    FClientesComBases.clear();
     FNotasCalculadas.clear();
     FNotasCalculadasValidas = true;
     // The dates the bases of every invoice will ask for; an invoice whose due date cannot be computed
@@ -207,7 +205,9 @@ void TKalvoDPGerarNotaFiscal::CarregarClientesComBases()
         if (FOpcaoVencimentoPCC != 1)
             incluir(vcto);
     }
-    if (!de.isValid())
+    // A later part of the run keeps what the first part found: the invoices the parts before it wrote are of other
+    // clients, none of a company root of this part, and a date outside that range is always queried.
+    if (!de.isValid() || FBasesCarregadas)
         return;
     const QVariantList valores = {FCodigoEscrit, de, ate};
     for (const char *sql :

@@ -7,7 +7,13 @@
 #include "framework/core/Nutil.h"
 #include "framework/data/FilterInterval.h"
 #include "framework/data/Nutildb.h"
+#include "framework/data/Fields.h"
 #include "framework/data/SQLDataSet.h"
+
+#include <QSet>
+#include <algorithm>
+#include <limits>
+#include <vector>
 
 namespace
 {
@@ -156,6 +162,100 @@ void TKalvoDPGerarNotaFiscal::CarregarClientes()
     }
 }
 
+QString TKalvoDPGerarNotaFiscal::FiltroClientes(const QString &coluna, QVariantList &params) const
+{
+    QString sql = Filtro(FTextoCliente, coluna, params);
+    if (FParte.faixa) {
+        sql += L(" and %1 between ? and ?\n").arg(coluna);
+        params << FParte.de << FParte.ate;
+    } else if (!FParte.codigos.isEmpty()) {
+        QStringList marcas;
+        for (int c : FParte.codigos) {
+            marcas << L("?");
+            params << c;
+        }
+        sql += L(" and %1 in (%2)\n").arg(coluna, marcas.join(u','));
+    }
+    return sql;
+}
+
+QList<TKalvoDPGerarNotaFiscal::TnParteClientes> TKalvoDPGerarNotaFiscal::DividirClientesEmPartes()
+{
+    // A report run shows the whole run; a presumed run bills the list it was given; the balance fee refuses the
+    // run when the fee service is among the services of any client.
+    if (!FEhProcesso || FPresumido || FGerarHonorarioBalanco || FClientesPorParte <= 0 || !curCliente ||
+        curCliente->RecordCount() <= FClientesPorParte)
+        return {TnParteClientes{}};
+
+    // The clients in the order their invoices are numbered (DividirNotas: by code, or by the name as an item
+    // keeps it and then by code).
+    struct TnCliente {
+        int codigo;
+        QVariant nome;
+        QString raiz; // company root shared with other clients of the run, else empty
+    };
+    const bool porNome = FOrdenacao != 1;
+    std::vector<TnCliente> clientes;
+    clientes.reserve(size_t(curCliente->RecordCount()));
+    QHash<QString, int> restantes; // clients of each shared root not yet placed in a part
+    for (curCliente->First(); !curCliente->Eof(); curCliente->Next()) {
+        TnCliente c{ValorInt(curCliente, ixCliente.CodigoCliente), QVariant(), QString()};
+        if (porNome)
+            c.nome = ValorTexto(curCliente, ixCliente.RazaoSocialCliente).left(50);
+        if (FJuntarMatrizFilial && cdsMatrizFilial.FindKey({c.codigo})) {
+            c.raiz = ValorTexto(curCliente, ixCliente.InscrFederal).left(10);
+            ++restantes[c.raiz];
+        }
+        clientes.push_back(std::move(c));
+    }
+    std::stable_sort(clientes.begin(), clientes.end(), [porNome](const TnCliente &a, const TnCliente &b) {
+        if (porNome)
+            if (const int n = nValor::Comparar(a.nome, b.nome); n != 0)
+                return n < 0;
+        return a.codigo < b.codigo;
+    });
+
+    // Parts of about FClientesPorParte clients, cut only where no company root is open. By code a part is the
+    // range up to its last client (the first from the lowest code, the last to the highest): every code is in
+    // one part. By name a part lists its clients.
+    QList<TnParteClientes> partes;
+    TnParteClientes parte;
+    parte.faixa = !porNome;
+    parte.de = std::numeric_limits<int>::min();
+    int abertas = 0, naParte = 0;
+    QSet<QString> vistas;
+    for (size_t i = 0; i < clientes.size(); ++i) {
+        const TnCliente &c = clientes[i];
+        if (!c.raiz.isEmpty()) {
+            int &r = restantes[c.raiz];
+            if (!vistas.contains(c.raiz)) {
+                vistas.insert(c.raiz);
+                if (r > 1)
+                    ++abertas;
+            } else if (r == 1) {
+                --abertas;
+            }
+            --r;
+        }
+        ++naParte;
+        if (parte.faixa)
+            parte.ate = c.codigo;
+        else
+            parte.codigos.append(c.codigo);
+        if (naParte >= FClientesPorParte && abertas == 0 && i + 1 < clientes.size()) {
+            partes.append(parte);
+            parte = TnParteClientes{};
+            parte.faixa = !porNome;
+            parte.de = c.codigo + 1;
+            naParte = 0;
+        }
+    }
+    if (parte.faixa)
+        parte.ate = std::numeric_limits<int>::max();
+    partes.append(parte);
+    return partes;
+}
+
 bool TKalvoDPGerarNotaFiscal::AbrirDadosOrigem()
 {
     // The office: configuration, establishment and tax-transparency templates.
@@ -202,7 +302,7 @@ bool TKalvoDPGerarNotaFiscal::AbrirDadosOrigem()
                             "join PESSOAFINANCEIRO P on P.CODIGOPESSOAFIN = SF.CODIGOCLIENTE "
                             "where SF.CODIGOESCRIT = ? and SF.COMPETINICIALVALID <= ? "
                             "and (SF.COMPETFINALVALID is null or SF.COMPETFINALVALID >= ?)");
-            sql += Filtro(FTextoCliente, L("SF.CODIGOCLIENTE"), params);
+            sql += FiltroClientes(L("SF.CODIGOCLIENTE"), params);
             sql += Filtro(FTextoServico, L("SF.CODIGOSERVICOESCRIT"), params);
             sql += L("order by SF.CODIGOCLIENTE, SF.CODIGOSERVICOESCRIT");
             Abrir(curServicoFixo, sql, params);
@@ -234,7 +334,7 @@ bool TKalvoDPGerarNotaFiscal::AbrirDadosOrigem()
             QVariantList params = {FCodigoEscrit, QDate(FDataBase.year(), FDataBase.month(), 1)};
             QString sql = L("select SF.CODIGOPESSOAFIN, SF.CODIGOSERVICOESCRIT from SERVICOFIXOFATURADO SF "
                             "where SF.CODIGOESCRIT = ? and SF.COMPETENCIA = ?");
-            sql += Filtro(FTextoCliente, L("SF.CODIGOPESSOAFIN"), params);
+            sql += FiltroClientes(L("SF.CODIGOPESSOAFIN"), params);
             sql += Filtro(FTextoServico, L("SF.CODIGOSERVICOESCRIT"), params);
             sql += L("order by SF.CODIGOSERVICOESCRIT, SF.CODIGOPESSOAFIN");
             Abrir(curServicoFixoFaturado, sql, params);
@@ -256,7 +356,7 @@ bool TKalvoDPGerarNotaFiscal::AbrirDadosOrigem()
                             "from SERVICOVARIAVEL where CODIGOESCRIT = ? and DATASERVVAR between ? and ?");
             if (FEhProcesso)
                 sql += L(" and NUMERONS is null");
-            sql += Filtro(FTextoCliente, L("CODIGOCLIENTE"), params);
+            sql += FiltroClientes(L("CODIGOCLIENTE"), params);
             sql += Filtro(FTextoServico, L("CODIGOSERVICOESCRIT"), params);
             sql += FDetalhaItens == 2 ? L("order by CODIGOCLIENTE, CODIGOSERVICOESCRIT, VALORUNITSERVVAR, DATASERVVAR")
                                       : L("order by CODIGOCLIENTE, CODIGOSERVICOESCRIT, DATASERVVAR, SEQSERVVAR");
@@ -290,7 +390,7 @@ bool TKalvoDPGerarNotaFiscal::AbrirDadosOrigem()
         const QString sql = L("select CODIGOCLIENTE, DIAVCTO, IRRF, PIS, COFINS, CSLL, INSS, HONORARIOBALANCO, "
                               "VENCIMENTOFIXOVAR, VCTOSABDOMFER, LOCALPRESTACAOSERVICO from SERVICOCONTRATO "
                               "where CODIGOESCRIT = ?") +
-                            Filtro(FTextoCliente, L("CODIGOCLIENTE"), params) + L("order by CODIGOCLIENTE");
+                            FiltroClientes(L("CODIGOCLIENTE"), params) + L("order by CODIGOCLIENTE");
         Abrir(curServicoContrato, sql, params);
         curServicoContrato->SetIndexFieldNames(L("CODIGOCLIENTE"));
         auto &ix = ixServicoContrato;
@@ -352,7 +452,7 @@ bool TKalvoDPGerarNotaFiscal::AbrirDadosOrigem()
         QString sql = L("select L.CODIGOCLIENTE, E.%4, E.DESCR%1 from %1 E join %2 L on L.%4 = E.%4 "
                         "where L.CODIGOESCRIT = ? and not exists (select 1 from %3 ES where ES.%4 = E.%4)")
                           .arg(L(tabela), L(ligacao), L(servicos), L(codigo));
-        sql += Filtro(FTextoCliente, L("L.CODIGOCLIENTE"), params);
+        sql += FiltroClientes(L("L.CODIGOCLIENTE"), params);
         const Nutildb::TnSQLResult r = Nutildb::AbrirSQL(sql, params);
         for (r->First(); !r->Eof(); r->Next())
             mapa[r->Fields(0)->AsInteger()] << L("%1 - %2").arg(r->Fields(1)->AsString(), r->Fields(2)->AsString());
@@ -380,7 +480,7 @@ bool TKalvoDPGerarNotaFiscal::AbrirDadosOrigem()
             sql += L(", E.NORMALRETIDO, E.CFGVALORMINIMOISSRETIDO, E.VALORMINIMOISSRETIDO, E.CODIGOMUNICIPAL");
         sql += L(" from %1 E join %2 L on L.%4 = E.%4 join %3 ES on ES.%4 = E.%4 where L.CODIGOESCRIT = ?")
                    .arg(L(t.tabela), L(t.ligacao), L(t.servicos), L(t.codigo));
-        sql += Filtro(FTextoCliente, L("L.CODIGOCLIENTE"), params);
+        sql += FiltroClientes(L("L.CODIGOCLIENTE"), params);
         sql += L("order by L.CODIGOCLIENTE, ES.CODIGOSERVICOESCRIT, L.%1").arg(L(t.codigo));
         Abrir(*t.cursor, sql, params);
         TnClientDataSet *c = *t.cursor;

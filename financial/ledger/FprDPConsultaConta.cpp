@@ -81,8 +81,8 @@ void TnFprDPConsultaConta::DataModuleCreate()
     ds.AddField<TnDateField>(L("DATA"))->SetDisplayLabel(L("Data"));
     ds.AddField<TnIntegerField>(L("CODIGOACERTO"))->SetDisplayLabel(L("Transação"));
     ds.AddField<TnStringField>(L("HISTORICO"), 100)->SetDisplayLabel(L("Histórico"));
-    ds.AddField<TnStringField>(L("VALOR"), 20)->SetDisplayLabel(L("Valor"));
-    ds.AddField<TnStringField>(L("SALDO"), 20)->SetDisplayLabel(L("Saldo"));
+    ds.AddField<TnStringField>(L("VALOR"), 30)->SetDisplayLabel(L("Valor"));
+    ds.AddField<TnStringField>(L("SALDO"), 30)->SetDisplayLabel(L("Saldo"));
     ds.AddField<TnStringField>(L("ORIGEM"), 2)->SetDisplayLabel(L("Origem"));
     ds.AddField<TnIntegerField>(L("CONTA"))->SetVisible(false);
     ds.AddField<TnBooleanField>(L("EHSALDOANTERIOR"))->SetVisible(false);

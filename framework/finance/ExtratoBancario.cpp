@@ -13,6 +13,7 @@
 #include <QStringDecoder>
 #include <QTemporaryFile>
 
+#include <algorithm>
 #include <array>
 
 #include <libofx/libofx.h>
@@ -131,13 +132,42 @@ constexpr qint64 TamanhoMaximoExtrato = 64LL * 1024 * 1024;
 // No value of a tag is this long (a MEMO has 255 characters at most); a longer run is refused before libofx reads it.
 constexpr qsizetype TamanhoMaximoValorOfx = 64 * 1024;
 
+// Transactions handed to libofx at a time.
+constexpr qsizetype TransacoesPorParteOfx = 500;
+
+// The statement as libofx reads it, in parts of TransacoesPorParteOfx transactions: each part is the text before
+// the first <STMTTRN>, its transactions and the text after the last </STMTTRN>. A statement of fewer transactions,
+// or whose last transaction has no closing tag, is one part: the text itself.
+QList<QByteArray> PartesOfx(const QByteArray &fonte)
+{
+    const QByteArray baixo = fonte.toLower(); // ASCII letters only: the positions are the text's
+    QList<qsizetype> inicios;
+    for (qsizetype p = baixo.indexOf("<stmttrn>"); p >= 0; p = baixo.indexOf("<stmttrn>", p + 1))
+        inicios << p;
+    if (inicios.size() <= TransacoesPorParteOfx)
+        return {fonte};
+    const qsizetype fecha = baixo.indexOf("</stmttrn>", inicios.last());
+    if (fecha < 0)
+        return {fonte};
+    const qsizetype fimUltima = fecha + qsizetype(sizeof("</stmttrn>") - 1);
+    const QByteArray antes = fonte.left(inicios.first()), depois = fonte.mid(fimUltima);
+    QList<QByteArray> partes;
+    for (qsizetype i = 0; i < inicios.size(); i += TransacoesPorParteOfx) {
+        const qsizetype j = std::min(i + TransacoesPorParteOfx, inicios.size());
+        const qsizetype fim = j < inicios.size() ? inicios[j] : fimUltima;
+        partes << antes + fonte.mid(inicios[i], fim - inicios[i]) + depois;
+    }
+    return partes;
+}
+
 TnArquivoExtrato LerOfx(int tipo, const QString &caminho)
 {
     QFile f(caminho);
     if (!f.open(QIODevice::ReadOnly))
         Recusar(caminho, 0, L("não foi possível abrir o arquivo (%1).").arg(f.errorString()));
     Narquivofixo::ChecarTamanhoArquivo(caminho, f.size(), TamanhoMaximoExtrato);
-    const QString texto = Decodificar(f.readAll());
+    QByteArray bytes = f.readAll();
+    const QString texto = Decodificar(bytes);
     f.close();
     const bool ofc = tipo == taeOFC;
     const QString raiz = ofc ? L("OFC") : L("OFX");
@@ -166,25 +196,30 @@ TnArquivoExtrato LerOfx(int tipo, const QString &caminho)
         Recusar(caminho, nLinhas,
                 L("o arquivo termina antes do fim do extrato (falta </%1>); nada foi lido.").arg(raiz));
 
+    // What libofx reads: the file itself, or for OFC a copy in 7-bit text. libofx's own reading grows faster than
+    // the file, so a long statement is handed to it in parts, each the opening of the file up to its first
+    // transaction, some of its transactions and the closing after its last one; the copies go when the reading
+    // ends, however it ends.
     TnLeituraOfx leitura;
     {
-        // The copy libofx reads (OFC) goes when the reading ends, however it ends.
-        QTemporaryFile copia;
-        QString lido = caminho;
-        if (ofc) {
-            if (!copia.open())
-                Recusar(caminho, 0, L("não foi possível preparar a leitura."));
-            copia.write(SemAcentos(texto));
-            copia.flush();
-            lido = copia.fileName();
+        const QByteArray fonte = ofc ? SemAcentos(texto) : std::move(bytes);
+        const QList<QByteArray> partes = PartesOfx(fonte);
+        for (const QByteArray &parte : partes) {
+            QTemporaryFile copia;
+            QString lido = caminho;
+            if (ofc || partes.size() > 1) {
+                if (!copia.open() || copia.write(parte) != parte.size() || !copia.flush())
+                    Recusar(caminho, 0, L("não foi possível preparar a leitura."));
+                lido = copia.fileName();
+            }
+            LibofxContextPtr ctx = libofx_get_new_context();
+            ofx_set_account_cb(ctx, AoLerConta, &leitura);
+            ofx_set_transaction_cb(ctx, AoLerTransacao, &leitura);
+            const int rc = libofx_proc_file(ctx, QFile::encodeName(lido).constData(), ofc ? OFC : OFX);
+            libofx_free_context(ctx);
+            if (rc != 0)
+                Recusar(caminho, 0, L("o arquivo %1 está malformado; nada foi lido.").arg(raiz));
         }
-        LibofxContextPtr ctx = libofx_get_new_context();
-        ofx_set_account_cb(ctx, AoLerConta, &leitura);
-        ofx_set_transaction_cb(ctx, AoLerTransacao, &leitura);
-        const int rc = libofx_proc_file(ctx, QFile::encodeName(lido).constData(), ofc ? OFC : OFX);
-        libofx_free_context(ctx);
-        if (rc != 0)
-            Recusar(caminho, 0, L("o arquivo %1 está malformado; nada foi lido.").arg(raiz));
     }
 
     TnArquivoExtrato arq;

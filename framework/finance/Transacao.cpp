@@ -3,6 +3,7 @@
 #include "framework/finance/TitulosPagar.h"
 
 #include "framework/core/Exceptions.h"
+#include "framework/core/FormatoNumero.h"
 #include "framework/core/Literal.h"
 #include "framework/core/Nutil.h"
 #include "framework/data/Connection.h"
@@ -32,6 +33,14 @@ std::shared_ptr<TTransacao> &Instancia()
 QVariant Dec(const Decimal &d)
 {
     return QVariant::fromValue(d);
+}
+
+// The largest amount a money column keeps exactly on every database the program opens (the connection checks it
+// at start): SQLite holds 15 significant digits, so a balance past it would be stored rounded.
+const Decimal &MaiorValorExato()
+{
+    static const Decimal maior = Decimal::Parse(QStringLiteral("9999999999999.99"));
+    return maior;
 }
 
 QVariant IntOuNulo(int v)
@@ -786,6 +795,10 @@ bool TTransacao::ValidarTransacao()
             ValidarChequesRateios(*c, linha);
             if (c->ValorTotal() <= Decimal())
                 Mensagem(TFprMensagens::ValorContaInvalido(linha));
+            else if (c->ValorTotal() > MaiorValorExato() || c->ValorReais().Abs() > MaiorValorExato())
+                Mensagem(L("O valor da linha %1 passa de %2, o maior valor que o banco de dados guarda com exatidão.")
+                             .arg(linha)
+                             .arg(nFormatarNumero(MaiorValorExato())));
             if (c->Moeda != 0 && DataTransacao.isValid() && !CarregarFprCotacao(*c))
                 Mensagem(TFprMensagens::MoedaSemCotacao(c->NomeMoeda, DataTransacao));
             if (c->CodigoConta <= 0) {
@@ -835,12 +848,26 @@ void nFprAjustarSaldoConta(int codigoEscrit, int codigoConta, const QDate &data,
                            const Decimal &valor)
 {
     const QString coluna = tipoMovimento < 0 ? L("VALORCRED") : L("VALORDEB");
-    const int n = Nutildb::ExecutarSQLDireto(QString(L("update FPRCONTASALDO set %1 = ") + nSQLValor(L("%1 + ?")) +
-                                                     L(" where CODIGOESCRIT = ? and CODIGOCONTA = ? and DATACAIXA = ?"))
-                                                 .arg(coluna),
-                                             {Dec(valor), codigoEscrit, codigoConta, data});
+    // A day's balance never passes what the column keeps exactly: the save stops, in words, instead of storing it
+    // rounded.
+    const int n = Nutildb::ExecutarSQLDireto(
+        QString(L("update FPRCONTASALDO set %1 = ") + nSQLValor(L("%1 + ?")) +
+                L(" where CODIGOESCRIT = ? and CODIGOCONTA = ? and DATACAIXA = ? and abs(%1 + ?) <= ?"))
+            .arg(coluna),
+        {Dec(valor), codigoEscrit, codigoConta, data, Dec(valor), Dec(MaiorValorExato())});
     if (n > 0)
         return;
+    if (nDMSQLDataSet::PegarTemRegistro(L("FPRCONTASALDO"), L("CODIGOESCRIT = ? and CODIGOCONTA = ? and DATACAIXA = ?"),
+                                        {codigoEscrit, codigoConta, data}))
+        throw EnException(L("O saldo da conta %1 em %2 passaria de %3, o maior valor que o banco de dados guarda com "
+                            "exatidão; nada foi gravado.")
+                              .arg(codigoConta)
+                              .arg(data.toString(L("dd/MM/yyyy")))
+                              .arg(nFormatarNumero(MaiorValorExato())));
+    if (valor.Abs() > MaiorValorExato())
+        throw EnException(L("O valor %1 passa de %2, o maior valor que o banco de dados guarda com exatidão; nada foi "
+                            "gravado.")
+                              .arg(nFormatarNumero(valor), nFormatarNumero(MaiorValorExato())));
     const Decimal deb = tipoMovimento < 0 ? Decimal() : valor;
     const Decimal cred = tipoMovimento < 0 ? valor : Decimal();
     Nutildb::ExecutarSQLDireto(L("insert into FPRCONTASALDO (CODIGOESCRIT, CODIGOCONTA, DATACAIXA, VALORDEB, "

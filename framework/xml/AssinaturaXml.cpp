@@ -4,6 +4,7 @@
 #include "framework/core/Exceptions.h"
 #include "framework/xml/XmlDocument.h"
 
+#include <QCryptographicHash>
 #include <QStringList>
 #include <algorithm>
 #include <atomic>
@@ -12,6 +13,8 @@
 #include <thread>
 #include <unordered_set>
 #include <vector>
+
+#include <sched.h>
 
 #include <libxml/tree.h>
 #include <libxml/valid.h>
@@ -109,11 +112,35 @@ struct Guarda {
     }
 };
 
-xmlSecKeyPtr CarregarChave(const QByteArray &pkcs12, const QString &senha)
+xmlSecKeyPtr LerPkcs12(const QByteArray &pkcs12, const QString &senha)
 {
     return xmlSecOpenSSLAppPkcs12LoadMemory(reinterpret_cast<const xmlSecByte *>(pkcs12.constData()),
                                             static_cast<xmlSecSize>(pkcs12.size()), senha.toUtf8().constData(), nullptr,
                                             nullptr);
+}
+
+// The key of a certificate and its password, read from the PKCS#12 once: opening the file derives its keys from the
+// password (thousands of hash rounds), which made a lot of one RPS cost several times its signatures. The last
+// certificate read is kept, under a digest of the file and the password; another certificate or password reads
+// again. The answer is a key of its own, given back by the caller.
+xmlSecKeyPtr CarregarChave(const QByteArray &pkcs12, const QString &senha)
+{
+    static std::mutex guarda;
+    static QByteArray chaveGuardada;
+    static std::unique_ptr<xmlSecKey, void (*)(xmlSecKeyPtr)> lida(nullptr, xmlSecKeyDestroy);
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    h.addData(pkcs12);
+    h.addData(QByteArrayView("\0", 1));
+    h.addData(senha.toUtf8());
+    const QByteArray chave = h.result();
+    const std::lock_guard<std::mutex> trava(guarda);
+    if (!lida || chaveGuardada != chave) {
+        lida.reset(LerPkcs12(pkcs12, senha));
+        chaveGuardada = lida ? chave : QByteArray();
+        if (!lida)
+            return nullptr;
+    }
+    return xmlSecKeyDuplicate(lida.get());
 }
 
 // One element on its way: where it stands in the lot, the document it is signed in (none when it is signed where
@@ -278,8 +305,6 @@ bool Independentes(const QList<TnXmlNode> &alvos, const TnXmlNode &destino)
     return std::none_of(alvos.cbegin(), alvos.cend(), [&](const TnXmlNode &a) { return dentro(a.Handle()->parent); });
 }
 
-// Workers for a lot of `n` elements: one for a small lot (threads cost more than they save), else up to the
-// machine's cores, at most 8.
 // Where the signature of `alvo` goes: the place chosen, else right after the element, but inside the root when the
 // root itself is signed (a document has one root: a Signature beside it would make two).
 TnXmlNode LugarAssinatura(xmlDoc *d, const TnXmlNode &alvo, const TnXmlNode &destino)
@@ -289,11 +314,17 @@ TnXmlNode LugarAssinatura(xmlDoc *d, const TnXmlNode &alvo, const TnXmlNode &des
     return destino;
 }
 
+// Workers for a lot of `n` elements: one for a small lot (threads cost more than they save), else up to the
+// cores this process may run on, at most 8.
 int Trabalhadores(int n)
 {
     if (n < 32)
         return 1;
-    const int nucleos = int(std::thread::hardware_concurrency());
+    int nucleos = int(std::thread::hardware_concurrency());
+    cpu_set_t permitidos;
+    CPU_ZERO(&permitidos);
+    if (sched_getaffinity(0, sizeof permitidos, &permitidos) == 0 && CPU_COUNT(&permitidos) > 0)
+        nucleos = CPU_COUNT(&permitidos);
     return std::clamp(std::min(nucleos, n / 16), 1, 8);
 }
 
@@ -358,8 +389,9 @@ QString Assinar(const QString &xml, const TnOpcoesAssinaturaXml &opcoes, const Q
         std::vector<std::unique_ptr<xmlSecKey, void (*)(xmlSecKeyPtr)>> chaves;
         std::vector<std::thread> threads;
         for (int t = 1; t < trabalhadores; ++t) {
-            // A key of its own per worker: OpenSSL shares the blinding of one RSA key under a lock.
-            xmlSecKeyPtr k = CarregarChave(pkcs12, senha);
+            // A key of its own per worker, read from the file: OpenSSL shares the blinding of one RSA key under a
+            // lock, and a duplicate shares the RSA key.
+            xmlSecKeyPtr k = LerPkcs12(pkcs12, senha);
             if (!k)
                 break;
             chaves.emplace_back(k, xmlSecKeyDestroy);

@@ -442,6 +442,34 @@ void TnServidorNfseTeste::Examinar(const TnRequisicaoTeste &req, TnRespostaTeste
                 .arg(contentType, temSoapAction ? QStringLiteral(" e cabeçalho SOAPAction") : QString());
         if (m.Soap == 12)
             acao = ParametroContentType(contentType, QStringLiteral("action"));
+        // The operation first (a known fault of the signatures does not hide a wrong version or action), then
+        // every signature, then the document of the operation.
+        const TnOperacaoNfseTeste *op = nullptr;
+        if (declarado) {
+            const QString operacao = m.Soap ? Nome(PrimeiroElemento(m.Corpo)) : QString();
+            QStringList esperadas;
+            for (const TnOperacaoNfseTeste &o : operacoes) {
+                if (!o.Caminho.isEmpty() && o.Caminho != caminho)
+                    continue;
+                esperadas << QStringLiteral("ação \"%1\" operação \"%2\" documento \"%3\"")
+                                 .arg(o.Acao, o.Operacao, o.Documento);
+                if (!op && (o.Acao.isEmpty() || o.Acao == acao) && (o.Operacao.isEmpty() || o.Operacao == operacao) &&
+                    (o.Documento.isEmpty() || m.Documento(o.Documento).first))
+                    op = &o;
+            }
+            if (!op)
+                return QStringLiteral("nenhum serviço de %1 recebe ação \"%2\" com a operação \"%3\" (a cidade "
+                                      "espera: %4)")
+                    .arg(caminho, acao, operacao, esperadas.join(QStringLiteral(" | ")));
+            if (op->Soap != m.Soap)
+                return m.Soap ? QStringLiteral("SOAP %1 onde a cidade recebe %2")
+                                    .arg(m.Soap == 11 ? QStringLiteral("1.1") : QStringLiteral("1.2"),
+                                         op->Soap == 0    ? QStringLiteral("XML sem envelope")
+                                         : op->Soap == 11 ? QStringLiteral("SOAP 1.1")
+                                                          : QStringLiteral("SOAP 1.2"))
+                              : QStringLiteral("XML sem envelope onde a cidade recebe SOAP %1")
+                                    .arg(op->Soap == 11 ? QStringLiteral("1.1") : QStringLiteral("1.2"));
+        }
         QStringList falhas;
         const QString f = VerificarAssinaturas(m.Doc, QStringLiteral("mensagem recebida"), FCaPem, verificadas, vistas);
         if (!f.isEmpty())
@@ -454,33 +482,8 @@ void TnServidorNfseTeste::Examinar(const TnRequisicaoTeste &req, TnRespostaTeste
         }
         if (!falhas.isEmpty())
             return falhas.join(QStringLiteral("; "));
-        if (!declarado)
-            return QString();
-
-        const QString operacao = m.Soap ? Nome(PrimeiroElemento(m.Corpo)) : QString();
-        const TnOperacaoNfseTeste *op = nullptr;
-        QStringList esperadas;
-        for (const TnOperacaoNfseTeste &o : operacoes) {
-            if (!o.Caminho.isEmpty() && o.Caminho != caminho)
-                continue;
-            esperadas
-                << QStringLiteral("ação \"%1\" operação \"%2\" documento \"%3\"").arg(o.Acao, o.Operacao, o.Documento);
-            if (!op && (o.Acao.isEmpty() || o.Acao == acao) && (o.Operacao.isEmpty() || o.Operacao == operacao) &&
-                (o.Documento.isEmpty() || m.Documento(o.Documento).first))
-                op = &o;
-        }
         if (!op)
-            return QStringLiteral("nenhum serviço de %1 recebe ação \"%2\" com a operação \"%3\" (a cidade "
-                                  "espera: %4)")
-                .arg(caminho, acao, operacao, esperadas.join(QStringLiteral(" | ")));
-        if (op->Soap != m.Soap)
-            return m.Soap ? QStringLiteral("SOAP %1 onde a cidade recebe %2")
-                                .arg(m.Soap == 11 ? QStringLiteral("1.1") : QStringLiteral("1.2"),
-                                     op->Soap == 0    ? QStringLiteral("XML sem envelope")
-                                     : op->Soap == 11 ? QStringLiteral("SOAP 1.1")
-                                                      : QStringLiteral("SOAP 1.2"))
-                          : QStringLiteral("XML sem envelope onde a cidade recebe SOAP %1")
-                                .arg(op->Soap == 11 ? QStringLiteral("1.1") : QStringLiteral("1.2"));
+            return QString();
         if (!op->Documento.isEmpty()) {
             const auto [doc, no] = m.Documento(op->Documento);
             if (!op->Esquema.isEmpty()) {

@@ -94,6 +94,21 @@ class DbGerarNotaBase : public KalvoDbTest
     {
         Nutildb::ExecutarSQLDireto(S("update CFGESCRITORIO set %1 = ? where CODIGOESCRIT = 1").arg(S(coluna)), {valor});
     }
+    // The office's federal withholdings: IRRF 1.5 % (code 1708), PIS 0.65 %, COFINS 3 %, CSLL 1 %, a minimum of 10,
+    // and `limite` for PIS/COFINS/CSLL.
+    static void RetencoesFederais(const char *limite)
+    {
+        for (const auto &[col, v] :
+             std::initializer_list<std::pair<const char *, QVariant>>{{"ALIQIRRF", V("1.5")},
+                                                                      {"ALIQPIS", V("0.65")},
+                                                                      {"ALIQCOFINS", V("3")},
+                                                                      {"ALIQCSLL", V("1")},
+                                                                      {"LIMITEPISCONFINSCSLL", V(limite)},
+                                                                      {"VALORMINIMOIMPFEDERAL", V("10")},
+                                                                      {"CODIGOIMPOSTOIRRF", 1708},
+                                                                      {"VARIACAOIMPOSTOIRRF", 0}})
+            Cfg(col, v);
+    }
     static void Servico(int codigo, const char *descr, const char *codigoMunicipal = "", int grupo = 0, int tipo = 1,
                         int formaQtdade = 1)
     {

@@ -29,16 +29,7 @@ class DbGerarNotaFiscalBasesTest : public DbGerarNotaBase
         DbGerarNotaBase::SetUp();
         if (HasFatalFailure() || IsSkipped())
             return;
-        for (const auto &[col, v] :
-             std::initializer_list<std::pair<const char *, QVariant>>{{"ALIQIRRF", V("1.5")},
-                                                                      {"ALIQPIS", V("0.65")},
-                                                                      {"ALIQCOFINS", V("3")},
-                                                                      {"ALIQCSLL", V("1")},
-                                                                      {"LIMITEPISCONFINSCSLL", V("10")},
-                                                                      {"VALORMINIMOIMPFEDERAL", V("10")},
-                                                                      {"CODIGOIMPOSTOIRRF", 1708},
-                                                                      {"VARIACAOIMPOSTOIRRF", 0}})
-            Cfg(col, v);
+        RetencoesFederais("10");
         Servico(13, "Consultoria", "B");
         Exec("update SERVICOESCRIT set IRRF = '1', PIS = '1', COFINS = '1', CSLL = '1'");
         Cliente(100, "Ana");

@@ -189,7 +189,7 @@ TEST_F(DbExcluirBoletosTest, ARunWithoutAWindowRemovesTheListedBoletosAskingForT
             {S("pNumeroNSInicial"), S("1")},
             {S("pNumeroNSFinal"), S("9")},
             {S("pExcluirListados"), S("1")}});
-    EXPECT_EQ(MensagensFerramenta(), QStringList{S("5:2 boletos excluídos.")});
+    EXPECT_EQ(MensagensFerramenta(), (QStringList{S("5:2 boletos excluídos."), S("5:Concluído: 2 gravados.")}));
     EXPECT_EQ(Documentos(), QStringList{S("D5=0")});
     EXPECT_EQ(Titulos(), (QStringList{S("D1 - - -/-"), S("D2 - - -/-"), S("D3 - - -/-"), S("D4 104 0019 -/-"),
                                       S("D5 105 0019 7/2")}));

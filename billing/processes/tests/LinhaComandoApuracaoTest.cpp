@@ -106,9 +106,9 @@ const Classe kClasses[] = {
     {"TKalvoDPConfigurarExcecaoINSS", Janela},
     {"TKalvoDPConfigurarExcecaoIRRF", Janela},
     {"TKalvoDPConfigurarExcecaoISS", Janela},
-    {"TKalvoDPDuplicarServicoVariavel", Janela},
-    {"TKalvoDPExcluirBoletos", Janela},
-    {"TKalvoDPGerarJurosNotasAberto", Janela},
+    {"TKalvoDPDuplicarServicoVariavel", Apurado},
+    {"TKalvoDPExcluirBoletos", Apurado},
+    {"TKalvoDPGerarJurosNotasAberto", Apurado},
     {"TKalvoDPRecebimentoColet", Janela},
     {"TKalvoDPServicoDiferenciado", Janela},
     {"TnDPDadosBancariosCaixaConta", Janela},
@@ -453,6 +453,18 @@ TEST_F(DbLinhaComandoApuracao, EachTallyingProcessThatWritesNothingEndsWithOne)
         // No payable of the period to integrate.
         {"TKalvoDpIntegrarDuplicatas",
          {"pCodigoEscrit=1", "pDataInicial=01/01/2024", "pDataFinal=31/01/2024", "pTipoMovimento=1"},
+         {}},
+        // No boleto of the document to remove.
+        {"TKalvoDPExcluirBoletos", {"pCodigoEscrit=1", "pNumeroDcto=D1", "pExcluirListados=1"}, {}},
+        // No variable service to duplicate.
+        {"TKalvoDPDuplicarServicoVariavel",
+         {"pCodigoEscrit=1", "pDataInicial=01/03/2024", "pDataFinal=31/03/2024", "pCodigoEscritDestino=1",
+          "pDataServicoDestino=11/03/2024", "pDuplicarTodos=1"},
+         {}},
+        // No open receivable to charge interest on.
+        {"TKalvoDPGerarJurosNotasAberto",
+         {"pCodigoEscrit=1", "pCodigoServicoEscrit=11", "pDataGeracao=31/03/2024", "pTipoCalculo=3", "pValorJuros=2",
+          "pDataBaseCalculo=31/03/2024", "pGerarServicos=1"},
          {}},
         // No zeroing to cancel; no balance to zero.
         {"TnFprDPCancelarZeramentoSaldo", {"pCodigoEscrit=1", "pDataBase=31/12/2024"}, {"--answer", "Sim"}},

@@ -123,6 +123,17 @@ TEST_F(DbFprConsultaContaTest, RunningBalancesInTheAccountsNature)
     EXPECT_EQ(l[8], (TnLinha{S("05/03"), S("Recebimento cliente"), S("50,00C"), S("50,00C"), S("TR"), a}));
 }
 
+// The largest amount the database keeps exactly fits the ledger's columns, with its thousands and its side.
+TEST_F(DbFprConsultaContaTest, TheLargestAmountIsShownWhole)
+{
+    const int a = Receber(1, 10, "9999999999999.99", Dia(5));
+    auto p = Razao(Dia(1), Dia(31), {{"pContaContabil", "10"}});
+    const QList<TnLinha> l = Linhas(*p);
+    ASSERT_EQ(l.size(), 3);
+    EXPECT_EQ(l[2], (TnLinha{S("05/03"), S("Recebimento cliente"), S("9.999.999.999.999,99D"),
+                             S("9.999.999.999.999,99D"), S("TR"), a}));
+}
+
 TEST_F(DbFprConsultaContaTest, TheLedgerEndsWhereTheBalancesEndAfterBackDatedEditsAndDeletions)
 {
     Lancar(1, 10, 1, "1000.00", Dia(1), 9);

@@ -1093,3 +1093,46 @@ TEST_F(DbFprDPTransacaoTest, EnterOnTheLastDestinationOfABalancedStoredTransacti
 }
 
 } // namespace
+
+namespace
+{
+
+// The largest amount a money column keeps exactly is stored as it is; what would pass it (a line, or a day's balance
+// that two such receipts would make 19.999.999.999.999,98, stored rounded by SQLite) is refused in words and nothing
+// of that save is written.
+TEST_F(DbFprDPTransacaoTest, AmountsPastWhatIsKeptExactlyAreRefused)
+{
+    const auto receber = [](const char *valor, QString &msgs) {
+        return Rodar({S("pCodigoEscrit=1"), S("pTipoOper=1"), S("pDataOper=2026-03-10"),
+                      S("pContasOrigem=20=") + S(valor), S("pContasDestino=10=") + S(valor)},
+                     &msgs);
+    };
+    const auto saldo = [] {
+        return Valor("FPRCONTASALDO", "VALORDEB", "CODIGOCONTA = 10 and DATACAIXA = ?", {QDate(2026, 3, 10)})
+            .toString();
+    };
+    QString msgs;
+    ASSERT_EQ(receber("9999999999999,99", msgs).Status, TnStatusExecucao::Concluido) << msgs.toStdString();
+    EXPECT_EQ(saldo(), S("9999999999999.99"));
+    EXPECT_EQ(ValorAcerto(1), Decimal::Parse(u"9999999999999.99"));
+
+    struct Caso {
+        const char *valor, *mensagem;
+    } casos[] = {
+        {"9999999999999,99", "O saldo da conta 20 em 10/03/2026 passaria de 9.999.999.999.999,99"},
+        {"10000000000000,00", "O valor da linha 1 passa de 9.999.999.999.999,99"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.valor);
+        msgs.clear();
+        const TnResultadoExecucao r = receber(c.valor, msgs);
+        EXPECT_NE(r.Status, TnStatusExecucao::Concluido);
+        const QString todas = msgs + r.Mensagem;
+        EXPECT_TRUE(todas.contains(S(c.mensagem))) << todas.toStdString();
+        EXPECT_EQ(Linhas("FPRACERTO"), 1);
+        EXPECT_EQ(Linhas("FPRCAIXA"), 2);
+        EXPECT_EQ(saldo(), S("9999999999999.99"));
+    }
+}
+
+} // namespace

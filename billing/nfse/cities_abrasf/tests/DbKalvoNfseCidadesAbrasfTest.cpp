@@ -253,31 +253,55 @@ QString Nfse(int numero, int rps, const char *emissao)
         .arg(S(emissao));
 }
 
-// One answer serves both consultation steps: the situation reader and the lot reader each take their element.
-QString Consulta(const QString &nfse, int situacao = 4)
+// The city's two consultation answers: the lot's situation, then the lot with its NFS-e.
+struct TnConsultaTeste {
+    QString Situacao, Lote;
+};
+
+TnConsultaTeste Consulta(const QString &nfse, int situacao = 4)
 {
-    return S("<Respostas><ConsultarSituacaoLoteRpsResposta xmlns=\"%1\"><NumeroLote>7</NumeroLote><Situacao>%2"
-             "</Situacao></ConsultarSituacaoLoteRpsResposta><ConsultarLoteRpsResposta xmlns=\"%1\"><ListaNfse>%3"
-             "</ListaNfse></ConsultarLoteRpsResposta></Respostas>")
-        .arg(S(kNs))
-        .arg(situacao)
-        .arg(nfse);
+    return {S("<ConsultarSituacaoLoteRpsResposta xmlns=\"%1\"><NumeroLote>7</NumeroLote><Situacao>%2</Situacao>"
+              "</ConsultarSituacaoLoteRpsResposta>")
+                .arg(S(kNs))
+                .arg(situacao),
+            S("<ConsultarLoteRpsResposta xmlns=\"%1\"><ListaNfse>%2</ListaNfse></ConsultarLoteRpsResposta>")
+                .arg(S(kNs), nfse)};
 }
 
-// Each city's reader takes the date element it knows; Curitiba answers in the ABRASF 1.00 shape, whose one date is
-// DataHoraCancelamento.
+// The answer of one operation of a city whose services share one address (Curitiba): the operation's result element
+// holds the answer's elements.
+QByteArray RespostaOperacao(const char *operacao, const QString &conteudo)
+{
+    return S("<soap:Envelope xmlns:soap=\"%1\"><soap:Body><%2Response xmlns=\"urn:cidade\"><%2Result>%3</%2Result>"
+             "</%2Response></soap:Body></soap:Envelope>")
+        .arg(S(kNs11), S(operacao), conteudo)
+        .toUtf8();
+}
+
+// A city's confirmation of a cancellation, in the city's own shape and with its one date element: the ABRASF 1.00
+// cities confirm the request under Cancelamento with DataHoraCancelamento, the 2.0x cities (João Pessoa, Maringá)
+// under RetCancelamento/NfseCancelamento with DataHora, Natal with its own Datahora.
 QString Cancelamento(int sistema)
 {
-    if (sistema == 13)
-        return S("<CancelarNfseResposta xmlns=\"%1\"><Cancelamento><Confirmacao Id=\"C1\"><Pedido>"
-                 "<InfPedidoCancelamento id=\"c1\"><IdentificacaoNfse><Numero>502</Numero></IdentificacaoNfse>"
-                 "<CodigoCancelamento>1</CodigoCancelamento></InfPedidoCancelamento></Pedido><DataHoraCancelamento>"
+    const QString pedido = S("<Pedido><InfPedidoCancelamento id=\"c1\"><IdentificacaoNfse><Numero>502</Numero>"
+                             "</IdentificacaoNfse><CodigoCancelamento>1</CodigoCancelamento></InfPedidoCancelamento>"
+                             "</Pedido>");
+    switch (sistema) {
+    case 15:
+        return S("<CancelarNfseResposta xmlns=\"%1\"><Cancelamento><Confirmacao>%2<Datahora>2024-03-20T09:00:00"
+                 "</Datahora></Confirmacao></Cancelamento></CancelarNfseResposta>")
+            .arg(S(kNs), pedido);
+    case 19:
+    case 41:
+        return S("<CancelarNfseResposta xmlns=\"http://www.abrasf.org.br/nfse.xsd\"><RetCancelamento>"
+                 "<NfseCancelamento><Confirmacao Id=\"C1\">%1<DataHora>2024-03-20T09:00:00</DataHora></Confirmacao>"
+                 "</NfseCancelamento></RetCancelamento></CancelarNfseResposta>")
+            .arg(pedido);
+    default:
+        return S("<CancelarNfseResposta xmlns=\"%1\"><Cancelamento><Confirmacao Id=\"C1\">%2<DataHoraCancelamento>"
                  "2024-03-20T09:00:00</DataHoraCancelamento></Confirmacao></Cancelamento></CancelarNfseResposta>")
-            .arg(S(kNs));
-    return S("<CancelarNfseResposta xmlns=\"%1\"><Cancelamento><Confirmacao><DataHoraCancelamento>2024-03-20T09:00:00"
-             "</DataHoraCancelamento><DataHora>2024-03-20T09:00:00</DataHora><Datahora>2024-03-20T09:00:00</Datahora>"
-             "</Confirmacao></Cancelamento></CancelarNfseResposta>")
-        .arg(S(kNs));
+            .arg(S(kNs), pedido);
+    }
 }
 
 class DbKalvoNfseCidadesAbrasfTest : public DbNfseLoteArquivoBase, public ::testing::WithParamInterface<int>
@@ -317,30 +341,40 @@ class DbKalvoNfseCidadesAbrasfTest : public DbNfseLoteArquivoBase, public ::test
         DbNfseLoteArquivoBase::TearDown();
     }
     TnScriptedDialogs &Dialogos() { return static_cast<TnScriptedDialogs &>(nDialogService()); }
-    void Responder(const QString &envio, const QString &consulta = Consulta(QString()), int status = 200,
+    void Responder(const QString &envio, const TnConsultaTeste &consulta = Consulta(QString()), int status = 200,
                    int atrasoMs = 0)
     {
-        QString corpo = envio;
-        if (FCidade.UmEndereco) // one answer for every service: each reader takes its element
-            corpo.replace(S("</soap:Body>"),
-                          Validacao() + consulta + Cancelamento(FCidade.Sistema) + S("</soap:Body>"));
-        FServidor->Responder(S("/cidade/axis2/envio"), {status, S("text/xml"), corpo.toUtf8(), atrasoMs});
-        if (!FCidade.UmEndereco)
-            ResponderConsulta(consulta);
-        FServidor->Responder(S("/cidade/axis2/cancelamento"),
-                             {200, S("text/xml"), FCidade.Envelopar(Cancelamento(FCidade.Sistema))});
-    }
-    void ResponderConsulta(const QString &consulta)
-    {
+        FServidor->Responder(S("/cidade/axis2/envio"), {status, S("text/xml"), envio.toUtf8(), atrasoMs});
+        ResponderConsulta(consulta);
         if (FCidade.UmEndereco)
-            FServidor->Responder(
-                S("/cidade/axis2/envio"),
-                {200, S("text/xml"), FCidade.Envelopar(consulta + Cancelamento(FCidade.Sistema) + Validacao())});
+            FServidor->ResponderAcao(QString(),
+                                     {200, S("text/xml"), RespostaOperacao("CancelarNfse", Cancelamento(13))},
+                                     "CancelarNfseEnvio");
         else
-            FServidor->Responder(S("/cidade/axis2/consulta"), {200, S("text/xml"), FCidade.Envelopar(consulta)});
+            FServidor->Responder(S("/cidade/axis2/cancelamento"),
+                                 {200, S("text/xml"), FCidade.Envelopar(Cancelamento(FCidade.Sistema))});
+    }
+    // Each consultation request gets its own answer (told apart by the document it carries); at one address the
+    // family's validation of the request too.
+    void ResponderConsulta(const TnConsultaTeste &consulta)
+    {
+        if (FCidade.UmEndereco) {
+            FServidor->ResponderAcao(QString(),
+                                     {200, S("text/xml"), RespostaOperacao("ConsultarLoteRps", consulta.Lote)},
+                                     "ConsultarLoteRpsEnvio");
+            FServidor->ResponderAcao(
+                QString(), {200, S("text/xml"), RespostaOperacao("ConsultarSituacaoLoteRps", consulta.Situacao)},
+                "ConsultarSituacaoLoteRpsEnvio");
+            FServidor->ResponderAcao(QString(), {200, S("text/xml"), RespostaOperacao("ValidarXml", Validacao())},
+                                     "ValidarXml");
+            return;
+        }
+        FServidor->Responder(S("/cidade/axis2/consulta"), {200, S("text/xml"), FCidade.Envelopar(consulta.Lote)});
+        FServidor->ResponderAcao(QString(), {200, S("text/xml"), FCidade.Envelopar(consulta.Situacao)},
+                                 "ConsultarSituacaoLoteRps");
     }
     // The answer of the family's validation of a consultation request.
-    static QString Validacao() { return S("<ValidarXmlResult>O xml enviado é válido</ValidarXmlResult>"); }
+    static QString Validacao() { return S("O xml enviado é válido"); }
     const char *CaminhoCancelamento() const
     {
         return FCidade.UmEndereco ? "/cidade/axis2/envio" : "/cidade/axis2/cancelamento";

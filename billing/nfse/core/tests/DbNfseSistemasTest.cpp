@@ -1,0 +1,476 @@
+// Every NFS-e system number of the factory in one table, run the way a clerk runs it ("Gerar RPS NFSe",
+// "Consultar Lote de RPS", "Cancelar NFSe/RPS") against the strict loopback city: each web service's send is read
+// by the city in its SOAP version and action, and every exchange that fails (a SOAP fault, HTTP 500, an answer
+// that is not XML, no answer within the client's wait) ends the run as a failure that records no protocol, stores
+// no NFS-e and leaves the office's lot number. Systems that only write a file write it and call nobody.
+// The accepted and refused answers of each family, in its own shape, are in the family's tests; so are the systems
+// whose lot goes to the municipality's desktop sender (4, 5: DbKalvoNfseIpmEnvioTest) or through an integrator's
+// REST service (156, 159: DbKalvoNfseIntegradoresTest), each with its own failed exchanges.
+#include "billing/nfse/providers/tests/DbNfseProvedoresApoio.h"
+#include "framework/core/Crypto.h"
+
+#include <QDirIterator>
+
+using namespace KalvoProvedoresTeste;
+
+namespace
+{
+enum class TnModo {
+    Servico, // the lot goes to the city's web service
+    Arquivo, // the lot is a file the office uploads (or a text layout)
+};
+
+// What differs from system to system. In `Configuracao`, "%1" is the loopback city's address.
+struct TnSistemaTeste {
+    int Sistema;
+    TnModo Modo;
+    const char *Configuracao = "";
+    int Soap = 11;               // of the send; 0: not declared (REST or plain posts)
+    const char *Acao = "";       // SOAPAction (1.1) or action parameter (1.2) of the send; "": not checked
+    const char *Preparo = "";    // SQL the system's data needs, statements separated by ";"
+    const char *Parametros = ""; // further answers of "Gerar RPS NFSe", "alias=value" separated by ";"
+    bool Senha = false;          // the office's web-service password is filled
+    const char *Prefixo = "";    // of every path of the city's services
+    // Settings of the installation the system reads, "key=value" separated by ";" ("$NAME=value": the environment).
+    const char *Ajustes = "";
+    // The exchanges after which the system's own rules spend the lot number all the same ("fault", "http500",
+    // "timeout", "malformada"): its city takes a SOAP fault as its refusal, or its lot number moves with every
+    // sub-lot posted.
+    const char *GastaLote = "";
+    bool Consulta = true;     // the lot consultation goes to the city (a web service's lot is consulted)
+    bool Cancelamento = true; // the cancellation goes to the city
+};
+
+// Every address key a system of this table reads, each on its own path of the loopback city.
+const char *kEnderecos =
+    "URLEnvio=%1/URLEnvio\r\nURLConsulta=%1/URLConsulta\r\nURLConsultaSituacao=%1/URLConsultaSituacao\r\n"
+    "URLConsultaLote=%1/URLConsultaLote\r\nURLConsultaSituacaoLote=%1/URLConsultaSituacaoLote\r\n"
+    "URLCancelamento=%1/URLCancelamento\r\nUrl=%1/Url\r\nUrlEnvio=%1/UrlEnvio\r\n"
+    "UrlConsultaSituacao=%1/UrlConsultaSituacao\r\nUrlConsultaLote=%1/UrlConsultaLote\r\n"
+    "UrlCancelarNfse=%1/UrlCancelarNfse\r\nUrlCancelamento=%1/UrlCancelamento\r\nUrlServico=%1/UrlServico\r\n"
+    "URLToken=%1/URLToken";
+
+// Ginfes and GISS Online (systems 6 and 58): the provider's namespaces.
+const char *kGinfes = "URLAmbiente=%1/URLAmbiente\r\nURLRegistro=http://producao.ginfes.com.br\r\n"
+                      "NsEnviarLoteRpsEnvio=http://www.ginfes.com.br/servico_enviar_lote_rps_envio_v03.xsd\r\n"
+                      "NsTipos=http://www.ginfes.com.br/tipos_v03.xsd\r\n"
+                      "NsCabecalho=http://www.ginfes.com.br/cabecalho_v03.xsd\r\n"
+                      "NsConsultarLoteRpsEnvio=http://www.ginfes.com.br/servico_consultar_lote_rps_envio_v03.xsd";
+
+const TnSistemaTeste kSistemas[] = {
+    {.Sistema = 1, .Modo = TnModo::Arquivo},
+    {.Sistema = 2,
+     .Modo = TnModo::Servico,
+     .Configuracao = "XmlNs=http://www.betha.com.br/e-nota-contribuinte-ws\r\nEnvioLote=%1/EnvioLote\r\n"
+                     "ConsultaSituacao=%1/ConsultaSituacao\r\nConsultaLoteRPS=%1/ConsultaLoteRPS\r\n"
+                     "CancelarNfseEnvio=%1/CancelarNfseEnvio",
+     .GastaLote = "fault,http500,timeout,malformada"},
+    {.Sistema = 3,
+     .Modo = TnModo::Servico,
+     .Configuracao = "URLAmbiente=%1/URLAmbiente\r\nXmlNsEnviarLoteRpsEnvio=urn:nc:lote\r\n"
+                     "NsTiposComplexos=urn:nc:tipos\r\nXmlNsConsultarSituacaoLoteRpsEnvio=urn:nc:situacao\r\n"
+                     "XmlnsConsultarLoteRpsEnvio=urn:nc:lote\r\nXmlNsCancelarNfseEnvio=urn:nc:cancelar",
+     .Soap = 12,
+     .Acao = "http://www.notacontrol.com.br/webservice/nfd/RecepcionarLoteRps"},
+    {.Sistema = 6, .Modo = TnModo::Servico, .Configuracao = kGinfes, .Cancelamento = false},
+    {.Sistema = 7,
+     .Modo = TnModo::Servico,
+     .Configuracao = "URLAmbiente=%1/URLAmbiente\r\nHostNamespaces=http://dsf.teste",
+     .Preparo = "update MUNICIPIO set CODIGOFEDERAL = '7107' where SIGLAESTADO = 'SP' and CODIGOMUNIC = 100"},
+    {.Sistema = 8, .Modo = TnModo::Arquivo},
+    {.Sistema = 10, .Modo = TnModo::Arquivo},
+    {.Sistema = 11,
+     .Modo = TnModo::Servico,
+     .Configuracao = "NamespaceProducao=http://joinville.test/prod\r\nNamespaceHomologacao=http://joinville.test/homo",
+     .Acao = "http://joinville.test/prod/EnviarLoteRpsEnvio"},
+    {.Sistema = 12, .Modo = TnModo::Servico},
+    {.Sistema = 13,
+     .Modo = TnModo::Servico,
+     .Soap = 12,
+     .Acao = "http://www.abrasf.org.br/ABRASF/arquivos/RecepcionarLoteRps"},
+    {.Sistema = 14, .Modo = TnModo::Arquivo},
+    {.Sistema = 15, .Modo = TnModo::Servico, .Prefixo = "/axis2"},
+    {.Sistema = 16, .Modo = TnModo::Servico, .Soap = 12, .Acao = "urn:nfse.pr0119RecebeLoteRPS"},
+    {.Sistema = 17,
+     .Modo = TnModo::Servico,
+     .Configuracao = "SoapActionEnvio=urn:gd/RecepcionarLoteRpsSincrono\r\nElementoRespostaEnvio=outputXML\r\n"
+                     "SoapActionConsultaLote=urn:gd/ConsultarNfsePorRps\r\nElementoRetornoConsultaLote=outputXML\r\n"
+                     "SoapActionCancelarNfse=urn:gd/CancelarNfse\r\nElementoRetornoCancelamento=outputXML",
+     .Acao = "urn:gd/RecepcionarLoteRpsSincrono"},
+    {.Sistema = 18,
+     .Modo = TnModo::Arquivo,
+     .Preparo = "update CFGESCRITORIO set AEDFESCRIT = '123456';update SERVICOCONTRATO set CFPS = '9201';"
+                "update SERVICONOTAITEM set CODIGOMUNICIPAL = '1401|6920601';"
+                "insert into PESSOACONTATO (CODIGOPESSOAFIN, CODIGOPESSOACONTATO, TIPOCONTATO, VALOR) values "
+                "(101, 1, 7, 'jose@silva.com.br')"},
+    {.Sistema = 19, .Modo = TnModo::Servico, .Acao = "%1/URLEnvio#EnviarLoteRpsSincrono"},
+    {.Sistema = 20, .Modo = TnModo::Arquivo},
+    {.Sistema = 21, .Modo = TnModo::Arquivo},
+    {.Sistema = 25, .Modo = TnModo::Servico},
+    {.Sistema = 28, .Modo = TnModo::Arquivo},
+    {.Sistema = 29, .Modo = TnModo::Servico, .Acao = "http://tempuri.org/INFSEGeracao/RecepcionarLoteRps"},
+    {.Sistema = 30,
+     .Modo = TnModo::Servico,
+     .Configuracao = "Login=fiscal01",
+     .Acao = "nfseaction/ANFSE.Execute",
+     .Senha = true},
+    {.Sistema = 31, .Modo = TnModo::Servico},
+    {.Sistema = 32, .Modo = TnModo::Arquivo},
+    {.Sistema = 34, .Modo = TnModo::Servico, .Acao = "http://tempuri.org/INFSEGeracao/RecepcionarLoteRps"},
+    {.Sistema = 35,
+     .Modo = TnModo::Servico,
+     .Configuracao = "NamespaceSchema=http://www.abrasf.org.br/nfse.xsd\r\nNamespaceServico=http://publica.test/ws",
+     .Preparo = "update SERVICONOTACOMPLEM set CODIGOCNAESERVICO = '6920601', NATUREZAOPERACAO = 101;"
+                "update CFGESCRITORIO set NATUREZAOPERACAO = 101"},
+    {.Sistema = 36,
+     .Modo = TnModo::Servico,
+     .Configuracao = "CPF=12345678909",
+     .Acao = "http://www.abrasf.org.br/Infse/RecepcionarLoteRpsSincrono",
+     .Senha = true,
+     .GastaLote = "fault",
+     .Consulta = false},
+    {.Sistema = 37, .Modo = TnModo::Servico, .Cancelamento = false},
+    {.Sistema = 38,
+     .Modo = TnModo::Servico,
+     .Configuracao = "Login=11222333000181",
+     .Acao = "urn:simpliss:servico/INfseService/RecepcionarLoteRps",
+     .Senha = true,
+     .Cancelamento = false},
+    {.Sistema = 40,
+     .Modo = TnModo::Servico,
+     .Soap = 0,
+     .Preparo = "update ESTAB set EMAIL = 'escritorio@contab.com.br' where CODIGOEMPRESA = 1;"
+                "update SERVICONOTACOMPLEM set CODIGOTRIBMUNICSERVICO = '010501';"
+                "insert into PESSOACONTATO (CODIGOPESSOAFIN, CODIGOPESSOACONTATO, TIPOCONTATO, VALOR) values "
+                "(100, 2, 1, '(11) 3030-4040'), (101, 1, 1, '(47) 3422-1100'), (101, 2, 7, 'jose@silva.com.br')",
+     .Ajustes = "nfse/sigissUrlBase=%1/sigiss/"},
+    {.Sistema = 41,
+     .Modo = TnModo::Servico,
+     .Acao = "http://nfse.abrasf.org.br/RecepcionarLoteRps",
+     .Preparo = "update ESTAB set TIPOINSCR = 2"},
+    {.Sistema = 42, .Modo = TnModo::Servico},
+    {.Sistema = 44,
+     .Modo = TnModo::Servico,
+     .Configuracao = "Usuario=escritorio<1>\r\nSoapActionEnvio=urn:gerarNfse\r\nElementoRespostaEnvio=return\r\n"
+                     "SoapActionConsultaLote=urn:consultarNfsePorRps\r\nElementoRetornoConsultaLote=return",
+     .Acao = "urn:gerarNfse",
+     .Senha = true},
+    {.Sistema = 46,
+     .Modo = TnModo::Arquivo,
+     .Preparo = "update CFGESCRITORIO set NUMEROCADMOBCONTRIB = '00-4321' where CODIGOESCRIT = 1;"
+                "update MUNICIPIO set CODIGOSECUND = '8105' where CODIGORAIS = 3550308"},
+    {.Sistema = 47,
+     .Modo = TnModo::Servico,
+     .Configuracao = "HostNamespaces=http://nfse.conam.test\r\nCodigoUsuario=usuario-conam\r\n"
+                     "CodigoContribuinte=contribuinte-conam",
+     .Acao = "NFeaction/AWS_NFE.PROCESSARPS",
+     .Preparo = "update CFGESCRITORIO set SITUACAOTRIBUTARIAIPM = '6' where CODIGOESCRIT = 1"},
+    {.Sistema = 49, .Modo = TnModo::Servico, .Parametros = "pIdUnicoNfse=41", .Consulta = false},
+    {.Sistema = 51, .Modo = TnModo::Servico, .Soap = 12, .Acao = "urn:recepcionarLoteRps"},
+    {.Sistema = 56,
+     .Modo = TnModo::Servico,
+     .Preparo = "update MUNICIPIO set CODIGOSECUND = '25300' where CODIGORAIS = 3550308",
+     .Cancelamento = false},
+    {.Sistema = 58, .Modo = TnModo::Servico, .Configuracao = kGinfes, .Cancelamento = false},
+    {.Sistema = 59,
+     .Modo = TnModo::Servico,
+     .Configuracao =
+         "SoapActionEnvio=urn:RecepcionarLoteRps\r\nElementoRespostaEnvio=RecepcionarLoteRpsResult\r\n"
+         "SoapActionConsultaSituacaoLote=urn:ConsultarSituacaoLoteRps\r\n"
+         "ElementoRetornoConsultaSituacaoLote=ConsultarSituacaoLoteRpsResult\r\n"
+         "SoapActionConsultaLote=urn:ConsultarLoteRps\r\nElementoRetornoConsultaLote=ConsultarLoteRpsResult",
+     .Acao = "urn:RecepcionarLoteRps"},
+    {.Sistema = 62, .Modo = TnModo::Servico},
+    {.Sistema = 66, .Modo = TnModo::Servico},
+    {.Sistema = 67, .Modo = TnModo::Servico, .Acao = "FISS-LEXaction/AWS_RECEPCIONARLOTERPS.Execute"},
+    {.Sistema = 69,
+     .Modo = TnModo::Servico,
+     .Preparo = "update SERVICONOTACOMPLEM set REGIMEESPECIALTRIBUTACAO = '1', CODIGOTRIBMUNICSERVICO = '0101'"},
+    {.Sistema = 74,
+     .Modo = TnModo::Servico,
+     .Acao = "RecepcionarLoteRpsV3",
+     .Preparo = "update SERVICONOTACOMPLEM set CODIGOTRIBMUNICSERVICO = '01.07.001-88'"},
+    {.Sistema = 76,
+     .Modo = TnModo::Servico,
+     .Configuracao = "HostNamespaces=http://www.abrasf.org.br/\r\nUrlSite=https://portal.cidade.test\r\n"
+                     "UrlSiteHomologacao=https://homologa.cidade.test",
+     .Acao = "http://www.abrasf.org.br/NFSeWS/RecepcionarLoteRps"},
+    {.Sistema = 79, .Modo = TnModo::Arquivo},
+    {.Sistema = 80,
+     .Modo = TnModo::Servico,
+     .Configuracao = "Login=11222333000181",
+     .Acao = "urn:simpliss:servico/INfseService/RecepcionarLoteRps",
+     .Senha = true},
+    {.Sistema = 82, .Modo = TnModo::Servico, .Acao = "RecepcionarLoteRpsEnvio"},
+    {.Sistema = 83,
+     .Modo = TnModo::Arquivo,
+     .Preparo = "update SERVICONOTACOMPLEM set CODIGOTRIBMUNICSERVICO = '0105'"},
+    {.Sistema = 85, .Modo = TnModo::Arquivo},
+    {.Sistema = 95, .Modo = TnModo::Servico, .Acao = "http://tempuri.org/INFSEGeracao/RecepcionarLoteRps"},
+    {.Sistema = 96,
+     .Modo = TnModo::Servico,
+     .Acao = "http://tempuri.org/INFSEGeracao/RecepcionarLoteRps",
+     .Preparo = "insert into PESSOA (CODIGOPESSOA, NOMEPESSOA, DDDFONE, NUMEROFONE) values (500, 'Padaria', '11', "
+                "'3333-4444'), (501, 'José', '19', '98765-4321');update PESSOAFINANCEIRO set CODIGOPESSOA = "
+                "CODIGOPESSOAFIN + 400;update SERVICONOTACOMPLEM set CODIGOCNAESERVICO = '6920601';update "
+                "SERVICONOTAITEM set CODIGOMUNICIPAL = '01.05'"},
+    {.Sistema = 97, // the city's pages, read and posted as a browser does
+     .Modo = TnModo::Servico,
+     .Configuracao = "usuario=mgm-escritorio\r\nprf=11.222.333/0001-81",
+     .Soap = 0,
+     .Senha = true,
+     .Ajustes = "nfse/mgmConsultaUsuario=123456;nfse/mgmConsultaSenha=654321;nfse/mgmConsultaCnpj=99.888.777/0001-66",
+     .Cancelamento = false},
+    {.Sistema = 98,
+     .Modo = TnModo::Servico,
+     .Preparo = "update SERVICONOTACOMPLEM set REGIMEESPECIALTRIBUTACAO = '1', CODIGOTRIBMUNICSERVICO = '0101'"},
+    {.Sistema = 102, // the service's description is fetched first (a GET)
+     .Modo = TnModo::Servico,
+     .Configuracao = "hashValidador=0123456789abcdef\r\nUrlSchemaRps=http://memory.test/nfse/rps/xsd/rps.xsd",
+     .Soap = 0},
+    {.Sistema = 106, .Modo = TnModo::Servico, .Acao = "http://tempuri.org/INfseServices/RecepcionarLoteRps"},
+    {.Sistema = 108,
+     .Modo = TnModo::Servico,
+     .Configuracao = "Login=floripa01",
+     .Soap = 0,
+     .Preparo = "update CFGESCRITORIO set AEDFESCRIT = ' 123456', SITUACAOTRIBUTARIAIPM = 7;"
+                "update SERVICONOTAITEM set CODIGOMUNICIPAL = '1401|6920601';update SERVICOCONTRATO set CFPS = '9201'",
+     .Senha = true,
+     .Ajustes = "$KALVO_NFSE_SOFTPLANCLIENTSECRET=0123456789abcdef0123456789abcdef",
+     .Consulta = false},
+    {.Sistema = 122,
+     .Modo = TnModo::Servico,
+     .Soap = 12,
+     .Acao = "http://www.abrasf.org.br/GerarNfse",
+     .Consulta = false,
+     .Cancelamento = false},
+    {.Sistema = 126, .Modo = TnModo::Servico, .Acao = "Tributarioaction/ANFSE_WEB_SERVICE.RECEPCIONARLOTERPSSINCRONO"},
+    {.Sistema = 134,
+     .Modo = TnModo::Servico,
+     .Configuracao = "Chave=RLZ-K-77",
+     .Acao = "urn:server.issqn#gravaNotaXML",
+     .Consulta = false,
+     .Cancelamento = false},
+    {.Sistema = 136, .Modo = TnModo::Servico, .Configuracao = "HostNamespaces=http://intersol.test/"},
+    {.Sistema = 137,
+     .Modo = TnModo::Servico,
+     .Configuracao = "NamespaceServico=http://manaus.test/ws",
+     .Acao = "http://manaus.test/wsaction/ARECEPCIONARLOTERPS.Execute"},
+    {.Sistema = 148,
+     .Modo = TnModo::Servico,
+     .Configuracao = "NamespaceServico=http://simpliss.test/ws",
+     .Acao = "http://simpliss.test/ws/INfseService/GerarNfse",
+     .Consulta = false},
+    {.Sistema = 152,
+     .Modo = TnModo::Servico,
+     .Configuracao = "CodigoPrefeitura=3550308",
+     .Acao = "urn:index.GerarNfseEnvio#GerarNfseEnvio",
+     .Consulta = false},
+    {.Sistema = 153,
+     .Modo = TnModo::Servico,
+     .Configuracao = "NamespaceProducao=http://tinus.test/prod\r\nNamespaceHomologacao=http://tinus.test/homo",
+     .Acao = "http://tinus.test/prod/WSNFSE.RecepcionarLoteRps.RecepcionarLoteRps",
+     .Parametros = "pEnviarLoteWebService=1"},
+    {.Sistema = 154,
+     .Modo = TnModo::Servico,
+     .Configuracao = "token=tk-9f8e7d",
+     .Soap = 0,
+     .Preparo = "update ESTAB set CEPENDERESTAB = '89.201-100', EMAIL = 'escritorio@contab.com.br', "
+                "BAIRROENDERESTAB = 'Centro' where CODIGOEMPRESA = 1;"
+                "update SERVICONOTACOMPLEM set NFSECODIGOVERIF = 'VRZU-YKLU|08.02'",
+     .Consulta = false},
+};
+
+void PrintTo(const TnSistemaTeste &s, std::ostream *os)
+{
+    *os << "sistema " << s.Sistema;
+}
+
+std::string Nome(const ::testing::TestParamInfo<TnSistemaTeste> &i)
+{
+    return "Sistema" + std::to_string(i.param.Sistema);
+}
+
+class DbNfseSistemasTest : public DbNfseProvedoresBase, public ::testing::WithParamInterface<TnSistemaTeste>
+{
+  protected:
+    // A file layout's own checks of the invoices are made when the office is put on it (its invoices are made on a
+    // web-service system).
+    DbNfseSistemasTest() : DbNfseProvedoresBase(GetParam().Modo == TnModo::Arquivo ? 51 : GetParam().Sistema, false) {}
+    void SetUp() override
+    {
+        DbNfseProvedoresBase::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        const TnSistemaTeste &s = GetParam();
+        const QString cidade = Cidade();
+        QString cfg = S(kEnderecos).replace(S("%1"), cidade);
+        if (*s.Configuracao)
+            cfg += S("\r\n") + S(s.Configuracao).replace(S("%1"), cidade);
+        Sistema(s.Sistema);
+        Exec("update CFGNFSE set CONFIGURACOES = ?", {cfg});
+        if (s.Senha)
+            Exec("update CFGNFSE set SENHA = ?", {nCrypto::Criptografar(S("senha-ws-1"))});
+        for (const QString &sql : S(s.Preparo).split(u';', Qt::SkipEmptyParts))
+            Nutildb::ExecutarSQLDireto(sql);
+        for (const QString &a : Ajustes())
+            if (a.startsWith(u'$'))
+                qputenv(a.section(u'=', 0, 0).mid(1).toLatin1().constData(), a.section(u'=', 1).toUtf8());
+            else
+                TnSettings::Instance().SetValue(a.section(u'=', 0, 0), a.section(u'=', 1).replace(S("%1"), cidade));
+    }
+    void TearDown() override
+    {
+        for (const QString &a : Ajustes())
+            if (a.startsWith(u'$'))
+                qunsetenv(a.section(u'=', 0, 0).mid(1).toLatin1().constData());
+            else
+                TnSettings::Instance().SetValue(a.section(u'=', 0, 0), QVariant());
+        DbNfseProvedoresBase::TearDown();
+    }
+    QStringList Ajustes() const { return S(GetParam().Ajustes).split(u';', Qt::SkipEmptyParts); }
+    QString Base() const
+    {
+        const QString u = FServidor->Url(S(""));
+        return u.endsWith(u'/') ? u.chopped(1) : u;
+    }
+    // The address every service of the city stands under.
+    QString Cidade() const { return Base() + S(GetParam().Prefixo); }
+    QStringList Parametros() const { return S(GetParam().Parametros).split(u';', Qt::SkipEmptyParts); }
+    static QString Pedidos(const QList<TnRequisicaoTeste> &reqs, qsizetype desde)
+    {
+        QString r;
+        for (qsizetype i = desde; i < reqs.size(); ++i)
+            r += S("\n  %1 %2 [%3] SOAPAction=%4: %5")
+                     .arg(reqs[i].Metodo, reqs[i].Caminho, reqs[i].Cabecalhos.value(S("content-type")),
+                          reqs[i].Cabecalhos.value(S("soapaction")), QString::fromUtf8(reqs[i].Corpo.left(300)));
+        return r;
+    }
+};
+
+TEST_P(DbNfseSistemasTest, AFailedSendRecordsNothingAndLeavesTheLotNumber)
+{
+    const TnSistemaTeste &s = GetParam();
+    if (s.Modo == TnModo::Arquivo) {
+        const QString msgs = Gerar(1, 2, Parametros());
+        EXPECT_EQ(FCodigoSaida, 0) << msgs.toStdString();
+        EXPECT_TRUE(Requisicoes().isEmpty()) << Pedidos(Requisicoes(), 0).toStdString();
+        QDirIterator it(FPasta.path(), QDir::Files, QDirIterator::Subdirectories);
+        EXPECT_TRUE(it.hasNext()) << "no lot file: " << msgs.toStdString();
+        return;
+    }
+    // Every request of the send is the city's send operation, in its SOAP version and action.
+    if (s.Soap)
+        FServidor->Operacao({.Soap = s.Soap, .Acao = S(s.Acao).replace(S("%1"), Cidade())});
+    for (const TnFalha &f : Falhas()) {
+        SCOPED_TRACE(f.nome);
+        Exec("update CFGESCRITORIO set NUMEROLOTE = 6");
+        const qsizetype antes = Requisicoes().size();
+        TnSettings::Instance().SetValue(S("nfse/timeoutSegundos"), f.atrasoMs > 0 ? 4 : 120);
+        FServidor->Responder(QString(), {f.status, S("text/xml; charset=utf-8"), f.corpo, f.atrasoMs > 0 ? 4500 : 0});
+        const QString msgs = Gerar(1, 2, Parametros());
+        const QList<TnRequisicaoTeste> reqs = Requisicoes();
+        EXPECT_GT(reqs.size(), antes) << "nothing reached the city: " << msgs.toStdString();
+        const bool gasta = S(s.GastaLote).split(u',').contains(S(f.nome));
+        if (gasta) // the lot file is written and its number spent, the exchange failed: never a success
+            EXPECT_NE(FCodigoSaida, 0) << msgs.toStdString();
+        else
+            EXPECT_EQ(FCodigoSaida, 1) << msgs.toStdString() << Pedidos(reqs, antes).toStdString();
+        if (*f.esperado && s.Soap)
+            EXPECT_TRUE(msgs.contains(S(f.esperado))) << msgs.toStdString();
+        EXPECT_EQ(Qtd("LOTERPSPROTOCOLO", "coalesce(PROTOCOLORECEB, '') <> ''"), 0) << msgs.toStdString();
+        EXPECT_EQ(Qtd("SERVICONOTACOMPLEM", "NFSENUMERO is not null"), 0) << msgs.toStdString();
+        EXPECT_EQ(Valor("CFGESCRITORIO", "NUMEROLOTE", "CODIGOESCRIT = 1").toInt(), gasta ? 7 : 6)
+            << msgs.toStdString();
+    }
+}
+
+// The declarations have teeth: a city declared on the other SOAP version, or with another action, refuses the very
+// send that passes above, and nothing is recorded.
+TEST_P(DbNfseSistemasTest, TheCityRefusesASendInAnotherSoapVersionOrAction)
+{
+    const TnSistemaTeste &s = GetParam();
+    if (s.Modo == TnModo::Arquivo || !s.Soap)
+        GTEST_SKIP() << "no SOAP send";
+    FServidor->RecusaFalhaTeste(false);
+    FServidor->Responder(QString(), {200, S("text/xml; charset=utf-8"), Fault("Servico indisponivel")});
+    for (const TnOperacaoNfseTeste &o : {TnOperacaoNfseTeste{.Soap = s.Soap == 11 ? 12 : 11},
+                                         TnOperacaoNfseTeste{.Soap = s.Soap, .Acao = S("urn:outra-acao")}}) {
+        SCOPED_TRACE(o.Soap);
+        FServidor->LimparOperacoes();
+        FServidor->Operacao(o);
+        Exec("update CFGESCRITORIO set NUMEROLOTE = 6");
+        const qsizetype antes = FServidor->Recusas().size();
+        const QString msgs = Gerar(1, 2, Parametros());
+        const QStringList recusas = FServidor->Recusas().mid(antes);
+        ASSERT_FALSE(recusas.isEmpty()) << msgs.toStdString();
+        EXPECT_TRUE(recusas.first().contains(o.Acao.isEmpty() ? S("onde a cidade recebe") : S("urn:outra-acao")))
+            << recusas.first().toStdString();
+        EXPECT_NE(FCodigoSaida, 0) << msgs.toStdString();
+        EXPECT_EQ(Qtd("LOTERPSPROTOCOLO", "coalesce(PROTOCOLORECEB, '') <> ''"), 0) << msgs.toStdString();
+    }
+}
+
+// The consultation of a lot the city took (its protocol recorded) fails the same way: nothing stored.
+TEST_P(DbNfseSistemasTest, AFailedConsultationStoresNothing)
+{
+    const TnSistemaTeste &s = GetParam();
+    if (s.Modo == TnModo::Arquivo || !s.Consulta)
+        GTEST_SKIP() << "the system has no consultation of its own";
+    LoteAceito(7, "P-7");
+    Exec("update CFGESCRITORIO set NUMEROLOTE = 7");
+    for (const TnFalha &f : Falhas()) {
+        SCOPED_TRACE(f.nome);
+        const qsizetype antes = Requisicoes().size();
+        TnSettings::Instance().SetValue(S("nfse/timeoutSegundos"), f.atrasoMs > 0 ? 4 : 120);
+        FServidor->Responder(QString(), {f.status, S("text/xml; charset=utf-8"), f.corpo, f.atrasoMs > 0 ? 4500 : 0});
+        auto c = CriarDMNovoAs<TnDMPowerParam>(S("TKalvoDPConsultarLoteRPSBase"));
+        c->Configurar();
+        c->Param(S("pCodigoEscrit")).SetAsString(S("1"));
+        c->Param(S("pNumeroLoteRPS")).SetAsString(S("7"));
+        c->Param(S("pPastaDestino")).SetAsString(FPasta.path());
+        Dialogos().ResponderLista(0);
+        const TnResultadoExecucao r = nExecutarProcesso(*c, {.Interativo = false});
+        const QString msgs = r.Mensagem + c->GetMsgTreeLista()->Texto();
+        const QList<TnRequisicaoTeste> reqs = Requisicoes();
+        EXPECT_GT(reqs.size(), antes) << "nothing reached the city: " << msgs.toStdString();
+        EXPECT_EQ(r.CodigoSaida(), 1) << msgs.toStdString() << Pedidos(reqs, antes).toStdString();
+        EXPECT_EQ(Qtd("SERVICONOTACOMPLEM", "NFSENUMERO is not null"), 0) << msgs.toStdString();
+        EXPECT_EQ(Qtd("LOTERPSPROTOCOLO", "PROTOCOLORECEB = 'P-7'"), 1) << msgs.toStdString();
+    }
+}
+
+// The cancellation of an issued NFS-e that the city never confirms leaves the invoice as it was.
+TEST_P(DbNfseSistemasTest, AFailedCancellationLeavesTheNfseIssued)
+{
+    const TnSistemaTeste &s = GetParam();
+    if (s.Modo == TnModo::Arquivo || !s.Cancelamento)
+        GTEST_SKIP() << "the system cancels no NFS-e with the city";
+    Exec("update SERVICONOTACOMPLEM set NFSENUMERO = 900 + NUMERONS, NFSECODIGOVERIF = coalesce(NFSECODIGOVERIF, 'V'), "
+         "NFSESTATUS = '1'");
+    if (s.Sistema == 2) // signed alone and put in the envelope: not mended yet
+        FServidor->FalhaConhecida(QString::fromUtf8(KalvoNfseFalhasConhecidas::kAssinaturaForaDoLugar),
+                                  S("sistema 2: pedido de cancelamento assinado sozinho e posto no envelope"),
+                                  S("/CancelarNfseEnvio"));
+    for (const TnFalha &f : Falhas()) {
+        if (f.atrasoMs > 0)
+            continue; // the transport's timeout is the send's and the consultation's, above
+        SCOPED_TRACE(f.nome);
+        const qsizetype antes = Requisicoes().size();
+        FServidor->Responder(QString(), {f.status, S("text/xml; charset=utf-8"), f.corpo});
+        TnResultadoExecucao r;
+        const QString msgs = Cancelar(1, &r);
+        const QList<TnRequisicaoTeste> reqs = Requisicoes();
+        EXPECT_GT(reqs.size(), antes) << "nothing reached the city: " << msgs.toStdString();
+        // The invoice is cancelled here; its NFS-e stays "cancellation requested", to be cancelled at the city.
+        EXPECT_NE(r.CodigoSaida(), 0) << msgs.toStdString() << Pedidos(reqs, antes).toStdString();
+        EXPECT_FALSE(msgs.contains(S("com sucesso"))) << msgs.toStdString();
+        EXPECT_EQ(Valor("SERVICONOTACOMPLEM", "NFSESTATUS", "NUMERONS = 1").toString(), S("3")) << msgs.toStdString();
+        EXPECT_TRUE(Valor("SERVICONOTACOMPLEM", "NFSECANCELAMENTODATA", "NUMERONS = 1").isNull()) << msgs.toStdString();
+        Exec("update SERVICONOTA set CANCELADANS = '0' where NUMERONS = 1");
+        Exec("update SERVICONOTACOMPLEM set NFSESTATUS = '1' where NUMERONS = 1");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(DbCadaSistema, DbNfseSistemasTest, ::testing::ValuesIn(kSistemas), Nome);
+} // namespace
