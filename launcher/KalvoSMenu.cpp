@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
+#include <QTimer>
 #include <QToolButton>
 
 namespace
@@ -18,6 +19,7 @@ namespace
 const QString PeriodoMovimento = QStringLiteral("TKalvoDPPeriodoMovimento");
 const QString OpcaoSistema = QStringLiteral("TDrunvelDMOpcaoSistema");
 const QString ImportarPlanoEspec = QStringLiteral("TKalvoDPImportarPlanoEspec");
+const QString EdicaoFinanceiro = QStringLiteral("TnFprDPEdicaoFinanceiro");
 
 // A period bound as the status bar shows it.
 QString textoData(const TnParams &params, const QString &nome)
@@ -55,6 +57,12 @@ void TKalvoSMenu::actShowForm(QObject *sender)
                 ConfigurarVisualMenu();
             return;
         }
+    }
+    // A new edition changes entries and captions of the menu: it is built again once this action has returned.
+    if (nome.compare(QStringLiteral("act") + EdicaoFinanceiro, Qt::CaseInsensitive) == 0) {
+        if (ShowFormModal(sender, EdicaoFinanceiro))
+            QTimer::singleShot(0, this, [this] { ReconstruirMenus(); });
+        return;
     }
     TnFrmMenuVarnesk::actShowForm(sender);
 }

@@ -215,12 +215,20 @@ TnRecursoDM TKalvoDMCfgEscritorio::Recurso()
     const auto hint = [](TnCampoRecurso &c, const char *h) { c.Definicao.Hint = L(h); };
     const auto historico = [&r](const char *campo, const char *label, const char *dicionario) {
         TnCampoRecurso &c = r.Campo(L(campo)).Label(L(label)).Dicionario(L(dicionario));
-        if (QLatin1String(dicionario) == QLatin1String("CODIGOHISTCTBATIVO")) {
+        if (QLatin1String(dicionario) == QLatin1String("CODIGOHISTCTBATIVO") ||
+            QLatin1String(dicionario) == QLatin1String("CODIGOHISTCTBFPR")) {
             c.Lookup(L("TnMobDCHistoricoCtb"), L("CODIGOHISTCTB"), L("DESCRHISTCTB"));
             c.Definicao.LinkKeyFields = L(campo);
             c.Definicao.LinkLookupCadastro = L("TnMobDMHistoricoCtb");
         }
         return std::ref(c);
+    };
+    // An account of the chart, typed by code, named beside it and picked in the chart's list.
+    const auto plano = [&r](const QString &campo, const QString &label, const char *dicionario) {
+        TnCampoRecurso &c = r.Campo(campo).Label(label).Dicionario(L(dicionario));
+        c.Lookup(L("TnFprDCFPRCONTA"), L("CODIGOCONTA"), L("DESCRCONTA"));
+        c.Definicao.LinkKeyFields = campo;
+        c.Definicao.LinkLookupCadastro = L("TnFprDMFPRCONTA");
     };
     const auto complemento = [&r](const char *campo, const char *label, const QStringList &) {
         r.Campo(L(campo)).Label(L(label)).Controle(ntcHistorio);
@@ -361,21 +369,13 @@ TnRecursoDM TKalvoDMCfgEscritorio::Recurso()
     complemento("COMPLHISTCRED", "Complemento Histórico Recebimentos", kMacrosRecebimentos);
     historico("CODIGOHISTCONTCRED", "Histórico Recebimentos Contrapartida", "CODIGOHISTCTBFPR").get().Requerido();
     complemento("COMPLHISTCONTCRED", "Complemento Histórico Recebimentos Contrapartida", kMacrosRecebimentos);
-    r.Campo(L("CODIGOCAIXAPLANORCTOMULTA"))
-        .Label(L("Plano Despesa / Receita Multas Recebimentos"))
-        .Dicionario(L("CODIGOCAIXAPLANO"));
+    plano(L("CODIGOCAIXAPLANORCTOMULTA"), L("Plano Despesa / Receita Multas Recebimentos"), "CODIGOCAIXAPLANO");
     historico("CODIGOHISTMULTAREC", "Histórico Multa Recebimentos", "CODIGOHISTCTBFPR");
-    r.Campo(L("CODIGOCAIXAPLANORCTOJURO"))
-        .Label(L("Plano Despesa / Receita Juros Recebimentos"))
-        .Dicionario(L("CODIGOCAIXAPLANO"));
+    plano(L("CODIGOCAIXAPLANORCTOJURO"), L("Plano Despesa / Receita Juros Recebimentos"), "CODIGOCAIXAPLANO");
     historico("CODIGOHISTJUROSREC", "Histórico Juros Recebimentos", "CODIGOHISTCTBFPR");
-    r.Campo(L("CODIGOCAIXAPLANORCTODCTO"))
-        .Label(L("Plano Despesa / Receita Descontos Recebimentos"))
-        .Dicionario(L("CODIGOCAIXAPLANO"));
+    plano(L("CODIGOCAIXAPLANORCTODCTO"), L("Plano Despesa / Receita Descontos Recebimentos"), "CODIGOCAIXAPLANO");
     historico("CODIGOHISTDESCONTOREC", "Histórico Descontos Recebimentos", "CODIGOHISTCTBFPR");
-    r.Campo(L("CODIGOCAIXAPLANORCTOTARIFA"))
-        .Label(L("Plano Despesa / Receita Tarifa Recebimentos"))
-        .Dicionario(L("CODIGOCAIXAPLANO"));
+    plano(L("CODIGOCAIXAPLANORCTOTARIFA"), L("Plano Despesa / Receita Tarifa Recebimentos"), "CODIGOCAIXAPLANO");
     historico("CODIGOHISTTARIFASREC", "Histórico Tarifas Recebimentos", "CODIGOHISTCTBFPR");
     {
         TnCampoRecurso &c = r.Campo(L("CODIGOSERVICOESCRITTROCO"))
@@ -391,12 +391,10 @@ TnRecursoDM TKalvoDMCfgEscritorio::Recurso()
         .Formato(L("##0.00"))
         .Faixa(0, 1000);
     for (const char *t : {"IRRF", "CSLL", "PIS", "COFINS", "ISS", "INSS"}) {
-        r.Campo(L("CODIGOCONTA") + L(t))
-            .Label(L("Plano Receita / Despesa %1 Recebimentos").arg(L(t)))
-            .Dicionario(L("CODIGOCONTA"));
-        r.Campo(L("CODIGOHIST") + L(t))
-            .Label(L("Histórico %1 Recebimentos").arg(L(t)))
-            .Dicionario(L("CODIGOHISTCTBFPR"));
+        plano(L("CODIGOCONTA") + L(t), L("Plano Receita / Despesa %1 Recebimentos").arg(L(t)), "CODIGOCONTA");
+        const QByteArray historicoImposto = "CODIGOHIST" + QByteArray(t);
+        const QByteArray rotulo = QStringLiteral("Histórico %1 Recebimentos").arg(L(t)).toUtf8();
+        historico(historicoImposto.constData(), rotulo.constData(), "CODIGOHISTCTBFPR");
     }
 
     r.Campo(L("ALIQISS")).Label(L("Alíquota ISS (%)")).Requerido().Padrao(L("0")).Formato(L("##0.0000"));
@@ -848,6 +846,7 @@ void TKalvoDMCfgEscritorio::nClientDataSetFieldChange(TnField *field)
     if (Eh(field, "CODIGOESCRIT") || Eh(field, "SISTEMANFSE"))
         PublicarEscritorioNFSe();
     if (Eh(field, "CODIGOESCRIT")) {
+        ProporSistemaNFSe();
         // Choosing the office the fields were shaped for again changes nothing.
         if (Escritorio() != FEscritorioNFSe)
             ConfigurarCamposNFSe();
@@ -856,6 +855,25 @@ void TKalvoDMCfgEscritorio::nClientDataSetFieldChange(TnField *field)
     } else if (Eh(field, "INTEGRARRCTOCAIXA")) {
         nClientDataSetINTEGRARRCTOCAIXAChange();
     }
+}
+
+// A new configuration proposes the NFS-e system of the office's city when exactly one system serves it.
+void TKalvoDMCfgEscritorio::ProporSistemaNFSe()
+{
+    TnField *sistema = Campo(L("SISTEMANFSE"));
+    if (nClientDataSet()->State() != dsInsert || Escritorio() <= 0 || (!sistema->IsNull() && sistema->AsInteger() != 0))
+        return;
+    const QVariantList cidade =
+        nDMSQLDataSet::PegarValorCampo(
+            L("ESCRITORIO E join ESTAB ES on ES.CODIGOEMPRESA = E.CODIGOEMPRESA and ES.CODIGOESTAB = E.CODIGOESTAB "
+              "join MUNICIPIO MU on MU.SIGLAESTADO = ES.SIGLAESTADO and MU.CODIGOMUNIC = ES.CODIGOMUNIC"),
+            L("MU.NOMEMUNIC, MU.SIGLAESTADO"), L("E.CODIGOESCRIT = ?"), {Escritorio()}, &Conexao())
+            .toList();
+    if (cidade.size() != 2)
+        return;
+    const QList<int> sistemas = SistemasNFSeDaCidade(cidade[0].toString(), cidade[1].toString());
+    if (sistemas.size() == 1)
+        sistema->SetAsInteger(sistemas.first());
 }
 
 void TKalvoDMCfgEscritorio::nClientDataSetCONTABILIZADefIntChange()

@@ -87,6 +87,7 @@ class TKalvoDMCfgEscritorio : public TnDM<TKalvoDMCfgEscritorio>
 
     bool Editando() const;
     bool FormInsercao() const;
+    void ProporSistemaNFSe();
     bool Contabiliza() const;
     bool AliquotaGravada(const QString &campoAliquota) const;
     int Escritorio() const;

@@ -127,7 +127,9 @@ TnRecursoDM TnFprDMFprCfgFinanceiro::Recurso()
         if (l.conta)
             c.Dicionario(L("CODIGOCONTA")).Lookup(L("TnFprDCFPRCONTA"), L("CODIGOCONTA"), L("DESCRCONTA"));
         else if (!complemento)
-            c.Dicionario(L("CODIGOHISTCTBFPR"));
+            c.Dicionario(L("CODIGOHISTCTBFPR"))
+                .Lookup(L("TnMobDCHistoricoCtb"), L("CODIGOHISTCTB"), L("DESCRHISTCTB"))
+                .Definicao.LinkLookupCadastro = L("TnMobDMHistoricoCtb");
     }
     return r;
 }
@@ -229,6 +231,17 @@ void TnFprDMFprCfgFinanceiro::ValidarDado()
                                                              {f->Value()}, &Conexao());
         if (!nValor::Iguais(tipo, 2))
             throw EnField(campo, TFprMensagens::ContaAnalitica());
+    }
+    // A history is one the histories register holds (the transactions refuse any other).
+    for (int i = 0; i < nClientDataSet()->FieldCount(); ++i) {
+        const TnField *f = nClientDataSet()->Fields(i);
+        if (f->IsNull() || !f->FieldName().startsWith(L("CODIGOHIST")))
+            continue;
+        if (!nDMSQLDataSet::PegarTemRegistro(L("HISTORICOCTB"), L("CODIGOHISTCTB = ?"), {f->AsInteger()}, &Conexao()))
+            throw EnField(f->FieldName(),
+                          L("O histórico %1 informado em \"%2\" não está cadastrado: cadastre-o em Cadastros > "
+                            "Contabilidade > Históricos Contábeis.")
+                              .arg(f->AsString(), f->DisplayLabel()));
     }
     ValidarMudancaDataInicio();
     if (Campo(L("UTILCENTROCUSTO"))->AsString() != L("1") && !Campo(L("INICIOUTILCENTROCUSTO"))->IsNull())

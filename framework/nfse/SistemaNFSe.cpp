@@ -1,6 +1,7 @@
 // The office's NFS-e system number.
 #include "framework/nfse/SistemaNFSe.h"
 
+#include "framework/core/Nutil.h"
 #include "framework/data/Fields.h"
 #include "framework/data/SQLDataSet.h"
 #include "framework/data/Schema.h"
@@ -28,11 +29,12 @@ struct Nome {
 // clang-format off
 const Nome kNomes[] = {
     {1, "RS0080", ""}, {2, "Betha", ""}, {3, "NotaControl", ""}, {4, "Ipm", ""}, {5, "Ipm", ""},
-    {6, "GinfesGissOnline", "Ginfes, GISS Online"}, {7, "DSF", ""}, {8, "Dueto", ""},
-    {10, "SC0037", "Nota Blu"}, {11, "SC0137", "Joinville SC"}, {12, "SC0126", "Itajaí SC"},
+    {6, "GinfesGissOnline", "Ginfes, GISS Online"}, {7, "DSF", "Campinas SP, Sorocaba SP, Belém PA, Campo Grande MS, Nova Iguaçu RJ, São Luís MA, Teresina PI, "
+                  "Uberlândia MG"}, {8, "Dueto", ""},
+    {10, "SC0037", "Blumenau SC, Nota Blu"}, {11, "SC0137", "Joinville SC"}, {12, "SC0126", "Itajaí SC"},
     {13, "PR0094", "Curitiba PR"}, {14, "PE0132", ""}, {15, "RN0089", "Natal RN"},
     {16, "PR0119", "Foz do Iguaçu PR"}, {17, "GovDigitalWS", ""}, {18, "SC0088", "Florianópolis SC"},
-    {19, "PR0209", "Maringá PR"}, {20, "SP0529", ""}, {21, "SP0563", ""}, {25, "Digifred", ""},
+    {19, "PR0209", "Maringá PR"}, {20, "SP0529", ""}, {21, "SP0563", "São Paulo SP"}, {25, "Digifred", ""},
     {28, "GeisWeb", ""}, {29, "Pronim", ""}, {30, "SP0032", ""}, {31, "PE0111", "Olinda PE"},
     {32, "RS0080Espec", ""}, {34, "Pronim", ""}, {35, "Publica", ""}, {36, "ADM", ""},
     {37, "RO0017", "Porto Velho RO"}, {38, "SimplISS", ""}, {40, "SIGISS", ""}, {41, "PB0096", "João Pessoa PB"},
@@ -88,8 +90,33 @@ QString DescricaoSistemaNFSe(int sistema)
 
 QStringList NomesValoresSistemaNFSe()
 {
+    // Only the systems this installation serves: a number nothing serves cannot issue.
     QStringList out{QStringLiteral("Nenhum=0")};
-    for (int i = 1; i <= nSistemaNFSe::Maior; ++i)
-        out << QStringLiteral("%1=%2").arg(DescricaoSistemaNFSe(i)).arg(i);
+    for (const Nome &n : kNomes)
+        out << QStringLiteral("%1=%2").arg(DescricaoSistemaNFSe(n.numero)).arg(n.numero);
+    return out;
+}
+
+namespace
+{
+// A city's name compared without accents or letter case, blanks squeezed.
+QString Comparavel(const QString &texto)
+{
+    return Nutil::LimparAcentuacao(texto).simplified().toCaseFolded();
+}
+} // namespace
+
+QList<int> SistemasNFSeDaCidade(const QString &municipio, const QString &uf)
+{
+    const QString alvo = Comparavel(municipio + u' ' + uf);
+    QList<int> out;
+    if (municipio.trimmed().isEmpty() || uf.trimmed().isEmpty())
+        return out;
+    for (const Nome &n : kNomes)
+        for (const QString &cidade : QString::fromUtf8(n.cidades).split(u','))
+            if (Comparavel(cidade) == alvo) {
+                out << n.numero;
+                break;
+            }
     return out;
 }

@@ -1,6 +1,7 @@
 // The office's NFS-e system: a one-byte ordinal (0 = none, 1 to 159 the municipal systems and integrators).
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -40,8 +41,11 @@ QString CidadesSistemaNFSe(int sistema);
 // What a clerk reads and searches in the list: "12 - SC0126 - Itajaí SC", "51 - RS0399", "22 - sem leiaute nesta
 // instalação" for a number that nothing serves.
 QString DescricaoSistemaNFSe(int sistema);
-// The value list of an editor of the system number: "Nenhum=0", "1 - RS0080=1" ... "159 - TecnoSpeed - integrador=159".
+// The value list of an editor of the system number: "Nenhum=0", "1 - RS0080=1" ... "159 - TecnoSpeed - integrador=159";
+// only the numbers this installation serves.
 QStringList NomesValoresSistemaNFSe();
+// The systems that name the city ("Campinas", "SP") among the cities they serve, accents and letter case aside.
+QList<int> SistemasNFSeDaCidade(const QString &municipio, const QString &uf);
 
 // The office's system (CFGESCRITORIO.SISTEMANFSE); 0 when the office has none, no configuration row, or a value
 // outside 0..159.

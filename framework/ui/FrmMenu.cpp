@@ -175,6 +175,14 @@ void TnFrmMenu::AtualizarQAction(const TnAction *action)
     qa->setVisible(action->Visible());
 }
 
+void TnFrmMenu::ReconstruirMenus()
+{
+    FMenu.Construir();
+    ConstruirMenus();
+    AtualizarBotoesMain();
+    ConfigurarVisualMenu();
+}
+
 void TnFrmMenu::AtualizarDireitos()
 {
     FMenu.AplicarDireitos();

@@ -47,6 +47,9 @@ class TnFrmMenu : public QMainWindow
     TnMenuModel &MenuModel() { return FMenu; }
     // After a sign-in: the rights again, the menus rebuilt, the status bar refreshed.
     void AtualizarDireitos();
+    // After a setting that shapes the menu changed (the edition): the classes make their actions again and the
+    // menus, buttons and status bar follow. Call it once the action that ran is finished (it is deleted).
+    void ReconstruirMenus();
     // The main buttons shown for the user's rights.
     void AtualizarBotoesMain();
 

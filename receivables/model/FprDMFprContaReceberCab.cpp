@@ -58,6 +58,9 @@ TnRecursoDM TnFprDMFprContaReceberCab::Recurso()
     r.DefAdic.VerificaSelecao = L("CODIGOESCRIT");
     r.Menu({51}, L("02 Movimentos"), kCaption, 35);
     r.DefAdic.Menus.last().imagem = 186;
+    // The finance program lists them beside billing's receivables, named apart.
+    r.Menu({7}, L("02 Movimentos\\03 Financeiro"), L("Contas a Receber do Financeiro"), 36);
+    r.DefAdic.Menus.last().imagem = 186;
     nFprTitulosLado::CamposDocumento(r, nFprLadoReceber());
     r.Campo(L("TIPODOCCAB")).Combo(kTiposDocumento);
     r.Campo(L("CODIGOEMPRESACFGBOLETO"))

@@ -10,7 +10,7 @@
 
 void TnFprDPConsultaNegociacao::GerarPrincAction(TnActionList &list, int host)
 {
-    if (!nRamoAtende({51}, host))
+    if (!nRamoAtende({7, 51}, host))
         return;
     nNovaActionClasse(list, L("TnFprDPConsultaNegociacao"), L("01 Consultas"), L("Consulta Negociações"), 205);
 }

@@ -39,11 +39,16 @@ QString NomePessoa(int pessoa)
 
 void TnFprDPNegociacao::GerarPrincAction(TnActionList &list, int host)
 {
-    if (!nRamoAtende({51}, host))
-        return;
-    TnAction *a =
-        nNovaActionClasse(list, L("TnFprDPNegociacao"), L("02 Movimentos\\Área de Trabalho"), L("Negociação"), 10);
-    a->SetCriarMenu(false);
+    // The financial program opens it from the work area; the finance program has a menu entry of its own, since its
+    // work area offers the button only in some editions.
+    if (nRamoAtende({51}, host)) {
+        TnAction *a =
+            nNovaActionClasse(list, L("TnFprDPNegociacao"), L("02 Movimentos\\Área de Trabalho"), L("Negociação"), 10);
+        a->SetCriarMenu(false);
+    }
+    if (nRamoAtende({7}, host))
+        nNovaActionClasse(list, L("TnFprDPNegociacao"), L("02 Movimentos\\03 Financeiro"), L("Negociação"), 56)
+            ->SetVerificaSelecao(PegarVerificaSelecao());
 }
 
 QString TnFprDPNegociacao::PegarVerificaSelecao()
@@ -252,6 +257,8 @@ void TnFprDPNegociacao::DepoisConfigurar(QObject *form)
 {
     TnDMPowerParamGrid::DepoisConfigurar(form);
     FNaJanela = form != nullptr;
+    // Opened from the menu, the negotiation is the selected office's (the work area and the query set theirs).
+    nParamComum::ProporEscritorioDaSelecao(npqPowerParam());
 }
 
 void TnFprDPNegociacao::AbrirTitulo(nFprNegociacao::TnTitulo &titulo)

@@ -61,14 +61,14 @@ void TKalvoDPGerarArqRPSSC0088::Executar()
     ZerarRequisicoes();
     AbrirCurCfgEscritorio();
     if (RelatarNotasForaDoLote(true) == 0) {
-        MsgTree(tmAviso, L("Não existem notas fiscais com o número dentro da faixa informada."));
+        MsgTree(tmAviso, MotivoFaixaSemNotas());
         return;
     }
     CarregarCfgEscritorio();
     AbrirCurServicoNotaComplem();
     GerarRequisicoesDoLote();
     if (FQtdeRequisicoesGeradas == 0) {
-        MsgTree(tmAviso, L("Todos os RPS informados já foram cancelados."));
+        MsgTree(tmAviso, MotivoNenhumRps());
         FOcorreramErros = true;
     }
     if (FOcorreramErros) {
@@ -86,11 +86,12 @@ void TKalvoDPGerarArqRPSSC0088::GerarRequisicoesDoLote()
     for (notas->First(); !notas->Eof(); notas->Next()) {
         AbrirCurServicoNotaItem(FParCodigoEscrit, Nota("SERIENS"), Nota("NUMERONS").toInt());
         if (curSERVICONOTAITEM()->IsEmpty()) {
-            RelatarProblemaGeracaoRPS(L("Não foi possível gerar a requisição pois RPS já está cancelado."), false);
+            RelatarRpsFora(TnRpsFora::Cancelado, L("Não foi possível gerar a requisição pois RPS já está cancelado."));
             continue;
         }
         if (!curSERVICONOTACOMPLEM()->Locate(L("SERIENS;NUMERONS"), {Nota("SERIENS"), Nota("NUMERONS").toInt()})) {
-            RelatarProblemaGeracaoRPS(L("Requisição não gerada pois RPS não possui complemento cadastrado."), false);
+            RelatarRpsFora(TnRpsFora::SemComplemento,
+                           L("Requisição não gerada pois RPS não possui complemento cadastrado."));
             continue;
         }
         GerarRequisicao();

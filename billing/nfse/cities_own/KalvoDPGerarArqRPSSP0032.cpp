@@ -73,7 +73,7 @@ void TKalvoDPGerarArqRPSSP0032::Executar()
     FOcorreramErros = false;
     AbrirCurCfgEscritorio();
     if (RelatarNotasForaDoLote(true) == 0) {
-        MsgTree(tmAviso, L("Não existem notas fiscais com o número dentro da faixa informada."));
+        MsgTree(tmAviso, MotivoFaixaSemNotas());
         return;
     }
     curCFGESCRITORIO()->First();
@@ -133,17 +133,18 @@ void TKalvoDPGerarArqRPSSP0032::GerarNotas()
         AbrirCurServicoNotaItem(Nota("CODIGOESCRIT").toInt(), Nota("SERIENS"), Nota("NUMERONS").toInt());
         // A cancelled invoice keeps its items: its flag tells.
         if (curSERVICONOTAITEM()->IsEmpty() || Nota("OPERACAO").trimmed().toInt() != 0) {
-            RelatarProblemaGeracaoRPS(L("Não foi possível gerar a requisição pois RPS já está cancelado."), false);
+            RelatarRpsFora(TnRpsFora::Cancelado, L("Não foi possível gerar a requisição pois RPS já está cancelado."));
             continue;
         }
         if (!curSERVICONOTACOMPLEM()->Locate(L("SERIENS;NUMERONS"), {Nota("SERIENS"), Nota("NUMERONS").toInt()})) {
-            RelatarProblemaGeracaoRPS(L("Requisição não gerada pois RPS não possui complemento cadastrado."), false);
+            RelatarRpsFora(TnRpsFora::SemComplemento,
+                           L("Requisição não gerada pois RPS não possui complemento cadastrado."));
             continue;
         }
         GerarNota();
     }
     if (FQtdNotaGerada == 0) {
-        MsgTree(tmAviso, L("Todos os RPS informados já foram cancelados."));
+        MsgTree(tmAviso, MotivoNenhumRps());
         FOcorreramErros = true;
     }
 }

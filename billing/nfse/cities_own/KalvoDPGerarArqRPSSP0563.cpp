@@ -145,11 +145,11 @@ void TKalvoDPGerarArqRPSSP0563::FinalizarGeracaoLote()
     FQtdeRPSGerados += FQtdeRPSGeradosVersao1;
     FExistemRPS = FExistemRPS && FExistemRPSLote1;
     if (!FExistemRPS) {
-        MsgTree(tmAviso, L("Não existem notas fiscais com o número dentro da faixa informada."));
+        MsgTree(tmAviso, MotivoFaixaSemNotas());
         return;
     }
     if (FQtdeRPSGerados == 0) {
-        MsgTree(tmAviso, L("Todos os RPS informados já foram cancelados."));
+        MsgTree(tmAviso, MotivoNenhumRps());
         MsgTree(tmAviso, L("Lote RPS não gerado."));
         return;
     }

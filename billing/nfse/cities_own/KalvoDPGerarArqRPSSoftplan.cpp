@@ -88,7 +88,7 @@ void TKalvoDPGerarArqRPSSoftplan::Executar()
     int gerados = 0;
     AbrirCurCfgEscritorio();
     if (RelatarNotasForaDoLote(true) == 0) {
-        MsgTree(tmAviso, L("Não existem notas fiscais com o número dentro da faixa informada."));
+        MsgTree(tmAviso, MotivoFaixaSemNotas());
         return;
     }
     curCFGESCRITORIO()->First();
@@ -103,11 +103,12 @@ void TKalvoDPGerarArqRPSSoftplan::Executar()
     for (notas->First(); !notas->Eof(); notas->Next()) {
         AbrirCurServicoNotaItem(Nota("CODIGOESCRIT").toInt(), Nota("SERIENS"), Nota("NUMERONS").toInt());
         if (curSERVICONOTAITEM()->IsEmpty() || Nota("OPERACAO").trimmed().toInt() != 0) {
-            RelatarProblemaGeracaoRPS(L("Não foi possível incluir o RPS no lote pois já está cancelado."), false);
+            RelatarRpsFora(TnRpsFora::Cancelado, L("Não foi possível incluir o RPS no lote pois já está cancelado."));
             continue;
         }
         if (!curSERVICONOTACOMPLEM()->Locate(L("SERIENS;NUMERONS"), {Nota("SERIENS"), Nota("NUMERONS").toInt()})) {
-            RelatarProblemaGeracaoRPS(L("RPS não foi incluído no lote pois não possui complemento cadastrado."), false);
+            RelatarRpsFora(TnRpsFora::SemComplemento,
+                           L("RPS não foi incluído no lote pois não possui complemento cadastrado."));
             continue;
         }
         ++gerados;
@@ -115,7 +116,7 @@ void TKalvoDPGerarArqRPSSoftplan::Executar()
             return;
     }
     if (gerados == 0) {
-        MsgTree(tmAviso, L("Todos os RPS informados já foram cancelados."));
+        MsgTree(tmAviso, MotivoNenhumRps());
         FOcorreramErros = true;
     }
 }

@@ -131,11 +131,12 @@ void TKalvoDPGerarArqRPSTxt::GerarRPSsDoLote()
         // A cancelled invoice keeps its items: its flag is what tells.
         const bool cancelada = Nota("OPERACAO").trimmed().toInt() != 0;
         if (curSERVICONOTAITEM()->IsEmpty() || (cancelada && !IncluiNotaCancelada())) {
-            RelatarProblemaGeracaoRPS(L("Não foi possível incluir o RPS no lote pois já está cancelado."), false);
+            RelatarRpsFora(TnRpsFora::Cancelado, L("Não foi possível incluir o RPS no lote pois já está cancelado."));
             continue;
         }
         if (!curSERVICONOTACOMPLEM()->Locate(L("SERIENS;NUMERONS"), {Nota("SERIENS"), Nota("NUMERONS").toInt()})) {
-            RelatarProblemaGeracaoRPS(L("RPS não foi incluído no lote pois não possui complemento cadastrado."), false);
+            RelatarRpsFora(TnRpsFora::SemComplemento,
+                           L("RPS não foi incluído no lote pois não possui complemento cadastrado."));
             continue;
         }
         GerarRPS();
@@ -165,11 +166,11 @@ QString TKalvoDPGerarArqRPSTxt::GravarArquivoLote()
 void TKalvoDPGerarArqRPSTxt::FinalizarGeracaoLote()
 {
     if (!FExistemRPS) {
-        MsgTree(tmAviso, L("Não existem notas fiscais com o número dentro da faixa informada."));
+        MsgTree(tmAviso, MotivoFaixaSemNotas());
         return;
     }
     if (FQtdeRPSGerados == 0) {
-        MsgTree(tmAviso, L("Todos os RPS informados já foram cancelados."));
+        MsgTree(tmAviso, MotivoNenhumRps());
         MsgTree(tmAviso, L("Lote RPS não gerado."));
         return;
     }

@@ -81,7 +81,7 @@ void TKalvoDPGerarArqRPSAbrasf::Executar()
     // Invoices the read model leaves out are reported with their reason; a cancelled one goes as an RPS of
     // status 2.
     if (RelatarNotasForaDoLote(true) == 0) {
-        MsgTree(tmAviso, L("Não existem notas fiscais com o número dentro da faixa informada."));
+        MsgTree(tmAviso, MotivoFaixaSemNotas());
         return;
     }
     CarregarCfgEscritorio();
@@ -90,7 +90,7 @@ void TKalvoDPGerarArqRPSAbrasf::Executar()
     AbrirCurServicoNotaComplem();
     GerarLote();
     if (FQtdeRPSGerados == 0) {
-        MsgTree(tmAviso, L("Todos os RPS informados já foram cancelados."));
+        MsgTree(tmAviso, MotivoNenhumRps());
         FOcorreramErros = true;
     }
     if (FOcorreramErros) {
@@ -366,11 +366,12 @@ void TKalvoDPGerarArqRPSAbrasf::GerarRPSNotas()
     for (notas->First(); !notas->Eof(); notas->Next()) {
         AbrirCurServicoNotaItem(FParCodigoEscrit, Nota("SERIENS"), Nota("NUMERONS").toInt());
         if (curSERVICONOTAITEM()->IsEmpty() || (!CanceladaEntraNoLote() && Nota("OPERACAO").trimmed().toInt() != 0)) {
-            RelatarProblemaGeracaoRPS(L("Não foi possível incluir o RPS no lote pois já está cancelado."), false);
+            RelatarRpsFora(TnRpsFora::Cancelado, L("Não foi possível incluir o RPS no lote pois já está cancelado."));
             continue;
         }
         if (!curSERVICONOTACOMPLEM()->Locate(L("SERIENS;NUMERONS"), {Nota("SERIENS"), Nota("NUMERONS").toInt()})) {
-            RelatarProblemaGeracaoRPS(L("RPS não foi incluído no lote pois não possui complemento cadastrado."), false);
+            RelatarRpsFora(TnRpsFora::SemComplemento,
+                           L("RPS não foi incluído no lote pois não possui complemento cadastrado."));
             continue;
         }
         curSERVICONOTAITEM()->First();

@@ -742,6 +742,35 @@ void TKalvoGerarArqRPS::RelatarProblemaGeracaoRPS(const QString &mensagem, bool 
         FOcorreramErros = true;
 }
 
+void TKalvoGerarArqRPS::RelatarRpsFora(TnRpsFora motivo, const QString &mensagem)
+{
+    ++(motivo == TnRpsFora::Cancelado ? FRpsCancelados : FRpsSemComplemento);
+    RelatarProblemaGeracaoRPS(mensagem, false);
+}
+
+QString TKalvoGerarArqRPS::MotivoNenhumRps() const
+{
+    const QString ondeComplemento =
+        L("informe-o em Movimentos > Faturamento > Complemento Nota Fiscal - RPS (a nota gerada antes de o "
+          "escritório ter sistema NFSe não o tem)");
+    if (FRpsSemComplemento == 0)
+        return L("Todos os RPS informados já foram cancelados.");
+    if (FRpsCancelados == 0)
+        return L("Nenhuma das notas fiscais informadas tem complemento do RPS: ") + ondeComplemento + u'.';
+    return L("Nenhum RPS entrou no lote: %1 nota(s) cancelada(s) e %2 sem complemento do RPS (")
+               .arg(FRpsCancelados)
+               .arg(FRpsSemComplemento) +
+           ondeComplemento + L(").");
+}
+
+QString TKalvoGerarArqRPS::MotivoFaixaSemNotas() const
+{
+    if (FNotasNaFaixa == 0)
+        return L("Não existem notas fiscais com o número dentro da faixa informada.");
+    return L("As %1 nota(s) fiscal(is) da faixa informada ficaram fora do lote pelos motivos acima.")
+        .arg(FNotasNaFaixa);
+}
+
 QString TKalvoGerarArqRPS::Nota(const char *coluna) const
 {
     return Texto(FCurNotas.get(), coluna);
@@ -804,6 +833,7 @@ int TKalvoGerarArqRPS::RelatarNotasForaDoLote(bool canceladasEntram)
     QSet<int> lidas;
     for (FCurNotas->First(); !FCurNotas->Eof(); FCurNotas->Next())
         lidas.insert(Nota("NUMERONS").toInt());
+    FNotasNaFaixa = FRpsCancelados = FRpsSemComplemento = 0;
     TnSQLResult faixa = AbrirSQL(
         L("select SN.SERIENS, SN.NUMERONS, SN.CODIGOCLIENTE, SN.CANCELADANS, "
           "case when SC.CODIGOCLIENTE is null then 1 else 0 end as SEMCONTRATO, "
@@ -817,6 +847,7 @@ int TKalvoGerarArqRPS::RelatarNotasForaDoLote(bool canceladasEntram)
             L(kFiltroFaixa) + L("order by SN.NUMERONS"),
         {FParCodigoEscrit, FParSerieNF, FParNumNotaInicio, FParNumNotaFinal});
     for (faixa->First(); !faixa->Eof(); faixa->Next()) {
+        ++FNotasNaFaixa;
         const QString prefixo =
             nRegrasRps::PrefixoProblema(Texto(faixa.get(), "SERIENS"), Inteiro(faixa.get(), "NUMERONS"));
         const QString cliente = Texto(faixa.get(), "CODIGOCLIENTE");

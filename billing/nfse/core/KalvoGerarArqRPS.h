@@ -131,6 +131,17 @@ class TKalvoGerarArqRPS : public TnDMPowerParam
     void MostrarMensagemNaTree(const QString &mensagem, int tipo, const QStringList &secundarias = {});
     void MostrarNomeArquivoRetornoNaTree(const QString &arquivo);
     void RelatarProblemaGeracaoRPS(const QString &mensagem, bool marcarComoErro);
+    // An invoice of the lot whose RPS is left out for being cancelled or for having no RPS complement: reported
+    // as RelatarProblemaGeracaoRPS does (not an error) and counted, so a run that puts no RPS in its lot names why.
+    enum class TnRpsFora { Cancelado, SemComplemento };
+    void RelatarRpsFora(TnRpsFora motivo, const QString &mensagem);
+    // The line a run that put no RPS in its lot ends with: "Todos os RPS informados já foram cancelados." only when
+    // they all were; invoices without an RPS complement are named as such, with where the complement is given.
+    QString MotivoNenhumRps() const;
+    // The line a run ends with when the read model holds no invoice of the range: "Não existem notas fiscais com o
+    // número dentro da faixa informada." only when the range holds none at all; when it holds invoices that were
+    // left out (RelatarNotasForaDoLote named each with its reason), that they could not go into the lot.
+    QString MotivoFaixaSemNotas() const;
 
     // Read model: every value of the range is bound.
     void AbrirCurCfgEscritorio();
@@ -240,6 +251,8 @@ class TKalvoGerarArqRPS : public TnDMPowerParam
     QString FColunaBaseImpostos;
     QSet<int> FLotesGravados; // lots whose number this run stored
     int FNotasNoLote = -1;    // what the last RelatarNotasForaDoLote found (-1: not asked): no invoice, no lot
+    int FNotasNaFaixa = 0;    // invoices of the office, series and range, whatever the read model took
+    int FRpsCancelados = 0, FRpsSemComplemento = 0; // left out of this run's lot (RelatarRpsFora)
     int FLotesRecusados = 0;  // lots the city refused
     TnApuracaoItens FApuracaoInicio;
     bool FLotesApurados = true; // no tally under way (ValidarCarregarParametros starts one, ApurarLotes ends it)

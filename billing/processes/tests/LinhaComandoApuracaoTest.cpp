@@ -149,6 +149,7 @@ const Classe kClasses[] = {
     {"TKalvoDPEscritorioCliente", Ajuste},
     {"TKalvoDPPeriodoMovimento", Ajuste},
     {"TKalvoDPTrocarCliente", Ajuste},
+    {"TnFprDPEdicaoFinanceiro", Ajuste},
     {"TKalvoDPCancelaReajServDif", Apurado},
     {"TKalvoDPCancelaReajusteServFixo", Apurado},
     {"TKalvoDPDividirContaReceber", Apurado},

@@ -79,6 +79,29 @@ TEST_F(DbFprCfgFinanceiroTest, FineInterestAndDiscountAccountsMustBeAnalytic)
     dm->nClientDataSet()->Cancel();
 }
 
+// A history the histories register does not hold is refused when the row is saved, whichever history field holds
+// it (the transactions would refuse it later).
+TEST_F(DbFprCfgFinanceiroTest, AHistoryThatIsNotRegisteredIsRefused)
+{
+    auto dm = Abrir("TnFprDMFprCfgFinanceiro");
+    ASSERT_TRUE(dm);
+    for (const char *campo : {"CODIGOHISTDEB", "CODIGOHISTMVTOCONTRP"}) {
+        SCOPED_TRACE(campo);
+        NovaConfiguracao(*dm, QDate(2024, 1, 1));
+        dm->Campo(S(campo))->SetAsInteger(7);
+        QString onde;
+        const QString erro = Falha([&] { dm->nClientDataSet()->Post(); }, &onde);
+        EXPECT_TRUE(erro.startsWith(S("O histórico 7 informado em"))) << erro.toStdString();
+        EXPECT_TRUE(erro.contains(S("não está cadastrado"))) << erro.toStdString();
+        EXPECT_EQ(onde, S(campo));
+        dm->nClientDataSet()->Cancel();
+    }
+    EXPECT_EQ(Valor("FPRCFGFINANCEIRO", "count(*)").toInt(), 0);
+    NovaConfiguracao(*dm, QDate(2024, 1, 1));
+    dm->nClientDataSet()->Post();
+    EXPECT_EQ(Valor("FPRCFGFINANCEIRO", "count(*)").toInt(), 1);
+}
+
 TEST_F(DbFprCfgFinanceiroTest, MovingTheStartForwardOverEntriesIsRefused)
 {
     Gravada(QDate(2024, 1, 1));

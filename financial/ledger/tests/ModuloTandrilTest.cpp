@@ -87,6 +87,7 @@ TEST(ModuloTandril, RegistersTheFinancialClassesAndNoHook)
                                                  "TnFprDMFprContaCusto",
                                                  "TnFprDMFprContaRateioAutor",
                                                  "TnFprDMFprCfgFinanceiro",
+                                                 "TnFprDPEdicaoFinanceiro",
                                                  "TnFprDCFprAcerto",
                                                  "TnFprDPAreaTrabalho",
                                                  "TnFprDPListaPlanoConta",
@@ -182,6 +183,7 @@ TEST(ModuloTandril, EachBranchMeetingTheHostMakesOneAction)
         {"TnFprDMFprContaCusto", 54, "01 Cadastros\\40 Contas / Centro de Custos", "Rateio Automático", 99, false,
          false, false},
         {"TnFprDMFprCfgFinanceiro", 51, "10 Configurações", "Configuração Escritório - Novo", 10, true, true, false},
+        {"TnFprDPEdicaoFinanceiro", 7, "10 Configurações", "Edição do Financeiro", 5, true, true, false},
         {"TnFprDPImplantarSaldo", 51, "05 Utilitários\\", "Implantar Saldos", 3, true, true, true},
         {"TnFprDPImplantarSaldo", 7, "05 Utilitários\\", "Implantar Saldos", 3, true, true, true},
         {"TnFprDPAreaTrabalho", 51, "02 Movimentos", "Área de Trabalho", 49, true, false, false},
@@ -276,7 +278,14 @@ TEST(ModuloLusend, RegistersTheTransactionEntitiesAndHost51sSelectionAndRights)
 
     for (const QString &c : ClassesDoModulo("Lusend")) {
         SCOPED_TRACE(c.toStdString());
-        EXPECT_TRUE(Acoes(qPrintable(c), 7).isEmpty());
+        // The finance program lists the financial receivables, the negotiation and its query too, in every edition.
+        const bool noFinanceiro = c == QStringLiteral("TnFprDMFprContaReceberCab") ||
+                                  c == QStringLiteral("TnFprDPNegociacao") ||
+                                  c == QStringLiteral("TnFprDPConsultaNegociacao");
+        const QList<Acao> doFinanceiro = Acoes(qPrintable(c), 7);
+        ASSERT_EQ(doFinanceiro.size(), noFinanceiro ? 1 : 0);
+        if (noFinanceiro)
+            EXPECT_TRUE(doFinanceiro[0].criarMenu);
         const QList<Acao> acoes = Acoes(qPrintable(c), 51);
         ASSERT_EQ(acoes.size(), 1);
         // The receivable is the one item of host 51's menu, under the user's rights; the guarantors' browse is
@@ -287,6 +296,18 @@ TEST(ModuloLusend, RegistersTheTransactionEntitiesAndHost51sSelectionAndRights)
         EXPECT_EQ(acoes[0].criarMenu, receber);
         EXPECT_EQ(acoes[0].controlaDireito, receber || c == QStringLiteral("TnFprDCFPRCONTARECEBERFIADOR") ||
                                                 c == QStringLiteral("TnFprDPNegociacao"));
+    }
+    struct NoFinanceiro {
+        const char *classe, *categoria, *caption;
+    };
+    for (const NoFinanceiro &f :
+         {NoFinanceiro{"TnFprDMFprContaReceberCab", "02 Movimentos\\03 Financeiro", "Contas a Receber do Financeiro"},
+          NoFinanceiro{"TnFprDPNegociacao", "02 Movimentos\\03 Financeiro", "Negociação"},
+          NoFinanceiro{"TnFprDPConsultaNegociacao", "01 Consultas", "Consulta Negociações"}}) {
+        const QList<Acao> a = Acoes(f.classe, 7);
+        ASSERT_EQ(a.size(), 1) << f.classe;
+        EXPECT_EQ(a[0].categoria, QString::fromUtf8(f.categoria)) << f.classe;
+        EXPECT_EQ(a[0].caption, QString::fromUtf8(f.caption)) << f.classe;
     }
     const QList<Acao> receber = Acoes("TnFprDMFprContaReceberCab", 51);
     EXPECT_EQ(receber[0].categoria, QStringLiteral("02 Movimentos"));

@@ -329,13 +329,7 @@ TEST_F(DbCaminhoMesSemBecoTest, TheOldPaymentAndReceiptWindowsSayWhereToGo)
 // The invoice's "Data Emissão" shows the whole date in the invoice form at 1024x768.
 TEST_F(DbCaminhoMesSemBecoTest, TheInvoicesIssueDateShowsWhole)
 {
-    Sql("insert into CFGESCRITORIO (CODIGOESCRIT, DETALHASERVICOSNF, SISTEMANFSE) values (1, 1, 0)");
-    Sql("insert into CAIXACONTA (CODIGOCAIXACONTA, DESCRCAIXACONTA) values (1, 'Banco do Brasil')");
-    Cliente(100, "Padaria");
-    Contrato(100);
-    ServicoHonorarios();
-    ServicoFixo(100, "350.00");
-    ASSERT_NO_FATAL_FAILURE(FaturarMarco());
+    ASSERT_NO_FATAL_FAILURE(PadariaFaturadaEmMarco());
     Escriturario clerk(AbrirMenuDoMes());
     auto *nota = qobject_cast<TnFrmCadastro *>(clerk.Abrir({S("Movimentos"), S("Faturamento"), S("Nota Fiscal")}));
     ASSERT_TRUE(nota);

@@ -345,6 +345,18 @@ struct DadosCaminho {
             "values (1, ?, 10, ?, ?, 0, '3', '0')",
             {cliente, QDate(2026, 1, 1), Decimal::Parse(QString::fromUtf8(valor)).ToVariant()});
     }
+    // Office 1 without an NFS-e system, its client 100 "Padaria" paying 350,00 a month into cash account 1, and
+    // March invoiced (FaturarMarco).
+    static void PadariaFaturadaEmMarco()
+    {
+        Sql("insert into CFGESCRITORIO (CODIGOESCRIT, DETALHASERVICOSNF, SISTEMANFSE) values (1, 1, 0)");
+        Sql("insert into CAIXACONTA (CODIGOCAIXACONTA, DESCRCAIXACONTA) values (1, 'Banco do Brasil')");
+        Cliente(100, "Padaria");
+        Contrato(100);
+        ServicoHonorarios();
+        ServicoFixo(100, "350.00");
+        ASSERT_NO_FATAL_FAILURE(FaturarMarco());
+    }
     // Office 1's March invoices of the fixed services, by the generation process: series A from number 1, issued
     // on the 15th and due on the 25th.
     static void FaturarMarco()

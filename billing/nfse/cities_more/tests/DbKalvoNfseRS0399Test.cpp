@@ -355,14 +355,44 @@ TEST_F(DbKalvoNfseRS0399Test, InvoicesWithoutComplementOrItemsAreLeftOutAndALotO
     EXPECT_EQ(nXml::PegarNodesPorNome(lote->Raiz(), S("InfRps")).size(), 1);
     EXPECT_TRUE(msgs.contains(S("O protocolo de recebimento é P-7.")));
 
+    // One invoice cancelled, the other without its complement: the last line says both, never "all cancelled".
     Exec("delete from SERVICONOTAITEM where NUMERONS = 1");
     msgs = Gerar();
     for (const char *m : {"RPS \"A 1\": Não foi possível incluir o RPS no lote pois já está cancelado.",
-                          "Todos os RPS informados já foram cancelados.", "Lote RPS não gerado."})
+                          "Nenhum RPS entrou no lote: 1 nota(s) cancelada(s) e 1 sem complemento do RPS (informe-o em "
+                          "Movimentos > Faturamento > Complemento Nota Fiscal - RPS",
+                          "Lote RPS não gerado."})
         EXPECT_TRUE(msgs.contains(S(m))) << m << "\n" << msgs.toStdString();
+    EXPECT_FALSE(msgs.contains(S("já foram cancelados"))) << msgs.toStdString();
     EXPECT_FALSE(QFile::exists(FPasta.path() + S("/Lote_RPS_8.xml")));
     EXPECT_EQ(Valor("CFGESCRITORIO", "NUMEROLOTE", "CODIGOESCRIT = 1").toInt(), 7);
     EXPECT_EQ(Qtd("LOTERPSPROTOCOLO"), 1);
+}
+
+// A range whose invoices are all left out is not said to hold no invoice: that line is kept for an empty range.
+TEST_F(DbKalvoNfseRS0399Test, ARangeWhoseInvoicesAreLeftOutIsNotCalledEmpty)
+{
+    struct Caso {
+        const char *sql;
+        int inicio, fim;
+        const char *dito;
+        const char *naoDito;
+    };
+    const Caso casos[] = {
+        {"delete from SERVICOCONTRATO", 1, 2,
+         "As 2 nota(s) fiscal(is) da faixa informada ficaram fora do lote pelos motivos acima.",
+         "Não existem notas fiscais com o número dentro da faixa informada."},
+        {"", 50, 60, "Não existem notas fiscais com o número dentro da faixa informada.", "ficaram fora do lote"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.dito);
+        if (*c.sql)
+            Exec(c.sql);
+        const QString msgs = Gerar(c.inicio, c.fim);
+        EXPECT_TRUE(msgs.contains(S(c.dito))) << msgs.toStdString();
+        EXPECT_FALSE(msgs.contains(S(c.naoDito))) << msgs.toStdString();
+        EXPECT_EQ(Qtd("LOTERPSPROTOCOLO"), 0);
+    }
 }
 
 TEST_F(DbKalvoNfseRS0399Test, ALotStillWaitingIsConsultedAgainFromTheConsultationWindow)

@@ -281,10 +281,22 @@ TEST_F(DbKalvoNfseCoreTest, SystemsAreNamedByLayoutAndCityAndTheTemplateFollowsT
     EXPECT_EQ(DescricaoSistemaNFSe(51), S("51 - RS0399"));
     EXPECT_EQ(DescricaoSistemaNFSe(159), S("159 - TecnoSpeed - integrador"));
     EXPECT_EQ(DescricaoSistemaNFSe(22), S("22 - sem leiaute nesta instalação"));
+    // The list offers what this installation serves, each system with the cities it names.
     const QStringList lista = NomesValoresSistemaNFSe();
-    EXPECT_EQ(lista.size(), 160);
     EXPECT_TRUE(lista.contains(S("69 - RS0096 - Caxias do Sul RS=69")));
     EXPECT_EQ(lista.filter(S("Florianópolis")).size(), 2);
+    EXPECT_TRUE(lista.filter(S("sem leiaute")).isEmpty());
+    ASSERT_EQ(lista.filter(S("Campinas SP")).size(), 1);
+    EXPECT_TRUE(lista.filter(S("Campinas SP")).first().startsWith(S("7 - DSF - Campinas SP")));
+    EXPECT_TRUE(lista.contains(S("21 - SP0563 - São Paulo SP=21")));
+    struct Cidade {
+        const char *nome, *uf;
+        QList<int> sistemas;
+    };
+    for (const Cidade &c :
+         {Cidade{"Campinas", "SP", {7}}, Cidade{"SAO PAULO", "sp", {21}}, Cidade{"Florianopolis", "SC", {18, 108}},
+          Cidade{"Campinas", "GO", {}}, Cidade{"", "SP", {}}})
+        EXPECT_EQ(SistemasNFSeDaCidade(S(c.nome), S(c.uf)), c.sistemas) << c.nome << " " << c.uf;
 
     // The office configuration on screen publishes its office and the system chosen there, not yet saved.
     Office(1, 5);

@@ -1,0 +1,246 @@
+// Setting up an office by keyboard at 1024x768, through the windows only: the financial receivables and the
+// negotiation found in the menus, the edition chosen in its own window, the office's NFS-e system found by its city,
+// and the histories of the configurations named and checked as they are typed.
+#include "launcher/tests/caminho/Escriturario.h"
+#include "launcher/tests/caminho/ModulosCarregados.h"
+
+#include "framework/core/Settings.h"
+#include "framework/finance/FprDireitos.h"
+#include "launcher/KalvoSMenu.h"
+#include "tests/support/CaminhoJanelasTeste.h"
+
+#include <QComboBox>
+#include <QCompleter>
+#include <QDir>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <gtest/gtest.h>
+
+namespace
+{
+
+[[maybe_unused]] ::testing::Environment *const gAmbiente = ::testing::AddGlobalTestEnvironment(new ModulosCarregados);
+
+class DbCaminhoImplantacaoTest : public DbCaminhoTest
+{
+  protected:
+    void TearDown() override
+    {
+        // The edition is the installation's: the next walk starts from the one a new installation has.
+        TnSettings::Instance().SetValue(S("financeiro/produto"), QVariant());
+        DbCaminhoTest::TearDown();
+    }
+    static QString TextoDe(QWidget *w)
+    {
+        if (auto *p = qobject_cast<QPlainTextEdit *>(w))
+            return p->toPlainText();
+        if (auto *t = qobject_cast<QTextEdit *>(w))
+            return t->toPlainText();
+        if (auto *l = qobject_cast<QLineEdit *>(w))
+            return l->text();
+        return QString();
+    }
+};
+
+// A new installation's menus reach the financial module's own receivables, the negotiation and its query; the
+// edition is chosen in "Edição do Financeiro", which says what each one offers, and the menus follow at once.
+TEST_F(DbCaminhoImplantacaoTest, ReceivablesAndNegotiationAreInTheMenusAndTheEditionIsChosenInItsWindow)
+{
+    ASSERT_EQ(PegarProduto(), 0);
+    // The office's person: the status bar keeps the office chosen when the menus are built again.
+    Sql("insert into PESSOAFINANCEIRO (CODIGOPESSOAFIN, NOME, TIPOINSCFEDERAL) values (1, 'Central', 1)");
+    TKalvoSMenu &m = AbrirMenuDoMes();
+    Escriturario clerk(m);
+    struct Entrada {
+        QStringList menu;
+        bool cadastro; // a record form, else a process window
+    };
+    const Entrada entradas[] = {
+        {{S("Movimentos"), S("Financeiro"), S("Contas a Receber do Financeiro")}, true},
+        {{S("Movimentos"), S("Financeiro"), S("Negociação")}, false},
+        {{S("Consultas"), S("Consulta Negociações")}, false},
+    };
+    for (const Entrada &e : entradas) {
+        SCOPED_TRACE(e.menu.join(S(" > ")).toStdString());
+        QWidget *w = clerk.Abrir(e.menu);
+        ASSERT_TRUE(w);
+        if (e.cadastro)
+            EXPECT_TRUE(qobject_cast<TnFrmCadastro *>(w)) << w->metaObject()->className();
+        else
+            EXPECT_TRUE(qobject_cast<TnFrmPowerParam *>(w)) << w->metaObject()->className();
+        QApplication::processEvents();
+        EXPECT_LE(w->frameGeometry().width(), 1024);
+        EXPECT_LE(w->frameGeometry().height(), 768);
+        w->close();
+    }
+
+    QString oferece;
+    bool tamanhoOk = false;
+    Escriturario::QuandoModal<TnFrmPowerParam>([&](TnFrmPowerParam &dlg) {
+        oferece = TextoDe(dlg.Editor(S("pEdicoes")));
+        tamanhoOk = dlg.frameGeometry().width() <= 1024 && dlg.frameGeometry().height() <= 768;
+        auto *edicao = qobject_cast<QComboBox *>(dlg.Editor(S("pProduto")));
+        EXPECT_TRUE(edicao && edicao->currentText() == S("Edição 0 - Básica")) << "abre na edição em uso";
+        Escriturario::Parametro(dlg, "pProduto", S("Edição 2 - Empresas"));
+        Escriturario::Executar(dlg);
+        dlg.accept();
+    });
+    clerk.Abrir({S("Configurações"), S("Edição do Financeiro")});
+    QTest::qWait(50);
+    EXPECT_TRUE(tamanhoOk);
+    for (const char *t : {"Edição 0 - Básica: ", "Edição 1 - Financeiro: ", "Edição 2 - Empresas: ", "Edição 3 - Kzr: ",
+                          "Negociação", "plano de contas"})
+        EXPECT_TRUE(oferece.contains(S(t))) << t << "\n" << oferece.toStdString();
+    EXPECT_EQ(PegarProduto(), 2);
+    EXPECT_EQ(TnSettings::Instance().Value(S("financeiro/produto")).toString(), S("2"));
+
+    // The menus were built again for the new edition: the company configuration takes its name.
+    QWidget *gerais = clerk.Abrir({S("Configurações"), S("Gerais da Empresa")});
+    ASSERT_TRUE(gerais);
+    gerais->close();
+}
+
+// A new office configuration proposes the system of the office's city; typing a city into
+// "Sistema NFSe" takes the system that serves it; a text that names no system leaves the choice as it was.
+TEST_F(DbCaminhoImplantacaoTest, TheOfficesCityProposesItsSystemAndACityTypedFindsIt)
+{
+    Sql("update MUNICIPIO set NOMEMUNIC = 'Campinas' where SIGLAESTADO = 'SP' and CODIGOMUNIC = 100");
+    ASSERT_EQ(Valor("select NOMEMUNIC from MUNICIPIO where SIGLAESTADO = 'SP' and CODIGOMUNIC = 100").toString(),
+              S("Campinas"));
+    Escriturario clerk(AbrirMenuDoEscritorio());
+    auto *cfg = qobject_cast<TnFrmCadastro *>(clerk.Abrir({S("Configurações"), S("Configuração Escritório")}));
+    ASSERT_TRUE(cfg);
+    struct Caso {
+        const char *digitado; // nothing: the proposal as the office is typed
+        const char *escolhido;
+        int valor;
+    };
+    const Caso casos[] = {
+        {"", "7 - DSF - Campinas SP", 7},
+        {"Cidade sem sistema", "7 - DSF - Campinas SP", 7},
+        {"São Paulo", "21 - SP0563 - São Paulo SP", 21},
+        {"joinville", "11 - SC0137 - Joinville SC", 11},
+        {"Uberlândia", "7 - DSF - Campinas SP", 7},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.digitado);
+        ASSERT_TRUE(cfg->Incluir()) << cfg->TextoStatus().toStdString();
+        Escriturario::Digitar(*cfg, "CODIGOESCRIT", S("1"));
+        TnEditorCampo *sistema = cfg->Editor(S("SISTEMANFSE"));
+        ASSERT_TRUE(sistema);
+        auto *lista = qobject_cast<QComboBox *>(sistema->Editor());
+        ASSERT_TRUE(lista && lista->lineEdit());
+        EXPECT_EQ(lista->findText(S("sem leiaute"), Qt::MatchContains), -1);
+        if (*c.digitado) {
+            QApplication::setActiveWindow(cfg);
+            QLineEdit *linha = lista->lineEdit();
+            linha->setFocus(Qt::TabFocusReason);
+            linha->selectAll();
+            QTest::keyClick(linha, Qt::Key_Backspace);
+            Escriturario::Teclar(linha, S(c.digitado));
+            QApplication::processEvents();
+            // Tab goes where the keyboard is: the list of matches while it shows, else the field.
+            QWidget *popup = lista->completer() ? lista->completer()->popup() : nullptr;
+            QTest::keyClick(popup && popup->isVisible() ? popup : static_cast<QWidget *>(linha), Qt::Key_Tab);
+            QApplication::processEvents();
+        }
+        EXPECT_TRUE(lista->currentText().startsWith(S(c.escolhido))) << lista->currentText().toStdString();
+        EXPECT_EQ(cfg->DM()->Campo(S("SISTEMANFSE"))->AsInteger(), c.valor);
+        cfg->Cancelar();
+    }
+    cfg->close();
+}
+
+// Invoices issued before the office had an NFS-e system have no RPS complement: "Gerar RPS NFSe" says so and where
+// to give it, never that they were cancelled; invoices left out for their data are not called a range without any.
+TEST_F(DbCaminhoImplantacaoTest, ALotWithoutRpsSaysWhyAndNeverCallsThemCancelled)
+{
+    ASSERT_NO_FATAL_FAILURE(PadariaFaturadaEmMarco());
+    ASSERT_EQ(Valor("select count(*) from SERVICONOTA").toInt(), 1);
+    ASSERT_EQ(Valor("select count(*) from SERVICONOTACOMPLEM").toInt(), 0);
+    // Then the office takes the city's text layout.
+    Sql("insert into CFGNFSE (CODIGOCFGNFSE, DESCRICAO, CONFIGURACOES) values (1, 'Cidade', 'x=1')");
+    Sql("update CFGESCRITORIO set SISTEMANFSE = 21, CODIGOCFGNFSE = 1, NUMEROLOTE = 6 where CODIGOESCRIT = 1");
+    QTemporaryDir pasta;
+    ASSERT_TRUE(pasta.isValid());
+    Escriturario clerk(AbrirMenuDoMes());
+
+    auto *frm = qobject_cast<TnFrmPowerParam *>(clerk.Abrir({S("Arquivos"), S("Gerar RPS NFSe")}));
+    ASSERT_TRUE(frm);
+    struct Caso {
+        const char *preparar;
+        const char *dito;
+        const char *naoDito;
+    };
+    const Caso casos[] = {
+        // The client has no default address: the invoice is left out, and the range is not called empty.
+        {"", "ficaram fora do lote pelos motivos acima", "Não existem notas fiscais"},
+        // With its address the invoice is read, and it has no complement.
+        {"address",
+         "Nenhuma das notas fiscais informadas tem complemento do RPS: informe-o em Movimentos > "
+         "Faturamento > Complemento Nota Fiscal - RPS",
+         "já foram cancelados"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.dito);
+        if (*c.preparar) {
+            Sql("insert into TIPOLOGRADOURO (CODIGOTIPOLOGRAD, DESCRTIPOLOGRAD) values (1, 'Rua')");
+            Sql("update ESTAB set CODIGOTIPOLOGRAD = 1, INSCRMUNIC = '12.345-6' where CODIGOEMPRESA = 1");
+            Sql("insert into ENDERECO (CODIGOENDERECO, SIGLAESTADO, CEP, CODIGOMUNICIPIO) values (1, 'SP', "
+                "'01001000', (select CODIGOMUNICIPIO from MUNICIPIO where SIGLAESTADO = 'SP' and CODIGOMUNIC = 100))");
+            Sql("insert into PESSOAENDERECO (CODIGOPESSOAFIN, CODIGOENDERECO, PADRAO, NRENDERECO) values "
+                "(100, 1, 1, 10)");
+        }
+        Escriturario::Digitar(*frm, "pCodigoEscrit", S("1"));
+        Escriturario::Digitar(*frm, "pSerieNF", S("A"));
+        Escriturario::Digitar(*frm, "pNumNotaInicio", S("1"));
+        Escriturario::Digitar(*frm, "pNumNotaFinal", S("1"));
+        Escriturario::Digitar(*frm, "pPath", pasta.path());
+        Escriturario::Executar(*frm);
+        QTest::qWait(50);
+        const QString linhas = frm->LinhasMensagens().join(u'|');
+        EXPECT_TRUE(linhas.contains(S(c.dito))) << linhas.toStdString();
+        EXPECT_FALSE(linhas.contains(S(c.naoDito))) << linhas.toStdString();
+        EXPECT_TRUE(QDir(pasta.path()).entryList(QDir::Files).isEmpty());
+    }
+    frm->close();
+}
+
+// The histories of the financial configuration and of the office configuration open the histories' list, show the
+// name beside the code and refuse a code no history has, as they are left.
+TEST_F(DbCaminhoImplantacaoTest, AHistoryCodeNamesItsHistoryAndAnUnknownOneIsRefused)
+{
+    Escriturario clerk(AbrirMenuDoEscritorio());
+    struct Caso {
+        QStringList menu;
+        const char *campo;
+    };
+    const Caso casos[] = {
+        {{S("Configurações"), S("Configuração Escritório - Novo")}, "CODIGOHISTDEB"},
+        {{S("Configurações"), S("Configuração Escritório")}, "CODIGOHISTCRED"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.menu.join(S(" > ")).toStdString());
+        Sql("delete from HISTORICOCTB");
+        Sql("insert into HISTORICOCTB (CODIGOHISTCTB, DESCRHISTCTB) values (1, 'Pagamento de fornecedor')");
+        auto *frm = qobject_cast<TnFrmCadastro *>(clerk.Abrir(c.menu));
+        ASSERT_TRUE(frm);
+        ASSERT_TRUE(frm->Incluir()) << frm->TextoStatus().toStdString();
+        TnEditorCampo *historico = frm->Editor(S(c.campo));
+        ASSERT_TRUE(historico && historico->Botao() && historico->Resultado()) << "sem a lista dos históricos";
+        Escriturario::Digitar(*frm, c.campo, S("2"));
+        ASSERT_TRUE(historico->Aviso());
+        EXPECT_TRUE(historico->Aviso()->text().contains(S("não está cadastrado")))
+            << historico->Aviso()->text().toStdString();
+        EXPECT_EQ(QApplication::focusWidget(), historico->Editor());
+        Escriturario::Digitar(*frm, c.campo, S("1"));
+        EXPECT_TRUE(historico->Resultado()->text().contains(S("Pagamento de fornecedor")))
+            << historico->Resultado()->text().toStdString();
+        frm->Cancelar();
+        frm->close();
+    }
+}
+
+} // namespace
