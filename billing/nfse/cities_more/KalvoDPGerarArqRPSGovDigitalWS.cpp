@@ -119,8 +119,10 @@ void TKalvoDPConsultarLoteRPSGovDigitalWS::ConsultarRps(TWsdlServico &servico, i
     const auto doc = TnXMLDocument::CarregarTexto(resposta);
     const TnXmlNode nfse = nXml::PegarNodePorNome(doc->Raiz(), L("Nfse"));
     if (!nfse.IsNull()) {
-        FNFSeGeradaArray << nGovDigital::LerNfse(doc->Raiz(), FParCodigoEscrit, FSerieRPSOriginal);
-        ChamarAtualizarDadosServicoNotaComplem(FNFSeGeradaArray);
+        // Each RPS's NFS-e is stored, and told, once.
+        const TNFSeGeradaArray desta{nGovDigital::LerNfse(doc->Raiz(), FParCodigoEscrit, FSerieRPSOriginal)};
+        FNFSeGeradaArray << desta;
+        RelatarNfseSemComplemento(*ProcessoUser(), ChamarAtualizarDadosServicoNotaComplem(desta));
     }
     FListaMensagemRetorno << LeitorMensagensRetornoGenerico().Exec(doc->Raiz(), L("MensagemRetorno"));
     Narquivo::GravarArquivoPrivado(QDir(FPastaConsultas).filePath(L("Consulta_RPS_%1.xml").arg(numero)),

@@ -40,11 +40,12 @@ void TKalvoDPConsultarLoteRPSMGM::Consultar()
     TRetornoWS r;
     LerRetornoConsulta(resposta, r);
     if (r.Sucesso) {
-        AtualizarDadosServicoNotaComplem(r.Nfse);
+        const TnNfseArmazenadas a = AtualizarDadosServicoNotaComplem(r.Nfse);
         const TNFSeGerada &n = r.Nfse.first();
         MostrarMensagemNaTree(L("A consulta do lote confirmou a geração da NFSe a partir do lote informado. Série: ") +
                                   n.SerieRps + L(" Número: ") + n.NumeroRps + L(" NFSe: ") + n.NumeroNfse,
                               tmSucesso);
+        RelatarNfseSemComplemento(*ProcessoUser(), a);
     } else {
         MostrarMensagemNaTree(L("Inconsistência na geração da RPS. ") + r.Mensagens.join(L(" ")), tmInformacao);
     }

@@ -34,6 +34,8 @@ QString Linha(int numero)
 
 void TImporterFlifeNfseSP0563::Executar(const QString &arquivo)
 {
+    if (arquivo.trimmed().isEmpty())
+        throw EnException(L("Informe o arquivo de retorno da prefeitura."));
     QFile f(arquivo);
     if (!f.open(QIODevice::ReadOnly))
         throw EnException(L("Não foi possível ler o arquivo %1: %2").arg(arquivo, f.errorString()));

@@ -12,6 +12,8 @@
 #include "framework/data/SQLDataSet.h"
 #include "framework/nfse/Certificados.h"
 #include "framework/nfse/CfgNfse.h"
+#include "framework/modules/ConclusaoAnteriores.h"
+#include "framework/modules/MsgTree.h"
 #include "framework/nfse/UtilNFSE.h"
 
 #include <QFileInfo>
@@ -55,6 +57,17 @@ TnNfseArmazenadas AtualizarDadosServicoNotaComplem(const TNFSeGeradaArray &lista
     for (const TNFSeGerada &n : lista) {
         const QVariant emissao = DataDoTexto(n.DataEmissao, n);
         const QVariant cancelamento = DataDoTexto(n.DataCancelamento, n);
+        // A complement that already holds this NFS-e as the city gives it now was stored by an earlier consultation.
+        TnSQLResult antes = AbrirSQL(L("select NFSENUMERO, NFSESTATUS, NFSECODIGOVERIF, NFSECODIGOVERIFCANCEL from "
+                                       "SERVICONOTACOMPLEM where CODIGOESCRIT = ? and SERIENS = ? and NUMERONS = ?"),
+                                     {n.CodigoEscrit.trimmed().toInt(), n.SerieRps, n.NumeroRps.trimmed().toInt()});
+        antes->First();
+        if (!antes->IsEmpty() && !n.NumeroNfse.trimmed().isEmpty() &&
+            Texto(antes.get(), "NFSENUMERO") == n.NumeroNfse.trimmed() &&
+            Texto(antes.get(), "NFSESTATUS") == n.Status.trimmed() &&
+            Texto(antes.get(), "NFSECODIGOVERIF") == n.CodigoVerificacao.trimmed() &&
+            Texto(antes.get(), "NFSECODIGOVERIFCANCEL") == n.CodigoVerificacaoCancelamento.trimmed())
+            ++a.Anteriores;
         const int linhas = ExecutarSQLDireto(
             L("update SERVICONOTACOMPLEM set NFSESTATUS = ?, NFSECODIGOVERIF = ?, NFSEDATAEMISSAO = ?, NFSENUMERO = ?, "
               "NFSECANCELAMENTODATA = ?, NFSECODIGOVERIFCANCEL = ? where CODIGOESCRIT = ? and SERIENS = ? and "
@@ -69,9 +82,49 @@ TnNfseArmazenadas AtualizarDadosServicoNotaComplem(const TNFSeGeradaArray &lista
 
 void RelatarNfseSemComplemento(TnDMPowerParam &processo, const TnNfseArmazenadas &a)
 {
-    for (const TNFSeGerada &n : a.SemComplemento)
-        processo.MsgTree(tmAviso, MontarDescrNFSe(n) + L(": o RPS não possui complemento cadastrado no escritório ") +
-                                      n.CodigoEscrit + L("; a NFS-e não foi gravada."));
+    // A lot consultation reports for the run it belongs to (the consultation menu, or itself).
+    TnDMPowerParam *run = &processo;
+    if (auto *consulta = dynamic_cast<TKalvoDPConsultarLoteRPS *>(run))
+        run = consulta->ProcessoUser();
+    auto *apuracao = dynamic_cast<TnApuracaoConsultaLote *>(run);
+    const bool apurar = apuracao && apuracao->FApurarNfse;
+    if (apurar) {
+        run->ItemGravado(int(a.Gravadas.size()));
+        apuracao->FNfseAnteriores += a.Anteriores;
+    }
+    for (const TNFSeGerada &n : a.SemComplemento) {
+        const QString texto = MontarDescrNFSe(n) + L(": o RPS não possui complemento cadastrado no escritório ") +
+                              n.CodigoEscrit + L("; a NFS-e não foi gravada.");
+        if (apurar)
+            run->ItemRecusado(texto);
+        else
+            run->MsgTree(tmAviso, texto);
+    }
+}
+
+QString TnApuracaoConsultaLote::ConclusaoConsulta(const TnDMPowerParam &run, const QString &base,
+                                                  const TnResultadoExecucao &r) const
+{
+    if (r.Apurado && r.Status == TnStatusExecucao::Concluido && r.Gravados == 0 && r.Recusados == 0) {
+        // Nothing stored and nothing refused: the last thing the consultation said tells why (the lot still in
+        // processing, the city's refusal, no protocol for the lot); a consultation that only informs, its first line
+        // (the lot's situation).
+        const QSharedPointer<TnMsgTreeLista> lista = run.GetMsgTreeLista();
+        const QList<TnMsgTreeNode *> raizes = lista ? lista->Raizes() : QList<TnMsgTreeNode *>();
+        const TnMsgTreeNode *motivo = raizes.isEmpty() ? nullptr : raizes.first();
+        for (auto i = raizes.crbegin(); i != raizes.crend(); ++i) {
+            const int tipo = (*i)->Tipo();
+            if (tipo == tmErro || tipo == tmAviso || tipo == tmSucesso) {
+                motivo = *i;
+                break;
+            }
+        }
+        QString texto = motivo ? motivo->Texto().trimmed() : QString();
+        while (texto.endsWith(QLatin1Char('.')))
+            texto.chop(1);
+        return texto.isEmpty() ? base : L("Nada foi gravado: ") + texto + L(".");
+    }
+    return nConclusaoComAnteriores(base, r, FNfseAnteriores, L("nenhuma NFS-e nova"));
 }
 
 void TKalvoDPConsultarLoteRPS::AcaoConsultarLote(TnActionList &list, int host, const QString &classe)
@@ -130,6 +183,7 @@ void TKalvoDPConsultarLoteRPS::DataModuleCreate()
 void TKalvoDPConsultarLoteRPS::Executar()
 {
     TnDMPowerParam::Executar();
+    PedirItens();
     CarregarParametros();
     Consultar();
 }
@@ -298,6 +352,11 @@ QStringList TKalvoDPConsultarLoteRPS::MontarArrayDescrNFSeGeradas(const TNFSeGer
     for (const TNFSeGerada &n : lista)
         r << MontarDescrNFSe(n);
     return r;
+}
+
+QString TKalvoDPConsultarLoteRPS::TextoConclusao(const TnResultadoExecucao &r) const
+{
+    return ConclusaoConsulta(*this, TnDMPowerParam::TextoConclusao(r), r);
 }
 
 bool TKalvoDPConsultarLoteRPS::EhAmbienteHomologacao()

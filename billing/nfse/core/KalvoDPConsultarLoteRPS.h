@@ -18,6 +18,9 @@ class TnActionList;
 struct TnNfseArmazenadas {
     TNFSeGeradaArray Gravadas;
     TNFSeGeradaArray SemComplemento;
+    // Of the ones written, those whose complement already held them as the city gives them (an earlier
+    // consultation stored them).
+    int Anteriores = 0;
 };
 
 // Stores number, verification code, emission date, status and cancellation data of each NFS-e on its RPS
@@ -25,10 +28,30 @@ struct TnNfseArmazenadas {
 // Dates are read in the hand-over form "yyyy-MM-ddTHH:mm:ss" (or "dd/MM/yyyy[ HH:mm:ss]"); an empty one is
 // written as null, an unreadable one is an error.
 TnNfseArmazenadas AtualizarDadosServicoNotaComplem(const TNFSeGeradaArray &lista);
-// A warning per NFS-e that was not stored for want of its complement.
+// What the store did, told to the run. A lot consultation run by itself (window, command line) tallies it: each
+// NFS-e stored is an item written (those an earlier consultation stored count as written before), each whose RPS
+// has no complement an item refused on an error line. Elsewhere (an RPS generator storing what the city answered
+// its send, or consulting the lot it just sent) each NFS-e not stored is a warning and the generator's own tally
+// stands.
 void RelatarNfseSemComplemento(TnDMPowerParam &processo, const TnNfseArmazenadas &a);
 
-class TKalvoDPConsultarLoteRPS : public TnDMPowerParam
+// The tally a lot consultation keeps beside the run's: whether it counts the NFS-e it stores, and how many of them
+// were stored already.
+class TnApuracaoConsultaLote
+{
+  public:
+    virtual ~TnApuracaoConsultaLote() = default;
+    // Off while an RPS generator consults the lot it just sent: its run counts lots, not NFS-e.
+    bool FApurarNfse = true;
+    int FNfseAnteriores = 0;
+
+  protected:
+    // The last line of a consultation: nothing stored names why (the last line the consultation wrote: the lot
+    // still in processing, the city's refusal); NFS-e stored before are named beside the new ones.
+    QString ConclusaoConsulta(const TnDMPowerParam &run, const QString &base, const TnResultadoExecucao &r) const;
+};
+
+class TKalvoDPConsultarLoteRPS : public TnDMPowerParam, public TnApuracaoConsultaLote
 {
     Q_OBJECT
     Q_PROPERTY(QString CertSelecionado READ CertSelecionado WRITE SetCertSelecionado)
@@ -40,6 +63,7 @@ class TKalvoDPConsultarLoteRPS : public TnDMPowerParam
     static void AdicionarParametrosConsulta(TnpqPowerParam &p);
     void DataModuleCreate() override;
     void Executar() override;
+    QString TextoConclusao(const TnResultadoExecucao &r) const override;
 
     virtual void Consultar();
     // Whether the consultation asks the city for each RPS of the lot on its own (it then needs no protocol and can

@@ -113,6 +113,7 @@ QList<int> TKalvoDPConsultarLoteRPSBase::PegarLotesConsulta()
 void TKalvoDPConsultarLoteRPSBase::Executar()
 {
     TnDMPowerParam::Executar();
+    PedirItens();
     const QList<int> lotes = PegarLotesConsulta();
     // A city that answers an uploaded file with a return file (system 21) keeps no lot protocol: the file named is
     // read for the lot typed.
@@ -125,6 +126,11 @@ void TKalvoDPConsultarLoteRPSBase::Executar()
         MsgTree(tmErro, L("Não existe protocolo de recebimento para o número de lote RPS informado."));
     for (int lote : lotes)
         ConsultarLote(lote);
+}
+
+QString TKalvoDPConsultarLoteRPSBase::TextoConclusao(const TnResultadoExecucao &r) const
+{
+    return ConclusaoConsulta(*this, TnDMPowerParam::TextoConclusao(r), r);
 }
 
 bool TKalvoDPConsultarLoteRPSBase::TratarReservaSemProtocolo(int numeroLote)

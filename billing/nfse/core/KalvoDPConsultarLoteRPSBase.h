@@ -3,6 +3,7 @@
 // The RPS generators start it by name right after a lot was accepted.
 #pragma once
 
+#include "billing/nfse/core/KalvoDPConsultarLoteRPS.h"
 #include "framework/modules/PowerParam.h"
 
 #include <QList>
@@ -11,7 +12,7 @@
 
 class TnActionList;
 
-class TKalvoDPConsultarLoteRPSBase : public TnDMPowerParam
+class TKalvoDPConsultarLoteRPSBase : public TnDMPowerParam, public TnApuracaoConsultaLote
 {
     Q_OBJECT
     Q_PROPERTY(QString Certificado READ Certificado WRITE SetCertificado)
@@ -20,6 +21,7 @@ class TKalvoDPConsultarLoteRPSBase : public TnDMPowerParam
     void DataModuleCreate() override;
     void DepoisConfigurar(QObject *form) override;
     void Executar() override;
+    QString TextoConclusao(const TnResultadoExecucao &r) const override;
 
     void ConsultarLote(int numeroLote);
     // A lot reserved for a send that never ended (the program stopped while sending) has no protocol to consult: the

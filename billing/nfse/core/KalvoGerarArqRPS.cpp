@@ -1,6 +1,7 @@
 // The RPS generator base: parameters, read model, field rules, lot numbers, protocol rows, files and messages.
 #include "billing/nfse/core/KalvoGerarArqRPS.h"
 
+#include "billing/nfse/core/KalvoDPConsultarLoteRPS.h"
 #include "framework/core/Action.h"
 #include "framework/core/Dialogs.h"
 #include "framework/core/FormatoNumero.h"
@@ -685,6 +686,9 @@ void TKalvoGerarArqRPS::RelatarRecusaLote(const TRetornoWS &r, const QString &fa
 void TKalvoGerarArqRPS::ChamarConsultaLote(const QString &certificado)
 {
     std::unique_ptr<TnDMPowerParam> c = CriarDMNovoAs<TnDMPowerParam>(L("TKalvoDPConsultarLoteRPSBase"));
+    // This run counts the lot it sent; the NFS-e the consultation stores are told, not counted again.
+    if (auto *apuracao = dynamic_cast<TnApuracaoConsultaLote *>(c.get()))
+        apuracao->FApurarNfse = false;
     c->Param(L("pCodigoEscrit")).SetAsInteger(FParCodigoEscrit);
     c->Param(L("pNumeroLoteRPS")).SetAsInteger(FParLote);
     c->Param(L("pPastaDestino")).SetAsString(FParPath);

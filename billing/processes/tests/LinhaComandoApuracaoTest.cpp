@@ -26,8 +26,9 @@ namespace
 enum Tipo {
     Apurado,           // it tallies its items: each has a run below
     Lote,              // an RPS layout: run by itself with a lot request over an empty range
-    Consulta,          // it reads and shows (lot consultations, queries, printed documents, the readjustments'
-                       // list of services due): nothing to tally
+    Consulta,          // it reads and shows (queries, printed documents, the readjustments' list of services due):
+                       // nothing to tally
+    ConsultaLote,      // a lot consultation: it tallies the NFS-e it stores; run on a lot the office never sent
     Janela,            // its work is done by the buttons and grids of its window, item by item
     Ajuste,            // a configuration or a one-off adjustment of the installation
     ApuradoPelaJanela, // it tallies its items; its parameters are handed over by the window that opens it
@@ -40,37 +41,37 @@ struct Classe {
 };
 
 const Classe kClasses[] = {
-    {"TKalvoConsultarLoteRPSAracajuSE", Consulta},
-    {"TKalvoConsultarLoteRPSPE0111", Consulta},
-    {"TKalvoConsultarLoteRPSPR0119", Consulta},
-    {"TKalvoConsultarLoteRPSPronim", Consulta},
-    {"TKalvoConsultarLoteRPSPronimVersao2", Consulta},
-    {"TKalvoConsultarLoteRPSSC0126", Consulta},
-    {"TKalvoDPConsultarLoteRPS", Consulta},
-    {"TKalvoDPConsultarLoteRPSAbrasf", Consulta},
-    {"TKalvoDPConsultarLoteRPSBase", Consulta},
-    {"TKalvoDPConsultarLoteRPSBetha2", Consulta},
-    {"TKalvoDPConsultarLoteRPSCoplan", Consulta},
-    {"TKalvoDPConsultarLoteRPSDigifred", Consulta},
-    {"TKalvoDPConsultarLoteRPSFissLex", Consulta},
-    {"TKalvoDPConsultarLoteRPSGO0095", Consulta},
-    {"TKalvoDPConsultarLoteRPSGovDigitalWS", Consulta},
-    {"TKalvoDPConsultarLoteRPSMG0066", Consulta},
-    {"TKalvoDPConsultarLoteRPSMG0420", Consulta},
-    {"TKalvoDPConsultarLoteRPSMGM", Consulta},
-    {"TKalvoDPConsultarLoteRPSPB0096", Consulta},
-    {"TKalvoDPConsultarLoteRPSPR0209", Consulta},
-    {"TKalvoDPConsultarLoteRPSPR0350", Consulta},
-    {"TKalvoDPConsultarLoteRPSRO0017", Consulta},
-    {"TKalvoDPConsultarLoteRPSRSSimplISS", Consulta},
-    {"TKalvoDPConsultarLoteRPSSP0032", Consulta},
-    {"TKalvoDPConsultarLoteRpsAbrasfGenerico", Consulta},
-    {"TKalvoDPConsultarLoteRpsDBSeller", Consulta},
-    {"TKalvoDPConsultarLoteRpsIssWeb", Consulta},
-    {"TKalvoDPConsultarLoteRpsObj", Consulta},
-    {"TKalvoDPConsultarLoteRpsRN0089", Consulta},
-    {"TKalvoDPConsultarLoteRpsRS0096", Consulta},
-    {"TKalvoDPConsultarLoteRpsSP0563", Consulta},
+    {"TKalvoConsultarLoteRPSAracajuSE", ConsultaLote},
+    {"TKalvoConsultarLoteRPSPE0111", ConsultaLote},
+    {"TKalvoConsultarLoteRPSPR0119", ConsultaLote},
+    {"TKalvoConsultarLoteRPSPronim", ConsultaLote},
+    {"TKalvoConsultarLoteRPSPronimVersao2", ConsultaLote},
+    {"TKalvoConsultarLoteRPSSC0126", ConsultaLote},
+    {"TKalvoDPConsultarLoteRPS", ConsultaLote},
+    {"TKalvoDPConsultarLoteRPSAbrasf", ConsultaLote},
+    {"TKalvoDPConsultarLoteRPSBase", ConsultaLote},
+    {"TKalvoDPConsultarLoteRPSBetha2", ConsultaLote},
+    {"TKalvoDPConsultarLoteRPSCoplan", ConsultaLote},
+    {"TKalvoDPConsultarLoteRPSDigifred", ConsultaLote},
+    {"TKalvoDPConsultarLoteRPSFissLex", ConsultaLote},
+    {"TKalvoDPConsultarLoteRPSGO0095", ConsultaLote},
+    {"TKalvoDPConsultarLoteRPSGovDigitalWS", ConsultaLote},
+    {"TKalvoDPConsultarLoteRPSMG0066", ConsultaLote},
+    {"TKalvoDPConsultarLoteRPSMG0420", ConsultaLote},
+    {"TKalvoDPConsultarLoteRPSMGM", ConsultaLote},
+    {"TKalvoDPConsultarLoteRPSPB0096", ConsultaLote},
+    {"TKalvoDPConsultarLoteRPSPR0209", ConsultaLote},
+    {"TKalvoDPConsultarLoteRPSPR0350", ConsultaLote},
+    {"TKalvoDPConsultarLoteRPSRO0017", ConsultaLote},
+    {"TKalvoDPConsultarLoteRPSRSSimplISS", ConsultaLote},
+    {"TKalvoDPConsultarLoteRPSSP0032", ConsultaLote},
+    {"TKalvoDPConsultarLoteRpsAbrasfGenerico", ConsultaLote},
+    {"TKalvoDPConsultarLoteRpsDBSeller", ConsultaLote},
+    {"TKalvoDPConsultarLoteRpsIssWeb", ConsultaLote},
+    {"TKalvoDPConsultarLoteRpsObj", ConsultaLote},
+    {"TKalvoDPConsultarLoteRpsRN0089", ConsultaLote},
+    {"TKalvoDPConsultarLoteRpsRS0096", ConsultaLote},
+    {"TKalvoDPConsultarLoteRpsSP0563", ConsultaLote},
     {"TKalvoDPAuditoriaDados", Consulta},
     {"TKalvoDPBuscarDadosFat", Consulta},
     {"TKalvoDPConfiguradorConsultaPersonalizada", Consulta},
@@ -347,6 +348,24 @@ TEST_F(DbLinhaComandoApuracao, EachRpsLayoutThatWritesNoLotEndsWithOne)
         EXPECT_EQ(r.rc, 1) << c.nome << "\n" << QString(r.out + r.err).toStdString();
         EXPECT_EQ(ultimaLinha(r), S("0\t0\tNada foi gravado.")) << c.nome << "\n" << r.out.toStdString();
     }
+}
+
+// Each lot consultation, by itself and through the consultation menu, on a lot the office never sent: nothing
+// stored ends with 1, and the menu's last line names why.
+TEST_F(DbLinhaComandoApuracao, EachLotConsultationThatStoresNothingEndsWithOne)
+{
+    if (UsingPostgres())
+        GTEST_SKIP() << "the command line is run against an SQLite file";
+    const QStringList consulta{S("pCodigoEscrit=1"), S("pNumeroLoteRPS=99"), S("pPastaDestino=") + FPasta.path()};
+    for (const Classe &c : kClasses) {
+        if (c.tipo != ConsultaLote)
+            continue;
+        const TnSaidaLinhaComando r = rodar(S(c.nome), consulta);
+        EXPECT_EQ(r.rc, 1) << c.nome << "\n" << QString(r.out + r.err).toStdString();
+        EXPECT_TRUE(ultimaLinha(r).startsWith(S("0\t0\tNada foi gravado"))) << c.nome << "\n" << r.out.toStdString();
+    }
+    EXPECT_EQ(ultimaLinha(rodar(S("TKalvoDPConsultarLoteRPSBase"), consulta)),
+              S("0\t0\tNada foi gravado: Não existe protocolo de recebimento para o número de lote RPS informado."));
 }
 
 // The other processes that tally their items, each on inputs where it has nothing to write.

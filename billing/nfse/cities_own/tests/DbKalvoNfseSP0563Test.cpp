@@ -297,6 +297,56 @@ TEST_F(DbKalvoNfseSP0563Test, CommandLineWritesTheFilesAndReadsTheReturnFile)
     QSqlDatabase::removeDatabase(S("h43cli"));
 }
 
+// Return files read one after another from the command line: the run counts the NFS-e it stores, refuses the ones
+// whose RPS is unknown, and a file read again is done already.
+TEST_F(DbKalvoNfseSP0563Test, EachReturnFileEndsWithWhatItStored)
+{
+    if (UsingPostgres())
+        GTEST_SKIP() << "the command line is run against an SQLite file";
+    const QString um = Registro2("00000345", "20240306153012", "AB12CD34", "A", "1", " ");
+    const QString dois = Registro2("00000346", "20240306153500", "EF56GH78", "A", "2", " ");
+    const QString desconhecido = Registro2("00000999", "20240306160000", "ZZ99ZZ99", "A", "99", " ");
+    struct Caso {
+        QStringList linhas;
+        int rc;
+        const char *ultima;
+        const char *erro; // an error line the run must hold, or null
+    };
+    const Caso casos[] = {
+        // Nothing in the file: nothing stored, and the last line says why.
+        {{S("90000000")},
+         1,
+         "0\t0\tNada foi gravado: A consulta do lote não conseguiu localizar a geração de NFSe a partir do arquivo "
+         "informado.",
+         nullptr},
+        {{desconhecido, S("90000001")}, 1, "0\t0\tNada foi gravado: 1 recusado.", "RPS 99"},
+        {{um, desconhecido, S("90000002")}, 3, "1\t0\tConcluído: 1 gravado, 1 recusado.", "RPS 99"},
+        {{um, S("90000001")}, 0, "5\t0\tConcluído: nenhuma NFS-e nova; 1 já gravado(s) anteriormente.", nullptr},
+        {{um, dois, S("90000002")}, 0, "5\t0\tConcluído: 2 gravados (1 já gravado(s) anteriormente).", nullptr},
+    };
+    const QString banco = TempPath() + S("/cli.sqlite");
+    Exec("vacuum into ?", {banco});
+    for (const Caso &c : casos) {
+        const TnSaidaLinhaComando r = nRodarLinhaComando(
+            banco,
+            {S("--user"), S("admin"), S("--run"), S("TKalvoDPConsultarLoteRPSBase"), S("--param"),
+             S("pCodigoEscrit=1"), S("--param"), S("pNumeroLoteRPS=8"), S("--param"),
+             S("pNomeArquivoOrigem=") + Retorno(c.linhas)},
+            "senha-de-teste");
+        const QStringList linhas = r.out.split(u'\n', Qt::SkipEmptyParts);
+        EXPECT_EQ(r.rc, c.rc) << c.ultima << "\n" << QString(r.out + r.err).toStdString();
+        EXPECT_EQ(linhas.isEmpty() ? QString() : linhas.last(), S(c.ultima)) << r.out.toStdString();
+        if (c.erro) {
+            bool achou = false;
+            for (const QString &l : linhas)
+                achou = achou || (l.startsWith(S("0\t")) && l.contains(S(c.erro)));
+            EXPECT_TRUE(achou) << c.erro << "\n" << r.out.toStdString();
+        }
+    }
+    Con().Open(TestParams());
+    ASSERT_TRUE(TnModuleLoader::CarregarModulos(S(KALVO_BIN_DIR), ModulosFaturamento()));
+}
+
 // "Consultar Lote de RPS" as a person uses it: the office typed, the return file asked for in place of the folder.
 TEST_F(DbKalvoNfseSP0563Test, TheConsultationWindowAsksForTheReturnFile)
 {

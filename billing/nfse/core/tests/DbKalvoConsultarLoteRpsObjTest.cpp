@@ -103,7 +103,8 @@ TEST_F(DbKalvoConsultarLoteRpsObjTest, NfseErrorsAndTheFileAreReportedInOrderAnd
         (QStringList{S("5:A consulta do lote confirmou a geração de 2 NFSe a partir do lote informado. "),
                      S("4:NFSe Nº 9001 (RPS Nº 45; Série 1)"), S("4:NFSe Nº 9002 (RPS Nº 46; Série 1)"),
                      S("0:A consulta do lote detectou problemas durante o processamento do lote RPS."),
-                     S("4:E1 - Tomador inválido"), S("4:Para mais informações, consulte o arquivo: ") + arquivo}));
+                     S("4:E1 - Tomador inválido"), S("4:Para mais informações, consulte o arquivo: ") + arquivo,
+                     S("1:Concluído: 2 gravados, com erros.")}));
     EXPECT_EQ(Valor("SERVICONOTACOMPLEM", "NFSENUMERO", "NUMERONS = 46").toString(), S("9002"));
     EXPECT_EQ(Valor("SERVICONOTACOMPLEM", "NFSECODIGOVERIF", "NUMERONS = 45").toString(), S("CV9001"));
     QFile f(arquivo);
@@ -126,7 +127,8 @@ TEST_F(DbKalvoConsultarLoteRpsObjTest, AnAnswerWithoutNfseStillNamesItsFileAndSh
     const QString arquivo = QDir(FAmbiente.Pasta()).filePath(S("NFSe_geradas_Lote_7.xml"));
     EXPECT_EQ(Consultar(r), (QStringList{S("4:Situação do Lote: Em processamento"), S("4:Link de acesso para NFS-e:"),
                                          S("4:https://nfse.exemplo/nota/1"),
-                                         S("4:Para mais informações, consulte o arquivo: ") + arquivo}));
+                                         S("4:Para mais informações, consulte o arquivo: ") + arquivo,
+                                         S("0:Nada foi gravado: Situação do Lote: Em processamento.")}));
     EXPECT_TRUE(QFile::exists(arquivo));
     EXPECT_TRUE(Valor("SERVICONOTACOMPLEM", "NFSENUMERO", "NUMERONS = 45").isNull());
 }
