@@ -1048,7 +1048,7 @@ void TnFprDPTransacao::actGravarExecute()
     MostrarMensagensModelo();
     if (ok) {
         if (FContarGravacao)
-            ItemGravado();
+            ItemGravado(t.TransacoesGravadas);
         // The management splits typed while the transaction was edited are written with it.
         nFprTransacaoContabil::AplicarGerenciais(t.CodigoEscrit, t.CodigoTransacao);
         MsgTree(tmSucesso, TFprMensagens::TransacaoGravada(t.CodigoTransacao));

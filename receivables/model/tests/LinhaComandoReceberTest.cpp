@@ -313,6 +313,7 @@ TEST(LinhaComandoReceber, OneTransactionPerTitleWhenAskedFor)
               2);
     EXPECT_EQ(nDMSQLDataSet::PegarQtdRegistro(S("FPRCONTARECEBER"), QString(), S("SITUACAOREC = 3"), {}, &con), 2);
     EXPECT_TRUE(r.out.contains(S("1")) && r.out.contains(S("2"))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.trimmed().endsWith(S("Concluído: 2 gravados."))) << r.out.toStdString();
     con.Close();
     nDMDBXDataModel().Clear();
     nSenha::SetParametrosParaTestes({});
