@@ -115,8 +115,9 @@ int main(int argc, char **argv)
             for (int v = 0; v < vezes; ++v) {
                 QElapsedTimer timer;
                 timer.start();
-                const QString assinado = nAssinaturaXml::Assinar(
-                    nAssinaturaXml::Assinar(lote, rps, pkcs12, L("bench"), base64), loteRps, pkcs12, L("bench"), base64);
+                const QString assinado =
+                    nAssinaturaXml::Assinar(nAssinaturaXml::Assinar(lote, rps, pkcs12, L("bench"), base64), loteRps,
+                                            pkcs12, L("bench"), base64);
                 const double t = double(timer.nsecsElapsed()) / 1e9;
                 s = v ? std::min(s, t) : t;
                 assinaturas = int(assinado.count(L("<SignatureValue>")));

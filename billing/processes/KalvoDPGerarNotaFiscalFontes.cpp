@@ -5,9 +5,9 @@
 #include "framework/core/Exceptions.h"
 #include "framework/core/Literal.h"
 #include "framework/core/Nutil.h"
+#include "framework/data/Fields.h"
 #include "framework/data/FilterInterval.h"
 #include "framework/data/Nutildb.h"
-#include "framework/data/Fields.h"
 #include "framework/data/SQLDataSet.h"
 
 #include <QSet>

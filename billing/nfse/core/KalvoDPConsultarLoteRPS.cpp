@@ -10,10 +10,10 @@
 #include "framework/data/Fields.h"
 #include "framework/data/Nutildb.h"
 #include "framework/data/SQLDataSet.h"
-#include "framework/nfse/Certificados.h"
-#include "framework/nfse/CfgNfse.h"
 #include "framework/modules/ConclusaoAnteriores.h"
 #include "framework/modules/MsgTree.h"
+#include "framework/nfse/Certificados.h"
+#include "framework/nfse/CfgNfse.h"
 #include "framework/nfse/UtilNFSE.h"
 
 #include <QFileInfo>

@@ -253,7 +253,7 @@ class TKalvoGerarArqRPS : public TnDMPowerParam
     int FNotasNoLote = -1;    // what the last RelatarNotasForaDoLote found (-1: not asked): no invoice, no lot
     int FNotasNaFaixa = 0;    // invoices of the office, series and range, whatever the read model took
     int FRpsCancelados = 0, FRpsSemComplemento = 0; // left out of this run's lot (RelatarRpsFora)
-    int FLotesRecusados = 0;  // lots the city refused
+    int FLotesRecusados = 0;                        // lots the city refused
     TnApuracaoItens FApuracaoInicio;
     bool FLotesApurados = true; // no tally under way (ValidarCarregarParametros starts one, ApurarLotes ends it)
     int FLoteReservado = 0;

@@ -65,7 +65,8 @@ class DbGerarNotaFiscalPartesTest : public DbGerarNotaBase
                 QStringList v;
                 for (int i = 0; i < ds->FieldCount(); ++i)
                     if (ds->Fields(i)->FieldName().compare(S("DATAHORALCTO"), Qt::CaseInsensitive) != 0 &&
-                        !(S(t) == S("SNBASEIMPDET") && ds->Fields(i)->FieldName().compare(S("ID"), Qt::CaseInsensitive) == 0))
+                        !(S(t) == S("SNBASEIMPDET") &&
+                          ds->Fields(i)->FieldName().compare(S("ID"), Qt::CaseInsensitive) == 0))
                         v << ds->Fields(i)->FieldName() + u'=' + ds->Fields(i)->AsString();
                 linhas << S(t) + u' ' + v.join(u' ');
             }

@@ -329,9 +329,8 @@ TEST_F(DbKalvoNfseSP0563Test, EachReturnFileEndsWithWhatItStored)
     for (const Caso &c : casos) {
         const TnSaidaLinhaComando r = nRodarLinhaComando(
             banco,
-            {S("--user"), S("admin"), S("--run"), S("TKalvoDPConsultarLoteRPSBase"), S("--param"),
-             S("pCodigoEscrit=1"), S("--param"), S("pNumeroLoteRPS=8"), S("--param"),
-             S("pNomeArquivoOrigem=") + Retorno(c.linhas)},
+            {S("--user"), S("admin"), S("--run"), S("TKalvoDPConsultarLoteRPSBase"), S("--param"), S("pCodigoEscrit=1"),
+             S("--param"), S("pNumeroLoteRPS=8"), S("--param"), S("pNomeArquivoOrigem=") + Retorno(c.linhas)},
             "senha-de-teste");
         const QStringList linhas = r.out.split(u'\n', Qt::SkipEmptyParts);
         EXPECT_EQ(r.rc, c.rc) << c.ultima << "\n" << QString(r.out + r.err).toStdString();

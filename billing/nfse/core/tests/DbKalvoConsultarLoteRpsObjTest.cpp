@@ -98,13 +98,12 @@ TEST_F(DbKalvoConsultarLoteRpsObjTest, NfseErrorsAndTheFileAreReportedInOrderAnd
     r.Erros = {S("E1 - Tomador inválido")};
     r.XML = S("<resposta/>");
     const QString arquivo = QDir(FAmbiente.Pasta()).filePath(S("consulta_lote_7_rps_45_serie_1_response.txt"));
-    EXPECT_EQ(
-        Consultar(r),
-        (QStringList{S("5:A consulta do lote confirmou a geração de 2 NFSe a partir do lote informado. "),
-                     S("4:NFSe Nº 9001 (RPS Nº 45; Série 1)"), S("4:NFSe Nº 9002 (RPS Nº 46; Série 1)"),
-                     S("0:A consulta do lote detectou problemas durante o processamento do lote RPS."),
-                     S("4:E1 - Tomador inválido"), S("4:Para mais informações, consulte o arquivo: ") + arquivo,
-                     S("1:Concluído: 2 gravados, com erros.")}));
+    EXPECT_EQ(Consultar(r),
+              (QStringList{S("5:A consulta do lote confirmou a geração de 2 NFSe a partir do lote informado. "),
+                           S("4:NFSe Nº 9001 (RPS Nº 45; Série 1)"), S("4:NFSe Nº 9002 (RPS Nº 46; Série 1)"),
+                           S("0:A consulta do lote detectou problemas durante o processamento do lote RPS."),
+                           S("4:E1 - Tomador inválido"), S("4:Para mais informações, consulte o arquivo: ") + arquivo,
+                           S("1:Concluído: 2 gravados, com erros.")}));
     EXPECT_EQ(Valor("SERVICONOTACOMPLEM", "NFSENUMERO", "NUMERONS = 46").toString(), S("9002"));
     EXPECT_EQ(Valor("SERVICONOTACOMPLEM", "NFSECODIGOVERIF", "NUMERONS = 45").toString(), S("CV9001"));
     QFile f(arquivo);
