@@ -102,8 +102,9 @@ TEST_F(DbCaminhoImplantacaoTest, ReceivablesAndNegotiationAreInTheMenusAndTheEdi
     gerais->close();
 }
 
-// A new office configuration proposes the system of the office's city; typing a city into
-// "Sistema NFSe" takes the system that serves it; a text that names no system leaves the choice as it was.
+// A new office configuration proposes the system of the office's city; typing a city into "Sistema NFSe", with or
+// without its accents and capitals, takes the system that serves it; Tab with the list of matches open takes the
+// entry highlighted and goes on to the next field; a text that names no system leaves the choice as it was.
 TEST_F(DbCaminhoImplantacaoTest, TheOfficesCityProposesItsSystemAndACityTypedFindsIt)
 {
     Sql("update MUNICIPIO set NOMEMUNIC = 'Campinas' where SIGLAESTADO = 'SP' and CODIGOMUNIC = 100");
@@ -114,18 +115,25 @@ TEST_F(DbCaminhoImplantacaoTest, TheOfficesCityProposesItsSystemAndACityTypedFin
     ASSERT_TRUE(cfg);
     struct Caso {
         const char *digitado; // nothing: the proposal as the office is typed
+        int baixo;            // Down presses in the list of matches before Tab
         const char *escolhido;
         int valor;
     };
     const Caso casos[] = {
-        {"", "7 - DSF - Campinas SP", 7},
-        {"Cidade sem sistema", "7 - DSF - Campinas SP", 7},
-        {"São Paulo", "21 - SP0563 - São Paulo SP", 21},
-        {"joinville", "11 - SC0137 - Joinville SC", 11},
-        {"Uberlândia", "7 - DSF - Campinas SP", 7},
+        {"", 0, "7 - DSF - Campinas SP", 7},
+        {"Cidade sem sistema", 0, "7 - DSF - Campinas SP", 7},
+        {"São Paulo", 0, "21 - SP0563 - São Paulo SP", 21},
+        {"Sao Paulo", 0, "21 - SP0563 - São Paulo SP", 21},
+        {"sao jose dos pinhais", 0, "74 - PR0350 - São José dos Pinhais PR", 74},
+        {"joinville", 0, "11 - SC0137 - Joinville SC", 11},
+        {"GOIANIA", 0, "56 - GO0095 - Goiânia GO", 56},
+        // Two systems serve Caxias do Sul: typed alone it takes neither, the one highlighted is taken.
+        {"caxias", 0, "7 - DSF - Campinas SP", 7},
+        {"caxias", 1, "69 - RS0096 - Caxias do Sul RS", 69},
+        {"caxias", 2, "98 - RS0096 - Caxias do Sul RS", 98},
     };
     for (const Caso &c : casos) {
-        SCOPED_TRACE(c.digitado);
+        SCOPED_TRACE(std::string(c.digitado) + " baixo " + std::to_string(c.baixo));
         ASSERT_TRUE(cfg->Incluir()) << cfg->TextoStatus().toStdString();
         Escriturario::Digitar(*cfg, "CODIGOESCRIT", S("1"));
         TnEditorCampo *sistema = cfg->Editor(S("SISTEMANFSE"));
@@ -141,10 +149,27 @@ TEST_F(DbCaminhoImplantacaoTest, TheOfficesCityProposesItsSystemAndACityTypedFin
             QTest::keyClick(linha, Qt::Key_Backspace);
             Escriturario::Teclar(linha, S(c.digitado));
             QApplication::processEvents();
-            // Tab goes where the keyboard is: the list of matches while it shows, else the field.
+            // The keys go where the keyboard is: the list of matches while it shows, else the field.
             QWidget *popup = lista->completer() ? lista->completer()->popup() : nullptr;
-            QTest::keyClick(popup && popup->isVisible() ? popup : static_cast<QWidget *>(linha), Qt::Key_Tab);
+            const auto alvo = [] {
+                QWidget *aberto = QApplication::activePopupWidget();
+                return aberto ? aberto : QApplication::focusWidget();
+            };
+            if (c.baixo > 0)
+                ASSERT_TRUE(popup && popup->isVisible()) << "a lista de correspondências abre ao digitar";
+            // The offscreen platform leaves the keyboard with a list of matches that closed for want of any; a
+            // desktop gives it back to the window.
+            if (QApplication::activeWindow() && !QApplication::activeWindow()->isVisible())
+                QApplication::setActiveWindow(cfg);
+            for (int i = 0; i < c.baixo; ++i)
+                QTest::keyClick(alvo(), Qt::Key_Down);
+            QTest::keyClick(alvo(), Qt::Key_Tab);
             QApplication::processEvents();
+            EXPECT_FALSE(popup && popup->isVisible());
+            // The keyboard went on to the next field, as a clerk expects of Tab.
+            QWidget *foco = QApplication::focusWidget();
+            EXPECT_TRUE(foco && foco != linha && foco != lista && cfg->isAncestorOf(foco))
+                << (foco ? foco->objectName().toStdString() : std::string("nenhum"));
         }
         EXPECT_TRUE(lista->currentText().startsWith(S(c.escolhido))) << lista->currentText().toStdString();
         EXPECT_EQ(cfg->DM()->Campo(S("SISTEMANFSE"))->AsInteger(), c.valor);
