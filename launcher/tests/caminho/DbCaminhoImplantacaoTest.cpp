@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <gtest/gtest.h>
@@ -269,3 +270,92 @@ TEST_F(DbCaminhoImplantacaoTest, AHistoryCodeNamesItsHistoryAndAnUnknownOneIsRef
 }
 
 } // namespace
+
+// The receipt of an invoice whose ISS is withheld asks "Plano Receita / Despesa ISS Recebimentos" and "Histórico ISS
+// Recebimentos": the contract's page "Exceções ISS" refuses a withholding exception, as its row is saved with F10,
+// until "Configuração Escritório" has both, and says where to give them; then the same row goes in.
+TEST_F(DbCaminhoImplantacaoTest, AWithheldIssExceptionAsksTheOfficesIssAccountsBeforeAnyReceipt)
+{
+    Sql("insert into HISTORICOCTB (CODIGOHISTCTB, DESCRHISTCTB) values (1, 'Recebimento de cliente')");
+    Sql("insert into CFGESCRITORIO (CODIGOESCRIT, DETALHASERVICOSNF, SISTEMANFSE, CODIGOHISTCRED, CODIGOHISTCONTCRED) "
+        "values (1, 1, 0, 1, 1)");
+    Sql("insert into FPRCONTA (CODIGOCONTA, TIPOCONTA, CLASSIFCONTA, DESCRCONTA) values (40, 2, '3.2', 'ISS retido')");
+    Sql("insert into CAIXACONTA (CODIGOCAIXACONTA, DESCRCAIXACONTA) values (1, 'Banco do Brasil')");
+    Cliente(100, "Padaria");
+    Contrato(100);
+    Sql("insert into EXCECAOISS (CODIGOEXCECAOISS, DESCREXCECAOISS, SIGLAESTADO, CODIGOMUNIC, CODIGOIMPOSTO, "
+        "VARIACAOIMPOSTO, ALIQISS, NORMALRETIDO) values (5, 'Retido na fonte', 'SP', 100, 1, 0, 2, '2')");
+    Escriturario clerk(AbrirMenuDoEscritorio());
+
+    // The exception typed into a new row of the contract's page and saved with F10.
+    const auto ligar = [&] {
+        auto *contratos =
+            qobject_cast<TnFrmCadastro *>(clerk.Abrir({S("Cadastros"), S("Clientes"), S("Contratos Clientes")}));
+        if (!contratos) {
+            ADD_FAILURE() << "os contratos não abriram";
+            return;
+        }
+        QApplication::processEvents();
+        EXPECT_LE(contratos->frameGeometry().width(), 1024);
+        EXPECT_LE(contratos->frameGeometry().height(), 768);
+        TnFrmGrid *excecoes = Escriturario::Pagina(*contratos, "TKalvoDMServicoContratoExcecaoISS");
+        if (!excecoes) {
+            ADD_FAILURE() << "sem a página das exceções ISS";
+            return;
+        }
+        QApplication::setActiveWindow(contratos);
+        QTableView *tabela = excecoes->Tabela();
+        tabela->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(tabela, Qt::Key_Insert);
+        QApplication::processEvents();
+        TnModeloDataSet *m = excecoes->Modelo();
+        const QModelIndex celula = m->index(m->rowCount() - 1, m->ColunaDoCampo(S("CODIGOEXCECAOISS")));
+        tabela->setCurrentIndex(celula);
+        tabela->edit(celula);
+        QWidget *editor = QApplication::focusWidget();
+        if (!editor || !tabela->isAncestorOf(editor)) {
+            ADD_FAILURE() << "a célula não entrou em edição";
+            contratos->close();
+            return;
+        }
+        Escriturario::Teclar(editor, S("5"));
+        QTest::keyClick(editor, Qt::Key_F10);
+        QApplication::processEvents();
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w != contratos && qobject_cast<TnFrmCadastro *>(w))
+                w->close();
+        contratos->Cancelar();
+        contratos->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    const QString ambos = S("\"Plano Receita / Despesa ISS Recebimentos\" e \"Histórico ISS Recebimentos\"");
+    int vistos = int(Dialogs().Textos().size());
+    ligar();
+    const QString dito = Dialogs().Textos().mid(vistos).join(S(" | "));
+    EXPECT_TRUE(dito.contains(S("A exceção ISS 5 - Retido na fonte retém o ISS")) && dito.contains(ambos) &&
+                dito.contains(S("Configurações > Configuração Escritório")))
+        << dito.toStdString();
+    EXPECT_EQ(Valor("select count(*) from SERVICOCONTRATOEXCECAOISS").toInt(), 0);
+
+    // The office's configuration names the account and the history as they are typed, and keeps them.
+    auto *cfg = qobject_cast<TnFrmCadastro *>(clerk.Abrir({S("Configurações"), S("Configuração Escritório")}));
+    ASSERT_TRUE(cfg);
+    ASSERT_TRUE(cfg->Alterar()) << cfg->TextoStatus().toStdString();
+    Escriturario::Digitar(*cfg, "CODIGOCONTAISS", S("40"));
+    Escriturario::Digitar(*cfg, "CODIGOHISTISS", S("1"));
+    TnEditorCampo *conta = cfg->Editor(S("CODIGOCONTAISS"));
+    ASSERT_TRUE(conta && conta->Resultado());
+    EXPECT_TRUE(conta->Resultado()->text().contains(S("ISS retido"))) << conta->Resultado()->text().toStdString();
+    EXPECT_TRUE(Escriturario::Gravar(*cfg)) << cfg->TextoStatus().toStdString();
+    cfg->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(Valor("select CODIGOCONTAISS from CFGESCRITORIO where CODIGOESCRIT = 1").toInt(), 40);
+
+    vistos = int(Dialogs().Textos().size());
+    ligar();
+    EXPECT_EQ(Valor("select count(*) from SERVICOCONTRATOEXCECAOISS where CODIGOESCRIT = 1 and CODIGOCLIENTE = 100 "
+                    "and CODIGOEXCECAOISS = 5")
+                  .toInt(),
+              1)
+        << Dialogs().Textos().mid(vistos).join(S(" | ")).toStdString();
+}
