@@ -359,3 +359,31 @@ TEST_F(DbCaminhoImplantacaoTest, AWithheldIssExceptionAsksTheOfficesIssAccountsB
               1)
         << Dialogs().Textos().mid(vistos).join(S(" | ")).toStdString();
 }
+
+// The office typed into a form that offers the offices' list shows the office's name and is taken, not refused as a
+// code the register lacks.
+TEST_F(DbCaminhoImplantacaoTest, AnOfficeTypedIsNamedAndTaken)
+{
+    Escriturario clerk(AbrirMenuDoMes());
+    const QStringList menus[] = {
+        {S("Movimentos"), S("Faturamento"), S("Serviços Fixos")},
+        {S("Movimentos"), S("Faturamento"), S("Serviços Variáveis")},
+        {S("Configurações"), S("Configuração Escritório - Novo")},
+    };
+    for (const QStringList &menu : menus) {
+        SCOPED_TRACE(menu.join(S(" > ")).toStdString());
+        auto *frm = qobject_cast<TnFrmCadastro *>(clerk.Abrir(menu));
+        ASSERT_TRUE(frm);
+        ASSERT_TRUE(frm->Incluir()) << frm->TextoStatus().toStdString();
+        TnEditorCampo *escritorio = frm->Editor(S("CODIGOESCRIT"));
+        ASSERT_TRUE(escritorio && escritorio->Botao() && escritorio->Resultado());
+        Escriturario::Digitar(*frm, "CODIGOESCRIT", S("1"));
+        EXPECT_TRUE(!escritorio->Aviso() || escritorio->Aviso()->text().isEmpty() || !escritorio->Aviso()->isVisible())
+            << escritorio->Aviso()->text().toStdString();
+        EXPECT_EQ(escritorio->Resultado()->text(), S("Central"));
+        EXPECT_EQ(frm->DM()->Campo(S("CODIGOESCRIT"))->AsInteger(), 1);
+        frm->Cancelar();
+        frm->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
