@@ -243,9 +243,13 @@ TnRecursoDM TKalvoDMCfgEscritorio::Recurso()
         v.Definicao.LinkKeyFields = L(t.codigo) + u';' + L(t.variacao);
     };
     const auto tabela = [&r](const char *campo, const char *label) {
-        TnCampoRecurso &c = r.Campo(L(campo)).Label(L(label)).Dicionario(L("CODIGOTABCTBFIN"));
+        // The office's accounting tables: listed with F2, named beside the code.
+        TnCampoRecurso &c =
+            r.Campo(L(campo))
+                .Label(L(label))
+                .Dicionario(L("CODIGOTABCTBFIN"))
+                .Lookup(L("KalvoDCTabelaCtbFin"), L("CODIGOESCRIT;CODIGOTABCTBFIN"), L("DESCRTABCTBFIN"));
         c.Definicao.LinkKeyFields = L("CODIGOESCRIT;") + L(campo);
-        c.Definicao.LinkLookupKeyFields = L("CODIGOESCRIT;CODIGOTABCTBFIN");
     };
 
     {
