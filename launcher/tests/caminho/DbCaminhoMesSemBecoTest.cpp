@@ -582,8 +582,7 @@ TEST_F(DbCaminhoMesSemBecoTest, RecordFormsFitTheScreenWithoutASidewaysScroll)
         ASSERT_TRUE(frm) << Dialogs().Textos().join(S(" | ")).toStdString();
         QApplication::processEvents();
         const QRect r = frm->frameGeometry();
-        EXPECT_TRUE(r.left() >= 0 && r.top() >= 0 && r.right() < 1024 && r.bottom() < 768)
-            << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+        EXPECT_TRUE(NaTela(*frm)) << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
         for (const QScrollArea *a : frm->findChildren<QScrollArea *>())
             EXPECT_FALSE(a->horizontalScrollBar()->isVisible())
                 << "os campos pedem " << (a->widget() ? a->widget()->minimumSizeHint().width() : 0) << " de "
