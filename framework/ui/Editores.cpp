@@ -582,6 +582,12 @@ TnEditorCampo::TnEditorCampo(TnDMClientDataSet &dm, TnControleCampo &controle, Q
         connect(cb, &QComboBox::activated, this, [this] { MarcarETomar(); });
         if (controle.valores.size() > kItensComboPesquisavel)
             TornarPesquisavel(cb);
+        // The field is as wide as its column of the form, whatever its longest value: a list of long names (the
+        // NFS-e systems with their cities) would widen the whole form past the screen. The open list is as wide as
+        // its longest value, up to the screen.
+        cb->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        cb->setMinimumContentsLength(12);
+        cb->view()->setMinimumWidth(qMin(cb->view()->sizeHintForColumn(0) + 24, 1000));
         FEditor = cb;
     } else if (FTipo == ntcActData || tipo == TnFieldType::Date) {
         // Typed as dd/mm/aaaa (slashes optional); what was typed stays until the field takes it.

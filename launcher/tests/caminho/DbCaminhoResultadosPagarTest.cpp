@@ -186,12 +186,6 @@ class DbCaminhoResultadosPagarTest : public DbCaminhoTest
         if (w)
             w->window()->grab().save(QStringLiteral("/tmp/h39c-%1.png").arg(S(nome)));
     }
-    // Inside a 1024x768 screen, frame and title included.
-    static bool NaTela(const QWidget &w)
-    {
-        const QRect r = w.frameGeometry();
-        return r.left() >= 0 && r.top() >= 0 && r.right() < 1024 && r.bottom() < 768;
-    }
 
     QPointer<TnFrmPowerParam> FArea;
 };

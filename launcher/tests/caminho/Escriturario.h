@@ -396,6 +396,13 @@ class DbCaminhoTest : public KalvoCaminhoJanelasTest<TKalvoSMenu>, protected Dad
     }
     virtual void Preparar() {}
 
+    // Inside a 1024x768 screen, frame and title included.
+    static bool NaTela(const QWidget &w)
+    {
+        const QRect r = w.frameGeometry();
+        return r.left() >= 0 && r.top() >= 0 && r.right() < 1024 && r.bottom() < 768;
+    }
+
     // The main window, with office 1 chosen in the selection as the clerk starts the day.
     TKalvoSMenu &AbrirMenuDoEscritorio()
     {
