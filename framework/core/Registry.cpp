@@ -1,5 +1,6 @@
 // Class registry and the list of live components.
 #include "framework/core/Registry.h"
+#include "framework/core/ModuleForget.h"
 
 #include "framework/core/Action.h"
 
@@ -201,6 +202,17 @@ void KalvoDetail::RestoreClasses(ClassStash *stash)
 
 void KalvoDetail::DropClasses(ClassStash *stash)
 {
+    delete stash;
+}
+
+void KalvoDetail::ForgetClasses(ClassStash *stash)
+{
+    for (auto &e : stash->entries) {
+        Entry *gone = e.release();
+        std::destroy_at(&gone->info.name);
+        std::destroy_at(&gone->info.module);
+        ::operator delete(static_cast<void *>(gone));
+    }
     delete stash;
 }
 

@@ -413,9 +413,7 @@ TEST_F(DbCaminhoMesSemBecoTest, TheReceiptNamesTheOfficeAndItsCnpj)
             visto = true;
             v.SalvarComo(pdf);
             // Esc in the viewer, once it is the window the keys go to (else the key would be the form's).
-            QApplication::setActiveWindow(&v);
-            v.Texto()->setFocus(Qt::OtherFocusReason);
-            if (QApplication::focusWidget() != v.Texto()) {
+            if (!Escriturario::Focar(v.Texto())) {
                 ADD_FAILURE() << "o visualizador não tem o foco";
                 v.reject();
                 return;

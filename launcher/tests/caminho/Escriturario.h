@@ -255,6 +255,14 @@ class Escriturario
         ASSERT_TRUE(linha) << alias;
         Redigitar(linha, texto, Qt::Key_Return);
     }
+    // The widget's window made the one the keys go to and the widget focused in it; answers whether it has the
+    // focus (a key sent before that would be another window's).
+    static bool Focar(QWidget *alvo)
+    {
+        QApplication::setActiveWindow(alvo->window());
+        alvo->setFocus(Qt::OtherFocusReason);
+        return QApplication::focusWidget() == alvo;
+    }
     // Executar by keyboard: the button focused and Space.
     static void Executar(TnFrmPowerParam &frm)
     {
