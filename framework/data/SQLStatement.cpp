@@ -2,6 +2,7 @@
 #include "framework/data/SQLStatement.h"
 
 #include "framework/core/Exceptions.h"
+#include "framework/data/ComandosGuardados.h"
 #include "framework/data/Connection.h"
 #include "framework/data/SQLText.h"
 
@@ -12,7 +13,11 @@
 #include <QSqlRecord>
 #include <cmath>
 #include <limits>
+#include <list>
+#include <mutex>
 #include <sqlite3.h>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace
@@ -234,6 +239,28 @@ void typeFromDeclared(const QString &declared, TnFieldDef &def)
     }
 }
 
+// The same, remembered per declared text: a query reads the declarations of its columns on every run.
+void typeFromDeclaredCached(const char *declared, TnFieldDef &def)
+{
+    struct Tipo {
+        TnFieldType type;
+        int size, precision, scale;
+    };
+    thread_local std::unordered_map<std::string, Tipo> conhecidos;
+    auto it = conhecidos.find(declared);
+    if (it == conhecidos.end()) {
+        TnFieldDef d;
+        typeFromDeclared(QString::fromUtf8(declared), d);
+        if (conhecidos.size() > 1024)
+            conhecidos.clear();
+        it = conhecidos.emplace(declared, Tipo{d.type, d.size, d.precision, d.scale}).first;
+    }
+    def.type = it->second.type;
+    def.size = it->second.size;
+    def.precision = it->second.precision;
+    def.scale = it->second.scale;
+}
+
 // Digits at fixed places of an ISO text, -1 when one is not a digit.
 int digits(const char *p, int n)
 {
@@ -306,6 +333,18 @@ class SqliteBackend final : public Backend
 
     int ParamCount() override { return sqlite3_bind_parameter_count(FStmt); }
 
+    sqlite3 *Db() const { return FDb; }
+    TnDMConexao &Con() const { return FCon; }
+    // Done with, to be kept prepared for a later statement of the same text: no row held, no value bound.
+    void Repousar()
+    {
+        sqlite3_reset(FStmt);
+        sqlite3_clear_bindings(FStmt);
+        FTextos.clear();
+        FHasRow = false;
+        FPending = false;
+    }
+
     void Execute(const QVariantList &values) override
     {
         // Blobs are bound without a copy and texts from their UTF-8 kept here: `values` and FTextos outlive
@@ -361,7 +400,7 @@ class SqliteBackend final : public Backend
             TnFieldDef def;
             def.name = QString::fromUtf8(sqlite3_column_name(FStmt, i));
             if (const char *decl = sqlite3_column_decltype(FStmt, i))
-                typeFromDeclared(QString::fromUtf8(decl), def);
+                typeFromDeclaredCached(decl, def);
             if (const char *t = sqlite3_column_table_name(FStmt, i))
                 def.table = QString::fromUtf8(t).toUpper();
             if (const char *c = sqlite3_column_origin_name(FStmt, i))
@@ -492,6 +531,120 @@ class SqliteBackend final : public Backend
     bool FHasRow = false;
     bool FPending = false;
 };
+
+// The prepared statements of the SQLite connections whose TnSQLDataSet is gone, by connection and text, the
+// least recently kept finalized first. Code that runs one query per call (a value looked up, a row updated, once
+// per line of a file) finds its statement prepared on the next call instead of compiling it again.
+class TnGuardados
+{
+  public:
+    static TnGuardados &Instancia()
+    {
+        // Never destroyed: a connection closed at the program's exit still hands its statements back.
+        static TnGuardados *g = new TnGuardados;
+        return *g;
+    }
+
+    std::unique_ptr<SqliteBackend> Tomar(sqlite3 *db, const QString &sql)
+    {
+        const std::lock_guard<std::mutex> trava(FTrava);
+        const auto it = FPorChave.find(Chave{db, sql});
+        if (it == FPorChave.end())
+            return nullptr;
+        std::vector<Lista::iterator> &lugares = it->second;
+        const Lista::iterator lugar = lugares.back();
+        lugares.pop_back();
+        if (lugares.empty())
+            FPorChave.erase(it);
+        std::unique_ptr<SqliteBackend> b = std::move(lugar->backend);
+        FLista.erase(lugar);
+        return b;
+    }
+
+    void Guardar(const QString &sql, std::unique_ptr<SqliteBackend> b)
+    {
+        b->Repousar();
+        std::unique_ptr<SqliteBackend> velho; // finalized outside the lock
+        {
+            const std::lock_guard<std::mutex> trava(FTrava);
+            Chave chave{b->Db(), sql};
+            FLista.push_front(Guardado{chave, std::move(b)});
+            FPorChave[chave].push_back(FLista.begin());
+            if (FLista.size() > kLimite) {
+                const Lista::iterator ultimo = std::prev(FLista.end());
+                velho = std::move(ultimo->backend);
+                Esquecer(ultimo);
+            }
+        }
+    }
+
+    void Liberar(sqlite3 *db)
+    {
+        std::vector<std::unique_ptr<SqliteBackend>> fora;
+        {
+            const std::lock_guard<std::mutex> trava(FTrava);
+            for (auto it = FLista.begin(); it != FLista.end();) {
+                const auto proximo = std::next(it);
+                if (it->chave.db == db) {
+                    fora.push_back(std::move(it->backend));
+                    Esquecer(it);
+                }
+                it = proximo;
+            }
+        }
+    }
+
+  private:
+    static constexpr size_t kLimite = 256;
+    struct Chave {
+        sqlite3 *db;
+        QString sql;
+        bool operator==(const Chave &o) const { return db == o.db && sql == o.sql; }
+    };
+    struct Hash {
+        size_t operator()(const Chave &c) const { return qHash(c.sql, size_t(quintptr(c.db))); }
+    };
+    struct Guardado {
+        Chave chave;
+        std::unique_ptr<SqliteBackend> backend;
+    };
+    using Lista = std::list<Guardado>;
+
+    void Esquecer(Lista::iterator lugar)
+    {
+        const auto it = FPorChave.find(lugar->chave);
+        if (it != FPorChave.end()) {
+            std::erase(it->second, lugar);
+            if (it->second.empty())
+                FPorChave.erase(it);
+        }
+        FLista.erase(lugar);
+    }
+
+    std::mutex FTrava;
+    Lista FLista; // the most recently kept first
+    std::unordered_map<Chave, std::vector<Lista::iterator>, Hash> FPorChave;
+};
+
+// The translated form of the texts run lately, by dialect: the text is read once, not on every statement.
+TnSQLTexto traduzirGuardado(const QString &text, const TnDialect &dialect)
+{
+    static std::mutex trava;
+    static QHash<QString, TnSQLTexto> guardados[2];
+    const int qual = dialect.Kind() == TnTipoCon::SQLite ? 0 : 1;
+    {
+        const std::lock_guard<std::mutex> t(trava);
+        const auto it = guardados[qual].constFind(text);
+        if (it != guardados[qual].constEnd())
+            return *it;
+    }
+    TnSQLTexto sql = nTraduzirSQL(text, dialect);
+    const std::lock_guard<std::mutex> t(trava);
+    if (guardados[qual].size() >= 1024)
+        guardados[qual].clear();
+    guardados[qual].insert(text, sql);
+    return sql;
+}
 
 class QtBackend final : public Backend
 {
@@ -647,7 +800,7 @@ struct TnSQLDataSet::Impl {
             return;
         if (text.trimmed().isEmpty())
             throw EnDatabase(QStringLiteral("Comando SQL vazio."));
-        sql = nTraduzirSQL(text, con->Dialect());
+        sql = traduzirGuardado(text, con->Dialect());
         parsed = true;
         const int nSlots = sql.ValueCount();
         while (values.size() < nSlots)
@@ -661,10 +814,17 @@ struct TnSQLDataSet::Impl {
         if (backend)
             return;
         std::unique_ptr<Backend> b;
-        if (con->PegarTipoCon() == TnTipoCon::SQLite)
+        if (con->PegarTipoCon() == TnTipoCon::SQLite) {
+            std::unique_ptr<SqliteBackend> guardado =
+                TnGuardados::Instancia().Tomar(static_cast<sqlite3 *>(con->SqliteHandle()), sql.sql);
+            if (guardado && &guardado->Con() == con) {
+                backend = std::move(guardado);
+                return;
+            }
             b = std::make_unique<SqliteBackend>(*con);
-        else
+        } else {
             b = std::make_unique<QtBackend>(*con);
+        }
         try {
             b->Prepare(sql);
         } catch (const EnException &) {
@@ -696,6 +856,19 @@ struct TnSQLDataSet::Impl {
         } catch (const EnException &) {
             con->NoteStatementFailed();
             throw;
+        }
+    }
+
+    // The prepared statement is no longer needed here: an SQLite one is kept for the next statement of its text.
+    void Devolver()
+    {
+        cursorOpen = false;
+        std::unique_ptr<Backend> b = std::move(backend);
+        if (!b || !con || !con->IsOpen() || con->PegarTipoCon() != TnTipoCon::SQLite)
+            return;
+        if (auto *lite = dynamic_cast<SqliteBackend *>(b.get())) {
+            b.release();
+            TnGuardados::Instancia().Guardar(sql.sql, std::unique_ptr<SqliteBackend>(lite));
         }
     }
 
@@ -748,15 +921,14 @@ TnSQLDataSet::TnSQLDataSet(const QString &sql, TnDMConexao *con) : TnSQLDataSet(
 
 TnSQLDataSet::~TnSQLDataSet()
 {
-    d->backend.reset();
+    d->Devolver();
     if (d->con)
         d->con->UnregisterStatement(this);
 }
 
 void TnSQLDataSet::SetCommandText(const QString &sql)
 {
-    d->backend.reset();
-    d->cursorOpen = false;
+    d->Devolver();
     d->text = sql;
     d->parsed = false;
     d->values.clear();
@@ -779,8 +951,7 @@ bool TnSQLDataSet::Prepared() const
 
 void TnSQLDataSet::Unprepare()
 {
-    d->backend.reset();
-    d->cursorOpen = false;
+    d->Devolver();
 }
 
 int TnSQLDataSet::ParamCount()
@@ -959,4 +1130,56 @@ void TnSQLDataSet::Detach(bool gone)
         throw EnDatabase(QStringLiteral("Outro usuário está gravando os mesmos dados e a espera passou do limite: "
                                         "esta operação não foi concluída. Tente novamente em instantes."));
     throw EnDatabase(QStringLiteral("Erro no banco de dados: %1").arg(clean));
+}
+
+namespace
+{
+
+struct TnColunas {
+    std::mutex trava;
+    struct Tabela {
+        int versao;
+        QStringList colunas;
+    };
+    std::unordered_map<void *, QHash<QString, Tabela>> porConexao;
+    static TnColunas &Instancia()
+    {
+        static TnColunas *c = new TnColunas; // never destroyed, as the statements kept
+        return *c;
+    }
+};
+
+} // namespace
+
+QStringList nColunasGuardadas(void *sqlite, const QString &table, int versaoEsquema,
+                              const std::function<QStringList()> &ler)
+{
+    TnColunas &c = TnColunas::Instancia();
+    const QString chave = table.toUpper();
+    {
+        const std::lock_guard<std::mutex> t(c.trava);
+        const auto conexao = c.porConexao.find(sqlite);
+        if (conexao != c.porConexao.end()) {
+            const auto it = conexao->second.constFind(chave);
+            if (it != conexao->second.constEnd() && it->versao == versaoEsquema)
+                return it->colunas;
+        }
+    }
+    QStringList colunas = ler();
+    const std::lock_guard<std::mutex> t(c.trava);
+    QHash<QString, TnColunas::Tabela> &tabelas = c.porConexao[sqlite];
+    if (tabelas.size() > 4096)
+        tabelas.clear();
+    tabelas.insert(chave, {versaoEsquema, colunas});
+    return colunas;
+}
+
+void nLiberarComandosGuardados(void *sqlite)
+{
+    if (!sqlite)
+        return;
+    TnGuardados::Instancia().Liberar(static_cast<sqlite3 *>(sqlite));
+    TnColunas &c = TnColunas::Instancia();
+    const std::lock_guard<std::mutex> t(c.trava);
+    c.porConexao.erase(sqlite);
 }
