@@ -194,6 +194,40 @@ QVariant toBindable(const QVariant &v, TnTipoCon kind, int position)
                          .arg(QString::fromLatin1(v.typeName())));
 }
 
+// `s` in UTF-8 into `out`, whose storage is kept from one call to the next (no allocation once it is large
+// enough). Text with a NUL character or broken UTF-16 is refused, as for every database.
+void utf8Into(QByteArray &out, QStringView s, int position)
+{
+    out.resize(s.size() * 3);
+    char *o = out.data();
+    const char16_t *p = s.utf16(), *fim = p + s.size();
+    while (p < fim) {
+        const char16_t c = *p++;
+        if (c < 0x80) {
+            if (c == 0)
+                throw EnDatabase(QStringLiteral("Parâmetro %1: o texto contém um caractere nulo.").arg(position + 1));
+            *o++ = char(c);
+        } else if (c < 0x800) {
+            *o++ = char(0xC0 | (c >> 6));
+            *o++ = char(0x80 | (c & 0x3F));
+        } else if (QChar::isSurrogate(c)) {
+            if (!QChar::isHighSurrogate(c) || p == fim || !QChar::isLowSurrogate(*p))
+                throw EnDatabase(
+                    QStringLiteral("Parâmetro %1: o texto contém caracteres inválidos.").arg(position + 1));
+            const char32_t u = QChar::surrogateToUcs4(c, *p++);
+            *o++ = char(0xF0 | (u >> 18));
+            *o++ = char(0x80 | ((u >> 12) & 0x3F));
+            *o++ = char(0x80 | ((u >> 6) & 0x3F));
+            *o++ = char(0x80 | (u & 0x3F));
+        } else {
+            *o++ = char(0xE0 | (c >> 12));
+            *o++ = char(0x80 | ((c >> 6) & 0x3F));
+            *o++ = char(0x80 | (c & 0x3F));
+        }
+    }
+    out.resize(o - out.constData());
+}
+
 // Type of a column from the type it was declared with ("NUMERIC(18,2)", "VARCHAR(60)", ...).
 void typeFromDeclared(const QString &declared, TnFieldDef &def)
 {
@@ -292,7 +326,7 @@ class Backend
     virtual ~Backend() = default;
     virtual void Prepare(const TnSQLTexto &sql) = 0;
     virtual int ParamCount() = 0;
-    virtual void Execute(const QVariantList &values) = 0; // values already bindable
+    virtual void Execute(const QVariantList &values) = 0; // SQLite's: the caller's values; the others': bindable
     virtual int RowsAffected() = 0;
     virtual QList<TnFieldDef> Columns() = 0;
     virtual bool Fetch() = 0; // the next row, false at the end
@@ -341,53 +375,75 @@ class SqliteBackend final : public Backend
         sqlite3_reset(FStmt);
         sqlite3_clear_bindings(FStmt);
         FTextos.clear();
+        FRepousa = true;
         FHasRow = false;
         FPending = false;
     }
 
+    // The caller's values as they are (not through toBindable first): each is converted as it is bound, texts into
+    // storage kept here from one run to the next, so that a run allocates nothing for its values.
     void Execute(const QVariantList &values) override
     {
-        // Blobs are bound without a copy and texts from their UTF-8 kept here: `values` and FTextos outlive
-        // the run, and every value is bound again before the next one.
-        sqlite3_reset(FStmt);
-        for (int i = 0; i < values.size(); ++i) {
-            const QVariant &v = values.at(i);
-            int rc;
-            if (!v.isValid()) {
-                rc = sqlite3_bind_null(FStmt, i + 1);
-            } else {
-                switch (v.metaType().id()) {
-                case QMetaType::Int:
-                    rc = sqlite3_bind_int(FStmt, i + 1, v.toInt());
-                    break;
-                case QMetaType::LongLong:
-                    rc = sqlite3_bind_int64(FStmt, i + 1, v.toLongLong());
-                    break;
-                case QMetaType::Double:
-                    rc = sqlite3_bind_double(FStmt, i + 1, v.toDouble());
-                    break;
-                case QMetaType::QByteArray: {
-                    const QByteArray *b = static_cast<const QByteArray *>(v.constData());
-                    rc = sqlite3_bind_blob(FStmt, i + 1, b->constData(), int(b->size()), SQLITE_STATIC);
-                    break;
-                }
-                default: {
-                    // In the database's encoding: bound as UTF-16, SQLite would convert each text itself, slower.
-                    const QString *s = static_cast<const QString *>(v.constData());
-                    if (FTextos.size() < size_t(values.size()))
-                        FTextos.resize(size_t(values.size()));
-                    QByteArray &utf8 = FTextos[size_t(i)];
-                    utf8 = s->toUtf8();
-                    rc = sqlite3_bind_text(FStmt, i + 1, utf8.constData(), int(utf8.size()), SQLITE_STATIC);
-                    break;
-                }
-                }
-            }
-            if (rc != SQLITE_OK)
+        if (!FRepousa)
+            sqlite3_reset(FStmt);
+        FRepousa = false;
+        if (FTextos.size() < size_t(values.size()))
+            FTextos.resize(size_t(values.size()));
+        for (int i = 0; i < values.size(); ++i)
+            if (Ligar(i, values.at(i)) != SQLITE_OK)
                 fail();
-        }
         FPending = true;
         FHasRow = step();
+    }
+
+    int Ligar(int i, const QVariant &v)
+    {
+        if (nValor::IsNull(v))
+            return sqlite3_bind_null(FStmt, i + 1);
+        switch (nValor::TipoId(v)) {
+        case QMetaType::Int:
+            return sqlite3_bind_int(FStmt, i + 1, *static_cast<const int *>(v.constData()));
+        case QMetaType::LongLong:
+            return sqlite3_bind_int64(FStmt, i + 1, *static_cast<const qlonglong *>(v.constData()));
+        case QMetaType::Double: {
+            const double d = *static_cast<const double *>(v.constData());
+            if (!std::isfinite(d))
+                throw EnDatabase(QStringLiteral("Parâmetro %1: número inválido (infinito ou NaN).").arg(i + 1));
+            return sqlite3_bind_double(FStmt, i + 1, d);
+        }
+        case QMetaType::QByteArray: {
+            const QByteArray *b = static_cast<const QByteArray *>(v.constData());
+            return sqlite3_bind_blob(FStmt, i + 1, b->constData(), int(b->size()), SQLITE_TRANSIENT);
+        }
+        case QMetaType::QDate: {
+            QByteArray &texto = FTextos[size_t(i)];
+            const QDate &data = *static_cast<const QDate *>(v.constData());
+            if (!data.isValid())
+                return sqlite3_bind_null(FStmt, i + 1);
+            int ano, mes, dia;
+            data.getDate(&ano, &mes, &dia);
+            if (ano >= 1 && ano <= 9999) {
+                texto.resize(10);
+                const char iso[10] = {char('0' + ano / 1000), char('0' + ano / 100 % 10), char('0' + ano / 10 % 10),
+                                      char('0' + ano % 10),   '-',
+                                      char('0' + mes / 10),   char('0' + mes % 10),
+                                      '-',                    char('0' + dia / 10),
+                                      char('0' + dia % 10)};
+                std::copy(iso, iso + 10, texto.data());
+            } else {
+                utf8Into(texto, isoDate(data), i);
+            }
+            return sqlite3_bind_text(FStmt, i + 1, texto.constData(), int(texto.size()), SQLITE_STATIC);
+        }
+        case QMetaType::QString: {
+            // In the database's encoding: bound as UTF-16, SQLite would convert each text itself, slower.
+            QByteArray &utf8 = FTextos[size_t(i)];
+            utf8Into(utf8, *static_cast<const QString *>(v.constData()), i);
+            return sqlite3_bind_text(FStmt, i + 1, utf8.constData(), int(utf8.size()), SQLITE_STATIC);
+        }
+        default: // Decimal, bool, the other integers, date and time: to one of the kinds above
+            return Ligar(i, toBindable(v, TnTipoCon::SQLite, i));
+        }
     }
 
     int RowsAffected() override { return sqlite3_changes(FDb); }
@@ -494,6 +550,7 @@ class SqliteBackend final : public Backend
     {
         if (FStmt)
             sqlite3_reset(FStmt);
+        FRepousa = FStmt != nullptr;
         FHasRow = false;
         FPending = false;
     }
@@ -530,6 +587,7 @@ class SqliteBackend final : public Backend
     sqlite3_stmt *FStmt = nullptr;
     bool FHasRow = false;
     bool FPending = false;
+    bool FRepousa = false; // reset since its last run
 };
 
 // The prepared statements of the SQLite connections whose TnSQLDataSet is gone, by connection and text, the
@@ -848,11 +906,15 @@ struct TnSQLDataSet::Impl {
         }
         const QVariantList expanded = sql.Expand(values);
         const TnTipoCon kind = con->PegarTipoCon();
-        bound.resize(expanded.size()); // kept between runs: the bound texts live here
-        for (int i = 0; i < expanded.size(); ++i)
-            bound[i] = toBindable(expanded.at(i), kind, i);
         try {
-            backend->Execute(bound);
+            if (kind == TnTipoCon::SQLite) {
+                backend->Execute(expanded); // converts each value as it binds it
+            } else {
+                bound.resize(expanded.size()); // kept between runs: the bound texts live here
+                for (int i = 0; i < expanded.size(); ++i)
+                    bound[i] = toBindable(expanded.at(i), kind, i);
+                backend->Execute(bound);
+            }
         } catch (const EnException &) {
             con->NoteStatementFailed();
             throw;
