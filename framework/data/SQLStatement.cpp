@@ -448,7 +448,19 @@ class SqliteBackend final : public Backend
 
     int RowsAffected() override { return sqlite3_changes(FDb); }
 
+    // Read once per compiled form of the statement: SQLite compiles it again by itself when the schema changes,
+    // and counts it.
     QList<TnFieldDef> Columns() override
+    {
+        const int compilacao = sqlite3_stmt_status(FStmt, SQLITE_STMTSTATUS_REPREPARE, 0);
+        if (compilacao != FCompilacaoColunas) {
+            FColunas = LerColunas();
+            FCompilacaoColunas = compilacao;
+        }
+        return FColunas;
+    }
+
+    QList<TnFieldDef> LerColunas()
     {
         QList<TnFieldDef> defs;
         const int n = sqlite3_column_count(FStmt);
@@ -588,6 +600,8 @@ class SqliteBackend final : public Backend
     bool FHasRow = false;
     bool FPending = false;
     bool FRepousa = false; // reset since its last run
+    QList<TnFieldDef> FColunas;
+    int FCompilacaoColunas = -1; // the compiled form FColunas were read from
 };
 
 // The prepared statements of the SQLite connections whose TnSQLDataSet is gone, by connection and text, the
