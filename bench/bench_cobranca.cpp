@@ -189,8 +189,8 @@ int main(int argc, char **argv)
                  "integer)");
         const QString ret = dir.path() + L("/bb.ret");
         GravarRetorno(ret);
-        const Medida retorno =
-            Processo(dir.path(), p.file, "TKalvoDPGerarRetorno", {L("pCodigoEscrit=1"), L("pLayout=1"), L("pCaminhoArquivo=") + ret});
+        const Medida retorno = Processo(dir.path(), p.file, "TKalvoDPGerarRetorno",
+                                        {L("pCodigoEscrit=1"), L("pLayout=1"), L("pCaminhoArquivo=") + ret});
         const int recebidos = nDMSQLDataSet::PegarQtdRegistro(L("CONTARECEBIDA"), QString(), QString());
         if (cabe)
             std::printf("%8d %14.3f %16.1f %12.1f", n, remessa.segundos, remessa.picoMiB,

@@ -290,11 +290,17 @@ struct Resultado {
 };
 
 // The run: a term sale of the fixed services of 15/03/2024.
-const std::pair<const char *, const char *> kParametros[] = {
-    {"pCodigoEscrit", "1"},        {"pGerarValorServicoFixo", "1"}, {"pGerarValoresServicoVariavel", "0"},
-    {"pHonorarioBalanco", "0"},    {"pDataBase", "2024-03-15"},     {"pDataEmissao", "2024-03-15"},
-    {"pSerie", "A"},               {"pNumeroInicialNota", "1"},     {"pFormaPgto", "2"},
-    {"pDesconsidDataVcto", "1"},   {"pDataVcto", "2024-03-25"}};
+const std::pair<const char *, const char *> kParametros[] = {{"pCodigoEscrit", "1"},
+                                                             {"pGerarValorServicoFixo", "1"},
+                                                             {"pGerarValoresServicoVariavel", "0"},
+                                                             {"pHonorarioBalanco", "0"},
+                                                             {"pDataBase", "2024-03-15"},
+                                                             {"pDataEmissao", "2024-03-15"},
+                                                             {"pSerie", "A"},
+                                                             {"pNumeroInicialNota", "1"},
+                                                             {"pFormaPgto", "2"},
+                                                             {"pDesconsidDataVcto", "1"},
+                                                             {"pDataVcto", "2024-03-25"}};
 
 // `servidor`: PostgreSQL; else SQLite in a temporary folder.
 Resultado Medir(int n, const QString &pastaModulos, const std::optional<TnDMConexao::Params> &servidor)
@@ -362,8 +368,8 @@ Resultado Medir(int n, const QString &pastaModulos, const std::optional<TnDMCone
         parametros << L("%1=%2").arg(L(alias), QString::fromLatin1(valor).contains(u'-')
                                                    ? QDate::fromString(L(valor), Qt::ISODate).toString(L("dd/MM/yyyy"))
                                                    : L(valor));
-    const nBench::TnRodada rodada =
-        nBench::RodarKalvo(dir.path(), banco, L("admin"), L("senha-do-bench"), L("TKalvoDPGerarNotaFiscal"), parametros);
+    const nBench::TnRodada rodada = nBench::RodarKalvo(dir.path(), banco, L("admin"), L("senha-do-bench"),
+                                                       L("TKalvoDPGerarNotaFiscal"), parametros);
     if (rodada.codigo != 0) {
         QFile erros(rodada.erros), saida(rodada.saida);
         erros.open(QIODevice::ReadOnly);
@@ -440,7 +446,8 @@ int main(int argc, char **argv)
     std::printf("fixed cost of a run (one client, one invoice): %.1f ms, %s %.1f ms\n", fixo * 1000.0,
                 servidor ? "psql" : "direct", fixoDireto * 1000.0);
     std::printf("%8s %8s %10s %12s %14s %12s %12s %10s %13s %14s %12s\n", "clients", "invoices", "run s", "invoices/s",
-                "ms/invoice", "compute s", servidor ? "psql s" : "direct s", "ratio", "ratios", "ratio-fixed", "peak MiB");
+                "ms/invoice", "compute s", servidor ? "psql s" : "direct s", "ratio", "ratios", "ratio-fixed",
+                "peak MiB");
     for (int n : ns) {
         Resultado r;
         double menorRazao = 0, maiorRazao = 0;

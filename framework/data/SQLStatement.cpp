@@ -424,10 +424,15 @@ class SqliteBackend final : public Backend
             data.getDate(&ano, &mes, &dia);
             if (ano >= 1 && ano <= 9999) {
                 texto.resize(10);
-                const char iso[10] = {char('0' + ano / 1000), char('0' + ano / 100 % 10), char('0' + ano / 10 % 10),
-                                      char('0' + ano % 10),   '-',
-                                      char('0' + mes / 10),   char('0' + mes % 10),
-                                      '-',                    char('0' + dia / 10),
+                const char iso[10] = {char('0' + ano / 1000),
+                                      char('0' + ano / 100 % 10),
+                                      char('0' + ano / 10 % 10),
+                                      char('0' + ano % 10),
+                                      '-',
+                                      char('0' + mes / 10),
+                                      char('0' + mes % 10),
+                                      '-',
+                                      char('0' + dia / 10),
                                       char('0' + dia % 10)};
                 std::copy(iso, iso + 10, texto.data());
             } else {

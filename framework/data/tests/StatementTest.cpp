@@ -233,9 +233,10 @@ TEST_F(DbStatementTest, TextsOfEveryUtf8LengthAreStoredByteForByte)
             QString::fromUcs4(U"\U0001F4B0\U0001F4B0 ação"),
     };
     TnSQLDataSet ins(QStringLiteral("INSERT INTO T_UTF (ID, V) VALUES (?, ?)"));
-    TnSQLDataSet ler(Kind() == TnTipoCon::SQLite
-                         ? QStringLiteral("SELECT V, hex(V) FROM T_UTF WHERE ID = ?")
-                         : QStringLiteral("SELECT V, upper(encode(convert_to(V, 'UTF8'), 'hex')) FROM T_UTF WHERE ID = ?"));
+    TnSQLDataSet ler(
+        Kind() == TnTipoCon::SQLite
+            ? QStringLiteral("SELECT V, hex(V) FROM T_UTF WHERE ID = ?")
+            : QStringLiteral("SELECT V, upper(encode(convert_to(V, 'UTF8'), 'hex')) FROM T_UTF WHERE ID = ?"));
     int id = 0;
     for (const QString &t : textos) {
         ins.ExecSQL({++id, t});
@@ -245,14 +246,15 @@ TEST_F(DbStatementTest, TextsOfEveryUtf8LengthAreStoredByteForByte)
         EXPECT_EQ(r->Fields(1)->AsString().toLatin1(), t.toUtf8().toHex().toUpper()) << id;
     }
     const QString quebrados[] = {
-        QString(1, QChar(char16_t(0xDC00))) + QStringLiteral("a"),             // a low surrogate first
+        QString(1, QChar(char16_t(0xDC00))) + QStringLiteral("a"),               // a low surrogate first
         QStringLiteral("a") + QChar(char16_t(0xDC00)) + QChar(char16_t(0xD800)), // a pair the wrong way round
-        QStringLiteral("fim ") + QChar(char16_t(0xD83D)),                         // cut after its high half
+        QStringLiteral("fim ") + QChar(char16_t(0xD83D)),                        // cut after its high half
     };
     for (const QString &t : quebrados)
         EXPECT_THROW(ins.ExecSQL({++id, t}), EnDatabase) << id;
     ins.ExecSQL({++id, QStringLiteral("depois")});
-    EXPECT_EQ(nDMSQLDataSet::PegarQtdRegistro(QStringLiteral("T_UTF"), QString(), QString()), int(std::size(textos)) + 1);
+    EXPECT_EQ(nDMSQLDataSet::PegarQtdRegistro(QStringLiteral("T_UTF"), QString(), QString()),
+              int(std::size(textos)) + 1);
 }
 
 TEST_F(DbStatementTest, FirstRowMacroAndQuestionMarksInLiteralsWork)
