@@ -10,7 +10,6 @@
 #include <fcntl.h>
 #include <malloc.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -51,14 +50,20 @@ struct TnRodada {
 };
 
 // Runs `Kalvo --database banco --user usuario --run classe --param ...` (the program beside this one), its
-// password in KALVO_PASSWORD, its output in files of `pasta`: the road a scheduled job takes.
+// password in KALVO_PASSWORD, its output in files of `pasta`: the road a scheduled job takes. The program is started
+// by /usr/bin/time, which reports its peak memory: a child of this process would carry this process's own peak in
+// its figures (Linux keeps the peak of the memory a process had before it replaced its program).
 inline TnRodada RodarKalvo(const QString &pasta, const QString &banco, const QString &usuario, const QString &senha,
                            const QString &classe, const QStringList &parametros)
 {
     TnRodada r;
     r.saida = pasta + L("/kalvo.out");
     r.erros = pasta + L("/kalvo.err");
-    QStringList args{L("Kalvo"), L("--database"), banco, L("--user"), usuario, L("--run"), classe};
+    const QString pico = pasta + L("/kalvo.rss");
+    QStringList args{L("time"),       L("-f"),    L("%M"),
+                     L("-o"),         pico,       QCoreApplication::applicationDirPath() + L("/Kalvo"),
+                     L("--database"), banco,      L("--user"),
+                     usuario,         L("--run"), classe};
     for (const QString &p : parametros)
         args << L("--param") << p;
     std::vector<QByteArray> texto;
@@ -77,7 +82,7 @@ inline TnRodada RodarKalvo(const QString &pasta, const QString &banco, const QSt
     for (QByteArray &e : ambiente)
         envp.push_back(e.data());
     envp.push_back(nullptr);
-    const QByteArray programa = (QCoreApplication::applicationDirPath() + L("/Kalvo")).toLocal8Bit();
+    const QByteArray programa = "/usr/bin/time";
     const QByteArray out = r.saida.toLocal8Bit(), err = r.erros.toLocal8Bit();
     posix_spawn_file_actions_t acoes;
     posix_spawn_file_actions_init(&acoes);
@@ -92,11 +97,14 @@ inline TnRodada RodarKalvo(const QString &pasta, const QString &banco, const QSt
     if (rc != 0)
         return r;
     int status = 0;
-    rusage uso{};
-    if (wait4(pid, &status, 0, &uso) != pid)
+    if (waitpid(pid, &status, 0) != pid)
         return r;
     r.segundos = double(t.nsecsElapsed()) / 1e9;
-    r.picoMiB = double(uso.ru_maxrss) / 1024.0;
+    QFile f(pico);
+    if (f.open(QIODevice::ReadOnly)) {
+        const QList<QByteArray> linhas = f.readAll().trimmed().split('\n');
+        r.picoMiB = linhas.last().trimmed().toDouble() / 1024.0; // KiB; a line before it may say the exit code
+    }
     r.codigo = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return r;
 }
