@@ -22,6 +22,11 @@ function(kalvo_test name)
   add_executable(${name} ${KT_SOURCES} ${KT_UNPARSED_ARGUMENTS})
   target_link_libraries(${name} PRIVATE KalvoTestSupport ${KT_LIBS})
   add_dependencies(${name} kalvo_modules)
+  # The modules are libraries the loader opens at run time: a test binary sees their classes but not their type
+  # information at link time, which the sanitizer's dynamic-type check needs. The modules themselves keep the check.
+  if(KALVO_SANITIZE)
+    target_compile_options(${name} PRIVATE -fno-sanitize=vptr)
+  endif()
   # One variable only: a list here would be split into property names. The
   # test main sets QT_QPA_PLATFORM=offscreen itself.
   gtest_discover_tests(${name}

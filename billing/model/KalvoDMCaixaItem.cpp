@@ -610,6 +610,28 @@ void TKalvoDMCaixaItem::BuscarContasClientes(int codigoEscrit, int codigoCliente
     const QString chave = ChaveRelacCaixa(FCodigoEscritorio, FSeqLcto);
     const bool distribuir = !FValorRestante.IsZero() || estaInserindo;
     const auto data = [](const QVariant &v) { return nValor::AsDate(v, L("data")).toString(L("dd/MM/yyyy")); };
+    // An open title shows what names it and what is still open of it (its value less what was settled: null when
+    // nothing was), marked "*" once something was settled.
+    const auto aberto = [this](TnTituloCaixa &t, QStringList texto, const QVariant &valor, const QVariant &baixado) {
+        t.ValorAberto = Dec(valor) - Dec(baixado);
+        t.Texto = (texto << Formatar(t.ValorAberto)).join(L(" - "));
+        if (!nValor::IsNull(baixado))
+            t.Texto += L(" *");
+        FTitulos << t;
+    };
+    // What this entry settled, a line each: the date (the first column), what names it, and the value (the last).
+    const auto baixados = [&](const QString &sql) {
+        Nutildb::TnSQLResult r = Nutildb::AbrirSQL(sql, {codigoEscrit, chave}, &con);
+        const int ultima = r->FieldCount() - 1;
+        for (r->First(); !r->Eof(); r->Next()) {
+            QStringList texto{data(r->Fields(0)->Value())};
+            for (int c = 1; c < ultima; ++c)
+                texto << r->Fields(c)->AsString();
+            TnTituloCaixa t;
+            t.Texto = (texto << Formatar(Dec(r->Fields(ultima)->Value()))).join(L(" - "));
+            FTitulos << t;
+        }
+    };
     if (tipoConta == 1 && distribuir) {
         FTitulosHabilitados = true;
         Nutildb::TnSQLResult r = Nutildb::AbrirSQL(
@@ -630,29 +652,15 @@ void TKalvoDMCaixaItem::BuscarContasClientes(int codigoEscrit, int codigoCliente
             t.NumeroDcto = r->Fields(0)->AsString();
             t.SerieNS = r->Fields(1)->AsString();
             t.NumeroNS = Int(r->Fields(2)->Value());
-            const QVariant recebido = r->Fields(5)->Value();
-            t.ValorAberto = Dec(r->Fields(3)->Value()) - Dec(recebido);
             t.DataVcto = r->Fields(4)->AsDate();
-            t.Texto =
-                L("%1 - %2 %3 - %4 - %5")
-                    .arg(data(t.DataVcto), t.NumeroDcto, t.SerieNS.trimmed(),
-                         r->Fields(2)->IsNull() ? QString() : QString::number(t.NumeroNS), Formatar(t.ValorAberto));
-            if (!nValor::IsNull(recebido))
-                t.Texto += L(" *");
-            FTitulos << t;
+            aberto(t,
+                   {data(t.DataVcto), t.NumeroDcto + L(" ") + t.SerieNS.trimmed(),
+                    r->Fields(2)->IsNull() ? QString() : QString::number(t.NumeroNS)},
+                   r->Fields(3)->Value(), r->Fields(5)->Value());
         }
     } else if (tipoConta == 1) {
-        Nutildb::TnSQLResult r = Nutildb::AbrirSQL(
-            L("select NUMERODCTOCR, SEQCR, DATARCTOCR, VALORRCTOCR from CONTARECEBIDA where CODIGOESCRIT = ? and "
-              "CHAVERELACCAIXA = ? order by 1, 2, 3"),
-            {codigoEscrit, chave}, &con);
-        for (r->First(); !r->Eof(); r->Next()) {
-            TnTituloCaixa t;
-            t.Texto = L("%1 - %2 - %3 - %4")
-                          .arg(data(r->Fields(2)->Value()), r->Fields(0)->AsString(), r->Fields(1)->AsString(),
-                               Formatar(Dec(r->Fields(3)->Value())));
-            FTitulos << t;
-        }
+        baixados(L("select DATARCTOCR, NUMERODCTOCR, SEQCR, VALORRCTOCR from CONTARECEBIDA where CODIGOESCRIT = ? and "
+                   "CHAVERELACCAIXA = ? order by NUMERODCTOCR, SEQCR, DATARCTOCR"));
     } else if (tipoConta == 2 && distribuir) {
         FTitulosHabilitados = true;
         Nutildb::TnSQLResult r = Nutildb::AbrirSQL(
@@ -670,28 +678,14 @@ void TKalvoDMCaixaItem::BuscarContasClientes(int codigoEscrit, int codigoCliente
             t.Tipo = 2;
             t.CodigoPessoa = Int(r->Fields(0)->Value());
             t.NumeroDcto = r->Fields(1)->AsString();
-            const QVariant pago = r->Fields(4)->Value();
-            t.ValorAberto = Dec(r->Fields(2)->Value()) - Dec(pago);
             t.DataVcto = r->Fields(3)->IsNull() ? QDate() : r->Fields(3)->AsDate();
-            t.Texto = L("%1 - %2 - %3 - %4")
-                          .arg(t.DataVcto.isValid() ? data(t.DataVcto) : QString(), QString::number(t.CodigoPessoa),
-                               t.NumeroDcto, Formatar(t.ValorAberto));
-            if (!nValor::IsNull(pago))
-                t.Texto += L(" *");
-            FTitulos << t;
+            aberto(t,
+                   {t.DataVcto.isValid() ? data(t.DataVcto) : QString(), QString::number(t.CodigoPessoa), t.NumeroDcto},
+                   r->Fields(2)->Value(), r->Fields(4)->Value());
         }
     } else if (tipoConta == 2) {
-        Nutildb::TnSQLResult r = Nutildb::AbrirSQL(
-            L("select CODIGOPESSOA, NUMERODCTOCP, SEQCP, VALORPGTOCP, DATAPGTOCP from CONTAPAGA where CODIGOESCRIT = ? "
-              "and CHAVERELACCAIXA = ?"),
-            {codigoEscrit, chave}, &con);
-        for (r->First(); !r->Eof(); r->Next()) {
-            TnTituloCaixa t;
-            t.Texto = L("%1 - %2 - %3 - %4 - %5")
-                          .arg(data(r->Fields(4)->Value()), r->Fields(0)->AsString(), r->Fields(1)->AsString(),
-                               r->Fields(2)->AsString(), Formatar(Dec(r->Fields(3)->Value())));
-            FTitulos << t;
-        }
+        baixados(L("select DATAPGTOCP, CODIGOPESSOA, NUMERODCTOCP, SEQCP, VALORPGTOCP from CONTAPAGA where "
+                   "CODIGOESCRIT = ? and CHAVERELACCAIXA = ?"));
     }
 }
 

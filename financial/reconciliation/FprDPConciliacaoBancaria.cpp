@@ -416,6 +416,10 @@ void TnFprDPConciliacaoBancaria::MensagensDoMotor()
 void TnFprDPConciliacaoBancaria::Executar()
 {
     TnDMPowerParamTab::Executar();
+    // Without a window the run records the links it finds: they are what it makes.
+    const bool gravar = !ExecucaoInterativa();
+    if (gravar)
+        PedirItens();
     TnConciliacaoBancaria &m = *FMotor;
     m.Clear();
     FSelCaixa.clear();
@@ -440,9 +444,16 @@ void TnFprDPConciliacaoBancaria::Executar()
     MensagensDoMotor();
     Mostrar();
     // Without a window nobody can review the links: the run records the automatic ones.
-    if (!ExecucaoInterativa() && !m.CaixaExtratos().empty()) {
+    if (gravar && !m.CaixaExtratos().empty()) {
         const int ligacoes = int(m.CaixaExtratos().size());
-        actGravarExecute();
+        FContarLigacoes = ligacoes;
+        try {
+            actGravarExecute();
+        } catch (...) {
+            FContarLigacoes = 0;
+            throw;
+        }
+        FContarLigacoes = 0;
         MsgTree(4, L("%1 ligação(ões) Caixa/Extrato gravada(s).").arg(ligacoes));
     }
 }
@@ -652,6 +663,9 @@ void TnFprDPConciliacaoBancaria::actGravarExecute()
                                     "Adicionar Caixa/Extrato (F6)"));
     const bool ok = FMotor->SalvarConciliacao();
     GetMsgTreeLista()->Limpar();
+    // The tree starts again: a run that records its links asks for them again.
+    if (FContarLigacoes > 0)
+        PedirItens();
     if (!ok) {
         // The links stay, on the screen and in the engine, to be mended and saved again.
         QStringList motivos;
@@ -659,6 +673,8 @@ void TnFprDPConciliacaoBancaria::actGravarExecute()
             motivos << m.Mensagem;
         throw EnException(L("A conciliação não foi gravada: %1").arg(motivos.join(L(" "))));
     }
+    if (FContarLigacoes > 0)
+        ItemGravado(FContarLigacoes);
     MsgTree(5, L("Conciliação realizada com sucesso!"));
     for (int t : FMotor->TransacoesGeradas)
         MsgTree(5, L("Transação Nº %1 foi gerada com sucesso a partir da conciliação!").arg(t));

@@ -61,6 +61,7 @@ class TnFprDPConciliacaoBancaria : public TnDMPowerParamTab
     void Recarregar();
     void MensagensDoMotor();
     std::unique_ptr<TnConciliacaoBancaria> FMotor;
+    int FContarLigacoes = 0; // links the run without a window records: its items
     std::unique_ptr<TnClientDataSet> FCdsCaixa, FCdsExtrato, FCdsCaixaExtrato;
     QHash<int, Decimal> FSelCaixa; // cash item -> the part the next link takes
     QSet<int> FSelExtrato;

@@ -763,6 +763,12 @@ void TnFprDPTransacao::Executar()
         return;
     LerParametros();
     GetMsgTreeLista()->Limpar();
+    const QString origem = Param(L("pContasOrigem")).GetAsString();
+    const QString destino = Param(L("pContasDestino")).GetAsString();
+    // Given its lines, the run is asked for the transaction; opened empty, the window makes it.
+    const bool comLinhas = !origem.trimmed().isEmpty() || !destino.trimmed().isEmpty();
+    if (comLinhas)
+        PedirItens();
     TTransacao &t = *FTransacao;
     t.Clear();
     t.ListaTitulosBaixar = nFprLerListaTitulosBaixar(FListaTitulosBaixar);
@@ -791,13 +797,19 @@ void TnFprDPTransacao::Executar()
     const bool titulosDados = !t.ListaTitulosBaixar.isEmpty();
     if (titulosDados && (t.FinalidadeAcerto == 1 || t.FinalidadeAcerto == 2))
         Titulos();
-    const QString origem = Param(L("pContasOrigem")).GetAsString();
-    const QString destino = Param(L("pContasDestino")).GetAsString();
     AdicionarLinhas(origem, true);
     AdicionarLinhas(destino, false);
     AtualizarGrades();
-    if (!origem.trimmed().isEmpty() || !destino.trimmed().isEmpty()) {
-        actGravarExecute();
+    if (comLinhas) {
+        // The save starts the tree again: it asks for the transaction again.
+        FContarGravacao = true;
+        try {
+            actGravarExecute();
+        } catch (...) {
+            FContarGravacao = false;
+            throw;
+        }
+        FContarGravacao = false;
         if (!t.OperacaoSucesso)
             throw EnException(TFprMensagens::TransacaoNaoGravada());
         // Saved: another run opens the stored transaction without adding the lines twice.
@@ -1030,9 +1042,13 @@ void TnFprDPTransacao::actGravarExecute()
     for (int h : vazias)
         t.RemoverConta(h);
     GetMsgTreeLista()->Limpar();
+    if (FContarGravacao)
+        PedirItens();
     const bool ok = t.Salvar();
     MostrarMensagensModelo();
     if (ok) {
+        if (FContarGravacao)
+            ItemGravado(t.TransacoesGravadas);
         // The management splits typed while the transaction was edited are written with it.
         nFprTransacaoContabil::AplicarGerenciais(t.CodigoEscrit, t.CodigoTransacao);
         MsgTree(tmSucesso, TFprMensagens::TransacaoGravada(t.CodigoTransacao));

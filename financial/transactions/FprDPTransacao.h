@@ -186,5 +186,6 @@ class TnFprDPTransacao : public TnDMPowerParamTab, public IFprEditorTransacao, p
     int FHashSugerida = 0;
     int FContaSugerida = 0;
     bool FFechando = false; // saving because the window closes or runs again
+    bool FContarGravacao = false; // the save is the run's item: the command line gave the lines
     TnFprDocumentosTransacao FDocumentos;
 };

@@ -14,6 +14,7 @@
 #include "framework/data/SQLDataSet.h"
 #include "framework/finance/FprMensagens.h"
 #include "framework/finance/Transacao.h"
+#include "framework/modules/TeclaEspaco.h"
 
 #include <utility>
 
@@ -114,6 +115,7 @@ void TnFprDPTransacaoCheque::DataModuleCreate()
                                 L("CODIGOAGENCIABANC"), L("NRCONTABANC"), L("DATAEMISSAO"), L("DATAPREVISAO"),
                                 L("NOMINAL"), L("VALOR"), L("STATUSCHEQUE")},
                     .OnEscolher = [this](int linha) { AlternarSelecao(linha); },
+                    .OnTecla = nEspacoAlternaLinha([this](int linha) { AlternarSelecao(linha); }),
                     .OnLinhaAtual = [this](int linha) { FLinhaAtual = linha; },
                     .OnCelulaAtual = [this](int, const QString &campo) { FCampoAtual = campo; },
                     .CelulaAposLeitura =

@@ -17,6 +17,7 @@
 #include "framework/finance/RateioCentroCusto.h"
 #include "framework/finance/Transacao.h"
 #include "framework/modules/ExibirModal.h"
+#include "framework/modules/TeclaEspaco.h"
 
 #include <QSet>
 #include <QStringList>
@@ -134,14 +135,7 @@ void TnFprDPTransacaoTitulo::DataModuleCreate()
                     .Caption = L("Títulos"),
                     .DataSet = &FCdsTitulos,
                     .OnEscolher = [this](int linha) { AlternarSelecao(linha); },
-                    // Space ticks the title under the cursor, or takes its tick away, as Enter does.
-                    .OnTecla =
-                        [this](int linha, int tecla, int modificadores) {
-                            if (tecla != Qt::Key_Space || (modificadores & ~Qt::KeypadModifier) != 0)
-                                return false;
-                            AlternarSelecao(linha);
-                            return true;
-                        },
+                    .OnTecla = nEspacoAlternaLinha([this](int linha) { AlternarSelecao(linha); }),
                     .OnLinhaAtual =
                         [this](int linha) {
                             FLinhaAtual = linha;

@@ -1071,6 +1071,7 @@ bool SalvarUmaPorTitulo(TTransacao &t, QList<int> &codigos)
 bool TTransacao::Salvar()
 {
     OperacaoSucesso = false;
+    TransacoesGravadas = 0;
     if (VerificarDireitos)
         ValidarUsuarioTemDireito(CodigoTransacao > 0 ? 2 : 1, FinalidadeAcerto);
     if (!ValidarTransacao())
@@ -1089,6 +1090,7 @@ bool TTransacao::Salvar()
                 c->Operacao = 0;
         TemAlteracao = false;
         OperacaoSucesso = true;
+        TransacoesGravadas = int(codigos.size());
         return true;
     }
     TnDMConexao &con = nDMConexao();
@@ -1150,6 +1152,7 @@ bool TTransacao::Salvar()
             c->Operacao = 0;
     TemAlteracao = false;
     OperacaoSucesso = true;
+    TransacoesGravadas = 1;
     return true;
 }
 

@@ -207,6 +207,7 @@ class TTransacao
     QList<TMensagem> ListaMensagens;
     QList<TListaBaixar> ListaTitulosBaixar;
     bool OperacaoSucesso = false;
+    int TransacoesGravadas = 0; // what the last save wrote: this one, or one per title
     bool TemAlteracao = false;
     bool DesabilitarOrigem = false;
     bool RemoverCheques = false;

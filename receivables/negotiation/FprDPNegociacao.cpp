@@ -385,9 +385,16 @@ void TnFprDPNegociacao::Executar()
     FCdsDestino.EmptyDataSet();
     FNegociacao = nFprNegociacao::TnNegociacao();
     const int acerto = Param(L("pCodigoAcerto")).GetAsIntegerDef(0);
+    const bool excluir = acerto > 0 && Param(L("pExcluir")).GetAsIntegerDef(0) == 1;
+    const bool gravar = acerto <= 0 && Param(L("pGravar")).GetAsIntegerDef(0) == 1;
+    // Run to remove or to save, the negotiation (its instalments) is what the run makes; opened to be looked at
+    // or chosen in the window, it makes nothing.
+    if (excluir || gravar)
+        PedirItens();
     if (acerto > 0) {
-        if (Param(L("pExcluir")).GetAsIntegerDef(0) == 1) {
+        if (excluir) {
             nFprNegociacao::Excluir(Param(L("pCodigoEscrit")).GetAsIntegerDef(0), acerto);
+            ItemGravado();
             MsgTree(tmSucesso, L("Negociação %1 excluída.").arg(acerto));
         } else {
             MostrarNegociacao(acerto);
@@ -443,7 +450,6 @@ void TnFprDPNegociacao::Executar()
     }
     // The titles asked for are marked as if chosen one by one.
     QStringList pedidos = Param(L("pTitulos")).GetAsString().split(u';', Qt::SkipEmptyParts);
-    const bool gravar = Param(L("pGravar")).GetAsIntegerDef(0) == 1;
     for (QString &c : pedidos)
         c = c.trimmed();
     for (int linha = 0; linha < FCdsOrigem.RecordCount(); ++linha) {
@@ -467,7 +473,9 @@ void TnFprDPNegociacao::Executar()
         MsgTree(tmAviso, L("O cliente não possui títulos em aberto."));
     if (gravar) {
         Negociar();
+        const int parcelas = int(FNegociacao.Saida.size());
         Gravar();
+        ItemGravado(parcelas);
     }
     NotificarGrades();
     AtualizarBotoes();

@@ -260,6 +260,7 @@ void TKalvoDPGerarArqRPSBetha::EnviarLotes(TnXMLDocument &lote)
 
     QString textoRps;
     QList<TRPS> enviados;
+    bool chegou = false; // some sub-lot reached the provider
     for (int i = 0; i < rps.size(); ++i) {
         textoRps += SemNamespace(rps[i], FXmlNs);
         const TnXmlNode ident = nXml::PegarNodePorNome(rps[i], L("IdentificacaoRps"));
@@ -301,14 +302,22 @@ void TKalvoDPGerarArqRPSBetha::EnviarLotes(TnXMLDocument &lote)
         if (!EnviarXmlWebService(envelope, FUrlEnvio, erro, resposta)) {
             LiberarReservaLote(numero);
             MsgTree(tmErro, erro);
+            if (!chegou) {
+                // The lot file is all the run made: no RPS went to the provider.
+                DescontarLote(numero, false);
+                MsgTree(tmErro, L("O lote RPS não chegou à prefeitura. O arquivo do lote foi mantido em ") +
+                                    FArquivoLote + L("."));
+            }
             return;
         }
+        chegou = true;
         QString protocolo;
         bool aceito = false;
         try {
             aceito = TratarRetornoEnvioLote(resposta, enviados, protocolo);
         } catch (...) {
             LiberarReservaLote(numero);
+            DescontarLote(numero, false); // the answer cannot tell whether it was taken
             throw;
         }
         if (aceito) {
@@ -317,9 +326,11 @@ void TKalvoDPGerarArqRPSBetha::EnviarLotes(TnXMLDocument &lote)
         } else {
             LiberarReservaLote(numero);
         }
-        // The number was spent on a sub-lot the provider answered, accepted or not.
+        // The number was spent on a sub-lot the provider answered, accepted or not; a refused one is no item written.
         FNumeroLote = QString::number(numero);
         IncrementarNumeroLote();
+        if (!aceito)
+            DescontarLote(numero, true);
         textoRps.clear();
         enviados.clear();
         IncProgressoTotal();

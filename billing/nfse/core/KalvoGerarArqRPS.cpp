@@ -623,6 +623,13 @@ void TKalvoGerarArqRPS::GravarNumeroLote(int lote)
         FLotesGravados.insert(lote);
 }
 
+void TKalvoGerarArqRPS::DescontarLote(int lote, bool recusado)
+{
+    FLotesGravados.remove(lote);
+    if (recusado)
+        ++FLotesRecusados;
+}
+
 void TKalvoGerarArqRPS::ConfirmarNumeroLoteSemEnvio()
 {
     const int lote = std::exchange(FNumeroLoteAguardando, 0);

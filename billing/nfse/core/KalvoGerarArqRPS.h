@@ -108,6 +108,9 @@ class TKalvoGerarArqRPS : public TnDMPowerParam
     // nothing.
     void IncrementarNumeroLote();
     void GravaLoteBanco();
+    // A lot whose number stays spent that is no item written: it never reached the city, or the city refused it
+    // (`recusado`: counted as refused).
+    void DescontarLote(int lote, bool recusado);
     // A lot that only became a file: the NUMEROLOTE held back for its reservation is stored now.
     void ConfirmarNumeroLoteSemEnvio();
     // The protocol row of an accepted lot (the reservation row becomes it).

@@ -117,7 +117,6 @@ const Classe kClasses[] = {
     {"TnFprDPAreaTrabalho", Janela},
     {"TnFprDPCompensacaoCheque", Janela},
     {"TnFprDPCompensacaoChequeDetalhamento", Janela},
-    {"TnFprDPConciliacaoBancaria", Janela},
     {"TnFprDPConciliacaoBancariaAgrupamento", Janela},
     {"TnFprDPConciliacaoBancariaDetalhe", Janela},
     {"TnFprDPConciliacaoBancariaParcial", Janela},
@@ -125,10 +124,8 @@ const Classe kClasses[] = {
     {"TnFprDPConfigurarTabelasContabeis", Janela},
     {"TnFprDPExcluirTransacao", Janela},
     {"TnFprDPImplantarSaldo", Janela},
-    {"TnFprDPNegociacao", Janela},
     {"TnFprDPNegociacaoDetalhamento", Janela},
     {"TnFprDPNegociacaoTitulo", Janela},
-    {"TnFprDPTransacao", Janela},
     {"TnFprDPTransacaoCheque", Janela},
     {"TnFprDPTransacaoDetalhamento", Janela},
     {"TnFprDPTransacaoRateioCentroCusto", Janela},
@@ -170,6 +167,9 @@ const Classe kClasses[] = {
     {"TnFprDPCancelarZeramentoSaldoGer", Apurado},
     {"TnFprDPGerarContabilizacao", Apurado},
     {"TnFprDPGerarIntegracaoContabil", Apurado},
+    {"TnFprDPConciliacaoBancaria", Apurado},
+    {"TnFprDPNegociacao", Apurado},
+    {"TnFprDPTransacao", Apurado},
     {"TnFprDPReplicarContaPagar", ApuradoPelaJanela},
     {"TnFprDPZeramentoSaldo", Apurado},
     {"TnFprDPZeramentoSaldoGer", Apurado},
@@ -380,6 +380,14 @@ TEST_F(DbLinhaComandoApuracao, EachTallyingProcessThatWritesNothingEndsWithOne)
     Exec("insert into FPRCFGZERAMENTO (CODIGOZERAMENTO, CODIGOCONTACONPART, CODIGOHISTCONPART, COMPLHISTCONPART, "
          "CODIGOHISTCONREST, COMPLHISTCONREST, GERALCTOAUTO, CODIGOCONTALUCRO, CODIGOHISTCONLUCRO, CODIGOCONTAPREJU, "
          "CODIGOHISTCONPREJU, ZERAGRUPO3) values (1, 21, 1, 'Contrapartida', 1, 'Conta', '0', 21, 1, 21, 1, '1')");
+    Exec("insert into FPRCFGFINANCEIRO (CODIGOESCRIT) values (1)"); // the transaction's office configuration
+    // A bank account of the chart, for the reconciliation.
+    Exec("insert into FPRCONTA (CODIGOCONTA, TIPOCONTA, CLASSIFCONTA, DESCRCONTA, NATURSALDO, BALANCOFINANCEIRO, "
+         "MODALIDADECONTA, CODIGOPESSOACONTA, CODIGOCONTABANC) values (22, 2, '1.9', 'Banco', 1, '0', 4, 90, 90)");
+    Exec("insert into PESSOAFINANCEIRO (CODIGOPESSOAFIN, NOME, SEQUENCIA) values (90, 'Titular', 0)");
+    Exec("insert into AGENCIA (CODIGOAGENCIABANC, CODIGOBANCO, NUMEROAGENCIA) values (90, 341, 1234)");
+    Exec("insert into PESSOACONTABANC (CODIGOPESSOAFIN, CODIGOCONTABANC, CODIGOAGENCIABANC, NRCONTABANC, "
+         "DGCONTABANC) values (90, 90, 90, '56789', '0')");
     const QString retorno = FPasta.path() + S("/vazio.ret");
     {
         QFile f(retorno);
@@ -481,6 +489,18 @@ TEST_F(DbLinhaComandoApuracao, EachTallyingProcessThatWritesNothingEndsWithOne)
          {}},
         {"TnFprDPGerarIntegracaoContabil",
          {"pCodigoEscrit=1", "pDataInicial=01/01/2024", "pDataFinal=31/01/2024", "pGerar=3", "pDeletar=0"},
+         {}},
+        // A transaction whose only line names an account that does not exist.
+        {"TnFprDPTransacao", {"pCodigoEscrit=1", "pTipoOper=1", "pDataOper=05/03/2024", "pContasDestino=999=10,00"}, {}},
+        // A client without open titles: nothing to negotiate.
+        {"TnFprDPNegociacao",
+         {"pCodigoEscrit=1", "pDataOper=02/03/2024", "pCodigoPessoaFin=100", "pDataVencto=20/03/2024", "pParcela=2",
+          "pGravar=1"},
+         {}},
+        // A statement file that is not there: no link to record.
+        {"TnFprDPConciliacaoBancaria",
+         {"pCodigoEscrit=1", "pCodigoPessoaFin=90", "pContaBco=90", "pTipoArquivo=2",
+          S("pCaminhoArq=") + FPasta.path() + S("/nenhum.ofx"), "pDataInicial=01/03/2024", "pDataFinal=31/03/2024"},
          {}},
         // No zeroing to cancel; no balance to zero.
         {"TnFprDPCancelarZeramentoSaldo", {"pCodigoEscrit=1", "pDataBase=31/12/2024"}, {"--answer", "Sim"}},

@@ -103,6 +103,7 @@ TEST_F(LinhaComandoExtrato, AStatementsControlCharactersNeverReachACashHistory)
     const QByteArray memo = "TARIFA PACOTE\x1b[2J\xe2\x80\xa8SERVI\xc3\x87OS\tM\xc3\x8As\x07";
     const TnSaidaLinhaComando r = Conciliar(Arquivo("tarifa.ofx", Ofx(Transacao(1, "-29.90", memo))));
     ASSERT_EQ(r.rc, 0) << r.out.toStdString() << r.err.toStdString();
+    EXPECT_TRUE(r.out.trimmed().endsWith(S("Concluído: 1 gravado."))) << r.out.toStdString();
     // The fee's two sides: the bank account's entry and the expense account's.
     const QStringList h = Historicos();
     ASSERT_EQ(h.size(), 2) << r.out.toStdString();
@@ -139,15 +140,18 @@ TEST_F(LinhaComandoExtrato, AHugeStatementOrARunawayValueIsRefusedBeforeItIsRead
     }
 }
 
-// A month of transactions, whose line numbers are counted on from one transaction to the next, is read and reconciled;
-// a bad amount at its end is named by the line its transaction starts on.
+// A month of transactions, whose line numbers are counted on from one transaction to the next, is read; none links,
+// so the run wrote nothing. A bad amount at its end is named by the line its transaction starts on.
 TEST_F(LinhaComandoExtrato, AMonthOfTransactionsIsReadAndABadOneNamedByItsLine)
 {
     QByteArray muitas;
     for (int i = 1; i <= 2000; ++i)
         muitas += Transacao(i, "-1.00", "OUTRA COISA " + QByteArray::number(i));
     TnSaidaLinhaComando r = Conciliar(Arquivo("mes.ofx", Ofx(muitas)));
-    EXPECT_EQ(r.rc, 0) << r.out.left(2000).toStdString() << r.err.toStdString();
+    // Read whole; none of its lines has a rule or a cash entry, so no link is recorded.
+    EXPECT_EQ(r.rc, 1) << r.out.left(2000).toStdString() << r.err.toStdString();
+    EXPECT_TRUE(r.out.trimmed().endsWith(S("Nada foi gravado."))) << r.out.right(2000).toStdString();
+    EXPECT_FALSE(QString(r.out + r.err).contains(S("inválido"))) << r.out.left(2000).toStdString();
 
     muitas += Transacao(2001, "-1.0.0", "ERRADA");
     r = Conciliar(Arquivo("mes-errado.ofx", Ofx(muitas)));

@@ -288,45 +288,51 @@ TEST_F(DbFprDPTransacaoChequeTest, APaymentPassesAStoredChequeOnWithEnterAndTheF
     EXPECT_EQ(t.DestinoCurrent->ValorConta, D("150"));
 }
 
-// Choosing stored cheques one after another: Enter ticks the row's cheque and goes on to the next row; the rows keep
-// their places, so Enter on a ticked row takes that very cheque back, the cursor staying on it.
-TEST_F(DbFprDPTransacaoChequeTest, EnterTicksAChequeAndGoesOnToTheNextOne)
+// Choosing stored cheques one after another: Enter or Space ticks the row's cheque and goes on to the next row; the
+// rows keep their places, so the same key on a ticked row takes that very cheque back, the cursor staying on it.
+TEST_F(DbFprDPTransacaoChequeTest, EnterOrSpaceTicksAChequeAndGoesOnToTheNextOne)
 {
     GravarChequesRecebidos({{"777", "150"}, {"778", "100"}});
     if (HasFatalFailure())
         return;
-    TTransacao &t = Nova(2, 21, 12, "250.00");
-    Janela([&](TnFrmPowerParam &frm, TnDMPowerParam &) {
-        QTableView *grade = frm.Grade(S("grdCheques"))->Tabela();
-        ASSERT_EQ(grade->model()->rowCount(), 2);
-        const auto linhas = [grade] {
-            QStringList r;
-            for (int i = 0; i < grade->model()->rowCount(); ++i)
-                r << grade->model()->index(i, 2).data().toString() + S(":") +
-                         grade->model()->index(i, 0).data().toString();
-            return r.join(S(" "));
-        };
-        grade->setFocus();
-        grade->setCurrentIndex(grade->model()->index(0, 2));
-        QTest::keyClick(grade, Qt::Key_Return);
-        EXPECT_EQ(linhas(), S("777:Sim 778:"));
-        EXPECT_EQ(grade->currentIndex().row(), 1) << "on to the next cheque";
-        EXPECT_EQ(grade->currentIndex().column(), 2) << "in the same column";
-        QTest::keyClick(grade, Qt::Key_Return);
-        EXPECT_EQ(linhas(), S("777:Sim 778:Sim"));
-        EXPECT_EQ(grade->currentIndex().row(), 1) << "the last row stays";
-        EXPECT_EQ(Texto(frm, "pTotalCheques"), S("250,00"));
+    for (const Qt::Key tecla : {Qt::Key_Return, Qt::Key_Space}) {
+        SCOPED_TRACE(tecla == Qt::Key_Space ? "Espaço" : "Enter");
+        TTransacao &t = Nova(2, 21, 12, "250.00");
+        Janela([&](TnFrmPowerParam &frm, TnDMPowerParam &) {
+            QTableView *grade = frm.Grade(S("grdCheques"))->Tabela();
+            ASSERT_EQ(grade->model()->rowCount(), 2);
+            const auto linhas = [grade] {
+                QStringList r;
+                for (int i = 0; i < grade->model()->rowCount(); ++i)
+                    r << grade->model()->index(i, 2).data().toString() + S(":") +
+                             grade->model()->index(i, 0).data().toString();
+                return r.join(S(" "));
+            };
+            grade->setFocus();
+            grade->setCurrentIndex(grade->model()->index(0, 2));
+            QTest::keyClick(grade, tecla);
+            EXPECT_EQ(linhas(), S("777:Sim 778:"));
+            EXPECT_EQ(grade->currentIndex().row(), 1) << "on to the next cheque";
+            EXPECT_EQ(grade->currentIndex().column(), 2) << "in the same column";
+            QTest::keyClick(grade, tecla);
+            EXPECT_EQ(linhas(), S("777:Sim 778:Sim"));
+            EXPECT_EQ(grade->currentIndex().row(), 1) << "the last row stays";
+            EXPECT_EQ(Texto(frm, "pTotalCheques"), S("250,00"));
 
-        grade->setCurrentIndex(grade->model()->index(0, 2));
-        QTest::keyClick(grade, Qt::Key_Return);
-        EXPECT_EQ(linhas(), S("777: 778:Sim"));
-        EXPECT_EQ(grade->currentIndex().row(), 0);
-        ASSERT_EQ(t.DestinoCurrent->Cheques.size(), 1u);
-        EXPECT_EQ(t.DestinoCurrent->Cheques[0].NumeroCheque, S("778"));
-        EXPECT_EQ(Texto(frm, "pTotalCheques"), S("100,00"));
-    });
-    AbrirCheques(2, t.DestinoCurrent->TipoMovimento, 0, Dia(10), Dia(10), 0);
-    EXPECT_EQ(t.DestinoCurrent->ValorConta, D("100"));
+            grade->setCurrentIndex(grade->model()->index(0, 2));
+            QTest::keyClick(grade, tecla);
+            EXPECT_EQ(linhas(), S("777: 778:Sim"));
+            EXPECT_EQ(grade->currentIndex().row(), 0);
+            ASSERT_EQ(t.DestinoCurrent->Cheques.size(), 1u);
+            EXPECT_EQ(t.DestinoCurrent->Cheques[0].NumeroCheque, S("778"));
+            EXPECT_EQ(Texto(frm, "pTotalCheques"), S("100,00"));
+            // Ctrl+Space stays the grid's own: no cheque changes.
+            QTest::keyClick(grade, Qt::Key_Space, Qt::ControlModifier);
+            EXPECT_EQ(linhas(), S("777: 778:Sim"));
+        });
+        AbrirCheques(2, t.DestinoCurrent->TipoMovimento, 0, Dia(10), Dia(10), 0);
+        EXPECT_EQ(t.DestinoCurrent->ValorConta, D("100"));
+    }
 }
 
 // Back from the cheques of a line that closed with none, the line's value is 0 and the cursor waits on it.

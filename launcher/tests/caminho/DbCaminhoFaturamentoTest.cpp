@@ -282,14 +282,16 @@ TEST_F(DbCaminhoFaturamentoTest, MonthlyBillingFromANewDatabaseThroughTheWindows
     QPushButton *f6 = receber->Botao(S("Dividir Contas a Receber"));
     ASSERT_TRUE(f6);
     EXPECT_TRUE(f6->toolTip().contains(S("F6")));
-    QStringList linhasDivisao;
-    Escriturario::QuandoModal<TnFrmPowerParam>([&linhasDivisao](TnFrmPowerParam &d) {
+    QStringList linhasDivisao, linhasIgual;
+    Escriturario::QuandoModal<TnFrmPowerParam>([this, &linhasDivisao, &linhasIgual](TnFrmPowerParam &d) {
         TnFrmPowerParam *dividir = &d;
         auto *linha = qobject_cast<QLineEdit *>(dividir->Editor(S("pParcelas")));
         if (linha) {
-            linha->setFocus(Qt::TabFocusReason);
-            Escriturario::Teclar(linha, S("30/12/2026=250,50"));
-            QTest::keyClick(linha, Qt::Key_Return);
+            // Instalments that take the whole value would leave the receivable empty: refused, saying so.
+            Escriturario::Redigitar(linha, S("30/12/2026=1250,50"), Qt::Key_Return);
+            QTest::mouseClick(dividir->BotaoExecutar(), Qt::LeftButton);
+            linhasIgual = dividir->LinhasMensagens() + Dialogs().Textos();
+            Escriturario::Redigitar(linha, S("30/12/2026=250,50"), Qt::Key_Return);
             QTest::mouseClick(dividir->BotaoExecutar(), Qt::LeftButton);
             linhasDivisao = dividir->LinhasMensagens();
             dividir->grab().save(QStringLiteral("/tmp/h13-dividir.png"));
@@ -300,6 +302,8 @@ TEST_F(DbCaminhoFaturamentoTest, MonthlyBillingFromANewDatabaseThroughTheWindows
     nInstalarExibirModalQt(menu.get());
     QTest::mouseClick(f6, Qt::LeftButton);
     nSetExibirModal(nullptr);
+    EXPECT_TRUE(linhasIgual.join(S(" | ")).contains(S("A soma das parcelas é igual ao valor da Conta Receber atual")))
+        << linhasIgual.join(S(" | ")).toStdString();
     EXPECT_TRUE(linhasDivisao.contains(S("Conta a receber A1 dividida em 2 parcelas.")))
         << linhasDivisao.join(S(" | ")).toStdString() << Dialogs().Textos().join(S(" | ")).toStdString();
     receber->close();

@@ -12,13 +12,16 @@
 #include "tests/support/CaminhoJanelasTeste.h"
 #include "tests/support/TextoPdf.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSet>
+#include <QTabBar>
 #include <QTableView>
 #include <QTextBrowser>
 #include <gtest/gtest.h>
@@ -490,6 +493,71 @@ TEST_F(DbCaminhoMesSemBecoTest, CodedSettingsAreChosenByName)
         for (const QString &nome : c.nomes)
             EXPECT_TRUE(textos.contains(nome)) << nome.toStdString() << ": " << textos.join(S(" | ")).toStdString();
         frm->close();
+    }
+}
+
+// Every caption a window shows, in the words a person reads: the window's title, its labels, buttons, page tabs,
+// group titles and grid headers that are shown (without the Alt marks and the required field's " *").
+static QStringList TextosDaJanela(const QWidget &janela)
+{
+    QStringList t{janela.windowTitle()};
+    const auto mostrado = [&janela](const QWidget *w) { return w->isVisibleTo(&janela); };
+    for (const QLabel *l : janela.findChildren<QLabel *>())
+        if (mostrado(l))
+            t << l->text();
+    for (const QAbstractButton *b : janela.findChildren<QAbstractButton *>())
+        if (mostrado(b))
+            t << b->text();
+    for (const QGroupBox *g : janela.findChildren<QGroupBox *>())
+        if (mostrado(g))
+            t << g->title();
+    for (const QTabBar *b : janela.findChildren<QTabBar *>())
+        if (mostrado(b))
+            for (int i = 0; i < b->count(); ++i)
+                t << b->tabText(i);
+    for (const QTableView *v : janela.findChildren<QTableView *>())
+        if (const QAbstractItemModel *m = v->model(); m && mostrado(v))
+            for (int c = 0; c < m->columnCount(); ++c)
+                if (!v->isColumnHidden(c))
+                    t << m->headerData(c, Qt::Horizontal).toString();
+    for (QString &texto : t) {
+        texto.remove(u'&');
+        if (texto.endsWith(QStringLiteral(" *")))
+            texto.chop(2);
+    }
+    return t;
+}
+
+// Captions once written as column or class names, or misspelt, read as the clerk writes them: each window opened
+// from its menu shows its caption, and none of them shows one of the old spellings.
+TEST_F(DbCaminhoMesSemBecoTest, EachWindowShowsItsCaptionsWrittenOut)
+{
+    Escriturario clerk(AbrirMenuDoMes());
+    struct Caso {
+        QStringList menu;
+        const char *legenda;
+    };
+    const Caso casos[] = {
+        {{S("Arquivos"), S("Exportação/Integração Financeiro para Fiscal")}, "Somente Notas Fiscais com Retenção"},
+        {{S("Movimentos"), S("Financeiro"), S("Recebimentos")}, "Sequência"},
+        {{S("Movimentos"), S("Faturamento"), S("Serviços Variáveis")}, "Sequência"},
+        {{S("Configurações"), S("Configuração Escritório")}, "Alíquota de ISS Padrão"},
+        {{S("Configurações"), S("Exceções ISS")}, "Exceção ISS x Serviço do Escritório"},
+    };
+    const QStringList antigas = {S("Seqüência"), S("Somentes"), S("ServicoEscrit"),
+                                 S("Operacao"),  S("Aliquota"), S("Desativado")};
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.menu.join(S(" > ")).toStdString());
+        QWidget *janela = clerk.Abrir(c.menu);
+        ASSERT_TRUE(janela) << Dialogs().Textos().join(S(" | ")).toStdString();
+        QApplication::processEvents();
+        const QStringList textos = TextosDaJanela(*janela);
+        EXPECT_TRUE(textos.contains(S(c.legenda))) << c.legenda << ": " << textos.join(S(" | ")).toStdString();
+        for (const QString &antiga : antigas)
+            for (const QString &texto : textos)
+                EXPECT_FALSE(texto.contains(antiga)) << texto.toStdString();
+        janela->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
 

@@ -325,10 +325,18 @@ TEST_F(DbCaminhoResultadosPagarTest, SpaceTicksATitleInTheTitlesDialog)
             QApplication::processEvents();
             rodapes << (g->Rodape() ? g->Rodape()->text() : QString());
         };
-        QApplication::setActiveWindow(&titulos);
-        tv->setFocus();
+        // The keys go to the grid once the dialog is the active window and the grid has the keyboard (on a loaded
+        // machine the dialog may be shown a moment before it is active, and a key sent then is lost).
+        for (int i = 0; i < 250; ++i) {
+            QApplication::setActiveWindow(&titulos);
+            tv->setFocus(Qt::OtherFocusReason);
+            QApplication::processEvents();
+            if (titulos.isActiveWindow() && QApplication::focusWidget() == tv && tv->model()->rowCount() > 1)
+                break;
+            QTest::qWait(20);
+        }
         g->SetLinhaAtual(0);
-        if (QApplication::focusWidget() != tv) {
+        if (QApplication::focusWidget() != tv || tv->currentIndex().row() != 0) {
             ADD_FAILURE() << "a grade de títulos não tem o foco";
             titulos.done(QDialog::Rejected);
             return;
@@ -364,6 +372,55 @@ TEST_F(DbCaminhoResultadosPagarTest, SpaceTicksATitleInTheTitlesDialog)
     const QStringList origem = Celulas(*pagina->Grade(S("grdOrigem"))->Tabela());
     ASSERT_EQ(origem.size(), 1) << origem.join(S(" | ")).toStdString();
     EXPECT_TRUE(origem[0].startsWith(S("21;Aluguel")) && origem[0].contains(S("100,00"))) << origem[0].toStdString();
+}
+
+// The editor's titles button names what its page settles: "Contas a Receber" on receipts, "Contas a Pagar" on
+// payments; on the movements page, which settles no title, it reads "Títulos" and is shut.
+TEST_F(DbCaminhoResultadosPagarTest, TheTitlesButtonNamesWhatThePageSettles)
+{
+    struct Caso {
+        Qt::Key pagina;
+        const char *legenda;
+        bool aberto;
+    };
+    const Caso casos[] = {
+        {Qt::Key_R, "Contas a Receber", true},
+        {Qt::Key_P, "Contas a Pagar", true},
+        {Qt::Key_V, "Títulos", false},
+    };
+    Escriturario clerk(AbrirMenuDoEscritorio());
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.legenda);
+        TnFrmPowerParam *pagina = AbrirPagina(clerk, c.pagina);
+        ASSERT_TRUE(pagina);
+        QPushButton *titulos = pagina->BotaoProcesso(S("btnTitulos"));
+        ASSERT_TRUE(titulos);
+        EXPECT_EQ(titulos->text().remove(u'&'), S(c.legenda));
+        EXPECT_EQ(titulos->isEnabled(), c.aberto);
+        FArea->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// A chart account whose classification has no title account above it is refused in words: "Falta a conta título do
+// nível anterior.", and nothing is stored.
+TEST_F(DbCaminhoResultadosPagarTest, AnAccountWithoutItsTitleAboveIsRefusedInWords)
+{
+    Escriturario clerk(AbrirMenuDoEscritorio());
+    auto *plano = qobject_cast<TnFrmCadastro *>(
+        clerk.Abrir({S("Cadastros"), S("Contas / Centro de Custos"), S("Plano de Contas")}));
+    ASSERT_TRUE(plano) << Dialogs().Textos().join(S(" | ")).toStdString();
+    ASSERT_TRUE(plano->Incluir()) << plano->TextoStatus().toStdString();
+    Escriturario::Opcao(*plano, "TIPOCONTA", S("Analítica"));
+    Escriturario::Digitar(*plano, "CLASSIFCONTA", S("5.2"));
+    Escriturario::Digitar(*plano, "DESCRCONTA", S("Sem título acima"));
+    Escriturario::Opcao(*plano, "NATURSALDO", S("Devedor"));
+    EXPECT_FALSE(Escriturario::Gravar(*plano));
+    const QString ditos = Dialogs().Textos().join(S(" | ")) + S(" | ") + plano->TextoStatus();
+    EXPECT_TRUE(ditos.contains(S("Falta a conta título do nível anterior."))) << ditos.toStdString();
+    EXPECT_EQ(Valor("select count(*) from FPRCONTA where CLASSIFCONTA = '5.2'").toInt(), 0);
+    plano->Cancelar();
+    plano->close();
 }
 
 // The payable's own window prints the receipt of its payment: on the "Pagamentos" page Shift+Ctrl+I shows the receipt,

@@ -84,6 +84,7 @@ TEST(LinhaComandoReceber, AReceiptANegotiationAndItsUndoRunWithoutAWindow)
         rodar("TnFprDPTransacao", {S("pCodigoEscrit=1"), S("pTipoOper=1"), S("pDataOper=2026-02-05"),
                                    S("pListaTitulosBaixar=1|1|1|"), S("pContasDestino=10=")});
     EXPECT_EQ(r.rc, 0) << r.out.toStdString() << r.err.toStdString();
+    EXPECT_TRUE(r.out.trimmed().endsWith(S("Concluído: 1 gravado."))) << r.out.toStdString();
     EXPECT_EQ(situacoes(), S("3 1 1"));
     // The instalment settled again is refused by its name, not for a missing account.
     r = rodar("TnFprDPTransacao", {S("pCodigoEscrit=1"), S("pTipoOper=1"), S("pDataOper=2026-02-06"),
@@ -91,11 +92,13 @@ TEST(LinhaComandoReceber, AReceiptANegotiationAndItsUndoRunWithoutAWindow)
     EXPECT_EQ(r.rc, 1) << r.out.toStdString() << r.err.toStdString();
     EXPECT_TRUE(QString(r.out + r.err).contains(S("O título 1 não está em aberto no escritório 1")))
         << r.err.toStdString();
+    EXPECT_TRUE(r.out.trimmed().endsWith(S("Nada foi gravado."))) << r.out.toStdString();
     EXPECT_EQ(nDMSQLDataSet::PegarQtdRegistro(S("FPRACERTO"), QString(), QString(), {}, &con), 1);
     r = rodar("TnFprDPNegociacao", {S("pCodigoEscrit=1"), S("pDataOper=2026-03-02"), S("pCodigoPessoaFin=5"),
                                     S("pParcela=2"), S("pDataVencto=2026-03-20"), S("pGravar=1")});
     ASSERT_EQ(r.rc, 0) << r.out.toStdString() << r.err.toStdString();
     EXPECT_TRUE(r.out.contains(S("gravada: 2 parcela(s)"))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.trimmed().endsWith(S("Concluído: 2 gravados."))) << r.out.toStdString();
     const int acerto = nValor::AsInteger(
         nDMSQLDataSet::PegarValorCampo(S("FPRACERTONEGOCIACAO"), S("CODIGOACERTO"), QString(), {}, &con), S("C"));
     EXPECT_EQ(situacoes(), S("3 4 4"));
@@ -104,11 +107,13 @@ TEST(LinhaComandoReceber, AReceiptANegotiationAndItsUndoRunWithoutAWindow)
     r = rodar("TnFprDPNegociacao", {S("pCodigoEscrit=1"), S("pDataOper=2026-03-02"), S("pCodigoPessoaFin=5"),
                                     S("pTitulos=1"), S("pGravar=1")});
     EXPECT_EQ(r.rc, 1);
+    EXPECT_TRUE(r.out.trimmed().endsWith(S("Nada foi gravado."))) << r.out.toStdString();
     EXPECT_EQ(nDMSQLDataSet::PegarQtdRegistro(S("FPRACERTONEGOCIACAO"), QString(), QString(), {}, &con), 1);
 
     r = rodar("TnFprDPNegociacao",
               {S("pCodigoEscrit=1"), S("pDataOper=2026-03-02"), S("pCodigoAcerto=%1").arg(acerto), S("pExcluir=1")});
     EXPECT_EQ(r.rc, 0) << r.out.toStdString() << r.err.toStdString();
+    EXPECT_TRUE(r.out.trimmed().endsWith(S("Concluído: 1 gravado."))) << r.out.toStdString();
     EXPECT_EQ(situacoes(), S("3 1 1"));
     Recarregar(con);
 }
@@ -308,6 +313,7 @@ TEST(LinhaComandoReceber, OneTransactionPerTitleWhenAskedFor)
               2);
     EXPECT_EQ(nDMSQLDataSet::PegarQtdRegistro(S("FPRCONTARECEBER"), QString(), S("SITUACAOREC = 3"), {}, &con), 2);
     EXPECT_TRUE(r.out.contains(S("1")) && r.out.contains(S("2"))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.trimmed().endsWith(S("Concluído: 2 gravados."))) << r.out.toStdString();
     con.Close();
     nDMDBXDataModel().Clear();
     nSenha::SetParametrosParaTestes({});

@@ -5,6 +5,7 @@
 // protocol. One instance of each test per system.
 #include "billing/nfse/cities_abrasf/tests/DbNfseAbrasf2Apoio.h"
 #include "billing/nfse/cities_abrasf/tests/DbNfseLoteArquivoApoio.h"
+#include "billing/nfse/core/tests/CancelamentoNfseTeste.h"
 #include "framework/contracts/CriarDMAs.h"
 #include "framework/core/Dialogs.h"
 #include "framework/core/Literal.h"
@@ -268,39 +269,19 @@ TnConsultaTeste Consulta(const QString &nfse, int situacao = 4)
                 .arg(S(kNs), nfse)};
 }
 
-// The answer of one operation of a city whose services share one address (Curitiba): the operation's result element
-// holds the answer's elements.
-QByteArray RespostaOperacao(const char *operacao, const QString &conteudo)
-{
-    return S("<soap:Envelope xmlns:soap=\"%1\"><soap:Body><%2Response xmlns=\"urn:cidade\"><%2Result>%3</%2Result>"
-             "</%2Response></soap:Body></soap:Envelope>")
-        .arg(S(kNs11), S(operacao), conteudo)
-        .toUtf8();
-}
-
 // A city's confirmation of a cancellation, in the city's own shape and with its one date element: the ABRASF 1.00
 // cities confirm the request under Cancelamento with DataHoraCancelamento, the 2.0x cities (João Pessoa, Maringá)
 // under RetCancelamento/NfseCancelamento with DataHora, Natal with its own Datahora.
 QString Cancelamento(int sistema)
 {
-    const QString pedido = S("<Pedido><InfPedidoCancelamento id=\"c1\"><IdentificacaoNfse><Numero>502</Numero>"
-                             "</IdentificacaoNfse><CodigoCancelamento>1</CodigoCancelamento></InfPedidoCancelamento>"
-                             "</Pedido>");
     switch (sistema) {
     case 15:
-        return S("<CancelarNfseResposta xmlns=\"%1\"><Cancelamento><Confirmacao>%2<Datahora>2024-03-20T09:00:00"
-                 "</Datahora></Confirmacao></Cancelamento></CancelarNfseResposta>")
-            .arg(S(kNs), pedido);
+        return CancelamentoNfseTeste::ConfirmacaoCancelamento1(S(kNs), 502, "Datahora");
     case 19:
     case 41:
-        return S("<CancelarNfseResposta xmlns=\"http://www.abrasf.org.br/nfse.xsd\"><RetCancelamento>"
-                 "<NfseCancelamento><Confirmacao Id=\"C1\">%1<DataHora>2024-03-20T09:00:00</DataHora></Confirmacao>"
-                 "</NfseCancelamento></RetCancelamento></CancelarNfseResposta>")
-            .arg(pedido);
+        return CancelamentoNfseTeste::ConfirmacaoCancelamento2(S(CancelamentoNfseTeste::kNs2), 502);
     default:
-        return S("<CancelarNfseResposta xmlns=\"%1\"><Cancelamento><Confirmacao Id=\"C1\">%2<DataHoraCancelamento>"
-                 "2024-03-20T09:00:00</DataHoraCancelamento></Confirmacao></Cancelamento></CancelarNfseResposta>")
-            .arg(S(kNs), pedido);
+        return CancelamentoNfseTeste::ConfirmacaoCancelamento1(S(kNs), 502);
     }
 }
 

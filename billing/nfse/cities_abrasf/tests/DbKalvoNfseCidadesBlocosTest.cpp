@@ -6,6 +6,7 @@
 // city; refusals and failed exchanges leave no protocol and the lot number where it was. One instance of each test per
 // system. Goiânia GO (56), which turns each RPS into an NFS-e in one call, has tests of its own at the end.
 #include "billing/nfse/cities_abrasf/tests/DbNfseAbrasf2Apoio.h"
+#include "billing/nfse/core/tests/CancelamentoNfseTeste.h"
 #include "framework/data/Fields.h"
 #include "framework/modules/LinhaComando.h"
 #include "framework/nfse/Certificados.h"
@@ -64,12 +65,12 @@ QString Nfse(int numero, int rps, bool aninhado)
                       : id);
 }
 
-QString Cancelamento()
+// The city's confirmation of the cancellation of NFS-e 502: Digifred's in the ABRASF 2.01 shape, the others' in
+// the 1.00 one.
+QString Cancelamento(int sistema)
 {
-    return S("<CancelarNfseResposta xmlns=\"%1\"><Cancelamento><Confirmacao><DataHoraCancelamento>2024-03-20T09:00:00"
-             "</DataHoraCancelamento><DataHora>2024-03-20T09:00:00</DataHora></Confirmacao></Cancelamento>"
-             "</CancelarNfseResposta>")
-        .arg(S(kNsCurto));
+    return sistema == 25 ? CancelamentoNfseTeste::ConfirmacaoCancelamento2(S(kNsCurto), 502)
+                         : CancelamentoNfseTeste::ConfirmacaoCancelamento1(S(kNsCurto), 502);
 }
 
 // "Consultar Lote de RPS" typed in its window at 1024x768 (kept as a picture under KALVO_FOTOS when set, named
@@ -204,7 +205,7 @@ class DbKalvoNfseCidadesBlocosTest : public DbNfseAbrasf2Base, public ::testing:
         if (HasFatalFailure() || IsSkipped())
             return;
         DbNfseAbrasf2Base::Sistema(FSistema, S("URLCancelamento=") + FServidor->Url(S("/cancelamento")));
-        Responder(S("/cancelamento"), FCidade.Cancelamento(Cancelamento()));
+        Responder(S("/cancelamento"), FCidade.Cancelamento(Cancelamento(FSistema)));
     }
     QString Aceite(const char *protocolo) const { return FCidade.Aceite.arg(S(protocolo)); }
     void ResponderConsulta(const QString &nfse)

@@ -227,11 +227,18 @@ TEST_F(DbKalvoNfsePronimTest, TheLotGoesAsXmlEnvioAndIsConsultedOnceProcessed)
           "C601</CodigoVerificacao><DataEmissao>2024-03-15T11:00:00</DataEmissao><IdentificacaoRps><Numero>1"
           "</Numero><Serie>A</Serie><Tipo>1</Tipo></IdentificacaoRps></InfNfse></Nfse></CompNfse></ListaNfse>"
           "</ConsultarLoteRpsResposta>");
-    // One answer serves both steps: each reader takes its element.
-    Responder("/consulta", "ConsultarLoteRps",
-              S("<Respostas><ConsultarSituacaoLoteRpsResposta><NumeroLote>7</NumeroLote><Situacao>4</Situacao>"
-                "</ConsultarSituacaoLoteRpsResposta>") +
-                  compNfse + S("</Respostas>"));
+    // Each step its own answer, told apart by the document the request carries.
+    FServidor->ResponderAcao(
+        QString(),
+        {200, S("text/xml; charset=utf-8"),
+         RespostaSoap(S("ConsultarSituacaoLoteRps"), S("ConsultarSituacaoLoteRpsResult"),
+                      S("<ConsultarSituacaoLoteRpsResposta><NumeroLote>7</NumeroLote><Situacao>4</Situacao>"
+                        "</ConsultarSituacaoLoteRpsResposta>"))},
+        "ConsultarSituacaoLoteRpsEnvio");
+    FServidor->ResponderAcao(
+        QString(),
+        {200, S("text/xml; charset=utf-8"), RespostaSoap(S("ConsultarLoteRps"), S("ConsultarLoteRpsResult"), compNfse)},
+        "ConsultarLoteRpsEnvio");
     msgs = Consultar(S("7"));
     EXPECT_TRUE(msgs.contains(S("A consulta do lote confirmou a geração de 1 NFSe"))) << msgs.toStdString();
     EXPECT_EQ(Valor("SERVICONOTACOMPLEM", "NFSENUMERO", "NUMERONS = 1").toString(), S("601"));

@@ -4,6 +4,8 @@
 #include "billing/nfse/cities_abrasf/tests/DbNfseAbrasf2Apoio.h"
 #include "billing/nfse/cities_abrasf/tests/DbNfseLoteArquivoApoio.h"
 
+#include <QRegularExpression>
+
 using namespace KalvoAbrasf2Teste;
 
 namespace
@@ -18,11 +20,12 @@ QByteArray Soap(const QString &corpo)
         .toUtf8();
 }
 
-QByteArray Aceite(const char *protocolo)
+// The provider's acceptance of a sub-lot; `listaVazia`: with the empty message list some answers carry.
+QByteArray Aceite(const char *protocolo, bool listaVazia = false)
 {
     return Soap(S("<EnviarLoteRpsResposta xmlns=\"%1\"><NumeroLote>7</NumeroLote><DataRecebimento>2024-03-15T10:00:00"
-                  "</DataRecebimento><Protocolo>%2</Protocolo><ListaMensagemRetorno/></EnviarLoteRpsResposta>")
-                    .arg(S(kNs), S(protocolo)));
+                  "</DataRecebimento><Protocolo>%2</Protocolo>%3</EnviarLoteRpsResposta>")
+                    .arg(S(kNs), S(protocolo), listaVazia ? S("<ListaMensagemRetorno/>") : QString()));
 }
 
 QByteArray Situacao(const char *s)
@@ -235,6 +238,7 @@ TEST_F(DbKalvoNfseBethaEnvioTest, RefusalsAndFailedExchangesAreClearErrorsWithou
         int status, atraso;
         const char *mensagem;
         int envios; // the provider answered: every sub-lot goes; else the stage stops at the first
+        // Nothing reached the provider, or what did was refused or unreadable: no item written, exit 1.
     } casos[] = {
         {"refusal", recusa, 200, 0, "Lote RPS não foi aceito devido ao seguinte problema: RPS já informado", 2},
         {"soap fault", fault, 500, 0, "Arquivo XML do Lote RPS está fora do padrão. Causa: Elemento Cnpj inesperado",
@@ -255,6 +259,20 @@ TEST_F(DbKalvoNfseBethaEnvioTest, RefusalsAndFailedExchangesAreClearErrorsWithou
         const QString msgs = Gerar(1, 6);
         EXPECT_TRUE(msgs.contains(S(c.mensagem))) << msgs.toStdString();
         EXPECT_FALSE(msgs.contains(S("enviado com sucesso"))) << msgs.toStdString();
+        EXPECT_EQ(FCodigoSaida, 1) << msgs.toStdString();
+        EXPECT_TRUE(msgs.contains(S("Nada foi gravado"))) << msgs.toStdString();
+        // A post that failed names the lot file the run kept, which is all it made.
+        const QString kept = S("O lote RPS não chegou à prefeitura. O arquivo do lote foi mantido em ");
+        if (c.envios == 1 && std::string_view(c.caso) != "malformed") {
+            const QRegularExpressionMatch m =
+                QRegularExpression(QRegularExpression::escape(kept) + S("(.+\\.xml)\\.")).match(msgs);
+            ASSERT_TRUE(m.hasMatch()) << msgs.toStdString();
+            const QString arquivo = m.captured(1);
+            EXPECT_TRUE(QFile::exists(arquivo)) << arquivo.toStdString();
+            EXPECT_TRUE(Ler(arquivo).contains("<NumeroLote>7</NumeroLote>")) << arquivo.toStdString();
+        } else {
+            EXPECT_FALSE(msgs.contains(kept)) << msgs.toStdString();
+        }
         EXPECT_EQ(Postados("/envio").size() - antes, c.envios);
         antes = int(Postados("/envio").size());
         EXPECT_TRUE(Postados("/situacao").isEmpty());
@@ -263,6 +281,27 @@ TEST_F(DbKalvoNfseBethaEnvioTest, RefusalsAndFailedExchangesAreClearErrorsWithou
         EXPECT_EQ(NumeroLote(), c.envios == 2 ? 8 : 7);
         EXPECT_EQ(Qtd("SERVICONOTACOMPLEM", "NFSENUMERO is not null"), 0);
     }
+}
+
+// The sub-lots the provider took stay written when a later post fails: the run is partial.
+TEST_F(DbKalvoNfseBethaEnvioTest, APostThatFailsAfterAnAcceptedSubLotEndsPartial)
+{
+    Copiar(12);
+    TnSettings::Instance().SetValue(S("nfse/timeoutSegundos"), 4); // room for the loopback city to examine the request
+    FServidor->ResponderSequencia(S("/envio"), {{200, S("text/xml"), Aceite("9876543210", true)},
+                                                {500, S("text/plain"), QByteArray("erro interno")}});
+    Responder(S("/situacao"), Situacao("4"));
+    Responder(S("/lote"), Lote(Nfse(501, 1)));
+    const QString msgs = Gerar(1, 12);
+    EXPECT_TRUE(msgs.contains(S("O lote RPS número 7 foi enviado com sucesso."))) << msgs.toStdString();
+    EXPECT_TRUE(msgs.contains(S("Ocorreu um erro durante a comunicação com o Web Service"))) << msgs.toStdString();
+    EXPECT_FALSE(msgs.contains(S("não chegou à prefeitura"))) << msgs.toStdString();
+    EXPECT_EQ(Postados("/envio").size(), 2); // the third sub-lot is not sent
+    EXPECT_EQ(NumeroLote(), 7);
+    EXPECT_EQ(Rows("NUMEROLOTERPS = 7 and STATUS = '4'"), 1);
+    EXPECT_EQ(Valor("SERVICONOTACOMPLEM", "NFSENUMERO", "NUMERONS = 1").toString(), S("501"));
+    EXPECT_EQ(FCodigoSaida, 3) << msgs.toStdString();
+    EXPECT_TRUE(msgs.contains(S("Concluído: 1 gravado, com erros."))) << msgs.toStdString();
 }
 
 TEST_F(DbKalvoNfseBethaEnvioTest, TheCommandLineSendsTheLotAndStoresTheNfse)

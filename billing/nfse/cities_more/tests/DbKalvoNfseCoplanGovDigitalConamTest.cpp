@@ -4,6 +4,7 @@
 // or from the consultation of an accepted batch), and the invoice cancelled with the same provider; refusals and
 // failed exchanges leave no protocol and the lot number as it was. One instance of each test per system.
 #include "billing/nfse/cities_abrasf/tests/DbNfseAbrasf2Apoio.h"
+#include "billing/nfse/core/tests/CancelamentoNfseTeste.h"
 #include "framework/data/Fields.h"
 #include "framework/modules/LinhaComando.h"
 #include "framework/nfse/Certificados.h"
@@ -54,12 +55,10 @@ QByteArray RespostaConam(const QString &processamento)
         .toUtf8();
 }
 
+// The ABRASF 2.01 confirmation of the cancellation of NFS-e 502 (Coplan, GovDigital).
 QString Cancelamento()
 {
-    return S("<CancelarNfseResposta xmlns=\"%1\"><Cancelamento><Confirmacao><DataHoraCancelamento>2024-03-20T09:00:00"
-             "</DataHoraCancelamento><DataHora>2024-03-20T09:00:00</DataHora></Confirmacao></Cancelamento>"
-             "</CancelarNfseResposta>")
-        .arg(S(kNs));
+    return CancelamentoNfseTeste::ConfirmacaoCancelamento2(S(kNs), 502);
 }
 
 class DbKalvoNfseCoplanGovDigitalConamTest : public DbNfseAbrasf2Base, public ::testing::WithParamInterface<int>

@@ -12,12 +12,10 @@ using namespace KalvoLoteArquivoTeste;
 
 namespace
 {
-QByteArray Resposta(const QString &conteudo)
+// An answer document of the city, in its schema's namespace.
+QString Documento(const char *raiz, const QString &conteudo)
 {
-    return S("<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body><ns:RespostaResponse "
-             "xmlns:ns=\"urn:x\"><return>%1</return></ns:RespostaResponse></soap:Body></soap:Envelope>")
-        .arg(nXml::ConverterXMLParaTexto(conteudo))
-        .toUtf8();
+    return S("<%1 xmlns=\"http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd\">%2</%1>").arg(S(raiz), conteudo);
 }
 
 class DbKalvoNfseCuritibaConsultaTest : public DbNfseLoteArquivoBase
@@ -45,6 +43,18 @@ class DbKalvoNfseCuritibaConsultaTest : public DbNfseLoteArquivoBase
             nSetDialogService(std::move(FDialogos));
         DbNfseLoteArquivoBase::TearDown();
     }
+    // Each operation of the city's one address answers on its own, told apart by the document the request carries:
+    // the validation of the request, the lot's situation and the lot.
+    void ResponderOperacoes(const QString &situacao, const QString &lote = QString())
+    {
+        FServidor->ResponderAcao(QString(), {200, S("text/xml"), RespostaOperacao("ConsultarLoteRps", lote)},
+                                 "ConsultarLoteRpsEnvio");
+        FServidor->ResponderAcao(QString(),
+                                 {200, S("text/xml"), RespostaOperacao("ConsultarSituacaoLoteRps", situacao)},
+                                 "ConsultarSituacaoLoteRpsEnvio");
+        FServidor->ResponderAcao(
+            QString(), {200, S("text/xml"), RespostaOperacao("ValidarXml", S("O xml enviado é válido"))}, "ValidarXml");
+    }
     QString Consultar()
     {
         FConsulta = TnNfseFactory::CriarDPConsulta(13);
@@ -68,15 +78,13 @@ class DbKalvoNfseCuritibaConsultaTest : public DbNfseLoteArquivoBase
 
 TEST_F(DbKalvoNfseCuritibaConsultaTest, TheLotIsConsultedWithTheCertificateAndItsNfseStored)
 {
-    FServidor->Responder(
-        QString(),
-        {200, S("text/xml"),
-         Resposta(S("<Respostas><ValidarXmlResult>O xml enviado é válido</ValidarXmlResult>"
-                    "<ConsultarSituacaoLoteRpsResposta><NumeroLote>7</NumeroLote><Situacao>4</Situacao>"
-                    "</ConsultarSituacaoLoteRpsResposta><ConsultarLoteRpsResposta><ListaNfse><CompNfse><Nfse><InfNfse>"
-                    "<Numero>55</Numero><CodigoVerificacao>AB</CodigoVerificacao><DataEmissao>2024-03-16T10:00:00"
-                    "</DataEmissao><IdentificacaoRps><Numero>1</Numero><Serie>A</Serie></IdentificacaoRps></InfNfse>"
-                    "</Nfse></CompNfse></ListaNfse></ConsultarLoteRpsResposta></Respostas>"))});
+    ResponderOperacoes(
+        Documento("ConsultarSituacaoLoteRpsResposta", S("<NumeroLote>7</NumeroLote><Situacao>4</Situacao>")),
+        Documento("ConsultarLoteRpsResposta",
+                  S("<ListaNfse><CompNfse><Nfse><InfNfse><Numero>55</Numero><CodigoVerificacao>AB"
+                    "</CodigoVerificacao><DataEmissao>2024-03-16T10:00:00</DataEmissao>"
+                    "<IdentificacaoRps><Numero>1</Numero><Serie>A</Serie><Tipo>1</Tipo>"
+                    "</IdentificacaoRps></InfNfse></Nfse></CompNfse></ListaNfse>")));
     const QString msgs = Consultar();
     EXPECT_EQ(nDMSQLDataSet::PegarValorCampo(S("SERVICONOTACOMPLEM"), S("NFSENUMERO"), S("NUMERONS = 1")).toString(),
               S("55"))
@@ -92,19 +100,18 @@ TEST_F(DbKalvoNfseCuritibaConsultaTest, TheLotIsConsultedWithTheCertificateAndIt
 
 TEST_F(DbKalvoNfseCuritibaConsultaTest, ARefusalOrAFailedExchangeStoresNothing)
 {
+    // The refusal comes from the situation's operation; a failed exchange from the first call, the validation.
     for (const auto &[caso, resposta] :
-         {std::pair{"refusal",
-                    TnRespostaTeste{200, S("text/xml"),
-                                    Resposta(S("<Respostas><ValidarXmlResult>O xml enviado é válido</ValidarXmlResult>"
-                                               "<ConsultarSituacaoLoteRpsResposta><ListaMensagemRetorno>"
-                                               "<MensagemRetorno><Codigo>E4</Codigo><Mensagem>Lote nao "
-                                               "encontrado</Mensagem></MensagemRetorno>"
-                                               "</ListaMensagemRetorno>"
-                                               "</ConsultarSituacaoLoteRpsResposta></Respostas>"))}},
+         {std::pair{"refusal", TnRespostaTeste{}},
           {"http 500", TnRespostaTeste{500, S("text/plain"), QByteArray("erro")}},
           {"malformed", TnRespostaTeste{200, S("text/xml"), QByteArray("<soap:Envelope>")}}}) {
         SCOPED_TRACE(caso);
-        FServidor->Responder(QString(), resposta);
+        if (resposta.Corpo.isEmpty())
+            ResponderOperacoes(Documento("ConsultarSituacaoLoteRpsResposta",
+                                         S("<ListaMensagemRetorno><MensagemRetorno><Codigo>E4</Codigo><Mensagem>"
+                                           "Lote nao encontrado</Mensagem></MensagemRetorno></ListaMensagemRetorno>")));
+        else
+            FServidor->ResponderAcao(QString(), resposta, "ValidarXml");
         const QString msgs = Consultar();
         EXPECT_TRUE(msgs.contains(S(std::string_view(caso) == "refusal"    ? "Lote nao encontrado"
                                     : std::string_view(caso) == "http 500" ? "500"

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QLineEdit>
+#include <tuple>
 
 using namespace KalvoAbrasf2Teste;
 
@@ -19,6 +20,8 @@ const char *kNsTipos = "http://www.ginfes.com.br/tipos_v03.xsd";
 const char *kNsConsulta = "http://www.ginfes.com.br/servico_consultar_lote_rps_envio_v03.xsd";
 const char *kNsCabecalho = "http://www.ginfes.com.br/cabecalho_v03.xsd";
 const char *kNsServico = "http://producao.ginfes.com.br";
+const char *kNsRespostaEnvio = "http://www.ginfes.com.br/servico_enviar_lote_rps_resposta_v03.xsd";
+const char *kNsRespostaConsulta = "http://www.ginfes.com.br/servico_consultar_lote_rps_resposta_v03.xsd";
 
 TnValidacaoSchema Ginfes(const QString &xml, const char *xsd)
 {
@@ -36,37 +39,53 @@ QByteArray Resposta(const char *op, const QString &doc)
 
 QString AceiteGinfes(const char *protocolo)
 {
-    return S("<ns3:EnviarLoteRpsResposta "
-             "xmlns:ns3=\"http://www.ginfes.com.br/servico_enviar_lote_rps_resposta_v03.xsd\""
-             "><ns3:NumeroLote>7</ns3:NumeroLote><ns3:DataRecebimento>2024-03-15T10:00:00</ns3:DataRecebimento>"
-             "<ns3:Protocolo>%1</ns3:Protocolo></ns3:EnviarLoteRpsResposta>")
-        .arg(S(protocolo));
+    return S("<ns3:EnviarLoteRpsResposta xmlns:ns3=\"%1\"><ns3:NumeroLote>7</ns3:NumeroLote><ns3:DataRecebimento>"
+             "2024-03-15T10:00:00</ns3:DataRecebimento><ns3:Protocolo>%2</ns3:Protocolo></ns3:EnviarLoteRpsResposta>")
+        .arg(S(kNsRespostaEnvio), S(protocolo));
 }
 
+// An issued NFS-e as the consultation lists it: CompNfse of the answer's schema, the NFS-e in the types' namespace
+// with every element the schema demands and the city's signature after InfNfse (its values are the city's; the
+// program keeps the NFS-e's number, verification code and date).
 QString Nfse(int numero, int rps)
 {
-    return S("<ns4:CompNfse><ns4:Nfse><ns4:InfNfse><ns4:Numero>%1</ns4:Numero><ns4:CodigoVerificacao>V%1X"
+    return S("<ns3:CompNfse><ns4:Nfse><ns4:InfNfse Id=\"N%1\"><ns4:Numero>%1</ns4:Numero><ns4:CodigoVerificacao>V%1X"
              "</ns4:CodigoVerificacao><ns4:DataEmissao>2024-03-16T09:00:0%2</ns4:DataEmissao><ns4:IdentificacaoRps>"
              "<ns4:Numero>%2</ns4:Numero><ns4:Serie>A</ns4:Serie><ns4:Tipo>1</ns4:Tipo></ns4:IdentificacaoRps>"
-             "</ns4:InfNfse></ns4:Nfse></ns4:CompNfse>")
+             "<ns4:DataEmissaoRps>2024-03-15</ns4:DataEmissaoRps><ns4:NaturezaOperacao>1</ns4:NaturezaOperacao>"
+             "<ns4:OptanteSimplesNacional>2</ns4:OptanteSimplesNacional><ns4:IncentivadorCultural>2"
+             "</ns4:IncentivadorCultural><ns4:Competencia>2024-03-15</ns4:Competencia><ns4:Servico><ns4:Valores>"
+             "<ns4:ValorServicos>1500.00</ns4:ValorServicos><ns4:IssRetido>2</ns4:IssRetido></ns4:Valores>"
+             "<ns4:ItemListaServico>0105</ns4:ItemListaServico><ns4:Discriminacao>Honorarios</ns4:Discriminacao>"
+             "<ns4:CodigoMunicipio>3550308</ns4:CodigoMunicipio></ns4:Servico><ns4:PrestadorServico>"
+             "<ns4:IdentificacaoPrestador><ns4:Cnpj>11222333000181</ns4:Cnpj></ns4:IdentificacaoPrestador>"
+             "<ns4:RazaoSocial>Escritorio</ns4:RazaoSocial><ns4:Endereco/></ns4:PrestadorServico>"
+             "<ns4:TomadorServico/><ns4:OrgaoGerador><ns4:CodigoMunicipio>3550308</ns4:CodigoMunicipio><ns4:Uf>SP"
+             "</ns4:Uf></ns4:OrgaoGerador></ns4:InfNfse><Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\">"
+             "<SignedInfo><CanonicalizationMethod Algorithm=\"http://www.w3.org/TR/2001/REC-xml-c14n-20010315\"/>"
+             "<SignatureMethod Algorithm=\"http://www.w3.org/2000/09/xmldsig#rsa-sha1\"/><Reference URI=\"#N%1\">"
+             "<DigestMethod Algorithm=\"http://www.w3.org/2000/09/xmldsig#sha1\"/><DigestValue>AAAA</DigestValue>"
+             "</Reference></SignedInfo><SignatureValue>AAAA</SignatureValue></Signature></ns4:Nfse></ns3:CompNfse>")
         .arg(numero)
         .arg(rps);
 }
 
 QString LoteConsultado(const QString &nfse)
 {
-    return S("<ns3:ConsultarLoteRpsResposta xmlns:ns3=\"http://www.ginfes.com.br/servico_consultar_lote_rps_resposta_"
-             "v03.xsd\" xmlns:ns4=\"%1\"><ns3:ListaNfse>%2</ns3:ListaNfse></ns3:ConsultarLoteRpsResposta>")
-        .arg(S(kNsTipos), nfse);
+    return S("<ns3:ConsultarLoteRpsResposta xmlns:ns3=\"%1\" xmlns:ns4=\"%2\"><ns3:ListaNfse>%3</ns3:ListaNfse>"
+             "</ns3:ConsultarLoteRpsResposta>")
+        .arg(S(kNsRespostaConsulta), S(kNsTipos), nfse);
 }
 
-QString RecusaGinfes(const char *raiz)
+// The refusal of an operation: its answer element (`raiz`, in the operation's answer namespace `ns`) holding the
+// types' message list.
+QString RecusaGinfes(const char *raiz, const char *ns)
 {
-    return S("<%1 xmlns=\"urn:ginfes\" xmlns:tipos=\"%2\"><tipos:ListaMensagemRetorno><tipos:MensagemRetorno>"
+    return S("<ns3:%1 xmlns:ns3=\"%2\" xmlns:tipos=\"%3\"><tipos:ListaMensagemRetorno><tipos:MensagemRetorno>"
              "<tipos:Codigo>E10</tipos:Codigo><tipos:Mensagem>RPS já informado</tipos:Mensagem></tipos:MensagemRetorno>"
              "<tipos:MensagemRetorno><tipos:Codigo>E160</tipos:Codigo><tipos:Mensagem>CNPJ do prestador inválido"
-             "</tipos:Mensagem></tipos:MensagemRetorno></tipos:ListaMensagemRetorno></%1>")
-        .arg(S(raiz), S(kNsTipos));
+             "</tipos:Mensagem></tipos:MensagemRetorno></tipos:ListaMensagemRetorno></ns3:%1>")
+        .arg(S(raiz), S(ns), S(kNsTipos));
 }
 
 class DbKalvoNfseGinfesTest : public DbNfseAbrasf2Base, public ::testing::WithParamInterface<int>
@@ -84,6 +103,33 @@ class DbKalvoNfseGinfesTest : public DbNfseAbrasf2Base, public ::testing::WithPa
                 "NsConsultarLoteRpsEnvio=%6")
                   .arg(FServidor->Url(S("/ServiceGinfesImpl")), S(kNsServico), S(kNsEnvio), S(kNsTipos),
                        S(kNsCabecalho), S(kNsConsulta))});
+        DeclararOperacoes();
+    }
+    // The city's two operations: each request against its schema with its signature, each canned answer against
+    // the operation's answer schema (unless `esquemaResposta` is false, for an answer off the city's shape).
+    // Fortaleza names the argument that carries the document after the document itself, so there the server cannot
+    // take the document apart from its argument and checks the operation and the answer only.
+    void DeclararOperacoes(bool esquemaResposta = true)
+    {
+        const auto xsd = [](const char *nome) -> QString {
+            return S(KALVO_NFSE_TEST_DATA_DIR "/ginfes-v3/") + S(nome);
+        };
+        const bool documento = GetParam() != 58;
+        FServidor->LimparOperacoes();
+        for (const auto &[operacao, pedido, resposta, esquemaPedido, esquema] :
+             {std::tuple{"RecepcionarLoteRpsV3", "EnviarLoteRpsEnvio", "EnviarLoteRpsResposta",
+                         "servico_enviar_lote_rps_envio_v03.xsd", "servico_enviar_lote_rps_resposta_v03.xsd"},
+              std::tuple{"ConsultarLoteRpsV3", "ConsultarLoteRpsEnvio", "ConsultarLoteRpsResposta",
+                         "servico_consultar_lote_rps_envio_v03.xsd", "servico_consultar_lote_rps_resposta_v03.xsd"}})
+            FServidor->Operacao(
+                {.Caminho = S("/ServiceGinfesImpl"),
+                 .Operacao = S(operacao),
+                 .Documento = documento ? S(pedido) : QString(),
+                 .Esquema = documento ? xsd(esquemaPedido) : QString(),
+                 .Assinaturas = documento ? 1 : 0,
+                 .DocumentoResposta =
+                     esquemaResposta || std::string_view(operacao) != "RecepcionarLoteRpsV3" ? S(resposta) : QString(),
+                 .EsquemaResposta = xsd(esquema)});
     }
     void ResponderEnvio(const QByteArray &corpo, int status = 200, int atrasoMs = 0)
     {
@@ -212,16 +258,18 @@ TEST_P(DbKalvoNfseGinfesTest, RefusalsAndFailedExchangesAreClearErrorsWithoutAPr
         QByteArray resposta;
         int status, atrasoMs;
         QStringList mensagens;
+        bool foraDoEsquema = false; // an answer the city's schema does not allow
     } casos[] = {
-        {Resposta("RecepcionarLoteRpsV3", RecusaGinfes("EnviarLoteRpsResposta")),
+        {Resposta("RecepcionarLoteRpsV3", RecusaGinfes("EnviarLoteRpsResposta", kNsRespostaEnvio)),
          200,
          0,
          {S("O sistema da prefeitura recusou o lote RPS devido a 2 problema(s)."), S("E10 - RPS já informado"),
           S("E160 - CNPJ do prestador inválido")}},
-        {Resposta("RecepcionarLoteRpsV3", S("<EnviarLoteRpsResposta/>")),
+        {Resposta("RecepcionarLoteRpsV3", S("<ns3:EnviarLoteRpsResposta xmlns:ns3=\"%1\"/>").arg(S(kNsRespostaEnvio))),
          200,
          0,
-         {S("A prefeitura não informou o protocolo de recebimento do lote.")}},
+         {S("A prefeitura não informou o protocolo de recebimento do lote.")},
+         true},
         {fault, 500, 0, {S("Erro ao enviar o Lote RPS para o sistema da prefeitura: "), S("Servico indisponivel")}},
         {Resposta("RecepcionarLoteRpsV3", S("servico em manutencao")), 200, 0, {S("não é um XML válido")}},
         {"<html>erro</html>", 500, 0, {S("erro HTTP 500")}},
@@ -230,6 +278,7 @@ TEST_P(DbKalvoNfseGinfesTest, RefusalsAndFailedExchangesAreClearErrorsWithoutAPr
     TnSettings::Instance().SetValue(S("nfse/timeoutSegundos"), 4);
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.mensagens.first().toStdString());
+        DeclararOperacoes(!c.foraDoEsquema);
         ResponderEnvio(c.resposta, c.status, c.atrasoMs);
         const QString msgs = Gerar();
         for (const QString &m : c.mensagens)
@@ -265,7 +314,7 @@ TEST_P(DbKalvoNfseGinfesTest, TheLotIsConsultedFromTheWindow)
                             S("/consultar-lote-ginfes-%1.png").arg(GetParam()));
         return frm.LinhasMensagens().join(S("|"));
     };
-    ResponderConsulta(RecusaGinfes("ConsultarLoteRpsResposta"));
+    ResponderConsulta(RecusaGinfes("ConsultarLoteRpsResposta", kNsRespostaConsulta));
     QString linhas = consultar();
     EXPECT_TRUE(linhas.contains(S("E10 - RPS já informado")) && linhas.contains(S("Para mais informações, consulte o "
                                                                                   "arquivo ")))

@@ -37,6 +37,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 
 using namespace KalvoGerarNotaTeste;
 
@@ -95,15 +96,19 @@ QString Nfse(int numero, int rps, const char *emissao)
         .arg(S(emissao));
 }
 
-// One answer serves both consultation steps: the situation reader and the lot reader each take their element.
-QString Consulta(const QString &nfse, int situacao = 4)
+// The city's two consultation answers: the lot's situation, then the lot with its NFS-e.
+struct TnConsultaTeste {
+    QString Situacao, Lote;
+};
+
+TnConsultaTeste Consulta(const QString &nfse, int situacao = 4)
 {
-    return S("<Respostas><ConsultarSituacaoLoteRpsResposta xmlns=\"%1\"><NumeroLote>7</NumeroLote><Situacao>%2"
-             "</Situacao></ConsultarSituacaoLoteRpsResposta><ConsultarLoteRpsResposta xmlns=\"%1\"><ListaNfse>%3"
-             "</ListaNfse></ConsultarLoteRpsResposta></Respostas>")
-        .arg(S(kNs))
-        .arg(situacao)
-        .arg(nfse);
+    return {S("<ConsultarSituacaoLoteRpsResposta xmlns=\"%1\"><NumeroLote>7</NumeroLote><Situacao>%2</Situacao>"
+              "</ConsultarSituacaoLoteRpsResposta>")
+                .arg(S(kNs))
+                .arg(situacao),
+            S("<ConsultarLoteRpsResposta xmlns=\"%1\"><ListaNfse>%2</ListaNfse></ConsultarLoteRpsResposta>")
+                .arg(S(kNs), nfse)};
 }
 
 // The configured generator in its synchronous form, as a city would set it up.
@@ -190,11 +195,22 @@ class DbKalvoNfseRS0399Test : public DbGerarNotaBase
         DbGerarNotaBase::TearDown();
     }
     TnScriptedDialogs &Dialogos() { return static_cast<TnScriptedDialogs &>(nDialogService()); }
-    void Responder(const QString &envio, const QString &consulta = Consulta(QString()), int status = 200,
+    void Responder(const QString &envio, const TnConsultaTeste &consulta = Consulta(QString()), int status = 200,
                    int atrasoMs = 0)
     {
         FServidor->Responder(S("/envio"), {status, S("application/soap+xml"), envio.toUtf8(), atrasoMs});
-        FServidor->Responder(S("/consulta"), {200, S("application/soap+xml"), Resposta("consultarLoteRps", consulta)});
+        ResponderConsulta(consulta);
+    }
+    // Each consultation step gets its own answer, told apart by the operation the request calls (`situacao`,
+    // `lote`) and put in the envelope `envelope` makes for that operation.
+    void ResponderConsulta(const TnConsultaTeste &consulta, const char *situacao = "consultarSituacaoLoteRps",
+                           const char *lote = "consultarLoteRps",
+                           const std::function<QByteArray(const char *, const QString &)> &envelope = Resposta)
+    {
+        FServidor->ResponderAcao(QString(), {200, S("application/soap+xml"), envelope(situacao, consulta.Situacao)},
+                                 QByteArray(situacao));
+        FServidor->ResponderAcao(QString(), {200, S("application/soap+xml"), envelope(lote, consulta.Lote)},
+                                 QByteArray(lote));
     }
     // "Gerar RPS NFSe" as a person fills it: the office typed and left (the lot is proposed), then the range.
     QString Gerar(int inicio = 1, int fim = 2)
@@ -332,8 +348,7 @@ TEST_F(DbKalvoNfseRS0399Test, ABadDateOnTheThirdNfseLeavesNoneStoredAndAReserved
     c->Param(S("pCodigoEscrit")).SetAsString(S("1"));
     c->Param(S("pNumeroLoteRPS")).SetAsString(S("7-9"));
     c->Param(S("pPastaDestino")).SetAsString(FPasta.path());
-    FServidor->Responder(S("/consulta"), {200, S("application/soap+xml"),
-                                          Resposta("consultarLoteRps", Consulta(Nfse(501, 1, "2024-03-15T10:05:00")))});
+    ResponderConsulta(Consulta(Nfse(501, 1, "2024-03-15T10:05:00")));
     // The consultation signs nothing: it asks for no certificate and connects with the office's own.
     nCertificados::DefinirCertificadoEscritorio(1, FCert);
     const TnResultadoExecucao r = nExecutarProcesso(*c, {.Interativo = false});
@@ -404,9 +419,7 @@ TEST_F(DbKalvoNfseRS0399Test, ALotStillWaitingIsConsultedAgainFromTheConsultatio
     EXPECT_EQ(Qtd("SERVICONOTACOMPLEM", "NFSENUMERO is not null"), 0);
 
     // Later, from "Consultar Lote de RPS", typed in its window.
-    FServidor->Responder(S("/consulta"), {200, S("application/soap+xml"),
-                                          Resposta("consultarLoteRps", Consulta(Nfse(901, 1, "2024-03-16T09:00:00") +
-                                                                                Nfse(902, 2, "2024-03-16T09:00:00")))});
+    ResponderConsulta(Consulta(Nfse(901, 1, "2024-03-16T09:00:00") + Nfse(902, 2, "2024-03-16T09:00:00")));
     auto c = CriarDMNovoAs<TnDMPowerParam>(S("TKalvoDPConsultarLoteRPSBase"));
     TnFrmPowerParam frm(*c);
     frm.resize(1024, 768);
@@ -532,8 +545,8 @@ TEST_F(DbKalvoNfseRS0399Test, System16SendsTheLotAsXmlContentAndConsultsThroughI
             .toUtf8();
     };
     FServidor->Responder(S("/envio"), {200, S("application/soap+xml"), foz("RecebeLoteRPS", Aceite(7, "F-7"))});
-    FServidor->Responder(S("/consulta"), {200, S("application/soap+xml"),
-                                          foz("ConsultarLoteRPS", Consulta(Nfse(601, 1, "2024-03-15T11:00:00")))});
+    ResponderConsulta(Consulta(Nfse(601, 1, "2024-03-15T11:00:00")), "ConsultarSituacaoLoteRPS", "ConsultarLoteRPS",
+                      foz);
     const QString msgs = Gerar();
     EXPECT_TRUE(msgs.contains(S("O protocolo de recebimento é F-7."))) << msgs.toStdString();
     const QByteArray arquivo = Ler(FPasta.path() + S("/Lote_RPS_7.xml"));
@@ -563,8 +576,7 @@ TEST_F(DbKalvoNfseRS0399Test, BlocksTakeOneLotNumberEachAndTheCertificateIsAsked
          {S("URLEnvio=%1\r\nSoapActionEnvio=urn:Recepcionar\r\nElementoRespostaEnvio=outputXML\r\nURLConsulta=%2")
               .arg(FServidor->Url(S("/envio")), FServidor->Url(S("/consulta")))});
     FServidor->Responder(S("/envio"), {200, S("text/xml"), RespostaConfigurada(Aceite(0, "B-1"))});
-    FServidor->Responder(S("/consulta"),
-                         {200, S("application/soap+xml"), Resposta("consultarLoteRps", Consulta(QString()))});
+    ResponderConsulta(Consulta(QString()));
     auto g = Gerador("TKalvoDPGerarArqRPSAbrasfWSGenerico", 7, 10);
     const QString msgs = g->GetMsgTreeLista()->Texto();
     EXPECT_EQ(Dialogos().Pendentes(), 0);

@@ -23,6 +23,34 @@ inline QString Schema(const char *relativo)
 inline constexpr const char *kNs1 = "http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd";
 inline constexpr const char *kNs2 = "http://www.abrasf.org.br/nfse.xsd";
 
+// A city's confirmation that NFS-e `numero` is cancelled, in the family's own shape with its one date element, the
+// elements in the schema's order: ABRASF 1.00 confirms the request under Cancelamento/Confirmacao with
+// DataHoraCancelamento (`data`: the element a city names otherwise), ABRASF 2.0x under
+// RetCancelamento/NfseCancelamento/Confirmacao with DataHora.
+inline QString ConfirmacaoCancelamento1(const QString &ns, int numero, const char *data = "DataHoraCancelamento")
+{
+    return S("<CancelarNfseResposta xmlns=\"%1\"><Cancelamento><Confirmacao id=\"C1\"><Pedido><InfPedidoCancelamento "
+             "id=\"c1\"><IdentificacaoNfse><Numero>%2</Numero><Cnpj>11222333000181</Cnpj><InscricaoMunicipal>123456"
+             "</InscricaoMunicipal><CodigoMunicipio>3550308</CodigoMunicipio></IdentificacaoNfse><CodigoCancelamento>1"
+             "</CodigoCancelamento></InfPedidoCancelamento></Pedido><%3>2024-03-20T09:00:00</%3></Confirmacao>"
+             "</Cancelamento></CancelarNfseResposta>")
+        .arg(ns)
+        .arg(numero)
+        .arg(S(data));
+}
+
+inline QString ConfirmacaoCancelamento2(const QString &ns, int numero)
+{
+    return S("<CancelarNfseResposta xmlns=\"%1\"><RetCancelamento><NfseCancelamento versao=\"2.01\"><Confirmacao "
+             "Id=\"C1\"><Pedido><InfPedidoCancelamento Id=\"c1\"><IdentificacaoNfse><Numero>%2</Numero><CpfCnpj><Cnpj>"
+             "11222333000181</Cnpj></CpfCnpj><InscricaoMunicipal>123456</InscricaoMunicipal><CodigoMunicipio>3550308"
+             "</CodigoMunicipio></IdentificacaoNfse><CodigoCancelamento>1</CodigoCancelamento></InfPedidoCancelamento>"
+             "</Pedido><DataHora>2024-03-20T09:00:00</DataHora></Confirmacao></NfseCancelamento></RetCancelamento>"
+             "</CancelarNfseResposta>")
+        .arg(ns)
+        .arg(numero);
+}
+
 inline TNFSeGerada Nfse(const char *numero, const char *inscricao, const char *verificacao)
 {
     TNFSeGerada n;

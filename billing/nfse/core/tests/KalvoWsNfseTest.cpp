@@ -9,6 +9,7 @@
 #include "billing/nfse/core/KalvoWebServiceNFSePR0094.h"
 #include "billing/nfse/core/KalvoWsdlGenerico.h"
 #include "billing/nfse/core/KalvoWsdlPR0350.h"
+#include "billing/nfse/core/tests/CancelamentoNfseTeste.h"
 #include "framework/core/Settings.h"
 #include "framework/nfse/UtilNFSE.h"
 #include "tests/support/AmbienteNfseTeste.h"
@@ -284,17 +285,28 @@ TEST(KalvoLeitoresPR0094Test, SituationAndLotAnswersGiveTheirHeadsMessagesAndNfs
 TEST_F(KalvoWsNfseTest, SystemThirteenClientValidatesConsultsAndCancels)
 {
     TnServidorNfseTeste srv(FCerts, true);
-    // One canned answer for every step: each reader takes its own element.
-    const QString respostas =
-        S("<Respostas><ValidarXmlResult>O xml enviado é válido</ValidarXmlResult><ConsultarSituacaoLoteRpsResposta>"
-          "<NumeroLote>7</NumeroLote><Situacao>4</Situacao></ConsultarSituacaoLoteRpsResposta>"
-          "<ConsultarLoteRpsResposta><ListaNfse><CompNfse><Nfse><InfNfse><Numero>55</Numero><CodigoVerificacao>AB"
-          "</CodigoVerificacao><DataEmissao>2024-03-05T10:00:00</DataEmissao><IdentificacaoRps><Numero>3</Numero>"
-          "<Serie>A</Serie></IdentificacaoRps></InfNfse></Nfse></CompNfse></ListaNfse></ConsultarLoteRpsResposta>"
-          "<CancelarNfseResposta><Cancelamento><Confirmacao><Pedido/><DataHoraCancelamento>2024-03-06T08:00:00</"
-          "DataHoraCancelamento>"
-          "</Confirmacao></Cancelamento></CancelarNfseResposta></Respostas>");
-    srv.Responder(QString(), {200, S("text/xml"), RespostaSoap("Resultado", respostas)});
+    // Each operation answers on its own, in the city's namespace.
+    const QString ns = S(" xmlns=\"%1\"").arg(S(CancelamentoNfseTeste::kNs1));
+    srv.ResponderAcao(S("urn:ValidarXml"),
+                      {200, S("text/xml"), RespostaSoap("ValidarXml", S("O xml enviado é válido"))});
+    srv.ResponderAcao(S("urn:ConsultarSituacaoLoteRps"),
+                      {200, S("text/xml"),
+                       RespostaSoap("ConsultarSituacaoLoteRps", S("<ConsultarSituacaoLoteRpsResposta%1><NumeroLote>7"
+                                                                  "</NumeroLote><Situacao>4</Situacao>"
+                                                                  "</ConsultarSituacaoLoteRpsResposta>")
+                                                                    .arg(ns))});
+    srv.ResponderAcao(
+        S("urn:ConsultarLoteRps"),
+        {200, S("text/xml"),
+         RespostaSoap("ConsultarLoteRps",
+                      S("<ConsultarLoteRpsResposta%1><ListaNfse><CompNfse><Nfse><InfNfse><Numero>55</Numero>"
+                        "<CodigoVerificacao>AB</CodigoVerificacao><DataEmissao>2024-03-05T10:00:00</DataEmissao>"
+                        "<IdentificacaoRps><Numero>3</Numero><Serie>A</Serie><Tipo>1</Tipo></IdentificacaoRps>"
+                        "</InfNfse></Nfse></CompNfse></ListaNfse></ConsultarLoteRpsResposta>")
+                          .arg(ns))});
+    srv.Responder(QString(), {200, S("text/xml"),
+                              RespostaSoap("CancelarNfse", CancelamentoNfseTeste::ConfirmacaoCancelamento1(
+                                                               S(CancelamentoNfseTeste::kNs1), 55))});
     const QString pasta = FAmbiente.Pasta() + S("/pr0094/");
     TConsultadorLoteRPSPR0094 c;
     c.FPathLog = c.FPath = pasta;
@@ -330,7 +342,7 @@ TEST_F(KalvoWsNfseTest, SystemThirteenClientValidatesConsultsAndCancels)
     k.FCodigoCancelamento = S("1");
     const TRetornoWS cancelada = k.Cancelar();
     EXPECT_TRUE(cancelada.Sucesso);
-    EXPECT_EQ(k.FNFSe.DataCancelamento, S("2024-03-06T08:00:00"));
+    EXPECT_EQ(k.FNFSe.DataCancelamento, S("2024-03-20T09:00:00"));
     const QByteArray pedido = srv.Requisicoes().last().Corpo;
     EXPECT_TRUE(pedido.contains("<InfPedidoCancelamento id=\"c1\">")) << pedido.toStdString();
     EXPECT_TRUE(pedido.contains("<Signature")) << pedido.toStdString();

@@ -38,7 +38,7 @@ TEST_F(DbKalvoNfseADMTest, TheSynchronousLotLogsInAndStoresTheNfseAtOnce)
         S(kServico) + S("RecepcionarLoteRpsSincrono"),
         Saida("RecepcionarLoteRpsSincrono", S("<EnviarLoteRpsSincronoResposta xmlns=\"%1\"><ListaNfse>%2%3</ListaNfse>"
                                               "</EnviarLoteRpsSincronoResposta>")
-                                                .arg(S(kNsAbrasf2), CompNfse(7001, 1), CompNfse(7002, 2))));
+                                                .arg(S(kNsAbrasf2), CompNfse201(7001, 1), CompNfse201(7002, 2))));
     const QString msgs = Gerar();
     EXPECT_TRUE(msgs.contains(S("O sistema da prefeitura gerou 2 Nfs-e"))) << msgs.toStdString();
     EXPECT_EQ(Valor("SERVICONOTACOMPLEM", "NFSENUMERO", "NUMERONS = 2").toString(), S("7002"));

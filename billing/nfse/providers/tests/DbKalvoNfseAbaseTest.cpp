@@ -61,14 +61,14 @@ TEST_F(DbKalvoNfseAbaseTest, TheSignedLotIsAcceptedAndEachRpsOfTheProcessedLotGi
 {
     Aceitar(7, "AB-7");
     ResponderAcao(Acao("ConsultaLoteRps"), Resultado(S("ConsultaLoteRps"), Situacao("4")));
-    ResponderAcao(Acao("ConsultaNfseRps"), RespostaRps(CompNfse(3001, 1)), "<Numero>1</Numero>");
-    ResponderAcao(Acao("ConsultaNfseRps"), RespostaRps(CompNfse(3002, 2, "2024-03-16")), "<Numero>2</Numero>");
+    ResponderAcao(Acao("ConsultaNfseRps"), RespostaRps(CompNfse201(3001, 1)), "<Numero>1</Numero>");
+    ResponderAcao(Acao("ConsultaNfseRps"), RespostaRps(CompNfse201(3002, 2, "2024-03-16")), "<Numero>2</Numero>");
     const QString msgs = Gerar();
     EXPECT_TRUE(msgs.contains(S("O protocolo de recebimento é AB-7."))) << msgs.toStdString();
     EXPECT_EQ(Valor("LOTERPSPROTOCOLO", "PROTOCOLORECEB", "NUMEROLOTERPS = 7").toString(), S("AB-7"));
     EXPECT_TRUE(msgs.contains(S("A consulta do lote confirmou a geração de 2 NFSe"))) << msgs.toStdString();
     EXPECT_EQ(Valor("SERVICONOTACOMPLEM", "NFSENUMERO", "NUMERONS = 1").toString(), S("3001"));
-    EXPECT_EQ(Valor("SERVICONOTACOMPLEM", "NFSECODIGOVERIF", "NUMERONS = 2").toString(), S("V3002"));
+    EXPECT_EQ(Valor("SERVICONOTACOMPLEM", "NFSECODIGOVERIF", "NUMERONS = 2").toString(), S("V3002X"));
 
     // The lot file: the 2.01 lot in the provider's namespace, valid against the official schema.
     const QString arquivo = QString::fromUtf8(Ler(FPasta.path() + S("/Lote_RPS_7.xml")));
@@ -110,12 +110,12 @@ TEST_F(DbKalvoNfseAbaseTest, TheSignedLotIsAcceptedAndEachRpsOfTheProcessedLotGi
 TEST_F(DbKalvoNfseAbaseTest, RefusalsFaultsAndBrokenAnswersRecordNoProtocol)
 {
     // A refusal: the city's message, then the RPS it had already turned into NFS-e.
-    ResponderAcao(
-        Acao("RecepcionarLoteRps"),
-        Resultado(S("RecepcionarLoteRps"),
-                  S("<EnviarLoteRpsResposta xmlns=\"%1\"><ListaMensagemRetorno>%2</ListaMensagemRetorno>"
-                    "<ListaNfse>%3%4</ListaNfse></EnviarLoteRpsResposta>")
-                      .arg(S(kNsAbrasf2), Mensagem("E10", "RPS já informado"), CompNfse(11, 1), CompNfse(12, 2))));
+    ResponderAcao(Acao("RecepcionarLoteRps"),
+                  Resultado(S("RecepcionarLoteRps"),
+                            S("<EnviarLoteRpsResposta xmlns=\"%1\"><ListaMensagemRetorno>%2</ListaMensagemRetorno>"
+                              "<ListaNfse>%3%4</ListaNfse></EnviarLoteRpsResposta>")
+                                .arg(S(kNsAbrasf2), Mensagem("E10", "RPS já informado"), CompNfse201(11, 1),
+                                     CompNfse201(12, 2))));
     QString msgs = Gerar();
     for (const char *m : {"E10 - RPS já informado", "RPS já enviado (nº 1, série A)", "RPS já enviado (nº 2, série A)"})
         EXPECT_TRUE(msgs.contains(S(m))) << m << "\n" << msgs.toStdString();
@@ -231,7 +231,7 @@ TEST_F(DbKalvoNfseAbaseTest, GeneratesSendsConsultsAndCancelsFromTheCommandLine)
         GTEST_SKIP() << "the command line is run on a copy of the test's SQLite file";
     Aceitar(7, "AB-7");
     ResponderAcao(Acao("ConsultaLoteRps"), Resultado(S("ConsultaLoteRps"), Situacao("4")));
-    ResponderAcao(Acao("ConsultaNfseRps"), RespostaRps(CompNfse(3001, 1)), "<Numero>1</Numero>");
+    ResponderAcao(Acao("ConsultaNfseRps"), RespostaRps(CompNfse201(3001, 1)), "<Numero>1</Numero>");
     ResponderAcao(Acao("CancelaNfse"),
                   Resultado(S("CancelaNfse"), S("<CancelarNfseResposta xmlns=\"%1\"><RetCancelamento><Confirmacao>"
                                                 "<Numero>3001</Numero><DataHoraCancelamento>2024-03-20T11:12:13"
@@ -277,8 +277,8 @@ TEST_F(DbKalvoNfseAbaseTest, TheWindowSendsTheLotAndListsTheNfse)
 {
     Aceitar(7, "AB-7");
     ResponderAcao(Acao("ConsultaLoteRps"), Resultado(S("ConsultaLoteRps"), Situacao("4")));
-    ResponderAcao(Acao("ConsultaNfseRps"), RespostaRps(CompNfse(3001, 1)), "<Numero>1</Numero>");
-    ResponderAcao(Acao("ConsultaNfseRps"), RespostaRps(CompNfse(3002, 2)), "<Numero>2</Numero>");
+    ResponderAcao(Acao("ConsultaNfseRps"), RespostaRps(CompNfse201(3001, 1)), "<Numero>1</Numero>");
+    ResponderAcao(Acao("ConsultaNfseRps"), RespostaRps(CompNfse201(3002, 2)), "<Numero>2</Numero>");
     std::unique_ptr<TnDMPowerParam> p(CriarDMNovoAs<TnDMPowerParam>(S("TKalvoDPGerarArqRPSBase")));
     ASSERT_TRUE(p);
     TnFrmPowerParam frm(*p);

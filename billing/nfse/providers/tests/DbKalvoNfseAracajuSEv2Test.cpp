@@ -33,8 +33,10 @@ class DbKalvoNfseAracajuSEv2Test : public DbNfseProvedoresBase
 
 TEST_F(DbKalvoNfseAracajuSEv2Test, EachRpsIsIssuedByItsOwnSignedCall)
 {
-    ResponderAcao(QString(), Resposta(S("<ListaNfse>") + CompNfse(5001, 1) + S("</ListaNfse>")), "<Numero>1</Numero>");
-    ResponderAcao(QString(), Resposta(S("<ListaNfse>") + CompNfse(5002, 2) + S("</ListaNfse>")), "<Numero>2</Numero>");
+    ResponderAcao(QString(), Resposta(S("<ListaNfse>") + CompNfse201(5001, 1) + S("</ListaNfse>")),
+                  "<Numero>1</Numero>");
+    ResponderAcao(QString(), Resposta(S("<ListaNfse>") + CompNfse201(5002, 2) + S("</ListaNfse>")),
+                  "<Numero>2</Numero>");
     const QString msgs = Gerar();
     EXPECT_EQ(msgs.count(S("O sistema da prefeitura gerou 1 Nfs-e a partir do lote RPS enviado")), 2)
         << msgs.toStdString();

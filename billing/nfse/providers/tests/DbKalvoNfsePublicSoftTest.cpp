@@ -34,7 +34,7 @@ class DbKalvoNfsePublicSoftTest : public DbNfseProvedoresBase
     {
         return S("<GerarNfseResposta xmlns=\"%1\"><ListaNfse>%2</ListaNfse></GerarNfseResposta>")
             .arg(S(kNsAbrasf2),
-                 CompNfse(nfse, 0).replace(S("<Numero>0</Numero>"), S("<Numero>%1</Numero>").arg(NumeroRps(rps))));
+                 CompNfse201(nfse, 0).replace(S("<Numero>0</Numero>"), S("<Numero>%1</Numero>").arg(NumeroRps(rps))));
     }
     int FAno = 0;
 };
@@ -51,7 +51,7 @@ TEST_F(DbKalvoNfsePublicSoftTest, EachRpsIsIssuedWithTheMunicipalityCodeAndItsNf
     EXPECT_EQ(msgs.count(S("O sistema da prefeitura gerou 1 Nfs-e")), 2) << msgs.toStdString();
     EXPECT_EQ(Valor("SERVICONOTACOMPLEM", "NFSENUMERO", "NUMERONS = 2").toString(), S("6002"));
     EXPECT_EQ(Valor("SERVICONOTACOMPLEM", "NFSECODIGOVERIF", "NUMERONS = 1").toString(),
-              S("V6001|") + NumeroRps(1) + S("|A"));
+              S("V6001X|") + NumeroRps(1) + S("|A"));
     EXPECT_EQ(Qtd("LOTERPSPROTOCOLO"), 0);
 
     const QList<TnRequisicaoTeste> reqs = Requisicoes();
