@@ -1,9 +1,9 @@
 // ISS withholding exceptions: the exception, its base treatment per office service and its link to contracts.
 #include "billing/model/KalvoDMExcecaoISS.h"
 
+#include "framework/core/Exceptions.h"
 #include "framework/core/GlobalValues.h"
 #include "framework/core/Literal.h"
-#include "framework/core/Exceptions.h"
 #include "framework/data/Nutildb.h"
 #include "framework/data/SQLDataSet.h"
 #include "framework/data/Schema.h"
@@ -205,19 +205,19 @@ void TKalvoDMServicoContratoExcecaoISS::ValidarDado()
     const TnField *escrit = Campo(L("CODIGOESCRIT"));
     if (excecao->IsNull() || escrit->IsNull())
         return;
-    const QVariantList ex = nDMSQLDataSet::PegarValorCampo(L("EXCECAOISS"), L("DESCREXCECAOISS, NORMALRETIDO"),
-                                                           L("CODIGOEXCECAOISS = ?"), {excecao->AsInteger()},
-                                                           &Conexao())
-                                .toList();
+    const QVariantList ex =
+        nDMSQLDataSet::PegarValorCampo(L("EXCECAOISS"), L("DESCREXCECAOISS, NORMALRETIDO"), L("CODIGOEXCECAOISS = ?"),
+                                       {excecao->AsInteger()}, &Conexao())
+            .toList();
     if (ex.size() != 2 || !KalvoExcecao::Retido(nValor::AsString(ex[1])))
         return;
     const QStringList faltas = KalvoExcecao::FaltasIssRetidoEscritorio(escrit->AsInteger(), Conexao());
     if (!faltas.isEmpty())
-        throw EnField(L("CODIGOEXCECAOISS"),
-                      KalvoExcecao::MensagemIssRetido(L("A exceção ISS %1 - %2 retém o ISS")
-                                                          .arg(excecao->AsInteger())
-                                                          .arg(nValor::AsString(ex[0]).trimmed()),
-                                                      escrit->AsInteger(), faltas));
+        throw EnField(
+            L("CODIGOEXCECAOISS"),
+            KalvoExcecao::MensagemIssRetido(
+                L("A exceção ISS %1 - %2 retém o ISS").arg(excecao->AsInteger()).arg(nValor::AsString(ex[0]).trimmed()),
+                escrit->AsInteger(), faltas));
 }
 
 KALVO_REGISTER_CLASS(TKalvoDMServicoContratoExcecaoISS);
