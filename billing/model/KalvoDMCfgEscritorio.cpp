@@ -3,6 +3,7 @@
 #include "billing/model/KalvoDMCfgEscritorio.h"
 
 #include "billing/model/KalvoDMExcecao.h"
+#include "billing/model/KalvoDMExcecaoISS.h"
 #include "billing/model/KalvoDMLeiTransparencia.h"
 #include "framework/core/Dialogs.h"
 #include "framework/core/Exceptions.h"
@@ -787,6 +788,21 @@ void TKalvoDMCfgEscritorio::ValidarDado()
         for (const auto &c : FChecadores)
             if (c->imposto == t && c->codigo && !c->ValidarImpostoGrupo(Conexao()))
                 throw EnField(L(t->codigo), ImpostoIncorreto(L(t->nome), L(t->grupo)));
+    }
+
+    // An office whose contracts withhold ISS keeps what the receipt of such an invoice asks for.
+    if (Escritorio() > 0 && KalvoExcecao::EscritorioRetemIss(Escritorio(), Conexao())) {
+        const auto codigo = [this](const char *campo) {
+            const TnField *f = Campo(L(campo));
+            return f->IsNull() ? 0 : f->AsInteger();
+        };
+        const QStringList faltas =
+            KalvoExcecao::FaltasIssRetido(codigo("CODIGOCONTAISS"), codigo("CODIGOHISTISS"), Conexao());
+        if (!faltas.isEmpty())
+            throw EnField(faltas.first().startsWith(L("Plano")) ? L("CODIGOCONTAISS") : L("CODIGOHISTISS"),
+                          KalvoExcecao::MensagemIssRetido(
+                              L("Contratos do escritório %1 têm exceção ISS que retém o ISS").arg(Escritorio()),
+                              Escritorio(), faltas));
     }
 
     if (Campo(L("USALEITRANSPARENCIA"))->AsString().trimmed() == u"1") {

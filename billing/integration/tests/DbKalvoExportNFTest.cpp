@@ -158,4 +158,23 @@ TEST_F(DbKalvoExportNFTest, AFailingTableLeavesTheDestinationAsItWas)
     EXPECT_EQ(Destino("select count(*) from PESSOAFINANCEIRO"), QStringList{S("0")});
 }
 
+// Columns of this database that the program's tables do not have (added here by hand) are not copied: the rows go
+// without them, each column is named on an error line, and the run, which kept what it copied, ends with 3.
+TEST_F(DbKalvoExportNFTest, ColumnsTheDestinationLacksAreNamedAndTheRestIsCopied)
+{
+    const QString destino = CriarDestino();
+    Exec("alter table SERVICONOTA add column MARCALOCAL varchar(10)");
+    Exec("alter table CONTARECEBER add column OUTRAMARCA integer");
+    const TnResultadoExecucao r = ExportarNF(destino, Banco().toLatin1().constData());
+    EXPECT_EQ(r.CodigoSaida(), 3) << r.Mensagem.toStdString() << Mensagens().join(S("\n")).toStdString();
+    const QStringList m = Mensagens();
+    EXPECT_TRUE(m.contains(S("0:Coluna SERVICONOTA.MARCALOCAL não existe no destino e não foi copiada.")) &&
+                m.contains(S("0:Coluna CONTARECEBER.OUTRAMARCA não existe no destino e não foi copiada.")))
+        << m.join(S("\n")).toStdString();
+    EXPECT_TRUE(m.last().startsWith(S("1:Concluído: ")) && m.last().endsWith(S(" gravados, com erros.")))
+        << m.join(S("\n")).toStdString();
+    EXPECT_EQ(Destino("select count(*) from SERVICONOTA"), QStringList{S("6")});
+    EXPECT_EQ(Destino("select NUMERODCTOCR from CONTARECEBER order by 1"), (QStringList{S("11"), S("12")}));
+}
+
 } // namespace

@@ -4,6 +4,8 @@
 #include "billing/integration/KalvoDpIntegrarDuplicatas.h"
 #include "billing/integration/tests/ExportFinFiscalApoio.h"
 
+#include <functional>
+
 using namespace KalvoExportFiscalTeste;
 
 // Readable texts in failure messages.
@@ -260,6 +262,52 @@ TEST_F(DbKalvoIntegrarDuplicatasTest, AFailingBatchWritesNothingOfItsKind)
     EXPECT_FALSE(r.Ok());
     EXPECT_EQ(Linhas("select count(*) from DUPLICATASAI"), QStringList{S("0")});
     EXPECT_EQ(Linhas("select count(*) from DUPLICATAENT"), QStringList{S("1")});
+}
+
+// A run of both kinds that stops at the second keeps what the first wrote and says so: the receivables stop on a
+// failing batch (1, "Interrompido") or on a client without default address (named, 3).
+TEST_F(DbKalvoIntegrarDuplicatasTest, ARunThatStopsAtItsSecondKindKeepsTheFirst)
+{
+    const struct {
+        const char *caso;
+        std::function<void()> preparar;
+        int codigo;
+        QStringList fim;
+    } casos[] = {
+        // A parcel left without its bill under key 1 of company 2 makes the client company's bill clash.
+        {"failing batch",
+         [] {
+             Exec("insert into DUPLICATAENTPARCELA (CODIGOEMPRESA, CODIGOPESSOA, CHAVEDUPLICATAENT, NUMEROPARCELA, "
+                  "NUMERODUPLICATAENT) values (2, 1, 1, '01', 'outro')");
+         },
+         1,
+         {S("5:3 Contas a Pagar integradas com sucesso."), S("0:Interrompido: 3 gravados antes do erro.")}},
+        {"client without address",
+         [] {
+             Exec("insert into CONTARECEBER (CODIGOESCRIT, CODIGOCLIENTE, SERIENS, NUMERONS, NUMERODCTOCR, "
+                  "DATAEMISSAOCR, DATAVCTOCR, VALORCR, STATUSCR, CODIGOUSUARIO, DATAHORALCTO, ORIGEMDADO) values (1, "
+                  "102, 'A', 5, '51', ?, ?, 100, 1, 1, ?, 1)",
+                  {D(16, 3), D(16, 4), QDateTime(D(16, 3), QTime(8, 0))});
+         },
+         3,
+         {S("5:3 Contas a Pagar integradas com sucesso."),
+          S("0:Pessoa 102 não possui endereço padrão cadastrado. Verifique !"),
+          S("1:Concluído: 3 gravados, com erros.")}},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        // Each case on its own: the bills of the case before are gone.
+        Exec("delete from DUPLICATAENTPARCELA");
+        Exec("delete from DUPLICATAENT");
+        c.preparar();
+        const TnResultadoExecucao r = Integrar("1;2;");
+        EXPECT_EQ(r.CodigoSaida(), c.codigo) << r.Mensagem.toStdString() << Mensagens().join(u'\n').toStdString();
+        EXPECT_EQ(Mensagens(), c.fim);
+        // The payables' bills stay; no receivable was integrated.
+        EXPECT_EQ(Linhas("select count(*) from DUPLICATAENT where CODIGOEMPRESA = 1"), QStringList{S("1")});
+        EXPECT_EQ(Linhas("select count(*) from DUPLICATAENTPARCELA where CODIGOEMPRESA = 1"), QStringList{S("3")});
+        EXPECT_EQ(Linhas("select count(*) from DUPLICATASAI"), QStringList{S("0")});
+    }
 }
 
 } // namespace

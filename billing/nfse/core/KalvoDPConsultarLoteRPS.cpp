@@ -80,7 +80,7 @@ TnNfseArmazenadas AtualizarDadosServicoNotaComplem(const TNFSeGeradaArray &lista
     return a;
 }
 
-void RelatarNfseSemComplemento(TnDMPowerParam &processo, const TnNfseArmazenadas &a)
+bool RelatarNfseSemComplemento(TnDMPowerParam &processo, const TnNfseArmazenadas &a)
 {
     // A lot consultation reports for the run it belongs to (the consultation menu, or itself).
     TnDMPowerParam *run = &processo;
@@ -100,6 +100,7 @@ void RelatarNfseSemComplemento(TnDMPowerParam &processo, const TnNfseArmazenadas
         else
             run->MsgTree(tmAviso, texto);
     }
+    return apurar;
 }
 
 QString TnApuracaoConsultaLote::ConclusaoConsulta(const TnDMPowerParam &run, const QString &base,
@@ -120,7 +121,8 @@ QString TnApuracaoConsultaLote::ConclusaoConsulta(const TnDMPowerParam &run, con
             }
         }
         QString texto = motivo ? motivo->Texto().trimmed() : QString();
-        while (texto.endsWith(QLatin1Char('.')))
+        // A line that heads a list ends with a colon.
+        while (texto.endsWith(QLatin1Char('.')) || texto.endsWith(QLatin1Char(':')))
             texto.chop(1);
         return texto.isEmpty() ? base : L("Nada foi gravado: ") + texto + L(".");
     }

@@ -32,8 +32,8 @@ TnNfseArmazenadas AtualizarDadosServicoNotaComplem(const TNFSeGeradaArray &lista
 // NFS-e stored is an item written (those an earlier consultation stored count as written before), each whose RPS
 // has no complement an item refused on an error line. Elsewhere (an RPS generator storing what the city answered
 // its send, or consulting the lot it just sent) each NFS-e not stored is a warning and the generator's own tally
-// stands.
-void RelatarNfseSemComplemento(TnDMPowerParam &processo, const TnNfseArmazenadas &a);
+// stands. Answers whether it tallied them for a consultation's run.
+bool RelatarNfseSemComplemento(TnDMPowerParam &processo, const TnNfseArmazenadas &a);
 
 // The tally a lot consultation keeps beside the run's: whether it counts the NFS-e it stores, and how many of them
 // were stored already.

@@ -1,6 +1,8 @@
 // The IPM desktop sender's exchange folders.
 #include "billing/nfse/core/KalvoEmissorIpm.h"
 
+#include "billing/nfse/core/KalvoDPConsultarLoteRPS.h"
+
 #include "framework/core/Exceptions.h"
 #include "framework/core/Literal.h"
 #include "framework/core/Settings.h"
@@ -155,13 +157,21 @@ bool RegistrarRetornoRps(TnDMPowerParam &processo, int codigoEscrit, const QStri
             emissao = QDateTime::fromString(data, L(formato));
     if (!emissao.isValid())
         return erro(L("A data \"%1\" da NFS-e nº %2 não pôde ser lida.").arg(data, numero));
-    // Each RPS on its own: one already stored stays when a later one fails.
-    Nutildb::ExecutarSQLDireto(
-        L("update SERVICONOTACOMPLEM set NFSESTATUS = ?, NFSECODIGOVERIF = ?, NFSEDATAEMISSAO = ?, NFSENUMERO = ? "
-          "where CODIGOESCRIT = ? and SERIENS = ? and NUMERONS = ?"),
-        {L("1"), nXml::ValueTagOrEmpty(raiz, L("cod_verificador_autenticidade")).trimmed(), emissao, numero,
-         codigoEscrit, serie, rps});
-    processo.ItemGravado();
+    // Each RPS on its own: one already stored stays when a later one fails. The store and what it tells are the
+    // lot consultations': an RPS without complement is named, one stored before counts as such.
+    TNFSeGerada n;
+    n.CodigoEscrit = QString::number(codigoEscrit);
+    n.SerieRps = serie;
+    n.NumeroRps = QString::number(rps);
+    n.NumeroNfse = numero;
+    n.CodigoVerificacao = nXml::ValueTagOrEmpty(raiz, L("cod_verificador_autenticidade")).trimmed();
+    n.DataEmissao = data;
+    const TnNfseArmazenadas a = AtualizarDadosServicoNotaComplem({n});
+    // A generator storing the answers to its own send counts them in its own run.
+    if (!RelatarNfseSemComplemento(processo, a))
+        processo.ItemGravado(int(a.Gravadas.size()));
+    if (a.Gravadas.isEmpty())
+        return false;
     TnMsgTreeNode *ok =
         processo.MsgTree(tmSucesso, L("NFSe nº ") + numero + L(" gerada pelo sistema da prefeitura com sucesso"));
     processo.MsgTree(tmInformacao, L("RPS \"") + serie + L(" ") + QString::number(rps) + L("\""), ok);

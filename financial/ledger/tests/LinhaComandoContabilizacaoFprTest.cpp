@@ -160,6 +160,18 @@ TEST_F(LinhaComandoContabilizacaoFpr, AReceiptNeverBookedAsATransactionIsAccount
     EXPECT_EQ(Contar("FPRLCTOCTB", "COMPLHISTCTB = 'anterior'"), 0);
     EXPECT_EQ(Contar("CONTARECEBIDACTB"), 4);
     EXPECT_EQ(Contar("CONTARECEBIDACTB", "FPRCHAVELCTOCTB not in (select FPRCHAVELCTOCTB from FPRLCTOCTB)"), 0);
+
+    // A third receipt: only it is accounted; the two the billing route passes over count as written before.
+    Exec("insert into CONTARECEBIDA (CODIGOESCRIT, NUMERODCTOCR, SEQCR, DATARCTOCR, VALORRCTOCR, MULTARCTOCR, "
+         "JURORCTOCR, DESCONTORCTOCR, VALORTARIFA, OBSERVRCTO, CODIGOCAIXACONTA) values (1, 'D1', 3, ?, 150, 0, 0, 0, "
+         "0, 'parcela', 4)",
+         {QDate(2024, 3, 14)});
+    const TnSaidaLinhaComando mais = Regenerar("2", "0");
+    ASSERT_EQ(mais.rc, 0) << mais.out.toStdString() << mais.err.toStdString();
+    EXPECT_EQ(UltimaLinha(mais), S("5\t0\tConcluído: 3 gravados (2 já gravado(s) anteriormente)."))
+        << mais.out.toStdString();
+    EXPECT_EQ(Contar("FPRLCTOCTB"), 6);
+    EXPECT_EQ(Contar("CONTARECEBIDACTB"), 6);
 }
 
 TEST_F(LinhaComandoContabilizacaoFpr, ALineBreakInAnInvoiceObservationStaysOnItsExportLine)

@@ -5,9 +5,16 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <functional>
 #include <thread>
 
 using namespace KalvoAbrasf2Teste;
+
+// Readable texts in failure messages.
+static void PrintTo(const QString &s, std::ostream *os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
 
 namespace
 {
@@ -153,4 +160,53 @@ TEST_F(DbKalvoNfseIpmTest, AMissingAnswerIsReportedAndAnAnswerAlreadyThereIsRead
                 msgs.contains(S("Prazo encerrado")))
         << msgs.toStdString();
     EXPECT_NE(Valor("SERVICONOTACOMPLEM", "NFSESTATUS", "NUMERONS = 2").toString(), S("2"));
+}
+
+// The consultation run by the program's command line, once after each answer the desktop program leaves: what it
+// stored is counted once (an NFS-e read again was stored before), a refused RPS or one whose invoice has no RPS
+// complement is named on an error line, and nothing stored ends with 1 naming why.
+TEST_F(DbKalvoNfseIpmTest, EachCommandLineConsultationEndsWithWhatItStored)
+{
+    if (UsingPostgres())
+        GTEST_SKIP() << "the command line opens the test's SQLite file";
+    LoteAceito(7, "IPM-7");
+    const auto consultar = [this] {
+        return RodarPrograma({S("TKalvoDPConsultarLoteRPSBase"), S("--param"), S("pCodigoEscrit=1"), S("--param"),
+                              S("pNumeroLoteRPS=7"), S("--param"), S("pPastaDestino=") + FPasta.path()},
+                             {{S("KALVO_NFSE_IPM_PASTAELETRON"), FEletron.path()}});
+    };
+    const struct {
+        std::function<void()> antes;
+        int rc;
+        const char *linha; // an error line the run must write; none when empty
+        const char *ultima;
+    } casos[] = {
+        {[] {}, 1, "", "0\t0\tNada foi gravado: RPS \"A 2\" ainda não foram processados pelo sistema da prefeitura."},
+        {[this] { Gravar(Retorno(S("s_1-7-A-1.xml")), RetornoNfse("3301", "AB-12")); }, 0, "",
+         "5\t0\tConcluído: 1 gravado."},
+        {[] {}, 0, "", "5\t0\tConcluído: nenhuma NFS-e nova; 1 já gravado(s) anteriormente."},
+        {[this] { Gravar(Retorno(S("s_1-7-A-2.xml")), kRecusa); }, 3,
+         "0\t0\tRPS \"A 2\" apresentou problemas ao ser processado pelo sistema da prefeitura. NFSe não gerada",
+         "1\t0\tConcluído: 1 gravado, 1 recusado (1 já gravado(s) anteriormente)."},
+        {[this] {
+             Exec("delete from SERVICONOTACOMPLEM where NUMERONS = 2");
+             Gravar(Retorno(S("s_1-7-A-2.xml")), RetornoNfse("3302", "AB-13"));
+         },
+         3,
+         "0\t0\tNFS-e nº 3302 (RPS 2 série A): o RPS não possui complemento cadastrado no escritório 1; a NFS-e não "
+         "foi gravada.",
+         "1\t0\tConcluído: 1 gravado, 1 recusado (1 já gravado(s) anteriormente)."},
+    };
+    for (const auto &c : casos) {
+        c.antes();
+        const TnSaidaLinhaComando r = consultar();
+        const QStringList linhas = r.out.split(u'\n', Qt::SkipEmptyParts);
+        EXPECT_EQ(r.rc, c.rc) << c.ultima << "\n" << QString(r.out + r.err).toStdString();
+        EXPECT_EQ(linhas.value(linhas.size() - 1), S(c.ultima)) << r.out.toStdString();
+        if (*c.linha)
+            EXPECT_TRUE(linhas.contains(S(c.linha))) << r.out.toStdString();
+        EXPECT_FALSE(r.out.contains(S("NFSe nº 3302 gerada"))) << "nothing stored is told as stored";
+    }
+    EXPECT_EQ(Valor("SERVICONOTACOMPLEM", "NFSENUMERO", "NUMERONS = 1").toString(), S("3301"));
+    EXPECT_EQ(Qtd("SERVICONOTACOMPLEM", "NUMERONS = 2"), 0);
 }
