@@ -508,6 +508,7 @@ void TKalvoGerarArqRPS::ValidarCarregarParametros()
         PedirItens(); // the lot, or its RPS
         FApuracaoInicio = GetMsgTreeLista()->Apuracao();
         FLotesGravados.clear();
+        FLotesSemItem.clear();
         FLotesRecusados = 0;
         FLotesApurados = false;
     }
@@ -618,16 +619,18 @@ void TKalvoGerarArqRPS::GravarNumeroLote(int lote)
                         "NUMEROLOTE < ?)"),
                       {lote, FParCodigoEscrit, lote});
     t.Commit();
-    // A number spent by a block without invoices (the lots of a limited size) is no lot.
-    if (FNotasNoLote != 0)
+    // A number spent by a block without invoices (the lots of a limited size) or by a refused lot is no lot.
+    if (FNotasNoLote != 0 && !FLotesSemItem.contains(lote))
         FLotesGravados.insert(lote);
 }
 
 void TKalvoGerarArqRPS::DescontarLote(int lote, bool recusado)
 {
     FLotesGravados.remove(lote);
-    if (recusado)
+    if (recusado) {
+        FLotesSemItem.insert(lote);
         ++FLotesRecusados;
+    }
 }
 
 void TKalvoGerarArqRPS::ConfirmarNumeroLoteSemEnvio()
@@ -685,7 +688,8 @@ void TKalvoGerarArqRPS::RelatarRecusaLote(const TRetornoWS &r, const QString &fa
         L("O sistema da prefeitura recusou o lote RPS devido a %1 problema(s).").arg(mensagens.size()), tmErro,
         mensagens);
     MsgTree(tmInformacao, L("Para mais informações, consulte o arquivo: ") + r.NomeArquivoResposta);
-    ++FLotesRecusados;
+    // Where the system spends the number of a refused lot, the spent number is still no item written.
+    DescontarLote(lote > 0 ? lote : FParLote, true);
     if (lote > 0)
         LiberarReservaLote(lote);
 }

@@ -62,9 +62,8 @@ struct TnSistemaTeste {
     const char *Ns = "";
     const char *Resultado = "outputXML";
     // After the city's refusal: the office's lot number (6 before the run; the systems whose rules spend the
-    // numbers of refused lots move it) and the run's exit code (3: the refused lot is kept as recorded).
+    // numbers of refused lots move it). A spent number is no item written: the run ends 1 all the same.
     int LoteAposRecusa = 6;
-    int SaidaRecusa = 1;
     // What the lot consultation's request carries ("": the consultation's answers are the family suite's own).
     const char *PedidoConsulta = "ConsultarLoteRpsEnvio";
 };
@@ -135,6 +134,7 @@ const TnSistemaTeste kSistemas[] = {
      .Esquema = "abrasf-1.00/nfse.xsd",
      .Assinaturas = 3},
     {.Sistema = 14, .Modo = TnModo::Arquivo},
+    // Natal's own lot: ABRASF 1.00 with identifier attributes named "Id"; no schema of that variant is kept.
     {.Sistema = 15,
      .Modo = TnModo::Servico,
      .Prefixo = "/axis2",
@@ -162,8 +162,7 @@ const TnSistemaTeste kSistemas[] = {
      .Assinaturas = 3,
      .Aceite = TnAceite::Lote,
      .Ns = "http://www.abrasf.org.br/nfse.xsd",
-     .LoteAposRecusa = 7,
-     .SaidaRecusa = 3},
+     .LoteAposRecusa = 7},
     {.Sistema = 18,
      .Modo = TnModo::Arquivo,
      .Preparo = "update CFGESCRITORIO set AEDFESCRIT = '123456';update SERVICOCONTRATO set CFPS = '9201';"
@@ -180,6 +179,8 @@ const TnSistemaTeste kSistemas[] = {
      .Ns = "http://www.abrasf.org.br/nfse.xsd"},
     {.Sistema = 20, .Modo = TnModo::Arquivo},
     {.Sistema = 21, .Modo = TnModo::Arquivo},
+    // The provider's 2.00 lot writes its dates as date and time, and every block spends its lot number; no schema of
+    // that variant is kept.
     {.Sistema = 25,
      .Modo = TnModo::Servico,
      .Documento = "EnviarLoteRpsEnvio",
@@ -187,7 +188,6 @@ const TnSistemaTeste kSistemas[] = {
      .Aceite = TnAceite::Protocolo,
      .Ns = "http://www.abrasf.org.br/nfse.xsd",
      .LoteAposRecusa = 7,
-     .SaidaRecusa = 3,
      .PedidoConsulta = ""},
     {.Sistema = 28, .Modo = TnModo::Arquivo},
     {.Sistema = 29,
@@ -208,6 +208,7 @@ const TnSistemaTeste kSistemas[] = {
      .Acao = "http://tempuri.org/INFSEGeracao/RecepcionarLoteRps",
      .Documento = "EnviarLoteRpsEnvio",
      .Assinaturas = 3},
+    // The 1.00 lot (lower-case "id", versao 1.00) in the provider's namespace; no schema of that variant is kept.
     {.Sistema = 35,
      .Modo = TnModo::Servico,
      .Configuracao = "NamespaceSchema=http://www.abrasf.org.br/nfse.xsd\r\nNamespaceServico=http://publica.test/ws",
@@ -263,6 +264,8 @@ const TnSistemaTeste kSistemas[] = {
      .Assinaturas = 1,
      .Aceite = TnAceite::Protocolo,
      .Ns = "http://www.abrasf.org.br/nfse.xsd"},
+    // The city's 1.00 lot (Cnpj, LoteRps Id "lote", versao 1.00) in the /nfse.xsd namespace; no schema of that variant
+    // is kept.
     {.Sistema = 42,
      .Modo = TnModo::Servico,
      .Documento = "EnviarLoteRpsEnvio",
@@ -282,8 +285,7 @@ const TnSistemaTeste kSistemas[] = {
      .Aceite = TnAceite::Nfse,
      .Ns = "http://www.abrasf.org.br/nfse.xsd",
      .Resultado = "return",
-     .LoteAposRecusa = 8,
-     .SaidaRecusa = 3},
+     .LoteAposRecusa = 8},
     {.Sistema = 46,
      .Modo = TnModo::Arquivo,
      .Preparo = "update CFGESCRITORIO set NUMEROCADMOBCONTRIB = '00-4321' where CODIGOESCRIT = 1;"
@@ -343,8 +345,9 @@ const TnSistemaTeste kSistemas[] = {
      .Aceite = TnAceite::Protocolo,
      .Ns = "http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd",
      .Resultado = "%1Result",
-     .LoteAposRecusa = 7,
-     .SaidaRecusa = 3},
+     .LoteAposRecusa = 7},
+    // GerarNfseEnvio holding a LoteRps with "Id" attributes is the city's own shape; every block spends its lot
+    // number; no schema of that variant is kept.
     {.Sistema = 62,
      .Modo = TnModo::Servico,
      .Documento = "GerarNfseEnvio",
@@ -352,8 +355,9 @@ const TnSistemaTeste kSistemas[] = {
      .Aceite = TnAceite::Nfse,
      .Ns = "http://www.abrasf.org.br/nfse.xsd",
      .LoteAposRecusa = 7,
-     .SaidaRecusa = 3,
      .PedidoConsulta = ""},
+    // Belo Horizonte's shape (GerarNfseEnvio holding a LoteRps) with its own RPS head; every block spends its lot
+    // number; no schema of that variant is kept.
     {.Sistema = 66,
      .Modo = TnModo::Servico,
      .Documento = "GerarNfseEnvio",
@@ -361,8 +365,9 @@ const TnSistemaTeste kSistemas[] = {
      .Aceite = TnAceite::Nfse,
      .Ns = "http://www.abrasf.org.br/nfse.xsd",
      .LoteAposRecusa = 7,
-     .SaidaRecusa = 3,
      .PedidoConsulta = ""},
+    // The city's 1.00-shaped lot (LoteRps Id and versao 1.00) in the /nfse.xsd namespace; no schema of that variant is
+    // kept.
     {.Sistema = 67,
      .Modo = TnModo::Servico,
      .Acao = "FISS-LEXaction/AWS_RECEPCIONARLOTERPS.Execute",
@@ -439,6 +444,7 @@ const TnSistemaTeste kSistemas[] = {
      .Modo = TnModo::Servico,
      .Configuracao = "hashValidador=0123456789abcdef\r\nUrlSchemaRps=http://memory.test/nfse/rps/xsd/rps.xsd",
      .Soap = 0},
+    // The city's lot with "Id" attributes in the /nfse.xsd namespace; no schema of that variant is kept.
     {.Sistema = 106,
      .Modo = TnModo::Servico,
      .Acao = "http://tempuri.org/INfseServices/RecepcionarLoteRps",
@@ -476,8 +482,7 @@ const TnSistemaTeste kSistemas[] = {
      .Assinaturas = 3,
      .Aceite = TnAceite::Lote,
      .Ns = "http://www.abrasf.org.br/nfse.xsd",
-     .LoteAposRecusa = 7,
-     .SaidaRecusa = 3},
+     .LoteAposRecusa = 7},
     {.Sistema = 134,
      .Modo = TnModo::Servico,
      .Configuracao = "Chave=RLZ-K-77",
@@ -960,7 +965,7 @@ TEST_P(DbNfseSistemasTest, TheCityRefusesASendInItsOwnWords)
                                .arg(raiz, ns);
     ResponderEmSequencia({{200, S("text/xml; charset=utf-8"), RespostaEnvio(s, recusa)}});
     const QString msgs = Gerar(1, 2, Parametros());
-    EXPECT_EQ(FCodigoSaida, s.SaidaRecusa) << msgs.toStdString();
+    EXPECT_EQ(FCodigoSaida, 1) << msgs.toStdString();
     EXPECT_TRUE(msgs.contains(S("CNPJ do prestador inválido"))) << msgs.toStdString();
     EXPECT_EQ(Qtd("LOTERPSPROTOCOLO", "coalesce(PROTOCOLORECEB, '') <> ''"), 0) << msgs.toStdString();
     EXPECT_EQ(Qtd("SERVICONOTACOMPLEM", "NFSENUMERO is not null"), 0) << msgs.toStdString();
