@@ -329,11 +329,12 @@ struct TnMensagem {
         }
     }
 
-    // The document of that local name: the element in the body's markup, or the root of an escaped parameter.
+    // The document of that local name: the element in the body's markup, or the root of an escaped parameter (a
+    // parameter named as the document it carries is the parameter, not the document).
     std::pair<xmlDocPtr, xmlNodePtr> Documento(const QString &nome) const
     {
         for (xmlNodePtr e : QList<xmlNodePtr>{Corpo} + Descendentes(Corpo))
-            if (Nome(e) == nome)
+            if (Nome(e) == nome && !SoTexto(e).trimmed().startsWith(u'<'))
                 return {Doc.Doc, e};
         for (const TnDocEscapado &d : Escapados)
             if (Nome(xmlDocGetRootElement(d.Doc->Doc)) == nome)
@@ -385,6 +386,12 @@ void TnServidorNfseTeste::Operacao(const TnOperacaoNfseTeste &operacao)
     FOperacoes.append(operacao);
 }
 
+void TnServidorNfseTeste::Adulterar(std::function<QByteArray(const QByteArray &)> adulterar)
+{
+    QMutexLocker l(&FMutexExame);
+    FAdulterar = std::move(adulterar);
+}
+
 void TnServidorNfseTeste::LimparOperacoes()
 {
     QMutexLocker l(&FMutexExame);
@@ -403,13 +410,18 @@ int TnServidorNfseTeste::AssinaturasVerificadas() const
     return FAssinaturas;
 }
 
-void TnServidorNfseTeste::Examinar(const TnRequisicaoTeste &req, TnRespostaTeste &resposta)
+void TnServidorNfseTeste::Examinar(const TnRequisicaoTeste &enviada, TnRespostaTeste &resposta)
 {
     QList<TnOperacaoNfseTeste> operacoes;
+    std::function<QByteArray(const QByteArray &)> adulterar;
     {
         QMutexLocker l(&FMutexExame);
         operacoes = FOperacoes;
+        adulterar = FAdulterar;
     }
+    TnRequisicaoTeste req = enviada;
+    if (adulterar)
+        req.Corpo = adulterar(enviada.Corpo);
     const QString caminho = req.Caminho.section(u'?', 0, 0);
     const QString contentType = req.Cabecalhos.value(QStringLiteral("content-type"));
     const QString tipo = contentType.section(u';', 0, 0).trimmed().toLower();

@@ -28,6 +28,7 @@
 
 #include <QSet>
 #include <QStringList>
+#include <functional>
 
 #include "tests/support/ServidorHttpsTeste.h"
 
@@ -59,6 +60,9 @@ class TnServidorNfseTeste : public TnServidorHttpsTeste
     // that path that did not show the fault, the test fails saying the mark is stale, so that the strict check is
     // turned back on once the fault is mended.
     void FalhaConhecida(const QString &trecho, const QString &porque, const QString &caminho = QString());
+    // Every request reaches the city changed by `adulterar` (a message damaged on the way: the city reads what
+    // arrives); none: as sent. The requests recorded stay as the program sent them.
+    void Adulterar(std::function<QByteArray(const QByteArray &)> adulterar);
     // Why each refused request was refused, in order.
     QStringList Recusas() const;
     // The signatures verified so far (each "where: ok"), for tests that want to see them counted.
@@ -77,6 +81,7 @@ class TnServidorNfseTeste : public TnServidorHttpsTeste
     QList<TnFalhaConhecida> FConhecidas;
     int FAssinaturas = 0, FAssinaturasVistas = 0;
     QSet<QString> FCaminhosLidos;
+    std::function<QByteArray(const QByteArray &)> FAdulterar;
     std::atomic<bool> FRecusaFalha{true};
     mutable QMutex FMutexExame;
 };

@@ -1,11 +1,14 @@
 // Every NFS-e system number of the factory in one table, run the way a clerk runs it ("Gerar RPS NFSe",
 // "Consultar Lote de RPS", "Cancelar NFSe/RPS") against the strict loopback city: each web service's send is read
-// by the city in its SOAP version and action, and every exchange that fails (a SOAP fault, HTTP 500, an answer
-// that is not XML, no answer within the client's wait) ends the run as a failure that records no protocol, stores
-// no NFS-e and leaves the office's lot number. Systems that only write a file write it and call nobody.
-// The accepted and refused answers of each family, in its own shape, are in the family's tests; so are the systems
-// whose lot goes to the municipality's desktop sender (4, 5: DbKalvoNfseIpmEnvioTest) or through an integrator's
-// REST service (156, 159: DbKalvoNfseIntegradoresTest), each with its own failed exchanges.
+// by the city in its SOAP version and action, its document in the city's schema where the project keeps it and with
+// the signatures the city demands; every exchange that fails (a SOAP fault, HTTP 500, an answer that is not XML, no
+// answer within the client's wait) ends the run as a failure that records no protocol, stores no NFS-e and leaves
+// the office's lot number; a send damaged on the way (one byte of a signature, a message cut short) or in another
+// SOAP version or action is refused by the city and fails the run; a refusal in the family's own words is named.
+// Systems that only write a file write it and call nobody.
+// The accepted answers of each family are in the family's tests, and so are the systems that have no web service
+// of their own to post to (kSistemasEmSuas below).
+#include "billing/nfse/core/KalvoNFSeFactory.h"
 #include "billing/nfse/providers/tests/DbNfseProvedoresApoio.h"
 #include "framework/core/Crypto.h"
 
@@ -18,6 +21,14 @@ namespace
 enum class TnModo {
     Servico, // the lot goes to the city's web service
     Arquivo, // the lot is a file the office uploads (or a text layout)
+};
+
+// What the city answers when it takes a send.
+enum class TnAceite {
+    Nenhum,    // not in this table (the family's own tests answer it)
+    Protocolo, // a protocol, the NFS-e consulted later
+    Lote,      // the synchronous lot's answer, the NFS-e in it
+    Nfse,      // the NFS-e generated (GerarNfse)
 };
 
 // What differs from system to system. In `Configuracao`, "%1" is the loopback city's address.
@@ -39,6 +50,23 @@ struct TnSistemaTeste {
     const char *GastaLote = "";
     bool Consulta = true;     // the lot consultation goes to the city (a web service's lot is consulted)
     bool Cancelamento = true; // the cancellation goes to the city
+    // The send's document as the city reads it: its root's local name ("": not looked for), its schema among the
+    // tests' data ("abrasf-1.00/nfse.xsd"; "": the project keeps none for the city's namespace) and the signatures
+    // the city demands in it.
+    const char *Documento = "";
+    const char *Esquema = "";
+    int Assinaturas = 0;
+    // The city's answers, in its family's shape: what it carries when the city takes the lot, the namespace of its
+    // documents, and the element of each operation's result that carries them as text ("%1": the operation).
+    TnAceite Aceite = TnAceite::Nenhum;
+    const char *Ns = "";
+    const char *Resultado = "outputXML";
+    // After the city's refusal: the office's lot number (6 before the run; the systems whose rules spend the
+    // numbers of refused lots move it) and the run's exit code (3: the refused lot is kept as recorded).
+    int LoteAposRecusa = 6;
+    // What the lot consultation's request carries ("": the consultation's answers are the family suite's own).
+    const char *PedidoConsulta = "ConsultarLoteRpsEnvio";
+    int SaidaRecusa = 1;
 };
 
 // Every address key a system of this table reads, each on its own path of the loopback city.
@@ -64,78 +92,152 @@ const TnSistemaTeste kSistemas[] = {
      .Configuracao = "XmlNs=http://www.betha.com.br/e-nota-contribuinte-ws\r\nEnvioLote=%1/EnvioLote\r\n"
                      "ConsultaSituacao=%1/ConsultaSituacao\r\nConsultaLoteRPS=%1/ConsultaLoteRPS\r\n"
                      "CancelarNfseEnvio=%1/CancelarNfseEnvio",
-     .GastaLote = "fault,http500,timeout,malformada"},
+     .GastaLote = "fault,http500,timeout,malformada",
+     .Documento = "EnviarLoteRpsEnvio",
+     .Esquema = "betha-v1/servico_enviar_lote_rps_envio_v01.xsd",
+     .Assinaturas = 3},
     {.Sistema = 3,
      .Modo = TnModo::Servico,
      .Configuracao = "URLAmbiente=%1/URLAmbiente\r\nXmlNsEnviarLoteRpsEnvio=urn:nc:lote\r\n"
                      "NsTiposComplexos=urn:nc:tipos\r\nXmlNsConsultarSituacaoLoteRpsEnvio=urn:nc:situacao\r\n"
                      "XmlnsConsultarLoteRpsEnvio=urn:nc:lote\r\nXmlNsCancelarNfseEnvio=urn:nc:cancelar",
      .Soap = 12,
-     .Acao = "http://www.notacontrol.com.br/webservice/nfd/RecepcionarLoteRps"},
-    {.Sistema = 6, .Modo = TnModo::Servico, .Configuracao = kGinfes, .Cancelamento = false},
+     .Acao = "http://www.notacontrol.com.br/webservice/nfd/RecepcionarLoteRps",
+     .Documento = "EnviarLoteRpsEnvio",
+     .Assinaturas = 1},
+    {.Sistema = 6,
+     .Modo = TnModo::Servico,
+     .Configuracao = kGinfes,
+     .Cancelamento = false,
+     .Documento = "EnviarLoteRpsEnvio",
+     .Esquema = "ginfes-v3/servico_enviar_lote_rps_envio_v03.xsd",
+     .Assinaturas = 1},
     {.Sistema = 7,
      .Modo = TnModo::Servico,
      .Configuracao = "URLAmbiente=%1/URLAmbiente\r\nHostNamespaces=http://dsf.teste",
-     .Preparo = "update MUNICIPIO set CODIGOFEDERAL = '7107' where SIGLAESTADO = 'SP' and CODIGOMUNIC = 100"},
+     .Preparo = "update MUNICIPIO set CODIGOFEDERAL = '7107' where SIGLAESTADO = 'SP' and CODIGOMUNIC = 100",
+     .Documento = "ReqEnvioLoteRPS",
+     .Assinaturas = 1},
     {.Sistema = 8, .Modo = TnModo::Arquivo},
     {.Sistema = 10, .Modo = TnModo::Arquivo},
     {.Sistema = 11,
      .Modo = TnModo::Servico,
      .Configuracao = "NamespaceProducao=http://joinville.test/prod\r\nNamespaceHomologacao=http://joinville.test/homo",
-     .Acao = "http://joinville.test/prod/EnviarLoteRpsEnvio"},
-    {.Sistema = 12, .Modo = TnModo::Servico},
+     .Acao = "http://joinville.test/prod/EnviarLoteRpsEnvio",
+     .Documento = "EnviarLoteRpsEnvio",
+     .Assinaturas = 3},
+    {.Sistema = 12, .Modo = TnModo::Servico, .Documento = "EnviarLoteRpsEnvio", .Assinaturas = 1},
     {.Sistema = 13,
      .Modo = TnModo::Servico,
      .Soap = 12,
-     .Acao = "http://www.abrasf.org.br/ABRASF/arquivos/RecepcionarLoteRps"},
+     .Acao = "http://www.abrasf.org.br/ABRASF/arquivos/RecepcionarLoteRps",
+     .Documento = "EnviarLoteRpsEnvio",
+     .Esquema = "abrasf-1.00/nfse.xsd",
+     .Assinaturas = 3},
     {.Sistema = 14, .Modo = TnModo::Arquivo},
-    {.Sistema = 15, .Modo = TnModo::Servico, .Prefixo = "/axis2"},
-    {.Sistema = 16, .Modo = TnModo::Servico, .Soap = 12, .Acao = "urn:nfse.pr0119RecebeLoteRPS"},
+    {.Sistema = 15,
+     .Modo = TnModo::Servico,
+     .Prefixo = "/axis2",
+     .Documento = "EnviarLoteRpsEnvio",
+     .Assinaturas = 3,
+     .Aceite = TnAceite::Protocolo,
+     .Ns = "http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd"},
+    {.Sistema = 16,
+     .Modo = TnModo::Servico,
+     .Soap = 12,
+     .Acao = "urn:nfse.pr0119RecebeLoteRPS",
+     .Documento = "EnviarLoteRpsEnvio",
+     .Esquema = "abrasf-1.00/nfse.xsd",
+     .Assinaturas = 3,
+     .Aceite = TnAceite::Protocolo,
+     .Ns = "http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd"},
     {.Sistema = 17,
      .Modo = TnModo::Servico,
      .Configuracao = "SoapActionEnvio=urn:gd/RecepcionarLoteRpsSincrono\r\nElementoRespostaEnvio=outputXML\r\n"
                      "SoapActionConsultaLote=urn:gd/ConsultarNfsePorRps\r\nElementoRetornoConsultaLote=outputXML\r\n"
                      "SoapActionCancelarNfse=urn:gd/CancelarNfse\r\nElementoRetornoCancelamento=outputXML",
-     .Acao = "urn:gd/RecepcionarLoteRpsSincrono"},
+     .Acao = "urn:gd/RecepcionarLoteRpsSincrono",
+     .Documento = "EnviarLoteRpsSincronoEnvio",
+     .Esquema = "abrasf-2.01/nfse_v2_01.xsd",
+     .Assinaturas = 3,
+     .Aceite = TnAceite::Lote,
+     .Ns = "http://www.abrasf.org.br/nfse.xsd",
+     .LoteAposRecusa = 7,
+     .SaidaRecusa = 3},
     {.Sistema = 18,
      .Modo = TnModo::Arquivo,
      .Preparo = "update CFGESCRITORIO set AEDFESCRIT = '123456';update SERVICOCONTRATO set CFPS = '9201';"
                 "update SERVICONOTAITEM set CODIGOMUNICIPAL = '1401|6920601';"
                 "insert into PESSOACONTATO (CODIGOPESSOAFIN, CODIGOPESSOACONTATO, TIPOCONTATO, VALOR) values "
                 "(101, 1, 7, 'jose@silva.com.br')"},
-    {.Sistema = 19, .Modo = TnModo::Servico, .Acao = "%1/URLEnvio#EnviarLoteRpsSincrono"},
+    {.Sistema = 19,
+     .Modo = TnModo::Servico,
+     .Acao = "%1/URLEnvio#EnviarLoteRpsSincrono",
+     .Documento = "EnviarLoteRpsSincronoEnvio",
+     .Esquema = "abrasf-2.01/nfse_v2_01.xsd",
+     .Assinaturas = 1,
+     .Aceite = TnAceite::Lote,
+     .Ns = "http://www.abrasf.org.br/nfse.xsd"},
     {.Sistema = 20, .Modo = TnModo::Arquivo},
     {.Sistema = 21, .Modo = TnModo::Arquivo},
-    {.Sistema = 25, .Modo = TnModo::Servico},
+    {.Sistema = 25, .Modo = TnModo::Servico, .Documento = "EnviarLoteRpsEnvio", .Assinaturas = 3},
     {.Sistema = 28, .Modo = TnModo::Arquivo},
-    {.Sistema = 29, .Modo = TnModo::Servico, .Acao = "http://tempuri.org/INFSEGeracao/RecepcionarLoteRps"},
+    {.Sistema = 29,
+     .Modo = TnModo::Servico,
+     .Acao = "http://tempuri.org/INFSEGeracao/RecepcionarLoteRps",
+     .Documento = "EnviarLoteRpsEnvio",
+     .Assinaturas = 3},
     {.Sistema = 30,
      .Modo = TnModo::Servico,
      .Configuracao = "Login=fiscal01",
      .Acao = "nfseaction/ANFSE.Execute",
-     .Senha = true},
+     .Senha = true,
+     .Documento = "NFSE"},
     {.Sistema = 31, .Modo = TnModo::Servico},
     {.Sistema = 32, .Modo = TnModo::Arquivo},
-    {.Sistema = 34, .Modo = TnModo::Servico, .Acao = "http://tempuri.org/INFSEGeracao/RecepcionarLoteRps"},
+    {.Sistema = 34,
+     .Modo = TnModo::Servico,
+     .Acao = "http://tempuri.org/INFSEGeracao/RecepcionarLoteRps",
+     .Documento = "EnviarLoteRpsEnvio",
+     .Assinaturas = 3},
     {.Sistema = 35,
      .Modo = TnModo::Servico,
      .Configuracao = "NamespaceSchema=http://www.abrasf.org.br/nfse.xsd\r\nNamespaceServico=http://publica.test/ws",
      .Preparo = "update SERVICONOTACOMPLEM set CODIGOCNAESERVICO = '6920601', NATUREZAOPERACAO = 101;"
-                "update CFGESCRITORIO set NATUREZAOPERACAO = 101"},
+                "update CFGESCRITORIO set NATUREZAOPERACAO = 101",
+     .Documento = "EnviarLoteRpsEnvio",
+     .Assinaturas = 1,
+     .Aceite = TnAceite::Protocolo,
+     .Ns = "http://www.abrasf.org.br/nfse.xsd",
+     .Resultado = "return",
+     .LoteAposRecusa = 7},
     {.Sistema = 36,
      .Modo = TnModo::Servico,
      .Configuracao = "CPF=12345678909",
      .Acao = "http://www.abrasf.org.br/Infse/RecepcionarLoteRpsSincrono",
      .Senha = true,
      .GastaLote = "fault",
-     .Consulta = false},
-    {.Sistema = 37, .Modo = TnModo::Servico, .Cancelamento = false},
+     .Consulta = false,
+     .Documento = "EnviarLoteRpsSincronoEnvio",
+     .Esquema = "abrasf-2.01/nfse_v2_01.xsd",
+     .Aceite = TnAceite::Lote,
+     .Ns = "http://www.abrasf.org.br/nfse.xsd",
+     .LoteAposRecusa = 7},
+    {.Sistema = 37,
+     .Modo = TnModo::Servico,
+     .Cancelamento = false,
+     .Documento = "EnviarLoteRpsEnvio",
+     .Esquema = "abrasf-2.01/nfse_v2_01.xsd",
+     .Assinaturas = 3,
+     .Aceite = TnAceite::Protocolo,
+     .Ns = "http://www.abrasf.org.br/nfse.xsd"},
     {.Sistema = 38,
      .Modo = TnModo::Servico,
      .Configuracao = "Login=11222333000181",
      .Acao = "urn:simpliss:servico/INfseService/RecepcionarLoteRps",
      .Senha = true,
-     .Cancelamento = false},
+     .Cancelamento = false,
+     .Documento = "EnviarLoteRpsEnvio"},
     {.Sistema = 40,
      .Modo = TnModo::Servico,
      .Soap = 0,
@@ -147,14 +249,33 @@ const TnSistemaTeste kSistemas[] = {
     {.Sistema = 41,
      .Modo = TnModo::Servico,
      .Acao = "http://nfse.abrasf.org.br/RecepcionarLoteRps",
-     .Preparo = "update ESTAB set TIPOINSCR = 2"},
-    {.Sistema = 42, .Modo = TnModo::Servico},
+     .Preparo = "update ESTAB set TIPOINSCR = 2",
+     .Documento = "EnviarLoteRpsEnvio",
+     .Esquema = "abrasf-2.01/nfse_v2_01.xsd",
+     .Assinaturas = 1,
+     .Aceite = TnAceite::Protocolo,
+     .Ns = "http://www.abrasf.org.br/nfse.xsd"},
+    {.Sistema = 42,
+     .Modo = TnModo::Servico,
+     .Documento = "EnviarLoteRpsEnvio",
+     .Assinaturas = 3,
+     .Aceite = TnAceite::Protocolo,
+     .Ns = "http://www.abrasf.org.br/nfse.xsd",
+     .PedidoConsulta = ""},
     {.Sistema = 44,
      .Modo = TnModo::Servico,
      .Configuracao = "Usuario=escritorio<1>\r\nSoapActionEnvio=urn:gerarNfse\r\nElementoRespostaEnvio=return\r\n"
                      "SoapActionConsultaLote=urn:consultarNfsePorRps\r\nElementoRetornoConsultaLote=return",
      .Acao = "urn:gerarNfse",
-     .Senha = true},
+     .Senha = true,
+     .Documento = "GerarNfseEnvio",
+     .Esquema = "abrasf-2.01/nfse_v2_01.xsd",
+     .Assinaturas = 1,
+     .Aceite = TnAceite::Nfse,
+     .Ns = "http://www.abrasf.org.br/nfse.xsd",
+     .Resultado = "return",
+     .LoteAposRecusa = 8,
+     .SaidaRecusa = 3},
     {.Sistema = 46,
      .Modo = TnModo::Arquivo,
      .Preparo = "update CFGESCRITORIO set NUMEROCADMOBCONTRIB = '00-4321' where CODIGOESCRIT = 1;"
@@ -164,14 +285,39 @@ const TnSistemaTeste kSistemas[] = {
      .Configuracao = "HostNamespaces=http://nfse.conam.test\r\nCodigoUsuario=usuario-conam\r\n"
                      "CodigoContribuinte=contribuinte-conam",
      .Acao = "NFeaction/AWS_NFE.PROCESSARPS",
-     .Preparo = "update CFGESCRITORIO set SITUACAOTRIBUTARIAIPM = '6' where CODIGOESCRIT = 1"},
-    {.Sistema = 49, .Modo = TnModo::Servico, .Parametros = "pIdUnicoNfse=41", .Consulta = false},
-    {.Sistema = 51, .Modo = TnModo::Servico, .Soap = 12, .Acao = "urn:recepcionarLoteRps"},
+     .Preparo = "update CFGESCRITORIO set SITUACAOTRIBUTARIAIPM = '6' where CODIGOESCRIT = 1",
+     .Documento = "Sdt_processarpsin"},
+    {.Sistema = 49,
+     .Modo = TnModo::Servico,
+     .Parametros = "pIdUnicoNfse=41",
+     .Consulta = false,
+     .Documento = "EnviarLoteRpsSincronoEnvio",
+     .Esquema = "abrasf-2.01/nfse_v2_01.xsd",
+     .Assinaturas = 1,
+     .Aceite = TnAceite::Lote,
+     .Ns = "http://www.abrasf.org.br/nfse.xsd"},
+    {.Sistema = 51,
+     .Modo = TnModo::Servico,
+     .Soap = 12,
+     .Acao = "urn:recepcionarLoteRps",
+     .Documento = "EnviarLoteRpsEnvio",
+     .Esquema = "abrasf-1.00/nfse.xsd",
+     .Assinaturas = 3,
+     .Aceite = TnAceite::Protocolo,
+     .Ns = "http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd"},
     {.Sistema = 56,
      .Modo = TnModo::Servico,
      .Preparo = "update MUNICIPIO set CODIGOSECUND = '25300' where CODIGORAIS = 3550308",
-     .Cancelamento = false},
-    {.Sistema = 58, .Modo = TnModo::Servico, .Configuracao = kGinfes, .Cancelamento = false},
+     .Cancelamento = false,
+     .Documento = "GerarNfseEnvio",
+     .Assinaturas = 1},
+    {.Sistema = 58,
+     .Modo = TnModo::Servico,
+     .Configuracao = kGinfes,
+     .Cancelamento = false,
+     .Documento = "EnviarLoteRpsEnvio",
+     .Esquema = "ginfes-v3/servico_enviar_lote_rps_envio_v03.xsd",
+     .Assinaturas = 1},
     {.Sistema = 59,
      .Modo = TnModo::Servico,
      .Configuracao =
@@ -179,41 +325,75 @@ const TnSistemaTeste kSistemas[] = {
          "SoapActionConsultaSituacaoLote=urn:ConsultarSituacaoLoteRps\r\n"
          "ElementoRetornoConsultaSituacaoLote=ConsultarSituacaoLoteRpsResult\r\n"
          "SoapActionConsultaLote=urn:ConsultarLoteRps\r\nElementoRetornoConsultaLote=ConsultarLoteRpsResult",
-     .Acao = "urn:RecepcionarLoteRps"},
-    {.Sistema = 62, .Modo = TnModo::Servico},
-    {.Sistema = 66, .Modo = TnModo::Servico},
-    {.Sistema = 67, .Modo = TnModo::Servico, .Acao = "FISS-LEXaction/AWS_RECEPCIONARLOTERPS.Execute"},
+     .Acao = "urn:RecepcionarLoteRps",
+     .Documento = "EnviarLoteRpsEnvio",
+     .Esquema = "abrasf-1.00/nfse.xsd",
+     .Assinaturas = 1,
+     .Aceite = TnAceite::Protocolo,
+     .Ns = "http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd",
+     .Resultado = "%1Result",
+     .LoteAposRecusa = 7,
+     .SaidaRecusa = 3},
+    {.Sistema = 62, .Modo = TnModo::Servico, .Documento = "GerarNfseEnvio", .Assinaturas = 3},
+    {.Sistema = 66, .Modo = TnModo::Servico, .Documento = "GerarNfseEnvio", .Assinaturas = 3},
+    {.Sistema = 67,
+     .Modo = TnModo::Servico,
+     .Acao = "FISS-LEXaction/AWS_RECEPCIONARLOTERPS.Execute",
+     .Documento = "EnviarLoteRpsEnvio",
+     .Assinaturas = 3,
+     .Aceite = TnAceite::Protocolo,
+     .Ns = "http://www.abrasf.org.br/nfse.xsd",
+     .PedidoConsulta = ""},
     {.Sistema = 69,
      .Modo = TnModo::Servico,
-     .Preparo = "update SERVICONOTACOMPLEM set REGIMEESPECIALTRIBUTACAO = '1', CODIGOTRIBMUNICSERVICO = '0101'"},
+     .Preparo = "update SERVICONOTACOMPLEM set REGIMEESPECIALTRIBUTACAO = '1', CODIGOTRIBMUNICSERVICO = '0101'",
+     .Documento = "envioLote",
+     .Assinaturas = 1},
     {.Sistema = 74,
      .Modo = TnModo::Servico,
      .Acao = "RecepcionarLoteRpsV3",
-     .Preparo = "update SERVICONOTACOMPLEM set CODIGOTRIBMUNICSERVICO = '01.07.001-88'"},
+     .Preparo = "update SERVICONOTACOMPLEM set CODIGOTRIBMUNICSERVICO = '01.07.001-88'",
+     .Documento = "EnviarLoteRpsEnvio",
+     .Assinaturas = 1},
     {.Sistema = 76,
      .Modo = TnModo::Servico,
      .Configuracao = "HostNamespaces=http://www.abrasf.org.br/\r\nUrlSite=https://portal.cidade.test\r\n"
                      "UrlSiteHomologacao=https://homologa.cidade.test",
-     .Acao = "http://www.abrasf.org.br/NFSeWS/RecepcionarLoteRps"},
+     .Acao = "http://www.abrasf.org.br/NFSeWS/RecepcionarLoteRps",
+     .Documento = "EnviarLoteRpsEnvio",
+     .Esquema = "abrasf-2.01/nfse_v2_01.xsd",
+     .Assinaturas = 3},
     {.Sistema = 79, .Modo = TnModo::Arquivo},
     {.Sistema = 80,
      .Modo = TnModo::Servico,
      .Configuracao = "Login=11222333000181",
      .Acao = "urn:simpliss:servico/INfseService/RecepcionarLoteRps",
-     .Senha = true},
-    {.Sistema = 82, .Modo = TnModo::Servico, .Acao = "RecepcionarLoteRpsEnvio"},
+     .Senha = true,
+     .Documento = "EnviarLoteRpsEnvio"},
+    {.Sistema = 82,
+     .Modo = TnModo::Servico,
+     .Acao = "RecepcionarLoteRpsEnvio",
+     .Documento = "EnviarLoteRpsEnvio",
+     .Esquema = "betha-v2/nfse_v202.xsd",
+     .Assinaturas = 3},
     {.Sistema = 83,
      .Modo = TnModo::Arquivo,
      .Preparo = "update SERVICONOTACOMPLEM set CODIGOTRIBMUNICSERVICO = '0105'"},
     {.Sistema = 85, .Modo = TnModo::Arquivo},
-    {.Sistema = 95, .Modo = TnModo::Servico, .Acao = "http://tempuri.org/INFSEGeracao/RecepcionarLoteRps"},
+    {.Sistema = 95,
+     .Modo = TnModo::Servico,
+     .Acao = "http://tempuri.org/INFSEGeracao/RecepcionarLoteRps",
+     .Documento = "EnviarLoteRpsEnvio",
+     .Assinaturas = 3},
     {.Sistema = 96,
      .Modo = TnModo::Servico,
      .Acao = "http://tempuri.org/INFSEGeracao/RecepcionarLoteRps",
      .Preparo = "insert into PESSOA (CODIGOPESSOA, NOMEPESSOA, DDDFONE, NUMEROFONE) values (500, 'Padaria', '11', "
                 "'3333-4444'), (501, 'José', '19', '98765-4321');update PESSOAFINANCEIRO set CODIGOPESSOA = "
                 "CODIGOPESSOAFIN + 400;update SERVICONOTACOMPLEM set CODIGOCNAESERVICO = '6920601';update "
-                "SERVICONOTAITEM set CODIGOMUNICIPAL = '01.05'"},
+                "SERVICONOTAITEM set CODIGOMUNICIPAL = '01.05'",
+     .Documento = "EnviarLoteRpsEnvio",
+     .Assinaturas = 3},
     {.Sistema = 97, // the city's pages, read and posted as a browser does
      .Modo = TnModo::Servico,
      .Configuracao = "usuario=mgm-escritorio\r\nprf=11.222.333/0001-81",
@@ -223,12 +403,21 @@ const TnSistemaTeste kSistemas[] = {
      .Cancelamento = false},
     {.Sistema = 98,
      .Modo = TnModo::Servico,
-     .Preparo = "update SERVICONOTACOMPLEM set REGIMEESPECIALTRIBUTACAO = '1', CODIGOTRIBMUNICSERVICO = '0101'"},
+     .Preparo = "update SERVICONOTACOMPLEM set REGIMEESPECIALTRIBUTACAO = '1', CODIGOTRIBMUNICSERVICO = '0101'",
+     .Documento = "envioLote",
+     .Assinaturas = 1},
     {.Sistema = 102, // the service's description is fetched first (a GET)
      .Modo = TnModo::Servico,
      .Configuracao = "hashValidador=0123456789abcdef\r\nUrlSchemaRps=http://memory.test/nfse/rps/xsd/rps.xsd",
      .Soap = 0},
-    {.Sistema = 106, .Modo = TnModo::Servico, .Acao = "http://tempuri.org/INfseServices/RecepcionarLoteRps"},
+    {.Sistema = 106,
+     .Modo = TnModo::Servico,
+     .Acao = "http://tempuri.org/INfseServices/RecepcionarLoteRps",
+     .Documento = "EnviarLoteRpsEnvio",
+     .Assinaturas = 3,
+     .Aceite = TnAceite::Protocolo,
+     .Ns = "http://www.abrasf.org.br/nfse.xsd",
+     .PedidoConsulta = ""},
     {.Sistema = 108,
      .Modo = TnModo::Servico,
      .Configuracao = "Login=floripa01",
@@ -243,24 +432,47 @@ const TnSistemaTeste kSistemas[] = {
      .Soap = 12,
      .Acao = "http://www.abrasf.org.br/GerarNfse",
      .Consulta = false,
-     .Cancelamento = false},
-    {.Sistema = 126, .Modo = TnModo::Servico, .Acao = "Tributarioaction/ANFSE_WEB_SERVICE.RECEPCIONARLOTERPSSINCRONO"},
+     .Cancelamento = false,
+     .Documento = "GerarNfseEnvio",
+     .Esquema = "abrasf-2.01/nfse_v2_01.xsd",
+     .Assinaturas = 1,
+     .Aceite = TnAceite::Nfse,
+     .Ns = "http://www.abrasf.org.br/nfse.xsd",
+     .LoteAposRecusa = 8},
+    {.Sistema = 126,
+     .Modo = TnModo::Servico,
+     .Acao = "Tributarioaction/ANFSE_WEB_SERVICE.RECEPCIONARLOTERPSSINCRONO",
+     .Documento = "EnviarLoteRpsSincronoEnvio",
+     .Esquema = "abrasf-2.01/nfse_v2_01.xsd",
+     .Assinaturas = 3,
+     .Aceite = TnAceite::Lote,
+     .Ns = "http://www.abrasf.org.br/nfse.xsd",
+     .LoteAposRecusa = 7,
+     .SaidaRecusa = 3},
     {.Sistema = 134,
      .Modo = TnModo::Servico,
      .Configuracao = "Chave=RLZ-K-77",
      .Acao = "urn:server.issqn#gravaNotaXML",
      .Consulta = false,
-     .Cancelamento = false},
-    {.Sistema = 136, .Modo = TnModo::Servico, .Configuracao = "HostNamespaces=http://intersol.test/"},
+     .Cancelamento = false,
+     .Documento = "nota"},
+    {.Sistema = 136,
+     .Modo = TnModo::Servico,
+     .Configuracao = "HostNamespaces=http://intersol.test/",
+     .Documento = "EnviarLoteRpsEnvio"},
     {.Sistema = 137,
      .Modo = TnModo::Servico,
      .Configuracao = "NamespaceServico=http://manaus.test/ws",
-     .Acao = "http://manaus.test/wsaction/ARECEPCIONARLOTERPS.Execute"},
+     .Acao = "http://manaus.test/wsaction/ARECEPCIONARLOTERPS.Execute",
+     .Documento = "EnviarLoteRpsEnvio",
+     .Assinaturas = 3},
     {.Sistema = 148,
      .Modo = TnModo::Servico,
      .Configuracao = "NamespaceServico=http://simpliss.test/ws",
      .Acao = "http://simpliss.test/ws/INfseService/GerarNfse",
-     .Consulta = false},
+     .Consulta = false,
+     .Documento = "GerarNfseEnvio",
+     .Assinaturas = 1},
     {.Sistema = 152,
      .Modo = TnModo::Servico,
      .Configuracao = "CodigoPrefeitura=3550308",
@@ -279,7 +491,42 @@ const TnSistemaTeste kSistemas[] = {
                 "BAIRROENDERESTAB = 'Centro' where CODIGOEMPRESA = 1;"
                 "update SERVICONOTACOMPLEM set NFSECODIGOVERIF = 'VRZU-YKLU|08.02'",
      .Consulta = false},
+
 };
+
+// The systems whose exchange is not a post to the city's web service, each with the suite that drives it through
+// its own peer: the lot handed to the municipality's desktop sender as files in its folders (a fake sender answers
+// them), or the office's notes emitted through an integrator's REST service (a loopback integrator that reads the
+// JSON, the token and the account as the real one).
+const struct {
+    int Sistema;
+    const char *Suite;
+    const char *Verifica;
+} kSistemasEmSuas[] = {
+    {4, "DbIpm/DbKalvoNfseIpmEnvioTest, DbKalvoNfseIpmTest",
+     "answers stored; missing, refused, late and stale answers and another office's answer never stored; the lot "
+     "recorded when handed over; consultation and cancellation through the sender's folders"},
+    {5, "DbIpm/DbKalvoNfseIpmEnvioTest", "as system 4"},
+    {156, "DbKalvoNfseVHSysTest",
+     "emission, update, consultation and cancellation by note id; answers that are not JSON, 401, 403, HTTP 500, a "
+     "502 beyond the retries and a timeout record nothing and keep the lot number; no secret in a log or file"},
+    {159, "DbKalvoNfseTecnoSpeedTest", "as system 156, and the office's synchronisation and certificate rules"},
+};
+
+// The table and the list above hold every system number the factory serves, once.
+TEST(DbNfseSistemasCobertura, EverySystemOfTheFactoryIsARowOrNamedWithItsSuite)
+{
+    std::map<int, int> vistos;
+    for (const TnSistemaTeste &s : kSistemas)
+        ++vistos[s.Sistema];
+    for (const auto &s : kSistemasEmSuas)
+        ++vistos[s.Sistema];
+    for (int sistema = 0; sistema < 1000; ++sistema) {
+        const TnEntradaFabricaNfse e = TnNfseFactory::Entrada(sistema);
+        const bool servido = !e.Gerador.isEmpty() || !e.GeradorProvedor.isEmpty();
+        EXPECT_EQ(vistos[sistema], servido ? 1 : 0) << "system " << sistema;
+    }
+}
 
 void PrintTo(const TnSistemaTeste &s, std::ostream *os)
 {
@@ -309,6 +556,9 @@ class DbNfseSistemasTest : public DbNfseProvedoresBase, public ::testing::WithPa
             cfg += S("\r\n") + S(s.Configuracao).replace(S("%1"), cidade);
         Sistema(s.Sistema);
         Exec("update CFGNFSE set CONFIGURACOES = ?", {cfg});
+        for (const QString &linha : cfg.split(S("\r\n")))
+            if (linha.section(u'=', 1).startsWith(Base()))
+                FCaminhos << linha.section(u'=', 1).mid(Base().size());
         if (s.Senha)
             Exec("update CFGNFSE set SENHA = ?", {nCrypto::Criptografar(S("senha-ws-1"))});
         for (const QString &sql : S(s.Preparo).split(u';', Qt::SkipEmptyParts))
@@ -329,6 +579,13 @@ class DbNfseSistemasTest : public DbNfseProvedoresBase, public ::testing::WithPa
         DbNfseProvedoresBase::TearDown();
     }
     QStringList Ajustes() const { return S(GetParam().Ajustes).split(u';', Qt::SkipEmptyParts); }
+    // The answers, in turn, of whichever of the city's addresses the system posts to.
+    void ResponderEmSequencia(const QList<TnRespostaTeste> &respostas)
+    {
+        for (const QString &c : FCaminhos)
+            FServidor->ResponderSequencia(c, respostas);
+    }
+    QStringList FCaminhos; // the path of every address of the city's configuration
     QString Base() const
     {
         const QString u = FServidor->Url(S(""));
@@ -337,6 +594,30 @@ class DbNfseSistemasTest : public DbNfseProvedoresBase, public ::testing::WithPa
     // The address every service of the city stands under.
     QString Cidade() const { return Base() + S(GetParam().Prefixo); }
     QStringList Parametros() const { return S(GetParam().Parametros).split(u';', Qt::SkipEmptyParts); }
+    // The city's send operation: its SOAP version and action, the document it reads and what it demands of it.
+    TnOperacaoNfseTeste Envio() const
+    {
+        const TnSistemaTeste &s = GetParam();
+        return {.Soap = s.Soap,
+                .Acao = S(s.Acao).replace(S("%1"), Cidade()),
+                .Documento = S(s.Documento),
+                .Esquema = Esquema(s.Esquema),
+                .Assinaturas = s.Assinaturas};
+    }
+    // A schema of the tests' data folders by its name there ("abrasf-1.00/nfse.xsd").
+    static QString Esquema(const char *nome)
+    {
+        if (!*nome)
+            return QString();
+        for (const char *pasta :
+             {KALVO_NFSE_TEST_DATA_DIR, KALVO_NFSE_ABRASF_TEST_DATA_DIR, KALVO_NFSE_MORE_TEST_DATA_DIR}) {
+            const QString arquivo = S(pasta) + u'/' + S(nome);
+            if (QFile::exists(arquivo))
+                return arquivo;
+        }
+        ADD_FAILURE() << "no schema " << nome;
+        return QString();
+    }
     static QString Pedidos(const QList<TnRequisicaoTeste> &reqs, qsizetype desde)
     {
         QString r;
@@ -359,9 +640,10 @@ TEST_P(DbNfseSistemasTest, AFailedSendRecordsNothingAndLeavesTheLotNumber)
         EXPECT_TRUE(it.hasNext()) << "no lot file: " << msgs.toStdString();
         return;
     }
-    // Every request of the send is the city's send operation, in its SOAP version and action.
+    // Every request of the send is the city's send operation, in its SOAP version and action, its document as the
+    // city reads it.
     if (s.Soap)
-        FServidor->Operacao({.Soap = s.Soap, .Acao = S(s.Acao).replace(S("%1"), Cidade())});
+        FServidor->Operacao(Envio());
     for (const TnFalha &f : Falhas()) {
         SCOPED_TRACE(f.nome);
         Exec("update CFGESCRITORIO set NUMEROLOTE = 6");
@@ -466,6 +748,194 @@ TEST_P(DbNfseSistemasTest, AFailedCancellationLeavesTheNfseIssued)
         Exec("update SERVICONOTA set CANCELADANS = '0' where NUMERONS = 1");
         Exec("update SERVICONOTACOMPLEM set NFSESTATUS = '1' where NUMERONS = 1");
     }
+}
+
+// One byte of the first signature's value changed on the way (in markup, CDATA or escaped text alike).
+QByteArray UmByteDaAssinatura(QByteArray corpo)
+{
+    const qsizetype i = corpo.indexOf("SignatureValue");
+    if (i < 0)
+        return corpo;
+    const qsizetype fecho = corpo.indexOf('>', i), escapado = corpo.indexOf("&gt;", i);
+    qsizetype p = escapado >= 0 && (fecho < 0 || escapado < fecho) ? escapado + 4 : fecho + 1;
+    while (p < corpo.size() && (QByteArrayView(" \r\n\t").contains(corpo[p]) || corpo[p] == '&'))
+        p = corpo[p] == '&' ? corpo.indexOf(';', p) + 1 : p + 1;
+    if (p > 0 && p < corpo.size())
+        corpo[p] = corpo[p] == 'A' ? 'B' : 'A';
+    return corpo;
+}
+
+// The message without the slash of its last closing tag: its root is never closed.
+QByteArray SemOUltimoFecho(QByteArray corpo)
+{
+    const qsizetype i = corpo.lastIndexOf("</");
+    if (i >= 0)
+        corpo.remove(i + 1, 1);
+    return corpo;
+}
+
+// A send damaged on the way is refused by the city, and the run records nothing and ends as a failure: one byte
+// of a signature changed, a message that is not well-formed. (A wrong SOAP version: the test above.)
+TEST_P(DbNfseSistemasTest, TheCityRefusesASendDamagedOnTheWay)
+{
+    const TnSistemaTeste &s = GetParam();
+    if (s.Modo == TnModo::Arquivo || !s.Soap)
+        GTEST_SKIP() << "no SOAP send";
+    FServidor->RecusaFalhaTeste(false);
+    FServidor->Operacao(Envio());
+    FServidor->Responder(QString(), {200, S("text/xml; charset=utf-8"), Fault("Servico indisponivel")});
+    const struct {
+        const char *nome;
+        QByteArray (*dano)(QByteArray);
+        const char *recusa;
+    } danos[] = {{"assinatura", UmByteDaAssinatura, "não confere"},
+                 {"mal formada", SemOUltimoFecho, "não é XML bem formado"}};
+    for (const auto &d : danos) {
+        if (d.dano == UmByteDaAssinatura && s.Assinaturas == 0)
+            continue; // the city asks for no signature: its login and password are checked
+        SCOPED_TRACE(d.nome);
+        Exec("update CFGESCRITORIO set NUMEROLOTE = 6");
+        const qsizetype antes = FServidor->Recusas().size();
+        FServidor->Adulterar(d.dano);
+        const QString msgs = Gerar(1, 2, Parametros());
+        FServidor->Adulterar(nullptr);
+        const QStringList recusas = FServidor->Recusas().mid(antes);
+        ASSERT_FALSE(recusas.isEmpty()) << msgs.toStdString();
+        EXPECT_TRUE(recusas.first().contains(S(d.recusa))) << recusas.first().toStdString();
+        EXPECT_NE(FCodigoSaida, 0) << msgs.toStdString();
+        EXPECT_EQ(Qtd("LOTERPSPROTOCOLO", "coalesce(PROTOCOLORECEB, '') <> ''"), 0) << msgs.toStdString();
+        EXPECT_EQ(Qtd("SERVICONOTACOMPLEM", "NFSENUMERO is not null"), 0) << msgs.toStdString();
+    }
+}
+
+// The city's answer to one operation, in the family's shape: its document as the text of the operation's result
+// ("%1" in the row's result element: the operation's name).
+QByteArray RespostaOperacao(const TnSistemaTeste &s, const QString &operacao, const QString &documento)
+{
+    const QString resultado = S(s.Resultado).replace(S("%1"), operacao);
+    return S("<soap:Envelope xmlns:soap=\"%1\"><soap:Body><%2Response xmlns=\"urn:cidade\"><%3>%4</%3></%2Response>"
+             "</soap:Body></soap:Envelope>")
+        .arg(s.Soap == 12 ? S("http://www.w3.org/2003/05/soap-envelope")
+                          : S("http://schemas.xmlsoap.org/soap/envelope/"),
+             operacao, resultado, nXml::ConverterXMLParaTexto(documento))
+        .toUtf8();
+}
+
+// The answer to the send.
+QByteArray RespostaEnvio(const TnSistemaTeste &s, const QString &documento)
+{
+    return RespostaOperacao(s,
+                            S(s.Aceite == TnAceite::Protocolo ? "RecepcionarLoteRps"
+                              : s.Aceite == TnAceite::Lote    ? "RecepcionarLoteRpsSincrono"
+                                                              : "GerarNfse"),
+                            documento);
+}
+
+// An issued NFS-e of RPS A `rps` in the family's version of the layout.
+QString NfseDaFamilia(const TnSistemaTeste &s, int numero, int rps)
+{
+    return S(s.Ns) == S("http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd") ? CompNfse(numero, rps)
+                                                                             : CompNfse201(numero, rps);
+}
+
+const char *RaizResposta(TnAceite a)
+{
+    return a == TnAceite::Protocolo ? "EnviarLoteRpsResposta"
+           : a == TnAceite::Lote    ? "EnviarLoteRpsSincronoResposta"
+                                    : "GerarNfseResposta";
+}
+
+// The city takes the send in its family's shape: the protocol recorded, and the NFS-e stored where the lot is
+// consulted at once (its situation "processed") or answered synchronously; the lot number spent.
+TEST_P(DbNfseSistemasTest, TheCityTakesASendInItsFamilysShape)
+{
+    const TnSistemaTeste &s = GetParam();
+    if (s.Aceite == TnAceite::Nenhum || !*s.PedidoConsulta)
+        GTEST_SKIP() << "the family's own tests answer its sends";
+    const QString raiz = S(RaizResposta(s.Aceite));
+    const QString ns = S(s.Ns);
+    const bool schemaResposta = s.Aceite == TnAceite::Protocolo && *s.Esquema;
+    TnOperacaoNfseTeste envio = Envio();
+    if (schemaResposta) { // the answer checked against the city's schema too
+        envio.DocumentoResposta = raiz;
+        envio.EsquemaResposta = envio.Esquema;
+    }
+    FServidor->Operacao(envio);
+    FServidor->Operacao({.Soap = s.Soap}); // the consultations that follow the send, read as any request
+
+    const QString recebido = S("<NumeroLote>7</NumeroLote><DataRecebimento>2024-03-15T10:00:00</DataRecebimento>"
+                               "<Protocolo>P-7</Protocolo>");
+    const QString notas = NfseDaFamilia(s, 901, 1) + NfseDaFamilia(s, 902, 2);
+    const auto responder = [&](const char *documento, const QByteArray &corpo) {
+        FServidor->ResponderAcao(QString(), {200, S("text/xml; charset=utf-8"), corpo}, documento);
+    };
+    if (s.Aceite != TnAceite::Nfse) { // the lot consulted: processed, with its NFS-e
+        responder("ConsultarSituacaoLoteRpsEnvio",
+                  RespostaOperacao(s, S("ConsultarSituacaoLoteRps"),
+                                   S("<ConsultarSituacaoLoteRpsResposta xmlns=\"%1\"><NumeroLote>7</NumeroLote>"
+                                     "<Situacao>4</Situacao></ConsultarSituacaoLoteRpsResposta>")
+                                       .arg(ns)));
+        responder(s.PedidoConsulta,
+                  RespostaOperacao(s, S("ConsultarLoteRps"),
+                                   S("<ConsultarLoteRpsResposta xmlns=\"%1\"><ListaNfse>%2</ListaNfse>"
+                                     "</ConsultarLoteRpsResposta>")
+                                       .arg(ns, notas)));
+    }
+    if (s.Aceite == TnAceite::Protocolo) {
+        responder("EnviarLoteRpsEnvio", RespostaEnvio(s, S("<%1 xmlns=\"%2\">%3</%1>").arg(raiz, ns, recebido)));
+    } else if (s.Aceite == TnAceite::Lote) {
+        responder(
+            "EnviarLoteRpsSincronoEnvio",
+            RespostaEnvio(s, S("<%1 xmlns=\"%2\">%3<ListaNfse>%4</ListaNfse></%1>").arg(raiz, ns, recebido, notas)));
+    } else { // one NFS-e per RPS, in the order sent
+        QList<TnRespostaTeste> uma;
+        for (int rps : {1, 2})
+            uma << TnRespostaTeste{200, S("text/xml; charset=utf-8"),
+                                   RespostaEnvio(s, S("<%1 xmlns=\"%2\"><ListaNfse>%3</ListaNfse></%1>")
+                                                        .arg(raiz, ns, NfseDaFamilia(s, 900 + rps, rps)))};
+        ResponderEmSequencia(uma);
+    }
+    const QString msgs = Gerar(1, 2, Parametros());
+    EXPECT_EQ(FCodigoSaida, 0) << msgs.toStdString() << Pedidos(Requisicoes(), 0).toStdString();
+    bool consultado = s.Aceite != TnAceite::Protocolo;
+    for (const TnRequisicaoTeste &r : Requisicoes())
+        consultado = consultado || r.Corpo.contains(s.PedidoConsulta);
+    if (s.Aceite == TnAceite::Protocolo)
+        EXPECT_EQ(Qtd("LOTERPSPROTOCOLO", "NUMEROLOTERPS = 7 and PROTOCOLORECEB = 'P-7'"), 1) << msgs.toStdString();
+    if (consultado) {
+        EXPECT_EQ(Valor("SERVICONOTACOMPLEM", "NFSENUMERO", "NUMERONS = 1").toInt(), 901) << msgs.toStdString();
+        EXPECT_EQ(Valor("SERVICONOTACOMPLEM", "NFSENUMERO", "NUMERONS = 2").toInt(), 902) << msgs.toStdString();
+    }
+    EXPECT_EQ(Valor("CFGESCRITORIO", "NUMEROLOTE", "CODIGOESCRIT = 1").toInt(), s.Aceite == TnAceite::Nfse ? 8 : 7)
+        << msgs.toStdString();
+}
+
+// The city refuses the send in its own words: its message is named, the run ends 1 with nothing recorded, and the
+// lot number is what the system's rules make of a refusal.
+TEST_P(DbNfseSistemasTest, TheCityRefusesASendInItsOwnWords)
+{
+    const TnSistemaTeste &s = GetParam();
+    if (s.Aceite == TnAceite::Nenhum)
+        GTEST_SKIP() << "the family's own tests answer its sends";
+    const QString raiz = S(RaizResposta(s.Aceite));
+    const QString ns = S(s.Ns);
+    TnOperacaoNfseTeste envio = Envio();
+    if (*s.Esquema) { // the answer checked against the city's schema too
+        envio.DocumentoResposta = raiz;
+        envio.EsquemaResposta = envio.Esquema;
+    }
+    FServidor->Operacao(envio);
+    const QString recusa = S("<%1 xmlns=\"%2\"><ListaMensagemRetorno><MensagemRetorno><Codigo>E160</Codigo>"
+                             "<Mensagem>CNPJ do prestador inválido</Mensagem><Correcao>Confira o cadastro</Correcao>"
+                             "</MensagemRetorno></ListaMensagemRetorno></%1>")
+                               .arg(raiz, ns);
+    ResponderEmSequencia({{200, S("text/xml; charset=utf-8"), RespostaEnvio(s, recusa)}});
+    const QString msgs = Gerar(1, 2, Parametros());
+    EXPECT_EQ(FCodigoSaida, s.SaidaRecusa) << msgs.toStdString();
+    EXPECT_TRUE(msgs.contains(S("CNPJ do prestador inválido"))) << msgs.toStdString();
+    EXPECT_EQ(Qtd("LOTERPSPROTOCOLO", "coalesce(PROTOCOLORECEB, '') <> ''"), 0) << msgs.toStdString();
+    EXPECT_EQ(Qtd("SERVICONOTACOMPLEM", "NFSENUMERO is not null"), 0) << msgs.toStdString();
+    EXPECT_EQ(Valor("CFGESCRITORIO", "NUMEROLOTE", "CODIGOESCRIT = 1").toInt(), s.LoteAposRecusa) << msgs.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(DbCadaSistema, DbNfseSistemasTest, ::testing::ValuesIn(kSistemas), Nome);
