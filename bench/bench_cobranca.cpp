@@ -1,6 +1,7 @@
 // Bank collection volumes: N open titles of one office sent in a Banco do Brasil CNAB 240 remittance, then a return
-// paying every one of them posted (receipts and their financial transactions), each run through its process as the
-// command line runs it, on SQLite; time and peak memory of each run.
+// paying every one of them posted (receipts and their financial transactions), each run by the program itself
+// (`Kalvo --database FILE --user admin --run CLASS --param ...`) on SQLite; time (start-up and sign-in included) and
+// peak memory of each run.
 //
 //   bench_cobranca [N ...]      (default 1000 10000 30000 100000; a CNAB 240 remittance holds 33,332 titles)
 #include "bench/BenchApoio.h"
@@ -29,9 +30,6 @@
 
 namespace
 {
-
-using nBench::PicoMemoriaMiB;
-using nBench::ZerarPico;
 
 void Exec(const char *sql, const QVariantList &p = {})
 {
@@ -133,20 +131,19 @@ struct Medida {
     double picoMiB = 0;
 };
 
-Medida Processo(const char *classe, const QStringList &parametros)
+// The process run by the program itself, as a scheduled job runs it: `Kalvo --database ... --run CLASS --param ...`.
+Medida Processo(const QString &pasta, const QString &banco, const char *classe, const QStringList &parametros)
 {
-    ZerarPico();
-    QString mensagens;
-    QElapsedTimer timer;
-    timer.start();
-    const TnResultadoExecucao r = nExecutarProcessoPorNome(L(classe), parametros, &mensagens, {.Interativo = false});
-    Medida m{double(timer.nsecsElapsed()) / 1e9, PicoMemoriaMiB()};
-    if (!r.Ok()) {
-        std::fprintf(stderr, "%s failed: %s\n%s\n", classe, r.Mensagem.toUtf8().constData(),
-                     mensagens.left(2000).toUtf8().constData());
+    const nBench::TnRodada r = nBench::RodarKalvo(pasta, banco, L("admin"), L("senha-do-bench"), L(classe), parametros);
+    if (r.codigo != 0) {
+        QFile erros(r.erros), saida(r.saida);
+        erros.open(QIODevice::ReadOnly);
+        saida.open(QIODevice::ReadOnly);
+        std::fprintf(stderr, "%s ended with %d:\n%s\n%s\n", classe, r.codigo, erros.readAll().left(2000).constData(),
+                     saida.readAll().right(2000).constData());
         std::exit(1);
     }
-    return m;
+    return {r.segundos, r.picoMiB};
 }
 
 } // namespace
@@ -184,7 +181,7 @@ int main(int argc, char **argv)
         // Above that the titles get their numbers as a remittance would give them, and only the return is measured.
         const bool cabe = 3 * n + 2 <= 99999;
         if (cabe)
-            remessa = Processo("TKalvoDPGerarRemessa",
+            remessa = Processo(dir.path(), p.file, "TKalvoDPGerarRemessa",
                                {L("pCodigoEscrit=1"), L("pContaCaixa=1"), L("pLayout=1"), L("pEmissaoBoleto=1"),
                                 L("pData=20/12/2026"), L("pCaminhoArquivo=") + rem, L("pCarteira=17")});
         else
@@ -192,8 +189,8 @@ int main(int argc, char **argv)
                  "integer)");
         const QString ret = dir.path() + L("/bb.ret");
         GravarRetorno(ret);
-        const Medida retorno =
-            Processo("TKalvoDPGerarRetorno", {L("pCodigoEscrit=1"), L("pLayout=1"), L("pCaminhoArquivo=") + ret});
+        const Medida retorno = Processo(dir.path(), p.file, "TKalvoDPGerarRetorno",
+                                        {L("pCodigoEscrit=1"), L("pLayout=1"), L("pCaminhoArquivo=") + ret});
         const int recebidos = nDMSQLDataSet::PegarQtdRegistro(L("CONTARECEBIDA"), QString(), QString());
         if (cabe)
             std::printf("%8d %14.3f %16.1f %12.1f", n, remessa.segundos, remessa.picoMiB,

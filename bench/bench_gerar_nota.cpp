@@ -8,19 +8,19 @@
 //                                                     installation's secrets); each N runs in schemas of its own,
 //                                                     dropped afterwards
 //
+// The run of record is the program's own: `Kalvo --database FILE|SERVER.ini --user admin --run
+// TKalvoDPGerarNotaFiscal --param ...`, timed from its start to its end (start-up, modules and sign-in included) and
+// its peak memory the program's own; "compute s" is the same run for a report, in this process (everything
+// computed, nothing written).
+//
 // Each N is measured K times (default 3), each time on a new database: the figures are the best of the K runs
 // and the best of the K direct inserts (a shared machine slows one side or the other at random), and the range of
-// the K paired ratios is printed beside them; the peak memory is the process run's own (the office and its clients
-// already in the database), in the first of them. The direct
-// insert on SQLite runs with the program's PRAGMAs (foreign_keys ON, WAL, synchronous NORMAL, a 16 MiB page
-// cache).
+// the K paired ratios is printed beside them; the peak memory is the first run's. The direct insert on SQLite runs
+// with the program's PRAGMAs (foreign_keys ON, WAL, synchronous NORMAL, a 16 MiB page cache).
 //
-// Last, an office of one client measured the same way shows what a run pays whatever its size (checks of the
-// office and its configuration, the parameters, the sources opened, the statements prepared): a few
-// milliseconds. Past that both sides grow about linearly, but the direct insert's time per row is lowest at the
-// smallest size (on this machine about 27 us an invoice at 1,000 invoices, 38 us at 5,000 and 20,000): its
-// indexes are shallow and its whole transaction stays in the page cache. That, not a fixed cost of the run, is
-// why the ratio is higher at 1,000 than at 5,000 or 20,000.
+// First, an office of one client measured the same way shows what a run pays whatever its size (the program's
+// start-up and sign-in, the checks of the office and its configuration, the sources opened); "ratio-fixed" is the
+// ratio once each side's fixed cost is taken off: what grows with the invoices.
 #include "bench/BenchApoio.h"
 #include "framework/core/Decimal.h"
 #include "framework/core/Dialogs.h"
@@ -43,6 +43,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -54,8 +55,6 @@
 
 namespace
 {
-
-using nBench::PicoMemoriaMiB;
 
 void Check(int rc, sqlite3 *db, const char *what)
 {
@@ -290,6 +289,19 @@ struct Resultado {
     double memoriaMiB = 0;
 };
 
+// The run: a term sale of the fixed services of 15/03/2024.
+const std::pair<const char *, const char *> kParametros[] = {{"pCodigoEscrit", "1"},
+                                                             {"pGerarValorServicoFixo", "1"},
+                                                             {"pGerarValoresServicoVariavel", "0"},
+                                                             {"pHonorarioBalanco", "0"},
+                                                             {"pDataBase", "2024-03-15"},
+                                                             {"pDataEmissao", "2024-03-15"},
+                                                             {"pSerie", "A"},
+                                                             {"pNumeroInicialNota", "1"},
+                                                             {"pFormaPgto", "2"},
+                                                             {"pDesconsidDataVcto", "1"},
+                                                             {"pDataVcto", "2024-03-25"}};
+
 // `servidor`: PostgreSQL; else SQLite in a temporary folder.
 Resultado Medir(int n, const QString &pastaModulos, const std::optional<TnDMConexao::Params> &servidor)
 {
@@ -324,18 +336,7 @@ Resultado Medir(int n, const QString &pastaModulos, const std::optional<TnDMCone
             std::exit(1);
         }
         dp->Configurar();
-        const std::pair<const char *, const char *> valores[] = {{"pGerarValorServicoFixo", "1"},
-                                                                 {"pGerarValoresServicoVariavel", "0"},
-                                                                 {"pHonorarioBalanco", "0"},
-                                                                 {"pDataBase", "2024-03-15"},
-                                                                 {"pDataEmissao", "2024-03-15"},
-                                                                 {"pCodigoEscrit", "1"},
-                                                                 {"pSerie", "A"},
-                                                                 {"pNumeroInicialNota", "1"},
-                                                                 {"pFormaPgto", "2"},
-                                                                 {"pDesconsidDataVcto", "1"},
-                                                                 {"pDataVcto", "2024-03-25"}};
-        for (const auto &[alias, valor] : valores)
+        for (const auto &[alias, valor] : kParametros)
             dp->Param(L(alias)).SetAsString(L(valor));
         return dp;
     };
@@ -349,17 +350,36 @@ Resultado Medir(int n, const QString &pastaModulos, const std::optional<TnDMCone
         nExecutarProcesso(*dp, {.Interativo = false});
         r.calculo = double(timer.nsecsElapsed()) / 1e9;
     }
-    std::unique_ptr<TnDMPowerParam> dp = novo();
-    nBench::ZerarPico(); // the run's own peak, not the report run's (which holds every invoice for its report)
-    timer.start();
-    const TnResultadoExecucao res = nExecutarProcesso(*dp, {.Interativo = false});
-    r.segundos = double(timer.nsecsElapsed()) / 1e9;
-    if (res.Status != TnStatusExecucao::Concluido) {
-        std::fprintf(stderr, "run failed: %s\n", res.Mensagem.toUtf8().constData());
+    // The run of record by the program itself, as a scheduled job runs it.
+    QString banco = arquivo;
+    if (servidor) {
+        banco = dir.path() + L("/servidor.ini");
+        QSettings ini(banco, QSettings::IniFormat);
+        ini.setValue(L("database/driver"), L("postgresql"));
+        ini.setValue(L("database/host"), servidor->host);
+        ini.setValue(L("database/port"), servidor->port);
+        ini.setValue(L("database/name"), servidor->database);
+        ini.setValue(L("database/user"), servidor->user);
+        ini.setValue(L("database/schema"), esquema);
+        ini.sync();
+    }
+    QStringList parametros;
+    for (const auto &[alias, valor] : kParametros)
+        parametros << L("%1=%2").arg(L(alias), QString::fromLatin1(valor).contains(u'-')
+                                                   ? QDate::fromString(L(valor), Qt::ISODate).toString(L("dd/MM/yyyy"))
+                                                   : L(valor));
+    const nBench::TnRodada rodada = nBench::RodarKalvo(dir.path(), banco, L("admin"), L("senha-do-bench"),
+                                                       L("TKalvoDPGerarNotaFiscal"), parametros);
+    if (rodada.codigo != 0) {
+        QFile erros(rodada.erros), saida(rodada.saida);
+        erros.open(QIODevice::ReadOnly);
+        saida.open(QIODevice::ReadOnly);
+        std::fprintf(stderr, "Kalvo --run TKalvoDPGerarNotaFiscal ended with %d:\n%s\n%s\n", rodada.codigo,
+                     erros.readAll().left(2000).constData(), saida.readAll().right(2000).constData());
         std::exit(1);
     }
-    r.memoriaMiB = PicoMemoriaMiB();
-    dp.reset();
+    r.segundos = rodada.segundos;
+    r.memoriaMiB = rodada.picoMiB;
     r.notas = nDMSQLDataSet::PegarQtdRegistro(L("SERVICONOTA"), QString(), QString());
     const std::vector<Tabela> escritas = LerEscritas();
     nDMConexao().Close();
@@ -412,12 +432,22 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "modules Moreba, Garvet and Tandril not found in %s\n", pasta.toUtf8().constData());
         return 1;
     }
-    std::printf("best of %d runs each; direct: %s\n", vezes,
-                servidor ? "psql, one INSERT per row in one transaction"
+    std::printf("best of %d runs each, each run by `Kalvo --run` (start-up and sign-in included); direct: %s\n", vezes,
+                servidor ? "psql, one INSERT per row in one transaction (its start-up included)"
                          : "SQLite C API in one transaction, with the program's PRAGMAs (foreign_keys ON, WAL, "
                            "synchronous NORMAL, cache_size -16384)");
-    std::printf("%8s %8s %10s %12s %14s %12s %12s %10s %13s %12s\n", "clients", "invoices", "run s", "invoices/s",
-                "ms/invoice", "compute s", servidor ? "psql s" : "direct s", "ratio", "ratios", "peak MiB");
+    // What a run pays whatever its size: one client, one invoice (the program's start-up and sign-in among it).
+    double fixo = 0, fixoDireto = 0;
+    for (int v = 0; v < vezes; ++v) {
+        const Resultado m = Medir(1, pasta, servidor);
+        fixo = v ? std::min(fixo, m.segundos) : m.segundos;
+        fixoDireto = v ? std::min(fixoDireto, m.direto) : m.direto;
+    }
+    std::printf("fixed cost of a run (one client, one invoice): %.1f ms, %s %.1f ms\n", fixo * 1000.0,
+                servidor ? "psql" : "direct", fixoDireto * 1000.0);
+    std::printf("%8s %8s %10s %12s %14s %12s %12s %10s %13s %14s %12s\n", "clients", "invoices", "run s", "invoices/s",
+                "ms/invoice", "compute s", servidor ? "psql s" : "direct s", "ratio", "ratios", "ratio-fixed",
+                "peak MiB");
     for (int n : ns) {
         Resultado r;
         double menorRazao = 0, maiorRazao = 0;
@@ -437,25 +467,12 @@ int main(int argc, char **argv)
         }
         const double porNota = r.notas ? r.segundos * 1000.0 / r.notas : 0;
         const QByteArray faixa = QString::asprintf("%.2f-%.2f", menorRazao, maiorRazao).toLatin1();
-        std::printf("%8d %8d %10.3f %12.1f %14.4f %12.3f %12.3f %10.2f %13s %12.1f\n", r.n, r.notas, r.segundos,
+        // The same ratio with each side's fixed cost taken off: what grows with the invoices.
+        const double semFixo = r.direto - fixoDireto > 0 ? (r.segundos - fixo) / (r.direto - fixoDireto) : 0;
+        std::printf("%8d %8d %10.3f %12.1f %14.4f %12.3f %12.3f %10.2f %13s %14.2f %12.1f\n", r.n, r.notas, r.segundos,
                     r.segundos > 0 ? r.notas / r.segundos : 0, porNota, r.calculo, r.direto,
-                    r.direto > 0 ? r.segundos / r.direto : 0, faixa.constData(), r.memoriaMiB);
+                    r.direto > 0 ? r.segundos / r.direto : 0, faixa.constData(), semFixo, r.memoriaMiB);
         std::fflush(stdout);
-    }
-    {
-        // What a run pays whatever its size: one client, one invoice.
-        double run = 0, direto = 0;
-        for (int v = 0; v < vezes; ++v) {
-            const Resultado m = Medir(1, pasta, servidor);
-            run = v ? std::min(run, m.segundos) : m.segundos;
-            direto = v ? std::min(direto, m.direto) : m.direto;
-        }
-        std::printf("fixed cost of a run (one client, one invoice): %.1f ms, %s %.1f ms; the rest grows with the "
-                    "invoices%s\n",
-                    run * 1000.0, servidor ? "psql" : "direct", direto * 1000.0,
-                    servidor ? ""
-                             : ", and the direct insert's time per row is lowest at the smallest size (shallow "
-                               "indexes, its transaction in the page cache), which raises the ratio there");
     }
     TnModuleLoader::DescarregarModulos();
     return 0;

@@ -32,14 +32,16 @@ cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKALVO_SANITI
 cmake --build "$BUILD" -j "$JOBS"
 drop_objects "$BUILD"
 
-# The sanitizer build goes on beside the test passes below, at a lower priority: those passes mostly wait (timeouts,
-# loopback peers), so the build takes the idle processors without slowing the tests' own clocks much.
+# The sanitizer pass (its build, then its binaries run whole) goes on beside the test passes below, at a lower
+# priority: those passes mostly wait (timeouts, loopback peers), so it takes the idle processors without slowing the
+# tests' own clocks much. It runs in a process group of its own, stopped if this script ends first.
 if [ "$SANITIZE" = 1 ]; then
-  step "sanitizer build, beside the tests"
-  cmake -S . -B "$SANITIZE_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKALVO_SANITIZE=ON >/dev/null
-  SANITIZE_LOG=$(mktemp "${TMPDIR:-/tmp}/kalvo-sanitize-build.XXXXXX")
-  nice -n 10 cmake --build "$SANITIZE_BUILD" -j "$JOBS" >"$SANITIZE_LOG" 2>&1 &
+  step "sanitizer pass, beside the tests"
+  SANITIZE_LOG=$(mktemp "${TMPDIR:-/tmp}/kalvo-sanitize.XXXXXX")
+  SANITIZE_BUILD_LOG=$(mktemp "${TMPDIR:-/tmp}/kalvo-sanitize-build.XXXXXX")
+  setsid bash scripts/sanitize-pass.sh "$SANITIZE_BUILD" "$JOBS" "$SANITIZE_BUILD_LOG" >"$SANITIZE_LOG" 2>&1 &
   SANITIZE_PID=$!
+  trap 'kill -- -"$SANITIZE_PID" 2>/dev/null || true; rm -f "$SANITIZE_LOG" "$SANITIZE_BUILD_LOG"' EXIT
 fi
 
 # First pass: C locale and UTC; SQLite and PostgreSQL.
@@ -60,23 +62,13 @@ if [ "$SANITIZE" != 1 ]; then
   exit 0
 fi
 
-# Sanitizer pass: each test binary of the sanitizer build whole once, on SQLite. A memory error, a leak or undefined
-# behaviour ends the binary with a report. Leaks are suppressed only for the system's and Qt's own libraries
-# (scripts/sanitizer-leaks.supp gives the reason of each).
-BUILD_RC=0
-wait "$SANITIZE_PID" || BUILD_RC=$?
-if [ "$BUILD_RC" -ne 0 ]; then
-  tail -n 100 "$SANITIZE_LOG"
-  rm -f "$SANITIZE_LOG"
-  step "sanitizer build failed (exit $BUILD_RC)"
+# The sanitizer pass's end: its log (the build's time, then one line per binary and the report of each that failed).
+step "waiting for the sanitizer pass"
+SANITIZE_RC=0
+wait "$SANITIZE_PID" || SANITIZE_RC=$?
+cat "$SANITIZE_LOG"
+if [ "$SANITIZE_RC" -ne 0 ]; then
+  step "sanitizer pass failed (exit $SANITIZE_RC)"
   exit 1
 fi
-rm -f "$SANITIZE_LOG"
-drop_objects "$SANITIZE_BUILD"
-step "each test binary whole, sanitizer build"
-env LANG=C.UTF-8 LC_ALL=C.UTF-8 TZ=UTC \
-  ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=0:strict_init_order=1 \
-  LSAN_OPTIONS="suppressions=$PWD/scripts/sanitizer-leaks.supp:print_suppressions=0" \
-  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-  bash scripts/run-whole.sh "$SANITIZE_BUILD" "$JOBS"
 step "done"

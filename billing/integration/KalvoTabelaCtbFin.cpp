@@ -227,7 +227,13 @@ TnRecursoDM TKalvoDCTabelaCtbFin::Recurso()
     r.CommandText = L("select T.CODIGOESCRIT, T.CODIGOTABCTBFIN, T.DESCRTABCTBFIN, T.CODIGOHISTCTB, T.COMPLHISTCTB, "
                       "T.CONTACTB, E.CODIGOEMPRESA from TABELACTBFIN T join ESCRITORIO E on E.CODIGOESCRIT = "
                       "T.CODIGOESCRIT order by T.CODIGOESCRIT, T.CODIGOTABCTBFIN");
-    r.Campo(L("CODIGOHISTCTB")).Definicao.Dicionario.clear();
+    // A browse over its own select: the columns say their types as the table declares them.
+    r.Campo(L("CODIGOESCRIT")).Tipagem(TnFieldType::SmallInt);
+    r.Campo(L("CODIGOTABCTBFIN")).Tipagem(TnFieldType::SmallInt);
+    r.Campo(L("DESCRTABCTBFIN")).Tipagem(TnFieldType::String, 50);
+    r.Campo(L("CODIGOHISTCTB")).Tipagem(TnFieldType::SmallInt).Definicao.Dicionario.clear();
+    r.Campo(L("COMPLHISTCTB")).Tipagem(TnFieldType::String, 100);
+    r.Campo(L("CONTACTB")).Tipagem(TnFieldType::LargeInt);
     r.Campo(L("CODIGOEMPRESA")).Label(L("Empresa")).Tipagem(TnFieldType::Integer);
     r.Indexs = {{L("Escritório\\Código"), L("CodigoEscrit;CodigoTabCtbFin")}, {L("Descrição"), L("DescrTabCtbFin")}};
     r.Menu({7}, L(kCategoriaConsulta), L("Tabelas Contábeis"), 17);

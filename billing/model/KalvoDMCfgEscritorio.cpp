@@ -3,6 +3,7 @@
 #include "billing/model/KalvoDMCfgEscritorio.h"
 
 #include "billing/model/KalvoDMExcecao.h"
+#include "billing/model/KalvoDMExcecaoISS.h"
 #include "billing/model/KalvoDMLeiTransparencia.h"
 #include "framework/core/Dialogs.h"
 #include "framework/core/Exceptions.h"
@@ -242,9 +243,13 @@ TnRecursoDM TKalvoDMCfgEscritorio::Recurso()
         v.Definicao.LinkKeyFields = L(t.codigo) + u';' + L(t.variacao);
     };
     const auto tabela = [&r](const char *campo, const char *label) {
-        TnCampoRecurso &c = r.Campo(L(campo)).Label(L(label)).Dicionario(L("CODIGOTABCTBFIN"));
+        // The office's accounting tables: listed with F2, named beside the code.
+        TnCampoRecurso &c =
+            r.Campo(L(campo))
+                .Label(L(label))
+                .Dicionario(L("CODIGOTABCTBFIN"))
+                .Lookup(L("KalvoDCTabelaCtbFin"), L("CODIGOESCRIT;CODIGOTABCTBFIN"), L("DESCRTABCTBFIN"));
         c.Definicao.LinkKeyFields = L("CODIGOESCRIT;") + L(campo);
-        c.Definicao.LinkLookupKeyFields = L("CODIGOESCRIT;CODIGOTABCTBFIN");
     };
 
     {
@@ -787,6 +792,21 @@ void TKalvoDMCfgEscritorio::ValidarDado()
         for (const auto &c : FChecadores)
             if (c->imposto == t && c->codigo && !c->ValidarImpostoGrupo(Conexao()))
                 throw EnField(L(t->codigo), ImpostoIncorreto(L(t->nome), L(t->grupo)));
+    }
+
+    // An office whose contracts withhold ISS keeps what the receipt of such an invoice asks for.
+    if (Escritorio() > 0 && KalvoExcecao::EscritorioRetemIss(Escritorio(), Conexao())) {
+        const auto codigo = [this](const char *campo) {
+            const TnField *f = Campo(L(campo));
+            return f->IsNull() ? 0 : f->AsInteger();
+        };
+        const QStringList faltas =
+            KalvoExcecao::FaltasIssRetido(codigo("CODIGOCONTAISS"), codigo("CODIGOHISTISS"), Conexao());
+        if (!faltas.isEmpty())
+            throw EnField(faltas.first().startsWith(L("Plano")) ? L("CODIGOCONTAISS") : L("CODIGOHISTISS"),
+                          KalvoExcecao::MensagemIssRetido(
+                              L("Contratos do escritório %1 têm exceção ISS que retém o ISS").arg(Escritorio()),
+                              Escritorio(), faltas));
     }
 
     if (Campo(L("USALEITRANSPARENCIA"))->AsString().trimmed() == u"1") {

@@ -264,8 +264,14 @@ void TKalvoDMContaRecebida::DataModuleCreate()
             depois(d);
         if (ModoTeste())
             return;
+        // Once per transaction: a bank return writes its receipts one by one in one transaction.
+        if (FAtualizacaoPedida && *FAtualizacaoPedida)
+            return;
+        auto pedida = std::make_shared<bool>(true);
+        FAtualizacaoPedida = pedida;
         Conexao().AoTerminarTransacao(
-            [] {
+            [pedida] {
+                *pedida = false;
                 for (const char *classe : {"TKalvoDMServicoVariavel", "TKalvoDMContaReceber", "TKalvoDMCaixaConta",
                                            "TKalvoDCContaReceber", "TKalvoDCContaRecebida"}) {
                     try {
@@ -274,7 +280,7 @@ void TKalvoDMContaRecebida::DataModuleCreate()
                     }
                 }
             },
-            nullptr);
+            [pedida] { *pedida = false; });
     };
 }
 

@@ -147,6 +147,8 @@ class TKalvoDMContaRecebida : public TnDM<TKalvoDMContaRecebida>
     TnInformacoesConta FInformacoes;
     std::unique_ptr<IKalvoIntegracaoRecebimentoCR> FIntegracaoFprRecebCR;
     bool FPreparouTransacao = false;
+    // The refresh of the windows that show receipts, asked of the transaction in progress and not yet run or undone.
+    std::shared_ptr<bool> FAtualizacaoPedida;
 };
 
 // The variant other processes create by name to insert receipts without a form: it opens with no row, and

@@ -1,8 +1,10 @@
 // ISS withholding exceptions: the exception, its base treatment per office service and its link to contracts.
 #include "billing/model/KalvoDMExcecaoISS.h"
 
+#include "framework/core/Exceptions.h"
 #include "framework/core/GlobalValues.h"
 #include "framework/core/Literal.h"
+#include "framework/data/Nutildb.h"
 #include "framework/data/SQLDataSet.h"
 #include "framework/data/Schema.h"
 #include "framework/nfse/SistemaNFSe.h"
@@ -50,6 +52,68 @@ TnTableDeclarer gServicoContratoExcecaoISS([] {
 
 } // namespace
 
+// ---------------------------------------------------------------- withheld ISS and the office's receipt items
+
+namespace KalvoExcecao
+{
+
+bool Retido(const QString &normalRetido)
+{
+    for (const QString &v : normalRetido.split(u';', Qt::SkipEmptyParts))
+        if (v.trimmed() == u"2")
+            return true;
+    return false;
+}
+
+QStringList FaltasIssRetido(int conta, int historico, TnDMConexao &con)
+{
+    QStringList faltas;
+    // The receipt names the account by its description in the chart: a code the chart lacks is no account.
+    const bool temPlano = TnSchema::Instance().Find(L("FPRCONTA")) != nullptr;
+    if (conta <= 0 ||
+        (temPlano && !nDMSQLDataSet::PegarTemRegistro(L("FPRCONTA"), L("CODIGOCONTA = ?"), {conta}, &con)))
+        faltas << L("Plano Receita / Despesa ISS Recebimentos");
+    if (historico == 0)
+        faltas << L("Histórico ISS Recebimentos");
+    return faltas;
+}
+
+QStringList FaltasIssRetidoEscritorio(int codigoEscrit, TnDMConexao &con)
+{
+    const QVariantList cfg = nDMSQLDataSet::PegarValorCampo(L("CFGESCRITORIO"), L("CODIGOCONTAISS, CODIGOHISTISS"),
+                                                            L("CODIGOESCRIT = ?"), {codigoEscrit}, &con)
+                                 .toList();
+    const auto inteiro = [&cfg](int i) {
+        return cfg.size() == 2 && !nValor::IsNull(cfg[i]) ? nValor::AsString(cfg[i]).trimmed().toInt() : 0;
+    };
+    return FaltasIssRetido(inteiro(0), inteiro(1), con);
+}
+
+bool EscritorioRetemIss(int codigoEscrit, TnDMConexao &con)
+{
+    auto q = Nutildb::AbrirSQL(L("select distinct E.NORMALRETIDO from SERVICOCONTRATOEXCECAOISS S join EXCECAOISS E "
+                                 "on E.CODIGOEXCECAOISS = S.CODIGOEXCECAOISS where S.CODIGOESCRIT = ?"),
+                               {codigoEscrit}, &con);
+    for (q->First(); !q->Eof(); q->Next())
+        if (Retido(q->Fields(0)->AsString()))
+            return true;
+    return false;
+}
+
+QString MensagemIssRetido(const QString &motivo, int codigoEscrit, const QStringList &faltas)
+{
+    QStringList aspas;
+    for (const QString &f : faltas)
+        aspas << u'"' + f + u'"';
+    return L("%1: o recebimento de uma nota com ISS retido pede %2 na configuração do escritório %3. %4 em "
+             "Configurações > Configuração Escritório.")
+        .arg(motivo, aspas.join(L(" e ")))
+        .arg(codigoEscrit)
+        .arg(faltas.size() > 1 ? L("Informe-os") : L("Informe-o"));
+}
+
+} // namespace KalvoExcecao
+
 // ---------------------------------------------------------------- exception
 
 TnRecursoDM TKalvoDMExcecaoISS::Recurso()
@@ -90,6 +154,28 @@ bool TKalvoDMExcecaoISS::CnaeHabilitado() const
     return escrit != 0 && PegarSistemaNFSeEscritorio(escrit, &Conexao()) == nSistemaNFSe::BethaVersao2;
 }
 
+void TKalvoDMExcecaoISS::ValidarDado()
+{
+    KalvoExcecao::TnDMExcecao<TKalvoDMExcecaoISS, KalvoExcecao::ISS>::ValidarDado();
+    const TnField *codigo = Campo(L("CODIGOEXCECAOISS"));
+    if (!KalvoExcecao::Retido(Campo(L("NORMALRETIDO"))->AsString()) || codigo->IsNull())
+        return;
+    auto escritorios = Nutildb::AbrirSQL(
+        L("select distinct CODIGOESCRIT from SERVICOCONTRATOEXCECAOISS where CODIGOEXCECAOISS = ? order by 1"),
+        {codigo->AsInteger()}, &Conexao());
+    for (escritorios->First(); !escritorios->Eof(); escritorios->Next()) {
+        const int escrit = escritorios->Fields(0)->AsInteger();
+        const QStringList faltas = KalvoExcecao::FaltasIssRetidoEscritorio(escrit, Conexao());
+        if (!faltas.isEmpty())
+            throw EnField(L("NORMALRETIDO"),
+                          KalvoExcecao::MensagemIssRetido(
+                              L("A exceção ISS %1 está nos contratos do escritório %2 e passa a reter o ISS")
+                                  .arg(codigo->AsInteger())
+                                  .arg(escrit),
+                              escrit, faltas));
+    }
+}
+
 void TKalvoDMExcecaoISS::ConfigurarCampo(TnField *sender)
 {
     TnDMClientDataSet::ConfigurarCampo(sender);
@@ -112,5 +198,27 @@ KALVO_REGISTER_CLASS(TKalvoDCExcecaoISS);
 
 KALVO_REGISTER_CLASS(TKalvoDMExcecaoISSServicoEscrit);
 KALVO_REGISTER_CLASS(TKalvoDCExcecaoISSServicoEscrit);
+void TKalvoDMServicoContratoExcecaoISS::ValidarDado()
+{
+    KalvoExcecao::TnDMExcecaoContrato<TKalvoDMServicoContratoExcecaoISS, KalvoExcecao::ISS, false>::ValidarDado();
+    const TnField *excecao = Campo(L("CODIGOEXCECAOISS"));
+    const TnField *escrit = Campo(L("CODIGOESCRIT"));
+    if (excecao->IsNull() || escrit->IsNull())
+        return;
+    const QVariantList ex =
+        nDMSQLDataSet::PegarValorCampo(L("EXCECAOISS"), L("DESCREXCECAOISS, NORMALRETIDO"), L("CODIGOEXCECAOISS = ?"),
+                                       {excecao->AsInteger()}, &Conexao())
+            .toList();
+    if (ex.size() != 2 || !KalvoExcecao::Retido(nValor::AsString(ex[1])))
+        return;
+    const QStringList faltas = KalvoExcecao::FaltasIssRetidoEscritorio(escrit->AsInteger(), Conexao());
+    if (!faltas.isEmpty())
+        throw EnField(
+            L("CODIGOEXCECAOISS"),
+            KalvoExcecao::MensagemIssRetido(
+                L("A exceção ISS %1 - %2 retém o ISS").arg(excecao->AsInteger()).arg(nValor::AsString(ex[0]).trimmed()),
+                escrit->AsInteger(), faltas));
+}
+
 KALVO_REGISTER_CLASS(TKalvoDMServicoContratoExcecaoISS);
 KALVO_REGISTER_CLASS(TKalvoDCServicoContratoExcecaoISS);

@@ -101,7 +101,7 @@ TnRecursoDM TKalvoDMServicoFixo::Recurso()
         .Label(L("Escritório"))
         .Requerido()
         .Dicionario(L("CODIGOESCRIT"))
-        .Lookup(L("nMobDCEscritorio"), L("CODIGOESCRIT"), L("NOMEESCRIT"))
+        .Lookup(L("nMobDCEscritorio"), L("CODIGOESCRIT"), L("NOME"))
         .Faixa(1, 9999);
     {
         TnCampoRecurso &c =

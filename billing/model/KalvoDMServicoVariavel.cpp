@@ -137,7 +137,7 @@ TnRecursoDM TKalvoDMServicoVariavel::Recurso()
         .Label(L("Escritório"))
         .Requerido()
         .Dicionario(L("CODIGOESCRIT"))
-        .Lookup(L("nMobDCEscritorio"), L("CODIGOESCRIT"), L("NOMEESCRIT"));
+        .Lookup(L("nMobDCEscritorio"), L("CODIGOESCRIT"), L("NOME"));
     {
         TnCampoRecurso &c =
             r.Campo(L("CODIGOCLIENTE"))

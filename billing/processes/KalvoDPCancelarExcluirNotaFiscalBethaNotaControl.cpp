@@ -146,8 +146,11 @@ void TKalvoDPCancelarExcluirNotaFiscal::WSCancelarNfseEnvioArrayBETHA(const TnNF
             MsgTree(tmInformacao, L(" Motivo: a resposta da prefeitura não é um XML válido."));
             continue;
         }
+        // The provider's schema answers an accepted cancellation with Sucesso and DataHora; an answer in the ABRASF
+        // form holds exactly one Confirmacao.
         const QList<TnXmlNode> confirmacoes = nXml::PegarNodesPorNome(doc->Raiz(), L("Confirmacao"));
-        if (confirmacoes.size() == 1) {
+        const QString sucesso = nXml::ValueTagOrEmpty(doc->Raiz(), L("Sucesso")).trimmed();
+        if (confirmacoes.size() == 1 || (confirmacoes.isEmpty() && (sucesso == L("true") || sucesso == L("1")))) {
             const QString data = nXml::ValueTagOrEmpty(doc->Raiz(), L("DataHora")).trimmed();
             Nutildb::ExecutarSQLDireto(L("update SERVICONOTACOMPLEM set NFSESTATUS = '2', NFSECANCELAMENTODATA = ? "
                                          "where CODIGOESCRIT = ? and NFSENUMERO = ?"),

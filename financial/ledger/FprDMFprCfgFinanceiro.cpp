@@ -62,7 +62,7 @@ TnRecursoDM TnFprDMFprCfgFinanceiro::Recurso()
         .Label(L("Escritório"))
         .Requerido()
         .Dicionario(L("CODIGOESCRIT"))
-        .Lookup(L("nMobDCEscritorio"), L("CODIGOESCRIT"), L("NOMEESCRIT"));
+        .Lookup(L("nMobDCEscritorio"), L("CODIGOESCRIT"), L("NOME"));
     TnCampoRecurso &data = r.Campo(L("DATAINICIOUTILFPR")).Label(L("Data Inicial Controle Caixa")).Requerido();
     data.Dicionario(L("DICDATA")).Separador(L("Controle Caixa"));
     data.Definicao.Hint = L("Informe a data inicial do controle de caixa");

@@ -72,7 +72,8 @@ void TnFprDPGerarSaldoContaIndividual::DataModuleCreate()
     TnDMPowerParamGrid::DataModuleCreate();
     TnpqPowerParam &p = npqPowerParam();
     p.SetCaption(L("Gera saldo individual de contas"));
-    p.Add({.Alias = L("pQuebra")});
+    // The balances of each office apart (2), or of the offices together (1).
+    p.Add({.Alias = L("pQuebra"), .Caption = L("Saldo por Escritório"), .CtrlNameValues = L("Não=1;Sim=2")});
     p.Add({.Alias = L("pCODIGOESCRIT"), .ConsultMultSelect = true});
     nParamComum::AdicionarPeriodo(p, 0, 0, false);
 
@@ -81,7 +82,7 @@ void TnFprDPGerarSaldoContaIndividual::DataModuleCreate()
            .Dicionario = L("DICSIMNAO")});
     p.Add({.Alias = L("pCodigoConta"), .ConsultMultSelect = true});
     p.Add({.Alias = L("pOmitirContaContabil"),
-           .Caption = L("Omitir Conta Contabil"),
+           .Caption = L("Omitir Conta Contábil"),
            .ConsultMultSelect = true,
            .Hint = L("Campo usado para escolher quais contas não quer que apareça no relatório")});
     p.Add({.Alias = L("pClassifConta"), .Caption = L("Classificação")});

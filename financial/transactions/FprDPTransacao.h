@@ -185,7 +185,7 @@ class TnFprDPTransacao : public TnDMPowerParamTab, public IFprEditorTransacao, p
     // The destination line proposed on the client's cash account, while it keeps that account (drawn grey).
     int FHashSugerida = 0;
     int FContaSugerida = 0;
-    bool FFechando = false; // saving because the window closes or runs again
+    bool FFechando = false;       // saving because the window closes or runs again
     bool FContarGravacao = false; // the save is the run's item: the command line gave the lines
     TnFprDocumentosTransacao FDocumentos;
 };

@@ -153,7 +153,7 @@ TConta &TnFprDPTransacaoCheque::Conta() const
 void TnFprDPTransacaoCheque::AntesConfigurar(QObject *form)
 {
     TnDMPowerParamGrid::AntesConfigurar(form);
-    FTransacao = &TTransacao::GetInstance();
+    FTransacao = TTransacao::Compartilhar();
     FTipoChamada = Param(L("pTipoChamada")).GetAsIntegerDef(1);
     FTipoMovimento = Param(L("pTipoMovimento")).GetAsIntegerDef(1);
     TTransacao &t = *FTransacao;

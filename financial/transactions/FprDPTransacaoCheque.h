@@ -5,6 +5,8 @@
 #include "framework/data/ClientDataSet.h"
 #include "framework/modules/PowerParam.h"
 
+#include <memory>
+
 class TTransacao;
 class TConta;
 class TnCheque;
@@ -60,7 +62,7 @@ class TnFprDPTransacaoCheque : public TnDMPowerParamGrid
     void VerificarMovimentoPosterior(const TnCheque &cheque) const;
     void PreencherDoBanco(TnCheque &cheque, int codigoCheque) const;
 
-    TTransacao *FTransacao = nullptr;
+    std::shared_ptr<TTransacao> FTransacao;
     int FTipoChamada = 1;
     int FTipoMovimento = 1;
     int FHashConta = 0;

@@ -169,7 +169,7 @@ void TnFprDPTransacaoDetalhamento::DataModuleCreate()
 void TnFprDPTransacaoDetalhamento::AntesConfigurar(QObject *form)
 {
     TnDMPowerParam::AntesConfigurar(form);
-    FTransacao = &TTransacao::GetInstance();
+    FTransacao = TTransacao::Compartilhar();
     FConta = Contexto<TConta>(L("pConta"));
     FTipoChamada = Param(L("pTipoChamada")).GetAsIntegerDef(0);
     // A line of a billing receipt's spread is edited through the received title's unified line.

@@ -6,6 +6,7 @@
 #include "framework/modules/PowerParam.h"
 
 #include <QDate>
+#include <memory>
 
 class TnActionList;
 class TTransacao;
@@ -43,7 +44,7 @@ class TnFprDPTransacaoDetalhamento : public TnDMPowerParam
     void Aplicar();
     bool EhRecebimentoFaturamento() const;
 
-    TTransacao *FTransacao = nullptr;
+    std::shared_ptr<TTransacao> FTransacao;
     TConta *FConta = nullptr;
     int FTipoChamada = 0;
     bool FTemTitulo = false;

@@ -154,7 +154,7 @@ TConta &TnFprDPTransacaoRateioCentroCusto::Conta() const
 void TnFprDPTransacaoRateioCentroCusto::AntesConfigurar(QObject *form)
 {
     TnDMPowerParamGrid::AntesConfigurar(form);
-    FTransacao = &TTransacao::GetInstance();
+    FTransacao = TTransacao::Compartilhar();
     FTipoChamada = Param(L("pTipoChamada")).GetAsIntegerDef(1);
     TTransacao &t = *FTransacao;
     TConta *linha = t.ContaCurrent;

@@ -6,6 +6,7 @@
 #include "framework/finance/RateioCentroCusto.h"
 #include "framework/modules/PowerParam.h"
 
+#include <memory>
 #include <optional>
 
 class TTransacao;
@@ -52,7 +53,7 @@ class TnFprDPTransacaoRateioCentroCusto : public TnDMPowerParamGrid
     // to the next share (appending one after the last).
     bool Tecla(int linha, int tecla, int modificadores);
 
-    TTransacao *FTransacao = nullptr;
+    std::shared_ptr<TTransacao> FTransacao;
     int FTipoChamada = 1;
     int FHashConta = 0;
     std::optional<TRateioCentroCusto> FRateio; // the share being inserted

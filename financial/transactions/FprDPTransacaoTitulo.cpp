@@ -181,7 +181,7 @@ void TnFprDPTransacaoTitulo::DataModuleCreate()
 void TnFprDPTransacaoTitulo::AntesConfigurar(QObject *form)
 {
     TnDMPowerParamGrid::AntesConfigurar(form);
-    FTransacao = &TTransacao::GetInstance();
+    FTransacao = TTransacao::Compartilhar();
 }
 
 void TnFprDPTransacaoTitulo::DepoisConfigurar(QObject *form)

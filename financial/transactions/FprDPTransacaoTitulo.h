@@ -8,6 +8,7 @@
 #include "framework/modules/PowerParam.h"
 
 #include <QDate>
+#include <memory>
 
 class TnActionList;
 class TTransacao;
@@ -53,7 +54,7 @@ class TnFprDPTransacaoTitulo : public TnDMPowerParamGrid
     QVariant Celula(int linha, const char *campo) const;
     void Marcar(int linha, bool selecionado, int hash);
 
-    TTransacao *FTransacao = nullptr;
+    std::shared_ptr<TTransacao> FTransacao;
     TnClientDataSet FCdsTitulos;
     int FLinhaAtual = -1;
     // The count and the sum of the titles chosen, this dialog's own.

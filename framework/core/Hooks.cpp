@@ -1,5 +1,10 @@
 // The running host module and the per-host hook tables.
 #include "framework/core/Hooks.h"
+#include "framework/core/ModuleForget.h"
+
+#include <memory>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -71,25 +76,68 @@ void nClearHooksOfModule(const QString &module)
     hooks().direitos.ClearModule(module);
 }
 
+namespace
+{
+// A table's entries taken out of it, each in memory of its own, so that it can be freed without destroying the
+// hook (moving a hook out runs none of its code).
+template <class F> struct TnHooksAparte {
+    using Entry = typename TnHookTable<F>::Entry;
+    std::vector<std::pair<int, std::unique_ptr<Entry>>> itens;
+
+    static TnHooksAparte Tirar(TnHookTable<F> &tabela, const QString &module)
+    {
+        TnHooksAparte a;
+        QMap<int, Entry> tirados = tabela.Take(module);
+        for (auto it = tirados.begin(); it != tirados.end(); ++it)
+            a.itens.emplace_back(it.key(), std::make_unique<Entry>(std::move(it.value())));
+        return a;
+    }
+    void Devolver(TnHookTable<F> &tabela)
+    {
+        QMap<int, Entry> devolvidos;
+        for (auto &[host, e] : itens)
+            devolvidos.insert(host, std::move(*e));
+        tabela.Restore(devolvidos);
+    }
+    void Esquecer()
+    {
+        for (auto &item : itens) {
+            Entry *e = item.second.release();
+            std::destroy_at(&e->module);
+            ::operator delete(static_cast<void *>(e));
+        }
+        itens.clear();
+    }
+};
+} // namespace
+
 struct TnHookStash {
-    QMap<int, TnHookTable<TnSelecaoClassFactory>::Entry> selecao;
-    QMap<int, TnHookTable<TnGerarPrincActionMods>::Entry> direitos;
+    TnHooksAparte<TnSelecaoClassFactory> selecao;
+    TnHooksAparte<TnGerarPrincActionMods> direitos;
 };
 
 TnHookStash *nTakeHooksOfModule(const QString &module)
 {
-    return new TnHookStash{hooks().selecao.Take(module), hooks().direitos.Take(module)};
+    return new TnHookStash{TnHooksAparte<TnSelecaoClassFactory>::Tirar(hooks().selecao, module),
+                           TnHooksAparte<TnGerarPrincActionMods>::Tirar(hooks().direitos, module)};
 }
 
 void nRestoreHooks(TnHookStash *stash)
 {
-    hooks().selecao.Restore(stash->selecao);
-    hooks().direitos.Restore(stash->direitos);
+    stash->selecao.Devolver(hooks().selecao);
+    stash->direitos.Devolver(hooks().direitos);
     nDropHooks(stash);
 }
 
 void nDropHooks(TnHookStash *stash)
 {
+    delete stash;
+}
+
+void nForgetHooks(TnHookStash *stash)
+{
+    stash->selecao.Esquecer();
+    stash->direitos.Esquecer();
     delete stash;
 }
 

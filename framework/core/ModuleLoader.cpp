@@ -3,6 +3,7 @@
 
 #include "framework/core/Hooks.h"
 #include "framework/core/ModuleContext.h"
+#include "framework/core/ModuleForget.h"
 #include "framework/core/ModuleInfo.h"
 #include "framework/core/Registry.h"
 
@@ -96,8 +97,12 @@ bool closeLibrary(const QString &name, const QString &path, void *handle, Dorman
         TnModuleScope scope(name);
         dlclose(handle);
     }
-    if (!resident(path))
-        return true; // the stashes are left undestroyed: their code is gone
+    if (!resident(path)) {
+        // Their code is gone: only what the registry and the hook tables own is freed.
+        KalvoDetail::ForgetClasses(classes);
+        nForgetHooks(hooks);
+        return true;
+    }
     if (stay) {
         *stay = Dormant{path, classes, hooks};
     } else {
@@ -109,15 +114,18 @@ bool closeLibrary(const QString &name, const QString &path, void *handle, Dorman
 
 // Called before opening a library. When it stayed in memory since its unload,
 // its registrations come back (answers true). When it has left memory since
-// (another handle held it), what was kept aside is stale and is let go undestroyed.
+// (another handle held it), what was kept aside is stale and is forgotten.
 bool wake(const QString &path)
 {
     auto &d = loader().dormant;
     for (int i = 0; i < d.size(); ++i)
         if (d[i].path == path) {
             const Dormant z = d.takeAt(i);
-            if (!resident(path))
+            if (!resident(path)) {
+                KalvoDetail::ForgetClasses(z.classes);
+                nForgetHooks(z.hooks);
                 return false;
+            }
             KalvoDetail::RestoreClasses(z.classes);
             nRestoreHooks(z.hooks);
             return true;

@@ -1,5 +1,6 @@
 // Class registry and the list of live components.
 #include "framework/core/Registry.h"
+#include "framework/core/ModuleForget.h"
 
 #include "framework/core/Action.h"
 
@@ -33,6 +34,10 @@ struct Registry {
         bool own = false; // made by CriarDM: freed with its last handle
     };
     QHash<TnComponent *, Handles> handles;
+    // `entries` by name (upper case), rebuilt after any change of `entries`: a class is looked up by name on every
+    // module created, and a run that creates one per record would walk every class each time.
+    QHash<QString, Entry *> porNome;
+    bool porNomeValido = false;
 };
 
 Registry &reg()
@@ -48,11 +53,30 @@ QString key(const QString &name)
 
 Entry *findLocked(const QString &name)
 {
-    const QString k = key(name);
-    for (auto &e : reg().entries)
-        if (key(e->info.name) == k)
-            return e.get();
-    return nullptr;
+    Registry &r = reg();
+    if (!r.porNomeValido) {
+        r.porNome.clear();
+        for (auto &e : r.entries)
+            r.porNome.insert(key(e->info.name), e.get()); // names are unique: nRegisterClass refuses a second
+        r.porNomeValido = true;
+    }
+    return r.porNome.value(key(name), nullptr);
+}
+
+// Every change of `entries` but an addition goes through here.
+std::vector<std::unique_ptr<Entry>> &entriesToChange()
+{
+    reg().porNomeValido = false;
+    return reg().entries;
+}
+
+// A class whose name findLocked has just not found.
+void addLocked(std::unique_ptr<Entry> e)
+{
+    Registry &r = reg();
+    if (r.porNomeValido)
+        r.porNome.insert(key(e->info.name), e.get());
+    r.entries.push_back(std::move(e));
 }
 
 Entry *findByTypeLocked(const std::type_info &type)
@@ -65,7 +89,7 @@ Entry *findByTypeLocked(const std::type_info &type)
 
 void eraseLocked(Entry *e)
 {
-    auto &v = reg().entries;
+    auto &v = entriesToChange();
     for (auto it = v.begin(); it != v.end(); ++it)
         if (it->get() == e) {
             v.erase(it);
@@ -138,7 +162,7 @@ bool nRegisterClass(const TnClassInfo &given)
     auto e = std::make_unique<Entry>();
     e->info = info;
     e->count = 1;
-    reg().entries.push_back(std::move(e));
+    addLocked(std::move(e));
     return true;
 }
 
@@ -163,7 +187,7 @@ void KalvoDetail::UnRegisterClassOfType(const QString &name, const std::type_inf
 void nUnRegisterModule(const QString &module)
 {
     QMutexLocker lock(&reg().mutex);
-    auto &v = reg().entries;
+    auto &v = entriesToChange();
     std::erase_if(
         v, [&](const std::unique_ptr<Entry> &e) { return e->info.module.compare(module, Qt::CaseInsensitive) == 0; });
 }
@@ -176,7 +200,7 @@ KalvoDetail::ClassStash *KalvoDetail::TakeModuleClasses(const QString &module)
 {
     auto *stash = new ClassStash;
     QMutexLocker lock(&reg().mutex);
-    auto &v = reg().entries;
+    auto &v = entriesToChange();
     for (auto it = v.begin(); it != v.end();) {
         if ((*it)->info.module.compare(module, Qt::CaseInsensitive) == 0) {
             stash->entries.push_back(std::move(*it));
@@ -194,13 +218,24 @@ void KalvoDetail::RestoreClasses(ClassStash *stash)
         QMutexLocker lock(&reg().mutex);
         for (auto &e : stash->entries)
             if (!findLocked(e->info.name)) // a name taken meanwhile keeps its new owner
-                reg().entries.push_back(std::move(e));
+                addLocked(std::move(e));
     }
     DropClasses(stash);
 }
 
 void KalvoDetail::DropClasses(ClassStash *stash)
 {
+    delete stash;
+}
+
+void KalvoDetail::ForgetClasses(ClassStash *stash)
+{
+    for (auto &e : stash->entries) {
+        Entry *gone = e.release();
+        std::destroy_at(&gone->info.name);
+        std::destroy_at(&gone->info.module);
+        ::operator delete(static_cast<void *>(gone));
+    }
     delete stash;
 }
 
@@ -364,7 +399,7 @@ int nDestruirInstanciasDoModulo(const QString &module)
 void nResetRegistryForTests()
 {
     QMutexLocker lock(&reg().mutex);
-    reg().entries.clear();
+    entriesToChange().clear();
 }
 
 TnAction *TnComponent::Action() const

@@ -4,6 +4,7 @@
 #include "framework/core/Exceptions.h"
 #include "framework/core/Settings.h"
 #include "framework/data/ClientDataSet.h"
+#include "framework/data/ComandosGuardados.h"
 #include "framework/data/SQLStatement.h"
 #include "framework/data/SQLText.h"
 
@@ -56,6 +57,23 @@ void closeProgramConnection()
 {
     if (gProgramConnection)
         gProgramConnection->Close();
+}
+
+// In the database a savepoint is named by its level (the caller's name stays unique, so a stale one is refused):
+// a level's statements are the same texts every time, and prepared once.
+QString nomeNoBanco(qsizetype nivel)
+{
+    return QStringLiteral("KV_NIVEL_%1").arg(nivel + 1);
+}
+
+// A savepoint statement on SQLite, through a statement kept prepared (a run that takes one per record would compile
+// it every time); false on another database.
+bool execPreparado(TnDMConexao &con, const QString &sql)
+{
+    if (con.PegarTipoCon() != TnTipoCon::SQLite)
+        return false;
+    TnSQLDataSet(sql, &con).ExecSQL();
+    return true;
 }
 
 } // namespace
@@ -271,6 +289,7 @@ void TnDMConexao::CheckExactness()
 void TnDMConexao::Close()
 {
     ReleaseStatements();
+    nLiberarComandosGuardados(FSqlite);
     if (FOpen && FRealOpen) {
         try {
             Exec(QStringLiteral("ROLLBACK"));
@@ -458,7 +477,8 @@ QString TnDMConexao::Savepoint()
     if (FDepth == 0)
         throw EnDatabase(QStringLiteral("Ponto de salvamento fora de uma transação."));
     const QString name = QStringLiteral("KV_SP_%1").arg(++FSavepointSeq);
-    Exec(QStringLiteral("SAVEPOINT ") + name);
+    if (const QString sql = QStringLiteral("SAVEPOINT ") + nomeNoBanco(FSavepoints.size()); !execPreparado(*this, sql))
+        Exec(sql);
     FSavepoints.append({name, false});
     return name;
 }
@@ -487,7 +507,8 @@ void TnDMConexao::ReleaseSavepoint(const QString &name)
             FSavepoints.last().spoilt = true;
         return;
     }
-    Exec(QStringLiteral("RELEASE SAVEPOINT ") + name);
+    if (const QString sql = QStringLiteral("RELEASE SAVEPOINT ") + nomeNoBanco(i); !execPreparado(*this, sql))
+        Exec(sql);
 }
 
 void TnDMConexao::RollbackToSavepoint(const QString &name)
@@ -497,7 +518,8 @@ void TnDMConexao::RollbackToSavepoint(const QString &name)
         --i;
     if (i < 0)
         throw EnDatabase(QStringLiteral("Ponto de salvamento %1 inexistente.").arg(name));
-    Exec(QStringLiteral("ROLLBACK TO SAVEPOINT ") + name);
+    if (const QString sql = QStringLiteral("ROLLBACK TO SAVEPOINT ") + nomeNoBanco(i); !execPreparado(*this, sql))
+        Exec(sql);
     FSavepoints.resize(i + 1);
     DesfazerDesde(i);
     FSavepoints[i].spoilt = false;

@@ -3,6 +3,7 @@
 
 #include "framework/core/Exceptions.h"
 #include "framework/data/ClientDataSet.h"
+#include "framework/data/ComandosGuardados.h"
 #include "framework/data/Connection.h"
 #include "framework/data/SQLStatement.h"
 #include "framework/data/SQLText.h"
@@ -122,7 +123,11 @@ class SqliteDialect final : public TnDialect
     }
     QStringList ColumnNames(TnDMConexao &con, const QString &table) const override
     {
-        return column0(con, QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid"), {table});
+        // Asked before every write of a dataset: read again only when the schema has changed.
+        const auto versao = query(con, QStringLiteral("PRAGMA schema_version"));
+        return nColunasGuardadas(con.SqliteHandle(), table, versao->Fields(0)->AsInteger(), [&] {
+            return column0(con, QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid"), {table});
+        });
     }
     QStringList ViewNames(TnDMConexao &con) const override
     {

@@ -69,15 +69,23 @@ QVariant PegarValorCampo(const QString &tableOrJoin, const QString &fields, cons
     if (!condition.trimmed().isEmpty())
         sql += QStringLiteral(" WHERE ") + condition;
     sql += c.Dialect().SelectLimit(1);
-    auto r = open(c, sql, params);
-    if (r->IsEmpty())
+    // One row at most: read from the cursor, without a dataset.
+    TnSQLDataSet q(sql, &c);
+    q.SetParams(params);
+    q.OpenCursor();
+    if (!q.Next())
         return QVariant();
-    if (r->FieldCount() == 1)
-        return r->Fields(0)->Value();
-    QVariantList values;
-    for (int i = 0; i < r->FieldCount(); ++i)
-        values.append(r->Fields(i)->Value());
-    return values;
+    QVariant r;
+    if (q.FieldCount() == 1) {
+        r = q.Value(0);
+    } else {
+        QVariantList values;
+        for (int i = 0; i < q.FieldCount(); ++i)
+            values.append(q.Value(i));
+        r = values;
+    }
+    q.CloseCursor();
+    return r;
 }
 
 bool PegarTemRegistro(const QString &table, const QString &condition, const QVariantList &params, TnDMConexao *con)

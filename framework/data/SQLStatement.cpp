@@ -2,6 +2,7 @@
 #include "framework/data/SQLStatement.h"
 
 #include "framework/core/Exceptions.h"
+#include "framework/data/ComandosGuardados.h"
 #include "framework/data/Connection.h"
 #include "framework/data/SQLText.h"
 
@@ -12,7 +13,11 @@
 #include <QSqlRecord>
 #include <cmath>
 #include <limits>
+#include <list>
+#include <mutex>
 #include <sqlite3.h>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace
@@ -189,6 +194,40 @@ QVariant toBindable(const QVariant &v, TnTipoCon kind, int position)
                          .arg(QString::fromLatin1(v.typeName())));
 }
 
+// `s` in UTF-8 into `out`, whose storage is kept from one call to the next (no allocation once it is large
+// enough). Text with a NUL character or broken UTF-16 is refused, as for every database.
+void utf8Into(QByteArray &out, QStringView s, int position)
+{
+    out.resize(s.size() * 3);
+    char *o = out.data();
+    const char16_t *p = s.utf16(), *fim = p + s.size();
+    while (p < fim) {
+        const char16_t c = *p++;
+        if (c < 0x80) {
+            if (c == 0)
+                throw EnDatabase(QStringLiteral("Parâmetro %1: o texto contém um caractere nulo.").arg(position + 1));
+            *o++ = char(c);
+        } else if (c < 0x800) {
+            *o++ = char(0xC0 | (c >> 6));
+            *o++ = char(0x80 | (c & 0x3F));
+        } else if (QChar::isSurrogate(c)) {
+            if (!QChar::isHighSurrogate(c) || p == fim || !QChar::isLowSurrogate(*p))
+                throw EnDatabase(
+                    QStringLiteral("Parâmetro %1: o texto contém caracteres inválidos.").arg(position + 1));
+            const char32_t u = QChar::surrogateToUcs4(c, *p++);
+            *o++ = char(0xF0 | (u >> 18));
+            *o++ = char(0x80 | ((u >> 12) & 0x3F));
+            *o++ = char(0x80 | ((u >> 6) & 0x3F));
+            *o++ = char(0x80 | (u & 0x3F));
+        } else {
+            *o++ = char(0xE0 | (c >> 12));
+            *o++ = char(0x80 | ((c >> 6) & 0x3F));
+            *o++ = char(0x80 | (c & 0x3F));
+        }
+    }
+    out.resize(o - out.constData());
+}
+
 // Type of a column from the type it was declared with ("NUMERIC(18,2)", "VARCHAR(60)", ...).
 void typeFromDeclared(const QString &declared, TnFieldDef &def)
 {
@@ -234,6 +273,28 @@ void typeFromDeclared(const QString &declared, TnFieldDef &def)
     }
 }
 
+// The same, remembered per declared text: a query reads the declarations of its columns on every run.
+void typeFromDeclaredCached(const char *declared, TnFieldDef &def)
+{
+    struct Tipo {
+        TnFieldType type;
+        int size, precision, scale;
+    };
+    thread_local std::unordered_map<std::string, Tipo> conhecidos;
+    auto it = conhecidos.find(declared);
+    if (it == conhecidos.end()) {
+        TnFieldDef d;
+        typeFromDeclared(QString::fromUtf8(declared), d);
+        if (conhecidos.size() > 1024)
+            conhecidos.clear();
+        it = conhecidos.emplace(declared, Tipo{d.type, d.size, d.precision, d.scale}).first;
+    }
+    def.type = it->second.type;
+    def.size = it->second.size;
+    def.precision = it->second.precision;
+    def.scale = it->second.scale;
+}
+
 // Digits at fixed places of an ISO text, -1 when one is not a digit.
 int digits(const char *p, int n)
 {
@@ -265,7 +326,7 @@ class Backend
     virtual ~Backend() = default;
     virtual void Prepare(const TnSQLTexto &sql) = 0;
     virtual int ParamCount() = 0;
-    virtual void Execute(const QVariantList &values) = 0; // values already bindable
+    virtual void Execute(const QVariantList &values) = 0; // SQLite's: the caller's values; the others': bindable
     virtual int RowsAffected() = 0;
     virtual QList<TnFieldDef> Columns() = 0;
     virtual bool Fetch() = 0; // the next row, false at the end
@@ -306,54 +367,105 @@ class SqliteBackend final : public Backend
 
     int ParamCount() override { return sqlite3_bind_parameter_count(FStmt); }
 
+    sqlite3 *Db() const { return FDb; }
+    TnDMConexao &Con() const { return FCon; }
+    // Done with, to be kept prepared for a later statement of the same text: no row held, no value bound.
+    void Repousar()
+    {
+        sqlite3_reset(FStmt);
+        sqlite3_clear_bindings(FStmt);
+        FTextos.clear();
+        FRepousa = true;
+        FHasRow = false;
+        FPending = false;
+    }
+
+    // The caller's values as they are (not through toBindable first): each is converted as it is bound, texts into
+    // storage kept here from one run to the next, so that a run allocates nothing for its values.
     void Execute(const QVariantList &values) override
     {
-        // Blobs are bound without a copy and texts from their UTF-8 kept here: `values` and FTextos outlive
-        // the run, and every value is bound again before the next one.
-        sqlite3_reset(FStmt);
-        for (int i = 0; i < values.size(); ++i) {
-            const QVariant &v = values.at(i);
-            int rc;
-            if (!v.isValid()) {
-                rc = sqlite3_bind_null(FStmt, i + 1);
-            } else {
-                switch (v.metaType().id()) {
-                case QMetaType::Int:
-                    rc = sqlite3_bind_int(FStmt, i + 1, v.toInt());
-                    break;
-                case QMetaType::LongLong:
-                    rc = sqlite3_bind_int64(FStmt, i + 1, v.toLongLong());
-                    break;
-                case QMetaType::Double:
-                    rc = sqlite3_bind_double(FStmt, i + 1, v.toDouble());
-                    break;
-                case QMetaType::QByteArray: {
-                    const QByteArray *b = static_cast<const QByteArray *>(v.constData());
-                    rc = sqlite3_bind_blob(FStmt, i + 1, b->constData(), int(b->size()), SQLITE_STATIC);
-                    break;
-                }
-                default: {
-                    // In the database's encoding: bound as UTF-16, SQLite would convert each text itself, slower.
-                    const QString *s = static_cast<const QString *>(v.constData());
-                    if (FTextos.size() < size_t(values.size()))
-                        FTextos.resize(size_t(values.size()));
-                    QByteArray &utf8 = FTextos[size_t(i)];
-                    utf8 = s->toUtf8();
-                    rc = sqlite3_bind_text(FStmt, i + 1, utf8.constData(), int(utf8.size()), SQLITE_STATIC);
-                    break;
-                }
-                }
-            }
-            if (rc != SQLITE_OK)
+        if (!FRepousa)
+            sqlite3_reset(FStmt);
+        FRepousa = false;
+        if (FTextos.size() < size_t(values.size()))
+            FTextos.resize(size_t(values.size()));
+        for (int i = 0; i < values.size(); ++i)
+            if (Ligar(i, values.at(i)) != SQLITE_OK)
                 fail();
-        }
         FPending = true;
         FHasRow = step();
     }
 
+    int Ligar(int i, const QVariant &v)
+    {
+        if (nValor::IsNull(v))
+            return sqlite3_bind_null(FStmt, i + 1);
+        switch (nValor::TipoId(v)) {
+        case QMetaType::Int:
+            return sqlite3_bind_int(FStmt, i + 1, *static_cast<const int *>(v.constData()));
+        case QMetaType::LongLong:
+            return sqlite3_bind_int64(FStmt, i + 1, *static_cast<const qlonglong *>(v.constData()));
+        case QMetaType::Double: {
+            const double d = *static_cast<const double *>(v.constData());
+            if (!std::isfinite(d))
+                throw EnDatabase(QStringLiteral("Parâmetro %1: número inválido (infinito ou NaN).").arg(i + 1));
+            return sqlite3_bind_double(FStmt, i + 1, d);
+        }
+        case QMetaType::QByteArray: {
+            const QByteArray *b = static_cast<const QByteArray *>(v.constData());
+            return sqlite3_bind_blob(FStmt, i + 1, b->constData(), int(b->size()), SQLITE_TRANSIENT);
+        }
+        case QMetaType::QDate: {
+            QByteArray &texto = FTextos[size_t(i)];
+            const QDate &data = *static_cast<const QDate *>(v.constData());
+            if (!data.isValid())
+                return sqlite3_bind_null(FStmt, i + 1);
+            int ano, mes, dia;
+            data.getDate(&ano, &mes, &dia);
+            if (ano >= 1 && ano <= 9999) {
+                texto.resize(10);
+                const char iso[10] = {char('0' + ano / 1000),
+                                      char('0' + ano / 100 % 10),
+                                      char('0' + ano / 10 % 10),
+                                      char('0' + ano % 10),
+                                      '-',
+                                      char('0' + mes / 10),
+                                      char('0' + mes % 10),
+                                      '-',
+                                      char('0' + dia / 10),
+                                      char('0' + dia % 10)};
+                std::copy(iso, iso + 10, texto.data());
+            } else {
+                utf8Into(texto, isoDate(data), i);
+            }
+            return sqlite3_bind_text(FStmt, i + 1, texto.constData(), int(texto.size()), SQLITE_STATIC);
+        }
+        case QMetaType::QString: {
+            // In the database's encoding: bound as UTF-16, SQLite would convert each text itself, slower.
+            QByteArray &utf8 = FTextos[size_t(i)];
+            utf8Into(utf8, *static_cast<const QString *>(v.constData()), i);
+            return sqlite3_bind_text(FStmt, i + 1, utf8.constData(), int(utf8.size()), SQLITE_STATIC);
+        }
+        default: // Decimal, bool, the other integers, date and time: to one of the kinds above
+            return Ligar(i, toBindable(v, TnTipoCon::SQLite, i));
+        }
+    }
+
     int RowsAffected() override { return sqlite3_changes(FDb); }
 
+    // Read once per compiled form of the statement: SQLite compiles it again by itself when the schema changes,
+    // and counts it.
     QList<TnFieldDef> Columns() override
+    {
+        const int compilacao = sqlite3_stmt_status(FStmt, SQLITE_STMTSTATUS_REPREPARE, 0);
+        if (compilacao != FCompilacaoColunas) {
+            FColunas = LerColunas();
+            FCompilacaoColunas = compilacao;
+        }
+        return FColunas;
+    }
+
+    QList<TnFieldDef> LerColunas()
     {
         QList<TnFieldDef> defs;
         const int n = sqlite3_column_count(FStmt);
@@ -361,7 +473,7 @@ class SqliteBackend final : public Backend
             TnFieldDef def;
             def.name = QString::fromUtf8(sqlite3_column_name(FStmt, i));
             if (const char *decl = sqlite3_column_decltype(FStmt, i))
-                typeFromDeclared(QString::fromUtf8(decl), def);
+                typeFromDeclaredCached(decl, def);
             if (const char *t = sqlite3_column_table_name(FStmt, i))
                 def.table = QString::fromUtf8(t).toUpper();
             if (const char *c = sqlite3_column_origin_name(FStmt, i))
@@ -455,6 +567,7 @@ class SqliteBackend final : public Backend
     {
         if (FStmt)
             sqlite3_reset(FStmt);
+        FRepousa = FStmt != nullptr;
         FHasRow = false;
         FPending = false;
     }
@@ -491,7 +604,124 @@ class SqliteBackend final : public Backend
     sqlite3_stmt *FStmt = nullptr;
     bool FHasRow = false;
     bool FPending = false;
+    bool FRepousa = false; // reset since its last run
+    QList<TnFieldDef> FColunas;
+    int FCompilacaoColunas = -1; // the compiled form FColunas were read from
 };
+
+// The prepared statements of the SQLite connections whose TnSQLDataSet is gone, by connection and text, the
+// least recently kept finalized first. Code that runs one query per call (a value looked up, a row updated, once
+// per line of a file) finds its statement prepared on the next call instead of compiling it again.
+class TnGuardados
+{
+  public:
+    static TnGuardados &Instancia()
+    {
+        // Never destroyed: a connection closed at the program's exit still hands its statements back.
+        static TnGuardados *g = new TnGuardados;
+        return *g;
+    }
+
+    std::unique_ptr<SqliteBackend> Tomar(sqlite3 *db, const QString &sql)
+    {
+        const std::lock_guard<std::mutex> trava(FTrava);
+        const auto it = FPorChave.find(Chave{db, sql});
+        if (it == FPorChave.end())
+            return nullptr;
+        std::vector<Lista::iterator> &lugares = it->second;
+        const Lista::iterator lugar = lugares.back();
+        lugares.pop_back();
+        if (lugares.empty())
+            FPorChave.erase(it);
+        std::unique_ptr<SqliteBackend> b = std::move(lugar->backend);
+        FLista.erase(lugar);
+        return b;
+    }
+
+    void Guardar(const QString &sql, std::unique_ptr<SqliteBackend> b)
+    {
+        b->Repousar();
+        std::unique_ptr<SqliteBackend> velho; // finalized outside the lock
+        {
+            const std::lock_guard<std::mutex> trava(FTrava);
+            Chave chave{b->Db(), sql};
+            FLista.push_front(Guardado{chave, std::move(b)});
+            FPorChave[chave].push_back(FLista.begin());
+            if (FLista.size() > kLimite) {
+                const Lista::iterator ultimo = std::prev(FLista.end());
+                velho = std::move(ultimo->backend);
+                Esquecer(ultimo);
+            }
+        }
+    }
+
+    void Liberar(sqlite3 *db)
+    {
+        std::vector<std::unique_ptr<SqliteBackend>> fora;
+        {
+            const std::lock_guard<std::mutex> trava(FTrava);
+            for (auto it = FLista.begin(); it != FLista.end();) {
+                const auto proximo = std::next(it);
+                if (it->chave.db == db) {
+                    fora.push_back(std::move(it->backend));
+                    Esquecer(it);
+                }
+                it = proximo;
+            }
+        }
+    }
+
+  private:
+    static constexpr size_t kLimite = 256;
+    struct Chave {
+        sqlite3 *db;
+        QString sql;
+        bool operator==(const Chave &o) const { return db == o.db && sql == o.sql; }
+    };
+    struct Hash {
+        size_t operator()(const Chave &c) const { return qHash(c.sql, size_t(quintptr(c.db))); }
+    };
+    struct Guardado {
+        Chave chave;
+        std::unique_ptr<SqliteBackend> backend;
+    };
+    using Lista = std::list<Guardado>;
+
+    void Esquecer(Lista::iterator lugar)
+    {
+        const auto it = FPorChave.find(lugar->chave);
+        if (it != FPorChave.end()) {
+            std::erase(it->second, lugar);
+            if (it->second.empty())
+                FPorChave.erase(it);
+        }
+        FLista.erase(lugar);
+    }
+
+    std::mutex FTrava;
+    Lista FLista; // the most recently kept first
+    std::unordered_map<Chave, std::vector<Lista::iterator>, Hash> FPorChave;
+};
+
+// The translated form of the texts run lately, by dialect: the text is read once, not on every statement.
+TnSQLTexto traduzirGuardado(const QString &text, const TnDialect &dialect)
+{
+    static std::mutex trava;
+    static QHash<QString, TnSQLTexto> guardados[2];
+    const int qual = dialect.Kind() == TnTipoCon::SQLite ? 0 : 1;
+    {
+        const std::lock_guard<std::mutex> t(trava);
+        const auto it = guardados[qual].constFind(text);
+        if (it != guardados[qual].constEnd())
+            return *it;
+    }
+    TnSQLTexto sql = nTraduzirSQL(text, dialect);
+    const std::lock_guard<std::mutex> t(trava);
+    if (guardados[qual].size() >= 1024)
+        guardados[qual].clear();
+    guardados[qual].insert(text, sql);
+    return sql;
+}
 
 class QtBackend final : public Backend
 {
@@ -647,7 +877,7 @@ struct TnSQLDataSet::Impl {
             return;
         if (text.trimmed().isEmpty())
             throw EnDatabase(QStringLiteral("Comando SQL vazio."));
-        sql = nTraduzirSQL(text, con->Dialect());
+        sql = traduzirGuardado(text, con->Dialect());
         parsed = true;
         const int nSlots = sql.ValueCount();
         while (values.size() < nSlots)
@@ -661,10 +891,17 @@ struct TnSQLDataSet::Impl {
         if (backend)
             return;
         std::unique_ptr<Backend> b;
-        if (con->PegarTipoCon() == TnTipoCon::SQLite)
+        if (con->PegarTipoCon() == TnTipoCon::SQLite) {
+            std::unique_ptr<SqliteBackend> guardado =
+                TnGuardados::Instancia().Tomar(static_cast<sqlite3 *>(con->SqliteHandle()), sql.sql);
+            if (guardado && &guardado->Con() == con) {
+                backend = std::move(guardado);
+                return;
+            }
             b = std::make_unique<SqliteBackend>(*con);
-        else
+        } else {
             b = std::make_unique<QtBackend>(*con);
+        }
         try {
             b->Prepare(sql);
         } catch (const EnException &) {
@@ -688,14 +925,31 @@ struct TnSQLDataSet::Impl {
         }
         const QVariantList expanded = sql.Expand(values);
         const TnTipoCon kind = con->PegarTipoCon();
-        bound.resize(expanded.size()); // kept between runs: the bound texts live here
-        for (int i = 0; i < expanded.size(); ++i)
-            bound[i] = toBindable(expanded.at(i), kind, i);
         try {
-            backend->Execute(bound);
+            if (kind == TnTipoCon::SQLite) {
+                backend->Execute(expanded); // converts each value as it binds it
+            } else {
+                bound.resize(expanded.size()); // kept between runs: the bound texts live here
+                for (int i = 0; i < expanded.size(); ++i)
+                    bound[i] = toBindable(expanded.at(i), kind, i);
+                backend->Execute(bound);
+            }
         } catch (const EnException &) {
             con->NoteStatementFailed();
             throw;
+        }
+    }
+
+    // The prepared statement is no longer needed here: an SQLite one is kept for the next statement of its text.
+    void Devolver()
+    {
+        cursorOpen = false;
+        std::unique_ptr<Backend> b = std::move(backend);
+        if (!b || !con || !con->IsOpen() || con->PegarTipoCon() != TnTipoCon::SQLite)
+            return;
+        if (auto *lite = dynamic_cast<SqliteBackend *>(b.get())) {
+            b.release();
+            TnGuardados::Instancia().Guardar(sql.sql, std::unique_ptr<SqliteBackend>(lite));
         }
     }
 
@@ -748,15 +1002,14 @@ TnSQLDataSet::TnSQLDataSet(const QString &sql, TnDMConexao *con) : TnSQLDataSet(
 
 TnSQLDataSet::~TnSQLDataSet()
 {
-    d->backend.reset();
+    d->Devolver();
     if (d->con)
         d->con->UnregisterStatement(this);
 }
 
 void TnSQLDataSet::SetCommandText(const QString &sql)
 {
-    d->backend.reset();
-    d->cursorOpen = false;
+    d->Devolver();
     d->text = sql;
     d->parsed = false;
     d->values.clear();
@@ -779,8 +1032,7 @@ bool TnSQLDataSet::Prepared() const
 
 void TnSQLDataSet::Unprepare()
 {
-    d->backend.reset();
-    d->cursorOpen = false;
+    d->Devolver();
 }
 
 int TnSQLDataSet::ParamCount()
@@ -959,4 +1211,56 @@ void TnSQLDataSet::Detach(bool gone)
         throw EnDatabase(QStringLiteral("Outro usuário está gravando os mesmos dados e a espera passou do limite: "
                                         "esta operação não foi concluída. Tente novamente em instantes."));
     throw EnDatabase(QStringLiteral("Erro no banco de dados: %1").arg(clean));
+}
+
+namespace
+{
+
+struct TnColunas {
+    std::mutex trava;
+    struct Tabela {
+        int versao;
+        QStringList colunas;
+    };
+    std::unordered_map<void *, QHash<QString, Tabela>> porConexao;
+    static TnColunas &Instancia()
+    {
+        static TnColunas *c = new TnColunas; // never destroyed, as the statements kept
+        return *c;
+    }
+};
+
+} // namespace
+
+QStringList nColunasGuardadas(void *sqlite, const QString &table, int versaoEsquema,
+                              const std::function<QStringList()> &ler)
+{
+    TnColunas &c = TnColunas::Instancia();
+    const QString chave = table.toUpper();
+    {
+        const std::lock_guard<std::mutex> t(c.trava);
+        const auto conexao = c.porConexao.find(sqlite);
+        if (conexao != c.porConexao.end()) {
+            const auto it = conexao->second.constFind(chave);
+            if (it != conexao->second.constEnd() && it->versao == versaoEsquema)
+                return it->colunas;
+        }
+    }
+    QStringList colunas = ler();
+    const std::lock_guard<std::mutex> t(c.trava);
+    QHash<QString, TnColunas::Tabela> &tabelas = c.porConexao[sqlite];
+    if (tabelas.size() > 4096)
+        tabelas.clear();
+    tabelas.insert(chave, {versaoEsquema, colunas});
+    return colunas;
+}
+
+void nLiberarComandosGuardados(void *sqlite)
+{
+    if (!sqlite)
+        return;
+    TnGuardados::Instancia().Liberar(static_cast<sqlite3 *>(sqlite));
+    TnColunas &c = TnColunas::Instancia();
+    const std::lock_guard<std::mutex> t(c.trava);
+    c.porConexao.erase(sqlite);
 }

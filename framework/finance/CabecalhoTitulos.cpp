@@ -29,7 +29,7 @@ void CampoDeEscritorio(TnRecursoDM &r)
     r.Campo(L("CODIGOESCRIT"))
         .Label(L("Escritório"))
         .Requerido()
-        .Lookup(L("nMobDCEscritorio"), L("CODIGOESCRIT"), L("NOMEESCRIT"));
+        .Lookup(L("nMobDCEscritorio"), L("CODIGOESCRIT"), L("NOME"));
 }
 
 void CampoDePessoa(TnRecursoDM &r, const QString &caption)

@@ -17,7 +17,6 @@
 #include <QSettings>
 #include <QTimeZone>
 
-#include <mutex>
 #include <openssl/err.h>
 #include <openssl/pkcs12.h>
 #include <openssl/provider.h>
@@ -246,11 +245,20 @@ namespace nCertificados
 
 void CarregarProvedoresOpenSSL()
 {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        OSSL_PROVIDER_load(nullptr, "legacy");
-        OSSL_PROVIDER_load(nullptr, "default");
-    });
+    // Loaded once for the process and given back when it ends, before OpenSSL's own clean-up (which frees only
+    // providers nobody holds any more).
+    struct Provedores {
+        OSSL_PROVIDER *legado = OSSL_PROVIDER_load(nullptr, "legacy");
+        OSSL_PROVIDER *padrao = OSSL_PROVIDER_load(nullptr, "default");
+        ~Provedores()
+        {
+            if (padrao)
+                OSSL_PROVIDER_unload(padrao);
+            if (legado)
+                OSSL_PROVIDER_unload(legado);
+        }
+    };
+    static const Provedores provedores;
 }
 
 QString PastaCertificados()

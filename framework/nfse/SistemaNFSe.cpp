@@ -1,7 +1,7 @@
 // The office's NFS-e system number.
 #include "framework/nfse/SistemaNFSe.h"
 
-#include "framework/core/Nutil.h"
+#include "framework/core/TextoBusca.h"
 #include "framework/data/Fields.h"
 #include "framework/data/SQLDataSet.h"
 #include "framework/data/Schema.h"
@@ -97,24 +97,15 @@ QStringList NomesValoresSistemaNFSe()
     return out;
 }
 
-namespace
-{
-// A city's name compared without accents or letter case, blanks squeezed.
-QString Comparavel(const QString &texto)
-{
-    return Nutil::LimparAcentuacao(texto).simplified().toCaseFolded();
-}
-} // namespace
-
 QList<int> SistemasNFSeDaCidade(const QString &municipio, const QString &uf)
 {
-    const QString alvo = Comparavel(municipio + u' ' + uf);
+    const QString alvo = Nutil::ChaveBusca(municipio + u' ' + uf);
     QList<int> out;
     if (municipio.trimmed().isEmpty() || uf.trimmed().isEmpty())
         return out;
     for (const Nome &n : kNomes)
         for (const QString &cidade : QString::fromUtf8(n.cidades).split(u','))
-            if (Comparavel(cidade) == alvo) {
+            if (Nutil::ChaveBusca(cidade) == alvo) {
                 out << n.numero;
                 break;
             }

@@ -31,7 +31,7 @@ TnRecursoDM RecursoImovel(bool consulta, const char *tabela, const char *caption
         if (consulta)
             continue;
         if (qstrcmp(c.Nome, "CODIGOESCRIT") == 0)
-            campo.Requerido().Lookup(L("nMobDCEscritorio"), L("CODIGOESCRIT"), L("NOMEESCRIT"));
+            campo.Requerido().Lookup(L("nMobDCEscritorio"), L("CODIGOESCRIT"), L("NOME"));
         else if (qstrcmp(c.Nome, "CODIGOPESSOAFIN") == 0)
             campo.Lookup(L("nMobDCPESSOA"), L("CODIGOPESSOAFIN"), L("NOME"));
     }

@@ -33,7 +33,7 @@ class TMobDMEmpresaCfgBoleto : public TnDM<TMobDMEmpresaCfgBoleto>
         r.Campo(L("CODIGOESCRIT"))
             .Label(L("Escritório"))
             .Requerido()
-            .Lookup(L("nMobDCEscritorio"), L("CODIGOESCRIT"), L("NOMEESCRIT"));
+            .Lookup(L("nMobDCEscritorio"), L("CODIGOESCRIT"), L("NOME"));
         r.Campo(L("CODIGOEMPRESACFGBOLETO")).Label(L("Configuração Boleto")).AutoIncrementar();
         r.Campo(L("DESCRCFGBOLETO")).Label(L("Descrição")).Requerido();
         r.Campo(L("CODIGOCAIXACONTA")).Label(L("Conta Caixa")).Requerido();

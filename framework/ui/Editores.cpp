@@ -5,6 +5,7 @@
 #include "framework/core/Exceptions.h"
 #include "framework/core/Registry.h"
 #include "framework/core/Settings.h"
+#include "framework/core/TextoBusca.h"
 #include "framework/data/ClientDataSet.h"
 #include "framework/data/Connection.h"
 #include "framework/data/Dicionario.h"
@@ -490,33 +491,52 @@ class TnFiltroTecla : public QObject
     QList<int> FTeclas;
     std::function<void()> FAcao;
 };
+
+// Where each entry keeps its caption as a search compares it (Nutil::ChaveBusca).
+constexpr int kPapelChaveBusca = Qt::UserRole + 1;
+
+// Matches what is typed against the entries' search keys, so "sao paulo" offers "São Paulo"; the entry chosen is
+// written back as its caption.
+class TnCompletadorBusca : public QCompleter
+{
+  public:
+    TnCompletadorBusca(QAbstractItemModel *modelo, QObject *dono) : QCompleter(modelo, dono)
+    {
+        setCompletionRole(kPapelChaveBusca);
+        setCaseSensitivity(Qt::CaseInsensitive);
+        setFilterMode(Qt::MatchContains);
+        setCompletionMode(QCompleter::PopupCompletion);
+    }
+    QStringList splitPath(const QString &path) const override { return {Nutil::ChaveBusca(path)}; }
+    QString pathFromIndex(const QModelIndex &index) const override { return index.data(Qt::DisplayRole).toString(); }
+};
 } // namespace
 
 // ---- TnEditorCampo
 
 void TnEditorCampo::TornarPesquisavel(QComboBox *cb)
 {
-    // A long list is searched by any part of its captions: typed text offers the entries that contain it, and
-    // leaving the field takes the entry typed (or the only one containing it); anything else puts the value back.
+    // A long list is searched by any part of its captions, accents and capitals aside: typed text offers the entries
+    // that contain it, and leaving the field takes the entry typed (or the only one containing it); anything else
+    // puts the value back.
     cb->setEditable(true);
     cb->setInsertPolicy(QComboBox::NoInsert);
-    auto *completer = new QCompleter(cb->model(), cb);
-    completer->setCaseSensitivity(Qt::CaseInsensitive);
-    completer->setFilterMode(Qt::MatchContains);
-    completer->setCompletionMode(QCompleter::PopupCompletion);
+    for (int i = 0; i < cb->count(); ++i)
+        cb->setItemData(i, Nutil::ChaveBusca(cb->itemText(i)), kPapelChaveBusca);
+    auto *completer = new TnCompletadorBusca(cb->model(), cb);
     cb->setCompleter(completer);
     connect(completer, qOverload<const QModelIndex &>(&QCompleter::activated), this, [this, cb](const QModelIndex &i) {
-        const int linha = cb->findText(i.data().toString(), Qt::MatchFixedString);
+        const int linha = cb->findData(i.data(kPapelChaveBusca), kPapelChaveBusca);
         if (linha >= 0 && linha != cb->currentIndex())
             cb->setCurrentIndex(linha);
         MarcarETomar();
     });
     const auto tomar = [this, cb] {
-        const QString texto = cb->lineEdit()->text().trimmed();
-        int linha = texto.isEmpty() ? 0 : cb->findText(texto, Qt::MatchFixedString);
+        const QString chave = Nutil::ChaveBusca(cb->lineEdit()->text());
+        int linha = chave.isEmpty() ? 0 : cb->findData(chave, kPapelChaveBusca);
         if (linha < 0) {
             for (int i = 1; i < cb->count(); ++i)
-                if (cb->itemText(i).contains(texto, Qt::CaseInsensitive)) {
+                if (cb->itemData(i, kPapelChaveBusca).toString().contains(chave)) {
                     if (linha >= 0) { // more than one: nothing is taken
                         linha = -2;
                         break;
@@ -536,7 +556,8 @@ void TnEditorCampo::TornarPesquisavel(QComboBox *cb)
         }
     };
     connect(cb->lineEdit(), &QLineEdit::editingFinished, this, tomar);
-    // Tab while the list of matches is open leaves the field too: what was typed is taken first.
+    // Tab while the list of matches is open leaves the field too: what was typed (or the entry highlighted) is taken
+    // first.
     auto *filtro = new TnFiltroTecla(completer->popup(), {Qt::Key_Tab, Qt::Key_Backtab}, [completer, tomar] {
         completer->popup()->hide();
         tomar();
@@ -561,6 +582,12 @@ TnEditorCampo::TnEditorCampo(TnDMClientDataSet &dm, TnControleCampo &controle, Q
         connect(cb, &QComboBox::activated, this, [this] { MarcarETomar(); });
         if (controle.valores.size() > kItensComboPesquisavel)
             TornarPesquisavel(cb);
+        // The field is as wide as its column of the form, whatever its longest value: a list of long names (the
+        // NFS-e systems with their cities) would widen the whole form past the screen. The open list is as wide as
+        // its longest value, up to the screen.
+        cb->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        cb->setMinimumContentsLength(12);
+        cb->view()->setMinimumWidth(qMin(cb->view()->sizeHintForColumn(0) + 24, 1000));
         FEditor = cb;
     } else if (FTipo == ntcActData || tipo == TnFieldType::Date) {
         // Typed as dd/mm/aaaa (slashes optional); what was typed stays until the field takes it.

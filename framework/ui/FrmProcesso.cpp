@@ -202,7 +202,7 @@ QString naoLembrados(const TnDMPowerParam &processo)
 } // namespace
 
 TnFrmPowerParam::TnFrmPowerParam(TnDMPowerParam &processo, QWidget *parent)
-    : QDialog(parent), FProcesso(&processo), FCampos(new QFormLayout), FArvore(new QTreeWidget(this)),
+    : QDialog(parent), FProcesso(&processo), FCampos(nullptr), FArvore(new QTreeWidget(this)),
       FTextoProgresso(new QLabel(this)), FTotal(new QProgressBar(this)), FParcial(new QProgressBar(this)),
       FExecutar(new QPushButton(QStringLiteral("Executar"), this))
 {
@@ -222,8 +222,9 @@ TnFrmPowerParam::TnFrmPowerParam(TnDMPowerParam &processo, QWidget *parent)
     FRolagem->setObjectName(QStringLiteral("nRolagemParametros"));
     FRolagem->setWidgetResizable(true);
     FRolagem->setFrameShape(QFrame::NoFrame);
+    // Made here, with its widget: a set-up refused above (an exception) leaves nothing of the window behind.
     auto *campos = new QWidget(FRolagem);
-    campos->setLayout(FCampos);
+    FCampos = new QFormLayout(campos);
     FRolagem->setWidget(campos);
     lay->addWidget(FRolagem, 2);
     for (TnpqParamItem *item : processo.npqPowerParam().Items())

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <atomic>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -122,12 +123,14 @@ xmlSecKeyPtr LerPkcs12(const QByteArray &pkcs12, const QString &senha)
 // The key of a certificate and its password, read from the PKCS#12 once: opening the file derives its keys from the
 // password (thousands of hash rounds), which made a lot of one RPS cost several times its signatures. The last
 // certificate read is kept, under a digest of the file and the password; another certificate or password reads
-// again. The answer is a key of its own, given back by the caller.
-xmlSecKeyPtr CarregarChave(const QByteArray &pkcs12, const QString &senha)
+// again. The key is lent, not copied (a copy duplicates its certificates, a third of a small lot's time): signing
+// only reads it, and a lot holds its share while it signs, so reading another certificate meanwhile frees nothing
+// in use.
+std::shared_ptr<xmlSecKey> CarregarChave(const QByteArray &pkcs12, const QString &senha)
 {
     static std::mutex guarda;
     static QByteArray chaveGuardada;
-    static std::unique_ptr<xmlSecKey, void (*)(xmlSecKeyPtr)> lida(nullptr, xmlSecKeyDestroy);
+    static std::shared_ptr<xmlSecKey> lida;
     QCryptographicHash h(QCryptographicHash::Sha256);
     h.addData(pkcs12);
     h.addData(QByteArrayView("\0", 1));
@@ -135,12 +138,11 @@ xmlSecKeyPtr CarregarChave(const QByteArray &pkcs12, const QString &senha)
     const QByteArray chave = h.result();
     const std::lock_guard<std::mutex> trava(guarda);
     if (!lida || chaveGuardada != chave) {
-        lida.reset(LerPkcs12(pkcs12, senha));
-        chaveGuardada = lida ? chave : QByteArray();
-        if (!lida)
-            return nullptr;
+        xmlSecKeyPtr k = LerPkcs12(pkcs12, senha);
+        lida = k ? std::shared_ptr<xmlSecKey>(k, xmlSecKeyDestroy) : nullptr;
+        chaveGuardada = k ? chave : QByteArray();
     }
-    return xmlSecKeyDuplicate(lida.get());
+    return lida;
 }
 
 // One element on its way: where it stands in the lot, the document it is signed in (none when it is signed where
@@ -364,10 +366,10 @@ QString Assinar(const QString &xml, const TnOpcoesAssinaturaXml &opcoes, const Q
             exclusiva = true;
     const bool sha256 = opcoes.Algoritmo == TnAlgoritmoAssinatura::RsaSha256;
 
-    xmlSecKeyPtr chave = CarregarChave(pkcs12, senha);
-    if (!chave)
+    const std::shared_ptr<xmlSecKey> guardaChave = CarregarChave(pkcs12, senha);
+    if (!guardaChave)
         throw EnException(QStringLiteral("Não foi possível carregar a chave do certificado digital para assinar."));
-    std::unique_ptr<xmlSecKey, void (*)(xmlSecKeyPtr)> guardaChave(chave, xmlSecKeyDestroy);
+    xmlSecKeyPtr chave = guardaChave.get();
 
     // Each element is signed in a small document of its own that reproduces the namespaces in scope where the
     // element and its signature stand: canonicalising a same-document reference walks the whole document, so

@@ -1,6 +1,8 @@
 // Test CA, server and client certificates made with the OpenSSL API.
 #include "tests/support/CertificadosTeste.h"
 
+#include "framework/nfse/Certificados.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -9,7 +11,6 @@
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 #include <openssl/pkcs12.h>
-#include <openssl/provider.h>
 #include <openssl/rsa.h>
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
@@ -101,8 +102,7 @@ void GravarPfx(const QString &arquivo, const QString &senha, EVP_PKEY *chave, X5
 
 TnCertificadosTeste TnCertificadosTeste::Criar(const QString &pasta)
 {
-    OSSL_PROVIDER_load(nullptr, "legacy");
-    OSSL_PROVIDER_load(nullptr, "default");
+    nCertificados::CarregarProvedoresOpenSSL();
     QDir().mkpath(pasta);
     TnCertificadosTeste t;
     t.Pasta = pasta;

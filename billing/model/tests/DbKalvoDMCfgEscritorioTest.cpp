@@ -713,3 +713,111 @@ TEST(CfgEscritorioAcoes, MenuActionsOfTheConfigurationAndTransparencyClasses)
 }
 
 } // namespace
+
+namespace
+{
+// An ISS exception that withholds the ISS (NORMALRETIDO with "2") or not, linked through the contracts' page.
+void Excecao(int codigo, const char *normalRetido)
+{
+    Nutildb::ExecutarSQLDireto(S("insert into EXCECAOISS (CODIGOEXCECAOISS, DESCREXCECAOISS, SIGLAESTADO, CODIGOMUNIC, "
+                                 "CODIGOIMPOSTO, VARIACAOIMPOSTO, ALIQISS, NORMALRETIDO) values (?, ?, 'SC', 88, 1000, "
+                                 "0, 2, ?)"),
+                               {codigo, S("Exceção %1").arg(codigo), S(normalRetido)});
+}
+QString Falta(const char *motivo, int escrit, const char *itens, bool dois)
+{
+    return S("%1: o recebimento de uma nota com ISS retido pede %2 na configuração do escritório %3. %4 em "
+             "Configurações > Configuração Escritório.")
+        .arg(S(motivo), S(itens))
+        .arg(escrit)
+        .arg(dois ? S("Informe-os") : S("Informe-o"));
+}
+} // namespace
+
+// The receipt of an invoice whose ISS is withheld asks the office's "Plano Receita / Despesa ISS Recebimentos" and
+// "Histórico ISS Recebimentos": a contract takes an exception that withholds ISS only while its office's configuration
+// has both, an exception linked to contracts turns to withholding only then, and the configuration of such an office
+// keeps them.
+TEST_F(DbCfgEscritorioTest, AnOfficeWhoseContractsWithholdIssKeepsTheReceiptsIssAccountAndHistory)
+{
+    const char *ambos = "\"Plano Receita / Despesa ISS Recebimentos\" e \"Histórico ISS Recebimentos\"";
+    Sql("insert into FPRCONTA (CODIGOCONTA, TIPOCONTA, CLASSIFCONTA, DESCRCONTA) values (40, 2, '3.2', 'ISS retido')");
+    {
+        auto cfg = Abrir();
+        Novo(*cfg, 1);
+        cfg->nClientDataSet()->Post();
+    }
+    Excecao(5, "2");
+    Excecao(6, "1");
+    Excecao(7, "1;2");
+    auto link = KalvoDbAdminTest::Abrir("TKalvoDMServicoContratoExcecaoISS");
+    ASSERT_TRUE(link);
+    const auto ligar = [&](int excecao) {
+        link->nClientDataSet()->AppendRecord(
+            QVariantMap{{S("CODIGOESCRIT"), 1}, {S("CODIGOCLIENTE"), 100}, {S("CODIGOEXCECAOISS"), excecao}});
+    };
+    const auto ligados = [] {
+        return nDMSQLDataSet::PegarQtdRegistro(S("SERVICOCONTRATOEXCECAOISS"), QString(), S("CODIGOESCRIT = 1"));
+    };
+    struct Caso {
+        const char *nome;
+        QVariant conta, historico; // the office's ISS account and history before linking
+        int excecao;
+        const char *faltam; // nullptr: linked
+        bool dois;
+    };
+    const Caso casos[] = {
+        {"normal ISS needs nothing", {}, {}, 6, nullptr, false},
+        {"withheld without either", {}, {}, 5, ambos, true},
+        {"withheld and normal without either", {}, {}, 7, ambos, true},
+        {"an account the chart lacks", 41, 3, 5, "\"Plano Receita / Despesa ISS Recebimentos\"", false},
+        {"history 0", 40, 0, 5, "\"Histórico ISS Recebimentos\"", false},
+        {"both given", 40, 3, 5, nullptr, false},
+    };
+    int esperados = 0;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        Sql("update CFGESCRITORIO set CODIGOCONTAISS = ?, CODIGOHISTISS = ? where CODIGOESCRIT = 1",
+            {c.conta, c.historico});
+        if (!c.faltam) {
+            EXPECT_NO_THROW(ligar(c.excecao));
+            ++esperados;
+        } else {
+            EsperarRecusa([&] { ligar(c.excecao); }, S("CODIGOEXCECAOISS"),
+                          Falta(S("A exceção ISS %1 - Exceção %1 retém o ISS").arg(c.excecao).toUtf8().constData(), 1,
+                                c.faltam, c.dois));
+            link->nClientDataSet()->Cancel();
+        }
+        EXPECT_EQ(ligados(), esperados);
+    }
+
+    // Contracts take exceptions 6 (normal) and 5 (withheld): the office's configuration keeps the ISS items.
+    for (const char *campo : {"CODIGOCONTAISS", "CODIGOHISTISS"}) {
+        SCOPED_TRACE(campo);
+        auto cfg = Abrir();
+        ASSERT_TRUE(cfg->nClientDataSet()->Locate(S("CODIGOESCRIT"), 1));
+        cfg->nClientDataSet()->Edit();
+        cfg->Campo(S(campo))->SetValue(S(campo) == S("CODIGOHISTISS") ? QVariant(0) : QVariant());
+        EsperarRecusa([&] { cfg->nClientDataSet()->Post(); }, S(campo),
+                      Falta("Contratos do escritório 1 têm exceção ISS que retém o ISS", 1,
+                            S(campo) == S("CODIGOCONTAISS") ? "\"Plano Receita / Despesa ISS Recebimentos\""
+                                                            : "\"Histórico ISS Recebimentos\"",
+                            false));
+        cfg->nClientDataSet()->Cancel();
+        EXPECT_EQ(Contar("CFGESCRITORIO", "CODIGOESCRIT = 1 and CODIGOCONTAISS = 40 and CODIGOHISTISS = 3"), 1);
+    }
+
+    // Exception 6 turns to withholding: refused while an office of its contracts lacks the items, then taken.
+    auto excecao = KalvoDbAdminTest::Abrir("TKalvoDMExcecaoISS");
+    ASSERT_TRUE(excecao);
+    ASSERT_TRUE(excecao->nClientDataSet()->Locate(S("CODIGOEXCECAOISS"), 6));
+    Sql("update CFGESCRITORIO set CODIGOHISTISS = null where CODIGOESCRIT = 1");
+    excecao->nClientDataSet()->Edit();
+    excecao->Campo(S("NORMALRETIDO"))->SetAsString(S("1;2"));
+    EsperarRecusa([&] { excecao->nClientDataSet()->Post(); }, S("NORMALRETIDO"),
+                  Falta("A exceção ISS 6 está nos contratos do escritório 1 e passa a reter o ISS", 1,
+                        "\"Histórico ISS Recebimentos\"", false));
+    Sql("update CFGESCRITORIO set CODIGOHISTISS = 3 where CODIGOESCRIT = 1");
+    EXPECT_NO_THROW(excecao->nClientDataSet()->Post());
+    EXPECT_EQ(Valor("EXCECAOISS", "NORMALRETIDO", "CODIGOEXCECAOISS = 6").toString(), S("1;2"));
+}

@@ -123,7 +123,8 @@ TEST_F(DbReceberCadastrosTest, IntegratorIdentifiersKeepTheIntegratorsColumnsAnd
 
 TEST_F(DbReceberCadastrosTest, ContractDocumentsAreNumberedPerContractAndTheBrowseLeavesTheContentOut)
 {
-    QByteArray conteudo("%PDF-1.4\x00\x01\xff binário", 22);
+    static constexpr char pdf[] = "%PDF-1.4\x00\x01\xff binário";
+    const QByteArray conteudo(pdf, sizeof pdf - 1);
     auto dm = Abrir("TKalvoDMServicoContratoDoc");
     auto novo = [&](int escrit, int cliente, const char *nome, const QByteArray &bytes) {
         dm->nClientDataSet()->Append();

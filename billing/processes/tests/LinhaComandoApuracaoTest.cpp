@@ -491,7 +491,9 @@ TEST_F(DbLinhaComandoApuracao, EachTallyingProcessThatWritesNothingEndsWithOne)
          {"pCodigoEscrit=1", "pDataInicial=01/01/2024", "pDataFinal=31/01/2024", "pGerar=3", "pDeletar=0"},
          {}},
         // A transaction whose only line names an account that does not exist.
-        {"TnFprDPTransacao", {"pCodigoEscrit=1", "pTipoOper=1", "pDataOper=05/03/2024", "pContasDestino=999=10,00"}, {}},
+        {"TnFprDPTransacao",
+         {"pCodigoEscrit=1", "pTipoOper=1", "pDataOper=05/03/2024", "pContasDestino=999=10,00"},
+         {}},
         // A client without open titles: nothing to negotiate.
         {"TnFprDPNegociacao",
          {"pCodigoEscrit=1", "pDataOper=02/03/2024", "pCodigoPessoaFin=100", "pDataVencto=20/03/2024", "pParcela=2",

@@ -71,6 +71,42 @@ TEST_F(DbFprEditorModeloTest, TheModelLivesWhileAnEditorHoldsItAndGoesWithTheLas
     EXPECT_FALSE(TTransacao::ExisteObjeto());
 }
 
+// The dialogs the editor opens on a line (cheques, detail, cost centres, titles) hold a share of the model while they
+// are open: the process letting go of it in the meantime leaves them the one they work on.
+TEST_F(DbFprEditorModeloTest, TheLinesDialogsHoldTheModelWhileTheyAreOpen)
+{
+    // The dialog and the kind of line it is opened on (2, a destination; 0, one it has no such parameter).
+    const struct {
+        const char *classe;
+        int chamada;
+    } dialogos[] = {{"TnFprDPTransacaoCheque", 2},
+                    {"TnFprDPTransacaoDetalhamento", 2},
+                    {"TnFprDPTransacaoRateioCentroCusto", 2},
+                    {"TnFprDPTransacaoTitulo", 0}};
+    for (const auto &[classe, chamada] : dialogos) {
+        SCOPED_TRACE(classe);
+        TTransacao &t = TTransacao::GetInstance();
+        t.CodigoEscrit = 1;
+        t.FinalidadeAcerto = 1;
+        t.DataTransacao = QDate(2026, 3, 10);
+        TConta &linha = t.AddContaDestino();
+        t.SetCodigoConta(linha, kCaixa.Codigo);
+        t.ContaCurrent = t.DestinoCurrent = &linha;
+        const std::weak_ptr<TTransacao> modelo = TTransacao::Compartilhar();
+
+        auto dialogo = CriarDMNovoAs<TnDMPowerParam>(S(classe));
+        ASSERT_NE(dialogo, nullptr);
+        if (chamada)
+            dialogo->Param(S("pTipoChamada")).SetAsInteger(chamada);
+        dialogo->SetContexto(S("pConta"), &linha);
+        dialogo->Configurar();
+        TTransacao::Destruir();
+        EXPECT_FALSE(modelo.expired()) << "the open dialog keeps its model";
+        dialogo.reset();
+        EXPECT_TRUE(modelo.expired()) << "and lets go of it when it closes";
+    }
+}
+
 TEST_F(DbFprEditorModeloTest, TheWorkAreasTabsGoWithIt)
 {
     const QString editor = S("TnFprDPTransacao");

@@ -1,7 +1,9 @@
 // Connection: nested transactions, savepoints, statements refused while a rolled-back transaction unwinds.
 #include "framework/data/Connection.h"
+#include "framework/core/Decimal.h"
 #include "framework/core/Exceptions.h"
 #include "framework/data/Nutildb.h"
+#include "framework/data/Provider.h"
 #include "framework/data/SQLDataSet.h"
 #include "framework/data/SQLStatement.h"
 #include "tests/support/DbTest.h"
@@ -246,6 +248,77 @@ TEST(ConnectionOpen, StatementsSurviveTheirConnectionClosingOrGoingAway)
         << "prepared again after reopening";
     con.reset();
     EXPECT_THROW(q.ExecSQL(), EnDatabase);
+}
+
+// Statements and table columns are kept between the statements of the same text: what is kept must follow a
+// schema changed meanwhile (by this connection or another) and must not outlive the connection.
+TEST(ConnectionOpen, WhatIsKeptBetweenStatementsFollowsTheSchemaAndTheFile)
+{
+    QTemporaryDir dir;
+    TnDMConexao con;
+    TnDMConexao::Params p;
+    p.file = dir.path() + QStringLiteral("/a.sqlite");
+    con.Open(p);
+    const auto exec = [&](const QString &sql, TnDMConexao &c) { Nutildb::ExecutarSQLDireto(sql, {}, &c); };
+    const QString select = QStringLiteral("SELECT * FROM T_GUARDA ORDER BY ID");
+    const auto colunas = [&] {
+        std::unique_ptr<TnClientDataSet> r(TnSQLDataSet(select, &con).Open());
+        QStringList nomes;
+        for (int i = 0; i < r->FieldCount(); ++i)
+            nomes << r->Fields(i)->FieldName().toUpper();
+        return nomes;
+    };
+    // One row written through a provider, the way a window's dataset writes it.
+    const auto gravar = [&](int id, const QString &campo, const QVariant &valor) {
+        TnDataSetProvider provider(&con);
+        provider.SetTableName(QStringLiteral("T_GUARDA"));
+        provider.SetCommandText(select);
+        TnClientDataSet ds;
+        ds.SetProvider(&provider);
+        ds.Open();
+        ds.Append();
+        ds.FieldByName(QStringLiteral("ID"))->SetValue(id);
+        ds.FieldByName(campo)->SetValue(valor);
+        ds.Post();
+        ds.ApplyUpdates(0);
+    };
+    const auto valor = [&](int id, const QString &campo) {
+        return nDMSQLDataSet::PegarValorCampo(QStringLiteral("T_GUARDA"), campo, QStringLiteral("ID = %1").arg(id), {},
+                                              &con)
+            .toString();
+    };
+
+    exec(QStringLiteral("CREATE TABLE T_GUARDA (ID INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(20))"), con);
+    gravar(1, QStringLiteral("NOME"), QStringLiteral("Ana"));
+    EXPECT_EQ(colunas(), (QStringList{QStringLiteral("ID"), QStringLiteral("NOME")}));
+
+    // Another connection adds a column: the statement of the same text reads it, the provider writes it.
+    TnDMConexao outra;
+    outra.Open(p);
+    exec(QStringLiteral("ALTER TABLE T_GUARDA ADD COLUMN VALOR NUMERIC(18,2)"), outra);
+    outra.Close();
+    EXPECT_EQ(colunas(), (QStringList{QStringLiteral("ID"), QStringLiteral("NOME"), QStringLiteral("VALOR")}));
+    gravar(2, QStringLiteral("VALOR"), Decimal::Parse(u"12.30").ToVariant());
+    EXPECT_EQ(valor(2, QStringLiteral("VALOR")), QStringLiteral("12.30"));
+
+    // The same connection opened on another file whose table of that name has other columns (and whose schema has
+    // changed as many times).
+    const auto versao = [&] {
+        return nDMSQLDataSet::PegarValorCampo(QStringLiteral("pragma_schema_version"), QStringLiteral("schema_version"),
+                                              QString(), {}, &con)
+            .toInt();
+    };
+    const int versaoA = versao();
+    con.Close();
+    p.file = dir.path() + QStringLiteral("/b.sqlite");
+    con.Open(p);
+    exec(QStringLiteral("CREATE TABLE T_OUTRA (ID INTEGER)"), con);
+    exec(QStringLiteral("CREATE TABLE T_GUARDA (ID INTEGER NOT NULL PRIMARY KEY, OBS VARCHAR(30))"), con);
+    ASSERT_EQ(versao(), versaoA);
+    EXPECT_EQ(colunas(), (QStringList{QStringLiteral("ID"), QStringLiteral("OBS")}));
+    gravar(1, QStringLiteral("OBS"), QStringLiteral("outro arquivo"));
+    EXPECT_EQ(valor(1, QStringLiteral("OBS")), QStringLiteral("outro arquivo"));
+    con.Close();
 }
 
 TEST(ConnectionOpen, SqliteConnectionHasForeignKeysOnAndRefusesBrokenReferences)

@@ -1,6 +1,7 @@
 // Prepared statements and reading back: exact decimals, every column type, parameters, errors.
 #include "framework/core/Exceptions.h"
 #include "framework/data/Nutildb.h"
+#include "framework/data/SQLDataSet.h"
 #include "framework/data/SQLStatement.h"
 #include "framework/data/Schema.h"
 #include "tests/support/DbTest.h"
@@ -213,6 +214,47 @@ TEST_F(DbStatementTest, ErrorsAreTranslatedWithoutTheValues)
     EXPECT_THROW(ins.ExecSQL({3, withNul}), EnDatabase);
     const QString lone(1, QChar(char16_t(0xD800)));
     EXPECT_THROW(ins.ExecSQL({3, lone}), EnDatabase);
+}
+
+// One prepared statement run with texts of every UTF-8 length in turn (long, short, long again: the storage of a
+// parameter is kept from one run to the next): each is stored as the very bytes of its UTF-8, and broken UTF-16 is
+// refused wherever it stands.
+TEST_F(DbStatementTest, TextsOfEveryUtf8LengthAreStoredByteForByte)
+{
+    exec(QStringLiteral("CREATE TABLE T_UTF (ID INTEGER NOT NULL PRIMARY KEY, V VARCHAR(200))"));
+    const QString textos[] = {
+        QStringLiteral("Observação do lançamento — «São João» ’aspas’ €"),
+        QStringLiteral("a"),
+        QString(),
+        QString::fromUcs4(U"\U0001F600 riso \U00010000\U0010FFFF fim"),
+        QStringLiteral("\u007F\u0080\u07FF\u0800\uFFFF\uE000"),
+        QStringLiteral("ç"),
+        QStringLiteral("Um texto bem mais longo que os anteriores, para que o espaço guardado cresça: ") +
+            QString::fromUcs4(U"\U0001F4B0\U0001F4B0 ação"),
+    };
+    TnSQLDataSet ins(QStringLiteral("INSERT INTO T_UTF (ID, V) VALUES (?, ?)"));
+    TnSQLDataSet ler(
+        Kind() == TnTipoCon::SQLite
+            ? QStringLiteral("SELECT V, hex(V) FROM T_UTF WHERE ID = ?")
+            : QStringLiteral("SELECT V, upper(encode(convert_to(V, 'UTF8'), 'hex')) FROM T_UTF WHERE ID = ?"));
+    int id = 0;
+    for (const QString &t : textos) {
+        ins.ExecSQL({++id, t});
+        std::unique_ptr<TnClientDataSet> r(ler.Open({id}));
+        ASSERT_EQ(r->RecordCount(), 1);
+        EXPECT_EQ(r->Fields(0)->AsString(), t) << id;
+        EXPECT_EQ(r->Fields(1)->AsString().toLatin1(), t.toUtf8().toHex().toUpper()) << id;
+    }
+    const QString quebrados[] = {
+        QString(1, QChar(char16_t(0xDC00))) + QStringLiteral("a"),               // a low surrogate first
+        QStringLiteral("a") + QChar(char16_t(0xDC00)) + QChar(char16_t(0xD800)), // a pair the wrong way round
+        QStringLiteral("fim ") + QChar(char16_t(0xD83D)),                        // cut after its high half
+    };
+    for (const QString &t : quebrados)
+        EXPECT_THROW(ins.ExecSQL({++id, t}), EnDatabase) << id;
+    ins.ExecSQL({++id, QStringLiteral("depois")});
+    EXPECT_EQ(nDMSQLDataSet::PegarQtdRegistro(QStringLiteral("T_UTF"), QString(), QString()),
+              int(std::size(textos)) + 1);
 }
 
 TEST_F(DbStatementTest, FirstRowMacroAndQuestionMarksInLiteralsWork)

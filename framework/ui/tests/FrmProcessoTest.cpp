@@ -85,6 +85,17 @@ class TUiTesteApuracao : public TnDMPowerParam
     }
 };
 
+// Refuses to be set up (its line is not there any more, as a line's dialog says).
+class TUiTesteRecusa : public TnDMPowerParam
+{
+  public:
+    void AntesConfigurar(QObject *form) override
+    {
+        TnDMPowerParam::AntesConfigurar(form);
+        throw EnException(QStringLiteral("Selecione a conta."));
+    }
+};
+
 class DbFrmProcessoTest : public KalvoDbTest
 {
   protected:
@@ -121,6 +132,21 @@ TEST_F(DbFrmProcessoTest, BuildsOneEditorPerShownParameterWithRequiredMarks)
     EXPECT_EQ(frm->Rotulo(QStringLiteral("pDataBase"))->text(), QStringLiteral("Data Base *"));
     EXPECT_FALSE(frm->Editor(QStringLiteral("pMotivo"))->isEnabled());
     EXPECT_EQ(frm->Editor(QStringLiteral("pInterno")), nullptr); // hidden parameters get no editor
+}
+
+// A process that refuses its set-up gets no window: the refusal reaches the caller and nothing of the window is left
+// (neither a window nor, under the leak checker, any part of it).
+TEST_F(DbFrmProcessoTest, AProcessThatRefusesItsSetUpLeavesNoWindow)
+{
+    TUiTesteRecusa recusa;
+    const qsizetype janelas = QApplication::topLevelWidgets().size();
+    try {
+        TnFrmPowerParam janela(recusa);
+        ADD_FAILURE() << "the window was made";
+    } catch (const EnException &e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Selecione a conta."));
+    }
+    EXPECT_EQ(QApplication::topLevelWidgets().size(), janelas);
 }
 
 TEST_F(DbFrmProcessoTest, AnEditRunsTheChangeHandlerAndTheWindowFollowsThePanel)

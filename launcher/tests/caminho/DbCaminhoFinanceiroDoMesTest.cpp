@@ -101,13 +101,6 @@ class DbCaminhoFinanceiroDoMesTest : public DbCaminhoTest
             }
         return faltam;
     }
-    // Inside a 1024x768 screen, frame and title included.
-    static bool NaTela(const QWidget &w)
-    {
-        const QRect r = w.frameGeometry();
-        return r.width() <= 1024 && r.height() <= 768 && r.left() >= 0 && r.top() >= 0 && r.right() < 1024 &&
-               r.bottom() < 768;
-    }
 };
 
 // Each window of the month's financial work, by the class its menu entry opens.

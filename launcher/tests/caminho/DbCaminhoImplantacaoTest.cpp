@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <gtest/gtest.h>
@@ -102,8 +103,9 @@ TEST_F(DbCaminhoImplantacaoTest, ReceivablesAndNegotiationAreInTheMenusAndTheEdi
     gerais->close();
 }
 
-// A new office configuration proposes the system of the office's city; typing a city into
-// "Sistema NFSe" takes the system that serves it; a text that names no system leaves the choice as it was.
+// A new office configuration proposes the system of the office's city; typing a city into "Sistema NFSe", with or
+// without its accents and capitals, takes the system that serves it; Tab with the list of matches open takes the
+// entry highlighted and goes on to the next field; a text that names no system leaves the choice as it was.
 TEST_F(DbCaminhoImplantacaoTest, TheOfficesCityProposesItsSystemAndACityTypedFindsIt)
 {
     Sql("update MUNICIPIO set NOMEMUNIC = 'Campinas' where SIGLAESTADO = 'SP' and CODIGOMUNIC = 100");
@@ -114,18 +116,25 @@ TEST_F(DbCaminhoImplantacaoTest, TheOfficesCityProposesItsSystemAndACityTypedFin
     ASSERT_TRUE(cfg);
     struct Caso {
         const char *digitado; // nothing: the proposal as the office is typed
+        int baixo;            // Down presses in the list of matches before Tab
         const char *escolhido;
         int valor;
     };
     const Caso casos[] = {
-        {"", "7 - DSF - Campinas SP", 7},
-        {"Cidade sem sistema", "7 - DSF - Campinas SP", 7},
-        {"São Paulo", "21 - SP0563 - São Paulo SP", 21},
-        {"joinville", "11 - SC0137 - Joinville SC", 11},
-        {"Uberlândia", "7 - DSF - Campinas SP", 7},
+        {"", 0, "7 - DSF - Campinas SP", 7},
+        {"Cidade sem sistema", 0, "7 - DSF - Campinas SP", 7},
+        {"São Paulo", 0, "21 - SP0563 - São Paulo SP", 21},
+        {"Sao Paulo", 0, "21 - SP0563 - São Paulo SP", 21},
+        {"sao jose dos pinhais", 0, "74 - PR0350 - São José dos Pinhais PR", 74},
+        {"joinville", 0, "11 - SC0137 - Joinville SC", 11},
+        {"GOIANIA", 0, "56 - GO0095 - Goiânia GO", 56},
+        // Two systems serve Caxias do Sul: typed alone it takes neither, the one highlighted is taken.
+        {"caxias", 0, "7 - DSF - Campinas SP", 7},
+        {"caxias", 1, "69 - RS0096 - Caxias do Sul RS", 69},
+        {"caxias", 2, "98 - RS0096 - Caxias do Sul RS", 98},
     };
     for (const Caso &c : casos) {
-        SCOPED_TRACE(c.digitado);
+        SCOPED_TRACE(std::string(c.digitado) + " baixo " + std::to_string(c.baixo));
         ASSERT_TRUE(cfg->Incluir()) << cfg->TextoStatus().toStdString();
         Escriturario::Digitar(*cfg, "CODIGOESCRIT", S("1"));
         TnEditorCampo *sistema = cfg->Editor(S("SISTEMANFSE"));
@@ -141,10 +150,27 @@ TEST_F(DbCaminhoImplantacaoTest, TheOfficesCityProposesItsSystemAndACityTypedFin
             QTest::keyClick(linha, Qt::Key_Backspace);
             Escriturario::Teclar(linha, S(c.digitado));
             QApplication::processEvents();
-            // Tab goes where the keyboard is: the list of matches while it shows, else the field.
+            // The keys go where the keyboard is: the list of matches while it shows, else the field.
             QWidget *popup = lista->completer() ? lista->completer()->popup() : nullptr;
-            QTest::keyClick(popup && popup->isVisible() ? popup : static_cast<QWidget *>(linha), Qt::Key_Tab);
+            const auto alvo = [] {
+                QWidget *aberto = QApplication::activePopupWidget();
+                return aberto ? aberto : QApplication::focusWidget();
+            };
+            if (c.baixo > 0)
+                ASSERT_TRUE(popup && popup->isVisible()) << "a lista de correspondências abre ao digitar";
+            // The offscreen platform leaves the keyboard with a list of matches that closed for want of any; a
+            // desktop gives it back to the window.
+            if (QApplication::activeWindow() && !QApplication::activeWindow()->isVisible())
+                QApplication::setActiveWindow(cfg);
+            for (int i = 0; i < c.baixo; ++i)
+                QTest::keyClick(alvo(), Qt::Key_Down);
+            QTest::keyClick(alvo(), Qt::Key_Tab);
             QApplication::processEvents();
+            EXPECT_FALSE(popup && popup->isVisible());
+            // The keyboard went on to the next field, as a clerk expects of Tab.
+            QWidget *foco = QApplication::focusWidget();
+            EXPECT_TRUE(foco && foco != linha && foco != lista && cfg->isAncestorOf(foco))
+                << (foco ? foco->objectName().toStdString() : std::string("nenhum"));
         }
         EXPECT_TRUE(lista->currentText().startsWith(S(c.escolhido))) << lista->currentText().toStdString();
         EXPECT_EQ(cfg->DM()->Campo(S("SISTEMANFSE"))->AsInteger(), c.valor);
@@ -244,3 +270,120 @@ TEST_F(DbCaminhoImplantacaoTest, AHistoryCodeNamesItsHistoryAndAnUnknownOneIsRef
 }
 
 } // namespace
+
+// The receipt of an invoice whose ISS is withheld asks "Plano Receita / Despesa ISS Recebimentos" and "Histórico ISS
+// Recebimentos": the contract's page "Exceções ISS" refuses a withholding exception, as its row is saved with F10,
+// until "Configuração Escritório" has both, and says where to give them; then the same row goes in.
+TEST_F(DbCaminhoImplantacaoTest, AWithheldIssExceptionAsksTheOfficesIssAccountsBeforeAnyReceipt)
+{
+    Sql("insert into HISTORICOCTB (CODIGOHISTCTB, DESCRHISTCTB) values (1, 'Recebimento de cliente')");
+    Sql("insert into CFGESCRITORIO (CODIGOESCRIT, DETALHASERVICOSNF, SISTEMANFSE, CODIGOHISTCRED, CODIGOHISTCONTCRED) "
+        "values (1, 1, 0, 1, 1)");
+    Sql("insert into FPRCONTA (CODIGOCONTA, TIPOCONTA, CLASSIFCONTA, DESCRCONTA) values (40, 2, '3.2', 'ISS retido')");
+    Sql("insert into CAIXACONTA (CODIGOCAIXACONTA, DESCRCAIXACONTA) values (1, 'Banco do Brasil')");
+    Cliente(100, "Padaria");
+    Contrato(100);
+    Sql("insert into EXCECAOISS (CODIGOEXCECAOISS, DESCREXCECAOISS, SIGLAESTADO, CODIGOMUNIC, CODIGOIMPOSTO, "
+        "VARIACAOIMPOSTO, ALIQISS, NORMALRETIDO) values (5, 'Retido na fonte', 'SP', 100, 1, 0, 2, '2')");
+    Escriturario clerk(AbrirMenuDoEscritorio());
+
+    // The exception typed into a new row of the contract's page and saved with F10.
+    const auto ligar = [&] {
+        auto *contratos =
+            qobject_cast<TnFrmCadastro *>(clerk.Abrir({S("Cadastros"), S("Clientes"), S("Contratos Clientes")}));
+        if (!contratos) {
+            ADD_FAILURE() << "os contratos não abriram";
+            return;
+        }
+        QApplication::processEvents();
+        EXPECT_LE(contratos->frameGeometry().width(), 1024);
+        EXPECT_LE(contratos->frameGeometry().height(), 768);
+        TnFrmGrid *excecoes = Escriturario::Pagina(*contratos, "TKalvoDMServicoContratoExcecaoISS");
+        if (!excecoes) {
+            ADD_FAILURE() << "sem a página das exceções ISS";
+            return;
+        }
+        QApplication::setActiveWindow(contratos);
+        QTableView *tabela = excecoes->Tabela();
+        tabela->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(tabela, Qt::Key_Insert);
+        QApplication::processEvents();
+        TnModeloDataSet *m = excecoes->Modelo();
+        const QModelIndex celula = m->index(m->rowCount() - 1, m->ColunaDoCampo(S("CODIGOEXCECAOISS")));
+        tabela->setCurrentIndex(celula);
+        tabela->edit(celula);
+        QWidget *editor = QApplication::focusWidget();
+        if (!editor || !tabela->isAncestorOf(editor)) {
+            ADD_FAILURE() << "a célula não entrou em edição";
+            contratos->close();
+            return;
+        }
+        Escriturario::Teclar(editor, S("5"));
+        QTest::keyClick(editor, Qt::Key_F10);
+        QApplication::processEvents();
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w != contratos && qobject_cast<TnFrmCadastro *>(w))
+                w->close();
+        contratos->Cancelar();
+        contratos->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    const QString ambos = S("\"Plano Receita / Despesa ISS Recebimentos\" e \"Histórico ISS Recebimentos\"");
+    int vistos = int(Dialogs().Textos().size());
+    ligar();
+    const QString dito = Dialogs().Textos().mid(vistos).join(S(" | "));
+    EXPECT_TRUE(dito.contains(S("A exceção ISS 5 - Retido na fonte retém o ISS")) && dito.contains(ambos) &&
+                dito.contains(S("Configurações > Configuração Escritório")))
+        << dito.toStdString();
+    EXPECT_EQ(Valor("select count(*) from SERVICOCONTRATOEXCECAOISS").toInt(), 0);
+
+    // The office's configuration names the account and the history as they are typed, and keeps them.
+    auto *cfg = qobject_cast<TnFrmCadastro *>(clerk.Abrir({S("Configurações"), S("Configuração Escritório")}));
+    ASSERT_TRUE(cfg);
+    ASSERT_TRUE(cfg->Alterar()) << cfg->TextoStatus().toStdString();
+    Escriturario::Digitar(*cfg, "CODIGOCONTAISS", S("40"));
+    Escriturario::Digitar(*cfg, "CODIGOHISTISS", S("1"));
+    TnEditorCampo *conta = cfg->Editor(S("CODIGOCONTAISS"));
+    ASSERT_TRUE(conta && conta->Resultado());
+    EXPECT_TRUE(conta->Resultado()->text().contains(S("ISS retido"))) << conta->Resultado()->text().toStdString();
+    EXPECT_TRUE(Escriturario::Gravar(*cfg)) << cfg->TextoStatus().toStdString();
+    cfg->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(Valor("select CODIGOCONTAISS from CFGESCRITORIO where CODIGOESCRIT = 1").toInt(), 40);
+
+    vistos = int(Dialogs().Textos().size());
+    ligar();
+    EXPECT_EQ(Valor("select count(*) from SERVICOCONTRATOEXCECAOISS where CODIGOESCRIT = 1 and CODIGOCLIENTE = 100 "
+                    "and CODIGOEXCECAOISS = 5")
+                  .toInt(),
+              1)
+        << Dialogs().Textos().mid(vistos).join(S(" | ")).toStdString();
+}
+
+// The office typed into a form that offers the offices' list shows the office's name and is taken, not refused as a
+// code the register lacks.
+TEST_F(DbCaminhoImplantacaoTest, AnOfficeTypedIsNamedAndTaken)
+{
+    Escriturario clerk(AbrirMenuDoMes());
+    const QStringList menus[] = {
+        {S("Movimentos"), S("Faturamento"), S("Serviços Fixos")},
+        {S("Movimentos"), S("Faturamento"), S("Serviços Variáveis")},
+        {S("Configurações"), S("Configuração Escritório - Novo")},
+    };
+    for (const QStringList &menu : menus) {
+        SCOPED_TRACE(menu.join(S(" > ")).toStdString());
+        auto *frm = qobject_cast<TnFrmCadastro *>(clerk.Abrir(menu));
+        ASSERT_TRUE(frm);
+        ASSERT_TRUE(frm->Incluir()) << frm->TextoStatus().toStdString();
+        TnEditorCampo *escritorio = frm->Editor(S("CODIGOESCRIT"));
+        ASSERT_TRUE(escritorio && escritorio->Botao() && escritorio->Resultado());
+        Escriturario::Digitar(*frm, "CODIGOESCRIT", S("1"));
+        EXPECT_TRUE(!escritorio->Aviso() || escritorio->Aviso()->text().isEmpty() || !escritorio->Aviso()->isVisible())
+            << escritorio->Aviso()->text().toStdString();
+        EXPECT_EQ(escritorio->Resultado()->text(), S("Central"));
+        EXPECT_EQ(frm->DM()->Campo(S("CODIGOESCRIT"))->AsInteger(), 1);
+        frm->Cancelar();
+        frm->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}

@@ -13,6 +13,7 @@
 #include "tests/support/TextoPdf.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFile>
@@ -20,6 +21,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSet>
 #include <QTabBar>
 #include <QTableView>
@@ -410,9 +413,7 @@ TEST_F(DbCaminhoMesSemBecoTest, TheReceiptNamesTheOfficeAndItsCnpj)
             visto = true;
             v.SalvarComo(pdf);
             // Esc in the viewer, once it is the window the keys go to (else the key would be the form's).
-            QApplication::setActiveWindow(&v);
-            v.Texto()->setFocus(Qt::OtherFocusReason);
-            if (QApplication::focusWidget() != v.Texto()) {
+            if (!Escriturario::Focar(v.Texto())) {
                 ADD_FAILURE() << "o visualizador não tem o foco";
                 v.reject();
                 return;
@@ -557,6 +558,39 @@ TEST_F(DbCaminhoMesSemBecoTest, EachWindowShowsItsCaptionsWrittenOut)
             for (const QString &texto : textos)
                 EXPECT_FALSE(texto.contains(antiga)) << texto.toStdString();
         janela->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// The record forms fit a 1024x768 screen and their fields the form's width: no sideways scroll, even in the office's
+// configuration, whose "Sistema NFSe" list holds long names (the systems with their cities); the open list is as
+// wide as its longest name.
+TEST_F(DbCaminhoMesSemBecoTest, RecordFormsFitTheScreenWithoutASidewaysScroll)
+{
+    Escriturario clerk(AbrirMenuDoMes());
+    const QStringList menus[] = {
+        {S("Configurações"), S("Configuração Escritório")},
+        {S("Configurações"), S("Configuração Escritório - Novo")},
+        {S("Cadastros"), S("Clientes"), S("Clientes")},
+        {S("Movimentos"), S("Financeiro"), S("Contas a Receber")},
+    };
+    for (const QStringList &menu : menus) {
+        SCOPED_TRACE(menu.join(S(" > ")).toStdString());
+        auto *frm = qobject_cast<TnFrmCadastro *>(clerk.Abrir(menu));
+        ASSERT_TRUE(frm) << Dialogs().Textos().join(S(" | ")).toStdString();
+        QApplication::processEvents();
+        const QRect r = frm->frameGeometry();
+        EXPECT_TRUE(NaTela(*frm)) << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+        for (const QScrollArea *a : frm->findChildren<QScrollArea *>())
+            EXPECT_FALSE(a->horizontalScrollBar()->isVisible())
+                << "os campos pedem " << (a->widget() ? a->widget()->minimumSizeHint().width() : 0) << " de "
+                << a->viewport()->width();
+        if (TnEditorCampo *sistema = frm->Editor(S("SISTEMANFSE"))) {
+            auto *lista = qobject_cast<QComboBox *>(sistema->Editor());
+            ASSERT_TRUE(lista);
+            EXPECT_GE(lista->view()->minimumWidth(), qMin(lista->view()->sizeHintForColumn(0), 1000));
+        }
+        frm->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }

@@ -266,8 +266,7 @@ TEST_F(DbCaminhoPendenciasTest, TheBillingFormsShowEveryButtonOfTheirBarWhole)
         ASSERT_TRUE(frm) << Dialogs().Textos().join(S(" | ")).toStdString();
         QApplication::processEvents();
         const QRect r = frm->frameGeometry();
-        EXPECT_TRUE(r.left() >= 0 && r.top() >= 0 && r.right() < 1024 && r.bottom() < 768)
-            << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+        EXPECT_TRUE(NaTela(*frm)) << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
         auto *incluir = frm->findChild<QPushButton *>(S("btnIncluir"));
         ASSERT_TRUE(incluir && incluir->parentWidget());
         QStringList cortados, inteiros;

@@ -186,12 +186,6 @@ class DbCaminhoResultadosPagarTest : public DbCaminhoTest
         if (w)
             w->window()->grab().save(QStringLiteral("/tmp/h39c-%1.png").arg(S(nome)));
     }
-    // Inside a 1024x768 screen, frame and title included.
-    static bool NaTela(const QWidget &w)
-    {
-        const QRect r = w.frameGeometry();
-        return r.left() >= 0 && r.top() >= 0 && r.right() < 1024 && r.bottom() < 768;
-    }
 
     QPointer<TnFrmPowerParam> FArea;
 };
@@ -474,9 +468,21 @@ TEST_F(DbCaminhoResultadosPagarTest, APayablesPaymentReceiptIsPrintedToPdfFromIt
             nome->setText(pdf);
             static_cast<QDialog &>(d).accept();
         });
+        // Each key once the viewer is the window the keys go to: an Esc that reached the form under it would close
+        // the form while its viewer is still open.
+        if (!Escriturario::Focar(v.Texto())) {
+            ADD_FAILURE() << "o visualizador não tem o foco";
+            v.reject();
+            return;
+        }
         QTest::keyClick(v.Texto(), Qt::Key_S, Qt::AltModifier);
         for (int i = 0; i < 100 && vistos.size() < 2; ++i)
             QTest::qWait(20);
+        if (!Escriturario::Focar(v.Texto())) {
+            ADD_FAILURE() << "o visualizador não tem o foco depois de salvar";
+            v.reject();
+            return;
+        }
         QTest::keyClick(v.Texto(), Qt::Key_Escape);
     });
     pagamentos->Tabela()->setFocus();

@@ -255,6 +255,14 @@ class Escriturario
         ASSERT_TRUE(linha) << alias;
         Redigitar(linha, texto, Qt::Key_Return);
     }
+    // The widget's window made the one the keys go to and the widget focused in it; answers whether it has the
+    // focus (a key sent before that would be another window's).
+    static bool Focar(QWidget *alvo)
+    {
+        QApplication::setActiveWindow(alvo->window());
+        alvo->setFocus(Qt::OtherFocusReason);
+        return QApplication::focusWidget() == alvo;
+    }
     // Executar by keyboard: the button focused and Space.
     static void Executar(TnFrmPowerParam &frm)
     {
@@ -395,6 +403,13 @@ class DbCaminhoTest : public KalvoCaminhoJanelasTest<TKalvoSMenu>, protected Dad
         Preparar();
     }
     virtual void Preparar() {}
+
+    // Inside a 1024x768 screen, frame and title included.
+    static bool NaTela(const QWidget &w)
+    {
+        const QRect r = w.frameGeometry();
+        return r.left() >= 0 && r.top() >= 0 && r.right() < 1024 && r.bottom() < 768;
+    }
 
     // The main window, with office 1 chosen in the selection as the clerk starts the day.
     TKalvoSMenu &AbrirMenuDoEscritorio()

@@ -18,6 +18,15 @@ QByteArray Soap(const QString &corpo)
         .toUtf8();
 }
 
+// The provider's answer to a cancellation as its schema has it: whether it succeeded, and when, unqualified below the
+// root.
+QByteArray Aceite(bool sucesso)
+{
+    return Soap(S("<e:CancelarNfseResposta xmlns:e=\"%1\"><Sucesso>%2</Sucesso><DataHora>2024-03-21T08:00:00"
+                  "</DataHora></e:CancelarNfseResposta>")
+                    .arg(S(kNs), sucesso ? S("true") : S("false")));
+}
+
 class DbKalvoNfseBethaCancelamentoTest : public DbNfseAbrasf2Base
 {
   protected:
@@ -35,10 +44,17 @@ class DbKalvoNfseBethaCancelamentoTest : public DbNfseAbrasf2Base
 
 TEST_F(DbKalvoNfseBethaCancelamentoTest, EachNfseGoesSignedAndTheAnswerDecides)
 {
-    Responder(S("/cancelar"),
-              Soap(S("<CancelarNfseResposta xmlns=\"%1\"><Cancelamento><Confirmacao Id=\"c1\"><Pedido/><DataHora>"
-                     "2024-03-21T08:00:00</DataHora></Confirmacao></Cancelamento></CancelarNfseResposta>")
-                       .arg(S(kNs))));
+    // The provider's own schemas: the request as it reads it, the acceptance as it answers (Sucesso, DataHora).
+    const auto xsd = [](const char *nome) -> QString {
+        return S(KALVO_NFSE_MORE_TEST_DATA_DIR "/betha-v1/") + S(nome);
+    };
+    FServidor->Operacao({.Caminho = S("/cancelar"),
+                         .Documento = S("CancelarNfseEnvio"),
+                         .Esquema = xsd("servico_cancelar_nfse_envio_v01.xsd"),
+                         .Assinaturas = 1,
+                         .DocumentoResposta = S("CancelarNfseResposta"),
+                         .EsquemaResposta = xsd("servico_cancelar_nfse_resposta_v01.xsd")});
+    Responder(S("/cancelar"), Aceite(true));
     QString msgs = CancelarNfseDaNota(Dialogos(), FAmbiente.Pasta(), 1);
     EXPECT_TRUE(msgs.contains(S("1 NFSe cancelada(s) com sucesso.")) && msgs.contains(S("901 (A 000001)")))
         << msgs.toStdString();
@@ -59,6 +75,7 @@ TEST_F(DbKalvoNfseBethaCancelamentoTest, EachNfseGoesSignedAndTheAnswerDecides)
     Assinada(QString::fromUtf8(pedido.Corpo), "InfPedidoCancelamento", 1);
 
     // Refused: the reason; the NFS-e stays issued.
+    FServidor->LimparOperacoes(); // the message list is the ABRASF answer's, not in the provider's schema
     Responder(S("/cancelar"), Soap(S("<CancelarNfseResposta xmlns=\"%1\"><ListaMensagemRetorno><MensagemRetorno>"
                                      "<Codigo>E79</Codigo><Mensagem>Nota já cancelada</Mensagem></MensagemRetorno>"
                                      "</ListaMensagemRetorno></CancelarNfseResposta>")
@@ -67,6 +84,26 @@ TEST_F(DbKalvoNfseBethaCancelamentoTest, EachNfseGoesSignedAndTheAnswerDecides)
     EXPECT_TRUE(msgs.contains(S("Não foi possível efetuar o cancelamento da NFSe nº .902 (A 000002)")) &&
                 msgs.contains(S(" Motivo: Nota já cancelada")))
         << msgs.toStdString();
+    EXPECT_NE(Valor("SERVICONOTACOMPLEM", "NFSESTATUS", "NUMERONS = 2").toString(), S("2"));
+}
+
+// An answer holding one ABRASF confirmation is an acceptance too; a success the provider denies is a refusal.
+TEST_F(DbKalvoNfseBethaCancelamentoTest, AConfirmationAcceptsAndADeniedSuccessRefuses)
+{
+    Responder(S("/cancelar"),
+              Soap(S("<CancelarNfseResposta xmlns=\"%1\"><Cancelamento><Confirmacao Id=\"c1\"><Pedido/><DataHora>"
+                     "2024-03-22T08:00:00</DataHora></Confirmacao></Cancelamento></CancelarNfseResposta>")
+                       .arg(S(kNs))));
+    QString msgs = CancelarNfseDaNota(Dialogos(), FAmbiente.Pasta(), 1);
+    EXPECT_TRUE(msgs.contains(S("1 NFSe cancelada(s) com sucesso."))) << msgs.toStdString();
+    EXPECT_EQ(nValor::AsDateTime(Valor("SERVICONOTACOMPLEM", "NFSECANCELAMENTODATA", "NUMERONS = 1"), S("d")).date(),
+              QDate(2024, 3, 22));
+
+    Responder(S("/cancelar"), Aceite(false));
+    msgs = CancelarNfseDaNota(Dialogos(), FAmbiente.Pasta(), 2);
+    EXPECT_TRUE(msgs.contains(S("Não foi possível efetuar o cancelamento da NFSe nº .902 (A 000002)")))
+        << msgs.toStdString();
+    EXPECT_FALSE(msgs.contains(S("cancelada(s) com sucesso"))) << msgs.toStdString();
     EXPECT_NE(Valor("SERVICONOTACOMPLEM", "NFSESTATUS", "NUMERONS = 2").toString(), S("2"));
 }
 

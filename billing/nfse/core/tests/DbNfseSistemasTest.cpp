@@ -64,9 +64,9 @@ struct TnSistemaTeste {
     // After the city's refusal: the office's lot number (6 before the run; the systems whose rules spend the
     // numbers of refused lots move it) and the run's exit code (3: the refused lot is kept as recorded).
     int LoteAposRecusa = 6;
+    int SaidaRecusa = 1;
     // What the lot consultation's request carries ("": the consultation's answers are the family suite's own).
     const char *PedidoConsulta = "ConsultarLoteRpsEnvio";
-    int SaidaRecusa = 1;
 };
 
 // Every address key a system of this table reads, each on its own path of the loopback city.
@@ -180,7 +180,15 @@ const TnSistemaTeste kSistemas[] = {
      .Ns = "http://www.abrasf.org.br/nfse.xsd"},
     {.Sistema = 20, .Modo = TnModo::Arquivo},
     {.Sistema = 21, .Modo = TnModo::Arquivo},
-    {.Sistema = 25, .Modo = TnModo::Servico, .Documento = "EnviarLoteRpsEnvio", .Assinaturas = 3},
+    {.Sistema = 25,
+     .Modo = TnModo::Servico,
+     .Documento = "EnviarLoteRpsEnvio",
+     .Assinaturas = 3,
+     .Aceite = TnAceite::Protocolo,
+     .Ns = "http://www.abrasf.org.br/nfse.xsd",
+     .LoteAposRecusa = 7,
+     .SaidaRecusa = 3,
+     .PedidoConsulta = ""},
     {.Sistema = 28, .Modo = TnModo::Arquivo},
     {.Sistema = 29,
      .Modo = TnModo::Servico,
@@ -310,7 +318,10 @@ const TnSistemaTeste kSistemas[] = {
      .Preparo = "update MUNICIPIO set CODIGOSECUND = '25300' where CODIGORAIS = 3550308",
      .Cancelamento = false,
      .Documento = "GerarNfseEnvio",
-     .Assinaturas = 1},
+     .Assinaturas = 1,
+     .Aceite = TnAceite::Nfse,
+     .Ns = "http://nfse.goiania.go.gov.br/xsd/nfse_gyn_v02.xsd",
+     .Resultado = "%1Result"},
     {.Sistema = 58,
      .Modo = TnModo::Servico,
      .Configuracao = kGinfes,
@@ -334,8 +345,24 @@ const TnSistemaTeste kSistemas[] = {
      .Resultado = "%1Result",
      .LoteAposRecusa = 7,
      .SaidaRecusa = 3},
-    {.Sistema = 62, .Modo = TnModo::Servico, .Documento = "GerarNfseEnvio", .Assinaturas = 3},
-    {.Sistema = 66, .Modo = TnModo::Servico, .Documento = "GerarNfseEnvio", .Assinaturas = 3},
+    {.Sistema = 62,
+     .Modo = TnModo::Servico,
+     .Documento = "GerarNfseEnvio",
+     .Assinaturas = 3,
+     .Aceite = TnAceite::Nfse,
+     .Ns = "http://www.abrasf.org.br/nfse.xsd",
+     .LoteAposRecusa = 7,
+     .SaidaRecusa = 3,
+     .PedidoConsulta = ""},
+    {.Sistema = 66,
+     .Modo = TnModo::Servico,
+     .Documento = "GerarNfseEnvio",
+     .Assinaturas = 3,
+     .Aceite = TnAceite::Nfse,
+     .Ns = "http://www.abrasf.org.br/nfse.xsd",
+     .LoteAposRecusa = 7,
+     .SaidaRecusa = 3,
+     .PedidoConsulta = ""},
     {.Sistema = 67,
      .Modo = TnModo::Servico,
      .Acao = "FISS-LEXaction/AWS_RECEPCIONARLOTERPS.Execute",
@@ -375,7 +402,9 @@ const TnSistemaTeste kSistemas[] = {
      .Acao = "RecepcionarLoteRpsEnvio",
      .Documento = "EnviarLoteRpsEnvio",
      .Esquema = "betha-v2/nfse_v202.xsd",
-     .Assinaturas = 3},
+     .Assinaturas = 3,
+     .Aceite = TnAceite::Protocolo,
+     .Ns = "http://www.betha.com.br/e-nota-contribuinte-ws"},
     {.Sistema = 83,
      .Modo = TnModo::Arquivo,
      .Preparo = "update SERVICONOTACOMPLEM set CODIGOTRIBMUNICSERVICO = '0105'"},
