@@ -9,6 +9,7 @@
 #include "framework/data/Connection.h"
 #include "framework/data/Nutildb.h"
 #include "framework/data/SQLDataSet.h"
+#include "framework/modules/ConclusaoAnteriores.h"
 #include "framework/modules/DMClientDataSet.h"
 #include "framework/modules/MsgTree.h"
 #include "framework/modules/ParamComum.h"
@@ -102,6 +103,7 @@ void TKalvoDpIntegrarDuplicatas::Executar()
     FTipoMovimento = Param(L("pTipoMovimento")).GetAsString();
     FAgora = Nutil::Now();
     FParar = false;
+    FJaGravados = 0;
     FCodigoEmpresa = Nutil::VarToIntDef(
         nDMSQLDataSet::PegarValorCampo(L("ESCRITORIO"), L("CODIGOEMPRESA"), L("CODIGOESCRIT = ?"), {FCodigoEscrit}), 0);
     FCodigoEstab = Nutil::VarToIntDef(
@@ -312,19 +314,21 @@ namespace
 {
 const QString kManual = QStringLiteral("%1 documento %2 não foi integrado, lançamento já realizado de forma manual.");
 
-// Removes, searching from the end, the first item the predicate accepts.
-template <typename T, typename F> void RemoverUltimo(QVector<T> &lista, F aceita)
+// Removes, searching from the end, the first item the predicate accepts; false when none does.
+template <typename T, typename F> bool RemoverUltimo(QVector<T> &lista, F aceita)
 {
     for (qsizetype i = lista.size() - 1; i >= 0; --i)
         if (aceita(lista[i])) {
             lista.removeAt(i);
-            return;
+            return true;
         }
+    return false;
 }
 } // namespace
 
-void TKalvoDpIntegrarDuplicatas::ChecarManualEnt(QVector<TnInsDuplicataEnt> &lista, const QString &rotulo)
+int TKalvoDpIntegrarDuplicatas::ChecarManualEnt(QVector<TnInsDuplicataEnt> &lista, const QString &rotulo)
 {
+    int removidos = 0;
     QList<int> empresas;
     for (const TnInsDuplicataEnt &d : std::as_const(lista))
         if (!empresas.contains(d.CODIGOEMPRESA))
@@ -346,17 +350,19 @@ void TKalvoDpIntegrarDuplicatas::ChecarManualEnt(QVector<TnInsDuplicataEnt> &lis
             const int pessoa = r->Fields(0)->AsInteger();
             const QString numero = r->Fields(1)->AsString().trimmed();
             MsgTree(tmAviso, kManual.arg(rotulo, numero));
-            RemoverUltimo(lista, [&](const TnInsDuplicataEnt &d) {
+            removidos += RemoverUltimo(lista, [&](const TnInsDuplicataEnt &d) {
                 return d.CODIGOEMPRESA == empresa && d.CODIGOPESSOA == pessoa && d.NUMERODUPLICATA.trimmed() == numero;
             });
         }
     }
+    return removidos;
 }
 
-void TKalvoDpIntegrarDuplicatas::ChecarManualSai(QVector<TnInsDuplicataSai> &lista, const QString &rotulo)
+int TKalvoDpIntegrarDuplicatas::ChecarManualSai(QVector<TnInsDuplicataSai> &lista, const QString &rotulo)
 {
+    int removidos = 0;
     if (lista.isEmpty())
-        return;
+        return removidos;
     QStringList cond;
     QVariantList par{FCodigoEmpresa, FCodigoEstab};
     for (const TnInsDuplicataSai &d : std::as_const(lista)) {
@@ -371,12 +377,15 @@ void TKalvoDpIntegrarDuplicatas::ChecarManualSai(QVector<TnInsDuplicataSai> &lis
     for (r->First(); !r->Eof(); r->Next()) {
         const QString numero = r->Fields(0)->AsString().trimmed();
         MsgTree(tmAviso, kManual.arg(rotulo, numero));
-        RemoverUltimo(lista, [&](const TnInsDuplicataSai &d) { return d.NUMERODUPLICATA.trimmed() == numero; });
+        removidos +=
+            RemoverUltimo(lista, [&](const TnInsDuplicataSai &d) { return d.NUMERODUPLICATA.trimmed() == numero; });
     }
+    return removidos;
 }
 
-void TKalvoDpIntegrarDuplicatas::ChecarManualEntPgto(QVector<TnInsDuplicataEntPgto> &lista, const QString &rotulo)
+int TKalvoDpIntegrarDuplicatas::ChecarManualEntPgto(QVector<TnInsDuplicataEntPgto> &lista, const QString &rotulo)
 {
+    int removidos = 0;
     QList<int> empresas;
     for (const TnInsDuplicataEntPgto &d : std::as_const(lista))
         if (!empresas.contains(d.CODIGOEMPRESA))
@@ -398,16 +407,18 @@ void TKalvoDpIntegrarDuplicatas::ChecarManualEntPgto(QVector<TnInsDuplicataEntPg
             const int pessoa = r->Fields(0)->AsInteger(), seq = r->Fields(3)->AsInteger();
             const QString numero = r->Fields(1)->AsString().trimmed(), parcela = r->Fields(2)->AsString();
             MsgTree(tmAviso, kManual.arg(rotulo, numero));
-            RemoverUltimo(lista, [&](const TnInsDuplicataEntPgto &d) {
+            removidos += RemoverUltimo(lista, [&](const TnInsDuplicataEntPgto &d) {
                 return d.CODIGOEMPRESA == empresa && d.CODIGOPESSOA == pessoa &&
                        d.NUMERODUPLICATAENT.trimmed() == numero && d.NUMEROPARCELA == parcela && d.SEQ == seq;
             });
         }
     }
+    return removidos;
 }
 
-void TKalvoDpIntegrarDuplicatas::ChecarManualSaiPgto(QVector<TnInsDuplicataSaiPgto> &lista, const QString &rotulo)
+int TKalvoDpIntegrarDuplicatas::ChecarManualSaiPgto(QVector<TnInsDuplicataSaiPgto> &lista, const QString &rotulo)
 {
+    int removidos = 0;
     // At most 50 settlements per query.
     QVector<TnInsDuplicataSaiPgto> copia = lista;
     for (qsizetype de = 0; de < copia.size(); de += 50) {
@@ -426,11 +437,12 @@ void TKalvoDpIntegrarDuplicatas::ChecarManualSaiPgto(QVector<TnInsDuplicataSaiPg
             const QString numero = r->Fields(0)->AsString().trimmed(), parcela = r->Fields(1)->AsString();
             const int seq = r->Fields(2)->AsInteger();
             MsgTree(tmAviso, kManual.arg(rotulo, numero));
-            RemoverUltimo(lista, [&](const TnInsDuplicataSaiPgto &d) {
+            removidos += RemoverUltimo(lista, [&](const TnInsDuplicataSaiPgto &d) {
                 return d.NUMERODUPLICATASAI.trimmed() == numero && d.NUMEROPARCELA == parcela && d.SEQ == seq;
             });
         }
     }
+    return removidos;
 }
 
 // ---- Commands ----------------------------------------------------------------------------------------------------
@@ -499,6 +511,14 @@ void TKalvoDpIntegrarDuplicatas::ComandosEntPgto(const TnInsDuplicataEntPgto &p)
           {FAgora, p.CODIGOEMPRESA, p.CODIGOPESSOA, p.CHAVEDUPLICATAENT, p.NUMEROPARCELA});
 }
 
+void TKalvoDpIntegrarDuplicatas::Gravados(int integrados, int manuais)
+{
+    // A row whose bill was typed in the fiscal module is what the run was asked for, already there: a run that
+    // finds only such rows wrote all it was asked.
+    ItemGravado(integrados + manuais);
+    FJaGravados += manuais;
+}
+
 void TKalvoDpIntegrarDuplicatas::ExecutarBloco(const QString &rotulo)
 {
     const auto limpar = qScopeGuard([this] {
@@ -556,9 +576,10 @@ void TKalvoDpIntegrarDuplicatas::ContasPagar()
                                          r->Fields(5)->AsInt64(), d.CODIGOPESSOA, d.DATALCTOFIS);
         lista.append(d);
     }
+    int manuais = 0;
     if (!lista.isEmpty()) {
         ConfigurarProgressoTotal(0, 0, L("Validando duplicatas com lançamentos manuais de Contas a Pagar..."));
-        ChecarManualEnt(lista, L("Conta Pagar"));
+        manuais = ChecarManualEnt(lista, L("Conta Pagar"));
     }
     ConfigurarProgressoTotal(0, int(lista.size()));
     for (const TnInsDuplicataEnt &d : std::as_const(lista)) {
@@ -568,7 +589,7 @@ void TKalvoDpIntegrarDuplicatas::ContasPagar()
         IncProgressoTotal();
     }
     ExecutarBloco(L("Contas a Pagar"));
-    ItemGravado(int(lista.size()));
+    Gravados(int(lista.size()), manuais);
     if (lista.isEmpty())
         MsgTree(tmAviso, L("Não há Contas a Pagar para integração."));
     else
@@ -642,12 +663,12 @@ void TKalvoDpIntegrarDuplicatas::ContasReceber()
             entradas.append(e);
         }
     }
-    int gravadas = 0;
+    int gravadas = 0, manuais = 0;
     TBlockCommand &b = *FBlocoComandoSQL;
     for (qsizetype de = 0; de < saidas.size(); de += 1535) {
         QVector<TnInsDuplicataSai> lote = saidas.mid(de, 1535);
         ConfigurarProgressoTotal(0, 0, L("Validando duplicatas com lançamentos manuais de Contas a Receber..."));
-        ChecarManualSai(lote, L("Conta receber"));
+        manuais += ChecarManualSai(lote, L("Conta receber"));
         for (const TnInsDuplicataSai &d : std::as_const(lote)) {
             Progresso().SetTextoTotal(L("Gerando duplicata para conta receber: ") + d.NUMERODUPLICATA.trimmed());
             const QString numero = d.NUMERODUPLICATA.trimmed();
@@ -694,13 +715,13 @@ void TKalvoDpIntegrarDuplicatas::ContasReceber()
         gravadas += int(lote.size());
     }
     if (!entradas.isEmpty()) {
-        ChecarManualEnt(entradas, L("Conta Receber"));
+        manuais += ChecarManualEnt(entradas, L("Conta Receber"));
         for (const TnInsDuplicataEnt &e : std::as_const(entradas))
             ComandosEnt(e);
         gravadas += int(entradas.size());
     }
     ExecutarBloco(L("Conta a Receber"));
-    ItemGravado(gravadas);
+    Gravados(gravadas, manuais);
     if (gravadas == 0)
         MsgTree(tmAviso, L("Não há Contas a Receber para integração."));
     else
@@ -770,16 +791,17 @@ void TKalvoDpIntegrarDuplicatas::Pagamentos()
         p.VALORDESCONTO = r->Fields(13)->AsDecimal();
         lista.append(p);
     }
+    int manuais = 0;
     if (!lista.isEmpty()) {
         ConfigurarProgressoTotal(0, 0, L("Validando duplicatas com lançamentos manuais de Pagamentos..."));
-        ChecarManualEntPgto(lista, L("Pagamento"));
+        manuais = ChecarManualEntPgto(lista, L("Pagamento"));
     }
     for (const TnInsDuplicataEntPgto &p : std::as_const(lista)) {
         Progresso().SetTextoTotal(L("Gerando baixa duplicata de Pagamento: ") + p.NUMERODUPLICATAENT.trimmed());
         ComandosEntPgto(p);
     }
     ExecutarBloco(L("Pagamentos"));
-    ItemGravado(int(lista.size()));
+    Gravados(int(lista.size()), manuais);
     if (lista.isEmpty())
         MsgTree(tmAviso, L("Não há Pagamentos para integração."));
     else
@@ -879,9 +901,10 @@ void TKalvoDpIntegrarDuplicatas::Recebimentos()
     }
     TBlockCommand &b = *FBlocoComandoSQL;
     QList<NFiscal::TPagamentoDuplicataInfo> retidos;
+    int manuais = 0;
     if (!saidas.isEmpty()) {
         ConfigurarProgressoTotal(0, 0, L("Validando duplicatas com lançamentos manuais de Recebimentos..."));
-        ChecarManualSaiPgto(saidas, L("Recebimento"));
+        manuais = ChecarManualSaiPgto(saidas, L("Recebimento"));
     }
     for (const TnInsDuplicataSaiPgto &s : std::as_const(saidas)) {
         Progresso().SetTextoTotal(L("Gerando baixa duplicata de conta receber: ") + s.NUMERODUPLICATASAI.trimmed());
@@ -924,7 +947,7 @@ void TKalvoDpIntegrarDuplicatas::Recebimentos()
     }
     if (!entradas.isEmpty()) {
         ConfigurarProgressoTotal(0, 0, L("Validando duplicatas com lançamentos manuais de Contas Recebidas..."));
-        ChecarManualEntPgto(entradas, L("Recebidas"));
+        manuais += ChecarManualEntPgto(entradas, L("Recebidas"));
         for (const TnInsDuplicataEntPgto &e : std::as_const(entradas)) {
             Progresso().SetTextoTotal(L("Gerando duplicata para conta ") + L("Recebida") + L(": ") +
                                       e.NUMERODUPLICATAENT.trimmed());
@@ -933,11 +956,16 @@ void TKalvoDpIntegrarDuplicatas::Recebimentos()
     }
     ExecutarBloco(L("Recebimentos"));
     const qsizetype total = saidas.size() + entradas.size();
-    ItemGravado(int(total));
+    Gravados(int(total), manuais);
     if (total == 0)
         MsgTree(tmAviso, L("Não há Recebimentos para integração."));
     else
         MsgTree(tmSucesso, QString::number(total) + L(" Recebimentos integradas com sucesso."));
+}
+
+QString TKalvoDpIntegrarDuplicatas::TextoConclusao(const TnResultadoExecucao &r) const
+{
+    return nConclusaoComAnteriores(TnDMPowerParam::TextoConclusao(r), r, FJaGravados, L("nenhuma duplicata nova"));
 }
 
 KALVO_REGISTER_CLASS(TKalvoDpIntegrarDuplicatas);

@@ -70,6 +70,7 @@ class TKalvoDpIntegrarDuplicatas : public TnDMPowerParam
     static void GerarPrincAction(TnActionList &list, int host);
     void DataModuleCreate() override;
     void Executar() override;
+    QString TextoConclusao(const TnResultadoExecucao &r) const override;
 
   private:
     struct TnParte {
@@ -96,10 +97,15 @@ class TKalvoDpIntegrarDuplicatas : public TnDMPowerParam
 
     void CarregarEntradas();
     void CarregarParcelasEntrada();
-    void ChecarManualEnt(QVector<TnInsDuplicataEnt> &lista, const QString &rotulo);
-    void ChecarManualSai(QVector<TnInsDuplicataSai> &lista, const QString &rotulo);
-    void ChecarManualEntPgto(QVector<TnInsDuplicataEntPgto> &lista, const QString &rotulo);
-    void ChecarManualSaiPgto(QVector<TnInsDuplicataSaiPgto> &lista, const QString &rotulo);
+    // Each takes out of the list the rows whose bill (settlement) was typed in the fiscal module and answers how
+    // many it took out.
+    int ChecarManualEnt(QVector<TnInsDuplicataEnt> &lista, const QString &rotulo);
+    int ChecarManualSai(QVector<TnInsDuplicataSai> &lista, const QString &rotulo);
+    int ChecarManualEntPgto(QVector<TnInsDuplicataEntPgto> &lista, const QString &rotulo);
+    int ChecarManualSaiPgto(QVector<TnInsDuplicataSaiPgto> &lista, const QString &rotulo);
+    // Counts what a kind wrote once its batch is written: the rows integrated, and the rows found typed in the
+    // fiscal module, which are there already.
+    void Gravados(int integrados, int manuais);
     void ComandosEnt(const TnInsDuplicataEnt &d);
     void ComandosEntPgto(const TnInsDuplicataEntPgto &p);
     void ExecutarBloco(const QString &rotulo);
@@ -109,6 +115,7 @@ class TKalvoDpIntegrarDuplicatas : public TnDMPowerParam
     QString FTipoMovimento;
     QDateTime FAgora;
     bool FParar = false;
+    int FJaGravados = 0; // rows whose bill the fiscal module already holds, typed there
     // Person cache: by finance person and by federal registration.
     QHash<int, int> FPessoaPorFin;
     QHash<QString, int> FPessoaPorInsc;

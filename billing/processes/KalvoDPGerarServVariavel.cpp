@@ -12,6 +12,8 @@
 #include "framework/data/SQLText.h"
 #include "framework/modules/Action.h"
 
+#include <QSet>
+
 namespace
 {
 namespace A = KalvoServicoVariavelApoio;
@@ -193,24 +195,64 @@ void TKalvoDPGerarServVariavel::Excluir()
     }
     AtualizarDM(L("TKalvoDMServicoVariavel"));
 
+    // What was carried for the chosen services and clients and is invoiced stays: each one is refused.
+    const auto chave = [](const Nutildb::TnSQLResult &r) {
+        return L("%1|%2|%3|%4")
+            .arg(r->FieldByName(L("CODIGOCLIENTE"))->AsInteger())
+            .arg(r->FieldByName(L("CODIGOSERVICOESCRIT"))->AsInteger())
+            .arg(r->FieldByName(L("DATASERVVAR"))->AsDate().toString(Qt::ISODate))
+            .arg(r->FieldByName(L("SEQSERVVAR"))->AsInteger());
+    };
+    QSet<QString> recusados;
+    QVariantList pf{FCodigoEscritDest, FDataInicial, FDataFinal, kMarca};
+    QString fat = L("select CODIGOCLIENTE, CODIGOSERVICOESCRIT, DATASERVVAR, SEQSERVVAR, SERIENS, NUMERONS from "
+                    "SERVICOVARIAVEL where CODIGOESCRIT = ? and DATASERVVAR between ? and ? and CHAVEORIGEM = ? "
+                    "and not (SERIENS is null and NUMERONS is null)");
+    fat += A::Filtro(L("CODIGOSERVICOESCRIT"), FServicos, pf);
+    fat += A::Filtro(L("CODIGOCLIENTE"), FClientes, pf);
+    fat += L(" order by CODIGOCLIENTE, CODIGOSERVICOESCRIT, DATASERVVAR, SEQSERVVAR");
+    const Nutildb::TnSQLResult faturados = Nutildb::AbrirSQL(fat, pf);
+    for (faturados->First(); !faturados->Eof(); faturados->Next()) {
+        recusados.insert(chave(faturados));
+        ItemRecusado(L("Serviço variável do escritório %1, cliente %2, serviço %3, de %4 não foi excluído: já faturado "
+                       "na nota %5 %6.")
+                         .arg(FCodigoEscritDest)
+                         .arg(faturados->FieldByName(L("CODIGOCLIENTE"))->AsInteger())
+                         .arg(faturados->FieldByName(L("CODIGOSERVICOESCRIT"))->AsInteger())
+                         .arg(faturados->FieldByName(L("DATASERVVAR"))->AsDate().toString(L("dd/MM/yyyy")))
+                         .arg(faturados->FieldByName(L("SERIENS"))->AsString().trimmed())
+                         .arg(faturados->FieldByName(L("NUMERONS"))->AsString().trimmed()));
+    }
+
+    // The other rows that stay in the period: typed ones, and invoiced carried ones of other clients.
     QVariantList ps{FCodigoEscritDest, FDataInicial, FDataFinal, kMarca};
-    QString sql = L("select CODIGOESCRIT, CODIGOCLIENTE, CODIGOSERVICOESCRIT from SERVICOVARIAVEL "
-                    "where CODIGOESCRIT = ? and DATASERVVAR between ? and ? "
+    QString sql = L("select CODIGOESCRIT, CODIGOCLIENTE, CODIGOSERVICOESCRIT, DATASERVVAR, SEQSERVVAR from "
+                    "SERVICOVARIAVEL where CODIGOESCRIT = ? and DATASERVVAR between ? and ? "
                     "and ((SERIENS is not null and NUMERONS is not null and CHAVEORIGEM = ?) "
                     "or CHAVEORIGEM is null or CHAVEORIGEM = '')");
     sql += A::Filtro(L("CODIGOSERVICOESCRIT"), FServicos, ps);
     sql += L(" order by CODIGOCLIENTE, CODIGOSERVICOESCRIT, DATASERVVAR, SEQSERVVAR");
     const Nutildb::TnSQLResult ficam = Nutildb::AbrirSQL(sql, ps);
-    if (ficam->IsEmpty())
-        return;
-    TnMsgTreeNode *no = MsgTree(tmAviso, L("Os seguintes serviços variáveis não foram excluidos: "));
-    for (ficam->First(); !ficam->Eof(); ficam->Next())
+    TnMsgTreeNode *no = nullptr;
+    for (ficam->First(); !ficam->Eof(); ficam->Next()) {
+        if (recusados.contains(chave(ficam)))
+            continue;
+        if (!no)
+            no = MsgTree(tmAviso, L("Os seguintes serviços variáveis não foram excluidos: "));
         MsgTree(tmInformacao,
                 L("Escritório: %1  Cliente: %2  Serviço: %3")
                     .arg(ficam->FieldByName(L("CODIGOESCRIT"))->AsInteger())
                     .arg(ficam->FieldByName(L("CODIGOCLIENTE"))->AsInteger())
                     .arg(ficam->FieldByName(L("CODIGOSERVICOESCRIT"))->AsInteger()),
                 no);
+    }
+}
+
+QString TKalvoDPGerarServVariavel::TextoConclusao(const TnResultadoExecucao &r) const
+{
+    if (FOperacao == 2 && r.Status == TnStatusExecucao::Concluido && r.Gravados == 0 && r.Recusados == 0)
+        return L("Nada foi gravado: não há serviços variáveis gerados a excluir no período.");
+    return TnDMPowerParam::TextoConclusao(r);
 }
 
 KALVO_REGISTER_CLASS(TKalvoDPGerarServVariavel);

@@ -21,6 +21,7 @@ class TKalvoDPGerarServVariavel : public TnDMPowerParam
 
     void DataModuleCreate() override;
     void Executar() override;
+    QString TextoConclusao(const TnResultadoExecucao &r) const override;
     void npqPowerParamParamChange(TnpqPowerParam &sender, TnpqParamItem &item);
 
     // The ratio of a client's fixed totals (each rounded to the cent first): destination / origin; 0 when either is

@@ -3,6 +3,7 @@
 // own rows, and a party without address stopping the run.
 #include "billing/integration/KalvoDpIntegrarDuplicatas.h"
 #include "billing/integration/tests/ExportFinFiscalApoio.h"
+#include "billing/processes/tests/LinhaComandoNoBancoTeste.h"
 
 #include <functional>
 
@@ -307,6 +308,100 @@ TEST_F(DbKalvoIntegrarDuplicatasTest, ARunThatStopsAtItsSecondKindKeepsTheFirst)
         EXPECT_EQ(Linhas("select count(*) from DUPLICATAENT where CODIGOEMPRESA = 1"), QStringList{S("1")});
         EXPECT_EQ(Linhas("select count(*) from DUPLICATAENTPARCELA where CODIGOEMPRESA = 1"), QStringList{S("3")});
         EXPECT_EQ(Linhas("select count(*) from DUPLICATASAI"), QStringList{S("0")});
+    }
+}
+
+// A row whose bill (or settlement) was typed in the fiscal module is there already: the command line counts it as
+// written before, names it on its own line, and a run that finds only such rows did all it was asked.
+TEST_F(DbKalvoIntegrarDuplicatasTest, RowsTypedInTheFiscalModuleCountAsWrittenBefore)
+{
+    if (UsingPostgres())
+        GTEST_SKIP() << "the command line is run against the test's SQLite file";
+    const auto saida = [](const char *numero) {
+        Exec("insert into DUPLICATASAI (CODIGOEMPRESA, CODIGOESTAB, CHAVEDUPLICATASAI, CODIGOPESSOA, "
+             "NUMERODUPLICATASAI, ORIGEMDADO) values (1, 1, (select coalesce(max(CHAVEDUPLICATASAI), 0) + 50 from "
+             "DUPLICATASAI), 700, ?, 2)",
+             {S(numero)});
+    };
+    const struct {
+        const char *caso;
+        std::function<void()> preparar;
+        const char *tipos;
+        int codigo;
+        QStringList manuais; // each row left out, named
+        const char *fim;
+        int origem3; // bills and settlements of origin 3 afterwards
+    } casos[] = {
+        {"every receivable typed",
+         [&saida] {
+             for (const char *n : {"11", "12", "21-1"})
+                 saida(n);
+             // The client company's own incoming bill of document 21-1.
+             Exec("insert into DUPLICATAENT (CODIGOEMPRESA, CODIGOPESSOA, CHAVEDUPLICATAENT, NUMERODUPLICATAENT, "
+                  "ORIGEMDADO) values (2, 1, 50, '21-1', 2)");
+         },
+         "2;",
+         0,
+         {S("1\t0\tConta receber documento 11 não foi integrado, lançamento já realizado de forma manual."),
+          S("1\t0\tConta receber documento 12 não foi integrado, lançamento já realizado de forma manual."),
+          S("1\t0\tConta receber documento 21-1 não foi integrado, lançamento já realizado de forma manual."),
+          S("1\t0\tConta Receber documento 21-1 não foi integrado, lançamento já realizado de forma manual.")},
+         "5\t0\tConcluído: nenhuma duplicata nova; 4 já gravado(s) anteriormente.",
+         0},
+        {"one receivable typed beside payables",
+         [&saida] { saida("12"); },
+         "1;2;",
+         0,
+         {S("1\t0\tConta receber documento 12 não foi integrado, lançamento já realizado de forma manual.")},
+         "5\t0\tConcluído: 7 gravados (1 já gravado(s) anteriormente).",
+         4},
+        {"one receipt typed",
+         [this] {
+             ASSERT_TRUE(Integrar("2;").Ok());
+             FExport.reset();
+             Recebida("11", 1, "100", "0", "0");
+             Recebida("12", 1, "100", "0", "0");
+             Exec("insert into DUPLICATASAIPGTO (CODIGOEMPRESA, CODIGOESTAB, CHAVEDUPLICATASAI, NUMEROPARCELA, SEQ, "
+                  "NUMERODUPLICATASAI, ORIGEMDADO) select CODIGOEMPRESA, CODIGOESTAB, CHAVEDUPLICATASAI, '01', 1, "
+                  "NUMERODUPLICATASAI, 2 from DUPLICATASAI where trim(NUMERODUPLICATASAI) = '12'");
+         },
+         "4;",
+         0,
+         {S("1\t0\tRecebimento documento 12 não foi integrado, lançamento já realizado de forma manual.")},
+         "5\t0\tConcluído: 2 gravados (1 já gravado(s) anteriormente).",
+         // The four bills of the receivables, and receipt 11.
+         5},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        for (const char *t : {"DUPLICATASAIPGTO", "DUPLICATASAIPARCELA", "DUPLICATASAI", "DUPLICATAENTPARCELA",
+                              "DUPLICATAENT", "CONTARECEBIDA"})
+            Exec((S("delete from ") + S(t)).toUtf8().constData());
+        c.preparar();
+        const QStringList antes = Linhas("select 'S', trim(NUMERODUPLICATASAI), ORIGEMDADO from DUPLICATASAI where "
+                                         "ORIGEMDADO <> 3 union all select 'E', trim(NUMERODUPLICATAENT), ORIGEMDADO "
+                                         "from DUPLICATAENT where ORIGEMDADO <> 3 union all select 'P', "
+                                         "trim(NUMERODUPLICATASAI), ORIGEMDADO from DUPLICATASAIPGTO where "
+                                         "ORIGEMDADO <> 3 order by 1, 2");
+        const TnSaidaLinhaComando r =
+            nRodarNoBancoDoTeste(TestParams(), FAdmin, S("TKalvoDpIntegrarDuplicatas"),
+                                 {S("pCodigoEscrit=1"), S("pDataInicial=01/03/2024"), S("pDataFinal=31/03/2024"),
+                                  S("pTipoMovimento=") + S(c.tipos)});
+        const QStringList linhas = r.out.split(u'\n', Qt::SkipEmptyParts);
+        EXPECT_EQ(r.rc, c.codigo) << QString(r.out + r.err).toStdString();
+        for (const QString &m : c.manuais)
+            EXPECT_TRUE(linhas.contains(m)) << m.toStdString() << "\n" << r.out.toStdString();
+        EXPECT_EQ(linhas.value(linhas.size() - 1), S(c.fim)) << r.out.toStdString();
+        // The typed rows are left as they were.
+        EXPECT_EQ(Linhas("select 'S', trim(NUMERODUPLICATASAI), ORIGEMDADO from DUPLICATASAI where ORIGEMDADO <> 3 "
+                         "union all select 'E', trim(NUMERODUPLICATAENT), ORIGEMDADO from DUPLICATAENT where "
+                         "ORIGEMDADO <> 3 union all select 'P', trim(NUMERODUPLICATASAI), ORIGEMDADO from "
+                         "DUPLICATASAIPGTO where ORIGEMDADO <> 3 order by 1, 2"),
+                  antes);
+        EXPECT_EQ(Linhas("select (select count(*) from DUPLICATASAI where ORIGEMDADO = 3) + (select count(*) from "
+                         "DUPLICATAENT where ORIGEMDADO = 3) + (select count(*) from DUPLICATASAIPGTO where ORIGEMDADO "
+                         "= 3)"),
+                  QStringList{QString::number(c.origem3)});
     }
 }
 

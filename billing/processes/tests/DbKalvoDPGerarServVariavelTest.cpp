@@ -2,6 +2,7 @@
 // repeated generation that replaces, and the removal of what was carried.
 #include "billing/processes/KalvoDPGerarServVariavel.h"
 #include "billing/processes/tests/DbServicoVariavelApoio.h"
+#include "billing/processes/tests/LinhaComandoNoBancoTeste.h"
 
 namespace
 {
@@ -102,15 +103,87 @@ TEST_F(DbGerarServVariavelTest, RemovesOnlyWhatWasCarriedAndListsWhatStays)
 {
     ASSERT_TRUE(Rodar().Ok());
     Exec("update SERVICOVARIAVEL set SERIENS = 'A', NUMERONS = 3 where CODIGOESCRIT = 2 and CODIGOCLIENTE = 102");
-    ASSERT_TRUE(Rodar({{S("pOperacao"), S("2")}}).Ok()) << MensagensFerramenta().join(S("|")).toStdString();
+    // The invoiced carried service is refused; the typed one is listed as staying.
+    EXPECT_EQ(Rodar({{S("pOperacao"), S("2")}}).CodigoSaida(), 3) << MensagensFerramenta().join(S("|")).toStdString();
     EXPECT_EQ(Variaveis("CODIGOESCRIT = 2"),
               (QStringList{S("2/100/10/05.03/1 1.00 7.00 7.00"), S("2/102/10/07.03/1 1.00 33.33 33.33 #1 SV nf")}));
-    EXPECT_EQ(MensagensFerramenta(), (QStringList{S("1:Os seguintes serviços variáveis não foram excluidos: "),
-                                                  S("4:Escritório: 2  Cliente: 100  Serviço: 10"),
-                                                  S("4:Escritório: 2  Cliente: 102  Serviço: 10"),
-                                                  S("5:Processo concluído! "), S("5:Concluído: 2 gravados.")}))
+    EXPECT_EQ(MensagensFerramenta(),
+              (QStringList{S("0:Serviço variável do escritório 2, cliente 102, serviço 10, de 07/03/2024 não foi "
+                             "excluído: já faturado na nota A 3."),
+                           S("1:Os seguintes serviços variáveis não foram excluidos: "),
+                           S("4:Escritório: 2  Cliente: 100  Serviço: 10"), S("5:Processo concluído! "),
+                           S("1:Concluído: 2 gravados, 1 recusado.")}))
         << MensagensFerramenta().join(S(" | ")).toStdString();
     EXPECT_EQ(Variaveis("CODIGOESCRIT = 1").size(), 6); // the origin is never touched
+}
+
+// The removal from the command line: each carried service it keeps because it is invoiced is refused by name, and
+// a removal of nothing says why.
+TEST_F(DbGerarServVariavelTest, TheRemovalRefusesEachInvoicedServiceByName)
+{
+    if (UsingPostgres())
+        GTEST_SKIP() << "the command line is run against the test's SQLite file";
+    const auto recusa = [](int cliente, const char *dia) {
+        return S("0\t0\tServiço variável do escritório 2, cliente %1, serviço 10, de %2/03/2024 não foi excluído: já "
+                 "faturado na nota A 3.")
+            .arg(cliente)
+            .arg(S(dia));
+    };
+    const struct {
+        const char *caso;
+        const char *faturados; // the carried clients invoiced before the removal (empty: nothing carried)
+        const char *clientes;  // the removal's clients (empty: all)
+        int codigo;
+        QStringList recusas;
+        const char *fim;
+        int ficam; // rows of the destination afterwards
+    } casos[] = {
+        {"one invoiced", "102", "", 3, {recusa(102, "07")}, "1\t0\tConcluído: 2 gravados, 1 recusado.", 2},
+        {"every one invoiced",
+         "100, 102, 103",
+         "",
+         1,
+         {recusa(100, "05"), recusa(102, "07"), recusa(103, "08")},
+         "0\t0\tNada foi gravado: 3 recusados.",
+         4},
+        {"nothing carried",
+         "",
+         "",
+         1,
+         {},
+         "0\t0\tNada foi gravado: não há serviços variáveis gerados a excluir no período.",
+         1},
+        // What another client keeps is none of this removal's items.
+        {"another client's invoiced", "102", "100", 0, {}, "5\t0\tConcluído: 1 gravado.", 3},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        Exec("delete from SERVICOVARIAVEL where CODIGOESCRIT = 2 and CHAVEORIGEM = 'SV'");
+        if (*c.faturados) {
+            ASSERT_TRUE(Rodar().Ok());
+            FFerramenta.reset();
+            Nutildb::ExecutarSQLDireto(S("update SERVICOVARIAVEL set SERIENS = 'A', NUMERONS = 3 where CODIGOESCRIT = "
+                                         "2 and CHAVEORIGEM = 'SV' and CODIGOCLIENTE in (%1)")
+                                           .arg(S(c.faturados)));
+        }
+        QStringList params{S("pOperacao=2"), S("pCodigoEscritOrig=1"), S("pCodigoEscritDest=2"),
+                           S("pDataInicial=01/03/2024"), S("pDataFinal=31/03/2024")};
+        if (*c.clientes)
+            params << S("pCodigoCliente=") + S(c.clientes);
+        const TnSaidaLinhaComando r =
+            nRodarNoBancoDoTeste(TestParams(), FAdmin, S("TKalvoDPGerarServVariavel"), params);
+        const QStringList linhas = r.out.split(u'\n', Qt::SkipEmptyParts);
+        EXPECT_EQ(r.rc, c.codigo) << QString(r.out + r.err).toStdString();
+        QStringList erros;
+        for (const QString &l : linhas)
+            if (l.startsWith(S("0\t")))
+                erros << l;
+        if (!erros.isEmpty() && erros.last() == S(c.fim))
+            erros.removeLast();
+        EXPECT_EQ(erros, c.recusas) << r.out.toStdString();
+        EXPECT_EQ(linhas.value(linhas.size() - 1), S(c.fim)) << r.out.toStdString();
+        EXPECT_EQ(Variaveis("CODIGOESCRIT = 2").size(), c.ficam);
+    }
 }
 
 TEST_F(DbGerarServVariavelTest, AnOriginWithoutServicesWritesNothing)
