@@ -13,6 +13,20 @@ class DbKalvoNfseBethaVersao2Test : public DbNfseAbrasf2Base
 {
   protected:
     DbKalvoNfseBethaVersao2Test() : DbNfseAbrasf2Base(82) {}
+    void SetUp() override
+    {
+        DbNfseAbrasf2Base::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        // The provider's schema reads the lot it is sent and every answer to it.
+        const QString xsd = S(KALVO_NFSE_ABRASF_TEST_DATA_DIR "/betha-v2/nfse_v202.xsd");
+        FServidor->Operacao({.Caminho = S("/envio"),
+                             .Documento = S("EnviarLoteRpsEnvio"),
+                             .Esquema = xsd,
+                             .Assinaturas = 1,
+                             .DocumentoResposta = S("EnviarLoteRpsResposta"),
+                             .EsquemaResposta = xsd});
+    }
     void Aceitar(const char *protocolo)
     {
         Responder(S("/envio"),
@@ -204,7 +218,8 @@ TEST_F(DbKalvoNfseBethaVersao2Test, ThePersonProviderReplacedRpsWorkAndOptionsCh
 
 TEST_F(DbKalvoNfseBethaVersao2Test, ARefusalListsTheCitysMessagesAndAProblemOfTheTakerSendsNothing)
 {
-    Responder(S("/envio"), RespostaSoap(S("RecepcionarLoteRps"), S("return"), Recusa(S("EnviarLoteRpsResposta"))));
+    Responder(S("/envio"), RespostaSoap(S("RecepcionarLoteRps"), S("return"),
+                                        Recusa(S("EnviarLoteRpsResposta"), S("ListaMensagemRetorno"), S(kNsBetha))));
     QString msgs = Gerar();
     for (const char *m : {"O sistema da prefeitura recusou o lote RPS devido a 2 problema(s).",
                           "E10 - RPS já informado - Verifique", "E160 - CNPJ do prestador inválido"})

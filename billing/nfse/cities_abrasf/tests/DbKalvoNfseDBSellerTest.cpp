@@ -112,7 +112,8 @@ TEST_F(DbKalvoNfseDBSellerTest, TheProvidersErrorAnswerAndTheCitysMessagesAreRef
            "</MensagemErro></ErroWebServiceResposta>"),
          {S("recusou o lote RPS devido a 1 problema(s)."), S("99 - Certificado não autorizado")}},
         // Without a CodigoErro the answer is the ABRASF one.
-        {S("<ErroWebServiceResposta>") + Recusa(S("EnviarLoteRpsResposta")) + S("</ErroWebServiceResposta>"),
+        {S("<ErroWebServiceResposta>") + Recusa(S("EnviarLoteRpsResposta"), S("ListaMensagemRetorno"), S(kNs1)) +
+             S("</ErroWebServiceResposta>"),
          {S("recusou o lote RPS devido a 2 problema(s)."), S("E160 - CNPJ do prestador inválido")}},
     };
     int lote = 7;

@@ -3,6 +3,7 @@
 // answer go straight onto the RPS complements (no protocol, no consultation), the RPS sequence moves on, and the
 // invoice's cancellation reaches the same city. Refusals and failed exchanges leave the numbers where they were.
 #include "billing/nfse/cities_abrasf/tests/DbNfseAbrasf2Apoio.h"
+#include "billing/nfse/core/tests/CancelamentoNfseTeste.h"
 #include "framework/modules/LinhaComando.h"
 #include "framework/nfse/Certificados.h"
 #include "framework/ui/FrmProcesso.h"
@@ -52,6 +53,10 @@ class DbKalvoNfseErechimTest : public DbNfseAbrasf2Base
         if (HasFatalFailure() || IsSkipped())
             return;
         Sistema(49, S("URLCancelamento=") + FServidor->Url(S("/cancelamento")));
+        // The cancellation's answers in the shape of the city's ABRASF 2.01 schema.
+        FServidor->Operacao({.Caminho = S("/cancelamento"),
+                             .DocumentoResposta = S("CancelarNfseResposta"),
+                             .EsquemaResposta = S(KALVO_NFSE_TEST_DATA_DIR "/abrasf-2.01/nfse_v2_01.xsd")});
     }
     // "Gerar RPS NFSe" with the next RPS identifier typed; answers the messages.
     QString GerarComId(const QString &id) { return Gerar(1, 2, {S("pIdUnicoNfse=") + id}); }
@@ -71,10 +76,7 @@ class DbKalvoNfseErechimTest : public DbNfseAbrasf2Base
     QString Cancelar(int numero)
     {
         Responder(S("/cancelamento"),
-                  Saida(S("CancelarNfse"), S("<CancelarNfseResposta xmlns=\"%1\"><RetCancelamento><NfseCancelamento>"
-                                             "<Confirmacao><DataHora>2024-03-20T09:00:00</DataHora></Confirmacao>"
-                                             "</NfseCancelamento></RetCancelamento></CancelarNfseResposta>")
-                                               .arg(S(kNs))));
+                  Saida(S("CancelarNfse"), CancelamentoNfseTeste::ConfirmacaoCancelamento2(S(kNs), numero)));
         Dialogos().ResponderLista(0);
         QString texto;
         const TnResultadoExecucao r = nExecutarProcessoPorNome(
@@ -251,10 +253,7 @@ TEST_F(DbKalvoNfseErechimTest, TheCommandLineSendsTheLotAndCancelsTheInvoiceWith
          {QString(S("\r\nCertificadoEnvio=") + FCerts.TitularCliente)});
     Responder(S("/envio"), Emitidas(Nfse(801, 1) + Nfse(802, 2)));
     Responder(S("/cancelamento"),
-              Saida(S("CancelarNfse"), S("<CancelarNfseResposta xmlns=\"%1\"><RetCancelamento><NfseCancelamento>"
-                                         "<Confirmacao><DataHora>2024-03-20T09:00:00</DataHora></Confirmacao>"
-                                         "</NfseCancelamento></RetCancelamento></CancelarNfseResposta>")
-                                           .arg(S(kNs))));
+              Saida(S("CancelarNfse"), CancelamentoNfseTeste::ConfirmacaoCancelamento2(S(kNs), 801)));
     const TnSaidaLinhaComando envio = GerarPelaLinhaComando({}, {S("pIdUnicoNfse=5")});
     QString saida = envio.out + envio.err;
     EXPECT_EQ(envio.rc, 0) << saida.toStdString();

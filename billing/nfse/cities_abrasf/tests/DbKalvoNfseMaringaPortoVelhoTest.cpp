@@ -2,6 +2,7 @@
 // actions and operation elements each city's service dispatches on, the headers, the consultation requests (valid
 // under the published schema) and, for Maringá, the signed cancellation request the city receives.
 #include "billing/nfse/cities_abrasf/tests/DbNfseAbrasf2Apoio.h"
+#include "billing/nfse/core/tests/CancelamentoNfseTeste.h"
 
 using namespace KalvoAbrasf2Teste;
 
@@ -82,12 +83,15 @@ TEST_F(DbKalvoNfseMaringaPortoVelhoTest, MaringaCallsItsRpcOperationsAtItsAddres
     EXPECT_EQ(Valor("SERVICONOTACOMPLEM", "NFSENUMERO", "NUMERONS = 1").toString(), S("701"));
 
     // The cancellation: CancelarNfse at the cancellation address, the request valid and its signature verified.
+    FServidor->Operacao({.Caminho = S("/cancelamento"),
+                         .Documento = S("CancelarNfseEnvio"),
+                         .Esquema = S(KALVO_NFSE_TEST_DATA_DIR "/abrasf-2.01/nfse_v2_01.xsd"),
+                         .Assinaturas = 1,
+                         .DocumentoResposta = S("CancelarNfseResposta"),
+                         .EsquemaResposta = S(KALVO_NFSE_TEST_DATA_DIR "/abrasf-2.01/nfse_v2_01.xsd")});
     Responder(S("/cancelamento"),
               RespostaSoap(S("CancelarNfse"), S("return"),
-                           S("<CancelarNfseResposta xmlns=\"%1\"><RetCancelamento><NfseCancelamento><Confirmacao>"
-                             "<DataHora>2024-03-20T09:00:00</DataHora></Confirmacao></NfseCancelamento>"
-                             "</RetCancelamento></CancelarNfseResposta>")
-                               .arg(S(kNs))));
+                           CancelamentoNfseTeste::ConfirmacaoCancelamento2(S(kNs), 701)));
     Dialogos().ResponderLista(0);
     QString texto;
     const TnResultadoExecucao r = nExecutarProcessoPorNome(

@@ -40,14 +40,15 @@ inline TnValidacaoSchema Esquema(const QString &xml, const char *xsd)
     return ValidarComSchema(xml, S(KALVO_NFSE_ABRASF_TEST_DATA_DIR "/") + S(xsd));
 }
 
-// A SOAP 1.1 answer whose response element `operacao` + "Response" carries `conteudo` in `resultado`, as escaped
-// text (the way string results travel) or as markup.
+// A SOAP 1.1 answer whose response element `operacao` + "Response", in the service's namespace `ns`, carries
+// `conteudo` in `resultado`, as escaped text (the way string results travel) or as markup.
 inline QByteArray RespostaSoap(const QString &operacao, const QString &resultado, const QString &conteudo,
-                               bool escapado = true)
+                               bool escapado = true, const QString &ns = S("urn:cidade"))
 {
     return S("<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body><%1Response "
-             "xmlns=\"urn:cidade\"><%2>%3</%2></%1Response></soap:Body></soap:Envelope>")
-        .arg(operacao, resultado, escapado ? nXml::ConverterXMLParaTexto(conteudo) : conteudo)
+             "xmlns=\"%4\"><%2>%3</%2></%1Response></soap:Body></soap:Envelope>")
+        .arg(operacao, resultado, escapado ? nXml::ConverterXMLParaTexto(conteudo) : conteudo,
+             nXml::ConverterXMLParaTexto(ns))
         .toUtf8();
 }
 
@@ -70,12 +71,13 @@ inline QString Aceite(int lote, const QString &protocolo, const QString &ns = S(
 }
 
 // A refusal with two messages under `lista` (ListaMensagemRetorno or ListaMensagemRetornoLote).
-inline QString Recusa(const QString &raiz, const QString &lista = S("ListaMensagemRetorno"))
+inline QString Recusa(const QString &raiz, const QString &lista = S("ListaMensagemRetorno"),
+                      const QString &ns = S("http://www.abrasf.org.br/nfse.xsd"))
 {
-    return S("<%1 xmlns=\"http://www.abrasf.org.br/nfse.xsd\"><%2><MensagemRetorno><Codigo>E10</Codigo><Mensagem>RPS "
+    return S("<%1 xmlns=\"%3\"><%2><MensagemRetorno><Codigo>E10</Codigo><Mensagem>RPS "
              "já informado</Mensagem><Correcao>Verifique</Correcao></MensagemRetorno><MensagemRetorno><Codigo>E160"
              "</Codigo><Mensagem>CNPJ do prestador inválido</Mensagem></MensagemRetorno></%2></%1>")
-        .arg(raiz, lista);
+        .arg(raiz, lista, ns);
 }
 
 // An issued NFS-e of the ABRASF 2.01 answers, for RPS `rps` of series A.

@@ -2,6 +2,7 @@
 // the provider element and goes on to the lot once processed; homologation translates the nature codes; the
 // cancellation is signed with code C001.
 #include "billing/nfse/providers/tests/DbNfseProvedoresApoio.h"
+#include "billing/nfse/core/tests/CancelamentoNfseTeste.h"
 
 using namespace KalvoProvedoresTeste;
 
@@ -96,8 +97,7 @@ TEST_F(DbKalvoNfsePublicaTest, HomologationSituationsFailuresAndTheCancellation)
 
     Exec("update SERVICONOTACOMPLEM set NFSENUMERO = '351', NFSESTATUS = '1' where NUMERONS = 1");
     ResponderAcao(QString(),
-                  Retorno("CancelarNfse", S("<CancelarNfseResposta><Cancelamento><Confirmacao/></Cancelamento>"
-                                            "</CancelarNfseResposta>")),
+                  Retorno("CancelarNfse", CancelamentoNfseTeste::ConfirmacaoCancelamento1(S(kNs), 351)),
                   "<ser:CancelarNfse>");
     const int antes = int(Requisicoes().size());
     const QString msgs = Cancelar(1);

@@ -1,6 +1,7 @@
 // System 148 against the loopback city: each RPS goes alone in the service's prefixes, signed in its envelope, and
 // its NFS-e is stored at once under that RPS; the cancellation is signed; failures store nothing.
 #include "billing/nfse/providers/tests/DbNfseProvedoresApoio.h"
+#include "billing/nfse/core/tests/CancelamentoNfseTeste.h"
 
 using namespace KalvoProvedoresTeste;
 
@@ -86,9 +87,8 @@ TEST_F(DbKalvoNfseSimplISSv2Test, RefusalsFaultsAndTheSignedCancellation)
     Exec("update SERVICONOTACOMPLEM set NFSENUMERO = '7001', NFSESTATUS = '1' where NUMERONS = 1");
     ResponderAcao(S(kNs) + S("/INfseService/CancelarNfse"),
                   RespostaSoap(S("CancelarNfse"), S("CancelarNfseResult"),
-                               S("<CancelarNfseResposta><RetCancelamento><NfseCancelamento><Confirmacao>"
-                                 "<DataHora>2024-03-20T10:00:00</DataHora></Confirmacao></NfseCancelamento>"
-                                 "</RetCancelamento></CancelarNfseResposta>"),
+                               CancelamentoNfseTeste::ConfirmacaoCancelamento2(S(kNsAbrasf2), 7001,
+                                                                               "DataHoraCancelamento"),
                                false));
     const int antes = int(Requisicoes().size());
     msgs = Cancelar(1);
