@@ -89,9 +89,8 @@ TEST_F(DbKalvoNfseMaringaPortoVelhoTest, MaringaCallsItsRpcOperationsAtItsAddres
                          .Assinaturas = 1,
                          .DocumentoResposta = S("CancelarNfseResposta"),
                          .EsquemaResposta = S(KALVO_NFSE_TEST_DATA_DIR "/abrasf-2.01/nfse_v2_01.xsd")});
-    Responder(S("/cancelamento"),
-              RespostaSoap(S("CancelarNfse"), S("return"),
-                           CancelamentoNfseTeste::ConfirmacaoCancelamento2(S(kNs), 701)));
+    Responder(S("/cancelamento"), RespostaSoap(S("CancelarNfse"), S("return"),
+                                               CancelamentoNfseTeste::ConfirmacaoCancelamento2(S(kNs), 701)));
     Dialogos().ResponderLista(0);
     QString texto;
     const TnResultadoExecucao r = nExecutarProcessoPorNome(

@@ -1,8 +1,8 @@
 // System 137 against the loopback city: the 1.0 lot with digit-only service items and "id" attributes, signed on
 // each RPS and on the lot, sent as escaped text to "RecepcionarLoteRPS.Execute"; the consultation asks for the
 // situation and, once processed, for the lot; the cancellation is unsigned.
-#include "billing/nfse/providers/tests/DbNfseProvedoresApoio.h"
 #include "billing/nfse/core/tests/CancelamentoNfseTeste.h"
+#include "billing/nfse/providers/tests/DbNfseProvedoresApoio.h"
 
 using namespace KalvoProvedoresTeste;
 

@@ -1,8 +1,8 @@
 // System 153 against the loopback city: sent, the lot travels unsigned to the envelope and is signed there, in the
 // base of the configured environment; generated only, the lot file is signed in the production namespace; the
 // consultation by protocol stores the NFS-e; the cancellation is signed.
-#include "billing/nfse/providers/tests/DbNfseProvedoresApoio.h"
 #include "billing/nfse/core/tests/CancelamentoNfseTeste.h"
+#include "billing/nfse/providers/tests/DbNfseProvedoresApoio.h"
 
 using namespace KalvoProvedoresTeste;
 
