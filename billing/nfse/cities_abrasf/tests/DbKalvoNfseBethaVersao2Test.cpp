@@ -26,6 +26,8 @@ class DbKalvoNfseBethaVersao2Test : public DbNfseAbrasf2Base
                              .Assinaturas = 1,
                              .DocumentoResposta = S("EnviarLoteRpsResposta"),
                              .EsquemaResposta = xsd});
+        FServidor->Operacao(
+            {.Caminho = S("/consulta"), .DocumentoResposta = S("ConsultarLoteRpsResposta"), .EsquemaResposta = xsd});
     }
     void Aceitar(const char *protocolo)
     {
@@ -51,13 +53,7 @@ TEST_F(DbKalvoNfseBethaVersao2Test, TheLotValidatesCarriesTheInvoicesValuesAndIs
 {
     Aceitar("B2-7");
     const auto nfse = [](int numero, int rps) {
-        return S("<CompNfse><Nfse versao=\"2.02\"><InfNfse Id=\"n%1\"><Numero>%1</Numero><CodigoVerificacao>B%1"
-                 "</CodigoVerificacao><DataEmissao>2024-03-15T10:30:00</DataEmissao><DeclaracaoPrestacaoServico>"
-                 "<InfDeclaracaoPrestacaoServico><Rps><IdentificacaoRps><Numero>%2</Numero><Serie>A</Serie><Tipo>1"
-                 "</Tipo></IdentificacaoRps></Rps></InfDeclaracaoPrestacaoServico></DeclaracaoPrestacaoServico>"
-                 "</InfNfse></Nfse></CompNfse>")
-            .arg(numero)
-            .arg(rps);
+        return CompNfse201(numero, rps, "2024-03-15T10:30:00", "B%1").replace(S("\"2.01\""), S("\"2.02\""));
     };
     Responder(
         S("/consulta"),

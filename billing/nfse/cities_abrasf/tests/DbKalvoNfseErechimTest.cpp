@@ -20,13 +20,8 @@ const char *kNs = "http://www.abrasf.org.br/nfse.xsd";
 
 QString Nfse(int numero, int rps)
 {
-    return S("<CompNfse><Nfse versao=\"2.01\"><InfNfse Id=\"n%1\"><Numero>%1</Numero><CodigoVerificacao>E%1X"
-             "</CodigoVerificacao><DataEmissao>2024-03-15T10:05:0%2</DataEmissao><DeclaracaoPrestacaoServico>"
-             "<InfDeclaracaoPrestacaoServico><Rps><IdentificacaoRps><Numero>%2</Numero><Serie>A</Serie><Tipo>1</Tipo>"
-             "</IdentificacaoRps></Rps></InfDeclaracaoPrestacaoServico></DeclaracaoPrestacaoServico></InfNfse></Nfse>"
-             "</CompNfse>")
-        .arg(numero)
-        .arg(rps);
+    const QByteArray emissao = S("2024-03-15T10:05:0%1").arg(rps).toUtf8();
+    return CompNfse201(numero, rps, emissao.constData(), "E%1X");
 }
 
 // The city's answer document as its service returns it: the text of outputXML.
@@ -53,7 +48,8 @@ class DbKalvoNfseErechimTest : public DbNfseAbrasf2Base
         if (HasFatalFailure() || IsSkipped())
             return;
         Sistema(49, S("URLCancelamento=") + FServidor->Url(S("/cancelamento")));
-        // The cancellation's answers in the shape of the city's ABRASF 2.01 schema.
+        // The cancellation's answers in the shape of the city's ABRASF 2.01 schema. (The synchronous send's answer is
+        // not checked: the published 2.01 schema holds one CompNfse per ListaNfse, the city answers a lot with all.)
         FServidor->Operacao({.Caminho = S("/cancelamento"),
                              .DocumentoResposta = S("CancelarNfseResposta"),
                              .EsquemaResposta = S(KALVO_NFSE_TEST_DATA_DIR "/abrasf-2.01/nfse_v2_01.xsd")});

@@ -12,14 +12,8 @@ const char *kNs = "http://www.abrasf.org.br/nfse.xsd";
 
 QString Consulta(int numero, int rps)
 {
-    return S("<ConsultarLoteRpsResposta xmlns=\"%1\"><ListaNfse><CompNfse><Nfse><InfNfse Id=\"n%2\"><Numero>%2"
-             "</Numero><CodigoVerificacao>C%2</CodigoVerificacao><DataEmissao>2024-03-15T11:00:00</DataEmissao>"
-             "<DeclaracaoPrestacaoServico><InfDeclaracaoPrestacaoServico><Rps><IdentificacaoRps><Numero>%3</Numero>"
-             "<Serie>A</Serie><Tipo>1</Tipo></IdentificacaoRps></Rps></InfDeclaracaoPrestacaoServico>"
-             "</DeclaracaoPrestacaoServico></InfNfse></Nfse></CompNfse></ListaNfse></ConsultarLoteRpsResposta>")
-        .arg(S(kNs))
-        .arg(numero)
-        .arg(rps);
+    return S("<ConsultarLoteRpsResposta xmlns=\"%1\"><Situacao>4</Situacao><ListaNfse>").arg(S(kNs)) +
+           CompNfse201(numero, rps, "2024-03-15T11:00:00", "C%1") + S("</ListaNfse></ConsultarLoteRpsResposta>");
 }
 
 class DbKalvoNfseMaringaPortoVelhoTest : public DbNfseAbrasf2Base
@@ -58,6 +52,9 @@ TEST_F(DbKalvoNfseMaringaPortoVelhoTest, MaringaCallsItsRpcOperationsAtItsAddres
               RespostaSoap(S("EnviarLoteRpsSincrono"), S("return"),
                            QString(Aceite(7, S("M-7"))).replace(S("LoteRpsResposta"), S("LoteRpsSincronoResposta"))));
     Responder(S("/consulta"), RespostaSoap(S("ConsultarLoteRps"), S("return"), Consulta(701, 1)));
+    FServidor->Operacao({.Caminho = S("/consulta"),
+                         .DocumentoResposta = S("ConsultarLoteRpsResposta"),
+                         .EsquemaResposta = S(KALVO_NFSE_TEST_DATA_DIR "/abrasf-2.01/nfse_v2_01.xsd")});
     const QString msgs = Gerar(1, 1);
     EXPECT_TRUE(msgs.contains(S("O protocolo de recebimento é M-7."))) << msgs.toStdString();
     ASSERT_EQ(Requisicoes().size(), 2);
