@@ -81,10 +81,14 @@ QByteArray Envelope(const QString &operacao, const QString &ns, const QList<QPai
     return t.toLatin1();
 }
 
+// The okk of the first item of the answer's array: an empty array, or a first item without okk, gives an empty
+// text whatever the later items hold.
 QString LerOkk(const QByteArray &resposta)
 {
     const auto doc = TnXMLDocument::Carregar(resposta);
-    const TnXmlNode okk = nXml::PegarNodePorNome(doc->Raiz(), L("okk"));
+    // Body / the operation's response / its array / the first item / okk.
+    const TnXmlNode lista = nXml::PegarNodePorNome(doc->Raiz(), L("Body")).PrimeiroFilho().PrimeiroFilho();
+    const TnXmlNode okk = lista.PrimeiroFilho().PrimeiroFilho(L("okk"));
     return okk.IsNull() ? QString() : okk.Texto();
 }
 } // namespace nMGM

@@ -13,6 +13,22 @@ class DbKalvoNfseBethaVersao2Test : public DbNfseAbrasf2Base
 {
   protected:
     DbKalvoNfseBethaVersao2Test() : DbNfseAbrasf2Base(82) {}
+    void SetUp() override
+    {
+        DbNfseAbrasf2Base::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        // The provider's schema reads the lot it is sent and every answer to it.
+        const QString xsd = S(KALVO_NFSE_ABRASF_TEST_DATA_DIR "/betha-v2/nfse_v202.xsd");
+        FServidor->Operacao({.Caminho = S("/envio"),
+                             .Documento = S("EnviarLoteRpsEnvio"),
+                             .Esquema = xsd,
+                             .Assinaturas = 1,
+                             .DocumentoResposta = S("EnviarLoteRpsResposta"),
+                             .EsquemaResposta = xsd});
+        FServidor->Operacao(
+            {.Caminho = S("/consulta"), .DocumentoResposta = S("ConsultarLoteRpsResposta"), .EsquemaResposta = xsd});
+    }
     void Aceitar(const char *protocolo)
     {
         Responder(S("/envio"),
@@ -37,13 +53,7 @@ TEST_F(DbKalvoNfseBethaVersao2Test, TheLotValidatesCarriesTheInvoicesValuesAndIs
 {
     Aceitar("B2-7");
     const auto nfse = [](int numero, int rps) {
-        return S("<CompNfse><Nfse versao=\"2.02\"><InfNfse Id=\"n%1\"><Numero>%1</Numero><CodigoVerificacao>B%1"
-                 "</CodigoVerificacao><DataEmissao>2024-03-15T10:30:00</DataEmissao><DeclaracaoPrestacaoServico>"
-                 "<InfDeclaracaoPrestacaoServico><Rps><IdentificacaoRps><Numero>%2</Numero><Serie>A</Serie><Tipo>1"
-                 "</Tipo></IdentificacaoRps></Rps></InfDeclaracaoPrestacaoServico></DeclaracaoPrestacaoServico>"
-                 "</InfNfse></Nfse></CompNfse>")
-            .arg(numero)
-            .arg(rps);
+        return CompNfse201(numero, rps, "2024-03-15T10:30:00", "B%1").replace(S("\"2.01\""), S("\"2.02\""));
     };
     Responder(
         S("/consulta"),
@@ -204,7 +214,8 @@ TEST_F(DbKalvoNfseBethaVersao2Test, ThePersonProviderReplacedRpsWorkAndOptionsCh
 
 TEST_F(DbKalvoNfseBethaVersao2Test, ARefusalListsTheCitysMessagesAndAProblemOfTheTakerSendsNothing)
 {
-    Responder(S("/envio"), RespostaSoap(S("RecepcionarLoteRps"), S("return"), Recusa(S("EnviarLoteRpsResposta"))));
+    Responder(S("/envio"), RespostaSoap(S("RecepcionarLoteRps"), S("return"),
+                                        Recusa(S("EnviarLoteRpsResposta"), S("ListaMensagemRetorno"), S(kNsBetha))));
     QString msgs = Gerar();
     for (const char *m : {"O sistema da prefeitura recusou o lote RPS devido a 2 problema(s).",
                           "E10 - RPS já informado - Verifique", "E160 - CNPJ do prestador inválido"})

@@ -44,6 +44,15 @@ class DbKalvoNfseDBSellerTest : public DbNfseAbrasf2Base
                       "SoapActionConsultaLote=urn:ConsultarLoteRps\r\nElementoRetornoConsultaLote="
                       "ConsultarLoteRpsResult")
                         .arg(FServidor->Url(S("/situacao")), FServidor->Url(S("/consulta"))));
+        // The ABRASF 1.0 schema reads the lot and its acceptance (the provider's own error answer, and the ABRASF
+        // refusal nested in it, are outside it and not checked).
+        const QString xsd = S(KALVO_NFSE_TEST_DATA_DIR "/abrasf-1.00/nfse.xsd");
+        FServidor->Operacao({.Caminho = S("/envio"),
+                             .Documento = S("EnviarLoteRpsEnvio"),
+                             .Esquema = xsd,
+                             .Assinaturas = 1,
+                             .DocumentoResposta = S("EnviarLoteRpsResposta"),
+                             .EsquemaResposta = xsd});
     }
     void Envio(const QString &resposta)
     {
@@ -112,7 +121,8 @@ TEST_F(DbKalvoNfseDBSellerTest, TheProvidersErrorAnswerAndTheCitysMessagesAreRef
            "</MensagemErro></ErroWebServiceResposta>"),
          {S("recusou o lote RPS devido a 1 problema(s)."), S("99 - Certificado não autorizado")}},
         // Without a CodigoErro the answer is the ABRASF one.
-        {S("<ErroWebServiceResposta>") + Recusa(S("EnviarLoteRpsResposta")) + S("</ErroWebServiceResposta>"),
+        {S("<ErroWebServiceResposta>") + Recusa(S("EnviarLoteRpsResposta"), S("ListaMensagemRetorno"), S(kNs1)) +
+             S("</ErroWebServiceResposta>"),
          {S("recusou o lote RPS devido a 2 problema(s)."), S("E160 - CNPJ do prestador inválido")}},
     };
     int lote = 7;

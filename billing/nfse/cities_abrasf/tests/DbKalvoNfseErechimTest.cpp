@@ -3,6 +3,7 @@
 // answer go straight onto the RPS complements (no protocol, no consultation), the RPS sequence moves on, and the
 // invoice's cancellation reaches the same city. Refusals and failed exchanges leave the numbers where they were.
 #include "billing/nfse/cities_abrasf/tests/DbNfseAbrasf2Apoio.h"
+#include "billing/nfse/core/tests/CancelamentoNfseTeste.h"
 #include "framework/modules/LinhaComando.h"
 #include "framework/nfse/Certificados.h"
 #include "framework/ui/FrmProcesso.h"
@@ -19,13 +20,8 @@ const char *kNs = "http://www.abrasf.org.br/nfse.xsd";
 
 QString Nfse(int numero, int rps)
 {
-    return S("<CompNfse><Nfse versao=\"2.01\"><InfNfse Id=\"n%1\"><Numero>%1</Numero><CodigoVerificacao>E%1X"
-             "</CodigoVerificacao><DataEmissao>2024-03-15T10:05:0%2</DataEmissao><DeclaracaoPrestacaoServico>"
-             "<InfDeclaracaoPrestacaoServico><Rps><IdentificacaoRps><Numero>%2</Numero><Serie>A</Serie><Tipo>1</Tipo>"
-             "</IdentificacaoRps></Rps></InfDeclaracaoPrestacaoServico></DeclaracaoPrestacaoServico></InfNfse></Nfse>"
-             "</CompNfse>")
-        .arg(numero)
-        .arg(rps);
+    const QByteArray emissao = S("2024-03-15T10:05:0%1").arg(rps).toUtf8();
+    return CompNfse201(numero, rps, emissao.constData(), "E%1X");
 }
 
 // The city's answer document as its service returns it: the text of outputXML.
@@ -52,6 +48,11 @@ class DbKalvoNfseErechimTest : public DbNfseAbrasf2Base
         if (HasFatalFailure() || IsSkipped())
             return;
         Sistema(49, S("URLCancelamento=") + FServidor->Url(S("/cancelamento")));
+        // The cancellation's answers in the shape of the city's ABRASF 2.01 schema. (The synchronous send's answer is
+        // not checked: the published 2.01 schema holds one CompNfse per ListaNfse, the city answers a lot with all.)
+        FServidor->Operacao({.Caminho = S("/cancelamento"),
+                             .DocumentoResposta = S("CancelarNfseResposta"),
+                             .EsquemaResposta = S(KALVO_NFSE_TEST_DATA_DIR "/abrasf-2.01/nfse_v2_01.xsd")});
     }
     // "Gerar RPS NFSe" with the next RPS identifier typed; answers the messages.
     QString GerarComId(const QString &id) { return Gerar(1, 2, {S("pIdUnicoNfse=") + id}); }
@@ -71,10 +72,7 @@ class DbKalvoNfseErechimTest : public DbNfseAbrasf2Base
     QString Cancelar(int numero)
     {
         Responder(S("/cancelamento"),
-                  Saida(S("CancelarNfse"), S("<CancelarNfseResposta xmlns=\"%1\"><RetCancelamento><NfseCancelamento>"
-                                             "<Confirmacao><DataHora>2024-03-20T09:00:00</DataHora></Confirmacao>"
-                                             "</NfseCancelamento></RetCancelamento></CancelarNfseResposta>")
-                                               .arg(S(kNs))));
+                  Saida(S("CancelarNfse"), CancelamentoNfseTeste::ConfirmacaoCancelamento2(S(kNs), numero)));
         Dialogos().ResponderLista(0);
         QString texto;
         const TnResultadoExecucao r = nExecutarProcessoPorNome(
@@ -251,10 +249,7 @@ TEST_F(DbKalvoNfseErechimTest, TheCommandLineSendsTheLotAndCancelsTheInvoiceWith
          {QString(S("\r\nCertificadoEnvio=") + FCerts.TitularCliente)});
     Responder(S("/envio"), Emitidas(Nfse(801, 1) + Nfse(802, 2)));
     Responder(S("/cancelamento"),
-              Saida(S("CancelarNfse"), S("<CancelarNfseResposta xmlns=\"%1\"><RetCancelamento><NfseCancelamento>"
-                                         "<Confirmacao><DataHora>2024-03-20T09:00:00</DataHora></Confirmacao>"
-                                         "</NfseCancelamento></RetCancelamento></CancelarNfseResposta>")
-                                           .arg(S(kNs))));
+              Saida(S("CancelarNfse"), CancelamentoNfseTeste::ConfirmacaoCancelamento2(S(kNs), 801)));
     const TnSaidaLinhaComando envio = GerarPelaLinhaComando({}, {S("pIdUnicoNfse=5")});
     QString saida = envio.out + envio.err;
     EXPECT_EQ(envio.rc, 0) << saida.toStdString();

@@ -146,11 +146,9 @@ TEST_F(DbKalvoNfseIssWebTest, AnAnswerWithoutTheNfseIsARefusalAndTheNextRpsTakes
 TEST_F(DbKalvoNfseIssWebTest, TheConsultationAsksTheNfseOfTheLotsRpsWithoutASituation)
 {
     LoteAceito(9, " ", 2, 2);
-    const QString resposta =
-        S("<ConsultarNfseRpsResposta xmlns=\"%1\"><CompNfse><Nfse><InfNfse><Numero>9100</Numero><CodigoVerificacao>"
-          "C9100</CodigoVerificacao><DataEmissao>2024-03-16T09:00:00</DataEmissao></InfNfse></Nfse></CompNfse>"
-          "</ConsultarNfseRpsResposta>")
-            .arg(S(kNs2));
+    const QString resposta = S("<ConsultarNfseRpsResposta xmlns=\"%1\">").arg(S(kNs2)) +
+                             CompNfse201(9100, 2, "2024-03-16T09:00:00").replace(S("\"2.01\""), S("\"2.02\"")) +
+                             S("</ConsultarNfseRpsResposta>");
     Responder(S("/consulta"), RespostaSoap(S("consultarNfsePorRps"), S("return"), resposta));
     QString msgs = Consultar(S("9"));
     EXPECT_TRUE(msgs.contains(S("A consulta do lote confirmou a geração de 1 NFSe"))) << msgs.toStdString();

@@ -2,6 +2,7 @@
 // actions and operation elements each city's service dispatches on, the headers, the consultation requests (valid
 // under the published schema) and, for Maringá, the signed cancellation request the city receives.
 #include "billing/nfse/cities_abrasf/tests/DbNfseAbrasf2Apoio.h"
+#include "billing/nfse/core/tests/CancelamentoNfseTeste.h"
 
 using namespace KalvoAbrasf2Teste;
 
@@ -11,14 +12,8 @@ const char *kNs = "http://www.abrasf.org.br/nfse.xsd";
 
 QString Consulta(int numero, int rps)
 {
-    return S("<ConsultarLoteRpsResposta xmlns=\"%1\"><ListaNfse><CompNfse><Nfse><InfNfse Id=\"n%2\"><Numero>%2"
-             "</Numero><CodigoVerificacao>C%2</CodigoVerificacao><DataEmissao>2024-03-15T11:00:00</DataEmissao>"
-             "<DeclaracaoPrestacaoServico><InfDeclaracaoPrestacaoServico><Rps><IdentificacaoRps><Numero>%3</Numero>"
-             "<Serie>A</Serie><Tipo>1</Tipo></IdentificacaoRps></Rps></InfDeclaracaoPrestacaoServico>"
-             "</DeclaracaoPrestacaoServico></InfNfse></Nfse></CompNfse></ListaNfse></ConsultarLoteRpsResposta>")
-        .arg(S(kNs))
-        .arg(numero)
-        .arg(rps);
+    return S("<ConsultarLoteRpsResposta xmlns=\"%1\"><Situacao>4</Situacao><ListaNfse>").arg(S(kNs)) +
+           CompNfse201(numero, rps, "2024-03-15T11:00:00", "C%1") + S("</ListaNfse></ConsultarLoteRpsResposta>");
 }
 
 class DbKalvoNfseMaringaPortoVelhoTest : public DbNfseAbrasf2Base
@@ -57,6 +52,9 @@ TEST_F(DbKalvoNfseMaringaPortoVelhoTest, MaringaCallsItsRpcOperationsAtItsAddres
               RespostaSoap(S("EnviarLoteRpsSincrono"), S("return"),
                            QString(Aceite(7, S("M-7"))).replace(S("LoteRpsResposta"), S("LoteRpsSincronoResposta"))));
     Responder(S("/consulta"), RespostaSoap(S("ConsultarLoteRps"), S("return"), Consulta(701, 1)));
+    FServidor->Operacao({.Caminho = S("/consulta"),
+                         .DocumentoResposta = S("ConsultarLoteRpsResposta"),
+                         .EsquemaResposta = S(KALVO_NFSE_TEST_DATA_DIR "/abrasf-2.01/nfse_v2_01.xsd")});
     const QString msgs = Gerar(1, 1);
     EXPECT_TRUE(msgs.contains(S("O protocolo de recebimento é M-7."))) << msgs.toStdString();
     ASSERT_EQ(Requisicoes().size(), 2);
@@ -82,12 +80,14 @@ TEST_F(DbKalvoNfseMaringaPortoVelhoTest, MaringaCallsItsRpcOperationsAtItsAddres
     EXPECT_EQ(Valor("SERVICONOTACOMPLEM", "NFSENUMERO", "NUMERONS = 1").toString(), S("701"));
 
     // The cancellation: CancelarNfse at the cancellation address, the request valid and its signature verified.
-    Responder(S("/cancelamento"),
-              RespostaSoap(S("CancelarNfse"), S("return"),
-                           S("<CancelarNfseResposta xmlns=\"%1\"><RetCancelamento><NfseCancelamento><Confirmacao>"
-                             "<DataHora>2024-03-20T09:00:00</DataHora></Confirmacao></NfseCancelamento>"
-                             "</RetCancelamento></CancelarNfseResposta>")
-                               .arg(S(kNs))));
+    FServidor->Operacao({.Caminho = S("/cancelamento"),
+                         .Documento = S("CancelarNfseEnvio"),
+                         .Esquema = S(KALVO_NFSE_TEST_DATA_DIR "/abrasf-2.01/nfse_v2_01.xsd"),
+                         .Assinaturas = 1,
+                         .DocumentoResposta = S("CancelarNfseResposta"),
+                         .EsquemaResposta = S(KALVO_NFSE_TEST_DATA_DIR "/abrasf-2.01/nfse_v2_01.xsd")});
+    Responder(S("/cancelamento"), RespostaSoap(S("CancelarNfse"), S("return"),
+                                               CancelamentoNfseTeste::ConfirmacaoCancelamento2(S(kNs), 701)));
     Dialogos().ResponderLista(0);
     QString texto;
     const TnResultadoExecucao r = nExecutarProcessoPorNome(

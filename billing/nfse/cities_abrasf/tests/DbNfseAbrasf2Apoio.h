@@ -40,14 +40,15 @@ inline TnValidacaoSchema Esquema(const QString &xml, const char *xsd)
     return ValidarComSchema(xml, S(KALVO_NFSE_ABRASF_TEST_DATA_DIR "/") + S(xsd));
 }
 
-// A SOAP 1.1 answer whose response element `operacao` + "Response" carries `conteudo` in `resultado`, as escaped
-// text (the way string results travel) or as markup.
+// A SOAP 1.1 answer whose response element `operacao` + "Response", in the service's namespace `ns`, carries
+// `conteudo` in `resultado`, as escaped text (the way string results travel) or as markup.
 inline QByteArray RespostaSoap(const QString &operacao, const QString &resultado, const QString &conteudo,
-                               bool escapado = true)
+                               bool escapado = true, const QString &ns = S("urn:cidade"))
 {
     return S("<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body><%1Response "
-             "xmlns=\"urn:cidade\"><%2>%3</%2></%1Response></soap:Body></soap:Envelope>")
-        .arg(operacao, resultado, escapado ? nXml::ConverterXMLParaTexto(conteudo) : conteudo)
+             "xmlns=\"%4\"><%2>%3</%2></%1Response></soap:Body></soap:Envelope>")
+        .arg(operacao, resultado, escapado ? nXml::ConverterXMLParaTexto(conteudo) : conteudo,
+             nXml::ConverterXMLParaTexto(ns))
         .toUtf8();
 }
 
@@ -70,25 +71,42 @@ inline QString Aceite(int lote, const QString &protocolo, const QString &ns = S(
 }
 
 // A refusal with two messages under `lista` (ListaMensagemRetorno or ListaMensagemRetornoLote).
-inline QString Recusa(const QString &raiz, const QString &lista = S("ListaMensagemRetorno"))
+inline QString Recusa(const QString &raiz, const QString &lista = S("ListaMensagemRetorno"),
+                      const QString &ns = S("http://www.abrasf.org.br/nfse.xsd"))
 {
-    return S("<%1 xmlns=\"http://www.abrasf.org.br/nfse.xsd\"><%2><MensagemRetorno><Codigo>E10</Codigo><Mensagem>RPS "
+    return S("<%1 xmlns=\"%3\"><%2><MensagemRetorno><Codigo>E10</Codigo><Mensagem>RPS "
              "já informado</Mensagem><Correcao>Verifique</Correcao></MensagemRetorno><MensagemRetorno><Codigo>E160"
              "</Codigo><Mensagem>CNPJ do prestador inválido</Mensagem></MensagemRetorno></%2></%1>")
-        .arg(raiz, lista);
+        .arg(raiz, lista, ns);
 }
 
-// An issued NFS-e of the ABRASF 2.01 answers, for RPS `rps` of series A.
-inline QString CompNfse201(int numero, int rps, const char *emissao = "2024-03-15T10:05:00")
+// An issued NFS-e of the ABRASF 2.0x answers, for RPS `rps` of series A, whole as the 2.01 and 2.02 schemas demand
+// it (the provider's values, the issuing body, the declaration the NFS-e was issued from); its verification code is
+// `verificacao` with %1 the number ("V%1X" when none is given).
+inline QString CompNfse201(int numero, int rps, const char *emissao = "2024-03-15T10:05:00",
+                           const char *verificacao = "V%1X")
 {
-    return S("<CompNfse><Nfse versao=\"2.01\"><InfNfse Id=\"n%1\"><Numero>%1</Numero><CodigoVerificacao>V%1X"
-             "</CodigoVerificacao><DataEmissao>%3</DataEmissao><DeclaracaoPrestacaoServico>"
-             "<InfDeclaracaoPrestacaoServico><Rps><IdentificacaoRps><Numero>%2</Numero><Serie>A</Serie><Tipo>1"
-             "</Tipo></IdentificacaoRps><DataEmissao>2024-03-15</DataEmissao></Rps></InfDeclaracaoPrestacaoServico>"
+    return S("<CompNfse><Nfse versao=\"2.01\"><InfNfse Id=\"n%1\"><Numero>%1</Numero><CodigoVerificacao>%4"
+             "</CodigoVerificacao><DataEmissao>%3</DataEmissao><ValoresNfse><BaseCalculo>1500.00</BaseCalculo>"
+             "<Aliquota>2.50</Aliquota><ValorIss>37.50</ValorIss><ValorLiquidoNfse>1500.00</ValorLiquidoNfse>"
+             "</ValoresNfse><PrestadorServico><IdentificacaoPrestador><CpfCnpj><Cnpj>11222333000181</Cnpj></CpfCnpj>"
+             "<InscricaoMunicipal>123456</InscricaoMunicipal></IdentificacaoPrestador><RazaoSocial>Escritorio Modelo"
+             "</RazaoSocial><Endereco><Endereco>Rua das Flores</Endereco><Numero>100</Numero><Bairro>Centro</Bairro>"
+             "<CodigoMunicipio>3550308</CodigoMunicipio><Uf>SP</Uf><Cep>01310100</Cep></Endereco></PrestadorServico>"
+             "<OrgaoGerador><CodigoMunicipio>3550308</CodigoMunicipio><Uf>SP</Uf></OrgaoGerador>"
+             "<DeclaracaoPrestacaoServico><InfDeclaracaoPrestacaoServico><Rps><IdentificacaoRps><Numero>%2</Numero>"
+             "<Serie>A</Serie><Tipo>1</Tipo></IdentificacaoRps><DataEmissao>2024-03-15</DataEmissao><Status>1"
+             "</Status></Rps><Competencia>2024-03-15</Competencia><Servico><Valores><ValorServicos>1500.00"
+             "</ValorServicos></Valores><IssRetido>2</IssRetido><ItemListaServico>1.05</ItemListaServico>"
+             "<Discriminacao>Servicos</Discriminacao><CodigoMunicipio>3550308</CodigoMunicipio><ExigibilidadeISS>1"
+             "</ExigibilidadeISS></Servico><Prestador><CpfCnpj><Cnpj>11222333000181</Cnpj></CpfCnpj>"
+             "<InscricaoMunicipal>123456</InscricaoMunicipal></Prestador><OptanteSimplesNacional>2"
+             "</OptanteSimplesNacional><IncentivoFiscal>2</IncentivoFiscal></InfDeclaracaoPrestacaoServico>"
              "</DeclaracaoPrestacaoServico></InfNfse></Nfse></CompNfse>")
         .arg(numero)
         .arg(rps)
-        .arg(S(emissao));
+        .arg(S(emissao))
+        .arg(S(verificacao).arg(numero));
 }
 
 // A parameter of a process window typed and left with Tab, as a person does; false when it has no text field.

@@ -7,6 +7,8 @@
 #include "billing/nfse/cities_own/KalvoXMLRPSMGM.h"
 #include "framework/core/Crypto.h"
 
+#include <optional>
+
 using namespace KalvoAbrasf2Teste;
 
 namespace
@@ -24,14 +26,33 @@ QByteArray Wsdl(const QString &endereco)
         .toUtf8();
 }
 
+// The provider's RPC answer: the operation's response in its service's namespace, holding the array of answer
+// objects, each with its okk text (an absent text is an item without okk).
+QByteArray Okk(const char *operacao, const QList<std::optional<QString>> &itens)
+{
+    const QString servico = S(operacao) == S("EnvNfe") ? S("wsnfeenvia") : S("wsnfeconsulta");
+    QString r;
+    for (const auto &okk : itens)
+        r += okk ? S("<item xsi:type=\"tns:%1\"><okk xsi:type=\"xsd:string\">%2</okk></item>")
+                       .arg(S(operacao), okk->toHtmlEscaped())
+                 : S("<item xsi:type=\"tns:%1\"/>").arg(S(operacao));
+    return S("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><SOAP-ENV:Envelope "
+             "SOAP-ENV:encodingStyle=\"http://schemas.xmlsoap.org/soap/encoding/\" "
+             "xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\" "
+             "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+             "xmlns:SOAP-ENC=\"http://schemas.xmlsoap.org/soap/encoding/\" "
+             "xmlns:tns=\"http://nfse.mgm.invalid/issqn/wservice/%1.php\"><SOAP-ENV:Body><ns1:%2Response "
+             "xmlns:ns1=\"http://nfse.mgm.invalid/issqn/wservice/%1.php\"><return xsi:type=\"SOAP-ENC:Array\" "
+             "SOAP-ENC:arrayType=\"tns:%2[%3]\">%4</return></ns1:%2Response></SOAP-ENV:Body></SOAP-ENV:Envelope>")
+        .arg(servico, S(operacao))
+        .arg(itens.size())
+        .arg(r)
+        .toLatin1();
+}
+
 QByteArray Okk(const char *operacao, const QString &okk)
 {
-    return S("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><SOAP-ENV:Envelope "
-             "xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\"><SOAP-ENV:Body><ns1:%1Response "
-             "xmlns:ns1=\"urn:mgm\"><return><item><okk>%2</okk></item><item><okk>segundo</okk></item></return>"
-             "</ns1:%1Response></SOAP-ENV:Body></SOAP-ENV:Envelope>")
-        .arg(S(operacao), okk.toHtmlEscaped())
-        .toLatin1();
+    return Okk(operacao, QList<std::optional<QString>>{okk});
 }
 
 QByteArray Pagina(const char *status = "Emitida", bool comData = true)
@@ -269,6 +290,34 @@ TEST_F(DbKalvoNfseMGMTest, RefusalsAndFailedExchangesStopTheRunWithoutAProtocolR
         EXPECT_EQ(Qtd("LOTERPSPROTOCOLO"), 0);
         EXPECT_EQ(Valor("CFGESCRITORIO", "NUMEROLOTE", "CODIGOESCRIT = 1").toInt(), 6);
         EXPECT_EQ(Qtd("SERVICONOTACOMPLEM", "NFSENUMERO is not null"), 0);
+    }
+}
+
+// Only the first answer object counts: a second one is passed over, and a first one without okk (or no object at
+// all) is no acceptance, whatever follows it.
+TEST_F(DbKalvoNfseMGMTest, OnlyTheFirstObjectOfTheAnswerArrayDecides)
+{
+    const std::optional<QString> nenhum;
+    const struct {
+        const char *caso;
+        QList<std::optional<QString>> itens;
+        bool aceito;
+    } casos[] = {
+        {"two objects, the first OK", {S("OK"), S("CNPJ do prestador inválido")}, true},
+        {"the first without okk", {nenhum, S("OK")}, false},
+        {"an empty array", {}, false},
+    };
+    int lote = 6;
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        Responder(S("/envio-ws"), Okk("EnvNfe", c.itens));
+        const QString msgs = Gerar(1, 1);
+        EXPECT_EQ(msgs.contains(S("foi recebido com sucesso")), c.aceito) << msgs.toStdString();
+        EXPECT_EQ(msgs.contains(S("Lote RPS não gerado")), !c.aceito) << msgs.toStdString();
+        EXPECT_EQ(FCodigoSaida, c.aceito ? 0 : 1);
+        lote += c.aceito ? 1 : 0;
+        EXPECT_EQ(Valor("CFGESCRITORIO", "NUMEROLOTE", "CODIGOESCRIT = 1").toInt(), lote);
+        EXPECT_EQ(Qtd("LOTERPSPROTOCOLO"), lote - 6);
     }
 }
 

@@ -3,14 +3,16 @@
 // complement with the lot; an accepted lot is consulted with a signed pedidoStatusLote, whose answer stores the
 // accepted NFS-e and reports the rejected ones. Refusals and failed exchanges leave no protocol.
 #include "billing/nfse/cities_abrasf/tests/DbNfseAbrasf2Apoio.h"
+#include "billing/nfse/cities_own/KalvoWsdlCaxiasSul.h"
 
 using namespace KalvoAbrasf2Teste;
 
 namespace
 {
+// The service answers in its own namespace, the one the calls bind.
 QByteArray Resposta(const char *operacao, const QString &conteudo)
 {
-    return RespostaSoap(S(operacao), S("return"), conteudo);
+    return RespostaSoap(S(operacao), S("return"), conteudo, true, nCaxiasSul::Namespace());
 }
 
 QString Aceite(const char *lote)
@@ -195,8 +197,9 @@ TEST_F(DbKalvoNfseRS0096Test, TheCommandLineSendsTheLotAndStoresTheNfse)
         GTEST_SKIP() << "the command line opens the test's SQLite file";
     Sistema(98, S("CertificadoEnvio=") + FCerts.TitularCliente);
     Responder(S("/envio"), Resposta("enviarLoteNotas", Aceite("CLI-7")));
-    Responder(S("/consulta"), Resposta("obterCriticaLote", S("<r><NFSe><sit>100</sit><chvAcessoNFSe>%1"
-                                                             "</chvAcessoNFSe></NFSe></r>")
+    Responder(S("/consulta"), Resposta("obterCriticaLote", S("<retornoCriticaLote><NFSe><sit>100</sit>"
+                                                             "<chvAcessoNFSe>%1</chvAcessoNFSe></NFSe>"
+                                                             "</retornoCriticaLote>")
                                                                .arg(Chave(2))));
     const TnSaidaLinhaComando r = GerarPelaLinhaComando();
     const QString &out = r.out;

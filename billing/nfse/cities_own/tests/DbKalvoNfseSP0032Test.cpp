@@ -12,10 +12,10 @@ namespace
 {
 const char *kSenha = "Prefeitura#2024";
 
-// The city's answer: the Mensagem of Nfse.ExecuteResponse, as escaped text.
+// The city's answer: the Mensagem of Nfse.ExecuteResponse in the service's namespace "nfse", as escaped text.
 QByteArray Resposta(const QString &mensagem)
 {
-    return RespostaSoap(S("Nfse.Execute"), S("Mensagem"), mensagem);
+    return RespostaSoap(S("Nfse.Execute"), S("Mensagem"), mensagem, true, S("nfse"));
 }
 
 QString Nfse(const char *rps, const char *sitcod, const char *cod, const char *data)

@@ -26,7 +26,8 @@ inline constexpr const char *kNs2 = "http://www.abrasf.org.br/nfse.xsd";
 // A city's confirmation that NFS-e `numero` is cancelled, in the family's own shape with its one date element, the
 // elements in the schema's order: ABRASF 1.00 confirms the request under Cancelamento/Confirmacao with
 // DataHoraCancelamento (`data`: the element a city names otherwise), ABRASF 2.0x under
-// RetCancelamento/NfseCancelamento/Confirmacao with DataHora.
+// RetCancelamento/NfseCancelamento/Confirmacao with DataHora (DataHoraCancelamento in the providers' schemas that
+// name it so).
 inline QString ConfirmacaoCancelamento1(const QString &ns, int numero, const char *data = "DataHoraCancelamento")
 {
     return S("<CancelarNfseResposta xmlns=\"%1\"><Cancelamento><Confirmacao id=\"C1\"><Pedido><InfPedidoCancelamento "
@@ -39,16 +40,17 @@ inline QString ConfirmacaoCancelamento1(const QString &ns, int numero, const cha
         .arg(S(data));
 }
 
-inline QString ConfirmacaoCancelamento2(const QString &ns, int numero)
+inline QString ConfirmacaoCancelamento2(const QString &ns, int numero, const char *data = "DataHora")
 {
     return S("<CancelarNfseResposta xmlns=\"%1\"><RetCancelamento><NfseCancelamento versao=\"2.01\"><Confirmacao "
              "Id=\"C1\"><Pedido><InfPedidoCancelamento Id=\"c1\"><IdentificacaoNfse><Numero>%2</Numero><CpfCnpj><Cnpj>"
              "11222333000181</Cnpj></CpfCnpj><InscricaoMunicipal>123456</InscricaoMunicipal><CodigoMunicipio>3550308"
              "</CodigoMunicipio></IdentificacaoNfse><CodigoCancelamento>1</CodigoCancelamento></InfPedidoCancelamento>"
-             "</Pedido><DataHora>2024-03-20T09:00:00</DataHora></Confirmacao></NfseCancelamento></RetCancelamento>"
+             "</Pedido><%3>2024-03-20T09:00:00</%3></Confirmacao></NfseCancelamento></RetCancelamento>"
              "</CancelarNfseResposta>")
         .arg(ns)
-        .arg(numero);
+        .arg(numero)
+        .arg(S(data));
 }
 
 inline TNFSeGerada Nfse(const char *numero, const char *inscricao, const char *verificacao)

@@ -1,6 +1,7 @@
 // System 11 sending to the loopback city: the lot in the namespace of the configured environment, each declaration
 // and the lot signed, the protocol consulted and the NFS-e stored; refusals, faults and broken answers record
 // nothing; the cancellation is signed.
+#include "billing/nfse/core/tests/CancelamentoNfseTeste.h"
 #include "billing/nfse/providers/tests/DbNfseProvedoresApoio.h"
 
 using namespace KalvoProvedoresTeste;
@@ -143,10 +144,7 @@ TEST_F(DbKalvoNfseJoinvilleSCTest, TheCancellationIsSigned)
 {
     const QString ns = S(kProd);
     Exec("update SERVICONOTACOMPLEM set NFSENUMERO = '71', NFSESTATUS = '1' where NUMERONS = 1");
-    ResponderAcao(ns + S("/CancelarNfseEnvio"),
-                  Corpo(S("<CancelarNfseResposta xmlns=\"%1\"><Cancelamento><Confirmacao><DataHora>2024-03-20T10:00:00"
-                          "</DataHora></Confirmacao></Cancelamento></CancelarNfseResposta>")
-                            .arg(ns)));
+    ResponderAcao(ns + S("/CancelarNfseEnvio"), Corpo(CancelamentoNfseTeste::ConfirmacaoCancelamento2(ns, 71)));
     const QString msgs = Cancelar(1);
     EXPECT_TRUE(msgs.contains(S("1 NFSe cancelada(s) com sucesso."))) << msgs.toStdString();
     EXPECT_EQ(Valor("SERVICONOTACOMPLEM", "NFSESTATUS", "NUMERONS = 1").toString(), S("2"));

@@ -1,6 +1,7 @@
 // System 137 against the loopback city: the 1.0 lot with digit-only service items and "id" attributes, signed on
 // each RPS and on the lot, sent as escaped text to "RecepcionarLoteRPS.Execute"; the consultation asks for the
 // situation and, once processed, for the lot; the cancellation is unsigned.
+#include "billing/nfse/core/tests/CancelamentoNfseTeste.h"
 #include "billing/nfse/providers/tests/DbNfseProvedoresApoio.h"
 
 using namespace KalvoProvedoresTeste;
@@ -114,14 +115,17 @@ TEST_F(DbKalvoNfseManausAMTest, AnUnprocessedLotRefusalsAndFaultsStoreNothing)
 
 TEST_F(DbKalvoNfseManausAMTest, TheUnsignedCancellationIsConfirmed)
 {
-    Exec("update SERVICONOTACOMPLEM set NFSENUMERO = '801', NFSESTATUS = '1' where NUMERONS = 1");
-    ResponderAcao(QString(),
-                  Saida("CancelarNfse", S("<CancelarNfseResposta><Cancelamento><Confirmacao/></Cancelamento>"
-                                          "</CancelarNfseResposta>")),
-                  "CancelarNfse.Execute");
-    const QString msgs = Cancelar(1);
-    EXPECT_TRUE(msgs.contains(S("1 NFSe cancelada(s) com sucesso."))) << msgs.toStdString();
-    EXPECT_EQ(Valor("SERVICONOTACOMPLEM", "NFSESTATUS", "NUMERONS = 1").toString(), S("2"));
+    // The city's confirmation of the request, and an empty confirmation, which is one all the same.
+    for (const QString &confirmacao :
+         {CancelamentoNfseTeste::ConfirmacaoCancelamento1(S("http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd"), 801),
+          S("<CancelarNfseResposta><Cancelamento><Confirmacao/></Cancelamento></CancelarNfseResposta>")}) {
+        SCOPED_TRACE(confirmacao.toStdString());
+        Exec("update SERVICONOTACOMPLEM set NFSENUMERO = '801', NFSESTATUS = '1' where NUMERONS = 1");
+        ResponderAcao(QString(), Saida("CancelarNfse", confirmacao), "CancelarNfse.Execute");
+        const QString msgs = Cancelar(1);
+        EXPECT_TRUE(msgs.contains(S("1 NFSe cancelada(s) com sucesso."))) << msgs.toStdString();
+        EXPECT_EQ(Valor("SERVICONOTACOMPLEM", "NFSESTATUS", "NUMERONS = 1").toString(), S("2"));
+    }
     const QString pedido = Dados(0, "Nfsedadosmsg");
     EXPECT_TRUE(pedido.contains(S("<InfPedidoCancelamento id=\"canc1\"><IdentificacaoNfse><Numero>801</Numero>")))
         << pedido.toStdString();

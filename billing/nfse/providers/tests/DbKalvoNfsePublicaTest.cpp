@@ -1,6 +1,7 @@
 // System 35 against the loopback city: the 1.00 lot without CNAE, signed on the lot only; the consultation signs
 // the provider element and goes on to the lot once processed; homologation translates the nature codes; the
 // cancellation is signed with code C001.
+#include "billing/nfse/core/tests/CancelamentoNfseTeste.h"
 #include "billing/nfse/providers/tests/DbNfseProvedoresApoio.h"
 
 using namespace KalvoProvedoresTeste;
@@ -95,9 +96,7 @@ TEST_F(DbKalvoNfsePublicaTest, HomologationSituationsFailuresAndTheCancellation)
     EXPECT_EQ(Qtd("SERVICONOTACOMPLEM", "NFSENUMERO is not null"), 0);
 
     Exec("update SERVICONOTACOMPLEM set NFSENUMERO = '351', NFSESTATUS = '1' where NUMERONS = 1");
-    ResponderAcao(QString(),
-                  Retorno("CancelarNfse", S("<CancelarNfseResposta><Cancelamento><Confirmacao/></Cancelamento>"
-                                            "</CancelarNfseResposta>")),
+    ResponderAcao(QString(), Retorno("CancelarNfse", CancelamentoNfseTeste::ConfirmacaoCancelamento1(S(kNs), 351)),
                   "<ser:CancelarNfse>");
     const int antes = int(Requisicoes().size());
     const QString msgs = Cancelar(1);

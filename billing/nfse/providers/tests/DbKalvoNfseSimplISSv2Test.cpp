@@ -1,5 +1,6 @@
 // System 148 against the loopback city: each RPS goes alone in the service's prefixes, signed in its envelope, and
 // its NFS-e is stored at once under that RPS; the cancellation is signed; failures store nothing.
+#include "billing/nfse/core/tests/CancelamentoNfseTeste.h"
 #include "billing/nfse/providers/tests/DbNfseProvedoresApoio.h"
 
 using namespace KalvoProvedoresTeste;
@@ -84,12 +85,11 @@ TEST_F(DbKalvoNfseSimplISSv2Test, RefusalsFaultsAndTheSignedCancellation)
     EXPECT_EQ(Qtd("SERVICONOTACOMPLEM", "NFSENUMERO is not null"), 0);
 
     Exec("update SERVICONOTACOMPLEM set NFSENUMERO = '7001', NFSESTATUS = '1' where NUMERONS = 1");
-    ResponderAcao(S(kNs) + S("/INfseService/CancelarNfse"),
-                  RespostaSoap(S("CancelarNfse"), S("CancelarNfseResult"),
-                               S("<CancelarNfseResposta><RetCancelamento><NfseCancelamento><Confirmacao>"
-                                 "<DataHora>2024-03-20T10:00:00</DataHora></Confirmacao></NfseCancelamento>"
-                                 "</RetCancelamento></CancelarNfseResposta>"),
-                               false));
+    ResponderAcao(
+        S(kNs) + S("/INfseService/CancelarNfse"),
+        RespostaSoap(S("CancelarNfse"), S("CancelarNfseResult"),
+                     CancelamentoNfseTeste::ConfirmacaoCancelamento2(S(kNsAbrasf2), 7001, "DataHoraCancelamento"),
+                     false));
     const int antes = int(Requisicoes().size());
     msgs = Cancelar(1);
     EXPECT_TRUE(msgs.contains(S("1 NFSe cancelada(s) com sucesso."))) << msgs.toStdString();

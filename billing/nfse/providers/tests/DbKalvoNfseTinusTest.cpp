@@ -1,6 +1,7 @@
 // System 153 against the loopback city: sent, the lot travels unsigned to the envelope and is signed there, in the
 // base of the configured environment; generated only, the lot file is signed in the production namespace; the
 // consultation by protocol stores the NFS-e; the cancellation is signed.
+#include "billing/nfse/core/tests/CancelamentoNfseTeste.h"
 #include "billing/nfse/providers/tests/DbNfseProvedoresApoio.h"
 
 using namespace KalvoProvedoresTeste;
@@ -118,8 +119,7 @@ TEST_F(DbKalvoNfseTinusTest, FailuresAndTheSignedCancellation)
     }
     Exec("update SERVICONOTACOMPLEM set NFSENUMERO = '61', NFSESTATUS = '1' where NUMERONS = 1");
     ResponderAcao(S(kProd) + S("/WSNFSE.CancelarNfse.CancelarNfse"),
-                  Corpo(S("<CancelarNfseResponse><Cancelamento><Confirmacao><DataHora>2024-03-20T10:00:00</DataHora>"
-                          "</Confirmacao></Cancelamento></CancelarNfseResponse>")));
+                  Corpo(CancelamentoNfseTeste::ConfirmacaoCancelamento1(S(kProd), 61)));
     const int antes = int(Requisicoes().size());
     const QString msgs = Cancelar(1);
     EXPECT_TRUE(msgs.contains(S("1 NFSe cancelada(s) com sucesso."))) << msgs.toStdString();
