@@ -17,9 +17,9 @@ std::unique_ptr<TnDMClientDataSet> CriarLista(const QString &nome);
 bool EhCodigoDaLista(const TnpqParamItem &item);
 
 struct TnProcura {
-    bool lido = false;  // the list was read (a register this installation lacks, or one the user may not read, not)
+    bool lido = false; // the list was read (a register this installation lacks, or one the user may not read, not)
     bool achado = false;
-    QString nome;       // the list's first text column after the code
+    QString nome; // the list's first text column after the code
 };
 TnProcura Procurar(const TnpqParamItem &item, const QString &codigo);
 } // namespace nCodigoDaLista

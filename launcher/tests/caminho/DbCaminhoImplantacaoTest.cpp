@@ -410,11 +410,26 @@ TEST_F(DbCaminhoImplantacaoTest, ACodeTypedIsNamedFromItsRegisterAndAnUnknownOne
     };
     const Caso casos[] = {
         {{S("Cadastros"), S("Pessoas"), S("Pessoas")}, "CODIGOEMPRESA", "1", "CODIGOESTAB", "2", "1", "Matriz"},
-        {{S("Cadastros"), S("Pessoas"), S("Pessoas")}, "CODIGOEMPRESA", "2", "CODIGOESTAB", "2", "1",
+        {{S("Cadastros"), S("Pessoas"), S("Pessoas")},
+         "CODIGOEMPRESA",
+         "2",
+         "CODIGOESTAB",
+         "2",
+         "1",
          "Filial da Outra"},
-        {{S("Cadastros"), S("Bancos"), S("Configurações de Boleto")}, "", "", "CODIGOCAIXACONTA", "9", "1",
+        {{S("Cadastros"), S("Bancos"), S("Configurações de Boleto")},
+         "",
+         "",
+         "CODIGOCAIXACONTA",
+         "9",
+         "1",
          "Banco do Brasil"},
-        {{S("Cadastros"), S("Serviços"), S("Serviços")}, "", "", "CODIGOSERVICOIBPT", "99", "1701",
+        {{S("Cadastros"), S("Serviços"), S("Serviços")},
+         "",
+         "",
+         "CODIGOSERVICOIBPT",
+         "99",
+         "1701",
          "Assessoria contábil"},
     };
     for (const Caso &c : casos) {
@@ -431,7 +446,8 @@ TEST_F(DbCaminhoImplantacaoTest, ACodeTypedIsNamedFromItsRegisterAndAnUnknownOne
         EXPECT_TRUE(campo->Aviso()->text().contains(S("não está cadastrado"))) << campo->Aviso()->text().toStdString();
         EXPECT_EQ(QApplication::focusWidget(), campo->Editor());
         Escriturario::Digitar(*frm, c.campo, S(c.conhecido));
-        EXPECT_TRUE(!campo->Aviso()->isVisible() || campo->Aviso()->text().isEmpty()) << campo->Aviso()->text().toStdString();
+        EXPECT_TRUE(!campo->Aviso()->isVisible() || campo->Aviso()->text().isEmpty())
+            << campo->Aviso()->text().toStdString();
         EXPECT_EQ(campo->Resultado()->text(), S(c.nome));
         EXPECT_NE(QApplication::focusWidget(), campo->Editor());
         frm->Cancelar();
@@ -480,7 +496,8 @@ TEST_F(DbCaminhoImplantacaoTest, ARulesCompanyIsNamedAndAnUnknownOneIsRefusedAsT
     ASSERT_NO_FATAL_FAILURE(digitar("9"));
     const QString dito = Dialogs().Textos().mid(vistos).join(S(" | "));
     EXPECT_TRUE(dito.contains(S("O código 9 informado em \"Empresa\" não está cadastrado."))) << dito.toStdString();
-    EXPECT_TRUE(m->data(m->index(0, coluna)).toString().isEmpty()) << m->data(m->index(0, coluna)).toString().toStdString();
+    EXPECT_TRUE(m->data(m->index(0, coluna)).toString().isEmpty())
+        << m->data(m->index(0, coluna)).toString().toStdString();
     vistos = int(Dialogs().Textos().size());
     ASSERT_NO_FATAL_FAILURE(digitar("1"));
     EXPECT_EQ(Dialogs().Textos().mid(vistos).join(S(" | ")), QString());
