@@ -164,7 +164,8 @@ TnRecursoDM TKalvoDMServicoEscrit::Recurso()
     r.Campo(L("CODIGOSERVICOIBPT"))
         .Label(L("Serviço IBPT"))
         .Dicionario(L("CODIGOSERVICOIBPT"))
-        .Separador(L("Índice IBPT"));
+        .Separador(L("Índice IBPT"))
+        .Lookup(L("KalvoDCLEITRANSPSERVICO"), L("CODIGOSERVICOIBPT"), L("DESCRSERVICOIBPT"));
     return r;
 }
 

@@ -36,12 +36,19 @@ void TKalvoDPTrocarCliente::DataModuleCreate()
     FExibeMsg = true;
     TnpqPowerParam &p = npqPowerParam();
     p.SetCaption(L("Trocar Código Pessoa"));
-    p.Add({.Alias = L("pCodigoCliente"), .Caption = L("Pessoa Origem"), .Position = 0, .Requerid = true});
+    p.Add({.Alias = L("pCodigoCliente"),
+           .Caption = L("Pessoa Origem"),
+           .Position = 0,
+           .Requerid = true,
+           .Consult = L("nMobDCPESSOA"),
+           .ConsultFields = L("CODIGOPESSOAFIN")});
     p.Add({.Alias = L("pCodigoClienteDest"),
            .Caption = L("Pessoa Destino"),
            .Position = 1,
            .Requerid = true,
-           .Dicionario = L("CodigoCliente")});
+           .Dicionario = L("CodigoCliente"),
+           .Consult = L("nMobDCPESSOA"),
+           .ConsultFields = L("CODIGOPESSOAFIN")});
 }
 
 QStringList TKalvoDPTrocarCliente::Exportar() const

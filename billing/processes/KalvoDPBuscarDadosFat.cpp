@@ -54,6 +54,9 @@ void TKalvoDPBuscarDadosFat::DataModuleCreate()
     p.Add({.Alias = L("pCodigoEmpresa"),
            .Caption = L("Empresa"),
            .Position = 5,
+           .Consult = L("TnMobDCEmpresaGrupo"),
+           .ConsultFields = L("CODIGOEMPRESA"),
+           .ConsultMultSelect = true,
            .Hint = L("Códigos e faixas de empresas (1;3-5)")});
     p.Add({.Alias = L("pCodigoEstab"),
            .Caption = L("Estabelecimento"),

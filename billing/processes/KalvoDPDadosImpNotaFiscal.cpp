@@ -132,7 +132,13 @@ void TKalvoDPDadosImpNotaFiscal::DataModuleCreate()
     add("pSomenteNaoImpressas", "Somente Não Impressas");
     p.Add({.Alias = L("pDataIniImpressa"), .Caption = L("Data Inicial"), .CtrlType = ntcActData, .Position = ++pos});
     p.Add({.Alias = L("pDataFinImpressa"), .Caption = L("Data Final"), .CtrlType = ntcActData, .Position = ++pos});
-    add("pCodigoCliente", "Cliente");
+    // Codes and ranges of clients, ticked in their list too.
+    p.Add({.Alias = L("pCodigoCliente"),
+           .Caption = L("Cliente"),
+           .Position = ++pos,
+           .Consult = L("KalvoDCCliente"),
+           .ConsultFields = L("CODIGOCLIENTE"),
+           .ConsultMultSelect = true});
     add("pExibirCancelada", "Exibir Cancelada", "0");
     add("pListarImpostos", "Listar Impostos", "1");
     p.Add({.Alias = L("pDataInicial"), .Caption = L("Data Inicial"), .CtrlType = ntcActData, .Position = ++pos});

@@ -33,7 +33,9 @@ TnRecursoDM RecursoLctoGer()
         .Lookup(L("nFprDCFprCentroCusto"), L("CODIGOCENTROCUSTO"), L("DESCRCENTROCUSTO"));
     r.Campo(L("SEQ")).Label(L("Sequência")).Requerido().Oculto().AutoIncrementar();
     r.Campo(L("NATURLCTOCTB")).Label(L("Natureza")).Requerido().Combo({L("Débito=1"), L("Crédito=-1")});
-    r.Campo(L("CODIGOSERVICOESCRIT")).Label(L("Serviço"));
+    r.Campo(L("CODIGOSERVICOESCRIT"))
+        .Label(L("Serviço"))
+        .Lookup(L("KalvoDCServicoEscrit"), L("CODIGOSERVICOESCRIT"), L("DESCRSERVICOESCRIT"));
     r.Campo(L("VALORLCTOGER")).Label(L("Valor")).Requerido().Formato(L("#,##0.00"));
     r.Menu({5, 7, 50, 51, 52, 53, 54}, L("02 Movimentos\\"), L("Prévia Lançamento Gerencial"));
     r.DefAdic.Menus.last().criarMenu = false;

@@ -48,7 +48,9 @@ TnRecursoDM RecursoRegra(bool consulta)
         .Combo(produto0 ? (consulta ? kOrigensConsultaProduto0 : kOrigensProduto0) : kOrigensTodas)
         .Definicao.Hint = L("Informe a origem da conta contábil");
     r.Campo(L("NATUREZAREGRA")).Label(L("Natureza")).Requerido().Combo({L("Débito=1"), L("Crédito=-1")});
-    TnCampoRecurso &empresa = r.Campo(L("CODIGOEMPRESA")).Label(L("Empresa"));
+    TnCampoRecurso &empresa = r.Campo(L("CODIGOEMPRESA"))
+                                  .Label(L("Empresa"))
+                                  .Lookup(L("TnMobDCEmpresaGrupo"), L("CODIGOEMPRESA"), L("NOMEEMPRESA"));
     if (!produto0)
         empresa.Oculto();
     r.Campo(L("CONTACTB")).Label(L("Conta Contábil"));

@@ -89,9 +89,16 @@ TnTipoValorParam tipoValor(const TnpqParamDef &d)
     return d.Tipo;
 }
 
-// The two dictionary entries the panel knows by itself; the rest are names for the window.
+// The dictionary entries the panel knows by itself (a date, yes or no, an office); the rest are names for the window.
 void aplicarDicionario(TnpqParamDef &d)
 {
+    // An office typed by its code is offered the offices' list.
+    const bool digitado = d.CtrlType == ntcEdit || d.CtrlType == ntcLink || d.CtrlType == ntcLinkEdit;
+    if (digitado && d.Consult.trimmed().isEmpty() &&
+        d.Dicionario.compare(QLatin1String("CODIGOESCRIT"), Qt::CaseInsensitive) == 0) {
+        d.Consult = QStringLiteral("nMobDCEscritorio");
+        d.ConsultFields = QStringLiteral("CODIGOESCRIT");
+    }
     if (d.CtrlType != ntcEdit)
         return;
     if (d.Dicionario.compare(QLatin1String("DICDATA"), Qt::CaseInsensitive) == 0) {

@@ -36,7 +36,10 @@ class TMobDMEmpresaCfgBoleto : public TnDM<TMobDMEmpresaCfgBoleto>
             .Lookup(L("nMobDCEscritorio"), L("CODIGOESCRIT"), L("NOME"));
         r.Campo(L("CODIGOEMPRESACFGBOLETO")).Label(L("Configuração Boleto")).AutoIncrementar();
         r.Campo(L("DESCRCFGBOLETO")).Label(L("Descrição")).Requerido();
-        r.Campo(L("CODIGOCAIXACONTA")).Label(L("Conta Caixa")).Requerido();
+        r.Campo(L("CODIGOCAIXACONTA"))
+            .Label(L("Conta Caixa"))
+            .Requerido()
+            .Lookup(L("KalvoDCCaixaConta"), L("CODIGOCAIXACONTA"), L("DESCRCAIXACONTA"));
         r.Campo(L("CARTEIRA")).Label(L("Carteira"));
         return r;
     }

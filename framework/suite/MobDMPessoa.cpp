@@ -42,7 +42,10 @@ class TnMobDMPessoa : public TnDM<TnMobDMPessoa>
         r.Campo(L("CODIGOEMPRESA"))
             .Label(L("Empresa"))
             .Lookup(L("TnMobDCEmpresaGrupo"), L("CODIGOEMPRESA"), L("NOMEEMPRESA"));
-        r.Campo(L("CODIGOESTAB")).Label(L("Estabelecimento"));
+        // An establishment of the company beside it (typed alone, F2 takes both).
+        r.Campo(L("CODIGOESTAB"))
+            .Label(L("Estabelecimento"))
+            .Lookup(L("TnMobDCEstab"), L("CODIGOEMPRESA;CODIGOESTAB"), L("NOMEESTAB"));
         r.Campo(L("DTCADASTRO")).Label(L("Data Cadastro"));
         r.Campo(L("CODIGOPESSOA")).Oculto();
         r.Campo(L("SEQUENCIA")).Label(L("Sequência")).Oculto();

@@ -9,6 +9,7 @@
 #include "framework/data/ClientDataSet.h"
 #include "framework/data/Connection.h"
 #include "framework/data/Dicionario.h"
+#include "framework/modules/CodigoDaLista.h"
 #include "framework/modules/DMClientDataSet.h"
 #include "framework/modules/FormModel.h"
 #include "framework/modules/MenuModel.h"
@@ -326,13 +327,7 @@ QString ResolverClasse(const QString &nome)
 
 std::unique_ptr<TnDMClientDataSet> CriarEntidade(const QString &nome)
 {
-    const QString classe = ResolverClasse(nome);
-    if (classe.isEmpty())
-        return nullptr;
-    std::unique_ptr<TnComponent> obj = CriarDMNovo(classe);
-    if (!qobject_cast<TnDMClientDataSet *>(obj.get()))
-        return nullptr;
-    return std::unique_ptr<TnDMClientDataSet>(static_cast<TnDMClientDataSet *>(obj.release()));
+    return nCodigoDaLista::CriarLista(nome);
 }
 
 QStringList SepararCampos(const QString &campos)
@@ -1181,6 +1176,16 @@ bool nEditores::Confirmar(const QString &texto, QWidget *parent)
     box.setEscapeButton(nao);
     box.exec();
     return box.clickedButton() == sim;
+}
+
+QString nEditores::TextoCodigoNaoCadastrado(const QString &codigo, const QString &rotulo)
+{
+    return QStringLiteral("O código %1 informado em \"%2\" não está cadastrado.").arg(codigo, rotulo);
+}
+
+EnField nEditores::CodigoNaoCadastrado(const TnField &campo)
+{
+    return EnField(campo.FieldName(), TextoCodigoNaoCadastrado(campo.AsString(), campo.DisplayLabel()));
 }
 
 void nEditores::FocarProximo(QWidget *atual)

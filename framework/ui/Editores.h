@@ -24,6 +24,7 @@ class TnDMClientDataSet;
 class TnField;
 class QMenu;
 class Decimal;
+class EnField;
 
 struct TnBotaoFormDef;
 
@@ -37,6 +38,10 @@ void MostrarErro(const QString &texto, QWidget *parent = nullptr);
 bool Confirmar(const QString &texto, QWidget *parent = nullptr);
 // Moves the focus to the next widget that takes it by Tab in the same window.
 void FocarProximo(QWidget *atual);
+// The refusal of a code the field's register does not hold, as the field is left (a form's editor, a grid's cell,
+// a process parameter).
+QString TextoCodigoNaoCadastrado(const QString &codigo, const QString &rotulo);
+EnField CodigoNaoCadastrado(const TnField &campo);
 // A window no larger than the screen's free area (1024x768 less a panel), placed inside it.
 void CaberNaTela(QWidget &janela);
 // A box of several lines for a form (80 pixels tall): Tab leaves it for the next field, Enter starts a new line,

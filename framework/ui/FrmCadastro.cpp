@@ -910,8 +910,7 @@ void TnFrmCadastro::ChecarCampo(TnEditorCampo *editor)
     const TnControleCampo &c = editor->Controle();
     if (!f->IsNull() && c.lookupAtivo && !c.lookupResultField.isEmpty() && editor->Resultado() &&
         !nEditores::ResolverClasse(c.lookupBrowse).isEmpty() && editor->TextoResultado().isEmpty())
-        throw EnField(f->FieldName(), QStringLiteral("O código %1 informado em \"%2\" não está cadastrado.")
-                                          .arg(f->AsString(), f->DisplayLabel()));
+        throw nEditores::CodigoNaoCadastrado(*f);
     const QString n = f->FieldName().toUpper();
     if (n == QLatin1String("INSCFEDERAL") || n == QLatin1String("INSCRFEDERAL")) {
         const TnField *tipo = FDm->nClientDataSet()->FindField(QStringLiteral("TIPOINSCFEDERAL"));

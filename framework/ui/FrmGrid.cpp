@@ -252,7 +252,15 @@ bool TnModeloDataSet::setData(const QModelIndex &index, const QVariant &value, i
                 FDs.SetRecNo(index.row() + 1);
             FDs.Edit();
         }
+        const QVariant antes = f->Value();
         nEditores::GravarTexto(*f, value.toString());
+        // A code taken from a register is one the register holds, as in a record form: the cell keeps what it had
+        // (the name of a code the list lacks is a null text).
+        if (!f->IsNull() && FCaptionNome && FNome && !FCaptionNome(*f).isEmpty() && FNome(index.row(), *f).isNull()) {
+            const EnField recusa = nEditores::CodigoNaoCadastrado(*f);
+            f->SetValue(antes);
+            throw recusa;
+        }
     } catch (const EnException &e) {
         // Rows may have moved or been posted before the refusal.
         Recarregar();
@@ -346,7 +354,10 @@ class TnNomesConsultas
             if (it == c.nomes.cend())
                 c.ausentes.insert(chave);
         }
-        return it == c.nomes.cend() ? QString() : *it;
+        // A code the list holds answers its name, an empty text when it has none; one it lacks answers a null text.
+        if (it == c.nomes.cend())
+            return QString();
+        return it->isNull() ? QStringLiteral("") : *it;
     }
 
   private:

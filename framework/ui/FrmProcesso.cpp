@@ -3,6 +3,8 @@
 
 #include "framework/modules/JanelaProcesso.h"
 
+#include "framework/modules/CodigoDaLista.h"
+
 #include "framework/core/Dialogs.h"
 #include "framework/core/Exceptions.h"
 #include "framework/data/ClientDataSet.h"
@@ -197,6 +199,18 @@ QString naoLembrados(const TnDMPowerParam &processo)
             item->Alias().contains(QLatin1String("password"), Qt::CaseInsensitive))
             aliases << item->Alias();
     return aliases.join(QLatin1Char(';'));
+}
+
+// The name beside a code parameter, for the code it holds.
+void mostrarNome(QWidget &janela, const TnpqParamItem &item, const QString &codigo)
+{
+    auto *rotulo = janela.findChild<QLabel *>(item.Alias() + QStringLiteral("_Nome"));
+    if (!rotulo)
+        return;
+    const nCodigoDaLista::TnProcura r = nCodigoDaLista::Procurar(item, codigo);
+    const bool falta = r.lido && !r.achado;
+    rotulo->setText(falta ? QStringLiteral("não cadastrado") : r.nome);
+    rotulo->setStyleSheet(falta ? QStringLiteral("color: #aa0000") : QString());
 }
 
 } // namespace
@@ -871,6 +885,12 @@ void TnFrmPowerParam::CriarEditor(TnpqParamItem *item)
             botao->setFocusPolicy(Qt::NoFocus);
             connect(botao, &QToolButton::clicked, this, [this, alias, ed] { ConsultarNaLista(alias, ed); });
             linha.botao = botao;
+            if (nCodigoDaLista::EhCodigoDaLista(*item)) {
+                // The name of the code typed, as the list gives it.
+                auto *nome = new QLabel(this);
+                nome->setObjectName(alias + QStringLiteral("_Nome"));
+                nome->setMinimumWidth(200);
+            }
         }
     }
     linha.editor->setObjectName(alias);
@@ -891,6 +911,8 @@ void TnFrmPowerParam::CriarEditor(TnpqParamItem *item)
         auto *caixa = new QHBoxLayout;
         caixa->addWidget(linha.editor, 1);
         caixa->addWidget(linha.botao);
+        if (auto *nome = findChild<QLabel *>(alias + QStringLiteral("_Nome")))
+            caixa->addWidget(nome, 1);
         FCampos->addRow(linha.rotulo, caixa);
     } else {
         FCampos->addRow(linha.rotulo, linha.editor);
@@ -955,6 +977,8 @@ void TnFrmPowerParam::AtualizarEditor(TnpqParamItem *item)
         it->botao->setVisible(item->Visible());
         it->botao->setEnabled(item->Enabled());
     }
+    if (auto *nome = findChild<QLabel *>(item->Alias() + QStringLiteral("_Nome")))
+        nome->setVisible(item->Visible());
     if (auto *combo = qobject_cast<QComboBox *>(it->editor)) {
         // The value list may have changed with the item.
         bool igual = combo->count() == item->NomesValores().size();
@@ -972,8 +996,10 @@ void TnFrmPowerParam::AtualizarEditor(TnpqParamItem *item)
             memo->setPlainText(item->GetText());
     } else if (auto *ed = qobject_cast<QLineEdit *>(it->editor)) {
         ed->setMaxLength(item->MaxLength() > 0 ? item->MaxLength() : 32767);
-        if (ed->text() != item->GetText())
+        if (ed->text() != item->GetText()) {
             ed->setText(item->GetText());
+            mostrarNome(*this, *item, ed->text());
+        }
     }
     FAtualizando = false;
 }
@@ -1010,6 +1036,9 @@ void TnFrmPowerParam::EditorDeixado(const QString &alias)
     // The process's exit handler of the parameter (a proposal that follows the office typed, for one).
     if (FAtualizando || !FProcesso || !FProcesso->npqPowerParam().ParamUnCheck(alias))
         return;
+    // A code of a register's list is named beside it as the parameter is left (a code the list lacks is marked so).
+    if (auto *ed = qobject_cast<QLineEdit *>(Editor(alias)))
+        mostrarNome(*this, *FProcesso->npqPowerParam().ParamUnCheck(alias), ed->text());
     try {
         FProcesso->npqPowerParam().SairParam(alias);
     } catch (const EnException &e) {

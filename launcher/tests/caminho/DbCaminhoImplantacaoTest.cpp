@@ -387,3 +387,165 @@ TEST_F(DbCaminhoImplantacaoTest, AnOfficeTypedIsNamedAndTaken)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
+
+// A code typed into a record form is named beside it when its register holds it and refused as the field is left
+// when not; F2 offers the register. The establishment of a person is the company's beside it.
+TEST_F(DbCaminhoImplantacaoTest, ACodeTypedIsNamedFromItsRegisterAndAnUnknownOneIsRefused)
+{
+    Sql("insert into EMPRESA (CODIGOEMPRESA, NOMEEMPRESA) values (2, 'Outra')");
+    Sql("insert into ESTAB (CODIGOEMPRESA, CODIGOESTAB, NOMEESTAB, SIGLAESTADO, CODIGOMUNIC) values (2, 1, "
+        "'Filial da Outra', 'SP', 100)");
+    Sql("insert into CAIXACONTA (CODIGOCAIXACONTA, DESCRCAIXACONTA) values (1, 'Banco do Brasil')");
+    Sql("insert into LEITRANSPSERVICO (CODIGOSERVICOIBPT, DESCRSERVICOIBPT, TIPOSERVICOIBPT) values (1701, "
+        "'Assessoria contábil', 1)");
+    Escriturario clerk(AbrirMenuDoEscritorio());
+    struct Caso {
+        QStringList menu;
+        const char *antes; // a field typed first ("" none)
+        const char *valorAntes;
+        const char *campo;
+        const char *desconhecido;
+        const char *conhecido;
+        const char *nome;
+    };
+    const Caso casos[] = {
+        {{S("Cadastros"), S("Pessoas"), S("Pessoas")}, "CODIGOEMPRESA", "1", "CODIGOESTAB", "2", "1", "Matriz"},
+        {{S("Cadastros"), S("Pessoas"), S("Pessoas")},
+         "CODIGOEMPRESA",
+         "2",
+         "CODIGOESTAB",
+         "2",
+         "1",
+         "Filial da Outra"},
+        {{S("Cadastros"), S("Bancos"), S("Configurações de Boleto")},
+         "",
+         "",
+         "CODIGOCAIXACONTA",
+         "9",
+         "1",
+         "Banco do Brasil"},
+        {{S("Cadastros"), S("Serviços"), S("Serviços")},
+         "",
+         "",
+         "CODIGOSERVICOIBPT",
+         "99",
+         "1701",
+         "Assessoria contábil"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(QString(c.menu.join(S(" > ")) + S(" ") + S(c.campo) + S(" ") + S(c.valorAntes)).toStdString());
+        auto *frm = qobject_cast<TnFrmCadastro *>(clerk.Abrir(c.menu));
+        ASSERT_TRUE(frm);
+        ASSERT_TRUE(frm->Incluir()) << frm->TextoStatus().toStdString();
+        if (*c.antes)
+            Escriturario::Digitar(*frm, c.antes, S(c.valorAntes));
+        TnEditorCampo *campo = frm->Editor(S(c.campo));
+        ASSERT_TRUE(campo && campo->Botao() && campo->Resultado()) << "sem a lista do registro";
+        Escriturario::Digitar(*frm, c.campo, S(c.desconhecido));
+        ASSERT_TRUE(campo->Aviso());
+        EXPECT_TRUE(campo->Aviso()->text().contains(S("não está cadastrado"))) << campo->Aviso()->text().toStdString();
+        EXPECT_EQ(QApplication::focusWidget(), campo->Editor());
+        Escriturario::Digitar(*frm, c.campo, S(c.conhecido));
+        EXPECT_TRUE(!campo->Aviso()->isVisible() || campo->Aviso()->text().isEmpty())
+            << campo->Aviso()->text().toStdString();
+        EXPECT_EQ(campo->Resultado()->text(), S(c.nome));
+        EXPECT_NE(QApplication::focusWidget(), campo->Editor());
+        frm->Cancelar();
+        frm->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// The company of an accounting rule, typed into the rules' page of "Tabela Contábil", is named in the column beside
+// it; a company the register lacks is refused as the cell is left, which keeps what it had.
+TEST_F(DbCaminhoImplantacaoTest, ARulesCompanyIsNamedAndAnUnknownOneIsRefusedAsTheCellIsLeft)
+{
+    Sql("insert into TABELACTB (CODIGOTABELACTB, DESCRTABELACTB, CODIGOMODULO) values (1, 'Honorários', 8)");
+    Sql("insert into TABELACTBREGRA (CODIGOTABELACTB, CODIGOREGRA, ORIGEMCONTACTB, NATUREZAREGRA, CODIGOEMPRESA, "
+        "CONTACTB, CODIGOHISTORICO, COMPLEMENTOHIST, REGRAVALOR) values (1, 1, 1, 1, null, null, 0, 'Nota', "
+        "'VALOR')");
+    Escriturario clerk(AbrirMenuDoEscritorio());
+    // (The financial program's own accounting tables have their menu entry in its own hosts, not in this one.)
+    auto *frm = qobject_cast<TnFrmCadastro *>(clerk.AbrirClasse("TnFprDMTabelaCtb"));
+    ASSERT_TRUE(frm);
+    TnFrmGrid *regras = Escriturario::Pagina(*frm, "TnFprDMTabelaCtbRegra");
+    ASSERT_TRUE(regras) << "sem a página das regras";
+    TnModeloDataSet *m = regras->Modelo();
+    ASSERT_EQ(m->rowCount(), 1);
+    const int coluna = m->ColunaDoCampo(S("CODIGOEMPRESA"));
+    ASSERT_GE(coluna, 0);
+    ASSERT_TRUE(m->CampoDoNome(coluna + 1)) << "sem o nome da empresa ao lado";
+    QTableView *tabela = regras->Tabela();
+    const auto digitar = [&](const char *texto) {
+        QApplication::setActiveWindow(frm);
+        const QModelIndex celula = m->index(0, coluna);
+        tabela->setFocus(Qt::TabFocusReason);
+        tabela->setCurrentIndex(celula);
+        tabela->edit(celula);
+        QWidget *editor = QApplication::focusWidget();
+        ASSERT_TRUE(editor && tabela->isAncestorOf(editor)) << "a célula não entrou em edição";
+        auto *linha = qobject_cast<QLineEdit *>(editor);
+        ASSERT_TRUE(linha);
+        linha->selectAll();
+        QTest::keyClick(linha, Qt::Key_Backspace);
+        Escriturario::Teclar(linha, S(texto));
+        QTest::keyClick(linha, Qt::Key_Tab);
+        QApplication::processEvents();
+    };
+    int vistos = int(Dialogs().Textos().size());
+    ASSERT_NO_FATAL_FAILURE(digitar("9"));
+    const QString dito = Dialogs().Textos().mid(vistos).join(S(" | "));
+    EXPECT_TRUE(dito.contains(S("O código 9 informado em \"Empresa\" não está cadastrado."))) << dito.toStdString();
+    EXPECT_TRUE(m->data(m->index(0, coluna)).toString().isEmpty())
+        << m->data(m->index(0, coluna)).toString().toStdString();
+    vistos = int(Dialogs().Textos().size());
+    ASSERT_NO_FATAL_FAILURE(digitar("1"));
+    EXPECT_EQ(Dialogs().Textos().mid(vistos).join(S(" | ")), QString());
+    EXPECT_EQ(m->data(m->index(0, coluna + 1)).toString(), S("Empresa"));
+    frm->Cancelar();
+    frm->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// A process parameter that takes one code of a register offers its list with F2 and names the code beside it as it
+// is left, or marks it "não cadastrado" when the register lacks it (the run's own checks refuse it, on the command
+// line alike); a value the list only proposes (the series) is not marked.
+TEST_F(DbCaminhoImplantacaoTest, AProcessParameterNamesItsCodeAndMarksAnUnknownOne)
+{
+    Sql("insert into CFGESCRITORIO (CODIGOESCRIT, DETALHASERVICOSNF, SISTEMANFSE) values (1, 1, 0)");
+    ServicoHonorarios();
+    Escriturario clerk(AbrirMenuDoEscritorio());
+    auto *gerar =
+        qobject_cast<TnFrmPowerParam *>(clerk.Abrir({S("Movimentos"), S("Faturamento"), S("Gerar Nota Fiscal")}));
+    ASSERT_TRUE(gerar);
+    Escriturario::Parametro(*gerar, "pHonorarioBalanco", S("Sim"));
+    struct Caso {
+        const char *alias;
+        const char *desconhecido;
+        const char *conhecido;
+        const char *nome;
+    };
+    const Caso casos[] = {
+        {"pCodigoEscrit", "9", "1", "Central"},
+        {"pHBCodigoServicoEscrit", "77", "10", "Honorários"},
+    };
+    const int vistos = int(Dialogs().Textos().size());
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.alias);
+        ASSERT_TRUE(gerar->findChild<QToolButton *>(S(c.alias) + S("_Consultar"))) << "sem a lista (F2)";
+        auto *nome = gerar->findChild<QLabel *>(S(c.alias) + S("_Nome"));
+        ASSERT_TRUE(nome) << "sem o nome ao lado";
+        Escriturario::Parametro(*gerar, c.alias, S(c.desconhecido));
+        EXPECT_EQ(nome->text(), S("não cadastrado"));
+        Escriturario::Parametro(*gerar, c.alias, S(c.conhecido));
+        EXPECT_EQ(nome->text(), S(c.nome));
+    }
+    // A new series is taken as it is: its list shows the series already used, it is no register.
+    Escriturario::Parametro(*gerar, "pSerie", S("Z"));
+    EXPECT_EQ(gerar->Processo()->npqPowerParam().Param(S("pSerie")).GetAsString(), S("Z"));
+    EXPECT_FALSE(gerar->findChild<QLabel *>(S("pSerie_Nome")));
+    EXPECT_EQ(Dialogs().Textos().mid(vistos).join(S(" | ")), QString());
+    Dialogs().Responder(S("Sim")); // closed without running
+    gerar->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
