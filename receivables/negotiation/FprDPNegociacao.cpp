@@ -67,6 +67,8 @@ void TnFprDPNegociacao::DataModuleCreate()
            .Caption = L("Negociação"),
            .Position = 1,
            .Dicionario = L("CODIGOACERTO"),
+           .Consult = L("TnFprDCFprAcerto"),
+           .ConsultFields = L("CODIGOACERTO;CODIGOESCRIT=pCodigoEscrit;FINALIDADEACERTO=2"),
            .Hint = L("Informe o código para editar uma transação já realizada"),
            .CaptionSeparador = L("Negociação")});
     p.Add({.Alias = L("pDataOper"),
