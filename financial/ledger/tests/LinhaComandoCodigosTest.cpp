@@ -31,13 +31,6 @@ class LinhaComandoCodigos : public LinhaComandoFinanceiroTeste
         Exec("insert into PESSOACONTABANC (CODIGOPESSOAFIN, CODIGOCONTABANC, CODIGOAGENCIABANC, NRCONTABANC, "
              "DSCONTABANC) values (1, 10, 1, '56789', 'Conta movimento'), (2, 11, 1, '99999', 'Conta do outro')");
     }
-    TnSaidaLinhaComando Rodar(const char *classe, const QStringList &params)
-    {
-        QStringList args{S("--user"), S("admin"), S("--run"), S(classe)};
-        for (const QString &x : params)
-            args << S("--param") << x;
-        return nRodarLinhaComando(FBanco, args);
-    }
 };
 
 TEST_F(LinhaComandoCodigos, ACodeItsRegisterLacksIsRefusedNamingTheField)
