@@ -1,6 +1,6 @@
 // A code typed into a process's parameter that its register lacks is refused by the run, from the command line as
-// from the window, naming the code and the field: a transaction of another office, a payable head, the holder of a
-// bank account and an account of another holder.
+// from the window, naming the code and the field: a transaction of another office, a payable head, a boleto
+// configuration, the holder of a bank account and an account of another holder.
 #include "financial/ledger/tests/LinhaComandoFinanceiro.h"
 
 #include <gtest/gtest.h>
@@ -66,6 +66,9 @@ TEST_F(LinhaComandoCodigos, ACodeItsRegisterLacksIsRefusedNamingTheField)
         {"TnFprDPPesquisaTransacaoTitulo",
          {S("pCodigoEscrit=1"), S("pCodigoPagarCab=9")},
          "O código 9 informado em \"Chave Conta Pagar\""},
+        {"TnFprDPNegociacao",
+         {S("pCodigoEscrit=1"), S("pDataOper=2026-01-15"), S("pConfiguracaoBoleto=9")},
+         "O código 9 informado em \"Configuração Boleto\""},
         {"TnFprDPConciliacaoBancaria",
          QStringList{S("pCodigoEscrit=1"), S("pCodigoPessoaFin=9"), S("pContaBco=10")} + extrato,
          "O código 9 informado em \"Titular da Conta\""},
