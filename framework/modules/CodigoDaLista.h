@@ -4,7 +4,7 @@
 // The list's column the parameter takes comes first in its ConsultFields; a column named with a parameter after it
 // ("CODIGOESTAB;CODIGOEMPRESA=pCodigoEmpresa") narrows the list to the rows of the code typed in that parameter (the
 // establishments of the company typed beside it, the transactions of the office); a number after it
-// ("FINALIDADEACERTO=2") keeps the rows of that value.
+// ("TIPOACERTO=2") keeps the rows of that value.
 #pragma once
 
 #include <QString>
