@@ -95,6 +95,8 @@ void TnFprDPExcluirTransacao::DataModuleCreate()
     p.Add({.Alias = L("pCodigoUsuario"),
            .Caption = L("Usuários"),
            .Position = pos++,
+           .Consult = L("TnDCUsuario"),
+           .ConsultFields = L("CODIGOUSUARIO"),
            .ConsultMultSelect = true,
            .Hint = L("Usuários: códigos e intervalos, 1,3;5-9")});
     p.Add({.Alias = L("pOrigemDadoCL"),
@@ -221,7 +223,7 @@ void TnFprDPExcluirTransacao::HabilitarFiltrosOperacao()
 void TnFprDPExcluirTransacao::ValidarDado()
 {
     TnDMPowerParamTab::ValidarDado();
-    for (const char *codigo : {"pCodigoAcerto", "pCodigoPagarCab", "pContaReceber"})
+    for (const char *codigo : {"pCodigoAcerto", "pCodigoPagarCab", "pContaReceber", "pCodigoUsuario"})
         nCodigoDaLista::Checar(npqPowerParam(), L(codigo));
     nParamComum::ValidarPeriodo(npqPowerParam(), L("A Data Final não pode inferior a Data Inicial, verifique!"));
 }

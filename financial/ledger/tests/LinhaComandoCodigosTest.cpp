@@ -63,6 +63,11 @@ TEST_F(LinhaComandoCodigos, ACodeItsRegisterLacksIsRefusedNamingTheField)
         {"TnFprDPExcluirTransacao",
          {S("pCodigoEscrit=1"), S("pOperacao=2"), S("pCodigoPagarCab=9")},
          "O código 9 informado em \"Chave Conta Pagar\""},
+        // The users who made the transactions: user 9 is not registered; the administrator is.
+        {"TnFprDPExcluirTransacao",
+         {S("pCodigoEscrit=1"), S("pOperacao=1"), S("pCodigoUsuario=9")},
+         "O código 9 informado em \"Usuários\""},
+        {"TnFprDPExcluirTransacao", {S("pCodigoEscrit=1"), S("pOperacao=1"), S("pCodigoUsuario=1")}, ""},
         {"TnFprDPPesquisaTransacaoTitulo",
          {S("pCodigoEscrit=1"), S("pCodigoPagarCab=9")},
          "O código 9 informado em \"Chave Conta Pagar\""},
