@@ -142,6 +142,15 @@ QString NfseAbrasf1(int numero, int rps)
     return CompNfse(numero, rps);
 }
 
+// The provider of system 12 lists the NFS-e's competence between its number and its verification code (read by
+// position).
+QString NfseItajai(int numero, int rps)
+{
+    return CompNfse(numero, rps)
+        .replace(S("</Numero><CodigoVerificacao>"),
+                 S("</Numero><Competencia>2024-03-15</Competencia><CodigoVerificacao>"));
+}
+
 // Joinville's own NFS-e entry: its number, the RPS number, the verification code and the date.
 QString NfseJoinville(int numero, int rps)
 {
@@ -266,7 +275,15 @@ const TnSistemaTeste kSistemas[] = {
      .Forma = TnForma::Corpo,
      .NfseEmLista = NfseJoinville,
      .LoteAposRecusa = 7},
-    {.Sistema = 12, .Modo = TnModo::Servico, .Documento = "EnviarLoteRpsEnvio", .Assinaturas = 1},
+    {.Sistema = 12,
+     .Modo = TnModo::Servico,
+     .Documento = "EnviarLoteRpsEnvio",
+     .Assinaturas = 1,
+     .Aceite = TnAceite::Protocolo,
+     .Ns = "http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd",
+     .Resultado = "return",
+     .NsServico = "urn:nfse:itajai-sc",
+     .NfseEmLista = NfseItajai},
     {.Sistema = 13,
      .Modo = TnModo::Servico,
      .Soap = 12,
