@@ -304,6 +304,9 @@ TEST_P(DbKalvoNfseCoplanGovDigitalConamTest, RefusalsAndFailedExchangesAreClearE
         const QString msgs = Gerar();
         for (const QString &m : c.mensagens)
             EXPECT_TRUE(msgs.contains(m)) << msgs.toStdString();
+        // Refused or never received, the lot is nothing written.
+        EXPECT_EQ(FCodigoSaida, 1) << msgs.toStdString();
+        EXPECT_TRUE(msgs.contains(S("Nada foi gravado"))) << msgs.toStdString();
         EXPECT_EQ(Qtd("LOTERPSPROTOCOLO"), 0);
         // An answered block used its lot number (the next run takes the following one); a failed exchange did not.
         if (c.status == 200 && c.atrasoMs == 0 && c.resposta.startsWith("<"))
