@@ -7,6 +7,7 @@
 // system. Goiânia GO (56), which turns each RPS into an NFS-e in one call, has tests of its own at the end.
 #include "billing/nfse/cities_abrasf/tests/DbNfseAbrasf2Apoio.h"
 #include "billing/nfse/core/tests/CancelamentoNfseTeste.h"
+#include "billing/nfse/core/tests/ConsultaLoteNfseTeste.h"
 #include "framework/data/Fields.h"
 #include "framework/modules/LinhaComando.h"
 #include "framework/nfse/Certificados.h"
@@ -22,6 +23,7 @@ namespace
 {
 const char *kNs1 = "http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd";
 const char *kNsCurto = "http://www.abrasf.org.br/nfse.xsd";
+const char *kNsFissLex = "FISS-LEX"; // the namespace its SOAP ports are published in
 
 QString ValidarAbrasf1(QByteArray xml)
 {
@@ -134,6 +136,9 @@ struct TnSistemaTeste {
     const char *ElementoRps = "InfRps";
     QString Ns = S(kNsCurto); // of the signed elements
     bool NfseAninhada = false;
+    // The city's answer to the consultation of a lot it has not processed yet: the message list of the lot answer
+    // (the port's own message list for FISS-LEX).
+    std::function<QByteArray()> EmProcessamento;
     // The consultation's answer around a ListaNfse
     QString RespostaConsulta = S("<ConsultarLoteRpsResposta xmlns=\"%1\"><ListaNfse>%2</ListaNfse>"
                                  "</ConsultarLoteRpsResposta>");
@@ -172,17 +177,29 @@ TnSistemaTeste Cidade(int sistema)
         break;
     case 67: // each message the text member of a port's Execute
         c.Envio = [](const QString &doc) {
-            return RespostaSoap(S("WS_RecepcionarLoteRps.Execute"), S("Enviarloterpsresposta"), doc);
+            return RespostaSoap(S("WS_RecepcionarLoteRps.Execute"), S("Enviarloterpsresposta"), doc, true,
+                                S(kNsFissLex));
         };
         c.Consulta = [](const QString &doc) {
-            return RespostaSoap(S("WS_ConsultaLoteRps.Execute"), S("Consultarloterpsresposta"), doc);
+            return RespostaSoap(S("WS_ConsultaLoteRps.Execute"), S("Consultarloterpsresposta"), doc, true,
+                                S(kNsFissLex));
         };
         c.Cancelamento = [](const QString &doc) {
-            return RespostaSoap(S("WS_CancelarNfse.Execute"), S("Cancelarnfseresposta"), doc);
+            return RespostaSoap(S("WS_CancelarNfse.Execute"), S("Cancelarnfseresposta"), doc, true, S(kNsFissLex));
         };
         c.LoteEnviado = [](const QByteArray &corpo) { return TextoDe(corpo, "Enviarloterpsenvio"); };
         c.Esquema = ValidarComoAbrasf1;
         c.Mensagens = {S("E10 - RPS já informado"), S("E160 - CNPJ do prestador inválido")};
+        c.EmProcessamento = [] {
+            return S("<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body>"
+                     "<WS_ConsultaLoteRps.ExecuteResponse xmlns=\"%1\"><Consultarloterpsresposta/>"
+                     "<Listamensagemretorno><tcMensagemRetorno><Codigo>%2</Codigo><Mensagem>%3</Mensagem>"
+                     "<Correcao>Consulte o lote mais tarde</Correcao></tcMensagemRetorno></Listamensagemretorno>"
+                     "</WS_ConsultaLoteRps.ExecuteResponse></soap:Body></soap:Envelope>")
+                .arg(S(kNsFissLex), S(ConsultaLoteNfseTeste::kCodigoEmProcessamento),
+                     S(ConsultaLoteNfseTeste::kMensagemEmProcessamento))
+                .toUtf8();
+        };
         c.CertificadoCliente = false;
         c.Blocos = false;
         break;
@@ -211,6 +228,13 @@ class DbKalvoNfseCidadesBlocosTest : public DbNfseAbrasf2Base, public ::testing:
     void ResponderConsulta(const QString &nfse)
     {
         Responder(S("/consulta"), FCidade.Consulta(FCidade.RespostaConsulta.arg(S(kNsCurto), nfse)));
+    }
+    // The lot received and not processed yet: the city's message list says so.
+    void ResponderEmProcessamento()
+    {
+        Responder(S("/consulta"), FCidade.EmProcessamento
+                                      ? FCidade.EmProcessamento()
+                                      : FCidade.Consulta(ConsultaLoteNfseTeste::EmProcessamento(S(kNsCurto)).Lote));
     }
     QString Nfses(int primeira) const
     {
@@ -348,7 +372,7 @@ TEST_P(DbKalvoNfseCidadesBlocosTest, EachBlockOfTheRangeIsALotOfItsOwnSignedAndS
     for (const char *t : {"SERVICONOTAITEM", "SERVICONOTACOMPLEM", "CONTARECEBER", "SERVICONOTAIMPOSTO", "SERVICONOTA"})
         Nutildb::ExecutarSQLDireto(S("update %1 set NUMERONS = 5 where NUMERONS = 2").arg(S(t)));
     Responder(S("/envio"), FCidade.Envio(Aceite("BLOCO")));
-    ResponderConsulta(QString());
+    ResponderEmProcessamento();
     const QString msgs = Gerar(1, 6);
     EXPECT_NO_THROW(Dialogos().VerificarTudoRespondido()) << msgs.toStdString();
     EXPECT_EQ(Qtd("LOTERPSPROTOCOLO", "PROTOCOLORECEB = 'BLOCO'"), 2) << msgs.toStdString();
@@ -369,9 +393,11 @@ TEST_P(DbKalvoNfseCidadesBlocosTest, EachBlockOfTheRangeIsALotOfItsOwnSignedAndS
 TEST_P(DbKalvoNfseCidadesBlocosTest, ALotNotAnsweredYetIsConsultedAgainFromTheWindow)
 {
     Responder(S("/envio"), FCidade.Envio(Aceite("W-7")));
-    Responder(S("/consulta"), FCidade.Consulta(S("<Resposta xmlns=\"urn:cidade\"/>")));
+    ResponderEmProcessamento();
     const QString msgs = Gerar();
     EXPECT_EQ(Qtd("SERVICONOTACOMPLEM", "NFSENUMERO is not null"), 0) << msgs.toStdString();
+    EXPECT_TRUE(msgs.contains(S(ConsultaLoteNfseTeste::kMensagemEmProcessamento))) << msgs.toStdString();
+    EXPECT_FALSE(msgs.contains(S("confirmou a geração"))) << msgs.toStdString();
     EXPECT_EQ(Qtd("LOTERPSPROTOCOLO"), 1);
 
     ResponderConsulta(Nfses(901));
@@ -594,7 +620,7 @@ TEST_P(DbKalvoNfseCidadesBlocosTest, TheLayoutsOwnValues)
         for (const QString &sql : regra.Sql.split(S("; "), Qt::SkipEmptyParts))
             Nutildb::ExecutarSQLDireto(sql);
         Responder(S("/envio"), FCidade.Envio(Aceite("R-7")));
-        ResponderConsulta(QString());
+        ResponderEmProcessamento();
         QFile::remove(FPasta.path() + S("/Lote_RPS_7.xml"));
         const QString msgs = Gerar();
         const auto lote = TnXMLDocument::Carregar(Ler(FPasta.path() + S("/Lote_RPS_7.xml")));

@@ -24,10 +24,10 @@ QString Nfse(int numero, int rps)
     return CompNfse201(numero, rps, emissao.constData(), "E%1X");
 }
 
-// The city's answer document as its service returns it: the text of outputXML.
+// The city's answer document as its service returns it: the text of outputXML, in the city service's namespace.
 QByteArray Saida(const QString &operacao, const QString &doc)
 {
-    return RespostaSoap(operacao, S("outputXML"), doc);
+    return RespostaSoap(operacao, S("outputXML"), doc, true, S("http://nfse.abrasf.org.br"));
 }
 
 QByteArray Emitidas(const QString &nfse)
