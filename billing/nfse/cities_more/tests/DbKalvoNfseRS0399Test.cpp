@@ -449,6 +449,14 @@ TEST_F(DbKalvoNfseRS0399Test, ALotStillWaitingIsConsultedAgainFromTheConsultatio
         emit ed->editingFinished();
     }
     nCertificados::DefinirCertificadoEscritorio(1, FCert); // no question: the office's own certificate
+    // Both answers of the lot in processing are the ABRASF 1.00 schema's.
+    for (const auto &[operacao, resposta] : {std::pair{"consultarSituacaoLoteRps", "ConsultarSituacaoLoteRpsResposta"},
+                                             {"consultarLoteRps", "ConsultarLoteRpsResposta"}})
+        FServidor->Operacao({.Caminho = S("/consulta"),
+                             .Soap = 12,
+                             .Operacao = S(operacao),
+                             .DocumentoResposta = S(resposta),
+                             .EsquemaResposta = S(KALVO_NFSE_TEST_DATA_DIR "/abrasf-1.00/nfse.xsd")});
     ResponderConsulta(EmProcessamento());
     TnResultadoExecucao r = frm.Executar();
     EXPECT_EQ(r.CodigoSaida(), 1) << frm.LinhasMensagens().join(S("|")).toStdString();
@@ -456,6 +464,8 @@ TEST_F(DbKalvoNfseRS0399Test, ALotStillWaitingIsConsultedAgainFromTheConsultatio
         << frm.LinhasMensagens().join(S("|")).toStdString();
     EXPECT_EQ(Qtd("SERVICONOTACOMPLEM", "NFSENUMERO is not null"), 0);
 
+    // The processed lot's NFS-e carry no signature of the city, which the 1.00 schema demands: not checked.
+    FServidor->LimparOperacoes();
     ResponderConsulta(Consulta(Nfse(901, 1, "2024-03-16T09:00:00") + Nfse(902, 2, "2024-03-16T09:00:00")));
     r = frm.Executar();
     EXPECT_TRUE(r.Ok()) << r.Mensagem.toStdString() << frm.LinhasMensagens().join(S("|")).toStdString();
