@@ -101,9 +101,10 @@ std::pair<TnResultadoExecucao, QString> ConsultarNaJanela(const QString &pasta, 
     return {r, frm.LinhasMensagens().join(S("|"))};
 }
 
-QByteArray EmOutputXML(const char *operacao, const QString &doc)
+// The answer of operation `operacao` in the service's namespace `ns`, `doc` as the text of outputXML.
+QByteArray EmOutputXML(const char *operacao, const QString &doc, const QString &ns)
 {
-    return RespostaSoap(S(operacao), S("outputXML"), doc);
+    return RespostaSoap(S(operacao), S("outputXML"), doc, true, ns);
 }
 
 QString TextoDe(const QByteArray &corpo, const char *elemento)
@@ -118,12 +119,9 @@ struct TnSistemaTeste {
     // The city's answers around an answer document, for the send, the consultation and the cancellation (the
     // consultation's and the cancellation's in outputXML unless set).
     std::function<QByteArray(const QString &doc)> Envio;
-    std::function<QByteArray(const QString &doc)> Consulta = [](const QString &doc) {
-        return EmOutputXML("ConsultarLoteRps", doc);
-    };
-    std::function<QByteArray(const QString &doc)> Cancelamento = [](const QString &doc) {
-        return EmOutputXML("CancelarNfse", doc);
-    };
+    std::function<QByteArray(const QString &doc)> Consulta;
+    std::function<QByteArray(const QString &doc)> Cancelamento;
+    QString NsServico; // the namespace the city's operations are called and answered in
     // The lot as the city received it, from the body of the send (the text of nfseDadosMsg unless set).
     std::function<QString(const QByteArray &corpo)> LoteEnviado = [](const QByteArray &corpo) {
         return TextoDe(corpo, "nfseDadosMsg");
@@ -154,7 +152,8 @@ TnSistemaTeste Cidade(int sistema)
     switch (sistema) {
     case 62:
     case 66:
-        c.Envio = [](const QString &doc) { return EmOutputXML("GerarNfse", doc); };
+        c.NsServico = S("urn:nfse:belo-horizonte-mg");
+        c.Envio = [ns = c.NsServico](const QString &doc) { return EmOutputXML("GerarNfse", doc, ns); };
         c.Esquema = ValidarComoAbrasf1;
         c.Aceite = S("<GerarNfseResposta xmlns=\"%1\"><NumeroLote>7</NumeroLote><DataRecebimento>2024-03-15T10:00:00"
                      "</DataRecebimento><Protocolo>%2</Protocolo></GerarNfseResposta>")
@@ -167,7 +166,8 @@ TnSistemaTeste Cidade(int sistema)
         c.Mensagens = {S("erro E10: RPS já informado"), S("Nota A2 erro E160: CNPJ do prestador inválido")};
         break;
     case 25:
-        c.Envio = [](const QString &doc) { return EmOutputXML("RecepcionarLoteRps", doc); };
+        c.NsServico = S("http://nfse.abrasf.org.br");
+        c.Envio = [ns = c.NsServico](const QString &doc) { return EmOutputXML("RecepcionarLoteRps", doc, ns); };
         c.Esquema = ValidarAbrasf201;
         c.Mensagens = {S("E10 - RPS já informado - Verifique"), S("E160 - CNPJ do prestador inválido")};
         c.ElementoRps = "InfDeclaracaoPrestacaoServico";
@@ -206,6 +206,11 @@ TnSistemaTeste Cidade(int sistema)
     default:
         ADD_FAILURE() << "no system " << sistema;
     }
+    // The consultation's and the cancellation's answers in outputXML unless the city has its own.
+    if (!c.Consulta)
+        c.Consulta = [ns = c.NsServico](const QString &doc) { return EmOutputXML("ConsultarLoteRps", doc, ns); };
+    if (!c.Cancelamento)
+        c.Cancelamento = [ns = c.NsServico](const QString &doc) { return EmOutputXML("CancelarNfse", doc, ns); };
     return c;
 }
 
