@@ -61,6 +61,9 @@ void TKalvoDPBuscarDadosFat::DataModuleCreate()
     p.Add({.Alias = L("pCodigoEstab"),
            .Caption = L("Estabelecimento"),
            .Position = 6,
+           .Consult = L("TnMobDCEstab"),
+           .ConsultFields = L("CODIGOESTAB;CODIGOEMPRESA=pCodigoEmpresa"),
+           .ConsultMultSelect = true,
            .Hint = L("Códigos e faixas de estabelecimentos (1;3-5)")});
 
     TnClientDataSet &sv = cdsServicoVariavel;

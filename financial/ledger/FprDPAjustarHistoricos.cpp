@@ -9,6 +9,7 @@
 #include "framework/data/FilterInterval.h"
 #include "framework/data/Nutildb.h"
 #include "framework/finance/AbrirTransacao.h"
+#include "framework/modules/CodigoDaLista.h"
 #include "framework/modules/DMClientDataSet.h"
 #include "framework/modules/ParamComum.h"
 #include "framework/modules/PowerParam.h"
@@ -75,7 +76,11 @@ void TnFprDPAjustarHistoricos::DataModuleCreate()
     TnpqPowerParam &p = npqPowerParam();
     p.SetCaption(L("Ajustar Históricos de Transações"));
     p.Add({.Alias = L("pCodigoEscrit"), .Caption = L("Escritório"), .Requerid = true, .Dicionario = L("CodigoEscrit")});
-    p.Add({.Alias = L("pCodigoAcerto"), .Caption = L("Transação"), .ConsultMultSelect = true});
+    p.Add({.Alias = L("pCodigoAcerto"),
+           .Caption = L("Transação"),
+           .Consult = L("TnFprDCFprAcerto"),
+           .ConsultFields = L("CODIGOACERTO;CODIGOESCRIT=pCodigoEscrit"),
+           .ConsultMultSelect = true});
     nParamComum::AdicionarPeriodo(p, 0, 0, false);
 
     TnClientDataSet &ds = nClientDataSet();
@@ -130,6 +135,12 @@ void TnFprDPAjustarHistoricos::ManterLinhas(const std::function<bool(int linha)>
         ds.AppendRow(v);
     ds.First();
     NotificarGrades();
+}
+
+void TnFprDPAjustarHistoricos::ValidarDado()
+{
+    TnDMPowerParamGrid::ValidarDado();
+    nCodigoDaLista::Checar(npqPowerParam(), L("pCodigoAcerto"));
 }
 
 void TnFprDPAjustarHistoricos::Executar()

@@ -18,6 +18,7 @@ class TnFprDPAjustarHistoricos : public TnDMPowerParamGrid
     // buttons.
     void DataModuleCreate() override;
     // Loads the office's transactions that have accounting entries.
+    void ValidarDado() override;
     void Executar() override;
 
     // Adjusts every listed transaction, or the selected ones (the selection is then cleared); the tree reports.

@@ -10,6 +10,7 @@
 #include "framework/data/FilterInterval.h"
 #include "framework/finance/AbrirTransacao.h"
 #include "framework/finance/FprDireitos.h"
+#include "framework/modules/CodigoDaLista.h"
 #include "framework/modules/ParamComum.h"
 
 #include "framework/reports/RelatorioTabela.h"
@@ -53,7 +54,12 @@ void TnFprDPConferenciaTransacoes::DataModuleCreate()
            .CtrlType = ntcCheckListBox,
            .CtrlNameValues = L("Recebimento=1;Pagamento=2;Movimentação=3"),
            .Position = ++pos});
-    p.Add({.Alias = L("pCodigoAcerto"), .Caption = L("Transação"), .Position = ++pos, .ConsultMultSelect = true});
+    p.Add({.Alias = L("pCodigoAcerto"),
+           .Caption = L("Transação"),
+           .Position = ++pos,
+           .Consult = L("TnFprDCFprAcerto"),
+           .ConsultFields = L("CODIGOACERTO;CODIGOESCRIT=pCodigoEscrit"),
+           .ConsultMultSelect = true});
     p.Add({.Alias = L("pValorMinimo"),
            .Caption = L("Valor Mínimo"),
            .Position = ++pos,
@@ -110,6 +116,7 @@ void TnFprDPConferenciaTransacoes::DepoisConfigurar(QObject *form)
 void TnFprDPConferenciaTransacoes::ValidarDado()
 {
     TnDMPowerParamGrid::ValidarDado();
+    nCodigoDaLista::Checar(npqPowerParam(), L("pCodigoAcerto"));
     TnConferenciaTransacoes f;
     f.DataInicial = Param(L("pDataInicial")).GetAsDate();
     f.DataFinal = Param(L("pDataFinal")).GetAsDate();

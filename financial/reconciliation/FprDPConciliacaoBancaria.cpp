@@ -5,6 +5,7 @@
 #include "financial/reconciliation/FprDPConciliacaoBancariaDetalhe.h"
 #include "financial/reconciliation/FprDPConciliacaoBancariaParcial.h"
 #include "framework/core/Dialogs.h"
+#include "framework/modules/CodigoDaLista.h"
 #include "framework/modules/ExibirModal.h"
 
 #include "framework/core/Exceptions.h"
@@ -136,11 +137,15 @@ void TnFprDPConciliacaoBancaria::DataModuleCreate()
            .Caption = L("Titular da Conta"),
            .Requerid = true,
            .Dicionario = L("CODIGOPESSOAFIN"),
+           .Consult = L("nMobDCPESSOA"),
+           .ConsultFields = L("CODIGOPESSOAFIN"),
            .CaptionSeparador = L("Extrato")});
     p.Add({.Alias = L("pContaBco"),
            .Caption = L("Conta Bancária"),
            .Requerid = true,
            .Dicionario = L("CODIGOCONTABANC"),
+           .Consult = L("TnMobDCPessoaContaBanc"),
+           .ConsultFields = L("CODIGOCONTABANC;CODIGOPESSOAFIN=pCodigoPessoaFin"),
            .Hint = L("Informe a conta contábil para destino dos lançamentos bancários")});
     FprParametrosArquivoExtrato(p);
 
@@ -398,6 +403,8 @@ void TnFprDPConciliacaoBancaria::ValidarDado()
     TnDMPowerParamTab::ValidarDado();
     EscritoriosDoPainel(Param(L("pCodigoEscrit")).GetAsString());
     nParamComum::ValidarPeriodo(npqPowerParam(), L("Data inicial não pode ser maior que a data final. Verifique!"));
+    for (const char *codigo : {"pCodigoPessoaFin", "pContaBco"})
+        nCodigoDaLista::Checar(npqPowerParam(), L(codigo));
 
     const QVariant conta = nDMSQLDataSet::PegarValorCampo(
         L("FPRCONTA"), L("min(CODIGOCONTA)"), L("CODIGOPESSOACONTA = ? and CODIGOCONTABANC = ?"),

@@ -13,6 +13,7 @@
 #include "framework/finance/FprDireitos.h"
 #include "framework/finance/FprMensagens.h"
 #include "framework/finance/Transacao.h"
+#include "framework/modules/CodigoDaLista.h"
 #include "framework/modules/MsgTree.h"
 #include "framework/modules/ParamComum.h"
 
@@ -80,6 +81,8 @@ void TnFprDPExcluirTransacao::DataModuleCreate()
     p.Add({.Alias = L("pCodigoAcerto"),
            .Caption = L("Transação"),
            .Position = pos++,
+           .Consult = L("TnFprDCFprAcerto"),
+           .ConsultFields = L("CODIGOACERTO;CODIGOESCRIT=pCodigoEscrit"),
            .ConsultMultSelect = true,
            .Hint = L("Transações: códigos e intervalos, 1,3;5-9")});
     p.Add({.Alias = L("pCodigoConta"),
@@ -110,6 +113,8 @@ void TnFprDPExcluirTransacao::DataModuleCreate()
     p.Add({.Alias = L("pCodigoPagarCab"),
            .Caption = L("Chave Conta Pagar"),
            .Position = pos++,
+           .Consult = L("TnFprDCFPRContaPagarCab"),
+           .ConsultFields = L("CODIGOPAGARCAB;CODIGOESCRIT=pCodigoEscrit"),
            .Tipo = TnTipoValorParam::Inteiro});
     if (edicao0)
         p.Add({.Alias = L("pContaReceber"),
@@ -122,6 +127,8 @@ void TnFprDPExcluirTransacao::DataModuleCreate()
                .Caption = L("Chave Conta Receber"),
                .Position = pos++,
                .Dicionario = L("CodigoReceberCab"),
+               .Consult = L("TnFprDCFprContaReceberCab"),
+               .ConsultFields = L("CODIGORECEBERCAB;CODIGOESCRIT=pCodigoEscrit"),
                .Tipo = TnTipoValorParam::Inteiro});
     p.Add({.Alias = L("pSerieNS"),
            .Caption = L("Série Nota"),
@@ -214,6 +221,8 @@ void TnFprDPExcluirTransacao::HabilitarFiltrosOperacao()
 void TnFprDPExcluirTransacao::ValidarDado()
 {
     TnDMPowerParamTab::ValidarDado();
+    for (const char *codigo : {"pCodigoAcerto", "pCodigoPagarCab", "pContaReceber"})
+        nCodigoDaLista::Checar(npqPowerParam(), L(codigo));
     nParamComum::ValidarPeriodo(npqPowerParam(), L("A Data Final não pode inferior a Data Inicial, verifique!"));
 }
 

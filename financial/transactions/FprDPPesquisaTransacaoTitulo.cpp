@@ -12,6 +12,7 @@
 #include "framework/data/Nutildb.h"
 #include "framework/data/SQLDataSet.h"
 #include "framework/finance/FprMensagens.h"
+#include "framework/modules/CodigoDaLista.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -53,6 +54,8 @@ void TnFprDPPesquisaTransacaoTitulo::DataModuleCreate()
            .Caption = L("Transação"),
            .Position = 2,
            .Dicionario = L("CodigoAcerto"),
+           .Consult = L("TnFprDCFprAcerto"),
+           .ConsultFields = L("CODIGOACERTO;CODIGOESCRIT=pCodigoEscrit"),
            .Hint = L("Informe a Transação"),
            .CaptionSeparador = L("Transação")});
     p.Add({.Alias = L("pDataAcerto"),
@@ -68,6 +71,8 @@ void TnFprDPPesquisaTransacaoTitulo::DataModuleCreate()
     p.Add({.Alias = L("pCodigoPagarCab"),
            .Caption = L("Chave Conta Pagar"),
            .Position = 5,
+           .Consult = L("TnFprDCFPRContaPagarCab"),
+           .ConsultFields = L("CODIGOPAGARCAB;CODIGOESCRIT=pCodigoEscrit"),
            .CaptionSeparador = L("Pagamento"),
            .Tipo = TnTipoValorParam::Inteiro});
     p.Add({.Alias = L("pCodigoPagar"), .Caption = L("Parcela"), .Position = 6, .Tipo = TnTipoValorParam::Inteiro});
@@ -130,6 +135,12 @@ void TnFprDPPesquisaTransacaoTitulo::DataModuleCreate()
                     .Hint = L("Abrir a transação selecionada"),
                     .Atalho = L("Ctrl+Return"),
                     .OnClick = [this] { Selecionar(FLinhaTransacao); }});
+}
+
+void TnFprDPPesquisaTransacaoTitulo::ValidarDado()
+{
+    TnDMPowerParamTab::ValidarDado();
+    nCodigoDaLista::Checar(npqPowerParam(), L("pCodigoPagarCab"));
 }
 
 void TnFprDPPesquisaTransacaoTitulo::Executar()

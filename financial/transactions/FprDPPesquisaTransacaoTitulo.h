@@ -16,6 +16,7 @@ class TnFprDPPesquisaTransacaoTitulo : public TnDMPowerParamTab
     static QString PegarVerificaSelecao();
     void DataModuleCreate() override;
     // A transaction code opens it at once; otherwise the titles and transactions found are listed.
+    void ValidarDado() override;
     void Executar() override;
     // "Selecionar" (Ctrl+Enter, double click): the transaction row `linha` of the title under the cursor opens in
     // the work area's editor.

@@ -10,6 +10,7 @@
 #include "framework/data/Provider.h"
 #include "framework/data/SQLDataSet.h"
 #include "framework/data/Schema.h"
+#include "framework/data/TipoCampo.h"
 #include "framework/finance/FprDireitos.h"
 #include "framework/finance/FprMensagens.h"
 #include "framework/finance/ListaCds.h"
@@ -183,8 +184,14 @@ void Consulta(TnRecursoDM &r, const TnLadoTitulos &lado, const QStringList &colu
                                              {L("DATAVENCTO%SCAB"), L("Primeiro Vencimento")},
                                              {L("VALOR%SCAB"), L("Valor Total")},
                                              {L("SITUACAO%S"), L("Situação")}};
-    for (const QString &modelo : colunas)
-        r.Campo(lado.Coluna(qPrintable(modelo))).Label(rotulos.value(modelo, modelo));
+    // The columns read through a select of their own take their types from the header's table.
+    const TnTableDef *tabela = TnSchema::Instance().Find(lado.TabelaCab());
+    for (const QString &modelo : colunas) {
+        const QString coluna = lado.Coluna(qPrintable(modelo));
+        TnCampoRecurso &c = r.Campo(coluna).Label(rotulos.value(modelo, modelo));
+        if (const TnColumnDef *def = tabela ? tabela->FindColumn(coluna) : nullptr)
+            c.Tipagem(nTipoCampo(def->type), def->type == TnColType::Numeric ? def->scale : def->size, def->precision);
+    }
     r.Campo(L("NOME")).Tipagem(TnFieldType::String, 100);
     r.Campo(L("TIPOVENCTOCAB")).Combo({L("Data Fixa=0"), L("Dia Variável=1"), L("A Vista=2")});
 }

@@ -1180,7 +1180,7 @@ bool nEditores::Confirmar(const QString &texto, QWidget *parent)
 
 QString nEditores::TextoCodigoNaoCadastrado(const QString &codigo, const QString &rotulo)
 {
-    return QStringLiteral("O código %1 informado em \"%2\" não está cadastrado.").arg(codigo, rotulo);
+    return nCodigoDaLista::TextoNaoCadastrado(codigo, rotulo);
 }
 
 EnField nEditores::CodigoNaoCadastrado(const TnField &campo)

@@ -935,6 +935,8 @@ void TnFrmPowerParam::ConsultarNaLista(const QString &alias, QLineEdit *ed)
             nEditores::SepararCampos(it->ConsultFields().isEmpty() ? it->Dicionario() : it->ConsultFields());
         if (campos.isEmpty())
             return;
+        // The rows of the code typed in the parameter the list follows (the office's transactions).
+        nCodigoDaLista::Estreitar(*lista, *it);
         lista->nClientDataSetOpen();
         if (it->ConsultMultSelect()) {
             TnClientDataSet *ds = lista->nClientDataSet();

@@ -1,5 +1,6 @@
 #include "receivables/negotiation/FprDPNegociacao.h"
 
+#include "framework/modules/CodigoDaLista.h"
 #include "framework/contracts/CriarDMAs.h"
 #include "framework/core/Action.h"
 #include "framework/core/Exceptions.h"
@@ -67,6 +68,8 @@ void TnFprDPNegociacao::DataModuleCreate()
            .Caption = L("Negociação"),
            .Position = 1,
            .Dicionario = L("CODIGOACERTO"),
+           .Consult = L("TnFprDCFprAcerto"),
+           .ConsultFields = L("CODIGOACERTO;CODIGOESCRIT=pCodigoEscrit;TIPOACERTO=2"),
            .Hint = L("Informe o código para editar uma transação já realizada"),
            .CaptionSeparador = L("Negociação")});
     p.Add({.Alias = L("pDataOper"),
@@ -129,7 +132,9 @@ void TnFprDPNegociacao::DataModuleCreate()
     p.Add({.Alias = L("pConfiguracaoBoleto"),
            .Caption = L("Configuração Boleto"),
            .Position = 16,
-           .Dicionario = L("CODIGOEMPRESACFGBOLETO")});
+           .Dicionario = L("CODIGOEMPRESACFGBOLETO"),
+           .Consult = L("TMobDCEmpresaCfgBoleto"),
+           .ConsultFields = L("CODIGOEMPRESACFGBOLETO;CODIGOESCRIT=pCodigoEscrit")});
     p.Add({.Alias = L("pComplemento"), .Caption = L("Observação"), .Position = 17});
     p.Add({.Alias = L("pGravar"),
            .Caption = L("Gravar ao listar"),
@@ -321,6 +326,7 @@ QVariant TnFprDPNegociacao::Celula(int linha, const char *campo) const
 void TnFprDPNegociacao::ValidarDado()
 {
     TnDMPowerParamGrid::ValidarDado();
+    nCodigoDaLista::Checar(npqPowerParam(), L("pConfiguracaoBoleto"));
     const int escrit = Param(L("pCodigoEscrit")).GetAsIntegerDef(0);
     const int acerto = Param(L("pCodigoAcerto")).GetAsIntegerDef(0);
     if (acerto > 0) {

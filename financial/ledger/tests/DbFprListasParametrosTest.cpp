@@ -1,5 +1,6 @@
 // The registers' lists a financial process parameter offers (F2 or "..."): the list has the field whose value the
-// parameter takes, and the line detail's history takes the code of the history chosen in its list.
+// parameter takes and the columns that narrow it to a code typed beside it, and the line detail's history takes the
+// code of the history chosen in its list.
 #include "financial/ledger/tests/FinanceiroTeste.h"
 #include "framework/core/Dialogs.h"
 #include "framework/core/Exceptions.h"
@@ -65,6 +66,15 @@ TEST_F(DbFprListasParametrosTest, EveryListAFinancialParameterOffersHasTheFieldI
             lista->nClientDataSetOpen();
             if (campos.isEmpty() || !lista->nClientDataSet()->FindField(campos.constFirst()))
                 faltas << onde + S(": no field ") + campos.value(0);
+            // The columns that narrow the list to a code typed beside it: the list's, and a parameter of the panel.
+            for (const QString &estreita : campos.mid(1)) {
+                const QString coluna = estreita.section(QLatin1Char('='), 0, 0).trimmed();
+                const QString origem = estreita.section(QLatin1Char('='), 1).trimmed();
+                if (!lista->nClientDataSet()->FindField(coluna))
+                    faltas << onde + S(": no field ") + coluna + S(" to narrow by");
+                if (origem.isEmpty() || (!origem.at(0).isDigit() && !processo->npqPowerParam().ParamUnCheck(origem)))
+                    faltas << onde + S(": narrowed by no parameter ") + origem;
+            }
         }
     }
     EXPECT_GT(vistas, 20);

@@ -56,10 +56,10 @@ class LinhaComandoContabilizacaoFpr : public LinhaComandoFinanceiroTeste
     }
     TnSaidaLinhaComando Rodar(const char *classe, std::initializer_list<const char *> params)
     {
-        QStringList args{S("--user"), S("admin"), S("--run"), S(classe)};
+        QStringList textos;
         for (const char *x : params)
-            args << S("--param") << S(x);
-        return nRodarLinhaComando(FBanco, args);
+            textos << S(x);
+        return LinhaComandoFinanceiroTeste::Rodar(classe, textos);
     }
     TnSaidaLinhaComando Regenerar(const char *gerar, const char *deletar)
     {

@@ -37,6 +37,15 @@ class LinhaComandoFinanceiroTeste : public ::testing::Test
         nSenha::SetParametrosParaTestes({});
         ASSERT_TRUE(TnModuleLoader::CarregarModulos(QStringLiteral(KALVO_BIN_DIR), ModulosFinanceiro()));
     }
+    // "--run" of a class as the administrator, each parameter as "alias=value".
+    TnSaidaLinhaComando Rodar(const char *classe, const QStringList &params)
+    {
+        QStringList args{QStringLiteral("--user"), QStringLiteral("admin"), QStringLiteral("--run"),
+                         QString::fromUtf8(classe)};
+        for (const QString &x : params)
+            args << QStringLiteral("--param") << x;
+        return nRodarLinhaComando(FBanco, args);
+    }
     void Exec(const char *sql, const QVariantList &v = {})
     {
         Nutildb::ExecutarSQLDireto(QString::fromUtf8(sql), v, &FCon);

@@ -161,6 +161,8 @@ class DbConciliacaoBancariaTest : public KalvoFinanceiroTest
                              {20, "4.1", 2, 0, "Tarifas bancárias"},
                              {21, "3.1", 2, 0, "Receitas"}},
                   .Configurados = {}});
+        // The accounts' holder and its two bank accounts.
+        Sql("insert into PESSOAFINANCEIRO (CODIGOPESSOAFIN, NOME, SEQUENCIA) values (1, 'Titular', 0)");
         Sql("update FPRCONTA set CODIGOPESSOACONTA = 1, CODIGOCONTABANC = CODIGOCONTA where CODIGOCONTA in (10, 11)");
         Sql("insert into AGENCIA (CODIGOAGENCIABANC, CODIGOBANCO, NUMEROAGENCIA) values (1, 341, 1234), (2, 237, 987)");
         Sql("insert into PESSOACONTABANC (CODIGOPESSOAFIN, CODIGOCONTABANC, CODIGOAGENCIABANC, NRCONTABANC, "

@@ -148,7 +148,10 @@ TEST_F(DbFprPesquisaTransacaoTituloTest, TitlesAreListedWithTheirTransactions)
         {"payments only, one instalment", {{"pTipoTitulo", "2"}, {"pCodigoPagar", "2"}}, {S("Pagamento;7;2/2")}},
         {"a payment's value", {{"pTipoTitulo", "2"}, {"pValorAcerto", "40"}}, {S("Pagamento;7;1/2")}},
         {"a receivable's document", {{"pTipoTitulo", "1"}, {"pNumeroDctoCr", "A10"}}, {S("Recebimento;A10;1/1")}},
-        {"an unknown document", {{"pTipoTitulo", "1;2"}, {"pNumeroDctoCr", "ZZ"}, {"pCodigoPagarCab", "99"}}, {}},
+        {"an unknown document", {{"pTipoTitulo", "1"}, {"pNumeroDctoCr", "ZZ"}}, {}},
+        {"a payable's key",
+         {{"pTipoTitulo", "2"}, {"pCodigoPagarCab", "7"}},
+         {S("Pagamento;7;1/2"), S("Pagamento;7;2/2")}},
         {"movements of another account", {{"pTipoTitulo", "3"}, {"pCodigoConta", "20-21"}}, {}},
         {"movements of the bank", {{"pTipoTitulo", "3"}, {"pCodigoConta", "11"}}, {S("Movimentação;;")}},
     };
@@ -165,6 +168,12 @@ TEST_F(DbFprPesquisaTransacaoTituloTest, TitlesAreListedWithTheirTransactions)
             inicio << l.section(u';', 0, 2);
         EXPECT_EQ(inicio, c.titulos);
     }
+    // A payable's key its register lacks is refused, naming the field.
+    p->Param(S("pCodigoPagarCab")).SetAsString(S("99"));
+    Dialogs().Responder(S("Ok"));
+    const TnResultadoExecucao recusa = frm.Executar();
+    EXPECT_EQ(recusa.Campo, S("pCodigoPagarCab"));
+    EXPECT_EQ(recusa.Mensagem, S("O código 99 informado em \"Chave Conta Pagar\" não está cadastrado."));
 }
 
 // A receivable of the financial module, its first instalment received by transaction 6: it is found among the

@@ -549,3 +549,58 @@ TEST_F(DbCaminhoImplantacaoTest, AProcessParameterNamesItsCodeAndMarksAnUnknownO
     gerar->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
+
+// The reconciliation's holder and bank account, typed: each named from its register as it is left, an account of
+// another holder marked "não cadastrado", and F2 on the account offers the holder's own accounts only.
+TEST_F(DbCaminhoImplantacaoTest, TheReconciliationsAccountIsOneOfTheHolderTypedBesideIt)
+{
+    Sql("insert into PESSOAFINANCEIRO (CODIGOPESSOAFIN, NOME, TIPOINSCFEDERAL) values (71, 'Titular Um', 1), "
+        "(72, 'Titular Dois', 1)");
+    Sql("insert into AGENCIA (CODIGOAGENCIABANC, CODIGOBANCO, NUMEROAGENCIA) values (71, 341, 1234)");
+    Sql("insert into PESSOACONTABANC (CODIGOPESSOAFIN, CODIGOCONTABANC, CODIGOAGENCIABANC, NRCONTABANC, DSCONTABANC) "
+        "values (71, 10, 71, '111', 'Conta movimento'), (71, 12, 71, '112', 'Conta aplicação'), "
+        "(72, 11, 71, '221', 'Conta do outro')");
+    Escriturario clerk(AbrirMenuDoEscritorio());
+    auto *conciliacao = qobject_cast<TnFrmPowerParam *>(clerk.AbrirClasse("TnFprDPConciliacaoBancaria"));
+    ASSERT_TRUE(conciliacao) << Dialogs().Textos().join(S(" | ")).toStdString();
+    const int vistos = int(Dialogs().Chamadas().size());
+    const struct {
+        const char *alias;
+        const char *codigo;
+        const char *nome;
+    } passos[] = {
+        {"pCodigoPessoaFin", "9", "não cadastrado"},
+        {"pCodigoPessoaFin", "71", "Titular Um"},
+        {"pContaBco", "11", "não cadastrado"}, // the other holder's
+        {"pContaBco", "10", "Conta movimento"},
+    };
+    for (const auto &p : passos) {
+        SCOPED_TRACE(std::string(p.alias) + " " + p.codigo);
+        auto *nome = conciliacao->findChild<QLabel *>(S(p.alias) + S("_Nome"));
+        ASSERT_TRUE(nome) << "sem o nome ao lado";
+        Escriturario::Parametro(*conciliacao, p.alias, S(p.codigo));
+        EXPECT_EQ(nome->text(), S(p.nome));
+    }
+    auto *conta = qobject_cast<QLineEdit *>(conciliacao->Editor(S("pContaBco")));
+    ASSERT_TRUE(conta);
+    int linhas = -1;
+    Escriturario::AbrirLista(conta, [&linhas](QDialog &d) {
+        auto *grade = d.findChild<QTableView *>();
+        if (!grade) {
+            d.reject();
+            return;
+        }
+        linhas = grade->model()->rowCount();
+        grade->setFocus();
+        QTest::keyClick(grade, Qt::Key_Down);
+        QTest::keyClick(grade, Qt::Key_Return);
+        if (d.isVisible())
+            d.accept();
+    });
+    EXPECT_EQ(linhas, 2) << "the holder's two accounts";
+    EXPECT_EQ(conta->text(), S("12"));
+    EXPECT_EQ(conciliacao->findChild<QLabel *>(S("pContaBco_Nome"))->text(), S("Conta aplicação"));
+    Dialogs().Responder(S("Sim")); // closed without running
+    conciliacao->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
