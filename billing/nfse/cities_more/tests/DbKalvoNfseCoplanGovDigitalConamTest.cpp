@@ -331,6 +331,31 @@ TEST_P(DbKalvoNfseCoplanGovDigitalConamTest, RefusalsAndFailedExchangesAreClearE
     EXPECT_EQ(Em("/consulta").size(), 0);
 }
 
+// In the municipality 4314902 the range goes in blocks of three invoice numbers, each a lot of its own: the block
+// the provider took stays written beside the one it refused, and the run says both.
+TEST_P(DbKalvoNfseCoplanGovDigitalConamTest, ABlockRefusedBesideAnAcceptedOneEndsPartial)
+{
+    if (GetParam() != 47)
+        GTEST_SKIP() << "the partial run is shown on the asynchronous provider's send";
+    Exec("update MUNICIPIO set CODIGORAIS = 4314902 where SIGLAESTADO = 'SP' and CODIGOMUNIC = 100");
+    for (const char *t : {"SERVICONOTAITEM", "SERVICONOTACOMPLEM", "CONTARECEBER", "SERVICONOTAIMPOSTO", "SERVICONOTA"})
+        Nutildb::ExecutarSQLDireto(S("update %1 set NUMERONS = 5 where NUMERONS = 2").arg(S(t)));
+    FServidor->ResponderSequencia(
+        S("/envio"),
+        {{200, S("text/xml; charset=utf-8"),
+          RespostaConam(S("<Retorno>true</Retorno><Messages/><Protocolo>CN-7</Protocolo>"))},
+         {200, S("text/xml; charset=utf-8"),
+          RespostaConam(S("<Retorno>false</Retorno><Messages><Message><Id>E1</Id><Description>CPF do tomador "
+                          "inválido</Description></Message></Messages>"))}});
+    ResponderConsultaConam(CompNfse201(501, 1));
+    const QString msgs = Gerar(1, 6);
+    EXPECT_TRUE(msgs.contains(S("E1 - CPF do tomador inválido"))) << msgs.toStdString();
+    EXPECT_EQ(Valor("LOTERPSPROTOCOLO", "PROTOCOLORECEB", "NUMEROLOTERPS = 7").toString(), S("CN-7"));
+    EXPECT_EQ(Qtd("LOTERPSPROTOCOLO"), 1);
+    EXPECT_EQ(FCodigoSaida, 3) << msgs.toStdString();
+    EXPECT_TRUE(msgs.contains(S("Concluído: 1 gravado, 1 recusado."))) << msgs.toStdString();
+}
+
 namespace
 {
 // What each layout writes of its own, and the problems that keep a lot from being written: values of the lot file
