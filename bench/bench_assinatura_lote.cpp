@@ -93,7 +93,7 @@ int main(int argc, char **argv)
     // OpenSSL's own rate for the same key size, on this machine as it is now.
     const auto velocidadeOpenssl = [] {
         QByteArray velocidade;
-        if (!Rodar(L("openssl"), {L("speed"), L("-seconds"), L("5"), L("rsa2048")}, &velocidade))
+        if (!Rodar(L("openssl"), {L("speed"), L("-seconds"), L("3"), L("-multi"), L("1"), L("rsa2048")}, &velocidade))
             std::exit(1);
         const QRegularExpressionMatch m = QRegularExpression(L("rsa 2048 bits\\s+[0-9.]+s\\s+[0-9.]+s\\s+([0-9.]+)"))
                                               .match(QString::fromLatin1(velocidade));
