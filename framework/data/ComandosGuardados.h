@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QStringList>
+#include <QVariant>
 
 #include <functional>
 
@@ -12,3 +13,11 @@ void nLiberarComandosGuardados(void *sqlite);
 // schema version, which every change of a table's columns moves on) while the connection is open.
 QStringList nColunasGuardadas(void *sqlite, const QString &table, int versaoEsquema,
                               const std::function<QStringList()> &ler);
+
+class TnDMConexao;
+
+// The first row of the select `sql` run with `params` on `con`: null when no row matches, the value when the select
+// names one column, a QVariantList of the values otherwise (typed as in a client dataset). On SQLite the statement
+// kept for the text is bound and stepped directly, with no dataset around it.
+QVariant nPrimeiraLinha(TnDMConexao &con, const QString &sql, const QVariantList &params);
+

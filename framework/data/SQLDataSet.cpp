@@ -3,12 +3,14 @@
 
 #include "framework/core/Exceptions.h"
 #include "framework/data/ClientDataSet.h"
+#include "framework/data/ComandosGuardados.h"
 #include "framework/data/Connection.h"
 #include "framework/data/SQLStatement.h"
 #include "framework/data/SQLText.h"
 
 #include <limits>
 #include <memory>
+#include <unordered_map>
 
 namespace
 {
@@ -60,32 +62,41 @@ namespace nDMSQLDataSet
 QVariant PegarValorCampo(const QString &tableOrJoin, const QString &fields, const QString &condition,
                          const QVariantList &params, TnDMConexao *con)
 {
-    checkTable(tableOrJoin);
-    checkFields(fields);
-    checkCondition(condition);
     TnDMConexao &c = connection(con);
-    // The condition goes in as written: it may end with an ORDER BY that picks the row.
-    QString sql = QStringLiteral("SELECT ") + fields + QStringLiteral(" FROM ") + tableOrJoin;
-    if (!condition.trimmed().isEmpty())
-        sql += QStringLiteral(" WHERE ") + condition;
-    sql += c.Dialect().SelectLimit(1);
-    // One row at most: read from the cursor, without a dataset.
-    TnSQLDataSet q(sql, &c);
-    q.SetParams(params);
-    q.OpenCursor();
-    if (!q.Next())
-        return QVariant();
-    QVariant r;
-    if (q.FieldCount() == 1) {
-        r = q.Value(0);
-    } else {
-        QVariantList values;
-        for (int i = 0; i < q.FieldCount(); ++i)
-            values.append(q.Value(i));
-        r = values;
+    // The checked text of each lookup, by its pieces: code asks the same few lookups over and over (once per
+    // line of a file), and pieces that passed their checks once pass them again.
+    struct Chave {
+        TnTipoCon kind;
+        QString table, fields, condition;
+        bool operator==(const Chave &o) const
+        {
+            return kind == o.kind && table == o.table && fields == o.fields && condition == o.condition;
+        }
+    };
+    struct Hash {
+        size_t operator()(const Chave &k) const
+        {
+            return qHashMulti(0, int(k.kind), k.table, k.fields, k.condition);
+        }
+    };
+    thread_local std::unordered_map<Chave, QString, Hash> textos;
+    Chave chave{c.PegarTipoCon(), tableOrJoin, fields, condition};
+    auto it = textos.find(chave);
+    if (it == textos.end()) {
+        checkTable(tableOrJoin);
+        checkFields(fields);
+        checkCondition(condition);
+        // The condition goes in as written: it may end with an ORDER BY that picks the row.
+        QString sql = QStringLiteral("SELECT ") + fields + QStringLiteral(" FROM ") + tableOrJoin;
+        if (!condition.trimmed().isEmpty())
+            sql += QStringLiteral(" WHERE ") + condition;
+        sql += c.Dialect().SelectLimit(1);
+        if (textos.size() >= 1024)
+            textos.clear();
+        it = textos.emplace(std::move(chave), std::move(sql)).first;
     }
-    q.CloseCursor();
-    return r;
+    // One row at most: read from the kept statement, without a dataset.
+    return nPrimeiraLinha(c, it->second, params);
 }
 
 bool PegarTemRegistro(const QString &table, const QString &condition, const QVariantList &params, TnDMConexao *con)

@@ -1201,6 +1201,86 @@ void TnSQLDataSet::Detach(bool gone)
         d->con = nullptr;
 }
 
+namespace
+{
+
+QVariant linhaDoCursor(TnSQLDataSet &q)
+{
+    if (!q.Next())
+        return QVariant();
+    QVariant r;
+    if (q.FieldCount() == 1) {
+        r = q.Value(0);
+    } else {
+        QVariantList values;
+        for (int i = 0; i < q.FieldCount(); ++i)
+            values.append(q.Value(i));
+        r = values;
+    }
+    q.CloseCursor();
+    return r;
+}
+
+} // namespace
+
+QVariant nPrimeiraLinha(TnDMConexao &con, const QString &text, const QVariantList &params)
+{
+    if (con.PegarTipoCon() != TnTipoCon::SQLite) {
+        TnSQLDataSet q(text, &con);
+        q.SetParams(params);
+        q.OpenCursor();
+        return linhaDoCursor(q);
+    }
+    if (text.trimmed().isEmpty())
+        throw EnDatabase(QStringLiteral("Comando SQL vazio."));
+    const TnSQLTexto sql = traduzirGuardado(text, con.Dialect());
+    if (params.size() != sql.ValueCount())
+        throw EnDatabase(QStringLiteral("O comando espera %1 parâmetro(s) e recebeu %2.")
+                             .arg(sql.ValueCount())
+                             .arg(params.size()));
+    con.CheckCanExecute();
+    std::unique_ptr<SqliteBackend> b =
+        TnGuardados::Instancia().Tomar(static_cast<sqlite3 *>(con.SqliteHandle()), sql.sql);
+    if (b && &b->Con() != &con)
+        b.reset();
+    try {
+        if (!b) {
+            b = std::make_unique<SqliteBackend>(con);
+            b->Prepare(sql);
+            if (b->ParamCount() != sql.count)
+                throw EnDatabase(
+                    QStringLiteral("O banco de dados reconheceu %1 parâmetro(s) no comando; esperavam-se %2.")
+                        .arg(b->ParamCount())
+                        .arg(sql.count));
+        }
+        b->Execute(sql.Named() ? sql.Expand(params) : params);
+    } catch (const EnException &) {
+        con.NoteStatementFailed();
+        throw;
+    }
+    QVariant r;
+    try {
+        const QList<TnFieldDef> defs = b->Columns();
+        if (b->Fetch()) {
+            if (defs.size() == 1) {
+                r = b->Value(0, defs[0]);
+            } else {
+                QVariantList values;
+                values.reserve(defs.size());
+                for (int c = 0; c < defs.size(); ++c)
+                    values.append(b->Value(c, defs[c]));
+                r = values;
+            }
+        }
+    } catch (const EnDatabase &) {
+        con.NoteStatementFailed();
+        throw;
+    }
+    b->Finish();
+    TnGuardados::Instancia().Guardar(sql.sql, std::move(b));
+    return r;
+}
+
 [[noreturn]] void nErroDoDriver(const TnDialect &dialect, const QString &nativeCode, const QString &text)
 {
     const QString clean = driverText(text);

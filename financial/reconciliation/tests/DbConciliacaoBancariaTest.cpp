@@ -411,9 +411,11 @@ TEST_F(DbConciliacaoBancariaTest, LinksAreCheckedAndAFailedSaveKeepsThem)
     ASSERT_TRUE(m->SalvarConciliacao()) << Mensagens(*m).toStdString();
     EXPECT_EQ(Valor("FPRCAIXA", "LCTOCONCICAIXA", "CODIGOCAIXA = 4").toInt(), 0);
     auto depois = Motor("extrato-102.ofx");
-    for (const auto &c : depois->Caixas())
-        if (c->CodigoCaixa == 4)
+    for (const auto &c : depois->Caixas()) {
+        if (c->CodigoCaixa == 4) {
             EXPECT_EQ(c->Aberto(), Decimal::Parse(u"17.43"));
+        }
+    }
 }
 
 // One cash entry covered in parts by two links: each link keeps its own part, undoing one gives back that part

@@ -4,10 +4,11 @@
 // the signatures the city demands; every exchange that fails (a SOAP fault, HTTP 500, an answer that is not XML, no
 // answer within the client's wait) ends the run as a failure that records no protocol, stores no NFS-e and leaves
 // the office's lot number; a send damaged on the way (one byte of a signature, a message cut short) or in another
-// SOAP version or action is refused by the city and fails the run; a refusal in the family's own words is named.
-// Systems that only write a file write it and call nobody.
-// The accepted answers of each family are in the family's tests, and so are the systems that have no web service
-// of their own to post to (kSistemasEmSuas below).
+// SOAP version or action is refused by the city and fails the run; a refusal in the family's own words is named, and
+// an acceptance in the family's shape (its SOAP wrapper and service namespace, its documents' namespace and NFS-e
+// layout) records the protocol and stores the NFS-e. Systems that only write a file write it and call nobody.
+// The rows that declare no family answer are answered in their family's tests, and so are the systems that have no
+// web service of their own to post to (kSistemasEmSuas below).
 #include "billing/nfse/core/KalvoNFSeFactory.h"
 #include "billing/nfse/providers/tests/DbNfseProvedoresApoio.h"
 #include "framework/core/Crypto.h"
@@ -31,12 +32,28 @@ enum class TnAceite {
     Nfse,      // the NFS-e generated (GerarNfse)
 };
 
+// How the family's answers carry their document in the SOAP body.
+enum class TnForma {
+    Texto,   // escaped, as the text of the operation's result element (`Resultado`)
+    Marcado, // the document's children as markup in the operation's result element "<operation>Result"
+    Corpo,   // the document itself, the body's own child
+};
+
+// The answer documents of a family whose documents are its own (not ABRASF's), and its operations' names.
+struct TnDocumentosFamilia {
+    const char *OperacaoEnvio, *OperacaoConsulta;
+    QString (*Aceite)(const char *protocolo);                    // the lot taken, its protocol given
+    QString (*Recusa)(const char *codigo, const char *mensagem); // the lot refused with one message
+    QString (*Lote)(const QString &nfse);                        // the lot consulted, holding its NFS-e
+};
+
 // What differs from system to system. In `Configuracao`, "%1" is the loopback city's address.
 struct TnSistemaTeste {
     int Sistema;
     TnModo Modo;
     const char *Configuracao = "";
     int Soap = 11;               // of the send; 0: not declared (REST or plain posts)
+    int SoapConsulta = 0;        // of the consultations that follow it; 0: as the send
     const char *Acao = "";       // SOAPAction (1.1) or action parameter (1.2) of the send; "": not checked
     const char *Preparo = "";    // SQL the system's data needs, statements separated by ";"
     const char *Parametros = ""; // further answers of "Gerar RPS NFSe", "alias=value" separated by ";"
@@ -61,11 +78,31 @@ struct TnSistemaTeste {
     TnAceite Aceite = TnAceite::Nenhum;
     const char *Ns = "";
     const char *Resultado = "outputXML";
+    TnForma Forma = TnForma::Texto;
+    // The namespace of each operation's answer element: the city's service namespace.
+    const char *NsServico = "";
+    // Where each answer has its own namespace: the lot consultation's answer and the types (messages and NFS-e) the
+    // answers hold ("": `Ns`).
+    const char *NsConsulta = "";
+    const char *NsTipos = "";
+    // What the city's operation names carry after the family's ("V3": RecepcionarLoteRpsV3).
+    const char *SufixoOperacoes = "";
+    // The schema the city's answer documents pass (nullptr: the request's `Esquema`; "": none kept).
+    const char *EsquemaResposta = nullptr;
+    // The family's own answer documents (nullptr: ABRASF's).
+    const TnDocumentosFamilia *Documentos = nullptr;
+    // An issued NFS-e of RPS A `rps` as the family lists it (nullptr: the ABRASF layout of the namespace `Ns`).
+    QString (*NfseEmLista)(int numero, int rps) = nullptr;
     // After the city's refusal: the office's lot number (6 before the run; the systems whose rules spend the
     // numbers of refused lots move it). A spent number is no item written: the run ends 1 all the same.
     int LoteAposRecusa = 6;
-    // What the lot consultation's request carries ("": the consultation's answers are the family suite's own).
+    // What the send's, the situation's and the lot consultation's requests carry, each told apart by it ("" for the
+    // send: the root of its document; "" for the lot: the consultation's answers are the family suite's own).
+    const char *PedidoEnvio = "";
+    const char *PedidoSituacao = "ConsultarSituacaoLoteRpsEnvio";
     const char *PedidoConsulta = "ConsultarLoteRpsEnvio";
+    // What the request of the city's validation of each consultation request carries ("": no validation step).
+    const char *Validacao = "";
 };
 
 // Every address key a system of this table reads, each on its own path of the loopback city.
@@ -84,6 +121,59 @@ const char *kGinfes = "URLAmbiente=%1/URLAmbiente\r\nURLRegistro=http://producao
                       "NsCabecalho=http://www.ginfes.com.br/cabecalho_v03.xsd\r\n"
                       "NsConsultarLoteRpsEnvio=http://www.ginfes.com.br/servico_consultar_lote_rps_envio_v03.xsd";
 
+// The NFS-e of Betha's 1.0 layout: the ABRASF 1.00 one in an entry named ComplNfse.
+QString NfseBetha1(int numero, int rps)
+{
+    return CompNfse(numero, rps).replace(S("CompNfse>"), S("ComplNfse>"));
+}
+
+// Joinville's own NFS-e entry: its number, the RPS number, the verification code and the date.
+QString NfseJoinville(int numero, int rps)
+{
+    return S("<Nfse><Numero>%1</Numero><NumeroRps>%2</NumeroRps><CodigoVerificacao>JV%1</CodigoVerificacao>"
+             "<DataEmissao>2024-03-15T16:00:00</DataEmissao></Nfse>")
+        .arg(numero)
+        .arg(rps);
+}
+
+// DSF's lot answers: a header that says whether the lot was taken (its protocol the header's lot number), the
+// warnings, the errors and the NFS-e found.
+const TnDocumentosFamilia kDsf = {
+    .OperacaoEnvio = "enviar",
+    .OperacaoConsulta = "consultarLote",
+    .Aceite =
+        [](const char *protocolo) {
+            return S("<ns1:RetornoEnvioLoteRPS xmlns:ns1=\"http://dsf.teste/WsNFe2/lote\"><Cabecalho><CodCidade>7145"
+                     "</CodCidade><Sucesso>true</Sucesso><NumeroLote>%1</NumeroLote><CPFCNPJRemetente>11222333000181"
+                     "</CPFCNPJRemetente></Cabecalho><Alertas/><Erros/></ns1:RetornoEnvioLoteRPS>")
+                .arg(S(protocolo));
+        },
+    .Recusa =
+        [](const char *codigo, const char *mensagem) {
+            return S("<ns1:RetornoEnvioLoteRPS xmlns:ns1=\"http://dsf.teste/WsNFe2/lote\"><Cabecalho><CodCidade>7145"
+                     "</CodCidade><Sucesso>false</Sucesso><NumeroLote></NumeroLote><CPFCNPJRemetente>11222333000181"
+                     "</CPFCNPJRemetente></Cabecalho><Alertas/><Erros><Erro><Codigo>%1</Codigo><Descricao>%2"
+                     "</Descricao></Erro></Erros></ns1:RetornoEnvioLoteRPS>")
+                .arg(S(codigo), S(mensagem));
+        },
+    .Lote =
+        [](const QString &nfse) {
+            return S("<ns1:RetornoConsultaLote xmlns:ns1=\"http://dsf.teste/WsNFe2/lote\"><Cabecalho><CodCidade>7145"
+                     "</CodCidade><Sucesso>true</Sucesso></Cabecalho><Alertas/><Erros/><ListaNFSe>%1</ListaNFSe>"
+                     "</ns1:RetornoConsultaLote>")
+                .arg(nfse);
+        },
+};
+
+QString NfseDsf(int numero, int rps)
+{
+    return S("<ConsultaNFSe><InscricaoPrestador>123456</InscricaoPrestador><NumeroNFe>%1</NumeroNFe>"
+             "<CodigoVerificacao>D%1</CodigoVerificacao><SerieRPS>NF</SerieRPS><NumeroRPS>%2</NumeroRPS>"
+             "<DataEmissaoRPS>2024-03-16T08:30:00</DataEmissaoRPS></ConsultaNFSe>")
+        .arg(numero)
+        .arg(rps);
+}
+
 const TnSistemaTeste kSistemas[] = {
     {.Sistema = 1, .Modo = TnModo::Arquivo},
     {.Sistema = 2,
@@ -94,7 +184,13 @@ const TnSistemaTeste kSistemas[] = {
      .GastaLote = "fault,http500,timeout,malformada",
      .Documento = "EnviarLoteRpsEnvio",
      .Esquema = "betha-v1/servico_enviar_lote_rps_envio_v01.xsd",
-     .Assinaturas = 3},
+     .Assinaturas = 3,
+     .Aceite = TnAceite::Protocolo,
+     .Ns = "http://www.betha.com.br/e-nota-contribuinte-ws",
+     .Forma = TnForma::Corpo,
+     .EsquemaResposta = "", // the provider's answer schemas of the send and the lot are not kept
+     .NfseEmLista = NfseBetha1,
+     .LoteAposRecusa = 7},
     {.Sistema = 3,
      .Modo = TnModo::Servico,
      .Configuracao = "URLAmbiente=%1/URLAmbiente\r\nXmlNsEnviarLoteRpsEnvio=urn:nc:lote\r\n"
@@ -110,13 +206,28 @@ const TnSistemaTeste kSistemas[] = {
      .Cancelamento = false,
      .Documento = "EnviarLoteRpsEnvio",
      .Esquema = "ginfes-v3/servico_enviar_lote_rps_envio_v03.xsd",
-     .Assinaturas = 1},
+     .Assinaturas = 1,
+     .Aceite = TnAceite::Protocolo,
+     .Ns = "http://www.ginfes.com.br/servico_enviar_lote_rps_resposta_v03.xsd",
+     .Resultado = "return",
+     .NsServico = "http://producao.ginfes.com.br",
+     .NsConsulta = "http://www.ginfes.com.br/servico_consultar_lote_rps_resposta_v03.xsd",
+     .NsTipos = "http://www.ginfes.com.br/tipos_v03.xsd",
+     .SufixoOperacoes = "V3",
+     .EsquemaResposta = "ginfes-v3/servico_enviar_lote_rps_resposta_v03.xsd"},
     {.Sistema = 7,
      .Modo = TnModo::Servico,
      .Configuracao = "URLAmbiente=%1/URLAmbiente\r\nHostNamespaces=http://dsf.teste",
      .Preparo = "update MUNICIPIO set CODIGOFEDERAL = '7107' where SIGLAESTADO = 'SP' and CODIGOMUNIC = 100",
      .Documento = "ReqEnvioLoteRPS",
-     .Assinaturas = 1},
+     .Assinaturas = 1,
+     .Aceite = TnAceite::Protocolo,
+     .Resultado = "%1Return",
+     .NsServico = "urn:nfse.dsf.loterps",
+     .Documentos = &kDsf,
+     .NfseEmLista = NfseDsf,
+     .PedidoEnvio = "enviar>",
+     .PedidoConsulta = "consultarLote>"},
     {.Sistema = 8, .Modo = TnModo::Arquivo},
     {.Sistema = 10, .Modo = TnModo::Arquivo},
     {.Sistema = 11,
@@ -124,15 +235,26 @@ const TnSistemaTeste kSistemas[] = {
      .Configuracao = "NamespaceProducao=http://joinville.test/prod\r\nNamespaceHomologacao=http://joinville.test/homo",
      .Acao = "http://joinville.test/prod/EnviarLoteRpsEnvio",
      .Documento = "EnviarLoteRpsEnvio",
-     .Assinaturas = 3},
+     .Assinaturas = 3,
+     .Aceite = TnAceite::Protocolo,
+     .Ns = "http://joinville.test/prod",
+     .Forma = TnForma::Corpo,
+     .NfseEmLista = NfseJoinville,
+     .LoteAposRecusa = 7},
     {.Sistema = 12, .Modo = TnModo::Servico, .Documento = "EnviarLoteRpsEnvio", .Assinaturas = 1},
     {.Sistema = 13,
      .Modo = TnModo::Servico,
      .Soap = 12,
+     .SoapConsulta = 11,
      .Acao = "http://www.abrasf.org.br/ABRASF/arquivos/RecepcionarLoteRps",
      .Documento = "EnviarLoteRpsEnvio",
      .Esquema = "abrasf-1.00/nfse.xsd",
-     .Assinaturas = 3},
+     .Assinaturas = 3,
+     .Aceite = TnAceite::Protocolo,
+     .Ns = "http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd",
+     .Forma = TnForma::Marcado,
+     .NsServico = "http://www.abrasf.org.br/ABRASF/arquivos/",
+     .Validacao = "ValidarXml"},
     {.Sistema = 14, .Modo = TnModo::Arquivo},
     // Natal's own lot: ABRASF 1.00 with identifier attributes named "Id"; no schema of that variant is kept.
     {.Sistema = 15,
@@ -141,7 +263,8 @@ const TnSistemaTeste kSistemas[] = {
      .Documento = "EnviarLoteRpsEnvio",
      .Assinaturas = 3,
      .Aceite = TnAceite::Protocolo,
-     .Ns = "http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd"},
+     .Ns = "http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd",
+     .NsServico = "%1"},
     {.Sistema = 16,
      .Modo = TnModo::Servico,
      .Soap = 12,
@@ -150,7 +273,8 @@ const TnSistemaTeste kSistemas[] = {
      .Esquema = "abrasf-1.00/nfse.xsd",
      .Assinaturas = 3,
      .Aceite = TnAceite::Protocolo,
-     .Ns = "http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd"},
+     .Ns = "http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd",
+     .NsServico = "urn:nfse.pr0119"},
     {.Sistema = 17,
      .Modo = TnModo::Servico,
      .Configuracao = "SoapActionEnvio=urn:gd/RecepcionarLoteRpsSincrono\r\nElementoRespostaEnvio=outputXML\r\n"
@@ -162,6 +286,7 @@ const TnSistemaTeste kSistemas[] = {
      .Assinaturas = 3,
      .Aceite = TnAceite::Lote,
      .Ns = "http://www.abrasf.org.br/nfse.xsd",
+     .NsServico = "http://nfse.abrasf.org.br",
      .LoteAposRecusa = 7},
     {.Sistema = 18,
      .Modo = TnModo::Arquivo,
@@ -176,7 +301,8 @@ const TnSistemaTeste kSistemas[] = {
      .Esquema = "abrasf-2.01/nfse_v2_01.xsd",
      .Assinaturas = 1,
      .Aceite = TnAceite::Lote,
-     .Ns = "http://www.abrasf.org.br/nfse.xsd"},
+     .Ns = "http://www.abrasf.org.br/nfse.xsd",
+     .NsServico = "%1/URLEnvio"},
     {.Sistema = 20, .Modo = TnModo::Arquivo},
     {.Sistema = 21, .Modo = TnModo::Arquivo},
     // The provider's 2.00 lot writes its dates as date and time, and every block spends its lot number; no schema of
@@ -187,6 +313,7 @@ const TnSistemaTeste kSistemas[] = {
      .Assinaturas = 3,
      .Aceite = TnAceite::Protocolo,
      .Ns = "http://www.abrasf.org.br/nfse.xsd",
+     .NsServico = "http://nfse.abrasf.org.br",
      .LoteAposRecusa = 7,
      .PedidoConsulta = ""},
     {.Sistema = 28, .Modo = TnModo::Arquivo},
@@ -201,7 +328,15 @@ const TnSistemaTeste kSistemas[] = {
      .Acao = "nfseaction/ANFSE.Execute",
      .Senha = true,
      .Documento = "NFSE"},
-    {.Sistema = 31, .Modo = TnModo::Servico},
+    {.Sistema = 31,
+     .Modo = TnModo::Servico,
+     .Aceite = TnAceite::Protocolo,
+     .Ns = "http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd",
+     .Forma = TnForma::Marcado,
+     .NsServico = "urn:nfse:olinda-pe",
+     .PedidoEnvio = "RecepcionarLoteRps",
+     .PedidoSituacao = "ConsultarSituacaoLoteRps",
+     .PedidoConsulta = "ConsultarLoteRps"},
     {.Sistema = 32, .Modo = TnModo::Arquivo},
     {.Sistema = 34,
      .Modo = TnModo::Servico,
@@ -219,6 +354,7 @@ const TnSistemaTeste kSistemas[] = {
      .Aceite = TnAceite::Protocolo,
      .Ns = "http://www.abrasf.org.br/nfse.xsd",
      .Resultado = "return",
+     .NsServico = "http://publica.test/ws",
      .LoteAposRecusa = 7},
     {.Sistema = 36,
      .Modo = TnModo::Servico,
@@ -231,6 +367,7 @@ const TnSistemaTeste kSistemas[] = {
      .Esquema = "abrasf-2.01/nfse_v2_01.xsd",
      .Aceite = TnAceite::Lote,
      .Ns = "http://www.abrasf.org.br/nfse.xsd",
+     .NsServico = "http://www.abrasf.org.br",
      .LoteAposRecusa = 7},
     {.Sistema = 37,
      .Modo = TnModo::Servico,
@@ -239,7 +376,8 @@ const TnSistemaTeste kSistemas[] = {
      .Esquema = "abrasf-2.01/nfse_v2_01.xsd",
      .Assinaturas = 3,
      .Aceite = TnAceite::Protocolo,
-     .Ns = "http://www.abrasf.org.br/nfse.xsd"},
+     .Ns = "http://www.abrasf.org.br/nfse.xsd",
+     .NsServico = "http://nfse.abrasf.org.br"},
     {.Sistema = 38,
      .Modo = TnModo::Servico,
      .Configuracao = "Login=11222333000181",
@@ -263,7 +401,8 @@ const TnSistemaTeste kSistemas[] = {
      .Esquema = "abrasf-2.01/nfse_v2_01.xsd",
      .Assinaturas = 1,
      .Aceite = TnAceite::Protocolo,
-     .Ns = "http://www.abrasf.org.br/nfse.xsd"},
+     .Ns = "http://www.abrasf.org.br/nfse.xsd",
+     .NsServico = "http://nfse.abrasf.org.br"},
     // The city's 1.00 lot (Cnpj, LoteRps Id "lote", versao 1.00) in the /nfse.xsd namespace; no schema of that variant
     // is kept.
     {.Sistema = 42,
@@ -272,6 +411,7 @@ const TnSistemaTeste kSistemas[] = {
      .Assinaturas = 3,
      .Aceite = TnAceite::Protocolo,
      .Ns = "http://www.abrasf.org.br/nfse.xsd",
+     .NsServico = "urn:nfse:juiz-de-fora-mg",
      .PedidoConsulta = ""},
     {.Sistema = 44,
      .Modo = TnModo::Servico,
@@ -285,6 +425,7 @@ const TnSistemaTeste kSistemas[] = {
      .Aceite = TnAceite::Nfse,
      .Ns = "http://www.abrasf.org.br/nfse.xsd",
      .Resultado = "return",
+     .NsServico = "urn:issweb:nfse",
      .LoteAposRecusa = 8},
     {.Sistema = 46,
      .Modo = TnModo::Arquivo,
@@ -305,7 +446,8 @@ const TnSistemaTeste kSistemas[] = {
      .Esquema = "abrasf-2.01/nfse_v2_01.xsd",
      .Assinaturas = 1,
      .Aceite = TnAceite::Lote,
-     .Ns = "http://www.abrasf.org.br/nfse.xsd"},
+     .Ns = "http://www.abrasf.org.br/nfse.xsd",
+     .NsServico = "http://nfse.abrasf.org.br"},
     {.Sistema = 51,
      .Modo = TnModo::Servico,
      .Soap = 12,
@@ -314,7 +456,8 @@ const TnSistemaTeste kSistemas[] = {
      .Esquema = "abrasf-1.00/nfse.xsd",
      .Assinaturas = 3,
      .Aceite = TnAceite::Protocolo,
-     .Ns = "http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd"},
+     .Ns = "http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd",
+     .NsServico = "urn:nfse.rs0399"},
     {.Sistema = 56,
      .Modo = TnModo::Servico,
      .Preparo = "update MUNICIPIO set CODIGOSECUND = '25300' where CODIGORAIS = 3550308",
@@ -323,14 +466,23 @@ const TnSistemaTeste kSistemas[] = {
      .Assinaturas = 1,
      .Aceite = TnAceite::Nfse,
      .Ns = "http://nfse.goiania.go.gov.br/xsd/nfse_gyn_v02.xsd",
-     .Resultado = "%1Result"},
+     .Resultado = "%1Result",
+     .NsServico = "http://nfse.goiania.go.gov.br/ws/"},
     {.Sistema = 58,
      .Modo = TnModo::Servico,
      .Configuracao = kGinfes,
      .Cancelamento = false,
      .Documento = "EnviarLoteRpsEnvio",
      .Esquema = "ginfes-v3/servico_enviar_lote_rps_envio_v03.xsd",
-     .Assinaturas = 1},
+     .Assinaturas = 1,
+     .Aceite = TnAceite::Protocolo,
+     .Ns = "http://www.ginfes.com.br/servico_enviar_lote_rps_resposta_v03.xsd",
+     .Resultado = "return",
+     .NsServico = "http://producao.ginfes.com.br",
+     .NsConsulta = "http://www.ginfes.com.br/servico_consultar_lote_rps_resposta_v03.xsd",
+     .NsTipos = "http://www.ginfes.com.br/tipos_v03.xsd",
+     .SufixoOperacoes = "V3",
+     .EsquemaResposta = "ginfes-v3/servico_enviar_lote_rps_resposta_v03.xsd"},
     {.Sistema = 59,
      .Modo = TnModo::Servico,
      .Configuracao =
@@ -345,6 +497,7 @@ const TnSistemaTeste kSistemas[] = {
      .Aceite = TnAceite::Protocolo,
      .Ns = "http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd",
      .Resultado = "%1Result",
+     .NsServico = "urn:dbseller:nfse",
      .LoteAposRecusa = 7},
     // GerarNfseEnvio holding a LoteRps with "Id" attributes is the city's own shape; every block spends its lot
     // number; no schema of that variant is kept.
@@ -354,6 +507,7 @@ const TnSistemaTeste kSistemas[] = {
      .Assinaturas = 3,
      .Aceite = TnAceite::Nfse,
      .Ns = "http://www.abrasf.org.br/nfse.xsd",
+     .NsServico = "urn:nfse:belo-horizonte-mg",
      .LoteAposRecusa = 7,
      .PedidoConsulta = ""},
     // Belo Horizonte's shape (GerarNfseEnvio holding a LoteRps) with its own RPS head; every block spends its lot
@@ -364,6 +518,7 @@ const TnSistemaTeste kSistemas[] = {
      .Assinaturas = 3,
      .Aceite = TnAceite::Nfse,
      .Ns = "http://www.abrasf.org.br/nfse.xsd",
+     .NsServico = "urn:nfse:belo-horizonte-mg",
      .LoteAposRecusa = 7,
      .PedidoConsulta = ""},
     // The city's 1.00-shaped lot (LoteRps Id and versao 1.00) in the /nfse.xsd namespace; no schema of that variant is
@@ -375,6 +530,7 @@ const TnSistemaTeste kSistemas[] = {
      .Assinaturas = 3,
      .Aceite = TnAceite::Protocolo,
      .Ns = "http://www.abrasf.org.br/nfse.xsd",
+     .NsServico = "FISS-LEX",
      .PedidoConsulta = ""},
     {.Sistema = 69,
      .Modo = TnModo::Servico,
@@ -386,7 +542,11 @@ const TnSistemaTeste kSistemas[] = {
      .Acao = "RecepcionarLoteRpsV3",
      .Preparo = "update SERVICONOTACOMPLEM set CODIGOTRIBMUNICSERVICO = '01.07.001-88'",
      .Documento = "EnviarLoteRpsEnvio",
-     .Assinaturas = 1},
+     .Assinaturas = 1,
+     .Aceite = TnAceite::Protocolo,
+     .Ns = "http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd",
+     .Resultado = "return",
+     .NsServico = "http://www.abrasf.org.br/nfse.xsd"},
     {.Sistema = 76,
      .Modo = TnModo::Servico,
      .Configuracao = "HostNamespaces=http://www.abrasf.org.br/\r\nUrlSite=https://portal.cidade.test\r\n"
@@ -409,7 +569,8 @@ const TnSistemaTeste kSistemas[] = {
      .Esquema = "betha-v2/nfse_v202.xsd",
      .Assinaturas = 3,
      .Aceite = TnAceite::Protocolo,
-     .Ns = "http://www.betha.com.br/e-nota-contribuinte-ws"},
+     .Ns = "http://www.betha.com.br/e-nota-contribuinte-ws",
+     .NsServico = "http://www.betha.com.br/e-nota-contribuinte-ws"},
     {.Sistema = 83,
      .Modo = TnModo::Arquivo,
      .Preparo = "update SERVICONOTACOMPLEM set CODIGOTRIBMUNICSERVICO = '0105'"},
@@ -452,6 +613,7 @@ const TnSistemaTeste kSistemas[] = {
      .Assinaturas = 3,
      .Aceite = TnAceite::Protocolo,
      .Ns = "http://www.abrasf.org.br/nfse.xsd",
+     .NsServico = "http://tempuri.org/",
      .PedidoConsulta = ""},
     {.Sistema = 108,
      .Modo = TnModo::Servico,
@@ -473,6 +635,7 @@ const TnSistemaTeste kSistemas[] = {
      .Assinaturas = 1,
      .Aceite = TnAceite::Nfse,
      .Ns = "http://www.abrasf.org.br/nfse.xsd",
+     .NsServico = "http://www.abrasf.org.br",
      .LoteAposRecusa = 8},
     {.Sistema = 126,
      .Modo = TnModo::Servico,
@@ -482,6 +645,7 @@ const TnSistemaTeste kSistemas[] = {
      .Assinaturas = 3,
      .Aceite = TnAceite::Lote,
      .Ns = "http://www.abrasf.org.br/nfse.xsd",
+     .NsServico = "Tributario",
      .LoteAposRecusa = 7},
     {.Sistema = 134,
      .Modo = TnModo::Servico,
@@ -638,6 +802,8 @@ class DbNfseSistemasTest : public DbNfseProvedoresBase, public ::testing::WithPa
                 .Esquema = Esquema(s.Esquema),
                 .Assinaturas = s.Assinaturas};
     }
+
+  public:
     // A schema of the tests' data folders by its name there ("abrasf-1.00/nfse.xsd").
     static QString Esquema(const char *nome)
     {
@@ -652,6 +818,13 @@ class DbNfseSistemasTest : public DbNfseProvedoresBase, public ::testing::WithPa
         ADD_FAILURE() << "no schema " << nome;
         return QString();
     }
+
+  protected:
+    // The city's answer to one operation in the family's shape ("%1" in the service namespace: the city's address),
+    // and its answer to the send.
+    QByteArray RespostaOperacao(const TnSistemaTeste &s, const QString &operacao, const QString &documento,
+                                int soap = 0) const;
+    QByteArray RespostaEnvio(const TnSistemaTeste &s, const QString &documento) const;
     static QString Pedidos(const QList<TnRequisicaoTeste> &reqs, qsizetype desde)
     {
         QString r;
@@ -688,12 +861,14 @@ TEST_P(DbNfseSistemasTest, AFailedSendRecordsNothingAndLeavesTheLotNumber)
         const QList<TnRequisicaoTeste> reqs = Requisicoes();
         EXPECT_GT(reqs.size(), antes) << "nothing reached the city: " << msgs.toStdString();
         const bool gasta = S(s.GastaLote).split(u',').contains(S(f.nome));
-        if (gasta) // the lot file is written and its number spent, the exchange failed: never a success
+        if (gasta) { // the lot file is written and its number spent, the exchange failed: never a success
             EXPECT_NE(FCodigoSaida, 0) << msgs.toStdString();
-        else
+        } else {
             EXPECT_EQ(FCodigoSaida, 1) << msgs.toStdString() << Pedidos(reqs, antes).toStdString();
-        if (*f.esperado && s.Soap)
+        }
+        if (*f.esperado && s.Soap) {
             EXPECT_TRUE(msgs.contains(S(f.esperado))) << msgs.toStdString();
+        }
         EXPECT_EQ(Qtd("LOTERPSPROTOCOLO", "coalesce(PROTOCOLORECEB, '') <> ''"), 0) << msgs.toStdString();
         EXPECT_EQ(Qtd("SERVICONOTACOMPLEM", "NFSENUMERO is not null"), 0) << msgs.toStdString();
         EXPECT_EQ(Valor("CFGESCRITORIO", "NUMEROLOTE", "CODIGOESCRIT = 1").toInt(), gasta ? 7 : 6)
@@ -842,21 +1017,40 @@ TEST_P(DbNfseSistemasTest, TheCityRefusesASendDamagedOnTheWay)
     }
 }
 
-// The city's answer to one operation, in the family's shape: its document as the text of the operation's result
-// ("%1" in the row's result element: the operation's name).
-QByteArray RespostaOperacao(const TnSistemaTeste &s, const QString &operacao, const QString &documento)
+// The city's answer to one operation, in the family's shape: its document in the operation's answer element of the
+// city's service namespace, escaped as the text of its result element ("%1" in the row's result element: the
+// operation's name) or as the result's markup, or the document alone in the body.
+QByteArray DbNfseSistemasTest::RespostaOperacao(const TnSistemaTeste &s, const QString &operacaoFamilia,
+                                                const QString &documento, int soap) const
 {
-    const QString resultado = S(s.Resultado).replace(S("%1"), operacao);
-    return S("<soap:Envelope xmlns:soap=\"%1\"><soap:Body><%2Response xmlns=\"urn:cidade\"><%3>%4</%3></%2Response>"
-             "</soap:Body></soap:Envelope>")
-        .arg(s.Soap == 12 ? S("http://www.w3.org/2003/05/soap-envelope")
-                          : S("http://schemas.xmlsoap.org/soap/envelope/"),
-             operacao, resultado, nXml::ConverterXMLParaTexto(documento))
+    const QString nsServico = S(s.NsServico).replace(S("%1"), Base());
+    const QString operacao = operacaoFamilia + S(s.SufixoOperacoes);
+    QString corpo;
+    switch (s.Forma) {
+    case TnForma::Corpo:
+        corpo = documento;
+        break;
+    case TnForma::Marcado: {
+        const qsizetype inicio = documento.indexOf(u'>') + 1, fim = documento.lastIndexOf(S("</"));
+        corpo = S("<%1Response xmlns=\"%2\"><%1Result>%3</%1Result></%1Response>")
+                    .arg(operacao, nsServico, documento.mid(inicio, fim - inicio));
+        break;
+    }
+    case TnForma::Texto:
+        corpo = S("<%1Response xmlns=\"%2\"><%3>%4</%3></%1Response>")
+                    .arg(operacao, nsServico, S(s.Resultado).replace(S("%1"), operacao),
+                         nXml::ConverterXMLParaTexto(documento));
+        break;
+    }
+    return S("<soap:Envelope xmlns:soap=\"%1\"><soap:Body>%2</soap:Body></soap:Envelope>")
+        .arg((soap ? soap : s.Soap) == 12 ? S("http://www.w3.org/2003/05/soap-envelope")
+                                          : S("http://schemas.xmlsoap.org/soap/envelope/"),
+             corpo)
         .toUtf8();
 }
 
 // The answer to the send.
-QByteArray RespostaEnvio(const TnSistemaTeste &s, const QString &documento)
+QByteArray DbNfseSistemasTest::RespostaEnvio(const TnSistemaTeste &s, const QString &documento) const
 {
     return RespostaOperacao(s,
                             S(s.Aceite == TnAceite::Protocolo ? "RecepcionarLoteRps"
@@ -868,6 +1062,10 @@ QByteArray RespostaEnvio(const TnSistemaTeste &s, const QString &documento)
 // An issued NFS-e of RPS A `rps` in the family's version of the layout.
 QString NfseDaFamilia(const TnSistemaTeste &s, int numero, int rps)
 {
+    if (s.NfseEmLista)
+        return s.NfseEmLista(numero, rps);
+    if (*s.NsTipos) // the NFS-e in the types' namespace, its entry in the answer's
+        return CompNfse(numero, rps).replace(S("<Nfse>"), S("<Nfse xmlns=\"%1\">").arg(S(s.NsTipos)));
     return S(s.Ns) == S("http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd") ? CompNfse(numero, rps)
                                                                              : CompNfse201(numero, rps);
 }
@@ -879,6 +1077,29 @@ const char *RaizResposta(TnAceite a)
                                     : "GerarNfseResposta";
 }
 
+// What the send's request carries, to tell it from the consultations' ("": the NFS-e generated per RPS, the answers
+// in turn).
+QByteArray PedidoEnvio(const TnSistemaTeste &s)
+{
+    if (*s.PedidoEnvio)
+        return s.PedidoEnvio;
+    return s.Aceite == TnAceite::Protocolo ? "EnviarLoteRpsEnvio"
+           : s.Aceite == TnAceite::Lote    ? "EnviarLoteRpsSincronoEnvio"
+                                           : "";
+}
+
+// The send operation, its answer checked against the city's answer schema where the project keeps one and the
+// answer is a document of its own.
+TnOperacaoNfseTeste EnvioComResposta(TnOperacaoNfseTeste envio, const TnSistemaTeste &s)
+{
+    const char *esquema = s.EsquemaResposta ? s.EsquemaResposta : s.Esquema;
+    if (*esquema && s.Forma != TnForma::Marcado) {
+        envio.DocumentoResposta = S(RaizResposta(s.Aceite));
+        envio.EsquemaResposta = esquema == s.Esquema ? envio.Esquema : DbNfseSistemasTest::Esquema(esquema);
+    }
+    return envio;
+}
+
 // The city takes the send in its family's shape: the protocol recorded, and the NFS-e stored where the lot is
 // consulted at once (its situation "processed") or answered synchronously; the lot number spent.
 TEST_P(DbNfseSistemasTest, TheCityTakesASendInItsFamilysShape)
@@ -888,38 +1109,48 @@ TEST_P(DbNfseSistemasTest, TheCityTakesASendInItsFamilysShape)
         GTEST_SKIP() << "the family's own tests answer its sends";
     const QString raiz = S(RaizResposta(s.Aceite));
     const QString ns = S(s.Ns);
-    const bool schemaResposta = s.Aceite == TnAceite::Protocolo && *s.Esquema;
     TnOperacaoNfseTeste envio = Envio();
-    if (schemaResposta) { // the answer checked against the city's schema too
-        envio.DocumentoResposta = raiz;
-        envio.EsquemaResposta = envio.Esquema;
-    }
+    if (s.Aceite == TnAceite::Protocolo) // a synchronous answer's NFS-e list is not the schema's
+        envio = EnvioComResposta(envio, s);
     FServidor->Operacao(envio);
-    FServidor->Operacao({.Soap = s.Soap}); // the consultations that follow the send, read as any request
+    const int soapConsulta = s.SoapConsulta ? s.SoapConsulta : s.Soap;
+    FServidor->Operacao({.Soap = soapConsulta}); // the consultations that follow the send, read as any request
 
     const QString recebido = S("<NumeroLote>7</NumeroLote><DataRecebimento>2024-03-15T10:00:00</DataRecebimento>"
                                "<Protocolo>P-7</Protocolo>");
     const QString notas = NfseDaFamilia(s, 901, 1) + NfseDaFamilia(s, 902, 2);
-    const auto responder = [&](const char *documento, const QByteArray &corpo) {
-        FServidor->ResponderAcao(QString(), {200, S("text/xml; charset=utf-8"), corpo}, documento);
+    const auto responder = [&](const QByteArray &pedido, const QByteArray &corpo) {
+        FServidor->ResponderAcao(QString(), {200, S("text/xml; charset=utf-8"), corpo}, pedido);
     };
-    if (s.Aceite != TnAceite::Nfse) { // the lot consulted: processed, with its NFS-e
-        responder("ConsultarSituacaoLoteRpsEnvio",
+    if (s.Documentos) { // the lot consulted in the family's own document
+        responder(s.PedidoConsulta,
+                  RespostaOperacao(s, S(s.Documentos->OperacaoConsulta), s.Documentos->Lote(notas), soapConsulta));
+    } else if (s.Aceite != TnAceite::Nfse) { // the lot consulted: processed, with its NFS-e
+        responder(s.PedidoSituacao,
                   RespostaOperacao(s, S("ConsultarSituacaoLoteRps"),
                                    S("<ConsultarSituacaoLoteRpsResposta xmlns=\"%1\"><NumeroLote>7</NumeroLote>"
                                      "<Situacao>4</Situacao></ConsultarSituacaoLoteRpsResposta>")
-                                       .arg(ns)));
+                                       .arg(ns),
+                                   soapConsulta));
         responder(s.PedidoConsulta,
                   RespostaOperacao(s, S("ConsultarLoteRps"),
                                    S("<ConsultarLoteRpsResposta xmlns=\"%1\"><ListaNfse>%2</ListaNfse>"
                                      "</ConsultarLoteRpsResposta>")
-                                       .arg(ns, notas)));
+                                       .arg(*s.NsConsulta ? S(s.NsConsulta) : ns, notas),
+                                   soapConsulta));
+        if (*s.Validacao) // looked up first: the validation carries the consultation's document
+            responder(s.Validacao,
+                      RespostaOperacao(s, S("ValidarXml"),
+                                       S("<ValidarXmlResposta>O xml enviado é válido</ValidarXmlResposta>"),
+                                       soapConsulta));
     }
-    if (s.Aceite == TnAceite::Protocolo) {
-        responder("EnviarLoteRpsEnvio", RespostaEnvio(s, S("<%1 xmlns=\"%2\">%3</%1>").arg(raiz, ns, recebido)));
+    if (s.Documentos) {
+        responder(PedidoEnvio(s), RespostaOperacao(s, S(s.Documentos->OperacaoEnvio), s.Documentos->Aceite("P-7")));
+    } else if (s.Aceite == TnAceite::Protocolo) {
+        responder(PedidoEnvio(s), RespostaEnvio(s, S("<%1 xmlns=\"%2\">%3</%1>").arg(raiz, ns, recebido)));
     } else if (s.Aceite == TnAceite::Lote) {
         responder(
-            "EnviarLoteRpsSincronoEnvio",
+            PedidoEnvio(s),
             RespostaEnvio(s, S("<%1 xmlns=\"%2\">%3<ListaNfse>%4</ListaNfse></%1>").arg(raiz, ns, recebido, notas)));
     } else { // one NFS-e per RPS, in the order sent
         QList<TnRespostaTeste> uma;
@@ -934,8 +1165,9 @@ TEST_P(DbNfseSistemasTest, TheCityTakesASendInItsFamilysShape)
     bool consultado = s.Aceite != TnAceite::Protocolo;
     for (const TnRequisicaoTeste &r : Requisicoes())
         consultado = consultado || r.Corpo.contains(s.PedidoConsulta);
-    if (s.Aceite == TnAceite::Protocolo)
+    if (s.Aceite == TnAceite::Protocolo) {
         EXPECT_EQ(Qtd("LOTERPSPROTOCOLO", "NUMEROLOTERPS = 7 and PROTOCOLORECEB = 'P-7'"), 1) << msgs.toStdString();
+    }
     if (consultado) {
         EXPECT_EQ(Valor("SERVICONOTACOMPLEM", "NFSENUMERO", "NUMERONS = 1").toInt(), 901) << msgs.toStdString();
         EXPECT_EQ(Valor("SERVICONOTACOMPLEM", "NFSENUMERO", "NUMERONS = 2").toInt(), 902) << msgs.toStdString();
@@ -953,17 +1185,15 @@ TEST_P(DbNfseSistemasTest, TheCityRefusesASendInItsOwnWords)
         GTEST_SKIP() << "the family's own tests answer its sends";
     const QString raiz = S(RaizResposta(s.Aceite));
     const QString ns = S(s.Ns);
-    TnOperacaoNfseTeste envio = Envio();
-    if (*s.Esquema) { // the answer checked against the city's schema too
-        envio.DocumentoResposta = raiz;
-        envio.EsquemaResposta = envio.Esquema;
-    }
-    FServidor->Operacao(envio);
-    const QString recusa = S("<%1 xmlns=\"%2\"><ListaMensagemRetorno><MensagemRetorno><Codigo>E160</Codigo>"
+    FServidor->Operacao(EnvioComResposta(Envio(), s));
+    const QString recusa = S("<%1 xmlns=\"%2\"><ListaMensagemRetorno%3><MensagemRetorno><Codigo>E160</Codigo>"
                              "<Mensagem>CNPJ do prestador inválido</Mensagem><Correcao>Confira o cadastro</Correcao>"
                              "</MensagemRetorno></ListaMensagemRetorno></%1>")
-                               .arg(raiz, ns);
-    ResponderEmSequencia({{200, S("text/xml; charset=utf-8"), RespostaEnvio(s, recusa)}});
+                               .arg(raiz, ns, *s.NsTipos ? S(" xmlns=\"%1\"").arg(S(s.NsTipos)) : QString());
+    ResponderEmSequencia({{200, S("text/xml; charset=utf-8"),
+                           s.Documentos ? RespostaOperacao(s, S(s.Documentos->OperacaoEnvio),
+                                                           s.Documentos->Recusa("E160", "CNPJ do prestador inválido"))
+                                        : RespostaEnvio(s, recusa)}});
     const QString msgs = Gerar(1, 2, Parametros());
     EXPECT_EQ(FCodigoSaida, 1) << msgs.toStdString();
     EXPECT_TRUE(msgs.contains(S("CNPJ do prestador inválido"))) << msgs.toStdString();
