@@ -11,8 +11,8 @@
 #include "framework/data/Nutildb.h"
 #include "framework/data/SQLDataSet.h"
 #include "framework/data/Schema.h"
+#include "framework/xml/AssinaturaXml.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QSettings>
@@ -332,11 +332,7 @@ static TnCertificadoA1 Aberto(const QByteArray &pfx, const QString &senha)
     static std::mutex guarda;
     static QByteArray chaveGuardada;
     static std::optional<TnCertificadoA1> aberto;
-    QCryptographicHash h(QCryptographicHash::Sha256);
-    h.addData(pfx);
-    h.addData(QByteArrayView("\0", 1));
-    h.addData(senha.toUtf8());
-    const QByteArray chave = h.result();
+    const QByteArray chave = nAssinaturaXml::ResumoCertificado(pfx, senha);
     const std::lock_guard<std::mutex> trava(guarda);
     if (!aberto || chaveGuardada != chave) {
         aberto.reset();

@@ -145,11 +145,7 @@ std::shared_ptr<EVP_PKEY> CarregarChave(const QByteArray &pkcs12, const QString 
     static std::mutex guarda;
     static QByteArray chaveGuardada;
     static std::shared_ptr<EVP_PKEY> lida;
-    QCryptographicHash h(QCryptographicHash::Sha256);
-    h.addData(pkcs12);
-    h.addData(QByteArrayView("\0", 1));
-    h.addData(senha.toUtf8());
-    const QByteArray chave = h.result();
+    const QByteArray chave = nAssinaturaXml::ResumoCertificado(pkcs12, senha);
     const std::lock_guard<std::mutex> trava(guarda);
     if (!lida || chaveGuardada != chave) {
         EVP_PKEY *k = LerChave(pkcs12, senha);
@@ -380,6 +376,15 @@ int Trabalhadores(int n)
 
 namespace nAssinaturaXml
 {
+
+QByteArray ResumoCertificado(const QByteArray &pkcs12, const QString &senha)
+{
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    h.addData(pkcs12);
+    h.addData(QByteArrayView("\0", 1));
+    h.addData(senha.toUtf8());
+    return h.result();
+}
 
 QString Assinar(const QString &xml, const TnOpcoesAssinaturaXml &opcoes, const QByteArray &pkcs12, const QString &senha,
                 const QString &certificadoBase64)

@@ -33,6 +33,9 @@ namespace nAssinaturaXml
 // The XML-DSig namespace, of Signature and of the prefixes messages declare for it.
 inline constexpr char kNsDsig[] = "http://www.w3.org/2000/09/xmldsig#";
 
+// A digest of a PKCS#12 file and its password: the name under which a certificate opened once is kept.
+QByteArray ResumoCertificado(const QByteArray &pkcs12, const QString &senha);
+
 // Signs and answers the whole document as text (with the declaration only when the input had one). Throws
 // EnException when the text is not XML, no element matches, or signing fails.
 QString Assinar(const QString &xml, const TnOpcoesAssinaturaXml &opcoes, const QByteArray &pkcs12, const QString &senha,

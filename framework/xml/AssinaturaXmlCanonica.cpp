@@ -20,10 +20,9 @@ bool Igual(const xmlChar *a, const xmlChar *b)
     return std::strcmp(Txt(a), Txt(b)) == 0;
 }
 
-// Text content: & < > and CR escaped.
-void EscreverTexto(std::string &s, const xmlChar *t)
+// Escaped as the canonical form writes them: in text & < > and CR; in an attribute's value & < " and TAB, LF, CR.
+void Escapar(std::string &s, const char *p, bool valor)
 {
-    const char *p = Txt(t);
     const char *inicio = p;
     for (; *p; ++p) {
         const char *troca = nullptr;
@@ -35,14 +34,25 @@ void EscreverTexto(std::string &s, const xmlChar *t)
             troca = "&lt;";
             break;
         case '>':
-            troca = "&gt;";
+            troca = valor ? nullptr : "&gt;";
+            break;
+        case '"':
+            troca = valor ? "&quot;" : nullptr;
+            break;
+        case '\t':
+            troca = valor ? "&#x9;" : nullptr;
+            break;
+        case '\n':
+            troca = valor ? "&#xA;" : nullptr;
             break;
         case '\r':
             troca = "&#xD;";
             break;
         default:
-            continue;
+            break;
         }
+        if (!troca)
+            continue;
         s.append(inicio, size_t(p - inicio));
         s += troca;
         inicio = p + 1;
@@ -50,39 +60,14 @@ void EscreverTexto(std::string &s, const xmlChar *t)
     s.append(inicio, size_t(p - inicio));
 }
 
-// An attribute's value: & < " and TAB, LF, CR escaped.
+void EscreverTexto(std::string &s, const xmlChar *t)
+{
+    Escapar(s, Txt(t), false);
+}
+
 void EscreverValor(std::string &s, const char *p)
 {
-    const char *inicio = p;
-    for (; *p; ++p) {
-        const char *troca = nullptr;
-        switch (*p) {
-        case '&':
-            troca = "&amp;";
-            break;
-        case '<':
-            troca = "&lt;";
-            break;
-        case '"':
-            troca = "&quot;";
-            break;
-        case '\t':
-            troca = "&#x9;";
-            break;
-        case '\n':
-            troca = "&#xA;";
-            break;
-        case '\r':
-            troca = "&#xD;";
-            break;
-        default:
-            continue;
-        }
-        s.append(inicio, size_t(p - inicio));
-        s += troca;
-        inicio = p + 1;
-    }
-    s.append(inicio, size_t(p - inicio));
+    Escapar(s, p, true);
 }
 
 void EscreverNome(std::string &s, const xmlNs *ns, const xmlChar *nome)
