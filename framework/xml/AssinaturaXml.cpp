@@ -80,8 +80,8 @@ TnForma LerForma(const TnOpcoesAssinaturaXml &opcoes)
         else
             throw EnException(QStringLiteral("Transformação de assinatura desconhecida: %1").arg(t));
         if (canonica)
-            throw EnException(
-                QStringLiteral("A assinatura aceita uma só canonicalização na referência: %1").arg(opcoes.Transformacoes));
+            throw EnException(QStringLiteral("A assinatura aceita uma só canonicalização na referência: %1")
+                                  .arg(opcoes.Transformacoes));
         canonica = true;
         f.referenciaExclusiva = exc;
         f.exclusiva = f.exclusiva || exc;
@@ -181,8 +181,7 @@ class TnAssinante
         FCtx = EVP_PKEY_CTX_new_from_pkey(nullptr, chave, nullptr);
         FResumo = EVP_MD_CTX_new();
         FOk = FMd && FCtx && FResumo && EVP_PKEY_sign_init(FCtx) > 0 &&
-              EVP_PKEY_CTX_set_rsa_padding(FCtx, RSA_PKCS1_PADDING) > 0 &&
-              EVP_PKEY_CTX_set_signature_md(FCtx, FMd) > 0;
+              EVP_PKEY_CTX_set_rsa_padding(FCtx, RSA_PKCS1_PADDING) > 0 && EVP_PKEY_CTX_set_signature_md(FCtx, FMd) > 0;
         FTamanho = size_t(std::max(EVP_PKEY_get_size(chave), 0));
     }
     ~TnAssinante()
@@ -285,7 +284,8 @@ bool AssinarElemento(TnElementoAssinado &e, TnAssinante &a, const QByteArray &ce
     xmlNode *info = Filho(sig, ns, "SignedInfo");
     Filho(info, ns, "CanonicalizationMethod", f.exclusiva ? kExcC14N : kC14N);
     Filho(info, ns, "SignatureMethod",
-          f.sha256 ? "http://www.w3.org/2001/04/xmldsig-more#rsa-sha256" : "http://www.w3.org/2000/09/xmldsig#rsa-sha1");
+          f.sha256 ? "http://www.w3.org/2001/04/xmldsig-more#rsa-sha256"
+                   : "http://www.w3.org/2000/09/xmldsig#rsa-sha1");
     xmlNode *ref = Filho(info, ns, "Reference");
     xmlNewProp(ref, BAD_CAST "URI", BAD_CAST uri.c_str());
     xmlNode *transf = Filho(ref, ns, "Transforms");

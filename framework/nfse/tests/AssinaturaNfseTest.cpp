@@ -275,9 +275,10 @@ TEST_F(AssinaturaNfseTest, SignaturesVerifyWhereverTheyStandAmongInheritedNamesp
 {
     // Namespaces the element inherits (used and unused), one of its own, an xml:lang above it, and a signature after
     // it, inside it or in an ancestor: inclusive canonicalisation sees every namespace and xml: attribute in scope.
-    const QString xml = S("<e:Envio xmlns:e=\"urn:e\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
-                          "xmlns=\"urn:d\" xml:lang=\"pt-BR\"><e:Cab><Lote Id=\"L1\" xmlns:p=\"urn:p\"><p:X>1</p:X><Y>dois</Y></Lote>"
-                          "%1</e:Cab></e:Envio>");
+    const QString xml =
+        S("<e:Envio xmlns:e=\"urn:e\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+          "xmlns=\"urn:d\" xml:lang=\"pt-BR\"><e:Cab><Lote Id=\"L1\" xmlns:p=\"urn:p\"><p:X>1</p:X><Y>dois</Y></Lote>"
+          "%1</e:Cab></e:Envio>");
     const QString id = FAmbiente.Importar(FCerts.ClientePfx, FCerts.Senha);
     struct Caso {
         const char *posicao;

@@ -36,8 +36,9 @@ std::string DaBiblioteca(xmlDoc *d, const xmlNode *apice, bool exclusiva)
     xmlOutputBufferPtr out = xmlOutputBufferCreateBuffer(buf, nullptr);
     const int r = xmlC14NExecute(d, Visivel, &s, exclusiva ? XML_C14N_EXCLUSIVE_1_0 : XML_C14N_1_0, nullptr, 0, out);
     xmlOutputBufferClose(out);
-    std::string texto = r < 0 ? std::string("(falhou)") : std::string(reinterpret_cast<const char *>(xmlBufferContent(buf)),
-                                                                       size_t(xmlBufferLength(buf)));
+    std::string texto =
+        r < 0 ? std::string("(falhou)")
+              : std::string(reinterpret_cast<const char *>(xmlBufferContent(buf)), size_t(xmlBufferLength(buf)));
     xmlBufferFree(buf);
     xmlFree(saida);
     return texto;
@@ -64,7 +65,8 @@ TEST(AssinaturaXmlCanonicaTest, EveryElementAndTheDocumentAsLibxml2Canonicalises
         // The default namespace undeclared and declared again below.
         "<a xmlns=\"urn:a\"><b xmlns=\"\"><c xmlns=\"urn:c\"><d xmlns=\"\"/></c><e/></b><f xmlns=\"urn:a\"/></a>",
         // Attributes sorted by namespace name then local name, whatever their prefixes; special characters.
-        "<r xmlns:z=\"urn:a\" xmlns:a=\"urn:z\"><s z:b=\"1\" a:a=\"2\" c=\"3\" z:a=\"4\" b=\"x&#9;y&#10;z&#13;&amp;&lt;&gt;"
+        "<r xmlns:z=\"urn:a\" xmlns:a=\"urn:z\"><s z:b=\"1\" a:a=\"2\" c=\"3\" z:a=\"4\" "
+        "b=\"x&#9;y&#10;z&#13;&amp;&lt;&gt;"
         "&quot;'\">A &amp; B &lt; C &gt; D &#13; \"E\" 'F'</s><t><![CDATA[ <&> ]]>fim</t></r>",
         // xml: attributes above the apex (inclusive takes the nearest, its own wins), comments and instructions.
         "<?antes a?><!-- c --><raiz xml:lang=\"pt\" xml:space=\"preserve\"><m xml:lang=\"en\"><!-- x --><?pi dados?>"
