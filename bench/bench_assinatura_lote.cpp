@@ -3,10 +3,10 @@
 //
 //   bench_assinatura_lote [N ...]      (default 1 100 1000 2000)
 //
-// Each lot is signed twice: with every core the process may use (a lot of 32 RPS or more is signed by several
-// workers), then with the process held to one core, beside `openssl speed rsa2048` (one core as well): the second
-// ratio is the signer's cost per signature against OpenSSL's own. Both openssl runs and both passes are made in this
-// one run, so the ratios compare like with like on a loaded machine too.
+// Each lot is signed in two passes: with every core the process may use (a lot of 32 RPS or more is signed by several
+// workers), then with the process held to one core, beside `openssl speed -seconds 3 -multi 1 rsa2048` (one core as
+// well): the second ratio is the signer's cost per signature against OpenSSL's own. Both openssl runs and both passes
+// are made in this one run, so the ratios compare like with like on a loaded machine too.
 #include "framework/core/Literal.h"
 #include "framework/xml/AssinaturaXml.h"
 
@@ -93,7 +93,7 @@ int main(int argc, char **argv)
     // OpenSSL's own rate for the same key size, on this machine as it is now.
     const auto velocidadeOpenssl = [] {
         QByteArray velocidade;
-        if (!Rodar(L("openssl"), {L("speed"), L("-seconds"), L("5"), L("rsa2048")}, &velocidade))
+        if (!Rodar(L("openssl"), {L("speed"), L("-seconds"), L("3"), L("-multi"), L("1"), L("rsa2048")}, &velocidade))
             std::exit(1);
         const QRegularExpressionMatch m = QRegularExpression(L("rsa 2048 bits\\s+[0-9.]+s\\s+[0-9.]+s\\s+([0-9.]+)"))
                                               .match(QString::fromLatin1(velocidade));
@@ -108,8 +108,9 @@ int main(int argc, char **argv)
             rps.Elemento = L("InfRps");
             TnOpcoesAssinaturaXml loteRps;
             loteRps.Elemento = L("LoteRps");
-            // A small lot is signed a few times: its best time, not one tick of a busy machine.
-            const int vezes = n < 10 ? 20 : 1;
+            // Each lot is signed a few times and its best time taken, not one tick of a busy machine (openssl's own
+            // rate is the mean of its run).
+            const int vezes = n < 10 ? 20 : 3;
             double s = 0;
             int assinaturas = 0;
             for (int v = 0; v < vezes; ++v) {

@@ -20,4 +20,3 @@ class TnDMConexao;
 // names one column, a QVariantList of the values otherwise (typed as in a client dataset). On SQLite the statement
 // kept for the text is bound and stepped directly, with no dataset around it.
 QVariant nPrimeiraLinha(TnDMConexao &con, const QString &sql, const QVariantList &params);
-

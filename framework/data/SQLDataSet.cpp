@@ -74,10 +74,7 @@ QVariant PegarValorCampo(const QString &tableOrJoin, const QString &fields, cons
         }
     };
     struct Hash {
-        size_t operator()(const Chave &k) const
-        {
-            return qHashMulti(0, int(k.kind), k.table, k.fields, k.condition);
-        }
+        size_t operator()(const Chave &k) const { return qHashMulti(0, int(k.kind), k.table, k.fields, k.condition); }
     };
     thread_local std::unordered_map<Chave, QString, Hash> textos;
     Chave chave{c.PegarTipoCon(), tableOrJoin, fields, condition};

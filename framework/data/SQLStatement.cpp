@@ -1235,9 +1235,8 @@ QVariant nPrimeiraLinha(TnDMConexao &con, const QString &text, const QVariantLis
         throw EnDatabase(QStringLiteral("Comando SQL vazio."));
     const TnSQLTexto sql = traduzirGuardado(text, con.Dialect());
     if (params.size() != sql.ValueCount())
-        throw EnDatabase(QStringLiteral("O comando espera %1 parâmetro(s) e recebeu %2.")
-                             .arg(sql.ValueCount())
-                             .arg(params.size()));
+        throw EnDatabase(
+            QStringLiteral("O comando espera %1 parâmetro(s) e recebeu %2.").arg(sql.ValueCount()).arg(params.size()));
     con.CheckCanExecute();
     std::unique_ptr<SqliteBackend> b =
         TnGuardados::Instancia().Tomar(static_cast<sqlite3 *>(con.SqliteHandle()), sql.sql);

@@ -11,11 +11,15 @@
 #include "framework/data/Nutildb.h"
 #include "framework/data/SQLDataSet.h"
 #include "framework/data/Schema.h"
+#include "framework/xml/AssinaturaXml.h"
 
 #include <QDir>
 #include <QFile>
 #include <QSettings>
 #include <QTimeZone>
+
+#include <mutex>
+#include <optional>
 
 #include <openssl/err.h>
 #include <openssl/pkcs12.h>
@@ -320,6 +324,24 @@ bool Existe(const QString &id)
     return !id.isEmpty() && QSettings(Indice(), QSettings::IniFormat).childGroups().contains(id);
 }
 
+// The last certificate opened from the store, kept under a digest of its file and password: opening a PKCS#12
+// derives its keys from the password (thousands of hash rounds, milliseconds), and a lot asks for its certificate at
+// each element it signs. Another file or password opens again; validity is checked by the caller every time.
+static TnCertificadoA1 Aberto(const QByteArray &pfx, const QString &senha)
+{
+    static std::mutex guarda;
+    static QByteArray chaveGuardada;
+    static std::optional<TnCertificadoA1> aberto;
+    const QByteArray chave = nAssinaturaXml::ResumoCertificado(pfx, senha);
+    const std::lock_guard<std::mutex> trava(guarda);
+    if (!aberto || chaveGuardada != chave) {
+        aberto.reset();
+        aberto = TnCertificadoA1::DePkcs12(pfx, senha);
+        chaveGuardada = chave;
+    }
+    return *aberto;
+}
+
 TnCertificadoA1 Carregar(const QString &id)
 {
     if (!Existe(id))
@@ -341,7 +363,7 @@ TnCertificadoA1 Carregar(const QString &id)
                                          "desta instalação (%2). Instale o certificado de novo em %3.")
                               .arg(titular.isEmpty() ? id : titular, e.Message(), CaminhoMenuCertificados()));
     }
-    TnCertificadoA1 c = TnCertificadoA1::DePkcs12(f.readAll(), senha);
+    TnCertificadoA1 c = Aberto(f.readAll(), senha);
     c.VerificarValidade();
     return c;
 }

@@ -255,7 +255,7 @@ TnXMLDocument::~TnXMLDocument()
 
 std::unique_ptr<TnXMLDocument> TnXMLDocument::Carregar(const QByteArray &bytes)
 {
-    if (bytes.trimmed().isEmpty())
+    if (QByteArrayView(bytes).trimmed().isEmpty())
         throw EnException(QStringLiteral("O documento XML recebido está vazio."));
     if (bytes.size() > TamanhoMaximo)
         throw EnException(QStringLiteral("O documento XML recebido é grande demais (%1 bytes).").arg(bytes.size()));

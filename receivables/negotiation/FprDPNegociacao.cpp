@@ -1,6 +1,5 @@
 #include "receivables/negotiation/FprDPNegociacao.h"
 
-#include "framework/modules/CodigoDaLista.h"
 #include "framework/contracts/CriarDMAs.h"
 #include "framework/core/Action.h"
 #include "framework/core/Exceptions.h"
@@ -11,6 +10,7 @@
 #include "framework/data/SQLDataSet.h"
 #include "framework/finance/BoletoFinanceiro.h"
 #include "framework/finance/FprMensagens.h"
+#include "framework/modules/CodigoDaLista.h"
 #include "framework/modules/ExibirModal.h"
 #include "framework/modules/MsgTree.h"
 #include "framework/modules/ParamComum.h"

@@ -228,6 +228,12 @@ QString TKalvoDPGerarArqRPSBetha::GravarArquivo(const QString &prefixo, int lote
 
 void TKalvoDPGerarArqRPSBetha::EnviarLotes(TnXMLDocument &lote)
 {
+    // The lot file alone is no item written: the run counts the sub-lots the city takes.
+    DescontarLote(FNumeroLote.toInt(), false);
+    const auto naoChegou = [this] {
+        MsgTree(tmErro,
+                L("O lote RPS não chegou à prefeitura. O arquivo do lote foi mantido em ") + FArquivoLote + L("."));
+    };
     try {
         const auto cfg = PegarCfgNfsePorEscrit(FParCodigoEscrit);
         FUrlEnvio = cfg->ExtrairURLDaCfgNfse(L("EnvioLote"), true);
@@ -236,6 +242,7 @@ void TKalvoDPGerarArqRPSBetha::EnviarLotes(TnXMLDocument &lote)
         FXmlNs = cfg->ExtrairURLDaCfgNfse(L("XmlNs"), true);
     } catch (const EnException &e) {
         MsgTree(tmErro, L("Não foi possível enviar o lote RPS: ") + e.Message());
+        naoChegou();
         return;
     }
     const int tamanho = FCodigoMunicipioRaisEscrit == kMunicipioSubLoteGrande ? kRpsPorSubLoteGrande : kRpsPorSubLote;
@@ -248,6 +255,7 @@ void TKalvoDPGerarArqRPSBetha::EnviarLotes(TnXMLDocument &lote)
         TnMsgTreeNode *aviso =
             MsgTree(tmAviso, L("Para enviar o Lote RPS, você deve escolher um certificado da lista."));
         MsgTree(tmInformacao, e.Message(), aviso);
+        naoChegou();
         return;
     }
 
@@ -302,12 +310,8 @@ void TKalvoDPGerarArqRPSBetha::EnviarLotes(TnXMLDocument &lote)
         if (!EnviarXmlWebService(envelope, FUrlEnvio, erro, resposta)) {
             LiberarReservaLote(numero);
             MsgTree(tmErro, erro);
-            if (!chegou) {
-                // The lot file is all the run made: no RPS went to the provider.
-                DescontarLote(numero, false);
-                MsgTree(tmErro, L("O lote RPS não chegou à prefeitura. O arquivo do lote foi mantido em ") +
-                                    FArquivoLote + L("."));
-            }
+            if (!chegou)
+                naoChegou(); // the lot file is all the run made: no RPS went to the provider
             return;
         }
         chegou = true;

@@ -169,9 +169,17 @@ void TKalvoDPGerarArqRpsObj::ExecutarGeradorLote()
         throw;
     }
     progresso.Esconder();
-    // The generator's errors are problems of the run: the chain then writes and sends nothing.
+    // The generator's errors are problems of the run: the chain then writes and sends nothing. A generator that sent
+    // each RPS itself names the RPS it refused, each an item of the run; its other errors stopped the sending.
     for (qsizetype i = 0; i < resp.Erros.size(); ++i) {
-        if (const int rps = resp.RpsDosErros.value(i, 0); rps > 0) {
+        const int rps = resp.RpsDosErros.value(i, 0);
+        if (resp.EnviaCadaRps) {
+            if (rps > 0)
+                ItemRecusado(nRegrasRps::PrefixoProblema(FParSerieNF, rps) + resp.Erros[i]);
+            else
+                MsgTree(tmErro, resp.Erros[i]);
+            FOcorreramErros = true;
+        } else if (rps > 0) {
             MsgTree(tmAviso, nRegrasRps::PrefixoProblema(FParSerieNF, rps) + resp.Erros[i]);
             FOcorreramErros = true;
         } else {
@@ -181,6 +189,8 @@ void TKalvoDPGerarArqRpsObj::ExecutarGeradorLote()
     // Lots the generator recorded as it sent are spent, whatever became of the rest of the run.
     if (resp.UltimoLoteGravado > 0)
         GravarNumeroLote(resp.UltimoLoteGravado);
+    if (resp.EnviaCadaRps)
+        ItemGravado(resp.RpsGravados);
     for (const QString &a : resp.Avisos)
         MsgTree(tmAviso, a);
     FLote = resp.LoteGerado;

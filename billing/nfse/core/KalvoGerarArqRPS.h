@@ -257,7 +257,7 @@ class TKalvoGerarArqRPS : public TnDMPowerParam
     int FNotasNaFaixa = 0;    // invoices of the office, series and range, whatever the read model took
     int FRpsCancelados = 0, FRpsSemComplemento = 0; // left out of this run's lot (RelatarRpsFora)
     int FLotesRecusados = 0;                        // lots the city refused
-    QSet<int> FLotesSemItem; // numbers of refused lots: spent, perhaps, but no item written
+    QSet<int> FLotesSemItem;                        // numbers of refused lots: spent, perhaps, but no item written
     TnApuracaoItens FApuracaoInicio;
     bool FLotesApurados = true; // no tally under way (ValidarCarregarParametros starts one, ApurarLotes ends it)
     int FLoteReservado = 0;

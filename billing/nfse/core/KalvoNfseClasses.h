@@ -168,6 +168,10 @@ struct TnGeradorLoteResponse {
     QString LoteGerado;
     QString ExtensaoArquivo;   // empty: "xml"
     int UltimoLoteGravado = 0; // a generator that records lots as it sends: the highest it recorded
+    // A generator that sends each RPS on its own: every RPS is an item of the run, those the city took counted in
+    // RpsGravados, and an error about an RPS is that RPS refused.
+    bool EnviaCadaRps = false;
+    int RpsGravados = 0;
     void AddErro(const QString &t) { Erros << t; }
     void AddErroRps(int numeroRps, const QString &t)
     {
@@ -181,6 +185,8 @@ struct TnGeradorLoteResponse {
         Erros.clear();
         RpsDosErros.clear();
         UltimoLoteGravado = 0;
+        EnviaCadaRps = false;
+        RpsGravados = 0;
     }
 };
 

@@ -348,6 +348,7 @@ TnGeradorLoteResponse TnGeradorLoteSIGISS::Exec(const TnGeradorLoteRequest &req)
         resp.AddAviso(L("Os RPS não foram enviados: a geração foi pedida sem envio."));
         return resp;
     }
+    resp.EnviaCadaRps = true;
     const TnMapperRps &m = *req.MapperRps;
     TnClientDataSet &ds = *req.CdsRps;
     try {
@@ -380,6 +381,7 @@ TnGeradorLoteResponse TnGeradorLoteSIGISS::Exec(const TnGeradorLoteRequest &req)
             if (erro.isEmpty()) {
                 GravarProtocolo(req.CodigoEscrit, lote, protocolo, Texto(m.IdentificacaoRpsSerie), rps.toInt());
                 resp.UltimoLoteGravado = qMax(resp.UltimoLoteGravado, lote);
+                ++resp.RpsGravados;
                 if (req.Progresso)
                     req.Progresso->IncProgressoTotal();
                 resp.AddAviso(L("RPS número: ") + rps +

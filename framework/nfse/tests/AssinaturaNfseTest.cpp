@@ -250,10 +250,12 @@ TEST_F(AssinaturaNfseTest, Sha256ExclusiveAndPlacementInAChosenParent)
 
 TEST_F(AssinaturaNfseTest, ASignedRootKeepsItsSignatureInsideIt)
 {
-    // A request signed on its root, with or without Id: one document, the Signature the root's last child.
+    // A request signed on its root, with or without Id: one document, the Signature the root's last child. Without
+    // Id the whole document is signed, instructions around the root too.
     const QString id = FAmbiente.Importar(FCerts.ClientePfx, FCerts.Senha);
     for (const char *raiz :
-         {"<ConsultarLoteRpsEnvio Id=\"consultar\" xmlns=\"urn:c\">", "<ConsultarLoteRpsEnvio xmlns=\"urn:c\">"}) {
+         {"<ConsultarLoteRpsEnvio Id=\"consultar\" xmlns=\"urn:c\">", "<ConsultarLoteRpsEnvio xmlns=\"urn:c\">",
+          "<?emissor versao=\"2.1\"?><ConsultarLoteRpsEnvio xmlns=\"urn:c\">"}) {
         SCOPED_TRACE(raiz);
         TnAssinarXmlRequest a;
         a.Xml = S(raiz) + S("<Protocolo>P1</Protocolo></ConsultarLoteRpsEnvio>");
@@ -271,11 +273,12 @@ TEST_F(AssinaturaNfseTest, ASignedRootKeepsItsSignatureInsideIt)
 
 TEST_F(AssinaturaNfseTest, SignaturesVerifyWhereverTheyStandAmongInheritedNamespaces)
 {
-    // Namespaces the element inherits (used and unused), one of its own, and a signature after it, inside it or in
-    // an ancestor: inclusive canonicalisation sees every namespace in scope.
-    const QString xml = S("<e:Envio xmlns:e=\"urn:e\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
-                          "xmlns=\"urn:d\"><e:Cab><Lote Id=\"L1\" xmlns:p=\"urn:p\"><p:X>1</p:X><Y>dois</Y></Lote>"
-                          "%1</e:Cab></e:Envio>");
+    // Namespaces the element inherits (used and unused), one of its own, an xml:lang above it, and a signature after
+    // it, inside it or in an ancestor: inclusive canonicalisation sees every namespace and xml: attribute in scope.
+    const QString xml =
+        S("<e:Envio xmlns:e=\"urn:e\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+          "xmlns=\"urn:d\" xml:lang=\"pt-BR\"><e:Cab><Lote Id=\"L1\" xmlns:p=\"urn:p\"><p:X>1</p:X><Y>dois</Y></Lote>"
+          "%1</e:Cab></e:Envio>");
     const QString id = FAmbiente.Importar(FCerts.ClientePfx, FCerts.Senha);
     struct Caso {
         const char *posicao;
@@ -303,6 +306,50 @@ TEST_F(AssinaturaNfseTest, SignaturesVerifyWhereverTheyStandAmongInheritedNamesp
         adulterado.replace(S("<p:X>1</p:X>"), S("<p:X>2</p:X>"));
         EXPECT_FALSE(VerificarComXmlsec1(adulterado, S("Lote"), FCerts.CaPem, 1, S("urn:d")).Ok);
     }
+}
+
+TEST_F(AssinaturaNfseTest, TransformsASignatureCannotStandByAreRefused)
+{
+    // Each would give a signature no verifier accepts: refused before anything is signed.
+    const QString id = FAmbiente.Importar(FCerts.ClientePfx, FCerts.Senha);
+    struct Caso {
+        const char *posicao;
+        const char *transformacoes;
+        const char *mensagem;
+    } casos[] = {
+        {"InfRps", "TransformC14N", "precisa da transformação TransformEnvelopedSignature"},
+        {"", "TransformC14N;TransformEnvelopedSignature", "antes da canonicalização"},
+        {"", "TransformEnvelopedSignature;TransformEnvelopedSignature", "antes da canonicalização"},
+        {"", "TransformC14N;TransformExcC14N", "uma só canonicalização"},
+        {"", "TransformEnvelopedSignature;TransformXPath", "desconhecida: TransformXPath"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.transformacoes);
+        TnAssinarXmlRequest a;
+        a.Xml = S(kLote);
+        a.Certificado = id;
+        a.Opcoes.Elemento = S("InfRps");
+        a.Opcoes.Posicao = S(c.posicao);
+        a.Opcoes.Transformacoes = S(c.transformacoes);
+        try {
+            TnUtilNFSE::AssinarTagXML(a);
+            ADD_FAILURE() << "signed";
+        } catch (const EnException &e) {
+            EXPECT_TRUE(e.Message().contains(S(c.mensagem))) << e.what();
+        }
+        EXPECT_FALSE(a.Xml.contains(S("Signature")));
+    }
+    // Inside what it signs with the enveloped transform, the signature stands.
+    TnAssinarXmlRequest a;
+    a.Xml = S(kLote);
+    a.Certificado = id;
+    a.Opcoes.Elemento = S("LoteRps");
+    a.Opcoes.Posicao = S("LoteRps");
+    a.Opcoes.Transformacoes = S("TransformEnvelopedSignature;TransformC14N");
+    const QString assinado = TnUtilNFSE::AssinarXml2(a);
+    const auto v = VerificarComXmlsec1(assinado, S("LoteRps"), FCerts.CaPem, 1,
+                                       S("http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd"));
+    EXPECT_TRUE(v.Ok) << v.Saida.toStdString();
 }
 
 TEST(UtilNFSETest, TextFilesAndTextRoutines)

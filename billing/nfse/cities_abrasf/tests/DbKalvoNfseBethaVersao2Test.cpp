@@ -31,8 +31,8 @@ class DbKalvoNfseBethaVersao2Test : public DbNfseAbrasf2Base
     }
     void Aceitar(const char *protocolo)
     {
-        Responder(S("/envio"),
-                  RespostaSoap(S("RecepcionarLoteRps"), S("return"), Aceite(7, S(protocolo), S(kNsBetha))));
+        Responder(S("/envio"), RespostaSoap(S("RecepcionarLoteRps"), S("return"), Aceite(7, S(protocolo), S(kNsBetha)),
+                                            true, S(kNsBetha)));
     }
     // The lot the city received (the text of nfseDadosMsg), loaded.
     std::unique_ptr<TnXMLDocument> LoteEnviado() const
@@ -59,7 +59,8 @@ TEST_F(DbKalvoNfseBethaVersao2Test, TheLotValidatesCarriesTheInvoicesValuesAndIs
         S("/consulta"),
         RespostaSoap(S("ConsultarLoteRps"), S("return"),
                      S("<ConsultarLoteRpsResposta xmlns=\"%1\"><Situacao>4</Situacao><ListaNfse>").arg(S(kNsBetha)) +
-                         nfse(4001, 1) + nfse(4002, 2) + S("</ListaNfse></ConsultarLoteRpsResposta>")));
+                         nfse(4001, 1) + nfse(4002, 2) + S("</ListaNfse></ConsultarLoteRpsResposta>"),
+                     true, S(kNsBetha)));
     const QString msgs = Gerar();
     EXPECT_TRUE(msgs.contains(S("O lote RPS nº 7 foi recebido com sucesso pelo site da prefeitura. O protocolo de "
                                 "recebimento é B2-7.")))
@@ -141,8 +142,9 @@ TEST_F(DbKalvoNfseBethaVersao2Test, TheLotValidatesCarriesTheInvoicesValuesAndIs
     const auto assinado = LoteEnviado();
     EXPECT_EQ(assinado->Raiz().PrimeiroFilho(S("Signature")).IsNull(), false);
     for (const TnXmlNode &rps : nXml::PegarNodesPorNome(assinado->Raiz(), S("Rps"))) {
-        if (rps.Pai().LocalName() == S("ListaRps"))
+        if (rps.Pai().LocalName() == S("ListaRps")) {
             EXPECT_FALSE(rps.PrimeiroFilho(S("Signature")).IsNull());
+        }
     }
     Assinada(enviado, "InfDeclaracaoPrestacaoServico", 1, S(kNsBetha));
     Assinada(enviado, "InfDeclaracaoPrestacaoServico", 2, S(kNsBetha));
@@ -215,7 +217,8 @@ TEST_F(DbKalvoNfseBethaVersao2Test, ThePersonProviderReplacedRpsWorkAndOptionsCh
 TEST_F(DbKalvoNfseBethaVersao2Test, ARefusalListsTheCitysMessagesAndAProblemOfTheTakerSendsNothing)
 {
     Responder(S("/envio"), RespostaSoap(S("RecepcionarLoteRps"), S("return"),
-                                        Recusa(S("EnviarLoteRpsResposta"), S("ListaMensagemRetorno"), S(kNsBetha))));
+                                        Recusa(S("EnviarLoteRpsResposta"), S("ListaMensagemRetorno"), S(kNsBetha)),
+                                        true, S(kNsBetha)));
     QString msgs = Gerar();
     for (const char *m : {"O sistema da prefeitura recusou o lote RPS devido a 2 problema(s).",
                           "E10 - RPS já informado - Verifique", "E160 - CNPJ do prestador inválido"})

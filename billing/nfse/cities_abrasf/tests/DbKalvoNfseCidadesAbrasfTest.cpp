@@ -6,6 +6,7 @@
 #include "billing/nfse/cities_abrasf/tests/DbNfseAbrasf2Apoio.h"
 #include "billing/nfse/cities_abrasf/tests/DbNfseLoteArquivoApoio.h"
 #include "billing/nfse/core/tests/CancelamentoNfseTeste.h"
+#include "billing/nfse/core/tests/ConsultaLoteNfseTeste.h"
 #include "framework/contracts/CriarDMAs.h"
 #include "framework/core/Dialogs.h"
 #include "framework/core/Literal.h"
@@ -173,7 +174,8 @@ TnCidadeTeste Cidade(int sistema)
             // The operation's result holds the answer's elements themselves.
             static const QRegularExpression resposta(S("</?EnviarLoteRpsResposta[^>]*>"));
             doc.remove(resposta);
-            return S("<soap:Envelope xmlns:soap=\"%1\"><soap:Body><RecepcionarLoteRpsResponse xmlns=\"urn:cidade\">"
+            return S("<soap:Envelope xmlns:soap=\"%1\"><soap:Body><RecepcionarLoteRpsResponse "
+                     "xmlns=\"http://www.abrasf.org.br/ABRASF/arquivos/\">"
                      "<RecepcionarLoteRpsResult>%2</RecepcionarLoteRpsResult></RecepcionarLoteRpsResponse>"
                      "</soap:Body></soap:Envelope>")
                 .arg(S(kNs11), doc)
@@ -254,19 +256,18 @@ QString Nfse(int numero, int rps, const char *emissao)
         .arg(S(emissao));
 }
 
-// The city's two consultation answers: the lot's situation, then the lot with its NFS-e.
-struct TnConsultaTeste {
-    QString Situacao, Lote;
-};
+using ConsultaLoteNfseTeste::TnConsultaTeste;
 
+// The city's two consultation answers: the lot's situation, then the lot with its NFS-e.
 TnConsultaTeste Consulta(const QString &nfse, int situacao = 4)
 {
-    return {S("<ConsultarSituacaoLoteRpsResposta xmlns=\"%1\"><NumeroLote>7</NumeroLote><Situacao>%2</Situacao>"
-              "</ConsultarSituacaoLoteRpsResposta>")
-                .arg(S(kNs))
-                .arg(situacao),
-            S("<ConsultarLoteRpsResposta xmlns=\"%1\"><ListaNfse>%2</ListaNfse></ConsultarLoteRpsResposta>")
-                .arg(S(kNs), nfse)};
+    return ConsultaLoteNfseTeste::Consulta(S(kNs), nfse, situacao);
+}
+
+// The lot received and not processed yet.
+TnConsultaTeste EmProcessamento()
+{
+    return ConsultaLoteNfseTeste::EmProcessamento(S(kNs));
 }
 
 // A city's confirmation of a cancellation, in the city's own shape and with its one date element: the ABRASF 1.00
@@ -322,7 +323,7 @@ class DbKalvoNfseCidadesAbrasfTest : public DbNfseLoteArquivoBase, public ::test
         DbNfseLoteArquivoBase::TearDown();
     }
     TnScriptedDialogs &Dialogos() { return static_cast<TnScriptedDialogs &>(nDialogService()); }
-    void Responder(const QString &envio, const TnConsultaTeste &consulta = Consulta(QString()), int status = 200,
+    void Responder(const QString &envio, const TnConsultaTeste &consulta = EmProcessamento(), int status = 200,
                    int atrasoMs = 0)
     {
         FServidor->Responder(S("/cidade/axis2/envio"), {status, S("text/xml"), envio.toUtf8(), atrasoMs});
@@ -462,8 +463,9 @@ TEST_P(DbKalvoNfseCidadesAbrasfTest, ALotIsSignedSentConsultedStoredAndItsInvoic
             }
         }
     }
-    if (FCidade.Sistema == 74) // the situation and the lot consultations are signed
+    if (FCidade.Sistema == 74) { // the situation and the lot consultations are signed
         EXPECT_EQ(consultasAssinadas, 2);
+    }
 
     // The accepted lot and its NFS-e.
     EXPECT_EQ(Valor("LOTERPSPROTOCOLO", "PROTOCOLORECEB", "CODIGOESCRIT = 1 and NUMEROLOTERPS = 7").toString(),
@@ -536,7 +538,7 @@ TEST_P(DbKalvoNfseCidadesAbrasfTest, RefusalsAndFailedExchangesAreClearErrorsWit
     TnSettings::Instance().SetValue(S("nfse/timeoutSegundos"), 4); // room for the loopback city to examine the request
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.mensagens.first().toStdString());
-        Responder(c.resposta, Consulta(QString()), c.status, c.atrasoMs);
+        Responder(c.resposta, EmProcessamento(), c.status, c.atrasoMs);
         const QString msgs = Gerar();
         for (const QString &m : c.mensagens)
             EXPECT_TRUE(msgs.contains(m)) << msgs.toStdString();
@@ -676,10 +678,15 @@ TEST_P(DbKalvoNfseCidadesAbrasfTest, TheLayoutsOwnValuesAndTheProblemsThatKeepAL
 // window stores them.
 TEST_P(DbKalvoNfseCidadesAbrasfTest, ALotStillWaitingIsConsultedAgainFromTheWindow)
 {
-    Responder(FCidade.Envelopar(Aceite(7, "W-7")), Consulta(QString(), 2));
+    Responder(FCidade.Envelopar(Aceite(7, "W-7")), EmProcessamento());
     const QString msgs = Gerar();
     EXPECT_EQ(Qtd("SERVICONOTACOMPLEM", "NFSENUMERO is not null"), 0) << msgs.toStdString();
     EXPECT_EQ(Qtd("LOTERPSPROTOCOLO"), 1);
+    // Either the situation stops the consultation or the lot answer's message is shown.
+    EXPECT_TRUE(msgs.contains(S("Lote ainda não processado")) ||
+                msgs.contains(S(ConsultaLoteNfseTeste::kMensagemEmProcessamento)))
+        << msgs.toStdString();
+    EXPECT_FALSE(msgs.contains(S("confirmou a geração"))) << msgs.toStdString();
 
     ResponderConsulta(Consulta(Nfse(901, 1, "2024-03-16T09:00:00") + Nfse(902, 2, "2024-03-16T09:00:00")));
     auto c = CriarDMNovoAs<TnDMPowerParam>(S("TKalvoDPConsultarLoteRPSBase"));

@@ -7,6 +7,7 @@
 // system. Goiânia GO (56), which turns each RPS into an NFS-e in one call, has tests of its own at the end.
 #include "billing/nfse/cities_abrasf/tests/DbNfseAbrasf2Apoio.h"
 #include "billing/nfse/core/tests/CancelamentoNfseTeste.h"
+#include "billing/nfse/core/tests/ConsultaLoteNfseTeste.h"
 #include "framework/data/Fields.h"
 #include "framework/modules/LinhaComando.h"
 #include "framework/nfse/Certificados.h"
@@ -22,6 +23,7 @@ namespace
 {
 const char *kNs1 = "http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd";
 const char *kNsCurto = "http://www.abrasf.org.br/nfse.xsd";
+const char *kNsFissLex = "FISS-LEX"; // the namespace its SOAP ports are published in
 
 QString ValidarAbrasf1(QByteArray xml)
 {
@@ -99,9 +101,10 @@ std::pair<TnResultadoExecucao, QString> ConsultarNaJanela(const QString &pasta, 
     return {r, frm.LinhasMensagens().join(S("|"))};
 }
 
-QByteArray EmOutputXML(const char *operacao, const QString &doc)
+// The answer of operation `operacao` in the service's namespace `ns`, `doc` as the text of outputXML.
+QByteArray EmOutputXML(const char *operacao, const QString &doc, const QString &ns)
 {
-    return RespostaSoap(S(operacao), S("outputXML"), doc);
+    return RespostaSoap(S(operacao), S("outputXML"), doc, true, ns);
 }
 
 QString TextoDe(const QByteArray &corpo, const char *elemento)
@@ -116,12 +119,9 @@ struct TnSistemaTeste {
     // The city's answers around an answer document, for the send, the consultation and the cancellation (the
     // consultation's and the cancellation's in outputXML unless set).
     std::function<QByteArray(const QString &doc)> Envio;
-    std::function<QByteArray(const QString &doc)> Consulta = [](const QString &doc) {
-        return EmOutputXML("ConsultarLoteRps", doc);
-    };
-    std::function<QByteArray(const QString &doc)> Cancelamento = [](const QString &doc) {
-        return EmOutputXML("CancelarNfse", doc);
-    };
+    std::function<QByteArray(const QString &doc)> Consulta;
+    std::function<QByteArray(const QString &doc)> Cancelamento;
+    QString NsServico; // the namespace the city's operations are called and answered in
     // The lot as the city received it, from the body of the send (the text of nfseDadosMsg unless set).
     std::function<QString(const QByteArray &corpo)> LoteEnviado = [](const QByteArray &corpo) {
         return TextoDe(corpo, "nfseDadosMsg");
@@ -134,6 +134,9 @@ struct TnSistemaTeste {
     const char *ElementoRps = "InfRps";
     QString Ns = S(kNsCurto); // of the signed elements
     bool NfseAninhada = false;
+    // The city's answer to the consultation of a lot it has not processed yet: the message list of the lot answer
+    // (the port's own message list for FISS-LEX).
+    std::function<QByteArray()> EmProcessamento;
     // The consultation's answer around a ListaNfse
     QString RespostaConsulta = S("<ConsultarLoteRpsResposta xmlns=\"%1\"><ListaNfse>%2</ListaNfse>"
                                  "</ConsultarLoteRpsResposta>");
@@ -149,7 +152,8 @@ TnSistemaTeste Cidade(int sistema)
     switch (sistema) {
     case 62:
     case 66:
-        c.Envio = [](const QString &doc) { return EmOutputXML("GerarNfse", doc); };
+        c.NsServico = S("urn:nfse:belo-horizonte-mg");
+        c.Envio = [ns = c.NsServico](const QString &doc) { return EmOutputXML("GerarNfse", doc, ns); };
         c.Esquema = ValidarComoAbrasf1;
         c.Aceite = S("<GerarNfseResposta xmlns=\"%1\"><NumeroLote>7</NumeroLote><DataRecebimento>2024-03-15T10:00:00"
                      "</DataRecebimento><Protocolo>%2</Protocolo></GerarNfseResposta>")
@@ -162,7 +166,8 @@ TnSistemaTeste Cidade(int sistema)
         c.Mensagens = {S("erro E10: RPS já informado"), S("Nota A2 erro E160: CNPJ do prestador inválido")};
         break;
     case 25:
-        c.Envio = [](const QString &doc) { return EmOutputXML("RecepcionarLoteRps", doc); };
+        c.NsServico = S("http://nfse.abrasf.org.br");
+        c.Envio = [ns = c.NsServico](const QString &doc) { return EmOutputXML("RecepcionarLoteRps", doc, ns); };
         c.Esquema = ValidarAbrasf201;
         c.Mensagens = {S("E10 - RPS já informado - Verifique"), S("E160 - CNPJ do prestador inválido")};
         c.ElementoRps = "InfDeclaracaoPrestacaoServico";
@@ -172,23 +177,40 @@ TnSistemaTeste Cidade(int sistema)
         break;
     case 67: // each message the text member of a port's Execute
         c.Envio = [](const QString &doc) {
-            return RespostaSoap(S("WS_RecepcionarLoteRps.Execute"), S("Enviarloterpsresposta"), doc);
+            return RespostaSoap(S("WS_RecepcionarLoteRps.Execute"), S("Enviarloterpsresposta"), doc, true,
+                                S(kNsFissLex));
         };
         c.Consulta = [](const QString &doc) {
-            return RespostaSoap(S("WS_ConsultaLoteRps.Execute"), S("Consultarloterpsresposta"), doc);
+            return RespostaSoap(S("WS_ConsultaLoteRps.Execute"), S("Consultarloterpsresposta"), doc, true,
+                                S(kNsFissLex));
         };
         c.Cancelamento = [](const QString &doc) {
-            return RespostaSoap(S("WS_CancelarNfse.Execute"), S("Cancelarnfseresposta"), doc);
+            return RespostaSoap(S("WS_CancelarNfse.Execute"), S("Cancelarnfseresposta"), doc, true, S(kNsFissLex));
         };
         c.LoteEnviado = [](const QByteArray &corpo) { return TextoDe(corpo, "Enviarloterpsenvio"); };
         c.Esquema = ValidarComoAbrasf1;
         c.Mensagens = {S("E10 - RPS já informado"), S("E160 - CNPJ do prestador inválido")};
+        c.EmProcessamento = [] {
+            return S("<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body>"
+                     "<WS_ConsultaLoteRps.ExecuteResponse xmlns=\"%1\"><Consultarloterpsresposta/>"
+                     "<Listamensagemretorno><tcMensagemRetorno><Codigo>%2</Codigo><Mensagem>%3</Mensagem>"
+                     "<Correcao>Consulte o lote mais tarde</Correcao></tcMensagemRetorno></Listamensagemretorno>"
+                     "</WS_ConsultaLoteRps.ExecuteResponse></soap:Body></soap:Envelope>")
+                .arg(S(kNsFissLex), S(ConsultaLoteNfseTeste::kCodigoEmProcessamento),
+                     S(ConsultaLoteNfseTeste::kMensagemEmProcessamento))
+                .toUtf8();
+        };
         c.CertificadoCliente = false;
         c.Blocos = false;
         break;
     default:
         ADD_FAILURE() << "no system " << sistema;
     }
+    // The consultation's and the cancellation's answers in outputXML unless the city has its own.
+    if (!c.Consulta)
+        c.Consulta = [ns = c.NsServico](const QString &doc) { return EmOutputXML("ConsultarLoteRps", doc, ns); };
+    if (!c.Cancelamento)
+        c.Cancelamento = [ns = c.NsServico](const QString &doc) { return EmOutputXML("CancelarNfse", doc, ns); };
     return c;
 }
 
@@ -211,6 +233,13 @@ class DbKalvoNfseCidadesBlocosTest : public DbNfseAbrasf2Base, public ::testing:
     void ResponderConsulta(const QString &nfse)
     {
         Responder(S("/consulta"), FCidade.Consulta(FCidade.RespostaConsulta.arg(S(kNsCurto), nfse)));
+    }
+    // The lot received and not processed yet: the city's message list says so.
+    void ResponderEmProcessamento()
+    {
+        Responder(S("/consulta"), FCidade.EmProcessamento
+                                      ? FCidade.EmProcessamento()
+                                      : FCidade.Consulta(ConsultaLoteNfseTeste::EmProcessamento(S(kNsCurto)).Lote));
     }
     QString Nfses(int primeira) const
     {
@@ -348,7 +377,7 @@ TEST_P(DbKalvoNfseCidadesBlocosTest, EachBlockOfTheRangeIsALotOfItsOwnSignedAndS
     for (const char *t : {"SERVICONOTAITEM", "SERVICONOTACOMPLEM", "CONTARECEBER", "SERVICONOTAIMPOSTO", "SERVICONOTA"})
         Nutildb::ExecutarSQLDireto(S("update %1 set NUMERONS = 5 where NUMERONS = 2").arg(S(t)));
     Responder(S("/envio"), FCidade.Envio(Aceite("BLOCO")));
-    ResponderConsulta(QString());
+    ResponderEmProcessamento();
     const QString msgs = Gerar(1, 6);
     EXPECT_NO_THROW(Dialogos().VerificarTudoRespondido()) << msgs.toStdString();
     EXPECT_EQ(Qtd("LOTERPSPROTOCOLO", "PROTOCOLORECEB = 'BLOCO'"), 2) << msgs.toStdString();
@@ -369,9 +398,11 @@ TEST_P(DbKalvoNfseCidadesBlocosTest, EachBlockOfTheRangeIsALotOfItsOwnSignedAndS
 TEST_P(DbKalvoNfseCidadesBlocosTest, ALotNotAnsweredYetIsConsultedAgainFromTheWindow)
 {
     Responder(S("/envio"), FCidade.Envio(Aceite("W-7")));
-    Responder(S("/consulta"), FCidade.Consulta(S("<Resposta xmlns=\"urn:cidade\"/>")));
+    ResponderEmProcessamento();
     const QString msgs = Gerar();
     EXPECT_EQ(Qtd("SERVICONOTACOMPLEM", "NFSENUMERO is not null"), 0) << msgs.toStdString();
+    EXPECT_TRUE(msgs.contains(S(ConsultaLoteNfseTeste::kMensagemEmProcessamento))) << msgs.toStdString();
+    EXPECT_FALSE(msgs.contains(S("confirmou a geração"))) << msgs.toStdString();
     EXPECT_EQ(Qtd("LOTERPSPROTOCOLO"), 1);
 
     ResponderConsulta(Nfses(901));
@@ -594,7 +625,7 @@ TEST_P(DbKalvoNfseCidadesBlocosTest, TheLayoutsOwnValues)
         for (const QString &sql : regra.Sql.split(S("; "), Qt::SkipEmptyParts))
             Nutildb::ExecutarSQLDireto(sql);
         Responder(S("/envio"), FCidade.Envio(Aceite("R-7")));
-        ResponderConsulta(QString());
+        ResponderEmProcessamento();
         QFile::remove(FPasta.path() + S("/Lote_RPS_7.xml"));
         const QString msgs = Gerar();
         const auto lote = TnXMLDocument::Carregar(Ler(FPasta.path() + S("/Lote_RPS_7.xml")));

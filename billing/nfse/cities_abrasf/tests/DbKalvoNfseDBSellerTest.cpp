@@ -8,6 +8,7 @@ using namespace KalvoAbrasf2Teste;
 namespace
 {
 const char *kNs1 = "http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd";
+const char *kNsServico = "urn:dbseller:nfse"; // the provider's service namespace (the installation's default)
 
 QString Situacao(const QString &conteudo)
 {
@@ -56,13 +57,15 @@ class DbKalvoNfseDBSellerTest : public DbNfseAbrasf2Base
     }
     void Envio(const QString &resposta)
     {
-        Responder(S("/envio"), RespostaSoap(S("RecepcionarLoteRps"), S("RecepcionarLoteRpsResult"), resposta));
+        Responder(S("/envio"),
+                  RespostaSoap(S("RecepcionarLoteRps"), S("RecepcionarLoteRpsResult"), resposta, true, S(kNsServico)));
     }
     void Consulta(const QString &situacao, const QString &lote = QString())
     {
-        Responder(S("/situacao"),
-                  RespostaSoap(S("ConsultarSituacaoLoteRps"), S("ConsultarSituacaoLoteRpsResult"), Situacao(situacao)));
-        Responder(S("/consulta"), RespostaSoap(S("ConsultarLoteRps"), S("ConsultarLoteRpsResult"), Lote(lote)));
+        Responder(S("/situacao"), RespostaSoap(S("ConsultarSituacaoLoteRps"), S("ConsultarSituacaoLoteRpsResult"),
+                                               Situacao(situacao), true, S(kNsServico)));
+        Responder(S("/consulta"),
+                  RespostaSoap(S("ConsultarLoteRps"), S("ConsultarLoteRpsResult"), Lote(lote), true, S(kNsServico)));
     }
     // The text the provider's <xml> element of a request carries.
     QString Conteudo(int requisicao) const { return Parametro(requisicao, "xml"); }

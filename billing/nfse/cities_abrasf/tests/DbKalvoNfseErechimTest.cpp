@@ -24,10 +24,10 @@ QString Nfse(int numero, int rps)
     return CompNfse201(numero, rps, emissao.constData(), "E%1X");
 }
 
-// The city's answer document as its service returns it: the text of outputXML.
+// The city's answer document as its service returns it: the text of outputXML, in the city service's namespace.
 QByteArray Saida(const QString &operacao, const QString &doc)
 {
-    return RespostaSoap(operacao, S("outputXML"), doc);
+    return RespostaSoap(operacao, S("outputXML"), doc, true, S("http://nfse.abrasf.org.br"));
 }
 
 QByteArray Emitidas(const QString &nfse)
@@ -69,10 +69,14 @@ class DbKalvoNfseErechimTest : public DbNfseAbrasf2Base
         const auto doc = TnXMLDocument::Carregar(q.Corpo);
         return nXml::PegarNodePorNome(doc->Raiz(), S(elemento)).Texto();
     }
-    QString Cancelar(int numero)
+    // The cancellation of invoice `numero`, the city answering `resposta` (its confirmation unless given); the run's
+    // exit code in `saida`.
+    QString Cancelar(int numero, const QString &resposta = QString(), int *saida = nullptr)
     {
         Responder(S("/cancelamento"),
-                  Saida(S("CancelarNfse"), CancelamentoNfseTeste::ConfirmacaoCancelamento2(S(kNs), numero)));
+                  Saida(S("CancelarNfse"), resposta.isEmpty()
+                                               ? CancelamentoNfseTeste::ConfirmacaoCancelamento2(S(kNs), numero)
+                                               : resposta));
         Dialogos().ResponderLista(0);
         QString texto;
         const TnResultadoExecucao r = nExecutarProcessoPorNome(
@@ -80,6 +84,8 @@ class DbKalvoNfseErechimTest : public DbNfseAbrasf2Base
             {S("pCodigoEscrit=1"), S("pSerieNS=A"), S("pDataInicial=01/03/2024"), S("pDataFinal=31/03/2024"),
              S("pOperacao=3"), S("pNumeroNS=%1").arg(numero), S("pPathRetornoNFSe=") + FAmbiente.Pasta()},
             &texto);
+        if (saida)
+            *saida = r.CodigoSaida();
         return texto + r.Mensagem;
     }
 };
@@ -170,6 +176,16 @@ TEST_F(DbKalvoNfseErechimTest, TheLotIsSignedSentItsNfseStoredAndItsInvoiceCance
     const TnVerificacaoXmlsec1 a =
         VerificarComXmlsec1(pedido, S("InfPedidoCancelamento"), FCerts.CaPem, 1, S(kNs), S("Id"));
     EXPECT_TRUE(a.Ok) << a.Saida.toStdString();
+
+    // The city's refusal, in the 2.01 shape: its message named and the NFS-e left issued; the invoice's own
+    // cancellation stays, so the run ends 3.
+    int saida = 0;
+    const QString recusa = Cancelar(1, CancelamentoNfseTeste::RecusaCancelamento(S(kNs)), &saida);
+    EXPECT_TRUE(recusa.contains(S("Não foi possível excluir a NFSe"))) << recusa.toStdString();
+    EXPECT_TRUE(recusa.contains(S(CancelamentoNfseTeste::kRecusaCancelamento))) << recusa.toStdString();
+    EXPECT_FALSE(recusa.contains(S("cancelada(s) com sucesso"))) << recusa.toStdString();
+    EXPECT_NE(Valor("SERVICONOTACOMPLEM", "NFSESTATUS", "NUMERONS = 1").toString(), S("2"));
+    EXPECT_EQ(saida, 3) << recusa.toStdString();
 }
 
 TEST_F(DbKalvoNfseErechimTest, RefusalsAndFailedExchangesStoreNothingAndKeepTheNumbers)

@@ -10,6 +10,7 @@ namespace
 {
 const char *kNs2 = "http://www.abrasf.org.br/nfse.xsd";
 const char *kSenha = "S3nh@-Secreta&1";
+const char *kNsServico = "urn:issweb:nfse"; // the provider's service namespace (the installation's default)
 
 QString Gerada(int numero, int rps, const char *lista = "")
 {
@@ -42,7 +43,10 @@ class DbKalvoNfseIssWebTest : public DbNfseAbrasf2Base
         Exec("update SERVICONOTAITEM set CODIGOMUNICIPAL = '105'");
         Exec("update SERVICONOTACOMPLEM set CODIGOTRIBMUNICSERVICO = '692060100'");
     }
-    void Envio(const QString &resposta) { Responder(S("/envio"), RespostaSoap(S("gerarNfse"), S("return"), resposta)); }
+    void Envio(const QString &resposta)
+    {
+        Responder(S("/envio"), RespostaSoap(S("gerarNfse"), S("return"), resposta, true, S(kNsServico)));
+    }
 };
 } // namespace
 
@@ -149,7 +153,7 @@ TEST_F(DbKalvoNfseIssWebTest, TheConsultationAsksTheNfseOfTheLotsRpsWithoutASitu
     const QString resposta = S("<ConsultarNfseRpsResposta xmlns=\"%1\">").arg(S(kNs2)) +
                              CompNfse201(9100, 2, "2024-03-16T09:00:00").replace(S("\"2.01\""), S("\"2.02\"")) +
                              S("</ConsultarNfseRpsResposta>");
-    Responder(S("/consulta"), RespostaSoap(S("consultarNfsePorRps"), S("return"), resposta));
+    Responder(S("/consulta"), RespostaSoap(S("consultarNfsePorRps"), S("return"), resposta, true, S(kNsServico)));
     QString msgs = Consultar(S("9"));
     EXPECT_TRUE(msgs.contains(S("A consulta do lote confirmou a geração de 1 NFSe"))) << msgs.toStdString();
     EXPECT_EQ(Valor("SERVICONOTACOMPLEM", "NFSENUMERO", "NUMERONS = 2").toString(), S("9100"));
@@ -164,8 +168,9 @@ TEST_F(DbKalvoNfseIssWebTest, TheConsultationAsksTheNfseOfTheLotsRpsWithoutASitu
     EXPECT_FALSE(Ler(FPasta.path() + S("/Consultar_Lote_9_request.xml")).contains(kSenha));
 
     // Neither messages nor an NFS-e: try again later.
-    Responder(S("/consulta"), RespostaSoap(S("consultarNfsePorRps"), S("return"),
-                                           S("<ConsultarNfseRpsResposta xmlns=\"%1\"/>").arg(S(kNs2))));
+    Responder(S("/consulta"),
+              RespostaSoap(S("consultarNfsePorRps"), S("return"),
+                           S("<ConsultarNfseRpsResposta xmlns=\"%1\"/>").arg(S(kNs2)), true, S(kNsServico)));
     msgs = Consultar(S("9"));
     EXPECT_TRUE(msgs.contains(S("Por favor tente mais tarde."))) << msgs.toStdString();
 }

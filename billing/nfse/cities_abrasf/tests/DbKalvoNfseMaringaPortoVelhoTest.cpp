@@ -9,6 +9,7 @@ using namespace KalvoAbrasf2Teste;
 namespace
 {
 const char *kNs = "http://www.abrasf.org.br/nfse.xsd";
+const char *kNsServicoAbrasf = "http://nfse.abrasf.org.br"; // the ABRASF service namespace
 
 QString Consulta(int numero, int rps)
 {
@@ -50,8 +51,11 @@ TEST_F(DbKalvoNfseMaringaPortoVelhoTest, MaringaCallsItsRpcOperationsAtItsAddres
     Sistema(19, S("URLCancelamento=") + FServidor->Url(S("/cancelamento")));
     Responder(S("/envio"),
               RespostaSoap(S("EnviarLoteRpsSincrono"), S("return"),
-                           QString(Aceite(7, S("M-7"))).replace(S("LoteRpsResposta"), S("LoteRpsSincronoResposta"))));
-    Responder(S("/consulta"), RespostaSoap(S("ConsultarLoteRps"), S("return"), Consulta(701, 1)));
+                           QString(Aceite(7, S("M-7"))).replace(S("LoteRpsResposta"), S("LoteRpsSincronoResposta")),
+                           true, url));
+    // Each operation answers in the namespace of its address, as it is called.
+    Responder(S("/consulta"),
+              RespostaSoap(S("ConsultarLoteRps"), S("return"), Consulta(701, 1), true, FServidor->Url(S("/consulta"))));
     FServidor->Operacao({.Caminho = S("/consulta"),
                          .DocumentoResposta = S("ConsultarLoteRpsResposta"),
                          .EsquemaResposta = S(KALVO_NFSE_TEST_DATA_DIR "/abrasf-2.01/nfse_v2_01.xsd")});
@@ -86,8 +90,9 @@ TEST_F(DbKalvoNfseMaringaPortoVelhoTest, MaringaCallsItsRpcOperationsAtItsAddres
                          .Assinaturas = 1,
                          .DocumentoResposta = S("CancelarNfseResposta"),
                          .EsquemaResposta = S(KALVO_NFSE_TEST_DATA_DIR "/abrasf-2.01/nfse_v2_01.xsd")});
-    Responder(S("/cancelamento"), RespostaSoap(S("CancelarNfse"), S("return"),
-                                               CancelamentoNfseTeste::ConfirmacaoCancelamento2(S(kNs), 701)));
+    Responder(S("/cancelamento"),
+              RespostaSoap(S("CancelarNfse"), S("return"), CancelamentoNfseTeste::ConfirmacaoCancelamento2(S(kNs), 701),
+                           true, FServidor->Url(S("/cancelamento"))));
     Dialogos().ResponderLista(0);
     QString texto;
     const TnResultadoExecucao r = nExecutarProcessoPorNome(
@@ -107,6 +112,25 @@ TEST_F(DbKalvoNfseMaringaPortoVelhoTest, MaringaCallsItsRpcOperationsAtItsAddres
     EXPECT_TRUE(vc.Ok) << vc.Saida.toStdString();
     Assinada(pedidoCancelamento, "InfPedidoCancelamento", 1, S(kNs));
     EXPECT_EQ(Valor("SERVICONOTACOMPLEM", "NFSESTATUS", "NUMERONS = 1").toString(), S("2"));
+
+    // The city's refusal, in the 2.01 shape: its message named and the NFS-e left issued; the invoice's own
+    // cancellation stays, so the run ends 3.
+    Exec("update SERVICONOTACOMPLEM set NFSENUMERO = '702', NFSESTATUS = '1' where NUMERONS = 2");
+    Responder(S("/cancelamento"),
+              RespostaSoap(S("CancelarNfse"), S("return"), CancelamentoNfseTeste::RecusaCancelamento(S(kNs)), true,
+                           FServidor->Url(S("/cancelamento"))));
+    Dialogos().ResponderLista(0);
+    texto.clear();
+    const TnResultadoExecucao recusa = nExecutarProcessoPorNome(
+        S("TKalvoDPCancelarExcluirNotaFiscal"),
+        {S("pCodigoEscrit=1"), S("pSerieNS=A"), S("pDataInicial=01/03/2024"), S("pDataFinal=31/03/2024"),
+         S("pOperacao=3"), S("pNumeroNS=2"), S("pPathRetornoNFSe=") + FAmbiente.Pasta()},
+        &texto);
+    EXPECT_TRUE(texto.contains(S(CancelamentoNfseTeste::kRecusaCancelamento))) << texto.toStdString();
+    EXPECT_FALSE(texto.contains(S("cancelada(s) com sucesso"))) << texto.toStdString();
+    EXPECT_NE(Valor("SERVICONOTACOMPLEM", "NFSESTATUS", "NUMERONS = 2").toString(), S("2"));
+    EXPECT_TRUE(texto.contains(S("Não foi possível excluir a NFSe"))) << texto.toStdString();
+    EXPECT_EQ(recusa.CodigoSaida(), 3) << texto.toStdString();
 }
 
 TEST_F(DbKalvoNfsePortoVelhoTest, ItSendsItsRequestElementsWithTheVersionTwoHeader)
@@ -116,8 +140,11 @@ TEST_F(DbKalvoNfsePortoVelhoTest, ItSendsItsRequestElementsWithTheVersionTwoHead
     Exec("update CFGNFSE set CONFIGURACOES = ?",
          {S("URLEnvio=%1?wsdl\r\nURLConsulta=%2?wsdl")
               .arg(FServidor->Url(S("/envio")), FServidor->Url(S("/consulta")))});
-    Responder(S("/envio"), RespostaSoap(S("RecepcionarLoteRps"), S("outputXML"), Aceite(7, S("PV-7"))));
-    Responder(S("/consulta"), RespostaSoap(S("ConsultarLoteRps"), S("outputXML"), Consulta(3701, 2)));
+    // The answers in the ABRASF service namespace its calls are in.
+    Responder(S("/envio"),
+              RespostaSoap(S("RecepcionarLoteRps"), S("outputXML"), Aceite(7, S("PV-7")), true, S(kNsServicoAbrasf)));
+    Responder(S("/consulta"),
+              RespostaSoap(S("ConsultarLoteRps"), S("outputXML"), Consulta(3701, 2), true, S(kNsServicoAbrasf)));
     const QString msgs = Gerar();
     EXPECT_TRUE(msgs.contains(S("O protocolo de recebimento é PV-7."))) << msgs.toStdString();
     ASSERT_EQ(Requisicoes().size(), 2);

@@ -10,6 +10,13 @@ namespace
 {
 const char *kTempuri = "http://tempuri.org/";
 
+// The answer of operation `operacao` in the service's namespace (the platform's default one the actions are built on),
+// its result element carrying `documento`.
+QByteArray Resultado(const QString &operacao, const QString &documento)
+{
+    return RespostaSoap(operacao, operacao + S("Result"), documento, true, S(kTempuri));
+}
+
 // A document without a namespace put in the ABRASF 2.0x one, to be checked against its schema.
 QString NoNamespace(QString xml, const char *ns = "http://www.abrasf.org.br/nfse.xsd")
 {
@@ -156,8 +163,7 @@ TEST_F(DbKalvoNfsePronimVersao2Test, LotMessagesATakerWithoutTelephoneAndAnUnrea
     EXPECT_EQ(Qtd("SERVICONOTACOMPLEM", "NFSENUMERO is not null"), 0);
 
     // An answer whose result is not XML.
-    DbNfseAbrasf2Base::Responder(S("/consulta"),
-                                 RespostaSoap(S("ConsultarLoteRps"), S("ConsultarLoteRpsResult"), S("<a><b></a>")));
+    DbNfseAbrasf2Base::Responder(S("/consulta"), Resultado(S("ConsultarLoteRps"), S("<a><b></a>")));
     msgs = Consultar(S("3"));
     EXPECT_TRUE(msgs.contains(S("Erro na leitura do XML de retorno, contém caracteres inválidos.")))
         << msgs.toStdString();
@@ -181,7 +187,7 @@ class DbKalvoNfsePronimTest : public DbNfseAbrasf2Base
     DbKalvoNfsePronimTest() : DbNfseAbrasf2Base(29) {}
     void Responder(const char *caminho, const char *operacao, const QString &documento)
     {
-        DbNfseAbrasf2Base::Responder(S(caminho), RespostaSoap(S(operacao), S(operacao) + S("Result"), documento));
+        DbNfseAbrasf2Base::Responder(S(caminho), Resultado(S(operacao), documento));
     }
 };
 } // namespace
@@ -231,14 +237,12 @@ TEST_F(DbKalvoNfsePronimTest, TheLotGoesAsXmlEnvioAndIsConsultedOnceProcessed)
     FServidor->ResponderAcao(
         QString(),
         {200, S("text/xml; charset=utf-8"),
-         RespostaSoap(S("ConsultarSituacaoLoteRps"), S("ConsultarSituacaoLoteRpsResult"),
-                      S("<ConsultarSituacaoLoteRpsResposta><NumeroLote>7</NumeroLote><Situacao>4</Situacao>"
-                        "</ConsultarSituacaoLoteRpsResposta>"))},
+         Resultado(S("ConsultarSituacaoLoteRps"),
+                   S("<ConsultarSituacaoLoteRpsResposta><NumeroLote>7</NumeroLote><Situacao>4</Situacao>"
+                     "</ConsultarSituacaoLoteRpsResposta>"))},
         "ConsultarSituacaoLoteRpsEnvio");
-    FServidor->ResponderAcao(
-        QString(),
-        {200, S("text/xml; charset=utf-8"), RespostaSoap(S("ConsultarLoteRps"), S("ConsultarLoteRpsResult"), compNfse)},
-        "ConsultarLoteRpsEnvio");
+    FServidor->ResponderAcao(QString(), {200, S("text/xml; charset=utf-8"), Resultado(S("ConsultarLoteRps"), compNfse)},
+                             "ConsultarLoteRpsEnvio");
     msgs = Consultar(S("7"));
     EXPECT_TRUE(msgs.contains(S("A consulta do lote confirmou a geração de 1 NFSe"))) << msgs.toStdString();
     EXPECT_EQ(Valor("SERVICONOTACOMPLEM", "NFSENUMERO", "NUMERONS = 1").toString(), S("601"));

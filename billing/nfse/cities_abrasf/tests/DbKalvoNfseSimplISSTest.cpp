@@ -10,10 +10,11 @@ namespace
 {
 const char *kSenha = "SimplISS#Senha9";
 
-// A SimplISS answer: the result element holds the provider's message as markup.
+// A SimplISS answer: the response in the provider's service namespace, its result element holding the provider's
+// message as markup.
 QByteArray Resposta(const char *operacao, const QString &conteudo)
 {
-    return RespostaSoap(S(operacao), S(operacao) + S("Result"), conteudo, false);
+    return RespostaSoap(S(operacao), S(operacao) + S("Result"), conteudo, false, S("urn:simpliss:servico"));
 }
 
 QString Nfse(int numero, int rps)

@@ -34,12 +34,14 @@ inline QString ValidarEsquema(const QByteArray &xml, const QString &esquema)
     return v.Ok ? v.Saida + S(" validates") : v.Saida;
 }
 
-// The SOAP 1.1 answer of one operation of a city whose services share one address (Curitiba): the operation's result
-// element holds the answer's document.
+// The SOAP 1.1 answer of one operation of a city whose services share one address (Curitiba): the response in the
+// service's namespace (the one its actions are built on), the operation's result element holding the answer's
+// document.
 inline QByteArray RespostaOperacao(const char *operacao, const QString &conteudo)
 {
     return S("<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body><%1Response "
-             "xmlns=\"urn:cidade\"><%1Result>%2</%1Result></%1Response></soap:Body></soap:Envelope>")
+             "xmlns=\"http://www.abrasf.org.br/ABRASF/arquivos/\"><%1Result>%2</%1Result></%1Response></soap:Body>"
+             "</soap:Envelope>")
         .arg(S(operacao), conteudo)
         .toUtf8();
 }

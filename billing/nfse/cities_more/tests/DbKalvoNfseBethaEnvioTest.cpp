@@ -5,6 +5,8 @@
 #include "billing/nfse/cities_abrasf/tests/DbNfseLoteArquivoApoio.h"
 
 #include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
 
 using namespace KalvoAbrasf2Teste;
 
@@ -302,6 +304,64 @@ TEST_F(DbKalvoNfseBethaEnvioTest, APostThatFailsAfterAnAcceptedSubLotEndsPartial
     EXPECT_EQ(Valor("SERVICONOTACOMPLEM", "NFSENUMERO", "NUMERONS = 1").toString(), S("501"));
     EXPECT_EQ(FCodigoSaida, 3) << msgs.toStdString();
     EXPECT_TRUE(msgs.contains(S("Concluído: 1 gravado, com erros."))) << msgs.toStdString();
+}
+
+// The lot file takes the number typed; when another user takes that number before the sub-lot travels, the sub-lot
+// goes under the next one, and only what the provider took is counted.
+TEST_F(DbKalvoNfseBethaEnvioTest, ALotRenumberedAroundAnotherUsersNumberCountsWhatTheProviderTook)
+{
+    // The other user reserves lot 7 as soon as the lot file has stored its number (statements with a ";" inside go
+    // straight to the driver).
+    const char *reserva = "insert into LOTERPSPROTOCOLO (CODIGOESCRIT, NUMEROLOTERPS, PROTOCOLORECEB, DATAEMISSAO, "
+                          "STATUS, SERIERPSORIGINAL, NUMERONSINICIO, NUMERONSFIM) select 1, 7, '', "
+                          "'2024-03-15 09:00:00', '1', 'B', 1, 9 where not exists (select 1 from LOTERPSPROTOCOLO "
+                          "where CODIGOESCRIT = 1 and NUMEROLOTERPS = 7)";
+    QSqlQuery q(Con().Database());
+    if (UsingPostgres()) {
+        ASSERT_TRUE(q.exec(S("create function OUTRO_USUARIO() returns trigger language plpgsql as $$ begin if "
+                             "new.NUMEROLOTE = 7 then %1; end if; return new; end $$")
+                               .arg(S(reserva))))
+            << q.lastError().text().toStdString();
+        ASSERT_TRUE(q.exec(S("create trigger OUTRO_USUARIO after update on CFGESCRITORIO for each row execute "
+                             "function OUTRO_USUARIO()")))
+            << q.lastError().text().toStdString();
+    } else {
+        ASSERT_TRUE(q.exec(S("create trigger OUTRO_USUARIO after update of NUMEROLOTE on CFGESCRITORIO when "
+                             "new.NUMEROLOTE = 7 begin %1; end")
+                               .arg(S(reserva))))
+            << q.lastError().text().toStdString();
+    }
+    const QByteArray recusa =
+        Soap(S("<EnviarLoteRpsResposta><ListaMensagemRetorno><MensagemRetorno><Codigo>E10</Codigo><Mensagem>RPS já "
+               "informado</Mensagem></MensagemRetorno></ListaMensagemRetorno></EnviarLoteRpsResposta>"));
+    const struct {
+        const char *caso;
+        QByteArray envio;
+        int saida;
+        const char *conclusao;
+    } casos[] = {
+        {"refused", recusa, 1, "Nada foi gravado: 1 recusado."},
+        {"accepted", Aceite("9876543210"), 0, "Concluído: 1 gravado."},
+    };
+    Responder(S("/situacao"), Situacao("4"));
+    Responder(S("/lote"), Lote(Nfse(501, 1) + Nfse(502, 2)));
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        Exec("delete from LOTERPSPROTOCOLO");
+        Exec("update CFGESCRITORIO set NUMEROLOTE = 6");
+        Responder(S("/envio"), c.envio);
+        const QString msgs = Gerar();
+        EXPECT_TRUE(msgs.contains(S("O lote RPS nº 7 já está em uso; o lote foi gerado com o nº 8.")))
+            << msgs.toStdString();
+        EXPECT_TRUE(Postados("/envio").last().contains(S("<NumeroLote>8</NumeroLote>")));
+        EXPECT_EQ(FCodigoSaida, c.saida) << msgs.toStdString();
+        EXPECT_TRUE(msgs.contains(S(c.conclusao))) << msgs.toStdString();
+        EXPECT_EQ(Rows("NUMEROLOTERPS = 7 and SERIERPSORIGINAL = 'B'"), 1) << "the other user's lot stays";
+    }
+    EXPECT_TRUE(
+        q.exec(S(UsingPostgres() ? "drop trigger OUTRO_USUARIO on CFGESCRITORIO" : "drop trigger OUTRO_USUARIO")));
+    if (UsingPostgres())
+        EXPECT_TRUE(q.exec(S("drop function OUTRO_USUARIO()")));
 }
 
 TEST_F(DbKalvoNfseBethaEnvioTest, TheCommandLineSendsTheLotAndStoresTheNfse)

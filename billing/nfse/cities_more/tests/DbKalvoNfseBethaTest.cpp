@@ -106,18 +106,36 @@ TEST_F(DbKalvoNfseBethaTest, ServiceCodesTelephoneAndMunicipalRegistrationAsBeth
     }
 }
 
-TEST_F(DbKalvoNfseBethaTest, TheCommandLineWritesTheLotAndALotNotGeneratedSpendsNoNumber)
+TEST_F(DbKalvoNfseBethaTest, TheCommandLineKeepsALotItCannotSendAndALotNotGeneratedSpendsNoNumber)
 {
     if (UsingPostgres())
         GTEST_SKIP() << "the command line is run against an SQLite file";
-    const TnSaidaLinhaComando r = GerarLinhaComando();
-    // The office's configuration has no sending addresses: the lot is written (its file kept, its number spent) and
-    // the run says why it was not sent: completed with that refused.
-    EXPECT_EQ(r.rc, 3) << QString(r.out + r.err).toStdString();
-    EXPECT_TRUE(r.out.endsWith(S("1\t0\tConcluído: 1 gravado, com erros.\n"))) << r.out.toStdString();
-    EXPECT_TRUE(QString(r.out + r.err).contains(S("Não foi possível enviar o lote RPS: ")))
-        << QString(r.out + r.err).toStdString();
-    EXPECT_FALSE(Lote().isEmpty()) << QString(r.out + r.err).toStdString();
+    // The lot is written, but what was asked is the lot at the city: a run that cannot send it wrote nothing of
+    // that, says why and names the file it kept.
+    const struct {
+        const char *caso, *configuracao, *porque;
+    } casos[] = {
+        {"no sending addresses", "", "Não foi possível enviar o lote RPS: A chave \"EnvioLote\" não foi informada"},
+        {"no certificate",
+         "\r\nEnvioLote=https://127.0.0.1:9/envio\r\nConsultaSituacao=https://127.0.0.1:9/situacao\r\n"
+         "ConsultaLoteRPS=https://127.0.0.1:9/lote",
+         "Para enviar o Lote RPS, você deve escolher um certificado da lista."},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        LimparPasta();
+        Exec("update CFGNFSE set CONFIGURACOES = ?", {QString(S("XmlNs=%1").arg(S(kNsBetha)) + S(c.configuracao))});
+        const TnSaidaLinhaComando r = GerarLinhaComando();
+        const QString saida = r.out + r.err;
+        EXPECT_EQ(r.rc, 1) << saida.toStdString();
+        EXPECT_TRUE(r.out.endsWith(S("\tNada foi gravado.\n"))) << r.out.toStdString();
+        EXPECT_TRUE(saida.contains(S(c.porque))) << saida.toStdString();
+        const QStringList arquivos = QDir(FPasta.path()).entryList({S("LOTE_RPS_BETHA_*.xml")}, QDir::Files);
+        ASSERT_EQ(arquivos.size(), 1) << saida.toStdString();
+        EXPECT_TRUE(saida.contains(S("O lote RPS não chegou à prefeitura. O arquivo do lote foi mantido em ") +
+                                   FPasta.filePath(arquivos.first()) + S(".")))
+            << saida.toStdString();
+    }
 
     LimparPasta();
     Exec("update PESSOAFINANCEIRO set INSCFEDERAL = '12345678000100' where CODIGOPESSOAFIN = 100");

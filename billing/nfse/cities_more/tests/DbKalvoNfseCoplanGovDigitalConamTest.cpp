@@ -61,6 +61,15 @@ QString Cancelamento()
     return CancelamentoNfseTeste::ConfirmacaoCancelamento2(S(kNs), 502);
 }
 
+// The answer of system `sistema` carrying `doc` in outputXML, named after the operation called with "Response":
+// Coplan's (`coplan`) in its service namespace "Tributario", GovDigital's (`govDigital`) in the ABRASF service
+// namespace its requests are in.
+QByteArray Saida(int sistema, const char *coplan, const char *govDigital, const QString &doc)
+{
+    return sistema == 126 ? RespostaSoap(S(coplan), S("outputXML"), doc, true, S("Tributario"))
+                          : RespostaSoap(S(govDigital), S("outputXML"), doc, true, S("http://nfse.abrasf.org.br"));
+}
+
 class DbKalvoNfseCoplanGovDigitalConamTest : public DbNfseAbrasf2Base, public ::testing::WithParamInterface<int>
 {
   protected:
@@ -99,15 +108,15 @@ class DbKalvoNfseCoplanGovDigitalConamTest : public DbNfseAbrasf2Base, public ::
         if (corpo.isEmpty())
             corpo = GetParam() == 47
                         ? RespostaConam(S("<Retorno>true</Retorno><Messages/><Protocolo>CN-7</Protocolo>"))
-                        : RespostaSoap(S("Recepcionar"), S("outputXML"),
-                                       Sincrona(S("<NumeroLote>7</NumeroLote><Protocolo>GD-7</Protocolo><ListaNfse>") +
-                                                CompNfse201(501, 1) + CompNfse201(502, 2, "2024-03-15T10:05:01") +
-                                                S("</ListaNfse>")));
+                        : Saida(GetParam(), "nfse_web_service.RECEPCIONARLOTERPSSINCRONO", "RecepcionarLoteRpsSincrono",
+                                Sincrona(S("<NumeroLote>7</NumeroLote><Protocolo>GD-7</Protocolo><ListaNfse>") +
+                                         CompNfse201(501, 1) + CompNfse201(502, 2, "2024-03-15T10:05:01") +
+                                         S("</ListaNfse>")));
         FServidor->Responder(S("/envio"), {status, S("text/xml; charset=utf-8"), corpo, atrasoMs});
-        FServidor->Responder(S("/cancelamento"),
-                             {200, S("text/xml"),
-                              GetParam() == 47 ? RespostaConam(S("<Retorno>true</Retorno>"))
-                                               : RespostaSoap(S("Cancelar"), S("outputXML"), Cancelamento())});
+        FServidor->Responder(S("/cancelamento"), {200, S("text/xml"),
+                                                  GetParam() == 47 ? RespostaConam(S("<Retorno>true</Retorno>"))
+                                                                   : Saida(GetParam(), "nfse_web_service.CANCELARNFSE",
+                                                                           "CancelarNfse", Cancelamento())});
         ResponderConsultaConam(CompNfse201(501, 1) + CompNfse201(502, 2, "2024-03-15T10:05:01"));
     }
     void ResponderConsultaConam(const QString &nfse)
@@ -118,7 +127,8 @@ class DbKalvoNfseCoplanGovDigitalConamTest : public DbNfseAbrasf2Base, public ::
                                       RespostaSoap(S("ConsultarLoteRps"), S("return"),
                                                    S("<ConsultarLoteRpsResposta><ListaNfse>%1</ListaNfse>"
                                                      "</ConsultarLoteRpsResposta>")
-                                                       .arg(nfse))},
+                                                       .arg(nfse),
+                                                   true, S(CancelamentoNfseTeste::kNs1))},
                                      "ConsultarLoteRps");
     }
     QList<TnRequisicaoTeste> Em(const char *caminho) const
@@ -192,9 +202,10 @@ TEST_P(DbKalvoNfseCoplanGovDigitalConamTest, ALotIsSentItsNfseStoredAndItsInvoic
         // The provider's envelope: the 2.01 header and the lot as CDATA.
         const QByteArray corpo = Em("/envio").first().Corpo;
         EXPECT_TRUE(corpo.contains("<nfseCabecMsg><![CDATA[<cabecalho versao=\"2.01\"")) << corpo.toStdString();
-        if (GetParam() == 126)
+        if (GetParam() == 126) {
             EXPECT_EQ(Em("/envio").first().Cabecalhos.value(S("soapaction")).remove(u'"'),
                       S("Tributarioaction/ANFSE_WEB_SERVICE.RECEPCIONARLOTERPSSINCRONO"));
+        }
         EXPECT_EQ(Em("/envio").first().TitularCertificadoCliente, GetParam() == 17 ? FCerts.TitularCliente : QString());
         EXPECT_EQ(Em("/consulta").size(), 0) << "a synchronous lot is not consulted";
     } else {
@@ -241,8 +252,9 @@ TEST_P(DbKalvoNfseCoplanGovDigitalConamTest, ALotIsSentItsNfseStoredAndItsInvoic
                   S("NFeaction/AWS_NFE.PROCESSARPS"));
         // The provider's codes are credentials: not in the exchange logs.
         for (const QString &log : QDir(FPasta.path()).entryList({S("*.xml")}, QDir::Files))
-            if (log != S("Lote_RPS_7.xml"))
+            if (log != S("Lote_RPS_7.xml")) {
                 EXPECT_FALSE(Ler(FPasta.path() + S("/") + log).contains("contribuinte-conam")) << log.toStdString();
+            }
         EXPECT_TRUE(msgs.contains(S("NFSe"))) << msgs.toStdString();
     }
 
@@ -274,9 +286,11 @@ TEST_P(DbKalvoNfseCoplanGovDigitalConamTest, RefusalsAndFailedExchangesAreClearE
     const QByteArray recusa =
         conam ? RespostaConam(S("<Retorno>false</Retorno><Messages><Message><Id>E1</Id><Description>CPF do tomador "
                                 "inválido</Description></Message></Messages>"))
-              : RespostaSoap(S("Recepcionar"), S("outputXML"), Sincrona(MensagensRetorno()));
-    const QByteArray vazia =
-        conam ? RespostaConam(S("<Messages/>")) : RespostaSoap(S("Recepcionar"), S("outputXML"), Sincrona(QString()));
+              : Saida(GetParam(), "nfse_web_service.RECEPCIONARLOTERPSSINCRONO", "RecepcionarLoteRpsSincrono",
+                      Sincrona(MensagensRetorno()));
+    const QByteArray vazia = conam ? RespostaConam(S("<Messages/>"))
+                                   : Saida(GetParam(), "nfse_web_service.RECEPCIONARLOTERPSSINCRONO",
+                                           "RecepcionarLoteRpsSincrono", Sincrona(QString()));
     struct Caso {
         QByteArray resposta;
         int status, atrasoMs;
@@ -304,6 +318,9 @@ TEST_P(DbKalvoNfseCoplanGovDigitalConamTest, RefusalsAndFailedExchangesAreClearE
         const QString msgs = Gerar();
         for (const QString &m : c.mensagens)
             EXPECT_TRUE(msgs.contains(m)) << msgs.toStdString();
+        // Refused or never received, the lot is nothing written.
+        EXPECT_EQ(FCodigoSaida, 1) << msgs.toStdString();
+        EXPECT_TRUE(msgs.contains(S("Nada foi gravado"))) << msgs.toStdString();
         EXPECT_EQ(Qtd("LOTERPSPROTOCOLO"), 0);
         // An answered block used its lot number (the next run takes the following one); a failed exchange did not.
         if (c.status == 200 && c.atrasoMs == 0 && c.resposta.startsWith("<"))
@@ -312,6 +329,31 @@ TEST_P(DbKalvoNfseCoplanGovDigitalConamTest, RefusalsAndFailedExchangesAreClearE
         EXPECT_EQ(Qtd("SERVICONOTACOMPLEM", "NFSENUMERO is not null"), 0);
     }
     EXPECT_EQ(Em("/consulta").size(), 0);
+}
+
+// In the municipality 4314902 the range goes in blocks of three invoice numbers, each a lot of its own: the block
+// the provider took stays written beside the one it refused, and the run says both.
+TEST_P(DbKalvoNfseCoplanGovDigitalConamTest, ABlockRefusedBesideAnAcceptedOneEndsPartial)
+{
+    if (GetParam() != 47)
+        GTEST_SKIP() << "the partial run is shown on the asynchronous provider's send";
+    Exec("update MUNICIPIO set CODIGORAIS = 4314902 where SIGLAESTADO = 'SP' and CODIGOMUNIC = 100");
+    for (const char *t : {"SERVICONOTAITEM", "SERVICONOTACOMPLEM", "CONTARECEBER", "SERVICONOTAIMPOSTO", "SERVICONOTA"})
+        Nutildb::ExecutarSQLDireto(S("update %1 set NUMERONS = 5 where NUMERONS = 2").arg(S(t)));
+    FServidor->ResponderSequencia(
+        S("/envio"),
+        {{200, S("text/xml; charset=utf-8"),
+          RespostaConam(S("<Retorno>true</Retorno><Messages/><Protocolo>CN-7</Protocolo>"))},
+         {200, S("text/xml; charset=utf-8"),
+          RespostaConam(S("<Retorno>false</Retorno><Messages><Message><Id>E1</Id><Description>CPF do tomador "
+                          "inválido</Description></Message></Messages>"))}});
+    ResponderConsultaConam(CompNfse201(501, 1));
+    const QString msgs = Gerar(1, 6);
+    EXPECT_TRUE(msgs.contains(S("E1 - CPF do tomador inválido"))) << msgs.toStdString();
+    EXPECT_EQ(Valor("LOTERPSPROTOCOLO", "PROTOCOLORECEB", "NUMEROLOTERPS = 7").toString(), S("CN-7"));
+    EXPECT_EQ(Qtd("LOTERPSPROTOCOLO"), 1);
+    EXPECT_EQ(FCodigoSaida, 3) << msgs.toStdString();
+    EXPECT_TRUE(msgs.contains(S("Concluído: 1 gravado, 1 recusado."))) << msgs.toStdString();
 }
 
 namespace
@@ -419,10 +461,9 @@ TEST_P(DbKalvoNfseCoplanGovDigitalConamTest, TheLayoutsOwnValuesAndTheProblemsTh
 TEST_P(DbKalvoNfseCoplanGovDigitalConamTest, TheWindowsConsultationAsksForEachRpsAndStoresWhatWasIssued)
 {
     LoteAceito(7, "7", 1, 2);
-    const auto resposta = [](const QString &conteudo) {
-        return RespostaSoap(
-            S("Consultar"), S("outputXML"),
-            S("<ConsultarNfseRpsResposta xmlns=\"%1\">%2</ConsultarNfseRpsResposta>").arg(S(kNs), conteudo));
+    const auto resposta = [this](const QString &conteudo) {
+        return Saida(GetParam(), "nfse_web_service.CONSULTARNFSEPORRPS", "ConsultarNfsePorRps",
+                     S("<ConsultarNfseRpsResposta xmlns=\"%1\">%2</ConsultarNfseRpsResposta>").arg(S(kNs), conteudo));
     };
     if (GetParam() == 47) {
         ResponderConsultaConam(CompNfse201(902, 2));

@@ -2,8 +2,10 @@
 // lot's protocol, then the answer read by position: the NFS-e stored, the errors (with their RPS when the answer
 // names it) and the alerts reported.
 #include "billing/nfse/cities_abrasf/tests/DbNfseAbrasf2Apoio.h"
+#include "billing/nfse/cities_more/tests/DbNfseDsfApoio.h"
 
 using namespace KalvoAbrasf2Teste;
+using DsfTeste::RetornoConsulta;
 
 namespace
 {
@@ -16,21 +18,16 @@ QByteArray Resposta(const QString &doc)
         .toUtf8();
 }
 
+// The lot consultation's return with its warnings, errors and NFS-e.
 QString Retorno(const char *sucesso, const QString &alertas, const QString &erros, const QString &nfse)
 {
-    return S("<ns1:RetornoConsultaLote xmlns:ns1=\"http://dsf.teste/WsNFe2/lote\"><Cabecalho><CodCidade>7145"
-             "</CodCidade><Sucesso>%1</Sucesso></Cabecalho><Alertas>%2</Alertas><Erros>%3</Erros><ListaNFSe>%4"
-             "</ListaNFSe></ns1:RetornoConsultaLote>")
-        .arg(S(sucesso), alertas, erros, nfse);
+    return RetornoConsulta(nfse, sucesso, alertas, erros);
 }
 
+// An NFS-e of the lot's series.
 QString Nfse(int numero, int rps)
 {
-    return S("<ConsultaNFSe><InscricaoPrestador>123456</InscricaoPrestador><NumeroNFe>%1</NumeroNFe>"
-             "<CodigoVerificacao>D%1</CodigoVerificacao><SerieRPS>A</SerieRPS><NumeroRPS>%2</NumeroRPS>"
-             "<DataEmissaoRPS>2024-03-16T08:30:00</DataEmissaoRPS></ConsultaNFSe>")
-        .arg(numero)
-        .arg(rps);
+    return DsfTeste::Nfse(numero, rps, "A");
 }
 
 const char *kAlerta = "<Alerta><Codigo>A20</Codigo><Descricao>Alíquota ajustada</Descricao></Alerta>";

@@ -5,6 +5,7 @@
 // exchanges record nothing and leave the office's lot number unchanged.
 #include "billing/nfse/cities_abrasf/tests/DbNfseAbrasf2Apoio.h"
 #include "billing/nfse/cities_more/tests/DbNfseCancelamentoApoio.h"
+#include "billing/nfse/cities_more/tests/DbNfseDsfApoio.h"
 #include "framework/nfse/Certificados.h"
 #include "framework/ui/FrmProcesso.h"
 
@@ -13,11 +14,10 @@
 #include <QLineEdit>
 
 using namespace KalvoAbrasf2Teste;
+using namespace DsfTeste;
 
 namespace
 {
-const char *kNsLote = "http://dsf.teste/WsNFe2/lote";
-
 QByteArray Resposta(const char *op, const QString &doc)
 {
     return S("<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body><ns1:%1Response "
@@ -25,30 +25,6 @@ QByteArray Resposta(const char *op, const QString &doc)
              "</soap:Envelope>")
         .arg(S(op), nXml::ConverterXMLParaTexto(doc))
         .toUtf8();
-}
-
-QString RetornoEnvio(const char *sucesso, const char *numero, const QString &erros = QString())
-{
-    return S("<ns1:RetornoEnvioLoteRPS xmlns:ns1=\"%1\"><Cabecalho><CodCidade>7145</CodCidade><Sucesso>%2</Sucesso>"
-             "<NumeroLote>%3</NumeroLote><CPFCNPJRemetente>11222333000181</CPFCNPJRemetente></Cabecalho><Alertas/>"
-             "<Erros>%4</Erros></ns1:RetornoEnvioLoteRPS>")
-        .arg(S(kNsLote), S(sucesso), S(numero), erros);
-}
-
-QString RetornoConsulta(const QString &nfse)
-{
-    return S("<ns1:RetornoConsultaLote xmlns:ns1=\"%1\"><Cabecalho><CodCidade>7145</CodCidade><Sucesso>true"
-             "</Sucesso></Cabecalho><Alertas/><Erros/><ListaNFSe>%2</ListaNFSe></ns1:RetornoConsultaLote>")
-        .arg(S(kNsLote), nfse);
-}
-
-QString Nfse(int numero, int rps)
-{
-    return S("<ConsultaNFSe><InscricaoPrestador>123456</InscricaoPrestador><NumeroNFe>%1</NumeroNFe>"
-             "<CodigoVerificacao>D%1</CodigoVerificacao><SerieRPS>NF</SerieRPS><NumeroRPS>%2</NumeroRPS>"
-             "<DataEmissaoRPS>2024-03-16T08:30:00</DataEmissaoRPS></ConsultaNFSe>")
-        .arg(numero)
-        .arg(rps);
 }
 
 QString RetornoCancelamento(const QString &canceladas, const QString &erros)

@@ -242,8 +242,9 @@ TEST_P(DbKalvoNfseIpmEnvioTest, CitiesWithTheirOwnForm)
             << rps.toStdString();
         EXPECT_FALSE(rps.contains("<numero>") || rps.contains("<numero/>")) << rps.toStdString();
         EXPECT_TRUE(rps.contains("<valor_deducao>0</valor_deducao>")) << rps.toStdString();
-        if (i == 0)
+        if (i == 0) {
             EXPECT_TRUE(rps.contains("Padaria Pão &amp; Cia")) << rps.toStdString();
+        }
         Assinada(QString::fromUtf8(rps), "nfse", 1, QString(), "id");
     }
     EXPECT_EQ(Valor("SERVICONOTACOMPLEM", "NFSENUMERO", "NUMERONS = 2").toString(), S("12")) << msgs.toStdString();

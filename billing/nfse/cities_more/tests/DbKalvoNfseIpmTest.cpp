@@ -203,8 +203,9 @@ TEST_F(DbKalvoNfseIpmTest, EachCommandLineConsultationEndsWithWhatItStored)
         const QStringList linhas = r.out.split(u'\n', Qt::SkipEmptyParts);
         EXPECT_EQ(r.rc, c.rc) << c.ultima << "\n" << QString(r.out + r.err).toStdString();
         EXPECT_EQ(linhas.value(linhas.size() - 1), S(c.ultima)) << r.out.toStdString();
-        if (*c.linha)
+        if (*c.linha) {
             EXPECT_TRUE(linhas.contains(S(c.linha))) << r.out.toStdString();
+        }
         EXPECT_FALSE(r.out.contains(S("NFSe nº 3302 gerada"))) << "nothing stored is told as stored";
     }
     EXPECT_EQ(Valor("SERVICONOTACOMPLEM", "NFSENUMERO", "NUMERONS = 1").toString(), S("3301"));

@@ -293,8 +293,9 @@ TEST_F(DbKalvoNfseNotaControlTest, TheConsultationAsksTheSituationFirst)
         ResponderOp("ConsultaSituacaoLoteRPS", Resposta("ConsultaSituacaoLoteRPS", c.situacao));
         const qsizetype antes = Chamadas("ConsultarLoteRps").size();
         const QString msgs = Consultar(S("7"));
-        if (c.mensagem)
+        if (c.mensagem) {
             EXPECT_TRUE(msgs.contains(S(c.mensagem))) << msgs.toStdString();
+        }
         EXPECT_EQ(Chamadas("ConsultarLoteRps").size() - antes, c.pedidosDoLote) << msgs.toStdString();
     }
     const QString situacao = Xml(Chamadas("ConsultaSituacaoLoteRPS").first());

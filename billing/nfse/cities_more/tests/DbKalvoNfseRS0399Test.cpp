@@ -4,6 +4,7 @@
 #include "billing/model/tests/ModulosFaturamento.h"
 #include "billing/nfse/cities_abrasf/tests/DbNfseAbrasf2Apoio.h"
 #include "billing/nfse/core/KalvoDPGerarArqRPSAbrasfWS.h"
+#include "billing/nfse/core/tests/ConsultaLoteNfseTeste.h"
 #include "billing/processes/tests/DbGerarNotaFiscalApoio.h"
 #include "framework/contracts/CriarDMAs.h"
 #include "framework/core/Dialogs.h"
@@ -96,19 +97,18 @@ QString Nfse(int numero, int rps, const char *emissao)
         .arg(S(emissao));
 }
 
-// The city's two consultation answers: the lot's situation, then the lot with its NFS-e.
-struct TnConsultaTeste {
-    QString Situacao, Lote;
-};
+using ConsultaLoteNfseTeste::TnConsultaTeste;
 
+// The city's two consultation answers: the lot's situation, then the lot with its NFS-e.
 TnConsultaTeste Consulta(const QString &nfse, int situacao = 4)
 {
-    return {S("<ConsultarSituacaoLoteRpsResposta xmlns=\"%1\"><NumeroLote>7</NumeroLote><Situacao>%2</Situacao>"
-              "</ConsultarSituacaoLoteRpsResposta>")
-                .arg(S(kNs))
-                .arg(situacao),
-            S("<ConsultarLoteRpsResposta xmlns=\"%1\"><ListaNfse>%2</ListaNfse></ConsultarLoteRpsResposta>")
-                .arg(S(kNs), nfse)};
+    return ConsultaLoteNfseTeste::Consulta(S(kNs), nfse, situacao);
+}
+
+// The lot received and not processed yet.
+TnConsultaTeste EmProcessamento()
+{
+    return ConsultaLoteNfseTeste::EmProcessamento(S(kNs));
 }
 
 // The configured generator in its synchronous form, as a city would set it up.
@@ -195,7 +195,7 @@ class DbKalvoNfseRS0399Test : public DbGerarNotaBase
         DbGerarNotaBase::TearDown();
     }
     TnScriptedDialogs &Dialogos() { return static_cast<TnScriptedDialogs &>(nDialogService()); }
-    void Responder(const QString &envio, const TnConsultaTeste &consulta = Consulta(QString()), int status = 200,
+    void Responder(const QString &envio, const TnConsultaTeste &consulta = EmProcessamento(), int status = 200,
                    int atrasoMs = 0)
     {
         FServidor->Responder(S("/envio"), {status, S("application/soap+xml"), envio.toUtf8(), atrasoMs});
@@ -412,14 +412,31 @@ TEST_F(DbKalvoNfseRS0399Test, ARangeWhoseInvoicesAreLeftOutIsNotCalledEmpty)
 
 TEST_F(DbKalvoNfseRS0399Test, ALotStillWaitingIsConsultedAgainFromTheConsultationWindow)
 {
-    // Accepted, but the city has not made its NFS-e yet: the lot answer's own message is shown.
-    Responder(Resposta("recepcionarLoteRps", Aceite(7, "W-7")), Consulta(QString(), 2));
-    QString msgs = Gerar();
-    EXPECT_TRUE(msgs.contains(S("A consulta não conseguiu obter no momento informações"))) << msgs.toStdString();
-    EXPECT_EQ(Qtd("SERVICONOTACOMPLEM", "NFSENUMERO is not null"), 0);
+    // Accepted, but the city has not made its NFS-e yet: what the lot answer says is shown and nothing is stored.
+    // The city says so in its message list; an answer with neither messages nor NFS-e is read as "try later".
+    const struct {
+        TnConsultaTeste consulta;
+        QString dito;
+    } casos[] = {
+        {EmProcessamento(), S("%1 - %2").arg(S(ConsultaLoteNfseTeste::kCodigoEmProcessamento),
+                                             S(ConsultaLoteNfseTeste::kMensagemEmProcessamento))},
+        {{Consulta(QString(), 2).Situacao, S("<ConsultarLoteRpsResposta xmlns=\"%1\"/>").arg(S(kNs))},
+         S("A consulta não conseguiu obter no momento informações")},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.dito.toStdString());
+        Exec("delete from LOTERPSPROTOCOLO");
+        Exec("update CFGESCRITORIO set NUMEROLOTE = 6");
+        Responder(Resposta("recepcionarLoteRps", Aceite(7, "W-7")), c.consulta);
+        const QString msgs = Gerar();
+        EXPECT_TRUE(msgs.contains(c.dito)) << msgs.toStdString();
+        EXPECT_FALSE(msgs.contains(S("confirmou a geração"))) << msgs.toStdString();
+        EXPECT_EQ(Qtd("SERVICONOTACOMPLEM", "NFSENUMERO is not null"), 0);
+        EXPECT_EQ(Qtd("LOTERPSPROTOCOLO", "PROTOCOLORECEB = 'W-7'"), 1);
+    }
 
-    // Later, from "Consultar Lote de RPS", typed in its window.
-    ResponderConsulta(Consulta(Nfse(901, 1, "2024-03-16T09:00:00") + Nfse(902, 2, "2024-03-16T09:00:00")));
+    // Later, from "Consultar Lote de RPS", typed in its window: while the city is still at it the run stores
+    // nothing and says so (exit 1); once it has made the NFS-e, they are stored.
     auto c = CriarDMNovoAs<TnDMPowerParam>(S("TKalvoDPConsultarLoteRPSBase"));
     TnFrmPowerParam frm(*c);
     frm.resize(1024, 768);
@@ -432,7 +449,25 @@ TEST_F(DbKalvoNfseRS0399Test, ALotStillWaitingIsConsultedAgainFromTheConsultatio
         emit ed->editingFinished();
     }
     nCertificados::DefinirCertificadoEscritorio(1, FCert); // no question: the office's own certificate
-    const TnResultadoExecucao r = frm.Executar();
+    // Both answers of the lot in processing are the ABRASF 1.00 schema's.
+    for (const auto &[operacao, resposta] : {std::pair{"consultarSituacaoLoteRps", "ConsultarSituacaoLoteRpsResposta"},
+                                             {"consultarLoteRps", "ConsultarLoteRpsResposta"}})
+        FServidor->Operacao({.Caminho = S("/consulta"),
+                             .Soap = 12,
+                             .Operacao = S(operacao),
+                             .DocumentoResposta = S(resposta),
+                             .EsquemaResposta = S(KALVO_NFSE_TEST_DATA_DIR "/abrasf-1.00/nfse.xsd")});
+    ResponderConsulta(EmProcessamento());
+    TnResultadoExecucao r = frm.Executar();
+    EXPECT_EQ(r.CodigoSaida(), 1) << frm.LinhasMensagens().join(S("|")).toStdString();
+    EXPECT_TRUE(frm.LinhasMensagens().join(S("|")).contains(S(ConsultaLoteNfseTeste::kMensagemEmProcessamento)))
+        << frm.LinhasMensagens().join(S("|")).toStdString();
+    EXPECT_EQ(Qtd("SERVICONOTACOMPLEM", "NFSENUMERO is not null"), 0);
+
+    // The processed lot's NFS-e carry no signature of the city, which the 1.00 schema demands: not checked.
+    FServidor->LimparOperacoes();
+    ResponderConsulta(Consulta(Nfse(901, 1, "2024-03-16T09:00:00") + Nfse(902, 2, "2024-03-16T09:00:00")));
+    r = frm.Executar();
     EXPECT_TRUE(r.Ok()) << r.Mensagem.toStdString() << frm.LinhasMensagens().join(S("|")).toStdString();
     if (!qEnvironmentVariableIsEmpty("KALVO_FOTOS"))
         frm.grab().save(QString::fromLocal8Bit(qgetenv("KALVO_FOTOS")) + S("/consultar-lote.png"));
@@ -477,7 +512,7 @@ TEST_F(DbKalvoNfseRS0399Test, RefusalsAndFailedExchangesAreClearErrorsWithoutAPr
     const int lote = 7;
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.mensagens.first().toStdString());
-        Responder(c.resposta, Consulta(QString()), c.status, c.atrasoMs);
+        Responder(c.resposta, EmProcessamento(), c.status, c.atrasoMs);
         const QString msgs = Gerar();
         for (const QString &m : c.mensagens)
             EXPECT_TRUE(msgs.contains(m)) << msgs.toStdString();
@@ -492,7 +527,7 @@ TEST_F(DbKalvoNfseRS0399Test, RefusalsAndFailedExchangesAreClearErrorsWithoutAPr
     // An answer past the size limit is refused while it arrives, not after it was read whole: nothing is recorded
     // and the lot number stays.
     TnSettings::Instance().SetValue(S("nfse/timeoutSegundos"), 120);
-    Responder(QString(65 * 1024 * 1024, u'x'), Consulta(QString()), 200, 0);
+    Responder(QString(65 * 1024 * 1024, u'x'), EmProcessamento(), 200, 0);
     const QString msgs = Gerar();
     EXPECT_TRUE(msgs.contains(S("passa de 64 MiB"))) << msgs.left(2000).toStdString();
     EXPECT_EQ(Qtd("LOTERPSPROTOCOLO"), 0);
@@ -576,7 +611,7 @@ TEST_F(DbKalvoNfseRS0399Test, BlocksTakeOneLotNumberEachAndTheCertificateIsAsked
          {S("URLEnvio=%1\r\nSoapActionEnvio=urn:Recepcionar\r\nElementoRespostaEnvio=outputXML\r\nURLConsulta=%2")
               .arg(FServidor->Url(S("/envio")), FServidor->Url(S("/consulta")))});
     FServidor->Responder(S("/envio"), {200, S("text/xml"), RespostaConfigurada(Aceite(0, "B-1"))});
-    ResponderConsulta(Consulta(QString()));
+    ResponderConsulta(EmProcessamento());
     auto g = Gerador("TKalvoDPGerarArqRPSAbrasfWSGenerico", 7, 10);
     const QString msgs = g->GetMsgTreeLista()->Texto();
     EXPECT_EQ(Dialogos().Pendentes(), 0);

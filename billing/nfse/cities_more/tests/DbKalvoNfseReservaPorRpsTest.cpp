@@ -15,6 +15,21 @@ const char *kNs = "http://www.abrasf.org.br/nfse.xsd";
 const char *kNaoEncontrado = "<ListaMensagemRetorno><MensagemRetorno><Codigo>E92</Codigo><Mensagem>RPS não "
                              "encontrado</Mensagem></MensagemRetorno></ListaMensagemRetorno>";
 
+// The provider's answer to a consultation by RPS, in its service's namespace under the operation called: Coplan's
+// in "Tributario", GovDigital's in the ABRASF service namespace, Goiânia's in its own service namespace.
+QByteArray Consulta(int sistema, const QString &doc)
+{
+    switch (sistema) {
+    case 126:
+        return RespostaSoap(S("nfse_web_service.CONSULTARNFSEPORRPS"), S("outputXML"), doc, true, S("Tributario"));
+    case 56:
+        return RespostaSoap(S("ConsultarNfseRps"), S("ConsultarNfseRpsResult"), doc, true,
+                            S("http://nfse.goiania.go.gov.br/ws/"));
+    default:
+        return RespostaSoap(S("ConsultarNfsePorRps"), S("outputXML"), doc, true, S("http://nfse.abrasf.org.br"));
+    }
+}
+
 class DbKalvoNfseReservaPorRpsTest : public DbNfseAbrasf2Base, public ::testing::WithParamInterface<int>
 {
   protected:
@@ -43,9 +58,8 @@ class DbKalvoNfseReservaPorRpsTest : public DbNfseAbrasf2Base, public ::testing:
         FServidor->ResponderAcao(
             QString(),
             {200, S("text/xml"),
-             RespostaSoap(
-                 S("Consultar"), GetParam() == 56 ? S("ConsultarNfseRpsResult") : S("outputXML"),
-                 S("<ConsultarNfseRpsResposta xmlns=\"%1\">%2</ConsultarNfseRpsResposta>").arg(S(kNs), conteudo))},
+             Consulta(GetParam(),
+                      S("<ConsultarNfseRpsResposta xmlns=\"%1\">%2</ConsultarNfseRpsResposta>").arg(S(kNs), conteudo))},
             S("<Numero>%1</Numero>").arg(rps).toUtf8());
     }
     QStringList RpsPedidos() const

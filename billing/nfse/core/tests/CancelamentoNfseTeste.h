@@ -53,6 +53,17 @@ inline QString ConfirmacaoCancelamento2(const QString &ns, int numero, const cha
         .arg(S(data));
 }
 
+// A city's refusal to cancel: its message list ("E79 NFS-e já cancelada") under CancelarNfseResposta, the shape the
+// ABRASF 1.00 and 2.0x schemas give a refusal.
+inline constexpr const char *kRecusaCancelamento = "NFS-e já cancelada";
+inline QString RecusaCancelamento(const QString &ns)
+{
+    return S("<CancelarNfseResposta "
+             "xmlns=\"%1\"><ListaMensagemRetorno><MensagemRetorno><Codigo>E79</Codigo><Mensagem>%2"
+             "</Mensagem></MensagemRetorno></ListaMensagemRetorno></CancelarNfseResposta>")
+        .arg(ns, S(kRecusaCancelamento));
+}
+
 inline TNFSeGerada Nfse(const char *numero, const char *inscricao, const char *verificacao)
 {
     TNFSeGerada n;

@@ -9,6 +9,7 @@
 // layout) records the protocol and stores the NFS-e. Systems that only write a file write it and call nobody.
 // The rows that declare no family answer are answered in their family's tests, and so are the systems that have no
 // web service of their own to post to (kSistemasEmSuas below).
+#include "billing/nfse/cities_more/tests/DbNfseDsfApoio.h"
 #include "billing/nfse/core/KalvoNFSeFactory.h"
 #include "billing/nfse/providers/tests/DbNfseProvedoresApoio.h"
 #include "framework/core/Crypto.h"
@@ -40,8 +41,13 @@ enum class TnForma {
 };
 
 // The answer documents of a family whose documents are its own (not ABRASF's), and its operations' names.
+struct TnOperacaoFamilia {
+    const char *Nome;
+    TnForma Forma;
+    const char *Resultado; // the result element ("%1": the operation's name)
+};
 struct TnDocumentosFamilia {
-    const char *OperacaoEnvio, *OperacaoConsulta;
+    TnOperacaoFamilia Envio, Consulta;
     QString (*Aceite)(const char *protocolo);                    // the lot taken, its protocol given
     QString (*Recusa)(const char *codigo, const char *mensagem); // the lot refused with one message
     QString (*Lote)(const QString &nfse);                        // the lot consulted, holding its NFS-e
@@ -89,6 +95,9 @@ struct TnSistemaTeste {
     const char *SufixoOperacoes = "";
     // The schema the city's answer documents pass (nullptr: the request's `Esquema`; "": none kept).
     const char *EsquemaResposta = nullptr;
+    // The root of the send's answer where it is not the one of its kind of acceptance (a protocol in a
+    // GerarNfseResposta).
+    const char *RaizEnvio = "";
     // The family's own answer documents (nullptr: ABRASF's).
     const TnDocumentosFamilia *Documentos = nullptr;
     // An issued NFS-e of RPS A `rps` as the family lists it (nullptr: the ABRASF layout of the namespace `Ns`).
@@ -127,6 +136,21 @@ QString NfseBetha1(int numero, int rps)
     return CompNfse(numero, rps).replace(S("CompNfse>"), S("ComplNfse>"));
 }
 
+// The ABRASF 1.00 NFS-e, for the cities whose 1.00-shaped documents stand in another namespace.
+QString NfseAbrasf1(int numero, int rps)
+{
+    return CompNfse(numero, rps);
+}
+
+// The provider of system 12 lists the NFS-e's competence between its number and its verification code (read by
+// position).
+QString NfseItajai(int numero, int rps)
+{
+    return CompNfse(numero, rps)
+        .replace(S("</Numero><CodigoVerificacao>"),
+                 S("</Numero><Competencia>2024-03-15</Competencia><CodigoVerificacao>"));
+}
+
 // Joinville's own NFS-e entry: its number, the RPS number, the verification code and the date.
 QString NfseJoinville(int numero, int rps)
 {
@@ -136,42 +160,66 @@ QString NfseJoinville(int numero, int rps)
         .arg(rps);
 }
 
-// DSF's lot answers: a header that says whether the lot was taken (its protocol the header's lot number), the
-// warnings, the errors and the NFS-e found.
+// DSF's lot answers (its header says whether the lot was taken, its lot number the protocol) and NFS-e.
 const TnDocumentosFamilia kDsf = {
-    .OperacaoEnvio = "enviar",
-    .OperacaoConsulta = "consultarLote",
+    .Envio = {"enviar", TnForma::Texto, "%1Return"},
+    .Consulta = {"consultarLote", TnForma::Texto, "%1Return"},
+    .Aceite = [](const char *protocolo) { return DsfTeste::RetornoEnvio("true", protocolo); },
+    .Recusa =
+        [](const char *codigo, const char *mensagem) {
+            return DsfTeste::RetornoEnvio(
+                "false", "",
+                S("<Erro><Codigo>%1</Codigo><Descricao>%2</Descricao></Erro>").arg(S(codigo), S(mensagem)));
+        },
+    .Lote = [](const QString &nfse) { return DsfTeste::RetornoConsulta(nfse); },
+};
+
+// Conam's answers: the batch's processing in the markup of its result, the lot consultation's ABRASF-like document
+// (no namespace) as text.
+const TnDocumentosFamilia kConam = {
+    .Envio = {"ws_nfe.PROCESSARPS", TnForma::Marcado, "Sdt_processarpsout"},
+    .Consulta = {"ConsultarLoteRps", TnForma::Texto, "return"},
     .Aceite =
         [](const char *protocolo) {
-            return S("<ns1:RetornoEnvioLoteRPS xmlns:ns1=\"http://dsf.teste/WsNFe2/lote\"><Cabecalho><CodCidade>7145"
-                     "</CodCidade><Sucesso>true</Sucesso><NumeroLote>%1</NumeroLote><CPFCNPJRemetente>11222333000181"
-                     "</CPFCNPJRemetente></Cabecalho><Alertas/><Erros/></ns1:RetornoEnvioLoteRPS>")
+            return S("<Sdt_processarpsout><Retorno>true</Retorno><Messages/><Protocolo>%1</Protocolo>"
+                     "</Sdt_processarpsout>")
                 .arg(S(protocolo));
         },
     .Recusa =
         [](const char *codigo, const char *mensagem) {
-            return S("<ns1:RetornoEnvioLoteRPS xmlns:ns1=\"http://dsf.teste/WsNFe2/lote\"><Cabecalho><CodCidade>7145"
-                     "</CodCidade><Sucesso>false</Sucesso><NumeroLote></NumeroLote><CPFCNPJRemetente>11222333000181"
-                     "</CPFCNPJRemetente></Cabecalho><Alertas/><Erros><Erro><Codigo>%1</Codigo><Descricao>%2"
-                     "</Descricao></Erro></Erros></ns1:RetornoEnvioLoteRPS>")
+            return S("<Sdt_processarpsout><Retorno>false</Retorno><Messages><Message><Id>%1</Id><Description>%2"
+                     "</Description></Message></Messages></Sdt_processarpsout>")
                 .arg(S(codigo), S(mensagem));
         },
     .Lote =
         [](const QString &nfse) {
-            return S("<ns1:RetornoConsultaLote xmlns:ns1=\"http://dsf.teste/WsNFe2/lote\"><Cabecalho><CodCidade>7145"
-                     "</CodCidade><Sucesso>true</Sucesso></Cabecalho><Alertas/><Erros/><ListaNFSe>%1</ListaNFSe>"
-                     "</ns1:RetornoConsultaLote>")
-                .arg(nfse);
+            return S("<ConsultarLoteRpsResposta><ListaNfse>%1</ListaNfse></ConsultarLoteRpsResposta>").arg(nfse);
         },
 };
 
 QString NfseDsf(int numero, int rps)
 {
-    return S("<ConsultaNFSe><InscricaoPrestador>123456</InscricaoPrestador><NumeroNFe>%1</NumeroNFe>"
-             "<CodigoVerificacao>D%1</CodigoVerificacao><SerieRPS>NF</SerieRPS><NumeroRPS>%2</NumeroRPS>"
-             "<DataEmissaoRPS>2024-03-16T08:30:00</DataEmissaoRPS></ConsultaNFSe>")
-        .arg(numero)
-        .arg(rps);
+    return DsfTeste::Nfse(numero, rps);
+}
+
+// Ginfes and GISS Online (systems 6 and 58): one provider, the lot's and each answer's schema of its version 3.
+TnSistemaTeste Ginfes(int sistema)
+{
+    return {.Sistema = sistema,
+            .Modo = TnModo::Servico,
+            .Configuracao = kGinfes,
+            .Cancelamento = false,
+            .Documento = "EnviarLoteRpsEnvio",
+            .Esquema = "ginfes-v3/servico_enviar_lote_rps_envio_v03.xsd",
+            .Assinaturas = 1,
+            .Aceite = TnAceite::Protocolo,
+            .Ns = "http://www.ginfes.com.br/servico_enviar_lote_rps_resposta_v03.xsd",
+            .Resultado = "return",
+            .NsServico = "http://producao.ginfes.com.br",
+            .NsConsulta = "http://www.ginfes.com.br/servico_consultar_lote_rps_resposta_v03.xsd",
+            .NsTipos = "http://www.ginfes.com.br/tipos_v03.xsd",
+            .SufixoOperacoes = "V3",
+            .EsquemaResposta = "ginfes-v3/servico_enviar_lote_rps_resposta_v03.xsd"};
 }
 
 const TnSistemaTeste kSistemas[] = {
@@ -200,21 +248,7 @@ const TnSistemaTeste kSistemas[] = {
      .Acao = "http://www.notacontrol.com.br/webservice/nfd/RecepcionarLoteRps",
      .Documento = "EnviarLoteRpsEnvio",
      .Assinaturas = 1},
-    {.Sistema = 6,
-     .Modo = TnModo::Servico,
-     .Configuracao = kGinfes,
-     .Cancelamento = false,
-     .Documento = "EnviarLoteRpsEnvio",
-     .Esquema = "ginfes-v3/servico_enviar_lote_rps_envio_v03.xsd",
-     .Assinaturas = 1,
-     .Aceite = TnAceite::Protocolo,
-     .Ns = "http://www.ginfes.com.br/servico_enviar_lote_rps_resposta_v03.xsd",
-     .Resultado = "return",
-     .NsServico = "http://producao.ginfes.com.br",
-     .NsConsulta = "http://www.ginfes.com.br/servico_consultar_lote_rps_resposta_v03.xsd",
-     .NsTipos = "http://www.ginfes.com.br/tipos_v03.xsd",
-     .SufixoOperacoes = "V3",
-     .EsquemaResposta = "ginfes-v3/servico_enviar_lote_rps_resposta_v03.xsd"},
+    Ginfes(6),
     {.Sistema = 7,
      .Modo = TnModo::Servico,
      .Configuracao = "URLAmbiente=%1/URLAmbiente\r\nHostNamespaces=http://dsf.teste",
@@ -241,7 +275,15 @@ const TnSistemaTeste kSistemas[] = {
      .Forma = TnForma::Corpo,
      .NfseEmLista = NfseJoinville,
      .LoteAposRecusa = 7},
-    {.Sistema = 12, .Modo = TnModo::Servico, .Documento = "EnviarLoteRpsEnvio", .Assinaturas = 1},
+    {.Sistema = 12,
+     .Modo = TnModo::Servico,
+     .Documento = "EnviarLoteRpsEnvio",
+     .Assinaturas = 1,
+     .Aceite = TnAceite::Protocolo,
+     .Ns = "http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd",
+     .Resultado = "return",
+     .NsServico = "urn:nfse:itajai-sc",
+     .NfseEmLista = NfseItajai},
     {.Sistema = 13,
      .Modo = TnModo::Servico,
      .Soap = 12,
@@ -252,6 +294,7 @@ const TnSistemaTeste kSistemas[] = {
      .Assinaturas = 3,
      .Aceite = TnAceite::Protocolo,
      .Ns = "http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd",
+     .Resultado = "%1Result",
      .Forma = TnForma::Marcado,
      .NsServico = "http://www.abrasf.org.br/ABRASF/arquivos/",
      .Validacao = "ValidarXml"},
@@ -314,14 +357,17 @@ const TnSistemaTeste kSistemas[] = {
      .Aceite = TnAceite::Protocolo,
      .Ns = "http://www.abrasf.org.br/nfse.xsd",
      .NsServico = "http://nfse.abrasf.org.br",
-     .LoteAposRecusa = 7,
-     .PedidoConsulta = ""},
+     .LoteAposRecusa = 7},
     {.Sistema = 28, .Modo = TnModo::Arquivo},
     {.Sistema = 29,
      .Modo = TnModo::Servico,
      .Acao = "http://tempuri.org/INFSEGeracao/RecepcionarLoteRps",
      .Documento = "EnviarLoteRpsEnvio",
-     .Assinaturas = 3},
+     .Assinaturas = 3,
+     .Aceite = TnAceite::Protocolo,
+     .Ns = "http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd",
+     .Resultado = "%1Result",
+     .NsServico = "http://tempuri.org/"},
     {.Sistema = 30,
      .Modo = TnModo::Servico,
      .Configuracao = "Login=fiscal01",
@@ -332,6 +378,7 @@ const TnSistemaTeste kSistemas[] = {
      .Modo = TnModo::Servico,
      .Aceite = TnAceite::Protocolo,
      .Ns = "http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd",
+     .Resultado = "%1Result",
      .Forma = TnForma::Marcado,
      .NsServico = "urn:nfse:olinda-pe",
      .PedidoEnvio = "RecepcionarLoteRps",
@@ -342,7 +389,11 @@ const TnSistemaTeste kSistemas[] = {
      .Modo = TnModo::Servico,
      .Acao = "http://tempuri.org/INFSEGeracao/RecepcionarLoteRps",
      .Documento = "EnviarLoteRpsEnvio",
-     .Assinaturas = 3},
+     .Assinaturas = 3,
+     .Aceite = TnAceite::Protocolo,
+     .Ns = "http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd",
+     .Resultado = "%1Result",
+     .NsServico = "http://tempuri.org/"},
     // The 1.00 lot (lower-case "id", versao 1.00) in the provider's namespace; no schema of that variant is kept.
     {.Sistema = 35,
      .Modo = TnModo::Servico,
@@ -412,7 +463,7 @@ const TnSistemaTeste kSistemas[] = {
      .Aceite = TnAceite::Protocolo,
      .Ns = "http://www.abrasf.org.br/nfse.xsd",
      .NsServico = "urn:nfse:juiz-de-fora-mg",
-     .PedidoConsulta = ""},
+     .NfseEmLista = NfseAbrasf1},
     {.Sistema = 44,
      .Modo = TnModo::Servico,
      .Configuracao = "Usuario=escritorio<1>\r\nSoapActionEnvio=urn:gerarNfse\r\nElementoRespostaEnvio=return\r\n"
@@ -437,7 +488,13 @@ const TnSistemaTeste kSistemas[] = {
                      "CodigoContribuinte=contribuinte-conam",
      .Acao = "NFeaction/AWS_NFE.PROCESSARPS",
      .Preparo = "update CFGESCRITORIO set SITUACAOTRIBUTARIAIPM = '6' where CODIGOESCRIT = 1",
-     .Documento = "Sdt_processarpsin"},
+     .Documento = "Sdt_processarpsin",
+     .Aceite = TnAceite::Protocolo,
+     .NsServico = "NFe",
+     .Documentos = &kConam,
+     .LoteAposRecusa = 7,
+     .PedidoEnvio = "Sdt_processarpsin",
+     .PedidoConsulta = "ConsultarLoteRps"},
     {.Sistema = 49,
      .Modo = TnModo::Servico,
      .Parametros = "pIdUnicoNfse=41",
@@ -468,21 +525,7 @@ const TnSistemaTeste kSistemas[] = {
      .Ns = "http://nfse.goiania.go.gov.br/xsd/nfse_gyn_v02.xsd",
      .Resultado = "%1Result",
      .NsServico = "http://nfse.goiania.go.gov.br/ws/"},
-    {.Sistema = 58,
-     .Modo = TnModo::Servico,
-     .Configuracao = kGinfes,
-     .Cancelamento = false,
-     .Documento = "EnviarLoteRpsEnvio",
-     .Esquema = "ginfes-v3/servico_enviar_lote_rps_envio_v03.xsd",
-     .Assinaturas = 1,
-     .Aceite = TnAceite::Protocolo,
-     .Ns = "http://www.ginfes.com.br/servico_enviar_lote_rps_resposta_v03.xsd",
-     .Resultado = "return",
-     .NsServico = "http://producao.ginfes.com.br",
-     .NsConsulta = "http://www.ginfes.com.br/servico_consultar_lote_rps_resposta_v03.xsd",
-     .NsTipos = "http://www.ginfes.com.br/tipos_v03.xsd",
-     .SufixoOperacoes = "V3",
-     .EsquemaResposta = "ginfes-v3/servico_enviar_lote_rps_resposta_v03.xsd"},
+    Ginfes(58),
     {.Sistema = 59,
      .Modo = TnModo::Servico,
      .Configuracao =
@@ -505,22 +548,24 @@ const TnSistemaTeste kSistemas[] = {
      .Modo = TnModo::Servico,
      .Documento = "GerarNfseEnvio",
      .Assinaturas = 3,
-     .Aceite = TnAceite::Nfse,
+     .Aceite = TnAceite::Protocolo,
      .Ns = "http://www.abrasf.org.br/nfse.xsd",
      .NsServico = "urn:nfse:belo-horizonte-mg",
+     .RaizEnvio = "GerarNfseResposta",
      .LoteAposRecusa = 7,
-     .PedidoConsulta = ""},
+     .PedidoEnvio = "GerarNfseEnvio"},
     // Belo Horizonte's shape (GerarNfseEnvio holding a LoteRps) with its own RPS head; every block spends its lot
     // number; no schema of that variant is kept.
     {.Sistema = 66,
      .Modo = TnModo::Servico,
      .Documento = "GerarNfseEnvio",
      .Assinaturas = 3,
-     .Aceite = TnAceite::Nfse,
+     .Aceite = TnAceite::Protocolo,
      .Ns = "http://www.abrasf.org.br/nfse.xsd",
      .NsServico = "urn:nfse:belo-horizonte-mg",
+     .RaizEnvio = "GerarNfseResposta",
      .LoteAposRecusa = 7,
-     .PedidoConsulta = ""},
+     .PedidoEnvio = "GerarNfseEnvio"},
     // The city's 1.00-shaped lot (LoteRps Id and versao 1.00) in the /nfse.xsd namespace; no schema of that variant is
     // kept.
     {.Sistema = 67,
@@ -579,7 +624,10 @@ const TnSistemaTeste kSistemas[] = {
      .Modo = TnModo::Servico,
      .Acao = "http://tempuri.org/INFSEGeracao/RecepcionarLoteRps",
      .Documento = "EnviarLoteRpsEnvio",
-     .Assinaturas = 3},
+     .Assinaturas = 3,
+     .Aceite = TnAceite::Protocolo, // the provider's 2.0x documents carry no namespace
+     .Resultado = "%1Result",
+     .NsServico = "http://tempuri.org/"},
     {.Sistema = 96,
      .Modo = TnModo::Servico,
      .Acao = "http://tempuri.org/INFSEGeracao/RecepcionarLoteRps",
@@ -588,7 +636,10 @@ const TnSistemaTeste kSistemas[] = {
                 "CODIGOPESSOAFIN + 400;update SERVICONOTACOMPLEM set CODIGOCNAESERVICO = '6920601';update "
                 "SERVICONOTAITEM set CODIGOMUNICIPAL = '01.05'",
      .Documento = "EnviarLoteRpsEnvio",
-     .Assinaturas = 3},
+     .Assinaturas = 3,
+     .Aceite = TnAceite::Protocolo, // the provider's 2.0x documents carry no namespace
+     .Resultado = "%1Result",
+     .NsServico = "http://tempuri.org/"},
     {.Sistema = 97, // the city's pages, read and posted as a browser does
      .Modo = TnModo::Servico,
      .Configuracao = "usuario=mgm-escritorio\r\nprf=11.222.333/0001-81",
@@ -614,7 +665,7 @@ const TnSistemaTeste kSistemas[] = {
      .Aceite = TnAceite::Protocolo,
      .Ns = "http://www.abrasf.org.br/nfse.xsd",
      .NsServico = "http://tempuri.org/",
-     .PedidoConsulta = ""},
+     .NfseEmLista = NfseAbrasf1},
     {.Sistema = 108,
      .Modo = TnModo::Servico,
      .Configuracao = "Login=floripa01",
@@ -825,6 +876,14 @@ class DbNfseSistemasTest : public DbNfseProvedoresBase, public ::testing::WithPa
     QByteArray RespostaOperacao(const TnSistemaTeste &s, const QString &operacao, const QString &documento,
                                 int soap = 0) const;
     QByteArray RespostaEnvio(const TnSistemaTeste &s, const QString &documento) const;
+    // The answer to one operation of a family with documents of its own (`op` its shape).
+    QByteArray RespostaPropria(const TnSistemaTeste &s, const TnOperacaoFamilia &op, const QString &documento,
+                               int soap = 0) const
+    {
+        return Resposta(s, op, S(op.Nome), documento, soap);
+    }
+    QByteArray Resposta(const TnSistemaTeste &s, const TnOperacaoFamilia &op, const QString &operacao,
+                        const QString &documento, int soap) const;
     static QString Pedidos(const QList<TnRequisicaoTeste> &reqs, qsizetype desde)
     {
         QString r;
@@ -1020,26 +1079,31 @@ TEST_P(DbNfseSistemasTest, TheCityRefusesASendDamagedOnTheWay)
 // The city's answer to one operation, in the family's shape: its document in the operation's answer element of the
 // city's service namespace, escaped as the text of its result element ("%1" in the row's result element: the
 // operation's name) or as the result's markup, or the document alone in the body.
-QByteArray DbNfseSistemasTest::RespostaOperacao(const TnSistemaTeste &s, const QString &operacaoFamilia,
+QByteArray DbNfseSistemasTest::RespostaOperacao(const TnSistemaTeste &s, const QString &operacao,
                                                 const QString &documento, int soap) const
 {
+    return Resposta(s, {nullptr, s.Forma, s.Resultado}, operacao + S(s.SufixoOperacoes), documento, soap);
+}
+
+QByteArray DbNfseSistemasTest::Resposta(const TnSistemaTeste &s, const TnOperacaoFamilia &op, const QString &operacao,
+                                        const QString &documento, int soap) const
+{
     const QString nsServico = S(s.NsServico).replace(S("%1"), Base());
-    const QString operacao = operacaoFamilia + S(s.SufixoOperacoes);
+    const QString resultado = S(op.Resultado).replace(S("%1"), operacao);
     QString corpo;
-    switch (s.Forma) {
+    switch (op.Forma) {
     case TnForma::Corpo:
         corpo = documento;
         break;
     case TnForma::Marcado: {
         const qsizetype inicio = documento.indexOf(u'>') + 1, fim = documento.lastIndexOf(S("</"));
-        corpo = S("<%1Response xmlns=\"%2\"><%1Result>%3</%1Result></%1Response>")
-                    .arg(operacao, nsServico, documento.mid(inicio, fim - inicio));
+        corpo = S("<%1Response xmlns=\"%2\"><%3>%4</%3></%1Response>")
+                    .arg(operacao, nsServico, resultado, documento.mid(inicio, fim - inicio));
         break;
     }
     case TnForma::Texto:
         corpo = S("<%1Response xmlns=\"%2\"><%3>%4</%3></%1Response>")
-                    .arg(operacao, nsServico, S(s.Resultado).replace(S("%1"), operacao),
-                         nXml::ConverterXMLParaTexto(documento));
+                    .arg(operacao, nsServico, resultado, nXml::ConverterXMLParaTexto(documento));
         break;
     }
     return S("<soap:Envelope xmlns:soap=\"%1\"><soap:Body>%2</soap:Body></soap:Envelope>")
@@ -1070,11 +1134,12 @@ QString NfseDaFamilia(const TnSistemaTeste &s, int numero, int rps)
                                                                              : CompNfse201(numero, rps);
 }
 
-const char *RaizResposta(TnAceite a)
+const char *RaizResposta(const TnSistemaTeste &s)
 {
-    return a == TnAceite::Protocolo ? "EnviarLoteRpsResposta"
-           : a == TnAceite::Lote    ? "EnviarLoteRpsSincronoResposta"
-                                    : "GerarNfseResposta";
+    return *s.RaizEnvio                      ? s.RaizEnvio
+           : s.Aceite == TnAceite::Protocolo ? "EnviarLoteRpsResposta"
+           : s.Aceite == TnAceite::Lote      ? "EnviarLoteRpsSincronoResposta"
+                                             : "GerarNfseResposta";
 }
 
 // What the send's request carries, to tell it from the consultations' ("": the NFS-e generated per RPS, the answers
@@ -1094,20 +1159,20 @@ TnOperacaoNfseTeste EnvioComResposta(TnOperacaoNfseTeste envio, const TnSistemaT
 {
     const char *esquema = s.EsquemaResposta ? s.EsquemaResposta : s.Esquema;
     if (*esquema && s.Forma != TnForma::Marcado) {
-        envio.DocumentoResposta = S(RaizResposta(s.Aceite));
+        envio.DocumentoResposta = S(RaizResposta(s));
         envio.EsquemaResposta = esquema == s.Esquema ? envio.Esquema : DbNfseSistemasTest::Esquema(esquema);
     }
     return envio;
 }
 
-// The city takes the send in its family's shape: the protocol recorded, and the NFS-e stored where the lot is
-// consulted at once (its situation "processed") or answered synchronously; the lot number spent.
+// The city takes the send in its family's shape: the protocol recorded and the lot consulted at once (its situation
+// "processed"), or the NFS-e answered synchronously; the NFS-e stored on their RPS, the lot number spent.
 TEST_P(DbNfseSistemasTest, TheCityTakesASendInItsFamilysShape)
 {
     const TnSistemaTeste &s = GetParam();
     if (s.Aceite == TnAceite::Nenhum || !*s.PedidoConsulta)
         GTEST_SKIP() << "the family's own tests answer its sends";
-    const QString raiz = S(RaizResposta(s.Aceite));
+    const QString raiz = S(RaizResposta(s));
     const QString ns = S(s.Ns);
     TnOperacaoNfseTeste envio = Envio();
     if (s.Aceite == TnAceite::Protocolo) // a synchronous answer's NFS-e list is not the schema's
@@ -1124,7 +1189,7 @@ TEST_P(DbNfseSistemasTest, TheCityTakesASendInItsFamilysShape)
     };
     if (s.Documentos) { // the lot consulted in the family's own document
         responder(s.PedidoConsulta,
-                  RespostaOperacao(s, S(s.Documentos->OperacaoConsulta), s.Documentos->Lote(notas), soapConsulta));
+                  RespostaPropria(s, s.Documentos->Consulta, s.Documentos->Lote(notas), soapConsulta));
     } else if (s.Aceite != TnAceite::Nfse) { // the lot consulted: processed, with its NFS-e
         responder(s.PedidoSituacao,
                   RespostaOperacao(s, S("ConsultarSituacaoLoteRps"),
@@ -1145,7 +1210,7 @@ TEST_P(DbNfseSistemasTest, TheCityTakesASendInItsFamilysShape)
                                        soapConsulta));
     }
     if (s.Documentos) {
-        responder(PedidoEnvio(s), RespostaOperacao(s, S(s.Documentos->OperacaoEnvio), s.Documentos->Aceite("P-7")));
+        responder(PedidoEnvio(s), RespostaPropria(s, s.Documentos->Envio, s.Documentos->Aceite("P-7")));
     } else if (s.Aceite == TnAceite::Protocolo) {
         responder(PedidoEnvio(s), RespostaEnvio(s, S("<%1 xmlns=\"%2\">%3</%1>").arg(raiz, ns, recebido)));
     } else if (s.Aceite == TnAceite::Lote) {
@@ -1162,16 +1227,16 @@ TEST_P(DbNfseSistemasTest, TheCityTakesASendInItsFamilysShape)
     }
     const QString msgs = Gerar(1, 2, Parametros());
     EXPECT_EQ(FCodigoSaida, 0) << msgs.toStdString() << Pedidos(Requisicoes(), 0).toStdString();
-    bool consultado = s.Aceite != TnAceite::Protocolo;
-    for (const TnRequisicaoTeste &r : Requisicoes())
-        consultado = consultado || r.Corpo.contains(s.PedidoConsulta);
+    // The protocol recorded and the lot consulted at once; a synchronous answer holds the NFS-e itself.
     if (s.Aceite == TnAceite::Protocolo) {
         EXPECT_EQ(Qtd("LOTERPSPROTOCOLO", "NUMEROLOTERPS = 7 and PROTOCOLORECEB = 'P-7'"), 1) << msgs.toStdString();
+        bool consultado = false;
+        for (const TnRequisicaoTeste &r : Requisicoes())
+            consultado = consultado || r.Corpo.contains(s.PedidoConsulta);
+        EXPECT_TRUE(consultado) << msgs.toStdString() << Pedidos(Requisicoes(), 0).toStdString();
     }
-    if (consultado) {
-        EXPECT_EQ(Valor("SERVICONOTACOMPLEM", "NFSENUMERO", "NUMERONS = 1").toInt(), 901) << msgs.toStdString();
-        EXPECT_EQ(Valor("SERVICONOTACOMPLEM", "NFSENUMERO", "NUMERONS = 2").toInt(), 902) << msgs.toStdString();
-    }
+    EXPECT_EQ(Valor("SERVICONOTACOMPLEM", "NFSENUMERO", "NUMERONS = 1").toInt(), 901) << msgs.toStdString();
+    EXPECT_EQ(Valor("SERVICONOTACOMPLEM", "NFSENUMERO", "NUMERONS = 2").toInt(), 902) << msgs.toStdString();
     EXPECT_EQ(Valor("CFGESCRITORIO", "NUMEROLOTE", "CODIGOESCRIT = 1").toInt(), s.Aceite == TnAceite::Nfse ? 8 : 7)
         << msgs.toStdString();
 }
@@ -1183,7 +1248,7 @@ TEST_P(DbNfseSistemasTest, TheCityRefusesASendInItsOwnWords)
     const TnSistemaTeste &s = GetParam();
     if (s.Aceite == TnAceite::Nenhum)
         GTEST_SKIP() << "the family's own tests answer its sends";
-    const QString raiz = S(RaizResposta(s.Aceite));
+    const QString raiz = S(RaizResposta(s));
     const QString ns = S(s.Ns);
     FServidor->Operacao(EnvioComResposta(Envio(), s));
     const QString recusa = S("<%1 xmlns=\"%2\"><ListaMensagemRetorno%3><MensagemRetorno><Codigo>E160</Codigo>"
@@ -1191,8 +1256,8 @@ TEST_P(DbNfseSistemasTest, TheCityRefusesASendInItsOwnWords)
                              "</MensagemRetorno></ListaMensagemRetorno></%1>")
                                .arg(raiz, ns, *s.NsTipos ? S(" xmlns=\"%1\"").arg(S(s.NsTipos)) : QString());
     ResponderEmSequencia({{200, S("text/xml; charset=utf-8"),
-                           s.Documentos ? RespostaOperacao(s, S(s.Documentos->OperacaoEnvio),
-                                                           s.Documentos->Recusa("E160", "CNPJ do prestador inválido"))
+                           s.Documentos ? RespostaPropria(s, s.Documentos->Envio,
+                                                          s.Documentos->Recusa("E160", "CNPJ do prestador inválido"))
                                         : RespostaEnvio(s, recusa)}});
     const QString msgs = Gerar(1, 2, Parametros());
     EXPECT_EQ(FCodigoSaida, 1) << msgs.toStdString();

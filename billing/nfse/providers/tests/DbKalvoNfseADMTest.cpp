@@ -11,9 +11,10 @@ namespace
 const char *kSenha = "Adm#Senha<7>";
 const char *kServico = "http://www.abrasf.org.br/Infse/";
 
+// The answer in the ABRASF web-service namespace, the one the actions are built on.
 QByteArray Saida(const char *operacao, const QString &conteudo)
 {
-    return RespostaSoap(S(operacao), S("outputXML"), conteudo);
+    return RespostaSoap(S(operacao), S("outputXML"), conteudo, true, S("http://www.abrasf.org.br"));
 }
 
 class DbKalvoNfseADMTest : public DbNfseProvedoresBase

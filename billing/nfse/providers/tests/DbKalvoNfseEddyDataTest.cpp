@@ -121,8 +121,9 @@ TEST_F(DbKalvoNfseEddyDataTest, RefusalsAndBrokenAnswersStoreNothing)
         FServidor->ResponderAcao(QString(), c.resposta);
         msgs = Gerar(1, 1);
         EXPECT_TRUE(msgs.contains(S(c.esperado))) << c.nome << "\n" << msgs.toStdString();
-        if (c.ausente)
+        if (c.ausente) {
             EXPECT_FALSE(msgs.contains(S(c.ausente))) << c.nome;
+        }
         EXPECT_FALSE(msgs.contains(S("gerou"))) << c.nome;
         EXPECT_EQ(Qtd("SERVICONOTACOMPLEM", "NFSENUMERO is not null"), 0) << c.nome;
         EXPECT_EQ(Valor("CFGESCRITORIO", "NUMEROLOTE", "CODIGOESCRIT = 1").toInt(), c.loteFinal) << c.nome;

@@ -1,6 +1,7 @@
 // System 136 against the loopback city: the 1.0 lot in the vendor's prefixes, unsigned, with the vendor header in
 // CDATA; the lot consultation (also system 47's) stores the NFS-e; homologation sends the test registration; the
 // cancellation counts only an exact "true".
+#include "billing/nfse/core/tests/CancelamentoNfseTeste.h"
 #include "billing/nfse/providers/tests/DbNfseProvedoresApoio.h"
 
 #include <QRegularExpression>
@@ -9,9 +10,10 @@ using namespace KalvoProvedoresTeste;
 
 namespace
 {
+// The service's answer, in the ABRASF 1.0 namespace the service is published under.
 QByteArray Retorno(const char *operacao, const QString &conteudo)
 {
-    return RespostaSoap(S(operacao), S("return"), conteudo);
+    return RespostaSoap(S(operacao), S("return"), conteudo, true, S(CancelamentoNfseTeste::kNs1));
 }
 
 class DbKalvoNfseIntersolTest : public DbNfseProvedoresBase

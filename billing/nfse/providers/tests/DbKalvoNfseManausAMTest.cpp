@@ -17,7 +17,7 @@ QString Acao(const char *operacao)
 
 QByteArray Saida(const char *operacao, const QString &conteudo)
 {
-    return RespostaSoap(S(operacao) + S(".Execute"), S("Outputxml"), conteudo);
+    return RespostaSoap(S(operacao) + S(".Execute"), S("Outputxml"), conteudo, true, S(kNs));
 }
 
 class DbKalvoNfseManausAMTest : public DbNfseProvedoresBase
@@ -130,4 +130,12 @@ TEST_F(DbKalvoNfseManausAMTest, TheUnsignedCancellationIsConfirmed)
     EXPECT_TRUE(pedido.contains(S("<InfPedidoCancelamento id=\"canc1\"><IdentificacaoNfse><Numero>801</Numero>")))
         << pedido.toStdString();
     EXPECT_FALSE(pedido.contains(S("Signature")));
+
+    // A refusal cancels nothing.
+    Exec("update SERVICONOTACOMPLEM set NFSENUMERO = '802', NFSESTATUS = '1' where NUMERONS = 2");
+    ResponderAcao(QString(),
+                  Saida("CancelarNfse", CancelamentoNfseTeste::RecusaCancelamento(
+                                            S("http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd"))),
+                  "CancelarNfse.Execute");
+    CancelamentoRecusado(2);
 }

@@ -104,11 +104,7 @@ TEST_F(DbKalvoNfsePublicSoftTest, TheSignedCancellationIsConfirmed)
     Exec("update SERVICONOTACOMPLEM set NFSENUMERO = '6001', NFSECODIGOVERIF = 'V', NFSESTATUS = '1' "
          "where NUMERONS = 1");
     ResponderAcao(S("urn:index.CancelarNfseEnvio#CancelarNfseEnvio"),
-                  Retorno("CancelarNfseEnvio",
-                          S("<CancelarNfseResposta xmlns=\"%1\"><RetCancelamento><NfseCancelamento><Confirmacao>"
-                            "<DataHora>2024-03-20T10:00:00</DataHora></Confirmacao></NfseCancelamento>"
-                            "</RetCancelamento></CancelarNfseResposta>")
-                              .arg(S(kNsAbrasf2))));
+                  Retorno("CancelarNfseEnvio", CancelamentoNfseTeste::ConfirmacaoCancelamento2(S(kNsAbrasf2), 6001)));
     const QString msgs = Cancelar(1);
     EXPECT_TRUE(msgs.contains(S("1 NFSe cancelada(s) com sucesso."))) << msgs.toStdString();
     EXPECT_EQ(Valor("SERVICONOTACOMPLEM", "NFSESTATUS", "NUMERONS = 1").toString(), S("2"));
@@ -117,6 +113,13 @@ TEST_F(DbKalvoNfsePublicSoftTest, TheSignedCancellationIsConfirmed)
     Assinada(pedido, "InfPedidoCancelamento", 1, S(kNsAbrasf2));
     const TnValidacaoSchema v = ValidarComSchema(pedido, S(KALVO_NFSE_TEST_DATA_DIR "/abrasf-2.01/nfse_v2_01.xsd"));
     EXPECT_TRUE(v.Ok) << v.Saida.toStdString();
+
+    // A refusal cancels nothing.
+    Exec("update SERVICONOTACOMPLEM set NFSENUMERO = '6002', NFSECODIGOVERIF = 'W', NFSESTATUS = '1' "
+         "where NUMERONS = 2");
+    ResponderAcao(S("urn:index.CancelarNfseEnvio#CancelarNfseEnvio"),
+                  Retorno("CancelarNfseEnvio", CancelamentoNfseTeste::RecusaCancelamento(S(kNsAbrasf2))));
+    CancelamentoRecusado(2);
 }
 
 TEST_F(DbKalvoNfsePublicSoftTest, AnAnswerWithNeitherNfseNorMessagesIsAFailure)

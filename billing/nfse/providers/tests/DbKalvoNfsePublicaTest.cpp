@@ -13,7 +13,7 @@ const char *kServico = "http://publica.test/";
 
 QByteArray Retorno(const char *operacao, const QString &conteudo)
 {
-    return RespostaSoap(S(operacao), S("return"), conteudo);
+    return RespostaSoap(S(operacao), S("return"), conteudo, true, S(kServico));
 }
 
 class DbKalvoNfsePublicaTest : public DbNfseProvedoresBase
@@ -104,4 +104,10 @@ TEST_F(DbKalvoNfsePublicaTest, HomologationSituationsFailuresAndTheCancellation)
     const QString pedido = Dados(antes, "XML");
     EXPECT_TRUE(pedido.contains(S("<CodigoCancelamento>C001</CodigoCancelamento>"))) << pedido.toStdString();
     Assinada(pedido, "InfPedidoCancelamento", 1, S(kNs), "id");
+
+    // A refusal cancels nothing.
+    Exec("update SERVICONOTACOMPLEM set NFSENUMERO = '352', NFSESTATUS = '1' where NUMERONS = 2");
+    ResponderAcao(QString(), Retorno("CancelarNfse", CancelamentoNfseTeste::RecusaCancelamento(S(kNs))),
+                  "<ser:CancelarNfse>");
+    CancelamentoRecusado(2);
 }

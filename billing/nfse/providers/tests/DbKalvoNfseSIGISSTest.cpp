@@ -125,6 +125,69 @@ TEST_F(DbKalvoNfseSIGISSTest, TheLotsRecordedAreSpentAndEachProblemNamesItsOwnRp
     EXPECT_EQ(Valor("CFGESCRITORIO", "NUMEROLOTE", "CODIGOESCRIT = 1").toInt(), 9);
 }
 
+// Each RPS goes on its own and is an item of the run: every RPS the checks or the service refused is an error line,
+// and the exit code and the last line count what the city took.
+TEST_F(DbKalvoNfseSIGISSTest, EachRpsTheServiceTookOrRefusedIsCountedInTheRunsEnd)
+{
+    const TnRespostaTeste aceite{200, S("application/json"), Rps(S("\"protocolo\":\"S-8\",\"numeroRps\":\"2\""))};
+    const TnRespostaTeste recusa{200, S("application/json"), R"({"success":false,"message":"Prestador sem cadastro"})"};
+    const TnRespostaTeste falha{500, S("application/json"), "erro"};
+    const struct {
+        const char *caso;
+        bool telefoneDaEmpresa; // without it the checks refuse RPS 1
+        int inicio;
+        QList<TnRespostaTeste> respostas;
+        int saida;
+        const char *conclusao;
+        QStringList erros;
+    } casos[] = {
+        {"one refused by the checks, one taken",
+         false,
+         1,
+         {aceite},
+         3,
+         "Concluído: 1 gravado, 1 recusado.",
+         {S("Erro: RPS \"A 1\": DDD e Telefone do cliente Padaria Pao & Cia são obrigatórios.")}},
+        {"both taken", true, 1, {aceite}, 0, "Concluído: 2 gravados.", {}},
+        {"the only one refused by the service",
+         true,
+         2,
+         {recusa},
+         1,
+         "Nada foi gravado: 1 recusado.",
+         {S("Erro: RPS \"A 2\": Já informado. ")}},
+        {"the service fails after the first",
+         true,
+         1,
+         {aceite, falha},
+         3,
+         "Concluído: 1 gravado, com erros.",
+         {S("Erro: O serviço de integração de NFS-e respondeu com o erro HTTP 500")}},
+        {"the service fails at once",
+         true,
+         2,
+         {falha},
+         1,
+         "Nada foi gravado.",
+         {S("Erro: O serviço de integração de NFS-e respondeu com o erro HTTP 500")}},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        Exec("delete from PESSOACONTATO where CODIGOPESSOAFIN = 100");
+        if (c.telefoneDaEmpresa)
+            Exec("insert into PESSOACONTATO (CODIGOPESSOAFIN, CODIGOPESSOACONTATO, TIPOCONTATO, VALOR) values "
+                 "(100, 1, 1, '(47) 3422-1200'), (100, 2, 7, 'padaria@pao.com.br')");
+        FServidor->ResponderSequencia(S("/api/v1/nfse/emitir"), c.respostas);
+        const QString msgs = Gerar(c.inicio, 2);
+        EXPECT_EQ(FCodigoSaida, c.saida) << msgs.toStdString();
+        EXPECT_TRUE(msgs.trimmed().endsWith(S(c.conclusao))) << msgs.toStdString();
+        for (const QString &e : c.erros)
+            EXPECT_TRUE(msgs.contains(e)) << msgs.toStdString();
+        // Only those, and the last line when nothing was written.
+        EXPECT_EQ(msgs.count(S("Erro: ")), c.erros.size() + (c.saida == 1 ? 1 : 0)) << msgs.toStdString();
+    }
+}
+
 TEST_F(DbKalvoNfseSIGISSTest, RefusedRpsLeaveTheAnswerAndRecordNothing)
 {
     struct Caso {

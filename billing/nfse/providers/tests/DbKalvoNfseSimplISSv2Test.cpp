@@ -74,7 +74,7 @@ TEST_F(DbKalvoNfseSimplISSv2Test, RefusalsFaultsAndTheSignedCancellation)
                   RespostaSoap(S("GerarNfse"), S("GerarNfseResult"),
                                S("<GerarNfseResposta><ListaMensagemRetorno>") + Mensagem("E3", "Tomador inválido") +
                                    S("</ListaMensagemRetorno></GerarNfseResposta>"),
-                               false));
+                               false, S(kNs)));
     QString msgs = Gerar(1, 1);
     EXPECT_TRUE(msgs.contains(S("E3 - Tomador inválido"))) << msgs.toStdString();
     for (const TnFalha &f : Falhas()) {
@@ -89,7 +89,7 @@ TEST_F(DbKalvoNfseSimplISSv2Test, RefusalsFaultsAndTheSignedCancellation)
         S(kNs) + S("/INfseService/CancelarNfse"),
         RespostaSoap(S("CancelarNfse"), S("CancelarNfseResult"),
                      CancelamentoNfseTeste::ConfirmacaoCancelamento2(S(kNsAbrasf2), 7001, "DataHoraCancelamento"),
-                     false));
+                     false, S(kNs)));
     const int antes = int(Requisicoes().size());
     msgs = Cancelar(1);
     EXPECT_TRUE(msgs.contains(S("1 NFSe cancelada(s) com sucesso."))) << msgs.toStdString();
@@ -97,12 +97,19 @@ TEST_F(DbKalvoNfseSimplISSv2Test, RefusalsFaultsAndTheSignedCancellation)
     EXPECT_TRUE(pedido.contains(S("<nfse:Numero> 7001 </nfse:Numero>"))) << pedido.toStdString();
     Assinada(pedido, "InfPedidoCancelamento", 1, S(kNsAbrasf2));
     EXPECT_TRUE(QFile::exists(FPasta.path() + S("/cancelamento_request.xml")));
+
+    // A refusal cancels nothing.
+    Exec("update SERVICONOTACOMPLEM set NFSENUMERO = '7002', NFSESTATUS = '1' where NUMERONS = 2");
+    ResponderAcao(S(kNs) + S("/INfseService/CancelarNfse"),
+                  RespostaSoap(S("CancelarNfse"), S("CancelarNfseResult"),
+                               CancelamentoNfseTeste::RecusaCancelamento(S(kNsAbrasf2)), false, S(kNs)));
+    CancelamentoRecusado(2);
 }
 
 TEST_F(DbKalvoNfseSimplISSv2Test, AnAnswerWithNeitherNfseNorMessagesIsAFailure)
 {
     // The city answered, but issued nothing and said nothing: no NFS-e, no protocol, and the run fails.
     ResponderAcao(S(kNs) + S("/INfseService/GerarNfse"),
-                  RespostaSoap(S("GerarNfse"), S("GerarNfseResult"), S("<GerarNfseResposta/>"), false));
+                  RespostaSoap(S("GerarNfse"), S("GerarNfseResult"), S("<GerarNfseResposta/>"), false, S(kNs)));
     NadaEmitido(Gerar(1, 1));
 }

@@ -126,4 +126,10 @@ TEST_F(DbKalvoNfseTinusTest, FailuresAndTheSignedCancellation)
     const QString pedido = QString::fromUtf8(Requisicoes().at(antes).Corpo);
     EXPECT_TRUE(pedido.contains(S("<CodigoCancelamento>0</CodigoCancelamento>"))) << pedido.toStdString();
     Assinada(pedido, "InfPedidoCancelamento", 1, S(kProd), "id");
+
+    // A refusal cancels nothing.
+    Exec("update SERVICONOTACOMPLEM set NFSENUMERO = '62', NFSESTATUS = '1' where NUMERONS = 2");
+    ResponderAcao(S(kProd) + S("/WSNFSE.CancelarNfse.CancelarNfse"),
+                  Corpo(CancelamentoNfseTeste::RecusaCancelamento(S(kProd))));
+    CancelamentoRecusado(2);
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "billing/nfse/cities_abrasf/tests/DbNfseAbrasf2Apoio.h"
+#include "billing/nfse/core/tests/CancelamentoNfseTeste.h"
 #include "framework/core/Settings.h"
 
 namespace KalvoProvedoresTeste
@@ -81,6 +82,20 @@ class DbNfseProvedoresBase : public DbNfseAbrasf2Base
         if (resultado)
             *resultado = r;
         return r.Mensagem + msgs;
+    }
+    // The city refuses the cancellation of the NFS-e of invoice `numero` (answered so by the test): the run names the
+    // city's message and leaves the NFS-e issued; the invoice's own cancellation, done before, stays, so the run ends
+    // 3 (one written, one refused).
+    void CancelamentoRecusado(int numero)
+    {
+        TnResultadoExecucao r;
+        const QString msgs = Cancelar(numero, &r);
+        EXPECT_TRUE(msgs.contains(S("Não foi possível excluir a NFSe"))) << msgs.toStdString();
+        EXPECT_TRUE(msgs.contains(S(CancelamentoNfseTeste::kRecusaCancelamento))) << msgs.toStdString();
+        EXPECT_FALSE(msgs.contains(S("cancelada(s) com sucesso"))) << msgs.toStdString();
+        const QByteArray onde = S("NUMERONS = %1").arg(numero).toUtf8();
+        EXPECT_NE(Valor("SERVICONOTACOMPLEM", "NFSESTATUS", onde.constData()).toString(), S("2"));
+        EXPECT_EQ(r.CodigoSaida(), 3) << msgs.toStdString();
     }
     // The outcomes every exchange must report as a clear error: a SOAP fault, HTTP 500, a timeout, a malformed
     // answer. Each case answers `acao` so, runs `rodar` and hands its messages to `verificar`.

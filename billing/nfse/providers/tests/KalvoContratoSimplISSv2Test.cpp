@@ -37,8 +37,9 @@ TEST(KalvoContratoSimplISSv2Test, TheInterfaceAndEveryTypeItNamesAreInTheContrac
                                   S("ConsultarNfseFaixa")}));
     for (const TnTipo &t : Tipos())
         for (const TnMembro &m : t.Membros)
-            if (m.Valor == TnValor::Tipo)
+            if (m.Valor == TnValor::Tipo) {
                 EXPECT_NE(Tipo(m.Tipo), nullptr) << t.Nome.toStdString() << "." << m.Nome.toStdString();
+            }
     EXPECT_EQ(SoapAction(S("http://simpliss.test/Sistema.Ws.Nfse/"), S("GerarNfse")),
               S("http://simpliss.test/Sistema.Ws.Nfse/INfseService/GerarNfse"));
     EXPECT_THROW(SoapAction(S("urn:x"), S("EmitirNota")), EnException);
