@@ -180,8 +180,9 @@ TEST_F(DbKalvoExportFinFiscalTest, TheFourFilesHoldEveryInvoiceFieldByField)
         ASSERT_TRUE(r.Ok()) << r.Mensagem.toStdString() << Mensagens().join(S("\n")).toStdString();
         EXPECT_TRUE(Mensagens().contains(S("5:Arquivos gerados com sucesso!")));
         // The client without a default address is named and left out of every file.
-        if (QString(c.nome) != S("a nature of four digits"))
+        if (QString(c.nome) != S("a nature of four digits")) {
             EXPECT_TRUE(Mensagens().contains(S("1:102 - Sem Endereço")));
+        }
         EXPECT_EQ(T(Arquivo("Nota.txt")), T(c.nota));
         EXPECT_EQ(T(Arquivo("Cliente.txt")), T(c.cliente));
         EXPECT_EQ(T(Arquivo("Servico.txt")), T(c.servico));

@@ -215,8 +215,9 @@ TEST_F(DbReajusteServicoFixoTest, RefusedRunsWriteNothing)
             r.Mensagem = e.Message();
         }
         EXPECT_FALSE(r.Ok());
-        if (*c.campo)
+        if (*c.campo) {
             EXPECT_EQ(r.Campo, S(c.campo)) << r.Mensagem.toStdString();
+        }
         EXPECT_EQ(Estado(100), S("100.00|-|0.00|-"));
         EXPECT_EQ(Qtd("SERVICOFIXOREAJUSTE"), 0);
     }

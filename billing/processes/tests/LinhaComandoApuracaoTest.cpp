@@ -521,8 +521,9 @@ TEST_F(DbLinhaComandoApuracao, EachTallyingProcessThatWritesNothingEndsWithOne)
         EXPECT_TRUE(ultimaLinha(r).startsWith(S("0\t0\tNada foi gravado"))) << c.classe << "\n" << r.out.toStdString();
     }
     for (const Classe &c : kClasses)
-        if (c.tipo == Apurado && S(c.nome) != S("TKalvoDPGerarArqRPSBase"))
+        if (c.tipo == Apurado && S(c.nome) != S("TKalvoDPGerarArqRPSBase")) {
             EXPECT_TRUE(rodadas.contains(S(c.nome).toLower())) << c.nome << " tallies but has no run here";
+        }
 }
 // Processes that make several items, each on inputs where one item is refused and the others are written: the run
 // ends with 3, the refused item on an error line, the tally last.

@@ -145,8 +145,9 @@ TEST_F(DbFprContabilizacaoDocumentosTest, ATransactionShowsItsEntriesAndTakesAHi
     e->Configurar();
     // A new entry has nothing to show yet.
     for (const TnpqBotaoDef &b : e->BotoesDeclarados())
-        if (b.Nome == S("btnIntegracaoContabil"))
+        if (b.Nome == S("btnIntegracaoContabil")) {
             EXPECT_FALSE(b.Habilitado);
+        }
     e->Param(S("pCodigoEscrit")).SetAsInteger(1);
     e->Param(S("pCodigoAcerto")).SetAsInteger(acerto);
     e->ExecutarExterno();

@@ -388,8 +388,9 @@ TEST_F(DbFprContabilizacaoTest, EachHistoryAdjustmentShowsTheEntriesWindowWhileI
     const auto ajustarTodas = [&] {
         ASSERT_EQ(nExecutarProcesso(*p, {.Interativo = false}).Status, TnStatusExecucao::Concluido);
         for (const TnpqBotaoDef &b : p->BotoesDeclarados())
-            if (b.Caption == S("Ajustar todas as transações da lista"))
+            if (b.Caption == S("Ajustar todas as transações da lista")) {
                 ASSERT_EQ(p->ExecutarAcao(b.OnClick, {.Interativo = false}).Status, TnStatusExecucao::Concluido);
+            }
     };
 
     // A run that cannot show windows adjusts without any.

@@ -284,8 +284,9 @@ TEST(ModuloLusend, RegistersTheTransactionEntitiesAndHost51sSelectionAndRights)
                                   c == QStringLiteral("TnFprDPConsultaNegociacao");
         const QList<Acao> doFinanceiro = Acoes(qPrintable(c), 7);
         ASSERT_EQ(doFinanceiro.size(), noFinanceiro ? 1 : 0);
-        if (noFinanceiro)
+        if (noFinanceiro) {
             EXPECT_TRUE(doFinanceiro[0].criarMenu);
+        }
         const QList<Acao> acoes = Acoes(qPrintable(c), 51);
         ASSERT_EQ(acoes.size(), 1);
         // The receivable is the one item of host 51's menu, under the user's rights; the guarantors' browse is

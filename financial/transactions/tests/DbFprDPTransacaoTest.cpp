@@ -794,8 +794,9 @@ TEST_F(DbFprDPTransacaoTest, AChequeAccountTypedAsksForItsCheques)
         Inserir(t, caso.conta);
         Assentar();
         EXPECT_EQ(janelas.Classes, caso.janelas);
-        if (caso.valor)
+        if (caso.valor) {
             EXPECT_EQ(td->model()->index(0, Coluna(td, "Valor")).data().toString(), S(caso.valor));
+        }
         EXPECT_EQ(t->currentIndex().column(), Coluna(t, "Valor"));
         TTransacao::GetInstance().TemAlteracao = false;
     }

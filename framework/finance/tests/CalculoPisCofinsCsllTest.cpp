@@ -44,8 +44,9 @@ TEST_P(Retencao, AmountsAreRoundedHalfAwayFromZeroAndWaivedUpToTheLimit)
     EXPECT_EQ(calc.ValorPis, D(c.esperado[0]));
     EXPECT_EQ(calc.ValorCofins, D(c.esperado[1]));
     EXPECT_EQ(calc.ValorCsll, D(c.esperado[2]));
-    if (!c.pis)
+    if (!c.pis) {
         EXPECT_TRUE(calc.AliquotaPis.IsZero()) << "a tax left out has no rate";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -510,11 +510,13 @@ TEST_F(LinhaComando, TheTallyGivesTheExitCodeAndTheLastLine)
         EXPECT_EQ(s.rc, c.rc) << rotulo;
         const QStringList linhas = s.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         EXPECT_EQ(linhas.value(linhas.size() - 1), QString::fromUtf8(c.ultima)) << rotulo;
-        if (c.rc != 0 && c.params.first() != QLatin1String("pPedir=0"))
+        if (c.rc != 0 && c.params.first() != QLatin1String("pPedir=0")) {
             EXPECT_TRUE(s.err.contains(linhas.last().section(QLatin1Char('\t'), 2))) << rotulo;
-        if (c.linhas < 0) // rolled back: nothing reads as done
+        }
+        if (c.linhas < 0) { // rolled back: nothing reads as done
             for (const QString &l : linhas)
                 EXPECT_FALSE(l.startsWith(QLatin1String("5\t"))) << "a success stands: " << rotulo;
+        }
         const int linhasBanco = tirarLinhasGravadas(banco());
         EXPECT_TRUE(c.linhas < 0 ? linhasBanco <= 0 : linhasBanco == c.linhas) << linhasBanco << " " << rotulo;
     }

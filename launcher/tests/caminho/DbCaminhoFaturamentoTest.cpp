@@ -37,8 +37,9 @@ class DbCaminhoFaturamentoTest : public KalvoCaminhoJanelasTest<TKalvoSMenu>
     {
         auto *frm = qobject_cast<TnFrmCadastro *>(w);
         EXPECT_TRUE(frm) << (w ? w->metaObject()->className() : "nada aberto");
-        if (frm)
+        if (frm) {
             EXPECT_TRUE(frm->Incluir());
+        }
         return frm;
     }
     void Gravar(TnFrmCadastro *frm)
@@ -215,8 +216,9 @@ TEST_F(DbCaminhoFaturamentoTest, MonthlyBillingFromANewDatabaseThroughTheWindows
     Gravar(frm);
     frm = qobject_cast<TnFrmCadastro *>(clerk.Abrir({S("Configurações"), S("Configuração Escritório")}));
     ASSERT_TRUE(frm);
-    if (frm->DM()->nClientDataSet()->IsEmpty())
+    if (frm->DM()->nClientDataSet()->IsEmpty()) {
         ASSERT_TRUE(frm->Incluir());
+    }
     EXPECT_EQ(qobject_cast<QLineEdit *>(frm->Editor(S("CODIGOESCRIT"))->Editor())->text(), S("1"));
     Escriturario::Digitar(*frm, "CODIGOHISTCRED", S("1"));
     Escriturario::Digitar(*frm, "CODIGOHISTCONTCRED", S("1"));

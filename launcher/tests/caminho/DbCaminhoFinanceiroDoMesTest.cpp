@@ -123,8 +123,9 @@ TEST_F(DbCaminhoFinanceiroDoMesTest, TheMonthsFinancialWindowsFitTheScreenAndTab
         SCOPED_TRACE(j.classe);
         QWidget *janela = clerk.AbrirClasse(j.classe);
         ASSERT_TRUE(janela) << Dialogs().Textos().join(S(" | ")).toStdString();
-        if (auto *frm = qobject_cast<TnFrmCadastro *>(janela))
+        if (auto *frm = qobject_cast<TnFrmCadastro *>(janela)) {
             ASSERT_TRUE(frm->Incluir()) << frm->TextoStatus().toStdString();
+        }
         QApplication::processEvents();
         janela->grab().save(QStringLiteral("/tmp/h39-%1.png").arg(S(j.foto)));
         EXPECT_TRUE(NaTela(*janela)) << janela->frameGeometry().x() << "," << janela->frameGeometry().y() << " "

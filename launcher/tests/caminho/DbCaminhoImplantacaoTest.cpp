@@ -156,8 +156,9 @@ TEST_F(DbCaminhoImplantacaoTest, TheOfficesCityProposesItsSystemAndACityTypedFin
                 QWidget *aberto = QApplication::activePopupWidget();
                 return aberto ? aberto : QApplication::focusWidget();
             };
-            if (c.baixo > 0)
+            if (c.baixo > 0) {
                 ASSERT_TRUE(popup && popup->isVisible()) << "a lista de correspondências abre ao digitar";
+            }
             // The offscreen platform leaves the keyboard with a list of matches that closed for want of any; a
             // desktop gives it back to the window.
             if (QApplication::activeWindow() && !QApplication::activeWindow()->isVisible())

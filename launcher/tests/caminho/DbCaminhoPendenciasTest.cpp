@@ -394,8 +394,9 @@ TEST(CaixaDeMensagem, SpellsItsOkButtonOneWay)
         ASSERT_TRUE(caixa);
         ASSERT_FALSE(caixa->buttons().isEmpty());
         EXPECT_EQ(caixa->defaultButton()->text(), QStringLiteral("OK"));
-        if (botoes.size() > 1)
+        if (botoes.size() > 1) {
             EXPECT_EQ(caixa->buttons().size(), 2);
+        }
     }
 }
 

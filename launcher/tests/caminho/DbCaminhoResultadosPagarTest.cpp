@@ -312,8 +312,9 @@ TEST_F(DbCaminhoResultadosPagarTest, SpaceTicksATitleInTheTitlesDialog)
             titulos.done(QDialog::Rejected);
             return;
         }
-        if (QLabel *data = titulos.Rotulo(S("pDataOperacao")))
+        if (QLabel *data = titulos.Rotulo(S("pDataOperacao"))) {
             EXPECT_TRUE(data->text().startsWith(S("Data Operação"))) << data->text().toStdString();
+        }
         QTableView *tv = g->Tabela();
         const auto rodape = [&] {
             QApplication::processEvents();

@@ -553,9 +553,10 @@ TEST_F(DbFprNegociacaoTest, ANegotiationIsTypedInItsWindowAndListedByTheQuery)
         EXPECT_TRUE(rolagem && !rolagem->verticalScrollBar()->isVisible());
         QWidget *diferenca = janela.Editor(S("pDiferenca"));
         EXPECT_TRUE(rolagem && diferenca);
-        if (rolagem && diferenca)
+        if (rolagem && diferenca) {
             EXPECT_LE(diferenca->mapTo(rolagem->viewport(), QPoint(0, diferenca->height())).y(),
                       rolagem->viewport()->height());
+        }
         if (!qEnvironmentVariableIsEmpty("KALVO_FOTOS"))
             janela.grab().save(QString::fromLocal8Bit(qgetenv("KALVO_FOTOS")) + S("/negociacao_plano.png"));
         return janela.close();

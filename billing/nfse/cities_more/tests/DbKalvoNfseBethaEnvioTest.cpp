@@ -360,8 +360,9 @@ TEST_F(DbKalvoNfseBethaEnvioTest, ALotRenumberedAroundAnotherUsersNumberCountsWh
     }
     EXPECT_TRUE(
         q.exec(S(UsingPostgres() ? "drop trigger OUTRO_USUARIO on CFGESCRITORIO" : "drop trigger OUTRO_USUARIO")));
-    if (UsingPostgres())
+    if (UsingPostgres()) {
         EXPECT_TRUE(q.exec(S("drop function OUTRO_USUARIO()")));
+    }
 }
 
 TEST_F(DbKalvoNfseBethaEnvioTest, TheCommandLineSendsTheLotAndStoresTheNfse)
