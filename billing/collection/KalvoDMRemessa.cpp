@@ -208,8 +208,6 @@ void TKalvoDMRemessa::InserirCtRecebida()
             r.DescontoRctoCR = ds.FieldByName(L("DescontoConta"))->AsDecimal();
             r.ValorTarifa = tarifa;
             r.CodigoCaixaConta = ds.FieldByName(L("CodigoCaixaConta"))->AsInteger();
-            r.CodigoUsuario = con.CodigoUsuario();
-            r.DataHoraLcto = QDateTime::currentDateTime();
             r.IntegrarTransacao = integrar;
             if (integrar) {
                 r.CodigoCaixaPlanoCR = plano;

@@ -10,6 +10,7 @@
 #include "framework/finance/Transacao.h"
 
 #include <QStringList>
+#include <optional>
 
 TKalvoIntegracaoFprRecebCR::TKalvoIntegracaoFprRecebCR() = default;
 TKalvoIntegracaoFprRecebCR::~TKalvoIntegracaoFprRecebCR() = default;
@@ -60,16 +61,22 @@ int TKalvoIntegracaoFprRecebCR::SalvarTransacao()
                                .arg(t.TextoMensagens()));
     };
     // Refused before anything is written: the caller's transaction goes on (a receipt of a bank return is
-    // left out alone).
-    if (!t.ValidarTransacao())
-        throw recusado();
-    TnTransacao tr(nDMConexao());
+    // left out alone). Inside the caller's transaction the save checks the transaction itself before it writes;
+    // on its own, the transaction and its link are written together.
+    TnDMConexao &con = nDMConexao();
+    std::optional<TnTransacao> tr;
+    if (!con.InTransaction()) {
+        if (!t.ValidarTransacao())
+            throw recusado();
+        tr.emplace(con);
+    }
     if (!t.Salvar())
         throw recusado();
     Nutildb::ExecutarSQLDireto(
         L("insert into FPRACERTOCXFINCR (CODIGOESCRIT, CODIGOACERTO, NUMERODCTOCR, SEQCR) values (?, ?, ?, ?)"),
         {t.CodigoEscrit, t.CodigoTransacao, FRecebimento.NumeroDctoCR, FRecebimento.SeqCR});
-    tr.Commit();
+    if (tr)
+        tr->Commit();
     const int codigo = t.CodigoTransacao;
     FTransacao.reset();
     return codigo;

@@ -4,11 +4,11 @@
 #include "framework/core/Decimal.h"
 
 #include <QDate>
-#include <QDateTime>
 #include <QString>
 #include <QVariant>
 
-// One receipt taken from a bank return line. The plan and service codes are null when not given.
+// One receipt taken from a bank return line. The plan and service codes are null when not given. The user and the
+// moment are stamped by the receipt's own module as it writes the row.
 struct TnRecebimentoRetorno {
     int CodigoEscrit = 0;
     QString NumeroDctoCR;
@@ -16,8 +16,6 @@ struct TnRecebimentoRetorno {
     QDate DataRctoCR;
     Decimal ValorRctoCR, MultaRctoCR, JuroRctoCR, DescontoRctoCR, ValorTarifa, ValorDevolver;
     int CodigoCaixaConta = 0;
-    int CodigoUsuario = 0;
-    QDateTime DataHoraLcto;
     int OrigemDado = 3;
     QVariant CodigoCaixaPlanoCR, CodigoServicoEscritDev, CodigoCaixaPlanoCRMulta, CodigoCaixaPlanoCRJuro,
         CodigoCaixaPlanoCRDcto, CodigoCaixaPlanoTarifa;

@@ -204,6 +204,9 @@ TEST_P(DbCobranca240Test, RemittanceRoundTripsThroughTheBanksReturn)
     EXPECT_EQ(Valor("select JURORCTOCR from CONTARECEBIDA").toString().toDouble(), 10.0);
     EXPECT_EQ(Valor("select DATARCTOCR from CONTARECEBIDA").toDate(), QDate(2026, 12, 18));
     EXPECT_EQ(Valor("select CODIGOCAIXACONTA from CONTARECEBIDA").toInt(), c.Conta);
+    // Stamped with who posted it and when.
+    EXPECT_EQ(Valor("select CODIGOUSUARIO from CONTARECEBIDA").toInt(), Con().CodigoUsuario());
+    EXPECT_FALSE(Valor("select DATAHORALCTO from CONTARECEBIDA").toString().isEmpty());
 
     // A second reading posts nothing more.
     Retorno(c.LayoutRetorno, ret);

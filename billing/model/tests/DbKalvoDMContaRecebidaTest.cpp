@@ -386,8 +386,6 @@ TEST_F(DbContaRecebidaTest, TheVariantOpensEmptyAndARefusedReceiptDoesNotSpoilTh
     r.DataRctoCR = QDate(2026, 3, 15);
     r.ValorRctoCR = Dec("200.00");
     r.CodigoCaixaConta = 1;
-    r.CodigoUsuario = FAdmin;
-    r.DataHoraLcto = QDateTime::currentDateTime();
     r.CodigoCaixaPlanoCR = 7;
     r.IntegrarTransacao = true;
 
