@@ -648,17 +648,10 @@ TEST_F(DbCaminhoImplantacaoTest, TheWorkAreaReconcilesAStatementWithTheBankAccou
         qobject_cast<TnFrmPowerParam *>(clerk.Abrir({S("Movimentos"), S("Financeiro"), S("Área de Trabalho")}));
     ASSERT_TRUE(area);
     ASSERT_TRUE(NaTela(*area));
-    QApplication::setActiveWindow(area);
-    QWidget *foco = QApplication::focusWidget();
-    QTest::keyClick(foco && area->isAncestorOf(foco) ? foco : area, Qt::Key_B, Qt::AltModifier);
-    // A button's Alt letter presses it the way a click shows: a moment later.
-    for (int i = 0; i < 50 && !(area->AbasObjetos() && area->AbasObjetos()->count() > 0); ++i)
-        QTest::qWait(20);
-    TnFrmPowerParam *pagina = nullptr;
-    for (TnFrmPowerParam *f : area->findChildren<TnFrmPowerParam *>())
-        if (f->Processo() && f->Processo()->ClassName() == S("TnFprDPConciliacaoBancaria"))
-            pagina = f;
-    ASSERT_TRUE(pagina) << Dialogs().Textos().join(S(" | ")).toStdString();
+    // "Conciliação &Banc."
+    TnFrmPowerParam *pagina = Escriturario::PaginaPorAtalho(*area, Qt::Key_B);
+    ASSERT_TRUE(pagina && pagina->Processo()->ClassName() == S("TnFprDPConciliacaoBancaria"))
+        << Dialogs().Textos().join(S(" | ")).toStdString();
     for (const auto &[alias, valor] : {std::pair{"pDataInicial", "01/03/2026"}, std::pair{"pDataFinal", "31/03/2026"},
                                        std::pair{"pCodigoEscrit", "1"}, std::pair{"pCodigoPessoaFin", "71"},
                                        std::pair{"pContaBco", "10"}, std::pair{"pTipoArquivo", "OFX"}}) {
