@@ -38,6 +38,7 @@ enum class TnForma {
     Texto,   // escaped, as the text of the operation's result element (`Resultado`)
     Marcado, // the document's children as markup in the operation's result element "<operation>Result"
     Corpo,   // the document itself, the body's own child
+    Elemento, // the document itself, the markup of the operation's result element
 };
 
 // The answer documents of a family whose documents are its own (not ABRASF's), and its operations' names.
@@ -93,6 +94,8 @@ struct TnSistemaTeste {
     const char *NsTipos = "";
     // What the city's operation names carry after the family's ("V3": RecepcionarLoteRpsV3).
     const char *SufixoOperacoes = "";
+    // The send operation's name where the city names it its own way ("": the family's, with the suffix above).
+    const char *OperacaoEnvio = "";
     // The schema the city's answer documents pass (nullptr: the request's `Esquema`; "": none kept).
     const char *EsquemaResposta = nullptr;
     // The root of the send's answer where it is not the one of its kind of acceptance (a protocol in a
@@ -196,6 +199,37 @@ const TnDocumentosFamilia kConam = {
             return S("<ConsultarLoteRpsResposta><ListaNfse>%1</ListaNfse></ConsultarLoteRpsResposta>").arg(nfse);
         },
 };
+
+// Tinus's answers: the service's own elements, the body's child, in the namespace it is called in.
+const TnDocumentosFamilia kTinus = {
+    .Envio = {"RecepcionarLoteRps", TnForma::Corpo, ""},
+    .Consulta = {"ConsultarLoteRps", TnForma::Corpo, ""},
+    .Aceite =
+        [](const char *protocolo) {
+            return S("<RecepcionarLoteRpsResponse xmlns=\"http://tinus.test/prod\"><Protocolo>%1</Protocolo>"
+                     "</RecepcionarLoteRpsResponse>")
+                .arg(S(protocolo));
+        },
+    .Recusa =
+        [](const char *codigo, const char *mensagem) {
+            return S("<RecepcionarLoteRpsResponse xmlns=\"http://tinus.test/prod\"><ListaMensagemRetorno>%1"
+                     "</ListaMensagemRetorno></RecepcionarLoteRpsResponse>")
+                .arg(Mensagem(codigo, mensagem));
+        },
+    .Lote =
+        [](const QString &nfse) {
+            return S("<ConsultarLoteRpsResponse xmlns=\"http://tinus.test/prod\"><ListaNfse>%1</ListaNfse>"
+                     "<Situacao>Covertido</Situacao></ConsultarLoteRpsResponse>")
+                .arg(nfse);
+        },
+};
+
+// PublicSoft numbers each RPS with its year in front (the invoices are of 2024).
+QString NfsePublicSoft(int numero, int rps)
+{
+    return CompNfse201(numero, 0).replace(S("<Numero>0</Numero>"),
+                                          S("<Numero>2024%1</Numero>").arg(QString::number(rps).rightJustified(11, u'0')));
+}
 
 QString NfseDsf(int numero, int rps)
 {
@@ -435,7 +469,13 @@ const TnSistemaTeste kSistemas[] = {
      .Acao = "urn:simpliss:servico/INfseService/RecepcionarLoteRps",
      .Senha = true,
      .Cancelamento = false,
-     .Documento = "EnviarLoteRpsEnvio"},
+     .Documento = "EnviarLoteRpsEnvio",
+     .Aceite = TnAceite::Protocolo,
+     .Ns = "urn:simpliss:nfse",
+     .Resultado = "%1Result",
+     .Forma = TnForma::Marcado,
+     .NsServico = "urn:simpliss:servico",
+     .NfseEmLista = NfseAbrasf1},
     {.Sistema = 40,
      .Modo = TnModo::Servico,
      .Soap = 0,
@@ -606,7 +646,13 @@ const TnSistemaTeste kSistemas[] = {
      .Configuracao = "Login=11222333000181",
      .Acao = "urn:simpliss:servico/INfseService/RecepcionarLoteRps",
      .Senha = true,
-     .Documento = "EnviarLoteRpsEnvio"},
+     .Documento = "EnviarLoteRpsEnvio",
+     .Aceite = TnAceite::Protocolo,
+     .Ns = "urn:simpliss:nfse",
+     .Resultado = "%1Result",
+     .Forma = TnForma::Marcado,
+     .NsServico = "urn:simpliss:servico",
+     .NfseEmLista = NfseAbrasf1},
     {.Sistema = 82,
      .Modo = TnModo::Servico,
      .Acao = "RecepcionarLoteRpsEnvio",
@@ -708,30 +754,62 @@ const TnSistemaTeste kSistemas[] = {
     {.Sistema = 136,
      .Modo = TnModo::Servico,
      .Configuracao = "HostNamespaces=http://intersol.test/",
-     .Documento = "EnviarLoteRpsEnvio"},
+     .Documento = "EnviarLoteRpsEnvio",
+     .Aceite = TnAceite::Protocolo, // the provider's answers carry no namespace
+     .Resultado = "return",
+     .NsServico = "http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd",
+     .NfseEmLista = NfseAbrasf1,
+     .LoteAposRecusa = 7,
+     .PedidoConsulta = "nfse:ConsultarLoteRps"},
     {.Sistema = 137,
      .Modo = TnModo::Servico,
      .Configuracao = "NamespaceServico=http://manaus.test/ws",
      .Acao = "http://manaus.test/wsaction/ARECEPCIONARLOTERPS.Execute",
      .Documento = "EnviarLoteRpsEnvio",
-     .Assinaturas = 3},
+     .Assinaturas = 3,
+     .Aceite = TnAceite::Protocolo, // the city's 1.0 documents carry no namespace
+     .Resultado = "Outputxml",
+     .NsServico = "http://manaus.test/ws",
+     .SufixoOperacoes = ".Execute",
+     .OperacaoEnvio = "RecepcionarLoteRPS.Execute",
+     .NfseEmLista = NfseAbrasf1,
+     .LoteAposRecusa = 7},
     {.Sistema = 148,
      .Modo = TnModo::Servico,
      .Configuracao = "NamespaceServico=http://simpliss.test/ws",
      .Acao = "http://simpliss.test/ws/INfseService/GerarNfse",
      .Consulta = false,
      .Documento = "GerarNfseEnvio",
-     .Assinaturas = 1},
+     .Assinaturas = 1,
+     .Aceite = TnAceite::Nfse,
+     .Ns = "http://www.abrasf.org.br/nfse.xsd",
+     .Resultado = "GerarNfseResult",
+     .Forma = TnForma::Elemento,
+     .NsServico = "http://simpliss.test/ws",
+     .LoteAposRecusa = 8},
     {.Sistema = 152,
      .Modo = TnModo::Servico,
      .Configuracao = "CodigoPrefeitura=3550308",
      .Acao = "urn:index.GerarNfseEnvio#GerarNfseEnvio",
-     .Consulta = false},
+     .Consulta = false,
+     .Aceite = TnAceite::Nfse,
+     .Ns = "http://www.abrasf.org.br/nfse.xsd",
+     .Resultado = "return",
+     .NsServico = "urn:index.GerarNfseEnvio",
+     .OperacaoEnvio = "GerarNfseEnvio",
+     .NfseEmLista = NfsePublicSoft,
+     .LoteAposRecusa = 8},
     {.Sistema = 153,
      .Modo = TnModo::Servico,
      .Configuracao = "NamespaceProducao=http://tinus.test/prod\r\nNamespaceHomologacao=http://tinus.test/homo",
      .Acao = "http://tinus.test/prod/WSNFSE.RecepcionarLoteRps.RecepcionarLoteRps",
-     .Parametros = "pEnviarLoteWebService=1"},
+     .Parametros = "pEnviarLoteWebService=1",
+     .Aceite = TnAceite::Protocolo,
+     .Documentos = &kTinus,
+     .NfseEmLista = NfseAbrasf1,
+     .LoteAposRecusa = 7,
+     .PedidoEnvio = "<RecepcionarLoteRps ",
+     .PedidoConsulta = "ConsultarLoteRps>"},
     {.Sistema = 154,
      .Modo = TnModo::Servico,
      .Configuracao = "token=tk-9f8e7d",
@@ -1095,6 +1173,9 @@ QByteArray DbNfseSistemasTest::Resposta(const TnSistemaTeste &s, const TnOperaca
     case TnForma::Corpo:
         corpo = documento;
         break;
+    case TnForma::Elemento:
+        corpo = S("<%1Response xmlns=\"%2\"><%3>%4</%3></%1Response>").arg(operacao, nsServico, resultado, documento);
+        break;
     case TnForma::Marcado: {
         const qsizetype inicio = documento.indexOf(u'>') + 1, fim = documento.lastIndexOf(S("</"));
         corpo = S("<%1Response xmlns=\"%2\"><%3>%4</%3></%1Response>")
@@ -1116,6 +1197,8 @@ QByteArray DbNfseSistemasTest::Resposta(const TnSistemaTeste &s, const TnOperaca
 // The answer to the send.
 QByteArray DbNfseSistemasTest::RespostaEnvio(const TnSistemaTeste &s, const QString &documento) const
 {
+    if (*s.OperacaoEnvio)
+        return Resposta(s, {nullptr, s.Forma, s.Resultado}, S(s.OperacaoEnvio), documento, 0);
     return RespostaOperacao(s,
                             S(s.Aceite == TnAceite::Protocolo ? "RecepcionarLoteRps"
                               : s.Aceite == TnAceite::Lote    ? "RecepcionarLoteRpsSincrono"
