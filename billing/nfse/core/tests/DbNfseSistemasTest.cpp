@@ -224,6 +224,24 @@ const TnDocumentosFamilia kTinus = {
         },
 };
 
+// FISS-LEX's ports: each answer document the text of the port's own member.
+const TnDocumentosFamilia kFissLex = {
+    .Envio = {"WS_RecepcionarLoteRps.Execute", TnForma::Texto, "Enviarloterpsresposta"},
+    .Consulta = {"WS_ConsultaLoteRps.Execute", TnForma::Texto, "Consultarloterpsresposta"},
+    .Aceite = [](const char *protocolo) { return Aceite(7, S(protocolo)); },
+    .Recusa =
+        [](const char *codigo, const char *mensagem) {
+            return S("<EnviarLoteRpsResposta xmlns=\"%1\"><ListaMensagemRetorno>%2</ListaMensagemRetorno>"
+                     "</EnviarLoteRpsResposta>")
+                .arg(S(kNsAbrasf2), Mensagem(codigo, mensagem));
+        },
+    .Lote =
+        [](const QString &nfse) {
+            return S("<ConsultarLoteRpsResposta xmlns=\"%1\"><ListaNfse>%2</ListaNfse></ConsultarLoteRpsResposta>")
+                .arg(S(kNsAbrasf2), nfse);
+        },
+};
+
 // PublicSoft numbers each RPS with its year in front (the invoices are of 2024).
 QString NfsePublicSoft(int numero, int rps)
 {
@@ -616,7 +634,9 @@ const TnSistemaTeste kSistemas[] = {
      .Aceite = TnAceite::Protocolo,
      .Ns = "http://www.abrasf.org.br/nfse.xsd",
      .NsServico = "FISS-LEX",
-     .PedidoConsulta = ""},
+     .Documentos = &kFissLex,
+     .NfseEmLista = NfseAbrasf1,
+     .PedidoConsulta = "Consultarloterpsenvio"},
     {.Sistema = 69,
      .Modo = TnModo::Servico,
      .Preparo = "update SERVICONOTACOMPLEM set REGIMEESPECIALTRIBUTACAO = '1', CODIGOTRIBMUNICSERVICO = '0101'",
@@ -639,7 +659,13 @@ const TnSistemaTeste kSistemas[] = {
      .Acao = "http://www.abrasf.org.br/NFSeWS/RecepcionarLoteRps",
      .Documento = "EnviarLoteRpsEnvio",
      .Esquema = "abrasf-2.01/nfse_v2_01.xsd",
-     .Assinaturas = 3},
+     .Assinaturas = 3,
+     .Aceite = TnAceite::Protocolo,
+     .Ns = "http://www.abrasf.org.br/nfse.xsd",
+     .Resultado = "%1Result",
+     .NsServico = "http://www.abrasf.org.br/NFSeWS",
+     .LoteAposRecusa = 7,
+     .PedidoConsulta = ""}, // the processed lot is consulted RPS by RPS: its family's tests
     {.Sistema = 79, .Modo = TnModo::Arquivo},
     {.Sistema = 80,
      .Modo = TnModo::Servico,
