@@ -115,7 +115,19 @@ struct TnSistemaTeste {
     const char *PedidoConsulta = "ConsultarLoteRpsEnvio";
     // What the request of the city's validation of each consultation request carries ("": no validation step).
     const char *Validacao = "";
+    // The service's description (its WSDL), read with a GET of the address "Url" before any call; it names the
+    // address the calls are posted to ("%1": the city's address).
+    const char *Descricao = "";
+    bool Latin1 = false; // the city answers in ISO-8859-1
 };
+
+// Where the calls go when the service's description names their address.
+const char *kCaminhoDescrito = "/servico";
+
+QString TipoConteudo(const TnSistemaTeste &s)
+{
+    return s.Latin1 ? S("text/xml; charset=ISO-8859-1") : S("text/xml; charset=utf-8");
+}
 
 // Every address key a system of this table reads, each on its own path of the loopback city.
 const char *kEnderecos =
@@ -241,6 +253,23 @@ const TnDocumentosFamilia kFissLex = {
                 .arg(S(kNsAbrasf2), nfse);
         },
 };
+
+// The integrator's RPC results: its own documents, the NFS-e of the consultation in CDATA inside nota/xml.
+const TnDocumentosFamilia kMemory = {
+    .Envio = {"tm_lote_rps_service.importarLoteRPS", TnForma::Texto, "return"},
+    .Consulta = {"tm_lote_rps_service.consultarLoteRPS", TnForma::Texto, "return"},
+    .Aceite = [](const char *protocolo) { return S("<retorno><protocolo>%1</protocolo></retorno>").arg(S(protocolo)); },
+    .Recusa = [](const char *, const char *mensagem) { return S("<retorno><erro>%1</erro></retorno>").arg(S(mensagem)); },
+    .Lote = [](const QString &nfse) { return S("<retorno><notas>%1</notas></retorno>").arg(nfse); },
+};
+
+QString NfseMemory(int numero, int rps)
+{
+    return S("<nota><xml><![CDATA[<Nfse><Numero>%1</Numero><NumeroRps>%2</NumeroRps><CodigoVerificacao>CV%1"
+             "</CodigoVerificacao><DataEmissao>15/03/2024 16:00:00</DataEmissao></Nfse>]]></xml></nota>")
+        .arg(numero)
+        .arg(rps);
+}
 
 // PublicSoft numbers each RPS with its year in front (the invoices are of 2024).
 QString NfsePublicSoft(int numero, int rps)
@@ -724,10 +753,23 @@ const TnSistemaTeste kSistemas[] = {
      .Preparo = "update SERVICONOTACOMPLEM set REGIMEESPECIALTRIBUTACAO = '1', CODIGOTRIBMUNICSERVICO = '0101'",
      .Documento = "envioLote",
      .Assinaturas = 1},
-    {.Sistema = 102, // the service's description is fetched first (a GET)
+    {.Sistema = 102, // RPC calls in ISO-8859-1, to the address the service's description gives
      .Modo = TnModo::Servico,
      .Configuracao = "hashValidador=0123456789abcdef\r\nUrlSchemaRps=http://memory.test/nfse/rps/xsd/rps.xsd",
-     .Soap = 0},
+     .Acao = "urn:loterpswsdl#tm_lote_rps_service.importarLoteRPS",
+     .Documento = "EnviarLoteRpsEnvio",
+     .Aceite = TnAceite::Protocolo,
+     .NsServico = "urn:loterpswsdl",
+     .Documentos = &kMemory,
+     .NfseEmLista = NfseMemory,
+     .LoteAposRecusa = 7,
+     .PedidoEnvio = "importarLoteRPS",
+     .PedidoConsulta = "consultarLoteRPS",
+     .Descricao = "<definitions xmlns=\"http://schemas.xmlsoap.org/wsdl/\" "
+                  "xmlns:soap=\"http://schemas.xmlsoap.org/wsdl/soap/\" targetNamespace=\"urn:loterpswsdl\">"
+                  "<service name=\"loterpswsdl\"><port name=\"loterpswsdlPort\" binding=\"tns:b\">"
+                  "<soap:address location=\"%1/servico\"/></port></service></definitions>",
+     .Latin1 = true},
     // The city's lot with "Id" attributes in the /nfse.xsd namespace; no schema of that variant is kept.
     {.Sistema = 106,
      .Modo = TnModo::Servico,
@@ -912,6 +954,11 @@ class DbNfseSistemasTest : public DbNfseProvedoresBase, public ::testing::WithPa
         for (const QString &linha : cfg.split(S("\r\n")))
             if (linha.section(u'=', 1).startsWith(Base()))
                 FCaminhos << linha.section(u'=', 1).mid(Base().size());
+        if (*s.Descricao) {
+            FServidor->Responder(S("GET ") + S(s.Prefixo) + S("/Url"),
+                                 {200, S("text/xml; charset=utf-8"), S(s.Descricao).arg(cidade).toUtf8()});
+            FCaminhos << S(s.Prefixo) + S(kCaminhoDescrito);
+        }
         if (s.Senha)
             Exec("update CFGNFSE set SENHA = ?", {nCrypto::Criptografar(S("senha-ws-1"))});
         for (const QString &sql : S(s.Preparo).split(u';', Qt::SkipEmptyParts))
@@ -947,11 +994,17 @@ class DbNfseSistemasTest : public DbNfseProvedoresBase, public ::testing::WithPa
     // The address every service of the city stands under.
     QString Cidade() const { return Base() + S(GetParam().Prefixo); }
     QStringList Parametros() const { return S(GetParam().Parametros).split(u';', Qt::SkipEmptyParts); }
+    // The path every call is posted to ("": any path; the description's GET is no call).
+    QString CaminhoDasChamadas() const
+    {
+        return *GetParam().Descricao ? S(GetParam().Prefixo) + S(kCaminhoDescrito) : QString();
+    }
     // The city's send operation: its SOAP version and action, the document it reads and what it demands of it.
     TnOperacaoNfseTeste Envio() const
     {
         const TnSistemaTeste &s = GetParam();
-        return {.Soap = s.Soap,
+        return {.Caminho = CaminhoDasChamadas(),
+                .Soap = s.Soap,
                 .Acao = S(s.Acao).replace(S("%1"), Cidade()),
                 .Documento = S(s.Documento),
                 .Esquema = Esquema(s.Esquema),
@@ -1048,8 +1101,9 @@ TEST_P(DbNfseSistemasTest, TheCityRefusesASendInAnotherSoapVersionOrAction)
         GTEST_SKIP() << "no SOAP send";
     FServidor->RecusaFalhaTeste(false);
     FServidor->Responder(QString(), {200, S("text/xml; charset=utf-8"), Fault("Servico indisponivel")});
-    for (const TnOperacaoNfseTeste &o : {TnOperacaoNfseTeste{.Soap = s.Soap == 11 ? 12 : 11},
-                                         TnOperacaoNfseTeste{.Soap = s.Soap, .Acao = S("urn:outra-acao")}}) {
+    for (const TnOperacaoNfseTeste &o :
+         {TnOperacaoNfseTeste{.Caminho = CaminhoDasChamadas(), .Soap = s.Soap == 11 ? 12 : 11},
+          TnOperacaoNfseTeste{.Caminho = CaminhoDasChamadas(), .Soap = s.Soap, .Acao = S("urn:outra-acao")}}) {
         SCOPED_TRACE(o.Soap);
         FServidor->LimparOperacoes();
         FServidor->Operacao(o);
@@ -1213,11 +1267,14 @@ QByteArray DbNfseSistemasTest::Resposta(const TnSistemaTeste &s, const TnOperaca
                     .arg(operacao, nsServico, resultado, nXml::ConverterXMLParaTexto(documento));
         break;
     }
-    return S("<soap:Envelope xmlns:soap=\"%1\"><soap:Body>%2</soap:Body></soap:Envelope>")
-        .arg((soap ? soap : s.Soap) == 12 ? S("http://www.w3.org/2003/05/soap-envelope")
-                                          : S("http://schemas.xmlsoap.org/soap/envelope/"),
-             corpo)
-        .toUtf8();
+    const QString envelope =
+        S("<soap:Envelope xmlns:soap=\"%1\"><soap:Body>%2</soap:Body></soap:Envelope>")
+            .arg((soap ? soap : s.Soap) == 12 ? S("http://www.w3.org/2003/05/soap-envelope")
+                                              : S("http://schemas.xmlsoap.org/soap/envelope/"),
+                 corpo);
+    if (s.Latin1)
+        return (S("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>") + envelope).toLatin1();
+    return envelope.toUtf8();
 }
 
 // The answer to the send.
@@ -1288,13 +1345,14 @@ TEST_P(DbNfseSistemasTest, TheCityTakesASendInItsFamilysShape)
         envio = EnvioComResposta(envio, s);
     FServidor->Operacao(envio);
     const int soapConsulta = s.SoapConsulta ? s.SoapConsulta : s.Soap;
-    FServidor->Operacao({.Soap = soapConsulta}); // the consultations that follow the send, read as any request
+    // The consultations that follow the send, read as any request.
+    FServidor->Operacao({.Caminho = CaminhoDasChamadas(), .Soap = soapConsulta});
 
     const QString recebido = S("<NumeroLote>7</NumeroLote><DataRecebimento>2024-03-15T10:00:00</DataRecebimento>"
                                "<Protocolo>P-7</Protocolo>");
     const QString notas = NfseDaFamilia(s, 901, 1) + NfseDaFamilia(s, 902, 2);
     const auto responder = [&](const QByteArray &pedido, const QByteArray &corpo) {
-        FServidor->ResponderAcao(QString(), {200, S("text/xml; charset=utf-8"), corpo}, pedido);
+        FServidor->ResponderAcao(QString(), {200, TipoConteudo(s), corpo}, pedido);
     };
     if (s.Documentos) { // the lot consulted in the family's own document
         responder(s.PedidoConsulta,
@@ -1329,7 +1387,7 @@ TEST_P(DbNfseSistemasTest, TheCityTakesASendInItsFamilysShape)
     } else { // one NFS-e per RPS, in the order sent
         QList<TnRespostaTeste> uma;
         for (int rps : {1, 2})
-            uma << TnRespostaTeste{200, S("text/xml; charset=utf-8"),
+            uma << TnRespostaTeste{200, TipoConteudo(s),
                                    RespostaEnvio(s, S("<%1 xmlns=\"%2\"><ListaNfse>%3</ListaNfse></%1>")
                                                         .arg(raiz, ns, NfseDaFamilia(s, 900 + rps, rps)))};
         ResponderEmSequencia(uma);
@@ -1364,7 +1422,7 @@ TEST_P(DbNfseSistemasTest, TheCityRefusesASendInItsOwnWords)
                              "<Mensagem>CNPJ do prestador inválido</Mensagem><Correcao>Confira o cadastro</Correcao>"
                              "</MensagemRetorno></ListaMensagemRetorno></%1>")
                                .arg(raiz, ns, *s.NsTipos ? S(" xmlns=\"%1\"").arg(S(s.NsTipos)) : QString());
-    ResponderEmSequencia({{200, S("text/xml; charset=utf-8"),
+    ResponderEmSequencia({{200, TipoConteudo(s),
                            s.Documentos ? RespostaPropria(s, s.Documentos->Envio,
                                                           s.Documentos->Recusa("E160", "CNPJ do prestador inválido"))
                                         : RespostaEnvio(s, recusa)}});
