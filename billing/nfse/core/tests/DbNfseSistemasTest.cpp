@@ -119,6 +119,10 @@ struct TnSistemaTeste {
     // address the calls are posted to ("%1": the city's address).
     const char *Descricao = "";
     bool Latin1 = false; // the city answers in ISO-8859-1
+    const char *OperacaoCancelamento = "CancelarNfse"; // the cancellation's operation, as the city names it
+    // The answers its family's own tests give in the family's shape, not the table: "cancelamento" (the city's
+    // confirmation and refusal of a cancellation), "consulta recusada" (the messages of a lot consulted).
+    const char *Fora = "";
 };
 
 // Where the calls go when the service's description names their address.
@@ -564,7 +568,8 @@ const TnSistemaTeste kSistemas[] = {
      .Ns = "http://www.abrasf.org.br/nfse.xsd",
      .Resultado = "return",
      .NsServico = "urn:issweb:nfse",
-     .LoteAposRecusa = 8},
+     .LoteAposRecusa = 8,
+     .Fora = "cancelamento"}, // answered by the invoice cancellation's tests (DbCancelarNfseTest)
     {.Sistema = 46,
      .Modo = TnModo::Arquivo,
      .Preparo = "update CFGESCRITORIO set NUMEROCADMOBCONTRIB = '00-4321' where CODIGOESCRIT = 1;"
@@ -628,7 +633,8 @@ const TnSistemaTeste kSistemas[] = {
      .Ns = "http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd",
      .Resultado = "%1Result",
      .NsServico = "urn:dbseller:nfse",
-     .LoteAposRecusa = 7},
+     .LoteAposRecusa = 7,
+     .Fora = "cancelamento"}, // answered by the invoice cancellation's tests (DbCancelarNfseTest)
     // GerarNfseEnvio holding a LoteRps with "Id" attributes is the city's own shape; every block spends its lot
     // number; no schema of that variant is kept.
     {.Sistema = 62,
@@ -694,7 +700,8 @@ const TnSistemaTeste kSistemas[] = {
      .Resultado = "%1Result",
      .NsServico = "http://www.abrasf.org.br/NFSeWS",
      .LoteAposRecusa = 7,
-     .PedidoConsulta = ""}, // the processed lot is consulted RPS by RPS: its family's tests
+     .PedidoConsulta = "", // the processed lot is consulted RPS by RPS: its family's tests
+     .OperacaoCancelamento = "CancelaNfse"},
     {.Sistema = 79, .Modo = TnModo::Arquivo},
     {.Sistema = 80,
      .Modo = TnModo::Servico,
@@ -707,7 +714,8 @@ const TnSistemaTeste kSistemas[] = {
      .Resultado = "%1Result",
      .Forma = TnForma::Marcado,
      .NsServico = "urn:simpliss:servico",
-     .NfseEmLista = NfseAbrasf1},
+     .NfseEmLista = NfseAbrasf1,
+     .Fora = "cancelamento"},
     {.Sistema = 82,
      .Modo = TnModo::Servico,
      .Acao = "RecepcionarLoteRpsEnvio",
@@ -728,7 +736,8 @@ const TnSistemaTeste kSistemas[] = {
      .Assinaturas = 3,
      .Aceite = TnAceite::Protocolo, // the provider's 2.0x documents carry no namespace
      .Resultado = "%1Result",
-     .NsServico = "http://tempuri.org/"},
+     .NsServico = "http://tempuri.org/",
+     .Fora = "consulta recusada"},
     {.Sistema = 96,
      .Modo = TnModo::Servico,
      .Acao = "http://tempuri.org/INFSEGeracao/RecepcionarLoteRps",
@@ -740,7 +749,8 @@ const TnSistemaTeste kSistemas[] = {
      .Assinaturas = 3,
      .Aceite = TnAceite::Protocolo, // the provider's 2.0x documents carry no namespace
      .Resultado = "%1Result",
-     .NsServico = "http://tempuri.org/"},
+     .NsServico = "http://tempuri.org/",
+     .Fora = "consulta recusada"},
     {.Sistema = 97, // the city's pages, read and posted as a browser does
      .Modo = TnModo::Servico,
      .Configuracao = "usuario=mgm-escritorio\r\nprf=11.222.333/0001-81",
@@ -828,7 +838,8 @@ const TnSistemaTeste kSistemas[] = {
      .NsServico = "http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd",
      .NfseEmLista = NfseAbrasf1,
      .LoteAposRecusa = 7,
-     .PedidoConsulta = "nfse:ConsultarLoteRps"},
+     .PedidoConsulta = "nfse:ConsultarLoteRps",
+     .Fora = "cancelamento"}, // only an exact "true" confirms: its family's tests
     {.Sistema = 137,
      .Modo = TnModo::Servico,
      .Configuracao = "NamespaceServico=http://manaus.test/ws",
@@ -994,6 +1005,22 @@ class DbNfseSistemasTest : public DbNfseProvedoresBase, public ::testing::WithPa
     // The address every service of the city stands under.
     QString Cidade() const { return Base() + S(GetParam().Prefixo); }
     QStringList Parametros() const { return S(GetParam().Parametros).split(u';', Qt::SkipEmptyParts); }
+    // "Consultar Lote de RPS" of lot 7, with the certificate picked.
+    TnResultadoExecucao ConsultarLote(QString *msgs)
+    {
+        auto c = CriarDMNovoAs<TnDMPowerParam>(S("TKalvoDPConsultarLoteRPSBase"));
+        c->Configurar();
+        c->Param(S("pCodigoEscrit")).SetAsString(S("1"));
+        c->Param(S("pNumeroLoteRPS")).SetAsString(S("7"));
+        c->Param(S("pPastaDestino")).SetAsString(FPasta.path());
+        Dialogos().ResponderLista(0);
+        const TnResultadoExecucao r = nExecutarProcesso(*c, {.Interativo = false});
+        *msgs = r.Mensagem + c->GetMsgTreeLista()->Texto();
+        return r;
+    }
+    // The city's answers to the consultation of lot 7 in the family's shape: its situation and the lot itself (a
+    // family with documents of its own: the lot only), and the validation step where the city has one.
+    void ResponderConsulta(const TnSistemaTeste &s, const QString &situacao, const QString &lote);
     // The path every call is posted to ("": any path; the description's GET is no call).
     QString CaminhoDasChamadas() const
     {
@@ -1132,14 +1159,8 @@ TEST_P(DbNfseSistemasTest, AFailedConsultationStoresNothing)
         const qsizetype antes = Requisicoes().size();
         TnSettings::Instance().SetValue(S("nfse/timeoutSegundos"), f.atrasoMs > 0 ? 4 : 120);
         FServidor->Responder(QString(), {f.status, S("text/xml; charset=utf-8"), f.corpo, f.atrasoMs > 0 ? 4500 : 0});
-        auto c = CriarDMNovoAs<TnDMPowerParam>(S("TKalvoDPConsultarLoteRPSBase"));
-        c->Configurar();
-        c->Param(S("pCodigoEscrit")).SetAsString(S("1"));
-        c->Param(S("pNumeroLoteRPS")).SetAsString(S("7"));
-        c->Param(S("pPastaDestino")).SetAsString(FPasta.path());
-        Dialogos().ResponderLista(0);
-        const TnResultadoExecucao r = nExecutarProcesso(*c, {.Interativo = false});
-        const QString msgs = r.Mensagem + c->GetMsgTreeLista()->Texto();
+        QString msgs;
+        const TnResultadoExecucao r = ConsultarLote(&msgs);
         const QList<TnRequisicaoTeste> reqs = Requisicoes();
         EXPECT_GT(reqs.size(), antes) << "nothing reached the city: " << msgs.toStdString();
         EXPECT_EQ(r.CodigoSaida(), 1) << msgs.toStdString() << Pedidos(reqs, antes).toStdString();
@@ -1331,6 +1352,47 @@ TnOperacaoNfseTeste EnvioComResposta(TnOperacaoNfseTeste envio, const TnSistemaT
     return envio;
 }
 
+// The situation of lot 7 and the lot holding its NFS-e (or the city's messages), as the family answers them.
+QString SituacaoLote(const TnSistemaTeste &s, int situacao)
+{
+    return S("<ConsultarSituacaoLoteRpsResposta xmlns=\"%1\"><NumeroLote>7</NumeroLote><Situacao>%2</Situacao>"
+             "</ConsultarSituacaoLoteRpsResposta>")
+        .arg(S(s.Ns))
+        .arg(situacao);
+}
+QString LoteConsultado(const TnSistemaTeste &s, const QString &notas)
+{
+    if (s.Documentos)
+        return s.Documentos->Lote(notas);
+    return S("<ConsultarLoteRpsResposta xmlns=\"%1\"><ListaNfse>%2</ListaNfse></ConsultarLoteRpsResposta>")
+        .arg(*s.NsConsulta ? S(s.NsConsulta) : S(s.Ns), notas);
+}
+// The city's message list, in the types' namespace where the family has one.
+QString MensagensDaCidade(const TnSistemaTeste &s, const char *codigo, const char *mensagem)
+{
+    return S("<ListaMensagemRetorno%1><MensagemRetorno><Codigo>%2</Codigo><Mensagem>%3</Mensagem><Correcao>Confira o "
+             "cadastro</Correcao></MensagemRetorno></ListaMensagemRetorno>")
+        .arg(*s.NsTipos ? S(" xmlns=\"%1\"").arg(S(s.NsTipos)) : QString(), S(codigo), S(mensagem));
+}
+
+void DbNfseSistemasTest::ResponderConsulta(const TnSistemaTeste &s, const QString &situacao, const QString &lote)
+{
+    const int soap = s.SoapConsulta ? s.SoapConsulta : s.Soap;
+    const auto responder = [&](const QByteArray &pedido, const QByteArray &corpo) {
+        FServidor->ResponderAcao(QString(), {200, TipoConteudo(s), corpo}, pedido);
+    };
+    if (s.Documentos) {
+        responder(s.PedidoConsulta, RespostaPropria(s, s.Documentos->Consulta, lote, soap));
+        return;
+    }
+    responder(s.PedidoSituacao, RespostaOperacao(s, S("ConsultarSituacaoLoteRps"), situacao, soap));
+    responder(s.PedidoConsulta, RespostaOperacao(s, S("ConsultarLoteRps"), lote, soap));
+    if (*s.Validacao) // looked up first: the validation carries the consultation's document
+        responder(s.Validacao,
+                  RespostaOperacao(s, S("ValidarXml"), S("<ValidarXmlResposta>O xml enviado é válido</ValidarXmlResposta>"),
+                                   soap));
+}
+
 // The city takes the send in its family's shape: the protocol recorded and the lot consulted at once (its situation
 // "processed"), or the NFS-e answered synchronously; the NFS-e stored on their RPS, the lot number spent.
 TEST_P(DbNfseSistemasTest, TheCityTakesASendInItsFamilysShape)
@@ -1344,9 +1406,8 @@ TEST_P(DbNfseSistemasTest, TheCityTakesASendInItsFamilysShape)
     if (s.Aceite == TnAceite::Protocolo) // a synchronous answer's NFS-e list is not the schema's
         envio = EnvioComResposta(envio, s);
     FServidor->Operacao(envio);
-    const int soapConsulta = s.SoapConsulta ? s.SoapConsulta : s.Soap;
     // The consultations that follow the send, read as any request.
-    FServidor->Operacao({.Caminho = CaminhoDasChamadas(), .Soap = soapConsulta});
+    FServidor->Operacao({.Caminho = CaminhoDasChamadas(), .Soap = s.SoapConsulta ? s.SoapConsulta : s.Soap});
 
     const QString recebido = S("<NumeroLote>7</NumeroLote><DataRecebimento>2024-03-15T10:00:00</DataRecebimento>"
                                "<Protocolo>P-7</Protocolo>");
@@ -1354,28 +1415,8 @@ TEST_P(DbNfseSistemasTest, TheCityTakesASendInItsFamilysShape)
     const auto responder = [&](const QByteArray &pedido, const QByteArray &corpo) {
         FServidor->ResponderAcao(QString(), {200, TipoConteudo(s), corpo}, pedido);
     };
-    if (s.Documentos) { // the lot consulted in the family's own document
-        responder(s.PedidoConsulta,
-                  RespostaPropria(s, s.Documentos->Consulta, s.Documentos->Lote(notas), soapConsulta));
-    } else if (s.Aceite != TnAceite::Nfse) { // the lot consulted: processed, with its NFS-e
-        responder(s.PedidoSituacao,
-                  RespostaOperacao(s, S("ConsultarSituacaoLoteRps"),
-                                   S("<ConsultarSituacaoLoteRpsResposta xmlns=\"%1\"><NumeroLote>7</NumeroLote>"
-                                     "<Situacao>4</Situacao></ConsultarSituacaoLoteRpsResposta>")
-                                       .arg(ns),
-                                   soapConsulta));
-        responder(s.PedidoConsulta,
-                  RespostaOperacao(s, S("ConsultarLoteRps"),
-                                   S("<ConsultarLoteRpsResposta xmlns=\"%1\"><ListaNfse>%2</ListaNfse>"
-                                     "</ConsultarLoteRpsResposta>")
-                                       .arg(*s.NsConsulta ? S(s.NsConsulta) : ns, notas),
-                                   soapConsulta));
-        if (*s.Validacao) // looked up first: the validation carries the consultation's document
-            responder(s.Validacao,
-                      RespostaOperacao(s, S("ValidarXml"),
-                                       S("<ValidarXmlResposta>O xml enviado é válido</ValidarXmlResposta>"),
-                                       soapConsulta));
-    }
+    if (s.Aceite != TnAceite::Nfse) // the lot consulted: processed, with its NFS-e
+        ResponderConsulta(s, SituacaoLote(s, 4), LoteConsultado(s, notas));
     if (s.Documentos) {
         responder(PedidoEnvio(s), RespostaPropria(s, s.Documentos->Envio, s.Documentos->Aceite("P-7")));
     } else if (s.Aceite == TnAceite::Protocolo) {
@@ -1432,6 +1473,82 @@ TEST_P(DbNfseSistemasTest, TheCityRefusesASendInItsOwnWords)
     EXPECT_EQ(Qtd("LOTERPSPROTOCOLO", "coalesce(PROTOCOLORECEB, '') <> ''"), 0) << msgs.toStdString();
     EXPECT_EQ(Qtd("SERVICONOTACOMPLEM", "NFSENUMERO is not null"), 0) << msgs.toStdString();
     EXPECT_EQ(Valor("CFGESCRITORIO", "NUMEROLOTE", "CODIGOESCRIT = 1").toInt(), s.LoteAposRecusa) << msgs.toStdString();
+}
+
+// "Consultar Lote de RPS" of a lot the city took (its protocol recorded): processed, its NFS-e are stored on their
+// RPS; processed with errors, the city's messages are named, nothing is stored and the run ends 1.
+TEST_P(DbNfseSistemasTest, TheConsultationStoresTheNfseOrNamesTheCitysMessages)
+{
+    const TnSistemaTeste &s = GetParam();
+    if (s.Aceite != TnAceite::Protocolo || !s.Consulta || !*s.PedidoConsulta)
+        GTEST_SKIP() << "no lot consultation answered in the table";
+    FServidor->Operacao({.Caminho = CaminhoDasChamadas(), .Soap = s.SoapConsulta ? s.SoapConsulta : s.Soap});
+    LoteAceito(7, "P-7");
+    Exec("update CFGESCRITORIO set NUMEROLOTE = 7");
+    struct Caso {
+        const char *nome;
+        bool processado;
+    };
+    for (const Caso &c : {Caso{"processado", true}, Caso{"com erros", false}}) {
+        if (!c.processado && (s.Documentos || S(s.Fora).contains(S("consulta recusada"))))
+            continue; // its family's tests answer its errors
+        SCOPED_TRACE(c.nome);
+        Exec("update SERVICONOTACOMPLEM set NFSENUMERO = null, NFSECODIGOVERIF = null");
+        if (c.processado)
+            ResponderConsulta(s, SituacaoLote(s, 4),
+                              LoteConsultado(s, NfseDaFamilia(s, 901, 1) + NfseDaFamilia(s, 902, 2)));
+        else // the city's messages in place of the situation and of the lot's NFS-e
+            ResponderConsulta(s,
+                              S("<ConsultarSituacaoLoteRpsResposta xmlns=\"%1\">%2</ConsultarSituacaoLoteRpsResposta>")
+                                  .arg(S(s.Ns), MensagensDaCidade(s, "E10", "RPS já informado")),
+                              S("<ConsultarLoteRpsResposta xmlns=\"%1\">%2</ConsultarLoteRpsResposta>")
+                                  .arg(*s.NsConsulta ? S(s.NsConsulta) : S(s.Ns),
+                                       MensagensDaCidade(s, "E10", "RPS já informado")));
+        QString msgs;
+        const TnResultadoExecucao r = ConsultarLote(&msgs);
+        const QString pedidos = Pedidos(Requisicoes(), 0);
+        EXPECT_EQ(Qtd("LOTERPSPROTOCOLO", "PROTOCOLORECEB = 'P-7'"), 1) << msgs.toStdString();
+        if (c.processado) {
+            EXPECT_EQ(r.CodigoSaida(), 0) << msgs.toStdString() << pedidos.toStdString();
+            EXPECT_EQ(Valor("SERVICONOTACOMPLEM", "NFSENUMERO", "NUMERONS = 1").toInt(), 901) << msgs.toStdString();
+            EXPECT_EQ(Valor("SERVICONOTACOMPLEM", "NFSENUMERO", "NUMERONS = 2").toInt(), 902) << msgs.toStdString();
+        } else {
+            EXPECT_EQ(r.CodigoSaida(), 1) << msgs.toStdString() << pedidos.toStdString();
+            EXPECT_TRUE(msgs.contains(S("RPS já informado"))) << msgs.toStdString() << pedidos.toStdString();
+            EXPECT_EQ(Qtd("SERVICONOTACOMPLEM", "NFSENUMERO is not null"), 0) << msgs.toStdString();
+        }
+    }
+}
+
+// "Cancelar NFSe/RPS" of an issued NFS-e: the city's confirmation cancels it (exit 0); its refusal is named and
+// leaves the NFS-e issued, the invoice's own cancellation standing (exit 3).
+TEST_P(DbNfseSistemasTest, TheCancellationIsConfirmedOrRefusedInTheCitysWords)
+{
+    const TnSistemaTeste &s = GetParam();
+    if (s.Aceite == TnAceite::Nenhum || s.Documentos || !s.Cancelamento || S(s.Fora).contains(S("cancelamento")))
+        GTEST_SKIP() << "no cancellation answered in the table";
+    const bool abrasf1 = S(s.Ns) == S(CancelamentoNfseTeste::kNs1);
+    const QString ns = *s.NsTipos ? S(s.NsTipos) : S(s.Ns);
+    Exec("update SERVICONOTACOMPLEM set NFSENUMERO = 900 + NUMERONS, NFSECODIGOVERIF = 'V', NFSESTATUS = '1'");
+    const auto responder = [&](const QString &documento) {
+        FServidor->Responder(QString(), {200, TipoConteudo(s), RespostaOperacao(s, S(s.OperacaoCancelamento), documento)});
+    };
+    responder(abrasf1 ? CancelamentoNfseTeste::ConfirmacaoCancelamento1(ns, 901)
+                      : CancelamentoNfseTeste::ConfirmacaoCancelamento2(ns, 901));
+    TnResultadoExecucao r;
+    QString msgs = Cancelar(1, &r);
+    EXPECT_TRUE(msgs.contains(S("1 NFSe cancelada(s) com sucesso."))) << msgs.toStdString()
+                                                                       << Pedidos(Requisicoes(), 0).toStdString();
+    EXPECT_EQ(Valor("SERVICONOTACOMPLEM", "NFSESTATUS", "NUMERONS = 1").toString(), S("2")) << msgs.toStdString();
+    EXPECT_EQ(r.CodigoSaida(), 0) << msgs.toStdString();
+
+    // Refused: the city's message named, the NFS-e still issued; the invoice was cancelled before (one written).
+    responder(CancelamentoNfseTeste::RecusaCancelamento(ns));
+    msgs = Cancelar(2, &r);
+    EXPECT_TRUE(msgs.contains(S(CancelamentoNfseTeste::kRecusaCancelamento))) << msgs.toStdString();
+    EXPECT_FALSE(msgs.contains(S("cancelada(s) com sucesso"))) << msgs.toStdString();
+    EXPECT_NE(Valor("SERVICONOTACOMPLEM", "NFSESTATUS", "NUMERONS = 2").toString(), S("2")) << msgs.toStdString();
+    EXPECT_EQ(r.CodigoSaida(), 3) << msgs.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(DbCadaSistema, DbNfseSistemasTest, ::testing::ValuesIn(kSistemas), Nome);
