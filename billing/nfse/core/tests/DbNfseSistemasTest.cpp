@@ -54,6 +54,14 @@ struct TnDocumentosFamilia {
     QString (*Lote)(const QString &nfse);                        // the lot consulted, holding its NFS-e
 };
 
+// A family's own answers to the cancellation of an NFS-e: its operation's shape, its confirmation and its refusal
+// (the refusal's message: CancelamentoNfseTeste::kRecusaCancelamento).
+struct TnCancelamentoFamilia {
+    TnOperacaoFamilia Operacao;
+    QString (*Confirmacao)(int nfse);
+    QString (*Recusa)();
+};
+
 // What differs from system to system. In `Configuracao`, "%1" is the loopback city's address.
 struct TnSistemaTeste {
     int Sistema;
@@ -123,6 +131,7 @@ struct TnSistemaTeste {
     // The answers its family's own tests give in the family's shape, not the table: "cancelamento" (the city's
     // confirmation and refusal of a cancellation), "consulta recusada" (the messages of a lot consulted).
     const char *Fora = "";
+    const TnCancelamentoFamilia *Cancelamentos = nullptr; // the family's own cancellation answers
 };
 
 // Where the calls go when the service's description names their address.
@@ -274,6 +283,33 @@ QString NfseMemory(int numero, int rps)
         .arg(numero)
         .arg(rps);
 }
+
+// The cancellation answers of the families with documents of their own.
+const TnCancelamentoFamilia kCancelamentoTinus = {
+    .Operacao = {"CancelarNfse", TnForma::Corpo, ""},
+    .Confirmacao = [](int nfse) { return CancelamentoNfseTeste::ConfirmacaoCancelamento1(S("http://tinus.test/prod"), nfse); },
+    .Recusa = [] { return CancelamentoNfseTeste::RecusaCancelamento(S("http://tinus.test/prod")); },
+};
+const TnCancelamentoFamilia kCancelamentoFissLex = {
+    .Operacao = {"WS_CancelarNfse.Execute", TnForma::Texto, "Cancelarnfseresposta"},
+    .Confirmacao = [](int nfse) { return CancelamentoNfseTeste::ConfirmacaoCancelamento1(S(kNsAbrasf2), nfse); },
+    .Recusa = [] { return CancelamentoNfseTeste::RecusaCancelamento(S(kNsAbrasf2)); },
+};
+const TnCancelamentoFamilia kCancelamentoMemory = {
+    .Operacao = {"tm_lote_rps_service.cancelarNFSE", TnForma::Texto, "return"},
+    .Confirmacao = [](int) { return S("<retorno><confirmacao>Nota cancelada</confirmacao></retorno>"); },
+    .Recusa = [] { return S("<retorno><erro>%1</erro></retorno>").arg(S(CancelamentoNfseTeste::kRecusaCancelamento)); },
+};
+// Intersol's: only an exact "true" confirms.
+const TnCancelamentoFamilia kCancelamentoIntersol = {
+    .Operacao = {"CancelarNfse", TnForma::Texto, "return"},
+    .Confirmacao = [](int) { return S("<CancelarNfseResposta><Sucesso>true</Sucesso></CancelarNfseResposta>"); },
+    .Recusa =
+        [] {
+            return S("<CancelarNfseResposta><Sucesso>false</Sucesso>%1</CancelarNfseResposta>")
+                .arg(Mensagem("E79", CancelamentoNfseTeste::kRecusaCancelamento));
+        },
+};
 
 // PublicSoft numbers each RPS with its year in front (the invoices are of 2024).
 QString NfsePublicSoft(int numero, int rps)
@@ -671,7 +707,8 @@ const TnSistemaTeste kSistemas[] = {
      .NsServico = "FISS-LEX",
      .Documentos = &kFissLex,
      .NfseEmLista = NfseAbrasf1,
-     .PedidoConsulta = "Consultarloterpsenvio"},
+     .PedidoConsulta = "Consultarloterpsenvio",
+     .Cancelamentos = &kCancelamentoFissLex},
     {.Sistema = 69,
      .Modo = TnModo::Servico,
      .Preparo = "update SERVICONOTACOMPLEM set REGIMEESPECIALTRIBUTACAO = '1', CODIGOTRIBMUNICSERVICO = '0101'",
@@ -779,7 +816,8 @@ const TnSistemaTeste kSistemas[] = {
                   "xmlns:soap=\"http://schemas.xmlsoap.org/wsdl/soap/\" targetNamespace=\"urn:loterpswsdl\">"
                   "<service name=\"loterpswsdl\"><port name=\"loterpswsdlPort\" binding=\"tns:b\">"
                   "<soap:address location=\"%1/servico\"/></port></service></definitions>",
-     .Latin1 = true},
+     .Latin1 = true,
+     .Cancelamentos = &kCancelamentoMemory},
     // The city's lot with "Id" attributes in the /nfse.xsd namespace; no schema of that variant is kept.
     {.Sistema = 106,
      .Modo = TnModo::Servico,
@@ -839,7 +877,7 @@ const TnSistemaTeste kSistemas[] = {
      .NfseEmLista = NfseAbrasf1,
      .LoteAposRecusa = 7,
      .PedidoConsulta = "nfse:ConsultarLoteRps",
-     .Fora = "cancelamento"}, // only an exact "true" confirms: its family's tests
+     .Cancelamentos = &kCancelamentoIntersol},
     {.Sistema = 137,
      .Modo = TnModo::Servico,
      .Configuracao = "NamespaceServico=http://manaus.test/ws",
@@ -888,7 +926,8 @@ const TnSistemaTeste kSistemas[] = {
      .NfseEmLista = NfseAbrasf1,
      .LoteAposRecusa = 7,
      .PedidoEnvio = "<RecepcionarLoteRps ",
-     .PedidoConsulta = "ConsultarLoteRps>"},
+     .PedidoConsulta = "ConsultarLoteRps>",
+     .Cancelamentos = &kCancelamentoTinus},
     {.Sistema = 154,
      .Modo = TnModo::Servico,
      .Configuracao = "token=tk-9f8e7d",
@@ -1525,16 +1564,21 @@ TEST_P(DbNfseSistemasTest, TheConsultationStoresTheNfseOrNamesTheCitysMessages)
 TEST_P(DbNfseSistemasTest, TheCancellationIsConfirmedOrRefusedInTheCitysWords)
 {
     const TnSistemaTeste &s = GetParam();
-    if (s.Aceite == TnAceite::Nenhum || s.Documentos || !s.Cancelamento || S(s.Fora).contains(S("cancelamento")))
+    const TnCancelamentoFamilia *propria = s.Cancelamentos;
+    if (s.Aceite == TnAceite::Nenhum || (s.Documentos && !propria) || !s.Cancelamento ||
+        S(s.Fora).contains(S("cancelamento")))
         GTEST_SKIP() << "no cancellation answered in the table";
     const bool abrasf1 = S(s.Ns) == S(CancelamentoNfseTeste::kNs1);
     const QString ns = *s.NsTipos ? S(s.NsTipos) : S(s.Ns);
     Exec("update SERVICONOTACOMPLEM set NFSENUMERO = 900 + NUMERONS, NFSECODIGOVERIF = 'V', NFSESTATUS = '1'");
     const auto responder = [&](const QString &documento) {
-        FServidor->Responder(QString(), {200, TipoConteudo(s), RespostaOperacao(s, S(s.OperacaoCancelamento), documento)});
+        FServidor->Responder(QString(), {200, TipoConteudo(s),
+                                         propria ? RespostaPropria(s, propria->Operacao, documento)
+                                                 : RespostaOperacao(s, S(s.OperacaoCancelamento), documento)});
     };
-    responder(abrasf1 ? CancelamentoNfseTeste::ConfirmacaoCancelamento1(ns, 901)
-                      : CancelamentoNfseTeste::ConfirmacaoCancelamento2(ns, 901));
+    responder(propria   ? propria->Confirmacao(901)
+              : abrasf1 ? CancelamentoNfseTeste::ConfirmacaoCancelamento1(ns, 901)
+                        : CancelamentoNfseTeste::ConfirmacaoCancelamento2(ns, 901));
     TnResultadoExecucao r;
     QString msgs = Cancelar(1, &r);
     EXPECT_TRUE(msgs.contains(S("1 NFSe cancelada(s) com sucesso."))) << msgs.toStdString()
@@ -1543,7 +1587,7 @@ TEST_P(DbNfseSistemasTest, TheCancellationIsConfirmedOrRefusedInTheCitysWords)
     EXPECT_EQ(r.CodigoSaida(), 0) << msgs.toStdString();
 
     // Refused: the city's message named, the NFS-e still issued; the invoice was cancelled before (one written).
-    responder(CancelamentoNfseTeste::RecusaCancelamento(ns));
+    responder(propria ? propria->Recusa() : CancelamentoNfseTeste::RecusaCancelamento(ns));
     msgs = Cancelar(2, &r);
     EXPECT_TRUE(msgs.contains(S(CancelamentoNfseTeste::kRecusaCancelamento))) << msgs.toStdString();
     EXPECT_FALSE(msgs.contains(S("cancelada(s) com sucesso"))) << msgs.toStdString();
