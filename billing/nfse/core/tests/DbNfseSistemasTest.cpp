@@ -132,6 +132,8 @@ struct TnSistemaTeste {
     // confirmation and refusal of a cancellation), "consulta recusada" (the messages of a lot consulted).
     const char *Fora = "";
     const TnCancelamentoFamilia *Cancelamentos = nullptr; // the family's own cancellation answers
+    // The lot consulted holding the city's messages in the family's own document (nullptr: its family's tests).
+    QString (*LoteComMensagens)(const char *codigo, const char *mensagem) = nullptr;
 };
 
 // Where the calls go when the service's description names their address.
@@ -310,6 +312,23 @@ const TnCancelamentoFamilia kCancelamentoIntersol = {
                 .arg(Mensagem("E79", CancelamentoNfseTeste::kRecusaCancelamento));
         },
 };
+
+// The lot consulted, holding the city's messages, in the documents of Tinus, Memory and Conam.
+QString LoteComMensagensTinus(const char *codigo, const char *mensagem)
+{
+    return S("<ConsultarLoteRpsResponse xmlns=\"http://tinus.test/prod\"><ListaMensagemRetorno>%1</ListaMensagemRetorno>"
+             "</ConsultarLoteRpsResponse>")
+        .arg(Mensagem(codigo, mensagem));
+}
+QString LoteComMensagensMemory(const char *, const char *mensagem)
+{
+    return S("<retorno><erro>%1</erro></retorno>").arg(S(mensagem));
+}
+QString LoteComMensagensConam(const char *codigo, const char *mensagem)
+{
+    return S("<ConsultarLoteRpsResposta><ListaMensagemRetorno>%1</ListaMensagemRetorno></ConsultarLoteRpsResposta>")
+        .arg(Mensagem(codigo, mensagem));
+}
 
 // PublicSoft numbers each RPS with its year in front (the invoices are of 2024).
 QString NfsePublicSoft(int numero, int rps)
@@ -622,7 +641,8 @@ const TnSistemaTeste kSistemas[] = {
      .Documentos = &kConam,
      .LoteAposRecusa = 7,
      .PedidoEnvio = "Sdt_processarpsin",
-     .PedidoConsulta = "ConsultarLoteRps"},
+     .PedidoConsulta = "ConsultarLoteRps",
+     .LoteComMensagens = LoteComMensagensConam},
     {.Sistema = 49,
      .Modo = TnModo::Servico,
      .Parametros = "pIdUnicoNfse=41",
@@ -817,7 +837,8 @@ const TnSistemaTeste kSistemas[] = {
                   "<service name=\"loterpswsdl\"><port name=\"loterpswsdlPort\" binding=\"tns:b\">"
                   "<soap:address location=\"%1/servico\"/></port></service></definitions>",
      .Latin1 = true,
-     .Cancelamentos = &kCancelamentoMemory},
+     .Cancelamentos = &kCancelamentoMemory,
+     .LoteComMensagens = LoteComMensagensMemory},
     // The city's lot with "Id" attributes in the /nfse.xsd namespace; no schema of that variant is kept.
     {.Sistema = 106,
      .Modo = TnModo::Servico,
@@ -927,7 +948,8 @@ const TnSistemaTeste kSistemas[] = {
      .LoteAposRecusa = 7,
      .PedidoEnvio = "<RecepcionarLoteRps ",
      .PedidoConsulta = "ConsultarLoteRps>",
-     .Cancelamentos = &kCancelamentoTinus},
+     .Cancelamentos = &kCancelamentoTinus,
+     .LoteComMensagens = LoteComMensagensTinus},
     {.Sistema = 154,
      .Modo = TnModo::Servico,
      .Configuracao = "token=tk-9f8e7d",
@@ -1529,7 +1551,7 @@ TEST_P(DbNfseSistemasTest, TheConsultationStoresTheNfseOrNamesTheCitysMessages)
         bool processado;
     };
     for (const Caso &c : {Caso{"processado", true}, Caso{"com erros", false}}) {
-        if (!c.processado && (s.Documentos || S(s.Fora).contains(S("consulta recusada"))))
+        if (!c.processado && ((s.Documentos && !s.LoteComMensagens) || S(s.Fora).contains(S("consulta recusada"))))
             continue; // its family's tests answer its errors
         SCOPED_TRACE(c.nome);
         Exec("update SERVICONOTACOMPLEM set NFSENUMERO = null, NFSECODIGOVERIF = null");
@@ -1540,9 +1562,11 @@ TEST_P(DbNfseSistemasTest, TheConsultationStoresTheNfseOrNamesTheCitysMessages)
             ResponderConsulta(s,
                               S("<ConsultarSituacaoLoteRpsResposta xmlns=\"%1\">%2</ConsultarSituacaoLoteRpsResposta>")
                                   .arg(S(s.Ns), MensagensDaCidade(s, "E10", "RPS já informado")),
-                              S("<ConsultarLoteRpsResposta xmlns=\"%1\">%2</ConsultarLoteRpsResposta>")
-                                  .arg(*s.NsConsulta ? S(s.NsConsulta) : S(s.Ns),
-                                       MensagensDaCidade(s, "E10", "RPS já informado")));
+                              s.LoteComMensagens
+                                  ? s.LoteComMensagens("E10", "RPS já informado")
+                                  : S("<ConsultarLoteRpsResposta xmlns=\"%1\">%2</ConsultarLoteRpsResposta>")
+                                        .arg(*s.NsConsulta ? S(s.NsConsulta) : S(s.Ns),
+                                             MensagensDaCidade(s, "E10", "RPS já informado")));
         QString msgs;
         const TnResultadoExecucao r = ConsultarLote(&msgs);
         const QString pedidos = Pedidos(Requisicoes(), 0);
