@@ -10,6 +10,7 @@
 // The rows that declare no family answer are answered in their family's tests, and so are the systems that have no
 // web service of their own to post to (kSistemasEmSuas below).
 #include "billing/nfse/cities_more/tests/DbNfseDsfApoio.h"
+#include "billing/nfse/cities_more/tests/DbNfseNotaControlApoio.h"
 #include "billing/nfse/cities_own/tests/DbNfseMgmApoio.h"
 #include "billing/nfse/cities_own/tests/DbNfseSoftplanApoio.h"
 #include "billing/nfse/core/KalvoNFSeFactory.h"
@@ -54,6 +55,9 @@ struct TnDocumentosFamilia {
     QString (*Aceite)(const char *protocolo);                    // the lot taken, its protocol given
     QString (*Recusa)(const char *codigo, const char *mensagem); // the lot refused with one message
     QString (*Lote)(const QString &nfse);                        // the lot consulted, holding its NFS-e
+    // Where the family asks the lot's situation before the lot: that operation and its answer "processed".
+    TnOperacaoFamilia Situacao = {};
+    QString (*Processado)() = nullptr;
 };
 
 // A family whose city is no SOAP service answering the table's documents (JSON services, pages, each RPS posted
@@ -129,6 +133,9 @@ struct TnSistemaTeste {
     const char *PedidoConsulta = "ConsultarLoteRpsEnvio";
     // What the request of the city's validation of each consultation request carries ("": no validation step).
     const char *Validacao = "";
+    // A send the city takes consults its lot at once (false: the send ends with the protocol, the lot is consulted
+    // by "Consultar Lote de RPS").
+    bool ConsultaAoEnviar = true;
 };
 
 // Every address key a system of this table reads, each on its own path of the loopback city.
@@ -312,6 +319,21 @@ const TnCidadePropria kEddyData = {
     .Lote = 8,
 };
 
+// Nota Control's answers: ABRASF-like documents in names and a namespace of its own, its NFS-e under the complex
+// types' prefix; the lot's situation is asked first.
+const TnDocumentosFamilia kNotaControl = {
+    .Envio = {"RecepcionarLoteRps", TnForma::Texto, "%1Result"},
+    .Consulta = {"ConsultarLoteRps", TnForma::Texto, "%1Result"},
+    .Aceite = NotaControlTeste::Aceite,
+    .Recusa =
+        [](const char *codigo, const char *mensagem) {
+            return NotaControlTeste::RecusaNotaControl("EnviarLoteRpsResposta", codigo, mensagem);
+        },
+    .Lote = NotaControlTeste::Lote,
+    .Situacao = {"ConsultaSituacaoLoteRPS", TnForma::Texto, "%1Result"},
+    .Processado = [] { return NotaControlTeste::Situacao(4); },
+};
+
 QString NfseDsf(int numero, int rps)
 {
     return DsfTeste::Nfse(numero, rps);
@@ -356,13 +378,24 @@ const TnSistemaTeste kSistemas[] = {
      .LoteAposRecusa = 7},
     {.Sistema = 3,
      .Modo = TnModo::Servico,
-     .Configuracao = "URLAmbiente=%1/URLAmbiente\r\nXmlNsEnviarLoteRpsEnvio=urn:nc:lote\r\n"
-                     "NsTiposComplexos=urn:nc:tipos\r\nXmlNsConsultarSituacaoLoteRpsEnvio=urn:nc:situacao\r\n"
-                     "XmlnsConsultarLoteRpsEnvio=urn:nc:lote\r\nXmlNsCancelarNfseEnvio=urn:nc:cancelar",
+     .Configuracao = "URLAmbiente=%1/URLAmbiente\r\n"
+                     "XmlNsEnviarLoteRpsEnvio=http://www.notacontrol.com.br/nfse/EnviarLoteRpsEnvio.xsd\r\n"
+                     "NsTiposComplexos=http://www.notacontrol.com.br/nfse/TiposComplexos.xsd\r\n"
+                     "XmlNsConsultarSituacaoLoteRpsEnvio=urn:nc:situacao\r\nXmlnsConsultarLoteRpsEnvio=urn:nc:lote\r\n"
+                     "XmlNsCancelarNfseEnvio=urn:nc:cancelar",
      .Soap = 12,
      .Acao = "http://www.notacontrol.com.br/webservice/nfd/RecepcionarLoteRps",
      .Documento = "EnviarLoteRpsEnvio",
-     .Assinaturas = 1},
+     .Assinaturas = 1,
+     .Aceite = TnAceite::Protocolo,
+     .Resultado = "%1Result",
+     .NsServico = "http://www.notacontrol.com.br/webservice/nfd",
+     .Documentos = &kNotaControl,
+     .NfseEmLista = NotaControlTeste::Nfse,
+     .PedidoEnvio = "<op:RecepcionarLoteRps ",
+     .PedidoSituacao = "<op:ConsultaSituacaoLoteRPS ",
+     .PedidoConsulta = "<op:ConsultarLoteRps ",
+     .ConsultaAoEnviar = false},
     Ginfes(6),
     {.Sistema = 7,
      .Modo = TnModo::Servico,
@@ -1335,6 +1368,9 @@ TEST_P(DbNfseSistemasTest, TheCityTakesASendInItsFamilysShape)
     if (s.Documentos) { // the lot consulted in the family's own document
         responder(s.PedidoConsulta,
                   RespostaPropria(s, s.Documentos->Consulta, s.Documentos->Lote(notas), soapConsulta));
+        if (s.Documentos->Processado)
+            responder(s.PedidoSituacao,
+                      RespostaPropria(s, s.Documentos->Situacao, s.Documentos->Processado(), soapConsulta));
     } else if (s.Aceite != TnAceite::Nfse) { // the lot consulted: processed, with its NFS-e
         responder(s.PedidoSituacao,
                   RespostaOperacao(s, S("ConsultarSituacaoLoteRps"),
@@ -1370,11 +1406,16 @@ TEST_P(DbNfseSistemasTest, TheCityTakesASendInItsFamilysShape)
                                                         .arg(raiz, ns, NfseDaFamilia(s, 900 + rps, rps)))};
         ResponderEmSequencia(uma);
     }
-    const QString msgs = Gerar(1, 2, Parametros());
+    QString msgs = Gerar(1, 2, Parametros());
     EXPECT_EQ(FCodigoSaida, 0) << msgs.toStdString() << Pedidos(Requisicoes(), 0).toStdString();
-    // The protocol recorded and the lot consulted at once; a synchronous answer holds the NFS-e itself.
+    // The protocol recorded and the lot consulted (at once, or by "Consultar Lote de RPS" where the send ends with
+    // the protocol); a synchronous answer holds the NFS-e itself.
     if (s.Aceite == TnAceite::Protocolo) {
         EXPECT_EQ(Qtd("LOTERPSPROTOCOLO", "NUMEROLOTERPS = 7 and PROTOCOLORECEB = 'P-7'"), 1) << msgs.toStdString();
+        if (!s.ConsultaAoEnviar) {
+            EXPECT_EQ(Qtd("SERVICONOTACOMPLEM", "NFSENUMERO is not null"), 0) << msgs.toStdString();
+            msgs += Consultar(S("7"));
+        }
         bool consultado = false;
         for (const TnRequisicaoTeste &r : Requisicoes())
             consultado = consultado || r.Corpo.contains(s.PedidoConsulta);
