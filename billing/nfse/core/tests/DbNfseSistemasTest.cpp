@@ -12,9 +12,12 @@
 #include "billing/nfse/cities_more/tests/DbNfseDsfApoio.h"
 #include "billing/nfse/cities_more/tests/DbNfseNotaControlApoio.h"
 #include "billing/nfse/cities_own/tests/DbNfseMgmApoio.h"
+#include "billing/nfse/cities_own/tests/DbNfseRS0096Apoio.h"
+#include "billing/nfse/cities_own/tests/DbNfseSP0032Apoio.h"
 #include "billing/nfse/cities_own/tests/DbNfseSoftplanApoio.h"
 #include "billing/nfse/core/KalvoNFSeFactory.h"
 #include "billing/nfse/providers/tests/DbNfseProvedoresApoio.h"
+#include "billing/nfse/providers/tests/DbNfseRlzApoio.h"
 #include "billing/nfse/providers/tests/DbNfseSigissApoio.h"
 #include "framework/core/Crypto.h"
 
@@ -133,6 +136,8 @@ struct TnSistemaTeste {
     const char *PedidoConsulta = "ConsultarLoteRpsEnvio";
     // What the request of the city's validation of each consultation request carries ("": no validation step).
     const char *Validacao = "";
+    // The NFS-e number stored from the lot the city lists (nullptr: the number it gave, `numero`).
+    QString (*NumeroDaNfse)(int numero, int rps) = nullptr;
     // A send the city takes consults its lot at once (false: the send ends with the protocol, the lot is consulted
     // by "Consultar Lote de RPS").
     bool ConsultaAoEnviar = true;
@@ -334,6 +339,63 @@ const TnDocumentosFamilia kNotaControl = {
     .Processado = [] { return NotaControlTeste::Situacao(4); },
 };
 
+// SP0032: one operation for every exchange (its number a parameter), its message escaped in "Mensagem"; the
+// protocol is the message itself, the city's NFS-e number is the RPS it lists.
+const TnDocumentosFamilia kSP0032 = {
+    .Envio = {"Nfse.Execute", TnForma::Texto, "Mensagem"},
+    .Consulta = {"Nfse.Execute", TnForma::Texto, "Mensagem"},
+    .Aceite = [](const char *protocolo) { return S(protocolo); },
+    .Recusa =
+        [](const char *, const char *mensagem) {
+            return SP0032Teste::Inconsistencias({{1, S(mensagem)}});
+        },
+    .Lote = SP0032Teste::Consulta,
+};
+
+QString RpsSP0032(int rps)
+{
+    return S("0000-0000-%1").arg(rps, 4, 10, QLatin1Char('0'));
+}
+
+QString NfseSP0032(int, int rps)
+{
+    return SP0032Teste::Nfse(RpsSP0032(rps).toUtf8().constData(), "1", "CV", "15/03/2024 10:05:00");
+}
+
+// Caxias do Sul: its own lot's receipt and the lot's critique, each NFS-e named by its access key (the NFS-e number
+// is the RPS number the key holds).
+const TnDocumentosFamilia kRS0096 = {
+    .Envio = {"enviarLoteNotas", TnForma::Texto, "return"},
+    .Consulta = {"obterCriticaLote", TnForma::Texto, "return"},
+    .Aceite = RS0096Teste::Aceite,
+    .Recusa = [](const char *codigo, const char *mensagem) { return RS0096Teste::Recusa(S(codigo), S(mensagem)); },
+    .Lote = RS0096Teste::Critica,
+};
+
+QString NfseRS0096(int, int rps)
+{
+    return RS0096Teste::NfseAceita(RS0096Teste::Chave(rps));
+}
+
+// RLZ: each invoice issued alone, in a lot of its own, its NFS-e number in the answer.
+const TnCidadePropria kRlz = {
+    .Responder =
+        [](TnServidorNfseTeste &servidor, const QString &, bool aceita, const QString &mensagem) {
+            const TnRespostaTeste recusa{200, S("text/xml; charset=utf-8"),
+                                         RlzTeste::Resposta(RlzTeste::Recusada(mensagem))};
+            servidor.ResponderAcao(S(RlzTeste::kAcao), recusa);
+            if (aceita)
+                for (const auto &[numero, tomador] : {std::pair{"901", "<nome>Padaria"}, {"902", "<nome>Jos"}})
+                    servidor.ResponderAcao(
+                        S(RlzTeste::kAcao),
+                        {200, S("text/xml; charset=utf-8"), RlzTeste::Resposta(RlzTeste::Emitida(S(numero)))}, tomador);
+        },
+    .Recusada = "%1",
+    .Nfse1 = 901,
+    .Nfse2 = 902,
+    .Lote = 8,
+};
+
 QString NfseDsf(int numero, int rps)
 {
     return DsfTeste::Nfse(numero, rps);
@@ -521,7 +583,15 @@ const TnSistemaTeste kSistemas[] = {
      .Configuracao = "Login=fiscal01",
      .Acao = "nfseaction/ANFSE.Execute",
      .Senha = true,
-     .Documento = "NFSE"},
+     .Documento = "NFSE",
+     .Aceite = TnAceite::Protocolo,
+     .Resultado = "Mensagem",
+     .NsServico = "nfse",
+     .Documentos = &kSP0032,
+     .NfseEmLista = NfseSP0032,
+     .PedidoEnvio = "<Operacao>1</Operacao>",
+     .PedidoConsulta = "<Operacao>3</Operacao>",
+     .NumeroDaNfse = [](int, int rps) { return RpsSP0032(rps); }},
     {.Sistema = 31,
      .Modo = TnModo::Servico,
      .Aceite = TnAceite::Protocolo,
@@ -730,7 +800,15 @@ const TnSistemaTeste kSistemas[] = {
      .Modo = TnModo::Servico,
      .Preparo = "update SERVICONOTACOMPLEM set REGIMEESPECIALTRIBUTACAO = '1', CODIGOTRIBMUNICSERVICO = '0101'",
      .Documento = "envioLote",
-     .Assinaturas = 1},
+     .Assinaturas = 1,
+     .Aceite = TnAceite::Protocolo,
+     .Resultado = "return",
+     .NsServico = "urn:nfse:caxias-do-sul-rs",
+     .Documentos = &kRS0096,
+     .NfseEmLista = NfseRS0096,
+     .PedidoEnvio = "enviarLoteNotas",
+     .PedidoConsulta = "obterCriticaLote",
+     .NumeroDaNfse = [](int, int rps) { return QString::number(rps).rightJustified(9, u'0'); }},
     {.Sistema = 74,
      .Modo = TnModo::Servico,
      .Acao = "RecepcionarLoteRpsV3",
@@ -801,7 +879,15 @@ const TnSistemaTeste kSistemas[] = {
      .Modo = TnModo::Servico,
      .Preparo = "update SERVICONOTACOMPLEM set REGIMEESPECIALTRIBUTACAO = '1', CODIGOTRIBMUNICSERVICO = '0101'",
      .Documento = "envioLote",
-     .Assinaturas = 1},
+     .Assinaturas = 1,
+     .Aceite = TnAceite::Protocolo,
+     .Resultado = "return",
+     .NsServico = "urn:nfse:caxias-do-sul-rs",
+     .Documentos = &kRS0096,
+     .NfseEmLista = NfseRS0096,
+     .PedidoEnvio = "enviarLoteNotas",
+     .PedidoConsulta = "obterCriticaLote",
+     .NumeroDaNfse = [](int, int rps) { return QString::number(rps).rightJustified(9, u'0'); }},
     {.Sistema = 102, // the service's description is fetched first (a GET)
      .Modo = TnModo::Servico,
      .Configuracao = "hashValidador=0123456789abcdef\r\nUrlSchemaRps=http://memory.test/nfse/rps/xsd/rps.xsd",
@@ -855,7 +941,9 @@ const TnSistemaTeste kSistemas[] = {
      .Acao = "urn:server.issqn#gravaNotaXML",
      .Consulta = false,
      .Cancelamento = false,
-     .Documento = "nota"},
+     .Documento = "nota",
+     .Propria = &kRlz,
+     .LoteAposRecusa = 8}, // each refused invoice keeps its lot number spent
     {.Sistema = 136,
      .Modo = TnModo::Servico,
      .Configuracao = "HostNamespaces=http://intersol.test/",
@@ -1040,6 +1128,8 @@ class DbNfseSistemasTest : public DbNfseProvedoresBase, public ::testing::WithPa
     // The city of its own exchange takes the send: what it records, stores and spends.
     void TheCityTakesItsOwnExchange(const TnCidadePropria &p)
     {
+        if (GetParam().Soap)
+            FServidor->Operacao(Envio());
         p.Responder(*FServidor, Cidade(), true, QString());
         const QString msgs = Gerar(1, 2, Parametros());
         EXPECT_EQ(FCodigoSaida, 0) << msgs.toStdString() << Pedidos(Requisicoes(), 0).toStdString();
@@ -1421,8 +1511,14 @@ TEST_P(DbNfseSistemasTest, TheCityTakesASendInItsFamilysShape)
             consultado = consultado || r.Corpo.contains(s.PedidoConsulta);
         EXPECT_TRUE(consultado) << msgs.toStdString() << Pedidos(Requisicoes(), 0).toStdString();
     }
-    EXPECT_EQ(Valor("SERVICONOTACOMPLEM", "NFSENUMERO", "NUMERONS = 1").toInt(), 901) << msgs.toStdString();
-    EXPECT_EQ(Valor("SERVICONOTACOMPLEM", "NFSENUMERO", "NUMERONS = 2").toInt(), 902) << msgs.toStdString();
+    for (const auto &[rps, onde] : {std::pair{1, "NUMERONS = 1"}, {2, "NUMERONS = 2"}}) {
+        const QVariant nfse = Valor("SERVICONOTACOMPLEM", "NFSENUMERO", onde);
+        if (s.NumeroDaNfse) {
+            EXPECT_EQ(nfse.toString(), s.NumeroDaNfse(900 + rps, rps)) << msgs.toStdString();
+        } else {
+            EXPECT_EQ(nfse.toInt(), 900 + rps) << msgs.toStdString();
+        }
+    }
     EXPECT_EQ(Valor("CFGESCRITORIO", "NUMEROLOTE", "CODIGOESCRIT = 1").toInt(), s.Aceite == TnAceite::Nfse ? 8 : 7)
         << msgs.toStdString();
 }
@@ -1438,6 +1534,8 @@ TEST_P(DbNfseSistemasTest, TheCityRefusesASendInItsOwnWords)
     const QString ns = S(s.Ns);
     const QString palavras = S("CNPJ do prestador inválido");
     if (s.Propria) {
+        if (s.Soap)
+            FServidor->Operacao(Envio());
         s.Propria->Responder(*FServidor, Cidade(), false, palavras);
         const QString msgs = Gerar(1, 2, Parametros());
         EXPECT_EQ(FCodigoSaida, 1) << msgs.toStdString();
