@@ -268,7 +268,6 @@ const TnCidadePropria kMgm = {
             servidor.ResponderSequencia(S("/URLConsulta-ws"), consultas);
         },
     .Recusada = "%1",
-    .ArquivoRecusa = "",
     .Protocolos = "7=7;8=8",
     .Nfse1 = 901,
     .Nfse2 = 902,
@@ -289,7 +288,6 @@ const TnCidadePropria kSoftplan = {
                                                : QList<TnRespostaTeste>{{200, xml, SoftplanTeste::Recusa(mensagem)}});
         },
     .Recusada = "Nota A1 retorno: %1",
-    .ArquivoRecusa = "",
     .Protocolos = "7=P-7;8=P-8",
     .Nfse1 = 901,
     .Nfse2 = 902,
@@ -317,7 +315,6 @@ const TnCidadePropria kEddyData = {
                                        S("\"rps_numero\":\"%1\"").arg(S(rps)).toUtf8());
         },
     .Recusada = "tomador_cnpjcpf: %1",
-    .ArquivoRecusa = "",
     .Protocolos = "",
     .Nfse1 = 1,
     .Nfse2 = 2,
