@@ -10,10 +10,14 @@
 // The rows that declare no family answer are answered in their family's tests, and so are the systems that have no
 // web service of their own to post to (kSistemasEmSuas below).
 #include "billing/nfse/cities_more/tests/DbNfseDsfApoio.h"
+#include "billing/nfse/cities_more/tests/DbNfseNotaControlApoio.h"
 #include "billing/nfse/cities_own/tests/DbNfseMgmApoio.h"
+#include "billing/nfse/cities_own/tests/DbNfseRS0096Apoio.h"
+#include "billing/nfse/cities_own/tests/DbNfseSP0032Apoio.h"
 #include "billing/nfse/cities_own/tests/DbNfseSoftplanApoio.h"
 #include "billing/nfse/core/KalvoNFSeFactory.h"
 #include "billing/nfse/providers/tests/DbNfseProvedoresApoio.h"
+#include "billing/nfse/providers/tests/DbNfseRlzApoio.h"
 #include "billing/nfse/providers/tests/DbNfseSigissApoio.h"
 #include "framework/core/Crypto.h"
 
@@ -55,6 +59,9 @@ struct TnDocumentosFamilia {
     QString (*Aceite)(const char *protocolo);                    // the lot taken, its protocol given
     QString (*Recusa)(const char *codigo, const char *mensagem); // the lot refused with one message
     QString (*Lote)(const QString &nfse);                        // the lot consulted, holding its NFS-e
+    // Where the family asks the lot's situation before the lot: that operation and its answer "processed".
+    TnOperacaoFamilia Situacao = {};
+    QString (*Processado)() = nullptr;
 };
 
 // A family's own answers to the cancellation of an NFS-e: its operation's shape, its confirmation and its refusal
@@ -151,6 +158,11 @@ struct TnSistemaTeste {
     const TnCancelamentoFamilia *Cancelamentos = nullptr; // the family's own cancellation answers
     // The lot consulted holding the city's messages in the family's own document (nullptr: its family's tests).
     QString (*LoteComMensagens)(const char *codigo, const char *mensagem) = nullptr;
+    // The NFS-e number stored from the lot the city lists (nullptr: the number it gave, `numero`).
+    QString (*NumeroDaNfse)(int numero, int rps) = nullptr;
+    // A send the city takes consults its lot at once (false: the send ends with the protocol, the lot is consulted
+    // by "Consultar Lote de RPS").
+    bool ConsultaAoEnviar = true;
 };
 
 // Where the calls go when the service's description names their address.
@@ -396,7 +408,6 @@ const TnCidadePropria kMgm = {
             servidor.ResponderSequencia(S("/URLConsulta-ws"), consultas);
         },
     .Recusada = "%1",
-    .ArquivoRecusa = "",
     .Protocolos = "7=7;8=8",
     .Nfse1 = 901,
     .Nfse2 = 902,
@@ -417,7 +428,6 @@ const TnCidadePropria kSoftplan = {
                                                : QList<TnRespostaTeste>{{200, xml, SoftplanTeste::Recusa(mensagem)}});
         },
     .Recusada = "Nota A1 retorno: %1",
-    .ArquivoRecusa = "",
     .Protocolos = "7=P-7;8=P-8",
     .Nfse1 = 901,
     .Nfse2 = 902,
@@ -445,10 +455,81 @@ const TnCidadePropria kEddyData = {
                                        S("\"rps_numero\":\"%1\"").arg(S(rps)).toUtf8());
         },
     .Recusada = "tomador_cnpjcpf: %1",
-    .ArquivoRecusa = "",
     .Protocolos = "",
     .Nfse1 = 1,
     .Nfse2 = 2,
+    .Lote = 8,
+};
+
+// Nota Control's answers: ABRASF-like documents in names and a namespace of its own, its NFS-e under the complex
+// types' prefix; the lot's situation is asked first.
+const TnDocumentosFamilia kNotaControl = {
+    .Envio = {"RecepcionarLoteRps", TnForma::Texto, "%1Result"},
+    .Consulta = {"ConsultarLoteRps", TnForma::Texto, "%1Result"},
+    .Aceite = NotaControlTeste::Aceite,
+    .Recusa =
+        [](const char *codigo, const char *mensagem) {
+            return NotaControlTeste::RecusaNotaControl("EnviarLoteRpsResposta", codigo, mensagem);
+        },
+    .Lote = NotaControlTeste::Lote,
+    .Situacao = {"ConsultaSituacaoLoteRPS", TnForma::Texto, "%1Result"},
+    .Processado = [] { return NotaControlTeste::Situacao(4); },
+};
+
+// SP0032: one operation for every exchange (its number a parameter), its message escaped in "Mensagem"; the
+// protocol is the message itself, the city's NFS-e number is the RPS it lists.
+const TnDocumentosFamilia kSP0032 = {
+    .Envio = {"Nfse.Execute", TnForma::Texto, "Mensagem"},
+    .Consulta = {"Nfse.Execute", TnForma::Texto, "Mensagem"},
+    .Aceite = [](const char *protocolo) { return S(protocolo); },
+    .Recusa =
+        [](const char *, const char *mensagem) {
+            return SP0032Teste::Inconsistencias({{1, S(mensagem)}});
+        },
+    .Lote = SP0032Teste::Consulta,
+};
+
+QString RpsSP0032(int rps)
+{
+    return S("0000-0000-%1").arg(rps, 4, 10, QLatin1Char('0'));
+}
+
+QString NfseSP0032(int, int rps)
+{
+    return SP0032Teste::Nfse(RpsSP0032(rps).toUtf8().constData(), "1", "CV", "15/03/2024 10:05:00");
+}
+
+// Caxias do Sul: its own lot's receipt and the lot's critique, each NFS-e named by its access key (the NFS-e number
+// is the RPS number the key holds).
+const TnDocumentosFamilia kRS0096 = {
+    .Envio = {"enviarLoteNotas", TnForma::Texto, "return"},
+    .Consulta = {"obterCriticaLote", TnForma::Texto, "return"},
+    .Aceite = RS0096Teste::Aceite,
+    .Recusa = [](const char *codigo, const char *mensagem) { return RS0096Teste::Recusa(S(codigo), S(mensagem)); },
+    .Lote = RS0096Teste::Critica,
+};
+
+QString NfseRS0096(int, int rps)
+{
+    return RS0096Teste::NfseAceita(RS0096Teste::Chave(rps));
+}
+
+// RLZ: each invoice issued alone, in a lot of its own, its NFS-e number in the answer.
+const TnCidadePropria kRlz = {
+    .Responder =
+        [](TnServidorNfseTeste &servidor, const QString &, bool aceita, const QString &mensagem) {
+            const TnRespostaTeste recusa{200, S("text/xml; charset=utf-8"),
+                                         RlzTeste::Resposta(RlzTeste::Recusada(mensagem))};
+            servidor.ResponderAcao(S(RlzTeste::kAcao), recusa);
+            if (aceita)
+                for (const auto &[numero, tomador] : {std::pair{"901", "<nome>Padaria"}, {"902", "<nome>Jos"}})
+                    servidor.ResponderAcao(
+                        S(RlzTeste::kAcao),
+                        {200, S("text/xml; charset=utf-8"), RlzTeste::Resposta(RlzTeste::Emitida(S(numero)))}, tomador);
+        },
+    .Recusada = "%1",
+    .Nfse1 = 901,
+    .Nfse2 = 902,
     .Lote = 8,
 };
 
@@ -496,13 +577,24 @@ const TnSistemaTeste kSistemas[] = {
      .LoteAposRecusa = 7},
     {.Sistema = 3,
      .Modo = TnModo::Servico,
-     .Configuracao = "URLAmbiente=%1/URLAmbiente\r\nXmlNsEnviarLoteRpsEnvio=urn:nc:lote\r\n"
-                     "NsTiposComplexos=urn:nc:tipos\r\nXmlNsConsultarSituacaoLoteRpsEnvio=urn:nc:situacao\r\n"
-                     "XmlnsConsultarLoteRpsEnvio=urn:nc:lote\r\nXmlNsCancelarNfseEnvio=urn:nc:cancelar",
+     .Configuracao = "URLAmbiente=%1/URLAmbiente\r\n"
+                     "XmlNsEnviarLoteRpsEnvio=http://www.notacontrol.com.br/nfse/EnviarLoteRpsEnvio.xsd\r\n"
+                     "NsTiposComplexos=http://www.notacontrol.com.br/nfse/TiposComplexos.xsd\r\n"
+                     "XmlNsConsultarSituacaoLoteRpsEnvio=urn:nc:situacao\r\nXmlnsConsultarLoteRpsEnvio=urn:nc:lote\r\n"
+                     "XmlNsCancelarNfseEnvio=urn:nc:cancelar",
      .Soap = 12,
      .Acao = "http://www.notacontrol.com.br/webservice/nfd/RecepcionarLoteRps",
      .Documento = "EnviarLoteRpsEnvio",
-     .Assinaturas = 1},
+     .Assinaturas = 1,
+     .Aceite = TnAceite::Protocolo,
+     .Resultado = "%1Result",
+     .NsServico = "http://www.notacontrol.com.br/webservice/nfd",
+     .Documentos = &kNotaControl,
+     .NfseEmLista = NotaControlTeste::Nfse,
+     .PedidoEnvio = "<op:RecepcionarLoteRps ",
+     .PedidoSituacao = "<op:ConsultaSituacaoLoteRPS ",
+     .PedidoConsulta = "<op:ConsultarLoteRps ",
+     .ConsultaAoEnviar = false},
     Ginfes(6),
     {.Sistema = 7,
      .Modo = TnModo::Servico,
@@ -628,7 +720,15 @@ const TnSistemaTeste kSistemas[] = {
      .Configuracao = "Login=fiscal01",
      .Acao = "nfseaction/ANFSE.Execute",
      .Senha = true,
-     .Documento = "NFSE"},
+     .Documento = "NFSE",
+     .Aceite = TnAceite::Protocolo,
+     .Resultado = "Mensagem",
+     .NsServico = "nfse",
+     .Documentos = &kSP0032,
+     .NfseEmLista = NfseSP0032,
+     .PedidoEnvio = "<Operacao>1</Operacao>",
+     .PedidoConsulta = "<Operacao>3</Operacao>",
+     .NumeroDaNfse = [](int, int rps) { return RpsSP0032(rps); }},
     {.Sistema = 31,
      .Modo = TnModo::Servico,
      .Aceite = TnAceite::Protocolo,
@@ -849,7 +949,15 @@ const TnSistemaTeste kSistemas[] = {
      .Modo = TnModo::Servico,
      .Preparo = "update SERVICONOTACOMPLEM set REGIMEESPECIALTRIBUTACAO = '1', CODIGOTRIBMUNICSERVICO = '0101'",
      .Documento = "envioLote",
-     .Assinaturas = 1},
+     .Assinaturas = 1,
+     .Aceite = TnAceite::Protocolo,
+     .Resultado = "return",
+     .NsServico = "urn:nfse:caxias-do-sul-rs",
+     .Documentos = &kRS0096,
+     .NfseEmLista = NfseRS0096,
+     .PedidoEnvio = "enviarLoteNotas",
+     .PedidoConsulta = "obterCriticaLote",
+     .NumeroDaNfse = [](int, int rps) { return QString::number(rps).rightJustified(9, u'0'); }},
     {.Sistema = 74,
      .Modo = TnModo::Servico,
      .Acao = "RecepcionarLoteRpsV3",
@@ -936,7 +1044,15 @@ const TnSistemaTeste kSistemas[] = {
      .Modo = TnModo::Servico,
      .Preparo = "update SERVICONOTACOMPLEM set REGIMEESPECIALTRIBUTACAO = '1', CODIGOTRIBMUNICSERVICO = '0101'",
      .Documento = "envioLote",
-     .Assinaturas = 1},
+     .Assinaturas = 1,
+     .Aceite = TnAceite::Protocolo,
+     .Resultado = "return",
+     .NsServico = "urn:nfse:caxias-do-sul-rs",
+     .Documentos = &kRS0096,
+     .NfseEmLista = NfseRS0096,
+     .PedidoEnvio = "enviarLoteNotas",
+     .PedidoConsulta = "obterCriticaLote",
+     .NumeroDaNfse = [](int, int rps) { return QString::number(rps).rightJustified(9, u'0'); }},
     {.Sistema = 102, // RPC calls in ISO-8859-1, to the address the service's description gives
      .Modo = TnModo::Servico,
      .Configuracao = "hashValidador=0123456789abcdef\r\nUrlSchemaRps=http://memory.test/nfse/rps/xsd/rps.xsd",
@@ -1005,7 +1121,9 @@ const TnSistemaTeste kSistemas[] = {
      .Acao = "urn:server.issqn#gravaNotaXML",
      .Consulta = false,
      .Cancelamento = false,
-     .Documento = "nota"},
+     .Documento = "nota",
+     .Propria = &kRlz,
+     .LoteAposRecusa = 8}, // each refused invoice keeps its lot number spent
     {.Sistema = 136,
      .Modo = TnModo::Servico,
      .Configuracao = "HostNamespaces=http://intersol.test/",
@@ -1252,6 +1370,8 @@ class DbNfseSistemasTest : public DbNfseProvedoresBase, public ::testing::WithPa
     // The city of its own exchange takes the send: what it records, stores and spends.
     void TheCityTakesItsOwnExchange(const TnCidadePropria &p)
     {
+        if (GetParam().Soap)
+            FServidor->Operacao(Envio());
         p.Responder(*FServidor, Cidade(), true, QString());
         const QString msgs = Gerar(1, 2, Parametros());
         EXPECT_EQ(FCodigoSaida, 0) << msgs.toStdString() << Pedidos(Requisicoes(), 0).toStdString();
@@ -1585,6 +1705,8 @@ void DbNfseSistemasTest::ResponderConsulta(const TnSistemaTeste &s, const QStrin
     };
     if (s.Documentos) {
         responder(s.PedidoConsulta, RespostaPropria(s, s.Documentos->Consulta, lote, soap));
+        if (s.Documentos->Processado) // the family tells the lot's situation in a document of its own
+            responder(s.PedidoSituacao, RespostaPropria(s, s.Documentos->Situacao, s.Documentos->Processado(), soap));
         return;
     }
     responder(s.PedidoSituacao, RespostaOperacao(s, S("ConsultarSituacaoLoteRps"), situacao, soap));
@@ -1621,7 +1743,7 @@ TEST_P(DbNfseSistemasTest, TheCityTakesASendInItsFamilysShape)
     const auto responder = [&](const QByteArray &pedido, const QByteArray &corpo) {
         FServidor->ResponderAcao(QString(), {200, TipoConteudo(s), corpo}, pedido);
     };
-    if (s.Aceite != TnAceite::Nfse) // the lot consulted: processed, with its NFS-e
+    if (s.Documentos || s.Aceite != TnAceite::Nfse) // the lot consulted: processed, with its NFS-e
         ResponderConsulta(s, SituacaoLote(s, 4), LoteConsultado(s, notas));
     if (s.Documentos) {
         responder(PedidoEnvio(s), RespostaPropria(s, s.Documentos->Envio, s.Documentos->Aceite("P-7")));
@@ -1639,18 +1761,29 @@ TEST_P(DbNfseSistemasTest, TheCityTakesASendInItsFamilysShape)
                                                         .arg(raiz, ns, NfseDaFamilia(s, 900 + rps, rps)))};
         ResponderEmSequencia(uma);
     }
-    const QString msgs = Gerar(1, 2, Parametros());
+    QString msgs = Gerar(1, 2, Parametros());
     EXPECT_EQ(FCodigoSaida, 0) << msgs.toStdString() << Pedidos(Requisicoes(), 0).toStdString();
-    // The protocol recorded and the lot consulted at once; a synchronous answer holds the NFS-e itself.
+    // The protocol recorded and the lot consulted (at once, or by "Consultar Lote de RPS" where the send ends with
+    // the protocol); a synchronous answer holds the NFS-e itself.
     if (s.Aceite == TnAceite::Protocolo) {
         EXPECT_EQ(Qtd("LOTERPSPROTOCOLO", "NUMEROLOTERPS = 7 and PROTOCOLORECEB = 'P-7'"), 1) << msgs.toStdString();
+        if (!s.ConsultaAoEnviar) {
+            EXPECT_EQ(Qtd("SERVICONOTACOMPLEM", "NFSENUMERO is not null"), 0) << msgs.toStdString();
+            msgs += Consultar(S("7"));
+        }
         bool consultado = false;
         for (const TnRequisicaoTeste &r : Requisicoes())
             consultado = consultado || r.Corpo.contains(s.PedidoConsulta);
         EXPECT_TRUE(consultado) << msgs.toStdString() << Pedidos(Requisicoes(), 0).toStdString();
     }
-    EXPECT_EQ(Valor("SERVICONOTACOMPLEM", "NFSENUMERO", "NUMERONS = 1").toInt(), 901) << msgs.toStdString();
-    EXPECT_EQ(Valor("SERVICONOTACOMPLEM", "NFSENUMERO", "NUMERONS = 2").toInt(), 902) << msgs.toStdString();
+    for (const auto &[rps, onde] : {std::pair{1, "NUMERONS = 1"}, {2, "NUMERONS = 2"}}) {
+        const QVariant nfse = Valor("SERVICONOTACOMPLEM", "NFSENUMERO", onde);
+        if (s.NumeroDaNfse) {
+            EXPECT_EQ(nfse.toString(), s.NumeroDaNfse(900 + rps, rps)) << msgs.toStdString();
+        } else {
+            EXPECT_EQ(nfse.toInt(), 900 + rps) << msgs.toStdString();
+        }
+    }
     EXPECT_EQ(Valor("CFGESCRITORIO", "NUMEROLOTE", "CODIGOESCRIT = 1").toInt(), s.Aceite == TnAceite::Nfse ? 8 : 7)
         << msgs.toStdString();
 }
@@ -1666,6 +1799,8 @@ TEST_P(DbNfseSistemasTest, TheCityRefusesASendInItsOwnWords)
     const QString ns = S(s.Ns);
     const QString palavras = S("CNPJ do prestador inválido");
     if (s.Propria) {
+        if (s.Soap)
+            FServidor->Operacao(Envio());
         s.Propria->Responder(*FServidor, Cidade(), false, palavras);
         const QString msgs = Gerar(1, 2, Parametros());
         EXPECT_EQ(FCodigoSaida, 1) << msgs.toStdString();
