@@ -45,15 +45,26 @@ class DbKalvoNfseDBSellerTest : public DbNfseAbrasf2Base
                       "SoapActionConsultaLote=urn:ConsultarLoteRps\r\nElementoRetornoConsultaLote="
                       "ConsultarLoteRpsResult")
                         .arg(FServidor->Url(S("/situacao")), FServidor->Url(S("/consulta"))));
-        // The ABRASF 1.0 schema reads the lot and its acceptance (the provider's own error answer, and the ABRASF
-        // refusal nested in it, are outside it and not checked).
+        Declarar();
+    }
+    // The ABRASF 1.0 schema reads the lot, its acceptance and the lot's situation (the provider's own error answer,
+    // and the ABRASF refusal nested in it, are outside it and not checked; so is the lot answer, whose NFS-e the
+    // schema wants signed by the city). `situacaoNaForma` false: a situation answer deliberately outside the schema.
+    void Declarar(bool situacaoNaForma = true)
+    {
         const QString xsd = S(KALVO_NFSE_TEST_DATA_DIR "/abrasf-1.00/nfse.xsd");
+        FServidor->LimparOperacoes();
         FServidor->Operacao({.Caminho = S("/envio"),
                              .Documento = S("EnviarLoteRpsEnvio"),
                              .Esquema = xsd,
                              .Assinaturas = 1,
                              .DocumentoResposta = S("EnviarLoteRpsResposta"),
                              .EsquemaResposta = xsd});
+        FServidor->Operacao({.Caminho = S("/situacao"),
+                             .Acao = S("urn:ConsultarSituacaoLoteRps"),
+                             .Operacao = S("ConsultarSituacaoLoteRps"),
+                             .DocumentoResposta = S("ConsultarSituacaoLoteRpsResposta"),
+                             .EsquemaResposta = situacaoNaForma ? xsd : QString()});
     }
     void Envio(const QString &resposta)
     {
@@ -150,16 +161,21 @@ TEST_F(DbKalvoNfseDBSellerTest, TheSituationDecidesWhetherTheLotIsConsulted)
         QString situacao, lote;
         int requisicoes;
         QStringList mensagens;
+        bool foraDaForma = false; // a situation the schema does not allow
     } casos[] = {
-        {S("<Situacao>2</Situacao>"), lista, 1, {S("Aviso: Lote ainda não processado")}},
-        {S("<Situacao>9</Situacao>"), lista, 1, {S("Aviso: Situação do lote desconhecida: 9")}},
+        {S("<NumeroLote>7</NumeroLote><Situacao>2</Situacao>"), lista, 1, {S("Aviso: Lote ainda não processado")}},
+        {S("<NumeroLote>7</NumeroLote><Situacao>9</Situacao>"),
+         lista,
+         1,
+         {S("Aviso: Situação do lote desconhecida: 9")},
+         true},
         {S("<ListaMensagemRetorno><MensagemRetorno><Codigo>E4</Codigo><Mensagem>Protocolo inexistente</Mensagem>"
            "</MensagemRetorno></ListaMensagemRetorno>"),
          lista,
          1,
          {S("Erro: Ocorreram problemas durante a consulta da situação do lote RPS."), S("E4 - Protocolo inexistente")}},
         // Processed with errors: the lot's own messages are shown.
-        {S("<Situacao>3</Situacao>"),
+        {S("<NumeroLote>7</NumeroLote><Situacao>3</Situacao>"),
          S("<ListaMensagemRetorno><MensagemRetorno><Codigo>E20</Codigo><Mensagem>Serviço não permitido</Mensagem>"
            "</MensagemRetorno></ListaMensagemRetorno>"),
          2,
@@ -169,11 +185,13 @@ TEST_F(DbKalvoNfseDBSellerTest, TheSituationDecidesWhetherTheLotIsConsulted)
         {S("<ListaMensagemRetorno/><Situacao>4</Situacao>"),
          lista,
          2,
-         {S("Sucesso: A consulta do lote confirmou a geração de 1 NFSe")}},
+         {S("Sucesso: A consulta do lote confirmou a geração de 1 NFSe")},
+         true},
     };
     int antes = 0;
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.mensagens.first().toStdString());
+        Declarar(!c.foraDaForma);
         Consulta(c.situacao, c.lote);
         const QString msgs = Consultar(S("7"));
         for (const QString &m : c.mensagens)
@@ -192,7 +210,7 @@ TEST_F(DbKalvoNfseDBSellerTest, BlocksOfTheRangeAreLotsOfTheirOwnSignedAndSentWi
     for (const char *t : {"SERVICONOTAITEM", "SERVICONOTACOMPLEM", "CONTARECEBER", "SERVICONOTAIMPOSTO", "SERVICONOTA"})
         Nutildb::ExecutarSQLDireto(S("update %1 set NUMERONS = 5 where NUMERONS = 2").arg(S(t)));
     Envio(Aceite(0, S("DB-B"), S(kNs1)));
-    Consulta(S("<Situacao>2</Situacao>"));
+    Consulta(S("<NumeroLote>7</NumeroLote><Situacao>2</Situacao>"));
     const QString msgs = Gerar(1, 6);
     EXPECT_NO_THROW(Dialogos().VerificarTudoRespondido()) << msgs.toStdString();
     EXPECT_EQ(Qtd("LOTERPSPROTOCOLO", "PROTOCOLORECEB = 'DB-B'"), 2) << msgs.toStdString();

@@ -40,4 +40,27 @@ inline TnConsultaTeste EmProcessamento(const QString &ns)
             .arg(ns, QString::fromUtf8(kCodigoEmProcessamento), QString::fromUtf8(kMensagemEmProcessamento));
     return c;
 }
+// The ABRASF 2.0x lot answer, which carries the lot's situation itself (these cities have no situation request):
+// lot 7 in situation `situacao` listing `nfse` (its CompNfse elements), then the city's alerts `alertas` (its
+// MensagemRetorno elements), in namespace `ns`.
+inline QString Consulta2(const QString &ns, const QString &nfse, int situacao = 4, const QString &alertas = QString())
+{
+    return QString::fromUtf8("<ConsultarLoteRpsResposta xmlns=\"%1\"><Situacao>%2</Situacao><ListaNfse>%3%4</ListaNfse>"
+                             "</ConsultarLoteRpsResposta>")
+        .arg(ns)
+        .arg(situacao)
+        .arg(nfse, alertas.isEmpty()
+                       ? QString()
+                       : QString::fromUtf8("<ListaMensagemAlertaRetorno>%1</ListaMensagemAlertaRetorno>").arg(alertas));
+}
+
+// The ABRASF 2.0x answer for lot 7 received and not processed yet: situation 2 and the city's message list.
+inline QString EmProcessamento2(const QString &ns)
+{
+    return QString::fromUtf8(
+               "<ConsultarLoteRpsResposta xmlns=\"%1\"><Situacao>2</Situacao><ListaMensagemRetorno>"
+               "<MensagemRetorno><Codigo>%2</Codigo><Mensagem>%3</Mensagem><Correcao>Consulte o lote "
+               "mais tarde</Correcao></MensagemRetorno></ListaMensagemRetorno></ConsultarLoteRpsResposta>")
+        .arg(ns, QString::fromUtf8(kCodigoEmProcessamento), QString::fromUtf8(kMensagemEmProcessamento));
+}
 } // namespace ConsultaLoteNfseTeste
