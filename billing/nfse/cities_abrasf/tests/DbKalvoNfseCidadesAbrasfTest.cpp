@@ -117,12 +117,15 @@ struct TnCidadeTeste {
     bool CancelaComACidade = true; // the city has a cancel client
     bool ArrayNfse = false;        // the consultation keeps the NFS-e as ArrayOfTcCompNfse
     bool Abrasf2 = false;          // answers in the ABRASF 2.0x shape: the lot consultation alone, with the situation
+    bool Nfse100 = false;          // its NFS-e are the whole ABRASF 1.00 ones, each signed by the city
 };
 
 // An element the city's InfNfse has between the number and the verification code (read by position).
 QString gElementoExtraInfNfse;
 // The city answers in the ABRASF 2.0x shape; its send is synchronous.
 bool gAbrasf2 = false, gSincrono = false;
+// The city's NFS-e are the whole 1.00 ones.
+bool gNfse100 = false;
 const char *kNs2 = "http://www.abrasf.org.br/nfse.xsd";
 // The namespace of the city's answer documents.
 QString NsRespostas()
@@ -137,6 +140,7 @@ TnCidadeTeste Cidade(int sistema)
     switch (sistema) {
     case 15: // the operations' "...Request" elements answered by "...Response" in the namespace of the address
         c.NsAteAxis2 = true;
+        c.Nfse100 = true;
         c.AssinaturasInfRps = 2;
         c.CertificadoCliente = true;
         break;
@@ -155,6 +159,7 @@ TnCidadeTeste Cidade(int sistema)
         break;
     case 42:
         c.NsServico = S("urn:nfse:juiz-de-fora-mg");
+        c.Nfse100 = true;
         c.Declaracao = S("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>");
         c.AssinaturasInfRps = 2;
         c.CertificadoCliente = true;
@@ -162,6 +167,7 @@ TnCidadeTeste Cidade(int sistema)
         break;
     case 106:
         c.NsServico = S("http://tempuri.org/"); // a .NET service: each operation's result is "<operation>Result"
+        c.Nfse100 = true;
         c.Resultado = S("%1Result");
         c.LoteEnviado = [](const QByteArray &corpo) { return TextoDe(corpo, "msg"); };
         c.AssinaturasInfRps = 2;
@@ -280,6 +286,8 @@ QString Nfse(int numero, int rps, const char *emissao)
 {
     if (gAbrasf2)
         return KalvoAbrasf2Teste::CompNfse201(numero, rps, emissao);
+    if (gNfse100)
+        return ConsultaLoteNfseTeste::CompNfse100(numero, rps, S(emissao));
     return QString(
                S("<CompNfse><Nfse><InfNfse Id=\"N%1\"><Numero>%1</Numero>") + gElementoExtraInfNfse +
                S("<CodigoVerificacao>V%1X</CodigoVerificacao><DataEmissao>%3</DataEmissao><IdentificacaoRps><Numero>%2"
@@ -336,6 +344,7 @@ class DbKalvoNfseCidadesAbrasfTest : public DbNfseLoteArquivoBase, public ::test
         gElementoExtraInfNfse = FCidade.Sistema == 12 ? S("<Competencia>2024-03-15</Competencia>") : QString();
         gAbrasf2 = FCidade.Abrasf2;
         gSincrono = FCidade.Sistema == 19;
+        gNfse100 = FCidade.Nfse100;
         TnSettings::Instance().SetValue(S("nfse/arquivoCA"), FCerts.CaPem);
         FServidor = std::make_unique<TnServidorNfseTeste>(FCerts, FCidade.CertificadoCliente);
         DeclararOperacoes();
@@ -353,10 +362,10 @@ class DbKalvoNfseCidadesAbrasfTest : public DbNfseLoteArquivoBase, public ::test
         FCert = FAmbiente.Importar(FCerts.ClientePfx, FCerts.Senha);
     }
     // Every service of these cities takes SOAP 1.1. Each operation is told apart by the document its request carries,
-    // and its answer has the shape of the schema the city publishes, where the project keeps it: a 1.00 lot answer
-    // with NFS-e is left out (that schema wants each NFS-e signed by the city), and so are the answers of the cities
-    // in namespaces of their own (São José dos Pinhais, Olinda) and the 1.00 confirmations of a cancellation (signed
-    // by the city too). `esquemas` false: an answer deliberately out of the city's shape goes back unchecked.
+    // and its answer has the shape of the schema the city publishes, where the project keeps it: the 1.00 lot answers
+    // of Itajaí (its own InfNfse) are left out, and so are the answers of the cities in namespaces of their own (São
+    // José dos Pinhais, Olinda) and the 1.00 confirmations of a cancellation (which the city signs). `esquemas` false:
+    // an answer deliberately out of the city's shape goes back unchecked.
     void DeclararOperacoes(bool esquemas = true)
     {
         FServidor->LimparOperacoes();
@@ -381,7 +390,8 @@ class DbKalvoNfseCidadesAbrasfTest : public DbNfseLoteArquivoBase, public ::test
                  FCidade.RaizEnvio, true);
         declarar("/cidade/axis2/consulta", S("ConsultarSituacaoLoteRpsEnvio"), S("ConsultarSituacaoLoteRpsResposta"),
                  true);
-        declarar("/cidade/axis2/consulta", S("ConsultarLoteRpsEnvio"), S("ConsultarLoteRpsResposta"), FCidade.Abrasf2);
+        declarar("/cidade/axis2/consulta", S("ConsultarLoteRpsEnvio"), S("ConsultarLoteRpsResposta"),
+                 FCidade.Abrasf2 || FCidade.Nfse100);
         declarar("/cidade/axis2/cancelamento", S("CancelarNfseEnvio"), S("CancelarNfseResposta"), FCidade.Abrasf2);
     }
     void TearDown() override
@@ -420,8 +430,10 @@ class DbKalvoNfseCidadesAbrasfTest : public DbNfseLoteArquivoBase, public ::test
                                      "ValidarXml");
             return;
         }
-        FServidor->Responder(S("/cidade/axis2/consulta"),
-                             {200, S("text/xml"), Envelopar("ConsultarLoteRps", consulta.Lote)});
+        const QString lote =
+            FCidade.Nfse100 ? ConsultaLoteNfseTeste::AssinadasPelaCidade(consulta.Lote, FCerts.ClientePfx, FCerts.Senha)
+                            : consulta.Lote;
+        FServidor->Responder(S("/cidade/axis2/consulta"), {200, S("text/xml"), Envelopar("ConsultarLoteRps", lote)});
         if (!consulta.Situacao.isEmpty())
             FServidor->ResponderAcao(QString(),
                                      {200, S("text/xml"), Envelopar("ConsultarSituacaoLoteRps", consulta.Situacao)},

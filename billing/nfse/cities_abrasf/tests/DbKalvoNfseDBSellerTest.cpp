@@ -2,6 +2,7 @@
 // CDATA section of the provider's element; the provider's own error answer is a refusal; the configured lot
 // consultation asks the situation first and consults only a processed lot.
 #include "billing/nfse/cities_abrasf/tests/DbNfseAbrasf2Apoio.h"
+#include "billing/nfse/core/tests/ConsultaLoteNfseTeste.h"
 
 using namespace KalvoAbrasf2Teste;
 
@@ -18,11 +19,7 @@ QString Situacao(const QString &conteudo)
 
 QString Nfse(int numero, int rps)
 {
-    return S("<CompNfse><Nfse><InfNfse><Numero>%1</Numero><CodigoVerificacao>V%1</CodigoVerificacao><DataEmissao>"
-             "2024-03-15T10:05:00</DataEmissao><IdentificacaoRps><Numero>%2</Numero><Serie>A</Serie><Tipo>1</Tipo>"
-             "</IdentificacaoRps></InfNfse></Nfse></CompNfse>")
-        .arg(numero)
-        .arg(rps);
+    return ConsultaLoteNfseTeste::CompNfse100(numero, rps, S("2024-03-15T10:05:00"));
 }
 
 QString Lote(const QString &conteudo)
@@ -47,9 +44,9 @@ class DbKalvoNfseDBSellerTest : public DbNfseAbrasf2Base
                         .arg(FServidor->Url(S("/situacao")), FServidor->Url(S("/consulta"))));
         Declarar();
     }
-    // The ABRASF 1.0 schema reads the lot, its acceptance and the lot's situation (the provider's own error answer,
-    // and the ABRASF refusal nested in it, are outside it and not checked; so is the lot answer, whose NFS-e the
-    // schema wants signed by the city). `situacaoNaForma` false: a situation answer deliberately outside the schema.
+    // The ABRASF 1.0 schema reads the lot, its acceptance, the lot's situation and the lot answer (the provider's own
+    // error answer, and the ABRASF refusal nested in it, are outside it and not checked). `situacaoNaForma` false: a
+    // situation answer deliberately outside the schema.
     void Declarar(bool situacaoNaForma = true)
     {
         const QString xsd = S(KALVO_NFSE_TEST_DATA_DIR "/abrasf-1.00/nfse.xsd");
@@ -65,6 +62,11 @@ class DbKalvoNfseDBSellerTest : public DbNfseAbrasf2Base
                              .Operacao = S("ConsultarSituacaoLoteRps"),
                              .DocumentoResposta = S("ConsultarSituacaoLoteRpsResposta"),
                              .EsquemaResposta = situacaoNaForma ? xsd : QString()});
+        FServidor->Operacao({.Caminho = S("/consulta"),
+                             .Acao = S("urn:ConsultarLoteRps"),
+                             .Operacao = S("ConsultarLoteRps"),
+                             .DocumentoResposta = S("ConsultarLoteRpsResposta"),
+                             .EsquemaResposta = xsd});
     }
     void Envio(const QString &resposta)
     {
@@ -75,8 +77,11 @@ class DbKalvoNfseDBSellerTest : public DbNfseAbrasf2Base
     {
         Responder(S("/situacao"), RespostaSoap(S("ConsultarSituacaoLoteRps"), S("ConsultarSituacaoLoteRpsResult"),
                                                Situacao(situacao), true, S(kNsServico)));
+        // Each NFS-e signed by the city, as the schema demands.
         Responder(S("/consulta"),
-                  RespostaSoap(S("ConsultarLoteRps"), S("ConsultarLoteRpsResult"), Lote(lote), true, S(kNsServico)));
+                  RespostaSoap(S("ConsultarLoteRps"), S("ConsultarLoteRpsResult"),
+                               ConsultaLoteNfseTeste::AssinadasPelaCidade(Lote(lote), FCerts.ClientePfx, FCerts.Senha),
+                               true, S(kNsServico)));
     }
     // The text the provider's <xml> element of a request carries.
     QString Conteudo(int requisicao) const { return Parametro(requisicao, "xml"); }
@@ -120,7 +125,7 @@ TEST_F(DbKalvoNfseDBSellerTest, TheSignedLotTravelsInCDataAndTheConsultationStor
     EXPECT_TRUE(msgs.contains(S("A consulta do lote confirmou a geração de 2 NFSe a partir do lote informado.")))
         << msgs.toStdString();
     EXPECT_EQ(Valor("SERVICONOTACOMPLEM", "NFSENUMERO", "NUMERONS = 1").toString(), S("801"));
-    EXPECT_EQ(Valor("SERVICONOTACOMPLEM", "NFSECODIGOVERIF", "NUMERONS = 2").toString(), S("V802"));
+    EXPECT_EQ(Valor("SERVICONOTACOMPLEM", "NFSECODIGOVERIF", "NUMERONS = 2").toString(), S("V802X"));
     EXPECT_TRUE(QFile::exists(FPasta.path() + S("/Consultar_Situacao_Lote_7_response.xml")));
     EXPECT_TRUE(QFile::exists(FPasta.path() + S("/Consultar_Lote_7_response.xml")));
 }
