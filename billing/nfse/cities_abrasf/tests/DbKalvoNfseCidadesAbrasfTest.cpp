@@ -364,7 +364,7 @@ class DbKalvoNfseCidadesAbrasfTest : public DbNfseLoteArquivoBase, public ::test
     // Every service of these cities takes SOAP 1.1. Each operation is told apart by the document its request carries,
     // and its answer has the shape of the schema the city publishes, where the project keeps it: the 1.00 lot answers
     // of Itajaí (its own InfNfse) are left out, and so are the answers of the cities in namespaces of their own (São
-    // José dos Pinhais, Olinda) and the 1.00 confirmations of a cancellation (which the city signs). `esquemas` false:
+    // José dos Pinhais, Olinda) and Natal's confirmation of a cancellation (its own date element). `esquemas` false:
     // an answer deliberately out of the city's shape goes back unchecked.
     void DeclararOperacoes(bool esquemas = true)
     {
@@ -392,7 +392,8 @@ class DbKalvoNfseCidadesAbrasfTest : public DbNfseLoteArquivoBase, public ::test
                  true);
         declarar("/cidade/axis2/consulta", S("ConsultarLoteRpsEnvio"), S("ConsultarLoteRpsResposta"),
                  FCidade.Abrasf2 || FCidade.Nfse100);
-        declarar("/cidade/axis2/cancelamento", S("CancelarNfseEnvio"), S("CancelarNfseResposta"), FCidade.Abrasf2);
+        declarar("/cidade/axis2/cancelamento", S("CancelarNfseEnvio"), S("CancelarNfseResposta"),
+                 FCidade.Sistema != 15);
     }
     void TearDown() override
     {
@@ -413,7 +414,10 @@ class DbKalvoNfseCidadesAbrasfTest : public DbNfseLoteArquivoBase, public ::test
                                      "CancelarNfseEnvio");
         else
             FServidor->Responder(S("/cidade/axis2/cancelamento"),
-                                 {200, S("text/xml"), Envelopar("CancelarNfse", Cancelamento(FCidade.Sistema))});
+                                 {200, S("text/xml"),
+                                  Envelopar("CancelarNfse", ConsultaLoteNfseTeste::AssinadasPelaCidade(
+                                                                Cancelamento(FCidade.Sistema), FCerts.ClientePfx,
+                                                                FCerts.Senha, "Confirmacao"))});
     }
     // Each consultation request gets its own answer (told apart by the document it carries); at one address the
     // family's validation of the request too.

@@ -91,18 +91,20 @@ inline QString CompNfse100(int numero, int rps, const QString &emissao)
         .arg(emissao);
 }
 
-// The answer `doc` with each InfNfse signed as the city signs its NFS-e (the PKCS#12 file `pfx` standing in for the
-// city's certificate); a document without NFS-e unchanged.
-inline QString AssinadasPelaCidade(const QString &doc, const QString &pfx, const QString &senha)
+// The answer `doc` with each element `elemento` signed as the city signs it (its NFS-e, "InfNfse"; its confirmation
+// of a cancellation, "Confirmacao"), the PKCS#12 file `pfx` standing in for the city's certificate; a document
+// without such an element unchanged.
+inline QString AssinadasPelaCidade(const QString &doc, const QString &pfx, const QString &senha,
+                                   const char *elemento = "InfNfse")
 {
-    if (!doc.contains(QString::fromUtf8("<InfNfse")))
+    if (!doc.contains(QString::fromUtf8("<") + QString::fromUtf8(elemento)))
         return doc;
     QFile f(pfx);
     if (!f.open(QIODevice::ReadOnly))
         return doc;
     const TnCertificadoA1 c = TnCertificadoA1::DePkcs12(f.readAll(), senha);
     TnOpcoesAssinaturaXml o;
-    o.Elemento = QString::fromUtf8("InfNfse");
+    o.Elemento = QString::fromUtf8(elemento);
     return nAssinaturaXml::Assinar(doc, o, c.Pkcs12(), senha, c.CertificadoBase64());
 }
 } // namespace ConsultaLoteNfseTeste
