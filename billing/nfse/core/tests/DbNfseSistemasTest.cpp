@@ -42,9 +42,9 @@ enum class TnAceite {
 
 // How the family's answers carry their document in the SOAP body.
 enum class TnForma {
-    Texto,   // escaped, as the text of the operation's result element (`Resultado`)
-    Marcado, // the document's children as markup in the operation's result element "<operation>Result"
-    Corpo,   // the document itself, the body's own child
+    Texto,    // escaped, as the text of the operation's result element (`Resultado`)
+    Marcado,  // the document's children as markup in the operation's result element "<operation>Result"
+    Corpo,    // the document itself, the body's own child
     Elemento, // the document itself, the markup of the operation's result element
 };
 
@@ -59,9 +59,9 @@ struct TnDocumentosFamilia {
     QString (*Aceite)(const char *protocolo);                    // the lot taken, its protocol given
     QString (*Recusa)(const char *codigo, const char *mensagem); // the lot refused with one message
     QString (*Lote)(const QString &nfse);                        // the lot consulted, holding its NFS-e
-    // Where the family asks the lot's situation before the lot: that operation and its answer "processed".
+    // Where the family asks the lot's situation before the lot: that operation and its answer of a situation.
     TnOperacaoFamilia Situacao = {};
-    QString (*Processado)() = nullptr;
+    QString (*SituacaoLote)(int situacao) = nullptr;
 };
 
 // A family's own answers to the cancellation of an NFS-e: its operation's shape, its confirmation and its refusal
@@ -150,7 +150,7 @@ struct TnSistemaTeste {
     // The service's description (its WSDL), read with a GET of the address "Url" before any call; it names the
     // address the calls are posted to ("%1": the city's address).
     const char *Descricao = "";
-    bool Latin1 = false; // the city answers in ISO-8859-1
+    bool Latin1 = false;                               // the city answers in ISO-8859-1
     const char *OperacaoCancelamento = "CancelarNfse"; // the cancellation's operation, as the city names it
     // The answers its family's own tests give in the family's shape, not the table: "cancelamento" (the city's
     // confirmation and refusal of a cancellation), "consulta recusada" (the messages of a lot consulted).
@@ -303,7 +303,8 @@ const TnDocumentosFamilia kMemory = {
     .Envio = {"tm_lote_rps_service.importarLoteRPS", TnForma::Texto, "return"},
     .Consulta = {"tm_lote_rps_service.consultarLoteRPS", TnForma::Texto, "return"},
     .Aceite = [](const char *protocolo) { return S("<retorno><protocolo>%1</protocolo></retorno>").arg(S(protocolo)); },
-    .Recusa = [](const char *, const char *mensagem) { return S("<retorno><erro>%1</erro></retorno>").arg(S(mensagem)); },
+    .Recusa = [](const char *,
+                 const char *mensagem) { return S("<retorno><erro>%1</erro></retorno>").arg(S(mensagem)); },
     .Lote = [](const QString &nfse) { return S("<retorno><notas>%1</notas></retorno>").arg(nfse); },
 };
 
@@ -318,7 +319,8 @@ QString NfseMemory(int numero, int rps)
 // The cancellation answers of the families with documents of their own.
 const TnCancelamentoFamilia kCancelamentoTinus = {
     .Operacao = {"CancelarNfse", TnForma::Corpo, ""},
-    .Confirmacao = [](int nfse) { return CancelamentoNfseTeste::ConfirmacaoCancelamento1(S("http://tinus.test/prod"), nfse); },
+    .Confirmacao =
+        [](int nfse) { return CancelamentoNfseTeste::ConfirmacaoCancelamento1(S("http://tinus.test/prod"), nfse); },
     .Recusa = [] { return CancelamentoNfseTeste::RecusaCancelamento(S("http://tinus.test/prod")); },
 };
 const TnCancelamentoFamilia kCancelamentoFissLex = {
@@ -345,7 +347,8 @@ const TnCancelamentoFamilia kCancelamentoIntersol = {
 // The lot consulted, holding the city's messages, in the documents of Tinus, Memory and Conam.
 QString LoteComMensagensTinus(const char *codigo, const char *mensagem)
 {
-    return S("<ConsultarLoteRpsResponse xmlns=\"http://tinus.test/prod\"><ListaMensagemRetorno>%1</ListaMensagemRetorno>"
+    return S("<ConsultarLoteRpsResponse "
+             "xmlns=\"http://tinus.test/prod\"><ListaMensagemRetorno>%1</ListaMensagemRetorno>"
              "</ConsultarLoteRpsResponse>")
         .arg(Mensagem(codigo, mensagem));
 }
@@ -362,8 +365,8 @@ QString LoteComMensagensConam(const char *codigo, const char *mensagem)
 // PublicSoft numbers each RPS with its year in front (the invoices are of 2024).
 QString NfsePublicSoft(int numero, int rps)
 {
-    return CompNfse201(numero, 0).replace(S("<Numero>0</Numero>"),
-                                          S("<Numero>2024%1</Numero>").arg(QString::number(rps).rightJustified(11, u'0')));
+    return CompNfse201(numero, 0).replace(
+        S("<Numero>0</Numero>"), S("<Numero>2024%1</Numero>").arg(QString::number(rps).rightJustified(11, u'0')));
 }
 
 TnRespostaTeste Json(const QByteArray &corpo)
@@ -473,7 +476,7 @@ const TnDocumentosFamilia kNotaControl = {
         },
     .Lote = NotaControlTeste::Lote,
     .Situacao = {"ConsultaSituacaoLoteRPS", TnForma::Texto, "%1Result"},
-    .Processado = [] { return NotaControlTeste::Situacao(4); },
+    .SituacaoLote = NotaControlTeste::Situacao,
 };
 
 // SP0032: one operation for every exchange (its number a parameter), its message escaped in "Mensagem"; the
@@ -1610,11 +1613,10 @@ QByteArray DbNfseSistemasTest::Resposta(const TnSistemaTeste &s, const TnOperaca
                     .arg(operacao, nsServico, resultado, nXml::ConverterXMLParaTexto(documento));
         break;
     }
-    const QString envelope =
-        S("<soap:Envelope xmlns:soap=\"%1\"><soap:Body>%2</soap:Body></soap:Envelope>")
-            .arg((soap ? soap : s.Soap) == 12 ? S("http://www.w3.org/2003/05/soap-envelope")
-                                              : S("http://schemas.xmlsoap.org/soap/envelope/"),
-                 corpo);
+    const QString envelope = S("<soap:Envelope xmlns:soap=\"%1\"><soap:Body>%2</soap:Body></soap:Envelope>")
+                                 .arg((soap ? soap : s.Soap) == 12 ? S("http://www.w3.org/2003/05/soap-envelope")
+                                                                   : S("http://schemas.xmlsoap.org/soap/envelope/"),
+                                      corpo);
     if (s.Latin1)
         return (S("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>") + envelope).toLatin1();
     return envelope.toUtf8();
@@ -1677,6 +1679,8 @@ TnOperacaoNfseTeste EnvioComResposta(TnOperacaoNfseTeste envio, const TnSistemaT
 // The situation of lot 7 and the lot holding its NFS-e (or the city's messages), as the family answers them.
 QString SituacaoLote(const TnSistemaTeste &s, int situacao)
 {
+    if (s.Documentos && s.Documentos->SituacaoLote)
+        return s.Documentos->SituacaoLote(situacao);
     return S("<ConsultarSituacaoLoteRpsResposta xmlns=\"%1\"><NumeroLote>7</NumeroLote><Situacao>%2</Situacao>"
              "</ConsultarSituacaoLoteRpsResposta>")
         .arg(S(s.Ns))
@@ -1705,16 +1709,29 @@ void DbNfseSistemasTest::ResponderConsulta(const TnSistemaTeste &s, const QStrin
     };
     if (s.Documentos) {
         responder(s.PedidoConsulta, RespostaPropria(s, s.Documentos->Consulta, lote, soap));
-        if (s.Documentos->Processado) // the family tells the lot's situation in a document of its own
-            responder(s.PedidoSituacao, RespostaPropria(s, s.Documentos->Situacao, s.Documentos->Processado(), soap));
+        if (s.Documentos->SituacaoLote)
+            responder(s.PedidoSituacao, RespostaPropria(s, s.Documentos->Situacao, situacao, soap));
         return;
     }
     responder(s.PedidoSituacao, RespostaOperacao(s, S("ConsultarSituacaoLoteRps"), situacao, soap));
     responder(s.PedidoConsulta, RespostaOperacao(s, S("ConsultarLoteRps"), lote, soap));
     if (*s.Validacao) // looked up first: the validation carries the consultation's document
         responder(s.Validacao,
-                  RespostaOperacao(s, S("ValidarXml"), S("<ValidarXmlResposta>O xml enviado é válido</ValidarXmlResposta>"),
-                                   soap));
+                  RespostaOperacao(s, S("ValidarXml"),
+                                   S("<ValidarXmlResposta>O xml enviado é válido</ValidarXmlResposta>"), soap));
+}
+
+// NFS-e 901 and 902 of the lot stored on RPS 1 and 2 (or the numbers the family makes of them).
+void NfseGuardadas(const TnSistemaTeste &s, const QString &msgs)
+{
+    for (const auto &[rps, onde] : {std::pair{1, "NUMERONS = 1"}, {2, "NUMERONS = 2"}}) {
+        const QVariant nfse = nDMSQLDataSet::PegarValorCampo(S("SERVICONOTACOMPLEM"), S("NFSENUMERO"), S(onde));
+        if (s.NumeroDaNfse) {
+            EXPECT_EQ(nfse.toString(), s.NumeroDaNfse(900 + rps, rps)) << msgs.toStdString();
+        } else {
+            EXPECT_EQ(nfse.toInt(), 900 + rps) << msgs.toStdString();
+        }
+    }
 }
 
 // The city takes the send in its family's shape: the protocol recorded and the lot consulted at once (its situation
@@ -1743,7 +1760,7 @@ TEST_P(DbNfseSistemasTest, TheCityTakesASendInItsFamilysShape)
     const auto responder = [&](const QByteArray &pedido, const QByteArray &corpo) {
         FServidor->ResponderAcao(QString(), {200, TipoConteudo(s), corpo}, pedido);
     };
-    if (s.Documentos || s.Aceite != TnAceite::Nfse) // the lot consulted: processed, with its NFS-e
+    if (s.Aceite != TnAceite::Nfse) // the lot consulted: processed, with its NFS-e
         ResponderConsulta(s, SituacaoLote(s, 4), LoteConsultado(s, notas));
     if (s.Documentos) {
         responder(PedidoEnvio(s), RespostaPropria(s, s.Documentos->Envio, s.Documentos->Aceite("P-7")));
@@ -1776,14 +1793,7 @@ TEST_P(DbNfseSistemasTest, TheCityTakesASendInItsFamilysShape)
             consultado = consultado || r.Corpo.contains(s.PedidoConsulta);
         EXPECT_TRUE(consultado) << msgs.toStdString() << Pedidos(Requisicoes(), 0).toStdString();
     }
-    for (const auto &[rps, onde] : {std::pair{1, "NUMERONS = 1"}, {2, "NUMERONS = 2"}}) {
-        const QVariant nfse = Valor("SERVICONOTACOMPLEM", "NFSENUMERO", onde);
-        if (s.NumeroDaNfse) {
-            EXPECT_EQ(nfse.toString(), s.NumeroDaNfse(900 + rps, rps)) << msgs.toStdString();
-        } else {
-            EXPECT_EQ(nfse.toInt(), 900 + rps) << msgs.toStdString();
-        }
-    }
+    NfseGuardadas(s, msgs);
     EXPECT_EQ(Valor("CFGESCRITORIO", "NUMEROLOTE", "CODIGOESCRIT = 1").toInt(), s.Aceite == TnAceite::Nfse ? 8 : 7)
         << msgs.toStdString();
 }
@@ -1868,8 +1878,7 @@ TEST_P(DbNfseSistemasTest, TheConsultationStoresTheNfseOrNamesTheCitysMessages)
         EXPECT_EQ(Qtd("LOTERPSPROTOCOLO", "PROTOCOLORECEB = 'P-7'"), 1) << msgs.toStdString();
         if (c.processado) {
             EXPECT_EQ(r.CodigoSaida(), 0) << msgs.toStdString() << pedidos.toStdString();
-            EXPECT_EQ(Valor("SERVICONOTACOMPLEM", "NFSENUMERO", "NUMERONS = 1").toInt(), 901) << msgs.toStdString();
-            EXPECT_EQ(Valor("SERVICONOTACOMPLEM", "NFSENUMERO", "NUMERONS = 2").toInt(), 902) << msgs.toStdString();
+            NfseGuardadas(s, msgs);
         } else {
             EXPECT_EQ(r.CodigoSaida(), 1) << msgs.toStdString() << pedidos.toStdString();
             EXPECT_TRUE(msgs.contains(S("RPS já informado"))) << msgs.toStdString() << pedidos.toStdString();
@@ -1900,8 +1909,8 @@ TEST_P(DbNfseSistemasTest, TheCancellationIsConfirmedOrRefusedInTheCitysWords)
                         : CancelamentoNfseTeste::ConfirmacaoCancelamento2(ns, 901));
     TnResultadoExecucao r;
     QString msgs = Cancelar(1, &r);
-    EXPECT_TRUE(msgs.contains(S("1 NFSe cancelada(s) com sucesso."))) << msgs.toStdString()
-                                                                       << Pedidos(Requisicoes(), 0).toStdString();
+    EXPECT_TRUE(msgs.contains(S("1 NFSe cancelada(s) com sucesso.")))
+        << msgs.toStdString() << Pedidos(Requisicoes(), 0).toStdString();
     EXPECT_EQ(Valor("SERVICONOTACOMPLEM", "NFSESTATUS", "NUMERONS = 1").toString(), S("2")) << msgs.toStdString();
     EXPECT_EQ(r.CodigoSaida(), 0) << msgs.toStdString();
 
