@@ -151,6 +151,9 @@ struct TnSistemaTeste {
     const TnCancelamentoFamilia *Cancelamentos = nullptr; // the family's own cancellation answers
     // The lot consulted holding the city's messages in the family's own document (nullptr: its family's tests).
     QString (*LoteComMensagens)(const char *codigo, const char *mensagem) = nullptr;
+    // The processed lot's consultation answered the family's own way, NFS-e 901 and 902 on RPS 1 and 2 (nullptr: its
+    // situation and the lot, above).
+    void (*ConsultaPropria)(TnServidorNfseTeste &servidor) = nullptr;
 };
 
 // Where the calls go when the service's description names their address.
@@ -345,6 +348,26 @@ QString LoteComMensagensConam(const char *codigo, const char *mensagem)
 {
     return S("<ConsultarLoteRpsResposta><ListaMensagemRetorno>%1</ListaMensagemRetorno></ConsultarLoteRpsResposta>")
         .arg(Mensagem(codigo, mensagem));
+}
+
+// Abase: the lot's consultation gives its situation only; each RPS of a processed lot is then consulted alone.
+void ConsultaAbase(TnServidorNfseTeste &servidor)
+{
+    const auto resposta = [](const char *operacao, const QString &documento) {
+        return TnRespostaTeste{200, S("text/xml; charset=utf-8"),
+                               RespostaSoap(S(operacao), S(operacao) + S("Result"), documento, true,
+                                            S("http://www.abrasf.org.br/NFSeWS"))};
+    };
+    servidor.ResponderAcao(S("http://www.abrasf.org.br/NFSeWS/ConsultaLoteRps"),
+                           resposta("ConsultaLoteRps", S("<ConsultarLoteRpsResposta xmlns=\"%1\"><Situacao>4</Situacao>"
+                                                         "</ConsultarLoteRpsResposta>")
+                                                           .arg(S(kNsAbrasf2))));
+    for (int rps : {1, 2})
+        servidor.ResponderAcao(S("http://www.abrasf.org.br/NFSeWS/ConsultaNfseRps"),
+                               resposta("ConsultaNfseRps", S("<ConsultarNfseRpsResposta xmlns=\"%1\">%2"
+                                                             "</ConsultarNfseRpsResposta>")
+                                                               .arg(S(kNsAbrasf2), CompNfse201(900 + rps, rps))),
+                               S("<Numero>%1</Numero>").arg(rps).toUtf8());
 }
 
 // PublicSoft numbers each RPS with its year in front (the invoices are of 2024).
@@ -873,8 +896,9 @@ const TnSistemaTeste kSistemas[] = {
      .Resultado = "%1Result",
      .NsServico = "http://www.abrasf.org.br/NFSeWS",
      .LoteAposRecusa = 7,
-     .PedidoConsulta = "", // the processed lot is consulted RPS by RPS: its family's tests
-     .OperacaoCancelamento = "CancelaNfse"},
+     .PedidoConsulta = "ConsultarNfseRpsEnvio",
+     .OperacaoCancelamento = "CancelaNfse",
+     .ConsultaPropria = ConsultaAbase},
     {.Sistema = 79, .Modo = TnModo::Arquivo},
     {.Sistema = 80,
      .Modo = TnModo::Servico,
@@ -1579,6 +1603,10 @@ QString MensagensDaCidade(const TnSistemaTeste &s, const char *codigo, const cha
 
 void DbNfseSistemasTest::ResponderConsulta(const TnSistemaTeste &s, const QString &situacao, const QString &lote)
 {
+    if (s.ConsultaPropria) {
+        s.ConsultaPropria(*FServidor);
+        return;
+    }
     const int soap = s.SoapConsulta ? s.SoapConsulta : s.Soap;
     const auto responder = [&](const QByteArray &pedido, const QByteArray &corpo) {
         FServidor->ResponderAcao(QString(), {200, TipoConteudo(s), corpo}, pedido);
@@ -1711,7 +1739,8 @@ TEST_P(DbNfseSistemasTest, TheConsultationStoresTheNfseOrNamesTheCitysMessages)
         bool processado;
     };
     for (const Caso &c : {Caso{"processado", true}, Caso{"com erros", false}}) {
-        if (!c.processado && ((s.Documentos && !s.LoteComMensagens) || S(s.Fora).contains(S("consulta recusada"))))
+        if (!c.processado && ((s.Documentos && !s.LoteComMensagens) || s.ConsultaPropria ||
+                              S(s.Fora).contains(S("consulta recusada"))))
             continue; // its family's tests answer its errors
         SCOPED_TRACE(c.nome);
         Exec("update SERVICONOTACOMPLEM set NFSENUMERO = null, NFSECODIGOVERIF = null");
