@@ -145,8 +145,8 @@ struct TnSistemaTeste {
     const char *Descricao = "";
     bool Latin1 = false; // the city answers in ISO-8859-1
     const char *OperacaoCancelamento = "CancelarNfse"; // the cancellation's operation, as the city names it
-    // The answers its family's own tests give in the family's shape, not the table: "cancelamento" (the city's
-    // confirmation and refusal of a cancellation), "consulta recusada" (the messages of a lot consulted).
+    // The answers other tests give in the family's shape, not the table: "cancelamento" (the city's confirmation
+    // and refusal of a cancellation).
     const char *Fora = "";
     const TnCancelamentoFamilia *Cancelamentos = nullptr; // the family's own cancellation answers
     // The lot consulted holding the city's messages in the family's own document (nullptr: its family's tests).
@@ -368,6 +368,15 @@ void ConsultaAbase(TnServidorNfseTeste &servidor)
                                                              "</ConsultarNfseRpsResposta>")
                                                                .arg(S(kNsAbrasf2), CompNfse201(900 + rps, rps))),
                                S("<Numero>%1</Numero>").arg(rps).toUtf8());
+}
+
+// Pronim's 2.0x lot processed with errors: its situation, the messages of each RPS in the lot's own list.
+QString LoteComMensagensPronim(const char *codigo, const char *mensagem)
+{
+    return S("<ConsultarLoteRpsResposta><Situacao>3</Situacao><ListaMensagemRetornoLote><MensagemRetorno>"
+             "<IdentificacaoRps><Numero>1</Numero><Serie>A</Serie><Tipo>1</Tipo></IdentificacaoRps><Codigo>%1</Codigo>"
+             "<Mensagem>%2</Mensagem></MensagemRetorno></ListaMensagemRetornoLote></ConsultarLoteRpsResposta>")
+        .arg(S(codigo), S(mensagem));
 }
 
 // PublicSoft numbers each RPS with its year in front (the invoices are of 2024).
@@ -934,7 +943,7 @@ const TnSistemaTeste kSistemas[] = {
      .Aceite = TnAceite::Protocolo, // the provider's 2.0x documents carry no namespace
      .Resultado = "%1Result",
      .NsServico = "http://tempuri.org/",
-     .Fora = "consulta recusada"},
+     .LoteComMensagens = LoteComMensagensPronim},
     {.Sistema = 96,
      .Modo = TnModo::Servico,
      .Acao = "http://tempuri.org/INFSEGeracao/RecepcionarLoteRps",
@@ -947,7 +956,7 @@ const TnSistemaTeste kSistemas[] = {
      .Aceite = TnAceite::Protocolo, // the provider's 2.0x documents carry no namespace
      .Resultado = "%1Result",
      .NsServico = "http://tempuri.org/",
-     .Fora = "consulta recusada"},
+     .LoteComMensagens = LoteComMensagensPronim},
     {.Sistema = 97, // the city's pages, read and posted as a browser does
      .Modo = TnModo::Servico,
      .Configuracao = "usuario=mgm-escritorio\r\nprf=11.222.333/0001-81",
@@ -1739,8 +1748,7 @@ TEST_P(DbNfseSistemasTest, TheConsultationStoresTheNfseOrNamesTheCitysMessages)
         bool processado;
     };
     for (const Caso &c : {Caso{"processado", true}, Caso{"com erros", false}}) {
-        if (!c.processado && ((s.Documentos && !s.LoteComMensagens) || s.ConsultaPropria ||
-                              S(s.Fora).contains(S("consulta recusada"))))
+        if (!c.processado && ((s.Documentos && !s.LoteComMensagens) || s.ConsultaPropria))
             continue; // its family's tests answer its errors
         SCOPED_TRACE(c.nome);
         Exec("update SERVICONOTACOMPLEM set NFSENUMERO = null, NFSECODIGOVERIF = null");
