@@ -149,7 +149,8 @@ struct TnSistemaTeste {
     // and refusal of a cancellation).
     const char *Fora = "";
     const TnCancelamentoFamilia *Cancelamentos = nullptr; // the family's own cancellation answers
-    // The lot consulted holding the city's messages in the family's own document (nullptr: its family's tests).
+    // The lot consulted holding the city's messages, in the family's own shape (nullptr: ABRASF's message list; for a
+    // family with documents of its own, its family's tests).
     QString (*LoteComMensagens)(const char *codigo, const char *mensagem) = nullptr;
     // The processed lot's consultation answered the family's own way, NFS-e 901 and 902 on RPS 1 and 2 (nullptr: its
     // situation and the lot, above).
