@@ -104,10 +104,12 @@ int main(int argc, char **argv)
                     "ms/lot", "vs openssl");
         for (int n : ns) {
             const QString lote = Lote(n);
+            // Every InfRps, then the LoteRps, in one call, as the lots' generators sign them.
             TnOpcoesAssinaturaXml rps;
             rps.Elemento = L("InfRps");
             TnOpcoesAssinaturaXml loteRps;
             loteRps.Elemento = L("LoteRps");
+            const QList<TnOpcoesAssinaturaXml> passos{rps, loteRps};
             // Each lot is signed a few times and its best time taken, not one tick of a busy machine (openssl's own
             // rate is the mean of its run).
             const int vezes = n < 10 ? 20 : 3;
@@ -116,9 +118,7 @@ int main(int argc, char **argv)
             for (int v = 0; v < vezes; ++v) {
                 QElapsedTimer timer;
                 timer.start();
-                const QString assinado =
-                    nAssinaturaXml::Assinar(nAssinaturaXml::Assinar(lote, rps, pkcs12, L("bench"), base64), loteRps,
-                                            pkcs12, L("bench"), base64);
+                const QString assinado = nAssinaturaXml::Assinar(lote, passos, pkcs12, L("bench"), base64);
                 const double t = double(timer.nsecsElapsed()) / 1e9;
                 s = v ? std::min(s, t) : t;
                 assinaturas = int(assinado.count(L("<SignatureValue>")));

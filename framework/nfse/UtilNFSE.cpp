@@ -32,13 +32,23 @@ QString TnUtilNFSE::PegarCertificado()
 
 void TnUtilNFSE::AssinarTagXML(TnAssinarXmlRequest &r)
 {
+    AssinarTagsXML(r, {r.Opcoes.Elemento});
+}
+
+void TnUtilNFSE::AssinarTagsXML(TnAssinarXmlRequest &r, const QStringList &elementos)
+{
     if (r.Certificado.isEmpty()) {
         r.Certificado = nCertificados::PegarCertificado();
         if (r.Certificado.isEmpty())
             throw EnException(QStringLiteral("Nenhum certificado digital foi selecionado para assinar o XML."));
     }
+    QList<TnOpcoesAssinaturaXml> passos;
+    for (const QString &elemento : elementos) {
+        passos.append(r.Opcoes);
+        passos.last().Elemento = elemento;
+    }
     const TnCertificadoA1 c = nCertificados::Carregar(r.Certificado);
-    r.Xml = nAssinaturaXml::Assinar(r.Xml, r.Opcoes, c.Pkcs12(), c.Senha(), c.CertificadoBase64());
+    r.Xml = nAssinaturaXml::Assinar(r.Xml, passos, c.Pkcs12(), c.Senha(), c.CertificadoBase64());
 }
 
 QString TnUtilNFSE::AssinarXml2(TnAssinarXmlRequest r)

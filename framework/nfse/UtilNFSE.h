@@ -2,15 +2,17 @@
 // signing, SOAP posting, answer reading and small text routines. One signature per operation, with named-field
 // request structs where the layouts order their arguments differently.
 //
-// Signing a lot (every InfRps, then the LoteRps):
+// Signing a lot (every InfRps, then the LoteRps over them and their signatures):
 //   TnAssinarXmlRequest a;
 //   a.Xml = lote;  a.Certificado = cert;
-//   a.Opcoes.Elemento = "InfRps";  TnUtilNFSE::AssinarTagXML(a);     // a.Xml now holds the signed text
-//   a.Opcoes.Elemento = "LoteRps"; TnUtilNFSE::AssinarTagXML(a);
+//   TnUtilNFSE::AssinarTagsXML(a, {"InfRps", "LoteRps"});            // a.Xml now holds the signed text
+// One element:
+//   a.Opcoes.Elemento = "InfPedidoCancelamento"; TnUtilNFSE::AssinarTagXML(a);
 //   QString assinado = TnUtilNFSE::AssinarXml2(a);                   // the same, answering the text
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 #include "framework/nfse/CfgNfse.h"
@@ -64,6 +66,9 @@ class TnUtilNFSE
     static QString PegarCertificado();
     // Signs in place (requisicao.Xml becomes the signed text; an empty certificate is asked for and kept).
     static void AssinarTagXML(TnAssinarXmlRequest &requisicao);
+    // Signs the elements named in turn, each with the other options of the request, each step over the signatures
+    // of the steps before it; the text is read and written once (as AssinarTagXML per element would give it).
+    static void AssinarTagsXML(TnAssinarXmlRequest &requisicao, const QStringList &elementos);
     // Signs and answers the signed text.
     static QString AssinarXml2(TnAssinarXmlRequest requisicao);
     static IDSAssinador &GetCoDSAssinadorInstancia();

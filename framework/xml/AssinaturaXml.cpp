@@ -372,44 +372,23 @@ int Trabalhadores(int n)
     return std::clamp(std::min(nucleos, n / 16), 1, 8);
 }
 
-} // namespace
 
-namespace nAssinaturaXml
+// Signs every element one step selects, on the document as it stands.
+void AssinarPasso(TnXMLDocument &doc, const TnOpcoesAssinaturaXml &opcoes, const TnForma &forma,
+                  const std::shared_ptr<EVP_PKEY> &chave, const QByteArray &certificado)
 {
-
-QByteArray ResumoCertificado(const QByteArray &pkcs12, const QString &senha)
-{
-    QCryptographicHash h(QCryptographicHash::Sha256);
-    h.addData(pkcs12);
-    h.addData(QByteArrayView("\0", 1));
-    h.addData(senha.toUtf8());
-    return h.result();
-}
-
-QString Assinar(const QString &xml, const TnOpcoesAssinaturaXml &opcoes, const QByteArray &pkcs12, const QString &senha,
-                const QString &certificadoBase64)
-{
-    const bool tinhaDeclaracao = QStringView(xml).trimmed().startsWith(u"<?xml");
-    std::unique_ptr<TnXMLDocument> doc = TnXMLDocument::CarregarTexto(xml);
-    xmlDoc *d = doc->Handle();
-
-    const QList<TnXmlNode> alvos = Selecionar(*doc, opcoes.Elemento);
+    xmlDoc *d = doc.Handle();
+    const QList<TnXmlNode> alvos = Selecionar(doc, opcoes.Elemento);
     if (alvos.isEmpty())
         throw EnException(QStringLiteral("Elemento a assinar não encontrado no XML: %1").arg(opcoes.Elemento));
     TnXmlNode destino;
     if (!opcoes.Posicao.isEmpty()) {
-        const QList<TnXmlNode> l = Selecionar(*doc, opcoes.Posicao);
+        const QList<TnXmlNode> l = Selecionar(doc, opcoes.Posicao);
         if (l.isEmpty())
             throw EnException(
                 QStringLiteral("Elemento onde colocar a assinatura não encontrado: %1").arg(opcoes.Posicao));
         destino = l.first();
     }
-    const TnForma forma = LerForma(opcoes);
-    const QByteArray certificado = certificadoBase64.toLatin1();
-
-    const std::shared_ptr<EVP_PKEY> chave = CarregarChave(pkcs12, senha);
-    if (!chave)
-        throw EnException(QStringLiteral("Não foi possível carregar a chave do certificado digital para assinar."));
     TnAssinante assinante(chave.get(), forma);
     if (!assinante.Ok())
         throw EnException(QStringLiteral("Não foi possível preparar a assinatura com a chave do certificado digital."));
@@ -463,6 +442,47 @@ QString Assinar(const QString &xml, const TnOpcoesAssinaturaXml &opcoes, const Q
             Colocar(e);
         }
     }
+}
+
+} // namespace
+
+namespace nAssinaturaXml
+{
+
+QByteArray ResumoCertificado(const QByteArray &pkcs12, const QString &senha)
+{
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    h.addData(pkcs12);
+    h.addData(QByteArrayView("\0", 1));
+    h.addData(senha.toUtf8());
+    return h.result();
+}
+
+QString Assinar(const QString &xml, const TnOpcoesAssinaturaXml &opcoes, const QByteArray &pkcs12, const QString &senha,
+                const QString &certificadoBase64)
+{
+    return Assinar(xml, QList<TnOpcoesAssinaturaXml>{opcoes}, pkcs12, senha, certificadoBase64);
+}
+
+QString Assinar(const QString &xml, const QList<TnOpcoesAssinaturaXml> &passos, const QByteArray &pkcs12,
+                const QString &senha, const QString &certificadoBase64)
+{
+    if (passos.isEmpty())
+        throw EnException(QStringLiteral("Nenhum elemento foi indicado para assinar no XML."));
+    const bool tinhaDeclaracao = nXml::TemDeclaracao(xml);
+    std::unique_ptr<TnXMLDocument> doc = TnXMLDocument::CarregarTexto(xml);
+    std::vector<TnForma> formas;
+    for (const TnOpcoesAssinaturaXml &opcoes : passos)
+        formas.push_back(LerForma(opcoes));
+    const QByteArray certificado = certificadoBase64.toLatin1();
+
+    const std::shared_ptr<EVP_PKEY> chave = CarregarChave(pkcs12, senha);
+    if (!chave)
+        throw EnException(QStringLiteral("Não foi possível carregar a chave do certificado digital para assinar."));
+    // Each step on the tree the steps before it left, as signing the text they wrote would: the text is read and
+    // written once for the lot.
+    for (qsizetype i = 0; i < passos.size(); ++i)
+        AssinarPasso(*doc, passos[i], formas[size_t(i)], chave, certificado);
 
     QByteArray out = doc->Salvar(TnCodificacaoXml::Utf8, !tinhaDeclaracao);
     return QString::fromUtf8(out);

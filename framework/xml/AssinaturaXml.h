@@ -8,6 +8,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 enum class TnAlgoritmoAssinatura { RsaSha1, RsaSha256 };
@@ -40,4 +41,8 @@ QByteArray ResumoCertificado(const QByteArray &pkcs12, const QString &senha);
 // EnException when the text is not XML, no element matches, or signing fails.
 QString Assinar(const QString &xml, const TnOpcoesAssinaturaXml &opcoes, const QByteArray &pkcs12, const QString &senha,
                 const QString &certificadoBase64);
+// Signs in steps, in order, each on the document the steps before it left (every RPS, then the lot that holds them
+// and their signatures): the text signing with each step in turn would give, the document read and written once.
+QString Assinar(const QString &xml, const QList<TnOpcoesAssinaturaXml> &passos, const QByteArray &pkcs12,
+                const QString &senha, const QString &certificadoBase64);
 } // namespace nAssinaturaXml

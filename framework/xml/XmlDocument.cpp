@@ -485,13 +485,26 @@ QString DateTimeToDateTimeXML(const QDateTime &dt)
     return dt.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
 }
 
+// The declaration: "<?xml", then its pseudo-attributes after a blank, or nothing; "<?xml-stylesheet" and the like are
+// instructions of their own.
+static const QRegularExpression &Declaracao()
+{
+    static const QRegularExpression re(QStringLiteral(R"(^\x{FEFF}?\s*<\?xml(?:[ \t\r\n][^?]*)?\?>\s*)"));
+    return re;
+}
+
+bool TemDeclaracao(const QString &xml)
+{
+    return Declaracao().match(xml).hasMatch();
+}
+
 QString RemoverDeclaracao(const QString &xml)
 {
     QString s = xml;
+    s.remove(Declaracao());
     if (s.startsWith(QChar(0xFEFF)))
         s.remove(0, 1);
-    static const QRegularExpression re(QStringLiteral(R"(^\s*<\?xml[^?]*\?>\s*)"));
-    return s.remove(re);
+    return s;
 }
 
 QString ConverterTextoParaXML(const QString &texto)

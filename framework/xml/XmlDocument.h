@@ -141,7 +141,10 @@ std::unique_ptr<TnXMLDocument> ParseEscapedOrCDataXml(const QString &texto);
 // Un-escapes / escapes markup carried as text.
 QString ConverterTextoParaXML(const QString &texto);
 QString ConverterXMLParaTexto(const QString &texto);
-// Removes a leading XML declaration (and a byte-order mark).
+// Whether the text opens with an XML declaration (`<?xml ...?>`, after a byte-order mark and blanks); an instruction
+// whose name merely starts with "xml" (`<?xml-stylesheet ...?>`) is none.
+bool TemDeclaracao(const QString &xml);
+// Removes a leading XML declaration and the blanks after it (and a byte-order mark); other instructions stay.
 QString RemoverDeclaracao(const QString &xml);
 } // namespace nXml
 

@@ -116,10 +116,7 @@ QString AssinarDeclaracoesELote(const QString &xml, const QString &certificado)
     a.Xml = xml;
     a.Certificado = certificado;
     a.Opcoes.Transformacoes = L("TransformEnvelopedSignature;TransformC14N");
-    a.Opcoes.Elemento = L("InfDeclaracaoPrestacaoServico");
-    TnUtilNFSE::AssinarTagXML(a);
-    a.Opcoes.Elemento = L("LoteRps");
-    TnUtilNFSE::AssinarTagXML(a);
+    TnUtilNFSE::AssinarTagsXML(a, {L("InfDeclaracaoPrestacaoServico"), L("LoteRps")});
     return nXml::RemoverDeclaracao(a.Xml);
 }
 } // namespace nAbrasf2

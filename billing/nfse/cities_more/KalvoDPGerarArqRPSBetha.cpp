@@ -294,10 +294,7 @@ void TKalvoDPGerarArqRPSBetha::EnviarLotes(TnXMLDocument &lote)
         a.Xml = EnvelopeBetha(mensagem);
         a.Certificado = certificado;
         try {
-            a.Opcoes.Elemento = L("InfRps");
-            TnUtilNFSE::AssinarTagXML(a);
-            a.Opcoes.Elemento = L("LoteRps");
-            TnUtilNFSE::AssinarTagXML(a);
+            TnUtilNFSE::AssinarTagsXML(a, {L("InfRps"), L("LoteRps")});
         } catch (...) {
             LiberarReservaLote(numero);
             throw;

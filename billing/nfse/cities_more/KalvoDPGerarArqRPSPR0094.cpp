@@ -91,10 +91,7 @@ QString TKalvoDPGerarArqRPSPR0094::AssinarLoteRps(const QString &lote, const QSt
     TnAssinarXmlRequest a;
     a.Xml = nSoap::Envelopar(envelope);
     a.Certificado = certificado;
-    for (const char *elemento : {"InfRps", "LoteRps"}) {
-        a.Opcoes.Elemento = L(elemento);
-        TnUtilNFSE::AssinarTagXML(a);
-    }
+    TnUtilNFSE::AssinarTagsXML(a, {L("InfRps"), L("LoteRps")});
     return nXml::RemoverDeclaracao(a.Xml);
 }
 

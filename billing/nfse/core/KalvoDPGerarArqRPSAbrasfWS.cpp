@@ -52,12 +52,10 @@ QString TKalvoDPGerarArqRPSAbrasfWS::AssinarLoteRpsAbrasf(const QString &xml, co
     TnAssinarXmlRequest a;
     a.Xml = xml;
     a.Certificado = certificado;
-    if (!somenteLote) {
-        a.Opcoes.Elemento = L("Inf") + FPref;
-        TnUtilNFSE::AssinarTagXML(a);
-    }
-    a.Opcoes.Elemento = L("Lote") + FPref;
-    TnUtilNFSE::AssinarTagXML(a);
+    if (somenteLote)
+        TnUtilNFSE::AssinarTagsXML(a, {L("Lote") + FPref});
+    else
+        TnUtilNFSE::AssinarTagsXML(a, {L("Inf") + FPref, L("Lote") + FPref});
     return nXml::RemoverDeclaracao(a.Xml);
 }
 

@@ -220,6 +220,92 @@ TEST_F(AssinaturaNfseTest, ALargeLotSignsEachElementAsItWouldBeSignedAlone)
     EXPECT_TRUE(v.Ok) << v.Saida.toStdString();
 }
 
+// The generators sign every RPS and then the lot in one call: the text is the one signing step by step gives (each
+// step reading what the one before wrote), and every signature verifies where it stands.
+TEST_F(AssinaturaNfseTest, SigningInStepsInOneCallGivesTheTextOfOneCallPerStep)
+{
+    const QString id = FAmbiente.Importar(FCerts.ClientePfx, FCerts.Senha);
+    const QString abrasf = S("http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd");
+    QString grande = S("<EnviarLoteRpsEnvio xmlns=\"http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd\">"
+                       "<LoteRps Id=\"lote1\"><NumeroLote>7</NumeroLote><ListaRps>");
+    for (int i = 1; i <= 96; ++i)
+        grande += S("<Rps><InfRps Id=\"InfRps%1\"><Numero>%1</Numero></InfRps></Rps>").arg(i);
+    grande += S("</ListaRps></LoteRps></EnviarLoteRpsEnvio>");
+    struct Caso {
+        const char *nome;
+        QString xml;
+        QStringList elementos;
+        const char *transformacoes;
+        TnAlgoritmoAssinatura algoritmo;
+        QString ns; // of the signed elements
+        int rps;    // signatures before the lot's
+    } casos[] = {
+        {"declaration kept", S(kLote), {S("InfRps"), S("LoteRps")}, "", TnAlgoritmoAssinatura::RsaSha1, abrasf, 2},
+        {"several workers", grande, {S("InfRps"), S("LoteRps")}, "", TnAlgoritmoAssinatura::RsaSha1, abrasf, 96},
+        {"declarations of services",
+         S("<EnviarLoteRpsSincronoEnvio xmlns=\"http://www.abrasf.org.br/nfse.xsd\"><LoteRps Id=\"L9\" "
+           "versao=\"2.02\"><NumeroLote>9</NumeroLote><ListaRps><Rps><InfDeclaracaoPrestacaoServico Id=\"D1\">"
+           "<Competencia>2024-03-01</Competencia></InfDeclaracaoPrestacaoServico></Rps><Rps>"
+           "<InfDeclaracaoPrestacaoServico Id=\"D2\"><Competencia>2024-03-01</Competencia>"
+           "</InfDeclaracaoPrestacaoServico></Rps></ListaRps></LoteRps></EnviarLoteRpsSincronoEnvio>"),
+         {S("InfDeclaracaoPrestacaoServico"), S("LoteRps")},
+         "TransformEnvelopedSignature;TransformC14N",
+         TnAlgoritmoAssinatura::RsaSha1,
+         S("http://www.abrasf.org.br/nfse.xsd"),
+         2},
+        {"inside an envelope, prefixed root, unqualified lot",
+         S("<soapenv:Envelope xmlns:soapenv=\"http://schemas.xmlsoap.org/soap/envelope/\"><soapenv:Body>"
+           "<e:EnviarLoteRpsEnvio xmlns:e=\"urn:provedor\"><LoteRps Id=\"lote3\"><ListaRps><Rps>"
+           "<InfRps Id=\"r1\"><Numero>1</Numero><Discriminacao>A &lt; B &amp; C</Discriminacao></InfRps></Rps>"
+           "</ListaRps></LoteRps></e:EnviarLoteRpsEnvio></soapenv:Body></soapenv:Envelope>"),
+         {S("InfRps"), S("LoteRps")},
+         "",
+         TnAlgoritmoAssinatura::RsaSha1,
+         QString(),
+         1},
+        {"exclusive, SHA-256, SOAP 1.2",
+         S("<?xml version=\"1.0\" encoding=\"UTF-8\"?><soap12:Envelope "
+           "xmlns:soap12=\"http://www.w3.org/2003/05/soap-envelope\"><soap12:Body><e:RecepcionarLoteRps "
+           "xmlns:e=\"urn:servico\"><EnviarLoteRpsEnvio xmlns=\"urn:lote\"><LoteRps Id=\"l\"><ListaRps><Rps>"
+           "<InfRps Id=\"a\"><Numero>1</Numero></InfRps></Rps><Rps><InfRps Id=\"b\"><Numero>2</Numero></InfRps>"
+           "</Rps></ListaRps></LoteRps></EnviarLoteRpsEnvio></e:RecepcionarLoteRps></soap12:Body></soap12:Envelope>"),
+         {S("InfRps"), S("LoteRps")},
+         "TransformEnvelopedSignature;TransformExcC14N",
+         TnAlgoritmoAssinatura::RsaSha256,
+         S("urn:lote"),
+         2},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        TnAssinarXmlRequest a;
+        a.Xml = c.xml;
+        a.Certificado = id;
+        a.Opcoes.Transformacoes = S(c.transformacoes);
+        a.Opcoes.Algoritmo = c.algoritmo;
+        TnAssinarXmlRequest passoAPasso = a;
+        TnUtilNFSE::AssinarTagsXML(a, c.elementos);
+        for (const QString &e : c.elementos) {
+            passoAPasso.Opcoes.Elemento = e;
+            TnUtilNFSE::AssinarTagXML(passoAPasso);
+        }
+        EXPECT_EQ(a.Xml, passoAPasso.Xml);
+        EXPECT_EQ(int(a.Xml.count(S("<SignatureValue>"))), c.rps + 1);
+        for (int i : {1, c.rps}) {
+            const auto v = VerificarComXmlsec1(a.Xml, c.elementos.first(), FCerts.CaPem, i, c.ns);
+            EXPECT_TRUE(v.Ok) << i << " " << v.Saida.toStdString() << "\n" << a.Xml.toStdString();
+        }
+        const auto v = VerificarComXmlsec1(a.Xml, c.elementos.last(), FCerts.CaPem, c.rps + 1, c.ns);
+        EXPECT_TRUE(v.Ok) << v.Saida.toStdString() << "\n" << a.Xml.toStdString();
+    }
+
+    // A step that finds nothing fails the call: no text half signed is handed back.
+    TnAssinarXmlRequest a;
+    a.Xml = S(kLote);
+    a.Certificado = id;
+    EXPECT_THROW(TnUtilNFSE::AssinarTagsXML(a, {S("InfRps"), S("NaoExiste")}), EnException);
+    EXPECT_EQ(a.Xml, S(kLote));
+}
+
 TEST_F(AssinaturaNfseTest, Sha256ExclusiveAndPlacementInAChosenParent)
 {
     const QString id = FAmbiente.Importar(FCerts.ClientePfx, FCerts.Senha);
@@ -255,13 +341,19 @@ TEST_F(AssinaturaNfseTest, ASignedRootKeepsItsSignatureInsideIt)
     const QString id = FAmbiente.Importar(FCerts.ClientePfx, FCerts.Senha);
     for (const char *raiz :
          {"<ConsultarLoteRpsEnvio Id=\"consultar\" xmlns=\"urn:c\">", "<ConsultarLoteRpsEnvio xmlns=\"urn:c\">",
-          "<?emissor versao=\"2.1\"?><ConsultarLoteRpsEnvio xmlns=\"urn:c\">"}) {
+          "<?emissor versao=\"2.1\"?><ConsultarLoteRpsEnvio xmlns=\"urn:c\">",
+          "<?xml-stylesheet href=\"consulta.xsl\" type=\"text/xsl\"?><ConsultarLoteRpsEnvio xmlns=\"urn:c\">"}) {
         SCOPED_TRACE(raiz);
         TnAssinarXmlRequest a;
         a.Xml = S(raiz) + S("<Protocolo>P1</Protocolo></ConsultarLoteRpsEnvio>");
         a.Certificado = id;
         a.Opcoes.Elemento = S("XPath://*[local-name()=\"ConsultarLoteRpsEnvio\"]");
         const QString assinado = TnUtilNFSE::AssinarXml2(a);
+        // An instruction before the root stays where it was, and no declaration is added.
+        const QString instrucao = S(raiz).left(S(raiz).indexOf(S("?>")) + 2);
+        if (instrucao.startsWith(S("<?"))) {
+            EXPECT_TRUE(assinado.startsWith(instrucao)) << assinado.toStdString();
+        }
         std::unique_ptr<TnXMLDocument> doc;
         ASSERT_NO_THROW(doc = TnXMLDocument::CarregarTexto(assinado)) << assinado.toStdString();
         EXPECT_EQ(doc->Raiz().LocalName(), S("ConsultarLoteRpsEnvio"));

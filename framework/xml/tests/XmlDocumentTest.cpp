@@ -1,9 +1,11 @@
-// XML layer: safe reading, first-touch building, local-name lookups, empty-element removal, dates, encodings.
+// XML layer: safe reading, first-touch building, local-name lookups, empty-element removal, dates, encodings, the
+// declaration.
 #include "framework/xml/XmlDocument.h"
 #include "framework/core/Exceptions.h"
 
 #include <QTimeZone>
 #include <gtest/gtest.h>
+#include <libxml/tree.h>
 
 namespace
 {
@@ -120,4 +122,35 @@ TEST(XmlDocumentTest, EscapedOrCDataMarkupIsParsed)
                   .Texto(),
               S("2"));
     EXPECT_THROW(nXml::ParseEscapedOrCDataXml(S("&lt;!DOCTYPE a&gt;&lt;a/&gt;")), EnException);
+}
+
+TEST(XmlDocumentTest, OnlyTheDeclarationIsTakenOffTheFrontOfAText)
+{
+    // An instruction whose name merely starts with "xml" is no declaration: a stylesheet named before the root stays,
+    // in the text and in the document read from it.
+    struct Caso {
+        const char *texto;
+        bool declaracao;
+        const char *semDeclaracao;
+    } casos[] = {
+        {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<a/>", true, "<a/>"},
+        {"\xEF\xBB\xBF  <?xml version='1.0'?><a/>", true, "<a/>"},
+        {"\xEF\xBB\xBF<a/>", false, "<a/>"},
+        {"<?xml?><a/>", true, "<a/>"},
+        {"<?xml\tversion=\"1.0\"?><a/>", true, "<a/>"},
+        {"<?xml-stylesheet href=\"nota.xsl\" type=\"text/xsl\"?><a/>", false,
+         "<?xml-stylesheet href=\"nota.xsl\" type=\"text/xsl\"?><a/>"},
+        {"<?xml version=\"1.0\"?><?xml-stylesheet href=\"nota.xsl\"?><a/>", true, "<?xml-stylesheet href=\"nota.xsl\"?><a/>"},
+        {"<?xmlfoo bar?><a/>", false, "<?xmlfoo bar?><a/>"},
+        {"<a><?xml-x?></a>", false, "<a><?xml-x?></a>"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.texto);
+        EXPECT_EQ(nXml::TemDeclaracao(S(c.texto)), c.declaracao);
+        EXPECT_EQ(nXml::RemoverDeclaracao(S(c.texto)), S(c.semDeclaracao));
+    }
+    const auto doc = TnXMLDocument::CarregarTexto(S("<?xml-stylesheet href=\"nota.xsl\"?><a/>"));
+    ASSERT_TRUE(doc->Handle()->children);
+    EXPECT_EQ(doc->Handle()->children->type, XML_PI_NODE);
+    EXPECT_TRUE(doc->Salvar(TnCodificacaoXml::Utf8, true).startsWith("<?xml-stylesheet href=\"nota.xsl\"?>"));
 }
