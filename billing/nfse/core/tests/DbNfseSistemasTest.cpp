@@ -152,17 +152,21 @@ struct TnSistemaTeste {
     const char *Descricao = "";
     bool Latin1 = false;                               // the city answers in ISO-8859-1
     const char *OperacaoCancelamento = "CancelarNfse"; // the cancellation's operation, as the city names it
-    // The answers its family's own tests give in the family's shape, not the table: "cancelamento" (the city's
-    // confirmation and refusal of a cancellation), "consulta recusada" (the messages of a lot consulted).
+    // The answers other tests give in the family's shape, not the table: "cancelamento" (the city's confirmation
+    // and refusal of a cancellation).
     const char *Fora = "";
     const TnCancelamentoFamilia *Cancelamentos = nullptr; // the family's own cancellation answers
-    // The lot consulted holding the city's messages in the family's own document (nullptr: its family's tests).
+    // The lot consulted holding the city's messages, in the family's own shape (nullptr: ABRASF's message list; for a
+    // family with documents of its own, its family's tests).
     QString (*LoteComMensagens)(const char *codigo, const char *mensagem) = nullptr;
     // The NFS-e number stored from the lot the city lists (nullptr: the number it gave, `numero`).
     QString (*NumeroDaNfse)(int numero, int rps) = nullptr;
     // A send the city takes consults its lot at once (false: the send ends with the protocol, the lot is consulted
     // by "Consultar Lote de RPS").
     bool ConsultaAoEnviar = true;
+    // The processed lot's consultation answered the family's own way, NFS-e 901 and 902 on RPS 1 and 2 (nullptr: its
+    // situation and the lot, above).
+    void (*ConsultaPropria)(TnServidorNfseTeste &servidor) = nullptr;
 };
 
 // Where the calls go when the service's description names their address.
@@ -360,6 +364,35 @@ QString LoteComMensagensConam(const char *codigo, const char *mensagem)
 {
     return S("<ConsultarLoteRpsResposta><ListaMensagemRetorno>%1</ListaMensagemRetorno></ConsultarLoteRpsResposta>")
         .arg(Mensagem(codigo, mensagem));
+}
+
+// Abase: the lot's consultation gives its situation only; each RPS of a processed lot is then consulted alone.
+void ConsultaAbase(TnServidorNfseTeste &servidor)
+{
+    const auto resposta = [](const char *operacao, const QString &documento) {
+        return TnRespostaTeste{200, S("text/xml; charset=utf-8"),
+                               RespostaSoap(S(operacao), S(operacao) + S("Result"), documento, true,
+                                            S("http://www.abrasf.org.br/NFSeWS"))};
+    };
+    servidor.ResponderAcao(S("http://www.abrasf.org.br/NFSeWS/ConsultaLoteRps"),
+                           resposta("ConsultaLoteRps", S("<ConsultarLoteRpsResposta xmlns=\"%1\"><Situacao>4</Situacao>"
+                                                         "</ConsultarLoteRpsResposta>")
+                                                           .arg(S(kNsAbrasf2))));
+    for (int rps : {1, 2})
+        servidor.ResponderAcao(S("http://www.abrasf.org.br/NFSeWS/ConsultaNfseRps"),
+                               resposta("ConsultaNfseRps", S("<ConsultarNfseRpsResposta xmlns=\"%1\">%2"
+                                                             "</ConsultarNfseRpsResposta>")
+                                                               .arg(S(kNsAbrasf2), CompNfse201(900 + rps, rps))),
+                               S("<Numero>%1</Numero>").arg(rps).toUtf8());
+}
+
+// Pronim's 2.0x lot processed with errors: its situation, the messages of each RPS in the lot's own list.
+QString LoteComMensagensPronim(const char *codigo, const char *mensagem)
+{
+    return S("<ConsultarLoteRpsResposta><Situacao>3</Situacao><ListaMensagemRetornoLote><MensagemRetorno>"
+             "<IdentificacaoRps><Numero>1</Numero><Serie>A</Serie><Tipo>1</Tipo></IdentificacaoRps><Codigo>%1</Codigo>"
+             "<Mensagem>%2</Mensagem></MensagemRetorno></ListaMensagemRetornoLote></ConsultarLoteRpsResposta>")
+        .arg(S(codigo), S(mensagem));
 }
 
 // PublicSoft numbers each RPS with its year in front (the invoices are of 2024).
@@ -984,8 +1017,9 @@ const TnSistemaTeste kSistemas[] = {
      .Resultado = "%1Result",
      .NsServico = "http://www.abrasf.org.br/NFSeWS",
      .LoteAposRecusa = 7,
-     .PedidoConsulta = "", // the processed lot is consulted RPS by RPS: its family's tests
-     .OperacaoCancelamento = "CancelaNfse"},
+     .PedidoConsulta = "ConsultarNfseRpsEnvio",
+     .OperacaoCancelamento = "CancelaNfse",
+     .ConsultaPropria = ConsultaAbase},
     {.Sistema = 79, .Modo = TnModo::Arquivo},
     {.Sistema = 80,
      .Modo = TnModo::Servico,
@@ -1021,7 +1055,7 @@ const TnSistemaTeste kSistemas[] = {
      .Aceite = TnAceite::Protocolo, // the provider's 2.0x documents carry no namespace
      .Resultado = "%1Result",
      .NsServico = "http://tempuri.org/",
-     .Fora = "consulta recusada"},
+     .LoteComMensagens = LoteComMensagensPronim},
     {.Sistema = 96,
      .Modo = TnModo::Servico,
      .Acao = "http://tempuri.org/INFSEGeracao/RecepcionarLoteRps",
@@ -1034,7 +1068,7 @@ const TnSistemaTeste kSistemas[] = {
      .Aceite = TnAceite::Protocolo, // the provider's 2.0x documents carry no namespace
      .Resultado = "%1Result",
      .NsServico = "http://tempuri.org/",
-     .Fora = "consulta recusada"},
+     .LoteComMensagens = LoteComMensagensPronim},
     {.Sistema = 97, // the city's pages, read and posted as a browser does
      .Modo = TnModo::Servico,
      .Configuracao = "usuario=mgm-escritorio\r\nprf=11.222.333/0001-81",
@@ -1703,6 +1737,10 @@ QString MensagensDaCidade(const TnSistemaTeste &s, const char *codigo, const cha
 
 void DbNfseSistemasTest::ResponderConsulta(const TnSistemaTeste &s, const QString &situacao, const QString &lote)
 {
+    if (s.ConsultaPropria) {
+        s.ConsultaPropria(*FServidor);
+        return;
+    }
     const int soap = s.SoapConsulta ? s.SoapConsulta : s.Soap;
     const auto responder = [&](const QByteArray &pedido, const QByteArray &corpo) {
         FServidor->ResponderAcao(QString(), {200, TipoConteudo(s), corpo}, pedido);
@@ -1856,7 +1894,7 @@ TEST_P(DbNfseSistemasTest, TheConsultationStoresTheNfseOrNamesTheCitysMessages)
         bool processado;
     };
     for (const Caso &c : {Caso{"processado", true}, Caso{"com erros", false}}) {
-        if (!c.processado && ((s.Documentos && !s.LoteComMensagens) || S(s.Fora).contains(S("consulta recusada"))))
+        if (!c.processado && ((s.Documentos && !s.LoteComMensagens) || s.ConsultaPropria))
             continue; // its family's tests answer its errors
         SCOPED_TRACE(c.nome);
         Exec("update SERVICONOTACOMPLEM set NFSENUMERO = null, NFSECODIGOVERIF = null");
