@@ -131,8 +131,15 @@ void TKalvoDMRemessa::InserirCtRecebida()
                 continue;
             const int escrit = ds.FieldByName(L("CodigoEscrit"))->AsInteger();
             const QString dcto = ds.FieldByName(L("NumeroDctoCR"))->AsString();
-            const QVariant integra = nDMSQLDataSet::PegarValorCampo(L("CFGESCRITORIO"), L("INTEGRARRCTOCAIXA"),
-                                                                    L("CODIGOESCRIT = ?"), {escrit});
+            // The office's configuration: whether it books receipts in the cash ledger, and the plans it books with.
+            const QVariantList cfg =
+                nDMSQLDataSet::PegarValorCampo(L("CFGESCRITORIO"),
+                                               L("INTEGRARRCTOCAIXA,CODIGOCAIXAPLANORCTOMULTA,CODIGOCAIXAPLANORCTOJURO,"
+                                                 "CODIGOCAIXAPLANORCTODCTO,CODIGOCAIXAPLANORCTOTARIFA,"
+                                                 "CODIGOSERVICOESCRITTROCO"),
+                                               L("CODIGOESCRIT = ?"), {escrit})
+                    .toList();
+            const QVariant integra = cfg.value(0);
             const bool integrar = !integra.isNull() && integra.toString().trimmed() == L("1");
             const QVariant titulo =
                 nDMSQLDataSet::PegarValorCampo(L("CONTARECEBER"), L("STATUSCR,SERIENS,NUMERONS,CODIGOCAIXAPLANO"),
@@ -145,12 +152,7 @@ void TKalvoDMRemessa::InserirCtRecebida()
             QVariantList planos{QVariant(), QVariant(), QVariant(), QVariant(), QVariant()};
             QVariant plano;
             if (integrar) {
-                const QVariant cfg = nDMSQLDataSet::PegarValorCampo(
-                    L("CFGESCRITORIO"),
-                    L("CODIGOCAIXAPLANORCTOMULTA,CODIGOCAIXAPLANORCTOJURO,CODIGOCAIXAPLANORCTODCTO,"
-                      "CODIGOCAIXAPLANORCTOTARIFA,CODIGOSERVICOESCRITTROCO"),
-                    L("CODIGOESCRIT = ?"), {escrit});
-                planos = cfg.toList();
+                planos = cfg.mid(1);
                 if (t.at(1).isNull() && t.at(2).isNull()) {
                     plano = t.at(3);
                     if (plano.isNull()) {

@@ -110,7 +110,12 @@ void AtualizarStatusConta(int codigoEscrit, const QString &numeroDctoCR, TnDMCon
 {
     const QVariant valor = nDMSQLDataSet::PegarValorCampo(
         L("CONTARECEBER"), L("VALORCR"), L("CODIGOESCRIT = ? and NUMERODCTOCR = ?"), {codigoEscrit, numeroDctoCR}, con);
-    const int status = StatusConta(SomaBaixada(codigoEscrit, numeroDctoCR, con), Dinheiro(valor, L("VALORCR")));
+    AtualizarStatusConta(codigoEscrit, numeroDctoCR, Dinheiro(valor, L("VALORCR")), con);
+}
+
+void AtualizarStatusConta(int codigoEscrit, const QString &numeroDctoCR, const Decimal &valorConta, TnDMConexao *con)
+{
+    const int status = StatusConta(SomaBaixada(codigoEscrit, numeroDctoCR, con), valorConta);
     Nutildb::ExecutarSQLDireto(L("update CONTARECEBER set STATUSCR = ? where CODIGOESCRIT = ? and NUMERODCTOCR = ?"),
                                {status, codigoEscrit, numeroDctoCR}, con);
 }
@@ -802,7 +807,9 @@ void TKalvoDMContaRecebida::nClientDataSetAfterPost()
 {
     if (FAplicarAoGravar)
         TnDMClientDataSet::nClientDataSetAfterPost();
-    InserirValores();
+    // The document's panel is the form's: a process inserting receipts has none to fill.
+    if (Form())
+        InserirValores();
 }
 
 void TKalvoDMContaRecebida::nClientDataSetBeforeDelete()
@@ -937,10 +944,12 @@ void TKalvoDMContaRecebida::nDataSetProviderAfterUpdateRecord(TnDataSetProvider 
     const int escritAnterior = Codigo(Anterior(delta, "CODIGOESCRIT"), L("CODIGOESCRIT"));
     const QString docAnterior = nValor::AsString(Anterior(delta, "NUMERODCTOCR"));
     const QString chave = ChaveCredito(escritAnterior, docAnterior, Codigo(Anterior(delta, "SEQCR"), L("SEQCR")));
-    const int cliente = Codigo(nDMSQLDataSet::PegarValorCampo(L("CONTARECEBER"), L("CODIGOCLIENTE"),
-                                                              L("CODIGOESCRIT = ? and NUMERODCTOCR = ?"),
-                                                              {escritAnterior, docAnterior}, &con),
-                               L("CODIGOCLIENTE"));
+    // The receivable as it was: its client for the credit and its value for its state below (neither changes here).
+    const QVariantList titulo =
+        nDMSQLDataSet::PegarValorCampo(L("CONTARECEBER"), L("CODIGOCLIENTE, VALORCR"),
+                                       L("CODIGOESCRIT = ? and NUMERODCTOCR = ?"), {escritAnterior, docAnterior}, &con)
+            .toList();
+    const int cliente = Codigo(titulo.value(0), L("CODIGOCLIENTE"));
 
     // The credit of the receipt as it was goes with the change, unless it was billed already.
     if (kind != ukInsert) {
@@ -981,7 +990,7 @@ void TKalvoDMContaRecebida::nDataSetProviderAfterUpdateRecord(TnDataSetProvider 
         }
     }
 
-    AtualizarStatusConta(escritAnterior, docAnterior, &con);
+    AtualizarStatusConta(escritAnterior, docAnterior, Dinheiro(titulo.value(1), L("VALORCR")), &con);
     if (kind == ukModify) {
         const int escrit = Codigo(Delta(delta, "CODIGOESCRIT"), L("CODIGOESCRIT"));
         const QString doc = nValor::AsString(Delta(delta, "NUMERODCTOCR"));

@@ -32,6 +32,9 @@ Decimal ValorEmAberto(int codigoEscrit, const QString &numeroDctoCR, const Decim
                       TnDMConexao *con = nullptr);
 // Writes the receivable's state from its stored receipts.
 void AtualizarStatusConta(int codigoEscrit, const QString &numeroDctoCR, TnDMConexao *con = nullptr);
+// The same, for a caller that has just read the receivable's value.
+void AtualizarStatusConta(int codigoEscrit, const QString &numeroDctoCR, const Decimal &valorConta,
+                          TnDMConexao *con = nullptr);
 } // namespace KalvoContaRecebida
 
 class TKalvoDMContaRecebida : public TnDM<TKalvoDMContaRecebida>

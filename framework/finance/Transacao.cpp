@@ -914,10 +914,9 @@ void TTransacao::RemoverLinhasGravadas()
                                    {CodigoEscrit, CodigoTransacao});
 }
 
-void TTransacao::GravarLinhas()
+void TTransacao::GravarLinhas(const QDateTime &agora)
 {
     TnDMConexao &con = nDMConexao();
-    const QDateTime agora = QDateTime::currentDateTime();
     // A calculated line names the cash line of the origin line it came from (written before it).
     const auto origemDaCalculada = [this](const TConta &c) {
         const TConta *o = c.HashOrigem > 0 ? GetContaOrigem(c.HashOrigem) : nullptr;
@@ -1127,7 +1126,7 @@ bool TTransacao::Salvar()
                          IntOuNulo(con.CodigoUsuario()), agora, OrigemDado});
                 }));
         }
-        GravarLinhas();
+        GravarLinhas(agora);
         GravarRecebimentosFaturamento();
         AtualizarChequesGravados(true);
         tr.Commit();

@@ -8,6 +8,7 @@
 #include "framework/finance/RateioCentroCusto.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -297,7 +298,8 @@ class TTransacao
     TConta &NovaConta(std::vector<std::unique_ptr<TConta>> &lista, int origemCaixa, int tipoMovimento);
     void Mensagem(const QString &texto, int tipo = 0);
     int TipoMovimentoOrigem() const;
-    void GravarLinhas();
+    // `agora`: the moment the transaction is written, stamped on its header and its cash entries alike.
+    void GravarLinhas(const QDateTime &agora);
     void RemoverLinhasGravadas();
     // A billing receipt: each unified line becomes a receipt of its receivable (CONTARECEBIDA, linked in
     // FPRACERTOCXFINCR) and the receivable's status follows; taken back with the stored lines.

@@ -5,65 +5,18 @@
 #include "billing/nfse/cities_abrasf/tests/DbNfseAbrasf2Apoio.h"
 #include "billing/nfse/cities_own/KalvoPaginaNfseMGM.h"
 #include "billing/nfse/cities_own/KalvoXMLRPSMGM.h"
+#include "billing/nfse/cities_own/tests/DbNfseMgmApoio.h"
 #include "framework/core/Crypto.h"
 
 #include <optional>
 
 using namespace KalvoAbrasf2Teste;
+using namespace MgmTeste;
 
 namespace
 {
 const char *kSenha = "SenhaMGM#1";
 const char *kSenhaConsulta = "654321";
-
-QByteArray Wsdl(const QString &endereco)
-{
-    return S("<definitions xmlns=\"http://schemas.xmlsoap.org/wsdl/\" "
-             "xmlns:soap=\"http://schemas.xmlsoap.org/wsdl/soap/\"><service name=\"webservice\"><port "
-             "name=\"webservicePort\" binding=\"tns:webserviceBinding\"><soap:address location=\"%1\"/></port>"
-             "</service></definitions>")
-        .arg(endereco)
-        .toUtf8();
-}
-
-// The provider's RPC answer: the operation's response in its service's namespace, holding the array of answer
-// objects, each with its okk text (an absent text is an item without okk).
-QByteArray Okk(const char *operacao, const QList<std::optional<QString>> &itens)
-{
-    const QString servico = S(operacao) == S("EnvNfe") ? S("wsnfeenvia") : S("wsnfeconsulta");
-    QString r;
-    for (const auto &okk : itens)
-        r += okk ? S("<item xsi:type=\"tns:%1\"><okk xsi:type=\"xsd:string\">%2</okk></item>")
-                       .arg(S(operacao), okk->toHtmlEscaped())
-                 : S("<item xsi:type=\"tns:%1\"/>").arg(S(operacao));
-    return S("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><SOAP-ENV:Envelope "
-             "SOAP-ENV:encodingStyle=\"http://schemas.xmlsoap.org/soap/encoding/\" "
-             "xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\" "
-             "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
-             "xmlns:SOAP-ENC=\"http://schemas.xmlsoap.org/soap/encoding/\" "
-             "xmlns:tns=\"http://nfse.mgm.invalid/issqn/wservice/%1.php\"><SOAP-ENV:Body><ns1:%2Response "
-             "xmlns:ns1=\"http://nfse.mgm.invalid/issqn/wservice/%1.php\"><return xsi:type=\"SOAP-ENC:Array\" "
-             "SOAP-ENC:arrayType=\"tns:%2[%3]\">%4</return></ns1:%2Response></SOAP-ENV:Body></SOAP-ENV:Envelope>")
-        .arg(servico, S(operacao))
-        .arg(itens.size())
-        .arg(r)
-        .toLatin1();
-}
-
-QByteArray Okk(const char *operacao, const QString &okk)
-{
-    return Okk(operacao, QList<std::optional<QString>>{okk});
-}
-
-QByteArray Pagina(const char *status = "Emitida", bool comData = true)
-{
-    QString p = S("<html><body><table>\r\n<tr><td>N\u00famero da NFS-e</td><td><span class=\"v\">2024000077</span>"
-                  "</td></tr>\r\n<tr><td>N\u00famero do Controle</td><td><span>AB-CD-99</span></td></tr>\r\n");
-    if (comData)
-        p += S("<tr><td>Data de Emiss\u00e3o NFS-e</td><td><span>15/03/2024</span></td></tr>\r\n");
-    p += S("<tr><td>Status da NFS-e</td><td><span>%1</span></td></tr>\r\n</table></body></html>").arg(S(status));
-    return p.toLatin1();
-}
 
 class DbKalvoNfseMGMTest : public DbNfseAbrasf2Base
 {

@@ -4,30 +4,17 @@
 // lot number. The office's AEDF is checked before anything is sent; refusals and failed exchanges stop the run
 // after the RPS concerned and leave no protocol for it.
 #include "billing/nfse/cities_abrasf/tests/DbNfseAbrasf2Apoio.h"
+#include "billing/nfse/cities_own/tests/DbNfseSoftplanApoio.h"
 #include "framework/core/Crypto.h"
 #include "framework/core/Nutil.h"
 
 using namespace KalvoAbrasf2Teste;
+using namespace SoftplanTeste;
 
 namespace
 {
 const char *kSenha = "Floripa#2024";
 const char *kSegredo = "0123456789abcdef0123456789abcdef";
-
-QByteArray Token(const char *token = "tok\\\"en-1")
-{
-    return S("{\"access_token\":\"%1\",\"token_type\":\"bearer\",\"expires_in\":300}").arg(S(token)).toUtf8();
-}
-
-QByteArray Emitida(int numero, const char *codigo)
-{
-    return S("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<xmlNfpse>\n<cfps>9201</cfps><numeroSerie>%1</numeroSerie>"
-             "<codigoVerificacao>%2</codigoVerificacao><dataEmissao>2024-03-15T10:00:00</dataEmissao>"
-             "<dataProcessamento>2024-03-15T10:00:05</dataProcessamento></xmlNfpse>")
-        .arg(numero)
-        .arg(S(codigo))
-        .toUtf8();
-}
 
 class DbKalvoNfseSoftplanTest : public DbNfseAbrasf2Base
 {

@@ -10,8 +10,11 @@
 // The rows that declare no family answer are answered in their family's tests, and so are the systems that have no
 // web service of their own to post to (kSistemasEmSuas below).
 #include "billing/nfse/cities_more/tests/DbNfseDsfApoio.h"
+#include "billing/nfse/cities_own/tests/DbNfseMgmApoio.h"
+#include "billing/nfse/cities_own/tests/DbNfseSoftplanApoio.h"
 #include "billing/nfse/core/KalvoNFSeFactory.h"
 #include "billing/nfse/providers/tests/DbNfseProvedoresApoio.h"
+#include "billing/nfse/providers/tests/DbNfseSigissApoio.h"
 #include "framework/core/Crypto.h"
 
 #include <QDirIterator>
@@ -51,6 +54,18 @@ struct TnDocumentosFamilia {
     QString (*Aceite)(const char *protocolo);                    // the lot taken, its protocol given
     QString (*Recusa)(const char *codigo, const char *mensagem); // the lot refused with one message
     QString (*Lote)(const QString &nfse);                        // the lot consulted, holding its NFS-e
+};
+
+// A family whose city is no SOAP service answering the table's documents (JSON services, pages, each RPS posted
+// alone): its answers put on the city's paths, and what the run makes of them.
+struct TnCidadePropria {
+    // The city's answers to a send it takes (`aceita`) or refuses with `mensagem`; `cidade` is its address.
+    void (*Responder)(TnServidorNfseTeste &servidor, const QString &cidade, bool aceita, const QString &mensagem);
+    const char *Recusada = "";      // the run's words for the refusal ("%1": the city's message)
+    const char *ArquivoRecusa = ""; // the file of the run's folder that keeps the city's words ("": none)
+    const char *Protocolos = "";    // recorded when the city takes the send: "lot=protocol", separated by ";"
+    int Nfse1 = 0, Nfse2 = 0;       // the NFS-e stored on RPS 1 and 2 by the send itself (0: consulted later)
+    int Lote = 0;                   // the office's lot number after the send taken
 };
 
 // What differs from system to system. In `Configuracao`, "%1" is the loopback city's address.
@@ -100,6 +115,8 @@ struct TnSistemaTeste {
     const char *RaizEnvio = "";
     // The family's own answer documents (nullptr: ABRASF's).
     const TnDocumentosFamilia *Documentos = nullptr;
+    // The city's own exchange, where it answers no SOAP document (nullptr: the fields above say how it answers).
+    const TnCidadePropria *Propria = nullptr;
     // An issued NFS-e of RPS A `rps` as the family lists it (nullptr: the ABRASF layout of the namespace `Ns`).
     QString (*NfseEmLista)(int numero, int rps) = nullptr;
     // After the city's refusal: the office's lot number (6 before the run; the systems whose rules spend the
@@ -195,6 +212,104 @@ const TnDocumentosFamilia kConam = {
         [](const QString &nfse) {
             return S("<ConsultarLoteRpsResposta><ListaNfse>%1</ListaNfse></ConsultarLoteRpsResposta>").arg(nfse);
         },
+};
+
+TnRespostaTeste Json(const QByteArray &corpo)
+{
+    return {200, S("application/json"), corpo};
+}
+
+// SIGISS: each RPS sent alone with a fresh access token and recorded as a lot of its own, its NFS-e consulted later;
+// a refusal is kept in a file of the run's folder.
+const TnCidadePropria kSigiss = {
+    .Responder =
+        [](TnServidorNfseTeste &servidor, const QString &, bool aceita, const QString &mensagem) {
+            servidor.Responder(S("/sigiss/api/v1/conta/acesso"), Json(SigissTeste::Acesso("tok-40")));
+            servidor.ResponderSequencia(
+                S("/sigiss/api/v1/nfse/emitir"),
+                aceita ? QList<TnRespostaTeste>{Json(SigissTeste::Rps(S("\"protocolo\":\"S-7\",\"numeroRps\":\"1\""))),
+                                                Json(SigissTeste::Rps(S("\"protocolo\":\"S-8\",\"numeroRps\":\"2\"")))}
+                       : QList<TnRespostaTeste>{Json(SigissTeste::Recusa(mensagem))});
+        },
+    .Recusada = "RPS \"A 1\": Já informado. ",
+    .ArquivoRecusa = "RPS_1.txt",
+    .Protocolos = "7=S-7;8=S-8",
+    .Lote = 8,
+};
+
+// MGM: each invoice posted alone as an RPC call at the endpoint its WSDL names, consulted at once, and its NFS-e read
+// from the page the consultation links to (a "www." link without its scheme).
+const TnCidadePropria kMgm = {
+    .Responder =
+        [](TnServidorNfseTeste &servidor, const QString &cidade, bool aceita, const QString &mensagem) {
+            servidor.Responder(S("/URLEnvio"), {200, S("text/xml"), MgmTeste::Wsdl(cidade + S("/URLEnvio-ws"))});
+            servidor.Responder(S("/URLConsulta"), {200, S("text/xml"), MgmTeste::Wsdl(cidade + S("/URLConsulta-ws"))});
+            servidor.Responder(S("/URLEnvio-ws"),
+                               {200, S("text/xml"), MgmTeste::Okk("EnvNfe", aceita ? S("OK") : mensagem)});
+            QList<TnRespostaTeste> consultas;
+            for (const char *nfse : {"901", "902"}) {
+                const QString pagina = S("/www.nfse/pagina-%1").arg(S(nfse));
+                consultas << TnRespostaTeste{200, S("text/xml"),
+                                             MgmTeste::Okk("ConsultaNfe", QString(cidade + pagina).mid(8))};
+                servidor.Responder(pagina, {200, S("text/html"), MgmTeste::Pagina("Emitida", true, nfse, "CV-MGM")});
+            }
+            servidor.ResponderSequencia(S("/URLConsulta-ws"), consultas);
+        },
+    .Recusada = "%1",
+    .ArquivoRecusa = "",
+    .Protocolos = "7=7;8=8",
+    .Nfse1 = 901,
+    .Nfse2 = 902,
+    .Lote = 8,
+};
+
+// Florianópolis: each RPS signed and posted alone with a bearer token, its NFS-e in the answer, a lot of its own.
+const TnCidadePropria kSoftplan = {
+    .Responder =
+        [](TnServidorNfseTeste &servidor, const QString &, bool aceita, const QString &mensagem) {
+            servidor.Operacao(
+                {.Caminho = S("/URLEnvio"), .Soap = 0, .Documento = S("xmlProcessamentoNfpse"), .Assinaturas = 1});
+            servidor.Responder(S("/URLToken"), Json(SoftplanTeste::Token()));
+            const QString xml = S("application/xml");
+            servidor.ResponderSequencia(S("/URLEnvio"),
+                                        aceita ? QList<TnRespostaTeste>{{200, xml, SoftplanTeste::Emitida(901, "P-7")},
+                                                                        {200, xml, SoftplanTeste::Emitida(902, "P-8")}}
+                                               : QList<TnRespostaTeste>{{200, xml, SoftplanTeste::Recusa(mensagem)}});
+        },
+    .Recusada = "Nota A1 retorno: %1",
+    .ArquivoRecusa = "",
+    .Protocolos = "7=P-7;8=P-8",
+    .Nfse1 = 901,
+    .Nfse2 = 902,
+    .Lote = 8,
+};
+
+// EddyData: each RPS issued alone as a flat JSON object; the RPS number is kept as the NFS-e's, with the answer's
+// verification code; a refusal names the field the service found fault with.
+const TnCidadePropria kEddyData = {
+    .Responder =
+        [](TnServidorNfseTeste &servidor, const QString &, bool aceita, const QString &mensagem) {
+            if (!aceita) {
+                servidor.ResponderAcao(QString(), Json(S("{\"success\":false,\"message\":\"ERRO .\",\"dados\":"
+                                                         "{\"tomador_cnpjcpf\":\"%1\"}}")
+                                                           .arg(mensagem)
+                                                           .toUtf8()));
+                return;
+            }
+            for (const char *rps : {"1", "2"})
+                servidor.ResponderAcao(QString(),
+                                       Json(S("{\"success\":true,\"message\":\"RPS %1 - Cod.Verificacao: CV-%1: - "
+                                              "ok\"}")
+                                                .arg(S(rps))
+                                                .toUtf8()),
+                                       S("\"rps_numero\":\"%1\"").arg(S(rps)).toUtf8());
+        },
+    .Recusada = "tomador_cnpjcpf: %1",
+    .ArquivoRecusa = "",
+    .Protocolos = "",
+    .Nfse1 = 1,
+    .Nfse2 = 2,
+    .Lote = 8,
 };
 
 QString NfseDsf(int numero, int rps)
@@ -443,7 +558,8 @@ const TnSistemaTeste kSistemas[] = {
                 "update SERVICONOTACOMPLEM set CODIGOTRIBMUNICSERVICO = '010501';"
                 "insert into PESSOACONTATO (CODIGOPESSOAFIN, CODIGOPESSOACONTATO, TIPOCONTATO, VALOR) values "
                 "(100, 2, 1, '(11) 3030-4040'), (101, 1, 1, '(47) 3422-1100'), (101, 2, 7, 'jose@silva.com.br')",
-     .Ajustes = "nfse/sigissUrlBase=%1/sigiss/"},
+     .Ajustes = "nfse/sigissUrlBase=%1/sigiss/",
+     .Propria = &kSigiss},
     {.Sistema = 41,
      .Modo = TnModo::Servico,
      .Acao = "http://nfse.abrasf.org.br/RecepcionarLoteRps",
@@ -646,7 +762,8 @@ const TnSistemaTeste kSistemas[] = {
      .Soap = 0,
      .Senha = true,
      .Ajustes = "nfse/mgmConsultaUsuario=123456;nfse/mgmConsultaSenha=654321;nfse/mgmConsultaCnpj=99.888.777/0001-66",
-     .Cancelamento = false},
+     .Cancelamento = false,
+     .Propria = &kMgm},
     {.Sistema = 98,
      .Modo = TnModo::Servico,
      .Preparo = "update SERVICONOTACOMPLEM set REGIMEESPECIALTRIBUTACAO = '1', CODIGOTRIBMUNICSERVICO = '0101'",
@@ -674,7 +791,8 @@ const TnSistemaTeste kSistemas[] = {
                 "update SERVICONOTAITEM set CODIGOMUNICIPAL = '1401|6920601';update SERVICOCONTRATO set CFPS = '9201'",
      .Senha = true,
      .Ajustes = "$KALVO_NFSE_SOFTPLANCLIENTSECRET=0123456789abcdef0123456789abcdef",
-     .Consulta = false},
+     .Consulta = false,
+     .Propria = &kSoftplan},
     {.Sistema = 122,
      .Modo = TnModo::Servico,
      .Soap = 12,
@@ -739,7 +857,9 @@ const TnSistemaTeste kSistemas[] = {
      .Preparo = "update ESTAB set CEPENDERESTAB = '89.201-100', EMAIL = 'escritorio@contab.com.br', "
                 "BAIRROENDERESTAB = 'Centro' where CODIGOEMPRESA = 1;"
                 "update SERVICONOTACOMPLEM set NFSECODIGOVERIF = 'VRZU-YKLU|08.02'",
-     .Consulta = false},
+     .Consulta = false,
+     .Propria = &kEddyData,
+     .LoteAposRecusa = 8}, // each refused RPS keeps its lot number spent
 
 };
 
@@ -884,6 +1004,27 @@ class DbNfseSistemasTest : public DbNfseProvedoresBase, public ::testing::WithPa
     }
     QByteArray Resposta(const TnSistemaTeste &s, const TnOperacaoFamilia &op, const QString &operacao,
                         const QString &documento, int soap) const;
+    // The city of its own exchange takes the send: what it records, stores and spends.
+    void TheCityTakesItsOwnExchange(const TnCidadePropria &p)
+    {
+        p.Responder(*FServidor, Cidade(), true, QString());
+        const QString msgs = Gerar(1, 2, Parametros());
+        EXPECT_EQ(FCodigoSaida, 0) << msgs.toStdString() << Pedidos(Requisicoes(), 0).toStdString();
+        const QStringList protocolos = S(p.Protocolos).split(u';', Qt::SkipEmptyParts);
+        for (const QString &l : protocolos)
+            EXPECT_EQ(Qtd("LOTERPSPROTOCOLO", "NUMEROLOTERPS = ? and PROTOCOLORECEB = ?",
+                          {l.section(u'=', 0, 0).toInt(), l.section(u'=', 1)}),
+                      1)
+                << l.toStdString() << "\n"
+                << msgs.toStdString();
+        EXPECT_EQ(Qtd("LOTERPSPROTOCOLO", "coalesce(PROTOCOLORECEB, '') <> ''"), protocolos.size())
+            << msgs.toStdString();
+        const QVariant nfse1 = Valor("SERVICONOTACOMPLEM", "NFSENUMERO", "NUMERONS = 1"),
+                       nfse2 = Valor("SERVICONOTACOMPLEM", "NFSENUMERO", "NUMERONS = 2");
+        EXPECT_EQ(nfse1.isNull() ? 0 : nfse1.toInt(), p.Nfse1) << msgs.toStdString();
+        EXPECT_EQ(nfse2.isNull() ? 0 : nfse2.toInt(), p.Nfse2) << msgs.toStdString();
+        EXPECT_EQ(Valor("CFGESCRITORIO", "NUMEROLOTE", "CODIGOESCRIT = 1").toInt(), p.Lote) << msgs.toStdString();
+    }
     static QString Pedidos(const QList<TnRequisicaoTeste> &reqs, qsizetype desde)
     {
         QString r;
@@ -1170,6 +1311,10 @@ TnOperacaoNfseTeste EnvioComResposta(TnOperacaoNfseTeste envio, const TnSistemaT
 TEST_P(DbNfseSistemasTest, TheCityTakesASendInItsFamilysShape)
 {
     const TnSistemaTeste &s = GetParam();
+    if (s.Propria) {
+        TheCityTakesItsOwnExchange(*s.Propria);
+        return;
+    }
     if (s.Aceite == TnAceite::Nenhum || !*s.PedidoConsulta)
         GTEST_SKIP() << "the family's own tests answer its sends";
     const QString raiz = S(RaizResposta(s));
@@ -1246,10 +1391,25 @@ TEST_P(DbNfseSistemasTest, TheCityTakesASendInItsFamilysShape)
 TEST_P(DbNfseSistemasTest, TheCityRefusesASendInItsOwnWords)
 {
     const TnSistemaTeste &s = GetParam();
-    if (s.Aceite == TnAceite::Nenhum)
+    if (s.Aceite == TnAceite::Nenhum && !s.Propria)
         GTEST_SKIP() << "the family's own tests answer its sends";
     const QString raiz = S(RaizResposta(s));
     const QString ns = S(s.Ns);
+    const QString palavras = S("CNPJ do prestador inválido");
+    if (s.Propria) {
+        s.Propria->Responder(*FServidor, Cidade(), false, palavras);
+        const QString msgs = Gerar(1, 2, Parametros());
+        EXPECT_EQ(FCodigoSaida, 1) << msgs.toStdString();
+        EXPECT_TRUE(msgs.contains(S(s.Propria->Recusada).replace(S("%1"), palavras))) << msgs.toStdString();
+        if (*s.Propria->ArquivoRecusa) {
+            EXPECT_TRUE(QString::fromUtf8(Ler(FPasta.filePath(S(s.Propria->ArquivoRecusa)))).contains(palavras));
+        }
+        EXPECT_EQ(Qtd("LOTERPSPROTOCOLO", "coalesce(PROTOCOLORECEB, '') <> ''"), 0) << msgs.toStdString();
+        EXPECT_EQ(Qtd("SERVICONOTACOMPLEM", "NFSENUMERO is not null"), 0) << msgs.toStdString();
+        EXPECT_EQ(Valor("CFGESCRITORIO", "NUMEROLOTE", "CODIGOESCRIT = 1").toInt(), s.LoteAposRecusa)
+            << msgs.toStdString();
+        return;
+    }
     FServidor->Operacao(EnvioComResposta(Envio(), s));
     const QString recusa = S("<%1 xmlns=\"%2\"><ListaMensagemRetorno%3><MensagemRetorno><Codigo>E160</Codigo>"
                              "<Mensagem>CNPJ do prestador inválido</Mensagem><Correcao>Confira o cadastro</Correcao>"

@@ -2,6 +2,7 @@
 // access token and recorded as a lot of its own; a refused RPS leaves the service's answer beside the run's files;
 // the consultation asks for one RPS and stores its NFS-e; the cancellation is asked for one NFS-e.
 #include "billing/nfse/providers/tests/DbNfseProvedoresApoio.h"
+#include "billing/nfse/providers/tests/DbNfseSigissApoio.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -9,20 +10,11 @@
 #include <QJsonObject>
 
 using namespace KalvoProvedoresTeste;
+using namespace SigissTeste;
 
 namespace
 {
 const char *kToken = "tok-7c1e";
-
-QByteArray Rps(const QString &membros, bool sucesso = true)
-{
-    const QString rps = QString::fromUtf8(
-        QJsonDocument(QJsonArray{QJsonDocument::fromJson((S("{") + membros + S("}")).toUtf8()).object()})
-            .toJson(QJsonDocument::Compact));
-    return QJsonDocument(QJsonObject{{S("success"), sucesso},
-                                     {S("data"), QJsonObject{{S("rps"), rps}, {S("mensagens"), S("Sem protocolo")}}}})
-        .toJson(QJsonDocument::Compact);
-}
 
 class DbKalvoNfseSIGISSTest : public DbNfseProvedoresBase
 {
@@ -41,8 +33,7 @@ class DbKalvoNfseSIGISSTest : public DbNfseProvedoresBase
         Exec("delete from PESSOACONTATO where CODIGOPESSOAFIN = 100");
         Exec("insert into PESSOACONTATO (CODIGOPESSOAFIN, CODIGOPESSOACONTATO, TIPOCONTATO, VALOR) values "
              "(101, 1, 1, '(47) 3422-1100'), (101, 2, 7, 'jose@silva.com.br')");
-        Json(S("/api/v1/conta/acesso"),
-             QJsonDocument(QJsonObject{{S("success"), true}, {S("data"), S(kToken)}}).toJson(QJsonDocument::Compact));
+        Json(S("/api/v1/conta/acesso"), Acesso(kToken));
     }
     void TearDown() override
     {
