@@ -14,6 +14,7 @@
 #include "framework/data/Connection.h"
 #include "framework/data/Nutildb.h"
 #include "framework/modules/Action.h"
+#include "framework/modules/CodigoDaLista.h"
 #include "framework/modules/Relatorios.h"
 #include "framework/reports/DocumentoRelatorio.h"
 
@@ -94,6 +95,8 @@ void TKalvoDPBuscarDadosFat::DataModuleCreate()
 void TKalvoDPBuscarDadosFat::ValidarDado()
 {
     TnDMPowerParam::ValidarDado();
+    for (const char *codigo : {"pCodigoEmpresa", "pCodigoEstab"})
+        nCodigoDaLista::Checar(npqPowerParam(), L(codigo));
     FDataGeracao = Param(L("pDataGeracao")).GetAsDate();
     FDataInicial = Param(L("pDataInicial")).GetAsDate();
     FDataFinal = Param(L("pDataFinal")).GetAsDate();

@@ -223,6 +223,9 @@ void TnFprDPExcluirTransacao::HabilitarFiltrosOperacao()
 void TnFprDPExcluirTransacao::ValidarDado()
 {
     TnDMPowerParamTab::ValidarDado();
+    // Where the office is not shown it is the selection's; with none selected there is no office to list from.
+    if (Param(L("pCodigoEscrit")).GetAsString().trimmed().isEmpty())
+        throw EnField(L("pCodigoEscrit"), L("Parâmetros de seleção não informados: CodigoEscrit."));
     for (const char *codigo : {"pCodigoAcerto", "pCodigoPagarCab", "pContaReceber", "pCodigoUsuario"})
         nCodigoDaLista::Checar(npqPowerParam(), L(codigo));
     nParamComum::ValidarPeriodo(npqPowerParam(), L("A Data Final não pode inferior a Data Inicial, verifique!"));

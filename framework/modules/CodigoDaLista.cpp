@@ -3,6 +3,7 @@
 #include "framework/core/Exceptions.h"
 #include "framework/core/Registry.h"
 #include "framework/data/ClientDataSet.h"
+#include "framework/data/FilterInterval.h"
 #include "framework/modules/DMClientDataSet.h"
 #include "framework/modules/PowerParam.h"
 
@@ -102,8 +103,20 @@ void nCodigoDaLista::Estreitar(TnDMClientDataSet &lista, const TnpqParamItem &it
         if (!fixo && !outro)
             continue;
         const QString codigo = fixo ? alias : umCodigo(outro->GetAsString());
-        if (codigo.isEmpty())
+        if (codigo.isEmpty()) {
+            // Codes and ranges typed beside ("1;3-5"): the rows of any of them; a text that is not codes and
+            // ranges leaves the list whole (the run refuses it).
+            const QString varios = fixo ? QString() : outro->GetAsString().trimmed();
+            if (varios.isEmpty())
+                continue;
+            try {
+                const Nutilinclusao::TnCondicaoSQL c = Nutilinclusao::FilterInterval(coluna, varios);
+                condicoes << c.sql;
+                valores += c.params;
+            } catch (const EnException &) {
+            }
             continue;
+        }
         bool numero = false;
         const qlonglong n = codigo.toLongLong(&numero);
         condicoes << coluna + QStringLiteral(" = ?");
@@ -146,6 +159,12 @@ QStringList nCodigoDaLista::Ausentes(const TnpqParamItem &item)
         return {};
     QStringList codigos;
     if (varios) {
+        // Text that is not codes and ranges is the run's to refuse, in its own words.
+        try {
+            Nutilinclusao::FilterInterval(campoDaLista(item), valor);
+        } catch (const EnException &) {
+            return {};
+        }
         for (const QString &parte : valor.split(QRegularExpression(QStringLiteral("[,;]")), Qt::SkipEmptyParts))
             if (!parte.contains(QLatin1Char('-')) && !parte.trimmed().isEmpty())
                 codigos << parte.trimmed();

@@ -3,7 +3,7 @@
 //
 // The list's column the parameter takes comes first in its ConsultFields; a column named with a parameter after it
 // ("CODIGOESTAB;CODIGOEMPRESA=pCodigoEmpresa") narrows the list to the rows of the code typed in that parameter (the
-// establishments of the company typed beside it, the transactions of the office); a number after it
+// establishments of the companies typed beside it, the transactions of the office); a number after it
 // ("TIPOACERTO=2") keeps the rows of that value.
 #pragma once
 
@@ -22,8 +22,8 @@ namespace nCodigoDaLista
 std::unique_ptr<TnDMClientDataSet> CriarLista(const QString &nome);
 // One code of a register, not a value its list only proposes (the series already used, say) nor several codes.
 bool EhCodigoDaLista(const TnpqParamItem &item);
-// The parameter's list narrowed to the codes typed in the parameters it follows (one code each; several leave the
-// list whole). The list is opened again when the narrowing changed.
+// The parameter's list narrowed to the codes typed in the parameters it follows (one code, or codes and ranges
+// "1;3-5"; nothing typed leaves the list whole). The list is opened again when the narrowing changed.
 void Estreitar(TnDMClientDataSet &lista, const TnpqParamItem &item);
 
 struct TnProcura {
@@ -33,7 +33,8 @@ struct TnProcura {
 };
 TnProcura Procurar(const TnpqParamItem &item, const QString &codigo);
 // The codes of the parameter's value its list lacks: the value's one code, or each single code of a list of codes
-// and ranges ("1,3;5-9": 1 and 3; a range is a filter, not a code). Nothing when the list cannot be read.
+// and ranges ("1,3;5-9": 1 and 3; a range is a filter, not a code). Nothing when the list cannot be read, nor for a
+// text that is not codes and ranges (the run refuses it in its own words).
 QStringList Ausentes(const TnpqParamItem &item);
 // The run's check: refuses, naming the parameter, a code its register lacks.
 void Checar(const TnpqPowerParam &panel, const QString &alias);

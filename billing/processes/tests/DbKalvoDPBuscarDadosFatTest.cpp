@@ -58,14 +58,16 @@ class DbBuscarDadosFatTest : public DbServicoVariavelBase
              "CODIGOMODULO) values (?, ?, ?, ?, ?, ?, ?, ?, ?, 1, 2)",
              QVariantList{seq, cfg} + c.mid(0, 3) + QVariantList{QDate::fromString(S(data), Qt::ISODate)} + c.mid(3));
     }
-    TnResultadoExecucao Buscar()
+    // Configuration 3's March for office 1, of the companies and establishments typed.
+    TnResultadoExecucao Buscar(const char *empresas = "5-7", const char *estabs = "")
     {
         return Executar("TKalvoDPBuscarDadosFat", {{S("pDataGeracao"), S("2024-03-31")},
                                                    {S("pDataInicial"), S("2024-03-01")},
                                                    {S("pDataFinal"), S("2024-03-31")},
                                                    {S("pCodigoEscrit"), S("1")},
                                                    {S("pCodigoCfgApont"), S("3")},
-                                                   {S("pCodigoEmpresa"), S("5-7")}});
+                                                   {S("pCodigoEmpresa"), S(empresas)},
+                                                   {S("pCodigoEstab"), S(estabs)}});
     }
 };
 
@@ -106,14 +108,39 @@ TEST_F(DbBuscarDadosFatTest, CountsBecomeVariableServicesOfTheMatchingClients)
 
 TEST_F(DbBuscarDadosFatTest, ACompanyListThatIsNotCodesAndRangesWritesNothing)
 {
-    const TnResultadoExecucao r = Executar("TKalvoDPBuscarDadosFat", {{S("pDataGeracao"), S("2024-03-31")},
-                                                                      {S("pDataInicial"), S("2024-03-01")},
-                                                                      {S("pDataFinal"), S("2024-03-31")},
-                                                                      {S("pCodigoEscrit"), S("1")},
-                                                                      {S("pCodigoCfgApont"), S("3")},
-                                                                      {S("pCodigoEmpresa"), S("5' or 1=1")}});
+    const TnResultadoExecucao r = Buscar("5' or 1=1");
     EXPECT_EQ(r.Status, TnStatusExecucao::Erro);
     EXPECT_TRUE(Variaveis().isEmpty());
+}
+
+// The company and establishment typed must be registered, the establishment one of the companies typed beside it;
+// a range is a filter and is not checked.
+TEST_F(DbBuscarDadosFatTest, ACompanyOrEstablishmentNotRegisteredIsRefusedNamingItsField)
+{
+    Exec("insert into EMPRESA (CODIGOEMPRESA, NOMEEMPRESA) values (5, 'Cinco'), (6, 'Seis'), (7, 'Sete')");
+    Exec("insert into ESTAB (CODIGOEMPRESA, CODIGOESTAB, NOMEESTAB, SIGLAESTADO, CODIGOMUNIC) values (5, 1, 'A', "
+         "'SP', 100), (5, 3, 'B', 'SP', 100), (6, 1, 'C', 'SP', 100), (7, 2, 'D', 'SP', 100)");
+    const struct {
+        const char *empresas, *estabs;
+        const char *recusa; // empty: the run goes on
+    } casos[] = {
+        {"5-7", "2", ""},
+        {"5;6", "1;3", ""},
+        {"5;6", "2", "O código 2 informado em \"Estabelecimento\" não está cadastrado."},
+        {"6", "3", "O código 3 informado em \"Estabelecimento\" não está cadastrado."},
+        {"5;9", "", "O código 9 informado em \"Empresa\" não está cadastrado."},
+        {"", "2-4", ""},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(std::string(c.empresas) + " / " + c.estabs);
+        const TnResultadoExecucao r = Buscar(c.empresas, c.estabs);
+        if (*c.recusa) {
+            EXPECT_FALSE(r.Ok());
+            EXPECT_EQ(r.Mensagem, S(c.recusa));
+        } else {
+            EXPECT_TRUE(r.Ok()) << r.Mensagem.toStdString();
+        }
+    }
 }
 
 } // namespace

@@ -95,4 +95,47 @@ TEST_F(LinhaComandoCodigos, ACodeItsRegisterLacksIsRefusedNamingTheField)
     }
 }
 
+// In the editions that do not show the removal's office, the run takes the selection's: the transaction and the
+// receivable head typed must be that office's, and with no office selected the run has none and is refused.
+TEST_F(LinhaComandoCodigos, WhereTheRemovalHidesItsOfficeTheCodesAreTheSelectedOffices)
+{
+    qputenv("KALVO_FINANCEIRO_PRODUTO", "1");
+    struct Edicao {
+        ~Edicao() { qunsetenv("KALVO_FINANCEIRO_PRODUTO"); }
+    } edicao;
+    Exec("insert into FPRCONTARECEBERCAB (CODIGOESCRIT, CODIGORECEBERCAB, CODIGOPESSOAFIN, DATALANCAMENTORECCAB, "
+         "CODIGOCONTA, TIPOVENCTOCAB, PARCELASCAB, DATAVENCTORECCAB, VALORRECCAB) values (1, 8, 1, '2026-01-05', 20, "
+         "0, 1, '2026-01-20', 300)");
+    const struct {
+        QStringList sets;
+        QStringList params;
+        const char *recusa; // empty: taken
+    } casos[] = {
+        {{S("CODIGOESCRIT=2")},
+         {S("pOperacao=1"), S("pCodigoAcerto=5")},
+         "O código 5 informado em \"Transação\" não está cadastrado."},
+        {{S("CODIGOESCRIT=1")}, {S("pOperacao=1"), S("pCodigoAcerto=5")}, ""},
+        {{S("CODIGOESCRIT=2")},
+         {S("pOperacao=1"), S("pContaReceber=8")},
+         "O código 8 informado em \"Chave Conta Receber\" não está cadastrado."},
+        {{S("CODIGOESCRIT=1")}, {S("pOperacao=1"), S("pContaReceber=8")}, ""},
+        {{}, {S("pOperacao=1"), S("pCodigoAcerto=5")}, "Parâmetros de seleção não informados: CodigoEscrit."},
+        // The office is not a field of these editions.
+        {{S("CODIGOESCRIT=1")},
+         {S("pCodigoEscrit=1"), S("pOperacao=1")},
+         "O parâmetro pCodigoEscrit não pode ser informado."},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE((c.sets + c.params).join(S(" ")).toStdString());
+        const TnSaidaLinhaComando r = Rodar("TnFprDPExcluirTransacao", c.params, c.sets);
+        const QString saida = r.out + r.err;
+        if (*c.recusa) {
+            EXPECT_EQ(r.rc, 2) << saida.toStdString();
+            EXPECT_TRUE(saida.contains(S(c.recusa))) << saida.toStdString();
+        } else {
+            EXPECT_EQ(r.rc, 0) << saida.toStdString();
+        }
+    }
+}
+
 } // namespace

@@ -37,11 +37,14 @@ class LinhaComandoFinanceiroTeste : public ::testing::Test
         nSenha::SetParametrosParaTestes({});
         ASSERT_TRUE(TnModuleLoader::CarregarModulos(QStringLiteral(KALVO_BIN_DIR), ModulosFinanceiro()));
     }
-    // "--run" of a class as the administrator, each parameter as "alias=value".
-    TnSaidaLinhaComando Rodar(const char *classe, const QStringList &params)
+    // "--run" of a class as the administrator, each parameter as "alias=value", each selection value of `sets`
+    // ("CODIGOESCRIT=1") given with --set.
+    TnSaidaLinhaComando Rodar(const char *classe, const QStringList &params, const QStringList &sets = {})
     {
         QStringList args{QStringLiteral("--user"), QStringLiteral("admin"), QStringLiteral("--run"),
                          QString::fromUtf8(classe)};
+        for (const QString &x : sets)
+            args << QStringLiteral("--set") << x;
         for (const QString &x : params)
             args << QStringLiteral("--param") << x;
         return nRodarLinhaComando(FBanco, args);

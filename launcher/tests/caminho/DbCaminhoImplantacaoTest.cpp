@@ -1,17 +1,19 @@
 // Setting up an office by keyboard at 1024x768, through the windows only: the financial receivables and the
 // negotiation found in the menus, the edition chosen in its own window, the office's NFS-e system found by its city,
-// and the histories of the configurations named and checked as they are typed.
+// the histories of the configurations named and checked as they are typed, and a bank statement reconciled.
 #include "launcher/tests/caminho/Escriturario.h"
 #include "launcher/tests/caminho/ModulosCarregados.h"
 
 #include "framework/core/Settings.h"
 #include "framework/finance/FprDireitos.h"
+#include "framework/ui/GradeProcesso.h"
 #include "launcher/KalvoSMenu.h"
 #include "tests/support/CaminhoJanelasTeste.h"
 
 #include <QComboBox>
 #include <QCompleter>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTableView>
@@ -604,4 +606,78 @@ TEST_F(DbCaminhoImplantacaoTest, TheReconciliationsAccountIsOneOfTheHolderTypedB
     Dialogs().Responder(S("Sim")); // closed without running
     conciliacao->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The reconciliation reached as a clerk reaches it: the work area's "Conciliação Banc." by Alt+B, the holder, the
+// bank account, the statement's type, the period and the OFX file typed, "Executar" by keyboard; the statement's
+// credit is linked to the cash entry of the bank account's chart account, and "Gravar" (Alt+G) reconciles it.
+TEST_F(DbCaminhoImplantacaoTest, TheWorkAreaReconcilesAStatementWithTheBankAccountsCashByKeyboard)
+{
+    Sql("insert into PESSOAFINANCEIRO (CODIGOPESSOAFIN, NOME, TIPOINSCFEDERAL) values (71, 'Titular Um', 1)");
+    Sql("insert into AGENCIA (CODIGOAGENCIABANC, CODIGOBANCO, NUMEROAGENCIA) values (71, 341, 1234)");
+    Sql("insert into PESSOACONTABANC (CODIGOPESSOAFIN, CODIGOCONTABANC, CODIGOAGENCIABANC, NRCONTABANC, DGCONTABANC, "
+        "DSCONTABANC) values (71, 10, 71, '56789', '0', 'Conta movimento')");
+    Sql("insert into FPRCFGFINANCEIRO (CODIGOESCRIT) values (1)");
+    Sql("insert into FPRCFGCONTA (CODIGOCFGCONTA, MASCGRUPO1, NATURGRUPO1, TIPOGRUPO1, MASCGRUPO2, NATURGRUPO2, "
+        "TIPOGRUPO2) values ('1', '9.9', 1, 1, '9.9', -1, 2)");
+    Sql("insert into FPRCONTA (CODIGOCONTA, TIPOCONTA, CLASSIFCONTA, DESCRCONTA, NATURSALDO, MODALIDADECONTA, "
+        "BALANCOFINANCEIRO, CODIGOPESSOACONTA, CODIGOCONTABANC) values (1, 1, '1', 'Disponível', 1, 0, '0', null, "
+        "null), (11, 2, '1.1', 'Banco Itaú', 1, 4, '0', 71, 10)");
+    Sql("insert into FPRCAIXA (CODIGOESCRIT, CODIGOCAIXA, DATACAIXA, TIPOMOVCAIXA, CODIGOCONTA, ORIGEMLCTOCAIXA, "
+        "HISTORICOCAIXA, VALORCAIXA) values (1, 1, ?, 1, 11, 1, 'Depósito do cheque 123', '1500.00')",
+        {QDate(2026, 3, 4)});
+    QTemporaryDir dir;
+    const QString ofx = dir.filePath(S("extrato.ofx"));
+    {
+        QFile f(ofx);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("OFXHEADER:100\r\nDATA:OFXSGML\r\nVERSION:102\r\nSECURITY:NONE\r\nENCODING:USASCII\r\nCHARSET:1252\r\n"
+                "COMPRESSION:NONE\r\nOLDFILEUID:NONE\r\nNEWFILEUID:NONE\r\n\r\n<OFX>\r\n<SIGNONMSGSRSV1>\r\n<SONRS>\r\n"
+                "<STATUS>\r\n<CODE>0\r\n<SEVERITY>INFO\r\n</STATUS>\r\n<DTSERVER>20260401120000\r\n"
+                "<LANGUAGE>POR\r\n</SONRS>\r\n</SIGNONMSGSRSV1>\r\n<BANKMSGSRSV1>\r\n<STMTTRNRS>\r\n<TRNUID>1\r\n"
+                "<STATUS>\r\n<CODE>0\r\n<SEVERITY>INFO\r\n</"
+                "STATUS>\r\n<STMTRS>\r\n<CURDEF>BRL\r\n<BANKACCTFROM>\r\n<BANKID>0341\r\n<BRANCHID>1234\r\n"
+                "<ACCTID>0056789\r\n<ACCTTYPE>CHECKING\r\n</BANKACCTFROM>\r\n<BANKTRANLIST>\r\n<DTSTART>20260301\r\n"
+                "<DTEND>20260331\r\n<STMTTRN>\r\n<TRNTYPE>CREDIT\r\n<DTPOSTED>20260305\r\n<TRNAMT>1500.00\r\n"
+                "<FITID>1\r\n<CHECKNUM>000123\r\n<MEMO>DEPOSITO EM CHEQUE\r\n</STMTTRN>\r\n</BANKTRANLIST>\r\n"
+                "<LEDGERBAL>\r\n<BALAMT>1500.00\r\n<DTASOF>20260331\r\n</LEDGERBAL>\r\n</STMTRS>\r\n</STMTTRNRS>\r\n</"
+                "BANKMSGSRSV1>\r\n</OFX>\r\n");
+    }
+    Escriturario clerk(AbrirMenuDoMes());
+    auto *area =
+        qobject_cast<TnFrmPowerParam *>(clerk.Abrir({S("Movimentos"), S("Financeiro"), S("Área de Trabalho")}));
+    ASSERT_TRUE(area);
+    ASSERT_TRUE(NaTela(*area));
+    // "Conciliação &Banc."
+    TnFrmPowerParam *pagina = Escriturario::PaginaPorAtalho(*area, Qt::Key_B);
+    ASSERT_TRUE(pagina && pagina->Processo()->ClassName() == S("TnFprDPConciliacaoBancaria"))
+        << Dialogs().Textos().join(S(" | ")).toStdString();
+    for (const auto &[alias, valor] : {std::pair{"pDataInicial", "01/03/2026"}, std::pair{"pDataFinal", "31/03/2026"},
+                                       std::pair{"pCodigoEscrit", "1"}, std::pair{"pCodigoPessoaFin", "71"},
+                                       std::pair{"pContaBco", "10"}, std::pair{"pTipoArquivo", "OFX"}}) {
+        SCOPED_TRACE(alias);
+        Escriturario::Parametro(*pagina, alias, S(valor));
+    }
+    Escriturario::Parametro(*pagina, "pCaminhoArq", ofx);
+    Escriturario::Executar(*pagina);
+    QApplication::processEvents();
+    const QString mensagens = pagina->LinhasMensagens().join(S(" | ")) + Dialogs().Textos().join(S(" | "));
+    TnGradeProcesso *ligacoes = pagina->Grade(S("GridCaixaExtrato"));
+    ASSERT_TRUE(ligacoes && ligacoes->Tabela()) << mensagens.toStdString();
+    const QAbstractItemModel *m = ligacoes->Tabela()->model();
+    QString linhas;
+    for (int r = 0; r < m->rowCount(); ++r)
+        for (int c = 0; c < m->columnCount(); ++c)
+            linhas += m->data(m->index(r, c)).toString() + S("|");
+    EXPECT_EQ(m->rowCount(), 1) << linhas.toStdString() << " / " << mensagens.toStdString();
+    EXPECT_TRUE(linhas.contains(S("DEPOSITO EM CHEQUE")) && linhas.contains(S("Depósito do cheque 123")))
+        << linhas.toStdString();
+    // "Gravar" by its Alt letter: the cash entry is reconciled.
+    QApplication::setActiveWindow(area);
+    QWidget *naPagina = QApplication::focusWidget();
+    QTest::keyClick(naPagina && pagina->isAncestorOf(naPagina) ? naPagina : pagina, Qt::Key_G, Qt::AltModifier);
+    for (int i = 0; i < 50 && Valor("select LCTOCONCICAIXA from FPRCAIXA where CODIGOCAIXA = 1").toInt() != 1; ++i)
+        QTest::qWait(20);
+    EXPECT_EQ(Valor("select LCTOCONCICAIXA from FPRCAIXA where CODIGOCAIXA = 1").toInt(), 1)
+        << pagina->LinhasMensagens().join(S(" | ")).toStdString() << Dialogs().Textos().join(S(" | ")).toStdString();
 }

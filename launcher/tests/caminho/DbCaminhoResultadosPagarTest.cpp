@@ -123,17 +123,9 @@ class DbCaminhoResultadosPagarTest : public DbCaminhoTest
         if (!area)
             return nullptr;
         FArea = area;
-        QApplication::setActiveWindow(area);
-        QWidget *foco = QApplication::focusWidget();
-        QTest::keyClick(foco && area->isAncestorOf(foco) ? foco : area, tecla, Qt::AltModifier);
-        // A button's Alt letter presses it the way a click shows: a moment later.
-        for (int i = 0; i < 50 && !(area->AbasObjetos() && area->AbasObjetos()->count() > 0); ++i)
-            QTest::qWait(20);
-        QTabWidget *abas = area->AbasObjetos();
-        EXPECT_TRUE(abas && abas->count() == 1) << Dialogs().Textos().join(S(" | ")).toStdString();
-        if (!abas || abas->count() != 1)
-            return nullptr;
-        return qobject_cast<TnFrmPowerParam *>(abas->currentWidget());
+        TnFrmPowerParam *pagina = Escriturario::PaginaPorAtalho(*area, tecla);
+        EXPECT_TRUE(pagina) << Dialogs().Textos().join(S(" | ")).toStdString();
+        return pagina;
     }
     // Ins in a grid of the page, an account typed in its first cell and, when given, the value in the value cell.
     static void Linha(TnFrmPowerParam &pagina, const char *grade, const QString &conta, const QString &valor = {})

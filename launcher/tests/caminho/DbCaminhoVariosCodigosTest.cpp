@@ -1,7 +1,9 @@
-// A process parameter taking several codes is ticked in its register's list, by keyboard: the boleto's clients.
+// A process parameter taking several codes is ticked in its register's list, by keyboard: the boleto's clients; the
+// list holds the rows of the office and companies the run will use.
 #include "launcher/tests/caminho/Escriturario.h"
 #include "launcher/tests/caminho/ModulosCarregados.h"
 
+#include "framework/core/Settings.h"
 #include "framework/data/Nutildb.h"
 #include "framework/modules/Selecao.h"
 #include "framework/ui/EscolhaVarios.h"
@@ -138,6 +140,66 @@ TEST_F(DbCaminhoVariosCodigosTest, TheListStartsFromTheCodesTypedAndEscKeepsThem
     });
     EXPECT_EQ(campo->text(), QString());
     EXPECT_TRUE(FJanela->Processo()->npqPowerParam().ParamUnCheck(S("pCodigoCliente"))->IsEmpty());
+}
+
+// A list of codes follows what the run will use: in an edition that does not show the removal's office, the
+// transactions of the office selected; the establishments of the companies typed beside them, one or several.
+TEST_F(DbCaminhoVariosCodigosTest, AListOffersTheRowsOfTheOfficeAndCompaniesTheRunWillUse)
+{
+    Sql("insert into ESCRITORIO (CODIGOESCRIT, NOMEESCRIT) values (2, 'Filial')");
+    Sql("insert into FPRCFGFINANCEIRO (CODIGOESCRIT) values (1), (2)");
+    Sql("insert into FPRACERTO (CODIGOESCRIT, CODIGOACERTO, DATAACERTO, TIPOACERTO, FINALIDADEACERTO, VALORACERTO) "
+        "values (1, 5, '2026-03-10', 1, 1, 10), (1, 6, '2026-03-11', 1, 1, 20), (2, 7, '2026-03-12', 1, 1, 30)");
+    Sql("insert into EMPRESA (CODIGOEMPRESA, NOMEEMPRESA) values (5, 'Cinco'), (6, 'Seis'), (7, 'Sete')");
+    Sql("insert into ESTAB (CODIGOEMPRESA, CODIGOESTAB, NOMEESTAB, SIGLAESTADO, CODIGOMUNIC) values (5, 1, "
+        "'Cinco Matriz', 'SP', 100), (5, 3, 'Cinco Filial', 'SP', 100), (6, 1, 'Seis Matriz', 'SP', 100), (7, 2, "
+        "'Sete Filial', 'SP', 100)");
+    TnSettings::Instance().SetValue(S("financeiro/produto"), 1);
+    struct Edicao {
+        ~Edicao() { TnSettings::Instance().SetValue(QStringLiteral("financeiro/produto"), QVariant()); }
+    } edicao;
+    Escriturario clerk(AbrirMenuDoEscritorio());
+    const struct {
+        const char *classe;
+        const char *empresas; // typed into "Empresa" first, when the process has it
+        const char *alias;
+        int linhas;
+        const char *nome; // a name the list must hold
+    } casos[] = {
+        {"TnFprDPExcluirTransacao", "", "pCodigoAcerto", 2, ""}, // office 1's 5 and 6, not office 2's 7
+        {"TKalvoDPBuscarDadosFat", "5;6", "pCodigoEstab", 3, "Seis Matriz"},
+        {"TKalvoDPBuscarDadosFat", "7", "pCodigoEstab", 1, "Sete Filial"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(std::string(c.classe) + " " + c.empresas);
+        auto *janela = qobject_cast<TnFrmPowerParam *>(clerk.AbrirClasse(c.classe));
+        ASSERT_TRUE(janela) << Dialogs().Textos().join(S(" | ")).toStdString();
+        if (*c.empresas)
+            Escriturario::Parametro(*janela, "pCodigoEmpresa", S(c.empresas));
+        else // no office field: the office is the selection's
+            EXPECT_TRUE(!janela->Editor(S("pCodigoEscrit")) &&
+                        janela->Processo()->npqPowerParam().Param(S("pCodigoEscrit")).GetAsString() == S("1"));
+        auto *campo = qobject_cast<QLineEdit *>(janela->Editor(S(c.alias)));
+        ASSERT_TRUE(campo);
+        int linhas = -1;
+        QString textos;
+        Marcar(campo, [&](QDialog &d) {
+            auto *lista = d.findChild<QTableWidget *>(S("Lista"));
+            if (lista) {
+                linhas = lista->rowCount();
+                for (int r = 0; r < lista->rowCount(); ++r)
+                    for (int k = 1; k < lista->columnCount(); ++k)
+                        textos += lista->item(r, k)->text() + S("|");
+            }
+            QTest::keyClick(lista ? static_cast<QWidget *>(lista) : &d, Qt::Key_Escape);
+        });
+        EXPECT_EQ(linhas, c.linhas) << textos.toStdString();
+        EXPECT_TRUE(textos.contains(S(c.nome))) << textos.toStdString();
+        if (*c.empresas)
+            Dialogs().Responder(S("Sim")); // closed without running what was typed
+        janela->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST(CodigosDaSelecao, TakesTheCodesOfTheTypedCodesAndRanges)

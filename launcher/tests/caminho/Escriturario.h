@@ -26,6 +26,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -262,6 +263,19 @@ class Escriturario
         QApplication::setActiveWindow(alvo->window());
         alvo->setFocus(Qt::OtherFocusReason);
         return QApplication::focusWidget() == alvo;
+    }
+    // The page of the work area's button whose Alt letter is `tecla`, opened by keyboard; nullptr when no one page
+    // opened.
+    static TnFrmPowerParam *PaginaPorAtalho(TnFrmPowerParam &area, Qt::Key tecla)
+    {
+        QApplication::setActiveWindow(&area);
+        QWidget *foco = QApplication::focusWidget();
+        QTest::keyClick(foco && area.isAncestorOf(foco) ? foco : &area, tecla, Qt::AltModifier);
+        // A button's Alt letter presses it the way a click shows: a moment later.
+        for (int i = 0; i < 50 && !(area.AbasObjetos() && area.AbasObjetos()->count() > 0); ++i)
+            QTest::qWait(20);
+        QTabWidget *abas = area.AbasObjetos();
+        return abas && abas->count() == 1 ? qobject_cast<TnFrmPowerParam *>(abas->currentWidget()) : nullptr;
     }
     // Executar by keyboard: the button focused and Space.
     static void Executar(TnFrmPowerParam &frm)

@@ -10,10 +10,14 @@
 // The rows that declare no family answer are answered in their family's tests, and so are the systems that have no
 // web service of their own to post to (kSistemasEmSuas below).
 #include "billing/nfse/cities_more/tests/DbNfseDsfApoio.h"
+#include "billing/nfse/cities_more/tests/DbNfseNotaControlApoio.h"
 #include "billing/nfse/cities_own/tests/DbNfseMgmApoio.h"
+#include "billing/nfse/cities_own/tests/DbNfseRS0096Apoio.h"
+#include "billing/nfse/cities_own/tests/DbNfseSP0032Apoio.h"
 #include "billing/nfse/cities_own/tests/DbNfseSoftplanApoio.h"
 #include "billing/nfse/core/KalvoNFSeFactory.h"
 #include "billing/nfse/providers/tests/DbNfseProvedoresApoio.h"
+#include "billing/nfse/providers/tests/DbNfseRlzApoio.h"
 #include "billing/nfse/providers/tests/DbNfseSigissApoio.h"
 #include "framework/core/Crypto.h"
 
@@ -38,9 +42,10 @@ enum class TnAceite {
 
 // How the family's answers carry their document in the SOAP body.
 enum class TnForma {
-    Texto,   // escaped, as the text of the operation's result element (`Resultado`)
-    Marcado, // the document's children as markup in the operation's result element "<operation>Result"
-    Corpo,   // the document itself, the body's own child
+    Texto,    // escaped, as the text of the operation's result element (`Resultado`)
+    Marcado,  // the document's children as markup in the operation's result element "<operation>Result"
+    Corpo,    // the document itself, the body's own child
+    Elemento, // the document itself, the markup of the operation's result element
 };
 
 // The answer documents of a family whose documents are its own (not ABRASF's), and its operations' names.
@@ -54,6 +59,17 @@ struct TnDocumentosFamilia {
     QString (*Aceite)(const char *protocolo);                    // the lot taken, its protocol given
     QString (*Recusa)(const char *codigo, const char *mensagem); // the lot refused with one message
     QString (*Lote)(const QString &nfse);                        // the lot consulted, holding its NFS-e
+    // Where the family asks the lot's situation before the lot: that operation and its answer of a situation.
+    TnOperacaoFamilia Situacao = {};
+    QString (*SituacaoLote)(int situacao) = nullptr;
+};
+
+// A family's own answers to the cancellation of an NFS-e: its operation's shape, its confirmation and its refusal
+// (the refusal's message: CancelamentoNfseTeste::kRecusaCancelamento).
+struct TnCancelamentoFamilia {
+    TnOperacaoFamilia Operacao;
+    QString (*Confirmacao)(int nfse);
+    QString (*Recusa)();
 };
 
 // A family whose city is no SOAP service answering the table's documents (JSON services, pages, each RPS posted
@@ -108,6 +124,8 @@ struct TnSistemaTeste {
     const char *NsTipos = "";
     // What the city's operation names carry after the family's ("V3": RecepcionarLoteRpsV3).
     const char *SufixoOperacoes = "";
+    // The send operation's name where the city names it its own way ("": the family's, with the suffix above).
+    const char *OperacaoEnvio = "";
     // The schema the city's answer documents pass (nullptr: the request's `Esquema`; "": none kept).
     const char *EsquemaResposta = nullptr;
     // The root of the send's answer where it is not the one of its kind of acceptance (a protocol in a
@@ -129,7 +147,31 @@ struct TnSistemaTeste {
     const char *PedidoConsulta = "ConsultarLoteRpsEnvio";
     // What the request of the city's validation of each consultation request carries ("": no validation step).
     const char *Validacao = "";
+    // The service's description (its WSDL), read with a GET of the address "Url" before any call; it names the
+    // address the calls are posted to ("%1": the city's address).
+    const char *Descricao = "";
+    bool Latin1 = false;                               // the city answers in ISO-8859-1
+    const char *OperacaoCancelamento = "CancelarNfse"; // the cancellation's operation, as the city names it
+    // The answers its family's own tests give in the family's shape, not the table: "cancelamento" (the city's
+    // confirmation and refusal of a cancellation), "consulta recusada" (the messages of a lot consulted).
+    const char *Fora = "";
+    const TnCancelamentoFamilia *Cancelamentos = nullptr; // the family's own cancellation answers
+    // The lot consulted holding the city's messages in the family's own document (nullptr: its family's tests).
+    QString (*LoteComMensagens)(const char *codigo, const char *mensagem) = nullptr;
+    // The NFS-e number stored from the lot the city lists (nullptr: the number it gave, `numero`).
+    QString (*NumeroDaNfse)(int numero, int rps) = nullptr;
+    // A send the city takes consults its lot at once (false: the send ends with the protocol, the lot is consulted
+    // by "Consultar Lote de RPS").
+    bool ConsultaAoEnviar = true;
 };
+
+// Where the calls go when the service's description names their address.
+const char *kCaminhoDescrito = "/servico";
+
+QString TipoConteudo(const TnSistemaTeste &s)
+{
+    return s.Latin1 ? S("text/xml; charset=ISO-8859-1") : S("text/xml; charset=utf-8");
+}
 
 // Every address key a system of this table reads, each on its own path of the loopback city.
 const char *kEnderecos =
@@ -214,6 +256,119 @@ const TnDocumentosFamilia kConam = {
         },
 };
 
+// Tinus's answers: the service's own elements, the body's child, in the namespace it is called in.
+const TnDocumentosFamilia kTinus = {
+    .Envio = {"RecepcionarLoteRps", TnForma::Corpo, ""},
+    .Consulta = {"ConsultarLoteRps", TnForma::Corpo, ""},
+    .Aceite =
+        [](const char *protocolo) {
+            return S("<RecepcionarLoteRpsResponse xmlns=\"http://tinus.test/prod\"><Protocolo>%1</Protocolo>"
+                     "</RecepcionarLoteRpsResponse>")
+                .arg(S(protocolo));
+        },
+    .Recusa =
+        [](const char *codigo, const char *mensagem) {
+            return S("<RecepcionarLoteRpsResponse xmlns=\"http://tinus.test/prod\"><ListaMensagemRetorno>%1"
+                     "</ListaMensagemRetorno></RecepcionarLoteRpsResponse>")
+                .arg(Mensagem(codigo, mensagem));
+        },
+    .Lote =
+        [](const QString &nfse) {
+            return S("<ConsultarLoteRpsResponse xmlns=\"http://tinus.test/prod\"><ListaNfse>%1</ListaNfse>"
+                     "<Situacao>Covertido</Situacao></ConsultarLoteRpsResponse>")
+                .arg(nfse);
+        },
+};
+
+// FISS-LEX's ports: each answer document the text of the port's own member.
+const TnDocumentosFamilia kFissLex = {
+    .Envio = {"WS_RecepcionarLoteRps.Execute", TnForma::Texto, "Enviarloterpsresposta"},
+    .Consulta = {"WS_ConsultaLoteRps.Execute", TnForma::Texto, "Consultarloterpsresposta"},
+    .Aceite = [](const char *protocolo) { return Aceite(7, S(protocolo)); },
+    .Recusa =
+        [](const char *codigo, const char *mensagem) {
+            return S("<EnviarLoteRpsResposta xmlns=\"%1\"><ListaMensagemRetorno>%2</ListaMensagemRetorno>"
+                     "</EnviarLoteRpsResposta>")
+                .arg(S(kNsAbrasf2), Mensagem(codigo, mensagem));
+        },
+    .Lote =
+        [](const QString &nfse) {
+            return S("<ConsultarLoteRpsResposta xmlns=\"%1\"><ListaNfse>%2</ListaNfse></ConsultarLoteRpsResposta>")
+                .arg(S(kNsAbrasf2), nfse);
+        },
+};
+
+// The integrator's RPC results: its own documents, the NFS-e of the consultation in CDATA inside nota/xml.
+const TnDocumentosFamilia kMemory = {
+    .Envio = {"tm_lote_rps_service.importarLoteRPS", TnForma::Texto, "return"},
+    .Consulta = {"tm_lote_rps_service.consultarLoteRPS", TnForma::Texto, "return"},
+    .Aceite = [](const char *protocolo) { return S("<retorno><protocolo>%1</protocolo></retorno>").arg(S(protocolo)); },
+    .Recusa = [](const char *,
+                 const char *mensagem) { return S("<retorno><erro>%1</erro></retorno>").arg(S(mensagem)); },
+    .Lote = [](const QString &nfse) { return S("<retorno><notas>%1</notas></retorno>").arg(nfse); },
+};
+
+QString NfseMemory(int numero, int rps)
+{
+    return S("<nota><xml><![CDATA[<Nfse><Numero>%1</Numero><NumeroRps>%2</NumeroRps><CodigoVerificacao>CV%1"
+             "</CodigoVerificacao><DataEmissao>15/03/2024 16:00:00</DataEmissao></Nfse>]]></xml></nota>")
+        .arg(numero)
+        .arg(rps);
+}
+
+// The cancellation answers of the families with documents of their own.
+const TnCancelamentoFamilia kCancelamentoTinus = {
+    .Operacao = {"CancelarNfse", TnForma::Corpo, ""},
+    .Confirmacao =
+        [](int nfse) { return CancelamentoNfseTeste::ConfirmacaoCancelamento1(S("http://tinus.test/prod"), nfse); },
+    .Recusa = [] { return CancelamentoNfseTeste::RecusaCancelamento(S("http://tinus.test/prod")); },
+};
+const TnCancelamentoFamilia kCancelamentoFissLex = {
+    .Operacao = {"WS_CancelarNfse.Execute", TnForma::Texto, "Cancelarnfseresposta"},
+    .Confirmacao = [](int nfse) { return CancelamentoNfseTeste::ConfirmacaoCancelamento1(S(kNsAbrasf2), nfse); },
+    .Recusa = [] { return CancelamentoNfseTeste::RecusaCancelamento(S(kNsAbrasf2)); },
+};
+const TnCancelamentoFamilia kCancelamentoMemory = {
+    .Operacao = {"tm_lote_rps_service.cancelarNFSE", TnForma::Texto, "return"},
+    .Confirmacao = [](int) { return S("<retorno><confirmacao>Nota cancelada</confirmacao></retorno>"); },
+    .Recusa = [] { return S("<retorno><erro>%1</erro></retorno>").arg(S(CancelamentoNfseTeste::kRecusaCancelamento)); },
+};
+// Intersol's: only an exact "true" confirms.
+const TnCancelamentoFamilia kCancelamentoIntersol = {
+    .Operacao = {"CancelarNfse", TnForma::Texto, "return"},
+    .Confirmacao = [](int) { return S("<CancelarNfseResposta><Sucesso>true</Sucesso></CancelarNfseResposta>"); },
+    .Recusa =
+        [] {
+            return S("<CancelarNfseResposta><Sucesso>false</Sucesso>%1</CancelarNfseResposta>")
+                .arg(Mensagem("E79", CancelamentoNfseTeste::kRecusaCancelamento));
+        },
+};
+
+// The lot consulted, holding the city's messages, in the documents of Tinus, Memory and Conam.
+QString LoteComMensagensTinus(const char *codigo, const char *mensagem)
+{
+    return S("<ConsultarLoteRpsResponse "
+             "xmlns=\"http://tinus.test/prod\"><ListaMensagemRetorno>%1</ListaMensagemRetorno>"
+             "</ConsultarLoteRpsResponse>")
+        .arg(Mensagem(codigo, mensagem));
+}
+QString LoteComMensagensMemory(const char *, const char *mensagem)
+{
+    return S("<retorno><erro>%1</erro></retorno>").arg(S(mensagem));
+}
+QString LoteComMensagensConam(const char *codigo, const char *mensagem)
+{
+    return S("<ConsultarLoteRpsResposta><ListaMensagemRetorno>%1</ListaMensagemRetorno></ConsultarLoteRpsResposta>")
+        .arg(Mensagem(codigo, mensagem));
+}
+
+// PublicSoft numbers each RPS with its year in front (the invoices are of 2024).
+QString NfsePublicSoft(int numero, int rps)
+{
+    return CompNfse201(numero, 0).replace(
+        S("<Numero>0</Numero>"), S("<Numero>2024%1</Numero>").arg(QString::number(rps).rightJustified(11, u'0')));
+}
+
 TnRespostaTeste Json(const QByteArray &corpo)
 {
     return {200, S("application/json"), corpo};
@@ -256,7 +411,6 @@ const TnCidadePropria kMgm = {
             servidor.ResponderSequencia(S("/URLConsulta-ws"), consultas);
         },
     .Recusada = "%1",
-    .ArquivoRecusa = "",
     .Protocolos = "7=7;8=8",
     .Nfse1 = 901,
     .Nfse2 = 902,
@@ -277,7 +431,6 @@ const TnCidadePropria kSoftplan = {
                                                : QList<TnRespostaTeste>{{200, xml, SoftplanTeste::Recusa(mensagem)}});
         },
     .Recusada = "Nota A1 retorno: %1",
-    .ArquivoRecusa = "",
     .Protocolos = "7=P-7;8=P-8",
     .Nfse1 = 901,
     .Nfse2 = 902,
@@ -305,10 +458,81 @@ const TnCidadePropria kEddyData = {
                                        S("\"rps_numero\":\"%1\"").arg(S(rps)).toUtf8());
         },
     .Recusada = "tomador_cnpjcpf: %1",
-    .ArquivoRecusa = "",
     .Protocolos = "",
     .Nfse1 = 1,
     .Nfse2 = 2,
+    .Lote = 8,
+};
+
+// Nota Control's answers: ABRASF-like documents in names and a namespace of its own, its NFS-e under the complex
+// types' prefix; the lot's situation is asked first.
+const TnDocumentosFamilia kNotaControl = {
+    .Envio = {"RecepcionarLoteRps", TnForma::Texto, "%1Result"},
+    .Consulta = {"ConsultarLoteRps", TnForma::Texto, "%1Result"},
+    .Aceite = NotaControlTeste::Aceite,
+    .Recusa =
+        [](const char *codigo, const char *mensagem) {
+            return NotaControlTeste::RecusaNotaControl("EnviarLoteRpsResposta", codigo, mensagem);
+        },
+    .Lote = NotaControlTeste::Lote,
+    .Situacao = {"ConsultaSituacaoLoteRPS", TnForma::Texto, "%1Result"},
+    .SituacaoLote = NotaControlTeste::Situacao,
+};
+
+// SP0032: one operation for every exchange (its number a parameter), its message escaped in "Mensagem"; the
+// protocol is the message itself, the city's NFS-e number is the RPS it lists.
+const TnDocumentosFamilia kSP0032 = {
+    .Envio = {"Nfse.Execute", TnForma::Texto, "Mensagem"},
+    .Consulta = {"Nfse.Execute", TnForma::Texto, "Mensagem"},
+    .Aceite = [](const char *protocolo) { return S(protocolo); },
+    .Recusa =
+        [](const char *, const char *mensagem) {
+            return SP0032Teste::Inconsistencias({{1, S(mensagem)}});
+        },
+    .Lote = SP0032Teste::Consulta,
+};
+
+QString RpsSP0032(int rps)
+{
+    return S("0000-0000-%1").arg(rps, 4, 10, QLatin1Char('0'));
+}
+
+QString NfseSP0032(int, int rps)
+{
+    return SP0032Teste::Nfse(RpsSP0032(rps).toUtf8().constData(), "1", "CV", "15/03/2024 10:05:00");
+}
+
+// Caxias do Sul: its own lot's receipt and the lot's critique, each NFS-e named by its access key (the NFS-e number
+// is the RPS number the key holds).
+const TnDocumentosFamilia kRS0096 = {
+    .Envio = {"enviarLoteNotas", TnForma::Texto, "return"},
+    .Consulta = {"obterCriticaLote", TnForma::Texto, "return"},
+    .Aceite = RS0096Teste::Aceite,
+    .Recusa = [](const char *codigo, const char *mensagem) { return RS0096Teste::Recusa(S(codigo), S(mensagem)); },
+    .Lote = RS0096Teste::Critica,
+};
+
+QString NfseRS0096(int, int rps)
+{
+    return RS0096Teste::NfseAceita(RS0096Teste::Chave(rps));
+}
+
+// RLZ: each invoice issued alone, in a lot of its own, its NFS-e number in the answer.
+const TnCidadePropria kRlz = {
+    .Responder =
+        [](TnServidorNfseTeste &servidor, const QString &, bool aceita, const QString &mensagem) {
+            const TnRespostaTeste recusa{200, S("text/xml; charset=utf-8"),
+                                         RlzTeste::Resposta(RlzTeste::Recusada(mensagem))};
+            servidor.ResponderAcao(S(RlzTeste::kAcao), recusa);
+            if (aceita)
+                for (const auto &[numero, tomador] : {std::pair{"901", "<nome>Padaria"}, {"902", "<nome>Jos"}})
+                    servidor.ResponderAcao(
+                        S(RlzTeste::kAcao),
+                        {200, S("text/xml; charset=utf-8"), RlzTeste::Resposta(RlzTeste::Emitida(S(numero)))}, tomador);
+        },
+    .Recusada = "%1",
+    .Nfse1 = 901,
+    .Nfse2 = 902,
     .Lote = 8,
 };
 
@@ -356,13 +580,24 @@ const TnSistemaTeste kSistemas[] = {
      .LoteAposRecusa = 7},
     {.Sistema = 3,
      .Modo = TnModo::Servico,
-     .Configuracao = "URLAmbiente=%1/URLAmbiente\r\nXmlNsEnviarLoteRpsEnvio=urn:nc:lote\r\n"
-                     "NsTiposComplexos=urn:nc:tipos\r\nXmlNsConsultarSituacaoLoteRpsEnvio=urn:nc:situacao\r\n"
-                     "XmlnsConsultarLoteRpsEnvio=urn:nc:lote\r\nXmlNsCancelarNfseEnvio=urn:nc:cancelar",
+     .Configuracao = "URLAmbiente=%1/URLAmbiente\r\n"
+                     "XmlNsEnviarLoteRpsEnvio=http://www.notacontrol.com.br/nfse/EnviarLoteRpsEnvio.xsd\r\n"
+                     "NsTiposComplexos=http://www.notacontrol.com.br/nfse/TiposComplexos.xsd\r\n"
+                     "XmlNsConsultarSituacaoLoteRpsEnvio=urn:nc:situacao\r\nXmlnsConsultarLoteRpsEnvio=urn:nc:lote\r\n"
+                     "XmlNsCancelarNfseEnvio=urn:nc:cancelar",
      .Soap = 12,
      .Acao = "http://www.notacontrol.com.br/webservice/nfd/RecepcionarLoteRps",
      .Documento = "EnviarLoteRpsEnvio",
-     .Assinaturas = 1},
+     .Assinaturas = 1,
+     .Aceite = TnAceite::Protocolo,
+     .Resultado = "%1Result",
+     .NsServico = "http://www.notacontrol.com.br/webservice/nfd",
+     .Documentos = &kNotaControl,
+     .NfseEmLista = NotaControlTeste::Nfse,
+     .PedidoEnvio = "<op:RecepcionarLoteRps ",
+     .PedidoSituacao = "<op:ConsultaSituacaoLoteRPS ",
+     .PedidoConsulta = "<op:ConsultarLoteRps ",
+     .ConsultaAoEnviar = false},
     Ginfes(6),
     {.Sistema = 7,
      .Modo = TnModo::Servico,
@@ -488,7 +723,15 @@ const TnSistemaTeste kSistemas[] = {
      .Configuracao = "Login=fiscal01",
      .Acao = "nfseaction/ANFSE.Execute",
      .Senha = true,
-     .Documento = "NFSE"},
+     .Documento = "NFSE",
+     .Aceite = TnAceite::Protocolo,
+     .Resultado = "Mensagem",
+     .NsServico = "nfse",
+     .Documentos = &kSP0032,
+     .NfseEmLista = NfseSP0032,
+     .PedidoEnvio = "<Operacao>1</Operacao>",
+     .PedidoConsulta = "<Operacao>3</Operacao>",
+     .NumeroDaNfse = [](int, int rps) { return RpsSP0032(rps); }},
     {.Sistema = 31,
      .Modo = TnModo::Servico,
      .Aceite = TnAceite::Protocolo,
@@ -550,7 +793,13 @@ const TnSistemaTeste kSistemas[] = {
      .Acao = "urn:simpliss:servico/INfseService/RecepcionarLoteRps",
      .Senha = true,
      .Cancelamento = false,
-     .Documento = "EnviarLoteRpsEnvio"},
+     .Documento = "EnviarLoteRpsEnvio",
+     .Aceite = TnAceite::Protocolo,
+     .Ns = "urn:simpliss:nfse",
+     .Resultado = "%1Result",
+     .Forma = TnForma::Marcado,
+     .NsServico = "urn:simpliss:servico",
+     .NfseEmLista = NfseAbrasf1},
     {.Sistema = 40,
      .Modo = TnModo::Servico,
      .Soap = 0,
@@ -593,7 +842,8 @@ const TnSistemaTeste kSistemas[] = {
      .Ns = "http://www.abrasf.org.br/nfse.xsd",
      .Resultado = "return",
      .NsServico = "urn:issweb:nfse",
-     .LoteAposRecusa = 8},
+     .LoteAposRecusa = 8,
+     .Fora = "cancelamento"}, // answered by the invoice cancellation's tests (DbCancelarNfseTest)
     {.Sistema = 46,
      .Modo = TnModo::Arquivo,
      .Preparo = "update CFGESCRITORIO set NUMEROCADMOBCONTRIB = '00-4321' where CODIGOESCRIT = 1;"
@@ -610,7 +860,8 @@ const TnSistemaTeste kSistemas[] = {
      .Documentos = &kConam,
      .LoteAposRecusa = 7,
      .PedidoEnvio = "Sdt_processarpsin",
-     .PedidoConsulta = "ConsultarLoteRps"},
+     .PedidoConsulta = "ConsultarLoteRps",
+     .LoteComMensagens = LoteComMensagensConam},
     {.Sistema = 49,
      .Modo = TnModo::Servico,
      .Parametros = "pIdUnicoNfse=41",
@@ -657,7 +908,8 @@ const TnSistemaTeste kSistemas[] = {
      .Ns = "http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd",
      .Resultado = "%1Result",
      .NsServico = "urn:dbseller:nfse",
-     .LoteAposRecusa = 7},
+     .LoteAposRecusa = 7,
+     .Fora = "cancelamento"}, // answered by the invoice cancellation's tests (DbCancelarNfseTest)
     // GerarNfseEnvio holding a LoteRps with "Id" attributes is the city's own shape; every block spends its lot
     // number; no schema of that variant is kept.
     {.Sistema = 62,
@@ -692,12 +944,23 @@ const TnSistemaTeste kSistemas[] = {
      .Aceite = TnAceite::Protocolo,
      .Ns = "http://www.abrasf.org.br/nfse.xsd",
      .NsServico = "FISS-LEX",
-     .PedidoConsulta = ""},
+     .Documentos = &kFissLex,
+     .NfseEmLista = NfseAbrasf1,
+     .PedidoConsulta = "Consultarloterpsenvio",
+     .Cancelamentos = &kCancelamentoFissLex},
     {.Sistema = 69,
      .Modo = TnModo::Servico,
      .Preparo = "update SERVICONOTACOMPLEM set REGIMEESPECIALTRIBUTACAO = '1', CODIGOTRIBMUNICSERVICO = '0101'",
      .Documento = "envioLote",
-     .Assinaturas = 1},
+     .Assinaturas = 1,
+     .Aceite = TnAceite::Protocolo,
+     .Resultado = "return",
+     .NsServico = "urn:nfse:caxias-do-sul-rs",
+     .Documentos = &kRS0096,
+     .NfseEmLista = NfseRS0096,
+     .PedidoEnvio = "enviarLoteNotas",
+     .PedidoConsulta = "obterCriticaLote",
+     .NumeroDaNfse = [](int, int rps) { return QString::number(rps).rightJustified(9, u'0'); }},
     {.Sistema = 74,
      .Modo = TnModo::Servico,
      .Acao = "RecepcionarLoteRpsV3",
@@ -715,14 +978,28 @@ const TnSistemaTeste kSistemas[] = {
      .Acao = "http://www.abrasf.org.br/NFSeWS/RecepcionarLoteRps",
      .Documento = "EnviarLoteRpsEnvio",
      .Esquema = "abrasf-2.01/nfse_v2_01.xsd",
-     .Assinaturas = 3},
+     .Assinaturas = 3,
+     .Aceite = TnAceite::Protocolo,
+     .Ns = "http://www.abrasf.org.br/nfse.xsd",
+     .Resultado = "%1Result",
+     .NsServico = "http://www.abrasf.org.br/NFSeWS",
+     .LoteAposRecusa = 7,
+     .PedidoConsulta = "", // the processed lot is consulted RPS by RPS: its family's tests
+     .OperacaoCancelamento = "CancelaNfse"},
     {.Sistema = 79, .Modo = TnModo::Arquivo},
     {.Sistema = 80,
      .Modo = TnModo::Servico,
      .Configuracao = "Login=11222333000181",
      .Acao = "urn:simpliss:servico/INfseService/RecepcionarLoteRps",
      .Senha = true,
-     .Documento = "EnviarLoteRpsEnvio"},
+     .Documento = "EnviarLoteRpsEnvio",
+     .Aceite = TnAceite::Protocolo,
+     .Ns = "urn:simpliss:nfse",
+     .Resultado = "%1Result",
+     .Forma = TnForma::Marcado,
+     .NsServico = "urn:simpliss:servico",
+     .NfseEmLista = NfseAbrasf1,
+     .Fora = "cancelamento"},
     {.Sistema = 82,
      .Modo = TnModo::Servico,
      .Acao = "RecepcionarLoteRpsEnvio",
@@ -743,7 +1020,8 @@ const TnSistemaTeste kSistemas[] = {
      .Assinaturas = 3,
      .Aceite = TnAceite::Protocolo, // the provider's 2.0x documents carry no namespace
      .Resultado = "%1Result",
-     .NsServico = "http://tempuri.org/"},
+     .NsServico = "http://tempuri.org/",
+     .Fora = "consulta recusada"},
     {.Sistema = 96,
      .Modo = TnModo::Servico,
      .Acao = "http://tempuri.org/INFSEGeracao/RecepcionarLoteRps",
@@ -755,7 +1033,8 @@ const TnSistemaTeste kSistemas[] = {
      .Assinaturas = 3,
      .Aceite = TnAceite::Protocolo, // the provider's 2.0x documents carry no namespace
      .Resultado = "%1Result",
-     .NsServico = "http://tempuri.org/"},
+     .NsServico = "http://tempuri.org/",
+     .Fora = "consulta recusada"},
     {.Sistema = 97, // the city's pages, read and posted as a browser does
      .Modo = TnModo::Servico,
      .Configuracao = "usuario=mgm-escritorio\r\nprf=11.222.333/0001-81",
@@ -768,11 +1047,34 @@ const TnSistemaTeste kSistemas[] = {
      .Modo = TnModo::Servico,
      .Preparo = "update SERVICONOTACOMPLEM set REGIMEESPECIALTRIBUTACAO = '1', CODIGOTRIBMUNICSERVICO = '0101'",
      .Documento = "envioLote",
-     .Assinaturas = 1},
-    {.Sistema = 102, // the service's description is fetched first (a GET)
+     .Assinaturas = 1,
+     .Aceite = TnAceite::Protocolo,
+     .Resultado = "return",
+     .NsServico = "urn:nfse:caxias-do-sul-rs",
+     .Documentos = &kRS0096,
+     .NfseEmLista = NfseRS0096,
+     .PedidoEnvio = "enviarLoteNotas",
+     .PedidoConsulta = "obterCriticaLote",
+     .NumeroDaNfse = [](int, int rps) { return QString::number(rps).rightJustified(9, u'0'); }},
+    {.Sistema = 102, // RPC calls in ISO-8859-1, to the address the service's description gives
      .Modo = TnModo::Servico,
      .Configuracao = "hashValidador=0123456789abcdef\r\nUrlSchemaRps=http://memory.test/nfse/rps/xsd/rps.xsd",
-     .Soap = 0},
+     .Acao = "urn:loterpswsdl#tm_lote_rps_service.importarLoteRPS",
+     .Documento = "EnviarLoteRpsEnvio",
+     .Aceite = TnAceite::Protocolo,
+     .NsServico = "urn:loterpswsdl",
+     .Documentos = &kMemory,
+     .NfseEmLista = NfseMemory,
+     .LoteAposRecusa = 7,
+     .PedidoEnvio = "importarLoteRPS",
+     .PedidoConsulta = "consultarLoteRPS",
+     .Descricao = "<definitions xmlns=\"http://schemas.xmlsoap.org/wsdl/\" "
+                  "xmlns:soap=\"http://schemas.xmlsoap.org/wsdl/soap/\" targetNamespace=\"urn:loterpswsdl\">"
+                  "<service name=\"loterpswsdl\"><port name=\"loterpswsdlPort\" binding=\"tns:b\">"
+                  "<soap:address location=\"%1/servico\"/></port></service></definitions>",
+     .Latin1 = true,
+     .Cancelamentos = &kCancelamentoMemory,
+     .LoteComMensagens = LoteComMensagensMemory},
     // The city's lot with "Id" attributes in the /nfse.xsd namespace; no schema of that variant is kept.
     {.Sistema = 106,
      .Modo = TnModo::Servico,
@@ -822,34 +1124,71 @@ const TnSistemaTeste kSistemas[] = {
      .Acao = "urn:server.issqn#gravaNotaXML",
      .Consulta = false,
      .Cancelamento = false,
-     .Documento = "nota"},
+     .Documento = "nota",
+     .Propria = &kRlz,
+     .LoteAposRecusa = 8}, // each refused invoice keeps its lot number spent
     {.Sistema = 136,
      .Modo = TnModo::Servico,
      .Configuracao = "HostNamespaces=http://intersol.test/",
-     .Documento = "EnviarLoteRpsEnvio"},
+     .Documento = "EnviarLoteRpsEnvio",
+     .Aceite = TnAceite::Protocolo, // the provider's answers carry no namespace
+     .Resultado = "return",
+     .NsServico = "http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd",
+     .NfseEmLista = NfseAbrasf1,
+     .LoteAposRecusa = 7,
+     .PedidoConsulta = "nfse:ConsultarLoteRps",
+     .Cancelamentos = &kCancelamentoIntersol},
     {.Sistema = 137,
      .Modo = TnModo::Servico,
      .Configuracao = "NamespaceServico=http://manaus.test/ws",
      .Acao = "http://manaus.test/wsaction/ARECEPCIONARLOTERPS.Execute",
      .Documento = "EnviarLoteRpsEnvio",
-     .Assinaturas = 3},
+     .Assinaturas = 3,
+     .Aceite = TnAceite::Protocolo, // the city's 1.0 documents carry no namespace
+     .Resultado = "Outputxml",
+     .NsServico = "http://manaus.test/ws",
+     .SufixoOperacoes = ".Execute",
+     .OperacaoEnvio = "RecepcionarLoteRPS.Execute",
+     .NfseEmLista = NfseAbrasf1,
+     .LoteAposRecusa = 7},
     {.Sistema = 148,
      .Modo = TnModo::Servico,
      .Configuracao = "NamespaceServico=http://simpliss.test/ws",
      .Acao = "http://simpliss.test/ws/INfseService/GerarNfse",
      .Consulta = false,
      .Documento = "GerarNfseEnvio",
-     .Assinaturas = 1},
+     .Assinaturas = 1,
+     .Aceite = TnAceite::Nfse,
+     .Ns = "http://www.abrasf.org.br/nfse.xsd",
+     .Resultado = "GerarNfseResult",
+     .Forma = TnForma::Elemento,
+     .NsServico = "http://simpliss.test/ws",
+     .LoteAposRecusa = 8},
     {.Sistema = 152,
      .Modo = TnModo::Servico,
      .Configuracao = "CodigoPrefeitura=3550308",
      .Acao = "urn:index.GerarNfseEnvio#GerarNfseEnvio",
-     .Consulta = false},
+     .Consulta = false,
+     .Aceite = TnAceite::Nfse,
+     .Ns = "http://www.abrasf.org.br/nfse.xsd",
+     .Resultado = "return",
+     .NsServico = "urn:index.GerarNfseEnvio",
+     .OperacaoEnvio = "GerarNfseEnvio",
+     .NfseEmLista = NfsePublicSoft,
+     .LoteAposRecusa = 8},
     {.Sistema = 153,
      .Modo = TnModo::Servico,
      .Configuracao = "NamespaceProducao=http://tinus.test/prod\r\nNamespaceHomologacao=http://tinus.test/homo",
      .Acao = "http://tinus.test/prod/WSNFSE.RecepcionarLoteRps.RecepcionarLoteRps",
-     .Parametros = "pEnviarLoteWebService=1"},
+     .Parametros = "pEnviarLoteWebService=1",
+     .Aceite = TnAceite::Protocolo,
+     .Documentos = &kTinus,
+     .NfseEmLista = NfseAbrasf1,
+     .LoteAposRecusa = 7,
+     .PedidoEnvio = "<RecepcionarLoteRps ",
+     .PedidoConsulta = "ConsultarLoteRps>",
+     .Cancelamentos = &kCancelamentoTinus,
+     .LoteComMensagens = LoteComMensagensTinus},
     {.Sistema = 154,
      .Modo = TnModo::Servico,
      .Configuracao = "token=tk-9f8e7d",
@@ -928,6 +1267,11 @@ class DbNfseSistemasTest : public DbNfseProvedoresBase, public ::testing::WithPa
         for (const QString &linha : cfg.split(S("\r\n")))
             if (linha.section(u'=', 1).startsWith(Base()))
                 FCaminhos << linha.section(u'=', 1).mid(Base().size());
+        if (*s.Descricao) {
+            FServidor->Responder(S("GET ") + S(s.Prefixo) + S("/Url"),
+                                 {200, S("text/xml; charset=utf-8"), S(s.Descricao).arg(cidade).toUtf8()});
+            FCaminhos << S(s.Prefixo) + S(kCaminhoDescrito);
+        }
         if (s.Senha)
             Exec("update CFGNFSE set SENHA = ?", {nCrypto::Criptografar(S("senha-ws-1"))});
         for (const QString &sql : S(s.Preparo).split(u';', Qt::SkipEmptyParts))
@@ -963,11 +1307,33 @@ class DbNfseSistemasTest : public DbNfseProvedoresBase, public ::testing::WithPa
     // The address every service of the city stands under.
     QString Cidade() const { return Base() + S(GetParam().Prefixo); }
     QStringList Parametros() const { return S(GetParam().Parametros).split(u';', Qt::SkipEmptyParts); }
+    // "Consultar Lote de RPS" of lot 7, with the certificate picked.
+    TnResultadoExecucao ConsultarLote(QString *msgs)
+    {
+        auto c = CriarDMNovoAs<TnDMPowerParam>(S("TKalvoDPConsultarLoteRPSBase"));
+        c->Configurar();
+        c->Param(S("pCodigoEscrit")).SetAsString(S("1"));
+        c->Param(S("pNumeroLoteRPS")).SetAsString(S("7"));
+        c->Param(S("pPastaDestino")).SetAsString(FPasta.path());
+        Dialogos().ResponderLista(0);
+        const TnResultadoExecucao r = nExecutarProcesso(*c, {.Interativo = false});
+        *msgs = r.Mensagem + c->GetMsgTreeLista()->Texto();
+        return r;
+    }
+    // The city's answers to the consultation of lot 7 in the family's shape: its situation and the lot itself (a
+    // family with documents of its own: the lot only), and the validation step where the city has one.
+    void ResponderConsulta(const TnSistemaTeste &s, const QString &situacao, const QString &lote);
+    // The path every call is posted to ("": any path; the description's GET is no call).
+    QString CaminhoDasChamadas() const
+    {
+        return *GetParam().Descricao ? S(GetParam().Prefixo) + S(kCaminhoDescrito) : QString();
+    }
     // The city's send operation: its SOAP version and action, the document it reads and what it demands of it.
     TnOperacaoNfseTeste Envio() const
     {
         const TnSistemaTeste &s = GetParam();
-        return {.Soap = s.Soap,
+        return {.Caminho = CaminhoDasChamadas(),
+                .Soap = s.Soap,
                 .Acao = S(s.Acao).replace(S("%1"), Cidade()),
                 .Documento = S(s.Documento),
                 .Esquema = Esquema(s.Esquema),
@@ -1007,6 +1373,8 @@ class DbNfseSistemasTest : public DbNfseProvedoresBase, public ::testing::WithPa
     // The city of its own exchange takes the send: what it records, stores and spends.
     void TheCityTakesItsOwnExchange(const TnCidadePropria &p)
     {
+        if (GetParam().Soap)
+            FServidor->Operacao(Envio());
         p.Responder(*FServidor, Cidade(), true, QString());
         const QString msgs = Gerar(1, 2, Parametros());
         EXPECT_EQ(FCodigoSaida, 0) << msgs.toStdString() << Pedidos(Requisicoes(), 0).toStdString();
@@ -1085,8 +1453,9 @@ TEST_P(DbNfseSistemasTest, TheCityRefusesASendInAnotherSoapVersionOrAction)
         GTEST_SKIP() << "no SOAP send";
     FServidor->RecusaFalhaTeste(false);
     FServidor->Responder(QString(), {200, S("text/xml; charset=utf-8"), Fault("Servico indisponivel")});
-    for (const TnOperacaoNfseTeste &o : {TnOperacaoNfseTeste{.Soap = s.Soap == 11 ? 12 : 11},
-                                         TnOperacaoNfseTeste{.Soap = s.Soap, .Acao = S("urn:outra-acao")}}) {
+    for (const TnOperacaoNfseTeste &o :
+         {TnOperacaoNfseTeste{.Caminho = CaminhoDasChamadas(), .Soap = s.Soap == 11 ? 12 : 11},
+          TnOperacaoNfseTeste{.Caminho = CaminhoDasChamadas(), .Soap = s.Soap, .Acao = S("urn:outra-acao")}}) {
         SCOPED_TRACE(o.Soap);
         FServidor->LimparOperacoes();
         FServidor->Operacao(o);
@@ -1115,14 +1484,8 @@ TEST_P(DbNfseSistemasTest, AFailedConsultationStoresNothing)
         const qsizetype antes = Requisicoes().size();
         TnSettings::Instance().SetValue(S("nfse/timeoutSegundos"), f.atrasoMs > 0 ? 4 : 120);
         FServidor->Responder(QString(), {f.status, S("text/xml; charset=utf-8"), f.corpo, f.atrasoMs > 0 ? 4500 : 0});
-        auto c = CriarDMNovoAs<TnDMPowerParam>(S("TKalvoDPConsultarLoteRPSBase"));
-        c->Configurar();
-        c->Param(S("pCodigoEscrit")).SetAsString(S("1"));
-        c->Param(S("pNumeroLoteRPS")).SetAsString(S("7"));
-        c->Param(S("pPastaDestino")).SetAsString(FPasta.path());
-        Dialogos().ResponderLista(0);
-        const TnResultadoExecucao r = nExecutarProcesso(*c, {.Interativo = false});
-        const QString msgs = r.Mensagem + c->GetMsgTreeLista()->Texto();
+        QString msgs;
+        const TnResultadoExecucao r = ConsultarLote(&msgs);
         const QList<TnRequisicaoTeste> reqs = Requisicoes();
         EXPECT_GT(reqs.size(), antes) << "nothing reached the city: " << msgs.toStdString();
         EXPECT_EQ(r.CodigoSaida(), 1) << msgs.toStdString() << Pedidos(reqs, antes).toStdString();
@@ -1236,6 +1599,9 @@ QByteArray DbNfseSistemasTest::Resposta(const TnSistemaTeste &s, const TnOperaca
     case TnForma::Corpo:
         corpo = documento;
         break;
+    case TnForma::Elemento:
+        corpo = S("<%1Response xmlns=\"%2\"><%3>%4</%3></%1Response>").arg(operacao, nsServico, resultado, documento);
+        break;
     case TnForma::Marcado: {
         const qsizetype inicio = documento.indexOf(u'>') + 1, fim = documento.lastIndexOf(S("</"));
         corpo = S("<%1Response xmlns=\"%2\"><%3>%4</%3></%1Response>")
@@ -1247,16 +1613,20 @@ QByteArray DbNfseSistemasTest::Resposta(const TnSistemaTeste &s, const TnOperaca
                     .arg(operacao, nsServico, resultado, nXml::ConverterXMLParaTexto(documento));
         break;
     }
-    return S("<soap:Envelope xmlns:soap=\"%1\"><soap:Body>%2</soap:Body></soap:Envelope>")
-        .arg((soap ? soap : s.Soap) == 12 ? S("http://www.w3.org/2003/05/soap-envelope")
-                                          : S("http://schemas.xmlsoap.org/soap/envelope/"),
-             corpo)
-        .toUtf8();
+    const QString envelope = S("<soap:Envelope xmlns:soap=\"%1\"><soap:Body>%2</soap:Body></soap:Envelope>")
+                                 .arg((soap ? soap : s.Soap) == 12 ? S("http://www.w3.org/2003/05/soap-envelope")
+                                                                   : S("http://schemas.xmlsoap.org/soap/envelope/"),
+                                      corpo);
+    if (s.Latin1)
+        return (S("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>") + envelope).toLatin1();
+    return envelope.toUtf8();
 }
 
 // The answer to the send.
 QByteArray DbNfseSistemasTest::RespostaEnvio(const TnSistemaTeste &s, const QString &documento) const
 {
+    if (*s.OperacaoEnvio)
+        return Resposta(s, {nullptr, s.Forma, s.Resultado}, S(s.OperacaoEnvio), documento, 0);
     return RespostaOperacao(s,
                             S(s.Aceite == TnAceite::Protocolo ? "RecepcionarLoteRps"
                               : s.Aceite == TnAceite::Lote    ? "RecepcionarLoteRpsSincrono"
@@ -1306,6 +1676,64 @@ TnOperacaoNfseTeste EnvioComResposta(TnOperacaoNfseTeste envio, const TnSistemaT
     return envio;
 }
 
+// The situation of lot 7 and the lot holding its NFS-e (or the city's messages), as the family answers them.
+QString SituacaoLote(const TnSistemaTeste &s, int situacao)
+{
+    if (s.Documentos && s.Documentos->SituacaoLote)
+        return s.Documentos->SituacaoLote(situacao);
+    return S("<ConsultarSituacaoLoteRpsResposta xmlns=\"%1\"><NumeroLote>7</NumeroLote><Situacao>%2</Situacao>"
+             "</ConsultarSituacaoLoteRpsResposta>")
+        .arg(S(s.Ns))
+        .arg(situacao);
+}
+QString LoteConsultado(const TnSistemaTeste &s, const QString &notas)
+{
+    if (s.Documentos)
+        return s.Documentos->Lote(notas);
+    return S("<ConsultarLoteRpsResposta xmlns=\"%1\"><ListaNfse>%2</ListaNfse></ConsultarLoteRpsResposta>")
+        .arg(*s.NsConsulta ? S(s.NsConsulta) : S(s.Ns), notas);
+}
+// The city's message list, in the types' namespace where the family has one.
+QString MensagensDaCidade(const TnSistemaTeste &s, const char *codigo, const char *mensagem)
+{
+    return S("<ListaMensagemRetorno%1><MensagemRetorno><Codigo>%2</Codigo><Mensagem>%3</Mensagem><Correcao>Confira o "
+             "cadastro</Correcao></MensagemRetorno></ListaMensagemRetorno>")
+        .arg(*s.NsTipos ? S(" xmlns=\"%1\"").arg(S(s.NsTipos)) : QString(), S(codigo), S(mensagem));
+}
+
+void DbNfseSistemasTest::ResponderConsulta(const TnSistemaTeste &s, const QString &situacao, const QString &lote)
+{
+    const int soap = s.SoapConsulta ? s.SoapConsulta : s.Soap;
+    const auto responder = [&](const QByteArray &pedido, const QByteArray &corpo) {
+        FServidor->ResponderAcao(QString(), {200, TipoConteudo(s), corpo}, pedido);
+    };
+    if (s.Documentos) {
+        responder(s.PedidoConsulta, RespostaPropria(s, s.Documentos->Consulta, lote, soap));
+        if (s.Documentos->SituacaoLote)
+            responder(s.PedidoSituacao, RespostaPropria(s, s.Documentos->Situacao, situacao, soap));
+        return;
+    }
+    responder(s.PedidoSituacao, RespostaOperacao(s, S("ConsultarSituacaoLoteRps"), situacao, soap));
+    responder(s.PedidoConsulta, RespostaOperacao(s, S("ConsultarLoteRps"), lote, soap));
+    if (*s.Validacao) // looked up first: the validation carries the consultation's document
+        responder(s.Validacao,
+                  RespostaOperacao(s, S("ValidarXml"),
+                                   S("<ValidarXmlResposta>O xml enviado é válido</ValidarXmlResposta>"), soap));
+}
+
+// NFS-e 901 and 902 of the lot stored on RPS 1 and 2 (or the numbers the family makes of them).
+void NfseGuardadas(const TnSistemaTeste &s, const QString &msgs)
+{
+    for (const auto &[rps, onde] : {std::pair{1, "NUMERONS = 1"}, {2, "NUMERONS = 2"}}) {
+        const QVariant nfse = nDMSQLDataSet::PegarValorCampo(S("SERVICONOTACOMPLEM"), S("NFSENUMERO"), S(onde));
+        if (s.NumeroDaNfse) {
+            EXPECT_EQ(nfse.toString(), s.NumeroDaNfse(900 + rps, rps)) << msgs.toStdString();
+        } else {
+            EXPECT_EQ(nfse.toInt(), 900 + rps) << msgs.toStdString();
+        }
+    }
+}
+
 // The city takes the send in its family's shape: the protocol recorded and the lot consulted at once (its situation
 // "processed"), or the NFS-e answered synchronously; the NFS-e stored on their RPS, the lot number spent.
 TEST_P(DbNfseSistemasTest, TheCityTakesASendInItsFamilysShape)
@@ -1323,37 +1751,17 @@ TEST_P(DbNfseSistemasTest, TheCityTakesASendInItsFamilysShape)
     if (s.Aceite == TnAceite::Protocolo) // a synchronous answer's NFS-e list is not the schema's
         envio = EnvioComResposta(envio, s);
     FServidor->Operacao(envio);
-    const int soapConsulta = s.SoapConsulta ? s.SoapConsulta : s.Soap;
-    FServidor->Operacao({.Soap = soapConsulta}); // the consultations that follow the send, read as any request
+    // The consultations that follow the send, read as any request.
+    FServidor->Operacao({.Caminho = CaminhoDasChamadas(), .Soap = s.SoapConsulta ? s.SoapConsulta : s.Soap});
 
     const QString recebido = S("<NumeroLote>7</NumeroLote><DataRecebimento>2024-03-15T10:00:00</DataRecebimento>"
                                "<Protocolo>P-7</Protocolo>");
     const QString notas = NfseDaFamilia(s, 901, 1) + NfseDaFamilia(s, 902, 2);
     const auto responder = [&](const QByteArray &pedido, const QByteArray &corpo) {
-        FServidor->ResponderAcao(QString(), {200, S("text/xml; charset=utf-8"), corpo}, pedido);
+        FServidor->ResponderAcao(QString(), {200, TipoConteudo(s), corpo}, pedido);
     };
-    if (s.Documentos) { // the lot consulted in the family's own document
-        responder(s.PedidoConsulta,
-                  RespostaPropria(s, s.Documentos->Consulta, s.Documentos->Lote(notas), soapConsulta));
-    } else if (s.Aceite != TnAceite::Nfse) { // the lot consulted: processed, with its NFS-e
-        responder(s.PedidoSituacao,
-                  RespostaOperacao(s, S("ConsultarSituacaoLoteRps"),
-                                   S("<ConsultarSituacaoLoteRpsResposta xmlns=\"%1\"><NumeroLote>7</NumeroLote>"
-                                     "<Situacao>4</Situacao></ConsultarSituacaoLoteRpsResposta>")
-                                       .arg(ns),
-                                   soapConsulta));
-        responder(s.PedidoConsulta,
-                  RespostaOperacao(s, S("ConsultarLoteRps"),
-                                   S("<ConsultarLoteRpsResposta xmlns=\"%1\"><ListaNfse>%2</ListaNfse>"
-                                     "</ConsultarLoteRpsResposta>")
-                                       .arg(*s.NsConsulta ? S(s.NsConsulta) : ns, notas),
-                                   soapConsulta));
-        if (*s.Validacao) // looked up first: the validation carries the consultation's document
-            responder(s.Validacao,
-                      RespostaOperacao(s, S("ValidarXml"),
-                                       S("<ValidarXmlResposta>O xml enviado é válido</ValidarXmlResposta>"),
-                                       soapConsulta));
-    }
+    if (s.Aceite != TnAceite::Nfse) // the lot consulted: processed, with its NFS-e
+        ResponderConsulta(s, SituacaoLote(s, 4), LoteConsultado(s, notas));
     if (s.Documentos) {
         responder(PedidoEnvio(s), RespostaPropria(s, s.Documentos->Envio, s.Documentos->Aceite("P-7")));
     } else if (s.Aceite == TnAceite::Protocolo) {
@@ -1365,23 +1773,27 @@ TEST_P(DbNfseSistemasTest, TheCityTakesASendInItsFamilysShape)
     } else { // one NFS-e per RPS, in the order sent
         QList<TnRespostaTeste> uma;
         for (int rps : {1, 2})
-            uma << TnRespostaTeste{200, S("text/xml; charset=utf-8"),
+            uma << TnRespostaTeste{200, TipoConteudo(s),
                                    RespostaEnvio(s, S("<%1 xmlns=\"%2\"><ListaNfse>%3</ListaNfse></%1>")
                                                         .arg(raiz, ns, NfseDaFamilia(s, 900 + rps, rps)))};
         ResponderEmSequencia(uma);
     }
-    const QString msgs = Gerar(1, 2, Parametros());
+    QString msgs = Gerar(1, 2, Parametros());
     EXPECT_EQ(FCodigoSaida, 0) << msgs.toStdString() << Pedidos(Requisicoes(), 0).toStdString();
-    // The protocol recorded and the lot consulted at once; a synchronous answer holds the NFS-e itself.
+    // The protocol recorded and the lot consulted (at once, or by "Consultar Lote de RPS" where the send ends with
+    // the protocol); a synchronous answer holds the NFS-e itself.
     if (s.Aceite == TnAceite::Protocolo) {
         EXPECT_EQ(Qtd("LOTERPSPROTOCOLO", "NUMEROLOTERPS = 7 and PROTOCOLORECEB = 'P-7'"), 1) << msgs.toStdString();
+        if (!s.ConsultaAoEnviar) {
+            EXPECT_EQ(Qtd("SERVICONOTACOMPLEM", "NFSENUMERO is not null"), 0) << msgs.toStdString();
+            msgs += Consultar(S("7"));
+        }
         bool consultado = false;
         for (const TnRequisicaoTeste &r : Requisicoes())
             consultado = consultado || r.Corpo.contains(s.PedidoConsulta);
         EXPECT_TRUE(consultado) << msgs.toStdString() << Pedidos(Requisicoes(), 0).toStdString();
     }
-    EXPECT_EQ(Valor("SERVICONOTACOMPLEM", "NFSENUMERO", "NUMERONS = 1").toInt(), 901) << msgs.toStdString();
-    EXPECT_EQ(Valor("SERVICONOTACOMPLEM", "NFSENUMERO", "NUMERONS = 2").toInt(), 902) << msgs.toStdString();
+    NfseGuardadas(s, msgs);
     EXPECT_EQ(Valor("CFGESCRITORIO", "NUMEROLOTE", "CODIGOESCRIT = 1").toInt(), s.Aceite == TnAceite::Nfse ? 8 : 7)
         << msgs.toStdString();
 }
@@ -1397,6 +1809,8 @@ TEST_P(DbNfseSistemasTest, TheCityRefusesASendInItsOwnWords)
     const QString ns = S(s.Ns);
     const QString palavras = S("CNPJ do prestador inválido");
     if (s.Propria) {
+        if (s.Soap)
+            FServidor->Operacao(Envio());
         s.Propria->Responder(*FServidor, Cidade(), false, palavras);
         const QString msgs = Gerar(1, 2, Parametros());
         EXPECT_EQ(FCodigoSaida, 1) << msgs.toStdString();
@@ -1415,7 +1829,7 @@ TEST_P(DbNfseSistemasTest, TheCityRefusesASendInItsOwnWords)
                              "<Mensagem>CNPJ do prestador inválido</Mensagem><Correcao>Confira o cadastro</Correcao>"
                              "</MensagemRetorno></ListaMensagemRetorno></%1>")
                                .arg(raiz, ns, *s.NsTipos ? S(" xmlns=\"%1\"").arg(S(s.NsTipos)) : QString());
-    ResponderEmSequencia({{200, S("text/xml; charset=utf-8"),
+    ResponderEmSequencia({{200, TipoConteudo(s),
                            s.Documentos ? RespostaPropria(s, s.Documentos->Envio,
                                                           s.Documentos->Recusa("E160", "CNPJ do prestador inválido"))
                                         : RespostaEnvio(s, recusa)}});
@@ -1425,6 +1839,88 @@ TEST_P(DbNfseSistemasTest, TheCityRefusesASendInItsOwnWords)
     EXPECT_EQ(Qtd("LOTERPSPROTOCOLO", "coalesce(PROTOCOLORECEB, '') <> ''"), 0) << msgs.toStdString();
     EXPECT_EQ(Qtd("SERVICONOTACOMPLEM", "NFSENUMERO is not null"), 0) << msgs.toStdString();
     EXPECT_EQ(Valor("CFGESCRITORIO", "NUMEROLOTE", "CODIGOESCRIT = 1").toInt(), s.LoteAposRecusa) << msgs.toStdString();
+}
+
+// "Consultar Lote de RPS" of a lot the city took (its protocol recorded): processed, its NFS-e are stored on their
+// RPS; processed with errors, the city's messages are named, nothing is stored and the run ends 1.
+TEST_P(DbNfseSistemasTest, TheConsultationStoresTheNfseOrNamesTheCitysMessages)
+{
+    const TnSistemaTeste &s = GetParam();
+    if (s.Aceite != TnAceite::Protocolo || !s.Consulta || !*s.PedidoConsulta)
+        GTEST_SKIP() << "no lot consultation answered in the table";
+    FServidor->Operacao({.Caminho = CaminhoDasChamadas(), .Soap = s.SoapConsulta ? s.SoapConsulta : s.Soap});
+    LoteAceito(7, "P-7");
+    Exec("update CFGESCRITORIO set NUMEROLOTE = 7");
+    struct Caso {
+        const char *nome;
+        bool processado;
+    };
+    for (const Caso &c : {Caso{"processado", true}, Caso{"com erros", false}}) {
+        if (!c.processado && ((s.Documentos && !s.LoteComMensagens) || S(s.Fora).contains(S("consulta recusada"))))
+            continue; // its family's tests answer its errors
+        SCOPED_TRACE(c.nome);
+        Exec("update SERVICONOTACOMPLEM set NFSENUMERO = null, NFSECODIGOVERIF = null");
+        if (c.processado)
+            ResponderConsulta(s, SituacaoLote(s, 4),
+                              LoteConsultado(s, NfseDaFamilia(s, 901, 1) + NfseDaFamilia(s, 902, 2)));
+        else // the city's messages in place of the situation and of the lot's NFS-e
+            ResponderConsulta(s,
+                              S("<ConsultarSituacaoLoteRpsResposta xmlns=\"%1\">%2</ConsultarSituacaoLoteRpsResposta>")
+                                  .arg(S(s.Ns), MensagensDaCidade(s, "E10", "RPS já informado")),
+                              s.LoteComMensagens
+                                  ? s.LoteComMensagens("E10", "RPS já informado")
+                                  : S("<ConsultarLoteRpsResposta xmlns=\"%1\">%2</ConsultarLoteRpsResposta>")
+                                        .arg(*s.NsConsulta ? S(s.NsConsulta) : S(s.Ns),
+                                             MensagensDaCidade(s, "E10", "RPS já informado")));
+        QString msgs;
+        const TnResultadoExecucao r = ConsultarLote(&msgs);
+        const QString pedidos = Pedidos(Requisicoes(), 0);
+        EXPECT_EQ(Qtd("LOTERPSPROTOCOLO", "PROTOCOLORECEB = 'P-7'"), 1) << msgs.toStdString();
+        if (c.processado) {
+            EXPECT_EQ(r.CodigoSaida(), 0) << msgs.toStdString() << pedidos.toStdString();
+            NfseGuardadas(s, msgs);
+        } else {
+            EXPECT_EQ(r.CodigoSaida(), 1) << msgs.toStdString() << pedidos.toStdString();
+            EXPECT_TRUE(msgs.contains(S("RPS já informado"))) << msgs.toStdString() << pedidos.toStdString();
+            EXPECT_EQ(Qtd("SERVICONOTACOMPLEM", "NFSENUMERO is not null"), 0) << msgs.toStdString();
+        }
+    }
+}
+
+// "Cancelar NFSe/RPS" of an issued NFS-e: the city's confirmation cancels it (exit 0); its refusal is named and
+// leaves the NFS-e issued, the invoice's own cancellation standing (exit 3).
+TEST_P(DbNfseSistemasTest, TheCancellationIsConfirmedOrRefusedInTheCitysWords)
+{
+    const TnSistemaTeste &s = GetParam();
+    const TnCancelamentoFamilia *propria = s.Cancelamentos;
+    if (s.Aceite == TnAceite::Nenhum || (s.Documentos && !propria) || !s.Cancelamento ||
+        S(s.Fora).contains(S("cancelamento")))
+        GTEST_SKIP() << "no cancellation answered in the table";
+    const bool abrasf1 = S(s.Ns) == S(CancelamentoNfseTeste::kNs1);
+    const QString ns = *s.NsTipos ? S(s.NsTipos) : S(s.Ns);
+    Exec("update SERVICONOTACOMPLEM set NFSENUMERO = 900 + NUMERONS, NFSECODIGOVERIF = 'V', NFSESTATUS = '1'");
+    const auto responder = [&](const QString &documento) {
+        FServidor->Responder(QString(), {200, TipoConteudo(s),
+                                         propria ? RespostaPropria(s, propria->Operacao, documento)
+                                                 : RespostaOperacao(s, S(s.OperacaoCancelamento), documento)});
+    };
+    responder(propria   ? propria->Confirmacao(901)
+              : abrasf1 ? CancelamentoNfseTeste::ConfirmacaoCancelamento1(ns, 901)
+                        : CancelamentoNfseTeste::ConfirmacaoCancelamento2(ns, 901));
+    TnResultadoExecucao r;
+    QString msgs = Cancelar(1, &r);
+    EXPECT_TRUE(msgs.contains(S("1 NFSe cancelada(s) com sucesso.")))
+        << msgs.toStdString() << Pedidos(Requisicoes(), 0).toStdString();
+    EXPECT_EQ(Valor("SERVICONOTACOMPLEM", "NFSESTATUS", "NUMERONS = 1").toString(), S("2")) << msgs.toStdString();
+    EXPECT_EQ(r.CodigoSaida(), 0) << msgs.toStdString();
+
+    // Refused: the city's message named, the NFS-e still issued; the invoice was cancelled before (one written).
+    responder(propria ? propria->Recusa() : CancelamentoNfseTeste::RecusaCancelamento(ns));
+    msgs = Cancelar(2, &r);
+    EXPECT_TRUE(msgs.contains(S(CancelamentoNfseTeste::kRecusaCancelamento))) << msgs.toStdString();
+    EXPECT_FALSE(msgs.contains(S("cancelada(s) com sucesso"))) << msgs.toStdString();
+    EXPECT_NE(Valor("SERVICONOTACOMPLEM", "NFSESTATUS", "NUMERONS = 2").toString(), S("2")) << msgs.toStdString();
+    EXPECT_EQ(r.CodigoSaida(), 3) << msgs.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(DbCadaSistema, DbNfseSistemasTest, ::testing::ValuesIn(kSistemas), Nome);
