@@ -372,7 +372,6 @@ int Trabalhadores(int n)
     return std::clamp(std::min(nucleos, n / 16), 1, 8);
 }
 
-
 // Signs every element one step selects, on the document as it stands.
 void AssinarPasso(TnXMLDocument &doc, const TnOpcoesAssinaturaXml &opcoes, const TnForma &forma,
                   const std::shared_ptr<EVP_PKEY> &chave, const QByteArray &certificado)

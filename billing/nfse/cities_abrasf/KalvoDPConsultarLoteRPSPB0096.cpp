@@ -62,6 +62,9 @@ void TKalvoDPConsultarLoteRPSPB0096::LerRetornoConsultaLote(const QString &xml, 
         return;
     }
     for (const TnXmlNode &comp : nfses.Filhos()) {
+        // The 2.0x list may close with the city's alerts, which are no NFS-e.
+        if (comp.LocalName() == L("ListaMensagemAlertaRetorno"))
+            continue;
         const TnXmlNode inf = nXml::PegarNodePorNome(comp, L("InfNfse"));
         const TnXmlNode rps = nXml::PegarNodePorNome(comp, L("IdentificacaoRps"));
         if (inf.IsNull() || rps.IsNull())

@@ -50,12 +50,13 @@ QString ValidarComoAbrasf(QByteArray xml, const QStringList &nss)
     return ValidarAbrasf1(xml);
 }
 
-// The answer document `doc` as the city's services carry it: escaped inside the operation's result element.
-QByteArray EmResultado(const char *elemento, const QString &doc)
+// The answer document `doc` as the city's services carry it: escaped inside the result element `resultado` of the
+// operation's answer element `resposta` in the service's namespace `ns`.
+QByteArray EmResultado(const QString &ns, const QString &resposta, const QString &resultado, const QString &doc)
 {
-    return S("<soap:Envelope xmlns:soap=\"%1\"><soap:Body><ns:Resposta xmlns:ns=\"urn:cidade\"><%2>%3</%2>"
-             "</ns:Resposta></soap:Body></soap:Envelope>")
-        .arg(S(kNs11), S(elemento), doc.toHtmlEscaped())
+    return S("<soap:Envelope xmlns:soap=\"%1\"><soap:Body><ns:%3 xmlns:ns=\"%2\"><%4>%5</%4></ns:%3></soap:Body>"
+             "</soap:Envelope>")
+        .arg(S(kNs11), ns, resposta, resultado, doc.toHtmlEscaped())
         .toUtf8();
 }
 
@@ -84,10 +85,17 @@ QStringList DocumentosInternos(const TnXmlNode &n)
 // What differs from city to city.
 struct TnCidadeTeste {
     int Sistema = 0;
-    // Send, consultation and cancel answers (the text of outputXML unless set).
-    std::function<QByteArray(const QString &doc)> Envelopar = [](const QString &doc) {
-        return EmResultado("outputXML", doc);
-    };
+    // How the city's services answer an ABRASF operation ("RecepcionarLoteRps", "ConsultarSituacaoLoteRps",
+    // "ConsultarLoteRps", "CancelarNfse"): the answer element is the name the city's client calls the operation by
+    // followed by "Response", in the namespace the service is called in, the answer document escaped in its result
+    // element.
+    std::function<QString(const QString &operacao)> NomeOperacao = [](const QString &o) { return o; };
+    QString NsServico;                              // empty: the operation's address (Maringá's client calls it so)
+    bool NsAteAxis2 = false;                        // the namespace is the address up to "/axis2" (Natal)
+    QString Resultado = S("outputXML");             // "%1": the operation's name
+    QString RaizEnvio = S("EnviarLoteRpsResposta"); // of the send's answer document
+    // The answers of a city with a shape of its own (no operation element, or the document's elements in it).
+    std::function<QByteArray(const QString &operacao, const QString &doc)> Envelopar;
     // The lot as the city received it (the text of nfseDadosMsg unless set).
     std::function<QString(const QByteArray &corpo)> LoteEnviado = [](const QByteArray &corpo) {
         return TextoDe(corpo, "nfseDadosMsg");
@@ -108,22 +116,36 @@ struct TnCidadeTeste {
     QString ArquivoLote = S("Lote_RPS_7.xml");
     bool CancelaComACidade = true; // the city has a cancel client
     bool ArrayNfse = false;        // the consultation keeps the NFS-e as ArrayOfTcCompNfse
+    bool Abrasf2 = false;          // answers in the ABRASF 2.0x shape: the lot consultation alone, with the situation
+    bool Nfse100 = false;          // its NFS-e are the whole ABRASF 1.00 ones, each signed by the city
 };
 
 // An element the city's InfNfse has between the number and the verification code (read by position).
 QString gElementoExtraInfNfse;
+// The city answers in the ABRASF 2.0x shape; its send is synchronous.
+bool gAbrasf2 = false, gSincrono = false;
+// The city's NFS-e are the whole 1.00 ones.
+bool gNfse100 = false;
+const char *kNs2 = "http://www.abrasf.org.br/nfse.xsd";
+// The namespace of the city's answer documents.
+QString NsRespostas()
+{
+    return S(gAbrasf2 ? kNs2 : kNs);
+}
 
 TnCidadeTeste Cidade(int sistema)
 {
     TnCidadeTeste c;
     c.Sistema = sistema;
     switch (sistema) {
-    case 15:
+    case 15: // the operations' "...Request" elements answered by "...Response" in the namespace of the address
+        c.NsAteAxis2 = true;
+        c.Nfse100 = true;
         c.AssinaturasInfRps = 2;
         c.CertificadoCliente = true;
         break;
     case 31: // the answer unchanged in the body; the lot goes in the city's operation, only the lot signed
-        c.Envelopar = [](const QString &doc) {
+        c.Envelopar = [](const QString &, const QString &doc) {
             return S("<soap:Envelope xmlns:soap=\"%1\"><soap:Body>%2</soap:Body></soap:Envelope>")
                 .arg(S(kNs11), doc)
                 .toUtf8();
@@ -136,20 +158,26 @@ TnCidadeTeste Cidade(int sistema)
         c.EnviadoNoEsquema = false;
         break;
     case 42:
+        c.NsServico = S("urn:nfse:juiz-de-fora-mg");
+        c.Nfse100 = true;
         c.Declaracao = S("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>");
         c.AssinaturasInfRps = 2;
         c.CertificadoCliente = true;
         c.Ns = S("http://www.abrasf.org.br/nfse.xsd");
         break;
     case 106:
-        c.Envelopar = [](const QString &doc) { return EmResultado("Resultado", doc); };
+        c.NsServico = S("http://tempuri.org/"); // a .NET service: each operation's result is "<operation>Result"
+        c.Nfse100 = true;
+        c.Resultado = S("%1Result");
         c.LoteEnviado = [](const QByteArray &corpo) { return TextoDe(corpo, "msg"); };
         c.AssinaturasInfRps = 2;
         c.CertificadoCliente = true;
         c.Ns = S("http://www.abrasf.org.br/nfse.xsd");
         break;
     case 74: // the lot in the city's namespaces, only the lot signed
-        c.Envelopar = [](const QString &doc) { return EmResultado("return", doc); };
+        c.NomeOperacao = [](const QString &o) { return o + S("V3"); };
+        c.NsServico = S("http://www.abrasf.org.br/nfse.xsd");
+        c.Resultado = S("return");
         c.AssinaturasInfRps = 0;
         c.CertificadoCliente = false; // the core's canceller of the system binds none
         c.Ns = S("urn:nfse:pr0350:servico_enviar_lote_rps_envio_v03.xsd");
@@ -157,6 +185,8 @@ TnCidadeTeste Cidade(int sistema)
         c.Preparo = S("update SERVICONOTACOMPLEM set CODIGOTRIBMUNICSERVICO = '01.07.001-88'");
         break;
     case 41: // ABRASF 2 with the prefix "nfse"; only the lot signed, sent with its version
+        c.NsServico = S("http://nfse.abrasf.org.br");
+        c.Abrasf2 = true;
         c.AssinaturasInfRps = 0;
         c.CertificadoCliente = true;
         c.Ns = S("http://www.abrasf.org.br/nfse.xsd");
@@ -170,15 +200,14 @@ TnCidadeTeste Cidade(int sistema)
         };
         break;
     case 13: // the lot inside the envelope, signed there; one address for every service
-        c.Envelopar = [](QString doc) {
+        c.Envelopar = [](const QString &operacao, QString doc) {
             // The operation's result holds the answer's elements themselves.
-            static const QRegularExpression resposta(S("</?EnviarLoteRpsResposta[^>]*>"));
+            static const QRegularExpression resposta(S("</?[A-Za-z]+Resposta[^>]*>"));
             doc.remove(resposta);
-            return S("<soap:Envelope xmlns:soap=\"%1\"><soap:Body><RecepcionarLoteRpsResponse "
-                     "xmlns=\"http://www.abrasf.org.br/ABRASF/arquivos/\">"
-                     "<RecepcionarLoteRpsResult>%2</RecepcionarLoteRpsResult></RecepcionarLoteRpsResponse>"
+            return S("<soap:Envelope xmlns:soap=\"%1\"><soap:Body><%2Response "
+                     "xmlns=\"http://www.abrasf.org.br/ABRASF/arquivos/\"><%2Result>%3</%2Result></%2Response>"
                      "</soap:Body></soap:Envelope>")
-                .arg(S(kNs11), doc)
+                .arg(S(kNs11), operacao, doc)
                 .toUtf8();
         };
         c.LoteEnviado = [](const QByteArray &corpo) { return QString::fromUtf8(corpo); };
@@ -189,8 +218,9 @@ TnCidadeTeste Cidade(int sistema)
         c.NomeLogEnvio = S("Log/EnviarLoteRPS_7");
         c.UmEndereco = true;
         break;
-    case 12: // the provider's RPC operations; only the lot signed
-        c.Envelopar = [](const QString &doc) { return EmResultado("return", doc); };
+    case 12: // the provider's RPC operations, each answered in its "...Response" holding "return"; only the lot signed
+        c.NsServico = S("urn:nfse:itajai-sc");
+        c.Resultado = S("return");
         c.LoteEnviado = [](const QByteArray &corpo) { return TextoDe(corpo, "XML"); };
         c.AtributoId = S("id");
         c.AssinaturasInfRps = 0;
@@ -204,28 +234,30 @@ TnCidadeTeste Cidade(int sistema)
         };
         break;
     case 37: // ABRASF 2.00, every declaration and the lot signed; the texts escaped in the city's request elements
+        c.NsServico = S("http://nfse.abrasf.org.br");
         c.AssinaturasInfRps = 2;
         c.CertificadoCliente = false;
         c.Ns = S("http://www.abrasf.org.br/nfse.xsd");
         c.ElementoRps = S("InfDeclaracaoPrestacaoServico");
         c.CancelaComACidade = false;
         c.ArrayNfse = true;
+        c.Abrasf2 = true;
         // The 2.00 lot has the structure of the published 2.01 schema.
         c.Esquema = [](const QByteArray &xml) {
             return ValidarEsquema(xml, S(KALVO_NFSE_TEST_DATA_DIR "/abrasf-2.01/nfse_v2_01.xsd"));
         };
         break;
     case 19: // ABRASF 2.01 synchronous lot, an RPC parameter "xml"; only the lot signed, the answer read as a receipt
-        c.Envelopar = [](QString doc) {
-            doc.replace(S("EnviarLoteRpsResposta"), S("EnviarLoteRpsSincronoResposta"));
-            return EmResultado("return", doc);
-        };
+        c.NomeOperacao = [](const QString &o) { return o == S("RecepcionarLoteRps") ? S("EnviarLoteRpsSincrono") : o; };
+        c.Resultado = S("return");
+        c.RaizEnvio = S("EnviarLoteRpsSincronoResposta");
         c.LoteEnviado = [](const QByteArray &corpo) { return TextoDe(corpo, "xml"); };
         c.AssinaturasInfRps = 0;
         c.CertificadoCliente = true;
         c.Ns = S("http://www.abrasf.org.br/nfse.xsd");
         c.ElementoRps = S("InfDeclaracaoPrestacaoServico");
         c.ArrayNfse = true;
+        c.Abrasf2 = true;
         c.Esquema = [](const QByteArray &xml) {
             return ValidarEsquema(xml, S(KALVO_NFSE_TEST_DATA_DIR "/abrasf-2.01/nfse_v2_01.xsd"));
         };
@@ -236,17 +268,26 @@ TnCidadeTeste Cidade(int sistema)
     return c;
 }
 
+// (A synchronous city lists the NFS-e it issued beside the protocol, one in its 2.01 schema; the program reads that
+// answer as a receipt and stores the NFS-e from the lot's consultation.)
 QString Aceite(int lote, const char *protocolo)
 {
+    const QString nfse =
+        gSincrono ? S("<ListaNfse>") + KalvoAbrasf2Teste::CompNfse201(501, 1) + S("</ListaNfse>") : QString();
     return S("<EnviarLoteRpsResposta xmlns=\"%1\"><NumeroLote>%2</NumeroLote><DataRecebimento>2024-03-15T10:00:00"
-             "</DataRecebimento><Protocolo>%3</Protocolo></EnviarLoteRpsResposta>")
-        .arg(S(kNs))
+             "</DataRecebimento><Protocolo>%3</Protocolo>%4</EnviarLoteRpsResposta>")
+        .arg(NsRespostas())
         .arg(lote)
-        .arg(S(protocolo));
+        .arg(S(protocolo), nfse);
 }
 
+// An NFS-e the city issued for RPS `rps`, in the city's layout.
 QString Nfse(int numero, int rps, const char *emissao)
 {
+    if (gAbrasf2)
+        return KalvoAbrasf2Teste::CompNfse201(numero, rps, emissao);
+    if (gNfse100)
+        return ConsultaLoteNfseTeste::CompNfse100(numero, rps, S(emissao));
     return QString(
                S("<CompNfse><Nfse><InfNfse Id=\"N%1\"><Numero>%1</Numero>") + gElementoExtraInfNfse +
                S("<CodigoVerificacao>V%1X</CodigoVerificacao><DataEmissao>%3</DataEmissao><IdentificacaoRps><Numero>%2"
@@ -259,14 +300,19 @@ QString Nfse(int numero, int rps, const char *emissao)
 using ConsultaLoteNfseTeste::TnConsultaTeste;
 
 // The city's two consultation answers: the lot's situation, then the lot with its NFS-e.
-TnConsultaTeste Consulta(const QString &nfse, int situacao = 4)
+// The 2.0x cities may add their alerts `alertas` to the list of NFS-e (1.00 has no such list).
+TnConsultaTeste Consulta(const QString &nfse, int situacao = 4, const QString &alertas = QString())
 {
+    if (gAbrasf2)
+        return {QString(), ConsultaLoteNfseTeste::Consulta2(S(kNs2), nfse, situacao, alertas)};
     return ConsultaLoteNfseTeste::Consulta(S(kNs), nfse, situacao);
 }
 
 // The lot received and not processed yet.
 TnConsultaTeste EmProcessamento()
 {
+    if (gAbrasf2)
+        return {QString(), ConsultaLoteNfseTeste::EmProcessamento2(S(kNs2))};
     return ConsultaLoteNfseTeste::EmProcessamento(S(kNs));
 }
 
@@ -296,12 +342,12 @@ class DbKalvoNfseCidadesAbrasfTest : public DbNfseLoteArquivoBase, public ::test
             return;
         FCidade = Cidade(GetParam());
         gElementoExtraInfNfse = FCidade.Sistema == 12 ? S("<Competencia>2024-03-15</Competencia>") : QString();
+        gAbrasf2 = FCidade.Abrasf2;
+        gSincrono = FCidade.Sistema == 19;
+        gNfse100 = FCidade.Nfse100;
         TnSettings::Instance().SetValue(S("nfse/arquivoCA"), FCerts.CaPem);
         FServidor = std::make_unique<TnServidorNfseTeste>(FCerts, FCidade.CertificadoCliente);
-        // Every service of these cities takes SOAP 1.1 (Natal, Olinda, Juiz de Fora, Aracaju).
-        if (QList<int>{15, 31, 42, 106}.contains(FCidade.Sistema))
-            for (const char *caminho : {"/cidade/axis2/envio", "/cidade/axis2/consulta", "/cidade/axis2/cancelamento"})
-                FServidor->Operacao({.Caminho = S(caminho), .Soap = 11});
+        DeclararOperacoes();
         Preparar(FCidade.Sistema);
         if (HasFatalFailure())
             return;
@@ -314,6 +360,40 @@ class DbKalvoNfseCidadesAbrasfTest : public DbNfseLoteArquivoBase, public ::test
             Nutildb::ExecutarSQLDireto(FCidade.Preparo);
         FDialogosAnteriores = nSetDialogService(std::make_unique<TnScriptedDialogs>());
         FCert = FAmbiente.Importar(FCerts.ClientePfx, FCerts.Senha);
+    }
+    // Every service of these cities takes SOAP 1.1. Each operation is told apart by the document its request carries,
+    // and its answer has the shape of the schema the city publishes, where the project keeps it: the 1.00 lot answers
+    // of Itajaí (its own InfNfse) are left out, and so are the answers of the cities in namespaces of their own (São
+    // José dos Pinhais, Olinda) and Natal's confirmation of a cancellation (its own date element). `esquemas` false:
+    // an answer deliberately out of the city's shape goes back unchecked.
+    void DeclararOperacoes(bool esquemas = true)
+    {
+        FServidor->LimparOperacoes();
+        if (FCidade.UmEndereco) // Curitiba: its operations told apart by action (its own suite's declarations)
+            return;
+        if (FCidade.Sistema == 31) {
+            for (const char *caminho : {"/cidade/axis2/envio", "/cidade/axis2/consulta", "/cidade/axis2/cancelamento"})
+                FServidor->Operacao({.Caminho = S(caminho), .Soap = 11});
+            return;
+        }
+        const bool esquema = esquemas && FCidade.Sistema != 74;
+        const QString xsd = S(KALVO_NFSE_TEST_DATA_DIR) +
+                            (FCidade.Abrasf2 ? S("/abrasf-2.01/nfse_v2_01.xsd") : S("/abrasf-1.00/nfse.xsd"));
+        const auto declarar = [&](const char *caminho, const QString &documento, const QString &resposta, bool valida) {
+            FServidor->Operacao({.Caminho = S(caminho),
+                                 .Soap = 11,
+                                 .Documento = documento,
+                                 .DocumentoResposta = resposta,
+                                 .EsquemaResposta = esquema && valida ? xsd : QString()});
+        };
+        declarar("/cidade/axis2/envio", QString(FCidade.RaizEnvio).replace(S("Resposta"), S("Envio")),
+                 FCidade.RaizEnvio, true);
+        declarar("/cidade/axis2/consulta", S("ConsultarSituacaoLoteRpsEnvio"), S("ConsultarSituacaoLoteRpsResposta"),
+                 true);
+        declarar("/cidade/axis2/consulta", S("ConsultarLoteRpsEnvio"), S("ConsultarLoteRpsResposta"),
+                 FCidade.Abrasf2 || FCidade.Nfse100);
+        declarar("/cidade/axis2/cancelamento", S("CancelarNfseEnvio"), S("CancelarNfseResposta"),
+                 FCidade.Sistema != 15);
     }
     void TearDown() override
     {
@@ -334,7 +414,10 @@ class DbKalvoNfseCidadesAbrasfTest : public DbNfseLoteArquivoBase, public ::test
                                      "CancelarNfseEnvio");
         else
             FServidor->Responder(S("/cidade/axis2/cancelamento"),
-                                 {200, S("text/xml"), FCidade.Envelopar(Cancelamento(FCidade.Sistema))});
+                                 {200, S("text/xml"),
+                                  Envelopar("CancelarNfse", ConsultaLoteNfseTeste::AssinadasPelaCidade(
+                                                                Cancelamento(FCidade.Sistema), FCerts.ClientePfx,
+                                                                FCerts.Senha, "Confirmacao"))});
     }
     // Each consultation request gets its own answer (told apart by the document it carries); at one address the
     // family's validation of the request too.
@@ -351,10 +434,32 @@ class DbKalvoNfseCidadesAbrasfTest : public DbNfseLoteArquivoBase, public ::test
                                      "ValidarXml");
             return;
         }
-        FServidor->Responder(S("/cidade/axis2/consulta"), {200, S("text/xml"), FCidade.Envelopar(consulta.Lote)});
-        FServidor->ResponderAcao(QString(), {200, S("text/xml"), FCidade.Envelopar(consulta.Situacao)},
-                                 "ConsultarSituacaoLoteRps");
+        const QString lote =
+            FCidade.Nfse100 ? ConsultaLoteNfseTeste::AssinadasPelaCidade(consulta.Lote, FCerts.ClientePfx, FCerts.Senha)
+                            : consulta.Lote;
+        FServidor->Responder(S("/cidade/axis2/consulta"), {200, S("text/xml"), Envelopar("ConsultarLoteRps", lote)});
+        if (!consulta.Situacao.isEmpty())
+            FServidor->ResponderAcao(QString(),
+                                     {200, S("text/xml"), Envelopar("ConsultarSituacaoLoteRps", consulta.Situacao)},
+                                     "ConsultarSituacaoLoteRps");
     }
+    // The city's answer `doc` to the ABRASF operation `operacao`, as its service carries it.
+    QByteArray Envelopar(const char *operacao, QString doc) const
+    {
+        if (S(operacao) == S("RecepcionarLoteRps"))
+            doc.replace(S("EnviarLoteRpsResposta"), FCidade.RaizEnvio);
+        const QString nome = FCidade.NomeOperacao(S(operacao));
+        if (FCidade.Envelopar)
+            return FCidade.Envelopar(nome, doc);
+        const char *caminho = S(operacao) == S("RecepcionarLoteRps") ? "/cidade/axis2/envio"
+                              : S(operacao) == S("CancelarNfse")     ? "/cidade/axis2/cancelamento"
+                                                                     : "/cidade/axis2/consulta";
+        const QString ns = FCidade.NsAteAxis2            ? FServidor->Url(S("/cidade"))
+                           : FCidade.NsServico.isEmpty() ? FServidor->Url(S(caminho))
+                                                         : FCidade.NsServico;
+        return EmResultado(ns, nome + S("Response"), QString(FCidade.Resultado).replace(S("%1"), nome), doc);
+    }
+    QByteArray Envio(const QString &doc) const { return Envelopar("RecepcionarLoteRps", doc); }
     // The answer of the family's validation of a consultation request.
     static QString Validacao() { return S("O xml enviado é válido"); }
     const char *CaminhoCancelamento() const
@@ -391,7 +496,7 @@ class DbKalvoNfseCidadesAbrasfTest : public DbNfseLoteArquivoBase, public ::test
 
 TEST_P(DbKalvoNfseCidadesAbrasfTest, ALotIsSignedSentConsultedStoredAndItsInvoiceCancelledWithTheCity)
 {
-    Responder(FCidade.Envelopar(Aceite(7, "PROT-2024-7")),
+    Responder(Envio(Aceite(7, "PROT-2024-7")),
               Consulta(Nfse(501, 1, "2024-03-15T10:05:00") + Nfse(502, 2, "2024-03-15T10:05:01")));
     const QString msgs = Gerar();
     EXPECT_TRUE(msgs.contains(S("O lote RPS nº 7 foi recebido com sucesso pelo site da prefeitura. O protocolo de "
@@ -511,7 +616,7 @@ TEST_P(DbKalvoNfseCidadesAbrasfTest, RefusalsAndFailedExchangesAreClearErrorsWit
         S("<EnviarLoteRpsResposta xmlns=\"%1\"><ListaMensagemRetorno><MensagemRetorno><Codigo>E10</Codigo><Mensagem>"
           "RPS já informado</Mensagem></MensagemRetorno><MensagemRetorno><Codigo>E160</Codigo><Mensagem>CNPJ do "
           "prestador inválido</Mensagem></MensagemRetorno></ListaMensagemRetorno></EnviarLoteRpsResposta>")
-            .arg(S(kNs));
+            .arg(NsRespostas());
     const QString fault = S("<soap:Envelope xmlns:soap=\"%1\"><soap:Body><soap:Fault><faultcode>soap:Server"
                             "</faultcode><faultstring>Servico indisponivel</faultstring></soap:Fault></soap:Body>"
                             "</soap:Envelope>")
@@ -520,24 +625,27 @@ TEST_P(DbKalvoNfseCidadesAbrasfTest, RefusalsAndFailedExchangesAreClearErrorsWit
         QString resposta;
         int status, atrasoMs;
         QStringList mensagens;
+        bool foraDaForma = false; // an answer the city's schema does not allow
     } casos[] = {
-        {QString::fromUtf8(FCidade.Envelopar(erros)),
+        {QString::fromUtf8(Envio(erros)),
          200,
          0,
          {S("O sistema da prefeitura recusou o lote RPS devido a 2 problema(s)."), S("E10 - RPS já informado"),
           S("E160 - CNPJ do prestador inválido")}},
-        {QString::fromUtf8(FCidade.Envelopar(S("<EnviarLoteRpsResposta xmlns=\"%1\"/>").arg(S(kNs)))),
+        {QString::fromUtf8(Envio(S("<EnviarLoteRpsResposta xmlns=\"%1\"/>").arg(NsRespostas()))),
          200,
          0,
-         {S("não traz o protocolo de recebimento do lote")}},
+         {S("não traz o protocolo de recebimento do lote")},
+         true},
         {fault, 500, 0, {S("falha SOAP: Servico indisponivel")}},
         {S("servico em manutencao"), 200, 0, {S("não é um XML válido")}},
         {S("<html>erro</html>"), 500, 0, {S("erro HTTP 500")}},
-        {QString::fromUtf8(FCidade.Envelopar(Aceite(7, "P"))), 200, 6000, {S("tempo limite")}},
+        {QString::fromUtf8(Envio(Aceite(7, "P"))), 200, 6000, {S("tempo limite")}},
     };
     TnSettings::Instance().SetValue(S("nfse/timeoutSegundos"), 4); // room for the loopback city to examine the request
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.mensagens.first().toStdString());
+        DeclararOperacoes(!c.foraDaForma);
         Responder(c.resposta, EmProcessamento(), c.status, c.atrasoMs);
         const QString msgs = Gerar();
         for (const QString &m : c.mensagens)
@@ -551,7 +659,7 @@ TEST_P(DbKalvoNfseCidadesAbrasfTest, RefusalsAndFailedExchangesAreClearErrorsWit
     if (FCidade.Sistema == 15) {
         Exec("update CFGNFSE set CONFIGURACOES = ?",
              {S("URLEnvio=%1\r\nURLConsulta=%1").arg(FServidor->Url(S("/nfse")))});
-        Responder(FCidade.Envelopar(Aceite(7, "P")));
+        Responder(Envio(Aceite(7, "P")));
         const QString msgs = Gerar();
         EXPECT_TRUE(msgs.contains(S("deve conter \"/axis2\""))) << msgs.toStdString();
         EXPECT_TRUE(Requisicoes("/nfse").isEmpty());
@@ -650,7 +758,7 @@ TEST_P(DbKalvoNfseCidadesAbrasfTest, TheLayoutsOwnValuesAndTheProblemsThatKeepAL
         SCOPED_TRACE(regra.Sql.toStdString());
         if (!regra.Sql.isEmpty())
             Nutildb::ExecutarSQLDireto(regra.Sql);
-        Responder(FCidade.Envelopar(Aceite(7, "R-7")));
+        Responder(Envio(Aceite(7, "R-7")));
         QFile::remove(FPasta.path() + S("/") + FCidade.ArquivoLote);
         const QString msgs = Gerar();
         for (const QString &m : regra.Mensagens)
@@ -678,7 +786,7 @@ TEST_P(DbKalvoNfseCidadesAbrasfTest, TheLayoutsOwnValuesAndTheProblemsThatKeepAL
 // window stores them.
 TEST_P(DbKalvoNfseCidadesAbrasfTest, ALotStillWaitingIsConsultedAgainFromTheWindow)
 {
-    Responder(FCidade.Envelopar(Aceite(7, "W-7")), EmProcessamento());
+    Responder(Envio(Aceite(7, "W-7")), EmProcessamento());
     const QString msgs = Gerar();
     EXPECT_EQ(Qtd("SERVICONOTACOMPLEM", "NFSENUMERO is not null"), 0) << msgs.toStdString();
     EXPECT_EQ(Qtd("LOTERPSPROTOCOLO"), 1);
@@ -688,7 +796,10 @@ TEST_P(DbKalvoNfseCidadesAbrasfTest, ALotStillWaitingIsConsultedAgainFromTheWind
         << msgs.toStdString();
     EXPECT_FALSE(msgs.contains(S("confirmou a geração"))) << msgs.toStdString();
 
-    ResponderConsulta(Consulta(Nfse(901, 1, "2024-03-16T09:00:00") + Nfse(902, 2, "2024-03-16T09:00:00")));
+    // (A 2.0x city lists an alert of its own after the NFS-e.)
+    ResponderConsulta(Consulta(Nfse(901, 1, "2024-03-16T09:00:00") + Nfse(902, 2, "2024-03-16T09:00:00"), 4,
+                               S("<MensagemRetorno><Codigo>A01</Codigo><Mensagem>Tomador sem e-mail</Mensagem>"
+                                 "</MensagemRetorno>")));
     auto c = CriarDMNovoAs<TnDMPowerParam>(S("TKalvoDPConsultarLoteRPSBase"));
     TnFrmPowerParam frm(*c);
     frm.resize(1024, 768);
@@ -730,7 +841,7 @@ TEST_P(DbKalvoNfseCidadesAbrasfTest, TheCommandLineSendsTheLotAndCancelsTheInvoi
         GTEST_SKIP() << "the command line opens the test's SQLite file";
     Exec("update CFGNFSE set CONFIGURACOES = CONFIGURACOES || ?",
          {QString(S("\r\nCertificadoEnvio=") + FCerts.TitularCliente)});
-    Responder(FCidade.Envelopar(Aceite(7, "CLI-7")), Consulta(Nfse(801, 1, "2024-03-15T13:00:00")));
+    Responder(Envio(Aceite(7, "CLI-7")), Consulta(Nfse(801, 1, "2024-03-15T13:00:00")));
     const auto rodar = [this](const QStringList &args) {
         const TnSaidaLinhaComando r = KalvoAbrasf2Teste::RodarKalvo(TestParams().file, FAmbiente.Pasta(), args);
         return std::pair{r.rc, QString(r.out + r.err)};

@@ -2,6 +2,7 @@
 // CDATA section of the provider's element; the provider's own error answer is a refusal; the configured lot
 // consultation asks the situation first and consults only a processed lot.
 #include "billing/nfse/cities_abrasf/tests/DbNfseAbrasf2Apoio.h"
+#include "billing/nfse/core/tests/ConsultaLoteNfseTeste.h"
 
 using namespace KalvoAbrasf2Teste;
 
@@ -18,11 +19,7 @@ QString Situacao(const QString &conteudo)
 
 QString Nfse(int numero, int rps)
 {
-    return S("<CompNfse><Nfse><InfNfse><Numero>%1</Numero><CodigoVerificacao>V%1</CodigoVerificacao><DataEmissao>"
-             "2024-03-15T10:05:00</DataEmissao><IdentificacaoRps><Numero>%2</Numero><Serie>A</Serie><Tipo>1</Tipo>"
-             "</IdentificacaoRps></InfNfse></Nfse></CompNfse>")
-        .arg(numero)
-        .arg(rps);
+    return ConsultaLoteNfseTeste::CompNfse100(numero, rps, S("2024-03-15T10:05:00"));
 }
 
 QString Lote(const QString &conteudo)
@@ -45,14 +42,30 @@ class DbKalvoNfseDBSellerTest : public DbNfseAbrasf2Base
                       "SoapActionConsultaLote=urn:ConsultarLoteRps\r\nElementoRetornoConsultaLote="
                       "ConsultarLoteRpsResult")
                         .arg(FServidor->Url(S("/situacao")), FServidor->Url(S("/consulta"))));
-        // The ABRASF 1.0 schema reads the lot and its acceptance (the provider's own error answer, and the ABRASF
-        // refusal nested in it, are outside it and not checked).
+        Declarar();
+    }
+    // The ABRASF 1.0 schema reads the lot, its acceptance, the lot's situation and the lot answer (the provider's own
+    // error answer, and the ABRASF refusal nested in it, are outside it and not checked). `situacaoNaForma` false: a
+    // situation answer deliberately outside the schema.
+    void Declarar(bool situacaoNaForma = true)
+    {
         const QString xsd = S(KALVO_NFSE_TEST_DATA_DIR "/abrasf-1.00/nfse.xsd");
+        FServidor->LimparOperacoes();
         FServidor->Operacao({.Caminho = S("/envio"),
                              .Documento = S("EnviarLoteRpsEnvio"),
                              .Esquema = xsd,
                              .Assinaturas = 1,
                              .DocumentoResposta = S("EnviarLoteRpsResposta"),
+                             .EsquemaResposta = xsd});
+        FServidor->Operacao({.Caminho = S("/situacao"),
+                             .Acao = S("urn:ConsultarSituacaoLoteRps"),
+                             .Operacao = S("ConsultarSituacaoLoteRps"),
+                             .DocumentoResposta = S("ConsultarSituacaoLoteRpsResposta"),
+                             .EsquemaResposta = situacaoNaForma ? xsd : QString()});
+        FServidor->Operacao({.Caminho = S("/consulta"),
+                             .Acao = S("urn:ConsultarLoteRps"),
+                             .Operacao = S("ConsultarLoteRps"),
+                             .DocumentoResposta = S("ConsultarLoteRpsResposta"),
                              .EsquemaResposta = xsd});
     }
     void Envio(const QString &resposta)
@@ -64,8 +77,11 @@ class DbKalvoNfseDBSellerTest : public DbNfseAbrasf2Base
     {
         Responder(S("/situacao"), RespostaSoap(S("ConsultarSituacaoLoteRps"), S("ConsultarSituacaoLoteRpsResult"),
                                                Situacao(situacao), true, S(kNsServico)));
+        // Each NFS-e signed by the city, as the schema demands.
         Responder(S("/consulta"),
-                  RespostaSoap(S("ConsultarLoteRps"), S("ConsultarLoteRpsResult"), Lote(lote), true, S(kNsServico)));
+                  RespostaSoap(S("ConsultarLoteRps"), S("ConsultarLoteRpsResult"),
+                               ConsultaLoteNfseTeste::AssinadasPelaCidade(Lote(lote), FCerts.ClientePfx, FCerts.Senha),
+                               true, S(kNsServico)));
     }
     // The text the provider's <xml> element of a request carries.
     QString Conteudo(int requisicao) const { return Parametro(requisicao, "xml"); }
@@ -109,7 +125,7 @@ TEST_F(DbKalvoNfseDBSellerTest, TheSignedLotTravelsInCDataAndTheConsultationStor
     EXPECT_TRUE(msgs.contains(S("A consulta do lote confirmou a geração de 2 NFSe a partir do lote informado.")))
         << msgs.toStdString();
     EXPECT_EQ(Valor("SERVICONOTACOMPLEM", "NFSENUMERO", "NUMERONS = 1").toString(), S("801"));
-    EXPECT_EQ(Valor("SERVICONOTACOMPLEM", "NFSECODIGOVERIF", "NUMERONS = 2").toString(), S("V802"));
+    EXPECT_EQ(Valor("SERVICONOTACOMPLEM", "NFSECODIGOVERIF", "NUMERONS = 2").toString(), S("V802X"));
     EXPECT_TRUE(QFile::exists(FPasta.path() + S("/Consultar_Situacao_Lote_7_response.xml")));
     EXPECT_TRUE(QFile::exists(FPasta.path() + S("/Consultar_Lote_7_response.xml")));
 }
@@ -150,16 +166,21 @@ TEST_F(DbKalvoNfseDBSellerTest, TheSituationDecidesWhetherTheLotIsConsulted)
         QString situacao, lote;
         int requisicoes;
         QStringList mensagens;
+        bool foraDaForma = false; // a situation the schema does not allow
     } casos[] = {
-        {S("<Situacao>2</Situacao>"), lista, 1, {S("Aviso: Lote ainda não processado")}},
-        {S("<Situacao>9</Situacao>"), lista, 1, {S("Aviso: Situação do lote desconhecida: 9")}},
+        {S("<NumeroLote>7</NumeroLote><Situacao>2</Situacao>"), lista, 1, {S("Aviso: Lote ainda não processado")}},
+        {S("<NumeroLote>7</NumeroLote><Situacao>9</Situacao>"),
+         lista,
+         1,
+         {S("Aviso: Situação do lote desconhecida: 9")},
+         true},
         {S("<ListaMensagemRetorno><MensagemRetorno><Codigo>E4</Codigo><Mensagem>Protocolo inexistente</Mensagem>"
            "</MensagemRetorno></ListaMensagemRetorno>"),
          lista,
          1,
          {S("Erro: Ocorreram problemas durante a consulta da situação do lote RPS."), S("E4 - Protocolo inexistente")}},
         // Processed with errors: the lot's own messages are shown.
-        {S("<Situacao>3</Situacao>"),
+        {S("<NumeroLote>7</NumeroLote><Situacao>3</Situacao>"),
          S("<ListaMensagemRetorno><MensagemRetorno><Codigo>E20</Codigo><Mensagem>Serviço não permitido</Mensagem>"
            "</MensagemRetorno></ListaMensagemRetorno>"),
          2,
@@ -169,11 +190,13 @@ TEST_F(DbKalvoNfseDBSellerTest, TheSituationDecidesWhetherTheLotIsConsulted)
         {S("<ListaMensagemRetorno/><Situacao>4</Situacao>"),
          lista,
          2,
-         {S("Sucesso: A consulta do lote confirmou a geração de 1 NFSe")}},
+         {S("Sucesso: A consulta do lote confirmou a geração de 1 NFSe")},
+         true},
     };
     int antes = 0;
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.mensagens.first().toStdString());
+        Declarar(!c.foraDaForma);
         Consulta(c.situacao, c.lote);
         const QString msgs = Consultar(S("7"));
         for (const QString &m : c.mensagens)
@@ -192,7 +215,7 @@ TEST_F(DbKalvoNfseDBSellerTest, BlocksOfTheRangeAreLotsOfTheirOwnSignedAndSentWi
     for (const char *t : {"SERVICONOTAITEM", "SERVICONOTACOMPLEM", "CONTARECEBER", "SERVICONOTAIMPOSTO", "SERVICONOTA"})
         Nutildb::ExecutarSQLDireto(S("update %1 set NUMERONS = 5 where NUMERONS = 2").arg(S(t)));
     Envio(Aceite(0, S("DB-B"), S(kNs1)));
-    Consulta(S("<Situacao>2</Situacao>"));
+    Consulta(S("<NumeroLote>7</NumeroLote><Situacao>2</Situacao>"));
     const QString msgs = Gerar(1, 6);
     EXPECT_NO_THROW(Dialogos().VerificarTudoRespondido()) << msgs.toStdString();
     EXPECT_EQ(Qtd("LOTERPSPROTOCOLO", "PROTOCOLORECEB = 'DB-B'"), 2) << msgs.toStdString();

@@ -30,6 +30,14 @@ QByteArray Aceite(const char *protocolo, bool listaVazia = false)
                     .arg(S(kNs), S(protocolo), listaVazia ? S("<ListaMensagemRetorno/>") : QString()));
 }
 
+// The provider refuses the lot with its message E10 `mensagem`.
+QByteArray Recusa(const char *mensagem = "RPS já informado")
+{
+    return Soap(S("<EnviarLoteRpsResposta xmlns=\"%1\"><ListaMensagemRetorno><MensagemRetorno><Codigo>E10</Codigo>"
+                  "<Mensagem>%2</Mensagem></MensagemRetorno></ListaMensagemRetorno></EnviarLoteRpsResposta>")
+                    .arg(S(kNs), S(mensagem)));
+}
+
 QByteArray Situacao(const char *s)
 {
     return Soap(S("<ConsultarSituacaoLoteRpsResposta><NumeroLote>7</NumeroLote><Situacao>%1</Situacao>"
@@ -231,9 +239,7 @@ TEST_F(DbKalvoNfseBethaEnvioTest, RefusalsAndFailedExchangesAreClearErrorsWithou
     TnSettings::Instance().SetValue(S("nfse/timeoutSegundos"), 4); // room for the loopback city to examine the request
     const QByteArray fault = Soap(S("<env:Fault><faultcode>env:Client</faultcode><faultstring>Elemento Cnpj "
                                     "inesperado</faultstring></env:Fault>"));
-    const QByteArray recusa =
-        Soap(S("<EnviarLoteRpsResposta><ListaMensagemRetorno><MensagemRetorno><Codigo>E10</Codigo><Mensagem>RPS já\n"
-               "informado</Mensagem></MensagemRetorno></ListaMensagemRetorno></EnviarLoteRpsResposta>"));
+    const QByteArray recusa = Recusa("RPS já\ninformado"); // the message's line break is shown as a space
     const struct {
         const char *caso;
         QByteArray corpo;
@@ -331,9 +337,7 @@ TEST_F(DbKalvoNfseBethaEnvioTest, ALotRenumberedAroundAnotherUsersNumberCountsWh
                                .arg(S(reserva))))
             << q.lastError().text().toStdString();
     }
-    const QByteArray recusa =
-        Soap(S("<EnviarLoteRpsResposta><ListaMensagemRetorno><MensagemRetorno><Codigo>E10</Codigo><Mensagem>RPS já "
-               "informado</Mensagem></MensagemRetorno></ListaMensagemRetorno></EnviarLoteRpsResposta>"));
+    const QByteArray recusa = Recusa();
     const struct {
         const char *caso;
         QByteArray envio;

@@ -4,63 +4,21 @@
 // Refusals and failed exchanges leave no protocol and the lot number unchanged.
 #include "billing/nfse/cities_abrasf/tests/DbNfseAbrasf2Apoio.h"
 #include "billing/nfse/cities_more/tests/DbNfseCancelamentoApoio.h"
+#include "billing/nfse/cities_more/tests/DbNfseNotaControlApoio.h"
 
 #include <QDir>
 
 using namespace KalvoAbrasf2Teste;
+using namespace NotaControlTeste;
 
 namespace
 {
-const char *kNsLote = "http://www.notacontrol.com.br/nfse/EnviarLoteRpsEnvio.xsd";
-const char *kNsTipos = "http://www.notacontrol.com.br/nfse/TiposComplexos.xsd";
-const char *kNsServico = "http://www.notacontrol.com.br/webservice/nfd";
-
 QByteArray Resposta(const char *op, const QString &doc)
 {
     return S("<soap12:Envelope xmlns:soap12=\"http://www.w3.org/2003/05/soap-envelope\"><soap12:Body><%1Response "
              "xmlns=\"%2\"><%1Result>%3</%1Result></%1Response></soap12:Body></soap12:Envelope>")
         .arg(S(op), S(kNsServico), nXml::ConverterXMLParaTexto(doc))
         .toUtf8();
-}
-
-QString Aceite(const char *protocolo)
-{
-    return S("<EnviarLoteRpsResposta><NumeroLote>7</NumeroLote><DataRecebimento>2024-03-15T10:00:00"
-             "</DataRecebimento><Protocolo>%1</Protocolo></EnviarLoteRpsResposta>")
-        .arg(S(protocolo));
-}
-
-QString Situacao(int s)
-{
-    return S("<ConsultarSituacaoLoteRpsResposta><NumeroLote>7</NumeroLote><Situacao>%1</Situacao>"
-             "</ConsultarSituacaoLoteRpsResposta>")
-        .arg(s);
-}
-
-QString Nfse(int numero, int rps)
-{
-    return S("<tc:CompNfse><tc:Nfse><tc:InfNfse><tc:Numero>%1</tc:Numero><tc:CodigoVerificacao>C%1</"
-             "tc:CodigoVerificacao>"
-             "<tc:DataEmissao>2024-03-16T11:00:00</tc:DataEmissao><tc:IdentificacaoRps><tc:Numero>%2</tc:Numero>"
-             "<tc:Serie>A</tc:Serie><tc:Tipo>1</tc:Tipo></tc:IdentificacaoRps></tc:InfNfse></tc:Nfse></tc:CompNfse>")
-        .arg(numero)
-        .arg(rps);
-}
-
-QString Lote(const QString &nfse)
-{
-    return S("<ConsultarLoteRpsResposta xmlns:tc=\"%1\"><ListaNfse>%2</ListaNfse></ConsultarLoteRpsResposta>")
-        .arg(S(kNsTipos), nfse);
-}
-
-// Two messages, the second naming its RPS first.
-QString RecusaNotaControl(const char *raiz)
-{
-    return S("<%1 xmlns:tc=\"%2\"><ListaMensagemRetorno><MensagemRetorno><Codigo>E10</Codigo><Mensagem>RPS já "
-             "informado</Mensagem></MensagemRetorno><MensagemRetorno><tc:IdentificacaoRps><tc:Numero>2</tc:Numero>"
-             "</tc:IdentificacaoRps><Codigo>E160</Codigo><Mensagem>Regime inválido</Mensagem></MensagemRetorno>"
-             "</ListaMensagemRetorno></%1>")
-        .arg(S(raiz), S(kNsTipos));
 }
 
 QString Cancelamento()

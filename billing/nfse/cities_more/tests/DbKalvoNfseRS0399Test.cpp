@@ -464,9 +464,11 @@ TEST_F(DbKalvoNfseRS0399Test, ALotStillWaitingIsConsultedAgainFromTheConsultatio
         << frm.LinhasMensagens().join(S("|")).toStdString();
     EXPECT_EQ(Qtd("SERVICONOTACOMPLEM", "NFSENUMERO is not null"), 0);
 
-    // The processed lot's NFS-e carry no signature of the city, which the 1.00 schema demands: not checked.
-    FServidor->LimparOperacoes();
-    ResponderConsulta(Consulta(Nfse(901, 1, "2024-03-16T09:00:00") + Nfse(902, 2, "2024-03-16T09:00:00")));
+    // The processed lot: its NFS-e whole, each signed by the city, as the 1.00 schema demands.
+    TnConsultaTeste processado = Consulta(ConsultaLoteNfseTeste::CompNfse100(901, 1, S("2024-03-16T09:00:00")) +
+                                          ConsultaLoteNfseTeste::CompNfse100(902, 2, S("2024-03-16T09:00:00")));
+    processado.Lote = ConsultaLoteNfseTeste::AssinadasPelaCidade(processado.Lote, FCerts.ClientePfx, FCerts.Senha);
+    ResponderConsulta(processado);
     r = frm.Executar();
     EXPECT_TRUE(r.Ok()) << r.Mensagem.toStdString() << frm.LinhasMensagens().join(S("|")).toStdString();
     if (!qEnvironmentVariableIsEmpty("KALVO_FOTOS"))

@@ -4,8 +4,10 @@
 // accepted NFS-e and reports the rejected ones. Refusals and failed exchanges leave no protocol.
 #include "billing/nfse/cities_abrasf/tests/DbNfseAbrasf2Apoio.h"
 #include "billing/nfse/cities_own/KalvoWsdlCaxiasSul.h"
+#include "billing/nfse/cities_own/tests/DbNfseRS0096Apoio.h"
 
 using namespace KalvoAbrasf2Teste;
+using namespace RS0096Teste;
 
 namespace
 {
@@ -13,20 +15,6 @@ namespace
 QByteArray Resposta(const char *operacao, const QString &conteudo)
 {
     return RespostaSoap(S(operacao), S("return"), conteudo, true, nCaxiasSul::Namespace());
-}
-
-QString Aceite(const char *lote)
-{
-    return S("<retornoEnvioLote><sit>100</sit><cLote>%1</cLote><dhRecbto>2024-03-15T10:00:00</dhRecbto>"
-             "</retornoEnvioLote>")
-        .arg(S(lote));
-}
-
-// An access key of RPS `numero` of series A of the office.
-QString Chave(int numero)
-{
-    return S("43") + S("11222333000181") + S("98") + S("A00") + QString::number(numero).rightJustified(9, u'0') +
-           S("000000042");
 }
 
 class DbKalvoNfseRS0096Test : public DbNfseAbrasf2Base
@@ -125,9 +113,8 @@ TEST_F(DbKalvoNfseRS0096Test, RefusalsAndFailedExchangesAreClearErrorsWithoutAPr
         int status, atrasoMs;
         QString mensagem;
     } casos[] = {
-        {Resposta("enviarLoteNotas", S("<retornoEnvioLote><sit>105</sit><mot><cMot>12</cMot><xMot>CNPJ não "
-                                       "autorizado</xMot></mot></retornoEnvioLote>")),
-         200, 0, S("12 - CNPJ não autorizado")},
+        {Resposta("enviarLoteNotas", RS0096Teste::Recusa(S("12"), S("CNPJ não autorizado"))), 200, 0,
+         S("12 - CNPJ não autorizado")},
         {Resposta("enviarLoteNotas", S("<retornoEnvioLote><cLote>1</cLote></retornoEnvioLote>")), 200, 0,
          S("não traz a situação do lote")},
         {fault.toUtf8(), 500, 0, S("falha SOAP: Servico indisponivel")},

@@ -3,10 +3,12 @@
 // accepted lot gets its protocol row and is consulted at once, and the consultation stores the NFS-e on the RPS
 // complements; refusals and failed exchanges are clear errors that leave no protocol and the lot number unchanged.
 #include "billing/nfse/cities_abrasf/tests/DbNfseAbrasf2Apoio.h"
+#include "billing/nfse/cities_own/tests/DbNfseSP0032Apoio.h"
 #include "framework/core/Crypto.h"
 #include "framework/core/Nutil.h"
 
 using namespace KalvoAbrasf2Teste;
+using namespace SP0032Teste;
 
 namespace
 {
@@ -16,17 +18,6 @@ const char *kSenha = "Prefeitura#2024";
 QByteArray Resposta(const QString &mensagem)
 {
     return RespostaSoap(S("Nfse.Execute"), S("Mensagem"), mensagem, true, S("nfse"));
-}
-
-QString Nfse(const char *rps, const char *sitcod, const char *cod, const char *data)
-{
-    return S("<NOTA><SITCOD>%2</SITCOD><COD>%3</COD><RPS>%1</RPS><DATA>%4</DATA></NOTA>")
-        .arg(S(rps), S(sitcod), S(cod), S(data));
-}
-
-QString Consulta(const QString &corpo)
-{
-    return S("<NFSE>") + corpo + S("</NFSE>");
 }
 
 class DbKalvoNfseSP0032Test : public DbNfseAbrasf2Base
@@ -164,8 +155,7 @@ TEST_F(DbKalvoNfseSP0032Test, RefusalsAndFailedExchangesAreClearErrorsWithoutAPr
         int status, atrasoMs;
         QStringList mensagens;
     } casos[] = {
-        {Resposta(S("<NFSE><INCONSISTENCIA><ITEM><SEQUENCIA>1</SEQUENCIA><ERRO>CEP inválido</ERRO></ITEM><ITEM>"
-                    "<SEQUENCIA>2</SEQUENCIA><ERRO>Atividade não permitida</ERRO></ITEM></INCONSISTENCIA></NFSE>")),
+        {Resposta(Inconsistencias({{1, S("CEP inválido")}, {2, S("Atividade não permitida")}})),
          200,
          0,
          {S("A consulta do lote detectou problemas durante o processamento do lote RPS."), S("1 - CEP inválido"),

@@ -10,10 +10,14 @@
 // The rows that declare no family answer are answered in their family's tests, and so are the systems that have no
 // web service of their own to post to (kSistemasEmSuas below).
 #include "billing/nfse/cities_more/tests/DbNfseDsfApoio.h"
+#include "billing/nfse/cities_more/tests/DbNfseNotaControlApoio.h"
 #include "billing/nfse/cities_own/tests/DbNfseMgmApoio.h"
+#include "billing/nfse/cities_own/tests/DbNfseRS0096Apoio.h"
+#include "billing/nfse/cities_own/tests/DbNfseSP0032Apoio.h"
 #include "billing/nfse/cities_own/tests/DbNfseSoftplanApoio.h"
 #include "billing/nfse/core/KalvoNFSeFactory.h"
 #include "billing/nfse/providers/tests/DbNfseProvedoresApoio.h"
+#include "billing/nfse/providers/tests/DbNfseRlzApoio.h"
 #include "billing/nfse/providers/tests/DbNfseSigissApoio.h"
 #include "framework/core/Crypto.h"
 
@@ -38,9 +42,9 @@ enum class TnAceite {
 
 // How the family's answers carry their document in the SOAP body.
 enum class TnForma {
-    Texto,   // escaped, as the text of the operation's result element (`Resultado`)
-    Marcado, // the document's children as markup in the operation's result element "<operation>Result"
-    Corpo,   // the document itself, the body's own child
+    Texto,    // escaped, as the text of the operation's result element (`Resultado`)
+    Marcado,  // the document's children as markup in the operation's result element "<operation>Result"
+    Corpo,    // the document itself, the body's own child
     Elemento, // the document itself, the markup of the operation's result element
 };
 
@@ -55,6 +59,9 @@ struct TnDocumentosFamilia {
     QString (*Aceite)(const char *protocolo);                    // the lot taken, its protocol given
     QString (*Recusa)(const char *codigo, const char *mensagem); // the lot refused with one message
     QString (*Lote)(const QString &nfse);                        // the lot consulted, holding its NFS-e
+    // Where the family asks the lot's situation before the lot: that operation and its answer of a situation.
+    TnOperacaoFamilia Situacao = {};
+    QString (*SituacaoLote)(int situacao) = nullptr;
 };
 
 // A family's own answers to the cancellation of an NFS-e: its operation's shape, its confirmation and its refusal
@@ -143,14 +150,23 @@ struct TnSistemaTeste {
     // The service's description (its WSDL), read with a GET of the address "Url" before any call; it names the
     // address the calls are posted to ("%1": the city's address).
     const char *Descricao = "";
-    bool Latin1 = false; // the city answers in ISO-8859-1
+    bool Latin1 = false;                               // the city answers in ISO-8859-1
     const char *OperacaoCancelamento = "CancelarNfse"; // the cancellation's operation, as the city names it
-    // The answers its family's own tests give in the family's shape, not the table: "cancelamento" (the city's
-    // confirmation and refusal of a cancellation), "consulta recusada" (the messages of a lot consulted).
+    // The answers other tests give in the family's shape, not the table: "cancelamento" (the city's confirmation
+    // and refusal of a cancellation).
     const char *Fora = "";
     const TnCancelamentoFamilia *Cancelamentos = nullptr; // the family's own cancellation answers
-    // The lot consulted holding the city's messages in the family's own document (nullptr: its family's tests).
+    // The lot consulted holding the city's messages, in the family's own shape (nullptr: ABRASF's message list; for a
+    // family with documents of its own, its family's tests).
     QString (*LoteComMensagens)(const char *codigo, const char *mensagem) = nullptr;
+    // The NFS-e number stored from the lot the city lists (nullptr: the number it gave, `numero`).
+    QString (*NumeroDaNfse)(int numero, int rps) = nullptr;
+    // A send the city takes consults its lot at once (false: the send ends with the protocol, the lot is consulted
+    // by "Consultar Lote de RPS").
+    bool ConsultaAoEnviar = true;
+    // The processed lot's consultation answered the family's own way, NFS-e 901 and 902 on RPS 1 and 2 (nullptr: its
+    // situation and the lot, above).
+    void (*ConsultaPropria)(TnServidorNfseTeste &servidor) = nullptr;
 };
 
 // Where the calls go when the service's description names their address.
@@ -291,7 +307,8 @@ const TnDocumentosFamilia kMemory = {
     .Envio = {"tm_lote_rps_service.importarLoteRPS", TnForma::Texto, "return"},
     .Consulta = {"tm_lote_rps_service.consultarLoteRPS", TnForma::Texto, "return"},
     .Aceite = [](const char *protocolo) { return S("<retorno><protocolo>%1</protocolo></retorno>").arg(S(protocolo)); },
-    .Recusa = [](const char *, const char *mensagem) { return S("<retorno><erro>%1</erro></retorno>").arg(S(mensagem)); },
+    .Recusa = [](const char *,
+                 const char *mensagem) { return S("<retorno><erro>%1</erro></retorno>").arg(S(mensagem)); },
     .Lote = [](const QString &nfse) { return S("<retorno><notas>%1</notas></retorno>").arg(nfse); },
 };
 
@@ -306,7 +323,8 @@ QString NfseMemory(int numero, int rps)
 // The cancellation answers of the families with documents of their own.
 const TnCancelamentoFamilia kCancelamentoTinus = {
     .Operacao = {"CancelarNfse", TnForma::Corpo, ""},
-    .Confirmacao = [](int nfse) { return CancelamentoNfseTeste::ConfirmacaoCancelamento1(S("http://tinus.test/prod"), nfse); },
+    .Confirmacao =
+        [](int nfse) { return CancelamentoNfseTeste::ConfirmacaoCancelamento1(S("http://tinus.test/prod"), nfse); },
     .Recusa = [] { return CancelamentoNfseTeste::RecusaCancelamento(S("http://tinus.test/prod")); },
 };
 const TnCancelamentoFamilia kCancelamentoFissLex = {
@@ -333,7 +351,8 @@ const TnCancelamentoFamilia kCancelamentoIntersol = {
 // The lot consulted, holding the city's messages, in the documents of Tinus, Memory and Conam.
 QString LoteComMensagensTinus(const char *codigo, const char *mensagem)
 {
-    return S("<ConsultarLoteRpsResponse xmlns=\"http://tinus.test/prod\"><ListaMensagemRetorno>%1</ListaMensagemRetorno>"
+    return S("<ConsultarLoteRpsResponse "
+             "xmlns=\"http://tinus.test/prod\"><ListaMensagemRetorno>%1</ListaMensagemRetorno>"
              "</ConsultarLoteRpsResponse>")
         .arg(Mensagem(codigo, mensagem));
 }
@@ -347,11 +366,40 @@ QString LoteComMensagensConam(const char *codigo, const char *mensagem)
         .arg(Mensagem(codigo, mensagem));
 }
 
+// Abase: the lot's consultation gives its situation only; each RPS of a processed lot is then consulted alone.
+void ConsultaAbase(TnServidorNfseTeste &servidor)
+{
+    const auto resposta = [](const char *operacao, const QString &documento) {
+        return TnRespostaTeste{200, S("text/xml; charset=utf-8"),
+                               RespostaSoap(S(operacao), S(operacao) + S("Result"), documento, true,
+                                            S("http://www.abrasf.org.br/NFSeWS"))};
+    };
+    servidor.ResponderAcao(S("http://www.abrasf.org.br/NFSeWS/ConsultaLoteRps"),
+                           resposta("ConsultaLoteRps", S("<ConsultarLoteRpsResposta xmlns=\"%1\"><Situacao>4</Situacao>"
+                                                         "</ConsultarLoteRpsResposta>")
+                                                           .arg(S(kNsAbrasf2))));
+    for (int rps : {1, 2})
+        servidor.ResponderAcao(S("http://www.abrasf.org.br/NFSeWS/ConsultaNfseRps"),
+                               resposta("ConsultaNfseRps", S("<ConsultarNfseRpsResposta xmlns=\"%1\">%2"
+                                                             "</ConsultarNfseRpsResposta>")
+                                                               .arg(S(kNsAbrasf2), CompNfse201(900 + rps, rps))),
+                               S("<Numero>%1</Numero>").arg(rps).toUtf8());
+}
+
+// Pronim's 2.0x lot processed with errors: its situation, the messages of each RPS in the lot's own list.
+QString LoteComMensagensPronim(const char *codigo, const char *mensagem)
+{
+    return S("<ConsultarLoteRpsResposta><Situacao>3</Situacao><ListaMensagemRetornoLote><MensagemRetorno>"
+             "<IdentificacaoRps><Numero>1</Numero><Serie>A</Serie><Tipo>1</Tipo></IdentificacaoRps><Codigo>%1</Codigo>"
+             "<Mensagem>%2</Mensagem></MensagemRetorno></ListaMensagemRetornoLote></ConsultarLoteRpsResposta>")
+        .arg(S(codigo), S(mensagem));
+}
+
 // PublicSoft numbers each RPS with its year in front (the invoices are of 2024).
 QString NfsePublicSoft(int numero, int rps)
 {
-    return CompNfse201(numero, 0).replace(S("<Numero>0</Numero>"),
-                                          S("<Numero>2024%1</Numero>").arg(QString::number(rps).rightJustified(11, u'0')));
+    return CompNfse201(numero, 0).replace(
+        S("<Numero>0</Numero>"), S("<Numero>2024%1</Numero>").arg(QString::number(rps).rightJustified(11, u'0')));
 }
 
 TnRespostaTeste Json(const QByteArray &corpo)
@@ -396,7 +444,6 @@ const TnCidadePropria kMgm = {
             servidor.ResponderSequencia(S("/URLConsulta-ws"), consultas);
         },
     .Recusada = "%1",
-    .ArquivoRecusa = "",
     .Protocolos = "7=7;8=8",
     .Nfse1 = 901,
     .Nfse2 = 902,
@@ -417,7 +464,6 @@ const TnCidadePropria kSoftplan = {
                                                : QList<TnRespostaTeste>{{200, xml, SoftplanTeste::Recusa(mensagem)}});
         },
     .Recusada = "Nota A1 retorno: %1",
-    .ArquivoRecusa = "",
     .Protocolos = "7=P-7;8=P-8",
     .Nfse1 = 901,
     .Nfse2 = 902,
@@ -445,10 +491,81 @@ const TnCidadePropria kEddyData = {
                                        S("\"rps_numero\":\"%1\"").arg(S(rps)).toUtf8());
         },
     .Recusada = "tomador_cnpjcpf: %1",
-    .ArquivoRecusa = "",
     .Protocolos = "",
     .Nfse1 = 1,
     .Nfse2 = 2,
+    .Lote = 8,
+};
+
+// Nota Control's answers: ABRASF-like documents in names and a namespace of its own, its NFS-e under the complex
+// types' prefix; the lot's situation is asked first.
+const TnDocumentosFamilia kNotaControl = {
+    .Envio = {"RecepcionarLoteRps", TnForma::Texto, "%1Result"},
+    .Consulta = {"ConsultarLoteRps", TnForma::Texto, "%1Result"},
+    .Aceite = NotaControlTeste::Aceite,
+    .Recusa =
+        [](const char *codigo, const char *mensagem) {
+            return NotaControlTeste::RecusaNotaControl("EnviarLoteRpsResposta", codigo, mensagem);
+        },
+    .Lote = NotaControlTeste::Lote,
+    .Situacao = {"ConsultaSituacaoLoteRPS", TnForma::Texto, "%1Result"},
+    .SituacaoLote = NotaControlTeste::Situacao,
+};
+
+// SP0032: one operation for every exchange (its number a parameter), its message escaped in "Mensagem"; the
+// protocol is the message itself, the city's NFS-e number is the RPS it lists.
+const TnDocumentosFamilia kSP0032 = {
+    .Envio = {"Nfse.Execute", TnForma::Texto, "Mensagem"},
+    .Consulta = {"Nfse.Execute", TnForma::Texto, "Mensagem"},
+    .Aceite = [](const char *protocolo) { return S(protocolo); },
+    .Recusa =
+        [](const char *, const char *mensagem) {
+            return SP0032Teste::Inconsistencias({{1, S(mensagem)}});
+        },
+    .Lote = SP0032Teste::Consulta,
+};
+
+QString RpsSP0032(int rps)
+{
+    return S("0000-0000-%1").arg(rps, 4, 10, QLatin1Char('0'));
+}
+
+QString NfseSP0032(int, int rps)
+{
+    return SP0032Teste::Nfse(RpsSP0032(rps).toUtf8().constData(), "1", "CV", "15/03/2024 10:05:00");
+}
+
+// Caxias do Sul: its own lot's receipt and the lot's critique, each NFS-e named by its access key (the NFS-e number
+// is the RPS number the key holds).
+const TnDocumentosFamilia kRS0096 = {
+    .Envio = {"enviarLoteNotas", TnForma::Texto, "return"},
+    .Consulta = {"obterCriticaLote", TnForma::Texto, "return"},
+    .Aceite = RS0096Teste::Aceite,
+    .Recusa = [](const char *codigo, const char *mensagem) { return RS0096Teste::Recusa(S(codigo), S(mensagem)); },
+    .Lote = RS0096Teste::Critica,
+};
+
+QString NfseRS0096(int, int rps)
+{
+    return RS0096Teste::NfseAceita(RS0096Teste::Chave(rps));
+}
+
+// RLZ: each invoice issued alone, in a lot of its own, its NFS-e number in the answer.
+const TnCidadePropria kRlz = {
+    .Responder =
+        [](TnServidorNfseTeste &servidor, const QString &, bool aceita, const QString &mensagem) {
+            const TnRespostaTeste recusa{200, S("text/xml; charset=utf-8"),
+                                         RlzTeste::Resposta(RlzTeste::Recusada(mensagem))};
+            servidor.ResponderAcao(S(RlzTeste::kAcao), recusa);
+            if (aceita)
+                for (const auto &[numero, tomador] : {std::pair{"901", "<nome>Padaria"}, {"902", "<nome>Jos"}})
+                    servidor.ResponderAcao(
+                        S(RlzTeste::kAcao),
+                        {200, S("text/xml; charset=utf-8"), RlzTeste::Resposta(RlzTeste::Emitida(S(numero)))}, tomador);
+        },
+    .Recusada = "%1",
+    .Nfse1 = 901,
+    .Nfse2 = 902,
     .Lote = 8,
 };
 
@@ -496,13 +613,24 @@ const TnSistemaTeste kSistemas[] = {
      .LoteAposRecusa = 7},
     {.Sistema = 3,
      .Modo = TnModo::Servico,
-     .Configuracao = "URLAmbiente=%1/URLAmbiente\r\nXmlNsEnviarLoteRpsEnvio=urn:nc:lote\r\n"
-                     "NsTiposComplexos=urn:nc:tipos\r\nXmlNsConsultarSituacaoLoteRpsEnvio=urn:nc:situacao\r\n"
-                     "XmlnsConsultarLoteRpsEnvio=urn:nc:lote\r\nXmlNsCancelarNfseEnvio=urn:nc:cancelar",
+     .Configuracao = "URLAmbiente=%1/URLAmbiente\r\n"
+                     "XmlNsEnviarLoteRpsEnvio=http://www.notacontrol.com.br/nfse/EnviarLoteRpsEnvio.xsd\r\n"
+                     "NsTiposComplexos=http://www.notacontrol.com.br/nfse/TiposComplexos.xsd\r\n"
+                     "XmlNsConsultarSituacaoLoteRpsEnvio=urn:nc:situacao\r\nXmlnsConsultarLoteRpsEnvio=urn:nc:lote\r\n"
+                     "XmlNsCancelarNfseEnvio=urn:nc:cancelar",
      .Soap = 12,
      .Acao = "http://www.notacontrol.com.br/webservice/nfd/RecepcionarLoteRps",
      .Documento = "EnviarLoteRpsEnvio",
-     .Assinaturas = 1},
+     .Assinaturas = 1,
+     .Aceite = TnAceite::Protocolo,
+     .Resultado = "%1Result",
+     .NsServico = "http://www.notacontrol.com.br/webservice/nfd",
+     .Documentos = &kNotaControl,
+     .NfseEmLista = NotaControlTeste::Nfse,
+     .PedidoEnvio = "<op:RecepcionarLoteRps ",
+     .PedidoSituacao = "<op:ConsultaSituacaoLoteRPS ",
+     .PedidoConsulta = "<op:ConsultarLoteRps ",
+     .ConsultaAoEnviar = false},
     Ginfes(6),
     {.Sistema = 7,
      .Modo = TnModo::Servico,
@@ -628,7 +756,15 @@ const TnSistemaTeste kSistemas[] = {
      .Configuracao = "Login=fiscal01",
      .Acao = "nfseaction/ANFSE.Execute",
      .Senha = true,
-     .Documento = "NFSE"},
+     .Documento = "NFSE",
+     .Aceite = TnAceite::Protocolo,
+     .Resultado = "Mensagem",
+     .NsServico = "nfse",
+     .Documentos = &kSP0032,
+     .NfseEmLista = NfseSP0032,
+     .PedidoEnvio = "<Operacao>1</Operacao>",
+     .PedidoConsulta = "<Operacao>3</Operacao>",
+     .NumeroDaNfse = [](int, int rps) { return RpsSP0032(rps); }},
     {.Sistema = 31,
      .Modo = TnModo::Servico,
      .Aceite = TnAceite::Protocolo,
@@ -849,7 +985,15 @@ const TnSistemaTeste kSistemas[] = {
      .Modo = TnModo::Servico,
      .Preparo = "update SERVICONOTACOMPLEM set REGIMEESPECIALTRIBUTACAO = '1', CODIGOTRIBMUNICSERVICO = '0101'",
      .Documento = "envioLote",
-     .Assinaturas = 1},
+     .Assinaturas = 1,
+     .Aceite = TnAceite::Protocolo,
+     .Resultado = "return",
+     .NsServico = "urn:nfse:caxias-do-sul-rs",
+     .Documentos = &kRS0096,
+     .NfseEmLista = NfseRS0096,
+     .PedidoEnvio = "enviarLoteNotas",
+     .PedidoConsulta = "obterCriticaLote",
+     .NumeroDaNfse = [](int, int rps) { return QString::number(rps).rightJustified(9, u'0'); }},
     {.Sistema = 74,
      .Modo = TnModo::Servico,
      .Acao = "RecepcionarLoteRpsV3",
@@ -873,8 +1017,9 @@ const TnSistemaTeste kSistemas[] = {
      .Resultado = "%1Result",
      .NsServico = "http://www.abrasf.org.br/NFSeWS",
      .LoteAposRecusa = 7,
-     .PedidoConsulta = "", // the processed lot is consulted RPS by RPS: its family's tests
-     .OperacaoCancelamento = "CancelaNfse"},
+     .PedidoConsulta = "ConsultarNfseRpsEnvio",
+     .OperacaoCancelamento = "CancelaNfse",
+     .ConsultaPropria = ConsultaAbase},
     {.Sistema = 79, .Modo = TnModo::Arquivo},
     {.Sistema = 80,
      .Modo = TnModo::Servico,
@@ -910,7 +1055,7 @@ const TnSistemaTeste kSistemas[] = {
      .Aceite = TnAceite::Protocolo, // the provider's 2.0x documents carry no namespace
      .Resultado = "%1Result",
      .NsServico = "http://tempuri.org/",
-     .Fora = "consulta recusada"},
+     .LoteComMensagens = LoteComMensagensPronim},
     {.Sistema = 96,
      .Modo = TnModo::Servico,
      .Acao = "http://tempuri.org/INFSEGeracao/RecepcionarLoteRps",
@@ -923,7 +1068,7 @@ const TnSistemaTeste kSistemas[] = {
      .Aceite = TnAceite::Protocolo, // the provider's 2.0x documents carry no namespace
      .Resultado = "%1Result",
      .NsServico = "http://tempuri.org/",
-     .Fora = "consulta recusada"},
+     .LoteComMensagens = LoteComMensagensPronim},
     {.Sistema = 97, // the city's pages, read and posted as a browser does
      .Modo = TnModo::Servico,
      .Configuracao = "usuario=mgm-escritorio\r\nprf=11.222.333/0001-81",
@@ -936,7 +1081,15 @@ const TnSistemaTeste kSistemas[] = {
      .Modo = TnModo::Servico,
      .Preparo = "update SERVICONOTACOMPLEM set REGIMEESPECIALTRIBUTACAO = '1', CODIGOTRIBMUNICSERVICO = '0101'",
      .Documento = "envioLote",
-     .Assinaturas = 1},
+     .Assinaturas = 1,
+     .Aceite = TnAceite::Protocolo,
+     .Resultado = "return",
+     .NsServico = "urn:nfse:caxias-do-sul-rs",
+     .Documentos = &kRS0096,
+     .NfseEmLista = NfseRS0096,
+     .PedidoEnvio = "enviarLoteNotas",
+     .PedidoConsulta = "obterCriticaLote",
+     .NumeroDaNfse = [](int, int rps) { return QString::number(rps).rightJustified(9, u'0'); }},
     {.Sistema = 102, // RPC calls in ISO-8859-1, to the address the service's description gives
      .Modo = TnModo::Servico,
      .Configuracao = "hashValidador=0123456789abcdef\r\nUrlSchemaRps=http://memory.test/nfse/rps/xsd/rps.xsd",
@@ -1005,7 +1158,9 @@ const TnSistemaTeste kSistemas[] = {
      .Acao = "urn:server.issqn#gravaNotaXML",
      .Consulta = false,
      .Cancelamento = false,
-     .Documento = "nota"},
+     .Documento = "nota",
+     .Propria = &kRlz,
+     .LoteAposRecusa = 8}, // each refused invoice keeps its lot number spent
     {.Sistema = 136,
      .Modo = TnModo::Servico,
      .Configuracao = "HostNamespaces=http://intersol.test/",
@@ -1252,6 +1407,8 @@ class DbNfseSistemasTest : public DbNfseProvedoresBase, public ::testing::WithPa
     // The city of its own exchange takes the send: what it records, stores and spends.
     void TheCityTakesItsOwnExchange(const TnCidadePropria &p)
     {
+        if (GetParam().Soap)
+            FServidor->Operacao(Envio());
         p.Responder(*FServidor, Cidade(), true, QString());
         const QString msgs = Gerar(1, 2, Parametros());
         EXPECT_EQ(FCodigoSaida, 0) << msgs.toStdString() << Pedidos(Requisicoes(), 0).toStdString();
@@ -1490,11 +1647,10 @@ QByteArray DbNfseSistemasTest::Resposta(const TnSistemaTeste &s, const TnOperaca
                     .arg(operacao, nsServico, resultado, nXml::ConverterXMLParaTexto(documento));
         break;
     }
-    const QString envelope =
-        S("<soap:Envelope xmlns:soap=\"%1\"><soap:Body>%2</soap:Body></soap:Envelope>")
-            .arg((soap ? soap : s.Soap) == 12 ? S("http://www.w3.org/2003/05/soap-envelope")
-                                              : S("http://schemas.xmlsoap.org/soap/envelope/"),
-                 corpo);
+    const QString envelope = S("<soap:Envelope xmlns:soap=\"%1\"><soap:Body>%2</soap:Body></soap:Envelope>")
+                                 .arg((soap ? soap : s.Soap) == 12 ? S("http://www.w3.org/2003/05/soap-envelope")
+                                                                   : S("http://schemas.xmlsoap.org/soap/envelope/"),
+                                      corpo);
     if (s.Latin1)
         return (S("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>") + envelope).toLatin1();
     return envelope.toUtf8();
@@ -1557,6 +1713,8 @@ TnOperacaoNfseTeste EnvioComResposta(TnOperacaoNfseTeste envio, const TnSistemaT
 // The situation of lot 7 and the lot holding its NFS-e (or the city's messages), as the family answers them.
 QString SituacaoLote(const TnSistemaTeste &s, int situacao)
 {
+    if (s.Documentos && s.Documentos->SituacaoLote)
+        return s.Documentos->SituacaoLote(situacao);
     return S("<ConsultarSituacaoLoteRpsResposta xmlns=\"%1\"><NumeroLote>7</NumeroLote><Situacao>%2</Situacao>"
              "</ConsultarSituacaoLoteRpsResposta>")
         .arg(S(s.Ns))
@@ -1579,20 +1737,39 @@ QString MensagensDaCidade(const TnSistemaTeste &s, const char *codigo, const cha
 
 void DbNfseSistemasTest::ResponderConsulta(const TnSistemaTeste &s, const QString &situacao, const QString &lote)
 {
+    if (s.ConsultaPropria) {
+        s.ConsultaPropria(*FServidor);
+        return;
+    }
     const int soap = s.SoapConsulta ? s.SoapConsulta : s.Soap;
     const auto responder = [&](const QByteArray &pedido, const QByteArray &corpo) {
         FServidor->ResponderAcao(QString(), {200, TipoConteudo(s), corpo}, pedido);
     };
     if (s.Documentos) {
         responder(s.PedidoConsulta, RespostaPropria(s, s.Documentos->Consulta, lote, soap));
+        if (s.Documentos->SituacaoLote)
+            responder(s.PedidoSituacao, RespostaPropria(s, s.Documentos->Situacao, situacao, soap));
         return;
     }
     responder(s.PedidoSituacao, RespostaOperacao(s, S("ConsultarSituacaoLoteRps"), situacao, soap));
     responder(s.PedidoConsulta, RespostaOperacao(s, S("ConsultarLoteRps"), lote, soap));
     if (*s.Validacao) // looked up first: the validation carries the consultation's document
         responder(s.Validacao,
-                  RespostaOperacao(s, S("ValidarXml"), S("<ValidarXmlResposta>O xml enviado é válido</ValidarXmlResposta>"),
-                                   soap));
+                  RespostaOperacao(s, S("ValidarXml"),
+                                   S("<ValidarXmlResposta>O xml enviado é válido</ValidarXmlResposta>"), soap));
+}
+
+// NFS-e 901 and 902 of the lot stored on RPS 1 and 2 (or the numbers the family makes of them).
+void NfseGuardadas(const TnSistemaTeste &s, const QString &msgs)
+{
+    for (const auto &[rps, onde] : {std::pair{1, "NUMERONS = 1"}, {2, "NUMERONS = 2"}}) {
+        const QVariant nfse = nDMSQLDataSet::PegarValorCampo(S("SERVICONOTACOMPLEM"), S("NFSENUMERO"), S(onde));
+        if (s.NumeroDaNfse) {
+            EXPECT_EQ(nfse.toString(), s.NumeroDaNfse(900 + rps, rps)) << msgs.toStdString();
+        } else {
+            EXPECT_EQ(nfse.toInt(), 900 + rps) << msgs.toStdString();
+        }
+    }
 }
 
 // The city takes the send in its family's shape: the protocol recorded and the lot consulted at once (its situation
@@ -1639,18 +1816,22 @@ TEST_P(DbNfseSistemasTest, TheCityTakesASendInItsFamilysShape)
                                                         .arg(raiz, ns, NfseDaFamilia(s, 900 + rps, rps)))};
         ResponderEmSequencia(uma);
     }
-    const QString msgs = Gerar(1, 2, Parametros());
+    QString msgs = Gerar(1, 2, Parametros());
     EXPECT_EQ(FCodigoSaida, 0) << msgs.toStdString() << Pedidos(Requisicoes(), 0).toStdString();
-    // The protocol recorded and the lot consulted at once; a synchronous answer holds the NFS-e itself.
+    // The protocol recorded and the lot consulted (at once, or by "Consultar Lote de RPS" where the send ends with
+    // the protocol); a synchronous answer holds the NFS-e itself.
     if (s.Aceite == TnAceite::Protocolo) {
         EXPECT_EQ(Qtd("LOTERPSPROTOCOLO", "NUMEROLOTERPS = 7 and PROTOCOLORECEB = 'P-7'"), 1) << msgs.toStdString();
+        if (!s.ConsultaAoEnviar) {
+            EXPECT_EQ(Qtd("SERVICONOTACOMPLEM", "NFSENUMERO is not null"), 0) << msgs.toStdString();
+            msgs += Consultar(S("7"));
+        }
         bool consultado = false;
         for (const TnRequisicaoTeste &r : Requisicoes())
             consultado = consultado || r.Corpo.contains(s.PedidoConsulta);
         EXPECT_TRUE(consultado) << msgs.toStdString() << Pedidos(Requisicoes(), 0).toStdString();
     }
-    EXPECT_EQ(Valor("SERVICONOTACOMPLEM", "NFSENUMERO", "NUMERONS = 1").toInt(), 901) << msgs.toStdString();
-    EXPECT_EQ(Valor("SERVICONOTACOMPLEM", "NFSENUMERO", "NUMERONS = 2").toInt(), 902) << msgs.toStdString();
+    NfseGuardadas(s, msgs);
     EXPECT_EQ(Valor("CFGESCRITORIO", "NUMEROLOTE", "CODIGOESCRIT = 1").toInt(), s.Aceite == TnAceite::Nfse ? 8 : 7)
         << msgs.toStdString();
 }
@@ -1666,6 +1847,8 @@ TEST_P(DbNfseSistemasTest, TheCityRefusesASendInItsOwnWords)
     const QString ns = S(s.Ns);
     const QString palavras = S("CNPJ do prestador inválido");
     if (s.Propria) {
+        if (s.Soap)
+            FServidor->Operacao(Envio());
         s.Propria->Responder(*FServidor, Cidade(), false, palavras);
         const QString msgs = Gerar(1, 2, Parametros());
         EXPECT_EQ(FCodigoSaida, 1) << msgs.toStdString();
@@ -1711,7 +1894,7 @@ TEST_P(DbNfseSistemasTest, TheConsultationStoresTheNfseOrNamesTheCitysMessages)
         bool processado;
     };
     for (const Caso &c : {Caso{"processado", true}, Caso{"com erros", false}}) {
-        if (!c.processado && ((s.Documentos && !s.LoteComMensagens) || S(s.Fora).contains(S("consulta recusada"))))
+        if (!c.processado && ((s.Documentos && !s.LoteComMensagens) || s.ConsultaPropria))
             continue; // its family's tests answer its errors
         SCOPED_TRACE(c.nome);
         Exec("update SERVICONOTACOMPLEM set NFSENUMERO = null, NFSECODIGOVERIF = null");
@@ -1733,8 +1916,7 @@ TEST_P(DbNfseSistemasTest, TheConsultationStoresTheNfseOrNamesTheCitysMessages)
         EXPECT_EQ(Qtd("LOTERPSPROTOCOLO", "PROTOCOLORECEB = 'P-7'"), 1) << msgs.toStdString();
         if (c.processado) {
             EXPECT_EQ(r.CodigoSaida(), 0) << msgs.toStdString() << pedidos.toStdString();
-            EXPECT_EQ(Valor("SERVICONOTACOMPLEM", "NFSENUMERO", "NUMERONS = 1").toInt(), 901) << msgs.toStdString();
-            EXPECT_EQ(Valor("SERVICONOTACOMPLEM", "NFSENUMERO", "NUMERONS = 2").toInt(), 902) << msgs.toStdString();
+            NfseGuardadas(s, msgs);
         } else {
             EXPECT_EQ(r.CodigoSaida(), 1) << msgs.toStdString() << pedidos.toStdString();
             EXPECT_TRUE(msgs.contains(S("RPS já informado"))) << msgs.toStdString() << pedidos.toStdString();
@@ -1765,8 +1947,8 @@ TEST_P(DbNfseSistemasTest, TheCancellationIsConfirmedOrRefusedInTheCitysWords)
                         : CancelamentoNfseTeste::ConfirmacaoCancelamento2(ns, 901));
     TnResultadoExecucao r;
     QString msgs = Cancelar(1, &r);
-    EXPECT_TRUE(msgs.contains(S("1 NFSe cancelada(s) com sucesso."))) << msgs.toStdString()
-                                                                       << Pedidos(Requisicoes(), 0).toStdString();
+    EXPECT_TRUE(msgs.contains(S("1 NFSe cancelada(s) com sucesso.")))
+        << msgs.toStdString() << Pedidos(Requisicoes(), 0).toStdString();
     EXPECT_EQ(Valor("SERVICONOTACOMPLEM", "NFSESTATUS", "NUMERONS = 1").toString(), S("2")) << msgs.toStdString();
     EXPECT_EQ(r.CodigoSaida(), 0) << msgs.toStdString();
 

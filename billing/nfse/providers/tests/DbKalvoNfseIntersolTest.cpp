@@ -124,3 +124,15 @@ TEST_F(DbKalvoNfseIntersolTest, OnlyAnExactTrueCancels)
     // Refused by the city: it stays "cancellation requested", never cancelled.
     EXPECT_EQ(Valor("SERVICONOTACOMPLEM", "NFSESTATUS", "NUMERONS = 2").toString(), S("3"));
 }
+
+// The service says no in its own words: "false" and its message list.
+TEST_F(DbKalvoNfseIntersolTest, ARefusedCancellationNamesTheServicesMessageAndLeavesTheNfseIssued)
+{
+    Exec("update SERVICONOTACOMPLEM set NFSENUMERO = '901', NFSESTATUS = '1' where NUMERONS = 1");
+    ResponderAcao(QString(),
+                  Retorno("CancelarNfse", S("<CancelarNfseResposta><Sucesso>false</Sucesso><ListaMensagemRetorno>") +
+                                              Mensagem("E79", CancelamentoNfseTeste::kRecusaCancelamento) +
+                                              S("</ListaMensagemRetorno></CancelarNfseResposta>")),
+                  "<p1:Numero>901</p1:Numero>");
+    CancelamentoRecusado(1);
+}

@@ -253,6 +253,17 @@ TEST_F(DbKalvoNfseMemoryTest, TheCancellationIsAskedOfTheService)
         << msgs.toStdString();
 }
 
+// The service says no with an error alone, its text in CDATA: the message named, the NFS-e left issued.
+TEST_F(DbKalvoNfseMemoryTest, ARefusedCancellationNamesTheServicesErrorAndLeavesTheNfseIssued)
+{
+    Exec("update SERVICONOTACOMPLEM set NFSENUMERO = '901', NFSESTATUS = '1' where NUMERONS = 1");
+    FServidor->ResponderAcao(Acao("cancelarNFSE"),
+                             Resposta("cancelarNFSE", S("<retorno><erro><![CDATA[%1]]></erro></retorno>")
+                                                          .arg(S(CancelamentoNfseTeste::kRecusaCancelamento))),
+                             "901");
+    CancelamentoRecusado(1);
+}
+
 // "Gerar RPS NFSe" typed in its window, then `Kalvo --run` cancelling the invoice on a copy of the database.
 TEST_F(DbKalvoNfseMemoryTest, TheWindowSendsAndTheCommandLineCancels)
 {

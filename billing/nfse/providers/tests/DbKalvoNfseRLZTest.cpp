@@ -3,25 +3,16 @@
 // faults and broken answers store nothing. Also from the command line.
 #include "billing/model/tests/ModulosFaturamento.h"
 #include "billing/nfse/providers/tests/DbNfseProvedoresApoio.h"
+#include "billing/nfse/providers/tests/DbNfseRlzApoio.h"
 #include "tests/support/LinhaComandoTeste.h"
 
 #include <QDir>
 
 using namespace KalvoProvedoresTeste;
+using namespace RlzTeste;
 
 namespace
 {
-const char *kAcao = "urn:server.issqn#gravaNotaXML";
-
-QByteArray Resposta(const QString &retorno)
-{
-    return S("<SOAP-ENV:Envelope xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\"><SOAP-ENV:Body>"
-             "<ns1:gravaNotaXMLResponse xmlns:ns1=\"urn:server.issqn\"><return>%1</return></ns1:gravaNotaXMLResponse>"
-             "</SOAP-ENV:Body></SOAP-ENV:Envelope>")
-        .arg(nXml::ConverterXMLParaTexto(retorno))
-        .toUtf8();
-}
-
 class DbKalvoNfseRLZTest : public DbNfseProvedoresBase
 {
   protected:
