@@ -140,7 +140,8 @@ TEST(XmlDocumentTest, OnlyTheDeclarationIsTakenOffTheFrontOfAText)
         {"<?xml\tversion=\"1.0\"?><a/>", true, "<a/>"},
         {"<?xml-stylesheet href=\"nota.xsl\" type=\"text/xsl\"?><a/>", false,
          "<?xml-stylesheet href=\"nota.xsl\" type=\"text/xsl\"?><a/>"},
-        {"<?xml version=\"1.0\"?><?xml-stylesheet href=\"nota.xsl\"?><a/>", true, "<?xml-stylesheet href=\"nota.xsl\"?><a/>"},
+        {"<?xml version=\"1.0\"?><?xml-stylesheet href=\"nota.xsl\"?><a/>", true,
+         "<?xml-stylesheet href=\"nota.xsl\"?><a/>"},
         {"<?xmlfoo bar?><a/>", false, "<?xmlfoo bar?><a/>"},
         {"<a><?xml-x?></a>", false, "<a><?xml-x?></a>"},
     };
