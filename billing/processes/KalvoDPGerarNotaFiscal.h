@@ -16,6 +16,7 @@
 
 #include "framework/core/Decimal.h"
 #include "framework/data/ClientDataSet.h"
+#include "framework/data/InsercaoEmLote.h"
 #include "framework/data/SQLStatement.h"
 #include "framework/modules/PowerParam.h"
 #include "framework/nfse/SistemaNFSe.h"
@@ -251,8 +252,11 @@ class TKalvoDPGerarNotaFiscal : public TnDMPowerParam
     void CopiarSomasIRRF();
     void ListarNotasBase(int tipoImposto, int cliente, int opcao, const QDate &data);
     void GravarDetalhesBase(TnClientDataSet &detalhe);
-    void GravarNotaAtual(class TnSQLDataSet &insNota, class TnSQLDataSet &insReceber,
-                         class IKalvoIntegracaoVendaVista *integracao);
+    // The office's tax codes, variations and rates and its cash-entry switch, as the writing of every invoice
+    // needs them: taken from the office's row once per writing.
+    struct TnEscritorioGravacao;
+    void GravarNotaAtual(TnInsercaoEmLote &insNota, TnInsercaoEmLote &insReceber,
+                         class IKalvoIntegracaoVendaVista *integracao, const TnEscritorioGravacao &esc);
     void AvancarProgressoParcial(const QString &texto = QString());
     // Whether `numero` is named in a list of codes and ranges such as "1", "1;2" or "1-2".
     static bool CheckInInclusion(int numero, const QString &texto);
@@ -278,9 +282,9 @@ class TKalvoDPGerarNotaFiscal : public TnDMPowerParam
     bool FNotasCalculadasValidas = false;
     // Statements of the base queries and of the receivable check, prepared once per run.
     std::unique_ptr<TnSQLDataSet> FSqlSomaPCC, FSqlSomaIRRF;
-    std::unique_ptr<TnSQLDataSet> FSqlNotasBase[2][2]; // [IRRF, PIS/COFINS/CSLL][option 1, other]
-    QSet<QDate> FFeriados;                             // holidays of the office's table (tax step)
-    std::unique_ptr<TnSQLDataSet> FSqlInsertImposto;   // live while GravarNotas runs
+    std::unique_ptr<TnSQLDataSet> FSqlNotasBase[2][2];   // [IRRF, PIS/COFINS/CSLL][option 1, other]
+    QSet<QDate> FFeriados;                               // holidays of the office's table (tax step)
+    std::unique_ptr<TnInsercaoEmLote> FSqlInsertImposto; // live while GravarNotas runs
     int FSeqNotaImposto = 1;
     bool FAvisoRateioMostrado = false;
     // ---- end of the steps of taxes, transparency text, RPS complement and writing

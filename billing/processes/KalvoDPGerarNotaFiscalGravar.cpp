@@ -27,6 +27,7 @@
 #include "framework/core/Nutil.h"
 #include "framework/core/Registry.h"
 #include "framework/data/Connection.h"
+#include "framework/data/InsercaoEmLote.h"
 #include "framework/data/Nutildb.h"
 #include "framework/data/SQLDataSet.h"
 #include "framework/data/SQLStatement.h"
@@ -80,9 +81,27 @@ QVariant Nulo()
     return QVariant();
 }
 
-QString ChaveNota(const QVariant &escrit, const QVariant &serie, const QVariant &numero)
+QStringList Colunas(const char *lista)
 {
-    return nValor::AsString(escrit) + u'|' + nValor::AsString(serie) + u'|' + nValor::AsString(numero);
+    return L(lista).split(L(", "));
+}
+
+// An invoice's key (office, series, number) as the written invoices are told apart by.
+struct TnChaveNota {
+    qint64 escrit = 0;
+    QString serie;
+    qint64 numero = 0;
+    bool operator==(const TnChaveNota &) const = default;
+};
+
+size_t qHash(const TnChaveNota &c, size_t seed = 0)
+{
+    return qHashMulti(seed, c.escrit, c.serie, c.numero);
+}
+
+TnChaveNota ChaveNota(const TnField *escrit, const TnField *serie, const TnField *numero)
+{
+    return {escrit->AsInt64(), serie->AsString(), numero->AsInt64()};
 }
 
 int Inteiro(const QVariant &v, int padrao = 0)
@@ -108,16 +127,53 @@ void TKalvoDPGerarNotaFiscal::InserirImpostoNota(int tipo, const QVariant &codig
         return;
     if (!FSqlInsertImposto)
         throw EnException(L("Linha de imposto fora da gravação das notas fiscais."));
-    FSqlInsertImposto->ExecSQL({fdNota.CODIGOESCRIT->Value(), fdNota.SERIENS->Value(), fdNota.NUMERONS->Value(),
-                                FSeqNotaImposto, tipo, codigoImposto, variacao,
-                                QVariant::fromValue(valorServico - valorBonif), QVariant::fromValue(valorServico),
-                                QVariant::fromValue(valorBonif), QVariant::fromValue(base),
-                                QVariant::fromValue(valorImposto), QVariant::fromValue(aliquota)});
+    FSqlInsertImposto->Adicionar({fdNota.CODIGOESCRIT->Value(), fdNota.SERIENS->Value(), fdNota.NUMERONS->Value(),
+                                  FSeqNotaImposto, tipo, codigoImposto, variacao,
+                                  QVariant::fromValue(valorServico - valorBonif), QVariant::fromValue(valorServico),
+                                  QVariant::fromValue(valorBonif), QVariant::fromValue(base),
+                                  QVariant::fromValue(valorImposto), QVariant::fromValue(aliquota)});
     ++FSeqNotaImposto;
 }
 
-void TKalvoDPGerarNotaFiscal::GravarNotaAtual(TnSQLDataSet &insNota, TnSQLDataSet &insReceber,
-                                              IKalvoIntegracaoVendaVista *integracao)
+// One tax of the office: its code, variation and rate (the rate read only for a tax the office has a code for).
+struct TnImpostoEscritorio {
+    QVariant codigo, variacao;
+    Decimal aliquota;
+    bool Tem() const { return !nValor::IsNull(codigo); }
+};
+
+struct TKalvoDPGerarNotaFiscal::TnEscritorioGravacao {
+    TnImpostoEscritorio irrf, iss, inss, pis, cofins, csll, pisCofinsCsll;
+    bool caixaNaNota = false;
+
+    explicit TnEscritorioGravacao(const TKalvoDPGerarNotaFiscal &dp)
+    {
+        const auto rate = [&](const char *c) { return nValor::AsDecimal(dp.Escritorio(L(c)), L(c)); };
+        const auto imposto = [&](TnImpostoEscritorio &i, const char *codigo, const char *variacao,
+                                 std::initializer_list<const char *> aliquotas) {
+            i.codigo = dp.Escritorio(L(codigo));
+            if (!i.Tem())
+                return;
+            i.variacao = dp.Escritorio(L(variacao));
+            for (const char *a : aliquotas)
+                i.aliquota += rate(a);
+        };
+        imposto(irrf, "CODIGOIMPOSTOIRRF", "VARIACAOIMPOSTOIRRF", {"ALIQIRRF"});
+        imposto(iss, "CODIGOIMPOSTOISS", "VARIACAOIMPOSTOISS", {"ALIQISS"});
+        imposto(inss, "CODIGOIMPOSTOINSS", "VARIACAOIMPOSTOINSS", {"ALIQINSS"});
+        imposto(pisCofinsCsll, "CODIGOIMPOSTOPISCOFINSCSLL", "VARIACAOIMPOSTOPISCOFINSCSLL",
+                {"ALIQPIS", "ALIQCOFINS", "ALIQCSLL"});
+        if (!pisCofinsCsll.Tem()) {
+            imposto(pis, "CODIGOIMPOSTOPIS", "VARIACAOIMPOSTOPIS", {"ALIQPIS"});
+            imposto(cofins, "CODIGOIMPOSTOCOFINS", "VARIACAOIMPOSTOCOFINS", {"ALIQCOFINS"});
+            imposto(csll, "CODIGOIMPOSTOCSLL", "VARIACAOIMPOSTOCSLL", {"ALIQCSLL"});
+        }
+        caixaNaNota = dp.FFormaPgto == 1 && Inteiro(dp.Escritorio(L("CONTABILIZA"))) == 1;
+    }
+};
+
+void TKalvoDPGerarNotaFiscal::GravarNotaAtual(TnInsercaoEmLote &insNota, TnInsercaoEmLote &insReceber,
+                                              IKalvoIntegracaoVendaVista *integracao, const TnEscritorioGravacao &esc)
 {
     TnCamposNota &n = fdNota;
     const QVariant escrit = n.CODIGOESCRIT->Value(), serie = n.SERIENS->Value(), numero = n.NUMERONS->Value();
@@ -126,53 +182,47 @@ void TKalvoDPGerarNotaFiscal::GravarNotaAtual(TnSQLDataSet &insNota, TnSQLDataSe
     const auto dec = [](TnField *f) { return QVariant::fromValue(f->AsDecimal()); };
 
     // The invoice, its number checked inside the transaction by its key (a number taken meanwhile clashes on
-    // insert).
-    const QString jaGravada = L(kNotaJaGravada).arg(serieTxt, numeroTxt);
-    const bool caixaNaNota = FFormaPgto == 1 && Inteiro(Escritorio(L("CONTABILIZA"))) == 1;
-    try {
-        FQtdNotasInseridas += insNota.ExecSQL({escrit,
-                                               serie,
-                                               numero,
-                                               n.CODIGOCLIENTE->Value(),
-                                               n.DATAEMISSAONS->AsDate(),
-                                               n.DATABASENS->AsDate(),
-                                               n.VISTAPRAZO->Value(),
-                                               caixaNaNota ? n.CODIGOCAIXACONTA->Value() : Nulo(),
-                                               dec(n.VALORBRUTO),
-                                               dec(n.VALORSERVICO),
-                                               dec(n.VALORBONIF),
-                                               dec(n.VALORLIQUIDO),
-                                               n.CANCELADANS->Value(),
-                                               n.IMPRESSANS->Value(),
-                                               n.OBSERVNOTA->Value(),
-                                               n.PERIODONOTA->Value(),
-                                               dec(n.BASEIRRF),
-                                               dec(n.BASECSLL),
-                                               dec(n.BASEPIS),
-                                               dec(n.BASECOFINS),
-                                               dec(n.BASEISS),
-                                               dec(n.BASEINSS),
-                                               dec(n.BASEISSRETIDO),
-                                               dec(n.VALORIRRF),
-                                               dec(n.VALORCSLL),
-                                               dec(n.VALORPIS),
-                                               dec(n.VALORCOFINS),
-                                               dec(n.VALORISS),
-                                               dec(n.VALORINSS),
-                                               dec(n.VALORISSRETIDO),
-                                               dec(n.ALIQISSRETIDO),
-                                               n.CODIGOUSUARIO->Value(),
-                                               n.DATAHORALCTO->AsDateTime(),
-                                               n.ORIGEMDADO->Value(),
-                                               dec(n.ALIQISS),
-                                               dec(n.ALIQIRRF),
-                                               dec(n.ALIQINSS),
-                                               dec(n.ALIQCSLL),
-                                               dec(n.ALIQPIS),
-                                               dec(n.ALIQCOFINS)});
-    } catch (const EnKeyClash &) {
-        RegistrarMensagem(tmErro, jaGravada, true);
-    }
+    // insert: see GravarNotas).
+    insNota.Adicionar({escrit,
+                       serie,
+                       numero,
+                       n.CODIGOCLIENTE->Value(),
+                       n.DATAEMISSAONS->AsDate(),
+                       n.DATABASENS->AsDate(),
+                       n.VISTAPRAZO->Value(),
+                       esc.caixaNaNota ? n.CODIGOCAIXACONTA->Value() : Nulo(),
+                       dec(n.VALORBRUTO),
+                       dec(n.VALORSERVICO),
+                       dec(n.VALORBONIF),
+                       dec(n.VALORLIQUIDO),
+                       n.CANCELADANS->Value(),
+                       n.IMPRESSANS->Value(),
+                       n.OBSERVNOTA->Value(),
+                       n.PERIODONOTA->Value(),
+                       dec(n.BASEIRRF),
+                       dec(n.BASECSLL),
+                       dec(n.BASEPIS),
+                       dec(n.BASECOFINS),
+                       dec(n.BASEISS),
+                       dec(n.BASEINSS),
+                       dec(n.BASEISSRETIDO),
+                       dec(n.VALORIRRF),
+                       dec(n.VALORCSLL),
+                       dec(n.VALORPIS),
+                       dec(n.VALORCOFINS),
+                       dec(n.VALORISS),
+                       dec(n.VALORINSS),
+                       dec(n.VALORISSRETIDO),
+                       dec(n.ALIQISSRETIDO),
+                       n.CODIGOUSUARIO->Value(),
+                       n.DATAHORALCTO->AsDateTime(),
+                       n.ORIGEMDADO->Value(),
+                       dec(n.ALIQISS),
+                       dec(n.ALIQIRRF),
+                       dec(n.ALIQINSS),
+                       dec(n.ALIQCSLL),
+                       dec(n.ALIQPIS),
+                       dec(n.ALIQCOFINS)});
     FSeqNotaImposto = 1;
     const Decimal valorServico = n.VALORSERVICO->AsDecimal(), valorBonif = n.VALORBONIF->AsDecimal();
     const QVariantList chave = {escrit, serie, numero};
@@ -181,19 +231,19 @@ void TKalvoDPGerarNotaFiscal::GravarNotaAtual(TnSQLDataSet &insNota, TnSQLDataSe
     const auto linhasExcecao = [&](TnClientDataSet &ds, const std::function<void()> &linha) {
         return ParaCadaExcecao(ds, chave, linha);
     };
-    const auto esc = [this](const char *c) { return Escritorio(L(c)); };
-    const auto escDec = [this](const char *c) { return nValor::AsDecimal(Escritorio(L(c)), L(c)); };
     const auto linhaExcecao = [&](int tipo, TnCamposExcecao &f) {
         InserirImpostoNota(tipo, f.CODIGOIMPOSTO->Value(), f.VARIACAOIMPOSTO->Value(), f.VALORSERVICO->AsDecimal(),
                            f.VALORBONIF->AsDecimal(), f.BASEIMPOSTO->AsDecimal(), f.VALORIMPOSTO->AsDecimal(),
                            f.ALIQIMPOSTO->AsDecimal());
     };
+    const auto linhaEscritorio = [&](int tipo, const TnImpostoEscritorio &i, const Decimal &base,
+                                     const Decimal &valor) {
+        InserirImpostoNota(tipo, i.codigo, i.variacao, valorServico, valorBonif, base, valor, i.aliquota);
+    };
 
     // IRRF.
-    if (!linhasExcecao(cdsTmpExcecaoIRRF, [&] { linhaExcecao(3, fdExcIRRF); }) &&
-        !nValor::IsNull(esc("CODIGOIMPOSTOIRRF")))
-        InserirImpostoNota(3, esc("CODIGOIMPOSTOIRRF"), esc("VARIACAOIMPOSTOIRRF"), valorServico, valorBonif,
-                           n.BASEIRRF->AsDecimal(), n.VALORIRRF->AsDecimal(), escDec("ALIQIRRF"));
+    if (!linhasExcecao(cdsTmpExcecaoIRRF, [&] { linhaExcecao(3, fdExcIRRF); }) && esc.irrf.Tem())
+        linhaEscritorio(3, esc.irrf, n.BASEIRRF->AsDecimal(), n.VALORIRRF->AsDecimal());
     // ISS, normal and retained.
     const bool issExcecao = linhasExcecao(cdsTmpExcecaoISS, [&] {
         const QString nr = fdExcISS.NORMALRETIDO->AsString();
@@ -202,34 +252,25 @@ void TKalvoDPGerarNotaFiscal::GravarNotaAtual(TnSQLDataSet &insNota, TnSQLDataSe
         if (CheckInInclusion(2, nr))
             linhaExcecao(2, fdExcISS);
     });
-    if (!issExcecao && !nValor::IsNull(esc("CODIGOIMPOSTOISS"))) {
-        InserirImpostoNota(1, esc("CODIGOIMPOSTOISS"), esc("VARIACAOIMPOSTOISS"), valorServico, valorBonif,
-                           n.BASEISS->AsDecimal(), n.VALORISS->AsDecimal(), escDec("ALIQISS"));
-        InserirImpostoNota(2, esc("CODIGOIMPOSTOISS"), esc("VARIACAOIMPOSTOISS"), valorServico, valorBonif,
-                           n.BASEISSRETIDO->AsDecimal(), n.VALORISSRETIDO->AsDecimal(), escDec("ALIQISS"));
+    if (!issExcecao && esc.iss.Tem()) {
+        linhaEscritorio(1, esc.iss, n.BASEISS->AsDecimal(), n.VALORISS->AsDecimal());
+        linhaEscritorio(2, esc.iss, n.BASEISSRETIDO->AsDecimal(), n.VALORISSRETIDO->AsDecimal());
     }
     // INSS.
-    if (!linhasExcecao(cdsTmpExcecaoINSS, [&] { linhaExcecao(8, fdExcINSS); }) &&
-        !nValor::IsNull(esc("CODIGOIMPOSTOINSS")))
-        InserirImpostoNota(8, esc("CODIGOIMPOSTOINSS"), esc("VARIACAOIMPOSTOINSS"), valorServico, valorBonif,
-                           n.BASEINSS->AsDecimal(), n.VALORINSS->AsDecimal(), escDec("ALIQINSS"));
+    if (!linhasExcecao(cdsTmpExcecaoINSS, [&] { linhaExcecao(8, fdExcINSS); }) && esc.inss.Tem())
+        linhaEscritorio(8, esc.inss, n.BASEINSS->AsDecimal(), n.VALORINSS->AsDecimal());
     // PIS, COFINS and CSLL, apart or together.
-    if (nValor::IsNull(esc("CODIGOIMPOSTOPISCOFINSCSLL"))) {
-        if (!nValor::IsNull(esc("CODIGOIMPOSTOPIS")))
-            InserirImpostoNota(4, esc("CODIGOIMPOSTOPIS"), esc("VARIACAOIMPOSTOPIS"), valorServico, valorBonif,
-                               n.BASEPIS->AsDecimal(), n.VALORPIS->AsDecimal(), escDec("ALIQPIS"));
-        if (!nValor::IsNull(esc("CODIGOIMPOSTOCOFINS")))
-            InserirImpostoNota(5, esc("CODIGOIMPOSTOCOFINS"), esc("VARIACAOIMPOSTOCOFINS"), valorServico, valorBonif,
-                               n.BASECOFINS->AsDecimal(), n.VALORCOFINS->AsDecimal(), escDec("ALIQCOFINS"));
-        if (!nValor::IsNull(esc("CODIGOIMPOSTOCSLL")))
-            InserirImpostoNota(6, esc("CODIGOIMPOSTOCSLL"), esc("VARIACAOIMPOSTOCSLL"), valorServico, valorBonif,
-                               n.BASECSLL->AsDecimal(), n.VALORCSLL->AsDecimal(), escDec("ALIQCSLL"));
+    if (!esc.pisCofinsCsll.Tem()) {
+        if (esc.pis.Tem())
+            linhaEscritorio(4, esc.pis, n.BASEPIS->AsDecimal(), n.VALORPIS->AsDecimal());
+        if (esc.cofins.Tem())
+            linhaEscritorio(5, esc.cofins, n.BASECOFINS->AsDecimal(), n.VALORCOFINS->AsDecimal());
+        if (esc.csll.Tem())
+            linhaEscritorio(6, esc.csll, n.BASECSLL->AsDecimal(), n.VALORCSLL->AsDecimal());
     } else {
         const Decimal base = std::max({n.BASEPIS->AsDecimal(), n.BASECOFINS->AsDecimal(), n.BASECSLL->AsDecimal()});
-        InserirImpostoNota(7, esc("CODIGOIMPOSTOPISCOFINSCSLL"), esc("VARIACAOIMPOSTOPISCOFINSCSLL"), valorServico,
-                           valorBonif, base,
-                           n.VALORPIS->AsDecimal() + n.VALORCOFINS->AsDecimal() + n.VALORCSLL->AsDecimal(),
-                           escDec("ALIQPIS") + escDec("ALIQCOFINS") + escDec("ALIQCSLL"));
+        linhaEscritorio(7, esc.pisCofinsCsll, base,
+                        n.VALORPIS->AsDecimal() + n.VALORCOFINS->AsDecimal() + n.VALORCSLL->AsDecimal());
     }
 
     // Settlement: hand-over of a cash sale, or the receivable of a term sale.
@@ -246,14 +287,9 @@ void TKalvoDPGerarNotaFiscal::GravarNotaAtual(TnSQLDataSet &insNota, TnSQLDataSe
     if (valorCR < Decimal())
         return;
     const QString documento = serieTxt + numeroTxt;
-    TnDMConexao &con = nDMConexao();
-    try {
-        insReceber.ExecSQL({escrit, documento, n.CODIGOCLIENTE->Value(), serie, numero, FDataEmissao,
-                            n.DATAVCTO->AsDate(), QVariant::fromValue(valorCR), Nulo(), valorCR.IsZero() ? 3 : 1,
-                            FObservacao, Nulo(), qint64(0), Nulo(), con.CodigoUsuario(), FInicioExecucao, 1});
-    } catch (const EnKeyClash &) {
-        RegistrarMensagem(tmErro, L(kContaReceberExiste) + documento, true);
-    }
+    insReceber.Adicionar({escrit, documento, n.CODIGOCLIENTE->Value(), serie, numero, FDataEmissao,
+                          n.DATAVCTO->AsDate(), QVariant::fromValue(valorCR), Nulo(), valorCR.IsZero() ? 3 : 1,
+                          FObservacao, Nulo(), qint64(0), Nulo(), nDMConexao().CodigoUsuario(), FInicioExecucao, 1});
 }
 
 void TKalvoDPGerarNotaFiscal::GravarDetalhesBase(TnClientDataSet &detalhe)
@@ -299,35 +335,42 @@ void TKalvoDPGerarNotaFiscal::GravarNotas()
     std::unique_ptr<IKalvoIntegracaoVendaVista> integracao;
     const auto liberar = qScopeGuard([&] { FSqlInsertImposto.reset(); });
     try {
-        TnSQLDataSet insNota(
-            L("insert into SERVICONOTA (CODIGOESCRIT, SERIENS, NUMERONS, CODIGOCLIENTE, DATAEMISSAONS, DATABASENS, "
-              "VISTAPRAZO, CODIGOCAIXACONTA, VALORBRUTO, VALORSERVICO, VALORBONIF, VALORLIQUIDO, CANCELADANS, "
-              "IMPRESSANS, OBSERVNOTA, PERIODONOTA, BASEIRRF, BASECSLL, BASEPIS, BASECOFINS, BASEISS, BASEINSS, "
-              "BASEISSRETIDO, VALORIRRF, VALORCSLL, VALORPIS, VALORCOFINS, VALORISS, VALORINSS, VALORISSRETIDO, "
-              "ALIQISSRETIDO, CODIGOUSUARIO, DATAHORALCTO, ORIGEMDADO, ALIQISS, ALIQIRRF, ALIQINSS, ALIQCSLL, "
-              "ALIQPIS, ALIQCOFINS) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-              "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-        TnSQLDataSet insItem(
-            L("insert into SERVICONOTAITEM (CODIGOESCRIT, SERIENS, NUMERONS, SEQSERVNOTAITEM, CODIGOSERVICOESCRIT, "
-              "OBSSERVNOTAITEM, QTDADESERVNOTAITEM, VALORUNITSERVNOTAITEM, VALORTOTALSERVNOTAITEM, SITANTECIPACAO, "
-              "CODIGOMUNICIPAL, OBSERVLEITRANSP, CODIGOATIVFEDERAL) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-        TnSQLDataSet insReceber(
-            L("insert into CONTARECEBER (CODIGOESCRIT, NUMERODCTOCR, CODIGOCLIENTE, SERIENS, NUMERONS, DATAEMISSAOCR, "
-              "DATAVCTOCR, VALORCR, CODIGOCAIXAPLANO, STATUSCR, OBSERVCR, CODIGOCAIXACONTA, NOSSONUMERO, "
-              "CODIGOBARRA, CODIGOUSUARIO, DATAHORALCTO, ORIGEMDADO) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-              "?, ?, ?, ?)"));
-        TnSQLDataSet insComplem(
-            L("insert into SERVICONOTACOMPLEM (CODIGOESCRIT, SERIENS, NUMERONS, NATUREZAOPERACAO, "
-              "REGIMEESPECIALTRIBUTACAO, OPTANTESIMPLESNACIONAL, INCENTIVADORCULTURAL, SIGLAESTADOLOCALPREST, "
-              "CODIGOMUNICLOCALPREST, CODIGOCNAESERVICO, TIPOINSCRINTERMEDIARIO, RPSSUBSTITUIDO, INTERMSERVICO, "
-              "CONSTRUCAOCIVIL, SITUACAOTRIBUTARIAIPM, CODIGOTRIBMUNICSERVICO, DATAPRESTACAOSERVICO, "
-              "SIGLAESTADOLOCALTRIB, CODIGOMUNICLOCALTRIB) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-              "?, ?, ?)"));
-        FSqlInsertImposto = std::make_unique<TnSQLDataSet>(
-            L("insert into SERVICONOTAIMPOSTO (CODIGOESCRIT, SERIENS, NUMERONS, SEQNOTAIMPOSTO, TIPOIMPOSTO, "
-              "CODIGOIMPOSTO, VARIACAOIMPOSTO, VALORBRUTO, VALORSERVICO, VALORBONIF, BASEIMPOSTO, VALORIMPOSTO, "
-              "ALIQIMPOSTO) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-
+        TnInsercaoEmLote insNota(
+            L("SERVICONOTA"),
+            Colunas("CODIGOESCRIT, SERIENS, NUMERONS, CODIGOCLIENTE, DATAEMISSAONS, DATABASENS, VISTAPRAZO, "
+                    "CODIGOCAIXACONTA, VALORBRUTO, VALORSERVICO, VALORBONIF, VALORLIQUIDO, CANCELADANS, IMPRESSANS, "
+                    "OBSERVNOTA, PERIODONOTA, BASEIRRF, BASECSLL, BASEPIS, BASECOFINS, BASEISS, BASEINSS, "
+                    "BASEISSRETIDO, VALORIRRF, VALORCSLL, VALORPIS, VALORCOFINS, VALORISS, VALORINSS, "
+                    "VALORISSRETIDO, ALIQISSRETIDO, CODIGOUSUARIO, DATAHORALCTO, ORIGEMDADO, ALIQISS, ALIQIRRF, "
+                    "ALIQINSS, ALIQCSLL, ALIQPIS, ALIQCOFINS"));
+        TnInsercaoEmLote insItem(
+            L("SERVICONOTAITEM"),
+            Colunas("CODIGOESCRIT, SERIENS, NUMERONS, SEQSERVNOTAITEM, CODIGOSERVICOESCRIT, OBSSERVNOTAITEM, "
+                    "QTDADESERVNOTAITEM, VALORUNITSERVNOTAITEM, VALORTOTALSERVNOTAITEM, SITANTECIPACAO, "
+                    "CODIGOMUNICIPAL, OBSERVLEITRANSP, CODIGOATIVFEDERAL"));
+        TnInsercaoEmLote insReceber(
+            L("CONTARECEBER"),
+            Colunas("CODIGOESCRIT, NUMERODCTOCR, CODIGOCLIENTE, SERIENS, NUMERONS, DATAEMISSAOCR, DATAVCTOCR, "
+                    "VALORCR, CODIGOCAIXAPLANO, STATUSCR, OBSERVCR, CODIGOCAIXACONTA, NOSSONUMERO, CODIGOBARRA, "
+                    "CODIGOUSUARIO, DATAHORALCTO, ORIGEMDADO"));
+        TnInsercaoEmLote insComplem(
+            L("SERVICONOTACOMPLEM"),
+            Colunas("CODIGOESCRIT, SERIENS, NUMERONS, NATUREZAOPERACAO, REGIMEESPECIALTRIBUTACAO, "
+                    "OPTANTESIMPLESNACIONAL, INCENTIVADORCULTURAL, SIGLAESTADOLOCALPREST, CODIGOMUNICLOCALPREST, "
+                    "CODIGOCNAESERVICO, TIPOINSCRINTERMEDIARIO, RPSSUBSTITUIDO, INTERMSERVICO, CONSTRUCAOCIVIL, "
+                    "SITUACAOTRIBUTARIAIPM, CODIGOTRIBMUNICSERVICO, DATAPRESTACAOSERVICO, SIGLAESTADOLOCALTRIB, "
+                    "CODIGOMUNICLOCALTRIB"));
+        FSqlInsertImposto = std::make_unique<TnInsercaoEmLote>(
+            L("SERVICONOTAIMPOSTO"),
+            Colunas("CODIGOESCRIT, SERIENS, NUMERONS, SEQNOTAIMPOSTO, TIPOIMPOSTO, CODIGOIMPOSTO, VARIACAOIMPOSTO, "
+                    "VALORBRUTO, VALORSERVICO, VALORBONIF, BASEIMPOSTO, VALORIMPOSTO, ALIQIMPOSTO"));
+        insNota.AoColidir([this](const QVariantList &linha) {
+            RegistrarMensagem(tmErro, L(kNotaJaGravada).arg(nValor::AsString(linha[1]), nValor::AsString(linha[2])),
+                              true);
+        });
+        insReceber.AoColidir([this](const QVariantList &linha) {
+            RegistrarMensagem(tmErro, L(kContaReceberExiste) + nValor::AsString(linha[1]), true);
+        });
         if (FProgresso)
             FProgresso->ConfigurarProgressoParcial(cdsServicoNota, L("Gerando nota fiscal"));
         if (FFormaPgto == 1) {
@@ -340,12 +383,17 @@ void TKalvoDPGerarNotaFiscal::GravarNotas()
         }
 
         // Invoices, tax lines, receivables or hand-over.
-        QSet<QString> gravadas;
+        const TnEscritorioGravacao escritorio(*this);
+        QSet<TnChaveNota> gravadas;
         for (cdsServicoNota.First(); !cdsServicoNota.Eof(); cdsServicoNota.Next()) {
-            GravarNotaAtual(insNota, insReceber, integracao.get());
-            gravadas.insert(ChaveNota(fdNota.CODIGOESCRIT->Value(), fdNota.SERIENS->Value(), fdNota.NUMERONS->Value()));
+            GravarNotaAtual(insNota, insReceber, integracao.get(), escritorio);
+            gravadas.insert(ChaveNota(fdNota.CODIGOESCRIT, fdNota.SERIENS, fdNota.NUMERONS));
             AvancarProgressoParcial();
         }
+        insNota.Gravar();
+        FQtdNotasInseridas += insNota.Gravadas();
+        insReceber.Gravar();
+        FSqlInsertImposto->Gravar();
 
         // RPS complements.
         if (FSistemaNFSe != 0) {
@@ -359,21 +407,25 @@ void TKalvoDPGerarNotaFiscal::GravarNotas()
             const auto texto = [&](const char *nome) {
                 return nValor::IsNull(c(nome)) ? QVariant() : QVariant(nValor::AsString(c(nome)));
             };
+            const TnField *escritComplem = cdsServicoNotaComplem.FieldByName(L("CODIGOESCRIT"));
+            const TnField *serieComplem = cdsServicoNotaComplem.FieldByName(L("SERIENS"));
+            const TnField *numeroComplem = cdsServicoNotaComplem.FieldByName(L("NUMERONS"));
             for (cdsServicoNotaComplem.First(); !cdsServicoNotaComplem.Eof(); cdsServicoNotaComplem.Next()) {
-                if (!gravadas.contains(ChaveNota(c("CODIGOESCRIT"), c("SERIENS"), c("NUMERONS"))))
+                if (!gravadas.contains(ChaveNota(escritComplem, serieComplem, numeroComplem)))
                     continue;
                 const int municTrib = inteiro("CODIGOMUNICLOCALTRIB");
-                insComplem.ExecSQL({c("CODIGOESCRIT"), c("SERIENS"), c("NUMERONS"),
-                                    nValor::IsNull(c("NATUREZAOPERACAO")) ? 1 : inteiro("NATUREZAOPERACAO"),
-                                    inteiro("REGIMEESPECIALTRIBUTACAO"), textoPadrao("OPTANTESIMPLESNACIONAL", "1"),
-                                    textoPadrao("INCENTIVADORCULTURAL", "0"), texto("SIGLAESTADOLOCALPREST"),
-                                    inteiro("CODIGOMUNICLOCALPREST"), inteiro("CODIGOCNAESERVICO"),
-                                    inteiro("TIPOINSCRINTERMEDIARIO"), texto("RPSSUBSTITUIDO"), texto("INTERMSERVICO"),
-                                    texto("CONSTRUCAOCIVIL"), textoPadrao("SITUACAOTRIBUTARIAIPM", "0"),
-                                    texto("CODIGOTRIBMUNICSERVICO"), FDataBase, texto("SIGLAESTADOLOCALTRIB"),
-                                    municTrib != 0 ? QVariant(municTrib) : QVariant()});
+                insComplem.Adicionar(
+                    {c("CODIGOESCRIT"), c("SERIENS"), c("NUMERONS"),
+                     nValor::IsNull(c("NATUREZAOPERACAO")) ? 1 : inteiro("NATUREZAOPERACAO"),
+                     inteiro("REGIMEESPECIALTRIBUTACAO"), textoPadrao("OPTANTESIMPLESNACIONAL", "1"),
+                     textoPadrao("INCENTIVADORCULTURAL", "0"), texto("SIGLAESTADOLOCALPREST"),
+                     inteiro("CODIGOMUNICLOCALPREST"), inteiro("CODIGOCNAESERVICO"), inteiro("TIPOINSCRINTERMEDIARIO"),
+                     texto("RPSSUBSTITUIDO"), texto("INTERMSERVICO"), texto("CONSTRUCAOCIVIL"),
+                     textoPadrao("SITUACAOTRIBUTARIAIPM", "0"), texto("CODIGOTRIBMUNICSERVICO"), FDataBase,
+                     texto("SIGLAESTADOLOCALTRIB"), municTrib != 0 ? QVariant(municTrib) : QVariant()});
                 AvancarProgressoParcial();
             }
+            insComplem.Gravar();
         }
 
         // Items of the invoices written (the zero-valued rows naming grouped services are not stored).
@@ -383,7 +435,7 @@ void TKalvoDPGerarNotaFiscal::GravarNotas()
         TnCamposItem &it = fdItem;
         for (cdsServicoNotaItem.First(); !cdsServicoNotaItem.Eof(); cdsServicoNotaItem.Next()) {
             AvancarProgressoParcial();
-            if (!gravadas.contains(ChaveNota(it.CODIGOESCRIT->Value(), it.SERIENS->Value(), it.NUMERONS->Value())))
+            if (!gravadas.contains(ChaveNota(it.CODIGOESCRIT, it.SERIENS, it.NUMERONS)))
                 continue;
             const int cliente = it.CODIGOCLIENTE->AsInteger();
             servicosFaturados.insert({cliente, it.CODIGOSERVICOESCRIT->AsInteger()});
@@ -391,13 +443,15 @@ void TKalvoDPGerarNotaFiscal::GravarNotas()
             if (Inteiro(it.CENTRALIZADO->Value(), 0) != 0)
                 continue;
             const Decimal qtd = it.QTDADESERVNOTAITEM->AsDecimal();
-            insItem.ExecSQL({it.CODIGOESCRIT->Value(), it.SERIENS->Value(), it.NUMERONS->Value(),
-                             it.SEQSERVNOTAITEM->Value(), it.CODIGOSERVICOESCRIT->Value(), it.OBSSERVNOTAITEM->Value(),
-                             QVariant::fromValue(qtd.IsZero() ? Decimal(1) : qtd),
-                             QVariant::fromValue(it.VALORUNITSERVNOTAITEM->AsDecimal()),
-                             QVariant::fromValue(it.VALORTOTALSERVNOTAITEM->AsDecimal()), it.SITANTECIPACAO->Value(),
-                             it.CODIGOMUNICIPAL->Value(), it.OBSERVLEITRANSP->Value(), it.CODIGOATIVFEDERAL->Value()});
+            insItem.Adicionar({it.CODIGOESCRIT->Value(), it.SERIENS->Value(), it.NUMERONS->Value(),
+                               it.SEQSERVNOTAITEM->Value(), it.CODIGOSERVICOESCRIT->Value(),
+                               it.OBSSERVNOTAITEM->Value(), QVariant::fromValue(qtd.IsZero() ? Decimal(1) : qtd),
+                               QVariant::fromValue(it.VALORUNITSERVNOTAITEM->AsDecimal()),
+                               QVariant::fromValue(it.VALORTOTALSERVNOTAITEM->AsDecimal()), it.SITANTECIPACAO->Value(),
+                               it.CODIGOMUNICIPAL->Value(), it.OBSERVLEITRANSP->Value(),
+                               it.CODIGOATIVFEDERAL->Value()});
         }
+        insItem.Gravar();
 
         // Links of the variable services billed. A service someone else linked meanwhile stops the run:
         // it must never be billed twice.
@@ -439,16 +493,17 @@ void TKalvoDPGerarNotaFiscal::GravarNotas()
         if (!cdsServicoFixoFaturado.IsEmpty()) {
             // A month already stored (a service that may be billed twice) stays as it is. The key's own
             // index decides, whatever the planner would make of the rows this run has just written.
-            TnSQLDataSet insFaturado(L("insert into SERVICOFIXOFATURADO (CODIGOESCRIT, CODIGOPESSOAFIN, "
-                                       "CODIGOSERVICOESCRIT, COMPETENCIA) values (?, ?, ?, ?) on conflict "
-                                       "(CODIGOESCRIT, CODIGOPESSOAFIN, CODIGOSERVICOESCRIT, COMPETENCIA) do nothing"));
+            TnInsercaoEmLote insFaturado(
+                L("SERVICOFIXOFATURADO"), Colunas("CODIGOESCRIT, CODIGOPESSOAFIN, CODIGOSERVICOESCRIT, COMPETENCIA"),
+                L("on conflict (CODIGOESCRIT, CODIGOPESSOAFIN, CODIGOSERVICOESCRIT, COMPETENCIA) do nothing"));
             TnField *escrit = cdsServicoFixoFaturado.FieldByName(L("CodigoEscrit"));
             TnField *cliente = cdsServicoFixoFaturado.FieldByName(L("CodigoPessoaFin"));
             TnField *servico = cdsServicoFixoFaturado.FieldByName(L("CodigoServicoEscrit"));
             TnField *competencia = cdsServicoFixoFaturado.FieldByName(L("Competencia"));
             for (cdsServicoFixoFaturado.First(); !cdsServicoFixoFaturado.Eof(); cdsServicoFixoFaturado.Next())
                 if (servicosFaturados.contains({cliente->AsInteger(), servico->AsInteger()}))
-                    insFaturado.ExecSQL({escrit->Value(), cliente->Value(), servico->Value(), competencia->AsDate()});
+                    insFaturado.Adicionar({escrit->Value(), cliente->Value(), servico->Value(), competencia->AsDate()});
+            insFaturado.Gravar();
         }
         Nutildb::EmptyDataSetCDS(&cdsServicoFixoFaturado);
 

@@ -249,7 +249,7 @@ void TKalvoDPGerarNotaFiscal::DividirNotas()
         LocalizarCliente(it.cliente);
         bool temExc[3];
         for (int e = 0; e < 3; ++e)
-            temExc[e] = excecoes[e].cursor->FindKey({it.cliente});
+            temExc[e] = !excecoes[e].cursor->IsEmpty() && excecoes[e].cursor->FindKey({it.cliente});
         const bool centralizado = fi.CENTRALIZADO->AsInteger() == 1;
 
         if (FNumerosEsgotados)
@@ -275,7 +275,7 @@ void TKalvoDPGerarNotaFiscal::DividirNotas()
             for (int e = 0; e < 3; ++e) {
                 TnExcecao &x = excecoes[e];
                 const auto &ix = *x.ix;
-                if (x.cursor->FindKey({it.cliente, it.servico})) {
+                if (temExc[e] && x.cursor->FindKey({it.cliente, it.servico})) {
                     if (ServicoEmExcecaoDuplicada(x.cursor, L(x.campo)))
                         RegistrarMensagem(tmErro,
                                           L("Cliente %1: tem o serviço %2 configurado nas exceções %3 %4 e %5.")
