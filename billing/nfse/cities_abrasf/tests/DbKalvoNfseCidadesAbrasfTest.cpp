@@ -175,7 +175,7 @@ TnCidadeTeste Cidade(int sistema)
         c.Ns = S("http://www.abrasf.org.br/nfse.xsd");
         break;
     case 74: // the lot in the city's namespaces, only the lot signed
-        c.NomeOperacao = [](const QString &o) { return o + S("V3"); };
+        c.NomeOperacao = [](const QString &o) -> QString { return o + S("V3"); };
         c.NsServico = S("http://www.abrasf.org.br/nfse.xsd");
         c.Resultado = S("return");
         c.AssinaturasInfRps = 0;
