@@ -9,6 +9,7 @@
 // layout) records the protocol and stores the NFS-e. Systems that only write a file write it and call nobody.
 // The rows that declare no family answer are answered in their family's tests, and so are the systems that have no
 // web service of their own to post to (kSistemasEmSuas below).
+#include "billing/nfse/cities_more/tests/DbNfseConamApoio.h"
 #include "billing/nfse/cities_more/tests/DbNfseDsfApoio.h"
 #include "billing/nfse/cities_more/tests/DbNfseNotaControlApoio.h"
 #include "billing/nfse/cities_own/tests/DbNfseMgmApoio.h"
@@ -65,11 +66,12 @@ struct TnDocumentosFamilia {
 };
 
 // A family's own answers to the cancellation of an NFS-e: its operation's shape, its confirmation and its refusal
-// (the refusal's message: CancelamentoNfseTeste::kRecusaCancelamento).
+// (the refusal's message: CancelamentoNfseTeste::kRecusaCancelamento), and the run's words for the NFS-e cancelled.
 struct TnCancelamentoFamilia {
     TnOperacaoFamilia Operacao;
     QString (*Confirmacao)(int nfse);
     QString (*Recusa)();
+    const char *Cancelada = "1 NFSe cancelada(s) com sucesso.";
 };
 
 // A family whose city is no SOAP service answering the table's documents (JSON services, pages, each RPS posted
@@ -82,6 +84,16 @@ struct TnCidadePropria {
     const char *Protocolos = "";    // recorded when the city takes the send: "lot=protocol", separated by ";"
     int Nfse1 = 0, Nfse2 = 0;       // the NFS-e stored on RPS 1 and 2 by the send itself (0: consulted later)
     int Lote = 0;                   // the office's lot number after the send taken
+};
+
+// A request as the city reads it beyond the send: its SOAPAction, its document, that document's schema among the
+// tests' data ("": none kept) and the signatures the city demands in it. Neither action nor document: the request is
+// read as any other (well-formed, every signature verified where it stands).
+struct TnPedidoCidade {
+    const char *Acao = "";
+    const char *Documento = "";
+    const char *Esquema = "";
+    int Assinaturas = 0;
 };
 
 // What differs from system to system. In `Configuracao`, "%1" is the loopback city's address.
@@ -152,6 +164,7 @@ struct TnSistemaTeste {
     const char *Descricao = "";
     bool Latin1 = false;                               // the city answers in ISO-8859-1
     const char *OperacaoCancelamento = "CancelarNfse"; // the cancellation's operation, as the city names it
+    TnPedidoCidade PedidoCancelamento = {};            // the cancellation's request
     // The answers other tests give in the family's shape, not the table: "cancelamento" (the city's confirmation
     // and refusal of a cancellation).
     const char *Fora = "";
@@ -230,9 +243,7 @@ const TnDocumentosFamilia kDsf = {
     .Aceite = [](const char *protocolo) { return DsfTeste::RetornoEnvio("true", protocolo); },
     .Recusa =
         [](const char *codigo, const char *mensagem) {
-            return DsfTeste::RetornoEnvio(
-                "false", "",
-                S("<Erro><Codigo>%1</Codigo><Descricao>%2</Descricao></Erro>").arg(S(codigo), S(mensagem)));
+            return DsfTeste::RetornoEnvio("false", "", DsfTeste::Erro(codigo, S(mensagem)));
         },
     .Lote = [](const QString &nfse) { return DsfTeste::RetornoConsulta(nfse); },
 };
@@ -244,16 +255,11 @@ const TnDocumentosFamilia kConam = {
     .Consulta = {"ConsultarLoteRps", TnForma::Texto, "return"},
     .Aceite =
         [](const char *protocolo) {
-            return S("<Sdt_processarpsout><Retorno>true</Retorno><Messages/><Protocolo>%1</Protocolo>"
-                     "</Sdt_processarpsout>")
-                .arg(S(protocolo));
+            return ConamTeste::Saida(
+                S("<Retorno>true</Retorno><Messages/><Protocolo>%1</Protocolo>").arg(S(protocolo)));
         },
-    .Recusa =
-        [](const char *codigo, const char *mensagem) {
-            return S("<Sdt_processarpsout><Retorno>false</Retorno><Messages><Message><Id>%1</Id><Description>%2"
-                     "</Description></Message></Messages></Sdt_processarpsout>")
-                .arg(S(codigo), S(mensagem));
-        },
+    .Recusa = [](const char *codigo,
+                 const char *mensagem) { return ConamTeste::Saida(ConamTeste::Recusa(codigo, S(mensagem))); },
     .Lote =
         [](const QString &nfse) {
             return S("<ConsultarLoteRpsResposta><ListaNfse>%1</ListaNfse></ConsultarLoteRpsResposta>").arg(nfse);
@@ -336,6 +342,32 @@ const TnCancelamentoFamilia kCancelamentoMemory = {
     .Operacao = {"tm_lote_rps_service.cancelarNFSE", TnForma::Texto, "return"},
     .Confirmacao = [](int) { return S("<retorno><confirmacao>Nota cancelada</confirmacao></retorno>"); },
     .Recusa = [] { return S("<retorno><erro>%1</erro></retorno>").arg(S(CancelamentoNfseTeste::kRecusaCancelamento)); },
+};
+// SimplISS's: its ABRASF 1.0 answer (the confirmation dated in DataHoraCancelamento) as the markup of the
+// operation's result; the run lists the NFS-e under its header without a count.
+const TnCancelamentoFamilia kCancelamentoSimplISS = {
+    .Operacao = {"CancelarNfse", TnForma::Marcado, "%1Result"},
+    .Confirmacao =
+        [](int nfse) { return CancelamentoNfseTeste::ConfirmacaoCancelamento1(S("urn:simpliss:nfse"), nfse); },
+    .Recusa = [] { return CancelamentoNfseTeste::RecusaCancelamento(S("urn:simpliss:nfse")); },
+    .Cancelada = "NFSe cancelada(s) com sucesso",
+};
+// DSF's: the cancellation's return, the note cancelled with the city's code or its errors.
+const TnCancelamentoFamilia kCancelamentoDsf = {
+    .Operacao = {"cancelar", TnForma::Texto, "%1Return"},
+    .Confirmacao = [](int nfse) { return DsfTeste::RetornoCancelamento(DsfTeste::NotaCancelada(nfse, "CANC-1")); },
+    .Recusa =
+        [] {
+            return DsfTeste::RetornoCancelamento(QString(),
+                                                 DsfTeste::Erro("E79", S(CancelamentoNfseTeste::kRecusaCancelamento)));
+        },
+};
+// Conam's: the batch's output, its Retorno "true" or its messages.
+const TnCancelamentoFamilia kCancelamentoConam = {
+    .Operacao = {"ws_nfe.PROCESSARPS", TnForma::Marcado, "Sdt_processarpsout"},
+    .Confirmacao = [](int) { return ConamTeste::Saida(S("<Retorno>true</Retorno>")); },
+    .Recusa =
+        [] { return ConamTeste::Saida(ConamTeste::Recusa("E79", S(CancelamentoNfseTeste::kRecusaCancelamento))); },
 };
 // Intersol's: only an exact "true" confirms.
 const TnCancelamentoFamilia kCancelamentoIntersol = {
@@ -644,7 +676,9 @@ const TnSistemaTeste kSistemas[] = {
      .Documentos = &kDsf,
      .NfseEmLista = NfseDsf,
      .PedidoEnvio = "enviar>",
-     .PedidoConsulta = "consultarLote>"},
+     .PedidoConsulta = "consultarLote>",
+     .PedidoCancelamento = {.Documento = "ReqCancelamentoNFSe", .Assinaturas = 1},
+     .Cancelamentos = &kCancelamentoDsf},
     {.Sistema = 8, .Modo = TnModo::Arquivo},
     {.Sistema = 10, .Modo = TnModo::Arquivo},
     {.Sistema = 11,
@@ -865,7 +899,8 @@ const TnSistemaTeste kSistemas[] = {
     {.Sistema = 44,
      .Modo = TnModo::Servico,
      .Configuracao = "Usuario=escritorio<1>\r\nSoapActionEnvio=urn:gerarNfse\r\nElementoRespostaEnvio=return\r\n"
-                     "SoapActionConsultaLote=urn:consultarNfsePorRps\r\nElementoRetornoConsultaLote=return",
+                     "SoapActionConsultaLote=urn:consultarNfsePorRps\r\nElementoRetornoConsultaLote=return\r\n"
+                     "SoapActionCancelamento=urn:cancelarNfse\r\nElementoRespostaCancelamento=return",
      .Acao = "urn:gerarNfse",
      .Senha = true,
      .Documento = "GerarNfseEnvio",
@@ -876,7 +911,11 @@ const TnSistemaTeste kSistemas[] = {
      .Resultado = "return",
      .NsServico = "urn:issweb:nfse",
      .LoteAposRecusa = 8,
-     .Fora = "cancelamento"}, // answered by the invoice cancellation's tests (DbCancelarNfseTest)
+     .OperacaoCancelamento = "cancelarNfse",
+     .PedidoCancelamento = {.Acao = "urn:cancelarNfse",
+                            .Documento = "CancelarNfseEnvio",
+                            .Esquema = "abrasf-2.01/nfse_v2_01.xsd",
+                            .Assinaturas = 1}},
     {.Sistema = 46,
      .Modo = TnModo::Arquivo,
      .Preparo = "update CFGESCRITORIO set NUMEROCADMOBCONTRIB = '00-4321' where CODIGOESCRIT = 1;"
@@ -894,6 +933,8 @@ const TnSistemaTeste kSistemas[] = {
      .LoteAposRecusa = 7,
      .PedidoEnvio = "Sdt_processarpsin",
      .PedidoConsulta = "ConsultarLoteRps",
+     .PedidoCancelamento = {.Acao = "NFeaction/AWS_NFE.PROCESSARPS", .Documento = "Sdt_cancelanfe"},
+     .Cancelamentos = &kCancelamentoConam,
      .LoteComMensagens = LoteComMensagensConam},
     {.Sistema = 49,
      .Modo = TnModo::Servico,
@@ -932,7 +973,8 @@ const TnSistemaTeste kSistemas[] = {
          "SoapActionEnvio=urn:RecepcionarLoteRps\r\nElementoRespostaEnvio=RecepcionarLoteRpsResult\r\n"
          "SoapActionConsultaSituacaoLote=urn:ConsultarSituacaoLoteRps\r\n"
          "ElementoRetornoConsultaSituacaoLote=ConsultarSituacaoLoteRpsResult\r\n"
-         "SoapActionConsultaLote=urn:ConsultarLoteRps\r\nElementoRetornoConsultaLote=ConsultarLoteRpsResult",
+         "SoapActionConsultaLote=urn:ConsultarLoteRps\r\nElementoRetornoConsultaLote=ConsultarLoteRpsResult\r\n"
+         "SoapActionCancelamento=urn:CancelarNfse\r\nElementoRespostaCancelamento=CancelarNfseResult",
      .Acao = "urn:RecepcionarLoteRps",
      .Documento = "EnviarLoteRpsEnvio",
      .Esquema = "abrasf-1.00/nfse.xsd",
@@ -942,7 +984,9 @@ const TnSistemaTeste kSistemas[] = {
      .Resultado = "%1Result",
      .NsServico = "urn:dbseller:nfse",
      .LoteAposRecusa = 7,
-     .Fora = "cancelamento"}, // answered by the invoice cancellation's tests (DbCancelarNfseTest)
+     // Its signed request travels in a CDATA section under an operation element of the same name as the
+     // request's root: only the action is declared (the signature is verified where it stands all the same).
+     .PedidoCancelamento = {.Acao = "urn:CancelarNfse"}},
     // GerarNfseEnvio holding a LoteRps with "Id" attributes is the city's own shape; every block spends its lot
     // number; no schema of that variant is kept.
     {.Sistema = 62,
@@ -1033,7 +1077,8 @@ const TnSistemaTeste kSistemas[] = {
      .Forma = TnForma::Marcado,
      .NsServico = "urn:simpliss:servico",
      .NfseEmLista = NfseAbrasf1,
-     .Fora = "cancelamento"},
+     .PedidoCancelamento = {.Acao = "urn:simpliss:servico/INfseService/CancelarNfse", .Documento = "CancelarNfseEnvio"},
+     .Cancelamentos = &kCancelamentoSimplISS},
     {.Sistema = 82,
      .Modo = TnModo::Servico,
      .Acao = "RecepcionarLoteRpsEnvio",
@@ -1937,6 +1982,14 @@ TEST_P(DbNfseSistemasTest, TheCancellationIsConfirmedOrRefusedInTheCitysWords)
     const bool abrasf1 = S(s.Ns) == S(CancelamentoNfseTeste::kNs1);
     const QString ns = *s.NsTipos ? S(s.NsTipos) : S(s.Ns);
     Exec("update SERVICONOTACOMPLEM set NFSENUMERO = 900 + NUMERONS, NFSECODIGOVERIF = 'V', NFSESTATUS = '1'");
+    const TnPedidoCidade &pedido = s.PedidoCancelamento;
+    if (*pedido.Acao || *pedido.Documento)
+        FServidor->Operacao({.Caminho = CaminhoDasChamadas(),
+                             .Soap = s.Soap,
+                             .Acao = S(pedido.Acao),
+                             .Documento = S(pedido.Documento),
+                             .Esquema = Esquema(pedido.Esquema),
+                             .Assinaturas = pedido.Assinaturas});
     const auto responder = [&](const QString &documento) {
         FServidor->Responder(QString(), {200, TipoConteudo(s),
                                          propria ? RespostaPropria(s, propria->Operacao, documento)
@@ -1947,7 +2000,7 @@ TEST_P(DbNfseSistemasTest, TheCancellationIsConfirmedOrRefusedInTheCitysWords)
                         : CancelamentoNfseTeste::ConfirmacaoCancelamento2(ns, 901));
     TnResultadoExecucao r;
     QString msgs = Cancelar(1, &r);
-    EXPECT_TRUE(msgs.contains(S("1 NFSe cancelada(s) com sucesso.")))
+    EXPECT_TRUE(msgs.contains(S(propria ? propria->Cancelada : "1 NFSe cancelada(s) com sucesso.")))
         << msgs.toStdString() << Pedidos(Requisicoes(), 0).toStdString();
     EXPECT_EQ(Valor("SERVICONOTACOMPLEM", "NFSESTATUS", "NUMERONS = 1").toString(), S("2")) << msgs.toStdString();
     EXPECT_EQ(r.CodigoSaida(), 0) << msgs.toStdString();
