@@ -380,7 +380,7 @@ const TnCancelamentoFamilia kCancelamentoIntersol = {
         },
 };
 
-// The lot consulted, holding the city's messages, in the documents of Tinus, Memory and Conam.
+// The lot consulted, holding the city's messages, in the documents of Tinus, Memory, DSF and Conam.
 QString LoteComMensagensTinus(const char *codigo, const char *mensagem)
 {
     return S("<ConsultarLoteRpsResponse "
@@ -391,6 +391,10 @@ QString LoteComMensagensTinus(const char *codigo, const char *mensagem)
 QString LoteComMensagensMemory(const char *, const char *mensagem)
 {
     return S("<retorno><erro>%1</erro></retorno>").arg(S(mensagem));
+}
+QString LoteComMensagensDsf(const char *codigo, const char *mensagem)
+{
+    return DsfTeste::RetornoConsulta(QString(), "false", QString(), DsfTeste::Erro(codigo, S(mensagem)));
 }
 QString LoteComMensagensConam(const char *codigo, const char *mensagem)
 {
@@ -678,7 +682,8 @@ const TnSistemaTeste kSistemas[] = {
      .PedidoEnvio = "enviar>",
      .PedidoConsulta = "consultarLote>",
      .PedidoCancelamento = {.Documento = "ReqCancelamentoNFSe", .Assinaturas = 1},
-     .Cancelamentos = &kCancelamentoDsf},
+     .Cancelamentos = &kCancelamentoDsf,
+     .LoteComMensagens = LoteComMensagensDsf},
     {.Sistema = 8, .Modo = TnModo::Arquivo},
     {.Sistema = 10, .Modo = TnModo::Arquivo},
     {.Sistema = 11,
