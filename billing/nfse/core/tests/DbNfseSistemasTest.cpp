@@ -63,6 +63,9 @@ struct TnDocumentosFamilia {
     // Where the family asks the lot's situation before the lot: that operation and its answer of a situation.
     TnOperacaoFamilia Situacao = {};
     QString (*SituacaoLote)(int situacao) = nullptr;
+    // Where the city's messages of a consulted lot are a member of the consultation's answer beside its (empty)
+    // document: that member.
+    QString (*MensagensAoLado)(const char *codigo, const char *mensagem) = nullptr;
 };
 
 // A family's own answers to the cancellation of an NFS-e: its operation's shape, its confirmation and its refusal
@@ -305,6 +308,12 @@ const TnDocumentosFamilia kFissLex = {
         [](const QString &nfse) {
             return S("<ConsultarLoteRpsResposta xmlns=\"%1\"><ListaNfse>%2</ListaNfse></ConsultarLoteRpsResposta>")
                 .arg(S(kNsAbrasf2), nfse);
+        },
+    .MensagensAoLado =
+        [](const char *codigo, const char *mensagem) {
+            return S("<Listamensagemretorno><tcMensagemRetorno><Codigo>%1</Codigo><Mensagem>%2</Mensagem><Correcao>"
+                     "Confira o cadastro</Correcao></tcMensagemRetorno></Listamensagemretorno>")
+                .arg(S(codigo), S(mensagem));
         },
 };
 
@@ -1452,8 +1461,9 @@ class DbNfseSistemasTest : public DbNfseProvedoresBase, public ::testing::WithPa
     {
         return Resposta(s, op, S(op.Nome), documento, soap);
     }
+    // `aoLado`: what the operation's answer carries beside its result element.
     QByteArray Resposta(const TnSistemaTeste &s, const TnOperacaoFamilia &op, const QString &operacao,
-                        const QString &documento, int soap) const;
+                        const QString &documento, int soap, const QString &aoLado = QString()) const;
     // The city of its own exchange takes the send: what it records, stores and spends.
     void TheCityTakesItsOwnExchange(const TnCidadePropria &p)
     {
@@ -1674,29 +1684,29 @@ QByteArray DbNfseSistemasTest::RespostaOperacao(const TnSistemaTeste &s, const Q
 }
 
 QByteArray DbNfseSistemasTest::Resposta(const TnSistemaTeste &s, const TnOperacaoFamilia &op, const QString &operacao,
-                                        const QString &documento, int soap) const
+                                        const QString &documento, int soap, const QString &aoLado) const
 {
     const QString nsServico = S(s.NsServico).replace(S("%1"), Base());
     const QString resultado = S(op.Resultado).replace(S("%1"), operacao);
-    QString corpo;
+    QString resultadoTem;
     switch (op.Forma) {
     case TnForma::Corpo:
-        corpo = documento;
         break;
     case TnForma::Elemento:
-        corpo = S("<%1Response xmlns=\"%2\"><%3>%4</%3></%1Response>").arg(operacao, nsServico, resultado, documento);
+        resultadoTem = documento;
         break;
     case TnForma::Marcado: {
         const qsizetype inicio = documento.indexOf(u'>') + 1, fim = documento.lastIndexOf(S("</"));
-        corpo = S("<%1Response xmlns=\"%2\"><%3>%4</%3></%1Response>")
-                    .arg(operacao, nsServico, resultado, documento.mid(inicio, fim - inicio));
+        resultadoTem = documento.mid(inicio, fim - inicio);
         break;
     }
     case TnForma::Texto:
-        corpo = S("<%1Response xmlns=\"%2\"><%3>%4</%3></%1Response>")
-                    .arg(operacao, nsServico, resultado, nXml::ConverterXMLParaTexto(documento));
+        resultadoTem = nXml::ConverterXMLParaTexto(documento);
         break;
     }
+    const QString corpo = op.Forma == TnForma::Corpo ? documento
+                                                     : S("<%1Response xmlns=\"%2\"><%3>%4</%3>%5</%1Response>")
+                                                           .arg(operacao, nsServico, resultado, resultadoTem, aoLado);
     const QString envelope = S("<soap:Envelope xmlns:soap=\"%1\"><soap:Body>%2</soap:Body></soap:Envelope>")
                                  .arg((soap ? soap : s.Soap) == 12 ? S("http://www.w3.org/2003/05/soap-envelope")
                                                                    : S("http://schemas.xmlsoap.org/soap/envelope/"),
@@ -1944,13 +1954,20 @@ TEST_P(DbNfseSistemasTest, TheConsultationStoresTheNfseOrNamesTheCitysMessages)
         bool processado;
     };
     for (const Caso &c : {Caso{"processado", true}, Caso{"com erros", false}}) {
-        if (!c.processado && ((s.Documentos && !s.LoteComMensagens) || s.ConsultaPropria))
+        const auto aoLado = s.Documentos ? s.Documentos->MensagensAoLado : nullptr;
+        if (!c.processado && ((s.Documentos && !s.LoteComMensagens && !aoLado) || s.ConsultaPropria))
             continue; // its family's tests answer its errors
         SCOPED_TRACE(c.nome);
         Exec("update SERVICONOTACOMPLEM set NFSENUMERO = null, NFSECODIGOVERIF = null");
         if (c.processado)
             ResponderConsulta(s, SituacaoLote(s, 4),
                               LoteConsultado(s, NfseDaFamilia(s, 901, 1) + NfseDaFamilia(s, 902, 2)));
+        else if (aoLado) // the consultation's document empty, the city's messages beside it
+            FServidor->ResponderAcao(QString(),
+                                     {200, TipoConteudo(s),
+                                      Resposta(s, s.Documentos->Consulta, S(s.Documentos->Consulta.Nome), QString(),
+                                               s.SoapConsulta, aoLado("E10", "RPS já informado"))},
+                                     s.PedidoConsulta);
         else // the city's messages in place of the situation and of the lot's NFS-e
             ResponderConsulta(s,
                               S("<ConsultarSituacaoLoteRpsResposta xmlns=\"%1\">%2</ConsultarSituacaoLoteRpsResposta>")
