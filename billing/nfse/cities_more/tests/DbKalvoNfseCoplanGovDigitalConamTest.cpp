@@ -4,6 +4,7 @@
 // or from the consultation of an accepted batch), and the invoice cancelled with the same provider; refusals and
 // failed exchanges leave no protocol and the lot number as it was. One instance of each test per system.
 #include "billing/nfse/cities_abrasf/tests/DbNfseAbrasf2Apoio.h"
+#include "billing/nfse/cities_more/tests/DbNfseConamApoio.h"
 #include "billing/nfse/core/tests/CancelamentoNfseTeste.h"
 #include "framework/data/Fields.h"
 #include "framework/modules/LinhaComando.h"
@@ -43,16 +44,6 @@ QString MensagensRetorno()
 QString Sincrona(const QString &conteudo)
 {
     return S("<EnviarLoteRpsSincronoResposta xmlns=\"%1\">%2</EnviarLoteRpsSincronoResposta>").arg(S(kNs), conteudo);
-}
-
-// The Conam service's answer to a batch (its own declaration, which the generator replaces).
-QByteArray RespostaConam(const QString &processamento)
-{
-    return S("<?xml version=\"1.0\" encoding=\"utf-8\"?><SOAP-ENV:Envelope xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org"
-             "/soap/envelope/\"><SOAP-ENV:Body><ws_nfe.PROCESSARPSResponse xmlns=\"NFe\"><Sdt_processarpsout>%1"
-             "</Sdt_processarpsout></ws_nfe.PROCESSARPSResponse></SOAP-ENV:Body></SOAP-ENV:Envelope>")
-        .arg(processamento)
-        .toUtf8();
 }
 
 // The ABRASF 2.01 confirmation of the cancellation of NFS-e 502 (Coplan, GovDigital).
@@ -107,14 +98,14 @@ class DbKalvoNfseCoplanGovDigitalConamTest : public DbNfseAbrasf2Base, public ::
         QByteArray corpo = envio;
         if (corpo.isEmpty())
             corpo = GetParam() == 47
-                        ? RespostaConam(S("<Retorno>true</Retorno><Messages/><Protocolo>CN-7</Protocolo>"))
+                        ? ConamTeste::Resposta(S("<Retorno>true</Retorno><Messages/><Protocolo>CN-7</Protocolo>"))
                         : Saida(GetParam(), "nfse_web_service.RECEPCIONARLOTERPSSINCRONO", "RecepcionarLoteRpsSincrono",
                                 Sincrona(S("<NumeroLote>7</NumeroLote><Protocolo>GD-7</Protocolo><ListaNfse>") +
                                          CompNfse201(501, 1) + CompNfse201(502, 2, "2024-03-15T10:05:01") +
                                          S("</ListaNfse>")));
         FServidor->Responder(S("/envio"), {status, S("text/xml; charset=utf-8"), corpo, atrasoMs});
         FServidor->Responder(S("/cancelamento"), {200, S("text/xml"),
-                                                  GetParam() == 47 ? RespostaConam(S("<Retorno>true</Retorno>"))
+                                                  GetParam() == 47 ? ConamTeste::Resposta(S("<Retorno>true</Retorno>"))
                                                                    : Saida(GetParam(), "nfse_web_service.CANCELARNFSE",
                                                                            "CancelarNfse", Cancelamento())});
         ResponderConsultaConam(CompNfse201(501, 1) + CompNfse201(502, 2, "2024-03-15T10:05:01"));
@@ -283,12 +274,10 @@ TEST_P(DbKalvoNfseCoplanGovDigitalConamTest, RefusalsAndFailedExchangesAreClearE
 {
     const QString fault = QString::fromUtf8(FalhaServico());
     const bool conam = GetParam() == 47;
-    const QByteArray recusa =
-        conam ? RespostaConam(S("<Retorno>false</Retorno><Messages><Message><Id>E1</Id><Description>CPF do tomador "
-                                "inválido</Description></Message></Messages>"))
-              : Saida(GetParam(), "nfse_web_service.RECEPCIONARLOTERPSSINCRONO", "RecepcionarLoteRpsSincrono",
-                      Sincrona(MensagensRetorno()));
-    const QByteArray vazia = conam ? RespostaConam(S("<Messages/>"))
+    const QByteArray recusa = conam ? ConamTeste::Resposta(ConamTeste::Recusa("E1", S("CPF do tomador inválido")))
+                                    : Saida(GetParam(), "nfse_web_service.RECEPCIONARLOTERPSSINCRONO",
+                                            "RecepcionarLoteRpsSincrono", Sincrona(MensagensRetorno()));
+    const QByteArray vazia = conam ? ConamTeste::Resposta(S("<Messages/>"))
                                    : Saida(GetParam(), "nfse_web_service.RECEPCIONARLOTERPSSINCRONO",
                                            "RecepcionarLoteRpsSincrono", Sincrona(QString()));
     struct Caso {
@@ -341,12 +330,10 @@ TEST_P(DbKalvoNfseCoplanGovDigitalConamTest, ABlockRefusedBesideAnAcceptedOneEnd
     for (const char *t : {"SERVICONOTAITEM", "SERVICONOTACOMPLEM", "CONTARECEBER", "SERVICONOTAIMPOSTO", "SERVICONOTA"})
         Nutildb::ExecutarSQLDireto(S("update %1 set NUMERONS = 5 where NUMERONS = 2").arg(S(t)));
     FServidor->ResponderSequencia(
-        S("/envio"),
-        {{200, S("text/xml; charset=utf-8"),
-          RespostaConam(S("<Retorno>true</Retorno><Messages/><Protocolo>CN-7</Protocolo>"))},
-         {200, S("text/xml; charset=utf-8"),
-          RespostaConam(S("<Retorno>false</Retorno><Messages><Message><Id>E1</Id><Description>CPF do tomador "
-                          "inválido</Description></Message></Messages>"))}});
+        S("/envio"), {{200, S("text/xml; charset=utf-8"),
+                       ConamTeste::Resposta(S("<Retorno>true</Retorno><Messages/><Protocolo>CN-7</Protocolo>"))},
+                      {200, S("text/xml; charset=utf-8"),
+                       ConamTeste::Resposta(ConamTeste::Recusa("E1", S("CPF do tomador inválido")))}});
     ResponderConsultaConam(CompNfse201(501, 1));
     const QString msgs = Gerar(1, 6);
     EXPECT_TRUE(msgs.contains(S("E1 - CPF do tomador inválido"))) << msgs.toStdString();

@@ -27,14 +27,6 @@ QByteArray Resposta(const char *op, const QString &doc)
         .toUtf8();
 }
 
-QString RetornoCancelamento(const QString &canceladas, const QString &erros)
-{
-    return S("<ns1:RetornoCancelamentoNFSe xmlns:ns1=\"%1\"><Cabecalho><CodCidade>7145</CodCidade><Sucesso>true"
-             "</Sucesso></Cabecalho><NotasCanceladas>%2</NotasCanceladas><Alertas/><Erros>%3</Erros>"
-             "</ns1:RetornoCancelamentoNFSe>")
-        .arg(S(kNsLote), canceladas, erros);
-}
-
 class DbKalvoNfseDsfTest : public DbNfseAbrasf2Base
 {
   protected:
@@ -166,11 +158,7 @@ TEST_F(DbKalvoNfseDsfTest, ALotIsSignedSentRecordedConsultedAndItsNfseCancelled)
     EXPECT_EQ(Valor("SERVICONOTACOMPLEM", "NFSENUMERO", "NUMERONS = 2").toString(), S("502"));
 
     // Cancellation: the first accepted (its verification code kept), the second refused with the city's reasons.
-    ResponderOp("cancelar",
-                Resposta("cancelar", RetornoCancelamento(S("<Nota><InscricaoMunicipalPrestador>123456"
-                                                           "</InscricaoMunicipalPrestador><NumeroNota>501</NumeroNota>"
-                                                           "<CodigoVerificacao>CANC-1</CodigoVerificacao></Nota>"),
-                                                         QString())));
+    ResponderOp("cancelar", Resposta("cancelar", RetornoCancelamento(NotaCancelada(501, "CANC-1"))));
     QString canc = CancelarNfseDaNota(Dialogos(), FAmbiente.Pasta(), 1);
     EXPECT_TRUE(canc.contains(S("1 NFSe cancelada(s) com sucesso."))) << canc.toStdString();
     EXPECT_EQ(Valor("SERVICONOTACOMPLEM", "NFSESTATUS", "NUMERONS = 1").toString(), S("2"));
@@ -181,9 +169,7 @@ TEST_F(DbKalvoNfseDsfTest, ALotIsSignedSentRecordedConsultedAndItsNfseCancelled)
     Assinada(pedido, "ReqCancelamentoNFSe", 1, S(kNsLote));
     EXPECT_EQ(QDir(FComponente.path() + S("/Canceladas")).entryList(QDir::Files).size(), 1);
 
-    ResponderOp("cancelar",
-                Resposta("cancelar", RetornoCancelamento(QString(), S("<Erro><Codigo>E77</Codigo><Descricao>Nota já "
-                                                                      "cancelada</Descricao></Erro>"))));
+    ResponderOp("cancelar", Resposta("cancelar", RetornoCancelamento(QString(), Erro("E77", S("Nota já cancelada")))));
     canc = CancelarNfseDaNota(Dialogos(), FAmbiente.Pasta(), 2);
     EXPECT_TRUE(canc.contains(S("Não foi possível efetuar o cancelamento da NFSe nº .")) &&
                 canc.contains(S("E77 - Nota já cancelada")))
@@ -204,9 +190,7 @@ TEST_F(DbKalvoNfseDsfTest, RefusalsAndFailedExchangesRecordNothing)
         int status, atrasoMs;
         QStringList mensagens;
     } casos[] = {
-        {Resposta("enviar", RetornoEnvio("false", "",
-                                         S("<Erro><Codigo>E12</Codigo><Descricao>RPS duplicado"
-                                           "</Descricao></Erro>"))),
+        {Resposta("enviar", RetornoEnvio("false", "", Erro("E12", S("RPS duplicado")))),
          200,
          0,
          {S(processamento), S("E12 - RPS duplicado")}},

@@ -1,5 +1,5 @@
 // The DSF provider's answer documents as its services carry them (system 7): the lot send's return, the lot
-// consultation's return and the NFS-e it lists.
+// consultation's return and the NFS-e it lists, the cancellation's return.
 #pragma once
 
 #include <QString>
@@ -38,5 +38,29 @@ inline QString Nfse(int numero, int rps, const char *serie = "NF")
         .arg(numero)
         .arg(rps)
         .arg(QString::fromUtf8(serie));
+}
+// The cancellation's return: its header, the notes cancelled, the warnings and the errors.
+inline QString RetornoCancelamento(const QString &canceladas, const QString &erros = QString())
+{
+    return QStringLiteral("<ns1:RetornoCancelamentoNFSe xmlns:ns1=\"%1\"><Cabecalho><CodCidade>7145</CodCidade>"
+                          "<Sucesso>true</Sucesso></Cabecalho><NotasCanceladas>%2</NotasCanceladas><Alertas/><Erros>%3"
+                          "</Erros></ns1:RetornoCancelamentoNFSe>")
+        .arg(QString::fromUtf8(kNsLote), canceladas, erros);
+}
+
+// A note of the return above: the NFS-e the city cancelled and the code it gave the cancellation.
+inline QString NotaCancelada(int numero, const char *codigo)
+{
+    return QStringLiteral("<Nota><InscricaoMunicipalPrestador>123456</InscricaoMunicipalPrestador><NumeroNota>%1"
+                          "</NumeroNota><CodigoVerificacao>%2</CodigoVerificacao></Nota>")
+        .arg(numero)
+        .arg(QString::fromUtf8(codigo));
+}
+
+// An error of a return: its code and description.
+inline QString Erro(const char *codigo, const QString &descricao)
+{
+    return QStringLiteral("<Erro><Codigo>%1</Codigo><Descricao>%2</Descricao></Erro>")
+        .arg(QString::fromUtf8(codigo), descricao);
 }
 } // namespace DsfTeste

@@ -9,6 +9,7 @@
 // layout) records the protocol and stores the NFS-e. Systems that only write a file write it and call nobody.
 // The rows that declare no family answer are answered in their family's tests, and so are the systems that have no
 // web service of their own to post to (kSistemasEmSuas below).
+#include "billing/nfse/cities_more/tests/DbNfseConamApoio.h"
 #include "billing/nfse/cities_more/tests/DbNfseDsfApoio.h"
 #include "billing/nfse/cities_more/tests/DbNfseNotaControlApoio.h"
 #include "billing/nfse/cities_own/tests/DbNfseMgmApoio.h"
@@ -62,14 +63,18 @@ struct TnDocumentosFamilia {
     // Where the family asks the lot's situation before the lot: that operation and its answer of a situation.
     TnOperacaoFamilia Situacao = {};
     QString (*SituacaoLote)(int situacao) = nullptr;
+    // Where the city's messages of a consulted lot are a member of the consultation's answer beside its (empty)
+    // document: that member.
+    QString (*MensagensAoLado)(const char *codigo, const char *mensagem) = nullptr;
 };
 
 // A family's own answers to the cancellation of an NFS-e: its operation's shape, its confirmation and its refusal
-// (the refusal's message: CancelamentoNfseTeste::kRecusaCancelamento).
+// (the refusal's message: CancelamentoNfseTeste::kRecusaCancelamento), and the run's words for the NFS-e cancelled.
 struct TnCancelamentoFamilia {
     TnOperacaoFamilia Operacao;
     QString (*Confirmacao)(int nfse);
     QString (*Recusa)();
+    const char *Cancelada = "1 NFSe cancelada(s) com sucesso.";
 };
 
 // A family whose city is no SOAP service answering the table's documents (JSON services, pages, each RPS posted
@@ -82,6 +87,16 @@ struct TnCidadePropria {
     const char *Protocolos = "";    // recorded when the city takes the send: "lot=protocol", separated by ";"
     int Nfse1 = 0, Nfse2 = 0;       // the NFS-e stored on RPS 1 and 2 by the send itself (0: consulted later)
     int Lote = 0;                   // the office's lot number after the send taken
+};
+
+// A request as the city reads it beyond the send: its SOAPAction, its document, that document's schema among the
+// tests' data ("": none kept) and the signatures the city demands in it. Neither action nor document: the request is
+// read as any other (well-formed, every signature verified where it stands).
+struct TnPedidoCidade {
+    const char *Acao = "";
+    const char *Documento = "";
+    const char *Esquema = "";
+    int Assinaturas = 0;
 };
 
 // What differs from system to system. In `Configuracao`, "%1" is the loopback city's address.
@@ -152,6 +167,7 @@ struct TnSistemaTeste {
     const char *Descricao = "";
     bool Latin1 = false;                               // the city answers in ISO-8859-1
     const char *OperacaoCancelamento = "CancelarNfse"; // the cancellation's operation, as the city names it
+    TnPedidoCidade PedidoCancelamento = {};            // the cancellation's request
     // The answers other tests give in the family's shape, not the table: "cancelamento" (the city's confirmation
     // and refusal of a cancellation).
     const char *Fora = "";
@@ -230,9 +246,7 @@ const TnDocumentosFamilia kDsf = {
     .Aceite = [](const char *protocolo) { return DsfTeste::RetornoEnvio("true", protocolo); },
     .Recusa =
         [](const char *codigo, const char *mensagem) {
-            return DsfTeste::RetornoEnvio(
-                "false", "",
-                S("<Erro><Codigo>%1</Codigo><Descricao>%2</Descricao></Erro>").arg(S(codigo), S(mensagem)));
+            return DsfTeste::RetornoEnvio("false", "", DsfTeste::Erro(codigo, S(mensagem)));
         },
     .Lote = [](const QString &nfse) { return DsfTeste::RetornoConsulta(nfse); },
 };
@@ -244,16 +258,11 @@ const TnDocumentosFamilia kConam = {
     .Consulta = {"ConsultarLoteRps", TnForma::Texto, "return"},
     .Aceite =
         [](const char *protocolo) {
-            return S("<Sdt_processarpsout><Retorno>true</Retorno><Messages/><Protocolo>%1</Protocolo>"
-                     "</Sdt_processarpsout>")
-                .arg(S(protocolo));
+            return ConamTeste::Saida(
+                S("<Retorno>true</Retorno><Messages/><Protocolo>%1</Protocolo>").arg(S(protocolo)));
         },
-    .Recusa =
-        [](const char *codigo, const char *mensagem) {
-            return S("<Sdt_processarpsout><Retorno>false</Retorno><Messages><Message><Id>%1</Id><Description>%2"
-                     "</Description></Message></Messages></Sdt_processarpsout>")
-                .arg(S(codigo), S(mensagem));
-        },
+    .Recusa = [](const char *codigo,
+                 const char *mensagem) { return ConamTeste::Saida(ConamTeste::Recusa(codigo, S(mensagem))); },
     .Lote =
         [](const QString &nfse) {
             return S("<ConsultarLoteRpsResposta><ListaNfse>%1</ListaNfse></ConsultarLoteRpsResposta>").arg(nfse);
@@ -300,6 +309,12 @@ const TnDocumentosFamilia kFissLex = {
             return S("<ConsultarLoteRpsResposta xmlns=\"%1\"><ListaNfse>%2</ListaNfse></ConsultarLoteRpsResposta>")
                 .arg(S(kNsAbrasf2), nfse);
         },
+    .MensagensAoLado =
+        [](const char *codigo, const char *mensagem) {
+            return S("<Listamensagemretorno><tcMensagemRetorno><Codigo>%1</Codigo><Mensagem>%2</Mensagem><Correcao>"
+                     "Confira o cadastro</Correcao></tcMensagemRetorno></Listamensagemretorno>")
+                .arg(S(codigo), S(mensagem));
+        },
 };
 
 // The integrator's RPC results: its own documents, the NFS-e of the consultation in CDATA inside nota/xml.
@@ -337,6 +352,32 @@ const TnCancelamentoFamilia kCancelamentoMemory = {
     .Confirmacao = [](int) { return S("<retorno><confirmacao>Nota cancelada</confirmacao></retorno>"); },
     .Recusa = [] { return S("<retorno><erro>%1</erro></retorno>").arg(S(CancelamentoNfseTeste::kRecusaCancelamento)); },
 };
+// SimplISS's: its ABRASF 1.0 answer (the confirmation dated in DataHoraCancelamento) as the markup of the
+// operation's result; the run lists the NFS-e under its header without a count.
+const TnCancelamentoFamilia kCancelamentoSimplISS = {
+    .Operacao = {"CancelarNfse", TnForma::Marcado, "%1Result"},
+    .Confirmacao =
+        [](int nfse) { return CancelamentoNfseTeste::ConfirmacaoCancelamento1(S("urn:simpliss:nfse"), nfse); },
+    .Recusa = [] { return CancelamentoNfseTeste::RecusaCancelamento(S("urn:simpliss:nfse")); },
+    .Cancelada = "NFSe cancelada(s) com sucesso",
+};
+// DSF's: the cancellation's return, the note cancelled with the city's code or its errors.
+const TnCancelamentoFamilia kCancelamentoDsf = {
+    .Operacao = {"cancelar", TnForma::Texto, "%1Return"},
+    .Confirmacao = [](int nfse) { return DsfTeste::RetornoCancelamento(DsfTeste::NotaCancelada(nfse, "CANC-1")); },
+    .Recusa =
+        [] {
+            return DsfTeste::RetornoCancelamento(QString(),
+                                                 DsfTeste::Erro("E79", S(CancelamentoNfseTeste::kRecusaCancelamento)));
+        },
+};
+// Conam's: the batch's output, its Retorno "true" or its messages.
+const TnCancelamentoFamilia kCancelamentoConam = {
+    .Operacao = {"ws_nfe.PROCESSARPS", TnForma::Marcado, "Sdt_processarpsout"},
+    .Confirmacao = [](int) { return ConamTeste::Saida(S("<Retorno>true</Retorno>")); },
+    .Recusa =
+        [] { return ConamTeste::Saida(ConamTeste::Recusa("E79", S(CancelamentoNfseTeste::kRecusaCancelamento))); },
+};
 // Intersol's: only an exact "true" confirms.
 const TnCancelamentoFamilia kCancelamentoIntersol = {
     .Operacao = {"CancelarNfse", TnForma::Texto, "return"},
@@ -348,7 +389,7 @@ const TnCancelamentoFamilia kCancelamentoIntersol = {
         },
 };
 
-// The lot consulted, holding the city's messages, in the documents of Tinus, Memory and Conam.
+// The lot consulted, holding the city's messages, in the documents of Tinus, Memory, DSF and Conam.
 QString LoteComMensagensTinus(const char *codigo, const char *mensagem)
 {
     return S("<ConsultarLoteRpsResponse "
@@ -359,6 +400,10 @@ QString LoteComMensagensTinus(const char *codigo, const char *mensagem)
 QString LoteComMensagensMemory(const char *, const char *mensagem)
 {
     return S("<retorno><erro>%1</erro></retorno>").arg(S(mensagem));
+}
+QString LoteComMensagensDsf(const char *codigo, const char *mensagem)
+{
+    return DsfTeste::RetornoConsulta(QString(), "false", QString(), DsfTeste::Erro(codigo, S(mensagem)));
 }
 QString LoteComMensagensConam(const char *codigo, const char *mensagem)
 {
@@ -644,7 +689,10 @@ const TnSistemaTeste kSistemas[] = {
      .Documentos = &kDsf,
      .NfseEmLista = NfseDsf,
      .PedidoEnvio = "enviar>",
-     .PedidoConsulta = "consultarLote>"},
+     .PedidoConsulta = "consultarLote>",
+     .PedidoCancelamento = {.Documento = "ReqCancelamentoNFSe", .Assinaturas = 1},
+     .Cancelamentos = &kCancelamentoDsf,
+     .LoteComMensagens = LoteComMensagensDsf},
     {.Sistema = 8, .Modo = TnModo::Arquivo},
     {.Sistema = 10, .Modo = TnModo::Arquivo},
     {.Sistema = 11,
@@ -865,7 +913,8 @@ const TnSistemaTeste kSistemas[] = {
     {.Sistema = 44,
      .Modo = TnModo::Servico,
      .Configuracao = "Usuario=escritorio<1>\r\nSoapActionEnvio=urn:gerarNfse\r\nElementoRespostaEnvio=return\r\n"
-                     "SoapActionConsultaLote=urn:consultarNfsePorRps\r\nElementoRetornoConsultaLote=return",
+                     "SoapActionConsultaLote=urn:consultarNfsePorRps\r\nElementoRetornoConsultaLote=return\r\n"
+                     "SoapActionCancelamento=urn:cancelarNfse\r\nElementoRespostaCancelamento=return",
      .Acao = "urn:gerarNfse",
      .Senha = true,
      .Documento = "GerarNfseEnvio",
@@ -876,7 +925,11 @@ const TnSistemaTeste kSistemas[] = {
      .Resultado = "return",
      .NsServico = "urn:issweb:nfse",
      .LoteAposRecusa = 8,
-     .Fora = "cancelamento"}, // answered by the invoice cancellation's tests (DbCancelarNfseTest)
+     .OperacaoCancelamento = "cancelarNfse",
+     .PedidoCancelamento = {.Acao = "urn:cancelarNfse",
+                            .Documento = "CancelarNfseEnvio",
+                            .Esquema = "abrasf-2.01/nfse_v2_01.xsd",
+                            .Assinaturas = 1}},
     {.Sistema = 46,
      .Modo = TnModo::Arquivo,
      .Preparo = "update CFGESCRITORIO set NUMEROCADMOBCONTRIB = '00-4321' where CODIGOESCRIT = 1;"
@@ -894,6 +947,8 @@ const TnSistemaTeste kSistemas[] = {
      .LoteAposRecusa = 7,
      .PedidoEnvio = "Sdt_processarpsin",
      .PedidoConsulta = "ConsultarLoteRps",
+     .PedidoCancelamento = {.Acao = "NFeaction/AWS_NFE.PROCESSARPS", .Documento = "Sdt_cancelanfe"},
+     .Cancelamentos = &kCancelamentoConam,
      .LoteComMensagens = LoteComMensagensConam},
     {.Sistema = 49,
      .Modo = TnModo::Servico,
@@ -932,7 +987,8 @@ const TnSistemaTeste kSistemas[] = {
          "SoapActionEnvio=urn:RecepcionarLoteRps\r\nElementoRespostaEnvio=RecepcionarLoteRpsResult\r\n"
          "SoapActionConsultaSituacaoLote=urn:ConsultarSituacaoLoteRps\r\n"
          "ElementoRetornoConsultaSituacaoLote=ConsultarSituacaoLoteRpsResult\r\n"
-         "SoapActionConsultaLote=urn:ConsultarLoteRps\r\nElementoRetornoConsultaLote=ConsultarLoteRpsResult",
+         "SoapActionConsultaLote=urn:ConsultarLoteRps\r\nElementoRetornoConsultaLote=ConsultarLoteRpsResult\r\n"
+         "SoapActionCancelamento=urn:CancelarNfse\r\nElementoRespostaCancelamento=CancelarNfseResult",
      .Acao = "urn:RecepcionarLoteRps",
      .Documento = "EnviarLoteRpsEnvio",
      .Esquema = "abrasf-1.00/nfse.xsd",
@@ -942,7 +998,9 @@ const TnSistemaTeste kSistemas[] = {
      .Resultado = "%1Result",
      .NsServico = "urn:dbseller:nfse",
      .LoteAposRecusa = 7,
-     .Fora = "cancelamento"}, // answered by the invoice cancellation's tests (DbCancelarNfseTest)
+     // Its signed request travels in a CDATA section under an operation element of the same name as the
+     // request's root: only the action is declared (the signature is verified where it stands all the same).
+     .PedidoCancelamento = {.Acao = "urn:CancelarNfse"}},
     // GerarNfseEnvio holding a LoteRps with "Id" attributes is the city's own shape; every block spends its lot
     // number; no schema of that variant is kept.
     {.Sistema = 62,
@@ -1033,7 +1091,8 @@ const TnSistemaTeste kSistemas[] = {
      .Forma = TnForma::Marcado,
      .NsServico = "urn:simpliss:servico",
      .NfseEmLista = NfseAbrasf1,
-     .Fora = "cancelamento"},
+     .PedidoCancelamento = {.Acao = "urn:simpliss:servico/INfseService/CancelarNfse", .Documento = "CancelarNfseEnvio"},
+     .Cancelamentos = &kCancelamentoSimplISS},
     {.Sistema = 82,
      .Modo = TnModo::Servico,
      .Acao = "RecepcionarLoteRpsEnvio",
@@ -1402,8 +1461,9 @@ class DbNfseSistemasTest : public DbNfseProvedoresBase, public ::testing::WithPa
     {
         return Resposta(s, op, S(op.Nome), documento, soap);
     }
+    // `aoLado`: what the operation's answer carries beside its result element.
     QByteArray Resposta(const TnSistemaTeste &s, const TnOperacaoFamilia &op, const QString &operacao,
-                        const QString &documento, int soap) const;
+                        const QString &documento, int soap, const QString &aoLado = QString()) const;
     // The city of its own exchange takes the send: what it records, stores and spends.
     void TheCityTakesItsOwnExchange(const TnCidadePropria &p)
     {
@@ -1624,29 +1684,29 @@ QByteArray DbNfseSistemasTest::RespostaOperacao(const TnSistemaTeste &s, const Q
 }
 
 QByteArray DbNfseSistemasTest::Resposta(const TnSistemaTeste &s, const TnOperacaoFamilia &op, const QString &operacao,
-                                        const QString &documento, int soap) const
+                                        const QString &documento, int soap, const QString &aoLado) const
 {
     const QString nsServico = S(s.NsServico).replace(S("%1"), Base());
     const QString resultado = S(op.Resultado).replace(S("%1"), operacao);
-    QString corpo;
+    QString resultadoTem;
     switch (op.Forma) {
     case TnForma::Corpo:
-        corpo = documento;
         break;
     case TnForma::Elemento:
-        corpo = S("<%1Response xmlns=\"%2\"><%3>%4</%3></%1Response>").arg(operacao, nsServico, resultado, documento);
+        resultadoTem = documento;
         break;
     case TnForma::Marcado: {
         const qsizetype inicio = documento.indexOf(u'>') + 1, fim = documento.lastIndexOf(S("</"));
-        corpo = S("<%1Response xmlns=\"%2\"><%3>%4</%3></%1Response>")
-                    .arg(operacao, nsServico, resultado, documento.mid(inicio, fim - inicio));
+        resultadoTem = documento.mid(inicio, fim - inicio);
         break;
     }
     case TnForma::Texto:
-        corpo = S("<%1Response xmlns=\"%2\"><%3>%4</%3></%1Response>")
-                    .arg(operacao, nsServico, resultado, nXml::ConverterXMLParaTexto(documento));
+        resultadoTem = nXml::ConverterXMLParaTexto(documento);
         break;
     }
+    const QString corpo = op.Forma == TnForma::Corpo ? documento
+                                                     : S("<%1Response xmlns=\"%2\"><%3>%4</%3>%5</%1Response>")
+                                                           .arg(operacao, nsServico, resultado, resultadoTem, aoLado);
     const QString envelope = S("<soap:Envelope xmlns:soap=\"%1\"><soap:Body>%2</soap:Body></soap:Envelope>")
                                  .arg((soap ? soap : s.Soap) == 12 ? S("http://www.w3.org/2003/05/soap-envelope")
                                                                    : S("http://schemas.xmlsoap.org/soap/envelope/"),
@@ -1894,13 +1954,20 @@ TEST_P(DbNfseSistemasTest, TheConsultationStoresTheNfseOrNamesTheCitysMessages)
         bool processado;
     };
     for (const Caso &c : {Caso{"processado", true}, Caso{"com erros", false}}) {
-        if (!c.processado && ((s.Documentos && !s.LoteComMensagens) || s.ConsultaPropria))
+        const auto aoLado = s.Documentos ? s.Documentos->MensagensAoLado : nullptr;
+        if (!c.processado && ((s.Documentos && !s.LoteComMensagens && !aoLado) || s.ConsultaPropria))
             continue; // its family's tests answer its errors
         SCOPED_TRACE(c.nome);
         Exec("update SERVICONOTACOMPLEM set NFSENUMERO = null, NFSECODIGOVERIF = null");
         if (c.processado)
             ResponderConsulta(s, SituacaoLote(s, 4),
                               LoteConsultado(s, NfseDaFamilia(s, 901, 1) + NfseDaFamilia(s, 902, 2)));
+        else if (aoLado) // the consultation's document empty, the city's messages beside it
+            FServidor->ResponderAcao(QString(),
+                                     {200, TipoConteudo(s),
+                                      Resposta(s, s.Documentos->Consulta, S(s.Documentos->Consulta.Nome), QString(),
+                                               s.SoapConsulta, aoLado("E10", "RPS já informado"))},
+                                     s.PedidoConsulta);
         else // the city's messages in place of the situation and of the lot's NFS-e
             ResponderConsulta(s,
                               S("<ConsultarSituacaoLoteRpsResposta xmlns=\"%1\">%2</ConsultarSituacaoLoteRpsResposta>")
@@ -1937,6 +2004,14 @@ TEST_P(DbNfseSistemasTest, TheCancellationIsConfirmedOrRefusedInTheCitysWords)
     const bool abrasf1 = S(s.Ns) == S(CancelamentoNfseTeste::kNs1);
     const QString ns = *s.NsTipos ? S(s.NsTipos) : S(s.Ns);
     Exec("update SERVICONOTACOMPLEM set NFSENUMERO = 900 + NUMERONS, NFSECODIGOVERIF = 'V', NFSESTATUS = '1'");
+    const TnPedidoCidade &pedido = s.PedidoCancelamento;
+    if (*pedido.Acao || *pedido.Documento)
+        FServidor->Operacao({.Caminho = CaminhoDasChamadas(),
+                             .Soap = s.Soap,
+                             .Acao = S(pedido.Acao),
+                             .Documento = S(pedido.Documento),
+                             .Esquema = Esquema(pedido.Esquema),
+                             .Assinaturas = pedido.Assinaturas});
     const auto responder = [&](const QString &documento) {
         FServidor->Responder(QString(), {200, TipoConteudo(s),
                                          propria ? RespostaPropria(s, propria->Operacao, documento)
@@ -1947,7 +2022,7 @@ TEST_P(DbNfseSistemasTest, TheCancellationIsConfirmedOrRefusedInTheCitysWords)
                         : CancelamentoNfseTeste::ConfirmacaoCancelamento2(ns, 901));
     TnResultadoExecucao r;
     QString msgs = Cancelar(1, &r);
-    EXPECT_TRUE(msgs.contains(S("1 NFSe cancelada(s) com sucesso.")))
+    EXPECT_TRUE(msgs.contains(S(propria ? propria->Cancelada : "1 NFSe cancelada(s) com sucesso.")))
         << msgs.toStdString() << Pedidos(Requisicoes(), 0).toStdString();
     EXPECT_EQ(Valor("SERVICONOTACOMPLEM", "NFSESTATUS", "NUMERONS = 1").toString(), S("2")) << msgs.toStdString();
     EXPECT_EQ(r.CodigoSaida(), 0) << msgs.toStdString();
